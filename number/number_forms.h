@@ -1,0 +1,117 @@
+// Decimal number forms: the stored 12-byte number, the working form every operation computes
+// on, the conversions between them, the shared working-form constants, the calculation error
+// codes and the compare codes. Arithmetic lives in core/ (the packed-BCD core).
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
+static_assert(std::endian::native == std::endian::little,
+              "working-form exponent words are kept in host order, which is little-endian");
+
+// Stored form: byte 0 holds the sign/exponent-hundreds nibble and the exponent tens nibble
+// (or an exact-form mark), byte 1 the exponent units digit and d0, bytes 2-8 d1..d14.
+struct BcdNumber {
+    uint8_t bytes[12];
+};
+static_assert(sizeof(BcdNumber) == 12);
+
+// Working form: kind nibble and d0 in byte 0, d1..d14 in bytes 1-7, bytes 8-9 zero,
+// exponent word (four BCD digits, exponent + 1000, plus 0x5000 when negative) in bytes 10-11.
+struct BcdWorkNumber {
+    uint8_t mant[8];
+    uint8_t zero[2];
+    uint16_t exp;
+};
+static_assert(sizeof(BcdWorkNumber) == 12);
+static_assert(offsetof(BcdWorkNumber, exp) == 10);
+
+// A complex number: real part then imaginary part. In the stored form the complex mark 0x80
+// is set in byte 0 of the real part only.
+struct CplxPair {
+    BcdNumber re;
+    BcdNumber im;
+};
+static_assert(sizeof(CplxPair) == 24);
+
+// Kind nibble (high nibble of byte 0) of a working number.
+enum WorkKind : uint8_t {
+    WORK_FINITE = 0x00,
+    WORK_INFINITY = 0x40,
+    WORK_UNDEF = 0x80,
+    WORK_TRUE = 0x90,
+    WORK_FALSE = 0xA0,
+    WORK_ERROR = 0xF0,
+};
+
+// Exponent words of the working and extended forms.
+constexpr uint16_t BCD_EXP_ONE = 0x1000;      // 10^0, positive
+constexpr uint16_t BCD_EXP_NEGATIVE = 0x5000;  // sign offset
+constexpr uint16_t BCD_EXP_MINUS_ONE = 0x6000; // 10^0, negative
+
+// The code inside an error value.
+enum CalcErrorCode : uint16_t {
+    CALC_OK = 0,
+    CALC_ERR_BREAK = 1,
+    CALC_ERR_SYNTAX = 2,
+    CALC_ERR_MATH = 3,
+    CALC_ERR_MEMORY = 4,
+    CALC_ERR_ARGUMENT = 8,
+    CALC_ERR_DIMENSION = 9,
+    CALC_ERR_DOMAIN = 16,
+    CALC_ERR_NON_REAL = 17,
+    CALC_ERR_COMPLEX_IN_LIST = 25,
+    CALC_ERR_BOOL_AS_NUMBER = 32,
+    CALC_ERR_INVALID_TYPE = 62,
+    CALC_ERR_NOT_INTEGER = 64,
+    CALC_ERR_NOT_REAL_NUMBER = 67,
+    CALC_ERR_INVALID_SETTING = 69,
+    CALC_ERR_WRONG_ARGUMENT_SIZE = 76,
+};
+
+// Result of a comparison, a bit set (callers test with AND). Which operand counts as "less"
+// is stated by each comparison.
+enum CmpCode : uint8_t {
+    CMP_EQUAL = 1,
+    CMP_LESS = 2,
+    CMP_GREATER = 4,
+    CMP_NOT_EQUAL = 6,
+    CMP_NOT_COMPARABLE = 240,
+};
+
+// Indexes into number_constants.
+enum NumberConstant : int {
+    NCONST_ZERO = 0,
+    NCONST_ONE = 1,
+    NCONST_TWO = 2,
+    NCONST_THREE = 3,
+    NCONST_FOUR = 4,
+    NCONST_FIVE = 5,
+    NCONST_NINE = 6,
+    NCONST_PI = 7,  // pi rounded to 14 digits: 3.1415926535898
+};
+
+// Read-only table of shared working-form constants, referenced by index.
+extern const BcdWorkNumber number_constants[];
+extern const int number_constants_count;
+
+// True when the stored number is an error value: high nibble of byte 0 is 0xF and byte 1 is
+// not 0. The other bytes are not looked at.
+inline bool number_is_error(const BcdNumber& x) {
+    return (x.bytes[0] & 0xF0) == 0xF0 && x.bytes[1] != 0;
+}
+
+// Stored form to working form B (exact-form marks kept).
+void number_to_work_b(const BcdNumber& src, BcdWorkNumber& dst);
+// Stored form to working form A (exact forms converted to plain decimal first).
+void number_to_work_a(const BcdNumber& src, BcdWorkNumber& dst);
+// Working form (A or B) to stored form, with the stored range rules: overflow is error 3,
+// underflow is zero.
+void number_from_work(const BcdWorkNumber& src, BcdNumber& dst);
+
+// 1 when a = b, 2 when a > b, 4 when a < b, 240 when either is an error. Note the direction:
+// 2 means the first operand is the greater.
+CmpCode number_compare_stored(const BcdNumber& a, const BcdNumber& b);
+// Sorting comparator: 0 when a = b, -1 when a < b, +1 when a > b or not comparable.
+int number_sort_compare(const BcdNumber& a, const BcdNumber& b);
