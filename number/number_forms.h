@@ -46,9 +46,9 @@ enum WorkKind : uint8_t {
 };
 
 // Exponent words of the working and extended forms.
-constexpr uint16_t BCD_EXP_ONE = 0x1000;      // 10^0, positive
-constexpr uint16_t BCD_EXP_NEGATIVE = 0x5000;  // sign offset
-constexpr uint16_t BCD_EXP_MINUS_ONE = 0x6000; // 10^0, negative
+constexpr uint16_t BCD_EXP_ONE = 0x1000;        // 10^0, positive
+constexpr uint16_t BCD_EXP_NEGATIVE = 0x5000;   // sign offset
+constexpr uint16_t BCD_EXP_MINUS_ONE = 0x6000;  // 10^0, negative
 
 // The code inside an error value.
 enum CalcErrorCode : uint16_t {

@@ -46,7 +46,9 @@ inline BcdDigits bcd_digits_at(unsigned d, int k) {
     return BcdDigits(d) << (4 * (BCD_NIBBLES - 1 - k));
 }
 
-inline BcdDigits bcd_digits_shr(BcdDigits v, int n) { return n >= BCD_NIBBLES ? 0 : v >> (4 * n); }
+inline BcdDigits bcd_digits_shr(BcdDigits v, int n) {
+    return n >= BCD_NIBBLES ? 0 : v >> (4 * n);
+}
 
 inline BcdDigits bcd_digits_shl(BcdDigits v, int n) {
     return n >= BCD_NIBBLES ? 0 : (v << (4 * n)) & BCD_DIGITS_MASK;
@@ -80,8 +82,12 @@ inline BcdDigits bcd_digits_sub(BcdDigits a, BcdDigits b, bool* borrow = nullptr
     return r & BCD_DIGITS_MASK;
 }
 
-inline BcdDigits bcd_ext_digits(const BcdExtNumber& x) { return bcd_digits_load(x.digits); }
-inline void bcd_ext_set_digits(BcdExtNumber& x, BcdDigits v) { bcd_digits_store(v, x.digits); }
+inline BcdDigits bcd_ext_digits(const BcdExtNumber& x) {
+    return bcd_digits_load(x.digits);
+}
+inline void bcd_ext_set_digits(BcdExtNumber& x, BcdDigits v) {
+    bcd_digits_store(v, x.digits);
+}
 
 // --- Four-digit BCD exponent words ---------------------------------------------------------
 
@@ -109,10 +115,14 @@ inline uint16_t bcd_word_sub(uint16_t a, uint16_t b, bool* borrow = nullptr) {
     return bcd_word_from_int(d < 0 ? d + 10000 : d);
 }
 
-inline bool bcd_word_is_negative(uint16_t w) { return w >= BCD_EXP_NEGATIVE; }
+inline bool bcd_word_is_negative(uint16_t w) {
+    return w >= BCD_EXP_NEGATIVE;
+}
 
 // Canonical forms written by the core.
-inline void bcd_ext_set_zero(BcdExtNumber& x) { x = BcdExtNumber{}; }
+inline void bcd_ext_set_zero(BcdExtNumber& x) {
+    x = BcdExtNumber{};
+}
 
 inline void bcd_ext_set_infinity(BcdExtNumber& x, bool negative) {
     x.digits[0] = WORK_INFINITY;

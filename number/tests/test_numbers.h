@@ -43,7 +43,10 @@ inline BcdExtNumber ext(const char* text) {
     // value = 0.digits * 10^point * 10^e10; leading digit at position first.
     const int exponent = point - static_cast<int>(first) - 1 + e10;
     std::string sig = digits.substr(first);
-    if (sig.size() > 23) std::abort();
+    if (sig.size() > 23) {
+        std::fprintf(stderr, "testnum::ext: more than 23 digits in %s\n", text);
+        std::abort();
+    }
     for (size_t i = 0; i < sig.size(); ++i) {
         const int nib = static_cast<int>(i) + 1;
         const unsigned d = static_cast<unsigned>(sig[i] - '0');
@@ -90,6 +93,8 @@ inline std::string text(const BcdExtNumber& x) {
     return out + buf;
 }
 
-inline std::string text(const BcdWorkNumber& x) { return hex(&x, sizeof x); }
+inline std::string text(const BcdWorkNumber& x) {
+    return hex(&x, sizeof x);
+}
 
 }  // namespace testnum
