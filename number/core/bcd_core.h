@@ -90,6 +90,43 @@ void bcd_pow(BcdExtNumber& x, const BcdExtNumber& y);
 // Replaces x by its decimal exponent as a number.
 void bcd_exponent_value(BcdWorkNumber& x);
 
+// --- Trigonometric and inverse trigonometric kernels ----------------------------------------
+
+// Angle unit codes, as everywhere: 0 degrees, 1 radians, 2 grads.
+enum AngleUnit : int {
+    ANGLE_DEGREES = 0,
+    ANGLE_RADIANS = 1,
+    ANGLE_GRADS = 2,
+};
+
+// The argument is in the given unit; tan at an odd multiple of a right angle gives the UNDEF
+// head byte.
+void bcd_sin(int unit, BcdExtNumber& x);
+void bcd_cos(int unit, BcdExtNumber& x);
+void bcd_tan(int unit, BcdExtNumber& x);
+// Results in grads; the domain is not tested.
+void bcd_asin(BcdExtNumber& x);
+void bcd_acos(BcdExtNumber& x);
+void bcd_atan(BcdExtNumber& x);
+
+// --- Hyperbolic, inverse hyperbolic and counting kernels -----------------------------------
+
+void bcd_sinh(BcdExtNumber& x);
+void bcd_cosh(BcdExtNumber& x);
+void bcd_tanh(BcdExtNumber& x);
+void bcd_asinh(BcdExtNumber& x);
+void bcd_acosh(BcdExtNumber& x);
+void bcd_atanh(BcdExtNumber& x);
+// Three-term series for small arguments.
+void bcd_sinh_series(BcdExtNumber& x);
+void bcd_tanh_series(BcdExtNumber& x);
+void bcd_asinh_series(BcdExtNumber& x);
+void bcd_atanh_series(BcdExtNumber& x);
+// n = n (n-1) ... (n-r+1); r is left as n - r + 1.
+void bcd_npr(BcdExtNumber& r, BcdExtNumber& n);
+// n = n! / (m! (n-m)!) for m <= n - m.
+void bcd_ncr(BcdExtNumber& n, const BcdExtNumber& m);
+
 // --- Comparison, classification and integer conversion -------------------------------------
 
 // Classes answered by bcd_classify.
