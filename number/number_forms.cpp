@@ -1,1 +1,123 @@
-// placeholder
+// Conversions between the stored 12-byte number and the working form, with the stored range
+// rules (overflow is error 3, underflow is an unsigned zero), and the two comparisons of
+// stored numbers that other subsystems call directly. The constants table is in
+// number_constants.cpp; arithmetic on working numbers is in number_checked.cpp.
+#include "number/number_forms.h"
+
+#include <cstring>
+
+#include "number/exact/exact_forms.h"
+#include "number/number_checked.h"
+#include "number/number_dispatch.h"
+
+namespace {
+
+constexpr uint8_t STORED_ERROR_NIBBLE = 0xF;
+
+bool is_exact_mark(unsigned nibble) {
+    return nibble >= 0xA && nibble <= 0xC;
+}
+
+void set_stored_error(BcdNumber& dst, uint8_t code) {
+    dst = BcdNumber{};
+    dst.bytes[0] = STORED_ERROR_NIBBLE << 4;
+    dst.bytes[1] = code;
+}
+
+}  // namespace
+
+void number_to_work_b(const BcdNumber& src, BcdWorkNumber& dst) {
+    dst = BcdWorkNumber{};
+    if (number_is_error(src)) {
+        dst.mant[0] = WORK_ERROR;
+        dst.exp = src.bytes[1];
+        return;
+    }
+    const unsigned lead = src.bytes[0] >> 4;   // exponent hundreds digit, +5 when negative
+    const unsigned tens = src.bytes[0] & 0xF;  // or the exact-form mark
+    const unsigned units = src.bytes[1] >> 4;
+    const uint8_t d0 = src.bytes[1] & 0x0F;
+    if (!is_exact_mark(tens) && d0 == 0) return;  // zero (also F0 00 .., which is no error)
+    dst.mant[0] = d0;
+    std::memcpy(dst.mant + 1, src.bytes + 2, 7);
+    // Stored E 1..99 becomes M 901..999 and E 100..199 becomes M 1000..1099.
+    const unsigned hundreds = (lead == 0 || lead == 5) ? 9 : 0;
+    dst.exp = static_cast<uint16_t>(lead << 12 | hundreds << 8 | tens << 4 | units);
+}
+
+void number_to_work_a(const BcdNumber& src, BcdWorkNumber& dst) {
+    BcdWorkNumber w;
+    number_to_work_b(src, w);
+    if ((w.mant[0] & 0xF0) == WORK_ERROR) {
+        dst = w;
+        return;
+    }
+    // Through the stored form again so that the range rules apply to the plain value, and a
+    // conversion that failed (a malformed exact form, a lead nibble that is no number) ends as
+    // an error value rather than as a number.
+    number_to_decimal_form(w);
+    BcdNumber plain;
+    number_from_work(w, plain);
+    number_to_work_b(plain, dst);
+}
+
+void number_from_work(const BcdWorkNumber& src, BcdNumber& dst) {
+    dst = BcdNumber{};
+    const uint8_t kind = src.mant[0] & 0xF0;
+    if (kind == WORK_ERROR) {
+        // An error code whose low byte is 0 would read back as the number zero.
+        const auto code = static_cast<uint8_t>(src.exp & 0xFF);
+        set_stored_error(dst, code != 0 ? code : static_cast<uint8_t>(CALC_ERR_MATH));
+        return;
+    }
+    if (kind != WORK_FINITE) {
+        set_stored_error(dst, CALC_ERR_MATH);
+        return;
+    }
+    const unsigned low = src.exp & 0xFF;
+    if (low == 0 && src.mant[0] == 0) return;  // zero
+    const unsigned thousands = src.exp >> 12;
+    const unsigned hundreds = (src.exp >> 8) & 0xF;
+    const unsigned tens = (src.exp >> 4) & 0xF;
+    const unsigned units = src.exp & 0xF;
+    const bool root_or_pi = tens == 0xB || tens == 0xC;
+    switch (thousands) {
+        case 1:
+        case 6:  // M 1000..1999: only 1000..1099 fit
+            if (hundreds != 0) {
+                set_stored_error(dst, CALC_ERR_MATH);
+                return;
+            }
+            break;
+        case 0:
+        case 5:  // M below 1000: below 901 is an underflow to zero, without its sign
+            if (!root_or_pi && (hundreds != 9 || low == 0)) return;
+            break;
+        default:
+            // No sign nibble; stored as it stands, an exact form would carry a list mark.
+            set_stored_error(dst, CALC_ERR_MATH);
+            return;
+    }
+    dst.bytes[0] = static_cast<uint8_t>(thousands << 4 | tens);
+    dst.bytes[1] = static_cast<uint8_t>(units << 4 | (src.mant[0] & 0x0F));
+    std::memcpy(dst.bytes + 2, src.mant + 1, 7);
+}
+
+CmpCode number_compare_stored(const BcdNumber& a, const BcdNumber& b) {
+    if (number_is_error(a) || number_is_error(b)) return CMP_NOT_COMPARABLE;
+    BcdWorkNumber wa;
+    BcdWorkNumber wb;
+    number_to_work_a(a, wa);
+    number_to_work_a(b, wb);
+    // The code of b against a is 2 when b < a: "a is the greater".
+    return number_cmp_finite(wa, wb);
+}
+
+int number_sort_compare(const BcdNumber& a, const BcdNumber& b) {
+    // number_compare_op marks its left operand on a failed conversion; the elements being
+    // sorted must stay as they are.
+    BcdNumber left = a;
+    if (number_compare_op(b, left, NUMOP_EQ) == 1) return 0;
+    if (number_compare_op(b, left, NUMOP_LT) == 1) return -1;
+    return 1;
+}
