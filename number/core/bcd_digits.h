@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "number/core/bcd_core.h"
 
@@ -24,16 +25,18 @@ constexpr BcdDigits BCD_DIGITS_SIXES = bcd_digits_repeat(6);
 constexpr BcdDigits BCD_DIGITS_CARRY_BITS = bcd_digits_repeat(1) << 4;
 
 inline BcdDigits bcd_digits_load(const uint8_t* bytes) {
-    BcdDigits v = 0;
-    for (int i = 0; i < 12; ++i) v = (v << 8) | bytes[i];
-    return v;
+    uint64_t high;
+    uint32_t low;
+    std::memcpy(&high, bytes, 8);
+    std::memcpy(&low, bytes + 8, 4);
+    return (BcdDigits(__builtin_bswap64(high)) << 32) | __builtin_bswap32(low);
 }
 
 inline void bcd_digits_store(BcdDigits v, uint8_t* bytes) {
-    for (int i = 11; i >= 0; --i) {
-        bytes[i] = static_cast<uint8_t>(v);
-        v >>= 8;
-    }
+    const uint64_t high = __builtin_bswap64(static_cast<uint64_t>(v >> 32));
+    const uint32_t low = __builtin_bswap32(static_cast<uint32_t>(v));
+    std::memcpy(bytes, &high, 8);
+    std::memcpy(bytes + 8, &low, 4);
 }
 
 // The value of nibble k (0 = head nibble).
