@@ -50,7 +50,7 @@ void bcd_normalize(BcdExtNumber& x) {
     const int count = bcd_digits_leading_zeros(v) - 1;
     if (count == 0) return;
     bool borrow = false;
-    const uint16_t word = bcd_word_sub(x.exp, static_cast<uint16_t>(count), &borrow);
+    const uint16_t word = bcd_word_sub(x.exp, bcd_word_from_int(count), &borrow);
     if (borrow || word == 0 || (word >= 0x2000 && word <= 0x5000)) {
         bcd_ext_set_zero(x);  // fell below 10^-999
         return;

@@ -111,6 +111,8 @@ TEST(BcdSub, AltRoutinesCancelThirteenLeadingPlaces) {
         {"123.456789012355", "123.456789012345", "1E-11", "0"},
         {"123.456789012445", "123.456789012345", "1E-10", "1E-10"},
         {"5", "2", "3", "3"},
+        // Cancellation of 22 leading places: the exponent drops by more than 15.
+        {"9.99999999999999E22", "9.9999999999999899999997E22", "3", "0"},
     };
     for (const Case& c : cases) {
         BcdExtNumber first = ext(c.a);
