@@ -1,1 +1,74 @@
-// placeholder
+// Busy indicator pacing and the break-request protocol.
+#include "sysui/busy.h"
+
+#include <chrono>
+
+namespace {
+
+constexpr int32_t FIRST_FRAME = 1;
+constexpr int32_t LAST_FRAME = 4;
+// A mark no second count (0..65) can equal, so the first tick after a reset always advances.
+constexpr uint16_t NO_SECOND = 61;
+
+uint32_t host_tick_count() {
+    const auto since = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+}
+
+std::atomic<TickSource> tick_source{host_tick_count};
+
+}  // namespace
+
+std::atomic<uint8_t> break_check_enabled{0};
+std::atomic<uint8_t> break_requested{0};
+std::atomic<uint8_t> key_log_class{0};
+
+BusyBreakState busy_state{FIRST_FRAME, NO_SECOND, 0, 0, 0};
+
+uint32_t tick_count_ms() {
+    return tick_source.load()();
+}
+
+void tick_set_source(TickSource source) {
+    tick_source.store(source != nullptr ? source : host_tick_count);
+}
+
+int busy_arm_break() {
+    if (break_check_enabled.load() == 0) {
+        break_requested.store(0);
+        key_log_class.store(0);
+        break_check_enabled.store(1);
+    }
+    return 0;
+}
+
+int busy_tick() {
+    if (busy_state.frame == 0) return 0;
+    const auto second = static_cast<uint16_t>((tick_count_ms() & 0xFFFF) / 1000);
+    if (second == busy_state.second_mark) return 0;
+    busy_state.second_mark = second;
+    busy_state.frame = busy_state.frame >= LAST_FRAME ? FIRST_FRAME : busy_state.frame + 1;
+    return busy_state.frame;
+}
+
+int busy_draw_frame(int frame) {
+    if (frame == 0) return 1;
+    busy_state.shown_frame = frame >= 1 && frame <= 3 ? frame : LAST_FRAME;
+    ++busy_state.draw_count;
+    return 0;
+}
+
+int busy_tick_check_break() {
+    const int frame = busy_tick();
+    if (frame != 0) busy_draw_frame(frame);
+    return break_check_enabled.load() != 0 && break_requested.load() != 0 ? 1 : 0;
+}
+
+void busy_state_reset() {
+    busy_state = BusyBreakState{FIRST_FRAME, NO_SECOND, 0, 0, 0};
+    break_check_enabled.store(0);
+    break_requested.store(0);
+    key_log_class.store(0);
+    tick_set_source(nullptr);
+}

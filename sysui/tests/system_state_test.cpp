@@ -1,1 +1,236 @@
+// The setup bytes and their defaults, the examination words, and the busy indicator with the
+// break-request protocol.
 #include <gtest/gtest.h>
+
+#include "sysui/busy.h"
+#include "sysui/system_state.h"
+
+namespace {
+
+class SystemStateTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        exam_state_reset();
+        system_state_reset();
+    }
+    void TearDown() override {
+        exam_state_reset();
+        system_state_reset();
+    }
+};
+
+TEST_F(SystemStateTest, ResetGivesTheDefaultOfEveryByte) {
+    struct Range {
+        int first;
+        int last;
+        uint8_t value;
+    };
+    const Range non_zero[] = {
+        {12, 15, 255}, {19, 19, 1}, {21, 21, 2}, {26, 26, 1},    {28, 29, 3}, {34, 34, 3},
+        {35, 39, 1},   {46, 46, 1}, {48, 49, 1}, {50, 58, 255},  {82, 82, 1}, {84, 84, 1},
+        {88, 88, 2},   {90, 91, 1}, {93, 93, 1}, {198, 198, 10},
+    };
+    uint8_t expected[SETUP_BYTE_COUNT] = {};
+    for (const Range& r : non_zero) {
+        for (int n = r.first; n <= r.last; ++n) expected[n] = r.value;
+    }
+    for (uint8_t& b : system_state.bytes) b = 0x5A;
+    system_state_reset();
+    for (int n = 0; n < SETUP_BYTE_COUNT; ++n) {
+        EXPECT_EQ(system_state.bytes[n], expected[n]) << "byte " << n;
+        EXPECT_EQ(system_state_setup_default(n), expected[n]) << "byte " << n;
+    }
+}
+
+TEST_F(SystemStateTest, NamedBytesSitWhereTheNumberLayerReadsThem) {
+    EXPECT_EQ(SETUP_ANGLE_UNIT, 19);
+    EXPECT_EQ(SETUP_BASE_N_MODE, 23);
+    EXPECT_EQ(SETUP_COMPLEX_MODE, 42);
+    EXPECT_EQ(SETUP_DISPLAY_FORMAT, 43);
+    EXPECT_EQ(SETUP_EXPR_END_FLAGS, 59);
+    EXPECT_EQ(SETUP_RAN_SEQUENCE, 60);
+    EXPECT_EQ(SETUP_GRAPH_EVAL_MODE, 74);
+    EXPECT_EQ(SETUP_LINEAR_INPUT, 83);
+    EXPECT_EQ(SETUP_MANUAL_SIMPLIFY, 96);
+    EXPECT_EQ(SETUP_EXACT_RESULTS, 98);
+    // Radians, real mode, automatic simplification, exact results off until the line-document
+    // engine brings the flag up to date.
+    EXPECT_EQ(system_state.bytes[SETUP_ANGLE_UNIT], 1);
+    EXPECT_EQ(system_state.bytes[SETUP_COMPLEX_MODE], 0);
+    EXPECT_EQ(system_state.bytes[SETUP_MANUAL_SIMPLIFY], 0);
+    EXPECT_EQ(system_state.bytes[SETUP_EXACT_RESULTS], 0);
+}
+
+TEST_F(SystemStateTest, ByteNinetySevenFollowsTheNlExamination) {
+    struct Case {
+        uint32_t state;
+        uint32_t variant;
+        uint8_t byte97;
+    };
+    const Case cases[] = {{0, 0, 0}, {0, 2, 0}, {1, 0, 0}, {1, 1, 0}, {1, 2, 1}, {2, 2, 0}};
+    for (const Case& c : cases) {
+        exam_state.store(c.state);
+        exam_variant.store(c.variant);
+        system_state_reset();
+        EXPECT_EQ(system_state.bytes[97], c.byte97) << c.state << "/" << c.variant;
+        EXPECT_EQ(system_state_setup_default(97), c.byte97);
+    }
+}
+
+TEST_F(SystemStateTest, BytesOutsideTheBlockDefaultToZero) {
+    for (int n : {-1, 200, 255, 1000}) EXPECT_EQ(system_state_setup_default(n), 0) << n;
+}
+
+TEST_F(SystemStateTest, ExamResetTurnsExaminationOff) {
+    exam_state.store(1);
+    exam_variant.store(2);
+    exam_state_reset();
+    EXPECT_EQ(exam_state.load(), 0u);
+    EXPECT_EQ(exam_variant.load(), 0u);
+}
+
+// A hand-driven clock for the busy indicator.
+uint32_t fake_ticks = 0;
+uint32_t fake_tick_source() {
+    return fake_ticks;
+}
+
+class BusyTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        busy_state_reset();
+        fake_ticks = 0;
+        tick_set_source(fake_tick_source);
+    }
+    void TearDown() override { busy_state_reset(); }
+};
+
+TEST_F(BusyTest, FrameAdvancesOncePerSecondAndWraps) {
+    // After a reset (as after a key wait) the first new second gives frame 2.
+    struct Step {
+        uint32_t ms;
+        int frame;
+    };
+    const Step steps[] = {
+        {0, 2},    {999, 0},  {1000, 3}, {1500, 0}, {2000, 4},
+        {3000, 1}, {3999, 0}, {4000, 2}, {4000, 0},
+    };
+    for (const Step& s : steps) {
+        fake_ticks = s.ms;
+        EXPECT_EQ(busy_tick(), s.frame) << "at " << s.ms << " ms";
+    }
+}
+
+TEST_F(BusyTest, SecondsAreTakenFromTheTickCountModulo65536) {
+    // 65536 ms is second 0 again, so after second 0 the counter wrap gives no new frame;
+    // 65535 ms is second 65.
+    fake_ticks = 500;
+    EXPECT_EQ(busy_tick(), 2);
+    fake_ticks = 65536 + 500;
+    EXPECT_EQ(busy_tick(), 0);
+    fake_ticks = 65535;
+    EXPECT_EQ(busy_tick(), 3);
+    EXPECT_EQ(busy_state.second_mark, 65);
+    fake_ticks = 0xFFFFFFFFu;  // the 32-bit count wrapping: second 65 as well
+    EXPECT_EQ(busy_tick(), 0);
+}
+
+TEST_F(BusyTest, FrameZeroStopsTheAnimation) {
+    busy_state.frame = 0;
+    for (uint32_t ms : {0u, 1000u, 5000u}) {
+        fake_ticks = ms;
+        EXPECT_EQ(busy_tick(), 0);
+        EXPECT_EQ(busy_tick_check_break(), 0);
+    }
+    EXPECT_EQ(busy_state.frame, 0);
+    EXPECT_EQ(busy_state.draw_count, 0u);
+}
+
+TEST_F(BusyTest, DrawKeepsThePictureForTheDisplay) {
+    struct Case {
+        int frame;
+        int result;
+        int shown;
+    };
+    const Case cases[] = {{1, 0, 1}, {2, 0, 2}, {3, 0, 3}, {4, 0, 4}, {7, 0, 4}, {-1, 0, 4}};
+    for (const Case& c : cases) {
+        busy_state.shown_frame = 0;
+        EXPECT_EQ(busy_draw_frame(c.frame), c.result) << c.frame;
+        EXPECT_EQ(busy_state.shown_frame, c.shown) << c.frame;
+    }
+    busy_state.shown_frame = 3;
+    const uint32_t draws = busy_state.draw_count;
+    EXPECT_EQ(busy_draw_frame(0), 1);
+    EXPECT_EQ(busy_state.shown_frame, 3);
+    EXPECT_EQ(busy_state.draw_count, draws);
+}
+
+TEST_F(BusyTest, TwoPollsInOneSecondDrawOnce) {
+    fake_ticks = 7000;
+    busy_tick_check_break();
+    fake_ticks = 7999;
+    busy_tick_check_break();
+    EXPECT_EQ(busy_state.draw_count, 1u);
+    EXPECT_EQ(busy_state.shown_frame, 2);
+    fake_ticks = 8000;
+    busy_tick_check_break();
+    EXPECT_EQ(busy_state.draw_count, 2u);
+    EXPECT_EQ(busy_state.shown_frame, 3);
+}
+
+TEST_F(BusyTest, BreakNeedsBothTheArmAndTheRequest) {
+    struct Case {
+        uint8_t enabled;
+        uint8_t requested;
+        int result;
+    };
+    const Case cases[] = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 1}};
+    for (const Case& c : cases) {
+        break_check_enabled.store(c.enabled);
+        break_requested.store(c.requested);
+        EXPECT_EQ(busy_tick_check_break(), c.result);
+        // Polling never clears the request.
+        EXPECT_EQ(break_requested.load(), c.requested);
+    }
+}
+
+TEST_F(BusyTest, ArmingClearsAStaleRequestButKeepsAFreshOne) {
+    break_requested.store(1);
+    key_log_class.store(16);
+    EXPECT_EQ(busy_arm_break(), 0);
+    EXPECT_EQ(break_check_enabled.load(), 1);
+    EXPECT_EQ(break_requested.load(), 0);
+    EXPECT_EQ(key_log_class.load(), 0);
+    EXPECT_EQ(busy_tick_check_break(), 0);
+
+    // AC/ON pressed while armed, then a second arm: the request survives.
+    break_requested.store(1);
+    key_log_class.store(16);
+    EXPECT_EQ(busy_arm_break(), 0);
+    EXPECT_EQ(break_requested.load(), 1);
+    EXPECT_EQ(key_log_class.load(), 16);
+    EXPECT_EQ(busy_tick_check_break(), 1);
+}
+
+TEST_F(BusyTest, ResetRestoresTheStartStateAndTheHostClock) {
+    busy_state.frame = 0;
+    busy_state.second_mark = 3;
+    busy_draw_frame(2);
+    break_check_enabled.store(1);
+    break_requested.store(1);
+    key_log_class.store(9);
+    busy_state_reset();
+    EXPECT_EQ(busy_state.frame, 1);
+    EXPECT_EQ(busy_state.second_mark, 61);
+    EXPECT_EQ(busy_state.shown_frame, 0);
+    EXPECT_EQ(busy_state.draw_count, 0u);
+    EXPECT_EQ(break_check_enabled.load(), 0);
+    EXPECT_EQ(break_requested.load(), 0);
+    EXPECT_EQ(key_log_class.load(), 0);
+    // The host clock is back: it never runs backwards (modulo its 32-bit wrap).
+    const uint32_t a = tick_count_ms();
+    const uint32_t b = tick_count_ms();
+    EXPECT_LT(b - a, 0x80000000u);
+}
+
+}  // namespace

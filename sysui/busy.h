@@ -1,0 +1,63 @@
+// The busy indicator and the break request. Long work arms break checking, then polls
+// busy_tick_check_break in its loops: each poll advances the indicator once a second of the
+// host tick count and answers whether AC/ON asked for a break. The key queue sets the request
+// on the window thread; the key-wait loop disarms it. Drawing the indicator is left to the
+// display: this module keeps the frame that should be showing in BusyBreakState.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+// Break checking on (1) or off (0). Written on the calculator thread, read by the key queue on
+// the window thread.
+extern std::atomic<uint8_t> break_check_enabled;
+// 1 after AC/ON was put into the key queue while break checking was on. Set on the window
+// thread; the calculator thread only reads it and clears it when it arms or disarms.
+extern std::atomic<uint8_t> break_requested;
+// The class of the last key of the key log's fixed set put into the queue (16 for AC/ON); 0
+// none. Set on the window thread.
+extern std::atomic<uint8_t> key_log_class;
+
+// Busy-indicator state, calculator thread only.
+struct BusyBreakState {
+    int32_t frame;         // 0 stops the animation; otherwise 1..4
+    uint16_t second_mark;  // the second count at which the frame last changed
+    uint16_t reserved;
+    // What the status bar should show: 0 nothing, else the picture 1..4 last drawn.
+    int32_t shown_frame;
+    // Counts the draws, so that a display can tell a redraw of the same picture.
+    uint32_t draw_count;
+};
+static_assert(sizeof(BusyBreakState) == 16);
+
+extern BusyBreakState busy_state;
+
+// The host's millisecond tick count; wraps at 2^32.
+using TickSource = uint32_t (*)();
+
+// The tick count the busy indicator paces itself by.
+uint32_t tick_count_ms();
+// Replaces the tick source (tests drive the clock by hand); nullptr restores the host's
+// monotonic clock.
+void tick_set_source(TickSource source);
+
+// Turns break checking on and clears the request and the key class; when it is already on,
+// changes nothing (a request made meanwhile stays). Returns 0.
+int busy_arm_break();
+
+// Frame 0: 0 and nothing changes. Otherwise, when the second ((tick count mod 65536) / 1000)
+// differs from the mark, the mark takes it and the frame rises by one, 4 wrapping to 1; the
+// new frame is returned. Within the same second: 0.
+int busy_tick();
+
+// Frame 0 draws nothing and returns 1; 1, 2 and 3 draw their picture and any other value the
+// fourth, returning 0.
+int busy_draw_frame(int frame);
+
+// busy_tick, then busy_draw_frame of the new frame when there is one; 1 when break checking is
+// on and a break is requested, else 0. The request is not cleared.
+int busy_tick_check_break();
+
+// The state at program start: frame 1, second mark 61, nothing shown, break checking off,
+// no request, no key class; the host clock as tick source.
+void busy_state_reset();
