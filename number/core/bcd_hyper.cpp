@@ -1,1 +1,232 @@
-// placeholder
+// The hyperbolic and inverse hyperbolic kernels, their three-term series for small arguments,
+// and the permutation and combination counts, all on the extended form. They are built from
+// the exponential, logarithm and square root kernels and the truncating core arithmetic, and
+// leave rounding, domain tests and the choice between full kernel and series to the checked
+// operations.
+#include "number/core/bcd_core.h"
+#include "number/core/bcd_digits.h"
+
+namespace {
+
+BcdExtNumber ext_from_int(int32_t v) {
+    BcdWorkNumber w{};
+    bcd_from_int32(v, w);
+    BcdExtNumber x{};
+    bcd_unpack(w, x);
+    return x;
+}
+
+bool is_finite(const BcdExtNumber& x) {
+    return bcd_classify_ext(x) == BCD_CLASS_FINITE;
+}
+
+// Gives a result computed from |x| the sign of x back; zero stays zero.
+void apply_sign(bool negative, BcdExtNumber& x) {
+    if (negative) bcd_negate_exp(x.exp);
+}
+
+// E = e^|x| and F = 1 / E. Returns false, with F not formed, when E is not a finite non-zero
+// number (only an overflow of e^|x| gets there).
+bool exp_pair(const BcdExtNumber& x, BcdExtNumber& e, BcdExtNumber& f) {
+    e = x;
+    e.exp = bcd_abs_exp(e.exp);
+    bcd_exp(e);
+    if (!is_finite(e) || bcd_zero_test_ext(e)) return false;
+    f = ext_from_int(1);
+    bcd_div(f, e);
+    return true;
+}
+
+void halve(BcdExtNumber& x) {
+    BcdExtNumber two = ext_from_int(2);
+    bcd_div(x, two);
+}
+
+// One series term after x: the coefficient numerator / denominator, the power stepping by x^2.
+struct SeriesTerm {
+    int32_t numerator;
+    int32_t denominator;
+};
+
+// x + c3 x^3 + c5 x^5. Every power is the previous one times x^2, and each coefficient is a
+// multiplication followed by a division; both truncate, and the order shows in the last digit.
+void series(const SeriesTerm (&terms)[2], BcdExtNumber& x) {
+    BcdExtNumber square = x;
+    BcdExtNumber multiplier = x;
+    bcd_mul(square, multiplier);
+    BcdExtNumber power = x;
+    BcdExtNumber sum = x;
+    for (const SeriesTerm& t : terms) {
+        bcd_mul(power, square);
+        BcdExtNumber term = power;
+        BcdExtNumber numerator = ext_from_int(t.numerator);
+        BcdExtNumber denominator = ext_from_int(t.denominator);
+        bcd_mul(term, numerator);
+        bcd_div(term, denominator);
+        bcd_add(term, sum);
+    }
+    x = sum;
+}
+
+// The integer r as a right-aligned 24-digit count (units digit in nibble 23). A count too
+// long for 24 digits saturates: the product it drives overflows long before it runs out.
+BcdDigits integer_counter(BcdExtNumber r) {
+    if (bcd_zero_test_ext(r)) return 0;
+    const int e = bcd_exponent_to_int(r.exp);
+    if (e < 0) return 0;
+    if (e >= BCD_NIBBLES) return BCD_DIGITS_NINES;
+    const BcdDigits v = bcd_ext_digits(r);
+    return e <= 22 ? bcd_digits_shr(v, 22 - e) : bcd_digits_shl(v, e - 22);
+}
+
+}  // namespace
+
+void bcd_sinh(BcdExtNumber& x) {
+    if (bcd_zero_test_ext(x)) return;
+    const bool negative = bcd_word_is_negative(x.exp);
+    BcdExtNumber e{};
+    BcdExtNumber f{};
+    if (!exp_pair(x, e, f)) {
+        bcd_ext_set_infinity(x, negative);
+        return;
+    }
+    bcd_sub(e, f);
+    halve(e);
+    apply_sign(negative, e);
+    x = e;
+}
+
+void bcd_cosh(BcdExtNumber& x) {
+    BcdExtNumber e{};
+    BcdExtNumber f{};
+    if (!exp_pair(x, e, f)) {
+        bcd_ext_set_infinity(x, false);
+        return;
+    }
+    bcd_add(f, e);
+    halve(e);
+    x = e;
+}
+
+void bcd_tanh(BcdExtNumber& x) {
+    if (bcd_zero_test_ext(x)) return;
+    const bool negative = bcd_word_is_negative(x.exp);
+    BcdExtNumber e{};
+    BcdExtNumber f{};
+    BcdExtNumber result = ext_from_int(1);
+    if (exp_pair(x, e, f)) {
+        result = e;
+        BcdExtNumber subtrahend = f;
+        bcd_sub(result, subtrahend);
+        bcd_add(f, e);
+        bcd_div(result, e);
+    }
+    apply_sign(negative, result);
+    x = result;
+}
+
+void bcd_asinh(BcdExtNumber& x) {
+    if (bcd_zero_test_ext(x)) return;
+    const bool negative = bcd_word_is_negative(x.exp);
+    BcdExtNumber a = x;
+    a.exp = bcd_abs_exp(a.exp);
+    // From 10^25 on, a^2 + 1 is a^2 at 23 digits, and a^2 would overflow beyond 10^499.
+    BcdExtNumber s = a;
+    if (a.exp < 0x1025) {
+        BcdExtNumber multiplier = a;
+        bcd_mul(s, multiplier);
+        BcdExtNumber one = ext_from_int(1);
+        bcd_add(one, s);
+        bcd_sqrt(s);
+    }
+    bcd_add(s, a);
+    bcd_ln(a);
+    apply_sign(negative, a);
+    x = a;
+}
+
+void bcd_acosh(BcdExtNumber& x) {
+    // As for asinh: from 10^25 on the square root is x itself at 23 digits.
+    BcdExtNumber s = x;
+    if (x.exp < 0x1025) {
+        BcdExtNumber one = ext_from_int(1);
+        BcdExtNumber minus = x;
+        bcd_sub(minus, one);
+        one = ext_from_int(1);
+        bcd_add(one, s);
+        bcd_mul(s, minus);
+        bcd_sqrt(s);
+    }
+    bcd_add(s, x);
+    bcd_ln(x);
+}
+
+void bcd_atanh(BcdExtNumber& x) {
+    if (bcd_zero_test_ext(x)) return;
+    BcdExtNumber numerator = ext_from_int(1);
+    BcdExtNumber denominator = numerator;
+    BcdExtNumber operand = x;
+    bcd_add(operand, numerator);
+    operand = x;
+    bcd_sub(denominator, operand);
+    bcd_div(numerator, denominator);
+    bcd_ln(numerator);
+    halve(numerator);
+    x = numerator;
+}
+
+void bcd_sinh_series(BcdExtNumber& x) {
+    series({{1, 6}, {1, 120}}, x);
+}
+
+void bcd_tanh_series(BcdExtNumber& x) {
+    series({{-1, 3}, {2, 15}}, x);
+}
+
+void bcd_asinh_series(BcdExtNumber& x) {
+    series({{-1, 6}, {3, 40}}, x);
+}
+
+void bcd_atanh_series(BcdExtNumber& x) {
+    series({{1, 3}, {1, 5}}, x);
+}
+
+void bcd_npr(BcdExtNumber& r, BcdExtNumber& n) {
+    BcdDigits counter = integer_counter(r);
+    if (counter < 2) return;
+    BcdExtNumber factor = n;
+    BcdExtNumber result = n;
+    for (; counter > 1 && is_finite(result); counter = bcd_digits_sub(counter, 1)) {
+        BcdExtNumber minus_one = ext_from_int(-1);
+        bcd_add(minus_one, factor);
+        bcd_mul(result, factor);
+    }
+    n = result;
+    r = factor;  // the last factor used, n - r + 1 when the product stayed finite
+}
+
+void bcd_ncr(BcdExtNumber& n, const BcdExtNumber& m) {
+    BcdExtNumber k = ext_from_int(2);
+    if (bcd_compare_ext(m, k) == CMP_LESS) return;
+    // result = (n-m+1) * (n-m+2)/2 * ... * n/m. The numerators climb to n, so every partial
+    // product is the count C(n-m+k, k); the factor order fixes the last digits, because each
+    // quotient is truncated at 23 digits and an integer result may come out a few units low.
+    BcdExtNumber factor = n;
+    BcdExtNumber count = m;
+    bcd_sub(factor, count);
+    BcdExtNumber one = ext_from_int(1);
+    bcd_add(one, factor);
+    BcdExtNumber result = factor;
+    for (;;) {
+        one = ext_from_int(1);
+        bcd_add(one, factor);
+        BcdExtNumber quotient = factor;
+        BcdExtNumber divisor = k;
+        bcd_div(quotient, divisor);
+        bcd_mul(result, quotient);
+        if (!is_finite(result) || bcd_compare_ext(k, m) != CMP_LESS) break;
+        one = ext_from_int(1);
+        bcd_add(one, k);
+    }
+    n = result;
+}
