@@ -78,9 +78,10 @@ inline BcdDigits bcd_digits_add(BcdDigits a, BcdDigits b) {
     return bcd_digits_add_carry(a, b) & BCD_DIGITS_MASK;
 }
 
-// Decimal difference a - b modulo 10^24; borrow is set when b > a.
+// Decimal difference a - b modulo 10^24 (a plus the ten's complement of b); borrow is set
+// when b > a. The complement's last nibble may read 10, which the carry-save sum handles.
 inline BcdDigits bcd_digits_sub(BcdDigits a, BcdDigits b, bool* borrow = nullptr) {
-    const BcdDigits r = bcd_digits_add_carry(bcd_digits_add_carry(a, BCD_DIGITS_NINES - b), 1);
+    const BcdDigits r = bcd_digits_add_carry(a, (BCD_DIGITS_NINES - b) + 1);
     if (borrow) *borrow = (r >> 96) == 0;
     return r & BCD_DIGITS_MASK;
 }
