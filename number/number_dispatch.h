@@ -1,6 +1,15 @@
 // Operation codes of the number dispatchers and the dispatchers themselves: every operation on
 // stored numbers from outside the number layer goes through here, which converts the operands
-// to the working form, runs the operation and stores the result.
+// to the working form, runs the operation and stores the result. Also the stored-number
+// wrappers with fixed operations, some of them shaped to be handed out as callbacks. The
+// operations themselves live in number_checked, number_functions, number_utils and exact/.
+//
+// All operands and results are stored numbers; a result may be the same storage as an
+// operand. Real numbers only: a complex value is split into its parts before it comes here.
+// An error operand is never given to an operation: the first one found is copied to the
+// result. A code that a dispatcher does not accept gives error 3, as do the operations that
+// are not available yet: 63 (recognition of a decimal as an exact form) and 65 (odd roots of
+// negative bases).
 #pragma once
 
 #include <cstdint>
@@ -70,8 +79,65 @@ enum NumOp : uint8_t {
     NUMOP_INT_DIV = 70,
 };
 
-// Exact comparison "left code right" for the relational codes 5..10 (note: right operand
-// first): 1 when it holds, 0 when not. -1 when either operand is an error value or complex;
-// also -1 when a conversion fails or the code is not relational, and then left's first two
-// bytes are overwritten with error 3.
-int number_compare_op(const BcdNumber& right, BcdNumber& left, NumOp code);
+// out = left op right in plain decimal. Note the order: right operand first. Accepts 0-10, 36,
+// 37, 41, 42, 45, 48, 49, 68, 70. Left is checked for an error first, then right.
+void number_binop(const BcdNumber& right, BcdNumber& out, NumOp op, const BcdNumber& left);
+// out = left op right with exact forms kept. Left operand first. Accepts 0-10, 32, 36, 37, 41,
+// 42, 45, 48, 49, 68, 70 (and 65 later). Left is checked for an error first, then right.
+void number_binop_b(const BcdNumber& left, const BcdNumber& right, BcdNumber& out, NumOp op);
+// out = op(x) in plain decimal. Accepts 11-14, 21-31, 33-35, 43, 44, 46, 47, 50, 64.
+void number_unop(BcdNumber& out, NumOp op, const BcdNumber& x);
+// out = op(x) with exact forms kept. Accepts 11, 27, 44, 50, 51, 69 (and 63 later).
+void number_unop_b(const BcdNumber& x, BcdNumber& out, NumOp op);
+// out = op(x) with the angle unit (0 degrees, 1 radians, 2 grads), x in plain decimal.
+// Accepts 15-20 and 38-40.
+void number_op_int(int32_t unit, BcdNumber& out, NumOp op, const BcdNumber& x);
+
+// Exact comparison "left code right" for the relational codes 5..10 (right operand first; no
+// cancellation rule): 1 when it holds, 0 when not. -1 when either operand is an error value or
+// complex, when a conversion fails or when the code is not relational. The operands are never
+// changed.
+int number_compare_op(const BcdNumber& right, const BcdNumber& left, NumOp code);
+
+// Callbacks for element-wise list code and searches.
+// out = a + b and out = a - b, in plain decimal and with exact forms kept.
+void number_add_cb(const BcdNumber& a, const BcdNumber& b, BcdNumber& out);
+void number_add_b_cb(const BcdNumber& a, const BcdNumber& b, BcdNumber& out);
+void number_sub_cb(const BcdNumber& a, const BcdNumber& b, BcdNumber& out);
+void number_sub_b_cb(const BcdNumber& a, const BcdNumber& b, BcdNumber& out);
+// number_compare_op of a (left) against b (right): a < b, a > b, a <= b, a >= b; 1, 0 or -1.
+int number_lt_cb(const BcdNumber& a, const BcdNumber& b);
+int number_gt_cb(const BcdNumber& a, const BcdNumber& b);
+int number_le_cb(const BcdNumber& a, const BcdNumber& b);
+int number_ge_cb(const BcdNumber& a, const BcdNumber& b);
+
+// Stored-number wrappers.
+// out = base ^ exponent for a negative base and a non-integer exponent (op 65, exact forms
+// kept); error operands copied, base first. Error 3 until op 65 is available.
+void number_op65_stored(const BcdNumber& base, BcdNumber& out, const BcdNumber& exponent);
+// The sign of x: 1 zero, 2 negative, 4 positive, 240 error.
+CmpCode number_sign_stored(const BcdNumber& x);
+// Three-way comparison: 0 when a = b, 1 when a > b, -1 when a < b or either is an error.
+int number_compare_tri(const BcdNumber& a, const BcdNumber& b);
+// out = GCD(a, b) and LCM(a, b) of integers; error operands copied, a first.
+void number_gcd_stored(BcdNumber& out, const BcdNumber& a, const BcdNumber& b);
+void number_lcm_stored(BcdNumber& out, const BcdNumber& a, const BcdNumber& b);
+// out = the angle of the point (x, y) in the unit; error operands copied, x first.
+void number_atan2_stored(const BcdNumber& y, BcdNumber& out, const BcdNumber& x, int32_t unit);
+// out = x rounded with the count n, which keeps n - 1 significant digits (number_round_digits).
+void number_round_digits_stored(const BcdNumber& x, int32_t n, BcdNumber& out);
+// The decimal exponent of x, -99..99; 0 when it is below -99; -100 for an error value or an
+// exponent above 99.
+int32_t number_exponent_stored(const BcdNumber& x);
+// out = x × 10^n (number_scale10); the stored range rules apply.
+void number_scale10_stored(BcdNumber& out, const BcdNumber& x, int16_t n);
+// Rounding for the fixed-decimals display: out = x rounded to n decimal places, half away from
+// zero (n = 10: to ten significant digits); n above 10 gives error 16.
+void number_round_fix(uint32_t n, BcdNumber& out, const BcdNumber& x);
+// out = a^b mod c, the modular power (number_mod_exp); error operands copied, a first, then b,
+// then c.
+void number_mod_exp_stored(BcdNumber& out, const BcdNumber& a, const BcdNumber& b,
+                           const BcdNumber& c);
+// out = x converted from the unit code from to the unit code to; an error x is copied. Error 3
+// until unit conversion exists.
+void number_unit_convert_stored(BcdNumber& out, const BcdNumber& x, uint32_t from, uint8_t to);

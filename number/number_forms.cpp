@@ -114,10 +114,7 @@ CmpCode number_compare_stored(const BcdNumber& a, const BcdNumber& b) {
 }
 
 int number_sort_compare(const BcdNumber& a, const BcdNumber& b) {
-    // number_compare_op marks its left operand on a failed conversion; the elements being
-    // sorted must stay as they are.
-    BcdNumber left = a;
-    if (number_compare_op(b, left, NUMOP_EQ) == 1) return 0;
-    if (number_compare_op(b, left, NUMOP_LT) == 1) return -1;
+    if (number_compare_op(b, a, NUMOP_EQ) == 1) return 0;
+    if (number_compare_op(b, a, NUMOP_LT) == 1) return -1;
     return 1;
 }

@@ -401,14 +401,14 @@ TEST(NumberFormsCompare, CompareOpFailures) {
         {"error left", error16, stored_of("1"), NUMOP_EQ, nullptr},
         {"error right", stored_of("1"), error16, NUMOP_EQ, nullptr},
         {"complex left", stored("90 01"), stored_of("1"), NUMOP_LT, nullptr},
-        {"not a relational code", stored_of("1"), stored_of("2"), NUMOP_SUB,
-         "F0 03 00 00 00 00 00 00 00 00 00 00"},
+        // A failed comparison never marks the caller's operand.
+        {"not a relational code", stored_of("1"), stored_of("2"), NUMOP_SUB, nullptr},
         {"malformed fraction left", stored("1A 21 20 00 00 00 00 00 00 00 00 00"), stored_of("2"),
-         NUMOP_LT, "F0 03 20 00 00 00 00 00 00 00 00 00"},
+         NUMOP_LT, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        BcdNumber left = c.left;
+        const BcdNumber left = c.left;
         EXPECT_EQ(number_compare_op(c.right, left, c.code), -1);
         EXPECT_EQ(hex(left), c.left_after ? c.left_after : hex(c.left));
     }
@@ -594,6 +594,37 @@ TEST(ExactDecimal, MalformedFormsAreError3) {
         EXPECT_EQ(number_to_decimal_form(x), CALC_ERR_MATH);
         EXPECT_EQ(hex(x), hex(work_error(CALC_ERR_MATH)));
     }
+}
+
+// Op 69 turns root and pi forms into decimals and keeps fractions for the fraction arithmetic.
+TEST(ExactDecimal, RootAndPiFormsToDecimalKeepFractions) {
+    const struct {
+        const char* name;
+        const char* working;
+        const char* after;  // hex of the result
+    } cases[] = {
+        {"1/2 stays", "01 A2 00 00 00 00 00 00 00 00 A2 10", "01 A2 00 00 00 00 00 00 00 00 A2 10"},
+        {"2 1/3 stays", "02 A1 A3 00 00 00 00 00 00 00 A4 10",
+         "02 A1 A3 00 00 00 00 00 00 00 A4 10"},
+        {"plain stays", "01 50 00 00 00 00 00 00 00 00 00 10",
+         "01 50 00 00 00 00 00 00 00 00 00 10"},
+        // √2 rounded, then halved: two units above the sine of 45° in the constants table.
+        {"√2/2", "00 00 00 01 00 02 01 02 00 00 B1 00", "07 07 10 67 81 18 65 50 00 00 99 09"},
+        {"-3pi/4", "03 A4 00 00 00 00 00 00 00 00 C2 60", "02 35 61 94 49 01 92 35 00 00 00 60"},
+        {"2pi", "02 00 00 00 00 00 00 00 00 00 C0 10", "06 28 31 85 30 71 79 60 00 00 00 10"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BcdWorkNumber x = working(c.working);
+        EXPECT_EQ(number_b_root_pi_to_decimal(x), CALC_OK);
+        EXPECT_EQ(hex(x), hex(working(c.after)));
+    }
+    BcdWorkNumber x = working("01 B0 00 00 00 00 00 00 00 00 C1 10");  // pi form, nibble B
+    EXPECT_EQ(number_b_root_pi_to_decimal(x), CALC_ERR_MATH);
+    EXPECT_EQ(hex(x), hex(work_error(CALC_ERR_MATH)));
+    x = work_error(CALC_ERR_NON_REAL);
+    EXPECT_EQ(number_b_root_pi_to_decimal(x), CALC_ERR_NON_REAL);
+    EXPECT_EQ(hex(x), hex(work_error(CALC_ERR_NON_REAL)));
 }
 
 TEST(ExactDecimal, ErrorsAndOtherKindsStay) {
