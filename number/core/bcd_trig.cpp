@@ -1,1 +1,314 @@
-// placeholder
+// The trigonometric kernels: sine, cosine and tangent of an angle in degrees, radians or grads,
+// and the inverse sine, cosine and tangent, which answer in grads. Angles are reduced in grads,
+// where a right angle is exactly 100, so quadrants come from decimal digits alone; the functions
+// themselves come from rotations by the steps of AtanTable, with shifts and additions only.
+// Range checks, the conversion of inverse results to the angle unit, the final rounding and
+// packing belong to the checked operations.
+#include "number/core/bcd_core.h"
+#include "number/core/bcd_digits.h"
+
+namespace {
+
+// An extended number from its significant digits and the decimal exponent of the first one.
+consteval BcdExtNumber ext_constant(const char* digits, int exponent) {
+    BcdExtNumber x{};
+    for (int i = 0; digits[i] != '\0'; ++i) {
+        const int nibble = i + 1;
+        const auto d = static_cast<uint8_t>(digits[i] - '0');
+        x.digits[nibble / 2] |= static_cast<uint8_t>(nibble % 2 ? d : d << 4);
+    }
+    const int m = exponent + 1000;
+    x.exp = static_cast<uint16_t>(((m / 1000) << 12) | ((m / 100 % 10) << 8) |
+                                  ((m / 10 % 10) << 4) | (m % 10));
+    return x;
+}
+
+// Unit conversions. The radian factors use pi to 14 digits (3.1415926535898), the value the
+// stored constant pi has, so that a multiple of that pi reduces to exactly zero.
+constexpr BcdExtNumber RADIANS_TO_GRADS = ext_constant("63661977236757997290160", 1);  // 200/pi
+constexpr BcdExtNumber GRADS_TO_RADIANS = ext_constant("15707963267949", -2);          // pi/200
+constexpr BcdExtNumber DEGREES_TO_GRADS = ext_constant("11111111111111111111111", 0);  // 10/9
+constexpr BcdExtNumber GRADS_TO_DEGREES = ext_constant("9", -1);                       // 9/10
+// pi/180 to 15 digits: only the sine of a tiny angle in degrees uses it.
+constexpr BcdExtNumber DEGREES_TO_RADIANS = ext_constant("174532925199433", -2);
+constexpr BcdExtNumber ONE = ext_constant("1", 0);
+constexpr BcdExtNumber HUNDRED = ext_constant("1", 2);
+
+// Below 10^-7 grads the sine equals the angle in radians to every digit kept.
+constexpr uint16_t TINY_SINE_WORD = 0x0992;
+
+// Positions of the rotation and arctangent pseudo-divisions: one count digit per position.
+constexpr int STEPS = 23;
+
+// x = x * c; the constant is copied because bcd_mul may canonicalise its multiplier.
+void mul_const(BcdExtNumber& x, BcdExtNumber c) {
+    bcd_mul(x, c);
+}
+
+// The rotation step of position k: AtanTable[k], 24 nibbles with the units digit in nibble 0.
+BcdDigits atan_step(int k) {
+    return bcd_ext_digits(AtanTable[k < 23 ? k : 23]);
+}
+
+// Fixed-point digits (units in nibble 0) as an extended number, times 10^-shift.
+BcdExtNumber from_fixed(BcdDigits v, int shift) {
+    BcdExtNumber x{};
+    bcd_ext_set_digits(x, v);
+    x.exp = 0x0999;  // 10^-1 for nibble 1, so nibble 0 weighs 1
+    bcd_normalize(x);
+    bcd_scale10_ext(static_cast<int16_t>(-shift), x);
+    return x;
+}
+
+// Rotation core. For theta in quarter turns, 0 <= theta <= 0.5, gives (x, y) with
+// y / x = tan(theta * pi/2); the pair is not normalised to length 1.
+void rotate(BcdExtNumber theta, BcdExtNumber& x, BcdExtNumber& y) {
+    if (bcd_zero_test_ext(theta)) {
+        x = ONE;
+        y = BcdExtNumber{};
+        return;
+    }
+    // Pseudo-division: theta as a sum of AtanTable angles. The remainder is kept scaled by
+    // 10^k (shifted left a nibble per position) instead of shifting the table.
+    const int k0 = -1 - bcd_exponent_to_int(theta.exp);
+    uint8_t counts[STEPS] = {};
+    BcdDigits rest = bcd_ext_digits(theta);
+    for (int p = 0; p < STEPS && rest != 0; ++p) {
+        const BcdDigits step = atan_step(k0 + p);
+        uint8_t q = 0;
+        while (rest >= step) {
+            rest = bcd_digits_sub(rest, step);
+            ++q;
+        }
+        counts[p] = q;
+        rest = bcd_digits_shl(rest, 1);
+    }
+    // Pseudo-multiplication from the last count to the first: each count turns (x, y) by
+    // atan(10^-k). a holds y * 10^k, so the turn is a += x, x -= a * 10^-2k.
+    BcdDigits xs = bcd_digits_at(1, 0);
+    BcdDigits a = 0;
+    for (int p = STEPS - 1; p >= 0; --p) {
+        const int k = k0 + p;
+        a = bcd_digits_shr(a, 1);
+        for (uint8_t i = 0; i < counts[p]; ++i) {
+            const BcdDigits before = a;
+            a = bcd_digits_add(a, xs);
+            xs = bcd_digits_sub(xs, bcd_digits_shr(before, 2 * k));
+        }
+    }
+    x = from_fixed(xs, 0);
+    y = from_fixed(a, k0);
+}
+
+enum class TrigFn { Sin, Cos, Tan };
+
+// Multiplies by the factor from the unit to grads (grads: nothing to do).
+void to_grads(int unit, BcdExtNumber& x) {
+    if (unit == ANGLE_DEGREES) {
+        mul_const(x, DEGREES_TO_GRADS);
+    } else if (unit == ANGLE_RADIANS) {
+        mul_const(x, RADIANS_TO_GRADS);
+    }
+}
+
+void from_grads(int unit, BcdExtNumber& x) {
+    if (unit == ANGLE_DEGREES) {
+        mul_const(x, GRADS_TO_DEGREES);
+    } else if (unit == ANGLE_RADIANS) {
+        mul_const(x, GRADS_TO_RADIANS);
+    }
+}
+
+// The last two integer digits of a non-negative integer n, modulo 4.
+unsigned quadrant_of(const BcdExtNumber& n) {
+    if (n.exp == 0) return 0;
+    const int e = bcd_exponent_to_int(n.exp);
+    const BcdDigits v = bcd_ext_digits(n);
+    // The units digit sits in nibble e + 1, the tens digit in nibble e.
+    const unsigned units = e + 1 < BCD_NIBBLES ? bcd_digits_nibble(v, e + 1) : 0;
+    const unsigned tens = e >= 1 && e < BCD_NIBBLES ? bcd_digits_nibble(v, e) : 0;
+    return (tens * 10 + units) % 4;
+}
+
+void trig(TrigFn fn, int unit, BcdExtNumber& x) {
+    if (bcd_zero_test_ext(x)) {
+        if (fn == TrigFn::Cos) x = ONE;
+        return;
+    }
+    const bool negative = bcd_word_is_negative(x.exp);
+    BcdExtNumber angle = x;
+    angle.exp = bcd_abs_exp(angle.exp);
+    BcdExtNumber g = angle;
+    to_grads(unit, g);
+
+    if (fn == TrigFn::Sin && g.exp <= TINY_SINE_WORD) {
+        if (unit == ANGLE_DEGREES) {
+            mul_const(x, DEGREES_TO_RADIANS);
+        } else if (unit != ANGLE_RADIANS) {
+            mul_const(x, GRADS_TO_RADIANS);
+        }
+        return;
+    }
+
+    // Nearest multiple n of a right angle, decided on 12 digits of the angle in grads.
+    BcdExtNumber n = g;
+    bcd_round_digits(13, n);
+    bcd_scale10_ext(-2, n);
+    bcd_round_to_int(n);
+    const unsigned quadrant = quadrant_of(n);
+
+    // Reduced angle |x| - n right angles, in the unit of x. The cancelling subtraction makes it
+    // exactly zero at a multiple of a right angle.
+    BcdExtNumber turns = n;
+    bcd_scale10_ext(2, turns);
+    from_grads(unit, turns);
+    bcd_round(turns);
+    bcd_sub_alt(angle, turns);
+    const bool below = bcd_word_is_negative(angle.exp);
+    angle.exp = bcd_abs_exp(angle.exp);
+    to_grads(unit, angle);
+    bcd_scale10_ext(-2, angle);
+
+    BcdExtNumber cx;
+    BcdExtNumber cy;
+    rotate(angle, cx, cy);
+
+    // With phi the reduced angle: sin|x| = +-sin phi or +-cos phi by quadrant, and so on.
+    const bool odd = (quadrant & 1) != 0;
+    BcdExtNumber result;
+    bool result_negative;
+    if (fn == TrigFn::Tan) {
+        result = odd ? cx : cy;
+        BcdExtNumber divisor = odd ? cy : cx;
+        bcd_div(result, divisor);
+        result_negative = below != odd;
+        if (negative) result_negative = !result_negative;
+    } else {
+        BcdExtNumber length = cx;
+        BcdExtNumber multiplier = cx;
+        bcd_mul(length, multiplier);
+        BcdExtNumber y_square = cy;
+        multiplier = cy;
+        bcd_mul(y_square, multiplier);
+        bcd_add(y_square, length);
+        bcd_sqrt(length);
+        // sin phi = y / length, cos phi = x / length.
+        const bool use_sine = (fn == TrigFn::Sin) != odd;
+        result = use_sine ? cy : cx;
+        bcd_div(result, length);
+        if (fn == TrigFn::Sin) {
+            result_negative = odd ? quadrant == 3 : below != (quadrant == 2);
+            if (negative) result_negative = !result_negative;
+        } else {
+            result_negative = odd ? below != (quadrant == 1) : quadrant == 2;
+        }
+    }
+    if (result_negative && (result.digits[0] & 0xF0) == 0) bcd_negate_exp(result.exp);
+    x = result;
+}
+
+// Arctangent of 0 < t <= 1 in grads. The pair (1, t) is turned back by AtanTable steps until
+// its y vanishes; the steps taken add up to the angle.
+void atan_unit(BcdExtNumber& t) {
+    const int k0 = -bcd_exponent_to_int(t.exp);
+    // Both x and y * 10^k with the units digit in nibble 1, which leaves room for y * 10^k
+    // reaching 14 when x has grown towards sqrt 2.
+    BcdDigits xs = bcd_digits_at(1, 1);
+    BcdDigits ys = bcd_ext_digits(t);
+    uint8_t counts[STEPS] = {};
+    for (int p = 0; p < STEPS && ys != 0; ++p) {
+        const int k = k0 + p;
+        uint8_t q = 0;
+        while (ys >= xs) {
+            const BcdDigits before = ys;
+            ys = bcd_digits_sub(ys, xs);
+            xs = bcd_digits_add(xs, bcd_digits_shr(before, 2 * k));
+            ++q;
+        }
+        counts[p] = q;
+        ys = bcd_digits_shl(ys, 1);
+    }
+    // Pseudo-multiplication: the angle in quarter turns, scaled by 10^k0.
+    BcdDigits sum = 0;
+    for (int p = STEPS - 1; p >= 0; --p) {
+        sum = bcd_digits_shr(sum, 1);
+        const BcdDigits step = atan_step(k0 + p);
+        for (uint8_t i = 0; i < counts[p]; ++i) sum = bcd_digits_add(sum, step);
+    }
+    // Quarter turns to grads: times 100.
+    t = from_fixed(sum, k0 - 2);
+}
+
+// Arctangent in grads of a non-negative t: t > 1 goes through 100 - atan(1/t).
+void atan_positive(BcdExtNumber& t) {
+    if (bcd_zero_test_ext(t)) return;
+    const bool above_one =
+        t.exp > BCD_EXP_ONE || (t.exp == BCD_EXP_ONE && bcd_ext_digits(t) > bcd_ext_digits(ONE));
+    if (above_one) {
+        BcdExtNumber inverse = ONE;
+        bcd_div(inverse, t);
+        t = inverse;
+    }
+    // 1/t can underflow to zero for t near 10^999; its arctangent is then 0.
+    if (!bcd_zero_test_ext(t)) atan_unit(t);
+    if (above_one) {
+        BcdExtNumber hundred = HUNDRED;
+        bcd_sub(hundred, t);
+        t = hundred;
+    }
+}
+
+}  // namespace
+
+void bcd_sin(int unit, BcdExtNumber& x) {
+    trig(TrigFn::Sin, unit, x);
+}
+
+void bcd_cos(int unit, BcdExtNumber& x) {
+    trig(TrigFn::Cos, unit, x);
+}
+
+void bcd_tan(int unit, BcdExtNumber& x) {
+    trig(TrigFn::Tan, unit, x);
+}
+
+void bcd_atan(BcdExtNumber& x) {
+    if (bcd_zero_test_ext(x)) return;
+    const bool negative = bcd_word_is_negative(x.exp);
+    x.exp = bcd_abs_exp(x.exp);
+    atan_positive(x);
+    if (negative) bcd_negate_exp(x.exp);
+}
+
+void bcd_asin(BcdExtNumber& x) {
+    if (bcd_zero_test_ext(x)) return;
+    const bool negative = bcd_word_is_negative(x.exp);
+    BcdExtNumber magnitude = x;
+    magnitude.exp = bcd_abs_exp(magnitude.exp);
+    BcdExtNumber t;
+    if (magnitude.exp == BCD_EXP_ONE && bcd_ext_digits(magnitude) == bcd_ext_digits(ONE)) {
+        t = HUNDRED;
+    } else {
+        // t = |x| / sqrt((1 - |x|)(1 + |x|)), then asin x = atan t.
+        BcdExtNumber below = ONE;
+        BcdExtNumber subtrahend = magnitude;
+        bcd_sub(below, subtrahend);
+        BcdExtNumber above = ONE;
+        BcdExtNumber addend = magnitude;
+        bcd_add(addend, above);
+        bcd_mul(below, above);
+        bcd_sqrt(below);
+        t = magnitude;
+        bcd_div(t, below);
+        atan_positive(t);
+    }
+    if (negative) bcd_negate_exp(t.exp);
+    x = t;
+}
+
+void bcd_acos(BcdExtNumber& x) {
+    bcd_asin(x);
+    bcd_negate_exp(x.exp);
+    BcdExtNumber hundred = HUNDRED;
+    bcd_add(hundred, x);
+}

@@ -1,1 +1,294 @@
+// Trigonometric and inverse trigonometric kernels of the BCD core: the unrounded values they are
+// defined by, the exact results at multiples of a right angle, the tiny-angle sine, signs and
+// periods, and agreement with an independent high-precision oracle.
+#include <gmpxx.h>
 #include <gtest/gtest.h>
+
+#include <string>
+
+#include "number/core/bcd_core.h"
+#include "number/tests/test_numbers.h"
+
+using testnum::ext;
+using testnum::text;
+
+namespace {
+
+using Forward = void (*)(int, BcdExtNumber&);
+using Inverse = void (*)(BcdExtNumber&);
+
+constexpr int DEG = ANGLE_DEGREES;
+constexpr int RAD = ANGLE_RADIANS;
+constexpr int GRAD = ANGLE_GRADS;
+
+BcdExtNumber apply(Forward f, int unit, const char* x) {
+    BcdExtNumber v = ext(x);
+    f(unit, v);
+    return v;
+}
+
+BcdExtNumber apply(Inverse f, const char* x) {
+    BcdExtNumber v = ext(x);
+    f(v);
+    return v;
+}
+
+BcdExtNumber rounded(BcdExtNumber x) {
+    bcd_round(x);
+    return x;
+}
+
+BcdExtNumber negated(BcdExtNumber x) {
+    bcd_negate_exp(x.exp);
+    return x;
+}
+
+struct ForwardCase {
+    Forward f;
+    const char* name;
+    int unit;
+    const char* x;
+    const char* result;
+};
+
+struct InverseCase {
+    Inverse f;
+    const char* name;
+    const char* x;
+    const char* result;
+};
+
+TEST(BcdTrigForward, UnroundedValuesAreBitExact) {
+    const ForwardCase cases[] = {
+        // Through the rotation.
+        {bcd_sin, "sin", GRAD, "50", "0.70710678118654752440088"},
+        {bcd_cos, "cos", GRAD, "50", "0.70710678118654752440088"},
+        {bcd_tan, "tan", GRAD, "1E-8", "1.5707963267948966192434E-10"},
+        // Multiples of a right angle reduce to exactly zero.
+        {bcd_sin, "sin", DEG, "90", "1"},
+        {bcd_cos, "cos", DEG, "90", "0"},
+        {bcd_sin, "sin", DEG, "180", "0"},
+        {bcd_cos, "cos", DEG, "-180", "-1"},
+        {bcd_tan, "tan", DEG, "45", "1"},
+        {bcd_sin, "sin", RAD, "3.14159265358979", "0"},
+        {bcd_cos, "cos", RAD, "3.14159265358979", "-1"},
+        {bcd_sin, "sin", GRAD, "100", "1"},
+        {bcd_sin, "sin", GRAD, "200", "0"},
+        {bcd_sin, "sin", GRAD, "-300", "1"},
+        {bcd_sin, "sin", GRAD, "400", "0"},
+        {bcd_cos, "cos", GRAD, "400", "1"},
+        {bcd_tan, "tan", GRAD, "200", "0"},
+        // Zero, and a cosine whose tiny angle vanishes beside 1.
+        {bcd_sin, "sin", DEG, "0", "0"},
+        {bcd_cos, "cos", DEG, "0", "1"},
+        {bcd_tan, "tan", RAD, "0", "0"},
+        {bcd_cos, "cos", RAD, "1E-20", "1"},
+        // Tiny sines are the angle in radians, through the 15- and 14-digit constants.
+        {bcd_sin, "sin", RAD, "1E-20", "1E-20"},
+        {bcd_sin, "sin", RAD, "1.5E-9", "1.5E-9"},
+        {bcd_sin, "sin", RAD, "-1E-9", "-1E-9"},
+        {bcd_sin, "sin", GRAD, "1E-8", "1.5707963267949E-10"},
+        {bcd_sin, "sin", DEG, "5E-8", "8.72664625997165E-10"},
+    };
+    for (const ForwardCase& c : cases) {
+        EXPECT_EQ(text(apply(c.f, c.unit, c.x)), text(ext(c.result)))
+            << c.name << "(" << c.x << ") unit " << c.unit;
+    }
+}
+
+TEST(BcdTrigForward, TangentOfAnOddRightAngleIsUndef) {
+    const struct {
+        int unit;
+        const char* x;
+    } cases[] = {
+        {DEG, "90"}, {DEG, "-270"}, {GRAD, "100"}, {GRAD, "300"}, {RAD, "1.5707963267949"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(apply(bcd_tan, c.unit, c.x).digits[0], 0x80) << "tan(" << c.x << ")";
+    }
+}
+
+TEST(BcdTrigForward, RoundedValues) {
+    const ForwardCase cases[] = {
+        {bcd_sin, "sin", DEG, "30", "0.5"},
+        {bcd_sin, "sin", DEG, "-30", "-0.5"},
+        {bcd_cos, "cos", DEG, "60", "0.5"},
+        {bcd_sin, "sin", RAD, "1", "0.841470984807895"},
+        // Large angles keep the quadrant but carry the 14-digit pi of the radian factors.
+        {bcd_sin, "sin", RAD, "100000", "0.0357487982632567"},
+        {bcd_tan, "tan", DEG, "60", "1.73205080756888"},
+        {bcd_tan, "tan", DEG, "-135", "1"},
+    };
+    for (const ForwardCase& c : cases) {
+        EXPECT_EQ(text(rounded(apply(c.f, c.unit, c.x))), text(ext(c.result)))
+            << c.name << "(" << c.x << ") unit " << c.unit;
+    }
+}
+
+TEST(BcdTrigForward, SignsAndPeriods) {
+    const struct {
+        int unit;
+        const char* x;
+        const char* minus_x;
+        const char* x_plus_turn;
+    } cases[] = {
+        {DEG, "45", "-45", "405"},
+        {DEG, "123.456", "-123.456", "483.456"},
+        {GRAD, "33", "-33", "433"},
+        {GRAD, "-275.75", "275.75", "124.25"},
+        {RAD, "0.5", "-0.5", "6.7831853071796"},  // 0.5 + 2 x 3.1415926535898
+    };
+    for (const auto& c : cases) {
+        for (Forward odd : {Forward{bcd_sin}, Forward{bcd_tan}}) {
+            EXPECT_EQ(text(apply(odd, c.unit, c.minus_x)), text(negated(apply(odd, c.unit, c.x))))
+                << c.x;
+            EXPECT_EQ(text(rounded(apply(odd, c.unit, c.x_plus_turn))),
+                      text(rounded(apply(odd, c.unit, c.x))))
+                << c.x;
+        }
+        EXPECT_EQ(text(apply(bcd_cos, c.unit, c.minus_x)), text(apply(bcd_cos, c.unit, c.x)))
+            << c.x;
+    }
+}
+
+TEST(BcdTrigInverse, UnroundedValuesAreBitExact) {
+    const InverseCase cases[] = {
+        {bcd_atan, "atan", "0.1", "6.3451034861107139029954"},
+        {bcd_atan, "atan", "-0.1", "-6.3451034861107139029954"},
+        {bcd_atan, "atan", "1", "50"},
+        {bcd_atan, "atan", "-1", "-50"},
+        {bcd_atan, "atan", "1E50", "100"},
+        {bcd_atan, "atan", "0", "0"},
+        {bcd_asin, "asin", "0.5", "33.333333333333333333334"},
+        {bcd_asin, "asin", "-0.5", "-33.333333333333333333334"},
+        {bcd_asin, "asin", "1", "100"},
+        {bcd_asin, "asin", "-1", "-100"},
+        {bcd_asin, "asin", "0", "0"},
+        {bcd_acos, "acos", "0", "100"},
+        {bcd_acos, "acos", "1", "0"},
+        {bcd_acos, "acos", "-1", "200"},
+    };
+    for (const InverseCase& c : cases) {
+        EXPECT_EQ(text(apply(c.f, c.x)), text(ext(c.result))) << c.name << "(" << c.x << ")";
+    }
+}
+
+// --- Agreement with an independent oracle -------------------------------------------------
+//
+// The expected values were computed once with Python's decimal module at 40 significant
+// digits (Taylor series for sine and cosine, the arctangent series after three argument
+// halvings, pi from the series recipe of the decimal documentation) and pasted here
+// with 31 digits. Radian arguments are taken as x * pi / 3.1415926535898: the radian factors
+// of the kernels are built on that 14-digit pi. Inverse results are in grads.
+//
+// The kernels promise about 22 significant digits; the tolerance is a relative error of
+// 1E-21. The angles stay away from zeros of the function, where a relative bound would not
+// apply to a reduced angle.
+
+mpf_class decimal_value(const std::string& text) {
+    return mpf_class(text, 256);
+}
+
+mpf_class value_of(const BcdExtNumber& x) {
+    if (x.exp == 0) return mpf_class(0, 256);
+    std::string s = x.exp >= 0x5000 ? "-" : "";
+    for (int k = 1; k < 24; ++k) {
+        const unsigned d = k % 2 ? x.digits[k / 2] & 0xF : x.digits[k / 2] >> 4;
+        s += static_cast<char>('0' + d);
+        if (k == 1) s += '.';
+    }
+    s += "e" + std::to_string(bcd_exponent_to_int(x.exp));
+    return decimal_value(s);
+}
+
+double relative_error(const BcdExtNumber& got, const char* want) {
+    const mpf_class w = decimal_value(want);
+    const mpf_class diff = abs(value_of(got) - w);
+    return mpf_class(diff / abs(w)).get_d();
+}
+
+constexpr double kTolerance = 1E-21;
+
+TEST(BcdTrigOracle, ForwardKernelsAgreeToAbout22Digits) {
+    const ForwardCase cases[] = {
+        {bcd_sin, "sin", DEG, "10", "1.736481776669303488517166267693E-1"},
+        {bcd_cos, "cos", DEG, "10", "9.848077530122080593667430245895E-1"},
+        {bcd_tan, "tan", DEG, "10", "1.763269807084649734710903868686E-1"},
+        {bcd_sin, "sin", DEG, "123.456", "8.343094333148065892226385285774E-1"},
+        {bcd_cos, "cos", DEG, "123.456", "-5.512964442855824342133182357041E-1"},
+        {bcd_tan, "tan", DEG, "123.456", "-1.513358995804837521067105176838E+0"},
+        {bcd_sin, "sin", DEG, "-200", "3.420201433256687330440996146823E-1"},
+        {bcd_cos, "cos", DEG, "-200", "-9.396926207859083840541092773247E-1"},
+        {bcd_tan, "tan", DEG, "-200", "-3.639702342662023613510478827768E-1"},
+        {bcd_sin, "sin", DEG, "301.5", "-8.526401643540922215193834581304E-1"},
+        {bcd_cos, "cos", DEG, "301.5", "5.224985647159488649878978801783E-1"},
+        {bcd_tan, "tan", DEG, "301.5", "-1.631851687128789617670490453605E+0"},
+        {bcd_sin, "sin", DEG, "1000.25", "-9.840406976462908508686955441484E-1"},
+        {bcd_cos, "cos", DEG, "1000.25", "1.779435454738417643940770116450E-1"},
+        {bcd_sin, "sin", RAD, "0.5", "4.794255386042020558785286469951E-1"},
+        {bcd_cos, "cos", RAD, "0.5", "8.775825618903732320414899771852E-1"},
+        {bcd_tan, "tan", RAD, "0.5", "5.463024898437891159553259158892E-1"},
+        {bcd_sin, "sin", RAD, "2", "9.092974268256834867118850441229E-1"},
+        {bcd_cos, "cos", RAD, "2", "-4.161468365471384729009951222905E-1"},
+        {bcd_tan, "tan", RAD, "2", "-2.185039863261543847708515914603E+0"},
+        {bcd_sin, "sin", RAD, "-3", "-1.411200080598736142769305523666E-1"},
+        {bcd_cos, "cos", RAD, "-3", "-9.899924966004445460889547943880E-1"},
+        {bcd_tan, "tan", RAD, "-3", "1.425465430742843932871004480164E-1"},
+        {bcd_sin, "sin", RAD, "10", "-5.440211108893517543687289687440E-1"},
+        {bcd_cos, "cos", RAD, "10", "-8.390715290764641610304001408613E-1"},
+        {bcd_tan, "tan", RAD, "10", "6.483608274590561011063649397610E-1"},
+        {bcd_sin, "sin", RAD, "0.001", "9.999998333333395144033579738620E-4"},
+        {bcd_cos, "cos", RAD, "0.001", "9.999995000000416666674300416303E-1"},
+        {bcd_tan, "tan", RAD, "0.001", "1.000000333333464514454296264771E-3"},
+        {bcd_tan, "tan", RAD, "2.5E-6", "2.500000000005202952672880290256E-6"},
+        {bcd_sin, "sin", GRAD, "1", "1.570731731182067575329535330991E-2"},
+        {bcd_cos, "cos", GRAD, "1", "9.998766324816605986389071277313E-1"},
+        {bcd_tan, "tan", GRAD, "1", "1.570925532366491632332444685471E-2"},
+        {bcd_sin, "sin", GRAD, "33", "4.954586684324075380504821081306E-1"},
+        {bcd_cos, "cos", GRAD, "33", "8.686315144381912477732817942106E-1"},
+        {bcd_tan, "tan", GRAD, "33", "5.703899296732948869842944367165E-1"},
+        {bcd_sin, "sin", GRAD, "150", "7.071067811865475244008443621048E-1"},
+        {bcd_cos, "cos", GRAD, "150", "-7.071067811865475244008443621048E-1"},
+        {bcd_tan, "tan", GRAD, "150", "-1.000000000000000000000000000000E+0"},
+        {bcd_sin, "sin", GRAD, "-275.75", "9.283236987140986848434900498280E-1"},
+        {bcd_cos, "cos", GRAD, "-275.75", "-3.717729285542121500052062592980E-1"},
+        {bcd_tan, "tan", GRAD, "-275.75", "-2.497018011301298851428129786650E+0"},
+        {bcd_sin, "sin", GRAD, "399", "-1.570731731182067575329535330991E-2"},
+        {bcd_cos, "cos", GRAD, "399", "9.998766324816605986389071277313E-1"},
+        {bcd_tan, "tan", GRAD, "399", "-1.570925532366491632332444685471E-2"},
+        {bcd_sin, "sin", GRAD, "1E-6", "1.570796326794896554634911941015E-8"},
+        {bcd_cos, "cos", GRAD, "1E-6", "9.999999999999998766299449863830E-1"},
+    };
+    for (const ForwardCase& c : cases) {
+        const BcdExtNumber got = apply(c.f, c.unit, c.x);
+        EXPECT_LE(relative_error(got, c.result), kTolerance)
+            << c.name << "(" << c.x << ") unit " << c.unit << " = " << text(got);
+    }
+}
+
+TEST(BcdTrigOracle, InverseKernelsAgreeToAbout22Digits) {
+    const InverseCase cases[] = {
+        {bcd_atan, "atan", "0.3", "1.855471581554846871152094131109E+1"},
+        {bcd_atan, "atan", "0.75", "4.096655293982669032983956951010E+1"},
+        {bcd_atan, "atan", "0.999", "4.996815309058214856645909235500E+1"},
+        {bcd_atan, "atan", "2", "7.048327646991334516491978475505E+1"},
+        {bcd_atan, "atan", "-12.5", "-9.491786526677682089805305598064E+1"},
+        {bcd_atan, "atan", "1E-6", "6.366197723673691364847459870330E-5"},
+        {bcd_atan, "atan", "1234567", "9.999994843376079488256901990381E+1"},
+        {bcd_asin, "asin", "0.1", "6.376856085851984791683232115478E+0"},
+        {bcd_asin, "asin", "-0.6", "-4.096655293982669032983956951010E+1"},
+        {bcd_asin, "asin", "0.9", "7.128674137425874584981162304499E+1"},
+        {bcd_asin, "asin", "0.9999", "9.909967618103811162102387996632E+1"},
+        {bcd_asin, "asin", "1E-5", "6.366197723781916726154722073706E-4"},
+        {bcd_acos, "acos", "0.1", "9.362314391414801520831676788452E+1"},
+        {bcd_acos, "acos", "-0.6", "1.409665529398266903298395695101E+2"},
+        {bcd_acos, "acos", "0.9", "2.871325862574125415018837695501E+1"},
+        {bcd_acos, "acos", "-0.25", "1.160861246510332487541900386657E+2"},
+    };
+    for (const InverseCase& c : cases) {
+        const BcdExtNumber got = apply(c.f, c.x);
+        EXPECT_LE(relative_error(got, c.result), kTolerance)
+            << c.name << "(" << c.x << ") = " << text(got);
+    }
+}
+
+}  // namespace
