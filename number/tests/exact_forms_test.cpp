@@ -1,1 +1,1047 @@
+// Exact number forms: the byte images of fractions, root forms and pi forms, their readers and
+// builders with the length limits and the fall-back to decimal, the tests, the pi constants and
+// the settings; then the fraction shapes and the Simp step. Worked byte images and stated
+// results as tables; GMP rationals as the oracle of the fraction shapes and of every decimal
+// fall-back (rounded once per form-A step, half away from zero, to 15 digits).
+#include <gmpxx.h>
 #include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "number/core/bcd_core.h"
+#include "number/exact/exact_forms.h"
+#include "number/number_forms.h"
+#include "number/tests/test_numbers.h"
+#include "sysui/system_state.h"
+
+using testnum::text;
+using testnum::work;
+
+namespace {
+
+// "01 A2 00 .." into a working number; missing bytes are 0.
+BcdWorkNumber working(const char* hex) {
+    uint8_t bytes[12] = {};
+    const char* p = hex;
+    for (int i = 0; i < 12 && *p; ++i) {
+        char* end = nullptr;
+        bytes[i] = static_cast<uint8_t>(std::strtoul(p, &end, 16));
+        p = end;
+    }
+    BcdWorkNumber x;
+    std::memcpy(&x, bytes, sizeof x);
+    return x;
+}
+
+std::string stored_hex(const BcdWorkNumber& x) {
+    BcdNumber s;
+    number_from_work(x, s);
+    return testnum::hex(&s, sizeof s);
+}
+
+BcdWorkNumber error_value(uint16_t code) {
+    BcdWorkNumber x{};
+    x.mant[0] = WORK_ERROR;
+    x.exp = code;
+    return x;
+}
+
+BcdWorkNumber num(long long v) {
+    return work(std::to_string(v).c_str());
+}
+
+BcdWorkNumber num(const mpz_class& v) {
+    return work(v.get_str().c_str());
+}
+
+FractionParts parts_of(int sign, long long integer, long long numerator, long long denominator) {
+    return {sign, num(integer), num(numerator), num(denominator)};
+}
+
+BcdWorkNumber fraction(int sign, long long integer, long long numerator, long long denominator) {
+    BcdWorkNumber x{};
+    EXPECT_EQ(number_fraction_build(parts_of(sign, integer, numerator, denominator), x), CALC_OK);
+    EXPECT_EQ(number_b_is_fraction(x), 1) << text(x);
+    return x;
+}
+
+RootTerm term(long long coefficient, long long radicand, long long denominator) {
+    return {num(coefficient), num(radicand), num(denominator)};
+}
+
+::testing::AssertionResult has_parts(const BcdWorkNumber& x, int sign, long long integer,
+                                     long long numerator, long long denominator) {
+    FractionParts p;
+    const uint16_t code = number_fraction_parts(x, p);
+    if (code != CALC_OK) return ::testing::AssertionFailure() << "read error " << code;
+    const FractionParts e = parts_of(sign, integer, numerator, denominator);
+    if (p.sign != e.sign || text(p.integer) != text(e.integer) ||
+        text(p.numerator) != text(e.numerator) || text(p.denominator) != text(e.denominator)) {
+        return ::testing::AssertionFailure() << "read " << p.sign << " " << text(p.integer) << " | "
+                                             << text(p.numerator) << " | " << text(p.denominator);
+    }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult is_error_value(const BcdWorkNumber& x, uint16_t returned,
+                                          uint16_t code) {
+    if (returned != code) return ::testing::AssertionFailure() << "returned " << returned;
+    if (text(x) != text(error_value(code))) {
+        return ::testing::AssertionFailure() << text(x) << " is not error " << code;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// --- Exact rational oracle ----------------------------------------------------------------
+
+mpz_class pow10z(unsigned long k) {
+    mpz_class r;
+    mpz_ui_pow_ui(r.get_mpz_t(), 10, k);
+    return r;
+}
+
+mpq_class pow10q(long k) {
+    if (k >= 0) return mpq_class(pow10z(static_cast<unsigned long>(k)));
+    mpq_class r(mpz_class(1), pow10z(static_cast<unsigned long>(-k)));
+    r.canonicalize();
+    return r;
+}
+
+// numerator/denominator in lowest terms, as every mpq operation expects its operands.
+mpq_class ratio(const mpz_class& numerator, const mpz_class& denominator) {
+    mpq_class q(numerator, denominator);
+    q.canonicalize();
+    return q;
+}
+
+// v rounded half away from zero to 15 significant digits, as every checked operation rounds.
+mpq_class round15(const mpq_class& v) {
+    if (v == 0) return v;
+    const mpq_class a = abs(v);
+    long e = static_cast<long>(mpz_sizeinbase(a.get_num_mpz_t(), 10)) -
+             static_cast<long>(mpz_sizeinbase(a.get_den_mpz_t(), 10));
+    while (a < pow10q(e)) --e;
+    while (a >= pow10q(e + 1)) ++e;
+    const mpq_class scaled = a * pow10q(14 - e);
+    mpz_class n;
+    mpz_fdiv_q(n.get_mpz_t(), scaled.get_num_mpz_t(), scaled.get_den_mpz_t());
+    if (scaled - mpq_class(n) >= mpq_class(1, 2)) ++n;
+    mpq_class r = mpq_class(n) * pow10q(e - 14);
+    r.canonicalize();
+    return sgn(v) < 0 ? mpq_class(-r) : r;
+}
+
+// The working number of a value with at most 15 significant digits.
+BcdWorkNumber decimal(const mpq_class& v) {
+    if (v == 0) return BcdWorkNumber{};
+    long shift = 0;
+    mpq_class a = abs(v);
+    while (a.get_den() != 1) {
+        a *= 10;
+        ++shift;
+    }
+    const std::string digits = a.get_num().get_str();
+    const std::string textual = (sgn(v) < 0 ? "-" : "") + digits + "E" + std::to_string(-shift);
+    return work(textual.c_str());
+}
+
+// The plain decimal that a fraction too long for its encoding becomes:
+// sign·(numerator/denominator rounded, plus the integer part, rounded).
+BcdWorkNumber fraction_decimal(int sign, const mpz_class& integer, const mpz_class& numerator,
+                               const mpz_class& denominator) {
+    const mpq_class value = round15(round15(ratio(numerator, denominator)) + integer);
+    return decimal(sign < 0 ? mpq_class(-value) : value);
+}
+
+size_t digits(const mpz_class& v) {
+    return v.get_str().size();
+}
+
+// The nibbles a fraction's digit string needs: the groups and their separators.
+size_t fraction_nibbles(const mpz_class& integer, const mpz_class& numerator,
+                        const mpz_class& denominator) {
+    const size_t two_groups = digits(numerator) + 1 + digits(denominator);
+    return integer == 0 ? two_groups : digits(integer) + 1 + two_groups;
+}
+
+// The mixed, reduced parts of numerator/denominator plus integer.
+struct Mixed {
+    mpz_class integer, numerator, denominator;
+};
+
+Mixed mixed_of(const mpz_class& integer, const mpz_class& numerator, const mpz_class& denominator) {
+    const mpq_class value = mpq_class(integer) + ratio(numerator, denominator);
+    Mixed m;
+    mpz_fdiv_qr(m.integer.get_mpz_t(), m.numerator.get_mpz_t(), value.get_num_mpz_t(),
+                value.get_den_mpz_t());
+    m.denominator = value.get_den();
+    return m;
+}
+
+// Expects x to be the fraction (or integer, or fall-back decimal) that the parts give when
+// written as they are.
+void expect_written(const BcdWorkNumber& x, int sign, const mpz_class& integer,
+                    const mpz_class& numerator, const mpz_class& denominator) {
+    if (numerator == 0) {
+        EXPECT_EQ(text(x), text(num(sign < 0 ? mpz_class(-integer) : integer)));
+    } else if (fraction_nibbles(integer, numerator, denominator) <= 10) {
+        ASSERT_EQ(number_b_is_fraction(x), 1) << text(x);
+        EXPECT_TRUE(has_parts(x, sign, integer.get_si(), numerator.get_si(), denominator.get_si()));
+        BcdWorkNumber value = x;
+        ASSERT_EQ(number_to_decimal_form(value), CALC_OK);
+        EXPECT_EQ(text(value), text(fraction_decimal(sign, integer, numerator, denominator)));
+    } else {
+        EXPECT_EQ(text(x), text(fraction_decimal(sign, integer, numerator, denominator)));
+    }
+}
+
+// A number with the given count of decimal digits, leading digit not 0.
+mpz_class random_digits(std::mt19937_64& rng, int count) {
+    std::uniform_int_distribution<int> lead(1, 9);
+    std::uniform_int_distribution<int> digit(0, 9);
+    mpz_class v = lead(rng);
+    for (int i = 1; i < count; ++i) v = v * 10 + digit(rng);
+    return v;
+}
+
+// Saves the setup bytes and the examination words and puts them back.
+class ExactFormsSettings : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        saved_ = system_state;
+        saved_exam_state_ = exam_state.load();
+        saved_exam_variant_ = exam_variant.load();
+        system_state.bytes[SETUP_MANUAL_SIMPLIFY] = 0;
+        system_state.bytes[SETUP_EXACT_RESULTS] = 1;
+        simp_lowest_terms_flag = 0;
+    }
+    void TearDown() override {
+        system_state = saved_;
+        exam_state = saved_exam_state_;
+        exam_variant = saved_exam_variant_;
+    }
+    static void manual(uint8_t on) { system_state.bytes[SETUP_MANUAL_SIMPLIFY] = on; }
+
+  private:
+    SystemState saved_{};
+    uint32_t saved_exam_state_ = 0;
+    uint32_t saved_exam_variant_ = 0;
+};
+
+class ExactSimplify : public ExactFormsSettings {};
+
+// --- Encodings ------------------------------------------------------------------------------
+
+struct Image {
+    const char* name;
+    const char* working;
+    const char* stored;
+};
+
+TEST(ExactForms, FractionBuildWritesTheWorkedImages) {
+    const struct {
+        Image image;
+        FractionParts parts;
+    } cases[] = {
+        {{"1/2", "01 A2 00 00 00 00 00 00 00 00 A2 10", "1A 21 A2 00 00 00 00 00 00 00 00 00"},
+         parts_of(1, 0, 1, 2)},
+        {{"-3/4", "03 A4 00 00 00 00 00 00 00 00 A2 60", "6A 23 A4 00 00 00 00 00 00 00 00 00"},
+         parts_of(-1, 0, 3, 4)},
+        {{"2 1/3", "02 A1 A3 00 00 00 00 00 00 00 A4 10", "1A 42 A1 A3 00 00 00 00 00 00 00 00"},
+         parts_of(1, 2, 1, 3)},
+        {{"123/4567", "01 23 A4 56 70 00 00 00 00 00 A7 10", "1A 71 23 A4 56 70 00 00 00 00 00 00"},
+         parts_of(1, 0, 123, 4567)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.image.name);
+        BcdWorkNumber x{};
+        ASSERT_EQ(number_fraction_build(c.parts, x), CALC_OK);
+        EXPECT_EQ(text(x), text(working(c.image.working)));
+        EXPECT_EQ(stored_hex(x), c.image.stored);
+        // Back from the stored image it reads as the same parts.
+        BcdNumber s;
+        number_from_work(x, s);
+        BcdWorkNumber back;
+        number_to_work_b(s, back);
+        FractionParts read;
+        ASSERT_EQ(number_fraction_parts(back, read), CALC_OK);
+        EXPECT_EQ(testnum::hex(&read, sizeof read), testnum::hex(&c.parts, sizeof c.parts));
+    }
+}
+
+TEST(ExactForms, PiMakeWritesTheWorkedImages) {
+    const struct {
+        Image image;
+        BcdWorkNumber coefficient;
+    } cases[] = {
+        {{"pi", "01 00 00 00 00 00 00 00 00 00 C0 10", "1C 01 00 00 00 00 00 00 00 00 00 00"},
+         num(1)},
+        {{"2pi", "02 00 00 00 00 00 00 00 00 00 C0 10", "1C 02 00 00 00 00 00 00 00 00 00 00"},
+         num(2)},
+        {{"12pi", "01 20 00 00 00 00 00 00 00 00 C1 10", "1C 11 20 00 00 00 00 00 00 00 00 00"},
+         num(12)},
+        {{"pi/2", "01 A2 00 00 00 00 00 00 00 00 C2 10", "1C 21 A2 00 00 00 00 00 00 00 00 00"},
+         fraction(1, 0, 1, 2)},
+        {{"-3pi/4", "03 A4 00 00 00 00 00 00 00 00 C2 60", "6C 23 A4 00 00 00 00 00 00 00 00 00"},
+         fraction(-1, 0, 3, 4)},
+        {{"999999pi", "09 99 99 90 00 00 00 00 00 00 C5 10", "1C 59 99 99 90 00 00 00 00 00 00 00"},
+         num(999999)},
+        {{"-5pi", "05 00 00 00 00 00 00 00 00 00 C0 60", "6C 05 00 00 00 00 00 00 00 00 00 00"},
+         num(-5)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.image.name);
+        BcdWorkNumber x = c.coefficient;
+        ASSERT_EQ(number_pi_make(x), CALC_OK);
+        EXPECT_EQ(text(x), text(working(c.image.working)));
+        EXPECT_EQ(stored_hex(x), c.image.stored);
+        // The coefficient comes back unchanged.
+        ASSERT_EQ(number_pi_coefficient(x), CALC_OK);
+        EXPECT_EQ(text(x), text(c.coefficient));
+    }
+}
+
+TEST_F(ExactFormsSettings, RootBuildWritesTheWorkedImages) {
+    const struct {
+        Image image;
+        RootParts root;
+    } cases[] = {
+        {{"√2/2", "00 00 00 01 00 02 01 02 00 00 B1 00", "0B 10 00 00 01 00 02 01 02 00 00 00"},
+         {term(0, 0, 1), term(1, 2, 2)}},
+        {{"(√6-√2)/4", "00 02 01 04 00 06 01 04 00 00 B1 60",
+          "6B 10 02 01 04 00 06 01 04 00 00 00"},
+         {term(-1, 2, 4), term(1, 6, 4)}},
+        {{"2-√3", "00 01 02 01 00 03 01 01 00 00 B6 10", "1B 60 01 02 01 00 03 01 01 00 00 00"},
+         {term(2, 1, 1), term(-1, 3, 1)}},
+        {{"1+2√5/3", "00 01 01 01 00 05 02 03 00 00 B1 10", "1B 10 01 01 01 00 05 02 03 00 00 00"},
+         {term(1, 1, 1), term(2, 5, 3)}},
+        // The largest parts that fit.
+        {{"99√997/98", "00 00 00 01 09 97 99 98 00 00 B1 00",
+          "0B 10 00 00 01 09 97 99 98 00 00 00"},
+         {term(0, 0, 1), term(99, 997, 98)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.image.name);
+        BcdWorkNumber x{};
+        ASSERT_EQ(number_root_build(c.root, x, 0), CALC_OK);
+        EXPECT_EQ(text(x), text(working(c.image.working)));
+        EXPECT_EQ(stored_hex(x), c.image.stored);
+        // Read back, also from the stored image, the terms are those built.
+        BcdNumber s;
+        number_from_work(x, s);
+        BcdWorkNumber back;
+        number_to_work_b(s, back);
+        for (const BcdWorkNumber& y : {x, back}) {
+            RootParts r;
+            ASSERT_EQ(number_root_parts(y, r), CALC_OK);
+            EXPECT_EQ(testnum::hex(&r, sizeof r), testnum::hex(&c.root, sizeof c.root));
+        }
+    }
+}
+
+// --- Fractions ------------------------------------------------------------------------------
+
+TEST(ExactForms, FractionBuildStatedLengthsAndSpecialParts) {
+    const struct {
+        const char* name;
+        FractionParts parts;
+        const char* value;  // nullptr: stays a fraction
+    } cases[] = {
+        // 5 + 1 + 5 = 11 nibbles: plain decimal.
+        {"12345/67891", parts_of(1, 0, 12345, 67891), "0.181835589400657"},
+        {"1234/56789 (10 nibbles)", parts_of(1, 0, 1234, 56789), nullptr},
+        {"123 45/678 (10 nibbles)", parts_of(1, 123, 45, 678), nullptr},
+        {"123 45/6789 (11 nibbles)", parts_of(1, 123, 45, 6789), "123.006628369421"},
+        {"-123 45/6789", parts_of(-1, 123, 45, 6789), "-123.006628369421"},
+        {"numerator 0", parts_of(1, 5, 0, 7), "5"},
+        {"numerator 0, negative", parts_of(-1, 5, 0, 7), "-5"},
+        {"all zero", parts_of(-1, 0, 0, 1), "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BcdWorkNumber x{};
+        ASSERT_EQ(number_fraction_build(c.parts, x), CALC_OK);
+        if (c.value == nullptr) {
+            EXPECT_EQ(number_b_is_fraction(x), 1) << text(x);
+        } else {
+            EXPECT_EQ(text(x), text(work(c.value)));
+        }
+    }
+}
+
+TEST(ExactForms, FractionBuildRefusesWhatItCannotWrite) {
+    const struct {
+        const char* name;
+        FractionParts parts;
+        uint16_t code;
+    } cases[] = {
+        {"denominator 0", parts_of(1, 0, 1, 0), CALC_ERR_MATH},
+        {"denominator 0, numerator 0", parts_of(1, 2, 0, 0), CALC_ERR_MATH},
+        {"negative numerator", parts_of(1, 0, -1, 2), CALC_ERR_MATH},
+        {"non-integer numerator", {1, num(0), work("1.5"), num(2)}, CALC_ERR_MATH},
+        {"fraction as a part", {1, num(0), fraction(1, 0, 1, 2), num(3)}, CALC_ERR_MATH},
+        {"error in the integer part", {1, error_value(17), num(1), num(2)}, 17},
+        {"error in the denominator", {1, num(0), num(1), error_value(16)}, 16},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BcdWorkNumber x = num(42);
+        EXPECT_TRUE(is_error_value(x, number_fraction_build(c.parts, x), c.code));
+    }
+}
+
+// Every length of the three groups, against the digit count and the exact rational value.
+TEST(ExactForms, FractionBuildMatchesRationalOracle) {
+    std::mt19937_64 rng(20240611);
+    for (int integer_digits = 0; integer_digits <= 6; ++integer_digits) {
+        for (int numerator_digits = 1; numerator_digits <= 7; ++numerator_digits) {
+            for (int denominator_digits = 1; denominator_digits <= 7; ++denominator_digits) {
+                const mpz_class integer =
+                    integer_digits == 0 ? mpz_class(0) : random_digits(rng, integer_digits);
+                const mpz_class numerator = random_digits(rng, numerator_digits);
+                const mpz_class denominator = random_digits(rng, denominator_digits);
+                const int sign = (integer_digits + numerator_digits) % 2 ? -1 : 1;
+                SCOPED_TRACE(std::to_string(sign) + " " + integer.get_str() + " " +
+                             numerator.get_str() + "/" + denominator.get_str());
+                BcdWorkNumber x{};
+                ASSERT_EQ(number_fraction_build(
+                              {sign, num(integer), num(numerator), num(denominator)}, x),
+                          CALC_OK);
+                expect_written(x, sign, integer, numerator, denominator);
+            }
+        }
+    }
+}
+
+TEST(ExactForms, FractionPartsReadIntegersAndRefuseOtherNumbers) {
+    EXPECT_TRUE(has_parts(num(-7), -1, 7, 0, 1));
+    EXPECT_TRUE(has_parts(num(0), 1, 0, 0, 1));
+    FractionParts p;
+    ASSERT_EQ(number_fraction_parts(work("1E20"), p), CALC_OK);
+    EXPECT_EQ(text(p.integer), text(work("1E20")));
+
+    const struct {
+        const char* name;
+        BcdWorkNumber x;
+        uint16_t code;
+    } refused[] = {
+        {"non-integer", work("2.5"), CALC_ERR_MATH},
+        {"root form", working("00 00 00 01 00 02 01 02 00 00 B1 00"), CALC_ERR_MATH},
+        {"pi form", working("01 00 00 00 00 00 00 00 00 00 C0 10"), CALC_ERR_MATH},
+        {"error", error_value(17), 17},
+        {"zero denominator", working("01 A0 00 00 00 00 00 00 00 00 A2 10"), CALC_ERR_MATH},
+        {"one group", working("01 20 00 00 00 00 00 00 00 00 A2 10"), CALC_ERR_MATH},
+        {"empty group", working("0A 20 00 00 00 00 00 00 00 00 A2 10"), CALC_ERR_MATH},
+        {"nibble F", working("01 AF 00 00 00 00 00 00 00 00 A2 10"), CALC_ERR_MATH},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        FractionParts q;
+        EXPECT_TRUE(is_error_value(q.integer, number_fraction_parts(c.x, q), c.code));
+    }
+}
+
+TEST(ExactForms, FractionPartsStopAfterTheThirdGroup) {
+    // 1 2/3 with a fourth group 4 behind the denominator.
+    EXPECT_TRUE(has_parts(working("01 A2 A3 A4 00 00 00 00 00 00 A6 10"), 1, 1, 2, 3));
+    // A group with leading zeros reads as its value.
+    EXPECT_TRUE(has_parts(working("00 1A 02 00 00 00 00 00 00 00 A4 60"), -1, 0, 1, 2));
+}
+
+TEST(ExactForms, FractionSplitSignsTheFirstTwoParts) {
+    const struct {
+        const char* name;
+        BcdWorkNumber x;
+        std::array<long long, 3> expected;
+    } cases[] = {
+        {"-2 1/3", fraction(-1, 2, 1, 3), {-2, -1, 3}},
+        {"3/4", fraction(1, 0, 3, 4), {0, 3, 4}},
+        {"-5", num(-5), {-5, 0, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::array<BcdWorkNumber, 3> out{};
+        ASSERT_EQ(number_fraction_split(c.x, out), CALC_OK);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(text(out[i]), text(num(c.expected[i])));
+    }
+    // The number may be the first of the three.
+    std::array<BcdWorkNumber, 3> in_place{fraction(1, 1, 2, 5), num(9), num(9)};
+    ASSERT_EQ(number_fraction_split(in_place[0], in_place), CALC_OK);
+    EXPECT_EQ(text(in_place[2]), text(num(5)));
+    // An error goes into the first, the others become 0.
+    std::array<BcdWorkNumber, 3> failed{num(9), num(9), num(9)};
+    EXPECT_TRUE(is_error_value(failed[0], number_fraction_split(work("0.5"), failed), 3));
+    EXPECT_EQ(text(failed[1]), text(num(0)));
+    EXPECT_EQ(text(failed[2]), text(num(0)));
+}
+
+// --- Root forms -----------------------------------------------------------------------------
+
+TEST(ExactForms, RootPartsOfFractionsAndIntegersAreOneRationalTerm) {
+    const struct {
+        const char* name;
+        BcdWorkNumber x;
+        RootParts root;
+    } cases[] = {
+        {"-2 1/3", fraction(-1, 2, 1, 3), {term(0, 0, 1), term(-7, 1, 3)}},
+        {"3/4", fraction(1, 0, 3, 4), {term(0, 0, 1), term(3, 1, 4)}},
+        {"12", num(12), {term(0, 0, 1), term(12, 1, 1)}},
+        {"0", num(0), {term(0, 0, 1), term(0, 0, 1)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (auto read : {number_root_parts, number_fraction_to_root_parts}) {
+            RootParts r{};
+            ASSERT_EQ(read(c.x, r), CALC_OK);
+            EXPECT_EQ(testnum::hex(&r, sizeof r), testnum::hex(&c.root, sizeof c.root));
+        }
+    }
+    RootParts r;
+    const BcdWorkNumber root_form = working("00 00 00 01 00 02 01 02 00 00 B1 00");
+    EXPECT_TRUE(is_error_value(r.first.coefficient, number_fraction_to_root_parts(root_form, r),
+                               CALC_ERR_MATH));
+}
+
+TEST(ExactForms, RootPartsRefuseMalformedTermsAndOtherNumbers) {
+    const struct {
+        const char* name;
+        BcdWorkNumber x;
+        uint16_t code;
+    } cases[] = {
+        {"nibble F in a radicand", working("00 00 00 01 00 0F 01 02 00 00 B1 00"), 3},
+        {"zero denominator", working("00 00 00 01 00 02 01 00 00 00 B1 00"), 3},
+        {"zero denominator in the first term", working("00 01 01 00 00 02 01 02 00 00 B1 10"), 3},
+        {"plain non-integer", work("0.5"), 3},
+        {"pi form", working("01 00 00 00 00 00 00 00 00 00 C0 10"), 3},
+        {"error", error_value(16), 16},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RootParts r;
+        EXPECT_TRUE(is_error_value(r.first.coefficient, number_root_parts(c.x, r), c.code));
+    }
+}
+
+TEST(ExactForms, RootTermValueIsThePlainDecimal) {
+    BcdWorkNumber x{};
+    ASSERT_EQ(root_term_value(x, term(-1, 3, 1)), CALC_OK);
+    EXPECT_EQ(text(x), text(work("-1.73205080756888")));
+    ASSERT_EQ(root_term_value(x, term(2, 5, 3)), CALC_OK);
+    EXPECT_EQ(text(x), text(work("1.49071198499986")));
+    // The number may be one of the term's own.
+    RootTerm t = term(1, 4, 2);
+    ASSERT_EQ(root_term_value(t.radicand, t), CALC_OK);
+    EXPECT_EQ(text(t.radicand), text(num(1)));
+    EXPECT_TRUE(is_error_value(x, root_term_value(x, term(1, -2, 1)), CALC_ERR_NON_REAL));
+    EXPECT_TRUE(is_error_value(x, root_term_value(x, term(1, 2, 0)), CALC_ERR_MATH));
+}
+
+TEST_F(ExactFormsSettings, RootBuildFallsBackToDecimalBeyondTheLimits) {
+    const struct {
+        const char* name;
+        RootParts root;
+        const char* value;
+    } cases[] = {
+        {"coefficient 100", {term(0, 0, 1), term(100, 2, 1)}, "141.42135623731"},
+        {"second coefficient 100", {term(3, 1, 1), term(100, 7, 3)}, "91.1917103688197"},
+        {"radicand 1000", {term(5, 1, 7), term(1, 1000, 1)}, "32.3370623159695"},
+        {"denominator 100", {term(0, 0, 1), term(1, 2, 100)}, "0.014142135623731"},
+        {"first coefficient -100", {term(-100, 1, 1), term(1, 2, 1)}, "-98.5857864376269"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BcdWorkNumber x{};
+        ASSERT_EQ(number_root_build(c.root, x, 0), CALC_OK);
+        EXPECT_EQ(text(x), text(work(c.value)));
+    }
+}
+
+TEST_F(ExactFormsSettings, RootBuildMakesRationalValuesFractions) {
+    const struct {
+        const char* name;
+        RootParts root;
+        uint8_t manual;
+        int32_t keep_improper;
+        BcdWorkNumber expected;
+    } cases[] = {
+        {"3/6 reduced", {term(0, 0, 1), term(3, 1, 6)}, 0, 1, fraction(1, 0, 1, 2)},
+        {"-7/3 mixed", {term(0, 0, 1), term(-7, 1, 3)}, 0, 0, fraction(-1, 2, 1, 3)},
+        {"6/3 is 2", {term(0, 0, 1), term(6, 1, 3)}, 0, 0, num(2)},
+        {"manual, keep improper", {term(0, 0, 1), term(3, 1, 6)}, 1, 1, fraction(1, 0, 3, 6)},
+        {"manual, improper not kept", {term(0, 0, 1), term(3, 1, 6)}, 1, 0, fraction(1, 0, 1, 2)},
+        {"automatic, keep improper", {term(0, 0, 1), term(7, 1, 3)}, 0, 1, fraction(1, 2, 1, 3)},
+        {"coefficient beyond 2 digits",
+         {term(0, 0, 1), term(1234, 1, 99)},
+         0,
+         0,
+         fraction(1, 12, 46, 99)},
+        // A single term written second or first reads the same.
+        {"rational term first", {term(-5, 1, 4), term(0, 0, 1)}, 0, 0, fraction(-1, 1, 1, 4)},
+        {"both zero", {term(0, 0, 1), term(0, 0, 1)}, 0, 0, num(0)},
+        {"zero radicand", {term(0, 0, 1), term(5, 0, 3)}, 0, 0, num(0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        manual(c.manual);
+        BcdWorkNumber x{};
+        ASSERT_EQ(number_root_build(c.root, x, c.keep_improper), CALC_OK);
+        EXPECT_EQ(text(x), text(c.expected));
+    }
+}
+
+TEST_F(ExactFormsSettings, RootBuildWritesASingleIrrationalTermSecond) {
+    BcdWorkNumber x{};
+    ASSERT_EQ(number_root_build({term(3, 2, 5), term(0, 0, 1)}, x, 0), CALC_OK);
+    EXPECT_EQ(text(x), text(working("00 00 00 01 00 02 03 05 00 00 B1 00")));
+}
+
+TEST_F(ExactFormsSettings, RootBuildRefusesPartsItCannotWrite) {
+    const struct {
+        const char* name;
+        RootParts root;
+        uint16_t code;
+    } cases[] = {
+        {"non-integer coefficient", {term(0, 0, 1), {work("1.5"), num(2), num(1)}}, 3},
+        {"negative radicand", {term(0, 0, 1), term(1, -2, 1)}, 3},
+        {"zero denominator", {term(1, 1, 0), term(1, 2, 1)}, 3},
+        {"negative denominator", {term(0, 0, 1), term(1, 2, -3)}, 3},
+        {"fraction as a coefficient", {term(0, 0, 1), {fraction(1, 0, 1, 2), num(2), num(1)}}, 3},
+        {"error in the first coefficient", {{error_value(17), num(1), num(1)}, term(1, 2, 1)}, 17},
+        {"error in the second denominator", {term(0, 0, 1), {num(1), num(2), error_value(16)}}, 16},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BcdWorkNumber x = num(42);
+        EXPECT_TRUE(is_error_value(x, number_root_build(c.root, x, 0), c.code));
+    }
+}
+
+// --- Pi forms -------------------------------------------------------------------------------
+
+TEST(ExactForms, PiMakeFallsBackToDecimalBeyondTheLimits) {
+    const struct {
+        const char* name;
+        BcdWorkNumber x;
+        const char* value;
+    } cases[] = {
+        {"7 digits", num(1000000), "3141592.6535898"},
+        {"zero", num(0), "0"},
+        {"denominator of 4 digits", fraction(1, 0, 1, 1000), "0.0031415926535898"},
+        {"non-integer", work("1.5"), "4.7123889803847"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BcdWorkNumber x = c.x;
+        ASSERT_EQ(number_pi_make(x), CALC_OK);
+        EXPECT_EQ(text(x), text(work(c.value)));
+    }
+    BcdWorkNumber x = error_value(17);
+    EXPECT_TRUE(is_error_value(x, number_pi_make(x), 17));
+}
+
+TEST(ExactForms, PiCoefficientKeepsZeroAndDestroysOtherNumbers) {
+    BcdWorkNumber x = num(0);
+    ASSERT_EQ(number_pi_coefficient(x), CALC_OK);
+    EXPECT_EQ(text(x), text(num(0)));
+    for (const BcdWorkNumber& other :
+         {num(2), fraction(1, 0, 1, 2), working("00 00 00 01 00 02 01 02 00 00 B1 00"),
+          working("01 F0 00 00 00 00 00 00 00 00 C1 10")}) {
+        x = other;
+        EXPECT_TRUE(is_error_value(x, number_pi_coefficient(x), CALC_ERR_MATH));
+    }
+    x = error_value(16);
+    EXPECT_TRUE(is_error_value(x, number_pi_coefficient(x), 16));
+}
+
+TEST_F(ExactFormsSettings, PiConstantsFollowTheExactResultsSetting) {
+    const struct {
+        uint8_t exact;
+        void (*write)(BcdWorkNumber&);
+        const char* working;
+    } cases[] = {
+        {1, number_b_pi, "01 00 00 00 00 00 00 00 00 00 C0 10"},
+        {0, number_b_pi, "03 14 15 92 65 35 89 80 00 00 00 10"},
+        {1, number_b_two_pi, "02 00 00 00 00 00 00 00 00 00 C0 10"},
+        {0, number_b_two_pi, "06 28 31 85 30 71 79 60 00 00 00 10"},
+    };
+    for (const auto& c : cases) {
+        system_state.bytes[SETUP_EXACT_RESULTS] = c.exact;
+        BcdWorkNumber x = error_value(3);
+        c.write(x);
+        EXPECT_EQ(text(x), text(working(c.working)));
+    }
+}
+
+// --- Tests ----------------------------------------------------------------------------------
+
+TEST(ExactForms, ClassificationTests) {
+    BcdWorkNumber infinity{};
+    infinity.mant[0] = WORK_INFINITY;
+    infinity.exp = BCD_EXP_ONE;
+    const struct {
+        const char* name;
+        BcdWorkNumber x;
+        int cls;
+        int32_t fraction, root, pi, integer, even, odd;
+        int16_t exponent;
+    } cases[] = {
+        {"1/2", fraction(1, 0, 1, 2), 10, 1, 0, 0, 0, 0, 0, -1},
+        {"√2/2", working("00 00 00 01 00 02 01 02 00 00 B1 00"), 11, 0, 1, 0, 0, 0, 0, -1},
+        {"12pi", working("01 20 00 00 00 00 00 00 00 00 C1 10"), 12, 0, 0, 1, 0, 0, 0, 1},
+        {"2pi", working("02 00 00 00 00 00 00 00 00 00 C0 10"), 12, 0, 0, 1, 0, 0, 0, 0},
+        {"3", num(3), 4, 0, 0, 0, 1, 0, 1, 0},
+        {"-4", num(-4), 4, 0, 0, 0, 1, 1, 0, 0},
+        {"0", num(0), 4, 0, 0, 0, 1, 1, 0, 0},
+        {"2.5", work("2.5"), 4, 0, 0, 0, 0, 0, 0, 0},
+        {"1E22", work("1E22"), 4, 0, 0, 0, 1, 1, 0, 22},
+        {"1E23 (beyond the remainder)", work("1E23"), 4, 0, 0, 0, 1, 0, 0, 23},
+        {"infinity", infinity, BCD_CLASS_PLUS_INF, 0, 0, 0, 0, 0, 0, 5000},
+        {"error", error_value(3), BCD_CLASS_ERROR, 0, 0, 0, 0, 0, 0, 5000},
+        {"malformed fraction", working("01 20 00 00 00 00 00 00 00 00 A2 10"), 10, 1, 0, 0, 0, 0, 0,
+         5000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(number_b_classify(c.x), c.cls);
+        EXPECT_EQ(number_b_is_fraction(c.x), c.fraction);
+        EXPECT_EQ(number_b_is_root_form(c.x), c.root);
+        EXPECT_EQ(number_b_is_pi_form(c.x), c.pi);
+        EXPECT_EQ(number_b_is_integer(c.x), c.integer);
+        EXPECT_EQ(number_b_is_even(c.x), c.even);
+        EXPECT_EQ(number_b_is_odd(c.x), c.odd);
+        EXPECT_EQ(number_b_exponent10(c.x), c.exponent);
+        EXPECT_EQ(number_b_check(c.x), c.cls == BCD_CLASS_ERROR ? 3 : 0);
+    }
+}
+
+TEST(ExactForms, IntToDigitText) {
+    const struct {
+        int32_t v;
+        const char* text;
+    } cases[] = {{0, "0"}, {7, "7"}, {1020, "1020"}, {2147483647, "2147483647"}};
+    for (const auto& c : cases) {
+        std::array<char, 11> buffer{};
+        ASSERT_EQ(int_to_digit_text(c.v, buffer), CALC_OK);
+        EXPECT_STREQ(buffer.data(), c.text);
+    }
+    // Refused: nothing written.
+    std::array<char, 11> buffer{'x', '\0'};
+    EXPECT_EQ(int_to_digit_text(-1, buffer), CALC_ERR_MATH);
+    EXPECT_EQ(int_to_digit_text(INT32_MIN, buffer), CALC_ERR_MATH);
+    std::array<char, 4> small{'x', '\0'};
+    EXPECT_EQ(int_to_digit_text(1234, small), CALC_ERR_MATH);
+    EXPECT_STREQ(buffer.data(), "x");
+    EXPECT_STREQ(small.data(), "x");
+}
+
+// --- Settings -------------------------------------------------------------------------------
+
+TEST_F(ExactFormsSettings, ExactFlagFollowsInputModeAndExamination) {
+    const struct {
+        uint8_t linear;
+        uint32_t state, variant;
+        uint8_t exact;
+    } cases[] = {
+        {0, 0, 0, 1}, {1, 0, 0, 0}, {1, 0, 1, 0}, {0, 1, 2, 0},
+        {0, 1, 1, 1}, {0, 1, 3, 1}, {0, 2, 2, 1}, {0, 0, 2, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.linear) + " " + std::to_string(c.state) + " " +
+                     std::to_string(c.variant));
+        system_state.bytes[SETUP_LINEAR_INPUT] = c.linear;
+        exam_state = c.state;
+        exam_variant = c.variant;
+        system_state.bytes[SETUP_EXACT_RESULTS] = 1 - c.exact;
+        number_update_exact_flag();
+        EXPECT_EQ(system_state.bytes[SETUP_EXACT_RESULTS], c.exact);
+    }
+    number_clear_exact_flag();
+    EXPECT_EQ(system_state.bytes[SETUP_EXACT_RESULTS], 0);
+    manual(1);
+    number_clear_manual_simp();
+    EXPECT_EQ(system_state.bytes[SETUP_MANUAL_SIMPLIFY], 0);
+}
+
+// The user's simplification setting is read, never written, by every operation on numbers.
+TEST_F(ExactFormsSettings, OperationsLeaveTheSimplificationSettingAlone) {
+    const BcdWorkNumber operands[] = {fraction(1, 0, 12, 18),
+                                      fraction(-1, 2, 4, 6),
+                                      num(3),
+                                      work("0.5"),
+                                      working("00 00 00 01 00 02 01 02 00 00 B1 00"),
+                                      working("01 A2 00 00 00 00 00 00 00 00 C2 10"),
+                                      error_value(3)};
+    for (uint8_t setting : {uint8_t{0}, uint8_t{1}}) {
+        manual(setting);
+        for (const BcdWorkNumber& operand : operands) {
+            BcdWorkNumber x = operand;
+            number_to_decimal_form(x);
+            x = operand;
+            number_b_root_pi_to_decimal(x);
+            x = operand;
+            number_b_to_improper(x);
+            x = operand;
+            number_b_to_mixed(x);
+            number_fraction_is_unsimplified(operand);
+            for (long long factor : {0, 2, 3}) {
+                x = operand;
+                BcdWorkNumber n = num(factor);
+                number_simp(n, x);
+            }
+            x = operand;
+            number_pi_make(x);
+            x = operand;
+            number_pi_coefficient(x);
+            RootParts r;
+            if (number_root_parts(operand, r) == CALC_OK) {
+                number_root_build(r, x, 1);
+                number_root_build(r, x, 0);
+            }
+            EXPECT_EQ(system_state.bytes[SETUP_MANUAL_SIMPLIFY], setting) << text(operand);
+        }
+    }
+}
+
+// --- Fraction shapes ------------------------------------------------------------------------
+
+TEST_F(ExactSimplify, ToImproperAndMixedStatedResults) {
+    const struct {
+        const char* name;
+        BcdWorkNumber x;
+        uint16_t (*shape)(BcdWorkNumber&);
+        BcdWorkNumber expected;
+    } cases[] = {
+        {"2 1/3 improper", fraction(1, 2, 1, 3), number_b_to_improper, fraction(1, 0, 7, 3)},
+        {"-2 1/3 improper", fraction(-1, 2, 1, 3), number_b_to_improper, fraction(-1, 0, 7, 3)},
+        {"1234 1/999 improper (11 nibbles)", fraction(1, 1234, 1, 999), number_b_to_improper,
+         work("1234.001001001")},
+        {"7/3 mixed", fraction(1, 0, 7, 3), number_b_to_mixed, fraction(1, 2, 1, 3)},
+        {"4/6 mixed", fraction(1, 0, 4, 6), number_b_to_mixed, fraction(1, 0, 2, 3)},
+        {"-14/4 mixed", fraction(-1, 0, 14, 4), number_b_to_mixed, fraction(-1, 3, 1, 2)},
+        {"6/3 mixed is 2", fraction(1, 0, 6, 3), number_b_to_mixed, num(2)},
+        // 1234567/89 = 13871 48/89 needs 11 nibbles mixed.
+        {"mixed too long", fraction(1, 0, 1234567, 89), number_b_to_mixed,
+         work("13871.5393258427")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (uint8_t setting : {uint8_t{0}, uint8_t{1}}) {
+            manual(setting);
+            BcdWorkNumber x = c.x;
+            ASSERT_EQ(c.shape(x), CALC_OK);
+            EXPECT_EQ(text(x), text(c.expected));
+        }
+    }
+    // Anything but a fraction is left; an error is passed on.
+    for (auto shape : {number_b_to_improper, number_b_to_mixed}) {
+        for (const BcdWorkNumber& other :
+             {num(5), work("0.5"), working("00 00 00 01 00 02 01 02 00 00 B1 00"),
+              working("01 A2 00 00 00 00 00 00 00 00 C2 10")}) {
+            BcdWorkNumber x = other;
+            EXPECT_EQ(shape(x), CALC_OK);
+            EXPECT_EQ(text(x), text(other));
+        }
+        BcdWorkNumber x = error_value(17);
+        EXPECT_TRUE(is_error_value(x, shape(x), 17));
+        x = working("01 20 00 00 00 00 00 00 00 00 A2 10");  // no separator
+        EXPECT_TRUE(is_error_value(x, shape(x), CALC_ERR_MATH));
+    }
+}
+
+TEST_F(ExactSimplify, ShapesMatchRationalOracle) {
+    std::mt19937_64 rng(7);
+    std::uniform_int_distribution<int> small(1, 4);
+    std::uniform_int_distribution<int> factors(1, 9);
+    for (int round = 0; round < 400; ++round) {
+        // Improper and proper fractions of up to 10 nibbles, often with a common factor.
+        const int denominator_digits = small(rng);
+        const int numerator_digits =
+            std::uniform_int_distribution<int>(1, 9 - denominator_digits)(rng);
+        mpz_class numerator = random_digits(rng, numerator_digits);
+        mpz_class d = random_digits(rng, denominator_digits);
+        const int factor = factors(rng);
+        if (digits(numerator * factor) + 1 + digits(d * factor) <= 10) {
+            numerator *= factor;
+            d *= factor;
+        }
+        const int sign = round % 3 == 0 ? -1 : 1;
+        SCOPED_TRACE(numerator.get_str() + "/" + d.get_str());
+        BcdWorkNumber x{};
+        ASSERT_EQ(number_fraction_build({sign, num(0), num(numerator), num(d)}, x), CALC_OK);
+        ASSERT_EQ(number_b_is_fraction(x), 1);
+
+        BcdWorkNumber mixed = x;
+        ASSERT_EQ(number_b_to_mixed(mixed), CALC_OK);
+        const Mixed m = mixed_of(0, numerator, d);
+        expect_written(mixed, sign, m.integer, m.numerator, m.denominator);
+
+        // Back to improper: the reduced improper fraction, or the decimal when mixing fell
+        // back to it.
+        if (number_b_is_fraction(mixed) == 1) {
+            ASSERT_EQ(number_b_to_improper(mixed), CALC_OK);
+            expect_written(mixed, sign, 0, m.integer * m.denominator + m.numerator, m.denominator);
+        }
+        const bool changes = m.integer != 0 || m.numerator != numerator || m.denominator != d;
+        EXPECT_EQ(number_fraction_is_unsimplified(x), changes ? 1 : 0);
+    }
+}
+
+TEST_F(ExactSimplify, UnsimplifiedTest) {
+    const struct {
+        const char* name;
+        BcdWorkNumber x;
+        int32_t expected;
+    } cases[] = {
+        {"4/6", fraction(1, 0, 4, 6), 1},
+        {"7/3", fraction(1, 0, 7, 3), 1},
+        {"2/3", fraction(-1, 0, 2, 3), 0},
+        {"2 1/3", fraction(1, 2, 1, 3), 0},
+        {"2 2/4", fraction(1, 2, 2, 4), 1},
+        {"2 4/3", fraction(1, 2, 4, 3), 1},
+        {"6/3", fraction(1, 0, 6, 3), 1},
+        {"plain", num(3), 0},
+        {"root form", working("00 00 00 01 00 02 01 02 00 00 B1 00"), 0},
+        {"error", error_value(3), 0},
+        {"unreadable", working("01 20 00 00 00 00 00 00 00 00 A2 10"), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(number_fraction_is_unsimplified(c.x), c.expected);
+    }
+}
+
+// --- Simp -----------------------------------------------------------------------------------
+
+TEST_F(ExactSimplify, SimpStepsToLowestTerms) {
+    manual(1);
+    const struct {
+        BcdWorkNumber n;
+        BcdWorkNumber expected;
+        long long factor;
+        int32_t lowest;
+    } steps[] = {
+        {num(0), fraction(1, 0, 6, 9), 2, 0},
+        {num(0), fraction(1, 0, 2, 3), 3, 1},
+        {num(0), fraction(1, 0, 2, 3), 1, 1},
+    };
+    BcdWorkNumber x = fraction(1, 0, 12, 18);
+    for (const auto& s : steps) {
+        simp_lowest_terms_flag = 0;
+        BcdWorkNumber n = s.n;
+        ASSERT_EQ(number_simp(n, x), CALC_OK);
+        EXPECT_EQ(text(x), text(s.expected));
+        EXPECT_EQ(text(n), text(num(s.factor)));
+        EXPECT_EQ(simp_lowest_terms_flag, s.lowest);
+    }
+}
+
+TEST_F(ExactSimplify, SimpWithAGivenFactor) {
+    manual(1);
+    const struct {
+        const char* name;
+        BcdWorkNumber x;
+        BcdWorkNumber n;
+        BcdWorkNumber expected;  // the result, or the error value
+        long long factor;        // n afterwards
+        int32_t lowest;
+    } cases[] = {
+        {"12/18 by 6", fraction(1, 0, 12, 18), num(6), fraction(1, 0, 2, 3), 6, 1},
+        {"12/18 by 2", fraction(1, 0, 12, 18), num(2), fraction(1, 0, 6, 9), 2, 0},
+        {"-2 4/6 by 2", fraction(-1, 2, 4, 6), num(2), fraction(-1, 2, 2, 3), 2, 1},
+        {"12/18 by 1", fraction(1, 0, 12, 18), num(1), fraction(1, 0, 12, 18), 1, 0},
+        // Simp divides; it does not turn n/1 into an integer.
+        {"9/3 by 3", fraction(1, 0, 9, 3), num(3), fraction(1, 0, 3, 1), 3, 1},
+        {"12/18 by 4", fraction(1, 0, 12, 18), num(4), error_value(49), 0, 0},
+        {"12/18 by 1.5", fraction(1, 0, 12, 18), work("1.5"), error_value(64), 0, 0},
+        {"12/18 by 10000", fraction(1, 0, 12, 18), num(10000), error_value(16), 0, 0},
+        {"12/18 by -2", fraction(1, 0, 12, 18), num(-2), error_value(16), 0, 0},
+        {"12/18 by error", fraction(1, 0, 12, 18), error_value(17), error_value(17), 0, 0},
+        {"0.5", work("0.5"), num(0), error_value(62), 0, 0},
+        {"integer", num(4), num(2), error_value(62), 0, 0},
+        {"root form", working("00 00 00 01 00 02 01 02 00 00 B1 00"), num(0), error_value(62), 0,
+         0},
+        {"error", error_value(3), num(2), error_value(3), 0, 0},
+        {"unreadable", working("01 20 00 00 00 00 00 00 00 00 A2 10"), num(2), error_value(3), 0,
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        simp_lowest_terms_flag = 0;
+        BcdWorkNumber x = c.x;
+        BcdWorkNumber n = c.n;
+        const uint16_t code = number_simp(n, x);
+        EXPECT_EQ(code, number_b_check(c.expected));
+        EXPECT_EQ(text(x), text(c.expected));
+        EXPECT_EQ(text(n), text(num(c.factor)));
+        EXPECT_EQ(simp_lowest_terms_flag, c.lowest);
+    }
+}
+
+TEST_F(ExactSimplify, SimpDoesNothingUnderAutomaticSimplification) {
+    for (const BcdWorkNumber& x0 : {fraction(1, 0, 12, 18), work("0.5")}) {
+        BcdWorkNumber x = x0;
+        BcdWorkNumber n = num(4);
+        EXPECT_EQ(number_simp(n, x), CALC_OK);
+        EXPECT_EQ(text(x), text(x0));
+        EXPECT_EQ(text(n), text(num(4)));
+        EXPECT_EQ(simp_lowest_terms_flag, 0);
+    }
+}
+
+// The automatic factor is the smallest prime dividing both numerator and denominator.
+TEST_F(ExactSimplify, SimpAutomaticFactorMatchesOracle) {
+    manual(1);
+    std::mt19937_64 rng(99);
+    std::uniform_int_distribution<int> pick(0, 9);
+    const int primes[] = {2, 3, 5, 7, 11, 13, 37, 97, 101, 9973};
+    for (int round = 0; round < 300; ++round) {
+        // A common part made of a few primes, so that the factors are often shared.
+        mpz_class common = 1;
+        for (int k = pick(rng) % 3; k > 0; --k) common *= primes[pick(rng)];
+        mpz_class numerator = common * (1 + pick(rng) * pick(rng));
+        mpz_class denominator = common * (1 + pick(rng) * 7 + pick(rng));
+        if (digits(numerator) + 1 + digits(denominator) > 10) continue;
+        SCOPED_TRACE(numerator.get_str() + "/" + denominator.get_str());
+
+        const mpz_class g = gcd(numerator, denominator);
+        mpz_class factor = 1;
+        for (mpz_class p = 2; p <= g; ++p) {
+            if (g % p == 0) {
+                factor = p;
+                break;
+            }
+        }
+        const mpz_class n2 = numerator / factor;
+        const mpz_class d2 = denominator / factor;
+
+        simp_lowest_terms_flag = 0;
+        BcdWorkNumber x{};
+        ASSERT_EQ(number_fraction_build({1, num(0), num(numerator), num(denominator)}, x), CALC_OK);
+        BcdWorkNumber n = num(0);
+        ASSERT_EQ(number_simp(n, x), CALC_OK);
+        EXPECT_EQ(text(n), text(num(factor)));
+        expect_written(x, 1, 0, n2, d2);
+        EXPECT_EQ(simp_lowest_terms_flag, gcd(n2, d2) == 1 ? 1 : 0);
+    }
+}
+
+TEST_F(ExactSimplify, PartsDivide) {
+    const FractionParts given = parts_of(-1, 1, 12, 18);
+    FractionParts p = given;
+    EXPECT_EQ(fraction_parts_divide(num(4), p), 49);
+    EXPECT_EQ(testnum::hex(&p, sizeof p), testnum::hex(&given, sizeof given));
+    EXPECT_EQ(simp_lowest_terms_flag, 0);
+    ASSERT_EQ(fraction_parts_divide(num(3), p), CALC_OK);
+    const FractionParts expected = parts_of(-1, 1, 4, 6);
+    EXPECT_EQ(testnum::hex(&p, sizeof p), testnum::hex(&expected, sizeof expected));
+    EXPECT_EQ(simp_lowest_terms_flag, 0);
+    ASSERT_EQ(fraction_parts_divide(num(2), p), CALC_OK);
+    EXPECT_EQ(simp_lowest_terms_flag, 1);
+}
+
+}  // namespace
