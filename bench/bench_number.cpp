@@ -2,9 +2,8 @@
 // 16-digit decimal library (BID64, the binary-integer decimal encoding of IEEE 754-2008).
 //
 // A Qel operation runs the whole road an application takes: stored operands to working form,
-// the checked operation (or, for the square root and the logarithm, unpack, kernel, rounding
-// and pack), and the result back to the stored form. The BID64 operation is the bare library
-// call on operands already in its format, rounding ties away from zero as the core does.
+// the checked operation, and the result back to the stored form. The BID64 operation is the bare
+// library call on operands already in its format, rounding ties away from zero as the core does.
 // Pairs are named so that they sort together: BM_<op>_Qel beside BM_<op>_Bid64.
 
 #include <benchmark/benchmark.h>
@@ -20,6 +19,7 @@
 #include "number/core/bcd_core.h"
 #include "number/number_checked.h"
 #include "number/number_forms.h"
+#include "number/number_functions.h"
 
 namespace {
 
@@ -64,6 +64,10 @@ BID_UINT64 bid_number(const char* text) {
 struct Pool {
     std::vector<BcdNumber> a, b, positive;
     std::vector<BID_UINT64> bid_a, bid_b, bid_positive;
+    // Angles below 1000 radians, exponents of e from -200 to 200, bases from 1 to 10 with
+    // exponents from -50 to 50, and counts n from 10 to 200 with r up to n.
+    std::vector<BcdNumber> angle, exponent, base, power, n, r;
+    std::vector<BID_UINT64> bid_angle, bid_exponent, bid_base, bid_power;
 
     Pool() {
         std::mt19937_64 rng(0xB0DE5EEDULL);
@@ -81,6 +85,29 @@ struct Pool {
             bid_a.push_back(bid_number(na, ma, ea));
             bid_b.push_back(bid_number(nb, mb, eb));
             bid_positive.push_back(bid_number(false, mp, ep));
+
+            const uint64_t m1 = lo + rng() % span, m2 = lo + rng() % span;
+            const uint64_t m3 = lo + rng() % span, m4 = lo + rng() % span;
+            const bool n1 = rng() % 2, n2 = rng() % 2, n4 = rng() % 2;
+            const int e1 = static_cast<int>(rng() % 3), e2 = static_cast<int>(rng() % 3) - 1;
+            const int e4 = static_cast<int>(rng() % 2);
+            angle.push_back(stored_number(n1, m1, e1));
+            exponent.push_back(stored_number(n2, m2 % 200000000000000ULL + lo, e2 + 1));
+            base.push_back(stored_number(false, m3, 0));
+            power.push_back(stored_number(n4, m4 % 500000000000000ULL + lo, e4));
+            bid_angle.push_back(bid_number(n1, m1, e1));
+            bid_exponent.push_back(bid_number(n2, m2 % 200000000000000ULL + lo, e2 + 1));
+            bid_base.push_back(bid_number(false, m3, 0));
+            bid_power.push_back(bid_number(n4, m4 % 500000000000000ULL + lo, e4));
+
+            const int32_t count = 10 + static_cast<int32_t>(rng() % 191);
+            BcdWorkNumber wn, wr;
+            bcd_from_int32(count, wn);
+            bcd_from_int32(static_cast<int32_t>(rng() % (count + 1)), wr);
+            n.push_back(BcdNumber{});
+            r.push_back(BcdNumber{});
+            number_from_work(wn, n.back());
+            number_from_work(wr, r.back());
         }
     }
 };
@@ -93,37 +120,34 @@ const Pool& pool() {
 // --- Qel --------------------------------------------------------------------------------
 
 using CheckedOp = uint16_t (*)(const BcdWorkNumber&, BcdWorkNumber&);
-using Kernel = void (*)(BcdExtNumber&);
 
-void run_checked(benchmark::State& state, CheckedOp op) {
-    const Pool& p = pool();
+using Function = uint16_t (*)(BcdWorkNumber&);
+
+void run_function(benchmark::State& state, const std::vector<BcdNumber>& values, Function fn) {
     unsigned i = 0;
     for (auto _ : state) {
-        BcdWorkNumber acc, s;
-        number_to_work_a(p.a[i], acc);
-        number_to_work_a(p.b[i], s);
-        op(s, acc);
+        BcdWorkNumber x;
+        number_to_work_a(values[i], x);
+        fn(x);
         BcdNumber out;
-        number_from_work(acc, out);
+        number_from_work(x, out);
         benchmark::DoNotOptimize(out);
         i = (i + 1) % kPoolSize;
     }
     state.SetItemsProcessed(state.iterations());
 }
 
-void run_kernel(benchmark::State& state, Kernel kernel) {
-    const Pool& p = pool();
+// Binary operations whose operands come from two chosen pools.
+void run_pair(benchmark::State& state, const std::vector<BcdNumber>& left,
+              const std::vector<BcdNumber>& right, CheckedOp op) {
     unsigned i = 0;
     for (auto _ : state) {
-        BcdWorkNumber w;
-        number_to_work_a(p.positive[i], w);
-        BcdExtNumber x;
-        bcd_unpack(w, x);
-        kernel(x);
-        bcd_round(x);
-        bcd_pack(x, w);
+        BcdWorkNumber acc, s;
+        number_to_work_a(left[i], acc);
+        number_to_work_a(right[i], s);
+        op(s, acc);
         BcdNumber out;
-        number_from_work(w, out);
+        number_from_work(acc, out);
         benchmark::DoNotOptimize(out);
         i = (i + 1) % kPoolSize;
     }
@@ -192,37 +216,89 @@ BID_UINT64 bid_ln(BID_UINT64 x, _IDEC_round r, _IDEC_flags* f) {
     return bid64_log(x, r, f);
 }
 
+BID_UINT64 bid_sin(BID_UINT64 x, _IDEC_round r, _IDEC_flags* f) {
+    return bid64_sin(x, r, f);
+}
+BID_UINT64 bid_exp(BID_UINT64 x, _IDEC_round r, _IDEC_flags* f) {
+    return bid64_exp(x, r, f);
+}
+
+void run_bid_on(benchmark::State& state, const std::vector<BID_UINT64>& values, BidUnary op) {
+    _IDEC_flags flags = 0;
+    unsigned i = 0;
+    for (auto _ : state) {
+        BID_UINT64 r = op(values[i], kRounding, &flags);
+        benchmark::DoNotOptimize(r);
+        i = (i + 1) % kPoolSize;
+    }
+    benchmark::DoNotOptimize(flags);
+    state.SetItemsProcessed(state.iterations());
+}
+
 // --- The pairs --------------------------------------------------------------------------
 
 void BM_Add_Qel(benchmark::State& state) {
-    run_checked(state, number_add);
+    run_pair(state, pool().a, pool().b, number_add);
 }
 void BM_Add_Bid64(benchmark::State& state) {
     run_bid(state, bid_add, "4");
 }
 void BM_Mul_Qel(benchmark::State& state) {
-    run_checked(state, number_mul);
+    run_pair(state, pool().a, pool().b, number_mul);
 }
 void BM_Mul_Bid64(benchmark::State& state) {
     run_bid(state, bid_mul, "3.75");
 }
 void BM_Div_Qel(benchmark::State& state) {
-    run_checked(state, number_div);
+    run_pair(state, pool().a, pool().b, number_div);
 }
 void BM_Div_Bid64(benchmark::State& state) {
     run_bid(state, bid_div, "0.6");
 }
 void BM_Sqrt_Qel(benchmark::State& state) {
-    run_kernel(state, bcd_sqrt);
+    run_function(state, pool().positive, number_sqrt);
 }
 void BM_Sqrt_Bid64(benchmark::State& state) {
     run_bid(state, bid_sqrt, "2.25", "1.5");
 }
 void BM_Ln_Qel(benchmark::State& state) {
-    run_kernel(state, bcd_ln);
+    run_function(state, pool().positive, number_ln);
 }
 void BM_Ln_Bid64(benchmark::State& state) {
     run_bid(state, bid_ln, "1", "0");
+}
+void BM_Sin_Qel(benchmark::State& state) {
+    run_function(state, pool().angle,
+                 [](BcdWorkNumber& x) { return number_sin(ANGLE_RADIANS, x); });
+}
+void BM_Sin_Bid64(benchmark::State& state) {
+    run_bid_on(state, pool().bid_angle, bid_sin);
+}
+void BM_Exp_Qel(benchmark::State& state) {
+    run_function(state, pool().exponent, number_exp);
+}
+void BM_Exp_Bid64(benchmark::State& state) {
+    run_bid_on(state, pool().bid_exponent, bid_exp);
+}
+void BM_Pow_Qel(benchmark::State& state) {
+    run_pair(state, pool().base, pool().power, number_pow);
+}
+void BM_Pow_Bid64(benchmark::State& state) {
+    _IDEC_flags flags = 0;
+    const Pool& p = pool();
+    unsigned i = 0;
+    for (auto _ : state) {
+        BID_UINT64 r = bid64_pow(p.bid_base[i], p.bid_power[i], kRounding, &flags);
+        benchmark::DoNotOptimize(r);
+        i = (i + 1) % kPoolSize;
+    }
+    benchmark::DoNotOptimize(flags);
+    state.SetItemsProcessed(state.iterations());
+}
+// The decimal library has no counting function: nCr stands alone.
+void BM_Ncr_Qel(benchmark::State& state) {
+    run_pair(state, pool().n, pool().r,
+             [](const BcdWorkNumber& r, BcdWorkNumber& n) { return number_ncr(r, n); });
 }
 
 BENCHMARK(BM_Add_Qel);
@@ -235,5 +311,12 @@ BENCHMARK(BM_Sqrt_Qel);
 BENCHMARK(BM_Sqrt_Bid64);
 BENCHMARK(BM_Ln_Qel);
 BENCHMARK(BM_Ln_Bid64);
+BENCHMARK(BM_Sin_Qel);
+BENCHMARK(BM_Sin_Bid64);
+BENCHMARK(BM_Exp_Qel);
+BENCHMARK(BM_Exp_Bid64);
+BENCHMARK(BM_Pow_Qel);
+BENCHMARK(BM_Pow_Bid64);
+BENCHMARK(BM_Ncr_Qel);
 
 }  // namespace
