@@ -148,6 +148,8 @@ TEST(BcdTrigForward, SignsAndPeriods) {
         EXPECT_EQ(text(apply(bcd_cos, c.unit, c.minus_x)), text(apply(bcd_cos, c.unit, c.x)))
             << c.x;
     }
+    // A full turn in degrees is exact in grads, so the unrounded values agree too.
+    EXPECT_EQ(text(apply(bcd_sin, DEG, "405")), text(apply(bcd_sin, DEG, "45")));
 }
 
 TEST(BcdTrigInverse, UnroundedValuesAreBitExact) {
