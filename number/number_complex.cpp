@@ -12,6 +12,7 @@
 #include "number/exact/exact_forms.h"
 #include "number/exact/exact_integer.h"
 #include "number/exact/exact_ops.h"
+#include "number/exact/exact_recognize.h"
 #include "number/number_checked.h"
 #include "number/number_functions.h"
 #include "number/number_utils.h"
@@ -30,12 +31,23 @@ constexpr int32_t MAX_EXACT_POWER_COUNT = 32767;
 constexpr int16_t ABS_SQUARE_EXPONENT_LIMIT = 48;
 constexpr int32_t UNIT_RADIANS = 1;
 
-using DivideOp = uint16_t (*)(const BcdWorkNumber& y, BcdWorkNumber& x);
+using OperandOp = uint16_t (*)(const BcdWorkNumber& y, BcdWorkNumber& x);
 using PartOp = uint16_t (*)(BcdWorkNumber& x);
 
-void clear_manual_simplify() {
-    system_state.bytes[SETUP_MANUAL_SIMPLIFY] = 0;
-}
+// Complex results are always simplified: the user's manual-simplification setting is off for
+// the length of one operation and comes back afterwards.
+class ManualSimplifyOff {
+public:
+    ManualSimplifyOff() : saved_(system_state.bytes[SETUP_MANUAL_SIMPLIFY]) {
+        system_state.bytes[SETUP_MANUAL_SIMPLIFY] = 0;
+    }
+    ~ManualSimplifyOff() { system_state.bytes[SETUP_MANUAL_SIMPLIFY] = saved_; }
+    ManualSimplifyOff(const ManualSimplifyOff&) = delete;
+    ManualSimplifyOff& operator=(const ManualSimplifyOff&) = delete;
+
+private:
+    uint8_t saved_;
+};
 
 bool exact_results_on() {
     return system_state.bytes[SETUP_EXACT_RESULTS] == 1;
@@ -257,8 +269,8 @@ bool exact_division_operands(const CplxWorkPair& z, const CplxWorkPair& w) {
     return true;
 }
 
-uint16_t divide(CplxWorkPair& acc, const CplxWorkPair& s, DivideOp div) {
-    clear_manual_simplify();
+uint16_t divide(CplxWorkPair& acc, const CplxWorkPair& s, OperandOp div) {
+    const ManualSimplifyOff manual_simplify_off;
     uint16_t code = 0;
     if (pair_errors(acc, s, code)) return code;
     const CplxWorkPair z = acc;
@@ -418,7 +430,7 @@ bool box_errors(CplxBox& acc, const CplxBox& s, uint16_t& code) {
 }
 
 // The four numbers of acc combined with the matching numbers of operand by op.
-uint16_t box_parts(CplxBox& acc, const CplxBox& operand, DivideOp op) {
+uint16_t box_parts(CplxBox& acc, const CplxBox& operand, OperandOp op) {
     BcdWorkNumber* const targets[] = {&acc.low.re, &acc.low.im, &acc.high.re, &acc.high.im};
     const BcdWorkNumber* const sources[] = {&operand.low.re, &operand.low.im, &operand.high.re,
                                             &operand.high.im};
@@ -453,7 +465,7 @@ int box_compare(const BcdWorkNumber& a, const BcdWorkNumber& b) {
 // --- Arithmetic ------------------------------------------------------------------------------
 
 uint16_t cplx_add(const CplxWorkPair& s, CplxWorkPair& acc) {
-    clear_manual_simplify();
+    const ManualSimplifyOff manual_simplify_off;
     uint16_t code = 0;
     if (pair_errors(acc, s, code)) return code;
     const CplxWorkPair w = s;
@@ -463,7 +475,7 @@ uint16_t cplx_add(const CplxWorkPair& s, CplxWorkPair& acc) {
 }
 
 uint16_t cplx_sub(const CplxWorkPair& s, CplxWorkPair& acc) {
-    clear_manual_simplify();
+    const ManualSimplifyOff manual_simplify_off;
     uint16_t code = 0;
     if (pair_errors(acc, s, code)) return code;
     const CplxWorkPair w = s;
@@ -473,7 +485,7 @@ uint16_t cplx_sub(const CplxWorkPair& s, CplxWorkPair& acc) {
 }
 
 uint16_t cplx_mul(const CplxWorkPair& s, CplxWorkPair& acc) {
-    clear_manual_simplify();
+    const ManualSimplifyOff manual_simplify_off;
     uint16_t code = 0;
     if (pair_errors(acc, s, code)) return code;
     const CplxWorkPair w = s;
@@ -500,7 +512,7 @@ uint16_t cplx_fraction(CplxWorkPair& acc, const CplxWorkPair& s) {
 }
 
 uint16_t cplx_div_scaled(CplxWorkPair& acc, const CplxWorkPair& s) {
-    clear_manual_simplify();
+    const ManualSimplifyOff manual_simplify_off;
     uint16_t code = 0;
     if (pair_errors(acc, s, code)) return code;
     BcdWorkNumber a;
@@ -527,7 +539,7 @@ uint16_t cplx_div_scaled(CplxWorkPair& acc, const CplxWorkPair& s) {
 }
 
 uint16_t cplx_pow(CplxWorkPair& acc, const CplxWorkPair& w, int32_t flag) {
-    clear_manual_simplify();
+    const ManualSimplifyOff manual_simplify_off;
     uint16_t code = 0;
     if (pair_errors(acc, w, code)) return code;
     const CplxWorkPair z = acc;
@@ -596,6 +608,8 @@ uint16_t cplx_pow_general(CplxWorkPair& z, const CplxWorkPair& w) {
         code = cplx_fraction(base, z);
         if (code != 0) return pow_by_logarithm(z, w);
     }
+    // Decimal parts such as 0.5 become fractions, so that the products can stay exact.
+    if (cplx_op63(base) != 0) return pow_by_logarithm(z, w);
     CplxWorkPair product = real_pair(constant(NCONST_ONE));
     const int32_t rounds = count < 0 ? -count : count;
     for (int32_t i = 0; i < rounds; ++i) {
@@ -611,7 +625,7 @@ uint16_t cplx_pow_general(CplxWorkPair& z, const CplxWorkPair& w) {
 }
 
 uint16_t cplx_equal(CplxWorkPair& acc, const CplxWorkPair& s) {
-    clear_manual_simplify();
+    const ManualSimplifyOff manual_simplify_off;
     uint16_t code = 0;
     if (pair_errors(acc, s, code)) return code;
     BcdWorkNumber re = plain(acc.re);
@@ -624,7 +638,7 @@ uint16_t cplx_equal(CplxWorkPair& acc, const CplxWorkPair& s) {
 }
 
 uint16_t cplx_not_equal(CplxWorkPair& acc, const CplxWorkPair& s) {
-    clear_manual_simplify();
+    const ManualSimplifyOff manual_simplify_off;
     uint16_t code = 0;
     if (pair_errors(acc, s, code)) return code;
     BcdWorkNumber re = plain(acc.re);
@@ -637,7 +651,7 @@ uint16_t cplx_not_equal(CplxWorkPair& acc, const CplxWorkPair& s) {
 }
 
 uint16_t cplx_square(CplxWorkPair& z) {
-    clear_manual_simplify();
+    const ManualSimplifyOff manual_simplify_off;
     uint16_t code = 0;
     if (pair_error(z, code)) return code;
     if (is_real(z)) {
@@ -649,7 +663,7 @@ uint16_t cplx_square(CplxWorkPair& z) {
 }
 
 uint16_t cplx_reciprocal(CplxWorkPair& z) {
-    clear_manual_simplify();
+    const ManualSimplifyOff manual_simplify_off;
     uint16_t code = 0;
     if (pair_error(z, code)) return code;
     CplxWorkPair one = real_pair(constant(NCONST_ONE));
@@ -666,7 +680,7 @@ uint16_t cplx_reciprocal(CplxWorkPair& z) {
 // --- Functions -------------------------------------------------------------------------------
 
 uint16_t cplx_sqrt(CplxWorkPair& z) {
-    clear_manual_simplify();
+    const ManualSimplifyOff manual_simplify_off;
     uint16_t code = 0;
     if (pair_error(z, code)) return code;
     const BcdWorkNumber a = z.re;
@@ -726,7 +740,7 @@ uint16_t cplx_sqrt(CplxWorkPair& z) {
 }
 
 uint16_t cplx_exp(CplxWorkPair& z) {
-    clear_manual_simplify();
+    const ManualSimplifyOff manual_simplify_off;
     uint16_t code = 0;
     if (pair_error(z, code)) return code;
     BcdWorkNumber e = plain(z.re);
@@ -747,7 +761,7 @@ uint16_t cplx_exp(CplxWorkPair& z) {
 }
 
 uint16_t cplx_pow10(CplxWorkPair& z) {
-    clear_manual_simplify();
+    const ManualSimplifyOff manual_simplify_off;
     uint16_t code = 0;
     if (pair_error(z, code)) return code;
     if (is_real(z)) {
@@ -762,7 +776,7 @@ uint16_t cplx_pow10(CplxWorkPair& z) {
 }
 
 uint16_t cplx_ln(CplxWorkPair& z) {
-    clear_manual_simplify();
+    const ManualSimplifyOff manual_simplify_off;
     uint16_t code = 0;
     if (pair_error(z, code)) return code;
     // ln|z| = ln M + ln(1 + (m/M)²)/2 with M the larger and m the smaller of |a| and |b|,
@@ -795,7 +809,7 @@ uint16_t cplx_ln(CplxWorkPair& z) {
 }
 
 uint16_t cplx_log10(CplxWorkPair& z) {
-    clear_manual_simplify();
+    const ManualSimplifyOff manual_simplify_off;
     uint16_t code = 0;
     if (pair_error(z, code)) return code;
     if (is_real(z) && !is_negative(z.re)) {
@@ -810,7 +824,7 @@ uint16_t cplx_log10(CplxWorkPair& z) {
 }
 
 uint16_t cplx_abs(CplxWorkPair& z) {
-    clear_manual_simplify();
+    const ManualSimplifyOff manual_simplify_off;
     uint16_t code = 0;
     if (pair_error(z, code)) return code;
     if (is_zero(z.im) || is_zero(z.re)) {
@@ -847,7 +861,7 @@ uint16_t cplx_abs(CplxWorkPair& z) {
 }
 
 uint16_t cplx_int(CplxWorkPair& z) {
-    clear_manual_simplify();
+    const ManualSimplifyOff manual_simplify_off;
     return each_part(z, [](BcdWorkNumber& x) {
         const uint16_t code = number_to_decimal_form(x);
         return code != 0 ? code : number_int(x);
@@ -855,7 +869,7 @@ uint16_t cplx_int(CplxWorkPair& z) {
 }
 
 uint16_t cplx_frac(CplxWorkPair& z) {
-    clear_manual_simplify();
+    const ManualSimplifyOff manual_simplify_off;
     return each_part(z, [](BcdWorkNumber& x) {
         const uint16_t code = number_to_decimal_form(x);
         return code != 0 ? code : number_frac(x);
@@ -863,7 +877,7 @@ uint16_t cplx_frac(CplxWorkPair& z) {
 }
 
 uint16_t cplx_intg(CplxWorkPair& z) {
-    clear_manual_simplify();
+    const ManualSimplifyOff manual_simplify_off;
     return each_part(z, [](BcdWorkNumber& x) {
         const uint16_t code = number_to_decimal_form(x);
         return code != 0 ? code : number_intg(x);
@@ -871,12 +885,12 @@ uint16_t cplx_intg(CplxWorkPair& z) {
 }
 
 uint16_t cplx_clean_tail(CplxWorkPair& z) {
-    clear_manual_simplify();
+    const ManualSimplifyOff manual_simplify_off;
     return each_part(z, number_b_clean_tail);
 }
 
 uint16_t cplx_negate(CplxWorkPair& z) {
-    clear_manual_simplify();
+    const ManualSimplifyOff manual_simplify_off;
     uint16_t code = 0;
     if (pair_error(z, code)) return code;
     const BcdWorkNumber re = z.re;
@@ -887,8 +901,26 @@ uint16_t cplx_negate(CplxWorkPair& z) {
 }
 
 uint16_t cplx_to_decimal(CplxWorkPair& z) {
-    clear_manual_simplify();
+    const ManualSimplifyOff manual_simplify_off;
     return each_part(z, number_to_decimal_form);
+}
+
+uint16_t cplx_op63(CplxWorkPair& z) {
+    const ManualSimplifyOff manual_simplify_off;
+    return each_part(
+        z, [](BcdWorkNumber& x) { return number_b_op63(x, number_constants[NCONST_ZERO]); });
+}
+
+uint16_t cplx_round_relative(const BcdWorkNumber& ref, CplxWorkPair& z) {
+    const ManualSimplifyOff manual_simplify_off;
+    uint16_t code = 0;
+    if (pair_error(z, code)) return code;
+    const BcdWorkNumber tol = ref;
+    // The recognition answers the class of a part that already is an exact form; only an
+    // error value left in a part counts as failure.
+    number_b_round_relative(z.re, tol);
+    number_b_round_relative(z.im, tol);
+    return settle(z, number_b_check(z.re), number_b_check(z.im));
 }
 
 // --- Tests and copies ------------------------------------------------------------------------
@@ -910,7 +942,7 @@ void cplx_copy(const CplxWorkPair& src, CplxWorkPair& dst) {
 // --- Rectangles ------------------------------------------------------------------------------
 
 uint16_t cplx_box_add(const CplxBox& s, CplxBox& acc) {
-    clear_manual_simplify();
+    const ManualSimplifyOff manual_simplify_off;
     uint16_t code = 0;
     if (box_errors(acc, s, code)) return code;
     const CplxBox operand = s;
@@ -918,7 +950,7 @@ uint16_t cplx_box_add(const CplxBox& s, CplxBox& acc) {
 }
 
 uint16_t cplx_box_sub(CplxBox& acc, const CplxBox& s) {
-    clear_manual_simplify();
+    const ManualSimplifyOff manual_simplify_off;
     return box_subtract(acc, s);
 }
 
@@ -1014,7 +1046,7 @@ uint16_t cplx_box_intersect(const CplxBox& a, CplxBox& b) {
 }
 
 uint16_t cplx_box_center_radius(const CplxBox& box, CplxWorkPair& centre, CplxWorkPair& radius) {
-    clear_manual_simplify();
+    const ManualSimplifyOff manual_simplify_off;
     const CplxBox input = box;
     uint16_t code = 0;
     CplxWorkPair middle = input.low;

@@ -89,6 +89,10 @@ uint16_t cplx_clean_tail(CplxWorkPair& z);
 uint16_t cplx_negate(CplxWorkPair& z);
 // Op 51: each part to plain decimal.
 uint16_t cplx_to_decimal(CplxWorkPair& z);
+// Op 63: each plain non-integer part becomes the short fraction it stands for, if any.
+uint16_t cplx_op63(CplxWorkPair& z);
+// The combined recognition of numeric results on each part, with the tolerance ref.
+uint16_t cplx_round_relative(const BcdWorkNumber& ref, CplxWorkPair& z);
 
 // --- Tests and copies ----------------------------------------------------------------------
 

@@ -24,7 +24,8 @@ bool is_error(const BcdWorkNumber& x) {
 }
 
 bool is_exact_form(const BcdWorkNumber& x) {
-    return (x.mant[0] & 0xF0) == WORK_FINITE && ((x.exp >> 4) & 0xF) >= 0xA;
+    const int cls = number_b_classify(x);
+    return cls == EXACT_CLASS_FRACTION || cls == EXACT_CLASS_ROOT || cls == EXACT_CLASS_PI;
 }
 
 bool is_negative(const BcdWorkNumber& x) {
@@ -34,8 +35,7 @@ bool is_negative(const BcdWorkNumber& x) {
 // A finite plain decimal with no fraction digits. Exact forms do not count: the form-A
 // functions never see them, and reading their digit strings as decimals would be wrong.
 bool is_integer(const BcdWorkNumber& x) {
-    return bcd_classify(x) == BCD_CLASS_FINITE && !is_exact_form(x) &&
-           number_has_fraction_digits(x) == 0;
+    return number_b_is_integer(x) != 0;
 }
 
 bool fits_ten_digits(const BcdWorkNumber& x) {
@@ -178,7 +178,7 @@ uint16_t number_lcm(BcdWorkNumber& a, const BcdWorkNumber& b) {
     code = number_div(g, a);
     if (code == 0) code = number_mul(b, a);
     if (code != 0) return code;
-    if (!fits_ten_digits(a)) return number_make_error(NUMBER_ERR_OUT_OF_RANGE, a);
+    if (!fits_ten_digits(a)) return number_make_error(CALC_ERR_OUT_OF_RANGE, a);
     return 0;
 }
 

@@ -14,9 +14,6 @@
 
 #include "number/number_forms.h"
 
-// The code of " Out of Range", answered by number_lcm for a result of more than 10 digits.
-constexpr uint16_t NUMBER_ERR_OUT_OF_RANGE = 75;
-
 // x = x mod |m|, in [0, |m|): -7 mod 3 = 2, 7 mod -3 = 1. m = 0: error 3; x or m not an
 // integer: error 64; |x| or |m| of 1E23 or more: error 16.
 uint16_t number_mod_positive(BcdWorkNumber& x, const BcdWorkNumber& m);

@@ -62,7 +62,7 @@ BcdWorkNumber from_mpz(const mpz_class& v) {
     return x;
 }
 
-// Leaves the break flags as it found them.
+// AC/ON pressed while break checking is on, for the scope of a test; both flags off after.
 struct BreakPressed {
     BreakPressed() {
         break_check_enabled = 1;
@@ -144,11 +144,11 @@ TEST(ExactIntegerLcm, StatedResults) {
         {"-4", "6", err(16)},
         {"4", "-6", err(16)},
         {"99999", "100000", num("9999900000")},
-        {"123457", "1234567", err(NUMBER_ERR_OUT_OF_RANGE)},
+        {"123457", "1234567", err(CALC_ERR_OUT_OF_RANGE)},
         {"2.5", "5", err(64)},
         {"10000000000", "5", err(16)},
         // Coprime 10-digit operands: the product has 20 digits, beyond the 15 kept.
-        {"9999999967", "9999999943", err(NUMBER_ERR_OUT_OF_RANGE)},
+        {"9999999967", "9999999943", err(CALC_ERR_OUT_OF_RANGE)},
         // The product 9.7546105778997104100E19 would round; a ÷ gcd first stays exact.
         {"9876543210", "9876543210", num("9876543210")},
         {"9876543210", "4938271605", num("9876543210")},
@@ -334,7 +334,7 @@ TEST(ExactIntegerOracle, GcdAndLcmMatchGmp) {
         BcdWorkNumber y = from_mpz(abs(a));
         const uint16_t code = number_lcm(y, from_mpz(abs(b)));
         if (l >= limit) {
-            EXPECT_TRUE(matches(y, code, err(NUMBER_ERR_OUT_OF_RANGE))) << a << ", " << b;
+            EXPECT_TRUE(matches(y, code, err(CALC_ERR_OUT_OF_RANGE))) << a << ", " << b;
         } else {
             ASSERT_EQ(code, 0) << "LCM(" << a << ", " << b << ")";
             EXPECT_EQ(text(y), text(from_mpz(l))) << "LCM(" << a << ", " << b << ")";
@@ -388,6 +388,8 @@ TEST(ExactIntegerConvert, Unsigned32StatedResults) {
         {"-1", 3, 0},
         {"-0.5", 3, 0},
         {"0.5", 0, 0},
+        // x ÷ 2^31 rounds to 2 here; the integer part is taken first, so x stays in range.
+        {"4294967295.99999", 0, 0xFFFFFFFF},
         {"1E20", 3, 0},
     };
     for (const Case& c : cases) {

@@ -207,6 +207,28 @@ TEST_F(NumberComplexStated, PartsInPlainDecimal) {
     }
 }
 
+TEST_F(NumberComplexStated, RecognitionOnEachPart) {
+    // -2 1/2 as a mixed fraction: 02 A1 A2 .. A4 60.
+    const BcdWorkNumber minus_two_and_half{{0x02, 0xA1, 0xA2}, {}, 0x60A4};
+    CplxWorkPair z = pair("0.5", "-2.5");
+    ASSERT_EQ(cplx_op63(z), 0);
+    EXPECT_EQ(text(z.re), text(ONE_HALF));
+    EXPECT_EQ(text(z.im), text(minus_two_and_half));
+    z = pair("3.14159265358979", "7");
+    EXPECT_TRUE(is_pair(z, cplx_op63(z), "3.14159265358979", "7"));
+
+    // A tolerance of 2 clears what lies within it and rounds the rest to its units.
+    z = pair("1.5", "123.456");
+    EXPECT_TRUE(is_pair(z, cplx_round_relative(work("2"), z), "0", "123"));
+    // A part that already is exact is left, and that is no failure.
+    z = CplxWorkPair{ONE_HALF, work("0.5")};
+    ASSERT_EQ(cplx_round_relative(work("0"), z), 0);
+    EXPECT_EQ(text(z.re), text(ONE_HALF));
+    EXPECT_EQ(text(z.im), text(ONE_HALF));
+    z = CplxWorkPair{work("1"), error_value(9)};
+    EXPECT_TRUE(is_error_pair(z, cplx_round_relative(work("0"), z), 9));
+}
+
 TEST_F(NumberComplexStated, EqualityIsTolerantAndPartwise) {
     struct Case {
         CplxWorkPair a;
@@ -240,14 +262,15 @@ TEST_F(NumberComplexStated, KindsChecksAndCopy) {
     EXPECT_TRUE(is_pair(copy, 0, "5", "-1"));
 }
 
-TEST_F(NumberComplexStated, OperationsClearManualSimplification) {
-    system_state.bytes[SETUP_MANUAL_SIMPLIFY] = 1;
-    CplxWorkPair z = pair("1", "2");
-    cplx_copy(z, z);
-    cplx_pair_kind(z);
-    EXPECT_EQ(system_state.bytes[SETUP_MANUAL_SIMPLIFY], 1);
-    cplx_add(pair("1", "1"), z);
-    EXPECT_EQ(system_state.bytes[SETUP_MANUAL_SIMPLIFY], 0);
+TEST_F(NumberComplexStated, OperationsKeepTheManualSimplificationSetting) {
+    for (const uint8_t setting : {0, 1}) {
+        system_state.bytes[SETUP_MANUAL_SIMPLIFY] = setting;
+        CplxWorkPair z = pair("1", "2");
+        cplx_add(pair("1", "1"), z);
+        cplx_mul(pair("1", "1"), z);
+        cplx_div(z, pair("0", "0"));  // fails: the setting still comes back
+        EXPECT_EQ(system_state.bytes[SETUP_MANUAL_SIMPLIFY], setting);
+    }
 }
 
 // --- Reference values ----------------------------------------------------------------------
@@ -360,6 +383,9 @@ TEST_F(NumberComplexErrors, DomainErrors) {
     EXPECT_TRUE(is_error_pair(z, cplx_log10(z), 3));
     z = pair("0", "0");
     EXPECT_TRUE(is_error_pair(z, cplx_reciprocal(z), 3));
+    // Called directly, the scaled division meets 0/0 and Smith's method reports it.
+    z = pair("1", "1");
+    EXPECT_TRUE(is_error_pair(z, cplx_div_scaled(z, pair("0", "0")), 3));
     // The sine and cosine of e^(a + bi) refuse an angle of 5E7·π radians or more.
     z = pair("1", "1E10");
     EXPECT_TRUE(is_error_pair(z, cplx_exp(z), 16));
