@@ -9,9 +9,12 @@
 #include "number/exact/exact_forms.h"
 #include "number/exact/exact_integer.h"
 #include "number/exact/exact_ops.h"
+#include "number/exact/exact_pi.h"
+#include "number/exact/exact_recognize.h"
 #include "number/number_checked.h"
 #include "number/number_functions.h"
 #include "number/number_utils.h"
+#include "sysui/system_state.h"
 
 namespace {
 
@@ -211,27 +214,35 @@ uint16_t unop_b(NumOp op, BcdWorkNumber& x) {
             return number_to_decimal_form(x);
         case NUMOP_ROOT_PI_TO_DECIMAL:
             return number_b_root_pi_to_decimal(x);
-        // The recognition of a decimal as an exact form (63) is not available yet.
+        case NUMOP_TO_EXACT:
+            return number_b_op63(x, number_constants[NCONST_ZERO]);
         default:
             return unknown_code(x);
     }
 }
 
-// Tangent and the inverse sine and cosine give decimals; the exact values of special angles
-// (a table step after tan, a pi-form step after sin⁻¹ and cos⁻¹, taken while exact results are
-// on) come with the exact trigonometric values, and until then the decimal result stands.
+bool exact_results_on() {
+    return system_state.bytes[SETUP_EXACT_RESULTS] == 1;
+}
+
+// Tangent and the inverse sine and cosine compute in decimal; while exact results are on, the
+// special angles then take their exact values (a table step after tan, a pi-form step after
+// sin⁻¹ and cos⁻¹).
 uint16_t op_int(int32_t unit, NumOp op, BcdWorkNumber& x) {
     switch (op) {
         case NUMOP_SIN:
             return number_b_sin(x, unit);
         case NUMOP_COS:
             return number_b_cos(x, unit);
-        case NUMOP_TAN:
-            return number_tan(unit, x);
+        case NUMOP_TAN: {
+            const uint16_t code = number_tan(unit, x);
+            return code == 0 && exact_results_on() ? number_b_exact_tan(x) : code;
+        }
         case NUMOP_ASIN:
-            return number_asin(unit, x);
-        case NUMOP_ACOS:
-            return number_acos(unit, x);
+        case NUMOP_ACOS: {
+            const uint16_t code = op == NUMOP_ASIN ? number_asin(unit, x) : number_acos(unit, x);
+            return code == 0 && exact_results_on() ? number_b_exact_angle(x, unit) : code;
+        }
         case NUMOP_ATAN:
             return number_b_atan(x, unit);
         case NUMOP_FROM_DEGREES:

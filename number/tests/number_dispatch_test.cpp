@@ -178,9 +178,10 @@ TEST_F(NumberDispatch, UnopBEveryCode) {
         {NUMOP_ROOT_PI_TO_DECIMAL, EXACT_PI, "#10 03 14 15 92 65 35 89 80"},
         {NUMOP_ROOT_PI_TO_DECIMAL, ROOT2_HALF, "0.70710678118655"},  // √2 rounded, then halved
         {NUMOP_ROOT_PI_TO_DECIMAL, HALF, HALF},                      // fractions are kept
+        {NUMOP_TO_EXACT, "0.142857142857143", "#1A 21 A7"},          // 1/7
+        {NUMOP_TO_EXACT, "0.5", HALF},
     };
-    // 63, the recognition of a decimal as an exact form, is not available yet and is refused.
-    const std::set<int> accepted = {11, 27, 44, 50, 51, 69};
+    const std::set<int> accepted = {11, 27, 44, 50, 51, 63, 69};
     check_dispatcher(
         cases, accepted,
         [](const UnaryCase& c) {
@@ -189,6 +190,31 @@ TEST_F(NumberDispatch, UnopBEveryCode) {
             return out;
         },
         UnaryCase{NUMOP_ADD, HALF, ""});
+}
+
+TEST_F(NumberDispatch, OpIntExactStepsFollowTheExactResultsSetting) {
+    struct Case {
+        NumOp op;
+        int32_t unit;
+        const char* x;
+        const char* decimal;
+        const char* exact;
+    };
+    const Case cases[] = {
+        {NUMOP_TAN, 0, "15", "0.267949192431123", "#1B 60 01 02 01 00 03 01 01"},  // 2-√3
+        {NUMOP_ASIN, 1, "0.5", "0.523598775598299", "#1C 21 A6"},                  // π/6
+        {NUMOP_ACOS, 1, "0", "1.5707963267949", "#1C 21 A2"},                      // π/2
+        {NUMOP_ASIN, 0, "0.5", "30", "30"},  // degrees stay plain
+    };
+    for (const Case& c : cases) {
+        for (const uint8_t exact : {0, 1}) {
+            system_state.bytes[SETUP_EXACT_RESULTS] = exact;
+            BcdNumber out{};
+            number_op_int(c.unit, out, c.op, num(c.x));
+            EXPECT_EQ(text(out), text(num(exact ? c.exact : c.decimal)))
+                << "op " << c.op << " of " << c.x << " exact " << int(exact);
+        }
+    }
 }
 
 struct AngleCase {
