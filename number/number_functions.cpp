@@ -350,6 +350,20 @@ uint16_t number_atan(int32_t unit, BcdWorkNumber& x) {
     return inverse_trig(bcd_atan, false, unit, x);
 }
 
+uint16_t bcd_ext_atan_in_unit(int32_t unit, BcdExtNumber& e) {
+    const int kind = bcd_classify_ext(e);
+    if (kind == BCD_CLASS_ERROR) return bcd_error_code_ext(e);
+    if (kind != BCD_CLASS_FINITE) {
+        e = BcdExtNumber{};
+        e.digits[0] = WORK_ERROR;
+        e.exp = CALC_ERR_MATH;
+        return CALC_ERR_MATH;
+    }
+    bcd_atan(e);
+    grads_to_unit(unit, e);
+    return CALC_OK;
+}
+
 uint16_t number_atan2(BcdWorkNumber& x, const BcdWorkNumber& y, int32_t unit) {
     if (bcd_classify(x) == BCD_CLASS_ERROR) return bcd_error_code(x);
     if (bcd_classify(y) == BCD_CLASS_ERROR) {
@@ -396,8 +410,7 @@ uint16_t number_atan2(BcdWorkNumber& x, const BcdWorkNumber& y, int32_t unit) {
         if (bcd_sign_test_ext(slope) == CMP_LESS) bcd_negate_exp(result.exp);
     } else {
         result = slope;
-        bcd_atan(result);
-        grads_to_unit(unit, result);
+        bcd_ext_atan_in_unit(unit, result);
         bcd_round(result);
         if (bcd_classify_ext(result) != BCD_CLASS_FINITE) {
             return number_make_error(CALC_ERR_MATH, x);

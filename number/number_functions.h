@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+#include "number/core/bcd_core.h"
 #include "number/number_forms.h"
 
 // Op 11. x < 0: error 17.
@@ -45,6 +46,10 @@ uint16_t number_acos(int32_t unit, BcdWorkNumber& x);
 uint16_t number_atan(int32_t unit, BcdWorkNumber& x);
 // The angle of the point (x, y) in the unit, from -half turn to +half turn, into x. An error
 // in x is returned, an error in y copied into x. x = y = 0: error 3.
+// e = the arctangent of e in the unit (grads from the kernel, converted with the 23-digit
+// factors; nothing is rounded). An error e returns its code; another non-finite kind becomes
+// error 3.
+uint16_t bcd_ext_atan_in_unit(int32_t unit, BcdExtNumber& e);
 uint16_t number_atan2(BcdWorkNumber& x, const BcdWorkNumber& y, int32_t unit);
 
 // Ops 38-40: x, an angle given in degrees, radians or grads, converted into the unit. A unit

@@ -51,10 +51,6 @@ consteval BcdExtNumber ext_constant(const char* digits, int exponent) {
     return x;
 }
 
-// The core's arctangent is in grads.
-constexpr BcdExtNumber GRADS_TO_RADIANS = ext_constant("15707963267948966192313", -2);
-constexpr BcdExtNumber GRADS_TO_DEGREES = ext_constant("9", -1);
-
 // The pi arithmetic reduces its coefficients whatever the user chose: the setting is switched
 // to automatic simplification for the lifetime of this guard and put back afterwards.
 class AutomaticSimplification {
@@ -259,24 +255,3 @@ uint16_t number_b_exact_angle(BcdWorkNumber& x, int32_t unit) {
 }
 
 // --- Extended-form step -------------------------------------------------------------------------
-
-uint16_t bcd_ext_atan_in_unit(int32_t unit, BcdExtNumber& e) {
-    const int kind = bcd_classify_ext(e);
-    if (kind == BCD_CLASS_ERROR) return bcd_error_code_ext(e);
-    if (kind != BCD_CLASS_FINITE) {
-        // No angle to give: the error value of the checked layer.
-        e = BcdExtNumber{};
-        e.digits[0] = WORK_ERROR;
-        e.exp = CALC_ERR_MATH;
-        return CALC_ERR_MATH;
-    }
-    bcd_atan(e);
-    if (unit == ANGLE_RADIANS) {
-        BcdExtNumber factor = GRADS_TO_RADIANS;
-        bcd_mul(e, factor);
-    } else if (unit == ANGLE_DEGREES) {
-        BcdExtNumber factor = GRADS_TO_DEGREES;
-        bcd_mul(e, factor);
-    }
-    return CALC_OK;
-}

@@ -67,10 +67,3 @@ uint16_t number_b_angle_to_pi_form(BcdWorkNumber& x, const BcdWorkNumber& tolera
 // the tolerance 5E-14, except for |x| < 0.00001, which is left as it is (tan⁻¹ 1 in radians
 // gives π/4; in degrees 45 stays 45).
 uint16_t number_b_exact_angle(BcdWorkNumber& x, int32_t unit);
-
-// --- Extended-form step -------------------------------------------------------------------------
-
-// e = arctangent of e, in the unit: the core kernel's grads × π/200 (23 digits) for unit 1,
-// × 0.9 for unit 0, unchanged for any other unit; nothing is rounded. An error e returns its
-// code and is left.
-uint16_t bcd_ext_atan_in_unit(int32_t unit, BcdExtNumber& e);
