@@ -1,9 +1,9 @@
 // Fraction arithmetic and the choice of arithmetic. Fractions are computed as improper pairs of
 // plain integers with the checked form-A operations; since those round to 15 digits, every
 // integer step here is checked to have kept all its digits, and a step that would have rounded
-// ends the exact path. An exact result too long for the encoding is the quotient of its exact
-// numerator and denominator, rounded once; a failed exact path is done again in plain decimal
-// from the input operands.
+// ends the exact path. A result that cannot be written as a fraction (too long for the encoding,
+// or with parts beyond 15 digits) is the exact rational computed in extended precision and
+// rounded once, not a sum of operands each rounded before.
 #include "number/exact/exact_arith.h"
 
 #include <algorithm>
@@ -19,9 +19,9 @@
 
 namespace {
 
-constexpr int STORED_DIGITS = 15;
+constexpr int32_t STORED_DIGITS = 15;
 constexpr int16_t MAX_EXACT_EXPONENT = STORED_DIGITS - 1;  // integers below 10^15
-constexpr int ZERO_TRAILING_ZEROS = 1000;                  // 0 is a multiple of every 10^k
+constexpr int32_t ZERO_TRAILING_ZEROS = 1000;              // 0 is a multiple of every 10^k
 
 enum class FractionOp { add, sub, mul, div };
 
@@ -57,22 +57,22 @@ uint16_t set_error(BcdWorkNumber& x, uint16_t code) {
 }
 
 // Mantissa digit i, d0 to d14.
-unsigned digit(const BcdWorkNumber& x, int i) {
+uint32_t digit(const BcdWorkNumber& x, int32_t i) {
     if (i == 0) return x.mant[0] & 0xF;
     const uint8_t b = x.mant[(i + 1) / 2];
     return i % 2 != 0 ? b >> 4 : b & 0xF;
 }
 
 // Significant digits without the trailing zeros; 0 for zero.
-int significant_digits(const BcdWorkNumber& x) {
-    for (int i = STORED_DIGITS - 1; i >= 0; --i) {
+int32_t significant_digits(const BcdWorkNumber& x) {
+    for (int32_t i = STORED_DIGITS - 1; i >= 0; --i) {
         if (digit(x, i) != 0) return i + 1;
     }
     return 0;
 }
 
 // The largest k with the integer x a multiple of 10^k.
-int trailing_zeros(const BcdWorkNumber& x) {
+int32_t trailing_zeros(const BcdWorkNumber& x) {
     if (is_zero(x)) return ZERO_TRAILING_ZEROS;
     return number_exponent10(x) - significant_digits(x) + 1;
 }
@@ -81,7 +81,7 @@ int trailing_zeros(const BcdWorkNumber& x) {
 // has at most m + n digits, and a product below 10^15 is exact either way. A sum of multiples
 // of 10^k is exact while it stays below 10^(15+k). A step that would round leaves error 3.
 uint16_t exact_mul(const BcdWorkNumber& s, BcdWorkNumber& acc) {
-    const int digits = significant_digits(acc) + significant_digits(s);
+    const int32_t digits = significant_digits(acc) + significant_digits(s);
     const uint16_t code = number_mul(s, acc);
     if (code != CALC_OK) return code;
     if (digits <= STORED_DIGITS || number_exponent10(acc) <= MAX_EXACT_EXPONENT) return CALC_OK;
@@ -89,7 +89,7 @@ uint16_t exact_mul(const BcdWorkNumber& s, BcdWorkNumber& acc) {
 }
 
 uint16_t exact_sum(const BcdWorkNumber& s, BcdWorkNumber& acc, bool subtract) {
-    const int unit = std::min(trailing_zeros(acc), trailing_zeros(s));
+    const int32_t unit = std::min(trailing_zeros(acc), trailing_zeros(s));
     const uint16_t code = subtract ? number_sub(s, acc) : number_add(s, acc);
     if (code != CALC_OK) return code;
     if (is_zero(acc) || number_exponent10(acc) <= MAX_EXACT_EXPONENT + unit) return CALC_OK;
@@ -104,8 +104,8 @@ uint16_t exact_sub(const BcdWorkNumber& s, BcdWorkNumber& acc) {
     return exact_sum(s, acc, true);
 }
 
-// out = m^k for an integer m; an error when a product would need more than 15 digits. A base
-// of at least 2 in magnitude passes 15 digits within 50 products.
+// out = m^k for an integer m; error 3 when a product would round. For a base of magnitude 2
+// or more that, or the overflow beyond 10^999, ends the loop within a thousand products.
 uint16_t integer_power(const BcdWorkNumber& m, int32_t k, BcdWorkNumber& out) {
     out = number_constants[NCONST_ONE];
     if (k == 0) return CALC_OK;
@@ -127,8 +127,8 @@ uint16_t integer_power(const BcdWorkNumber& m, int32_t k, BcdWorkNumber& out) {
 }
 
 // out = n^(p/q) for integers n, p ≥ 1 and q ≥ 1 without common factor (n not negative unless
-// q is 1), when the power is an integer of at most 15 digits; else error 3. The q-th root is
-// taken in decimal and then checked by exact powers, so a root that only looks integral after
+// q is 1), when the power is an integer that the products hold exactly; else error 3. The q-th root
+// is taken in decimal and then checked by exact powers, so a root that only looks integral after
 // rounding is never taken for one.
 uint16_t exact_power(const BcdWorkNumber& n, const BcdWorkNumber& p, const BcdWorkNumber& q,
                      BcdWorkNumber& out) {
@@ -153,8 +153,7 @@ uint16_t exact_power(const BcdWorkNumber& n, const BcdWorkNumber& p, const BcdWo
 
 // r = a op b for improper fractions (signs on the numerators). Manual simplification divides a
 // sum or difference by the gcd of the denominators and nothing else.
-uint16_t combine(const FractionParts& a, const FractionParts& b, FractionOp op,
-                 FractionParts& r) {
+uint16_t combine(const FractionParts& a, const FractionParts& b, FractionOp op, FractionParts& r) {
     BcdWorkNumber num = a.numerator;
     BcdWorkNumber den = a.denominator;
     uint16_t code = CALC_OK;
@@ -228,6 +227,76 @@ uint16_t decimal_operation(const BcdWorkNumber& in_x, const BcdWorkNumber& in_y,
     return number_div(operand, x);
 }
 
+// Rounds an extended result once into x; a result that is not finite (overflow, a zero
+// divisor) is error 3.
+uint16_t round_into(BcdExtNumber& e, BcdWorkNumber& x) {
+    const uint16_t code = bcd_error_code_ext(e);
+    if (code != CALC_OK) return set_error(x, code);
+    bcd_round(e);
+    BcdWorkNumber out;
+    bcd_pack(e, out);
+    if (bcd_classify(out) != BCD_CLASS_FINITE) return set_error(x, CALC_ERR_MATH);
+    x = out;
+    return CALC_OK;
+}
+
+BcdExtNumber extended(const BcdWorkNumber& x) {
+    BcdExtNumber e;
+    bcd_unpack(x, e);
+    return e;
+}
+
+// x = a op b for improper fractions whose exact result cannot be written: numerator and
+// denominator in extended precision (23 digits), one division, one rounding. Rounding each
+// operand to 15 digits first would put an error of half a unit into each; a large integer
+// operand carries that through to the last digits of the result.
+uint16_t rational_value(const FractionParts& a, const FractionParts& b, FractionOp op,
+                        BcdWorkNumber& x) {
+    const BcdExtNumber an = extended(a.numerator);
+    const BcdExtNumber ad = extended(a.denominator);
+    const BcdExtNumber bn = extended(b.numerator);
+    const BcdExtNumber bd = extended(b.denominator);
+    BcdExtNumber num = an;
+    BcdExtNumber den = ad;
+    switch (op) {
+        case FractionOp::add:
+        case FractionOp::sub: {
+            BcdExtNumber cross = bn;
+            number_ext_mul(bd, num);
+            number_ext_mul(ad, cross);
+            if (op == FractionOp::add) {
+                number_ext_add(cross, num);
+            } else {
+                number_ext_sub(num, cross);
+            }
+            number_ext_mul(bd, den);
+            break;
+        }
+        case FractionOp::mul:
+            number_ext_mul(bn, num);
+            number_ext_mul(bd, den);
+            break;
+        case FractionOp::div:
+            number_ext_mul(bd, num);
+            number_ext_mul(bn, den);
+            break;
+    }
+    number_ext_div(num, den);
+    return round_into(num, x);
+}
+
+// e = m^k in extended precision by squaring, for k ≥ 1.
+void extended_power(const BcdWorkNumber& m, int32_t k, BcdExtNumber& e) {
+    BcdExtNumber square = extended(m);
+    e = extended(number_constants[NCONST_ONE]);
+    for (;;) {
+        if (k % 2 != 0) number_ext_mul(square, e);
+        k /= 2;
+        if (k == 0) return;
+        number_ext_mul(square, square);
+    }
+}
+
 // Reads x and y as fractions; an error lands in x.
 uint16_t read_both(const BcdWorkNumber& in_x, const BcdWorkNumber& in_y, FractionParts& a,
                    FractionParts& b, BcdWorkNumber& x) {
@@ -248,17 +317,19 @@ uint16_t fraction_operation(BcdWorkNumber& x, const BcdWorkNumber& y, FractionOp
     FractionParts b;
     const uint16_t code = read_both(in_x, in_y, a, b, x);
     if (code != CALC_OK) return code;
-    FractionParts r;
-    if (fraction_parts_to_improper(a) == CALC_OK && fraction_parts_to_improper(b) == CALC_OK &&
-        combine(a, b, op, r) == CALC_OK && write_fraction(r, x) == CALC_OK) {
-        return CALC_OK;
+    if (fraction_parts_to_improper(a) != CALC_OK || fraction_parts_to_improper(b) != CALC_OK) {
+        return decimal_operation(in_x, in_y, op, x);
     }
-    return decimal_operation(in_x, in_y, op, x);
+    FractionParts r;
+    if (combine(a, b, op, r) == CALC_OK && write_fraction(r, x) == CALC_OK) return CALC_OK;
+    return rational_value(a, b, op, x);
 }
 
-// The exact power a^(p/q) of the improper fraction a, with p/q reduced and |p| taken; the
-// reciprocal for a negative exponent. Any failure is a code, x untouched.
-uint16_t exact_fraction_power(const FractionParts& a, BcdWorkNumber p, BcdWorkNumber q,
+// x = a^(p/q) for the improper fraction a and the exponent p/q: the exact fraction when both
+// powers are integers of at most 15 digits; for an integer exponent otherwise the value of the
+// exact rational in extended precision, rounded once. A code leaves the power to the decimal
+// path (x may then hold an error).
+uint16_t fraction_power_value(const FractionParts& a, BcdWorkNumber p, BcdWorkNumber q,
                               BcdWorkNumber& x) {
     uint16_t code = fraction_reduce(p, q);
     if (code != CALC_OK) return code;
@@ -270,9 +341,22 @@ uint16_t exact_fraction_power(const FractionParts& a, BcdWorkNumber p, BcdWorkNu
     BcdWorkNumber den;
     code = exact_power(a.numerator, p, q, num);
     if (code == CALC_OK) code = exact_power(a.denominator, p, q, den);
-    if (code != CALC_OK) return code;
-    if (reciprocal) std::swap(num, den);
-    return write_fraction(FractionParts{1, number_constants[NCONST_ZERO], num, den}, x);
+    if (code == CALC_OK) {
+        if (reciprocal) std::swap(num, den);
+        if (write_fraction(FractionParts{1, number_constants[NCONST_ZERO], num, den}, x) ==
+            CALC_OK) {
+            return CALC_OK;
+        }
+    }
+    int32_t k = 0;
+    if (!is_one(q) || number_to_int32(p, k) != CALC_OK) return CALC_ERR_MATH;
+    BcdExtNumber power_n;
+    BcdExtNumber power_d;
+    extended_power(a.numerator, k, power_n);
+    extended_power(a.denominator, k, power_d);
+    if (reciprocal) std::swap(power_n, power_d);
+    number_ext_div(power_n, power_d);
+    return round_into(power_n, x);
 }
 
 // Plain path of the kinds: 4 plain, 10 fraction, 11 root form, 12 pi form.
@@ -284,8 +368,8 @@ int32_t arith_kind(const BcdWorkNumber& x, const BcdWorkNumber& y, bool fraction
         if (kx == EXACT_CLASS_ROOT) return ky == EXACT_CLASS_PI ? BCD_CLASS_FINITE : kx;
         if (ky == EXACT_CLASS_ROOT) return kx == EXACT_CLASS_PI ? BCD_CLASS_FINITE : ky;
         if (kx == EXACT_CLASS_PI) {
-            const bool pi_pair = ky == EXACT_CLASS_PI || ky == EXACT_CLASS_FRACTION ||
-                                 ky == BCD_CLASS_FINITE;
+            const bool pi_pair =
+                ky == EXACT_CLASS_PI || ky == EXACT_CLASS_FRACTION || ky == BCD_CLASS_FINITE;
             return pi_pair ? kx : BCD_CLASS_FINITE;
         }
         if (ky == EXACT_CLASS_PI) {
@@ -423,7 +507,7 @@ uint16_t fraction_pow(BcdWorkNumber& x, const BcdWorkNumber& y) {
     const uint16_t code = read_both(in_x, in_y, a, b, x);
     if (code != CALC_OK) return code;
     if (fraction_parts_to_improper(a) == CALC_OK && fraction_parts_to_improper(b) == CALC_OK &&
-        exact_fraction_power(a, b.numerator, b.denominator, x) == CALC_OK) {
+        fraction_power_value(a, b.numerator, b.denominator, x) == CALC_OK) {
         return CALC_OK;
     }
     BcdWorkNumber exponent = in_y;
@@ -444,7 +528,7 @@ uint16_t fraction_sqrt(BcdWorkNumber& x) {
     // A fraction or integer read with the sign -1 is never zero.
     if (a.sign < 0) return set_error(x, CALC_ERR_NON_REAL);
     if (fraction_parts_to_improper(a) == CALC_OK &&
-        exact_fraction_power(a, number_constants[NCONST_ONE], number_constants[NCONST_TWO], x) ==
+        fraction_power_value(a, number_constants[NCONST_ONE], number_constants[NCONST_TWO], x) ==
             CALC_OK) {
         return CALC_OK;
     }

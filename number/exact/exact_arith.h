@@ -12,9 +12,9 @@
 // exact results (byte 98) allow root and pi arithmetic.
 //
 // A fraction result is exact: every integer step is checked to have lost no digit. A result
-// that is exact but too long for the encoding is its value rounded once to 15 digits. When the
-// exact path fails (an unreadable part, a step that would round, a zero divisor), the operation
-// is done again in plain decimal from the input operands.
+// that cannot be written as a fraction (too long for the encoding, or with a numerator or
+// denominator beyond 15 digits) is the exact rational rounded once to 15 digits; a power whose
+// exponent is no integer and has no exact power is the decimal power.
 #pragma once
 
 #include <cstdint>
@@ -49,7 +49,7 @@ void fraction_parts_normalize_signs(FractionParts& p);
 // unless the numerator is negative, numerator and denominator are reduced.
 uint16_t fraction_parts_to_mixed(FractionParts& p);
 
-// --- Fraction operations --------------------------------------------------------------------------
+// --- Fraction operations -----------------------------------------------------------------------
 // x and y are fractions or integers; anything else gives error 3 in x. With automatic
 // simplification the result is reduced and mixed (1/6 + 1/3 = 1/2, 1/2 + 1/2 = 1); with manual
 // simplification it stays improper, and a sum or difference is divided only by the gcd of the
@@ -60,9 +60,10 @@ uint16_t fraction_sub(BcdWorkNumber& x, const BcdWorkNumber& y);
 uint16_t fraction_mul(BcdWorkNumber& x, const BcdWorkNumber& y);
 // A zero divisor ends in the decimal division: error 3.
 uint16_t fraction_div(BcdWorkNumber& x, const BcdWorkNumber& y);
-// x = x ^ y. Exact when numerator and denominator of x have exact powers of at most 15 digits
-// ((4/9)^(1/2) = 2/3, (2/3)^-2 = 2 1/4); otherwise the decimal power ((1/2)^(1/3)). A negative
-// x with a non-integer y: the decimal power's error 17.
+// x = x ^ y. Exact when numerator and denominator of x have integer powers ((4/9)^(1/2) = 2/3,
+// (2/3)^-2 = 2 1/4); an integer power too long for a fraction is the exact rational rounded
+// once; otherwise the decimal power ((1/2)^(1/3)). A negative x with a non-integer y: the
+// decimal power's error 17.
 uint16_t fraction_pow(BcdWorkNumber& x, const BcdWorkNumber& y);
 // x = √x, exact when numerator and denominator are perfect squares (9/4 gives 1 1/2),
 // otherwise the decimal root. A negative x: error 17.

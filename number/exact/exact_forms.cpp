@@ -6,6 +6,8 @@
 // fraction shapes and Simp in exact_simplify.cpp, the arithmetic in exact_ops.cpp.
 #include "number/exact/exact_forms.h"
 
+#include "number/exact/exact_arith.h"
+
 #include <array>
 #include <utility>
 
@@ -179,58 +181,18 @@ bool append_term(const RootTerm& t, int radicand_width, DigitString& s, int& pos
            append_digits(coefficient, 2, s, pos) && append_digits(denominator, 2, s, pos);
 }
 
-// The signs of the numerator and denominator of a fraction without integer part go into its
-// sign; then every part is a magnitude. The fraction arithmetic's sign normalisation
-// (fraction_parts_normalize_signs) takes this over once it is built.
-void normalize_signs(FractionParts& p) {
-    if (is_zero(p.integer)) {
-        if (is_negative(p.numerator)) p.sign = -p.sign;
-        if (is_negative(p.denominator)) p.sign = -p.sign;
-    }
-    for (BcdWorkNumber* v : {&p.integer, &p.numerator, &p.denominator}) {
-        v->exp = bcd_abs_exp(v->exp);
-    }
-}
-
-// Whole units of the numerator move into the integer part, then numerator and denominator are
-// divided by their gcd; an error lands in the integer part. The parts are magnitudes. The
-// fraction arithmetic's mixed form (fraction_parts_to_mixed) takes this over once it is built.
-void to_mixed_reduced(FractionParts& p) {
-    BcdWorkNumber whole = p.numerator;
-    BcdWorkNumber rest = p.numerator;
-    BcdWorkNumber taken;
-    uint16_t code = number_div(p.denominator, whole);
-    if (code == CALC_OK) code = number_int(whole);
-    if (code == CALC_OK && !is_zero(whole)) {
-        taken = whole;
-        code = number_mul(p.denominator, taken);
-        if (code == CALC_OK) code = number_sub(taken, rest);
-        // The rounded quotient of two long numbers can reach the next integer.
-        if (code == CALC_OK && is_negative(rest)) {
-            code = number_sub(number_constants[NCONST_ONE], whole);
-            if (code == CALC_OK) code = number_add(p.denominator, rest);
-        }
-        if (code == CALC_OK) code = number_add(whole, p.integer);
-    }
-    BcdWorkNumber g = rest;
-    if (code == CALC_OK && !is_zero(rest)) code = number_gcd_core(g, p.denominator, 0);
-    if (code == CALC_OK && !is_zero(rest)) code = number_div(g, rest);
-    BcdWorkNumber denominator = p.denominator;
-    if (code == CALC_OK && !is_zero(rest)) code = number_div(g, denominator);
-    if (code != CALC_OK) {
-        set_error(p.integer, code);
-        return;
-    }
-    p.numerator = rest;
-    p.denominator = is_zero(rest) ? number_constants[NCONST_ONE] : denominator;
-}
-
 // The rational value coefficient/denominator of a root form's single term.
 uint16_t build_rational(const RootTerm& term, BcdWorkNumber& x, int32_t keep_improper) {
     FractionParts parts{1, number_constants[NCONST_ZERO], term.coefficient, term.denominator};
-    normalize_signs(parts);
+    fraction_parts_normalize_signs(parts);
     const bool manual = system_state.bytes[SETUP_MANUAL_SIMPLIFY] == 1;
-    if (!(manual && keep_improper == 1)) to_mixed_reduced(parts);
+    if (!(manual && keep_improper == 1)) {
+        const uint16_t code = fraction_parts_to_mixed(parts);
+        if (code != CALC_OK) {
+            x = parts.integer;
+            return code;
+        }
+    }
     return number_fraction_build(parts, x);
 }
 
