@@ -37,7 +37,7 @@ using PartOp = uint16_t (*)(BcdWorkNumber& x);
 // Complex results are always simplified: the user's manual-simplification setting is off for
 // the length of one operation and comes back afterwards.
 class ManualSimplifyOff {
-public:
+  public:
     ManualSimplifyOff() : saved_(system_state.bytes[SETUP_MANUAL_SIMPLIFY]) {
         system_state.bytes[SETUP_MANUAL_SIMPLIFY] = 0;
     }
@@ -45,7 +45,7 @@ public:
     ManualSimplifyOff(const ManualSimplifyOff&) = delete;
     ManualSimplifyOff& operator=(const ManualSimplifyOff&) = delete;
 
-private:
+  private:
     uint8_t saved_;
 };
 
@@ -296,7 +296,8 @@ uint16_t divide(CplxWorkPair& acc, const CplxWorkPair& s, OperandOp div) {
         if (code == 0) code = number_b_mul(w.im, dd);
         if (code == 0) code = number_b_add_alt(dd, n);
         if (code == 0 && !is_zero(n)) {
-            // ((ac + bd) + (bc - ad)i) ÷ (c² + d²)
+            // ((ac + bd) + (bc - ad)i) ÷ (c² + d²); the parts are integers or exact forms, so
+            // the quotients are kept as fractions: (1 + 2i) ÷ (3 + 4i) = 11/25 + 2/25 i.
             BcdWorkNumber re = z.re;
             BcdWorkNumber bd = z.im;
             BcdWorkNumber im = z.im;
@@ -304,11 +305,11 @@ uint16_t divide(CplxWorkPair& acc, const CplxWorkPair& s, OperandOp div) {
             uint16_t re_code = number_b_mul(w.re, re);
             if (re_code == 0) re_code = number_b_mul(w.im, bd);
             if (re_code == 0) re_code = number_b_add_alt(bd, re);
-            if (re_code == 0) re_code = div(n, re);
+            if (re_code == 0) re_code = number_b_fraction(n, re);
             uint16_t im_code = number_b_mul(w.re, im);
             if (im_code == 0) im_code = number_b_mul(w.im, ad);
             if (im_code == 0) im_code = number_b_sub_alt(ad, im);
-            if (im_code == 0) im_code = div(n, im);
+            if (im_code == 0) im_code = number_b_fraction(n, im);
             if (re_code == 0 && im_code == 0) {
                 acc = CplxWorkPair{re, im};
                 return 0;

@@ -99,8 +99,6 @@ TEST_F(NumberComplexStated, Division) {
         const char* im;
     };
     const Case cases[] = {
-        // Integer parts divide exactly: 11/25 + 2/25 i, in plain decimal.
-        {pair("1", "2"), pair("3", "4"), "0.44", "0.08"},
         // The cancellation rule of the scaled division makes the real part exactly 0.
         {pair("0.5", "0.5"), pair("0.5", "-0.5"), "0", "1"},
         {pair("7", "0"), pair("0", "3"), "0", "-2.33333333333333"},
@@ -111,6 +109,23 @@ TEST_F(NumberComplexStated, Division) {
         CplxWorkPair z = c.a;
         EXPECT_TRUE(is_pair(z, cplx_div(z, c.b), c.re, c.im)) << c.re << " " << c.im;
     }
+}
+
+TEST_F(NumberComplexStated, IntegerPartsDivideIntoFractions) {
+    // 11/25 + 2/25 i, and the same through the fraction operator.
+    const BcdWorkNumber eleven_25{{0x01, 0x1A, 0x25}, {}, 0x10A4};
+    const BcdWorkNumber two_25{{0x02, 0xA2, 0x50}, {}, 0x10A3};
+    CplxWorkPair z = pair("1", "2");
+    ASSERT_EQ(cplx_div(z, pair("3", "4")), 0);
+    EXPECT_EQ(text(z.re), text(eleven_25));
+    EXPECT_EQ(text(z.im), text(two_25));
+    z = pair("1", "2");
+    ASSERT_EQ(cplx_fraction(z, pair("3", "4")), 0);
+    EXPECT_EQ(text(z.re), text(eleven_25));
+    // A non-integer part leaves the exact path: plain decimals.
+    z = pair("1.5", "2");
+    ASSERT_EQ(cplx_div(z, pair("3", "4")), 0);
+    EXPECT_EQ(text(z.re), text(work("0.5")));
 }
 
 TEST_F(NumberComplexStated, SquareRoots) {
