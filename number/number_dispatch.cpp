@@ -137,8 +137,8 @@ uint16_t binop_b(NumOp op, BcdWorkNumber& l, const BcdWorkNumber& r) {
             return number_b_sub_alt(r, l);
         case NUMOP_INT_DIV:
             return number_b_int_div(l, r);
-        // The odd root of a negative base (65) needs the recognition of a decimal as a
-        // fraction, which is not available yet.
+        case NUMOP_POW_NEGATIVE_BASE:
+            return number_b_pow_negative_base(l, r);
         default:
             return unknown_code(l);
     }

@@ -345,11 +345,13 @@ TEST_F(NumberDispatch, BinopBEveryCode) {
         {NUMOP_FRACTION, HALF, "0", "err3"},
         {NUMOP_EQ, HALF, "0.5", "1"},
         {NUMOP_NCR, "4", HALF, "err64"},
+        // The real odd root of a negative base, and the even root it refuses.
+        {NUMOP_POW_NEGATIVE_BASE, "-8", THIRD, "-2"},
+        {NUMOP_POW_NEGATIVE_BASE, "-8", "0.5", "err17"},
     };
     cases.insert(cases.end(), exact_cases.begin(), exact_cases.end());
-    // 65, the odd root of a negative base, is not available yet and is refused.
-    const std::set<int> accepted = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9, 10,
-                                    32, 36, 37, 41, 42, 45, 48, 49, 68, 70};
+    const std::set<int> accepted = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10,
+                                    32, 36, 37, 41, 42, 45, 48, 49, 65, 68, 70};
     check_dispatcher(
         cases, accepted,
         [](const BinaryCase& c) {
@@ -680,13 +682,16 @@ TEST_F(NumberDispatch, RoundFix) {
     EXPECT_EQ(text(x), text(num("2.35")));
 }
 
-// These wrappers refuse until their operations exist; error operands still come first.
+// Error operands come first, the base before the exponent; unit conversion refuses until it
+// exists.
 TEST_F(NumberDispatch, WrappersPassErrorOperandsFirst) {
     BcdNumber out{};
     number_op65_stored(num("err17"), out, num("err16"));
     EXPECT_EQ(text(out), text(num("err17")));
     number_op65_stored(num("-8"), out, num("err16"));
     EXPECT_EQ(text(out), text(num("err16")));
+    number_op65_stored(num("-8"), out, num(THIRD));
+    EXPECT_EQ(text(out), text(num("-2")));
     number_unit_convert_stored(out, num("err17"), 0xB7, 0xB3);
     EXPECT_EQ(text(out), text(num("err17")));
 }
