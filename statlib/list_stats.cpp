@@ -1,1 +1,245 @@
-// placeholder
+// List statistics on values: Sum, Prod, Cuml, Percent and the element count. The arithmetic is
+// the value layer's (value_add_alt, value_mul, value_div), so complex elements and exact forms
+// behave as they do on the calculation screen; the running value loses its round-off tail
+// after every step. Not here: the kind checks of the list-function entries (value_list.h).
+#include "statlib/list_stats.h"
+
+#include <cstring>
+#include <limits>
+
+#include "number/core/bcd_core.h"
+#include "number/number_dispatch.h"
+#include "sysui/system_state.h"
+#include "value/value_binary.h"
+#include "value/value_convert.h"
+
+namespace {
+
+constexpr uint16_t ERR_MATH = 3;
+constexpr uint16_t ERR_MEMORY = 4;
+constexpr uint16_t ERR_DIMENSION = 9;
+constexpr uint16_t ERR_DOMAIN = 16;
+constexpr uint16_t ERR_COMPLEX_IN_LIST = 25;
+constexpr uint16_t ERR_NOT_A_LIST = 66;
+
+constexpr size_t NUMBER_BYTES = 12;
+
+bool is_error(const CalcValue& v) {
+    return value_kind(v) == VALUE_KIND_ERROR;
+}
+
+uint8_t complex_mode() {
+    return system_state.bytes[SETUP_COMPLEX_MODE];
+}
+
+// The elements of a list argument, checked before anything is read.
+struct ListData {
+    McsHandle handle;
+    size_t count;
+    bool complex_storage;
+};
+
+// 0, 66 for a value that is no list, 4 when the data lies in no known place or is shorter than
+// the reference says.
+uint16_t list_data(const CalcValue& list, ListData& data) {
+    if (value_kind(list) != VALUE_KIND_LIST) return ERR_NOT_A_LIST;
+    const ValueRef ref = value_ref(list);
+    data.handle = ref.handle;
+    data.count = ref.count;
+    data.complex_storage = (ref.mark & VALUE_MARK_COMPLEX) != 0;
+    const size_t bytes = data.count * NUMBER_BYTES * (data.complex_storage ? 2 : 1);
+    if (mcs_pointer_where(data.handle) == MCS_WHERE_ELSEWHERE ||
+        mcs_handle_data(data.handle) == nullptr || mcs_handle_size(data.handle) < bytes) {
+        return ERR_MEMORY;
+    }
+    return 0;
+}
+
+// Element i as a value (the pair for a complex element).
+CalcValue element(const ListData& data, size_t i) {
+    CalcValue e{};
+    const uint8_t* bytes = mcs_handle_data(data.handle);
+    std::memcpy(e.bytes, bytes + i * NUMBER_BYTES, NUMBER_BYTES);
+    const bool error = (e.bytes[0] & 0xF0) == 0xF0 && e.bytes[1] != 0;
+    if (data.complex_storage && !error && (e.bytes[0] & VALUE_MARK_COMPLEX) != 0) {
+        std::memcpy(e.bytes + NUMBER_BYTES, bytes + (data.count + i) * NUMBER_BYTES, NUMBER_BYTES);
+    }
+    return e;
+}
+
+// Stores v as element i of a list block of count elements (the imaginary part, or 0, too when
+// the block has complex storage).
+void store(McsHandle handle, size_t count, bool complex_storage, size_t i, const CalcValue& v) {
+    uint8_t* bytes = mcs_handle_data(handle);
+    std::memcpy(bytes + i * NUMBER_BYTES, v.bytes, NUMBER_BYTES);
+    if (complex_storage) {
+        uint8_t* imag = bytes + (count + i) * NUMBER_BYTES;
+        if ((v.bytes[0] & VALUE_MARK_COMPLEX) != 0) {
+            std::memcpy(imag, v.bytes + NUMBER_BYTES, NUMBER_BYTES);
+        } else {
+            std::memset(imag, 0, NUMBER_BYTES);
+        }
+    }
+}
+
+// A new list block of count elements; none when the size cannot be had.
+McsHandle new_block(size_t count, bool complex_storage) {
+    const size_t per_element = NUMBER_BYTES * (complex_storage ? 2 : 1);
+    if (count > std::numeric_limits<size_t>::max() / per_element) return MCS_HANDLE_NONE;
+    return mcs_block_alloc(count * per_element);
+}
+
+void make_list(CalcValue& out, McsHandle handle, size_t count, bool complex_storage) {
+    ValueRef ref{};
+    ref.mark = static_cast<uint8_t>(VALUE_MARK_LIST | (complex_storage ? VALUE_MARK_COMPLEX : 0));
+    ref.count = static_cast<uint16_t>(count);
+    ref.handle = handle;
+    CalcValue v{};
+    value_set_ref(v, ref);
+    out = v;
+}
+
+int fail(CalcValue& out, uint16_t code) {
+    value_set_error(out, code);
+    return 0;
+}
+
+using StepFn = CalcValue& (*)(const CalcValue&, const CalcValue&, CalcValue&, uint8_t);
+
+// The fold behind Sum and Prod: acc = start, then acc = step(acc, element) without its tail.
+int reduce(const CalcValue& list, CalcValue& out, uint32_t start, StepFn step) {
+    if (is_error(list)) {
+        out = CalcValue(list);
+        return 0;
+    }
+    ListData data{};
+    const uint16_t code = list_data(list, data);
+    if (code != 0) return fail(out, code);
+    CalcValue acc{};
+    value_from_small_int(start, acc);
+    const uint8_t mode = complex_mode();
+    for (size_t i = 0; i < data.count; ++i) {
+        step(acc, element(data, i), acc, mode);
+        value_clean_tail(acc, acc);
+        if (is_error(acc)) break;
+    }
+    out = acc;
+    return is_error(acc) ? 0 : 1;
+}
+
+}  // namespace
+
+int lstat_list_sum(const CalcValue& list, CalcValue& out) {
+    return reduce(list, out, 0, value_add_alt);
+}
+
+int lstat_list_prod(CalcValue& out, const CalcValue& list) {
+    return reduce(list, out, 1, value_mul);
+}
+
+int lstat_list_cuml(CalcValue& out, const CalcValue& list) {
+    if (is_error(list)) {
+        out = CalcValue(list);
+        return 0;
+    }
+    ListData data{};
+    const uint16_t code = list_data(list, data);
+    if (code != 0) return fail(out, code);
+    const McsHandle block = new_block(data.count, data.complex_storage);
+    if (block == MCS_HANDLE_NONE) return fail(out, ERR_MEMORY);
+    CalcValue acc{};
+    value_from_small_int(0, acc);
+    const uint8_t mode = complex_mode();
+    for (size_t i = 0; i < data.count; ++i) {
+        value_add_alt(acc, element(data, i), acc, mode);
+        value_clean_tail(acc, acc);
+        if (is_error(acc)) {
+            mcs_block_free(block);
+            out = acc;
+            return 0;
+        }
+        store(block, data.count, data.complex_storage, i, acc);
+    }
+    make_list(out, block, data.count, data.complex_storage);
+    return 1;
+}
+
+int lstat_list_count_value(CalcValue& count, const CalcValue& list) {
+    if (is_error(list)) {
+        count = CalcValue(list);
+        return 0;
+    }
+    if (value_kind(list) != VALUE_KIND_LIST) return fail(count, ERR_NOT_A_LIST);
+    const ValueRef ref = value_ref(list);
+    if ((ref.mark & VALUE_MARK_COMPLEX) != 0) return fail(count, ERR_COMPLEX_IN_LIST);
+    if (ref.count == 0) return fail(count, ERR_DIMENSION);
+    BcdWorkNumber work;
+    bcd_from_int32(ref.count, work);
+    BcdNumber number;
+    number_from_work(work, number);
+    CalcValue n{};
+    std::memcpy(n.bytes, number.bytes, NUMBER_BYTES);
+    count = n;
+    return 1;
+}
+
+int lstat_list_percent(const CalcValue& list, CalcValue& sum, CalcValue& out) {
+    const CalcValue argument = list;
+    CalcValue checked{};
+    if (lstat_list_count_value(checked, argument) == 0) {
+        sum = checked;
+        out = checked;
+        return 0;
+    }
+    ListData data{};
+    uint16_t code = list_data(argument, data);
+    if (code == 0) {
+        CalcValue zero_value{};
+        value_from_small_int(0, zero_value);
+        const BcdNumber zero = value_real_part(zero_value);
+        for (size_t i = 0; i < data.count && code == 0; ++i) {
+            const int below = number_compare_op(zero, value_real_part(element(data, i)), NUMOP_LT);
+            if (below < 0) code = ERR_MATH;
+            if (below == 1) code = ERR_DOMAIN;
+        }
+    }
+    McsHandle block = MCS_HANDLE_NONE;
+    if (code == 0) {
+        block = new_block(data.count, false);
+        if (block == MCS_HANDLE_NONE) code = ERR_MEMORY;
+    }
+    if (code != 0) {
+        value_set_error(sum, code);
+        value_set_error(out, code);
+        return 0;
+    }
+    CalcValue total{};
+    if (lstat_list_sum(argument, total) == 0) {
+        mcs_block_free(block);
+        sum = total;
+        out = total;
+        return 0;
+    }
+    sum = total;
+    // 100, built as 1 × 10².
+    CalcValue hundred{};
+    value_from_small_int(1, hundred);
+    BcdNumber scaled;
+    number_scale10_stored(scaled, value_real_part(hundred), 2);
+    std::memcpy(hundred.bytes, scaled.bytes, NUMBER_BYTES);
+    const uint8_t mode = complex_mode();
+    for (size_t i = 0; i < data.count; ++i) {
+        CalcValue share{};
+        value_div(element(data, i), total, share, mode);
+        value_clean_tail(share, share);
+        value_mul(share, hundred, share, mode);
+        if (is_error(share)) {
+            mcs_block_free(block);
+            out = share;
+            return 0;
+        }
+        store(block, data.count, false, i, share);
+    }
+    make_list(out, block, data.count, false);
+    return 1;
+}

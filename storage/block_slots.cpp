@@ -1,1 +1,185 @@
-// placeholder
+// Block slots and main-memory data references: the handles behind list and matrix values.
+// Owns the 256 slots of temporary blocks (the blocks themselves are the calculator heap's) and
+// the table of references into the main-memory area; it does not own the items in that area.
+#include "storage/block_slots.h"
+
+#include <array>
+#include <cstring>
+
+#include "sysui/heap.h"
+
+namespace {
+
+struct BlockSlot {
+    uint8_t* block;       // null when the slot is free
+    size_t size;          // recorded size; blocks may reach HEAP_LIMIT - 1, past 16 bits
+    uint32_t generation;  // heap generation the block was taken in
+};
+
+struct MainRef {
+    bool live;
+    uint32_t offset;
+    size_t size;
+};
+
+std::array<BlockSlot, MCS_BLOCK_SLOTS> slots{};
+std::array<MainRef, MCS_MAIN_REFS> main_refs{};
+alignas(16) std::array<uint8_t, MCS_MAIN_AREA_SIZE> main_area{};
+
+// The slot of a block handle, or null. A slot whose block predates the last heap_free_all
+// holds a freed address: it is cleared here, so no handle ever reaches freed memory.
+BlockSlot* live_slot(McsHandle handle) {
+    if (handle == MCS_HANDLE_NONE || (handle & MCS_HANDLE_MAIN) != 0 ||
+        handle > static_cast<McsHandle>(MCS_BLOCK_SLOTS)) {
+        return nullptr;
+    }
+    BlockSlot& s = slots[handle - 1];
+    if (s.block != nullptr && s.generation != heap_generation()) {
+        s = BlockSlot{nullptr, 0, 0};
+    }
+    return s.block != nullptr ? &s : nullptr;
+}
+
+MainRef* live_ref(McsHandle handle) {
+    if ((handle & MCS_HANDLE_MAIN) == 0) {
+        return nullptr;
+    }
+    const McsHandle index = handle & ~MCS_HANDLE_MAIN;
+    if (index >= static_cast<McsHandle>(MCS_MAIN_REFS) || !main_refs[index].live) {
+        return nullptr;
+    }
+    return &main_refs[index];
+}
+
+bool fits_area(uint32_t offset, size_t size) {
+    return offset <= MCS_MAIN_AREA_SIZE && size <= MCS_MAIN_AREA_SIZE - offset;
+}
+
+void release_slot(BlockSlot& s) {
+    heap_free(s.block);
+    s = BlockSlot{nullptr, 0, 0};
+}
+
+}  // namespace
+
+McsHandle mcs_block_alloc(size_t size) {
+    for (int i = 0; i < MCS_BLOCK_SLOTS; ++i) {
+        const McsHandle handle = static_cast<McsHandle>(i + 1);
+        if (live_slot(handle) != nullptr) {
+            continue;
+        }
+        void* block = heap_alloc(size);
+        if (block == nullptr) {
+            return MCS_HANDLE_NONE;
+        }
+        slots[i] = BlockSlot{static_cast<uint8_t*>(block), size, heap_generation()};
+        return handle;
+    }
+    return MCS_HANDLE_NONE;
+}
+
+McsHandle mcs_block_resize(size_t size, McsHandle handle) {
+    BlockSlot* s = live_slot(handle);
+    if (s == nullptr) {
+        return MCS_HANDLE_NONE;
+    }
+    void* moved = size >= HEAP_LIMIT ? nullptr : heap_realloc(s->block, size);
+    if (moved == nullptr) {
+        release_slot(*s);
+        return MCS_HANDLE_NONE;
+    }
+    s->block = static_cast<uint8_t*>(moved);
+    s->size = size;
+    return handle;
+}
+
+void mcs_block_free(McsHandle handle) {
+    BlockSlot* s = live_slot(handle);
+    if (s != nullptr) {
+        release_slot(*s);
+    }
+}
+
+void mcs_block_free_all() {
+    for (int i = 0; i < MCS_BLOCK_SLOTS; ++i) {
+        mcs_block_free(static_cast<McsHandle>(i + 1));
+    }
+}
+
+int mcs_pointer_where(McsHandle handle) {
+    if (live_ref(handle) != nullptr) {
+        return MCS_WHERE_MAIN;
+    }
+    if (live_slot(handle) != nullptr) {
+        return MCS_WHERE_BLOCK;
+    }
+    return MCS_WHERE_ELSEWHERE;
+}
+
+uint8_t* mcs_handle_data(McsHandle handle) {
+    if (const MainRef* r = live_ref(handle)) {
+        return main_area.data() + r->offset;
+    }
+    if (const BlockSlot* s = live_slot(handle)) {
+        return s->block;
+    }
+    return nullptr;
+}
+
+size_t mcs_handle_size(McsHandle handle) {
+    if (const MainRef* r = live_ref(handle)) {
+        return r->size;
+    }
+    if (const BlockSlot* s = live_slot(handle)) {
+        return s->size;
+    }
+    return 0;
+}
+
+int mcs_block_count() {
+    int n = 0;
+    for (int i = 0; i < MCS_BLOCK_SLOTS; ++i) {
+        n += live_slot(static_cast<McsHandle>(i + 1)) != nullptr ? 1 : 0;
+    }
+    return n;
+}
+
+uint8_t* mcs_main_area() {
+    return main_area.data();
+}
+
+McsHandle mcs_main_ref_make(uint32_t offset, size_t size) {
+    if (!fits_area(offset, size)) {
+        return MCS_HANDLE_NONE;
+    }
+    for (int i = 0; i < MCS_MAIN_REFS; ++i) {
+        if (!main_refs[i].live) {
+            main_refs[i] = MainRef{true, offset, size};
+            return MCS_HANDLE_MAIN | static_cast<McsHandle>(i);
+        }
+    }
+    return MCS_HANDLE_NONE;
+}
+
+int mcs_main_ref_move(McsHandle handle, uint32_t offset, size_t size) {
+    MainRef* r = live_ref(handle);
+    if (r == nullptr || !fits_area(offset, size)) {
+        return 1;
+    }
+    r->offset = offset;
+    r->size = size;
+    return 0;
+}
+
+void mcs_main_ref_release(McsHandle handle) {
+    if (MainRef* r = live_ref(handle)) {
+        *r = MainRef{false, 0, 0};
+    }
+}
+
+void mcs_block_slots_reset() {
+    mcs_block_free_all();
+    slots.fill(BlockSlot{nullptr, 0, 0});
+    main_refs.fill(MainRef{false, 0, 0});
+    main_area.fill(0);
+}

@@ -1,17 +1,32 @@
 // The calculator heap: a 3 MiB budget of at most 0x40000 blocks. All memory the calculator side
-// takes for itself comes from here.
+// takes for itself comes from here, so that emptying the heap at an application start releases
+// everything an application left behind.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 constexpr size_t HEAP_LIMIT = 0x300000;
 constexpr size_t HEAP_SLOTS = 0x40000;
 
-// Null for a size of HEAP_LIMIT or more, or when the total would pass HEAP_LIMIT.
+// A new block of size bytes; null for a size of HEAP_LIMIT or more, when the total would pass
+// HEAP_LIMIT, or when every slot is in use. A size of 0 gives a distinct, empty block.
 void* heap_alloc(size_t size);
+// Resizes a block of the heap (its first bytes are kept) and answers its new address; null,
+// with the block and the total unchanged, when the block is not the heap's or the new total
+// would pass HEAP_LIMIT.
 void* heap_realloc(void* block, size_t size);
-// Blocks the heap does not hold are left alone.
+// Frees a block of the heap; null and blocks the heap does not hold are left alone.
 void heap_free(void* block);
+// Frees every block: at the calculator side's start, at each application start and return to
+// the main menu. Raises heap_generation().
+void heap_free_all();
+// Sum of the sizes of all live blocks.
 size_t heap_total();
-// Frees everything, for tests and application starts.
+// Number of live blocks.
+size_t heap_block_count();
+// Raised by every heap_free_all, so that holders of block addresses (the block slots) can tell
+// that their blocks are gone.
+uint32_t heap_generation();
+// heap_free_all, for tests.
 void heap_reset();

@@ -1,1 +1,439 @@
+// d/dx( and d^2/dx^2( end to end: the workers store the point into X and evaluate the
+// expression once through eval_core with derivative-carrying operands.
+//
+// The evaluator does not exist yet, so this file defines eval_core itself: a test double for a
+// tiny fixed language of real tokens (numbers, X, + - * / ^ >, (-), Sqrt, ln, sin, Abs, Int,
+// Intg, Cbrt, the square and brackets), evaluated by the value_jet_* operations the way the
+// evaluator applies them (constants [c, 0, 0], X [x, 1, 0], the chain rule after every function
+// except the cube root). It must be removed when the real evaluator lands.
+//
+// Expected values that are not exact were derived symbolically by hand and evaluated with
+// Python's decimal module at 40 digits, rounded to 15 significant digits and pasted.
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "eval/eval_core.h"
+#include "eval/eval_operand.h"
+#include "number/number_forms.h"
+#include "number/number_utils.h"
+#include "number/tests/test_numbers.h"
+#include "storage/alpha.h"
+#include "sysui/system_state.h"
+#include "value/calculus/derivative.h"
+#include "value/value.h"
+#include "value/value_jet.h"
+
+namespace {
+
+constexpr uint8_t T_END = 0x00;
+constexpr uint8_t T_X = 0x58;
+constexpr uint8_t T_ADD = 0x89;
+constexpr uint8_t T_SUB = 0x99;
+constexpr uint8_t T_MUL = 0xA9;
+constexpr uint8_t T_DIV = 0xB9;
+constexpr uint8_t T_POW = 0xA8;
+constexpr uint8_t T_GT = 0x3E;
+constexpr uint8_t T_NEG = 0x87;
+constexpr uint8_t T_SQRT = 0x86;
+constexpr uint8_t T_LN = 0x85;
+constexpr uint8_t T_SIN = 0x81;
+constexpr uint8_t T_ABS = 0x97;
+constexpr uint8_t T_INT = 0xA6;
+constexpr uint8_t T_INTG = 0xDE;
+constexpr uint8_t T_CBRT = 0x96;
+constexpr uint8_t T_SQUARE = 0x8B;
+constexpr uint8_t T_OPEN = '(';
+constexpr uint8_t T_CLOSE = ')';
+constexpr uint8_t T_COMMA = ',';
+
+// What the test double saw and answers.
+struct EvaluatorDouble {
+    int calls = 0;
+    uint32_t flags = 0;
+    int answer = 1;
+};
+EvaluatorDouble evaluator;
+
+// --- The test double -------------------------------------------------------------------------
+
+class DoubleParser {
+  public:
+    DoubleParser(const uint8_t*& cursor, uint8_t* token, uint8_t tag)
+        : cursor_(cursor), token_(token), tag_(tag) {}
+
+    EvalOperand relation() {
+        EvalOperand left = sum();
+        if (token_[0] == T_GT) {
+            next();
+            const EvalOperand right = sum();
+            value_jet_gt(left, right, left);
+        }
+        return left;
+    }
+
+  private:
+    void next() {
+        token_[0] = *cursor_;
+        if (*cursor_ != T_END) ++cursor_;
+    }
+
+    EvalOperand sum() {
+        EvalOperand left = product();
+        while (token_[0] == T_ADD || token_[0] == T_SUB) {
+            const uint8_t op = token_[0];
+            next();
+            const EvalOperand right = product();
+            if (op == T_ADD) {
+                value_jet_add_alt(left, right, left);
+            } else {
+                value_jet_sub_alt(left, right, left);
+            }
+        }
+        return left;
+    }
+
+    EvalOperand product() {
+        EvalOperand left = power();
+        while (token_[0] == T_MUL || token_[0] == T_DIV) {
+            const uint8_t op = token_[0];
+            next();
+            const EvalOperand right = power();
+            if (op == T_MUL) {
+                value_jet_mul(left, right, left);
+            } else {
+                value_jet_div(left, right, left);
+            }
+        }
+        return left;
+    }
+
+    EvalOperand power() {
+        EvalOperand left = unary();
+        while (token_[0] == T_POW) {
+            next();
+            const EvalOperand right = unary();
+            value_jet_pow(left, right, left, complex_mode());
+        }
+        return left;
+    }
+
+    // A prefix function applies to the operand that follows it (with its postfix operators).
+    EvalOperand unary() {
+        const uint8_t op = token_[0];
+        const bool prefix = op == T_NEG || op == T_SQRT || op == T_LN || op == T_SIN ||
+                            op == T_ABS || op == T_INT || op == T_INTG || op == T_CBRT;
+        if (!prefix) return postfix();
+        next();
+        const EvalOperand argument = op == T_NEG ? unary() : postfix();
+        EvalOperand outer;
+        switch (op) {
+            case T_NEG:
+                value_jet_negate(argument, outer);
+                break;
+            case T_SQRT:
+                value_jet_sqrt(argument, outer, complex_mode());
+                break;
+            case T_LN:
+                value_jet_ln(argument, outer, complex_mode());
+                break;
+            case T_SIN:
+                value_jet_sin(argument, outer, system_state.bytes[SETUP_ANGLE_UNIT]);
+                break;
+            case T_ABS:
+                value_jet_abs(argument, outer);
+                break;
+            case T_INT:
+                value_jet_int(argument, outer);
+                break;
+            case T_INTG:
+                value_jet_intg(argument, outer);
+                break;
+            default:
+                value_jet_cbrt(argument, outer, complex_mode());
+                return outer;  // the cube root applies the chain rule itself
+        }
+        value_jet_chain(outer, argument, outer);
+        return outer;
+    }
+
+    EvalOperand postfix() {
+        EvalOperand value = primary();
+        while (token_[0] == T_SQUARE) {
+            next();
+            EvalOperand outer;
+            value_jet_square(value, outer);
+            value_jet_chain(outer, value, value);
+        }
+        return value;
+    }
+
+    EvalOperand primary() {
+        EvalOperand operand{};
+        operand.tag = tag_;
+        if (token_[0] == T_OPEN) {
+            next();
+            operand = relation();
+            if (token_[0] == T_CLOSE) next();
+            return operand;
+        }
+        if (token_[0] == T_X) {
+            CalcValue x;
+            item_alpha_get(T_X, x);
+            operand.slot[0] = value_real_part(x);
+            BcdWorkNumber one;
+            number_from_small_int(one, 1);
+            number_from_work(one, operand.slot[1]);
+            next();
+            return operand;
+        }
+        std::string digits;
+        while ((token_[0] >= '0' && token_[0] <= '9') || token_[0] == '.') {
+            digits += static_cast<char>(token_[0]);
+            next();
+        }
+        BcdWorkNumber w;
+        number_from_text(digits, w);
+        number_from_work(w, operand.slot[0]);
+        return operand;
+    }
+
+    static uint8_t complex_mode() { return system_state.bytes[SETUP_COMPLEX_MODE]; }
+
+    const uint8_t*& cursor_;
+    uint8_t* token_;
+    uint8_t tag_;
+};
+
+}  // namespace
+
+// Test double of the evaluator (see the file comment).
+int eval_core(const uint8_t*& cursor, uint8_t* token, EvalOperand& operand, EvalContext& context,
+              uint32_t flags) {
+    (void)context;
+    ++evaluator.calls;
+    evaluator.flags = flags;
+    DoubleParser parser(cursor, token, operand.tag);
+    operand = parser.relation();
+    return number_is_error(operand.slot[0]) ? 0 : evaluator.answer;
+}
+
+namespace {
+
+// --- Helpers ---------------------------------------------------------------------------------
+
+// "E17" is the error value of code 17, anything else a decimal number.
+BcdNumber num(const char* text) {
+    BcdNumber out{};
+    if (text[0] == 'E') {
+        out.bytes[0] = 0xF0;
+        out.bytes[1] = static_cast<uint8_t>(std::atoi(text + 1));
+        return out;
+    }
+    number_from_work(testnum::work(text), out);
+    return out;
+}
+
+std::string hex(const BcdNumber& x) {
+    return testnum::hex(&x, sizeof x);
+}
+
+double to_double(const BcdNumber& x) {
+    BcdWorkNumber w;
+    number_to_work_a(x, w);
+    char text[NUMBER_DEBUG_TEXT_LENGTH + 1];
+    number_debug_text(text, w);
+    return std::strtod(text, nullptr);
+}
+
+struct Outcome {
+    int answer;
+    BcdNumber out;
+};
+
+// d/dx( (order 1) or d^2/dx^2( (order 2) of the token text at x, as the operand calls it: the
+// token buffer holds the first token of the expression and the cursor points behind it.
+Outcome derive(int order, std::vector<uint8_t> text, const char* x, uint32_t mode = 0) {
+    text.push_back(T_END);
+    const uint8_t* cursor = text.data() + 1;
+    uint8_t token[3] = {text[0], 0, 0};
+    EvalContext context{};
+    Outcome o{};
+    o.answer = order == 1 ? calc_cmd_derivative(num(x), cursor, context, token, mode, o.out)
+                          : calc_cmd_derivative2(num(x), cursor, context, token, mode, o.out);
+    return o;
+}
+
+class Derivative : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        saved_ = system_state;
+        system_state.bytes[SETUP_EXACT_RESULTS] = 1;
+        system_state.bytes[SETUP_MANUAL_SIMPLIFY] = 0;
+        system_state.bytes[SETUP_ANGLE_UNIT] = 1;
+        system_state.bytes[SETUP_COMPLEX_MODE] = 0;
+        system_state.bytes[SETUP_GRAPH_EVAL_MODE] = 0;
+        mcs_alpha_reset();
+        evaluator = EvaluatorDouble{};
+    }
+    void TearDown() override { system_state = saved_; }
+
+  private:
+    SystemState saved_{};
+};
+
+struct Case {
+    const char* name;
+    int order;
+    std::vector<uint8_t> text;
+    const char* x;
+    const char* expected;  // "E<code>", "#<n>" byte for byte, or a value to 13 digits
+    uint8_t angle_unit = 1;
+    uint8_t complex_mode = 0;
+};
+
+TEST_F(Derivative, DerivativesOfExpressions) {
+    const std::vector<Case> cases = {
+        // No rounding noise: the derivative is formed, not approximated by differences.
+        {"X^3 at 2", 1, {T_X, T_POW, '3', T_COMMA}, "2", "#12"},
+        {"X^3 at 2, second", 2, {T_X, T_POW, '3', T_COMMA}, "2", "#12"},
+        {"X squared at 3", 1, {T_X, T_SQUARE}, "3", "#6"},
+        {"X squared at 3, second", 2, {T_X, T_SQUARE}, "3", "#2"},
+        {"X^-1 at 2", 1, {T_X, T_POW, T_NEG, '1'}, "2", "-0.25"},
+        {"1/X at 2, second", 2, {'1', T_DIV, T_X}, "2", "0.25"},
+        {"2^X at 0", 1, {'2', T_POW, T_X}, "0", "0.693147180559945"},
+        // Constants differentiate to 0.
+        {"7", 1, {'7', T_CLOSE}, "3", "0"},
+        {"7, second", 2, {'7'}, "3", "0"},
+        {"sqrt 4 at 0", 1, {T_SQRT, '4'}, "0", "0"},
+        // The square root of X has no derivative at 0; that of the constant 0 is 0.
+        {"sqrt X at 0", 1, {T_SQRT, T_X}, "0", "E3"},
+        {"sqrt 0 + X", 1, {T_SQRT, '0', T_ADD, T_X}, "5", "1"},
+        {"sqrt X at -1 real", 1, {T_SQRT, T_X}, "-1", "E17"},
+        {"sqrt X at -1 complex", 1, {T_SQRT, T_X}, "-1", "E3", 1, 1},
+        {"sin X at 0 degrees", 1, {T_SIN, T_X}, "0", "0.0174532925199433", 0},
+        {"sin X at 0 radians", 1, {T_SIN, T_X}, "0", "1"},
+        {"Abs X at 0", 1, {T_ABS, T_X}, "0", "E3"},
+        {"Abs X at -2", 1, {T_ABS, T_X}, "-2", "-1"},
+        {"Int X at 2", 1, {T_INT, T_X}, "2", "E3"},
+        {"Int X at 0", 1, {T_INT, T_X}, "0", "0"},
+        {"Int X at 2.5", 1, {T_INT, T_X}, "2.5", "0"},
+        {"Intg X at 0", 1, {T_INTG, T_X}, "0", "E3"},
+        {"(X > 1)", 1, {T_OPEN, T_X, T_GT, '1', T_CLOSE}, "2", "E2"},
+        {"(2 > 1) + X", 1, {T_OPEN, '2', T_GT, '1', T_CLOSE, T_ADD, T_X}, "2", "1"},
+        {"Cbrt X at 8", 1, {T_CBRT, T_X}, "8", "0.0833333333333333"},
+        // Product and chain rules together: (x sin x)' = sin x + x cos x,
+        // (x sin x)'' = 2 cos x - x sin x.
+        {"X sin X at 1", 1, {T_X, T_MUL, T_SIN, T_X}, "1", "1.38177329067604"},
+        {"X sin X at 1, second", 2, {T_X, T_MUL, T_SIN, T_X}, "1", "0.239133626928383"},
+        // ln(x^2 + 1): 2x/(x^2 + 1) = 1 and (2 - 2x^2)/(x^2 + 1)^2 = 0 at 1, exactly.
+        {"ln(X^2+1) at 1", 1, {T_LN, T_OPEN, T_X, T_SQUARE, T_ADD, '1', T_CLOSE}, "1", "#1"},
+        {"ln(X^2+1) at 1, second", 2, {T_LN, T_OPEN, T_X, T_SQUARE, T_ADD, '1', T_CLOSE}, "1", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        system_state.bytes[SETUP_ANGLE_UNIT] = c.angle_unit;
+        system_state.bytes[SETUP_COMPLEX_MODE] = c.complex_mode;
+        const Outcome o = derive(c.order, c.text, c.x);
+        if (c.expected[0] == 'E') {
+            EXPECT_EQ(hex(o.out).substr(0, 5), hex(num(c.expected)).substr(0, 5));
+            EXPECT_EQ(o.answer, 0);
+            continue;
+        }
+        ASSERT_FALSE(number_is_error(o.out)) << hex(o.out);
+        EXPECT_EQ(o.answer, 1);
+        if (c.expected[0] == '#') {
+            EXPECT_EQ(hex(o.out), hex(num(c.expected + 1)));
+            continue;
+        }
+        const double want = std::strtod(c.expected, nullptr);
+        if (want == 0) {
+            EXPECT_EQ(number_compare_stored(o.out, BcdNumber{}), CMP_EQUAL) << hex(o.out);
+        } else {
+            EXPECT_LE(std::fabs(to_double(o.out) - want), 1e-13 * std::fabs(want))
+                << to_double(o.out);
+        }
+    }
+}
+
+// A failed evaluation hands back the error of the value slot, not a derivative slot.
+TEST_F(Derivative, FailedEvaluationGivesTheValueError) {
+    const std::vector<uint8_t> ln_x = {T_LN, T_X};
+    for (int order : {1, 2}) {
+        SCOPED_TRACE(order);
+        Outcome o = derive(order, ln_x, "0");
+        EXPECT_EQ(hex(o.out).substr(0, 5), hex(num("E3")).substr(0, 5));
+        EXPECT_EQ(o.answer, 0);
+        o = derive(order, {T_SQRT, T_X}, "-4");
+        EXPECT_EQ(hex(o.out).substr(0, 5), hex(num("E17")).substr(0, 5));
+        EXPECT_EQ(o.answer, 0);
+    }
+}
+
+TEST_F(Derivative, SuccessReturnsTheEvaluatorsAnswer) {
+    evaluator.answer = 7;
+    EXPECT_EQ(derive(1, {T_X, T_SQUARE}, "3").answer, 7);
+    EXPECT_EQ(derive(2, {T_X, T_SQUARE}, "3").answer, 7);
+    // The evaluation succeeds but the derivative is an error value: 0.
+    EXPECT_EQ(derive(1, {T_SQRT, T_X}, "0").answer, 0);
+}
+
+TEST_F(Derivative, FlagsOfTheEvaluation) {
+    struct FlagCase {
+        uint32_t mode;
+        uint8_t graph_mode;
+        uint32_t flags;
+    };
+    const std::vector<FlagCase> cases = {
+        {0, 0, 0x10004},          {0x800, 0, 0x10804},
+        {0xFFFFF7FF, 0, 0x10004},  // only 0x800 is taken from the caller's mode word
+        {0, 0x01, 0x810004},      {0, 0x10, 0x810004},
+        {0, 0x80, 0x10004},  // bit 7 is no graph-evaluation mode
+        {0x800, 0x1F, 0x810804},
+    };
+    for (const FlagCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode) + "/" + std::to_string(c.graph_mode));
+        system_state.bytes[SETUP_GRAPH_EVAL_MODE] = c.graph_mode;
+        derive(1, {T_X}, "1", c.mode);
+        EXPECT_EQ(evaluator.flags, c.flags);
+    }
+}
+
+TEST_F(Derivative, PointIsStoredIntoXUnlessItIsAnError) {
+    CalcValue five{};
+    const BcdNumber five_number = num("5");
+    std::memcpy(five.bytes, five_number.bytes, 12);
+    mcs_alpha_store(five, T_X);
+
+    CalcValue x;
+    derive(1, {T_X, T_SQUARE}, "E16");
+    mcs_alpha_fetch(x, T_X);
+    EXPECT_EQ(hex(value_real_part(x)), hex(num("5")));
+
+    const Outcome o = derive(1, {T_X, T_SQUARE}, "2");
+    mcs_alpha_fetch(x, T_X);
+    EXPECT_EQ(hex(value_real_part(x)), hex(num("2")));
+    EXPECT_EQ(hex(o.out), hex(num("4")));
+}
+
+TEST_F(Derivative, RecordTagMustBeAnOrder) {
+    for (uint8_t tag : {0, 3}) {
+        SCOPED_TRACE(tag);
+        std::vector<uint8_t> text = {T_X, T_END};
+        const uint8_t* cursor = text.data() + 1;
+        uint8_t token[3] = {T_X, 0, 0};
+        EvalContext context{};
+        EvalOperand record{};
+        record.tag = tag;
+        EXPECT_EQ(calc_derivative_eval(num("2"), record, cursor, token, context, 0), 0);
+        EXPECT_EQ(hex(record.slot[0]).substr(0, 5), hex(num("E3")).substr(0, 5));
+        EXPECT_EQ(evaluator.calls, 0);
+    }
+}
+
+}  // namespace

@@ -1,1 +1,432 @@
+#include "value/value_convert.h"
+
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "number/exact/exact_forms.h"
+#include "number/number_dispatch.h"
+#include "number/number_utils.h"
+#include "storage/block_slots.h"
+#include "sysui/system_state.h"
+
+namespace {
+
+BcdNumber num(std::string_view text) {
+    BcdWorkNumber w;
+    number_from_text(text, w);
+    BcdNumber n;
+    number_from_work(w, n);
+    return n;
+}
+
+BcdNumber frac(std::string_view a, std::string_view b) {
+    BcdNumber out;
+    number_binop_b(num(a), num(b), out, NUMOP_FRACTION);
+    return out;
+}
+
+BcdNumber improper(std::string_view a, std::string_view b) {
+    BcdWorkNumber w;
+    number_to_work_b(frac(a, b), w);
+    number_b_to_improper(w);
+    BcdNumber out;
+    number_from_work(w, out);
+    return out;
+}
+
+BcdNumber sqrt_b(std::string_view a) {
+    BcdNumber out;
+    number_unop_b(num(a), out, NUMOP_SQRT);
+    return out;
+}
+
+BcdNumber pi_form() {
+    BcdWorkNumber w;
+    number_b_pi(w);
+    BcdNumber out;
+    number_from_work(w, out);
+    return out;
+}
+
+CalcValue real(const BcdNumber& n) {
+    CalcValue v{};
+    std::memcpy(v.bytes, n.bytes, 12);
+    return v;
+}
+
+CalcValue real(std::string_view text) {
+    return real(num(text));
+}
+
+CalcValue cplx(std::string_view re, std::string_view im) {
+    CalcValue v{};
+    value_join_complex(num(re), num(im), v);
+    return v;
+}
+
+CalcValue error_value(uint16_t code) {
+    CalcValue v{};
+    value_set_error(v, code);
+    return v;
+}
+
+// A temporary list (or matrix with columns > 0) in a new block. An element given with an
+// imaginary part makes complex storage.
+struct Element {
+    BcdNumber re;
+    BcdNumber im{};
+    bool complex = false;
+};
+
+CalcValue make_list(const std::vector<Element>& elements, uint16_t columns = 0) {
+    bool any_complex = false;
+    for (const Element& e : elements) any_complex = any_complex || e.complex;
+    const size_t n = elements.size();
+    const McsHandle h = mcs_block_alloc(n * 12 * (any_complex ? 2 : 1));
+    EXPECT_NE(h, MCS_HANDLE_NONE);
+    uint8_t* data = mcs_handle_data(h);
+    for (size_t i = 0; i < n; ++i) {
+        BcdNumber re = elements[i].re;
+        if (elements[i].complex) re.bytes[0] |= VALUE_MARK_COMPLEX;
+        std::memcpy(data + 12 * i, re.bytes, 12);
+        if (any_complex) std::memcpy(data + 12 * (n + i), elements[i].im.bytes, 12);
+    }
+    ValueRef r{};
+    r.mark = static_cast<uint8_t>((columns != 0 ? VALUE_MARK_MATRIX : VALUE_MARK_LIST) |
+                                  (any_complex ? VALUE_MARK_COMPLEX : 0));
+    r.count = columns != 0 ? static_cast<uint16_t>(n / columns) : static_cast<uint16_t>(n);
+    r.columns = columns;
+    r.handle = h;
+    CalcValue v{};
+    value_set_ref(v, r);
+    return v;
+}
+
+std::vector<Element> reals(std::initializer_list<BcdNumber> numbers) {
+    std::vector<Element> out;
+    for (const BcdNumber& n : numbers) out.push_back(Element{n});
+    return out;
+}
+
+bool same_bytes(const BcdNumber& a, const BcdNumber& b) {
+    return std::memcmp(a.bytes, b.bytes, 12) == 0;
+}
+
+::testing::AssertionResult same_number(const BcdNumber& got, const BcdNumber& want) {
+    if (number_is_error(got)) {
+        return ::testing::AssertionFailure() << "error " << int{got.bytes[1]};
+    }
+    if (number_compare_stored(got, want) != CMP_EQUAL) {
+        return ::testing::AssertionFailure() << "numbers differ";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A real number value equal to want, stored in the same form (the exact-form mark included).
+::testing::AssertionResult is_real(const CalcValue& v, const BcdNumber& want) {
+    if (value_kind(v) != VALUE_KIND_NUMBER) {
+        return ::testing::AssertionFailure()
+               << "kind " << value_kind(v) << " error " << int{value_error_code(v)};
+    }
+    if (value_is_complex(v) != 0) return ::testing::AssertionFailure() << "complex";
+    if (!same_bytes(value_real_part(v), want)) {
+        return ::testing::AssertionFailure() << "stored form differs";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult is_error(const CalcValue& v, uint16_t code) {
+    if (value_error_code(v) != code) {
+        return ::testing::AssertionFailure()
+               << "error code " << int{value_error_code(v)} << ", kind " << value_kind(v);
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The elements of a real list, in stored form.
+::testing::AssertionResult is_real_list(const CalcValue& v, const std::vector<BcdNumber>& want) {
+    if (value_kind(v) != VALUE_KIND_LIST) {
+        return ::testing::AssertionFailure()
+               << "kind " << value_kind(v) << " error " << int{value_error_code(v)};
+    }
+    if (value_is_complex(v) != 0) return ::testing::AssertionFailure() << "complex storage";
+    if (value_element_count(v) != want.size()) {
+        return ::testing::AssertionFailure() << "count " << value_element_count(v);
+    }
+    const BcdNumber* e = value_elements(v);
+    for (size_t i = 0; i < want.size(); ++i) {
+        if (!same_bytes(e[i], want[i])) return ::testing::AssertionFailure() << "element " << i;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+class ValueConvertTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        system_state_reset();
+        system_state.bytes[SETUP_EXACT_RESULTS] = 1;
+        system_state.bytes[SETUP_MANUAL_SIMPLIFY] = 0;
+        exam_state_reset();
+        mcs_block_slots_reset();
+    }
+    void TearDown() override {
+        exam_state_reset();
+        mcs_block_slots_reset();
+    }
+};
+
+// --- Element-wise conversions on numbers ---------------------------------------------------------
+
+TEST_F(ValueConvertTest, RoundFix) {
+    CalcValue out{};
+    EXPECT_TRUE(is_real(value_round_fix(real("1.2345"), 2, out), num("1.23")));
+    EXPECT_TRUE(is_real(value_round_fix(real("-2.5"), 0, out), num("-3")));
+    EXPECT_TRUE(is_real(value_round_fix(real("0.00049"), 3, out), num("0")));
+    // A complex number whose imaginary part rounds to 0 is a real number.
+    EXPECT_TRUE(is_real(value_round_fix(cplx("1.004", "0.001"), 2, out), num("1")));
+
+    value_round_fix(cplx("1.004", "-0.126"), 2, out);
+    ASSERT_EQ(value_kind(out), VALUE_KIND_NUMBER);
+    ASSERT_EQ(value_is_complex(out), 1);
+    CplxPair parts;
+    value_split_complex(out, parts);
+    EXPECT_TRUE(same_number(parts.re, num("1")));
+    EXPECT_TRUE(same_number(parts.im, num("-0.13")));
+
+    EXPECT_TRUE(is_error(value_round_fix(real("1.5"), 11, out), CALC_ERR_DOMAIN));
+}
+
+TEST_F(ValueConvertTest, DecimalAndExactForms) {
+    CalcValue out{};
+    EXPECT_TRUE(is_real(value_to_decimal(real(frac("1", "4")), out), num("0.25")));
+    EXPECT_TRUE(is_real(value_to_decimal(real(sqrt_b("4")), out), num("2")));
+    EXPECT_TRUE(is_real(value_to_decimal(real(pi_form()), out), num("3.1415926535898")));
+
+    // Root and pi forms to decimal, fractions kept.
+    EXPECT_TRUE(is_real(value_root_pi_to_decimal(real(frac("1", "4")), out), frac("1", "4")));
+    EXPECT_TRUE(is_real(value_root_pi_to_decimal(real(pi_form()), out), num("3.1415926535898")));
+    EXPECT_TRUE(is_real(value_root_pi_to_decimal(real(sqrt_b("2")), out), num("1.41421356237310")));
+
+    // Both parts of a complex number: (1⌟2 + 1⌟4 i) to decimal.
+    CalcValue z{};
+    value_join_complex(frac("1", "2"), frac("1", "4"), z);
+    value_to_decimal(z, out);
+    CplxPair parts;
+    value_split_complex(out, parts);
+    EXPECT_TRUE(same_bytes(parts.re, num("0.5")));
+    EXPECT_TRUE(same_bytes(parts.im, num("0.25")));
+}
+
+TEST_F(ValueConvertTest, CleanTail) {
+    CalcValue out{};
+    EXPECT_TRUE(is_real(value_clean_tail(real("2.99999999999999"), out), num("3")));
+    EXPECT_TRUE(is_real(value_clean_tail(real("1.23456789012345"), out), num("1.23456789012345")));
+    // Both parts of a complex number.
+    value_clean_tail(cplx("2.99999999999999", "-0.999999999999999"), out);
+    ASSERT_EQ(value_is_complex(out), 1);
+    CplxPair parts;
+    value_split_complex(out, parts);
+    EXPECT_TRUE(same_bytes(parts.re, num("3")));
+    EXPECT_TRUE(same_bytes(parts.im, num("-1")));
+}
+
+TEST_F(ValueConvertTest, MixedAndImproper) {
+    const BcdNumber one_and_half = frac("3", "2");
+    const BcdNumber three_halves = improper("3", "2");
+    ASSERT_FALSE(same_bytes(one_and_half, three_halves));
+    CalcValue out{};
+    EXPECT_TRUE(is_real(value_to_improper(real(one_and_half), out), three_halves));
+    EXPECT_TRUE(is_real(value_to_mixed(real(three_halves), out), one_and_half));
+    EXPECT_TRUE(is_real(value_to_mixed(real("2.5"), out), num("2.5")));
+
+    // A complex number: to_mixed works on each part; to_improper copies it.
+    CalcValue z{};
+    value_join_complex(three_halves, three_halves, z);
+    value_to_mixed(z, out);
+    CplxPair parts;
+    value_split_complex(out, parts);
+    EXPECT_TRUE(same_bytes(parts.re, one_and_half));
+    EXPECT_TRUE(same_bytes(parts.im, one_and_half));
+    value_to_improper(z, out);
+    EXPECT_EQ(std::memcmp(out.bytes, z.bytes, 24), 0);
+
+    // In place.
+    CalcValue v = real(one_and_half);
+    EXPECT_TRUE(is_real(value_to_improper(v, v), three_halves));
+}
+
+TEST_F(ValueConvertTest, ErrorsAreCopiedUnchanged) {
+    CalcValue e = error_value(CALC_ERR_DOMAIN);
+    e.bytes[5] = 0x42;  // the whole 24 bytes travel
+    using Fn = CalcValue& (*)(const CalcValue&, CalcValue&);
+    const Fn fns[] = {value_clean_tail, value_to_decimal, value_root_pi_to_decimal, value_to_mixed,
+                      value_to_improper};
+    for (const Fn fn : fns) {
+        CalcValue out = real("7");
+        fn(e, out);
+        EXPECT_EQ(std::memcmp(out.bytes, e.bytes, 24), 0);
+    }
+    CalcValue out{};
+    value_round_fix(e, 2, out);
+    EXPECT_EQ(std::memcmp(out.bytes, e.bytes, 24), 0);
+}
+
+// --- Lists
+// ------------------------------------------------------------------------------------------
+
+TEST_F(ValueConvertTest, ListsGoElementByElement) {
+    CalcValue out{};
+    const CalcValue halves = make_list(reals({frac("1", "2"), num("3")}));
+    EXPECT_TRUE(is_real_list(value_to_decimal(halves, out), {num("0.5"), num("3")}));
+
+    const CalcValue mixed_forms =
+        make_list(reals({sqrt_b("2"), pi_form(), frac("1", "2"), num("4")}));
+    EXPECT_TRUE(
+        is_real_list(value_root_pi_to_decimal(mixed_forms, out),
+                     {num("1.41421356237310"), num("3.1415926535898"), frac("1", "2"), num("4")}));
+
+    const CalcValue decimals = make_list(reals({num("1.2345"), num("-0.005")}));
+    EXPECT_TRUE(is_real_list(value_round_fix(decimals, 2, out), {num("1.23"), num("-0.01")}));
+    EXPECT_TRUE(is_error(value_round_fix(decimals, 12, out), CALC_ERR_DOMAIN));
+
+    const CalcValue improper_list = make_list(reals({improper("3", "2")}));
+    EXPECT_TRUE(is_real_list(value_to_mixed(improper_list, out), {frac("3", "2")}));
+}
+
+TEST_F(ValueConvertTest, ImproperLeavesListsAsTheyAre) {
+    const CalcValue list = make_list(reals({frac("3", "2")}));
+    CalcValue out{};
+    value_to_improper(list, out);
+    EXPECT_EQ(std::memcmp(out.bytes, list.bytes, 24), 0);
+    EXPECT_TRUE(same_bytes(value_elements(out)[0], frac("3", "2")));
+}
+
+// --- MOD_Exp
+// ------------------------------------------------------------------------------------------
+
+TEST_F(ValueConvertTest, ModExpNumbersAndExponentLists) {
+    CalcValue out{};
+    EXPECT_TRUE(is_real(value_mod_exp(real("3"), real("4"), real("7"), out), num("4")));
+    EXPECT_TRUE(is_real(value_mod_exp(real("2"), real("10"), real("1000"), out), num("24")));
+
+    const CalcValue exponents = make_list(reals({num("1"), num("2"), num("3")}));
+    EXPECT_TRUE(is_real_list(value_mod_exp(real("2"), exponents, real("5"), out),
+                             {num("2"), num("4"), num("3")}));
+
+    // The number layer's own limits come back: a modulus of 0.
+    EXPECT_TRUE(is_error(value_mod_exp(real("2"), real("3"), real("0"), out), CALC_ERR_DOMAIN));
+}
+
+TEST_F(ValueConvertTest, ModExpRefusals) {
+    const CalcValue list = make_list(reals({num("1"), num("2")}));
+    const CalcValue matrix = make_list(reals({num("1"), num("2")}), 1);
+    const CalcValue complex_list = make_list({Element{num("1"), num("1"), true}});
+    const CalcValue two = real("2");
+    const CalcValue z = cplx("2", "1");
+    struct Case {
+        CalcValue base;
+        CalcValue exponent;
+        CalcValue modulus;
+        uint16_t code;
+    };
+    const Case cases[] = {
+        {two, two, list, CALC_ERR_INVALID_TYPE},
+        {list, two, two, CALC_ERR_INVALID_TYPE},
+        {two, matrix, two, CALC_ERR_INVALID_TYPE},
+        {matrix, two, two, CALC_ERR_INVALID_TYPE},
+        {two, complex_list, two, CALC_ERR_COMPLEX_IN_LIST},
+        {two, z, two, CALC_ERR_NOT_REAL_NUMBER},
+        {z, two, two, CALC_ERR_NOT_REAL_NUMBER},
+        {two, two, z, CALC_ERR_NOT_REAL_NUMBER},
+        // A complex base is refused for a list of exponents too.
+        {z, list, two, CALC_ERR_NOT_REAL_NUMBER},
+        // Errors first, base before exponent before modulus.
+        {error_value(CALC_ERR_SYNTAX), error_value(CALC_ERR_MATH), matrix, CALC_ERR_SYNTAX},
+        {two, error_value(CALC_ERR_MATH), error_value(CALC_ERR_DOMAIN), CALC_ERR_MATH},
+        {list, two, error_value(CALC_ERR_DOMAIN), CALC_ERR_DOMAIN},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        CalcValue out{};
+        EXPECT_TRUE(is_error(value_mod_exp(cases[i].base, cases[i].exponent, cases[i].modulus, out),
+                             cases[i].code))
+            << i;
+    }
+}
+
+// --- Unit conversion
+// -----------------------------------------------------------------------------------
+
+TEST_F(ValueConvertTest, UnitConversionRefusals) {
+    const CalcValue matrix = make_list(reals({num("1")}), 1);
+    const CalcValue complex_list = make_list({Element{num("1"), num("1"), true}});
+    struct Case {
+        CalcValue v;
+        uint16_t code;
+    };
+    const Case cases[] = {
+        {matrix, CALC_ERR_INVALID_TYPE},
+        {complex_list, CALC_ERR_COMPLEX_IN_LIST},
+        {cplx("1", "1"), CALC_ERR_NOT_REAL_NUMBER},
+        {error_value(CALC_ERR_DOMAIN), CALC_ERR_DOMAIN},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        CalcValue out{};
+        EXPECT_TRUE(is_error(value_convert_unit(cases[i].v, 1, 2, out), cases[i].code)) << i;
+    }
+}
+
+TEST_F(ValueConvertTest, UnitConversionInExaminationMode) {
+    struct Case {
+        uint32_t state;
+        uint32_t variant;
+        bool refused;
+    };
+    const Case cases[] = {
+        {1, 2, true},  {1, 4, true},  {1, 0, false}, {1, 1, false},
+        {1, 3, false}, {0, 2, false}, {2, 2, false},
+    };
+    for (const Case& c : cases) {
+        exam_state = c.state;
+        exam_variant = c.variant;
+        CalcValue out{};
+        value_convert_unit(real("1"), 1, 2, out);
+        if (c.refused) {
+            EXPECT_TRUE(is_error(out, CALC_ERR_SYNTAX)) << c.state << "/" << c.variant;
+        } else {
+            EXPECT_NE(value_error_code(out), CALC_ERR_SYNTAX) << c.state << "/" << c.variant;
+        }
+        // An error operand is copied before the examination check.
+        EXPECT_TRUE(
+            is_error(value_convert_unit(error_value(CALC_ERR_MATH), 1, 2, out), CALC_ERR_MATH));
+    }
+}
+
+TEST_F(ValueConvertTest, UnitConversionBetweenEqualUnitsIsConversionError) {
+    constexpr uint16_t conversion_error = 48;
+    BcdNumber probe;
+    number_unit_convert_stored(probe, num("1"), 1, 1);
+    if (!number_is_error(probe) || probe.bytes[1] != conversion_error) {
+        GTEST_SKIP() << "unit conversion of the number layer not available";
+    }
+    CalcValue out{};
+    EXPECT_TRUE(is_error(value_convert_unit(real("5"), 1, 1, out), conversion_error));
+}
+
+// --- Text
+// ------------------------------------------------------------------------------------------------
+
+TEST_F(ValueConvertTest, FromText) {
+    CalcValue out{};
+    EXPECT_TRUE(is_real(value_from_text("12.5", out), num("12.5")));
+    EXPECT_TRUE(is_real(value_from_text("-3E2", out), num("-300")));
+    EXPECT_TRUE(is_real(value_from_text("0.000", out), num("0")));
+    EXPECT_TRUE(is_error(value_from_text("abc", out), CALC_ERR_MATH));
+    EXPECT_TRUE(is_error(value_from_text("", out), CALC_ERR_MATH));
+    EXPECT_TRUE(is_error(value_from_text(nullptr, out), CALC_ERR_MATH));
+    EXPECT_TRUE(is_error(value_from_text("1E1000", out), CALC_ERR_MATH));
+}
+
+}  // namespace
