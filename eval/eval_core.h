@@ -40,12 +40,6 @@ static_assert(offsetof(EvalContext, slot) == 12);
 static_assert(offsetof(EvalContext, operators) == 372);
 static_assert(offsetof(EvalContext, call_depth) == 632);
 
-// Flag words of eval_core that the value layer assembles.
-constexpr uint32_t EVAL_FLAG_INTEGRAL_MARKER = 0x4;  // push the marker 0x8D first
-constexpr uint32_t EVAL_FLAG_MODE_0800 = 0x800;      // kept from the caller's mode word
-constexpr uint32_t EVAL_FLAG_SCALAR = 0x10000;       // a scalar result is accepted
-constexpr uint32_t EVAL_FLAG_TO_DECIMAL = 0x800000;  // an accepted result becomes plain decimal
-
 // Evaluates the expression at the cursor into operand, whose tag (0, or 1 or 2 for a
 // derivative-carrying evaluation) every operand of the evaluation takes. token must hold the
 // first token (the cursor points just behind it); on return it holds the token that ended the

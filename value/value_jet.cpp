@@ -665,7 +665,7 @@ void value_jet_atan(const EvalOperand& operand, EvalOperand& result, uint8_t ang
                 return radians_to_unit(angle_unit, q);
             }
             default:
-                return neg(mul(mul(mul(q, q), x0), kTwo));
+                return radians_to_unit(angle_unit, neg(mul(mul(mul(q, q), x0), kTwo)));
         }
     });
 }
