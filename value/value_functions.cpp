@@ -13,7 +13,6 @@
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
 #include "storage/block_slots.h"
-#include "sysui/system_state.h"
 #include "value/value_apply_binary.h"
 #include "value/value_basen.h"
 #include "value/value_binary.h"
@@ -28,19 +27,23 @@ enum class Kind { Error, Matrix, List, Real, Complex };
 
 Kind kind_of(const CalcValue& v) {
     switch (value_kind(v)) {
-    case VALUE_KIND_ERROR:
-        return Kind::Error;
-    case VALUE_KIND_MATRIX:
-        return Kind::Matrix;
-    case VALUE_KIND_LIST:
-        return Kind::List;
-    default:
-        return value_is_complex(v) != 0 ? Kind::Complex : Kind::Real;
+        case VALUE_KIND_ERROR:
+            return Kind::Error;
+        case VALUE_KIND_MATRIX:
+            return Kind::Matrix;
+        case VALUE_KIND_LIST:
+            return Kind::List;
+        default:
+            return value_is_complex(v) != 0 ? Kind::Complex : Kind::Real;
     }
 }
 
-bool is_list_or_matrix(const CalcValue& v) { return value_is_list_or_matrix(v) != 0; }
-bool is_complex(const CalcValue& v) { return value_is_complex(v) != 0; }
+bool is_list_or_matrix(const CalcValue& v) {
+    return value_is_list_or_matrix(v) != 0;
+}
+bool is_complex(const CalcValue& v) {
+    return value_is_complex(v) != 0;
+}
 bool is_complex_list(const CalcValue& v) {
     return kind_of(v) == Kind::List && value_is_complex(v) != 0;
 }
@@ -110,15 +113,15 @@ enum class Domain { NonNegative, AtLeastOne, UnitInterval };
 
 int in_domain(Domain domain, const BcdNumber& x) {
     switch (domain) {
-    case Domain::NonNegative:
-        return holds(stored_small(0), NUMOP_LE, x);
-    case Domain::AtLeastOne:
-        return holds(stored_small(1), NUMOP_LE, x);
-    case Domain::UnitInterval: {
-        BcdNumber magnitude;
-        number_unop_b(x, magnitude, NUMOP_ABS);
-        return holds(stored_small(1), NUMOP_GE, magnitude);
-    }
+        case Domain::NonNegative:
+            return holds(stored_small(0), NUMOP_LE, x);
+        case Domain::AtLeastOne:
+            return holds(stored_small(1), NUMOP_LE, x);
+        case Domain::UnitInterval: {
+            BcdNumber magnitude;
+            number_unop_b(x, magnitude, NUMOP_ABS);
+            return holds(stored_small(1), NUMOP_GE, magnitude);
+        }
     }
     return -1;
 }
@@ -126,16 +129,16 @@ int in_domain(Domain domain, const BcdNumber& x) {
 // √, ln, log: outside the real domain 17 in real mode, else the complex path.
 CalcValue& root_log(NumOp op, const CalcValue& v, CalcValue& out, uint8_t complex_mode) {
     switch (kind_of(v)) {
-    case Kind::Error:
-        return out = v;
-    case Kind::Matrix:
-        return set_error(out, CALC_ERR_INVALID_TYPE);
-    case Kind::List:
-        return value_list_root_log(op, v, out, complex_mode);
-    case Kind::Complex:
-        return complex_unop(op, v, out);
-    case Kind::Real:
-        break;
+        case Kind::Error:
+            return out = v;
+        case Kind::Matrix:
+            return set_error(out, CALC_ERR_INVALID_TYPE);
+        case Kind::List:
+            return value_list_root_log(op, v, out, complex_mode);
+        case Kind::Complex:
+            return complex_unop(op, v, out);
+        case Kind::Real:
+            break;
     }
     const int inside = in_domain(Domain::NonNegative, value_real_part(v));
     if (inside < 0) return set_error(out, CALC_ERR_MATH);
@@ -149,16 +152,16 @@ CalcValue& root_log(NumOp op, const CalcValue& v, CalcValue& out, uint8_t comple
 // e^, 10^: complex numbers through the complex path.
 CalcValue& exp_like(NumOp op, const CalcValue& v, CalcValue& out, uint8_t complex_mode) {
     switch (kind_of(v)) {
-    case Kind::Error:
-        return out = v;
-    case Kind::Matrix:
-        return set_error(out, CALC_ERR_INVALID_TYPE);
-    case Kind::List:
-        return value_list_unop(op, v, out, complex_mode);
-    case Kind::Complex:
-        return complex_unop(op, v, out);
-    case Kind::Real:
-        break;
+        case Kind::Error:
+            return out = v;
+        case Kind::Matrix:
+            return set_error(out, CALC_ERR_INVALID_TYPE);
+        case Kind::List:
+            return value_list_unop(op, v, out, complex_mode);
+        case Kind::Complex:
+            return complex_unop(op, v, out);
+        case Kind::Real:
+            break;
     }
     return real_unop_a(op, v, out);
 }
@@ -167,17 +170,18 @@ CalcValue& exp_like(NumOp op, const CalcValue& v, CalcValue& out, uint8_t comple
 CalcValue& trig(NumOp op, const CalcValue& v, CalcValue& out, int32_t angle_unit,
                 uint8_t complex_mode, bool inverse_sine_cosine) {
     switch (kind_of(v)) {
-    case Kind::Error:
-        return out = v;
-    case Kind::Matrix:
-        return set_error(out, CALC_ERR_INVALID_TYPE);
-    case Kind::List:
-        if (inverse_sine_cosine) return value_list_asin_acos(op, v, out, angle_unit, complex_mode);
-        return value_list_trig(op, v, out, angle_unit, complex_mode);
-    case Kind::Complex:
-        return set_error(out, CALC_ERR_NON_REAL);
-    case Kind::Real:
-        break;
+        case Kind::Error:
+            return out = v;
+        case Kind::Matrix:
+            return set_error(out, CALC_ERR_INVALID_TYPE);
+        case Kind::List:
+            if (inverse_sine_cosine)
+                return value_list_asin_acos(op, v, out, angle_unit, complex_mode);
+            return value_list_trig(op, v, out, angle_unit, complex_mode);
+        case Kind::Complex:
+            return set_error(out, CALC_ERR_NON_REAL);
+        case Kind::Real:
+            break;
     }
     if (inverse_sine_cosine) {
         const int inside = in_domain(Domain::UnitInterval, value_real_part(v));
@@ -190,18 +194,18 @@ CalcValue& trig(NumOp op, const CalcValue& v, CalcValue& out, int32_t angle_unit
 // The hyperbolic functions; a complex number is 17.
 CalcValue& hyperbolic(NumOp op, const CalcValue& v, CalcValue& out, uint8_t complex_mode) {
     switch (kind_of(v)) {
-    case Kind::Error:
-        return out = v;
-    case Kind::Matrix:
-        return set_error(out, CALC_ERR_INVALID_TYPE);
-    case Kind::List:
-        if (op == NUMOP_ACOSH) return value_list_acosh(v, out, complex_mode);
-        if (op == NUMOP_ATANH) return value_list_atanh(v, out, complex_mode);
-        return value_list_unop(op, v, out, complex_mode);
-    case Kind::Complex:
-        return set_error(out, CALC_ERR_NON_REAL);
-    case Kind::Real:
-        break;
+        case Kind::Error:
+            return out = v;
+        case Kind::Matrix:
+            return set_error(out, CALC_ERR_INVALID_TYPE);
+        case Kind::List:
+            if (op == NUMOP_ACOSH) return value_list_acosh(v, out, complex_mode);
+            if (op == NUMOP_ATANH) return value_list_atanh(v, out, complex_mode);
+            return value_list_unop(op, v, out, complex_mode);
+        case Kind::Complex:
+            return set_error(out, CALC_ERR_NON_REAL);
+        case Kind::Real:
+            break;
     }
     if (op == NUMOP_ACOSH || op == NUMOP_ATANH) {
         const Domain domain = op == NUMOP_ACOSH ? Domain::AtLeastOne : Domain::UnitInterval;
@@ -215,16 +219,16 @@ CalcValue& hyperbolic(NumOp op, const CalcValue& v, CalcValue& out, uint8_t comp
 // Intg, Int, Frac: both parts of a complex number through the complex path.
 CalcValue& integer_part(NumOp op, const CalcValue& v, CalcValue& out, uint8_t complex_mode) {
     switch (kind_of(v)) {
-    case Kind::Error:
-        return out = v;
-    case Kind::Matrix:
-        return set_error(out, CALC_ERR_INVALID_TYPE);
-    case Kind::List:
-        return value_list_integer_part(op, v, out, complex_mode);
-    case Kind::Complex:
-        return complex_unop(op, v, out);
-    case Kind::Real:
-        break;
+        case Kind::Error:
+            return out = v;
+        case Kind::Matrix:
+            return set_error(out, CALC_ERR_INVALID_TYPE);
+        case Kind::List:
+            return value_list_integer_part(op, v, out, complex_mode);
+        case Kind::Complex:
+            return complex_unop(op, v, out);
+        case Kind::Real:
+            break;
     }
     return real_unop_a(op, v, out);
 }
@@ -232,17 +236,17 @@ CalcValue& integer_part(NumOp op, const CalcValue& v, CalcValue& out, uint8_t co
 // x! and logical Not: real numbers only.
 CalcValue& real_only_unop(NumOp op, const CalcValue& v, CalcValue& out) {
     switch (kind_of(v)) {
-    case Kind::Error:
-        return out = v;
-    case Kind::Matrix:
-        return set_error(out, CALC_ERR_INVALID_TYPE);
-    case Kind::List:
-        if (is_complex(v)) return set_error(out, CALC_ERR_COMPLEX_IN_LIST);
-        return value_list_real_unop(op, v, out);
-    case Kind::Complex:
-        return set_error(out, CALC_ERR_NOT_REAL_NUMBER);
-    case Kind::Real:
-        break;
+        case Kind::Error:
+            return out = v;
+        case Kind::Matrix:
+            return set_error(out, CALC_ERR_INVALID_TYPE);
+        case Kind::List:
+            if (is_complex(v)) return set_error(out, CALC_ERR_COMPLEX_IN_LIST);
+            return value_list_real_unop(op, v, out);
+        case Kind::Complex:
+            return set_error(out, CALC_ERR_NOT_REAL_NUMBER);
+        case Kind::Real:
+            break;
     }
     return real_unop_a(op, v, out);
 }
@@ -252,26 +256,20 @@ CalcValue& real_only_unop(NumOp op, const CalcValue& v, CalcValue& out) {
 CalcValue& angle_mark(NumOp op, int32_t mark_unit, const CalcValue& v, CalcValue& out,
                       int32_t angle_unit) {
     switch (kind_of(v)) {
-    case Kind::Error:
-        return out = v;
-    case Kind::Matrix:
-        return set_error(out, CALC_ERR_INVALID_TYPE);
-    case Kind::List:
-        if (is_complex(v)) return set_error(out, CALC_ERR_COMPLEX_IN_LIST);
-        return value_list_angle_mark(op, v, out, angle_unit);
-    case Kind::Complex:
-        return set_error(out, CALC_ERR_NOT_REAL_NUMBER);
-    case Kind::Real:
-        break;
+        case Kind::Error:
+            return out = v;
+        case Kind::Matrix:
+            return set_error(out, CALC_ERR_INVALID_TYPE);
+        case Kind::List:
+            if (is_complex(v)) return set_error(out, CALC_ERR_COMPLEX_IN_LIST);
+            return value_list_angle_mark(op, v, out, angle_unit);
+        case Kind::Complex:
+            return set_error(out, CALC_ERR_NOT_REAL_NUMBER);
+        case Kind::Real:
+            break;
     }
     if (angle_unit == mark_unit) return set_number(out, value_real_part(v));
     return real_angle_op(op, angle_unit, v, out);
-}
-
-// Abs, Arg, ReP, ImP of a list: always a real list.
-CalcValue& to_real_list(uint8_t code, const CalcValue& v, CalcValue& out, int32_t angle_unit,
-                        uint8_t complex_mode) {
-    return value_list_to_real(code, v, out, angle_unit, complex_mode);
 }
 
 using RealBinary = void (*)(const BcdNumber& left, const BcdNumber& right, BcdNumber& out);
@@ -331,43 +329,45 @@ CalcValue& bits_binary(CalcValue& out, const CalcValue& left, const CalcValue& r
 
 CalcValue& list_reduce(uint8_t code, const CalcValue& list, CalcValue& out) {
     switch (kind_of(list)) {
-    case Kind::Error:
-        return out = list;
-    case Kind::List:
-        if (is_complex(list)) return set_error(out, CALC_ERR_COMPLEX_IN_LIST);
-        return value_list_reduce_gcd_lcm(code, list, out);
-    default:
-        return set_error(out, CALC_ERR_INVALID_TYPE);
+        case Kind::Error:
+            return out = list;
+        case Kind::List:
+            if (is_complex(list)) return set_error(out, CALC_ERR_COMPLEX_IN_LIST);
+            return value_list_reduce_gcd_lcm(code, list, out);
+        default:
+            return set_error(out, CALC_ERR_INVALID_TYPE);
     }
 }
 
 // The cleared value: no reference, no number.
-void clear_value(CalcValue& v) { std::memset(v.bytes, 0, sizeof v.bytes); }
+void clear_value(CalcValue& v) {
+    std::memset(v.bytes, 0, sizeof v.bytes);
+}
 
 using NumberInPlace = int (*)(BcdNumber& x);
 
 int prob_in_place(CalcValue& v, int code, NumberInPlace number_fn) {
     switch (kind_of(v)) {
-    case Kind::Error:
-        return 0;
-    case Kind::Matrix:
-        value_free(v);
-        clear_value(v);
-        set_error(v, CALC_ERR_INVALID_TYPE);
-        return 0;
-    case Kind::List:
-        if (is_complex(v)) {
+        case Kind::Error:
+            return 0;
+        case Kind::Matrix:
             value_free(v);
             clear_value(v);
-            set_error(v, CALC_ERR_COMPLEX_IN_LIST);
+            set_error(v, CALC_ERR_INVALID_TYPE);
             return 0;
-        }
-        return value_list_prob(v, code);
-    case Kind::Complex:
-        set_error(v, CALC_ERR_NOT_REAL_NUMBER);
-        return 0;
-    case Kind::Real:
-        break;
+        case Kind::List:
+            if (is_complex(v)) {
+                value_free(v);
+                clear_value(v);
+                set_error(v, CALC_ERR_COMPLEX_IN_LIST);
+                return 0;
+            }
+            return value_list_prob(v, code);
+        case Kind::Complex:
+            set_error(v, CALC_ERR_NOT_REAL_NUMBER);
+            return 0;
+        case Kind::Real:
+            break;
     }
     BcdNumber x = value_real_part(v);
     const int ok = number_fn(x);
@@ -452,18 +452,15 @@ CalcValue& value_log10(const CalcValue& v, CalcValue& out, uint8_t complex_mode)
 
 // --- Trigonometric and hyperbolic functions --------------------------------------------------
 
-CalcValue& value_sin(const CalcValue& v, CalcValue& out, int32_t angle_unit,
-                     uint8_t complex_mode) {
+CalcValue& value_sin(const CalcValue& v, CalcValue& out, int32_t angle_unit, uint8_t complex_mode) {
     return trig(NUMOP_SIN, v, out, angle_unit, complex_mode, false);
 }
 
-CalcValue& value_cos(const CalcValue& v, CalcValue& out, int32_t angle_unit,
-                     uint8_t complex_mode) {
+CalcValue& value_cos(const CalcValue& v, CalcValue& out, int32_t angle_unit, uint8_t complex_mode) {
     return trig(NUMOP_COS, v, out, angle_unit, complex_mode, false);
 }
 
-CalcValue& value_tan(const CalcValue& v, CalcValue& out, int32_t angle_unit,
-                     uint8_t complex_mode) {
+CalcValue& value_tan(const CalcValue& v, CalcValue& out, int32_t angle_unit, uint8_t complex_mode) {
     return trig(NUMOP_TAN, v, out, angle_unit, complex_mode, false);
 }
 
@@ -510,20 +507,20 @@ CalcValue& value_atanh(const CalcValue& v, CalcValue& out, uint8_t complex_mode)
 
 CalcValue& value_abs(const CalcValue& v, CalcValue& out, uint8_t complex_mode) {
     switch (kind_of(v)) {
-    case Kind::Error:
-        return out = v;
-    case Kind::Matrix:
-        return set_error(out, CALC_ERR_INVALID_TYPE);
-    case Kind::List:
-        return to_real_list(NUMOP_ABS, v, out, 0, complex_mode);
-    case Kind::Complex: {
-        CplxPair pair, result;
-        value_split_complex(v, pair);
-        value_cplx_unop(NUMOP_ABS, pair, result);
-        return set_number(out, result.re);
-    }
-    case Kind::Real:
-        break;
+        case Kind::Error:
+            return out = v;
+        case Kind::Matrix:
+            return set_error(out, CALC_ERR_INVALID_TYPE);
+        case Kind::List:
+            return value_list_to_real(NUMOP_ABS, v, out, 0, complex_mode);
+        case Kind::Complex: {
+            CplxPair pair, result;
+            value_split_complex(v, pair);
+            value_cplx_unop(NUMOP_ABS, pair, result);
+            return set_number(out, result.re);
+        }
+        case Kind::Real:
+            break;
     }
     return real_unop_b(NUMOP_ABS, v, out);
 }
@@ -542,54 +539,53 @@ CalcValue& value_frac(const CalcValue& v, CalcValue& out, uint8_t complex_mode) 
 
 CalcValue& value_negate(const CalcValue& v, CalcValue& out, uint8_t complex_mode) {
     switch (kind_of(v)) {
-    case Kind::Error:
-        return out = v;
-    case Kind::Matrix:
-        return set_error(out, CALC_ERR_INVALID_TYPE);
-    case Kind::List:
-        return value_list_map(NUMOP_NEGATE, v, out, complex_mode, 0);
-    case Kind::Complex:
-        return complex_unop(NUMOP_NEGATE, v, out);
-    case Kind::Real:
-        break;
+        case Kind::Error:
+            return out = v;
+        case Kind::Matrix:
+            return set_error(out, CALC_ERR_INVALID_TYPE);
+        case Kind::List:
+            return value_list_map(NUMOP_NEGATE, v, out, complex_mode, 0);
+        case Kind::Complex:
+            return complex_unop(NUMOP_NEGATE, v, out);
+        case Kind::Real:
+            break;
     }
     return real_unop_b(NUMOP_NEGATE, v, out);
 }
 
 CalcValue& value_op63(const CalcValue& v, CalcValue& out) {
     switch (kind_of(v)) {
-    case Kind::Error:
-        return out = v;
-    case Kind::Matrix:
-        return set_error(out, CALC_ERR_INVALID_TYPE);
-    case Kind::List:
-        return value_list_map(NUMOP_TO_EXACT, v, out, 0, 0);
-    case Kind::Complex: {
-        CplxPair pair;
-        value_split_complex(v, pair);
-        number_unop_b(pair.re, pair.re, NUMOP_TO_EXACT);
-        number_unop_b(pair.im, pair.im, NUMOP_TO_EXACT);
-        value_join_complex(pair.re, pair.im, out);
-        return out;
-    }
-    case Kind::Real:
-        break;
+        case Kind::Error:
+            return out = v;
+        case Kind::Matrix:
+            return set_error(out, CALC_ERR_INVALID_TYPE);
+        case Kind::List:
+            return value_list_map(NUMOP_TO_EXACT, v, out, 0, 0);
+        case Kind::Complex: {
+            CplxPair pair;
+            value_split_complex(v, pair);
+            number_unop_b(pair.re, pair.re, NUMOP_TO_EXACT);
+            number_unop_b(pair.im, pair.im, NUMOP_TO_EXACT);
+            value_join_complex(pair.re, pair.im, out);
+            return out;
+        }
+        case Kind::Real:
+            break;
     }
     return real_unop_b(NUMOP_TO_EXACT, v, out);
 }
 
-CalcValue& value_arg(const CalcValue& v, CalcValue& out, int32_t angle_unit,
-                     uint8_t complex_mode) {
+CalcValue& value_arg(const CalcValue& v, CalcValue& out, int32_t angle_unit, uint8_t complex_mode) {
     switch (kind_of(v)) {
-    case Kind::Error:
-        return out = v;
-    case Kind::Matrix:
-        return set_error(out, CALC_ERR_INVALID_TYPE);
-    case Kind::List:
-        return to_real_list(VALUE_OP_ARG, v, out, angle_unit, complex_mode);
-    case Kind::Real:
-    case Kind::Complex:
-        break;
+        case Kind::Error:
+            return out = v;
+        case Kind::Matrix:
+            return set_error(out, CALC_ERR_INVALID_TYPE);
+        case Kind::List:
+            return value_list_to_real(VALUE_OP_ARG, v, out, angle_unit, complex_mode);
+        case Kind::Real:
+        case Kind::Complex:
+            break;
     }
     CplxPair pair;
     value_split_complex(v, pair);
@@ -600,15 +596,15 @@ CalcValue& value_arg(const CalcValue& v, CalcValue& out, int32_t angle_unit,
 
 CalcValue& value_real_part(const CalcValue& v, CalcValue& out) {
     switch (kind_of(v)) {
-    case Kind::Error:
-        return out = v;
-    case Kind::Matrix:
-        return set_error(out, CALC_ERR_INVALID_TYPE);
-    case Kind::List:
-        return to_real_list(VALUE_OP_REAL_PART, v, out, 0, 0);
-    case Kind::Real:
-    case Kind::Complex:
-        break;
+        case Kind::Error:
+            return out = v;
+        case Kind::Matrix:
+            return set_error(out, CALC_ERR_INVALID_TYPE);
+        case Kind::List:
+            return value_list_to_real(VALUE_OP_REAL_PART, v, out, 0, 0);
+        case Kind::Real:
+        case Kind::Complex:
+            break;
     }
     CplxPair pair;
     value_split_complex(v, pair);
@@ -617,15 +613,15 @@ CalcValue& value_real_part(const CalcValue& v, CalcValue& out) {
 
 CalcValue& value_imag_part(const CalcValue& v, CalcValue& out) {
     switch (kind_of(v)) {
-    case Kind::Error:
-        return out = v;
-    case Kind::Matrix:
-        return set_error(out, CALC_ERR_INVALID_TYPE);
-    case Kind::List:
-        return to_real_list(VALUE_OP_IMAG_PART, v, out, 0, 0);
-    case Kind::Real:
-    case Kind::Complex:
-        break;
+        case Kind::Error:
+            return out = v;
+        case Kind::Matrix:
+            return set_error(out, CALC_ERR_INVALID_TYPE);
+        case Kind::List:
+            return value_list_to_real(VALUE_OP_IMAG_PART, v, out, 0, 0);
+        case Kind::Real:
+        case Kind::Complex:
+            break;
     }
     CplxPair pair;
     value_split_complex(v, pair);
@@ -634,17 +630,17 @@ CalcValue& value_imag_part(const CalcValue& v, CalcValue& out) {
 
 CalcValue& value_conjugate(const CalcValue& v, CalcValue& out) {
     switch (kind_of(v)) {
-    case Kind::Error:
-    case Kind::Real:
-        return out = v;
-    case Kind::Matrix:
-        if (!is_complex(v)) return out = v;
-        return set_error(out, CALC_ERR_INVALID_TYPE);
-    case Kind::List:
-        if (!is_complex(v)) return out = v;
-        return value_list_map(VALUE_OP_CONJUGATE, v, out, 0, 0);
-    case Kind::Complex:
-        break;
+        case Kind::Error:
+        case Kind::Real:
+            return out = v;
+        case Kind::Matrix:
+            if (!is_complex(v)) return out = v;
+            return set_error(out, CALC_ERR_INVALID_TYPE);
+        case Kind::List:
+            if (!is_complex(v)) return out = v;
+            return value_list_map(VALUE_OP_CONJUGATE, v, out, 0, 0);
+        case Kind::Complex:
+            break;
     }
     CplxPair pair;
     value_split_complex(v, pair);
@@ -870,9 +866,21 @@ CalcValue& value_round_relative(CalcValue& out, const CalcValue& reference, cons
 
 // --- In-place functions ----------------------------------------------------------------------
 
-int value_prob_p(CalcValue& v) { return prob_in_place(v, VALUE_PROB_P, number_prob_p); }
-int value_prob_q(CalcValue& v) { return prob_in_place(v, VALUE_PROB_Q, number_prob_q); }
-int value_prob_r(CalcValue& v) { return prob_in_place(v, VALUE_PROB_R, number_prob_r); }
-int value_prob_t(CalcValue& v) { return prob_in_place(v, VALUE_PROB_T, number_prob_t); }
-int value_x_hat(CalcValue& v) { return prob_in_place(v, VALUE_PROB_X_HAT, number_x_hat); }
-int value_y_hat(CalcValue& v) { return prob_in_place(v, VALUE_PROB_Y_HAT, number_y_hat); }
+int value_prob_p(CalcValue& v) {
+    return prob_in_place(v, VALUE_PROB_P, number_prob_p);
+}
+int value_prob_q(CalcValue& v) {
+    return prob_in_place(v, VALUE_PROB_Q, number_prob_q);
+}
+int value_prob_r(CalcValue& v) {
+    return prob_in_place(v, VALUE_PROB_R, number_prob_r);
+}
+int value_prob_t(CalcValue& v) {
+    return prob_in_place(v, VALUE_PROB_T, number_prob_t);
+}
+int value_x_hat(CalcValue& v) {
+    return prob_in_place(v, VALUE_PROB_X_HAT, number_x_hat);
+}
+int value_y_hat(CalcValue& v) {
+    return prob_in_place(v, VALUE_PROB_Y_HAT, number_y_hat);
+}

@@ -78,19 +78,21 @@ bool kept_kind_is(bool (*accepts)(int32_t kind), int32_t& kind) {
     return accepts(kind);
 }
 
-bool is_one_variable(int32_t kind) { return kind == STAT_KIND_ONE_VARIABLE; }
+bool is_one_variable(int32_t kind) {
+    return kind == STAT_KIND_ONE_VARIABLE;
+}
 
 bool is_regression(int32_t kind) {
     switch (kind) {
-    case STAT_KIND_LINEAR_AX_B:
-    case STAT_KIND_LOGARITHMIC:
-    case STAT_KIND_EXPONENTIAL:
-    case STAT_KIND_POWER:
-    case STAT_KIND_LINEAR_A_BX:
-    case STAT_KIND_EXPONENTIAL_AB:
-        return true;
-    default:
-        return false;
+        case STAT_KIND_LINEAR_AX_B:
+        case STAT_KIND_LOGARITHMIC:
+        case STAT_KIND_EXPONENTIAL:
+        case STAT_KIND_POWER:
+        case STAT_KIND_LINEAR_A_BX:
+        case STAT_KIND_EXPONENTIAL_AB:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -121,20 +123,20 @@ using NumberInPlace = int (*)(BcdNumber& x);
 
 NumberInPlace function_of(int code) {
     switch (code) {
-    case VALUE_PROB_P:
-        return number_prob_p;
-    case VALUE_PROB_Q:
-        return number_prob_q;
-    case VALUE_PROB_R:
-        return number_prob_r;
-    case VALUE_PROB_T:
-        return number_prob_t;
-    case VALUE_PROB_X_HAT:
-        return number_x_hat;
-    case VALUE_PROB_Y_HAT:
-        return number_y_hat;
-    default:
-        return nullptr;
+        case VALUE_PROB_P:
+            return number_prob_p;
+        case VALUE_PROB_Q:
+            return number_prob_q;
+        case VALUE_PROB_R:
+            return number_prob_r;
+        case VALUE_PROB_T:
+            return number_prob_t;
+        case VALUE_PROB_X_HAT:
+            return number_x_hat;
+        case VALUE_PROB_Y_HAT:
+            return number_y_hat;
+        default:
+            return nullptr;
     }
 }
 
@@ -205,26 +207,26 @@ int number_y_hat(BcdNumber& x) {
 int number_regression_x_hat(uint8_t kind, const BcdNumber& a, const BcdNumber& b, BcdNumber& y) {
     BcdNumber r;
     switch (kind) {
-    case STAT_KIND_LINEAR_AX_B:  // (y − b) ÷ a
-        r = op(op(y, NUMOP_SUB, b), NUMOP_DIV, a);
-        break;
-    case STAT_KIND_LINEAR_A_BX:  // (y − a) ÷ b
-        r = op(op(y, NUMOP_SUB, a), NUMOP_DIV, b);
-        break;
-    case STAT_KIND_LOGARITHMIC:  // e^((y − a) ÷ b)
-        r = fn(NUMOP_EXP, op(op(y, NUMOP_SUB, a), NUMOP_DIV, b));
-        break;
-    case STAT_KIND_EXPONENTIAL:  // ln(y ÷ a) ÷ b
-        r = op(fn(NUMOP_LN, op(y, NUMOP_DIV, a)), NUMOP_DIV, b);
-        break;
-    case STAT_KIND_POWER:  // (y ÷ a)^(1 ÷ b)
-        r = op(op(y, NUMOP_DIV, a), NUMOP_POW, op(stored_small(1), NUMOP_DIV, b));
-        break;
-    case STAT_KIND_EXPONENTIAL_AB:  // ln(y ÷ a) ÷ ln b
-        r = op(fn(NUMOP_LN, op(y, NUMOP_DIV, a)), NUMOP_DIV, fn(NUMOP_LN, b));
-        break;
-    default:
-        return fail(y, CALC_ERR_NO_DATA);
+        case STAT_KIND_LINEAR_AX_B:  // (y − b) ÷ a
+            r = op(op(y, NUMOP_SUB, b), NUMOP_DIV, a);
+            break;
+        case STAT_KIND_LINEAR_A_BX:  // (y − a) ÷ b
+            r = op(op(y, NUMOP_SUB, a), NUMOP_DIV, b);
+            break;
+        case STAT_KIND_LOGARITHMIC:  // e^((y − a) ÷ b)
+            r = fn(NUMOP_EXP, op(op(y, NUMOP_SUB, a), NUMOP_DIV, b));
+            break;
+        case STAT_KIND_EXPONENTIAL:  // ln(y ÷ a) ÷ b
+            r = op(fn(NUMOP_LN, op(y, NUMOP_DIV, a)), NUMOP_DIV, b);
+            break;
+        case STAT_KIND_POWER:  // (y ÷ a)^(1 ÷ b)
+            r = op(op(y, NUMOP_DIV, a), NUMOP_POW, op(stored_small(1), NUMOP_DIV, b));
+            break;
+        case STAT_KIND_EXPONENTIAL_AB:  // ln(y ÷ a) ÷ ln b
+            r = op(fn(NUMOP_LN, op(y, NUMOP_DIV, a)), NUMOP_DIV, fn(NUMOP_LN, b));
+            break;
+        default:
+            return fail(y, CALC_ERR_NO_DATA);
     }
     number_unop_b(r, r, NUMOP_TO_DECIMAL);
     return finish(y, r);
@@ -233,26 +235,26 @@ int number_regression_x_hat(uint8_t kind, const BcdNumber& a, const BcdNumber& b
 int number_regression_y_hat(uint8_t kind, const BcdNumber& a, const BcdNumber& b, BcdNumber& x) {
     BcdNumber r;
     switch (kind) {
-    case STAT_KIND_LINEAR_AX_B:  // a·x + b
-        r = op(op(a, NUMOP_MUL, x), NUMOP_ADD, b);
-        break;
-    case STAT_KIND_LINEAR_A_BX:  // a + b·x
-        r = op(a, NUMOP_ADD, op(b, NUMOP_MUL, x));
-        break;
-    case STAT_KIND_LOGARITHMIC:  // a + b·ln x
-        r = op(a, NUMOP_ADD, op(b, NUMOP_MUL, fn(NUMOP_LN, x)));
-        break;
-    case STAT_KIND_EXPONENTIAL:  // a·e^(b·x)
-        r = op(a, NUMOP_MUL, fn(NUMOP_EXP, op(b, NUMOP_MUL, x)));
-        break;
-    case STAT_KIND_POWER:  // a·x^b
-        r = op(a, NUMOP_MUL, op(x, NUMOP_POW, b));
-        break;
-    case STAT_KIND_EXPONENTIAL_AB:  // a·b^x
-        r = op(a, NUMOP_MUL, op(b, NUMOP_POW, x));
-        break;
-    default:
-        return fail(x, CALC_ERR_NO_DATA);
+        case STAT_KIND_LINEAR_AX_B:  // a·x + b
+            r = op(op(a, NUMOP_MUL, x), NUMOP_ADD, b);
+            break;
+        case STAT_KIND_LINEAR_A_BX:  // a + b·x
+            r = op(a, NUMOP_ADD, op(b, NUMOP_MUL, x));
+            break;
+        case STAT_KIND_LOGARITHMIC:  // a + b·ln x
+            r = op(a, NUMOP_ADD, op(b, NUMOP_MUL, fn(NUMOP_LN, x)));
+            break;
+        case STAT_KIND_EXPONENTIAL:  // a·e^(b·x)
+            r = op(a, NUMOP_MUL, fn(NUMOP_EXP, op(b, NUMOP_MUL, x)));
+            break;
+        case STAT_KIND_POWER:  // a·x^b
+            r = op(a, NUMOP_MUL, op(x, NUMOP_POW, b));
+            break;
+        case STAT_KIND_EXPONENTIAL_AB:  // a·b^x
+            r = op(a, NUMOP_MUL, op(b, NUMOP_POW, x));
+            break;
+        default:
+            return fail(x, CALC_ERR_NO_DATA);
     }
     number_unop_b(r, r, NUMOP_TO_DECIMAL);
     return finish(x, r);
@@ -272,15 +274,15 @@ int value_list_prob(CalcValue& list, int code) {
     const size_t count = ref.count;
     McsHandle result = ref.handle;
     switch (mcs_pointer_where(ref.handle)) {
-    case MCS_WHERE_BLOCK:
-        break;
-    case MCS_WHERE_MAIN:
-        // Stored item data is only read; the results take a block of their own.
-        result = mcs_block_alloc(count * sizeof(BcdNumber));
-        if (result == MCS_HANDLE_NONE) return list_fails(list, CALC_ERR_MEMORY);
-        break;
-    default:
-        return list_fails(list, CALC_ERR_MEMORY);
+        case MCS_WHERE_BLOCK:
+            break;
+        case MCS_WHERE_MAIN:
+            // Stored item data is only read; the results take a block of their own.
+            result = mcs_block_alloc(count * sizeof(BcdNumber));
+            if (result == MCS_HANDLE_NONE) return list_fails(list, CALC_ERR_MEMORY);
+            break;
+        default:
+            return list_fails(list, CALC_ERR_MEMORY);
     }
 
     // On failure the result block goes: a new one here, the list's own one with the list.
