@@ -35,7 +35,9 @@ int compare(const BcdWorkNumber& x, const BcdWorkNumber& y) {
     return number_cmp_finite(y, copy);
 }
 
-bool less(const BcdWorkNumber& x, const BcdWorkNumber& y) { return compare(x, y) == CMP_LESS; }
+bool less(const BcdWorkNumber& x, const BcdWorkNumber& y) {
+    return compare(x, y) == CMP_LESS;
+}
 bool greater(const BcdWorkNumber& x, const BcdWorkNumber& y) {
     return compare(x, y) == CMP_GREATER;
 }
@@ -72,16 +74,16 @@ std::array<BcdWorkNumber, N> parse_all(const std::array<std::string_view, N>& te
 
 const ErfConstants& erf_constants() {
     static const ErfConstants k = {
-        parse_all<5>({"3.16112374387057", "113.86415415105", "377.485237685302",
-                      "3209.37758913847", "0.185777706184603"}),
-        parse_all<4>({"23.6012909523441", "244.024637934444", "1282.61652607737",
-                      "2844.23683343917"}),
-        parse_all<9>({"0.56418849698867", "8.88314979438838", "66.1191906371416",
-                      "298.6351381974", "881.952221241769", "1712.04761263407",
-                      "2051.07837782607", "1230.339354798", "2.15311535474404E-8"}),
-        parse_all<8>({"15.7449261107098", "117.693950891312", "537.18110186201",
-                      "1621.38957456669", "3290.79923573346", "4362.61909014325",
-                      "3439.36767414372", "1230.33935480375"}),
+        parse_all<5>({"3.16112374387057", "113.86415415105", "377.485237685302", "3209.37758913847",
+                      "0.185777706184603"}),
+        parse_all<4>(
+            {"23.6012909523441", "244.024637934444", "1282.61652607737", "2844.23683343917"}),
+        parse_all<9>({"0.56418849698867", "8.88314979438838", "66.1191906371416", "298.6351381974",
+                      "881.952221241769", "1712.04761263407", "2051.07837782607", "1230.339354798",
+                      "2.15311535474404E-8"}),
+        parse_all<8>({"15.7449261107098", "117.693950891312", "537.18110186201", "1621.38957456669",
+                      "3290.79923573346", "4362.61909014325", "3439.36767414372",
+                      "1230.33935480375"}),
         parse_all<6>({"0.305326634961232", "0.360344899949804", "0.125781726111229",
                       "0.0160837851487423", "6.58749161529838E-4", "0.0163153871373021"}),
         parse_all<5>({"2.56852019228982", "1.87295284992347", "0.527905102951428",
@@ -114,12 +116,12 @@ const NormalConstants& normal_constants() {
 // An error value returns its code; any other kind that is no finite number gives 62.
 uint16_t classify_input(const BcdWorkNumber& v) {
     switch (bcd_classify(v)) {
-    case BCD_CLASS_FINITE:
-        return CALC_OK;
-    case BCD_CLASS_ERROR:
-        return bcd_error_code(v);
-    default:
-        return CALC_ERR_INVALID_TYPE;
+        case BCD_CLASS_FINITE:
+            return CALC_OK;
+        case BCD_CLASS_ERROR:
+            return bcd_error_code(v);
+        default:
+            return CALC_ERR_INVALID_TYPE;
     }
 }
 
@@ -259,15 +261,15 @@ uint16_t dist_check_bounds_order(const BcdWorkNumber& lower, const BcdWorkNumber
 
 uint16_t dist_result_check(BcdWorkNumber& r) {
     switch (bcd_classify(r)) {
-    case BCD_CLASS_FINITE:
-        return CALC_OK;
-    case BCD_CLASS_ERROR:
-        return bcd_error_code(r);
-    case BCD_CLASS_PLUS_INF:
-    case BCD_CLASS_MINUS_INF:
-        return number_make_error(15, r);
-    default:
-        return number_make_error(CALC_ERR_MATH, r);
+        case BCD_CLASS_FINITE:
+            return CALC_OK;
+        case BCD_CLASS_ERROR:
+            return bcd_error_code(r);
+        case BCD_CLASS_PLUS_INF:
+        case BCD_CLASS_MINUS_INF:
+            return number_make_error(15, r);
+        default:
+            return number_make_error(CALC_ERR_MATH, r);
     }
 }
 
@@ -420,20 +422,47 @@ uint16_t dist_normal_cd_core(int32_t mode, NormalDistWork& work) {
         }
         BcdWorkNumber d = n.zero;  // the cells below the diagonal cannot occur: lower <= upper
         switch (row * 4 + col) {
-        case 0: d = tu; break;
-        case 1: d = sum(su, n.one); break;
-        case 2: d = difference(n.two, tu); break;
-        case 3: d = n.two; break;
-        case 4: d = difference(tu, tl); break;
-        case 5: d = sum(n.one, difference(su, tl)); break;
-        case 6: d = difference(n.two, sum(tu, tl)); break;
-        case 7: d = difference(n.two, tl); break;
-        case 9: d = difference(su, sl); break;
-        case 10: d = difference(n.one, sum(tu, sl)); break;
-        case 11: d = difference(n.one, sl); break;
-        case 14: d = difference(tl, tu); break;
-        case 15: d = tl; break;
-        default: break;
+            case 0:
+                d = tu;
+                break;
+            case 1:
+                d = sum(su, n.one);
+                break;
+            case 2:
+                d = difference(n.two, tu);
+                break;
+            case 3:
+                d = n.two;
+                break;
+            case 4:
+                d = difference(tu, tl);
+                break;
+            case 5:
+                d = sum(n.one, difference(su, tl));
+                break;
+            case 6:
+                d = difference(n.two, sum(tu, tl));
+                break;
+            case 7:
+                d = difference(n.two, tl);
+                break;
+            case 9:
+                d = difference(su, sl);
+                break;
+            case 10:
+                d = difference(n.one, sum(tu, sl));
+                break;
+            case 11:
+                d = difference(n.one, sl);
+                break;
+            case 14:
+                d = difference(tl, tu);
+                break;
+            case 15:
+                d = tl;
+                break;
+            default:
+                break;
         }
         p = d;
         number_mul(n.half, p);
@@ -450,28 +479,28 @@ uint16_t dist_normal_cd_core(int32_t mode, NormalDistWork& work) {
 
 void dist_clamp_result(const BcdWorkNumber& v, BcdNumber& out) {
     switch (bcd_classify(v)) {
-    case BCD_CLASS_ERROR:
-        number_from_work(v, out);
-        return;
-    case BCD_CLASS_FINITE:
-        break;
-    case BCD_CLASS_PLUS_INF:
-    case BCD_CLASS_MINUS_INF: {
-        BcdWorkNumber limit;
-        if (bcd_classify(v) == BCD_CLASS_PLUS_INF) {
-            dist_set_plus_limit(limit);
-        } else {
-            dist_set_minus_limit(limit);
+        case BCD_CLASS_ERROR:
+            number_from_work(v, out);
+            return;
+        case BCD_CLASS_FINITE:
+            break;
+        case BCD_CLASS_PLUS_INF:
+        case BCD_CLASS_MINUS_INF: {
+            BcdWorkNumber limit;
+            if (bcd_classify(v) == BCD_CLASS_PLUS_INF) {
+                dist_set_plus_limit(limit);
+            } else {
+                dist_set_minus_limit(limit);
+            }
+            number_from_work(limit, out);
+            return;
         }
-        number_from_work(limit, out);
-        return;
-    }
-    default: {
-        BcdWorkNumber e;
-        number_make_error(CALC_ERR_MATH, e);
-        number_from_work(e, out);
-        return;
-    }
+        default: {
+            BcdWorkNumber e;
+            number_make_error(CALC_ERR_MATH, e);
+            number_from_work(e, out);
+            return;
+        }
     }
     BcdWorkNumber plain = v;
     if (number_to_decimal_form(plain) != 0) {

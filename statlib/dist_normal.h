@@ -32,14 +32,14 @@ struct NormalDistRecord {
     BcdNumber x;         // input of the density
     BcdNumber lower;     // inputs of the cumulative probability
     BcdNumber upper;
-    BcdNumber area;      // input of the inverse
-    BcdNumber sigma;     // inputs of all three
+    BcdNumber area;   // input of the inverse
+    BcdNumber sigma;  // inputs of all three
     BcdNumber mu;
-    BcdNumber density;   // result of the density
-    BcdNumber prob;      // result of the cumulative probability
-    BcdNumber inv1;      // inverse results
+    BcdNumber density;  // result of the density
+    BcdNumber prob;     // result of the cumulative probability
+    BcdNumber inv1;     // inverse results
     BcdNumber inv2;
-    BcdNumber z_low;     // standardized bounds, by-products of the cumulative probability
+    BcdNumber z_low;  // standardized bounds, by-products of the cumulative probability
     BcdNumber z_up;
     DistListName result_lists[3];
     uint8_t reserved[2];

@@ -47,7 +47,12 @@ bool same_number(const BcdNumber& a, const BcdNumber& b) {
     return number_compare_stored(a, b) == CMP_EQUAL;
 }
 
+// Exactly representable results (0, 0.5, 1, 2) are expected exactly.
 void expect_close(double actual, double expected, const std::string& what) {
+    if (expected == 0.0 || expected == 0.5 || expected == 1.0 || expected == 2.0) {
+        EXPECT_EQ(actual, expected) << what;
+        return;
+    }
     const double tolerance = 1e-12 * std::max(std::fabs(expected), 1e-300);
     EXPECT_NEAR(actual, expected, tolerance) << what;
 }
@@ -75,14 +80,14 @@ TEST(DistNormalErf, MatchesReferenceOnEveryRange) {
         double expected;
     };
     const Case cases[] = {
-        {"0.25", 0, 0.2763263901682369},     // small-argument series
-        {"0.3", 1, 0.6713732405408726},      // erfc as 1 - erf near 0
-        {"0.5", 0, 0.5204998778130465},      // 1 - erfc(0.5): the middle range from 0.5 on
-        {"-0.5", 1, 1.5204998778130465},     // 2 - erfc(0.5)
+        {"0.25", 0, 0.2763263901682369},  // small-argument series
+        {"0.3", 1, 0.6713732405408726},   // erfc as 1 - erf near 0
+        {"0.5", 0, 0.5204998778130465},   // 1 - erfc(0.5): the middle range from 0.5 on
+        {"-0.5", 1, 1.5204998778130465},  // 2 - erfc(0.5)
         {"2", 1, 0.004677734981047265},
-        {"-2", 0, -0.9953222650189527},      // erfc(2) - 1
+        {"-2", 0, -0.9953222650189527},  // erfc(2) - 1
         {"3.9", 1, 3.479224859723177e-08},
-        {"4", 1, 1.541725790028002e-08},     // the upper range from 4 on
+        {"4", 1, 1.541725790028002e-08},  // the upper range from 4 on
         {"10", 1, 2.088487583762545e-45},
         {"15.9", 1, 5.690956171169624e-112},
     };
@@ -120,14 +125,14 @@ TEST(DistNormalCd, ProbabilitiesBetweenBounds) {
         {"-9.99E99", "1", "1", "0", 0.8413447460685429},
         {"-9.99E99", "-3", "1", "0", 0.0013498980316300957},
         {"-1", "1", "1", "0", 0.6826894921370859},
-        {"1", "2", "1", "0", 0.13590512198327787},     // both tails: no cancellation against 1
+        {"1", "2", "1", "0", 0.13590512198327787},  // both tails: no cancellation against 1
         {"-3", "-2", "1", "0", 0.021400233916549122},
         {"-2", "0.2", "1", "0", 0.5565095774909238},
         {"3.5", "9.99E99", "1", "0", 0.00023262907903552504},
         {"0", "3", "2", "1", 0.532807207342556},
         {"0.5", "2", "0.5", "1", 0.8185946141203637},  // σ < 1 standardizes (x − μ)/σ
         {"-1E99", "1E99", "1", "0", 1.0},
-        {"30", "40", "1", "0", 0.0},                   // both beyond the range of erfc
+        {"30", "40", "1", "0", 0.0},  // both beyond the range of erfc
         {"-40", "-30", "1", "0", 0.0},
         {"2.5", "2.5", "1", "0", 0.0},
         {"-9.99E99", "-8.5", "1", "0", 9.479534822203355e-18},
@@ -187,9 +192,9 @@ TEST(DistNormalPd, DensityAndGuard) {
         {"1", "1", "0", 0.24197072451914337},
         {"-2.5", "1", "0", 0.01752830049356854},
         {"2", "2", "1", 0.17603266338214976},
-        {"1E60", "20", "0", 0.0},   // beyond the guard for a large σ
-        {"1E60", "1", "0", 0.0},    // the halved difference for a small σ
-        {"40", "1", "0", 0.0},      // the exponential underflows: flushed to 0
+        {"1E60", "20", "0", 0.0},  // beyond the guard for a large σ
+        {"1E60", "1", "0", 0.0},   // the halved difference for a small σ
+        {"40", "1", "0", 0.0},     // the exponential underflows: flushed to 0
     };
     for (const Case& c : cases) {
         NormalDistWork work = normal_work(c.sigma, c.mu);
@@ -288,7 +293,7 @@ TEST(DistNormalChecks, StoredProbabilityCheck) {
     BcdNumber third;
     number_binop_b(S("1"), S("3"), third, NUMOP_FRACTION);
     const Case cases[] = {
-        {S("0"), 0},       {S("1"), 0},        {S("0.5"), 0},   {third, 0},
+        {S("0"), 0},          {S("1"), 0},      {S("0.5"), 0}, {third, 0},
         {S("1.0000001"), 16}, {S("-0.01"), 16}, {error3, 3},   {error16, 16},
     };
     for (const Case& c : cases) {
