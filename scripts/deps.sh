@@ -23,4 +23,4 @@ qel_install_deps() {
 # What every build needs.
 QEL_BUILD_PACKAGES=(build-essential cmake ninja-build ccache pkg-config)
 # What only the tests and benchmarks need.
-QEL_TEST_PACKAGES=(libgtest-dev libbenchmark-dev libgmp-dev libintelrdfpmath-dev)
+QEL_TEST_PACKAGES=(libgtest-dev libbenchmark-dev libgmp-dev libintelrdfpmath-dev libpng-dev)
