@@ -10,23 +10,9 @@
 
 namespace {
 
-// An extended number from its significant digits and the decimal exponent of the first one.
-consteval BcdExtNumber ext_constant(const char* digits, int exponent, bool negative = false) {
-    BcdExtNumber x{};
-    for (int i = 0; digits[i] != '\0'; ++i) {
-        const int nibble = i + 1;
-        const auto d = static_cast<uint8_t>(digits[i] - '0');
-        x.digits[nibble / 2] |= static_cast<uint8_t>(nibble % 2 ? d : d << 4);
-    }
-    const int m = exponent + 1000 + (negative ? 5000 : 0);
-    x.exp = static_cast<uint16_t>(((m / 1000) << 12) | ((m / 100 % 10) << 8) |
-                                  ((m / 10 % 10) << 4) | (m % 10));
-    return x;
-}
-
 // The same as a working number (at most 15 digits).
 consteval BcdWorkNumber work_constant(const char* digits, int exponent, bool negative = false) {
-    const BcdExtNumber e = ext_constant(digits, exponent, negative);
+    const BcdExtNumber e = bcd_ext_constant(digits, exponent, negative);
     BcdWorkNumber w{};
     for (int i = 0; i < 8; ++i) w.mant[i] = e.digits[i];
     w.exp = e.exp;
@@ -41,19 +27,19 @@ constexpr BcdWorkNumber TRIG_LIMITS[] = {
     work_constant("1", 10),               // grads
 };
 
-constexpr BcdExtNumber PI = ext_constant("31415926535897932384626", 0);
-constexpr BcdExtNumber GRADS_TO_RADIANS = ext_constant("15707963267948966192313", -2);
-constexpr BcdExtNumber GRADS_TO_DEGREES = ext_constant("9", -1);
-constexpr BcdExtNumber ONE = ext_constant("1", 0);
-constexpr BcdExtNumber TWO = ext_constant("2", 0);
-constexpr BcdExtNumber NINE = ext_constant("9", 0);
-constexpr BcdExtNumber TEN = ext_constant("1", 1);
-constexpr BcdExtNumber ONE_EIGHTY = ext_constant("18", 2);
-constexpr BcdExtNumber TWO_HUNDRED = ext_constant("2", 2);
+constexpr BcdExtNumber PI = bcd_ext_constant("31415926535897932384626", 0);
+constexpr BcdExtNumber GRADS_TO_RADIANS = bcd_ext_constant("15707963267948966192313", -2);
+constexpr BcdExtNumber GRADS_TO_DEGREES = bcd_ext_constant("9", -1);
+constexpr BcdExtNumber ONE = bcd_ext_constant("1", 0);
+constexpr BcdExtNumber TWO = bcd_ext_constant("2", 0);
+constexpr BcdExtNumber NINE = bcd_ext_constant("9", 0);
+constexpr BcdExtNumber TEN = bcd_ext_constant("1", 1);
+constexpr BcdExtNumber ONE_EIGHTY = bcd_ext_constant("18", 2);
+constexpr BcdExtNumber TWO_HUNDRED = bcd_ext_constant("2", 2);
 
 // atan2 in radians answers pi/4 of the table pi for a slope of exactly 1, so that the result
 // matches the pi the user keys in.
-constexpr BcdExtNumber TABLE_PI_OVER_4 = ext_constant("78539816339745", -1);
+constexpr BcdExtNumber TABLE_PI_OVER_4 = bcd_ext_constant("78539816339745", -1);
 
 // Up to this magnitude the three-term series of sinh, tanh, asinh and atanh is exact to 23
 // digits, and the general kernels would lose digits to cancellation.

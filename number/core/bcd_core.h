@@ -17,6 +17,21 @@ struct BcdExtNumber {
 };
 static_assert(sizeof(BcdExtNumber) == 14);
 
+// An extended number written in the source: its significant digits and the decimal exponent
+// of the first one ("15707963267948966192313", -2 is pi/200).
+consteval BcdExtNumber bcd_ext_constant(const char* digits, int exponent, bool negative = false) {
+    BcdExtNumber x{};
+    for (int i = 0; digits[i] != '\0'; ++i) {
+        const int nibble = i + 1;
+        const auto d = static_cast<uint8_t>(digits[i] - '0');
+        x.digits[nibble / 2] |= static_cast<uint8_t>(nibble % 2 ? d : d << 4);
+    }
+    const int m = exponent + 1000 + (negative ? 5000 : 0);
+    x.exp = static_cast<uint16_t>(((m / 1000) << 12) | ((m / 100 % 10) << 8) |
+                                  ((m / 10 % 10) << 4) | (m % 10));
+    return x;
+}
+
 // --- Extended form, normalisation, addition and subtraction -------------------------------
 
 void bcd_unpack(const BcdWorkNumber& src, BcdExtNumber& dst);

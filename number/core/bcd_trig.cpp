@@ -9,30 +9,16 @@
 
 namespace {
 
-// An extended number from its significant digits and the decimal exponent of the first one.
-consteval BcdExtNumber ext_constant(const char* digits, int exponent) {
-    BcdExtNumber x{};
-    for (int i = 0; digits[i] != '\0'; ++i) {
-        const int nibble = i + 1;
-        const auto d = static_cast<uint8_t>(digits[i] - '0');
-        x.digits[nibble / 2] |= static_cast<uint8_t>(nibble % 2 ? d : d << 4);
-    }
-    const int m = exponent + 1000;
-    x.exp = static_cast<uint16_t>(((m / 1000) << 12) | ((m / 100 % 10) << 8) |
-                                  ((m / 10 % 10) << 4) | (m % 10));
-    return x;
-}
-
 // Unit conversions. The radian factors use pi to 14 digits (3.1415926535898), the value the
 // stored constant pi has, so that a multiple of that pi reduces to exactly zero.
-constexpr BcdExtNumber RADIANS_TO_GRADS = ext_constant("63661977236757997290160", 1);  // 200/pi
-constexpr BcdExtNumber GRADS_TO_RADIANS = ext_constant("15707963267949", -2);          // pi/200
-constexpr BcdExtNumber DEGREES_TO_GRADS = ext_constant("11111111111111111111111", 0);  // 10/9
-constexpr BcdExtNumber GRADS_TO_DEGREES = ext_constant("9", -1);                       // 9/10
+constexpr BcdExtNumber RADIANS_TO_GRADS = bcd_ext_constant("63661977236757997290160", 1);  // 200/pi
+constexpr BcdExtNumber GRADS_TO_RADIANS = bcd_ext_constant("15707963267949", -2);          // pi/200
+constexpr BcdExtNumber DEGREES_TO_GRADS = bcd_ext_constant("11111111111111111111111", 0);  // 10/9
+constexpr BcdExtNumber GRADS_TO_DEGREES = bcd_ext_constant("9", -1);                       // 9/10
 // pi/180 to 15 digits: only the sine of a tiny angle in degrees uses it.
-constexpr BcdExtNumber DEGREES_TO_RADIANS = ext_constant("174532925199433", -2);
-constexpr BcdExtNumber ONE = ext_constant("1", 0);
-constexpr BcdExtNumber HUNDRED = ext_constant("1", 2);
+constexpr BcdExtNumber DEGREES_TO_RADIANS = bcd_ext_constant("174532925199433", -2);
+constexpr BcdExtNumber ONE = bcd_ext_constant("1", 0);
+constexpr BcdExtNumber HUNDRED = bcd_ext_constant("1", 2);
 
 // Below 10^-7 grads the sine equals the angle in radians to every digit kept.
 constexpr uint16_t TINY_SINE_WORD = 0x0992;

@@ -37,20 +37,6 @@ constexpr int16_t ANGLE_TOLERANCE_EXPONENT = -14;
 
 constexpr uint16_t PI_MAX_DENOMINATOR = 999;
 
-// An extended number from its significant digits and the decimal exponent of the first one.
-consteval BcdExtNumber ext_constant(const char* digits, int exponent) {
-    BcdExtNumber x{};
-    for (int i = 0; digits[i] != '\0'; ++i) {
-        const int nibble = i + 1;
-        const auto d = static_cast<uint8_t>(digits[i] - '0');
-        x.digits[nibble / 2] |= static_cast<uint8_t>(nibble % 2 ? d : d << 4);
-    }
-    const int m = exponent + 1000;
-    x.exp = static_cast<uint16_t>(((m / 1000) << 12) | ((m / 100 % 10) << 8) |
-                                  ((m / 10 % 10) << 4) | (m % 10));
-    return x;
-}
-
 // The pi arithmetic reduces its coefficients whatever the user chose: the setting is switched
 // to automatic simplification for the lifetime of this guard and put back afterwards.
 class AutomaticSimplification {
