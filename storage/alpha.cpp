@@ -1,6 +1,6 @@
 // Alpha-variable slots and the reads and stores of the value layer through them. Owns the 29
 // slots; not the conversions applied on reading (the value layer's) nor the current-item
-// record of the item interface.
+// record of the item interface (mcs_items.h), which every store and fetch points at the slot.
 #include "storage/alpha.h"
 
 #include <array>
@@ -44,6 +44,7 @@ uint8_t mcs_alpha_store(const CalcValue& value, uint8_t code) {
         return MCS_NOT_FOUND;
     }
     alpha_slots[static_cast<size_t>(slot)] = value;
+    mcs_current_set_alpha(code);
     return MCS_OK;
 }
 
@@ -53,6 +54,7 @@ uint8_t mcs_alpha_fetch(CalcValue& out, uint8_t code) {
         return MCS_NOT_FOUND;
     }
     out = alpha_slots[static_cast<size_t>(slot)];
+    mcs_current_set_alpha(code);
     return MCS_OK;
 }
 
@@ -88,6 +90,7 @@ void item_alpha_clear() {
             alpha_slots[static_cast<size_t>(slot)] = CalcValue{};
         }
     }
+    mcs_current_set_alpha(ALPHA_CODE_R);
 }
 
 int32_t item_stat_results_kind(int32_t& kind, uint8_t& first, uint8_t& second) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "storage/mcs_items.h"
 #include "value/value.h"
 
 constexpr int MCS_ALPHA_SLOTS = 29;
@@ -16,17 +17,14 @@ constexpr uint8_t ALPHA_CODE_ANS = 0xC0;
 // Read and stored as X by item_alpha_get and item_alpha_set.
 constexpr uint8_t ALPHA_CODE_X_ALIAS = 0x90;
 
-// Item-interface answers used here.
-constexpr uint8_t MCS_OK = 0x00;
-constexpr uint8_t MCS_NOT_FOUND = 0x40;
-
 // Slot 0..28 of a code ('A'..'Z' 0..25, θ 26, r 27, Ans 28); -1 for any other code.
 int mcs_alpha_slot(uint8_t code);
 
-// Copies the 24 bytes of value into the code's slot; MCS_NOT_FOUND for any other code, with
-// nothing stored.
+// Copies the 24 bytes of value into the code's slot, which becomes the current item;
+// MCS_NOT_FOUND for any other code, with nothing stored.
 uint8_t mcs_alpha_store(const CalcValue& value, uint8_t code);
-// Copies the slot's 24 bytes into out; MCS_NOT_FOUND for any other code, out unchanged.
+// Copies the slot's 24 bytes into out and makes the slot current; MCS_NOT_FOUND for any other
+// code, out unchanged.
 uint8_t mcs_alpha_fetch(CalcValue& out, uint8_t code);
 
 // The variable's value (0x90 reads X), adjusted to the fraction settings: simplified while
@@ -36,7 +34,7 @@ uint8_t item_alpha_get(uint8_t code, CalcValue& out);
 // Stores value (0x90 stores X); an error value is refused with its code and nothing is stored.
 // MCS_NOT_FOUND for a code without a slot.
 uint16_t item_alpha_set(const CalcValue& value, uint8_t code);
-// A to Z, θ and r become 0; Ans is kept.
+// A to Z, θ and r become 0; Ans is kept; r becomes the current item.
 void item_alpha_clear();
 
 // The kept statistics results: the element count, with the calculation kind and its two

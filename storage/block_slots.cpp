@@ -1,11 +1,13 @@
 // Block slots and main-memory data references: the handles behind list and matrix values.
 // Owns the 256 slots of temporary blocks (the blocks themselves are the calculator heap's) and
-// the table of references into the main-memory area; it does not own the items in that area.
+// the table of references into the main-memory area; it does not own the area or its items
+// (storage/mcs_area.h), but carries the references along when the area's bytes move.
 #include "storage/block_slots.h"
 
 #include <array>
 #include <cstring>
 
+#include "storage/mcs_area.h"
 #include "sysui/heap.h"
 
 namespace {
@@ -18,13 +20,15 @@ struct BlockSlot {
 
 struct MainRef {
     bool live;
+    bool orphaned;  // its bytes were removed; the slot stays taken until released
     uint32_t offset;
     size_t size;
 };
 
 std::array<BlockSlot, MCS_BLOCK_SLOTS> slots{};
 std::array<MainRef, MCS_MAIN_REFS> main_refs{};
-alignas(16) std::array<uint8_t, MCS_MAIN_AREA_SIZE> main_area{};
+
+static_assert(MCS_MAIN_AREA_SIZE == MCS_AREA_SIZE);
 
 // The slot of a block handle, or null. A slot whose block predates the last heap_free_all
 // holds a freed address: it is cleared here, so no handle ever reaches freed memory.
@@ -40,7 +44,8 @@ BlockSlot* live_slot(McsHandle handle) {
     return s.block != nullptr ? &s : nullptr;
 }
 
-MainRef* live_ref(McsHandle handle) {
+// The reference slot of a handle while it is held (orphaned or not), or null.
+MainRef* held_ref(McsHandle handle) {
     if ((handle & MCS_HANDLE_MAIN) == 0) {
         return nullptr;
     }
@@ -49,6 +54,12 @@ MainRef* live_ref(McsHandle handle) {
         return nullptr;
     }
     return &main_refs[index];
+}
+
+// A held reference that still names bytes, or null.
+MainRef* live_ref(McsHandle handle) {
+    MainRef* r = held_ref(handle);
+    return r != nullptr && !r->orphaned ? r : nullptr;
 }
 
 bool fits_area(uint32_t offset, size_t size) {
@@ -118,7 +129,7 @@ int mcs_pointer_where(McsHandle handle) {
 
 uint8_t* mcs_handle_data(McsHandle handle) {
     if (const MainRef* r = live_ref(handle)) {
-        return main_area.data() + r->offset;
+        return mcs_main_area() + r->offset;
     }
     if (const BlockSlot* s = live_slot(handle)) {
         return s->block;
@@ -145,7 +156,7 @@ int mcs_block_count() {
 }
 
 uint8_t* mcs_main_area() {
-    return main_area.data();
+    return reinterpret_cast<uint8_t*>(&mcs_area());
 }
 
 McsHandle mcs_main_ref_make(uint32_t offset, size_t size) {
@@ -154,7 +165,7 @@ McsHandle mcs_main_ref_make(uint32_t offset, size_t size) {
     }
     for (int i = 0; i < MCS_MAIN_REFS; ++i) {
         if (!main_refs[i].live) {
-            main_refs[i] = MainRef{true, offset, size};
+            main_refs[i] = MainRef{true, false, offset, size};
             return MCS_HANDLE_MAIN | static_cast<McsHandle>(i);
         }
     }
@@ -172,14 +183,65 @@ int mcs_main_ref_move(McsHandle handle, uint32_t offset, size_t size) {
 }
 
 void mcs_main_ref_release(McsHandle handle) {
-    if (MainRef* r = live_ref(handle)) {
-        *r = MainRef{false, 0, 0};
+    if (MainRef* r = held_ref(handle)) {
+        *r = MainRef{false, false, 0, 0};
+    }
+}
+
+void mcs_main_refs_opened(uint32_t place, uint32_t count) {
+    for (MainRef& r : main_refs) {
+        if (!r.live || r.orphaned) {
+            continue;
+        }
+        if (r.offset >= place) {
+            r.offset += count;
+        } else if (r.offset + r.size > place) {
+            r.size += count;
+        }
+    }
+}
+
+void mcs_main_refs_closed(uint32_t place, uint32_t count) {
+    const uint64_t cut_end = static_cast<uint64_t>(place) + count;
+    // Where a byte position lands once [place, cut_end) is gone.
+    const auto land = [&](uint64_t pos) -> uint64_t {
+        if (pos < place) return pos;
+        return pos < cut_end ? place : pos - count;
+    };
+    for (MainRef& r : main_refs) {
+        if (!r.live || r.orphaned) {
+            continue;
+        }
+        const uint64_t start = land(r.offset);
+        const uint64_t end = land(static_cast<uint64_t>(r.offset) + r.size);
+        if (r.size != 0 && end == start) {
+            r = MainRef{true, true, 0, 0};
+            continue;
+        }
+        r.offset = static_cast<uint32_t>(start);
+        r.size = static_cast<size_t>(end - start);
+    }
+}
+
+void mcs_main_refs_moved(uint32_t begin, uint32_t end, int64_t delta) {
+    for (MainRef& r : main_refs) {
+        if (r.live && !r.orphaned && r.offset >= begin && r.offset < end) {
+            r.offset = static_cast<uint32_t>(static_cast<int64_t>(r.offset) + delta);
+        }
+    }
+}
+
+void mcs_main_refs_orphan_all() {
+    for (MainRef& r : main_refs) {
+        if (r.live) {
+            r = MainRef{true, true, 0, 0};
+        }
     }
 }
 
 void mcs_block_slots_reset() {
     mcs_block_free_all();
     slots.fill(BlockSlot{nullptr, 0, 0});
-    main_refs.fill(MainRef{false, 0, 0});
-    main_area.fill(0);
+    main_refs.fill(MainRef{false, false, 0, 0});
+    std::memset(mcs_main_area(), 0, MCS_MAIN_AREA_SIZE);
 }

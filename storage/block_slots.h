@@ -52,9 +52,13 @@ size_t mcs_handle_size(McsHandle handle);
 int mcs_block_count();
 
 // --- Main-memory data -----------------------------------------------------------------------
-// The main-memory area and the table of references through which list and matrix values use
-// item data in place. A reference holds the offset of the data in the area, so the item may
-// move: whoever moves it updates the reference with mcs_main_ref_move.
+// The table of references through which list and matrix values use item data of the
+// main-memory area (storage/mcs_area.h) in place. A reference holds the offset of the data in
+// the area, never a pointer: every change that moves bytes of the area carries the references
+// along (mcs_main_refs_opened, mcs_main_refs_closed, mcs_main_refs_moved), so a reference keeps
+// naming the same bytes. A reference whose every byte was removed is orphaned: it names nothing
+// (no data, size 0, MCS_WHERE_ELSEWHERE) but keeps its slot until its holder releases it, so a
+// late release never ends someone else's reference.
 
 // The 64,048 bytes of the area.
 uint8_t* mcs_main_area();
@@ -64,8 +68,19 @@ McsHandle mcs_main_ref_make(uint32_t offset, size_t size);
 // Points a live reference at the data's new place; 0 on success, 1 when the handle names no
 // live reference or the data would not fit the area.
 int mcs_main_ref_move(McsHandle handle, uint32_t offset, size_t size);
-// Ends a reference; others are left alone.
+// Ends a reference (orphaned ones too); others are left alone.
 void mcs_main_ref_release(McsHandle handle);
+
+// The main-memory core reports its moves here. count bytes were inserted at place: references
+// at or above it move up, and one that spans it grows.
+void mcs_main_refs_opened(uint32_t place, uint32_t count);
+// count bytes at place were removed: references above them move down, overlapping ones shrink,
+// and one that loses every byte is orphaned.
+void mcs_main_refs_closed(uint32_t place, uint32_t count);
+// The bytes [begin, end) moved by delta: references that begin inside them move along.
+void mcs_main_refs_moved(uint32_t begin, uint32_t end, int64_t delta);
+// Every live reference is orphaned (main memory was cleared).
+void mcs_main_refs_orphan_all();
 
 // Every slot freed and cleared, every main-memory reference released and the area zeroed, for
 // tests.

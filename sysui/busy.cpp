@@ -1,22 +1,12 @@
 // Busy indicator pacing and the break-request protocol.
 #include "sysui/busy.h"
 
-#include <chrono>
-
 namespace {
 
 constexpr int32_t FIRST_FRAME = 1;
 constexpr int32_t LAST_FRAME = 4;
 // A mark no second count (0..65) can equal, so the first tick after a reset always advances.
 constexpr uint16_t NO_SECOND = 61;
-
-uint32_t host_tick_count() {
-    const auto since = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<uint32_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
-}
-
-std::atomic<TickSource> tick_source{host_tick_count};
 
 }  // namespace
 
@@ -25,14 +15,6 @@ std::atomic<uint8_t> break_requested{0};
 std::atomic<uint8_t> key_log_class{0};
 
 BusyBreakState busy_state{FIRST_FRAME, NO_SECOND, 0, 0, 0};
-
-uint32_t tick_count_ms() {
-    return tick_source.load()();
-}
-
-void tick_set_source(TickSource source) {
-    tick_source.store(source != nullptr ? source : host_tick_count);
-}
 
 int busy_arm_break() {
     if (break_check_enabled.load() == 0) {

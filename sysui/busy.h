@@ -8,6 +8,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "sysui/timers.h"  // tick_count_ms, the clock the indicator paces itself by
+
 // Break checking on (1) or off (0). Written on the calculator thread, read by the key queue on
 // the window thread.
 extern std::atomic<uint8_t> break_check_enabled;
@@ -31,15 +33,6 @@ struct BusyBreakState {
 static_assert(sizeof(BusyBreakState) == 16);
 
 extern BusyBreakState busy_state;
-
-// The host's millisecond tick count; wraps at 2^32.
-using TickSource = uint32_t (*)();
-
-// The tick count the busy indicator paces itself by.
-uint32_t tick_count_ms();
-// Replaces the tick source (tests drive the clock by hand); nullptr restores the host's
-// monotonic clock.
-void tick_set_source(TickSource source);
 
 // Turns break checking on and clears the request and the key class; when it is already on,
 // changes nothing (a request made meanwhile stays). Returns 0.

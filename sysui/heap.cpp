@@ -1,10 +1,10 @@
 // The calculator heap: a table of 0x40000 slots with a running total held under 3 MiB. Free
-// slots are kept on a stack and live blocks in an address index, so taking and freeing a block
-// never scans the table. The blocks themselves come from the system allocator.
+// slots are kept on a stack and live blocks in an address-ordered index, so taking, freeing and
+// finding a block never scans the table. The blocks themselves come from the system allocator.
 #include "sysui/heap.h"
 
 #include <cstdlib>
-#include <unordered_map>
+#include <map>
 #include <vector>
 
 namespace {
@@ -16,8 +16,8 @@ struct HeapSlot {
 
 struct Heap {
     std::vector<HeapSlot> slots;
-    std::vector<uint32_t> free_slots;                 // indices of free slots
-    std::unordered_map<const void*, uint32_t> index;  // live block -> its slot
+    std::vector<uint32_t> free_slots;       // indices of free slots
+    std::map<const void*, uint32_t> index;  // live block -> its slot, by address
     size_t total = 0;
     uint32_t generation = 0;
 
@@ -115,6 +115,21 @@ void heap_free_all() {
     h.release_all();
     h.refill_free_slots();
     ++h.generation;
+}
+
+int heap_contains_pointer(const void* address) {
+    const auto a = reinterpret_cast<uintptr_t>(address);
+    const auto stack = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+    const uintptr_t below = stack > HEAP_LIMIT ? stack - HEAP_LIMIT : 0;
+    if (a >= below && (a <= stack || a - stack <= HEAP_LIMIT)) return 1;
+    const Heap& h = heap();
+    // Blocks do not overlap, so only the last one starting at or before the address can hold
+    // it.
+    auto it = h.index.upper_bound(address);
+    if (it == h.index.begin()) return 0;
+    --it;
+    const auto block = reinterpret_cast<uintptr_t>(it->first);
+    return a - block <= h.slots[it->second].size ? 1 : 0;
 }
 
 size_t heap_total() {

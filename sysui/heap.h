@@ -21,6 +21,10 @@ void heap_free(void* block);
 // Frees every block: at the calculator side's start, at each application start and return to
 // the main menu. Raises heap_generation().
 void heap_free_all();
+// 1 when the address lies in a live block (from its first byte to one past its end, both
+// included) or within HEAP_LIMIT bytes of the caller's stack position on either side, else 0.
+// The Python collector uses it to tell possible pointers.
+int heap_contains_pointer(const void* address);
 // Sum of the sizes of all live blocks.
 size_t heap_total();
 // Number of live blocks.

@@ -132,4 +132,28 @@ TEST_F(HeapTest, FreeAllEmptiesEverySlotAndRaisesTheGeneration) {
     EXPECT_NE(heap_alloc(3'145'727), nullptr);
 }
 
+int far_from_the_stack = 0;  // a static: nowhere near any thread's stack
+
+TEST_F(HeapTest, ContainsPointerCoversLiveBlocksToOnePastTheirEnd) {
+    auto* a = static_cast<unsigned char*>(heap_alloc(100));
+    auto* empty = static_cast<unsigned char*>(heap_alloc(0));
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(heap_contains_pointer(a), 1);
+    EXPECT_EQ(heap_contains_pointer(a + 57), 1);
+    EXPECT_EQ(heap_contains_pointer(a + 100), 1) << "one past the end counts";
+    EXPECT_EQ(heap_contains_pointer(empty), 1);
+    EXPECT_EQ(heap_contains_pointer(&far_from_the_stack), 0);
+    EXPECT_EQ(heap_contains_pointer(nullptr), 0);
+    heap_free(a);
+    EXPECT_EQ(heap_contains_pointer(a + 57), 0);
+    heap_free_all();
+    EXPECT_EQ(heap_contains_pointer(empty), 0);
+}
+
+TEST_F(HeapTest, ContainsPointerAcceptsAddressesNearTheCallersStack) {
+    int local = 0;
+    EXPECT_EQ(heap_contains_pointer(&local), 1);
+}
+
 }  // namespace

@@ -1,0 +1,149 @@
+// The headless host: a host without a window, for tests and scripted runs. It keeps its own
+// copy of the display (filled through the display transfer, exactly as a window would be), a
+// log of the messages it handled, a script of keys that it hands to the key queue one at a
+// time whenever the calculator's key wait finds the queue empty, and a simulated clock that
+// only moves when told to, on which its timers fire.
+//
+// Threads. The thread that calls attach() plays the window thread. By default the host serves
+// each message as soon as it is posted, on the sending thread (one thread can then play both
+// sides). With serve_inline(false) messages wait until the window thread calls serve_next(), so
+// a test can run the calculator side on a thread of its own and check the handshake.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "sysui/host.h"
+
+// Puts one key into the key queue, as the window thread's key path does: a key position, or
+// for a negative position the code. Answers what the queue answers (1 queued).
+using HeadlessKeySink = int (*)(int32_t column, int32_t row, int16_t code);
+
+struct ScriptedKey {
+    int32_t column;
+    int32_t row;
+    int16_t code;  // only for injected codes (negative positions)
+};
+
+class HeadlessHost final : public CalcHost {
+  public:
+    // user_folder: the folder that stands for the product's per-user folder (created on first
+    // use); empty for none.
+    explicit HeadlessHost(std::filesystem::path user_folder = {});
+    ~HeadlessHost() override;  // detaches when attached
+    HeadlessHost(const HeadlessHost&) = delete;
+    HeadlessHost& operator=(const HeadlessHost&) = delete;
+
+    // Becomes the host; the calling thread plays the window thread.
+    void attach();
+    void detach();
+
+    // -- Serving --
+    // true (the default): each message is handled at once on the thread that sent it.
+    void serve_inline(bool inline_serving);
+    // Window thread, with inline serving off: waits until a message is posted and handles it.
+    // Answers false, without waiting, when the host is not attached.
+    bool serve_next();
+    // Number of times the calculator side has posted a message that is not handled yet (0 or
+    // 1); lets a test see that the calculator thread is waiting.
+    int posted_unserved() const;
+    // Window thread: waits until a message has been posted and not handled yet.
+    void wait_posted();
+
+    // -- The display copy --
+    const LcdBuffer& display() const { return *lcd_; }
+    // The pixel at screen (x, y) of the copy; 0 outside the display.
+    uint16_t pixel(int32_t x, int32_t y) const;
+    // The LCD-off flag of the copy: while set nothing is copied from Vram.
+    void set_lcd_off(bool off);
+    // One step of the blinking cursor, as a window's cursor timer makes it: while the cursor
+    // is visible, paints it (on) or takes it away (off) at its text cell (column x 18, row x
+    // 24) or at its pixel position.
+    void blink_cursor(int on);
+    // The messages handled, oldest first (at most log_limit of them; later ones are counted
+    // but not kept).
+    const std::vector<HostMessage>& log() const { return log_; }
+    uint64_t handled_count() const { return handled_; }
+    void clear_log();
+    static constexpr size_t LOG_LIMIT = 1 << 16;
+
+    // -- Keys --
+    void set_key_sink(HeadlessKeySink sink);
+    // Adds keys to the end of the script.
+    void script_keys(const std::vector<ScriptedKey>& keys);
+    size_t scripted_keys_left() const;
+    // The positions reported with HOST_MSG_KEY_TAKEN, oldest first.
+    const std::vector<ScriptedKey>& keys_taken() const { return keys_taken_; }
+
+    // -- Clock and timers --
+    // Moves the simulated clock forward and, on the window thread, runs every timer that falls
+    // due meanwhile, in the order of their due times. A timer that fell due more than once in
+    // the step runs once for it, as window timers do.
+    void advance_clock(uint32_t ms);
+    uint64_t clock_ms() const;
+    // Calendar time at clock 0 (seconds since 1970); 0 by default.
+    void set_calendar_base(int64_t seconds);
+    bool timer_active(int32_t window_timer_id) const;
+    // Number of timer_set calls received.
+    int timer_set_calls() const;
+
+    // -- Folders --
+    // true: storage_root() is the "BackupUserData" folder, as while the main-memory image is
+    // loaded or saved.
+    void use_backup_root(bool backup);
+
+    // -- CalcHost --
+    void message_pending() override;
+    void lcd_refresh_all() override;
+    void lcd_refresh_rows(int32_t first, int32_t last) override;
+    void lcd_refresh_rect(const LcdRect& rect) override;
+    void lcd_set_pixel(int32_t x, int32_t y, uint16_t colour) override;
+    void key_queue_empty() override;
+    void key_taken(int32_t column, int32_t row) override;
+    bool timer_set(int32_t window_timer_id, uint32_t interval_ms) override;
+    void timer_kill(int32_t window_timer_id) override;
+    uint32_t tick_count_ms() override;
+    int64_t calendar_time_s() override;
+    void sleep_ms(uint32_t ms) override;
+    std::filesystem::path user_folder() override;
+    std::filesystem::path storage_root() override;
+
+  private:
+    struct Timer {
+        uint32_t interval;
+        uint64_t due;
+    };
+
+    void note(const HostMessage& message);
+    bool on_window_thread() const;
+    // Runs due timers up to the clock; window thread.
+    void run_due_timers(uint64_t until);
+
+    std::unique_ptr<LcdBuffer> lcd_;
+    std::vector<HostMessage> log_;
+    uint64_t handled_ = 0;
+    std::vector<ScriptedKey> keys_taken_;
+    std::deque<ScriptedKey> script_;
+    HeadlessKeySink key_sink_ = nullptr;
+
+    mutable std::mutex mutex_;  // guards what both threads touch: below
+    std::condition_variable posted_changed_;
+    bool inline_serving_ = true;
+    int posted_ = 0;
+    std::thread::id window_thread_;
+    std::map<int32_t, Timer> timers_;
+    int timer_set_calls_ = 0;
+    std::atomic<uint64_t> clock_{0};
+    int64_t calendar_base_ = 0;
+
+    std::filesystem::path user_folder_;
+    bool backup_root_ = false;
+};
