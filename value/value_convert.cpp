@@ -4,8 +4,11 @@
 
 #include <string_view>
 
+#include "eval/format_number.h"
+#include "eval/number_writers.h"
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
+#include "sysui/calc_string.h"
 #include "sysui/system_state.h"
 #include "value/value_list.h"
 #include "value/value_tests.h"
@@ -177,4 +180,34 @@ CalcValue& value_from_text(const char* text, CalcValue& out) {
     BcdNumber r;
     number_from_work(w, r);
     return set_real(out, r);
+}
+
+void value_to_text(const CalcValue& v, std::span<char, VALUE_TEXT_SIZE> out) {
+    out[0] = 0;
+    if (value_kind(v) == VALUE_KIND_ERROR) return;
+    uint8_t& format = system_state.bytes[SETUP_DISPLAY_FORMAT];
+    const uint8_t saved_format = format;
+    format = SETUP_DISPLAY_FORMAT_PLAIN;
+    fmt_exp_style_override = FMT_EXP_LINEAR;
+    char work[VALUE_TEXT_SIZE];
+    uint8_t form_class = 0;
+    fmt_value_text_mode(form_class, work, v, FMT_OPTION_PLAIN);
+    format = saved_format;
+    fmt_exp_style_override = FMT_EXP_OVERRIDE_NONE;
+    // The work text holds at most 47 bytes, so the copy (never longer) fits out.
+    str_copy_calc_signs(reinterpret_cast<const uint8_t*>(work),
+                        reinterpret_cast<uint8_t*>(out.data()));
+}
+
+void value_to_text_plain(const CalcValue& v, std::span<char, VALUE_TEXT_SIZE> out) {
+    out[0] = 0;
+    if (value_kind(v) == VALUE_KIND_ERROR) return;
+    CalcValue real{};
+    std::memcpy(real.bytes, v.bytes, 12);
+    real.bytes[0] &= static_cast<uint8_t>(~VALUE_MARK_COMPLEX);
+    uint8_t& mode = system_state.bytes[SETUP_COMPLEX_MODE];
+    const uint8_t saved_mode = mode;
+    mode = 0;
+    value_to_text(real, out);
+    mode = saved_mode;
 }

@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "eval/number_writers.h"
 #include "number/exact/exact_forms.h"
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
 #include "storage/block_slots.h"
 #include "sysui/system_state.h"
+#include "value/value_tests.h"
 
 namespace {
 
@@ -427,6 +430,98 @@ TEST_F(ValueConvertTest, FromText) {
     EXPECT_TRUE(is_error(value_from_text("", out), CALC_ERR_MATH));
     EXPECT_TRUE(is_error(value_from_text(nullptr, out), CALC_ERR_MATH));
     EXPECT_TRUE(is_error(value_from_text("1E1000", out), CALC_ERR_MATH));
+}
+
+// --- Display text -------------------------------------------------------------------------------
+
+class ValueToTextTest : public ValueConvertTest {
+  protected:
+    static std::string text(const CalcValue& v) {
+        char out[VALUE_TEXT_SIZE];
+        std::memset(out, 0x55, sizeof out);
+        value_to_text(v, out);
+        return out;
+    }
+    static std::string plain(const CalcValue& v) {
+        char out[VALUE_TEXT_SIZE];
+        std::memset(out, 0x55, sizeof out);
+        value_to_text_plain(v, out);
+        return out;
+    }
+};
+
+// The calculator's own signs in the copied text: plus 0x89, minus 0x99; 0x87 is the negative
+// sign of a number and stays.
+const std::string PLUS = "\x89";
+const std::string MINUS = "\x99";
+const std::string NEG = "\x87";
+const std::string UNIT = "\x7F\x50";
+const std::string EXP = "\x0F";
+const std::string SEP = "\xBB";
+const std::string ANGLE = "\x7F\x54";
+
+TEST_F(ValueToTextTest, FullPrecisionLinearText) {
+    struct {
+        const char* name;
+        CalcValue value;
+        std::string want;
+    } cases[] = {
+        {"decimal", real("1.5"), "1.5"},
+        {"negative", real("-2"), NEG + "2"},
+        {"15 digits", real("0.333333333333333"), "0.333333333333333"},
+        {"large", real("1E12"), "1" + EXP + PLUS + "12"},
+        {"small", real("-1.5E-7"), NEG + "1.5" + EXP + NEG + "07"},
+        {"fraction", real(frac("1", "2")), "1" + SEP + "2"},
+        {"pi as the number core's decimal", real(pi_form()), "3.1415926535898"},
+        {"complex", cplx("1", "2"), "1" + PLUS + "2" + UNIT},
+        {"complex, negative imaginary", cplx("1", "-2"), "1" + MINUS + "2" + UNIT},
+        {"long complex: the line break is left out", cplx("1.23456789012345", "-1.23456789012345"),
+         "1.23456789012345" + MINUS + "1.23456789012345" + UNIT},
+        {"longest parts", cplx("-1.23456789012345E-99", "-1.23456789012345E-99"),
+         NEG + "1.23456789012345" + EXP + NEG + "99" + MINUS + "1.23456789012345" + EXP + NEG +
+             "99" + UNIT},
+    };
+    for (const auto& c : cases) EXPECT_EQ(text(c.value), c.want) << c.name;
+}
+
+TEST_F(ValueToTextTest, SettingsAreRestored) {
+    // Whatever the display format, the text is full precision without Eng; the format byte
+    // and the exponent style are as before afterwards.
+    system_state.bytes[SETUP_DISPLAY_FORMAT] = 0xA2;  // Fix 2 with Eng
+    system_state.bytes[SETUP_COMPLEX_MODE] = 1;
+    EXPECT_EQ(text(real("1234.5")), "1234.5");
+    EXPECT_EQ(system_state.bytes[SETUP_DISPLAY_FORMAT], 0xA2);
+    EXPECT_EQ(fmt_exp_style_override, FMT_EXP_OVERRIDE_NONE);
+    EXPECT_EQ(fmt_exp_style, FMT_EXP_LINEAR);
+    EXPECT_EQ(plain(cplx("1", "2")), "1");
+    EXPECT_EQ(system_state.bytes[SETUP_COMPLEX_MODE], 1);
+}
+
+TEST_F(ValueToTextTest, PolarModeAndPlainText) {
+    system_state.bytes[SETUP_COMPLEX_MODE] = 2;
+    system_state.bytes[SETUP_ANGLE_UNIT] = 0;
+    EXPECT_EQ(text(real("-2")), "2" + ANGLE + "180");
+    // The plain text is the real number in real mode: no angle.
+    EXPECT_EQ(plain(real("-2")), NEG + "2");
+    EXPECT_EQ(plain(cplx("-3", "4")), NEG + "3");
+}
+
+TEST_F(ValueToTextTest, ErrorsGiveTheEmptyText) {
+    for (uint16_t code : {1, 3, 18}) {
+        EXPECT_EQ(text(error_value(code)), "") << code;
+        EXPECT_EQ(plain(error_value(code)), "") << code;
+    }
+}
+
+TEST_F(ValueToTextTest, FactorLineFitsTheBuffer) {
+    // With the simplification factor line the text is cut to the 48-byte buffer.
+    system_state.bytes[SETUP_MANUAL_SIMPLIFY] = 1;
+    simp_factor = num("12");
+    EXPECT_EQ(text(real(frac("1", "2"))), "F=121" + SEP + "2");
+    const std::string long_text = text(cplx("-1.23456789012345E-99", "-1.23456789012345E-99"));
+    EXPECT_LT(long_text.size(), VALUE_TEXT_SIZE);
+    EXPECT_EQ(long_text.substr(0, 4), "F=12");
+    simp_factor = num("0");
 }
 
 }  // namespace
