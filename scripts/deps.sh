@@ -21,6 +21,6 @@ qel_install_deps() {
 }
 
 # What every build needs.
-QEL_BUILD_PACKAGES=(build-essential cmake ninja-build ccache pkg-config)
+QEL_BUILD_PACKAGES=(build-essential cmake ninja-build ccache pkg-config libfreetype-dev fonts-dejavu-core fonts-unifont)
 # What only the tests and benchmarks need.
 QEL_TEST_PACKAGES=(libgtest-dev libbenchmark-dev libgmp-dev libintelrdfpmath-dev libpng-dev)

@@ -1,0 +1,1 @@
+# Generated sources of sysui: glyph bitmaps and message tables.
