@@ -235,6 +235,18 @@ void HeadlessHost::sleep_ms(uint32_t ms) {
     advance_clock(ms);
 }
 
+// ---- Debug output ----------------------------------------------------------------------------
+
+void HeadlessHost::debug_output(const char* text) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (debug_lines_.size() < LOG_LIMIT) debug_lines_.emplace_back(text);
+}
+
+std::vector<std::string> HeadlessHost::debug_lines() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return debug_lines_;
+}
+
 // ---- Folders -------------------------------------------------------------------------------
 
 void HeadlessHost::use_backup_root(bool backup) {

@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -68,10 +69,11 @@ class HeadlessHost final : public CalcHost {
     // is visible, paints it (on) or takes it away (off) at its text cell (column x 18, row x
     // 24) or at its pixel position.
     void blink_cursor(int on);
-    // The messages handled, oldest first (at most log_limit of them; later ones are counted
+    // The messages handled, oldest first (at most LOG_LIMIT of them; later ones are counted
     // but not kept).
     const std::vector<HostMessage>& log() const { return log_; }
     uint64_t handled_count() const { return handled_; }
+    // Empties the message log, its count and the list of keys taken.
     void clear_log();
     static constexpr size_t LOG_LIMIT = 1 << 16;
 
@@ -86,7 +88,8 @@ class HeadlessHost final : public CalcHost {
     // -- Clock and timers --
     // Moves the simulated clock forward and, on the window thread, runs every timer that falls
     // due meanwhile, in the order of their due times. A timer that fell due more than once in
-    // the step runs once for it, as window timers do.
+    // the step runs once for it, as window timers do. The calculator's sleep_ms does the same,
+    // so a key wait that polls moves the clock without real waiting.
     void advance_clock(uint32_t ms);
     uint64_t clock_ms() const;
     // Calendar time at clock 0 (seconds since 1970); 0 by default.
@@ -94,6 +97,10 @@ class HeadlessHost final : public CalcHost {
     bool timer_active(int32_t window_timer_id) const;
     // Number of timer_set calls received.
     int timer_set_calls() const;
+
+    // -- Debug output --
+    // The lines received, oldest first (at most LOG_LIMIT).
+    std::vector<std::string> debug_lines() const;
 
     // -- Folders --
     // true: storage_root() is the "BackupUserData" folder, as while the main-memory image is
@@ -113,6 +120,7 @@ class HeadlessHost final : public CalcHost {
     uint32_t tick_count_ms() override;
     int64_t calendar_time_s() override;
     void sleep_ms(uint32_t ms) override;
+    void debug_output(const char* text) override;
     std::filesystem::path user_folder() override;
     std::filesystem::path storage_root() override;
 
@@ -144,6 +152,7 @@ class HeadlessHost final : public CalcHost {
     std::atomic<uint64_t> clock_{0};
     int64_t calendar_base_ = 0;
 
+    std::vector<std::string> debug_lines_;
     std::filesystem::path user_folder_;
     bool backup_root_ = false;
 };

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <ctime>
 #include <mutex>
 #include <thread>
@@ -107,6 +108,10 @@ void detach_locked(Transport& t, std::unique_lock<std::mutex>& lock) {
     t.changed.notify_all();
     t.changed.wait(lock, [&] { return t.calls_in_flight == calls_on_this_thread; });
 }
+
+constexpr size_t DEBUG_TEXT_BYTES = 1024;
+constexpr uint8_t CALC_EXPONENT = 0x0F;  // the calculator's exponent mark
+constexpr uint8_t CALC_NEGATIVE = 0x87;  // and its negative sign
 
 // ---- Copy state (window thread) -----------------------------------------------------------------
 
@@ -339,6 +344,22 @@ bool host_timer_set(int32_t window_timer_id, uint32_t interval_ms) {
 void host_timer_kill(int32_t window_timer_id) {
     const HostCall call;
     if (call.host() != nullptr) call.host()->timer_kill(window_timer_id);
+}
+
+void debug_trace_text(const uint8_t* text) {
+    char line[DEBUG_TEXT_BYTES];
+    size_t n = 0;
+    for (; text != nullptr && text[n] != 0 && n < DEBUG_TEXT_BYTES - 1; ++n) {
+        const uint8_t c = text[n];
+        line[n] = c == CALC_EXPONENT ? 'E' : c == CALC_NEGATIVE ? '-' : static_cast<char>(c);
+    }
+    line[n] = 0;
+    const HostCall call;
+    if (call.host() != nullptr) {
+        call.host()->debug_output(line);
+    } else {
+        std::fprintf(stderr, "%s\n", line);
+    }
 }
 
 // ---- Display transfer ---------------------------------------------------------------------------

@@ -143,6 +143,12 @@ class CalcHost {
     // milliseconds of the host's clock; a host with a simulated clock may just advance it.
     virtual void sleep_ms(uint32_t ms) = 0;
 
+    // -- Debug output --
+
+    // Any thread; must not block for long. One line of developer debug output (plain 8-bit
+    // text, already converted by debug_trace_text). A host may drop it.
+    virtual void debug_output(const char* text) = 0;
+
     // -- User folders --
 
     // Called on the calculator thread; may block for file-system work. The per-user folder of
@@ -192,6 +198,11 @@ std::filesystem::path host_user_folder();
 std::filesystem::path host_storage_root();
 bool host_timer_set(int32_t window_timer_id, uint32_t interval_ms);
 void host_timer_kill(int32_t window_timer_id);
+
+// Writes a calculator text to the host's debug output: at most 1,023 bytes of it, with the
+// exponent mark 0x0F shown as 'E' and the minus sign 0x87 as '-'. Without a host it goes to the
+// standard error stream.
+void debug_trace_text(const uint8_t* text);
 
 // ---- Display transfer (calculator thread) ---------------------------------------------------
 

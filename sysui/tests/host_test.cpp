@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -372,6 +373,20 @@ TEST_F(HostTest, UserFoldersAreMadeUnderTheHostsFolder) {
         EXPECT_TRUE(host_storage_root().empty());
     }
     std::filesystem::remove_all(base);
+}
+
+TEST_F(HostTest, DebugTextShowsTheCalculatorsExponentAndMinus) {
+    HeadlessHost host;
+    host.attach();
+    const uint8_t number[] = {0x87, '1', '.', '5', 0x0F, 0x87, '0', '3', 0};
+    debug_trace_text(number);
+    std::vector<uint8_t> long_text(1500, 'a');
+    long_text.push_back(0);
+    debug_trace_text(long_text.data());
+    const std::vector<std::string> lines = host.debug_lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "-1.5E-03");
+    EXPECT_EQ(lines[1], std::string(1023, 'a')) << "cut to fit the 1,024-byte buffer";
 }
 
 // ---- Cursor ------------------------------------------------------------------------------------
