@@ -1,1 +1,185 @@
-// placeholder
+// The key queue, its break and busy-class side effects, and the pseudo-key handshake.
+#include "sysui/key_queue.h"
+
+#include <mutex>
+
+#include "sysui/busy.h"
+#include "sysui/host.h"
+
+namespace {
+
+std::mutex queue_mutex;
+KeyQueue queue{};
+
+constexpr uint32_t POLL_MS = 10;
+
+// Busy key classes of the keys the data logger watches; any other key leaves the class alone.
+struct KeyClass {
+    int32_t column;
+    int32_t row;
+    uint8_t key_class;
+};
+constexpr KeyClass KEY_CLASSES[] = {
+    {4, 9, 2},  {7, 10, 3}, {6, 10, 4}, {5, 10, 5}, {4, 10, 6}, {3, 10, 7},
+    {2, 10, 8}, {2, 9, 9},  {3, 8, 10}, {3, 9, 11}, {2, 8, 12}, {4, 8, 13},
+    {3, 2, 14}, {7, 9, 15}, {1, 1, 16}, {6, 9, 17}, {7, 5, 18}, {2, 6, 19},
+};
+
+bool is_pseudo_key(int32_t column, int32_t row) {
+    return (column == 6 || column == 7) && (row == 11 || row == 12);
+}
+
+void note_break_and_class(int32_t column, int32_t row) {
+    if (break_check_enabled.load() != 0 && column == 1) {
+        // Only AC/ON counts; the rest of column 1 leaves the request and class alone.
+        if (row == 1) {
+            break_requested.store(1);
+            key_log_class.store(KEY_CLASS_AC_ON);
+        }
+        return;
+    }
+    for (const KeyClass& k : KEY_CLASSES) {
+        if (k.column == column && k.row == row) {
+            key_log_class.store(k.key_class);
+            return;
+        }
+    }
+}
+
+// Holds the queue with its busy word set for the lifetime of the guard.
+class QueueHold {
+  public:
+    QueueHold() : lock_(queue_mutex) { queue.busy = 1; }
+    ~QueueHold() { queue.busy = 0; }
+    QueueHold(const QueueHold&) = delete;
+    QueueHold& operator=(const QueueHold&) = delete;
+
+  private:
+    std::lock_guard<std::mutex> lock_;
+};
+
+int32_t count_locked() {
+    std::lock_guard<std::mutex> lock(queue_mutex);
+    return queue.count;
+}
+
+}  // namespace
+
+KeyMask key_mask = 0;
+
+int key_queue_put(const int32_t* column, const int32_t* row, int16_t code, int remember) {
+    const int32_t c = *column;
+    const int32_t r = *row;
+    // The whole put, handshake included, happens under the lock: a withdrawal after releasing
+    // it could take back an entry that the other side had already moved.
+    QueueHold hold;
+    if (queue.count >= KEY_QUEUE_SIZE) {
+        // The key is lost, but a break must still get through: long work that polls seldom
+        // can let the queue fill up, and AC/ON is then the user's only way out.
+        if (break_check_enabled.load() != 0 && c == 1 && r == 1) note_break_and_class(c, r);
+        return 0;
+    }
+    if (is_pseudo_key(c, r)) {
+        if (remember != 0) {
+            queue.last_column = c;
+            queue.last_row = r;
+        }
+        if (queue.pseudo_state == KEY_PSEUDO_TAKEN) {
+            queue.pseudo_state = KEY_PSEUDO_IDLE;
+            return c == 7 ? 3 : 2;
+        }
+    }
+    queue.code[queue.count] = code;
+    queue.column[queue.count] = c;
+    queue.row[queue.count] = r;
+    note_break_and_class(c, r);
+    ++queue.count;
+    if (is_pseudo_key(c, r)) {
+        queue.pseudo_state = KEY_PSEUDO_QUEUED;
+        return 0;
+    }
+    queue.pseudo_state = KEY_PSEUDO_IDLE;
+    if (remember != 0) {
+        queue.last_column = c;
+        queue.last_row = r;
+    }
+    return 1;
+}
+
+int key_queue_host_put(int32_t column, int32_t row, int16_t code) {
+    const int remember = column < 0 || row < 0 ? 0 : 1;
+    return key_queue_put(&column, &row, code, remember);
+}
+
+int key_queue_get(int32_t* column, int32_t* row, int16_t* code) {
+    for (;;) {
+        // CALL SITE (application manager): while its restart-reason byte is 0, set the restart
+        // point of the current application level here and hand what it answers to
+        // app_restart_dispatch. Not built yet.
+        host_sleep_ms(POLL_MS);
+        int32_t last_column = 0;
+        int32_t last_row = 0;
+        bool empty = false;
+        {
+            std::lock_guard<std::mutex> lock(queue_mutex);
+            empty = queue.count == 0;
+            last_column = queue.last_column;
+            last_row = queue.last_row;
+        }
+        // Reported outside the lock: the host may put a key from its handler.
+        if (empty) host_report_key_queue_empty(last_column, last_row);
+
+        bool delivered = false;
+        while (!delivered) {
+            host_sleep_ms(POLL_MS);
+            if (count_locked() < 1) continue;
+            {
+                QueueHold hold;
+                *column = queue.column[0];
+                *row = queue.row[0];
+                *code = queue.code[0];
+                for (int32_t i = 1; i < queue.count; ++i) {
+                    queue.column[i - 1] = queue.column[i];
+                    queue.row[i - 1] = queue.row[i];
+                    queue.code[i - 1] = queue.code[i];
+                }
+                --queue.count;
+                if (is_pseudo_key(*column, *row)) {
+                    queue.pseudo_state = KEY_PSEUDO_TAKEN;
+                    *column = 0;
+                    *row = 0;
+                    continue;
+                }
+            }
+            delivered = true;
+        }
+        // CALL SITE (developer tools): when the key log is recording, keylog_log_key(column,
+        // row). Not built yet.
+        // CALL SITE (application manager): app_menu_key(column, row) sees every key first; an
+        // answer of 0 means it consumed the key (MENU) and the wait starts again. Not built
+        // yet, so every key is delivered.
+        return 0;
+    }
+}
+
+void key_queue_clear() {
+    QueueHold hold;
+    queue.count = 0;
+}
+
+KeyQueue key_queue_snapshot() {
+    std::lock_guard<std::mutex> lock(queue_mutex);
+    return queue;
+}
+
+int32_t key_queue_count() {
+    return count_locked();
+}
+
+void key_queue_reset() {
+    {
+        std::lock_guard<std::mutex> lock(queue_mutex);
+        queue = KeyQueue{};
+    }
+    key_mask = 0;
+}

@@ -1,1 +1,716 @@
-// placeholder
+// Messages and languages: the English table (embedded from messages_en.tsv and parsed on first
+// use), the seven message-language records, the three built-in label-set records, the current
+// choices with their use counters, and the reader of language files (.jl3).
+#include "sysui/messages.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "sysui/calc_string.h"
+#include "sysui/glyphs.h"
+#include "sysui/host.h"
+
+extern const uint8_t msg_en_tsv[];
+extern const uint32_t msg_en_tsv_size;
+extern uint8_t msg_en_pool[];
+
+namespace {
+
+// ---- English table ----------------------------------------------------------------------------
+
+constexpr uint32_t NO_TEXT = 0xFFFFFFFF;
+
+struct EnglishTable {
+    bool parsed = false;
+    std::array<uint32_t, MSG_COUNT> offset{};  // into msg_en_pool, NO_TEXT for none
+};
+EnglishTable english;
+
+int hex_digit(uint8_t c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Lines "number<TAB>text"; \\ and \xHH escapes. A line that does not have this form is skipped,
+// so a damaged data file loses lines, never memory safety. Decoding only shrinks a text, so the
+// pool (as large as the data) always has room.
+void english_parse() {
+    english.offset.fill(NO_TEXT);
+    uint32_t pool = 0;
+    uint32_t i = 0;
+    const uint32_t size = msg_en_tsv_size;
+    while (i < size) {
+        uint32_t end = i;
+        while (end < size && msg_en_tsv[end] != '\n') ++end;
+        const uint32_t next = end + 1;
+        if (end > i && msg_en_tsv[end - 1] == '\r') --end;  // a file saved with CR LF
+        int32_t n = 0;
+        uint32_t p = i;
+        bool digits = false;
+        while (p < end && msg_en_tsv[p] >= '0' && msg_en_tsv[p] <= '9' && n < 100000) {
+            n = n * 10 + (msg_en_tsv[p] - '0');
+            ++p;
+            digits = true;
+        }
+        if (digits && p < end && msg_en_tsv[p] == '\t' && n < MSG_COUNT) {
+            const uint32_t start = pool;
+            for (++p; p < end; ++p) {
+                uint8_t c = msg_en_tsv[p];
+                if (c == '\\' && p + 1 < end) {
+                    if (msg_en_tsv[p + 1] == 'x' && p + 3 < end &&
+                        hex_digit(msg_en_tsv[p + 2]) >= 0 && hex_digit(msg_en_tsv[p + 3]) >= 0) {
+                        c = static_cast<uint8_t>(hex_digit(msg_en_tsv[p + 2]) * 16 +
+                                                 hex_digit(msg_en_tsv[p + 3]));
+                        p += 3;
+                    } else {
+                        c = msg_en_tsv[++p];
+                    }
+                }
+                if (c == 0) break;  // a text ends at its first 0
+                msg_en_pool[pool++] = c;
+            }
+            msg_en_pool[pool++] = 0;
+            english.offset[n] = start;
+        }
+        i = next;
+    }
+    english.parsed = true;
+}
+
+const uint8_t* english_text(int32_t n) {
+    if (!english.parsed) english_parse();
+    if (n < 0 || n >= MSG_COUNT || english.offset[n] == NO_TEXT) return nullptr;
+    return msg_en_pool + english.offset[n];
+}
+
+// ---- Message languages ------------------------------------------------------------------------
+
+// The other languages know their own names; the rest falls back to English until their
+// translations are supplied.
+const uint8_t NAME_ENGLISH[] = "English";
+const uint8_t NAME_SPANISH[] = "Espa\xE6\x12ol";
+const uint8_t NAME_GERMAN[] = "Deutsch";
+const uint8_t NAME_FRENCH[] =
+    "Fran\xE6\x08"
+    "ais";
+const uint8_t NAME_PORTUGUESE[] = "Portugu\xE6\x0Bs";
+const uint8_t NAME_CHINESE[] = "Chinese";
+const uint8_t NAME_CHINESE_GB[] = "\xD6\xD0\xCE\xC4";  // the language's name in GB characters
+const uint8_t NAME_ITALIAN[] = "Italiano";
+
+const uint8_t* text_english(int32_t n) {
+    return english_text(n);
+}
+template <const uint8_t* NAME, const uint8_t* OWN_NAME>
+const uint8_t* text_named(int32_t n) {
+    if (n == 0) return NAME;
+    if (n == 1) return OWN_NAME;
+    return nullptr;
+}
+
+constexpr LanguageRecord message_record(MsgTextFunction text, uint32_t code_page) {
+    return LanguageRecord{
+        {'K', 'M', '3', '0', '4', 0, 0, 0}, 0, 0x0380, 0, MSG_COUNT - 1, code_page, text};
+}
+
+const LanguageRecord message_languages[MSG_LANGUAGE_COUNT] = {
+    message_record(text_english, 0),
+    message_record(text_named<NAME_SPANISH, NAME_SPANISH>, 0),
+    message_record(text_named<NAME_GERMAN, NAME_GERMAN>, 0),
+    message_record(text_named<NAME_FRENCH, NAME_FRENCH>, 0),
+    message_record(text_named<NAME_PORTUGUESE, NAME_PORTUGUESE>, 0),
+    message_record(text_named<NAME_CHINESE, NAME_CHINESE_GB>, 936),
+    message_record(text_named<NAME_ITALIAN, NAME_ITALIAN>, 0),
+};
+
+// ---- Label sets -------------------------------------------------------------------------------
+
+std::atomic<MsgLabelPictureSource> label_source{nullptr};
+
+template <int SET, const uint8_t* NAME>
+const uint8_t* label_picture(int32_t n) {
+    if (n == 0) return NAME;
+    if (n == 0x4001) return nullptr;
+    const MsgLabelPictureSource source = label_source.load();
+    return source ? source(SET, n - 1) : nullptr;
+}
+
+constexpr LanguageRecord label_record(MsgTextFunction text, uint32_t code_page) {
+    return LanguageRecord{
+        {'K', 'm', '3', '0', '4', 0, 0, 0}, 0, 0x0370, 0, MSG_LABEL_LAST, code_page, text};
+}
+
+const LanguageRecord label_sets[MSG_LABEL_SET_COUNT] = {
+    label_record(label_picture<0, NAME_ENGLISH>, 0),
+    label_record(label_picture<1, NAME_CHINESE_GB>, 936),
+    label_record(label_picture<2, NAME_FRENCH>, 0),
+};
+
+// ---- Current state ----------------------------------------------------------------------------
+
+struct MsgState {
+    int32_t language = -1;
+    const LanguageRecord* language_record = nullptr;
+    int32_t label_set = -1;
+    const LanguageRecord* label_record = nullptr;
+    MsgFileChoice language_file{{0}, 0, MSG_NO_FILE};
+    MsgFileChoice label_file{{0}, 0, MSG_NO_FILE};
+    std::array<uint32_t, MSG_USE_COUNTS> use_counts{};
+    std::array<uint32_t, MSG_LABEL_USE_COUNTS> label_use_counts{};
+};
+MsgState state;
+std::atomic<int32_t> regional_model{0};
+
+void clear_file_choice(MsgFileChoice& choice) {
+    std::memset(choice.name, 0, sizeof choice.name);
+    choice.index = MSG_NO_FILE;
+}
+
+// Entry n of a record: 1 with the entry and the record's code page, or 0.
+int record_entry(const LanguageRecord* record, int32_t n, uint32_t* code_page,
+                 const uint8_t** out) {
+    if (!record || n < record->first || n > record->last || !record->text) return 0;
+    const uint8_t* entry = record->text(n);
+    if (!entry) return 0;
+    *out = entry;
+    *code_page = record->code_page;
+    return 1;
+}
+
+// ---- Language files ---------------------------------------------------------------------------
+
+const char CHK_FOLDER[] = "_chkFdr";
+const char FLS_PREFIX[] = "\\\\fls0\\_chkFdr\\";  // the 16-bit path prefix of a language file
+constexpr size_t FLS_PREFIX_LENGTH = sizeof FLS_PREFIX - 1;
+
+// The offsets of a language file that this module reads.
+constexpr uint64_t LF_VERSION = 304;
+constexpr uint64_t LF_NAME = 3740;
+constexpr uint64_t LF_INFO = 3756;
+constexpr uint64_t LF_CODE_PAGE = 3768;
+constexpr uint64_t LF_MODEL = 4096;
+constexpr uint64_t LF_FIRST = 4106;
+constexpr uint64_t LF_LAST = 4108;
+constexpr uint64_t LF_LABEL_CODE_PAGE = 4110;
+constexpr uint64_t LF_OFFSETS = 4112;
+
+bool name_is_safe(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (const unsigned char c : name) {
+        if (c < 0x20 || c > 0x7E || c == '/' || c == '\\' || c == ':') return false;
+    }
+    return true;
+}
+
+bool has_jl3_extension(const std::string& name) {
+    if (name.size() < 5) return false;
+    std::string ext = name.substr(name.size() - 4);
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ext == ".jl3";
+}
+
+std::filesystem::path chk_folder() {
+    const std::filesystem::path root = host_storage_root();
+    if (root.empty()) return {};
+    return root / CHK_FOLDER;
+}
+
+// The language files of the folder, in name order (the order stays the same between calls, so
+// a file index names the same file on the language screen and in the lookups).
+std::vector<std::string> list_files() {
+    std::vector<std::string> names;
+    const std::filesystem::path folder = chk_folder();
+    if (folder.empty()) return names;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder, ec);
+    if (ec) return names;
+    for (const auto& entry : it) {
+        std::error_code type_ec;
+        if (!entry.is_regular_file(type_ec)) continue;
+        const std::string name = entry.path().filename().string();
+        if (!name_is_safe(name) || !has_jl3_extension(name)) continue;
+        if (FLS_PREFIX_LENGTH + name.size() >= static_cast<size_t>(MSG_PATH_CHARS)) continue;
+        names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The host file of a language-file path: only "\\fls0\_chkFdr\" + a plain name is accepted, so
+// nothing a path says can reach outside that folder.
+std::filesystem::path host_path_of(const uint16_t* path) {
+    if (!path) return {};
+    std::string text;
+    for (int i = 0; i < MSG_PATH_CHARS && path[i] != 0 && path[i] != 0xFFFF; ++i) {
+        if (path[i] > 0xFF) return {};
+        text.push_back(static_cast<char>(path[i]));
+    }
+    if (text.compare(0, FLS_PREFIX_LENGTH, FLS_PREFIX) != 0) return {};
+    const std::string name = text.substr(FLS_PREFIX_LENGTH);
+    if (!name_is_safe(name)) return {};
+    const std::filesystem::path folder = chk_folder();
+    if (folder.empty()) return {};
+    return folder / name;
+}
+
+// An open language file whose every read is checked against its size.
+class LanguageFile {
+  public:
+    explicit LanguageFile(const std::filesystem::path& path) {
+        if (path.empty()) return;
+        file_ = std::fopen(path.c_str(), "rb");
+        if (!file_) return;
+        if (std::fseek(file_, 0, SEEK_END) == 0) {
+            const long size = std::ftell(file_);
+            if (size >= 0) size_ = static_cast<uint64_t>(size);
+        }
+    }
+    ~LanguageFile() {
+        if (file_) std::fclose(file_);
+    }
+    LanguageFile(const LanguageFile&) = delete;
+    LanguageFile& operator=(const LanguageFile&) = delete;
+
+    bool is_open() const { return file_ != nullptr; }
+    // Reads size bytes at offset; false when they do not all lie inside the file.
+    bool read(uint64_t offset, void* out, size_t size) {
+        if (!file_ || offset > size_ || size > size_ - offset) return false;
+        if (std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0) return false;
+        return std::fread(out, 1, size, file_) == size;
+    }
+    bool read_u16(uint64_t offset, uint16_t* out) {
+        uint8_t b[2];
+        if (!read(offset, b, 2)) return false;
+        *out = static_cast<uint16_t>(b[0] << 8 | b[1]);
+        return true;
+    }
+    bool read_u32(uint64_t offset, uint32_t* out) {
+        uint8_t b[4];
+        if (!read(offset, b, 4)) return false;
+        *out = static_cast<uint32_t>(b[0]) << 24 | static_cast<uint32_t>(b[1]) << 16 |
+               static_cast<uint32_t>(b[2]) << 8 | b[3];
+        return true;
+    }
+
+  private:
+    std::FILE* file_ = nullptr;
+    uint64_t size_ = 0;
+};
+
+// The 16-bit path of language file (set index - 3); false when there is none.
+bool file_path_of_set(int32_t set_index, uint16_t* path) {
+    if (set_index < MSG_LABEL_SET_COUNT) return false;
+    const int32_t file = set_index - MSG_LABEL_SET_COUNT;
+    return msg_list_language_files(file, 1, path) == file && path[0] != 0;
+}
+
+std::array<uint8_t, MSG_LABEL_PICTURE_SIZE> file_picture{};
+struct FileName {
+    uint8_t name[17];
+    uint8_t info[12];
+};
+FileName file_name{};
+
+}  // namespace
+
+// ---- Selection ---------------------------------------------------------------------------------
+
+void msg_set_regional_model(int32_t model) {
+    regional_model.store(model);
+}
+
+int32_t msg_regional_model() {
+    return regional_model.load();
+}
+
+void msg_init_default_language() {
+    const int32_t model = regional_model.load();
+    const int32_t index = model == MSG_REGION_CHINA    ? MSG_LANG_CHINESE
+                          : model == MSG_REGION_FRANCE ? MSG_LANG_FRENCH
+                                                       : MSG_LANG_ENGLISH;
+    msg_select_language(index);
+    clear_file_choice(state.language_file);
+}
+
+int msg_select_language(int32_t index) {
+    if (index < 0 || index >= MSG_LANGUAGE_COUNT) return 0;
+    state.language = index;
+    state.language_record = &message_languages[index];
+    return 1;
+}
+
+void msg_init_default_label_set() {
+    const int32_t model = regional_model.load();
+    msg_select_label_set(model == MSG_REGION_CHINA ? 1 : model == MSG_REGION_FRANCE ? 2 : 0);
+    clear_file_choice(state.label_file);
+}
+
+int msg_select_label_set(int32_t index) {
+    state.label_set = index;
+    if (index >= 0 && index < MSG_LABEL_SET_COUNT) {
+        state.label_record = &label_sets[index];
+        return 1;
+    }
+    state.label_record = nullptr;
+    return 0;
+}
+
+int32_t msg_current_language() {
+    return state.language;
+}
+
+int32_t msg_current_label_set() {
+    return state.label_set;
+}
+
+const LanguageRecord* msg_current_language_record() {
+    return state.language_record;
+}
+
+const LanguageRecord* msg_current_label_record() {
+    return state.label_record;
+}
+
+const LanguageRecord* msg_builtin_record(int32_t set, int32_t index) {
+    if (set == 0 && index >= 0 && index < MSG_LANGUAGE_COUNT) return &message_languages[index];
+    if (set == 1 && index >= 0 && index < MSG_LABEL_SET_COUNT) return &label_sets[index];
+    return nullptr;
+}
+
+MsgFileChoice& msg_language_file_choice() {
+    return state.language_file;
+}
+
+MsgFileChoice& msg_label_file_choice() {
+    return state.label_file;
+}
+
+// ---- Lookup
+// --------------------------------------------------------------------------------------
+
+uint8_t* msg_get_text(int32_t n, MessageText* out) {
+    out->code_page = 0;
+    out->text[0] = 0;
+    if (!state.language_record) return nullptr;
+    uint32_t code_page = 0;
+    const uint8_t* text = nullptr;
+    if (!record_entry(state.language_record, n, &code_page, &text) &&
+        !record_entry(&message_languages[MSG_LANG_ENGLISH], n, &code_page, &text)) {
+        return nullptr;
+    }
+    const size_t length = code_page != 0 ? std::strlen(reinterpret_cast<const char*>(text))
+                                         : static_cast<size_t>(str_length(text));
+    if (length >= static_cast<size_t>(MSG_TEXT_SIZE)) {
+        text = reinterpret_cast<const uint8_t*>("*** message error ***");
+    }
+    str_copy_bounded(MSG_TEXT_SIZE, out->text, text);
+    out->text[MSG_TEXT_SIZE - 1] = 0;
+    if (n < MSG_USE_COUNTS) ++state.use_counts[n];
+    out->code_page = static_cast<uint16_t>(code_page);
+    return out->text;
+}
+
+uint8_t* msg_copy_text(uint8_t* out, int32_t n) {
+    MessageText record;
+    if (!msg_get_text(n, &record)) return nullptr;
+    std::memcpy(out, record.text, MSG_TEXT_SIZE);
+    return out;
+}
+
+int msg_lookup_in_record(const LanguageRecord* record, int32_t n, uint32_t* out_code_page,
+                         const uint8_t** out) {
+    if (record) return record_entry(record, n, out_code_page, out);
+    if (state.label_set < MSG_LABEL_SET_COUNT) return 0;
+    return msg_label_from_file(out_code_page, state.label_set, out, n);
+}
+
+int msg_lookup_entry_fallback(int32_t n, const uint8_t** out, int32_t set,
+                              uint32_t* out_code_page) {
+    if (set == 0) return record_entry(&message_languages[MSG_LANG_ENGLISH], n, out_code_page, out);
+    if (set != 1) return 0;
+    const LanguageRecord& english_labels = label_sets[0];
+    if (n < english_labels.first || n > english_labels.last) return 0;
+    // A label that not even the English set has takes English label 1; without that either
+    // there is nothing to hand out, which must not pass for a found picture.
+    if (record_entry(&english_labels, n, out_code_page, out)) return 1;
+    return record_entry(&english_labels, 1, out_code_page, out);
+}
+
+int msg_lookup_entry(uint32_t* out_code_page, const uint8_t** out, int32_t n, int32_t set) {
+    if (!state.language_record) return 0;
+    if (set == 0) {
+        if (record_entry(state.language_record, n, out_code_page, out)) return 1;
+        return msg_lookup_entry_fallback(n, out, 0, out_code_page);
+    }
+    if (set != 1) return 0;
+    if (state.label_set >= MSG_LABEL_SET_COUNT) {
+        if (msg_label_from_file(out_code_page, state.label_set, out, n)) return 1;
+    } else if (record_entry(state.label_record, n, out_code_page, out)) {
+        return 1;
+    }
+    return msg_lookup_entry_fallback(n, out, 1, out_code_page);
+}
+
+int fkey_get_label_bitmap(int32_t code, const uint8_t** out) {
+    if (code >= 0 && code < MSG_LABEL_USE_COUNTS) ++state.label_use_counts[code];
+    uint32_t code_page = 0;
+    return msg_lookup_entry(&code_page, out, code + 1, 1);
+}
+
+uint32_t msg_language_flags() {
+    uint32_t code_page = 0;
+    const uint8_t* text = nullptr;
+    if (!record_entry(state.language_record, 0, &code_page, &text) &&
+        !record_entry(&message_languages[MSG_LANG_ENGLISH], 0, &code_page, &text)) {
+        return 0;
+    }
+    return 0x10000u | (code_page & 0xFFFFu);
+}
+
+const uint8_t* msg_english_text(int32_t n) {
+    return english_text(n);
+}
+
+void msg_set_label_picture_source(MsgLabelPictureSource source) {
+    label_source.store(source);
+}
+
+// ---- Information ---------------------------------------------------------------------------
+
+int msg_language_info(int32_t set, LanguageInfo* out, int32_t index) {
+    const LanguageRecord* record = msg_builtin_record(set, index);
+    if (!record) return 0;
+    out->first = record->first;
+    out->last = record->last;
+    out->version = record->version;
+    out->code_page = static_cast<uint16_t>(record->code_page);
+    return 1;
+}
+
+int msg_label_set_info(int32_t index, LabelSetInfo* out) {
+    if (index >= 0 && index < MSG_LABEL_SET_COUNT) {
+        const LanguageRecord& record = label_sets[index];
+        out->first = record.first;
+        out->last = record.last;
+        out->version = record.version;
+        std::memset(out->model, 0, sizeof out->model);
+        str_copy_bounded(8, reinterpret_cast<uint8_t*>(out->model),
+                         reinterpret_cast<const uint8_t*>(record.model));
+        return 1;
+    }
+    uint32_t code_page = 0;
+    return msg_language_file_info(&code_page, out, index);
+}
+
+int msg_language_file_info(uint32_t* out_code_page, LabelSetInfo* out, int32_t index) {
+    uint16_t path[MSG_PATH_CHARS];
+    if (!file_path_of_set(index, path)) return 0;
+    return msg_read_language_file_info(out, path, out_code_page) == 0 ? 1 : 0;
+}
+
+int msg_language_file_name(uint32_t* out_code_page, int32_t index, uint8_t* out) {
+    uint32_t code_page = 0;
+    const uint8_t* info = nullptr;
+    const uint8_t* name = msg_read_language_file_name(&code_page, index, &info);
+    if (!name) return 0;
+    if (msg_is_known_codepage(code_page)) {
+        str_copy_bounded(17, out, name);
+        out[16] = 0;
+        *out_code_page = code_page;
+        return 1;
+    }
+    // A name in a code page we cannot draw: the file's label 0 stands in, in our own set.
+    const uint8_t* label = nullptr;
+    uint32_t label_code_page = 0;
+    if (!msg_label_from_file(&label_code_page, index, &label, 0)) return 0;
+    std::memcpy(out, label, 16);
+    out[16] = 0;
+    *out_code_page = 0;
+    return 1;
+}
+
+// ---- Language files ---------------------------------------------------------------------------
+
+int32_t msg_list_language_files(int32_t index, int32_t mode, uint16_t* out) {
+    const std::vector<std::string> names = list_files();
+    const int32_t last = static_cast<int32_t>(names.size()) - 1;
+    if (mode != 1) return last;
+    if (out) std::fill(out, out + MSG_PATH_CHARS, 0);
+    if (index < 0 || index > last) return last;
+    if (out) {
+        size_t k = 0;
+        for (size_t i = 0; i < FLS_PREFIX_LENGTH; ++i)
+            out[k++] = static_cast<uint8_t>(FLS_PREFIX[i]);
+        for (const char c : names[static_cast<size_t>(index)]) out[k++] = static_cast<uint8_t>(c);
+    }
+    return index;
+}
+
+int msg_read_language_file_info(LabelSetInfo* out, const uint16_t* path, uint32_t* out_code_page) {
+    LanguageFile file(host_path_of(path));
+    if (!file.is_open()) return MSG_ERR_OPEN;
+    uint8_t version[12];
+    uint8_t model[8];
+    uint16_t first = 0;
+    uint16_t last = 0;
+    uint16_t code_page = 0;
+    if (!file.read(LF_VERSION, version, sizeof version) ||
+        !file.read(LF_MODEL, model, sizeof model) || !file.read_u16(LF_FIRST, &first) ||
+        !file.read_u16(LF_LAST, &last) || !file.read_u16(LF_LABEL_CODE_PAGE, &code_page) ||
+        last < first) {
+        return MSG_ERR_READ;
+    }
+    std::memcpy(out->model, model, sizeof model);
+    out->model[8] = 0;
+    out->version = static_cast<uint16_t>((version[0] & 0xF) << 12 | (version[1] & 0xF) << 8 |
+                                         (version[3] & 0xF) << 4 | (version[4] & 0xF));
+    out->first = first;
+    out->last = last;
+    *out_code_page = code_page;
+    return 0;
+}
+
+const uint8_t* msg_read_language_file_name(uint32_t* out_code_page, int32_t index,
+                                           const uint8_t** out_info) {
+    uint16_t path[MSG_PATH_CHARS];
+    if (!file_path_of_set(index, path)) return nullptr;
+    LanguageFile file(host_path_of(path));
+    if (!file.is_open()) return nullptr;
+    FileName read{};
+    uint8_t code_page_bytes[4];
+    if (!file.read(LF_NAME, read.name, 16) || !file.read(LF_INFO, read.info, sizeof read.info) ||
+        !file.read(LF_CODE_PAGE, code_page_bytes, sizeof code_page_bytes)) {
+        return nullptr;
+    }
+    read.name[16] = 0;
+    const uint32_t code_page = static_cast<uint32_t>(code_page_bytes[2] << 8 | code_page_bytes[3]);
+    if (!msg_is_known_codepage(code_page)) std::memset(read.info, 0, 4);
+    file_name = read;
+    *out_code_page = code_page;
+    if (out_info) *out_info = file_name.info;
+    return file_name.name;
+}
+
+const uint8_t* msg_read_label_from_file(int32_t n, const uint16_t* path, uint32_t* out_code_page) {
+    LanguageFile file(host_path_of(path));
+    if (!file.is_open()) return nullptr;
+    uint16_t first = 0;
+    uint16_t last = 0;
+    uint16_t code_page = 0;
+    if (!file.read_u16(LF_FIRST, &first) || !file.read_u16(LF_LAST, &last) ||
+        !file.read_u16(LF_LABEL_CODE_PAGE, &code_page)) {
+        return nullptr;
+    }
+    if (last < first || n < first || n > last) return nullptr;
+    uint32_t offset = 0;
+    if (!file.read_u32(LF_OFFSETS + 4u * static_cast<uint64_t>(n - first), &offset)) return nullptr;
+    if (offset == 0xFFFFFFFFu) return nullptr;
+    const uint64_t at = LF_OFFSETS + 4 + 4u * static_cast<uint64_t>(last - first) + offset;
+    std::array<uint8_t, MSG_LABEL_PICTURE_SIZE> picture{};
+    if (!file.read(at, picture.data(), picture.size())) return nullptr;
+    file_picture = picture;
+    *out_code_page = code_page;
+    return file_picture.data();
+}
+
+int msg_label_from_file(uint32_t* out_code_page, int32_t file_index, const uint8_t** out,
+                        int32_t n) {
+    uint16_t path[MSG_PATH_CHARS];
+    if (!file_path_of_set(file_index, path)) return 0;
+    const uint8_t* picture = msg_read_label_from_file(n, path, out_code_page);
+    if (!picture) return 0;
+    *out = picture;
+    return 1;
+}
+
+// ---- Drawing aids -------------------------------------------------------------------------------
+
+int msg_is_known_codepage(uint32_t code_page) {
+    return code_page == 0 || code_page == 932 || code_page == 936 ? 1 : 0;
+}
+
+int msg_select_codepage(uint32_t code_page) {
+    switch (code_page) {
+        case 0:
+            font_clear_slots();
+            return 1;
+        case 932:
+            font_select_sjis();
+            return 1;
+        case 936:
+            font_select_gb();
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+uint8_t* msg_to_fullwidth_gb2312(uint8_t* text) {
+    const size_t length = std::strlen(reinterpret_cast<const char*>(text));
+    text[2 * length] = 0;
+    for (size_t i = length; i-- > 0;) {
+        const uint8_t b = text[i];
+        text[2 * i] = 0xA3;
+        text[2 * i + 1] = static_cast<uint8_t>(b + 0x80);
+    }
+    return text;
+}
+
+uint8_t* msg_append_text(MessageText* record, const MessageText* other) {
+    const size_t length = std::strlen(reinterpret_cast<const char*>(record->text));
+    if (length < static_cast<size_t>(MSG_TEXT_SIZE) - 1) {
+        str_copy_bounded(static_cast<int32_t>(MSG_TEXT_SIZE - 1 - length), record->text + length,
+                         other->text);
+    }
+    record->text[MSG_TEXT_SIZE - 1] = 0;
+    return record->text;
+}
+
+uint8_t* msg_append_number(int32_t n, MessageText* record) {
+    uint8_t digits[8];  // three digits, doubled when full-width, and the terminator
+    str_from_int(digits, n & 0xFF);
+    if (record->code_page != 0) msg_to_fullwidth_gb2312(digits);
+    MessageText other{};
+    str_copy(digits, other.text);
+    return msg_append_text(record, &other);
+}
+
+// ---- Use counters
+// ---------------------------------------------------------------------------------
+
+uint32_t msg_use_count(int32_t n) {
+    return n >= 0 && n < MSG_USE_COUNTS ? state.use_counts[n] : 0;
+}
+
+uint32_t msg_label_use_count(int32_t code) {
+    return code >= 0 && code < MSG_LABEL_USE_COUNTS ? state.label_use_counts[code] : 0;
+}
+
+void msg_use_counts_clear() {
+    state.use_counts.fill(0);
+    state.label_use_counts.fill(0);
+}
+
+void msg_reset() {
+    state.language = -1;
+    state.language_record = nullptr;
+    state.label_set = -1;
+    state.label_record = nullptr;
+    clear_file_choice(state.language_file);
+    clear_file_choice(state.label_file);
+    msg_use_counts_clear();
+    regional_model.store(0);
+    label_source.store(nullptr);
+    file_picture.fill(0);
+    file_name = FileName{};
+}

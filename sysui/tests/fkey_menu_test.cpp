@@ -1,1 +1,714 @@
+// Function-key menus: the menu stack with its levels, the base-menu stack, registration, the
+// family words, the suspend mask, the bar drawn into display memory and the generated label
+// pictures.
 #include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "sysui/display.h"
+#include "sysui/fkey_menu.h"
+#include "sysui/key_queue.h"
+#include "sysui/messages.h"
+#include "sysui/tests/display_dump.h"
+
+namespace {
+
+// ---- Helpers -----------------------------------------------------------------------------------
+
+std::vector<int32_t> stack_entries() {
+    std::vector<int32_t> v;
+    for (int32_t i = 0; i < fkey_menu_stack_depth(); ++i) v.push_back(fkey_menu_stack.menus[i]);
+    return v;
+}
+
+// Builds a menu stack entry by entry; markers through fkey_push_level_marker.
+void set_stack(const std::vector<int32_t>& entries) {
+    fkey_clear_menu_stack();
+    for (int32_t e : entries) {
+        if (e == FKEY_LEVEL_MARKER) {
+            fkey_push_level_marker();
+        } else {
+            fkey_push_menu(e);
+        }
+    }
+}
+
+void set_base(const std::vector<int32_t>& entries) {
+    fkey_menu_stack.base_count = static_cast<int32_t>(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) fkey_menu_stack.base[i] = entries[i];
+}
+
+std::vector<int32_t> base_entries() {
+    return std::vector<int32_t>(fkey_menu_stack.base,
+                                fkey_menu_stack.base + fkey_menu_stack.base_count);
+}
+
+// What the text box was asked to show.
+std::vector<std::string> boxes;
+int record_box(int size, const uint8_t* text) {
+    boxes.push_back(std::to_string(size) + ":" + reinterpret_cast<const char*>(text));
+    return 0;
+}
+
+std::string overflow_text(const char* name) {
+    return std::string("\xF9\xC9\xF9\xC9") + name + "\xF9\xCA\xF9\xCD\xF9\xC9\xF9\xC9" +
+           " Stack Overflow!";
+}
+
+FkeyMenu menu_of(std::initializer_list<FkeyMenuItem> items) {
+    FkeyMenu m{};
+    size_t i = 0;
+    for (const FkeyMenuItem& it : items) m.items[i++] = it;
+    return m;
+}
+
+class FkeyFixture : public ::testing::Test {
+  protected:
+    void SetUp() override { reset(); }
+    void TearDown() override {
+        // QEL_DISPLAY_DUMP=<folder> keeps the display of every test as a picture for review.
+        if (const char* dir = std::getenv("QEL_DISPLAY_DUMP")) {
+            const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+            std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+            for (char& ch : name) {
+                if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+            }
+            EXPECT_TRUE(save_display_picture(std::filesystem::path(dir) / name));
+        }
+        reset();
+    }
+    static void reset() {
+        fkey_reset_state();
+        key_queue_reset();
+        disp_reset();
+        msg_reset();
+        boxes.clear();
+        fkey_set_text_box(&record_box);
+    }
+};
+
+using FkeyMenuStackOps = FkeyFixture;
+using FkeyMenuLevels = FkeyFixture;
+using FkeyMenuRegistry = FkeyFixture;
+using FkeyMenuFamilies = FkeyFixture;
+using FkeyMenuBar = FkeyFixture;
+using FkeyMenuLabels = FkeyFixture;
+
+// ---- Menu stack --------------------------------------------------------------------------------
+
+TEST_F(FkeyMenuStackOps, StartsEmptyWithMenuZeroCurrent) {
+    FkeyMenuStack& s = fkey_menu_stack;
+    fkey_reset_state();
+    EXPECT_EQ(fkey_current_menu(), -1);
+    EXPECT_EQ(fkey_effective_menu(), 0);
+    EXPECT_EQ(s.bar_enabled, 1);
+    EXPECT_EQ(s.label_ink, 0);
+    EXPECT_EQ(fkey_pop_menu(), -1);
+    EXPECT_EQ(fkey_pop_submenu(), -1);
+}
+
+TEST_F(FkeyMenuStackOps, SubmenuPopStopsAtTheLevelRoot) {
+    set_stack({100, FKEY_LEVEL_MARKER, 5, 7});
+    EXPECT_EQ(fkey_current_menu(), 7);
+    EXPECT_EQ(fkey_pop_submenu(), 7);
+    EXPECT_EQ(fkey_pop_submenu(), -2);
+    EXPECT_EQ(stack_entries(), (std::vector<int32_t>{100, -2, 5}));
+
+    set_stack({100, FKEY_LEVEL_MARKER, 5, 7, 8});
+    fkey_back_to_level_root();
+    EXPECT_EQ(stack_entries(), (std::vector<int32_t>{100, -2, 5}));
+
+    // Without a marker the bottom entry is the root.
+    set_stack({3, 4, 5});
+    EXPECT_EQ(fkey_pop_submenu(), 5);
+    fkey_back_to_level_root();
+    EXPECT_EQ(stack_entries(), (std::vector<int32_t>{3}));
+    EXPECT_EQ(fkey_pop_submenu(), -2);
+
+    // A level that has only its marker has no submenu to give.
+    set_stack({100, FKEY_LEVEL_MARKER});
+    EXPECT_EQ(fkey_pop_submenu(), -2);
+    EXPECT_EQ(stack_entries(), (std::vector<int32_t>{100, -2}));
+}
+
+TEST_F(FkeyMenuStackOps, PopMenuOfAMarkerPopsTheBaseStack) {
+    set_stack({100, FKEY_LEVEL_MARKER});
+    set_base({100, 5});
+    EXPECT_EQ(fkey_pop_menu(), -2);
+    EXPECT_EQ(stack_entries(), (std::vector<int32_t>{100}));
+    EXPECT_EQ(base_entries(), (std::vector<int32_t>{100}));
+    // A plain entry leaves the base stack alone.
+    EXPECT_EQ(fkey_pop_menu(), 100);
+    EXPECT_EQ(base_entries(), (std::vector<int32_t>{100}));
+}
+
+TEST_F(FkeyMenuStackOps, PopsMenusInARange) {
+    struct Case {
+        std::vector<int32_t> stack;
+        int32_t first, last;
+        int32_t top;
+        std::vector<int32_t> left;
+    } cases[] = {
+        {{5, 291, 292}, 291, 293, 5, {5}},
+        {{291, 5, 292}, 291, 293, 5, {291, 5}},
+        {{291, 292}, 291, 293, -1, {}},
+        {{5, 7}, 291, 293, 7, {5, 7}},
+        {{5, -2, 130, 131}, 129, 194, -2, {5, -2}},
+    };
+    for (const Case& c : cases) {
+        set_stack(c.stack);
+        EXPECT_EQ(fkey_pop_menus_in_range(c.first, c.last), c.top);
+        EXPECT_EQ(stack_entries(), c.left);
+    }
+    set_stack({7, 293, 291});
+    EXPECT_EQ(fkey_pop_alpha_menus(), 7);
+}
+
+TEST_F(FkeyMenuStackOps, FullStackShowsTheOverflowBoxAndKeepsItsEntries) {
+    for (int32_t i = 0; i < 32; ++i) fkey_push_menu(i);
+    EXPECT_TRUE(boxes.empty());
+    fkey_push_menu(99);
+    EXPECT_EQ(fkey_menu_stack_depth(), 32);
+    EXPECT_EQ(fkey_current_menu(), 31);
+    EXPECT_EQ(fkey_push_level_marker(), -1);
+    EXPECT_EQ(fkey_current_menu(), 31);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], "4:" + overflow_text("Function Menu"));
+    EXPECT_EQ(boxes[1], boxes[0]);
+    EXPECT_EQ(fkey_menu_stack.menus[32], FKEY_STACK_END);
+
+    // Without a text box the push is still refused.
+    fkey_set_text_box(nullptr);
+    fkey_push_menu(99);
+    EXPECT_EQ(fkey_menu_stack_depth(), 32);
+}
+
+TEST_F(FkeyMenuStackOps, FullBaseStackShowsItsOwnBox) {
+    for (int32_t i = 0; i < 20; ++i) fkey_push_base_menu(i);
+    EXPECT_EQ(fkey_base_count(), 20);
+    fkey_push_base_menu(77);
+    EXPECT_EQ(fkey_base_count(), 20);
+    EXPECT_EQ(fkey_current_base_menu(), 19);
+    EXPECT_EQ(fkey_menu_stack_depth(), 20);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "4:" + overflow_text("BaseFunc Menu"));
+}
+
+TEST_F(FkeyMenuStackOps, BasePushOnAFullMenuStackChangesNeitherStack) {
+    for (int32_t i = 0; i < 32; ++i) fkey_push_menu(i);
+    fkey_push_base_menu(50);
+    EXPECT_EQ(fkey_base_count(), 0);
+    EXPECT_EQ(fkey_menu_stack_depth(), 32);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "4:" + overflow_text("Function Menu"));
+}
+
+// ---- Levels and base menus ---------------------------------------------------------------------
+
+TEST_F(FkeyMenuLevels, CurrentMenuFallsBackToTheBaseMenu) {
+    set_base({3, 9});
+    EXPECT_EQ(fkey_effective_menu(), 9);
+    fkey_clear_base_stack();
+    EXPECT_EQ(fkey_effective_menu(), 0);
+    set_stack({4});
+    EXPECT_EQ(fkey_effective_menu(), 4);
+}
+
+TEST_F(FkeyMenuLevels, CloseLevelCutsAtTheLastMarker) {
+    struct Case {
+        std::vector<int32_t> stack, base;
+        std::vector<int32_t> stack_after, base_after;
+    } cases[] = {
+        {{100, -2, 5, 7}, {100, 5}, {100}, {100}},
+        {{100, -2, 5, 7}, {5}, {100}, {5}},  // not below 1
+        {{-2, 5}, {5, 6}, {-2, 5}, {5, 6}},  // marker in the bottom slot: nothing
+        {{5, 7}, {5, 6}, {5, 7}, {5, 6}},    // no marker: nothing
+        {{1, -2, 2, -2, 3}, {1, 2, 3}, {1, -2, 2}, {1, 2}},
+    };
+    for (const Case& c : cases) {
+        set_stack(c.stack);
+        set_base(c.base);
+        fkey_close_level();
+        EXPECT_EQ(stack_entries(), c.stack_after);
+        EXPECT_EQ(base_entries(), c.base_after);
+    }
+}
+
+TEST_F(FkeyMenuLevels, NestedScreensOpenAndCloseTheirLevels) {
+    fkey_open_level(10);  // the application's screen
+    fkey_push_menu(11);   // a submenu
+    fkey_open_level(20);  // a nested screen
+    EXPECT_EQ(stack_entries(), (std::vector<int32_t>{-2, 10, 11, -2, 20}));
+    EXPECT_EQ(base_entries(), (std::vector<int32_t>{10, 20}));
+    fkey_push_menu(21);
+    EXPECT_EQ(fkey_pop_submenu(), 21);
+    EXPECT_EQ(fkey_pop_submenu(), -2);
+    fkey_close_level();
+    EXPECT_EQ(stack_entries(), (std::vector<int32_t>{-2, 10, 11}));
+    EXPECT_EQ(fkey_current_base_menu(), 10);
+    EXPECT_EQ(fkey_current_menu(), 11);
+}
+
+TEST_F(FkeyMenuLevels, PopBaseMenuCutsTheLevelBackToItsMarker) {
+    set_stack({1, -2, 2, 3});
+    set_base({1, 2});
+    fkey_pop_base_menu();
+    EXPECT_EQ(stack_entries(), (std::vector<int32_t>{1, -2}));
+    EXPECT_EQ(base_entries(), (std::vector<int32_t>{1}));
+    set_stack({1, 2});
+    fkey_pop_base_menu();  // count 1 stays, no marker: nothing cut
+    EXPECT_EQ(stack_entries(), (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(base_entries(), (std::vector<int32_t>{1}));
+}
+
+TEST_F(FkeyMenuLevels, ReplaceBaseMenuRestartsTheLevel) {
+    set_stack({1, -2, 2, 3});
+    set_base({1, 2});
+    fkey_replace_base_menu(8);
+    EXPECT_EQ(stack_entries(), (std::vector<int32_t>{1, -2, 8}));
+    EXPECT_EQ(base_entries(), (std::vector<int32_t>{1, 8}));
+}
+
+TEST_F(FkeyMenuLevels, SetLevelMenuOverwritesTheRootSlot) {
+    struct Case {
+        std::vector<int32_t> stack;
+        int replace_bottom;
+        std::vector<int32_t> after;
+    } cases[] = {
+        {{1, -2, 2, 3}, 0, {1, -2, 9, 3}},
+        {{1, -2, 2, 3}, 1, {1, -2, 9, 3}},
+        {{-2, 2, 3}, 0, {-2, 9, 3}},
+        {{-2, 2, 3}, 1, {9, 2, 3}},  // a bottom marker counts as none
+        {{2, 3}, 0, {9, 3}},
+        {{}, 0, {9}},
+    };
+    for (const Case& c : cases) {
+        set_stack(c.stack);
+        set_base({1, 2});
+        fkey_set_level_menu(9, c.replace_bottom);
+        EXPECT_EQ(stack_entries(), c.after);
+        EXPECT_EQ(base_entries(), (std::vector<int32_t>{1, 9}));
+    }
+    set_stack({-2, 2});
+    fkey_set_level_menu_bottom(4);
+    EXPECT_EQ(stack_entries(), (std::vector<int32_t>{4, 2}));
+}
+
+TEST_F(FkeyMenuLevels, ResetLevelToBase) {
+    struct Case {
+        std::vector<int32_t> stack, base;
+        std::vector<int32_t> after;
+    } cases[] = {
+        {{1, -2, 5, 6}, {1, 5}, {1, -2, 5}},
+        {{5, 6, 7}, {1, 5}, {5}},
+        {{1, -2, 5, 6}, {}, {1, -2}},
+        {{5, 6}, {}, {}},
+        {{}, {1, 5}, {}},  // an empty stack stays empty
+    };
+    for (const Case& c : cases) {
+        set_stack(c.stack);
+        set_base(c.base);
+        fkey_reset_level_to_base();
+        EXPECT_EQ(stack_entries(), c.after);
+    }
+}
+
+TEST_F(FkeyMenuLevels, ResetToBaseKeepsTheBottomBaseMenu) {
+    set_stack({1, -2, 5, 6});
+    set_base({1, 5});
+    fkey_reset_to_base();
+    EXPECT_EQ(stack_entries(), (std::vector<int32_t>{1}));
+    EXPECT_EQ(base_entries(), (std::vector<int32_t>{1}));
+
+    // Without a base menu it resets everything but the stack.
+    key_mask = 0xE7;
+    fkey_clear_base_stack();
+    fkey_reset_to_base();
+    EXPECT_EQ(key_mask, 0);
+    EXPECT_EQ(stack_entries(), (std::vector<int32_t>{1}));
+}
+
+// ---- Registration ------------------------------------------------------------------------------
+
+TEST_F(FkeyMenuRegistry, RegisteredMenusAreReadBackByPointer) {
+    FkeyMenu m = menu_of({{95, 2, 1}, {96, 2, 2}, {0x4000, 0, 0}});
+    fkey_register_menu(7, &m);
+    FkeyMenu out{};
+    ASSERT_EQ(fkey_get_menu_items(7, &out), 1);
+    EXPECT_EQ(std::memcmp(&out, &m, sizeof m), 0);
+    // The table keeps the caller's menu, not a copy.
+    m.items[0].value = 42;
+    ASSERT_EQ(fkey_get_menu_items(7, &out), 1);
+    EXPECT_EQ(out.items[0].value, 42);
+
+    for (int32_t id : {-1, 294, 8, 129, 291}) EXPECT_EQ(fkey_get_menu_items(id, &out), 0) << id;
+    fkey_register_menu(294, &m);
+    fkey_register_menu(-1, &m);
+    EXPECT_EQ(fkey_get_menu_items(294, &out), 0);
+
+    fkey_register_menu(7, nullptr);  // the shared empty menu: registered, but no menu
+    EXPECT_EQ(fkey_get_menu_items(7, &out), 0);
+    fkey_register_menu(200, &m);
+    EXPECT_EQ(fkey_get_menu_items(200, &out), 1);
+}
+
+TEST_F(FkeyMenuRegistry, AppMenusAreSavedAndRestored) {
+    FkeyMenu a = menu_of({{1, 2, 1}}), b = menu_of({{2, 2, 2}});
+    fkey_register_menu(0, &a);
+    fkey_register_menu(1, &b);
+    const FkeyMenu* saved[2] = {};
+    fkey_save_app_menus(0, 1, saved);
+    EXPECT_EQ(saved[0], &a);
+    EXPECT_EQ(saved[1], &b);
+    fkey_register_menu(0, &b);
+    fkey_register_menu(1, nullptr);
+    fkey_restore_app_menus(0, 1, saved);
+    FkeyMenu out{};
+    ASSERT_EQ(fkey_get_menu_items(1, &out), 1);
+    EXPECT_EQ(out.items[0].label, 2);
+    ASSERT_EQ(fkey_get_menu_items(0, &out), 1);
+    EXPECT_EQ(out.items[0].label, 1);
+}
+
+TEST_F(FkeyMenuRegistry, ResetAllClearsAppMenusButKeepsId128AndTheStack) {
+    FkeyMenu m = menu_of({{1, 2, 1}});
+    fkey_register_menu(0, &m);
+    fkey_register_menu(127, &m);
+    fkey_register_menu(128, &m);
+    fkey_register_menu(130, &m);
+    set_stack({1, 2});
+    set_base({1});
+    fkey_suspend(0x80);
+    fkey_set_bar_hidden(1);
+    fkey_set_family_word(FKEY_FAMILY_OPTN, 3);
+    key_mask = 0xF7;
+
+    fkey_reset_all();
+    FkeyMenu out{};
+    EXPECT_EQ(fkey_get_menu_items(0, &out), 0);
+    EXPECT_EQ(fkey_get_menu_items(127, &out), 0);
+    EXPECT_EQ(fkey_get_menu_items(128, &out), 1);
+    EXPECT_EQ(fkey_get_menu_items(130, &out), 1);
+    EXPECT_EQ(stack_entries(), (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(fkey_base_count(), 0);
+    EXPECT_EQ(fkey_get_suspend_mask(), 0);
+    EXPECT_EQ(fkey_menu_stack.bar_enabled, 1);
+    EXPECT_EQ(fkey_family_word(FKEY_FAMILY_OPTN), 0);
+    EXPECT_EQ(key_mask, 0);
+}
+
+TEST_F(FkeyMenuRegistry, UserLabelsOutsideOneToTwentyFourAreIgnored) {
+    uint8_t p[FKEY_LABEL_BYTES];
+    std::memset(p, 0xAA, sizeof p);
+    const FkeyMenuStack before = fkey_menu_stack;
+    fkey_set_user_label(0, p);
+    fkey_set_user_label(25, p);
+    EXPECT_EQ(std::memcmp(&before, &fkey_menu_stack, sizeof before), 0);
+    fkey_set_user_label(24, p);
+    EXPECT_EQ(std::memcmp(fkey_menu_stack.user_labels[23], p, sizeof p), 0);
+}
+
+TEST_F(FkeyMenuRegistry, SuspendMaskAndLabelStyle) {
+    EXPECT_EQ(fkey_suspend(0x0004), 0x0004);
+    fkey_suspend(0x1000);
+    EXPECT_EQ(fkey_get_suspend_mask(), 0x1004);
+    EXPECT_EQ(fkey_is_suspended(), 1);
+    fkey_resume(0x0004);
+    EXPECT_EQ(fkey_get_suspend_mask(), 0x1000);
+    fkey_clear_suspend_mask();
+    EXPECT_EQ(fkey_is_suspended(), 0);
+
+    EXPECT_EQ(fkey_label_style(2, 4), 4);
+    EXPECT_EQ(fkey_label_style(1, 9), 4);  // only answers the ink
+    EXPECT_EQ(fkey_label_style(0, 9), 0);
+}
+
+// ---- Families ----------------------------------------------------------------------------------
+
+std::vector<std::string> built;
+template <int F>
+int builder(int32_t word) {
+    static const char* const names[] = {"PRGM", "VARS", "OPTN", "ALPHA", "SHIFT", "CLIP"};
+    built.push_back(std::string(names[F]) + std::to_string(word));
+    fkey_set_family_word(F, static_cast<int16_t>(word));
+    return word;
+}
+
+void install_builders() {
+    built.clear();
+    fkey_set_family_builder(FKEY_FAMILY_PRGM, &builder<FKEY_FAMILY_PRGM>);
+    fkey_set_family_builder(FKEY_FAMILY_VARS, &builder<FKEY_FAMILY_VARS>);
+    fkey_set_family_builder(FKEY_FAMILY_OPTN, &builder<FKEY_FAMILY_OPTN>);
+    fkey_set_family_builder(FKEY_FAMILY_ALPHA, &builder<FKEY_FAMILY_ALPHA>);
+    fkey_set_family_builder(FKEY_FAMILY_SHIFT, &builder<FKEY_FAMILY_SHIFT>);
+    fkey_set_family_builder(FKEY_FAMILY_CLIP, &builder<FKEY_FAMILY_CLIP>);
+}
+
+TEST_F(FkeyMenuFamilies, ResetMenusBuildsClipFirstThenTheOthersOff) {
+    install_builders();
+    set_stack({1, -2, 2});
+    set_base({1, 2});
+    fkey_reset_menus();
+    EXPECT_EQ(built,
+              (std::vector<std::string>{"CLIP1", "OPTN0", "VARS0", "SHIFT0", "PRGM0", "ALPHA0"}));
+    EXPECT_EQ(fkey_menu_stack_depth(), 0);
+    EXPECT_EQ(fkey_base_count(), 0);
+}
+
+TEST_F(FkeyMenuFamilies, FamilyStateIsSavedAndRebuiltInOrder) {
+    install_builders();
+    const int16_t words[] = {1, 2, 7, 1, 2, 1};
+    for (int f = 0; f < FKEY_FAMILY_COUNT; ++f) fkey_set_family_word(f, words[f]);
+    FkeyFamilyState state{};
+    fkey_save_family_state(&state);
+    EXPECT_EQ(std::memcmp(state.words, words, sizeof words), 0);
+    fkey_restore_family_state(&state);
+    EXPECT_EQ(built,
+              (std::vector<std::string>{"PRGM1", "VARS2", "OPTN7", "ALPHA1", "SHIFT2", "CLIP1"}));
+}
+
+TEST_F(FkeyMenuFamilies, WithoutBuildersTheWordsAreStillKept) {
+    FkeyMenu m = menu_of({{1, 2, 1}});
+    fkey_register_menu(129, &m);
+    fkey_register_menu(288, &m);
+    fkey_reset_menus();
+    FkeyMenu out{};
+    EXPECT_EQ(fkey_family_word(FKEY_FAMILY_CLIP), 1);
+    EXPECT_EQ(fkey_family_word(FKEY_FAMILY_OPTN), 0);
+    EXPECT_EQ(fkey_get_menu_items(129, &out), 0);  // word 0: a null menu as the first id
+    EXPECT_EQ(fkey_get_menu_items(288, &out), 1);  // CLIP keeps its registration
+}
+
+TEST_F(FkeyMenuFamilies, ShiftAndClipMenusOpenOnlyWhenTheirFamilyIsOn) {
+    set_stack({-2, 5, 6});
+    fkey_open_shift_menu();
+    fkey_open_clip_menu();
+    EXPECT_EQ(stack_entries(), (std::vector<int32_t>{-2, 5, 6}));
+    fkey_set_family_word(FKEY_FAMILY_SHIFT, 1);
+    fkey_set_family_word(FKEY_FAMILY_CLIP, 1);
+    fkey_open_shift_menu();
+    EXPECT_EQ(stack_entries(), (std::vector<int32_t>{-2, 5, 6, 246}));
+    fkey_open_clip_menu();
+    EXPECT_EQ(stack_entries(), (std::vector<int32_t>{-2, 5, 288}));
+}
+
+// ---- The bar in display memory ---------------------------------------------------------------
+
+constexpr uint16_t kRed = 0xF800;
+
+// Test pictures: label code c is solid for odd c and blank for even c; code 0 stays blank.
+uint8_t solid[FKEY_LABEL_BYTES];
+uint8_t blank[FKEY_LABEL_BYTES];
+const uint8_t* test_source(int32_t, int32_t label) {
+    if (label < 0 || label > 50) return nullptr;
+    return label % 2 == 1 ? solid : blank;
+}
+
+void select_test_labels() {
+    std::memset(solid, 0xFF, sizeof solid);
+    std::memset(blank, 0x00, sizeof blank);
+    msg_select_language(MSG_LANG_ENGLISH);
+    msg_select_label_set(0);
+    msg_set_label_picture_source(&test_source);
+}
+
+// The colour of every label slot's pixels: the one colour the slot shows, or 1 when it mixes.
+std::vector<uint32_t> slot_colours() {
+    std::vector<uint32_t> out;
+    for (int32_t slot = 0; slot < 6; ++slot) {
+        const uint16_t first = disp_get_pixel_screen(192, slot * 64);
+        uint32_t colour = first;
+        for (int32_t y = 192; y < 216; ++y) {
+            for (int32_t x = slot * 64; x < slot * 64 + 64; ++x) {
+                if (disp_get_pixel_screen(y, x) != first) colour = 1;
+            }
+        }
+        out.push_back(colour);
+    }
+    return out;
+}
+
+constexpr uint32_t B = RGB565_BLACK, W = RGB565_WHITE, G = 0x07E0, R = kRed;
+
+class FkeyBar : public FkeyFixture {
+  protected:
+    void SetUp() override {
+        FkeyFixture::SetUp();
+        select_test_labels();
+        disp_vram_fill(2, G);  // what the screen showed before
+    }
+};
+using FkeyMenuBarDraw = FkeyBar;
+
+TEST_F(FkeyMenuBarDraw, DrawsTheCurrentMenusLabels) {
+    struct Case {
+        int32_t id;
+        FkeyMenu menu;
+        std::vector<uint32_t> slots;
+    } cases[] = {
+        {5,
+         menu_of({{1, 2, 1}, {2, 2, 2}, {3, 2, 3}, {0, 0, 0}, {5, 2, 5}, {7, 2, 6}}),
+         {B, W, B, W, B, B}},
+        // 0x4000 in the third slot: slots 0 and 1 only.
+        {5,
+         menu_of({{1, 2, 1}, {3, 2, 2}, {0x4000, 0, 0}, {5, 2, 3}, {5, 2, 3}, {5, 2, 3}}),
+         {B, B, G, G, G, G}},
+        // A code beyond the label set has no picture and leaves its slot; one inside the set
+        // without a picture of its own shows label 0's.
+        {5,
+         menu_of({{2000, 2, 1}, {1, 2, 2}, {99, 2, 3}, {1, 2, 4}, {2000, 2, 5}, {1, 2, 6}}),
+         {G, B, W, B, G, B}},
+        // SHIFT..ALPHA ranges: an item of kind -1 ends the row.
+        {246,
+         menu_of({{1, 2, 1}, {1, -1, 0}, {1, 2, 3}, {1, 2, 4}, {1, 2, 5}, {1, 2, 6}}),
+         {B, G, G, G, G, G}},
+        // Elsewhere kind -1 is just an item.
+        {130,
+         menu_of({{1, 2, 1}, {1, -1, 0}, {1, 2, 3}, {1, 2, 4}, {1, 2, 5}, {1, 2, 6}}),
+         {B, B, B, B, B, B}},
+    };
+    for (Case& c : cases) {
+        disp_vram_fill(2, G);
+        fkey_register_menu(c.id, &c.menu);
+        set_stack({c.id});
+        fkey_draw_bar();
+        EXPECT_EQ(slot_colours(), c.slots) << c.id;
+    }
+}
+
+TEST_F(FkeyMenuBarDraw, MenusWithoutATableDrawLabelZero) {
+    uint8_t one[FKEY_LABEL_BYTES];
+    std::memset(one, 0xFF, sizeof one);
+    // Label code 0 gets a solid picture here so that its drawing shows.
+    msg_set_label_picture_source(
+        [](int32_t, int32_t label) -> const uint8_t* { return label == 0 ? solid : nullptr; });
+    set_stack({40});  // no menu registered
+    fkey_draw_bar();
+    EXPECT_EQ(slot_colours(), (std::vector<uint32_t>{B, B, B, B, B, B}));
+    disp_vram_fill(2, G);
+    set_stack({300});  // no such id
+    fkey_draw_bar();
+    EXPECT_EQ(slot_colours(), (std::vector<uint32_t>{B, B, B, B, B, B}));
+}
+
+TEST_F(FkeyMenuBarDraw, UserLabelsInApplicationMenus) {
+    uint8_t picture[FKEY_LABEL_BYTES] = {};
+    picture[0] = 0x80;  // top-left pixel only
+    fkey_set_user_label(3, picture);
+    FkeyMenu m = menu_of({{0x4000 - 1, 2, 1}, {-25, 2, 2}, {-3, 2, 3}, {0x4000, 0, 0}});
+    fkey_register_menu(9, &m);
+    set_stack({9});
+    fkey_draw_bar();
+    EXPECT_EQ(disp_get_pixel_screen(192, 128), RGB565_BLACK);
+    EXPECT_EQ(disp_get_pixel_screen(192, 129), RGB565_WHITE);
+    EXPECT_EQ(disp_get_pixel_screen(215, 191), RGB565_WHITE);
+    EXPECT_EQ(slot_colours()[1], G);  // user label 25 does not exist
+    EXPECT_EQ(slot_colours()[3], G);
+
+    // Outside the application range a negative label is a label code (none here).
+    fkey_register_menu(131, &m);
+    disp_vram_fill(2, G);
+    set_stack({131});
+    fkey_draw_bar();
+    EXPECT_EQ(slot_colours()[2], G);
+}
+
+TEST_F(FkeyMenuBarDraw, InkHiddenBarAndBaseMenu) {
+    FkeyMenu m = menu_of({{1, 2, 1}, {2, 2, 2}, {0x4000, 0, 0}});
+    fkey_register_menu(3, &m);
+    set_base({3});  // empty stack: the base menu is current
+    fkey_label_style(2, 4);
+    fkey_draw_bar();
+    EXPECT_EQ(slot_colours(), (std::vector<uint32_t>{R, W, G, G, G, G}));
+
+    disp_vram_fill(2, G);
+    fkey_set_bar_hidden(1);
+    fkey_draw_bar();
+    EXPECT_EQ(slot_colours(), (std::vector<uint32_t>{G, G, G, G, G, G}));
+    fkey_set_bar_hidden(0);
+    fkey_draw_bar();
+    EXPECT_EQ(slot_colours()[0], R);
+}
+
+TEST_F(FkeyMenuBarDraw, DrawLabelIgnoresSlotsOutsideTheBar) {
+    fkey_draw_label(6, solid);
+    fkey_draw_label(-1, solid);
+    fkey_draw_label(0, nullptr);
+    EXPECT_EQ(slot_colours(), (std::vector<uint32_t>{G, G, G, G, G, G}));
+    fkey_draw_label(5, solid);
+    EXPECT_EQ(slot_colours()[5], B);
+    EXPECT_EQ(disp_get_pixel_screen(191, 320), G);  // nothing above the bar
+}
+
+// ---- Generated label pictures ----------------------------------------------------------------
+
+int ink_count(const uint8_t* p, int32_t x0, int32_t x1, int32_t y0, int32_t y1) {
+    int n = 0;
+    for (int32_t y = y0; y <= y1; ++y) {
+        for (int32_t x = x0; x <= x1; ++x) n += (p[y * 8 + x / 8] >> (7 - x % 8)) & 1;
+    }
+    return n;
+}
+
+TEST_F(FkeyMenuLabels, CaptionsOfTheLabelsNamedInMenus) {
+    struct Case {
+        int32_t code;
+        const char* caption;
+    } cases[] = {
+        {17, "On"},    {18, "Off"},      {120, "MATH"},    {308, "SYMBOL"},
+        {388, "EXE"},  {1020, "INPUT"},  {1378, "QR"},     {1377, "HISTORY"},
+        {1041, "CAT"}, {1275, "UNLOCK"}, {0x37, "SELECT"}, {0x13, "DRAW"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(fkey_label_caption(c.code), nullptr) << c.code;
+        EXPECT_STREQ(fkey_label_caption(c.code), c.caption);
+    }
+    EXPECT_EQ(fkey_label_caption(1408), nullptr);
+}
+
+TEST_F(FkeyMenuLabels, PictureIsAFramedCentredCaption) {
+    uint8_t p[FKEY_LABEL_BYTES];
+    fkey_label_render("", p);
+    EXPECT_EQ(ink_count(p, 0, 63, 0, 23), 0);  // the empty slot clears its place
+
+    fkey_label_render("On", p);
+    // Sides run down to the bottom row; the corners outside the frame stay clear.
+    EXPECT_EQ(ink_count(p, 1, 1, 3, 23), 21);
+    EXPECT_EQ(ink_count(p, 62, 62, 3, 23), 21);
+    EXPECT_EQ(ink_count(p, 0, 0, 0, 23) + ink_count(p, 63, 63, 0, 23), 0);
+    // The caption's ink lies inside the frame, balanced about the middle.
+    const int left = ink_count(p, 2, 31, 3, 23), right = ink_count(p, 32, 61, 3, 23);
+    EXPECT_GT(left, 5);
+    EXPECT_GT(right, 5);
+
+    // A caption wider than the label is cut at the frame.
+    fkey_label_render("WWWWWWWWWWWW", p);
+    EXPECT_EQ(ink_count(p, 0, 0, 0, 23) + ink_count(p, 63, 63, 0, 23), 0);
+}
+
+TEST_F(FkeyMenuLabels, InstalledPicturesReachTheBar) {
+    msg_select_language(MSG_LANG_ENGLISH);
+    msg_select_label_set(0);
+    fkey_label_pictures_install();
+    const uint8_t* on = nullptr;
+    ASSERT_EQ(fkey_get_label_bitmap(17, &on), 1);
+    uint8_t expected[FKEY_LABEL_BYTES];
+    fkey_label_render("On", expected);
+    EXPECT_EQ(std::memcmp(on, expected, sizeof expected), 0);
+
+    // The SETUP screen's On/Off choice, drawn for review.
+    FkeyMenu m =
+        menu_of({{17, 2, 0}, {18, 2, 1}, {120, 2, 2}, {308, 2, 3}, {0, 0, 0}, {1377, 3, 4}});
+    fkey_register_menu(0, &m);
+    disp_vram_fill(2, RGB565_WHITE);
+    set_stack({0});
+    fkey_draw_bar();
+    EXPECT_NE(slot_colours()[0], W);
+    EXPECT_EQ(slot_colours()[4], W);
+}
+
+}  // namespace

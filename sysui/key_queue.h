@@ -1,0 +1,94 @@
+// The key queue between the window thread and the calculator thread. The host puts the user's
+// key positions from its window thread; the calculator thread takes them in key_queue_get and
+// may put injected codes of its own. This module also records the break request (AC/ON while
+// break checking is armed) and the busy key class as keys are put, keeps the key-log tools'
+// pseudo-key handshake, and owns the word of disabled system keys (KeyMask).
+//
+// It does not turn positions into key codes (key_wait.h) or draw anything; the break flags
+// themselves live with the busy indicator (busy.h).
+#pragma once
+
+#include <cstdint>
+
+// What the key wait hands to its caller: a character code (CalcChar, one byte or lead byte << 8
+// | second byte) or a control code (30001 and up); 0 means nothing.
+using KeyCode = int32_t;
+
+// A key position. Keys: column 1..7, row 1..12. Above 12: an icon of the main-menu grid.
+// Column 6 or 7 with row 11 or 12: the key-log tools' pseudo keys. Negative positions carry an
+// injected code: -1 a character code, -2 a control code, -4 an application's own event code.
+struct KeyMatrixPos {
+    int32_t column;
+    int32_t row;
+};
+static_assert(sizeof(KeyMatrixPos) == 8);
+
+constexpr int32_t KEY_INJECT_CHAR = -1;
+constexpr int32_t KEY_INJECT_CODE = -2;
+constexpr int32_t KEY_INJECT_EVENT = -4;
+
+constexpr int32_t KEY_QUEUE_SIZE = 20;
+
+// The queue: entries 0..count-1 are queued, entry 0 the oldest. Guarded by a mutex of this
+// module; busy is 1 while a side holds it (kept for the layout and for inspection).
+struct KeyQueue {
+    int16_t code[KEY_QUEUE_SIZE];
+    int32_t column[KEY_QUEUE_SIZE];
+    int32_t row[KEY_QUEUE_SIZE];
+    int32_t count;
+    int32_t busy;
+    int32_t last_column;  // the last position put with the remember flag; (0, 0) at start
+    int32_t last_row;
+    int32_t pseudo_state;  // KeyPseudoState
+};
+static_assert(sizeof(KeyQueue) == 220);
+
+enum KeyPseudoState : int32_t {
+    KEY_PSEUDO_IDLE = 0,
+    KEY_PSEUDO_QUEUED = 1,  // a pseudo key waits in the queue
+    KEY_PSEUDO_TAKEN = 2,   // the calculator side has taken one
+};
+
+// Bits of KeyMask: a set bit disables that system key inside the key wait. Applications save
+// the word, set bits while a screen runs and restore it. Calculator thread only.
+using KeyMask = uint16_t;
+enum : KeyMask {
+    KEY_MASK_OPTN = 0x01,
+    KEY_MASK_VARS = 0x02,
+    KEY_MASK_PRGM = 0x04,
+    KEY_MASK_CLIP = 0x10,
+    KEY_MASK_SHIFT_MENU = 0x20,
+    KEY_MASK_ALPHA_MENU = 0x40,
+    KEY_MASK_CATALOG = 0x80,
+};
+extern KeyMask key_mask;
+
+// Busy key classes recorded by key_queue_put (the data logger reads them during long work).
+constexpr uint8_t KEY_CLASS_AC_ON = 16;
+
+// Appends one entry; either thread. column and row are read, not written. Answers 1 queued;
+// 0 when the queue is full (nothing changes, the key is lost) or for a pseudo key that was
+// queued; 3 (column 7) or 2 (column 6) for a pseudo key answered by the handshake, which is
+// then not queued. remember 1 makes the position the last reported one (the host's key-press
+// path); injections pass 0. AC/ON (1, 1) while break checking is armed sets the break request.
+int key_queue_put(const int32_t* column, const int32_t* row, int16_t code, int remember);
+
+// The host's key path, shaped for HeadlessKeySink: a key position put with remember 1, or for
+// a negative position the injected code put with remember 0.
+int key_queue_host_put(int32_t column, int32_t row, int16_t code);
+
+// Calculator thread. Waits until a key is queued and delivers the oldest; always 0. On finding
+// the queue empty it reports that to the host once (host_report_key_queue_empty), then polls
+// with host_sleep_ms(10). Pseudo keys are dropped here (handshake state 2).
+int key_queue_get(int32_t* column, int32_t* row, int16_t* code);
+
+// Throws away every queued key (count 0), holding the queue like a take. Calculator thread:
+// the busy polls call it.
+void key_queue_clear();
+
+// A copy of the queue taken under its lock; for tests and the developer tools.
+KeyQueue key_queue_snapshot();
+int32_t key_queue_count();
+
+// Tests: empty queue, last position (0, 0), handshake idle, KeyMask 0.
+void key_queue_reset();

@@ -1,0 +1,105 @@
+// The key-wait loop: the one place where every screen gets its keys. key_wait_ex takes a key
+// position from the queue (key_queue.h), turns it into a KeyCode by the SHIFT/ALPHA state,
+// keeps that state, the insert mode and the SHIFT-OPTN sequence, injects the capture request,
+// and hands the function-key menus, the catalogue and the status bar their share before the
+// caller sees the code. Calculator thread only.
+//
+// It does not own the menus (fkey_menu), the status bar, its dirty mark and the writer of the
+// state byte (status_bar), the text cursor (text), the catalogue or capture; it calls them.
+#pragma once
+
+#include <cstdint>
+
+#include "sysui/key_queue.h"
+
+// Setup bytes (SystemState) this module reads and writes. The state byte is written through
+// status_set_shift_state (status_bar.h), which marks the bar for redraw on a change.
+constexpr int KEY_SETUP_SHIFT_STATE = 20;  // KeyShiftState
+constexpr int KEY_SETUP_INSERT = 21;       // 1 or 2; SHIFT + DEL switches it
+constexpr int KEY_SETUP_FUNC_TYPE = 24;    // the graph functions' type, for X,θ,T
+
+// Values of the SHIFT/ALPHA state byte.
+enum KeyShiftState : uint8_t {
+    KEY_STATE_NONE = 0,
+    KEY_STATE_SHIFT = 1,
+    KEY_STATE_CLIP = 2,
+    KEY_STATE_ALPHA = 4,
+    KEY_STATE_ALPHA_LOWER = 8,
+    KEY_STATE_ALPHA_LOCK = 0x84,
+    KEY_STATE_ALPHA_LOWER_LOCK = 0x88,
+};
+
+// Control codes this module produces or acts on.
+enum KeyControlCode : int32_t {
+    KEY_CTRL_XTT = 30001,
+    KEY_CTRL_EXIT = 30002,
+    KEY_CTRL_MENU = 30003,
+    KEY_CTRL_EXE = 30004,
+    KEY_CTRL_SHIFT = 30006,
+    KEY_CTRL_ALPHA = 30007,
+    KEY_CTRL_OPTN = 30008,
+    KEY_CTRL_F1 = 30009,
+    KEY_CTRL_F6 = 30014,
+    KEY_CTRL_AC = 30015,
+    KEY_CTRL_VARS = 30016,
+    KEY_CTRL_UP = 30018,
+    KEY_CTRL_LEFT = 30020,
+    KEY_CTRL_RIGHT = 30021,
+    KEY_CTRL_DOWN = 30023,
+    KEY_CTRL_DEL = 30025,
+    KEY_CTRL_PRGM = 30028,
+    KEY_CTRL_INS = 30033,               // SHIFT + DEL
+    KEY_CTRL_MENU_CLEAR_STATE = 30035,  // a menu command that also clears the state byte
+    KEY_CTRL_CLIP_UP = 30041,
+    KEY_CTRL_CLIP_DOWN = 30044,
+    KEY_CTRL_ALPHA_DEL = 30045,
+    KEY_CTRL_ALPHA_EXE = 30047,
+    KEY_CTRL_CLIP = 30050,
+    KEY_CTRL_CAPTURE = 30055,
+    KEY_CTRL_CAPTURE_RUN = 30056,  // injected by CAPTURE; the capture runs at the next wait
+    KEY_CTRL_SHIFT_OPTN = 30059,
+    KEY_CTRL_ALPHA_NEG = 30070,
+    KEY_CTRL_CATALOG = 30100,
+    KEY_CTRL_HIDDEN = 32000,
+};
+
+// Number of key indices (0..60).
+constexpr int KEY_INDEX_COUNT = 61;
+
+// The key index of position (column, row), or -1 when no key is there (also outside 1..7,
+// 1..12).
+int key_index_at(int32_t column, int32_t row);
+
+// Waits for a key and answers its kind: 1 character code, 0 control code (0 included); the
+// code goes to *code. options bit 2 (4): math input, passed on to the catalogue. *flag, when
+// given, is set to 0. reserved is not read. alpha_mode bit 0: in an ALPHA lock EXIT, EXE, AC/ON
+// and ALPHA + EXE keep the lock; bit 1: ALPHA gives lower-case ALPHA.
+int key_wait_ex(KeyCode* code, int options, uint8_t* flag, int reserved, int alpha_mode);
+int key_wait(KeyCode* code);
+int key_wait_opt2(KeyCode* code, int options, uint8_t* flag);
+int key_wait_opt3(KeyCode* code, int options, uint8_t* flag, int reserved);
+
+// The display work at the start of every wait: status-bar redraw when marked, a pending
+// display-mode request, and the display shown with the examination icon over it (the icon's
+// pixels are put back into Vram afterwards).
+void key_refresh_display_before_wait();
+
+// The character of key index k in the current state; 0 none.
+int key_char_by_state(int key_index);
+// The control code of key index k in the given state; 0 none.
+int key_code_by_state(int key_index, int state);
+// What X,θ,T stands for under the current function type: 0xCE (θ) for 1, 'T' for 2, else 0x90.
+int key_xthetat_char();
+
+// The text cursor kind for a state byte and insert byte (the table the two functions below
+// apply).
+int key_cursor_kind(int state, int insert);
+void key_set_cursor_for_state();
+void key_set_cursor_for_state_keep();
+
+// The SHIFT-OPTN sequence counter (0..4), kept across waits.
+extern uint8_t key_shift_optn_count;
+
+// Tests: the SHIFT-OPTN counter 0. (The queue has key_queue_reset; the state bytes live in
+// SystemState.)
+void key_wait_reset();
