@@ -277,6 +277,9 @@ void disp_line_erase(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 void disp_area_fill(const FillRect* rect, uint16_t colour);
 // Content coordinates, the content area allowed.
 void disp_area_fill_code(const FillRect* rect, int code);
+// Fills content rows y1..y2, columns x1..x2 (both included) with palette[code], clipped to the
+// content area first (disp_area_fill_code refuses rectangles that leave it).
+void disp_fill_content_clipped(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int code);
 void disp_area_clear_content(const DispArea* rect);
 // Corners in units of 3 pixels: (3 x1, 3 y1)..(3 x2, 3 y2) in content coordinates, white.
 void disp_area_fill_x3(const DispArea* rect);

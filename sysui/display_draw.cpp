@@ -334,6 +334,17 @@ void disp_area_fill(const FillRect* rect, uint16_t colour) {
     fill_screen_box(box, rect->mode, colour);
 }
 
+void disp_fill_content_clipped(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int code) {
+    FillRect rect{std::max(x1, 0),
+                  std::max(y1, 0),
+                  std::min(x2, DISP_WIDTH - 1),
+                  std::min(y2, DISP_CONTENT_HEIGHT - 1),
+                  FILL_COLOR,
+                  {}};
+    if (rect.x1 > rect.x2 || rect.y1 > rect.y2) return;
+    disp_area_fill_code(&rect, code);
+}
+
 void disp_area_fill_code(const FillRect* rect, int code) {
     const Box box = ordered(rect->x1, rect->y1, rect->x2, rect->y2);
     if (!inside_content(box)) return;

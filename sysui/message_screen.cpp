@@ -20,18 +20,6 @@ int32_t grid_y(int32_t line) {
     return TEXT_CELL_HEIGHT * (line - 1);
 }
 
-// Fills content rows y1..y2, columns x1..x2 with palette[code], clipped to the content area.
-void fill_content(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int code) {
-    FillRect rect{std::max(x1, 0),
-                  std::max(y1, 0),
-                  std::min(x2, DISP_WIDTH - 1),
-                  std::min(y2, DISP_CONTENT_HEIGHT - 1),
-                  FILL_COLOR,
-                  {}};
-    if (rect.x1 > rect.x2 || rect.y1 > rect.y2) return;
-    disp_area_fill_code(&rect, code);
-}
-
 // Draws a record in the normal font in its code page and empties the glyph slots afterwards.
 int32_t draw_record(const MessageText* record, int32_t x, int32_t y, uint32_t flags, int32_t limit,
                     uint16_t foreground, uint16_t background) {
@@ -168,7 +156,7 @@ int32_t text_draw_msg_record_field(int32_t x, int32_t y, int32_t right, const Me
     if (record == nullptr) return 0;
     uint16_t foreground = palette(code);
     if (highlight) {
-        fill_content(x, y, right, y + TEXT_CELL_HEIGHT - 1, code);
+        disp_fill_content_clipped(x, y, right, y + TEXT_CELL_HEIGHT - 1, code);
         foreground = RGB565_WHITE;
         flags |= TEXT_TRANSPARENT;
     }
@@ -184,7 +172,7 @@ int32_t text_draw_msg_record_field(int32_t x, int32_t y, int32_t right, const Me
     }
     const int32_t end = draw_record(record, x, y, flags, -1, foreground, RGB565_WHITE);
     if (!highlight && (flags & TEXT_TRANSPARENT) == 0 && end < right) {
-        fill_content(end, y, right, y + TEXT_CELL_HEIGHT - 1, COLOR_WHITE);
+        disp_fill_content_clipped(end, y, right, y + TEXT_CELL_HEIGHT - 1, COLOR_WHITE);
     }
     return end;
 }
@@ -320,9 +308,10 @@ int32_t text_draw_msg_font_flags(int32_t message, int32_t x, int32_t y, uint32_t
 
 int32_t text_draw_title_banner(const DispArea* rectangle, int32_t y, const uint8_t* text) {
     if (rectangle != nullptr) {
-        fill_content(std::min(rectangle->x1, rectangle->x2), std::min(rectangle->y1, rectangle->y2),
-                     std::max(rectangle->x1, rectangle->x2), std::max(rectangle->y1, rectangle->y2),
-                     COLOR_WHITE);
+        disp_fill_content_clipped(std::min(rectangle->x1, rectangle->x2),
+                                  std::min(rectangle->y1, rectangle->y2),
+                                  std::max(rectangle->x1, rectangle->x2),
+                                  std::max(rectangle->y1, rectangle->y2), COLOR_WHITE);
     }
     text_draw_banner_stripes(-y, 1, 118);
     text_draw_banner_stripes(-y, 265, DISP_WIDTH - 1);
@@ -412,7 +401,7 @@ void disp_scrollbar_track(int32_t top, int32_t left, int32_t right, int32_t bott
     disp_line_solid(left, top, left, bottom, COLOR_BLACK);
     if (right < DISP_WIDTH) disp_line_solid(right, top, right, bottom, COLOR_BLACK);
     // Inside: cyan with every odd pixel white, a light checker.
-    fill_content(left + 1, top + 1, right - 1, bottom - 1, COLOR_CYAN);
+    disp_fill_content_clipped(left + 1, top + 1, right - 1, bottom - 1, COLOR_CYAN);
     for (int32_t y = std::max(top + 1, 0); y <= std::min(bottom - 1, DISP_CONTENT_HEIGHT - 1);
          ++y) {
         for (int32_t x = std::max(left + 1, 0); x <= std::min(right - 1, DISP_WIDTH - 1); ++x) {

@@ -797,22 +797,7 @@ void text_print_padded_reverse(const uint8_t* text, int32_t n, int code) {
 // ---- Printers at pixel positions
 // -----------------------------------------------------------------
 
-namespace {
-
-// Fills content rows y1..y2, columns x1..x2 (both included) with palette[code], clipped to the
-// content area (the fill service refuses rectangles that leave it).
-void fill_content(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int code) {
-    FillRect rect{std::max(x1, 0),
-                  std::max(y1, 0),
-                  std::min(x2, DISP_WIDTH - 1),
-                  std::min(y2, DISP_CONTENT_HEIGHT - 1),
-                  FILL_COLOR,
-                  {}};
-    if (rect.x1 > rect.x2 || rect.y1 > rect.y2) return;
-    disp_area_fill_code(&rect, code);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void text_draw_at_colors(int32_t x, int foreground_code, int background_code, const uint8_t* text,
                          int32_t y, uint32_t flags) {
@@ -829,7 +814,7 @@ void text_draw_field(int code, const uint8_t* text, uint32_t flags, int32_t y, i
                      int highlight, int32_t width) {
     const int32_t end = text_draw_at(x, text, code, y, flags);
     const int32_t right = TEXT_CELL_WIDTH * width - 1;
-    fill_content(end, y, right, y + TEXT_CELL_HEIGHT - 1, COLOR_WHITE);
+    disp_fill_content_clipped(end, y, right, y + TEXT_CELL_HEIGHT - 1, COLOR_WHITE);
     if (highlight) {
         const int32_t last = x == TEXT_CELL_WIDTH * width + 1 ? DISP_WIDTH - 1 : right;
         const DispArea area{x, y, last, y + TEXT_CELL_HEIGHT - 1};
@@ -1014,7 +999,7 @@ int32_t text_print_mini_aligned(int32_t x, int32_t y, const uint8_t* text, uint3
     const int32_t start = x + TEXT_MINI_COLUMN_WIDTH * width - text_width_mini(text);
     if ((style & 1) == 0) {
         const int code = (style & 2) ? foreground_code : background_code;
-        fill_content(x, top, start, top + rows - 1, code);
+        disp_fill_content_clipped(x, top, start, top + rows - 1, code);
     }
     return text_draw_font(0, start, y, text, foreground_code, background_code, 0, 0, style,
                           nullptr);

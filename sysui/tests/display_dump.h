@@ -9,6 +9,11 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdlib>
+
 #include "sysui/display.h"
 
 #if defined(QEL_TEST_HAVE_PNG)
@@ -69,4 +74,17 @@ inline bool save_display_picture(const std::filesystem::path& base) {
     const bool ok = std::fwrite(rgb.data(), 1, rgb.size(), f) == rgb.size();
     return std::fclose(f) == 0 && ok;
 #endif
+}
+
+// With QEL_DISPLAY_DUMP set to a folder, saves the display there under the running test's name;
+// fixtures call it when a test ends.
+inline void dump_display_for_review() {
+    const char* dir = std::getenv("QEL_DISPLAY_DUMP");
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (dir == nullptr || info == nullptr) return;
+    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+    for (char& ch : name) {
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    }
+    EXPECT_TRUE(save_display_picture(std::filesystem::path(dir) / name));
 }

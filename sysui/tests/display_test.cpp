@@ -115,13 +115,7 @@ class DisplayFixture : public ::testing::Test {
         disp_reset();
     }
     void TearDown() override {
-        if (const char* dir = std::getenv("QEL_DISPLAY_DUMP")) {
-            const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-            const std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-            std::string safe;
-            for (char ch : name) safe += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-            EXPECT_TRUE(save_display_picture(std::filesystem::path(dir) / safe));
-        }
+        dump_display_for_review();
         host_reset();
         exam_state_reset();
         disp_reset();

@@ -70,15 +70,7 @@ class FkeyFixture : public ::testing::Test {
   protected:
     void SetUp() override { reset(); }
     void TearDown() override {
-        // QEL_DISPLAY_DUMP=<folder> keeps the display of every test as a picture for review.
-        if (const char* dir = std::getenv("QEL_DISPLAY_DUMP")) {
-            const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-            std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-            for (char& ch : name) {
-                if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-            }
-            EXPECT_TRUE(save_display_picture(std::filesystem::path(dir) / name));
-        }
+        dump_display_for_review();
         reset();
     }
     static void reset() {

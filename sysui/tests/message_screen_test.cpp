@@ -25,17 +25,6 @@ constexpr uint16_t RED = 0xF800;
 constexpr uint16_t BLUE = 0x001F;
 constexpr uint16_t CYAN = 0x07FF;
 
-// With QEL_DISPLAY_DUMP set to a folder, the display after each test is saved there.
-void dump_display_for_review(const ::testing::TestInfo* info) {
-    const char* dir = std::getenv("QEL_DISPLAY_DUMP");
-    if (dir == nullptr || info == nullptr) return;
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& ch : name) {
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    }
-    EXPECT_TRUE(save_display_picture(std::filesystem::path(dir) / name));
-}
-
 MessageText record_of(uint16_t code_page, const char* text) {
     MessageText m{};
     m.code_page = code_page;
@@ -56,7 +45,7 @@ class MessageScreenTest : public ::testing::Test {
         disp_dirty_clear();
     }
     void TearDown() override {
-        dump_display_for_review(::testing::UnitTest::GetInstance()->current_test_info());
+        dump_display_for_review();
         font_clear_slots();
         msg_reset();
     }

@@ -24,17 +24,6 @@ const uint8_t* T(const char* s) {
     return reinterpret_cast<const uint8_t*>(s);
 }
 
-// With QEL_DISPLAY_DUMP set to a folder, the display after each test is saved there.
-void dump_display_for_review(const ::testing::TestInfo* info) {
-    const char* dir = std::getenv("QEL_DISPLAY_DUMP");
-    if (dir == nullptr || info == nullptr) return;
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& ch : name) {
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    }
-    EXPECT_TRUE(save_display_picture(std::filesystem::path(dir) / name));
-}
-
 constexpr uint16_t MAGENTA = 0xF81F;  // the content's colour before a test draws
 constexpr uint16_t RED = 0xF800;
 constexpr uint16_t GREEN = 0x07E0;
@@ -52,7 +41,7 @@ class TextTest : public ::testing::Test {
     }
     void TearDown() override {
         font_clear_slots();
-        dump_display_for_review(::testing::UnitTest::GetInstance()->current_test_info());
+        dump_display_for_review();
     }
     static void fill(uint16_t colour) {
         for (int32_t y = 0; y < DISP_CONTENT_HEIGHT; ++y) {
