@@ -11,4 +11,4 @@ cmake --build "$build"
 if [ -x "$build/shell/qel" ]; then
     exec "$build/shell/qel" "$@"
 fi
-echo "The simulator window is not built yet: only the calculator's number core exists so far."
+echo "The simulator window is not built yet: the calculator side exists only as libraries and tests."
