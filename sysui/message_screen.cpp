@@ -1,6 +1,8 @@
 // Messages on screen, title banners and scroll bars. See message_screen.h.
 #include "sysui/message_screen.h"
 
+#include "sysui/popup.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -199,8 +201,7 @@ int32_t popup_text_x(int32_t column) {
 }
 
 int32_t popup_text_y(int32_t size, int32_t line) {
-    static constexpr int32_t FIRST_LINE[6] = {4, 3, 3, 2, 2, 2};
-    const int32_t first = FIRST_LINE[std::clamp(size, 1, 6) - 1];
+    const int32_t first = popup_first_text_line_print[std::clamp(size, 1, 6)];
     return TEXT_CELL_HEIGHT * (first + line - 2);
 }
 
