@@ -53,7 +53,6 @@ constexpr ErrorCodeEntry kTable[] = {
 };
 static_assert(sizeof(kTable) / sizeof(kTable[0]) == ERR_TABLE_COUNT);
 
-constexpr int32_t kKeyQuit = 30029;
 constexpr int32_t kErrorBoxSize = 4;
 constexpr int32_t kCantSolveSize = 5;
 constexpr int32_t kFallbackLineBytes = 48;
@@ -89,7 +88,7 @@ void leave_box(const SavedScreenState& s) {
 
 bool is_exit_key(KeyCode code) {
     return code == KEY_CTRL_EXIT || code == KEY_CTRL_AC || code == KEY_CTRL_LEFT ||
-           code == KEY_CTRL_RIGHT || code == kKeyQuit;
+           code == KEY_CTRL_RIGHT || code == KEY_CTRL_QUIT;
 }
 
 // Waits for F1 (1) or EXIT, F6, QUIT (0); everything else, AC included, is ignored.
@@ -102,7 +101,7 @@ int wait_yes_no(bool cancel_shift) {
         KeyCode code = 0;
         if (key_wait(&code) == 1) continue;
         if (code == KEY_CTRL_F1) return 1;
-        if (code == KEY_CTRL_EXIT || code == KEY_CTRL_F6 || code == kKeyQuit) return 0;
+        if (code == KEY_CTRL_EXIT || code == KEY_CTRL_F6 || code == KEY_CTRL_QUIT) return 0;
     }
 }
 

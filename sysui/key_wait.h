@@ -61,6 +61,7 @@ enum KeyControlCode : int32_t {
     KEY_CTRL_ALPHA_NEG = 30070,
     KEY_CTRL_CATALOG = 30100,
     KEY_CTRL_HIDDEN = 32000,
+    KEY_CTRL_QUIT = 30029,
 };
 
 // Number of key indices (0..60).

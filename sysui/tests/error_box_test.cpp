@@ -30,7 +30,7 @@ constexpr int16_t kF6 = 30014;
 constexpr int16_t kAc = 30015;
 constexpr int16_t kLeft = 30020;
 constexpr int16_t kRight = 30021;
-constexpr int16_t kQuit = 30029;
+constexpr int16_t kQuit = KEY_CTRL_QUIT;
 constexpr int16_t kUp = 30018;
 
 // The texts of box lines 1..3 by code, as the calculator shows them; "" stands for a blank line.
