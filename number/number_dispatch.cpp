@@ -13,6 +13,7 @@
 #include "number/exact/exact_recognize.h"
 #include "number/number_checked.h"
 #include "number/number_functions.h"
+#include "number/number_units.h"
 #include "number/number_utils.h"
 #include "sysui/system_state.h"
 
@@ -477,8 +478,10 @@ void number_mod_exp_stored(BcdNumber& out, const BcdNumber& a, const BcdNumber& 
 }
 
 void number_unit_convert_stored(BcdNumber& out, const BcdNumber& x, uint32_t from, uint8_t to) {
-    // Unit conversion is not available yet: it answers as an unknown operation would.
-    static_cast<void>(from);
-    static_cast<void>(to);
-    if (!copy_first_error(out, {&x})) set_stored_error(out, CALC_ERR_MATH);
+    if (copy_first_error(out, {&x})) return;
+    BcdWorkNumber w;
+    number_to_work_a(x, w);
+    // Unit codes are bytes: only the low byte of the wider source code counts.
+    number_unit_convert(to, w, static_cast<uint8_t>(from));
+    number_from_work(w, out);
 }

@@ -138,6 +138,6 @@ void number_round_fix(uint32_t n, BcdNumber& out, const BcdNumber& x);
 // then c.
 void number_mod_exp_stored(BcdNumber& out, const BcdNumber& a, const BcdNumber& b,
                            const BcdNumber& c);
-// out = x converted from the unit code from to the unit code to; an error x is copied. Error 3
-// until unit conversion exists.
+// out = x converted from the unit code from (its low byte) to the unit code to by
+// number_unit_convert; an error x is copied.
 void number_unit_convert_stored(BcdNumber& out, const BcdNumber& x, uint32_t from, uint8_t to);

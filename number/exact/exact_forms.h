@@ -151,9 +151,6 @@ void number_clear_manual_simp();
 
 // --- Fraction shapes and the Simp step ----------------------------------------------------------
 
-// The code of " Can't Simplify": the factor given to Simp does not divide the fraction.
-constexpr uint16_t NUMBER_ERR_CANT_SIMPLIFY = 49;
-
 // Set to 1 when Simp leaves a fraction in lowest terms; its callers clear it before a Simp
 // and read it afterwards. Calculator thread only.
 extern int32_t simp_lowest_terms_flag;

@@ -91,7 +91,7 @@ uint16_t fraction_parts_divide(const BcdWorkNumber& n, FractionParts& parts) {
     if (code != CALC_OK) return code;
     if (number_has_fraction_digits(numerator) != 0 ||
         number_has_fraction_digits(denominator) != 0) {
-        return NUMBER_ERR_CANT_SIMPLIFY;
+        return CALC_ERR_CANT_SIMPLIFY;
     }
     parts.numerator = numerator;
     parts.denominator = denominator;

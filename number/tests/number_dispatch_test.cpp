@@ -682,8 +682,7 @@ TEST_F(NumberDispatch, RoundFix) {
     EXPECT_EQ(text(x), text(num("2.35")));
 }
 
-// Error operands come first, the base before the exponent; unit conversion refuses until it
-// exists.
+// Error operands come first, the base before the exponent.
 TEST_F(NumberDispatch, WrappersPassErrorOperandsFirst) {
     BcdNumber out{};
     number_op65_stored(num("err17"), out, num("err16"));

@@ -207,7 +207,7 @@ TEST_F(ValueTestsTest, SimplifyByFactor) {
         {"0", 1, "2", 0, {"6", "9"}},  // Simp picks the smallest common factor
         {"3", 1, "3", 0, {"4", "6"}},
         {"6", 1, "6", 0, {"2", "3"}},
-        {"5", 0, "0", NUMBER_ERR_CANT_SIMPLIFY, {}},
+        {"5", 0, "0", CALC_ERR_CANT_SIMPLIFY, {}},
         {"2.5", 0, "0", CALC_ERR_NOT_INTEGER, {}},
     };
     for (const Case& c : cases) {
