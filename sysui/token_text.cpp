@@ -1,5 +1,6 @@
 // Token display tables and the conversions of tokens and token strings into display text.
-// The tables are built once from the row lists below; a code without a row shows "@".
+// The tables are built once from the embedded token_texts.tsv; a code without a row shows "@",
+// except the two-byte characters of the 0xE5, 0xE6 and 0xE7 pages, which show themselves.
 #include "sysui/token_text.h"
 
 #include <array>
@@ -8,82 +9,105 @@
 #include "sysui/calc_string.h"
 #include "sysui/status_bar.h"
 
+// The token text file, embedded by the build, and the pool its texts are decoded into.
+extern const uint8_t tok_texts_tsv[];
+extern const uint32_t tok_texts_tsv_size;
+extern uint8_t tok_texts_pool[];
+
 namespace {
-
-struct TokenRow {
-    uint8_t code;
-    const char* text;
-    bool blank;
-};
-
-// One-byte tokens. Printable characters stand for themselves (filled in below); these rows add
-// the commands and the calculator's own signs.
-constexpr TokenRow kOneByteRows[] = {
-    {0x0E, "\x0E", false},     {0x0F, "\x0F", false},  {0x13, "\x13", false},
-    {0x86, "\x86", false},     {0x87, "(-)", false},   {0x89, "+", false},
-    {0x8A, "xnor ", false},    {0x8B, "^2", false},    {0x8C, "(deg)", false},
-    {0x91, "sin ", false},     {0x92, "cos ", false},  {0x93, "tan ", false},
-    {0x95, "log ", false},     {0x96, "Int ", false},  {0x97, "Abs", true},
-    {0x99, "-", false},        {0x9B, "^-1", false},   {0xA6, "Frac ", false},
-    {0xA9, "x", false},        {0xB6, "Intg ", false}, {0xB9, "/", false},
-    {0xC0, "Ans", false},      {0xC1, "Ran#", false},  {0xD1, "Cls", false},
-    {0xD3, "Rnd", false},      {0xD9, "Norm", true},   {0xDA, "Deg", false},
-    {0xDB, "Rad", false},      {0xDC, "Gra", false},   {0xDD, "Eng", false},
-    {0xE0, "Plot", true},      {0xE1, "Line", false},  {0xE2, "Lbl", true},
-    {0xE3, "Fix", true},       {0xE4, "Sci", true},    {0xE8, "Dsz", true},
-    {0xE9, "Isz", true},       {0xEC, "Goto", true},   {0xED, "Prog", true},
-    {0xEE, "Graph Y=", false}, {0xF1, "Locate", true}, {0xF8, "Mcl", false},
-};
-
-constexpr TokenRow k7FRows[] = {
-    {0x00, "Xmin", false},     {0x01, "Xmax", false},       {0x02, "Xscl", false},
-    {0x04, "Ymin", false},     {0x05, "Ymax", false},       {0x06, "Yscl", false},
-    {0x20, "Max(", false},     {0x21, "Det ", false},       {0x22, "Arg ", false},
-    {0x23, "Conjg ", false},   {0x29, "Sigma(", false},     {0x2C, "Min(", false},
-    {0x2D, "Mean(", false},    {0x2E, "Median(", false},    {0x3A, "MOD(", false},
-    {0x41, "Trn", true},       {0x46, "Dim", true},         {0x47, "Fill(", false},
-    {0x49, "Augment(", false}, {0x4A, "List->Mat(", false}, {0x51, "List", true},
-    {0x57, "Seq(", false},     {0x86, "RndFix(", false},    {0x87, "RanInt#(", false},
-    {0x8F, "Getkey", false},
-};
-
-constexpr TokenRow kF7Rows[] = {
-    {0x00, "If", true},         {0x01, "Then", true},     {0x02, "Else", true},
-    {0x03, "IfEnd", false},     {0x04, "For", true},      {0x05, "To", true},
-    {0x06, "Step", true},       {0x07, "Next", false},    {0x08, "While", true},
-    {0x09, "WhileEnd", false},  {0x0A, "Do", false},      {0x0B, "LpWhile", true},
-    {0x0C, "Return", false},    {0x0D, "Break", false},   {0x0E, "Stop", false},
-    {0x10, "Locate", true},     {0x18, "ClrText", false}, {0x19, "ClrGraph", false},
-    {0x20, "DrawGraph", false}, {0x97, "StoV-Win", true}, {0x98, "RclV-Win", true},
-};
-
-constexpr TokenRow kF9Rows[] = {
-    {0x20, "ZoomAuto", false}, {0x21, "Xdot", false},           {0x86, "ChiPD(", false},
-    {0x87, "ChiCD(", false},   {0x97, "InvHypergeoCD(", false}, {0x0B, "Prog", true},
-};
-
-// Units of the 0xE7 page shown with their brackets.
-constexpr TokenRow kE7Rows[] = {
-    {0xB0, "[km]", false},   {0xB2, "[m]", false},  {0xB3, "[cm]", false}, {0xB4, "[mm]", false},
-    {0xC0, "[acre]", false}, {0xC2, "[ha]", false}, {0xD0, "[L]", false},  {0xD1, "[mL]", false},
-    {0xE2, "[kg]", false},   {0xE3, "[g]", false},  {0xE8, "[s]", false},  {0xE9, "[min]", false},
-};
 
 // "@" stands for every code without a token.
 constexpr uint8_t kAt[] = "@";
+// Bits 0-5 of the flags: the width of the text in character cells.
+constexpr uint32_t kWidthMask = 0x3F;
+// Bit 6 of the flags, set for the one-byte codes 0x0C and 0x0D only.
+constexpr uint32_t kFlagLineEnd = 0x40;
 
 struct Tables {
     std::array<TokenEntry, 256> pages[7];
     // The two-byte characters that the 0xE5, 0xE6 and 0xE7 pages show as themselves.
     uint8_t character[3][256][3];
-    // The printable one-byte characters.
-    uint8_t single[256][2];
 };
 
-void fill_rows(std::array<TokenEntry, 256>& page, const TokenRow* rows, size_t count) {
-    for (size_t i = 0; i < count; ++i) {
-        page[rows[i].code] = {reinterpret_cast<const uint8_t*>(rows[i].text),
-                              rows[i].blank ? TOKEN_FLAG_BLANK : 0u};
+int page_index(uint32_t page) {
+    switch (page) {
+        case 0:
+            return 0;
+        case 0x7F:
+            return 1;
+        case 0xF7:
+            return 2;
+        case 0xF9:
+            return 3;
+        case 0xE5:
+            return 4;
+        case 0xE6:
+            return 5;
+        case 0xE7:
+            return 6;
+        default:
+            return -1;
+    }
+}
+
+int hex_digit(uint8_t c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// Reads a hexadecimal or decimal number of a field that ends at a tab, a line end or the end.
+uint32_t read_number(const uint8_t*& p, const uint8_t* end, uint32_t base) {
+    uint32_t value = 0;
+    while (p < end && *p != '\t' && *p != '\n' && *p != '\r') {
+        const int digit = hex_digit(*p);
+        if (digit >= 0 && static_cast<uint32_t>(digit) < base) {
+            value = value * base + static_cast<uint32_t>(digit);
+        }
+        ++p;
+    }
+    return value;
+}
+
+// Enters the rows of the token text file into the tables: "code<TAB>text<TAB>blank<TAB>width"
+// per line, the text with \xHH escapes; lines starting with '#' are comments. Each text is
+// decoded into the pool with its terminator.
+void enter_rows(Tables& t) {
+    const uint8_t* p = tok_texts_tsv;
+    const uint8_t* const end = tok_texts_tsv + tok_texts_tsv_size;
+    uint8_t* pool = tok_texts_pool;
+    while (p < end) {
+        const uint8_t* line_end =
+            static_cast<const uint8_t*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+        if (line_end == nullptr) line_end = end;
+        if (*p != '#' && *p != '\n' && *p != '\r') {
+            const uint32_t code = read_number(p, line_end, 16);
+            uint8_t* const text = pool;
+            if (p < line_end) ++p;  // the tab after the code
+            while (p < line_end && *p != '\t') {
+                if (p[0] == '\\' && line_end - p >= 4 && p[1] == 'x' && hex_digit(p[2]) >= 0 &&
+                    hex_digit(p[3]) >= 0) {
+                    *pool++ = static_cast<uint8_t>(hex_digit(p[2]) << 4 | hex_digit(p[3]));
+                    p += 4;
+                } else {
+                    *pool++ = *p++;
+                }
+            }
+            *pool++ = 0;
+            if (p < line_end) ++p;
+            const uint32_t blank = read_number(p, line_end, 10);
+            if (p < line_end) ++p;
+            const uint32_t width = read_number(p, line_end, 10);
+            const int page = page_index(code > 0xFF ? code >> 8 : 0);
+            if (page >= 0 && code <= 0xFFFF) {
+                uint32_t flags = width & kWidthMask;
+                if (blank != 0) flags |= TOKEN_FLAG_BLANK;
+                if (code == 0x0C || code == 0x0D) flags |= kFlagLineEnd;
+                t.pages[page][code & 0xFF] = {text, flags};
+            }
+        }
+        p = line_end + 1;
     }
 }
 
@@ -91,16 +115,8 @@ const Tables& tables() {
     static const Tables built = [] {
         Tables t{};
         for (auto& page : t.pages) {
-            page.fill({kAt, 0});
+            page.fill({kAt, 1});
         }
-        for (int c = 0x20; c < 0x7F; ++c) {
-            t.single[c][0] = static_cast<uint8_t>(c);
-            t.pages[0][c] = {t.single[c], 0};
-        }
-        fill_rows(t.pages[0], kOneByteRows, std::size(kOneByteRows));
-        fill_rows(t.pages[1], k7FRows, std::size(k7FRows));
-        fill_rows(t.pages[2], kF7Rows, std::size(kF7Rows));
-        fill_rows(t.pages[3], kF9Rows, std::size(kF9Rows));
         const uint8_t leads[3] = {0xE5, 0xE6, 0xE7};
         for (int p = 0; p < 3; ++p) {
             for (int c = 0x01; c < 0x100; ++c) {
@@ -108,11 +124,12 @@ const Tables& tables() {
                 t.character[p][c][1] = static_cast<uint8_t>(c);
                 // The characters of these pages lie at 0x40 and above.
                 if (c >= 0x40) {
-                    t.pages[4 + p][c] = {t.character[p][c], 0};
+                    t.pages[4 + p][c] = {t.character[p][c], 1};
                 }
             }
         }
-        fill_rows(t.pages[6], kE7Rows, std::size(kE7Rows));
+        // The named tokens, entered last, take the place of the characters at their codes.
+        enter_rows(t);
         return t;
     }();
     return built;
@@ -142,25 +159,8 @@ const uint8_t* next_token(const uint8_t* p, uint32_t* code) {
 }  // namespace
 
 const TokenEntry* tok_table(uint32_t page) {
-    const Tables& t = tables();
-    switch (page) {
-        case 0:
-            return t.pages[0].data();
-        case 0x7F:
-            return t.pages[1].data();
-        case 0xF7:
-            return t.pages[2].data();
-        case 0xF9:
-            return t.pages[3].data();
-        case 0xE5:
-            return t.pages[4].data();
-        case 0xE6:
-            return t.pages[5].data();
-        case 0xE7:
-            return t.pages[6].data();
-        default:
-            return nullptr;
-    }
+    const int index = page_index(page);
+    return index < 0 ? nullptr : tables().pages[index].data();
 }
 
 uint8_t* tok_text(uint8_t* out, uint32_t token) {

@@ -7,8 +7,9 @@
 #include <cstdint>
 
 // One table row. The text is a host pointer into constant program data (never stored in main
-// memory or in a file). Bit 7 of flags: a blank follows the text when it is displayed; the other
-// bits are not read by the display routines.
+// memory or in a file). Bit 7 of flags: a blank follows the text when it is displayed; bits 0-5:
+// the width of the text in character cells; bit 6: set for the one-byte codes 0x0C and 0x0D only.
+// The display routines read bit 7 alone.
 struct TokenEntry {
     const uint8_t* text;
     uint32_t flags;

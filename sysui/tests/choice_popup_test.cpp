@@ -357,7 +357,7 @@ TEST_F(ChoicePopupNumbered, EntryTextsFitTheirRoom) {
 }
 
 TEST_F(ChoicePopupNumbered, PickPadFormDrawsTokenNamesWithoutTitle) {
-    const uint16_t pad[] = {0xE7C0, 0xE7C2, 0xE7D0};  // "[acre]", "[ha]", "[L]"
+    const uint16_t pad[] = {0xE7C0, 0xE7C2, 0xE7D1};  // "[acre]", "[ha]", "[L]"
     const PopupRect rect = {27, 9, 357, 177};
     disp_fill_content(COLOR_WHITE);
     popup_numbered_list_draw(&rect, pad, 3, nullptr, 1, 2, 4);

@@ -59,7 +59,7 @@ TEST_F(TokenText, KnownTokensShowTheirTextAndBlank) {
 
 TEST_F(TokenText, CodesWithoutTokenShowAtAndOtherPagesLeaveOutAlone) {
     EXPECT_EQ(text_of(0x00), "@");
-    EXPECT_EQ(text_of(0x7FFE), "@");
+    EXPECT_EQ(text_of(0x7F03), "@");
     EXPECT_EQ(text_of(0xE500), "@");
     for (uint32_t code : {0x1234u, 0x8000u, 0xFFFFu, 0x17F00u}) {
         uint8_t out[TOKEN_TEXT_BUFFER] = {'k', 'e', 'p', 't', 0};
@@ -96,7 +96,7 @@ TEST_F(TokenText, ExaminationModeHidesRestrictedTokens) {
     EXPECT_EQ(text_of(0xE7C2), "@");
     // Types 0, 1 and 3 leave commands alone.
     exam_variant = 1;
-    EXPECT_EQ(text_of(0x7F57), "Seq(");
+    EXPECT_EQ(text_of(0x7F57), "\xE6\x9E");  // Conv, the conversion arrow
     EXPECT_EQ(text_of(0xE7C0), "[acre]");
     exam_state = 0;
     exam_variant = 2;
@@ -162,6 +162,98 @@ TEST_F(TokenText, FitAppendsWholeTokensBelowTheWidth) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(fit(c.start, c.tokens, c.n), c.text) << c.n;
+    }
+}
+
+TEST_F(TokenText, EveryGroupHasItsNamedCodesAndBlanks) {
+    // Codes with a display text of their own, and those whose text is followed by a blank. On
+    // the one-byte page the code 0x40 is the "@" sign itself; on the 0xE7 page the named codes
+    // are the ones that do not show their two-byte character.
+    struct Case {
+        uint32_t page;
+        int named;
+        int blanks;
+    };
+    const Case cases[] = {
+        {0x00, 241, 31}, {0x7F, 202, 32}, {0xF7, 192, 72}, {0xF9, 157, 33}, {0xE7, 106, 0},
+    };
+    for (const Case& c : cases) {
+        const TokenEntry* table = tok_table(c.page);
+        int named = 0;
+        int blanks = 0;
+        for (int i = 0; i < 256; ++i) {
+            const std::string text = reinterpret_cast<const char*>(table[i].text);
+            const std::string character = {static_cast<char>(c.page), static_cast<char>(i)};
+            const bool filler = text == "@" && !(c.page == 0 && i == 0x40);
+            if (!filler && (c.page != 0xE7 || text != character)) ++named;
+            if ((table[i].flags & TOKEN_FLAG_BLANK) != 0) ++blanks;
+        }
+        EXPECT_EQ(named, c.named) << std::hex << c.page;
+        EXPECT_EQ(blanks, c.blanks) << std::hex << c.page;
+    }
+}
+
+TEST_F(TokenText, GroupsShowTheirDisplayTexts) {
+    struct Case {
+        uint32_t token;
+        const char* text;  // with the blank that bit 7 adds
+    };
+    const Case cases[] = {
+        {0x81, "sin "},
+        {0x04, "\xE6K"},
+        {0x0E, "\xE6\x91"},
+        {0x14, "f\xE5\xD1"},
+        {0x20, " "},      // the blank character itself, no blank added
+        {0x40, "@"},      // the at sign is a character of its own
+        {0xC1, "Ran# "},  // a text that holds its blank
+        {0xFE, "t("},
+        {0x7F08, "T\xE6Gmin"},
+        {0x7F1C, "Variance_\xE6Q\xE5\xC2("},
+        {0x7F29, "\xE5Q("},
+        {0x7F2C, "Seq("},
+        {0x7F52,
+         "\xE5"
+         "CList "},
+        {0xF705, " To "},
+        {0xF71A, "ClrList "},
+        {0xF748,
+         "ExpReg(a\xE6\xAA"
+         "e^bx) "},
+        {0xF901,
+         "\xE6\x9E"
+         "Dec"},
+        {0xF92E, "Graph X\x12"},
+        {0xF9FE, "tUp"},
+        {0xE5E4, "\xE5\xE4"},
+        {0xE70C,
+         "[\x9C"
+         "C]"},
+        {0xE7BF, "[n mile]"},
+        {0xE7D1, "[L]"},
+        {0xE7FB, "[kcal\xE7I\xE7T]"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(text_of(c.token), c.text) << std::hex << c.token;
+    }
+}
+
+TEST_F(TokenText, FlagsHoldTheWidthInCells) {
+    struct Case {
+        uint32_t token;
+        uint32_t width;
+    };
+    // The width is the character count, apart from the codes whose cells differ from it.
+    const Case cases[] = {
+        {0x81, 3},    {0x7F00, 4}, {0xF901, 4}, {0xE7C0, 6}, {0x8D, 3},   {0x7F1B, 10}, {0x7F57, 2},
+        {0xF748, 15}, {0xF937, 9}, {0xE5E4, 2}, {0xE701, 5}, {0xE70C, 5}, {0xE7FB, 10},
+    };
+    for (const Case& c : cases) {
+        const uint32_t page = c.token > 0xFF ? c.token >> 8 : 0;
+        EXPECT_EQ(tok_table(page)[c.token & 0xFF].flags & 0x3F, c.width) << std::hex << c.token;
+    }
+    // Bit 6 marks the two codes 0x0C and 0x0D alone.
+    for (int i = 0; i < 256; ++i) {
+        EXPECT_EQ((tok_table(0)[i].flags & 0x40) != 0, i == 0x0C || i == 0x0D) << i;
     }
 }
 
