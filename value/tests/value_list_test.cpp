@@ -17,30 +17,15 @@
 #include "storage/block_slots.h"
 #include "sysui/heap.h"
 #include "sysui/system_state.h"
+#include "value/tests/value_test_support.h"
 
 namespace {
 
-CalcValue num(const char* text) {
-    BcdWorkNumber w;
-    number_from_text(text, w);
-    BcdNumber n;
-    number_from_work(w, n);
-    CalcValue v{};
-    std::memcpy(v.bytes, n.bytes, 12);
-    return v;
-}
-
-CalcValue cplx(const char* re, const char* im) {
-    CalcValue v{};
-    value_join_complex(value_real_part(num(re)), value_real_part(num(im)), v);
-    return v;
-}
-
-CalcValue err(uint16_t code) {
-    CalcValue v{};
-    value_set_error(v, code);
-    return v;
-}
+using valuetest::cplx;
+using valuetest::element;
+using valuetest::err;
+using valuetest::num;
+using valuetest::same_number;
 
 // A list in a new temporary block; complex storage when asked for or when an element is
 // complex.
@@ -88,37 +73,6 @@ CalcValue main_list(std::initializer_list<CalcValue> elements, bool complex_stor
 
 std::vector<uint8_t> main_bytes(size_t size) {
     return {mcs_main_area() + kMainOffset, mcs_main_area() + kMainOffset + size};
-}
-
-CalcValue element(const CalcValue& l, size_t i) {
-    const ValueRef ref = value_ref(l);
-    const uint8_t* data = mcs_handle_data(ref.handle);
-    CalcValue e{};
-    std::memcpy(e.bytes, data + i * 12, 12);
-    if ((ref.mark & 0x80) != 0 && (e.bytes[0] & 0x80) != 0) {
-        std::memcpy(e.bytes + 12, data + (ref.count + i) * 12, 12);
-    }
-    return e;
-}
-
-::testing::AssertionResult same_number(const CalcValue& actual, const CalcValue& expected) {
-    if (value_kind(actual) != VALUE_KIND_NUMBER) {
-        return ::testing::AssertionFailure() << "not a number: kind " << value_kind(actual)
-                                             << " error " << int(value_error_code(actual));
-    }
-    const bool complex = (actual.bytes[0] & 0x80) != 0;
-    if (complex != ((expected.bytes[0] & 0x80) != 0)) {
-        return ::testing::AssertionFailure() << "complex flag " << complex;
-    }
-    CplxPair a;
-    CplxPair e;
-    value_split_complex(actual, a);
-    value_split_complex(expected, e);
-    if (number_compare_stored(a.re, e.re) != CMP_EQUAL ||
-        number_compare_stored(a.im, e.im) != CMP_EQUAL) {
-        return ::testing::AssertionFailure() << "parts differ";
-    }
-    return ::testing::AssertionSuccess();
 }
 
 // A list of the expected elements with the expected storage mark, in a block of exactly the
