@@ -853,3 +853,29 @@ uint8_t mcs_store_block(uint32_t head_length, int kind, const char* name, McsHan
     mcs_block_free(handle);
     return rc;
 }
+
+uint8_t mcs_delete_unknown_kinds(const char* folder) {
+    McsFolderEntry* entry = nullptr;
+    const uint8_t rc = core(mcs_folder_find(folder, &entry, nullptr));
+    if (rc != MCS_OK) {
+        return rc;
+    }
+    if (entry->count == 0) {
+        return MCS_OK;
+    }
+    uint32_t index = 0;
+    while (index < entry->count) {
+        const McsDirEntry& item = dir_entry(entry, index);
+        if (mcs_type_byte_to_kind(item.type) != MCS_KIND_NONE) {
+            ++index;
+            continue;
+        }
+        char name[9];
+        key_to_text(item.key, name);
+        if (core(mcs_item_delete(folder, name)) != MCS_OK) {
+            ++index;  // locked or in use: it stays
+        }
+    }
+    mcs_current_clear();
+    return MCS_OK;
+}

@@ -162,6 +162,10 @@ uint8_t mcs_delete_by_kind(int kind, const char* name);
 uint8_t mcs_delete_in_folder(const char* folder, const char* name);
 // Deletes every item of the folder; MCS_ERR_FOLDER_EMPTY when it holds none.
 uint8_t mcs_clear_folder(const char* folder);
+// Deletes every item of the folder whose type byte maps to no kind (work items an interrupted
+// application left behind); when the folder holds items, also forgets the current item.
+// Answers MCS_OK, or the folder lookup's error.
+uint8_t mcs_delete_unknown_kinds(const char* folder);
 
 // --- Main memory as a whole and blocks ------------------------------------------------------
 

@@ -188,6 +188,36 @@ int err_raise(int32_t code) {
     return err_box(code, 1);
 }
 
+int exam_mode_box(int own_popup) {
+    constexpr int32_t kMsgExamMode = 2270;
+    const SavedScreenState saved = enter_box();
+    int opened = 0;
+    if (own_popup != 0) {
+        opened = popup_open(kErrorBoxSize);
+    } else {
+        popup_frame_draw(POPUP_X1, popup_top_row[kErrorBoxSize], POPUP_X2,
+                         popup_bottom_row[kErrorBoxSize]);
+    }
+    text_cursor_hide();
+    popup_print_msg(kMsgExamMode, kErrorBoxSize, 1, 2);
+    popup_print_msg(ERR_MSG_PRESS_EXIT, kErrorBoxSize, 1, 4);
+    for (;;) {
+        KeyCode code = 0;
+        if (key_wait(&code) == 1) continue;
+        if (code == KEY_CTRL_EXIT || code == KEY_CTRL_AC || code == KEY_CTRL_QUIT) break;
+    }
+    leave_box(saved);
+    if (opened != 0) popup_close();
+    return 0;
+}
+
+int exam_stack_check(int force) {
+    // The popup save stack keeps the covered area in static buffers, so the box needs no room
+    // on the caller's stack and is never skipped for want of it.
+    if (exam_box != nullptr) return exam_box(force);
+    return exam_mode_box(1);
+}
+
 int err_print_table_lines(int32_t code) {
     const ErrorCodeEntry* e = err_find_code(code);
     if (e == nullptr) return 0;

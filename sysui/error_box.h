@@ -74,6 +74,15 @@ int err_wait_exit_key();
 using ErrExamBox = int (*)(int mode);
 void err_set_exam_box(ErrExamBox box);
 
+// The "Examination Mode" box: message 2270 on line 2 and "   Press:[EXIT]  " on line 4 of a
+// size-4 popup, closed by EXIT, AC or QUIT. own_popup 1 opens and closes the popup (the save
+// stack keeps the screen beneath); 0 draws only the frame and the caller restores the screen.
+// Always 0.
+int exam_mode_box(int own_popup);
+// The refusal box of examination mode: the registered examination-mode box with the flag when
+// there is one, otherwise exam_mode_box (1). Always 0.
+int exam_stack_check(int force);
+
 // ---- WARNING and ATTENTION boxes ---------------------------------------------------------------
 
 // kind for err_warning_box.

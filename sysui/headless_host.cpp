@@ -1,6 +1,8 @@
 // The headless host: display copy, message log, key script and simulated clock.
 #include "sysui/headless_host.h"
 
+#include <chrono>
+
 #include <algorithm>
 #include <system_error>
 
@@ -140,19 +142,43 @@ void HeadlessHost::set_key_sink(HeadlessKeySink sink) {
 }
 
 void HeadlessHost::script_keys(const std::vector<ScriptedKey>& keys) {
+    std::lock_guard<std::mutex> lock(mutex_);
     script_.insert(script_.end(), keys.begin(), keys.end());
 }
 
 size_t HeadlessHost::scripted_keys_left() const {
+    std::lock_guard<std::mutex> lock(mutex_);
     return script_.size();
+}
+
+uint64_t HeadlessHost::idle_count() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return idle_count_;
+}
+
+bool HeadlessHost::wait_idle_after(uint64_t after, uint32_t timeout_ms) const {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return idle_changed_.wait_for(lock, std::chrono::milliseconds(timeout_ms),
+                                  [&] { return idle_count_ > after; });
 }
 
 void HeadlessHost::key_queue_empty() {
     note(HostMessage{HOST_MSG_KEY_QUEUE_EMPTY, {0, 0, 0, 0}});
-    if (key_sink_ == nullptr || script_.empty()) return;
-    const ScriptedKey key = script_.front();
+    ScriptedKey key{};
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (key_sink_ == nullptr || script_.empty()) {
+            ++idle_count_;
+            idle_changed_.notify_all();
+            return;
+        }
+        key = script_.front();
+    }
     // A full queue keeps the key for the next report.
-    if (key_sink_(key.column, key.row, key.code) == 1) script_.pop_front();
+    if (key_sink_(key.column, key.row, key.code) == 1) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        script_.pop_front();
+    }
 }
 
 void HeadlessHost::key_taken(int32_t column, int32_t row) {
@@ -233,6 +259,7 @@ int64_t HeadlessHost::calendar_time_s() {
 
 void HeadlessHost::sleep_ms(uint32_t ms) {
     advance_clock(ms);
+    if (real_sleep_.load()) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 // ---- Debug output ----------------------------------------------------------------------------

@@ -82,6 +82,14 @@ class HeadlessHost final : public CalcHost {
     // Adds keys to the end of the script.
     void script_keys(const std::vector<ScriptedKey>& keys);
     size_t scripted_keys_left() const;
+    // Times the key wait found the queue empty with no scripted key left to hand over: the
+    // calculator is idle, waiting for the user. Any thread.
+    uint64_t idle_count() const;
+    // Waits until idle_count() exceeds after; false when timeout_ms of real time pass first.
+    bool wait_idle_after(uint64_t after, uint32_t timeout_ms) const;
+    // true: sleep_ms also sleeps for real (a calculator running on a thread of its own then
+    // polls its key queue at the real pace instead of spinning). false by default.
+    void real_sleep(bool on) { real_sleep_ = on; }
     // The positions reported with HOST_MSG_KEY_TAKEN, oldest first.
     const std::vector<ScriptedKey>& keys_taken() const { return keys_taken_; }
 
@@ -107,6 +115,12 @@ class HeadlessHost final : public CalcHost {
     // loaded or saved.
     void use_backup_root(bool backup);
 
+    // -- Saved state --
+    // What saved_language answers (-1 by default) and what restore_saved_state runs (nothing
+    // by default; a test can put a damaged main memory in place with it).
+    void set_saved_language(int32_t language) { saved_language_ = language; }
+    void set_restore_hook(void (*hook)()) { restore_hook_ = hook; }
+
     // -- CalcHost --
     void message_pending() override;
     void lcd_refresh_all() override;
@@ -123,8 +137,18 @@ class HeadlessHost final : public CalcHost {
     void debug_output(const char* text) override;
     std::filesystem::path user_folder() override;
     std::filesystem::path storage_root() override;
+    int32_t saved_language() override { return saved_language_; }
+    void restore_saved_state() override {
+        if (restore_hook_ != nullptr) restore_hook_();
+    }
 
   private:
+    int32_t saved_language_ = -1;
+    std::atomic<bool> real_sleep_{false};
+    uint64_t idle_count_ = 0;  // guarded by mutex_
+    mutable std::condition_variable idle_changed_;
+    void (*restore_hook_)() = nullptr;
+
     struct Timer {
         uint32_t interval;
         uint64_t due;

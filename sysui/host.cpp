@@ -331,6 +331,16 @@ std::filesystem::path host_user_folder() {
     return call.host() != nullptr ? call.host()->user_folder() : std::filesystem::path{};
 }
 
+int32_t host_saved_language() {
+    const HostCall call;
+    return call.host() != nullptr ? call.host()->saved_language() : -1;
+}
+
+void host_restore_saved_state() {
+    const HostCall call;
+    if (call.host() != nullptr) call.host()->restore_saved_state();
+}
+
 std::filesystem::path host_storage_root() {
     const HostCall call;
     return call.host() != nullptr ? call.host()->storage_root() : std::filesystem::path{};

@@ -159,6 +159,18 @@ class CalcHost {
     // user_folder()/"BackupUserData" while the host loads or saves the main-memory image.
     // Created when missing; an empty path when there is none.
     virtual std::filesystem::path storage_root() = 0;
+
+    // -- Saved state at start --
+    // Both are called on the calculator thread during its start (app_system_load), may block
+    // for file-system work and must not send messages. A host without saved state keeps the
+    // defaults.
+
+    // The message language stored by the last run ("Lang" of the settings file), or -1.
+    virtual int32_t saved_language() { return -1; }
+    // Restores main memory from the last run's image, and the rest of the settings file, over
+    // the freshly reset main memory and settings. Whatever it restores is checked afterwards:
+    // a damaged main memory is reset with a notice.
+    virtual void restore_saved_state() {}
 };
 
 // ---- Attaching and serving (host side) --------------------------------------------------------
@@ -197,6 +209,10 @@ void host_sleep_ms(uint32_t ms);
 std::filesystem::path host_user_folder();
 std::filesystem::path host_storage_root();
 bool host_timer_set(int32_t window_timer_id, uint32_t interval_ms);
+// The host's saved state (CalcHost::saved_language, restore_saved_state); without a host -1
+// and nothing.
+int32_t host_saved_language();
+void host_restore_saved_state();
 void host_timer_kill(int32_t window_timer_id);
 
 // Writes a calculator text to the host's debug output: at most 1,023 bytes of it, with the

@@ -111,55 +111,90 @@ int key_queue_host_put(int32_t column, int32_t row, int16_t code) {
     return key_queue_put(&column, &row, code, remember);
 }
 
-int key_queue_get(int32_t* column, int32_t* row, int16_t* code) {
-    for (;;) {
-        // CALL SITE (application manager): while its restart-reason byte is 0, set the restart
-        // point of the current application level here and hand what it answers to
-        // app_restart_dispatch. Not built yet.
-        host_sleep_ms(POLL_MS);
-        int32_t last_column = 0;
-        int32_t last_row = 0;
-        bool empty = false;
-        {
-            std::lock_guard<std::mutex> lock(queue_mutex);
-            empty = queue.count == 0;
-            last_column = queue.last_column;
-            last_row = queue.last_row;
-        }
-        // Reported outside the lock: the host may put a key from its handler.
-        if (empty) host_report_key_queue_empty(last_column, last_row);
+namespace {
 
-        bool delivered = false;
-        while (!delivered) {
-            host_sleep_ms(POLL_MS);
-            if (count_locked() < 1) continue;
-            {
-                QueueHold hold;
-                *column = queue.column[0];
-                *row = queue.row[0];
-                *code = queue.code[0];
-                for (int32_t i = 1; i < queue.count; ++i) {
-                    queue.column[i - 1] = queue.column[i];
-                    queue.row[i - 1] = queue.row[i];
-                    queue.code[i - 1] = queue.code[i];
-                }
-                --queue.count;
-                if (is_pseudo_key(*column, *row)) {
-                    queue.pseudo_state = KEY_PSEUDO_TAKEN;
-                    *column = 0;
-                    *row = 0;
-                    continue;
-                }
-            }
-            delivered = true;
+KeyWaitHooks wait_hooks{};
+
+struct TakenKey {
+    int32_t column;
+    int32_t row;
+    int16_t code;
+};
+
+// One wait: reports an empty queue, then polls until a key is queued, and takes it.
+void wait_and_take(void* context) {
+    TakenKey& taken = *static_cast<TakenKey*>(context);
+    host_sleep_ms(POLL_MS);
+    int32_t last_column = 0;
+    int32_t last_row = 0;
+    bool empty = false;
+    {
+        std::lock_guard<std::mutex> lock(queue_mutex);
+        empty = queue.count == 0;
+        last_column = queue.last_column;
+        last_row = queue.last_row;
+    }
+    // Reported outside the lock: the host may put a key from its handler.
+    if (empty) host_report_key_queue_empty(last_column, last_row);
+
+    for (;;) {
+        if (wait_hooks.poll != nullptr) wait_hooks.poll();
+        host_sleep_ms(POLL_MS);
+        if (count_locked() < 1) continue;
+        QueueHold hold;
+        taken.column = queue.column[0];
+        taken.row = queue.row[0];
+        taken.code = queue.code[0];
+        for (int32_t i = 1; i < queue.count; ++i) {
+            queue.column[i - 1] = queue.column[i];
+            queue.row[i - 1] = queue.row[i];
+            queue.code[i - 1] = queue.code[i];
         }
+        --queue.count;
+        if (!is_pseudo_key(taken.column, taken.row)) return;
+        queue.pseudo_state = KEY_PSEUDO_TAKEN;
+    }
+}
+
+}  // namespace
+
+const KeyWaitHooks& key_queue_hooks() {
+    return wait_hooks;
+}
+
+void key_queue_set_hooks(const KeyWaitHooks* hooks) {
+    wait_hooks = hooks != nullptr ? *hooks : KeyWaitHooks{};
+}
+
+namespace {
+
+// Takes keys until one is not consumed by the launcher (MENU is consumed there).
+void take_for_caller(void* context) {
+    TakenKey& taken = *static_cast<TakenKey*>(context);
+    for (;;) {
+        wait_and_take(&taken);
         // CALL SITE (developer tools): when the key log is recording, keylog_log_key(column,
         // row). Not built yet.
-        // CALL SITE (application manager): app_menu_key(column, row) sees every key first; an
-        // answer of 0 means it consumed the key (MENU) and the wait starts again. Not built
-        // yet, so every key is delivered.
-        return 0;
+        if (wait_hooks.menu_key == nullptr || wait_hooks.menu_key(&taken.column, &taken.row) != 0) {
+            return;
+        }
     }
+}
+
+}  // namespace
+
+int key_queue_get(int32_t* column, int32_t* row, int16_t* code) {
+    TakenKey taken{};
+    // The launcher keeps its key-wait resume point around the whole wait, MENU included.
+    if (wait_hooks.run_in_wait_point != nullptr) {
+        wait_hooks.run_in_wait_point(take_for_caller, &taken);
+    } else {
+        take_for_caller(&taken);
+    }
+    *column = taken.column;
+    *row = taken.row;
+    *code = taken.code;
+    return 0;
 }
 
 void key_queue_clear() {

@@ -82,6 +82,28 @@ int key_queue_host_put(int32_t column, int32_t row, int16_t code);
 // with host_sleep_ms(10). Pseudo keys are dropped here (handshake state 2).
 int key_queue_get(int32_t* column, int32_t* row, int16_t* code);
 
+// What the application manager adds to every key wait; installed at the calculator's start,
+// absent when sysui runs alone (tests). Each may leave by a restart jump instead of returning.
+struct KeyWaitHooks {
+    // Runs body(context) inside the key-wait resume point of the running application level.
+    void (*run_in_wait_point)(void (*body)(void*), void* context);
+    // Sees every key taken first: 0 when it consumed the key (MENU), 1 to deliver it.
+    int (*menu_key)(int32_t* column, int32_t* row);
+    // Called at each poll of an empty queue (the calculator's stop request leaves from here).
+    void (*poll)();
+    // 1 while the main menu shows (EXIT then belongs to the menu, not to the function keys).
+    int (*in_main_menu)();
+    // 1 when the running application's folder name is name.
+    int (*current_is)(const char* name);
+    // Rewrites a main-menu icon position into the key that selects it (mode 0); answers 1 when
+    // that key needs ALPHA, 0 when not, -1 when the position names no application.
+    int (*translate_app_key)(int32_t* column, int32_t* row, int mode);
+};
+// The hooks installed (all null when none).
+const KeyWaitHooks& key_queue_hooks();
+// Installs the hooks (copied); null removes them.
+void key_queue_set_hooks(const KeyWaitHooks* hooks);
+
 // Throws away every queued key (count 0), holding the queue like a take. Calculator thread:
 // the busy polls call it.
 void key_queue_clear();

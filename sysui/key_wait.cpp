@@ -301,8 +301,9 @@ void run_menu_keys(KeyCode* code, int* kind, int options) {
     } else if (c == KEY_CTRL_CLIP) {
         if ((key_mask & KEY_MASK_CLIP) == 0 && text_cursor_shown()) fkey_open_clip_menu();
     } else if (c == KEY_CTRL_EXIT) {
-        // CALL SITE (application manager): EXIT acts on the menus only outside the main menu.
-        // Not built yet: every wait counts as outside it.
+        // EXIT acts on the menus only outside the main menu.
+        const KeyWaitHooks& hooks = key_queue_hooks();
+        if (hooks.in_main_menu != nullptr && hooks.in_main_menu() != 0) return;
         const int32_t popped = fkey_pop_submenu();
         if (popped != 0 && popped != FKEY_STACK_END && popped != FKEY_LEVEL_MARKER) *code = 0;
     }
@@ -324,9 +325,10 @@ void follow_state_with_menus(KeyCode code) {
             fkey_open_shift_menu();
         }
     } else if (current == FKEY_SHIFT_FIRST) {
-        // CALL SITE (application manager): the SHIFT menu stays for code 32 while the running
-        // application's folder is "@GEOM". Not built yet: it is always popped.
-        fkey_pop_menu();
+        // Geometry keeps the SHIFT menu for code 32.
+        const KeyWaitHooks& hooks = key_queue_hooks();
+        const bool keep = code == 32 && hooks.current_is != nullptr && hooks.current_is("@GEOM");
+        if (!keep) fkey_pop_menu();
     }
     current = fkey_effective_menu();
     if (is_alpha_state(state)) {
@@ -479,10 +481,14 @@ int key_wait_ex(KeyCode* code, int options, uint8_t* flag, int reserved, int alp
         int16_t queued = 0;
         key_queue_get(&column, &row, &queued);
         if (row > ROWS || column > ROWS) {
-            // CALL SITE (application manager): app_menu_grid_move(column, row, 0) rewrites a
-            // main-menu icon into the key that selects it; an answer of 1 (an icon chosen by a
-            // letter) sets the state byte to ALPHA when it is not 4. Not built yet: such
-            // positions are dropped below.
+            // A main-menu icon becomes the key that selects it; an icon chosen by a letter
+            // needs the ALPHA state.
+            const KeyWaitHooks& hooks = key_queue_hooks();
+            if (hooks.translate_app_key != nullptr &&
+                hooks.translate_app_key(&column, &row, 0) == 1 &&
+                shift_state_byte() != KEY_STATE_ALPHA) {
+                set_state(KEY_STATE_ALPHA);
+            }
         }
         if (row < -4 || row > ROWS || column < -4 || column > COLUMNS) continue;
         if (flag != nullptr) *flag = 0;

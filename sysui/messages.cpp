@@ -2,6 +2,7 @@
 // use), the seven message-language records, the three built-in label-set records, the current
 // choices with their use counters, and the reader of language files (.jl3).
 #include "sysui/messages.h"
+#include "sysui/system_state.h"
 
 #include <algorithm>
 #include <array>
@@ -168,7 +169,6 @@ struct MsgState {
     std::array<uint32_t, MSG_LABEL_USE_COUNTS> label_use_counts{};
 };
 MsgState state;
-std::atomic<int32_t> regional_model{0};
 
 void clear_file_choice(MsgFileChoice& choice) {
     std::memset(choice.name, 0, sizeof choice.name);
@@ -326,15 +326,15 @@ FileName file_name{};
 // ---- Selection ---------------------------------------------------------------------------------
 
 void msg_set_regional_model(int32_t model) {
-    regional_model.store(model);
+    model_region.store(model);
 }
 
 int32_t msg_regional_model() {
-    return regional_model.load();
+    return model_region.load();
 }
 
 void msg_init_default_language() {
-    const int32_t model = regional_model.load();
+    const int32_t model = model_region.load();
     const int32_t index = model == MSG_REGION_CHINA    ? MSG_LANG_CHINESE
                           : model == MSG_REGION_FRANCE ? MSG_LANG_FRENCH
                                                        : MSG_LANG_ENGLISH;
@@ -350,7 +350,7 @@ int msg_select_language(int32_t index) {
 }
 
 void msg_init_default_label_set() {
-    const int32_t model = regional_model.load();
+    const int32_t model = model_region.load();
     msg_select_label_set(model == MSG_REGION_CHINA ? 1 : model == MSG_REGION_FRANCE ? 2 : 0);
     clear_file_choice(state.label_file);
 }
@@ -709,7 +709,7 @@ void msg_reset() {
     clear_file_choice(state.language_file);
     clear_file_choice(state.label_file);
     msg_use_counts_clear();
-    regional_model.store(0);
+    model_region.store(0);
     label_source.store(nullptr);
     file_picture.fill(0);
     file_name = FileName{};

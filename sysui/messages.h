@@ -121,9 +121,7 @@ static_assert(sizeof(MsgFileChoice) == 12);
 MsgFileChoice& msg_language_file_choice();
 MsgFileChoice& msg_label_file_choice();
 
-// The regional model word (0 general, 1 North America, 2 France, 3 China). The desktop shell
-// sets it on the window thread before the calculator starts; read at the default selections.
-// Kept here until the application manager that owns it exists.
+// The regional model word (model_region in system_state.h), read at the default selections.
 void msg_set_regional_model(int32_t model);
 int32_t msg_regional_model();
 

@@ -41,6 +41,7 @@ SystemState system_state = initial_state();
 
 std::atomic<uint32_t> exam_state{0};
 std::atomic<uint32_t> exam_variant{0};
+std::atomic<int32_t> model_region{MODEL_GENERAL};
 
 uint8_t system_state_setup_default(int n) {
     if (n == SETUP_EXAM_NL_BYTE) {

@@ -50,6 +50,16 @@ extern std::atomic<uint32_t> exam_state;
 // Which variant of examination mode is active; 2 keeps exact results off.
 extern std::atomic<uint32_t> exam_variant;
 
+// The regional model (ModelRegionCode). Written by the shell's model menu on the window thread,
+// read on the calculator thread (the main menu's table, the default language).
+enum ModelRegionCode : int32_t {
+    MODEL_GENERAL = 0,
+    MODEL_NORTH_AMERICA = 1,
+    MODEL_FRANCE = 2,
+    MODEL_CHINA = 3,
+};
+extern std::atomic<int32_t> model_region;
+
 // The default of setup byte n; 0 for n outside 0..199. Byte 97 defaults to 1 while the
 // examination state is 1 with variant 2. Byte 92 takes the general regional model's default.
 uint8_t system_state_setup_default(int n);

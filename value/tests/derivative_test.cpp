@@ -1,11 +1,5 @@
 // d/dx( and d^2/dx^2( end to end: the workers store the point into X and evaluate the
-// expression once through eval_core with derivative-carrying operands.
-//
-// The evaluator does not exist yet, so this file defines eval_core itself: a test double for a
-// tiny fixed language of real tokens (numbers, X, + - * / ^ >, (-), Sqrt, ln, sin, Abs, Int,
-// Intg, Cbrt, the square and brackets), evaluated by the value_jet_* operations the way the
-// evaluator applies them (constants [c, 0, 0], X [x, 1, 0], the chain rule after every function
-// except the cube root). It must be removed when the real evaluator lands.
+// expression once through the evaluator (eval_core) with derivative-carrying operands.
 //
 // Expected values that are not exact were derived symbolically by hand and evaluated with
 // Python's decimal module at 40 digits, rounded to 15 significant digits and pasted.
@@ -15,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "eval/eval_core.h"
@@ -27,14 +20,12 @@
 #include "sysui/system_state.h"
 #include "value/calculus/derivative.h"
 #include "value/value.h"
-#include "value/value_jet.h"
 
 namespace {
 
 constexpr uint8_t T_END = 0x00;
 constexpr uint8_t T_X = 0x58;
 constexpr uint8_t T_ADD = 0x89;
-constexpr uint8_t T_SUB = 0x99;
 constexpr uint8_t T_MUL = 0xA9;
 constexpr uint8_t T_DIV = 0xB9;
 constexpr uint8_t T_POW = 0xA8;
@@ -51,179 +42,7 @@ constexpr uint8_t T_SQUARE = 0x8B;
 constexpr uint8_t T_OPEN = '(';
 constexpr uint8_t T_CLOSE = ')';
 constexpr uint8_t T_COMMA = ',';
-
-// What the test double saw and answers.
-struct EvaluatorDouble {
-    int calls = 0;
-    uint32_t flags = 0;
-    int answer = 1;
-};
-EvaluatorDouble evaluator;
-
-// --- The test double -------------------------------------------------------------------------
-
-class DoubleParser {
-  public:
-    DoubleParser(const uint8_t*& cursor, uint8_t* token, uint8_t tag)
-        : cursor_(cursor), token_(token), tag_(tag) {}
-
-    EvalOperand relation() {
-        EvalOperand left = sum();
-        if (token_[0] == T_GT) {
-            next();
-            const EvalOperand right = sum();
-            value_jet_gt(left, right, left);
-        }
-        return left;
-    }
-
-  private:
-    void next() {
-        token_[0] = *cursor_;
-        if (*cursor_ != T_END) ++cursor_;
-    }
-
-    EvalOperand sum() {
-        EvalOperand left = product();
-        while (token_[0] == T_ADD || token_[0] == T_SUB) {
-            const uint8_t op = token_[0];
-            next();
-            const EvalOperand right = product();
-            if (op == T_ADD) {
-                value_jet_add_alt(left, right, left);
-            } else {
-                value_jet_sub_alt(left, right, left);
-            }
-        }
-        return left;
-    }
-
-    EvalOperand product() {
-        EvalOperand left = power();
-        while (token_[0] == T_MUL || token_[0] == T_DIV) {
-            const uint8_t op = token_[0];
-            next();
-            const EvalOperand right = power();
-            if (op == T_MUL) {
-                value_jet_mul(left, right, left);
-            } else {
-                value_jet_div(left, right, left);
-            }
-        }
-        return left;
-    }
-
-    EvalOperand power() {
-        EvalOperand left = unary();
-        while (token_[0] == T_POW) {
-            next();
-            const EvalOperand right = unary();
-            value_jet_pow(left, right, left, complex_mode());
-        }
-        return left;
-    }
-
-    // A prefix function applies to the operand that follows it (with its postfix operators).
-    EvalOperand unary() {
-        const uint8_t op = token_[0];
-        const bool prefix = op == T_NEG || op == T_SQRT || op == T_LN || op == T_SIN ||
-                            op == T_ABS || op == T_INT || op == T_INTG || op == T_CBRT;
-        if (!prefix) return postfix();
-        next();
-        const EvalOperand argument = op == T_NEG ? unary() : postfix();
-        EvalOperand outer;
-        switch (op) {
-            case T_NEG:
-                value_jet_negate(argument, outer);
-                break;
-            case T_SQRT:
-                value_jet_sqrt(argument, outer, complex_mode());
-                break;
-            case T_LN:
-                value_jet_ln(argument, outer, complex_mode());
-                break;
-            case T_SIN:
-                value_jet_sin(argument, outer, system_state.bytes[SETUP_ANGLE_UNIT]);
-                break;
-            case T_ABS:
-                value_jet_abs(argument, outer);
-                break;
-            case T_INT:
-                value_jet_int(argument, outer);
-                break;
-            case T_INTG:
-                value_jet_intg(argument, outer);
-                break;
-            default:
-                value_jet_cbrt(argument, outer, complex_mode());
-                return outer;  // the cube root applies the chain rule itself
-        }
-        value_jet_chain(outer, argument, outer);
-        return outer;
-    }
-
-    EvalOperand postfix() {
-        EvalOperand value = primary();
-        while (token_[0] == T_SQUARE) {
-            next();
-            EvalOperand outer;
-            value_jet_square(value, outer);
-            value_jet_chain(outer, value, value);
-        }
-        return value;
-    }
-
-    EvalOperand primary() {
-        EvalOperand operand{};
-        operand.tag = tag_;
-        if (token_[0] == T_OPEN) {
-            next();
-            operand = relation();
-            if (token_[0] == T_CLOSE) next();
-            return operand;
-        }
-        if (token_[0] == T_X) {
-            CalcValue x;
-            item_alpha_get(T_X, x);
-            operand.slot[0] = value_real_part(x);
-            BcdWorkNumber one;
-            number_from_small_int(one, 1);
-            number_from_work(one, operand.slot[1]);
-            next();
-            return operand;
-        }
-        std::string digits;
-        while ((token_[0] >= '0' && token_[0] <= '9') || token_[0] == '.') {
-            digits += static_cast<char>(token_[0]);
-            next();
-        }
-        BcdWorkNumber w;
-        number_from_text(digits, w);
-        number_from_work(w, operand.slot[0]);
-        return operand;
-    }
-
-    static uint8_t complex_mode() { return system_state.bytes[SETUP_COMPLEX_MODE]; }
-
-    const uint8_t*& cursor_;
-    uint8_t* token_;
-    uint8_t tag_;
-};
-
-}  // namespace
-
-// Test double of the evaluator (see the file comment).
-int eval_core(const uint8_t*& cursor, uint8_t* token, EvalOperand& operand, EvalContext& context,
-              uint32_t flags) {
-    (void)context;
-    ++evaluator.calls;
-    evaluator.flags = flags;
-    DoubleParser parser(cursor, token, operand.tag);
-    operand = parser.relation();
-    return number_is_error(operand.slot[0]) ? 0 : evaluator.answer;
-}
-
-namespace {
+constexpr uint8_t T_FRAC = 0xBB;
 
 // --- Helpers ---------------------------------------------------------------------------------
 
@@ -260,9 +79,11 @@ struct Outcome {
 // token buffer holds the first token of the expression and the cursor points behind it.
 Outcome derive(int order, std::vector<uint8_t> text, const char* x, uint32_t mode = 0) {
     text.push_back(T_END);
+    text.push_back(T_END);
     const uint8_t* cursor = text.data() + 1;
     uint8_t token[3] = {text[0], 0, 0};
     EvalContext context{};
+    context.operators.capacity = EVAL_OPSTRING_START_CAPACITY;
     Outcome o{};
     o.answer = order == 1 ? calc_cmd_derivative(num(x), cursor, context, token, mode, o.out)
                           : calc_cmd_derivative2(num(x), cursor, context, token, mode, o.out);
@@ -279,7 +100,6 @@ class Derivative : public ::testing::Test {
         system_state.bytes[SETUP_COMPLEX_MODE] = 0;
         system_state.bytes[SETUP_GRAPH_EVAL_MODE] = 0;
         mcs_alpha_reset();
-        evaluator = EvaluatorDouble{};
     }
     void TearDown() override { system_state = saved_; }
 
@@ -375,33 +195,42 @@ TEST_F(Derivative, FailedEvaluationGivesTheValueError) {
     }
 }
 
-TEST_F(Derivative, SuccessReturnsTheEvaluatorsAnswer) {
-    evaluator.answer = 7;
-    EXPECT_EQ(derive(1, {T_X, T_SQUARE}, "3").answer, 7);
-    EXPECT_EQ(derive(2, {T_X, T_SQUARE}, "3").answer, 7);
+TEST_F(Derivative, SuccessAnswersOneAnErrorDerivativeZero) {
+    EXPECT_EQ(derive(1, {T_X, T_SQUARE}, "3").answer, 1);
+    EXPECT_EQ(derive(2, {T_X, T_SQUARE}, "3").answer, 1);
     // The evaluation succeeds but the derivative is an error value: 0.
     EXPECT_EQ(derive(1, {T_SQRT, T_X}, "0").answer, 0);
 }
 
-TEST_F(Derivative, FlagsOfTheEvaluation) {
-    struct FlagCase {
-        uint32_t mode;
-        uint8_t graph_mode;
-        uint32_t flags;
-    };
-    const std::vector<FlagCase> cases = {
-        {0, 0, 0x10004},          {0x800, 0, 0x10804},
-        {0xFFFFF7FF, 0, 0x10004},  // only 0x800 is taken from the caller's mode word
-        {0, 0x01, 0x810004},      {0, 0x10, 0x810004},
-        {0, 0x80, 0x10004},  // bit 7 is no graph-evaluation mode
-        {0x800, 0x1F, 0x810804},
-    };
-    for (const FlagCase& c : cases) {
-        SCOPED_TRACE(std::to_string(c.mode) + "/" + std::to_string(c.graph_mode));
-        system_state.bytes[SETUP_GRAPH_EVAL_MODE] = c.graph_mode;
-        derive(1, {T_X}, "1", c.mode);
-        EXPECT_EQ(evaluator.flags, c.flags);
-    }
+// The graph engine's evaluations (low five bits of setup byte 74) take the derivative as plain
+// decimal; others keep the exact fraction.
+TEST_F(Derivative, GraphEvaluationGivesPlainDecimals) {
+    const std::vector<uint8_t> third_x = {T_OPEN, '1', T_FRAC, '3', T_CLOSE, T_X};
+    const Outcome exact = derive(1, third_x, "2");
+    ASSERT_EQ(exact.answer, 1) << hex(exact.out);
+    EXPECT_EQ(number_compare_stored(exact.out, num("0.333333333333333")), CMP_EQUAL);
+    EXPECT_EQ(exact.out.bytes[0] & 0x0F, 0x0A);  // the fraction mark
+
+    system_state.bytes[SETUP_GRAPH_EVAL_MODE] = 0x01;  // X admitted
+    const Outcome plain = derive(1, third_x, "2");
+    ASSERT_EQ(plain.answer, 1) << hex(plain.out);
+    EXPECT_NE(plain.out.bytes[0] & 0x0F, 0x0A);
+    EXPECT_EQ(number_compare_stored(plain.out, num("0.333333333333333")), CMP_EQUAL);
+}
+
+// The expression is evaluated with the integral marker: a derivative inside the arguments of
+// another marker-carrying function is refused.
+TEST_F(Derivative, DerivativeCannotStandInsideAnotherMarkedFunction) {
+    std::vector<uint8_t> text = {T_X, T_SQUARE, T_END, T_END};
+    const uint8_t* cursor = text.data() + 1;
+    uint8_t token[3] = {T_X, 0, 0};
+    EvalContext context{};
+    context.operators.capacity = EVAL_OPSTRING_START_CAPACITY;
+    const uint8_t integral[3] = {0x8D, 0, 0};
+    ASSERT_EQ(eval_opstack_push(context.operators, integral), 1);
+    BcdNumber out{};
+    EXPECT_EQ(calc_cmd_derivative(num("3"), cursor, context, token, 0, out), 0);
+    EXPECT_EQ(hex(out).substr(0, 5), hex(num("E2")).substr(0, 5));
 }
 
 TEST_F(Derivative, PointIsStoredIntoXUnlessItIsAnError) {
@@ -432,7 +261,6 @@ TEST_F(Derivative, RecordTagMustBeAnOrder) {
         record.tag = tag;
         EXPECT_EQ(calc_derivative_eval(num("2"), record, cursor, token, context, 0), 0);
         EXPECT_EQ(hex(record.slot[0]).substr(0, 5), hex(num("E3")).substr(0, 5));
-        EXPECT_EQ(evaluator.calls, 0);
     }
 }
 

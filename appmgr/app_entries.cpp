@@ -1,0 +1,71 @@
+// Entry functions by launcher name, and the stand-in screen of applications whose code has not
+// landed yet. When an application lands, its row below names its real entry.
+#include "appmgr/app_entries.h"
+
+#include <cstring>
+
+#include "appmgr/app_table.h"
+#include "sysui/glyphs.h"
+#include "sysui/key_wait.h"
+#include "sysui/message_screen.h"
+#include "sysui/text.h"
+
+namespace {
+
+struct EntryRow {
+    const char* folder_name;
+    AppEntryFunction entry;
+};
+
+constexpr EntryRow kEntries[] = {
+    {"@RUNMAT", app_entry_placeholder},  {"@SIMCALC", app_entry_placeholder},
+    {"@STAT", app_entry_placeholder},    {"@FOLV", app_entry_placeholder},
+    {"@SSHEET", app_entry_placeholder},  {"@GRAPH", app_entry_placeholder},
+    {"@DYNA", app_entry_placeholder},    {"@TABLE", app_entry_placeholder},
+    {"@RECUR", app_entry_placeholder},   {"@CONICS", app_entry_placeholder},
+    {"@EQUA", app_entry_placeholder},    {"@PROG", app_entry_placeholder},
+    {"@FINANCE", app_entry_placeholder}, {"@T-RAX4", app_entry_placeholder},
+    {"@LINK", app_entry_placeholder},    {"@MEMORY", app_entry_placeholder},
+    {"@SYSTEM", app_entry_placeholder},  {"@PYTHON", app_entry_placeholder},
+    {"@DIST", app_entry_placeholder},    {"@GEOM", app_entry_placeholder},
+    {"@PICTPLT", app_entry_placeholder}, {"@CONV", app_entry_placeholder},
+    {"@3DGRAPH", app_entry_placeholder}, {"@ELEMORA", app_entry_placeholder},
+    {"@PROBSIM", app_entry_placeholder},
+};
+
+// Content row of the title banner and of the line below it.
+constexpr int32_t kTitleY = 0;
+constexpr int32_t kLineY = 84;
+
+}  // namespace
+
+AppEntryFunction app_entry_for(const char* folder_name) {
+    if (folder_name == nullptr) return nullptr;
+    for (const EntryRow& row : kEntries) {
+        if (std::strcmp(row.folder_name, folder_name) == 0) return row.entry;
+    }
+    return nullptr;
+}
+
+void app_placeholder_draw(int32_t name_message) {
+    disp_fill_content(COLOR_WHITE);
+    MessageText name{};
+    msg_get_text(name_message, &name);
+    msg_select_codepage(name.code_page);
+    const DispArea banner{0, kTitleY, DISP_WIDTH - 1, kTitleY + TEXT_CELL_HEIGHT - 1};
+    text_draw_title_banner(&banner, kTitleY, name.text);
+    msg_select_codepage(0);
+    const int32_t width = text_msg_width(APP_MSG_NOT_AVAILABLE, FONT_NORMAL);
+    text_draw_msg(-1, APP_MSG_NOT_AVAILABLE, (DISP_WIDTH - width) / 2, kLineY, 0, COLOR_BLACK);
+}
+
+void app_entry_placeholder(int mode, uint16_t sub_index) {
+    (void)mode;
+    (void)sub_index;
+    const uint16_t index = launcher_state.current.index;
+    app_placeholder_draw(index < APP_TABLE_CAPACITY ? app_table_message[index] : 0);
+    for (;;) {
+        KeyCode code = 0;
+        if (key_wait(&code) == 0 && code == KEY_CTRL_EXIT) return;
+    }
+}

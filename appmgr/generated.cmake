@@ -1,0 +1,9 @@
+# Pictures of the main menu (application icons, header, state icons, scroll indicators and
+# position badges), drawn by tools/icongen with our own code at build time.
+add_custom_command(
+    OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/app_icon_data.cpp
+    COMMAND icongen ${CMAKE_CURRENT_BINARY_DIR}/app_icon_data.cpp
+    DEPENDS icongen
+    COMMENT "Drawing the main-menu pictures"
+    VERBATIM)
+target_sources(appmgr PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/app_icon_data.cpp)

@@ -1,0 +1,146 @@
+// The headless calculator (see headless_calc.h).
+#include "appmgr/headless_calc.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "appmgr/app_table.h"
+#include "appmgr/launcher.h"
+#include "appmgr/main_menu.h"
+#include "appmgr/startup.h"
+#include "storage/alpha.h"
+#include "storage/block_slots.h"
+#include "storage/mcs_items.h"
+#include "sysui/busy.h"
+#include "sysui/display.h"
+#include "sysui/error_box.h"
+#include "sysui/fkey_menu.h"
+#include "sysui/heap.h"
+#include "sysui/host.h"
+#include "sysui/key_names.h"
+#include "sysui/key_queue.h"
+#include "sysui/key_wait.h"
+#include "sysui/messages.h"
+#include "sysui/popup.h"
+#include "sysui/status_bar.h"
+#include "sysui/system_state.h"
+#include "sysui/text.h"
+#include "sysui/timers.h"
+
+void calc_reset_all_state() {
+    host_reset();
+    system_state_reset();
+    exam_state_reset();
+    busy_state_reset();
+    disp_reset();
+    key_queue_reset();
+    key_wait_reset();
+    status_reset();
+    fkey_reset_state();
+    popup_reset();
+    text_reset();
+    timers_reset();
+    heap_reset();
+    msg_reset();
+    err_box_reset();
+    mcs_block_slots_reset();
+    mcs_items_reset();
+    mcs_alpha_reset();
+    mcs_reset();
+    app_launcher_state_reset_for_tests();
+    app_startup_reset_for_tests();
+    app_menu_state_reset();
+    app_switches_reset();
+}
+
+HeadlessCalculator::HeadlessCalculator(std::filesystem::path user_folder)
+    : host_(std::move(user_folder)) {
+    calc_reset_all_state();
+}
+
+HeadlessCalculator::~HeadlessCalculator() {
+    stop();
+    host_.detach();
+}
+
+bool HeadlessCalculator::start(uint32_t timeout_ms) {
+    if (running()) return true;
+    host_.set_key_sink(key_queue_host_put);
+    host_.real_sleep(true);
+    host_.attach();
+    idle_seen_ = host_.idle_count();
+    thread_ = std::thread([] {
+        app_system_load();
+        app_system_start();
+    });
+    return wait_idle(timeout_ms);
+}
+
+void HeadlessCalculator::stop() {
+    if (!running()) return;
+    app_system_request_stop();
+    thread_.join();
+}
+
+bool HeadlessCalculator::type(std::string_view keys, uint32_t timeout_ms) {
+    std::vector<ScriptedKey> script;
+    size_t at = 0;
+    while (at < keys.size()) {
+        const size_t end = std::min(keys.find(' ', at), keys.size());
+        const std::string_view name = keys.substr(at, end - at);
+        at = end + 1;
+        if (name.empty()) continue;
+        const auto position = key_position_by_name(name);
+        if (!position) return false;
+        script.push_back(ScriptedKey{position->column, position->row, 0});
+    }
+    if (script.empty()) return true;
+    // The calculator polls its queue without reporting again: the first key goes straight
+    // into the queue, the others are handed over at each later report of an empty queue.
+    idle_seen_ = host_.idle_count();
+    host_.script_keys(std::vector<ScriptedKey>(script.begin() + 1, script.end()));
+    key_queue_host_put(script.front().column, script.front().row, script.front().code);
+    return wait_idle(timeout_ms);
+}
+
+bool HeadlessCalculator::wait_idle(uint32_t timeout_ms) {
+    if (!host_.wait_idle_after(idle_seen_, timeout_ms)) return false;
+    idle_seen_ = host_.idle_count();
+    return true;
+}
+
+bool HeadlessCalculator::save_png(const std::filesystem::path& file) const {
+    return lcd_buffer_save_png(host_.display(), file);
+}
+
+bool lcd_buffer_save_png(const LcdBuffer& buffer, const std::filesystem::path& file) {
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (out == nullptr) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    bool ok = png != nullptr && info != nullptr;
+    std::vector<uint8_t> row(static_cast<size_t>(DISP_WIDTH) * 3);
+    if (ok && setjmp(png_jmpbuf(png)) == 0) {
+        png_init_io(png, out);
+        png_set_IHDR(png, info, DISP_WIDTH, DISP_HEIGHT, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        for (int32_t y = 0; y < DISP_HEIGHT; ++y) {
+            for (int32_t x = 0; x < DISP_WIDTH; ++x) {
+                const uint16_t c = lcd_buffer_pixel(buffer, x, y);
+                row[3 * x] = static_cast<uint8_t>((c >> 11 & 0x1F) * 255 / 31);
+                row[3 * x + 1] = static_cast<uint8_t>((c >> 5 & 0x3F) * 255 / 63);
+                row[3 * x + 2] = static_cast<uint8_t>((c & 0x1F) * 255 / 31);
+            }
+            png_write_row(png, row.data());
+        }
+        png_write_end(png, nullptr);
+    } else {
+        ok = false;
+    }
+    png_destroy_write_struct(png != nullptr ? &png : nullptr, info != nullptr ? &info : nullptr);
+    return std::fclose(out) == 0 && ok;
+}

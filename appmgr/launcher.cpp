@@ -1,0 +1,429 @@
+// The calculator's main loop: app_os_main on the main area, the child area's top, the restart
+// reasons, the start of an application, the MENU key and the stack report. The resume points
+// themselves are restart_points.h; the table and the menu are app_table.h and main_menu.h.
+#include "appmgr/launcher.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+
+#include "appmgr/main_menu.h"
+#include "appmgr/restart_points.h"
+#include "appmgr/startup.h"
+#include "storage/block_slots.h"
+#include "storage/mcs_folders.h"
+#include "storage/mcs_items.h"
+#include "sysui/display.h"
+#include "sysui/fkey_menu.h"
+#include "sysui/heap.h"
+#include "sysui/host.h"
+#include "sysui/key_queue.h"
+#include "sysui/key_wait.h"
+#include "sysui/popup.h"
+#include "sysui/status_bar.h"
+#include "sysui/system_state.h"
+#include "sysui/text.h"
+#include "sysui/timers.h"
+
+LauncherState launcher_state;
+uint8_t app_saved_screen[VRAM_BYTES];
+
+namespace {
+
+ResumePoint launcher_point{};
+ResumePoint child_point{};
+ResumePoint main_key_wait_point{};
+ResumePoint child_key_wait_point{};
+
+std::atomic<bool> stop_requested{false};
+
+constexpr uint8_t STACK_FILL = 0x55;
+constexpr uintptr_t FILL_GAP = 1024;  // left unfilled below the filling frame
+
+uintptr_t frame_address() {
+    return reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+}
+
+// The area's untouched room is filled and later counted byte by byte; the sanitizer must not
+// see this as ordinary stack access.
+__attribute__((no_sanitize("address"), noinline)) void fill_area(uintptr_t base, uintptr_t end) {
+    volatile uint8_t* p = reinterpret_cast<volatile uint8_t*>(base);
+    for (uintptr_t a = base; a < end; ++a) *p++ = STACK_FILL;
+}
+
+__attribute__((no_sanitize("address"), noinline)) uint32_t count_fill(uintptr_t base,
+                                                                      uintptr_t limit) {
+    const volatile uint8_t* p = reinterpret_cast<const volatile uint8_t*>(base);
+    uint32_t count = 0;
+    for (uintptr_t a = base; a < limit && *p == STACK_FILL; ++a, ++p) ++count;
+    return count;
+}
+
+void fill_current_area(uintptr_t base) {
+    const uintptr_t end = frame_address() - FILL_GAP;
+    if (base != 0 && end > base) fill_area(base, end);
+}
+
+void status_area_refresh() {
+    status_area_state(0, nullptr, nullptr);
+    status_flags_op(0, nullptr, nullptr, 0);
+}
+
+// ---- Hooks of every key wait ----------------------------------------------------------------
+
+void key_wait_in_point(void (*body)(void*), void* context) {
+    app_key_wait_point(body, context);
+}
+
+void key_wait_poll() {
+    if (stop_requested.load()) rp_unwind_all(AREA_EXIT_STOP);
+}
+
+int in_main_menu() {
+    return launcher_state.in_menu;
+}
+
+const KeyWaitHooks launcher_hooks{key_wait_in_point, app_menu_key,   key_wait_poll,
+                                  in_main_menu,      app_current_is, app_menu_translate_key};
+
+// ---- Reasons 2 and 3 --------------------------------------------------------------------------
+
+void app_restart_start_app() {
+    LauncherState& s = launcher_state;
+    s.child_flag = 0;
+    fill_current_area(s.main_base);
+    app_heap_reset();
+    if (s.selection.index != s.current.index || s.selection.sub_index != s.current.sub_index) {
+        status_area_refresh();
+    }
+    s.current = s.selection;
+    if (s.current.index == APP_NOTEBOOK_INDEX) {
+        // The notebook application hosts strips from the main area.
+        s.strip_state = 1;
+        app_clear_before_start(1, s.current.sub_index);
+        return;
+    }
+    s.strip_state = 0;
+    s.main_record = s.current;
+    rp_save(main_key_wait_point, [](int reason) {
+        launcher_state.child_flag = 0;
+        app_restart_dispatch(reason);
+        rp_jump(child_point, RESTART_CHILD_START);
+    });
+}
+
+void app_restart_child_start() {
+    LauncherState& s = launcher_state;
+    s.child_flag = 1;
+    s.return_state = 0;
+    s.menu_state = 0;
+    fill_current_area(s.child_base);
+    app_heap_reset();
+    s.child_record = s.main_record;
+    s.strip_state = 2;
+    std::memcpy(app_saved_screen, Vram, VRAM_BYTES);
+    app_clear_before_start(s.current.index != APP_NOTEBOOK_INDEX ? 1 : 0, s.child_record.sub_index);
+}
+
+// ---- The areas --------------------------------------------------------------------------------
+
+// Top of the child area: every application started from the launcher runs below this frame.
+void app_child_return_point() {
+    launcher_state.child_base = frame_address() - APP_CHILD_AREA_BYTES;
+    rp_save(child_point, [](int reason) {
+        launcher_state.child_flag = 1;
+        app_restart_dispatch(reason);
+        app_jump_launcher(RESTART_MENU_LOOP);
+    });
+}
+
+void app_os_main() {
+    app_heap_reset();
+    app_launcher_reset();
+    app_os_startup();
+    launcher_state.main_base = frame_address() - APP_MAIN_AREA_BYTES;
+    rp_save(launcher_point, [](int reason) {
+        launcher_state.child_flag = 0;
+        app_restart_dispatch(reason);
+        if (reason == RESTART_FIRST) rp_start_child(app_child_return_point);
+        for (;;) {
+            launcher_state.menu_state = 3;
+            app_menu_run();
+        }
+    });
+}
+
+}  // namespace
+
+// ---- Start and stop -----------------------------------------------------------------------------
+
+void app_system_start() {
+    key_queue_set_hooks(&launcher_hooks);
+    // The system point: a restart begins again at app_os_main with memory as it is.
+    while (!stop_requested.load()) {
+        if (rp_run_areas(app_os_main) == AREA_EXIT_STOP) break;
+    }
+    key_queue_set_hooks(nullptr);
+    stop_requested.store(false);
+}
+
+void app_system_request_stop() {
+    stop_requested.store(true);
+}
+
+bool app_system_stop_requested() {
+    return stop_requested.load();
+}
+
+void app_system_restart() {
+    rp_unwind_all(AREA_EXIT_RESTART);
+}
+
+// ---- Launcher ---------------------------------------------------------------------------------
+
+void app_launcher_reset() {
+    LauncherState& s = launcher_state;
+    s.menu_state = 2;
+    s.return_state = 0;
+    s.child_flag = 0;
+    s.strip_state = 0;
+    s.current = {0, APP_NO_RETURN};
+    s.child_record = {APP_NO_RETURN, APP_NO_RETURN};
+    s.main_exit = nullptr;
+    s.child_exit = nullptr;
+    app_menu_state_reset();
+}
+
+int app_restart_dispatch(int reason) {
+    LauncherState& s = launcher_state;
+    switch (reason) {
+        case RESTART_START_APP:
+            timer_remove_all();
+            app_restart_start_app();
+            break;
+        case RESTART_CHILD_START:
+            timer_remove_all();
+            app_restart_child_start();
+            break;
+        case RESTART_MENU_OVER_APP:
+            app_menu_run();
+            s.menu_state = s.return_state;
+            rp_jump(child_key_wait_point, RESTART_CHILD_RESUME);
+        case RESTART_CHILD_RESUME:
+        case RESTART_STRIP_RESUME:
+            s.child_flag = 1;
+            break;
+        case RESTART_STRIP_RESTORE:
+            // Restoring a notebook document after its strip comes with notebook hosting.
+            s.child_flag = 0;
+            break;
+        case RESTART_STRIP_MENU:
+            // The strip menu comes with notebook hosting; its return follows at once.
+            s.child_flag = 0;
+            rp_jump(child_key_wait_point, RESTART_STRIP_MENU_DONE);
+        case RESTART_STRIP_MENU_DONE:
+            if (system_state.bytes[KEY_SETUP_SHIFT_STATE] == KEY_STATE_SHIFT) {
+                const int32_t position = -2;
+                key_queue_put(&position, &position, static_cast<int16_t>(KEY_CTRL_SHIFT), 0);
+            }
+            s.child_flag = 1;
+            break;
+        case RESTART_CHILD_EXIT: {
+            s.child_flag = 1;
+            const AppExitHandler handler = s.child_exit;
+            s.child_exit = nullptr;
+            if (handler != nullptr) handler();
+            rp_jump(main_key_wait_point, RESTART_CHILD_EXIT_DONE);
+        }
+        case RESTART_CHILD_EXIT_DONE:
+            s.child_flag = 0;
+            break;
+        default:
+            break;
+    }
+    return reason;
+}
+
+void app_key_wait_point(void (*body)(void*), void* context) {
+    if (launcher_state.menu_state != 0) {
+        body(context);
+        return;
+    }
+    ResumePoint& point =
+        rp_current_area() == AREA_CHILD ? child_key_wait_point : main_key_wait_point;
+    rp_save(point, [body, context](int reason) {
+        app_restart_dispatch(reason);
+        body(context);
+    });
+}
+
+int app_menu_key(int32_t* column, int32_t* row) {
+    LauncherState& s = launcher_state;
+    if (s.menu_state != 0) return 1;
+    if (*column == 4 && *row == 9) {
+        // SHIFT (or the clip state) with MENU is SETUP: the application's key.
+        if (s.in_menu == 1 || (system_state.bytes[KEY_SETUP_SHIFT_STATE] & 0x03) != 0) return 1;
+        s.menu_state = 3;
+        if (rp_current_area() == AREA_CHILD) {
+            s.child_flag = 0;
+            rp_jump(main_key_wait_point, RESTART_MENU_OVER_APP);
+        }
+        app_menu_run();
+        return 0;
+    }
+    // The strip keys (SHIFT with the assignment arrow or the comma) come with notebook hosting.
+    return 1;
+}
+
+void app_menu_run() {
+    TextPrintState print_state{};
+    text_state_save_full(&print_state);
+    const uint8_t shift_state = system_state.bytes[KEY_SETUP_SHIFT_STATE];
+    status_set_shift_state(KEY_STATE_NONE);
+    const KeyMask saved_mask = key_mask;
+    key_mask = KEY_MASK_OPTN | KEY_MASK_VARS | KEY_MASK_PRGM | KEY_MASK_SHIFT_MENU |
+               KEY_MASK_ALPHA_MENU | KEY_MASK_CATALOG;
+    const int timers_ran = timer_stop_all();
+    const uint8_t saved_colour_setting = disp_state_color_setting;
+    const uint8_t saved_full_colour = status_full_colour_mode;
+    status_full_colour_mode = 1;
+
+    std::memcpy(app_saved_screen, Vram, VRAM_BYTES);
+    app_main_menu();
+    std::memcpy(Vram, app_saved_screen, VRAM_BYTES);
+    disp_dirty_all();
+
+    disp_state_color_setting = saved_colour_setting;
+    status_full_colour_mode = saved_full_colour;
+    AppStatusBarSwitch = 1;
+    if (timers_ran != 0) timer_start_all();
+    status_set_shift_state(shift_state);
+    key_mask = saved_mask;
+    text_state_restore(&print_state);
+    status_redraw();
+    lcd_request_full_update();
+}
+
+void app_child_launch() {
+    LauncherState& s = launcher_state;
+    const ResumePoint kept = main_key_wait_point;
+    rp_save(main_key_wait_point, [](int reason) {
+        launcher_state.child_flag = 0;
+        app_restart_dispatch(reason);
+        // The child's exit handler runs on the child area, where its stack is still whole.
+        if (reason == RESTART_FIRST && launcher_state.child_exit != nullptr) {
+            rp_jump(child_key_wait_point, RESTART_CHILD_EXIT);
+        }
+    });
+    main_key_wait_point = kept;
+    const AppExitHandler handler = s.main_exit;
+    s.main_exit = nullptr;
+    if (handler != nullptr) handler();
+}
+
+void app_jump_launcher(RestartReason reason) {
+    rp_jump(launcher_point, reason);
+}
+
+void app_set_exit_handler(AppExitHandler handler) {
+    if (rp_current_area() == AREA_CHILD) {
+        launcher_state.child_exit = handler;
+    } else {
+        launcher_state.main_exit = handler;
+    }
+}
+
+void app_heap_reset() {
+    heap_free_all();
+    mcs_block_free_all();
+}
+
+int app_stack_depth() {
+    const uintptr_t here = frame_address();
+    const int32_t area = rp_current_area();
+    const uintptr_t base = area == AREA_CHILD  ? launcher_state.child_base
+                           : area == AREA_MAIN ? launcher_state.main_base
+                                               : 0;
+    // Outside the areas (tests of single modules) there is always room.
+    if (base == 0 || here <= base) return area == AREA_THREAD ? 0x7FFFFFFF : 0;
+    return static_cast<int>(here - base);
+}
+
+void app_stack_heap_report() {
+    const LauncherState& s = launcher_state;
+    std::memset(Vram, 0xFF, VRAM_BYTES);
+    disp_dirty_all();
+    auto print_at = [](int32_t column, int32_t row, const char* text) {
+        text_locate(column, row);
+        text_print_black(reinterpret_cast<const uint8_t*>(text));
+    };
+    char line[32];
+    print_at(0, 0, "[STACK/HEAP REMAIN]");
+    std::snprintf(line, sizeof line, "MAIN 510 : %u",
+                  count_fill(s.main_base, s.main_base + APP_MAIN_AREA_BYTES));
+    print_at(0, 1, line);
+    print_at(20, 1, "P");
+    std::snprintf(line, sizeof line, "CHLD 500 : %u",
+                  count_fill(s.child_base, s.child_base + APP_CHILD_AREA_BYTES));
+    print_at(0, 3, line);
+    print_at(20, 3, "P");
+    const int now_row = rp_current_area() == AREA_CHILD ? 4 : 2;
+    std::snprintf(line, sizeof line, "%d", app_stack_depth());
+    print_at(13, now_row, line);
+    print_at(20, now_row, "N");
+    print_at(2, 5, "HEAP    : --");
+    print_at(0, 6, "       (P:Peak N:Now)");
+    print_at(0, 7, "       QUIT  : [EXIT]");
+    lcd_request_full_update();
+    for (;;) {
+        KeyCode code = 0;
+        key_wait(&code);
+        if (code == KEY_CTRL_EXIT || code == KEY_CTRL_QUIT) return;
+    }
+}
+
+int app_current_is(const char* name) {
+    return std::strncmp(launcher_state.folder, name, sizeof launcher_state.folder) == 0 ? 1 : 0;
+}
+
+void app_current_position(uint16_t* sub_index, int* standalone) {
+    const LauncherState& s = launcher_state;
+    if (s.current.index == APP_NOTEBOOK_INDEX) {
+        *sub_index = s.child_record.sub_index;
+        *standalone = 0;
+    } else {
+        *sub_index = s.current.sub_index;
+        *standalone = 1;
+    }
+}
+
+void app_clear_before_start(int mode, uint16_t sub_index) {
+    LauncherState& s = launcher_state;
+    std::memset(Vram, 0xFF, VRAM_BYTES);
+    disp_dirty_all();
+    fkey_reset_menus();
+    status_area_state(0, nullptr, nullptr);
+    system_state.bytes[23] = 0;  // Base-N mode
+    system_state.bytes[SETUP_EXACT_RESULTS] = 0;
+
+    // Work items of a kind nobody knows are left over from an interrupted application.
+    mcs_delete_unknown_kinds("@APLWORK");
+
+    status_set_shift_state(KEY_STATE_NONE);
+    // A launch from the main menu leaves it by a jump, past the menu's own restore.
+    AppStatusBarSwitch = 1;
+    status_dirty = 1;
+    system_state.bytes[74] = 0;
+    popup_stack_clear();
+
+    s.return_state = 0;
+    s.menu_state = 0;
+    if (s.entry != nullptr) s.entry(mode, sub_index);
+}
+
+void app_launcher_state_reset_for_tests() {
+    launcher_state = LauncherState{};
+    std::memset(app_saved_screen, 0, sizeof app_saved_screen);
+    launcher_point = child_point = main_key_wait_point = child_key_wait_point = ResumePoint{};
+    stop_requested.store(false);
+}

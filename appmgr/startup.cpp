@@ -1,0 +1,221 @@
+// Start-up checks, the settings reset and the language choice (see startup.h).
+#include "appmgr/startup.h"
+
+#include <cstring>
+
+#include "appmgr/launcher.h"
+#include "appmgr/main_menu.h"
+#include "storage/alpha.h"
+#include "storage/mcs_area.h"
+#include "storage/mcs_items.h"
+#include "sysui/display.h"
+#include "sysui/fkey_menu.h"
+#include "sysui/host.h"
+#include "sysui/key_wait.h"
+#include "sysui/message_screen.h"
+#include "sysui/messages.h"
+#include "sysui/popup.h"
+#include "sysui/status_bar.h"
+#include "sysui/system_state.h"
+#include "sysui/text.h"
+
+AppSettings app_settings;
+
+namespace {
+
+char init_marker[8] = {};
+// The message language index as stored ("Lang"); applied by app_language_set.
+int32_t language_index = 0;
+
+void write_marker() {
+    std::memcpy(init_marker, APP_INIT_MARKER, sizeof init_marker);
+}
+
+void power_defaults() {
+    app_settings.power_off_time = 1200;
+    app_settings.power_word = 3;
+    app_settings.backlight_level = 3;
+}
+
+int32_t model_default_language() {
+    const int32_t model = model_region.load();
+    return model == MODEL_CHINA    ? MSG_LANG_CHINESE
+           : model == MODEL_FRANCE ? MSG_LANG_FRENCH
+                                   : MSG_LANG_ENGLISH;
+}
+
+void select_model_defaults() {
+    msg_init_default_language();
+    msg_init_default_label_set();
+    language_index = msg_current_language();
+}
+
+void csv_defaults() {
+    app_settings.csv = 1;
+    app_settings.csv_separator = ',';
+    app_settings.csv_separator_aux[0] = 0x40;
+    app_settings.csv_separator_aux[1] = 0;
+}
+
+// Settings reset and main-memory reset as step 1 of the start-up does them.
+void reset_settings_for_startup() {
+    select_model_defaults();
+    power_defaults();
+    app_settings_reset();
+    mcs_reset();
+    csv_defaults();
+}
+
+}  // namespace
+
+void app_system_load() {
+    select_model_defaults();
+    const int32_t stored = host_saved_language();
+    if (stored != -1) language_index = stored;
+    power_defaults();
+    app_settings_reset();
+    mcs_reset();
+    host_restore_saved_state();
+    app_settings.csv = 1;
+}
+
+void app_settings_reset() {
+    system_state_reset();
+    item_alpha_clear();
+
+    AppSettings& s = app_settings;
+    s.conversion_category = 31071;
+    s.conversion_page = 1;
+    s.catalog_top = 0;
+    s.catalog_rev = 1;
+    s.catalog_categ = s.catalog_code = s.catalog_mode = s.catalog_mess = s.catalog_hist = 0;
+    s.link_cable = 0;
+    s.link_wakeup = 1;
+    s.link_capture = 0;
+    s.link_transfer = 0;
+    s.light = 0;
+    csv_defaults();
+    s.save_format = 0;
+    s.mat = 1;
+    s.math_edit_mode = 0x101;
+    s.catalog_word = 0;
+    s.logger_flag = 0;
+    s.graph_flag = 1;
+    s.display_byte = 0xFD;
+
+    if (exam_state.load() != 3) write_marker();
+
+    status_flags_op(0, nullptr, nullptr, 0);
+    popup_stack_clear();
+    AppStatusBarSwitch = 1;
+    status_area_state(0, nullptr, nullptr);
+    if (exam_state.load() == 1) {
+        s.link_cable = 1;
+        s.exam_start_time = host_calendar_time_s();
+    }
+}
+
+void app_reset_all() {
+    power_defaults();
+    app_settings_reset();
+    mcs_reset();
+}
+
+void app_reset_settings_keep() {
+    const int32_t power_off_time = app_settings.power_off_time;
+    const int32_t backlight = app_settings.backlight_level;
+    app_reset_all();
+    app_settings.power_off_time = power_off_time;
+    app_settings.backlight_level = backlight;
+}
+
+int app_os_startup() {
+    int result = 0;
+    if (app_init_marker_present()) {
+        app_language_set(0);
+        app_language_set(1);
+    } else {
+        reset_settings_for_startup();
+        result |= APP_STARTUP_SETTINGS_RESET;
+    }
+
+    const bool marker_missing = !app_init_marker_present();
+    const bool memory_damaged = mcs_check(nullptr) != 0;
+    if (marker_missing || memory_damaged) {
+        reset_settings_for_startup();
+        result |= APP_STARTUP_SETTINGS_RESET | APP_STARTUP_MEMORY_RESET;
+        if (memory_damaged && mcs_check(nullptr) != 0) mcs_reset();
+    }
+    write_marker();
+
+    if (result != 0) {
+        app_startup_notice(1);
+        fkey_reset_menus();
+        status_set_shift_state(KEY_STATE_NONE);
+        AppStatusBarSwitch = 1;
+        status_area_state(0, nullptr, nullptr);
+    }
+    return result;
+}
+
+void app_startup_notice(int /*variant*/) {
+    LauncherState& s = launcher_state;
+    const uint16_t suspended = fkey_suspend(0x8000);
+    if (s.in_menu != 0) {
+        main_menu_state.full_redraw = 1;
+    } else {
+        std::memcpy(app_saved_screen, Vram, VRAM_BYTES);
+    }
+    TextPrintState print_state{};
+    text_state_save_full(&print_state);
+
+    popup_frame_draw(27, 9, 357, 153);
+    constexpr int32_t lines[5][2] = {{36, 24}, {37, 48}, {38, 72}, {39, 96}, {10, 120}};
+    for (const auto& line : lines) text_draw_msg(-1, line[0], 36, line[1], 0, 0);
+    lcd_request_full_update();
+
+    status_set_shift_state(KEY_STATE_NONE);
+    const uint8_t in_menu = s.in_menu;
+    s.in_menu = 1;  // MENU reaches this wait instead of opening the menu
+    for (;;) {
+        KeyCode code = 0;
+        key_wait(&code);
+        if (code == KEY_CTRL_MENU) break;
+    }
+    s.in_menu = in_menu;
+
+    if (s.in_menu == 0) {
+        std::memcpy(Vram, app_saved_screen, VRAM_BYTES);
+        disp_dirty_all();
+    }
+    lcd_request_full_update();
+    text_state_restore(&print_state);
+    fkey_resume(suspended);
+}
+
+int app_init_marker_present() {
+    return std::memcmp(init_marker, APP_INIT_MARKER, sizeof init_marker) == 0 ? 1 : 0;
+}
+
+void app_init_marker_clear() {
+    std::memset(init_marker, 0, sizeof init_marker);
+}
+
+void app_language_set(int flag) {
+    if (flag == 0) {
+        if (language_index >= MSG_LANGUAGE_COUNT) language_index = model_default_language();
+        if (language_index >= 0) msg_select_language(language_index);
+        msg_language_file_choice() = MsgFileChoice{{}, 0, MSG_NO_FILE};
+        return;
+    }
+    int32_t label_set = msg_current_label_set();
+    if (label_set >= MSG_LABEL_SET_COUNT || label_set < 0) label_set = 0;
+    msg_select_label_set(label_set);
+    msg_label_file_choice() = MsgFileChoice{{}, 0, MSG_NO_FILE};
+}
+
+void app_startup_reset_for_tests() {
+    app_settings = AppSettings{};
+    app_init_marker_clear();
+    language_index = 0;
+}

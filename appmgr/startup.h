@@ -1,0 +1,71 @@
+// Start-up of the calculator side: loading messages, settings and main memory, the integrity
+// check with its "MAIN MEMORY CLEARED!" notice, the settings reset that the System
+// application's reset commands share, and the choice of message language and label set.
+// Calculator thread only. It does not own the settings file on the PC (the shell reads it for
+// the host) or the message tables (sysui/messages.h).
+#pragma once
+
+#include <cstdint>
+
+// The settings that the settings file keeps beside main memory, and their reset values.
+struct AppSettings {
+    int32_t power_off_time;  // seconds
+    int32_t power_word;
+    int32_t backlight_level;
+    int32_t conversion_category;  // 31071
+    int32_t conversion_page;      // 1
+    int32_t catalog_top, catalog_rev, catalog_categ, catalog_code, catalog_mode, catalog_mess,
+        catalog_hist;
+    int32_t link_cable;  // 0 "USB"; 1 in examination state 1
+    int32_t link_wakeup;
+    int32_t link_capture;
+    int32_t link_transfer;
+    int32_t light;
+    int32_t csv;                   // always 1 after a start
+    uint8_t csv_separator;         // ','
+    int32_t csv_separator_aux[2];  // 0x40 and 0
+    int32_t save_format;
+    int32_t mat;
+    uint16_t math_edit_mode;  // 0x101
+    int32_t catalog_word;
+    uint8_t logger_flag;
+    uint8_t graph_flag;       // 1
+    uint8_t display_byte;     // 0xFD
+    int64_t exam_start_time;  // calendar seconds of the examination's start
+};
+
+extern AppSettings app_settings;
+
+// Bit 0: the settings were reset; bit 1: main memory was reset.
+enum AppStartupResult : int {
+    APP_STARTUP_SETTINGS_RESET = 1,
+    APP_STARTUP_MEMORY_RESET = 2,
+};
+
+// The 8-byte marker of valid settings.
+constexpr char APP_INIT_MARKER[8] = {'K', 'A', 'V', 'R', 'O', 'W', 'I', 'N'};
+
+// First call on the calculator thread: default language, the stored language, settings and
+// main memory reset, then the host restores the last run's state; "CSV" becomes 1.
+void app_system_load();
+// The start-up checks of app_os_main; answers AppStartupResult bits.
+int app_os_startup();
+// Resets the settings (and writes the marker unless the examination state is 3).
+void app_settings_reset();
+// Power and backlight to their defaults, settings and main memory reset.
+void app_reset_all();
+// The same, keeping the power-off time and the backlight level.
+void app_reset_settings_keep();
+// The "MAIN MEMORY" / "CLEARED!" box; waits for MENU.
+void app_startup_notice(int variant);
+// 1 when the marker is in place.
+int app_init_marker_present();
+// Removes the marker (tests, and a damaged system area).
+void app_init_marker_clear();
+
+// Flag 0: selects the message record of the stored language index (7 or more becomes the
+// model's default). Flag 1: selects the label set (out of range: set 0).
+void app_language_set(int flag);
+
+// Tests: settings, marker and language choice as at start.
+void app_startup_reset_for_tests();

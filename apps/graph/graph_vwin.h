@@ -1,0 +1,52 @@
+// The View Window records "VWIN" and "VWINR" (folder main, kind 5) and the zoom factors
+// "FACTOR": reading one value of a record (a missing record is first stored as the initial
+// window), the initial and standard presets with the T/θ defaults of the angle unit, and the
+// factors. Not here: the V-Window screen, zooming, the square adjustment and the memories.
+#pragma once
+
+#include <cstdint>
+
+#include "number/number_forms.h"
+
+// Eleven stored numbers, stored as they stand.
+struct VWindow {
+    BcdNumber value[11];
+};
+static_assert(sizeof(VWindow) == 132);
+
+enum VWindowField : int {
+    VWIN_XMIN = 0,
+    VWIN_XMAX = 1,
+    VWIN_XSCL = 2,
+    VWIN_XDOT = 3,  // X range / 378
+    VWIN_YMIN = 4,
+    VWIN_YMAX = 5,
+    VWIN_YSCL = 6,
+    VWIN_TMIN = 7,
+    VWIN_TMAX = 8,
+    VWIN_TPITCH = 9,
+    VWIN_XDOT_HALF = 10,  // X range / 186
+};
+
+constexpr int GRAPH_VWIN_PRESET_INITIAL = 304;
+constexpr int GRAPH_VWIN_PRESET_STANDARD = 344;
+
+// Fills X and Y min, max and scale of the preset and the two dot values; T/θ are left as they
+// were. An id without a preset here leaves the record unchanged.
+void graph_vwin_preset(VWindow& record, int id);
+// Sets T/θ min, max and pitch to the defaults of the angle unit (SystemState byte 19) and
+// writes the record to "VWIN" (which 1) or "VWINR" (0); after a successful write "PREVWIN" is
+// deleted. 0, or 4 when the item cannot be written.
+int graph_vwin_store_t_default(VWindow& record, int which);
+// Reads value index (0..10) of the named record of folder main into out. A missing record is
+// first stored as preset 304 with the angle defaults (under the given which). 0; 4 when that
+// store fails; 16 for an index out of range or a name other than "VWIN" and "VWINR".
+int graph_named_vwin_read(const char* name, BcdNumber& out, int index, int which);
+// Reads the whole record; 4 when it is missing.
+int graph_vwin_read_record(const char* name, VWindow& out);
+
+// The x (which 0) or y factor. A missing "FACTOR" is created with {2, 2} first; when that fails
+// out is the error value of code 4.
+void graph_factor_read(int which, BcdNumber& out);
+// "FACTOR" = {2, 2}, created when missing. 0, or 4.
+int graph_factor_reset();

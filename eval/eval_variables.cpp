@@ -1,0 +1,584 @@
+// Variable operands: each handler reads one value through the service that owns it and leaves it
+// in the operand; the stored-expression call evaluates a function memory or graph function in
+// place, with its argument stored into the function's variable for the time of the call.
+#include "eval/eval_variables.h"
+
+#include <array>
+#include <cstring>
+
+#include "apps/graph/graph_funcs.h"
+#include "apps/graph/graph_vwin.h"
+#include "eval/eval_operands.h"
+#include "eval/token_cursor.h"
+#include "storage/alpha.h"
+#include "storage/fmem.h"
+#include "storage/mcs_items.h"
+#include "storage/stat_results.h"
+#include "sysui/host.h"
+#include "sysui/key_queue.h"
+#include "sysui/system_state.h"
+#include "value/value_apply_binary.h"
+#include "value/value_jet.h"
+
+namespace {
+
+constexpr uint16_t ERR_SYSTEM = 23;
+constexpr uint16_t ERR_STACK = 7;
+constexpr uint16_t ERR_NO_DATA = 77;
+
+constexpr uint8_t RESTRICT_THETA = 0x04;
+constexpr uint8_t RESTRICT_MASK = 0x1F;
+
+// Getkey waits this long before it looks at the queue.
+constexpr uint32_t GETKEY_PAUSE_MS = 50;
+
+// The argument of a call counts as a Pol( marker: at most four nested calls with arguments.
+constexpr uint32_t CALL_ARG_FLAGS_PLAIN = 0x90000 | 0x1000;
+constexpr uint32_t CALL_ARG_FLAGS_DERIV = 0x10000 | 0x1000;
+// The low byte 0x08 puts the barrier below the stored text.
+constexpr uint32_t CALL_TEXT_FLAGS_PLAIN = 0x90008;
+constexpr uint32_t CALL_TEXT_FLAGS_DERIV = 0x10008;
+
+// Room for a stored text: 255 bytes, its zero byte and a second zero byte, so that a lead byte
+// just before the end never makes the reader step past the copy.
+constexpr size_t CALL_TEXT_ROOM = GFUNC_TEXT_MAX + 2;
+
+void set_value(EvalOperand& operand, const CalcValue& v) {
+    std::memcpy(operand.slot, v.bytes, sizeof v.bytes);
+}
+
+void set_number(EvalOperand& operand, const BcdNumber& n) {
+    CalcValue v{};
+    std::memcpy(v.bytes, n.bytes, sizeof n.bytes);
+    set_value(operand, v);
+}
+
+uint8_t restrict_mask() {
+    return system_state.bytes[SETUP_GRAPH_EVAL_MODE] & RESTRICT_MASK;
+}
+
+// A variable read into the operand; 0 with the error there.
+int alpha_operand(EvalOperand& operand, uint8_t letter) {
+    CalcValue v{};
+    const int ok = eval_alpha_value(v, letter);
+    set_value(operand, v);
+    return ok;
+}
+
+int unavailable(EvalOperand& operand) {
+    return eval_fail(operand, EVAL_OPERAND_UNAVAILABLE_ERROR);
+}
+
+// --- Statistics result table ------------------------------------------------------------------
+
+struct StatResultRow {
+    uint16_t token;
+    uint16_t number;
+};
+
+constexpr std::array<StatResultRow, 78> kStatResults = {{
+    {0x8F, 4},    {0x9E, 25},   {0x9F, 3},    {0xAD, 14},   {0xAE, 7},    {0xAF, 1},
+    {0xBD, 15},   {0xBE, 8},    {0xBF, 11},   {0xC2, 2},    {0xC3, 9},    {0xC4, 5},
+    {0xC5, 6},    {0xC6, 12},   {0xC7, 13},   {0xC8, 17},   {0xC9, 18},   {0xCA, 22},
+    {0xCF, 10},   {0xDF, 16},   {0x7F1D, 19}, {0x7F1E, 20}, {0x7F1F, 21}, {0x7F76, 24},
+    {0x7F77, 26}, {0x7F78, 30}, {0x7F79, 31}, {0x7F7A, 32}, {0x7F7B, 33}, {0x7F7C, 34},
+    {0x7F7D, 35}, {0x7F97, 28}, {0x7F98, 29}, {0x7FD6, 23}, {0x7FDD, 36}, {0x7FC0, 37},
+    {0x7FC1, 38}, {0x7FC2, 39}, {0x7FC3, 40}, {0x7FC4, 41}, {0x7FC5, 42}, {0x7FC6, 43},
+    {0x7FD7, 44}, {0x7FDA, 45}, {0x7FDB, 46}, {0x7FD8, 47}, {0x7FDC, 48}, {0x7FE0, 49},
+    {0x7FFB, 50}, {0x7FFD, 51}, {0x7FE1, 52}, {0x7FFC, 53}, {0x7FFE, 54}, {0x7FD2, 55},
+    {0x7FD1, 56}, {0x7FD3, 57}, {0x7FD5, 58}, {0x7FD0, 59}, {0x7FCA, 60}, {0x7FCB, 61},
+    {0x7FC7, 62}, {0x7FC8, 63}, {0x7FC9, 64}, {0x7FD9, 65}, {0x7FD4, 66}, {0x7FBE, 67},
+    {0x7FE2, 68}, {0x7FCE, 69}, {0x7FE3, 70}, {0x7FDE, 71}, {0x7FE4, 72}, {0xF9F0, 73},
+    {0xF9F1, 74}, {0xF9F2, 75}, {0xF9FB, 76}, {0xF9FC, 77}, {0xF9FD, 78}, {0xF9FE, 79},
+}};
+
+// --- Stored-expression calls ------------------------------------------------------------------
+
+enum class CallName { Fmem, GraphY, GraphR, GraphXt, GraphYt, GraphX, Fn };
+
+CallName call_name(uint16_t code) {
+    switch (code) {
+        case 0x7FF0:
+            return CallName::GraphY;
+        case 0x7FF1:
+            return CallName::GraphR;
+        case 0x7FF2:
+            return CallName::GraphXt;
+        case 0x7FF3:
+            return CallName::GraphYt;
+        case 0x7FF4:
+            return CallName::GraphX;
+        case 0xF91B:
+            return CallName::Fn;
+        default:
+            return CallName::Fmem;
+    }
+}
+
+// The variable an argument goes to when the call does not name one.
+uint8_t default_variable(CallName name) {
+    switch (name) {
+        case CallName::GraphR:
+            return ALPHA_CODE_THETA;
+        case CallName::GraphX:
+            return 'Y';
+        case CallName::GraphXt:
+        case CallName::GraphYt:
+            return 'T';
+        default:
+            return 'X';
+    }
+}
+
+bool is_lead_byte(uint8_t b) {
+    return b == 0x7F || b == 0xE5 || b == 0xE6 || b == 0xE7 || b == 0xF7 || b == 0xF9;
+}
+
+// Reads the number behind a graph-function name or fn (1..20): the buffer holds the name; on
+// success it holds the token behind the number.
+int read_call_number(EvalOperand& operand, const uint8_t*& cursor, uint8_t* token, int& n) {
+    tok_next(cursor, token);
+    if (tok_is_expr_end(token)) {
+        return eval_fail(operand, CALC_ERR_SYNTAX);
+    }
+    if (!tok_is_digit(token) || token[0] == '0') {
+        return eval_fail(operand, CALC_ERR_INVALID_TYPE);
+    }
+    n = token[0] - '0';
+    tok_next(cursor, token);
+    if (tok_is_digit(token)) {
+        const int d = token[0] - '0';
+        if (n == 1) {
+            n = 10 + d;
+        } else if (n == 2 && d == 0) {
+            n = 20;
+        } else {
+            return eval_fail(operand, CALC_ERR_DOMAIN);
+        }
+        tok_next(cursor, token);
+    }
+    if (tok_is_number_char(token)) {
+        return eval_fail(operand, CALC_ERR_INVALID_TYPE);
+    }
+    return 1;
+}
+
+bool type_suits(CallName name, uint16_t type) {
+    switch (name) {
+        case CallName::GraphY:
+            return type == GFUNC_TYPE_Y || type == GFUNC_TYPE_Y_LT || type == GFUNC_TYPE_Y_GT ||
+                   type == GFUNC_TYPE_Y_LE || type == GFUNC_TYPE_Y_GE;
+        case CallName::GraphX:
+            return type == GFUNC_TYPE_X || type == GFUNC_TYPE_X + 1 || type == GFUNC_TYPE_X_LT ||
+                   type == GFUNC_TYPE_X_GT || type == GFUNC_TYPE_X_LE || type == GFUNC_TYPE_X_GE;
+        case CallName::GraphXt:
+        case CallName::GraphYt:
+            return type == GFUNC_TYPE_PARAM;
+        case CallName::GraphR:
+            return type == GFUNC_TYPE_R;
+        default:
+            return false;
+    }
+}
+
+bool type_known(uint16_t type) {
+    for (CallName name :
+         {CallName::GraphY, CallName::GraphX, CallName::GraphXt, CallName::GraphR}) {
+        if (type_suits(name, type)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Position of the parametric separator in a text, stepping two-byte tokens as units; -1 when
+// there is none.
+int find_separator(const uint8_t* text) {
+    for (int i = 0; text[i] != 0;) {
+        if (text[i] == GFUNC_PARAM_SEPARATOR) {
+            return i;
+        }
+        i += (is_lead_byte(text[i]) && text[i + 1] != 0) ? 2 : 1;
+    }
+    return -1;
+}
+
+// Copies the stored text of the call into text. The copy keeps the evaluation away from main
+// memory, whose items may move while the text is evaluated (a V-Window or factor read creates
+// its record when it is missing). 1, or 0 with the error.
+int eval_function_text(EvalOperand& operand, CallName name, int n,
+                       std::array<uint8_t, CALL_TEXT_ROOM>& text) {
+    text.fill(0);
+    if (name == CallName::Fmem || name == CallName::Fn) {
+        const uint8_t* stored = item_fmem_text(n);
+        if (stored == nullptr) {
+            return eval_fail(operand, ERR_NO_DATA);
+        }
+        uint32_t length = item_fmem_length(n);
+        if (length > GFUNC_TEXT_MAX - 1) {
+            length = GFUNC_TEXT_MAX - 1;
+        }
+        std::memcpy(text.data(), stored, length);
+        return 1;
+    }
+    if (gfunc_item_size(n) == 0) {
+        return eval_fail(operand, ERR_NO_DATA);
+    }
+    const uint16_t type = gfunc_type_read(n);
+    if (!type_suits(name, type)) {
+        return eval_fail(operand, type_known(type) ? uint16_t{CALC_ERR_SYNTAX} : ERR_SYSTEM);
+    }
+    gfunc_expr_copy(n, text.data());
+    if (type == GFUNC_TYPE_PARAM) {
+        const int separator = find_separator(text.data());
+        if (name == CallName::GraphXt) {
+            if (separator >= 0) {
+                std::fill(text.begin() + separator, text.end(), 0);
+            }
+        } else {
+            if (separator < 0) {
+                return eval_fail(operand, ERR_NO_DATA);
+            }
+            const size_t start = static_cast<size_t>(separator) + 1;
+            std::memmove(text.data(), text.data() + start, text.size() - start);
+            std::fill(text.end() - static_cast<long>(start), text.end(), 0);
+        }
+    }
+    if (text[0] == 0) {
+        return eval_fail(operand, ERR_NO_DATA);
+    }
+    return 1;
+}
+
+// The argument's variable, saved so that the call can put it back.
+struct SavedVariable {
+    uint8_t letter = 0;  // 0: the call has no argument
+    CalcValue value{};
+};
+
+void restore_variable(const SavedVariable& saved) {
+    if (saved.letter != 0) {
+        mcs_alpha_store(saved.value, saved.letter);
+    }
+}
+
+bool names_variable(const uint8_t* token) {
+    return (token[0] >= 'A' && token[0] <= 'Z') || token[0] == ALPHA_CODE_X_ALIAS ||
+           token[0] == ALPHA_CODE_R || token[0] == ALPHA_CODE_THETA;
+}
+
+// '(' in the buffer: reads the optional "variable=" and the argument, stores the argument into
+// the variable and steps past ')'. arg receives the argument (for the chain rule).
+int read_call_argument(EvalOperand& operand, const uint8_t*& cursor, uint8_t* token,
+                       EvalContext& context, CallName name, SavedVariable& saved,
+                       EvalOperand& arg) {
+    tok_next(cursor, token);
+    uint8_t letter = default_variable(name);
+    if (token[0] != 0 && *cursor == '=') {
+        if (is_lead_byte(token[0]) || !names_variable(token)) {
+            return eval_fail(operand, CALC_ERR_SYNTAX);
+        }
+        letter = token[0] == ALPHA_CODE_X_ALIAS ? 'X' : token[0];
+        tok_next(cursor, token);
+        tok_next(cursor, token);
+    }
+    CalcValue check{};
+    if (!eval_alpha_value(check, letter)) {
+        set_value(operand, check);
+        return 0;
+    }
+    saved.letter = letter;
+    mcs_alpha_fetch(saved.value, letter);
+
+    arg = EvalOperand{};
+    arg.tag = operand.tag;
+    const uint32_t flags =
+        operand.tag == EVAL_TAG_PLAIN ? CALL_ARG_FLAGS_PLAIN : CALL_ARG_FLAGS_DERIV;
+    if (!eval_core(cursor, token, arg, context, flags)) {
+        std::memcpy(operand.slot, arg.slot, sizeof operand.slot);
+        return 0;
+    }
+    if (token[0] != ')') {
+        eval_operand_release(arg);
+        return eval_fail(operand, CALC_ERR_SYNTAX);
+    }
+    CalcValue v{};
+    if (arg.tag == EVAL_TAG_PLAIN) {
+        std::memcpy(v.bytes, arg.slot, sizeof v.bytes);
+    } else {
+        std::memcpy(v.bytes, arg.slot[0].bytes, sizeof arg.slot[0].bytes);
+    }
+    const uint16_t code = item_alpha_set(v, letter);
+    if (code != 0) {
+        // A list or matrix cannot be a variable's value.
+        eval_operand_release(arg);
+        return eval_fail(operand, code == MCS_NOT_FOUND ? uint16_t{CALC_ERR_SYNTAX} : code);
+    }
+    tok_next(cursor, token);
+    return 1;
+}
+
+}  // namespace
+
+// --- Services -----------------------------------------------------------------------------------
+
+int eval_alpha_value(CalcValue& result, uint8_t letter) {
+    result = CalcValue{};
+    if (item_alpha_get(letter, result) != MCS_OK) {
+        result = CalcValue{};
+        value_set_error(result, CALC_ERR_SYNTAX);
+        return 0;
+    }
+    const uint8_t mode = system_state.bytes[SETUP_BASE_N_MODE];
+    if (mode == 0) {
+        return 1;
+    }
+    if (value_is_complex(result)) {
+        result = CalcValue{};
+        value_set_error(result, CALC_ERR_NOT_REAL_NUMBER);
+        return 0;
+    }
+    value_basen_wrap(result, result, mode);
+    return result.bytes[0] != 0xF0;
+}
+
+int eval_stat_result_number(uint16_t token) {
+    for (const StatResultRow& row : kStatResults) {
+        if (row.token == token) {
+            return row.number;
+        }
+    }
+    return 0;
+}
+
+// --- Handlers -----------------------------------------------------------------------------------
+
+int eval_op_alpha_var(EvalOperand& operand, const uint8_t*& cursor, uint8_t* token, EvalContext&) {
+    if (!alpha_operand(operand, token[0])) {
+        return 0;
+    }
+    tok_next(cursor, token);
+    return 1;
+}
+
+int eval_op_ans(EvalOperand& operand) {
+    if (system_state.bytes[SETUP_EXPR_END_FLAGS] & EVAL_STATE_LINEDOC_ANS) {
+        // The open line document's answer: its owner is not built yet.
+        return unavailable(operand);
+    }
+    return alpha_operand(operand, ALPHA_CODE_ANS);
+}
+
+int eval_op_r(EvalOperand& operand) {
+    if (restrict_mask() != 0) {
+        return eval_fail(operand, CALC_ERR_SYNTAX);
+    }
+    return alpha_operand(operand, ALPHA_CODE_R);
+}
+
+int eval_op_theta(EvalOperand& operand) {
+    const uint8_t mask = restrict_mask();
+    if (mask != 0 && (mask & RESTRICT_THETA) == 0) {
+        return eval_fail(operand, CALC_ERR_SYNTAX);
+    }
+    return alpha_operand(operand, ALPHA_CODE_THETA);
+}
+
+int eval_op_pi(EvalOperand& operand) {
+    CalcValue v{};
+    value_pi(v);
+    set_value(operand, v);
+    return 1;
+}
+
+int eval_op_imag_unit(EvalOperand& operand) {
+    CalcValue zero{};
+    CalcValue one{};
+    value_from_small_int(0, zero);
+    value_from_small_int(1, one);
+    CalcValue v{};
+    value_join_complex(value_real_part(zero), value_real_part(one), v);
+    set_value(operand, v);
+    return 1;
+}
+
+int eval_op_getkey(EvalOperand& operand) {
+    host_sleep_ms(GETKEY_PAUSE_MS);
+    const KeyQueue queue = key_queue_snapshot();
+    int16_t code = 0;
+    if (queue.count > 0 && queue.count <= KEY_QUEUE_SIZE) {
+        const int32_t column = queue.column[queue.count - 1];
+        const int32_t row = queue.row[queue.count - 1];
+        if (column == 1 && row == 1) {
+            key_queue_clear();
+            return eval_fail(operand, CALC_ERR_BREAK);
+        }
+        // Injected codes and menu icons are no keys of the keyboard.
+        if (column >= 1 && column <= 7 && row >= 1 && row <= 12) {
+            code = static_cast<int16_t>(10 * column + row - 1);
+        }
+    }
+    key_queue_clear();
+    CalcValue v{};
+    value_from_int16(code, v);
+    set_value(operand, v);
+    return 1;
+}
+
+int eval_op_stat_result(EvalOperand& operand, uint8_t* token) {
+    const int number = eval_stat_result_number(tok_code(token));
+    BcdNumber n{};
+    if (number == 0 || item_stat_result_get(number, n) != 0) {
+        return eval_fail(operand, ERR_NO_DATA);
+    }
+    set_number(operand, n);
+    return 1;
+}
+
+namespace {
+
+// Field of a V-Window token: 0x7F00-0x7F02, 0x7F04-0x7F06, 0x7F08-0x7F0A (and the same from
+// 0x7F10 for the right window) give fields 0-2, 4-6 and 7-9.
+int vwin_field(uint8_t trail) {
+    const int low = trail & 0x0F;
+    return low < 4 ? low : low - (low < 8 ? 0 : 1);
+}
+
+int read_vwin(EvalOperand& operand, const char* name, int field, int which) {
+    BcdNumber n{};
+    if (graph_named_vwin_read(name, n, field, which) != 0) {
+        return eval_fail(operand, ERR_NO_DATA);
+    }
+    set_number(operand, n);
+    return 1;
+}
+
+}  // namespace
+
+int eval_op_vwin(EvalOperand& operand, uint8_t* token) {
+    const int field = token[0] == 0xF9 ? VWIN_XDOT : vwin_field(token[1]);
+    return read_vwin(operand, "VWIN", field, 1);
+}
+
+int eval_op_vwin_right(EvalOperand& operand, uint8_t* token) {
+    const int field = token[0] == 0xF9 ? VWIN_XDOT_HALF : vwin_field(token[1]);
+    return read_vwin(operand, "VWINR", field, 0);
+}
+
+int eval_op_zoom_factor(EvalOperand& operand, uint8_t* token) {
+    BcdNumber n{};
+    graph_factor_read(token[1] == 0x0B ? 0 : 1, n);
+    set_number(operand, n);
+    return n.bytes[0] != 0xF0;
+}
+
+int eval_op_dyna_cond(EvalOperand& operand, uint8_t*) {
+    // The dynamic-graph conditions belong to an application that is not built yet.
+    return unavailable(operand);
+}
+
+int eval_op_table_range(EvalOperand& operand, uint8_t*) {
+    // The table range belongs to the Table application, not built yet.
+    return unavailable(operand);
+}
+
+int eval_op_fin_value(EvalOperand& operand, uint8_t* token) {
+    const int index = token[1] >= 0x64 && token[1] <= 0x68 ? token[1] - 0x64 : token[1] - 0xCC + 5;
+    uint32_t size = 0;
+    BcdNumber n{};
+    const auto offset = static_cast<uint32_t>(index) * sizeof n.bytes;
+    if (mcs_find_in_folder("@FINANCE", "fina_mem", size) != MCS_OK || size < offset + 12 ||
+        mcs_read_current(offset + 1, sizeof n.bytes, n.bytes) != MCS_OK) {
+        return eval_fail(operand, ERR_NO_DATA);
+    }
+    set_number(operand, n);
+    return 1;
+}
+
+int eval_op_equation_result(EvalOperand& operand, uint8_t*) {
+    // The result matrices are made by the equation applications, not built yet.
+    return unavailable(operand);
+}
+
+int eval_op_recursion(EvalOperand& operand, uint8_t*, uint32_t) {
+    // The recursion terms and settings belong to the Recursion application, not built yet.
+    return unavailable(operand);
+}
+
+int eval_op_function_call(EvalOperand& operand, const uint8_t*& cursor, uint8_t* token,
+                          EvalContext& context) {
+    const uint8_t* const call_cursor = cursor;
+    const CallName name = call_name(tok_code(token));
+    int n = 0;
+    if (name == CallName::Fmem) {
+        n = token[0] - 0x13;  // f1 is 0x14
+        tok_next(cursor, token);
+    } else if (!read_call_number(operand, cursor, token, n)) {
+        return 0;
+    }
+
+    SavedVariable saved;
+    EvalOperand arg{};
+    if (token[0] == '(' && !read_call_argument(operand, cursor, token, context, name, saved, arg)) {
+        restore_variable(saved);
+        return 0;
+    }
+
+    const uint8_t depth = context.call_depth;
+    if (depth >= EVAL_CALL_DEPTH_MAX) {
+        restore_variable(saved);
+        return eval_fail(operand, ERR_STACK);
+    }
+    if (depth == 0) {
+        system_state.bytes[SETUP_EXPR_END_FLAGS] |= EVAL_STATE_CALL_ACTIVE;
+        eval_outer_call_cursor = call_cursor;
+    }
+    // The return position as an offset from the call, never a host pointer; the handler keeps
+    // the cursor itself for the time of the call.
+    context.saved_cursor[depth] = static_cast<uint32_t>(cursor - call_cursor);
+    context.call_depth = static_cast<uint8_t>(depth + 1);
+    const uint8_t* const return_cursor = cursor;
+    uint8_t return_token[TOKEN_BUFFER_SIZE];
+    std::memcpy(return_token, token, sizeof return_token);
+
+    std::array<uint8_t, CALL_TEXT_ROOM> text{};
+    if (!eval_function_text(operand, name, n, text)) {
+        context.call_depth = depth;
+        restore_variable(saved);
+        return 0;
+    }
+
+    const uint8_t* text_cursor = text.data();
+    uint8_t text_token[TOKEN_BUFFER_SIZE] = {1, 0, 0};
+    tok_next(text_cursor, text_token);
+    EvalOperand result{};
+    result.tag = operand.tag;
+    const uint32_t flags =
+        operand.tag == EVAL_TAG_PLAIN ? CALL_TEXT_FLAGS_PLAIN : CALL_TEXT_FLAGS_DERIV;
+    const int ok = eval_core(text_cursor, text_token, result, context, flags);
+    restore_variable(saved);
+    context.call_depth = depth;
+    if (!ok) {
+        std::memcpy(operand.slot, result.slot, sizeof operand.slot);
+        return 0;
+    }
+    if (text_token[0] != 0) {
+        eval_operand_release(result);
+        return eval_fail(operand, CALC_ERR_SYNTAX);
+    }
+    if (operand.tag != EVAL_TAG_PLAIN && saved.letter == 'X') {
+        value_jet_chain(result, arg, operand);
+        if (number_is_error(operand.slot[0])) {
+            return 0;
+        }
+    } else {
+        std::memcpy(operand.slot, result.slot, sizeof operand.slot);
+    }
+
+    if (depth == 0) {
+        system_state.bytes[SETUP_EXPR_END_FLAGS] &= static_cast<uint8_t>(~EVAL_STATE_CALL_ACTIVE);
+    }
+    cursor = return_cursor;
+    std::memcpy(token, return_token, sizeof return_token);
+    return 1;
+}

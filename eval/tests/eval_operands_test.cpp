@@ -1,0 +1,205 @@
+// The operand tables and their dispatch: the row counts and kinds the tables are built from,
+// the refusals of the default and operator rows, and the derivative-order wrappers.
+#include "eval/eval_operands.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string_view>
+
+#include "eval/eval_core.h"
+#include "number/number_utils.h"
+#include "storage/alpha.h"
+#include "storage/mcs_items.h"
+#include "sysui/system_state.h"
+#include "value/value.h"
+
+namespace {
+
+BcdNumber num(std::string_view text) {
+    BcdWorkNumber w{};
+    number_from_text(text, w);
+    BcdNumber n{};
+    number_from_work(w, n);
+    return n;
+}
+
+bool same(const BcdNumber& a, const BcdNumber& b) {
+    return number_compare_stored(a, b) == CMP_EQUAL;
+}
+
+uint8_t error_of(const EvalOperand& op) {
+    return number_is_error(op.slot[0]) ? op.slot[0].bytes[1] : 0;
+}
+
+class OperandTables : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        mcs_reset();
+        system_state_reset();
+    }
+    void TearDown() override { system_state_reset(); }
+
+    // Dispatches the token bytes (followed by the terminator) with the operand's tag.
+    int dispatch(std::initializer_list<uint8_t> bytes, EvalOperand& op, uint8_t tag) {
+        text_.assign(bytes);
+        text_.push_back(0);
+        text_.push_back(0);
+        const uint8_t* cursor = text_.data();
+        uint8_t token[3] = {1, 0, 0};
+        token[0] = *cursor++;
+        if (token[0] == 0x7F || token[0] == 0xF7 || token[0] == 0xF9) {
+            token[1] = *cursor++;
+        }
+        op = EvalOperand{};
+        op.tag = tag;
+        EvalContext context{};
+        context.operators.capacity = 26;
+        const int ok = eval_dispatch_operand(op, cursor, token, context, 0);
+        end_token_ = token[0];
+        return ok;
+    }
+
+    std::vector<uint8_t> text_;
+    uint8_t end_token_ = 0;
+};
+
+TEST_F(OperandTables, RowCountsByKind) {
+    std::map<int, int> counts;
+    for (const OperandTableEntry* table : {eval_operand_table_one_byte(), eval_operand_table_7f(),
+                                           eval_operand_table_f9(), eval_operand_table_f7()}) {
+        for (int i = 0; i < 256; ++i) {
+            ++counts[table[i].kind];
+        }
+    }
+    EXPECT_EQ(counts[OPERAND_KIND_TOKEN], 119);
+    EXPECT_EQ(counts[OPERAND_KIND_CURSOR], 29);
+    EXPECT_EQ(counts[OPERAND_KIND_CONTEXT], 143);
+    EXPECT_EQ(counts[OPERAND_KIND_PLAIN], 7);
+    EXPECT_EQ(counts[OPERAND_KIND_FLAGS], 21);
+    EXPECT_EQ(counts[OPERAND_KIND_FULL], 3);
+    EXPECT_EQ(counts[OPERAND_KIND_OPERATOR], 9);
+    EXPECT_EQ(counts[OPERAND_KIND_NONE], 4 * 256 - 322 - 9);
+}
+
+TEST_F(OperandTables, KindsOfSampleRows) {
+    const struct {
+        uint8_t lead;
+        uint8_t trail;
+        uint8_t kind;
+    } rows[] = {
+        {0x30, 0, OPERAND_KIND_CURSOR},      {0x94, 0, OPERAND_KIND_CURSOR},
+        {0x41, 0, OPERAND_KIND_CONTEXT},     {0x90, 0, OPERAND_KIND_CONTEXT},
+        {0xC0, 0, OPERAND_KIND_PLAIN},       {0xD0, 0, OPERAND_KIND_PLAIN},
+        {0xC2, 0, OPERAND_KIND_TOKEN},       {0x14, 0, OPERAND_KIND_CONTEXT},
+        {0xD8, 0, OPERAND_KIND_NONE},        {0x7F, 0x50, OPERAND_KIND_PLAIN},
+        {0x7F, 0x00, OPERAND_KIND_TOKEN},    {0x7F, 0x26, OPERAND_KIND_FULL},
+        {0x7F, 0xEF, OPERAND_KIND_FULL},     {0x7F, 0xE9, OPERAND_KIND_CURSOR},
+        {0x7F, 0xA0, OPERAND_KIND_FLAGS},    {0x7F, 0x21, OPERAND_KIND_OPERATOR},
+        {0x7F, 0xB3, OPERAND_KIND_OPERATOR}, {0x7F, 0x53, OPERAND_KIND_NONE},
+        {0xF9, 0x1B, OPERAND_KIND_CONTEXT},  {0xF9, 0x21, OPERAND_KIND_TOKEN},
+        {0xF9, 0x12, OPERAND_KIND_FLAGS},    {0xF9, 0x80, OPERAND_KIND_CONTEXT},
+        {0xF7, 0xAF, OPERAND_KIND_CONTEXT},  {0xF7, 0x01, OPERAND_KIND_NONE},
+        {0xE7, 0x01, OPERAND_KIND_NONE},
+    };
+    for (const auto& row : rows) {
+        const uint8_t token[3] = {row.lead, row.trail, 0};
+        EXPECT_EQ(eval_operand_entry(token).kind, row.kind)
+            << std::hex << int(row.lead) << " " << int(row.trail);
+    }
+}
+
+TEST_F(OperandTables, RowsWithoutAnOperandGiveSyntaxError) {
+    EvalOperand op{};
+    for (auto bytes : {std::initializer_list<uint8_t>{0xD8},
+                       {0x7F, 0x53},
+                       {0x7F, 0x21},
+                       {0x7F, 0xB0},
+                       {0xF7, 0x01}}) {
+        EXPECT_EQ(dispatch(bytes, op, 0), 0);
+        EXPECT_EQ(error_of(op), CALC_ERR_SYNTAX);
+    }
+}
+
+TEST_F(OperandTables, OperandsOfMissingSubsystemsAnswerTheirError) {
+    EvalOperand op{};
+    for (auto bytes : {std::initializer_list<uint8_t>{0x7B, '1', 0x7D},
+                       {0x8D, '1', ')'},
+                       {0xF9, 0x80, '1', ')'},
+                       {0x7F, 0x51, '1'}}) {
+        EXPECT_EQ(dispatch(bytes, op, 0), 0);
+        EXPECT_EQ(error_of(op), EVAL_OPERAND_UNAVAILABLE_ERROR);
+    }
+}
+
+TEST_F(OperandTables, PlainOnlyOperandsAreRefusedInsideDerivatives) {
+    EvalOperand op{};
+    for (auto bytes : {std::initializer_list<uint8_t>{0x8D, '1', ')'},
+                       {0x7F, 0x29},
+                       {0x7F, 0x8F},
+                       {0x7B, '1', 0x7D}}) {
+        EXPECT_EQ(dispatch(bytes, op, 1), 0);
+        EXPECT_EQ(error_of(op), CALC_ERR_SYNTAX);
+    }
+}
+
+TEST_F(OperandTables, ConstantsCarryZeroDerivativesAndXCarriesOne) {
+    CalcValue x{};
+    std::memcpy(x.bytes, num("3").bytes, 12);
+    ASSERT_EQ(item_alpha_set(x, 'X'), 0);
+    EvalOperand op{};
+    ASSERT_EQ(dispatch({0xD0}, op, 2), 1);  // pi
+    EXPECT_TRUE(same(op.slot[1], num("0")));
+    EXPECT_TRUE(same(op.slot[2], num("0")));
+    ASSERT_EQ(dispatch({'X'}, op, 2), 1);
+    EXPECT_TRUE(same(op.slot[0], num("3")));
+    EXPECT_TRUE(same(op.slot[1], num("1")));
+    EXPECT_TRUE(same(op.slot[2], num("0")));
+    ASSERT_EQ(dispatch({0x90}, op, 1), 1);
+    EXPECT_TRUE(same(op.slot[1], num("1")));
+}
+
+TEST_F(OperandTables, ComplexConstantInsideDerivativeIsNotReal) {
+    EvalOperand op{};
+    EXPECT_EQ(dispatch({0x7F, 0x50}, op, 1), 0);
+    EXPECT_EQ(error_of(op), CALC_ERR_NOT_REAL_NUMBER);
+    EXPECT_EQ(dispatch({0x7F, 0x50}, op, 3), 0);
+    EXPECT_EQ(error_of(op), CALC_ERR_SYNTAX);
+}
+
+TEST_F(OperandTables, TagAboveTwoIsSyntaxError) {
+    EvalOperand op{};
+    EXPECT_EQ(dispatch({0xD0}, op, 3), 0);
+    EXPECT_EQ(error_of(op), CALC_ERR_SYNTAX);
+}
+
+TEST_F(OperandTables, RestrictedVariables) {
+    const struct {
+        uint8_t mask;
+        uint8_t token;
+        int ok;
+    } cases[] = {
+        {0x01, 'X', 1},  {0x01, 'Y', 0},  {0x01, 'T', 0},  {0x02, 'Y', 1},
+        {0x08, 'T', 1},  {0x08, 'X', 0},  {0x01, 'A', 1},  {0x00, 'Y', 1},
+        {0x04, 0xCE, 1}, {0x01, 0xCE, 0}, {0x04, 0xCD, 0}, {0x00, 0xCD, 1},
+    };
+    for (const auto& c : cases) {
+        system_state.bytes[SETUP_GRAPH_EVAL_MODE] = c.mask;
+        EvalOperand op{};
+        EXPECT_EQ(dispatch({c.token}, op, 0), c.ok) << std::hex << int(c.token);
+        if (!c.ok) {
+            EXPECT_EQ(error_of(op), CALC_ERR_SYNTAX);
+        }
+    }
+}
+
+TEST_F(OperandTables, DispatchStepsPastOneTokenOperands) {
+    EvalOperand op{};
+    ASSERT_EQ(dispatch({0xD0, 0x89}, op, 0), 1);  // pi +
+    EXPECT_EQ(end_token_, 0x89);
+    ASSERT_EQ(dispatch({'A', 0xA9}, op, 0), 1);  // A *
+    EXPECT_EQ(end_token_, 0xA9);
+}
+
+}  // namespace

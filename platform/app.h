@@ -1,0 +1,36 @@
+// The application object and the window thread's loop. A program derives from PlatformApp,
+// builds its windows in init_instance and is run by platform_run_app, which owns the toolkit's
+// own application object and its event loop. Nothing here knows about the calculator.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class PlatformApp {
+  public:
+    virtual ~PlatformApp() = default;
+    // Window thread, once, before the loop. args are the command-line arguments after the
+    // program name. false ends the program at once (exit_instance still runs).
+    virtual bool init_instance(const std::vector<std::string>& args) = 0;
+    // Window thread, after the last window closed or after init_instance refused. Its answer
+    // is the process's exit status.
+    virtual int exit_instance() = 0;
+    // Window thread: the process was asked to end (SIGTERM, SIGINT, SIGHUP). The default
+    // does nothing; a program closes its main window the usual way.
+    virtual void on_end_request() {}
+};
+
+// Runs the application: toolkit start-up, init_instance, the event loop, exit_instance.
+// Answers the exit status. One call per process.
+int platform_run_app(PlatformApp& app, int argc, char** argv);
+
+// Any thread, never blocks: runs fn on the window thread soon, in the order of the calls.
+// Dropped when no loop runs (before start-up or after the loop ended).
+void platform_post(std::function<void()> fn);
+
+// Ends the event loop once the pending events are handled (window thread).
+void platform_quit();
+
+// The full path of the running program (for starting another copy of it).
+std::string platform_executable_path();

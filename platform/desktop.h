@@ -1,0 +1,18 @@
+// What the desktop offers a program besides windows: opening documents, folders and web
+// addresses with the user's own programs, and starting another copy of this program. Open and
+// start never wait for the program they start. The per-user data folder is user_data.h.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// Opens a document or a folder with the desktop's default program. false when nothing could
+// be started (not reported to the user).
+bool platform_open_path(const std::filesystem::path& path);
+// Opens a web address in the user's browser.
+bool platform_open_url(const std::string& url);
+
+// Starts a new copy of this program with args (the program name is added). false when it
+// could not be started.
+bool platform_start_self(const std::vector<std::string>& args);

@@ -1,0 +1,102 @@
+// Off-screen pictures: clipping, inversion, copies and stretching.
+#include "platform/image.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr PlatformRgb WHITE{255, 255, 255};
+constexpr PlatformRgb RED{255, 0, 0};
+
+bool same(PlatformRgb a, PlatformRgb b) {
+    return a.red == b.red && a.green == b.green && a.blue == b.blue;
+}
+
+// A picture whose pixel (x, y) has red x and green y.
+PlatformImage gradient(int32_t w, int32_t h) {
+    PlatformImage img(w, h);
+    for (int32_t y = 0; y < h; ++y) {
+        for (int32_t x = 0; x < w; ++x) {
+            img.set_pixel(x, y, PlatformRgb{static_cast<uint8_t>(x), static_cast<uint8_t>(y), 7});
+        }
+    }
+    return img;
+}
+
+TEST(PlatformRect, ClipAndUnion) {
+    struct Case {
+        PlatformRect in;
+        PlatformRect out;
+    };
+    const Case cases[] = {
+        {{-5, -5, 10, 10}, {0, 0, 5, 5}},
+        {{8, 8, 10, 10}, {8, 8, 2, 2}},
+        {{10, 0, 3, 3}, {0, 0, 0, 0}},
+        {{2, 3, 0, 4}, {0, 0, 0, 0}},
+        {{INT32_MAX - 1, 0, INT32_MAX, 5}, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const PlatformRect r = platform_rect_clip(c.in, PlatformSize{10, 10});
+        EXPECT_EQ(r.left, c.out.left);
+        EXPECT_EQ(r.top, c.out.top);
+        EXPECT_EQ(r.width, c.out.width);
+        EXPECT_EQ(r.height, c.out.height);
+    }
+    const PlatformRect u = platform_rect_union({1, 2, 3, 4}, {10, 0, 1, 1});
+    EXPECT_EQ(u.left, 1);
+    EXPECT_EQ(u.top, 0);
+    EXPECT_EQ(u.width, 10);
+    EXPECT_EQ(u.height, 6);
+    const PlatformRect e = platform_rect_union({0, 0, 0, 0}, {3, 3, 2, 2});
+    EXPECT_EQ(e.left, 3);
+    EXPECT_EQ(e.width, 2);
+}
+
+TEST(PlatformImage, InvertTwiceRestoresAndClips) {
+    PlatformImage img = gradient(6, 4);
+    const PlatformImage before = img;
+    img.invert_rect({4, 2, 10, 10});
+    EXPECT_TRUE(same(img.pixel(5, 3), PlatformRgb{250, 252, 248}));
+    EXPECT_TRUE(same(img.pixel(3, 3), before.pixel(3, 3)));
+    img.invert_rect({4, 2, 10, 10});
+    for (int32_t y = 0; y < 4; ++y) {
+        for (int32_t x = 0; x < 6; ++x) EXPECT_TRUE(same(img.pixel(x, y), before.pixel(x, y)));
+    }
+}
+
+TEST(PlatformImage, LinesIncludeBothEnds) {
+    PlatformImage img(5, 5);
+    img.draw_line(1, 3, 3, 3, RED);
+    img.draw_line(0, 0, 0, 2, RED);
+    for (int32_t x = 1; x <= 3; ++x) EXPECT_TRUE(same(img.pixel(x, 3), RED));
+    EXPECT_TRUE(same(img.pixel(4, 3), WHITE));
+    EXPECT_TRUE(same(img.pixel(0, 2), RED));
+    EXPECT_TRUE(same(img.pixel(0, 3), WHITE));
+    img.draw_line(-10, 4, 10, 4, RED);  // clipped, not a crash
+    EXPECT_TRUE(same(img.pixel(4, 4), RED));
+}
+
+TEST(PlatformImage, BlitClipsSourceAndDestination) {
+    const PlatformImage src = gradient(4, 4);
+    PlatformImage img(3, 3);
+    img.blit(-1, 1, src, PlatformRect{1, -1, 3, 3});
+    // Source (2, 0) lands at (0, 2); the rows and columns cut off stay white.
+    EXPECT_TRUE(same(img.pixel(0, 2), src.pixel(2, 0)));
+    EXPECT_TRUE(same(img.pixel(1, 2), src.pixel(3, 0)));
+    EXPECT_TRUE(same(img.pixel(0, 1), WHITE));
+    EXPECT_TRUE(same(img.pixel(2, 2), WHITE));
+}
+
+TEST(PlatformImage, StretchNearestDoublesAndHalves) {
+    const PlatformImage src = gradient(4, 2);
+    PlatformImage big(8, 4);
+    big.stretch_nearest({0, 0, 8, 4}, src, {0, 0, 4, 2});
+    for (int32_t y = 0; y < 4; ++y) {
+        for (int32_t x = 0; x < 8; ++x) EXPECT_TRUE(same(big.pixel(x, y), src.pixel(x / 2, y / 2)));
+    }
+    PlatformImage small(2, 1);
+    small.stretch_nearest({0, 0, 2, 1}, src, {0, 0, 4, 2});
+    EXPECT_TRUE(same(small.pixel(1, 0), src.pixel(2, 0)));
+}
+
+}  // namespace

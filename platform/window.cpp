@@ -1,0 +1,373 @@
+// The frame and view on the toolkit: a top-level frame with one child window that shows the
+// view's off-screen picture, forwards mouse, keys and timers, and shows pop-up menus.
+#include "platform/window.h"
+
+#include <wx/dcclient.h>
+#include <wx/display.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/timer.h>
+#include <wx/app.h>
+#include <wx/utils.h>
+#include <wx/window.h>
+
+#include <cstring>
+#include <map>
+#include <mutex>
+
+namespace {
+
+// How long the size must stay still before the view is told that resizing is over.
+constexpr int RESIZE_SETTLE_MS = 250;
+
+PlatformKey platform_key_from_wx(int code) {
+    switch (code) {
+        case WXK_F1: return PlatformKey::F1;
+        case WXK_F2: return PlatformKey::F2;
+        case WXK_F3: return PlatformKey::F3;
+        case WXK_F4: return PlatformKey::F4;
+        case WXK_F5: return PlatformKey::F5;
+        case WXK_F6: return PlatformKey::F6;
+        case WXK_F7: return PlatformKey::F7;
+        case WXK_F8: return PlatformKey::F8;
+        case WXK_F9: return PlatformKey::F9;
+        case WXK_F10: return PlatformKey::F10;
+        case WXK_F11: return PlatformKey::F11;
+        case WXK_F12: return PlatformKey::F12;
+        case WXK_INSERT: case WXK_NUMPAD_INSERT: return PlatformKey::INSERT;
+        case WXK_HOME: case WXK_NUMPAD_HOME: return PlatformKey::HOME;
+        case WXK_PAGEUP: case WXK_NUMPAD_PAGEUP: return PlatformKey::PAGE_UP;
+        case WXK_END: case WXK_NUMPAD_END: return PlatformKey::END;
+        case WXK_PAGEDOWN: case WXK_NUMPAD_PAGEDOWN: return PlatformKey::PAGE_DOWN;
+        case WXK_ESCAPE: return PlatformKey::ESCAPE;
+        case WXK_LEFT: case WXK_NUMPAD_LEFT: return PlatformKey::LEFT;
+        case WXK_UP: case WXK_NUMPAD_UP: return PlatformKey::UP;
+        case WXK_RIGHT: case WXK_NUMPAD_RIGHT: return PlatformKey::RIGHT;
+        case WXK_DOWN: case WXK_NUMPAD_DOWN: return PlatformKey::DOWN;
+        case WXK_DELETE: case WXK_NUMPAD_DELETE: return PlatformKey::DELETE;
+        case WXK_BACK: return PlatformKey::BACKSPACE;
+        case WXK_RETURN: case WXK_NUMPAD_ENTER: return PlatformKey::ENTER;
+        case WXK_TAB: case WXK_NUMPAD_TAB: return PlatformKey::TAB;
+        default: return PlatformKey::OTHER;
+    }
+}
+
+void fill_menu(wxMenu& menu, const std::vector<PlatformMenuItem>& items) {
+    for (const PlatformMenuItem& item : items) {
+        if (!item.submenu.empty()) {
+            auto sub = std::make_unique<wxMenu>();
+            fill_menu(*sub, item.submenu);
+            // The menu takes ownership of the sub-menu.
+            wxMenuItem* added = menu.AppendSubMenu(sub.release(), wxString::FromUTF8(item.text));
+            added->Enable(item.enabled);
+        } else if (item.id == 0 && item.text.empty()) {
+            menu.AppendSeparator();
+        } else {
+            wxMenuItem* added =
+                menu.Append(item.id, wxString::FromUTF8(item.text), wxEmptyString,
+                            item.checkable ? wxITEM_CHECK : wxITEM_NORMAL);
+            added->Enable(item.enabled);
+            if (item.checkable) added->Check(item.checked);
+        }
+    }
+}
+
+}  // namespace
+
+// ---- The view's window ------------------------------------------------------------------------
+
+class WxViewWindow;
+
+struct PlatformView::Impl {
+    PlatformImage surface;
+    WxViewWindow* window = nullptr;  // null until the frame exists and after it is gone
+    std::mutex post_mutex;           // guards window for post() from other threads
+    std::map<int32_t, std::unique_ptr<wxTimer>> timers;
+    bool first_paint_done = false;
+};
+
+// Gives the platform's windows access to the view's protected handlers.
+struct PlatformViewAccess {
+    static PlatformView::Impl& impl(PlatformView& v) { return *v.impl_; }
+    static void first_paint(PlatformView& v) { v.on_first_paint(); }
+    static void resized(PlatformView& v, PlatformSize s) { v.on_resized(s); }
+    static void resize_done(PlatformView& v, PlatformSize s) { v.on_resize_done(s); }
+    static void mouse_down(PlatformView& v, PlatformMouseButton b, PlatformPoint p) {
+        v.on_mouse_down(b, p);
+    }
+    static void mouse_up(PlatformView& v, PlatformMouseButton b, PlatformPoint p) {
+        v.on_mouse_up(b, p);
+    }
+    static void mouse_move(PlatformView& v, PlatformPoint p) { v.on_mouse_move(p); }
+    static void key_down(PlatformView& v, PlatformKey k) { v.on_key_down(k); }
+    static void key_up(PlatformView& v, PlatformKey k) { v.on_key_up(k); }
+    static void typed(PlatformView& v, uint32_t c) { v.on_char(c); }
+    static void timer(PlatformView& v, int32_t id) { v.on_timer(id); }
+};
+
+class WxViewWindow final : public wxWindow {
+  public:
+    WxViewWindow(wxWindow* parent, PlatformView& view)
+        : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                   wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE),
+          view_(view),
+          settle_(this, wxID_ANY) {
+        SetBackgroundStyle(wxBG_STYLE_PAINT);
+        Bind(wxEVT_PAINT, &WxViewWindow::paint, this);
+        Bind(wxEVT_SIZE, &WxViewWindow::size, this);
+        Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) { mouse(e, true, PlatformMouseButton::LEFT); });
+        Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& e) { mouse(e, true, PlatformMouseButton::LEFT); });
+        Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) { mouse(e, false, PlatformMouseButton::LEFT); });
+        Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& e) { mouse(e, true, PlatformMouseButton::RIGHT); });
+        Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent& e) { mouse(e, false, PlatformMouseButton::RIGHT); });
+        Bind(wxEVT_MOTION, [this](wxMouseEvent& e) {
+            PlatformViewAccess::mouse_move(view_, PlatformPoint{e.GetX(), e.GetY()});
+            e.Skip();
+        });
+        Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+            PlatformViewAccess::key_down(view_, platform_key_from_wx(e.GetKeyCode()));
+            // Let the toolkit go on to the character event.
+            e.Skip();
+        });
+        Bind(wxEVT_KEY_UP, [this](wxKeyEvent& e) {
+            PlatformViewAccess::key_up(view_, platform_key_from_wx(e.GetKeyCode()));
+            e.Skip();
+        });
+        Bind(wxEVT_CHAR, [this](wxKeyEvent& e) {
+            const wxChar c = e.GetUnicodeKey();
+            if (c != WXK_NONE) PlatformViewAccess::typed(view_, static_cast<uint32_t>(c));
+        });
+        Bind(wxEVT_TIMER, &WxViewWindow::timer, this);
+    }
+
+    ~WxViewWindow() override {
+        PlatformView::Impl& impl = PlatformViewAccess::impl(view_);
+        impl.timers.clear();
+        std::lock_guard<std::mutex> lock(impl.post_mutex);
+        impl.window = nullptr;
+    }
+
+  private:
+    void paint(wxPaintEvent&) {
+        wxPaintDC dc(this);
+        PlatformView::Impl& impl = PlatformViewAccess::impl(view_);
+        const PlatformImage& surface = impl.surface;
+        for (wxRegionIterator it(GetUpdateRegion()); it; ++it) {
+            const PlatformRect r = platform_rect_clip(
+                PlatformRect{it.GetX(), it.GetY(), it.GetW(), it.GetH()}, surface.size());
+            if (platform_rect_empty(r)) continue;
+            wxImage part(r.width, r.height, false);
+            for (int32_t row = 0; row < r.height; ++row) {
+                std::memcpy(part.GetData() + static_cast<size_t>(row) * r.width * 3,
+                            surface.data() + (static_cast<size_t>(r.top + row) * surface.width() +
+                                              r.left) * 3,
+                            static_cast<size_t>(r.width) * 3);
+            }
+            dc.DrawBitmap(wxBitmap(part), r.left, r.top);
+        }
+        if (!impl.first_paint_done) {
+            impl.first_paint_done = true;
+            // Outside the paint event: the view may resize the frame.
+            CallAfter([this] { PlatformViewAccess::first_paint(view_); });
+        }
+    }
+
+    void size(wxSizeEvent& e) {
+        const wxSize s = GetClientSize();
+        PlatformView::Impl& impl = PlatformViewAccess::impl(view_);
+        if (s.GetWidth() != impl.surface.width() || s.GetHeight() != impl.surface.height()) {
+            impl.surface = PlatformImage(s.GetWidth(), s.GetHeight());
+            PlatformViewAccess::resized(view_, PlatformSize{s.GetWidth(), s.GetHeight()});
+            Refresh(false);
+            settle_.StartOnce(RESIZE_SETTLE_MS);
+        }
+        e.Skip();
+    }
+
+    void mouse(wxMouseEvent& e, bool down, PlatformMouseButton button) {
+        if (down) SetFocus();
+        const PlatformPoint p{e.GetX(), e.GetY()};
+        if (down) {
+            PlatformViewAccess::mouse_down(view_, button, p);
+        } else {
+            PlatformViewAccess::mouse_up(view_, button, p);
+        }
+        e.Skip();
+    }
+
+    void timer(wxTimerEvent& e) {
+        if (&e.GetTimer() == &settle_) {
+            const wxSize s = GetClientSize();
+            PlatformViewAccess::resize_done(view_, PlatformSize{s.GetWidth(), s.GetHeight()});
+            return;
+        }
+        PlatformViewAccess::timer(view_, e.GetId());
+    }
+
+    PlatformView& view_;
+    wxTimer settle_;
+};
+
+// ---- PlatformView -------------------------------------------------------------------------------
+
+PlatformView::PlatformView() : impl_(std::make_unique<Impl>()) {}
+
+PlatformView::~PlatformView() = default;
+
+PlatformImage& PlatformView::surface() {
+    return impl_->surface;
+}
+
+void PlatformView::invalidate(const PlatformRect& r) {
+    const PlatformRect c = platform_rect_clip(r, impl_->surface.size());
+    if (impl_->window == nullptr || platform_rect_empty(c)) return;
+    impl_->window->RefreshRect(wxRect(c.left, c.top, c.width, c.height), false);
+}
+
+void PlatformView::invalidate_all() {
+    if (impl_->window != nullptr) impl_->window->Refresh(false);
+}
+
+PlatformSize PlatformView::client_size() const {
+    if (impl_->window == nullptr) return impl_->surface.size();
+    const wxSize s = impl_->window->GetClientSize();
+    return PlatformSize{s.GetWidth(), s.GetHeight()};
+}
+
+void PlatformView::start_timer(int32_t id, uint32_t interval_ms) {
+    if (impl_->window == nullptr) return;
+    auto& timer = impl_->timers[id];
+    if (!timer) timer = std::make_unique<wxTimer>(impl_->window, id);
+    timer->Start(static_cast<int>(std::max<uint32_t>(interval_ms, 1)));
+}
+
+void PlatformView::stop_timer(int32_t id) {
+    const auto it = impl_->timers.find(id);
+    if (it != impl_->timers.end()) it->second->Stop();
+}
+
+void PlatformView::stop_all_timers() {
+    for (auto& [id, timer] : impl_->timers) timer->Stop();
+}
+
+int32_t PlatformView::popup_menu(const std::vector<PlatformMenuItem>& items, PlatformPoint at) {
+    if (impl_->window == nullptr) return 0;
+    wxMenu menu;
+    fill_menu(menu, items);
+    const int chosen = impl_->window->GetPopupMenuSelectionFromUser(menu, at.x, at.y);
+    return chosen == wxID_NONE ? 0 : chosen;
+}
+
+void PlatformView::post(std::function<void()> fn) {
+    std::lock_guard<std::mutex> lock(impl_->post_mutex);
+    // Queued events die with the window, so fn never runs on a gone view.
+    if (impl_->window != nullptr) impl_->window->CallAfter(std::move(fn));
+}
+
+// ---- The frame ------------------------------------------------------------------------------
+
+class WxFrameWindow;
+
+struct PlatformFrame::Impl {
+    WxFrameWindow* window = nullptr;
+    PlatformView* view = nullptr;
+};
+
+struct PlatformFrameAccess {
+    static bool close_query(PlatformFrame& f) { return f.on_close_query(); }
+    static void destroy(PlatformFrame& f) { f.on_destroy(); }
+    static PlatformFrame::Impl& impl(PlatformFrame& f) { return *f.impl_; }
+};
+
+class WxFrameWindow final : public wxFrame {
+  public:
+    WxFrameWindow(PlatformFrame& owner, PlatformView& view, const std::string& title,
+                  PlatformSize client_size)
+        : wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(title), wxDefaultPosition,
+                  wxDefaultSize,
+                  wxCAPTION | wxSYSTEM_MENU | wxRESIZE_BORDER | wxMINIMIZE_BOX | wxCLOSE_BOX),
+          owner_(&owner) {
+        view_window_ = new WxViewWindow(this, view);  // owned by this frame as its child
+        PlatformViewAccess::impl(view).window = view_window_;
+        SetClientSize(client_size.width, client_size.height);
+        Bind(wxEVT_CLOSE_WINDOW, &WxFrameWindow::close, this);
+        view_window_->SetFocus();
+    }
+
+    ~WxFrameWindow() override {
+        if (owner_ != nullptr) PlatformFrameAccess::impl(*owner_).window = nullptr;
+    }
+
+    void forget_owner() { owner_ = nullptr; }
+    WxViewWindow* view_window() const { return view_window_; }
+
+  private:
+    void close(wxCloseEvent& e) {
+        if (owner_ != nullptr) {
+            if (e.CanVeto() && !PlatformFrameAccess::close_query(*owner_)) {
+                e.Veto();
+                return;
+            }
+            PlatformFrameAccess::destroy(*owner_);
+        }
+        Destroy();
+        // The window is deleted in the loop's next idle time; make sure one comes even when
+        // no other event does (a close from a signal, with the mouse away).
+        wxWakeUpIdle();
+    }
+
+    PlatformFrame* owner_;
+    WxViewWindow* view_window_;
+};
+
+PlatformFrame::PlatformFrame(PlatformView& view, const std::string& title,
+                             PlatformSize client_size)
+    : impl_(std::make_unique<Impl>()) {
+    impl_->view = &view;
+    view.frame_ = this;
+    // The toolkit owns top-level windows and deletes them after Destroy().
+    impl_->window = new WxFrameWindow(*this, view, title, client_size);
+}
+
+PlatformFrame::~PlatformFrame() {
+    if (impl_->view != nullptr) impl_->view->frame_ = nullptr;
+    if (impl_->window != nullptr) {
+        impl_->window->forget_owner();
+        impl_->window->Destroy();
+        impl_->window = nullptr;
+    }
+}
+
+void PlatformFrame::show() {
+    if (impl_->window == nullptr) return;
+    impl_->window->Show(true);
+    impl_->window->Raise();
+    if (impl_->window->view_window() != nullptr) impl_->window->view_window()->SetFocus();
+}
+
+void PlatformFrame::set_title(const std::string& title) {
+    if (impl_->window != nullptr) impl_->window->SetTitle(wxString::FromUTF8(title));
+}
+
+void PlatformFrame::set_client_size(PlatformSize size) {
+    if (impl_->window != nullptr) impl_->window->SetClientSize(size.width, size.height);
+}
+
+PlatformSize PlatformFrame::screen_work_area() {
+    const wxRect area = wxDisplay(0U).GetClientArea();
+    return PlatformSize{area.GetWidth(), area.GetHeight()};
+}
+
+void PlatformFrame::request_close() {
+    if (impl_->window != nullptr) impl_->window->Close(false);
+}
+
+bool PlatformFrame::alive() const {
+    return impl_->window != nullptr;
+}
+
+// For the platform's dialogs: the toolkit window of a frame, or null.
+wxWindow* platform_frame_window(PlatformFrame* frame) {
+    if (frame == nullptr) return nullptr;
+    return PlatformFrameAccess::impl(*frame).window;
+}

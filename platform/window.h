@@ -1,0 +1,124 @@
+// A top-level frame holding one view, and the menus and timers of that view. The program
+// derives from PlatformView to paint and to take input; the frame is the window around it.
+//
+// Painting: the view draws into its own off-screen picture (surface()) at any time on the
+// window thread and marks what changed with invalidate(); the window shows it at its next
+// paint event. The window system draws nothing that is not in the picture.
+//
+// All members are for the window thread only unless said otherwise.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/geometry.h"
+#include "platform/image.h"
+#include "platform/platform_key.h"
+
+// One entry of a pop-up menu. Sub-menus nest; an entry with id 0 and no text is a separator.
+struct PlatformMenuItem {
+    int32_t id = 0;
+    std::string text;  // '&' marks the access key
+    bool enabled = true;
+    bool checkable = false;
+    bool checked = false;
+    std::vector<PlatformMenuItem> submenu;
+};
+
+enum class PlatformMouseButton { LEFT, RIGHT };
+
+class PlatformFrame;
+
+class PlatformView {
+  public:
+    PlatformView();
+    virtual ~PlatformView();
+    PlatformView(const PlatformView&) = delete;
+    PlatformView& operator=(const PlatformView&) = delete;
+
+    // -- Painting --
+    // The picture the window shows, kept at the client size (resized by the platform, which
+    // then calls on_resized; the new picture is white).
+    PlatformImage& surface();
+    // Asks for a repaint of r (client coordinates) from the picture; clipped.
+    void invalidate(const PlatformRect& r);
+    void invalidate_all();
+    PlatformSize client_size() const;
+
+    // -- Timers: repeating, by id. Starting a running id restarts it. --
+    void start_timer(int32_t id, uint32_t interval_ms);
+    void stop_timer(int32_t id);
+    void stop_all_timers();
+
+    // -- Menus --
+    // Shows a pop-up menu at a client point and waits for the choice: the chosen id, or 0.
+    int32_t popup_menu(const std::vector<PlatformMenuItem>& items, PlatformPoint at);
+
+    // Any thread, never blocks: runs fn on the window thread soon, unless the view's window
+    // is gone by then.
+    void post(std::function<void()> fn);
+
+    PlatformFrame* frame() const { return frame_; }
+
+    struct Impl;  // the toolkit's side; opaque
+
+  protected:
+    // -- Handlers (window thread) --
+    // First time the window is on the screen with its size (the first paint event).
+    virtual void on_first_paint() {}
+    // The client area has a new size (the surface was resized and is white).
+    virtual void on_resized(PlatformSize) {}
+    // The user stopped resizing (no size change for a moment): the time to fit the window.
+    virtual void on_resize_done(PlatformSize) {}
+    virtual void on_mouse_down(PlatformMouseButton, PlatformPoint) {}
+    virtual void on_mouse_up(PlatformMouseButton, PlatformPoint) {}
+    virtual void on_mouse_move(PlatformPoint) {}
+    // A key went down (auto-repeat sends it again); PlatformKey::NONE for keys the enum lacks.
+    virtual void on_key_down(PlatformKey) {}
+    virtual void on_key_up(PlatformKey) {}
+    // A character typed (Unicode code point), after on_key_down of its key.
+    virtual void on_char(uint32_t) {}
+    virtual void on_timer(int32_t) {}
+
+  private:
+    friend class PlatformFrame;
+    friend struct PlatformViewAccess;
+    std::unique_ptr<Impl> impl_;
+    PlatformFrame* frame_ = nullptr;
+};
+
+class PlatformFrame {
+  public:
+    // Creates the window (not shown yet) around view, whose client area starts at
+    // client_size. The window can be resized but not maximised.
+    PlatformFrame(PlatformView& view, const std::string& title, PlatformSize client_size);
+    virtual ~PlatformFrame();
+    PlatformFrame(const PlatformFrame&) = delete;
+    PlatformFrame& operator=(const PlatformFrame&) = delete;
+
+    void show();
+    void set_title(const std::string& title);
+    // Resizes the frame so that its view's client area becomes size; the top-left corner
+    // stays where it is.
+    void set_client_size(PlatformSize size);
+    // The size of the usable screen area (without panels), for a sensible first size.
+    static PlatformSize screen_work_area();
+    // Asks the window to close, as the close button does: on_close_query decides.
+    void request_close();
+    bool alive() const;
+
+  protected:
+    // The user or the program asked to close: true lets the window close (on_destroy runs,
+    // then the window goes).
+    virtual bool on_close_query() { return true; }
+    // The window is about to go; its view still exists.
+    virtual void on_destroy() {}
+
+  private:
+    friend struct PlatformFrameAccess;
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};

@@ -1,0 +1,177 @@
+// The LCD's placement on the face, its colour rules and its paints.
+#include "shell/lcd_paint.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int32_t TEXT_CELL_WIDTH = 18;
+constexpr int32_t TEXT_CELL_HEIGHT = 24;
+
+uint16_t stored_pixel(const LcdBuffer& buffer, int32_t x, int32_t y) {
+    const size_t at = (static_cast<size_t>(y) * LCD_WIDTH + x) * 2;
+    return static_cast<uint16_t>(buffer.pixels[at] << 8 | buffer.pixels[at + 1]);
+}
+
+// trunc(a x field / max + 0.5) for a field of `max` steps widened by `shift` bits.
+uint8_t widen(uint32_t field, uint32_t max, uint32_t shift, uint32_t extra) {
+    const double rounded = std::trunc(static_cast<double>(extra * field) / max + 0.5);
+    return static_cast<uint8_t>((field << shift) + static_cast<uint32_t>(rounded));
+}
+
+// ceil(a / b) for a >= 0, b > 0.
+int64_t ceil_div(int64_t a, int64_t b) {
+    return (a + b - 1) / b;
+}
+
+// The window rectangle of LCD pixel (x, y): exactly the window pixels that the whole-LCD
+// stretch fills from it, so that single pixels land where a full refresh puts them. At scales
+// below one LCD pixel per window pixel, the pixel takes the window pixel it falls on.
+PlatformRect pixel_window_rect(const LcdPlacement& p, int32_t x, int32_t y) {
+    const PlatformRect lcd = shell_lcd_window_rect(p);
+    const int64_t left = ceil_div(int64_t{x} * lcd.width, LCD_WIDTH);
+    const int64_t right = ceil_div(int64_t{x + 1} * lcd.width, LCD_WIDTH);
+    const int64_t top = ceil_div(int64_t{y} * lcd.height, LCD_HEIGHT);
+    const int64_t bottom = ceil_div(int64_t{y + 1} * lcd.height, LCD_HEIGHT);
+    return PlatformRect{lcd.left + static_cast<int32_t>(std::min(left, int64_t{lcd.width} - 1)),
+                        lcd.top + static_cast<int32_t>(std::min(top, int64_t{lcd.height} - 1)),
+                        static_cast<int32_t>(std::max<int64_t>(right - left, 1)),
+                        static_cast<int32_t>(std::max<int64_t>(bottom - top, 1))};
+}
+
+}  // namespace
+
+int32_t shell_scale_lcd(double scale, int32_t length) {
+    return 2 * static_cast<int32_t>(std::trunc(length * scale));
+}
+
+LcdPlacement shell_lcd_placement(bool squeezed, double scale) {
+    LcdPlacement p{};
+    p.x_origin = squeezed ? 15 : 57;
+    p.y_origin = squeezed ? 38 : 130;
+    p.scale = scale;
+    p.lcd_height = shell_scale_lcd(scale, LCD_HEIGHT);
+    p.lcd_top = shell_scale_lcd(scale, p.y_origin);
+    p.content_top = p.lcd_top + shell_scale_lcd(scale, LCD_STATUS_ROWS);
+    p.content_height = p.lcd_height - shell_scale_lcd(scale, LCD_STATUS_ROWS);
+    return p;
+}
+
+PlatformRect shell_lcd_window_rect(const LcdPlacement& p) {
+    return PlatformRect{shell_scale_lcd(p.scale, p.x_origin), p.lcd_top,
+                        shell_scale_lcd(p.scale, LCD_WIDTH), p.lcd_height};
+}
+
+PlatformRgb shell_lcd_convert_pixel(uint16_t v) {
+    if (v == 0xFFFF) return PlatformRgb{255, 255, 255};
+    const uint32_t r5 = v >> 11 & 0x1F;
+    const uint32_t g6 = v >> 5 & 0x3F;
+    const uint32_t b5 = v & 0x1F;
+    return PlatformRgb{widen(r5, 31, 3, 7), widen(g6, 63, 2, 3), widen(b5, 31, 3, 7)};
+}
+
+PlatformImage shell_lcd_convert_pixels(const LcdBuffer& buffer) {
+    PlatformImage image(LCD_WIDTH, LCD_HEIGHT);
+    uint8_t* out = image.data();
+    for (int32_t y = 0; y < LCD_HEIGHT; ++y) {
+        for (int32_t x = 0; x < LCD_WIDTH; ++x) {
+            const PlatformRgb c = shell_lcd_convert_pixel(stored_pixel(buffer, x, y));
+            *out++ = c.red;
+            *out++ = c.green;
+            *out++ = c.blue;
+        }
+    }
+    return image;
+}
+
+PlatformRgb shell_lcd_pixel_colour(uint8_t hi, uint8_t lo, bool full_colour) {
+    if (full_colour) {
+        const uint8_t red = hi & 0xF8;
+        const uint8_t green = static_cast<uint8_t>((hi << 5 | (lo >> 3 & 0x1C)) & 0xFF);
+        const uint8_t blue = static_cast<uint8_t>(lo << 3 & 0xFF);
+        if (red == 0xF8 && green == 0xFC && blue == 0xF8) return PlatformRgb{255, 255, 255};
+        return PlatformRgb{red, green, blue};
+    }
+    return PlatformRgb{static_cast<uint8_t>(hi & 0x80 ? 255 : 0),
+                       static_cast<uint8_t>(hi & 0x04 ? 255 : 0),
+                       static_cast<uint8_t>(lo & 0x10 ? 255 : 0)};
+}
+
+PlatformRect shell_lcd_paint_all(PlatformImage& surface, const LcdBuffer& buffer,
+                                 const LcdPlacement& placement) {
+    if (buffer.lcd_off != 0) return PlatformRect{0, 0, 0, 0};
+    const PlatformImage lcd = shell_lcd_convert_pixels(buffer);
+    const PlatformRect to = shell_lcd_window_rect(placement);
+    surface.stretch_nearest(to, lcd, PlatformRect{0, 0, LCD_WIDTH, LCD_HEIGHT});
+    return platform_rect_clip(to, surface.size());
+}
+
+PlatformRect shell_lcd_paint_area(PlatformImage& surface, const LcdBuffer& buffer,
+                                  const LcdPlacement& p, int32_t x, int32_t y, int32_t width,
+                                  int32_t height, bool full_colour) {
+    const PlatformRect none{0, 0, 0, 0};
+    if (buffer.lcd_off != 0) return none;
+    if (x == -1 || y == -1) return shell_lcd_paint_all(surface, buffer, p);
+    if (x == 0 && y == 24) {
+        // Everything below the status band, whatever the size asked for.
+        const PlatformImage lcd = shell_lcd_convert_pixels(buffer);
+        const PlatformRect to{shell_scale_lcd(p.scale, p.x_origin), p.content_top,
+                              shell_scale_lcd(p.scale, LCD_WIDTH), p.content_height};
+        surface.stretch_nearest(
+            to, lcd,
+            PlatformRect{0, LCD_STATUS_ROWS, LCD_WIDTH, LCD_HEIGHT - LCD_STATUS_ROWS});
+        return platform_rect_clip(to, surface.size());
+    }
+    if (width == 0 || height == 0) return none;
+    // The calculator's rectangles are meant to lie inside the display; clip what does not.
+    const PlatformRect r =
+        platform_rect_clip(PlatformRect{x, y, width, height}, PlatformSize{LCD_WIDTH, LCD_HEIGHT});
+    if (platform_rect_empty(r)) return none;
+    PlatformRect changed = none;
+    for (int32_t i = 0; i < r.height; ++i) {
+        for (int32_t j = 0; j < r.width; ++j) {
+            const size_t at = (static_cast<size_t>(r.top + i) * LCD_WIDTH + r.left + j) * 2;
+            const PlatformRgb colour =
+                shell_lcd_pixel_colour(buffer.pixels[at], buffer.pixels[at + 1], full_colour);
+            const PlatformRect cell = pixel_window_rect(p, r.left + j, r.top + i);
+            surface.fill_rect(cell, colour);
+            changed = platform_rect_union(changed, cell);
+        }
+    }
+    return platform_rect_clip(changed, surface.size());
+}
+
+bool shell_lcd_blink_step(LcdBlinkState& s, LcdBuffer& buffer) {
+    const uint8_t visible = lcd_cursor.visible.load();
+    const int shape = lcd_cursor.shape.load();
+    if (lcd_cursor.pixel_cursor.load() != 1) {
+        if (visible == 0) {
+            s.text_phase = 0;
+            return false;
+        }
+        if (s.text_phase == 0) {
+            s.text_phase = 1;
+            s.text_column = lcd_cursor.column.load();
+            s.text_row = lcd_cursor.row.load();
+        } else {
+            s.text_phase = 0;
+        }
+        lcd_draw_cursor(buffer, s.text_phase, shape, s.text_column * TEXT_CELL_WIDTH,
+                        s.text_row * TEXT_CELL_HEIGHT);
+        return true;
+    }
+    if (visible == 0) {
+        s.pixel_phase = 0;
+        return false;
+    }
+    if (s.pixel_phase == 0) {
+        s.pixel_phase = 1;
+        s.pixel_x = lcd_cursor.column.load();
+        s.pixel_y = lcd_cursor.row.load();
+    } else {
+        s.pixel_phase = 0;
+    }
+    lcd_draw_cursor(buffer, s.pixel_phase, shape, s.pixel_x, s.pixel_y);
+    return true;
+}

@@ -1,0 +1,449 @@
+// The view: face and LCD painting, mouse and PC keys, the calculator's host, timers, context
+// menu, window fitting and closing.
+#include "shell/qel_view.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/app.h"
+#include "platform/desktop.h"
+#include "platform/image_scale.h"
+#include "shell/about_dialog.h"
+#include "shell/face_fit.h"
+#include "shell/face_picture.h"
+#include "shell/pc_keys.h"
+#include "shell/product.h"
+#include "shell/settings_files.h"
+#include "shell/shell_folders.h"
+#include "shell/view_commands.h"
+#include "shell/view_menu.h"
+#include "sysui/busy.h"
+#include "sysui/key_queue.h"
+#include "sysui/status_bar.h"
+#include "sysui/system_state.h"
+#include "sysui/timers.h"
+
+namespace {
+
+constexpr int32_t BLINK_TIMER_ID = 275;
+constexpr uint32_t BLINK_INTERVAL_MS = 500;
+// How long closing waits for the calculator thread to end after the stop request.
+constexpr uint32_t THREAD_STOP_TIMEOUT_MS = 5000;
+
+PcKey pc_key_of(PlatformKey key) {
+    switch (key) {
+        case PlatformKey::F1: return PC_KEY_F1;
+        case PlatformKey::F2: return PC_KEY_F2;
+        case PlatformKey::F3: return PC_KEY_F3;
+        case PlatformKey::F4: return PC_KEY_F4;
+        case PlatformKey::F5: return PC_KEY_F5;
+        case PlatformKey::F6: return PC_KEY_F6;
+        case PlatformKey::F12: return PC_KEY_F12;
+        case PlatformKey::INSERT: return PC_KEY_INSERT;
+        case PlatformKey::HOME: return PC_KEY_HOME;
+        case PlatformKey::PAGE_UP: return PC_KEY_PAGE_UP;
+        case PlatformKey::END: return PC_KEY_END;
+        case PlatformKey::PAGE_DOWN: return PC_KEY_PAGE_DOWN;
+        case PlatformKey::ESCAPE: return PC_KEY_ESCAPE;
+        case PlatformKey::LEFT: return PC_KEY_LEFT;
+        case PlatformKey::UP: return PC_KEY_UP;
+        case PlatformKey::RIGHT: return PC_KEY_RIGHT;
+        case PlatformKey::DOWN: return PC_KEY_DOWN;
+        case PlatformKey::DELETE: return PC_KEY_DELETE;
+        case PlatformKey::BACKSPACE: return PC_KEY_BACKSPACE;
+        case PlatformKey::ENTER: return PC_KEY_ENTER;
+        case PlatformKey::TAB: return PC_KEY_TAB;
+        default: return PC_KEY_NONE;
+    }
+}
+
+// A calculator character code (one byte, or lead byte << 8 | second byte) in the queue's
+// 16-bit code field, bit for bit.
+int16_t queue_code(int32_t code) {
+    return static_cast<int16_t>(static_cast<uint16_t>(code));
+}
+
+}  // namespace
+
+std::atomic<bool> shell_calculator_abandoned{false};
+
+CqelView::CqelView(const CCommandLineInfoEx& command_line) {
+    const std::filesystem::path backup = shell_backup_folder();
+    shell_language_ = shell_appdata_int(backup, "FLANG", 0, false, 1);
+    capture_zoom_ = shell_appdata_int(backup, "CaptZoom", 0, false, 1);
+    capture_outer_ = shell_appdata_int(backup, "CaptOuter", 0, false, 0);
+    shell_view_shared_words_init(!command_line.switches().empty());
+    FaceScale = 0.5;
+}
+
+CqelView::~CqelView() {
+    OnDestroy();
+    const std::filesystem::path backup = shell_backup_folder();
+    shell_appdata_int(backup, "FLANG", shell_language_, true, 0);
+    shell_appdata_int(backup, "CaptZoom", capture_zoom_, true, 0);
+    shell_appdata_int(backup, "CaptOuter", capture_outer_, true, 0);
+}
+
+// ---- Start-up, fitting and painting -------------------------------------------------------------
+
+void CqelView::on_first_paint() {
+    thread_ = std::make_unique<CThread>();
+    thread_->SetLcdPlacement(squeezed_);
+    // The host is in place before the thread runs, so that no display message is lost.
+    host_attach(this);
+    if (!thread_->Start()) {
+        host_detach();
+        thread_.reset();
+    }
+    start_timer(BLINK_TIMER_ID, BLINK_INTERVAL_MS);
+    OnExitSizeMove(client_size());
+    PaintAll();
+}
+
+void CqelView::on_resized(PlatformSize) {
+    // The new surface is blank: draw everything at the current scale until the fit.
+    PaintAll();
+}
+
+void CqelView::on_resize_done(PlatformSize size) {
+    OnExitSizeMove(size);
+}
+
+void CqelView::OnExitSizeMove(PlatformSize size) {
+    // A size this view set itself (or a move) needs no fit; fitting again would creep by
+    // rounding.
+    if (size.width == fitted_size_.width && size.height == fitted_size_.height) return;
+    const PlatformImage* face = shell_face_picture();
+    if (face == nullptr) return;
+    const FaceFit fit = shell_fit_face(size, face->size());
+    if (fit.scale <= 0) return;
+    FaceScale = fit.scale;
+    // A fit puts the LCD at its normal place; the squeeze switch keeps its value.
+    if (thread_) thread_->SetLcdPlacement(false);
+    fitted_size_ = fit.view;
+    scaled_face_ = PlatformImage();
+    if (frame() != nullptr) frame()->set_client_size(fit.view);
+    PaintAll();
+}
+
+void CqelView::DrawFace() {
+    SetCanvas(this);
+    const PlatformImage* face = shell_face_picture();
+    if (face == nullptr) return;
+    const int32_t w = shell_face_scale(FaceScale, face->width());
+    const int32_t h = shell_face_scale(FaceScale, face->height());
+    if (scaled_face_.width() != w || scaled_face_.height() != h) {
+        scaled_face_ = platform_image_scale_smooth(*face, w, h);
+    }
+    surface().blit(0, 0, scaled_face_, PlatformRect{0, 0, w, h});
+    invalidate(PlatformRect{0, 0, w, h});
+}
+
+void CqelView::PaintAll() {
+    surface().fill_rect(PlatformRect{0, 0, surface().width(), surface().height()},
+                        PlatformRgb{255, 255, 255});
+    invalidate_all();
+    DrawFace();
+    if (thread_) {
+        ShowLcdRect(shell_lcd_paint_all(surface(), thread_->Lcd(), thread_->Placement()));
+    }
+    SetTitleOnce();
+}
+
+void CqelView::ShowLcdRect(const PlatformRect& changed) {
+    invalidate(changed);
+}
+
+void CqelView::SetTitleOnce() {
+    if (title_set_ || frame() == nullptr) return;
+    frame()->set_title(SHELL_PRODUCT_TITLE);
+    title_set_ = true;
+}
+
+// ---- KeyCanvas ------------------------------------------------------------------------------
+
+void CqelView::invert_rect(int32_t x, int32_t y, int32_t width, int32_t height) {
+    surface().invert_rect(PlatformRect{x, y, width, height});
+    invalidate(PlatformRect{x, y, width, height});
+}
+
+void CqelView::fill_bar(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t rgb) {
+    const PlatformRect r{std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1) + 1,
+                         std::abs(y2 - y1) + 1};
+    surface().fill_rect(r, PlatformRgb{static_cast<uint8_t>(rgb >> 16),
+                                       static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb)});
+    invalidate(r);
+}
+
+void CqelView::repaint_face_from(int32_t face_top) {
+    if (scaled_face_.empty()) return;
+    const int32_t top = shell_face_scale(FaceScale, face_top);
+    const PlatformRect r{0, top, scaled_face_.width(), scaled_face_.height() - top};
+    surface().blit(0, top, scaled_face_, r);
+    invalidate(r);
+}
+
+// ---- Mouse and keys -----------------------------------------------------------------------------
+
+void CqelView::SendKey(int32_t column, int32_t row, int16_t code) {
+    // A full queue drops the key, as the calculator's own keyboard would.
+    key_queue_host_put(column, row, code);
+}
+
+void CqelView::on_mouse_down(PlatformMouseButton button, PlatformPoint point) {
+    if (button == PlatformMouseButton::RIGHT) {
+        OnContextMenu(point);
+        return;
+    }
+    KeyHit hit{};
+    if (PressAt(WindowPoint{point.x, point.y}, &hit)) SendKey(hit.column, hit.row, 0);
+}
+
+void CqelView::on_mouse_up(PlatformMouseButton button, PlatformPoint) {
+    if (button == PlatformMouseButton::LEFT) Release();
+}
+
+void CqelView::on_mouse_move(PlatformPoint point) {
+    if (!IsPressedKeyAt(WindowPoint{point.x, point.y})) Release();
+}
+
+void CqelView::PressMatrixKey(uint8_t position) {
+    KeyHit hit{};
+    if (PressAt(KeyPosition{position >> 4, position & 0x0F}, &hit)) {
+        SendKey(hit.column, hit.row, 0);
+    }
+}
+
+void CqelView::on_key_down(PlatformKey key) {
+    const PcKeyDownAction action = pc_key_down_action(pc_key_of(key), false);
+    if (action.kind == PcKeyDownKind::PRESS) PressMatrixKey(action.position);
+}
+
+void CqelView::on_key_up(PlatformKey) {
+    Release();
+}
+
+void CqelView::on_char(uint32_t character) {
+    const PcCharAction action =
+        pc_char_action(static_cast<int32_t>(character), always_upper_, direct_input_);
+    switch (action.kind) {
+        case PcCharKind::PRESS: PressMatrixKey(action.position); break;
+        case PcCharKind::FEED:
+        case PcCharKind::CHAR_CODE:
+            key_queue_host_put(KEY_INJECT_CHAR, KEY_INJECT_CHAR, queue_code(action.code));
+            break;
+        case PcCharKind::LETTER: {
+            // The calculator reads the position by its own SHIFT/ALPHA state; not remembered.
+            const int32_t column = action.column;
+            const int32_t row = action.row;
+            key_queue_put(&column, &row, queue_code(action.code), 0);
+            break;
+        }
+        case PcCharKind::NONE: break;
+    }
+}
+
+void CqelView::SendTestModeKey() {
+    const int32_t column = KEY_INJECT_CHAR;
+    const int32_t row = KEY_INJECT_CHAR;
+    key_queue_put(&column, &row, queue_code(32000), 1);
+}
+
+// ---- Timers ----------------------------------------------------------------------------------
+
+void CqelView::on_timer(int32_t id) {
+    if (id == BLINK_TIMER_ID) {
+        OnBlink();
+        return;
+    }
+    timer_window_callback(id);
+}
+
+void CqelView::OnBlink() {
+    if (!thread_ || thread_->Lcd().lcd_off != 0) return;
+    if (shell_lcd_blink_step(blink_, thread_->Lcd())) {
+        ShowLcdRect(shell_lcd_paint_all(surface(), thread_->Lcd(), thread_->Placement()));
+    }
+}
+
+// ---- Context menu and commands ----------------------------------------------------------------
+
+void CqelView::OnContextMenu(PlatformPoint point) {
+    ViewMenuState state{};
+    state.language = shell_language_;
+    state.capture_zoom = capture_zoom_;
+    state.capture_outer = capture_outer_;
+    state.manual_file_present = OpenManualFile(true);
+    state.manual_url_set = SHELL_MANUAL_URL[0] != '\0';
+    state.squeezed = squeezed_;
+    state.lcd_off = thread_ && thread_->Lcd().lcd_off != 0;
+    state.thread_running = thread_ != nullptr;
+    state.always_upper = always_upper_;
+    state.direct_input = direct_input_;
+    const int32_t chosen = popup_menu(shell_view_menu(state), point);
+    if (chosen != 0) OnCommand(chosen);
+}
+
+void CqelView::OnCommand(int32_t id) {
+    if (shell_view_model_command(id)) return;
+    switch (id) {
+        case CMD_OPEN_FLASH_FOLDER: platform_open_path(shell_storage_root()); break;
+        case CMD_CAPTURE_OUTER: capture_outer_ = capture_outer_ == 0 ? 1 : 0; break;
+        case CMD_CAPTURE_ZOOM1: capture_zoom_ = 1; break;
+        case CMD_CAPTURE_ZOOM2: capture_zoom_ = 2; break;
+        case CMD_CAPTURE_ZOOM3: capture_zoom_ = 3; break;
+        case CMD_LANGUAGE_ENGLISH: shell_language_ = 0; break;
+        case CMD_LANGUAGE_FRENCH: shell_language_ = 1; break;
+        case CMD_MANUAL_CALCULATOR:
+            if (SHELL_MANUAL_URL[0] != '\0') platform_open_url(SHELL_MANUAL_URL);
+            break;
+        case CMD_MANUAL_SIMULATOR: OpenManualFile(false); break;
+        case CMD_ABOUT: CAboutDlg(shell_language_).DoModal(frame()); break;
+        case CMD_EXIT:
+            if (frame() != nullptr) frame()->request_close();
+            break;
+        case CMD_SQUEEZE:
+            squeezed_ = !squeezed_;
+            if (thread_) thread_->SetLcdPlacement(squeezed_);
+            PaintAll();
+            break;
+        case CMD_DISPLAY_OFF:
+            // Switching back on shows the old picture until the next refresh.
+            if (thread_) thread_->Lcd().lcd_off = thread_->Lcd().lcd_off == 0 ? 1 : 0;
+            break;
+        case CMD_ALWAYS_UPPER: always_upper_ = !always_upper_; break;
+        case CMD_DIRECT_INPUT: direct_input_ = !direct_input_; break;
+        case CMD_EXAM_RESTART: OnExamModeRequest(); break;
+        case CMD_TEST_MODE_KEY: SendTestModeKey(); break;
+        default: break;
+    }
+}
+
+bool CqelView::OpenManualFile(bool test_only) const {
+    std::error_code ec;
+    const std::filesystem::path path = std::filesystem::current_path(ec) / SHELL_MANUAL_FILE;
+    if (ec || !std::ifstream(path).good()) return false;
+    if (!test_only) platform_open_path(path);
+    return true;
+}
+
+void CqelView::OnExamModeRequest() {
+    std::vector<std::string> args;
+    const uint32_t state = exam_state.load();
+    if (state == 0) {
+        args.push_back("/exam_ib");
+    } else if (state != 1) {
+        return;
+    }
+    platform_start_self(args);
+    if (frame() != nullptr) frame()->request_close();
+}
+
+// ---- Closing ------------------------------------------------------------------------------------
+
+bool CqelView::OnQueryClose() {
+    if (thread_ && thread_->Running() && break_check_enabled.load() != 0) {
+        // Break the running calculation; the user closes again once it has stopped.
+        SendKey(1, 1, 0);
+        return false;
+    }
+    return true;
+}
+
+void CqelView::OnDestroy() {
+    stop_all_timers();
+    if (!thread_) return;
+    // Detached first: the calculator thread then never waits for this window again, and a
+    // message it is waiting on now returns.
+    if (host_attached() == this) host_detach();
+    if (!thread_->Stop(THREAD_STOP_TIMEOUT_MS)) {
+        std::fprintf(stderr, "qel: the calculator did not stop; leaving it its buffers\n");
+        // Never freed: the thread may still use the display copy until the process ends.
+        static_cast<void>(thread_.release());
+        shell_calculator_abandoned.store(true);
+        return;
+    }
+    thread_.reset();
+}
+
+// ---- CalcHost -----------------------------------------------------------------------------------
+
+void CqelView::message_pending() {
+    post([] { host_serve_pending(); });
+}
+
+void CqelView::lcd_refresh_all() {
+    if (!thread_) return;
+    lcd_copy_vram_to_buffer(thread_->Lcd());
+    ShowLcdRect(shell_lcd_paint_all(surface(), thread_->Lcd(), thread_->Placement()));
+    SetTitleOnce();
+}
+
+void CqelView::lcd_refresh_rows(int32_t first, int32_t last) {
+    if (!thread_) return;
+    lcd_copy_vram_to_buffer(thread_->Lcd());
+    ShowLcdRect(shell_lcd_paint_area(surface(), thread_->Lcd(), thread_->Placement(), 0, first,
+                                     LCD_WIDTH, last - first + 1, status_full_colour_mode != 0));
+}
+
+void CqelView::lcd_refresh_rect(const LcdRect& rect) {
+    if (!thread_) return;
+    ShowLcdRect(shell_lcd_paint_area(surface(), thread_->Lcd(), thread_->Placement(), rect.x,
+                                     rect.y, rect.width, rect.height,
+                                     status_full_colour_mode != 0));
+}
+
+void CqelView::lcd_set_pixel(int32_t x, int32_t y, uint16_t colour) {
+    if (!thread_) return;
+    lcd_buffer_set_pixel(thread_->Lcd(), x, y, colour);
+    ShowLcdRect(shell_lcd_paint_area(surface(), thread_->Lcd(), thread_->Placement(), x, y, 1, 1,
+                                     status_full_colour_mode != 0));
+}
+
+void CqelView::key_queue_empty() {}
+
+void CqelView::key_taken(int32_t, int32_t) {}
+
+bool CqelView::timer_set(int32_t window_timer_id, uint32_t interval_ms) {
+    post([this, window_timer_id, interval_ms] { start_timer(window_timer_id, interval_ms); });
+    return true;
+}
+
+void CqelView::timer_kill(int32_t window_timer_id) {
+    post([this, window_timer_id] { stop_timer(window_timer_id); });
+}
+
+uint32_t CqelView::tick_count_ms() {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+int64_t CqelView::calendar_time_s() {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::seconds>(now).count();
+}
+
+void CqelView::sleep_ms(uint32_t ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void CqelView::debug_output(const char* text) {
+    // Developer output only when asked for.
+    static const bool wanted = std::getenv("QEL_DEBUG") != nullptr;
+    if (wanted) std::fprintf(stderr, "%s\n", text);
+}
+
+std::filesystem::path CqelView::user_folder() {
+    return shell_user_folder(2);
+}
+
+std::filesystem::path CqelView::storage_root() {
+    if (shell_user_folder(2).empty()) return {};
+    shell_make_user_subfolders();
+    return shell_storage_root();
+}

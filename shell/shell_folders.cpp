@@ -1,0 +1,127 @@
+// The user folders on the PC and the checked storage-path mapping (see shell_folders.h).
+#include "shell/shell_folders.h"
+
+#include <cstdlib>
+#include <mutex>
+#include <system_error>
+
+std::atomic<int32_t> shell_storage_root_switch{1};
+
+namespace {
+
+// The cached user folder. Built on the calculator thread at start and read from both threads.
+std::mutex cache_mutex;
+std::filesystem::path cached_user_folder;
+bool cache_built = false;
+
+std::filesystem::path absolute_env(const char* name) {
+    const char* value = std::getenv(name);
+    if (!value || !*value) return {};
+    std::filesystem::path path(value);
+    return path.is_absolute() ? path : std::filesystem::path{};
+}
+
+std::filesystem::path build_user_folder() {
+    const std::filesystem::path data = shell_data_home();
+    if (data.empty()) return {};
+    const std::filesystem::path folder = data / SHELL_PRODUCT_FOLDER;
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    return folder;
+}
+
+std::filesystem::path subfolder(std::string_view name) {
+    const std::filesystem::path user = shell_user_folder(2);
+    return user.empty() ? std::filesystem::path{} : user / name;
+}
+
+char lower_ascii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}
+
+}  // namespace
+
+std::filesystem::path shell_data_home() {
+    std::filesystem::path data = absolute_env("XDG_DATA_HOME");
+    if (!data.empty()) return data;
+    const std::filesystem::path home = absolute_env("HOME");
+    if (home.empty()) return {};
+    return home / ".local" / "share";
+}
+
+std::filesystem::path shell_user_folder(int mode) {
+    std::lock_guard<std::mutex> lock(cache_mutex);
+    if (mode == 0) {
+        cached_user_folder.clear();
+        cache_built = false;
+        return {};
+    }
+    if (mode == 1 || !cache_built) {
+        cached_user_folder = build_user_folder();
+        cache_built = true;
+    }
+    return cached_user_folder;
+}
+
+bool shell_make_user_subfolders() {
+    bool ok = true;
+    for (const std::string_view name : {SHELL_FLASH_FOLDER, SHELL_BACKUP_FOLDER}) {
+        const std::filesystem::path folder = subfolder(name);
+        if (folder.empty()) return false;
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        if (!std::filesystem::is_directory(folder, error)) ok = false;
+    }
+    return ok;
+}
+
+std::filesystem::path shell_flash_folder() {
+    return subfolder(SHELL_FLASH_FOLDER);
+}
+
+std::filesystem::path shell_backup_folder() {
+    return subfolder(SHELL_BACKUP_FOLDER);
+}
+
+std::filesystem::path shell_storage_root() {
+    return shell_storage_root_switch.load() != 0 ? shell_flash_folder() : shell_backup_folder();
+}
+
+bool shell_path_component_ok(std::string_view name) {
+    if (name.empty() || name.size() > 255 || name == "." || name == "..") return false;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F || c == '/' || c == '\\' || c == ':') return false;
+    }
+    return true;
+}
+
+std::filesystem::path shell_storage_path(std::string_view calc_path) {
+    constexpr std::string_view DEVICE = "\\\\fls0";
+    if (calc_path.size() < DEVICE.size()) return {};
+    for (size_t i = 0; i < DEVICE.size(); ++i) {
+        if (lower_ascii(calc_path[i]) != DEVICE[i]) return {};
+    }
+    std::string_view rest = calc_path.substr(DEVICE.size());
+    if (!rest.empty() && rest.front() != '\\') return {};
+    std::filesystem::path result = shell_storage_root();
+    if (result.empty()) return {};
+    if (!rest.empty()) rest.remove_prefix(1);
+    while (!rest.empty()) {
+        const size_t slash = rest.find('\\');
+        const std::string_view name = rest.substr(0, slash);
+        // An empty component is allowed only as the final backslash of a folder path.
+        if (!shell_path_component_ok(name)) return {};
+        result /= name;
+        if (slash == std::string_view::npos) break;
+        rest.remove_prefix(slash + 1);
+    }
+    return result;
+}
+
+void shell_delete_folv_worktmp() {
+    const std::filesystem::path folder = shell_flash_folder();
+    if (folder.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove(folder / SHELL_FOLV_WORK_FILE, ignored);
+}

@@ -1,0 +1,48 @@
+// The view's commands that change shared words rather than the window: the regional model,
+// the presence switches of the optional applications, and the start-up values the view sets
+// when it is created. The words are atomics of the application table (appmgr/app_table.h),
+// which the calculator thread reads when it builds the main menu. Window thread.
+#pragma once
+
+#include <cstdint>
+
+enum ViewCommand : int32_t {
+    CMD_OPEN_FLASH_FOLDER = 32833,
+    CMD_CAPTURE_SCREEN = 32798,
+    CMD_CAPTURE_OUTER = 32840,
+    CMD_CAPTURE_ZOOM1 = 32841,
+    CMD_CAPTURE_ZOOM2 = 32842,
+    CMD_CAPTURE_ZOOM3 = 32843,
+    CMD_LANGUAGE_ENGLISH = 32845,
+    CMD_LANGUAGE_FRENCH = 32846,
+    CMD_MANUAL_CALCULATOR = 32848,
+    CMD_MANUAL_SIMULATOR = 32849,
+    CMD_ABOUT = 57664,
+    CMD_EXIT = 57665,
+    CMD_SQUEEZE = 32800,
+    CMD_DISPLAY_OFF = 32792,
+    CMD_MODEL_GENERAL = 32832,
+    CMD_MODEL_NORTH_AMERICA = 32796,
+    CMD_MODEL_FRANCE = 32829,
+    CMD_MODEL_CHINA = 32830,
+    CMD_SWITCH_PYTHON = 32821,
+    CMD_SWITCH_DISTRIBUTION = 32856,
+    CMD_SWITCH_PERIODIC = 32778,
+    CMD_SWITCH_3DGRAPH = 32813,
+    CMD_SWITCH_PROBSIM = 32837,
+    CMD_SWITCH_CONVERSION = 32865,
+    CMD_ALWAYS_UPPER = 32797,
+    CMD_DIRECT_INPUT = 32818,
+    CMD_EXAM_RESTART = 32812,
+    CMD_TEST_MODE_KEY = 32858,
+};
+
+// The shared words as the view sets them at creation: examination off (state 0, type 1), the
+// France model, key-log playback off, Python and Distribution on only when the command line
+// had no switch, periodic table, 3D graph and probability simulation on, conversion off.
+void shell_view_shared_words_init(bool any_switch);
+
+// Carries out a model or switch command. false for any other id.
+bool shell_view_model_command(int32_t id);
+// Whether the check mark of a model or switch command is shown; false for other ids.
+bool shell_view_model_checked(int32_t id);

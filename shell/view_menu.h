@@ -1,0 +1,25 @@
+// The view's context menu: the English or French item texts, their commands and their check
+// marks and enabled states, built afresh each time the menu opens. Pure data; the view shows
+// it and carries out the command chosen.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/window.h"
+
+// What the check marks and enabled states depend on.
+struct ViewMenuState {
+    int32_t language;  // 1 French, anything else English
+    int32_t capture_zoom;
+    int32_t capture_outer;
+    bool manual_file_present;
+    bool manual_url_set;
+    bool squeezed;
+    bool lcd_off;
+    bool thread_running;
+    bool always_upper;
+    bool direct_input;
+};
+
+std::vector<PlatformMenuItem> shell_view_menu(const ViewMenuState& state);

@@ -1,0 +1,560 @@
+// The calculator's face picture for the desktop shell, drawn by our own code: the body, the
+// display window where the shell paints the display, and the 50 keys exactly at the rectangles
+// of the shell's key table (shell/keyboard.h) with their labels rendered by FreeType from
+// DejaVu Sans. Written as an 8-bit RGB PNG of 996 x 2046 pixels with a small deflate encoder of
+// our own (fixed codes), so the tool needs no image library.
+//
+// Usage: facegen <DejaVu font folder> <output.png> [<output.cpp>]
+// The optional C++ source holds the same PNG bytes as `qel_face_png` / `qel_face_png_size`, for
+// a program that carries the picture inside itself.
+//
+// It owns only the artwork; where the keys are and what they do is the shell's key table.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "../shell/keyboard.h"
+
+namespace {
+
+[[noreturn]] void fail(const std::string& message) {
+    std::fprintf(stderr, "facegen: %s\n", message.c_str());
+    std::exit(1);
+}
+
+struct Rgb {
+    uint8_t r, g, b;
+};
+
+Rgb mix(Rgb a, Rgb b, double t) {
+    auto channel = [t](uint8_t x, uint8_t y) {
+        return static_cast<uint8_t>(std::lround(x + (y - x) * std::clamp(t, 0.0, 1.0)));
+    };
+    return {channel(a.r, b.r), channel(a.g, b.g), channel(a.b, b.b)};
+}
+
+// ---- The canvas ------------------------------------------------------------------------------
+
+class Canvas {
+  public:
+    Canvas(int width, int height) : width_(width), height_(height), pixels_(width * height) {}
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    Rgb at(int x, int y) const { return pixels_[y * width_ + x]; }
+
+    // Blends colour over pixel (x, y) with coverage 0..1.
+    void blend(int x, int y, Rgb colour, double coverage) {
+        if (x < 0 || y < 0 || x >= width_ || y >= height_ || coverage <= 0) return;
+        Rgb& p = pixels_[y * width_ + x];
+        p = coverage >= 1 ? colour : mix(p, colour, coverage);
+    }
+
+    // A rounded rectangle covering x0..x1-1, y0..y1-1 with anti-aliased corners of radius r,
+    // shaded from top to bottom.
+    void round_rect(double x0, double y0, double x1, double y1, double r, Rgb top, Rgb bottom) {
+        r = std::min({r, (x1 - x0) / 2, (y1 - y0) / 2});
+        for (int y = static_cast<int>(std::floor(y0)); y < static_cast<int>(std::ceil(y1)); ++y) {
+            const double cy = y + 0.5;
+            const Rgb colour = mix(top, bottom, (cy - y0) / std::max(1.0, y1 - y0));
+            for (int x = static_cast<int>(std::floor(x0)); x < static_cast<int>(std::ceil(x1));
+                 ++x) {
+                const double cx = x + 0.5;
+                const double dx = std::max({x0 + r - cx, cx - (x1 - r), 0.0});
+                const double dy = std::max({y0 + r - cy, cy - (y1 - r), 0.0});
+                double coverage = 1;
+                if (dx > 0 && dy > 0) coverage = r + 0.5 - std::hypot(dx, dy);
+                // Straight edges at fractional bounds.
+                coverage = std::min(
+                    {coverage, cx + 0.5 - x0, x1 - (cx - 0.5), cy + 0.5 - y0, y1 - (cy - 0.5)});
+                blend(x, y, colour, std::min(coverage, 1.0));
+            }
+        }
+    }
+
+    void fill_rect(int x0, int y0, int x1, int y1, Rgb colour) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) blend(x, y, colour, 1);
+    }
+
+    const std::vector<Rgb>& pixels() const { return pixels_; }
+
+  private:
+    int width_;
+    int height_;
+    std::vector<Rgb> pixels_;
+};
+
+// ---- Text --------------------------------------------------------------------------------------
+
+// A UTF-8 text as code points.
+std::u32string decode_utf8(const std::string& text) {
+    std::u32string out;
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<uint8_t>(text[i]);
+        int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
+        char32_t point = extra == 0 ? c : c & (0x3F >> extra);
+        for (int k = 1; k <= extra && i + k < text.size(); ++k) {
+            point = (point << 6) | (static_cast<uint8_t>(text[i + k]) & 0x3F);
+        }
+        out.push_back(point);
+        i += extra + 1;
+    }
+    return out;
+}
+
+class Font {
+  public:
+    Font(FT_Library library, const std::string& path) {
+        if (FT_New_Face(library, path.c_str(), 0, &face_) != 0) fail("cannot open font " + path);
+    }
+    ~Font() { FT_Done_Face(face_); }
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    // Width in pixels of the text at that pixel size.
+    int measure(const std::u32string& text, int size) {
+        FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(size));
+        long width = 0;
+        for (const char32_t c : text) {
+            if (FT_Load_Char(face_, c, FT_LOAD_DEFAULT) != 0) continue;
+            width += face_->glyph->advance.x;
+        }
+        return static_cast<int>((width + 32) >> 6);
+    }
+
+    // Draws the text with its pen starting at (x, baseline); anti-aliased.
+    void draw(Canvas& canvas, const std::u32string& text, int size, int x, int baseline,
+              Rgb colour) {
+        FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(size));
+        long pen = static_cast<long>(x) << 6;
+        for (const char32_t c : text) {
+            if (FT_Get_Char_Index(face_, c) == 0) fail("font lacks a character of a label");
+            if (FT_Load_Char(face_, c, FT_LOAD_RENDER) != 0) continue;
+            const FT_GlyphSlot slot = face_->glyph;
+            const FT_Bitmap& bitmap = slot->bitmap;
+            const int left = static_cast<int>((pen + 32) >> 6) + slot->bitmap_left;
+            const int top = baseline - slot->bitmap_top;
+            for (unsigned row = 0; row < bitmap.rows; ++row)
+                for (unsigned column = 0; column < bitmap.width; ++column) {
+                    const uint8_t ink = bitmap.buffer[row * bitmap.pitch + column];
+                    canvas.blend(left + static_cast<int>(column), top + static_cast<int>(row),
+                                 colour, ink / 255.0);
+                }
+            pen += slot->advance.x;
+        }
+    }
+
+    // Height of capital letters at that size, for vertical centring.
+    int cap_height(int size) {
+        FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(size));
+        if (FT_Load_Char(face_, 'H', FT_LOAD_DEFAULT) != 0) return size * 7 / 10;
+        return static_cast<int>(face_->glyph->metrics.height >> 6);
+    }
+
+  private:
+    FT_Face face_ = nullptr;
+};
+
+// ---- The face ----------------------------------------------------------------------------------
+
+enum class Style { FUNCTION, DARK, SHIFT, ALPHA, LIGHT, ACCENT, CURSOR };
+
+struct KeyArt {
+    const char* label;
+    const char* superscript;  // raised after the label, or null
+    Style style;
+    int size;  // label pixel size
+};
+
+// The artwork of each row of the key table, in its order.
+const std::array<KeyArt, FACE_KEY_COUNT> KEY_ART{{
+    {"▲", nullptr, Style::CURSOR, 26},     {"▼", nullptr, Style::CURSOR, 26},
+    {"◀", nullptr, Style::CURSOR, 26},     {"▶", nullptr, Style::CURSOR, 26},
+    {"F1", nullptr, Style::FUNCTION, 28},  {"F2", nullptr, Style::FUNCTION, 28},
+    {"F3", nullptr, Style::FUNCTION, 28},  {"F4", nullptr, Style::FUNCTION, 28},
+    {"F5", nullptr, Style::FUNCTION, 28},  {"F6", nullptr, Style::FUNCTION, 28},
+    {"SHIFT", nullptr, Style::SHIFT, 24},  {"OPTN", nullptr, Style::DARK, 24},
+    {"VARS", nullptr, Style::DARK, 24},    {"MENU", nullptr, Style::DARK, 24},
+    {"ALPHA", nullptr, Style::ALPHA, 24},  {"x²", nullptr, Style::DARK, 30},
+    {"^", nullptr, Style::DARK, 30},       {"EXIT", nullptr, Style::DARK, 24},
+    {"X,θ,T", nullptr, Style::DARK, 26},   {"log", nullptr, Style::DARK, 28},
+    {"ln", nullptr, Style::DARK, 28},      {"sin", nullptr, Style::DARK, 28},
+    {"cos", nullptr, Style::DARK, 28},     {"tan", nullptr, Style::DARK, 28},
+    {"a b/c", nullptr, Style::DARK, 24},   {"F↔D", nullptr, Style::DARK, 26},
+    {"(", nullptr, Style::DARK, 30},       {")", nullptr, Style::DARK, 30},
+    {",", nullptr, Style::DARK, 30},       {"→", nullptr, Style::DARK, 30},
+    {"7", nullptr, Style::LIGHT, 42},      {"8", nullptr, Style::LIGHT, 42},
+    {"9", nullptr, Style::LIGHT, 42},      {"DEL", nullptr, Style::ACCENT, 30},
+    {"AC/ON", nullptr, Style::ACCENT, 28}, {"4", nullptr, Style::LIGHT, 42},
+    {"5", nullptr, Style::LIGHT, 42},      {"6", nullptr, Style::LIGHT, 42},
+    {"×", nullptr, Style::LIGHT, 42},      {"÷", nullptr, Style::LIGHT, 42},
+    {"1", nullptr, Style::LIGHT, 42},      {"2", nullptr, Style::LIGHT, 42},
+    {"3", nullptr, Style::LIGHT, 42},      {"+", nullptr, Style::LIGHT, 42},
+    {"−", nullptr, Style::LIGHT, 42},      {"0", nullptr, Style::LIGHT, 42},
+    {".", nullptr, Style::LIGHT, 42},      {"×10", "x", Style::LIGHT, 32},
+    {"(−)", nullptr, Style::LIGHT, 34},    {"EXE", nullptr, Style::ACCENT, 32},
+}};
+
+// The letters that ALPHA gives, printed above their keys: (column, row) of the key.
+struct Letter {
+    char letter;
+    int column;
+    int row;
+};
+constexpr Letter LETTERS[] = {
+    {'A', 7, 7}, {'B', 6, 7}, {'C', 5, 7}, {'D', 4, 7}, {'E', 3, 7}, {'F', 2, 7}, {'G', 7, 6},
+    {'H', 6, 6}, {'I', 5, 6}, {'J', 4, 6}, {'K', 3, 6}, {'L', 2, 6}, {'M', 7, 5}, {'N', 6, 5},
+    {'O', 5, 5}, {'P', 7, 4}, {'Q', 6, 4}, {'R', 5, 4}, {'S', 4, 4}, {'T', 3, 4}, {'U', 7, 3},
+    {'V', 6, 3}, {'W', 5, 3}, {'X', 4, 3}, {'Y', 3, 3}, {'Z', 7, 2},
+};
+
+struct StyleColours {
+    Rgb top;
+    Rgb bottom;
+    Rgb text;
+};
+
+StyleColours colours_of(Style style) {
+    switch (style) {
+        case Style::FUNCTION:
+            return {{232, 234, 238}, {200, 204, 212}, {30, 34, 44}};
+        case Style::DARK:
+            return {{88, 94, 108}, {62, 66, 78}, {244, 245, 248}};
+        case Style::SHIFT:
+            return {{250, 208, 80}, {226, 176, 40}, {40, 32, 10}};
+        case Style::ALPHA:
+            return {{232, 86, 86}, {196, 52, 56}, {255, 255, 255}};
+        case Style::LIGHT:
+            return {{248, 248, 250}, {218, 220, 226}, {28, 30, 38}};
+        case Style::ACCENT:
+            return {{78, 146, 232}, {44, 104, 196}, {255, 255, 255}};
+        case Style::CURSOR:
+            return {{110, 116, 130}, {80, 86, 100}, {236, 238, 242}};
+    }
+    return {};
+}
+
+const Rgb BACKGROUND{238, 239, 241};
+const Rgb BODY_TOP{64, 68, 80};
+const Rgb BODY_BOTTOM{34, 36, 44};
+
+void draw_body(Canvas& canvas, Font& bold, Font& regular) {
+    canvas.fill_rect(0, 0, canvas.width(), canvas.height(), BACKGROUND);
+    canvas.round_rect(0, 0, FACE_WIDTH, FACE_HEIGHT, 96, BODY_TOP, BODY_BOTTOM);
+
+    // The dark glass panel that holds the display.
+    canvas.round_rect(40, 120, FACE_WIDTH - 40, 744, 44, {30, 32, 38}, {20, 21, 26});
+    // The display window: a black frame around the area the shell paints.
+    canvas.round_rect(FACE_LCD_X - 16, FACE_LCD_Y - 16, FACE_LCD_X + FACE_LCD_WIDTH + 16,
+                      FACE_LCD_Y + FACE_LCD_HEIGHT + 16, 10, {6, 6, 8}, {6, 6, 8});
+    canvas.fill_rect(FACE_LCD_X, FACE_LCD_Y, FACE_LCD_X + FACE_LCD_WIDTH,
+                     FACE_LCD_Y + FACE_LCD_HEIGHT, {214, 219, 212});
+
+    const std::u32string name = decode_utf8("Qel");
+    bold.draw(canvas, name, 52, 96, 214, {226, 229, 236});
+    const std::u32string subtitle = decode_utf8("COLOUR GRAPHING CALCULATOR");
+    const int width = regular.measure(subtitle, 20);
+    regular.draw(canvas, subtitle, 20, FACE_WIDTH - 96 - width, 210, {150, 156, 170});
+
+    // The round pad behind the cursor keys.
+    const FaceKeyRect& up = face_key_table[0];
+    const double cx = up.x + up.width / 2.0;
+    const double cy = (up.y + face_key_table[1].y + face_key_table[1].height) / 2.0;
+    const double r = 124;
+    canvas.round_rect(cx - r - 2, cy - r, cx + r + 2, cy + r + 6, r, {18, 19, 24}, {18, 19, 24});
+    canvas.round_rect(cx - r, cy - r, cx + r, cy + r, r, {74, 78, 92}, {46, 49, 58});
+    canvas.round_rect(cx - 30, cy - 30, cx + 30, cy + 30, 30, {40, 42, 50}, {58, 62, 72});
+}
+
+void draw_key(Canvas& canvas, const FaceKeyRect& key, const KeyArt& art, Font& bold) {
+    const StyleColours c = colours_of(art.style);
+    const double x0 = key.x, y0 = key.y, x1 = key.x + key.width, y1 = key.y + key.height;
+    const double radius = art.style == Style::CURSOR ? 14 : std::min(16.0, key.height / 4.0);
+    // A soft shadow below, then the key with its highlight rim.
+    canvas.round_rect(x0 + 1, y0 + 4, x1 + 1, y1 + 5, radius, {12, 12, 16}, {12, 12, 16});
+    canvas.round_rect(x0, y0, x1, y1, radius, mix(c.top, {255, 255, 255}, 0.35), c.bottom);
+    canvas.round_rect(x0 + 2, y0 + 2, x1 - 2, y1 - 3, radius - 2, c.top, c.bottom);
+
+    const std::u32string label = decode_utf8(art.label);
+    int size = art.size;
+    const std::u32string sup = art.superscript ? decode_utf8(art.superscript) : U"";
+    const int sup_size = size * 2 / 3;
+    auto total_width = [&](int s) {
+        return bold.measure(label, s) + (sup.empty() ? 0 : bold.measure(sup, s * 2 / 3) + 1);
+    };
+    while (size > 10 && total_width(size) > key.width - 14) --size;
+    const int width = total_width(size);
+    const int left = key.x + (key.width - width) / 2;
+    const int baseline = key.y + (key.height + bold.cap_height(size)) / 2;
+    bold.draw(canvas, label, size, left, baseline, c.text);
+    if (!sup.empty()) {
+        bold.draw(canvas, sup, sup_size, left + bold.measure(label, size) + 1, baseline - size / 2,
+                  c.text);
+    }
+}
+
+void draw_letters(Canvas& canvas, Font& bold) {
+    for (const Letter& letter : LETTERS) {
+        for (const FaceKeyRect& key : face_key_table) {
+            if (key.position != static_cast<uint32_t>(letter.column << 4 | letter.row)) continue;
+            const std::u32string text(1, static_cast<char32_t>(letter.letter));
+            const int width = bold.measure(text, 22);
+            bold.draw(canvas, text, 22, key.x + key.width - width - 4, key.y - 8, {240, 96, 96});
+        }
+    }
+}
+
+// Every key must show on the picture: at least 90% of its rectangle differs from the picture
+// without the keys.
+void check_keys(const Canvas& before, const Canvas& after) {
+    for (int i = 0; i < FACE_KEY_COUNT; ++i) {
+        const FaceKeyRect& key = face_key_table[i];
+        int changed = 0;
+        for (int y = key.y; y < key.y + key.height; ++y)
+            for (int x = key.x; x < key.x + key.width; ++x) {
+                const Rgb a = before.at(x, y), b = after.at(x, y);
+                if (a.r != b.r || a.g != b.g || a.b != b.b) ++changed;
+            }
+        if (changed * 10 < key.width * key.height * 9) {
+            fail("key " + std::to_string(i) + " does not show on the face");
+        }
+    }
+}
+
+// ---- PNG ---------------------------------------------------------------------------------------
+
+uint32_t crc32(const uint8_t* data, size_t size, uint32_t crc = 0) {
+    static const std::array<uint32_t, 256> table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t n = 0; n < 256; ++n) {
+            uint32_t c = n;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    crc = ~crc;
+    for (size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+    return ~crc;
+}
+
+class BitWriter {
+  public:
+    void put(uint32_t bits, int count) {
+        buffer_ |= static_cast<uint64_t>(bits) << filled_;
+        filled_ += count;
+        while (filled_ >= 8) {
+            out.push_back(static_cast<uint8_t>(buffer_));
+            buffer_ >>= 8;
+            filled_ -= 8;
+        }
+    }
+    // A Huffman code, sent most significant bit first.
+    void put_code(uint32_t code, int length) {
+        uint32_t reversed = 0;
+        for (int i = 0; i < length; ++i) reversed |= ((code >> i) & 1) << (length - 1 - i);
+        put(reversed, length);
+    }
+    void flush() {
+        if (filled_ > 0) put(0, 8 - filled_);
+    }
+    std::vector<uint8_t> out;
+
+  private:
+    uint64_t buffer_ = 0;
+    int filled_ = 0;
+};
+
+void put_literal(BitWriter& w, int value) {
+    if (value < 144) {
+        w.put_code(0x30 + value, 8);
+    } else if (value < 256) {
+        w.put_code(0x190 + value - 144, 9);
+    } else if (value < 280) {
+        w.put_code(value - 256, 7);
+    } else {
+        w.put_code(0xC0 + value - 280, 8);
+    }
+}
+
+constexpr int LENGTH_BASE[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                 31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr int LENGTH_EXTRA[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                  2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+constexpr int DIST_BASE[30] = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                               33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
+                               1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr int DIST_EXTRA[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
+                                6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+
+void put_match(BitWriter& w, int length, int distance) {
+    int code = 28;
+    while (LENGTH_BASE[code] > length) --code;
+    put_literal(w, 257 + code);
+    w.put(static_cast<uint32_t>(length - LENGTH_BASE[code]), LENGTH_EXTRA[code]);
+    int dcode = 29;
+    while (DIST_BASE[dcode] > distance) --dcode;
+    w.put_code(static_cast<uint32_t>(dcode), 5);
+    w.put(static_cast<uint32_t>(distance - DIST_BASE[dcode]), DIST_EXTRA[dcode]);
+}
+
+// zlib stream of one deflate block with the fixed codes and greedy matching.
+std::vector<uint8_t> zlib_compress(const std::vector<uint8_t>& data) {
+    BitWriter w;
+    w.out = {0x78, 0x01};
+    w.put(1, 1);  // final block
+    w.put(1, 2);  // fixed codes
+    constexpr int HASH_BITS = 16;
+    std::vector<int64_t> head(size_t{1} << HASH_BITS, -1);
+    auto hash = [&](size_t i) {
+        const uint32_t v = data[i] | data[i + 1] << 8 | data[i + 2] << 16;
+        return (v * 2654435761u) >> (32 - HASH_BITS);
+    };
+    const size_t n = data.size();
+    size_t i = 0;
+    while (i < n) {
+        int best = 0;
+        int64_t best_from = -1;
+        if (i + 3 <= n) {
+            const uint32_t h = hash(i);
+            // Two candidates: the last position with the same hash, and the previous byte
+            // (runs of one value after the row filter).
+            for (const int64_t from : {head[h], static_cast<int64_t>(i) - 1}) {
+                if (from < 0 || static_cast<int64_t>(i) - from > 32768 ||
+                    from >= static_cast<int64_t>(i)) {
+                    continue;
+                }
+                int length = 0;
+                while (length < 258 && i + length < n && data[from + length] == data[i + length])
+                    ++length;
+                if (length > best) {
+                    best = length;
+                    best_from = from;
+                }
+            }
+            head[h] = static_cast<int64_t>(i);
+        }
+        if (best >= 3) {
+            put_match(w, best, static_cast<int>(static_cast<int64_t>(i) - best_from));
+            for (size_t k = i + 1; k < i + best && k + 3 <= n; ++k) head[hash(k)] = k;
+            i += best;
+        } else {
+            put_literal(w, data[i]);
+            ++i;
+        }
+    }
+    put_literal(w, 256);
+    w.flush();
+    uint32_t a = 1, b = 0;
+    for (const uint8_t byte : data) {
+        a = (a + byte) % 65521;
+        b = (b + a) % 65521;
+    }
+    const uint32_t adler = b << 16 | a;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        w.out.push_back(static_cast<uint8_t>(adler >> shift));
+    return w.out;
+}
+
+void put_u32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
+}
+
+void put_chunk(std::vector<uint8_t>& file, const char* type, const std::vector<uint8_t>& data) {
+    put_u32(file, static_cast<uint32_t>(data.size()));
+    std::vector<uint8_t> body(type, type + 4);
+    body.insert(body.end(), data.begin(), data.end());
+    file.insert(file.end(), body.begin(), body.end());
+    put_u32(file, crc32(body.data(), body.size()));
+}
+
+// Writes bytes whole to a temporary name and renames it, so a failed run leaves no half file.
+void write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
+    const std::string temporary = path + ".tmp";
+    std::FILE* out = std::fopen(temporary.c_str(), "wb");
+    if (!out) fail("cannot write " + temporary);
+    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    if (std::fclose(out) != 0 || !ok) fail("cannot write " + temporary);
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) fail("cannot rename to " + path);
+}
+
+std::vector<uint8_t> cpp_source_of(const std::vector<uint8_t>& png) {
+    std::string text =
+        "// Generated by tools/facegen: the face picture as PNG bytes. Do not edit.\n"
+        "#include <cstddef>\n"
+        "extern const unsigned char qel_face_png[];\n"
+        "extern const std::size_t qel_face_png_size;\n"
+        "const unsigned char qel_face_png[] = {\n";
+    char number[8];
+    for (size_t i = 0; i < png.size(); ++i) {
+        std::snprintf(number, sizeof number, "%u,", png[i]);
+        text += number;
+        if (i % 24 == 23) text += '\n';
+    }
+    text += "};\nconst std::size_t qel_face_png_size = sizeof qel_face_png;\n";
+    return {text.begin(), text.end()};
+}
+
+std::vector<uint8_t> encode_png(const Canvas& canvas) {
+    const int w = canvas.width(), h = canvas.height();
+    // Each row with filter 1 (difference to the pixel on the left).
+    std::vector<uint8_t> raw;
+    raw.reserve(static_cast<size_t>(h) * (1 + 3 * w));
+    for (int y = 0; y < h; ++y) {
+        raw.push_back(1);
+        Rgb left{0, 0, 0};
+        for (int x = 0; x < w; ++x) {
+            const Rgb p = canvas.at(x, y);
+            raw.push_back(static_cast<uint8_t>(p.r - left.r));
+            raw.push_back(static_cast<uint8_t>(p.g - left.g));
+            raw.push_back(static_cast<uint8_t>(p.b - left.b));
+            left = p;
+        }
+    }
+    std::vector<uint8_t> file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<uint8_t> header;
+    put_u32(header, static_cast<uint32_t>(w));
+    put_u32(header, static_cast<uint32_t>(h));
+    header.insert(header.end(), {8, 2, 0, 0, 0});  // 8-bit RGB, no interlace
+    put_chunk(file, "IHDR", header);
+    put_chunk(file, "IDAT", zlib_compress(raw));
+    put_chunk(file, "IEND", {});
+    return file;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3 && argc != 4) {
+        fail("usage: facegen <DejaVu font folder> <output.png> [<output.cpp>]");
+    }
+    const std::string fonts = std::string(argv[1]) + "/";
+    FT_Library library;
+    if (FT_Init_FreeType(&library) != 0) fail("FreeType does not start");
+    {
+        Font bold(library, fonts + "DejaVuSans-Bold.ttf");
+        Font regular(library, fonts + "DejaVuSans.ttf");
+        Canvas canvas(FACE_WIDTH, FACE_HEIGHT);
+        draw_body(canvas, bold, regular);
+        const Canvas without_keys = canvas;
+        for (int i = 0; i < FACE_KEY_COUNT; ++i) {
+            draw_key(canvas, face_key_table[i], KEY_ART[i], bold);
+        }
+        draw_letters(canvas, bold);
+        check_keys(without_keys, canvas);
+        const std::vector<uint8_t> png = encode_png(canvas);
+        write_file(argv[2], png);
+        if (argc == 4) write_file(argv[3], cpp_source_of(png));
+    }
+    FT_Done_FreeType(library);
+    return 0;
+}
