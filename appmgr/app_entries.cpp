@@ -39,12 +39,43 @@ constexpr int32_t kLineY = 84;
 
 }  // namespace
 
+namespace {
+
+struct EntryOverride {
+    const char* folder_name;
+    AppEntryFunction entry;
+};
+EntryOverride entry_overrides[4] = {};
+
+}  // namespace
+
 AppEntryFunction app_entry_for(const char* folder_name) {
     if (folder_name == nullptr) return nullptr;
+    for (const EntryOverride& row : entry_overrides) {
+        if (row.entry != nullptr && std::strcmp(row.folder_name, folder_name) == 0)
+            return row.entry;
+    }
     for (const EntryRow& row : kEntries) {
         if (std::strcmp(row.folder_name, folder_name) == 0) return row.entry;
     }
     return nullptr;
+}
+
+void app_entry_override(const char* folder_name, AppEntryFunction entry) {
+    for (EntryOverride& row : entry_overrides) {
+        if (row.folder_name != nullptr && std::strcmp(row.folder_name, folder_name) == 0) {
+            row.entry = entry;
+            if (entry == nullptr) row.folder_name = nullptr;
+            return;
+        }
+    }
+    if (entry == nullptr) return;
+    for (EntryOverride& row : entry_overrides) {
+        if (row.folder_name == nullptr) {
+            row = EntryOverride{folder_name, entry};
+            return;
+        }
+    }
 }
 
 void app_placeholder_draw(int32_t name_message) {

@@ -349,8 +349,13 @@ int app_stack_depth() {
     return static_cast<int>(here - base);
 }
 
-void app_stack_heap_report() {
+uint32_t app_stack_untouched(int32_t area) {
     const LauncherState& s = launcher_state;
+    return area == AREA_CHILD ? count_fill(s.child_base, s.child_base + APP_CHILD_AREA_BYTES)
+                              : count_fill(s.main_base, s.main_base + APP_MAIN_AREA_BYTES);
+}
+
+void app_stack_heap_report() {
     std::memset(Vram, 0xFF, VRAM_BYTES);
     disp_dirty_all();
     auto print_at = [](int32_t column, int32_t row, const char* text) {
@@ -359,12 +364,10 @@ void app_stack_heap_report() {
     };
     char line[32];
     print_at(0, 0, "[STACK/HEAP REMAIN]");
-    std::snprintf(line, sizeof line, "MAIN 510 : %u",
-                  count_fill(s.main_base, s.main_base + APP_MAIN_AREA_BYTES));
+    std::snprintf(line, sizeof line, "MAIN 510 : %u", app_stack_untouched(AREA_MAIN));
     print_at(0, 1, line);
     print_at(20, 1, "P");
-    std::snprintf(line, sizeof line, "CHLD 500 : %u",
-                  count_fill(s.child_base, s.child_base + APP_CHILD_AREA_BYTES));
+    std::snprintf(line, sizeof line, "CHLD 500 : %u", app_stack_untouched(AREA_CHILD));
     print_at(0, 3, line);
     print_at(20, 3, "P");
     const int now_row = rp_current_area() == AREA_CHILD ? 4 : 2;

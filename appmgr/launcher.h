@@ -105,6 +105,9 @@ void app_set_exit_handler(AppExitHandler handler);
 void app_heap_reset();
 // Bytes of room left on the stack area the caller runs on.
 int app_stack_depth();
+// Bytes of the area (AREA_MAIN or AREA_CHILD of restart_points.h) never used since the last
+// application start, counted from its base: the "P" lines of the stack report.
+uint32_t app_stack_untouched(int32_t area);
 // The stack report screen; waits for EXIT or QUIT.
 void app_stack_heap_report();
 // 1 when the current folder name equals name.

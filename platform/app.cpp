@@ -1,5 +1,4 @@
-// The toolkit's application object around a PlatformApp, the event loop and the hand-over of
-// work from other threads to the window thread.
+// The toolkit's application object around a PlatformApp, and the event loop.
 #include "platform/app.h"
 
 #include <wx/app.h>
@@ -7,7 +6,6 @@
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
 
-#include <atomic>
 #include <csignal>
 #include <filesystem>
 #include <system_error>
@@ -15,8 +13,6 @@
 namespace {
 
 PlatformApp* running_app = nullptr;
-std::atomic<bool> loop_running{false};
-int exit_status = 0;
 
 class WxApp final : public wxApp {
   public:
@@ -28,15 +24,7 @@ class WxApp final : public wxApp {
         std::vector<std::string> args;
         for (int i = 1; i < argc; ++i) args.push_back(argv[i].ToStdString());
         for (const int sig : {SIGTERM, SIGINT, SIGHUP}) SetSignalHandler(sig, on_signal);
-        loop_running.store(true);
-        if (app_.init_instance(args)) return true;
-        loop_running.store(false);
-        return false;
-    }
-
-    int OnExit() override {
-        loop_running.store(false);
-        return wxApp::OnExit();
+        return app_.init_instance(args);
     }
 
   private:
@@ -55,19 +43,10 @@ int platform_run_app(PlatformApp& app, int argc, char** argv) {
     // The toolkit owns its application object and deletes it at clean-up.
     wxApp::SetInstance(new WxApp(app));
     wxEntry(argc, argv);
-    loop_running.store(false);
-    exit_status = app.exit_instance();
+    // The toolkit is gone by now: exit_instance only writes files and frees memory.
+    const int status = app.exit_instance();
     running_app = nullptr;
-    return exit_status;
-}
-
-void platform_post(std::function<void()> fn) {
-    if (!loop_running.load() || wxTheApp == nullptr) return;
-    wxTheApp->CallAfter(std::move(fn));
-}
-
-void platform_quit() {
-    if (wxTheApp != nullptr) wxTheApp->ExitMainLoop();
+    return status;
 }
 
 std::string platform_executable_path() {

@@ -1,9 +1,9 @@
 // The application object and the window thread's loop. A program derives from PlatformApp,
 // builds its windows in init_instance and is run by platform_run_app, which owns the toolkit's
-// own application object and its event loop. Nothing here knows about the calculator.
+// own application object and its event loop. Work from other threads reaches the window
+// thread through PlatformView::post (window.h). Nothing here knows about the calculator.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,13 +24,6 @@ class PlatformApp {
 // Runs the application: toolkit start-up, init_instance, the event loop, exit_instance.
 // Answers the exit status. One call per process.
 int platform_run_app(PlatformApp& app, int argc, char** argv);
-
-// Any thread, never blocks: runs fn on the window thread soon, in the order of the calls.
-// Dropped when no loop runs (before start-up or after the loop ended).
-void platform_post(std::function<void()> fn);
-
-// Ends the event loop once the pending events are handled (window thread).
-void platform_quit();
 
 // The full path of the running program (for starting another copy of it).
 std::string platform_executable_path();

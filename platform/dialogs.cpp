@@ -8,10 +8,14 @@ namespace {
 
 long icon_style(MessageBoxIcon icon) {
     switch (icon) {
-        case MessageBoxIcon::INFORMATION: return wxICON_INFORMATION;
-        case MessageBoxIcon::WARNING: return wxICON_WARNING;
-        case MessageBoxIcon::ERROR: return wxICON_ERROR;
-        case MessageBoxIcon::NONE: break;
+        case MessageBoxIcon::INFORMATION:
+            return wxICON_INFORMATION;
+        case MessageBoxIcon::WARNING:
+            return wxICON_WARNING;
+        case MessageBoxIcon::ERROR:
+            return wxICON_ERROR;
+        case MessageBoxIcon::NONE:
+            break;
     }
     return wxICON_NONE;
 }
@@ -20,8 +24,8 @@ long icon_style(MessageBoxIcon icon) {
 
 wxWindow* platform_frame_window(PlatformFrame* frame);
 
-void platform_message_box(const std::string& text, const std::string& caption,
-                          MessageBoxIcon icon, PlatformFrame* owner) {
+void platform_message_box(const std::string& text, const std::string& caption, MessageBoxIcon icon,
+                          PlatformFrame* owner) {
     wxMessageDialog dialog(platform_frame_window(owner), wxString::FromUTF8(text),
                            wxString::FromUTF8(caption), wxOK | icon_style(icon));
     dialog.ShowModal();
@@ -31,7 +35,8 @@ std::optional<std::filesystem::path> platform_browse_folder(const std::string& t
                                                             const std::filesystem::path& start,
                                                             PlatformFrame* owner) {
     wxDirDialog dialog(platform_frame_window(owner), wxString::FromUTF8(title),
-                       wxString::FromUTF8(start.string()), wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+                       wxString::FromUTF8(start.string()),
+                       wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return std::nullopt;
     return std::filesystem::path(dialog.GetPath().utf8_string());
 }

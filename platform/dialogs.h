@@ -11,9 +11,10 @@ class PlatformFrame;
 enum class MessageBoxIcon { NONE, INFORMATION, WARNING, ERROR };
 
 // Shows text with an OK button and waits for it. owner may be null (no owner window).
-void platform_message_box(const std::string& text, const std::string& caption,
-                          MessageBoxIcon icon, PlatformFrame* owner = nullptr);
+void platform_message_box(const std::string& text, const std::string& caption, MessageBoxIcon icon,
+                          PlatformFrame* owner = nullptr);
 
 // Lets the user pick a folder, starting at start; nothing when cancelled.
-std::optional<std::filesystem::path> platform_browse_folder(
-    const std::string& title, const std::filesystem::path& start, PlatformFrame* owner = nullptr);
+std::optional<std::filesystem::path> platform_browse_folder(const std::string& title,
+                                                            const std::filesystem::path& start,
+                                                            PlatformFrame* owner = nullptr);

@@ -44,8 +44,7 @@ void PlatformImage::invert_rect(const PlatformRect& r) {
     }
 }
 
-void PlatformImage::draw_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-                              PlatformRgb colour) {
+void PlatformImage::draw_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, PlatformRgb colour) {
     // Bresenham; the shell draws only upright and flat lines, but any slope works.
     const int32_t dx = std::abs(x2 - x1);
     const int32_t dy = -std::abs(y2 - y1);
@@ -67,8 +66,7 @@ void PlatformImage::draw_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2,
     }
 }
 
-void PlatformImage::blit(int32_t x, int32_t y, const PlatformImage& src,
-                         const PlatformRect& from) {
+void PlatformImage::blit(int32_t x, int32_t y, const PlatformImage& src, const PlatformRect& from) {
     PlatformRect s = platform_rect_clip(from, src.size());
     // Move the destination with whatever the source clip cut off.
     x += s.left - from.left;

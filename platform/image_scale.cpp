@@ -5,8 +5,7 @@
 
 #include <cstring>
 
-PlatformImage platform_image_scale_smooth(const PlatformImage& src, int32_t width,
-                                          int32_t height) {
+PlatformImage platform_image_scale_smooth(const PlatformImage& src, int32_t width, int32_t height) {
     if (width <= 0 || height <= 0 || src.empty()) return PlatformImage();
     if (width == src.width() && height == src.height()) return src;
     wxImage image(src.width(), src.height(), false);

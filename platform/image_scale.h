@@ -6,5 +6,4 @@
 
 // src scaled to width x height with a high-quality filter; an empty picture for sizes of zero
 // or less.
-PlatformImage platform_image_scale_smooth(const PlatformImage& src, int32_t width,
-                                          int32_t height);
+PlatformImage platform_image_scale_smooth(const PlatformImage& src, int32_t width, int32_t height);

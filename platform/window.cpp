@@ -2,12 +2,12 @@
 // view's off-screen picture, forwards mouse, keys and timers, and shows pop-up menus.
 #include "platform/window.h"
 
+#include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/timer.h>
-#include <wx/app.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
@@ -22,33 +22,72 @@ constexpr int RESIZE_SETTLE_MS = 250;
 
 PlatformKey platform_key_from_wx(int code) {
     switch (code) {
-        case WXK_F1: return PlatformKey::F1;
-        case WXK_F2: return PlatformKey::F2;
-        case WXK_F3: return PlatformKey::F3;
-        case WXK_F4: return PlatformKey::F4;
-        case WXK_F5: return PlatformKey::F5;
-        case WXK_F6: return PlatformKey::F6;
-        case WXK_F7: return PlatformKey::F7;
-        case WXK_F8: return PlatformKey::F8;
-        case WXK_F9: return PlatformKey::F9;
-        case WXK_F10: return PlatformKey::F10;
-        case WXK_F11: return PlatformKey::F11;
-        case WXK_F12: return PlatformKey::F12;
-        case WXK_INSERT: case WXK_NUMPAD_INSERT: return PlatformKey::INSERT;
-        case WXK_HOME: case WXK_NUMPAD_HOME: return PlatformKey::HOME;
-        case WXK_PAGEUP: case WXK_NUMPAD_PAGEUP: return PlatformKey::PAGE_UP;
-        case WXK_END: case WXK_NUMPAD_END: return PlatformKey::END;
-        case WXK_PAGEDOWN: case WXK_NUMPAD_PAGEDOWN: return PlatformKey::PAGE_DOWN;
-        case WXK_ESCAPE: return PlatformKey::ESCAPE;
-        case WXK_LEFT: case WXK_NUMPAD_LEFT: return PlatformKey::LEFT;
-        case WXK_UP: case WXK_NUMPAD_UP: return PlatformKey::UP;
-        case WXK_RIGHT: case WXK_NUMPAD_RIGHT: return PlatformKey::RIGHT;
-        case WXK_DOWN: case WXK_NUMPAD_DOWN: return PlatformKey::DOWN;
-        case WXK_DELETE: case WXK_NUMPAD_DELETE: return PlatformKey::DELETE;
-        case WXK_BACK: return PlatformKey::BACKSPACE;
-        case WXK_RETURN: case WXK_NUMPAD_ENTER: return PlatformKey::ENTER;
-        case WXK_TAB: case WXK_NUMPAD_TAB: return PlatformKey::TAB;
-        default: return PlatformKey::OTHER;
+        case WXK_F1:
+            return PlatformKey::F1;
+        case WXK_F2:
+            return PlatformKey::F2;
+        case WXK_F3:
+            return PlatformKey::F3;
+        case WXK_F4:
+            return PlatformKey::F4;
+        case WXK_F5:
+            return PlatformKey::F5;
+        case WXK_F6:
+            return PlatformKey::F6;
+        case WXK_F7:
+            return PlatformKey::F7;
+        case WXK_F8:
+            return PlatformKey::F8;
+        case WXK_F9:
+            return PlatformKey::F9;
+        case WXK_F10:
+            return PlatformKey::F10;
+        case WXK_F11:
+            return PlatformKey::F11;
+        case WXK_F12:
+            return PlatformKey::F12;
+        case WXK_INSERT:
+        case WXK_NUMPAD_INSERT:
+            return PlatformKey::INSERT;
+        case WXK_HOME:
+        case WXK_NUMPAD_HOME:
+            return PlatformKey::HOME;
+        case WXK_PAGEUP:
+        case WXK_NUMPAD_PAGEUP:
+            return PlatformKey::PAGE_UP;
+        case WXK_END:
+        case WXK_NUMPAD_END:
+            return PlatformKey::END;
+        case WXK_PAGEDOWN:
+        case WXK_NUMPAD_PAGEDOWN:
+            return PlatformKey::PAGE_DOWN;
+        case WXK_ESCAPE:
+            return PlatformKey::ESCAPE;
+        case WXK_LEFT:
+        case WXK_NUMPAD_LEFT:
+            return PlatformKey::LEFT;
+        case WXK_UP:
+        case WXK_NUMPAD_UP:
+            return PlatformKey::UP;
+        case WXK_RIGHT:
+        case WXK_NUMPAD_RIGHT:
+            return PlatformKey::RIGHT;
+        case WXK_DOWN:
+        case WXK_NUMPAD_DOWN:
+            return PlatformKey::DOWN;
+        case WXK_DELETE:
+        case WXK_NUMPAD_DELETE:
+            return PlatformKey::DELETE;
+        case WXK_BACK:
+            return PlatformKey::BACKSPACE;
+        case WXK_RETURN:
+        case WXK_NUMPAD_ENTER:
+            return PlatformKey::ENTER;
+        case WXK_TAB:
+        case WXK_NUMPAD_TAB:
+            return PlatformKey::TAB;
+        default:
+            return PlatformKey::OTHER;
     }
 }
 
@@ -63,9 +102,8 @@ void fill_menu(wxMenu& menu, const std::vector<PlatformMenuItem>& items) {
         } else if (item.id == 0 && item.text.empty()) {
             menu.AppendSeparator();
         } else {
-            wxMenuItem* added =
-                menu.Append(item.id, wxString::FromUTF8(item.text), wxEmptyString,
-                            item.checkable ? wxITEM_CHECK : wxITEM_NORMAL);
+            wxMenuItem* added = menu.Append(item.id, wxString::FromUTF8(item.text), wxEmptyString,
+                                            item.checkable ? wxITEM_CHECK : wxITEM_NORMAL);
             added->Enable(item.enabled);
             if (item.checkable) added->Check(item.checked);
         }
@@ -115,11 +153,16 @@ class WxViewWindow final : public wxWindow {
         SetBackgroundStyle(wxBG_STYLE_PAINT);
         Bind(wxEVT_PAINT, &WxViewWindow::paint, this);
         Bind(wxEVT_SIZE, &WxViewWindow::size, this);
-        Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) { mouse(e, true, PlatformMouseButton::LEFT); });
-        Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& e) { mouse(e, true, PlatformMouseButton::LEFT); });
-        Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) { mouse(e, false, PlatformMouseButton::LEFT); });
-        Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& e) { mouse(e, true, PlatformMouseButton::RIGHT); });
-        Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent& e) { mouse(e, false, PlatformMouseButton::RIGHT); });
+        Bind(wxEVT_LEFT_DOWN,
+             [this](wxMouseEvent& e) { mouse(e, true, PlatformMouseButton::LEFT); });
+        Bind(wxEVT_LEFT_DCLICK,
+             [this](wxMouseEvent& e) { mouse(e, true, PlatformMouseButton::LEFT); });
+        Bind(wxEVT_LEFT_UP,
+             [this](wxMouseEvent& e) { mouse(e, false, PlatformMouseButton::LEFT); });
+        Bind(wxEVT_RIGHT_DOWN,
+             [this](wxMouseEvent& e) { mouse(e, true, PlatformMouseButton::RIGHT); });
+        Bind(wxEVT_RIGHT_UP,
+             [this](wxMouseEvent& e) { mouse(e, false, PlatformMouseButton::RIGHT); });
         Bind(wxEVT_MOTION, [this](wxMouseEvent& e) {
             PlatformViewAccess::mouse_move(view_, PlatformPoint{e.GetX(), e.GetY()});
             e.Skip();
@@ -159,8 +202,8 @@ class WxViewWindow final : public wxWindow {
             wxImage part(r.width, r.height, false);
             for (int32_t row = 0; row < r.height; ++row) {
                 std::memcpy(part.GetData() + static_cast<size_t>(row) * r.width * 3,
-                            surface.data() + (static_cast<size_t>(r.top + row) * surface.width() +
-                                              r.left) * 3,
+                            surface.data() +
+                                (static_cast<size_t>(r.top + row) * surface.width() + r.left) * 3,
                             static_cast<size_t>(r.width) * 3);
             }
             dc.DrawBitmap(wxBitmap(part), r.left, r.top);
@@ -283,8 +326,7 @@ class WxFrameWindow final : public wxFrame {
   public:
     WxFrameWindow(PlatformFrame& owner, PlatformView& view, const std::string& title,
                   PlatformSize client_size)
-        : wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(title), wxDefaultPosition,
-                  wxDefaultSize,
+        : wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(title), wxDefaultPosition, wxDefaultSize,
                   wxCAPTION | wxSYSTEM_MENU | wxRESIZE_BORDER | wxMINIMIZE_BOX | wxCLOSE_BOX),
           owner_(&owner) {
         view_window_ = new WxViewWindow(this, view);  // owned by this frame as its child
@@ -320,8 +362,7 @@ class WxFrameWindow final : public wxFrame {
     WxViewWindow* view_window_;
 };
 
-PlatformFrame::PlatformFrame(PlatformView& view, const std::string& title,
-                             PlatformSize client_size)
+PlatformFrame::PlatformFrame(PlatformView& view, const std::string& title, PlatformSize client_size)
     : impl_(std::make_unique<Impl>()) {
     impl_->view = &view;
     view.frame_ = this;

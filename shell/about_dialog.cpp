@@ -38,10 +38,17 @@ std::string CAboutDlg::GetText(int index) const {
 std::string shell_os_version(int32_t model) {
     char digit = '0';
     switch (model) {
-        case MODEL_NORTH_AMERICA: digit = '3'; break;
-        case MODEL_FRANCE: digit = '2'; break;
-        case MODEL_CHINA: digit = '4'; break;
-        default: break;
+        case MODEL_NORTH_AMERICA:
+            digit = '3';
+            break;
+        case MODEL_FRANCE:
+            digit = '2';
+            break;
+        case MODEL_CHINA:
+            digit = '4';
+            break;
+        default:
+            break;
     }
     return std::string("03.80.") + digit + "202";
 }
@@ -49,8 +56,8 @@ std::string shell_os_version(int32_t model) {
 std::string CAboutDlg::Body() const {
     return GetText(1) + " " + SHELL_PRODUCT_NAME + " " + GetText(2) + "\n" + GetText(3) + " " +
            SHELL_SIMULATOR_VERSION + "\n" + GetText(4) + " " +
-           shell_os_version(model_region.load()) + "\n\n" + GetText(5) + "\n" + GetText(6) +
-           "\n" + GetText(7);
+           shell_os_version(model_region.load()) + "\n\n" + GetText(5) + "\n" + GetText(6) + "\n" +
+           GetText(7);
 }
 
 void CAboutDlg::DoModal(PlatformFrame* owner) const {

@@ -119,8 +119,7 @@ PlatformRect shell_lcd_paint_area(PlatformImage& surface, const LcdBuffer& buffe
         const PlatformRect to{shell_scale_lcd(p.scale, p.x_origin), p.content_top,
                               shell_scale_lcd(p.scale, LCD_WIDTH), p.content_height};
         surface.stretch_nearest(
-            to, lcd,
-            PlatformRect{0, LCD_STATUS_ROWS, LCD_WIDTH, LCD_HEIGHT - LCD_STATUS_ROWS});
+            to, lcd, PlatformRect{0, LCD_STATUS_ROWS, LCD_WIDTH, LCD_HEIGHT - LCD_STATUS_ROWS});
         return platform_rect_clip(to, surface.size());
     }
     if (width == 0 || height == 0) return none;

@@ -5,7 +5,6 @@
 
 #include "platform/dialogs.h"
 #include "platform/instance_lock.h"
-#include "shell/about_dialog.h"
 #include "shell/face_fit.h"
 #include "shell/face_picture.h"
 #include "shell/keyboard.h"
@@ -41,8 +40,10 @@ std::string shell_newer_version_text(int language) {
         return std::string("Start up failed. You are already running a newer version of ") +
                SHELL_PRODUCT_TITLE + ".";
     }
-    return std::string("\xC3\x89" "chec de d\xC3\xA9marrage. Vous utilisez d\xC3\xA9j\xC3\xA0 "
-                       "la derni\xC3\xA8re version de ") +
+    return std::string(
+               "\xC3\x89"
+               "chec de d\xC3\xA9marrage. Vous utilisez d\xC3\xA9j\xC3\xA0 "
+               "la derni\xC3\xA8re version de ") +
            SHELL_PRODUCT_TITLE + ".";
 }
 
@@ -92,9 +93,4 @@ int CqelApp::exit_instance() {
 
 void CqelApp::on_end_request() {
     if (frame_ && frame_->alive()) frame_->request_close();
-}
-
-void CqelApp::OnAppAbout() {
-    if (!view_ || !frame_) return;
-    CAboutDlg(view_->ShellLanguage()).DoModal(frame_.get());
 }

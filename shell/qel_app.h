@@ -23,7 +23,6 @@ class CqelApp final : public PlatformApp {
 
     // Another copy of the program holds the lock of this user's folder: false.
     static bool CreateInstanceMutex();
-    void OnAppAbout();
 
   private:
     CCommandLineInfoEx command_line_;

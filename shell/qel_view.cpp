@@ -36,28 +36,50 @@ constexpr uint32_t THREAD_STOP_TIMEOUT_MS = 5000;
 
 PcKey pc_key_of(PlatformKey key) {
     switch (key) {
-        case PlatformKey::F1: return PC_KEY_F1;
-        case PlatformKey::F2: return PC_KEY_F2;
-        case PlatformKey::F3: return PC_KEY_F3;
-        case PlatformKey::F4: return PC_KEY_F4;
-        case PlatformKey::F5: return PC_KEY_F5;
-        case PlatformKey::F6: return PC_KEY_F6;
-        case PlatformKey::F12: return PC_KEY_F12;
-        case PlatformKey::INSERT: return PC_KEY_INSERT;
-        case PlatformKey::HOME: return PC_KEY_HOME;
-        case PlatformKey::PAGE_UP: return PC_KEY_PAGE_UP;
-        case PlatformKey::END: return PC_KEY_END;
-        case PlatformKey::PAGE_DOWN: return PC_KEY_PAGE_DOWN;
-        case PlatformKey::ESCAPE: return PC_KEY_ESCAPE;
-        case PlatformKey::LEFT: return PC_KEY_LEFT;
-        case PlatformKey::UP: return PC_KEY_UP;
-        case PlatformKey::RIGHT: return PC_KEY_RIGHT;
-        case PlatformKey::DOWN: return PC_KEY_DOWN;
-        case PlatformKey::DELETE: return PC_KEY_DELETE;
-        case PlatformKey::BACKSPACE: return PC_KEY_BACKSPACE;
-        case PlatformKey::ENTER: return PC_KEY_ENTER;
-        case PlatformKey::TAB: return PC_KEY_TAB;
-        default: return PC_KEY_NONE;
+        case PlatformKey::F1:
+            return PC_KEY_F1;
+        case PlatformKey::F2:
+            return PC_KEY_F2;
+        case PlatformKey::F3:
+            return PC_KEY_F3;
+        case PlatformKey::F4:
+            return PC_KEY_F4;
+        case PlatformKey::F5:
+            return PC_KEY_F5;
+        case PlatformKey::F6:
+            return PC_KEY_F6;
+        case PlatformKey::F12:
+            return PC_KEY_F12;
+        case PlatformKey::INSERT:
+            return PC_KEY_INSERT;
+        case PlatformKey::HOME:
+            return PC_KEY_HOME;
+        case PlatformKey::PAGE_UP:
+            return PC_KEY_PAGE_UP;
+        case PlatformKey::END:
+            return PC_KEY_END;
+        case PlatformKey::PAGE_DOWN:
+            return PC_KEY_PAGE_DOWN;
+        case PlatformKey::ESCAPE:
+            return PC_KEY_ESCAPE;
+        case PlatformKey::LEFT:
+            return PC_KEY_LEFT;
+        case PlatformKey::UP:
+            return PC_KEY_UP;
+        case PlatformKey::RIGHT:
+            return PC_KEY_RIGHT;
+        case PlatformKey::DOWN:
+            return PC_KEY_DOWN;
+        case PlatformKey::DELETE:
+            return PC_KEY_DELETE;
+        case PlatformKey::BACKSPACE:
+            return PC_KEY_BACKSPACE;
+        case PlatformKey::ENTER:
+            return PC_KEY_ENTER;
+        case PlatformKey::TAB:
+            return PC_KEY_TAB;
+        default:
+            return PC_KEY_NONE;
     }
 }
 
@@ -231,7 +253,9 @@ void CqelView::on_char(uint32_t character) {
     const PcCharAction action =
         pc_char_action(static_cast<int32_t>(character), always_upper_, direct_input_);
     switch (action.kind) {
-        case PcCharKind::PRESS: PressMatrixKey(action.position); break;
+        case PcCharKind::PRESS:
+            PressMatrixKey(action.position);
+            break;
         case PcCharKind::FEED:
         case PcCharKind::CHAR_CODE:
             key_queue_host_put(KEY_INJECT_CHAR, KEY_INJECT_CHAR, queue_code(action.code));
@@ -243,7 +267,8 @@ void CqelView::on_char(uint32_t character) {
             key_queue_put(&column, &row, queue_code(action.code), 0);
             break;
         }
-        case PcCharKind::NONE: break;
+        case PcCharKind::NONE:
+            break;
     }
 }
 
@@ -291,18 +316,36 @@ void CqelView::OnContextMenu(PlatformPoint point) {
 void CqelView::OnCommand(int32_t id) {
     if (shell_view_model_command(id)) return;
     switch (id) {
-        case CMD_OPEN_FLASH_FOLDER: platform_open_path(shell_storage_root()); break;
-        case CMD_CAPTURE_OUTER: capture_outer_ = capture_outer_ == 0 ? 1 : 0; break;
-        case CMD_CAPTURE_ZOOM1: capture_zoom_ = 1; break;
-        case CMD_CAPTURE_ZOOM2: capture_zoom_ = 2; break;
-        case CMD_CAPTURE_ZOOM3: capture_zoom_ = 3; break;
-        case CMD_LANGUAGE_ENGLISH: shell_language_ = 0; break;
-        case CMD_LANGUAGE_FRENCH: shell_language_ = 1; break;
+        case CMD_OPEN_FLASH_FOLDER:
+            platform_open_path(shell_storage_root());
+            break;
+        case CMD_CAPTURE_OUTER:
+            capture_outer_ = capture_outer_ == 0 ? 1 : 0;
+            break;
+        case CMD_CAPTURE_ZOOM1:
+            capture_zoom_ = 1;
+            break;
+        case CMD_CAPTURE_ZOOM2:
+            capture_zoom_ = 2;
+            break;
+        case CMD_CAPTURE_ZOOM3:
+            capture_zoom_ = 3;
+            break;
+        case CMD_LANGUAGE_ENGLISH:
+            shell_language_ = 0;
+            break;
+        case CMD_LANGUAGE_FRENCH:
+            shell_language_ = 1;
+            break;
         case CMD_MANUAL_CALCULATOR:
             if (SHELL_MANUAL_URL[0] != '\0') platform_open_url(SHELL_MANUAL_URL);
             break;
-        case CMD_MANUAL_SIMULATOR: OpenManualFile(false); break;
-        case CMD_ABOUT: CAboutDlg(shell_language_).DoModal(frame()); break;
+        case CMD_MANUAL_SIMULATOR:
+            OpenManualFile(false);
+            break;
+        case CMD_ABOUT:
+            CAboutDlg(shell_language_).DoModal(frame());
+            break;
         case CMD_EXIT:
             if (frame() != nullptr) frame()->request_close();
             break;
@@ -315,11 +358,20 @@ void CqelView::OnCommand(int32_t id) {
             // Switching back on shows the old picture until the next refresh.
             if (thread_) thread_->Lcd().lcd_off = thread_->Lcd().lcd_off == 0 ? 1 : 0;
             break;
-        case CMD_ALWAYS_UPPER: always_upper_ = !always_upper_; break;
-        case CMD_DIRECT_INPUT: direct_input_ = !direct_input_; break;
-        case CMD_EXAM_RESTART: OnExamModeRequest(); break;
-        case CMD_TEST_MODE_KEY: SendTestModeKey(); break;
-        default: break;
+        case CMD_ALWAYS_UPPER:
+            always_upper_ = !always_upper_;
+            break;
+        case CMD_DIRECT_INPUT:
+            direct_input_ = !direct_input_;
+            break;
+        case CMD_EXAM_RESTART:
+            OnExamModeRequest();
+            break;
+        case CMD_TEST_MODE_KEY:
+            SendTestModeKey();
+            break;
+        default:
+            break;
     }
 }
 

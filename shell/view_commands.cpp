@@ -33,13 +33,27 @@ void shell_view_shared_words_init(bool any_switch) {
 
 bool shell_view_model_command(int32_t id) {
     switch (id) {
-        case CMD_MODEL_GENERAL: model_region.store(MODEL_GENERAL); return true;
-        case CMD_MODEL_NORTH_AMERICA: toggle_model(MODEL_NORTH_AMERICA); return true;
-        case CMD_MODEL_FRANCE: toggle_model(MODEL_FRANCE); return true;
-        case CMD_MODEL_CHINA: toggle_model(MODEL_CHINA); return true;
-        case CMD_SWITCH_PYTHON: invert(app_switch_python); return true;
-        case CMD_SWITCH_DISTRIBUTION: invert(app_switch_distribution); return true;
-        case CMD_SWITCH_PERIODIC: invert(app_switch_elemora); return true;
+        case CMD_MODEL_GENERAL:
+            model_region.store(MODEL_GENERAL);
+            return true;
+        case CMD_MODEL_NORTH_AMERICA:
+            toggle_model(MODEL_NORTH_AMERICA);
+            return true;
+        case CMD_MODEL_FRANCE:
+            toggle_model(MODEL_FRANCE);
+            return true;
+        case CMD_MODEL_CHINA:
+            toggle_model(MODEL_CHINA);
+            return true;
+        case CMD_SWITCH_PYTHON:
+            invert(app_switch_python);
+            return true;
+        case CMD_SWITCH_DISTRIBUTION:
+            invert(app_switch_distribution);
+            return true;
+        case CMD_SWITCH_PERIODIC:
+            invert(app_switch_elemora);
+            return true;
         case CMD_SWITCH_3DGRAPH:
             invert(app_switch_3dgraph);
             // 3D graph needs the periodic table beside it.
@@ -52,23 +66,37 @@ bool shell_view_model_command(int32_t id) {
                 app_switch_elemora.store(1);
             }
             return true;
-        case CMD_SWITCH_CONVERSION: invert(app_switch_conversion); return true;
-        default: return false;
+        case CMD_SWITCH_CONVERSION:
+            invert(app_switch_conversion);
+            return true;
+        default:
+            return false;
     }
 }
 
 bool shell_view_model_checked(int32_t id) {
     switch (id) {
-        case CMD_MODEL_GENERAL: return model_region.load() == MODEL_GENERAL;
-        case CMD_MODEL_NORTH_AMERICA: return model_region.load() == MODEL_NORTH_AMERICA;
-        case CMD_MODEL_FRANCE: return model_region.load() == MODEL_FRANCE;
-        case CMD_MODEL_CHINA: return model_region.load() == MODEL_CHINA;
-        case CMD_SWITCH_PYTHON: return app_switch_python.load() != 0;
-        case CMD_SWITCH_DISTRIBUTION: return app_switch_distribution.load() != 0;
-        case CMD_SWITCH_PERIODIC: return app_switch_elemora.load() != 0;
-        case CMD_SWITCH_3DGRAPH: return app_switch_3dgraph.load() != 0;
-        case CMD_SWITCH_PROBSIM: return app_switch_probsim.load() != 0;
-        case CMD_SWITCH_CONVERSION: return app_switch_conversion.load() != 0;
-        default: return false;
+        case CMD_MODEL_GENERAL:
+            return model_region.load() == MODEL_GENERAL;
+        case CMD_MODEL_NORTH_AMERICA:
+            return model_region.load() == MODEL_NORTH_AMERICA;
+        case CMD_MODEL_FRANCE:
+            return model_region.load() == MODEL_FRANCE;
+        case CMD_MODEL_CHINA:
+            return model_region.load() == MODEL_CHINA;
+        case CMD_SWITCH_PYTHON:
+            return app_switch_python.load() != 0;
+        case CMD_SWITCH_DISTRIBUTION:
+            return app_switch_distribution.load() != 0;
+        case CMD_SWITCH_PERIODIC:
+            return app_switch_elemora.load() != 0;
+        case CMD_SWITCH_3DGRAPH:
+            return app_switch_3dgraph.load() != 0;
+        case CMD_SWITCH_PROBSIM:
+            return app_switch_probsim.load() != 0;
+        case CMD_SWITCH_CONVERSION:
+            return app_switch_conversion.load() != 0;
+        default:
+            return false;
     }
 }

@@ -12,8 +12,7 @@ PlatformMenuItem item(int32_t id, const char* english, const char* french, bool 
     return m;
 }
 
-PlatformMenuItem check(int32_t id, const char* english, const char* french, bool fr,
-                       bool checked) {
+PlatformMenuItem check(int32_t id, const char* english, const char* french, bool fr, bool checked) {
     PlatformMenuItem m = item(id, english, french, fr);
     m.checkable = true;
     m.checked = checked;
@@ -37,37 +36,43 @@ PlatformMenuItem model(int32_t id, const char* english, const char* french, bool
 std::vector<PlatformMenuItem> shell_view_menu(const ViewMenuState& s) {
     const bool fr = s.language == 1;
     std::vector<PlatformMenuItem> menu;
-    menu.push_back(item(CMD_OPEN_FLASH_FOLDER, "Open Flash Folder (&O)",
-                        "Ouvrir le Dossier Flash (&O)", fr));
+    menu.push_back(
+        item(CMD_OPEN_FLASH_FOLDER, "Open Flash Folder (&O)", "Ouvrir le Dossier Flash (&O)", fr));
     // The screen copy to the clipboard is not built yet: its item stays greyed.
     PlatformMenuItem capture = item(CMD_CAPTURE_SCREEN, "Capture Screen (&C)",
-                                    "\xC3\x89" "cran de capture (&C)", fr);
+                                    "\xC3\x89"
+                                    "cran de capture (&C)",
+                                    fr);
     capture.enabled = false;
     menu.push_back(capture);
-    menu.push_back(sub(
-        "Capture Setting (&S)", "R\xC3\xA9glage de Capture (&R)", fr,
-        {check(CMD_CAPTURE_OUTER, "Outer Frame (&O)", "Cadre ext\xC3\xA9rieur (&C)", fr,
-               s.capture_outer == 1),
-         check(CMD_CAPTURE_ZOOM1, "x1 Zoom (&1)", "Zoom x1 (&1)", fr, s.capture_zoom == 1),
-         check(CMD_CAPTURE_ZOOM2, "x2 Zoom (&2)", "Zoom x2 (&2)", fr, s.capture_zoom == 2),
-         check(CMD_CAPTURE_ZOOM3, "x3 Zoom (&3)", "Zoom x3 (&3)", fr, s.capture_zoom == 3)}));
+    menu.push_back(
+        sub("Capture Setting (&S)", "R\xC3\xA9glage de Capture (&R)", fr,
+            {check(CMD_CAPTURE_OUTER, "Outer Frame (&O)", "Cadre ext\xC3\xA9rieur (&C)", fr,
+                   s.capture_outer == 1),
+             check(CMD_CAPTURE_ZOOM1, "x1 Zoom (&1)", "Zoom x1 (&1)", fr, s.capture_zoom == 1),
+             check(CMD_CAPTURE_ZOOM2, "x2 Zoom (&2)", "Zoom x2 (&2)", fr, s.capture_zoom == 2),
+             check(CMD_CAPTURE_ZOOM3, "x3 Zoom (&3)", "Zoom x3 (&3)", fr, s.capture_zoom == 3)}));
     menu.push_back(
         sub("Language (&L)", "Langue (&L)", fr,
             {check(CMD_LANGUAGE_ENGLISH, "English(&E)", "English (&E)", fr, s.language == 0),
-             check(CMD_LANGUAGE_FRENCH, "Fran\xC3\xA7" "ais(&F)", "Fran\xC3\xA7" "ais (&F)", fr,
-                   s.language == 1)}));
+             check(CMD_LANGUAGE_FRENCH,
+                   "Fran\xC3\xA7"
+                   "ais(&F)",
+                   "Fran\xC3\xA7"
+                   "ais (&F)",
+                   fr, s.language == 1)}));
 
     // The commands that the window offers nowhere else: the display, the regional model and
     // the optional applications, and the PC keyboard's switches.
-    PlatformMenuItem display_off =
-        check(CMD_DISPLAY_OFF, "Display Off (&D)", "\xC3\x89" "cran \xC3\xA9teint (&D)", fr,
-              s.lcd_off);
+    PlatformMenuItem display_off = check(CMD_DISPLAY_OFF, "Display Off (&D)",
+                                         "\xC3\x89"
+                                         "cran \xC3\xA9teint (&D)",
+                                         fr, s.lcd_off);
     display_off.enabled = s.thread_running;
-    menu.push_back(sub(
-        "Display (&D)", "Affichage (&A)", fr,
-        {check(CMD_SQUEEZE, "Squeezed Display (&Q)", "Affichage resserr\xC3\xA9 (&Q)", fr,
-               s.squeezed),
-         display_off}));
+    menu.push_back(sub("Display (&D)", "Affichage (&A)", fr,
+                       {check(CMD_SQUEEZE, "Squeezed Display (&Q)",
+                              "Affichage resserr\xC3\xA9 (&Q)", fr, s.squeezed),
+                        display_off}));
     menu.push_back(sub(
         "Model (&Y)", "Mod\xC3\xA8le (&Y)", fr,
         {model(CMD_MODEL_GENERAL, "General (&G)", "G\xC3\xA9n\xC3\xA9ral (&G)", fr),
@@ -81,12 +86,11 @@ std::vector<PlatformMenuItem> shell_view_menu(const ViewMenuState& s) {
          model(CMD_SWITCH_PROBSIM, "Probability Simulation (&S)",
                "Simulation de probabilit\xC3\xA9s (&S)", fr),
          model(CMD_SWITCH_CONVERSION, "Conversion (&V)", "Conversion (&V)", fr)}));
-    menu.push_back(sub(
-        "Keyboard (&K)", "Clavier (&K)", fr,
-        {check(CMD_ALWAYS_UPPER, "Always Upper Case (&U)", "Toujours en majuscules (&U)", fr,
-               s.always_upper),
-         check(CMD_DIRECT_INPUT, "Direct Keyboard Input (&I)", "Saisie directe au clavier (&I)",
-               fr, s.direct_input)}));
+    menu.push_back(sub("Keyboard (&K)", "Clavier (&K)", fr,
+                       {check(CMD_ALWAYS_UPPER, "Always Upper Case (&U)",
+                              "Toujours en majuscules (&U)", fr, s.always_upper),
+                        check(CMD_DIRECT_INPUT, "Direct Keyboard Input (&I)",
+                              "Saisie directe au clavier (&I)", fr, s.direct_input)}));
 
     PlatformMenuItem calculator =
         item(CMD_MANUAL_CALCULATOR, "Calculator(&C)", "Calculatrice (&C)", fr);

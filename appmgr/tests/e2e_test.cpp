@@ -5,13 +5,17 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "appmgr/app_entries.h"
 #include "appmgr/app_table.h"
 #include "appmgr/headless_calc.h"
 #include "appmgr/launcher.h"
+#include "appmgr/restart_points.h"
 #include "storage/mcs_area.h"
 #include "sysui/display.h"
+#include "sysui/key_wait.h"
 
 namespace {
 
@@ -139,6 +143,107 @@ TEST_F(EndToEnd, DamagedMainMemoryIsClearedWithANotice) {
     ASSERT_TRUE(calc->type("MENU"));
     EXPECT_EQ(launcher_state.menu_state, 3);
     EXPECT_NE(screen(*calc), notice);
+}
+
+}  // namespace
+
+// ---- Exit handlers and the stack areas ----------------------------------------------------------
+
+namespace {
+
+std::vector<std::string> exit_trace;
+int depth_inside_application = 0;
+
+uint32_t untouched_at_start = 0;
+bool report_returned = false;
+
+// Shows the stack report and leaves when it is closed.
+void application_with_stack_report(int, uint16_t) {
+    untouched_at_start = app_stack_untouched(AREA_CHILD);
+    app_stack_heap_report();
+    report_returned = true;
+}
+
+void child_exit_handler() {
+    exit_trace.push_back(rp_current_area() == AREA_CHILD ? "child handler on child area"
+                                                         : "child handler elsewhere");
+}
+
+void main_exit_handler() {
+    exit_trace.push_back(rp_current_area() == AREA_MAIN ? "main handler on main area"
+                                                        : "main handler elsewhere");
+}
+
+// An application that leaves a child exit handler and waits like any other.
+void application_with_exit_handler(int, uint16_t) {
+    depth_inside_application = app_stack_depth();
+    app_set_exit_handler(child_exit_handler);
+    for (;;) {
+        KeyCode code = 0;
+        if (key_wait(&code) == 0 && code == KEY_CTRL_EXIT) return;
+    }
+}
+
+// The notebook application runs on the main area; its handler goes into the main slot.
+void main_area_application(int, uint16_t) {
+    app_set_exit_handler(main_exit_handler);
+    for (;;) {
+        KeyCode code = 0;
+        if (key_wait(&code) == 0 && code == KEY_CTRL_EXIT) return;
+    }
+}
+
+class ExitHandlers : public EndToEnd {
+  protected:
+    void SetUp() override {
+        EndToEnd::SetUp();
+        exit_trace.clear();
+        depth_inside_application = 0;
+        app_entry_override("@STAT", application_with_exit_handler);
+        app_entry_override("@FOLV", main_area_application);
+    }
+    void TearDown() override {
+        EndToEnd::TearDown();
+        app_entry_override("@STAT", nullptr);
+        app_entry_override("@FOLV", nullptr);
+    }
+};
+
+TEST_F(ExitHandlers, TheChildHandlerRunsOnTheChildAreaWhenAnotherApplicationStarts) {
+    ASSERT_TRUE(calc->start());
+    ASSERT_TRUE(calc->type("RIGHT EXE"));
+    EXPECT_GT(depth_inside_application, 0);
+    EXPECT_LT(depth_inside_application, static_cast<int>(APP_CHILD_AREA_BYTES));
+    EXPECT_TRUE(exit_trace.empty());
+    ASSERT_TRUE(calc->type("MENU RIGHT RIGHT EXE"));
+    EXPECT_EQ(launcher_state.current.index, 3);
+    EXPECT_EQ(exit_trace, (std::vector<std::string>{"child handler on child area"}));
+}
+
+TEST_F(ExitHandlers, BothHandlersRunChildFirst) {
+    ASSERT_TRUE(calc->start());
+    // Statistics on the child area, then the notebook application on the main area over it.
+    ASSERT_TRUE(calc->type("RIGHT EXE MENU RIGHT EXE"));
+    ASSERT_EQ(launcher_state.current.index, 2);
+    EXPECT_EQ(exit_trace, (std::vector<std::string>{"child handler on child area"}));
+    ASSERT_TRUE(calc->type("MENU RIGHT EXE"));
+    EXPECT_EQ(launcher_state.current.index, 3);
+    EXPECT_EQ(exit_trace, (std::vector<std::string>{"child handler on child area",
+                                                    "main handler on main area"}));
+}
+
+TEST_F(ExitHandlers, StackReportMeasuresTheChildArea) {
+    app_entry_override("@GRAPH", application_with_stack_report);
+    ASSERT_TRUE(calc->start());
+    ASSERT_TRUE(calc->type("DOWN EXE"));
+    // Almost all of the area is untouched right after the start; the application's frames
+    // and the report's own lie above the count.
+    EXPECT_GT(untouched_at_start, APP_CHILD_AREA_BYTES - 64 * 1024);
+    EXPECT_LT(untouched_at_start, APP_CHILD_AREA_BYTES);
+    EXPECT_FALSE(report_returned);
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_TRUE(report_returned);
+    app_entry_override("@GRAPH", nullptr);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@
 namespace {
 
 // Tokens worth combining; two-byte tokens as their two bytes.
-const std::vector<std::vector<uint8_t>> PIECES = {
+const std::vector<std::vector<uint8_t>> FRAGMENTS = {
     {'1'},        {'2'},        {'0'},        {'9'},        {'.'},        {0x0F},
     {0x89},       {0x99},       {0xA9},       {0xB9},       {0xA8},       {0xB8},
     {0xBB},       {0x87},       {'('},        {')'},        {'('},        {')'},
@@ -48,8 +48,8 @@ const std::vector<std::vector<uint8_t>> BINARY = {
 const std::vector<std::vector<uint8_t>> PREFIX = {{0x87}, {0x81}, {0x86}, {0x97}, {0xA6}};
 const std::vector<std::vector<uint8_t>> POSTFIX = {{0x8B}, {0x9B}, {0xAB}, {0x06}, {0x01}};
 
-void append(std::vector<uint8_t>& text, const std::vector<uint8_t>& piece) {
-    text.insert(text.end(), piece.begin(), piece.end());
+void append(std::vector<uint8_t>& text, const std::vector<uint8_t>& fragment) {
+    text.insert(text.end(), fragment.begin(), fragment.end());
 }
 
 template <typename T>
@@ -88,8 +88,8 @@ std::vector<uint8_t> random_text(std::mt19937& rng) {
         for (size_t i = 0; i < length; ++i) text.push_back(static_cast<uint8_t>(rng()));
     } else {
         for (size_t i = 0; i < length; ++i) {
-            const auto& piece = PIECES[rng() % PIECES.size()];
-            text.insert(text.end(), piece.begin(), piece.end());
+            const auto& fragment = FRAGMENTS[rng() % FRAGMENTS.size()];
+            text.insert(text.end(), fragment.begin(), fragment.end());
         }
     }
     text.push_back(0);
