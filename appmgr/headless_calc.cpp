@@ -11,6 +11,7 @@
 #include "appmgr/launcher.h"
 #include "appmgr/main_menu.h"
 #include "appmgr/startup.h"
+#include "apps/graph/graph_cursor.h"
 #include "storage/alpha.h"
 #include "storage/block_slots.h"
 #include "storage/mcs_items.h"
@@ -41,6 +42,7 @@ void calc_reset_all_state() {
     status_reset();
     fkey_reset_state();
     popup_reset();
+    graph_cursor_reset();
     text_reset();
     timers_reset();
     heap_reset();

@@ -330,6 +330,8 @@ int fmt_unpack_digits(DigitRecord& record, const BcdNumber& number) {
     if (tens == 0x0A) {
         if (first != 1 && first != 6) return -1;
         const int count = (number.bytes[1] >> 4) + 1;
+        // A count nibble of 15 would claim 16 characters; the record holds 15.
+        if (count > static_cast<int>(sizeof record.digits)) return -1;
         for (int i = 0; i < count; ++i) {
             const uint8_t c = nibble(number, i);
             if (c > FRACTION_SEPARATOR) return -1;

@@ -108,7 +108,9 @@ void set_key(ProfileLines& lines, const ProfileEntry& entry) {
     std::string line = std::string(entry.key) + "=" + std::string(entry.value);
     const size_t header = find_section(lines, entry.section);
     if (header == lines.size()) {
-        lines.push_back("[" + std::string(entry.section) + "]");
+        std::string section_line;
+        section_line.append("[").append(entry.section).append("]");
+        lines.push_back(std::move(section_line));
         lines.push_back(std::move(line));
         return;
     }
@@ -198,7 +200,9 @@ void sync_folder(const std::filesystem::path& folder) {
 bool replace_file(const std::filesystem::path& file, const std::string& text) {
     const std::filesystem::path folder =
         file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-    std::string name = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
+    std::string temporary;
+    temporary.append(".").append(file.filename().string()).append(".XXXXXX");
+    std::string name = (folder / temporary).string();
     const int fd = ::mkstemp(name.data());
     if (fd < 0) return false;
     struct stat old_state {};

@@ -91,18 +91,25 @@ PlatformKey platform_key_from_wx(int code) {
     }
 }
 
-void fill_menu(wxMenu& menu, const std::vector<PlatformMenuItem>& items) {
+// The toolkit accepts only ids below 0x7FFF; the program's command ids are larger. Menu items
+// get small ids of their own, numbered from this one, and `ids` maps them back.
+constexpr int FIRST_MENU_ITEM_ID = 100;
+
+void fill_menu(wxMenu& menu, const std::vector<PlatformMenuItem>& items,
+               std::vector<int32_t>& ids) {
     for (const PlatformMenuItem& item : items) {
         if (!item.submenu.empty()) {
             auto sub = std::make_unique<wxMenu>();
-            fill_menu(*sub, item.submenu);
+            fill_menu(*sub, item.submenu, ids);
             // The menu takes ownership of the sub-menu.
             wxMenuItem* added = menu.AppendSubMenu(sub.release(), wxString::FromUTF8(item.text));
             added->Enable(item.enabled);
         } else if (item.id == 0 && item.text.empty()) {
             menu.AppendSeparator();
         } else {
-            wxMenuItem* added = menu.Append(item.id, wxString::FromUTF8(item.text), wxEmptyString,
+            const int local_id = FIRST_MENU_ITEM_ID + static_cast<int>(ids.size());
+            ids.push_back(item.id);
+            wxMenuItem* added = menu.Append(local_id, wxString::FromUTF8(item.text), wxEmptyString,
                                             item.checkable ? wxITEM_CHECK : wxITEM_NORMAL);
             added->Enable(item.enabled);
             if (item.checkable) added->Check(item.checked);
@@ -296,9 +303,12 @@ void PlatformView::stop_all_timers() {
 int32_t PlatformView::popup_menu(const std::vector<PlatformMenuItem>& items, PlatformPoint at) {
     if (impl_->window == nullptr) return 0;
     wxMenu menu;
-    fill_menu(menu, items);
+    std::vector<int32_t> ids;
+    fill_menu(menu, items, ids);
     const int chosen = impl_->window->GetPopupMenuSelectionFromUser(menu, at.x, at.y);
-    return chosen == wxID_NONE ? 0 : chosen;
+    const int index = chosen - FIRST_MENU_ITEM_ID;
+    if (chosen == wxID_NONE || index < 0 || index >= static_cast<int>(ids.size())) return 0;
+    return ids[static_cast<size_t>(index)];
 }
 
 void PlatformView::post(std::function<void()> fn) {

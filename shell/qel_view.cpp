@@ -1,6 +1,7 @@
 // The view: face and LCD painting, mouse and PC keys, the calculator's host, timers, context
 // menu, window fitting and closing.
 #include "shell/qel_view.h"
+#include "shell/settings_bridge.h"
 
 #include <chrono>
 #include <cstdio>
@@ -105,6 +106,12 @@ CqelView::CqelView(const CCommandLineInfoEx& command_line) {
 CqelView::~CqelView() {
     OnDestroy();
     const std::filesystem::path backup = shell_backup_folder();
+    // The calculator's settings are plain globals: written only once its thread has ended.
+    if (!shell_calculator_abandoned.load()) {
+        SysRamSettings settings = shell_settings_from_calc();
+        shell_sysram_settings(backup, 0, true, settings);
+        shell_sysram_settings(backup, 1, true, settings);
+    }
     shell_appdata_int(backup, "FLANG", shell_language_, true, 0);
     shell_appdata_int(backup, "CaptZoom", capture_zoom_, true, 0);
     shell_appdata_int(backup, "CaptOuter", capture_outer_, true, 0);
@@ -492,6 +499,17 @@ void CqelView::debug_output(const char* text) {
 
 std::filesystem::path CqelView::user_folder() {
     return shell_user_folder(2);
+}
+
+int32_t CqelView::saved_language() {
+    return shell_sysram_read_lang(shell_backup_folder());
+}
+
+void CqelView::restore_saved_state() {
+    // The main-memory image comes with the memory files; the settings come back now.
+    SysRamSettings settings;
+    shell_sysram_settings(shell_backup_folder(), 0, false, settings);
+    shell_settings_to_calc(settings);
 }
 
 std::filesystem::path CqelView::storage_root() {

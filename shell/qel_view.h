@@ -63,6 +63,8 @@ class CqelView final : public PlatformView, public Keyboard, public KeyCanvas, p
     void debug_output(const char* text) override;
     std::filesystem::path user_folder() override;
     std::filesystem::path storage_root() override;
+    int32_t saved_language() override;
+    void restore_saved_state() override;
 
     // -- KeyCanvas --
     void invert_rect(int32_t x, int32_t y, int32_t width, int32_t height) override;

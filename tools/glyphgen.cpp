@@ -342,16 +342,17 @@ class Output {
 // entry of width 0 drawn at its drawer's default width reads only blank bytes.
 struct PropFont {
     std::vector<uint8_t> data = std::vector<uint8_t>(72, 0);
-    std::map<std::vector<uint8_t>, uint32_t> seen;  // identical glyphs share their bytes
+    std::map<std::string, uint32_t> seen;  // identical glyphs share their bytes
     std::pair<uint32_t, int> add(const Cell& cell) {
         if (cell.width == 0) return {0, 0};
         std::vector<uint8_t> packed = cell.pack();
         packed.insert(packed.begin(), static_cast<uint8_t>(cell.width));  // key includes width
-        auto found = seen.find(packed);
+        const std::string key(packed.begin(), packed.end());
+        auto found = seen.find(key);
         if (found != seen.end()) return {found->second, cell.width};
         const uint32_t offset = static_cast<uint32_t>(data.size());
         data.insert(data.end(), packed.begin() + 1, packed.end());
-        seen.emplace(packed, offset);
+        seen.emplace(key, offset);
         return {offset, cell.width};
     }
 };

@@ -1,6 +1,7 @@
 // The application table per model and switches, the examination refusal, and selection and
 // launch up to the point where the launcher takes over.
 #include "appmgr/app_table.h"
+#include "appmgr/headless_calc.h"
 
 #include <gtest/gtest.h>
 
@@ -83,23 +84,9 @@ class AppTableFixture : public ::testing::Test {
         reset();
     }
     static void reset() {
-        fkey_reset_state();
-        key_queue_reset();
-        key_wait_reset();
-        disp_reset();
-        popup_reset();
-        text_reset();
-        graph_cursor_reset();
-        system_state_reset();
-        status_reset();
-        msg_reset();
+        calc_reset_all_state();
         msg_select_language(MSG_LANG_ENGLISH);
-        err_box_reset();
-        exam_state_reset();
-        app_switches_reset();
-        app_launcher_state_reset_for_tests();
         app_launcher_reset();
-        ASSERT_EQ(mcs_init(), 0);
     }
     static void control_key(int16_t code) {
         int32_t column = KEY_INJECT_CODE;

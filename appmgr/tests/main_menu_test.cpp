@@ -12,6 +12,7 @@
 
 #include "appmgr/app_icons.h"
 #include "appmgr/app_table.h"
+#include "appmgr/headless_calc.h"
 #include "apps/graph/graph_cursor.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_folders.h"
@@ -102,23 +103,9 @@ class MainMenuFixture : public ::testing::Test {
         reset();
     }
     static void reset() {
-        fkey_reset_state();
-        key_queue_reset();
-        key_wait_reset();
-        disp_reset();
-        popup_reset();
-        text_reset();
-        graph_cursor_reset();
-        system_state_reset();
-        status_reset();
-        msg_reset();
+        calc_reset_all_state();
         msg_select_language(MSG_LANG_ENGLISH);
-        err_box_reset();
-        exam_state_reset();
-        app_switches_reset();
-        app_launcher_state_reset_for_tests();
         app_launcher_reset();
-        ASSERT_EQ(mcs_init(), 0);
     }
     static void keys(std::initializer_list<int16_t> codes) {
         for (int16_t c : codes) {

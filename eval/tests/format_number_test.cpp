@@ -597,6 +597,9 @@ TEST_F(NumberWritersTest, UnpackDigits) {
     EXPECT_EQ(r.fraction_count, 5);
     const uint8_t chars[] = {2, 10, 1, 10, 3};
     EXPECT_EQ(std::memcmp(r.digits, chars, 5), 0);
+    // A count nibble of 15 claims 16 characters, one more than a fraction can hold.
+    EXPECT_EQ(fmt_unpack_digits(r, stored({0x1A, 0xF1, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11})),
+              -1);
 
     struct {
         const char* name;

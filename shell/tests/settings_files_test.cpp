@@ -2,6 +2,8 @@
 // positions, the exact text written, "Lang" alone, the shell's own keys and the data-version
 // test.
 #include <gtest/gtest.h>
+
+#include <cstring>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -9,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include "appmgr/startup.h"
+#include "shell/settings_bridge.h"
 #include "shell/settings_files.h"
 
 namespace {
@@ -244,3 +248,34 @@ TEST(ShellParseHexTest, Values) {
 }
 
 }  // namespace
+
+// The record survives the trip through the calculator's settings, and a start of the
+// calculator reads "CSV" back as 1 whatever the file held.
+TEST(SettingsBridge, RecordRoundTripsThroughTheCalculator) {
+    SysRamSettings stored;
+    stored.comm_type = 1;
+    stored.wakeup = 0;
+    stored.capt = 1;
+    stored.trans_mode = 2;
+    stored.light = 1;
+    stored.csv = 4;
+    stored.save_format = 1;
+    stored.mat = 0;
+    stored.conv_category = 31075;
+    stored.conv_page = 3;
+    stored.catalog = CatalogPosition{5, 0, 2, 0x1234, 0x8001, 7, 9};
+    shell_settings_to_calc(stored);
+    const SysRamSettings back = shell_settings_from_calc();
+    EXPECT_EQ(back.comm_type, 1);
+    EXPECT_EQ(back.wakeup, 0);
+    EXPECT_EQ(back.capt, 1);
+    EXPECT_EQ(back.trans_mode, 2);
+    EXPECT_EQ(back.light, 1);
+    EXPECT_EQ(back.csv, 4);
+    EXPECT_EQ(back.save_format, 1);
+    EXPECT_EQ(back.mat, 0);
+    EXPECT_EQ(back.conv_category, 31075);
+    EXPECT_EQ(back.conv_page, 3);
+    EXPECT_EQ(std::memcmp(&back.catalog, &stored.catalog, sizeof stored.catalog), 0);
+    app_startup_reset_for_tests();
+}

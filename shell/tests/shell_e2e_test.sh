@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # End-to-end test of the simulator window in a virtual X display: the window comes up with the
 # main menu on its display; a click on the face's EXE key opens the selected application; the
-# PC key Page Down (MENU) brings the same main menu back; a second copy ends quietly; SIGTERM
-# closes the window, stops the calculator and writes the settings.
+# PC key Page Down (MENU) brings the same main menu back; a second copy ends quietly; Exit in
+# the context menu closes the window, stops the calculator and writes the settings; a new copy
+# then starts and SIGTERM closes it the same way.
 #
 # Usage: shell_e2e_test.sh PATH_TO_QEL. Exits 77 (skipped) when xvfb-run, xdotool or
 # ImageMagick are missing.
@@ -58,6 +59,8 @@ wait_for() {
     done
     return 1
 }
+
+ended() { ! kill -0 "$1" 2>/dev/null; }
 
 window_of() {
     xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n 1
@@ -116,20 +119,33 @@ wait_for 60 menu_back || fail "Page Down (MENU) did not bring the main menu back
 "$qel" >"$work/second.log" 2>&1 &
 second=$!
 pids+=("$second")
-second_ended() { ! kill -0 "$second" 2>/dev/null; }
-wait_for 60 second_ended || fail "the second copy did not end"
+wait_for 60 ended "$second" || fail "the second copy did not end"
 wait "$second" || fail "the second copy ended with status $?"
 [ "$(xdotool search --onlyvisible --name ZENTRA 2>/dev/null | wc -l)" -eq 1 ] ||
     fail "more than one window"
 
-# SIGTERM closes the window the usual way: the calculator thread stops, settings are written.
-kill -TERM "$pid"
-first_ended() { ! kill -0 "$pid" 2>/dev/null; }
-wait_for 60 first_ended || fail "the window did not close on SIGTERM"
+# Exit is the last item of the context menu: the window closes, the calculator thread stops and
+# the settings are written.
+xdotool mousemove --window "$wid" "$(face_px 500)" "$(face_px 600)" click 3
+# The pop-up menu needs a moment to take the keyboard.
+sleep 2
+xdotool key Up Return
+wait_for 60 ended "$pid" || fail "Exit in the context menu did not close the window"
 status=0
 wait "$pid" || status=$?
 [ "$status" -eq 0 ] || { cat "$work/qel.log"; fail "qel ended with status $status"; }
 grep -q "^FLANG" "$XDG_DATA_HOME/Qel/BackupUserData/ApplicationData.ini" ||
     fail "the shell's settings were not written at close"
+
+# The lock went with the first copy: a new one starts, and SIGTERM closes it the usual way.
+"$qel" >"$work/third.log" 2>&1 &
+pid=$!
+pids+=("$pid")
+wait_for 90 find_window || fail "no window after a restart"
+kill -TERM "$pid"
+wait_for 60 ended "$pid" || fail "the window did not close on SIGTERM"
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 0 ] || { cat "$work/third.log"; fail "qel ended with status $status on SIGTERM"; }
 
 echo "shell end-to-end: 1 passed, 0 failed"

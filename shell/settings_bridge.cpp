@@ -1,0 +1,50 @@
+// Settings file record <-> calculator settings (see settings_bridge.h).
+#include "shell/settings_bridge.h"
+
+#include "appmgr/startup.h"
+#include "sysui/messages.h"
+
+void shell_settings_to_calc(const SysRamSettings& settings) {
+    AppSettings& s = app_settings;
+    s.link_cable = settings.comm_type;
+    s.link_wakeup = settings.wakeup;
+    s.link_capture = settings.capt;
+    s.link_transfer = settings.trans_mode;
+    s.light = settings.light;
+    s.csv = settings.csv;
+    s.save_format = settings.save_format;
+    s.mat = settings.mat;
+    s.conversion_category = settings.conv_category;
+    s.conversion_page = settings.conv_page;
+    s.catalog_top = settings.catalog.top;
+    s.catalog_rev = settings.catalog.rev;
+    s.catalog_categ = settings.catalog.categ;
+    s.catalog_code = settings.catalog.code;
+    s.catalog_mode = settings.catalog.mode;
+    s.catalog_mess = settings.catalog.mess;
+    s.catalog_hist = settings.catalog.hist;
+}
+
+SysRamSettings shell_settings_from_calc() {
+    const AppSettings& s = app_settings;
+    SysRamSettings settings;
+    settings.comm_type = s.link_cable;
+    settings.wakeup = s.link_wakeup;
+    settings.capt = s.link_capture;
+    settings.trans_mode = s.link_transfer;
+    settings.light = s.light;
+    settings.csv = s.csv;
+    settings.save_format = s.save_format;
+    settings.mat = s.mat;
+    settings.conv_category = s.conversion_category;
+    settings.conv_page = s.conversion_page;
+    settings.lang = msg_current_language();
+    settings.catalog = CatalogPosition{s.catalog_top,
+                                       s.catalog_rev,
+                                       s.catalog_categ,
+                                       static_cast<uint16_t>(s.catalog_code),
+                                       static_cast<uint16_t>(s.catalog_mode),
+                                       s.catalog_mess,
+                                       s.catalog_hist};
+    return settings;
+}
