@@ -1,6 +1,8 @@
 // Opening documents and starting processes on the toolkit and POSIX.
 #include "platform/desktop.h"
 
+#include <unistd.h>
+
 #include <wx/mimetype.h>
 #include <wx/utils.h>
 
@@ -14,11 +16,12 @@ bool platform_open_url(const std::string& url) {
     return wxLaunchDefaultBrowser(wxString::FromUTF8(url));
 }
 
-bool platform_start_self(const std::vector<std::string>& args) {
-    std::vector<wxString> words{wxString::FromUTF8(platform_executable_path())};
-    for (const std::string& arg : args) words.push_back(wxString::FromUTF8(arg));
-    std::vector<const wchar_t*> argv;
-    for (const wxString& w : words) argv.push_back(w.wc_str());
+void platform_exec_self(const std::vector<std::string>& args) {
+    const std::string program = platform_executable_path();
+    std::vector<std::string> words{program};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
-    return wxExecute(argv.data(), wxEXEC_ASYNC) > 0;
+    ::execv(program.c_str(), argv.data());
 }

@@ -13,6 +13,7 @@ bool platform_open_path(const std::filesystem::path& path);
 // Opens a web address in the user's browser.
 bool platform_open_url(const std::string& url);
 
-// Starts a new copy of this program with args (the program name is added). false when it
-// could not be started.
-bool platform_start_self(const std::vector<std::string>& args);
+// Replaces this process with a new copy of this program run with args (the program name is
+// added). Descriptors opened close-on-exec, such as the single-instance lock, are let go.
+// Returns only when the copy could not be started.
+void platform_exec_self(const std::vector<std::string>& args);

@@ -93,6 +93,7 @@ int16_t queue_code(int32_t code) {
 }  // namespace
 
 std::atomic<bool> shell_calculator_abandoned{false};
+std::optional<std::vector<std::string>> shell_restart_args;
 
 CqelView::CqelView(const CCommandLineInfoEx& command_line) {
     const std::filesystem::path backup = shell_backup_folder();
@@ -398,7 +399,9 @@ void CqelView::OnExamModeRequest() {
     } else if (state != 1) {
         return;
     }
-    platform_start_self(args);
+    // The new copy starts once this one has closed and let go of the single-instance lock;
+    // started now, it would find the lock taken and end quietly.
+    shell_restart_args = args;
     if (frame() != nullptr) frame()->request_close();
 }
 

@@ -10,7 +10,9 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/window.h"
 #include "shell/calc_thread.h"
@@ -22,6 +24,9 @@
 // Set when closing gave up waiting for the calculator thread: the process must then end without
 // running static destructors under the thread's feet.
 extern std::atomic<bool> shell_calculator_abandoned;
+// Set by the examination-mode command: the arguments of the copy that replaces this one when
+// it has closed.
+extern std::optional<std::vector<std::string>> shell_restart_args;
 
 class CqelView final : public PlatformView, public Keyboard, public KeyCanvas, public CalcHost {
   public:
