@@ -17,8 +17,13 @@ for tool in xvfb-run xdotool import convert compare; do
     fi
 done
 
-# Re-run inside a virtual display of our own.
+# Re-run inside a virtual display of our own. A machine that cannot run a virtual X server at
+# all (no permission for its sockets, say) skips the test rather than failing it.
 if [ -z "${QEL_E2E_INNER:-}" ]; then
+    if ! xvfb-run -a -s "-nolisten tcp" true >/dev/null 2>&1; then
+        echo "SKIP: no virtual X display can be started here"
+        exit 77
+    fi
     QEL_E2E_INNER=1 exec xvfb-run -a -s "-screen 0 1280x1100x24 -nolisten tcp" "$0" "$@"
 fi
 
