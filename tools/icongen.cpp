@@ -372,8 +372,8 @@ void draw_dyna(Canvas& c, const Style& s) {
     const Rgb shades[] = {mix(s.ink, kWhite, 0.55), mix(s.ink, kWhite, 0.3), s.ink};
     for (int i = 0; i < 3; ++i) {
         const double k = 0.0075 + 0.004 * i;
-        polyline(c, curve(18, 62, [k](double x) { return 38 - k * (x - 18) * (x - 18); }),
-                 2.0, shades[i]);
+        polyline(c, curve(18, 62, [k](double x) { return 38 - k * (x - 18) * (x - 18); }), 2.0,
+                 shades[i]);
     }
 }
 

@@ -3,8 +3,8 @@
 // test.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <stdlib.h>
+#include <cstring>
 
 #include <filesystem>
 #include <fstream>
