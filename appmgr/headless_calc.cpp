@@ -1,8 +1,6 @@
 // The headless calculator (see headless_calc.h).
 #include "appmgr/headless_calc.h"
 
-#include <png.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -25,6 +23,7 @@
 #include "sysui/key_queue.h"
 #include "sysui/key_wait.h"
 #include "sysui/messages.h"
+#include "sysui/png_write.h"
 #include "sysui/popup.h"
 #include "sysui/status_bar.h"
 #include "sysui/system_state.h"
@@ -119,30 +118,13 @@ bool HeadlessCalculator::save_png(const std::filesystem::path& file) const {
 }
 
 bool lcd_buffer_save_png(const LcdBuffer& buffer, const std::filesystem::path& file) {
-    std::FILE* out = std::fopen(file.c_str(), "wb");
-    if (out == nullptr) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    bool ok = png != nullptr && info != nullptr;
-    std::vector<uint8_t> row(static_cast<size_t>(DISP_WIDTH) * 3);
-    if (ok && setjmp(png_jmpbuf(png)) == 0) {
-        png_init_io(png, out);
-        png_set_IHDR(png, info, DISP_WIDTH, DISP_HEIGHT, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        for (int32_t y = 0; y < DISP_HEIGHT; ++y) {
-            for (int32_t x = 0; x < DISP_WIDTH; ++x) {
-                const uint16_t c = lcd_buffer_pixel(buffer, x, y);
-                row[3 * x] = static_cast<uint8_t>((c >> 11 & 0x1F) * 255 / 31);
-                row[3 * x + 1] = static_cast<uint8_t>((c >> 5 & 0x3F) * 255 / 63);
-                row[3 * x + 2] = static_cast<uint8_t>((c & 0x1F) * 255 / 31);
-            }
-            png_write_row(png, row.data());
+    std::vector<uint8_t> rgb;
+    rgb.reserve(static_cast<size_t>(DISP_WIDTH) * DISP_HEIGHT * 3);
+    for (int32_t y = 0; y < DISP_HEIGHT; ++y) {
+        for (int32_t x = 0; x < DISP_WIDTH; ++x) {
+            const auto p = png_rgb888_of(lcd_buffer_pixel(buffer, x, y));
+            rgb.insert(rgb.end(), p.begin(), p.end());
         }
-        png_write_end(png, nullptr);
-    } else {
-        ok = false;
     }
-    png_destroy_write_struct(png != nullptr ? &png : nullptr, info != nullptr ? &info : nullptr);
-    return std::fclose(out) == 0 && ok;
+    return png_save_rgb(file, rgb.data(), DISP_WIDTH, DISP_HEIGHT);
 }

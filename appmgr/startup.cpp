@@ -37,13 +37,6 @@ void power_defaults() {
     app_settings.backlight_level = 3;
 }
 
-int32_t model_default_language() {
-    const int32_t model = model_region.load();
-    return model == MODEL_CHINA    ? MSG_LANG_CHINESE
-           : model == MODEL_FRANCE ? MSG_LANG_FRENCH
-                                   : MSG_LANG_ENGLISH;
-}
-
 void select_model_defaults() {
     msg_init_default_language();
     msg_init_default_label_set();
@@ -203,7 +196,11 @@ void app_init_marker_clear() {
 
 void app_language_set(int flag) {
     if (flag == 0) {
-        if (language_index >= MSG_LANGUAGE_COUNT) language_index = model_default_language();
+        if (language_index >= MSG_LANGUAGE_COUNT) {
+            // The model's default, as the message tables choose it.
+            msg_init_default_language();
+            language_index = msg_current_language();
+        }
         if (language_index >= 0) msg_select_language(language_index);
         msg_language_file_choice() = MsgFileChoice{{}, 0, MSG_NO_FILE};
         return;

@@ -12,6 +12,7 @@
 #include "eval/token_arg_counts.h"
 #include "eval/token_cursor.h"
 #include "sysui/busy.h"
+#include "sysui/calc_string.h"
 #include "sysui/system_state.h"
 #include "value/value_apply_binary.h"
 #include "value/value_apply_function.h"
@@ -32,10 +33,6 @@ constexpr int REDUCE_FAIL = 0;
 constexpr int REDUCE_CONTINUE = 1;
 constexpr int REDUCE_DONE = 2;
 constexpr int REDUCE_AGAIN = -1;
-
-bool is_lead(uint8_t b) {
-    return b == 0x7F || b == 0xE5 || b == 0xE6 || b == 0xE7 || b == 0xF7 || b == 0xF9;
-}
 
 bool basen_off() {
     return tok_basen_mode() == 0;
@@ -76,7 +73,7 @@ bool needs_pair(const BcdNumber& first) {
 int token_before(const OperatorString& ops, int end, uint8_t* token) {
     const uint8_t last = ops.tokens[end - 1];
     token[0] = last;
-    if (is_lead(last) && end >= 2) {
+    if (str_is_lead_byte(last) && end >= 2) {
         token[1] = ops.tokens[end - 2];
         return end - 2;
     }
@@ -690,7 +687,7 @@ int eval_pop_operand(EvalOperand& operand, EvalContext& context) {
 int eval_opstack_push(OperatorString& ops, const uint8_t* token) {
     if (is_structure_code(token[0]) && ops.capacity < 255) ++ops.capacity;
     const int capacity = ops.capacity < 255 ? ops.capacity : 255;
-    const int needed = is_lead(token[0]) ? 2 : 1;
+    const int needed = str_is_lead_byte(token[0]) ? 2 : 1;
     if (ops.length + needed > capacity) return 0;
     if (needed == 2) ops.tokens[ops.length++] = token[1];
     ops.tokens[ops.length++] = token[0];
@@ -737,7 +734,7 @@ int eval_op_precedence(const uint8_t* token) {
         }
     }
     if (b < 0x80) return is_relation_code(b) ? 9 : 3;
-    if (is_lead(b)) return LEVEL_NONE;
+    if (str_is_lead_byte(b)) return LEVEL_NONE;
     return level_of_one_byte(b);
 }
 

@@ -14,6 +14,7 @@
 #include "storage/fmem.h"
 #include "storage/mcs_items.h"
 #include "storage/stat_results.h"
+#include "sysui/calc_string.h"
 #include "sysui/host.h"
 #include "sysui/key_queue.h"
 #include "sysui/system_state.h"
@@ -130,10 +131,6 @@ uint8_t default_variable(CallName name) {
     }
 }
 
-bool is_lead_byte(uint8_t b) {
-    return b == 0x7F || b == 0xE5 || b == 0xE6 || b == 0xE7 || b == 0xF7 || b == 0xF9;
-}
-
 // Reads the number behind a graph-function name or fn (1..20): the buffer holds the name; on
 // success it holds the token behind the number.
 int read_call_number(EvalOperand& operand, const uint8_t*& cursor, uint8_t* token, int& n) {
@@ -198,7 +195,7 @@ int find_separator(const uint8_t* text) {
         if (text[i] == GFUNC_PARAM_SEPARATOR) {
             return i;
         }
-        i += (is_lead_byte(text[i]) && text[i + 1] != 0) ? 2 : 1;
+        i += (str_is_lead_byte(text[i]) && text[i + 1] != 0) ? 2 : 1;
     }
     return -1;
 }
@@ -275,7 +272,7 @@ int read_call_argument(EvalOperand& operand, const uint8_t*& cursor, uint8_t* to
     tok_next(cursor, token);
     uint8_t letter = default_variable(name);
     if (token[0] != 0 && *cursor == '=') {
-        if (is_lead_byte(token[0]) || !names_variable(token)) {
+        if (str_is_lead_byte(token[0]) || !names_variable(token)) {
             return eval_fail(operand, CALC_ERR_SYNTAX);
         }
         letter = token[0] == ALPHA_CODE_X_ALIAS ? 'X' : token[0];

@@ -1,8 +1,7 @@
 // The calculator's face picture for the desktop shell, drawn by our own code: the body, the
 // display window where the shell paints the display, and the 50 keys exactly at the rectangles
 // of the shell's key table (shell/keyboard.h) with their labels rendered by FreeType from
-// DejaVu Sans. Written as an 8-bit RGB PNG of 996 x 2046 pixels with a small deflate encoder of
-// our own (fixed codes), so the tool needs no image library.
+// DejaVu Sans. Written as an 8-bit RGB PNG of 996 x 2046 pixels (sysui/png_write.h, on libpng).
 //
 // Usage: facegen <DejaVu font folder> <output.png> [<output.cpp>]
 // The optional C++ source holds the same PNG bytes as `qel_face_png` / `qel_face_png_size`, for
@@ -21,7 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "../shell/keyboard.h"
+#include "shell/keyboard.h"
+#include "sysui/png_write.h"
 
 namespace {
 
@@ -330,162 +330,7 @@ void check_keys(const Canvas& before, const Canvas& after) {
     }
 }
 
-// ---- PNG ---------------------------------------------------------------------------------------
-
-uint32_t crc32(const uint8_t* data, size_t size, uint32_t crc = 0) {
-    static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> t{};
-        for (uint32_t n = 0; n < 256; ++n) {
-            uint32_t c = n;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
-        }
-        return t;
-    }();
-    crc = ~crc;
-    for (size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-    return ~crc;
-}
-
-class BitWriter {
-  public:
-    void put(uint32_t bits, int count) {
-        buffer_ |= static_cast<uint64_t>(bits) << filled_;
-        filled_ += count;
-        while (filled_ >= 8) {
-            out.push_back(static_cast<uint8_t>(buffer_));
-            buffer_ >>= 8;
-            filled_ -= 8;
-        }
-    }
-    // A Huffman code, sent most significant bit first.
-    void put_code(uint32_t code, int length) {
-        uint32_t reversed = 0;
-        for (int i = 0; i < length; ++i) reversed |= ((code >> i) & 1) << (length - 1 - i);
-        put(reversed, length);
-    }
-    void flush() {
-        if (filled_ > 0) put(0, 8 - filled_);
-    }
-    std::vector<uint8_t> out;
-
-  private:
-    uint64_t buffer_ = 0;
-    int filled_ = 0;
-};
-
-void put_literal(BitWriter& w, int value) {
-    if (value < 144) {
-        w.put_code(0x30 + value, 8);
-    } else if (value < 256) {
-        w.put_code(0x190 + value - 144, 9);
-    } else if (value < 280) {
-        w.put_code(value - 256, 7);
-    } else {
-        w.put_code(0xC0 + value - 280, 8);
-    }
-}
-
-constexpr int LENGTH_BASE[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                 31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-constexpr int LENGTH_EXTRA[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                                  2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr int DIST_BASE[30] = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
-                               33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
-                               1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-constexpr int DIST_EXTRA[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
-                                6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
-
-void put_match(BitWriter& w, int length, int distance) {
-    int code = 28;
-    while (LENGTH_BASE[code] > length) --code;
-    put_literal(w, 257 + code);
-    w.put(static_cast<uint32_t>(length - LENGTH_BASE[code]), LENGTH_EXTRA[code]);
-    int dcode = 29;
-    while (DIST_BASE[dcode] > distance) --dcode;
-    w.put_code(static_cast<uint32_t>(dcode), 5);
-    w.put(static_cast<uint32_t>(distance - DIST_BASE[dcode]), DIST_EXTRA[dcode]);
-}
-
-// zlib stream of one deflate block with the fixed codes and greedy matching.
-std::vector<uint8_t> zlib_compress(const std::vector<uint8_t>& data) {
-    BitWriter w;
-    w.out = {0x78, 0x01};
-    w.put(1, 1);  // final block
-    w.put(1, 2);  // fixed codes
-    constexpr int HASH_BITS = 16;
-    std::vector<int64_t> head(size_t{1} << HASH_BITS, -1);
-    auto hash = [&](size_t i) {
-        const uint32_t v = data[i] | data[i + 1] << 8 | data[i + 2] << 16;
-        return (v * 2654435761u) >> (32 - HASH_BITS);
-    };
-    const size_t n = data.size();
-    size_t i = 0;
-    while (i < n) {
-        int best = 0;
-        int64_t best_from = -1;
-        if (i + 3 <= n) {
-            const uint32_t h = hash(i);
-            // Two candidates: the last position with the same hash, and the previous byte
-            // (runs of one value after the row filter).
-            for (const int64_t from : {head[h], static_cast<int64_t>(i) - 1}) {
-                if (from < 0 || static_cast<int64_t>(i) - from > 32768 ||
-                    from >= static_cast<int64_t>(i)) {
-                    continue;
-                }
-                int length = 0;
-                while (length < 258 && i + length < n && data[from + length] == data[i + length])
-                    ++length;
-                if (length > best) {
-                    best = length;
-                    best_from = from;
-                }
-            }
-            head[h] = static_cast<int64_t>(i);
-        }
-        if (best >= 3) {
-            put_match(w, best, static_cast<int>(static_cast<int64_t>(i) - best_from));
-            for (size_t k = i + 1; k < i + best && k + 3 <= n; ++k) head[hash(k)] = k;
-            i += best;
-        } else {
-            put_literal(w, data[i]);
-            ++i;
-        }
-    }
-    put_literal(w, 256);
-    w.flush();
-    uint32_t a = 1, b = 0;
-    for (const uint8_t byte : data) {
-        a = (a + byte) % 65521;
-        b = (b + a) % 65521;
-    }
-    const uint32_t adler = b << 16 | a;
-    for (int shift = 24; shift >= 0; shift -= 8)
-        w.out.push_back(static_cast<uint8_t>(adler >> shift));
-    return w.out;
-}
-
-void put_u32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
-}
-
-void put_chunk(std::vector<uint8_t>& file, const char* type, const std::vector<uint8_t>& data) {
-    put_u32(file, static_cast<uint32_t>(data.size()));
-    std::vector<uint8_t> body(type, type + 4);
-    body.insert(body.end(), data.begin(), data.end());
-    file.insert(file.end(), body.begin(), body.end());
-    put_u32(file, crc32(body.data(), body.size()));
-}
-
-// Writes bytes whole to a temporary name and renames it, so a failed run leaves no half file.
-void write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
-    const std::string temporary = path + ".tmp";
-    std::FILE* out = std::fopen(temporary.c_str(), "wb");
-    if (!out) fail("cannot write " + temporary);
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    if (std::fclose(out) != 0 || !ok) fail("cannot write " + temporary);
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) fail("cannot rename to " + path);
-}
+// ---- Output ----------------------------------------------------------------------------------
 
 std::vector<uint8_t> cpp_source_of(const std::vector<uint8_t>& png) {
     std::string text =
@@ -506,29 +351,18 @@ std::vector<uint8_t> cpp_source_of(const std::vector<uint8_t>& png) {
 
 std::vector<uint8_t> encode_png(const Canvas& canvas) {
     const int w = canvas.width(), h = canvas.height();
-    // Each row with filter 1 (difference to the pixel on the left).
-    std::vector<uint8_t> raw;
-    raw.reserve(static_cast<size_t>(h) * (1 + 3 * w));
+    std::vector<uint8_t> rgb;
+    rgb.reserve(static_cast<size_t>(w) * h * 3);
     for (int y = 0; y < h; ++y) {
-        raw.push_back(1);
-        Rgb left{0, 0, 0};
         for (int x = 0; x < w; ++x) {
             const Rgb p = canvas.at(x, y);
-            raw.push_back(static_cast<uint8_t>(p.r - left.r));
-            raw.push_back(static_cast<uint8_t>(p.g - left.g));
-            raw.push_back(static_cast<uint8_t>(p.b - left.b));
-            left = p;
+            rgb.insert(rgb.end(), {p.r, p.g, p.b});
         }
     }
-    std::vector<uint8_t> file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<uint8_t> header;
-    put_u32(header, static_cast<uint32_t>(w));
-    put_u32(header, static_cast<uint32_t>(h));
-    header.insert(header.end(), {8, 2, 0, 0, 0});  // 8-bit RGB, no interlace
-    put_chunk(file, "IHDR", header);
-    put_chunk(file, "IDAT", zlib_compress(raw));
-    put_chunk(file, "IEND", {});
-    return file;
+    std::vector<uint8_t> png =
+        png_encode_rgb(rgb.data(), static_cast<uint32_t>(w), static_cast<uint32_t>(h));
+    if (png.empty()) fail("cannot encode the face picture");
+    return png;
 }
 
 }  // namespace
@@ -552,8 +386,10 @@ int main(int argc, char** argv) {
         draw_letters(canvas, bold);
         check_keys(without_keys, canvas);
         const std::vector<uint8_t> png = encode_png(canvas);
-        write_file(argv[2], png);
-        if (argc == 4) write_file(argv[3], cpp_source_of(png));
+        if (!png_write_file(argv[2], png)) fail(std::string("cannot write ") + argv[2]);
+        if (argc == 4 && !png_write_file(argv[3], cpp_source_of(png))) {
+            fail(std::string("cannot write ") + argv[3]);
+        }
     }
     FT_Done_FreeType(library);
     return 0;

@@ -15,6 +15,7 @@
 #include "appmgr/restart_points.h"
 #include "storage/mcs_area.h"
 #include "sysui/display.h"
+#include "sysui/messages.h"
 #include "sysui/key_wait.h"
 
 namespace {
@@ -121,6 +122,13 @@ TEST_F(EndToEnd, StopAndStartAgain) {
     EXPECT_EQ(launcher_state.in_menu, 1);
     ASSERT_TRUE(calc->type("EXE"));
     EXPECT_EQ(launcher_state.in_menu, 0);
+}
+
+TEST_F(EndToEnd, AStoredLanguageOutOfRangeTakesTheModelDefault) {
+    model_region.store(MODEL_FRANCE);
+    calc->host().set_saved_language(9);
+    ASSERT_TRUE(calc->start());
+    EXPECT_EQ(msg_current_language(), MSG_LANG_FRENCH);
 }
 
 void damage_main_memory() {

@@ -6,6 +6,7 @@
 
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
+#include "sysui/calc_string.h"
 
 namespace {
 
@@ -14,10 +15,6 @@ constexpr uint32_t STYLE_OFFSET = 3;
 constexpr uint8_t STYLE_NORMAL = 2;
 // Items larger than this read back as an empty expression.
 constexpr uint32_t READ_SIZE_MAX = 260;
-
-bool is_lead_byte(uint8_t b) {
-    return b == 0x7F || b == 0xE5 || b == 0xE6 || b == 0xE7 || b == 0xF7 || b == 0xF9;
-}
 
 bool is_statement_end(uint8_t b) {
     return b == 0x00 || b == ':' || b == 0x0D || b == 0x0C;
@@ -54,7 +51,7 @@ uint32_t stored_length(const uint8_t* text, int whole) {
         if (is_statement_end(b)) {
             return i + 1;
         }
-        if (is_lead_byte(b)) {
+        if (str_is_lead_byte(b)) {
             if (text[i + 1] == 0) {  // a lead byte before the end keeps the end as the end
                 return i + 2;
             }
