@@ -9,8 +9,8 @@
 #include "appmgr/app_entries.h"
 #include "appmgr/app_icons.h"
 #include "storage/mcs_folders.h"
+#include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
-#include "sysui/system_state.h"
 
 std::atomic<int32_t> app_switch_python{1};
 std::atomic<int32_t> app_switch_distribution{1};

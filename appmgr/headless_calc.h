@@ -12,7 +12,7 @@
 #include <string_view>
 #include <thread>
 
-#include "sysui/headless_host.h"
+#include "sysui/base/headless_host.h"
 
 class HeadlessCalculator {
   public:

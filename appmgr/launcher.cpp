@@ -13,17 +13,18 @@
 #include "storage/block_slots.h"
 #include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
-#include "sysui/display.h"
+#include "sysui/base/display.h"
+#include "sysui/base/heap.h"
+#include "sysui/base/host.h"
+#include "sysui/base/key_queue.h"
+#include "sysui/base/system_state.h"
+#include "sysui/base/timers.h"
+#include "sysui/busy_indicator.h"
 #include "sysui/fkey_menu.h"
-#include "sysui/heap.h"
-#include "sysui/host.h"
-#include "sysui/key_queue.h"
 #include "sysui/key_wait.h"
 #include "sysui/popup.h"
 #include "sysui/status_bar.h"
-#include "sysui/system_state.h"
 #include "sysui/text.h"
-#include "sysui/timers.h"
 
 LauncherState launcher_state;
 uint8_t app_saved_screen[VRAM_BYTES];
@@ -159,6 +160,7 @@ void app_os_main() {
 
 void app_system_start() {
     key_queue_set_hooks(&launcher_hooks);
+    busy_indicator_install();
     // The system point: a restart begins again at app_os_main with memory as it is.
     while (!stop_requested.load()) {
         if (rp_run_areas(app_os_main) == AREA_EXIT_STOP) break;

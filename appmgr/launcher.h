@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "sysui/display.h"
+#include "sysui/base/display.h"
 
 // Why control arrives at a resume point.
 enum RestartReason : int {

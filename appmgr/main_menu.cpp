@@ -4,13 +4,13 @@
 
 #include "appmgr/app_icons.h"
 #include "appmgr/app_table.h"
-#include "sysui/display.h"
+#include "sysui/base/display.h"
+#include "sysui/base/key_queue.h"
+#include "sysui/base/system_state.h"
 #include "sysui/glyphs.h"
-#include "sysui/key_queue.h"
 #include "sysui/key_wait.h"
 #include "sysui/messages.h"
 #include "sysui/status_bar.h"
-#include "sysui/system_state.h"
 #include "sysui/text.h"
 
 MainMenuState main_menu_state{};

@@ -8,15 +8,15 @@
 #include "storage/alpha.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
-#include "sysui/display.h"
+#include "sysui/base/display.h"
+#include "sysui/base/host.h"
+#include "sysui/base/system_state.h"
 #include "sysui/fkey_menu.h"
-#include "sysui/host.h"
 #include "sysui/key_wait.h"
 #include "sysui/message_screen.h"
 #include "sysui/messages.h"
 #include "sysui/popup.h"
 #include "sysui/status_bar.h"
-#include "sysui/system_state.h"
 #include "sysui/text.h"
 
 AppSettings app_settings;

@@ -11,7 +11,7 @@
 #include "eval/token_cursor.h"
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
-#include "sysui/system_state.h"
+#include "sysui/base/system_state.h"
 #include "value/value_apply_binary.h"
 #include "value/value_apply_function.h"
 #include "value/value_jet.h"

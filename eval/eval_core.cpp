@@ -11,9 +11,9 @@
 #include "eval/eval_operands.h"
 #include "eval/token_arg_counts.h"
 #include "eval/token_cursor.h"
-#include "sysui/busy.h"
-#include "sysui/calc_string.h"
-#include "sysui/system_state.h"
+#include "sysui/base/busy.h"
+#include "sysui/base/calc_string.h"
+#include "sysui/base/system_state.h"
 #include "value/value_apply_binary.h"
 #include "value/value_apply_function.h"
 

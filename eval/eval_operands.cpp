@@ -9,7 +9,7 @@
 #include "eval/eval_literals.h"
 #include "eval/eval_variables.h"
 #include "eval/token_cursor.h"
-#include "sysui/system_state.h"
+#include "sysui/base/system_state.h"
 #include "value/value.h"
 #include "value/value_apply_binary.h"
 

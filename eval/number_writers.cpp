@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "eval/format_number.h"
-#include "sysui/calc_string.h"
-#include "sysui/system_state.h"
+#include "sysui/base/calc_string.h"
+#include "sysui/base/system_state.h"
 
 int32_t fmt_exp_style = FMT_EXP_LINEAR;
 int32_t fmt_exp_style_override = FMT_EXP_OVERRIDE_NONE;

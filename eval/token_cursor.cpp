@@ -7,8 +7,8 @@
 
 #include <initializer_list>
 
-#include "sysui/calc_string.h"
-#include "sysui/system_state.h"
+#include "sysui/base/calc_string.h"
+#include "sysui/base/system_state.h"
 
 namespace {
 

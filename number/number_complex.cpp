@@ -16,8 +16,8 @@
 #include "number/number_checked.h"
 #include "number/number_functions.h"
 #include "number/number_utils.h"
-#include "sysui/busy.h"
-#include "sysui/system_state.h"
+#include "sysui/base/busy.h"
+#include "sysui/base/system_state.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "number/number_functions.h"
 #include "number/number_units.h"
 #include "number/number_utils.h"
-#include "sysui/system_state.h"
+#include "sysui/base/system_state.h"
 
 namespace {
 

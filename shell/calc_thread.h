@@ -11,7 +11,7 @@
 
 #include "platform/thread.h"
 #include "shell/lcd_paint.h"
-#include "sysui/host.h"
+#include "sysui/base/host.h"
 
 class CThread {
   public:

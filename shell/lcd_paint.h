@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "platform/image.h"
-#include "sysui/host.h"
+#include "sysui/base/host.h"
 
 constexpr int32_t LCD_WIDTH = 384;
 constexpr int32_t LCD_HEIGHT = 216;

@@ -22,11 +22,11 @@
 #include "shell/shell_folders.h"
 #include "shell/view_commands.h"
 #include "shell/view_menu.h"
-#include "sysui/busy.h"
-#include "sysui/key_queue.h"
+#include "sysui/base/busy.h"
+#include "sysui/base/key_queue.h"
+#include "sysui/base/system_state.h"
+#include "sysui/base/timers.h"
 #include "sysui/status_bar.h"
-#include "sysui/system_state.h"
-#include "sysui/timers.h"
 
 namespace {
 

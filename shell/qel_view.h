@@ -19,7 +19,7 @@
 #include "shell/command_line.h"
 #include "shell/keyboard.h"
 #include "shell/lcd_paint.h"
-#include "sysui/host.h"
+#include "sysui/base/host.h"
 
 // Set when closing gave up waiting for the calculator thread: the process must then end without
 // running static destructors under the thread's feet.

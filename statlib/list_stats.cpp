@@ -9,7 +9,7 @@
 
 #include "number/core/bcd_core.h"
 #include "number/number_dispatch.h"
-#include "sysui/system_state.h"
+#include "sysui/base/system_state.h"
 #include "value/value_binary.h"
 #include "value/value_convert.h"
 

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "sysui/system_state.h"
+#include "sysui/base/system_state.h"
 #include "value/value_convert.h"
 
 namespace {

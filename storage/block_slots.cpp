@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "storage/mcs_area.h"
-#include "sysui/heap.h"
+#include "sysui/base/heap.h"
 
 namespace {
 

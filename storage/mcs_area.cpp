@@ -12,7 +12,7 @@
 
 #include "storage/block_slots.h"
 #include "storage/mcs_folders.h"
-#include "sysui/calc_string.h"
+#include "sysui/base/calc_string.h"
 
 namespace {
 

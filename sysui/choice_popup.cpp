@@ -5,20 +5,21 @@
 #include <cstring>
 
 #include "apps/graph/graph_cursor.h"
-#include "sysui/busy.h"
-#include "sysui/calc_string.h"
-#include "sysui/display.h"
+#include "sysui/base/busy.h"
+#include "sysui/base/calc_string.h"
+#include "sysui/base/display.h"
+#include "sysui/base/host.h"
+#include "sysui/base/key_queue.h"
+#include "sysui/base/system_state.h"
+#include "sysui/base/token_text.h"
+#include "sysui/busy_indicator.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/glyphs.h"
-#include "sysui/host.h"
-#include "sysui/key_queue.h"
 #include "sysui/key_wait.h"
 #include "sysui/message_screen.h"
 #include "sysui/status_bar.h"
-#include "sysui/system_state.h"
 #include "sysui/text.h"
-#include "sysui/token_text.h"
 
 namespace {
 

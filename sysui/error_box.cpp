@@ -6,14 +6,14 @@
 #include <cstring>
 
 #include "apps/graph/graph_cursor.h"
-#include "sysui/calc_string.h"
-#include "sysui/display.h"
+#include "sysui/base/calc_string.h"
+#include "sysui/base/display.h"
+#include "sysui/base/system_state.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
 #include "sysui/message_screen.h"
 #include "sysui/popup.h"
 #include "sysui/status_bar.h"
-#include "sysui/system_state.h"
 #include "sysui/text.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "sysui/display.h"
+#include "sysui/base/display.h"
+#include "sysui/base/key_queue.h"
 #include "sysui/glyphs.h"
-#include "sysui/key_queue.h"
 #include "sysui/messages.h"
 
 namespace {

@@ -1,4 +1,4 @@
-# Generated sources of sysui: glyph bitmaps, message tables and token display texts.
+# Generated sources of sysui: glyph bitmaps and message tables.
 
 # Glyph bitmaps of every font, rendered by tools/glyphgen from the free fonts below through
 # our table of calculator characters.
@@ -42,27 +42,3 @@ const uint32_t msg_en_tsv_size = @QEL_MSG_TSV_SIZE@;
 uint8_t msg_en_pool[@QEL_MSG_TSV_SIZE@ + 1];
 " @ONLY)
 target_sources(sysui PRIVATE "${CMAKE_CURRENT_BINARY_DIR}/messages_en_data.cpp")
-
-# ---- Token display texts ----------------------------------------------------------------------
-# sysui/token_texts.tsv ("code<TAB>text<TAB>blank<TAB>width", calculator bytes as \xHH) is
-# embedded byte for byte; token_text.cpp builds the seven token tables from it on first use.
-set(QEL_TOK_TSV "${CMAKE_CURRENT_SOURCE_DIR}/token_texts.tsv")
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${QEL_TOK_TSV}")
-file(READ "${QEL_TOK_TSV}" qel_tok_hex HEX)
-string(LENGTH "${qel_tok_hex}" qel_tok_hex_length)
-math(EXPR QEL_TOK_TSV_SIZE "${qel_tok_hex_length} / 2")
-string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," qel_tok_bytes "${qel_tok_hex}")
-string(REPEAT "0x..," 16 qel_tok_row)
-string(REGEX REPLACE "(${qel_tok_row})" "\\1\n" QEL_TOK_TSV_BYTES "${qel_tok_bytes}")
-file(CONFIGURE OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/token_texts_data.cpp" CONTENT
-"// Generated from sysui/token_texts.tsv by sysui/generated.cmake; do not edit.
-#include <cstdint>
-extern const uint8_t tok_texts_tsv[];
-extern const uint32_t tok_texts_tsv_size;
-extern uint8_t tok_texts_pool[];
-const uint8_t tok_texts_tsv[] = {
-@QEL_TOK_TSV_BYTES@ 0};
-const uint32_t tok_texts_tsv_size = @QEL_TOK_TSV_SIZE@;
-uint8_t tok_texts_pool[@QEL_TOK_TSV_SIZE@ + 1];
-" @ONLY)
-target_sources(sysui PRIVATE "${CMAKE_CURRENT_BINARY_DIR}/token_texts_data.cpp")

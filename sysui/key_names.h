@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "sysui/key_queue.h"
+#include "sysui/base/key_queue.h"
 
 struct KeyName {
     const char* name;

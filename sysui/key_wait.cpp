@@ -4,12 +4,12 @@
 
 #include <cstring>
 
-#include "sysui/busy.h"
-#include "sysui/display.h"
+#include "sysui/base/busy.h"
+#include "sysui/base/display.h"
+#include "sysui/base/host.h"
+#include "sysui/base/system_state.h"
 #include "sysui/fkey_menu.h"
-#include "sysui/host.h"
 #include "sysui/status_bar.h"
-#include "sysui/system_state.h"
 #include "sysui/text.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "sysui/key_queue.h"
+#include "sysui/base/key_queue.h"
 
 // Setup bytes (SystemState) this module reads and writes. The state byte is written through
 // status_set_shift_state (status_bar.h), which marks the bar for redraw on a change.

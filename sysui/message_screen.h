@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "sysui/display.h"
+#include "sysui/base/display.h"
 #include "sysui/messages.h"
 
 // ---- On the text grid and at pixels (normal font, white background) ---------------------------

@@ -2,7 +2,7 @@
 // use), the seven message-language records, the three built-in label-set records, the current
 // choices with their use counters, and the reader of language files (.jl3).
 #include "sysui/messages.h"
-#include "sysui/system_state.h"
+#include "sysui/base/system_state.h"
 
 #include <algorithm>
 #include <array>
@@ -14,9 +14,9 @@
 #include <system_error>
 #include <vector>
 
-#include "sysui/calc_string.h"
+#include "sysui/base/calc_string.h"
+#include "sysui/base/host.h"
 #include "sysui/glyphs.h"
-#include "sysui/host.h"
 
 extern const uint8_t msg_en_tsv[];
 extern const uint32_t msg_en_tsv_size;

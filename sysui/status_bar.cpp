@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "sysui/display.h"
+#include "sysui/base/display.h"
+#include "sysui/base/system_state.h"
 #include "sysui/glyphs.h"
 #include "sysui/messages.h"
-#include "sysui/system_state.h"
 #include "sysui/text.h"
 
 StatusUserIcon status_user_icons[STATUS_USER_ICON_COUNT];
@@ -546,12 +546,6 @@ void status_keep_flag98(int mode) {
     } else {
         system_state.bytes[SETUP_EXACT_RESULTS] = kept_flag98;
     }
-}
-
-int exam_commands_unrestricted() {
-    if (!exam_active()) return 1;
-    const uint32_t type = exam_variant.load();
-    return (type == 0 || type == 1 || type == 3) ? 1 : 0;
 }
 
 // ---- Tests

@@ -134,8 +134,6 @@ int32_t status_set_shift_state(int32_t state);
 // Mode 1 keeps byte 98 aside and sets it by byte 83 and the examination state; other modes put
 // the kept value back.
 void status_keep_flag98(int mode);
-// 1 outside examination state 1, and inside it for types 0, 1 and 3.
-int exam_commands_unrestricted();
 
 // The device kind of the connected data logger (1..3 and 8 picture A, 4..7 picture B, others
 // none); set by the data-logger link.

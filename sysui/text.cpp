@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "sysui/calc_string.h"
+#include "sysui/base/calc_string.h"
+#include "sysui/base/host.h"
 #include "sysui/glyphs.h"
-#include "sysui/host.h"
 #include "sysui/messages.h"
 
 namespace {

@@ -15,8 +15,8 @@
 
 #include <cstdint>
 
-#include "sysui/display.h"
-#include "sysui/host.h"
+#include "sysui/base/display.h"
+#include "sysui/base/host.h"
 
 // ---- Drawing flags ---------------------------------------------------------------------------
 

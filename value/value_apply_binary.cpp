@@ -9,7 +9,7 @@
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
 #include "storage/block_slots.h"
-#include "sysui/system_state.h"
+#include "sysui/base/system_state.h"
 #include "value/value_binary.h"
 #include "value/value_convert.h"
 #include "value/value_functions.h"

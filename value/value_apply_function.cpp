@@ -9,7 +9,7 @@
 #include <array>
 #include <cstring>
 
-#include "sysui/system_state.h"
+#include "sysui/base/system_state.h"
 #include "value/value_apply_binary.h"
 #include "value/value_binary.h"
 #include "value/value_convert.h"

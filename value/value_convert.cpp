@@ -8,8 +8,8 @@
 #include "eval/number_writers.h"
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
-#include "sysui/calc_string.h"
-#include "sysui/system_state.h"
+#include "sysui/base/calc_string.h"
+#include "sysui/base/system_state.h"
 #include "value/value_list.h"
 #include "value/value_tests.h"
 

@@ -11,7 +11,7 @@
 
 #include "number/number_dispatch.h"
 #include "statlib/list_stats.h"
-#include "sysui/system_state.h"
+#include "sysui/base/system_state.h"
 #include "value/value_binary.h"
 #include "value/value_convert.h"
 #include "value/value_functions.h"

@@ -14,9 +14,9 @@
 #include "appmgr/launcher.h"
 #include "appmgr/restart_points.h"
 #include "storage/mcs_area.h"
-#include "sysui/display.h"
-#include "sysui/messages.h"
+#include "sysui/base/display.h"
 #include "sysui/key_wait.h"
+#include "sysui/messages.h"
 
 namespace {
 

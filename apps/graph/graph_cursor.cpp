@@ -1,7 +1,7 @@
 // The graph cursor and the pixels it covers.
 #include "apps/graph/graph_cursor.h"
 
-#include "sysui/display.h"
+#include "sysui/base/display.h"
 
 int32_t graph_cursor_x = 0;
 int32_t graph_cursor_y = 0;

@@ -6,7 +6,7 @@
 
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
-#include "sysui/calc_string.h"
+#include "sysui/base/calc_string.h"
 
 namespace {
 

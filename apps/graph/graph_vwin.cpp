@@ -8,7 +8,7 @@
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
 #include "storage/mcs_items.h"
-#include "sysui/system_state.h"
+#include "sysui/base/system_state.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "eval/token_cursor.h"
 #include "storage/block_slots.h"
 #include "storage/mcs_items.h"
-#include "sysui/busy.h"
-#include "sysui/system_state.h"
+#include "sysui/base/busy.h"
+#include "sysui/base/system_state.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include "storage/alpha.h"
 #include "storage/block_slots.h"
 #include "storage/mcs_items.h"
-#include "sysui/busy.h"
-#include "sysui/system_state.h"
+#include "sysui/base/busy.h"
+#include "sysui/base/system_state.h"
 #include "value/value.h"
 
 namespace {

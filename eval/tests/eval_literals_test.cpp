@@ -14,7 +14,7 @@
 #include "eval/tests/token_builder.h"
 #include "eval/token_cursor.h"
 #include "number/number_dispatch.h"
-#include "sysui/system_state.h"
+#include "sysui/base/system_state.h"
 #include "value/tests/value_test_support.h"
 
 namespace {

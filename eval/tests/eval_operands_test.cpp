@@ -12,7 +12,7 @@
 #include "number/number_utils.h"
 #include "storage/alpha.h"
 #include "storage/mcs_items.h"
-#include "sysui/system_state.h"
+#include "sysui/base/system_state.h"
 #include "value/value.h"
 
 namespace {

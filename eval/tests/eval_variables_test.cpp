@@ -17,9 +17,9 @@
 #include "storage/fmem.h"
 #include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
-#include "sysui/busy.h"
-#include "sysui/key_queue.h"
-#include "sysui/system_state.h"
+#include "sysui/base/busy.h"
+#include "sysui/base/key_queue.h"
+#include "sysui/base/system_state.h"
 #include "value/value.h"
 
 namespace {

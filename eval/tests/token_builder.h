@@ -27,7 +27,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sysui/token_text.h"
+#include "sysui/base/token_text.h"
 
 namespace token_builder {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "eval/tests/token_builder.h"
-#include "sysui/system_state.h"
+#include "sysui/base/system_state.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "number/number_checked.h"
 #include "number/number_functions.h"
 #include "number/number_utils.h"
-#include "sysui/system_state.h"
+#include "sysui/base/system_state.h"
 
 namespace {
 

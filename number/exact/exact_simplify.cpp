@@ -7,7 +7,7 @@
 #include "number/exact/exact_integer.h"
 #include "number/number_checked.h"
 #include "number/number_utils.h"
-#include "sysui/system_state.h"
+#include "sysui/base/system_state.h"
 
 int32_t simp_lowest_terms_flag = 0;
 

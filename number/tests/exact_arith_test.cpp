@@ -23,7 +23,7 @@
 #include "number/number_functions.h"
 #include "number/number_utils.h"
 #include "number/tests/test_numbers.h"
-#include "sysui/system_state.h"
+#include "sysui/base/system_state.h"
 
 using testnum::text;
 using testnum::work;

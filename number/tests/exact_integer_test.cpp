@@ -12,7 +12,7 @@
 #include "number/exact/exact_integer.h"
 #include "number/number_utils.h"
 #include "number/tests/test_numbers.h"
-#include "sysui/busy.h"
+#include "sysui/base/busy.h"
 
 using testnum::text;
 using testnum::work;

@@ -16,7 +16,7 @@
 #include "number/exact/exact_recognize.h"
 #include "number/number_forms.h"
 #include "number/tests/test_numbers.h"
-#include "sysui/system_state.h"
+#include "sysui/base/system_state.h"
 
 using testnum::text;
 using testnum::work;

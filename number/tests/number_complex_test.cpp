@@ -11,8 +11,8 @@
 #include "number/number_complex.h"
 #include "number/number_utils.h"
 #include "number/tests/test_numbers.h"
-#include "sysui/busy.h"
-#include "sysui/system_state.h"
+#include "sysui/base/busy.h"
+#include "sysui/base/system_state.h"
 
 using testnum::text;
 using testnum::work;

@@ -12,7 +12,7 @@
 #include "number/number_dispatch.h"
 #include "number/number_forms.h"
 #include "number/tests/test_numbers.h"
-#include "sysui/system_state.h"
+#include "sysui/base/system_state.h"
 
 namespace {
 

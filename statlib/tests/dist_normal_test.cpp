@@ -14,7 +14,7 @@
 #include "number/number_utils.h"
 #include "statlib/dist_normal.h"
 #include "storage/block_slots.h"
-#include "sysui/heap.h"
+#include "sysui/base/heap.h"
 #include "value/value.h"
 
 namespace {

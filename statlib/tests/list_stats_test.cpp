@@ -13,8 +13,8 @@
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
 #include "storage/block_slots.h"
-#include "sysui/heap.h"
-#include "sysui/system_state.h"
+#include "sysui/base/heap.h"
+#include "sysui/base/system_state.h"
 #include "value/tests/value_test_support.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "sysui/heap.h"
+#include "sysui/base/heap.h"
 
 namespace {
 

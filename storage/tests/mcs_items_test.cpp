@@ -12,7 +12,7 @@
 
 #include "storage/alpha.h"
 #include "storage/mcs_area.h"
-#include "sysui/heap.h"
+#include "sysui/base/heap.h"
 
 namespace {
 

@@ -7,21 +7,21 @@
 #include <vector>
 
 #include "apps/graph/graph_cursor.h"
-#include "sysui/busy.h"
-#include "sysui/display.h"
+#include "sysui/base/busy.h"
+#include "sysui/base/display.h"
+#include "sysui/base/headless_host.h"
+#include "sysui/base/host.h"
+#include "sysui/base/key_queue.h"
+#include "sysui/base/system_state.h"
+#include "sysui/base/tests/display_dump.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/glyphs.h"
-#include "sysui/headless_host.h"
-#include "sysui/host.h"
-#include "sysui/key_queue.h"
 #include "sysui/key_wait.h"
 #include "sysui/message_screen.h"
 #include "sysui/messages.h"
 #include "sysui/popup.h"
 #include "sysui/status_bar.h"
-#include "sysui/system_state.h"
-#include "sysui/tests/display_dump.h"
 #include "sysui/text.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "sysui/display.h"
+#include "sysui/base/display.h"
+#include "sysui/base/key_queue.h"
+#include "sysui/base/tests/display_dump.h"
 #include "sysui/fkey_menu.h"
-#include "sysui/key_queue.h"
 #include "sysui/messages.h"
-#include "sysui/tests/display_dump.h"
 
 namespace {
 

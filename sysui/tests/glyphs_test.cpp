@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "sysui/display.h"
+#include "sysui/base/display.h"
+#include "sysui/base/tests/display_dump.h"
 #include "sysui/glyphs.h"
-#include "sysui/tests/display_dump.h"
 
 namespace {
 

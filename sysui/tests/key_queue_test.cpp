@@ -12,16 +12,17 @@
 #include <utility>
 #include <vector>
 
-#include "sysui/busy.h"
-#include "sysui/display.h"
+#include "sysui/base/busy.h"
+#include "sysui/base/display.h"
+#include "sysui/base/headless_host.h"
+#include "sysui/base/host.h"
+#include "sysui/base/key_queue.h"
+#include "sysui/base/system_state.h"
+#include "sysui/base/tests/display_dump.h"
+#include "sysui/busy_indicator.h"
 #include "sysui/fkey_menu.h"
-#include "sysui/headless_host.h"
-#include "sysui/host.h"
-#include "sysui/key_queue.h"
 #include "sysui/key_wait.h"
 #include "sysui/status_bar.h"
-#include "sysui/system_state.h"
-#include "sysui/tests/display_dump.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ constexpr Pos K_7{7, 5};
 constexpr Pos K_8{6, 5};
 
 void reset_all() {
+    busy_indicator_install();
     host_reset();
     key_queue_reset();
     key_wait_reset();

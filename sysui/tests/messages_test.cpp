@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "sysui/base/headless_host.h"
 #include "sysui/glyphs.h"
-#include "sysui/headless_host.h"
 
 namespace {
 

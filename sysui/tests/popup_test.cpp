@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "apps/graph/graph_cursor.h"
-#include "sysui/display.h"
+#include "sysui/base/display.h"
+#include "sysui/base/host.h"
+#include "sysui/base/tests/display_dump.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/glyphs.h"
-#include "sysui/host.h"
 #include "sysui/message_screen.h"
-#include "sysui/tests/display_dump.h"
 #include "sysui/text.h"
 
 namespace {

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "sysui/display.h"
+#include "sysui/base/display.h"
+#include "sysui/base/system_state.h"
+#include "sysui/base/tests/display_dump.h"
 #include "sysui/glyphs.h"
 #include "sysui/messages.h"
 #include "sysui/status_bar.h"
-#include "sysui/system_state.h"
-#include "sysui/tests/display_dump.h"
 #include "sysui/text.h"
 
 namespace {

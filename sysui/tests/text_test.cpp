@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "sysui/display.h"
+#include "sysui/base/display.h"
+#include "sysui/base/host.h"
+#include "sysui/base/tests/display_dump.h"
 #include "sysui/glyphs.h"
-#include "sysui/host.h"
 #include "sysui/messages.h"
-#include "sysui/tests/display_dump.h"
 #include "sysui/text.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "storage/alpha.h"
-#include "sysui/system_state.h"
+#include "sysui/base/system_state.h"
 #include "value/value.h"
 
 namespace {

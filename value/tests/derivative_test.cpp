@@ -17,7 +17,7 @@
 #include "number/number_utils.h"
 #include "number/tests/test_numbers.h"
 #include "storage/alpha.h"
-#include "sysui/system_state.h"
+#include "sysui/base/system_state.h"
 #include "value/calculus/derivative.h"
 #include "value/value.h"
 

@@ -9,7 +9,7 @@
 
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
-#include "sysui/system_state.h"
+#include "sysui/base/system_state.h"
 
 namespace {
 

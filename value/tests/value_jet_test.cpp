@@ -20,7 +20,7 @@
 #include "number/number_forms.h"
 #include "number/number_utils.h"
 #include "number/tests/test_numbers.h"
-#include "sysui/system_state.h"
+#include "sysui/base/system_state.h"
 #include "value/value_jet.h"
 #include "value/value_tests.h"
 

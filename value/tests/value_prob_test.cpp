@@ -15,8 +15,8 @@
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
 #include "storage/block_slots.h"
-#include "sysui/heap.h"
-#include "sysui/system_state.h"
+#include "sysui/base/heap.h"
+#include "sysui/base/system_state.h"
 #include "value/value_tests.h"
 
 namespace {

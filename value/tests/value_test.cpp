@@ -14,8 +14,8 @@
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
 #include "storage/alpha.h"
-#include "sysui/heap.h"
-#include "sysui/system_state.h"
+#include "sysui/base/heap.h"
+#include "sysui/base/system_state.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "number/exact/exact_forms.h"
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
-#include "sysui/system_state.h"
+#include "sysui/base/system_state.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-#include "sysui/host.h"
+#include "sysui/base/host.h"
 
 // Puts one key into the key queue, as the window thread's key path does: a key position, or
 // for a negative position the code. Answers what the queue answers (1 queued).

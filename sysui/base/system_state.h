@@ -69,3 +69,7 @@ void system_state_reset();
 
 // Examination mode off: both words 0.
 void exam_state_reset();
+
+// 1 outside examination state 1, and inside it for types 0, 1 and 3. The token texts and the
+// OPTN menus ask it before showing commands that examination mode may restrict.
+int exam_commands_unrestricted();

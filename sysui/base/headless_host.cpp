@@ -1,12 +1,12 @@
 // The headless host: display copy, message log, key script and simulated clock.
-#include "sysui/headless_host.h"
+#include "sysui/base/headless_host.h"
 
 #include <chrono>
 
 #include <algorithm>
 #include <system_error>
 
-#include "sysui/timers.h"
+#include "sysui/base/timers.h"
 
 namespace {
 

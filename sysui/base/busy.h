@@ -1,16 +1,17 @@
-// The busy indicator and the break request. Long work arms break checking, then polls
+// The break request and the busy indicator's pacing. Long work arms break checking, then polls
 // busy_tick_check_break in its loops: each poll advances the indicator once a second of the
 // host tick count and answers whether AC/ON asked for a break. The key queue sets the request
-// on the window thread; the key-wait loop disarms it. The indicator is drawn into the
-// shell's copy of the display straight away, not into Vram, so applications never read the
-// icon back; the status bar's next redraw takes it away.
+// on the window thread; the key-wait loop disarms it.
+//
+// This module draws nothing: a new frame goes to the draw hook, which the system interface
+// installs at start-up (busy_indicator.h draws the pictures). Without a hook (the number and
+// value layers tested alone) the frames advance unseen.
 #pragma once
 
 #include <atomic>
-#include <cstddef>
 #include <cstdint>
 
-#include "sysui/timers.h"  // tick_count_ms, the clock the indicator paces itself by
+#include "sysui/base/timers.h"  // tick_count_ms, the clock the indicator paces itself by
 
 // Break checking on (1) or off (0). Written on the calculator thread, read by the key queue on
 // the window thread.
@@ -45,31 +46,23 @@ int busy_arm_break();
 // new frame is returned. Within the same second: 0.
 int busy_tick();
 
-// Marks the status bar for redraw; then frame 0 draws nothing and returns 1; 1, 2 and 3 draw
-// their picture and any other value the fourth, returning 0. The 22 x 22 picture goes to screen
-// (360, 0) of the shell's display copy, yellow (code 6) transparent.
-int busy_draw_frame(int frame);
-// Draws the first picture and marks the status bar; long work calls it when it starts.
-void busy_draw_first_frame();
-
-// The four busy pictures: 22 x 22 pixels of 4-bit colour codes, rows of 11 bytes.
-constexpr int32_t BUSY_ICON_SIZE = 22;
-constexpr int32_t BUSY_ICON_X = 360;
-constexpr size_t BUSY_ICON_ROW_BYTES = 11;
-// Picture 1..4 (other values give the fourth).
-const uint8_t* busy_picture(int picture);
+// Draws busy frame 1..4 and records it in busy_state (shown_frame, draw_count); its answer is
+// not used. Called on the calculator thread from the polls below.
+using BusyDrawHook = int (*)(int frame);
+// Installs the draw hook; null removes it. busy_state_reset leaves it in place.
+void busy_set_draw_hook(BusyDrawHook hook);
 
 // Advanced at every new frame drawn by busy_poll_break, 0..15 and round again; the Python
 // interpreter's break polling reads it.
 extern int32_t busy_phase;
 
-// Empties the key queue (keys typed during long work are lost), busy_tick, then
-// busy_draw_frame of the new frame when there is one; 1 when break checking is on and a break
+// Empties the key queue (keys typed during long work are lost), busy_tick, then the draw hook
+// with the new frame when there is one; 1 when break checking is on and a break
 // is requested, else 0. The request is not cleared.
 int busy_tick_check_break();
 
 // Empties the key queue; 0 at once when break checking is off, 1 at once when a break is
-// requested; otherwise ticks, and on a new frame draws it and advances busy_phase; 0.
+// requested; otherwise ticks, and on a new frame calls the draw hook and advances busy_phase; 0.
 int busy_poll_break();
 
 // The state at program start: frame 1, second mark 61, nothing shown, break checking off,

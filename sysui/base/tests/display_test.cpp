@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "sysui/display.h"
-#include "sysui/headless_host.h"
-#include "sysui/host.h"
-#include "sysui/system_state.h"
-#include "sysui/tests/display_dump.h"
+#include "sysui/base/display.h"
+#include "sysui/base/headless_host.h"
+#include "sysui/base/host.h"
+#include "sysui/base/system_state.h"
+#include "sysui/base/tests/display_dump.h"
 
 namespace {
 

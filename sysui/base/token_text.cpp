@@ -1,13 +1,13 @@
 // Token display tables and the conversions of tokens and token strings into display text.
 // The tables are built once from the embedded token_texts.tsv; a code without a row shows "@",
 // except the two-byte characters of the 0xE5, 0xE6 and 0xE7 pages, which show themselves.
-#include "sysui/token_text.h"
+#include "sysui/base/token_text.h"
 
 #include <array>
 #include <cstring>
 
-#include "sysui/calc_string.h"
-#include "sysui/status_bar.h"
+#include "sysui/base/calc_string.h"
+#include "sysui/base/system_state.h"
 
 // The token text file, embedded by the build, and the pool its texts are decoded into.
 extern const uint8_t tok_texts_tsv[];

@@ -1,5 +1,5 @@
 // Counting, stepping, comparing, searching and copying calculator-character-set texts.
-#include "sysui/calc_string.h"
+#include "sysui/base/calc_string.h"
 
 #include <cstring>
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "sysui/display.h"
-#include "sysui/host.h"
+#include "sysui/base/display.h"
+#include "sysui/base/host.h"
 
 namespace {
 

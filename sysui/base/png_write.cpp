@@ -1,5 +1,5 @@
 // PNG encoding through libpng (see png_write.h).
-#include "sysui/png_write.h"
+#include "sysui/base/png_write.h"
 
 #include <png.h>
 

@@ -1,13 +1,13 @@
 // Calculator timers on the headless host's simulated clock, the key-log playback refusals, the
 // bulk operations over ids 4..10, and the calibrated microsecond delay on injected clocks.
-#include "sysui/timers.h"
+#include "sysui/base/timers.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "sysui/headless_host.h"
-#include "sysui/host.h"
+#include "sysui/base/headless_host.h"
+#include "sysui/base/host.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The calculator heap: the 3 MiB budget, the slot limit, resizing within the budget, and
 // emptying.
-#include "sysui/heap.h"
+#include "sysui/base/heap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Calculator-character-set texts: two-byte characters are never split, the counts and
 // positions are in the units each routine names, and the stated edge cases hold.
-#include "sysui/calc_string.h"
+#include "sysui/base/calc_string.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The calculator heap: a table of 0x40000 slots with a running total held under 3 MiB. Free
 // slots are kept on a stack and live blocks in an address-ordered index, so taking, freeing and
 // finding a block never scans the table. The blocks themselves come from the system allocator.
-#include "sysui/heap.h"
+#include "sysui/base/heap.h"
 
 #include <cstdlib>
 #include <map>

@@ -1,7 +1,7 @@
 // The message transport between the calculator thread and the host's window thread, the copy of
 // Vram into the host's LcdBuffer, the rectangle of pixels sent straight to the host, and the
 // blinking cursor's painter.
-#include "sysui/host.h"
+#include "sysui/base/host.h"
 
 #include <algorithm>
 #include <chrono>
@@ -11,7 +11,7 @@
 #include <mutex>
 #include <thread>
 
-#include "sysui/display.h"
+#include "sysui/base/display.h"
 
 std::atomic<uint8_t> lcd_reverse_display{0};
 std::atomic<int32_t> key_log_playback_flag{0};

@@ -1,14 +1,14 @@
 // Vram with its changed area, the palette and pixel codes, single pixels, the colour blend, the
 // state colour and the two status-bar words. The shapes, fills, bitmaps and read-backs are in
 // display_draw.cpp; the messages to the shell are in host.cpp.
-#include "sysui/display.h"
+#include "sysui/base/display.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "sysui/calc_string.h"
-#include "sysui/host.h"
-#include "sysui/system_state.h"
+#include "sysui/base/calc_string.h"
+#include "sysui/base/host.h"
+#include "sysui/base/system_state.h"
 
 uint8_t Vram[VRAM_BYTES];
 

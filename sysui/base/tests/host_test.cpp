@@ -1,7 +1,7 @@
 // The host interface through the headless host: the synchronous handshake, the display transfer
 // and its changed-area copy, pixels sent straight to the host, the key source, the clock, the
 // user folders and the blinking cursor's painter.
-#include "sysui/host.h"
+#include "sysui/base/host.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include "sysui/display.h"
-#include "sysui/headless_host.h"
-#include "sysui/timers.h"
+#include "sysui/base/display.h"
+#include "sysui/base/headless_host.h"
+#include "sysui/base/timers.h"
 
 namespace {
 

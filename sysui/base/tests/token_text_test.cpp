@@ -1,11 +1,11 @@
-#include "sysui/token_text.h"
+#include "sysui/base/token_text.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "sysui/system_state.h"
+#include "sysui/base/system_state.h"
 
 namespace {
 

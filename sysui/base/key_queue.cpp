@@ -1,10 +1,10 @@
 // The key queue, its break and busy-class side effects, and the pseudo-key handshake.
-#include "sysui/key_queue.h"
+#include "sysui/base/key_queue.h"
 
 #include <mutex>
 
-#include "sysui/busy.h"
-#include "sysui/host.h"
+#include "sysui/base/busy.h"
+#include "sysui/base/host.h"
 
 namespace {
 

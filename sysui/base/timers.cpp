@@ -1,12 +1,12 @@
 // Calculator timers over the host's timers, the tick count and the calibrated microsecond delay.
-#include "sysui/timers.h"
+#include "sysui/base/timers.h"
 
 #include <atomic>
 #include <chrono>
 #include <map>
 #include <mutex>
 
-#include "sysui/host.h"
+#include "sysui/base/host.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The setup bytes and their defaults, and the examination-mode words.
-#include "sysui/system_state.h"
+#include "sysui/base/system_state.h"
 
 namespace {
 
@@ -53,6 +53,12 @@ uint8_t system_state_setup_default(int n) {
 void system_state_reset() {
     for (int n = 0; n < SETUP_BYTE_COUNT; ++n)
         system_state.bytes[n] = system_state_setup_default(n);
+}
+
+int exam_commands_unrestricted() {
+    if (exam_state.load() != EXAM_ACTIVE) return 1;
+    const uint32_t type = exam_variant.load();
+    return (type == 0 || type == 1 || type == 3) ? 1 : 0;
 }
 
 void exam_state_reset() {

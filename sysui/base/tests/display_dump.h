@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "sysui/display.h"
-#include "sysui/png_write.h"
+#include "sysui/base/display.h"
+#include "sysui/base/png_write.h"
 
 inline std::vector<uint8_t> display_rgb888() {
     std::vector<uint8_t> rgb;
