@@ -8,6 +8,9 @@
 #include <cstring>
 #include <string_view>
 
+#include "eval/format_basen.h"
+#include "eval/format_dms.h"
+#include "eval/format_text.h"
 #include "eval/number_writers.h"
 #include "number/number_dispatch.h"
 #include "sysui/base/calc_string.h"
@@ -19,36 +22,13 @@
 namespace {
 
 constexpr uint16_t ERR_NO_SOLUTION = 18;
+constexpr int32_t MSG_NO_SOLUTION = 125;
 
-// Message 125 of the current language, " No Solution     " in English. The message tables are
-// not built yet; this is the one place that reads the message and must call the message lookup
-// of the system interface once it exists.
-constexpr std::string_view MESSAGE_NO_SOLUTION = " No Solution     ";
+// The English text of message 125, for a formatter with no message lookup installed (the
+// tools and the tests of the layers below the message tables).
+constexpr std::string_view ENGLISH_NO_SOLUTION = " No Solution     ";
 
-// The factor-used flag of the number core, set by its fraction and decimal toggles and by the
-// line documents. Neither exists yet, so the flag reads clear here until the number core keeps
-// it.
-bool factor_used_flag() {
-    return false;
-}
-
-// Copies text into out, cut (between whole characters) to what fits with the terminator.
-void write_text(std::span<char> out, std::string_view text) {
-    if (out.empty()) return;
-    size_t n = 0;
-    while (n < text.size()) {
-        const size_t width =
-            str_is_lead_byte(static_cast<uint8_t>(text[n])) != 0 && n + 1 < text.size() ? 2 : 1;
-        if (n + width > out.size() - 1) break;
-        n += width;
-    }
-    std::memcpy(out.data(), text.data(), n);
-    out[n] = 0;
-}
-
-void write_error(std::span<char> out) {
-    write_text(out, "ERROR");
-}
+FmtMessageLookup message_lookup = nullptr;
 
 BcdNumber part_of(const CalcValue& v, int index) {
     BcdNumber n;
@@ -152,14 +132,16 @@ uint8_t contribution(const BcdNumber& number) {
 }
 
 void no_solution(std::span<char> out) {
-    write_text(out, MESSAGE_NO_SOLUTION);
+    if (message_lookup == nullptr || !message_lookup(MSG_NO_SOLUTION, out)) {
+        fmt_copy_text(out, ENGLISH_NO_SOLUTION);
+    }
     if (!out.empty()) fmt_trim_blanks(out.data());
 }
 
 // The steps shared by fmt_value_text (on the caller's value) and fmt_value_text_mode (on a
 // copy, with the form class and the simplification factor line).
 char* format_value(CalcValue& value, std::span<char> out, int option, uint8_t* class_out) {
-    write_text(out, "");
+    fmt_copy_text(out, "");
     if (class_out != nullptr) *class_out = 0;
     const int kind = value_kind(value);
     if (kind == VALUE_KIND_ERROR && value_error_code(value) == ERR_NO_SOLUTION) {
@@ -169,21 +151,19 @@ char* format_value(CalcValue& value, std::span<char> out, int option, uint8_t* c
     // Only numbers have a display text; a list or matrix must not reach the element-wise
     // conversions below, which would make new lists of it.
     if (kind != VALUE_KIND_NUMBER && kind != VALUE_KIND_ERROR) {
-        write_error(out);
+        fmt_write_error(out);
         return out.data();
     }
     value_root_pi_to_decimal(value, value);
     fmt_work_reset();
     const DisplaySettings settings = fmt_display_mode_get();
     if (settings.basen != 0) {
-        // The Base-N texts (binary, octal, decimal and hexadecimal digits) are not built yet;
-        // this is where they are written, with the option.
-        write_error(out);
+        fmt_value_basen(option, value, out, settings.basen);
+        if (class_out != nullptr) *class_out = fmt_value_form_class(value);
         return out.data();
     }
     if (option == FMT_OPTION_DMS) {
-        // The degrees-minutes-seconds text is not built yet; this is where it is written.
-        write_error(out);
+        fmt_value_dms(out, value);
         if (class_out != nullptr) {
             *class_out = 1;
             fmt_simp_factor_line(out);
@@ -193,23 +173,14 @@ char* format_value(CalcValue& value, std::span<char> out, int option, uint8_t* c
     if (settings.eng != 0 && value_exact_form_info(value) != 0) {
         value_to_decimal(value, value);
         if (value_kind(value) == VALUE_KIND_ERROR) {
-            write_error(out);
+            fmt_write_error(out);
             if (class_out != nullptr) fmt_simp_factor_line(out);
             return out.data();
         }
     }
     CalcValue copy = value;
     int eng = settings.eng;
-    int polar = option == FMT_OPTION_RECT ? 0 : option == FMT_OPTION_POLAR ? 1 : settings.polar;
-    if (polar != 0) {
-        if (fmt_value_to_polar(copy) != 0) {
-            eng = 0;
-            if (option == FMT_OPTION_POLAR_EXACT) value_op63(copy, copy);
-            if (option == FMT_OPTION_POLAR_DECIMAL) value_to_decimal(copy, copy);
-        } else {
-            polar = 0;
-        }
-    }
+    const int polar = fmt_apply_polar_option(copy, option, settings, eng, false);
     if (class_out != nullptr && system_state.bytes[FMT_SETUP_SIMP_FACTOR_LINE] != 0) {
         value_to_improper(copy, copy);
     }
@@ -223,6 +194,12 @@ char* format_value(CalcValue& value, std::span<char> out, int option, uint8_t* c
 }
 
 }  // namespace
+
+// --- Messages -----------------------------------------------------------------------------------
+
+void fmt_set_message_lookup(FmtMessageLookup lookup) {
+    message_lookup = lookup;
+}
 
 // --- Working state ------------------------------------------------------------------------------
 
@@ -428,7 +405,10 @@ void fmt_exp_state_prepare(const CalcValue& value, int eng) {
     }
 }
 
-int fmt_value_to_polar(CalcValue& value) {
+namespace {
+
+// The polar pair of value; normalise turns root and pi forms of the parts into decimals.
+int to_polar(CalcValue& value, bool normalise) {
     if (value_kind(value) != VALUE_KIND_NUMBER) return 0;
     if (!is_complex_value(value) && number_sign_stored(part_of(value, 0)) != CMP_LESS) {
         return 1;  // a real of zero or more stays as it is
@@ -441,7 +421,7 @@ int fmt_value_to_polar(CalcValue& value) {
     value_arg(value, angle, unit, mode);
     for (CalcValue* part : {&modulus, &angle}) {
         value_clean_tail(*part, *part);
-        value_root_pi_to_decimal(*part, *part);
+        if (normalise) value_root_pi_to_decimal(*part, *part);
         if (value_kind(*part) != VALUE_KIND_NUMBER || value_is_complex(*part) != 0) return 0;
     }
     CalcValue pair{};
@@ -450,6 +430,28 @@ int fmt_value_to_polar(CalcValue& value) {
     pair.bytes[0] |= VALUE_MARK_COMPLEX;
     value = pair;
     return 1;
+}
+
+}  // namespace
+
+int fmt_value_to_polar(CalcValue& value) {
+    return to_polar(value, true);
+}
+
+int fmt_apply_polar_option(CalcValue& value, int option, const DisplaySettings& settings, int& eng,
+                           bool keep_exact) {
+    const int polar = option == FMT_OPTION_RECT    ? 0
+                      : option == FMT_OPTION_POLAR ? 1
+                                                   : settings.polar;
+    if (polar == 0 || to_polar(value, !keep_exact) == 0) return 0;
+    eng = 0;
+    if (option == FMT_OPTION_POLAR_EXACT) value_op63(value, value);
+    if (option == FMT_OPTION_POLAR_DECIMAL) value_to_decimal(value, value);
+    return 1;
+}
+
+int fmt_math_to_polar(CalcValue& value) {
+    return to_polar(value, false);
 }
 
 // --- Rounding
@@ -535,11 +537,11 @@ uint8_t fmt_value_form_class(const CalcValue& value) {
 
 // --- Simplification factor line ----------------------------------------------------------------
 
-void fmt_simp_factor_line(std::span<char> text) {
+void fmt_prepend_simp_factor(std::span<char> text, uint8_t separator) {
     if (text.empty() || system_state.bytes[FMT_SETUP_SIMP_FACTOR_LINE] == 0) return;
     // number_compare_stored answers 2 when its first operand is the greater, 1 when equal.
     const CmpCode cmp = number_compare_stored(simp_factor, NUMBER_ONE);
-    const bool show = cmp == CMP_LESS || (cmp == CMP_EQUAL && !factor_used_flag());
+    const bool show = cmp == CMP_LESS || (cmp == CMP_EQUAL && simp_factor_used == 0);
     if (!show) return;
     const uint8_t saved_work = fmt_work_get();
     const int32_t saved_style = fmt_exp_style;
@@ -551,18 +553,21 @@ void fmt_simp_factor_line(std::span<char> text) {
     fmt_work_set(saved_work);
     fmt_exp_style = saved_style;
 
-    char line[FMT_TEXT_SIZE + FMT_PART_SIZE];
-    const std::string_view old(text.data(), strnlen(text.data(), text.size()));
-    size_t n = 0;
-    auto add = [&](std::string_view s) {
-        const size_t k = std::min(s.size(), sizeof line - 1 - n);
-        std::memcpy(line + n, s.data(), k);
-        n += k;
-    };
-    add("F=");
-    add(std::string_view(factor, strnlen(factor, sizeof factor)));
-    add("\r");
-    add(old);
-    line[n] = 0;
-    write_text(text, std::string_view(line, n));
+    char prefix[FMT_PART_SIZE + 4];
+    FmtText head(prefix);
+    head.append("F=");
+    head.append(fmt_text_view(factor, sizeof factor));
+    head.put(separator);
+    const size_t shift = head.length();
+    if (shift >= text.size()) {
+        fmt_copy_text(text, head.view());
+        return;
+    }
+    // The old text moves behind the prefix, cut between whole characters where it must be.
+    fmt_copy_text(text.subspan(shift), fmt_text_view(text.data(), text.size()));
+    std::memcpy(text.data(), prefix, shift);
+}
+
+void fmt_simp_factor_line(std::span<char> text) {
+    fmt_prepend_simp_factor(text, FMT_CHAR_NEWLINE);
 }

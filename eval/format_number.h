@@ -78,8 +78,9 @@ constexpr int FMT_OPTION_POLAR_DECIMAL = 11;  // after a polar conversion: plain
 
 // The text of value by the display settings and the option. The value is normalised in place
 // (root and pi forms become decimals, fractions stay) and, with Eng on, its fractions become
-// decimals. Error 18 gives the trimmed "No Solution" text, any other error value, list or matrix
-// "ERROR". Returns out.data().
+// decimals. Error 18 gives the trimmed "No Solution" text (message 125), any other error value,
+// list or matrix "ERROR". In Base-N mode the Base-N text (format_basen.h; options 1 to 4 pick
+// the base), option 5 the degrees-minutes-seconds text (format_dms.h). Returns out.data().
 char* fmt_value_text(CalcValue& value, std::span<char> out, int option);
 // The same on a copy of value. class_out receives the form class (1 for option 5). While
 // simp_factor_line is set a fraction value is written improper and the text gets the
@@ -109,6 +110,15 @@ void fmt_exp_state_prepare(const CalcValue& value, int eng);
 // unit), each part's rounding tail removed and normalised; a real of zero or more stays. Result
 // 1, or 0 (value unchanged) when a part is an error value or value is no number.
 int fmt_value_to_polar(CalcValue& value);
+// The same for the math display: the parts keep their exact forms (a modulus such as the root
+// of 2 stays a root form).
+int fmt_math_to_polar(CalcValue& value);
+// The polar choice of an option (6 never, 7 always, else the complex mode of settings) applied
+// to value: 1 when value became the polar pair (by fmt_math_to_polar with keep_exact, else by
+// fmt_value_to_polar), which turns Eng off (eng cleared), and then option 8 turns the pair into
+// fraction forms where possible and option 11 into plain decimals; 0 when value stays as it is.
+int fmt_apply_polar_option(CalcValue& value, int option, const DisplaySettings& settings, int& eng,
+                           bool keep_exact);
 
 // --- Rounding by display kind -------------------------------------------------------------------
 
@@ -141,3 +151,13 @@ uint8_t fmt_value_form_class(const CalcValue& value);
 // While simp_factor_line is set and the simplification factor F is above 1 (or 1 while the
 // factor-used flag is clear), text becomes "F=", F, 0x0D and the old text (cut to the buffer).
 void fmt_simp_factor_line(std::span<char> text);
+// The same with another separator than the new line (the math display puts a comma).
+void fmt_prepend_simp_factor(std::span<char> text, uint8_t separator);
+
+// --- Messages -----------------------------------------------------------------------------------
+
+// Copies the text of message n of the current language into out (cut to it); false when there
+// is none. The message tables sit above the formatter: their owner installs the lookup at
+// start-up (null removes it). Without one the formatter uses the English texts.
+using FmtMessageLookup = bool (*)(int32_t n, std::span<char> out);
+void fmt_set_message_lookup(FmtMessageLookup lookup);

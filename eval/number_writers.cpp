@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "eval/format_number.h"
+#include "eval/format_text.h"
 #include "sysui/base/calc_string.h"
 #include "sysui/base/system_state.h"
 
@@ -22,60 +23,6 @@ namespace {
 
 constexpr int DIGIT_COUNT = 15;
 constexpr int FRACTION_SEPARATOR = 10;
-
-// A zero-terminated text growing in a caller's buffer. Once something does not fit nothing
-// more is written, so a cut text never ends in half a character or skips a piece.
-class Text {
-  public:
-    explicit Text(std::span<char> buffer) : buffer_(buffer) {
-        if (!buffer_.empty()) buffer_[0] = 0;
-    }
-    void put(uint8_t c) {
-        if (full_ || length_ + 1 >= buffer_.size()) {
-            full_ = true;
-            return;
-        }
-        buffer_[length_++] = static_cast<char>(c);
-        buffer_[length_] = 0;
-    }
-    void put2(uint16_t c) {
-        if (full_ || length_ + 2 >= buffer_.size()) {
-            full_ = true;
-            return;
-        }
-        buffer_[length_++] = static_cast<char>(c >> 8);
-        buffer_[length_++] = static_cast<char>(c & 0xFF);
-        buffer_[length_] = 0;
-    }
-    void append(std::string_view s) {
-        for (size_t i = 0; i < s.size(); ++i) {
-            const auto b = static_cast<uint8_t>(s[i]);
-            if (str_is_lead_byte(b) != 0 && i + 1 < s.size()) {
-                put2(static_cast<uint16_t>(b << 8 | static_cast<uint8_t>(s[i + 1])));
-                ++i;
-            } else {
-                put(b);
-            }
-        }
-    }
-    void zeros(int n) {
-        for (int i = 0; i < n; ++i) put('0');
-    }
-
-  private:
-    std::span<char> buffer_;
-    size_t length_ = 0;
-    bool full_ = false;
-};
-
-std::string_view text_of(const char* buffer, size_t size) {
-    return {buffer, strnlen(buffer, size)};
-}
-
-void write_error(std::span<char> out) {
-    Text t(out);
-    t.append("ERROR");
-}
 
 // Nibble i of the digit string: nibble 0 is the low nibble of byte 1, then bytes 2-8 high
 // nibble first.
@@ -148,16 +95,16 @@ void write_exponent_form(const DigitRecord& r, int c, int count, int mode, bool 
     } else {
         fmt_write_exp_linear(c, exponent);
     }
-    Text t(out);
-    t.append(text_of(digits, sizeof digits));
-    t.append(text_of(exponent, sizeof exponent));
+    FmtText t(out);
+    t.append(fmt_text_view(digits, sizeof digits));
+    t.append(fmt_text_view(exponent, sizeof exponent));
 }
 
 // Unpacks number for a part writer; a fraction is written at once.
 enum class PartStart { Failed, Fraction, Number };
 
 PartStart part_start(int& sign, const BcdNumber& number, std::span<char> out, DigitRecord& r) {
-    Text clear(out);
+    FmtText clear(out);
     sign = 1;
     if (fmt_unpack_digits(r, number) < 0) return PartStart::Failed;
     sign = r.sign;
@@ -239,21 +186,21 @@ char* write_value(const CalcValue& value, std::span<char> out, PartWriter part, 
     int re_sign = 0;
     int im_sign = 0;
     if (part(re_sign, value_real_part(v), std::span<char>(re), arg, 0) < 0) {
-        write_error(out);
+        fmt_write_error(out);
         return out.data();
     }
     if ((v.bytes[0] & VALUE_MARK_COMPLEX) != 0 &&
         part(im_sign, value_imag_part(v), std::span<char>(im), arg, 1) < 0) {
-        write_error(out);
+        fmt_write_error(out);
         return out.data();
     }
     const int limit = value_break_limit();
     if (polar) {
-        fmt_join_polar(out, text_of(re, sizeof re), re_sign, im_sign, text_of(im, sizeof im),
-                       limit);
+        fmt_join_polar(out, fmt_text_view(re, sizeof re), re_sign, im_sign,
+                       fmt_text_view(im, sizeof im), limit);
     } else {
-        fmt_join_rect(text_of(im, sizeof im), out, re_sign, text_of(re, sizeof re), im_sign,
-                      lone_one ? 1 : 0, limit);
+        fmt_join_rect(fmt_text_view(im, sizeof im), out, re_sign, fmt_text_view(re, sizeof re),
+                      im_sign, lone_one ? 1 : 0, limit);
     }
     return out.data();
 }
@@ -362,7 +309,7 @@ int fmt_unpack_digits(DigitRecord& record, const BcdNumber& number) {
 }
 
 int fmt_write_digits(int count, int mode, std::span<char> out, const DigitRecord& record) {
-    Text t(out);
+    FmtText t(out);
     count = std::min(count, DIGIT_COUNT);
     const int e = record.exponent;
     if (is_zero_record(record)) {
@@ -405,7 +352,7 @@ int fmt_write_digits(int count, int mode, std::span<char> out, const DigitRecord
 }
 
 int fmt_write_exp_natural(int exponent, std::span<char> out, int one_digit) {
-    Text t(out);
+    FmtText t(out);
     t.put2(FMT_CHAR_TIMES);
     t.put2(exponent >= 0 ? FMT_CHAR_TEN : FMT_CHAR_TEN_MINUS);
     const int a = exponent < 0 ? -exponent : exponent;
@@ -419,7 +366,7 @@ int fmt_write_exp_natural(int exponent, std::span<char> out, int one_digit) {
 }
 
 void fmt_write_exp_linear(int exponent, std::span<char> out) {
-    Text t(out);
+    FmtText t(out);
     t.put(FMT_CHAR_EXP);
     t.put(exponent >= 0 ? FMT_CHAR_PLUS : FMT_CHAR_NEGATIVE);
     const int a = exponent < 0 ? -exponent : exponent;
@@ -428,7 +375,7 @@ void fmt_write_exp_linear(int exponent, std::span<char> out) {
 }
 
 int fmt_write_fraction(const DigitRecord& record, std::span<char> out) {
-    Text t(out);
+    FmtText t(out);
     const int count = std::min<int>(record.fraction_count, DIGIT_COUNT);
     for (int i = 0; i < count; ++i) {
         const uint8_t c = record.digits[i];
@@ -499,8 +446,8 @@ int fmt_part_eng(const BcdNumber& number, std::span<char> out, int& sign, int im
         mantissa.exponent = r.exponent - c;
         char digits[FMT_PART_SIZE];
         fmt_write_digits(mantissa_count(10, r, c), FMT_DIGITS_STRIP, digits, mantissa);
-        Text t(out);
-        t.append(text_of(digits, sizeof digits));
+        FmtText t(out);
+        t.append(fmt_text_view(digits, sizeof digits));
         if (symbol > 0xFF) {
             t.put2(symbol);
         } else {
@@ -567,16 +514,16 @@ char* fmt_value_eng(const CalcValue& value, std::span<char> out) {
     int im_sign = 0;
     fmt_exp_style = FMT_EXP_LINEAR;
     if (fmt_part_eng(value_real_part(value), re, re_sign, 0) < 0) {
-        write_error(out);
+        fmt_write_error(out);
         return out.data();
     }
     if ((value.bytes[0] & VALUE_MARK_COMPLEX) != 0 &&
         fmt_part_eng(value_imag_part(value), im, im_sign, 1) < 0) {
-        write_error(out);
+        fmt_write_error(out);
         return out.data();
     }
-    fmt_join_rect(text_of(im, sizeof im), out, re_sign, text_of(re, sizeof re), im_sign, 0,
-                  FMT_BREAK_ALWAYS);
+    fmt_join_rect(fmt_text_view(im, sizeof im), out, re_sign, fmt_text_view(re, sizeof re), im_sign,
+                  0, FMT_BREAK_ALWAYS);
     return out.data();
 }
 
@@ -586,14 +533,14 @@ void fmt_join_rect(std::string_view imag_text, std::span<char> out, int real_sig
                    std::string_view real_text, int imag_sign, int lone_one, int break_limit) {
     // The parts may lie in out itself: build the text aside first.
     char so_far[FMT_TEXT_SIZE];
-    Text head(so_far);
+    FmtText head(so_far);
     const bool real_present = !(real_sign == 0 && imag_sign != 0);
     if (real_present) {
         if (real_sign < 0) head.put(FMT_CHAR_NEGATIVE);
         head.append(real_text);
     }
     char imag[FMT_TEXT_SIZE];
-    Text part(imag);
+    FmtText part(imag);
     if (imag_sign != 0) {
         if (real_present) {
             part.put(imag_sign < 0 ? FMT_CHAR_MINUS : FMT_CHAR_PLUS);
@@ -603,10 +550,10 @@ void fmt_join_rect(std::string_view imag_text, std::span<char> out, int real_sig
         if (!(lone_one != 0 && imag_text == "1")) part.append(imag_text);
         part.put2(FMT_CHAR_IMAG_UNIT);
     }
-    const std::string_view head_text = text_of(so_far, sizeof so_far);
-    const std::string_view imag_part = text_of(imag, sizeof imag);
+    const std::string_view head_text = fmt_text_view(so_far, sizeof so_far);
+    const std::string_view imag_part = fmt_text_view(imag, sizeof imag);
     const bool line_break = imag_sign != 0 && needs_break(break_limit, so_far, imag);
-    Text t(out);
+    FmtText t(out);
     t.append(head_text);
     if (imag_sign == 0) return;
     if (line_break) t.put(FMT_CHAR_NEWLINE);
@@ -616,20 +563,20 @@ void fmt_join_rect(std::string_view imag_text, std::span<char> out, int real_sig
 void fmt_join_polar(std::span<char> out, std::string_view modulus_text, int modulus_sign,
                     int angle_sign, std::string_view angle_text, int break_limit) {
     char so_far[FMT_TEXT_SIZE];
-    Text head(so_far);
+    FmtText head(so_far);
     if (modulus_sign < 0) head.put(FMT_CHAR_NEGATIVE);
     head.append(modulus_text);
     char angle[FMT_TEXT_SIZE];
-    Text part(angle);
+    FmtText part(angle);
     if (angle_sign != 0) {
         part.put2(FMT_CHAR_ANGLE);
         if (angle_sign < 0) part.put(FMT_CHAR_NEGATIVE);
         part.append(angle_text);
     }
-    const std::string_view head_text = text_of(so_far, sizeof so_far);
-    const std::string_view angle_part = text_of(angle, sizeof angle);
+    const std::string_view head_text = fmt_text_view(so_far, sizeof so_far);
+    const std::string_view angle_part = fmt_text_view(angle, sizeof angle);
     const bool line_break = angle_sign != 0 && needs_break(break_limit, so_far, angle);
-    Text t(out);
+    FmtText t(out);
     t.append(head_text);
     if (angle_sign == 0) return;
     if (line_break) t.put(FMT_CHAR_NEWLINE);

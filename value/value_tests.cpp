@@ -11,6 +11,7 @@
 #include "number/number_utils.h"
 
 BcdNumber simp_factor{};
+int32_t simp_factor_used = 0;
 
 namespace {
 

@@ -17,6 +17,10 @@
 // The factor of the Simp operation: 0 means none was given and Simp picks one. Set by the
 // command that gives a factor, written back by value_simplify_by_factor. Calculator thread only.
 extern BcdNumber simp_factor;
+// The factor-used flag: non-zero once the shown result's factor has been applied (set by the
+// fraction and decimal toggles and the line documents). While it is clear, a factor of 1 is
+// still shown in the simplification factor line. Calculator thread only.
+extern int32_t simp_factor_used;
 
 // --- Tests (1 or 0; none changes v) -----------------------------------------------------------
 

@@ -8,137 +8,17 @@
 #include <vector>
 
 #include "eval/number_writers.h"
-#include "number/exact/exact_forms.h"
-#include "number/number_dispatch.h"
-#include "number/number_utils.h"
+#include "eval/tests/format_test_support.h"
 #include "storage/block_slots.h"
 #include "sysui/base/system_state.h"
 #include "value/value_tests.h"
 
 namespace {
 
-// --- Numbers and values
-// ---------------------------------------------------------------------------
+using namespace fmt_test;
 
-BcdNumber num(std::string_view text) {
-    BcdWorkNumber w;
-    number_from_text(text, w);
-    BcdNumber n;
-    number_from_work(w, n);
-    return n;
-}
-
-BcdNumber frac(std::string_view a, std::string_view b) {
-    BcdNumber out;
-    number_binop_b(num(a), num(b), out, NUMOP_FRACTION);
-    return out;
-}
-
-BcdNumber stored(std::initializer_list<uint8_t> bytes) {
-    BcdNumber n{};
-    size_t i = 0;
-    for (uint8_t b : bytes) n.bytes[i++] = b;
-    return n;
-}
-
-CalcValue real(const BcdNumber& n) {
-    CalcValue v{};
-    std::memcpy(v.bytes, n.bytes, 12);
-    return v;
-}
-
-CalcValue real(std::string_view text) {
-    return real(num(text));
-}
-
-// A complex value with the mark set whatever the parts (a zero imaginary part included).
-CalcValue cplx(const BcdNumber& re, const BcdNumber& im) {
-    CalcValue v{};
-    std::memcpy(v.bytes, re.bytes, 12);
-    std::memcpy(v.bytes + 12, im.bytes, 12);
-    v.bytes[0] |= VALUE_MARK_COMPLEX;
-    return v;
-}
-
-CalcValue cplx(std::string_view re, std::string_view im) {
-    return cplx(num(re), num(im));
-}
-
-CalcValue error_value(uint16_t code) {
-    CalcValue v{};
-    value_set_error(v, code);
-    return v;
-}
-
-BcdNumber pi_form() {
-    BcdWorkNumber w;
-    number_b_pi(w);
-    BcdNumber out;
-    number_from_work(w, out);
-    return out;
-}
-
-BcdNumber root_half_two() {  // the root form √2/2
-    BcdNumber root;
-    number_unop_b(num("2"), root, NUMOP_SQRT);
-    BcdNumber out;
-    number_binop_b(root, num("2"), out, NUMOP_DIV);
-    return out;
-}
-
-// --- Expected texts
-// -------------------------------------------------------------------------------
-
-const std::string NEG = "\x87";
-const std::string UNIT = "\x7F\x50";
-const std::string ANGLE = "\x7F\x54";
-const std::string SEP = "\xBB";
-const std::string MICRO = "\xE6\x4B";
-const std::string NL = "\r";
-
-std::string lin(int e) {
-    const int a = e < 0 ? -e : e;
-    std::string s = "\x0F";
-    s += e < 0 ? '\x87' : '+';
-    s += static_cast<char>('0' + a / 10);
-    s += static_cast<char>('0' + a % 10);
-    return s;
-}
-
-std::string nat(int e) {
-    const int a = e < 0 ? -e : e;
-    std::string s = e < 0 ? "\xE6\xFC\xE6\xFE" : "\xE6\xFC\xE6\xFD";
-    s += '\xE5';
-    s += static_cast<char>(0xC0 + a / 10);
-    s += '\xE5';
-    s += static_cast<char>(0xC0 + a % 10);
-    return s;
-}
-
-// Display-format byte: kind in bits 4-6, digits in bits 0-3, Eng in bit 7.
-uint8_t format_byte(int kind, int digits = 0, bool eng = false) {
-    return static_cast<uint8_t>(kind << 4 | digits | (eng ? 0x80 : 0));
-}
-
-std::string str(const char* text) {
-    return std::string(text);
-}
-
-class FormatNumberTest : public ::testing::Test {
+class FormatNumberTest : public FormatTest {
   protected:
-    void SetUp() override { reset(); }
-    void TearDown() override { reset(); }
-
-    static void reset() {
-        system_state_reset();
-        system_state.bytes[SETUP_EXACT_RESULTS] = 1;
-        system_state.bytes[SETUP_MANUAL_SIMPLIFY] = 0;
-        exam_state_reset();
-        mcs_block_slots_reset();
-        fmt_exp_style_reset();
-        simp_factor = BcdNumber{};
-    }
-
     // The text of value by the settings; exponents linear unless natural is asked for.
     static std::string text(const CalcValue& value, uint8_t format, int option = 0,
                             bool natural = false) {
@@ -170,10 +50,6 @@ void expect_cases(const std::vector<Case>& cases, int option = 0, bool natural =
         EXPECT_EQ(std::string(out), c.want) << c.name;
     }
 }
-
-const uint8_t NORM1 = format_byte(FMT_KIND_NORM1);
-const uint8_t NORM2 = format_byte(FMT_KIND_NORM2);
-const uint8_t FULL = format_byte(FMT_KIND_FULL);
 
 // --- The display kinds
 // ------------------------------------------------------------------------------
