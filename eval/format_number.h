@@ -3,8 +3,9 @@
 // complex mode (a+bi or polar) and fraction forms. Here: the entry points (special values,
 // options, the polar conversion), the engine (rounding by the display kind, the exponent state,
 // the choice of writer), the rounding itself and the form class. Not here: the writers that
-// make the characters (number_writers.h), the natural-display result texts, the cell
-// formatters, the reformatting commands, and the Base-N and degrees-minutes-seconds texts.
+// make the characters (number_writers.h), the natural-display result texts (format_math.h), the
+// cell formatters (format_cells.h), the reformatting commands (format_reformat.h), and the
+// Base-N and degrees-minutes-seconds texts (format_basen.h, format_dms.h).
 //
 // Values are CalcValues holding a real number or a complex pair. Calculator thread only: the
 // working state lives in SystemState and the exponent style in globals, so nothing here is

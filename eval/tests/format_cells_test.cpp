@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "eval/tests/format_test_support.h"
+#include "eval/tests/format_test_fixture.h"
 #include "sysui/base/key_queue.h"
 
 namespace {

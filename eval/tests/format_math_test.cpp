@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "eval/format_reformat.h"
-#include "eval/tests/format_test_support.h"
+#include "eval/tests/format_test_fixture.h"
 
 namespace {
 

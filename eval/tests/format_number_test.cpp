@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "eval/number_writers.h"
-#include "eval/tests/format_test_support.h"
+#include "eval/tests/format_test_fixture.h"
 #include "storage/block_slots.h"
 #include "sysui/base/system_state.h"
 #include "value/value_tests.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "eval/format_number.h"
-#include "eval/tests/format_test_support.h"
+#include "eval/tests/format_test_fixture.h"
 
 namespace {
 

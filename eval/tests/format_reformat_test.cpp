@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "eval/tests/format_test_support.h"
+#include "eval/tests/format_test_fixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "eval/format_dms.h"
 #include "eval/format_number.h"
 #include "eval/number_ascii.h"
-#include "eval/tests/format_test_support.h"
+#include "eval/tests/format_test_fixture.h"
 
 namespace {
 

@@ -1,9 +1,7 @@
-// Builders and expected-text pieces shared by the formatter tests: numbers and values from text,
-// exact forms made by the number layer, the exponent texts, the display-format byte, and a
-// fixture that starts every test from the default settings with a clear formatter state.
+// Builders and expected-text pieces shared by the formatter tests and benchmarks: numbers and
+// values from text, exact forms made by the number layer, the exponent texts and the
+// display-format byte. The test fixture is format_test_fixture.h.
 #pragma once
-
-#include <gtest/gtest.h>
 
 #include <cstring>
 #include <initializer_list>
@@ -187,25 +185,5 @@ inline std::string hex(std::string_view s) {
 inline const uint8_t NORM1 = format_byte(FMT_KIND_NORM1);
 inline const uint8_t NORM2 = format_byte(FMT_KIND_NORM2);
 inline const uint8_t FULL = format_byte(FMT_KIND_FULL);
-
-// Every test starts and ends with the default settings, exact results on, automatic
-// simplification, no blocks and a clear formatter state.
-class FormatTest : public ::testing::Test {
-  protected:
-    void SetUp() override { reset(); }
-    void TearDown() override { reset(); }
-
-    static void reset() {
-        system_state_reset();
-        system_state.bytes[SETUP_EXACT_RESULTS] = 1;
-        system_state.bytes[SETUP_MANUAL_SIMPLIFY] = 0;
-        exam_state_reset();
-        mcs_block_slots_reset();
-        fmt_exp_style_reset();
-        fmt_work_reset();
-        simp_factor = BcdNumber{};
-        simp_factor_used = 0;
-    }
-};
 
 }  // namespace fmt_test
