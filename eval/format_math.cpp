@@ -44,6 +44,8 @@ constexpr uint8_t ELEMENT_SEPARATOR = 0x1C;
 constexpr uint16_t CHAR_PI = 0xE64F;
 constexpr uint8_t MATH_MINUS = 0x2D;
 constexpr uint8_t MATH_PLUS = 0x2B;
+// A coefficient of -1: the negative sign and the digit 1.
+constexpr std::string_view NEGATIVE_ONE = "\x87\x31";
 
 // The byte limit of a list or matrix text.
 constexpr size_t MATH_TEXT_LIMIT = FMT_MATH_TEXT_SIZE - 1;
@@ -264,9 +266,7 @@ bool write_pi_form(std::span<char> out, const BcdNumber& x) {
     FmtText c(text);
     if (!write_fraction(c, coefficient)) return false;
     std::string_view coefficient_text = c.view();
-    if (coefficient_text == "1" || coefficient_text ==
-                                       "\x87"
-                                       "1") {
+    if (coefficient_text == "1" || coefficient_text == NEGATIVE_ONE) {
         coefficient_text.remove_suffix(1);
     }
     FmtText t(out);
@@ -378,16 +378,15 @@ bool common_denominator(BcdNumber& re, BcdNumber& im, BcdWorkNumber& lcm) {
     return true;
 }
 
-// The part's text: its exact form, or the decimal by the kind.
-bool write_part(std::span<char> out, const BcdNumber& part, bool parentheses, int kind,
+// The part's text: its exact form ("ERROR" when it cannot be written), or the decimal by the
+// kind.
+void write_part(std::span<char> out, const BcdNumber& part, bool parentheses, int kind,
                 int digits) {
-    if (exact_mark(without_mark(part)) != 0) {
-        if (write_exact(out, part, parentheses)) return true;
+    if (exact_mark(without_mark(part)) == 0) {
+        write_decimal(out, part, kind, digits);
+    } else if (!write_exact(out, part, parentheses)) {
         fmt_write_error(out);
-        return false;
     }
-    write_decimal(out, part, kind, digits);
-    return true;
 }
 
 // "1" or 87 "1" before the imaginary unit loses its 1.
@@ -395,9 +394,7 @@ void drop_lone_one(std::span<char> text) {
     const std::string_view s = fmt_text_view(text);
     if (s == "1") {
         text[0] = 0;
-    } else if (s ==
-               "\x87"
-               "1") {
+    } else if (s == NEGATIVE_ONE) {
         text[1] = 0;
     }
 }
