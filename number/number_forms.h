@@ -61,16 +61,25 @@ enum CalcErrorCode : uint16_t {
     CALC_ERR_DIMENSION = 9,
     CALC_ERR_DOMAIN = 16,
     CALC_ERR_NON_REAL = 17,
+    CALC_ERR_NO_SOLUTION = 18,
     CALC_ERR_COMPLEX_IN_LIST = 25,
     CALC_ERR_BOOL_AS_NUMBER = 32,
     CALC_ERR_CONVERSION = 48,
     CALC_ERR_CANT_SIMPLIFY = 49,
     CALC_ERR_INVALID_TYPE = 62,
     CALC_ERR_NOT_INTEGER = 64,
+    CALC_ERR_NOT_MATRIX = 65,
+    CALC_ERR_NOT_LIST = 66,
     CALC_ERR_NOT_REAL_NUMBER = 67,
     CALC_ERR_INVALID_SETTING = 69,
+    CALC_ERR_INFINITE_SOLUTIONS = 70,
     CALC_ERR_OUT_OF_RANGE = 75,
     CALC_ERR_WRONG_ARGUMENT_SIZE = 76,
+    CALC_ERR_NO_DATA = 77,
+    CALC_ERR_ELEMENT_COUNT = 78,    // Improper Number of Elements
+    CALC_ERR_BAD_LIST_MATRIX = 91,  // Invalid list, matrix or vector
+    CALC_ERR_NOT_MATRIX_OR_VECTOR = 93,
+    CALC_ERR_EXAM_MODE = 95,  // refused in examination mode
 };
 
 // Result of a comparison, a bit set (callers test with AND). Which operand counts as "less"

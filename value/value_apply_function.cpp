@@ -1,9 +1,7 @@
 // Function and postfix operator application: token tables for the prefix functions and the
 // postfix operators, the per-token entry points that choose between the plain value operation
 // and its derivative variant, the plain-value postfix table, the two-argument functions and
-// logab(. Owns no state. The matrix commands (Det, Trn, Dim, Identity, Ref, Rref) and the
-// vector functions (CrossP(, DotP(, Angle() have no worker in this build: they pass an error
-// operand on and otherwise answer error 8, as for an operation the table does not provide.
+// logab(. Owns no state.
 #include "value/value_apply_function.h"
 
 #include <array>
@@ -16,6 +14,8 @@
 #include "value/value_functions.h"
 #include "value/value_jet.h"
 #include "value/value_list.h"
+#include "value/value_matrix.h"
+#include "value/value_vector.h"
 
 namespace {
 
@@ -55,13 +55,6 @@ EvalOperand& apply_unary_plain_only(const EvalOperand& operand, EvalOperand& res
         return result;
     }
     return apply_unary(operand, result, plain, [](auto&&...) {});
-}
-
-// A command whose worker is not part of this build: an error operand passes on, anything else
-// is error 8.
-void unavailable(const CalcValue& v, CalcValue& out) {
-    out = v;
-    if (value_kind(v) != VALUE_KIND_ERROR) value_set_error(out, CALC_ERR_ARGUMENT);
 }
 
 // The in-place probability functions: the copy of the accumulator is computed in place and
@@ -162,20 +155,20 @@ const UnaryRow prefix_table[] = {
     {0xFC, 0, QEL_NONE(value_eval_prob_q)},
     {0xFD, 0, QEL_NONE(value_eval_prob_r)},
     {0xFE, 0, QEL_NONE(value_eval_prob_t)},
-    {TOKEN_PAGE_7F, 0x21, QEL_INSIDE(unavailable(v, r))},  // Det
+    {TOKEN_PAGE_7F, 0x21, QEL_INSIDE(value_mat_det(v, r))},  // Det
     {TOKEN_PAGE_7F, 0x22, QEL_INSIDE(value_arg(v, r, au, cm))},
     {TOKEN_PAGE_7F, 0x23, QEL_INSIDE(value_conjugate(v, r))},
     {TOKEN_PAGE_7F, 0x24, QEL_INSIDE(value_real_part(v, r))},
     {TOKEN_PAGE_7F, 0x25, QEL_INSIDE(value_imag_part(v, r))},
-    {TOKEN_PAGE_7F, 0x41, QEL_INSIDE(unavailable(v, r))},  // Trn
-    {TOKEN_PAGE_7F, 0x46, QEL_INSIDE(unavailable(v, r))},  // Dim
-    {TOKEN_PAGE_7F, 0x48, QEL_INSIDE(unavailable(v, r))},  // Identity
+    {TOKEN_PAGE_7F, 0x41, QEL_INSIDE(value_mat_trn(v, r))},   // Trn
+    {TOKEN_PAGE_7F, 0x46, QEL_INSIDE(value_dim(v, r))},       // Dim
+    {TOKEN_PAGE_7F, 0x48, QEL_INSIDE(value_identity(v, r))},  // Identity
     {TOKEN_PAGE_7F, 0x4C, QEL_INSIDE(value_list_sum(v, r))},
     {TOKEN_PAGE_7F, 0x4D, QEL_INSIDE(value_list_prod(v, r))},
     {TOKEN_PAGE_7F, 0x4E, QEL_INSIDE(value_list_percent(v, r))},
     {TOKEN_PAGE_7F, 0x4F, QEL_INSIDE(value_list_cuml(v, r))},
-    {TOKEN_PAGE_7F, 0x55, QEL_INSIDE(unavailable(v, r))},  // Ref
-    {TOKEN_PAGE_7F, 0x56, QEL_INSIDE(unavailable(v, r))},  // Rref
+    {TOKEN_PAGE_7F, 0x55, QEL_INSIDE(value_mat_ref(v, r))},   // Ref
+    {TOKEN_PAGE_7F, 0x56, QEL_INSIDE(value_mat_rref(v, r))},  // Rref
     {TOKEN_PAGE_7F, 0xB3, QEL_NONE(value_eval_not)},
 };
 
@@ -352,16 +345,12 @@ int value_eval_pol_rec(const uint8_t* token, const CalcValue& first, const CalcV
         value_pol(result, a, b, angle_unit);
     } else if (token[0] == 0xA0) {
         value_rec(result, a, b, angle_unit);
-    } else if (token[0] == TOKEN_PAGE_F9 &&
-               (token[1] == 0x4A || token[1] == 0x4B || token[1] == 0x6D)) {
-        // CrossP(, DotP(, Angle(: the vector operations are not part of this build.
-        if (value_kind(a) == VALUE_KIND_ERROR) {
-            result = a;
-        } else if (value_kind(b) == VALUE_KIND_ERROR) {
-            result = b;
-        } else {
-            value_set_error(result, CALC_ERR_ARGUMENT);
-        }
+    } else if (token[0] == TOKEN_PAGE_F9 && token[1] == 0x4A) {
+        value_cross_product(a, b, result);
+    } else if (token[0] == TOKEN_PAGE_F9 && token[1] == 0x4B) {
+        value_dot_product(a, b, result);
+    } else if (token[0] == TOKEN_PAGE_F9 && token[1] == 0x6D) {
+        value_vector_angle(a, b, result, angle_unit);
     } else {
         value_set_error(result, CALC_ERR_ARGUMENT);
     }

@@ -1,12 +1,13 @@
 // Generic binary value operations: the choice by the kinds of the two operands. Real scalars go
 // to the number dispatchers, complex scalars to the complex dispatch, lists to the list
-// workers. Owns no state; the list workers own the block handling.
+// workers, matrices to the matrix workers. Owns no state; the workers own the block handling.
 #include "value/value_binary.h"
 
 #include <cstring>
 
 #include "number/number_dispatch.h"
 #include "value/value_list.h"
+#include "value/value_matrix.h"
 #include "value/value_tests.h"
 
 namespace {
@@ -98,10 +99,37 @@ void real_pow(const CalcValue& left, const CalcValue& right, CalcValue& out, uin
     complex_binop(NUMOP_POW, left, right, out);
 }
 
-// The kind pairs with a matrix. The matrix workers (sum, product, scaling, division by a
-// number, power) are not built yet, so every matrix operand is refused as an unsupported kind.
-void matrix_case(Arith /*op*/, CalcValue& out) {
+// The kind pairs with a matrix (a list beside it is refused before): two matrices add,
+// subtract and multiply; a matrix and a number scale either way; a matrix is divided by a
+// number and raised to a number. Everything else is 62.
+CalcValue& matrix_case(Arith op, const CalcValue& left, const CalcValue& right, CalcValue& out,
+                       uint8_t complex_mode) {
+    const bool left_matrix = value_kind(left) == VALUE_KIND_MATRIX;
+    const bool right_matrix = value_kind(right) == VALUE_KIND_MATRIX;
+    const uint8_t element = arith_codes(op).element;
+    switch (op) {
+        case Arith::add:
+        case Arith::add_alt:
+        case Arith::sub:
+        case Arith::sub_alt:
+            if (left_matrix && right_matrix) {
+                return value_mat_add_sub(element, left, right, out, complex_mode);
+            }
+            break;
+        case Arith::mul:
+            if (left_matrix && right_matrix)
+                return value_mat_product(left, right, out, complex_mode);
+            return value_mat_scale(left, right, out, complex_mode);
+        case Arith::div:
+        case Arith::fraction:
+            if (!right_matrix) return value_mat_divide(element, left, right, out, complex_mode);
+            break;
+        case Arith::pow:
+            if (!right_matrix) return value_mat_power(left, right, out, complex_mode);
+            break;
+    }
     set_error(out, ERR_INVALID_TYPE);
+    return out;
 }
 
 CalcValue& arith(Arith op, const CalcValue& left, const CalcValue& right, CalcValue& out,
@@ -120,10 +148,9 @@ CalcValue& arith(Arith op, const CalcValue& left, const CalcValue& right, CalcVa
     if (left_kind == VALUE_KIND_MATRIX || right_kind == VALUE_KIND_MATRIX) {
         if (left_kind == VALUE_KIND_LIST || right_kind == VALUE_KIND_LIST) {
             set_error(out, ERR_INVALID_TYPE);
-        } else {
-            matrix_case(op, out);
+            return out;
         }
-        return out;
+        return matrix_case(op, left, right, out, complex_mode);
     }
     if (left_kind == VALUE_KIND_LIST || right_kind == VALUE_KIND_LIST) {
         // The caller's own references go on, so that the worker can see an operand replaced

@@ -1,8 +1,10 @@
 // Generic binary value operations: the four arithmetic operations, the fraction operator, the
 // power and the six relations on two values of any kind. This is the one place that looks at
 // the kinds of both operands: real scalars go to the number dispatchers, complex scalars to the
-// complex dispatch, lists to the list workers (value_list.h). Matrix operands that need the
-// matrix workers are refused with error 62 (Invalid Type) until those workers exist.
+// complex dispatch, lists to the list workers (value_list.h), matrices to the matrix workers
+// (value_matrix.h): two matrices add, subtract and multiply, a matrix and a number scale, a
+// matrix is divided by a number or raised to an integer; every other pair with a matrix, and
+// a list beside a matrix, is error 62 (Invalid Type).
 //
 // Every operation writes its result into out and returns out; out may be the same value as an
 // operand (then a temporary list block of that operand may be reused, value.h's rules).

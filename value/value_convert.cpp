@@ -11,6 +11,7 @@
 #include "sysui/base/calc_string.h"
 #include "sysui/base/system_state.h"
 #include "value/value_list.h"
+#include "value/value_matrix.h"
 #include "value/value_tests.h"
 
 namespace {
@@ -35,16 +36,9 @@ bool is_complex_number(const CalcValue& v) {
     return value_kind(v) == VALUE_KIND_NUMBER && value_is_complex(v) != 0;
 }
 
-// Matrices go element by element through the matrix map worker (value_mat_map with the same
-// code and n). That worker is not built yet, so a matrix is refused as an unsupported kind, as
-// the other value operations do for now.
-CalcValue& matrix_map(uint8_t /*code*/, const CalcValue& /*v*/, CalcValue& out, uint32_t /*n*/) {
-    return make_error(out, CALC_ERR_INVALID_TYPE);
-}
-
-// The element-wise pattern: an error is copied, a list goes to the list worker with the element
-// code (and n), a real number to convert, a complex number to convert on each part and joined
-// (so a part that becomes 0 leaves a real number).
+// The element-wise pattern: an error is copied, a list or matrix goes to its worker with the
+// element code (and n), a real number to convert, a complex number to convert on each part and
+// joined (so a part that becomes 0 leaves a real number).
 template <typename Convert>
 CalcValue& elementwise(const CalcValue& v, CalcValue& out, uint8_t code, uint32_t n,
                        Convert convert) {
@@ -55,7 +49,7 @@ CalcValue& elementwise(const CalcValue& v, CalcValue& out, uint8_t code, uint32_
         case VALUE_KIND_LIST:
             return value_list_map(code, v, out, complex_mode(), n);
         case VALUE_KIND_MATRIX:
-            return matrix_map(code, v, out, n);
+            return value_mat_map(code, v, out, complex_mode(), n);
         default:
             break;
     }

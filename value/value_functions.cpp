@@ -1,7 +1,6 @@
 // Value functions by operation: the choice by kind for every calculator function. Real numbers
 // go to the number dispatchers, complex numbers to the complex dispatch, lists to the list
-// workers. Matrix operands that need the matrix workers (element-wise maps, the inverse) are
-// refused with error 62 until those workers exist.
+// workers, matrices to the matrix workers where the function takes a matrix (62 elsewhere).
 //
 // Lists and matrices are handed to the workers as the caller's own value, so that a worker can
 // reuse the block of a temporary operand that out replaces. Scalars are read into locals first,
@@ -13,11 +12,13 @@
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
 #include "storage/block_slots.h"
+#include "value/matrix/mat_det_inverse.h"
 #include "value/value_apply_binary.h"
 #include "value/value_basen.h"
 #include "value/value_binary.h"
 #include "value/value_convert.h"
 #include "value/value_list.h"
+#include "value/value_matrix.h"
 #include "value/value_prob.h"
 #include "value/value_tests.h"
 
@@ -222,7 +223,7 @@ CalcValue& integer_part(NumOp op, const CalcValue& v, CalcValue& out, uint8_t co
         case Kind::Error:
             return out = v;
         case Kind::Matrix:
-            return set_error(out, CALC_ERR_INVALID_TYPE);
+            return value_mat_integer_part(op, v, out, complex_mode);
         case Kind::List:
             return value_list_integer_part(op, v, out, complex_mode);
         case Kind::Complex:
@@ -510,7 +511,7 @@ CalcValue& value_abs(const CalcValue& v, CalcValue& out, uint8_t complex_mode) {
         case Kind::Error:
             return out = v;
         case Kind::Matrix:
-            return set_error(out, CALC_ERR_INVALID_TYPE);
+            return value_mat_to_real(NUMOP_ABS, v, out, 0, complex_mode);
         case Kind::List:
             return value_list_to_real(NUMOP_ABS, v, out, 0, complex_mode);
         case Kind::Complex: {
@@ -542,7 +543,7 @@ CalcValue& value_negate(const CalcValue& v, CalcValue& out, uint8_t complex_mode
         case Kind::Error:
             return out = v;
         case Kind::Matrix:
-            return set_error(out, CALC_ERR_INVALID_TYPE);
+            return value_mat_map(NUMOP_NEGATE, v, out, complex_mode, 0);
         case Kind::List:
             return value_list_map(NUMOP_NEGATE, v, out, complex_mode, 0);
         case Kind::Complex:
@@ -558,7 +559,7 @@ CalcValue& value_op63(const CalcValue& v, CalcValue& out) {
         case Kind::Error:
             return out = v;
         case Kind::Matrix:
-            return set_error(out, CALC_ERR_INVALID_TYPE);
+            return value_mat_map(NUMOP_TO_EXACT, v, out, 0, 0);
         case Kind::List:
             return value_list_map(NUMOP_TO_EXACT, v, out, 0, 0);
         case Kind::Complex: {
@@ -580,7 +581,7 @@ CalcValue& value_arg(const CalcValue& v, CalcValue& out, int32_t angle_unit, uin
         case Kind::Error:
             return out = v;
         case Kind::Matrix:
-            return set_error(out, CALC_ERR_INVALID_TYPE);
+            return value_mat_to_real(VALUE_OP_ARG, v, out, angle_unit, complex_mode);
         case Kind::List:
             return value_list_to_real(VALUE_OP_ARG, v, out, angle_unit, complex_mode);
         case Kind::Real:
@@ -599,7 +600,7 @@ CalcValue& value_real_part(const CalcValue& v, CalcValue& out) {
         case Kind::Error:
             return out = v;
         case Kind::Matrix:
-            return set_error(out, CALC_ERR_INVALID_TYPE);
+            return value_mat_to_real(VALUE_OP_REAL_PART, v, out, 0, 0);
         case Kind::List:
             return value_list_to_real(VALUE_OP_REAL_PART, v, out, 0, 0);
         case Kind::Real:
@@ -616,7 +617,7 @@ CalcValue& value_imag_part(const CalcValue& v, CalcValue& out) {
         case Kind::Error:
             return out = v;
         case Kind::Matrix:
-            return set_error(out, CALC_ERR_INVALID_TYPE);
+            return value_mat_to_real(VALUE_OP_IMAG_PART, v, out, 0, 0);
         case Kind::List:
             return value_list_to_real(VALUE_OP_IMAG_PART, v, out, 0, 0);
         case Kind::Real:
@@ -635,7 +636,7 @@ CalcValue& value_conjugate(const CalcValue& v, CalcValue& out) {
             return out = v;
         case Kind::Matrix:
             if (!is_complex(v)) return out = v;
-            return set_error(out, CALC_ERR_INVALID_TYPE);
+            return value_mat_map(VALUE_OP_CONJUGATE, v, out, 0, 0);
         case Kind::List:
             if (!is_complex(v)) return out = v;
             return value_list_map(VALUE_OP_CONJUGATE, v, out, 0, 0);
@@ -749,8 +750,15 @@ CalcValue& value_list_lcm(const CalcValue& list, CalcValue& out) {
 // --- Functions built on other operations -----------------------------------------------------
 
 CalcValue& value_reciprocal(const CalcValue& v, CalcValue& out, uint8_t complex_mode) {
-    // The inverse of a matrix needs the matrix algorithms.
-    if (kind_of(v) == Kind::Matrix) return set_error(out, CALC_ERR_INVALID_TYPE);
+    if (kind_of(v) == Kind::Matrix) {
+        // The inverse takes a new block; a temporary operand that out replaces goes.
+        const McsHandle replaced = value_replaced_block(out, v, nullptr);
+        const CalcValue m = v;
+        CalcValue inverse{};
+        mat_inverse(inverse, m);
+        mcs_block_free(replaced);
+        return out = inverse;
+    }
     const CalcValue one = value_of(stored_small(1));
     return value_div(one, v, out, complex_mode);
 }

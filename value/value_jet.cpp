@@ -295,7 +295,6 @@ void angle_mark(const EvalOperand& x, EvalOperand& result, uint8_t unit, NumOp o
 // σx of the kept one-variable results (the statistics-result variable 0xC4). The evaluator's
 // statistics-result variables are not available yet, so like t( itself it counts as missing:
 // No Data. t( fails first in that case, so this slot is not reached today.
-constexpr uint16_t CALC_ERR_NO_DATA = 77;
 BcdNumber stat_result_sigma_x() {
     return error_number(CALC_ERR_NO_DATA);
 }

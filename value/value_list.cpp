@@ -3,85 +3,41 @@
 // picks the result block (the operand's own temporary block when out replaces it, else a new
 // one), calls the value operation for every element and makes the result reference. The
 // workers below only choose the element operation, the storage kind and the result kind.
-// Not here: the choice by kind (value_binary.cpp, the value functions) and the matrix workers.
+// The frames themselves are value_element_frame.h's. Not here: the choice by kind
+// (value_binary.cpp, the value functions) and the matrix workers.
 #include "value/value_list.h"
 
 #include <cstring>
-#include <limits>
 
 #include "number/number_dispatch.h"
 #include "statlib/list_stats.h"
 #include "sysui/base/system_state.h"
 #include "value/value_binary.h"
 #include "value/value_convert.h"
+#include "value/value_element_frame.h"
 #include "value/value_functions.h"
 
 namespace {
 
 constexpr uint16_t ERR_MATH = 3;
-constexpr uint16_t ERR_MEMORY = 4;
-constexpr uint16_t ERR_DIMENSION = 9;
 constexpr uint16_t ERR_NON_REAL = 17;
 constexpr uint16_t ERR_COMPLEX_IN_LIST = 25;
 constexpr uint16_t ERR_INVALID_TYPE = 62;
 constexpr uint16_t ERR_NOT_A_LIST = 66;
 constexpr uint16_t ERR_NOT_ENOUGH_ELEMENTS = 79;
 
-constexpr size_t NUMBER_BYTES = 12;
+using value_frame::fail;
+using value_frame::is_error;
+using value_frame::NUMBER_BYTES;
+using value_frame::ResultKind;
+using ListSource = value_frame::Source;
 
-// How the result list's storage kind is decided at the end.
-enum class ResultKind {
-    shrink,  // complex storage only while some element result is complex
-    keep,    // the storage kind as it was chosen (the input's)
-    real,    // always real storage
-};
-
-bool is_error(const CalcValue& v) {
-    return value_kind(v) == VALUE_KIND_ERROR;
-}
 bool is_list(const CalcValue& v) {
     return value_kind(v) == VALUE_KIND_LIST;
 }
-bool has_complex_mark(const CalcValue& v) {
-    return !is_error(v) && (v.bytes[0] & 0x80) != 0;
-}
 
-CalcValue& fail(CalcValue& out, uint16_t code) {
-    value_set_error(out, code);
-    return out;
-}
-
-// count × 12 × kind, refused when it does not fit size_t (never for 16-bit counts, but the
-// sizes are computed in full before any block is asked for).
-bool block_bytes(size_t count, int kind, size_t& bytes) {
-    const size_t per_element = NUMBER_BYTES * static_cast<size_t>(kind);
-    if (count > std::numeric_limits<size_t>::max() / per_element) return false;
-    bytes = count * per_element;
-    return true;
-}
-
-// The element data of a list operand, as found at the start of an operation.
-struct ListSource {
-    McsHandle handle;
-    size_t count;
-    bool complex_storage;
-    int where;
-};
-
-// 0, or 4 when the data lies in no known place or is shorter than the reference says.
 uint16_t list_source(const CalcValue& list, ListSource& src) {
-    const ValueRef ref = value_ref(list);
-    src.handle = ref.handle;
-    src.count = ref.count;
-    src.complex_storage = (ref.mark & VALUE_MARK_COMPLEX) != 0;
-    src.where = mcs_pointer_where(ref.handle);
-    if (src.where == MCS_WHERE_ELSEWHERE) return ERR_MEMORY;
-    size_t bytes = 0;
-    if (!block_bytes(src.count, src.complex_storage ? 2 : 1, bytes)) return ERR_MEMORY;
-    if (mcs_handle_data(src.handle) == nullptr || mcs_handle_size(src.handle) < bytes) {
-        return ERR_MEMORY;
-    }
-    return 0;
+    return value_frame::source_of(list, src);
 }
 
 BcdNumber read_number(McsHandle handle, size_t index) {
@@ -90,227 +46,17 @@ BcdNumber read_number(McsHandle handle, size_t index) {
     return n;
 }
 
-void write_number(McsHandle handle, size_t index, const uint8_t* bytes) {
-    std::memcpy(mcs_handle_data(handle) + index * NUMBER_BYTES, bytes, NUMBER_BYTES);
-}
-
-// Element i as a value: the real part, and the imaginary part when the element is complex.
-CalcValue read_element(const ListSource& src, size_t i) {
-    CalcValue e{};
-    const BcdNumber re = read_number(src.handle, i);
-    std::memcpy(e.bytes, re.bytes, NUMBER_BYTES);
-    if (src.complex_storage && has_complex_mark(e)) {
-        const BcdNumber im = read_number(src.handle, src.count + i);
-        std::memcpy(e.bytes + NUMBER_BYTES, im.bytes, NUMBER_BYTES);
-    }
-    return e;
-}
-
-// The block that receives the element results.
-struct ResultBlock {
-    McsHandle handle = MCS_HANDLE_NONE;
-    size_t count = 0;
-    int kind = 1;  // the block's layout: 1 real parts only, 2 real then imaginary parts
-    bool any_complex = false;
-};
-
-// A new block of count elements of the kind; 0 or 4.
-uint16_t result_new(ResultBlock& res, size_t count, int kind) {
-    size_t bytes = 0;
-    if (!block_bytes(count, kind, bytes)) return ERR_MEMORY;
-    res.handle = mcs_block_alloc(bytes);
-    if (res.handle == MCS_HANDLE_NONE) return ERR_MEMORY;
-    res.count = count;
-    res.kind = kind;
-    return 0;
-}
-
-// Real storage grown to complex storage. The new imaginary slots are cleared so that no stale
-// bytes are ever exposed. On failure the block is gone (the resize frees it); 0 or 4.
-uint16_t result_grow(ResultBlock& res) {
-    if (res.kind == 2) return 0;
-    size_t bytes = 0;
-    if (!block_bytes(res.count, 2, bytes)) {
-        mcs_block_free(res.handle);
-        res.handle = MCS_HANDLE_NONE;
-        return ERR_MEMORY;
-    }
-    res.handle = mcs_block_resize(bytes, res.handle);
-    if (res.handle == MCS_HANDLE_NONE) return ERR_MEMORY;
-    std::memset(mcs_handle_data(res.handle) + res.count * NUMBER_BYTES, 0,
-                res.count * NUMBER_BYTES);
-    res.kind = 2;
-    return 0;
-}
-
-// Complex storage cut back to the real parts, which lie first; 0 or 4.
-uint16_t result_shrink(ResultBlock& res) {
-    if (res.kind == 1) return 0;
-    res.handle = mcs_block_resize(res.count * NUMBER_BYTES, res.handle);
-    if (res.handle == MCS_HANDLE_NONE) return ERR_MEMORY;
-    res.kind = 1;
-    return 0;
-}
-
-// Stores element result r at index i; 0, or 4 when complex storage could not be had.
-uint16_t result_store(ResultBlock& res, size_t i, const CalcValue& r, ResultKind rk) {
-    const bool complex = rk != ResultKind::real && has_complex_mark(r);
-    if (complex && res.kind == 1) {
-        const uint16_t code = result_grow(res);
-        if (code != 0) return code;
-    }
-    write_number(res.handle, i, r.bytes);
-    if (rk != ResultKind::real && res.kind == 2) {
-        static const uint8_t zero_bytes[NUMBER_BYTES] = {};
-        write_number(res.handle, res.count + i, complex ? r.bytes + NUMBER_BYTES : zero_bytes);
-    }
-    res.any_complex = res.any_complex || complex;
-    return 0;
-}
-
-// Makes out the result list; the storage is shrunk or kept as rk says.
-CalcValue& result_finish(ResultBlock& res, ResultKind rk, CalcValue& out) {
-    if (rk == ResultKind::real || (rk == ResultKind::shrink && !res.any_complex)) {
-        if (result_shrink(res) != 0) return fail(out, ERR_MEMORY);
-    }
-    ValueRef ref{};
-    ref.mark = static_cast<uint8_t>(VALUE_MARK_LIST | (res.kind == 2 ? VALUE_MARK_COMPLEX : 0));
-    ref.error = 0;
-    ref.count = static_cast<uint16_t>(res.count);
-    ref.columns = 0;
-    ref.reserved = 0;
-    ref.handle = res.handle;
-    CalcValue v{};
-    value_set_ref(v, ref);
-    out = v;
-    return out;
-}
-
-// The block for the results of one list operand: the list's own temporary block when out
-// replaces it, else a new one. kind is the storage the results need; a reused block is grown
-// to it. For real results a reused complex block keeps its layout until the end.
-uint16_t result_for_single(const ListSource& src, bool in_place, int kind, ResultKind rk,
-                           ResultBlock& res) {
-    if (in_place && src.where == MCS_WHERE_BLOCK) {
-        res.handle = src.handle;
-        res.count = src.count;
-        res.kind = src.complex_storage ? 2 : 1;
-        if (kind == 2 && rk != ResultKind::real) return result_grow(res);
-        return 0;
-    }
-    return result_new(res, src.count, rk == ResultKind::real ? 1 : kind);
-}
-
-// The one-operand frame. op (element, result) computes one element into result.
+// The list frames: value_frame's, for lists and without break polls.
 template <class ElementOp>
 CalcValue& single_frame(const CalcValue& list, CalcValue& out, int kind, ResultKind rk,
                         ElementOp&& op) {
-    if (is_error(list)) {
-        out = CalcValue(list);
-        return out;
-    }
-    if (!is_list(list)) return fail(out, ERR_INVALID_TYPE);
-    const bool in_place = &list == &out;
-    ListSource src{};
-    uint16_t code = list_source(list, src);
-    if (code != 0) return fail(out, code);
-    if (src.complex_storage) kind = 2;
-    ResultBlock res;
-    code = result_for_single(src, in_place, kind, rk, res);
-    if (code != 0) return fail(out, code);
-    for (size_t i = 0; i < src.count; ++i) {
-        const CalcValue element = read_element(src, i);
-        CalcValue r{};
-        op(element, r);
-        if (is_error(r)) {
-            mcs_block_free(res.handle);
-            out = r;
-            return out;
-        }
-        code = result_store(res, i, r, rk);
-        if (code != 0) return fail(out, code);
-    }
-    return result_finish(res, rk, out);
+    return value_frame::single_frame(VALUE_MARK_LIST, list, out, kind, rk, false, op);
 }
 
-// The two-operand frame: list and list, list and number, number and list. op (left element,
-// right element, result).
 template <class ElementOp>
 CalcValue& pair_frame(const CalcValue& left, const CalcValue& right, CalcValue& out, int kind,
                       ResultKind rk, ElementOp&& op) {
-    if (is_error(left)) {
-        out = CalcValue(left);
-        return out;
-    }
-    if (is_error(right)) {
-        out = CalcValue(right);
-        return out;
-    }
-    const int left_kind = value_kind(left);
-    const int right_kind = value_kind(right);
-    if (left_kind == VALUE_KIND_MATRIX || right_kind == VALUE_KIND_MATRIX) {
-        return fail(out, ERR_INVALID_TYPE);
-    }
-    const bool left_list = left_kind == VALUE_KIND_LIST;
-    const bool right_list = right_kind == VALUE_KIND_LIST;
-    const CalcValue left_value = left;
-    const CalcValue right_value = right;
-    if (!left_list && !right_list) {
-        CalcValue r{};
-        op(left_value, right_value, r);
-        out = r;
-        return out;
-    }
-    ListSource lsrc{};
-    ListSource rsrc{};
-    if (left_list) {
-        const uint16_t code = list_source(left_value, lsrc);
-        if (code != 0) return fail(out, code);
-    }
-    if (right_list) {
-        const uint16_t code = list_source(right_value, rsrc);
-        if (code != 0) return fail(out, code);
-    }
-    const bool any_main =
-        (left_list && lsrc.where == MCS_WHERE_MAIN) || (right_list && rsrc.where == MCS_WHERE_MAIN);
-    const ListSource* reused = nullptr;
-    if (!any_main) {
-        if (&out == &left && left_list) {
-            reused = &lsrc;
-        } else if (&out == &right && right_list) {
-            reused = &rsrc;
-        }
-    }
-    const size_t count = left_list ? lsrc.count : rsrc.count;
-    if (left_list && right_list && lsrc.count != rsrc.count) {
-        if (reused != nullptr) mcs_block_free(reused->handle);
-        return fail(out, ERR_DIMENSION);
-    }
-    ResultBlock res;
-    uint16_t code = 0;
-    if (reused != nullptr) {
-        res.handle = reused->handle;
-        res.count = count;
-        res.kind = reused->complex_storage ? 2 : 1;
-        if (kind == 2 && rk != ResultKind::real) code = result_grow(res);
-    } else {
-        code = result_new(res, count, rk == ResultKind::real ? 1 : kind);
-    }
-    if (code != 0) return fail(out, code);
-    for (size_t i = 0; i < count; ++i) {
-        const CalcValue l = left_list ? read_element(lsrc, i) : left_value;
-        const CalcValue r = right_list ? read_element(rsrc, i) : right_value;
-        CalcValue result{};
-        op(l, r, result);
-        if (is_error(result)) {
-            mcs_block_free(res.handle);
-            out = result;
-            return out;
-        }
-        code = result_store(res, i, result, rk);
-        if (code != 0) return fail(out, code);
-    }
-    return result_finish(res, rk, out);
+    return value_frame::pair_frame(VALUE_MARK_LIST, left, right, out, kind, rk, false, op);
 }
 
 // A real result of a number operation as a value.
@@ -400,8 +146,9 @@ bool real_only_refused(const CalcValue& v) {
 
 // --- Two operands ------------------------------------------------------------------------------
 
-CalcValue& value_list_binop(uint8_t code, const CalcValue& left, const CalcValue& right,
-                            CalcValue& out, uint8_t complex_mode) {
+CalcValue& value_frame::binop_elements(uint8_t family, uint8_t code, const CalcValue& left,
+                                       const CalcValue& right, CalcValue& out, uint8_t complex_mode,
+                                       bool poll) {
     using BinaryFn = CalcValue& (*)(const CalcValue&, const CalcValue&, CalcValue&, uint8_t);
     BinaryFn fn = nullptr;
     switch (code) {
@@ -429,10 +176,16 @@ CalcValue& value_list_binop(uint8_t code, const CalcValue& left, const CalcValue
         return fail(out, ERR_MATH);
     }
     const int kind = any_complex(left, right) ? 2 : 1;
-    return pair_frame(left, right, out, kind, ResultKind::shrink,
-                      [&](const CalcValue& l, const CalcValue& r, CalcValue& result) {
-                          fn(l, r, result, complex_mode);
-                      });
+    return value_frame::pair_frame(family, left, right, out, kind, ResultKind::shrink, poll,
+                                   [&](const CalcValue& l, const CalcValue& r, CalcValue& result) {
+                                       fn(l, r, result, complex_mode);
+                                   });
+}
+
+CalcValue& value_list_binop(uint8_t code, const CalcValue& left, const CalcValue& right,
+                            CalcValue& out, uint8_t complex_mode) {
+    return value_frame::binop_elements(VALUE_MARK_LIST, code, left, right, out, complex_mode,
+                                       false);
 }
 
 CalcValue& value_list_pow(const CalcValue& left, const CalcValue& right, CalcValue& out,
@@ -562,8 +315,8 @@ CalcValue& value_list_atanh(const CalcValue& list, CalcValue& out, uint8_t compl
                         [&](const CalcValue& e, CalcValue& r) { value_atanh(e, r, complex_mode); });
 }
 
-CalcValue& value_list_integer_part(uint8_t code, const CalcValue& list, CalcValue& out,
-                                   uint8_t complex_mode) {
+CalcValue& value_frame::integer_part_elements(uint8_t family, uint8_t code, const CalcValue& v,
+                                              CalcValue& out, uint8_t complex_mode) {
     using UnaryFn = CalcValue& (*)(const CalcValue&, CalcValue&, uint8_t);
     UnaryFn fn = nullptr;
     switch (code) {
@@ -579,9 +332,15 @@ CalcValue& value_list_integer_part(uint8_t code, const CalcValue& list, CalcValu
         default:
             break;
     }
-    if (fn == nullptr && !is_error(list)) return fail(out, ERR_MATH);
-    return single_frame(list, out, 1, ResultKind::shrink,
-                        [&](const CalcValue& e, CalcValue& r) { fn(e, r, complex_mode); });
+    if (fn == nullptr && !is_error(v)) return fail(out, ERR_MATH);
+    return value_frame::single_frame(
+        family, v, out, 1, ResultKind::shrink, false,
+        [&](const CalcValue& e, CalcValue& r) { fn(e, r, complex_mode); });
+}
+
+CalcValue& value_list_integer_part(uint8_t code, const CalcValue& list, CalcValue& out,
+                                   uint8_t complex_mode) {
+    return value_frame::integer_part_elements(VALUE_MARK_LIST, code, list, out, complex_mode);
 }
 
 CalcValue& value_list_real_unop(uint8_t code, const CalcValue& list, CalcValue& out) {
@@ -596,32 +355,39 @@ CalcValue& value_list_real_unop(uint8_t code, const CalcValue& list, CalcValue& 
     });
 }
 
-CalcValue& value_list_to_real(uint8_t code, const CalcValue& list, CalcValue& out,
-                              int32_t angle_unit, uint8_t complex_mode) {
+CalcValue& value_frame::to_real_elements(uint8_t family, uint8_t code, const CalcValue& v,
+                                         CalcValue& out, int32_t angle_unit, uint8_t complex_mode) {
     if (code != NUMOP_ABS && code != VALUE_OP_ARG && code != VALUE_OP_REAL_PART &&
-        code != VALUE_OP_IMAG_PART && !is_error(list)) {
+        code != VALUE_OP_IMAG_PART && !is_error(v)) {
         return fail(out, ERR_MATH);
     }
-    return single_frame(list, out, 1, ResultKind::real, [&](const CalcValue& e, CalcValue& r) {
-        switch (code) {
-            case NUMOP_ABS:
-                value_abs(e, r, complex_mode);
-                break;
-            case VALUE_OP_ARG:
-                value_arg(e, r, angle_unit, complex_mode);
-                break;
-            case VALUE_OP_REAL_PART:
-                value_real_part(e, r);
-                break;
-            default:
-                value_imag_part(e, r);
-                break;
-        }
-    });
+    return value_frame::single_frame(family, v, out, 1, ResultKind::real, false,
+                                     [&](const CalcValue& e, CalcValue& r) {
+                                         switch (code) {
+                                             case NUMOP_ABS:
+                                                 value_abs(e, r, complex_mode);
+                                                 break;
+                                             case VALUE_OP_ARG:
+                                                 value_arg(e, r, angle_unit, complex_mode);
+                                                 break;
+                                             case VALUE_OP_REAL_PART:
+                                                 value_real_part(e, r);
+                                                 break;
+                                             default:
+                                                 value_imag_part(e, r);
+                                                 break;
+                                         }
+                                     });
 }
 
-CalcValue& value_list_map(uint8_t code, const CalcValue& list, CalcValue& out, uint8_t complex_mode,
-                          uint32_t n) {
+CalcValue& value_list_to_real(uint8_t code, const CalcValue& list, CalcValue& out,
+                              int32_t angle_unit, uint8_t complex_mode) {
+    return value_frame::to_real_elements(VALUE_MARK_LIST, code, list, out, angle_unit,
+                                         complex_mode);
+}
+
+CalcValue& value_frame::map_elements(uint8_t family, uint8_t code, const CalcValue& v,
+                                     CalcValue& out, uint8_t complex_mode, uint32_t n) {
     switch (code) {
         case NUMOP_CLEAN_TAIL:
         case NUMOP_NEGATE:
@@ -633,37 +399,43 @@ CalcValue& value_list_map(uint8_t code, const CalcValue& list, CalcValue& out, u
         case VALUE_OP_TO_MIXED:
             break;
         default:
-            if (!is_error(list)) return fail(out, ERR_MATH);
+            if (!is_error(v)) return fail(out, ERR_MATH);
             break;
     }
-    return single_frame(list, out, 1, ResultKind::keep, [&](const CalcValue& e, CalcValue& r) {
-        switch (code) {
-            case NUMOP_CLEAN_TAIL:
-                value_clean_tail(e, r);
-                break;
-            case NUMOP_NEGATE:
-                value_negate(e, r, complex_mode);
-                break;
-            case NUMOP_TO_DECIMAL:
-                value_to_decimal(e, r);
-                break;
-            case VALUE_OP_CONJUGATE:
-                value_conjugate(e, r);
-                break;
-            case VALUE_OP_ROUND_FIX:
-                value_round_fix(e, n, r);
-                break;
-            case NUMOP_TO_EXACT:
-                value_op63(e, r);
-                break;
-            case NUMOP_ROOT_PI_TO_DECIMAL:
-                value_root_pi_to_decimal(e, r);
-                break;
-            default:
-                value_to_mixed(e, r);
-                break;
-        }
-    });
+    return value_frame::single_frame(family, v, out, 1, ResultKind::keep, false,
+                                     [&](const CalcValue& e, CalcValue& r) {
+                                         switch (code) {
+                                             case NUMOP_CLEAN_TAIL:
+                                                 value_clean_tail(e, r);
+                                                 break;
+                                             case NUMOP_NEGATE:
+                                                 value_negate(e, r, complex_mode);
+                                                 break;
+                                             case NUMOP_TO_DECIMAL:
+                                                 value_to_decimal(e, r);
+                                                 break;
+                                             case VALUE_OP_CONJUGATE:
+                                                 value_conjugate(e, r);
+                                                 break;
+                                             case VALUE_OP_ROUND_FIX:
+                                                 value_round_fix(e, n, r);
+                                                 break;
+                                             case NUMOP_TO_EXACT:
+                                                 value_op63(e, r);
+                                                 break;
+                                             case NUMOP_ROOT_PI_TO_DECIMAL:
+                                                 value_root_pi_to_decimal(e, r);
+                                                 break;
+                                             default:
+                                                 value_to_mixed(e, r);
+                                                 break;
+                                         }
+                                     });
+}
+
+CalcValue& value_list_map(uint8_t code, const CalcValue& list, CalcValue& out, uint8_t complex_mode,
+                          uint32_t n) {
+    return value_frame::map_elements(VALUE_MARK_LIST, code, list, out, complex_mode, n);
 }
 
 namespace {

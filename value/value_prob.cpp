@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr uint16_t CALC_ERR_NO_DATA = 77;
-
 // Tokens of the statistics-result variables.
 constexpr uint8_t STAT_TOKEN_MEAN_X = 0xC2;
 constexpr uint8_t STAT_TOKEN_SIGMA_X = 0xC4;

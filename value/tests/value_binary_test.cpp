@@ -22,48 +22,18 @@ namespace {
 using valuetest::cplx;
 using valuetest::element;
 using valuetest::err;
+using valuetest::frac;
 using valuetest::num;
 using valuetest::same_number;
+using valuetest::to_double;
 
-// The exact fraction a⌟b, as the fraction key makes it.
-CalcValue frac(const char* a, const char* b) {
-    BcdNumber n;
-    number_binop_b(value_real_part(num(a)), value_real_part(num(b)), n, NUMOP_FRACTION);
-    CalcValue v{};
-    std::memcpy(v.bytes, n.bytes, 12);
-    return v;
+CalcValue list(std::vector<CalcValue> elements) {
+    return valuetest::make_block(VALUE_MARK_LIST, static_cast<uint16_t>(elements.size()), 0,
+                                 elements);
 }
 
-// A list or matrix in a new temporary block; complex storage when an element is complex.
-CalcValue make_block(uint8_t mark, uint16_t rows, uint16_t columns,
-                     std::initializer_list<CalcValue> elements) {
-    const size_t n = elements.size();
-    bool complex = false;
-    for (const CalcValue& e : elements) complex = complex || (e.bytes[0] & 0x80) != 0;
-    const McsHandle h = mcs_block_alloc(n * 12 * (complex ? 2 : 1));
-    uint8_t* data = mcs_handle_data(h);
-    size_t i = 0;
-    for (const CalcValue& e : elements) {
-        std::memcpy(data + i * 12, e.bytes, 12);
-        if (complex) std::memcpy(data + (n + i) * 12, e.bytes + 12, 12);
-        ++i;
-    }
-    ValueRef ref{};
-    ref.mark = static_cast<uint8_t>(mark | (complex ? 0x80 : 0));
-    ref.count = rows;
-    ref.columns = columns;
-    ref.handle = h;
-    CalcValue v{};
-    value_set_ref(v, ref);
-    return v;
-}
-
-CalcValue list(std::initializer_list<CalcValue> elements) {
-    return make_block(VALUE_MARK_LIST, static_cast<uint16_t>(elements.size()), 0, elements);
-}
-
-CalcValue matrix(uint16_t rows, uint16_t columns, std::initializer_list<CalcValue> elements) {
-    return make_block(VALUE_MARK_MATRIX, rows, columns, elements);
+CalcValue matrix(uint16_t rows, uint16_t columns, std::vector<CalcValue> elements) {
+    return valuetest::make_block(VALUE_MARK_MATRIX, rows, columns, elements);
 }
 
 // A real list whose data lies in main memory, as a stored list item's does.
@@ -79,14 +49,6 @@ CalcValue main_list(std::initializer_list<CalcValue> elements) {
     CalcValue v{};
     value_set_ref(v, ref);
     return v;
-}
-
-double to_double(const BcdNumber& n) {
-    BcdWorkNumber w;
-    number_to_work_a(n, w);
-    char text[NUMBER_DEBUG_TEXT_LENGTH + 1] = {};
-    number_debug_text(text, w);
-    return std::strtod(text, nullptr);
 }
 
 ::testing::AssertionResult same_list(const CalcValue& actual,
@@ -130,11 +92,22 @@ const NamedArith kArith[] = {
     {"fraction", value_fraction}, {"pow", value_pow},
 };
 
+// The error of a matrix pair by the kind-pair table: 0 when the pair has a result.
+uint16_t matrix_pair_error(ArithFn fn, bool left_matrix, bool right_matrix) {
+    const bool add_sub =
+        fn == value_add || fn == value_add_alt || fn == value_sub || fn == value_sub_alt;
+    if (add_sub) return left_matrix && right_matrix ? 0 : 62;
+    if (fn == value_mul) return 0;
+    return left_matrix && !right_matrix ? 0 : 62;  // ÷, ⌟ and ^ by a number
+}
+
 }  // namespace
 
 // Every kind pair of every arithmetic operation: errors pass through (left first), list-matrix
-// mixes and the matrix cases are Invalid Type while the matrix workers are missing, two lists
-// of different lengths are a Dimension error.
+// mixes are Invalid Type, the matrix pairs follow the kind-pair table (two matrices add,
+// subtract and multiply; a number scales a matrix either way; a matrix is divided by a number
+// and raised to one; every other matrix pair is Invalid Type), two lists of different lengths
+// are a Dimension error.
 TEST_F(ValueBinary, KindPairsOfEveryArithmeticOperation) {
     struct Case {
         const char* what;
@@ -154,10 +127,13 @@ TEST_F(ValueBinary, KindPairsOfEveryArithmeticOperation) {
             {"error, matrix", err(17), m, 17, 0},
             {"list, matrix", l2, m, 62, 0},
             {"matrix, list", m, l2, 62, 0},
-            {"matrix, matrix", m, m, 62, 0},
-            {"matrix, number", m, num("3"), 62, 0},
-            {"number, matrix", num("3"), m, 62, 0},
-            {"complex, matrix", cplx("1", "1"), m, 62, 0},
+            {"matrix, matrix", m, m, matrix_pair_error(op.fn, true, true), VALUE_KIND_MATRIX},
+            {"matrix, number", m, num("3"), matrix_pair_error(op.fn, true, false),
+             VALUE_KIND_MATRIX},
+            {"number, matrix", num("3"), m, matrix_pair_error(op.fn, false, true),
+             VALUE_KIND_MATRIX},
+            {"complex, matrix", cplx("1", "1"), m, matrix_pair_error(op.fn, false, true),
+             VALUE_KIND_MATRIX},
             {"list, list of other length", l2, l3, 9, 0},
             {"list, list", l2, l2, 0, VALUE_KIND_LIST},
             {"number, list", num("3"), l2, 0, VALUE_KIND_LIST},

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -467,13 +469,27 @@ TEST_F(ValueFunctionsTest, ErrorOperandsPassThroughUnchanged) {
 // --- Matrices and lists
 // ----------------------------------------------------------------------------
 
+// The functions with a matrix column: element by element (Abs, Intg, Int, Frac, negation,
+// op 63, Arg, ReP, ImP) or the inverse (reciprocal). Every other one refuses a matrix.
+bool takes_matrix(std::string_view name) {
+    for (std::string_view n : {"abs", "intg", "int", "frac", "negate", "op63", "arg", "real_part",
+                               "imag_part", "reciprocal"}) {
+        if (n == name) return true;
+    }
+    return false;
+}
+
 TEST_F(ValueFunctionsTest, MatrixOperandsAreInvalidTypeAndKeepTheirBlock) {
     const CalcValue m = matrix();
     for (uint8_t mode : {REAL_MODE, COMPLEX_MODE}) {
         for (const NamedUnary& f : all_unary(mode)) {
             CalcValue out{};
             f.fn(m, out);
-            EXPECT_EQ(value_error_code(out), 62) << f.name;
+            if (takes_matrix(f.name)) {
+                EXPECT_EQ(value_kind(out), VALUE_KIND_MATRIX) << f.name;
+            } else {
+                EXPECT_EQ(value_error_code(out), 62) << f.name;
+            }
         }
     }
     CalcValue out{};
