@@ -403,6 +403,7 @@ int app_main_menu() {
 }
 
 int app_menu_char_position(int32_t code) {
+    code = key_selection_letter(code);
     if (code >= '1' && code <= '9') return code - '1';
     if (code >= 'A' && code <= 'Z') return code - kLetterBase;
     for (const CharLetter& c : kKeyLetters) {

@@ -67,7 +67,8 @@ constexpr int MENU_TRANSLATE_TO_APP = 1;   // real key -> application key
 // or the SHIFT/ALPHA state is SHIFT.
 int app_menu_translate_key(int32_t* column, int32_t* row, int mode);
 
-// The grid position (0..34) a character code selects in the menu, or -1.
+// The grid position (0..34) a character code selects in the menu (a lower-case letter as its
+// capital), or -1.
 int app_menu_char_position(int32_t code);
 // The cursor after a cursor key (30018, 30020, 30021, 30023) from selection, entries 0..last.
 int32_t app_menu_cursor_move(int32_t selection, int32_t last, int32_t key);

@@ -273,6 +273,7 @@ int popup_numbered_choice(int32_t c, const uint8_t* const* texts) {
         KeyCode code = 0;
         const int kind = key_wait(&code);
         if (kind == 1) {
+            code = key_selection_letter(code);
             int32_t chosen = 0;
             if (code >= '1' && code <= '9') {
                 chosen = code - '0';

@@ -402,6 +402,10 @@ int key_xthetat_char() {
     }
 }
 
+KeyCode key_selection_letter(KeyCode code) {
+    return code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code;
+}
+
 int key_cursor_kind(int state, int insert) {
     const bool ins = insert == 1;
     switch (state) {

@@ -91,6 +91,10 @@ int key_char_by_state(int key_index);
 int key_code_by_state(int key_index, int state);
 // What X,θ,T stands for under the current function type: 0xCE (θ) for 1, 'T' for 2, else 0x90.
 int key_xthetat_char();
+// For screens that choose by the letter printed on a key (the main menu, numbered lists): the
+// character code with 'a'..'z' taken as 'A'..'Z', since those screens have no lower case and
+// a PC keyboard types lower case. Any other code is answered unchanged.
+KeyCode key_selection_letter(KeyCode code);
 
 // The text cursor kind for a state byte and insert byte (the table the two functions below
 // apply).

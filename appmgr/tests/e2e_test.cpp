@@ -108,6 +108,24 @@ TEST_F(EndToEnd, ShiftMenuStaysWithTheApplication) {
     EXPECT_EQ(launcher_state.child_flag, 1);
 }
 
+TEST_F(EndToEnd, ALowerCaseLetterOpensWhatItsCapitalOpens) {
+    ASSERT_TRUE(calc->start());
+    // A character code as the shell sends a typed PC character.
+    const auto type_character = [this](int16_t character) {
+        key_queue_host_put(KEY_INJECT_CHAR, KEY_INJECT_CHAR, character);
+        return calc->wait_idle();
+    };
+    ASSERT_TRUE(type_character('A'));
+    ASSERT_EQ(launcher_state.in_menu, 0);
+    const int32_t by_capital = launcher_state.current.index;
+    ASSERT_TRUE(calc->type("MENU"));
+    ASSERT_EQ(launcher_state.in_menu, 1);
+    ASSERT_TRUE(calc->type("LEFT"));  // the cursor away from that application
+    ASSERT_TRUE(type_character('a'));
+    EXPECT_EQ(launcher_state.in_menu, 0);
+    EXPECT_EQ(launcher_state.current.index, by_capital);
+}
+
 TEST_F(EndToEnd, UnknownKeyNamesTypeNothing) {
     ASSERT_TRUE(calc->start());
     EXPECT_FALSE(calc->type("RIGHT NOSUCHKEY"));

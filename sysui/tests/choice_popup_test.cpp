@@ -223,6 +223,7 @@ TEST_F(ChoicePopupNumbered, ThreeEntriesFollowTheirKeys) {
         {{kAc}, 0},       {{kExit}, -1},
         {{kQuit}, -1},    {{kDown, kDown, kDown, kExe}, 1},  // DOWN on the last wraps to 1
         {{'3'}, 3},       {{kF1, 'Z', '0', kExe}, 1},        // unlisted keys do nothing
+        {{'u'}, 1},       {{'p', 'w'}, 3},                   // lower-case letters as their capitals
     };
     for (const Case& c : cases) {
         script(c.keys);
