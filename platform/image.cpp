@@ -2,8 +2,10 @@
 #include "platform/image.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 PlatformImage::PlatformImage(int32_t width, int32_t height, PlatformRgb fill)
     : width_(std::max(width, 0)), height_(std::max(height, 0)) {
@@ -93,6 +95,78 @@ void PlatformImage::stretch_nearest(const PlatformRect& to, const PlatformImage&
             const int64_t sx = from.left + (int64_t{x - to.left} * from.width) / to.width;
             if (sx < 0 || sy < 0 || sx >= src.width_ || sy >= src.height_) continue;
             set_pixel(x, y, src.pixel(static_cast<int32_t>(sx), static_cast<int32_t>(sy)));
+        }
+    }
+}
+
+namespace {
+
+// One destination pixel's share of the source along one axis: the source pixels first..last
+// and the weight of each (the length of it that the destination pixel covers).
+struct AxisSpan {
+    int32_t first;
+    std::vector<double> weights;
+};
+
+// The spans of destination pixels begin..end-1 (offsets from the start of `to`) for a source
+// run of `from_length` pixels from `from_start` mapped onto `to_length` pixels.
+std::vector<AxisSpan> axis_spans(int32_t begin, int32_t end, int32_t to_length, int32_t from_start,
+                                 int32_t from_length) {
+    std::vector<AxisSpan> spans;
+    spans.reserve(static_cast<size_t>(std::max(end - begin, 0)));
+    const double step = static_cast<double>(from_length) / to_length;
+    for (int32_t i = begin; i < end; ++i) {
+        const double lo = from_start + i * step;
+        const double hi = lo + step;
+        AxisSpan span{static_cast<int32_t>(std::floor(lo)), {}};
+        for (int32_t s = span.first; s < hi; ++s) {
+            const double covered = std::min<double>(hi, s + 1) - std::max<double>(lo, s);
+            span.weights.push_back(covered > 0 ? covered : 0);
+        }
+        spans.push_back(std::move(span));
+    }
+    return spans;
+}
+
+}  // namespace
+
+void PlatformImage::stretch_area_average(const PlatformRect& to, const PlatformImage& src,
+                                         const PlatformRect& from, const PlatformRect& only) {
+    if (platform_rect_empty(to) || platform_rect_empty(from) || src.empty()) return;
+    const PlatformRect d = platform_rect_clip(to, size());
+    const int32_t left = std::max(d.left, only.left);
+    const int32_t top = std::max(d.top, only.top);
+    const int32_t right = std::min(d.left + d.width, only.left + only.width);
+    const int32_t bottom = std::min(d.top + d.height, only.top + only.height);
+    if (right <= left || bottom <= top) return;
+    const std::vector<AxisSpan> columns =
+        axis_spans(left - to.left, right - to.left, to.width, from.left, from.width);
+    const std::vector<AxisSpan> rows =
+        axis_spans(top - to.top, bottom - to.top, to.height, from.top, from.height);
+    const double area = static_cast<double>(from.width) / to.width * from.height / to.height;
+    for (int32_t y = top; y < bottom; ++y) {
+        const AxisSpan& rs = rows[static_cast<size_t>(y - top)];
+        for (int32_t x = left; x < right; ++x) {
+            const AxisSpan& cs = columns[static_cast<size_t>(x - left)];
+            double sum[3] = {0, 0, 0};
+            for (size_t j = 0; j < rs.weights.size(); ++j) {
+                const int32_t sy =
+                    std::clamp(rs.first + static_cast<int32_t>(j), 0, src.height_ - 1);
+                const uint8_t* row = src.data() + static_cast<size_t>(sy) * src.width_ * 3;
+                for (size_t i = 0; i < cs.weights.size(); ++i) {
+                    const int32_t sx =
+                        std::clamp(cs.first + static_cast<int32_t>(i), 0, src.width_ - 1);
+                    const double w = rs.weights[j] * cs.weights[i];
+                    const uint8_t* p = row + static_cast<size_t>(sx) * 3;
+                    sum[0] += w * p[0];
+                    sum[1] += w * p[1];
+                    sum[2] += w * p[2];
+                }
+            }
+            const auto channel = [area](double v) {
+                return static_cast<uint8_t>(std::clamp(std::lround(v / area), 0L, 255L));
+            };
+            set_pixel(x, y, PlatformRgb{channel(sum[0]), channel(sum[1]), channel(sum[2])});
         }
     }
 }

@@ -2,7 +2,7 @@
 // window system lets nothing draw into a window outside its paint event), and the pictures
 // drawn onto it. Pure memory, no window system; every operation clips to the picture.
 //
-// Scaling with smoothing and loading from files need the toolkit: see image_io.h.
+// Scaling the face with the toolkit's filter is image_scale.h; decoding pictures image_codec.h.
 #pragma once
 
 #include <cstddef>
@@ -46,6 +46,14 @@ class PlatformImage {
     // keeps pixel art sharp (the display).
     void stretch_nearest(const PlatformRect& to, const PlatformImage& src,
                          const PlatformRect& from);
+    // The same mapping of `from` onto `to`, but each pixel is the mean of the source area it
+    // covers, weighted by how much of each source pixel lies in it (area averaging): a picture
+    // shrunk this way stays readable where taking the nearest pixel drops whole rows and
+    // columns. Only the pixels of `to` inside `only` are written, each exactly as a whole
+    // stretch would write it, so a part can be redrawn alone. Source pixels outside src count
+    // as its nearest edge pixel.
+    void stretch_area_average(const PlatformRect& to, const PlatformImage& src,
+                              const PlatformRect& from, const PlatformRect& only);
 
   private:
     int32_t width_ = 0;

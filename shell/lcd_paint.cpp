@@ -25,9 +25,63 @@ int64_t ceil_div(int64_t a, int64_t b) {
     return (a + b - 1) / b;
 }
 
+const PlatformRect WHOLE_LCD{0, 0, LCD_WIDTH, LCD_HEIGHT};
+
+// Stretches the converted picture's rectangle `from` onto the window rectangle `to`: shrunk by
+// area averaging, else by whole pixels.
+void stretch_lcd(PlatformImage& surface, const LcdPlacement& p, const PlatformRect& to,
+                 const PlatformImage& lcd, const PlatformRect& from) {
+    if (shell_lcd_shrunk(p)) {
+        surface.stretch_area_average(to, lcd, from, to);
+    } else {
+        surface.stretch_nearest(to, lcd, from);
+    }
+}
+
+// The pixel rule's colours of the LCD rectangle r as a picture of r's size.
+PlatformImage pixel_rule_picture(const LcdBuffer& buffer, const PlatformRect& r, bool full_colour) {
+    PlatformImage picture(r.width, r.height);
+    for (int32_t i = 0; i < r.height; ++i) {
+        for (int32_t j = 0; j < r.width; ++j) {
+            const size_t at = (static_cast<size_t>(r.top + i) * LCD_WIDTH + r.left + j) * 2;
+            picture.set_pixel(
+                j, i,
+                shell_lcd_pixel_colour(buffer.pixels[at], buffer.pixels[at + 1], full_colour));
+        }
+    }
+    return picture;
+}
+
+// The shrunk repaint of LCD rectangle r (inside the display): every window pixel whose area
+// meets r, averaged from the pixels of the rule that its whole area covers.
+PlatformRect paint_shrunk_rect(PlatformImage& surface, const LcdBuffer& buffer,
+                               const LcdPlacement& p, const PlatformRect& r, bool full_colour) {
+    const PlatformRect lcd = shell_lcd_window_rect(p);
+    // Window pixels (offsets into the LCD's window rectangle) that r's area reaches.
+    const int64_t x0 = int64_t{r.left} * lcd.width / LCD_WIDTH;
+    const int64_t x1 = ceil_div(int64_t{r.left + r.width} * lcd.width, LCD_WIDTH);
+    const int64_t y0 = int64_t{r.top} * lcd.height / LCD_HEIGHT;
+    const int64_t y1 = ceil_div(int64_t{r.top + r.height} * lcd.height, LCD_HEIGHT);
+    // The LCD pixels those window pixels cover.
+    const int64_t sx0 = x0 * LCD_WIDTH / lcd.width;
+    const int64_t sx1 = std::min<int64_t>(ceil_div(x1 * LCD_WIDTH, lcd.width), LCD_WIDTH);
+    const int64_t sy0 = y0 * LCD_HEIGHT / lcd.height;
+    const int64_t sy1 = std::min<int64_t>(ceil_div(y1 * LCD_HEIGHT, lcd.height), LCD_HEIGHT);
+    const PlatformRect source{static_cast<int32_t>(sx0), static_cast<int32_t>(sy0),
+                              static_cast<int32_t>(sx1 - sx0), static_cast<int32_t>(sy1 - sy0)};
+    const PlatformImage picture = pixel_rule_picture(buffer, source, full_colour);
+    const PlatformRect changed{lcd.left + static_cast<int32_t>(x0),
+                               lcd.top + static_cast<int32_t>(y0), static_cast<int32_t>(x1 - x0),
+                               static_cast<int32_t>(y1 - y0)};
+    // The picture holds only the covered part: the whole display starts left of and above it.
+    surface.stretch_area_average(
+        lcd, picture, PlatformRect{-source.left, -source.top, LCD_WIDTH, LCD_HEIGHT}, changed);
+    return platform_rect_clip(changed, surface.size());
+}
+
 // The window rectangle of LCD pixel (x, y): exactly the window pixels that the whole-LCD
-// stretch fills from it, so that single pixels land where a full refresh puts them. At scales
-// below one LCD pixel per window pixel, the pixel takes the window pixel it falls on.
+// stretch fills from it at 1:1 or more, so that single pixels land where a full refresh puts
+// them.
 PlatformRect pixel_window_rect(const LcdPlacement& p, int32_t x, int32_t y) {
     const PlatformRect lcd = shell_lcd_window_rect(p);
     const int64_t left = ceil_div(int64_t{x} * lcd.width, LCD_WIDTH);
@@ -61,6 +115,10 @@ LcdPlacement shell_lcd_placement(bool squeezed, double scale) {
 PlatformRect shell_lcd_window_rect(const LcdPlacement& p) {
     return PlatformRect{shell_scale_lcd(p.scale, p.x_origin), p.lcd_top,
                         shell_scale_lcd(p.scale, LCD_WIDTH), p.lcd_height};
+}
+
+bool shell_lcd_shrunk(const LcdPlacement& p) {
+    return shell_scale_lcd(p.scale, LCD_WIDTH) < LCD_WIDTH;
 }
 
 PlatformRgb shell_lcd_convert_pixel(uint16_t v) {
@@ -103,7 +161,7 @@ PlatformRect shell_lcd_paint_all(PlatformImage& surface, const LcdBuffer& buffer
     if (buffer.lcd_off != 0) return PlatformRect{0, 0, 0, 0};
     const PlatformImage lcd = shell_lcd_convert_pixels(buffer);
     const PlatformRect to = shell_lcd_window_rect(placement);
-    surface.stretch_nearest(to, lcd, PlatformRect{0, 0, LCD_WIDTH, LCD_HEIGHT});
+    stretch_lcd(surface, placement, to, lcd, WHOLE_LCD);
     return platform_rect_clip(to, surface.size());
 }
 
@@ -118,8 +176,8 @@ PlatformRect shell_lcd_paint_area(PlatformImage& surface, const LcdBuffer& buffe
         const PlatformImage lcd = shell_lcd_convert_pixels(buffer);
         const PlatformRect to{shell_scale_lcd(p.scale, p.x_origin), p.content_top,
                               shell_scale_lcd(p.scale, LCD_WIDTH), p.content_height};
-        surface.stretch_nearest(
-            to, lcd, PlatformRect{0, LCD_STATUS_ROWS, LCD_WIDTH, LCD_HEIGHT - LCD_STATUS_ROWS});
+        stretch_lcd(surface, p, to, lcd,
+                    PlatformRect{0, LCD_STATUS_ROWS, LCD_WIDTH, LCD_HEIGHT - LCD_STATUS_ROWS});
         return platform_rect_clip(to, surface.size());
     }
     if (width == 0 || height == 0) return none;
@@ -127,6 +185,7 @@ PlatformRect shell_lcd_paint_area(PlatformImage& surface, const LcdBuffer& buffe
     const PlatformRect r =
         platform_rect_clip(PlatformRect{x, y, width, height}, PlatformSize{LCD_WIDTH, LCD_HEIGHT});
     if (platform_rect_empty(r)) return none;
+    if (shell_lcd_shrunk(p)) return paint_shrunk_rect(surface, buffer, p, r, full_colour);
     PlatformRect changed = none;
     for (int32_t i = 0; i < r.height; ++i) {
         for (int32_t j = 0; j < r.width; ++j) {

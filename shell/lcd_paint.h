@@ -34,6 +34,10 @@ int32_t shell_scale_lcd(double scale, int32_t length);
 LcdPlacement shell_lcd_placement(bool squeezed, double scale);
 // The window rectangle the whole LCD covers.
 PlatformRect shell_lcd_window_rect(const LcdPlacement& placement);
+// true when the LCD is shown smaller than 1:1 (fewer than 384 window pixels across). Every
+// paint then shrinks it by area averaging, so that thin strokes of text stay visible; at 1:1
+// and above each LCD pixel is shown as whole window pixels.
+bool shell_lcd_shrunk(const LcdPlacement& placement);
 
 // The bitmap path's colour of one RGB565 value: 0xFFFF white, else each field widened with
 // rounding (0 stays 0, the field's maximum becomes 255).
@@ -53,7 +57,8 @@ PlatformRect shell_lcd_paint_all(PlatformImage& surface, const LcdBuffer& buffer
                                  const LcdPlacement& placement);
 // An area of the LCD (32869 and 32873): x or y -1 the whole LCD; (0, 24) everything below
 // the status band; width or height 0 nothing; otherwise the rectangle, clipped to the
-// display, through the pixel-by-pixel rule.
+// display, through the pixel-by-pixel rule. Shrunk, a rectangle repaints the window pixels
+// it touches exactly as a whole paint by that rule would.
 PlatformRect shell_lcd_paint_area(PlatformImage& surface, const LcdBuffer& buffer,
                                   const LcdPlacement& placement, int32_t x, int32_t y,
                                   int32_t width, int32_t height, bool full_colour);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr PlatformRgb WHITE{255, 255, 255};
@@ -97,6 +99,73 @@ TEST(PlatformImage, StretchNearestDoublesAndHalves) {
     PlatformImage small(2, 1);
     small.stretch_nearest({0, 0, 2, 1}, src, {0, 0, 4, 2});
     EXPECT_TRUE(same(small.pixel(1, 0), src.pixel(2, 0)));
+}
+
+TEST(PlatformImage, AreaAverageWeighsWhatEachPixelCovers) {
+    // One row 0, 90, 180 shrunk to two pixels: each covers one and a half source pixels.
+    PlatformImage src(3, 1);
+    for (int32_t x = 0; x < 3; ++x) {
+        const uint8_t v = static_cast<uint8_t>(90 * x);
+        src.set_pixel(x, 0, PlatformRgb{v, v, v});
+    }
+    PlatformImage out(2, 1, RED);
+    out.stretch_area_average({0, 0, 2, 1}, src, {0, 0, 3, 1}, {0, 0, 2, 1});
+    EXPECT_TRUE(same(out.pixel(0, 0), PlatformRgb{30, 30, 30}));
+    EXPECT_TRUE(same(out.pixel(1, 0), PlatformRgb{150, 150, 150}));
+
+    // A black and white checker halved becomes an even grey; a one-colour picture stays so.
+    PlatformImage checker(4, 4);
+    for (int32_t y = 0; y < 4; ++y) {
+        for (int32_t x = 0; x < 4; ++x) {
+            if ((x + y) % 2 == 0) checker.set_pixel(x, y, PlatformRgb{0, 0, 0});
+        }
+    }
+    PlatformImage half(2, 2);
+    half.stretch_area_average({0, 0, 2, 2}, checker, {0, 0, 4, 4}, {0, 0, 2, 2});
+    EXPECT_TRUE(same(half.pixel(1, 1), PlatformRgb{128, 128, 128}));
+    PlatformImage plain(7, 5, RED);
+    PlatformImage shrunk(3, 2);
+    shrunk.stretch_area_average({0, 0, 3, 2}, plain, {0, 0, 7, 5}, {0, 0, 3, 2});
+    EXPECT_TRUE(same(shrunk.pixel(2, 1), RED));
+}
+
+TEST(PlatformImage, AreaAverageKeepsThinLinesAndRedrawsPartsAlike) {
+    // Shrunk to 0.68 as the display on a small screen is, a one-pixel line never vanishes,
+    // wherever it lies; taking the nearest pixel drops one line in three.
+    constexpr int32_t W = 384;
+    constexpr int32_t SHRUNK = 261;
+    for (int32_t line = 0; line < W; ++line) {
+        PlatformImage src(W, 1);
+        src.set_pixel(line, 0, PlatformRgb{0, 0, 0});
+        PlatformImage out(SHRUNK, 1);
+        out.stretch_area_average({0, 0, SHRUNK, 1}, src, {0, 0, W, 1}, {0, 0, SHRUNK, 1});
+        int darkest = 255;
+        for (int32_t x = 0; x < SHRUNK; ++x) darkest = std::min<int>(darkest, out.pixel(x, 0).red);
+        EXPECT_LT(darkest, 180) << "line at " << line;
+    }
+
+    // Only the pixels asked for are written, each exactly as in a whole stretch; the picture
+    // may hold only the part of the source those pixels cover.
+    const PlatformImage src = gradient(40, 30);
+    PlatformImage whole(64, 64, RED);
+    whole.stretch_area_average({5, 7, 27, 19}, src, {0, 0, 40, 30}, {5, 7, 27, 19});
+    PlatformImage part(64, 64, RED);
+    part.stretch_area_average({5, 7, 27, 19}, src, {0, 0, 40, 30}, {10, 9, 6, 4});
+    for (int32_t y = 0; y < 64; ++y) {
+        for (int32_t x = 0; x < 64; ++x) {
+            const bool inside = x >= 10 && x < 16 && y >= 9 && y < 13;
+            EXPECT_TRUE(same(part.pixel(x, y), inside ? whole.pixel(x, y) : RED)) << x << "," << y;
+        }
+    }
+    PlatformImage piece(12, 10);
+    piece.blit(0, 0, src, {7, 2, 12, 10});
+    PlatformImage from_piece(64, 64, RED);
+    from_piece.stretch_area_average({5, 7, 27, 19}, piece, {-7, -2, 40, 30}, {10, 9, 6, 4});
+    for (int32_t y = 9; y < 13; ++y) {
+        for (int32_t x = 10; x < 16; ++x) {
+            EXPECT_TRUE(same(from_piece.pixel(x, y), whole.pixel(x, y))) << x << "," << y;
+        }
+    }
 }
 
 }  // namespace

@@ -143,4 +143,71 @@ TEST(LcdPaint, SinglePixelsFillTheirCellAtLargeScales) {
     EXPECT_TRUE(same(surface.pixel(r.left + 1, r.top + 1), PlatformRgb{248, 0, 0}));
 }
 
+TEST(LcdPaint, BelowOneToOneTheDisplayIsShrunkSmoothly) {
+    EXPECT_FALSE(shell_lcd_shrunk(shell_lcd_placement(false, 0.5)));
+    EXPECT_FALSE(shell_lcd_shrunk(shell_lcd_placement(false, 0.75)));
+    EXPECT_TRUE(shell_lcd_shrunk(shell_lcd_placement(false, 0.4999)));
+
+    // Text-like strokes: black columns one pixel wide, every third column.
+    auto buffer = white_buffer();
+    for (int32_t x = 0; x < LCD_WIDTH; x += 3) {
+        for (int32_t y = 30; y < 60; ++y) lcd_buffer_set_pixel(*buffer, x, y, 0);
+    }
+    // 1366 x 768: the face at 768 / 2046, the LCD 2 x trunc(384 x 0.375) = 288 pixels across.
+    const LcdPlacement p = shell_lcd_placement(false, 768.0 / 2046);
+    const PlatformRect lcd = shell_lcd_window_rect(p);
+    ASSERT_EQ(lcd.width, 288);
+    PlatformImage surface(373, 768);
+    shell_lcd_paint_all(surface, *buffer, p);
+    // Every stroke shows as grey: none is dropped, and none is shown at full black either
+    // (each window pixel takes its share of the white around it).
+    const int32_t row = lcd.top + lcd.height * 45 / LCD_HEIGHT;
+    int32_t greys = 0;
+    for (int32_t x = lcd.left; x < lcd.left + lcd.width; ++x) {
+        const uint8_t v = surface.pixel(x, row).red;
+        EXPECT_GT(v, 0) << x;
+        if (v < 200) ++greys;
+    }
+    EXPECT_GE(greys, LCD_WIDTH / 3 * 288 / LCD_WIDTH);
+}
+
+TEST(LcdPaint, ShrunkPartsMatchAWholePaint) {
+    // Black and white only, where the bitmap rule and the pixel rule agree.
+    auto buffer = white_buffer();
+    uint32_t seed = 12345;
+    const auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    for (int32_t y = 0; y < LCD_HEIGHT; ++y) {
+        for (int32_t x = 0; x < LCD_WIDTH; ++x) {
+            if (next() >> 16 & 1) lcd_buffer_set_pixel(*buffer, x, y, 0);
+        }
+    }
+    const LcdPlacement p = shell_lcd_placement(false, 710.0 / 2046);
+    PlatformImage surface(345, 710, PlatformRgb{9, 9, 9});
+    shell_lcd_paint_all(surface, *buffer, p);
+
+    struct Change {
+        int32_t x, y, width, height;
+    };
+    const Change changes[] = {{0, 0, 1, 1}, {383, 215, 1, 1}, {100, 50, 37, 20}, {5, 211, 300, 5}};
+    for (const Change& c : changes) {
+        for (int32_t y = c.y; y < c.y + c.height; ++y) {
+            for (int32_t x = c.x; x < c.x + c.width; ++x) {
+                lcd_buffer_set_pixel(*buffer, x, y, lcd_buffer_pixel(*buffer, x, y) ^ 0xFFFF);
+            }
+        }
+        const PlatformRect changed =
+            shell_lcd_paint_area(surface, *buffer, p, c.x, c.y, c.width, c.height, true);
+        EXPECT_FALSE(platform_rect_empty(changed));
+        PlatformImage expected(345, 710, PlatformRgb{9, 9, 9});
+        shell_lcd_paint_all(expected, *buffer, p);
+        int32_t wrong = 0;
+        for (int32_t y = 0; y < 710; ++y) {
+            for (int32_t x = 0; x < 345; ++x) {
+                if (!same(surface.pixel(x, y), expected.pixel(x, y))) ++wrong;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << c.x << "," << c.y;
+    }
+}
+
 }  // namespace
