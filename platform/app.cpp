@@ -6,6 +6,8 @@
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
 
+#include <gtk/gtk.h>
+
 #include <csignal>
 #include <filesystem>
 #include <system_error>
@@ -13,6 +15,8 @@
 namespace {
 
 PlatformApp* running_app = nullptr;
+// Whether the toolkit came as far as the program's own start-up.
+bool init_reached = false;
 
 class WxApp final : public wxApp {
   public:
@@ -24,6 +28,7 @@ class WxApp final : public wxApp {
         std::vector<std::string> args;
         for (int i = 1; i < argc; ++i) args.push_back(argv[i].ToStdString());
         for (const int sig : {SIGTERM, SIGINT, SIGHUP}) SetSignalHandler(sig, on_signal);
+        init_reached = true;
         return app_.init_instance(args);
     }
 
@@ -38,6 +43,15 @@ class WxApp final : public wxApp {
 
 }  // namespace
 
+bool platform_display_reachable() {
+    // The toolkit would report a missing display in a message box, which needs the display.
+    // Only a look: the toolkit's own start-up connects for good (and sets up its locale).
+    GdkDisplay* display = gdk_display_open(nullptr);
+    if (display == nullptr) return false;
+    gdk_display_close(display);
+    return true;
+}
+
 int platform_run_app(PlatformApp& app, int argc, char** argv) {
     running_app = &app;
     // The toolkit owns its application object and deletes it at clean-up.
@@ -46,7 +60,7 @@ int platform_run_app(PlatformApp& app, int argc, char** argv) {
     // The toolkit is gone by now: exit_instance only writes files and frees memory.
     const int status = app.exit_instance();
     running_app = nullptr;
-    return status;
+    return init_reached ? status : 1;
 }
 
 std::string platform_executable_path() {

@@ -21,8 +21,13 @@ class PlatformApp {
     virtual void on_end_request() {}
 };
 
+// false when there is no display to show windows on (none named by the environment, or it
+// cannot be reached); nothing is printed. platform_run_app needs one.
+bool platform_display_reachable();
+
 // Runs the application: toolkit start-up, init_instance, the event loop, exit_instance.
-// Answers the exit status. One call per process.
+// Answers the exit status: exit_instance's, or 1 when the toolkit could not start. One call
+// per process.
 int platform_run_app(PlatformApp& app, int argc, char** argv);
 
 // The full path of the running program (for starting another copy of it).

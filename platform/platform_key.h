@@ -1,5 +1,5 @@
-// The non-character PC keys a view is told about, by name, whatever the toolkit calls them.
-// Printable characters arrive separately as typed characters.
+// The PC keys a view is told about, by name, whatever the toolkit calls them, with the
+// modifier keys held. Printable characters arrive separately as typed characters.
 #pragma once
 
 #include <cstdint>
@@ -32,5 +32,21 @@ enum class PlatformKey : int32_t {
     BACKSPACE,
     ENTER,
     TAB,
-    OTHER,  // a key the shell has no use for
+    CONTEXT_MENU,  // the keyboard's menu key
+    LETTER,        // a letter key 'A'..'Z' (PlatformKeyEvent::letter says which)
+    OTHER,         // a key the shell has no use for
+};
+
+// Modifier keys held down with a key, as bits.
+enum PlatformModifier : uint32_t {
+    PLATFORM_MOD_NONE = 0,
+    PLATFORM_MOD_SHIFT = 1,
+    PLATFORM_MOD_CTRL = 2,
+    PLATFORM_MOD_ALT = 4,
+};
+
+struct PlatformKeyEvent {
+    PlatformKey key;
+    uint32_t modifiers;  // PlatformModifier bits
+    char letter;         // 'A'..'Z' for PlatformKey::LETTER, whatever the shift state; else 0
 };

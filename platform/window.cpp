@@ -6,11 +6,16 @@
 #include <wx/dcclient.h>
 #include <wx/display.h>
 #include <wx/frame.h>
+#include <wx/iconbndl.h>
+#include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
+#include <gtk/gtk.h>
+
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -86,9 +91,23 @@ PlatformKey platform_key_from_wx(int code) {
         case WXK_TAB:
         case WXK_NUMPAD_TAB:
             return PlatformKey::TAB;
+        case WXK_MENU:
+        case WXK_WINDOWS_MENU:
+            return PlatformKey::CONTEXT_MENU;
         default:
-            return PlatformKey::OTHER;
+            return code >= 'A' && code <= 'Z' ? PlatformKey::LETTER : PlatformKey::OTHER;
     }
+}
+
+PlatformKeyEvent platform_key_event_from_wx(const wxKeyEvent& e) {
+    const int code = e.GetKeyCode();
+    PlatformKeyEvent event{platform_key_from_wx(code), PLATFORM_MOD_NONE, 0};
+    if (event.key == PlatformKey::LETTER) event.letter = static_cast<char>(code);
+    if (e.ShiftDown()) event.modifiers |= PLATFORM_MOD_SHIFT;
+    // The Control key itself, not the Command key of other systems.
+    if (e.RawControlDown()) event.modifiers |= PLATFORM_MOD_CTRL;
+    if (e.AltDown()) event.modifiers |= PLATFORM_MOD_ALT;
+    return event;
 }
 
 // The toolkit accepts only ids below 0x7FFF; the program's command ids are larger. Menu items
@@ -144,8 +163,8 @@ struct PlatformViewAccess {
         v.on_mouse_up(b, p);
     }
     static void mouse_move(PlatformView& v, PlatformPoint p) { v.on_mouse_move(p); }
-    static void key_down(PlatformView& v, PlatformKey k) { v.on_key_down(k); }
-    static void key_up(PlatformView& v, PlatformKey k) { v.on_key_up(k); }
+    static void key_down(PlatformView& v, const PlatformKeyEvent& k) { v.on_key_down(k); }
+    static void key_up(PlatformView& v, const PlatformKeyEvent& k) { v.on_key_up(k); }
     static void typed(PlatformView& v, uint32_t c) { v.on_char(c); }
     static void timer(PlatformView& v, int32_t id) { v.on_timer(id); }
 };
@@ -175,12 +194,12 @@ class WxViewWindow final : public wxWindow {
             e.Skip();
         });
         Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
-            PlatformViewAccess::key_down(view_, platform_key_from_wx(e.GetKeyCode()));
+            PlatformViewAccess::key_down(view_, platform_key_event_from_wx(e));
             // Let the toolkit go on to the character event.
             e.Skip();
         });
         Bind(wxEVT_KEY_UP, [this](wxKeyEvent& e) {
-            PlatformViewAccess::key_up(view_, platform_key_from_wx(e.GetKeyCode()));
+            PlatformViewAccess::key_up(view_, platform_key_event_from_wx(e));
             e.Skip();
         });
         Bind(wxEVT_CHAR, [this](wxKeyEvent& e) {
@@ -404,7 +423,68 @@ void PlatformFrame::set_client_size(PlatformSize size) {
     if (impl_->window != nullptr) impl_->window->SetClientSize(size.width, size.height);
 }
 
+void PlatformFrame::set_size_hints(PlatformSize aspect, PlatformSize min_size) {
+    if (impl_->window == nullptr || aspect.width <= 0 || aspect.height <= 0) return;
+    // The toolkit has no aspect hint of its own. Its frame's client area is the whole
+    // toolkit window (no menu, tool or status bar), so the hint can go on that window.
+    GdkGeometry geometry{};
+    geometry.min_width = min_size.width;
+    geometry.min_height = min_size.height;
+    geometry.min_aspect = static_cast<double>(aspect.width) / aspect.height;
+    geometry.max_aspect = geometry.min_aspect;
+    gtk_window_set_geometry_hints(GTK_WINDOW(impl_->window->GetHandle()), nullptr, &geometry,
+                                  static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_ASPECT));
+}
+
+void PlatformFrame::set_icon(const PlatformImage& picture) {
+    if (impl_->window == nullptr || picture.empty()) return;
+    wxImage source(picture.width(), picture.height(), false);
+    std::memcpy(source.GetData(), picture.data(), picture.row_bytes() * picture.height());
+    wxIconBundle icons;
+    for (const int side : {16, 24, 32, 48, 64, 128, 256}) {
+        // The picture fitted into the square, the rest transparent.
+        const double k = std::min(static_cast<double>(side) / picture.width(),
+                                  static_cast<double>(side) / picture.height());
+        const int w = std::max(1, static_cast<int>(picture.width() * k));
+        const int h = std::max(1, static_cast<int>(picture.height() * k));
+        const wxImage scaled = source.Scale(w, h, wxIMAGE_QUALITY_HIGH);
+        wxImage square(side, side, true);  // black
+        square.InitAlpha();
+        std::memset(square.GetAlpha(), wxIMAGE_ALPHA_TRANSPARENT, static_cast<size_t>(side) * side);
+        const int left = (side - w) / 2;
+        const int top = (side - h) / 2;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                square.SetRGB(left + x, top + y, scaled.GetRed(x, y), scaled.GetGreen(x, y),
+                              scaled.GetBlue(x, y));
+                square.SetAlpha(left + x, top + y, wxIMAGE_ALPHA_OPAQUE);
+            }
+        }
+        wxIcon icon;
+        icon.CopyFromBitmap(wxBitmap(square));
+        icons.AddIcon(icon);
+    }
+    impl_->window->SetIcons(icons);
+}
+
+void PlatformFrame::bring_to_front() {
+    if (impl_->window == nullptr) return;
+    if (impl_->window->IsIconized()) impl_->window->Iconize(false);
+    impl_->window->Show(true);
+    impl_->window->Raise();
+    impl_->window->RequestUserAttention(wxUSER_ATTENTION_INFO);
+}
+
+PlatformSize PlatformFrame::decoration_size() const {
+    if (impl_->window == nullptr) return PlatformSize{0, 0};
+    const wxSize outer = impl_->window->GetSize();
+    const wxSize inner = impl_->window->GetClientSize();
+    return PlatformSize{std::max(outer.GetWidth() - inner.GetWidth(), 0),
+                        std::max(outer.GetHeight() - inner.GetHeight(), 0)};
+}
+
 PlatformSize PlatformFrame::screen_work_area() {
+    if (wxDisplay::GetCount() == 0) return PlatformSize{0, 0};
     const wxRect area = wxDisplay(0U).GetClientArea();
     return PlatformSize{area.GetWidth(), area.GetHeight()};
 }

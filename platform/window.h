@@ -76,10 +76,11 @@ class PlatformView {
     virtual void on_mouse_down(PlatformMouseButton, PlatformPoint) {}
     virtual void on_mouse_up(PlatformMouseButton, PlatformPoint) {}
     virtual void on_mouse_move(PlatformPoint) {}
-    // A key went down (auto-repeat sends it again); PlatformKey::NONE for keys the enum lacks.
-    virtual void on_key_down(PlatformKey) {}
-    virtual void on_key_up(PlatformKey) {}
-    // A character typed (Unicode code point), after on_key_down of its key.
+    // A key went down (auto-repeat sends it again); PlatformKey::OTHER for keys the enum lacks.
+    virtual void on_key_down(const PlatformKeyEvent&) {}
+    virtual void on_key_up(const PlatformKeyEvent&) {}
+    // A character typed (Unicode code point), after on_key_down of its key. Control
+    // characters (Ctrl with a letter) come as their codes below 0x20.
     virtual void on_char(uint32_t) {}
     virtual void on_timer(int32_t) {}
 
@@ -104,7 +105,20 @@ class PlatformFrame {
     // Resizes the frame so that its view's client area becomes size; the top-left corner
     // stays where it is.
     void set_client_size(PlatformSize size);
-    // The size of the usable screen area (without panels), for a sensible first size.
+    // Asks the window manager to keep the client area at the proportions of aspect (width
+    // to height) and no smaller than min_size while the user resizes. Some window managers
+    // ignore it; the view must still cope with any size.
+    void set_size_hints(PlatformSize aspect, PlatformSize min_size);
+    // The window's icon, made from picture (scaled to the usual icon sizes, keeping its
+    // proportions, on a transparent square).
+    void set_icon(const PlatformImage& picture);
+    // Shows the window if hidden or minimised and asks to bring it to the front.
+    void bring_to_front();
+    // What the frame adds around the client area (title bar and borders), as far as the
+    // window system has told; zero when it has not (yet).
+    PlatformSize decoration_size() const;
+    // The size of the usable screen area (without panels), for a sensible first size; zero
+    // when unknown.
     static PlatformSize screen_work_area();
     // Asks the window to close, as the close button does: on_close_query decides.
     void request_close();

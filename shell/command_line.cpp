@@ -1,7 +1,50 @@
-// The shell's command-line parser.
+// The shell's command-line parser and its options.
 #include "shell/command_line.h"
 
+#include <string_view>
+
+#include "appmgr/app_table.h"
+#include "shell/product.h"
+#include "shell/view_commands.h"
+
+namespace {
+
+struct Named {
+    std::string_view name;
+    int32_t value;
+};
+
+constexpr Named MODELS[] = {
+    {"general", MODEL_GENERAL},
+    {"north-america", MODEL_NORTH_AMERICA},
+    {"france", MODEL_FRANCE},
+    {"china", MODEL_CHINA},
+};
+
+constexpr Named APPS[] = {
+    {"python", CMD_SWITCH_PYTHON},
+    {"distribution", CMD_SWITCH_DISTRIBUTION},
+    {"periodic-table", CMD_SWITCH_PERIODIC},
+    {"3d-graph", CMD_SWITCH_3DGRAPH},
+    {"probability-simulation", CMD_SWITCH_PROBSIM},
+    {"conversion", CMD_SWITCH_CONVERSION},
+};
+
+template <size_t N>
+std::optional<int32_t> find_name(const Named (&table)[N], std::string_view name) {
+    for (const Named& entry : table) {
+        if (entry.name == name) return entry.value;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 void CCommandLineInfoEx::ParseParam(const std::string& text, bool is_switch, bool) {
+    if (is_switch && !text.empty() && text[0] == '-') {
+        ParseOption(text.substr(1));
+        return;
+    }
     (is_switch ? switches_ : params_).push_back(text);
 }
 
@@ -11,4 +54,84 @@ void CCommandLineInfoEx::Parse(const std::vector<std::string>& args) {
         const bool is_switch = !arg.empty() && (arg[0] == '/' || arg[0] == '-');
         ParseParam(is_switch ? arg.substr(1) : arg, is_switch, i + 1 == args.size());
     }
+}
+
+void CCommandLineInfoEx::ParseOption(const std::string& option) {
+    const size_t equals = option.find('=');
+    const std::string_view name = std::string_view(option).substr(0, equals);
+    const bool has_value = equals != std::string::npos;
+    const std::string_view value =
+        has_value ? std::string_view(option).substr(equals + 1) : std::string_view();
+    // The first fault is the one reported.
+    const auto refuse = [this](std::string reason) {
+        if (options_.error.empty()) options_.error = std::move(reason);
+    };
+    const auto flag = [&](bool& field, bool set) {
+        if (has_value) {
+            refuse("option '--" + std::string(name) + "' takes no value");
+        } else {
+            field = set;
+        }
+    };
+    if (name == "help") {
+        options_.help = true;
+        return;
+    }
+    if (name == "model") {
+        const std::optional<int32_t> model = find_name(MODELS, value);
+        if (!model) {
+            refuse("unknown model '" + std::string(value) + "'");
+            return;
+        }
+        options_.model = model;
+    } else if (name == "enable" || name == "disable") {
+        if (value.empty()) refuse("option '--" + std::string(name) + "' needs a list");
+        size_t start = 0;
+        while (start <= value.size() && !value.empty()) {
+            const size_t comma = std::min(value.find(',', start), value.size());
+            const std::string_view app = value.substr(start, comma - start);
+            const std::optional<int32_t> id = find_name(APPS, app);
+            if (!id) {
+                refuse("unknown application '" + std::string(app) + "'");
+                return;
+            }
+            options_.app_switches.emplace_back(*id, name == "enable");
+            start = comma + 1;
+        }
+    } else if (name == "squeezed") {
+        flag(options_.squeezed, true);
+    } else if (name == "display-off") {
+        flag(options_.display_off, true);
+    } else if (name == "always-upper-case") {
+        flag(options_.always_upper, true);
+    } else if (name == "no-direct-input") {
+        flag(options_.direct_input, false);
+    } else {
+        refuse("unknown option '--" + std::string(name) + "'");
+        return;
+    }
+    options_.given.push_back("--" + option);
+}
+
+std::string shell_usage_text(const std::string& program) {
+    return "Usage: " + program + " [OPTION]...\n" + "The " + SHELL_PRODUCT_TITLE +
+           " calculator simulator.\n"
+           "\n"
+           "  --model=NAME           regional model: general, north-america, france (the\n"
+           "                         default) or china\n"
+           "  --enable=APPS          switch optional applications on, or\n"
+           "  --disable=APPS         off; APPS is a comma-separated list of python,\n"
+           "                         distribution, periodic-table, 3d-graph,\n"
+           "                         probability-simulation and conversion\n"
+           "  --squeezed             show the display at its squeezed place on the face\n"
+           "  --display-off          start with the display switched off\n"
+           "  --always-upper-case    type the PC keyboard's letters as capitals\n"
+           "  --no-direct-input      send letters as the calculator keys that carry them\n"
+           "  --help                 show this help and exit\n"
+           "\n"
+           "Any other argument beginning with '/' or '-' (such as /exam_ib) starts the\n"
+           "calculator with the Python and Distribution applications off.\n"
+           "\n"
+           "Right-click the calculator, press the Menu key or Shift+F10 for the window's\n"
+           "menu; Ctrl+Q quits.\n";
 }

@@ -1,22 +1,53 @@
-// The shell's command line: every argument that begins with "/" or "-" is a switch (kept
-// without that character), every other one a parameter. Only whether any switch was given
-// matters to the program: with one, the Python and Distribution applications start off.
+// The shell's command line. Every argument that begins with "/" or "-" is a switch (kept
+// without that character), every other one a parameter. Of the switches, only whether any was
+// given matters: with one, the Python and Distribution applications start off.
+//
+// Arguments that begin with "--" are the program's own options instead, and count as no
+// switch: the settings that no menu offers (model, optional applications, display position,
+// the PC keyboard's letter handling) and --help. An unknown option or a bad value refuses the
+// command line.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+// What the options ask for; the defaults are the program's start values.
+struct ShellOptions {
+    bool help = false;             // --help
+    std::string error;             // not empty: the command line is refused, for this reason
+    std::optional<int32_t> model;  // --model=NAME: a ModelRegion value
+    // --enable=LIST and --disable=LIST, in the order given: a switch command id
+    // (CMD_SWITCH_..., view_commands.h) and whether it is to be on.
+    std::vector<std::pair<int32_t, bool>> app_switches;
+    bool squeezed = false;           // --squeezed
+    bool display_off = false;        // --display-off
+    bool always_upper = false;       // --always-upper-case
+    bool direct_input = true;        // --no-direct-input clears it
+    std::vector<std::string> given;  // the options as typed, for a restart of the program
+};
 
 class CCommandLineInfoEx {
   public:
-    // One argument, as the parser hands them over in order.
+    // One argument as the parser hands them over in order: text without its first character
+    // when is_switch is set.
     void ParseParam(const std::string& text, bool is_switch, bool is_last);
     // Splits args and hands each to ParseParam.
     void Parse(const std::vector<std::string>& args);
 
     const std::vector<std::string>& switches() const { return switches_; }
     const std::vector<std::string>& params() const { return params_; }
+    const ShellOptions& options() const { return options_; }
 
   private:
+    void ParseOption(const std::string& option);
+
     std::vector<std::string> switches_;
     std::vector<std::string> params_;
+    ShellOptions options_;
 };
+
+// The text --help prints, for the program called program.
+std::string shell_usage_text(const std::string& program);

@@ -1,13 +1,14 @@
 // The application object: start-up, single instance, data version and the main window.
 #include "shell/qel_app.h"
 
-#include <algorithm>
+#include <cstdio>
 
 #include "platform/dialogs.h"
 #include "platform/instance_lock.h"
 #include "shell/face_fit.h"
 #include "shell/face_picture.h"
 #include "shell/keyboard.h"
+#include "shell/locale_language.h"
 #include "shell/main_frame.h"
 #include "shell/product.h"
 #include "shell/qel_view.h"
@@ -16,21 +17,29 @@
 
 namespace {
 
-// The lock file of the single-instance guard, in the user folder.
+// The lock file of the single-instance guard where there is no runtime folder: in the user
+// folder itself.
 constexpr const char* INSTANCE_LOCK_FILE = "instance.lock";
-// Room left for the window's border and the desktop's panels when the face is fitted to the
-// screen at start.
-constexpr int32_t SCREEN_MARGIN = 64;
 
-// The first client size: the face at scale 0.5, smaller when the screen is not tall enough.
-PlatformSize first_client_size() {
-    const PlatformSize face = PlatformSize{FACE_WIDTH, FACE_HEIGHT};
-    const PlatformSize screen = PlatformFrame::screen_work_area();
-    double scale = 0.5;
-    if (screen.height > SCREEN_MARGIN) {
-        scale = std::min(scale, static_cast<double>(screen.height - SCREEN_MARGIN) / face.height);
-    }
+// The first client size: see shell_first_face_scale.
+PlatformSize first_client_size(const PlatformFrame& frame) {
+    const PlatformSize face{FACE_WIDTH, FACE_HEIGHT};
+    PlatformSize decorations = frame.decoration_size();
+    // Before the window is shown some window managers have not said what they add: leave
+    // room for a title bar.
+    constexpr int32_t TITLE_BAR_ROOM = 48;
+    if (decorations.height == 0) decorations.height = TITLE_BAR_ROOM;
+    const double scale =
+        shell_first_face_scale(PlatformFrame::screen_work_area(), decorations, face);
     return PlatformSize{shell_face_scale(scale, face.width), shell_face_scale(scale, face.height)};
+}
+
+// The shell language for texts shown before the view exists: the stored one, else the
+// desktop's.
+int32_t start_language(const std::filesystem::path& backup) {
+    int32_t language =
+        shell_appdata_int(backup, "FLANG", 0, false, shell_desktop_languages().shell);
+    return language != 0 ? 1 : 0;
 }
 
 }  // namespace
@@ -47,45 +56,91 @@ std::string shell_newer_version_text(int language) {
            SHELL_PRODUCT_TITLE + ".";
 }
 
-CqelApp::CqelApp() = default;
+std::string shell_unwritable_folder_text(int language, const std::filesystem::path& folder) {
+    const std::string name = folder.empty() ? std::string("(none)") : folder.string();
+    if (language == 0) {
+        return "The folder " + name +
+               " cannot be written. The calculator runs, but its memory, files and settings "
+               "will not be kept when it closes.";
+    }
+    return "Le dossier " + name +
+           " n'est pas accessible en \xC3\xA9"
+           "criture. La calculatrice fonctionne, mais sa m\xC3\xA9moire, ses fichiers et ses "
+           "r\xC3\xA9glages ne seront pas conserv\xC3\xA9s \xC3\xA0 la fermeture.";
+}
+
+CqelApp::CqelApp(const CCommandLineInfoEx& command_line) : command_line_(command_line) {}
 
 CqelApp::~CqelApp() = default;
 
 bool CqelApp::CreateInstanceMutex() {
-    const std::filesystem::path folder = shell_user_folder(1);
+    const std::filesystem::path user = shell_user_folder(1);
     // Without a user folder there is nothing to share, and nothing to guard.
-    if (folder.empty()) return true;
-    return platform_instance_lock(folder / INSTANCE_LOCK_FILE) !=
-           InstanceLockResult::HELD_ELSEWHERE;
+    if (user.empty()) return true;
+    const std::filesystem::path runtime = platform_runtime_folder("qel");
+    if (runtime.empty()) {
+        return platform_instance_lock(user / INSTANCE_LOCK_FILE) !=
+               InstanceLockResult::HELD_ELSEWHERE;
+    }
+    const std::string key = shell_instance_key(user);
+    if (platform_instance_lock(runtime / (key + ".lock")) != InstanceLockResult::HELD_ELSEWHERE) {
+        return true;
+    }
+    platform_instance_knock(runtime / (key + ".sock"));
+    return false;
 }
 
-bool CqelApp::init_instance(const std::vector<std::string>& args) {
+bool CqelApp::Refuse(const std::string& text) {
+    if (!text.empty()) platform_message_box(text, SHELL_PRODUCT_TITLE, MessageBoxIcon::ERROR);
+    exit_code_ = 1;
+    return false;
+}
+
+bool CqelApp::init_instance(const std::vector<std::string>&) {
     exit_code_ = 0;
-    // A second copy ends quietly, without touching the first one's window.
+    // A second copy ends without a window of its own; the first one comes to the front.
     if (!CreateInstanceMutex()) return false;
 
     const std::filesystem::path backup = shell_backup_folder();
     if (shell_check_data_version(backup) == 0) {
-        int32_t language = shell_appdata_int(backup, "FLANG", 0, false, 1);
-        if (language != 0) language = 1;
-        platform_message_box(shell_newer_version_text(language), SHELL_PRODUCT_TITLE,
-                             MessageBoxIcon::ERROR);
-        return false;
+        return Refuse(shell_newer_version_text(start_language(backup)));
     }
-    if (shell_face_picture() == nullptr) {
-        platform_message_box("The face picture cannot be read.", SHELL_PRODUCT_TITLE,
-                             MessageBoxIcon::ERROR);
-        return false;
+    if (shell_face_picture() == nullptr) return Refuse("The face picture cannot be read.");
+
+    std::filesystem::path unwritable;
+    if (!shell_user_folders_writable(&unwritable)) {
+        const std::string text = shell_unwritable_folder_text(start_language(backup), unwritable);
+        std::fprintf(stderr, "qel: %s\n", text.c_str());
+        platform_message_box(text, SHELL_PRODUCT_TITLE, MessageBoxIcon::WARNING);
     }
 
-    command_line_.Parse(args);
     view_ = std::make_unique<CqelView>(command_line_);
-    frame_ = std::make_unique<CMainFrame>(*view_, SHELL_PRODUCT_TITLE, first_client_size());
+    frame_ = std::make_unique<CMainFrame>(*view_, SHELL_PRODUCT_TITLE,
+                                          PlatformSize{FACE_WIDTH / 2, FACE_HEIGHT / 2});
+    frame_->set_client_size(first_client_size(*frame_));
+    const PlatformImage* face = shell_face_picture();
+    frame_->set_icon(*face);
+    frame_->set_size_hints(face->size(),
+                           PlatformSize{shell_face_scale(FACE_SCALE_MIN, face->width()),
+                                        shell_face_scale(FACE_SCALE_MIN, face->height())});
     frame_->show();
+
+    const std::filesystem::path user = shell_user_folder(2);
+    const std::filesystem::path runtime = platform_runtime_folder("qel");
+    if (!user.empty() && !runtime.empty()) {
+        CqelView* view = view_.get();
+        CMainFrame* frame = frame_.get();
+        // On the listener's thread: the window thread does the rest.
+        platform_instance_listen(runtime / (shell_instance_key(user) + ".sock"), [view, frame] {
+            view->post([frame] { frame->bring_to_front(); });
+        });
+    }
     return true;
 }
 
 int CqelApp::exit_instance() {
+    // Before the window objects go: no knock may reach them afterwards.
+    platform_instance_stop_listening();
     frame_.reset();
     view_.reset();
     return exit_code_;

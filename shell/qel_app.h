@@ -1,7 +1,8 @@
-// The application: start-up checks (single instance per user, data version), the command line,
-// the main window with its view, and the end of the program.
+// The application: start-up checks (single instance per user folder, data version, a data
+// folder that can be written), the main window with its view, and the end of the program.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,17 +15,23 @@ class CMainFrame;
 
 class CqelApp final : public PlatformApp {
   public:
-    CqelApp();
+    // command_line: the program's arguments, parsed and accepted by the caller.
+    explicit CqelApp(const CCommandLineInfoEx& command_line);
     ~CqelApp() override;
 
     bool init_instance(const std::vector<std::string>& args) override;
+    // 0 after a normal run or when another copy runs; 1 when the start was refused.
     int exit_instance() override;
     void on_end_request() override;
 
-    // Another copy of the program holds the lock of this user's folder: false.
+    // Another copy of the program holds the lock of this user folder: false, after asking
+    // that copy to come to the front.
     static bool CreateInstanceMutex();
 
   private:
+    // Refuses the start: the message box (when text is not empty) and exit status 1.
+    bool Refuse(const std::string& text);
+
     CCommandLineInfoEx command_line_;
     std::unique_ptr<CqelView> view_;
     std::unique_ptr<CMainFrame> frame_;
@@ -34,3 +41,5 @@ class CqelApp final : public PlatformApp {
 // The refusal text when the settings were written by a newer version, in the shell language
 // (0 English, anything else French).
 std::string shell_newer_version_text(int language);
+// The warning when the data folder cannot be written, in the shell language.
+std::string shell_unwritable_folder_text(int language, const std::filesystem::path& folder);

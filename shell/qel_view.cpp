@@ -16,6 +16,7 @@
 #include "shell/about_dialog.h"
 #include "shell/face_fit.h"
 #include "shell/face_picture.h"
+#include "shell/locale_language.h"
 #include "shell/pc_keys.h"
 #include "shell/product.h"
 #include "shell/settings_files.h"
@@ -95,13 +96,18 @@ int16_t queue_code(int32_t code) {
 std::atomic<bool> shell_calculator_abandoned{false};
 std::optional<std::vector<std::string>> shell_restart_args;
 
-CqelView::CqelView(const CCommandLineInfoEx& command_line) {
+CqelView::CqelView(const CCommandLineInfoEx& command_line) : options_(command_line.options()) {
     const std::filesystem::path backup = shell_backup_folder();
-    shell_language_ = shell_appdata_int(backup, "FLANG", 0, false, 1);
+    // With no setting yet, the shell speaks the desktop's language.
+    shell_language_ = shell_appdata_int(backup, "FLANG", 0, false, shell_desktop_languages().shell);
     capture_zoom_ = shell_appdata_int(backup, "CaptZoom", 0, false, 1);
     capture_outer_ = shell_appdata_int(backup, "CaptOuter", 0, false, 0);
     shell_view_shared_words_init(!command_line.switches().empty());
-    FaceScale = 0.5;
+    shell_view_apply_options(options_);
+    squeezed_ = options_.squeezed;
+    always_upper_ = options_.always_upper;
+    direct_input_ = options_.direct_input;
+    FaceScale = FACE_SCALE_DISPLAY_1_TO_1;
 }
 
 CqelView::~CqelView() {
@@ -116,6 +122,9 @@ CqelView::~CqelView() {
     shell_appdata_int(backup, "FLANG", shell_language_, true, 0);
     shell_appdata_int(backup, "CaptZoom", capture_zoom_, true, 0);
     shell_appdata_int(backup, "CaptOuter", capture_outer_, true, 0);
+    // The files now hold this version's data: a newer program reads them, an older one
+    // refuses them.
+    shell_data_version(backup, 0, true);
 }
 
 // ---- Start-up, fitting and painting -------------------------------------------------------------
@@ -123,6 +132,7 @@ CqelView::~CqelView() {
 void CqelView::on_first_paint() {
     thread_ = std::make_unique<CThread>();
     thread_->SetLcdPlacement(squeezed_);
+    if (options_.display_off) thread_->Lcd().lcd_off = 1;
     // The host is in place before the thread runs, so that no display message is lost.
     host_attach(this);
     if (!thread_->Start()) {
@@ -134,9 +144,22 @@ void CqelView::on_first_paint() {
     PaintAll();
 }
 
-void CqelView::on_resized(PlatformSize) {
-    // The new surface is blank: draw everything at the current scale until the fit.
+void CqelView::on_resized(PlatformSize size) {
+    // The new surface is blank. While the user resizes, the face follows the new size at
+    // once; the window itself is fitted to the face once resizing stops. A size the fit set
+    // keeps the fit's scale.
+    if (size.width != fitted_size_.width || size.height != fitted_size_.height) {
+        const PlatformImage* face = shell_face_picture();
+        const FaceFit fit = face != nullptr ? shell_fit_face(size, face->size()) : FaceFit{size, 0};
+        if (fit.scale > 0) SetFaceScale(fit.scale);
+    }
     PaintAll();
+}
+
+void CqelView::SetFaceScale(double scale) {
+    FaceScale = scale;
+    // The LCD keeps its place on the face (squeezed or not) at every scale.
+    if (thread_) thread_->SetLcdPlacement(squeezed_);
 }
 
 void CqelView::on_resize_done(PlatformSize size) {
@@ -151,9 +174,7 @@ void CqelView::OnExitSizeMove(PlatformSize size) {
     if (face == nullptr) return;
     const FaceFit fit = shell_fit_face(size, face->size());
     if (fit.scale <= 0) return;
-    FaceScale = fit.scale;
-    // A fit puts the LCD at its normal place; the squeeze switch keeps its value.
-    if (thread_) thread_->SetLcdPlacement(false);
+    SetFaceScale(fit.scale);
     fitted_size_ = fit.view;
     scaled_face_ = PlatformImage();
     if (frame() != nullptr) frame()->set_client_size(fit.view);
@@ -248,12 +269,26 @@ void CqelView::PressMatrixKey(uint8_t position) {
     }
 }
 
-void CqelView::on_key_down(PlatformKey key) {
-    const PcKeyDownAction action = pc_key_down_action(pc_key_of(key), false);
+void CqelView::on_key_down(const PlatformKeyEvent& key) {
+    switch (shell_view_shortcut(key)) {
+        case ViewShortcut::CONTEXT_MENU: {
+            // Opened from the keyboard: at the middle of the display.
+            const PlatformRect lcd =
+                shell_lcd_window_rect(shell_lcd_placement(squeezed_, FaceScale));
+            OnContextMenu(PlatformPoint{lcd.left + lcd.width / 2, lcd.top + lcd.height / 2});
+            return;
+        }
+        case ViewShortcut::EXIT:
+            OnCommand(CMD_EXIT);
+            return;
+        case ViewShortcut::NONE:
+            break;
+    }
+    const PcKeyDownAction action = pc_key_down_action(pc_key_of(key.key), false);
     if (action.kind == PcKeyDownKind::PRESS) PressMatrixKey(action.position);
 }
 
-void CqelView::on_key_up(PlatformKey) {
+void CqelView::on_key_up(const PlatformKeyEvent&) {
     Release();
 }
 
@@ -312,11 +347,6 @@ void CqelView::OnContextMenu(PlatformPoint point) {
     state.capture_outer = capture_outer_;
     state.manual_file_present = OpenManualFile(true);
     state.manual_url_set = SHELL_MANUAL_URL[0] != '\0';
-    state.squeezed = squeezed_;
-    state.lcd_off = thread_ && thread_->Lcd().lcd_off != 0;
-    state.thread_running = thread_ != nullptr;
-    state.always_upper = always_upper_;
-    state.direct_input = direct_input_;
     const int32_t chosen = popup_menu(shell_view_menu(state), point);
     if (chosen != 0) OnCommand(chosen);
 }
@@ -399,6 +429,8 @@ void CqelView::OnExamModeRequest() {
     } else if (state != 1) {
         return;
     }
+    // The options that no menu offers come along, or the new copy would lose them.
+    args.insert(args.end(), options_.given.begin(), options_.given.end());
     // The new copy starts once this one has closed and let go of the single-instance lock;
     // started now, it would find the lock taken and end quietly.
     shell_restart_args = args;
@@ -505,7 +537,9 @@ std::filesystem::path CqelView::user_folder() {
 }
 
 int32_t CqelView::saved_language() {
-    return shell_sysram_read_lang(shell_backup_folder());
+    const int32_t stored = shell_sysram_read_lang(shell_backup_folder());
+    // With no setting yet, the calculator speaks the desktop's language.
+    return stored != -1 ? stored : shell_desktop_languages().message;
 }
 
 void CqelView::restore_saved_state() {

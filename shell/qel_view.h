@@ -83,8 +83,8 @@ class CqelView final : public PlatformView, public Keyboard, public KeyCanvas, p
     void on_mouse_down(PlatformMouseButton button, PlatformPoint point) override;
     void on_mouse_up(PlatformMouseButton button, PlatformPoint point) override;
     void on_mouse_move(PlatformPoint point) override;
-    void on_key_down(PlatformKey key) override;
-    void on_key_up(PlatformKey key) override;
+    void on_key_down(const PlatformKeyEvent& key) override;
+    void on_key_up(const PlatformKeyEvent& key) override;
     void on_char(uint32_t character) override;
     void on_timer(int32_t id) override;
 
@@ -92,6 +92,8 @@ class CqelView final : public PlatformView, public Keyboard, public KeyCanvas, p
     // The face, then the LCD unless it is off: the whole surface.
     void PaintAll();
     void DrawFace();
+    // The face scale from now on, with the LCD placed at it.
+    void SetFaceScale(double scale);
     void OnContextMenu(PlatformPoint point);
     void OnExitSizeMove(PlatformSize size);
     void OnBlink();
@@ -101,6 +103,7 @@ class CqelView final : public PlatformView, public Keyboard, public KeyCanvas, p
     // remembered as the last key pressed).
     void SendKey(int32_t column, int32_t row, int16_t code);
 
+    ShellOptions options_;
     int32_t shell_language_ = 1;
     int32_t capture_zoom_ = 1;
     int32_t capture_outer_ = 0;

@@ -1,7 +1,9 @@
 // The user folders on the PC and the checked storage-path mapping (see shell_folders.h).
 #include "shell/shell_folders.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <mutex>
 #include <system_error>
 
@@ -73,6 +75,33 @@ bool shell_make_user_subfolders() {
         if (!std::filesystem::is_directory(folder, error)) ok = false;
     }
     return ok;
+}
+
+bool shell_user_folders_writable(std::filesystem::path* failed) {
+    const std::filesystem::path user = shell_user_folder(2);
+    if (failed != nullptr) *failed = user.empty() ? shell_data_home() : user;
+    if (user.empty() || !shell_make_user_subfolders()) return false;
+    for (const std::string_view name : {SHELL_BACKUP_FOLDER, SHELL_FLASH_FOLDER}) {
+        const std::filesystem::path folder = user / name;
+        if (failed != nullptr) *failed = folder;
+        // A file of a name nothing else uses, created and removed again.
+        const std::filesystem::path probe = folder / ".write_test";
+        if (!std::ofstream(probe).good()) return false;
+        std::error_code ignored;
+        std::filesystem::remove(probe, ignored);
+    }
+    return true;
+}
+
+std::string shell_instance_key(const std::filesystem::path& user_folder) {
+    uint64_t hash = 0xCBF29CE484222325ULL;
+    for (const char c : user_folder.string()) {
+        hash ^= static_cast<uint8_t>(c);
+        hash *= 0x100000001B3ULL;
+    }
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
+    return std::string("qel-") + digits;
 }
 
 std::filesystem::path shell_flash_folder() {

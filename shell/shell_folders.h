@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 // The folder names below the data folder: <data>/Qel/FLASH_Folder and <data>/Qel/BackupUserData.
@@ -37,6 +38,16 @@ std::filesystem::path shell_user_folder(int mode);
 // Creates FLASH_Folder and BackupUserData under the user folder (existing ones are no error).
 // Answers false when either is not a folder afterwards.
 bool shell_make_user_subfolders();
+
+// Whether the program can keep its data: the user folder exists, its two subfolders exist (they
+// are created when missing) and a file can be created in each. Answers false, and names the
+// first folder that failed in *folder (when not null), otherwise.
+bool shell_user_folders_writable(std::filesystem::path* folder);
+
+// The name of the single-instance lock and knock socket of a user folder: "qel-" and 16
+// hexadecimal digits of an FNV-1a hash of its path, the same in every build, so that one copy
+// runs per user folder (copies over different folders do not hinder each other).
+std::string shell_instance_key(const std::filesystem::path& user_folder);
 
 // The user folder's subfolders (built from the cache; empty when there is no user folder).
 std::filesystem::path shell_flash_folder();

@@ -31,6 +31,27 @@ void shell_view_shared_words_init(bool any_switch) {
     app_switch_conversion.store(0);
 }
 
+void shell_view_apply_options(const ShellOptions& options) {
+    if (options.model) model_region.store(*options.model);
+    for (const auto& [id, on] : options.app_switches) {
+        if (shell_view_model_checked(id) != on) shell_view_model_command(id);
+    }
+}
+
+ViewShortcut shell_view_shortcut(const PlatformKeyEvent& key) {
+    const uint32_t held =
+        key.modifiers & (PLATFORM_MOD_SHIFT | PLATFORM_MOD_CTRL | PLATFORM_MOD_ALT);
+    if (key.key == PlatformKey::CONTEXT_MENU && held == PLATFORM_MOD_NONE) {
+        return ViewShortcut::CONTEXT_MENU;
+    }
+    if (key.key == PlatformKey::F10 && held == PLATFORM_MOD_SHIFT)
+        return ViewShortcut::CONTEXT_MENU;
+    if (key.key == PlatformKey::LETTER && key.letter == 'Q' && held == PLATFORM_MOD_CTRL) {
+        return ViewShortcut::EXIT;
+    }
+    return ViewShortcut::NONE;
+}
+
 bool shell_view_model_command(int32_t id) {
     switch (id) {
         case CMD_MODEL_GENERAL:

@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+#include "platform/platform_key.h"
+#include "shell/command_line.h"
+
 enum ViewCommand : int32_t {
     CMD_OPEN_FLASH_FOLDER = 32833,
     CMD_CAPTURE_SCREEN = 32798,
@@ -41,6 +44,16 @@ enum ViewCommand : int32_t {
 // France model, key-log playback off, Python and Distribution on only when the command line
 // had no switch, periodic table, 3D graph and probability simulation on, conversion off.
 void shell_view_shared_words_init(bool any_switch);
+
+// Applies the command line's --model, --enable and --disable over the start values: the model
+// as given; each application switch through its command when it is not yet as asked, so that
+// its companions follow as they do for the command (3D graph brings the periodic table along).
+void shell_view_apply_options(const ShellOptions& options);
+
+// The window's own keyboard shortcuts: the Menu key and Shift+F10 open the context menu, Ctrl+Q
+// closes the window as Exit does.
+enum class ViewShortcut { NONE, CONTEXT_MENU, EXIT };
+ViewShortcut shell_view_shortcut(const PlatformKeyEvent& key);
 
 // Carries out a model or switch command. false for any other id.
 bool shell_view_model_command(int32_t id);

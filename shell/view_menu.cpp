@@ -27,10 +27,6 @@ PlatformMenuItem sub(const char* english, const char* french, bool fr,
     return m;
 }
 
-PlatformMenuItem model(int32_t id, const char* english, const char* french, bool fr) {
-    return check(id, english, french, fr, shell_view_model_checked(id));
-}
-
 }  // namespace
 
 std::vector<PlatformMenuItem> shell_view_menu(const ViewMenuState& s) {
@@ -61,36 +57,6 @@ std::vector<PlatformMenuItem> shell_view_menu(const ViewMenuState& s) {
                    "Fran\xC3\xA7"
                    "ais (&F)",
                    fr, s.language == 1)}));
-
-    // The commands that the window offers nowhere else: the display, the regional model and
-    // the optional applications, and the PC keyboard's switches.
-    PlatformMenuItem display_off = check(CMD_DISPLAY_OFF, "Display Off (&D)",
-                                         "\xC3\x89"
-                                         "cran \xC3\xA9teint (&D)",
-                                         fr, s.lcd_off);
-    display_off.enabled = s.thread_running;
-    menu.push_back(sub("Display (&D)", "Affichage (&A)", fr,
-                       {check(CMD_SQUEEZE, "Squeezed Display (&Q)",
-                              "Affichage resserr\xC3\xA9 (&Q)", fr, s.squeezed),
-                        display_off}));
-    menu.push_back(sub(
-        "Model (&Y)", "Mod\xC3\xA8le (&Y)", fr,
-        {model(CMD_MODEL_GENERAL, "General (&G)", "G\xC3\xA9n\xC3\xA9ral (&G)", fr),
-         model(CMD_MODEL_NORTH_AMERICA, "North America (&N)", "Am\xC3\xA9rique du Nord (&N)", fr),
-         model(CMD_MODEL_FRANCE, "France (&F)", "France (&F)", fr),
-         model(CMD_MODEL_CHINA, "China (&C)", "Chine (&C)", fr), PlatformMenuItem{},
-         model(CMD_SWITCH_PYTHON, "Python (&P)", "Python (&P)", fr),
-         model(CMD_SWITCH_DISTRIBUTION, "Distribution (&D)", "Distribution (&D)", fr),
-         model(CMD_SWITCH_PERIODIC, "Periodic Table (&T)", "Tableau p\xC3\xA9riodique (&T)", fr),
-         model(CMD_SWITCH_3DGRAPH, "3D Graph (&3)", "Graphe 3D (&3)", fr),
-         model(CMD_SWITCH_PROBSIM, "Probability Simulation (&S)",
-               "Simulation de probabilit\xC3\xA9s (&S)", fr),
-         model(CMD_SWITCH_CONVERSION, "Conversion (&V)", "Conversion (&V)", fr)}));
-    menu.push_back(sub("Keyboard (&K)", "Clavier (&K)", fr,
-                       {check(CMD_ALWAYS_UPPER, "Always Upper Case (&U)",
-                              "Toujours en majuscules (&U)", fr, s.always_upper),
-                        check(CMD_DIRECT_INPUT, "Direct Keyboard Input (&I)",
-                              "Saisie directe au clavier (&I)", fr, s.direct_input)}));
 
     PlatformMenuItem calculator =
         item(CMD_MANUAL_CALCULATOR, "Calculator(&C)", "Calculatrice (&C)", fr);

@@ -1,6 +1,8 @@
 // The view's context menu: the English or French item texts, their commands and their check
 // marks and enabled states, built afresh each time the menu opens. Pure data; the view shows
-// it and carries out the command chosen.
+// it and carries out the command chosen. The settings that no menu offers (model, optional
+// applications, display position, keyboard switches) are command-line options
+// (command_line.h).
 #pragma once
 
 #include <cstdint>
@@ -15,11 +17,6 @@ struct ViewMenuState {
     int32_t capture_outer;
     bool manual_file_present;
     bool manual_url_set;
-    bool squeezed;
-    bool lcd_off;
-    bool thread_running;
-    bool always_upper;
-    bool direct_input;
 };
 
 std::vector<PlatformMenuItem> shell_view_menu(const ViewMenuState& state);

@@ -1,33 +1,60 @@
 #!/usr/bin/env bash
-# End-to-end test of the simulator window in a virtual X display: the window comes up with the
-# main menu on its display; a click on the face's EXE key opens the selected application; the
-# PC key Page Down (MENU) brings the same main menu back; a second copy ends quietly; Exit in
-# the context menu closes the window, stops the calculator and writes the settings; a new copy
-# then starts and SIGTERM closes it the same way.
+# End-to-end test of the simulator window in virtual X displays.
 #
-# Usage: shell_e2e_test.sh PATH_TO_QEL. Exits 77 (skipped) when xvfb-run, xdotool or
+# On a 1280 x 1100 screen: the window comes up with the main menu on its display at 1:1, with
+# an icon and size hints that keep the face's proportions; a click on the face's EXE key opens
+# the selected application; the PC key Page Down (MENU) brings the same main menu back; a typed
+# "a" opens an application as "A" does; Shift+F10 and the Menu key open the context menu; a
+# second copy ends and brings the first window to the front; Exit in the context menu closes
+# the window, stops the calculator and writes the settings with their data version; Ctrl+Q and
+# SIGTERM close later copies the same way. Settings of a newer version, a bad command line and a
+# missing display are refused with a non-zero status; --help prints the usage; a data folder
+# that cannot be written is warned about once, and the single-instance guard still holds.
+#
+# On a 1366 x 768 screen: the first window fits the screen, and its display, smaller than 1:1
+# there, is shrunk smoothly (area averaging) rather than by dropping rows and columns.
+#
+# Usage: shell_e2e_test.sh PATH_TO_QEL. Exits 77 (skipped) when xvfb-run, xdotool, xprop or
 # ImageMagick are missing.
 set -euo pipefail
 
 qel=${1:?usage: shell_e2e_test.sh PATH_TO_QEL}
-for tool in xvfb-run xdotool import convert compare; do
+for tool in xvfb-run xdotool xprop xwininfo import convert compare display; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "SKIP: $tool is missing"
         exit 77
     fi
 done
 
-# Re-run inside a virtual display of our own. A machine that cannot run a virtual X server at
-# all (no permission for its sockets, say) skips the test rather than failing it.
-if [ -z "${QEL_E2E_INNER:-}" ]; then
+# The outer run: each part again inside a virtual display of its own. A machine that cannot
+# run a virtual X server at all (no permission for its sockets, say) skips the test rather
+# than failing it.
+if [ -z "${QEL_E2E_PART:-}" ]; then
     if ! xvfb-run -a -s "-nolisten tcp" true >/dev/null 2>&1; then
         echo "SKIP: no virtual X display can be started here"
         exit 77
     fi
-    QEL_E2E_INNER=1 exec xvfb-run -a -s "-screen 0 1280x1100x24 -nolisten tcp" "$0" "$@"
+    work=$(mktemp -d "${TMPDIR:-/tmp}/qel_e2e.XXXXXX")
+    finish() {
+        local status=$?
+        if [ "$status" -ne 0 ]; then
+            echo "FAILED; pictures and logs kept in $work"
+        else
+            rm -rf "$work"
+        fi
+    }
+    trap finish EXIT
+    QEL_E2E_WORK=$work QEL_E2E_PART=large \
+        xvfb-run -a -s "-screen 0 1280x1100x24 -nolisten tcp" "$0" "$@"
+    # The small screen compares its display with the 1:1 picture the large one kept.
+    QEL_E2E_WORK=$work QEL_E2E_PART=small \
+        xvfb-run -a -s "-screen 0 1366x768x24 -nolisten tcp" "$0" "$@"
+    echo "shell end-to-end: 2 passed, 0 failed"
+    exit 0
 fi
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/qel_e2e.XXXXXX")
+work="$QEL_E2E_WORK/$QEL_E2E_PART"
+mkdir -p "$work"
 export HOME="$work/home" XDG_DATA_HOME="$work/data"
 mkdir -p "$HOME" "$XDG_DATA_HOME"
 # The toolkit's own libraries keep allocations until exit; only this program's leaks matter,
@@ -37,18 +64,12 @@ export NO_AT_BRIDGE=1 GTK_A11Y=none
 
 pids=()
 cleanup() {
-    local status=$?
     for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null || true; done
-    if [ "$status" -ne 0 ]; then
-        echo "FAILED; pictures and logs kept in $work"
-    else
-        rm -rf "$work"
-    fi
 }
 trap cleanup EXIT
 
 fail() {
-    echo "FAIL: $*"
+    echo "FAIL ($QEL_E2E_PART screen): $*"
     exit 1
 }
 
@@ -67,44 +88,143 @@ wait_for() {
 
 ended() { ! kill -0 "$1" 2>/dev/null; }
 
-window_of() {
-    xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n 1
+windows_of() {
+    xdotool search --onlyvisible --pid "$1" 2>/dev/null || true
+}
+window_count() { windows_of "$1" | wc -l; }
+window_of() { windows_of "$1" | head -n 1; }
+has_window() { [ -n "$(window_of "$1")" ]; }
+
+# Waits for process $1 to end and checks its exit status is $2.
+expect_exit() {
+    local pid=$1 want=$2 what=$3 log=$4
+    wait_for 60 ended "$pid" || fail "$what: the program did not end"
+    local status=0
+    wait "$pid" || status=$?
+    [ "$status" -eq "$want" ] || { cat "$log"; fail "$what: exit status $status, not $want"; }
 }
 
-"$qel" >"$work/qel.log" 2>&1 &
-pid=$!
-pids+=("$pid")
-
+# Starts a copy in the background; its pid in $pid, its window in $wid.
+pid=""
 wid=""
+start_copy() {
+    "$qel" "$@" >"$work/qel$((${#pids[@]} + 1)).log" 2>&1 &
+    pid=$!
+    pids+=("$pid")
+    log="$work/qel${#pids[@]}.log"
+}
 find_window() { wid=$(window_of "$pid"); [ -n "$wid" ]; }
-wait_for 90 find_window || fail "no window appeared"
 
-# The window's size gives the face scale; the LCD lies at 2 x trunc(57k), 2 x trunc(130k),
-# 2 x trunc(384k) by 2 x trunc(216k).
-eval "$(xdotool getwindowgeometry --shell "$wid")"
-scale_of() { awk -v v="$1" -v w="$WIDTH" 'BEGIN { printf "%d", 2 * int(v * w / 996) }'; }
+# Presses Return in a dialog of process $1 (the only window it shows); without a window
+# manager the dialog gets the keyboard only when told.
+answer_dialog() {
+    local dialog
+    wait_for 90 has_window "$1" || fail "no dialog appeared"
+    dialog=$(window_of "$1")
+    sleep 1
+    xdotool windowfocus "$dialog" 2>/dev/null || true
+    sleep 0.5
+    xdotool key Return
+}
+
+# The face scale of the fitted window is the smaller of its two ratios to the face (996 x
+# 2046); the LCD lies at 2 x trunc(57k), 2 x trunc(130k), 2 x trunc(384k) by 2 x trunc(216k).
+# $1 chooses the ratio (width or height) so that a test can try both.
+lcd_crop_for() {
+    awk -v w="$WIDTH" -v h="$HEIGHT" -v by="$1" 'BEGIN {
+        k = (by == "width") ? w / 996 : h / 2046
+        printf "%dx%d+%d+%d", 2 * int(384 * k), 2 * int(216 * k), 2 * int(57 * k), 2 * int(130 * k)
+    }'
+}
 face_px() { awk -v v="$1" -v w="$WIDTH" 'BEGIN { printf "%d", int(v * w / 996) }'; }
-lcd_crop="$(scale_of 384)x$(scale_of 216)+$(scale_of 57)+$(scale_of 130)"
-echo "window $wid ${WIDTH}x${HEIGHT}, display at $lcd_crop"
 
 shot=0
-# Takes a picture of the LCD area into $1.
+# Takes a picture of the LCD area (crop $2, default the width's) into $1.
 lcd_picture() {
     shot=$((shot + 1))
     import -window "$wid" "$work/window$shot.png" 2>/dev/null || return 1
-    convert "$work/window$shot.png" -crop "$lcd_crop" +repage "$1"
+    convert "$work/window$shot.png" -crop "${2:-$lcd_crop}" +repage "$1"
 }
 # How much a picture varies (0: a single colour).
 spread() { convert "$1" -format "%[fx:standard_deviation]" info:; }
 # The normalised RMS difference of two pictures of the same size (0 to 1).
-difference() { compare -metric RMSE "$1" "$2" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p'; }
+# (compare's status says only whether they differ.)
+difference() { { compare -metric RMSE "$1" "$2" null: 2>&1 || true; } | sed -n 's/.*(\(.*\)).*/\1/p'; }
 above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 
-has_picture() { lcd_picture "$work/menu.png" && above "$(spread "$work/menu.png")" 0.05; }
-wait_for 90 has_picture || fail "the display stays blank (no main menu)"
-# Let the start-up finish drawing before the reference picture is kept.
-sleep 2
-lcd_picture "$work/menu.png"
+# Waits for the main menu on the display and keeps its picture in $1.
+wait_for_menu() {
+    has_picture() { lcd_picture "$1" && above "$(spread "$1")" 0.05; }
+    wait_for 90 has_picture "$1" || fail "the display stays blank (no main menu)"
+    # Let the start-up finish drawing before the picture is kept.
+    sleep 2
+    lcd_picture "$1"
+}
+
+start_window() {
+    start_copy "$@"
+    wait_for 90 find_window || { cat "$log"; fail "no window appeared"; }
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    lcd_crop=$(lcd_crop_for width)
+}
+
+# ---- The small screen ---------------------------------------------------------------------------
+
+if [ "$QEL_E2E_PART" = small ]; then
+    start_window
+    echo "window $wid ${WIDTH}x${HEIGHT} at $X,$Y on 1366x768"
+    [ $((X + WIDTH)) -le 1366 ] && [ $((Y + HEIGHT)) -le 768 ] ||
+        fail "the first window (${WIDTH}x${HEIGHT} at $X,$Y) does not fit the screen"
+    wait_for_menu "$work/menu.png"
+    # The same main menu at 1:1 from the large screen, shrunk by dropping pixels and by area
+    # averaging: the display must be much nearer the second.
+    reference="$QEL_E2E_WORK/large/menu.png"
+    best=""
+    for by in width height; do
+        crop=$(lcd_crop_for "$by")
+        size=${crop%%+*}
+        lcd_picture "$work/shown_$by.png" "$crop"
+        convert "$reference" -filter point -resize "$size!" "$work/nearest_$by.png"
+        convert "$reference" -scale "$size!" "$work/average_$by.png"
+        d_average=$(difference "$work/shown_$by.png" "$work/average_$by.png")
+        d_nearest=$(difference "$work/shown_$by.png" "$work/nearest_$by.png")
+        echo "display $crop: $d_average from area averaging, $d_nearest from nearest pixels"
+        if [ -z "$best" ] || above "$best" "$d_average"; then
+            best=$d_average
+            best_nearest=$d_nearest
+        fi
+    done
+    [ "${crop%%x*}" -lt 384 ] || fail "the display is not below 1:1 on this screen"
+    above 0.06 "$best" || fail "the display does not look like the menu shrunk smoothly"
+    above "$best_nearest" "$best" || fail "the display is shrunk by dropping pixels"
+    xdotool windowfocus "$wid" 2>/dev/null || true
+    xdotool key ctrl+q
+    expect_exit "$pid" 0 "Ctrl+Q" "$log"
+    exit 0
+fi
+
+# ---- The large screen ---------------------------------------------------------------------------
+
+# Refusals that need no window: the usage, a bad command line, no display.
+"$qel" --help >"$work/help.txt" 2>&1 || fail "--help ended with status $?"
+grep -q -- "--model=NAME" "$work/help.txt" || fail "--help printed no usage"
+status=0
+"$qel" --no-such-option >"$work/bad.txt" 2>&1 || status=$?
+[ "$status" -eq 2 ] || fail "a bad command line ended with status $status"
+grep -q "no-such-option" "$work/bad.txt" || fail "a bad command line was not named"
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY "$qel" >"$work/nodisplay.txt" 2>&1 || status=$?
+[ "$status" -ne 0 ] || fail "no display, yet status 0"
+[ "$(wc -l <"$work/nodisplay.txt")" -eq 1 ] || fail "no display: not a one-line error"
+
+start_window
+echo "window $wid ${WIDTH}x${HEIGHT}, display at $lcd_crop"
+[ "${lcd_crop%%x*}" -eq 384 ] || fail "the display is not at 1:1 where the screen has room"
+hints=$(xprop -id "$wid" WM_NORMAL_HINTS)
+echo "$hints" | grep -q "minimum aspect ratio" || fail "no aspect hint: $hints"
+xprop -id "$wid" _NET_WM_ICON | head -n 2 | grep -q "Icon (" || fail "the window has no icon"
+
+wait_for_menu "$work/menu.png"
 
 # Click EXE on the face: the selected application opens and the display changes.
 xdotool mousemove --window "$wid" "$(face_px 814)" "$(face_px 1835)" click 1
@@ -120,37 +240,106 @@ menu_back() {
 }
 wait_for 60 menu_back || fail "Page Down (MENU) did not bring the main menu back"
 
-# A second copy for the same user ends quietly, without a window of its own.
+# A lower-case letter opens what its capital opens: some application, away from the menu.
+xdotool type a
+letter_open() {
+    lcd_picture "$work/letter.png" &&
+        above "$(difference "$work/menu.png" "$work/letter.png")" 0.05
+}
+wait_for 60 letter_open || fail "typing a in the main menu opened nothing"
+xdotool key Next
+sleep 1
+
+# Shift+F10 and the Menu key open the context menu (a window of its own); Escape closes it.
+for keys in shift+F10 Menu; do
+    xdotool windowfocus "$wid" 2>/dev/null || true
+    xdotool key "$keys"
+    menu_open() { [ "$(window_count "$pid")" -gt 1 ]; }
+    wait_for 30 menu_open || fail "$keys did not open the context menu"
+    xdotool key Escape
+    menu_closed() { [ "$(window_count "$pid")" -eq 1 ]; }
+    wait_for 30 menu_closed || fail "Escape did not close the context menu"
+done
+
+# A second copy for the same user ends without a window of its own and brings the first one to
+# the front, over another program's window.
+convert -size 700x700 xc:red "$work/cover.png"
+display -geometry +0+0 "$work/cover.png" &
+cover=$!
+pids+=("$cover")
+# ImageMagick's viewer names its window after the picture.
+cover_window() { xdotool search --onlyvisible --name "cover.png" 2>/dev/null | head -n 1; }
+has_cover() { [ -n "$(cover_window)" ]; }
+wait_for 30 has_cover || fail "the covering window did not appear"
+above_cover() {
+    # Top-level windows, topmost first: the calculator's before the cover's.
+    local order qel_at cover_at
+    order=$(xwininfo -root -children | grep -o '^ *0x[0-9a-f]*' | tr -d ' ')
+    qel_at=$(echo "$order" | grep -n -x "$(printf '0x%x' "$wid")" | cut -d: -f1)
+    cover_at=$(echo "$order" | grep -n -x "$(printf '0x%x' "$(cover_window)")" |
+        cut -d: -f1 | head -n 1)
+    [ -n "$qel_at" ] && [ -n "$cover_at" ] && [ "$qel_at" -lt "$cover_at" ]
+}
+sleep 1
+! above_cover || fail "the cover did not go over the calculator"
 "$qel" >"$work/second.log" 2>&1 &
 second=$!
 pids+=("$second")
-wait_for 60 ended "$second" || fail "the second copy did not end"
-wait "$second" || fail "the second copy ended with status $?"
+expect_exit "$second" 0 "second copy" "$work/second.log"
 [ "$(xdotool search --onlyvisible --name ZENTRA 2>/dev/null | wc -l)" -eq 1 ] ||
     fail "more than one window"
+wait_for 30 above_cover || fail "the second copy did not bring the first window to the front"
+kill "$cover" 2>/dev/null || true
 
 # Exit is the last item of the context menu: the window closes, the calculator thread stops and
-# the settings are written.
+# the settings are written with the version of their data.
 xdotool mousemove --window "$wid" "$(face_px 500)" "$(face_px 600)" click 3
 # The pop-up menu needs a moment to take the keyboard.
 sleep 2
 xdotool key Up Return
-wait_for 60 ended "$pid" || fail "Exit in the context menu did not close the window"
-status=0
-wait "$pid" || status=$?
-[ "$status" -eq 0 ] || { cat "$work/qel.log"; fail "qel ended with status $status"; }
-grep -q "^FLANG" "$XDG_DATA_HOME/Qel/BackupUserData/ApplicationData.ini" ||
-    fail "the shell's settings were not written at close"
+expect_exit "$pid" 0 "Exit in the context menu" "$log"
+ini="$XDG_DATA_HOME/Qel/BackupUserData/ApplicationData.ini"
+grep -q "^FLANG" "$ini" || fail "the shell's settings were not written at close"
+grep -q "^MajorVersion=3" "$ini" && grep -q "^MinorVersion=80" "$ini" ||
+    fail "the settings do not record their data version"
 
-# The lock went with the first copy: a new one starts, and SIGTERM closes it the usual way.
-"$qel" >"$work/third.log" 2>&1 &
-pid=$!
-pids+=("$pid")
-wait_for 90 find_window || fail "no window after a restart"
+# The lock went with the first copy: a new one starts, and Ctrl+Q closes it as Exit does.
+start_window
+xdotool windowfocus "$wid" 2>/dev/null || true
+xdotool key ctrl+q
+expect_exit "$pid" 0 "Ctrl+Q" "$log"
+
+# SIGTERM closes a copy the usual way.
+start_window
 kill -TERM "$pid"
-wait_for 60 ended "$pid" || fail "the window did not close on SIGTERM"
-status=0
-wait "$pid" || status=$?
-[ "$status" -eq 0 ] || { cat "$work/third.log"; fail "qel ended with status $status on SIGTERM"; }
+expect_exit "$pid" 0 "SIGTERM" "$log"
 
-echo "shell end-to-end: 1 passed, 0 failed"
+# Settings written by a newer version: the refusal is shown, and the status says so.
+sed -i 's/^MajorVersion=.*/MajorVersion=4/' "$ini"
+start_copy
+answer_dialog "$pid"
+expect_exit "$pid" 1 "the newer-version refusal" "$log"
+sed -i 's/^MajorVersion=.*/MajorVersion=3/' "$ini"
+
+# A data folder that cannot be written (a file stands where it should be): one warning, and
+# a second copy is still turned away while the first one runs.
+readonly_data="$work/readonly"
+mkdir -p "$readonly_data"
+: >"$readonly_data/Qel"
+XDG_DATA_HOME="$readonly_data" start_copy
+first=$pid
+first_log=$log
+wait_for 90 has_window "$first" || fail "no warning about the data folder"
+XDG_DATA_HOME="$readonly_data" start_copy
+expect_exit "$pid" 0 "second copy over an unwritable folder" "$log"
+ended "$first" && fail "the first copy over an unwritable folder ended"
+answer_dialog "$first"
+pid=$first
+log=$first_log
+wait_for 90 find_window || { cat "$log"; fail "no window after the warning"; }
+sleep 2
+xdotool windowfocus "$wid" 2>/dev/null || true
+xdotool key ctrl+q
+expect_exit "$pid" 0 "Ctrl+Q over an unwritable folder" "$log"
+[ "$(grep -c "cannot be written" "$log")" -eq 1 ] || fail "not one warning about the folder"
+exit 0

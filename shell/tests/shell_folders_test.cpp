@@ -155,4 +155,35 @@ TEST_F(ShellFoldersTest, WorkFileIsDeleted) {
     shell_delete_folv_worktmp();  // missing: no error
 }
 
+TEST_F(ShellFoldersTest, WritableFoldersAndWhereNot) {
+    fs::path failed;
+    shell_user_folder(1);
+    EXPECT_TRUE(shell_user_folders_writable(&failed));
+    EXPECT_TRUE(fs::is_directory(base_ / "home/.local/share/Qel/FLASH_Folder"));
+    // The probe leaves nothing behind.
+    EXPECT_TRUE(fs::is_empty(base_ / "home/.local/share/Qel/BackupUserData"));
+
+    // A file where the user folder should be: nothing can be kept, and the folder is named.
+    fs::create_directories(base_ / "blocked");
+    std::ofstream(base_ / "blocked/Qel") << "x";
+    setenv("XDG_DATA_HOME", (base_ / "blocked").c_str(), 1);
+    shell_user_folder(1);
+    EXPECT_FALSE(shell_user_folders_writable(&failed));
+    EXPECT_EQ(failed, base_ / "blocked/Qel");
+
+    // No data folder at all.
+    unsetenv("XDG_DATA_HOME");
+    unsetenv("HOME");
+    shell_user_folder(1);
+    EXPECT_FALSE(shell_user_folders_writable(nullptr));
+}
+
+TEST(ShellInstanceKey, OnePerUserFolderAndTheSameInEveryBuild) {
+    // FNV-1a of the path's bytes: a fixed value, whatever the build.
+    EXPECT_EQ(shell_instance_key(""), "qel-cbf29ce484222325");
+    EXPECT_EQ(shell_instance_key("a"), "qel-af63dc4c8601ec8c");
+    EXPECT_NE(shell_instance_key("/home/a/.local/share/Qel"),
+              shell_instance_key("/home/b/.local/share/Qel"));
+}
+
 }  // namespace

@@ -1,12 +1,15 @@
-// The view's pure decisions: fitting the window, the command line, the model and application
-// switches, and the context menu's texts and marks.
+// The view's pure decisions: fitting the window and its first size, the command line and its
+// options, the start languages, the model and application switches, the keyboard shortcuts,
+// and the context menu's texts and marks.
 #include <gtest/gtest.h>
 
 #include "appmgr/app_table.h"
 #include "shell/command_line.h"
 #include "shell/face_fit.h"
+#include "shell/locale_language.h"
 #include "shell/view_commands.h"
 #include "shell/view_menu.h"
+#include "sysui/messages.h"
 
 namespace {
 
@@ -30,6 +33,56 @@ TEST(FaceFit, SmallerRatioWins) {
     EXPECT_EQ(shell_fit_face({0, 100}, {996, 2046}).scale, 0.0);
 }
 
+TEST(FaceFit, FirstScaleShowsTheDisplayWholeWhereTheScreenAllows) {
+    struct Case {
+        PlatformSize work_area;
+        PlatformSize decorations;
+        double scale;
+    };
+    const Case cases[] = {
+        // 1366 x 768 with a panel and a title bar: the face must shrink below 1:1.
+        {{1366, 740}, {0, 30}, 710.0 / 2046},
+        {{1366, 768}, {0, 0}, 768.0 / 2046},
+        // Room for the face at 1:1 but not 2:1.
+        {{1920, 1400}, {10, 40}, 0.5},
+        {{1920, 1063}, {0, 40}, 0.5},
+        // 4K: 2:1, each LCD pixel a 2 x 2 block.
+        {{3840, 2160}, {0, 40}, 1.0},
+        // A narrow screen limits by width.
+        {{400, 2000}, {0, 0}, 400.0 / 996},
+        // Unknown work area: 1:1; a tiny one: the smallest face.
+        {{0, 0}, {0, 0}, 0.5},
+        {{200, 200}, {0, 40}, FACE_SCALE_MIN},
+    };
+    for (const Case& c : cases) {
+        const double k = shell_first_face_scale(c.work_area, c.decorations, {996, 2046});
+        EXPECT_DOUBLE_EQ(k, c.scale) << c.work_area.width << "x" << c.work_area.height;
+        if (c.work_area.width > 0 && k > FACE_SCALE_MIN) {
+            // The window fits the work area.
+            EXPECT_LE(shell_face_scale(k, 2046) + c.decorations.height, c.work_area.height);
+            EXPECT_LE(shell_face_scale(k, 996) + c.decorations.width, c.work_area.width);
+        }
+    }
+}
+
+TEST(StartLanguages, FollowTheLocaleWhereTheyCan) {
+    struct Case {
+        const char* code;
+        int32_t shell;
+        int32_t message;
+    };
+    const Case cases[] = {
+        {"fr", 1, MSG_LANG_FRENCH},     {"de", 0, MSG_LANG_GERMAN},  {"es", 0, MSG_LANG_SPANISH},
+        {"pt", 0, MSG_LANG_PORTUGUESE}, {"it", 0, MSG_LANG_ITALIAN}, {"zh", 0, MSG_LANG_CHINESE},
+        {"en", 0, MSG_LANG_ENGLISH},    {"ja", 0, MSG_LANG_ENGLISH}, {"", 0, MSG_LANG_ENGLISH},
+    };
+    for (const Case& c : cases) {
+        const ShellLanguages languages = shell_languages_for(c.code);
+        EXPECT_EQ(languages.shell, c.shell) << c.code;
+        EXPECT_EQ(languages.message, c.message) << c.code;
+    }
+}
+
 TEST(CommandLine, SwitchesAndParameters) {
     CCommandLineInfoEx none;
     none.Parse({});
@@ -42,6 +95,104 @@ TEST(CommandLine, SwitchesAndParameters) {
     EXPECT_EQ(line.switches()[1], "x");
     ASSERT_EQ(line.params().size(), 1u);
     EXPECT_EQ(line.params()[0], "file.txt");
+    EXPECT_TRUE(line.options().error.empty());
+}
+
+TEST(CommandLine, OptionsAreNoSwitches) {
+    CCommandLineInfoEx line;
+    line.Parse({"--model=china", "--enable=conversion,python", "--disable=3d-graph", "--squeezed",
+                "--display-off", "--always-upper-case", "--no-direct-input"});
+    const ShellOptions& o = line.options();
+    EXPECT_TRUE(line.switches().empty());
+    EXPECT_TRUE(o.error.empty());
+    EXPECT_FALSE(o.help);
+    EXPECT_EQ(o.model, MODEL_CHINA);
+    ASSERT_EQ(o.app_switches.size(), 3u);
+    EXPECT_EQ(o.app_switches[0], std::make_pair(int32_t{CMD_SWITCH_CONVERSION}, true));
+    EXPECT_EQ(o.app_switches[1], std::make_pair(int32_t{CMD_SWITCH_PYTHON}, true));
+    EXPECT_EQ(o.app_switches[2], std::make_pair(int32_t{CMD_SWITCH_3DGRAPH}, false));
+    EXPECT_TRUE(o.squeezed && o.display_off && o.always_upper);
+    EXPECT_FALSE(o.direct_input);
+    EXPECT_EQ(o.given.size(), 7u);
+    EXPECT_EQ(o.given[0], "--model=china");
+
+    CCommandLineInfoEx help;
+    help.Parse({"/exam_ib", "--help"});
+    EXPECT_TRUE(help.options().help);
+    EXPECT_EQ(help.switches().size(), 1u);
+}
+
+TEST(CommandLine, RefusalsNameTheFault) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--model=mars"}, "unknown model 'mars'"},
+        {{"--model"}, "unknown model ''"},
+        {{"--enable=python,chess"}, "unknown application 'chess'"},
+        {{"--disable="}, "option '--disable' needs a list"},
+        {{"--enable=python,"}, "unknown application ''"},
+        {{"--squeezed=yes"}, "option '--squeezed' takes no value"},
+        {{"--"}, "unknown option '--'"},
+        // The first fault is the one told.
+        {{"--model=x", "--bogus"}, "unknown model 'x'"},
+    };
+    for (const Case& c : cases) {
+        CCommandLineInfoEx line;
+        line.Parse(c.args);
+        EXPECT_EQ(line.options().error, c.error) << c.args[0];
+    }
+    EXPECT_NE(shell_usage_text("qel").find("--model=NAME"), std::string::npos);
+}
+
+TEST(ViewCommands, OptionsApplyOverTheStartValues) {
+    CCommandLineInfoEx line;
+    line.Parse({"--model=north-america", "--disable=periodic-table", "--enable=3d-graph,conversion",
+                "--disable=python"});
+    shell_view_shared_words_init(false);
+    shell_view_apply_options(line.options());
+    EXPECT_EQ(model_region.load(), MODEL_NORTH_AMERICA);
+    // 3D graph was already on: enabling it leaves the periodic table off.
+    EXPECT_EQ(app_switch_elemora.load(), 0);
+    EXPECT_NE(app_switch_3dgraph.load(), 0);
+    EXPECT_NE(app_switch_conversion.load(), 0);
+    EXPECT_EQ(app_switch_python.load(), 0);
+    EXPECT_NE(app_switch_distribution.load(), 0);
+
+    // Switched on after being off, the companions follow, as for the menu's command.
+    CCommandLineInfoEx again;
+    again.Parse({"--disable=3d-graph,periodic-table", "--enable=3d-graph", "--enable=python"});
+    shell_view_shared_words_init(true);
+    shell_view_apply_options(again.options());
+    EXPECT_EQ(model_region.load(), MODEL_FRANCE);
+    EXPECT_NE(app_switch_3dgraph.load(), 0);
+    EXPECT_NE(app_switch_elemora.load(), 0);
+    EXPECT_NE(app_switch_python.load(), 0);
+    EXPECT_EQ(app_switch_distribution.load(), 0);
+}
+
+TEST(ViewCommands, KeyboardShortcuts) {
+    struct Case {
+        PlatformKeyEvent key;
+        ViewShortcut shortcut;
+    };
+    const Case cases[] = {
+        {{PlatformKey::CONTEXT_MENU, PLATFORM_MOD_NONE, 0}, ViewShortcut::CONTEXT_MENU},
+        {{PlatformKey::F10, PLATFORM_MOD_SHIFT, 0}, ViewShortcut::CONTEXT_MENU},
+        {{PlatformKey::LETTER, PLATFORM_MOD_CTRL, 'Q'}, ViewShortcut::EXIT},
+        {{PlatformKey::F10, PLATFORM_MOD_NONE, 0}, ViewShortcut::NONE},
+        {{PlatformKey::F10, PLATFORM_MOD_SHIFT | PLATFORM_MOD_CTRL, 0}, ViewShortcut::NONE},
+        {{PlatformKey::LETTER, PLATFORM_MOD_NONE, 'Q'}, ViewShortcut::NONE},
+        {{PlatformKey::LETTER, PLATFORM_MOD_CTRL | PLATFORM_MOD_SHIFT, 'Q'}, ViewShortcut::NONE},
+        {{PlatformKey::LETTER, PLATFORM_MOD_CTRL, 'W'}, ViewShortcut::NONE},
+        {{PlatformKey::CONTEXT_MENU, PLATFORM_MOD_ALT, 0}, ViewShortcut::NONE},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(shell_view_shortcut(c.key), c.shortcut)
+            << static_cast<int>(c.key.key) << " " << c.key.modifiers;
+    }
 }
 
 TEST(ViewCommands, StartValuesFollowTheCommandLine) {
@@ -121,6 +272,13 @@ TEST(ViewMenu, LanguageTextsAndMarks) {
     EXPECT_EQ(find_item(french, CMD_ABOUT)->text, "\xC3\x80 propos (&P)...");
     EXPECT_TRUE(find_item(french, CMD_LANGUAGE_FRENCH)->checked);
     EXPECT_TRUE(find_item(french, CMD_MANUAL_SIMULATOR)->enabled);
+
+    // The settings no menu offers stay on the command line.
+    for (const int32_t id : {CMD_SQUEEZE, CMD_DISPLAY_OFF, CMD_MODEL_CHINA, CMD_SWITCH_PYTHON,
+                             CMD_ALWAYS_UPPER, CMD_DIRECT_INPUT}) {
+        EXPECT_EQ(find_item(english, id), nullptr) << id;
+        EXPECT_EQ(find_item(french, id), nullptr) << id;
+    }
 }
 
 }  // namespace
