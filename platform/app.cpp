@@ -3,6 +3,7 @@
 
 #include <wx/app.h>
 #include <wx/init.h>
+#include <wx/log.h>
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
 
@@ -45,15 +46,17 @@ class WxApp final : public wxApp {
 
 bool platform_display_reachable() {
     // The toolkit would report a missing display in a message box, which needs the display.
-    // Only a look: the toolkit's own start-up connects for good (and sets up its locale).
-    GdkDisplay* display = gdk_display_open(nullptr);
-    if (display == nullptr) return false;
-    gdk_display_close(display);
-    return true;
+    // The connection stays open: it is the default one, which the toolkit's own start-up
+    // (later, so that it still sets up its locale itself) takes over instead of connecting
+    // again.
+    return gdk_display_open(nullptr) != nullptr;
 }
 
 int platform_run_app(PlatformApp& app, int argc, char** argv) {
     running_app = &app;
+    // The toolkit's messages go to the error stream: a message box needs a display that may
+    // be the very thing missing. The toolkit deletes the active target at clean-up.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
     // The toolkit owns its application object and deletes it at clean-up.
     wxApp::SetInstance(new WxApp(app));
     wxEntry(argc, argv);

@@ -22,7 +22,8 @@ class PlatformApp {
 };
 
 // false when there is no display to show windows on (none named by the environment, or it
-// cannot be reached); nothing is printed. platform_run_app needs one.
+// cannot be reached); nothing is printed. Call it once, before platform_run_app, which needs
+// the display and uses the connection made here.
 bool platform_display_reachable();
 
 // Runs the application: toolkit start-up, init_instance, the event loop, exit_instance.

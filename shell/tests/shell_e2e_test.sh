@@ -92,7 +92,8 @@ windows_of() {
     xdotool search --onlyvisible --pid "$1" 2>/dev/null || true
 }
 window_count() { windows_of "$1" | wc -l; }
-window_of() { windows_of "$1" | head -n 1; }
+# (sed, not head: a reader that stops early would fail the pipe under pipefail.)
+window_of() { windows_of "$1" | sed -n 1p; }
 has_window() { [ -n "$(window_of "$1")" ]; }
 
 # Waits for process $1 to end and checks its exit status is $2.
@@ -221,8 +222,9 @@ start_window
 echo "window $wid ${WIDTH}x${HEIGHT}, display at $lcd_crop"
 [ "${lcd_crop%%x*}" -eq 384 ] || fail "the display is not at 1:1 where the screen has room"
 hints=$(xprop -id "$wid" WM_NORMAL_HINTS)
-echo "$hints" | grep -q "minimum aspect ratio" || fail "no aspect hint: $hints"
-xprop -id "$wid" _NET_WM_ICON | head -n 2 | grep -q "Icon (" || fail "the window has no icon"
+grep -q "minimum aspect ratio" <<<"$hints" || fail "no aspect hint: $hints"
+xprop -id "$wid" _NET_WM_ICON >"$work/icon.txt"
+grep -q "Icon (" "$work/icon.txt" || fail "the window has no icon"
 
 wait_for_menu "$work/menu.png"
 
@@ -268,7 +270,7 @@ display -geometry +0+0 "$work/cover.png" &
 cover=$!
 pids+=("$cover")
 # ImageMagick's viewer names its window after the picture.
-cover_window() { xdotool search --onlyvisible --name "cover.png" 2>/dev/null | head -n 1; }
+cover_window() { xdotool search --onlyvisible --name "cover.png" 2>/dev/null | sed -n 1p; }
 has_cover() { [ -n "$(cover_window)" ]; }
 wait_for 30 has_cover || fail "the covering window did not appear"
 above_cover() {
@@ -277,7 +279,7 @@ above_cover() {
     order=$(xwininfo -root -children | grep -o '^ *0x[0-9a-f]*' | tr -d ' ')
     qel_at=$(echo "$order" | grep -n -x "$(printf '0x%x' "$wid")" | cut -d: -f1)
     cover_at=$(echo "$order" | grep -n -x "$(printf '0x%x' "$(cover_window)")" |
-        cut -d: -f1 | head -n 1)
+        cut -d: -f1 | sed -n 1p)
     [ -n "$qel_at" ] && [ -n "$cover_at" ] && [ "$qel_at" -lt "$cover_at" ]
 }
 sleep 1
