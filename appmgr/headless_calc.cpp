@@ -99,7 +99,7 @@ bool HeadlessCalculator::type(std::string_view keys, uint32_t timeout_ms) {
         script.push_back(ScriptedKey{position->column, position->row, 0});
     }
     if (script.empty()) return true;
-    // The calculator polls its queue without reporting again: the first key goes straight
+    // The calculator waits on its queue without reporting again: the first key goes straight
     // into the queue, the others are handed over at each later report of an empty queue.
     idle_seen_ = host_.idle_count();
     host_.script_keys(std::vector<ScriptedKey>(script.begin() + 1, script.end()));

@@ -185,6 +185,8 @@ void app_system_start() {
 
 void app_system_request_stop() {
     stop_requested.store(true);
+    // A key wait blocked on the empty queue leaves from its poll hook.
+    key_queue_wake();
 }
 
 bool app_system_stop_requested() {

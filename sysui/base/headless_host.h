@@ -88,7 +88,7 @@ class HeadlessHost final : public CalcHost {
     // Waits until idle_count() exceeds after; false when timeout_ms of real time pass first.
     bool wait_idle_after(uint64_t after, uint32_t timeout_ms) const;
     // true: sleep_ms also sleeps for real (a calculator running on a thread of its own then
-    // polls its key queue at the real pace instead of spinning). false by default.
+    // paces its key waits and busy polls as in the window). false by default.
     void real_sleep(bool on) { real_sleep_ = on; }
     // The positions reported with HOST_MSG_KEY_TAKEN, oldest first.
     const std::vector<ScriptedKey>& keys_taken() const { return keys_taken_; }
@@ -97,7 +97,8 @@ class HeadlessHost final : public CalcHost {
     // Moves the simulated clock forward and, on the window thread, runs every timer that falls
     // due meanwhile, in the order of their due times. A timer that fell due more than once in
     // the step runs once for it, as window timers do. The calculator's sleep_ms does the same,
-    // so a key wait that polls moves the clock without real waiting.
+    // so the key wait's 10 ms move the clock without real waiting; a key wait blocked on an
+    // empty queue leaves the clock where it is.
     void advance_clock(uint32_t ms);
     uint64_t clock_ms() const;
     // Calendar time at clock 0 (seconds since 1970); 0 by default.

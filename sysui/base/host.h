@@ -139,7 +139,8 @@ class CalcHost {
     virtual uint32_t tick_count_ms() = 0;
     // Any thread; must not block. Calendar time in seconds since 1970-01-01 UTC.
     virtual int64_t calendar_time_s() = 0;
-    // Called on the calculator thread (the key wait's 10-ms polls). Blocks for about ms
+    // Called on the calculator thread (the key wait's 10 ms before it looks at the queue and
+    // before it takes a key that came; an idle key wait blocks without it). Blocks for about ms
     // milliseconds of the host's clock; a host with a simulated clock may just advance it.
     virtual void sleep_ms(uint32_t ms) = 0;
 

@@ -1,6 +1,7 @@
 // The key queue, its break and busy-class side effects, and the pseudo-key handshake.
 #include "sysui/base/key_queue.h"
 
+#include <condition_variable>
 #include <mutex>
 
 #include "sysui/base/busy.h"
@@ -10,6 +11,9 @@ namespace {
 
 std::mutex queue_mutex;
 KeyQueue queue{};
+// Signalled when a key is put or a wake is asked for; both under queue_mutex.
+std::condition_variable queue_changed;
+bool wake_pending = false;
 
 constexpr uint32_t POLL_MS = 10;
 
@@ -94,6 +98,7 @@ int key_queue_put(const int32_t* column, const int32_t* row, int16_t code, int r
     queue.row[queue.count] = r;
     note_break_and_class(c, r);
     ++queue.count;
+    queue_changed.notify_all();
     if (is_pseudo_key(c, r)) {
         queue.pseudo_state = KEY_PSEUDO_QUEUED;
         return 0;
@@ -121,7 +126,14 @@ struct TakenKey {
     int16_t code;
 };
 
-// One wait: reports an empty queue, then polls until a key is queued, and takes it.
+// Blocks the calculator thread while the queue is empty, until a put or a wake.
+void block_while_empty() {
+    std::unique_lock<std::mutex> lock(queue_mutex);
+    queue_changed.wait(lock, [] { return queue.count > 0 || wake_pending; });
+    wake_pending = false;
+}
+
+// One wait: reports an empty queue, then waits until a key is queued, and takes it.
 void wait_and_take(void* context) {
     TakenKey& taken = *static_cast<TakenKey*>(context);
     host_sleep_ms(POLL_MS);
@@ -139,6 +151,8 @@ void wait_and_take(void* context) {
 
     for (;;) {
         if (wait_hooks.poll != nullptr) wait_hooks.poll();
+        block_while_empty();
+        // A key is taken 10 ms after it came, as when the queue was polled.
         host_sleep_ms(POLL_MS);
         if (count_locked() < 1) continue;
         QueueHold hold;
@@ -157,6 +171,14 @@ void wait_and_take(void* context) {
 }
 
 }  // namespace
+
+void key_queue_wake() {
+    {
+        std::lock_guard<std::mutex> lock(queue_mutex);
+        wake_pending = true;
+    }
+    queue_changed.notify_all();
+}
 
 const KeyWaitHooks& key_queue_hooks() {
     return wait_hooks;
@@ -215,6 +237,7 @@ void key_queue_reset() {
     {
         std::lock_guard<std::mutex> lock(queue_mutex);
         queue = KeyQueue{};
+        wake_pending = false;
     }
     key_mask = 0;
 }

@@ -77,10 +77,17 @@ int key_queue_put(const int32_t* column, const int32_t* row, int16_t code, int r
 // a negative position the injected code put with remember 0.
 int key_queue_host_put(int32_t column, int32_t row, int16_t code);
 
-// Calculator thread. Waits until a key is queued and delivers the oldest; always 0. On finding
-// the queue empty it reports that to the host once (host_report_key_queue_empty), then polls
-// with host_sleep_ms(10). Pseudo keys are dropped here (handshake state 2).
+// Calculator thread. Waits until a key is queued and delivers the oldest; always 0. It sleeps
+// 10 ms (host_sleep_ms) before it looks; on finding the queue empty it reports that to the host
+// once (host_report_key_queue_empty) and then blocks, using no processor time, until a key is
+// put (or key_queue_wake is called), and takes the key 10 ms after it came. Pseudo keys are
+// dropped here (handshake state 2).
 int key_queue_get(int32_t* column, int32_t* row, int16_t* code);
+
+// Any thread. Wakes a key wait that is blocked on the empty queue, so that it runs its poll
+// hook (below) again; a wake that comes while no wait blocks is kept for the next one. The
+// calculator's stop request uses it.
+void key_queue_wake();
 
 // What the application manager adds to every key wait; installed at the calculator's start,
 // absent when sysui runs alone (tests). Each may leave by a restart jump instead of returning.
@@ -89,7 +96,8 @@ struct KeyWaitHooks {
     void (*run_in_wait_point)(void (*body)(void*), void* context);
     // Sees every key taken first: 0 when it consumed the key (MENU), 1 to deliver it.
     int (*menu_key)(int32_t* column, int32_t* row);
-    // Called at each poll of an empty queue (the calculator's stop request leaves from here).
+    // Called before each blocking wait on an empty queue and again after each wake (the
+    // calculator's stop request leaves from here).
     void (*poll)();
     // 1 while the main menu shows (EXIT then belongs to the menu, not to the function keys).
     int (*in_main_menu)();
@@ -112,5 +120,5 @@ void key_queue_clear();
 KeyQueue key_queue_snapshot();
 int32_t key_queue_count();
 
-// Tests: empty queue, last position (0, 0), handshake idle, KeyMask 0.
+// Tests: empty queue, last position (0, 0), handshake idle, no wake kept, KeyMask 0.
 void key_queue_reset();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -936,6 +937,59 @@ TEST_F(KeyQueueTest, TwoThreadsScriptedKeysThroughTheHandshake) {
     EXPECT_EQ(host_.scripted_keys_left(), 0u);
     EXPECT_EQ(shift_state(), 0);
     EXPECT_EQ(key_queue_count(), 0);
+}
+
+// Counts the key wait's poll-hook calls (hooks are plain function pointers).
+std::atomic<int> polls_seen{0};
+
+// The calculator thread waits on an empty queue: it blocks, using neither the host's sleeps
+// nor its poll hook, until a wake (the poll hook runs again) or a key (taken 10 ms of host time
+// after it came, as when the queue was polled).
+TEST_F(KeyQueueTest, AnIdleWaitBlocksUntilAKeyOrAWake) {
+    polls_seen.store(0);
+    KeyWaitHooks hooks{};
+    hooks.poll = [] { polls_seen.fetch_add(1); };
+    key_queue_set_hooks(&hooks);
+    const uint64_t idle_before = host_.idle_count();
+    Taken taken{};
+    std::thread calculator([&] { taken = take(); });
+    ASSERT_TRUE(host_.wait_idle_after(idle_before, 10000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const uint64_t clock = host_.clock_ms();
+    EXPECT_EQ(polls_seen.load(), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(host_.clock_ms(), clock);
+    EXPECT_EQ(polls_seen.load(), 1);
+
+    key_queue_wake();
+    for (int i = 0; i < 1000 && polls_seen.load() < 2; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(polls_seen.load(), 2);
+    EXPECT_EQ(host_.clock_ms(), clock + 10);
+
+    ASSERT_EQ(put(K_EXE, 0, 1), 1);
+    calculator.join();
+    EXPECT_EQ(taken.column, K_EXE.column);
+    EXPECT_EQ(taken.row, K_EXE.row);
+    EXPECT_EQ(host_.clock_ms(), clock + 20);
+    EXPECT_EQ(key_queue_count(), 0);
+    key_queue_set_hooks(nullptr);
+
+    // A wake while no wait blocks is kept: the next wait on an empty queue polls twice.
+    key_queue_wake();
+    polls_seen.store(0);
+    key_queue_set_hooks(&hooks);
+    std::thread again([&] { taken = take(); });
+    for (int i = 0; i < 1000 && polls_seen.load() < 2; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(polls_seen.load(), 2);
+    ASSERT_EQ(put(K_3, 0, 1), 1);
+    again.join();
+    EXPECT_EQ(taken.column, K_3.column);
+    key_queue_set_hooks(nullptr);
 }
 
 }  // namespace
