@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "eval/eval_lists.h"
 #include "eval/eval_literals.h"
 #include "eval/eval_variables.h"
 #include "eval/token_cursor.h"
@@ -213,6 +214,8 @@ constexpr auto kRecursion = row_flags(Wrap<eval_op_recursion>::expanding);
 constexpr auto kCall = row_context(eval_op_function_call);
 constexpr auto kPlainContextLater = row_context(Wrap<unavailable_context>::plain_only);
 constexpr auto kCheckedContextLater = row_context(Wrap<unavailable_context>::expanding_checked);
+constexpr auto kListLiteral = row_context(Wrap<eval_op_list_literal>::plain_only);
+constexpr auto kMatrixLiteral = row_context(Wrap<eval_op_matrix_literal>::plain_only);
 
 constexpr Table make_one_byte() {
     Table t = empty_table();
@@ -240,11 +243,11 @@ constexpr Table make_one_byte() {
     fill(t, 0xC2, 0xCA, kStat);
     fill(t, 0x14, 0x19, kCall);
     t[0x24] = row_context(Wrap<unavailable_context>::expanding);  // string cell
-    t[0x7B] = kPlainContextLater;                                 // list literal
-    t[0x5B] = kPlainContextLater;                                 // matrix literal
-    t[0x8D] = kPlainContextLater;                                 // Integral(
-    t[0x80] = kPlainContextLater;                                 // Pol(
-    t[0xA0] = kPlainContextLater;                                 // Rec(
+    t[0x7B] = kListLiteral;
+    t[0x5B] = kMatrixLiteral;
+    t[0x8D] = kPlainContextLater;  // Integral(
+    t[0x80] = kPlainContextLater;  // Pol(
+    t[0xA0] = kPlainContextLater;  // Rec(
     return t;
 }
 
@@ -289,16 +292,20 @@ constexpr Table make_7f() {
     fill(t, 0xA3, 0xA8, kRecursion);
     fill(t, 0xAA, 0xAE, kRecursion);
     fill(t, 0xF0, 0xF4, kCall);
-    t[0x5C] = kPlainContextLater;  // list literal
-    t[0x5D] = kPlainContextLater;  // matrix literal
-    t[0x51] = kCheckedContextLater;
-    fill(t, 0x6A, 0x6F, kCheckedContextLater);  // List1 .. List6
-    t[0x40] = kCheckedContextLater;             // Mat
-    t[0x84] = kCheckedContextLater;             // Vct
-    fill(t, 0x49, 0x4B, kPlainContextLater);    // Augment(, List->Mat(, Mat->List(
-    t[0x52] = kPlainContextLater;               // Dlist
-    t[0x20] = kPlainContextLater;               // Max(
-    fill(t, 0x2D, 0x2F, kPlainContextLater);    // Min(, Mean(, Median(
+    t[0x5C] = kListLiteral;
+    t[0x5D] = kMatrixLiteral;
+    const auto list = row_context(Wrap<eval_op_list>::expanding_checked);
+    t[0x51] = list;
+    fill(t, 0x6A, 0x6F, list);  // List1 .. List6
+    t[0x40] = row_context(Wrap<eval_op_mat>::expanding_checked);
+    t[0x84] = row_context(Wrap<eval_op_vct>::expanding_checked);
+    t[0x49] = row_context(Wrap<eval_op_augment>::plain_only);
+    t[0x4A] = row_context(Wrap<eval_op_list_to_mat>::plain_only);
+    t[0x4B] = row_context(Wrap<eval_op_mat_to_list>::plain_only);
+    t[0x52] = row_context(Wrap<eval_op_dlist>::plain_only);
+    const auto list_stats = row_context(Wrap<eval_op_list_stats>::plain_only);
+    t[0x20] = list_stats;                                                   // Max(
+    fill(t, 0x2D, 0x2F, list_stats);                                        // Min(, Mean(, Median(
     fill(t, 0xE9, 0xEE, row_cursor(Wrap<unavailable_cursor>::plain_only));  // CellSum( ..
     t[0xEF] = row_full(Wrap<unavailable_full>::plain_only);                 // CellIf(
     t[0x26] = row_full(Wrap<unavailable_full>::plain_only);                 // d/dx(

@@ -183,6 +183,69 @@ int lstat_list_count_value(CalcValue& count, const CalcValue& list) {
     return 1;
 }
 
+int lstat_list_mean(CalcValue& out, const CalcValue& list) {
+    const CalcValue argument = list;
+    CalcValue n{};
+    if (lstat_list_count_value(n, argument) == 0) {
+        out = n;
+        return 0;
+    }
+    CalcValue total{};
+    if (lstat_list_sum(argument, total) == 0) {
+        out = total;
+        return 0;
+    }
+    CalcValue mean{};
+    value_div(total, n, mean, complex_mode());
+    value_clean_tail(mean, mean);
+    out = mean;
+    return is_error(mean) ? 0 : 1;
+}
+
+int lstat_list_mean_freq(const CalcValue& freq, CalcValue& out, const CalcValue& data) {
+    const CalcValue values = data;
+    const CalcValue weights = freq;
+    CalcValue n{};
+    CalcValue m{};
+    if (lstat_list_count_value(n, values) == 0) {
+        out = n;
+        return 0;
+    }
+    if (lstat_list_count_value(m, weights) == 0) {
+        out = m;
+        return 0;
+    }
+    const int differ = number_compare_op(value_real_part(m), value_real_part(n), NUMOP_NE);
+    if (differ != 0) return fail(out, differ < 0 ? ERR_MATH : ERR_DIMENSION);
+    CalcValue total{};
+    if (lstat_list_sum(weights, total) == 0) {
+        out = total;
+        return 0;
+    }
+    ListData x{};
+    ListData f{};
+    uint16_t code = list_data(values, x);
+    if (code == 0) code = list_data(weights, f);
+    if (code != 0) return fail(out, code);
+    CalcValue zero{};
+    value_from_small_int(0, zero);
+    const uint8_t mode = complex_mode();
+    CalcValue acc = zero;
+    for (size_t i = 0; i < x.count; ++i) {
+        const CalcValue w = element(f, i);
+        if (number_compare_op(value_real_part(zero), value_real_part(w), NUMOP_LT) == 1) {
+            return fail(out, ERR_DOMAIN);
+        }
+        CalcValue product{};
+        value_mul(element(x, i), w, product, mode);
+        value_add_alt(acc, product, acc, mode);
+    }
+    value_div(acc, total, acc, mode);
+    if (!is_error(acc)) value_clean_tail(acc, acc);
+    out = acc;
+    return is_error(acc) ? 0 : 1;
+}
+
 int lstat_list_percent(const CalcValue& list, CalcValue& sum, CalcValue& out) {
     const CalcValue argument = list;
     CalcValue checked{};

@@ -1,0 +1,490 @@
+// List and matrix literals, references to stored lists, matrices and vectors, and their single
+// elements. A literal is read in one pass: each element is evaluated where it stands and kept
+// in a growing staging block until the shape is known; the list or matrix is then made in a
+// block of its own. Stored items are copied through storage's item services.
+#include "eval/eval_lists.h"
+
+#include <cstring>
+
+#include "eval/eval_list_stage.h"
+#include "eval/eval_literals.h"
+#include "eval/eval_operands.h"
+#include "eval/eval_variables.h"
+#include "eval/token_cursor.h"
+#include "storage/list_items.h"
+#include "storage/matrix_items.h"
+#include "sysui/base/calc_string.h"
+#include "sysui/base/system_state.h"
+#include "value/matrix/mat_access.h"
+#include "value/value_apply_binary.h"
+
+uint16_t eval_list_element_index = 0;
+
+namespace {
+
+constexpr uint8_t TOKEN_LIST_OPEN = '{';
+constexpr uint8_t TOKEN_LIST_CLOSE = '}';
+constexpr uint8_t TOKEN_MATRIX_OPEN = '[';
+constexpr uint8_t TOKEN_MATRIX_CLOSE = ']';
+constexpr uint8_t TOKEN_QUOTE = '"';
+// The two-dimensional forms (Base-N off): a list closes with 0x94, a matrix row opens with
+// 0xA4 and closes with 0xB4, elements are separated by the structure separator 0x1C.
+constexpr uint8_t STRUCT_LIST_CLOSE = 0x94;
+constexpr uint8_t STRUCT_ROW_OPEN = 0xA4;
+constexpr uint8_t STRUCT_ROW_CLOSE = 0xB4;
+constexpr uint16_t TOKEN_LIST = 0x7F51;
+constexpr uint16_t TOKEN_LIST1 = 0x7F6A;
+constexpr uint16_t TOKEN_LIST6 = 0x7F6F;
+constexpr uint16_t TOKEN_IMAGINARY = 0x7F50;
+constexpr uint8_t TOKEN_ANS = 0xC0;
+constexpr uint8_t TOKEN_X = 0x90;
+constexpr uint8_t TOKEN_R = 0xCD;
+constexpr uint8_t TOKEN_THETA = 0xCE;
+
+constexpr uint32_t ELEMENT_FLAGS = 0x90001;         // scalar or complex, barrier
+constexpr uint32_t ELEMENT_MODE_FLAGS = 0x10001;    // real scalar, barrier
+constexpr uint32_t MATRIX_ELEMENT_FLAGS = 0x90002;  // scalar or complex, barrier
+constexpr uint32_t LIST_INDEX_FLAGS = 0x810001;     // real scalar as decimal, barrier
+constexpr uint32_t MATRIX_INDEX_FLAGS = 0x810002;
+
+constexpr int LIST_REF_MAX = 26;
+constexpr uint8_t RESTRICT_MASK = 0x1F;
+constexpr uint8_t RESTRICT_THETA = 0x04;
+constexpr int EXAM_ACTIVE = 1;
+constexpr int EXAM_TYPE_VECTORS_ALLOWED = 1;
+
+bool basen_off() {
+    return tok_basen_mode() == 0;
+}
+
+void set_value(EvalOperand& operand, const CalcValue& v) {
+    std::memcpy(operand.slot, v.bytes, sizeof v.bytes);
+}
+
+// The operand made the error of a failed value (its own error value), answering 0.
+int fail_with(EvalOperand& operand, const CalcValue& error) {
+    set_value(operand, error);
+    return 0;
+}
+
+bool linedoc_answer_asked() {
+    return (system_state.bytes[SETUP_EXPR_END_FLAGS] & EVAL_STATE_LINEDOC_ANS) != 0;
+}
+
+bool list_element_mode() {
+    return (system_state.bytes[SETUP_GRAPH_EVAL_MODE] & EVAL_STATE_LIST_ELEMENT_MODE) != 0;
+}
+
+bool is_list_literal_start(const uint8_t* token) {
+    return token[0] == TOKEN_LIST_OPEN || tok_code(token) == 0x7F5C;
+}
+
+// '[' that opens an index (and not a matrix literal, which begins "[[").
+bool opens_index(const uint8_t* token, const uint8_t* cursor) {
+    return token[0] == TOKEN_MATRIX_OPEN && *cursor != TOKEN_MATRIX_OPEN;
+}
+
+// After an index: ']' is stepped over; an expression end may take its place.
+bool close_index(const uint8_t*& cursor, uint8_t* token) {
+    if (token[0] == TOKEN_MATRIX_CLOSE) {
+        tok_next(cursor, token);
+        return true;
+    }
+    return tok_is_expr_end(token) != 0;
+}
+
+// The value of a copied item, or its failure: 77 absent, 4 no block.
+int copied_item(ItemCopyResult copied, CalcValue& out) {
+    switch (copied) {
+        case ITEM_COPIED:
+            return 1;
+        case ITEM_NO_BLOCK:
+            return mat_fail(out, CALC_ERR_MEMORY);
+        default:
+            return mat_fail(out, CALC_ERR_NO_DATA);
+    }
+}
+
+}  // namespace
+
+// The line document's answer has no owner here yet: it answers System ERROR.
+int eval_fetch_list(int number, CalcValue& out) {
+    out = CalcValue{};
+    if (number == 0 && linedoc_answer_asked()) return mat_fail(out, EVAL_OPERAND_UNAVAILABLE_ERROR);
+    uint16_t count = 0;
+    bool complex = false;
+    McsHandle handle = MCS_HANDLE_NONE;
+    const ItemCopyResult copied = item_list_copy_to_block(0, number, count, complex, handle);
+    if (copied == ITEM_COPIED) mat_make_list(out, complex, handle, count);
+    return copied_item(copied, out);
+}
+
+int eval_fetch_matrix(int number, int matrix, CalcValue& out) {
+    out = CalcValue{};
+    if (number == ITEM_MATRIX_ANS && linedoc_answer_asked()) {
+        return mat_fail(out, EVAL_OPERAND_UNAVAILABLE_ERROR);
+    }
+    uint16_t rows = 0;
+    uint16_t columns = 0;
+    bool complex = false;
+    McsHandle handle = MCS_HANDLE_NONE;
+    const ItemCopyResult copied =
+        item_matrix_copy_to_block(number, matrix, rows, columns, complex, handle);
+    if (copied == ITEM_COPIED) mat_make_value(out, complex, handle, rows, columns);
+    return copied_item(copied, out);
+}
+
+namespace {
+
+// One evaluated index of an element access (1..999): 1, or 0 with the error in operand.
+int read_index(uint8_t* token, const uint8_t*& cursor, EvalContext& context, uint32_t flags,
+               EvalOperand& operand, int32_t& index) {
+    CalcValue v{};
+    if (!eval_to_value(token, context, v, flags, cursor)) return fail_with(operand, v);
+    if (!eval_arg_small_int(index, v, EVAL_LIST_MAX)) return fail_with(operand, v);
+    return 1;
+}
+
+// The element of a list value as the operand's value, the list's block released.
+int take_list_element(EvalOperand& operand, CalcValue& list, int32_t index) {
+    CalcValue e{};
+    const int found = eval_list_element(index, e, list);
+    value_free(list);
+    if (!found) return eval_fail(operand, CALC_ERR_DOMAIN);
+    set_value(operand, e);
+    return 1;
+}
+
+int element_access(EvalOperand& operand, const uint8_t*& cursor, uint8_t* token,
+                   EvalContext& context, int number) {
+    tok_next(cursor, token);
+    int32_t index = 0;
+    if (!read_index(token, cursor, context, LIST_INDEX_FLAGS, operand, index)) return 0;
+    if (!close_index(cursor, token)) return eval_fail(operand, CALC_ERR_SYNTAX);
+    CalcValue list{};
+    if (!eval_fetch_list(number, list)) return fail_with(operand, list);
+    return take_list_element(operand, list, index);
+}
+
+// A list or matrix reference that gives one element in list-element mode.
+int list_element_of_mode(EvalOperand& operand, CalcValue& list) {
+    CalcValue e{};
+    const int found = eval_list_element(eval_list_element_index, e, list);
+    value_free(list);
+    if (!found) return eval_fail(operand, CALC_ERR_DIMENSION);
+    if (value_is_complex(e) != 0) return eval_fail(operand, CALC_ERR_NON_REAL);
+    set_value(operand, e);
+    return 1;
+}
+
+int matrix_reference(EvalOperand& operand, const uint8_t*& cursor, uint8_t* token,
+                     EvalContext& context, int matrix) {
+    if (matrix == 0 && exam_state == EXAM_ACTIVE && exam_variant != EXAM_TYPE_VECTORS_ALLOWED) {
+        return eval_fail(operand, CALC_ERR_EXAM_MODE);
+    }
+    tok_next(cursor, token);
+    const int number = eval_matrix_item_number(token);
+    if (number < 0) return eval_fail(operand, CALC_ERR_SYNTAX);
+    tok_next(cursor, token);
+    if (!opens_index(token, cursor)) {
+        CalcValue m{};
+        if (!eval_fetch_matrix(number, matrix, m)) return fail_with(operand, m);
+        set_value(operand, m);
+        return 1;
+    }
+    tok_next(cursor, token);
+    int32_t row = 0;
+    int32_t column = 0;
+    if (!read_index(token, cursor, context, MATRIX_INDEX_FLAGS, operand, row)) return 0;
+    if (token[0] != TOK_COMMA) return eval_fail(operand, CALC_ERR_SYNTAX);
+    tok_next(cursor, token);
+    if (!read_index(token, cursor, context, MATRIX_INDEX_FLAGS, operand, column)) return 0;
+    if (!close_index(cursor, token)) return eval_fail(operand, CALC_ERR_SYNTAX);
+    CalcValue m{};
+    if (!eval_fetch_matrix(number, matrix, m)) return fail_with(operand, m);
+    CalcValue e{};
+    const int found = eval_matrix_element(row, column, e, m);
+    value_free(m);
+    if (!found) return eval_fail(operand, CALC_ERR_DOMAIN);
+    set_value(operand, e);
+    return 1;
+}
+
+// A quoted list name into name (at most 8 bytes, a two-byte character never split); the
+// cursor steps past the closing quote.
+void read_list_name(const uint8_t*& cursor, uint8_t* token, uint8_t* name) {
+    std::memset(name, 0, 8);
+    size_t length = 0;
+    tok_next(cursor, token);
+    while (token[0] != TOK_END && token[0] != TOKEN_QUOTE && tok_is_statement_end(token) == 0) {
+        const bool two = str_is_lead_byte(token[0]);
+        const size_t size = two ? 2 : 1;
+        if (length + size <= 8) {
+            name[length] = token[0];
+            if (two) name[length + 1] = token[1];
+            length += size;
+        }
+        tok_next(cursor, token);
+    }
+    if (token[0] == TOKEN_QUOTE) tok_next(cursor, token);
+}
+
+int list_by_name(const uint8_t*& cursor, uint8_t* token, char* name_out) {
+    uint8_t name[8];
+    read_list_name(cursor, token, name);
+    for (int n = 1; n <= LIST_REF_MAX; ++n) {
+        uint8_t subname[8];
+        if (item_list_subname_get(subname, 0, n) != 0 && std::memcmp(subname, name, 8) == 0) {
+            return n;
+        }
+    }
+    if (name_out == nullptr) return -CALC_ERR_NO_DATA;
+    for (int n = 1; n <= LIST_REF_MAX; ++n) {
+        if (item_list_length(0, n) == 0) {
+            std::memcpy(name_out, name, 8);
+            name_out[8] = 0;
+            return n;
+        }
+    }
+    return -CALC_ERR_MEMORY;
+}
+
+}  // namespace
+
+// --- Supporting operations ---------------------------------------------------------------------
+
+int eval_parse_list_ref(uint8_t* token, const uint8_t*& cursor, int fetch_first, char* name_out,
+                        int names_allowed) {
+    if (fetch_first != 0) tok_next(cursor, token);
+    const uint8_t b = token[0];
+    if (b >= '1' && b <= '9') {
+        int n = b - '0';
+        tok_next(cursor, token);
+        if (token[0] >= '0' && token[0] <= '9') {
+            n = n * 10 + token[0] - '0';
+            tok_next(cursor, token);
+        }
+        if (tok_is_number_char(token) != 0 || token[0] == TOK_FRAC ||
+            tok_code(token) == TOKEN_IMAGINARY) {
+            return -CALC_ERR_INVALID_TYPE;
+        }
+        return n > LIST_REF_MAX ? -CALC_ERR_DOMAIN : n;
+    }
+    if (b == '0') return -CALC_ERR_INVALID_TYPE;
+    if (b == TOKEN_ANS) {
+        tok_next(cursor, token);
+        return 0;
+    }
+    const bool letter = (b >= 'A' && b <= 'Z') || b == TOKEN_X;
+    if (letter || b == TOKEN_R || b == TOKEN_THETA) {
+        const uint8_t mask = system_state.bytes[SETUP_GRAPH_EVAL_MODE] & RESTRICT_MASK;
+        if (!letter && mask != 0 && (mask & RESTRICT_THETA) == 0) return -CALC_ERR_SYNTAX;
+        CalcValue v{};
+        int32_t n = 0;
+        if (!eval_alpha_value(v, b) || !eval_arg_small_int(n, v, LIST_REF_MAX)) {
+            return -static_cast<int>(value_error_code(v));
+        }
+        tok_next(cursor, token);
+        return n;
+    }
+    if (b == TOKEN_QUOTE && names_allowed != 0) return list_by_name(cursor, token, name_out);
+    return -CALC_ERR_SYNTAX;
+}
+
+int eval_read_list_arg(uint8_t* token, const uint8_t*& cursor, CalcValue& result,
+                       EvalContext& context, int names_allowed) {
+    result = CalcValue{};
+    if (tok_is_expr_end(token) != 0) return mat_fail(result, CALC_ERR_SYNTAX);
+    const uint16_t code = tok_code(token);
+    int number = 0;
+    if (code == TOKEN_LIST) {
+        number = eval_parse_list_ref(token, cursor, 1, nullptr, 1);
+    } else if (code >= TOKEN_LIST1 && code <= TOKEN_LIST6) {
+        number = code - TOKEN_LIST1 + 1;
+        tok_next(cursor, token);
+    } else if (is_list_literal_start(token)) {
+        if (list_element_mode()) return mat_fail(result, CALC_ERR_SYNTAX);
+        EvalOperand literal{};
+        const int ok = eval_op_list_literal(literal, cursor, token, context);
+        std::memcpy(result.bytes, literal.slot, sizeof result.bytes);
+        return ok;
+    } else if (names_allowed != 0) {
+        number = eval_parse_list_ref(token, cursor, 0, nullptr, 1);
+        if (number == -CALC_ERR_SYNTAX) number = -CALC_ERR_NOT_LIST;
+    } else {
+        return mat_fail(result, CALC_ERR_NOT_LIST);
+    }
+    if (number < 0) return mat_fail(result, static_cast<uint16_t>(-number));
+    return eval_fetch_list(number, result);
+}
+
+int eval_matrix_item_number(const uint8_t* token) {
+    if (token[0] >= 'A' && token[0] <= 'Z') return token[0] - 'A' + 1;
+    if (token[0] == TOKEN_X) return ITEM_MATRIX_LETTER_X;
+    if (token[0] == TOKEN_ANS) return ITEM_MATRIX_ANS;
+    return -1;
+}
+
+int eval_list_element(int index, CalcValue& result, const CalcValue& list) {
+    MatBlock b;
+    if (value_kind(list) != VALUE_KIND_LIST || !mat_open(list, b) || index < 1 ||
+        static_cast<size_t>(index) > b.count) {
+        return 0;
+    }
+    result = mat_get(b, static_cast<size_t>(index) - 1);
+    return 1;
+}
+
+int eval_matrix_element(int row, int column, CalcValue& result, const CalcValue& matrix) {
+    MatBlock b;
+    if (value_kind(matrix) != VALUE_KIND_MATRIX || !mat_open(matrix, b) || row < 1 || column < 1 ||
+        row > b.rows || column > b.columns) {
+        return 0;
+    }
+    result = mat_get_at(b, static_cast<size_t>(row) - 1, static_cast<size_t>(column) - 1);
+    return 1;
+}
+
+void eval_make_matrix_value(CalcValue& result, int real_or_complex, McsHandle block, uint16_t rows,
+                            uint16_t columns) {
+    mat_make_value(result, real_or_complex != 1, block, rows, columns);
+}
+
+// --- Literals ----------------------------------------------------------------------------------
+
+int eval_op_list_literal(EvalOperand& operand, const uint8_t*& cursor, uint8_t* token,
+                         EvalContext& context) {
+    const bool brace = token[0] == TOKEN_LIST_OPEN;
+    const bool element_mode = list_element_mode();
+    tok_next(cursor, token);
+    EvalStage stage;
+    CalcValue picked{};
+    for (;;) {
+        if (stage.count == EVAL_LIST_MAX)
+            return eval_stage_fail(stage, operand, CALC_ERR_ELEMENT_COUNT);
+        CalcValue v{};
+        const uint32_t flags = element_mode ? ELEMENT_MODE_FLAGS : ELEMENT_FLAGS;
+        if (!eval_to_value(token, context, v, flags, cursor))
+            return eval_stage_fail(stage, operand, v);
+        if (element_mode) {
+            if (stage.count + 1 == eval_list_element_index) picked = v;
+            ++stage.count;
+        } else if (!eval_stage_add(stage, v)) {
+            return eval_stage_fail(stage, operand, CALC_ERR_MEMORY);
+        }
+        if ((brace && token[0] == TOK_COMMA) || (basen_off() && token[0] == TOK_STRUCT_SEP)) {
+            tok_next(cursor, token);
+            continue;
+        }
+        if ((brace && token[0] == TOKEN_LIST_CLOSE) ||
+            (!brace && basen_off() && token[0] == STRUCT_LIST_CLOSE)) {
+            tok_next(cursor, token);
+            break;
+        }
+        if (tok_is_expr_end(token) != 0) break;
+        return eval_stage_fail(stage, operand, CALC_ERR_SYNTAX);
+    }
+    if (element_mode) {
+        if (eval_list_element_index < 1 || eval_list_element_index > stage.count) {
+            return eval_fail(operand, CALC_ERR_DIMENSION);
+        }
+        set_value(operand, picked);
+        return 1;
+    }
+    CalcValue list{};
+    if (!eval_stage_finish_list(stage, list)) return eval_fail(operand, CALC_ERR_MEMORY);
+    set_value(operand, list);
+    return 1;
+}
+
+int eval_op_matrix_literal(EvalOperand& operand, const uint8_t*& cursor, uint8_t* token,
+                           EvalContext& context) {
+    tok_next(cursor, token);
+    auto row_open = [](const uint8_t* t) {
+        return t[0] == TOKEN_MATRIX_OPEN || (basen_off() && t[0] == STRUCT_ROW_OPEN);
+    };
+    auto row_close = [](const uint8_t* t) {
+        return t[0] == TOKEN_MATRIX_CLOSE || (basen_off() && t[0] == STRUCT_ROW_CLOSE);
+    };
+    if (!row_open(token)) return eval_fail(operand, CALC_ERR_SYNTAX);
+    EvalStage stage;
+    size_t rows = 0;
+    size_t columns = 0;
+    bool open_end = false;  // the expression ended inside the matrix
+    while (!open_end) {
+        tok_next(cursor, token);  // past the row's opening
+        size_t n = 0;
+        for (;;) {
+            CalcValue v{};
+            if (!eval_to_value(token, context, v, MATRIX_ELEMENT_FLAGS, cursor)) {
+                return eval_stage_fail(stage, operand, v);
+            }
+            if (!eval_stage_add(stage, v)) return eval_stage_fail(stage, operand, CALC_ERR_MEMORY);
+            ++n;
+            if (token[0] == TOK_COMMA || (basen_off() && token[0] == TOK_STRUCT_SEP)) {
+                tok_next(cursor, token);
+                continue;
+            }
+            if (row_close(token)) {
+                tok_next(cursor, token);
+                break;
+            }
+            if (tok_is_expr_end(token) != 0) {
+                open_end = true;
+                break;
+            }
+            return eval_stage_fail(stage, operand, CALC_ERR_SYNTAX);
+        }
+        ++rows;
+        if (rows == 1) columns = n;
+        if (n != columns) return eval_stage_fail(stage, operand, CALC_ERR_BAD_LIST_MATRIX);
+        if (rows > EVAL_MATRIX_DIMENSION_MAX || columns > EVAL_MATRIX_DIMENSION_MAX) {
+            return eval_stage_fail(stage, operand, CALC_ERR_ELEMENT_COUNT);
+        }
+        if (open_end || row_open(token)) continue;
+        if (row_close(token)) {
+            tok_next(cursor, token);
+            break;
+        }
+        if (tok_is_expr_end(token) != 0) break;
+        return eval_stage_fail(stage, operand, CALC_ERR_SYNTAX);
+    }
+    CalcValue m{};
+    if (!eval_stage_finish_matrix(stage, static_cast<uint16_t>(rows),
+                                  static_cast<uint16_t>(columns), m)) {
+        return eval_fail(operand, CALC_ERR_MEMORY);
+    }
+    set_value(operand, m);
+    return 1;
+}
+
+// --- References --------------------------------------------------------------------------------
+
+int eval_op_list(EvalOperand& operand, const uint8_t*& cursor, uint8_t* token,
+                 EvalContext& context) {
+    const uint16_t code = tok_code(token);
+    int number = 0;
+    if (code == TOKEN_LIST) {
+        number = eval_parse_list_ref(token, cursor, 1, nullptr, 1);
+        if (number < 0) return eval_fail(operand, static_cast<uint16_t>(-number));
+    } else {
+        number = code - TOKEN_LIST1 + 1;
+        tok_next(cursor, token);
+    }
+    if (opens_index(token, cursor)) return element_access(operand, cursor, token, context, number);
+    CalcValue list{};
+    if (!eval_fetch_list(number, list)) return fail_with(operand, list);
+    if (list_element_mode()) return list_element_of_mode(operand, list);
+    set_value(operand, list);
+    return 1;
+}
+
+int eval_op_mat(EvalOperand& operand, const uint8_t*& cursor, uint8_t* token,
+                EvalContext& context) {
+    return matrix_reference(operand, cursor, token, context, 1);
+}
+
+int eval_op_vct(EvalOperand& operand, const uint8_t*& cursor, uint8_t* token,
+                EvalContext& context) {
+    return matrix_reference(operand, cursor, token, context, 0);
+}

@@ -1,0 +1,422 @@
+// List and matrix operands end to end: literals in the linear and the two-dimensional forms,
+// stored lists, matrices and vectors with their elements, the list and matrix functions, the
+// matrix commands of the prefix table, list-element mode, and the release of every temporary
+// block on failure.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "eval/eval_core.h"
+#include "eval/eval_lists.h"
+#include "eval/tests/token_builder.h"
+#include "eval/token_cursor.h"
+#include "number/number_utils.h"
+#include "storage/alpha.h"
+#include "storage/block_slots.h"
+#include "storage/mcs_items.h"
+#include "sysui/base/busy.h"
+#include "sysui/base/heap.h"
+#include "sysui/base/system_state.h"
+#include "value/matrix/mat_access.h"
+#include "value/value.h"
+
+namespace {
+
+CalcValue number(const std::string& text) {
+    BcdWorkNumber w{};
+    number_from_text(text, w);
+    BcdNumber n{};
+    number_from_work(w, n);
+    CalcValue v{};
+    std::memcpy(v.bytes, n.bytes, 12);
+    return v;
+}
+
+// "a" or "a+bi" / "a-bi" as a value.
+CalcValue value_of(const std::string& text) {
+    if (text.empty() || text.back() != 'i') return number(text);
+    const std::string body = text.substr(0, text.size() - 1);
+    const size_t split = body.find_last_of("+-");
+    const std::string re = split == 0 || split == std::string::npos ? "0" : body.substr(0, split);
+    std::string im = split == std::string::npos ? body : body.substr(split);
+    if (im == "+" || im.empty()) im = "1";
+    if (im == "-") im = "-1";
+    if (im[0] == '+') im.erase(0, 1);
+    CalcValue v{};
+    value_join_complex(value_real_part(number(re)), value_real_part(number(im)), v);
+    return v;
+}
+
+bool same(const CalcValue& a, const CalcValue& b) {
+    CplxPair x;
+    CplxPair y;
+    value_split_complex(a, x);
+    value_split_complex(b, y);
+    return value_kind(a) == VALUE_KIND_NUMBER && number_compare_stored(x.re, y.re) == CMP_EQUAL &&
+           number_compare_stored(x.im, y.im) == CMP_EQUAL;
+}
+
+::testing::AssertionResult elements_are(const CalcValue& v, int kind, uint16_t rows,
+                                        uint16_t columns, std::vector<std::string> expected) {
+    if (value_kind(v) != kind) {
+        return ::testing::AssertionFailure()
+               << "kind " << value_kind(v) << " error " << int(value_error_code(v));
+    }
+    MatBlock b;
+    if (!mat_open(v, b)) return ::testing::AssertionFailure() << "no data";
+    if (b.rows != rows || (kind == VALUE_KIND_MATRIX && b.columns != columns)) {
+        return ::testing::AssertionFailure() << "shape " << b.rows << " x " << b.columns;
+    }
+    for (size_t i = 0; i < expected.size(); ++i) {
+        if (!same(mat_get(b, i), value_of(expected[i]))) {
+            return ::testing::AssertionFailure() << "element " << i << " is not " << expected[i];
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult is_list(const CalcValue& v, std::vector<std::string> expected) {
+    return elements_are(v, VALUE_KIND_LIST, static_cast<uint16_t>(expected.size()), 0, expected);
+}
+
+::testing::AssertionResult is_matrix(const CalcValue& v, uint16_t rows, uint16_t columns,
+                                     std::vector<std::string> expected) {
+    return elements_are(v, VALUE_KIND_MATRIX, rows, columns, expected);
+}
+
+// The bytes of a stored item: header, then the real parts (and imaginary parts when any
+// element is complex).
+std::vector<uint8_t> item_bytes(uint16_t rows, uint16_t columns, bool list,
+                                const std::vector<std::string>& elements) {
+    bool complex = false;
+    for (const std::string& e : elements) complex = complex || value_is_complex(value_of(e));
+    const size_t n = elements.size();
+    std::vector<uint8_t> b(16 + 12 * n * (complex ? 2 : 1), 0);
+    if (list) {
+        std::memcpy(b.data() + 8, &rows, 2);
+    } else {
+        std::memcpy(b.data() + 8, &rows, 2);
+        std::memcpy(b.data() + 10, &columns, 2);
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const CalcValue v = value_of(elements[i]);
+        std::memcpy(b.data() + 16 + 12 * i, v.bytes, 12);
+        if (complex) std::memcpy(b.data() + 16 + 12 * (n + i), v.bytes + 12, 12);
+    }
+    return b;
+}
+
+class EvalLists : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        heap_reset();
+        mcs_block_slots_reset();
+        mcs_reset();
+        system_state_reset();
+        busy_state_reset();
+        system_state.bytes[46] = 1;  // list file 1
+        eval_list_element_index = 0;
+    }
+    void TearDown() override {
+        system_state_reset();
+        exam_state = 0;
+        exam_variant = 0;
+        eval_list_element_index = 0;
+        mcs_block_slots_reset();
+        heap_reset();
+    }
+
+    static void store_list(int number, const std::vector<std::string>& elements) {
+        const std::vector<uint8_t> b =
+            item_bytes(static_cast<uint16_t>(elements.size()), 0, true, elements);
+        const std::string name = "1LIST" + std::to_string(number);
+        ASSERT_EQ(mcs_create_by_kind(MCS_KIND_LIST, name.c_str(), b.size(), b.data()), MCS_OK);
+    }
+
+    static void store_matrix(const char* name, uint16_t rows, uint16_t columns,
+                             const std::vector<std::string>& elements) {
+        const std::vector<uint8_t> b = item_bytes(rows, columns, false, elements);
+        ASSERT_EQ(mcs_create_by_kind(MCS_KIND_MATRIX, name, b.size(), b.data()), MCS_OK);
+    }
+
+    CalcValue eval(const std::string& readable) { return eval_bytes(tokens(readable)); }
+
+    CalcValue eval_bytes(std::vector<uint8_t> text) {
+        text_ = std::move(text);
+        const uint8_t* cursor = text_.data();
+        uint8_t token[TOKEN_BUFFER_SIZE] = {};
+        CalcValue out{};
+        eval_at_cursor(token, out, cursor, 1);
+        return out;
+    }
+
+    std::vector<uint8_t> text_;
+};
+
+}  // namespace
+
+// --- Literals ------------------------------------------------------------------------------------
+
+TEST_F(EvalLists, ListAndMatrixLiterals) {
+    EXPECT_TRUE(is_list(eval("{1,2,3}"), {"1", "2", "3"}));
+    EXPECT_TRUE(is_list(eval("{1,2,3"), {"1", "2", "3"}));  // the closing brace left out
+    EXPECT_TRUE(is_list(eval("{1+1,2*3}"), {"2", "6"}));
+    EXPECT_TRUE(is_list(eval("{1,2}+{3,4}"), {"4", "6"}));
+    EXPECT_TRUE(is_list(eval("2{1,2}"), {"2", "4"}));
+    EXPECT_TRUE(is_list(eval("{1,i}"), {"1", "i"}));
+    EXPECT_EQ(value_is_complex(eval("{1,i}")), 1);
+    EXPECT_TRUE(is_matrix(eval("[[1,2][3,4]]"), 2, 2, {"1", "2", "3", "4"}));
+    EXPECT_TRUE(is_matrix(eval("[[1,2][3,4]"), 2, 2, {"1", "2", "3", "4"}));
+    EXPECT_TRUE(is_matrix(eval("[[1][2]]*[[3,4]]"), 2, 2, {"3", "4", "6", "8"}));
+    EXPECT_TRUE(is_matrix(eval("[[1,2][3,4]]+[[1,1][1,1]]"), 2, 2, {"2", "3", "4", "5"}));
+    EXPECT_TRUE(is_matrix(eval("[[2i]]"), 1, 1, {"2i"}));
+}
+
+TEST_F(EvalLists, TwoDimensionalForms) {
+    // 0x7F5C 1 0x1C 2 0x94, and 0x7F5D 0xA4 1 0x1C 2 0xB4 0xA4 3 0x1C 4 0xB4 0xB4.
+    EXPECT_TRUE(is_list(eval_bytes({0x7F, 0x5C, '1', 0x1C, '2', 0x94, 0, 0}), {"1", "2"}));
+    EXPECT_TRUE(is_matrix(eval_bytes({0x7F, 0x5D, 0xA4, '1', 0x1C, '2', 0xB4, 0xA4, '3', 0x1C, '4',
+                                      0xB4, 0xB4, 0, 0}),
+                          2, 2, {"1", "2", "3", "4"}));
+}
+
+TEST_F(EvalLists, LiteralFailures) {
+    struct Case {
+        std::string text;
+        uint16_t error;
+        int left;
+    };
+    std::string long_list = "{1";
+    for (int i = 1; i < 999; ++i) long_list += ",1";
+    // left: blocks that stay until the line ends. A nested evaluation converts its list or
+    // matrix result into a copy (fractions made mixed) and leaves the block it copied from to
+    // the release after the line; everything the literals take themselves is freed.
+    const Case cases[] = {
+        {"[[1,2][3]]", CALC_ERR_BAD_LIST_MATRIX, 0},
+        {long_list + ",1}", CALC_ERR_ELEMENT_COUNT, 0},
+        {"{1,{2}}", CALC_ERR_INVALID_TYPE, 1},
+        {"{1,,2}", CALC_ERR_SYNTAX, 0},
+        {"{1,2]", CALC_ERR_SYNTAX, 0},
+        {"[1,2]", CALC_ERR_SYNTAX, 0},
+        {"{1,1/0}", CALC_ERR_MATH, 0},
+        {"{1,2}+{1,2,3}", CALC_ERR_DIMENSION, 0},
+        {"{1,2}+[[1,2]]", CALC_ERR_INVALID_TYPE, 0},
+    };
+    for (const Case& c : cases) {
+        mcs_block_free_all();  // what the calculation screen does after each line
+        EXPECT_EQ(value_error_code(eval(c.text)), c.error) << c.text;
+        EXPECT_EQ(mcs_block_count(), c.left) << c.text;
+    }
+    const CalcValue long_ok = eval(long_list + "}");
+    EXPECT_EQ(value_ref(long_ok).count, 999);
+}
+
+TEST_F(EvalLists, LiteralWithTheHeapExhaustedIsMemoryError) {
+    // A 40 × 40 matrix needs its staging block and its own (19,200 and 38,400 bytes).
+    std::string text = "[";
+    for (int r = 0; r < 40; ++r) {
+        text += "[1";
+        for (int c = 1; c < 40; ++c) text += ",1";
+        text += "]";
+    }
+    text += "]";
+    while (heap_total() + 30000 < HEAP_LIMIT && heap_alloc(20000) != nullptr) {
+    }
+    EXPECT_EQ(value_error_code(eval(text)), CALC_ERR_MEMORY);
+    EXPECT_EQ(mcs_block_count(), 0);
+}
+
+// --- Stored lists, matrices and vectors ---------------------------------------------------------
+
+TEST_F(EvalLists, StoredListsAndTheirElements) {
+    store_list(1, {"10", "20", "30"});
+    store_list(2, {"1", "2"});
+    item_alpha_set(number("2"), 'A');
+    EXPECT_TRUE(is_list(eval("List 1"), {"10", "20", "30"}));
+    EXPECT_TRUE(is_list(eval("List1"), {"10", "20", "30"}));
+    EXPECT_TRUE(is_list(eval("List A"), {"1", "2"}));
+    EXPECT_TRUE(same(eval("List 1[2]"), number("20")));
+    EXPECT_TRUE(same(eval("List 1[1+2]"), number("30")));
+    EXPECT_TRUE(same(eval("List 1[2]+List 2[1]"), number("21")));
+    EXPECT_TRUE(is_list(eval("List 1+List 1"), {"20", "40", "60"}));
+    struct Case {
+        const char* text;
+        uint16_t error;
+    };
+    const Case cases[] = {
+        {"List 1[0]", CALC_ERR_DOMAIN},    {"List 1[1000]", CALC_ERR_DOMAIN},
+        {"List 1[4]", CALC_ERR_DOMAIN},    {"List 1[2.5]", CALC_ERR_NOT_INTEGER},
+        {"List 3", CALC_ERR_NO_DATA},      {"List 27", CALC_ERR_DOMAIN},
+        {"List 0", CALC_ERR_INVALID_TYPE}, {"List 1.5", CALC_ERR_INVALID_TYPE},
+    };
+    for (const Case& c : cases) {
+        mcs_block_free_all();  // what the calculation screen does after each line
+        EXPECT_EQ(value_error_code(eval(c.text)), c.error) << c.text;
+        EXPECT_EQ(mcs_block_count(), 0) << c.text;
+    }
+}
+
+TEST_F(EvalLists, StoredMatricesAndVectors) {
+    store_matrix("MAT_A", 2, 2, {"1", "2", "3", "4"});
+    store_matrix("MAT_X", 1, 1, {"7"});
+    store_matrix("VCT_B", 1, 2, {"3", "4"});
+    EXPECT_TRUE(is_matrix(eval("Mat A"), 2, 2, {"1", "2", "3", "4"}));
+    EXPECT_TRUE(same(eval("Mat A[1,2]"), number("2")));
+    EXPECT_TRUE(same(eval("Mat A[2,1]*10"), number("30")));
+    EXPECT_TRUE(is_matrix(eval("Mat x"), 1, 1, {"7"}));
+    EXPECT_TRUE(is_matrix(eval("Vct B"), 1, 2, {"3", "4"}));
+    EXPECT_TRUE(is_matrix(eval("Mat A*Mat A"), 2, 2, {"7", "10", "15", "22"}));
+    EXPECT_TRUE(is_matrix(eval("Mat A⁻¹"), 2, 2, {"-2", "1", "1.5", "-0.5"}));
+    EXPECT_TRUE(is_matrix(eval("Mat A²"), 2, 2, {"7", "10", "15", "22"}));
+    EXPECT_TRUE(is_matrix(eval("Mat A^3"), 2, 2, {"37", "54", "81", "118"}));
+    struct Case {
+        const char* text;
+        uint16_t error;
+    };
+    const Case cases[] = {
+        {"Mat A[3,1]", CALC_ERR_DOMAIN}, {"Mat A[1]", CALC_ERR_SYNTAX},
+        {"Mat C", CALC_ERR_NO_DATA},     {"Vct A", CALC_ERR_NO_DATA},
+        {"Mat 1", CALC_ERR_SYNTAX},      {"Mat A[0,1]", CALC_ERR_DOMAIN},
+    };
+    for (const Case& c : cases) {
+        mcs_block_free_all();  // what the calculation screen does after each line
+        EXPECT_EQ(value_error_code(eval(c.text)), c.error) << c.text;
+        EXPECT_EQ(mcs_block_count(), 0) << c.text;
+    }
+    exam_state = 1;
+    exam_variant = 2;
+    EXPECT_EQ(value_error_code(eval("Vct B")), CALC_ERR_EXAM_MODE);
+    exam_variant = 1;
+    EXPECT_TRUE(is_matrix(eval("Vct B"), 1, 2, {"3", "4"}));
+}
+
+// --- Matrix commands through the evaluator ------------------------------------------------------
+
+TEST_F(EvalLists, MatrixCommands) {
+    EXPECT_TRUE(same(eval("Det [[1,2][3,4]]"), number("-2")));
+    EXPECT_TRUE(is_matrix(eval("Trn [[1,2,3][4,5,6]]"), 3, 2, {"1", "4", "2", "5", "3", "6"}));
+    EXPECT_TRUE(is_list(eval("Dim [[1,2,3][4,5,6]]"), {"2", "3"}));
+    EXPECT_TRUE(same(eval("Dim {5,6,7}"), number("3")));
+    EXPECT_TRUE(is_matrix(eval("Identity 2"), 2, 2, {"1", "0", "0", "1"}));
+    EXPECT_TRUE(is_matrix(eval("Ref [[1,2][2,6]]"), 2, 2, {"1", "3", "0", "1"}));
+    EXPECT_TRUE(is_matrix(eval("Rref [[1,1,3][1,-1,1]]"), 2, 3, {"1", "0", "2", "0", "1", "1"}));
+    EXPECT_EQ(value_error_code(eval("Det {1,2}")), CALC_ERR_NOT_MATRIX);
+    EXPECT_EQ(value_error_code(eval("Dim 5")), CALC_ERR_INVALID_TYPE);
+    EXPECT_EQ(value_error_code(eval("Identity 1000")), CALC_ERR_DOMAIN);
+    EXPECT_TRUE(is_matrix(eval("[[1,2][3,4]]-[[1,2][3,4]]"), 2, 2, {"0", "0", "0", "0"}));
+    mcs_block_free_all();
+    EXPECT_EQ(value_error_code(eval("[[1,2]]*[[3,4]]")), CALC_ERR_DIMENSION);
+    EXPECT_EQ(mcs_block_count(), 0);
+}
+
+// --- List and matrix functions ------------------------------------------------------------------
+
+TEST_F(EvalLists, AugmentAndConversions) {
+    store_list(1, {"1", "2"});
+    store_list(2, {"3", "4"});
+    store_matrix("MAT_A", 2, 2, {"1", "2", "3", "4"});
+    EXPECT_TRUE(is_matrix(eval("Augment([[1][2]],[[3][4]])"), 2, 2, {"1", "3", "2", "4"}));
+    EXPECT_TRUE(is_list(eval("Augment({1,2},{3})"), {"1", "2", "3"}));
+    EXPECT_TRUE(is_list(eval("Augment({1},{i})"), {"1", "i"}));
+    EXPECT_TRUE(is_matrix(eval("\\x7F\\x4A{1,2},{3,4})"), 2, 2, {"1", "3", "2", "4"}));
+    EXPECT_TRUE(is_matrix(eval("\\x7F\\x4AList 1)"), 2, 1, {"1", "2"}));
+    EXPECT_TRUE(is_matrix(eval("\\x7F\\x4A1,2,List1)"), 2, 3, {"1", "3", "1", "2", "4", "2"}));
+    EXPECT_TRUE(is_list(eval("\\x7F\\x4B[[1,2][3,4]],2)"), {"2", "4"}));
+    EXPECT_TRUE(is_list(eval("\\x7F\\x4BMat A,1)"), {"1", "3"}));
+    EXPECT_TRUE(is_list(eval("\\x7F\\x4BA,1)"), {"1", "3"}));
+    EXPECT_TRUE(is_list(eval("\\x7F\\x52{1,4,9}"), {"3", "5"}));  // Dlist
+    EXPECT_TRUE(is_list(eval("\\x7F\\x52 2"), {"1"}));
+    // left: blocks that stay until the line ends, one per list or matrix argument evaluated
+    // as an expression (the block its completion copied from; see LiteralFailures).
+    struct Case {
+        const char* text;
+        uint16_t error;
+        int left;
+    };
+    const Case cases[] = {
+        {"Augment({1},[[1]])", CALC_ERR_INVALID_TYPE, 2},
+        {"Augment(1,{1})", CALC_ERR_INVALID_TYPE, 0},
+        {"Augment({1}{2})", CALC_ERR_SYNTAX, 2},
+        {"Augment([[1,2]],[[1][2]])", CALC_ERR_DIMENSION, 2},
+        {"\\x7F\\x4A{1,2},{3})", CALC_ERR_DIMENSION, 0},
+        {"\\x7F\\x4A{1,2},5)", CALC_ERR_NO_DATA, 0},
+        {"\\x7F\\x4B[[1,2][3,4]],3)", CALC_ERR_DOMAIN, 0},
+        {"\\x7F\\x4B{1,2},1)", CALC_ERR_NOT_MATRIX, 0},
+        {"\\x7F\\x4B[[1,2]])", CALC_ERR_SYNTAX, 0},
+        {"\\x7F\\x52{5}", CALC_ERR_DIMENSION, 0},
+        {"\\x7F\\x52 7", CALC_ERR_NO_DATA, 0},
+    };
+    for (const Case& c : cases) {
+        mcs_block_free_all();  // what the calculation screen does after each line
+        EXPECT_EQ(value_error_code(eval(c.text)), c.error) << c.text;
+        EXPECT_EQ(mcs_block_count(), c.left) << c.text;
+    }
+}
+
+TEST_F(EvalLists, ListStatistics) {
+    EXPECT_TRUE(same(eval("Max({3,9,2})"), number("9")));
+    EXPECT_TRUE(same(eval("Min({3,9,2})"), number("2")));
+    EXPECT_TRUE(is_list(eval("Max({1,5},{4,2})"), {"4", "5"}));
+    EXPECT_TRUE(is_list(eval("Min({1,5},{4,2})"), {"1", "2"}));
+    EXPECT_TRUE(same(eval("Max({3,4i,-5})"), number("-5")));
+    EXPECT_TRUE(same(eval("Max({3,4i})"), value_of("4i")));
+    EXPECT_TRUE(same(eval("Mean({1,2,3,4})"), number("2.5")));
+    EXPECT_TRUE(same(eval("Mean({1,2},{1,3})"), number("1.75")));
+    EXPECT_TRUE(same(eval("Median({3,1,2})"), number("2")));
+    EXPECT_TRUE(same(eval("Median({4,1,3,2})"), number("2.5")));
+    EXPECT_TRUE(same(eval("Median({1,2,3},{2,0,2})"), number("2")));
+    EXPECT_TRUE(same(eval("Median({1,2},{0.5,0.5})"), number("1.5")));
+    EXPECT_TRUE(same(eval("Max({1,5})+1"), number("6")));
+    mcs_block_free_all();
+    EXPECT_EQ(value_error_code(eval("Max(3)")), CALC_ERR_NOT_LIST);
+    EXPECT_EQ(value_error_code(eval("Max({1,2},{1})")), CALC_ERR_DIMENSION);
+    EXPECT_EQ(value_error_code(eval("Mean({1,i})")), CALC_ERR_COMPLEX_IN_LIST);
+    EXPECT_EQ(value_error_code(eval("Median({1,2},{0,0})")), 79);
+    EXPECT_EQ(value_error_code(eval("Median({1,2},{1,-1})")), CALC_ERR_DOMAIN);
+    EXPECT_EQ(mcs_block_count(), 0);
+}
+
+TEST_F(EvalLists, ListElementModeGivesOneElement) {
+    store_list(1, {"10", "20", "30"});
+    system_state.bytes[SETUP_GRAPH_EVAL_MODE] |= EVAL_STATE_LIST_ELEMENT_MODE;
+    eval_list_element_index = 2;
+    EXPECT_TRUE(same(eval("{1,2,3}"), number("2")));
+    EXPECT_TRUE(same(eval("List 1"), number("20")));
+    EXPECT_TRUE(same(eval("3{1,2,3}+List 1"), number("26")));
+    eval_list_element_index = 3;
+    mcs_block_free_all();
+    EXPECT_EQ(value_error_code(eval("{1,2}")), CALC_ERR_DIMENSION);
+    EXPECT_EQ(value_error_code(eval("\\x7F\\x52{1,4,9}")), CALC_ERR_SYNTAX);
+    EXPECT_EQ(mcs_block_count(), 0);
+}
+
+TEST_F(EvalLists, ListReferences) {
+    store_list(5, {"1"});
+    struct Case {
+        const char* text;
+        int expected;
+    };
+    item_alpha_set(number("26"), 'B');
+    item_alpha_set(number("27"), 'C');
+    const Case cases[] = {
+        {"3", 3},
+        {"26", 26},
+        {"27", -CALC_ERR_DOMAIN},
+        {"Ans", 0},
+        {"B", 26},
+        {"C", -CALC_ERR_DOMAIN},
+        {"0", -CALC_ERR_INVALID_TYPE},
+        {"2.", -CALC_ERR_INVALID_TYPE},
+        {"2i", -CALC_ERR_INVALID_TYPE},
+        {"+", -CALC_ERR_SYNTAX},
+    };
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> t = tokens(c.text);
+        const uint8_t* cursor = t.data();
+        uint8_t token[TOKEN_BUFFER_SIZE] = {};
+        tok_first(cursor, token);
+        EXPECT_EQ(eval_parse_list_ref(token, cursor, 0, nullptr, 1), c.expected) << c.text;
+    }
+}
