@@ -7,6 +7,7 @@
 
 #include "appmgr/app_table.h"
 #include "appmgr/launcher.h"
+#include "appmgr/layer_hooks.h"
 #include "appmgr/main_menu.h"
 #include "appmgr/startup.h"
 #include "apps/graph/graph_cursor.h"
@@ -31,6 +32,7 @@
 #include "sysui/text.h"
 
 void calc_reset_all_state() {
+    app_install_hooks();
     host_reset();
     system_state_reset();
     exam_state_reset();

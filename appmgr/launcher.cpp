@@ -7,11 +7,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "appmgr/layer_hooks.h"
 #include "appmgr/main_menu.h"
 #include "appmgr/restart_points.h"
 #include "appmgr/startup.h"
-#include "eval/format_number.h"
-#include "eval/format_text.h"
 #include "storage/block_slots.h"
 #include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
@@ -21,10 +20,8 @@
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
 #include "sysui/base/timers.h"
-#include "sysui/busy_indicator.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
-#include "sysui/messages.h"
 #include "sysui/popup.h"
 #include "sysui/status_bar.h"
 #include "sysui/text.h"
@@ -40,15 +37,6 @@ ResumePoint main_key_wait_point{};
 ResumePoint child_key_wait_point{};
 
 std::atomic<bool> stop_requested{false};
-
-// The number formatter's message texts ("No Solution") come from the message tables above it.
-bool formatter_message(int32_t n, std::span<char> out) {
-    MessageText message;
-    if (msg_get_text(n, &message) == nullptr) return false;
-    fmt_copy_text(out,
-                  fmt_text_view(reinterpret_cast<const char*>(message.text), sizeof message.text));
-    return true;
-}
 
 constexpr uint8_t STACK_FILL = 0x55;
 constexpr uintptr_t FILL_GAP = 1024;  // left unfilled below the filling frame
@@ -171,15 +159,13 @@ void app_os_main() {
 // ---- Start and stop -----------------------------------------------------------------------------
 
 void app_system_start() {
+    app_install_hooks();
     key_queue_set_hooks(&launcher_hooks);
-    busy_indicator_install();
-    fmt_set_message_lookup(formatter_message);
     // The system point: a restart begins again at app_os_main with memory as it is.
     while (!stop_requested.load()) {
         if (rp_run_areas(app_os_main) == AREA_EXIT_STOP) break;
     }
     key_queue_set_hooks(nullptr);
-    fmt_set_message_lookup(nullptr);
     stop_requested.store(false);
 }
 

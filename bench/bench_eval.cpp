@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "appmgr/layer_hooks.h"
 #include "eval/eval_core.h"
 #include "eval/tests/token_builder.h"
 #include "eval/token_cursor.h"
@@ -16,6 +17,7 @@
 namespace {
 
 void prepare() {
+    app_install_hooks();
     mcs_block_slots_reset();
     mcs_reset();
     system_state_reset();

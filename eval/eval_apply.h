@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "eval/eval_core.h"
-#include "eval/eval_operand.h"
+#include "value/eval_operand.h"
 
 // Applies the operator at op (one byte, or lead and trail byte) to the current operand `result`:
 // a binary operator pops its left operand from the value stack; anything else is unary. With

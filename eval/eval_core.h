@@ -12,8 +12,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "eval/eval_operand.h"
 #include "number/number_forms.h"
+#include "value/eval_operand.h"
 #include "value/value.h"
 
 // Pending operator tokens. A two-byte token is stored trail byte first, lead byte second, so

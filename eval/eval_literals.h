@@ -10,8 +10,8 @@
 
 #include <cstdint>
 
-#include "eval/eval_operand.h"
 #include "number/number_forms.h"
+#include "value/eval_operand.h"
 #include "value/value.h"
 
 // Bases by their largest digit, as SystemState byte 23 names them.

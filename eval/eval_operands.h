@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "eval/eval_core.h"
-#include "eval/eval_operand.h"
+#include "value/eval_operand.h"
 
 // Calling forms. The kind of an entry says how its handler is called and who steps past the
 // operand: for kinds 2, 6 and 9 the dispatch steps to the next token after the call, the other

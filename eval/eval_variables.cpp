@@ -6,12 +6,12 @@
 #include <array>
 #include <cstring>
 
-#include "apps/graph/graph_funcs.h"
-#include "apps/graph/graph_vwin.h"
+#include "eval/eval_hooks.h"
 #include "eval/eval_operands.h"
 #include "eval/token_cursor.h"
 #include "storage/alpha.h"
 #include "storage/fmem.h"
+#include "storage/graph_items.h"
 #include "storage/mcs_items.h"
 #include "storage/stat_results.h"
 #include "sysui/base/calc_string.h"
@@ -218,14 +218,18 @@ int eval_function_text(EvalOperand& operand, CallName name, int n,
         std::memcpy(text.data(), stored, length);
         return 1;
     }
-    if (gfunc_item_size(n) == 0) {
+    const EvalGraphHooks& graph = eval_graph_hooks();
+    if (graph.function_size == nullptr) {
+        return eval_fail(operand, ERR_SYSTEM);
+    }
+    if (graph.function_size(n) == 0) {
         return eval_fail(operand, ERR_NO_DATA);
     }
-    const uint16_t type = gfunc_type_read(n);
+    const uint16_t type = graph.function_type(n);
     if (!type_suits(name, type)) {
         return eval_fail(operand, type_known(type) ? uint16_t{CALC_ERR_SYNTAX} : ERR_SYSTEM);
     }
-    gfunc_expr_copy(n, text.data());
+    graph.function_text(n, text.data());
     if (type == GFUNC_TYPE_PARAM) {
         const int separator = find_separator(text.data());
         if (name == CallName::GraphXt) {
@@ -442,8 +446,12 @@ int vwin_field(uint8_t trail) {
 }
 
 int read_vwin(EvalOperand& operand, const char* name, int field, int which) {
+    const auto vwin_read = eval_graph_hooks().vwin_read;
+    if (vwin_read == nullptr) {
+        return eval_fail(operand, ERR_SYSTEM);
+    }
     BcdNumber n{};
-    if (graph_named_vwin_read(name, n, field, which) != 0) {
+    if (vwin_read(name, n, field, which) != 0) {
         return eval_fail(operand, ERR_NO_DATA);
     }
     set_number(operand, n);
@@ -463,8 +471,12 @@ int eval_op_vwin_right(EvalOperand& operand, uint8_t* token) {
 }
 
 int eval_op_zoom_factor(EvalOperand& operand, uint8_t* token) {
+    const auto factor_read = eval_graph_hooks().factor_read;
+    if (factor_read == nullptr) {
+        return eval_fail(operand, ERR_SYSTEM);
+    }
     BcdNumber n{};
-    graph_factor_read(token[1] == 0x0B ? 0 : 1, n);
+    factor_read(token[1] == 0x0B ? 0 : 1, n);
     set_number(operand, n);
     return n.bytes[0] != 0xF0;
 }

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "eval/eval_core.h"
-#include "eval/eval_operand.h"
+#include "value/eval_operand.h"
 #include "value/value.h"
 
 // --- Handler bodies (calling forms as in eval_operands.h) ------------------------------------

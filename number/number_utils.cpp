@@ -211,6 +211,14 @@ uint16_t number_from_small_int(BcdWorkNumber& x, uint16_t n) {
     return 0;
 }
 
+BcdNumber number_stored_small_int(uint16_t n) {
+    BcdWorkNumber w;
+    number_from_small_int(w, n);
+    BcdNumber out;
+    number_from_work(w, out);
+    return out;
+}
+
 // --- Round-off tail -----------------------------------------------------------------------
 
 uint16_t number_clean_tail(BcdWorkNumber& x) {

@@ -54,6 +54,8 @@ uint16_t number_to_int32(const BcdWorkNumber& x, int32_t& out);
 uint16_t number_make_error(uint16_t code, BcdWorkNumber& x);
 // x becomes n for n from 0 to 10; above 10: error 16.
 uint16_t number_from_small_int(BcdWorkNumber& x, uint16_t n);
+// The same as a stored number.
+BcdNumber number_stored_small_int(uint16_t n);
 
 // Op 44, the round-off tail rule: last four mantissa digits 0000-0009 are cleared, 9991-9999
 // are cleared with one unit carried into d10 (2.99999999999999 gives 3). A carry beyond

@@ -5,16 +5,13 @@
 
 #include <array>
 
-#include "sysui/base/system_state.h"
-#include "value/value_convert.h"
-
 namespace {
 
 std::array<CalcValue, MCS_ALPHA_SLOTS> alpha_slots{};
+AlphaReadAdjust read_adjust = nullptr;
 
-// Setup byte 87, the fraction-result form: 0 improper (d/c), 1 mixed (ab/c).
-constexpr int SETUP_FRACTION_RESULT = 87;
-constexpr uint8_t FRACTION_RESULT_IMPROPER = 0;
+// The error form of a value: first byte 0xF0 or more, the code in the second byte.
+constexpr uint8_t ERROR_MARK = 0xF0;
 
 uint8_t alias(uint8_t code) {
     return code == ALPHA_CODE_X_ALIAS ? uint8_t{'X'} : code;
@@ -64,24 +61,20 @@ uint8_t item_alpha_get(uint8_t code, CalcValue& out) {
     if (rc != MCS_OK) {
         return rc;
     }
-    if (system_state.bytes[SETUP_MANUAL_SIMPLIFY] == 0) {
-        value_root_pi_to_decimal(v, v);  // the fraction normalisation, op 69
-    }
-    if (system_state.bytes[SETUP_FRACTION_RESULT] == FRACTION_RESULT_IMPROPER &&
-        system_state.bytes[SETUP_COMPLEX_MODE] == 0) {
-        value_to_improper(v, v);
-    } else {
-        value_to_mixed(v, v);
-    }
+    if (read_adjust != nullptr) read_adjust(v);
     out = v;
     return MCS_OK;
 }
 
 uint16_t item_alpha_set(const CalcValue& value, uint8_t code) {
-    if (value_kind(value) == VALUE_KIND_ERROR) {
-        return value_error_code(value);
+    if (value.bytes[0] >= ERROR_MARK && value.bytes[1] != 0) {
+        return value.bytes[1];
     }
     return mcs_alpha_store(value, alias(code));
+}
+
+void item_alpha_set_read_adjust(AlphaReadAdjust adjust) {
+    read_adjust = adjust;
 }
 
 void item_alpha_clear() {

@@ -1,12 +1,13 @@
 // Alpha variables: the 29 fixed slots of A to Z, θ, r and Ans, kept beside main memory so that
 // reading and storing them needs no directory search; and the kind of the kept statistics
-// results. The value adjustments made when a variable is read follow the fraction settings.
+// results. The value adjustments made when a variable is read follow the fraction settings;
+// they are value operations, which the value layer installs here at start-up.
 #pragma once
 
 #include <cstdint>
 
+#include "number/calc_value.h"
 #include "storage/mcs_items.h"
-#include "value/value.h"
 
 constexpr int MCS_ALPHA_SLOTS = 29;
 
@@ -27,13 +28,20 @@ uint8_t mcs_alpha_store(const CalcValue& value, uint8_t code);
 // code, out unchanged.
 uint8_t mcs_alpha_fetch(CalcValue& out, uint8_t code);
 
-// The variable's value (0x90 reads X), adjusted to the fraction settings: simplified while
-// simplification is automatic, then made an improper fraction when improper fractions are
-// chosen in Real mode, else mixed. MCS_NOT_FOUND for a code without a slot, out unchanged.
+// The variable's value (0x90 reads X), adjusted to the fraction settings by the read
+// adjustment below. MCS_NOT_FOUND for a code without a slot, out unchanged.
 uint8_t item_alpha_get(uint8_t code, CalcValue& out);
-// Stores value (0x90 stores X); an error value is refused with its code and nothing is stored.
-// MCS_NOT_FOUND for a code without a slot.
+// Stores value (0x90 stores X); an error value (first byte 0xF0 or above with a non-zero
+// second byte) is refused with its code and nothing is stored. MCS_NOT_FOUND for a code without
+// a slot.
 uint16_t item_alpha_set(const CalcValue& value, uint8_t code);
+
+// What item_alpha_get applies to a fetched value: simplified while simplification is automatic,
+// then made an improper fraction when improper fractions are chosen in Real mode, else mixed.
+// The value layer installs it at start-up (value_install_hooks, value/value_hooks.h); without
+// it a variable reads as stored.
+using AlphaReadAdjust = void (*)(CalcValue& value);
+void item_alpha_set_read_adjust(AlphaReadAdjust adjust);
 // A to Z, θ and r become 0; Ans is kept; r becomes the current item.
 void item_alpha_clear();
 

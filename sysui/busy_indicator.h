@@ -25,6 +25,6 @@ constexpr size_t BUSY_ICON_ROW_BYTES = 11;
 // Picture 1..4 (other values give the fourth).
 const uint8_t* busy_picture(int picture);
 
-// Installs busy_draw_frame as the base layer's draw hook. The application manager calls it at
-// start-up; tests that look at the indicator call it in their set-up.
+// Installs busy_draw_frame as the base layer's draw hook (part of sysui_install_hooks); tests
+// that look at the indicator call it in their set-up.
 void busy_indicator_install();

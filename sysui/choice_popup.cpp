@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "apps/graph/graph_cursor.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/calc_string.h"
 #include "sysui/base/display.h"
@@ -53,14 +52,13 @@ struct PopupEntry {
 
 void save_print_and_cursor(PopupEntry* entry) {
     text_state_save_full(&entry->print);
-    graph_cursor_state_get(&entry->cursor);
-    graph_cursor_shown = 0;
+    popup_graph_cursor_take(&entry->cursor);
     text_cursor_hide();
 }
 
 void restore_print_and_cursor(const PopupEntry* entry) {
     text_state_restore(&entry->print);
-    graph_cursor_state_set(&entry->cursor);
+    popup_graph_cursor_put_back(&entry->cursor);
 }
 
 // A pending SHIFT or ALPHA state would change what the next key means; the popups want the
@@ -320,7 +318,7 @@ int popup_numbered_choice(int32_t c, const uint8_t* const* texts) {
     fkey_close_level();
     text_state_restore(&entry.print);
     if (opened != 0) popup_close();
-    graph_cursor_state_set(&entry.cursor);
+    popup_graph_cursor_put_back(&entry.cursor);
     restore_shift_state(&entry);
     key_mask = saved_mask;
     return result;

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "apps/graph/graph_cursor.h"
 #include "sysui/base/calc_string.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
@@ -76,14 +75,13 @@ struct SavedScreenState {
 SavedScreenState enter_box() {
     SavedScreenState s{};
     text_state_save_full(&s.print);
-    graph_cursor_state_get(&s.cursor);
-    graph_cursor_shown = 0;
+    popup_graph_cursor_take(&s.cursor);
     return s;
 }
 
 void leave_box(const SavedScreenState& s) {
     text_state_restore(&s.print);
-    graph_cursor_state_set(&s.cursor);
+    popup_graph_cursor_put_back(&s.cursor);
 }
 
 bool is_exit_key(KeyCode code) {

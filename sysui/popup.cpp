@@ -16,6 +16,9 @@ PopupSaveStack popup_stack = {-1, {}};
 
 namespace {
 
+// The graph engine's cursor, reached through its hooks.
+PopupGraphCursorHooks graph_cursor_hooks{};
+
 // Only the bottom level keeps full colour; the upper four cost a quarter of it.
 uint8_t save_full[POPUP_SAVE_FULL_BYTES];
 uint8_t save_packed[POPUP_LEVELS - 1][POPUP_SAVE_PACKED_BYTES];
@@ -225,9 +228,23 @@ int popup_open(PopupSize n) {
 
 int popup_open_saving_state(TextPrintState* state, PopupSize n, GraphCursorState* cursor) {
     if (state != nullptr) text_state_save_full(state);
-    if (cursor != nullptr) {
-        graph_cursor_state_get(cursor);
-        graph_cursor_shown = 0;
-    }
+    if (cursor != nullptr) popup_graph_cursor_take(cursor);
     return popup_open(n);
+}
+
+void popup_set_graph_cursor_hooks(const PopupGraphCursorHooks* hooks) {
+    graph_cursor_hooks = hooks != nullptr ? *hooks : PopupGraphCursorHooks{};
+}
+
+void popup_graph_cursor_take(GraphCursorState* state) {
+    *state = GraphCursorState{};
+    if (graph_cursor_hooks.get == nullptr) return;
+    graph_cursor_hooks.get(state);
+    GraphCursorState hidden = *state;
+    hidden.shown = 0;
+    graph_cursor_hooks.set(&hidden);
+}
+
+void popup_graph_cursor_put_back(const GraphCursorState* state) {
+    if (graph_cursor_hooks.set != nullptr) graph_cursor_hooks.set(state);
 }

@@ -6,8 +6,34 @@
 
 #include <cstdint>
 
-#include "apps/graph/graph_cursor.h"
 #include "sysui/text.h"
+
+// ---- The graph cursor -----------------------------------------------------------------------
+
+// A copy of the graph cursor, which popups keep while they are up: its pixel position and
+// whether it is on screen. The cursor itself belongs to the graph engine
+// (apps/graph/graph_cursor.h), which installs the two hooks below at start-up
+// (graph_install_hooks).
+struct GraphCursorState {
+    int32_t x;  // content coordinates
+    int32_t y;
+    uint8_t shown;
+    uint8_t reserved[3];
+};
+static_assert(sizeof(GraphCursorState) == 12);
+
+struct PopupGraphCursorHooks {
+    void (*get)(GraphCursorState* state);        // graph_cursor_state_get
+    void (*set)(const GraphCursorState* state);  // graph_cursor_state_set
+};
+// Installs the hooks (copied); null removes them.
+void popup_set_graph_cursor_hooks(const PopupGraphCursorHooks* hooks);
+
+// Copies the graph cursor into state and clears its shown flag, so that nothing puts stale
+// pixels over a popup. Without hooks state becomes all zeros.
+void popup_graph_cursor_take(GraphCursorState* state);
+// Writes the three fields back.
+void popup_graph_cursor_put_back(const GraphCursorState* state);
 
 // ---- Geometry ----------------------------------------------------------------------------------
 
@@ -93,8 +119,9 @@ void popup_reset();
 // or n is not 1..6 (nothing drawn).
 int popup_open(PopupSize n);
 // Saves the print state (all six words) into state and the graph cursor into cursor when they
-// are not null, clears the graph cursor's shown flag, then popup_open (n). The caller later
-// calls popup_close, text_state_restore (state) and graph_cursor_state_set (cursor).
+// are not null, clears the graph cursor's shown flag (popup_graph_cursor_take), then
+// popup_open (n). The caller later calls popup_close, text_state_restore (state) and
+// popup_graph_cursor_put_back (cursor).
 int popup_open_saving_state(TextPrintState* state, PopupSize n, GraphCursorState* cursor);
 // The frame of size n without saving anything (a popup that is open already is redrawn).
 void popup_frame_by_size(PopupSize n);

@@ -6,16 +6,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "number/calc_value.h"
 #include "number/number_complex.h"
 #include "number/number_forms.h"
 #include "storage/block_slots.h"
-
-// Two 12-byte halves. A number: BcdNumber in the first half (complex: the real part with mark
-// 0x80, the imaginary part in the second half). A list or matrix: a reference in the first half.
-struct CalcValue {
-    uint8_t bytes[24];
-};
-static_assert(sizeof(CalcValue) == 24);
 
 // The first half of a list or matrix value.
 struct ValueRef {

@@ -15,8 +15,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "eval/eval_operand.h"
 #include "number/number_forms.h"
+#include "value/eval_operand.h"
 #include "value/value.h"
 
 // --- Operand helpers -------------------------------------------------------------------------

@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-#include "eval/eval_operand.h"
+#include "value/eval_operand.h"
 #include "value/value.h"
 
 // --- The table entries ---------------------------------------------------------------------

@@ -4,12 +4,11 @@
 
 #include <string_view>
 
-#include "eval/format_number.h"
-#include "eval/number_writers.h"
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
 #include "sysui/base/calc_string.h"
 #include "sysui/base/system_state.h"
+#include "value/value_hooks.h"
 #include "value/value_list.h"
 #include "value/value_matrix.h"
 #include "value/value_tests.h"
@@ -182,12 +181,10 @@ void value_to_text(const CalcValue& v, std::span<char, VALUE_TEXT_SIZE> out) {
     uint8_t& format = system_state.bytes[SETUP_DISPLAY_FORMAT];
     const uint8_t saved_format = format;
     format = SETUP_DISPLAY_FORMAT_PLAIN;
-    fmt_exp_style_override = FMT_EXP_LINEAR;
-    char work[VALUE_TEXT_SIZE];
-    uint8_t form_class = 0;
-    fmt_value_text_mode(form_class, work, v, FMT_OPTION_PLAIN);
+    char work[VALUE_TEXT_SIZE] = {};
+    const auto format_value = value_eval_hooks().format_value;
+    if (format_value != nullptr) format_value(v, std::span<char, VALUE_TEXT_SIZE>(work));
     format = saved_format;
-    fmt_exp_style_override = FMT_EXP_OVERRIDE_NONE;
     // The work text holds at most 47 bytes, so the copy (never longer) fits out.
     str_copy_calc_signs(reinterpret_cast<const uint8_t*>(work),
                         reinterpret_cast<uint8_t*>(out.data()));

@@ -62,14 +62,6 @@ CalcValue& set_number(CalcValue& out, const BcdNumber& n) {
     return out;
 }
 
-BcdNumber stored_small(uint16_t n) {
-    BcdWorkNumber w;
-    number_from_small_int(w, n);
-    BcdNumber s;
-    number_from_work(w, s);
-    return s;
-}
-
 CalcValue value_of(const BcdNumber& n) {
     CalcValue v{};
     set_number(v, n);
@@ -115,13 +107,13 @@ enum class Domain { NonNegative, AtLeastOne, UnitInterval };
 int in_domain(Domain domain, const BcdNumber& x) {
     switch (domain) {
         case Domain::NonNegative:
-            return holds(stored_small(0), NUMOP_LE, x);
+            return holds(number_stored_small_int(0), NUMOP_LE, x);
         case Domain::AtLeastOne:
-            return holds(stored_small(1), NUMOP_LE, x);
+            return holds(number_stored_small_int(1), NUMOP_LE, x);
         case Domain::UnitInterval: {
             BcdNumber magnitude;
             number_unop_b(x, magnitude, NUMOP_ABS);
-            return holds(stored_small(1), NUMOP_GE, magnitude);
+            return holds(number_stored_small_int(1), NUMOP_GE, magnitude);
         }
     }
     return -1;
@@ -759,21 +751,21 @@ CalcValue& value_reciprocal(const CalcValue& v, CalcValue& out, uint8_t complex_
         mcs_block_free(replaced);
         return out = inverse;
     }
-    const CalcValue one = value_of(stored_small(1));
+    const CalcValue one = value_of(number_stored_small_int(1));
     return value_div(one, v, out, complex_mode);
 }
 
 CalcValue& value_cbrt(const CalcValue& v, CalcValue& out, uint8_t complex_mode) {
     if (kind_of(v) == Kind::Matrix) return set_error(out, CALC_ERR_INVALID_TYPE);
     BcdNumber third;
-    number_binop_b(stored_small(1), stored_small(3), third, NUMOP_FRACTION);
+    number_binop_b(number_stored_small_int(1), number_stored_small_int(3), third, NUMOP_FRACTION);
     const CalcValue exponent = value_of(third);
     return value_pow(v, exponent, out, complex_mode);
 }
 
 CalcValue& value_xroot(CalcValue& out, const CalcValue& x, const CalcValue& y,
                        uint8_t complex_mode) {
-    const CalcValue one = value_of(stored_small(1));
+    const CalcValue one = value_of(number_stored_small_int(1));
     CalcValue exponent{};
     value_fraction(one, x, exponent, complex_mode);
     if (kind_of(exponent) == Kind::Error) return out = exponent;
@@ -828,7 +820,7 @@ CalcValue& value_from_polar(int32_t angle_unit, const CalcValue& r, const CalcVa
         return set_error(out, CALC_ERR_INVALID_TYPE);
     }
     if (is_complex(r) || is_complex(theta)) return set_error(out, CALC_ERR_INVALID_POLAR);
-    const CalcValue zero = value_of(stored_small(0));
+    const CalcValue zero = value_of(number_stored_small_int(0));
     if (kind_of(r) == Kind::List) {
         // The number of negative moduli: the sum of the list r < 0.
         CalcValue negative{}, count{};
@@ -849,7 +841,7 @@ CalcValue& value_from_polar(int32_t angle_unit, const CalcValue& r, const CalcVa
     value_sin(theta, y, angle_unit, COMPLEX_RESULTS);
     value_mul(r, y, y, COMPLEX_RESULTS);
     CalcValue i{};
-    value_join_complex(stored_small(0), stored_small(1), i);
+    value_join_complex(number_stored_small_int(0), number_stored_small_int(1), i);
     value_mul(y, i, y, COMPLEX_RESULTS);
     value_add(y, x, out, COMPLEX_RESULTS);
     free_temporary(x);

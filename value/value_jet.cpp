@@ -9,21 +9,13 @@
 #include "number/number_dispatch.h"
 #include "number/number_forms.h"
 #include "number/number_utils.h"
-#include "statlib/dist_normal.h"
+#include "value/value_hooks.h"
 #include "value/value_prob.h"
 #include "value/value_tests.h"
 
 namespace {
 
 // --- Stored-number steps --------------------------------------------------------------------
-
-BcdNumber small_number(uint16_t n) {
-    BcdWorkNumber w;
-    number_from_small_int(w, n);
-    BcdNumber out;
-    number_from_work(w, out);
-    return out;
-}
 
 BcdNumber number_from_literal(std::string_view text) {
     BcdWorkNumber w;
@@ -41,9 +33,9 @@ BcdNumber error_number(uint16_t code) {
 }
 
 const BcdNumber kZero{};
-const BcdNumber kOne = small_number(1);
-const BcdNumber kTwo = small_number(2);
-const BcdNumber kThree = small_number(3);
+const BcdNumber kOne = number_stored_small_int(1);
+const BcdNumber kTwo = number_stored_small_int(2);
+const BcdNumber kThree = number_stored_small_int(3);
 const BcdNumber kMinusOne = number_from_literal("-1");
 const BcdNumber kOnePointEight = number_from_literal("1.8");
 // ln 10 to the 15 digits a stored number holds.
@@ -233,18 +225,13 @@ BcdNumber negative_argument_error(uint8_t complex_mode) {
     return error_number(complex_mode == 0 ? CALC_ERR_NON_REAL : CALC_ERR_MATH);
 }
 
-// The standard normal density at x.
+// The standard normal density at x, from the statistics library's density core.
 BcdNumber standard_normal_density(const BcdNumber& x) {
-    NormalDistRecord record{};
-    record.x = x;
-    record.sigma = kOne;
-    record.mu = kZero;
-    NormalDistWork work{};
-    dist_normal_params_to_work(work, record);
-    const uint16_t code = dist_normal_pd_core(0, work);
-    if (code != 0) return error_number(code);
-    dist_normal_params_from_work(work, record);
-    return record.density;
+    const auto density = value_stat_hooks().normal_density;
+    if (density == nullptr) return error_number(CALC_ERR_SYSTEM);
+    BcdNumber d{};
+    const uint16_t code = density(x, d);
+    return code != 0 ? error_number(code) : d;
 }
 
 // P, Q, R: the probability in slot 0, the density d in slot 1 and -(d · x) in slot 2, both

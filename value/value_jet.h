@@ -26,7 +26,7 @@
 
 #include <cstdint>
 
-#include "eval/eval_operand.h"
+#include "value/eval_operand.h"
 
 // --- Chain rule and clearing ---------------------------------------------------------------
 

@@ -10,12 +10,12 @@
 #include <cstring>
 
 #include "number/number_dispatch.h"
-#include "statlib/list_stats.h"
 #include "sysui/base/system_state.h"
 #include "value/value_binary.h"
 #include "value/value_convert.h"
 #include "value/value_element_frame.h"
 #include "value/value_functions.h"
+#include "value/value_hooks.h"
 
 namespace {
 
@@ -577,27 +577,50 @@ CalcValue& list_function(const CalcValue& list, CalcValue& out, Entry&& entry) {
 
 }  // namespace
 
+// The statistics library's folds come through its hooks; without them the result is System
+// ERROR.
 CalcValue& value_list_sum(const CalcValue& list, CalcValue& out) {
-    return list_function(list, out, [](const CalcValue& l, CalcValue& r) { lstat_list_sum(l, r); });
+    return list_function(list, out, [](const CalcValue& l, CalcValue& r) {
+        if (const auto fold = value_stat_hooks().list_sum) {
+            fold(l, r);
+        } else {
+            fail(r, CALC_ERR_SYSTEM);
+        }
+    });
 }
 
 CalcValue& value_list_prod(const CalcValue& list, CalcValue& out) {
-    return list_function(list, out,
-                         [](const CalcValue& l, CalcValue& r) { lstat_list_prod(r, l); });
+    return list_function(list, out, [](const CalcValue& l, CalcValue& r) {
+        if (const auto fold = value_stat_hooks().list_prod) {
+            fold(r, l);
+        } else {
+            fail(r, CALC_ERR_SYSTEM);
+        }
+    });
 }
 
 CalcValue& value_list_cuml(const CalcValue& list, CalcValue& out) {
-    return list_function(list, out,
-                         [](const CalcValue& l, CalcValue& r) { lstat_list_cuml(r, l); });
+    return list_function(list, out, [](const CalcValue& l, CalcValue& r) {
+        if (const auto fold = value_stat_hooks().list_cuml) {
+            fold(r, l);
+        } else {
+            fail(r, CALC_ERR_SYSTEM);
+        }
+    });
 }
 
 CalcValue& value_list_percent(const CalcValue& list, CalcValue& out) {
     return list_function(list, out, [](const CalcValue& l, CalcValue& r) {
+        const auto fold = value_stat_hooks().list_percent;
+        if (fold == nullptr) {
+            fail(r, CALC_ERR_SYSTEM);
+            return;
+        }
         // Shares are plain decimals: exact results are off for the call.
         const uint8_t exact = system_state.bytes[SETUP_EXACT_RESULTS];
         system_state.bytes[SETUP_EXACT_RESULTS] = 0;
         CalcValue sum{};
-        lstat_list_percent(l, sum, r);
+        fold(l, sum, r);
         system_state.bytes[SETUP_EXACT_RESULTS] = exact;
     });
 }

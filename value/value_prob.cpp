@@ -1,6 +1,6 @@
 // P(, Q(, R(, t(, x̂ and ŷ on one stored number, and their list form. The normal
-// probabilities fill the statistics library's normal record (σ = 1, μ = 0, the open bounds
-// ±9.99E+99) and run its cumulative core; t(, x̂ and ŷ check the kind of the kept statistics
+// probabilities come from the statistics library's cumulative core (σ = 1, μ = 0, the open
+// bounds ±9.99E+99) through its hook; t(, x̂ and ŷ check the kind of the kept statistics
 // results before they read any of their values.
 #include "value/value_prob.h"
 
@@ -8,10 +8,10 @@
 
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
-#include "statlib/dist_normal.h"
 #include "storage/alpha.h"
 #include "storage/block_slots.h"
 #include "value/value_apply_binary.h"
+#include "value/value_hooks.h"
 
 namespace {
 
@@ -20,26 +20,6 @@ constexpr uint8_t STAT_TOKEN_MEAN_X = 0xC2;
 constexpr uint8_t STAT_TOKEN_SIGMA_X = 0xC4;
 constexpr uint8_t STAT_TOKEN_REG_A = 0xC8;
 constexpr uint8_t STAT_TOKEN_REG_B = 0xC9;
-
-BcdNumber stored_small(uint16_t n) {
-    BcdWorkNumber w;
-    number_from_small_int(w, n);
-    BcdNumber s;
-    number_from_work(w, s);
-    return s;
-}
-
-BcdNumber stored_limit(bool negative) {
-    BcdWorkNumber w;
-    if (negative) {
-        dist_set_minus_limit(w);
-    } else {
-        dist_set_plus_limit(w);
-    }
-    BcdNumber s;
-    number_from_work(w, s);
-    return s;
-}
 
 int fail(BcdNumber& x, uint16_t code) {
     x.bytes[0] = 0xF0;
@@ -52,22 +32,14 @@ int finish(BcdNumber& x, const BcdNumber& result) {
     return number_is_error(x) ? 0 : 1;
 }
 
-// The standard normal probability between two bounds into x.
-int normal_probability(const BcdNumber& lower, const BcdNumber& upper, BcdNumber& x) {
-    const BcdNumber zero = stored_small(0);
-    NormalDistRecord record{};
-    record.x = record.area = record.density = record.prob = zero;
-    record.inv1 = record.inv2 = record.z_low = record.z_up = zero;
-    record.lower = lower;
-    record.upper = upper;
-    record.sigma = stored_small(1);
-    record.mu = zero;
-    NormalDistWork work;
-    dist_normal_params_to_work(work, record);
-    const uint16_t code = dist_normal_cd_core(0, work);
-    dist_normal_params_from_work(work, record);
+// The standard normal probability between two bounds into x; a null bound is open.
+int normal_probability(const BcdNumber* lower, const BcdNumber* upper, BcdNumber& x) {
+    const auto probability = value_stat_hooks().normal_probability;
+    if (probability == nullptr) return fail(x, CALC_ERR_SYSTEM);
+    BcdNumber prob{};
+    const uint16_t code = probability(lower, upper, prob);
     if (code != CALC_OK) return fail(x, code);
-    return finish(x, record.prob);
+    return finish(x, prob);
 }
 
 bool kept_kind_is(bool (*accepts)(int32_t kind), int32_t& kind) {
@@ -154,21 +126,21 @@ int list_fails(CalcValue& list, uint16_t code) {
 int number_prob_p(BcdNumber& x) {
     if (number_is_error(x)) return 0;
     const BcdNumber t = x;
-    return normal_probability(stored_limit(true), t, x);
+    return normal_probability(nullptr, &t, x);
 }
 
 int number_prob_q(BcdNumber& x) {
     if (number_is_error(x)) return 0;
     const BcdNumber t = x;
-    const BcdNumber zero = stored_small(0);
+    const BcdNumber zero = number_stored_small_int(0);
     if (number_compare_op(zero, t, NUMOP_LT) != 0) return fail(x, CALC_ERR_DOMAIN);
-    return normal_probability(zero, t, x);
+    return normal_probability(&zero, &t, x);
 }
 
 int number_prob_r(BcdNumber& x) {
     if (number_is_error(x)) return 0;
     const BcdNumber t = x;
-    return normal_probability(t, stored_limit(false), x);
+    return normal_probability(&t, nullptr, x);
 }
 
 int number_prob_t(BcdNumber& x) {
@@ -218,7 +190,7 @@ int number_regression_x_hat(uint8_t kind, const BcdNumber& a, const BcdNumber& b
             r = op(fn(NUMOP_LN, op(y, NUMOP_DIV, a)), NUMOP_DIV, b);
             break;
         case STAT_KIND_POWER:  // (y ÷ a)^(1 ÷ b)
-            r = op(op(y, NUMOP_DIV, a), NUMOP_POW, op(stored_small(1), NUMOP_DIV, b));
+            r = op(op(y, NUMOP_DIV, a), NUMOP_POW, op(number_stored_small_int(1), NUMOP_DIV, b));
             break;
         case STAT_KIND_EXPONENTIAL_AB:  // ln(y ÷ a) ÷ ln b
             r = op(fn(NUMOP_LN, op(y, NUMOP_DIV, a)), NUMOP_DIV, fn(NUMOP_LN, b));

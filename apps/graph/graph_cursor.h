@@ -7,14 +7,7 @@
 
 #include <cstdint>
 
-// The caller's copy of the graph cursor state.
-struct GraphCursorState {
-    int32_t x;  // content coordinates
-    int32_t y;
-    uint8_t shown;
-    uint8_t reserved[3];
-};
-static_assert(sizeof(GraphCursorState) == 12);
+#include "sysui/popup.h"  // GraphCursorState
 
 // The graph cursor globals.
 extern int32_t graph_cursor_x;

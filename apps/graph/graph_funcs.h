@@ -7,29 +7,7 @@
 
 #include <cstdint>
 
-constexpr int GFUNC_COUNT = 20;
-// Largest text the readers hand back, with its zero byte.
-constexpr uint32_t GFUNC_TEXT_MAX = 256;
-
-// Type words (bit 0x100 functions of X, 0x200 of Y, 0x400 polar and parametric, 0x80 an
-// inequality).
-enum GraphFuncType : uint16_t {
-    GFUNC_TYPE_Y = 264,
-    GFUNC_TYPE_Y_GT = 408,
-    GFUNC_TYPE_Y_LT = 392,
-    GFUNC_TYPE_Y_GE = 440,
-    GFUNC_TYPE_Y_LE = 424,
-    GFUNC_TYPE_R = 1034,
-    GFUNC_TYPE_PARAM = 1033,
-    GFUNC_TYPE_X = 520,
-    GFUNC_TYPE_X_GT = 664,
-    GFUNC_TYPE_X_LT = 648,
-    GFUNC_TYPE_X_GE = 696,
-    GFUNC_TYPE_X_LE = 680,
-};
-
-// Separator of Xt and Yt in the text of a parametric function.
-constexpr uint8_t GFUNC_PARAM_SEPARATOR = 0xF6;
+#include "storage/graph_items.h"
 
 // The type word of function n; 0 when the item is missing (or n is out of range).
 uint16_t gfunc_type_read(int n);

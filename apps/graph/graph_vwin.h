@@ -7,26 +7,7 @@
 #include <cstdint>
 
 #include "number/number_forms.h"
-
-// Eleven stored numbers, stored as they stand.
-struct VWindow {
-    BcdNumber value[11];
-};
-static_assert(sizeof(VWindow) == 132);
-
-enum VWindowField : int {
-    VWIN_XMIN = 0,
-    VWIN_XMAX = 1,
-    VWIN_XSCL = 2,
-    VWIN_XDOT = 3,  // X range / 378
-    VWIN_YMIN = 4,
-    VWIN_YMAX = 5,
-    VWIN_YSCL = 6,
-    VWIN_TMIN = 7,
-    VWIN_TMAX = 8,
-    VWIN_TPITCH = 9,
-    VWIN_XDOT_HALF = 10,  // X range / 186
-};
+#include "storage/graph_items.h"
 
 constexpr int GRAPH_VWIN_PRESET_INITIAL = 304;
 constexpr int GRAPH_VWIN_PRESET_STANDARD = 344;

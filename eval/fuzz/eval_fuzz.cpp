@@ -13,6 +13,7 @@
 #include "storage/mcs_items.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/system_state.h"
+#include "testsupport/calc_state.h"
 
 namespace {
 
@@ -21,8 +22,7 @@ constexpr uint8_t BASES[] = {0, 0, 1, 7, 9, 15};
 void prepare(uint8_t modes) {
     static bool started = false;
     if (!started) {
-        mcs_block_slots_reset();
-        mcs_reset();
+        reset_calculator_state();
         started = true;
     }
     system_state_reset();

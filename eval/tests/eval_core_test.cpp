@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "apps/graph/graph_funcs.h"
 #include "eval/eval_apply.h"
 #include "eval/eval_core.h"
 #include "eval/tests/token_builder.h"
@@ -19,9 +18,11 @@
 #include "number/number_utils.h"
 #include "storage/alpha.h"
 #include "storage/block_slots.h"
+#include "storage/graph_items.h"
 #include "storage/mcs_items.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/system_state.h"
+#include "testsupport/graph_items.h"
 #include "value/value.h"
 
 namespace {
@@ -380,8 +381,7 @@ TEST_F(EvalCore, SiPrefixScalesEveryListElement) {
 
 TEST_F(EvalCore, GraphFunctionCallEvaluatesInPlace) {
     const std::vector<uint8_t> body = tokens("X²");
-    ASSERT_EQ(gfunc_text_item_write(body.data(), 2, "1", 1), 0);
-    ASSERT_EQ(gfunc_type_write_item("1", 2, GFUNC_TYPE_Y), 0);
+    ASSERT_EQ(store_graph_function(body.data(), GFUNC_TYPE_Y, 1), 0);
     const Outcome out = eval("GraphY1(3)+1");
     ASSERT_EQ(out.ok, 1) << int(error_of(out.value));
     EXPECT_EQ(number_compare_stored(value_real_part(out.value), num("10")), CMP_EQUAL);
@@ -392,8 +392,7 @@ TEST_F(EvalCore, GraphFunctionCallEvaluatesInPlace) {
 
 TEST_F(EvalCore, FailureInsideACallIsReportedAtTheCall) {
     const std::vector<uint8_t> body = tokens("X+");
-    ASSERT_EQ(gfunc_text_item_write(body.data(), 2, "1", 1), 0);
-    ASSERT_EQ(gfunc_type_write_item("1", 2, GFUNC_TYPE_Y), 0);
+    ASSERT_EQ(store_graph_function(body.data(), GFUNC_TYPE_Y, 1), 0);
     text_ = tokens("1+GraphY1(3)");
     const Outcome out = eval_bytes();
     EXPECT_EQ(out.ok, 0);

@@ -7,19 +7,19 @@
 #include <string_view>
 #include <vector>
 
-#include "apps/graph/graph_funcs.h"
-#include "apps/graph/graph_vwin.h"
 #include "eval/eval_core.h"
 #include "eval/tests/token_builder.h"
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
 #include "storage/alpha.h"
 #include "storage/fmem.h"
+#include "storage/graph_items.h"
 #include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
+#include "testsupport/graph_items.h"
 #include "value/value.h"
 
 namespace {
@@ -72,10 +72,7 @@ class Variables : public ::testing::Test {
         ASSERT_EQ(item_alpha_set(value_of(text), letter), 0);
     }
     static void set_graph(int n, uint16_t type, std::vector<uint8_t> text) {
-        char name[3];
-        gfunc_item_name(n, name);
-        ASSERT_EQ(gfunc_text_item_write(text.data(), MCS_KIND_GRAPH_FUNC, name, 1), 0);
-        ASSERT_EQ(gfunc_type_write_item(name, MCS_KIND_GRAPH_FUNC, type), 0);
+        ASSERT_EQ(store_graph_function(text.data(), type, n), 0);
     }
     static void set_fmem(int n, std::string_view readable) {
         const auto text = tokens(readable);
@@ -198,10 +195,11 @@ TEST_F(Variables, VWindowValuesCreateTheInitialWindow) {
 
 TEST_F(Variables, VWindowTRangeFollowsTheAngleUnit) {
     system_state.bytes[SETUP_ANGLE_UNIT] = 1;
-    ASSERT_EQ(eval("Xmin"), 1);  // creates VWIN with the radian T range
-    BcdNumber tmax{};
-    ASSERT_EQ(graph_named_vwin_read("VWIN", tmax, VWIN_TMAX, 1), 0);
-    EXPECT_EQ(number_compare_stored(tmax, num("6.28318530717960")), CMP_EQUAL);
+    ASSERT_EQ(eval("Xmin"), 1);          // creates VWIN with the radian T range
+    uint8_t token[3] = {0x7F, 0x09, 0};  // TθMax
+    EvalOperand op{};
+    ASSERT_EQ(eval_op_vwin(op, token), 1);
+    EXPECT_EQ(number_compare_stored(op.slot[0], num("6.28318530717960")), CMP_EQUAL);
 }
 
 TEST_F(Variables, ZoomFactorsDefaultToTwo) {

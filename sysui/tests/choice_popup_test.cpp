@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "apps/graph/graph_cursor.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/display.h"
 #include "sysui/base/headless_host.h"
@@ -23,6 +22,7 @@
 #include "sysui/popup.h"
 #include "sysui/status_bar.h"
 #include "sysui/text.h"
+#include "testsupport/calc_state.h"
 
 namespace {
 
@@ -104,6 +104,7 @@ class ChoicePopupFixture : public ::testing::Test {
         reset();
     }
     static void reset() {
+        reset_calculator_state();
         fkey_reset_state();
         key_queue_reset();
         key_wait_reset();
@@ -111,7 +112,6 @@ class ChoicePopupFixture : public ::testing::Test {
         host_reset();
         popup_reset();
         text_reset();
-        graph_cursor_reset();
         system_state_reset();
         status_reset();
         busy_state_reset();

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "apps/graph/graph_cursor.h"
 #include "sysui/base/display.h"
 #include "sysui/base/headless_host.h"
 #include "sysui/base/key_queue.h"
@@ -19,7 +18,9 @@
 #include "sysui/messages.h"
 #include "sysui/popup.h"
 #include "sysui/status_bar.h"
+#include "sysui/tests/fake_graph_cursor.h"
 #include "sysui/text.h"
+#include "testsupport/calc_state.h"
 
 namespace {
 
@@ -170,13 +171,13 @@ class ErrorBoxFixture : public ::testing::Test {
         reset();
     }
     static void reset() {
+        reset_calculator_state();
         fkey_reset_state();
         key_queue_reset();
         key_wait_reset();
         disp_reset();
         popup_reset();
         text_reset();
-        graph_cursor_reset();
         system_state_reset();
         msg_reset();
         msg_select_language(MSG_LANG_ENGLISH);
@@ -364,9 +365,7 @@ TEST_F(ErrorBoxRaise, CodeZeroShowsNothing) {
 TEST_F(ErrorBoxRaise, KeepsTextAndGraphCursors) {
     text_locate(5, 3);
     text_cursor_set_kind(5);
-    graph_cursor_x = 40;
-    graph_cursor_y = 50;
-    graph_cursor_shown = 1;
+    install_fake_graph_cursor({40, 50, 1, {}});
     TextPrintState before{};
     text_state_save_full(&before);
     keys({kExit});
@@ -374,9 +373,9 @@ TEST_F(ErrorBoxRaise, KeepsTextAndGraphCursors) {
     TextPrintState after{};
     text_state_save_full(&after);
     EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
-    EXPECT_EQ(graph_cursor_x, 40);
-    EXPECT_EQ(graph_cursor_y, 50);
-    EXPECT_EQ(graph_cursor_shown, 1);
+    EXPECT_EQ(fake_graph_cursor.x, 40);
+    EXPECT_EQ(fake_graph_cursor.y, 50);
+    EXPECT_EQ(fake_graph_cursor.shown, 1);
 }
 
 TEST_F(ErrorBoxRaise, FullSaveStackStillShowsTheLines) {

@@ -5,18 +5,18 @@
 #include <cstring>
 #include <vector>
 
-#include "apps/graph/graph_cursor.h"
 #include "sysui/base/display.h"
 #include "sysui/base/host.h"
 #include "sysui/base/tests/display_dump.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/glyphs.h"
 #include "sysui/message_screen.h"
+#include "sysui/tests/fake_graph_cursor.h"
 #include "sysui/text.h"
+#include "testsupport/calc_state.h"
+#include "testsupport/screen.h"
 
 namespace {
-
-using Screen = std::vector<uint8_t>;
 
 constexpr uint16_t BLUE565 = 0x001F;
 
@@ -27,10 +27,6 @@ uint16_t nearest_basic(uint16_t v) {
     return BASIC[(v >> 15 & 1) << 2 | (v >> 10 & 1) << 1 | (v >> 4 & 1)];
 }
 
-Screen snapshot() {
-    return Screen(Vram, Vram + VRAM_BYTES);
-}
-
 uint16_t px(int32_t x, int32_t y) {
     return disp_get_pixel(y, x);
 }  // content coordinates
@@ -38,35 +34,8 @@ void put(int32_t x, int32_t y, uint16_t v) {
     disp_vram_put(x, y + DISP_STATUS_ROWS, v);
 }
 
-uint16_t screen_px(const Screen& s, int32_t x, int32_t y) {
-    const size_t i = static_cast<size_t>(y + DISP_STATUS_ROWS) * VRAM_ROW_BYTES + 2 * x;
-    return static_cast<uint16_t>(s[i] << 8 | s[i + 1]);
-}
-
-// A background of mostly non-basic colours over the whole display.
-void paint_background() {
-    for (int32_t y = 0; y < DISP_HEIGHT; ++y) {
-        for (int32_t x = 0; x < DISP_WIDTH; ++x) {
-            const uint32_t h = (static_cast<uint32_t>(x) * 73856093u) ^
-                               (static_cast<uint32_t>(y) * 19349663u) * 2654435761u;
-            disp_vram_put_raw(x, y, static_cast<uint16_t>(h >> 8));
-        }
-    }
-}
-
 bool inside(const PopupRect& r, int32_t x, int32_t y) {
     return x >= r.x1 && x <= r.x2 && y >= r.y1 && y <= r.y2;
-}
-
-// Pixels that differ between the screen and the expectation (content coordinates).
-int count_diffs(const Screen& expected) {
-    int n = 0;
-    for (int32_t y = -DISP_STATUS_ROWS; y < DISP_CONTENT_HEIGHT; ++y) {
-        for (int32_t x = 0; x < DISP_WIDTH; ++x) {
-            if (disp_get_pixel_screen(y + DISP_STATUS_ROWS, x) != screen_px(expected, x, y)) ++n;
-        }
-    }
-    return n;
 }
 
 class PopupTest : public ::testing::Test {
@@ -77,12 +46,12 @@ class PopupTest : public ::testing::Test {
         reset_all();
     }
     static void reset_all() {
+        reset_calculator_state();
         disp_reset();
         popup_reset();
         fkey_reset_state();
         text_reset();
         font_clear_slots();
-        graph_cursor_reset();
     }
 };
 
@@ -404,66 +373,13 @@ TEST_F(PopupTest, PopupOpenSavingStateWithoutRecordsIsPopupOpen) {
     ASSERT_EQ(popup_open(3), 1);
     const Screen plain = snapshot();
     ASSERT_EQ(popup_close(), 1);
-    graph_cursor_shown = 1;
+    install_fake_graph_cursor({40, 50, 1, {}});
     EXPECT_EQ(popup_open_saving_state(nullptr, 3, nullptr), 1);
     EXPECT_EQ(count_diffs(plain), 0);
-    EXPECT_EQ(graph_cursor_shown, 1);
+    EXPECT_EQ(fake_graph_cursor.shown, 1);
     EXPECT_EQ(popup_stack.level, 0);
     ASSERT_EQ(popup_close(), 1);
     EXPECT_EQ(count_diffs(background), 0);
-}
-
-TEST_F(PopupTest, PopupOverTheGraphCursorKeepsItsPixelsAndState) {
-    paint_background();
-    const Screen graph = snapshot();
-    graph_cursor_show(100, 80);
-    const Screen with_cursor = snapshot();
-    EXPECT_NE(count_diffs(graph), 0);
-    text_cursor_goto(3, 2);
-    text_cursor_set_kind(6);
-    TextPrintState expected_text{};
-    text_state_save_full(&expected_text);
-
-    TextPrintState text{};
-    GraphCursorState cursor{};
-    ASSERT_EQ(popup_open_saving_state(&text, 1, &cursor), 1);
-    EXPECT_EQ(std::memcmp(&text, &expected_text, sizeof text), 0);
-    EXPECT_EQ(cursor.x, 100);
-    EXPECT_EQ(cursor.y, 80);
-    EXPECT_EQ(cursor.shown, 1);
-    EXPECT_EQ(graph_cursor_shown, 0);
-    const Screen popup_up = snapshot();
-    graph_cursor_hide();  // graph code reporting an error while the popup is up
-    EXPECT_EQ(count_diffs(popup_up), 0);
-
-    text_cursor_goto(10, 7);  // the popup prints
-    ASSERT_EQ(popup_close(), 1);
-    text_state_restore(&text);
-    graph_cursor_state_set(&cursor);
-    EXPECT_EQ(count_diffs(with_cursor), 0);
-    TextPrintState restored{};
-    text_state_save_full(&restored);
-    EXPECT_EQ(std::memcmp(&restored, &expected_text, sizeof restored), 0);
-    graph_cursor_hide();
-    EXPECT_EQ(count_diffs(graph), 0);
-}
-
-TEST_F(PopupTest, PopupGraphCursorShowHideAtEdgesAndMoving) {
-    paint_background();
-    const Screen graph = snapshot();
-    const int32_t spots[][2] = {{0, 0}, {383, 191}, {1, 190}, {200, 100}};
-    for (const auto& s : spots) {
-        graph_cursor_show(s[0], s[1]);
-        EXPECT_EQ(px(s[0], s[1]), RGB565_BLACK);
-        EXPECT_EQ(graph_cursor_shown, 1);
-    }
-    EXPECT_EQ(graph_cursor_x, 200);
-    EXPECT_EQ(graph_cursor_y, 100);
-    graph_cursor_hide();
-    EXPECT_EQ(graph_cursor_shown, 0);
-    EXPECT_EQ(count_diffs(graph), 0);
-    graph_cursor_hide();  // not shown: nothing
-    EXPECT_EQ(count_diffs(graph), 0);
 }
 
 }  // namespace

@@ -46,7 +46,14 @@ int calc_derivative_eval(const BcdNumber& x, EvalOperand& record, const uint8_t*
     uint32_t flags = EVAL_FLAGS | (mode & MODE_KEPT);
     if ((system_state.bytes[SETUP_GRAPH_EVAL_MODE] & GRAPH_EVAL_MODE_BITS) != 0)
         flags |= GRAPH_FLAG;
-    return eval_core(cursor, token, record, context, flags);
+    const auto evaluate = value_eval_hooks().evaluate;
+    if (evaluate == nullptr) {
+        record.slot[0] = BcdNumber{};
+        record.slot[0].bytes[0] = 0xF0;
+        record.slot[0].bytes[1] = CALC_ERR_SYSTEM;
+        return 0;
+    }
+    return evaluate(cursor, token, record, context, flags);
 }
 
 int calc_cmd_derivative(const BcdNumber& x, const uint8_t*& cursor, EvalContext& context,

@@ -7,13 +7,14 @@
 
 #include <cstdint>
 
-#include "eval/eval_core.h"
-#include "eval/eval_operand.h"
 #include "number/number_forms.h"
+#include "value/eval_operand.h"
+#include "value/value_hooks.h"
 
 // Evaluates the expression at the cursor once with record's tag (1 or 2; any other tag makes
 // slot 0 error 3 and returns 0), after storing x into X unless x is an error value. Returns
-// eval_core's answer: non-zero on success, 0 with the error in slot 0.
+// eval_core's answer (through the evaluator's hook, value_hooks.h): non-zero on success, 0 with
+// the error in slot 0.
 int calc_derivative_eval(const BcdNumber& x, EvalOperand& record, const uint8_t*& cursor,
                          uint8_t* token, EvalContext& context, uint32_t mode);
 

@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "eval/number_writers.h"
 #include "number/exact/exact_forms.h"
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
@@ -491,8 +490,6 @@ TEST_F(ValueToTextTest, SettingsAreRestored) {
     system_state.bytes[SETUP_COMPLEX_MODE] = 1;
     EXPECT_EQ(text(real("1234.5")), "1234.5");
     EXPECT_EQ(system_state.bytes[SETUP_DISPLAY_FORMAT], 0xA2);
-    EXPECT_EQ(fmt_exp_style_override, FMT_EXP_OVERRIDE_NONE);
-    EXPECT_EQ(fmt_exp_style, FMT_EXP_LINEAR);
     EXPECT_EQ(plain(cplx("1", "2")), "1");
     EXPECT_EQ(system_state.bytes[SETUP_COMPLEX_MODE], 1);
 }

@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "eval/eval_operand.h"
 #include "number/number_dispatch.h"
 #include "number/number_forms.h"
 #include "number/number_utils.h"
 #include "number/tests/test_numbers.h"
 #include "sysui/base/system_state.h"
+#include "value/eval_operand.h"
 #include "value/value_jet.h"
 #include "value/value_tests.h"
 

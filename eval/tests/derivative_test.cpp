@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "eval/eval_core.h"
-#include "eval/eval_operand.h"
 #include "number/number_forms.h"
 #include "number/number_utils.h"
 #include "number/tests/test_numbers.h"
 #include "storage/alpha.h"
 #include "sysui/base/system_state.h"
 #include "value/calculus/derivative.h"
+#include "value/eval_operand.h"
 #include "value/value.h"
 
 namespace {

@@ -1,0 +1,16 @@
+// Every layer's hook installer, in layer order.
+#include "appmgr/layer_hooks.h"
+
+#include "apps/graph/graph_hooks.h"
+#include "eval/eval_hooks.h"
+#include "statlib/statlib_hooks.h"
+#include "sysui/sysui_hooks.h"
+#include "value/value_hooks.h"
+
+void app_install_hooks() {
+    value_install_hooks();
+    statlib_install_hooks();
+    eval_install_hooks();
+    sysui_install_hooks();
+    graph_install_hooks();
+}

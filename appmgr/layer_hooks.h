@@ -1,0 +1,17 @@
+// The hooks through which a lower layer calls the one above it, installed all at once. The
+// calculator thread calls app_install_hooks before the main loop starts (app_system_start);
+// the tests' start-up does the same (reset_calculator_state).
+//
+// Installed, from the bottom up:
+//   value    -> storage  the alpha variables' read adjustment     (value_install_hooks)
+//   statlib  -> value    normal-distribution cores, list folds    (statlib_install_hooks)
+//   eval     -> value    number formatting, eval_core              (eval_install_hooks)
+//   sysui    -> sysui/base  the busy indicator's pictures          (sysui_install_hooks)
+//   sysui    -> eval     the formatter's message texts             (sysui_install_hooks)
+//   graph    -> eval     graph functions, V-Window, zoom factors  (graph_install_hooks)
+//   graph    -> sysui    the graph cursor that popups hide         (graph_install_hooks)
+// The key wait's hooks belong to the running main loop and are installed by it
+// (key_queue_set_hooks).
+#pragma once
+
+void app_install_hooks();

@@ -1,0 +1,17 @@
+// The graph engine's hooks in the evaluator and the popups.
+#include "apps/graph/graph_hooks.h"
+
+#include "apps/graph/graph_cursor.h"
+#include "apps/graph/graph_funcs.h"
+#include "apps/graph/graph_vwin.h"
+#include "eval/eval_hooks.h"
+#include "sysui/popup.h"
+
+void graph_install_hooks() {
+    static const EvalGraphHooks eval_hooks = {gfunc_item_size, gfunc_type_read, gfunc_expr_copy,
+                                              graph_named_vwin_read, graph_factor_read};
+    eval_set_graph_hooks(&eval_hooks);
+    static const PopupGraphCursorHooks cursor_hooks = {graph_cursor_state_get,
+                                                       graph_cursor_state_set};
+    popup_set_graph_cursor_hooks(&cursor_hooks);
+}

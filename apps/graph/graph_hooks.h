@@ -1,0 +1,8 @@
+// What the graph engine gives the layers below it: its readers of the graph functions, the
+// V-Window records and the zoom factors to the evaluator (eval/eval_hooks.h), and its cursor to
+// the popups, which hide it while they are up (sysui/popup.h). The application manager installs
+// them at start-up.
+#pragma once
+
+// Installs the evaluator's graph hooks and the popups' graph-cursor hooks.
+void graph_install_hooks();

@@ -1,0 +1,133 @@
+// The layering check: every project include must point at the same layer or one below it.
+// Walks the source tree given as its argument, maps each file and each `#include "dir/..."` to
+// its rank, and names every include that points upward (file:line). Exit status 0 when there is
+// none, 1 when there is, 2 on bad usage.
+//
+// Ranks, bottom to top:
+//   0 platform/   1 sysui/base/   2 number/   3 storage/   4 value/   5 statlib/   6 eval/
+//   7 sysui/ (the rest)   8 apps/*, python/, geometry/, addins/, devtools/   9 appmgr/
+//   10 shell/
+// Within rank 8 an application includes only its own folder and the graph engine (apps/graph/),
+// which the graph-drawing applications share. Folders in tests/ or fuzz/ of a layer may include
+// what their layer may and the test support (testsupport/), which nothing else includes.
+// Build tools (tools/), benchmarks (bench/) and the test support itself are not ranked and not
+// checked.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Layer {
+    int rank;
+    std::string unit;  // the folder an application keeps to; empty below rank 8
+};
+
+constexpr int APP_RANK = 8;
+
+bool starts_with(const std::string& s, const std::string& prefix) {
+    return s.compare(0, prefix.size(), prefix) == 0;
+}
+
+std::string first_parts(const std::string& path, int count) {
+    size_t at = 0;
+    for (int i = 0; i < count; ++i) {
+        at = path.find('/', at);
+        if (at == std::string::npos) return path;
+        ++at;
+    }
+    return path.substr(0, at - 1);
+}
+
+// The layer of a path relative to the source root; none for unranked folders.
+std::optional<Layer> layer_of(const std::string& path) {
+    if (starts_with(path, "sysui/base/")) return Layer{1, ""};
+    const std::string top = first_parts(path, 1);
+    static const std::pair<const char*, int> kRanks[] = {
+        {"platform", 0}, {"number", 2}, {"storage", 3}, {"value", 4},  {"statlib", 5},
+        {"eval", 6},     {"sysui", 7},  {"appmgr", 9},  {"shell", 10},
+    };
+    for (const auto& [name, rank] : kRanks) {
+        if (top == name) return Layer{rank, ""};
+    }
+    if (top == "apps" || top == "addins") return Layer{APP_RANK, first_parts(path, 2)};
+    if (top == "python" || top == "geometry" || top == "devtools") return Layer{APP_RANK, top};
+    return std::nullopt;
+}
+
+bool in_test_folder(const std::string& path) {
+    return path.find("/tests/") != std::string::npos || path.find("/fuzz/") != std::string::npos;
+}
+
+// Why the include breaks the layering; empty when it does not.
+std::string violation(const std::string& file, const std::string& included) {
+    const std::optional<Layer> from = layer_of(file);
+    if (!from) return "";
+    if (starts_with(included, "testsupport/")) {
+        return in_test_folder(file) ? "" : "product code includes the test support";
+    }
+    const std::optional<Layer> to = layer_of(included);
+    if (!to) return "";
+    if (to->rank > from->rank) {
+        return "rank " + std::to_string(from->rank) + " includes rank " + std::to_string(to->rank) +
+               " (upward)";
+    }
+    if (from->rank == APP_RANK && to->rank == APP_RANK && from->unit != to->unit &&
+        to->unit != "apps/graph") {
+        return from->unit + " reaches into " + to->unit;
+    }
+    return "";
+}
+
+bool is_source(const fs::path& p) {
+    const std::string ext = p.extension().string();
+    return ext == ".h" || ext == ".hpp" || ext == ".cpp" || ext == ".cc" || ext == ".c";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: layercheck SOURCE_ROOT\n");
+        return 2;
+    }
+    const fs::path root = argv[1];
+    const std::regex include_line(R"re(^\s*#\s*include\s+"([^"]+)")re");
+    std::vector<std::string> files;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
+         ++it) {
+        const std::string name = it->path().filename().string();
+        if (it->is_directory() && (name == ".git" || starts_with(name, "build"))) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        if (it->is_regular_file() && is_source(it->path())) {
+            files.push_back(fs::relative(it->path(), root).generic_string());
+        }
+    }
+    std::sort(files.begin(), files.end());
+
+    int found = 0;
+    for (const std::string& file : files) {
+        std::ifstream in(root / file);
+        std::string line;
+        for (int number = 1; std::getline(in, line); ++number) {
+            std::smatch m;
+            if (!std::regex_search(line, m, include_line)) continue;
+            const std::string why = violation(file, m[1].str());
+            if (why.empty()) continue;
+            std::printf("%s:%d: includes \"%s\": %s\n", file.c_str(), number, m[1].str().c_str(),
+                        why.c_str());
+            ++found;
+        }
+    }
+    if (found != 0) std::printf("%d include(s) against the layering\n", found);
+    return found == 0 ? 0 : 1;
+}
