@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "eval/eval_operand.h"
+#include "value/eval_operand.h"
 #include "value/value.h"
 
 struct EvalStage {

@@ -15,7 +15,7 @@
 #include <cstdint>
 
 #include "eval/eval_core.h"
-#include "eval/eval_operand.h"
+#include "value/eval_operand.h"
 #include "value/value.h"
 
 // Limits of lists and matrices written in an expression.
