@@ -70,7 +70,13 @@ uint16_t finish(BcdExtNumber& result, BcdWorkNumber& acc) {
     return CALC_OK;
 }
 
-uint16_t checked_binary(const BcdWorkNumber& s, BcdWorkNumber& acc, CoreBinary op) {
+// The one-pass routine for short operands, with the general core routine behind it.
+using ShortBinary = bool (*)(const BcdWorkNumber& s, BcdWorkNumber& acc);
+
+// The general road: operand tests, the core routine and one rounding. Kept out of line so
+// that the common path of checked_binary needs no stack frame.
+[[gnu::noinline]] uint16_t checked_general(const BcdWorkNumber& s, BcdWorkNumber& acc,
+                                           CoreBinary op) {
     uint16_t code = CALC_OK;
     if (checked_operands(s, acc, code)) return code;
     BcdExtNumber a;
@@ -79,6 +85,26 @@ uint16_t checked_binary(const BcdWorkNumber& s, BcdWorkNumber& acc, CoreBinary o
     bcd_unpack(s, b);
     op(a, b);
     return finish(a, acc);
+}
+
+uint16_t checked_binary(const BcdWorkNumber& s, BcdWorkNumber& acc, ShortBinary short_op,
+                        CoreBinary op) {
+    // The short routine takes only finite operands, which pass the operand tests untouched.
+    if (short_op(s, acc)) return CALC_OK;
+    return checked_general(s, acc, op);
+}
+
+bool short_add(const BcdWorkNumber& s, BcdWorkNumber& acc) {
+    return bcd_short_add(s, acc, false, false);
+}
+bool short_add_alt(const BcdWorkNumber& s, BcdWorkNumber& acc) {
+    return bcd_short_add(s, acc, false, true);
+}
+bool short_sub(const BcdWorkNumber& s, BcdWorkNumber& acc) {
+    return bcd_short_add(s, acc, true, false);
+}
+bool short_sub_alt(const BcdWorkNumber& s, BcdWorkNumber& acc) {
+    return bcd_short_add(s, acc, true, true);
 }
 
 }  // namespace
@@ -93,27 +119,27 @@ CmpCode number_cmp_finite(const BcdWorkNumber& a, BcdWorkNumber& b) {
 }
 
 uint16_t number_add(const BcdWorkNumber& s, BcdWorkNumber& acc) {
-    return checked_binary(s, acc, core_add);
+    return checked_binary(s, acc, short_add, core_add);
 }
 
 uint16_t number_add_alt(const BcdWorkNumber& s, BcdWorkNumber& acc) {
-    return checked_binary(s, acc, core_add_alt);
+    return checked_binary(s, acc, short_add_alt, core_add_alt);
 }
 
 uint16_t number_sub(const BcdWorkNumber& s, BcdWorkNumber& acc) {
-    return checked_binary(s, acc, core_sub);
+    return checked_binary(s, acc, short_sub, core_sub);
 }
 
 uint16_t number_sub_alt(const BcdWorkNumber& s, BcdWorkNumber& acc) {
-    return checked_binary(s, acc, core_sub_alt);
+    return checked_binary(s, acc, short_sub_alt, core_sub_alt);
 }
 
 uint16_t number_mul(const BcdWorkNumber& s, BcdWorkNumber& acc) {
-    return checked_binary(s, acc, core_mul);
+    return checked_binary(s, acc, bcd_short_mul, core_mul);
 }
 
 uint16_t number_div(const BcdWorkNumber& s, BcdWorkNumber& acc) {
-    return checked_binary(s, acc, core_div);
+    return checked_binary(s, acc, bcd_short_div, core_div);
 }
 
 // --- Power ----------------------------------------------------------------------------------

@@ -59,6 +59,19 @@ void bcd_mul(BcdExtNumber& dst, BcdExtNumber& multiplier);
 // dst = dst / divisor; a zero divisor leaves head byte 0x80 (UNDEF) in dst.
 void bcd_div(BcdExtNumber& dst, BcdExtNumber& divisor);
 
+// --- Checked add, multiply and divide on short operands -------------------------------------
+
+// acc = acc + s (s negated first with negate_s; cancel applies the cancellation rule of
+// bcd_add_alt), acc = acc * s and acc = acc / s on working numbers of 15 digits, rounded and
+// packed: exactly what bcd_unpack, the core routine, bcd_round and bcd_pack give, in one pass.
+// They take finite, normalised, non-zero operands with decimal digits whose result stays
+// inside the working range; for anything else they answer false and leave acc alone, and the
+// caller runs the general routines.
+[[nodiscard]] bool bcd_short_add(const BcdWorkNumber& s, BcdWorkNumber& acc, bool negate_s,
+                                 bool cancel);
+[[nodiscard]] bool bcd_short_mul(const BcdWorkNumber& s, BcdWorkNumber& acc);
+[[nodiscard]] bool bcd_short_div(const BcdWorkNumber& s, BcdWorkNumber& acc);
+
 // --- Rounding, integer parts and scaling ---------------------------------------------------
 
 // Round half away from zero to 15 significant digits and clear the guard digits.

@@ -1,0 +1,332 @@
+// The checked add, multiply and divide on short operands: working numbers of 15 digits, whose
+// guard digits are 0. Each computes the rounded, packed result in one pass: the sum on packed
+// digits in two machine words, the product and quotient on binary integers (the mantissas
+// converted once to 64-bit integers and the result converted back once). The digit-serial
+// routines of bcd_ext.cpp and bcd_muldiv.cpp with bcd_round stay the general path (24-digit
+// operands, zero operands, exponents near the ends of the working range) and define what these
+// must give.
+//
+// Why the product and quotient agree digit for digit: the core truncates at a fixed nibble
+// (a chain of "drop the last nibble, add an integer" steps is one floor of the exact value),
+// and bcd_round adds half a unit of the 15th digit to that and floors again. The two floors
+// collapse into one, so the result is the exact value rounded half up at the 15th digit.
+#include <cstring>
+
+#include "number/core/bcd_core.h"
+#include "number/core/bcd_digits.h"
+
+namespace {
+
+constexpr uint64_t TEN_7 = 10000000ULL;
+constexpr uint64_t TEN_8 = 100000000ULL;
+constexpr uint64_t TEN_14 = 100000000000000ULL;
+constexpr uint64_t TEN_15 = 1000000000000000ULL;
+
+// --- Packed digits in one machine word ------------------------------------------------------
+
+constexpr uint64_t NIBBLE_ONES = 0x1111111111111111ULL;
+constexpr uint64_t NIBBLE_SIXES = 0x6666666666666666ULL;
+// The digits of 10^14 (d0 = 1) with the head nibble 0.
+constexpr uint64_t DIGITS_ONE = 0x0100000000000000ULL;
+
+// Decimal sum of two words of 15 digits below a head nibble; a carry out of d0 lands in the
+// head nibble.
+uint64_t digits_add(uint64_t a, uint64_t b) {
+    const uint64_t t1 = a + (NIBBLE_SIXES >> 4);
+    const uint64_t t2 = t1 + b;
+    // Bits 4 .. 60: where the carry out of each digit lands; digits without one lose the 6.
+    const uint64_t carries = ~(t2 ^ t1 ^ b) & (NIBBLE_ONES << 4);
+    return t2 - ((carries >> 2) | (carries >> 3));
+}
+
+// Sixteen packed BCD digits to their value, pairing neighbours in parallel lanes.
+uint64_t digits_to_binary(uint64_t v) {
+    v = ((v >> 4) & 0x0F0F0F0F0F0F0F0FULL) * 10 + (v & 0x0F0F0F0F0F0F0F0FULL);
+    v = ((v >> 8) & 0x00FF00FF00FF00FFULL) * 100 + (v & 0x00FF00FF00FF00FFULL);
+    v = ((v >> 16) & 0x0000FFFF0000FFFFULL) * 10000 + (v & 0x0000FFFF0000FFFFULL);
+    return (v >> 32) * TEN_8 + (v & 0xFFFFFFFFULL);
+}
+
+// Packed BCD digits of 0 to 999.
+struct DigitTable {
+    uint16_t digits[1000];
+};
+constexpr DigitTable make_digit_table() {
+    DigitTable t{};
+    for (int v = 0; v < 1000; ++v) {
+        t.digits[v] = static_cast<uint16_t>((v / 100) << 8 | (v / 10 % 10) << 4 | v % 10);
+    }
+    return t;
+}
+constexpr DigitTable THREE_DIGITS = make_digit_table();
+
+// x < 10^15 to fifteen packed BCD digits (the head nibble 0): five groups of three digits,
+// each cut out by its own division by a constant so that none waits for another.
+uint64_t binary_to_digits(uint64_t x) {
+    const uint64_t q12 = x / 1000000000000ULL;
+    const uint64_t q9 = x / 1000000000ULL;
+    const uint64_t q6 = x / 1000000ULL;
+    const uint64_t q3 = x / 1000ULL;
+    const auto group = [](uint64_t v) { return static_cast<uint64_t>(THREE_DIGITS.digits[v]); };
+    return group(q12) << 48 | group(q9 - q12 * 1000) << 36 | group(q6 - q9 * 1000) << 24 |
+           group(q3 - q6 * 1000) << 12 | group(x - q3 * 1000);
+}
+
+// --- Operands and results -------------------------------------------------------------------
+
+// The nibbles of v that are 10 or more (bit 3 set together with bit 2 or bit 1), as one bit
+// each; 0 when all are decimal digits.
+uint64_t non_decimal(uint64_t v) {
+    return (v >> 3) & ((v >> 2) | (v >> 1)) & NIBBLE_ONES;
+}
+
+// Exponent words are read through two small tables: the value of the last three digits, and
+// the thousands digit of the sign nibble (0, 1, 5 or 6). Any other nibble reads as a large
+// negative value, so that a word is good exactly when the sum of both is positive (0x0000 and
+// 0x5000, the zero words, sum to 0).
+constexpr int16_t NOT_A_WORD = -20000;
+
+struct WordDigitsTable {
+    int16_t value[4096];
+};
+constexpr WordDigitsTable make_word_digits_table() {
+    WordDigitsTable t{};
+    for (int low = 0; low < 4096; ++low) {
+        const int h = low >> 8;
+        const int d = (low >> 4) & 0xF;
+        const int u = low & 0xF;
+        t.value[low] =
+            static_cast<int16_t>(h <= 9 && d <= 9 && u <= 9 ? h * 100 + d * 10 + u : NOT_A_WORD);
+    }
+    return t;
+}
+constexpr WordDigitsTable WORD_DIGITS = make_word_digits_table();
+constexpr int16_t SIGN_THOUSANDS[16] = {
+    0,          1000,       NOT_A_WORD, NOT_A_WORD, NOT_A_WORD, 0,          1000,       NOT_A_WORD,
+    NOT_A_WORD, NOT_A_WORD, NOT_A_WORD, NOT_A_WORD, NOT_A_WORD, NOT_A_WORD, NOT_A_WORD, NOT_A_WORD};
+
+// The exponent word's magnitude (exponent + 1000), 1..1999, or 0 and below when the word is
+// zero or no exponent word.
+int word_magnitude(uint16_t w) {
+    return WORD_DIGITS.value[w & 0x0FFF] + SIGN_THOUSANDS[w >> 12];
+}
+
+// Exponent words of the magnitudes 0 to 1999, positive.
+struct WordTable {
+    uint16_t word[2000];
+};
+constexpr WordTable make_word_table() {
+    WordTable t{};
+    for (int m = 0; m < 2000; ++m) {
+        t.word[m] = static_cast<uint16_t>((m / 1000) << 12 | (m / 100 % 10) << 8 |
+                                          (m / 10 % 10) << 4 | m % 10);
+    }
+    return t;
+}
+constexpr WordTable WORDS = make_word_table();
+
+struct ShortOperand {
+    uint64_t digits;  // kind nibble 0, then d0 .. d14
+    int m;            // the exponent word's magnitude: exponent + 1000, 1..1999
+    bool negative;
+};
+
+// Reads two working numbers that the short routines can take: finite, normalised, non-zero,
+// decimal digits only, exponent words of decimal digits with a sign nibble. Anything else
+// (the general routines decide it) answers false.
+bool take_operands(const BcdWorkNumber& x, const BcdWorkNumber& y, ShortOperand& a,
+                   ShortOperand& b) {
+    uint64_t dx;
+    uint64_t dy;
+    std::memcpy(&dx, x.mant, 8);
+    std::memcpy(&dy, y.mant, 8);
+    dx = __builtin_bswap64(dx);
+    dy = __builtin_bswap64(dy);
+    a = ShortOperand{dx, word_magnitude(x.exp), x.exp >= BCD_EXP_NEGATIVE};
+    b = ShortOperand{dy, word_magnitude(y.exp), y.exp >= BCD_EXP_NEGATIVE};
+    // First byte: kind nibble 0 and d0 from 1 to 9.
+    const bool leads = ((dx >> 56) - 1 < 9) & ((dy >> 56) - 1 < 9);
+    return leads & (a.m > 0) & (b.m > 0) & ((non_decimal(dx) | non_decimal(dy)) == 0);
+}
+
+// Results whose exponent stays inside the working range, with room for the carry of a sum or
+// product and the carry of the rounding. The rest goes to the general routines, which make
+// the infinities and zeros at the ends of the range.
+constexpr int RESULT_M_MIN = 1;
+constexpr int RESULT_M_MAX = 1997;
+
+// Writes a rounded result from its packed digits (head nibble 0, d0 not 0).
+void put_digits(uint64_t digits, int m, bool negative, BcdWorkNumber& x) {
+    // One 8-byte and one 4-byte store (bytes 8-9 zero, then the word), as the conversions
+    // write them, so that readers of whole words take them straight from the stores.
+    digits = __builtin_bswap64(digits);
+    const uint32_t tail = static_cast<uint32_t>(WORDS.word[m] + (negative ? BCD_EXP_NEGATIVE : 0))
+                          << 16;
+    auto* bytes = reinterpret_cast<uint8_t*>(&x);
+    std::memcpy(bytes, &digits, 8);
+    std::memcpy(bytes + 8, &tail, 4);
+}
+
+// Writes a rounded result from its value: 15 digits, or 10^15 after a rounding carry.
+void put_binary(uint64_t mant, int m, bool negative, BcdWorkNumber& x) {
+    if (mant == TEN_15) {
+        mant = TEN_14;
+        ++m;
+    }
+    put_digits(binary_to_digits(mant), m, negative, x);
+}
+
+// Adds 1 to the 15 digits below the head nibble when round_up is set; 9.99..9 becomes 10 with
+// m raised.
+uint64_t round_digits(uint64_t digits, bool round_up, int& m) {
+    digits = digits_add(digits, round_up);
+    if ((digits >> 60) != 0) {
+        digits = DIGITS_ONE;
+        ++m;
+    }
+    return digits;
+}
+
+// The general case of a difference whose first eight nibbles cancelled: the 24 nibbles are
+// normalised as a whole. hi holds nibbles 0-15, guard nibbles 16-23 (not both 0).
+uint64_t normalise_deep(uint64_t hi, uint64_t guard, int& m) {
+    BcdDigits r = static_cast<BcdDigits>(hi) << 32 | guard;
+    const int count = bcd_digits_leading_zeros(r) - 1;
+    r <<= 4 * count;
+    m -= count;
+    return round_digits(static_cast<uint64_t>(r >> 32), bcd_digits_nibble(r, 16) >= 5, m);
+}
+
+}  // namespace
+
+bool bcd_short_add(const BcdWorkNumber& s, BcdWorkNumber& acc, bool negate_s, bool cancel) {
+    ShortOperand a;
+    ShortOperand b;
+    if (!take_operands(acc, s, a, b)) return false;
+    b.negative ^= negate_s;
+    // The larger magnitude: the larger exponent, then the larger digits; with both equal the
+    // accumulator counts as the larger.
+    const bool s_larger = b.m != a.m ? b.m > a.m : b.digits > a.digits;
+    const ShortOperand& large = s_larger ? b : a;
+    const ShortOperand& small = s_larger ? a : b;
+    // The result's exponent lies between large.m - 22 and large.m + 2.
+    int m = large.m;
+    if (m < RESULT_M_MIN + 22 || m > RESULT_M_MAX) return false;
+    const int gap = m - small.m;
+    if (gap >= 23) {
+        // The smaller operand lies wholly below the last guard digit.
+        put_digits(large.digits, m, large.negative, acc);
+        return true;
+    }
+    // The core's 24 nibbles in two words: nibbles 0-15 (head and mantissa) and the eight guard
+    // nibbles 16-23. The larger operand's guard digits are 0; the smaller one is shifted right
+    // by the gap and truncated after the last guard digit.
+    const uint64_t small_hi = gap < 16 ? small.digits >> (4 * gap) : 0;
+    const uint64_t small_guard = static_cast<uint32_t>(gap <= 8 ? small.digits << (32 - 4 * gap)
+                                                                : small.digits >> (4 * gap - 32));
+    uint64_t hi;
+    unsigned first_dropped;  // nibble 16, which decides the rounding
+    if (large.negative == small.negative) {
+        hi = digits_add(large.digits, small_hi);
+        first_dropped = static_cast<unsigned>(small_guard >> 28);
+        if ((hi >> 60) != 0) {
+            // Carry into the head nibble: one place right; the last guard digit is lost and
+            // the mantissa's last digit becomes the first guard digit.
+            first_dropped = hi & 0xF;
+            hi >>= 4;
+            ++m;
+        }
+    } else {
+        // large - small: the nines' complement of the smaller operand plus one, less the
+        // borrow of a guard part that is not 0; the carry into the head nibble is dropped.
+        // The guard part is the ten's complement of the smaller operand's.
+        const bool borrow = small_guard != 0;
+        hi = digits_add(large.digits, (0x0999999999999999ULL - small_hi) + (borrow ? 0 : 1)) &
+             0x0FFFFFFFFFFFFFFFULL;
+        const uint64_t guard = borrow ? digits_add(0x99999999ULL - small_guard, 1) : 0;
+        // Zero, or with cancel a difference that cancelled nibbles 0 to 13.
+        if ((cancel ? hi >> 8 : hi | guard) == 0) {
+            acc = BcdWorkNumber{};
+            return true;
+        }
+        if ((hi >> 32) == 0) {
+            // Eight or more leading zeros: the rare deep cancellation.
+            const uint64_t digits = normalise_deep(hi, guard, m);
+            put_digits(digits, m, large.negative, acc);
+            return true;
+        }
+        // Up to seven leading zeros: both words shift left together.
+        const int count = (__builtin_clzll(hi) >> 2) - 1;
+        const uint64_t shifted_guard = guard << (4 * count);
+        hi = (hi << (4 * count)) | (shifted_guard >> 32);
+        first_dropped = static_cast<unsigned>(shifted_guard >> 28) & 0xF;
+        m -= count;
+    }
+    // Round half up at the first guard digit.
+    const uint64_t digits = round_digits(hi, first_dropped >= 5, m);
+    put_digits(digits, m, large.negative, acc);
+    return true;
+}
+
+bool bcd_short_mul(const BcdWorkNumber& s, BcdWorkNumber& acc) {
+    ShortOperand a;
+    ShortOperand b;
+    if (!take_operands(acc, s, a, b)) return false;
+    int m = a.m + b.m - 1000;
+    if (m < RESULT_M_MIN || m > RESULT_M_MAX) return false;
+    const uint64_t x = digits_to_binary(a.digits);
+    const uint64_t y = digits_to_binary(b.digits);
+    // The product in pieces of 10^7 (each partial product below 2^64), gathered into
+    // q * 10^14 + r: q holds the product's first 15 or 16 digits.
+    const uint64_t x_hi = x / TEN_7;
+    const uint64_t x_lo = x - x_hi * TEN_7;
+    const uint64_t y_hi = y / TEN_7;
+    const uint64_t y_lo = y - y_hi * TEN_7;
+    const uint64_t mid = x_hi * y_lo + x_lo * y_hi;  // < 2 * 10^15
+    const uint64_t mid_hi = mid / TEN_7;
+    const uint64_t low = (mid - mid_hi * TEN_7) * TEN_7 + x_lo * y_lo;  // < 2 * 10^14
+    const uint64_t low_hi = low / TEN_14;
+    const uint64_t q = x_hi * y_hi + mid_hi + low_hi;
+    const uint64_t r = low - low_hi * TEN_14;
+    uint64_t mant;
+    if (q >= TEN_15) {
+        // A product of 10 or more: the core shifts it right, so the 16th digit alone decides.
+        mant = (q + 5) / 10;
+        ++m;
+    } else {
+        mant = q + (r >= TEN_14 / 2 ? 1 : 0);
+    }
+    put_binary(mant, m, a.negative != b.negative, acc);
+    return true;
+}
+
+bool bcd_short_div(const BcdWorkNumber& s, BcdWorkNumber& acc) {
+    ShortOperand a;
+    ShortOperand b;
+    if (!take_operands(acc, s, a, b)) return false;
+    // Digits compare like their values: a smaller mantissa gives one more quotient digit.
+    const bool smaller = a.digits < b.digits;
+    const int m = a.m + 1000 - b.m - (smaller ? 1 : 0);
+    if (m < RESULT_M_MIN || m > RESULT_M_MAX) return false;
+    const uint64_t x = digits_to_binary(a.digits);
+    const uint64_t y = digits_to_binary(b.digits);
+    // q = floor(x * 10^(14 or 15) / y) < 10^15: estimated in double precision (off by at most
+    // one), then corrected with the exact remainder.
+    const __int128 dividend = static_cast<__int128>(x) * (smaller ? TEN_15 : TEN_14);
+    const double scale = smaller ? 1e15 : 1e14;
+    // (Both fit in 50 bits: the signed conversions are exact and the cheaper ones.)
+    uint64_t q = static_cast<uint64_t>(static_cast<double>(static_cast<int64_t>(x)) /
+                                       static_cast<double>(static_cast<int64_t>(y)) * scale);
+    __int128 r = dividend - static_cast<__int128>(q) * y;
+    while (r < 0) {
+        --q;
+        r += y;
+    }
+    while (r >= static_cast<__int128>(y)) {
+        ++q;
+        r -= y;
+    }
+    const uint64_t rest = static_cast<uint64_t>(r);
+    put_binary(q + (2 * rest >= y ? 1 : 0), m, a.negative != b.negative, acc);
+    return true;
+}

@@ -1,0 +1,135 @@
+// The one-pass add, subtract, multiply and divide on short operands against the general road
+// (the digit-serial core routines with one rounding): random pairs that reach every branch,
+// and the cases at the edges of the short routines' domain.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "number/core/bcd_core.h"
+#include "number/number_checked.h"
+#include "number/tests/short_ops_reference.h"
+#include "number/tests/test_numbers.h"
+
+namespace {
+
+using shortops::Op;
+
+std::string describe(Op op, const BcdWorkNumber& s, const BcdWorkNumber& acc) {
+    return std::string(shortops::op_name(op)) + " acc " + testnum::hex(&acc, 12) + " s " +
+           testnum::hex(&s, 12);
+}
+
+// Both roads of the checked operation and the short routine itself must give the general
+// road's bytes; answers whether the short routine took the pair.
+bool expect_same(Op op, const BcdWorkNumber& s, const BcdWorkNumber& acc) {
+    BcdWorkNumber want = acc;
+    const uint16_t want_code = shortops::general(op, s, want);
+    BcdWorkNumber got = acc;
+    const uint16_t got_code = shortops::checked(op, s, got);
+    EXPECT_EQ(got_code, want_code) << describe(op, s, acc);
+    EXPECT_EQ(testnum::hex(&got, 12), testnum::hex(&want, 12)) << describe(op, s, acc);
+    BcdWorkNumber direct = acc;
+    if (!shortops::short_road(op, s, direct)) {
+        EXPECT_EQ(testnum::hex(&direct, 12), testnum::hex(&acc, 12)) << "declined but wrote";
+        return false;
+    }
+    EXPECT_EQ(want_code, CALC_OK) << describe(op, s, acc);
+    EXPECT_EQ(testnum::hex(&direct, 12), testnum::hex(&want, 12)) << describe(op, s, acc);
+    return true;
+}
+
+TEST(ShortOps, RandomPairsMatchTheGeneralRoad) {
+    constexpr int kPairs = 4000;
+    shortops::PairSource source(0x5EED0038);
+    for (Op op : shortops::kAllOps) {
+        int taken = 0;
+        for (int i = 0; i < kPairs; ++i) {
+            BcdWorkNumber s;
+            BcdWorkNumber acc;
+            source.next(op, s, acc);
+            if (expect_same(op, s, acc)) ++taken;
+            if (::testing::Test::HasFailure()) return;  // the first difference says enough
+        }
+        // Most pairs must take the short road, or the comparison proves little.
+        EXPECT_GT(taken, kPairs * 3 / 4) << shortops::op_name(op);
+    }
+}
+
+struct EdgeCase {
+    Op op;
+    const char* acc;
+    const char* s;
+    const char* want;  // the rounded result, or "error" for error 3
+};
+
+TEST(ShortOps, EdgesOfTheDomainMatchTheGeneralRoad) {
+    const EdgeCase cases[] = {
+        // Carries: into the head nibble, and by the rounding up to the next power of ten.
+        {Op::Add, "9.99999999999999", "9.9999999999999", "19.9999999999999"},
+        {Op::Add, "9.99999999999999", "9.99999999999999", "20"},
+        {Op::Add, "9.99999999999999", "5E-15", "10"},
+        {Op::Add, "9.99999999999999", "4.9E-15", "9.99999999999999"},
+        {Op::Add, "1", "1E-22", "1"},
+        {Op::Add, "1", "5E-15", "1.00000000000001"},
+        // Smaller operand shifted past the guard digits, or exactly onto the last one.
+        {Op::Add, "1", "9.99999999999999E-23", "1"},
+        {Op::Sub, "1", "9.99999999999999E-23", "1"},
+        // Cancellation: the plain difference, and the alternative form's zero.
+        {Op::Sub, "1", "1.0000000000001", "-1E-13"},
+        {Op::SubAlt, "1", "1.0000000000001", "0"},
+        {Op::SubAlt, "1", "0.999999999999", "1E-12"},
+        {Op::SubAlt, "1", "0.9999999999999", "0"},
+        {Op::Sub, "1", "0.999999999999999", "1E-15"},
+        {Op::Add, "-5", "5", "0"},
+        {Op::Sub, "1E-984", "9.99999999999999E-985", "1E-999"},
+        {Op::Sub, "1E-985", "9.99999999999999E-986", "0"},
+        // Differences that borrow from the guard digits before rounding.
+        {Op::Sub, "1", "5E-16", "1"},
+        {Op::Sub, "1", "5.1E-16", "0.999999999999999"},
+        {Op::Sub, "1", "1.5E-15", "0.999999999999999"},
+        // Products: ties at the 16th digit, products of ten and more, the rounding carry.
+        {Op::Mul, "1.23456789012345", "0.5", "0.617283945061725"},
+        {Op::Mul, "1.23456789012345", "5", "6.17283945061725"},
+        {Op::Mul, "1.23456789012345", "9.87654321098765", "12.1932631137021"},
+        {Op::Mul, "9.99999999999999", "9.99999999999999", "99.9999999999998"},
+        {Op::Mul, "3.16227766016838", "3.16227766016838", "10"},
+        {Op::Mul, "-2", "3", "-6"},
+        {Op::Mul, "-2", "-3", "6"},
+        // Exponents at the ends of the working range: the general road decides.
+        {Op::Mul, "1E500", "1E499", "1E999"},
+        {Op::Mul, "1E500", "1E500", "error"},
+        {Op::Mul, "5E-500", "2E-500", "1E-999"},
+        {Op::Mul, "2E-500", "2E-500", "0"},
+        {Op::Mul, "9.99999999999999E998", "2", "2E999"},
+        {Op::Mul, "9.99999999999999E999", "2", "error"},
+        // Quotients: one more digit for a smaller dividend, ties, the rounding carry.
+        {Op::Div, "1", "3", "0.333333333333333"},
+        {Op::Div, "2", "3", "0.666666666666667"},
+        {Op::Div, "1", "-3", "-0.333333333333333"},
+        {Op::Div, "-1", "-3", "0.333333333333333"},
+        {Op::Div, "1", "9.99999999999999", "0.1"},
+        {Op::Div, "9.99999999999999", "9.99999999999998", "1"},
+        {Op::Div, "1.23456789012345", "2", "0.617283945061725"},
+        {Op::Div, "1.23456789012345", "0.2", "6.17283945061725"},
+        {Op::Div, "1E-500", "1E500", "0"},
+        {Op::Div, "1E500", "1E-500", "error"},
+        {Op::Div, "1", "0", "error"},
+        {Op::Div, "0", "3", "0"},
+    };
+    for (const EdgeCase& c : cases) {
+        SCOPED_TRACE(std::string(shortops::op_name(c.op)) + " " + c.acc + " " + c.s);
+        const BcdWorkNumber s = testnum::work(c.s);
+        BcdWorkNumber acc = testnum::work(c.acc);
+        expect_same(c.op, s, acc);
+        const uint16_t code = shortops::checked(c.op, s, acc);
+        if (std::string(c.want) == "error") {
+            EXPECT_EQ(code, CALC_ERR_MATH);
+        } else {
+            EXPECT_EQ(code, CALC_OK);
+            EXPECT_EQ(testnum::hex(&acc, 12), testnum::hex(testnum::work(c.want).mant, 12));
+        }
+    }
+}
+
+}  // namespace

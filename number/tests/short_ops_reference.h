@@ -1,0 +1,233 @@
+// Test support for the one-pass add, subtract, multiply and divide on short operands
+// (core/bcd_short.cpp): the general road they must match digit for digit (unpack, the
+// digit-serial core routine, bcd_round, pack), and random working operands that reach every
+// branch of the short routines and of the fall-back to the general road. Used by the
+// randomized equivalence test and by the long run under bench/.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <random>
+
+#include "number/core/bcd_core.h"
+#include "number/number_checked.h"
+#include "number/number_forms.h"
+
+namespace shortops {
+
+enum class Op { Add, AddAlt, Sub, SubAlt, Mul, Div };
+constexpr Op kAllOps[] = {Op::Add, Op::AddAlt, Op::Sub, Op::SubAlt, Op::Mul, Op::Div};
+
+inline const char* op_name(Op op) {
+    switch (op) {
+        case Op::Add:
+            return "add";
+        case Op::AddAlt:
+            return "add_alt";
+        case Op::Sub:
+            return "sub";
+        case Op::SubAlt:
+            return "sub_alt";
+        case Op::Mul:
+            return "mul";
+        case Op::Div:
+            return "div";
+    }
+    return "?";
+}
+
+// The checked operation as the calculator calls it: acc = acc op s.
+inline uint16_t checked(Op op, const BcdWorkNumber& s, BcdWorkNumber& acc) {
+    switch (op) {
+        case Op::Add:
+            return number_add(s, acc);
+        case Op::AddAlt:
+            return number_add_alt(s, acc);
+        case Op::Sub:
+            return number_sub(s, acc);
+        case Op::SubAlt:
+            return number_sub_alt(s, acc);
+        case Op::Mul:
+            return number_mul(s, acc);
+        case Op::Div:
+            return number_div(s, acc);
+    }
+    return CALC_ERR_MATH;
+}
+
+// The short routine alone; false when it hands the pair to the general road.
+inline bool short_road(Op op, const BcdWorkNumber& s, BcdWorkNumber& acc) {
+    switch (op) {
+        case Op::Add:
+            return bcd_short_add(s, acc, false, false);
+        case Op::AddAlt:
+            return bcd_short_add(s, acc, false, true);
+        case Op::Sub:
+            return bcd_short_add(s, acc, true, false);
+        case Op::SubAlt:
+            return bcd_short_add(s, acc, true, true);
+        case Op::Mul:
+            return bcd_short_mul(s, acc);
+        case Op::Div:
+            return bcd_short_div(s, acc);
+    }
+    return false;
+}
+
+// The general road for two finite operands: the digit-serial core routine on the extended
+// form, one rounding, and a result that is not finite (an infinity, the UNDEF of a zero
+// divisor) turned into error 3.
+inline uint16_t general(Op op, const BcdWorkNumber& s, BcdWorkNumber& acc) {
+    BcdExtNumber a;
+    BcdExtNumber b;
+    bcd_unpack(acc, a);
+    bcd_unpack(s, b);
+    switch (op) {
+        case Op::Add:
+            bcd_add(b, a);
+            break;
+        case Op::AddAlt:
+            bcd_add_alt(b, a);
+            break;
+        case Op::Sub:
+            bcd_sub(a, b);
+            break;
+        case Op::SubAlt:
+            bcd_sub_alt(a, b);
+            break;
+        case Op::Mul:
+            bcd_mul(a, b);
+            break;
+        case Op::Div:
+            bcd_div(a, b);
+            break;
+    }
+    bcd_round(a);
+    bcd_pack(a, acc);
+    if (bcd_classify(acc) != BCD_CLASS_FINITE) {
+        acc = BcdWorkNumber{};
+        acc.mant[0] = WORK_ERROR;
+        acc.exp = CALC_ERR_MATH;
+        return CALC_ERR_MATH;
+    }
+    return CALC_OK;
+}
+
+// A working number from its 15 digits (mant below 10^15; fewer digits leave d0 = 0, an
+// unnormalised number) and its exponent word's magnitude m (exponent + 1000).
+inline BcdWorkNumber work_number(bool negative, uint64_t mant, int m) {
+    BcdWorkNumber x{};
+    for (int nibble = 15; nibble >= 1; --nibble) {
+        const auto d = static_cast<uint8_t>(mant % 10);
+        mant /= 10;
+        x.mant[nibble / 2] |= static_cast<uint8_t>(nibble % 2 ? d : d << 4);
+    }
+    const int w = m + (negative ? 5000 : 0);
+    x.exp = static_cast<uint16_t>(((w / 1000) << 12) | ((w / 100 % 10) << 8) |
+                                  ((w / 10 % 10) << 4) | (w % 10));
+    return x;
+}
+
+constexpr uint64_t kTen14 = 100000000000000ULL;
+constexpr uint64_t kTen15 = 1000000000000000ULL;
+
+// Random operand pairs. Mantissas come uniform, from the digits 0, 4, 5 and 9 (carries,
+// borrows and halves), with one to three significant digits (exact products and quotients
+// whose 16th digit is a 5 followed by zeros), or as a neighbour of the other operand
+// (cancellation). Exponents mostly stay near each other and inside the stored range; some
+// run to the ends of the working range, and a few operands are zero, unnormalised or carry a
+// digit that is not decimal, all of which go the general road.
+class PairSource {
+  public:
+    explicit PairSource(uint64_t seed) : rng_(seed) {}
+
+    // Fills s and acc for op.
+    void next(Op op, BcdWorkNumber& s, BcdWorkNumber& acc) {
+        const bool additive = op != Op::Mul && op != Op::Div;
+        const uint64_t ma = mantissa();
+        const uint64_t mb = below(4) == 0 ? neighbour(ma) : mantissa();
+        const int m_acc = exponent();
+        int m_s;
+        if (additive && below(4) != 0) {
+            m_s = m_acc + static_cast<int>(below(51)) - 25;  // gaps up to 25 either way
+        } else {
+            m_s = exponent();
+        }
+        m_s = m_s < 1 ? 1 : m_s > 1999 ? 1999 : m_s;
+        acc = work_number(below(2) == 0, ma, m_acc);
+        s = work_number(below(2) == 0, mb, m_s);
+        switch (below(64)) {
+            case 0:
+                s = BcdWorkNumber{};
+                break;
+            case 1:
+                acc = BcdWorkNumber{};
+                break;
+            case 2:
+                s = work_number(below(2) == 0, ma % kTen14, m_s);
+                break;  // d0 = 0
+            case 3:
+                acc.mant[1 + below(7)] |= 0xA0;
+                break;  // not decimal
+            default:
+                break;
+        }
+    }
+
+  private:
+    uint64_t below(uint64_t n) { return rng_() % n; }
+
+    uint64_t mantissa() {
+        switch (below(4)) {
+            case 0: {
+                uint64_t v = 0;
+                constexpr uint64_t kDigits[] = {0, 4, 5, 9};
+                for (int i = 0; i < 15; ++i) v = v * 10 + kDigits[below(4)];
+                return v < kTen14 ? v + 9 * kTen14 : v;
+            }
+            case 1: {
+                uint64_t v = 1 + below(999);
+                while (v < kTen14) v *= 10;
+                return v;
+            }
+            default:
+                return kTen14 + below(kTen15 - kTen14);
+        }
+    }
+
+    // Equal, or off by a little in the last digits, or all nines against a power of ten.
+    uint64_t neighbour(uint64_t v) {
+        switch (below(4)) {
+            case 0:
+                return v;
+            case 1:
+                return kTen15 - 1;
+            case 2:
+                return kTen14;
+            default: {
+                const uint64_t step = 1 + below(1000);
+                const uint64_t w = below(2) == 0 ? v + step : v - step;
+                return w >= kTen15 || w < kTen14 ? v : w;
+            }
+        }
+    }
+
+    int exponent() {
+        // Where the short routines hand over to the general road, and just inside.
+        constexpr int kEdges[] = {1,    2,    22,   23,   24,   499,  500, 501,
+                                  1497, 1498, 1499, 1996, 1997, 1998, 1999};
+        switch (below(32)) {
+            case 0:
+                return kEdges[below(std::size(kEdges))];
+            case 1:
+                return 1 + static_cast<int>(below(1999));  // anywhere
+            default:
+                return 901 + static_cast<int>(below(199));  // the stored range
+        }
+    }
+
+    std::mt19937_64 rng_;
+};
+
+}  // namespace shortops
