@@ -1,6 +1,7 @@
 // Digit-field primitives shared by the core routines: the 24 nibbles of the extended form held
-// as one 96-bit packed-BCD integer (nibble 0 in bits 92-95), and four-digit BCD exponent words.
-// Internal to number/core.
+// as one 96-bit packed-BCD integer (nibble 0 in bits 92-95), the conversions between packed
+// digits and binary integers, and four-digit BCD exponent words. Internal to number/core (and
+// its tests).
 #pragma once
 
 #include <cstdint>
@@ -92,6 +93,83 @@ inline BcdDigits bcd_ext_digits(const BcdExtNumber& x) {
 inline void bcd_ext_set_digits(BcdExtNumber& x, BcdDigits v) {
     bcd_digits_store(v, x.digits);
 }
+
+// --- Packed digits and binary integers -------------------------------------------------------
+
+// The nibbles of v that are 10 or more (bit 3 set together with bit 2 or bit 1), one bit each;
+// 0 when every nibble is a decimal digit.
+inline uint64_t bcd_non_decimal(uint64_t v) {
+    return (v >> 3) & ((v >> 2) | (v >> 1)) & 0x1111111111111111ULL;
+}
+
+inline bool bcd_digits_all_decimal(BcdDigits v) {
+    return (bcd_non_decimal(static_cast<uint64_t>(v >> 64)) |
+            bcd_non_decimal(static_cast<uint64_t>(v))) == 0;
+}
+
+// Two words of eight packed BCD digits, in the high and the low half, to their values in the
+// same halves: neighbours are paired in parallel lanes, bytes, then 16-bit lanes.
+inline uint64_t bcd_word_pair_to_binary(uint64_t v) {
+    v = ((v >> 4) & 0x0F0F0F0F0F0F0F0FULL) * 10 + (v & 0x0F0F0F0F0F0F0F0FULL);
+    v = ((v >> 8) & 0x00FF00FF00FF00FFULL) * 100 + (v & 0x00FF00FF00FF00FFULL);
+    return ((v >> 16) & 0x0000FFFF0000FFFFULL) * 10000 + (v & 0x0000FFFF0000FFFFULL);
+}
+
+// Sixteen packed BCD digits to their value.
+inline uint64_t bcd_word16_to_binary(uint64_t v) {
+    v = bcd_word_pair_to_binary(v);
+    return (v >> 32) * 100000000ULL + (v & 0xFFFFFFFFULL);
+}
+
+// Packed BCD digits of 0 to 999.
+struct BcdThreeDigits {
+    uint16_t digits[1000];
+};
+constexpr BcdThreeDigits bcd_make_three_digits() {
+    BcdThreeDigits t{};
+    for (int v = 0; v < 1000; ++v) {
+        t.digits[v] = static_cast<uint16_t>((v / 100) << 8 | (v / 10 % 10) << 4 | v % 10);
+    }
+    return t;
+}
+inline constexpr BcdThreeDigits BCD_THREE_DIGITS = bcd_make_three_digits();
+
+// x < 10^8 to eight packed BCD digits: groups of two, three and three digits, each cut out by
+// its own division by a constant so that none waits for another.
+inline uint32_t bcd_word8_from_binary(uint32_t x) {
+    const uint32_t q6 = x / 1000000;
+    const uint32_t q3 = x / 1000;
+    return static_cast<uint32_t>(BCD_THREE_DIGITS.digits[q6]) << 24 |
+           static_cast<uint32_t>(BCD_THREE_DIGITS.digits[q3 - q6 * 1000]) << 12 |
+           BCD_THREE_DIGITS.digits[x - q3 * 1000];
+}
+
+// x < 10^15 to fifteen packed BCD digits (the sixteenth, highest nibble 0), in five groups of
+// three.
+inline uint64_t bcd_word15_from_binary(uint64_t x) {
+    const uint64_t q12 = x / 1000000000000ULL;
+    const uint64_t q9 = x / 1000000000ULL;
+    const uint64_t q6 = x / 1000000ULL;
+    const uint64_t q3 = x / 1000ULL;
+    const auto group = [](uint64_t v) { return static_cast<uint64_t>(BCD_THREE_DIGITS.digits[v]); };
+    return group(q12) << 48 | group(q9 - q12 * 1000) << 36 | group(q6 - q9 * 1000) << 24 |
+           group(q3 - q6 * 1000) << 12 | group(x - q3 * 1000);
+}
+
+// --- Multiplication and division of the 24 nibbles -------------------------------------------
+
+// floor(m * b / 10^22) for m with head nibble 0 and b without its head nibble (the
+// multiplier's head is not used): what bcd_mul accumulates, digit by digit or at once.
+BcdDigits bcd_digits_mul_serial(BcdDigits m, BcdDigits b);
+// The same on binary integers; false (product untouched) when a nibble is no decimal digit or
+// m's head nibble is not 0.
+bool bcd_digits_mul_binary(BcdDigits m, BcdDigits b, BcdDigits& product);
+// floor(r * 10^22 / v), 23 quotient digits in nibbles 1-23, for r < 10 v: what bcd_div
+// computes by restoring long division, digit by digit or at once.
+BcdDigits bcd_digits_div_serial(BcdDigits r, BcdDigits v);
+// The same on binary integers; false (quotient untouched) when a nibble is no decimal digit,
+// v is not normalised (head nibble 0, nibble 1 not 0) or r's head nibble is not 0.
+bool bcd_digits_div_binary(BcdDigits r, BcdDigits v, BcdDigits& quotient);
 
 // --- Four-digit BCD exponent words ---------------------------------------------------------
 

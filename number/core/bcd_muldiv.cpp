@@ -1,16 +1,69 @@
-// Multiplication and division on the extended form. Both are digit-serial over the 24
-// nibbles against a table of multiples of one operand, truncate after 23 digits and end with
-// normalisation; neither rounds.
+// Multiplication and division on the extended form. Both truncate after 23 digits and end with
+// normalisation; neither rounds. The digits are worked out on binary integers when every
+// nibble is a decimal digit (the three 8-digit words of each operand as limbs of base 10^8),
+// else digit by digit against a table of multiples of one operand; both give the same floor
+// of the exact product or quotient.
 #include "number/core/bcd_core.h"
 #include "number/core/bcd_digits.h"
 
 namespace {
+
+constexpr uint64_t TEN_6 = 1000000ULL;
+constexpr uint64_t TEN_8 = 100000000ULL;
 
 // multiples[k] = k * v for k = 0..9; v below 10 in units of nibble 1, so 9v fits with the
 // head nibble as tens digit.
 void make_multiples(BcdDigits v, BcdDigits multiples[10]) {
     multiples[0] = 0;
     for (int k = 1; k < 10; ++k) multiples[k] = bcd_digits_add(multiples[k - 1], v);
+}
+
+// The 24 nibbles as three limbs of base 10^8: nibbles 0-7, 8-15 and 16-23.
+struct Limbs {
+    uint64_t high;
+    uint64_t middle;
+    uint64_t low;
+};
+
+// Two operands' limbs with three conversions of two words each.
+void to_limbs(BcdDigits x, BcdDigits y, Limbs& a, Limbs& b) {
+    const uint64_t xa = bcd_word_pair_to_binary(static_cast<uint64_t>(x >> 32));
+    const uint64_t ya = bcd_word_pair_to_binary(static_cast<uint64_t>(y >> 32));
+    const uint64_t lows =
+        bcd_word_pair_to_binary(static_cast<uint64_t>(x) << 32 | static_cast<uint32_t>(y));
+    a = Limbs{xa >> 32, xa & 0xFFFFFFFFULL, lows >> 32};
+    b = Limbs{ya >> 32, ya & 0xFFFFFFFFULL, lows & 0xFFFFFFFFULL};
+}
+
+BcdDigits from_limbs(uint64_t high, uint64_t middle, uint64_t low) {
+    return static_cast<BcdDigits>(bcd_word8_from_binary(static_cast<uint32_t>(high))) << 64 |
+           static_cast<BcdDigits>(bcd_word8_from_binary(static_cast<uint32_t>(middle))) << 32 |
+           bcd_word8_from_binary(static_cast<uint32_t>(low));
+}
+
+// The nearest double of a value below 2^127 whose top 63 bits are kept: plenty for a quotient
+// estimate that is corrected afterwards.
+double approximate(unsigned __int128 x, int drop) {
+    return static_cast<double>(static_cast<int64_t>(x >> drop)) *
+           static_cast<double>(uint64_t{1} << drop);
+}
+
+// q = floor(n / v) < 10^8 with n - q v left in rest: estimated in double precision (off by at
+// most one), then corrected with the exact remainder.
+uint64_t divide_limb(unsigned __int128 n, unsigned __int128 v, double v_inverse,
+                     unsigned __int128& rest) {
+    uint64_t q = static_cast<uint64_t>(approximate(n, 41) * v_inverse);
+    __int128 r = static_cast<__int128>(n) - static_cast<__int128>(v * q);
+    while (r < 0) {
+        --q;
+        r += static_cast<__int128>(v);
+    }
+    while (r >= static_cast<__int128>(v)) {
+        ++q;
+        r -= static_cast<__int128>(v);
+    }
+    rest = static_cast<unsigned __int128>(r);
+    return q;
 }
 
 // Judges the product's exponent word; returns false when the result is already settled
@@ -31,6 +84,86 @@ bool settle_product_word(uint16_t r, BcdExtNumber& x) {
 
 }  // namespace
 
+BcdDigits bcd_digits_mul_serial(BcdDigits m, BcdDigits b) {
+    BcdDigits multiples[10];
+    make_multiples(m, multiples);
+    // Multiplier digits from nibble 23 up to nibble 1; the accumulator is shifted right
+    // before each digit, dropping what falls off the end (truncation). Trailing zero digits
+    // only shift an empty accumulator and are skipped.
+    int k = BCD_NIBBLES - 1;
+    while (k >= 1 && bcd_digits_nibble(b, k) == 0) --k;
+    BcdDigits acc = 0;
+    for (; k >= 1; --k) acc = bcd_digits_add(acc >> 4, multiples[bcd_digits_nibble(b, k)]);
+    return acc;
+}
+
+bool bcd_digits_mul_binary(BcdDigits m, BcdDigits b, BcdDigits& product) {
+    b &= BCD_DIGITS_MASK >> 4;  // the multiplier's head nibble is not used
+    if (bcd_digits_nibble(m, 0) != 0 || !bcd_digits_all_decimal(m) || !bcd_digits_all_decimal(b)) {
+        return false;
+    }
+    Limbs x;
+    Limbs y;
+    to_limbs(m, b, x, y);
+    // Columns of the product in base 10^8, lowest first; each below 3 * 10^16.
+    const uint64_t c0 = x.low * y.low;
+    const uint64_t c1 = x.low * y.middle + x.middle * y.low;
+    const uint64_t c2 = x.low * y.high + x.middle * y.middle + x.high * y.low;
+    const uint64_t c3 = x.middle * y.high + x.high * y.middle;
+    const uint64_t c4 = x.high * y.high;
+    // floor(product / 10^16) in base-10^8 limbs d2..d5: the two lowest columns only carry.
+    const uint64_t t2 = c2 + (c1 + c0 / TEN_8) / TEN_8;
+    const uint64_t t3 = c3 + t2 / TEN_8;
+    const uint64_t t4 = c4 + t3 / TEN_8;
+    const uint64_t d2 = t2 % TEN_8;
+    const uint64_t d3 = t3 % TEN_8;
+    const uint64_t d4 = t4 % TEN_8;
+    const uint64_t d5 = t4 / TEN_8;  // below 10^6: the product is below 10^46
+    // A further 10^6 down: the 24 nibbles of floor(product / 10^22).
+    product = from_limbs(d5 * 100 + d4 / TEN_6, d4 % TEN_6 * 100 + d3 / TEN_6,
+                         d3 % TEN_6 * 100 + d2 / TEN_6);
+    return true;
+}
+
+BcdDigits bcd_digits_div_serial(BcdDigits r, BcdDigits v) {
+    BcdDigits multiples[10];
+    make_multiples(v, multiples);
+    // Restoring long division: 23 quotient digits into nibbles 1..23.
+    BcdDigits quotient = 0;
+    for (int k = 1; k < BCD_NIBBLES && r != 0; ++k) {
+        unsigned q = 0;
+        while (q < 9 && r >= multiples[q + 1]) ++q;
+        r = bcd_digits_sub(r, multiples[q]);
+        quotient |= bcd_digits_at(q, k);
+        r = bcd_digits_shl(r, 1);
+    }
+    return quotient;
+}
+
+bool bcd_digits_div_binary(BcdDigits r, BcdDigits v, BcdDigits& quotient) {
+    // v normalised with r below 10 v (packed digits compare like their values): every
+    // quotient digit is then below 10, as the restoring division requires.
+    if (bcd_digits_nibble(v, 0) != 0 || bcd_digits_nibble(v, 1) == 0 || r >= (v << 4) ||
+        !bcd_digits_all_decimal(r) || !bcd_digits_all_decimal(v)) {
+        return false;
+    }
+    Limbs x;
+    Limbs y;
+    to_limbs(r, v, x, y);
+    const auto value = [](const Limbs& l) {
+        return (static_cast<unsigned __int128>(l.high) * TEN_8 + l.middle) * TEN_8 + l.low;
+    };
+    const unsigned __int128 divisor = value(y);
+    const double inverse = 1.0 / approximate(divisor, 14);
+    // Long division in base 10^8: the first limb takes 7 digits (nibbles 1-7), the others 8.
+    unsigned __int128 rest;
+    const uint64_t q_high = divide_limb(value(x) * TEN_6, divisor, inverse, rest);
+    const uint64_t q_middle = divide_limb(rest * TEN_8, divisor, inverse, rest);
+    const uint64_t q_low = divide_limb(rest * TEN_8, divisor, inverse, rest);
+    quotient = from_limbs(q_high, q_middle, q_low);
+    return true;
+}
+
 void bcd_mul(BcdExtNumber& dst, BcdExtNumber& multiplier) {
     const bool dst_zero = bcd_zero_test_ext(dst);
     const bool mul_zero = bcd_zero_test_ext(multiplier);
@@ -48,19 +181,11 @@ void bcd_mul(BcdExtNumber& dst, BcdExtNumber& multiplier) {
     const uint16_t word = bcd_word_sub(sum, 0x1000);
     if (!settle_product_word(word, dst)) return;
 
-    BcdDigits multiples[10];
-    make_multiples(bcd_ext_digits(dst), multiples);
-    const BcdDigits m = bcd_ext_digits(multiplier);
-    // Multiplier digits from nibble 23 up to nibble 1; the accumulator is shifted right
-    // before each digit, dropping what falls off the end (truncation). Trailing zero digits
-    // only shift an empty accumulator and are skipped.
-    int k = BCD_NIBBLES - 1;
-    while (k >= 1 && bcd_digits_nibble(m, k) == 0) --k;
-    BcdDigits acc = 0;
-    for (; k >= 1; --k) {
-        acc = bcd_digits_add(acc >> 4, multiples[bcd_digits_nibble(m, k)]);
-    }
-    bcd_ext_set_digits(dst, acc);
+    const BcdDigits m = bcd_ext_digits(dst);
+    const BcdDigits b = bcd_ext_digits(multiplier);
+    BcdDigits product;
+    if (!bcd_digits_mul_binary(m, b, product)) product = bcd_digits_mul_serial(m, b);
+    bcd_ext_set_digits(dst, product);
     dst.exp = word;
     bcd_normalize(dst);
 }
@@ -98,18 +223,11 @@ void bcd_div(BcdExtNumber& dst, BcdExtNumber& divisor) {
         return;
     }
 
-    BcdDigits multiples[10];
-    make_multiples(v, multiples);
+    // The remainder starts one place left when the dividend's digits are the smaller, so that
+    // the first quotient digit is not 0.
     if (smaller) rem = bcd_digits_shl(rem, 1);
-    // Restoring long division: 23 quotient digits into nibbles 1..23.
-    BcdDigits quotient = 0;
-    for (int k = 1; k < BCD_NIBBLES && rem != 0; ++k) {
-        unsigned q = 0;
-        while (q < 9 && rem >= multiples[q + 1]) ++q;
-        rem = bcd_digits_sub(rem, multiples[q]);
-        quotient |= bcd_digits_at(q, k);
-        rem = bcd_digits_shl(rem, 1);
-    }
+    BcdDigits quotient;
+    if (!bcd_digits_div_binary(rem, v, quotient)) quotient = bcd_digits_div_serial(rem, v);
     bcd_ext_set_digits(dst, quotient);
     dst.exp = word;
     bcd_normalize(dst);

@@ -18,7 +18,6 @@
 namespace {
 
 constexpr uint64_t TEN_7 = 10000000ULL;
-constexpr uint64_t TEN_8 = 100000000ULL;
 constexpr uint64_t TEN_14 = 100000000000000ULL;
 constexpr uint64_t TEN_15 = 1000000000000000ULL;
 
@@ -39,46 +38,7 @@ uint64_t digits_add(uint64_t a, uint64_t b) {
     return t2 - ((carries >> 2) | (carries >> 3));
 }
 
-// Sixteen packed BCD digits to their value, pairing neighbours in parallel lanes.
-uint64_t digits_to_binary(uint64_t v) {
-    v = ((v >> 4) & 0x0F0F0F0F0F0F0F0FULL) * 10 + (v & 0x0F0F0F0F0F0F0F0FULL);
-    v = ((v >> 8) & 0x00FF00FF00FF00FFULL) * 100 + (v & 0x00FF00FF00FF00FFULL);
-    v = ((v >> 16) & 0x0000FFFF0000FFFFULL) * 10000 + (v & 0x0000FFFF0000FFFFULL);
-    return (v >> 32) * TEN_8 + (v & 0xFFFFFFFFULL);
-}
-
-// Packed BCD digits of 0 to 999.
-struct DigitTable {
-    uint16_t digits[1000];
-};
-constexpr DigitTable make_digit_table() {
-    DigitTable t{};
-    for (int v = 0; v < 1000; ++v) {
-        t.digits[v] = static_cast<uint16_t>((v / 100) << 8 | (v / 10 % 10) << 4 | v % 10);
-    }
-    return t;
-}
-constexpr DigitTable THREE_DIGITS = make_digit_table();
-
-// x < 10^15 to fifteen packed BCD digits (the head nibble 0): five groups of three digits,
-// each cut out by its own division by a constant so that none waits for another.
-uint64_t binary_to_digits(uint64_t x) {
-    const uint64_t q12 = x / 1000000000000ULL;
-    const uint64_t q9 = x / 1000000000ULL;
-    const uint64_t q6 = x / 1000000ULL;
-    const uint64_t q3 = x / 1000ULL;
-    const auto group = [](uint64_t v) { return static_cast<uint64_t>(THREE_DIGITS.digits[v]); };
-    return group(q12) << 48 | group(q9 - q12 * 1000) << 36 | group(q6 - q9 * 1000) << 24 |
-           group(q3 - q6 * 1000) << 12 | group(x - q3 * 1000);
-}
-
 // --- Operands and results -------------------------------------------------------------------
-
-// The nibbles of v that are 10 or more (bit 3 set together with bit 2 or bit 1), as one bit
-// each; 0 when all are decimal digits.
-uint64_t non_decimal(uint64_t v) {
-    return (v >> 3) & ((v >> 2) | (v >> 1)) & NIBBLE_ONES;
-}
 
 // Exponent words are read through two small tables: the value of the last three digits, and
 // the thousands digit of the sign nibble (0, 1, 5 or 6). Any other nibble reads as a large
@@ -146,7 +106,7 @@ bool take_operands(const BcdWorkNumber& x, const BcdWorkNumber& y, ShortOperand&
     b = ShortOperand{dy, word_magnitude(y.exp), y.exp >= BCD_EXP_NEGATIVE};
     // First byte: kind nibble 0 and d0 from 1 to 9.
     const bool leads = ((dx >> 56) - 1 < 9) & ((dy >> 56) - 1 < 9);
-    return leads & (a.m > 0) & (b.m > 0) & ((non_decimal(dx) | non_decimal(dy)) == 0);
+    return leads & (a.m > 0) & (b.m > 0) & ((bcd_non_decimal(dx) | bcd_non_decimal(dy)) == 0);
 }
 
 // Results whose exponent stays inside the working range, with room for the carry of a sum or
@@ -173,7 +133,7 @@ void put_binary(uint64_t mant, int m, bool negative, BcdWorkNumber& x) {
         mant = TEN_14;
         ++m;
     }
-    put_digits(binary_to_digits(mant), m, negative, x);
+    put_digits(bcd_word15_from_binary(mant), m, negative, x);
 }
 
 // Adds 1 to the 15 digits below the head nibble when round_up is set; 9.99..9 becomes 10 with
@@ -274,8 +234,8 @@ bool bcd_short_mul(const BcdWorkNumber& s, BcdWorkNumber& acc) {
     if (!take_operands(acc, s, a, b)) return false;
     int m = a.m + b.m - 1000;
     if (m < RESULT_M_MIN || m > RESULT_M_MAX) return false;
-    const uint64_t x = digits_to_binary(a.digits);
-    const uint64_t y = digits_to_binary(b.digits);
+    const uint64_t x = bcd_word16_to_binary(a.digits);
+    const uint64_t y = bcd_word16_to_binary(b.digits);
     // The product in pieces of 10^7 (each partial product below 2^64), gathered into
     // q * 10^14 + r: q holds the product's first 15 or 16 digits.
     const uint64_t x_hi = x / TEN_7;
@@ -308,8 +268,8 @@ bool bcd_short_div(const BcdWorkNumber& s, BcdWorkNumber& acc) {
     const bool smaller = a.digits < b.digits;
     const int m = a.m + 1000 - b.m - (smaller ? 1 : 0);
     if (m < RESULT_M_MIN || m > RESULT_M_MAX) return false;
-    const uint64_t x = digits_to_binary(a.digits);
-    const uint64_t y = digits_to_binary(b.digits);
+    const uint64_t x = bcd_word16_to_binary(a.digits);
+    const uint64_t y = bcd_word16_to_binary(b.digits);
     // q = floor(x * 10^(14 or 15) / y) < 10^15: estimated in double precision (off by at most
     // one), then corrected with the exact remainder.
     const __int128 dividend = static_cast<__int128>(x) * (smaller ? TEN_15 : TEN_14);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "number/core/bcd_core.h"
+#include "number/core/bcd_digits.h"
+#include "number/tests/equivalence_support.h"
 #include "number/tests/test_numbers.h"
 
 using testnum::ext;
@@ -116,6 +118,43 @@ TEST(BcdDiv, ZeroDivisorLeavesUndefHead) {
     EXPECT_EQ(a.exp, 0x1000);
     bcd_round(a);  // rounding leaves a non-finite kind alone
     EXPECT_EQ(a.digits[0], 0x80);
+}
+
+// The digits of the 24-digit products and quotients on binary integers against the
+// digit-serial roads, on random fields; most pairs must take the binary road.
+std::string digits_hex(BcdDigits v) {
+    uint8_t bytes[12];
+    bcd_digits_store(v, bytes);
+    return testnum::hex(bytes, 12);
+}
+
+TEST(BcdMulDivDigits, BinaryRoadMatchesTheDigitSerialRoad) {
+    constexpr long kPairs = 4000;
+    equivalence::DigitSource source(0x24D1617);
+    for (equivalence::DigitOp op : {equivalence::DigitOp::Mul, equivalence::DigitOp::Div}) {
+        const long taken = equivalence::run_digits(
+            op, source, kPairs, [](BcdDigits x, BcdDigits y, BcdDigits got, BcdDigits want) {
+                ADD_FAILURE() << digits_hex(x) << " and " << digits_hex(y) << ": binary "
+                              << digits_hex(got) << ", digit-serial " << digits_hex(want);
+            });
+        EXPECT_GT(taken, kPairs * 3 / 4);
+    }
+}
+
+// Operands the binary roads must leave to the digit-serial ones, which keep their results.
+TEST(BcdMulDigits, UnusualFieldsTakeTheDigitSerialRoad) {
+    BcdDigits out = 0;
+    const BcdDigits one = bcd_digits_at(1, 1);
+    EXPECT_FALSE(bcd_digits_mul_binary(one | bcd_digits_at(4, 0), one, out));  // head nibble
+    EXPECT_FALSE(bcd_digits_mul_binary(one | bcd_digits_at(0xB, 9), one, out));
+    EXPECT_FALSE(bcd_digits_mul_binary(one, one | bcd_digits_at(0xC, 23), out));
+    // The multiplier's head nibble is not used, whatever it holds.
+    EXPECT_TRUE(bcd_digits_mul_binary(one, one | bcd_digits_at(0xF, 0), out));
+    EXPECT_EQ(digits_hex(out), digits_hex(one));
+    EXPECT_FALSE(bcd_digits_div_binary(one, bcd_digits_at(1, 2), out));  // divisor not normalised
+    EXPECT_FALSE(bcd_digits_div_binary(bcd_digits_at(1, 0), one, out));  // 10 v is not above r
+    EXPECT_FALSE(bcd_digits_div_binary(one | bcd_digits_at(0xA, 5), one, out));
+    EXPECT_EQ(digits_hex(out), digits_hex(one));
 }
 
 }  // namespace

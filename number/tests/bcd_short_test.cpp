@@ -8,51 +8,32 @@
 
 #include "number/core/bcd_core.h"
 #include "number/number_checked.h"
-#include "number/tests/short_ops_reference.h"
+#include "number/tests/equivalence_support.h"
 #include "number/tests/test_numbers.h"
 
 namespace {
 
-using shortops::Op;
+using equivalence::Op;
 
-std::string describe(Op op, const BcdWorkNumber& s, const BcdWorkNumber& acc) {
-    return std::string(shortops::op_name(op)) + " acc " + testnum::hex(&acc, 12) + " s " +
-           testnum::hex(&s, 12);
-}
-
-// Both roads of the checked operation and the short routine itself must give the general
-// road's bytes; answers whether the short routine took the pair.
-bool expect_same(Op op, const BcdWorkNumber& s, const BcdWorkNumber& acc) {
-    BcdWorkNumber want = acc;
-    const uint16_t want_code = shortops::general(op, s, want);
-    BcdWorkNumber got = acc;
-    const uint16_t got_code = shortops::checked(op, s, got);
-    EXPECT_EQ(got_code, want_code) << describe(op, s, acc);
-    EXPECT_EQ(testnum::hex(&got, 12), testnum::hex(&want, 12)) << describe(op, s, acc);
-    BcdWorkNumber direct = acc;
-    if (!shortops::short_road(op, s, direct)) {
-        EXPECT_EQ(testnum::hex(&direct, 12), testnum::hex(&acc, 12)) << "declined but wrote";
-        return false;
-    }
-    EXPECT_EQ(want_code, CALC_OK) << describe(op, s, acc);
-    EXPECT_EQ(testnum::hex(&direct, 12), testnum::hex(&want, 12)) << describe(op, s, acc);
-    return true;
+std::string describe(Op op, const BcdWorkNumber& s, const BcdWorkNumber& acc,
+                     const equivalence::CheckedOutcome& o) {
+    return std::string(equivalence::op_name(op)) + " acc " + testnum::hex(&acc, 12) + " s " +
+           testnum::hex(&s, 12) + ": checked " + testnum::hex(&o.got, 12) + " short " +
+           testnum::hex(&o.direct, 12) + " general " + testnum::hex(&o.want, 12);
 }
 
 TEST(ShortOps, RandomPairsMatchTheGeneralRoad) {
-    constexpr int kPairs = 4000;
-    shortops::PairSource source(0x5EED0038);
-    for (Op op : shortops::kAllOps) {
-        int taken = 0;
-        for (int i = 0; i < kPairs; ++i) {
-            BcdWorkNumber s;
-            BcdWorkNumber acc;
-            source.next(op, s, acc);
-            if (expect_same(op, s, acc)) ++taken;
-            if (::testing::Test::HasFailure()) return;  // the first difference says enough
-        }
+    constexpr long kPairs = 4000;
+    equivalence::PairSource source(0x5EED0038);
+    for (Op op : equivalence::kAllOps) {
+        const long taken =
+            equivalence::run_checked(op, source, kPairs,
+                                     [op](const BcdWorkNumber& s, const BcdWorkNumber& acc,
+                                          const equivalence::CheckedOutcome& o) {
+                                         ADD_FAILURE() << describe(op, s, acc, o);
+                                     });
         // Most pairs must take the short road, or the comparison proves little.
-        EXPECT_GT(taken, kPairs * 3 / 4) << shortops::op_name(op);
+        EXPECT_GT(taken, kPairs * 3 / 4) << equivalence::op_name(op);
     }
 }
 
@@ -118,11 +99,12 @@ TEST(ShortOps, EdgesOfTheDomainMatchTheGeneralRoad) {
         {Op::Div, "0", "3", "0"},
     };
     for (const EdgeCase& c : cases) {
-        SCOPED_TRACE(std::string(shortops::op_name(c.op)) + " " + c.acc + " " + c.s);
+        SCOPED_TRACE(std::string(equivalence::op_name(c.op)) + " " + c.acc + " " + c.s);
         const BcdWorkNumber s = testnum::work(c.s);
         BcdWorkNumber acc = testnum::work(c.acc);
-        expect_same(c.op, s, acc);
-        const uint16_t code = shortops::checked(c.op, s, acc);
+        const equivalence::CheckedOutcome o = equivalence::compare_checked(c.op, s, acc);
+        EXPECT_TRUE(o.same) << describe(c.op, s, acc, o);
+        const uint16_t code = equivalence::checked(c.op, s, acc);
         if (std::string(c.want) == "error") {
             EXPECT_EQ(code, CALC_ERR_MATH);
         } else {

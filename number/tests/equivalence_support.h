@@ -1,8 +1,10 @@
-// Test support for the one-pass add, subtract, multiply and divide on short operands
-// (core/bcd_short.cpp): the general road they must match digit for digit (unpack, the
-// digit-serial core routine, bcd_round, pack), and random working operands that reach every
-// branch of the short routines and of the fall-back to the general road. Used by the
-// randomized equivalence test and by the long run under bench/.
+// Test support for the fast roads of the core and the roads they must match digit for digit:
+// the one-pass add, subtract, multiply and divide on short operands (core/bcd_short.cpp)
+// against the general road (unpack, the digit-serial core routine, bcd_round, pack), and the
+// 24-digit multiplication and division on binary integers against the digit-serial ones
+// (core/bcd_muldiv.cpp). Random operands reach every branch of the fast roads and of the
+// fall-back to the slow ones. Used by the randomized equivalence tests and by the long run
+// under bench/.
 #pragma once
 
 #include <cstdint>
@@ -11,10 +13,11 @@
 #include <random>
 
 #include "number/core/bcd_core.h"
+#include "number/core/bcd_digits.h"
 #include "number/number_checked.h"
 #include "number/number_forms.h"
 
-namespace shortops {
+namespace equivalence {
 
 enum class Op { Add, AddAlt, Sub, SubAlt, Mul, Div };
 constexpr Op kAllOps[] = {Op::Add, Op::AddAlt, Op::Sub, Op::SubAlt, Op::Mul, Op::Div};
@@ -230,4 +233,155 @@ class PairSource {
     std::mt19937_64 rng_;
 };
 
-}  // namespace shortops
+// Random digit fields of the extended form for the 24-digit multiplication and division:
+// 23 significant digits (uniform, from 0, 4, 5 and 9, a few leading digits then zeros, all
+// nines, a power of ten), and now and then a head nibble, a leading zero or a nibble that is
+// no digit, which send the pair to the digit-serial road.
+class DigitSource {
+  public:
+    explicit DigitSource(uint64_t seed) : rng_(seed) {}
+
+    // A normalised field: head nibble 0, nibble 1 from 1 to 9.
+    BcdDigits normalised() {
+        BcdDigits v = 0;
+        const unsigned pattern = below(6);
+        const int length = 1 + static_cast<int>(below(23));
+        for (int k = 1; k < BCD_NIBBLES; ++k) {
+            unsigned d;
+            switch (pattern) {
+                case 0: {
+                    constexpr unsigned kDigits[] = {0, 4, 5, 9};
+                    d = kDigits[below(4)];
+                    break;
+                }
+                case 1:
+                    d = k <= length ? static_cast<unsigned>(below(10)) : 0;
+                    break;
+                case 2:
+                    d = 9;
+                    break;
+                case 3:
+                    d = k == 1 ? 1 : 0;
+                    break;
+                default:
+                    d = static_cast<unsigned>(below(10));
+                    break;
+            }
+            if (k == 1 && d == 0) d = 1 + static_cast<unsigned>(below(9));
+            v |= bcd_digits_at(d, k);
+        }
+        return v;
+    }
+
+    // A multiplicand and a multiplier as bcd_mul hands them on.
+    void product_pair(BcdDigits& m, BcdDigits& b) {
+        m = normalised();
+        b = normalised();
+        unusual(m, b);
+    }
+
+    // A remainder and a divisor as bcd_div hands them on: the dividend's digits one place
+    // left when they are the smaller.
+    void quotient_pair(BcdDigits& r, BcdDigits& v) {
+        r = normalised();
+        v = below(8) == 0 ? r : normalised();
+        if (below(8) == 0) v = bcd_digits_add(r, 1);  // just above the dividend
+        unusual(r, v);
+        if (r < v) r = bcd_digits_shl(r, 1);
+    }
+
+  private:
+    uint64_t below(uint64_t n) { return rng_() % n; }
+
+    void unusual(BcdDigits& x, BcdDigits& y) {
+        switch (below(32)) {
+            case 0:
+                x |= bcd_digits_at(1 + static_cast<unsigned>(below(9)), 0);
+                break;  // head
+            case 1:
+                y = bcd_digits_shr(y, 1 + static_cast<int>(below(3)));
+                break;  // leading 0
+            case 2:
+                x |= bcd_digits_at(0xA + static_cast<unsigned>(below(6)),
+                                   1 + static_cast<int>(below(23)));
+                break;
+            case 3:
+                y |= bcd_digits_at(0xA + static_cast<unsigned>(below(6)),
+                                   1 + static_cast<int>(below(23)));
+                break;
+            default:
+                break;
+        }
+    }
+
+    std::mt19937_64 rng_;
+};
+
+// --- Comparison runs ------------------------------------------------------------------------
+
+// One pair on every road of a checked operation.
+struct CheckedOutcome {
+    BcdWorkNumber got;     // the checked operation
+    BcdWorkNumber direct;  // the short routine alone (acc unchanged when it declines)
+    BcdWorkNumber want;    // the general road
+    uint16_t got_code;
+    uint16_t want_code;
+    bool took;  // the short routine took the pair
+    bool same;  // all roads agree
+};
+
+inline CheckedOutcome compare_checked(Op op, const BcdWorkNumber& s, const BcdWorkNumber& acc) {
+    CheckedOutcome o{acc, acc, acc, 0, 0, false, false};
+    o.want_code = general(op, s, o.want);
+    o.got_code = checked(op, s, o.got);
+    o.took = short_road(op, s, o.direct);
+    o.same = o.got_code == o.want_code && std::memcmp(&o.got, &o.want, 12) == 0 &&
+             std::memcmp(&o.direct, o.took ? &o.want : &acc, 12) == 0;
+    return o;
+}
+
+// Draws pairs for op and compares their roads; on_difference(s, acc, outcome) for each pair
+// whose roads differ. Answers how many pairs took the short road.
+template <typename OnDifference>
+long run_checked(Op op, PairSource& source, long pairs, OnDifference on_difference) {
+    long taken = 0;
+    for (long i = 0; i < pairs; ++i) {
+        BcdWorkNumber s;
+        BcdWorkNumber acc;
+        source.next(op, s, acc);
+        const CheckedOutcome o = compare_checked(op, s, acc);
+        if (o.took) ++taken;
+        if (!o.same) on_difference(s, acc, o);
+    }
+    return taken;
+}
+
+enum class DigitOp { Mul, Div };
+
+// Draws digit fields for the 24-digit product or quotient and compares the binary road with
+// the digit-serial one; on_difference(x, y, got, want) for each pair that differs. Answers how
+// many pairs took the binary road.
+template <typename OnDifference>
+long run_digits(DigitOp op, DigitSource& source, long pairs, OnDifference on_difference) {
+    long taken = 0;
+    for (long i = 0; i < pairs; ++i) {
+        BcdDigits x;
+        BcdDigits y;
+        BcdDigits got = 0;
+        BcdDigits want;
+        if (op == DigitOp::Mul) {
+            source.product_pair(x, y);
+            if (!bcd_digits_mul_binary(x, y, got)) continue;
+            want = bcd_digits_mul_serial(x, y & (BCD_DIGITS_MASK >> 4));
+        } else {
+            source.quotient_pair(x, y);
+            if (!bcd_digits_div_binary(x, y, got)) continue;
+            want = bcd_digits_div_serial(x, y);
+        }
+        ++taken;
+        if (got != want) on_difference(x, y, got, want);
+    }
+    return taken;
+}
+
+}  // namespace equivalence
