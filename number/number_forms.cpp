@@ -38,8 +38,9 @@ void write_stored(uint64_t low, uint32_t high, BcdNumber& dst) {
     std::memcpy(dst.bytes + 8, &high, 4);
 }
 
-// Step 6 of the conversion to the stored form: byte 0 the sign-thousands nibble and the tens
-// digit, byte 1 the units digit and d0, bytes 2-8 d1..d14 (the hundreds digit is implied).
+// The stored image of a working number that passed the range tests: byte 0 the sign-thousands
+// nibble and the tens digit, byte 1 the units digit and d0, bytes 2-8 d1..d14 (the hundreds
+// digit is implied by the sign-thousands nibble).
 void store_number(const BcdWorkNumber& src, BcdNumber& dst) {
     uint64_t mant;
     std::memcpy(&mant, src.mant, 8);
@@ -49,7 +50,7 @@ void store_number(const BcdWorkNumber& src, BcdNumber& dst) {
     write_stored(((mant << 8) & ~uint64_t{0xFFFF}) | head, static_cast<uint32_t>(mant >> 56), dst);
 }
 
-// Steps 3-5 of the conversion for a stored number that is no error value.
+// The working form of a stored number that is no error value.
 void unpack_number(const BcdNumber& src, BcdWorkNumber& dst) {
     const unsigned lead = src.bytes[0] >> 4;   // exponent hundreds digit, +5 when negative
     const unsigned tens = src.bytes[0] & 0xF;  // or the exact-form mark
@@ -81,8 +82,9 @@ void number_to_work_b(const BcdNumber& src, BcdWorkNumber& dst) {
 
 namespace {
 
-// Exact forms, errors and numbers outside the stored range: through op 51 and the stored form.
-// Kept out of line so that the common path of number_to_work_a needs no stack frame.
+// Exact forms, errors and numbers outside the stored range: converted to plain decimal, then
+// through the stored form. Kept out of line so that the common path of number_to_work_a needs
+// no stack frame.
 [[gnu::noinline]] void to_work_a_general(const BcdNumber& src, BcdWorkNumber& dst) {
     BcdWorkNumber w;
     number_to_work_b(src, w);
