@@ -226,7 +226,7 @@ int app_restart_dispatch(int reason) {
             s.child_flag = 0;
             rp_jump(child_key_wait_point, RESTART_STRIP_MENU_DONE);
         case RESTART_STRIP_MENU_DONE:
-            if (system_state.bytes[KEY_SETUP_SHIFT_STATE] == KEY_STATE_SHIFT) {
+            if (system_state.shift_state == KEY_STATE_SHIFT) {
                 const int32_t position = -2;
                 key_queue_put(&position, &position, static_cast<int16_t>(KEY_CTRL_SHIFT), 0);
             }
@@ -266,7 +266,7 @@ int app_menu_key(int32_t* column, int32_t* row) {
     if (s.menu_state != 0) return 1;
     if (*column == 4 && *row == 9) {
         // SHIFT (or the clip state) with MENU is SETUP: the application's key.
-        if (s.in_menu == 1 || (system_state.bytes[KEY_SETUP_SHIFT_STATE] & 0x03) != 0) return 1;
+        if (s.in_menu == 1 || (system_state.shift_state & 0x03) != 0) return 1;
         s.menu_state = 3;
         if (rp_current_area() == AREA_CHILD) {
             s.child_flag = 0;
@@ -282,7 +282,7 @@ int app_menu_key(int32_t* column, int32_t* row) {
 void app_menu_run() {
     TextPrintState print_state{};
     text_state_save_full(&print_state);
-    const uint8_t shift_state = system_state.bytes[KEY_SETUP_SHIFT_STATE];
+    const uint8_t shift_state = system_state.shift_state;
     status_set_shift_state(KEY_STATE_NONE);
     const KeyMask saved_mask = key_mask;
     key_mask = KEY_MASK_OPTN | KEY_MASK_VARS | KEY_MASK_PRGM | KEY_MASK_SHIFT_MENU |
@@ -410,8 +410,8 @@ void app_clear_before_start(int mode, uint16_t sub_index) {
     disp_dirty_all();
     fkey_reset_menus();
     status_area_state(0, nullptr, nullptr);
-    system_state.bytes[23] = 0;  // Base-N mode
-    system_state.bytes[SETUP_EXACT_RESULTS] = 0;
+    system_state.base_n_mode = 0;
+    system_state.exact_results = 0;
 
     // Work items of a kind nobody knows are left over from an interrupted application.
     mcs_delete_unknown_kinds("@APLWORK");
@@ -420,7 +420,7 @@ void app_clear_before_start(int mode, uint16_t sub_index) {
     // A launch from the main menu leaves it by a jump, past the menu's own restore.
     AppStatusBarSwitch = 1;
     status_dirty = 1;
-    system_state.bytes[74] = 0;
+    system_state.graph_eval_mode = 0;
     popup_stack_clear();
 
     s.return_state = 0;

@@ -105,7 +105,7 @@ bool app_key_of(const char* name, KeyPos* out) {
 }
 
 uint8_t shift_state() {
-    return system_state.bytes[KEY_SETUP_SHIFT_STATE];
+    return system_state.shift_state;
 }
 
 // 1 in the ALPHA states (upper or lower, locked or not), else 0.

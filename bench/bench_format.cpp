@@ -16,7 +16,7 @@ using namespace fmt_test;
 void prepare() {
     mcs_block_slots_reset();
     system_state_reset();
-    system_state.bytes[SETUP_EXACT_RESULTS] = 1;
+    system_state.exact_results = 1;
     fmt_work_reset();
 }
 

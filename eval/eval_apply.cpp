@@ -27,15 +27,15 @@ constexpr uint8_t SI_LAST = 0x0B;
 constexpr int16_t SI_EXPONENTS[] = {-15, -12, -9, -6, -3, 3, 6, 9, 12, 15, 18};
 
 uint8_t angle_unit() {
-    return system_state.bytes[SETUP_ANGLE_UNIT];
+    return system_state.angle_unit;
 }
 
 uint8_t complex_mode() {
-    return system_state.bytes[SETUP_COMPLEX_MODE];
+    return system_state.complex_mode;
 }
 
 bool basen_off() {
-    return system_state.bytes[SETUP_BASE_N_MODE] == 0;
+    return system_state.base_n_mode == 0;
 }
 
 McsHandle list_handle(const EvalOperand& operand) {

@@ -21,8 +21,9 @@ const uint8_t* eval_outer_call_cursor = nullptr;
 
 namespace {
 
-constexpr int SETUP_VARIABLE_LIMITS = 74;  // bit 0x40: an integral may stand inside another
-constexpr uint8_t PAIR_MARK = 0x80;        // byte 0 of a value's second slot on the stack
+// Bit of graph_eval_mode: an integral may stand inside another.
+constexpr uint8_t NESTED_INTEGRAL_ALLOWED = 0x40;
+constexpr uint8_t PAIR_MARK = 0x80;  // byte 0 of a value's second slot on the stack
 constexpr int POL_MARKS_MAX = 4;
 constexpr int LEVEL_OPEN = 15;
 constexpr int LEVEL_NONE = 255;
@@ -44,10 +45,6 @@ bool is_structure_code(uint8_t b) {
 
 bool same_token(const uint8_t* token, uint16_t code) {
     return tok_code(token) == code;
-}
-
-uint8_t setup_byte(int n) {
-    return system_state.bytes[n];
 }
 
 // --- Value stack ------------------------------------------------------------------------------
@@ -202,7 +199,7 @@ int Evaluator::push_marker() {
     const uint32_t low = flags_ & 0xFF;
     uint8_t marker[TOKEN_BUFFER_SIZE] = {};
     if ((low & EVAL_FLAG_INTEGRAL_MARK) != 0) {
-        if ((setup_byte(SETUP_VARIABLE_LIMITS) & 0x40) == 0 &&
+        if ((system_state.graph_eval_mode & NESTED_INTEGRAL_ALLOWED) == 0 &&
             count_tokens(context_.operators, 0x8D) > 0) {
             return eval_fail(operand_, CALC_ERR_SYNTAX);
         }
@@ -477,7 +474,7 @@ int Evaluator::finish() {
 // Step 6: mixed fractions and the result checks.
 int Evaluator::complete() {
     const bool keep_fraction =
-        operand_.tag == EVAL_TAG_PLAIN && setup_byte(EVAL_SETUP_SIMP_FACTOR_LINE) != 0 &&
+        operand_.tag == EVAL_TAG_PLAIN && system_state.manual_simplify != 0 &&
         (flags_ & 0xFF) == 0 &&
         value_kind(value_eval_operand_value(operand_)) == VALUE_KIND_NUMBER &&
         value_eval_is_complex(operand_) == 0;
@@ -543,7 +540,7 @@ int evaluate_fresh(uint8_t* token, const uint8_t*& cursor, CalcValue& out, int t
                    uint32_t flags) {
     EvalContext context{};
     context.operators.capacity = EVAL_OPSTRING_START_CAPACITY;
-    system_state.bytes[SETUP_EXPR_END_FLAGS] &= static_cast<uint8_t>(~EVAL_STATE_CALL_ACTIVE);
+    system_state.expression_flags &= static_cast<uint8_t>(~EVAL_STATE_CALL_ACTIVE);
     busy_arm_break();
     uint8_t local[TOKEN_BUFFER_SIZE] = {};
     if (take_first != 0) {
@@ -559,9 +556,9 @@ int evaluate_fresh(uint8_t* token, const uint8_t*& cursor, CalcValue& out, int t
     const int ok = eval_core(cursor, local, operand, context, flags & ~EVAL_FLAG_OPEN_BRACKET);
     operand_to_value(operand, out);
     std::memcpy(token, local, sizeof local);
-    if (ok == 0 && (system_state.bytes[SETUP_EXPR_END_FLAGS] & EVAL_STATE_CALL_ACTIVE) != 0) {
+    if (ok == 0 && (system_state.expression_flags & EVAL_STATE_CALL_ACTIVE) != 0) {
         if (eval_outer_call_cursor != nullptr) cursor = eval_outer_call_cursor;
-        system_state.bytes[SETUP_EXPR_END_FLAGS] &= static_cast<uint8_t>(~EVAL_STATE_CALL_ACTIVE);
+        system_state.expression_flags &= static_cast<uint8_t>(~EVAL_STATE_CALL_ACTIVE);
     }
     return ok;
 }

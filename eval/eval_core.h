@@ -69,13 +69,12 @@ constexpr uint32_t EVAL_FLAG_TO_DECIMAL = 0x800000;      // accepted result made
 // High word exactly 0x000F: no result checks.
 constexpr uint32_t EVAL_FLAGS_ANY_RESULT = 0xF0000;
 
-// Bit of SystemState byte 59 set while a stored-expression call is in progress; the entries
+// Bit of expression_flags set while a stored-expression call is in progress; the entries
 // then report a failure at the outermost call (eval_outer_call_cursor).
 constexpr uint8_t EVAL_STATE_CALL_ACTIVE = 0x01;
-// Bit of SystemState byte 59: Ans reads the open line document's answer.
+// Bit of expression_flags: Ans reads the open line document's answer.
 constexpr uint8_t EVAL_STATE_LINEDOC_ANS = 0x08;
-// SystemState byte 96 (simp_factor_line): a real top-level result keeps its fraction form.
-constexpr int EVAL_SETUP_SIMP_FACTOR_LINE = 96;
+// While manual_simplify is set a real top-level result keeps its fraction form.
 
 // Where the outermost stored-expression call began (set by the call at depth 0, which also sets
 // EVAL_STATE_CALL_ACTIVE); the entries move the caller's cursor back there on failure. A

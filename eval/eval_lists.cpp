@@ -68,11 +68,11 @@ int fail_with(EvalOperand& operand, const CalcValue& error) {
 }
 
 bool linedoc_answer_asked() {
-    return (system_state.bytes[SETUP_EXPR_END_FLAGS] & EVAL_STATE_LINEDOC_ANS) != 0;
+    return (system_state.expression_flags & EVAL_STATE_LINEDOC_ANS) != 0;
 }
 
 bool list_element_mode() {
-    return (system_state.bytes[SETUP_GRAPH_EVAL_MODE] & EVAL_STATE_LIST_ELEMENT_MODE) != 0;
+    return (system_state.graph_eval_mode & EVAL_STATE_LIST_ELEMENT_MODE) != 0;
 }
 
 bool is_list_literal_start(const uint8_t* token) {
@@ -277,7 +277,7 @@ int eval_parse_list_ref(uint8_t* token, const uint8_t*& cursor, int fetch_first,
     }
     const bool letter = (b >= 'A' && b <= 'Z') || b == TOKEN_X;
     if (letter || b == TOKEN_R || b == TOKEN_THETA) {
-        const uint8_t mask = system_state.bytes[SETUP_GRAPH_EVAL_MODE] & RESTRICT_MASK;
+        const uint8_t mask = system_state.graph_eval_mode & RESTRICT_MASK;
         if (!letter && mask != 0 && (mask & RESTRICT_THETA) == 0) return -CALC_ERR_SYNTAX;
         CalcValue v{};
         int32_t n = 0;

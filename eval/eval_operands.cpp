@@ -76,7 +76,7 @@ int expand_as_x(EvalOperand& operand) {
 
 // While a graph function limits the variables, only those whose bit is set may be used.
 bool variable_allowed(uint8_t bit) {
-    const uint8_t mask = system_state.bytes[SETUP_GRAPH_EVAL_MODE] & RESTRICT_MASK;
+    const uint8_t mask = system_state.graph_eval_mode & RESTRICT_MASK;
     return mask == 0 || (mask & bit) != 0;
 }
 

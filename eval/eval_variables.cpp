@@ -55,7 +55,7 @@ void set_number(EvalOperand& operand, const BcdNumber& n) {
 }
 
 uint8_t restrict_mask() {
-    return system_state.bytes[SETUP_GRAPH_EVAL_MODE] & RESTRICT_MASK;
+    return system_state.graph_eval_mode & RESTRICT_MASK;
 }
 
 // A variable read into the operand; 0 with the error there.
@@ -330,7 +330,7 @@ int eval_alpha_value(CalcValue& result, uint8_t letter) {
         value_set_error(result, CALC_ERR_SYNTAX);
         return 0;
     }
-    const uint8_t mode = system_state.bytes[SETUP_BASE_N_MODE];
+    const uint8_t mode = system_state.base_n_mode;
     if (mode == 0) {
         return 1;
     }
@@ -363,7 +363,7 @@ int eval_op_alpha_var(EvalOperand& operand, const uint8_t*& cursor, uint8_t* tok
 }
 
 int eval_op_ans(EvalOperand& operand) {
-    if (system_state.bytes[SETUP_EXPR_END_FLAGS] & EVAL_STATE_LINEDOC_ANS) {
+    if (system_state.expression_flags & EVAL_STATE_LINEDOC_ANS) {
         // The open line document's answer: its owner is not built yet.
         return unavailable(operand);
     }
@@ -539,7 +539,7 @@ int eval_op_function_call(EvalOperand& operand, const uint8_t*& cursor, uint8_t*
         return eval_fail(operand, ERR_STACK);
     }
     if (depth == 0) {
-        system_state.bytes[SETUP_EXPR_END_FLAGS] |= EVAL_STATE_CALL_ACTIVE;
+        system_state.expression_flags |= EVAL_STATE_CALL_ACTIVE;
         eval_outer_call_cursor = call_cursor;
     }
     // The return position as an offset from the call, never a host pointer; the handler keeps
@@ -585,7 +585,7 @@ int eval_op_function_call(EvalOperand& operand, const uint8_t*& cursor, uint8_t*
     }
 
     if (depth == 0) {
-        system_state.bytes[SETUP_EXPR_END_FLAGS] &= static_cast<uint8_t>(~EVAL_STATE_CALL_ACTIVE);
+        system_state.expression_flags &= static_cast<uint8_t>(~EVAL_STATE_CALL_ACTIVE);
     }
     cursor = return_cursor;
     std::memcpy(token, return_token, sizeof return_token);

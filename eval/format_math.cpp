@@ -125,26 +125,24 @@ bool put_template_number(FmtText& t, const BcdWorkNumber& w) {
 class ResultLineInstall {
   public:
     ResultLineInstall()
-        : display_format_(system_state.bytes[SETUP_DISPLAY_FORMAT]),
-          frac_result_(system_state.bytes[FMT_SETUP_FRAC_RESULT]),
-          complex_mode_(system_state.bytes[SETUP_COMPLEX_MODE]),
-          angle_unit_(system_state.bytes[SETUP_ANGLE_UNIT]) {
+        : display_format_(system_state.display_format),
+          frac_result_(system_state.fraction_result),
+          complex_mode_(system_state.complex_mode),
+          angle_unit_(system_state.angle_unit) {
         const ResultLineSettings& line = fmt_result_line;
-        system_state.bytes[SETUP_DISPLAY_FORMAT] = line.display_format;
-        system_state.bytes[FMT_SETUP_FRAC_RESULT] =
-            fmt_result_line_flag(line, FMT_LINE_FLAG_FRAC_RESULT);
-        system_state.bytes[SETUP_COMPLEX_MODE] =
-            fmt_result_line_flag(line, FMT_LINE_FLAG_COMPLEX_MODE);
-        system_state.bytes[SETUP_ANGLE_UNIT] = fmt_result_line_flag(line, FMT_LINE_FLAG_ANGLE_UNIT);
+        system_state.display_format = line.display_format;
+        system_state.fraction_result = fmt_result_line_flag(line, FMT_LINE_FLAG_FRAC_RESULT);
+        system_state.complex_mode = fmt_result_line_flag(line, FMT_LINE_FLAG_COMPLEX_MODE);
+        system_state.angle_unit = fmt_result_line_flag(line, FMT_LINE_FLAG_ANGLE_UNIT);
         fmt_work_set(line.work);
         fmt_exp_real_set(line.exp_real);
         fmt_exp_imag_set(line.exp_imag);
     }
     ~ResultLineInstall() {
-        system_state.bytes[SETUP_DISPLAY_FORMAT] = display_format_;
-        system_state.bytes[FMT_SETUP_FRAC_RESULT] = frac_result_;
-        system_state.bytes[SETUP_COMPLEX_MODE] = complex_mode_;
-        system_state.bytes[SETUP_ANGLE_UNIT] = angle_unit_;
+        system_state.display_format = display_format_;
+        system_state.fraction_result = frac_result_;
+        system_state.complex_mode = complex_mode_;
+        system_state.angle_unit = angle_unit_;
     }
     ResultLineInstall(const ResultLineInstall&) = delete;
     ResultLineInstall& operator=(const ResultLineInstall&) = delete;
@@ -157,11 +155,11 @@ class ResultLineInstall {
 };
 
 bool frac_result_mixed() {
-    return system_state.bytes[FMT_SETUP_FRAC_RESULT] == 1;
+    return system_state.fraction_result == 1;
 }
 
 bool simp_factor_line_on() {
-    return system_state.bytes[FMT_SETUP_SIMP_FACTOR_LINE] != 0;
+    return system_state.manual_simplify != 0;
 }
 
 // --- Exact forms ----------------------------------------------------------------------------
@@ -525,14 +523,14 @@ std::span<char> limited(std::span<char> out) {
 
 void fmt_result_line_from_settings(ResultLineSettings& out) {
     out = ResultLineSettings{};
-    out.display_format = system_state.bytes[SETUP_DISPLAY_FORMAT];
+    out.display_format = system_state.display_format;
     out.work = fmt_work_get();
     out.exp_real = fmt_exp_real_get();
     out.exp_imag = fmt_exp_imag_get();
-    out.flags = static_cast<uint8_t>(
-        (system_state.bytes[FMT_SETUP_FRAC_RESULT] != 0 ? FMT_LINE_FLAG_FRAC_RESULT : 0) |
-        ((system_state.bytes[SETUP_COMPLEX_MODE] << 3) & FMT_LINE_FLAG_COMPLEX_MODE) |
-        (system_state.bytes[SETUP_ANGLE_UNIT] & FMT_LINE_FLAG_ANGLE_UNIT));
+    out.flags =
+        static_cast<uint8_t>((system_state.fraction_result != 0 ? FMT_LINE_FLAG_FRAC_RESULT : 0) |
+                             ((system_state.complex_mode << 3) & FMT_LINE_FLAG_COMPLEX_MODE) |
+                             (system_state.angle_unit & FMT_LINE_FLAG_ANGLE_UNIT));
 }
 
 uint8_t fmt_result_line_flag(const ResultLineSettings& line, uint8_t mask) {

@@ -44,16 +44,6 @@ bool is_complex_value(const CalcValue& v) {
     return (v.bytes[0] & VALUE_MARK_COMPLEX) != 0;
 }
 
-int16_t read_i16(int at) {
-    int16_t v;
-    std::memcpy(&v, system_state.bytes + at, sizeof v);
-    return v;
-}
-
-void write_i16(int at, int16_t v) {
-    std::memcpy(system_state.bytes + at, &v, sizeof v);
-}
-
 // The exponent of a part for the exponent state; a fraction or an unreadable part counts 0.
 bool part_exponent(const BcdNumber& n, int& e, bool& zero) {
     DigitRecord r;
@@ -181,7 +171,7 @@ char* format_value(CalcValue& value, std::span<char> out, int option, uint8_t* c
     CalcValue copy = value;
     int eng = settings.eng;
     const int polar = fmt_apply_polar_option(copy, option, settings, eng, false);
-    if (class_out != nullptr && system_state.bytes[FMT_SETUP_SIMP_FACTOR_LINE] != 0) {
+    if (class_out != nullptr && system_state.manual_simplify != 0) {
         value_to_improper(copy, copy);
     }
     uint8_t form_class = 0;
@@ -204,27 +194,27 @@ void fmt_set_message_lookup(FmtMessageLookup lookup) {
 // --- Working state ------------------------------------------------------------------------------
 
 uint8_t fmt_work_get() {
-    return system_state.bytes[FMT_SETUP_WORK];
+    return system_state.fmt_work;
 }
 
 void fmt_work_set(uint8_t work) {
-    system_state.bytes[FMT_SETUP_WORK] = work;
+    system_state.fmt_work = work;
 }
 
 int16_t fmt_exp_real_get() {
-    return read_i16(FMT_SETUP_EXP_REAL);
+    return system_state.fmt_exp_real;
 }
 
 void fmt_exp_real_set(int16_t exponent) {
-    write_i16(FMT_SETUP_EXP_REAL, exponent);
+    system_state.fmt_exp_real = exponent;
 }
 
 int16_t fmt_exp_imag_get() {
-    return read_i16(FMT_SETUP_EXP_IMAG);
+    return system_state.fmt_exp_imag;
 }
 
 void fmt_exp_imag_set(int16_t exponent) {
-    write_i16(FMT_SETUP_EXP_IMAG, exponent);
+    system_state.fmt_exp_imag = exponent;
 }
 
 void fmt_work_reset() {
@@ -234,15 +224,15 @@ void fmt_work_reset() {
 }
 
 DisplaySettings fmt_display_mode_get() {
-    const uint8_t format = system_state.bytes[SETUP_DISPLAY_FORMAT];
+    const uint8_t format = system_state.display_format;
     DisplaySettings s{};
     const int kind = (format >> 4) & 0x07;
     s.kind = kind <= FMT_KIND_SCI ? kind : FMT_KIND_FULL;
     // A digit count above 9 can only come from damaged settings; 9 is the largest there is.
     s.digits = (s.kind == FMT_KIND_FIX || s.kind == FMT_KIND_SCI) ? std::min(format & 0x0F, 9) : 0;
     s.eng = (format & 0x80) != 0 ? 1 : 0;
-    s.polar = system_state.bytes[SETUP_COMPLEX_MODE] >= 2 ? 1 : 0;
-    s.basen = system_state.bytes[SETUP_BASE_N_MODE];
+    s.polar = system_state.complex_mode >= 2 ? 1 : 0;
+    s.basen = system_state.base_n_mode;
     return s;
 }
 
@@ -413,8 +403,8 @@ int to_polar(CalcValue& value, bool normalise) {
     if (!is_complex_value(value) && number_sign_stored(part_of(value, 0)) != CMP_LESS) {
         return 1;  // a real of zero or more stays as it is
     }
-    const uint8_t mode = std::max<uint8_t>(system_state.bytes[SETUP_COMPLEX_MODE], 1);
-    const int32_t unit = system_state.bytes[SETUP_ANGLE_UNIT];
+    const uint8_t mode = std::max<uint8_t>(system_state.complex_mode, 1);
+    const int32_t unit = system_state.angle_unit;
     CalcValue modulus{};
     CalcValue angle{};
     value_abs(value, modulus, mode);
@@ -538,7 +528,7 @@ uint8_t fmt_value_form_class(const CalcValue& value) {
 // --- Simplification factor line ----------------------------------------------------------------
 
 void fmt_prepend_simp_factor(std::span<char> text, uint8_t separator) {
-    if (text.empty() || system_state.bytes[FMT_SETUP_SIMP_FACTOR_LINE] == 0) return;
+    if (text.empty() || system_state.manual_simplify == 0) return;
     // number_compare_stored answers 2 when its first operand is the greater, 1 when equal.
     const CmpCode cmp = number_compare_stored(simp_factor, NUMBER_ONE);
     const bool show = cmp == CMP_LESS || (cmp == CMP_EQUAL && simp_factor_used == 0);

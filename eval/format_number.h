@@ -20,12 +20,9 @@
 
 // --- Settings and working state in SystemState --------------------------------------------------
 
-// Setup bytes the formatter reads or keeps its working state in.
-constexpr int FMT_SETUP_WORK = 61;         // fmt_work
-constexpr int FMT_SETUP_EXP_REAL = 62;     // fmt_exp_real, signed 16-bit, bytes 62-63
-constexpr int FMT_SETUP_EXP_IMAG = 64;     // fmt_exp_imag, signed 16-bit, bytes 64-65
-constexpr int FMT_SETUP_FRAC_RESULT = 87;  // 1 fractions shown mixed, 0 improper
-constexpr int FMT_SETUP_SIMP_FACTOR_LINE = 96;
+// The formatter reads the display settings (display_format, complex_mode, base_n_mode,
+// angle_unit, fraction_result, manual_simplify) and keeps its working state (fmt_work,
+// fmt_exp_real, fmt_exp_imag) in the settings record (sysui/base/system_state.h).
 
 // fmt_work: low nibble the fraction-form state, bits 4-6 the exponent mode, bit 7 the direction
 // of the exponent step (also set by Eng).

@@ -42,11 +42,11 @@ uint8_t start_toggle() {
 }
 
 bool frac_result_mixed() {
-    return system_state.bytes[FMT_SETUP_FRAC_RESULT] == 1;
+    return system_state.fraction_result == 1;
 }
 
 bool simp_factor_line_on() {
-    return system_state.bytes[FMT_SETUP_SIMP_FACTOR_LINE] != 0;
+    return system_state.manual_simplify != 0;
 }
 
 // The text of a copy of value by the display kind and digits, without Eng. Answers the form

@@ -47,7 +47,7 @@ bool is_zero_record(const DigitRecord& r) {
 }
 
 uint8_t work_byte() {
-    return system_state.bytes[FMT_SETUP_WORK];
+    return system_state.fmt_work;
 }
 
 bool exponents_forced() {
@@ -169,7 +169,7 @@ CalcValue fraction_step(const CalcValue& value) {
     CalcValue v = value;
     const uint8_t form = work_byte() & FMT_WORK_FORM_MASK;
     if (form == FMT_FORM_IMPROPER_STEP || form == FMT_FORM_AS_STORED) return v;
-    if (system_state.bytes[FMT_SETUP_FRAC_RESULT] != 0) return v;
+    if (system_state.fraction_result != 0) return v;
     if (number_fraction_mixed_to_improper(value, v) == 1) {
         fmt_work_set(
             static_cast<uint8_t>((work_byte() & ~FMT_WORK_FORM_MASK) | FMT_FORM_IMPROPER_STEP));

@@ -116,7 +116,7 @@ bool is_quote(const uint8_t* token) {
 }  // namespace
 
 uint8_t tok_basen_mode() {
-    return system_state.bytes[SETUP_BASE_N_MODE];
+    return system_state.base_n_mode;
 }
 
 uint16_t tok_code(const uint8_t* token) {
@@ -310,7 +310,7 @@ int tok_is_expr_end(const uint8_t* token) {
         return 1;
     }
     if (!basen_on() && c == TOK_STRUCT_SEP) return 1;
-    return (system_state.bytes[SETUP_EXPR_END_FLAGS] & SETUP_RELATIONS_END_EXPR) != 0 &&
+    return (system_state.expression_flags & SETUP_RELATIONS_END_EXPR) != 0 &&
            tok_is_relation(token) != 0;
 }
 

@@ -35,22 +35,10 @@ using OperandOp = uint16_t (*)(const BcdWorkNumber& y, BcdWorkNumber& x);
 using PartOp = uint16_t (*)(BcdWorkNumber& x);
 
 // Complex results are always simplified: the user's manual-simplification setting is off for
-// the length of one operation and comes back afterwards.
-class ManualSimplifyOff {
-  public:
-    ManualSimplifyOff() : saved_(system_state.bytes[SETUP_MANUAL_SIMPLIFY]) {
-        system_state.bytes[SETUP_MANUAL_SIMPLIFY] = 0;
-    }
-    ~ManualSimplifyOff() { system_state.bytes[SETUP_MANUAL_SIMPLIFY] = saved_; }
-    ManualSimplifyOff(const ManualSimplifyOff&) = delete;
-    ManualSimplifyOff& operator=(const ManualSimplifyOff&) = delete;
-
-  private:
-    uint8_t saved_;
-};
+// the length of one operation (manual_simplify_off) and comes back afterwards.
 
 bool exact_results_on() {
-    return system_state.bytes[SETUP_EXACT_RESULTS] == 1;
+    return system_state.exact_results == 1;
 }
 
 bool is_error(const BcdWorkNumber& x) {
@@ -270,7 +258,7 @@ bool exact_division_operands(const CplxWorkPair& z, const CplxWorkPair& w) {
 }
 
 uint16_t divide(CplxWorkPair& acc, const CplxWorkPair& s, OperandOp div) {
-    const ManualSimplifyOff manual_simplify_off;
+    const SetupOverride manual_simplify_off(&SystemState::manual_simplify, 0);
     uint16_t code = 0;
     if (pair_errors(acc, s, code)) return code;
     const CplxWorkPair z = acc;
@@ -466,7 +454,7 @@ int box_compare(const BcdWorkNumber& a, const BcdWorkNumber& b) {
 // --- Arithmetic ------------------------------------------------------------------------------
 
 uint16_t cplx_add(const CplxWorkPair& s, CplxWorkPair& acc) {
-    const ManualSimplifyOff manual_simplify_off;
+    const SetupOverride manual_simplify_off(&SystemState::manual_simplify, 0);
     uint16_t code = 0;
     if (pair_errors(acc, s, code)) return code;
     const CplxWorkPair w = s;
@@ -476,7 +464,7 @@ uint16_t cplx_add(const CplxWorkPair& s, CplxWorkPair& acc) {
 }
 
 uint16_t cplx_sub(const CplxWorkPair& s, CplxWorkPair& acc) {
-    const ManualSimplifyOff manual_simplify_off;
+    const SetupOverride manual_simplify_off(&SystemState::manual_simplify, 0);
     uint16_t code = 0;
     if (pair_errors(acc, s, code)) return code;
     const CplxWorkPair w = s;
@@ -486,7 +474,7 @@ uint16_t cplx_sub(const CplxWorkPair& s, CplxWorkPair& acc) {
 }
 
 uint16_t cplx_mul(const CplxWorkPair& s, CplxWorkPair& acc) {
-    const ManualSimplifyOff manual_simplify_off;
+    const SetupOverride manual_simplify_off(&SystemState::manual_simplify, 0);
     uint16_t code = 0;
     if (pair_errors(acc, s, code)) return code;
     const CplxWorkPair w = s;
@@ -513,7 +501,7 @@ uint16_t cplx_fraction(CplxWorkPair& acc, const CplxWorkPair& s) {
 }
 
 uint16_t cplx_div_scaled(CplxWorkPair& acc, const CplxWorkPair& s) {
-    const ManualSimplifyOff manual_simplify_off;
+    const SetupOverride manual_simplify_off(&SystemState::manual_simplify, 0);
     uint16_t code = 0;
     if (pair_errors(acc, s, code)) return code;
     BcdWorkNumber a;
@@ -540,7 +528,7 @@ uint16_t cplx_div_scaled(CplxWorkPair& acc, const CplxWorkPair& s) {
 }
 
 uint16_t cplx_pow(CplxWorkPair& acc, const CplxWorkPair& w, int32_t flag) {
-    const ManualSimplifyOff manual_simplify_off;
+    const SetupOverride manual_simplify_off(&SystemState::manual_simplify, 0);
     uint16_t code = 0;
     if (pair_errors(acc, w, code)) return code;
     const CplxWorkPair z = acc;
@@ -626,7 +614,7 @@ uint16_t cplx_pow_general(CplxWorkPair& z, const CplxWorkPair& w) {
 }
 
 uint16_t cplx_equal(CplxWorkPair& acc, const CplxWorkPair& s) {
-    const ManualSimplifyOff manual_simplify_off;
+    const SetupOverride manual_simplify_off(&SystemState::manual_simplify, 0);
     uint16_t code = 0;
     if (pair_errors(acc, s, code)) return code;
     BcdWorkNumber re = plain(acc.re);
@@ -639,7 +627,7 @@ uint16_t cplx_equal(CplxWorkPair& acc, const CplxWorkPair& s) {
 }
 
 uint16_t cplx_not_equal(CplxWorkPair& acc, const CplxWorkPair& s) {
-    const ManualSimplifyOff manual_simplify_off;
+    const SetupOverride manual_simplify_off(&SystemState::manual_simplify, 0);
     uint16_t code = 0;
     if (pair_errors(acc, s, code)) return code;
     BcdWorkNumber re = plain(acc.re);
@@ -652,7 +640,7 @@ uint16_t cplx_not_equal(CplxWorkPair& acc, const CplxWorkPair& s) {
 }
 
 uint16_t cplx_square(CplxWorkPair& z) {
-    const ManualSimplifyOff manual_simplify_off;
+    const SetupOverride manual_simplify_off(&SystemState::manual_simplify, 0);
     uint16_t code = 0;
     if (pair_error(z, code)) return code;
     if (is_real(z)) {
@@ -664,7 +652,7 @@ uint16_t cplx_square(CplxWorkPair& z) {
 }
 
 uint16_t cplx_reciprocal(CplxWorkPair& z) {
-    const ManualSimplifyOff manual_simplify_off;
+    const SetupOverride manual_simplify_off(&SystemState::manual_simplify, 0);
     uint16_t code = 0;
     if (pair_error(z, code)) return code;
     CplxWorkPair one = real_pair(constant(NCONST_ONE));
@@ -681,7 +669,7 @@ uint16_t cplx_reciprocal(CplxWorkPair& z) {
 // --- Functions -------------------------------------------------------------------------------
 
 uint16_t cplx_sqrt(CplxWorkPair& z) {
-    const ManualSimplifyOff manual_simplify_off;
+    const SetupOverride manual_simplify_off(&SystemState::manual_simplify, 0);
     uint16_t code = 0;
     if (pair_error(z, code)) return code;
     const BcdWorkNumber a = z.re;
@@ -741,7 +729,7 @@ uint16_t cplx_sqrt(CplxWorkPair& z) {
 }
 
 uint16_t cplx_exp(CplxWorkPair& z) {
-    const ManualSimplifyOff manual_simplify_off;
+    const SetupOverride manual_simplify_off(&SystemState::manual_simplify, 0);
     uint16_t code = 0;
     if (pair_error(z, code)) return code;
     BcdWorkNumber e = plain(z.re);
@@ -762,7 +750,7 @@ uint16_t cplx_exp(CplxWorkPair& z) {
 }
 
 uint16_t cplx_pow10(CplxWorkPair& z) {
-    const ManualSimplifyOff manual_simplify_off;
+    const SetupOverride manual_simplify_off(&SystemState::manual_simplify, 0);
     uint16_t code = 0;
     if (pair_error(z, code)) return code;
     if (is_real(z)) {
@@ -777,7 +765,7 @@ uint16_t cplx_pow10(CplxWorkPair& z) {
 }
 
 uint16_t cplx_ln(CplxWorkPair& z) {
-    const ManualSimplifyOff manual_simplify_off;
+    const SetupOverride manual_simplify_off(&SystemState::manual_simplify, 0);
     uint16_t code = 0;
     if (pair_error(z, code)) return code;
     // ln|z| = ln M + ln(1 + (m/M)²)/2 with M the larger and m the smaller of |a| and |b|,
@@ -810,7 +798,7 @@ uint16_t cplx_ln(CplxWorkPair& z) {
 }
 
 uint16_t cplx_log10(CplxWorkPair& z) {
-    const ManualSimplifyOff manual_simplify_off;
+    const SetupOverride manual_simplify_off(&SystemState::manual_simplify, 0);
     uint16_t code = 0;
     if (pair_error(z, code)) return code;
     if (is_real(z) && !is_negative(z.re)) {
@@ -825,7 +813,7 @@ uint16_t cplx_log10(CplxWorkPair& z) {
 }
 
 uint16_t cplx_abs(CplxWorkPair& z) {
-    const ManualSimplifyOff manual_simplify_off;
+    const SetupOverride manual_simplify_off(&SystemState::manual_simplify, 0);
     uint16_t code = 0;
     if (pair_error(z, code)) return code;
     if (is_zero(z.im) || is_zero(z.re)) {
@@ -862,7 +850,7 @@ uint16_t cplx_abs(CplxWorkPair& z) {
 }
 
 uint16_t cplx_int(CplxWorkPair& z) {
-    const ManualSimplifyOff manual_simplify_off;
+    const SetupOverride manual_simplify_off(&SystemState::manual_simplify, 0);
     return each_part(z, [](BcdWorkNumber& x) {
         const uint16_t code = number_to_decimal_form(x);
         return code != 0 ? code : number_int(x);
@@ -870,7 +858,7 @@ uint16_t cplx_int(CplxWorkPair& z) {
 }
 
 uint16_t cplx_frac(CplxWorkPair& z) {
-    const ManualSimplifyOff manual_simplify_off;
+    const SetupOverride manual_simplify_off(&SystemState::manual_simplify, 0);
     return each_part(z, [](BcdWorkNumber& x) {
         const uint16_t code = number_to_decimal_form(x);
         return code != 0 ? code : number_frac(x);
@@ -878,7 +866,7 @@ uint16_t cplx_frac(CplxWorkPair& z) {
 }
 
 uint16_t cplx_intg(CplxWorkPair& z) {
-    const ManualSimplifyOff manual_simplify_off;
+    const SetupOverride manual_simplify_off(&SystemState::manual_simplify, 0);
     return each_part(z, [](BcdWorkNumber& x) {
         const uint16_t code = number_to_decimal_form(x);
         return code != 0 ? code : number_intg(x);
@@ -886,12 +874,12 @@ uint16_t cplx_intg(CplxWorkPair& z) {
 }
 
 uint16_t cplx_clean_tail(CplxWorkPair& z) {
-    const ManualSimplifyOff manual_simplify_off;
+    const SetupOverride manual_simplify_off(&SystemState::manual_simplify, 0);
     return each_part(z, number_b_clean_tail);
 }
 
 uint16_t cplx_negate(CplxWorkPair& z) {
-    const ManualSimplifyOff manual_simplify_off;
+    const SetupOverride manual_simplify_off(&SystemState::manual_simplify, 0);
     uint16_t code = 0;
     if (pair_error(z, code)) return code;
     const BcdWorkNumber re = z.re;
@@ -902,18 +890,18 @@ uint16_t cplx_negate(CplxWorkPair& z) {
 }
 
 uint16_t cplx_to_decimal(CplxWorkPair& z) {
-    const ManualSimplifyOff manual_simplify_off;
+    const SetupOverride manual_simplify_off(&SystemState::manual_simplify, 0);
     return each_part(z, number_to_decimal_form);
 }
 
 uint16_t cplx_op63(CplxWorkPair& z) {
-    const ManualSimplifyOff manual_simplify_off;
+    const SetupOverride manual_simplify_off(&SystemState::manual_simplify, 0);
     return each_part(
         z, [](BcdWorkNumber& x) { return number_b_op63(x, number_constants[NCONST_ZERO]); });
 }
 
 uint16_t cplx_round_relative(const BcdWorkNumber& ref, CplxWorkPair& z) {
-    const ManualSimplifyOff manual_simplify_off;
+    const SetupOverride manual_simplify_off(&SystemState::manual_simplify, 0);
     uint16_t code = 0;
     if (pair_error(z, code)) return code;
     const BcdWorkNumber tol = ref;
@@ -943,7 +931,7 @@ void cplx_copy(const CplxWorkPair& src, CplxWorkPair& dst) {
 // --- Rectangles ------------------------------------------------------------------------------
 
 uint16_t cplx_box_add(const CplxBox& s, CplxBox& acc) {
-    const ManualSimplifyOff manual_simplify_off;
+    const SetupOverride manual_simplify_off(&SystemState::manual_simplify, 0);
     uint16_t code = 0;
     if (box_errors(acc, s, code)) return code;
     const CplxBox operand = s;
@@ -951,7 +939,7 @@ uint16_t cplx_box_add(const CplxBox& s, CplxBox& acc) {
 }
 
 uint16_t cplx_box_sub(CplxBox& acc, const CplxBox& s) {
-    const ManualSimplifyOff manual_simplify_off;
+    const SetupOverride manual_simplify_off(&SystemState::manual_simplify, 0);
     return box_subtract(acc, s);
 }
 
@@ -1047,7 +1035,7 @@ uint16_t cplx_box_intersect(const CplxBox& a, CplxBox& b) {
 }
 
 uint16_t cplx_box_center_radius(const CplxBox& box, CplxWorkPair& centre, CplxWorkPair& radius) {
-    const ManualSimplifyOff manual_simplify_off;
+    const SetupOverride manual_simplify_off(&SystemState::manual_simplify, 0);
     const CplxBox input = box;
     uint16_t code = 0;
     CplxWorkPair middle = input.low;

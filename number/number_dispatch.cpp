@@ -223,7 +223,7 @@ uint16_t unop_b(NumOp op, BcdWorkNumber& x) {
 }
 
 bool exact_results_on() {
-    return system_state.bytes[SETUP_EXACT_RESULTS] == 1;
+    return system_state.exact_results == 1;
 }
 
 // Tangent and the inverse sine and cosine compute in decimal; while exact results are on, the

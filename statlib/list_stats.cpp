@@ -29,7 +29,7 @@ bool is_error(const CalcValue& v) {
 }
 
 uint8_t complex_mode() {
-    return system_state.bytes[SETUP_COMPLEX_MODE];
+    return system_state.complex_mode;
 }
 
 // The elements of a list argument, checked before anything is read.

@@ -15,7 +15,6 @@ constexpr size_t NUMBER_BYTES = 12;
 constexpr size_t COUNT_OFFSET = 8;
 constexpr size_t SUBNAME_BYTES = 8;
 // SETUP byte of the current list file (1 to 6).
-constexpr int SETUP_LIST_FILE = 46;
 
 struct ListData {
     uint32_t data;  // position of the item's first byte in the area
@@ -101,7 +100,7 @@ void item_list_name(int code, int number, char* destination) {
         return;
     }
     int file = c;
-    if (c == ITEM_LIST_CODE_CURRENT_FILE && n != 0) file = system_state.bytes[SETUP_LIST_FILE];
+    if (c == ITEM_LIST_CODE_CURRENT_FILE && n != 0) file = system_state.list_file;
     format_name(destination, "%dLIST%d", file, n);
 }
 

@@ -64,12 +64,12 @@ void restore_print_and_cursor(const PopupEntry* entry) {
 // A pending SHIFT or ALPHA state would change what the next key means; the popups want the
 // plain keys.
 void cancel_shift_state(PopupEntry* entry) {
-    entry->shift_state = system_state.bytes[KEY_SETUP_SHIFT_STATE];
+    entry->shift_state = system_state.shift_state;
     if (entry->shift_state != 0) status_set_shift_state(0);
 }
 
 void restore_shift_state(const PopupEntry* entry) {
-    if (system_state.bytes[KEY_SETUP_SHIFT_STATE] != entry->shift_state) {
+    if (system_state.shift_state != entry->shift_state) {
         status_set_shift_state(entry->shift_state);
     }
 }
@@ -252,7 +252,7 @@ int popup_numbered_choice(int32_t c, const uint8_t* const* texts) {
     if (c < 2 || c > 10 || texts == nullptr) return -1;
     const int32_t n = c - 1;
     PopupEntry entry{};
-    entry.shift_state = system_state.bytes[KEY_SETUP_SHIFT_STATE];
+    entry.shift_state = system_state.shift_state;
     const KeyMask saved_mask = key_mask;
     key_mask = 0xE7;
     fkey_push_level_marker();
@@ -451,8 +451,7 @@ int32_t popup_percent_frame() {
 }
 
 int32_t popup_percent_type(int32_t value, int32_t first_digit) {
-    const uint8_t saved_insert = system_state.bytes[KEY_SETUP_INSERT];
-    system_state.bytes[KEY_SETUP_INSERT] = 2;
+    const SetupOverride overwrite(&SystemState::insert_mode, 2);
     const int32_t digit = first_digit >= '0' ? first_digit - '0' : first_digit;
     uint8_t buffer[4] = {static_cast<uint8_t>('0' + std::clamp(digit, 0, 9)), 0, 0, 0};
     int32_t length = 1;
@@ -507,7 +506,6 @@ int32_t popup_percent_type(int32_t value, int32_t first_digit) {
         }
     }
     lcd_cursor.visible = 0;
-    system_state.bytes[KEY_SETUP_INSERT] = saved_insert;
     return result;
 }
 

@@ -121,7 +121,7 @@ constexpr KeyEntry KEYS[KEY_INDEX_COUNT] = {
 };
 
 uint8_t& shift_state_byte() {
-    return system_state.bytes[KEY_SETUP_SHIFT_STATE];
+    return system_state.shift_state;
 }
 
 bool is_alpha_state(int state) {
@@ -392,7 +392,7 @@ int key_code_by_state(int key_index, int state) {
 }
 
 int key_xthetat_char() {
-    switch (system_state.bytes[KEY_SETUP_FUNC_TYPE]) {
+    switch (system_state.func_type) {
         case 1:
             return 0xCE;
         case 2:
@@ -425,7 +425,7 @@ int key_cursor_kind(int state, int insert) {
 }
 
 void key_set_cursor_for_state() {
-    text_cursor_set_kind(key_cursor_kind(shift_state_byte(), system_state.bytes[KEY_SETUP_INSERT]));
+    text_cursor_set_kind(key_cursor_kind(shift_state_byte(), system_state.insert_mode));
 }
 
 void key_set_cursor_for_state_keep() {
@@ -505,7 +505,7 @@ int key_wait_ex(KeyCode* code, int options, uint8_t* flag, int reserved, int alp
     if (kind == 0) {
         if (c == KEY_CTRL_ALPHA_EXE) c = KEY_CTRL_EXE;
         if (c == KEY_CTRL_INS) {
-            uint8_t& insert = system_state.bytes[KEY_SETUP_INSERT];
+            uint8_t& insert = system_state.insert_mode;
             insert = insert == 1 ? 2 : 1;
         }
         if (c == KEY_CTRL_HIDDEN) {

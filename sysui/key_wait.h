@@ -12,11 +12,9 @@
 
 #include "sysui/base/key_queue.h"
 
-// Setup bytes (SystemState) this module reads and writes. The state byte is written through
-// status_set_shift_state (status_bar.h), which marks the bar for redraw on a change.
-constexpr int KEY_SETUP_SHIFT_STATE = 20;  // KeyShiftState
-constexpr int KEY_SETUP_INSERT = 21;       // 1 or 2; SHIFT + DEL switches it
-constexpr int KEY_SETUP_FUNC_TYPE = 24;    // the graph functions' type, for X,θ,T
+// Setup bytes this module reads and writes: shift_state, insert_mode and func_type of the
+// settings record. The state byte is written through status_set_shift_state (status_bar.h),
+// which marks the bar for redraw on a change.
 
 // Values of the SHIFT/ALPHA state byte.
 enum KeyShiftState : uint8_t {

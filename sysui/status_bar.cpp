@@ -119,10 +119,6 @@ void draw(const Picture& p, int32_t x, int32_t y) {
     disp_bitmap_draw(&record, BITMAP_TO_VRAM);
 }
 
-uint8_t setup_byte(int n) {
-    return system_state.bytes[n];
-}
-
 bool exam_active() {
     return exam_state.load() == 1;
 }
@@ -245,7 +241,7 @@ void status_draw_shift_icon(int on) {
     if (on == 0) return;
     const char* text = nullptr;
     bool lock = false;
-    switch (setup_byte(STATUS_SETUP_SHIFT_STATE)) {
+    switch (system_state.shift_state) {
         case 1:
             text = "S";
             break;
@@ -281,7 +277,7 @@ void status_draw_shift_icon(int on) {
 void status_draw_mode83_icon(int on) {
     if (on == 0) return;
     Picture p;
-    switch (setup_byte(SETUP_LINEAR_INPUT)) {
+    switch (system_state.linear_input) {
         case 0:
             if (exam_active() && exam_variant.load() == 2) {
                 begin(p, 35, 18, COLOR_WHITE);
@@ -302,7 +298,7 @@ void status_draw_mode83_icon(int on) {
 void status_draw_angle_icon(int on) {
     if (on == 0) return;
     static const char* const kText[3] = {"Deg", "Rad", "Gra"};
-    const uint8_t v = setup_byte(SETUP_ANGLE_UNIT);
+    const uint8_t v = system_state.angle_unit;
     if (v > 2) return;
     Picture p;
     plate(p, 27, 18, kText[v]);
@@ -311,7 +307,7 @@ void status_draw_angle_icon(int on) {
 
 void status_draw_display_icon(int on) {
     if (on == 0) return;
-    const uint8_t v = setup_byte(SETUP_DISPLAY_FORMAT);
+    const uint8_t v = system_state.display_format;
     const int format = v >> 4 & 7, digits = v & 15;
     const bool eng = (v & 0x80) != 0;
     char text[12] = {};
@@ -336,7 +332,7 @@ void status_draw_display_icon(int on) {
 
 void status_draw_mode87_icon(int on) {
     if (on == 0) return;
-    const uint8_t v = setup_byte(STATUS_SETUP_FRAC_RESULT);
+    const uint8_t v = system_state.fraction_result;
     if (v > 1) return;
     Picture p;
     plate(p, 31, 18, v == 0 ? "d/c" : "ab/c");
@@ -345,7 +341,7 @@ void status_draw_mode87_icon(int on) {
 
 void status_draw_complex_icon(int on) {
     if (on == 0) return;
-    const uint8_t v = setup_byte(SETUP_COMPLEX_MODE);
+    const uint8_t v = system_state.complex_mode;
     const char* text = nullptr;
     switch (v) {
         case 0:
@@ -530,8 +526,8 @@ void status_set_background(int32_t colour) {
 
 int32_t status_set_shift_state(int32_t state) {
     const uint8_t value = static_cast<uint8_t>(state);
-    if (system_state.bytes[STATUS_SETUP_SHIFT_STATE] != value) {
-        system_state.bytes[STATUS_SETUP_SHIFT_STATE] = value;
+    if (system_state.shift_state != value) {
+        system_state.shift_state = value;
         status_dirty = 1;
     }
     return state;
@@ -539,12 +535,11 @@ int32_t status_set_shift_state(int32_t state) {
 
 void status_keep_flag98(int mode) {
     if (mode == 1) {
-        kept_flag98 = system_state.bytes[SETUP_EXACT_RESULTS];
+        kept_flag98 = system_state.exact_results;
         const bool exam_plain = exam_active() && exam_variant.load() == 2;
-        system_state.bytes[SETUP_EXACT_RESULTS] =
-            (setup_byte(SETUP_LINEAR_INPUT) == 0 && !exam_plain) ? 1 : 0;
+        system_state.exact_results = (system_state.linear_input == 0 && !exam_plain) ? 1 : 0;
     } else {
-        system_state.bytes[SETUP_EXACT_RESULTS] = kept_flag98;
+        system_state.exact_results = kept_flag98;
     }
 }
 

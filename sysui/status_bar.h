@@ -33,9 +33,6 @@ constexpr int32_t STATUS_BAND_ROWS = 22;  // rows 0..21 carry the checker
 constexpr int32_t STATUS_SEPARATOR_ROW = 22;
 constexpr int32_t STATUS_TEXT_Y = 3;
 
-constexpr int STATUS_SETUP_SHIFT_STATE = 20;  // the SHIFT/ALPHA state byte
-constexpr int STATUS_SETUP_FRAC_RESULT = 87;
-
 // ---- Style of the status text (the three attribute words of status_area_state) -------------
 
 enum StatusAlign : int16_t {

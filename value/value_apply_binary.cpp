@@ -216,7 +216,7 @@ BinaryEntry find_entry(const BinaryRow (&table)[N], const uint8_t* token) {
 
 int value_eval_binary_op(const uint8_t* token, const EvalOperand& left, const EvalOperand& right,
                          EvalOperand& result, uint8_t angle_unit, uint8_t complex_mode) {
-    const uint8_t base_n_mode = system_state.bytes[SETUP_BASE_N_MODE];
+    const uint8_t base_n_mode = system_state.base_n_mode;
     const BinaryEntry entry =
         base_n_mode == 0 ? find_entry(table_normal, token) : find_entry(table_base_n, token);
     if (entry == nullptr) {

@@ -268,7 +268,7 @@ static_assert(POSTFIX_FIRST + POSTFIX_COUNT - 1 == 0xE7);
 
 int value_eval_prefix_fn(const uint8_t* token, const EvalOperand& operand, EvalOperand& result,
                          uint8_t angle_unit, uint8_t complex_mode) {
-    const uint8_t base_n_mode = system_state.bytes[SETUP_BASE_N_MODE];
+    const uint8_t base_n_mode = system_state.base_n_mode;
     if (base_n_mode != 0) return prefix_base_n(token, operand, result, complex_mode, base_n_mode);
     const UnaryEntry entry = find_entry(prefix_table, token);
     if (entry == nullptr) {

@@ -76,7 +76,7 @@ uint8_t apply(BitOp op, uint8_t a, uint8_t b) {
 
 void bitwise(BitOp op, const BcdNumber& a, const BcdNumber& b, BcdNumber& out) {
     if (pass_error(a, &b, out)) return;
-    const int mode = system_state.bytes[SETUP_BASE_N_MODE];
+    const int mode = system_state.base_n_mode;
     Bits bits_a{};
     Bits bits_b{};
     if (!value_bits_from_number(a, bits_a, mode) || !value_bits_from_number(b, bits_b, mode)) {
@@ -159,7 +159,7 @@ void value_bitwise_xnor(const BcdNumber& a, const BcdNumber& b, BcdNumber& out) 
 
 void value_bitwise_not(const BcdNumber& a, BcdNumber& out) {
     if (pass_error(a, nullptr, out)) return;
-    const int mode = system_state.bytes[SETUP_BASE_N_MODE];
+    const int mode = system_state.base_n_mode;
     Bits bits{};
     if (!value_bits_from_number(a, bits, mode)) {
         set_error(out, CALC_ERR_OUT_OF_RANGE);

@@ -28,7 +28,7 @@ CalcValue& set_real(CalcValue& out, const BcdNumber& n) {
 }
 
 uint8_t complex_mode() {
-    return system_state.bytes[SETUP_COMPLEX_MODE];
+    return system_state.complex_mode;
 }
 
 bool is_complex_number(const CalcValue& v) {
@@ -178,13 +178,11 @@ CalcValue& value_from_text(const char* text, CalcValue& out) {
 void value_to_text(const CalcValue& v, std::span<char, VALUE_TEXT_SIZE> out) {
     out[0] = 0;
     if (value_kind(v) == VALUE_KIND_ERROR) return;
-    uint8_t& format = system_state.bytes[SETUP_DISPLAY_FORMAT];
-    const uint8_t saved_format = format;
-    format = SETUP_DISPLAY_FORMAT_PLAIN;
     char work[VALUE_TEXT_SIZE] = {};
-    const auto format_value = value_eval_hooks().format_value;
-    if (format_value != nullptr) format_value(v, std::span<char, VALUE_TEXT_SIZE>(work));
-    format = saved_format;
+    if (const auto format_value = value_eval_hooks().format_value) {
+        const SetupOverride plain(&SystemState::display_format, SETUP_DISPLAY_FORMAT_PLAIN);
+        format_value(v, std::span<char, VALUE_TEXT_SIZE>(work));
+    }
     // The work text holds at most 47 bytes, so the copy (never longer) fits out.
     str_copy_calc_signs(reinterpret_cast<const uint8_t*>(work),
                         reinterpret_cast<uint8_t*>(out.data()));
@@ -196,9 +194,6 @@ void value_to_text_plain(const CalcValue& v, std::span<char, VALUE_TEXT_SIZE> ou
     CalcValue real{};
     std::memcpy(real.bytes, v.bytes, 12);
     real.bytes[0] &= static_cast<uint8_t>(~VALUE_MARK_COMPLEX);
-    uint8_t& mode = system_state.bytes[SETUP_COMPLEX_MODE];
-    const uint8_t saved_mode = mode;
-    mode = 0;
+    const SetupOverride real_mode(&SystemState::complex_mode, 0);
     value_to_text(real, out);
-    mode = saved_mode;
 }

@@ -10,18 +10,14 @@ namespace {
 ValueStatHooks stat_hooks{};
 ValueEvalHooks eval_hooks{};
 
-// Setup byte 87, the fraction-result form: 0 improper (d/c), 1 mixed (ab/c).
-constexpr int SETUP_FRACTION_RESULT = 87;
-constexpr uint8_t FRACTION_RESULT_IMPROPER = 0;
-
 // Simplified while simplification is automatic, then improper in Real mode when improper
 // fractions are chosen, else mixed.
 void alpha_read_adjust(CalcValue& v) {
-    if (system_state.bytes[SETUP_MANUAL_SIMPLIFY] == 0) {
+    if (system_state.manual_simplify == 0) {
         value_root_pi_to_decimal(v, v);  // the fraction normalisation, op 69
     }
-    if (system_state.bytes[SETUP_FRACTION_RESULT] == FRACTION_RESULT_IMPROPER &&
-        system_state.bytes[SETUP_COMPLEX_MODE] == 0) {
+    if (system_state.fraction_result == FRACTION_RESULT_IMPROPER &&
+        system_state.complex_mode == 0) {
         value_to_improper(v, v);
     } else {
         value_to_mixed(v, v);

@@ -617,10 +617,8 @@ CalcValue& value_list_percent(const CalcValue& list, CalcValue& out) {
             return;
         }
         // Shares are plain decimals: exact results are off for the call.
-        const uint8_t exact = system_state.bytes[SETUP_EXACT_RESULTS];
-        system_state.bytes[SETUP_EXACT_RESULTS] = 0;
+        const SetupOverride exact_off(&SystemState::exact_results, 0);
         CalcValue sum{};
         fold(l, sum, r);
-        system_state.bytes[SETUP_EXACT_RESULTS] = exact;
     });
 }

@@ -250,7 +250,7 @@ TEST_F(MainMenu, TranslateKey) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         set_all(c.model, c.switches_on);
-        system_state.bytes[KEY_SETUP_SHIFT_STATE] = c.shift_state;
+        system_state.shift_state = c.shift_state;
         launcher_state.selection.index = c.selection;
         int32_t column = c.column;
         int32_t row = c.row;
@@ -366,7 +366,7 @@ TEST_F(MainMenu, StateIconFollowsShiftAndAlpha) {
                           {KEY_STATE_ALPHA_LOCK, MENU_STATE_ALPHA},
                           {KEY_STATE_ALPHA_LOWER, MENU_STATE_NONE}};
     for (const Case& c : cases) {
-        system_state.bytes[KEY_SETUP_SHIFT_STATE] = c.state;
+        system_state.shift_state = c.state;
         app_menu_state_icon();
         EXPECT_EQ(differing(menu_state_pictures[c.picture], 22, 22, MENU_STATE_ICON_X, 0), 0)
             << int{c.state};
@@ -411,11 +411,11 @@ TEST_F(MainMenu, MissingLetterOnlyClearsTheAlphaState) {
     set_all(MODEL_GENERAL, 1);
     launcher_state.current = AppPosition{2, 0};
     // ALPHA, then "Z" (no position 34 with 24 entries), then MENU.
-    system_state.bytes[KEY_SETUP_SHIFT_STATE] = KEY_STATE_ALPHA_LOCK;
+    system_state.shift_state = KEY_STATE_ALPHA_LOCK;
     char_key('Z');
     keys({KEY_CTRL_MENU});
     EXPECT_EQ(app_main_menu(), 0);
-    EXPECT_EQ(system_state.bytes[KEY_SETUP_SHIFT_STATE], KEY_STATE_NONE);
+    EXPECT_EQ(system_state.shift_state, KEY_STATE_NONE);
     EXPECT_EQ(launcher_state.selection.index, 2);
 }
 

@@ -91,7 +91,7 @@ int graph_vwin_store_t_default(VWindow& record, int which) {
         {"0", "6.28318530717960", "0.0628318530717960"},
         {"0", "400", "4"},
     };
-    const uint8_t unit = system_state.bytes[SETUP_ANGLE_UNIT];
+    const uint8_t unit = system_state.angle_unit;
     const auto& row = defaults[unit <= 2 ? unit : 0];
     record.value[VWIN_TMIN] = from_text(row[0]);
     record.value[VWIN_TMAX] = from_text(row[1]);

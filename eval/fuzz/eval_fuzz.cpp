@@ -27,8 +27,8 @@ void prepare(uint8_t modes) {
     }
     system_state_reset();
     busy_state_reset();
-    system_state.bytes[SETUP_BASE_N_MODE] = BASES[modes % sizeof BASES];
-    system_state.bytes[SETUP_COMPLEX_MODE] = (modes >> 3) & 1;
+    system_state.base_n_mode = BASES[modes % sizeof BASES];
+    system_state.complex_mode = (modes >> 3) & 1;
 }
 
 }  // namespace

@@ -94,11 +94,11 @@ class Derivative : public ::testing::Test {
   protected:
     void SetUp() override {
         saved_ = system_state;
-        system_state.bytes[SETUP_EXACT_RESULTS] = 1;
-        system_state.bytes[SETUP_MANUAL_SIMPLIFY] = 0;
-        system_state.bytes[SETUP_ANGLE_UNIT] = 1;
-        system_state.bytes[SETUP_COMPLEX_MODE] = 0;
-        system_state.bytes[SETUP_GRAPH_EVAL_MODE] = 0;
+        system_state.exact_results = 1;
+        system_state.manual_simplify = 0;
+        system_state.angle_unit = 1;
+        system_state.complex_mode = 0;
+        system_state.graph_eval_mode = 0;
         mcs_alpha_reset();
     }
     void TearDown() override { system_state = saved_; }
@@ -157,8 +157,8 @@ TEST_F(Derivative, DerivativesOfExpressions) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        system_state.bytes[SETUP_ANGLE_UNIT] = c.angle_unit;
-        system_state.bytes[SETUP_COMPLEX_MODE] = c.complex_mode;
+        system_state.angle_unit = c.angle_unit;
+        system_state.complex_mode = c.complex_mode;
         const Outcome o = derive(c.order, c.text, c.x);
         if (c.expected[0] == 'E') {
             EXPECT_EQ(hex(o.out).substr(0, 5), hex(num(c.expected)).substr(0, 5));
@@ -211,7 +211,7 @@ TEST_F(Derivative, GraphEvaluationGivesPlainDecimals) {
     EXPECT_EQ(number_compare_stored(exact.out, num("0.333333333333333")), CMP_EQUAL);
     EXPECT_EQ(exact.out.bytes[0] & 0x0F, 0x0A);  // the fraction mark
 
-    system_state.bytes[SETUP_GRAPH_EVAL_MODE] = 0x01;  // X admitted
+    system_state.graph_eval_mode = 0x01;  // X admitted
     const Outcome plain = derive(1, third_x, "2");
     ASSERT_EQ(plain.answer, 1) << hex(plain.out);
     EXPECT_NE(plain.out.bytes[0] & 0x0F, 0x0A);

@@ -268,7 +268,7 @@ TEST_F(EvalCore, AnExpressionEndStopsTheEvaluation) {
 }
 
 TEST_F(EvalCore, RelationsEndTheExpressionWhileTheSettingSaysSo) {
-    system_state.bytes[SETUP_EXPR_END_FLAGS] |= SETUP_RELATIONS_END_EXPR;
+    system_state.expression_flags |= SETUP_RELATIONS_END_EXPR;
     const Outcome out = eval("1+2=3");
     ASSERT_EQ(out.ok, 1);
     EXPECT_EQ(number_compare_stored(value_real_part(out.value), num("3")), CMP_EQUAL);
@@ -284,7 +284,7 @@ TEST_F(EvalCore, BreakRequestedEndsWithBreak) {
 }
 
 TEST_F(EvalCore, UnlimitedLiteralsEvaluateInBaseN) {
-    system_state.bytes[SETUP_BASE_N_MODE] = 9;
+    system_state.base_n_mode = 9;
     const Outcome ok = eval("&d2147483647");
     ASSERT_EQ(ok.ok, 1);
     EXPECT_EQ(number_compare_stored(value_real_part(ok.value), num("2147483647")), CMP_EQUAL);
@@ -296,7 +296,7 @@ TEST_F(EvalCore, UnlimitedLiteralsEvaluateInBaseN) {
 // --- Result checks ---------------------------------------------------------------------------
 
 TEST_F(EvalCore, ResultKindsAreCheckedByTheFlags) {
-    system_state.bytes[SETUP_COMPLEX_MODE] = 1;
+    system_state.complex_mode = 1;
     const struct {
         const char* text;
         uint32_t flags;
@@ -397,7 +397,7 @@ TEST_F(EvalCore, FailureInsideACallIsReportedAtTheCall) {
     const Outcome out = eval_bytes();
     EXPECT_EQ(out.ok, 0);
     EXPECT_EQ(error_of(out.value), CALC_ERR_SYNTAX);
-    EXPECT_EQ(system_state.bytes[SETUP_EXPR_END_FLAGS] & EVAL_STATE_CALL_ACTIVE, 0);
+    EXPECT_EQ(system_state.expression_flags & EVAL_STATE_CALL_ACTIVE, 0);
     EXPECT_LE(out.end_offset, 4u);  // at the call, not inside the stored text
 }
 
@@ -599,7 +599,7 @@ TEST_F(EvalCore, IntegralMarkerCannotNest) {
     CalcValue out{};
     EXPECT_EQ(nested(context, "2", 0x10004, out), 0);
     EXPECT_EQ(error_of(out), CALC_ERR_SYNTAX);
-    system_state.bytes[74] |= 0x40;  // nesting allowed
+    system_state.graph_eval_mode |= 0x40;  // nesting allowed
     EXPECT_EQ(nested(context, "2", 0x10004, out), 1);
 }
 

@@ -117,8 +117,8 @@ TEST_F(EvalFuzz, RandomTextsAreAnsweredWithAValueOrAnError) {
     int values = 0;
     for (int round = 0; round < 6000; ++round) {
         const std::vector<uint8_t> text = random_text(rng);
-        system_state.bytes[SETUP_BASE_N_MODE] = BASES[rng() % sizeof BASES];
-        system_state.bytes[SETUP_COMPLEX_MODE] = static_cast<uint8_t>(rng() % 2);
+        system_state.base_n_mode = BASES[rng() % sizeof BASES];
+        system_state.complex_mode = static_cast<uint8_t>(rng() % 2);
         const uint8_t tag = static_cast<uint8_t>(rng() % 3);
         const uint8_t* cursor = text.data();
         uint8_t token[TOKEN_BUFFER_SIZE] = {};

@@ -116,7 +116,7 @@ class EvalLists : public ::testing::Test {
         mcs_reset();
         system_state_reset();
         busy_state_reset();
-        system_state.bytes[46] = 1;  // list file 1
+        system_state.list_file = 1;  // list file 1
         eval_list_element_index = 0;
     }
     void TearDown() override {
@@ -380,7 +380,7 @@ TEST_F(EvalLists, ListStatistics) {
 
 TEST_F(EvalLists, ListElementModeGivesOneElement) {
     store_list(1, {"10", "20", "30"});
-    system_state.bytes[SETUP_GRAPH_EVAL_MODE] |= EVAL_STATE_LIST_ELEMENT_MODE;
+    system_state.graph_eval_mode |= EVAL_STATE_LIST_ELEMENT_MODE;
     eval_list_element_index = 2;
     EXPECT_TRUE(same(eval("{1,2,3}"), number("2")));
     EXPECT_TRUE(same(eval("List 1"), number("20")));

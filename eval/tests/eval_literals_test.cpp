@@ -24,9 +24,9 @@ using valuetest::same_number;
 
 class EvalLiteralsTest : public ::testing::Test {
   protected:
-    void SetUp() override { saved_ = system_state.bytes[SETUP_BASE_N_MODE]; }
-    void TearDown() override { system_state.bytes[SETUP_BASE_N_MODE] = saved_; }
-    static void set_basen(uint8_t mode) { system_state.bytes[SETUP_BASE_N_MODE] = mode; }
+    void SetUp() override { saved_ = system_state.base_n_mode; }
+    void TearDown() override { system_state.base_n_mode = saved_; }
+    static void set_basen(uint8_t mode) { system_state.base_n_mode = mode; }
 
   private:
     uint8_t saved_ = 0;

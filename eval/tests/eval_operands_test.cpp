@@ -185,7 +185,7 @@ TEST_F(OperandTables, RestrictedVariables) {
         {0x04, 0xCE, 1}, {0x01, 0xCE, 0}, {0x04, 0xCD, 0}, {0x00, 0xCD, 1},
     };
     for (const auto& c : cases) {
-        system_state.bytes[SETUP_GRAPH_EVAL_MODE] = c.mask;
+        system_state.graph_eval_mode = c.mask;
         EvalOperand op{};
         EXPECT_EQ(dispatch({c.token}, op, 0), c.ok) << std::hex << int(c.token);
         if (!c.ok) {

@@ -102,7 +102,7 @@ TEST_F(Variables, AlphaVariablesAnsRAndTheta) {
 
 TEST_F(Variables, BaseNWrapsVariablesAndRefusesComplexOnes) {
     set_var('A', "5.75");
-    system_state.bytes[SETUP_BASE_N_MODE] = 9;
+    system_state.base_n_mode = 9;
     ASSERT_EQ(eval("A"), 1);
     EXPECT_TRUE(is("5"));
     CalcValue z{};
@@ -113,11 +113,11 @@ TEST_F(Variables, BaseNWrapsVariablesAndRefusesComplexOnes) {
 }
 
 TEST_F(Variables, PiFollowsTheExactResultsSetting) {
-    system_state.bytes[SETUP_EXACT_RESULTS] = 0;
+    system_state.exact_results = 0;
     ASSERT_EQ(eval("π"), 1);
     EXPECT_EQ(std::memcmp(result_.bytes, num("3.14159265358980").bytes, 12), 0);
-    system_state.bytes[SETUP_EXACT_RESULTS] = 1;
-    system_state.bytes[SETUP_LINEAR_INPUT] = 0;
+    system_state.exact_results = 1;
+    system_state.linear_input = 0;
     ASSERT_EQ(eval("π"), 1);
     EXPECT_EQ(result_.bytes[0], 0x1C);
     EXPECT_EQ(result_.bytes[1], 0x01);
@@ -166,7 +166,7 @@ TEST_F(Variables, StatisticResultsWithoutACalculationHaveNoData) {
 }
 
 TEST_F(Variables, VWindowValuesCreateTheInitialWindow) {
-    system_state.bytes[SETUP_ANGLE_UNIT] = 0;
+    system_state.angle_unit = 0;
     const struct {
         uint8_t lead;
         uint8_t trail;
@@ -194,7 +194,7 @@ TEST_F(Variables, VWindowValuesCreateTheInitialWindow) {
 }
 
 TEST_F(Variables, VWindowTRangeFollowsTheAngleUnit) {
-    system_state.bytes[SETUP_ANGLE_UNIT] = 1;
+    system_state.angle_unit = 1;
     ASSERT_EQ(eval("Xmin"), 1);          // creates VWIN with the radian T range
     uint8_t token[3] = {0x7F, 0x09, 0};  // TθMax
     EvalOperand op{};
@@ -247,7 +247,7 @@ TEST_F(Variables, GraphFunctionCallWithArgument) {
     EXPECT_TRUE(is("25"));
     ASSERT_EQ(eval("2GraphY1(3)+1"), 1);
     EXPECT_TRUE(is("19"));
-    EXPECT_EQ(system_state.bytes[SETUP_EXPR_END_FLAGS] & EVAL_STATE_CALL_ACTIVE, 0);
+    EXPECT_EQ(system_state.expression_flags & EVAL_STATE_CALL_ACTIVE, 0);
 }
 
 TEST_F(Variables, CallNamingItsVariable) {
@@ -319,7 +319,7 @@ TEST_F(Variables, SelfCallingMemoryStopsWithStackError) {
     set_fmem(3, "f3+1");
     EXPECT_EQ(eval("f3"), 0);
     EXPECT_EQ(error(), 7);
-    EXPECT_EQ(system_state.bytes[SETUP_EXPR_END_FLAGS] & EVAL_STATE_CALL_ACTIVE, 0);
+    EXPECT_EQ(system_state.expression_flags & EVAL_STATE_CALL_ACTIVE, 0);
 }
 
 TEST_F(Variables, StoredTextThatDoesNotEndIsSyntaxError) {

@@ -76,7 +76,7 @@ TEST_F(FormatCellsTest, SixCharactersNaturalExponent) {
 }
 
 TEST_F(FormatCellsTest, SixCharactersPolar) {
-    system_state.bytes[SETUP_ANGLE_UNIT] = 0;
+    system_state.angle_unit = 0;
     expect_cells(fmt_value_cell6_polar,
                  {
                      {"modulus and angle, cut", cplx("1", "1"), "1.414>"},
@@ -107,7 +107,7 @@ TEST_F(FormatCellsTest, FourteenCharacters) {
                       "     1+1.23" + cexp(6) + UNIT},
                      {"lone 1", cplx("0", "1"), "           0+" + UNIT},
                  });
-    system_state.bytes[SETUP_ANGLE_UNIT] = 0;
+    system_state.angle_unit = 0;
     expect_cells(fmt_value_cell14_polar,
                  {
                      {"polar", cplx("0", "-2"), "         2" + ANGLE + NEG + "90"},
@@ -128,7 +128,7 @@ TEST_F(FormatCellsTest, LeftAligned) {
     fmt_exp_style_override = FMT_EXP_LINEAR;
     expect_cells(fmt_value_left10, {{"linear when forced", real("1234567"), "1.2345" + lin(6)}});
     fmt_exp_style_override = FMT_EXP_OVERRIDE_NONE;
-    system_state.bytes[SETUP_ANGLE_UNIT] = 0;
+    system_state.angle_unit = 0;
     expect_cells(fmt_value_left10_polar, {
                                              {"polar, 13 characters", cplx("0", "3"),
                                               "3" + ANGLE + "90" + std::string(9, ' ')},

@@ -188,19 +188,19 @@ TEST_F(FormatMathTest, DisplayKindsForDecimalParts) {
 }
 
 TEST_F(FormatMathTest, ResultLineSettingsAreInstalledAndRestored) {
-    system_state.bytes[SETUP_DISPLAY_FORMAT] = format_byte(FMT_KIND_SCI, 5);
-    system_state.bytes[SETUP_COMPLEX_MODE] = 1;
-    system_state.bytes[SETUP_ANGLE_UNIT] = 1;
-    system_state.bytes[FMT_SETUP_FRAC_RESULT] = 0;
+    system_state.display_format = format_byte(FMT_KIND_SCI, 5);
+    system_state.complex_mode = 1;
+    system_state.angle_unit = 1;
+    system_state.fraction_result = 0;
     // Polar degrees with mixed fractions on the line.
     line(NORM1, FMT_LINE_FLAG_FRAC_RESULT | (2 << 3) | 0);
     expect_math({{real(times(pi_form(), num("-1"))), PI + "\x7F\x54"
                                                           "180"}},
                 "polar");
-    EXPECT_EQ(system_state.bytes[SETUP_DISPLAY_FORMAT], format_byte(FMT_KIND_SCI, 5));
-    EXPECT_EQ(system_state.bytes[SETUP_COMPLEX_MODE], 1);
-    EXPECT_EQ(system_state.bytes[SETUP_ANGLE_UNIT], 1);
-    EXPECT_EQ(system_state.bytes[FMT_SETUP_FRAC_RESULT], 0);
+    EXPECT_EQ(system_state.display_format, format_byte(FMT_KIND_SCI, 5));
+    EXPECT_EQ(system_state.complex_mode, 1);
+    EXPECT_EQ(system_state.angle_unit, 1);
+    EXPECT_EQ(system_state.fraction_result, 0);
 
     ResultLineSettings now;
     fmt_result_line_from_settings(now);
@@ -308,7 +308,7 @@ TEST_F(FormatMathTest, ListTextLimit) {
 }
 
 TEST_F(FormatMathTest, SimplificationFactor) {
-    system_state.bytes[FMT_SETUP_SIMP_FACTOR_LINE] = 1;
+    system_state.manual_simplify = 1;
     simp_factor = num("2");
     expect_math({{real(frac("7", "2")), "F=2," + fraction("7", "2")}}, "factor");
     simp_factor = num("0");

@@ -22,7 +22,7 @@ class FormatNumberTest : public FormatTest {
     // The text of value by the settings; exponents linear unless natural is asked for.
     static std::string text(const CalcValue& value, uint8_t format, int option = 0,
                             bool natural = false) {
-        system_state.bytes[SETUP_DISPLAY_FORMAT] = format;
+        system_state.display_format = format;
         fmt_exp_style_override = natural ? FMT_EXP_OVERRIDE_NONE : FMT_EXP_LINEAR;
         char out[FMT_TEXT_SIZE];
         uint8_t form_class = 0;
@@ -41,7 +41,7 @@ struct Case {
 
 void expect_cases(const std::vector<Case>& cases, int option = 0, bool natural = false) {
     for (const Case& c : cases) {
-        system_state.bytes[SETUP_DISPLAY_FORMAT] = c.format;
+        system_state.display_format = c.format;
         fmt_exp_style_override = natural ? FMT_EXP_OVERRIDE_NONE : FMT_EXP_LINEAR;
         char out[FMT_TEXT_SIZE];
         uint8_t form_class = 0;
@@ -173,8 +173,8 @@ TEST_F(FormatNumberTest, ComplexRectangular) {
 }
 
 TEST_F(FormatNumberTest, Polar) {
-    system_state.bytes[SETUP_COMPLEX_MODE] = 2;
-    system_state.bytes[SETUP_ANGLE_UNIT] = 0;
+    system_state.complex_mode = 2;
+    system_state.angle_unit = 0;
     expect_cases({
         {"negative real", real("-2"), NORM1, "2" + ANGLE + "180"},
         {"positive real has no angle", real("2"), NORM1, "2"},
@@ -185,10 +185,10 @@ TEST_F(FormatNumberTest, Polar) {
          "1414.213562" + ANGLE + "45"},
     });
     expect_cases({{"option 6 never polar", real("-2"), NORM1, NEG + "2"}}, FMT_OPTION_RECT);
-    system_state.bytes[SETUP_COMPLEX_MODE] = 1;
+    system_state.complex_mode = 1;
     expect_cases({{"option 7 always polar", cplx("1", "1"), NORM1, "1.414213562" + ANGLE + "45"}},
                  FMT_OPTION_POLAR);
-    system_state.bytes[SETUP_ANGLE_UNIT] = 1;
+    system_state.angle_unit = 1;
     expect_cases({{"radians: half turn", real("-1"), NORM1, "1" + ANGLE + "3.141592654"}},
                  FMT_OPTION_POLAR);
 }
@@ -210,7 +210,7 @@ TEST_F(FormatNumberTest, FractionsAndExactForms) {
         {"pi becomes a decimal", real(pi_form()), NORM1, "3.141592654"},
         {"a root form becomes a decimal", real(root_half_two()), NORM1, "0.7071067812"},
     });
-    system_state.bytes[FMT_SETUP_FRAC_RESULT] = 1;
+    system_state.fraction_result = 1;
     expect_cases({{"mixed shown mixed", real(mixed), NORM1, "3" + SEP + "1" + SEP + "2"}});
 }
 
@@ -380,7 +380,7 @@ TEST_F(FormatNumberTest, ExponentSteps) {
 }
 
 TEST_F(FormatNumberTest, SimplificationFactorLine) {
-    system_state.bytes[SETUP_DISPLAY_FORMAT] = NORM1;
+    system_state.display_format = NORM1;
     struct {
         const char* name;
         uint8_t line;
@@ -393,7 +393,7 @@ TEST_F(FormatNumberTest, SimplificationFactorLine) {
         {"line off", 0, "2", "1" + SEP + "2"},
     };
     for (const auto& c : cases) {
-        system_state.bytes[FMT_SETUP_SIMP_FACTOR_LINE] = c.line;
+        system_state.manual_simplify = c.line;
         simp_factor = num(c.factor);
         char out[FMT_TEXT_SIZE];
         uint8_t form_class = 0;
@@ -401,8 +401,8 @@ TEST_F(FormatNumberTest, SimplificationFactorLine) {
         EXPECT_EQ(str(out), c.want) << c.name;
     }
     // A mixed fraction is written improper while the line is on, whatever frac_result says.
-    system_state.bytes[FMT_SETUP_SIMP_FACTOR_LINE] = 1;
-    system_state.bytes[FMT_SETUP_FRAC_RESULT] = 1;
+    system_state.manual_simplify = 1;
+    system_state.fraction_result = 1;
     simp_factor = num("0");
     char out[FMT_TEXT_SIZE];
     uint8_t form_class = 0;

@@ -194,7 +194,7 @@ TEST_F(FormatOracleTest, PlainFormattingMatchesRationalRounding) {
         const std::string input = text_of(d);
         const mpq_class v = value_of(d);
         for (const Setting& s : settings) {
-            system_state.bytes[SETUP_DISPLAY_FORMAT] = s.format;
+            system_state.display_format = s.format;
             CalcValue value = real(input);
             char out[FMT_TEXT_SIZE];
             fmt_value_text(value, out, FMT_OPTION_PLAIN);
@@ -233,7 +233,7 @@ TEST_F(FormatOracleTest, EdgesOfTheRange) {
         {"carry below the fixed limit in Norm 1", real("0.0099999999999"), NORM1, "0.01"},
     };
     for (const auto& c : cases) {
-        system_state.bytes[SETUP_DISPLAY_FORMAT] = c.format;
+        system_state.display_format = c.format;
         CalcValue v = c.value;
         char out[FMT_TEXT_SIZE];
         fmt_value_text(v, out, FMT_OPTION_PLAIN);

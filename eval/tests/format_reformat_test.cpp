@@ -16,7 +16,7 @@ class FormatReformatTest : public FormatTest {
   protected:
     void SetUp() override {
         FormatTest::SetUp();
-        system_state.bytes[SETUP_DISPLAY_FORMAT] = NORM1;
+        system_state.display_format = NORM1;
         fmt_exp_style_override = FMT_EXP_LINEAR;
     }
 
@@ -74,11 +74,11 @@ TEST_F(FormatReformatTest, MixedImproperToggle) {
     expect_presses(fmt_value_convert_a, v, {mixed, improper, mixed, improper}, "7/2");
 
     // Fractions shown mixed: the first press shows the improper form.
-    system_state.bytes[FMT_SETUP_FRAC_RESULT] = 1;
+    system_state.fraction_result = 1;
     CalcValue w = real(frac("7", "2"));
     EXPECT_EQ(shown(w), mixed);
     expect_presses(fmt_value_convert_a, w, {improper, mixed, improper}, "7/2 mixed");
-    system_state.bytes[FMT_SETUP_FRAC_RESULT] = 0;
+    system_state.fraction_result = 0;
 
     // A decimal becomes its fraction, shown as stored first.
     CalcValue d = real("1.5");
@@ -112,14 +112,14 @@ TEST_F(FormatReformatTest, ExponentSteps) {
     EXPECT_NE(half.bytes[0] & 0x0F, 0x0A);
 
     // In polar mode the step shows the rectangular form.
-    system_state.bytes[SETUP_COMPLEX_MODE] = 2;
+    system_state.complex_mode = 2;
     CalcValue z = cplx("1000", "-2000");
     shown(z);
     expect_presses(down, z, {"1" + lin(3) + NL + "-2" + lin(3) + UNIT}, "polar mode");
 }
 
 TEST_F(FormatReformatTest, EngWritesDecimals) {
-    system_state.bytes[SETUP_DISPLAY_FORMAT] = format_byte(FMT_KIND_NORM1, 0, true);
+    system_state.display_format = format_byte(FMT_KIND_NORM1, 0, true);
     CalcValue v = real(frac("1", "4"));
     char out[FMT_TEXT_SIZE];
     fmt_value_convert_b(v, out);
@@ -161,11 +161,11 @@ TEST_F(FormatReformatTest, EditorCells) {
     EXPECT_EQ(fmt_work_get() & FMT_WORK_FORM_MASK, FMT_FORM_DECIMAL_SHOWN);
 
     // The option picks the polar form; the exponent step writes the class and the factor line.
-    system_state.bytes[SETUP_ANGLE_UNIT] = 0;
+    system_state.angle_unit = 0;
     form_class = 1;
     fmt_value_cell_convert_b(form_class, out, cplx("0", "2"), 7);
     EXPECT_EQ(str(out), "2" + NL + ANGLE + "90");
-    system_state.bytes[FMT_SETUP_SIMP_FACTOR_LINE] = 1;
+    system_state.manual_simplify = 1;
     simp_factor = num("2");
     fmt_work_reset();
     fmt_value_cell_convert_c(form_class, out, real("2500"), FMT_STEP_DOWN);
@@ -179,11 +179,11 @@ TEST_F(FormatReformatTest, PickForm) {
     EXPECT_EQ(fmt_value_form_class(v), 1);
     fmt_value_pick_form(v, 1);
     EXPECT_EQ(fmt_value_form_class(v), 2);
-    system_state.bytes[FMT_SETUP_SIMP_FACTOR_LINE] = 1;
+    system_state.manual_simplify = 1;
     CalcValue w = real("3.5");
     fmt_value_pick_form(w, 0);
     char out[FMT_TEXT_SIZE];
-    system_state.bytes[FMT_SETUP_FRAC_RESULT] = 1;
+    system_state.fraction_result = 1;
     fmt_value_norm1(w, out);
     EXPECT_EQ(str(out), "7" + SEP + "2") << "improper while the factor line is on";
 }

@@ -33,7 +33,7 @@ class FormatSpecialTest : public FormatTest {
 };
 
 TEST_F(FormatSpecialTest, DegreesMinutesSeconds) {
-    system_state.bytes[SETUP_DISPLAY_FORMAT] = NORM1;
+    system_state.display_format = NORM1;
     fmt_exp_style_override = FMT_EXP_LINEAR;
     struct {
         const char* name;
@@ -124,7 +124,7 @@ TEST_F(FormatSpecialTest, BaseN) {
         {"No Solution before Base-N", FMT_BASE_BINARY, 0, error_value(18), "No Solution"},
     };
     for (const auto& c : cases) {
-        system_state.bytes[SETUP_BASE_N_MODE] = c.mode;
+        system_state.base_n_mode = c.mode;
         EXPECT_EQ(hex(text(c.value, c.option)), hex(c.want)) << c.name;
     }
     std::array<uint8_t, VALUE_BITS_MAX> bits{};
@@ -194,7 +194,7 @@ TEST_F(FormatSpecialTest, NoSolutionComesFromTheMessageLookup) {
 }
 
 TEST_F(FormatSpecialTest, FactorUsedFlagHidesAFactorOfOne) {
-    system_state.bytes[FMT_SETUP_SIMP_FACTOR_LINE] = 1;
+    system_state.manual_simplify = 1;
     simp_factor = num("1");
     EXPECT_EQ(text(real(frac("1", "2")), 0), "F=1" + NL + "1" + SEP + "2");
     simp_factor_used = 1;

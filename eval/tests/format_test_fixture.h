@@ -17,8 +17,8 @@ class FormatTest : public ::testing::Test {
 
     static void reset() {
         system_state_reset();
-        system_state.bytes[SETUP_EXACT_RESULTS] = 1;
-        system_state.bytes[SETUP_MANUAL_SIMPLIFY] = 0;
+        system_state.exact_results = 1;
+        system_state.manual_simplify = 0;
         exam_state_reset();
         mcs_block_slots_reset();
         fmt_exp_style_reset();

@@ -18,16 +18,16 @@ namespace {
 class TokenCursorTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        saved_basen_ = system_state.bytes[SETUP_BASE_N_MODE];
-        saved_flags_ = system_state.bytes[SETUP_EXPR_END_FLAGS];
+        saved_basen_ = system_state.base_n_mode;
+        saved_flags_ = system_state.expression_flags;
         set_basen(0);
-        system_state.bytes[SETUP_EXPR_END_FLAGS] = 0;
+        system_state.expression_flags = 0;
     }
     void TearDown() override {
-        system_state.bytes[SETUP_BASE_N_MODE] = saved_basen_;
-        system_state.bytes[SETUP_EXPR_END_FLAGS] = saved_flags_;
+        system_state.base_n_mode = saved_basen_;
+        system_state.expression_flags = saved_flags_;
     }
-    static void set_basen(uint8_t mode) { system_state.bytes[SETUP_BASE_N_MODE] = mode; }
+    static void set_basen(uint8_t mode) { system_state.base_n_mode = mode; }
 
   private:
     uint8_t saved_basen_ = 0;
@@ -385,7 +385,7 @@ TEST_F(TokenCursorTest, OperandStartersFollowBaseN) {
 TEST_F(TokenCursorTest, RelationsEndAnExpressionWhileTheFlagIsSet) {
     const Buffer equals(0x3D);
     EXPECT_EQ(tok_is_expr_end(equals.bytes), 0);
-    system_state.bytes[SETUP_EXPR_END_FLAGS] = SETUP_RELATIONS_END_EXPR;
+    system_state.expression_flags = SETUP_RELATIONS_END_EXPR;
     EXPECT_EQ(tok_is_expr_end(equals.bytes), 1);
     EXPECT_EQ(tok_is_expr_end(Buffer(0x10).bytes), 1);
     EXPECT_EQ(tok_is_expr_end(Buffer(0x89).bytes), 0);

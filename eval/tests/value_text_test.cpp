@@ -13,7 +13,7 @@ namespace {
 
 TEST(ValueTextHook, ExponentStyleIsLeftAsItWas) {
     system_state_reset();
-    system_state.bytes[SETUP_DISPLAY_FORMAT] = 0xA2;  // Fix 2 with Eng
+    system_state.display_format = 0xA2;  // Fix 2 with Eng
     CalcValue v{};
     value_from_text("1234.5", v);
     char out[VALUE_TEXT_SIZE];

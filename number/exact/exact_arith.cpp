@@ -43,11 +43,11 @@ bool is_one(const BcdWorkNumber& x) {
 }
 
 bool manual_simplification() {
-    return system_state.bytes[SETUP_MANUAL_SIMPLIFY] == 1;
+    return system_state.manual_simplify == 1;
 }
 
 bool exact_results() {
-    return system_state.bytes[SETUP_EXACT_RESULTS] == 1;
+    return system_state.exact_results == 1;
 }
 
 // Error values carry nothing but the kind and the code.

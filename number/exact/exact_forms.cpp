@@ -185,7 +185,7 @@ bool append_term(const RootTerm& t, int radicand_width, DigitString& s, int& pos
 uint16_t build_rational(const RootTerm& term, BcdWorkNumber& x, int32_t keep_improper) {
     FractionParts parts{1, number_constants[NCONST_ZERO], term.coefficient, term.denominator};
     fraction_parts_normalize_signs(parts);
-    const bool manual = system_state.bytes[SETUP_MANUAL_SIMPLIFY] == 1;
+    const bool manual = system_state.manual_simplify == 1;
     if (!(manual && keep_improper == 1)) {
         const uint16_t code = fraction_parts_to_mixed(parts);
         if (code != CALC_OK) {
@@ -198,7 +198,7 @@ uint16_t build_rational(const RootTerm& term, BcdWorkNumber& x, int32_t keep_imp
 
 uint16_t pi_multiple(BcdWorkNumber& x, NumberConstant coefficient) {
     x = number_constants[coefficient];
-    if (system_state.bytes[SETUP_EXACT_RESULTS] == 1) return number_pi_make(x);
+    if (system_state.exact_results == 1) return number_pi_make(x);
     return number_mul(number_constants[NCONST_PI], x);
 }
 
@@ -567,16 +567,16 @@ uint16_t int_to_digit_text(int32_t v, std::span<char> text) {
 // --- Settings --------------------------------------------------------------------------------
 
 void number_update_exact_flag() {
-    const bool linear = system_state.bytes[SETUP_LINEAR_INPUT] != 0;
+    const bool linear = system_state.linear_input != 0;
     const bool exam_without_exact =
         exam_state.load() == EXAM_ACTIVE && exam_variant.load() == EXAM_VARIANT_NO_EXACT;
-    system_state.bytes[SETUP_EXACT_RESULTS] = linear || exam_without_exact ? 0 : 1;
+    system_state.exact_results = linear || exam_without_exact ? 0 : 1;
 }
 
 void number_clear_exact_flag() {
-    system_state.bytes[SETUP_EXACT_RESULTS] = 0;
+    system_state.exact_results = 0;
 }
 
 void number_clear_manual_simp() {
-    system_state.bytes[SETUP_MANUAL_SIMPLIFY] = 0;
+    system_state.manual_simplify = 0;
 }

@@ -35,7 +35,7 @@ bool is_error(const BcdWorkNumber& x) {
 }
 
 bool exact_results() {
-    return system_state.bytes[SETUP_EXACT_RESULTS] == 1;
+    return system_state.exact_results == 1;
 }
 
 bool is_negative_value(const BcdWorkNumber& x) {

@@ -37,21 +37,6 @@ constexpr int16_t ANGLE_TOLERANCE_EXPONENT = -14;
 
 constexpr uint16_t PI_MAX_DENOMINATOR = 999;
 
-// The pi arithmetic reduces its coefficients whatever the user chose: the setting is switched
-// to automatic simplification for the lifetime of this guard and put back afterwards.
-class AutomaticSimplification {
-  public:
-    AutomaticSimplification() : saved_(system_state.bytes[SETUP_MANUAL_SIMPLIFY]) {
-        system_state.bytes[SETUP_MANUAL_SIMPLIFY] = 0;
-    }
-    ~AutomaticSimplification() { system_state.bytes[SETUP_MANUAL_SIMPLIFY] = saved_; }
-    AutomaticSimplification(const AutomaticSimplification&) = delete;
-    AutomaticSimplification& operator=(const AutomaticSimplification&) = delete;
-
-  private:
-    uint8_t saved_;
-};
-
 using FractionOp = uint16_t (*)(BcdWorkNumber& x, const BcdWorkNumber& y);
 using PlainOp = uint16_t (*)(const BcdWorkNumber& s, BcdWorkNumber& acc);
 
@@ -70,7 +55,8 @@ uint16_t plain(const BcdWorkNumber& x0, const BcdWorkNumber& y0, BcdWorkNumber& 
 
 // a = a op b on the coefficients, reduced.
 bool coefficient_op(BcdWorkNumber& a, const BcdWorkNumber& b, FractionOp op) {
-    const AutomaticSimplification automatic;
+    // The pi arithmetic reduces its coefficients whatever the user chose.
+    const SetupOverride automatic(&SystemState::manual_simplify, 0);
     return op(a, b) == CALC_OK;
 }
 

@@ -355,7 +355,7 @@ uint16_t number_b_round_relative(BcdWorkNumber& x, const BcdWorkNumber& tol) {
 
     const BcdWorkNumber input = x;
     if (const uint16_t code = number_b_op63(x, t)) return code;
-    if (system_state.bytes[SETUP_EXACT_RESULTS] != 1) return CALC_OK;
+    if (system_state.exact_results != 1) return CALC_OK;
     if (!is_plain_finite(x) || number_b_is_integer(x)) return CALC_OK;
 
     BcdWorkNumber q = scaled(5, DEFAULT_TOLERANCE_EXPONENT);
@@ -375,7 +375,7 @@ uint16_t number_b_round_relative(BcdWorkNumber& x, const BcdWorkNumber& tol) {
         return CALC_OK;
     }
     candidate = input;
-    const int32_t unit = system_state.bytes[SETUP_ANGLE_UNIT];
+    const int32_t unit = system_state.angle_unit;
     if (number_b_angle_to_pi_form(candidate, q, unit) == CALC_OK &&
         is_exact_form(number_b_classify(candidate))) {
         x = candidate;

@@ -455,7 +455,7 @@ bool exact_rational_sqrt(const BcdWorkNumber& x, BcdWorkNumber& out) {
     if (n.c < 0 || n.c >= SQRT_NUMERATOR_LIMIT || n.d < 1 || n.d >= SQRT_DENOMINATOR_LIMIT) {
         return false;
     }
-    if (system_state.bytes[SETUP_MANUAL_SIMPLIFY] == 1) {
+    if (system_state.manual_simplify == 1) {
         // Manual simplification keeps the shape of a fraction of two squares: √(4/16) = 2/4.
         int64_t sn = 0;
         int64_t sd = 0;

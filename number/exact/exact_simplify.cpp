@@ -133,7 +133,7 @@ uint16_t number_b_to_mixed(BcdWorkNumber& x) {
 }
 
 uint16_t number_simp(BcdWorkNumber& n, BcdWorkNumber& x) {
-    if (system_state.bytes[SETUP_MANUAL_SIMPLIFY] != 1) return CALC_OK;
+    if (system_state.manual_simplify != 1) return CALC_OK;
     if (is_error(x)) {
         n = number_constants[NCONST_ZERO];
         return bcd_error_code(x);

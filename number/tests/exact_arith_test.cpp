@@ -42,8 +42,8 @@ constexpr Settings EXACT{1, 0};
 constexpr Settings EXACT_MANUAL{1, 1};
 
 void apply(const Settings& s) {
-    system_state.bytes[SETUP_EXACT_RESULTS] = s.exact;
-    system_state.bytes[SETUP_MANUAL_SIMPLIFY] = s.manual;
+    system_state.exact_results = s.exact;
+    system_state.manual_simplify = s.manual;
 }
 
 class ExactArithTest : public ::testing::Test {
@@ -816,8 +816,8 @@ TEST_F(ExactArithTest, SettingsSurviveEveryOperation) {
                     r = x;
                     op(r);
                 }
-                EXPECT_EQ(system_state.bytes[SETUP_EXACT_RESULTS], settings.exact);
-                EXPECT_EQ(system_state.bytes[SETUP_MANUAL_SIMPLIFY], settings.manual);
+                EXPECT_EQ(system_state.exact_results, settings.exact);
+                EXPECT_EQ(system_state.manual_simplify, settings.manual);
             }
         }
     }

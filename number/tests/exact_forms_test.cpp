@@ -216,8 +216,8 @@ class ExactFormsSettings : public ::testing::Test {
         saved_ = system_state;
         saved_exam_state_ = exam_state.load();
         saved_exam_variant_ = exam_variant.load();
-        system_state.bytes[SETUP_MANUAL_SIMPLIFY] = 0;
-        system_state.bytes[SETUP_EXACT_RESULTS] = 1;
+        system_state.manual_simplify = 0;
+        system_state.exact_results = 1;
         simp_lowest_terms_flag = 0;
     }
     void TearDown() override {
@@ -225,7 +225,7 @@ class ExactFormsSettings : public ::testing::Test {
         exam_state = saved_exam_state_;
         exam_variant = saved_exam_variant_;
     }
-    static void manual(uint8_t on) { system_state.bytes[SETUP_MANUAL_SIMPLIFY] = on; }
+    static void manual(uint8_t on) { system_state.manual_simplify = on; }
 
   private:
     SystemState saved_{};
@@ -670,7 +670,7 @@ TEST_F(ExactFormsSettings, PiConstantsFollowTheExactResultsSetting) {
         {0, number_b_two_pi, "06 28 31 85 30 71 79 60 00 00 00 10"},
     };
     for (const auto& c : cases) {
-        system_state.bytes[SETUP_EXACT_RESULTS] = c.exact;
+        system_state.exact_results = c.exact;
         BcdWorkNumber x = error_value(3);
         c.write(x);
         EXPECT_EQ(text(x), text(working(c.working)));
@@ -753,18 +753,18 @@ TEST_F(ExactFormsSettings, ExactFlagFollowsInputModeAndExamination) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.linear) + " " + std::to_string(c.state) + " " +
                      std::to_string(c.variant));
-        system_state.bytes[SETUP_LINEAR_INPUT] = c.linear;
+        system_state.linear_input = c.linear;
         exam_state = c.state;
         exam_variant = c.variant;
-        system_state.bytes[SETUP_EXACT_RESULTS] = 1 - c.exact;
+        system_state.exact_results = 1 - c.exact;
         number_update_exact_flag();
-        EXPECT_EQ(system_state.bytes[SETUP_EXACT_RESULTS], c.exact);
+        EXPECT_EQ(system_state.exact_results, c.exact);
     }
     number_clear_exact_flag();
-    EXPECT_EQ(system_state.bytes[SETUP_EXACT_RESULTS], 0);
+    EXPECT_EQ(system_state.exact_results, 0);
     manual(1);
     number_clear_manual_simp();
-    EXPECT_EQ(system_state.bytes[SETUP_MANUAL_SIMPLIFY], 0);
+    EXPECT_EQ(system_state.manual_simplify, 0);
 }
 
 // The user's simplification setting is read, never written, by every operation on numbers.
@@ -802,7 +802,7 @@ TEST_F(ExactFormsSettings, OperationsLeaveTheSimplificationSettingAlone) {
                 number_root_build(r, x, 1);
                 number_root_build(r, x, 0);
             }
-            EXPECT_EQ(system_state.bytes[SETUP_MANUAL_SIMPLIFY], setting) << text(operand);
+            EXPECT_EQ(system_state.manual_simplify, setting) << text(operand);
         }
     }
 }

@@ -101,9 +101,9 @@ class ExactRecognize : public ::testing::Test {
   protected:
     void SetUp() override {
         saved_ = system_state;
-        system_state.bytes[SETUP_EXACT_RESULTS] = 1;
-        system_state.bytes[SETUP_MANUAL_SIMPLIFY] = 0;
-        system_state.bytes[SETUP_ANGLE_UNIT] = ANGLE_RADIANS;
+        system_state.exact_results = 1;
+        system_state.manual_simplify = 0;
+        system_state.angle_unit = ANGLE_RADIANS;
     }
     void TearDown() override { system_state = saved_; }
 
@@ -235,11 +235,11 @@ TEST_F(ExactRecognize, Op63LeavesNearMissesDecimal) {
 }
 
 TEST_F(ExactRecognize, Op63IgnoresManualSimplification) {
-    system_state.bytes[SETUP_MANUAL_SIMPLIFY] = 1;
+    system_state.manual_simplify = 1;
     BcdWorkNumber x = work("2.33333333333333");
     ASSERT_EQ(number_b_op63(x, no_tolerance), CALC_OK);
     EXPECT_EQ(text(x), text(fraction(1, 2, 1, 3)));
-    EXPECT_EQ(system_state.bytes[SETUP_MANUAL_SIMPLIFY], 1);
+    EXPECT_EQ(system_state.manual_simplify, 1);
 }
 
 // --- The search -------------------------------------------------------------------------------
@@ -381,8 +381,8 @@ TEST_F(ExactRecognize, RoundRelativeFollowsTheSettings) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.input) + " exact " + std::to_string(c.exact_results) + " unit " +
                      std::to_string(c.unit));
-        system_state.bytes[SETUP_EXACT_RESULTS] = c.exact_results;
-        system_state.bytes[SETUP_ANGLE_UNIT] = c.unit;
+        system_state.exact_results = c.exact_results;
+        system_state.angle_unit = c.unit;
         BcdWorkNumber x = work(c.input);
         ASSERT_EQ(number_b_round_relative(x, no_tolerance), CALC_OK);
         EXPECT_EQ(text(x), text(c.expected));
@@ -408,12 +408,12 @@ TEST_F(ExactRecognize, ManualSimplificationSurvives) {
                             "0.123456789012345"};
     for (const uint8_t manual : {uint8_t{0}, uint8_t{1}}) {
         for (const char* input : inputs) {
-            system_state.bytes[SETUP_MANUAL_SIMPLIFY] = manual;
+            system_state.manual_simplify = manual;
             BcdWorkNumber x = work(input);
             number_b_round_relative(x, no_tolerance);
             x = work(input);
             number_b_root_from_square(x, no_tolerance);
-            EXPECT_EQ(system_state.bytes[SETUP_MANUAL_SIMPLIFY], manual) << input;
+            EXPECT_EQ(system_state.manual_simplify, manual) << input;
         }
     }
 }

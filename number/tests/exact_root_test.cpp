@@ -239,8 +239,8 @@ class ExactFixture : public ::testing::Test {
   protected:
     void SetUp() override {
         system_state_reset();
-        system_state.bytes[SETUP_EXACT_RESULTS] = 1;
-        system_state.bytes[SETUP_MANUAL_SIMPLIFY] = 0;
+        system_state.exact_results = 1;
+        system_state.manual_simplify = 0;
     }
     void TearDown() override {
         system_state_reset();
@@ -387,7 +387,7 @@ TEST_F(ExactRootArith, ErrorsAndDivisionByZero) {
 }
 
 TEST_F(ExactRootArith, ManualSimplificationSettingIsLeftAsItWas) {
-    system_state.bytes[SETUP_MANUAL_SIMPLIFY] = 1;
+    system_state.manual_simplify = 1;
     BcdWorkNumber x = root(1, 1, 1, 1, 2, 1);
     number_root_mul(x, root(1, 1, 1, -1, 2, 1));
     number_root_div(x, root(0, 0, 1, 1, 3, 1));
@@ -395,7 +395,7 @@ TEST_F(ExactRootArith, ManualSimplificationSettingIsLeftAsItWas) {
     number_b_sqrt_exact(s);
     BcdWorkNumber p = root(0, 0, 1, 1, 2, 1);
     number_root_pow(work("-3"), p);
-    EXPECT_EQ(system_state.bytes[SETUP_MANUAL_SIMPLIFY], 1);
+    EXPECT_EQ(system_state.manual_simplify, 1);
 }
 
 TEST(ExactRootEligible, RootArithmeticNeedsARootFormBesideARational) {
@@ -552,14 +552,14 @@ TEST_F(ExactRootSqrt, NegativeOperands) {
 }
 
 TEST_F(ExactRootSqrt, ManualSimplificationKeepsTheShapeOfTwoSquares) {
-    system_state.bytes[SETUP_MANUAL_SIMPLIFY] = 1;
+    system_state.manual_simplify = 1;
     BcdWorkNumber x = frac(1, 0, 4, 16);
     EXPECT_EQ(number_b_sqrt_exact(x), CALC_OK);
     EXPECT_EQ(text(x), text(frac(1, 0, 2, 4)));
     x = frac(1, 0, 4, 6);  // 6 is no square: √24/6 = √6/3
     EXPECT_EQ(number_b_sqrt_exact(x), CALC_OK);
     EXPECT_EQ(text(x), text(root(0, 0, 1, 1, 6, 3)));
-    EXPECT_EQ(system_state.bytes[SETUP_MANUAL_SIMPLIFY], 1);
+    EXPECT_EQ(system_state.manual_simplify, 1);
 }
 
 // --- Term algebra ---------------------------------------------------------------------------
@@ -876,22 +876,22 @@ TEST_F(ExactPiArith, ErrorsPassAndDivisionByZeroIsError3) {
 }
 
 TEST_F(ExactPiArith, CoefficientsAreReducedAndTheUsersSettingSurvives) {
-    system_state.bytes[SETUP_MANUAL_SIMPLIFY] = 1;
+    system_state.manual_simplify = 1;
     BcdWorkNumber x = pi_frac(1, 0, 1, 4);
     EXPECT_EQ(number_pi_add(pi_frac(1, 0, 1, 4), x), CALC_OK);
     EXPECT_EQ(text(x), text(pi_frac(1, 0, 1, 2)));
-    EXPECT_EQ(system_state.bytes[SETUP_MANUAL_SIMPLIFY], 1);
+    EXPECT_EQ(system_state.manual_simplify, 1);
     x = pi_int("2");
     EXPECT_EQ(number_pi_mul(frac(1, 0, 3, 4), x), CALC_OK);
     EXPECT_EQ(text(x), text(pi_frac(1, 1, 1, 2)));
-    EXPECT_EQ(system_state.bytes[SETUP_MANUAL_SIMPLIFY], 1);
+    EXPECT_EQ(system_state.manual_simplify, 1);
     x = pi_int("2");
     EXPECT_EQ(number_pi_div(x, work("4")), CALC_OK);
     EXPECT_EQ(text(x), text(pi_frac(1, 0, 1, 2)));
-    EXPECT_EQ(system_state.bytes[SETUP_MANUAL_SIMPLIFY], 1);
+    EXPECT_EQ(system_state.manual_simplify, 1);
     x = pi_int("3");
     EXPECT_EQ(number_pi_sub(pi_int("3"), x), CALC_OK);
-    EXPECT_EQ(system_state.bytes[SETUP_MANUAL_SIMPLIFY], 1);
+    EXPECT_EQ(system_state.manual_simplify, 1);
 }
 
 TEST(ExactPiAngleFactor, PiOverAnInteger) {
@@ -985,7 +985,7 @@ TEST_F(ExactPiTrig, FormBSineAndCosineUseTheTable) {
     x = work("-60");
     EXPECT_EQ(number_b_sin(x, 0), CALC_OK);
     EXPECT_EQ(text(x), text(root(0, 0, 1, -1, 3, 2)));
-    system_state.bytes[SETUP_EXACT_RESULTS] = 0;
+    system_state.exact_results = 0;
     x = work("15");
     EXPECT_EQ(number_b_cos(x, 0), CALC_OK);
     EXPECT_TRUE(is_plain(x)) << text(x);

@@ -70,9 +70,9 @@ class NumberComplex : public ::testing::Test {
   protected:
     void SetUp() override {
         saved_ = system_state;
-        system_state.bytes[SETUP_EXACT_RESULTS] = 0;
-        system_state.bytes[SETUP_MANUAL_SIMPLIFY] = 0;
-        system_state.bytes[SETUP_ANGLE_UNIT] = 0;  // degrees: complex angles ignore it
+        system_state.exact_results = 0;
+        system_state.manual_simplify = 0;
+        system_state.angle_unit = 0;  // degrees: complex angles ignore it
     }
     void TearDown() override {
         system_state = saved_;
@@ -279,12 +279,12 @@ TEST_F(NumberComplexStated, KindsChecksAndCopy) {
 
 TEST_F(NumberComplexStated, OperationsKeepTheManualSimplificationSetting) {
     for (const uint8_t setting : {0, 1}) {
-        system_state.bytes[SETUP_MANUAL_SIMPLIFY] = setting;
+        system_state.manual_simplify = setting;
         CplxWorkPair z = pair("1", "2");
         cplx_add(pair("1", "1"), z);
         cplx_mul(pair("1", "1"), z);
         cplx_div(z, pair("0", "0"));  // fails: the setting still comes back
-        EXPECT_EQ(system_state.bytes[SETUP_MANUAL_SIMPLIFY], setting);
+        EXPECT_EQ(system_state.manual_simplify, setting);
     }
 }
 
@@ -453,7 +453,7 @@ TEST_F(NumberComplexErrors, FirstErrorWinsAndLandsInTheRealPart) {
 
 TEST_F(NumberComplexErrors, BreakEndsExactPowerLoop) {
     // (√2/2 + √2/2 i)^8 multiplies out while exact results are on.
-    system_state.bytes[SETUP_EXACT_RESULTS] = 1;
+    system_state.exact_results = 1;
     break_check_enabled = 1;
     break_requested = 1;
     CplxWorkPair z{HALF_ROOT_TWO, HALF_ROOT_TWO};
@@ -466,7 +466,7 @@ TEST_F(NumberComplexErrors, BreakEndsExactPowerLoop) {
 }
 
 TEST_F(NumberComplexErrors, ExactPowerFallsBackToLogarithms) {
-    system_state.bytes[SETUP_EXACT_RESULTS] = 1;
+    system_state.exact_results = 1;
     CplxWorkPair z{HALF_ROOT_TWO, HALF_ROOT_TWO};
     ASSERT_EQ(cplx_pow(z, pair("8", "0"), 2), 0);
     EXPECT_LE(std::fabs(value_of(z.re) - 1), 1E-13L);

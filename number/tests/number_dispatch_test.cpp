@@ -76,8 +76,8 @@ class NumberDispatch : public ::testing::Test {
   protected:
     void SetUp() override {
         saved_ = system_state;
-        system_state.bytes[SETUP_EXACT_RESULTS] = 0;
-        system_state.bytes[SETUP_MANUAL_SIMPLIFY] = 0;
+        system_state.exact_results = 0;
+        system_state.manual_simplify = 0;
     }
     void TearDown() override { system_state = saved_; }
 
@@ -208,7 +208,7 @@ TEST_F(NumberDispatch, OpIntExactStepsFollowTheExactResultsSetting) {
     };
     for (const Case& c : cases) {
         for (const uint8_t exact : {0, 1}) {
-            system_state.bytes[SETUP_EXACT_RESULTS] = exact;
+            system_state.exact_results = exact;
             BcdNumber out{};
             number_op_int(c.unit, out, c.op, num(c.x));
             EXPECT_EQ(text(out), text(num(exact ? c.exact : c.decimal)))

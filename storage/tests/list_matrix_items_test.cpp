@@ -70,7 +70,7 @@ std::string matrix_name(int code, int matrix) {
 }  // namespace
 
 TEST_F(ListMatrixItemsTest, NamesByCode) {
-    system_state.bytes[46] = 2;
+    system_state.list_file = 2;
     EXPECT_EQ(list_name(1, 3), "1LIST3");
     EXPECT_EQ(list_name(2, 1), "2LIST1");
     EXPECT_EQ(list_name(0, 26), "2LIST26");  // the current list file
@@ -93,7 +93,7 @@ TEST_F(ListMatrixItemsTest, NamesByCode) {
 }
 
 TEST_F(ListMatrixItemsTest, ListsAreCopiedIntoBlocks) {
-    system_state.bytes[46] = 1;
+    system_state.list_file = 1;
     const Bytes real = list_item("DATA", 3, false);
     ASSERT_EQ(mcs_create_by_kind(MCS_KIND_LIST, "1LIST1", real.size(), real.data()), MCS_OK);
     const Bytes complex = list_item("", 2, true);

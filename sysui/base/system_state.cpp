@@ -1,11 +1,14 @@
 // The setup bytes and their defaults, and the examination-mode words.
 #include "sysui/base/system_state.h"
 
+#include <array>
+#include <bit>
+
 namespace {
 
 constexpr uint32_t EXAM_ACTIVE = 1;
 constexpr uint32_t EXAM_VARIANT_NL = 2;
-constexpr int SETUP_EXAM_NL_BYTE = 97;
+constexpr int SETUP_EXAM_NL_BYTE = offsetof(SystemState, exam_nl);
 
 struct SetupDefault {
     uint8_t first;
@@ -30,9 +33,9 @@ constexpr uint8_t table_default(int n) {
 // The block starts at the defaults with examination mode off, so that the number layer sees
 // sensible settings even before the settings file is read.
 constexpr SystemState initial_state() {
-    SystemState s{};
-    for (int n = 0; n < SETUP_BYTE_COUNT; ++n) s.bytes[n] = table_default(n);
-    return s;
+    std::array<uint8_t, SETUP_BYTE_COUNT> bytes{};
+    for (int n = 0; n < SETUP_BYTE_COUNT; ++n) bytes[static_cast<size_t>(n)] = table_default(n);
+    return std::bit_cast<SystemState>(bytes);
 }
 
 }  // namespace
@@ -51,8 +54,7 @@ uint8_t system_state_setup_default(int n) {
 }
 
 void system_state_reset() {
-    for (int n = 0; n < SETUP_BYTE_COUNT; ++n)
-        system_state.bytes[n] = system_state_setup_default(n);
+    for (int n = 0; n < SETUP_BYTE_COUNT; ++n) system_state_byte(n) = system_state_setup_default(n);
 }
 
 int exam_commands_unrestricted() {

@@ -4,45 +4,131 @@
 #pragma once
 
 #include <atomic>
+#include <cassert>
+#include <cstddef>
 #include <cstdint>
 
 constexpr int SETUP_BYTE_COUNT = 200;
 
-// Used on the calculator thread only.
+// The 200 setup bytes; SETUP item n is byte n. Each byte has one name: a field where some code
+// reads or writes it, else a place in one of the unnamed runs. Code that walks the block by
+// number (the reset, snapshots, the SETUP items) uses system_state_byte. Calculator thread only.
 struct SystemState {
-    uint8_t bytes[SETUP_BYTE_COUNT];
+    uint8_t unnamed_0_18[19];
+    // 0 degrees, 1 radians, 2 grads.
+    uint8_t angle_unit;  // 19
+    // The SHIFT/ALPHA state (KeyShiftState, sysui/key_wait.h); written through
+    // status_set_shift_state, which marks the status bar.
+    uint8_t shift_state;  // 20
+    // 1 or 2; SHIFT + DEL switches it.
+    uint8_t insert_mode;  // 21
+    uint8_t unnamed_22;
+    // 0 off, else the largest digit of the radix (1, 7, 9, 15); 1 selects 16-bit integers,
+    // any other non-zero value 32-bit integers.
+    uint8_t base_n_mode;  // 23
+    // The graph functions' type (Func Type), for X,θ,T.
+    uint8_t func_type;  // 24
+    uint8_t unnamed_25_41[17];
+    // 0 real mode, 1 a+bi, 2 r∠θ (any non-zero value allows complex results).
+    uint8_t complex_mode;  // 42
+    // Norm, Fix or Sci with its digits, and the Eng switch (eval/format_number.h).
+    uint8_t display_format;  // 43
+    uint8_t unnamed_44_45[2];
+    // The current list file, 1..6.
+    uint8_t list_file;  // 46
+    uint8_t unnamed_47;
+    uint8_t recursion_type;  // 48
+    uint8_t unnamed_49_58[10];
+    // Bits of the evaluation in progress: SETUP_RELATIONS_END_EXPR, and the evaluator's own
+    // (eval/eval_core.h).
+    uint8_t expression_flags;  // 59
+    // The Ran# sequence digit, '0' to '9' ('0' for the tick-seeded generator).
+    uint8_t ran_sequence;  // 60
+    // The formatter's exponent mode and its forced exponents (eval/format_number.h).
+    uint8_t fmt_work;      // 61
+    int16_t fmt_exp_real;  // 62-63
+    int16_t fmt_exp_imag;  // 64-65
+    uint8_t unnamed_66_73[8];
+    // Low five bits: the variables an evaluation is restricted to, non-zero while the graph
+    // engine evaluates; 0x10 list-element mode; 0x40 an integral may stand inside another;
+    // 0x80 set by the solver.
+    uint8_t graph_eval_mode;  // 74
+    uint8_t unnamed_75_82[8];
+    // Input/output mode: non-zero in linear input mode; the exact-results flag is then kept at
+    // 0.
+    uint8_t linear_input;  // 83
+    uint8_t unnamed_84_86[3];
+    // The fraction-result form: 0 improper (d/c), 1 mixed (ab/c).
+    uint8_t fraction_result;  // 87
+    uint8_t unnamed_88_95[8];
+    // 1 manual simplification of fraction results, 0 automatic. While it is 1 a real top-level
+    // result keeps its fraction form and its text gets the simplification factor line.
+    uint8_t manual_simplify;  // 96
+    // Defaults to 1 in the NL examination.
+    uint8_t exam_nl;  // 97
+    // 1 root forms and multiples of pi may be made, 0 plain decimal only.
+    uint8_t exact_results;  // 98
+    uint8_t unnamed_99_199[101];
 };
 static_assert(sizeof(SystemState) == SETUP_BYTE_COUNT);
+static_assert(offsetof(SystemState, angle_unit) == 19);
+static_assert(offsetof(SystemState, shift_state) == 20);
+static_assert(offsetof(SystemState, insert_mode) == 21);
+static_assert(offsetof(SystemState, unnamed_22) == 22);
+static_assert(offsetof(SystemState, base_n_mode) == 23);
+static_assert(offsetof(SystemState, func_type) == 24);
+static_assert(offsetof(SystemState, complex_mode) == 42);
+static_assert(offsetof(SystemState, display_format) == 43);
+static_assert(offsetof(SystemState, list_file) == 46);
+static_assert(offsetof(SystemState, recursion_type) == 48);
+static_assert(offsetof(SystemState, expression_flags) == 59);
+static_assert(offsetof(SystemState, ran_sequence) == 60);
+static_assert(offsetof(SystemState, fmt_work) == 61);
+static_assert(offsetof(SystemState, fmt_exp_real) == 62);
+static_assert(offsetof(SystemState, fmt_exp_imag) == 64);
+static_assert(offsetof(SystemState, graph_eval_mode) == 74);
+static_assert(offsetof(SystemState, linear_input) == 83);
+static_assert(offsetof(SystemState, fraction_result) == 87);
+static_assert(offsetof(SystemState, manual_simplify) == 96);
+static_assert(offsetof(SystemState, exam_nl) == 97);
+static_assert(offsetof(SystemState, exact_results) == 98);
+static_assert(offsetof(SystemState, unnamed_99_199) == 99);
 
 extern SystemState system_state;
 
-// Setup bytes read or written by the number and value layers.
-enum SetupByte : int {
-    // 0 degrees, 1 radians, 2 grads.
-    SETUP_ANGLE_UNIT = 19,
-    // 0 off, else the largest digit of the radix (1, 7, 9, 15); 1 selects 16-bit integers,
-    // any other non-zero value 32-bit integers.
-    SETUP_BASE_N_MODE = 23,
-    // 0 real mode, any other value allows complex results.
-    SETUP_COMPLEX_MODE = 42,
-    SETUP_DISPLAY_FORMAT = 43,
-    // Bit SETUP_RELATIONS_END_EXPR set: "=" and the other relations end an expression.
-    SETUP_EXPR_END_FLAGS = 59,
-    // The Ran# sequence digit, '0' to '9' ('0' for the tick-seeded generator).
-    SETUP_RAN_SEQUENCE = 60,
-    // Low five bits non-zero while the graph engine evaluates.
-    SETUP_GRAPH_EVAL_MODE = 74,
-    // Non-zero in linear input mode; the exact-results flag is then kept at 0.
-    SETUP_LINEAR_INPUT = 83,
-    // 1 manual simplification of fraction results, 0 automatic.
-    SETUP_MANUAL_SIMPLIFY = 96,
-    // 1 root forms and multiples of pi may be made, 0 plain decimal only.
-    SETUP_EXACT_RESULTS = 98,
-};
+// A setup byte of the block by its number, 0..199 (asserted).
+inline uint8_t& system_state_byte(int n) {
+    assert(n >= 0 && n < SETUP_BYTE_COUNT);
+    return reinterpret_cast<uint8_t*>(&system_state)[n];
+}
 
+// The bit of expression_flags with which "=" and the other relations end an expression.
 constexpr uint8_t SETUP_RELATIONS_END_EXPR = 0x02;
 // The display format that the value-to-text conversion sets for the duration of its call.
 constexpr uint8_t SETUP_DISPLAY_FORMAT_PLAIN = 0x40;
+// fraction_result.
+constexpr uint8_t FRACTION_RESULT_IMPROPER = 0;
+constexpr uint8_t FRACTION_RESULT_MIXED = 1;
+
+// Sets one setup byte for the guard's lifetime and puts the old value back however the scope
+// is left; every temporary change of a setting goes through it.
+//     const SetupOverride exact_off(&SystemState::exact_results, 0);
+// The one-argument form only keeps the present value, for code in between that changes it.
+class SetupOverride {
+  public:
+    explicit SetupOverride(uint8_t SystemState::*field)
+        : field_(field), saved_(system_state.*field) {}
+    SetupOverride(uint8_t SystemState::*field, uint8_t value) : SetupOverride(field) {
+        system_state.*field_ = value;
+    }
+    ~SetupOverride() { system_state.*field_ = saved_; }
+    SetupOverride(const SetupOverride&) = delete;
+    SetupOverride& operator=(const SetupOverride&) = delete;
+
+  private:
+    uint8_t SystemState::*field_;
+    uint8_t saved_;
+};
 
 // 1 while examination mode is active, 0 otherwise (2 and 3 are further states). Shared with
 // the window thread, which starts examination mode from the command line.

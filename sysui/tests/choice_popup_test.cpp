@@ -63,7 +63,7 @@ std::vector<uint8_t> g_shift_states;
 int snapshot_sink(int32_t column, int32_t row, int16_t code) {
     g_shown.push_back(content_pixels());
     g_masks.push_back(key_mask);
-    g_shift_states.push_back(system_state.bytes[KEY_SETUP_SHIFT_STATE]);
+    g_shift_states.push_back(system_state.shift_state);
     return key_queue_host_put(column, row, code);
 }
 
@@ -237,7 +237,7 @@ TEST_F(ChoicePopupNumbered, ThreeEntriesFollowTheirKeys) {
 
 TEST_F(ChoicePopupNumbered, KeepsTheCallersStateWhileItRuns) {
     key_mask = KEY_MASK_VARS;
-    system_state.bytes[KEY_SETUP_SHIFT_STATE] = KEY_STATE_ALPHA_LOCK;
+    system_state.shift_state = KEY_STATE_ALPHA_LOCK;
     fkey_push_level_marker();  // the calling application's own level
     const int32_t depth = fkey_menu_stack_depth();
     script({'1'});
@@ -245,7 +245,7 @@ TEST_F(ChoicePopupNumbered, KeepsTheCallersStateWhileItRuns) {
     ASSERT_EQ(g_masks.size(), 1u);
     EXPECT_EQ(g_masks[0], 0xE7);  // OPTN, VARS, PRGM, SHIFT and ALPHA menus, CATALOG off
     EXPECT_EQ(key_mask, KEY_MASK_VARS);
-    EXPECT_EQ(system_state.bytes[KEY_SETUP_SHIFT_STATE], KEY_STATE_ALPHA_LOCK);
+    EXPECT_EQ(system_state.shift_state, KEY_STATE_ALPHA_LOCK);
     EXPECT_EQ(fkey_menu_stack_depth(), depth);
     // Counts outside 2..10 show nothing.
     EXPECT_EQ(popup_numbered_choice(1, kThree), -1);
@@ -514,8 +514,8 @@ TEST_F(ChoicePopupSlider, KeysChangeTheValue) {
         EXPECT_EQ(value, c.value) << c.start;
         EXPECT_EQ(host_.scripted_keys_left(), 0u);
         EXPECT_EQ(key_mask, 0);
-        EXPECT_EQ(system_state.bytes[KEY_SETUP_INSERT],
-                  system_state_setup_default(KEY_SETUP_INSERT));
+        EXPECT_EQ(system_state.insert_mode,
+                  system_state_setup_default(offsetof(SystemState, insert_mode)));
     }
 }
 
@@ -535,7 +535,7 @@ TEST_F(ChoicePopupSlider, RefusesWithoutKeysOutsideItsRangeOrColourMode) {
 
 TEST_F(ChoicePopupSlider, DrawsTheGradientKnobAndValue) {
     status_full_colour_mode = 1;
-    system_state.bytes[KEY_SETUP_SHIFT_STATE] = KEY_STATE_SHIFT;
+    system_state.shift_state = KEY_STATE_SHIFT;
     status_dirty = 0;
     int32_t value = 50;
     script({kExe});
@@ -546,7 +546,7 @@ TEST_F(ChoicePopupSlider, DrawsTheGradientKnobAndValue) {
     EXPECT_EQ(g_masks[0], KEY_MASK_OPTN | KEY_MASK_CLIP | KEY_MASK_CATALOG);
     EXPECT_EQ(g_shift_states[0], 0);
     EXPECT_EQ(key_mask, KEY_MASK_OPTN);
-    EXPECT_EQ(system_state.bytes[KEY_SETUP_SHIFT_STATE], KEY_STATE_SHIFT);
+    EXPECT_EQ(system_state.shift_state, KEY_STATE_SHIFT);
     EXPECT_EQ(status_dirty, 1);
     ASSERT_EQ(g_shown.size(), 1u);
     const Pixels& s = g_shown[0];

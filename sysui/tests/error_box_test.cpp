@@ -554,7 +554,7 @@ TEST_F(ErrorBoxWarning, AttentionQuestion) {
         disp_fill_content(COLOR_WHITE);
         keys({c.key});
         EXPECT_EQ(exam_ib_attention_box(5), c.answer);
-        EXPECT_EQ(system_state.bytes[KEY_SETUP_SHIFT_STATE], 0);
+        EXPECT_EQ(system_state.shift_state, 0);
         // Drawn without a save level: the box stays for the caller to redraw.
         EXPECT_EQ(disp_get_pixel(13 + 2, 13), 0xF800);
     }

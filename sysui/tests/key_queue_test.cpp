@@ -56,8 +56,8 @@ void reset_all() {
     disp_reset();
     fkey_reset_state();
     status_reset();
-    system_state.bytes[KEY_SETUP_SHIFT_STATE] = 0;
-    system_state.bytes[KEY_SETUP_INSERT] = 1;
+    system_state.shift_state = 0;
+    system_state.insert_mode = 1;
     lcd_cursor.visible.store(0);
 }
 
@@ -78,7 +78,7 @@ Taken take() {
 }
 
 uint8_t shift_state() {
-    return system_state.bytes[KEY_SETUP_SHIFT_STATE];
+    return system_state.shift_state;
 }
 
 // The headless host plays the window thread; its sleeps move a simulated clock, so waits cost
@@ -317,7 +317,7 @@ TEST_F(KeyWaitTest, StatesAndCodes) {
         SCOPED_TRACE(s.name);
         key_queue_reset();
         key_wait_reset();
-        system_state.bytes[KEY_SETUP_SHIFT_STATE] = s.state_before;
+        system_state.shift_state = s.state_before;
         lcd_cursor.visible.store(s.cursor_shown ? 1 : 0);
         for (size_t i = 0; i < s.steps.size(); ++i) {
             const Step& st = s.steps[i];
@@ -336,13 +336,13 @@ TEST_F(KeyWaitTest, ShiftDelSwitchesInsert) {
         uint8_t after;
     };
     for (const Case c : {Case{1, 2}, Case{2, 1}, Case{0, 1}, Case{7, 1}}) {
-        system_state.bytes[KEY_SETUP_INSERT] = c.before;
+        system_state.insert_mode = c.before;
         script({K_SHIFT, K_DEL});
         KeyCode code = 0;
         wait(&code);
         EXPECT_EQ(wait(&code), 0);
         EXPECT_EQ(code, KEY_CTRL_INS);
-        EXPECT_EQ(system_state.bytes[KEY_SETUP_INSERT], c.after) << int{c.before};
+        EXPECT_EQ(system_state.insert_mode, c.after) << int{c.before};
     }
 }
 
@@ -393,7 +393,7 @@ TEST_F(KeyWaitTest, HiddenKeyAndKeyIndexTable) {
         EXPECT_EQ(seen[static_cast<size_t>(k)], unreachable ? 0 : 1) << k;
     }
     for (uint8_t state : {0, 1, 2, 4, 0x84}) {
-        system_state.bytes[KEY_SETUP_SHIFT_STATE] = state;
+        system_state.shift_state = state;
         put(Pos{4, 12});
         KeyCode code = 0;
         EXPECT_EQ(wait(&code), 0);
@@ -421,7 +421,7 @@ TEST_F(KeyWaitTest, TablesByState) {
     };
     for (const Case& c : cases) {
         key_wait_reset();
-        system_state.bytes[KEY_SETUP_SHIFT_STATE] = c.state;
+        system_state.shift_state = c.state;
         lcd_cursor.visible.store(1);
         put(c.key);
         KeyCode code = -1;
@@ -443,7 +443,7 @@ TEST_F(KeyWaitTest, ShiftOptnSequence) {
     EXPECT_EQ(key_shift_optn_count, 2);
     wait(&code);
     EXPECT_EQ(key_shift_optn_count, 3);
-    system_state.bytes[KEY_SETUP_SHIFT_STATE] = 0;
+    system_state.shift_state = 0;
     script({K_SHIFT});
     wait(&code);
     EXPECT_EQ(key_shift_optn_count, 0);
@@ -466,7 +466,7 @@ TEST_F(KeyWaitTest, XThetaTCharacterByFunctionType) {
     };
     for (const Case c :
          {Case{0, 0x90}, Case{1, 0xCE}, Case{2, 'T'}, Case{3, 0x90}, Case{255, 0x90}}) {
-        system_state.bytes[KEY_SETUP_FUNC_TYPE] = c.type;
+        system_state.func_type = c.type;
         EXPECT_EQ(key_xthetat_char(), c.character) << int{c.type};
     }
 }
@@ -634,7 +634,7 @@ TEST_F(KeyWaitTest, MenusFollowKeysAndState) {
         fkey_push_menu(5);
         key_mask = m.mask;
         fkey_suspend(m.suspend);
-        system_state.bytes[KEY_SETUP_SHIFT_STATE] = m.state_before;
+        system_state.shift_state = m.state_before;
         lcd_cursor.visible.store(m.cursor_shown ? 1 : 0);
         for (size_t i = 0; i < m.steps.size(); ++i) {
             const MenuStep& st = m.steps[i];

@@ -124,7 +124,7 @@ TEST_F(StatusBarLayout, TextStartFollowsTheIndicatorsShown) {
 
 TEST_F(StatusBarLayout, RedrawUsesTheFlagWordColoursAndClearsTheMark) {
     set_flags(0x0003, COLOR_RED, COLOR_WHITE);
-    system_state.bytes[STATUS_SETUP_SHIFT_STATE] = 1;
+    system_state.shift_state = 1;
     status_dirty = 1;
     status_redraw();
     EXPECT_EQ(status_dirty, 0);
@@ -156,9 +156,9 @@ TEST_F(StatusBarLayout, SwitchedOffOnlyTheMenuIconIsDrawn) {
 }
 
 TEST_F(StatusBarLayout, EveryIndicatorAndATextForReview) {
-    system_state.bytes[STATUS_SETUP_SHIFT_STATE] = 0x84;
-    system_state.bytes[SETUP_DISPLAY_FORMAT] = 0x23;
-    system_state.bytes[SETUP_COMPLEX_MODE] = 1;
+    system_state.shift_state = 0x84;
+    system_state.display_format = 0x23;
+    system_state.complex_mode = 1;
     status_set_text_style(0, 1, COLOR_WHITE, 0);
     status_show_text_coloured(reinterpret_cast<const uint8_t*>("Run-Matrix"), COLOR_WHITE);
     set_flags(0x017F, COLOR_LIGHT_BLUE, COLOR_LIGHT_BLUE);
@@ -172,30 +172,30 @@ TEST_F(StatusBarLayout, EveryIndicatorAndATextForReview) {
 struct Indicator {
     const char* name;
     uint32_t flag;
-    int byte;
+    uint8_t SystemState::*field;
     uint8_t value;
     int32_t x, y, w, h;
 };
 
 // The geometry of the indicators, each with a value that shows it.
 const Indicator kIndicators[] = {
-    {"shift", STATUS_SHIFT_ICON, STATUS_SETUP_SHIFT_STATE, 0x84, 18, 2, 20, 18},
-    {"io", STATUS_MODE83, SETUP_LINEAR_INPUT, 0, 39, 2, 35, 18},
-    {"io-linear", STATUS_MODE83, SETUP_LINEAR_INPUT, 1, 39, 2, 35, 18},
-    {"angle", STATUS_ANGLE, SETUP_ANGLE_UNIT, 2, 76, 2, 27, 18},
-    {"norm", STATUS_DISPLAY, SETUP_DISPLAY_FORMAT, 0x00, 105, 2, 43, 18},
-    {"norm-eng", STATUS_DISPLAY, SETUP_DISPLAY_FORMAT, 0x91, 105, 2, 57, 18},
-    {"fix", STATUS_DISPLAY, SETUP_DISPLAY_FORMAT, 0x23, 105, 2, 33, 18},
-    {"sci-eng", STATUS_DISPLAY, SETUP_DISPLAY_FORMAT, 0xBF, 105, 2, 47, 18},
-    {"frac", STATUS_MODE87, STATUS_SETUP_FRAC_RESULT, 1, 164, 2, 31, 18},
-    {"complex", STATUS_COMPLEX, SETUP_COMPLEX_MODE, 2, 197, 2, 30, 18},
+    {"shift", STATUS_SHIFT_ICON, &SystemState::shift_state, 0x84, 18, 2, 20, 18},
+    {"io", STATUS_MODE83, &SystemState::linear_input, 0, 39, 2, 35, 18},
+    {"io-linear", STATUS_MODE83, &SystemState::linear_input, 1, 39, 2, 35, 18},
+    {"angle", STATUS_ANGLE, &SystemState::angle_unit, 2, 76, 2, 27, 18},
+    {"norm", STATUS_DISPLAY, &SystemState::display_format, 0x00, 105, 2, 43, 18},
+    {"norm-eng", STATUS_DISPLAY, &SystemState::display_format, 0x91, 105, 2, 57, 18},
+    {"fix", STATUS_DISPLAY, &SystemState::display_format, 0x23, 105, 2, 33, 18},
+    {"sci-eng", STATUS_DISPLAY, &SystemState::display_format, 0xBF, 105, 2, 47, 18},
+    {"frac", STATUS_MODE87, &SystemState::fraction_result, 1, 164, 2, 31, 18},
+    {"complex", STATUS_COMPLEX, &SystemState::complex_mode, 2, 197, 2, 30, 18},
 };
 
 TEST_F(StatusBarIndicators, EachIndicatorFillsItsOwnBox) {
     for (const Indicator& ind : kIndicators) {
         disp_reset();
         system_state_reset();
-        system_state.bytes[ind.byte] = ind.value;
+        system_state.*ind.field = ind.value;
         set_flags(ind.flag, COLOR_GREEN, COLOR_GREEN);
         status_redraw();
         // Inside the box the plate covers the band (its corners are cut); outside nothing moved.
@@ -211,24 +211,24 @@ TEST_F(StatusBarIndicators, EachIndicatorFillsItsOwnBox) {
 TEST_F(StatusBarIndicators, ValuesOutsideTheTableDrawNothing) {
     struct Case {
         uint32_t flag;
-        int byte;
+        uint8_t SystemState::*field;
         uint8_t value;
     } cases[] = {
-        {STATUS_SHIFT_ICON, STATUS_SETUP_SHIFT_STATE, 0},
-        {STATUS_SHIFT_ICON, STATUS_SETUP_SHIFT_STATE, 3},
-        {STATUS_MODE83, SETUP_LINEAR_INPUT, 2},
-        {STATUS_ANGLE, SETUP_ANGLE_UNIT, 3},
-        {STATUS_DISPLAY, SETUP_DISPLAY_FORMAT, 0x45},
-        {STATUS_DISPLAY, SETUP_DISPLAY_FORMAT, 0xF0},
-        {STATUS_MODE87, STATUS_SETUP_FRAC_RESULT, 2},
-        {STATUS_COMPLEX, SETUP_COMPLEX_MODE, 3},
-        {STATUS_LOGGER_A, 0, 0},
-        {STATUS_LOGGER_B, 0, 0},
+        {STATUS_SHIFT_ICON, &SystemState::shift_state, 0},
+        {STATUS_SHIFT_ICON, &SystemState::shift_state, 3},
+        {STATUS_MODE83, &SystemState::linear_input, 2},
+        {STATUS_ANGLE, &SystemState::angle_unit, 3},
+        {STATUS_DISPLAY, &SystemState::display_format, 0x45},
+        {STATUS_DISPLAY, &SystemState::display_format, 0xF0},
+        {STATUS_MODE87, &SystemState::fraction_result, 2},
+        {STATUS_COMPLEX, &SystemState::complex_mode, 3},
+        {STATUS_LOGGER_A, nullptr, 0},
+        {STATUS_LOGGER_B, nullptr, 0},
     };
     for (const Case& c : cases) {
         disp_reset();
         system_state_reset();
-        system_state.bytes[c.byte] = c.value;
+        if (c.field != nullptr) system_state.*c.field = c.value;
         set_flags(c.flag, COLOR_GREEN, COLOR_GREEN);
         status_redraw();
         EXPECT_EQ(changed(0, 383, 0, 21, kGreen), 0) << std::hex << c.flag << " " << +c.value;
@@ -236,7 +236,7 @@ TEST_F(StatusBarIndicators, ValuesOutsideTheTableDrawNothing) {
 }
 
 TEST_F(StatusBarIndicators, IndicatorsNeedTheirFlagBit) {
-    system_state.bytes[STATUS_SETUP_SHIFT_STATE] = 1;
+    system_state.shift_state = 1;
     set_flags(0x0100, COLOR_GREEN, COLOR_GREEN);  // the text line only, and no text
     status_redraw();
     EXPECT_EQ(changed(0, 383, 0, 21, kGreen), 0);
@@ -294,9 +294,9 @@ TEST_F(StatusBarIndicators, ChoicesByLanguageAndExamination) {
         status_redraw();
         return status_rows();
     };
-    const auto linear = picture([] { system_state.bytes[SETUP_LINEAR_INPUT] = 1; });
+    const auto linear = picture([] { system_state.linear_input = 1; });
     const auto linear_fr = picture([] {
-        system_state.bytes[SETUP_LINEAR_INPUT] = 1;
+        system_state.linear_input = 1;
         msg_select_language(MSG_LANG_FRENCH);
     });
     EXPECT_NE(linear, linear_fr);
@@ -355,7 +355,7 @@ TEST_F(StatusBarText, AlignmentsPlaceTheText) {
         {7, 2, 0x0100, 2},  // an unknown alignment counts as "after the indicators"
     };
     for (const Case& c : cases) {
-        system_state.bytes[STATUS_SETUP_SHIFT_STATE] = 1;
+        system_state.shift_state = 1;
         status_set_text_style(0, c.alignment, COLOR_WHITE, c.x);
         status_show_text_coloured(text, COLOR_WHITE);
         // show_text_coloured resets alignment 1 and x 0; put the case's style back.
@@ -470,7 +470,7 @@ TEST_F(StatusBarIcons, HeightIsLimitedAndCentred) {
         status_clear_text(0);
         status_user_icons[1] = StatusUserIcon{8, c.height, red, c.mode, c.x};
         disp_reset();
-        system_state.bytes[STATUS_SETUP_SHIFT_STATE] = 0;
+        system_state.shift_state = 0;
         set_flags(0x0202, COLOR_WHITE, COLOR_WHITE);
         status_redraw();
         EXPECT_EQ(changed(c.left, c.left + 7, c.top, c.top + c.rows - 1, kRed), 0) << c.height;
@@ -491,12 +491,12 @@ TEST_F(StatusBarIcons, HeightIsLimitedAndCentred) {
 // ---------------------------------------------------------------------------------
 
 TEST_F(StatusBarState, ShiftStateMarksOnlyChanges) {
-    system_state.bytes[STATUS_SETUP_SHIFT_STATE] = 4;
+    system_state.shift_state = 4;
     EXPECT_EQ(status_set_shift_state(4), 4);
     EXPECT_EQ(status_dirty, 0);
     EXPECT_EQ(status_set_shift_state(0x84), 0x84);
     EXPECT_EQ(status_dirty, 1);
-    EXPECT_EQ(system_state.bytes[STATUS_SETUP_SHIFT_STATE], 0x84);
+    EXPECT_EQ(system_state.shift_state, 0x84);
 }
 
 TEST_F(StatusBarState, SetBackgroundKeepsTheFlagWord) {
@@ -531,14 +531,14 @@ TEST_F(StatusBarState, KeepFlag98) {
         {0, 0, 0, 1}, {1, 0, 0, 0}, {0, 1, 2, 0}, {0, 1, 3, 1}, {0, 2, 2, 1},
     };
     for (const Case& c : cases) {
-        system_state.bytes[SETUP_EXACT_RESULTS] = 7;
-        system_state.bytes[SETUP_LINEAR_INPUT] = c.byte83;
+        system_state.exact_results = 7;
+        system_state.linear_input = c.byte83;
         exam_state = c.state;
         exam_variant = c.type;
         status_keep_flag98(1);
-        EXPECT_EQ(system_state.bytes[SETUP_EXACT_RESULTS], c.during);
+        EXPECT_EQ(system_state.exact_results, c.during);
         status_keep_flag98(0);
-        EXPECT_EQ(system_state.bytes[SETUP_EXACT_RESULTS], 7);
+        EXPECT_EQ(system_state.exact_results, 7);
     }
 }
 

@@ -44,8 +44,7 @@ int calc_derivative_eval(const BcdNumber& x, EvalOperand& record, const uint8_t*
         mcs_alpha_store(point, VARIABLE_X);
     }
     uint32_t flags = EVAL_FLAGS | (mode & MODE_KEPT);
-    if ((system_state.bytes[SETUP_GRAPH_EVAL_MODE] & GRAPH_EVAL_MODE_BITS) != 0)
-        flags |= GRAPH_FLAG;
+    if ((system_state.graph_eval_mode & GRAPH_EVAL_MODE_BITS) != 0) flags |= GRAPH_FLAG;
     const auto evaluate = value_eval_hooks().evaluate;
     if (evaluate == nullptr) {
         record.slot[0] = BcdNumber{};

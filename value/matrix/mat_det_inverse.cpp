@@ -238,18 +238,6 @@ int inverse_lu(CalcValue& companion, CalcValue& y, const CalcValue& m, CalcValue
     return 1;
 }
 
-// Restores manual simplification when the 3 × 3 inverse is done with it.
-class ManualSimplifyRestore {
-  public:
-    ManualSimplifyRestore() : saved_(system_state.bytes[SETUP_MANUAL_SIMPLIFY]) {}
-    ~ManualSimplifyRestore() { system_state.bytes[SETUP_MANUAL_SIMPLIFY] = saved_; }
-    ManualSimplifyRestore(const ManualSimplifyRestore&) = delete;
-    ManualSimplifyRestore& operator=(const ManualSimplifyRestore&) = delete;
-
-  private:
-    uint8_t saved_;
-};
-
 // The cofactor difference a·b − c·d of working pairs; error code or 0.
 uint16_t pair_difference(const CplxWorkPair& a, const CplxWorkPair& b, const CplxWorkPair& c,
                          const CplxWorkPair& d, bool split_parts, CplxWorkPair& out) {
@@ -404,7 +392,8 @@ int mat_inverse_2x2(CalcValue& out, const CalcValue& m, bool complex) {
 }
 
 int mat_inverse_3x3(const CalcValue& m, CalcValue& out, bool complex) {
-    const ManualSimplifyRestore restore;
+    // Manual simplification comes back when the 3 × 3 inverse is done with it.
+    const SetupOverride restore(&SystemState::manual_simplify);
     CalcValue d{};
     if (mat_determinant(m, d) == 0) return finish_number(d, out);
     CplxWorkPair modulus;
@@ -434,7 +423,7 @@ int mat_inverse_3x3(const CalcValue& m, CalcValue& out, bool complex) {
     for (size_t i = 0; i < kAdjugate.size(); ++i) {
         const auto& f = kAdjugate[i];
         const bool split_parts = i < 2;
-        if (split_parts) system_state.bytes[SETUP_MANUAL_SIMPLIFY] = 0;
+        if (split_parts) system_state.manual_simplify = 0;
         CplxWorkPair cofactor;
         uint16_t code = pair_difference(a[f[0]], a[f[1]], a[f[2]], a[f[3]], split_parts, cofactor);
         CalcValue entry{};

@@ -367,12 +367,12 @@ TEST_F(MatrixTest, InverseFailures) {
 }
 
 TEST_F(MatrixTest, InverseOfOrderThreeLeavesManualSimplificationAsItWas) {
-    system_state.bytes[SETUP_MANUAL_SIMPLIFY] = 1;
+    system_state.manual_simplify = 1;
     CalcValue out{};
     ASSERT_EQ(mat_inverse(out, mat(3, 3, {"2", "0", "0", "0", "4", "0", "0", "0", "6"})), 1);
     // The cofactors are formed with automatic simplification, so the fractions are reduced.
     EXPECT_TRUE(same_matrix(out, 3, 3, {"1/2", "0", "0", "0", "1/4", "0", "0", "0", "1/6"}));
-    EXPECT_EQ(system_state.bytes[SETUP_MANUAL_SIMPLIFY], 1);
+    EXPECT_EQ(system_state.manual_simplify, 1);
 }
 
 TEST_F(MatrixTest, InverseWithTheHeapExhaustedLeavesNoBlock) {

@@ -166,7 +166,7 @@ class ValueApply : public ::testing::Test {
         heap_reset();
         mcs_alpha_reset();
     }
-    static void base_n(uint8_t mode) { system_state.bytes[SETUP_BASE_N_MODE] = mode; }
+    static void base_n(uint8_t mode) { system_state.base_n_mode = mode; }
 };
 
 using ValueApplyBinary = ValueApply;

@@ -66,7 +66,7 @@ BcdNumber run(Op op, const BcdNumber& a, const BcdNumber& b) {
 class ValueBasenTest : public ::testing::Test {
   protected:
     void SetUp() override { system_state_reset(); }
-    void set_mode(uint8_t mode) { system_state.bytes[SETUP_BASE_N_MODE] = mode; }
+    void set_mode(uint8_t mode) { system_state.base_n_mode = mode; }
 };
 
 struct BitCase {

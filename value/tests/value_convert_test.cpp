@@ -169,8 +169,8 @@ class ValueConvertTest : public ::testing::Test {
   protected:
     void SetUp() override {
         system_state_reset();
-        system_state.bytes[SETUP_EXACT_RESULTS] = 1;
-        system_state.bytes[SETUP_MANUAL_SIMPLIFY] = 0;
+        system_state.exact_results = 1;
+        system_state.manual_simplify = 0;
         exam_state_reset();
         mcs_block_slots_reset();
     }
@@ -486,17 +486,17 @@ TEST_F(ValueToTextTest, FullPrecisionLinearText) {
 TEST_F(ValueToTextTest, SettingsAreRestored) {
     // Whatever the display format, the text is full precision without Eng; the format byte
     // and the exponent style are as before afterwards.
-    system_state.bytes[SETUP_DISPLAY_FORMAT] = 0xA2;  // Fix 2 with Eng
-    system_state.bytes[SETUP_COMPLEX_MODE] = 1;
+    system_state.display_format = 0xA2;  // Fix 2 with Eng
+    system_state.complex_mode = 1;
     EXPECT_EQ(text(real("1234.5")), "1234.5");
-    EXPECT_EQ(system_state.bytes[SETUP_DISPLAY_FORMAT], 0xA2);
+    EXPECT_EQ(system_state.display_format, 0xA2);
     EXPECT_EQ(plain(cplx("1", "2")), "1");
-    EXPECT_EQ(system_state.bytes[SETUP_COMPLEX_MODE], 1);
+    EXPECT_EQ(system_state.complex_mode, 1);
 }
 
 TEST_F(ValueToTextTest, PolarModeAndPlainText) {
-    system_state.bytes[SETUP_COMPLEX_MODE] = 2;
-    system_state.bytes[SETUP_ANGLE_UNIT] = 0;
+    system_state.complex_mode = 2;
+    system_state.angle_unit = 0;
     EXPECT_EQ(text(real("-2")), "2" + ANGLE + "180");
     // The plain text is the real number in real mode: no angle.
     EXPECT_EQ(plain(real("-2")), NEG + "2");
@@ -512,7 +512,7 @@ TEST_F(ValueToTextTest, ErrorsGiveTheEmptyText) {
 
 TEST_F(ValueToTextTest, FactorLineFitsTheBuffer) {
     // With the simplification factor line the text is cut to the 48-byte buffer.
-    system_state.bytes[SETUP_MANUAL_SIMPLIFY] = 1;
+    system_state.manual_simplify = 1;
     simp_factor = num("12");
     EXPECT_EQ(text(real(frac("1", "2"))), "F=121" + SEP + "2");
     const std::string long_text = text(cplx("-1.23456789012345E-99", "-1.23456789012345E-99"));

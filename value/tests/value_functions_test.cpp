@@ -149,7 +149,7 @@ class ValueFunctionsTest : public ::testing::Test {
         heap_reset();
         mcs_block_slots_reset();
         system_state_reset();
-        system_state.bytes[SETUP_EXACT_RESULTS] = 0;
+        system_state.exact_results = 0;
     }
 };
 
@@ -593,7 +593,7 @@ TEST_F(ValueFunctionsTest, TwoRealOperands) {
 }
 
 TEST_F(ValueFunctionsTest, BitwiseOperatorsInSixteenBitMode) {
-    system_state.bytes[SETUP_BASE_N_MODE] = 1;
+    system_state.base_n_mode = 1;
     CalcValue out{};
     expect_near(re(value_bits_and(out, num("-1"), num("255"))), 255, "and");
     expect_near(re(value_bits_xor(out, num("-1"), num("32767"))), -32768, "xor");

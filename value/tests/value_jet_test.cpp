@@ -118,8 +118,8 @@ class ValueJet : public ::testing::Test {
   protected:
     void SetUp() override {
         saved_ = system_state;
-        system_state.bytes[SETUP_EXACT_RESULTS] = 1;
-        system_state.bytes[SETUP_MANUAL_SIMPLIFY] = 0;
+        system_state.exact_results = 1;
+        system_state.manual_simplify = 0;
     }
     void TearDown() override { system_state = saved_; }
 

@@ -326,7 +326,7 @@ TEST_F(ValueList, InPlaceGrowthClearsImaginarySlots) {
 
 TEST_F(ValueList, UnaryWorkersAndResultKinds) {
     CalcValue out{};
-    system_state.bytes[SETUP_ANGLE_UNIT] = 0;
+    system_state.angle_unit = 0;
     // A real list in degrees; complex storage always in radians.
     EXPECT_TRUE(same_list(value_list_trig(15, list({num("30"), num("90")}), out, 0, 0),
                           {num("0.5"), num("1")}));
@@ -547,11 +547,11 @@ TEST_F(ValueList, ListFunctionEntries) {
 
 // Percent works in plain decimal whatever the exact-results setting, and restores it.
 TEST_F(ValueList, PercentIsPlainDecimal) {
-    system_state.bytes[SETUP_EXACT_RESULTS] = 1;
+    system_state.exact_results = 1;
     CalcValue out{};
     value_list_percent(list({num("1"), num("1"), num("1")}), out);
     ASSERT_EQ(value_kind(out), VALUE_KIND_LIST);
-    EXPECT_EQ(system_state.bytes[SETUP_EXACT_RESULTS], 1);
+    EXPECT_EQ(system_state.exact_results, 1);
     for (size_t i = 0; i < 3; ++i) {
         const CalcValue e = element(out, i);
         EXPECT_EQ(value_exact_form_info(e), 0) << "element " << i << " is an exact form";

@@ -103,7 +103,7 @@ class ValueProbTest : public ::testing::Test {
         heap_reset();
         mcs_block_slots_reset();
         system_state_reset();
-        system_state.bytes[SETUP_EXACT_RESULTS] = 0;
+        system_state.exact_results = 0;
     }
 };
 

@@ -449,10 +449,10 @@ TEST_F(ValueTest, ToInt32CheckedGivesThe32BitPattern) {
 TEST_F(ValueTest, PiFollowsTheExactResultsSetting) {
     CalcValue out;
     std::memset(out.bytes, 0x55, 24);
-    system_state.bytes[SETUP_EXACT_RESULTS] = 1;
+    system_state.exact_results = 1;
     value_pi(out);
     EXPECT_EQ(hex(out.bytes, 12), "1C 01 00 00 00 00 00 00 00 00 00 00");
-    system_state.bytes[SETUP_EXACT_RESULTS] = 0;
+    system_state.exact_results = 0;
     value_pi(out);
     EXPECT_EQ(hex(out.bytes, 12), "10 03 14 15 92 65 35 89 80 00 00 00");
 }
@@ -711,8 +711,8 @@ TEST_F(ValueAlphaTest, FractionsReadInTheChosenForm) {
     };
     const Case cases[] = {{0, 0, improper}, {1, 0, mixed}, {0, 1, mixed}};
     for (const Case& c : cases) {
-        system_state.bytes[87] = c.fraction_result;
-        system_state.bytes[SETUP_COMPLEX_MODE] = c.complex_mode;
+        system_state.fraction_result = c.fraction_result;
+        system_state.complex_mode = c.complex_mode;
         CalcValue b{};
         ASSERT_EQ(item_alpha_get('B', b), MCS_OK);
         EXPECT_NUMBER(value_real_part(b), c.expected)
@@ -725,19 +725,19 @@ TEST_F(ValueAlphaTest, FractionsReadInTheChosenForm) {
 }
 
 TEST_F(ValueAlphaTest, AutomaticSimplificationReadsRootFormsAsDecimals) {
-    system_state.bytes[SETUP_EXACT_RESULTS] = 1;
+    system_state.exact_results = 1;
     BcdNumber root;
     number_unop_b(num("2"), root, NUMOP_SQRT);
     ASSERT_EQ(root.bytes[0] & 0x0F, 0x0B) << hex(root);
     item_alpha_set(real(root), 'C');
-    system_state.bytes[87] = 1;
+    system_state.fraction_result = 1;
     CalcValue c{};
 
-    system_state.bytes[SETUP_MANUAL_SIMPLIFY] = 1;
+    system_state.manual_simplify = 1;
     item_alpha_get('C', c);
     EXPECT_NUMBER(value_real_part(c), root);
 
-    system_state.bytes[SETUP_MANUAL_SIMPLIFY] = 0;
+    system_state.manual_simplify = 0;
     item_alpha_get('C', c);
     EXPECT_NUMBER(value_real_part(c), num("1.4142135623731"));
 }

@@ -73,8 +73,8 @@ class ValueTestsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         system_state_reset();
-        system_state.bytes[SETUP_EXACT_RESULTS] = 1;
-        system_state.bytes[SETUP_MANUAL_SIMPLIFY] = 0;
+        system_state.exact_results = 1;
+        system_state.manual_simplify = 0;
         simp_factor = BcdNumber{};
     }
 };
@@ -193,7 +193,7 @@ TEST_F(ValueTestsTest, FractionSplitErrors) {
 }
 
 TEST_F(ValueTestsTest, SimplifyByFactor) {
-    system_state.bytes[SETUP_MANUAL_SIMPLIFY] = 1;
+    system_state.manual_simplify = 1;
     const BcdNumber twelve_18ths = frac("12", "18");
     ASSERT_EQ(mark(twelve_18ths), 0xA);
     struct Case {

@@ -36,31 +36,42 @@ TEST_F(SystemStateTest, ResetGivesTheDefaultOfEveryByte) {
     for (const Range& r : non_zero) {
         for (int n = r.first; n <= r.last; ++n) expected[n] = r.value;
     }
-    for (uint8_t& b : system_state.bytes) b = 0x5A;
+    for (int n = 0; n < SETUP_BYTE_COUNT; ++n) system_state_byte(n) = 0x5A;
     system_state_reset();
     for (int n = 0; n < SETUP_BYTE_COUNT; ++n) {
-        EXPECT_EQ(system_state.bytes[n], expected[n]) << "byte " << n;
+        EXPECT_EQ(system_state_byte(n), expected[n]) << "byte " << n;
         EXPECT_EQ(system_state_setup_default(n), expected[n]) << "byte " << n;
     }
 }
 
 TEST_F(SystemStateTest, NamedBytesSitWhereTheNumberLayerReadsThem) {
-    EXPECT_EQ(SETUP_ANGLE_UNIT, 19);
-    EXPECT_EQ(SETUP_BASE_N_MODE, 23);
-    EXPECT_EQ(SETUP_COMPLEX_MODE, 42);
-    EXPECT_EQ(SETUP_DISPLAY_FORMAT, 43);
-    EXPECT_EQ(SETUP_EXPR_END_FLAGS, 59);
-    EXPECT_EQ(SETUP_RAN_SEQUENCE, 60);
-    EXPECT_EQ(SETUP_GRAPH_EVAL_MODE, 74);
-    EXPECT_EQ(SETUP_LINEAR_INPUT, 83);
-    EXPECT_EQ(SETUP_MANUAL_SIMPLIFY, 96);
-    EXPECT_EQ(SETUP_EXACT_RESULTS, 98);
+    // Each named field is the byte of its number.
+    const struct {
+        uint8_t SystemState::*field;
+        int byte;
+    } named[] = {{&SystemState::angle_unit, 19},       {&SystemState::shift_state, 20},
+                 {&SystemState::insert_mode, 21},      {&SystemState::base_n_mode, 23},
+                 {&SystemState::func_type, 24},        {&SystemState::complex_mode, 42},
+                 {&SystemState::display_format, 43},   {&SystemState::list_file, 46},
+                 {&SystemState::expression_flags, 59}, {&SystemState::ran_sequence, 60},
+                 {&SystemState::fmt_work, 61},         {&SystemState::graph_eval_mode, 74},
+                 {&SystemState::linear_input, 83},     {&SystemState::fraction_result, 87},
+                 {&SystemState::manual_simplify, 96},  {&SystemState::exam_nl, 97},
+                 {&SystemState::exact_results, 98}};
+    for (const auto& n : named) {
+        system_state.*n.field = 0xA5;
+        EXPECT_EQ(system_state_byte(n.byte), 0xA5) << n.byte;
+        system_state_byte(n.byte) = 0;
+    }
+    system_state.fmt_exp_real = 0x1234;
+    EXPECT_EQ(system_state_byte(62) | system_state_byte(63) << 8, 0x1234);
+    system_state_reset();
     // Radians, real mode, automatic simplification, exact results off until the line-document
     // engine brings the flag up to date.
-    EXPECT_EQ(system_state.bytes[SETUP_ANGLE_UNIT], 1);
-    EXPECT_EQ(system_state.bytes[SETUP_COMPLEX_MODE], 0);
-    EXPECT_EQ(system_state.bytes[SETUP_MANUAL_SIMPLIFY], 0);
-    EXPECT_EQ(system_state.bytes[SETUP_EXACT_RESULTS], 0);
+    EXPECT_EQ(system_state.angle_unit, 1);
+    EXPECT_EQ(system_state.complex_mode, 0);
+    EXPECT_EQ(system_state.manual_simplify, 0);
+    EXPECT_EQ(system_state.exact_results, 0);
 }
 
 TEST_F(SystemStateTest, ByteNinetySevenFollowsTheNlExamination) {
@@ -74,7 +85,7 @@ TEST_F(SystemStateTest, ByteNinetySevenFollowsTheNlExamination) {
         exam_state.store(c.state);
         exam_variant.store(c.variant);
         system_state_reset();
-        EXPECT_EQ(system_state.bytes[97], c.byte97) << c.state << "/" << c.variant;
+        EXPECT_EQ(system_state.exam_nl, c.byte97) << c.state << "/" << c.variant;
         EXPECT_EQ(system_state_setup_default(97), c.byte97);
     }
 }
