@@ -85,7 +85,7 @@ std::vector<CalcValue> graph_x_values() {
 // Time per point of a whole graph: store X, evaluate the function's text.
 void BM_GraphLoopSinXTimesXPlus1(benchmark::State& state) {
     prepare();
-    system_state.bytes[SETUP_ANGLE_UNIT] = ANGLE_RADIANS;
+    system_state.angle_unit = ANGLE_RADIANS;
     const std::vector<CalcValue> xs = graph_x_values();
     if (xs.size() != kGraphPoints) {
         state.SkipWithError("the view window's X values could not be computed");
