@@ -4,8 +4,10 @@
 //
 // Installed, from the bottom up:
 //   value    -> storage  the alpha variables' read adjustment     (value_install_hooks)
-//   statlib  -> value    normal-distribution cores, list folds    (statlib_install_hooks)
-//   eval     -> value    number formatting, eval_core              (eval_install_hooks)
+//   statlib  -> value    normal-distribution cores, the inverse normal, list folds
+//                                                                  (statlib_install_hooks)
+//   eval     -> value    number formatting, eval_core, the calculus workers' evaluations,
+//                        token reader and syntax checker           (eval_install_hooks)
 //   sysui    -> sysui/base  the busy indicator's pictures          (sysui_install_hooks)
 //   sysui    -> eval     the formatter's message texts             (sysui_install_hooks)
 //   graph    -> eval     graph functions, V-Window, zoom factors  (graph_install_hooks)

@@ -9,6 +9,7 @@
 
 #include "eval/eval_apply.h"
 #include "eval/eval_operands.h"
+#include "eval/eval_prepared.h"
 #include "eval/token_arg_counts.h"
 #include "eval/token_cursor.h"
 #include "sysui/base/busy.h"
@@ -158,6 +159,69 @@ void load_at_cursor(const uint8_t* cursor, uint8_t* token) {
     tok_first(c, token);
 }
 
+int check_result(EvalOperand& operand, uint32_t flags);
+
+// Step 6: mixed fractions and the result checks.
+int complete_operand(EvalOperand& operand, uint32_t flags) {
+    const bool keep_fraction = operand.tag == EVAL_TAG_PLAIN && system_state.manual_simplify != 0 &&
+                               (flags & 0xFF) == 0 &&
+                               value_kind(value_eval_operand_value(operand)) == VALUE_KIND_NUMBER &&
+                               value_eval_is_complex(operand) == 0;
+    if (!keep_fraction) {
+        value_eval_to_mixed(operand, operand);
+        if (value_eval_is_error(operand) != 0) return 0;
+    }
+    if ((flags >> 16) == (EVAL_FLAGS_ANY_RESULT >> 16)) return 1;
+    return check_result(operand, flags);
+}
+
+int check_result(EvalOperand& operand, uint32_t flags) {
+    constexpr uint16_t ERR_LIST_REQUIRED = 0x42;
+    constexpr uint16_t ERR_MATRIX_REQUIRED = 0x5D;
+    constexpr uint16_t ERR_COMPLEX_IN_MATRIX = 0x5A;
+    const uint32_t kinds = flags & (EVAL_FLAG_SCALAR | EVAL_FLAG_LIST | EVAL_FLAG_MATRIX);
+    const bool only_lists = kinds == EVAL_FLAG_LIST;
+    const bool only_matrices = kinds == EVAL_FLAG_MATRIX;
+    int kind = VALUE_KIND_NUMBER;
+    if (operand.tag == EVAL_TAG_PLAIN) kind = value_kind(value_eval_operand_value(operand));
+    const bool is_list = kind == VALUE_KIND_LIST;
+    const bool is_matrix = kind == VALUE_KIND_MATRIX;
+
+    if (value_eval_is_complex(operand) != 0 && (flags & EVAL_FLAG_COMPLEX) == 0) {
+        if (is_list && (flags & EVAL_FLAG_LIST) != 0)
+            return drop_and_fail(operand, CALC_ERR_COMPLEX_IN_LIST);
+        if (is_matrix && (flags & EVAL_FLAG_MATRIX) != 0)
+            return drop_and_fail(operand, ERR_COMPLEX_IN_MATRIX);
+        if (!is_list && !is_matrix && (flags & EVAL_FLAG_SCALAR) != 0) {
+            return drop_and_fail(operand, CALC_ERR_NOT_REAL_NUMBER);
+        }
+        if (only_lists) return drop_and_fail(operand, ERR_LIST_REQUIRED);
+        if (only_matrices) return drop_and_fail(operand, ERR_MATRIX_REQUIRED);
+        return drop_and_fail(operand, CALC_ERR_INVALID_TYPE);
+    }
+    if ((is_list && (flags & EVAL_FLAG_LIST) == 0) ||
+        (is_matrix && (flags & EVAL_FLAG_MATRIX) == 0)) {
+        if ((flags & EVAL_FLAG_TYPE_IS_SYNTAX) != 0) return drop_and_fail(operand, CALC_ERR_SYNTAX);
+        if (is_list && only_matrices) return drop_and_fail(operand, ERR_MATRIX_REQUIRED);
+        if (is_matrix && only_lists) return drop_and_fail(operand, ERR_LIST_REQUIRED);
+        return drop_and_fail(operand, CALC_ERR_INVALID_TYPE);
+    }
+    if (!is_list && !is_matrix) {
+        if (only_lists) return drop_and_fail(operand, ERR_LIST_REQUIRED);
+        if (only_matrices) return drop_and_fail(operand, ERR_MATRIX_REQUIRED);
+        if ((flags & EVAL_FLAG_SCALAR) == 0) {
+            return drop_and_fail(operand, (flags & EVAL_FLAG_TYPE_IS_SYNTAX) != 0
+                                              ? CALC_ERR_SYNTAX
+                                              : CALC_ERR_INVALID_TYPE);
+        }
+    }
+    if ((flags & EVAL_FLAG_TO_DECIMAL) != 0) {
+        value_eval_to_decimal(operand, operand);
+        if (value_eval_is_error(operand) != 0) return 0;
+    }
+    return 1;
+}
+
 // --- Reductions -------------------------------------------------------------------------------
 
 class Evaluator {
@@ -181,11 +245,24 @@ class Evaluator {
     int reduce_dms();
     int next_after_postfix();
     int finish();
-    int complete();
-    int check_result();
+    int complete() { return complete_operand(operand_, flags_); }
     int apply_top(int at_finish);
     int reduce_while_lower(const uint8_t* token);
     int fail(uint16_t code) { return drop_and_fail(operand_, code); }
+    // The operator applications, reported to a recording in progress.
+    int apply_binary(const uint8_t* op, int at_finish) {
+        eval_rec_apply(PREPARED_BINARY, op, at_finish);
+        return eval_apply_binary(operand_, context_, op, at_finish);
+    }
+    int apply_unary(const uint8_t* op) {
+        eval_rec_apply(PREPARED_UNARY, op, 0);
+        return eval_apply_unary(operand_, op);
+    }
+    int push_operand() {
+        eval_rec_push();
+        return eval_push_operand(operand_, context_);
+    }
+    int run_body();
 
     const uint8_t*& cursor_;
     uint8_t* token_;
@@ -225,6 +302,14 @@ int Evaluator::push_marker() {
 }
 
 int Evaluator::run() {
+    ++eval_runs_started;
+    ++eval_run_depth;
+    const int result = run_body();
+    --eval_run_depth;
+    return result;
+}
+
+int Evaluator::run_body() {
     const uint8_t saved_length = context_.operators.length;
     const uint8_t saved_capacity = context_.operators.capacity;
     const uint8_t saved_depth = context_.call_depth;
@@ -265,7 +350,13 @@ int Evaluator::operand_step() {
         }
         operand_ = EvalOperand{};
         operand_.tag = tag_;
+        uint8_t operand_token[TOKEN_BUFFER_SIZE];
+        std::memcpy(operand_token, token_, sizeof operand_token);
+        const uint32_t runs_before = eval_runs_started;
         if (eval_dispatch_operand(operand_, cursor_, token_, context_, flags_) == 0) return 0;
+        if (eval_recorder != nullptr) {
+            eval_rec_operand(operand_token, operand_, eval_runs_started != runs_before);
+        }
         if (tok_needs_implied_mul(token_, cursor_) == 0) return fail(CALC_ERR_SYNTAX);
         if (tok_is_expr_end(token_) != 0) return finish();
         if (tok_is_postfix_or_close(token_) != 0) {
@@ -279,7 +370,7 @@ int Evaluator::operand_step() {
             continue;
         }
         if (same_token(token_, TOK_OPERAND_PUSH)) {
-            if (eval_push_operand(operand_, context_) == 0) return fail(7);
+            if (push_operand() == 0) return fail(7);
             clear_operand(operand_);
             tok_peek_prev(cursor_, token_);
             continue;
@@ -295,7 +386,7 @@ int Evaluator::after_binary_operator() {
     std::memcpy(op, token_, sizeof op);
     if (reduce_while_lower(op) == 0) return 0;
     if (eval_opstack_push(context_.operators, op) == 0) return fail(7);
-    if (eval_push_operand(operand_, context_) == 0) return fail(7);
+    if (push_operand() == 0) return fail(7);
     clear_operand(operand_);
     if (op[0] == TOK_IMPLIED_MUL_TIGHT || op[0] == TOK_IMPLIED_MUL_LOOSE) {
         tok_peek_prev(cursor_, token_);
@@ -328,7 +419,7 @@ int Evaluator::push_prefix_operator() {
 int Evaluator::apply_top(int at_finish) {
     uint8_t op[TOKEN_BUFFER_SIZE] = {};
     eval_opstack_pop(context_.operators, op);
-    return eval_apply_binary(operand_, context_, op, at_finish);
+    return apply_binary(op, at_finish);
 }
 
 // Applies the top operators while they bind at least as tightly as token.
@@ -374,10 +465,10 @@ int Evaluator::reduce_close_paren() {
         if (tok_is_paren_function_or_logab(op) != 0) return REDUCE_DONE;
         if (op[0] == TOK_OPEN) break;
         if (tok_is_prob_function(op) != 0) {
-            if (eval_apply_unary(operand_, op) == 0) return 0;
+            if (apply_unary(op) == 0) return 0;
             break;
         }
-        if (eval_apply_binary(operand_, context_, op, 0) == 0) return 0;
+        if (apply_binary(op, 0) == 0) return 0;
     }
     return next_after_postfix();
 }
@@ -398,14 +489,13 @@ int Evaluator::reduce_close_structure() {
                 const bool binary = f == TOK_XROOT || f == TOK_FRAC;
                 if (unary || binary) {
                     eval_opstack_pop(context_.operators, below);
-                    const int ok = unary ? eval_apply_unary(operand_, below)
-                                         : eval_apply_binary(operand_, context_, below, 0);
+                    const int ok = unary ? apply_unary(below) : apply_binary(below, 0);
                     if (ok == 0) return 0;
                 }
             }
             break;
         }
-        if (eval_apply_binary(operand_, context_, op, 0) == 0) return 0;
+        if (apply_binary(op, 0) == 0) return 0;
     }
     if (closing == TOK_STRUCT_CLOSE) {
         // A postfix operator right behind a closed structure applies to the whole tight group.
@@ -434,12 +524,13 @@ int Evaluator::reduce_close_group() {
     uint8_t op[TOKEN_BUFFER_SIZE] = {};
     while (eval_opstack_pop(context_.operators, op) != 0) {
         if (eval_check_function_args(op, token_, operand_) == 0) return 0;
-        if (eval_apply_binary(operand_, context_, op, 0) == 0) return 0;
+        if (apply_binary(op, 0) == 0) return 0;
     }
     return REDUCE_DONE;
 }
 
 int Evaluator::reduce_dms() {
+    eval_rec_break();
     if (eval_apply_dms(operand_, cursor_, token_) == 0) return 0;
     if (token_[0] == TOK_NEGATE) return fail(CALC_ERR_SYNTAX);
     if (tok_ends_postfix_chain(token_, cursor_) != 0) return REDUCE_CONTINUE;
@@ -450,9 +541,10 @@ int Evaluator::reduce_dms() {
 int Evaluator::reduce_postfix() {
     if (tok_is_unit(token_) != 0) {
         if (reduce_while_lower(token_) == 0) return 0;
+        eval_rec_break();
         if (eval_read_unit_conversion(operand_, cursor_, token_) == 0) return 0;
     }
-    if (eval_apply_unary(operand_, token_) == 0) return 0;
+    if (apply_unary(token_) == 0) return 0;
     tok_next(cursor_, token_);
     if (token_[0] == TOK_NEGATE) return fail(CALC_ERR_SYNTAX);
     if (tok_is_close_bracket(token_) != 0) return REDUCE_AGAIN;
@@ -466,68 +558,9 @@ int Evaluator::finish() {
     while (eval_opstack_pop(context_.operators, op) != 0) {
         if (eval_check_function_args(op, token_, operand_) == 0) return 0;
         if (tok_is_paren_function_or_logab(op) != 0) break;
-        if (eval_apply_binary(operand_, context_, op, 1) == 0) return 0;
+        if (apply_binary(op, 1) == 0) return 0;
     }
     return complete();
-}
-
-// Step 6: mixed fractions and the result checks.
-int Evaluator::complete() {
-    const bool keep_fraction =
-        operand_.tag == EVAL_TAG_PLAIN && system_state.manual_simplify != 0 &&
-        (flags_ & 0xFF) == 0 &&
-        value_kind(value_eval_operand_value(operand_)) == VALUE_KIND_NUMBER &&
-        value_eval_is_complex(operand_) == 0;
-    if (!keep_fraction) {
-        value_eval_to_mixed(operand_, operand_);
-        if (value_eval_is_error(operand_) != 0) return 0;
-    }
-    if ((flags_ >> 16) == (EVAL_FLAGS_ANY_RESULT >> 16)) return 1;
-    return check_result();
-}
-
-int Evaluator::check_result() {
-    constexpr uint16_t ERR_LIST_REQUIRED = 0x42;
-    constexpr uint16_t ERR_MATRIX_REQUIRED = 0x5D;
-    constexpr uint16_t ERR_COMPLEX_IN_MATRIX = 0x5A;
-    const uint32_t kinds = flags_ & (EVAL_FLAG_SCALAR | EVAL_FLAG_LIST | EVAL_FLAG_MATRIX);
-    const bool only_lists = kinds == EVAL_FLAG_LIST;
-    const bool only_matrices = kinds == EVAL_FLAG_MATRIX;
-    int kind = VALUE_KIND_NUMBER;
-    if (operand_.tag == EVAL_TAG_PLAIN) kind = value_kind(value_eval_operand_value(operand_));
-    const bool is_list = kind == VALUE_KIND_LIST;
-    const bool is_matrix = kind == VALUE_KIND_MATRIX;
-
-    if (value_eval_is_complex(operand_) != 0 && (flags_ & EVAL_FLAG_COMPLEX) == 0) {
-        if (is_list && (flags_ & EVAL_FLAG_LIST) != 0) return fail(CALC_ERR_COMPLEX_IN_LIST);
-        if (is_matrix && (flags_ & EVAL_FLAG_MATRIX) != 0) return fail(ERR_COMPLEX_IN_MATRIX);
-        if (!is_list && !is_matrix && (flags_ & EVAL_FLAG_SCALAR) != 0) {
-            return fail(CALC_ERR_NOT_REAL_NUMBER);
-        }
-        if (only_lists) return fail(ERR_LIST_REQUIRED);
-        if (only_matrices) return fail(ERR_MATRIX_REQUIRED);
-        return fail(CALC_ERR_INVALID_TYPE);
-    }
-    if ((is_list && (flags_ & EVAL_FLAG_LIST) == 0) ||
-        (is_matrix && (flags_ & EVAL_FLAG_MATRIX) == 0)) {
-        if ((flags_ & EVAL_FLAG_TYPE_IS_SYNTAX) != 0) return fail(CALC_ERR_SYNTAX);
-        if (is_list && only_matrices) return fail(ERR_MATRIX_REQUIRED);
-        if (is_matrix && only_lists) return fail(ERR_LIST_REQUIRED);
-        return fail(CALC_ERR_INVALID_TYPE);
-    }
-    if (!is_list && !is_matrix) {
-        if (only_lists) return fail(ERR_LIST_REQUIRED);
-        if (only_matrices) return fail(ERR_MATRIX_REQUIRED);
-        if ((flags_ & EVAL_FLAG_SCALAR) == 0) {
-            return fail((flags_ & EVAL_FLAG_TYPE_IS_SYNTAX) != 0 ? CALC_ERR_SYNTAX
-                                                                 : CALC_ERR_INVALID_TYPE);
-        }
-    }
-    if ((flags_ & EVAL_FLAG_TO_DECIMAL) != 0) {
-        value_eval_to_decimal(operand_, operand_);
-        if (value_eval_is_error(operand_) != 0) return 0;
-    }
-    return 1;
 }
 
 // Copies the 24 value bytes of the operand.
@@ -571,6 +604,10 @@ int eval_core(const uint8_t*& cursor, uint8_t* token, EvalOperand& operand, Eval
               uint32_t flags) {
     Evaluator evaluator(cursor, token, operand, context, flags);
     return evaluator.run();
+}
+
+int eval_complete_result(EvalOperand& operand, uint32_t flags) {
+    return complete_operand(operand, flags);
 }
 
 int eval_at_cursor(uint8_t* token, CalcValue& out, const uint8_t*& cursor, int take_first) {

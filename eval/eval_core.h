@@ -104,6 +104,10 @@ int eval_at_cursor_opts(uint8_t* token, const uint8_t*& cursor, CalcValue& out, 
 int eval_to_value(uint8_t* token, EvalContext& context, CalcValue& out, uint32_t flags,
                   const uint8_t*& cursor);
 
+// The last step of every evaluation: mixed fractions and the result checks of flags on the
+// finished operand. 1, or 0 with the error value (the operand's block freed).
+int eval_complete_result(EvalOperand& operand, uint32_t flags);
+
 // --- Stacks ------------------------------------------------------------------------------------
 
 // Plain value: one slot, two for a complex or error value. Fails at 10 slots (9 for two).

@@ -3,8 +3,11 @@
 #include "eval/eval_hooks.h"
 
 #include "eval/eval_core.h"
+#include "eval/eval_prepared.h"
+#include "eval/eval_syntax.h"
 #include "eval/format_number.h"
 #include "eval/number_writers.h"
+#include "eval/token_cursor.h"
 #include "value/value_hooks.h"
 
 namespace {
@@ -29,7 +32,16 @@ const EvalGraphHooks& eval_graph_hooks() {
     return graph_hooks;
 }
 
+static int eval_value_hook(const uint8_t*& cursor, uint8_t* token, CalcValue& out,
+                           EvalContext* context, uint32_t flags) {
+    if (context != nullptr) return eval_to_value(token, *context, out, flags, cursor);
+    return eval_at_cursor_opts(token, cursor, out, 0, flags);
+}
+
 void eval_install_hooks() {
-    static const ValueEvalHooks hooks = {format_value, eval_core};
+    static const ValueEvalHooks hooks = {
+        format_value, eval_core, eval_value_hook, eval_expr_prepared,
+        tok_next,     tok_first, tok_is_expr_end, eval_check_syntax,
+    };
     value_set_eval_hooks(&hooks);
 }

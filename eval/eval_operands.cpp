@@ -6,6 +6,8 @@
 
 #include <array>
 
+#include "eval/eval_calculus.h"
+#include "eval/eval_functions.h"
 #include "eval/eval_lists.h"
 #include "eval/eval_literals.h"
 #include "eval/eval_variables.h"
@@ -18,16 +20,7 @@ namespace {
 
 // --- Bodies not available yet ---------------------------------------------------------------
 
-int unavailable_cursor(EvalOperand& operand, const uint8_t*&, uint8_t*) {
-    return eval_fail(operand, EVAL_OPERAND_UNAVAILABLE_ERROR);
-}
 int unavailable_context(EvalOperand& operand, const uint8_t*&, uint8_t*, EvalContext&) {
-    return eval_fail(operand, EVAL_OPERAND_UNAVAILABLE_ERROR);
-}
-int unavailable_plain(EvalOperand& operand) {
-    return eval_fail(operand, EVAL_OPERAND_UNAVAILABLE_ERROR);
-}
-int unavailable_full(EvalOperand& operand, const uint8_t*&, uint8_t*, EvalContext&, uint32_t) {
     return eval_fail(operand, EVAL_OPERAND_UNAVAILABLE_ERROR);
 }
 
@@ -213,7 +206,6 @@ constexpr auto kStat = row_token(Wrap<eval_op_stat_result>::expanding);
 constexpr auto kRecursion = row_flags(Wrap<eval_op_recursion>::expanding);
 constexpr auto kCall = row_context(eval_op_function_call);
 constexpr auto kPlainContextLater = row_context(Wrap<unavailable_context>::plain_only);
-constexpr auto kCheckedContextLater = row_context(Wrap<unavailable_context>::expanding_checked);
 constexpr auto kListLiteral = row_context(Wrap<eval_op_list_literal>::plain_only);
 constexpr auto kMatrixLiteral = row_context(Wrap<eval_op_matrix_literal>::plain_only);
 
@@ -226,7 +218,7 @@ constexpr Table make_one_byte() {
     for (int b : {0x84, 0x94, 0xA4, 0xB4}) {
         t[static_cast<size_t>(b)] = row_cursor(Wrap<eval_op_basen_prefix>::expanding);
     }
-    t[0xC1] = row_cursor(Wrap<unavailable_cursor>::plain_only);  // Ran#
+    t[0xC1] = row_cursor(Wrap<eval_op_ran>::plain_only);
     fill(t, 0x41, 0x5A, row_context(Wrap<eval_op_alpha_var>::expanding));
     t[0x54] = row_context(Wrap<eval_op_alpha_var>::restricted);  // T
     t[0x59] = row_context(Wrap<eval_op_alpha_var>::restricted);  // Y
@@ -236,24 +228,25 @@ constexpr Table make_one_byte() {
     t[0xCD] = row_plain(Wrap<eval_op_r>::expanding);
     t[0xCE] = row_plain(Wrap<eval_op_theta>::expanding);
     t[0xD0] = row_plain(Wrap<eval_op_pi>::expanding);
-    t[0x8E] = row_plain(Wrap<unavailable_plain>::expanding);  // Mod: the list of modes
+    t[0x8E] = row_plain(Wrap<eval_op_stat_modes>::expanding);  // Mod: the list of modes
     for (int b : {0x8F, 0x9E, 0x9F, 0xAD, 0xAE, 0xAF, 0xBD, 0xBE, 0xBF, 0xCF, 0xDF}) {
         t[static_cast<size_t>(b)] = kStat;
     }
     fill(t, 0xC2, 0xCA, kStat);
     fill(t, 0x14, 0x19, kCall);
-    t[0x24] = row_context(Wrap<unavailable_context>::expanding);  // string cell
+    t[0x24] = row_context(Wrap<eval_op_cell>::expanding);  // a cell through '$'
     t[0x7B] = kListLiteral;
     t[0x5B] = kMatrixLiteral;
-    t[0x8D] = kPlainContextLater;  // Integral(
-    t[0x80] = kPlainContextLater;  // Pol(
-    t[0xA0] = kPlainContextLater;  // Rec(
+    t[0x8D] = row_context(Wrap<eval_op_integral>::plain_only);
+    t[0x80] = row_context(Wrap<eval_op_pol_rec>::plain_only);
+    t[0xA0] = row_context(Wrap<eval_op_pol_rec>::plain_only);
     return t;
 }
 
 constexpr Table make_7f() {
     Table t = empty_table();
-    fill(t, 0x87, 0x8B, kPlainContextLater);  // RanInt#( .. RanSamp#(
+    fill(t, 0x87, 0x8A, row_context(Wrap<eval_op_random_cmd>::plain_only));
+    t[0x8B] = row_context(Wrap<eval_op_ransamp>::plain_only);
     t[0x50] = row_plain(imag_unit_row);
     t[0x8F] = row_plain(Wrap<eval_op_getkey>::plain_only);
     fill(t, 0x1D, 0x1F, kStat);
@@ -304,17 +297,27 @@ constexpr Table make_7f() {
     t[0x4B] = row_context(Wrap<eval_op_mat_to_list>::plain_only);
     t[0x52] = row_context(Wrap<eval_op_dlist>::plain_only);
     const auto list_stats = row_context(Wrap<eval_op_list_stats>::plain_only);
-    t[0x20] = list_stats;                                                   // Max(
-    fill(t, 0x2D, 0x2F, list_stats);                                        // Min(, Mean(, Median(
-    fill(t, 0xE9, 0xEE, row_cursor(Wrap<unavailable_cursor>::plain_only));  // CellSum( ..
-    t[0xEF] = row_full(Wrap<unavailable_full>::plain_only);                 // CellIf(
-    t[0x26] = row_full(Wrap<unavailable_full>::plain_only);                 // d/dx(
-    t[0x27] = row_full(Wrap<unavailable_full>::plain_only);                 // d^2/dx^2(
-    for (int b : {0x28, 0x30, 0x29, 0x2A, 0x2B, 0x2C, 0x86, 0x3A, 0x3B, 0x3C, 0x3D, 0x1B, 0x1C,
-                  0x3E, 0x3F}) {
-        t[static_cast<size_t>(b)] = kPlainContextLater;
+    t[0x20] = list_stats;             // Max(
+    fill(t, 0x2D, 0x2F, list_stats);  // Min(, Mean(, Median(
+    fill(t, 0xE9, 0xEE, row_cursor(Wrap<eval_op_cell_range>::plain_only));
+    t[0xEF] = row_full(Wrap<eval_op_cell_if>::plain_only);
+    t[0x26] = row_full(Wrap<eval_op_derivative>::plain_only);
+    t[0x27] = row_full(Wrap<eval_op_derivative2>::plain_only);
+    t[0x28] = row_context(Wrap<eval_op_solve>::plain_only);
+    t[0x30] = row_context(Wrap<eval_op_solven>::plain_only);
+    t[0x29] = row_context(Wrap<eval_op_sigma>::plain_only);
+    t[0x2A] = row_context(Wrap<eval_op_fmin_fmax>::plain_only);
+    t[0x2B] = row_context(Wrap<eval_op_fmin_fmax>::plain_only);
+    t[0x2C] = row_context(Wrap<eval_op_seq>::plain_only);
+    t[0x86] = row_context(Wrap<eval_op_rndfix>::plain_only);
+    t[0x3A] = row_context(Wrap<eval_op_mod>::plain_only);
+    t[0x3B] = row_context(Wrap<eval_op_mod_exp>::plain_only);
+    t[0x3C] = row_context(Wrap<eval_op_gcd_lcm>::plain_only);
+    t[0x3D] = row_context(Wrap<eval_op_gcd_lcm>::plain_only);
+    for (int b : {0x1B, 0x1C, 0x3E, 0x3F}) {
+        t[static_cast<size_t>(b)] = row_context(Wrap<eval_op_spread>::plain_only);
     }
-    t[0x85] = row_context(unavailable_context);               // logab( (direct)
+    t[0x85] = row_context(eval_op_logab);  // derivative-carrying operands pass through
     fill(t, 0x21, 0x25, row_default(OPERAND_KIND_OPERATOR));  // Det, Arg, Conjg, ReP, ImP
     fill(t, 0xB0, 0xB3, row_default(OPERAND_KIND_OPERATOR));  // And, Or, (no text), Not
     return t;
@@ -329,14 +332,15 @@ constexpr Table make_f9() {
     t[0x12] = kRecursion;
     t[0x13] = kRecursion;
     fill(t, 0x15, 0x18, kRecursion);
-    t[0x1B] = kCall;                          // fn
-    fill(t, 0x31, 0x33, kPlainContextLater);  // StrLen(, StrCmp(, StrSrc(
-    t[0x38] = kPlainContextLater;             // Exp(
-    t[0x5B] = kCheckedContextLater;           // Norm(
-    t[0x5E] = kCheckedContextLater;           // UnitV(
-    t[0x4A] = kCheckedContextLater;           // CrossP(
-    t[0x4B] = kCheckedContextLater;           // DotP(
-    t[0x6D] = kCheckedContextLater;           // Angle(
+    t[0x1B] = kCall;  // fn
+    fill(t, 0x31, 0x33, row_context(Wrap<eval_op_string_function>::plain_only));
+    t[0x38] = row_context(Wrap<eval_op_string_function>::plain_only);    // Exp(
+    t[0x5B] = row_context(Wrap<eval_op_vector_one>::expanding_checked);  // Norm(
+    t[0x5E] = row_context(Wrap<eval_op_vector_one>::expanding_checked);  // UnitV(
+    const auto vector_pair = row_context(Wrap<eval_op_vector_pair>::expanding_checked);
+    t[0x4A] = vector_pair;                    // CrossP(
+    t[0x4B] = vector_pair;                    // DotP(
+    t[0x6D] = vector_pair;                    // Angle(
     fill(t, 0x80, 0x97, kPlainContextLater);  // the distribution commands
     fill(t, 0xA0, 0xB4, kPlainContextLater);  // the financial functions
     t[0xB7] = kPlainContextLater;
@@ -347,7 +351,7 @@ constexpr Table make_f9() {
 
 constexpr Table make_f7() {
     Table t = empty_table();
-    t[0xAF] = kPlainContextLater;  // PxlTest(
+    t[0xAF] = row_context(Wrap<eval_op_pxltest>::plain_only);
     return t;
 }
 

@@ -10,6 +10,7 @@
 #include "number/core/bcd_core.h"
 #include "number/number_dispatch.h"
 #include "sysui/base/system_state.h"
+#include "value/calculus/calc_expr.h"
 #include "value/value_binary.h"
 #include "value/value_convert.h"
 
@@ -304,5 +305,46 @@ int lstat_list_percent(const CalcValue& list, CalcValue& sum, CalcValue& out) {
         store(block, data.count, false, i, share);
     }
     make_list(out, block, data.count, false);
+    return 1;
+}
+
+int lstat_mean_sd(const CalcValue& list, const CalcValue* freq, CalcValue& mean,
+                  CalcValue& sample_var, CalcValue& pop_var) {
+    auto fail = [&](uint16_t code) {
+        for (CalcValue* v : {&mean, &sample_var, &pop_var}) {
+            *v = CalcValue{};
+            value_set_error(*v, code);
+        }
+        return 0;
+    };
+    if (value_kind(list) == VALUE_KIND_ERROR) return fail(value_error_code(list));
+    if (value_is_complex(list) != 0) return fail(CALC_ERR_COMPLEX_IN_LIST);
+    const size_t n = value_element_count(list);
+    if (n == 0) return fail(CALC_ERR_DIMENSION);
+    if (freq != nullptr) {
+        if (value_is_complex(*freq) != 0) return fail(CALC_ERR_COMPLEX_IN_LIST);
+        if (value_element_count(*freq) != n) return fail(CALC_ERR_DIMENSION);
+    }
+    const BcdNumber* x = value_elements(list);
+    const BcdNumber* f = freq != nullptr ? value_elements(*freq) : nullptr;
+    if (x == nullptr || (freq != nullptr && f == nullptr)) return fail(CALC_ERR_MEMORY);
+    BcdNumber count = cn_zero(), sum = cn_zero();
+    for (size_t i = 0; i < n; ++i) {
+        const BcdNumber w = f != nullptr ? f[i] : cn_from_int(1);
+        if (cn_is_negative(w)) return fail(CALC_ERR_DOMAIN);
+        count = cn_clean(cn_add(count, w));
+        sum = cn_clean(cn_add(sum, cn_mul(w, x[i])));
+    }
+    const BcdNumber m = cn_div(sum, count);
+    BcdNumber squares = cn_zero();
+    for (size_t i = 0; i < n; ++i) {
+        const BcdNumber w = f != nullptr ? f[i] : cn_from_int(1);
+        const BcdNumber d = cn_sub(x[i], m);
+        squares = cn_clean(cn_add(squares, cn_mul(w, cn_mul(d, d))));
+    }
+    if (number_is_error(m)) return fail(m.bytes[1]);
+    mean = cv_of(m);
+    pop_var = cv_of(cn_div(squares, count));
+    sample_var = cv_of(cn_div(squares, cn_sub(count, cn_from_int(1))));
     return 1;
 }

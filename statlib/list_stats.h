@@ -25,3 +25,11 @@ int lstat_list_mean(CalcValue& out, const CalcValue& list);
 int lstat_list_mean_freq(const CalcValue& freq, CalcValue& out, const CalcValue& data);
 // The element count of a real, non-empty list as a number; complex list 25, empty list 9.
 int lstat_list_count_value(CalcValue& count, const CalcValue& list);
+
+// The mean and the sample and population variances of a real list, each element counted as
+// often as its frequency says (freq: a real list of the same length, or null for 1 each).
+// Errors in every out: 25 complex elements, 9 an empty list or lengths that differ, 16 a
+// negative frequency, and the arithmetic's own (a single value has no sample variance: the
+// division by 0 gives error 3 in sample_var only).
+int lstat_mean_sd(const CalcValue& list, const CalcValue* freq, CalcValue& mean,
+                  CalcValue& sample_var, CalcValue& pop_var);

@@ -3,6 +3,7 @@
 #include "statlib/statlib_hooks.h"
 
 #include "number/number_utils.h"
+#include "statlib/dist_inv_normal.h"
 #include "statlib/dist_normal.h"
 #include "statlib/list_stats.h"
 #include "value/value_hooks.h"
@@ -62,8 +63,8 @@ uint16_t normal_density(const BcdNumber& x, BcdNumber& density) {
 
 void statlib_install_hooks() {
     static const ValueStatHooks hooks = {
-        normal_probability, normal_density,  lstat_list_sum,
-        lstat_list_prod,    lstat_list_cuml, lstat_list_percent,
+        normal_probability, normal_density,     lstat_list_sum,  lstat_list_prod,
+        lstat_list_cuml,    lstat_list_percent, dist_inv_normal,
     };
     value_set_stat_hooks(&hooks);
 }

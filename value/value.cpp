@@ -465,3 +465,21 @@ uint16_t value_list_resize(CalcValue& v, uint16_t count, int kind) {
     value_set_ref(v, r);
     return CALC_OK;
 }
+
+uint16_t value_new_list(const BcdNumber* elements, size_t count, CalcValue& out) {
+    out = CalcValue{};
+    const McsHandle handle = mcs_block_alloc(count * sizeof(BcdNumber));
+    uint8_t* data = handle == MCS_HANDLE_NONE ? nullptr : mcs_handle_data(handle);
+    if (data == nullptr) {
+        mcs_block_free(handle);
+        value_set_error(out, CALC_ERR_MEMORY);
+        return CALC_ERR_MEMORY;
+    }
+    if (elements != nullptr) std::memcpy(data, elements, count * sizeof(BcdNumber));
+    ValueRef ref{};
+    ref.mark = VALUE_MARK_LIST;
+    ref.count = static_cast<uint16_t>(count);
+    ref.handle = handle;
+    value_set_ref(out, ref);
+    return 0;
+}

@@ -147,3 +147,6 @@ uint16_t value_convert_element_kind(CalcValue& v, int kind);
 // imaginary parts of the first count elements move behind the first count real parts. Asking
 // for more elements appends zeros. Failures as value_convert_element_kind.
 uint16_t value_list_resize(CalcValue& v, uint16_t count, int kind);
+// out = a new real list of count elements in a temporary block: the numbers at elements, or
+// zero bytes for null. 0, or 4 with out error 4 when no block can be had.
+uint16_t value_new_list(const BcdNumber* elements, size_t count, CalcValue& out);

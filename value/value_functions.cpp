@@ -372,20 +372,8 @@ int prob_in_place(CalcValue& v, int code, NumberInPlace number_fn) {
 CalcValue& make_pair_list(const CalcValue& first, const CalcValue& second, CalcValue& out) {
     if (kind_of(first) == Kind::Error) return out = first;
     if (kind_of(second) == Kind::Error) return out = second;
-    const McsHandle handle = mcs_block_alloc(2 * sizeof(BcdNumber));
-    uint8_t* data = handle == MCS_HANDLE_NONE ? nullptr : mcs_handle_data(handle);
-    if (data == nullptr) {
-        mcs_block_free(handle);
-        return set_error(out, CALC_ERR_MEMORY);
-    }
-    std::memcpy(data, first.bytes, sizeof(BcdNumber));
-    std::memcpy(data + sizeof(BcdNumber), second.bytes, sizeof(BcdNumber));
-    ValueRef ref{};
-    ref.mark = VALUE_MARK_LIST;
-    ref.count = 2;
-    ref.handle = handle;
-    clear_value(out);
-    value_set_ref(out, ref);
+    const BcdNumber pair[2] = {value_real_part(first), value_real_part(second)};
+    value_new_list(pair, 2, out);
     return out;
 }
 

@@ -19,6 +19,8 @@
 
 // The evaluator's work record, passed through the derivative untouched.
 struct EvalContext;
+// An expression a calculus worker evaluates again and again (value/calculus/calc_expr.h).
+struct CalcExpr;
 
 // ---- From the statistics library ------------------------------------------------------------
 
@@ -33,6 +35,10 @@ struct ValueStatHooks {
     int (*list_prod)(CalcValue& out, const CalcValue& list);
     int (*list_cuml)(CalcValue& out, const CalcValue& list);
     int (*list_percent)(const CalcValue& list, CalcValue& sum, CalcValue& out);
+    // The inverse normal distribution: x with P(X < x) = p for the deviation sigma and mean mu
+    // (RanNorm#(); 0 or a CalcErrorCode.
+    uint16_t (*inv_normal)(const BcdNumber& p, const BcdNumber& sigma, const BcdNumber& mu,
+                           BcdNumber& x);
 };
 
 // Installs the statistics hooks (copied); null removes them.
@@ -48,6 +54,27 @@ struct ValueEvalHooks {
     // eval_core: evaluates the expression at the cursor into operand (eval/eval_core.h).
     int (*evaluate)(const uint8_t*& cursor, uint8_t* token, EvalOperand& operand,
                     EvalContext& context, uint32_t flags);
+    // For the calculus workers (value/calculus/calc_expr.h). An evaluation of the expression at
+    // cursor/token (token holds its first token) with a fresh plain operand, on the caller's
+    // context (nested) or, for a null context, on a fresh one with break checking armed. out
+    // receives the value or the error value; cursor and token are left at the token that ended
+    // the expression. 1 on success, 0 on failure.
+    int (*eval_value)(const uint8_t*& cursor, uint8_t* token, CalcValue& out, EvalContext* context,
+                      uint32_t flags);
+    // The same through the expression's prepared form: the cursor is first put back to the
+    // expression's start.
+    int (*eval_expr)(CalcExpr& expr, const uint8_t*& cursor, uint8_t* token, CalcValue& out,
+                     EvalContext* context, uint32_t flags);
+    // The token reader: the next token into token, the cursor behind it; nothing once token
+    // holds the end of the text.
+    void (*next_token)(const uint8_t*& cursor, uint8_t* token);
+    // The start of a walk: the token at the cursor, whatever token held.
+    void (*first_token)(const uint8_t*& cursor, uint8_t* token);
+    // Non-zero for a token that ends an expression or an argument.
+    int (*is_expr_end)(const uint8_t* token);
+    // The evaluator's syntax checker: steps over one expression from token; 0 or an error code.
+    int (*check_syntax)(uint8_t* token, const uint8_t*& cursor, int mode, int stop_at_comma,
+                        int nested, int& depth);
 };
 
 // Installs the evaluator hooks (copied); null removes them.

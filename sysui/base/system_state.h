@@ -124,6 +124,11 @@ class SetupOverride {
     ~SetupOverride() { system_state.*field_ = saved_; }
     SetupOverride(const SetupOverride&) = delete;
     SetupOverride& operator=(const SetupOverride&) = delete;
+    // The value the byte had when the guard was made.
+    uint8_t saved() const { return saved_; }
+    // Puts value back instead of the saved one, for a scope that must leave the setting changed
+    // in part (the solvers clear one bit of graph_eval_mode on the way out).
+    void restore_as(uint8_t value) { saved_ = value; }
 
   private:
     uint8_t SystemState::*field_;

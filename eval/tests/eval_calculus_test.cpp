@@ -1,0 +1,297 @@
+// The calculus operands end to end: ∫(, d/dx(, Σ(, FMin(, FMax(, Solve( and SolveN( evaluated
+// from token texts, their error cases, X kept as it was, the prepared forms that give exactly
+// what a parse of the text gives, and a break by AC/ON through the headless host that leaves no
+// block behind. Expected values come from Boost.Math (quadrature, root and minimum finders) or
+// from the results the behaviour rules state.
+#include <gtest/gtest.h>
+
+#include <boost/math/quadrature/gauss_kronrod.hpp>
+#include <boost/math/tools/minima.hpp>
+#include <boost/math/tools/roots.hpp>
+
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "eval/eval_core.h"
+#include "eval/eval_syntax.h"
+#include "eval/tests/expression_fixture.h"
+#include "eval/token_cursor.h"
+#include "number/number_utils.h"
+#include "storage/alpha.h"
+#include "storage/block_slots.h"
+#include "storage/mcs_items.h"
+#include "sysui/base/busy.h"
+#include "sysui/base/headless_host.h"
+#include "sysui/base/heap.h"
+#include "sysui/base/key_queue.h"
+#include "sysui/base/system_state.h"
+#include "value/calculus/calc_expr.h"
+#include "value/value.h"
+
+namespace {
+
+constexpr uint16_t ERR_STACK = 7;
+constexpr uint16_t ERR_CANT_SOLVE = 27;
+
+class Calculus : public ExpressionTest {
+  protected:
+    void SetUp() override {
+        ExpressionTest::SetUp();
+        item_alpha_set(number_value("7"), 'X');
+    }
+};
+
+void expect_close(double got, double want, double relative, const std::string& what) {
+    EXPECT_NEAR(got, want, relative * std::max(1.0, std::fabs(want))) << what;
+}
+
+// --- Integration ------------------------------------------------------------------------------
+
+struct IntegralCase {
+    const char* text;
+    std::function<double(double)> f;
+    double a, b;
+};
+
+TEST_F(Calculus, IntegralsAgreeWithAnIndependentQuadrature) {
+    const IntegralCase cases[] = {
+        {"∫(sin X,0,π)", [](double x) { return std::sin(x); }, 0, M_PI},
+        {"∫(X^2,0,3)", [](double x) { return x * x; }, 0, 3},
+        {"∫(e^X,-1,2)", [](double x) { return std::exp(x); }, -1, 2},
+        {"∫(1/(1+X^2),0,10)", [](double x) { return 1 / (1 + x * x); }, 0, 10},
+        {"∫(√X,0,4)", [](double x) { return std::sqrt(x); }, 0, 4},
+        {"∫(Abs (X-1),0,3)", [](double x) { return std::fabs(x - 1); }, 0, 3},
+        {"∫(X sin X,-2,5)", [](double x) { return x * std::sin(x); }, -2, 5},
+        {"∫(ln (X+1),0,2)", [](double x) { return std::log(x + 1); }, 0, 2},
+    };
+    for (const IntegralCase& c : cases) {
+        const double want =
+            boost::math::quadrature::gauss_kronrod<double, 31>::integrate(c.f, c.a, c.b, 15, 1e-13);
+        expect_close(real(c.text), want, 1e-9, c.text);
+    }
+}
+
+TEST_F(Calculus, IntegralSpecialCasesAndErrors) {
+    EXPECT_EQ(real("∫(ln X,0,1)"), -1);  // the closed form
+    EXPECT_EQ(error("∫(ln X,(-)1,1)"), CALC_ERR_NON_REAL);
+    expect_close(real("∫(ln X+0,0,1)"), -1, 1e-9, "numeric path");
+    EXPECT_EQ(real("∫(X^2,2,2)"), 0);
+    EXPECT_EQ(real("∫(X^2,0,3)"), 9);
+    EXPECT_EQ(error("∫(1/X,(-)1,1)"), CALC_ERR_MATH);  // the first point is the centre 0
+    EXPECT_EQ(error("∫(X,0,1,0)"), CALC_ERR_DOMAIN);
+    EXPECT_EQ(real("∫(X,0,1"), 0.5);  // the closing bracket may be left out
+    EXPECT_EQ(real("2∫(X,0,1)+1"), 2);
+    EXPECT_EQ(x_now(), 7);  // X is put back
+    EXPECT_EQ(error("∫(1/X,0,1)"), CALC_ERR_MATH);
+    EXPECT_EQ(x_now(), 7);  // also after a failure
+}
+
+// --- Derivatives, Σ( ----------------------------------------------------------------------------
+
+TEST_F(Calculus, DerivativesAtAPointAndAtX) {
+    EXPECT_EQ(real("d/dx(X^3,2)"), 12);
+    EXPECT_EQ(real("d2/dx2(X^3,2)"), 12);
+    EXPECT_EQ(real("d/dx(X^2)"), 14);  // at X = 7
+    EXPECT_EQ(real("d/dx(5,3)"), 0);
+    EXPECT_EQ(x_now(), 7);
+}
+
+TEST_F(Calculus, SigmaSumsAndChecksItsRange) {
+    EXPECT_EQ(real("Σ(X,X,1,5)"), 15);
+    EXPECT_EQ(x_now(), 5);  // the variable keeps the last value
+    EXPECT_EQ(real("Σ(A^2,A,1,10,3)"), 1 + 16 + 49 + 100);
+    EXPECT_EQ(error("Σ(X,X,5,1)"), CALC_ERR_WRONG_ARGUMENT_SIZE);
+    EXPECT_EQ(error("Σ(X,X,1,5,0)"), CALC_ERR_DOMAIN);
+    EXPECT_EQ(error("Σ(X,X,1.5,5)"), CALC_ERR_NOT_INTEGER);
+    EXPECT_EQ(error("Σ(X,2,1,5)"), CALC_ERR_SYNTAX);
+    EXPECT_EQ(list("Seq(X^2,X,1,4,1)"), (std::vector<double>{1, 4, 9, 16}));
+}
+
+// --- FMin( and FMax( ---------------------------------------------------------------------------
+
+TEST_F(Calculus, ExtremaAgreeWithBrent) {
+    EXPECT_EQ(list("FMin(X^2,(-)1,2)"), (std::vector<double>{0, 0}));
+    struct Case {
+        const char* text;
+        std::function<double(double)> f;  // minimised
+        double a, b;
+        double sign;
+    };
+    const Case cases[] = {
+        {"FMin(X^2-2X,0,3)", [](double x) { return x * x - 2 * x; }, 0, 3, 1},
+        {"FMax(sin X,0,3)", [](double x) { return -std::sin(x); }, 0, 3, -1},
+        {"FMin(X^3-3X,0,2,9)", [](double x) { return x * x * x - 3 * x; }, 0, 2, 1},
+    };
+    for (const Case& c : cases) {
+        const auto [x, fx] = boost::math::tools::brent_find_minima(c.f, c.a, c.b, 50);
+        const std::vector<double> got = list(c.text);
+        ASSERT_EQ(got.size(), 2u) << c.text;
+        expect_close(got[1], c.sign * fx, 1e-6, c.text);
+        EXPECT_NEAR(got[0], x, 1e-3) << c.text;
+    }
+    EXPECT_EQ(x_now(), 7);
+}
+
+TEST_F(Calculus, ExtremaErrors) {
+    EXPECT_EQ(error("FMin(X^2,1,1)"), CALC_ERR_WRONG_ARGUMENT_SIZE);
+    EXPECT_EQ(error("FMin(X^2,(-)1,1,10)"), CALC_ERR_DOMAIN);
+    EXPECT_EQ(error("FMin(X^2,(-)1,1,2.5)"), CALC_ERR_NOT_INTEGER);
+    // A constant: the later of equal values wins, so the last point b.
+    EXPECT_EQ(list("FMin(3,0,1)"), (std::vector<double>{1, 3}));
+    EXPECT_EQ(list("FMax(3,0,1,1)"), (std::vector<double>{1, 3}));
+}
+
+// --- Solve( and SolveN( -------------------------------------------------------------------------
+
+TEST_F(Calculus, SolveFindsTheRootBrentFinds) {
+    struct Case {
+        const char* text;
+        std::function<double(double)> f;
+        double a, b;
+    };
+    const Case cases[] = {
+        {"Solve(X^2-2,1)", [](double x) { return x * x - 2; }, 0, 2},
+        {"Solve(X^3=8,1)", [](double x) { return x * x * x - 8; }, 1, 3},
+        {"Solve(cos X=X,0)", [](double x) { return std::cos(x) - x; }, 0, 1},
+        {"Solve(e^X=3,0)", [](double x) { return std::exp(x) - 3; }, 0, 2},
+    };
+    for (const Case& c : cases) {
+        std::uintmax_t iterations = 200;
+        const auto [lo, hi] = boost::math::tools::toms748_solve(
+            c.f, c.a, c.b, boost::math::tools::eps_tolerance<double>(50), iterations);
+        expect_close(real(c.text), (lo + hi) / 2, 1e-12, c.text);
+    }
+    EXPECT_EQ(real("Solve(X^2=4,1)"), 2);
+    EXPECT_EQ(x_now(), 2);  // Solve( leaves the root in X
+}
+
+TEST_F(Calculus, SolveErrors) {
+    EXPECT_EQ(error("Solve(X^2+1,0)"), ERR_CANT_SOLVE);
+    EXPECT_EQ(error("Solve(X,1,5,2)"), CALC_ERR_WRONG_ARGUMENT_SIZE);
+    EXPECT_EQ(error("Solve(X,1,2)"), CALC_ERR_SYNTAX);  // both bounds or none
+}
+
+TEST_F(Calculus, SolveNListsAllRootsInOrder) {
+    EXPECT_EQ(list("SolveN(X^2=4)"), (std::vector<double>{-2, 2}));
+    EXPECT_EQ(list("SolveN((X-1)(X-2)(X+3)(X-4)(X+5))"), (std::vector<double>{-5, -3, 1, 2, 4}));
+    EXPECT_EQ(list("SolveN(X^2-X-6,X,0,10)"), (std::vector<double>{3}));
+    EXPECT_EQ(list("SolveN((X-1)^2)"), (std::vector<double>{1}));  // touching the axis
+    const std::vector<double> roots = list("SolveN(X^3-2X-5)");
+    ASSERT_EQ(roots.size(), 1u);
+    std::uintmax_t iterations = 200;
+    const auto [lo, hi] = boost::math::tools::toms748_solve(
+        [](double x) { return x * x * x - 2 * x - 5; }, 2.0, 3.0,
+        boost::math::tools::eps_tolerance<double>(50), iterations);
+    expect_close(roots[0], (lo + hi) / 2, 1e-12, "cubic");
+    EXPECT_EQ(x_now(), 7);
+}
+
+TEST_F(Calculus, SolveNWithoutRootAnswersNoSolutionAsAValue) {
+    // The operand succeeds with the value "No Solution"; the evaluator's result checks then
+    // end the evaluation with it, which the calculation screen shows as the answer.
+    EXPECT_EQ(error("SolveN(X^2+1)"), CALC_ERR_NO_SOLUTION);
+    EXPECT_EQ(error("SolveN(X^2<4)"), CALC_ERR_SYNTAX);
+    EXPECT_EQ(error("SolveN(X,X,5,1)"), CALC_ERR_WRONG_ARGUMENT_SIZE);
+}
+
+// --- The syntax checker ----------------------------------------------------------------------
+
+TEST_F(Calculus, SyntaxCheckerDepthAndAdmittedFunctions) {
+    auto check = [&](const std::string& readable, int mode) {
+        text_ = tokens(readable);
+        const uint8_t* cursor = text_.data();
+        uint8_t token[TOKEN_BUFFER_SIZE] = {};
+        tok_first(cursor, token);
+        int depth = 0;
+        return eval_check_syntax(token, cursor, mode, 1, 0, depth);
+    };
+    const std::string open25(25, '('), open26(26, '(');
+    EXPECT_EQ(check(open25 + "X", SYNTAX_SOLVE), 0);
+    EXPECT_EQ(check(open26 + "X", SYNTAX_SOLVE), ERR_STACK);
+    EXPECT_EQ(check("∫(logab(2,X),0,1)", SYNTAX_SOLVE), 0);
+    EXPECT_EQ(check("∫((NormPD(X)),0,1)", SYNTAX_SOLVE), 0);
+    EXPECT_EQ(check("∫(NormPD(X),0,1)", SYNTAX_SOLVE), CALC_ERR_SYNTAX);
+    EXPECT_EQ(check("GCD(X,2)", SYNTAX_GENERAL), CALC_ERR_SYNTAX);
+    EXPECT_EQ(check("Max(X,2", SYNTAX_GENERAL), 0);  // left open at the end
+}
+
+// --- Prepared forms ---------------------------------------------------------------------------
+
+// Evaluating through the prepared form gives the bytes a parse of the text gives, at every
+// point, also for texts that cannot be prepared (fractions) and for failing points.
+TEST_F(Calculus, PreparedFormsGiveWhatTheTextGives) {
+    const char* texts[] = {"X^2+3X-1", "sin X+cos (2X)", "√(X+1)÷(X-3)", "2X⌟3+1", "-X^2",
+                           "AX+Ans",   "(X+1)(X-2)^2",   "1/(X-3)",      "Abs X!"};
+    const char* points[] = {"0", "1.5", "3", "-2", "4", "1E-5"};
+    item_alpha_set(number_value("2"), 'A');
+    for (const char* readable : texts) {
+        const std::vector<uint8_t> text = tokens(readable);
+        CalcExpr expr{};
+        const uint8_t* start = text.data();
+        uint8_t first[TOKEN_BUFFER_SIZE] = {};
+        tok_first(start, first);
+        calc_expr_begin(expr, start, first);
+        for (int round = 0; round < 2; ++round) {
+            for (const char* p : points) {
+                const CalcValue x = number_value(p);
+                CalcValue prepared{}, parsed{};
+                const uint8_t* c1 = nullptr;
+                uint8_t t1[TOKEN_BUFFER_SIZE] = {};
+                const int ok1 = calc_expr_eval_at(expr, value_real_part(x), 'X', prepared, c1, t1,
+                                                  nullptr, 0x810000);
+                item_alpha_set(x, 'X');
+                const uint8_t* c2 = text.data();
+                uint8_t t2[TOKEN_BUFFER_SIZE] = {};
+                const int ok2 = eval_at_cursor_opts(t2, c2, parsed, 1, 0x810000);
+                EXPECT_EQ(ok1, ok2) << readable << " at " << p;
+                EXPECT_EQ(std::memcmp(prepared.bytes, parsed.bytes, sizeof parsed.bytes), 0)
+                    << readable << " at " << p;
+                EXPECT_EQ(c1, c2) << readable;
+                EXPECT_EQ(t1[0], t2[0]) << readable;
+            }
+        }
+    }
+}
+
+// --- Break ------------------------------------------------------------------------------------
+
+// AC/ON pressed on the window side while a long loop runs on the calculator side ends it with
+// Break and leaves no block slot and no heap block behind.
+TEST_F(Calculus, AcOnBreaksEveryLongLoop) {
+    HeadlessHost host;
+    host.attach();
+    const char* texts[] = {
+        "Σ(X,X,1,1ᴇ9)",
+        "∫(sin (1/(X+0.001)),0,100,1ᴇ-14)",
+        "SolveN(∫(sin (1/(X+0.001))+A,0,100,1ᴇ-14)+A,A)",
+        "Solve(∫(sin (1/(X+0.001)),0,100,1ᴇ-14)+X,1)",
+    };
+    for (const char* readable : texts) {
+        const size_t blocks_before = heap_block_count();
+        std::atomic<bool> done{false};
+        std::thread window([&] {
+            // Presses AC/ON once the calculation has armed break checking.
+            while (!done.load() && break_check_enabled.load() == 0) std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            key_queue_host_put(1, 1, 0);
+        });
+        CalcValue v{};
+        const int ok = eval(readable, v);
+        done = true;
+        window.join();
+        EXPECT_EQ(ok, 0) << readable;
+        EXPECT_EQ(value_error_code(v), CALC_ERR_BREAK) << readable;
+        EXPECT_EQ(mcs_block_count(), 0) << readable;
+        EXPECT_EQ(heap_block_count(), blocks_before) << readable;
+        busy_state_reset();
+        key_queue_reset();
+    }
+    host.detach();
+}
+
+}  // namespace
