@@ -7,6 +7,7 @@
 #include "sysui/base/display.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/glyphs.h"
+#include "sysui/menu_families.h"
 #include "sysui/messages.h"
 
 namespace {
@@ -33,13 +34,16 @@ constexpr FkeyMenuItem kEmptyItem{0, FKEY_KIND_EMPTY_MENU, 0};
 constexpr FkeyMenu kEmptyMenu{
     {kEmptyItem, kEmptyItem, kEmptyItem, kEmptyItem, kEmptyItem, kEmptyItem}};
 
-FkeyFamilyBuilder family_builders[FKEY_FAMILY_COUNT];
-FkeyTextBox text_box;
-
-constexpr int32_t kFamilyFirstId[FKEY_FAMILY_COUNT] = {
-    FKEY_PRGM_FIRST,  FKEY_VARS_FIRST,  FKEY_OPTN_FIRST,
-    FKEY_ALPHA_FIRST, FKEY_SHIFT_FIRST, FKEY_CLIP_FIRST,
+// The builders of the families, in FkeyFamily order; tests may put others in their place.
+constexpr FkeyFamilyBuilder kOwnBuilders[FKEY_FAMILY_COUNT] = {
+    fkey_set_prgm_menus, fkey_set_vars_menus,       fkey_set_optn_menus,
+    fkey_set_alpha_menu, fkey_set_shift_menus_word, fkey_set_clip_menu,
 };
+FkeyFamilyBuilder family_builders[FKEY_FAMILY_COUNT] = {
+    kOwnBuilders[0], kOwnBuilders[1], kOwnBuilders[2],
+    kOwnBuilders[3], kOwnBuilders[4], kOwnBuilders[5],
+};
+FkeyTextBox text_box;
 
 int32_t* const menus = fkey_menu_stack.menus;
 
@@ -131,19 +135,12 @@ void fkey_set_family_word(int family, int16_t word) {
 
 void fkey_set_family_builder(int family, FkeyFamilyBuilder builder) {
     if (family < 0 || family >= FKEY_FAMILY_COUNT) return;
-    family_builders[family] = builder;
+    family_builders[family] = builder != nullptr ? builder : kOwnBuilders[family];
 }
 
 void fkey_build_family(int family, int32_t word) {
     if (family < 0 || family >= FKEY_FAMILY_COUNT) return;
-    if (family_builders[family] != nullptr) {
-        family_builders[family](word);
-        return;
-    }
-    // No family module yet: what every builder does for the words it does not know.
-    fkey_family_words.words[family] = static_cast<int16_t>(word);
-    if (word == 0 && family != FKEY_FAMILY_CLIP)
-        fkey_register_menu(kFamilyFirstId[family], nullptr);
+    family_builders[family](word);
 }
 
 void fkey_set_user_label(int32_t n, const uint8_t* picture) {
@@ -462,7 +459,9 @@ void fkey_reset_state() {
     fkey_menu_stack = initial_stack();
     fkey_family_words = FkeyFamilyState{};
     fkey_suspend_mask = 0;
-    for (auto& b : family_builders) b = nullptr;
+    for (int family = 0; family < FKEY_FAMILY_COUNT; ++family) {
+        family_builders[family] = kOwnBuilders[family];
+    }
     text_box = nullptr;
 }
 
@@ -473,25 +472,10 @@ void fkey_reset_state() {
 
 namespace {
 
-struct LabelCaption {
-    int32_t code;
-    const char* caption;
-};
-
-// Sorted by code. Captions are the words the labels read.
-constexpr LabelCaption kCaptions[] = {
-    {0, ""},         {6, ">"},         {17, "On"},        {18, "Off"},      {0x10, "SET"},
-    {0x13, "DRAW"},  {0x37, "SELECT"}, {0x38, "DELETE"},  {0x3C, "RECT"},   {0x45, "STORE"},
-    {120, "MATH"},   {0xD5, "POL"},    {0x112, "PARAM"},  {0x158, "SPEED"}, {0x15A, "DYNA"},
-    {308, "SYMBOL"}, {388, "EXE"},     {0x45D, "MODIFY"}, {1018, "EXIT"},   {1020, "INPUT"},
-    {1041, "CAT"},   {1088, "ABC"},    {1142, "."},       {1143, ","},      {1144, ";"},
-    {1272, "ENTER"}, {1273, "APP"},    {1274, "EXIT"},    {1275, "UNLOCK"}, {1377, "HISTORY"},
-    {1378, "QR"},
-};
-constexpr int kCaptionCount = static_cast<int>(sizeof(kCaptions) / sizeof(kCaptions[0]));
-
-uint8_t label_cache[kCaptionCount][FKEY_LABEL_BYTES];
-bool label_cached[kCaptionCount];
+// The captions of the built-in label sets (label_captions.cpp); pictures are drawn once.
+constexpr int32_t kCaptionCapacity = 1024;
+uint8_t label_cache[kCaptionCapacity][FKEY_LABEL_BYTES];
+bool label_cached[kCaptionCapacity];
 
 void set_bit(uint8_t* out, int32_t x, int32_t y) {
     if (x < 0 || x >= FKEY_LABEL_WIDTH || y < 0 || y >= FKEY_LABEL_HEIGHT) return;
@@ -502,25 +486,16 @@ constexpr int32_t kFrameLeft = 1, kFrameRight = 62, kFrameTop = 1;
 constexpr int32_t kTextTop = 4;
 
 const uint8_t* source(int32_t /*set*/, int32_t label) {
-    for (int i = 0; i < kCaptionCount; ++i) {
-        if (kCaptions[i].code != label) continue;
-        if (!label_cached[i]) {
-            fkey_label_render(kCaptions[i].caption, label_cache[i]);
-            label_cached[i] = true;
-        }
-        return label_cache[i];
+    const int32_t i = fkey_label_caption_index(label);
+    if (i < 0 || i >= kCaptionCapacity) return nullptr;
+    if (!label_cached[i]) {
+        fkey_label_render(fkey_label_caption(label), label_cache[i]);
+        label_cached[i] = true;
     }
-    return nullptr;
+    return label_cache[i];
 }
 
 }  // namespace
-
-const char* fkey_label_caption(int32_t code) {
-    for (const LabelCaption& c : kCaptions) {
-        if (c.code == code) return c.caption;
-    }
-    return nullptr;
-}
 
 void fkey_label_render(const char* caption, uint8_t* out) {
     std::memset(out, 0, FKEY_LABEL_BYTES);

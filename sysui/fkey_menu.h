@@ -4,9 +4,9 @@
 // six 64 x 24 labels in screen rows 192..215. Also the label pictures of the built-in label
 // sets, drawn here from a caption table with the mini glyphs and handed to the message module.
 //
-// It does not own the menus it points to (their registrars do), the family trees (the family
-// builders register them), the key-wait loop that resolves F-keys, or the text box that shows
-// the overflow texts (the error boxes). Calculator thread only.
+// It does not own the menus it points to (their registrars do), the family trees
+// (menu_families.h builds and registers them), the key-wait loop that resolves F-keys, or the text
+// box that shows the overflow texts (the error boxes). Calculator thread only.
 #pragma once
 
 #include <cstddef>
@@ -120,11 +120,10 @@ void fkey_set_family_word(int family, int16_t word);
 
 // A family builder: records the word and registers the menus of that variant.
 using FkeyFamilyBuilder = int (*)(int32_t word);
-// The family modules register their builders at start-up (fkey_set_prgm_menus and its
-// siblings). Without one, building a family only records its word and, for word 0, registers
-// a null menu as the family's first id, which is what every builder does for word 0.
+// The families' own builders (menu_families.h) are in place from the start and after
+// fkey_reset_state. Tests may put another builder in a family's place; null puts its own back.
 void fkey_set_family_builder(int family, FkeyFamilyBuilder builder);
-// Runs the family's builder (or the stand-in above) with the word.
+// Runs the family's builder with the word.
 void fkey_build_family(int family, int32_t word);
 
 // Copies 192 bytes into user label n; n outside 1..24 does nothing.
@@ -211,8 +210,12 @@ int32_t fkey_overflow_text(int base, uint8_t* out);
 
 // ---- Label pictures of the built-in label sets --------------------------------------------------
 
-// The caption of label code (the words a label reads), or null for a code without one.
+// The caption of label code (the words a label reads, calculator characters of one byte), or
+// null for a code without one. The table lives in label_captions.cpp.
 const char* fkey_label_caption(int32_t code);
+// The position of the code in that table (0 .. count - 1), -1 for a code without a caption.
+int32_t fkey_label_caption_index(int32_t code);
+int32_t fkey_label_caption_count();
 // Draws the label picture of a caption into out (192 bytes): the tab frame and the caption
 // centred in the mini glyphs, cut at the frame.
 void fkey_label_render(const char* caption, uint8_t* out);
@@ -222,5 +225,5 @@ void fkey_label_pictures_install();
 // ---- Tests -----------------------------------------------------------------------------------
 
 // Everything to its start state: stacks empty, all tables null, user labels blank, bar
-// enabled, ink 0, suspend mask and family words 0, no builders, no text box.
+// enabled, ink 0, suspend mask and family words 0, the families' own builders, no text box.
 void fkey_reset_state();

@@ -463,7 +463,7 @@ TEST_F(FkeyMenuFamilies, FamilyStateIsSavedAndRebuiltInOrder) {
               (std::vector<std::string>{"PRGM1", "VARS2", "OPTN7", "ALPHA1", "SHIFT2", "CLIP1"}));
 }
 
-TEST_F(FkeyMenuFamilies, WithoutBuildersTheWordsAreStillKept) {
+TEST_F(FkeyMenuFamilies, ResetMenusLeavesClipOnAndTheOthersOff) {
     FkeyMenu m = menu_of({{1, 2, 1}});
     fkey_register_menu(129, &m);
     fkey_register_menu(288, &m);
