@@ -17,6 +17,7 @@
 #include "sysui/glyphs.h"
 #include "sysui/key_wait.h"
 #include "sysui/message_screen.h"
+#include "sysui/pick_pad.h"
 #include "sysui/status_bar.h"
 #include "sysui/text.h"
 
@@ -259,8 +260,6 @@ int popup_numbered_choice(int32_t c, const uint8_t* const* texts) {
     const int opened = popup_open_saving_state(&entry.print, 6, &entry.cursor);
     text_cursor_hide();
 
-    // Letter keys: the ALPHA meanings of 1..9 first, then A..L for 10..21.
-    static constexpr char kLetters[] = "UVWPQRMNOABCDEFGHIJKL";
     int32_t cursor = 1;
     int32_t top = 1;
     int result = -1;
@@ -271,14 +270,8 @@ int popup_numbered_choice(int32_t c, const uint8_t* const* texts) {
         KeyCode code = 0;
         const int kind = key_wait(&code);
         if (kind == 1) {
-            code = key_selection_letter(code);
-            int32_t chosen = 0;
-            if (code >= '1' && code <= '9') {
-                chosen = code - '0';
-            } else if (code >= 'A' && code <= 'Z') {
-                const char* at = std::strchr(kLetters, static_cast<char>(code));
-                if (at != nullptr) chosen = static_cast<int32_t>(at - kLetters) + 1;
-            }
+            // Digits, or the letters of the same keys in the ALPHA state, then A..L.
+            const int32_t chosen = key_choice_number(code);
             if (chosen >= 1 && chosen <= n) {
                 result = chosen;
                 break;
@@ -297,23 +290,7 @@ int popup_numbered_choice(int32_t c, const uint8_t* const* texts) {
             result = -1;
             break;
         }
-        if (code == KEY_CTRL_UP) {
-            if (cursor == 1) {
-                cursor = n;
-                top = std::max(n - (POPUP_CHOICE_VISIBLE - 1), 1);
-            } else {
-                --cursor;
-                if (cursor < top) top = cursor;
-            }
-        } else if (code == KEY_CTRL_DOWN) {
-            if (cursor == n) {
-                cursor = 1;
-                top = 1;
-            } else {
-                ++cursor;
-                if (cursor > top + POPUP_CHOICE_VISIBLE - 1) ++top;
-            }
-        }
+        key_step_list_cursor(n, &cursor, &top, POPUP_CHOICE_VISIBLE, code);
     }
     fkey_close_level();
     text_state_restore(&entry.print);

@@ -206,8 +206,10 @@ int state_after(KeyCode* code, int kind, int state, int alpha_mode) {
 // Turns a position into a code; false when the position is no key (the wait goes on).
 bool code_of_position(int32_t column, int32_t row, int16_t queued, KeyCode* code, int* kind) {
     if (row < 0 || column < 0) {
-        *code = queued;
+        // Character codes take all 16 bits (two-byte characters such as 0xE7B0); control and
+        // event codes keep their sign.
         *kind = row == KEY_INJECT_CHAR ? 1 : 0;
+        *code = *kind == 1 ? static_cast<uint16_t>(queued) : queued;
         return true;
     }
     const int index = key_index_at(column, row);
