@@ -1,0 +1,693 @@
+// The SETUP screen: item lists per application, the items with their value texts and choice
+// keys, the choice codes, the list drawing and the key loop.
+#include "sysui/setup_screen.h"
+
+#include <strings.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "number/number_forms.h"
+#include "sysui/base/display.h"
+#include "sysui/base/key_queue.h"
+#include "sysui/base/system_state.h"
+#include "sysui/error_box.h"
+#include "sysui/fkey_menu.h"
+#include "sysui/input_line.h"
+#include "sysui/key_wait.h"
+#include "sysui/message_screen.h"
+#include "sysui/messages.h"
+#include "sysui/popup.h"
+#include "sysui/status_bar.h"
+#include "sysui/text.h"
+
+namespace {
+
+// ---- Items of the applications ------------------------------------------------------------------
+
+struct AppItems {
+    const char* folder;
+    const uint8_t* items;
+    int32_t count;
+};
+
+template <size_t N>
+constexpr AppItems app(const char* folder, const uint8_t (&items)[N]) {
+    return {folder, items, static_cast<int32_t>(N)};
+}
+
+constexpr uint8_t kRunMat[] = {83, 23, 87, 24, 25, 26, 19, 42, 27, 28, 29, 30, 43, 95};
+constexpr uint8_t kStat[] = {32, 45, 46, 81, 87, 24, 33, 44, 88,
+                             86, 19, 42, 27, 28, 29, 30, 43, 92};
+constexpr uint8_t kGraph[] = {83, 25, 93, 33, 34, 35, 26, 44, 88, 86, 19, 42, 27, 28, 29, 30, 43};
+constexpr uint8_t kDyna[] = {83, 36, 84, 85, 25, 33, 44, 19, 42, 28, 29, 30};
+constexpr uint8_t kRecur[] = {83, 37, 25, 33, 49, 87, 35, 44, 88, 86, 19, 42, 27, 28, 29, 43};
+constexpr uint8_t kEqua[] = {83, 87, 24, 19, 42, 43};
+constexpr uint8_t kProg[] = {24};
+constexpr uint8_t kCas[] = {19, 41, 43};
+constexpr uint8_t kAlgebra[] = {43};
+constexpr uint8_t kConics[] = {24, 25, 33, 38, 44, 88, 86, 19, 42, 27, 28, 29, 30, 43};
+constexpr uint8_t kLink[] = {66};
+constexpr uint8_t kMat[] = {87, 24, 19, 42, 43};
+constexpr uint8_t kSsheet[] = {78, 79, 80, 32, 45, 87, 24, 33, 44, 88,
+                               86, 19, 42, 27, 28, 29, 30, 43, 92};
+constexpr uint8_t kTable[] = {83, 47, 33, 49, 87, 35, 26, 44, 88, 86, 19, 42, 27, 28, 29, 30, 43};
+constexpr uint8_t kFinance[] = {39, 40, 94, 90, 44, 30, 43};
+constexpr uint8_t kFolv[] = {46, 81, 87, 24, 19, 42, 43, 95};
+constexpr uint8_t kText[] = {24};
+constexpr uint8_t kList[] = {46, 81};
+constexpr uint8_t kAll[] = {23, 24, 25, 26, 19, 27, 28, 29, 30, 32, 33, 34, 35, 36, 37,
+                            38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 49, 66, 78, 79, 80,
+                            81, 84, 85, 86, 87, 88, 90, 93, 94, 92, 83, 95, 91};
+constexpr uint8_t kDist[] = {87, 44, 19, 28, 29, 30};
+constexpr uint8_t kSimCalc[] = {19, 42, 43, 95};
+
+constexpr AppItems kApps[] = {
+    app("@RUNMAT", kRunMat), app("@STAT", kStat),       app("@GRAPH", kGraph),
+    app("@DYNA", kDyna),     app("@RECUR", kRecur),     app("@EQUA", kEqua),
+    app("@PROG", kProg),     app("@CAS", kCas),         app("@ALGEBRA", kAlgebra),
+    {"@TUTOR", nullptr, 0},  app("@CONICS", kConics),   app("@LINK", kLink),
+    {"@SYSTEM", nullptr, 0}, app("@MAT", kMat),         app("@SSHEET", kSsheet),
+    app("@TABLE", kTable),   app("@FINANCE", kFinance), app("@FOLV", kFolv),
+    app("@TEXT", kText),     app("@LIST", kList),       app("All", kAll),
+    app("@DIST", kDist),     app("@SIMCALC", kSimCalc),
+};
+
+// ---- Items, their values and choices --------------------------------------------------------
+
+constexpr int32_t kMsgOn = 982, kMsgOff = 983;
+constexpr int32_t kMsgNone = 1020, kMsgPict = 1021, kMsgList = 1023, kMsgFile = 1025;
+constexpr int32_t kMsgRange = 1027;
+constexpr int32_t kMsgEngMark = 2223;
+constexpr int32_t kMsgMathExam = 3255;
+constexpr int32_t kMsgNorm1 = 1015;
+constexpr int16_t kLabelNextPage = 6;
+
+enum ValueForm : uint8_t {
+    VALUES_LISTED,   // value -> message pairs
+    VALUES_DISPLAY,  // the display format byte
+    VALUES_PICTURE,  // None, Pict + two digits
+    VALUES_LIST_NO,  // None / Range, List + number
+    VALUES_FILE_NO,  // File + number
+    VALUES_COLOUR,   // colour names
+};
+
+struct ValueText {
+    uint8_t value;
+    int32_t message;
+};
+
+struct Choice {
+    int16_t label;
+    uint8_t code;
+};
+
+struct ItemDef {
+    uint8_t item;
+    int32_t title;
+    ValueForm form;
+    const ValueText* values;
+    uint8_t value_count;
+    const Choice* choices;
+    uint8_t choice_count;
+    uint8_t per_page;  // choices on a page before F6 turns it (6: one page)
+};
+
+constexpr ValueText kOnOff[] = {{0, kMsgOn}, {1, kMsgOff}};
+#define ONOFF(code)                            \
+    {                                          \
+        {17, code}, {                          \
+            18, static_cast<uint8_t>(code + 1) \
+        }                                      \
+    }
+
+constexpr ValueText kAngle[] = {{0, 956}, {1, 957}, {2, 958}};
+constexpr Choice kAngleKeys[] = {{359, 24}, {360, 25}, {361, 26}};
+constexpr ValueText kMode[] = {{0, 960}, {9, 961}, {15, 962}, {1, 963}, {7, 964}};
+constexpr Choice kModeKeys[] = {{352, 1}, {353, 2}, {354, 3}, {355, 4}, {356, 5}};
+constexpr ValueText kFuncType[] = {{0, 966}, {1, 967}, {2, 968}, {3, 969}, {4, 970},  {5, 971},
+                                   {6, 972}, {7, 973}, {8, 974}, {9, 975}, {10, 976}, {11, 977}};
+constexpr Choice kFuncTypeKeys[] = {{61, 6},  {62, 7},  {63, 8},   {723, 9},  {65, 10},  {66, 11},
+                                    {67, 12}, {68, 13}, {724, 15}, {725, 16}, {726, 17}, {727, 18}};
+constexpr ValueText kDrawType[] = {{0, 979}, {1, 980}};
+constexpr Choice kDrawTypeKeys[] = {{357, 20}, {358, 21}};
+constexpr Choice kDerivativeKeys[] = ONOFF(22);
+constexpr Choice kCoordKeys[] = ONOFF(27);
+constexpr ValueText kGrid[] = {{0, kMsgOn}, {1, kMsgOff}, {3, 986}};
+constexpr Choice kGridKeys[] = {{17, 29}, {18, 30}, {666, 120}};
+constexpr ValueText kAxes[] = {{0, kMsgOn}, {1, kMsgOff}, {3, 1068}};
+constexpr Choice kAxesKeys[] = {{17, 31}, {18, 32}, {1108, 118}};
+constexpr Choice kLabelKeys[] = ONOFF(33);
+constexpr ValueText kStatWind[] = {{0, 989}, {1, 990}};
+constexpr Choice kStatWindKeys[] = {{53, 35}, {54, 36}};
+constexpr Choice kGraphFuncKeys[] = ONOFF(37);
+constexpr ValueText kDual34[] = {{0, 993}, {1, 994}, {2, 995}, {3, kMsgOff}};
+constexpr Choice kDual34Keys[] = {{384, 39}, {385, 40}, {18, 41}};
+constexpr Choice kSimulKeys[] = ONOFF(45);
+constexpr ValueText kDynaType[] = {{0, 998}, {1, 999}};
+constexpr Choice kDynaTypeKeys[] = {{386, 47}, {387, 48}};
+constexpr Choice kSigmaKeys[] = ONOFF(49);
+constexpr Choice kSlopeKeys[] = ONOFF(51);
+constexpr ValueText kPayment[] = {{0, 1003}, {1, 1004}};
+constexpr Choice kPaymentKeys[] = {{815, 53}, {816, 54}};
+constexpr ValueText kDateMode[] = {{0, 1006}, {1, 1007}};
+constexpr Choice kDateModeKeys[] = {{817, 55}, {818, 56}};
+constexpr ValueText kAnswerType[] = {{0, 1009}, {1, 1010}};
+constexpr Choice kAnswerTypeKeys[] = {{942, 57}, {943, 58}};
+constexpr ValueText kComplexMode[] = {{0, 1009}, {1, 1012}, {2, 1013}};
+constexpr Choice kComplexKeys[] = {{942, 59}, {125, 60}, {126, 61}};
+constexpr Choice kDisplayKeys[] = {{372, 62}, {373, 63}, {374, 64}, {375, 65}};
+constexpr Choice kDisplayFinanceKeys[] = {{372, 62}, {374, 64}};
+constexpr Choice kBackgroundKeys[] = {{362, 66}, {1155, 67}, {945, 121}};
+constexpr Choice kResidKeys[] = {{362, 68}, {178, 69}};
+constexpr Choice kListFileKeys[] = {{947, 70}};
+constexpr Choice kVariableKeys[] = {{376, 71}, {178, 72}};
+constexpr ValueText kDual49[] = {{0, 995}, {1, kMsgOff}};
+constexpr Choice kDual49Keys[] = {{705, 44}, {18, 74}};
+constexpr ValueText kHCopy[] = {{0, 1029}, {1, 1030}};
+constexpr Choice kHCopyKeys[] = ONOFF(75);
+constexpr Choice kAutoCalcKeys[] = ONOFF(77);
+constexpr ValueText kShowCell[] = {{0, 1033}, {1, 1034}};
+constexpr Choice kShowCellKeys[] = {{133, 79}, {974, 80}};
+constexpr ValueText kMove[] = {{0, 1036}, {1, 1037}};
+constexpr Choice kMoveKeys[] = {{272, 81}, {44, 82}};
+constexpr Choice kSubNameKeys[] = ONOFF(83);
+constexpr ValueText kInputOutput[] = {{0, 1040}, {1, 1041}};
+constexpr Choice kInputOutputKeys[] = {{132, 86}, {666, 87}};
+constexpr Choice kInputOutputExamKeys[] = {{132, 86}, {666, 87}, {1401, 122}};
+constexpr Choice kLocusKeys[] = ONOFF(88);
+constexpr ValueText kDrawSpeed[] = {{0, 1044}, {1, 1045}};
+constexpr Choice kDrawSpeedKeys[] = {{374, 90}, {776, 91}};
+constexpr ValueText kSketch[] = {{0, 1047}, {1, 1048}, {2, 1049}, {3, 1050}, {4, 1051}};
+constexpr Choice kSketchKeys[] = {{1101, 92}, {1102, 93}, {1103, 94}, {1104, 95}, {1105, 119}};
+constexpr ValueText kFracResult[] = {{0, 1053}, {1, 1054}};
+constexpr Choice kFracResultKeys[] = {{671, 96}, {672, 97}};
+constexpr Choice kColourKeys[] = {{1178, 110}};
+constexpr ValueText kQ1Q3[] = {{0, 1062}, {1, 1063}};
+constexpr Choice kQ1Q3Keys[] = {{1092, 98}, {1093, 99}};
+constexpr ValueText kIneqType[] = {{0, 1056}, {1, 1057}};
+constexpr Choice kIneqTypeKeys[] = {{1236, 100}, {1237, 101}};
+constexpr ValueText kPeriods[] = {{0, 1059}, {1, 1060}};
+constexpr Choice kPeriodsKeys[] = {{696, 102}, {706, 103}};
+constexpr Choice kSimplifyKeys[] = {{53, 104}, {54, 105}};
+
+#undef ONOFF
+
+template <size_t V, size_t C>
+constexpr ItemDef item(uint8_t n, int32_t title, const ValueText (&values)[V],
+                       const Choice (&choices)[C], uint8_t per_page = 6) {
+    return {n,
+            title,
+            VALUES_LISTED,
+            values,
+            static_cast<uint8_t>(V),
+            choices,
+            static_cast<uint8_t>(C),
+            per_page};
+}
+
+template <size_t C>
+constexpr ItemDef special(uint8_t n, int32_t title, ValueForm form, const Choice (&choices)[C]) {
+    return {n, title, form, nullptr, 0, choices, static_cast<uint8_t>(C), 6};
+}
+
+constexpr ItemDef kItems[] = {
+    item(19, 955, kAngle, kAngleKeys),
+    item(23, 959, kMode, kModeKeys),
+    item(24, 965, kFuncType, kFuncTypeKeys, 4),
+    item(25, 978, kDrawType, kDrawTypeKeys),
+    item(26, 981, kOnOff, kDerivativeKeys),
+    item(27, 984, kOnOff, kCoordKeys),
+    item(28, 985, kGrid, kGridKeys),
+    item(29, 1067, kAxes, kAxesKeys),
+    item(30, 987, kOnOff, kLabelKeys),
+    item(32, 988, kStatWind, kStatWindKeys),
+    item(33, 991, kOnOff, kGraphFuncKeys),
+    item(34, 992, kDual34, kDual34Keys),
+    item(35, 996, kOnOff, kSimulKeys),
+    item(36, 997, kDynaType, kDynaTypeKeys),
+    item(37, 1000, kOnOff, kSigmaKeys),
+    item(38, 1001, kOnOff, kSlopeKeys),
+    item(39, 1002, kPayment, kPaymentKeys),
+    item(40, 1005, kDateMode, kDateModeKeys),
+    item(41, 1008, kAnswerType, kAnswerTypeKeys),
+    item(42, 1011, kComplexMode, kComplexKeys),
+    special(43, 1014, VALUES_DISPLAY, kDisplayKeys),
+    special(44, 1019, VALUES_PICTURE, kBackgroundKeys),
+    special(45, 1022, VALUES_LIST_NO, kResidKeys),
+    special(46, 1024, VALUES_FILE_NO, kListFileKeys),
+    special(47, 1026, VALUES_LIST_NO, kVariableKeys),
+    item(49, 992, kDual49, kDual49Keys),
+    item(66, 1028, kHCopy, kHCopyKeys),
+    item(78, 1031, kOnOff, kAutoCalcKeys),
+    item(79, 1032, kShowCell, kShowCellKeys),
+    item(80, 1035, kMove, kMoveKeys),
+    item(81, 1038, kOnOff, kSubNameKeys),
+    item(83, 1039, kInputOutput, kInputOutputKeys),
+    item(84, 1042, kOnOff, kLocusKeys),
+    item(85, 1043, kDrawSpeed, kDrawSpeedKeys),
+    item(86, 1046, kSketch, kSketchKeys),
+    item(87, 1052, kFracResult, kFracResultKeys),
+    special(88, 1066, VALUES_COLOUR, kColourKeys),
+    special(90, 1072, VALUES_COLOUR, kColourKeys),
+    {91, 1065, VALUES_LISTED, kOnOff, 2, nullptr, 0, 6},
+    item(92, 1061, kQ1Q3, kQ1Q3Keys),
+    item(93, 1055, kIneqType, kIneqTypeKeys),
+    item(94, 1058, kPeriods, kPeriodsKeys),
+    item(95, 1064, kStatWind, kSimplifyKeys),
+};
+
+const ItemDef* find_item(int32_t n) {
+    for (const ItemDef& d : kItems) {
+        if (d.item == n) return &d;
+    }
+    return nullptr;
+}
+
+// The value each plain choice code stores (0xFF: the code acts by itself).
+constexpr uint8_t kActs = 0xFF;
+struct CodeValues {
+    uint8_t v[123];
+    constexpr CodeValues() : v{} {
+        for (uint8_t& b : v) b = kActs;
+        const uint8_t mode[] = {0, 9, 15, 1, 7};
+        for (int i = 0; i < 5; ++i) v[1 + i] = mode[i];
+        for (int i = 0; i < 8; ++i) v[6 + i] = static_cast<uint8_t>(i);
+        for (int i = 0; i < 4; ++i) v[15 + i] = static_cast<uint8_t>(8 + i);
+        const uint8_t pairs[] = {20, 22, 27, 29, 31, 33, 35, 37, 45, 47, 49,  51,  53,
+                                 55, 75, 77, 79, 81, 83, 88, 90, 96, 98, 100, 102, 104};
+        for (uint8_t p : pairs) {
+            v[p] = 0;
+            v[p + 1] = 1;
+        }
+        for (int i = 0; i < 3; ++i) v[24 + i] = static_cast<uint8_t>(i);
+        v[66] = v[68] = v[71] = v[73] = 0;
+        for (int i = 0; i < 4; ++i) v[92 + i] = static_cast<uint8_t>(i);
+        v[119] = 4;
+        v[118] = 3;
+        v[120] = 3;
+    }
+};
+constexpr CodeValues kCodeValues{};
+
+// ---- Examination mode -----------------------------------------------------------------------
+
+int exam_kind() {
+    return exam_state.load() == 1 ? static_cast<int>(exam_variant.load()) : -1;
+}
+
+// ---- Menus ----------------------------------------------------------------------------------
+
+FkeyMenu menus[3];
+
+void build_menus(const ItemDef* d) {
+    for (FkeyMenu& m : menus) m = FkeyMenu{};
+    if (d == nullptr) return;
+    const Choice* choices = d->choices;
+    int32_t count = d->choice_count;
+    if (d->item == 83 && exam_kind() == 2) {
+        choices = kInputOutputExamKeys;
+        count = 3;
+    }
+    const int32_t per_page = d->per_page;
+    const int32_t pages = std::min<int32_t>((count + per_page - 1) / std::max(per_page, 1), 3);
+    for (int32_t i = 0; i < count && i / per_page < 3; ++i) {
+        FkeyMenuItem& slot = menus[i / per_page].items[i % per_page];
+        slot.label = choices[i].label;
+        slot.kind = FKEY_KIND_CONTROL;
+        slot.value = choices[i].code;
+    }
+    if (pages > 1) {
+        for (int32_t p = 0; p < pages; ++p) {
+            FkeyMenuItem& f6 = menus[p].items[FKEY_SLOTS - 1];
+            f6.label = kLabelNextPage;
+            f6.kind = FKEY_KIND_NEXT_PAGE;
+            f6.value = (p + 1) % pages;
+        }
+    }
+}
+
+bool code_in_menus(KeyCode code) {
+    for (const FkeyMenu& m : menus) {
+        for (const FkeyMenuItem& it : m.items) {
+            if (it.kind == FKEY_KIND_CONTROL && it.value == code) return true;
+        }
+    }
+    return false;
+}
+
+const char* current_folder = "";
+
+void show_menus_for(const ItemDef* d) {
+    build_menus(d);
+    if (d != nullptr && d->item == 43 && strcasecmp(current_folder, "@FINANCE") == 0) {
+        menus[0] = FkeyMenu{};
+        for (int i = 0; i < 2; ++i) {
+            menus[0].items[i] = {kDisplayFinanceKeys[i].label, FKEY_KIND_CONTROL,
+                                 kDisplayFinanceKeys[i].code};
+        }
+    }
+    for (int32_t id = 0; id < 3; ++id) fkey_register_menu(id, &menus[id]);
+    fkey_pop_base_menu();
+    fkey_push_base_menu(0);
+}
+
+// ---- Values ---------------------------------------------------------------------------------
+
+void append_message(int32_t message, uint8_t* out, size_t size) {
+    MessageText text{};
+    if (msg_get_text(message, &text) == nullptr) return;
+    const size_t used = std::strlen(reinterpret_cast<char*>(out));
+    std::snprintf(reinterpret_cast<char*>(out) + used, size - used, "%s",
+                  reinterpret_cast<const char*>(text.text));
+}
+
+void display_format_text(uint8_t format, uint8_t* out, size_t size) {
+    out[0] = 0;
+    if ((format & 0x40) == 0) {
+        const int kind = (format >> 4) & 3;
+        append_message(kMsgNorm1 + kind, out, size);
+        if (kind >= 2) {
+            const size_t used = std::strlen(reinterpret_cast<char*>(out));
+            std::snprintf(reinterpret_cast<char*>(out) + used, size - used, "%d", format & 0x0F);
+        }
+    }
+    if ((format & 0x80) != 0) append_message(kMsgEngMark, out, size);
+}
+
+constexpr int32_t kColourNames[8] = {935, 934, 931, 930, 933, 932, 929, 928};
+
+}  // namespace
+
+void setup_value_text(int32_t n, uint8_t* out) {
+    constexpr size_t kSize = 32;
+    out[0] = 0;
+    const ItemDef* d = find_item(n);
+    if (d == nullptr) return;
+    const uint8_t v = system_state_byte(n);
+    char* text = reinterpret_cast<char*>(out);
+    switch (d->form) {
+        case VALUES_LISTED:
+            if (n == 83 && v == 0 && exam_kind() == 2) {
+                append_message(kMsgMathExam, out, kSize);
+                return;
+            }
+            for (int i = 0; i < d->value_count; ++i) {
+                if (d->values[i].value == v) {
+                    append_message(d->values[i].message, out, kSize);
+                    return;
+                }
+            }
+            return;
+        case VALUES_DISPLAY:
+            display_format_text(v, out, kSize);
+            return;
+        case VALUES_PICTURE:
+            if (v == 0) {
+                append_message(kMsgNone, out, kSize);
+            } else if (v <= 20) {
+                append_message(kMsgPict, out, kSize);
+                std::snprintf(text + std::strlen(text), kSize - std::strlen(text), "%02d", v);
+            }
+            return;
+        case VALUES_LIST_NO:
+            if (v == 0) {
+                append_message(n == 47 ? kMsgRange : kMsgNone, out, kSize);
+            } else {
+                append_message(kMsgList, out, kSize);
+                std::snprintf(text + std::strlen(text), kSize - std::strlen(text), " %d", v);
+            }
+            return;
+        case VALUES_FILE_NO:
+            append_message(kMsgFile, out, kSize);
+            std::snprintf(text + std::strlen(text), kSize - std::strlen(text), " %d", v);
+            return;
+        case VALUES_COLOUR:
+            append_message(kColourNames[v <= 7 ? v : 0], out, kSize);
+            return;
+    }
+}
+
+namespace {
+
+const SetupGraphHooks* graph_hooks = nullptr;
+
+void clear_dual_flags() {
+    if (graph_hooks != nullptr && graph_hooks->clear_dual_flags != nullptr) {
+        graph_hooks->clear_dual_flags();
+    }
+}
+
+// Applies a choice code to item n; true when a setting changed.
+bool apply_choice(int32_t n, KeyCode code) {
+    uint8_t& byte = system_state_byte(n);
+    switch (code) {
+        case 39:
+        case 40:
+        case 41:
+        case 42:
+        case 43:
+        case 44:
+        case 74:
+            if (code != 39 && code != 44) clear_dual_flags();
+            if (code == 39) byte = 0;
+            if (code == 40) byte = 1;
+            if (code == 43) byte = 2;
+            if (code == 44) byte = 0;
+            if (code == 74) {
+                byte = 1;
+                system_state_byte(34) = 3;
+            }
+            if (code == 41 || code == 42) {
+                byte = 3;
+                system_state_byte(49) = 1;
+            }
+            return true;
+        case 57:
+        case 59:
+            system_state_byte(41) = 0;
+            system_state_byte(42) = 0;
+            return true;
+        case 58:
+        case 60:
+            system_state_byte(41) = 1;
+            system_state_byte(42) = 1;
+            return true;
+        case 61:
+            system_state_byte(41) = 1;
+            system_state_byte(42) = 2;
+            return true;
+        case 62:
+        case 63: {
+            const int digits = setup_number_input(438, 439, code == 62 ? 1576 : 1577, 0, 9);
+            if (digits < 0) return false;
+            byte = static_cast<uint8_t>((byte & 0x80) | (code == 62 ? 0x20 : 0x30) | digits);
+            return true;
+        }
+        case 64: {
+            const bool norm1 = (byte & 0x70) == 0;
+            byte = static_cast<uint8_t>((byte & 0x80) | (norm1 ? 0x10 : 0x00));
+            return true;
+        }
+        case 65:
+            byte ^= 0x80;
+            return true;
+        case 69:
+        case 72: {
+            const int list = setup_number_input(440, 441, 1579, 1, 26);
+            if (list < 0) return false;
+            byte = static_cast<uint8_t>(list);
+            return true;
+        }
+        case 70: {
+            const int file = setup_number_input(442, 443, 1580, 1, 6);
+            if (file < 0) return false;
+            byte = static_cast<uint8_t>(file);
+            return true;
+        }
+        case 67:
+        case 121:
+            // Linking a background file needs the storage-memory browser of the application
+            // manager, which does not exist yet: refused in examination mode, else nothing.
+            if (exam_kind() >= 0) err_raise(CALC_ERR_EXAM_MODE);
+            return false;
+        case 86:
+            if (exam_kind() == 2) {
+                err_raise(CALC_ERR_EXAM_MODE);
+                return false;
+            }
+            system_state_byte(83) = 0;
+            system_state_byte(97) = 0;
+            return true;
+        case 87:
+            system_state_byte(83) = 1;
+            system_state_byte(97) = 0;
+            return true;
+        case 122:
+            system_state_byte(83) = 0;
+            system_state_byte(97) = 1;
+            return true;
+        case 110:
+            // The colour choice popup comes with the colour popups; until then nothing.
+            return false;
+        default:
+            break;
+    }
+    const bool inequality = (code >= 10 && code <= 13) || (code >= 15 && code <= 18);
+    if (inequality && exam_kind() == 3) {
+        err_raise(CALC_ERR_EXAM_MODE);
+        return false;
+    }
+    if (code < 1 || code > 122 || kCodeValues.v[code] == kActs) return false;
+    byte = kCodeValues.v[code];
+    return true;
+}
+
+constexpr int32_t kLines = 7;
+constexpr int32_t kTitleRight = 215;
+constexpr int32_t kValueX = 234, kValueRight = 359;
+
+}  // namespace
+
+void setup_set_graph_hooks(const SetupGraphHooks* hooks) {
+    graph_hooks = hooks;
+}
+
+int32_t setup_items_of(const char* folder, uint8_t* out) {
+    for (const AppItems& a : kApps) {
+        if (strcasecmp(a.folder, folder) != 0) continue;
+        if (a.count > 0) std::memcpy(out, a.items, static_cast<size_t>(a.count));
+        return a.count;
+    }
+    return -1;
+}
+
+void setup_list_draw(const uint8_t* items, int32_t count, int32_t first, int32_t cursor) {
+    disp_fill_content(COLOR_WHITE);
+    for (int32_t h = 1; h <= kLines; ++h) {
+        const int32_t position = first + h - 1;
+        if (position > count) break;
+        const int32_t y = TEXT_CELL_HEIGHT * (h - 1);
+        const int32_t n = items[position - 1];
+        const ItemDef* d = find_item(n);
+        const int on_cursor = position == cursor ? 1 : 0;
+        MessageText title{};
+        if (d != nullptr) msg_get_text(d->title, &title);
+        text_draw_msg_record_field(0, y, kTitleRight, &title, 0, COLOR_BLACK, on_cursor);
+        static constexpr uint8_t kColon[] = ":";
+        if (on_cursor != 0) {
+            text_draw_at_colors(TEXT_CELL_WIDTH * 12, COLOR_WHITE, COLOR_BLACK, kColon, y, 0);
+        } else {
+            text_draw_at(TEXT_CELL_WIDTH * 12, kColon, COLOR_BLACK, y, 0);
+        }
+        MessageText value{};
+        setup_value_text(n, value.text);
+        text_draw_msg_record_field(kValueX, y, kValueRight, &value, 0, COLOR_BLACK, on_cursor);
+        uint8_t arrow[3] = {' ', 0, 0};
+        if (h == 1 && first > 1) {
+            arrow[0] = 0xE6;
+            arrow[1] = 0x92;
+        } else if (h == kLines && position < count) {
+            arrow[0] = 0xE6;
+            arrow[1] = 0x93;
+        }
+        if (on_cursor != 0) {
+            text_draw_at_colors(TEXT_CELL_WIDTH * 20, COLOR_GREEN, COLOR_BLACK, arrow, y, 0);
+        } else {
+            text_draw_at_colors(TEXT_CELL_WIDTH * 20, COLOR_MAGENTA, COLOR_WHITE, arrow, y, 0);
+        }
+        // A background of "None" has no link item (the item's owner deletes it).
+    }
+}
+
+int setup_number_input(int32_t title, int32_t line2, int32_t prompt, int32_t low, int32_t high) {
+    TextPrintState print{};
+    const int opened = popup_open_saving_state(&print, 3, nullptr);
+    popup_print_msg(title, 3, 1, 1);
+    popup_print_msg(line2, 3, 1, 2);
+    MessageText text{};
+    msg_get_text(prompt, &text);
+    const int32_t width = text_width_normal(text.text);
+    text_draw_msg_record(&text, 270 - width, 96);
+    int32_t value = 0;
+    const int r = input_integer_range(5, 17, low, &value, high);
+    if (opened >= 0) popup_close();
+    text_state_restore(&print);
+    if (r == INPUT_ACCEPTED) return value;
+    return r == INPUT_QUIT ? -2 : -1;
+}
+
+int setup_app_screen(const char* folder, int* changed) {
+    *changed = 0;
+    uint8_t items[64] = {};
+    const int32_t count = setup_items_of(folder, items);
+    if (count <= 0) return SETUP_DONE;
+
+    const FkeyMenu* saved_menus[3] = {};
+    fkey_save_app_menus(0, 2, saved_menus);
+    fkey_open_level(0);
+    const KeyMask saved_mask = key_mask;
+    key_mask = 0xE7;
+    const uint8_t full_colour = status_full_colour_mode;
+    status_display_mode = STATUS_DISPLAY_MODE_PENDING;
+    TextPrintState print{};
+    text_state_save_full(&print);
+    text_cursor_hide();
+    uint8_t colour1 = 0, colour2 = 0;
+    const uint32_t saved_flags = status_flags_op(0, &colour1, &colour2, 2);
+    status_flags_op(3, nullptr, nullptr, 3);
+    status_dirty = 1;
+    current_folder = folder;
+
+    int32_t cursor = 1, first = 1, shown = 0;
+    int result = SETUP_EXIT;
+    for (;;) {
+        if (shown != cursor) {
+            show_menus_for(find_item(items[cursor - 1]));
+            shown = cursor;
+        }
+        setup_list_draw(items, count, first, cursor);
+        fkey_draw_bar();
+        KeyCode code = 0;
+        if (key_wait(&code) == 1) continue;
+        if (code == KEY_CTRL_UP) {
+            if (cursor == 1) {
+                cursor = count;
+                first = std::max(count - (kLines - 1), 1);
+            } else {
+                --cursor;
+                if (cursor < first) first = cursor;
+            }
+        } else if (code == KEY_CTRL_DOWN) {
+            if (cursor == count) {
+                cursor = 1;
+                first = 1;
+            } else {
+                ++cursor;
+                if (cursor > first + kLines - 1) ++first;
+            }
+        } else if (code == KEY_CTRL_EXE || code == KEY_CTRL_EXIT || code == KEY_CTRL_QUIT) {
+            result = code == KEY_CTRL_EXE    ? SETUP_DONE
+                     : code == KEY_CTRL_EXIT ? SETUP_EXIT
+                                             : SETUP_QUIT;
+            break;
+        } else if (code >= 1 && code <= 122 && code_in_menus(code)) {
+            if (apply_choice(items[cursor - 1], code)) *changed = 1;
+        }
+    }
+
+    fkey_close_level();
+    if (*changed != 0 && graph_hooks != nullptr && graph_hooks->work_reset != nullptr) {
+        graph_hooks->work_reset();
+    }
+    fkey_restore_app_menus(0, 2, saved_menus);
+    key_mask = saved_mask;
+    text_state_restore(&print);
+    status_display_mode = full_colour != 0
+                              ? STATUS_DISPLAY_MODE_PENDING | STATUS_DISPLAY_MODE_FULL_COLOUR
+                              : STATUS_DISPLAY_MODE_PENDING;
+    status_flags_op(saved_flags, &colour1, &colour2, 3);
+    status_dirty = 1;
+    current_folder = "";
+    return result;
+}

@@ -1,0 +1,233 @@
+// The SETUP screen driven by scripted keys: the item lists of the applications, scrolling and
+// wrap-around, the choices and the setting bytes they write (checked after each script), the
+// number popup of the display format, and the examination-mode refusals. Pictures of the
+// screen go beside the test program.
+#include "sysui/setup_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "sysui/base/display.h"
+#include "sysui/base/headless_host.h"
+#include "sysui/base/system_state.h"
+#include "sysui/base/tests/display_dump.h"
+#include "sysui/fkey_menu.h"
+#include "sysui/key_wait.h"
+#include "sysui/messages.h"
+#include "testsupport/calc_state.h"
+
+namespace {
+
+class SetupScreen : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        reset_calculator_state();
+        msg_select_language(MSG_LANG_ENGLISH);
+        host_.attach();
+        host_.set_key_sink(key_queue_host_put);
+        fkey_open_level(0);
+    }
+    void TearDown() override {
+        dump_display_for_review();
+        host_.detach();
+        exam_state_reset();
+        reset_calculator_state();
+    }
+    // Values >= 30000 are control codes, others characters.
+    void script(std::initializer_list<int32_t> keys) {
+        std::vector<ScriptedKey> v;
+        for (int32_t k : keys) {
+            const int32_t pos = k >= 30000 ? KEY_INJECT_CODE : KEY_INJECT_CHAR;
+            v.push_back({pos, pos, static_cast<int16_t>(k)});
+        }
+        host_.script_keys(v);
+    }
+    int run(const char* folder, std::initializer_list<int32_t> keys, int* changed) {
+        script(keys);
+        const int r = setup_app_screen(folder, changed);
+        EXPECT_EQ(host_.scripted_keys_left(), 0u) << folder;
+        return r;
+    }
+    void save(const char* name) {
+        const auto folder = std::filesystem::canonical("/proc/self/exe").parent_path();
+        EXPECT_TRUE(save_display_picture(folder / (std::string("setup_") + name)));
+    }
+    std::string value_of(int item) {
+        uint8_t text[32] = {};
+        setup_value_text(item, text);
+        return reinterpret_cast<char*>(text);
+    }
+    HeadlessHost host_;
+};
+
+constexpr KeyCode F(int n) {
+    return KEY_CTRL_F1 + n - 1;
+}
+
+TEST_F(SetupScreen, ItemListsOfTheApplications) {
+    struct Case {
+        const char* folder;
+        int32_t count;
+        std::vector<uint8_t> first;
+    };
+    const Case cases[] = {
+        {"@EQUA", 6, {83, 87, 24, 19, 42, 43}},
+        {"@equa", 6, {83, 87, 24, 19, 42, 43}},
+        {"@RUNMAT", 14, {83, 23, 87, 24}},
+        {"@GRAPH", 17, {83, 25, 93, 33, 34}},
+        {"@PROG", 1, {24}},
+        {"@TUTOR", 0, {}},
+        {"All", 43, {23, 24, 25, 26, 19}},
+        {"@NOSUCH", -1, {}},
+    };
+    for (const Case& c : cases) {
+        uint8_t items[64] = {};
+        ASSERT_EQ(setup_items_of(c.folder, items), c.count) << c.folder;
+        for (size_t i = 0; i < c.first.size(); ++i) EXPECT_EQ(items[i], c.first[i]) << c.folder;
+    }
+    int changed = 1;
+    EXPECT_EQ(setup_app_screen("@SYSTEM", &changed), SETUP_DONE);
+    EXPECT_EQ(changed, 0);
+    EXPECT_EQ(setup_app_screen("@NOSUCH", &changed), SETUP_DONE);
+}
+
+TEST_F(SetupScreen, EquationScreenShowsSixLines) {
+    script({KEY_CTRL_EXIT});
+    int changed = 0;
+    EXPECT_EQ(setup_app_screen("@EQUA", &changed), SETUP_EXIT);
+    EXPECT_EQ(changed, 0);
+    // Six titles, the seventh line blank.
+    auto ink_on_line = [](int32_t line) {
+        for (int32_t y = 24 * line; y < 24 * line + 24; ++y) {
+            for (int32_t x = 0; x < 200; ++x) {
+                if (disp_get_pixel(y, x) != RGB565_WHITE) return true;
+            }
+        }
+        return false;
+    };
+    for (int32_t line = 0; line < 6; ++line) EXPECT_TRUE(ink_on_line(line)) << line;
+    EXPECT_FALSE(ink_on_line(6));
+    save("equa");
+}
+
+TEST_F(SetupScreen, DisplayFormatBytes) {
+    int changed = 0;
+    // @EQUA: Display is the sixth item. F1 (Fix), 3, EXE.
+    const KeyCode down5[] = {KEY_CTRL_DOWN, KEY_CTRL_DOWN, KEY_CTRL_DOWN, KEY_CTRL_DOWN,
+                             KEY_CTRL_DOWN};
+    (void)down5;
+    EXPECT_EQ(run("@EQUA", {KEY_CTRL_UP, F(1), '3', KEY_CTRL_EXE, KEY_CTRL_EXE}, &changed),
+              SETUP_DONE);
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(system_state.display_format, 0x23);
+    EXPECT_EQ(value_of(43), "Fix3");
+    EXPECT_EQ(run("@EQUA", {KEY_CTRL_UP, F(4), KEY_CTRL_EXIT}, &changed), SETUP_EXIT);
+    EXPECT_EQ(system_state.display_format, 0xA3);
+    EXPECT_EQ(value_of(43), "Fix3/E");
+    EXPECT_EQ(run("@EQUA", {KEY_CTRL_UP, F(3), KEY_CTRL_EXIT}, &changed), SETUP_EXIT);
+    EXPECT_EQ(system_state.display_format, 0x80);
+    EXPECT_EQ(value_of(43), "Norm1/E");
+    EXPECT_EQ(run("@EQUA", {KEY_CTRL_UP, F(3), KEY_CTRL_EXIT}, &changed), SETUP_EXIT);
+    EXPECT_EQ(system_state.display_format, 0x90) << "Norm1 then Norm2";
+    // Sci with a digit out of range asks again; EXIT in the popup changes nothing.
+    EXPECT_EQ(run("@EQUA",
+                  {KEY_CTRL_UP, F(2), '1', '2', KEY_CTRL_EXE, KEY_CTRL_EXIT, KEY_CTRL_EXIT,
+                   KEY_CTRL_EXIT},
+                  &changed),
+              SETUP_EXIT);
+    EXPECT_EQ(changed, 0);
+    EXPECT_EQ(system_state.display_format, 0x90);
+    EXPECT_EQ(run("@EQUA", {KEY_CTRL_UP, F(2), '5', KEY_CTRL_EXE, KEY_CTRL_EXIT}, &changed),
+              SETUP_EXIT);
+    EXPECT_EQ(system_state.display_format, 0xB5);
+    save("display_sci");
+}
+
+TEST_F(SetupScreen, ChoicesWriteTheirBytes) {
+    int changed = 0;
+    // @EQUA: Angle is item 4, Complex Mode item 5.
+    EXPECT_EQ(
+        run("@EQUA",
+            {KEY_CTRL_DOWN, KEY_CTRL_DOWN, KEY_CTRL_DOWN, F(2), KEY_CTRL_DOWN, F(3), KEY_CTRL_EXE},
+            &changed),
+        SETUP_DONE);
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(system_state.angle_unit, 1);
+    EXPECT_EQ(system_state.complex_mode, 2);
+    EXPECT_EQ(system_state_byte(41), 1) << "the polar form makes the answer type complex";
+    EXPECT_EQ(value_of(19), "Rad");
+    // Values survive leaving and coming back; choosing the same again still counts.
+    EXPECT_EQ(run("@EQUA", {KEY_CTRL_EXIT}, &changed), SETUP_EXIT);
+    EXPECT_EQ(changed, 0);
+    EXPECT_EQ(system_state.angle_unit, 1);
+    // Func Type pages: F6 turns to page 2, F1 there is Y> (4); page 3 F4 is 11.
+    EXPECT_EQ(run("@EQUA", {KEY_CTRL_DOWN, KEY_CTRL_DOWN, F(6), F(1), KEY_CTRL_EXE}, &changed),
+              SETUP_DONE);
+    EXPECT_EQ(system_state.func_type, 4);
+    EXPECT_EQ(
+        run("@EQUA", {KEY_CTRL_DOWN, KEY_CTRL_DOWN, F(6), F(6), F(4), KEY_CTRL_EXE}, &changed),
+        SETUP_DONE);
+    EXPECT_EQ(system_state.func_type, 11);
+    // Linear input output, then Math.
+    EXPECT_EQ(run("@EQUA", {F(2), KEY_CTRL_EXE}, &changed), SETUP_DONE);
+    EXPECT_EQ(system_state.linear_input, 1);
+    EXPECT_EQ(run("@EQUA", {F(1), KEY_CTRL_QUIT}, &changed), SETUP_QUIT);
+    EXPECT_EQ(system_state.linear_input, 0);
+    // A key the item does not offer changes nothing.
+    EXPECT_EQ(run("@EQUA", {F(5), KEY_CTRL_EXIT}, &changed), SETUP_EXIT);
+    EXPECT_EQ(changed, 0);
+}
+
+TEST_F(SetupScreen, ScrollingAndWrapAround) {
+    int changed = 0;
+    // @RUNMAT has 14 items: UP on the first goes to the last (Simplify, item 95).
+    EXPECT_EQ(run("@RUNMAT", {KEY_CTRL_UP, F(2), KEY_CTRL_EXE}, &changed), SETUP_DONE);
+    EXPECT_EQ(system_state_byte(95), 1);
+    save("runmat_last");
+    // DOWN seven times reaches item 8 (Complex Mode) and scrolls by one; DOWN past the last
+    // wraps to the first (Input/Output).
+    EXPECT_EQ(run("@RUNMAT",
+                  {KEY_CTRL_DOWN, KEY_CTRL_DOWN, KEY_CTRL_DOWN, KEY_CTRL_DOWN, KEY_CTRL_DOWN,
+                   KEY_CTRL_DOWN, KEY_CTRL_DOWN, F(2), KEY_CTRL_EXE},
+                  &changed),
+              SETUP_DONE);
+    EXPECT_EQ(system_state.complex_mode, 1);
+    save("runmat_scrolled");
+    EXPECT_EQ(run("@RUNMAT", {KEY_CTRL_UP, KEY_CTRL_DOWN, F(2), KEY_CTRL_EXE}, &changed),
+              SETUP_DONE);
+    EXPECT_EQ(system_state.linear_input, 1);
+}
+
+TEST_F(SetupScreen, ExaminationModeRefusals) {
+    int changed = 0;
+    exam_state.store(1);
+    exam_variant.store(3);
+    // Inequality types are refused with the examination box.
+    const uint8_t before = system_state.func_type;
+    EXPECT_EQ(run("@PROG", {F(6), F(1), KEY_CTRL_EXIT}, &changed), SETUP_EXIT);
+    EXPECT_EQ(system_state.func_type, before);
+    EXPECT_EQ(changed, 0);
+    exam_variant.store(2);
+    system_state.linear_input = 1;
+    EXPECT_EQ(run("@EQUA", {F(1), KEY_CTRL_EXIT}, &changed), SETUP_EXIT);
+    EXPECT_EQ(system_state.linear_input, 1);
+    EXPECT_EQ(run("@EQUA", {F(3), KEY_CTRL_EXIT}, &changed), SETUP_EXIT);
+    EXPECT_EQ(system_state.linear_input, 0);
+    EXPECT_EQ(system_state.exam_nl, 1);
+}
+
+TEST_F(SetupScreen, ScreenPutsBackWhatItChanged) {
+    key_mask = 0x10;
+    const int32_t depth = fkey_menu_stack_depth();
+    int changed = 0;
+    EXPECT_EQ(run("@GRAPH", {KEY_CTRL_EXIT}, &changed), SETUP_EXIT);
+    EXPECT_EQ(key_mask, 0x10);
+    EXPECT_EQ(fkey_menu_stack_depth(), depth);
+}
+
+}  // namespace
