@@ -2,6 +2,8 @@
 // layer.
 #include "eval/eval_hooks.h"
 
+#include <climits>
+
 #include "eval/eval_core.h"
 #include "eval/eval_prepared.h"
 #include "eval/eval_syntax.h"
@@ -13,6 +15,8 @@
 namespace {
 
 EvalGraphHooks graph_hooks{};
+int (*stack_room_hook)() = nullptr;
+int (*statement_kind_hook)(const uint8_t*) = nullptr;
 
 // The plain text of a value with linear exponents, as value_to_text asks for it.
 void format_value(const CalcValue& value, std::span<char, VALUE_TEXT_SIZE> out) {
@@ -36,6 +40,26 @@ static int eval_value_hook(const uint8_t*& cursor, uint8_t* token, CalcValue& ou
                            EvalContext* context, uint32_t flags) {
     if (context != nullptr) return eval_to_value(token, *context, out, flags, cursor);
     return eval_at_cursor_opts(token, cursor, out, 0, flags);
+}
+
+void eval_set_stack_room_hook(int (*stack_room)()) {
+    stack_room_hook = stack_room;
+}
+
+int eval_stack_room() {
+    return stack_room_hook != nullptr ? stack_room_hook() : INT_MAX;
+}
+
+void eval_set_statement_kind_hook(int (*statement_kind)(const uint8_t* cursor)) {
+    statement_kind_hook = statement_kind;
+}
+
+int eval_statement_kind(const uint8_t* cursor) {
+    return statement_kind_hook != nullptr ? statement_kind_hook(cursor) : 0;
+}
+
+int (*eval_statement_kind_hook())(const uint8_t*) {
+    return statement_kind_hook;
 }
 
 void eval_install_hooks() {
