@@ -8,8 +8,10 @@
 #include "eval/eval_prepared.h"
 #include "eval/eval_syntax.h"
 #include "eval/format_number.h"
+#include "eval/natural_convert.h"
 #include "eval/number_writers.h"
 #include "eval/token_cursor.h"
+#include "storage/clip.h"
 #include "value/value_hooks.h"
 
 namespace {
@@ -68,4 +70,5 @@ void eval_install_hooks() {
         tok_next,     tok_first, tok_is_expr_end, eval_check_syntax,
     };
     value_set_eval_hooks(&hooks);
+    item_clip_set_converters(eval_clip_converters());
 }

@@ -46,5 +46,6 @@ int (*eval_statement_kind_hook())(const uint8_t*);
 
 // ---- Into the value layer ---------------------------------------------------------------------
 
-// Installs the formatter and eval_core as the value layer's evaluator hooks.
+// Installs the formatter and eval_core as the value layer's evaluator hooks, and the text
+// converters of the clipboard readers in storage.
 void eval_install_hooks();

@@ -95,6 +95,9 @@ struct Pass {
     bool brackets = false;   // brackets coloured by depth
 };
 Pass g_pass;
+// The bracket depth when the enclosing template slot began: closing brackets do not lower the
+// depth below it.
+uint8_t g_bracket_floor = 0;
 
 bool drawing() {
     return g_pass.placing && g_pass.paint == PAINT_DRAW && g_canvas != nullptr;
@@ -348,7 +351,10 @@ Result place_slot(const uint8_t* p, int32_t x, int32_t y) {
     if (measured.stop == nullptr) return FAILED;
     SlotBrackets brackets;
     const uint8_t saved_depth = mathed_state.bracket_depth;
+    const uint8_t saved_floor = g_bracket_floor;
+    g_bracket_floor = saved_depth;
     const Result r = walk(p, x, y, brackets);
+    g_bracket_floor = saved_floor;
     mathed_state.bracket_depth = saved_depth;
     return r;
 }
@@ -389,7 +395,6 @@ int close_bracket_colour(const uint8_t* p, uint8_t floor) {
 Result walk(const uint8_t* p, int32_t x, int32_t y, SlotBrackets& brackets) {
     if (stack_low()) return FAILED;
     MathEditState& s = mathed_state;
-    const uint8_t floor = s.bracket_depth;
     LayoutBox box = mathed_empty_box();
     LayoutBox previous = mathed_empty_box();  // the element before, for a power's base
     bool have_previous = false;
@@ -534,7 +539,7 @@ Result walk(const uint8_t* p, int32_t x, int32_t y, SlotBrackets& brackets) {
                 if (g_pass.placing) {
                     font_box.width = static_cast<uint16_t>(bracket_width());
                     token_hook(q, x, y, font_box, 1);
-                    const int colour = close_bracket_colour(q, floor);
+                    const int colour = close_bracket_colour(q, g_bracket_floor);
                     draw_bracket(c, x, y, box, colour);
                 }
                 x += bracket_width();
@@ -574,6 +579,16 @@ bool stopped_at(const Result& r, uint8_t code) {
     return r.stop != nullptr && r.stop[0] == code;
 }
 
+// The body close that must follow a template's last slot close; null when it is missing.
+const uint8_t* body_close_after(const uint8_t* slot_close) {
+    return slot_close != nullptr && slot_close[1] == MATHED_BODY_CLOSE ? slot_close + 1 : nullptr;
+}
+
+// A template's result: its closing code and box, or a failure when the code is missing.
+Result closed_at(const uint8_t* close, const LayoutBox& box) {
+    return close != nullptr ? Result{close, box} : FAILED;
+}
+
 int bar_rows_top(int32_t y) {
     return small_font() ? y : y + 1;
 }
@@ -603,7 +618,7 @@ Result tpl_root(const uint8_t* head, int32_t x, int32_t y) {
         draw_radical(x + 15, y, rad.box);
         if (place_slot(slot, x + 15, y).stop == nullptr) return FAILED;
     }
-    return {head + mathed_template_length(head), b};
+    return closed_at(body_close_after(rad.stop), b);
 }
 
 Result tpl_abs(const uint8_t* head, int32_t x, int32_t y) {
@@ -619,7 +634,7 @@ Result tpl_abs(const uint8_t* head, int32_t x, int32_t y) {
         rect(x + b.width - 5, top, x + b.width - 3, bottom, char_colour());
         if (place_slot(slot, x + 7, y).stop == nullptr) return FAILED;
     }
-    return {head + mathed_template_length(head), b};
+    return closed_at(body_close_after(arg.stop), b);
 }
 
 // A raised exponent at ex against a base box standing on axis y.
@@ -630,7 +645,7 @@ Result raised(const uint8_t* slot, int32_t ex, int32_t y, const LayoutBox& base,
     const int32_t exp_axis = base_top + 12 - e.box.depth;
     if (g_pass.placing && small_slot(slot, ex, exp_axis).stop == nullptr) return FAILED;
     *width = e.box.width;
-    return {slot, make_box(e.box.width, e.box.height + base.height - 12, base.depth)};
+    return {e.stop, make_box(e.box.width, e.box.height + base.height - 12, base.depth)};
 }
 
 Result tpl_power(const uint8_t* head, int32_t x, int32_t y, const LayoutBox* base) {
@@ -638,7 +653,7 @@ Result tpl_power(const uint8_t* head, int32_t x, int32_t y, const LayoutBox* bas
     int32_t w = 0;
     const Result r = raised(head + mathed_slot_offset(0, head), x + 1, y, b, &w);
     if (r.stop == nullptr) return FAILED;
-    return {head + mathed_template_length(head), make_box(w + 3, r.box.height, r.box.depth)};
+    return closed_at(r.stop, make_box(w + 3, r.box.height, r.box.depth));
 }
 
 Result tpl_exp(const uint8_t* head, int32_t x, int32_t y) {
@@ -651,7 +666,7 @@ Result tpl_exp(const uint8_t* head, int32_t x, int32_t y) {
     const Result r =
         raised(head + mathed_slot_offset(0, head), x + cw + 1, y, mathed_empty_box(), &w);
     if (r.stop == nullptr) return FAILED;
-    return {head + mathed_template_length(head), make_box(cw + w + 3, r.box.height, r.box.depth)};
+    return closed_at(body_close_after(r.stop), make_box(cw + w + 3, r.box.height, r.box.depth));
 }
 
 Result tpl_xroot(const uint8_t* head, int32_t x, int32_t y) {
@@ -670,7 +685,7 @@ Result tpl_xroot(const uint8_t* head, int32_t x, int32_t y) {
         draw_radical(x + iw + 9, y, rad.box);
         if (place_slot(rad_slot, x + iw + 9, y).stop == nullptr) return FAILED;
     }
-    return {head + mathed_template_length(head), b};
+    return closed_at(body_close_after(rad.stop), b);
 }
 
 // A fraction of two slots at x: its width in *width.
@@ -697,7 +712,7 @@ Result tpl_fraction(const uint8_t* head, int32_t x, int32_t y) {
     const Result r =
         fraction_at(head + mathed_slot_offset(0, head), head + mathed_slot_offset(1, head), x, y);
     if (r.stop == nullptr) return FAILED;
-    return {head + mathed_template_length(head), r.box};
+    return closed_at(body_close_after(r.stop), r.box);
 }
 
 // The whole part of a mixed fraction: a digit, sign or placeholder, then digits only.
@@ -733,7 +748,7 @@ Result tpl_mixed(const uint8_t* head, int32_t x, int32_t y) {
     if (f.stop == nullptr) return FAILED;
     LayoutBox b = make_box(whole.box.width + 3, whole.box.height, whole.box.depth);
     mathed_box_merge(&b, f.box.width, f.box.height, f.box.depth);
-    return {head + mathed_template_length(head), b};
+    return closed_at(body_close_after(f.stop), b);
 }
 
 // Brackets sized to a box, placed around contents drawn by the caller: the opener at x.
@@ -804,7 +819,7 @@ Result tpl_derivative(const uint8_t* head, int32_t x, int32_t y) {
     mathed_box_merge(&b, bw * 2 + expr.box.width, expr.box.height, expr.box.depth);
     mathed_box_merge(&b, 5, font_height(), font_depth());
     mathed_box_merge(&b, sub.width, sub.height, sub_top + sub.height - y);
-    return {head + mathed_template_length(head), b};
+    return closed_at(point.stop, b);
 }
 
 Result tpl_integral(const uint8_t* head, int32_t x, int32_t y) {
@@ -844,7 +859,7 @@ Result tpl_integral(const uint8_t* head, int32_t x, int32_t y) {
         if (place_slot(f_slot, x + G + 21, y).stop == nullptr) return FAILED;
         draw_text(x + G + 21 + f.box.width, y, dx);
     }
-    return {head + mathed_template_length(head), b};
+    return closed_at(hi.stop, b);
 }
 
 Result tpl_sum(const uint8_t* head, int32_t x, int32_t y) {
@@ -901,7 +916,7 @@ Result tpl_sum(const uint8_t* head, int32_t x, int32_t y) {
         sized_brackets(x + C - 1, y, f.box);
         if (place_slot(f_slot, x + C - 1 + bw, y).stop == nullptr) return FAILED;
     }
-    return {head + mathed_template_length(head), b};
+    return closed_at(end.stop, b);
 }
 
 Result tpl_logab(const uint8_t* head, int32_t x, int32_t y) {
@@ -926,7 +941,7 @@ Result tpl_logab(const uint8_t* head, int32_t x, int32_t y) {
         sized_brackets(ax, y, arg.box);
         if (place_slot(arg_slot, ax + bw, y).stop == nullptr) return FAILED;
     }
-    return {head + mathed_template_length(head), b};
+    return closed_at(arg.stop, b);
 }
 
 // Elements of a list (separated by 0x1C, ended by 0x94) from first.
@@ -1111,6 +1126,7 @@ Result layout_template(const uint8_t* head, int32_t x, int32_t y, const LayoutBo
 // Depths and flags of a walk back to their start values.
 void reset_walk_state() {
     MathEditState& s = mathed_state;
+    g_bracket_floor = 0;
     s.template_depth = 0;
     s.bracket_depth = 0;
     s.list_matrix = 0;
@@ -1139,8 +1155,8 @@ const uint8_t* mathed_measure(const uint8_t* p, LayoutBox* box, int32_t x, int32
     const uint32_t saved_stamp = g_cache.stamp;
     const uint8_t* const saved_base = g_cache.base;
     const Pass saved_pass = g_pass;
-    const uint8_t saved_depths[4] = {s.template_depth, s.bracket_depth, s.list_matrix,
-                                     s.mixed_whole};
+    const uint8_t saved_depths[5] = {s.template_depth, s.bracket_depth, s.list_matrix,
+                                     s.mixed_whole, g_bracket_floor};
     static uint32_t next_stamp = 0;
     if (++next_stamp == 0) ++next_stamp;
     g_cache.stamp = next_stamp;
@@ -1188,6 +1204,7 @@ const uint8_t* mathed_measure(const uint8_t* p, LayoutBox* box, int32_t x, int32
     s.bracket_depth = saved_depths[1];
     s.list_matrix = saved_depths[2];
     s.mixed_whole = saved_depths[3];
+    g_bracket_floor = saved_depths[4];
     if (box != nullptr) *box = r.stop != nullptr ? measured.box : LayoutBox{0, 0, 0};
     return r.stop;
 }

@@ -6,6 +6,7 @@
 #include "eval/eval_hooks.h"
 #include "eval/token_arg_counts.h"
 #include "sysui/base/calc_string.h"
+#include "sysui/base/system_state.h"
 
 MathEditState mathed_state = {};
 
@@ -322,7 +323,50 @@ int mathed_head_cells(int index) {
 
 // ---- Layout classes ----------------------------------------------------------------------------
 
+namespace {
+
+// The raw classes of the one-byte tokens depend only on the Base-N mode, whether relations end
+// an expression and the statement kinds; they are kept until one of these changes.
+struct OneByteClasses {
+    bool valid = false;
+    uint8_t basen = 0;
+    uint8_t expr_end_flags = 0;
+    int (*statement_kind)(const uint8_t*) = nullptr;
+    int8_t cls[256] = {};
+};
+OneByteClasses g_one_byte;
+
+int compute_raw_class(const uint8_t* p);
+
+int one_byte_raw_class(uint8_t b) {
+    OneByteClasses& m = g_one_byte;
+    const uint8_t basen = tok_basen_mode();
+    const uint8_t flags = system_state.expression_flags;
+    if (!m.valid || m.basen != basen || m.expr_end_flags != flags ||
+        m.statement_kind != eval_statement_kind_hook()) {
+        m.valid = true;
+        m.basen = basen;
+        m.expr_end_flags = flags;
+        m.statement_kind = eval_statement_kind_hook();
+        std::memset(m.cls, -1, sizeof m.cls);
+    }
+    if (m.cls[b] < 0) {
+        const uint8_t token[2] = {b, 0};
+        m.cls[b] = static_cast<int8_t>(compute_raw_class(token));
+    }
+    return m.cls[b];
+}
+
+}  // namespace
+
 int mathed_token_class_raw(const uint8_t* p) {
+    if (str_is_lead_byte(p[0]) == 0) return one_byte_raw_class(p[0]);
+    return compute_raw_class(p);
+}
+
+namespace {
+
+int compute_raw_class(const uint8_t* p) {
     if (basen_on()) {
         if (p[0] == 0) return MC_END;
         if (p[0] == '(') return MC_PAREN_OPEN;
@@ -330,13 +374,15 @@ int mathed_token_class_raw(const uint8_t* p) {
         return fallback_class(p);
     }
     int c = MC_PLAIN;
-    if (!str_is_lead_byte(p[0]) != 0) {
+    if (str_is_lead_byte(p[0]) == 0) {
         c = one_byte_class(p[0]);
     } else if (p[0] == 0x7F && p[1] <= 0xEF) {
         c = page_7f_class(p[1]);
     }
     return c != MC_PLAIN ? c : fallback_class(p);
 }
+
+}  // namespace
 
 int mathed_token_class(const uint8_t* p) {
     const int raw = mathed_token_class_raw(p);
