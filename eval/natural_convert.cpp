@@ -16,6 +16,7 @@
 #include "eval/token_arg_counts.h"
 #include "storage/alpha.h"
 #include "storage/clip.h"
+#include "storage/list_items.h"
 #include "sysui/base/calc_string.h"
 #include "sysui/base/system_state.h"
 #include "value/value_convert.h"
@@ -575,6 +576,28 @@ void Converter::substitute(uint8_t code, Str& out) {
     out.add(t);
 }
 
+// A quoted list name: the number of the list (1-26) whose sub-name it is, written after the
+// List token already in out; without such a list the quoted name itself.
+bool list_by_subname(const Str& quoted, Str& out) {
+    constexpr int LIST_COUNT = 26;
+    constexpr int SUBNAME_BYTES = 8;
+    const int n =
+        quoted.n >= 2 && quoted.b[quoted.n - 1] == TOK_QUOTE ? quoted.n - 2 : quoted.n - 1;
+    if (n > 0 && n <= SUBNAME_BYTES) {
+        for (int list = 1; list <= LIST_COUNT; ++list) {
+            uint8_t subname[SUBNAME_BYTES] = {};
+            if (item_list_subname_get(subname, 0, list) == 0) continue;
+            if (std::memcmp(subname, quoted.b + 1, static_cast<size_t>(n)) != 0) continue;
+            if (n < SUBNAME_BYTES && subname[n] != 0) continue;
+            if (list >= 10) out.byte(static_cast<uint8_t>('0' + list / 10));
+            out.byte(static_cast<uint8_t>('0' + list % 10));
+            return true;
+        }
+    }
+    out.add(quoted);
+    return true;
+}
+
 bool Converter::read_operand(const uint8_t*& cur, uint8_t* tok, Str& out, uint8_t& kind,
                              bool nested) {
     (void)nested;
@@ -629,6 +652,13 @@ bool Converter::read_operand(const uint8_t*& cur, uint8_t* tok, Str& out, uint8_
         substitute(tok[0], out);
         tok_next(cur, tok);
         return true;
+    }
+    if (tok_is_list(tok) != 0 && *cur == TOK_QUOTE) {
+        // A list named by a string: the list whose sub-name it is, else the text as it stands.
+        out.token(tok);
+        tok_next(cur, tok);
+        Str name;
+        return read_string(cur, tok, name) && list_by_subname(name, out);
     }
     if (tok_is_list_name(tok) != 0) {
         out.token(tok);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "eval/mathed_text.h"
+#include "storage/mcs_items.h"
 #include "sysui/base/system_state.h"
 
 namespace {
@@ -190,6 +191,20 @@ TEST_F(NaturalConvert, ResultsThatCannotBeShownStayLinear) {
     EXPECT_EQ(consumed, 0);
     linear.erase(linear.begin());
     EXPECT_FALSE(to_natural(linear).empty());
+}
+
+TEST_F(NaturalConvert, ListNamedByItsSubName) {
+    mcs_reset();
+    system_state.list_file = 1;
+    std::vector<uint8_t> item(16 + 12, 0);
+    std::memcpy(item.data(), "DATA", 4);
+    const uint16_t count = 1;
+    std::memcpy(item.data() + 8, &count, 2);
+    ASSERT_EQ(mcs_create_by_kind(MCS_KIND_LIST, "1LIST3", item.size(), item.data()), MCS_OK);
+    EXPECT_EQ(to_natural({0x7F, 0x51, '"', 'D', 'A', 'T', 'A', '"'}), (Bytes{0x7F, 0x51, '3'}));
+    EXPECT_EQ(to_natural({0x7F, 0x51, '"', 'N', 'O', '"'}), (Bytes{0x7F, 0x51, '"', 'N', 'O', '"'}))
+        << "no such list: the name stays";
+    mcs_reset();
 }
 
 TEST_F(NaturalConvert, StructureCodesAndTemplatesAreFound) {
