@@ -11,6 +11,7 @@
 #include "appmgr/main_menu.h"
 #include "appmgr/startup.h"
 #include "apps/graph/graph_cursor.h"
+#include "eval/mathed_text.h"
 #include "storage/alpha.h"
 #include "storage/block_slots.h"
 #include "storage/mcs_items.h"
@@ -57,6 +58,7 @@ void calc_reset_all_state() {
     app_startup_reset_for_tests();
     app_menu_state_reset();
     app_switches_reset();
+    mathed_state_reset();
 }
 
 HeadlessCalculator::HeadlessCalculator(std::filesystem::path user_folder)

@@ -1,9 +1,12 @@
 // Every layer's hook installer, in layer order.
 #include "appmgr/layer_hooks.h"
 
+#include "appmgr/launcher.h"
 #include "apps/graph/graph_hooks.h"
+#include "apps/program/program_hooks.h"
 #include "eval/eval_hooks.h"
 #include "statlib/statlib_hooks.h"
+#include "sysui/mathedit/mathed_draw.h"
 #include "sysui/sysui_hooks.h"
 #include "value/value_hooks.h"
 
@@ -13,4 +16,7 @@ void app_install_hooks() {
     eval_install_hooks();
     sysui_install_hooks();
     graph_install_hooks();
+    program_install_hooks();
+    mathed_display_install();
+    eval_set_stack_room_hook(app_stack_depth);
 }

@@ -11,7 +11,11 @@
 //   sysui    -> sysui/base  the busy indicator's pictures          (sysui_install_hooks)
 //   sysui    -> eval     the formatter's message texts             (sysui_install_hooks)
 //   graph    -> eval     graph functions, V-Window, zoom factors  (graph_install_hooks)
+//   eval     -> storage  the clipboard's text converters           (eval_install_hooks)
 //   graph    -> sysui    the graph cursor that popups hide         (graph_install_hooks)
+//   program  -> eval     statement kinds for the math editor       (program_install_hooks)
+//   mathedit -> eval     the canvas of the natural-display layout  (mathed_display_install)
+//   appmgr   -> eval     the stack room of the layout's guard      (eval_set_stack_room_hook)
 // The key wait's hooks belong to the running main loop and are installed by it
 // (key_queue_set_hooks).
 #pragma once

@@ -2,17 +2,23 @@
 // layer.
 #include "eval/eval_hooks.h"
 
+#include <climits>
+
 #include "eval/eval_core.h"
 #include "eval/eval_prepared.h"
 #include "eval/eval_syntax.h"
 #include "eval/format_number.h"
+#include "eval/natural_convert.h"
 #include "eval/number_writers.h"
 #include "eval/token_cursor.h"
+#include "storage/clip.h"
 #include "value/value_hooks.h"
 
 namespace {
 
 EvalGraphHooks graph_hooks{};
+int (*stack_room_hook)() = nullptr;
+int (*statement_kind_hook)(const uint8_t*) = nullptr;
 
 // The plain text of a value with linear exponents, as value_to_text asks for it.
 void format_value(const CalcValue& value, std::span<char, VALUE_TEXT_SIZE> out) {
@@ -38,10 +44,31 @@ static int eval_value_hook(const uint8_t*& cursor, uint8_t* token, CalcValue& ou
     return eval_at_cursor_opts(token, cursor, out, 0, flags);
 }
 
+void eval_set_stack_room_hook(int (*stack_room)()) {
+    stack_room_hook = stack_room;
+}
+
+int eval_stack_room() {
+    return stack_room_hook != nullptr ? stack_room_hook() : INT_MAX;
+}
+
+void eval_set_statement_kind_hook(int (*statement_kind)(const uint8_t* cursor)) {
+    statement_kind_hook = statement_kind;
+}
+
+int eval_statement_kind(const uint8_t* cursor) {
+    return statement_kind_hook != nullptr ? statement_kind_hook(cursor) : 0;
+}
+
+int (*eval_statement_kind_hook())(const uint8_t*) {
+    return statement_kind_hook;
+}
+
 void eval_install_hooks() {
     static const ValueEvalHooks hooks = {
         format_value, eval_core, eval_value_hook, eval_expr_prepared,
         tok_next,     tok_first, tok_is_expr_end, eval_check_syntax,
     };
     value_set_eval_hooks(&hooks);
+    item_clip_set_converters(eval_clip_converters());
 }

@@ -1,6 +1,8 @@
 // The evaluator's hooks across the layers. Upward: the graph engine's readers of the graph
 // functions, the V-Window records and the zoom factors, which the Y=, V-Window and factor
-// operands read (the graph engine installs them, graph_install_hooks). Downward:
+// operands read (the graph engine installs them, graph_install_hooks); the room left on the
+// stack area and the statement kinds of the program interpreter, which the math input editor's
+// layout reads (the application manager and the program interpreter install them). Downward:
 // eval_install_hooks gives the value layer the number formatting and eval_core
 // (value/value_hooks.h). The application manager calls every installer at start-up
 // (appmgr/layer_hooks.h).
@@ -29,7 +31,21 @@ struct EvalGraphHooks {
 void eval_set_graph_hooks(const EvalGraphHooks* hooks);
 const EvalGraphHooks& eval_graph_hooks();
 
+// ---- From the application manager and the program interpreter ------------------------------
+
+// Bytes of room left on the stack area the caller runs on (app_stack_depth); without the hook
+// the room is unlimited.
+void eval_set_stack_room_hook(int (*stack_room)());
+int eval_stack_room();
+// The statement kind of the token at the cursor (prog_statement_kind); without the hook every
+// token has kind 0 (a plain expression).
+void eval_set_statement_kind_hook(int (*statement_kind)(const uint8_t* cursor));
+int eval_statement_kind(const uint8_t* cursor);
+// The installed statement-kind hook (null when none); tables built from it compare it.
+int (*eval_statement_kind_hook())(const uint8_t*);
+
 // ---- Into the value layer ---------------------------------------------------------------------
 
-// Installs the formatter and eval_core as the value layer's evaluator hooks.
+// Installs the formatter and eval_core as the value layer's evaluator hooks, and the text
+// converters of the clipboard readers in storage.
 void eval_install_hooks();

@@ -18,6 +18,7 @@
 #include "sysui/key_wait.h"
 #include "sysui/message_screen.h"
 #include "sysui/pick_pad.h"
+#include "sysui/popup_state.h"
 #include "sysui/status_bar.h"
 #include "sysui/text.h"
 
@@ -40,38 +41,6 @@ void put_content(int32_t x, int32_t y, uint16_t colour) {
 void fill_content_rgb(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t colour) {
     for (int32_t y = y1; y <= y2; ++y) {
         for (int32_t x = x1; x <= x2; ++x) put_content(x, y, colour);
-    }
-}
-
-// What every popup here keeps while it is up: the print state, the graph cursor and (for some)
-// the SHIFT/ALPHA byte.
-struct PopupEntry {
-    TextPrintState print;
-    GraphCursorState cursor;
-    uint8_t shift_state;
-};
-
-void save_print_and_cursor(PopupEntry* entry) {
-    text_state_save_full(&entry->print);
-    popup_graph_cursor_take(&entry->cursor);
-    text_cursor_hide();
-}
-
-void restore_print_and_cursor(const PopupEntry* entry) {
-    text_state_restore(&entry->print);
-    popup_graph_cursor_put_back(&entry->cursor);
-}
-
-// A pending SHIFT or ALPHA state would change what the next key means; the popups want the
-// plain keys.
-void cancel_shift_state(PopupEntry* entry) {
-    entry->shift_state = system_state.shift_state;
-    if (entry->shift_state != 0) status_set_shift_state(0);
-}
-
-void restore_shift_state(const PopupEntry* entry) {
-    if (system_state.shift_state != entry->shift_state) {
-        status_set_shift_state(entry->shift_state);
     }
 }
 

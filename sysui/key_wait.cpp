@@ -261,7 +261,7 @@ void run_fkey(KeyCode* code, int* kind) {
             break;
         case FKEY_KIND_CONTROL:
             *code = item.value;
-            if (item.value == KEY_CTRL_MENU_CLEAR_STATE) {
+            if (item.value == KEY_CTRL_COPY) {
                 set_state(KEY_STATE_NONE);
                 if (current == FKEY_CLIP_FIRST + 1) fkey_pop_menu();
             }
@@ -387,7 +387,7 @@ int key_code_by_state(int key_index, int state) {
     if (state == KEY_STATE_CLIP) return k.clip_code;
     if (is_alpha_state(state)) {
         // In a lock DEL deletes as it does outside ALPHA.
-        if (is_lock_state(state) && k.alpha_code == KEY_CTRL_ALPHA_DEL) return KEY_CTRL_DEL;
+        if (is_lock_state(state) && k.alpha_code == KEY_CTRL_UNDO) return KEY_CTRL_DEL;
         return k.alpha_code;
     }
     return k.normal_code;

@@ -232,7 +232,7 @@ int fkey_set_vars_menus(int32_t word) {
 
 namespace {
 
-// The copy command clears the SHIFT/ALPHA state in the key wait (KEY_CTRL_MENU_CLEAR_STATE).
+// The copy command clears the SHIFT/ALPHA state in the key wait (KEY_CTRL_COPY).
 constexpr int32_t kCopy = 30035;
 constexpr int32_t kCut = 30051;
 constexpr FkeyMenu kClipCopyCut{{ctrl(52, kCopy), ctrl(105, kCut), kNone, kNone, kNone, kNone}};

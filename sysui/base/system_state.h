@@ -17,10 +17,11 @@ struct SystemState {
     uint8_t unnamed_0_18[19];
     // 0 degrees, 1 radians, 2 grads.
     uint8_t angle_unit;  // 19
-    // The SHIFT/ALPHA state (KeyShiftState, sysui/key_wait.h); written through
-    // status_set_shift_state, which marks the status bar.
+    // The SHIFT/ALPHA state (KeyShiftState, sysui/key_wait.h); 2 is the CLIP selection mode.
+    // Written through status_set_shift_state, which marks the status bar.
     uint8_t shift_state;  // 20
-    // 1 or 2; SHIFT + DEL switches it.
+    // 1 or 2; SHIFT + DEL switches it. In the math input editor 1 asks the next template to
+    // wrap the operand after the cursor, and the insertion sets it back to 2.
     uint8_t insert_mode;  // 21
     uint8_t unnamed_22;
     // 0 off, else the largest digit of the radix (1, 7, 9, 15); 1 selects 16-bit integers,

@@ -178,10 +178,10 @@ TEST_F(MenuFamilies, VarsWordTwoLeavesOutTheResults) {
 
 TEST_F(MenuFamilies, ClipWordsAndRegistration) {
     fkey_set_clip_menu(2);
-    EXPECT_TRUE(same_item(menu(288).items[0], ctrl(290, KEY_CTRL_MENU_CLEAR_STATE)));
+    EXPECT_TRUE(same_item(menu(288).items[0], ctrl(290, KEY_CTRL_COPY)));
     EXPECT_TRUE(same_item(menu(288).items[1], kNone));
     fkey_set_clip_menu(1);
-    EXPECT_TRUE(same_item(menu(288).items[0], ctrl(52, KEY_CTRL_MENU_CLEAR_STATE)));
+    EXPECT_TRUE(same_item(menu(288).items[0], ctrl(52, KEY_CTRL_COPY)));
     EXPECT_TRUE(same_item(menu(288).items[1], ctrl(105, 30051)));
 
     // Word 0 only sets the word: 288 keeps its registration.

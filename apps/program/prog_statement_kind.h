@@ -1,0 +1,17 @@
+// Statement kinds of the program interpreter: which statement a token begins (setting commands,
+// expressions, drawing commands, list statements, the block statements and the rest), read from
+// five constant tables by the token at the cursor. The math input editor reads them too, to
+// treat statements as separators in its layout. Not here: running statements.
+#pragma once
+
+#include <cstdint>
+
+// Kinds named elsewhere.
+constexpr int PROG_KIND_NONE = 0;        // the token cannot begin a statement
+constexpr int PROG_KIND_EXPRESSION = 2;  // an expression statement
+constexpr int PROG_KIND_LIST = 4;        // a list statement
+constexpr int PROG_KIND_END = 99;        // the end of the text
+
+// The statement kind (1-62, 99) of the token at the cursor; 0 for tokens that cannot begin a
+// statement (every 0xE5 and 0xE6 token among them).
+int prog_statement_kind(const uint8_t* cursor);

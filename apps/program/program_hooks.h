@@ -1,0 +1,6 @@
+// What the program interpreter installs in the layers below it at start-up: the statement kinds
+// that the math input editor's layout reads (eval_set_statement_kind_hook). The application
+// manager calls it with every other installer (appmgr/layer_hooks.h).
+#pragma once
+
+void program_install_hooks();

@@ -1,0 +1,60 @@
+// Program-text names of tokens and their underscore twins.
+#include "eval/token_names.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(TokenNames, NamesPlaceholdersAndTwins) {
+    const struct {
+        uint32_t code;
+        const char* name;
+        const char* twin;
+    } cases[] = {
+        {0x7F03, "@7F03", "_@7F03_"},
+        {0x81, "sin ", "_sin _"},
+        {0x01, "femto", "_femto_"},
+        {0x41, "A", "A"},
+        {0x0D, "\x0D\x0A", "\x0D\x0A"},
+        {0x00, "", ""},
+        {0x7F, "", ""},
+        {0x7FFF, "", ""},
+        {0xE501, "#E501", "_#E501_"},
+        {0xE601, "#E601", "_#E601_"},
+        {0x9D, "@9D", "_@9D_"},
+        {0x90, "@0090", "_@0090_"},
+        {0xF700, "If ", "_If _"},
+        {0xE5E4, "ExpE", "_ExpE_"},
+        {0xE701, "[ns]", "_[ns]_"},
+        {0x22, "\"", "\""},
+        {0x5C, "\\", "\\"},
+        {0xF9F6, "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_STREQ(tok_name(c.code), c.name) << std::hex << c.code;
+        EXPECT_STREQ(tok_name(c.code, true), c.twin) << std::hex << c.code;
+    }
+    EXPECT_EQ(tok_name(0x1234), nullptr);
+}
+
+TEST(TokenNames, EveryGroupHasItsNamedCodes) {
+    // Named codes are those whose name is neither empty nor a placeholder.
+    const int expected[TOKEN_NAME_GROUPS] = {241, 202, 192, 157, 1, 0, 106};
+    for (int g = 0; g < TOKEN_NAME_GROUPS; ++g) {
+        const char* const* table = tok_name_table(g, false);
+        ASSERT_NE(table, nullptr);
+        int named = 0;
+        for (int c = 0; c < 256; ++c) {
+            const std::string name = table[c];
+            const bool placeholder = name.size() >= 3 && (name[0] == '@' || name[0] == '#') &&
+                                     std::isxdigit(static_cast<unsigned char>(name[1]));
+            if (!name.empty() && !(placeholder && name != "@")) ++named;
+        }
+        EXPECT_EQ(named, expected[g]) << "group " << g;
+    }
+    EXPECT_EQ(tok_name_table(7, false), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,25 @@
+// Program-text names of tokens: the plain-ASCII name under which every token is written in a
+// program text file, and its underscore twin ("_sin _") used for tokens that stand inside
+// strings and comments there. Both are fixed tables of seven groups of 256 names, in the order
+// one-byte tokens, 0x7F, 0xF7, 0xF9, 0xE5, 0xE6, 0xE7. A code without a name has a placeholder:
+// "@" and the code in four hexadecimal digits ("@7F03"), "#" and four digits in the 0xE5 and
+// 0xE6 groups ("#E501"), "@" and two digits for the one-byte codes 0x9D, 0xB0, 0xD2, 0xD8, 0xF8
+// and 0xFA. The code 0x00, the lead bytes and the trail bytes 0x7F, 0xE5-0xE7, 0xF6-0xFA and
+// 0xFF of the two-byte groups have an empty name.
+//
+// Not here: the display texts shown on the screen (sysui/token_text.h), reading and writing
+// program text files (the program interpreter). Any thread: the tables are built once, on first
+// use, and never change.
+#pragma once
+
+#include <cstdint>
+
+constexpr int TOKEN_NAME_GROUPS = 7;
+
+// The table of group g (0 one-byte, 1 0x7F, 2 0xF7, 3 0xF9, 4 0xE5, 5 0xE6, 6 0xE7), 256 names
+// indexed by the only or second byte; underscored selects the twin. Null for another g.
+const char* const* tok_name_table(int group, bool underscored);
+
+// The name of a token code (one byte, or lead byte << 8 | trail byte); the twin when
+// underscored. Null for a code of no group.
+const char* tok_name(uint32_t token, bool underscored = false);

@@ -1,0 +1,94 @@
+// The colour choice popup: cursor steps through the two columns, disabled entries, hot keys.
+#include "sysui/color_popup.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <vector>
+
+#include "sysui/base/busy.h"
+#include "sysui/base/display.h"
+#include "sysui/base/headless_host.h"
+#include "sysui/base/host.h"
+#include "sysui/base/key_queue.h"
+#include "sysui/base/system_state.h"
+#include "sysui/base/tests/display_dump.h"
+#include "sysui/fkey_menu.h"
+#include "sysui/key_wait.h"
+#include "sysui/messages.h"
+#include "sysui/status_bar.h"
+#include "sysui/text.h"
+#include "testsupport/calc_state.h"
+
+namespace {
+
+class ColorPopup : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        reset();
+        host_.attach();
+        host_.set_key_sink(key_queue_host_put);
+    }
+    void TearDown() override {
+        dump_display_for_review();
+        host_.detach();
+        reset();
+    }
+    static void reset() {
+        reset_calculator_state();
+        fkey_reset_state();
+        key_queue_reset();
+        key_wait_reset();
+        disp_reset();
+        host_reset();
+        popup_reset();
+        text_reset();
+        system_state_reset();
+        status_reset();
+        busy_state_reset();
+        msg_reset();
+        msg_select_language(MSG_LANG_ENGLISH);
+    }
+    void script(std::initializer_list<int32_t> keys) {
+        std::vector<ScriptedKey> v;
+        for (int32_t k : keys) {
+            const int32_t pos = k >= 30000 ? KEY_INJECT_CODE : KEY_INJECT_CHAR;
+            v.push_back({pos, pos, static_cast<int16_t>(k)});
+        }
+        host_.script_keys(v);
+    }
+    HeadlessHost host_;
+};
+
+TEST_F(ColorPopup, CursorStepsThroughTheColumns) {
+    popup_open(4);
+    EXPECT_EQ(popup_color_list_draw(5, 1, COLOR_LIST_8, 0), 2) << "Magenta, DOWN: Green";
+    EXPECT_EQ(popup_color_list_draw(1, 4, COLOR_LIST_8, 0), 3) << "Blue, RIGHT: Cyan";
+    EXPECT_EQ(popup_color_list_draw(3, 4, COLOR_LIST_8, 0), 4) << "Cyan, RIGHT: Red";
+    EXPECT_EQ(popup_color_list_draw(0, -4, COLOR_LIST_8, 0), 7) << "Black, LEFT: White";
+    popup_close();
+}
+
+TEST_F(ColorPopup, DisabledEntriesArePassed) {
+    popup_open(5);
+    EXPECT_EQ(popup_color_list_draw(COLOR_CHOICE_AUTO, 1, COLOR_LIST_10, 0x4000), 0)
+        << "DOWN from Auto passes the disabled Clear to Black";
+    popup_close();
+}
+
+TEST_F(ColorPopup, HotKeysChooseEnabledEntriesOnly) {
+    uint8_t code = COLOR_CHOICE_NONE;
+    script({'1', '4'});  // Black is disabled in the marker list, Magenta is not
+    popup_choose_color(0, &code, COLOR_LIST_10, 0x8087, 1);
+    EXPECT_EQ(code, COLOR_MAGENTA);
+    code = COLOR_BLUE;
+    script({KEY_CTRL_EXIT});
+    EXPECT_EQ(popup_choose_color(0, &code, COLOR_LIST_8, 0, 1), KEY_CTRL_EXIT);
+    EXPECT_EQ(code, COLOR_CHOICE_NONE);
+    code = COLOR_CHOICE_NONE;
+    script({KEY_CTRL_DOWN, KEY_CTRL_EXE});
+    popup_choose_color(0, &code, COLOR_LIST_8, 0, 1);
+    EXPECT_EQ(code, COLOR_BLUE) << "from Black (255 starts there) one down";
+}
+
+}  // namespace
