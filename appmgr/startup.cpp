@@ -6,6 +6,7 @@
 #include "appmgr/launcher.h"
 #include "appmgr/main_menu.h"
 #include "storage/alpha.h"
+#include "storage/files/flash_image.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
 #include "sysui/base/display.h"
@@ -140,6 +141,9 @@ int app_os_startup() {
         if (memory_damaged && mcs_check(nullptr) != 0) mcs_reset();
     }
     write_marker();
+    // The storage memory is a folder of PC files: there is no sector image to count, and the
+    // answer is not looked at, as on the device.
+    (void)fls_image_count_records();
 
     if (result != 0) {
         app_startup_notice(1);
