@@ -6,6 +6,7 @@
 #include "appmgr/launcher.h"
 #include "appmgr/main_menu.h"
 #include "storage/alpha.h"
+#include "storage/files/csv_field.h"
 #include "storage/files/flash_image.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
@@ -49,6 +50,7 @@ void csv_defaults() {
     app_settings.csv_separator = ',';
     app_settings.csv_separator_aux[0] = 0x40;
     app_settings.csv_separator_aux[1] = 0;
+    csv_settings_reset();  // the transfer's own copy: comma and decimal point
 }
 
 // Settings reset and main-memory reset as step 1 of the start-up does them.

@@ -2,12 +2,16 @@
 // layer.
 #include "eval/eval_hooks.h"
 
+#include <cstring>
+#include <span>
+
 #include "eval/eval_core.h"
 #include "eval/eval_prepared.h"
 #include "eval/eval_syntax.h"
 #include "eval/format_number.h"
 #include "eval/number_writers.h"
 #include "eval/token_cursor.h"
+#include "storage/files/csv_field.h"
 #include "value/value_hooks.h"
 
 namespace {
@@ -20,6 +24,13 @@ void format_value(const CalcValue& value, std::span<char, VALUE_TEXT_SIZE> out) 
     uint8_t form_class = 0;
     fmt_value_text_mode(form_class, out, value, FMT_OPTION_PLAIN);
     fmt_exp_style_override = FMT_EXP_OVERRIDE_NONE;
+}
+
+// The number text of CSV exports: the formatter's normal form with 10 digits.
+void csv_number_text(const BcdNumber& number, char* out, size_t size) {
+    CalcValue value{};
+    std::memcpy(value.bytes, number.bytes, sizeof number.bytes);
+    fmt_value_norm(value, 2, std::span<char>(out, size));
 }
 
 }  // namespace
@@ -44,4 +55,5 @@ void eval_install_hooks() {
         tok_next,     tok_first, tok_is_expr_end, eval_check_syntax,
     };
     value_set_eval_hooks(&hooks);
+    csv_set_number_text(csv_number_text);
 }

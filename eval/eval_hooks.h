@@ -2,7 +2,8 @@
 // functions, the V-Window records and the zoom factors, which the Y=, V-Window and factor
 // operands read (the graph engine installs them, graph_install_hooks). Downward:
 // eval_install_hooks gives the value layer the number formatting and eval_core
-// (value/value_hooks.h). The application manager calls every installer at start-up
+// (value/value_hooks.h), and the CSV transfer of the storage layer the number text of its
+// exports (storage/files/csv_field.h). The application manager calls every installer at start-up
 // (appmgr/layer_hooks.h).
 //
 // An operand whose hook is missing answers System ERROR. Calculator thread only.
@@ -31,5 +32,6 @@ const EvalGraphHooks& eval_graph_hooks();
 
 // ---- Into the value layer ---------------------------------------------------------------------
 
-// Installs the formatter and eval_core as the value layer's evaluator hooks.
+// Installs the formatter and eval_core as the value layer's evaluator hooks, and the formatter's
+// normal number text as the CSV export's.
 void eval_install_hooks();

@@ -16,10 +16,9 @@
 #include "storage/files/fls_host_path.h"
 #include "storage/files/fls_path.h"
 #include "storage/files/fls_wpath.h"
+#include "storage/files/progress_popup.h"
 
 namespace {
-
-const FlsProgressHooks* progress_hooks = nullptr;
 
 // Folders nest at most this deep in a usage count; the host path limit keeps real trees far
 // shallower.
@@ -59,12 +58,9 @@ uint64_t usage_of(const std::filesystem::path& folder, const FlsWidePath& patter
 }
 
 void show_full_progress() {
-    if (progress_hooks == nullptr) return;
-    if (progress_hooks->show != nullptr) {
-        progress_hooks->show(0, 1);
-        progress_hooks->show(1, 1);
-    }
-    if (progress_hooks->close != nullptr) progress_hooks->close();
+    storage_progress_popup(0, 1);
+    storage_progress_popup(1, 1);
+    storage_progress_popup(1, 0);
 }
 
 // The device of the first six characters of a path.
@@ -203,8 +199,4 @@ int32_t fls_delete_host_files() {
         ::unlink(path.c_str());  // a file that cannot go stays, without a report
     }
     return FLS_OK;
-}
-
-void fls_set_progress_hooks(const FlsProgressHooks* hooks) {
-    progress_hooks = hooks;
 }

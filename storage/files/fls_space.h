@@ -23,8 +23,9 @@
 // NO_WRITE when it cannot be opened for writing or its folder takes no new file, NEW_FILE when
 // the folder takes a new file (and NO_WRITE is not set). 0 for a path that is too long.
 [[nodiscard]] int32_t fls_access_rights(const FlsChar* path);
-// Storage optimisation: the host keeps the files, so it only shows a full progress bar and
-// answers 0 for the storage memory; FLS_ERR_BAD_DEVICE for any other device.
+// Storage optimisation: the host keeps the files, so it only shows a full progress bar
+// (storage_progress_popup) and answers 0 for the storage memory; FLS_ERR_BAD_DEVICE for any
+// other device.
 int32_t fls_optimize(const FlsChar* path);
 int32_t fls_optimize_device(const FlsChar* path);
 // Deletes every plain file directly inside the root of the storage memory (folders and files
@@ -36,12 +37,3 @@ int32_t fls_delete_host_files();
 void fls_folder_usage(const FlsChar* pattern, uint32_t* total);
 // The free bytes of the storage memory.
 uint32_t fls_fls0_free();
-
-// The progress popup that storage optimisation shows, installed by the system-interface layer
-// at start-up: show(current, total) opens or updates it, close() takes it away. Without hooks
-// nothing is shown.
-struct FlsProgressHooks {
-    void (*show)(int32_t current, int32_t total);
-    void (*close)();
-};
-void fls_set_progress_hooks(const FlsProgressHooks* hooks);

@@ -14,6 +14,7 @@
 #include "storage/files/fls_path.h"
 #include "storage/files/fls_space.h"
 #include "storage/files/fls_workfile.h"
+#include "storage/files/progress_popup.h"
 
 namespace {
 
@@ -550,17 +551,12 @@ TEST_F(FlsFiles, AccessRights) {
 }
 
 TEST_F(FlsFiles, OptimisationShowsAFullBar) {
-    static std::vector<std::pair<int32_t, int32_t>> shown;
-    static int closed = 0;
+    static std::vector<std::pair<uint32_t, uint32_t>> shown;
     shown.clear();
-    closed = 0;
-    const FlsProgressHooks hooks{[](int32_t c, int32_t t) { shown.emplace_back(c, t); },
-                                 [] { ++closed; }};
-    fls_set_progress_hooks(&hooks);
+    storage_set_progress_popup([](uint32_t c, uint32_t t) { shown.emplace_back(c, t); });
     EXPECT_EQ(fls_optimize(path("\\\\fls0\\").c_str()), 0);
-    fls_set_progress_hooks(nullptr);
-    EXPECT_EQ(shown, (std::vector<std::pair<int32_t, int32_t>>{{0, 1}, {1, 1}}));
-    EXPECT_EQ(closed, 1);
+    storage_set_progress_popup(nullptr);
+    EXPECT_EQ(shown, (std::vector<std::pair<uint32_t, uint32_t>>{{0, 1}, {1, 1}, {1, 0}}));
 }
 
 TEST_F(FlsFiles, DeletingTheHostFilesKeepsFolders) {

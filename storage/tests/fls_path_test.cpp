@@ -81,12 +81,19 @@ TEST(FlsNames, WildcardMatching) {
         {"*.*", "README", 1, 1},  // "*.*" takes names without a point too
         {"*.*", "", 0, 0},        // but not the empty name
         {"*.jm1", ".jm1", 1, 1},  // the star may match nothing
-        {"*.jm1", "A.JM1", 0, 1}, {"A?C", "ABC", 1, 1}, {"A?C", "AC", 0, 0},
+        {"*.jm1", "A.JM1", 0, 1},
+        {"A?C", "ABC", 1, 1},
+        {"A?C", "AC", 0, 0},
         {"A?", "A", 0, 0},  // "?" fails at the end of the name
-        {"abc", "ABC", 0, 1},     {"*X*", "aXb", 1, 1}, {"a*b*c", "aXbYc", 1, 1},
-        {"a*b*c", "aXbY", 0, 0},  {"x*.*", "x", 0, 0},  // the tail "*.*" needs at least one more
-                                                        // character
-        {"x*.*", "xy", 1, 1},     {"", "", 1, 1},       {"*", "", 1, 1},
+        {"abc", "ABC", 0, 1},
+        {"*X*", "aXb", 1, 1},
+        {"a*b*c", "aXbYc", 1, 1},
+        {"a*b*c", "aXbY", 0, 0},
+        {"x*.*", "x", 0, 0},  // the tail "*.*" needs at least one more
+                              // character
+        {"x*.*", "xy", 1, 1},
+        {"", "", 1, 1},
+        {"*", "", 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.pattern) + " / " + c.name);
