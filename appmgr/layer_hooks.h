@@ -8,8 +8,10 @@
 //                                                                  (statlib_install_hooks)
 //   eval     -> value    number formatting, eval_core, the calculus workers' evaluations,
 //                        token reader and syntax checker           (eval_install_hooks)
+//   eval     -> storage  the number text of CSV exports            (eval_install_hooks)
 //   sysui    -> sysui/base  the busy indicator's pictures          (sysui_install_hooks)
 //   sysui    -> eval     the formatter's message texts             (sysui_install_hooks)
+//   sysui    -> storage  the progress popup, a picture's display mode (sysui_install_hooks)
 //   graph    -> eval     graph functions, V-Window, zoom factors  (graph_install_hooks)
 //   eval     -> storage  the clipboard's text converters           (eval_install_hooks)
 //   graph    -> sysui    the graph cursor that popups hide         (graph_install_hooks)

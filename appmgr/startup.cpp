@@ -6,6 +6,8 @@
 #include "appmgr/launcher.h"
 #include "appmgr/main_menu.h"
 #include "storage/alpha.h"
+#include "storage/files/csv_field.h"
+#include "storage/files/flash_image.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
 #include "sysui/base/display.h"
@@ -48,6 +50,7 @@ void csv_defaults() {
     app_settings.csv_separator = ',';
     app_settings.csv_separator_aux[0] = 0x40;
     app_settings.csv_separator_aux[1] = 0;
+    csv_settings_reset();  // the transfer's own copy: comma and decimal point
 }
 
 // Settings reset and main-memory reset as step 1 of the start-up does them.
@@ -140,6 +143,9 @@ int app_os_startup() {
         if (memory_damaged && mcs_check(nullptr) != 0) mcs_reset();
     }
     write_marker();
+    // The storage memory is a folder of PC files: there is no sector image to count, and the
+    // answer is not looked at, as on the device.
+    (void)fls_image_count_records();
 
     if (result != 0) {
         app_startup_notice(1);

@@ -3,6 +3,8 @@
 #include "eval/eval_hooks.h"
 
 #include <climits>
+#include <cstring>
+#include <span>
 
 #include "eval/eval_core.h"
 #include "eval/eval_prepared.h"
@@ -12,6 +14,7 @@
 #include "eval/number_writers.h"
 #include "eval/token_cursor.h"
 #include "storage/clip.h"
+#include "storage/files/csv_field.h"
 #include "value/value_hooks.h"
 
 namespace {
@@ -26,6 +29,13 @@ void format_value(const CalcValue& value, std::span<char, VALUE_TEXT_SIZE> out) 
     uint8_t form_class = 0;
     fmt_value_text_mode(form_class, out, value, FMT_OPTION_PLAIN);
     fmt_exp_style_override = FMT_EXP_OVERRIDE_NONE;
+}
+
+// The number text of CSV exports: the formatter's normal form with 10 digits.
+void csv_number_text(const BcdNumber& number, char* out, size_t size) {
+    CalcValue value{};
+    std::memcpy(value.bytes, number.bytes, sizeof number.bytes);
+    fmt_value_norm(value, 2, std::span<char>(out, size));
 }
 
 }  // namespace
@@ -71,4 +81,5 @@ void eval_install_hooks() {
     };
     value_set_eval_hooks(&hooks);
     item_clip_set_converters(eval_clip_converters());
+    csv_set_number_text(csv_number_text);
 }

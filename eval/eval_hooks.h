@@ -4,7 +4,8 @@
 // stack area and the statement kinds of the program interpreter, which the math input editor's
 // layout reads (the application manager and the program interpreter install them). Downward:
 // eval_install_hooks gives the value layer the number formatting and eval_core
-// (value/value_hooks.h). The application manager calls every installer at start-up
+// (value/value_hooks.h), and the CSV transfer of the storage layer the number text of its
+// exports (storage/files/csv_field.h). The application manager calls every installer at start-up
 // (appmgr/layer_hooks.h).
 //
 // An operand whose hook is missing answers System ERROR. Calculator thread only.
@@ -46,6 +47,7 @@ int (*eval_statement_kind_hook())(const uint8_t*);
 
 // ---- Into the value layer ---------------------------------------------------------------------
 
-// Installs the formatter and eval_core as the value layer's evaluator hooks, and the text
-// converters of the clipboard readers in storage.
+// Installs the formatter and eval_core as the value layer's evaluator hooks, the text
+// converters of the clipboard readers in storage, and the formatter's normal number text as the
+// CSV export's.
 void eval_install_hooks();

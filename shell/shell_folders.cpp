@@ -7,6 +7,8 @@
 #include <mutex>
 #include <system_error>
 
+#include "storage/files/fls_host_path.h"
+
 std::atomic<int32_t> shell_storage_root_switch{1};
 
 namespace {
@@ -35,10 +37,6 @@ std::filesystem::path build_user_folder() {
 std::filesystem::path subfolder(std::string_view name) {
     const std::filesystem::path user = shell_user_folder(2);
     return user.empty() ? std::filesystem::path{} : user / name;
-}
-
-char lower_ascii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
 }
 
 }  // namespace
@@ -116,35 +114,9 @@ std::filesystem::path shell_storage_root() {
     return shell_storage_root_switch.load() != 0 ? shell_flash_folder() : shell_backup_folder();
 }
 
-bool shell_path_component_ok(std::string_view name) {
-    if (name.empty() || name.size() > 255 || name == "." || name == "..") return false;
-    for (const char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F || c == '/' || c == '\\' || c == ':') return false;
-    }
-    return true;
-}
-
 std::filesystem::path shell_storage_path(std::string_view calc_path) {
-    constexpr std::string_view DEVICE = "\\\\fls0";
-    if (calc_path.size() < DEVICE.size()) return {};
-    for (size_t i = 0; i < DEVICE.size(); ++i) {
-        if (lower_ascii(calc_path[i]) != DEVICE[i]) return {};
-    }
-    std::string_view rest = calc_path.substr(DEVICE.size());
-    if (!rest.empty() && rest.front() != '\\') return {};
-    std::filesystem::path result = shell_storage_root();
-    if (result.empty()) return {};
-    if (!rest.empty()) rest.remove_prefix(1);
-    while (!rest.empty()) {
-        const size_t slash = rest.find('\\');
-        const std::string_view name = rest.substr(0, slash);
-        // An empty component is allowed only as the final backslash of a folder path.
-        if (!shell_path_component_ok(name)) return {};
-        result /= name;
-        if (slash == std::string_view::npos) break;
-        rest.remove_prefix(slash + 1);
-    }
+    std::filesystem::path result;
+    if (fls_host_path_under(shell_storage_root(), calc_path, result) != FLS_OK) return {};
     return result;
 }
 

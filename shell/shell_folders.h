@@ -57,14 +57,11 @@ std::filesystem::path shell_backup_folder();
 // Built at every call, so a change of the switch takes effect on the next storage operation.
 std::filesystem::path shell_storage_root();
 
-// true when name can be one component of a storage path: not empty, not "." or "..", at most
-// 255 bytes, no control character (below 0x20, or 0x7F), no '/', '\\' or ':'.
-bool shell_path_component_ok(std::string_view name);
-
 // The PC path of a calculator storage path "\\fls0\" followed by components separated by
-// backslashes (the device name matches without regard to case; "\\fls0\" alone is the root).
-// Each component must pass shell_path_component_ok, so the result always lies inside
-// shell_storage_root(). Empty path when the text is not such a path or there is no root.
+// backslashes ("\\fls0\" or "\\fls0" alone is the root), under shell_storage_root(). The
+// storage layer's one path checker decides (fls_host_path_under, storage/files/fls_host_path.h),
+// so the result always lies inside the root. Empty path when the text is refused or there is
+// no root.
 std::filesystem::path shell_storage_path(std::string_view calc_path);
 
 // Deletes the notebook work file in FLASH_Folder; a missing file is no error. Called when the

@@ -7,15 +7,14 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
+#include "storage/files/fls_file.h"
+#include "storage/files/fls_folder.h"
+#include "storage/files/fls_wpath.h"
 #include "sysui/base/calc_string.h"
-#include "sysui/base/host.h"
 #include "sysui/glyphs.h"
 
 extern const uint8_t msg_en_tsv[];
@@ -188,7 +187,6 @@ int record_entry(const LanguageRecord* record, int32_t n, uint32_t* code_page,
 
 // ---- Language files ---------------------------------------------------------------------------
 
-const char CHK_FOLDER[] = "_chkFdr";
 const char FLS_PREFIX[] = "\\\\fls0\\_chkFdr\\";  // the 16-bit path prefix of a language file
 constexpr size_t FLS_PREFIX_LENGTH = sizeof FLS_PREFIX - 1;
 
@@ -203,14 +201,6 @@ constexpr uint64_t LF_LAST = 4108;
 constexpr uint64_t LF_LABEL_CODE_PAGE = 4110;
 constexpr uint64_t LF_OFFSETS = 4112;
 
-bool name_is_safe(const std::string& name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    for (const unsigned char c : name) {
-        if (c < 0x20 || c > 0x7E || c == '/' || c == '\\' || c == ':') return false;
-    }
-    return true;
-}
-
 bool has_jl3_extension(const std::string& name) {
     if (name.size() < 5) return false;
     std::string ext = name.substr(name.size() - 4);
@@ -219,74 +209,64 @@ bool has_jl3_extension(const std::string& name) {
     return ext == ".jl3";
 }
 
-std::filesystem::path chk_folder() {
-    const std::filesystem::path root = host_storage_root();
-    if (root.empty()) return {};
-    return root / CHK_FOLDER;
-}
-
-// The language files of the folder, in name order (the order stays the same between calls, so
-// a file index names the same file on the language screen and in the lookups).
+// The language files of the folder, in name order (the storage memory's search lists them so,
+// and the order stays the same between calls, so a file index names the same file on the
+// language screen and in the lookups). Names the search had to cut are left out.
 std::vector<std::string> list_files() {
     std::vector<std::string> names;
-    const std::filesystem::path folder = chk_folder();
-    if (folder.empty()) return names;
-    std::error_code ec;
-    std::filesystem::directory_iterator it(folder, ec);
-    if (ec) return names;
-    for (const auto& entry : it) {
-        std::error_code type_ec;
-        if (!entry.is_regular_file(type_ec)) continue;
-        const std::string name = entry.path().filename().string();
-        if (!name_is_safe(name) || !has_jl3_extension(name)) continue;
+    const FlsWidePath pattern(std::string(FLS_PREFIX) + "*.jl3");
+    FlsSearch search = 0;
+    FlsChar found[FLS_PATH_BUFFER];
+    FlsFileInfo info{};
+    if (fls_find_first(pattern.c_str(), &search, found, &info) != FLS_OK) return names;
+    do {
+        const std::string name = FlsWidePath(found).narrow();
+        if ((info.type_word & FLS_ATTR_TYPE_MASK) == FLS_TYPE_FOLDER || !has_jl3_extension(name) ||
+            name.find('\\') != std::string::npos) {
+            continue;
+        }
         if (FLS_PREFIX_LENGTH + name.size() >= static_cast<size_t>(MSG_PATH_CHARS)) continue;
         names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
+    } while (fls_find_next(search, found, &info) == FLS_OK);
+    (void)fls_find_close(search);
     return names;
 }
 
-// The host file of a language-file path: only "\\fls0\_chkFdr\" + a plain name is accepted, so
-// nothing a path says can reach outside that folder.
-std::filesystem::path host_path_of(const uint16_t* path) {
-    if (!path) return {};
-    std::string text;
-    for (int i = 0; i < MSG_PATH_CHARS && path[i] != 0 && path[i] != 0xFFFF; ++i) {
-        if (path[i] > 0xFF) return {};
-        text.push_back(static_cast<char>(path[i]));
-    }
-    if (text.compare(0, FLS_PREFIX_LENGTH, FLS_PREFIX) != 0) return {};
-    const std::string name = text.substr(FLS_PREFIX_LENGTH);
-    if (!name_is_safe(name)) return {};
-    const std::filesystem::path folder = chk_folder();
-    if (folder.empty()) return {};
-    return folder / name;
+// true for a language-file path: "\\fls0\_chkFdr\" and a name without further folders.
+bool is_language_file_path(const uint16_t* path) {
+    if (!path) return false;
+    const std::string text = FlsWidePath(path).narrow();
+    return text.compare(0, FLS_PREFIX_LENGTH, FLS_PREFIX) == 0 && text.size() > FLS_PREFIX_LENGTH &&
+           text.find('\\', FLS_PREFIX_LENGTH) == std::string::npos;
 }
 
-// An open language file whose every read is checked against its size.
+// An open language file of the storage memory whose every read is checked against its size.
 class LanguageFile {
   public:
-    explicit LanguageFile(const std::filesystem::path& path) {
-        if (path.empty()) return;
-        file_ = std::fopen(path.c_str(), "rb");
-        if (!file_) return;
-        if (std::fseek(file_, 0, SEEK_END) == 0) {
-            const long size = std::ftell(file_);
-            if (size >= 0) size_ = static_cast<uint64_t>(size);
+    explicit LanguageFile(const uint16_t* path) {
+        if (!is_language_file_path(path)) return;
+        const FlsHandle handle = fls_open(path, FLS_OPEN_READ);
+        if (handle < 0) return;
+        const int32_t size = fls_size(handle);
+        if (size < 0) {
+            fls_close(handle);
+            return;
         }
+        handle_ = handle;
+        size_ = static_cast<uint64_t>(size);
     }
     ~LanguageFile() {
-        if (file_) std::fclose(file_);
+        if (handle_ >= 0) fls_close(handle_);
     }
     LanguageFile(const LanguageFile&) = delete;
     LanguageFile& operator=(const LanguageFile&) = delete;
 
-    bool is_open() const { return file_ != nullptr; }
+    bool is_open() const { return handle_ >= 0; }
     // Reads size bytes at offset; false when they do not all lie inside the file.
     bool read(uint64_t offset, void* out, size_t size) {
-        if (!file_ || offset > size_ || size > size_ - offset) return false;
-        if (std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0) return false;
-        return std::fread(out, 1, size, file_) == size;
+        if (handle_ < 0 || offset > size_ || size > size_ - offset) return false;
+        const auto count = static_cast<int32_t>(size);
+        return fls_read(handle_, static_cast<int32_t>(offset), out, count) == count;
     }
     bool read_u16(uint64_t offset, uint16_t* out) {
         uint8_t b[2];
@@ -303,7 +283,7 @@ class LanguageFile {
     }
 
   private:
-    std::FILE* file_ = nullptr;
+    FlsHandle handle_ = -1;
     uint64_t size_ = 0;
 };
 
@@ -557,7 +537,7 @@ int32_t msg_list_language_files(int32_t index, int32_t mode, uint16_t* out) {
 }
 
 int msg_read_language_file_info(LabelSetInfo* out, const uint16_t* path, uint32_t* out_code_page) {
-    LanguageFile file(host_path_of(path));
+    LanguageFile file(path);
     if (!file.is_open()) return MSG_ERR_OPEN;
     uint8_t version[12];
     uint8_t model[8];
@@ -584,7 +564,7 @@ const uint8_t* msg_read_language_file_name(uint32_t* out_code_page, int32_t inde
                                            const uint8_t** out_info) {
     uint16_t path[MSG_PATH_CHARS];
     if (!file_path_of_set(index, path)) return nullptr;
-    LanguageFile file(host_path_of(path));
+    LanguageFile file(path);
     if (!file.is_open()) return nullptr;
     FileName read{};
     uint8_t code_page_bytes[4];
@@ -602,7 +582,7 @@ const uint8_t* msg_read_language_file_name(uint32_t* out_code_page, int32_t inde
 }
 
 const uint8_t* msg_read_label_from_file(int32_t n, const uint16_t* path, uint32_t* out_code_page) {
-    LanguageFile file(host_path_of(path));
+    LanguageFile file(path);
     if (!file.is_open()) return nullptr;
     uint16_t first = 0;
     uint16_t last = 0;

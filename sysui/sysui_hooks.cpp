@@ -5,8 +5,13 @@
 
 #include "eval/format_number.h"
 #include "eval/format_text.h"
+#include "storage/files/picture_file.h"
+#include "storage/files/progress_popup.h"
 #include "sysui/busy_indicator.h"
+#include "sysui/choice_popup.h"
 #include "sysui/messages.h"
+#include "sysui/popup.h"
+#include "sysui/status_bar.h"
 
 namespace {
 
@@ -19,9 +24,35 @@ bool formatter_message(int32_t n, std::span<char> out) {
     return true;
 }
 
+// The progress popup of storage work, with the popup's own "One Moment Please"; a total of 0
+// closes it.
+void storage_progress(uint32_t current, uint32_t total) {
+    if (total == 0) {
+        (void)popup_close();
+        return;
+    }
+    popup_progress(static_cast<int32_t>(total), nullptr, 0, nullptr, static_cast<int32_t>(current));
+}
+
+// A picture loaded onto the screen asks the status bar for its display mode: 4-bit codes, or
+// full colour.
+void picture_display_mode(uint16_t format) {
+    if (format == PICTURE_FORMAT_CODES4) {
+        status_display_mode = STATUS_DISPLAY_MODE_PENDING;
+    } else {
+        status_display_mode = STATUS_DISPLAY_MODE_PENDING | STATUS_DISPLAY_MODE_FULL_COLOUR;
+        status_full_colour_mode = 1;
+    }
+}
+
+// The capture files' names belong to screen capture, which installs its own path.
+const PictureScreenHooks picture_screen_hooks{nullptr, picture_display_mode};
+
 }  // namespace
 
 void sysui_install_hooks() {
     busy_indicator_install();
     fmt_set_message_lookup(formatter_message);
+    storage_set_progress_popup(storage_progress);
+    memfile_pict_set_screen_hooks(&picture_screen_hooks);
 }

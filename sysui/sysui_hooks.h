@@ -1,8 +1,11 @@
 // What the system interface gives the layers below it: the busy indicator's pictures to the
-// break poll of the base layer (sysui/base/busy.h), and the message tables to the number
+// break poll of the base layer (sysui/base/busy.h), the message tables to the number
 // formatter, whose "No Solution" and other texts follow the current language
-// (eval/format_number.h). The application manager installs them at start-up.
+// (eval/format_number.h), and to the storage layer the progress popup of its long work
+// (storage/files/progress_popup.h) and the display mode of a picture loaded onto the screen
+// (storage/files/picture_file.h). The application manager installs them at start-up.
 #pragma once
 
-// Installs the busy indicator's draw hook and the formatter's message lookup.
+// Installs the busy indicator's draw hook, the formatter's message lookup, the storage
+// layer's progress popup and the picture display mode.
 void sysui_install_hooks();

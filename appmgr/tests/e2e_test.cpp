@@ -13,6 +13,8 @@
 #include "appmgr/headless_calc.h"
 #include "appmgr/launcher.h"
 #include "appmgr/restart_points.h"
+#include "number/number_utils.h"
+#include "storage/files/csv_field.h"
 #include "storage/mcs_area.h"
 #include "sysui/base/display.h"
 #include "sysui/key_wait.h"
@@ -270,6 +272,31 @@ TEST_F(ExitHandlers, StackReportMeasuresTheChildArea) {
     ASSERT_TRUE(calc->type("EXIT"));
     EXPECT_TRUE(report_returned);
     app_entry_override("@GRAPH", nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+BcdNumber stored(const char* text) {
+    BcdWorkNumber work{};
+    EXPECT_EQ(number_from_text(text, work), 0);
+    BcdNumber number{};
+    number_from_work(work, number);
+    return number;
+}
+
+// The start-up installs the services the storage layer takes from above: the number text of
+// CSV exports comes from the formatter.
+TEST_F(EndToEnd, CsvExportsWriteTheFormattersNumbers) {
+    ASSERT_TRUE(calc->start());
+    char text[CSV_TEXT_BUFFER];
+    csv_format_value(stored("1.5"), text);
+    EXPECT_STREQ(text, "1.5");
+    csv_format_value(stored("-0.25"), text);
+    EXPECT_STREQ(text, "-0.25");
+    csv_format_value(stored("1.234567891234E20"), text);
+    EXPECT_STREQ(text, "1.234567891E+20");
 }
 
 }  // namespace

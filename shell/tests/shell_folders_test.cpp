@@ -110,7 +110,8 @@ TEST_F(ShellFoldersTest, StoragePathsCannotLeaveTheFlashFolder) {
     const Case cases[] = {
         {"\\\\fls0\\", ""},
         {"\\\\fls0", ""},
-        {"\\\\FLS0\\Pict.g3p", "Pict.g3p"},
+        {"\\\\fls0\\Pict.g3p", "Pict.g3p"},
+        {"\\\\FLS0\\Pict.g3p", "-"},  // the device name is case-sensitive
         {"\\\\fls0\\@MainMem\\x.bin", "@MainMem/x.bin"},
         {"\\\\fls0\\Dir\\", "Dir"},
         {"\\\\fls0\\..\\x", "-"},
@@ -124,7 +125,8 @@ TEST_F(ShellFoldersTest, StoragePathsCannotLeaveTheFlashFolder) {
         {"\\\\fls0\\a\x7f", "-"},
         {std::string("\\\\fls0\\a\0b", 10), "-"},
         {"\\\\fls0\\" + std::string(256, 'n'), "-"},
-        {"\\\\fls0\\" + std::string(255, 'n'), std::string(255, 'n')},
+        {"\\\\fls0\\" + std::string(150, 'n'), std::string(150, 'n')},
+        {"\\\\fls0\\" + std::string(255, 'n'), "-"},  // with the root past 265 bytes
         {"\\\\fls0x\\a", "-"},
         {"\\\\crd0\\a", "-"},
         {"/etc/passwd", "-"},

@@ -68,6 +68,10 @@ int busy_poll_break() {
     return 0;
 }
 
+void busy_show_first_frame() {
+    if (busy_state.shown_frame == 0) draw(FIRST_FRAME);
+}
+
 void busy_state_reset() {
     busy_state = BusyBreakState{FIRST_FRAME, NO_SECOND, 0, 0, 0};
     busy_phase = 0;

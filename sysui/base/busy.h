@@ -65,6 +65,10 @@ int busy_tick_check_break();
 // requested; otherwise ticks, and on a new frame calls the draw hook and advances busy_phase; 0.
 int busy_poll_break();
 
+// Draws the first frame through the draw hook unless a frame is shown already: the indicator
+// of work that cannot be broken off.
+void busy_show_first_frame();
+
 // The state at program start: frame 1, second mark 61, nothing shown, break checking off,
 // no request, no key class, phase 0; the host clock as tick source.
 void busy_state_reset();

@@ -1,0 +1,267 @@
+// The storage readers driven by one input each (see storage_fuzz.h). Besides raw bytes, an
+// input may stand for edits of a well-formed file built here (a picture with every kind of
+// section, a sealed container header, a zlib stream), so that short runs reach the deep paths
+// of the readers too: when the first byte is even, the rest is read as (position, value) pairs
+// written over the template.
+#include "storage/fuzz/storage_fuzz.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "storage/files/container_header.h"
+#include "storage/files/csv_field.h"
+#include "storage/files/csv_transfer.h"
+#include "storage/files/fls_file.h"
+#include "storage/files/fls_wpath.h"
+#include "storage/files/picture_file.h"
+#include "storage/files/zip.h"
+#include "storage/fuzz/byte_image.h"
+#include "sysui/base/headless_host.h"
+#include "sysui/base/host.h"
+
+namespace {
+
+using namespace byte_image;
+
+const FlsWidePath INPUT_PATH("\\\\fls0\\input.bin");
+
+// ---- Inputs ------------------------------------------------------------------------------------
+
+// The bytes a reader gets: the input itself when its first byte is odd (or it is empty),
+// else the template with the input's (position high, position low, value) edits.
+Bytes shaped(const uint8_t* data, size_t size, const Bytes& file) {
+    if (size == 0 || (data[0] & 1) != 0 || file.empty()) return Bytes(data, data + size);
+    Bytes out = file;
+    for (size_t i = 1; i + 2 < size; i += 3) {
+        const size_t position = (static_cast<size_t>(data[i]) << 8 | data[i + 1]) % out.size();
+        out[position] = data[i + 2];
+    }
+    if (size % 3 == 2) out.resize(out.size() - data[size - 1] % out.size());  // cut short
+    return out;
+}
+
+// Writes bytes as the file "\\fls0\input.bin" and opens it for reading.
+FlsHandle open_input(const Bytes& bytes) {
+    const std::filesystem::path file = host_storage_root() / "input.bin";
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    return fls_open(INPUT_PATH.c_str(), FLS_OPEN_READ);
+}
+
+Bytes compressed(const Bytes& data) {
+    Bytes out(data.size() + 256);
+    auto length = static_cast<uint32_t>(out.size());
+    if (zip_compress_buffer(out.data(), &length, data.data(), static_cast<uint32_t>(data.size())) !=
+        ZIP_OK) {
+        return {};
+    }
+    out.resize(length);
+    return out;
+}
+
+// A picture file with sections 0, 1, 2, 3, 7, 8, 9 and 10.
+Bytes picture_template() {
+    Bytes image(16 * 8 * 2);
+    for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint8_t>(i * 5);
+    const Bytes stream = compressed(image);
+    Bytes sections[11];
+    picture_record(sections[0], static_cast<uint32_t>(4 + stream.size()), 1, 16, 8, 16, true);
+    be32(sections[0], static_cast<uint32_t>(stream.size()));
+    sections[0].insert(sections[0].end(), stream.begin(), stream.end());
+    picture_record(sections[1], 64, 2, 8, 8, 3, false);
+    sections[1].resize(sections[1].size() + 64, 0x12);
+    picture_record(sections[2], 8, 1, 8, 8, 1, false);
+    sections[2].resize(sections[2].size() + 8, 0x81);
+    text(sections[3], "0100", 4);
+    be32(sections[3], 132);
+    sections[3].resize(140, 0x10);
+    text(sections[7], "0100", 4);
+    be32(sections[7], 24);
+    be16(sections[7], 0);
+    text(sections[7], "PGTime\0\0", 8);
+    be16(sections[7], 2);
+    sections[7].resize(sections[7].size() + 24, 0x10);
+    text(sections[8], "0100", 4);
+    be32(sections[8], 56);
+    be16(sections[8], 2);
+    be16(sections[8], 0);
+    be32(sections[8], 34);
+    be32(sections[8], 22);
+    be32(sections[8], 0);
+    text(sections[8], "PGXList\0", 8);
+    be16(sections[8], 2);
+    sections[8].resize(sections[8].size() + 24, 0x10);
+    text(sections[8], "PGColor\0", 8);
+    be16(sections[8], 1);
+    sections[8].resize(sections[8].size() + 12, 0x10);
+    text(sections[9], "0100", 4);
+    be32(sections[9], 36);
+    sections[9].resize(44, 0x10);
+    text(sections[10], "0100", 4);
+    be32(sections[10], 8);
+    sections[10].resize(16, 3);
+
+    uint32_t total = PICTURE_HEADER_SIZE;
+    for (const Bytes& s : sections) total += static_cast<uint32_t>(s.size());
+    Bytes file = stored_container(CONTAINER_TYPE_PICTURE, total + CONTAINER_HEADER_SIZE);
+    text(file, "ZR0100Km304\0\0\0\0\0", 16);
+    be32(file, total);
+    be16(file, 0);
+    be16(file, 0x078F);
+    for (int n = 0; n < PICTURE_SECTION_COUNT; ++n) {
+        be32(file, n < 11 ? static_cast<uint32_t>(sections[n].size()) : 0);
+    }
+    for (const Bytes& s : sections) file.insert(file.end(), s.begin(), s.end());
+    return file;
+}
+
+// ---- A CSV target
+// --------------------------------------------------------------------------------
+
+// A target of a few cells that takes whatever is stored.
+BcdNumber cells[3][4];
+const CsvTargetAccess FUZZ_TARGET{
+    [](CsvTarget& target) -> int32_t {
+        for (int column = 0; column < 3; ++column) target.lengths[column] = 4;
+        return 0;
+    },
+    [](const CsvTarget&, int32_t row, int32_t column, CplxPair& value) -> int32_t {
+        value = CplxPair{cells[column - 1][row - 1], {}};
+        return 0;
+    },
+    [](const CsvTarget&, int32_t row, int32_t column, const BcdNumber& value) -> int32_t {
+        cells[column - 1][row - 1] = value;
+        return 0;
+    },
+};
+
+std::filesystem::path fuzz_folder;
+
+void remove_fuzz_folder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(fuzz_folder, ignored);
+}
+
+}  // namespace
+
+void fuzz_storage_host_attach() {
+    static std::unique_ptr<HeadlessHost> host;
+    if (host) return;
+    fuzz_folder =
+        std::filesystem::temp_directory_path() / ("qel_storage_fuzz_" + std::to_string(::getpid()));
+    host = std::make_unique<HeadlessHost>(fuzz_folder);
+    host->attach();
+    std::atexit(remove_fuzz_folder);
+}
+
+void fuzz_container_header(const uint8_t* data, size_t size) {
+    static const Bytes TEMPLATE = [] {
+        Bytes file = stored_container(CONTAINER_TYPE_MEMORY_B, 64);
+        file.resize(64, 0xEE);
+        return file;
+    }();
+    const Bytes bytes = shaped(data, size, TEMPLATE);
+    const FlsHandle handle = open_input(bytes);
+    if (handle < 0) return;
+    ContainerHeader header{};
+    (void)fls_header_check(handle, static_cast<int32_t>(bytes.size()));
+    (void)memfile_container_header_read(handle, &header, 0);
+    (void)memfile_container_header_read(handle, &header, 1);
+    (void)fls_header_verify(header);
+    fls_close(handle);
+}
+
+void fuzz_csv(const uint8_t* data, size_t size) {
+    if (size == 0) return;
+    // The first byte chooses the settings and the first column; the rest is the file.
+    static const CsvSettings SETTINGS[] = {{CSV_SEPARATE_COMMA, ',', '.'},
+                                           {CSV_SEPARATE_SEMICOLON, ';', '.'},
+                                           {CSV_SEPARATE_SEMICOLON, ';', ','},
+                                           {0xF0, '\t', '.'}};
+    csv_settings = SETTINGS[data[0] % 4];
+    const FlsHandle probe = open_input(Bytes(data + 1, data + size));
+    if (probe < 0) return;
+    fls_close(probe);
+    CsvMeasure measured{};
+    (void)csv_measure(INPUT_PATH.c_str(), &measured);
+    csv_set_target_access(CSV_TARGET_MATRIX, &FUZZ_TARGET);
+    CsvTarget target{};
+    target.kind = CSV_TARGET_MATRIX;
+    target.first_column = static_cast<uint8_t>(data[0] >> 2);
+    (void)csv_import(INPUT_PATH.c_str(), target);
+    // Whatever was imported formats into a field that parses again.
+    char field[CSV_TEXT_BUFFER];
+    for (auto& column : cells) {
+        for (const BcdNumber& cell : column) {
+            if (csv_format_value(cell, field) > 0) {
+                BcdNumber back{};
+                (void)csv_parse_value(field, back);
+            }
+        }
+    }
+    csv_set_target_access(CSV_TARGET_MATRIX, nullptr);
+    csv_settings_reset();
+}
+
+void fuzz_picture(const uint8_t* data, size_t size) {
+    static const Bytes TEMPLATE = picture_template();
+    const FlsHandle handle = open_input(shaped(data, size, TEMPLATE));
+    if (handle < 0) return;
+    static Bytes image(PICTURE_MAX_WIDTH * PICTURE_MAX_HEIGHT * 2);
+    const auto room = static_cast<uint32_t>(image.size());
+    PictureHeader header{};
+    PictureImageRecord head{};
+    PictureVWindowSection window{};
+    PictureListHead list{};
+    PictureEntryHead entry{};
+    PictureNumbersSection three{};
+    PictureSettingsSection settings{};
+    BcdNumber numbers[16];
+    (void)memfile_pict_header_read(&header, handle);
+    (void)memfile_pict_image_head(handle, &head);
+    (void)memfile_pict_layer_head(handle, &head);
+    (void)memfile_pict_plot_head(handle, &head);
+    (void)memfile_pict_image_data(handle, image.data(), room);
+    for (int32_t index = 0; index <= 3; ++index) {
+        (void)memfile_pict_layer_data(handle, index, image.data(), room);
+        (void)memfile_pict_entry_head(handle, index, &entry);
+        (void)memfile_pict_entry_numbers(handle, index, numbers, 16);
+    }
+    (void)memfile_pict_plot_data(handle, image.data(), room);
+    (void)memfile_pict_vwin_read(handle, &window);
+    (void)memfile_pict_vwin2_read(handle, &window);
+    (void)memfile_pict_list_head(&list, handle);
+    (void)memfile_pict_list_numbers(handle, numbers);
+    (void)memfile_pict_section9_read(handle, &three);
+    (void)memfile_pict_section10_read(&settings, handle);
+    fls_close(handle);
+}
+
+void fuzz_zip(const uint8_t* data, size_t size) {
+    static const Bytes TEMPLATE = [] {
+        Bytes plain(3000);
+        for (size_t i = 0; i < plain.size(); ++i)
+            plain[i] = static_cast<uint8_t>(i % 251 * (i % 7));
+        return compressed(plain);
+    }();
+    const Bytes bytes = shaped(data, size, TEMPLATE);
+    static Bytes out(16 * 1024);
+    auto length = static_cast<uint32_t>(out.size());
+    (void)zip_uncompress_buffer(out.data(), &length, bytes.data(),
+                                static_cast<uint32_t>(bytes.size()));
+    ZipRowPieces pieces{out.data(), 768, 1024, 0, 16};
+    (void)zip_uncompress_rows(bytes.data(), static_cast<uint32_t>(bytes.size()), &pieces, &length);
+    const FlsHandle handle = open_input(bytes);
+    if (handle < 0) return;
+    int32_t position = 0;
+    (void)zip_inflate_from_file(static_cast<uint32_t>(out.size()), handle, &position, out.data());
+    fls_close(handle);
+}

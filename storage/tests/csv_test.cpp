@@ -1,0 +1,492 @@
+// CSV transfer: buffered files, the field grammar, the two number forms (checked against the
+// number layer's own text parser and fraction builder), measuring, export and import through a
+// target of the test's own, and the settings.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "flash_folder_fixture.h"
+#include "number/core/bcd_core.h"
+#include "number/exact/exact_forms.h"
+#include "number/number_utils.h"
+#include "storage/files/csv_field.h"
+#include "storage/files/csv_transfer.h"
+#include "storage/files/text_file.h"
+#include "sysui/base/busy.h"
+
+namespace {
+
+BcdNumber from_text(const std::string& text) {
+    BcdWorkNumber work{};
+    EXPECT_EQ(number_from_text(text, work), 0) << text;
+    BcdNumber stored{};
+    number_from_work(work, stored);
+    return stored;
+}
+
+BcdNumber fraction(int sign, int whole, int numerator, int denominator) {
+    FractionParts parts{};
+    parts.sign = sign;
+    bcd_from_int32(whole, parts.integer);
+    bcd_from_int32(numerator, parts.numerator);
+    bcd_from_int32(denominator, parts.denominator);
+    BcdWorkNumber work{};
+    EXPECT_EQ(number_fraction_build(parts, work), 0);
+    BcdNumber stored{};
+    number_from_work(work, stored);
+    return stored;
+}
+
+std::string hex(const BcdNumber& n) {
+    static const char* digits = "0123456789ABCDEF";
+    std::string s;
+    for (const uint8_t b : n.bytes) {
+        s.push_back(digits[b >> 4]);
+        s.push_back(digits[b & 15]);
+    }
+    return s;
+}
+
+// The calculator's number text as the test needs it: integers, and "1.5" for 1.5, in the
+// calculator's bytes (0x87 for the minus sign, 0x0F for the exponent mark).
+void test_number_text(const BcdNumber& value, char* out, size_t size) {
+    BcdWorkNumber work{};
+    number_to_work_b(value, work);
+    int32_t integer = 0;
+    std::string text;
+    if (number_is_error(value)) {
+        text = "ERROR";
+    } else if (number_to_int32(work, integer) == 0 && number_b_is_integer(work)) {
+        text = integer < 0 ? "\x87" + std::to_string(-integer) : std::to_string(integer);
+    } else if (hex(value) == hex(from_text("1.5"))) {
+        text = "1.5";
+    } else if (hex(value) == hex(from_text("-2.5E-20"))) {
+        text =
+            "\x87"
+            "2.5\x0F\x87"
+            "20";
+    } else {
+        text = "?";
+    }
+    std::snprintf(out, size, "%s", text.c_str());
+}
+
+// A target of the test's own: columns of values; stores land in the same grid.
+struct Grid {
+    std::map<int32_t, std::vector<BcdNumber>> columns;  // 1-based column -> rows
+    int32_t fetches = 0;
+    int32_t break_after = -1;  // fetch count after which AC/ON is pressed
+    bool refuse_stores = false;
+};
+Grid grid;
+
+const CsvTargetAccess GRID_ACCESS{
+    [](CsvTarget& target) -> int32_t {
+        for (const auto& [column, rows] : grid.columns) {
+            target.lengths[column - 1] = static_cast<int32_t>(rows.size());
+        }
+        return 0;
+    },
+    [](const CsvTarget&, int32_t row, int32_t column, CplxPair& value) -> int32_t {
+        ++grid.fetches;
+        if (grid.break_after >= 0 && grid.fetches > grid.break_after) break_requested.store(1);
+        value = CplxPair{grid.columns[column][static_cast<size_t>(row - 1)], {}};
+        return 0;
+    },
+    [](const CsvTarget&, int32_t row, int32_t column, const BcdNumber& value) -> int32_t {
+        if (grid.refuse_stores) return 50;
+        grid.columns[column][static_cast<size_t>(row - 1)] = value;
+        return 0;
+    },
+};
+
+class CsvTest : public FlashFolderTest {
+  protected:
+    void SetUp() override {
+        FlashFolderTest::SetUp();
+        csv_settings_reset();
+        csv_set_number_text(test_number_text);
+        csv_set_target_access(CSV_TARGET_MATRIX, &GRID_ACCESS);
+        busy_state_reset();
+        grid = Grid{};
+    }
+    void TearDown() override {
+        csv_set_number_text(nullptr);
+        csv_set_target_access(CSV_TARGET_MATRIX, nullptr);
+        csv_settings_reset();
+        busy_state_reset();
+        FlashFolderTest::TearDown();
+    }
+
+    CsvMeasure measure(const std::string& content) {
+        put("m.csv", content);
+        CsvMeasure record{};
+        csv_measure(path("\\\\fls0\\m.csv").c_str(), &record);
+        return record;
+    }
+
+    static CsvTarget matrix_target(uint8_t first_column = 1) {
+        CsvTarget target{};
+        target.kind = CSV_TARGET_MATRIX;
+        target.first_column = first_column;
+        return target;
+    }
+};
+
+// ---- Buffered files -----------------------------------------------------------------------------
+
+TEST_F(CsvTest, BufferedFileWritesWholePiecesAndReadsBack) {
+    ASSERT_EQ(fls_create(path("\\\\fls0\\b.txt").c_str(), nullptr, 1), FLS_OK);
+    const FlsHandle out = fls_open(path("\\\\fls0\\b.txt").c_str(), FLS_OPEN_WRITE);
+    ASSERT_GE(out, 0);
+    BufferedFile file;
+    csv_file_init(&file, out, 1);
+    std::string expected;
+    for (int i = 0; i < 1500; ++i) {
+        const std::string line = std::to_string(i * 7919) + ";";
+        expected += line;
+        ASSERT_EQ(csv_file_write(&file, line.data(), static_cast<int32_t>(line.size())),
+                  static_cast<int32_t>(line.size()));
+    }
+    const std::string big(10000, 'z');  // more than two pieces at once
+    expected += big;
+    EXPECT_EQ(csv_file_write(&file, big.data(), 10000), 10000);
+    EXPECT_EQ(file.total, expected.size());
+    EXPECT_EQ(fls_size(out) % TEXT_FILE_BUFFER, 0);  // only whole pieces so far
+    EXPECT_EQ(csv_file_flush(&file), 0);
+    EXPECT_EQ(fls_close(out), FLS_OK);
+    EXPECT_EQ(get("b.txt"), expected);
+
+    const FlsHandle in = fls_open(path("\\\\fls0\\b.txt").c_str(), FLS_OPEN_READ);
+    ASSERT_GE(in, 0);
+    csv_file_init(&file, in, 0);
+    std::string back;
+    uint8_t byte = 0;
+    ASSERT_EQ(csv_file_getc(&file, &byte), 1);
+    csv_file_push_back(&file, byte);
+    while (csv_file_getc(&file, &byte) == 1) back.push_back(static_cast<char>(byte));
+    EXPECT_EQ(back, expected);
+    EXPECT_EQ(csv_file_getc(&file, &byte), 0);
+    EXPECT_EQ(file.total, expected.size());
+    EXPECT_EQ(fls_close(in), FLS_OK);
+}
+
+TEST_F(CsvTest, ProgressIsReportedAboutAHundredTimes) {
+    static std::vector<std::pair<uint32_t, uint32_t>> calls;
+    calls.clear();
+    ProgressCounter progress;
+    csv_progress_start(
+        &progress, [](uint32_t c, uint32_t t) { calls.emplace_back(c, t); }, 1000);
+    for (int i = 0; i < 1000; ++i) csv_progress_advance(&progress, 1);
+    csv_progress_advance(&progress, 50);  // capped at the total
+    csv_progress_end(&progress);
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(calls.front(), (std::pair<uint32_t, uint32_t>{0, 1000}));
+    EXPECT_EQ(calls.back(), (std::pair<uint32_t, uint32_t>{1000, 0}));
+    EXPECT_LE(calls.size(), 104u);
+    EXPECT_GE(calls.size(), 95u);
+}
+
+// ---- Fields ------------------------------------------------------------------------------------
+
+TEST_F(CsvTest, FieldGrammar) {
+    const std::string field63(63, '7');
+    const std::string field64(64, '8');
+    put("f.csv", "a,\"b,c\",'d;e'\r\n,x\ry\n" + field63 + "," + field64 + "xyz,q\r");
+    const FlsHandle in = fls_open(path("\\\\fls0\\f.csv").c_str(), FLS_OPEN_READ);
+    ASSERT_GE(in, 0);
+    BufferedFile file;
+    csv_file_init(&file, in, 0);
+    char field[CSV_FIELD_BUFFER];
+    const std::vector<std::pair<int32_t, std::string>> expected = {
+        {3, "a"}, {3, "\"b,c\""}, {3, "'d;e'"}, {1, ""},      {2, ""},  {3, "x"}, {1, ""},
+        {3, "y"}, {1, ""},        {3, field63}, {4, field64}, {3, "q"}, {1, ""},  {6, ""},
+    };
+    for (const auto& [code, text] : expected) {
+        const int32_t got = csv_read_field(&file, field);
+        EXPECT_EQ(got, code) << text;
+        if (code == 3 || code == 4) {
+            EXPECT_EQ(std::string(field), text);
+        }
+    }
+    EXPECT_EQ(fls_close(in), FLS_OK);
+
+    csv_settings = CsvSettings{CSV_SEPARATE_SEMICOLON | CSV_SEPARATE_TAB, ';', ','};
+    EXPECT_EQ(csv_is_separator(';'), 1);
+    EXPECT_EQ(csv_is_separator('\t'), 1);
+    EXPECT_EQ(csv_is_separator(','), 0);
+    EXPECT_EQ(csv_is_separator(' '), 0);
+}
+
+// ---- Numbers -----------------------------------------------------------------------------------
+
+TEST_F(CsvTest, DecimalFieldsMatchTheNumberParser) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"12", "12"},
+        {"-0.5", "-0.5"},
+        {"1.25E-3", "1.25E-3"},
+        {"7e+02", "700"},
+        {"+0.000123", "1.23E-4"},
+        {"00120.500", "120.5"},
+        {"123456789012345", "123456789012345"},
+        {"1234567890123456", "1234567890123460"},  // rounded half up at the sixteenth digit
+        {"1234567890123454", "1234567890123450"},
+        {"9999999999999999", "1E16"},  // a carry out of all nines
+        {"1E99", "1E99"},
+        {"1E-99", "1E-99"},
+        {"0.1E-98", "1E-99"},
+        {"1E007", "1E7"},
+        {"0", "0"},
+        {"-0.000", "0"},
+    };
+    for (const auto& [field, text] : cases) {
+        SCOPED_TRACE(field);
+        BcdNumber value{};
+        ASSERT_EQ(csv_parse_value(field.c_str(), value), 1);
+        EXPECT_EQ(hex(value), hex(from_text(text)));
+    }
+    for (const char* field : {"1E100", "1E-100", "10E99", "1E123", "1.2.3", "12a", "1E", "1E+",
+                              "\"5\"", "1 2", "--1", "=", "abc"}) {
+        SCOPED_TRACE(field);
+        BcdNumber value{};
+        EXPECT_EQ(csv_parse_value(field, value), 0);
+        EXPECT_EQ(value.bytes[0], 0xF0);
+        EXPECT_EQ(value.bytes[1], 0x00);
+    }
+}
+
+TEST_F(CsvTest, FractionFields) {
+    struct Case {
+        const char* field;
+        int ok;
+        BcdNumber expected;
+    };
+    const Case cases[] = {
+        {"=6/4", 1, fraction(1, 1, 1, 2)},  // reduced: whole 1, numerator 1, denominator 2
+        {"=3/2", 1, fraction(1, 1, 1, 2)},
+        {"=1+1/2", 1, fraction(1, 1, 1, 2)},
+        {"=-1-1/2", 1, fraction(-1, 1, 1, 2)},
+        {"=-2/8", 1, fraction(-1, 0, 1, 4)},
+        {"=+2/8", 1, fraction(1, 0, 1, 4)},
+        {"=007/021", 1, fraction(1, 0, 1, 3)},
+        {"=1-1/2", 0, {}},
+        {"=-1+1/2", 0, {}},
+        {"=1/0", 0, {}},
+        {"=1/", 0, {}},
+        {"=1/2x", 0, {}},
+        {"=5", 0, {}},
+        {"=12345/67891", 0, {}},  // 11 nibbles
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        BcdNumber value{};
+        EXPECT_EQ(csv_parse_value(c.field, value), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(hex(value), hex(c.expected));
+        }
+    }
+}
+
+TEST_F(CsvTest, DecimalCommaNeedsTheSemicolon) {
+    csv_settings = CsvSettings{CSV_SEPARATE_SEMICOLON, ';', ','};
+    BcdNumber value{};
+    ASSERT_EQ(csv_parse_value("1,5", value), 1);
+    EXPECT_EQ(hex(value), hex(from_text("1.5")));
+    EXPECT_EQ(measure("1,5;2\r\n").numbers[0], 1);
+
+    csv_settings = CsvSettings{CSV_SEPARATE_COMMA, ',', ','};  // a comma for both
+    const CsvMeasure record = measure("1,5\r\n");
+    EXPECT_EQ(record.max_fields, 2);  // the comma separates: 1 and 5
+}
+
+TEST_F(CsvTest, ExportTexts) {
+    char text[CSV_TEXT_BUFFER];
+    EXPECT_EQ(csv_format_value(from_text("-17"), text), 3);
+    EXPECT_STREQ(text, "-17");
+    csv_format_value(from_text("-2.5E-20"), text);
+    EXPECT_STREQ(text, "-2.5E-20");
+    csv_settings.decimal_char = ',';
+    csv_format_value(from_text("1.5"), text);
+    EXPECT_STREQ(text, "1,5");
+    csv_format_value(fraction(1, 0, 3, 4), text);
+    EXPECT_STREQ(text, "=3/4");
+    csv_format_value(fraction(-1, 0, 3, 4), text);
+    EXPECT_STREQ(text, "=-3/4");
+    csv_format_value(fraction(1, 2, 1, 3), text);
+    EXPECT_STREQ(text, "=2+1/3");
+    csv_format_value(fraction(-1, 2, 1, 3), text);
+    EXPECT_STREQ(text, "=-2-1/3");
+    // A complex number by its real part.
+    BcdNumber complex = from_text("1.5");
+    complex.bytes[0] |= 0x80;
+    csv_format_value(complex, text);
+    EXPECT_STREQ(text, "1,5");
+    // Errors and references give nothing.
+    BcdNumber error{};
+    error.bytes[0] = 0xF0;
+    error.bytes[1] = 3;
+    EXPECT_EQ(csv_format_value(error, text), 0);
+    BcdNumber list{};
+    list.bytes[0] = 0x20;
+    EXPECT_EQ(csv_format_value(list, text), 0);
+    // Every fraction field reads back as the value it was written from.
+    for (const BcdNumber& n : {fraction(1, 0, 3, 4), fraction(-1, 2, 1, 3)}) {
+        csv_format_value(n, text);
+        BcdNumber back{};
+        ASSERT_EQ(csv_parse_value(text, back), 1) << text;
+        EXPECT_EQ(hex(back), hex(n));
+    }
+}
+
+// ---- Measuring ---------------------------------------------------------------------------------
+
+TEST_F(CsvTest, MeasuringLinesAndColumns) {
+    CsvMeasure record = measure("1,2,3\r\n4,5");
+    EXPECT_EQ(record.result, CSV_DONE);
+    EXPECT_EQ(record.lines, 2);
+    EXPECT_EQ(record.max_fields, 3);
+    EXPECT_EQ(record.numbers[0] + record.numbers[1] + record.numbers[2], 5);
+    EXPECT_EQ(record.last_line[2], 1);
+    EXPECT_EQ(record.last_line[1], 2);
+
+    csv_settings = CsvSettings{CSV_SEPARATE_SEMICOLON, ';', '.'};
+    record = measure("1,2,3\r\n4,5");
+    EXPECT_EQ(record.result, CSV_NOT_NUMBERS);
+    EXPECT_EQ(record.max_fields, 1);
+    EXPECT_EQ(record.others[0], 2);
+    EXPECT_EQ(record.first_other_line, 1);
+    EXPECT_EQ(record.first_other_column, 1);
+    csv_settings_reset();
+
+    record = measure("\"Title\",\"x\"\r\n'sub title'\r\n1,2\r\n\"late\",3\r\n");
+    EXPECT_EQ(record.lines, 2);  // the titles are not counted; the quoted field later is data
+    EXPECT_EQ(record.result, CSV_NOT_NUMBERS);
+    EXPECT_EQ(record.first_other_line, 2);
+    EXPECT_EQ(record.numbers[0], 1);
+    EXPECT_EQ(record.numbers[1], 2);
+
+    record = measure("");
+    EXPECT_EQ(record.lines, 0);
+    EXPECT_EQ(record.result, CSV_NOT_NUMBERS);  // no field at all
+    record = measure("1\r\n\r\n2\r\n");
+    EXPECT_EQ(record.lines, 3);
+    EXPECT_EQ(record.max_fields, 1);
+    EXPECT_EQ(record.result, CSV_DONE);
+
+    CsvMeasure missing{};
+    EXPECT_EQ(csv_measure(path("\\\\fls0\\none.csv").c_str(), &missing), CSV_OPEN_FAILED);
+    EXPECT_EQ(csv_measure(nullptr, &missing), CSV_MISSING_ARGUMENT);
+    EXPECT_EQ(csv_measure(path("\\\\fls0\\none.csv").c_str(), nullptr), CSV_MISSING_ARGUMENT);
+}
+
+// ---- Export and import -------------------------------------------------------------------------
+
+TEST_F(CsvTest, ExportWritesRowsWithEmptyCells) {
+    grid.columns[1] = {from_text("1"), from_text("2"), from_text("3")};
+    grid.columns[3] = {from_text("4"), from_text("-5")};
+    CsvTarget target = matrix_target();
+    uint32_t size = 0;
+    EXPECT_EQ(csv_export_length(CSV_TARGET_MATRIX, 0, nullptr, &size), CSV_DONE);
+    const std::string expected = "1,,4\r\n2,,-5\r\n3,,\r\n";
+    EXPECT_EQ(size, expected.size());
+    EXPECT_EQ(csv_export(path("\\\\fls0\\out.csv").c_str(), target), CSV_DONE);
+    EXPECT_EQ(get("out.csv"), expected);
+    // An existing file is not overwritten.
+    EXPECT_EQ(csv_export(path("\\\\fls0\\out.csv").c_str(), target), CSV_OPEN_FAILED);
+    EXPECT_EQ(get("out.csv"), expected);
+
+    csv_settings = CsvSettings{CSV_SEPARATE_SEMICOLON, ';', ','};
+    grid.columns[1][0] = from_text("1.5");
+    EXPECT_EQ(csv_export(path("\\\\fls0\\semi.csv").c_str(), target), CSV_DONE);
+    EXPECT_EQ(get("semi.csv"), "1,5;;4\r\n2;;-5\r\n3;;\r\n");
+}
+
+TEST_F(CsvTest, ExportOfErrorsWritesOnlySeparators) {
+    BcdNumber error{};
+    error.bytes[0] = 0xF0;
+    error.bytes[1] = 3;
+    grid.columns[1] = {error, error};
+    grid.columns[2] = {error, error};
+    CsvTarget target = matrix_target();
+    EXPECT_EQ(csv_export(path("\\\\fls0\\e.csv").c_str(), target), CSV_DONE);
+    EXPECT_EQ(get("e.csv"), ",\r\n,\r\n");
+
+    grid.columns.clear();  // nothing to export
+    EXPECT_EQ(csv_export(path("\\\\fls0\\none.csv").c_str(), target), CSV_DONE);
+    EXPECT_FALSE(std::filesystem::exists(pc("none.csv")));
+    csv_set_target_access(CSV_TARGET_MATRIX, nullptr);
+    EXPECT_EQ(csv_export(path("\\\\fls0\\none.csv").c_str(), target), CSV_NO_SIZE);
+    uint32_t size = 0;
+    EXPECT_EQ(csv_export_length(CSV_TARGET_SHEET, 0, nullptr, &size), CSV_NO_SIZE);
+}
+
+TEST_F(CsvTest, BreakingAnExportLeavesNoFile) {
+    for (int i = 0; i < 300; ++i) grid.columns[1].push_back(from_text(std::to_string(i)));
+    // The break comes while the file is being written, after the counting pass.
+    grid.break_after = 300 + 150;
+    busy_arm_break();
+    CsvTarget target = matrix_target();
+    EXPECT_EQ(csv_export(path("\\\\fls0\\br.csv").c_str(), target), CSV_BROKEN_OFF);
+    EXPECT_FALSE(std::filesystem::exists(pc("br.csv")));
+    // A break during the counting pass creates nothing either.
+    grid.fetches = 0;
+    grid.break_after = 10;
+    break_requested.store(0);
+    EXPECT_EQ(csv_export(path("\\\\fls0\\br.csv").c_str(), target), CSV_BROKEN_OFF);
+    EXPECT_FALSE(std::filesystem::exists(pc("br.csv")));
+}
+
+TEST_F(CsvTest, AFailedWriteLeavesNoFile) {
+    for (int i = 0; i < 999; ++i) grid.columns[1].push_back(from_text(std::to_string(i)));
+    CsvTarget target = matrix_target();
+    struct rlimit old_limit {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old_limit;
+    small.rlim_cur = 3000;  // the export of 999 rows takes about 4,900 bytes
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const int32_t result = csv_export(path("\\\\fls0\\big.csv").c_str(), target);
+    setrlimit(RLIMIT_FSIZE, &old_limit);
+    std::signal(SIGXFSZ, old_handler);
+    EXPECT_EQ(result, CSV_WRITE_FAILED);
+    EXPECT_FALSE(std::filesystem::exists(pc("big.csv")));
+}
+
+TEST_F(CsvTest, ImportFillsExistingCells) {
+    grid.columns[1] = std::vector<BcdNumber>(2);
+    grid.columns[2] = std::vector<BcdNumber>(2);
+    grid.columns[3] = std::vector<BcdNumber>(2);
+    put("in.csv", "\"A\",\"B\",\"C\"\r\n1,=6/4,x\r\n,5\r\n7,8,9\r\n");
+    CsvTarget target = matrix_target();
+    EXPECT_EQ(csv_import(path("\\\\fls0\\in.csv").c_str(), target), CSV_DONE);
+    EXPECT_EQ(hex(grid.columns[1][0]), hex(from_text("1")));
+    EXPECT_EQ(hex(grid.columns[2][0]), hex(fraction(1, 1, 1, 2)));
+    EXPECT_EQ(grid.columns[3][0].bytes[0], 0xF0);          // not a number
+    EXPECT_EQ(hex(grid.columns[1][1]), hex(BcdNumber{}));  // an empty field leaves the cell
+    EXPECT_EQ(hex(grid.columns[2][1]), hex(from_text("5")));
+    EXPECT_EQ(grid.columns[1].size(), 2u);  // the third line is past the rows
+
+    // From the second column on: the third field has no column and is skipped.
+    grid.columns[1] = std::vector<BcdNumber>(2);
+    grid.columns[2] = std::vector<BcdNumber>(2);
+    grid.columns[3] = std::vector<BcdNumber>(2);
+    put("in2.csv", "4,5,6\r\n");
+    target = matrix_target(2);
+    EXPECT_EQ(csv_import(path("\\\\fls0\\in2.csv").c_str(), target), CSV_DONE);
+    EXPECT_EQ(hex(grid.columns[2][0]), hex(from_text("4")));
+    EXPECT_EQ(hex(grid.columns[3][0]), hex(from_text("5")));
+
+    grid.refuse_stores = true;
+    EXPECT_EQ(csv_import(path("\\\\fls0\\in2.csv").c_str(), target), CSV_STORE_FAILED);
+    EXPECT_EQ(csv_import(path("\\\\fls0\\none.csv").c_str(), target), CSV_OPEN_FAILED);
+    grid.columns.clear();
+    EXPECT_EQ(csv_import(path("\\\\fls0\\in2.csv").c_str(), target), CSV_DONE);
+}
+
+}  // namespace
