@@ -44,7 +44,7 @@ int32_t finish_line_end(BufferedFile* file) {
     uint8_t next = 0;
     const int got = csv_file_getc(file, &next);
     if (got < 0) return CSV_FIELD_FAILED;
-    if (got > 0 && next != '\n') csv_file_push_back(file, next);
+    if (got > 0 && next != '\n') (void)csv_file_ungetc(file, next);
     return CSV_FIELD_LINE_END;
 }
 
@@ -277,7 +277,7 @@ int32_t csv_skip_field(BufferedFile* file) {
         if (got < 0) return 3;
         if (got == 0 || csv_is_separator(c) != 0) return 0;
         if (is_line_end(c)) {
-            csv_file_push_back(file, c);
+            (void)csv_file_ungetc(file, c);
             return 0;
         }
     }
@@ -316,7 +316,7 @@ int32_t csv_read_field(BufferedFile* file, char* field) {
         if (got < 0) return CSV_FIELD_FAILED;
         if (got == 0) break;
         if (is_line_end(c)) {
-            csv_file_push_back(file, c);
+            (void)csv_file_ungetc(file, c);
             break;
         }
         if (quoted) {

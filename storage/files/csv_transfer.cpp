@@ -153,7 +153,7 @@ int csv_progress_poll(int mode) {
     return 0;
 }
 
-int32_t csv_export(const FlsChar* path, CsvTarget& target) {
+int32_t csv_export(CsvTarget& target, const FlsChar* path) {
     int32_t rows = 0;
     int32_t columns = 0;
     if (csv_target_info(target, rows, columns) != 0) return CSV_NO_SIZE;
@@ -182,6 +182,30 @@ int32_t csv_export(const FlsChar* path, CsvTarget& target) {
     if (fls_close(handle) != FLS_OK && result == CSV_DONE) result = CSV_WRITE_FAILED;
     if (result != CSV_DONE) (void)fls_delete(path);
     return result;
+}
+
+namespace {
+
+int32_t export_kind(int32_t kind, uint8_t code, const FlsChar* path) {
+    CsvTarget target{};
+    target.kind = kind;
+    target.code = code;
+    target.first_column = 1;
+    return csv_export(target, path);
+}
+
+}  // namespace
+
+int32_t csv_export_lists(uint8_t file, const FlsChar* path) {
+    return export_kind(CSV_TARGET_LISTS, file, path);
+}
+
+int32_t csv_export_matrix(uint8_t code, const FlsChar* path) {
+    return export_kind(CSV_TARGET_MATRIX, code, path);
+}
+
+int32_t csv_export_sheet(const FlsChar* path) {
+    return export_kind(CSV_TARGET_SHEET, 0, path);
 }
 
 int32_t csv_export_length(int32_t kind, uint8_t code, void* cell_store, uint32_t* size) {

@@ -83,7 +83,12 @@ void csv_set_target_access(int32_t kind, const CsvTargetAccess* access);
 
 // Writes the target as CSV to a new file at path (an existing file answers CSV_OPEN_FAILED;
 // the editors delete it first when the user agrees).
-[[nodiscard]] int32_t csv_export(const FlsChar* path, CsvTarget& target);
+[[nodiscard]] int32_t csv_export(CsvTarget& target, const FlsChar* path);
+// csv_export of lists 1 to 26 of list file `file`, of the matrix of name code `code`, and of
+// the current sheet's columns.
+[[nodiscard]] int32_t csv_export_lists(uint8_t file, const FlsChar* path);
+[[nodiscard]] int32_t csv_export_matrix(uint8_t code, const FlsChar* path);
+[[nodiscard]] int32_t csv_export_sheet(const FlsChar* path);
 // The bytes an export of the target would write into *size: CSV_NO_SIZE when the target has no
 // size or the size is 0, CSV_BROKEN_OFF when broken off, else 0.
 [[nodiscard]] int32_t csv_export_length(int32_t kind, uint8_t code, void* cell_store,

@@ -421,7 +421,7 @@ int32_t fls_copy(const FlsChar* source, const FlsChar* target) {
         return fls_copy_file(source, FlsWidePath(target).append("\\").append(name).c_str());
     }
     const int32_t made = fls_create(target, nullptr, FLS_CREATE_FOLDER);
-    if (made != FLS_OK && made != FLS_ERR_EXISTS) return 0;
+    if (made != FLS_OK && made != FLS_ERR_EXISTS) return made;
     FlsWidePath pattern(source);
     pattern.append("\\*.*");
     return copy_matching(pattern.c_str(), target_path);

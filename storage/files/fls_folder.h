@@ -45,7 +45,8 @@ int32_t fls_rename(const FlsChar* old_path, const FlsChar* new_path);
 // files directly inside a folder (not its subfolders). A file is copied to the target when the
 // target holds a point, into the target folder under its own name when not. A pattern or
 // folder copy answers 0 when every file copied (or already existed), 1 when another failure
-// occurred. A target holding "*" or "?" answers FLS_ERR_BAD_PATH.
+// occurred; a folder copy whose target folder cannot be made answers that failure. A target
+// holding "*" or "?" answers FLS_ERR_BAD_PATH.
 int32_t fls_copy(const FlsChar* source, const FlsChar* target);
 
 // A directory search of a storage path whose last part may hold "*" and "?" (letters match

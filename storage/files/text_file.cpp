@@ -34,9 +34,11 @@ int csv_file_getc(BufferedFile* file, uint8_t* byte) {
     return 1;
 }
 
-void csv_file_push_back(BufferedFile* file, uint8_t byte) {
+int csv_file_ungetc(BufferedFile* file, uint8_t byte) {
+    if (file->pushed != 0) return -1;
     file->pushed = 1;
     file->pushed_byte = byte;
+    return 0;
 }
 
 int32_t csv_file_write(BufferedFile* file, const void* bytes, int32_t n) {
@@ -69,6 +71,13 @@ int32_t csv_file_flush(BufferedFile* file) {
     file->position = 0;
     if (file->handle <= 0) return 0;
     return fls_write(file->handle, file->buffer, waiting) == waiting ? 0 : -1;
+}
+
+int32_t csv_file_close(BufferedFile* file) {
+    if (file->handle <= 0) return 0;
+    const int32_t closed = fls_close(file->handle);
+    file->handle = 0;
+    return closed < 0 ? -1 : closed;
 }
 
 void csv_progress_start(ProgressCounter* progress, ProgressCallback callback, uint32_t total) {

@@ -33,13 +33,17 @@ void csv_file_init(BufferedFile* file, FlsHandle handle, int writing);
 // The next byte into *byte: 1, 0 at the end of the file, -1 when reading fails. A pushed-back
 // byte comes first.
 [[nodiscard]] int csv_file_getc(BufferedFile* file, uint8_t* byte);
-// Gives one byte back to the next csv_file_getc.
-void csv_file_push_back(BufferedFile* file, uint8_t byte);
+// Gives one byte back to the next csv_file_getc: 0, or -1 when a byte is already waiting.
+int csv_file_ungetc(BufferedFile* file, uint8_t byte);
 // Appends n bytes: n, or -1 when a full piece could not be written (the count of appended bytes
 // grows by n in any case).
 [[nodiscard]] int32_t csv_file_write(BufferedFile* file, const void* bytes, int32_t n);
 // Writes the bytes waiting in the buffer of a written file: 0, or -1 when the write failed.
 [[nodiscard]] int32_t csv_file_flush(BufferedFile* file);
+// Closes the file (it does not flush): 0 when there is none, -1 when closing failed (for a
+// written file the file then keeps its old contents), else fls_close's answer. The record then
+// holds no file.
+int32_t csv_file_close(BufferedFile* file);
 
 // ---- Progress ----------------------------------------------------------------------------------
 

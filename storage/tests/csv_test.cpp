@@ -169,12 +169,15 @@ TEST_F(CsvTest, BufferedFileWritesWholePiecesAndReadsBack) {
     std::string back;
     uint8_t byte = 0;
     ASSERT_EQ(csv_file_getc(&file, &byte), 1);
-    csv_file_push_back(&file, byte);
+    EXPECT_EQ(csv_file_ungetc(&file, byte), 0);
+    EXPECT_EQ(csv_file_ungetc(&file, byte), -1);  // one byte of push-back only
     while (csv_file_getc(&file, &byte) == 1) back.push_back(static_cast<char>(byte));
     EXPECT_EQ(back, expected);
     EXPECT_EQ(csv_file_getc(&file, &byte), 0);
     EXPECT_EQ(file.total, expected.size());
-    EXPECT_EQ(fls_close(in), FLS_OK);
+    EXPECT_EQ(csv_file_close(&file), 0);
+    EXPECT_EQ(csv_file_close(&file), 0);  // no file any more
+    EXPECT_EQ(fls_close(in), FLS_ERR_BAD_HANDLE);
 }
 
 TEST_F(CsvTest, ProgressIsReportedAboutAHundredTimes) {
@@ -395,16 +398,19 @@ TEST_F(CsvTest, ExportWritesRowsWithEmptyCells) {
     EXPECT_EQ(csv_export_length(CSV_TARGET_MATRIX, 0, nullptr, &size), CSV_DONE);
     const std::string expected = "1,,4\r\n2,,-5\r\n3,,\r\n";
     EXPECT_EQ(size, expected.size());
-    EXPECT_EQ(csv_export(path("\\\\fls0\\out.csv").c_str(), target), CSV_DONE);
+    EXPECT_EQ(csv_export(target, path("\\\\fls0\\out.csv").c_str()), CSV_DONE);
     EXPECT_EQ(get("out.csv"), expected);
     // An existing file is not overwritten.
-    EXPECT_EQ(csv_export(path("\\\\fls0\\out.csv").c_str(), target), CSV_OPEN_FAILED);
+    EXPECT_EQ(csv_export(target, path("\\\\fls0\\out.csv").c_str()), CSV_OPEN_FAILED);
     EXPECT_EQ(get("out.csv"), expected);
 
     csv_settings = CsvSettings{CSV_SEPARATE_SEMICOLON, ';', ','};
     grid.columns[1][0] = from_text("1.5");
-    EXPECT_EQ(csv_export(path("\\\\fls0\\semi.csv").c_str(), target), CSV_DONE);
+    EXPECT_EQ(csv_export(target, path("\\\\fls0\\semi.csv").c_str()), CSV_DONE);
     EXPECT_EQ(get("semi.csv"), "1,5;;4\r\n2;;-5\r\n3;;\r\n");
+    // The matrix wrapper exports the same target.
+    EXPECT_EQ(csv_export_matrix(0, path("\\\\fls0\\wrap.csv").c_str()), CSV_DONE);
+    EXPECT_EQ(get("wrap.csv"), get("semi.csv"));
 }
 
 TEST_F(CsvTest, ExportOfErrorsWritesOnlySeparators) {
@@ -414,14 +420,14 @@ TEST_F(CsvTest, ExportOfErrorsWritesOnlySeparators) {
     grid.columns[1] = {error, error};
     grid.columns[2] = {error, error};
     CsvTarget target = matrix_target();
-    EXPECT_EQ(csv_export(path("\\\\fls0\\e.csv").c_str(), target), CSV_DONE);
+    EXPECT_EQ(csv_export(target, path("\\\\fls0\\e.csv").c_str()), CSV_DONE);
     EXPECT_EQ(get("e.csv"), ",\r\n,\r\n");
 
     grid.columns.clear();  // nothing to export
-    EXPECT_EQ(csv_export(path("\\\\fls0\\none.csv").c_str(), target), CSV_DONE);
+    EXPECT_EQ(csv_export(target, path("\\\\fls0\\none.csv").c_str()), CSV_DONE);
     EXPECT_FALSE(std::filesystem::exists(pc("none.csv")));
     csv_set_target_access(CSV_TARGET_MATRIX, nullptr);
-    EXPECT_EQ(csv_export(path("\\\\fls0\\none.csv").c_str(), target), CSV_NO_SIZE);
+    EXPECT_EQ(csv_export(target, path("\\\\fls0\\none.csv").c_str()), CSV_NO_SIZE);
     uint32_t size = 0;
     EXPECT_EQ(csv_export_length(CSV_TARGET_SHEET, 0, nullptr, &size), CSV_NO_SIZE);
 }
@@ -432,13 +438,13 @@ TEST_F(CsvTest, BreakingAnExportLeavesNoFile) {
     grid.break_after = 300 + 150;
     busy_arm_break();
     CsvTarget target = matrix_target();
-    EXPECT_EQ(csv_export(path("\\\\fls0\\br.csv").c_str(), target), CSV_BROKEN_OFF);
+    EXPECT_EQ(csv_export(target, path("\\\\fls0\\br.csv").c_str()), CSV_BROKEN_OFF);
     EXPECT_FALSE(std::filesystem::exists(pc("br.csv")));
     // A break during the counting pass creates nothing either.
     grid.fetches = 0;
     grid.break_after = 10;
     break_requested.store(0);
-    EXPECT_EQ(csv_export(path("\\\\fls0\\br.csv").c_str(), target), CSV_BROKEN_OFF);
+    EXPECT_EQ(csv_export(target, path("\\\\fls0\\br.csv").c_str()), CSV_BROKEN_OFF);
     EXPECT_FALSE(std::filesystem::exists(pc("br.csv")));
 }
 
@@ -451,7 +457,7 @@ TEST_F(CsvTest, AFailedWriteLeavesNoFile) {
     struct rlimit small = old_limit;
     small.rlim_cur = 3000;  // the export of 999 rows takes about 4,900 bytes
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const int32_t result = csv_export(path("\\\\fls0\\big.csv").c_str(), target);
+    const int32_t result = csv_export(target, path("\\\\fls0\\big.csv").c_str());
     setrlimit(RLIMIT_FSIZE, &old_limit);
     std::signal(SIGXFSZ, old_handler);
     EXPECT_EQ(result, CSV_WRITE_FAILED);

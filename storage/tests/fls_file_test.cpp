@@ -482,6 +482,10 @@ TEST_F(FlsFiles, CopyingFilesPatternsAndFolders) {
     EXPECT_EQ(get("dst/a.txt"), "A");
     EXPECT_EQ(get("dst/b.dat"), "BB");
     EXPECT_FALSE(std::filesystem::exists(pc("dst/inner")));
+    // A target folder that cannot be made: nothing copied, and the failure is reported.
+    EXPECT_EQ(fls_copy(path("\\\\fls0\\src").c_str(), path("\\\\fls0\\no\\dst").c_str()),
+              FLS_ERR_BAD_PATH);
+    EXPECT_FALSE(std::filesystem::exists(pc("no")));
 
     // A pattern.
     EXPECT_EQ(fls_copy(path("\\\\fls0\\src\\*.txt").c_str(), path("\\\\fls0\\p").c_str()), 1);
