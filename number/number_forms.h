@@ -59,6 +59,7 @@ enum CalcErrorCode : uint16_t {
     CALC_ERR_MEMORY = 4,
     CALC_ERR_ARGUMENT = 8,
     CALC_ERR_DIMENSION = 9,
+    CALC_ERR_OVERFLOW = 15,
     CALC_ERR_DOMAIN = 16,
     CALC_ERR_NON_REAL = 17,
     CALC_ERR_NO_SOLUTION = 18,

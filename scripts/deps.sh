@@ -26,6 +26,6 @@ QEL_BUILD_PACKAGES=(build-essential cmake ninja-build ccache pkg-config libfreet
 # What only the tests and benchmarks need. The shell's end-to-end test runs the window in a
 # virtual X display (xvfb-run needs xauth), drives it with xdotool, reads its pictures with
 # ImageMagick and its window hints with xprop (x11-utils). Boost.Math is the numeric oracle of
-# the calculus tests.
+# the calculus and distribution tests.
 QEL_TEST_PACKAGES=(libgtest-dev libbenchmark-dev libgmp-dev libintelrdfpmath-dev libboost-math-dev
                    xvfb xauth xdotool imagemagick x11-utils)

@@ -127,3 +127,49 @@ ItemCopyResult item_list_copy_to_block(int code, int number, uint16_t& count, bo
     complex = list.complex;
     return ITEM_COPIED;
 }
+
+uint8_t item_attr_name(char* destination, const char* list_name) {
+    constexpr uint8_t NO_NAME = 18;
+    constexpr uint8_t NAME_TOO_LONG = 19;
+    const size_t length = list_name != nullptr ? std::strlen(list_name) : 0;
+    if (length == 0) return NO_NAME;
+    if (length + 1 > ITEM_NAME_ROOM - 1) return NAME_TOO_LONG;
+    destination[0] = 'C';
+    std::memcpy(destination + 1, list_name, length + 1);
+    return 0;
+}
+
+void item_list_delete(int code, int number) {
+    char name[ITEM_NAME_ROOM] = {};
+    item_list_name(code, number, name);
+    mcs_delete_by_kind(MCS_KIND_LIST, name);
+    char companion[ITEM_NAME_ROOM] = {};
+    if (item_attr_name(companion, name) == 0) mcs_delete_by_kind(MCS_KIND_LIST, companion);
+}
+
+uint8_t item_list_from_block(McsHandle handle, uint16_t count, bool complex, int code, int number) {
+    constexpr uint8_t MEMORY_ERROR = 4;
+    char name[ITEM_NAME_ROOM] = {};
+    item_list_name(code, number, name);
+    uint8_t header[ITEM_LIST_HEADER] = {};
+    ListData old{};
+    if (find_list(code, number, old)) {
+        const size_t new_size = NUMBER_BYTES * count * (complex ? 2 : 1);
+        uint32_t old_size = 0;
+        uint32_t total = 0, used = 0, free_room = 0;
+        mcs_find_by_kind(MCS_KIND_LIST, name, old_size);
+        mcs_usage(total, used, free_room);
+        if (free_room + old_size < new_size) {
+            mcs_block_free(handle);
+            return MEMORY_ERROR;
+        }
+        std::memcpy(header, mcs_at(old.data), SUBNAME_BYTES);
+    }
+    item_list_delete(code, number);
+    std::memcpy(header + COUNT_OFFSET, &count, sizeof count);
+    if (mcs_store_block(ITEM_LIST_HEADER, MCS_KIND_LIST, name, handle, header) != MCS_OK) {
+        item_list_delete(code, number);
+        return MEMORY_ERROR;
+    }
+    return 0;
+}

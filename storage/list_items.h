@@ -36,6 +36,18 @@ uint16_t item_list_length(int code, int number);
 // count, 0 when the list is absent (destination then all zero).
 uint16_t item_list_subname_get(uint8_t* destination, int code, int number);
 
+// The attribute companion's name "C" + list name into destination: 0; 18 without a name, 19
+// when it would be longer than eight bytes (a list name of eight bytes has no companion).
+uint8_t item_attr_name(char* destination, const char* list_name);
+// Deletes the list and its attribute companion (either may be absent).
+void item_list_delete(int code, int number);
+// Stores the elements held in a block slot (count real parts, then count imaginary parts when
+// complex) as the list, its sub-name kept, and frees the block. When the list exists, free room
+// plus its size must cover the new one, else 4 (the old list stays, the block is freed); the
+// old list and its companion are then deleted. A failed store leaves no list and answers 4.
+// 0 on success.
+uint8_t item_list_from_block(McsHandle handle, uint16_t count, bool complex, int code, int number);
+
 // Lists, matrices and vectors keep their elements alike behind a header: n real parts of 12
 // bytes, then for a complex item n imaginary parts. True when an item of size bytes holds
 // exactly that for elements > 0; complex tells which.
