@@ -9,6 +9,7 @@
 //   eval     -> value    number formatting, eval_core, the calculus workers' evaluations,
 //                        token reader and syntax checker           (eval_install_hooks)
 //   eval     -> storage  the number text of CSV exports            (eval_install_hooks)
+//   eval     -> statlib  token steps, distribution arguments      (eval_install_hooks)
 //   sysui    -> sysui/base  the busy indicator's pictures          (sysui_install_hooks)
 //   sysui    -> eval     the formatter's message texts             (sysui_install_hooks)
 //   sysui    -> storage  the progress popup, a picture's display mode (sysui_install_hooks)

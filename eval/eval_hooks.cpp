@@ -7,12 +7,14 @@
 #include <span>
 
 #include "eval/eval_core.h"
+#include "eval/eval_literals.h"
 #include "eval/eval_prepared.h"
 #include "eval/eval_syntax.h"
 #include "eval/format_number.h"
 #include "eval/natural_convert.h"
 #include "eval/number_writers.h"
 #include "eval/token_cursor.h"
+#include "statlib/statlib_hooks.h"
 #include "storage/clip.h"
 #include "storage/files/csv_field.h"
 #include "value/value_hooks.h"
@@ -36,6 +38,22 @@ void csv_number_text(const BcdNumber& number, char* out, size_t size) {
     CalcValue value{};
     std::memcpy(value.bytes, number.bytes, sizeof number.bytes);
     fmt_value_norm(value, 2, std::span<char>(out, size));
+}
+
+// The flags of each kind of distribution-command argument: a real value made plain decimal,
+// with or without lists, or any value unchecked. Each is evaluated above the marker of an
+// argument list that its own "," or ")" ends (the one GCD( reads its arguments with; unlike
+// the integral's marker it may nest inside any other function).
+constexpr uint32_t ARGUMENT_BARRIER = EVAL_FLAG_GCD_MARK;
+
+int evaluate_dist_argument(uint8_t* token, EvalContext& context, CalcValue& out, DistArgKind kind,
+                           const uint8_t*& cursor) {
+    uint32_t flags = EVAL_FLAGS_ANY_RESULT;
+    if (kind == DIST_ARG_NUMBER) flags = EVAL_FLAG_SCALAR | EVAL_FLAG_TO_DECIMAL;
+    if (kind == DIST_ARG_NUMBER_OR_LIST) {
+        flags = EVAL_FLAG_SCALAR | EVAL_FLAG_LIST | EVAL_FLAG_TO_DECIMAL;
+    }
+    return eval_to_value(token, context, out, flags | ARGUMENT_BARRIER, cursor);
 }
 
 }  // namespace
@@ -82,4 +100,7 @@ void eval_install_hooks() {
     value_set_eval_hooks(&hooks);
     item_clip_set_converters(eval_clip_converters());
     csv_set_number_text(csv_number_text);
+    static const StatlibEvalHooks statlib_hooks = {tok_next, tok_back, evaluate_dist_argument,
+                                                   eval_arg_small_int};
+    statlib_set_eval_hooks(&statlib_hooks);
 }

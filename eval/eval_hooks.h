@@ -4,9 +4,10 @@
 // stack area and the statement kinds of the program interpreter, which the math input editor's
 // layout reads (the application manager and the program interpreter install them). Downward:
 // eval_install_hooks gives the value layer the number formatting and eval_core
-// (value/value_hooks.h), and the CSV transfer of the storage layer the number text of its
-// exports (storage/files/csv_field.h). The application manager calls every installer at start-up
-// (appmgr/layer_hooks.h).
+// (value/value_hooks.h), the CSV transfer of the storage layer the number text of its exports
+// (storage/files/csv_field.h), and the statistics library the token steps and the argument
+// evaluation of its distribution commands (statlib/statlib_hooks.h). The application manager
+// calls every installer at start-up (appmgr/layer_hooks.h).
 //
 // An operand whose hook is missing answers System ERROR. Calculator thread only.
 #pragma once

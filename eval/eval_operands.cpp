@@ -12,6 +12,7 @@
 #include "eval/eval_literals.h"
 #include "eval/eval_variables.h"
 #include "eval/token_cursor.h"
+#include "statlib/dist_commands.h"
 #include "sysui/base/system_state.h"
 #include "value/value.h"
 #include "value/value_apply_binary.h"
@@ -341,7 +342,15 @@ constexpr Table make_f9() {
     t[0x4A] = vector_pair;                    // CrossP(
     t[0x4B] = vector_pair;                    // DotP(
     t[0x6D] = vector_pair;                    // Angle(
-    fill(t, 0x80, 0x97, kPlainContextLater);  // the distribution commands
+    // The distribution commands, three tokens per family.
+    fill(t, 0x80, 0x82, row_context(Wrap<dist_cmd_normal>::plain_only));
+    fill(t, 0x83, 0x85, row_context(Wrap<dist_cmd_t>::plain_only));
+    fill(t, 0x86, 0x88, row_context(Wrap<dist_cmd_chi>::plain_only));
+    fill(t, 0x89, 0x8B, row_context(Wrap<dist_cmd_f>::plain_only));
+    fill(t, 0x8C, 0x8E, row_context(Wrap<dist_cmd_binomial>::plain_only));
+    fill(t, 0x8F, 0x91, row_context(Wrap<dist_cmd_poisson>::plain_only));
+    fill(t, 0x92, 0x94, row_context(Wrap<dist_cmd_geo>::plain_only));
+    fill(t, 0x95, 0x97, row_context(Wrap<dist_cmd_hypergeo>::plain_only));
     fill(t, 0xA0, 0xB4, kPlainContextLater);  // the financial functions
     t[0xB7] = kPlainContextLater;
     t[0xB8] = kPlainContextLater;

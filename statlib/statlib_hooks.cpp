@@ -1,14 +1,19 @@
-// The value layer's statistics hooks: the standard normal density and cumulative probability
-// through the normal record and its cores, and the list folds as they stand.
+// The value layer's statistics hooks (the standard normal density and cumulative probability
+// through the normal record and its cores, and the list folds as they stand), and the hooks the
+// evaluator and the STAT application install here.
 #include "statlib/statlib_hooks.h"
 
 #include "number/number_utils.h"
+#include "statlib/dist_checks.h"
 #include "statlib/dist_inv_normal.h"
 #include "statlib/dist_normal.h"
 #include "statlib/list_stats.h"
 #include "value/value_hooks.h"
 
 namespace {
+
+StatlibEvalHooks eval_hooks{};
+StatlibAppHooks app_hooks{};
 
 BcdNumber stored_limit(bool negative) {
     BcdWorkNumber w;
@@ -67,4 +72,20 @@ void statlib_install_hooks() {
         lstat_list_cuml,    lstat_list_percent, dist_inv_normal,
     };
     value_set_stat_hooks(&hooks);
+}
+
+void statlib_set_eval_hooks(const StatlibEvalHooks* hooks) {
+    eval_hooks = hooks != nullptr ? *hooks : StatlibEvalHooks{};
+}
+
+const StatlibEvalHooks& statlib_eval_hooks() {
+    return eval_hooks;
+}
+
+void statlib_set_app_hooks(const StatlibAppHooks* hooks) {
+    app_hooks = hooks != nullptr ? *hooks : StatlibAppHooks{};
+}
+
+const StatlibAppHooks& statlib_app_hooks() {
+    return app_hooks;
 }

@@ -124,8 +124,7 @@ TEST_F(OperandTables, RowsWithoutAnOperandGiveSyntaxError) {
 
 TEST_F(OperandTables, OperandsOfMissingSubsystemsAnswerTheirError) {
     EvalOperand op{};
-    for (auto bytes : {std::initializer_list<uint8_t>{0xF9, 0x80, '1', ')'},
-                       {0xF9, 0xA0, '1', ',', '2', ',', '3', ')'}}) {
+    for (auto bytes : {std::initializer_list<uint8_t>{0xF9, 0xA0, '1', ',', '2', ',', '3', ')'}}) {
         EXPECT_EQ(dispatch(bytes, op, 0), 0);
         EXPECT_EQ(error_of(op), EVAL_OPERAND_UNAVAILABLE_ERROR);
     }
@@ -134,6 +133,7 @@ TEST_F(OperandTables, OperandsOfMissingSubsystemsAnswerTheirError) {
 TEST_F(OperandTables, PlainOnlyOperandsAreRefusedInsideDerivatives) {
     EvalOperand op{};
     for (auto bytes : {std::initializer_list<uint8_t>{0x8D, '1', ')'},
+                       {0xF9, 0x80, '1', ')'},
                        {0x7F, 0x29},
                        {0x7F, 0x8F},
                        {0x7B, '1', 0x7D}}) {
