@@ -9,6 +9,7 @@
 #include "statlib/dist_entries.h"
 #include "statlib/dist_records.h"
 #include "statlib/statlib_hooks.h"
+#include "storage/list_items.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/system_state.h"
 #include "value/matrix/mat_access.h"
@@ -219,9 +220,12 @@ uint16_t store_results(uint8_t b, void* record) {
     return app.dist_store(b - DIST_TOKEN_FIRST, 0, record, 0);
 }
 
+// The statistics temporaries go before each calculation, unless a graph or a solver evaluates.
 void delete_temporaries() {
+    if (graph_or_solver_running()) return;
+    item_stat_temp_delete();
     const StatlibAppHooks& app = statlib_app_hooks();
-    if (!graph_or_solver_running() && app.temps_delete != nullptr) app.temps_delete();
+    if (app.graph_temps_delete != nullptr) app.graph_temps_delete();
 }
 
 // The element-wise run behind both applies: first decides; second may be null (unary).

@@ -1,11 +1,11 @@
 // The value layer's statistics hooks (the standard normal density and cumulative probability
-// through the normal record and its cores, and the list folds as they stand), and the hooks the
-// evaluator and the STAT application install here.
+// through the normal record and its cores, the inverse normal through its entry, and the list
+// folds as they stand), and the hooks the evaluator and the STAT application install here.
 #include "statlib/statlib_hooks.h"
 
 #include "number/number_utils.h"
 #include "statlib/dist_checks.h"
-#include "statlib/dist_inv_normal.h"
+#include "statlib/dist_entries.h"
 #include "statlib/dist_normal.h"
 #include "statlib/list_stats.h"
 #include "value/value_hooks.h"
@@ -64,12 +64,25 @@ uint16_t normal_density(const BcdNumber& x, BcdNumber& density) {
     return 0;
 }
 
+// x with P(X < x) = p for σ and μ, through the normal entry with the left tail (RanNorm#().
+uint16_t inverse_normal_left(const BcdNumber& p, const BcdNumber& sigma, const BcdNumber& mu,
+                             BcdNumber& x) {
+    NormalDistRecord record = standard_probability_record();
+    record.tail = DIST_TAIL_LEFT;
+    record.area = p;
+    record.sigma = sigma;
+    record.mu = mu;
+    const uint16_t code = dist_inv_normal(0, record);
+    x = record.inv1;
+    return code;
+}
+
 }  // namespace
 
 void statlib_install_hooks() {
     static const ValueStatHooks hooks = {
-        normal_probability, normal_density,     lstat_list_sum,  lstat_list_prod,
-        lstat_list_cuml,    lstat_list_percent, dist_inv_normal,
+        normal_probability, normal_density,     lstat_list_sum,      lstat_list_prod,
+        lstat_list_cuml,    lstat_list_percent, inverse_normal_left,
     };
     value_set_stat_hooks(&hooks);
 }

@@ -58,9 +58,9 @@ struct StatlibAppHooks {
     // mode 1: checks the result lists instead); with raise 1 it shows the error box itself. 0 or
     // an error code.
     uint16_t (*dist_store)(int slot, int list_mode, void* record, int raise);
-    // Deletes the statistics temporaries (the lists STATV0 and STATV1 and the graph results
-    // APST0..APST4 with their companions) before a new distribution command.
-    void (*temps_delete)();
+    // Deletes the temporary result lists of the statistics graphs (APST0..APST4 with their
+    // companions) before a new distribution command (sgraph_result_temps_delete).
+    void (*graph_temps_delete)();
 };
 
 // Installs the STAT application's hooks (copied); null removes them.

@@ -173,3 +173,8 @@ uint8_t item_list_from_block(McsHandle handle, uint16_t count, bool complex, int
     }
     return 0;
 }
+
+void item_stat_temp_delete() {
+    item_list_delete(ITEM_LIST_CODE_STATV, 0);
+    item_list_delete(ITEM_LIST_CODE_STATV, 1);
+}

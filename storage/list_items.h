@@ -2,8 +2,8 @@
 // and a copy of the element data into a temporary block for the evaluator's list operands.
 // Layout of a list item: an 8-byte sub-name, a 16-bit element count, six zero bytes, then the
 // 12-byte real parts of elements 1 to n and, for a complex list (16 + 24 n bytes), the
-// imaginary parts in the same order. Not here yet: writing, creating, resizing, sorting lists
-// and their attribute companions.
+// imaginary parts in the same order. Whole lists are stored from a block and deleted with their
+// attribute companions; not here yet: writing single elements, resizing and sorting lists.
 #pragma once
 
 #include <cstddef>
@@ -47,6 +47,9 @@ void item_list_delete(int code, int number);
 // old list and its companion are then deleted. A failed store leaves no list and answers 4.
 // 0 on success.
 uint8_t item_list_from_block(McsHandle handle, uint16_t count, bool complex, int code, int number);
+// Deletes the temporary statistics lists "STATV0" and "STATV1" with their attribute companions
+// (the distribution commands do before each calculation).
+void item_stat_temp_delete();
 
 // Lists, matrices and vectors keep their elements alike behind a header: n real parts of 12
 // bytes, then for a complex item n imaginary parts. True when an item of size bytes holds

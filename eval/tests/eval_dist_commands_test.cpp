@@ -17,6 +17,7 @@
 #include "statlib/dist_discrete_inv.h"
 #include "statlib/statlib_hooks.h"
 #include "storage/block_slots.h"
+#include "storage/list_items.h"
 #include "storage/mcs_items.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/heap.h"
@@ -92,7 +93,10 @@ class EvalDistCommands : public ::testing::Test {
         reset_calculator_state();
         system_state.list_file = 1;
     }
-    void TearDown() override { reset_calculator_state(); }
+    void TearDown() override {
+        statlib_set_app_hooks(nullptr);
+        reset_calculator_state();
+    }
 
     CalcValue eval(const std::string& readable) {
         text_ = tokens(readable);
@@ -234,4 +238,65 @@ TEST_F(EvalDistCommands, SecondResultOfTheDiscreteInverse) {
     EXPECT_EQ(number_compare_stored(dist_inv_second_result.first, stored("1")), CMP_EQUAL);
     EXPECT_EQ(number_compare_stored(dist_inv_second_result.second, stored("0")), CMP_EQUAL);
     EXPECT_EQ(number_compare_stored(dist_inv_second_result.area, stored("0.2")), CMP_EQUAL);
+}
+
+namespace {
+
+// What the STAT application's hooks saw: the slots stored and the graph temporaries deletions.
+struct AppHookLog {
+    std::vector<int> stored_slots;
+    int graph_deletions = 0;
+    uint16_t store_answer = 0;
+};
+AppHookLog app_log;
+
+uint16_t log_store(int slot, int list_mode, void*, int raise) {
+    EXPECT_EQ(list_mode, 0);
+    EXPECT_EQ(raise, 0);
+    app_log.stored_slots.push_back(slot);
+    return app_log.store_answer;
+}
+
+void log_graph_deletion() {
+    ++app_log.graph_deletions;
+}
+
+void store_statv0() {
+    std::vector<uint8_t> bytes(16 + 12, 0);
+    bytes[8] = 1;  // one element
+    const BcdNumber one = stored("1");
+    std::memcpy(bytes.data() + 16, one.bytes, 12);
+    char name[ITEM_NAME_ROOM] = {};
+    item_list_name(ITEM_LIST_CODE_STATV, 0, name);
+    ASSERT_EQ(mcs_create_by_kind(MCS_KIND_LIST, name, bytes.size(), bytes.data()), MCS_OK);
+}
+
+}  // namespace
+
+// Outside graphs and solvers a command deletes the statistics temporaries first and stores its
+// results through the STAT application, whose failure becomes the command's error; while a graph
+// evaluates, neither happens.
+TEST_F(EvalDistCommands, StatisticsTemporariesAndResultsOutsideGraphsOnly) {
+    app_log = AppHookLog{};
+    const StatlibAppHooks hooks = {log_store, log_graph_deletion};
+    statlib_set_app_hooks(&hooks);
+
+    store_statv0();
+    EXPECT_TRUE(is_near(eval("NormCD((-)1,1)"), 0.682689492137086));
+    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_STATV, 0), 0);
+    EXPECT_EQ(app_log.stored_slots, std::vector<int>{1});
+    EXPECT_EQ(app_log.graph_deletions, 1);
+
+    store_statv0();
+    {
+        const SetupOverride graphing(&SystemState::graph_eval_mode, 1);
+        EXPECT_TRUE(is_exactly(eval("NormPD(0)"), "0.398942280401433"));
+    }
+    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_STATV, 0), 1);
+    EXPECT_EQ(app_log.stored_slots, std::vector<int>{1});
+    EXPECT_EQ(app_log.graph_deletions, 1);
+
+    app_log.store_answer = CALC_ERR_MEMORY;
+    EXPECT_EQ(error_of("InvTCD(0.5,7)"), CALC_ERR_MEMORY);
+    EXPECT_EQ(app_log.stored_slots, (std::vector<int>{1, 5}));
 }

@@ -13,9 +13,11 @@
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
 #include "statlib/dist_normal.h"
+#include "statlib/statlib_hooks.h"
 #include "storage/block_slots.h"
 #include "sysui/base/heap.h"
 #include "value/value.h"
+#include "value/value_hooks.h"
 
 namespace {
 
@@ -341,4 +343,31 @@ TEST(DistNormalChecks, IntegerTestOfValues) {
     std::memcpy(mcs_handle_data(handle), S("2").bytes, 12);
     EXPECT_EQ(calc_check_integer(list), 0);
     EXPECT_EQ(mcs_block_count(), 1);  // nothing was allocated for the test
+}
+
+// The value layer's inverse normal (RanNorm#() runs the normal entry with the left tail.
+TEST(DistNormalHooks, InverseNormalOfTheValueLayer) {
+    statlib_install_hooks();
+    struct Case {
+        const char* p;
+        const char* sigma;
+        const char* mu;
+        double expected;
+    };
+    const Case cases[] = {
+        {"0.975", "1", "0", 1.959963984540054},
+        {"0.5", "2", "3", 3.0},
+        {"0.025", "2", "1", 1 - 2 * 1.959963984540054},
+        {"1E-10", "1", "0", -6.361340902404056},
+    };
+    for (const Case& c : cases) {
+        BcdNumber x{};
+        ASSERT_EQ(value_stat_hooks().inv_normal(S(c.p), S(c.sigma), S(c.mu), x), 0) << c.p;
+        BcdWorkNumber w;
+        number_to_work_a(x, w);
+        expect_close(to_double(w), c.expected, c.p);
+    }
+    BcdNumber x{};
+    EXPECT_EQ(value_stat_hooks().inv_normal(S("0.5"), S("0"), S("0"), x), CALC_ERR_DOMAIN);
+    EXPECT_EQ(value_stat_hooks().inv_normal(S("1.5"), S("1"), S("0"), x), CALC_ERR_DOMAIN);
 }
