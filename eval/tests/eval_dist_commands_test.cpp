@@ -300,3 +300,12 @@ TEST_F(EvalDistCommands, StatisticsTemporariesAndResultsOutsideGraphsOnly) {
     EXPECT_EQ(error_of("InvTCD(0.5,7)"), CALC_ERR_MEMORY);
     EXPECT_EQ(app_log.stored_slots, (std::vector<int>{1, 5}));
 }
+
+// AC/ON during the elements of a list argument: Break, and no list is delivered.
+TEST_F(EvalDistCommands, BreakDuringAListArgument) {
+    busy_arm_break();
+    break_requested = 1;
+    EXPECT_EQ(error_of("NormPD({0,1,2})"), CALC_ERR_BREAK);
+    break_requested = 0;
+    break_check_enabled = 0;
+}

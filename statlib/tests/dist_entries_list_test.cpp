@@ -15,6 +15,7 @@
 #include "statlib/tests/dist_test_support.h"
 #include "storage/list_items.h"
 #include "storage/mcs_items.h"
+#include "sysui/base/busy.h"
 #include "sysui/base/system_state.h"
 #include "testsupport/calc_state.h"
 
@@ -288,4 +289,19 @@ TEST_F(DistLists, FailuresLeaveNoResultList) {
     EXPECT_EQ(dist_inv_chi(1, chi), CALC_ERR_DOMAIN);
     EXPECT_TRUE(list_ans().empty());
     EXPECT_TRUE(same(chi.area, "1.5"));  // the record holds the failing element
+}
+
+// AC/ON between the elements: Break, and List Ans is gone rather than half written.
+TEST_F(DistLists, BreakLeavesNoResultList) {
+    store(CURRENT_FILE, 0, {"42"});
+    store(CURRENT_FILE, 1, {"0", "1", "2"});
+    NormalDistRecord r{};
+    r.sigma = S("1");
+    r.list1 = 1;
+    busy_arm_break();
+    break_requested = 1;
+    EXPECT_EQ(dist_normal_pd(1, r), CALC_ERR_BREAK);
+    break_requested = 0;
+    break_check_enabled = 0;
+    EXPECT_TRUE(list_ans().empty());
 }
