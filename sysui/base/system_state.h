@@ -29,17 +29,44 @@ struct SystemState {
     uint8_t base_n_mode;  // 23
     // The graph functions' type (Func Type), for X,θ,T.
     uint8_t func_type;  // 24
-    uint8_t unnamed_25_41[17];
+    // Graph SETUP items (the graph engine turns them into its context bits): 1 Plot, else
+    // Connect.
+    uint8_t draw_type;  // 25
+    // 0: the table carries derivative columns.
+    uint8_t derivative_display;  // 26
+    // 1: coordinate readouts off.
+    uint8_t coord_display;  // 27
+    // 0 dots, 3 lines, other values no grid.
+    uint8_t grid;  // 28
+    // 0 on, 1 off, 3 scale.
+    uint8_t axes;  // 29
+    // 0: axis labels on.
+    uint8_t label;  // 30
+    uint8_t unnamed_31;
+    // Non-zero: the graph screens keep the current V-Window.
+    uint8_t keep_vwin;  // 32
+    // 1: no function-label band while drawing.
+    uint8_t func_label;  // 33
+    // The Graph application's dual screen: 0 Graph+Graph, 1 Graph to Table, 2 Table+Graph,
+    // other values off.
+    uint8_t graph_dual_screen;  // 34
+    // 0: Simul Graph on.
+    uint8_t simul_graph;  // 35
+    uint8_t unnamed_36_41[6];
     // 0 real mode, 1 a+bi, 2 r∠θ (any non-zero value allows complex results).
     uint8_t complex_mode;  // 42
     // Norm, Fix or Sci with its digits, and the Eng switch (eval/format_number.h).
     uint8_t display_format;  // 43
-    uint8_t unnamed_44_45[2];
+    // The number of the background picture, 0 none.
+    uint8_t background_picture;  // 44
+    uint8_t unnamed_45;
     // The current list file, 1..6.
     uint8_t list_file;  // 46
     uint8_t unnamed_47;
     uint8_t recursion_type;  // 48
-    uint8_t unnamed_49_58[10];
+    // The Table application's dual screen: 0 the table beside a graph.
+    uint8_t table_dual_screen;  // 49
+    uint8_t unnamed_50_58[9];
     // Bits of the evaluation in progress: SETUP_RELATIONS_END_EXPR, and the evaluator's own
     // (eval/eval_core.h).
     uint8_t expression_flags;  // 59
@@ -58,10 +85,20 @@ struct SystemState {
     // Input/output mode: non-zero in linear input mode; the exact-results flag is then kept at
     // 0.
     uint8_t linear_input;  // 83
-    uint8_t unnamed_84_86[3];
+    // 0: the locus of a moving graph is kept.
+    uint8_t dyna_locus;  // 84
+    // 1: fast moving graphs.
+    uint8_t fast_dyna;  // 85
+    // The sketch line style 1..4 (Normal, Thick, Broken, Dot).
+    uint8_t sketch_line;  // 86
     // The fraction-result form: 0 improper (d/c), 1 mixed (ab/c).
     uint8_t fraction_result;  // 87
-    uint8_t unnamed_88_95[8];
+    // The sketch colour 1..7.
+    uint8_t sketch_colour;  // 88
+    uint8_t unnamed_89_92[4];
+    // Inequality fill: 0 intersection, else union.
+    uint8_t ineq_fill;  // 93
+    uint8_t unnamed_94_95[2];
     // 1 manual simplification of fraction results, 0 automatic. While it is 1 a real top-level
     // result keeps its fraction form and its text gets the simplification factor line.
     uint8_t manual_simplify;  // 96
@@ -78,10 +115,16 @@ static_assert(offsetof(SystemState, insert_mode) == 21);
 static_assert(offsetof(SystemState, unnamed_22) == 22);
 static_assert(offsetof(SystemState, base_n_mode) == 23);
 static_assert(offsetof(SystemState, func_type) == 24);
+static_assert(offsetof(SystemState, draw_type) == 25);
+static_assert(offsetof(SystemState, label) == 30);
+static_assert(offsetof(SystemState, keep_vwin) == 32);
+static_assert(offsetof(SystemState, simul_graph) == 35);
 static_assert(offsetof(SystemState, complex_mode) == 42);
+static_assert(offsetof(SystemState, background_picture) == 44);
 static_assert(offsetof(SystemState, display_format) == 43);
 static_assert(offsetof(SystemState, list_file) == 46);
 static_assert(offsetof(SystemState, recursion_type) == 48);
+static_assert(offsetof(SystemState, table_dual_screen) == 49);
 static_assert(offsetof(SystemState, expression_flags) == 59);
 static_assert(offsetof(SystemState, ran_sequence) == 60);
 static_assert(offsetof(SystemState, fmt_work) == 61);
@@ -89,7 +132,11 @@ static_assert(offsetof(SystemState, fmt_exp_real) == 62);
 static_assert(offsetof(SystemState, fmt_exp_imag) == 64);
 static_assert(offsetof(SystemState, graph_eval_mode) == 74);
 static_assert(offsetof(SystemState, linear_input) == 83);
+static_assert(offsetof(SystemState, dyna_locus) == 84);
+static_assert(offsetof(SystemState, sketch_line) == 86);
 static_assert(offsetof(SystemState, fraction_result) == 87);
+static_assert(offsetof(SystemState, sketch_colour) == 88);
+static_assert(offsetof(SystemState, ineq_fill) == 93);
 static_assert(offsetof(SystemState, manual_simplify) == 96);
 static_assert(offsetof(SystemState, exam_nl) == 97);
 static_assert(offsetof(SystemState, exact_results) == 98);
