@@ -57,6 +57,7 @@ enum CalcErrorCode : uint16_t {
     CALC_ERR_SYNTAX = 2,
     CALC_ERR_MATH = 3,
     CALC_ERR_MEMORY = 4,
+    CALC_ERR_STACK = 7,
     CALC_ERR_ARGUMENT = 8,
     CALC_ERR_DIMENSION = 9,
     CALC_ERR_OVERFLOW = 15,
@@ -65,9 +66,13 @@ enum CalcErrorCode : uint16_t {
     CALC_ERR_NO_SOLUTION = 18,
     CALC_ERR_SYSTEM = 23,
     CALC_ERR_COMPLEX_IN_LIST = 25,
+    CALC_ERR_RANGE = 28,
+    CALC_ERR_TIME_OUT = 29,
     CALC_ERR_BOOL_AS_NUMBER = 32,
+    CALC_ERR_DATA = 43,
     CALC_ERR_CONVERSION = 48,
     CALC_ERR_CANT_SIMPLIFY = 49,
+    CALC_ERR_DATA_SIZE = 50,  // Invalid Data Size
     CALC_ERR_INVALID_TYPE = 62,
     CALC_ERR_NOT_INTEGER = 64,
     CALC_ERR_NOT_MATRIX = 65,
@@ -75,11 +80,14 @@ enum CalcErrorCode : uint16_t {
     CALC_ERR_NOT_REAL_NUMBER = 67,
     CALC_ERR_INVALID_SETTING = 69,
     CALC_ERR_INFINITE_SOLUTIONS = 70,
+    CALC_ERR_NO_ITEM_SELECTED = 71,
     CALC_ERR_NO_FILE = 72,
     CALC_ERR_OUT_OF_RANGE = 75,
     CALC_ERR_WRONG_ARGUMENT_SIZE = 76,
     CALC_ERR_NO_DATA = 77,
-    CALC_ERR_ELEMENT_COUNT = 78,    // Improper Number of Elements
+    CALC_ERR_ELEMENT_COUNT = 78,  // Improper Number of Elements
+    CALC_ERR_INVALID_GRAPH_TYPE = 85,
+    CALC_ERR_UNDEFINED = 88,        // a value that does not exist (a slope of a vertical step)
     CALC_ERR_BAD_LIST_MATRIX = 91,  // Invalid list, matrix or vector
     CALC_ERR_NOT_MATRIX_OR_VECTOR = 93,
     CALC_ERR_EXAM_MODE = 95,  // refused in examination mode

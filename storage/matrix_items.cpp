@@ -98,6 +98,25 @@ uint8_t item_matrix_dims(int code, uint16_t& rows, uint16_t& columns, int matrix
     return 0;
 }
 
+uint8_t item_matrix_read_element(int code, BcdNumber& out, uint32_t row, uint32_t column,
+                                 int matrix) {
+    MatrixData m{};
+    out = BcdNumber{};
+    out.bytes[0] = 0xF0;
+    if (!find_matrix(code, matrix, m)) {
+        out.bytes[1] = CALC_ERR_NO_DATA;
+        return 1;
+    }
+    if (row < 1 || column < 1 || row > m.rows || column > m.columns) {
+        out.bytes[1] = CALC_ERR_DOMAIN;
+        return 1;
+    }
+    const size_t index = static_cast<size_t>(row - 1) * m.columns + (column - 1);
+    std::memcpy(out.bytes, mcs_at(m.data) + ITEM_MATRIX_HEADER + index * sizeof out.bytes,
+                sizeof out.bytes);
+    return 0;
+}
+
 ItemCopyResult item_matrix_copy_to_block(int code, int matrix, uint16_t& rows, uint16_t& columns,
                                          bool& complex, McsHandle& handle) {
     MatrixData m{};

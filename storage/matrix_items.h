@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "number/number_forms.h"
 #include "storage/list_items.h"
 
 constexpr size_t ITEM_MATRIX_HEADER = 16;
@@ -28,6 +29,12 @@ void item_matrix_or_vector_name(int code, int matrix, char* destination);
 
 // Rows and columns of the item; both 0 when it is absent. Answers 0, or 1 when absent.
 uint8_t item_matrix_dims(int code, uint16_t& rows, uint16_t& columns, int matrix);
+
+// The real part of element (row, column), both from 1, of the matrix (matrix 1) or vector (0)
+// item into out; 0, or 1 with the error value of code 16 (outside the item) or 77 (no item)
+// in out.
+uint8_t item_matrix_read_element(int code, BcdNumber& out, uint32_t row, uint32_t column,
+                                 int matrix);
 
 // The element data of the item (rows × columns real parts, then as many imaginary parts when
 // complex) in a new temporary block.

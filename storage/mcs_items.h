@@ -68,6 +68,11 @@ constexpr uint8_t MCS_ERR_CUT_ALPHA = 0x56;     // cut of an alpha slot or no cu
 constexpr uint8_t MCS_ERR_STEP_NONE = 0x57;     // step without a current item of a folder
 constexpr uint8_t MCS_ERR_INTERNAL = 0xFF;      // the area is inconsistent
 
+// True for the three answers of a successful write (MCS_OK, MCS_WRITE_AT_END, MCS_WRITE_GREW).
+inline bool mcs_write_ok(uint8_t code) {
+    return code == MCS_OK || code == MCS_WRITE_AT_END || code == MCS_WRITE_GREW;
+}
+
 // The interface code of a core code (0 stays 0; unlisted codes give MCS_NOT_FOUND).
 uint8_t mcs_error_to_api(int core_code);
 

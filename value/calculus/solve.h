@@ -16,7 +16,6 @@
 
 // Error 27: the message "Can't Solve!".
 constexpr uint16_t CALC_ERR_CANT_SOLVE = 27;
-constexpr uint16_t CALC_ERR_TIME_OUT = 29;
 
 // cursor/token: the equation's first token as the token reader left it. mode 1 for Solve(
 // (the equation ends at ','), 0 for the Solver (it ends the text). The start value is the

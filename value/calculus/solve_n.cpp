@@ -269,7 +269,7 @@ uint16_t SolveN::newton(int mode, const BcdNumber& lo, const BcdNumber& hi, cons
             if (cn_is_zero(fx.value) || cn_rel(rel, NUMOP_LT, tol_) == 1) converged = true;
         }
         if (!converged) {
-            last = mode == 1 ? CALC_ERR_TIME_OUT : last;
+            last = mode == 1 ? uint16_t{CALC_ERR_TIME_OUT} : last;
             continue;
         }
         // Snaps: to 0 below 1E-12, then to 6 and 11 significant digits.
