@@ -11,6 +11,7 @@
 #include "appmgr/main_menu.h"
 #include "appmgr/startup.h"
 #include "apps/graph/graph_cursor.h"
+#include "apps/graph/graph_hooks.h"
 #include "eval/mathed_text.h"
 #include "storage/alpha.h"
 #include "storage/block_slots.h"
@@ -45,6 +46,7 @@ void calc_reset_all_state() {
     fkey_reset_state();
     popup_reset();
     graph_cursor_reset();
+    graph_state_reset();
     text_reset();
     timers_reset();
     heap_reset();

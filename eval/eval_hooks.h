@@ -20,11 +20,11 @@
 
 struct EvalGraphHooks {
     // gfunc_item_size, gfunc_type_read and gfunc_expr_copy of graph function n
-    // (apps/graph/graph_funcs.h).
+    // (apps/graph/store/graph_funcs.h).
     uint32_t (*function_size)(int n);
     uint16_t (*function_type)(int n);
     void (*function_text)(int n, uint8_t* out);
-    // graph_named_vwin_read and graph_factor_read (apps/graph/graph_vwin.h).
+    // graph_named_vwin_read and graph_factor_read (apps/graph/store/graph_vwin.h).
     int (*vwin_read)(const char* name, BcdNumber& out, int index, int which);
     void (*factor_read)(int which, BcdNumber& out);
 };

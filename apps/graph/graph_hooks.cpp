@@ -1,17 +1,35 @@
 // The graph engine's hooks in the evaluator and the popups.
 #include "apps/graph/graph_hooks.h"
 
+#include "apps/graph/engine/graph_planes.h"
+#include "apps/graph/engine/graph_points.h"
+#include "apps/graph/engine/graph_utils.h"
 #include "apps/graph/graph_cursor.h"
-#include "apps/graph/graph_funcs.h"
-#include "apps/graph/graph_vwin.h"
+#include "apps/graph/store/graph_funcs.h"
+#include "apps/graph/store/graph_vwin.h"
 #include "eval/eval_hooks.h"
 #include "sysui/popup.h"
 
+namespace {
+
+// A text that does not fit reads as empty here; the call then fails in the evaluator.
+void function_text(int n, uint8_t* out) {
+    (void)gfunc_expr_copy(n, out);
+}
+
+}  // namespace
+
 void graph_install_hooks() {
-    static const EvalGraphHooks eval_hooks = {gfunc_item_size, gfunc_type_read, gfunc_expr_copy,
+    static const EvalGraphHooks eval_hooks = {gfunc_item_size, gfunc_type_read, function_text,
                                               graph_named_vwin_read, graph_factor_read};
     eval_set_graph_hooks(&eval_hooks);
     static const PopupGraphCursorHooks cursor_hooks = {graph_cursor_state_get,
                                                        graph_cursor_state_set};
     popup_set_graph_cursor_hooks(&cursor_hooks);
+}
+
+void graph_state_reset() {
+    graph_planes_reset();
+    graph_point_store_reset();
+    graph_label_highlight = 0;
 }

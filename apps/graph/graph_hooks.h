@@ -6,3 +6,7 @@
 
 // Installs the evaluator's graph hooks and the popups' graph-cursor hooks.
 void graph_install_hooks();
+
+// The graph engine's own state as at start: planes, layers and background record cleared, the
+// point store empty with its cursor at the first drawn record, no highlighted label character.
+void graph_state_reset();

@@ -1,0 +1,44 @@
+// The pixel stores of the graph screens: the two 4-bit graph planes (the second right behind the
+// first), the background plane with the background picture record, the four union shading
+// layers, and the style counter of the plotter. They live for the whole run of the calculator
+// side; each drawing pass clears what it uses. Plane format: 384 x 192 pixels, 192 bytes a row,
+// two pixels a byte (even column in the high nibble); colour code 15 is transparent, so a cleared
+// plane holds 0xFF. Plane row r is display content row r.
+//
+// Not here: drawing into them (graph_plane.h), composing them into the display.
+// Calculator thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "apps/graph/engine/graph_context.h"
+
+// The first and the second graph plane, one after the other.
+extern uint8_t graph_planes[2 * GRAPH_PLANE_BYTES];
+extern uint8_t graph_background_plane[GRAPH_PLANE_BYTES];
+// Layer k (0..3) records the colour of the (k+1)-th inequality that covered a pixel.
+constexpr int GRAPH_UNION_LAYERS = 4;
+extern uint8_t graph_union_layers[GRAPH_UNION_LAYERS * GRAPH_PLANE_BYTES];
+
+// The background picture record of the graph screen.
+constexpr uint32_t GRAPH_BG_PRESENT = 0x01;   // a picture is in the background plane
+constexpr uint32_t GRAPH_BG_OWN_VWIN = 0x02;  // loaded from a file that carries its window
+struct GraphBackground {
+    uint32_t flags;
+    uint8_t fade;    // 0..100
+    uint8_t number;  // picture number of the loaded background, 0 none
+    uint8_t reserved[2];
+};
+static_assert(sizeof(GraphBackground) == 8);
+extern GraphBackground graph_background;
+
+// Counts the calls of the styled plotter; the broken and dotted styles use it, the drawers set
+// it to 0 where a new curve piece starts.
+extern uint32_t graph_style_counter;
+
+// Every plane and layer cleared to 0xFF, no background, counter 0.
+void graph_planes_reset();
+// Both graph planes cleared to 0xFF.
+void graph_planes_clear();
+// The union layers cleared to 0xFF.
+void graph_union_layers_clear();

@@ -1,0 +1,336 @@
+// Pixel conversions, evaluation at a point and derivatives, the expression scan and the
+// function-table preparation: tables of cases with the values the conversions must give.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "apps/graph/engine/graph_coords.h"
+#include "apps/graph/engine/graph_eval.h"
+#include "apps/graph/engine/graph_table_prep.h"
+#include "apps/graph/tests/graph_test_support.h"
+#include "storage/alpha.h"
+#include "value/value.h"
+
+namespace {
+
+bool same(const BcdNumber& a, const BcdNumber& b) {
+    return std::memcmp(a.bytes, b.bytes, sizeof a.bytes) == 0;
+}
+
+// ---- Conversions ------------------------------------------------------------------------------
+
+TEST(GraphCoords, NumberToIntegerRoundsHalvesUpward) {
+    struct Case {
+        const char* value;
+        int result;
+        int32_t integer;
+    };
+    const Case cases[] = {
+        {"2.5", 0, 3},       {"-2.5", 0, -2}, {"-2.53", 0, -3},  {"-2.503", 0, -3},
+        {"0.5", 0, 1},       {"-0.5", 0, 0},  {"0.49", 0, 0},    {"-0.51", 0, -1},
+        {"0.04", 0, 0},      {"-0.04", 0, 0}, {"0", 0, 0},       {"999.5", 0, 1000},
+        {"-999.4", 0, -999}, {"1000", 1, 77}, {"-1000", -1, 77}, {"12.5000000000001", 0, 13},
+    };
+    for (const Case& c : cases) {
+        int32_t n = 77;
+        EXPECT_EQ(graph_number_to_int(gnum_text(c.value), n), c.result) << c.value;
+        EXPECT_EQ(n, c.integer) << c.value;
+    }
+    int32_t n = 77;
+    EXPECT_EQ(graph_number_to_int(gnum_error(3), n), 1);
+    EXPECT_EQ(n, 77);
+}
+
+class GraphConversions : public GraphDrawTest {
+  protected:
+    void SetUp() override {
+        GraphDrawTest::SetUp();
+        set_window("-10", "10", "-10", "10");
+        ASSERT_EQ(build(), 0);
+    }
+};
+
+TEST_F(GraphConversions, ColumnsToXAreExactAtBothEnds) {
+    BcdNumber x{};
+    graph_column_to_x(x, 3, ctx.view, 0);
+    EXPECT_TRUE(same(x, gnum_int(-10)));
+    graph_column_to_x(x, 381, ctx.view, 0);
+    EXPECT_TRUE(same(x, gnum_int(10)));
+    graph_column_to_x(x, 192, ctx.view, 0);
+    const BcdNumber expected = gnum_clean(gnum_add(
+        gnum_int(-10),
+        gnum_clean(gnum_mul(gnum_int(189), gnum_clean(gnum_div(gnum_int(20), gnum_int(378)))))));
+    EXPECT_TRUE(same(x, expected));
+    graph_column_to_x(x, 189, ctx.view, GRAPH_SCREEN_SPLIT);
+    EXPECT_TRUE(same(x, gnum_int(10)));
+}
+
+TEST_F(GraphConversions, ValuesToPixelsWithRangeFlags) {
+    struct Case {
+        const char* x;
+        uint16_t flag;
+        int32_t column;
+    };
+    // One dot is 20/378 = 0.0529...
+    const Case cases[] = {
+        {"10", 0, 381},
+        {"10.02", 0, 381},
+        {"10.04", GRAPH_RANGE_RIGHT, 382},
+        {"-10", 0, 3},
+        {"-10.04", GRAPH_RANGE_LEFT, 2},
+        {"0", 0, 192},
+        {"1E50", GRAPH_RANGE_RIGHT, -1},
+    };
+    for (const Case& c : cases) {
+        int32_t column = -1;
+        EXPECT_EQ(graph_x_to_column(gnum_text(c.x), ctx.view, column, 0), c.flag) << c.x;
+        EXPECT_EQ(column, c.column) << c.x;
+    }
+    int32_t column = -1;
+    EXPECT_EQ(graph_x_to_column(gnum_error(3), ctx.view, column, 0), GRAPH_RANGE_X_NAN);
+    EXPECT_EQ(graph_x_to_column_wide(gnum_text("30"), ctx.view, column, 0), GRAPH_RANGE_IN);
+    EXPECT_EQ(column, 381 + 378);
+
+    int32_t row = -1;
+    EXPECT_EQ(graph_y_to_row(ctx.view, row, gnum_int(-10)), GRAPH_RANGE_IN);
+    EXPECT_EQ(row, 189);
+    EXPECT_EQ(graph_y_to_row(ctx.view, row, gnum_int(10)), GRAPH_RANGE_IN);
+    EXPECT_EQ(row, 3);
+    // A y a thousand rows away gives the flag without a row.
+    row = -1;
+    const BcdNumber far = gnum_mul(gnum_text("-1011"), ctx.view.ydot);
+    EXPECT_EQ(graph_y_to_row(ctx.view, row, gnum_add(far, gnum_int(-10))), GRAPH_RANGE_BELOW);
+    EXPECT_EQ(row, -1);
+    EXPECT_EQ(graph_y_to_row(ctx.view, row, gnum_error(17)), GRAPH_RANGE_Y_NAN);
+    BcdNumber y{};
+    graph_row_to_y(y, 189, ctx.view);
+    EXPECT_TRUE(same(y, gnum_int(-10)));
+}
+
+TEST_F(GraphConversions, ReversedAxisKeepsTheFormulas) {
+    set_window("10", "-10", "-10", "10");
+    ASSERT_EQ(build(), 0);
+    EXPECT_NE(ctx.screen_flags & GRAPH_SCREEN_X_REVERSED, 0u);
+    int32_t column = -1;
+    EXPECT_EQ(graph_x_to_column(gnum_int(5), ctx.view, column, 0), GRAPH_RANGE_IN);
+    EXPECT_LT(column, 192);
+}
+
+TEST_F(GraphConversions, ViewSetUpRefusesViewsThatCannotBeDrawn) {
+    ASSERT_EQ(graph_vwin_set_value(VWIN_XSCL, "VWIN", 1, gnum_int(-2)), 0);
+    BcdNumber scale{};
+    ASSERT_EQ(graph_named_vwin_read("VWIN", scale, VWIN_YSCL, 1), 0);
+    ASSERT_EQ(build(), 0);
+    EXPECT_TRUE(same(ctx.view.xscl, gnum_int(2)));
+    set_window("1", "2", "3", "3");
+    EXPECT_EQ(build(), CALC_ERR_INVALID_SETTING);
+    set_window("1", "1.000000000001", "3", "4");
+    EXPECT_EQ(build(), CALC_ERR_INVALID_SETTING);
+    set_window("1", "1.00000000001", "3", "4");
+    EXPECT_EQ(build(), 0);
+    // A pitch against the direction of T is turned round in the record too.
+    set_window("-1", "1", "-1", "1");
+    set_t_range("0", "360", "3.6");
+    ASSERT_EQ(graph_vwin_set_value(VWIN_TPITCH, "VWIN", 1, gnum_text("-3.6")), 0);
+    ASSERT_EQ(build(), 0);
+    EXPECT_TRUE(same(ctx.view.tpitch, gnum_text("3.6")));
+    BcdNumber pitch{};
+    ASSERT_EQ(graph_named_vwin_read("VWIN", pitch, VWIN_TPITCH, 1), 0);
+    EXPECT_TRUE(same(pitch, gnum_text("3.6")));
+}
+
+// ---- Evaluation -------------------------------------------------------------------------------
+
+class GraphEval : public GraphDrawTest {
+  protected:
+    void SetUp() override {
+        GraphDrawTest::SetUp();
+        set_window("-10", "10", "-10", "10");
+    }
+    int eval(int n, const char* x, BcdNumber& out, int element = 1) {
+        return graph_func_eval_at(gnum_text(x), out, ctx, n, element);
+    }
+};
+
+TEST_F(GraphEval, UndefinedPointsAreValuesAndHardErrorsStop) {
+    store_selected(1, "1/x", GFUNC_TYPE_Y);
+    store_selected(2, "x**2", GFUNC_TYPE_Y);
+    store_selected(3, "x]", GFUNC_TYPE_Y);
+    store_selected(4, "√x", GFUNC_TYPE_Y);
+    ASSERT_EQ(build(), 0);
+    int graphs = 0;
+    BcdNumber y{};
+    EXPECT_EQ(eval(0, "0", y), 0);
+    EXPECT_EQ(gnum_error_code(y), CALC_ERR_MATH);
+    EXPECT_EQ(eval(0, "4", y), 0);
+    EXPECT_TRUE(same(y, gnum_text("0.25")));
+    EXPECT_EQ(eval(2, "1", y), CALC_ERR_SYNTAX);
+    EXPECT_EQ(eval(3, "-1", y), 0);
+    EXPECT_EQ(gnum_error_code(y), CALC_ERR_NON_REAL);
+    (void)graphs;
+}
+
+TEST_F(GraphEval, ListElementsAndVariables) {
+    store_selected(1, "{1,2,3}x", GFUNC_TYPE_Y);
+    ASSERT_EQ(build(), 0);
+    int graphs = 0;
+    ASSERT_EQ(graph_func_table_prepare(ctx, graphs), 0);
+    EXPECT_EQ(graphs, 3);
+    for (int k = 1; k <= 3; ++k) {
+        BcdNumber y{};
+        ASSERT_EQ(eval(0, "2", y, k), 0);
+        EXPECT_TRUE(same(y, gnum_int(2 * k))) << k;
+    }
+    CalcValue x{};
+    ASSERT_EQ(mcs_alpha_fetch(x, 'X'), MCS_OK);
+    EXPECT_TRUE(same(value_real_part(x), gnum_int(2)));
+    CalcValue yv{};
+    ASSERT_EQ(mcs_alpha_fetch(yv, 'Y'), MCS_OK);
+    EXPECT_TRUE(same(value_real_part(yv), gnum_int(6)));
+}
+
+TEST_F(GraphEval, ParametricAndPolarPoints) {
+    store_selected(1, "2T\\xF6T-1", GFUNC_TYPE_PARAM);
+    store_selected(2, "2", GFUNC_TYPE_R);
+    system_state.angle_unit = 0;
+    ASSERT_EQ(build(), 0);
+    BcdNumber x{};
+    BcdNumber y{};
+    BcdNumber r{};
+    ASSERT_EQ(graph_func_eval_t_first(y, r, 1, gnum_int(3), x, ctx, 0), 0);
+    EXPECT_TRUE(same(x, gnum_int(6)));
+    EXPECT_TRUE(same(y, gnum_int(2)));
+    ASSERT_EQ(graph_func_eval_t(gnum_int(90), y, ctx, x, r, 1, 1), 0);
+    EXPECT_TRUE(same(r, gnum_int(2)));
+    EXPECT_TRUE(gnum_is_zero(x));
+    EXPECT_TRUE(same(y, gnum_int(2)));
+}
+
+TEST_F(GraphEval, DerivativeSteps) {
+    struct Case {
+        const char* x;
+        int digits;
+        const char* step;
+    };
+    const Case cases[] = {{"1000", 8, "1E-5"},
+                          {"0", 8, "1E-8"},
+                          {"0", 3, "1E-3"},
+                          {"-2.5", 8, "1E-8"},
+                          {"0.05", 8, "1E-10"}};
+    for (const Case& c : cases) {
+        BcdNumber h{};
+        graph_deriv_step(gnum_text(c.x), c.digits, h);
+        EXPECT_TRUE(same(h, gnum_text(c.step))) << c.x;
+    }
+    BcdNumber h{};
+    graph_deriv_step(gnum_text("1E-95"), 8, h);
+    EXPECT_EQ(gnum_error_code(h), CALC_ERR_MATH);
+    EXPECT_EQ(graph_expr_is_rough(tokens("∫(x,0,1)+x").data()), 1);
+    EXPECT_EQ(graph_expr_is_rough(tokens("sin x").data()), 0);
+}
+
+TEST_F(GraphEval, SlopesOfYAndParametricGraphs) {
+    store_selected(1, "x^2", GFUNC_TYPE_Y);
+    store_selected(2, "T^2\\xF6T^3", GFUNC_TYPE_PARAM);
+    ASSERT_EQ(build(), 0);
+    BcdNumber at = gnum_int(3);
+    BcdNumber y{};
+    GraphReadout rec{};
+    rec.px = &at;
+    rec.py = &y;
+    ASSERT_EQ(graph_deriv_y(rec, ctx, 0, 1), 0);
+    EXPECT_TRUE(gnum_eq(gnum_clean(rec.d1), gnum_int(6)));
+    BcdNumber t = gnum_int(2);
+    rec.pt = &t;
+    ASSERT_EQ(graph_deriv_param_xt(ctx, rec, 1, 1), 0);
+    EXPECT_TRUE(gnum_eq(gnum_clean(rec.d2), gnum_int(4)));
+    EXPECT_TRUE(gnum_eq(gnum_clean(rec.d1), gnum_int(3)));  // (3t^2) / (2t)
+    ASSERT_EQ(graph_deriv_param_yt(ctx, rec, 1, 1), 0);
+    EXPECT_TRUE(gnum_eq(gnum_clean(rec.d3), gnum_int(12)));
+}
+
+// ---- Scan and preparation ------------------------------------------------------------------
+
+class GraphPrepare : public GraphDrawTest {
+  protected:
+    int prepare(const std::string& text, uint16_t type = GFUNC_TYPE_Y) {
+        store_selected(1, text, type);
+        const int built = build();
+        if (built != 0) return built;
+        int graphs = 0;
+        const int code = graph_func_table_prepare(ctx, graphs);
+        counted = graphs;
+        return code;
+    }
+    int counted = 0;
+};
+
+TEST_F(GraphPrepare, ListsDomainsAndParameterLists) {
+    set_window("-10", "10", "-10", "10");
+    struct Case {
+        const char* text;
+        int result;
+        int graphs;
+    };
+    const Case cases[] = {
+        {"{1,2}x+{3,4}", 0, 2},
+        {"{1,2}+{1,2,3}", CALC_ERR_DIMENSION, 1},
+        {"x,[3,1]", CALC_ERR_WRONG_ARGUMENT_SIZE, 1},
+        {"Ax,[A=1,2,3]", 0, 3},
+        {"x,[X=1,2]", CALC_ERR_SYNTAX, 1},
+        {"x,[-1,1]", 0, 1},
+        {"x,[-1,1]5", CALC_ERR_SYNTAX, 1},
+        {"x,[,]", 0, 1},
+        {"x,1", CALC_ERR_SYNTAX, 1},
+        {"\"x\"", CALC_ERR_SYNTAX, 1},
+        {"List 1x", CALC_ERR_NO_DATA, 1},
+        {"x)", 0, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(prepare(c.text), c.result) << c.text;
+        EXPECT_EQ(counted, c.graphs) << c.text;
+    }
+    std::string many = "{1";
+    for (int i = 2; i <= 256; ++i) many += ",1";
+    many += "}";
+    uint16_t length = 0;
+    const std::vector<uint8_t> t = tokens(many);
+    const uint8_t* cursor = t.data();
+    EXPECT_EQ(graph_expr_scan(length, cursor, 1), CALC_ERR_SYNTAX);
+}
+
+TEST_F(GraphPrepare, DomainVisibility) {
+    set_window("-10", "10", "-10", "10");
+    struct Case {
+        const char* text;
+        uint8_t state;
+    };
+    const Case cases[] = {
+        {"x,[-20,-15]", GRAPH_DOMAIN_PAST},
+        {"x,[15,20]", GRAPH_DOMAIN_PAST},
+        {"x,[-5,5]", GRAPH_DOMAIN_BEFORE | GRAPH_DOMAIN_HAS_END},
+        {"x,[-20,5]", GRAPH_DOMAIN_INSIDE},
+        {"x,[-5,20]", GRAPH_DOMAIN_BEFORE},
+        {"x,[,]", GRAPH_DOMAIN_COVERS},
+        {"x,[2,2]", GRAPH_DOMAIN_BEFORE | GRAPH_DOMAIN_HAS_END | GRAPH_DOMAIN_EQUAL},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(prepare(c.text), 0) << c.text;
+        EXPECT_EQ(table.entries[0].domain_state, c.state) << c.text;
+        EXPECT_NE(table.entries[0].flags & GRAPH_F_DOMAIN, 0u) << c.text;
+    }
+}
+
+TEST_F(GraphPrepare, ParametricDomainNarrowsTheTRange) {
+    set_t_range("0", "10", "1");
+    ASSERT_EQ(prepare("T\\xF6T,[2,5]", GFUNC_TYPE_PARAM), 0);
+    EXPECT_TRUE(same(ctx.view.tmin_dom, gnum_int(2)));
+    EXPECT_TRUE(same(ctx.view.tmax_dom, gnum_int(5)));
+    EXPECT_EQ(graph_t_in_range(ctx, gnum_int(6), 0), GRAPH_T_OUTSIDE);
+    EXPECT_EQ(graph_t_in_range(ctx, gnum_int(3), 0), 0);
+    EXPECT_EQ(graph_t_in_domain(gnum_text("5.4"), ctx, 0), 0);
+}
+
+}  // namespace

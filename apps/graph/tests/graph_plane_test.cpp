@@ -1,0 +1,239 @@
+// Plane pixels, styled points, lines and marks, the point store, and the plane and screen
+// utilities.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "apps/graph/engine/graph_plane.h"
+#include "apps/graph/engine/graph_planes.h"
+#include "apps/graph/engine/graph_points.h"
+#include "apps/graph/engine/graph_utils.h"
+#include "apps/graph/tests/graph_test_support.h"
+#include "sysui/base/display.h"
+#include "testsupport/calc_state.h"
+
+namespace {
+
+class GraphPlane : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        reset_calculator_state();
+        graph_planes_clear();
+    }
+    void TearDown() override {
+        save_planes_for_review();
+        reset_calculator_state();
+    }
+    uint8_t* plane = graph_planes;
+    uint8_t* second = graph_planes + GRAPH_PLANE_BYTES;
+
+    // Columns of a row that hold the colour in the plane.
+    std::vector<int32_t> columns_set(const uint8_t* p, int32_t row, uint8_t colour) {
+        std::vector<int32_t> out;
+        for (int32_t c = 0; c < GRAPH_PLANE_WIDTH; ++c) {
+            if (graph_plane_get_pixel(row, c, p) == colour) out.push_back(c);
+        }
+        return out;
+    }
+};
+
+TEST_F(GraphPlane, PixelsOnlyInsideTheArea) {
+    struct Case {
+        int32_t row;
+        int32_t column;
+        uint32_t flags;
+        int32_t lands;  // plane column, -1 refused
+    };
+    const Case cases[] = {
+        {3, 3, 0, 3},
+        {2, 10, 0, -1},
+        {190, 10, 0, -1},
+        {50, 381, 0, 381},
+        {50, 382, 0, -1},
+        {50, 190, GRAPH_SCREEN_SPLIT, -1},
+        {50, 100, GRAPH_SCREEN_SPLIT | GRAPH_SCREEN_RIGHT_HALF, 292},
+        {50, 45, GRAPH_SCREEN_BAND, -1},
+        {50, 44, GRAPH_SCREEN_BAND, 44},
+        {50, 338, GRAPH_SCREEN_BAND | GRAPH_SCREEN_BAND_RIGHT, -1},
+    };
+    for (const Case& c : cases) {
+        graph_planes_clear();
+        graph_plane_set_pixel(c.row, c.column, plane, GRAPH_PIXEL_FIRST, c.flags, COLOR_RED);
+        const std::vector<int32_t> set = columns_set(plane, c.row, COLOR_RED);
+        if (c.lands < 0) {
+            EXPECT_TRUE(set.empty()) << c.row << "," << c.column;
+        } else {
+            ASSERT_EQ(set.size(), 1u) << c.row << "," << c.column;
+            EXPECT_EQ(set[0], c.lands);
+        }
+    }
+    EXPECT_EQ(graph_plane_get_pixel(0, 384, plane), 0xFF);
+    EXPECT_EQ(graph_plane_get_pixel(192, 0, plane), 0xFF);
+}
+
+TEST_F(GraphPlane, PixelsReachTheDisplayUnlessAsked) {
+    disp_fill_content(COLOR_YELLOW);
+    graph_plane_set_pixel(40, 40, plane, GRAPH_PIXEL_FIRST, 0, COLOR_BLUE);
+    EXPECT_EQ(disp_get_pixel(40, 40), disp_palette_color(COLOR_BLUE));
+    graph_plane_set_pixel(41, 41, plane, GRAPH_PIXEL_FIRST, GRAPH_SCREEN_NO_DISPLAY, COLOR_BLUE);
+    EXPECT_EQ(disp_get_pixel(41, 41), disp_palette_color(COLOR_YELLOW));
+    // Erasing over a background pixel shows the background at once.
+    graph_background.flags = GRAPH_BG_PRESENT;
+    graph_background_plane[40 * GRAPH_PLANE_ROW_BYTES + 20] = 0x2F;  // column 40 green
+    const uint8_t shown =
+        graph_plane_set_pixel(40, 40, plane, GRAPH_PIXEL_ERASE | GRAPH_PIXEL_FIRST, 0, 0);
+    EXPECT_EQ(shown, COLOR_GREEN);
+    EXPECT_EQ(disp_get_pixel(40, 40), disp_palette_color(COLOR_GREEN));
+    // Into the second plane.
+    graph_plane_set_pixel(60, 60, plane, GRAPH_PIXEL_SECOND, 0, COLOR_RED);
+    EXPECT_EQ(graph_plane_get_pixel(60, 60, second), COLOR_RED);
+    EXPECT_EQ(graph_plane_get_pixel(60, 60, plane), GRAPH_TRANSPARENT);
+}
+
+TEST_F(GraphPlane, StyledPoints) {
+    graph_plot_point_styled(3, 50, GRAPH_STYLE_THICK, 0, COLOR_BLUE, plane);
+    EXPECT_EQ(columns_set(plane, 50, COLOR_BLUE), (std::vector<int32_t>{3, 4, 5}));
+    EXPECT_EQ(columns_set(plane, 52, COLOR_BLUE), (std::vector<int32_t>{3, 4, 5}));
+    EXPECT_TRUE(columns_set(plane, 53, COLOR_BLUE).empty());
+    graph_plot_point_styled(100, 80, GRAPH_STYLE_THIN, 0, COLOR_RED, plane);
+    EXPECT_EQ(columns_set(plane, 80, COLOR_RED), (std::vector<int32_t>{100}));
+    graph_plot_point_styled(200, 80, GRAPH_STYLE_CHECKER, 0, COLOR_GREEN, plane);
+    graph_plot_point_styled(201, 80, GRAPH_STYLE_CHECKER, 0, COLOR_GREEN, plane);
+    EXPECT_EQ(columns_set(second, 80, COLOR_GREEN), (std::vector<int32_t>{201}));
+    graph_plot_point_styled(300, 80, GRAPH_STYLE_NOTHING, 0, COLOR_GREEN, plane);
+    EXPECT_EQ(graph_plane_get_pixel(80, 300, plane), GRAPH_TRANSPARENT);
+    graph_plot_point_styled(300, 80, 0x80 | 0x20, 0, 0, plane);  // an erase of one pixel
+}
+
+TEST_F(GraphPlane, BrokenAndDottedLinesCountTheirPoints) {
+    graph_style_counter = 0;
+    graph_line_styled(plane, 0, 10, 100, 100, 100, GRAPH_STYLE_BROKEN, COLOR_BLUE);
+    // Blocks at points 0..3 of every 9: columns 9..14 (points 0..3 around 10..13), then 18.
+    const std::vector<int32_t> broken = columns_set(plane, 100, COLOR_BLUE);
+    EXPECT_EQ(broken.front(), 9);
+    EXPECT_NE(std::find(broken.begin(), broken.end(), 14), broken.end());
+    EXPECT_EQ(std::find(broken.begin(), broken.end(), 16), broken.end());
+    EXPECT_NE(std::find(broken.begin(), broken.end(), 19), broken.end());
+    graph_style_counter = 0;
+    graph_line_styled(plane, 0, 10, 150, 40, 150, GRAPH_STYLE_DOT, COLOR_RED);
+    EXPECT_EQ(columns_set(plane, 150, COLOR_RED),
+              (std::vector<int32_t>{9, 10, 11, 15, 16, 17, 21, 22, 23, 27, 28, 29, 33, 34, 35, 39,
+                                    40, 41}));
+    // Style 1 and a line to the same point draw nothing.
+    graph_planes_clear();
+    graph_line_pixels(10, 10, 50, 50, plane, GRAPH_STYLE_NONE, 0, COLOR_RED);
+    graph_line_pixels(60, 60, 60, 60, plane, GRAPH_STYLE_THIN, 0, COLOR_RED);
+    for (int32_t r = 0; r < GRAPH_PLANE_HEIGHT; ++r)
+        EXPECT_TRUE(columns_set(plane, r, COLOR_RED).empty());
+}
+
+TEST_F(GraphPlane, BresenhamLinesEndOnTheirLastPixel) {
+    graph_line_pixels(10, 10, 20, 14, plane, GRAPH_STYLE_THIN, 0, COLOR_BLACK);
+    EXPECT_EQ(graph_plane_get_pixel(10, 10, plane), GRAPH_TRANSPARENT);  // the start is not drawn
+    EXPECT_EQ(graph_plane_get_pixel(14, 20, plane), COLOR_BLACK);
+    int count = 0;
+    for (int32_t r = 10; r <= 14; ++r)
+        count += static_cast<int>(columns_set(plane, r, COLOR_BLACK).size());
+    EXPECT_EQ(count, 10);
+}
+
+TEST_F(GraphPlane, UnionShadingLayers) {
+    graph_union_layers_clear();
+    // Two inequalities over the same pixels: the first on odd pixels, the second on even ones.
+    for (int32_t c = 100; c < 104; ++c) {
+        graph_plot_point_styled(c, 50, 13, 0, COLOR_BLUE, plane);
+        graph_plot_point_styled(c, 50, 14, 0, COLOR_RED, plane);
+    }
+    EXPECT_EQ(columns_set(second, 50, COLOR_BLUE), (std::vector<int32_t>{101, 103}));
+    EXPECT_EQ(columns_set(second, 50, COLOR_RED), (std::vector<int32_t>{100, 102}));
+}
+
+TEST_F(GraphPlane, MarksAreClippedToTheArea) {
+    graph_plot_mark(GRAPH_MARK_SQUARE, plane, 100, 100, GRAPH_PIXEL_FIRST, 0, COLOR_RED);
+    EXPECT_EQ(columns_set(plane, 100, COLOR_RED).size(), 7u);
+    EXPECT_TRUE(columns_set(plane, 96, COLOR_RED).empty());
+    graph_plot_mark(GRAPH_MARK_CROSS, plane, 3, 3, GRAPH_PIXEL_FIRST, 0, COLOR_BLUE);
+    EXPECT_EQ(graph_plane_get_pixel(3, 3, plane), GRAPH_TRANSPARENT);  // row 9 of 19 at the centre
+    EXPECT_EQ(graph_plane_get_pixel(12, 8, plane), COLOR_BLUE);        // a tip of the last row
+    graph_plot_mark(GRAPH_MARK_DOT, plane, 200, 100, GRAPH_PIXEL_FIRST, 0, COLOR_GREEN);
+    EXPECT_EQ(columns_set(plane, 101, COLOR_GREEN), (std::vector<int32_t>{199, 200, 201}));
+}
+
+TEST_F(GraphPlane, DotsOfThreeClipAtTheEdges) {
+    graph_plane_plot_dot3(3, 189, plane, 0, COLOR_MAGENTA);
+    EXPECT_EQ(columns_set(plane, 189, COLOR_MAGENTA), (std::vector<int32_t>{3, 4}));
+    EXPECT_EQ(columns_set(plane, 188, COLOR_MAGENTA), (std::vector<int32_t>{3, 4}));
+    EXPECT_TRUE(columns_set(plane, 190, COLOR_MAGENTA).empty());
+}
+
+TEST_F(GraphPlane, ScreenLinesCountTheirPointsFromZero) {
+    disp_fill_content(COLOR_WHITE);
+    graph_screen_line(10, 50, 30, 50, GRAPH_STYLE_DOT, COLOR_RED, 0);
+    std::vector<int32_t> red;
+    for (int32_t c = 0; c < 40; ++c) {
+        if (disp_get_pixel(50, c) == disp_palette_color(COLOR_RED)) red.push_back(c);
+    }
+    EXPECT_EQ(red, (std::vector<int32_t>{9, 10, 11, 15, 16, 17, 21, 22, 23, 27, 28, 29}));
+}
+
+TEST_F(GraphPlane, BorderAndFlagTests) {
+    std::fill(plane, plane + GRAPH_PLANE_BYTES, 0x00);
+    graph_plane_mark_border(plane);
+    EXPECT_EQ(graph_plane_get_pixel(2, 100, plane), GRAPH_TRANSPARENT);
+    EXPECT_EQ(graph_plane_get_pixel(100, 2, plane), GRAPH_TRANSPARENT);
+    EXPECT_EQ(graph_plane_get_pixel(100, 3, plane), 0);
+    EXPECT_EQ(graph_plane_get_pixel(100, 382, plane), GRAPH_TRANSPARENT);
+    EXPECT_EQ(graph_plane_get_pixel(190, 100, plane), GRAPH_TRANSPARENT);
+    EXPECT_FALSE(graph_clip_flags_crossing(1024, 2048));
+    EXPECT_FALSE(graph_clip_flags_crossing(256, 512));
+    EXPECT_TRUE(graph_clip_flags_crossing(1024, 256));
+    EXPECT_TRUE(graph_range_flags_same(512, 512));
+    EXPECT_FALSE(graph_range_flags_same(512 | 1024, 512 | 1024));
+    EXPECT_EQ(graph_list_colour_start(COLOR_BLACK, 1), 4);
+    EXPECT_EQ(graph_list_colour_start(COLOR_CYAN, 7), 1);
+    EXPECT_EQ(graph_list_colour(1, 3), COLOR_MAGENTA);  // red, green, magenta
+}
+
+// ---- Point store ------------------------------------------------------------------------------
+
+TEST_F(GraphPlane, PointStoreAppendsAndDropsRepeats) {
+    graph_point_store_reset();
+    GraphPointRun run{};
+    ASSERT_EQ(graph_point_buffer_push(0, 50, 60, run, 0), 0);
+    ASSERT_EQ(graph_point_buffer_push(0, 50, 60, run, 0), 0);
+    EXPECT_EQ(run.count, 1u);
+    EXPECT_EQ(run.first, GRAPH_POINT_FIRST_DRAWN);
+    ASSERT_EQ(graph_point_run_start(run), 0);
+    ASSERT_EQ(graph_point_buffer_push(0, 50, 60, run, 0), 0);
+    EXPECT_EQ(run.count, 3u);
+    // Columns outside the plane keep their 12-bit form and still compare equal.
+    ASSERT_EQ(graph_point_buffer_push(0x100, -1, -1, run, 0x400), 0);
+    ASSERT_EQ(graph_point_buffer_push(0x100, -1, -1, run, 0x400), 0);
+    ASSERT_EQ(graph_point_buffer_push(0, 10, 384, run, 0), 0);
+    ASSERT_EQ(graph_point_buffer_push(0, 10, 384, run, 0), 0);
+    EXPECT_EQ(run.count, 5u);
+    const GraphPointRecord& r = graph_point_store[run.first + 3];
+    EXPECT_EQ(graph_point_column(r), -1);
+    EXPECT_EQ(graph_point_row(r), -1);
+    EXPECT_EQ(graph_point_wide(r), 0x400);
+    EXPECT_EQ(graph_point_narrow(r), 0x100);
+    EXPECT_EQ(graph_point_column(graph_point_store[run.first + 4]), 384);
+}
+
+TEST_F(GraphPlane, PointStoreHolds31232Records) {
+    graph_point_cursor = 0;
+    GraphPointRun run{};
+    for (uint32_t i = 0; i < GRAPH_POINT_RECORDS; ++i) {
+        ASSERT_EQ(graph_point_buffer_push(0, static_cast<int32_t>(i % 100),
+                                          static_cast<int32_t>(i / 100), run, 0),
+                  0);
+    }
+    EXPECT_EQ(run.count, 31232u);
+    EXPECT_EQ(graph_point_buffer_push(0, 500, 500, run, 0), 4);
+    EXPECT_EQ(graph_point_buffer_push(0, 501, 500, run, 0), 4);
+    graph_point_cursor = GRAPH_POINT_NO_CURSOR;
+    GraphPointRun other{};
+    EXPECT_EQ(graph_point_buffer_push(0, 1, 1, other, 0), 4);
+}
+
+}  // namespace

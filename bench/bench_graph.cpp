@@ -1,0 +1,82 @@
+// Full draws of the graph engine, as the Graph screen makes them: context set-up, the function
+// table, the planes cleared and every graph drawn (milliseconds per draw). Y = sin X alone, the
+// twenty functions at once, and a parametric graph of 32,766 steps.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "appmgr/headless_calc.h"
+#include "apps/graph/engine/graph_draw.h"
+#include "apps/graph/engine/graph_planes.h"
+#include "apps/graph/engine/graph_table.h"
+#include "apps/graph/engine/graph_view.h"
+#include "apps/graph/graph_numbers.h"
+#include "apps/graph/store/graph_funcs.h"
+#include "apps/graph/store/graph_vwin.h"
+#include "eval/tests/token_builder.h"
+#include "sysui/base/system_state.h"
+#include "testsupport/graph_items.h"
+
+namespace {
+
+void store(int n, const std::string& text, uint16_t type) {
+    const std::vector<uint8_t> bytes = tokens(text);
+    if (store_graph_function(bytes.data(), type, n) != 0 ||
+        gfunc_flag_set(n, 1, GFUNC_SELECT_GRAPH) != 0) {
+        std::abort();
+    }
+}
+
+void draw_all(benchmark::State& state) {
+    GraphFuncTable table{};
+    for (auto _ : state) {
+        GraphContext ctx{};
+        ctx.plane = graph_planes;
+        ctx.funcs = &table;
+        graph_settings_load(ctx);
+        if (graph_view_setup(ctx, 1) != 0) std::abort();
+        graph_func_table_load(ctx, GFUNC_SELECT_GRAPH);
+        if (graph_screen_setup(ctx) != 0 || graph_draw_all_funcs(ctx) != 0) std::abort();
+        benchmark::DoNotOptimize(graph_planes[0]);
+    }
+}
+
+void prepare() {
+    calc_reset_all_state();
+    system_state.angle_unit = 1;
+    if (graph_vwin_reset(1) != 0) std::abort();
+}
+
+void BM_GraphSinX(benchmark::State& state) {
+    prepare();
+    store(1, "sin x", GFUNC_TYPE_Y);
+    draw_all(state);
+}
+
+void BM_GraphTwentyFunctions(benchmark::State& state) {
+    prepare();
+    for (int n = 1; n <= 20; ++n) {
+        store(n, "sin x+" + std::to_string(n) + "/10x^2-1", GFUNC_TYPE_Y);
+    }
+    draw_all(state);
+}
+
+void BM_GraphParametric32766Steps(benchmark::State& state) {
+    prepare();
+    // T from 0 to 2pi in 32,766 steps of 2pi / 32766.
+    if (graph_vwin_set_value(VWIN_TMIN, "VWIN", 1, gnum_int(0)) != 0 ||
+        graph_vwin_set_value(VWIN_TMAX, "VWIN", 1, gnum_text("6.28318530717958")) != 0 ||
+        graph_vwin_set_value(VWIN_TPITCH, "VWIN", 1,
+                             gnum_div(gnum_text("6.28318530717958"), gnum_int(32766))) != 0) {
+        std::abort();
+    }
+    store(1, "3cos T\\xF6 2sin 3T", GFUNC_TYPE_PARAM);
+    draw_all(state);
+}
+
+}  // namespace
+
+BENCHMARK(BM_GraphSinX)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GraphTwentyFunctions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GraphParametric32766Steps)->Unit(benchmark::kMillisecond);
