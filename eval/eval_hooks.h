@@ -20,10 +20,11 @@
 
 struct EvalGraphHooks {
     // gfunc_item_size, gfunc_type_read and gfunc_expr_copy of graph function n
-    // (apps/graph/store/graph_funcs.h).
+    // (apps/graph/store/graph_funcs.h). The text copy answers 0, or the error code of a stored
+    // text that does not fit (the call then fails with it).
     uint32_t (*function_size)(int n);
     uint16_t (*function_type)(int n);
-    void (*function_text)(int n, uint8_t* out);
+    int (*function_text)(int n, uint8_t* out);
     // graph_named_vwin_read and graph_factor_read (apps/graph/store/graph_vwin.h).
     int (*vwin_read)(const char* name, BcdNumber& out, int index, int which);
     void (*factor_read)(int which, BcdNumber& out);

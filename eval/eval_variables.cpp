@@ -229,7 +229,10 @@ int eval_function_text(EvalOperand& operand, CallName name, int n,
     if (!type_suits(name, type)) {
         return eval_fail(operand, type_known(type) ? uint16_t{CALC_ERR_SYNTAX} : ERR_SYSTEM);
     }
-    graph.function_text(n, text.data());
+    const int copied = graph.function_text(n, text.data());
+    if (copied != 0) {
+        return eval_fail(operand, static_cast<uint16_t>(copied));
+    }
     if (type == GFUNC_TYPE_PARAM) {
         const int separator = find_separator(text.data());
         if (name == CallName::GraphXt) {

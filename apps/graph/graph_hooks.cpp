@@ -10,17 +10,8 @@
 #include "eval/eval_hooks.h"
 #include "sysui/popup.h"
 
-namespace {
-
-// A text that does not fit reads as empty here; the call then fails in the evaluator.
-void function_text(int n, uint8_t* out) {
-    (void)gfunc_expr_copy(n, out);
-}
-
-}  // namespace
-
 void graph_install_hooks() {
-    static const EvalGraphHooks eval_hooks = {gfunc_item_size, gfunc_type_read, function_text,
+    static const EvalGraphHooks eval_hooks = {gfunc_item_size, gfunc_type_read, gfunc_expr_copy,
                                               graph_named_vwin_read, graph_factor_read};
     eval_set_graph_hooks(&eval_hooks);
     static const PopupGraphCursorHooks cursor_hooks = {graph_cursor_state_get,

@@ -290,6 +290,20 @@ TEST_F(Variables, CallNumbersAndTypes) {
     EXPECT_TRUE(is("2"));
 }
 
+TEST_F(Variables, CallOfAnOversizedStoredTextIsADataError) {
+    // An item made elsewhere (a memory file) whose text is longer than any writer allows: the
+    // call fails with Data ERROR rather than evaluating an empty or cut text.
+    std::vector<uint8_t> item(4 + GFUNC_TEXT_MAX + 40, 'X');
+    item[0] = GFUNC_TYPE_Y & 0xFF;
+    item[1] = GFUNC_TYPE_Y >> 8;
+    item.back() = 0;
+    ASSERT_EQ(mcs_create_by_kind(MCS_KIND_GRAPH_FUNC, "7", static_cast<uint32_t>(item.size()),
+                                 item.data()),
+              MCS_OK);
+    EXPECT_EQ(eval("GraphY7(2)"), 0);
+    EXPECT_EQ(error(), CALC_ERR_DATA);
+}
+
 TEST_F(Variables, ParametricParts) {
     set_graph(5, GFUNC_TYPE_PARAM, {'T', 0x89, '1', 0xF6, 'T', 0x89, '2', 0});
     ASSERT_EQ(eval("GraphXt5(5)"), 1);
