@@ -410,6 +410,18 @@ void graph_point_runs_save(GraphContext& ctx) {
     }
 }
 
+void graph_grppnt_load(GraphFuncTable& table) {
+    const int entries = graph_func_table_count(table);
+    for (int n = 0; n < entries && n < GRAPH_POINT_RUN_RECORDS; ++n) {
+        GraphPointRun run = graph_grppnt_read(n + 1);
+        // The record may come from a memory file: a run is only used inside the store.
+        if (run.first > GRAPH_POINT_RECORDS || run.count > GRAPH_POINT_RECORDS - run.first) {
+            run = GraphPointRun{};
+        }
+        table.entries[n].run = run;
+    }
+}
+
 // ---- Labels -----------------------------------------------------------------------------------
 
 int graph_draw_labels(int n, GraphContext& ctx, int line, int wide) {

@@ -31,6 +31,9 @@
 int graph_draw_labels(int n, GraphContext& ctx, int line, int wide);
 // Writes the point run of every recorded entry into its work record ("GRPPNT"i+1).
 void graph_point_runs_save(GraphContext& ctx);
+// The other way: entries 0..29, up to the last in use, take their runs from "GRPPNT"1..30
+// (zeros for a missing record, and for a record that points outside the point store).
+void graph_grppnt_load(GraphFuncTable& table);
 // 1 when the expression is only a number (digits, the point, the exponent mark, signs, the four
 // operators and the fraction mark).
 int graph_expr_is_number(const uint8_t* text);

@@ -295,6 +295,13 @@ TEST_F(GraphDraw, ReplayRedrawsOneElementFromItsRecords) {
     EXPECT_EQ(shown_pixel(row_of("5.71428571428571"), 192 + 27 * 2), COLOR_MAGENTA);
     table.entries[0].run = GraphPointRun{};
     EXPECT_EQ(graph_func_replay(ctx, 0, 1, COLOR_MAGENTA), CALC_ERR_DATA);
+    // The stored runs bring the records back; a run reaching past the store is dropped.
+    graph_grppnt_load(table);
+    EXPECT_EQ(table.entries[0].run.count, saved.count);
+    EXPECT_EQ(table.entries[0].run.first, saved.first);
+    ASSERT_EQ(graph_grppnt_write(0, GraphPointRun{5, GRAPH_POINT_RECORDS - 4}), 0);
+    graph_grppnt_load(table);
+    EXPECT_EQ(table.entries[0].run.count, 0u);
 }
 
 TEST_F(GraphDraw, DrawTypePlotGivesDotsAndKeepsTheStyles) {
