@@ -21,24 +21,12 @@
 #include "sysui/key_wait.h"
 #include "sysui/messages.h"
 #include "testsupport/calc_state.h"
+#include "testsupport/command_runner.h"
+#include "testsupport/key_script.h"
 #include "value/value.h"
 #include "value/value_convert.h"
 
 namespace {
-
-// The evaluator stands in for the program interpreter's command runner: one expression, the
-// whole text.
-int run_expression(CalcValue& out, const uint8_t** text, int) {
-    uint8_t token[3] = {};
-    const uint8_t* cursor = *text;
-    const int ok = eval_at_cursor(token, out, cursor, 1);
-    *text = cursor;
-    if (ok != 0 && token[0] != 0) {
-        value_set_error(out, CALC_ERR_SYNTAX);
-        return 0;
-    }
-    return ok;
-}
 
 std::string text_of(const uint8_t* buffer) {
     return reinterpret_cast<const char*>(buffer);
@@ -54,7 +42,7 @@ class InputLine : public ::testing::Test {
         host_.set_key_sink(key_queue_host_put);
         fkey_open_level(0);
         disp_fill_content(COLOR_WHITE);
-        input_set_command_runner(run_expression);
+        input_set_command_runner(test_run_expression);
     }
     void TearDown() override {
         dump_display_for_review();
@@ -62,15 +50,7 @@ class InputLine : public ::testing::Test {
         host_.detach();
         reset_calculator_state();
     }
-    // Values >= 30000 are control codes, others characters.
-    void script(std::initializer_list<int32_t> keys) {
-        std::vector<ScriptedKey> v;
-        for (int32_t k : keys) {
-            const int32_t pos = k >= 30000 ? KEY_INJECT_CODE : KEY_INJECT_CHAR;
-            v.push_back({pos, pos, static_cast<int16_t>(k)});
-        }
-        host_.script_keys(v);
-    }
+    void script(std::initializer_list<int32_t> keys) { host_.script_keys(key_script(keys)); }
     void save(const char* name) {
         const auto folder = std::filesystem::canonical("/proc/self/exe").parent_path();
         EXPECT_TRUE(save_display_picture(folder / (std::string("input_line_") + name)));

@@ -21,6 +21,7 @@
 #include "sysui/popup.h"
 #include "sysui/status_bar.h"
 #include "testsupport/calc_state.h"
+#include "testsupport/key_script.h"
 #include "testsupport/screen.h"
 
 namespace {
@@ -42,15 +43,7 @@ class PickPad : public ::testing::Test {
         exam_state_reset();
         reset_calculator_state();
     }
-    // Values >= 30000 are control codes, others characters.
-    void script(std::initializer_list<int32_t> keys) {
-        std::vector<ScriptedKey> v;
-        for (int32_t k : keys) {
-            const int32_t pos = k >= 30000 ? KEY_INJECT_CODE : KEY_INJECT_CHAR;
-            v.push_back({pos, pos, static_cast<int16_t>(k)});
-        }
-        host_.script_keys(v);
-    }
+    void script(std::initializer_list<int32_t> keys) { host_.script_keys(key_script(keys)); }
     KeyCode pad(KeyCode key, std::initializer_list<int32_t> keys, int* result) {
         script(keys);
         KeyCode chosen = -1;

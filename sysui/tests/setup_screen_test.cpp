@@ -20,6 +20,7 @@
 #include "sysui/key_wait.h"
 #include "sysui/messages.h"
 #include "testsupport/calc_state.h"
+#include "testsupport/key_script.h"
 
 namespace {
 
@@ -38,15 +39,7 @@ class SetupScreen : public ::testing::Test {
         exam_state_reset();
         reset_calculator_state();
     }
-    // Values >= 30000 are control codes, others characters.
-    void script(std::initializer_list<int32_t> keys) {
-        std::vector<ScriptedKey> v;
-        for (int32_t k : keys) {
-            const int32_t pos = k >= 30000 ? KEY_INJECT_CODE : KEY_INJECT_CHAR;
-            v.push_back({pos, pos, static_cast<int16_t>(k)});
-        }
-        host_.script_keys(v);
-    }
+    void script(std::initializer_list<int32_t> keys) { host_.script_keys(key_script(keys)); }
     int run(const char* folder, std::initializer_list<int32_t> keys, int* changed) {
         script(keys);
         const int r = setup_app_screen(folder, changed);

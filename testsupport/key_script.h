@@ -1,0 +1,20 @@
+// Key scripts for tests that drive a screen through the headless host: key codes written as
+// they read, turned into the injected keys the host hands to the key queue.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+#include "sysui/base/headless_host.h"
+#include "sysui/base/key_queue.h"
+
+// Values from 30000 on are control codes (KeyControlCode), others character codes.
+inline std::vector<ScriptedKey> key_script(std::initializer_list<int32_t> keys) {
+    std::vector<ScriptedKey> script;
+    for (int32_t k : keys) {
+        const int32_t pos = k >= 30000 ? KEY_INJECT_CODE : KEY_INJECT_CHAR;
+        script.push_back({pos, pos, static_cast<int16_t>(k)});
+    }
+    return script;
+}
