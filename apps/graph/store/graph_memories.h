@@ -1,8 +1,8 @@
 // V-Window memories ("VMEM"n, folder main, kind 5: a copy of a VWindow) and graph memories
 // ("GMEM"n, folder @GRAPH: the twenty functions with their types, select bits, line styles and
-// colours, the V-Windows, sixteen graph settings and the background link), and the zoom-factor
-// popup. Thin layers over the V-Window, function and colour records; the callers decide the range
-// of n. Calculator thread only.
+// colours, the V-Windows, sixteen graph settings and the background link). Thin layers over the
+// V-Window, function and colour records; the callers decide the range of n. The zoom-factor popup
+// is in zoom_factor_popup.h. Calculator thread only.
 //
 // GraphMemory layout, in order: the setup bytes 24, 25, 33, 34, 35, 26, 86, 44, 19, 42, 27, 28,
 // 29, 30, 43, 93 (16 bytes); the function count 20 (16 bits) and two zero bytes; "VWIN"; "VWINR"
@@ -30,7 +30,3 @@ void graph_gmem_name(char* out, int n);
 // changes: 43 (Data ERROR) when it is malformed, 50 when main memory has no room for its
 // functions. A later write failure returns its code with the settings and windows already back.
 [[nodiscard]] int graph_gmem_recall(int n);
-
-// The zoom-factor popup: shows and edits the x and y zoom factors. 0 EXE, -2 EXIT, -1 QUIT (or
-// the result of the error box of an unreadable factor).
-int popup_zoom_factor();
