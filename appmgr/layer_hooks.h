@@ -16,6 +16,8 @@
 //   graph    -> eval     graph functions, V-Window, zoom factors  (graph_install_hooks)
 //   eval     -> storage  the clipboard's text converters           (eval_install_hooks)
 //   graph    -> sysui    the graph cursor that popups hide         (graph_install_hooks)
+//   graph    -> sysui    SETUP: right-hand select bits cleared, work records discarded
+//                                                                  (graph_install_hooks)
 //   program  -> eval     statement kinds for the math editor       (program_install_hooks)
 //   mathedit -> eval     the canvas of the natural-display layout  (mathed_display_install)
 //   appmgr   -> eval     the stack room of the layout's guard      (eval_set_stack_room_hook)

@@ -1,10 +1,12 @@
 // What the graph engine gives the layers below it: its readers of the graph functions, the
-// V-Window records and the zoom factors to the evaluator (eval/eval_hooks.h), and its cursor to
-// the popups, which hide it while they are up (sysui/popup.h). The application manager installs
-// them at start-up.
+// V-Window records and the zoom factors to the evaluator (eval/eval_hooks.h), its cursor to
+// the popups, which hide it while they are up (sysui/popup.h), and to the SETUP screen the
+// clearing of the right-hand select bits and the discard of the work records after a change
+// (sysui/setup_screen.h). The application manager installs them at start-up.
 #pragma once
 
-// Installs the evaluator's graph hooks and the popups' graph-cursor hooks.
+// Installs the evaluator's graph hooks, the popups' graph-cursor hooks and the SETUP screen's
+// graph hooks.
 void graph_install_hooks();
 
 // The graph engine's own state as at start: planes, layers and background record cleared, the

@@ -12,8 +12,12 @@
 #include "eval/tests/token_builder.h"
 #include "storage/matrix_items.h"
 #include "storage/mcs_items.h"
+#include "sysui/base/headless_host.h"
 #include "sysui/base/system_state.h"
+#include "sysui/key_wait.h"
+#include "sysui/setup_screen.h"
 #include "testsupport/calc_state.h"
+#include "testsupport/key_script.h"
 
 namespace {
 
@@ -265,6 +269,34 @@ TEST_F(GraphItems, ModifyStepAndCommandResults) {
     ASSERT_EQ(mcs_read_current(1, 2, first), MCS_OK);
     EXPECT_EQ(first[0], 0xF0);
     EXPECT_EQ(first[1], 4);
+}
+
+TEST_F(GraphItems, SetupChangesReachTheFunctionsAndTheWorkRecords) {
+    ASSERT_EQ(gfunc_expr_write(tokens("x").data(), 1), 0);
+    ASSERT_EQ(gfunc_flag_set(1, 1, GFUNC_SELECT_GRAPH | GFUNC_SELECT_RIGHT), 0);
+    HeadlessHost host;
+    host.attach();
+    host.set_key_sink(key_queue_host_put);
+    const auto run = [&](std::initializer_list<int32_t> keys, int expected_changed) {
+        ASSERT_EQ(graph_grpmode_write(GRPMODE_GRAPH_APP), 0);
+        host.script_keys(key_script(keys));
+        int changed = -1;
+        EXPECT_EQ(setup_app_screen("@GRAPH", &changed), SETUP_DONE);
+        EXPECT_EQ(changed, expected_changed);
+    };
+    // Nothing changed: the records stay.
+    run({KEY_CTRL_EXE}, 0);
+    EXPECT_TRUE(work_exists("GRPMODE"));
+    EXPECT_EQ(gfunc_flag_test(1, GFUNC_SELECT_RIGHT), 1);
+    // Dual Screen (the fifth line) to Graph to Table: the right-hand bit goes, the Graph bit
+    // stays, the work records are discarded.
+    run({KEY_CTRL_DOWN, KEY_CTRL_DOWN, KEY_CTRL_DOWN, KEY_CTRL_DOWN, KEY_CTRL_F1 + 1, KEY_CTRL_EXE},
+        1);
+    EXPECT_EQ(system_state.graph_dual_screen, 1);
+    EXPECT_EQ(gfunc_flag_test(1, GFUNC_SELECT_RIGHT), 0);
+    EXPECT_EQ(gfunc_flag_test(1, GFUNC_SELECT_GRAPH), 1);
+    EXPECT_FALSE(work_exists("GRPMODE"));
+    host.detach();
 }
 
 }  // namespace
