@@ -357,7 +357,7 @@ int eval_op_solve(EvalOperand& operand, const uint8_t*& cursor, uint8_t* token,
         calc_solve(result, left, upper, lower, CALC_VARIABLE_X, right, cursor, token, &context, 1);
     if (ok == 0) {
         const uint8_t code = value_error_code(result);
-        return eval_fail(operand, code != 0 ? code : CALC_ERR_TIME_OUT);
+        return eval_fail(operand, code != 0 ? uint16_t{code} : uint16_t{CALC_ERR_TIME_OUT});
     }
     behind_call(cursor, token, place);
     set_value(operand, result);

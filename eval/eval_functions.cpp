@@ -31,7 +31,6 @@ constexpr uint32_t VECTOR_FLAGS = 0xC0004;
 constexpr uint32_t EXP_STRING_FLAGS = 0xF0004;
 constexpr uint32_t GCD_FIRST = 0x30000;  // with the marker bit of the function
 constexpr uint32_t GCD_SCALAR = 0x10000;
-constexpr uint16_t ERR_STACK = 7;
 constexpr int32_t RNDFIX_DEFAULT = 10;
 constexpr int32_t RNDFIX_MAX = 9;
 constexpr int32_t PXL_ROWS = 187;
@@ -175,7 +174,7 @@ int eval_op_gcd_lcm(EvalOperand& operand, const uint8_t*& cursor, uint8_t* token
     const uint8_t other = lcm ? 0x3C : 0x3D;
     if (count_markers(context.operators, other) > 0) return eval_fail(operand, CALC_ERR_SYNTAX);
     const int enclosing = count_markers(context.operators, own);
-    if (enclosing >= 3) return eval_fail(operand, ERR_STACK);
+    if (enclosing >= 3) return eval_fail(operand, CALC_ERR_STACK);
     Scratch scratch;
     scratch.handle = mcs_block_alloc(GCD_ARGS_MAX * sizeof(BcdNumber));
     if (scratch.handle == MCS_HANDLE_NONE) return eval_fail(operand, CALC_ERR_MEMORY);
@@ -263,7 +262,7 @@ int eval_op_pol_rec(EvalOperand& operand, const uint8_t*& cursor, uint8_t* token
     // The first value waits on the value stack while the second is read.
     EvalOperand held{};
     std::memcpy(held.slot, x.bytes, sizeof x.bytes);
-    if (eval_push_value(held, context) == 0) return eval_fail(operand, ERR_STACK);
+    if (eval_push_value(held, context) == 0) return eval_fail(operand, CALC_ERR_STACK);
     if (!comma(token)) {
         eval_pop_value(held, context);
         return eval_fail(operand, CALC_ERR_SYNTAX);
@@ -298,7 +297,7 @@ int eval_op_logab(EvalOperand& operand, const uint8_t*& cursor, uint8_t* token,
     }
     if (eval_push_operand(base, context) == 0) {
         eval_operand_release(base);
-        return eval_fail(operand, ERR_STACK);
+        return eval_fail(operand, CALC_ERR_STACK);
     }
     tok_next(cursor, token);
     const int ok = eval_core(cursor, token, x, context, flags);

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr uint16_t ERR_NOT_ENOUGH_ELEMENTS = 79;
 constexpr int32_t WHOLE_FREQUENCY_MAX = 65535;
 constexpr int32_t WEIGHT_EXPONENT_LIMIT = 9;
 
@@ -75,7 +74,7 @@ int32_t whole_frequency(const BcdNumber& f) {
 // The weighted check of a frequency: 0 or the error code.
 uint16_t weight_check(const BcdNumber& f) {
     if (number_is_error(f)) return f.bytes[1];
-    if (number_compare_op(mat_zero_number(), f, NUMOP_LT) == 1) return CALC_ERR_DOMAIN;
+    if (number_compare_op(mat_zero_number(), f, NUMOP_LT) == RELATION_TRUE) return CALC_ERR_DOMAIN;
     const int32_t exponent = number_exponent_stored(f);
     if (exponent < -WEIGHT_EXPONENT_LIMIT || exponent > WEIGHT_EXPONENT_LIMIT) return CALC_ERR_MATH;
     return 0;
@@ -114,9 +113,9 @@ CalcValue weighted_median(const Pair* pairs, size_t m, const BcdNumber& s) {
         number_binop_b(pairs[i].weight, k, part, NUMOP_MUL);
         number_binop_b(r, part, r, NUMOP_SUB_ALT);
         if (number_is_error(r)) return value_of(r);
-        if (number_compare_op(mat_zero_number(), r, NUMOP_LE) == 1) break;
+        if (number_compare_op(mat_zero_number(), r, NUMOP_LE) == RELATION_TRUE) break;
     }
-    const bool below = number_compare_op(mat_zero_number(), r, NUMOP_LT) == 1;
+    const bool below = number_compare_op(mat_zero_number(), r, NUMOP_LT) == RELATION_TRUE;
     if (below || i + 1 >= m) return value_of(pairs[std::min(i, m - 1)].value);
     return mean_of_two(pairs[i].value, pairs[i + 1].value);
 }
@@ -169,11 +168,11 @@ int lstat_list_median_freq(const CalcValue& data, CalcValue& out, const CalcValu
     size_t m = 0;
     for (size_t i = 0; i < x.count; ++i) {
         const BcdNumber w = *mat_real_slot(f, i);
-        if (number_compare_op(mat_zero_number(), w, NUMOP_EQ) == 1) continue;
+        if (number_compare_op(mat_zero_number(), w, NUMOP_EQ) == RELATION_TRUE) continue;
         pairs[m++] = Pair{*mat_real_slot(x, i), w, 0};
     }
     // The integer pass, then the weighted pass when a frequency is no whole count.
-    uint16_t code = m == 0 ? ERR_NOT_ENOUGH_ELEMENTS : 0;
+    uint16_t code = m == 0 ? CALC_ERR_NOT_ENOUGH_ELEMENTS : 0;
     int64_t total = 0;
     bool whole = true;
     for (size_t i = 0; i < m && code == 0 && whole; ++i) {

@@ -16,13 +16,6 @@
 
 namespace {
 
-constexpr uint16_t ERR_MATH = 3;
-constexpr uint16_t ERR_MEMORY = 4;
-constexpr uint16_t ERR_DIMENSION = 9;
-constexpr uint16_t ERR_DOMAIN = 16;
-constexpr uint16_t ERR_COMPLEX_IN_LIST = 25;
-constexpr uint16_t ERR_NOT_A_LIST = 66;
-
 constexpr size_t NUMBER_BYTES = 12;
 
 bool is_error(const CalcValue& v) {
@@ -43,7 +36,7 @@ struct ListData {
 // 0, 66 for a value that is no list, 4 when the data lies in no known place or is shorter than
 // the reference says.
 uint16_t list_data(const CalcValue& list, ListData& data) {
-    if (value_kind(list) != VALUE_KIND_LIST) return ERR_NOT_A_LIST;
+    if (value_kind(list) != VALUE_KIND_LIST) return CALC_ERR_NOT_LIST;
     const ValueRef ref = value_ref(list);
     data.handle = ref.handle;
     data.count = ref.count;
@@ -51,7 +44,7 @@ uint16_t list_data(const CalcValue& list, ListData& data) {
     const size_t bytes = data.count * NUMBER_BYTES * (data.complex_storage ? 2 : 1);
     if (mcs_pointer_where(data.handle) == MCS_WHERE_ELSEWHERE ||
         mcs_handle_data(data.handle) == nullptr || mcs_handle_size(data.handle) < bytes) {
-        return ERR_MEMORY;
+        return CALC_ERR_MEMORY;
     }
     return 0;
 }
@@ -147,7 +140,7 @@ int lstat_list_cuml(CalcValue& out, const CalcValue& list) {
     const uint16_t code = list_data(list, data);
     if (code != 0) return fail(out, code);
     const McsHandle block = new_block(data.count, data.complex_storage);
-    if (block == MCS_HANDLE_NONE) return fail(out, ERR_MEMORY);
+    if (block == MCS_HANDLE_NONE) return fail(out, CALC_ERR_MEMORY);
     CalcValue acc{};
     value_from_small_int(0, acc);
     const uint8_t mode = complex_mode();
@@ -170,10 +163,10 @@ int lstat_list_count_value(CalcValue& count, const CalcValue& list) {
         count = CalcValue(list);
         return 0;
     }
-    if (value_kind(list) != VALUE_KIND_LIST) return fail(count, ERR_NOT_A_LIST);
+    if (value_kind(list) != VALUE_KIND_LIST) return fail(count, CALC_ERR_NOT_LIST);
     const ValueRef ref = value_ref(list);
-    if ((ref.mark & VALUE_MARK_COMPLEX) != 0) return fail(count, ERR_COMPLEX_IN_LIST);
-    if (ref.count == 0) return fail(count, ERR_DIMENSION);
+    if ((ref.mark & VALUE_MARK_COMPLEX) != 0) return fail(count, CALC_ERR_COMPLEX_IN_LIST);
+    if (ref.count == 0) return fail(count, CALC_ERR_DIMENSION);
     BcdWorkNumber work;
     bcd_from_int32(ref.count, work);
     BcdNumber number;
@@ -216,8 +209,10 @@ int lstat_list_mean_freq(const CalcValue& freq, CalcValue& out, const CalcValue&
         out = m;
         return 0;
     }
-    const int differ = number_compare_op(value_real_part(m), value_real_part(n), NUMOP_NE);
-    if (differ != 0) return fail(out, differ < 0 ? ERR_MATH : ERR_DIMENSION);
+    const RelationResult differ =
+        number_compare_op(value_real_part(m), value_real_part(n), NUMOP_NE);
+    if (differ != RELATION_FALSE)
+        return fail(out, differ == RELATION_UNDECIDED ? CALC_ERR_MATH : CALC_ERR_DIMENSION);
     CalcValue total{};
     if (lstat_list_sum(weights, total) == 0) {
         out = total;
@@ -234,8 +229,9 @@ int lstat_list_mean_freq(const CalcValue& freq, CalcValue& out, const CalcValue&
     CalcValue acc = zero;
     for (size_t i = 0; i < x.count; ++i) {
         const CalcValue w = element(f, i);
-        if (number_compare_op(value_real_part(zero), value_real_part(w), NUMOP_LT) == 1) {
-            return fail(out, ERR_DOMAIN);
+        if (number_compare_op(value_real_part(zero), value_real_part(w), NUMOP_LT) ==
+            RELATION_TRUE) {
+            return fail(out, CALC_ERR_DOMAIN);
         }
         CalcValue product{};
         value_mul(element(x, i), w, product, mode);
@@ -262,15 +258,16 @@ int lstat_list_percent(const CalcValue& list, CalcValue& sum, CalcValue& out) {
         value_from_small_int(0, zero_value);
         const BcdNumber zero = value_real_part(zero_value);
         for (size_t i = 0; i < data.count && code == 0; ++i) {
-            const int below = number_compare_op(zero, value_real_part(element(data, i)), NUMOP_LT);
-            if (below < 0) code = ERR_MATH;
-            if (below == 1) code = ERR_DOMAIN;
+            const RelationResult below =
+                number_compare_op(zero, value_real_part(element(data, i)), NUMOP_LT);
+            if (below == RELATION_UNDECIDED) code = CALC_ERR_MATH;
+            if (below == RELATION_TRUE) code = CALC_ERR_DOMAIN;
         }
     }
     McsHandle block = MCS_HANDLE_NONE;
     if (code == 0) {
         block = new_block(data.count, false);
-        if (block == MCS_HANDLE_NONE) code = ERR_MEMORY;
+        if (block == MCS_HANDLE_NONE) code = CALC_ERR_MEMORY;
     }
     if (code != 0) {
         value_set_error(sum, code);

@@ -86,8 +86,9 @@ void basen_range_step(CalcValue& dst, uint8_t mode) {
         return;
     }
     const BcdNumber x = value_real_part(dst);
-    // number_compare_op (right, left, code) answers left code right: 1, 0, or -1 on failure.
-    if (number_compare_op(b.high, x, NUMOP_GT) != 0 || number_compare_op(b.low, x, NUMOP_LT) != 0) {
+    // number_compare_op (right, left, code) tests "left code right"; undecided counts as outside.
+    if (number_compare_op(b.high, x, NUMOP_GT) != RELATION_FALSE ||
+        number_compare_op(b.low, x, NUMOP_LT) != RELATION_FALSE) {
         value_set_error(dst, CALC_ERR_OUT_OF_RANGE);
         return;
     }

@@ -138,7 +138,7 @@ void graph_factor_read(int which, BcdNumber& out) {
         if (graph_factor_reset() != 0 || read_item(FACTOR_NAME, factors, sizeof factors) != 0) {
             out = BcdNumber{};
             out.bytes[0] = 0xF0;
-            out.bytes[1] = 4;
+            out.bytes[1] = CALC_ERR_MEMORY;
             return;
         }
     }

@@ -35,9 +35,6 @@
 
 namespace {
 
-constexpr uint16_t ERR_STACK = 7;
-constexpr uint16_t ERR_CANT_SOLVE = 27;
-
 class Calculus : public ExpressionTest {
   protected:
     void SetUp() override {
@@ -171,7 +168,7 @@ TEST_F(Calculus, SolveFindsTheRootBrentFinds) {
 }
 
 TEST_F(Calculus, SolveErrors) {
-    EXPECT_EQ(error("Solve(X^2+1,0)"), ERR_CANT_SOLVE);
+    EXPECT_EQ(error("Solve(X^2+1,0)"), CALC_ERR_CANT_SOLVE);
     EXPECT_EQ(error("Solve(X,1,5,2)"), CALC_ERR_WRONG_ARGUMENT_SIZE);
     EXPECT_EQ(error("Solve(X,1,2)"), CALC_ERR_SYNTAX);  // both bounds or none
 }
@@ -212,7 +209,7 @@ TEST_F(Calculus, SyntaxCheckerDepthAndAdmittedFunctions) {
     };
     const std::string open25(25, '('), open26(26, '(');
     EXPECT_EQ(check(open25 + "X", SYNTAX_SOLVE), 0);
-    EXPECT_EQ(check(open26 + "X", SYNTAX_SOLVE), ERR_STACK);
+    EXPECT_EQ(check(open26 + "X", SYNTAX_SOLVE), CALC_ERR_STACK);
     EXPECT_EQ(check("∫(logab(2,X),0,1)", SYNTAX_SOLVE), 0);
     EXPECT_EQ(check("∫((NormPD(X)),0,1)", SYNTAX_SOLVE), 0);
     EXPECT_EQ(check("∫(NormPD(X),0,1)", SYNTAX_SOLVE), CALC_ERR_SYNTAX);

@@ -498,7 +498,7 @@ TEST_F(NumberDispatch, ArithmeticCallbacks) {
 }
 
 TEST_F(NumberDispatch, ComparisonCallbacks) {
-    using Callback = int (*)(const BcdNumber&, const BcdNumber&);
+    using Callback = RelationResult (*)(const BcdNumber&, const BcdNumber&);
     const struct {
         const char* name;
         Callback cb;

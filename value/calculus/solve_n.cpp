@@ -17,7 +17,6 @@ namespace {
 
 constexpr uint32_t EVAL_FLAGS = 0x810000;
 constexpr uint8_t ALPHA_X_ALIAS = 0x90;
-constexpr uint16_t CALC_ERR_OVERFLOW = 15;
 constexpr int STEP_GUARD = 10002;
 constexpr int TURN_LIMIT = 20;
 constexpr int BRACKET_STEPS = 10;
@@ -269,7 +268,7 @@ uint16_t SolveN::newton(int mode, const BcdNumber& lo, const BcdNumber& hi, cons
             if (cn_is_zero(fx.value) || cn_rel(rel, NUMOP_LT, tol_) == 1) converged = true;
         }
         if (!converged) {
-            last = mode == 1 ? CALC_ERR_TIME_OUT : last;
+            last = mode == 1 ? uint16_t{CALC_ERR_TIME_OUT} : last;
             continue;
         }
         // Snaps: to 0 below 1E-12, then to 6 and 11 significant digits.

@@ -407,14 +407,12 @@ TEST_F(ValueConvertTest, UnitConversionInExaminationMode) {
 }
 
 TEST_F(ValueConvertTest, UnitConversionBetweenEqualUnitsIsConversionError) {
-    constexpr uint16_t conversion_error = 48;
-    BcdNumber probe;
-    number_unit_convert_stored(probe, num("1"), 1, 1);
-    if (!number_is_error(probe) || probe.bytes[1] != conversion_error) {
-        GTEST_SKIP() << "unit conversion of the number layer not available";
-    }
+    BcdNumber direct;
+    number_unit_convert_stored(direct, num("1"), 1, 1);
+    ASSERT_TRUE(number_is_error(direct));
+    EXPECT_EQ(direct.bytes[1], CALC_ERR_CONVERSION);
     CalcValue out{};
-    EXPECT_TRUE(is_error(value_convert_unit(real("5"), 1, 1, out), conversion_error));
+    EXPECT_TRUE(is_error(value_convert_unit(real("5"), 1, 1, out), CALC_ERR_CONVERSION));
 }
 
 // --- Text

@@ -495,10 +495,6 @@ TEST_F(ValueJet, ConversionsApplyToEverySlot) {
 }
 
 TEST_F(ValueJet, UnitConversionDifferentiatesWithTheFactor) {
-    BcdNumber probe;
-    number_unit_convert_stored(probe, num("1"), 0xB7, 0xB3);
-    if (number_is_error(probe)) GTEST_SKIP() << "unit conversion is not available yet";
-
     struct Case {
         uint8_t from;
         uint8_t to;
