@@ -118,6 +118,8 @@ int calc_check_integer(const CalcValue& v) {
     if (value_kind(v) != VALUE_KIND_NUMBER || value_is_complex(v) != 0) return 0;
     CalcValue frac;
     value_frac(v, frac, 0);
-    return number_compare_op(number_stored_small_int(0), value_real_part(frac), NUMOP_EQ) == RELATION_TRUE ? 1
-                                                                                               : 0;
+    return number_compare_op(number_stored_small_int(0), value_real_part(frac), NUMOP_EQ) ==
+                   RELATION_TRUE
+               ? 1
+               : 0;
 }

@@ -338,7 +338,8 @@ uint16_t discrete_full_bounds(CommandFrame& f, CalcValue& lower, CalcValue& uppe
         }
         return CALC_OK;
     }
-    if (number_compare_op(value_real_part(lower), value_real_part(upper), NUMOP_LT) == RELATION_TRUE) {
+    if (number_compare_op(value_real_part(lower), value_real_part(upper), NUMOP_LT) ==
+        RELATION_TRUE) {
         if (step_back_for_order) f.back_to_comma();
         return CALC_ERR_WRONG_ARGUMENT_SIZE;
     }
