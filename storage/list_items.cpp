@@ -21,7 +21,6 @@ namespace {
 
 const char FOLDER_MAIN[] = "main";
 constexpr size_t NUMBER = ITEM_NUMBER_BYTES;
-// SETUP byte of the current list file (1 to 6).
 
 struct ListName {
     char text[ITEM_NAME_ROOM] = {};

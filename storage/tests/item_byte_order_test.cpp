@@ -50,9 +50,6 @@ Bytes be32(uint32_t v) {
     return {static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16),
             static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};
 }
-Bytes slice(const Bytes& b, size_t at, size_t n) {
-    return Bytes(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at + n));
-}
 
 // A list reference as a 12-byte number: mark, count at 2, block position at 8.
 Bytes list_reference(uint16_t count, uint32_t position) {
@@ -141,13 +138,13 @@ TEST(ItemConvKindLookup, ByFolderNameAndType) {
 TEST(ItemByteOrder, ListImage) {
     const Bytes item = sample_list();
     const Bytes file = round_trip(item, CONV_LIST);
-    EXPECT_EQ(slice(file, 0, 8), slice(item, 0, 8));
-    EXPECT_EQ(slice(file, 8, 2), be16(3));
-    EXPECT_EQ(slice(file, 12, 4), be32(0x01020304));
-    EXPECT_EQ(slice(file, 16, 36), slice(item, 16, 36));  // plain numbers keep their digits
+    EXPECT_EQ(slice_of(file, 0, 8), slice_of(item, 0, 8));
+    EXPECT_EQ(slice_of(file, 8, 2), be16(3));
+    EXPECT_EQ(slice_of(file, 12, 4), be32(0x01020304));
+    EXPECT_EQ(slice_of(file, 16, 36), slice_of(item, 16, 36));  // plain numbers keep their digits
     // The imaginary parts are walked because element 2 is complex.
-    EXPECT_EQ(slice(file, 64 + 2, 2), be16(5));
-    EXPECT_EQ(slice(file, 64 + 8, 4), be32(0x11223344));
+    EXPECT_EQ(slice_of(file, 64 + 2, 2), be16(5));
+    EXPECT_EQ(slice_of(file, 64 + 8, 4), be32(0x11223344));
 
     // Without the swap bit nothing changes, header included.
     Bytes same = item;
@@ -163,7 +160,7 @@ TEST(ItemByteOrder, RealListLeavesItsTailAlone) {
     Image i;
     i.u16(8, 1).bytes(16, bytes_of(number(1))).bytes(28, list_reference(2, 7));  // slack
     const Bytes file = round_trip(i.b, CONV_LIST);
-    EXPECT_EQ(slice(file, 28, 12), list_reference(2, 7));
+    EXPECT_EQ(slice_of(file, 28, 12), list_reference(2, 7));
 }
 
 TEST(ItemByteOrder, NumbersAndReferences) {
@@ -193,9 +190,9 @@ TEST(ItemByteOrder, MatrixImage) {
     i.u16(8, 2).u16(10, 2).u32(12, 0xA0B0C0D0);
     for (uint16_t k = 0; k < 4; ++k) i.bytes(16 + 12 * k, bytes_of(number(k)));
     const Bytes file = round_trip(i.b, CONV_MAT_ANS);
-    EXPECT_EQ(slice(file, 8, 4), Bytes({0, 2, 0, 2}));
-    EXPECT_EQ(slice(file, 12, 4), be32(0xA0B0C0D0));
-    EXPECT_EQ(slice(file, 16, 48), slice(i.b, 16, 48));
+    EXPECT_EQ(slice_of(file, 8, 4), Bytes({0, 2, 0, 2}));
+    EXPECT_EQ(slice_of(file, 12, 4), be32(0xA0B0C0D0));
+    EXPECT_EQ(slice_of(file, 16, 48), slice_of(i.b, 16, 48));
 }
 
 TEST(ItemByteOrder, FixedRecords) {
@@ -204,29 +201,29 @@ TEST(ItemByteOrder, FixedRecords) {
     for (uint16_t w = 0; w < 35; ++w) g.u16(24 + 2 * w, static_cast<uint16_t>(0x100 + w));
     g.grow(96);
     Bytes file = round_trip(g.b, CONV_G_CND);
-    EXPECT_EQ(slice(file, 24, 2), be16(0x100));
-    EXPECT_EQ(slice(file, 92, 2), be16(0x122));
-    EXPECT_EQ(slice(file, 94, 2), slice(g.b, 94, 2));
-    EXPECT_EQ(slice(file, 2, 2), be16(1));
+    EXPECT_EQ(slice_of(file, 24, 2), be16(0x100));
+    EXPECT_EQ(slice_of(file, 92, 2), be16(0x122));
+    EXPECT_EQ(slice_of(file, 94, 2), slice_of(g.b, 94, 2));
+    EXPECT_EQ(slice_of(file, 2, 2), be16(1));
 
     Image c(12);  // C_CND: six words
     for (uint16_t w = 0; w < 6; ++w) c.u16(2 * w, static_cast<uint16_t>(w + 20));
     file = round_trip(c.b, CONV_C_CND);
-    EXPECT_EQ(slice(file, 0, 2), be16(20));
-    EXPECT_EQ(slice(file, 10, 2), be16(25));
+    EXPECT_EQ(slice_of(file, 0, 2), be16(20));
+    EXPECT_EQ(slice_of(file, 10, 2), be16(25));
 
     Image x(448);  // G_CNDEX: words +2..+14 and +32..+34 of each record, the closing word 444
     x.u16(24 + 2, 0x1234).u16(24 + 84 * 4 + 34, 0x5678).u16(24 + 16, 0x9ABC).u32(444, 32);
     file = round_trip(x.b, CONV_G_CNDEX);
-    EXPECT_EQ(slice(file, 26, 2), be16(0x1234));
-    EXPECT_EQ(slice(file, 24 + 84 * 4 + 34, 2), be16(0x5678));
-    EXPECT_EQ(slice(file, 40, 2), slice(x.b, 40, 2));  // +16 is not a word of the layout
-    EXPECT_EQ(slice(file, 444, 4), Bytes({0, 32, 0, 0}));
+    EXPECT_EQ(slice_of(file, 26, 2), be16(0x1234));
+    EXPECT_EQ(slice_of(file, 24 + 84 * 4 + 34, 2), be16(0x5678));
+    EXPECT_EQ(slice_of(file, 40, 2), slice_of(x.b, 40, 2));  // +16 is not a word of the layout
+    EXPECT_EQ(slice_of(file, 444, 4), Bytes({0, 32, 0, 0}));
 
     Image plot(16);
     plot.u32(0, 1).u32(12, 0x01020304);
     file = round_trip(plot.b, CONV_PLOT);
-    EXPECT_EQ(slice(file, 12, 4), be32(0x01020304));
+    EXPECT_EQ(slice_of(file, 12, 4), be32(0x01020304));
 
     // Kinds without a layout and kept kinds stay as they are.
     for (const ItemConvKind kind : {ItemConvKind{0x05}, ItemConvKind{0x32}, ItemConvKind{0x8024}}) {
@@ -238,8 +235,8 @@ TEST(ItemByteOrder, BackgroundLinkUpToItsZeroWord) {
     Image link;
     link.u16(0, '\\').u16(2, 'f').u16(4, 0).u16(6, 'x');
     Bytes file = round_trip(link.b, CONV_BACKGROUND);
-    EXPECT_EQ(slice(file, 0, 4), Bytes({0, '\\', 0, 'f'}));
-    EXPECT_EQ(slice(file, 6, 2), slice(link.b, 6, 2));
+    EXPECT_EQ(slice_of(file, 0, 4), Bytes({0, '\\', 0, 'f'}));
+    EXPECT_EQ(slice_of(file, 6, 2), slice_of(link.b, 6, 2));
     Image empty;
     empty.u16(0, 0).u16(2, 'a');
     EXPECT_EQ(round_trip(empty.b, CONV_BACKGROUND), empty.b);
@@ -266,11 +263,11 @@ TEST(ItemByteOrder, GraphMemory) {
         ASSERT_EQ(memfile_convert_item(file.data(), static_cast<uint32_t>(file.size()),
                                        CONV_GRAPH_MEMORY, ITEM_CONV_TO_FILE, context),
                   0u);
-        EXPECT_EQ(slice(file, block, 2), be16(264));
-        EXPECT_EQ(slice(file, block + 4 * 19, 2), be16(283));
-        EXPECT_EQ(slice(file, 0, 20), slice(g.b, 0, 20));
+        EXPECT_EQ(slice_of(file, block, 2), be16(264));
+        EXPECT_EQ(slice_of(file, block + 4 * 19, 2), be16(283));
+        EXPECT_EQ(slice_of(file, 0, 20), slice_of(g.b, 0, 20));
         if (layout == 1) {
-            EXPECT_EQ(slice(file, at + 2, 2), be16(1));
+            EXPECT_EQ(slice_of(file, at + 2, 2), be16(1));
         }
         context.flagged = 0;
         ASSERT_EQ(memfile_convert_item(file.data(), static_cast<uint32_t>(file.size()),
@@ -288,13 +285,13 @@ TEST(ItemByteOrder, HistoryResultWithAListReference) {
     h.bytes(20, list_reference(2, 0xCAFE)).u16(20 + 24, 0x0102).u16(20 + 38, 0x0304);
     h.bytes(20 + 44, bytes_of(number(1))).bytes(20 + 56, bytes_of(number(2)));
     const Bytes file = round_trip(h.b, CONV_RUNMAT);
-    EXPECT_EQ(slice(file, 0, 4), be32(2));
-    EXPECT_EQ(slice(file, 8, 4), be32(0x04000014));
-    EXPECT_EQ(slice(file, 20 + 2, 2), be16(2));
-    EXPECT_EQ(slice(file, 20 + 8, 4), be32(0xCAFE));
-    EXPECT_EQ(slice(file, 20 + 24, 2), be16(0x0102));
-    EXPECT_EQ(slice(file, 20 + 38, 2), be16(0x0304));
-    EXPECT_EQ(slice(file, 20 + 44, 24), slice(h.b, 20 + 44, 24));
+    EXPECT_EQ(slice_of(file, 0, 4), be32(2));
+    EXPECT_EQ(slice_of(file, 8, 4), be32(0x04000014));
+    EXPECT_EQ(slice_of(file, 20 + 2, 2), be16(2));
+    EXPECT_EQ(slice_of(file, 20 + 8, 4), be32(0xCAFE));
+    EXPECT_EQ(slice_of(file, 20 + 24, 2), be16(0x0102));
+    EXPECT_EQ(slice_of(file, 20 + 38, 2), be16(0x0304));
+    EXPECT_EQ(slice_of(file, 20 + 44, 24), slice_of(h.b, 20 + 44, 24));
 }
 
 TEST(ItemByteOrder, NotebookDocumentWithAStrip) {
@@ -322,16 +319,16 @@ TEST(ItemByteOrder, NotebookDocumentWithAStrip) {
     d.u16(dir + 20 + 8, 1).bytes(dir + 20 + 16, list_reference(9, 1));
     ASSERT_EQ(d.b.size(), 132u);
     const Bytes file = round_trip(d.b, CONV_FOLV);
-    EXPECT_EQ(slice(file, 12, 4), be32(132));
-    EXPECT_EQ(slice(file, strip + 12, 2), be16(0x0A0B));
-    EXPECT_EQ(slice(file, record, 4), be32(88));
-    EXPECT_EQ(slice(file, record + 10, 2), be16(1024));
-    EXPECT_EQ(slice(file, record + 14, 2), be16(0x0102));
-    EXPECT_EQ(slice(file, record + 16, 8), Bytes(8, 0x77));
-    EXPECT_EQ(slice(file, folder + 12, 4), be32(48));
-    EXPECT_EQ(slice(file, dir + 12, 4), be32(28));
-    EXPECT_EQ(slice(file, dir + 20 + 8, 2), be16(1));
-    EXPECT_EQ(slice(file, dir + 20 + 16 + 2, 2), be16(9));
+    EXPECT_EQ(slice_of(file, 12, 4), be32(132));
+    EXPECT_EQ(slice_of(file, strip + 12, 2), be16(0x0A0B));
+    EXPECT_EQ(slice_of(file, record, 4), be32(88));
+    EXPECT_EQ(slice_of(file, record + 10, 2), be16(1024));
+    EXPECT_EQ(slice_of(file, record + 14, 2), be16(0x0102));
+    EXPECT_EQ(slice_of(file, record + 16, 8), Bytes(8, 0x77));
+    EXPECT_EQ(slice_of(file, folder + 12, 4), be32(48));
+    EXPECT_EQ(slice_of(file, dir + 12, 4), be32(28));
+    EXPECT_EQ(slice_of(file, dir + 20 + 8, 2), be16(1));
+    EXPECT_EQ(slice_of(file, dir + 20 + 16 + 2, 2), be16(9));
 
     // The end entry placed before its record's start is refused.
     Image bad = d;
@@ -356,15 +353,15 @@ TEST(ItemByteOrder, Spreadsheet) {
     s.u32(220, 1).u32(224, 1).u32(228, 16).u32(232, 16);
     ASSERT_EQ(s.b.size(), 236u);
     const Bytes file = round_trip(s.b, CONV_SHEET);
-    EXPECT_EQ(slice(file, 2, 6), Bytes({0, 1, 0, 0, 0, 1}));
-    EXPECT_EQ(slice(file, 20, 4), be32(10));
-    EXPECT_EQ(slice(file, 24, 128), Bytes(128, 0xFF));
-    EXPECT_EQ(slice(file, 24 + 128 + 2, 2), be16(3));
-    EXPECT_EQ(slice(file, 176, 4), be32(3));
-    EXPECT_EQ(slice(file, 184, 2), be16(0x3333));
-    EXPECT_EQ(slice(file, 188, 4), be32(0xAAAA0001));
-    EXPECT_EQ(slice(file, 204, 4), be32(0xBBBB0001));
-    EXPECT_EQ(slice(file, 232, 4), be32(16));
+    EXPECT_EQ(slice_of(file, 2, 6), Bytes({0, 1, 0, 0, 0, 1}));
+    EXPECT_EQ(slice_of(file, 20, 4), be32(10));
+    EXPECT_EQ(slice_of(file, 24, 128), Bytes(128, 0xFF));
+    EXPECT_EQ(slice_of(file, 24 + 128 + 2, 2), be16(3));
+    EXPECT_EQ(slice_of(file, 176, 4), be32(3));
+    EXPECT_EQ(slice_of(file, 184, 2), be16(0x3333));
+    EXPECT_EQ(slice_of(file, 188, 4), be32(0xAAAA0001));
+    EXPECT_EQ(slice_of(file, 204, 4), be32(0xBBBB0001));
+    EXPECT_EQ(slice_of(file, 232, 4), be32(16));
 
     Image bad = s;
     bad.u32(20, 300);  // a cell block past the end
@@ -410,19 +407,19 @@ TEST(ItemByteOrder, PackedBlockOfANotebookFile) {
     ASSERT_EQ(
         nbpack_items_convert(file.data(), static_cast<uint32_t>(file.size()), ITEM_CONV_TO_FILE),
         0u);
-    EXPECT_EQ(slice(file, 0, 16), slice(p.b, 0, 16));  // the record is nbpack_record_swap's
-    EXPECT_EQ(slice(file, 20 + 12, 4), be32(32));
-    EXPECT_EQ(slice(file, 20 + 36, 2), be16(0x0102));
-    EXPECT_EQ(slice(file, 68 + 36, 2), slice(p.b, 68 + 36, 2));  // a user folder's item stays
+    EXPECT_EQ(slice_of(file, 0, 16), slice_of(p.b, 0, 16));  // the record is nbpack_record_swap's
+    EXPECT_EQ(slice_of(file, 20 + 12, 4), be32(32));
+    EXPECT_EQ(slice_of(file, 20 + 36, 2), be16(0x0102));
+    EXPECT_EQ(slice_of(file, 68 + 36, 2), slice_of(p.b, 68 + 36, 2));  // a user folder's item stays
     ASSERT_EQ(
         nbpack_items_convert(file.data(), static_cast<uint32_t>(file.size()), ITEM_CONV_TO_MEMORY),
         0u);
     EXPECT_EQ(file, p.b);
 
-    Bytes record = slice(p.b, 0, 16);
+    Bytes record = slice_of(p.b, 0, 16);
     nbpack_record_swap(record.data());
-    EXPECT_EQ(slice(record, 8, 4), Bytes({0, 2, 4, 0}));
-    EXPECT_EQ(slice(record, 12, 2), slice(p.b, 12, 2));
+    EXPECT_EQ(slice_of(record, 8, 4), Bytes({0, 2, 4, 0}));
+    EXPECT_EQ(slice_of(record, 12, 2), slice_of(p.b, 12, 2));
 
     Image bad = p;
     bad.u32(20 + 28, 40);  // an item larger than its folder

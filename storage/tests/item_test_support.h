@@ -87,6 +87,13 @@ inline Bytes at(const Bytes& item, size_t offset) {
                  item.begin() + static_cast<long>(offset + 12));
 }
 
+// n bytes at offset of an item image.
+inline Bytes slice_of(const Bytes& item, size_t offset, size_t n) {
+    if (offset + n > item.size()) return {};
+    return Bytes(item.begin() + static_cast<long>(offset),
+                 item.begin() + static_cast<long>(offset + n));
+}
+
 inline uint16_t u16_at(const Bytes& item, size_t offset) {
     uint16_t v = 0;
     std::memcpy(&v, item.data() + offset, 2);
