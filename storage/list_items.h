@@ -3,7 +3,7 @@
 // creating, filling, resizing, copying and deleting, the sub-name in the header, and the store
 // of a list value from a temporary block. Every operation that changes the number of elements
 // keeps the list's attribute companion (list_attrs.h) in step. Not here: the companions
-// themselves, sorting (list_sort.h).
+// themselves and sorting (list_sort.h).
 //
 // Layout (ListItem), values in host order:
 //   0   8 bytes   sub-name: calculator text, zero-padded, a two-byte character never split
