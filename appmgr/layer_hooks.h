@@ -3,7 +3,8 @@
 // the tests' start-up does the same (reset_calculator_state).
 //
 // Installed, from the bottom up:
-//   value    -> storage  the alpha variables' read adjustment     (value_install_hooks)
+//   value    -> storage  the read adjustments of alpha variables and list and matrix
+//                        elements                                  (value_install_hooks)
 //   statlib  -> value    normal-distribution cores, the inverse normal, list folds
 //                                                                  (statlib_install_hooks)
 //   eval     -> value    number formatting, eval_core, the calculus workers' evaluations,
@@ -19,6 +20,9 @@
 //   program  -> eval     statement kinds for the math editor       (program_install_hooks)
 //   mathedit -> eval     the canvas of the natural-display layout  (mathed_display_install)
 //   appmgr   -> eval     the stack room of the layout's guard      (eval_set_stack_room_hook)
+//   graph    -> storage  the V-Window of the statistics conditions (graph_install_hooks)
+//   sysui    -> storage  the error box of the typed items         (sysui_install_hooks)
+//   appmgr   -> storage  the running application's folder         (app_install_hooks)
 // The key wait's hooks belong to the running main loop and are installed by it
 // (key_queue_set_hooks).
 #pragma once

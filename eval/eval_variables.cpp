@@ -424,11 +424,12 @@ int eval_op_getkey(EvalOperand& operand) {
 
 int eval_op_stat_result(EvalOperand& operand, uint8_t* token) {
     const int number = eval_stat_result_number(tok_code(token));
-    BcdNumber n{};
-    if (number == 0 || item_stat_result_get(number, n) != 0) {
+    CalcValue v{};
+    if (number == 0 ||
+        item_stat_result_get(static_cast<uint16_t>(number), v) == ITEM_STAT_RESULT_NONE) {
         return eval_fail(operand, CALC_ERR_NO_DATA);
     }
-    set_number(operand, n);
+    set_value(operand, v);
     return 1;
 }
 

@@ -10,6 +10,7 @@
 #include "statlib/dist_records.h"
 #include "statlib/statlib_hooks.h"
 #include "storage/list_items.h"
+#include "storage/stat_results.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/system_state.h"
 #include "value/matrix/mat_access.h"

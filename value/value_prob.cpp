@@ -10,6 +10,7 @@
 #include "number/number_utils.h"
 #include "storage/alpha.h"
 #include "storage/block_slots.h"
+#include "storage/stat_results.h"
 #include "value/value_apply_binary.h"
 #include "value/value_hooks.h"
 

@@ -14,7 +14,10 @@ constexpr int SETUP_BYTE_COUNT = 200;
 // reads or writes it, else a place in one of the unnamed runs. Code that walks the block by
 // number (the reset, snapshots, the SETUP items) uses system_state_byte. Calculator thread only.
 struct SystemState {
-    uint8_t unnamed_0_18[19];
+    uint8_t unnamed_0_9[10];
+    // The Base-N mode in force when the input history was begun (copied from base_n_mode).
+    uint8_t history_base_n;  // 10
+    uint8_t unnamed_11_18[8];
     // 0 degrees, 1 radians, 2 grads.
     uint8_t angle_unit;  // 19
     // The SHIFT/ALPHA state (KeyShiftState, sysui/key_wait.h); 2 is the CLIP selection mode.
@@ -61,7 +64,10 @@ struct SystemState {
     uint8_t unnamed_84_86[3];
     // The fraction-result form: 0 improper (d/c), 1 mixed (ab/c).
     uint8_t fraction_result;  // 87
-    uint8_t unnamed_88_95[8];
+    uint8_t unnamed_88_91[4];
+    // Defaults to 1 in the French regional model.
+    uint8_t region_french;  // 92
+    uint8_t unnamed_93_95[3];
     // 1 manual simplification of fraction results, 0 automatic. While it is 1 a real top-level
     // result keeps its fraction form and its text gets the simplification factor line.
     uint8_t manual_simplify;  // 96
@@ -72,6 +78,7 @@ struct SystemState {
     uint8_t unnamed_99_199[101];
 };
 static_assert(sizeof(SystemState) == SETUP_BYTE_COUNT);
+static_assert(offsetof(SystemState, history_base_n) == 10);
 static_assert(offsetof(SystemState, angle_unit) == 19);
 static_assert(offsetof(SystemState, shift_state) == 20);
 static_assert(offsetof(SystemState, insert_mode) == 21);
@@ -90,6 +97,7 @@ static_assert(offsetof(SystemState, fmt_exp_imag) == 64);
 static_assert(offsetof(SystemState, graph_eval_mode) == 74);
 static_assert(offsetof(SystemState, linear_input) == 83);
 static_assert(offsetof(SystemState, fraction_result) == 87);
+static_assert(offsetof(SystemState, region_french) == 92);
 static_assert(offsetof(SystemState, manual_simplify) == 96);
 static_assert(offsetof(SystemState, exam_nl) == 97);
 static_assert(offsetof(SystemState, exact_results) == 98);
@@ -153,7 +161,7 @@ enum ModelRegionCode : int32_t {
 extern std::atomic<int32_t> model_region;
 
 // The default of setup byte n; 0 for n outside 0..199. Byte 97 defaults to 1 while the
-// examination state is 1 with variant 2. Byte 92 takes the general regional model's default.
+// examination state is 1 with variant 2, byte 92 in the French regional model.
 uint8_t system_state_setup_default(int n);
 
 // Sets all 200 setup bytes to their defaults (reads the examination words for byte 97).

@@ -14,6 +14,7 @@
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
 #include "storage/alpha.h"
+#include "storage/stat_results.h"
 #include "sysui/base/heap.h"
 #include "sysui/base/system_state.h"
 #include "testsupport/values.h"
