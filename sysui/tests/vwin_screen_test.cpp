@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "eval/eval_core.h"
 #include "number/number_dispatch.h"
 #include "storage/mcs_items.h"
 #include "sysui/base/display.h"
@@ -27,19 +26,6 @@
 #include "value/value_convert.h"
 
 namespace {
-
-// The evaluator stands in for the program interpreter's command runner.
-int run_expression(CalcValue& out, const uint8_t** text, int) {
-    uint8_t token[3] = {};
-    const uint8_t* cursor = *text;
-    const int ok = eval_at_cursor(token, out, cursor, 1);
-    *text = cursor;
-    if (ok != 0 && token[0] != 0) {
-        value_set_error(out, CALC_ERR_SYNTAX);
-        return 0;
-    }
-    return ok;
-}
 
 BcdNumber number(const char* text) {
     CalcValue v{};
@@ -68,11 +54,9 @@ class VwinScreen : public ::testing::Test {
         host_.attach();
         host_.set_key_sink(key_queue_host_put);
         fkey_open_level(0);
-        input_set_command_runner(run_expression);
     }
     void TearDown() override {
         dump_display_for_review();
-        input_set_command_runner(nullptr);
         host_.detach();
         reset_calculator_state();
     }
