@@ -16,8 +16,10 @@
 //   sysui    -> storage  the progress popup, a picture's display mode (sysui_install_hooks)
 //   graph    -> eval     graph functions, V-Window, zoom factors  (graph_install_hooks)
 //   eval     -> storage  the clipboard's text converters           (eval_install_hooks)
-//   graph    -> sysui    the graph cursor that popups hide         (graph_install_hooks)
+//   graph    -> sysui    the graph cursor that popups hide, the V-Window screen's record
+//                                                                  (graph_install_hooks)
 //   program  -> eval     statement kinds for the math editor       (program_install_hooks)
+//   program  -> sysui    the one-line editor's command runner      (program_install_hooks)
 //   mathedit -> eval     the canvas of the natural-display layout  (mathed_display_install)
 //   appmgr   -> eval     the stack room of the layout's guard      (eval_set_stack_room_hook)
 //   graph    -> storage  the V-Window of the statistics conditions (graph_install_hooks)

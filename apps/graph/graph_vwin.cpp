@@ -144,3 +144,66 @@ void graph_factor_read(int which, BcdNumber& out) {
     }
     out = factors[which == 0 ? 0 : 1];
 }
+
+int graph_vwin_write(const char* name, const VWindow& record) {
+    return write_item(name, &record, sizeof record);
+}
+
+namespace {
+
+bool within_range(const BcdNumber& x) {
+    BcdNumber limit{};
+    number_scale10_stored(limit, from_text("1"), 98);
+    BcdNumber magnitude{};
+    number_unop(magnitude, NUMOP_ABS, x);
+    return number_le_cb(magnitude, limit) != 0;
+}
+
+void vmem_name(int n, char* name) {
+    std::memcpy(name, "VMEM", 4);
+    name[4] = static_cast<char>(n);
+    name[5] = 0;
+}
+
+}  // namespace
+
+int graph_vwin_set_value(int field, const BcdNumber& value, int which) {
+    if (field < VWIN_XMIN || field > VWIN_XDOT_HALF || !within_range(value)) return 16;
+    const CmpCode sign = number_sign_stored(value);
+    const bool dot = field == VWIN_XDOT || field == VWIN_XDOT_HALF;
+    if (dot && (sign & CMP_GREATER) == 0) return 16;
+    if (field == VWIN_TPITCH && (sign & CMP_EQUAL) != 0) return 16;
+    const char* name = which ? VWIN_NAME : VWINR_NAME;
+    VWindow record{};
+    BcdNumber unused{};
+    if (graph_named_vwin_read(name, unused, 0, which) != 0) return 4;
+    if (graph_vwin_read_record(name, record) != 0) return 4;
+    record.value[field] = value;
+    if (dot) {
+        // X max = X min + dot x the dots across the screen.
+        BcdNumber width{};
+        number_binop(from_text(field == VWIN_XDOT ? "378" : "186"), width, NUMOP_MUL, value);
+        BcdNumber xmax{};
+        number_binop(width, xmax, NUMOP_ADD, record.value[VWIN_XMIN]);
+        if (!within_range(xmax)) return 28;
+        record.value[VWIN_XMAX] = cleaned(xmax);
+        set_dots(record);
+    } else if (field == VWIN_XMIN || field == VWIN_XMAX) {
+        set_dots(record);
+    }
+    return write_item(name, &record, sizeof record);
+}
+
+int graph_vmem_write(int n, const VWindow& record) {
+    if (n < 1 || n > 6) return 16;
+    char name[8];
+    vmem_name(n, name);
+    return write_item(name, &record, sizeof record);
+}
+
+int graph_vmem_read(int n, VWindow& out) {
+    if (n < 1 || n > 6) return 16;
+    char name[8];
+    vmem_name(n, name);
+    return read_item(name, &out, sizeof out);
+}

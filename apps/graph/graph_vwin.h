@@ -31,3 +31,16 @@ int graph_vwin_read_record(const char* name, VWindow& out);
 void graph_factor_read(int which, BcdNumber& out);
 // "FACTOR" = {2, 2}, created when missing. 0, or 4.
 int graph_factor_reset();
+
+// Writes the whole record as "VWIN" or "VWINR". 0, or 4 when main memory has no room.
+int graph_vwin_write(const char* name, const VWindow& record);
+// Sets value field (0..10) of "VWIN" (which 1) or "VWINR" (which 0) and recomputes what depends
+// on it: the two dots follow X min and max; a dot sets X max from X min. 0; 4 when the record
+// cannot be written; 16 for a value outside -1e98..1e98, a dot not above 0, a pitch of 0 or a
+// field out of range; 28 when the X max computed from a dot falls outside -1e98..1e98. A refused
+// value leaves the record unchanged.
+int graph_vwin_set_value(int field, const BcdNumber& value, int which);
+// The V-Window memories 1..6 (items "VMEM" and a byte n of folder main): 0; 4 when the item
+// cannot be written or is missing; 16 for n outside 1..6.
+int graph_vmem_write(int n, const VWindow& record);
+int graph_vmem_read(int n, VWindow& out);

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "eval/eval_core.h"
 #include "sysui/base/display.h"
 #include "sysui/base/headless_host.h"
 #include "sysui/base/system_state.h"
@@ -25,20 +24,6 @@
 #include "value/value_convert.h"
 
 namespace {
-
-// The evaluator stands in for the program interpreter's command runner: one expression, the
-// whole text.
-int run_expression(CalcValue& out, const uint8_t** text, int) {
-    uint8_t token[3] = {};
-    const uint8_t* cursor = *text;
-    const int ok = eval_at_cursor(token, out, cursor, 1);
-    *text = cursor;
-    if (ok != 0 && token[0] != 0) {
-        value_set_error(out, CALC_ERR_SYNTAX);
-        return 0;
-    }
-    return ok;
-}
 
 std::string text_of(const uint8_t* buffer) {
     return reinterpret_cast<const char*>(buffer);
@@ -54,11 +39,9 @@ class InputLine : public ::testing::Test {
         host_.set_key_sink(key_queue_host_put);
         fkey_open_level(0);
         disp_fill_content(COLOR_WHITE);
-        input_set_command_runner(run_expression);
     }
     void TearDown() override {
         dump_display_for_review();
-        input_set_command_runner(nullptr);
         host_.detach();
         reset_calculator_state();
     }
