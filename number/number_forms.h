@@ -79,7 +79,9 @@ enum CalcErrorCode : uint16_t {
     CALC_ERR_OUT_OF_RANGE = 75,
     CALC_ERR_WRONG_ARGUMENT_SIZE = 76,
     CALC_ERR_NO_DATA = 77,
-    CALC_ERR_ELEMENT_COUNT = 78,    // Improper Number of Elements
+    CALC_ERR_ELEMENT_COUNT = 78,  // Improper Number of Elements
+    CALC_ERR_NOT_ENOUGH_ELEMENTS = 79,
+    CALC_ERR_UNDERFLOW = 80,
     CALC_ERR_BAD_LIST_MATRIX = 91,  // Invalid list, matrix or vector
     CALC_ERR_NOT_MATRIX_OR_VECTOR = 93,
     CALC_ERR_EXAM_MODE = 95,  // refused in examination mode
