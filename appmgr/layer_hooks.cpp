@@ -2,6 +2,7 @@
 #include "appmgr/layer_hooks.h"
 
 #include "appmgr/launcher.h"
+#include "apps/equa/equa_linear.h"
 #include "apps/graph/graph_hooks.h"
 #include "apps/program/program_hooks.h"
 #include "eval/eval_hooks.h"
@@ -19,4 +20,5 @@ void app_install_hooks() {
     program_install_hooks();
     mathed_display_install();
     eval_set_stack_room_hook(app_stack_depth);
+    equa_install_hooks();
 }

@@ -2,36 +2,43 @@
 #include "statlib/lstat_support.h"
 
 #include "number/number_dispatch.h"
+#include "statlib/stat_upper_hooks.h"
 #include "sysui/base/busy.h"
+#include "value/value_linear_system.h"
+
+namespace {
+
+// op(x) with exact forms kept (form_b) or in plain decimal.
+BcdNumber unary(const BcdNumber& x, NumOp op, bool form_b) {
+    BcdNumber r;
+    if (form_b) {
+        number_unop_b(x, r, op);
+    } else {
+        number_unop(r, op, x);
+    }
+    return r;
+}
+
+}  // namespace
 
 BcdNumber lstat_sqrt(const BcdNumber& x) {
-    BcdNumber r;
-    number_unop_b(x, r, NUMOP_SQRT);
-    return r;
+    return unary(x, NUMOP_SQRT, true);
 }
 
 BcdNumber lstat_to_decimal(const BcdNumber& x) {
-    BcdNumber r;
-    number_unop_b(x, r, NUMOP_TO_DECIMAL);
-    return r;
+    return unary(x, NUMOP_TO_DECIMAL, true);
 }
 
 BcdNumber lstat_to_exact(const BcdNumber& x) {
-    BcdNumber r;
-    number_unop_b(x, r, NUMOP_TO_EXACT);
-    return r;
+    return unary(x, NUMOP_TO_EXACT, true);
 }
 
 BcdNumber lstat_ln(const BcdNumber& x) {
-    BcdNumber r;
-    number_unop(r, NUMOP_LN, x);
-    return r;
+    return unary(x, NUMOP_LN, false);
 }
 
 BcdNumber lstat_exp(const BcdNumber& x) {
-    BcdNumber r;
-    number_unop(r, NUMOP_EXP, x);
-    return r;
+    return unary(x, NUMOP_EXP, false);
 }
 
 bool LstatWork::take(size_t n) {
@@ -65,4 +72,41 @@ void lstat_arm_break() {
 
 bool lstat_break() {
     return busy_tick_check_break() != 0;
+}
+
+uint16_t lstat_solve_system(const BcdNumber* m, const BcdNumber* v, int size, BcdNumber* c) {
+    const size_t n = static_cast<size_t>(size);
+    CalcValue a{};
+    CalcValue b{};
+    if (value_new_list(m, n * n, a) != 0) return CALC_ERR_MEMORY;
+    if (value_new_list(v, n, b) != 0) {
+        mcs_block_free(value_ref(a).handle);
+        return CALC_ERR_MEMORY;
+    }
+    const auto as_matrix = [size](CalcValue& x, uint16_t columns) {
+        ValueRef ref = value_ref(x);
+        ref.mark = VALUE_MARK_MATRIX;
+        ref.count = static_cast<uint16_t>(size);
+        ref.columns = columns;
+        value_set_ref(x, ref);
+    };
+    as_matrix(a, static_cast<uint16_t>(size));
+    as_matrix(b, 1);
+    uint16_t code = 0;
+    if (mat_rotate_complex_constants(size, a, b) == 0) {
+        code = CALC_ERR_MEMORY;
+    } else {
+        CalcValue x{};
+        if (stat_upper_hooks().solve_linear_checked(x, size, a, b) == 0) {
+            code = value_error_code(x);
+        } else {
+            const BcdNumber* s = value_elements(x);
+            for (size_t i = 0; i < n; ++i) c[i] = s != nullptr ? s[i] : cn_error(CALC_ERR_MEMORY);
+            mcs_block_free(value_ref(x).handle);
+        }
+    }
+    for (const CalcValue* x : {&a, &b}) {
+        if (value_kind(*x) != VALUE_KIND_ERROR) mcs_block_free(value_ref(*x).handle);
+    }
+    return code;
 }

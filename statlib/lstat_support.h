@@ -75,3 +75,7 @@ bool lstat_new_list(const BcdNumber* elements, size_t n, CalcValue& out);
 void lstat_arm_break();
 // Ticks the busy indicator; true when a break is requested.
 bool lstat_break();
+
+// Solves the real size × size system m·c = v (m row by row) through the linear solver hook,
+// after the value layer's preparation step. 0 with the solution in c, else the solver's code.
+uint16_t lstat_solve_system(const BcdNumber* m, const BcdNumber* v, int size, BcdNumber* c);
