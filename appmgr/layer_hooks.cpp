@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "appmgr/launcher.h"
+#include "apps/equa/equa_linear.h"
 #include "apps/graph/graph_hooks.h"
 #include "apps/program/program_hooks.h"
 #include "eval/eval_hooks.h"
@@ -34,4 +35,5 @@ void app_install_hooks() {
     // Applications hosted in notebook strips come with the notebook application.
     static const StorageAppHooks storage_hooks = {current_folder, nullptr, nullptr};
     storage_set_app_hooks(&storage_hooks);
+    equa_install_hooks();
 }

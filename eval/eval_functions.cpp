@@ -5,7 +5,7 @@
 
 #include "eval/eval_literals.h"
 #include "eval/token_cursor.h"
-#include "statlib/list_stats.h"
+#include "statlib/list_moments.h"
 #include "storage/alpha.h"
 #include "sysui/base/calc_string.h"
 #include "sysui/base/system_state.h"
@@ -411,28 +411,37 @@ int eval_op_spread(EvalOperand& operand, const uint8_t*& cursor, uint8_t* token,
             with_freq = true;
         }
     }
-    CalcValue mean{}, sample{}, population{};
+    BcdNumber n{}, mean{}, sum{}, sum_squares{}, sigma_x{}, sx{}, pop_var{}, sample_var{};
+    int answered = 0;
     {
         const SetupOverride exact(&SystemState::exact_results, 0);
-        lstat_mean_sd(list, with_freq ? &freq : nullptr, mean, sample, population);
+        if (with_freq) {
+            answered = lstat_list_variance(freq, sum_squares, list, n, mean, sum, sigma_x, pop_var,
+                                           sx, sample_var);
+        } else {
+            answered =
+                lstat_mean_sd(mean, sum, sx, list, n, sum_squares, sigma_x, pop_var, sample_var);
+        }
     }
     release(list);
     if (with_freq) release(freq);
-    CalcValue result{};
+    BcdNumber picked{};
     switch (which) {
         case 0x3E:  // StdDev(
-            value_sqrt(sample, result, 0);
+            picked = sx;
             break;
         case 0x3F:  // Variance(
-            result = sample;
+            picked = sample_var;
             break;
         case 0x1B:  // StdDev_sigma(
-            value_sqrt(population, result, 0);
+            picked = sigma_x;
             break;
         default:  // Variance_sigma^2(
-            result = population;
+            picked = pop_var;
             break;
     }
+    // A failure leaves its error in the six one-variable slots only.
+    CalcValue result = cv_of(answered == 0 ? n : picked);
     return finish(operand, cursor, token, result);
 }
 

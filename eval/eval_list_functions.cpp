@@ -11,7 +11,7 @@
 #include "eval/token_cursor.h"
 #include "number/number_dispatch.h"
 #include "statlib/list_build.h"
-#include "statlib/list_median.h"
+#include "statlib/list_quartiles.h"
 #include "statlib/list_stats.h"
 #include "value/matrix/mat_access.h"
 #include "value/matrix/mat_shape.h"

@@ -87,6 +87,7 @@ enum CalcErrorCode : uint16_t {
     CALC_ERR_NO_DATA = 77,
     CALC_ERR_ELEMENT_COUNT = 78,  // Improper Number of Elements
     CALC_ERR_NOT_ENOUGH_ELEMENTS = 79,
+    CALC_ERR_UNDERFLOW = 80,
     CALC_ERR_COMPLEX_IN_MATRIX = 90,  // Complex Number In Matrix or Vector
     CALC_ERR_BAD_LIST_MATRIX = 91,    // Invalid list, matrix or vector
     CALC_ERR_NOT_MATRIX_OR_VECTOR = 93,

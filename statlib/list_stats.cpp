@@ -305,43 +305,43 @@ int lstat_list_percent(const CalcValue& list, CalcValue& sum, CalcValue& out) {
     return 1;
 }
 
-int lstat_mean_sd(const CalcValue& list, const CalcValue* freq, CalcValue& mean,
-                  CalcValue& sample_var, CalcValue& pop_var) {
-    auto fail = [&](uint16_t code) {
-        for (CalcValue* v : {&mean, &sample_var, &pop_var}) {
-            *v = CalcValue{};
-            value_set_error(*v, code);
-        }
+namespace {
+
+// The checks of the plain sum and mean: 0, or the code that refuses the list.
+uint16_t plain_list_check(const CalcValue& list) {
+    if (is_error(list)) return value_error_code(list);
+    if (value_kind(list) != VALUE_KIND_LIST) return CALC_ERR_NOT_LIST;
+    if ((value_ref(list).mark & VALUE_MARK_COMPLEX) != 0) return CALC_ERR_COMPLEX_IN_LIST;
+    return 0;
+}
+
+}  // namespace
+
+int lstat_list_sum_real(BcdNumber& sum, const CalcValue& list) {
+    const uint16_t code = plain_list_check(list);
+    if (code != 0) {
+        sum = cn_error(code);
         return 0;
-    };
-    if (value_kind(list) == VALUE_KIND_ERROR) return fail(value_error_code(list));
-    if (value_is_complex(list) != 0) return fail(CALC_ERR_COMPLEX_IN_LIST);
-    const size_t n = value_element_count(list);
-    if (n == 0) return fail(CALC_ERR_DIMENSION);
-    if (freq != nullptr) {
-        if (value_is_complex(*freq) != 0) return fail(CALC_ERR_COMPLEX_IN_LIST);
-        if (value_element_count(*freq) != n) return fail(CALC_ERR_DIMENSION);
     }
     const BcdNumber* x = value_elements(list);
-    const BcdNumber* f = freq != nullptr ? value_elements(*freq) : nullptr;
-    if (x == nullptr || (freq != nullptr && f == nullptr)) return fail(CALC_ERR_MEMORY);
-    BcdNumber count = cn_zero(), sum = cn_zero();
-    for (size_t i = 0; i < n; ++i) {
-        const BcdNumber w = f != nullptr ? f[i] : cn_from_int(1);
-        if (cn_is_negative(w)) return fail(CALC_ERR_DOMAIN);
-        count = cn_clean(cn_add(count, w));
-        sum = cn_clean(cn_add(sum, cn_mul(w, x[i])));
+    const size_t n = value_ref(list).count;
+    BcdNumber s = cn_zero();
+    for (size_t i = 0; i < n && x != nullptr; ++i) s = cn_add(s, x[i]);
+    sum = s;
+    return number_is_error(s) ? 0 : 1;
+}
+
+int lstat_list_mean_real(BcdNumber& mean, const CalcValue& list) {
+    BcdNumber sum;
+    if (lstat_list_sum_real(sum, list) == 0) {
+        mean = sum;
+        return 0;
     }
-    const BcdNumber m = cn_div(sum, count);
-    BcdNumber squares = cn_zero();
-    for (size_t i = 0; i < n; ++i) {
-        const BcdNumber w = f != nullptr ? f[i] : cn_from_int(1);
-        const BcdNumber d = cn_sub(x[i], m);
-        squares = cn_clean(cn_add(squares, cn_mul(w, cn_mul(d, d))));
+    const size_t n = value_ref(list).count;
+    if (n == 0) {
+        mean = cn_error(CALC_ERR_DIMENSION);
+        return 0;
     }
-    if (number_is_error(m)) return fail(m.bytes[1]);
-    mean = cv_of(m);
-    pop_var = cv_of(cn_div(squares, count));
-    sample_var = cv_of(cn_div(squares, cn_sub(count, cn_from_int(1))));
-    return 1;
+    mean = cn_div(sum, cn_from_int(static_cast<int32_t>(n)));
+    return number_is_error(mean) ? 0 : 1;
 }

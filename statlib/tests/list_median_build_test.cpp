@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "statlib/list_build.h"
-#include "statlib/list_median.h"
+#include "statlib/list_quartiles.h"
 #include "statlib/list_stats.h"
 #include "storage/block_slots.h"
 #include "sysui/base/heap.h"

@@ -9,7 +9,7 @@ namespace {
 constexpr uint32_t EXAM_ACTIVE = 1;
 constexpr uint32_t EXAM_VARIANT_NL = 2;
 constexpr int SETUP_EXAM_NL_BYTE = offsetof(SystemState, exam_nl);
-constexpr int SETUP_FRANCE_BYTE = offsetof(SystemState, region_french);
+constexpr int SETUP_FRANCE_BYTE = offsetof(SystemState, q1q3_type);
 
 struct SetupDefault {
     uint8_t first;

@@ -65,8 +65,10 @@ struct SystemState {
     // The fraction-result form: 0 improper (d/c), 1 mixed (ab/c).
     uint8_t fraction_result;  // 87
     uint8_t unnamed_88_91[4];
-    // Defaults to 1 in the French regional model.
-    uint8_t region_french;  // 92
+    // The quartile rule of the statistics: 0 "Std" (medians of the halves), 1 "OnData" (data
+    // values at the sorted positions ⌈N/4⌉ and ⌈3N/4⌉). Defaults to 1 in the French regional
+    // model.
+    uint8_t q1q3_type;  // 92
     uint8_t unnamed_93_95[3];
     // 1 manual simplification of fraction results, 0 automatic. While it is 1 a real top-level
     // result keeps its fraction form and its text gets the simplification factor line.
@@ -97,9 +99,9 @@ static_assert(offsetof(SystemState, fmt_exp_imag) == 64);
 static_assert(offsetof(SystemState, graph_eval_mode) == 74);
 static_assert(offsetof(SystemState, linear_input) == 83);
 static_assert(offsetof(SystemState, fraction_result) == 87);
-static_assert(offsetof(SystemState, region_french) == 92);
 static_assert(offsetof(SystemState, manual_simplify) == 96);
 static_assert(offsetof(SystemState, exam_nl) == 97);
+static_assert(offsetof(SystemState, q1q3_type) == 92);
 static_assert(offsetof(SystemState, exact_results) == 98);
 static_assert(offsetof(SystemState, unnamed_99_199) == 99);
 

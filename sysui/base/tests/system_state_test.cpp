@@ -96,7 +96,7 @@ TEST_F(SystemStateTest, ByteNinetyTwoFollowsTheFrenchModel) {
         system_state_reset();
         const uint8_t expected = model == MODEL_FRANCE ? 1 : 0;
         EXPECT_EQ(system_state_setup_default(92), expected) << model;
-        EXPECT_EQ(system_state.region_french, expected) << model;
+        EXPECT_EQ(system_state.q1q3_type, expected) << model;
     }
     model_region.store(MODEL_GENERAL);
 }
