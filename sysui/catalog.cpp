@@ -96,9 +96,11 @@ void command_text(uint16_t code, int32_t description, uint8_t* out, int32_t colu
     MessageText message{};
     if (description != 0 && msg_get_text(description, &message) != nullptr &&
         message.text[0] != 0) {
-        std::strncpy(reinterpret_cast<char*>(out), reinterpret_cast<char*>(message.text),
-                     static_cast<size_t>(2 * columns));
-        out[2 * columns] = 0;
+        // The description is cut to the row's width on purpose.
+        const size_t keep =
+            strnlen(reinterpret_cast<const char*>(message.text), static_cast<size_t>(2 * columns));
+        std::memcpy(out, message.text, keep);
+        out[keep] = 0;
         return;
     }
     int32_t name = 0;
@@ -524,7 +526,11 @@ void draw_group(const GroupView& v) {
                             static_cast<uint8_t>('0' + n % 10), ':', ' ', 0};
         MessageText message{};
         if (msg_get_text(group_line_message(v.group, n), &message) != nullptr) {
-            std::strncat(reinterpret_cast<char*>(text), reinterpret_cast<char*>(message.text), 40);
+            // The line text is cut to 40 bytes on purpose.
+            const size_t start = std::strlen(reinterpret_cast<const char*>(text));
+            const size_t keep = strnlen(reinterpret_cast<const char*>(message.text), 40);
+            std::memcpy(text + start, message.text, keep);
+            text[start + keep] = 0;
         }
         draw_line(l, text, l == v.line);
     }
