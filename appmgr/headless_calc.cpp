@@ -24,11 +24,13 @@
 #include "sysui/base/png_write.h"
 #include "sysui/base/system_state.h"
 #include "sysui/base/timers.h"
+#include "sysui/catalog.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_names.h"
 #include "sysui/key_wait.h"
 #include "sysui/messages.h"
+#include "sysui/pick_pad.h"
 #include "sysui/popup.h"
 #include "sysui/status_bar.h"
 #include "sysui/text.h"
@@ -52,6 +54,8 @@ void calc_reset_all_state() {
     heap_reset();
     msg_reset();
     err_box_reset();
+    catalog_reset();
+    key_virtual_pad_reset();
     mcs_block_slots_reset();
     mcs_items_reset();
     mcs_alpha_reset();

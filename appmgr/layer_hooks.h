@@ -3,7 +3,8 @@
 // the tests' start-up does the same (reset_calculator_state).
 //
 // Installed, from the bottom up:
-//   value    -> storage  the alpha variables' read adjustment     (value_install_hooks)
+//   value    -> storage  the read adjustments of alpha variables and list and matrix
+//                        elements                                  (value_install_hooks)
 //   statlib  -> value    normal-distribution cores, the inverse normal, list folds
 //                                                                  (statlib_install_hooks)
 //   eval     -> value    number formatting, eval_core, the calculus workers' evaluations,
@@ -15,12 +16,17 @@
 //   sysui    -> storage  the progress popup, a picture's display mode (sysui_install_hooks)
 //   graph    -> eval     graph functions, V-Window, zoom factors  (graph_install_hooks)
 //   eval     -> storage  the clipboard's text converters           (eval_install_hooks)
-//   graph    -> sysui    the graph cursor that popups hide         (graph_install_hooks)
+//   graph    -> sysui    the graph cursor that popups hide, the V-Window screen's record
+//                        and memories                              (graph_install_hooks)
 //   graph    -> sysui    SETUP: right-hand select bits cleared, work records discarded
 //                                                                  (graph_install_hooks)
 //   program  -> eval     statement kinds for the math editor       (program_install_hooks)
+//   program  -> sysui    the one-line editor's command runner      (program_install_hooks)
 //   mathedit -> eval     the canvas of the natural-display layout  (mathed_display_install)
 //   appmgr   -> eval     the stack room of the layout's guard      (eval_set_stack_room_hook)
+//   graph    -> storage  the V-Window of the statistics conditions (graph_install_hooks)
+//   sysui    -> storage  the error box of the typed items         (sysui_install_hooks)
+//   appmgr   -> storage  the running application's folder         (app_install_hooks)
 // The key wait's hooks belong to the running main loop and are installed by it
 // (key_queue_set_hooks).
 #pragma once

@@ -256,8 +256,8 @@ int eval_op_sigma(EvalOperand& operand, const uint8_t*& cursor, uint8_t* token,
     if (cn_rel(cn_of(r.step), NUMOP_GT, cn_zero()) != 1) return eval_fail(operand, CALC_ERR_DOMAIN);
     to_expression(cursor, token, place);
     CalcValue result{};
-    if (lstat_cmd_list_op(result, cursor, token, cn_of(r.start), cn_of(r.end), cn_of(r.step),
-                          context, variable) == 0) {
+    if (lstat_cmd_sigma(result, cursor, token, cn_of(r.start), cn_of(r.end), cn_of(r.step), context,
+                        variable) == 0) {
         return fail_value(operand, result);
     }
     behind_call(cursor, token, place);
@@ -286,8 +286,8 @@ int eval_op_seq(EvalOperand& operand, const uint8_t*& cursor, uint8_t* token,
     }
     to_expression(cursor, token, place);
     CalcValue result{};
-    if (lstat_cmd_stat(0, cursor, cn_of(r.step), result, cn_of(r.start), cn_of(r.end), token,
-                       context, variable) == 0) {
+    if (lstat_cmd_seq(cursor, cn_of(r.step), result, cn_of(r.start), cn_of(r.end), token, context,
+                      variable) == 0) {
         return fail_value(operand, result);
     }
     behind_call(cursor, token, place);
@@ -357,7 +357,7 @@ int eval_op_solve(EvalOperand& operand, const uint8_t*& cursor, uint8_t* token,
         calc_solve(result, left, upper, lower, CALC_VARIABLE_X, right, cursor, token, &context, 1);
     if (ok == 0) {
         const uint8_t code = value_error_code(result);
-        return eval_fail(operand, code != 0 ? code : uint8_t{CALC_ERR_TIME_OUT});
+        return eval_fail(operand, code != 0 ? uint16_t{code} : uint16_t{CALC_ERR_TIME_OUT});
     }
     behind_call(cursor, token, place);
     set_value(operand, result);

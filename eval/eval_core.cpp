@@ -176,9 +176,6 @@ int complete_operand(EvalOperand& operand, uint32_t flags) {
 }
 
 int check_result(EvalOperand& operand, uint32_t flags) {
-    constexpr uint16_t ERR_LIST_REQUIRED = 0x42;
-    constexpr uint16_t ERR_MATRIX_REQUIRED = 0x5D;
-    constexpr uint16_t ERR_COMPLEX_IN_MATRIX = 0x5A;
     const uint32_t kinds = flags & (EVAL_FLAG_SCALAR | EVAL_FLAG_LIST | EVAL_FLAG_MATRIX);
     const bool only_lists = kinds == EVAL_FLAG_LIST;
     const bool only_matrices = kinds == EVAL_FLAG_MATRIX;
@@ -191,24 +188,24 @@ int check_result(EvalOperand& operand, uint32_t flags) {
         if (is_list && (flags & EVAL_FLAG_LIST) != 0)
             return drop_and_fail(operand, CALC_ERR_COMPLEX_IN_LIST);
         if (is_matrix && (flags & EVAL_FLAG_MATRIX) != 0)
-            return drop_and_fail(operand, ERR_COMPLEX_IN_MATRIX);
+            return drop_and_fail(operand, CALC_ERR_COMPLEX_IN_MATRIX);
         if (!is_list && !is_matrix && (flags & EVAL_FLAG_SCALAR) != 0) {
             return drop_and_fail(operand, CALC_ERR_NOT_REAL_NUMBER);
         }
-        if (only_lists) return drop_and_fail(operand, ERR_LIST_REQUIRED);
-        if (only_matrices) return drop_and_fail(operand, ERR_MATRIX_REQUIRED);
+        if (only_lists) return drop_and_fail(operand, CALC_ERR_NOT_LIST);
+        if (only_matrices) return drop_and_fail(operand, CALC_ERR_NOT_MATRIX_OR_VECTOR);
         return drop_and_fail(operand, CALC_ERR_INVALID_TYPE);
     }
     if ((is_list && (flags & EVAL_FLAG_LIST) == 0) ||
         (is_matrix && (flags & EVAL_FLAG_MATRIX) == 0)) {
         if ((flags & EVAL_FLAG_TYPE_IS_SYNTAX) != 0) return drop_and_fail(operand, CALC_ERR_SYNTAX);
-        if (is_list && only_matrices) return drop_and_fail(operand, ERR_MATRIX_REQUIRED);
-        if (is_matrix && only_lists) return drop_and_fail(operand, ERR_LIST_REQUIRED);
+        if (is_list && only_matrices) return drop_and_fail(operand, CALC_ERR_NOT_MATRIX_OR_VECTOR);
+        if (is_matrix && only_lists) return drop_and_fail(operand, CALC_ERR_NOT_LIST);
         return drop_and_fail(operand, CALC_ERR_INVALID_TYPE);
     }
     if (!is_list && !is_matrix) {
-        if (only_lists) return drop_and_fail(operand, ERR_LIST_REQUIRED);
-        if (only_matrices) return drop_and_fail(operand, ERR_MATRIX_REQUIRED);
+        if (only_lists) return drop_and_fail(operand, CALC_ERR_NOT_LIST);
+        if (only_matrices) return drop_and_fail(operand, CALC_ERR_NOT_MATRIX_OR_VECTOR);
         if ((flags & EVAL_FLAG_SCALAR) == 0) {
             return drop_and_fail(operand, (flags & EVAL_FLAG_TYPE_IS_SYNTAX) != 0
                                               ? CALC_ERR_SYNTAX
@@ -291,13 +288,14 @@ int Evaluator::push_marker() {
         marker[0] = TOK_BARRIER;
     } else if ((flags_ & EVAL_FLAG_POL_MARK) != 0) {
         if (count_tokens(context_.operators, 0x80) > POL_MARKS_MAX) {
-            return eval_fail(operand_, 7);
+            return eval_fail(operand_, CALC_ERR_STACK);
         }
         marker[0] = 0x80;
     } else {
         return 1;
     }
-    if (eval_opstack_push(context_.operators, marker) == 0) return eval_fail(operand_, 7);
+    if (eval_opstack_push(context_.operators, marker) == 0)
+        return eval_fail(operand_, CALC_ERR_STACK);
     return 1;
 }
 
@@ -370,7 +368,7 @@ int Evaluator::operand_step() {
             continue;
         }
         if (same_token(token_, TOK_OPERAND_PUSH)) {
-            if (push_operand() == 0) return fail(7);
+            if (push_operand() == 0) return fail(CALC_ERR_STACK);
             clear_operand(operand_);
             tok_peek_prev(cursor_, token_);
             continue;
@@ -385,8 +383,8 @@ int Evaluator::after_binary_operator() {
     uint8_t op[TOKEN_BUFFER_SIZE];
     std::memcpy(op, token_, sizeof op);
     if (reduce_while_lower(op) == 0) return 0;
-    if (eval_opstack_push(context_.operators, op) == 0) return fail(7);
-    if (push_operand() == 0) return fail(7);
+    if (eval_opstack_push(context_.operators, op) == 0) return fail(CALC_ERR_STACK);
+    if (push_operand() == 0) return fail(CALC_ERR_STACK);
     clear_operand(operand_);
     if (op[0] == TOK_IMPLIED_MUL_TIGHT || op[0] == TOK_IMPLIED_MUL_LOOSE) {
         tok_peek_prev(cursor_, token_);
@@ -410,7 +408,7 @@ int Evaluator::push_prefix_operator() {
     } else if (tok_is_prefix_function(op) == 0) {
         return eval_fail(operand_, CALC_ERR_SYNTAX);
     }
-    if (eval_opstack_push(context_.operators, op) == 0) return eval_fail(operand_, 7);
+    if (eval_opstack_push(context_.operators, op) == 0) return eval_fail(operand_, CALC_ERR_STACK);
     tok_next(cursor_, token_);
     if (tok_is_expr_end(token_) != 0) return eval_fail(operand_, CALC_ERR_SYNTAX);
     return 1;

@@ -5,7 +5,7 @@
 
 #include "eval/eval_literals.h"
 #include "eval/token_cursor.h"
-#include "statlib/list_stats.h"
+#include "statlib/list_moments.h"
 #include "storage/alpha.h"
 #include "sysui/base/calc_string.h"
 #include "sysui/base/system_state.h"
@@ -31,7 +31,6 @@ constexpr uint32_t VECTOR_FLAGS = 0xC0004;
 constexpr uint32_t EXP_STRING_FLAGS = 0xF0004;
 constexpr uint32_t GCD_FIRST = 0x30000;  // with the marker bit of the function
 constexpr uint32_t GCD_SCALAR = 0x10000;
-constexpr uint16_t ERR_STACK = 7;
 constexpr int32_t RNDFIX_DEFAULT = 10;
 constexpr int32_t RNDFIX_MAX = 9;
 constexpr int32_t PXL_ROWS = 187;
@@ -175,7 +174,7 @@ int eval_op_gcd_lcm(EvalOperand& operand, const uint8_t*& cursor, uint8_t* token
     const uint8_t other = lcm ? 0x3C : 0x3D;
     if (count_markers(context.operators, other) > 0) return eval_fail(operand, CALC_ERR_SYNTAX);
     const int enclosing = count_markers(context.operators, own);
-    if (enclosing >= 3) return eval_fail(operand, ERR_STACK);
+    if (enclosing >= 3) return eval_fail(operand, CALC_ERR_STACK);
     Scratch scratch;
     scratch.handle = mcs_block_alloc(GCD_ARGS_MAX * sizeof(BcdNumber));
     if (scratch.handle == MCS_HANDLE_NONE) return eval_fail(operand, CALC_ERR_MEMORY);
@@ -263,7 +262,7 @@ int eval_op_pol_rec(EvalOperand& operand, const uint8_t*& cursor, uint8_t* token
     // The first value waits on the value stack while the second is read.
     EvalOperand held{};
     std::memcpy(held.slot, x.bytes, sizeof x.bytes);
-    if (eval_push_value(held, context) == 0) return eval_fail(operand, ERR_STACK);
+    if (eval_push_value(held, context) == 0) return eval_fail(operand, CALC_ERR_STACK);
     if (!comma(token)) {
         eval_pop_value(held, context);
         return eval_fail(operand, CALC_ERR_SYNTAX);
@@ -298,7 +297,7 @@ int eval_op_logab(EvalOperand& operand, const uint8_t*& cursor, uint8_t* token,
     }
     if (eval_push_operand(base, context) == 0) {
         eval_operand_release(base);
-        return eval_fail(operand, ERR_STACK);
+        return eval_fail(operand, CALC_ERR_STACK);
     }
     tok_next(cursor, token);
     const int ok = eval_core(cursor, token, x, context, flags);
@@ -412,28 +411,37 @@ int eval_op_spread(EvalOperand& operand, const uint8_t*& cursor, uint8_t* token,
             with_freq = true;
         }
     }
-    CalcValue mean{}, sample{}, population{};
+    BcdNumber n{}, mean{}, sum{}, sum_squares{}, sigma_x{}, sx{}, pop_var{}, sample_var{};
+    int answered = 0;
     {
         const SetupOverride exact(&SystemState::exact_results, 0);
-        lstat_mean_sd(list, with_freq ? &freq : nullptr, mean, sample, population);
+        if (with_freq) {
+            answered = lstat_list_variance(freq, sum_squares, list, n, mean, sum, sigma_x, pop_var,
+                                           sx, sample_var);
+        } else {
+            answered =
+                lstat_mean_sd(mean, sum, sx, list, n, sum_squares, sigma_x, pop_var, sample_var);
+        }
     }
     release(list);
     if (with_freq) release(freq);
-    CalcValue result{};
+    BcdNumber picked{};
     switch (which) {
         case 0x3E:  // StdDev(
-            value_sqrt(sample, result, 0);
+            picked = sx;
             break;
         case 0x3F:  // Variance(
-            result = sample;
+            picked = sample_var;
             break;
         case 0x1B:  // StdDev_sigma(
-            value_sqrt(population, result, 0);
+            picked = sigma_x;
             break;
         default:  // Variance_sigma^2(
-            result = population;
+            picked = pop_var;
             break;
     }
+    // A failure leaves its error in the six one-variable slots only.
+    CalcValue result = cv_of(answered == 0 ? n : picked);
     return finish(operand, cursor, token, result);
 }
 

@@ -11,7 +11,7 @@
 #include "eval/token_cursor.h"
 #include "number/number_dispatch.h"
 #include "statlib/list_build.h"
-#include "statlib/list_median.h"
+#include "statlib/list_quartiles.h"
 #include "statlib/list_stats.h"
 #include "value/matrix/mat_access.h"
 #include "value/matrix/mat_shape.h"
@@ -91,7 +91,7 @@ BcdNumber comparison_key(const CalcValue& e, bool by_modulus) {
 
 // 1 when candidate beats best (strictly larger for Max, smaller for Min); -1 when they cannot
 // be compared.
-int beats(const BcdNumber& candidate, const BcdNumber& best, bool largest) {
+RelationResult beats(const BcdNumber& candidate, const BcdNumber& best, bool largest) {
     return number_compare_op(best, candidate, largest ? NUMOP_GT : NUMOP_LT);
 }
 
@@ -104,9 +104,9 @@ CalcValue eval_list_extreme(const CalcValue& list, bool largest) {
     for (size_t i = 1; i < b.count; ++i) {
         const CalcValue e = mat_get(b, i);
         const BcdNumber key = comparison_key(e, b.complex);
-        const int better = beats(key, best_key, largest);
-        if (better < 0) return error_value(CALC_ERR_MATH);
-        if (better == 1) {
+        const RelationResult better = beats(key, best_key, largest);
+        if (better == RELATION_UNDECIDED) return error_value(CALC_ERR_MATH);
+        if (better == RELATION_TRUE) {
             best = e;
             best_key = key;
         }
@@ -126,13 +126,13 @@ CalcValue eval_list_pick(const CalcValue& a, const CalcValue& b, bool largest) {
     for (size_t i = 0; i < x.count; ++i) {
         const CalcValue first = mat_get(x, i);
         const CalcValue second = mat_get(y, i);
-        const int better =
+        const RelationResult better =
             beats(comparison_key(second, by_modulus), comparison_key(first, by_modulus), largest);
-        if (better < 0) {
+        if (better == RELATION_UNDECIDED) {
             eval_stage_release(stage);
             return error_value(CALC_ERR_MATH);
         }
-        if (!eval_stage_add(stage, better == 1 ? second : first)) {
+        if (!eval_stage_add(stage, better == RELATION_TRUE ? second : first)) {
             return error_value(CALC_ERR_MEMORY);
         }
     }

@@ -145,25 +145,22 @@ int read_index(uint8_t* token, const uint8_t*& cursor, EvalContext& context, uin
     return 1;
 }
 
-// The element of a list value as the operand's value, the list's block released.
-int take_list_element(EvalOperand& operand, CalcValue& list, int32_t index) {
-    CalcValue e{};
-    const int found = eval_list_element(index, e, list);
-    value_free(list);
-    if (!found) return eval_fail(operand, CALC_ERR_DOMAIN);
-    set_value(operand, e);
-    return 1;
-}
-
 int element_access(EvalOperand& operand, const uint8_t*& cursor, uint8_t* token,
                    EvalContext& context, int number) {
     tok_next(cursor, token);
     int32_t index = 0;
     if (!read_index(token, cursor, context, LIST_INDEX_FLAGS, operand, index)) return 0;
     if (!close_index(cursor, token)) return eval_fail(operand, CALC_ERR_SYNTAX);
-    CalcValue list{};
-    if (!eval_fetch_list(number, list)) return fail_with(operand, list);
-    return take_list_element(operand, list, index);
+    if (number == 0 && linedoc_answer_asked()) {
+        return eval_fail(operand, EVAL_OPERAND_UNAVAILABLE_ERROR);
+    }
+    CalcValue e{};
+    const uint8_t read =
+        item_list_read_pair(e, ITEM_LIST_CODE_CURRENT_FILE, number, static_cast<uint32_t>(index));
+    if (read == ITEM_LIST_BAD_ELEMENT) return eval_fail(operand, CALC_ERR_DOMAIN);
+    if (read != ITEM_LIST_OK) return eval_fail(operand, CALC_ERR_NO_DATA);
+    set_value(operand, e);
+    return 1;
 }
 
 // A list or matrix reference that gives one element in list-element mode.
@@ -200,12 +197,14 @@ int matrix_reference(EvalOperand& operand, const uint8_t*& cursor, uint8_t* toke
     tok_next(cursor, token);
     if (!read_index(token, cursor, context, MATRIX_INDEX_FLAGS, operand, column)) return 0;
     if (!close_index(cursor, token)) return eval_fail(operand, CALC_ERR_SYNTAX);
-    CalcValue m{};
-    if (!eval_fetch_matrix(number, matrix, m)) return fail_with(operand, m);
+    if (number == ITEM_MATRIX_ANS && linedoc_answer_asked()) {
+        return eval_fail(operand, EVAL_OPERAND_UNAVAILABLE_ERROR);
+    }
     CalcValue e{};
-    const int found = eval_matrix_element(row, column, e, m);
-    value_free(m);
-    if (!found) return eval_fail(operand, CALC_ERR_DOMAIN);
+    const uint8_t read = item_matrix_read_element(number, e, static_cast<uint32_t>(row),
+                                                  static_cast<uint32_t>(column), matrix);
+    if (read == ITEM_MATRIX_OUTSIDE) return eval_fail(operand, CALC_ERR_DOMAIN);
+    if (read != ITEM_MATRIX_OK) return eval_fail(operand, CALC_ERR_NO_DATA);
     set_value(operand, e);
     return 1;
 }
@@ -232,12 +231,8 @@ void read_list_name(const uint8_t*& cursor, uint8_t* token, uint8_t* name) {
 int list_by_name(const uint8_t*& cursor, uint8_t* token, char* name_out) {
     uint8_t name[8];
     read_list_name(cursor, token, name);
-    for (int n = 1; n <= LIST_REF_MAX; ++n) {
-        uint8_t subname[8];
-        if (item_list_subname_get(subname, 0, n) != 0 && std::memcmp(subname, name, 8) == 0) {
-            return n;
-        }
-    }
+    const int named = item_list_number_by_subname(name);
+    if (named != 0) return named;
     if (name_out == nullptr) return -CALC_ERR_NO_DATA;
     for (int n = 1; n <= LIST_REF_MAX; ++n) {
         if (item_list_length(0, n) == 0) {
@@ -332,16 +327,6 @@ int eval_list_element(int index, CalcValue& result, const CalcValue& list) {
         return 0;
     }
     result = mat_get(b, static_cast<size_t>(index) - 1);
-    return 1;
-}
-
-int eval_matrix_element(int row, int column, CalcValue& result, const CalcValue& matrix) {
-    MatBlock b;
-    if (value_kind(matrix) != VALUE_KIND_MATRIX || !mat_open(matrix, b) || row < 1 || column < 1 ||
-        row > b.rows || column > b.columns) {
-        return 0;
-    }
-    result = mat_get_at(b, static_cast<size_t>(row) - 1, static_cast<size_t>(column) - 1);
     return 1;
 }
 

@@ -83,10 +83,9 @@ int eval_fetch_matrix(int number, int matrix, CalcValue& out);
 // The item number of a letter token after Mat or Vct: 1..26 for A-Z, 80 for X, 0 for Ans; -1 for
 // any other token.
 int eval_matrix_item_number(const uint8_t* token);
-// Element index (from 1) of a list, or (row, column) of a matrix, into result (both parts when
-// complex); 0 when out of range.
+// Element index (from 1) of a list value into result (both parts when complex); 0 when out of
+// range.
 int eval_list_element(int index, CalcValue& result, const CalcValue& list);
-int eval_matrix_element(int row, int column, CalcValue& result, const CalcValue& matrix);
 // The header of a matrix value: mark 0x30 when real_or_complex is 1, else 0xB0.
 void eval_make_matrix_value(CalcValue& result, int real_or_complex, McsHandle block, uint16_t rows,
                             uint16_t columns);

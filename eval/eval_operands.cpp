@@ -421,7 +421,7 @@ int eval_dispatch_operand(EvalOperand& operand, const uint8_t*& cursor, uint8_t*
         case OPERAND_KIND_FULL:
             return entry.handler.full(operand, cursor, token, context, flags);
         default:
-            return eval_fail(operand, 23);  // System ERROR: a kind without a calling form
+            return eval_fail(operand, CALC_ERR_SYSTEM);  // a kind without a calling form
     }
     if (ok) {
         tok_next(cursor, token);

@@ -69,4 +69,4 @@ int eval_dispatch_operand(EvalOperand& operand, const uint8_t*& cursor, uint8_t*
 int eval_expand_operand(EvalOperand& operand);
 
 // The error a row gives while the subsystem behind its handler is not there yet.
-constexpr uint8_t EVAL_OPERAND_UNAVAILABLE_ERROR = 23;
+constexpr CalcErrorCode EVAL_OPERAND_UNAVAILABLE_ERROR = CALC_ERR_SYSTEM;

@@ -90,7 +90,7 @@ int replay(const PreparedProgram& program, EvalContext& context, EvalOperand& op
             case PREPARED_PUSH:
                 if (eval_push_operand(operand, context) == 0) {
                     eval_operand_release(operand);
-                    ok = eval_fail(operand, 7);
+                    ok = eval_fail(operand, CALC_ERR_STACK);
                 } else {
                     operand = EvalOperand{};
                 }

@@ -25,7 +25,6 @@ constexpr uint8_t TOKEN_INDEX_OPEN = 0x5B;
 constexpr uint8_t TOKEN_INDEX_CLOSE = 0x5D;
 constexpr uint8_t TOKEN_ROW_CLOSE = 0xB4;
 constexpr uint8_t TOKEN_POWER = 0xA8;
-constexpr uint16_t ERR_STACK = 7;
 constexpr int LIST_ELEMENTS_MAX = 999;
 
 bool is_code(const uint8_t* token, uint16_t code) {
@@ -157,7 +156,7 @@ int Checker::bracket(int mode) {
 }
 
 int Checker::expression(int mode, int stop_at_comma, int nested) {
-    if (++depth_ > SYNTAX_MAX_DEPTH) return ERR_STACK;
+    if (++depth_ > SYNTAX_MAX_DEPTH) return CALC_ERR_STACK;
     if (tok_is_expr_end(token_) != 0) return CALC_ERR_SYNTAX;
     for (;;) {
         if (tok_is_expr_end(token_) != 0 || one_byte(token_, TOK_CLOSE) || element_end(mode)) {

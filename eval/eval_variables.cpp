@@ -23,10 +23,6 @@
 
 namespace {
 
-constexpr uint16_t ERR_SYSTEM = 23;
-constexpr uint16_t ERR_STACK = 7;
-constexpr uint16_t ERR_NO_DATA = 77;
-
 constexpr uint8_t RESTRICT_THETA = 0x04;
 constexpr uint8_t RESTRICT_MASK = 0x1F;
 
@@ -209,7 +205,7 @@ int eval_function_text(EvalOperand& operand, CallName name, int n,
     if (name == CallName::Fmem || name == CallName::Fn) {
         const uint8_t* stored = item_fmem_text(n);
         if (stored == nullptr) {
-            return eval_fail(operand, ERR_NO_DATA);
+            return eval_fail(operand, CALC_ERR_NO_DATA);
         }
         uint32_t length = item_fmem_length(n);
         if (length > GFUNC_TEXT_MAX - 1) {
@@ -220,14 +216,14 @@ int eval_function_text(EvalOperand& operand, CallName name, int n,
     }
     const EvalGraphHooks& graph = eval_graph_hooks();
     if (graph.function_size == nullptr) {
-        return eval_fail(operand, ERR_SYSTEM);
+        return eval_fail(operand, CALC_ERR_SYSTEM);
     }
     if (graph.function_size(n) == 0) {
-        return eval_fail(operand, ERR_NO_DATA);
+        return eval_fail(operand, CALC_ERR_NO_DATA);
     }
     const uint16_t type = graph.function_type(n);
     if (!type_suits(name, type)) {
-        return eval_fail(operand, type_known(type) ? uint16_t{CALC_ERR_SYNTAX} : ERR_SYSTEM);
+        return eval_fail(operand, type_known(type) ? CALC_ERR_SYNTAX : CALC_ERR_SYSTEM);
     }
     const int copied = graph.function_text(n, text.data());
     if (copied != 0) {
@@ -241,7 +237,7 @@ int eval_function_text(EvalOperand& operand, CallName name, int n,
             }
         } else {
             if (separator < 0) {
-                return eval_fail(operand, ERR_NO_DATA);
+                return eval_fail(operand, CALC_ERR_NO_DATA);
             }
             const size_t start = static_cast<size_t>(separator) + 1;
             std::memmove(text.data(), text.data() + start, text.size() - start);
@@ -249,7 +245,7 @@ int eval_function_text(EvalOperand& operand, CallName name, int n,
         }
     }
     if (text[0] == 0) {
-        return eval_fail(operand, ERR_NO_DATA);
+        return eval_fail(operand, CALC_ERR_NO_DATA);
     }
     return 1;
 }
@@ -431,11 +427,12 @@ int eval_op_getkey(EvalOperand& operand) {
 
 int eval_op_stat_result(EvalOperand& operand, uint8_t* token) {
     const int number = eval_stat_result_number(tok_code(token));
-    BcdNumber n{};
-    if (number == 0 || item_stat_result_get(number, n) != 0) {
-        return eval_fail(operand, ERR_NO_DATA);
+    CalcValue v{};
+    if (number == 0 ||
+        item_stat_result_get(static_cast<uint16_t>(number), v) == ITEM_STAT_RESULT_NONE) {
+        return eval_fail(operand, CALC_ERR_NO_DATA);
     }
-    set_number(operand, n);
+    set_value(operand, v);
     return 1;
 }
 
@@ -451,11 +448,11 @@ int vwin_field(uint8_t trail) {
 int read_vwin(EvalOperand& operand, const char* name, int field, int which) {
     const auto vwin_read = eval_graph_hooks().vwin_read;
     if (vwin_read == nullptr) {
-        return eval_fail(operand, ERR_SYSTEM);
+        return eval_fail(operand, CALC_ERR_SYSTEM);
     }
     BcdNumber n{};
     if (vwin_read(name, n, field, which) != 0) {
-        return eval_fail(operand, ERR_NO_DATA);
+        return eval_fail(operand, CALC_ERR_NO_DATA);
     }
     set_number(operand, n);
     return 1;
@@ -476,7 +473,7 @@ int eval_op_vwin_right(EvalOperand& operand, uint8_t* token) {
 int eval_op_zoom_factor(EvalOperand& operand, uint8_t* token) {
     const auto factor_read = eval_graph_hooks().factor_read;
     if (factor_read == nullptr) {
-        return eval_fail(operand, ERR_SYSTEM);
+        return eval_fail(operand, CALC_ERR_SYSTEM);
     }
     BcdNumber n{};
     factor_read(token[1] == 0x0B ? 0 : 1, n);
@@ -501,7 +498,7 @@ int eval_op_fin_value(EvalOperand& operand, uint8_t* token) {
     const auto offset = static_cast<uint32_t>(index) * sizeof n.bytes;
     if (mcs_find_in_folder("@FINANCE", "fina_mem", size) != MCS_OK || size < offset + 12 ||
         mcs_read_current(offset + 1, sizeof n.bytes, n.bytes) != MCS_OK) {
-        return eval_fail(operand, ERR_NO_DATA);
+        return eval_fail(operand, CALC_ERR_NO_DATA);
     }
     set_number(operand, n);
     return 1;
@@ -539,7 +536,7 @@ int eval_op_function_call(EvalOperand& operand, const uint8_t*& cursor, uint8_t*
     const uint8_t depth = context.call_depth;
     if (depth >= EVAL_CALL_DEPTH_MAX) {
         restore_variable(saved);
-        return eval_fail(operand, ERR_STACK);
+        return eval_fail(operand, CALC_ERR_STACK);
     }
     if (depth == 0) {
         system_state.expression_flags |= EVAL_STATE_CALL_ACTIVE;

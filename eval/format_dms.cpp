@@ -47,8 +47,8 @@ void times_sixty(const BcdNumber& x, BcdNumber& out) {
     number_unop(out, NUMOP_CLEAN_TAIL, product);
 }
 
-// 1 when |x| >= limit (x of either sign), 0 when not, -1 on error.
-int at_least_in_size(const BcdNumber& x, int32_t limit) {
+// Whether |x| >= limit (x of either sign).
+RelationResult at_least_in_size(const BcdNumber& x, int32_t limit) {
     BcdNumber size;
     number_unop(size, NUMOP_ABS, x);
     return number_compare_op(stored_int(limit), size, NUMOP_GE);
@@ -57,7 +57,7 @@ int at_least_in_size(const BcdNumber& x, int32_t limit) {
 // Moves one unit of 60 from lower into higher while lower has reached 60 in size, in the
 // direction of the value's sign.
 void carry_sixty(BcdNumber& lower, BcdNumber& higher, bool negative) {
-    if (at_least_in_size(lower, 60) != 1) return;
+    if (at_least_in_size(lower, 60) != RELATION_TRUE) return;
     const BcdNumber sixty = stored_int(60);
     const BcdNumber one = stored_int(1);
     BcdNumber l;
@@ -156,16 +156,16 @@ PartTexts split_text(std::string_view text, bool complex) {
 bool write_part(const BcdNumber& part, std::string_view ordinary, std::span<char> out, int& sign) {
     const BcdNumber x = without_mark(part);
     sign = number_sign_stored(x) == CMP_LESS ? -1 : 1;
-    const int large = at_least_in_size(x, DMS_LIMIT);
-    if (large < 0) return false;
-    if (large == 0) {
+    const RelationResult large = at_least_in_size(x, DMS_LIMIT);
+    if (large == RELATION_UNDECIDED) return false;
+    if (large == RELATION_FALSE) {
         BcdNumber d;
         BcdNumber m;
         BcdNumber s;
         if (fmt_split_dms(x, d, m, s) < 0) return false;
-        const int large_degrees = at_least_in_size(d, DMS_LIMIT);
-        if (large_degrees < 0) return false;
-        if (large_degrees == 0) return fmt_write_dms(d, m, s, out, sign) == 0;
+        const RelationResult large_degrees = at_least_in_size(d, DMS_LIMIT);
+        if (large_degrees == RELATION_UNDECIDED) return false;
+        if (large_degrees == RELATION_FALSE) return fmt_write_dms(d, m, s, out, sign) == 0;
     }
     fmt_copy_text(out, ordinary);
     return true;

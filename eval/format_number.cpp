@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr uint16_t ERR_NO_SOLUTION = 18;
 constexpr int32_t MSG_NO_SOLUTION = 125;
 
 // The English text of message 125, for a formatter with no message lookup installed (the
@@ -134,7 +133,7 @@ char* format_value(CalcValue& value, std::span<char> out, int option, uint8_t* c
     fmt_copy_text(out, "");
     if (class_out != nullptr) *class_out = 0;
     const int kind = value_kind(value);
-    if (kind == VALUE_KIND_ERROR && value_error_code(value) == ERR_NO_SOLUTION) {
+    if (kind == VALUE_KIND_ERROR && value_error_code(value) == CALC_ERR_NO_SOLUTION) {
         no_solution(out);
         return out.data();
     }

@@ -303,10 +303,10 @@ void number_op_int(int32_t unit, BcdNumber& out, NumOp op, const BcdNumber& x) {
     number_from_work(w, out);
 }
 
-int number_compare_op(const BcdNumber& right, const BcdNumber& left, NumOp code) {
-    if (number_is_error(left) || number_is_error(right)) return -1;
+RelationResult number_compare_op(const BcdNumber& right, const BcdNumber& left, NumOp code) {
+    if (number_is_error(left) || number_is_error(right)) return RELATION_UNDECIDED;
     if ((left.bytes[0] & STORED_COMPLEX_MARK) != 0 || (right.bytes[0] & STORED_COMPLEX_MARK) != 0) {
-        return -1;
+        return RELATION_UNDECIDED;
     }
     BcdWorkNumber r;
     BcdWorkNumber l;
@@ -316,22 +316,23 @@ int number_compare_op(const BcdNumber& right, const BcdNumber& left, NumOp code)
     // reported by -1 alone: the operands may be stored variables or list elements, which a
     // comparison must not change.
     const CmpCode cmp = number_cmp_finite(r, l);
-    if (cmp == CMP_NOT_COMPARABLE) return -1;
+    if (cmp == CMP_NOT_COMPARABLE) return RELATION_UNDECIDED;
+    const auto holds = [](bool b) { return b ? RELATION_TRUE : RELATION_FALSE; };
     switch (code) {
         case NUMOP_EQ:
-            return cmp == CMP_EQUAL;
+            return holds(cmp == CMP_EQUAL);
         case NUMOP_NE:
-            return cmp != CMP_EQUAL;
+            return holds(cmp != CMP_EQUAL);
         case NUMOP_LT:
-            return cmp == CMP_LESS;
+            return holds(cmp == CMP_LESS);
         case NUMOP_GT:
-            return cmp == CMP_GREATER;
+            return holds(cmp == CMP_GREATER);
         case NUMOP_LE:
-            return cmp != CMP_GREATER;
+            return holds(cmp != CMP_GREATER);
         case NUMOP_GE:
-            return cmp != CMP_LESS;
+            return holds(cmp != CMP_LESS);
         default:
-            return -1;
+            return RELATION_UNDECIDED;
     }
 }
 
@@ -351,19 +352,19 @@ void number_sub_b_cb(const BcdNumber& a, const BcdNumber& b, BcdNumber& out) {
     number_binop_b(a, b, out, NUMOP_SUB);
 }
 
-int number_lt_cb(const BcdNumber& a, const BcdNumber& b) {
+RelationResult number_lt_cb(const BcdNumber& a, const BcdNumber& b) {
     return number_compare_op(b, a, NUMOP_LT);
 }
 
-int number_gt_cb(const BcdNumber& a, const BcdNumber& b) {
+RelationResult number_gt_cb(const BcdNumber& a, const BcdNumber& b) {
     return number_compare_op(b, a, NUMOP_GT);
 }
 
-int number_le_cb(const BcdNumber& a, const BcdNumber& b) {
+RelationResult number_le_cb(const BcdNumber& a, const BcdNumber& b) {
     return number_compare_op(b, a, NUMOP_LE);
 }
 
-int number_ge_cb(const BcdNumber& a, const BcdNumber& b) {
+RelationResult number_ge_cb(const BcdNumber& a, const BcdNumber& b) {
     return number_compare_op(b, a, NUMOP_GE);
 }
 
@@ -375,15 +376,15 @@ CmpCode number_sign_stored(const BcdNumber& x) {
     return number_compare_stored(BcdNumber{}, x);
 }
 
-int number_compare_tri(const BcdNumber& a, const BcdNumber& b) {
+OrderResult number_compare_tri(const BcdNumber& a, const BcdNumber& b) {
     // 4 from the comparison of b with a means b < a.
     switch (number_compare_stored(b, a)) {
         case CMP_EQUAL:
-            return 0;
+            return ORDER_EQUAL;
         case CMP_GREATER:
-            return 1;
+            return ORDER_GREATER;
         default:
-            return -1;
+            return ORDER_LESS;
     }
 }
 

@@ -7,9 +7,7 @@
 // All operands and results are stored numbers; a result may be the same storage as an
 // operand. Real numbers only: a complex value is split into its parts before it comes here.
 // An error operand is never given to an operation: the first one found is copied to the
-// result. A code that a dispatcher does not accept gives error 3, as do the operations that
-// are not available yet: 63 (recognition of a decimal as an exact form) and 65 (odd roots of
-// negative bases).
+// result. A code that a dispatcher does not accept gives error 3.
 #pragma once
 
 #include <cstdint>
@@ -83,21 +81,28 @@ enum NumOp : uint8_t {
 // 37, 41, 42, 45, 48, 49, 68, 70. Left is checked for an error first, then right.
 void number_binop(const BcdNumber& right, BcdNumber& out, NumOp op, const BcdNumber& left);
 // out = left op right with exact forms kept. Left operand first. Accepts 0-10, 32, 36, 37, 41,
-// 42, 45, 48, 49, 68, 70 (and 65 later). Left is checked for an error first, then right.
+// 42, 45, 48, 49, 65, 68, 70. Left is checked for an error first, then right.
 void number_binop_b(const BcdNumber& left, const BcdNumber& right, BcdNumber& out, NumOp op);
 // out = op(x) in plain decimal. Accepts 11-14, 21-31, 33-35, 43, 44, 46, 47, 50, 64.
 void number_unop(BcdNumber& out, NumOp op, const BcdNumber& x);
-// out = op(x) with exact forms kept. Accepts 11, 27, 44, 50, 51, 69 (and 63 later).
+// out = op(x) with exact forms kept. Accepts 11, 27, 44, 50, 51, 63, 69.
 void number_unop_b(const BcdNumber& x, BcdNumber& out, NumOp op);
 // out = op(x) with the angle unit (0 degrees, 1 radians, 2 grads), x in plain decimal.
 // Accepts 15-20 and 38-40.
 void number_op_int(int32_t unit, BcdNumber& out, NumOp op, const BcdNumber& x);
 
+// The answer of a relational test.
+enum RelationResult : int {
+    RELATION_UNDECIDED = -1,  // an error or complex operand, a failed conversion, no relation
+    RELATION_FALSE = 0,
+    RELATION_TRUE = 1,
+};
+
 // Exact comparison "left code right" for the relational codes 5..10 (right operand first; no
 // cancellation rule): 1 when it holds, 0 when not. -1 when either operand is an error value or
 // complex, when a conversion fails or when the code is not relational. The operands are never
 // changed.
-int number_compare_op(const BcdNumber& right, const BcdNumber& left, NumOp code);
+RelationResult number_compare_op(const BcdNumber& right, const BcdNumber& left, NumOp code);
 
 // Callbacks for element-wise list code and searches.
 // out = a + b and out = a - b, in plain decimal and with exact forms kept.
@@ -106,19 +111,19 @@ void number_add_b_cb(const BcdNumber& a, const BcdNumber& b, BcdNumber& out);
 void number_sub_cb(const BcdNumber& a, const BcdNumber& b, BcdNumber& out);
 void number_sub_b_cb(const BcdNumber& a, const BcdNumber& b, BcdNumber& out);
 // number_compare_op of a (left) against b (right): a < b, a > b, a <= b, a >= b; 1, 0 or -1.
-int number_lt_cb(const BcdNumber& a, const BcdNumber& b);
-int number_gt_cb(const BcdNumber& a, const BcdNumber& b);
-int number_le_cb(const BcdNumber& a, const BcdNumber& b);
-int number_ge_cb(const BcdNumber& a, const BcdNumber& b);
+RelationResult number_lt_cb(const BcdNumber& a, const BcdNumber& b);
+RelationResult number_gt_cb(const BcdNumber& a, const BcdNumber& b);
+RelationResult number_le_cb(const BcdNumber& a, const BcdNumber& b);
+RelationResult number_ge_cb(const BcdNumber& a, const BcdNumber& b);
 
 // Stored-number wrappers.
-// out = base ^ exponent for a negative base and a non-integer exponent (op 65, exact forms
-// kept); error operands copied, base first. Error 3 until op 65 is available.
+// out = base ^ exponent for a negative base and a non-integer exponent (the odd root of a
+// negative base, exact forms kept); error operands copied, base first.
 void number_op65_stored(const BcdNumber& base, BcdNumber& out, const BcdNumber& exponent);
 // The sign of x: 1 zero, 2 negative, 4 positive, 240 error.
 CmpCode number_sign_stored(const BcdNumber& x);
 // Three-way comparison: 0 when a = b, 1 when a > b, -1 when a < b or either is an error.
-int number_compare_tri(const BcdNumber& a, const BcdNumber& b);
+OrderResult number_compare_tri(const BcdNumber& a, const BcdNumber& b);
 // out = GCD(a, b) and LCM(a, b) of integers; error operands copied, a first.
 void number_gcd_stored(BcdNumber& out, const BcdNumber& a, const BcdNumber& b);
 void number_lcm_stored(BcdNumber& out, const BcdNumber& a, const BcdNumber& b);

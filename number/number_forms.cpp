@@ -191,8 +191,8 @@ CmpCode number_compare_stored(const BcdNumber& a, const BcdNumber& b) {
     return number_cmp_finite(wa, wb);
 }
 
-int number_sort_compare(const BcdNumber& a, const BcdNumber& b) {
-    if (number_compare_op(b, a, NUMOP_EQ) == 1) return 0;
-    if (number_compare_op(b, a, NUMOP_LT) == 1) return -1;
-    return 1;
+OrderResult number_sort_compare(const BcdNumber& a, const BcdNumber& b) {
+    if (number_compare_op(b, a, NUMOP_EQ) == RELATION_TRUE) return ORDER_EQUAL;
+    if (number_compare_op(b, a, NUMOP_LT) == RELATION_TRUE) return ORDER_LESS;
+    return ORDER_GREATER;
 }

@@ -66,18 +66,22 @@ enum CalcErrorCode : uint16_t {
     CALC_ERR_NO_SOLUTION = 18,
     CALC_ERR_SYSTEM = 23,
     CALC_ERR_COMPLEX_IN_LIST = 25,
+    CALC_ERR_CANT_SOLVE = 27,  // "Can't Solve!", the five-line box
     CALC_ERR_RANGE = 28,
     CALC_ERR_TIME_OUT = 29,
     CALC_ERR_BOOL_AS_NUMBER = 32,
     CALC_ERR_DATA = 43,
+    CALC_WARN_MORE_SOLUTIONS = 47,  // shown as a WARNING box
     CALC_ERR_CONVERSION = 48,
     CALC_ERR_CANT_SIMPLIFY = 49,
-    CALC_ERR_DATA_SIZE = 50,  // Invalid Data Size
+    CALC_ERR_DATA_SIZE = 50,      // Invalid Data Size
+    CALC_WARN_FILE_VERSION = 53,  // shown as a WARNING box
     CALC_ERR_INVALID_TYPE = 62,
     CALC_ERR_NOT_INTEGER = 64,
     CALC_ERR_NOT_MATRIX = 65,
     CALC_ERR_NOT_LIST = 66,
     CALC_ERR_NOT_REAL_NUMBER = 67,
+    CALC_ERR_INVALID_POLAR = 68,
     CALC_ERR_INVALID_SETTING = 69,
     CALC_ERR_INFINITE_SOLUTIONS = 70,
     CALC_ERR_NO_ITEM_SELECTED = 71,
@@ -86,9 +90,12 @@ enum CalcErrorCode : uint16_t {
     CALC_ERR_WRONG_ARGUMENT_SIZE = 76,
     CALC_ERR_NO_DATA = 77,
     CALC_ERR_ELEMENT_COUNT = 78,  // Improper Number of Elements
+    CALC_ERR_NOT_ENOUGH_ELEMENTS = 79,
+    CALC_ERR_UNDERFLOW = 80,
     CALC_ERR_INVALID_GRAPH_TYPE = 85,
-    CALC_ERR_UNDEFINED = 88,        // a value that does not exist (a slope of a vertical step)
-    CALC_ERR_BAD_LIST_MATRIX = 91,  // Invalid list, matrix or vector
+    CALC_ERR_UNDEFINED = 88,          // a value that does not exist (a slope of a vertical step)
+    CALC_ERR_COMPLEX_IN_MATRIX = 90,  // Complex Number In Matrix or Vector
+    CALC_ERR_BAD_LIST_MATRIX = 91,    // Invalid list, matrix or vector
     CALC_ERR_NOT_MATRIX_OR_VECTOR = 93,
     CALC_ERR_EXAM_MODE = 95,  // refused in examination mode
 };
@@ -136,5 +143,12 @@ void number_from_work(const BcdWorkNumber& src, BcdNumber& dst);
 // 1 when a = b, 2 when a > b, 4 when a < b, 240 when either is an error. Note the direction:
 // 2 means the first operand is the greater.
 CmpCode number_compare_stored(const BcdNumber& a, const BcdNumber& b);
+// The answer of a three-way comparison.
+enum OrderResult : int {
+    ORDER_LESS = -1,
+    ORDER_EQUAL = 0,
+    ORDER_GREATER = 1,
+};
+
 // Sorting comparator: 0 when a = b, -1 when a < b, +1 when a > b or not comparable.
-int number_sort_compare(const BcdNumber& a, const BcdNumber& b);
+OrderResult number_sort_compare(const BcdNumber& a, const BcdNumber& b);

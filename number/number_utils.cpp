@@ -211,6 +211,14 @@ uint16_t number_from_small_int(BcdWorkNumber& x, uint16_t n) {
     return 0;
 }
 
+BcdNumber number_stored_from_text(std::string_view text) {
+    BcdWorkNumber w;
+    number_from_text(text, w);
+    BcdNumber out;
+    number_from_work(w, out);
+    return out;
+}
+
 BcdNumber number_stored_small_int(uint16_t n) {
     BcdWorkNumber w;
     number_from_small_int(w, n);

@@ -76,6 +76,8 @@ uint16_t number_clean_tail(BcdWorkNumber& x);
 // 999 and for anything else (an empty text, a byte that belongs to no number, a misplaced sign
 // or point, an exponent mark without digits). Returns 0 or 3; x holds the value or error 3.
 uint16_t number_from_text(std::string_view text, BcdWorkNumber& x);
+// The same as a stored number (error 3 for a text that is no number).
+BcdNumber number_stored_from_text(std::string_view text);
 
 constexpr int NUMBER_DEBUG_TEXT_LENGTH = 22;
 

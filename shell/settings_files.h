@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "sysui/catalog.h"
+
 constexpr std::string_view SHELL_SYSRAM_FILE = "SysRAM.mem";
 constexpr std::string_view SHELL_APPDATA_FILE = "ApplicationData.ini";
 
@@ -21,17 +23,7 @@ constexpr std::string_view SHELL_APPDATA_FILE = "ApplicationData.ini";
 constexpr int32_t SHELL_DATA_MAJOR = 3;
 constexpr int32_t SHELL_DATA_MINOR = 0x80;
 
-// The catalogue's position (its owner is the catalogue of the system services).
-struct CatalogPosition {
-    int32_t top;
-    int32_t rev;
-    int32_t categ;
-    uint16_t code;  // the low half of the catalogue's item word
-    uint16_t mode;  // the high half
-    int32_t mess;
-    int32_t hist;
-};
-static_assert(sizeof(CatalogPosition) == 24);
+// The catalogue's position: CatalogPosition of its owner, the catalogue (sysui/catalog.h).
 
 // Everything "SysRAM.mem" holds, with the defaults of a missing file.
 struct SysRamSettings {

@@ -108,8 +108,8 @@ uint16_t stest_check_probability(const BcdNumber& v) {
     const BcdNumber stored_zero = number_stored_small_int(0);
     const BcdNumber stored_one = number_stored_small_int(1);
     // A failed comparison (-1) counts as a failed test.
-    if (number_compare_op(stored_zero, v, NUMOP_GE) != 1) return CALC_ERR_DOMAIN;
-    if (number_compare_op(stored_one, v, NUMOP_LE) != 1) return CALC_ERR_DOMAIN;
+    if (number_compare_op(stored_zero, v, NUMOP_GE) != RELATION_TRUE) return CALC_ERR_DOMAIN;
+    if (number_compare_op(stored_one, v, NUMOP_LE) != RELATION_TRUE) return CALC_ERR_DOMAIN;
     return CALC_OK;
 }
 
@@ -118,6 +118,8 @@ int calc_check_integer(const CalcValue& v) {
     if (value_kind(v) != VALUE_KIND_NUMBER || value_is_complex(v) != 0) return 0;
     CalcValue frac;
     value_frac(v, frac, 0);
-    return number_compare_op(number_stored_small_int(0), value_real_part(frac), NUMOP_EQ) == 1 ? 1
-                                                                                               : 0;
+    return number_compare_op(number_stored_small_int(0), value_real_part(frac), NUMOP_EQ) ==
+                   RELATION_TRUE
+               ? 1
+               : 0;
 }

@@ -10,6 +10,7 @@
 #include "statlib/dist_records.h"
 #include "statlib/statlib_hooks.h"
 #include "storage/list_items.h"
+#include "storage/stat_results.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/system_state.h"
 #include "value/matrix/mat_access.h"
@@ -338,7 +339,8 @@ uint16_t discrete_full_bounds(CommandFrame& f, CalcValue& lower, CalcValue& uppe
         }
         return CALC_OK;
     }
-    if (number_compare_op(value_real_part(lower), value_real_part(upper), NUMOP_LT) == 1) {
+    if (number_compare_op(value_real_part(lower), value_real_part(upper), NUMOP_LT) ==
+        RELATION_TRUE) {
         if (step_back_for_order) f.back_to_comma();
         return CALC_ERR_WRONG_ARGUMENT_SIZE;
     }

@@ -12,6 +12,7 @@
 #include "statlib/dist_normal.h"
 #include "statlib/dist_t.h"
 #include "storage/list_items.h"
+#include "value/matrix/mat_access.h"
 #include "sysui/base/busy.h"
 
 namespace {
@@ -138,8 +139,9 @@ uint16_t run_lists(int32_t list1, const int32_t* list2, Outputs outputs, Step st
     for (int k = 0; code == 0 && k < outputs.count; ++k) {
         const McsHandle block = outputs.blocks[k];
         outputs.blocks[k] = MCS_HANDLE_NONE;
-        if (item_list_from_block(block, n, false, outputs.names[k].file, outputs.names[k].list) !=
-            0) {
+        CalcValue list{};
+        mat_make_list(list, false, block, n);
+        if (item_list_from_block(list, outputs.names[k].file, outputs.names[k].list) != 0) {
             code = CALC_ERR_MEMORY;
         }
     }

@@ -16,13 +16,6 @@
 
 namespace {
 
-constexpr uint16_t ERR_MATH = 3;
-constexpr uint16_t ERR_MEMORY = 4;
-constexpr uint16_t ERR_DIMENSION = 9;
-constexpr uint16_t ERR_DOMAIN = 16;
-constexpr uint16_t ERR_COMPLEX_IN_LIST = 25;
-constexpr uint16_t ERR_NOT_A_LIST = 66;
-
 constexpr size_t NUMBER_BYTES = 12;
 
 bool is_error(const CalcValue& v) {
@@ -43,7 +36,7 @@ struct ListData {
 // 0, 66 for a value that is no list, 4 when the data lies in no known place or is shorter than
 // the reference says.
 uint16_t list_data(const CalcValue& list, ListData& data) {
-    if (value_kind(list) != VALUE_KIND_LIST) return ERR_NOT_A_LIST;
+    if (value_kind(list) != VALUE_KIND_LIST) return CALC_ERR_NOT_LIST;
     const ValueRef ref = value_ref(list);
     data.handle = ref.handle;
     data.count = ref.count;
@@ -51,7 +44,7 @@ uint16_t list_data(const CalcValue& list, ListData& data) {
     const size_t bytes = data.count * NUMBER_BYTES * (data.complex_storage ? 2 : 1);
     if (mcs_pointer_where(data.handle) == MCS_WHERE_ELSEWHERE ||
         mcs_handle_data(data.handle) == nullptr || mcs_handle_size(data.handle) < bytes) {
-        return ERR_MEMORY;
+        return CALC_ERR_MEMORY;
     }
     return 0;
 }
@@ -147,7 +140,7 @@ int lstat_list_cuml(CalcValue& out, const CalcValue& list) {
     const uint16_t code = list_data(list, data);
     if (code != 0) return fail(out, code);
     const McsHandle block = new_block(data.count, data.complex_storage);
-    if (block == MCS_HANDLE_NONE) return fail(out, ERR_MEMORY);
+    if (block == MCS_HANDLE_NONE) return fail(out, CALC_ERR_MEMORY);
     CalcValue acc{};
     value_from_small_int(0, acc);
     const uint8_t mode = complex_mode();
@@ -170,10 +163,10 @@ int lstat_list_count_value(CalcValue& count, const CalcValue& list) {
         count = CalcValue(list);
         return 0;
     }
-    if (value_kind(list) != VALUE_KIND_LIST) return fail(count, ERR_NOT_A_LIST);
+    if (value_kind(list) != VALUE_KIND_LIST) return fail(count, CALC_ERR_NOT_LIST);
     const ValueRef ref = value_ref(list);
-    if ((ref.mark & VALUE_MARK_COMPLEX) != 0) return fail(count, ERR_COMPLEX_IN_LIST);
-    if (ref.count == 0) return fail(count, ERR_DIMENSION);
+    if ((ref.mark & VALUE_MARK_COMPLEX) != 0) return fail(count, CALC_ERR_COMPLEX_IN_LIST);
+    if (ref.count == 0) return fail(count, CALC_ERR_DIMENSION);
     BcdWorkNumber work;
     bcd_from_int32(ref.count, work);
     BcdNumber number;
@@ -216,8 +209,10 @@ int lstat_list_mean_freq(const CalcValue& freq, CalcValue& out, const CalcValue&
         out = m;
         return 0;
     }
-    const int differ = number_compare_op(value_real_part(m), value_real_part(n), NUMOP_NE);
-    if (differ != 0) return fail(out, differ < 0 ? ERR_MATH : ERR_DIMENSION);
+    const RelationResult differ =
+        number_compare_op(value_real_part(m), value_real_part(n), NUMOP_NE);
+    if (differ != RELATION_FALSE)
+        return fail(out, differ == RELATION_UNDECIDED ? CALC_ERR_MATH : CALC_ERR_DIMENSION);
     CalcValue total{};
     if (lstat_list_sum(weights, total) == 0) {
         out = total;
@@ -234,8 +229,9 @@ int lstat_list_mean_freq(const CalcValue& freq, CalcValue& out, const CalcValue&
     CalcValue acc = zero;
     for (size_t i = 0; i < x.count; ++i) {
         const CalcValue w = element(f, i);
-        if (number_compare_op(value_real_part(zero), value_real_part(w), NUMOP_LT) == 1) {
-            return fail(out, ERR_DOMAIN);
+        if (number_compare_op(value_real_part(zero), value_real_part(w), NUMOP_LT) ==
+            RELATION_TRUE) {
+            return fail(out, CALC_ERR_DOMAIN);
         }
         CalcValue product{};
         value_mul(element(x, i), w, product, mode);
@@ -262,15 +258,16 @@ int lstat_list_percent(const CalcValue& list, CalcValue& sum, CalcValue& out) {
         value_from_small_int(0, zero_value);
         const BcdNumber zero = value_real_part(zero_value);
         for (size_t i = 0; i < data.count && code == 0; ++i) {
-            const int below = number_compare_op(zero, value_real_part(element(data, i)), NUMOP_LT);
-            if (below < 0) code = ERR_MATH;
-            if (below == 1) code = ERR_DOMAIN;
+            const RelationResult below =
+                number_compare_op(zero, value_real_part(element(data, i)), NUMOP_LT);
+            if (below == RELATION_UNDECIDED) code = CALC_ERR_MATH;
+            if (below == RELATION_TRUE) code = CALC_ERR_DOMAIN;
         }
     }
     McsHandle block = MCS_HANDLE_NONE;
     if (code == 0) {
         block = new_block(data.count, false);
-        if (block == MCS_HANDLE_NONE) code = ERR_MEMORY;
+        if (block == MCS_HANDLE_NONE) code = CALC_ERR_MEMORY;
     }
     if (code != 0) {
         value_set_error(sum, code);
@@ -308,43 +305,43 @@ int lstat_list_percent(const CalcValue& list, CalcValue& sum, CalcValue& out) {
     return 1;
 }
 
-int lstat_mean_sd(const CalcValue& list, const CalcValue* freq, CalcValue& mean,
-                  CalcValue& sample_var, CalcValue& pop_var) {
-    auto fail = [&](uint16_t code) {
-        for (CalcValue* v : {&mean, &sample_var, &pop_var}) {
-            *v = CalcValue{};
-            value_set_error(*v, code);
-        }
+namespace {
+
+// The checks of the plain sum and mean: 0, or the code that refuses the list.
+uint16_t plain_list_check(const CalcValue& list) {
+    if (is_error(list)) return value_error_code(list);
+    if (value_kind(list) != VALUE_KIND_LIST) return CALC_ERR_NOT_LIST;
+    if ((value_ref(list).mark & VALUE_MARK_COMPLEX) != 0) return CALC_ERR_COMPLEX_IN_LIST;
+    return 0;
+}
+
+}  // namespace
+
+int lstat_list_sum_real(BcdNumber& sum, const CalcValue& list) {
+    const uint16_t code = plain_list_check(list);
+    if (code != 0) {
+        sum = cn_error(code);
         return 0;
-    };
-    if (value_kind(list) == VALUE_KIND_ERROR) return fail(value_error_code(list));
-    if (value_is_complex(list) != 0) return fail(CALC_ERR_COMPLEX_IN_LIST);
-    const size_t n = value_element_count(list);
-    if (n == 0) return fail(CALC_ERR_DIMENSION);
-    if (freq != nullptr) {
-        if (value_is_complex(*freq) != 0) return fail(CALC_ERR_COMPLEX_IN_LIST);
-        if (value_element_count(*freq) != n) return fail(CALC_ERR_DIMENSION);
     }
     const BcdNumber* x = value_elements(list);
-    const BcdNumber* f = freq != nullptr ? value_elements(*freq) : nullptr;
-    if (x == nullptr || (freq != nullptr && f == nullptr)) return fail(CALC_ERR_MEMORY);
-    BcdNumber count = cn_zero(), sum = cn_zero();
-    for (size_t i = 0; i < n; ++i) {
-        const BcdNumber w = f != nullptr ? f[i] : cn_from_int(1);
-        if (cn_is_negative(w)) return fail(CALC_ERR_DOMAIN);
-        count = cn_clean(cn_add(count, w));
-        sum = cn_clean(cn_add(sum, cn_mul(w, x[i])));
+    const size_t n = value_ref(list).count;
+    BcdNumber s = cn_zero();
+    for (size_t i = 0; i < n && x != nullptr; ++i) s = cn_add(s, x[i]);
+    sum = s;
+    return number_is_error(s) ? 0 : 1;
+}
+
+int lstat_list_mean_real(BcdNumber& mean, const CalcValue& list) {
+    BcdNumber sum;
+    if (lstat_list_sum_real(sum, list) == 0) {
+        mean = sum;
+        return 0;
     }
-    const BcdNumber m = cn_div(sum, count);
-    BcdNumber squares = cn_zero();
-    for (size_t i = 0; i < n; ++i) {
-        const BcdNumber w = f != nullptr ? f[i] : cn_from_int(1);
-        const BcdNumber d = cn_sub(x[i], m);
-        squares = cn_clean(cn_add(squares, cn_mul(w, cn_mul(d, d))));
+    const size_t n = value_ref(list).count;
+    if (n == 0) {
+        mean = cn_error(CALC_ERR_DIMENSION);
+        return 0;
     }
-    if (number_is_error(m)) return fail(m.bytes[1]);
-    mean = cv_of(m);
-    pop_var = cv_of(cn_div(squares, count));
-    sample_var = cv_of(cn_div(squares, cn_sub(count, cn_from_int(1))));
-    return 1;
+    mean = cn_div(sum, cn_from_int(static_cast<int32_t>(n)));
+    return number_is_error(mean) ? 0 : 1;
 }

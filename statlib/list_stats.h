@@ -7,6 +7,7 @@
 // list is never written or freed.
 #pragma once
 
+#include "number/number_forms.h"
 #include "value/value.h"
 
 // Σx of a list (complex for a complex list); 0 for an empty list.
@@ -26,10 +27,8 @@ int lstat_list_mean_freq(const CalcValue& freq, CalcValue& out, const CalcValue&
 // The element count of a real, non-empty list as a number; complex list 25, empty list 9.
 int lstat_list_count_value(CalcValue& count, const CalcValue& list);
 
-// The mean and the sample and population variances of a real list, each element counted as
-// often as its frequency says (freq: a real list of the same length, or null for 1 each).
-// Errors in every out: 25 complex elements, 9 an empty list or lengths that differ, 16 a
-// negative frequency, and the arithmetic's own (a single value has no sample variance: the
-// division by 0 gives error 3 in sample_var only).
-int lstat_mean_sd(const CalcValue& list, const CalcValue* freq, CalcValue& mean,
-                  CalcValue& sample_var, CalcValue& pop_var);
+// Σx of a real list without tail removal (the statistics routines' plain sum): an error value
+// is copied, a complex list gives 25, an empty list 0; 0 when the sum is an error value.
+int lstat_list_sum_real(BcdNumber& sum, const CalcValue& list);
+// The plain sum divided by the count: the checks of lstat_list_sum_real, an empty list 9.
+int lstat_list_mean_real(BcdNumber& mean, const CalcValue& list);

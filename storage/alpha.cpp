@@ -86,11 +86,13 @@ void item_alpha_clear() {
     mcs_current_set_alpha(ALPHA_CODE_R);
 }
 
-int32_t item_stat_results_kind(int32_t& kind, uint8_t& first, uint8_t& second) {
-    kind = -2;
-    first = 0;
-    second = 0;
-    return 0;
+CalcValue mcs_alpha_slot_value(int slot) {
+    if (slot < 0 || slot >= MCS_ALPHA_SLOTS) return CalcValue{};
+    return alpha_slots[static_cast<size_t>(slot)];
+}
+
+void mcs_alpha_slot_set(int slot, const CalcValue& value) {
+    if (slot >= 0 && slot < MCS_ALPHA_SLOTS) alpha_slots[static_cast<size_t>(slot)] = value;
 }
 
 void mcs_alpha_reset() {

@@ -1,7 +1,7 @@
 // Alpha variables: the 29 fixed slots of A to Z, θ, r and Ans, kept beside main memory so that
-// reading and storing them needs no directory search; and the kind of the kept statistics
-// results. The value adjustments made when a variable is read follow the fraction settings;
-// they are value operations, which the value layer installs here at start-up.
+// reading and storing them needs no directory search. The value adjustments made when a variable is
+// read follow the fraction settings; they are value operations, which the value layer installs here
+// at start-up.
 #pragma once
 
 #include <cstdint>
@@ -45,10 +45,11 @@ void item_alpha_set_read_adjust(AlphaReadAdjust adjust);
 // A to Z, θ and r become 0; Ans is kept; r becomes the current item.
 void item_alpha_clear();
 
-// The kept statistics results: the element count, with the calculation kind and its two
-// parameters. No results are kept yet (the statistics calculations that make them come
-// later): the answer is 0 with kind -2 and both parameters 0, as for a missing item.
-int32_t item_stat_results_kind(int32_t& kind, uint8_t& first, uint8_t& second);
+// The value of slot 0..28 as stored, without making it current (the settings snapshot and the
+// memory groups walk the slots by index); a zero value for any other index.
+CalcValue mcs_alpha_slot_value(int slot);
+// Stores the value into slot 0..28 as it stands; other indexes are left alone.
+void mcs_alpha_slot_set(int slot, const CalcValue& value);
 
 // Every slot zeroed (all variables the real number 0), for tests.
 void mcs_alpha_reset();

@@ -1,43 +1,93 @@
-// List items: names, counts, sub-names and the copy of the element data into a block. Every
-// read checks the header against the item's size before it trusts the count.
+// List items: names, reads, element writes and inserts, creating, filling, re-creating,
+// removing, copying, deleting, sub-names and the store of a block. Each write checks the room
+// it needs before it changes anything, so a refused write leaves main memory as it was; the
+// bytes move through the main-memory core on folder main, and the list becomes current at the
+// end through the item interface.
 #include "storage/list_items.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
+#include "number/number_forms.h"
+#include "storage/list_attrs.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
+#include "storage/storage_hooks.h"
+#include "sysui/base/calc_string.h"
 #include "sysui/base/system_state.h"
 
 namespace {
 
-constexpr size_t NUMBER_BYTES = 12;
-constexpr size_t COUNT_OFFSET = 8;
-constexpr size_t SUBNAME_BYTES = 8;
-// SETUP byte of the current list file (1 to 6).
+const char FOLDER_MAIN[] = "main";
+constexpr size_t NUMBER = ITEM_NUMBER_BYTES;
 
-struct ListData {
-    uint32_t data;  // position of the item's first byte in the area
-    uint16_t count;
-    bool complex;
+struct ListName {
+    char text[ITEM_NAME_ROOM] = {};
 };
 
-// The list's header and kind; false when it is absent, empty or its size does not match its
-// count (neither 16 + 12 n nor 16 + 24 n bytes).
-bool find_list(int code, int number, ListData& list) {
-    char name[ITEM_NAME_ROOM] = {};
-    item_list_name(code, number, name);
+ListName name_of(int code, int number) {
+    ListName n;
+    item_list_name(code, number, n.text);
+    return n;
+}
+
+// A list item found by name: its position, size and shape.
+struct ListAt {
+    uint32_t data = 0;
+    uint32_t size = 0;
+    uint16_t count = 0;
+    bool complex = false;
+
+    const uint8_t* bytes() const { return mcs_at(data); }
+    uint32_t real_at(uint32_t k) const { return static_cast<uint32_t>(16 + NUMBER * (k - 1)); }
+    uint32_t imag_at(uint32_t k) const {
+        return static_cast<uint32_t>(16 + NUMBER * (count + k - 1));
+    }
+};
+
+// Reads the header of a list item at data of size bytes; false when the count is above 999 or
+// the size is neither 16 + 12 n nor 16 + 24 n.
+bool list_shape(uint32_t data, uint32_t size, ListAt& list) {
+    if (size < ITEM_LIST_HEADER) return false;
+    uint16_t count = 0;
+    std::memcpy(&count, mcs_at(data) + ITEM_LIST_COUNT_OFFSET, sizeof count);
+    bool complex = false;
+    if (count > ITEM_LIST_MAX_ELEMENTS ||
+        !item_elements_fit(size, ITEM_LIST_HEADER, count, complex))
+        return false;
+    list = ListAt{data, size, count, complex};
+    return true;
+}
+
+// The list of that name (it becomes the current item); false when it is absent or its header
+// does not fit its size.
+bool list_open(const char* name, ListAt& list) {
     uint32_t size = 0;
     uint32_t data = 0;
-    if (mcs_data_by_kind(MCS_KIND_LIST, name, size, data) != MCS_OK || size < ITEM_LIST_HEADER) {
-        return false;
-    }
-    uint16_t count = 0;
-    std::memcpy(&count, mcs_at(data) + COUNT_OFFSET, sizeof count);
-    bool complex = false;
-    if (!item_elements_fit(size, ITEM_LIST_HEADER, count, complex)) return false;
-    list = ListData{data, count, complex};
-    return true;
+    if (mcs_data_by_kind(MCS_KIND_LIST, name, size, data) != MCS_OK) return false;
+    return list_shape(data, size, list);
+}
+
+uint32_t companion_footprint(const char* list_name) {
+    char attr[ITEM_NAME_ROOM];
+    return item_attr_name(attr, list_name) == ITEM_LIST_OK ? item_main_footprint(attr) : 0;
+}
+
+void make_current(const char* name) {
+    uint32_t size = 0;
+    (void)mcs_find_by_kind(MCS_KIND_LIST, name, size);
+}
+
+int set_count(const char* name, uint16_t count) {
+    return mcs_item_overwrite_bytes(FOLDER_MAIN, name, ITEM_LIST_COUNT_OFFSET, sizeof count,
+                                    &count);
+}
+
+// The list and its companion go.
+void delete_with_companion(const char* name) {
+    (void)mcs_delete_by_kind(MCS_KIND_LIST, name);
+    (void)item_list_attr_delete(name);
 }
 
 // An item name of at most eight bytes from the formatted text (longer texts are cut).
@@ -49,22 +99,27 @@ void format_name(char* destination, const char* format, Args... args) {
     destination[ITEM_NAME_ROOM - 1] = 0;
 }
 
+// A new list item of count elements (complex when asked), its header written, every element
+// zero; the caller has checked that no such item exists. → an interface code.
+uint8_t create_zero(const char* name, uint16_t count, bool complex) {
+    const auto size = static_cast<uint32_t>(ITEM_LIST_HEADER + NUMBER * count * (complex ? 2 : 1));
+    const uint8_t rc = mcs_create_by_kind(MCS_KIND_LIST, name, size, nullptr);
+    if (rc != MCS_OK) return rc;
+    if (set_count(name, count) != 0) {
+        (void)mcs_delete_by_kind(MCS_KIND_LIST, name);
+        return MCS_NOT_FOUND;
+    }
+    make_current(name);
+    return MCS_OK;
+}
+
+uint8_t api(int core_code) {
+    return mcs_error_to_api(core_code);
+}
+
 }  // namespace
 
-bool item_elements_fit(uint32_t size, size_t header, size_t elements, bool& complex) {
-    const size_t real_size = header + NUMBER_BYTES * elements;
-    const size_t complex_size = header + 2 * NUMBER_BYTES * elements;
-    complex = size == complex_size;
-    return elements != 0 && (size == real_size || size == complex_size);
-}
-
-McsHandle item_elements_to_block(uint32_t data, size_t header, size_t elements, bool complex) {
-    const size_t bytes = NUMBER_BYTES * elements * (complex ? 2 : 1);
-    const McsHandle handle = mcs_block_alloc(bytes);
-    if (handle != MCS_HANDLE_NONE)
-        std::memcpy(mcs_handle_data(handle), mcs_at(data) + header, bytes);
-    return handle;
-}
+// ---- Names and reads ---------------------------------------------------------------------------
 
 void item_list_name(int code, int number, char* destination) {
     const int c = code & 0xFF;
@@ -105,76 +160,381 @@ void item_list_name(int code, int number, char* destination) {
 }
 
 uint16_t item_list_length(int code, int number) {
-    ListData list{};
-    return find_list(code, number, list) ? list.count : 0;
+    ListAt list;
+    return list_open(name_of(code, number).text, list) ? list.count : 0;
+}
+
+int item_list_is_real(int code, int number) {
+    ListAt list;
+    return list_open(name_of(code, number).text, list) && list.complex ? 0 : 1;
+}
+
+uint16_t item_list_any_complex(uint16_t count) {
+    uint32_t size = 0;
+    uint32_t data = 0;
+    McsKind kind = MCS_KIND_NONE;
+    ListAt list;
+    if (mcs_current_type(kind, size) != MCS_OK || kind != MCS_KIND_LIST ||
+        mcs_current_data(size, data) != MCS_OK || !list_shape(data, size, list)) {
+        return 0;
+    }
+    const size_t n = std::min<size_t>(count, list.count);
+    const int32_t at = item_single_complex(list.bytes() + ITEM_LIST_HEADER, n);
+    return at < 0 ? 0 : static_cast<uint16_t>(at + 1);
+}
+
+uint32_t item_list_memory_size(int number) {
+    const ListName name = name_of(ITEM_LIST_CODE_CURRENT_FILE, number);
+    const uint32_t own = item_main_footprint(name.text);
+    return own == 0 ? 0 : own + companion_footprint(name.text);
+}
+
+uint8_t item_list_read_pair(CalcValue& destination, int code, int number, uint32_t element) {
+    ListAt list;
+    if (!list_open(name_of(code, number).text, list)) return MCS_NOT_FOUND;
+    if (element == 0 || element > list.count) return ITEM_LIST_BAD_ELEMENT;
+    const uint8_t* b = list.bytes();
+    destination = item_element_value(b + list.real_at(element),
+                                     list.complex ? b + list.imag_at(element) : nullptr);
+    return ITEM_LIST_OK;
+}
+
+int32_t item_list_read_range(CalcValue* destination, uint32_t wanted, int code, int number,
+                             uint32_t first) {
+    ListAt list;
+    if (!list_open(name_of(code, number).text, list) || first == 0 || first > list.count) return -1;
+    const uint32_t n = std::min<uint32_t>(wanted, list.count - first + 1);
+    const uint8_t* b = list.bytes();
+    for (uint32_t i = 0; i < n; ++i) {
+        const uint32_t k = first + i;
+        destination[i] =
+            item_element_value(b + list.real_at(k), list.complex ? b + list.imag_at(k) : nullptr);
+    }
+    return static_cast<int32_t>(n);
 }
 
 uint16_t item_list_subname_get(uint8_t* destination, int code, int number) {
-    std::memset(destination, 0, SUBNAME_BYTES);
-    ListData list{};
-    if (!find_list(code, number, list)) return 0;
-    std::memcpy(destination, mcs_at(list.data), SUBNAME_BYTES);
+    std::memset(destination, 0, ITEM_LIST_SUBNAME_BYTES);
+    ListAt list;
+    if (!list_open(name_of(code, number).text, list)) return 0;
+    std::memcpy(destination, list.bytes(), ITEM_LIST_SUBNAME_BYTES);
     return list.count;
 }
 
+int item_list_number_by_subname(const uint8_t* name) {
+    for (int n = 1; n <= ITEM_LIST_FILE_LISTS; ++n) {
+        uint8_t subname[ITEM_LIST_SUBNAME_BYTES];
+        if (item_list_subname_get(subname, ITEM_LIST_CODE_CURRENT_FILE, n) != 0 &&
+            std::memcmp(subname, name, ITEM_LIST_SUBNAME_BYTES) == 0) {
+            return n;
+        }
+    }
+    return 0;
+}
+
+int item_list_find_by_subname(const uint8_t* name) {
+    return item_list_number_by_subname(name) != 0 ? 1 : 0;
+}
+
+// ---- Writes ------------------------------------------------------------------------------------
+
+uint8_t item_list_write_element(int code, int number, uint32_t element, const CalcValue& value) {
+    const ListName name = name_of(code, number);
+    ListAt list;
+    if (!list_open(name.text, list)) return MCS_NOT_FOUND;
+    const bool append = element == 0 || element > list.count;
+    if (append && list.count >= ITEM_LIST_MAX_ELEMENTS) return ITEM_LIST_FULL;
+    const bool complex_value = item_value_is_complex(value) != 0;
+    const bool make_complex = complex_value && !list.complex;
+    const bool complex_after = list.complex || complex_value;
+    uint64_t need = make_complex ? uint64_t{NUMBER} * list.count : 0;
+    if (append) need += (complex_after ? 2 : 1) * NUMBER + item_attr_growth_for_one(name.text);
+    if (need > mcs_free_room()) return ITEM_LIST_NO_MEMORY;
+
+    const uint32_t k = append ? list.count + 1u : element;
+    // An overwrite by a real value of the only complex element leaves the list real.
+    const bool make_real = !append && list.complex && !complex_value &&
+                           item_single_complex(list.bytes() + ITEM_LIST_HEADER, list.count) ==
+                               static_cast<int32_t>(k - 1);
+    static const uint8_t zero[NUMBER] = {};
+    const uint8_t* imag = complex_value ? value.bytes + NUMBER : zero;
+    int rc = make_complex ? item_elements_add_imaginary(name.text, list.count) : 0;
+    if (rc == 0 && append) {
+        // The real part goes behind the last real part; the imaginary block then starts one
+        // element later and the new imaginary part goes behind its end.
+        rc = mcs_item_insert_bytes(FOLDER_MAIN, name.text, list.real_at(k), NUMBER, value.bytes);
+        if (rc == 0 && complex_after) {
+            const auto end = static_cast<uint32_t>(16 + NUMBER * (2 * list.count + 1));
+            rc = mcs_item_insert_bytes(FOLDER_MAIN, name.text, end, NUMBER, imag);
+        }
+        if (rc == 0) rc = set_count(name.text, static_cast<uint16_t>(k));
+        if (rc == 0) rc = item_attr_insert_element(name.text, k, false);
+    } else if (rc == 0) {
+        rc = mcs_item_overwrite_bytes(FOLDER_MAIN, name.text, list.real_at(k), NUMBER, value.bytes);
+        if (rc == 0 && complex_after) {
+            rc = mcs_item_overwrite_bytes(FOLDER_MAIN, name.text, list.imag_at(k), NUMBER, imag);
+        }
+        if (rc == 0 && make_real) rc = item_elements_cut_imaginary(name.text, list.count);
+    }
+    if (rc != 0) return api(rc);
+    make_current(name.text);
+    return ITEM_LIST_OK;
+}
+
+uint8_t item_list_write_value(const CalcValue* value, int code, int number, uint32_t element) {
+    const CalcValue v = value != nullptr ? *value : CalcValue{};
+    const ListName name = name_of(code, number);
+    ListAt list;
+    if (!list_open(name.text, list)) return item_list_create_filled(v, code, number, 1);
+    const uint16_t n = list.count;
+    if (n >= ITEM_LIST_MAX_ELEMENTS) return ITEM_LIST_FULL;
+    const uint32_t k = element == 0 || element > n ? n + 1u : element;
+    const bool complex_value = item_value_is_complex(v) != 0;
+    const bool make_complex = complex_value && !list.complex;
+    const bool complex_after = list.complex || complex_value;
+    uint64_t need = item_attr_growth_for_one(name.text);
+    need += make_complex ? uint64_t{NUMBER} * (n + 4u) : (complex_after ? 2 : 1) * NUMBER;
+    if (need > mcs_free_room()) return ITEM_LIST_NO_MEMORY;
+
+    static const uint8_t zero[NUMBER] = {};
+    int rc = make_complex ? item_elements_add_imaginary(name.text, n) : 0;
+    if (rc == 0)
+        rc = mcs_item_insert_bytes(FOLDER_MAIN, name.text, list.real_at(k), NUMBER, v.bytes);
+    if (rc == 0 && complex_after) {
+        const auto at = static_cast<uint32_t>(16 + NUMBER * (n + k));
+        rc = mcs_item_insert_bytes(FOLDER_MAIN, name.text, at, NUMBER,
+                                   complex_value ? v.bytes + NUMBER : zero);
+    }
+    if (rc == 0) rc = set_count(name.text, static_cast<uint16_t>(n + 1));
+    if (rc == 0) rc = item_attr_insert_element(name.text, k, true);
+    if (rc != 0) return api(rc);
+    make_current(name.text);
+    return ITEM_LIST_OK;
+}
+
+uint8_t item_write_current_quiet(uint32_t offset, uint32_t length) {
+    const uint8_t rc = mcs_write_current(length, nullptr, offset);
+    return rc == MCS_WRITE_AT_END || rc == MCS_WRITE_GREW ? MCS_OK : rc;
+}
+
+// ---- Creating, resizing, copying, deleting -----------------------------------------------------
+
+uint8_t item_list_create(int code, int number, uint16_t count) {
+    const ListName name = name_of(code, number);
+    uint32_t size = 0;
+    if (mcs_item_find(FOLDER_MAIN, name.text, &size, nullptr, nullptr, nullptr) == 0)
+        return ITEM_LIST_EXISTS;
+    if (count > ITEM_LIST_MAX_ELEMENTS) return ITEM_LIST_FULL;
+    return create_zero(name.text, count, false);
+}
+
+uint8_t item_list_create_filled(const CalcValue& value, int code, int number, uint16_t count) {
+    if (count > ITEM_LIST_MAX_ELEMENTS) return ITEM_LIST_FULL;
+    const ListName name = name_of(code, number);
+    const bool complex = item_value_is_complex(value) != 0;
+    const uint64_t size = ITEM_LIST_HEADER + NUMBER * count * (complex ? 2 : 1);
+    const uint64_t freed = item_main_footprint(name.text) + companion_footprint(name.text);
+    if (freed + mcs_free_room() < size + MCS_DIR_ENTRY_SIZE) return ITEM_LIST_NO_ROOM_REMAKE;
+    delete_with_companion(name.text);
+    const uint8_t rc = create_zero(name.text, count, complex);
+    if (rc != MCS_OK) return rc;
+    // Filled in place: the create has just marked main memory changed.
+    uint32_t data = 0;
+    uint32_t item_size = 0;
+    (void)mcs_data_by_kind(MCS_KIND_LIST, name.text, item_size, data);
+    uint8_t* b = mcs_at(data);
+    for (uint32_t i = 0; i < count; ++i) {
+        std::memcpy(b + ITEM_LIST_HEADER + NUMBER * i, value.bytes, NUMBER);
+        if (complex) {
+            std::memcpy(b + ITEM_LIST_HEADER + NUMBER * (count + i), value.bytes + NUMBER, NUMBER);
+        }
+    }
+    return ITEM_LIST_OK;
+}
+
+uint8_t item_list_ensure(uint16_t count, int code, int number) {
+    if (count > ITEM_LIST_MAX_ELEMENTS) return ITEM_LIST_FULL;
+    const ListName name = name_of(code, number);
+    const uint32_t old = item_main_footprint(name.text);
+    if (old == 0) return create_zero(name.text, count, false);
+    const uint64_t size = ITEM_LIST_HEADER + NUMBER * count;
+    if (mcs_free_room() + uint64_t{old} + companion_footprint(name.text) <
+        size + MCS_DIR_ENTRY_SIZE) {
+        return ITEM_LIST_NO_ROOM_COPY;
+    }
+    delete_with_companion(name.text);
+    return create_zero(name.text, count, false);
+}
+
+uint8_t item_list_remove_element(int code, int number, uint32_t element) {
+    const ListName name = name_of(code, number);
+    ListAt list;
+    if (!list_open(name.text, list)) return MCS_NOT_FOUND;
+    const uint16_t n = list.count;
+    if (n <= 1) {
+        delete_with_companion(name.text);
+        item_dclist_delete_all();
+        return ITEM_LIST_OK;
+    }
+    const uint32_t k = element == 0 || element > n ? n : element;
+    int rc = 0;
+    if (list.complex) {
+        const bool only =
+            item_single_complex(list.bytes() + ITEM_LIST_HEADER, n) == static_cast<int32_t>(k - 1);
+        rc = only ? item_elements_cut_imaginary(name.text, n)
+                  : mcs_item_cut_bytes(FOLDER_MAIN, name.text, list.imag_at(k), NUMBER);
+    }
+    if (rc == 0) rc = mcs_item_cut_bytes(FOLDER_MAIN, name.text, list.real_at(k), NUMBER);
+    if (rc == 0) rc = set_count(name.text, static_cast<uint16_t>(n - 1));
+    if (rc == 0) rc = item_attr_remove_element(name.text, k);
+    if (rc != 0) {
+        // A list that could not be completed is not left half-written.
+        delete_with_companion(name.text);
+        item_dclist_delete_all();
+        return api(rc);
+    }
+    make_current(name.text);
+    return ITEM_LIST_OK;
+}
+
+uint8_t item_list_delete(int code, int number) {
+    const ListName name = name_of(code, number);
+    const uint8_t rc = mcs_delete_by_kind(MCS_KIND_LIST, name.text);
+    (void)item_list_attr_delete(name.text);
+    return rc;
+}
+
+uint8_t item_list_delete_checked(int number) {
+    if (number == 0) {
+        storage_error_box(CALC_ERR_MEMORY);
+        return ITEM_LIST_NO_MEMORY;
+    }
+    return item_list_delete(ITEM_LIST_CODE_CURRENT_FILE, number);
+}
+
+uint8_t item_list_copy(int src_code, int src_number, int dst_number, int with_companion) {
+    const ListName src = name_of(src_code, src_number);
+    const ListName dst = name_of(ITEM_LIST_CODE_CURRENT_FILE, dst_number);
+    if (std::strcmp(src.text, dst.text) == 0) return ITEM_LIST_OK;
+    const uint32_t source = item_main_footprint(src.text);
+    if (source == 0) {
+        delete_with_companion(dst.text);
+        return ITEM_LIST_OK;
+    }
+    const uint64_t have =
+        mcs_free_room() + uint64_t{item_main_footprint(dst.text)} + companion_footprint(dst.text);
+    const uint64_t need =
+        source + (with_companion != 0 ? uint64_t{companion_footprint(src.text)} : 0);
+    if (have < need) return ITEM_LIST_NO_ROOM_COPY;
+    delete_with_companion(dst.text);
+    if (with_companion != 0) item_dclist_delete_all();
+    const int rc = mcs_item_copy(FOLDER_MAIN, src.text, FOLDER_MAIN, dst.text);
+    if (rc != 0) return api(rc);
+    if (with_companion != 0) {
+        const uint8_t attrs =
+            item_list_copy_attrs(src_code, src_number, ITEM_LIST_CODE_CURRENT_FILE, dst_number);
+        if (attrs != ITEM_LIST_OK) return attrs;
+    }
+    make_current(dst.text);
+    return ITEM_LIST_OK;
+}
+
+uint8_t item_list_from_block(const CalcValue& list, int code, int number) {
+    uint16_t count = 0;
+    McsHandle handle = MCS_HANDLE_NONE;
+    std::memcpy(&count, list.bytes + 2, sizeof count);
+    std::memcpy(&handle, list.bytes + 8, sizeof handle);
+    const bool complex = (list.bytes[0] & ITEM_COMPLEX_MARK) != 0;
+    const size_t bytes = NUMBER * count * (complex ? 2 : 1);
+    const ListName name = name_of(code, number);
+
+    // Elements that lie in a stored item are copied into a block of their own first.
+    if (mcs_pointer_where(handle) == MCS_WHERE_MAIN) {
+        const McsHandle copy = mcs_block_alloc(bytes);
+        if (copy == MCS_HANDLE_NONE || mcs_handle_size(handle) < bytes) {
+            mcs_block_free(copy);
+            return ITEM_LIST_NO_MEMORY;
+        }
+        std::memcpy(mcs_handle_data(copy), mcs_handle_data(handle), bytes);
+        handle = copy;
+    }
+    if (mcs_pointer_where(handle) != MCS_WHERE_BLOCK || count == 0 ||
+        count > ITEM_LIST_MAX_ELEMENTS || mcs_handle_size(handle) < bytes) {
+        mcs_block_free(handle);
+        return ITEM_LIST_NO_MEMORY;
+    }
+    // The stored list takes exactly the elements, not the room a block may keep beyond them.
+    if (mcs_handle_size(handle) != bytes && mcs_block_resize(bytes, handle) == MCS_HANDLE_NONE) {
+        return ITEM_LIST_NO_MEMORY;
+    }
+    uint8_t head[ITEM_LIST_HEADER] = {};
+    (void)item_list_subname_get(head, code, number);
+    std::memcpy(head + ITEM_LIST_COUNT_OFFSET, &count, sizeof count);
+    const uint64_t have =
+        mcs_free_room() + uint64_t{item_main_footprint(name.text)} + companion_footprint(name.text);
+    if (have < ITEM_LIST_HEADER + bytes + MCS_DIR_ENTRY_SIZE) {
+        mcs_block_free(handle);
+        return ITEM_LIST_NO_MEMORY;
+    }
+    delete_with_companion(name.text);
+    if (mcs_store_block(ITEM_LIST_HEADER, MCS_KIND_LIST, name.text, handle, head) != MCS_OK) {
+        (void)mcs_delete_by_kind(MCS_KIND_LIST, name.text);
+        return ITEM_LIST_NO_MEMORY;
+    }
+    return ITEM_LIST_OK;
+}
+
+// ---- Sub-names ---------------------------------------------------------------------------------
+
+uint8_t item_list_subname_set(int code, int number, const uint8_t* name) {
+    const ListName list_name = name_of(code, number);
+    ListAt list;
+    if (!list_open(list_name.text, list)) {
+        const uint8_t rc = item_list_create(code, number, 1);
+        if (rc != ITEM_LIST_OK) return rc;
+    }
+    uint8_t subname[ITEM_LIST_SUBNAME_BYTES + 1] = {};
+    if (name != nullptr) {
+        str_copy_bounded(ITEM_LIST_SUBNAME_BYTES, subname, name);
+    }
+    const int rc =
+        mcs_item_overwrite_bytes(FOLDER_MAIN, list_name.text, 0, ITEM_LIST_SUBNAME_BYTES, subname);
+    if (rc != 0) return api(rc);
+    make_current(list_name.text);
+    return ITEM_LIST_OK;
+}
+
+uint8_t item_list_clear_header(int number) {
+    (void)item_list_attr_reset(number, 0);
+    const ListName name = name_of(ITEM_LIST_CODE_CURRENT_FILE, number);
+    ListAt list;
+    if (!list_open(name.text, list)) return MCS_NOT_FOUND;
+    static const uint8_t empty[ITEM_LIST_SUBNAME_BYTES] = {};
+    return api(mcs_item_overwrite_bytes(FOLDER_MAIN, name.text, 0, sizeof empty, empty));
+}
+
+uint8_t item_statv_copy_list0() {
+    const ListName list0 = name_of(ITEM_LIST_CODE_CURRENT_FILE, 0);
+    const ListName statv1 = name_of(ITEM_LIST_CODE_STATV, 1);
+    uint32_t a = 0;
+    uint32_t b = 0;
+    if (mcs_item_find(FOLDER_MAIN, list0.text, &a, nullptr, nullptr, nullptr) != 0 ||
+        mcs_item_find(FOLDER_MAIN, statv1.text, &b, nullptr, nullptr, nullptr) != 0) {
+        return MCS_NOT_FOUND;
+    }
+    if (a != b) return MCS_ERR_ITEM_SHORT;
+    return api(mcs_item_copy(FOLDER_MAIN, list0.text, FOLDER_MAIN, statv1.text));
+}
+
+// ---- Copies into temporary blocks --------------------------------------------------------------
+
 ItemCopyResult item_list_copy_to_block(int code, int number, uint16_t& count, bool& complex,
                                        McsHandle& handle) {
-    ListData list{};
-    if (!find_list(code, number, list)) return ITEM_ABSENT;
+    ListAt list;
+    if (!list_open(name_of(code, number).text, list) || list.count == 0) return ITEM_ABSENT;
     handle = item_elements_to_block(list.data, ITEM_LIST_HEADER, list.count, list.complex);
     if (handle == MCS_HANDLE_NONE) return ITEM_NO_BLOCK;
     count = list.count;
     complex = list.complex;
     return ITEM_COPIED;
-}
-
-uint8_t item_attr_name(char* destination, const char* list_name) {
-    constexpr uint8_t NO_NAME = 18;
-    constexpr uint8_t NAME_TOO_LONG = 19;
-    const size_t length = list_name != nullptr ? std::strlen(list_name) : 0;
-    if (length == 0) return NO_NAME;
-    if (length + 1 > ITEM_NAME_ROOM - 1) return NAME_TOO_LONG;
-    destination[0] = 'C';
-    std::memcpy(destination + 1, list_name, length + 1);
-    return 0;
-}
-
-void item_list_delete(int code, int number) {
-    char name[ITEM_NAME_ROOM] = {};
-    item_list_name(code, number, name);
-    mcs_delete_by_kind(MCS_KIND_LIST, name);
-    char companion[ITEM_NAME_ROOM] = {};
-    if (item_attr_name(companion, name) == 0) mcs_delete_by_kind(MCS_KIND_LIST, companion);
-}
-
-uint8_t item_list_from_block(McsHandle handle, uint16_t count, bool complex, int code, int number) {
-    constexpr uint8_t MEMORY_ERROR = 4;
-    char name[ITEM_NAME_ROOM] = {};
-    item_list_name(code, number, name);
-    uint8_t header[ITEM_LIST_HEADER] = {};
-    ListData old{};
-    if (find_list(code, number, old)) {
-        const size_t new_size = NUMBER_BYTES * count * (complex ? 2 : 1);
-        uint32_t old_size = 0;
-        uint32_t total = 0, used = 0, free_room = 0;
-        mcs_find_by_kind(MCS_KIND_LIST, name, old_size);
-        mcs_usage(total, used, free_room);
-        if (free_room + old_size < new_size) {
-            mcs_block_free(handle);
-            return MEMORY_ERROR;
-        }
-        std::memcpy(header, mcs_at(old.data), SUBNAME_BYTES);
-    }
-    item_list_delete(code, number);
-    std::memcpy(header + COUNT_OFFSET, &count, sizeof count);
-    if (mcs_store_block(ITEM_LIST_HEADER, MCS_KIND_LIST, name, handle, header) != MCS_OK) {
-        item_list_delete(code, number);
-        return MEMORY_ERROR;
-    }
-    return 0;
-}
-
-void item_stat_temp_delete() {
-    item_list_delete(ITEM_LIST_CODE_STATV, 0);
-    item_list_delete(ITEM_LIST_CODE_STATV, 1);
 }

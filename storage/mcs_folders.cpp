@@ -120,3 +120,10 @@ int mcs_folder_rename(const char* old_folder, const char* new_folder) {
     f->key = new_key;
     return 0;
 }
+
+uint32_t mcs_folder_extent(const char* folder) {
+    int index = 0;
+    uint32_t bytes = 0;
+    if (mcs_folder_find(folder, nullptr, &index) != 0) return 0;
+    return mcs_folder_check(index, nullptr, &bytes) == 0 ? bytes : 0;
+}

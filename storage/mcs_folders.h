@@ -27,3 +27,7 @@ int mcs_folder_create(const char* folder, int* index);
 int mcs_folder_delete(const char* folder);
 // Renames a user folder; only its key changes.
 int mcs_folder_rename(const char* old_folder, const char* new_folder);
+
+// The bytes a folder takes in main memory: its items and their 20-byte directory entries. 0 for
+// a folder that does not exist or whose bytes fail their check.
+uint32_t mcs_folder_extent(const char* folder);

@@ -1,11 +1,48 @@
-// The statistics result variables as the evaluator reads them: one value of the results that the
-// last statistics calculation kept, by result number. Not here: storing results (the statistics
-// calculations) and the list of modes.
+// The results of statistics calculations in main memory: the result list "STATV0", whose elements
+// are the results of the last calculation (its header's byte 0 the calculation kind, bytes 2 and
+// 3 its two parameters), its copy "STATV1" for two-variable results, the statistics lists
+// "STAT" + n, and the lookup of a result variable's element by the calculation kind. The
+// meaning of the kinds, parameters and variable codes belongs to the statistics library; they
+// are carried here as numbers. Calculator thread only.
 #pragma once
 
 #include <cstdint>
 
-#include "number/number_forms.h"
+#include "number/calc_value.h"
 
-// The result of that number (1..79) into out: 0, or -2 when no calculation kept it.
-int item_stat_result_get(int number, BcdNumber& out);
+enum ItemStatResultCode : int {
+    ITEM_STAT_RESULT_OK = 0,
+    ITEM_STAT_RESULT_NO_ITEM = 4,  // a statistics list cannot be made
+    // Answers of item_stat_result_get.
+    ITEM_STAT_RESULT_NO_KIND = -1,  // the head values of the graph conditions, no kept kind
+    ITEM_STAT_RESULT_NONE = -2,     // no kept result
+};
+
+// The variable codes of the two head numbers of the graph conditions.
+constexpr uint16_t STAT_VAR_HEAD_FIRST = 28;
+constexpr uint16_t STAT_VAR_HEAD_SECOND = 29;
+
+// The element count of STATV0 when its kind is kept, with the kind and parameters; otherwise
+// STATV0 is deleted, kind becomes -2, both parameters 0 and the answer is 0.
+int32_t item_stat_results_kind(int32_t& kind, uint8_t& first, uint8_t& second);
+// 1 when the kind is kept (the parameters cleared for the kinds without parameters), else 0.
+int item_stat_result_kind(int32_t kind, uint8_t& first, uint8_t& second);
+// The element of STATV0 that holds the variable for the kind and parameters; 0 when not kept.
+uint32_t item_stat_result_index(uint8_t second, uint16_t variable, uint8_t first, int32_t kind);
+// The variable's value into destination; answers the kept kind, ITEM_STAT_RESULT_NO_KIND for the
+// two head numbers when no kind is kept, ITEM_STAT_RESULT_NONE when there is no result.
+int32_t item_stat_result_get(uint16_t variable, CalcValue& destination);
+
+// STAT + number re-created with count zero elements and the kind in header byte 0.
+int item_stat_list_create(int number, uint8_t kind, uint16_t count);
+// STATV + number re-created with count elements, the kind and the two parameters in its header.
+int item_stat_result_store(int number, uint8_t kind, uint8_t first, uint8_t second, uint16_t count);
+// Writes element (1-based; past the end appends) of STATV0.
+int item_statv0_write(const CalcValue& value, uint32_t element);
+// Delete STATV0 and STATV1, or one of them, each with its companion.
+void item_stat_temp_delete();
+void item_statv0_delete();
+void item_statv1_delete();
+// STATV1 made a copy of the temporary list 0LIST0 with kind 19; ITEM_STAT_RESULT_NO_ITEM on
+// failure (STATV1 is then deleted).
+int item_statv1_rebuild();

@@ -444,7 +444,7 @@ int32_t popup_percent_type(int32_t value, int32_t first_digit) {
         } else if (code == KEY_CTRL_EXE && length > 0) {
             const int32_t typed = parse_digits(buffer);
             if (typed > 100) {
-                err_box(ERR_OUT_OF_DOMAIN, 1);
+                err_box(CALC_ERR_DOMAIN, 1);
                 continue;
             }
             result = typed;

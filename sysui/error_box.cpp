@@ -178,7 +178,7 @@ void err_set_exam_box(ErrExamBox box) {
 }
 
 int err_raise(int32_t code) {
-    if (code == ERR_EXAM_MODE) {
+    if (code == CALC_ERR_EXAM_MODE) {
         // The examination-mode module decides whether its box fits (stack check, mode 0).
         if (exam_box != nullptr) exam_box(0);
         return 0;
@@ -237,7 +237,7 @@ int err_wait_exit_key() {
 int err_box(int32_t code, int save) {
     if (code == 0) return 0;
     const SavedScreenState saved = enter_box();
-    const int32_t size = code == ERR_CANT_SOLVE ? kCantSolveSize : kErrorBoxSize;
+    const int32_t size = code == CALC_ERR_CANT_SOLVE ? kCantSolveSize : kErrorBoxSize;
     int opened = 0;
     if (save == 1) {
         // A full save stack leaves the lines on the bare screen; nothing is closed later.
@@ -246,7 +246,7 @@ int err_box(int32_t code, int save) {
         popup_frame_draw(POPUP_X1, popup_top_row[size], POPUP_X2, popup_bottom_row[size]);
     }
     text_cursor_hide();
-    if (code == ERR_CANT_SOLVE) {
+    if (code == CALC_ERR_CANT_SOLVE) {
         for (int32_t line = 1; line <= 4; ++line) {
             popup_print_msg(ERR_MSG_CANT_SOLVE + line - 1, size, 1, line);
         }
@@ -343,10 +343,10 @@ int err_warning_box(int32_t size, const uint8_t* const* strings, int kind, int e
 
 int err_warning_box_code(int32_t code) {
     int32_t numbers[3] = {0, 0, 0};
-    if (code == ERR_WARN_MORE_SOLUTIONS) {
+    if (code == CALC_WARN_MORE_SOLUTIONS) {
         numbers[0] = 807;
         numbers[1] = 808;
-    } else if (code == ERR_WARN_FILE_VERSION) {
+    } else if (code == CALC_WARN_FILE_VERSION) {
         numbers[0] = 894;
         numbers[1] = 895;
         numbers[2] = 896;

@@ -11,20 +11,14 @@
 
 #include <cstdint>
 
+#include "number/number_forms.h"
 #include "sysui/messages.h"
 
-// ---- Error codes with a meaning of their own
-// -----------------------------------------------------
-
-constexpr int32_t ERR_BREAK = 1;
-constexpr int32_t ERR_SYNTAX = 2;
-constexpr int32_t ERR_MATH = 3;
-constexpr int32_t ERR_MEMORY = 4;
-constexpr int32_t ERR_OUT_OF_DOMAIN = 16;
-constexpr int32_t ERR_CANT_SOLVE = 27;           // the five-line box of a size-5 popup
-constexpr int32_t ERR_WARN_MORE_SOLUTIONS = 47;  // a WARNING (err_warning_box_code)
-constexpr int32_t ERR_WARN_FILE_VERSION = 53;    // a WARNING (err_warning_box_code)
-constexpr int32_t ERR_EXAM_MODE = 95;            // the examination-mode box, never the error box
+// ---- Error codes --------------------------------------------------------------------------------
+// The codes are CalcErrorCode (number/number_forms.h). Three take a box of their own:
+// CALC_ERR_CANT_SOLVE the five-line box of a size-5 popup, CALC_WARN_MORE_SOLUTIONS and
+// CALC_WARN_FILE_VERSION a WARNING (err_warning_box_code), CALC_ERR_EXAM_MODE the
+// examination-mode box, never the error box.
 
 // Message numbers the boxes use themselves.
 constexpr int32_t ERR_MSG_PRESS_EXIT = 2;    // "   Press:[EXIT]  "

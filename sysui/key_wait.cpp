@@ -8,6 +8,7 @@
 #include "sysui/base/display.h"
 #include "sysui/base/host.h"
 #include "sysui/base/system_state.h"
+#include "sysui/catalog.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/status_bar.h"
 #include "sysui/text.h"
@@ -290,9 +291,9 @@ void run_menu_keys(KeyCode* code, int* kind, int options) {
         run_fkey(code, kind);
     } else if (c == KEY_CTRL_CATALOG) {
         if ((key_mask & KEY_MASK_CATALOG) == 0) {
-            (void)options;
-            // CALL SITE (catalogue): *code = catalog_open((options & 4) != 0 ? 1 : 0), a code
-            // other than 0 delivered as kind 1. Not built yet: 30100 is delivered as it is.
+            // The chosen command arrives as if typed; nothing chosen leaves code 0.
+            *code = catalog_open((options & 4) != 0 ? 1 : 0);
+            *kind = *code != 0 ? 1 : 0;
         }
     } else if (c == KEY_CTRL_OPTN) {
         open_family_menu(KEY_MASK_OPTN, FKEY_FAMILY_OPTN, FKEY_OPTN_FIRST);

@@ -11,6 +11,7 @@
 #include "sysui/base/display.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
+#include "sysui/color_popup.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/input_line.h"
@@ -82,6 +83,7 @@ constexpr int32_t kMsgEngMark = 2223;
 constexpr int32_t kMsgMathExam = 3255;
 constexpr int32_t kMsgNorm1 = 1015;
 constexpr int16_t kLabelNextPage = 6;
+constexpr uint32_t kWhiteDisabled = 0x80;  // colour-list mask bit of White
 
 enum ValueForm : uint8_t {
     VALUES_LISTED,   // value -> message pairs
@@ -527,9 +529,14 @@ bool apply_choice(int32_t n, KeyCode code) {
             system_state_byte(83) = 0;
             system_state_byte(97) = 1;
             return true;
-        case 110:
-            // The colour choice popup comes with the colour popups; until then nothing.
-            return false;
+        case 110: {
+            // The 8-colour list without White; a value above 7 starts on Black.
+            uint8_t colour = byte <= 7 ? byte : 0;
+            popup_choose_color(0, &colour, COLOR_LIST_8, kWhiteDisabled, 1);
+            if (colour == COLOR_CHOICE_NONE) return false;
+            byte = colour;
+            return true;
+        }
         default:
             break;
     }

@@ -1,4 +1,4 @@
-// The system interface's hooks in the base layer and the number formatter.
+// The system interface's hooks in the base layer, main memory's items and the number formatter.
 #include "sysui/sysui_hooks.h"
 
 #include <span>
@@ -7,8 +7,10 @@
 #include "eval/format_text.h"
 #include "storage/files/picture_file.h"
 #include "storage/files/progress_popup.h"
+#include "storage/storage_hooks.h"
 #include "sysui/busy_indicator.h"
 #include "sysui/choice_popup.h"
+#include "sysui/error_box.h"
 #include "sysui/messages.h"
 #include "sysui/popup.h"
 #include "sysui/status_bar.h"
@@ -55,4 +57,6 @@ void sysui_install_hooks() {
     fmt_set_message_lookup(formatter_message);
     storage_set_progress_popup(storage_progress);
     memfile_pict_set_screen_hooks(&picture_screen_hooks);
+    static const StorageUiHooks storage_ui{err_raise};
+    storage_set_ui_hooks(&storage_ui);
 }

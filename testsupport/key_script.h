@@ -9,11 +9,13 @@
 #include "sysui/base/headless_host.h"
 #include "sysui/base/key_queue.h"
 
-// Values from 30000 on are control codes (KeyControlCode), others character codes.
-inline std::vector<ScriptedKey> key_script(std::initializer_list<int32_t> keys) {
+// Values from 30000 on are control codes (KeyControlCode), others character codes; values below
+// codes_below too (screens whose menus hand on small codes, such as function-key results).
+inline std::vector<ScriptedKey> key_script(std::initializer_list<int32_t> keys,
+                                           int32_t codes_below = 0) {
     std::vector<ScriptedKey> script;
     for (int32_t k : keys) {
-        const int32_t pos = k >= 30000 ? KEY_INJECT_CODE : KEY_INJECT_CHAR;
+        const int32_t pos = k >= 30000 || k < codes_below ? KEY_INJECT_CODE : KEY_INJECT_CHAR;
         script.push_back({pos, pos, static_cast<int16_t>(k)});
     }
     return script;

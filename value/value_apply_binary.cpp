@@ -56,23 +56,16 @@ EvalOperand& apply_binary_plain_only(const EvalOperand& left, const EvalOperand&
 
 // --- Base-N range ----------------------------------------------------------------------------
 
-BcdNumber stored_from_text(const char* text) {
-    BcdWorkNumber w{};
-    number_from_text(text, w);
-    BcdNumber n{};
-    number_from_work(w, n);
-    return n;
-}
-
 struct BasenBounds {
     BcdNumber low;
     BcdNumber high;
 };
 
 const BasenBounds& basen_bounds(uint8_t mode) {
-    static const BasenBounds bounds16{stored_from_text("-32768"), stored_from_text("32767")};
-    static const BasenBounds bounds32{stored_from_text("-2147483648"),
-                                      stored_from_text("2147483647")};
+    static const BasenBounds bounds16{number_stored_from_text("-32768"),
+                                      number_stored_from_text("32767")};
+    static const BasenBounds bounds32{number_stored_from_text("-2147483648"),
+                                      number_stored_from_text("2147483647")};
     return mode == 1 ? bounds16 : bounds32;
 }
 
@@ -86,8 +79,9 @@ void basen_range_step(CalcValue& dst, uint8_t mode) {
         return;
     }
     const BcdNumber x = value_real_part(dst);
-    // number_compare_op (right, left, code) answers left code right: 1, 0, or -1 on failure.
-    if (number_compare_op(b.high, x, NUMOP_GT) != 0 || number_compare_op(b.low, x, NUMOP_LT) != 0) {
+    // number_compare_op (right, left, code) tests "left code right"; undecided counts as outside.
+    if (number_compare_op(b.high, x, NUMOP_GT) != RELATION_FALSE ||
+        number_compare_op(b.low, x, NUMOP_LT) != RELATION_FALSE) {
         value_set_error(dst, CALC_ERR_OUT_OF_RANGE);
         return;
     }

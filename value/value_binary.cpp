@@ -12,10 +12,6 @@
 
 namespace {
 
-constexpr uint16_t ERR_INVALID_TYPE = 62;
-constexpr uint16_t ERR_COMPLEX_IN_LIST = 25;
-constexpr uint16_t ERR_NOT_REAL_NUMBER = 67;
-
 // The arithmetic operations: the scalar code of the form-B dispatcher and the element code of
 // the list worker.
 enum class Arith { add, add_alt, sub, sub_alt, mul, div, fraction, pow };
@@ -86,7 +82,8 @@ void real_pow(const CalcValue& left, const CalcValue& right, CalcValue& out, uin
     CalcValue zero_value;
     value_from_small_int(0, zero_value);
     const BcdNumber zero = value_real_part(zero_value);
-    if (number_compare_op(base, zero, NUMOP_LE) == 1 || value_is_integer(exponent) != 0) {
+    if (number_compare_op(base, zero, NUMOP_LE) == RELATION_TRUE ||
+        value_is_integer(exponent) != 0) {
         real_binop_b(NUMOP_POW, left, right, out);
         return;
     }
@@ -128,7 +125,7 @@ CalcValue& matrix_case(Arith op, const CalcValue& left, const CalcValue& right, 
             if (!right_matrix) return value_mat_power(left, right, out, complex_mode);
             break;
     }
-    set_error(out, ERR_INVALID_TYPE);
+    set_error(out, CALC_ERR_INVALID_TYPE);
     return out;
 }
 
@@ -147,7 +144,7 @@ CalcValue& arith(Arith op, const CalcValue& left, const CalcValue& right, CalcVa
     const ArithCodes codes = arith_codes(op);
     if (left_kind == VALUE_KIND_MATRIX || right_kind == VALUE_KIND_MATRIX) {
         if (left_kind == VALUE_KIND_LIST || right_kind == VALUE_KIND_LIST) {
-            set_error(out, ERR_INVALID_TYPE);
+            set_error(out, CALC_ERR_INVALID_TYPE);
             return out;
         }
         return matrix_case(op, left, right, out, complex_mode);
@@ -188,7 +185,7 @@ CalcValue& relation(NumOp op, CalcValue& out, const CalcValue& left, const CalcV
     const int left_kind = value_kind(left);
     const int right_kind = value_kind(right);
     if (left_kind == VALUE_KIND_MATRIX || right_kind == VALUE_KIND_MATRIX) {
-        set_error(out, ERR_INVALID_TYPE);
+        set_error(out, CALC_ERR_INVALID_TYPE);
         return out;
     }
     const bool left_complex = value_is_complex(left) != 0;
@@ -198,11 +195,11 @@ CalcValue& relation(NumOp op, CalcValue& out, const CalcValue& left, const CalcV
         if (equality) return value_list_equality(op, left, right, out);
         if ((left_kind == VALUE_KIND_LIST && left_complex) ||
             (right_kind == VALUE_KIND_LIST && right_complex)) {
-            set_error(out, ERR_COMPLEX_IN_LIST);
+            set_error(out, CALC_ERR_COMPLEX_IN_LIST);
             return out;
         }
         if (left_complex || right_complex) {
-            set_error(out, ERR_NOT_REAL_NUMBER);
+            set_error(out, CALC_ERR_NOT_REAL_NUMBER);
             return out;
         }
         return value_list_real_binop(op, left, right, out);
@@ -214,7 +211,7 @@ CalcValue& relation(NumOp op, CalcValue& out, const CalcValue& left, const CalcV
         return out;
     }
     if (!equality) {
-        set_error(out, ERR_NOT_REAL_NUMBER);
+        set_error(out, CALC_ERR_NOT_REAL_NUMBER);
         return out;
     }
     CplxPair l;

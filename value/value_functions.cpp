@@ -96,15 +96,15 @@ CalcValue& complex_unop(NumOp op, const CalcValue& v, CalcValue& out) {
     return out;
 }
 
-// "left code right" on stored numbers: 1 holds, 0 does not, -1 the comparison failed.
-int holds(const BcdNumber& left, NumOp code, const BcdNumber& right) {
+// "left code right" on stored numbers.
+RelationResult holds(const BcdNumber& left, NumOp code, const BcdNumber& right) {
     return number_compare_op(right, left, code);
 }
 
 // The domain tests of the real scalar branch; equal values pass.
 enum class Domain { NonNegative, AtLeastOne, UnitInterval };
 
-int in_domain(Domain domain, const BcdNumber& x) {
+RelationResult in_domain(Domain domain, const BcdNumber& x) {
     switch (domain) {
         case Domain::NonNegative:
             return holds(number_stored_small_int(0), NUMOP_LE, x);
@@ -116,7 +116,7 @@ int in_domain(Domain domain, const BcdNumber& x) {
             return holds(number_stored_small_int(1), NUMOP_GE, magnitude);
         }
     }
-    return -1;
+    return RELATION_UNDECIDED;
 }
 
 // √, ln, log: outside the real domain 17 in real mode, else the complex path.
@@ -133,9 +133,9 @@ CalcValue& root_log(NumOp op, const CalcValue& v, CalcValue& out, uint8_t comple
         case Kind::Real:
             break;
     }
-    const int inside = in_domain(Domain::NonNegative, value_real_part(v));
-    if (inside < 0) return set_error(out, CALC_ERR_MATH);
-    if (inside == 0) {
+    const RelationResult inside = in_domain(Domain::NonNegative, value_real_part(v));
+    if (inside == RELATION_UNDECIDED) return set_error(out, CALC_ERR_MATH);
+    if (inside == RELATION_FALSE) {
         if (complex_mode == 0) return set_error(out, CALC_ERR_NON_REAL);
         return complex_unop(op, v, out);
     }
@@ -177,9 +177,9 @@ CalcValue& trig(NumOp op, const CalcValue& v, CalcValue& out, int32_t angle_unit
             break;
     }
     if (inverse_sine_cosine) {
-        const int inside = in_domain(Domain::UnitInterval, value_real_part(v));
-        if (inside < 0) return set_error(out, CALC_ERR_MATH);
-        if (inside == 0) return set_error(out, CALC_ERR_NON_REAL);
+        const RelationResult inside = in_domain(Domain::UnitInterval, value_real_part(v));
+        if (inside == RELATION_UNDECIDED) return set_error(out, CALC_ERR_MATH);
+        if (inside == RELATION_FALSE) return set_error(out, CALC_ERR_NON_REAL);
     }
     return real_angle_op(op, angle_unit, v, out);
 }
@@ -202,9 +202,9 @@ CalcValue& hyperbolic(NumOp op, const CalcValue& v, CalcValue& out, uint8_t comp
     }
     if (op == NUMOP_ACOSH || op == NUMOP_ATANH) {
         const Domain domain = op == NUMOP_ACOSH ? Domain::AtLeastOne : Domain::UnitInterval;
-        const int inside = in_domain(domain, value_real_part(v));
-        if (inside < 0) return set_error(out, CALC_ERR_MATH);
-        if (inside == 0) return set_error(out, CALC_ERR_NON_REAL);
+        const RelationResult inside = in_domain(domain, value_real_part(v));
+        if (inside == RELATION_UNDECIDED) return set_error(out, CALC_ERR_MATH);
+        if (inside == RELATION_FALSE) return set_error(out, CALC_ERR_NON_REAL);
     }
     return real_unop_a(op, v, out);
 }
@@ -404,8 +404,6 @@ void free_temporary(CalcValue& v) {
 }
 
 constexpr uint8_t COMPLEX_RESULTS = 1;
-constexpr uint16_t CALC_ERR_INVALID_POLAR = 68;
-constexpr uint16_t CALC_ERR_ROOT_NOT_INTEGER = 69;
 
 }  // namespace
 
@@ -764,7 +762,7 @@ CalcValue& value_xroot(CalcValue& out, const CalcValue& x, const CalcValue& y,
         } else if (is_complex(exponent)) {
             code = CALC_ERR_NOT_REAL_NUMBER;
         } else if (value_is_integer(value_real_part(exponent)) == 0) {
-            code = CALC_ERR_ROOT_NOT_INTEGER;
+            code = CALC_ERR_INVALID_SETTING;
         }
         if (code != CALC_OK) {
             free_temporary(exponent);
@@ -816,10 +814,10 @@ CalcValue& value_from_polar(int32_t angle_unit, const CalcValue& r, const CalcVa
         value_list_sum(negative, count);
         free_temporary(negative);
         if (kind_of(count) == Kind::Error) return out = count;
-        if (holds(value_real_part(count), NUMOP_GT, value_real_part(zero)) != 0) {
+        if (holds(value_real_part(count), NUMOP_GT, value_real_part(zero)) != RELATION_FALSE) {
             return set_error(out, CALC_ERR_INVALID_POLAR);
         }
-    } else if (holds(value_real_part(zero), NUMOP_GT, value_real_part(r)) != 0) {
+    } else if (holds(value_real_part(zero), NUMOP_GT, value_real_part(r)) != RELATION_FALSE) {
         return set_error(out, CALC_ERR_INVALID_POLAR);
     }
 

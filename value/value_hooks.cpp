@@ -3,6 +3,7 @@
 #include "value/value_hooks.h"
 
 #include "storage/alpha.h"
+#include "storage/item_elements.h"
 #include "sysui/base/system_state.h"
 
 namespace {
@@ -22,6 +23,14 @@ void alpha_read_adjust(CalcValue& v) {
     } else {
         value_to_mixed(v, v);
     }
+}
+
+// A list or matrix element as read: simplified with mixed fractions while simplification is
+// automatic, else as stored.
+void element_read_adjust(CalcValue& v) {
+    if (system_state.manual_simplify != 0) return;
+    value_root_pi_to_decimal(v, v);  // the fraction normalisation, op 69
+    value_to_mixed(v, v);
 }
 
 }  // namespace
@@ -44,4 +53,5 @@ const ValueEvalHooks& value_eval_hooks() {
 
 void value_install_hooks() {
     item_alpha_set_read_adjust(alpha_read_adjust);
+    item_set_element_read_adjust(element_read_adjust);
 }

@@ -4,7 +4,7 @@
 // expression for the derivative). Those layers install them at start-up; the application
 // manager calls every installer (appmgr/layer_hooks.h), the tests' main does the same.
 // Downward: value_install_hooks gives main memory the value operations it applies when an alpha
-// variable is read.
+// variable or a list or matrix element is read.
 //
 // A value operation whose hook is missing answers System ERROR. Calculator thread only.
 #pragma once
@@ -83,5 +83,6 @@ const ValueEvalHooks& value_eval_hooks();
 
 // ---- Into main memory -----------------------------------------------------------------------
 
-// Installs the alpha variables' read adjustment (item_alpha_set_read_adjust).
+// Installs the read adjustments of the alpha variables and of list and matrix elements
+// (item_alpha_set_read_adjust, item_set_element_read_adjust).
 void value_install_hooks();

@@ -19,13 +19,6 @@
 
 namespace {
 
-constexpr uint16_t ERR_MATH = 3;
-constexpr uint16_t ERR_NON_REAL = 17;
-constexpr uint16_t ERR_COMPLEX_IN_LIST = 25;
-constexpr uint16_t ERR_INVALID_TYPE = 62;
-constexpr uint16_t ERR_NOT_A_LIST = 66;
-constexpr uint16_t ERR_NOT_ENOUGH_ELEMENTS = 79;
-
 using value_frame::fail;
 using value_frame::is_error;
 using value_frame::NUMBER_BYTES;
@@ -82,7 +75,7 @@ uint16_t domain_scan(const ListSource& src, Domain domain, bool& outside) {
     const BcdNumber one = small_number(1);
     for (size_t i = 0; i < src.count; ++i) {
         const BcdNumber x = read_number(src.handle, i);
-        int below = 0;
+        RelationResult below = RELATION_FALSE;
         switch (domain) {
             case Domain::non_negative:
                 below = number_compare_op(zero, x, NUMOP_LT);
@@ -97,8 +90,8 @@ uint16_t domain_scan(const ListSource& src, Domain domain, bool& outside) {
                 break;
             }
         }
-        if (below < 0) return ERR_MATH;
-        if (below == 1) {
+        if (below == RELATION_UNDECIDED) return CALC_ERR_MATH;
+        if (below == RELATION_TRUE) {
             outside = true;
             return 0;
         }
@@ -115,7 +108,7 @@ CalcValue& domain_frame(const CalcValue& list, CalcValue& out, uint8_t complex_m
         out = CalcValue(list);
         return out;
     }
-    if (!is_list(list)) return fail(out, ERR_INVALID_TYPE);
+    if (!is_list(list)) return fail(out, CALC_ERR_INVALID_TYPE);
     ListSource src{};
     const uint16_t code = list_source(list, src);
     if (code != 0) return fail(out, code);
@@ -126,7 +119,7 @@ CalcValue& domain_frame(const CalcValue& list, CalcValue& out, uint8_t complex_m
         if (scan != 0 || (outside && complex_mode == 0)) {
             // The list that out replaces is gone with the error: release its temporary block.
             if (&list == &out && src.where == MCS_WHERE_BLOCK) mcs_block_free(src.handle);
-            return fail(out, scan != 0 ? scan : ERR_NON_REAL);
+            return fail(out, scan != 0 ? scan : uint16_t{CALC_ERR_NON_REAL});
         }
         if (outside) kind = 2;
     }
@@ -173,7 +166,7 @@ CalcValue& value_frame::binop_elements(uint8_t family, uint8_t code, const CalcV
     if (is_error(left) || is_error(right) || fn == nullptr) {
         if (is_error(left)) return out = CalcValue(left);
         if (is_error(right)) return out = CalcValue(right);
-        return fail(out, ERR_MATH);
+        return fail(out, CALC_ERR_MATH);
     }
     const int kind = any_complex(left, right) ? 2 : 1;
     return value_frame::pair_frame(family, left, right, out, kind, ResultKind::shrink, poll,
@@ -201,7 +194,7 @@ CalcValue& value_list_equality(uint8_t code, const CalcValue& left, const CalcVa
                                CalcValue& out) {
     using RelationFn = CalcValue& (*)(CalcValue&, const CalcValue&, const CalcValue&);
     RelationFn fn = code == NUMOP_EQ ? value_eq : code == NUMOP_NE ? value_ne : nullptr;
-    if (fn == nullptr && !is_error(left) && !is_error(right)) return fail(out, ERR_MATH);
+    if (fn == nullptr && !is_error(left) && !is_error(right)) return fail(out, CALC_ERR_MATH);
     return pair_frame(
         left, right, out, 1, ResultKind::real,
         [&](const CalcValue& l, const CalcValue& r, CalcValue& result) { fn(result, l, r); });
@@ -232,7 +225,7 @@ CalcValue& value_list_real_binop(uint8_t code, const CalcValue& left, const Calc
     if (is_error(left)) return out = CalcValue(left);
     if (is_error(right)) return out = CalcValue(right);
     if (!known || real_only_refused(left) || real_only_refused(right)) {
-        return fail(out, ERR_MATH);
+        return fail(out, CALC_ERR_MATH);
     }
     return pair_frame(left, right, out, 1, ResultKind::real,
                       [&](const CalcValue& l, const CalcValue& r, CalcValue& result) {
@@ -278,7 +271,7 @@ CalcValue& value_list_unop(uint8_t code, const CalcValue& list, CalcValue& out,
         default:
             break;
     }
-    if (fn == nullptr && !is_error(list)) return fail(out, ERR_MATH);
+    if (fn == nullptr && !is_error(list)) return fail(out, CALC_ERR_MATH);
     return single_frame(list, out, 1, ResultKind::shrink,
                         [&](const CalcValue& e, CalcValue& r) { fn(e, r, complex_mode); });
 }
@@ -300,7 +293,7 @@ CalcValue& value_list_root_log(uint8_t code, const CalcValue& list, CalcValue& o
         default:
             break;
     }
-    if (fn == nullptr && !is_error(list)) return fail(out, ERR_MATH);
+    if (fn == nullptr && !is_error(list)) return fail(out, CALC_ERR_MATH);
     return domain_frame(list, out, complex_mode, Domain::non_negative,
                         [&](const CalcValue& e, CalcValue& r) { fn(e, r, complex_mode); });
 }
@@ -332,7 +325,7 @@ CalcValue& value_frame::integer_part_elements(uint8_t family, uint8_t code, cons
         default:
             break;
     }
-    if (fn == nullptr && !is_error(v)) return fail(out, ERR_MATH);
+    if (fn == nullptr && !is_error(v)) return fail(out, CALC_ERR_MATH);
     return value_frame::single_frame(
         family, v, out, 1, ResultKind::shrink, false,
         [&](const CalcValue& e, CalcValue& r) { fn(e, r, complex_mode); });
@@ -346,7 +339,7 @@ CalcValue& value_list_integer_part(uint8_t code, const CalcValue& list, CalcValu
 CalcValue& value_list_real_unop(uint8_t code, const CalcValue& list, CalcValue& out) {
     if (is_error(list)) return out = CalcValue(list);
     if ((code != NUMOP_FACTORIAL && code != NUMOP_NOT) || real_only_refused(list)) {
-        return fail(out, ERR_MATH);
+        return fail(out, CALC_ERR_MATH);
     }
     return single_frame(list, out, 1, ResultKind::real, [&](const CalcValue& e, CalcValue& r) {
         BcdNumber n;
@@ -359,7 +352,7 @@ CalcValue& value_frame::to_real_elements(uint8_t family, uint8_t code, const Cal
                                          CalcValue& out, int32_t angle_unit, uint8_t complex_mode) {
     if (code != NUMOP_ABS && code != VALUE_OP_ARG && code != VALUE_OP_REAL_PART &&
         code != VALUE_OP_IMAG_PART && !is_error(v)) {
-        return fail(out, ERR_MATH);
+        return fail(out, CALC_ERR_MATH);
     }
     return value_frame::single_frame(family, v, out, 1, ResultKind::real, false,
                                      [&](const CalcValue& e, CalcValue& r) {
@@ -399,7 +392,7 @@ CalcValue& value_frame::map_elements(uint8_t family, uint8_t code, const CalcVal
         case VALUE_OP_TO_MIXED:
             break;
         default:
-            if (!is_error(v)) return fail(out, ERR_MATH);
+            if (!is_error(v)) return fail(out, CALC_ERR_MATH);
             break;
     }
     return value_frame::single_frame(family, v, out, 1, ResultKind::keep, false,
@@ -468,7 +461,7 @@ CalcValue& value_list_trig(uint8_t code, const CalcValue& list, CalcValue& out, 
         default:
             break;
     }
-    if (fn == nullptr && !is_error(list)) return fail(out, ERR_MATH);
+    if (fn == nullptr && !is_error(list)) return fail(out, CALC_ERR_MATH);
     const int32_t unit = list_angle_unit(list, angle_unit);
     return single_frame(list, out, 1, ResultKind::shrink,
                         [&](const CalcValue& e, CalcValue& r) { fn(e, r, unit, complex_mode); });
@@ -477,7 +470,7 @@ CalcValue& value_list_trig(uint8_t code, const CalcValue& list, CalcValue& out, 
 CalcValue& value_list_asin_acos(uint8_t code, const CalcValue& list, CalcValue& out,
                                 int32_t angle_unit, uint8_t complex_mode) {
     AngleFn fn = code == NUMOP_ASIN ? value_asin : code == NUMOP_ACOS ? value_acos : nullptr;
-    if (fn == nullptr && !is_error(list)) return fail(out, ERR_MATH);
+    if (fn == nullptr && !is_error(list)) return fail(out, CALC_ERR_MATH);
     const int32_t unit = list_angle_unit(list, angle_unit);
     return domain_frame(list, out, complex_mode, Domain::magnitude_one,
                         [&](const CalcValue& e, CalcValue& r) { fn(e, r, unit, complex_mode); });
@@ -488,7 +481,7 @@ CalcValue& value_list_angle_mark(uint8_t code, const CalcValue& list, CalcValue&
     if (is_error(list)) return out = CalcValue(list);
     if ((code != NUMOP_FROM_DEGREES && code != NUMOP_FROM_RADIANS && code != NUMOP_FROM_GRADS) ||
         real_only_refused(list)) {
-        return fail(out, ERR_MATH);
+        return fail(out, CALC_ERR_MATH);
     }
     return single_frame(list, out, 1, ResultKind::real, [&](const CalcValue& e, CalcValue& r) {
         BcdNumber n;
@@ -500,7 +493,7 @@ CalcValue& value_list_angle_mark(uint8_t code, const CalcValue& list, CalcValue&
 CalcValue& value_list_mod_exp(const CalcValue& base, const CalcValue& exponents,
                               const CalcValue& modulus, CalcValue& out) {
     if (is_error(exponents)) return out = CalcValue(exponents);
-    if (real_only_refused(exponents)) return fail(out, ERR_MATH);
+    if (real_only_refused(exponents)) return fail(out, CALC_ERR_MATH);
     // out may be the base or the modulus: keep both before the frame writes out.
     const BcdNumber b = value_real_part(base);
     const BcdNumber m = value_real_part(modulus);
@@ -514,7 +507,7 @@ CalcValue& value_list_mod_exp(const CalcValue& base, const CalcValue& exponents,
 CalcValue& value_list_convert_unit(const CalcValue& list, uint32_t source_unit, uint8_t target_unit,
                                    CalcValue& out) {
     if (is_error(list)) return out = CalcValue(list);
-    if (real_only_refused(list)) return fail(out, ERR_MATH);
+    if (real_only_refused(list)) return fail(out, CALC_ERR_MATH);
     return single_frame(list, out, 1, ResultKind::real, [&](const CalcValue& e, CalcValue& r) {
         BcdNumber n;
         number_unit_convert_stored(n, value_real_part(e), source_unit, target_unit);
@@ -526,17 +519,17 @@ CalcValue& value_list_convert_unit(const CalcValue& list, uint32_t source_unit, 
 
 CalcValue& value_list_reduce_gcd_lcm(uint8_t code, const CalcValue& list, CalcValue& out) {
     if (is_error(list)) return out = CalcValue(list);
-    if (!is_list(list)) return fail(out, ERR_INVALID_TYPE);
+    if (!is_list(list)) return fail(out, CALC_ERR_INVALID_TYPE);
     ListSource src{};
     uint16_t error = list_source(list, src);
     CalcValue result{};
     if (error == 0) {
         if (src.complex_storage) {
-            error = ERR_COMPLEX_IN_LIST;
+            error = CALC_ERR_COMPLEX_IN_LIST;
         } else if (src.count < 2) {
-            error = ERR_NOT_ENOUGH_ELEMENTS;
+            error = CALC_ERR_NOT_ENOUGH_ELEMENTS;
         } else if (code != VALUE_OP_GCD && code != VALUE_OP_LCM) {
-            error = ERR_MATH;
+            error = CALC_ERR_MATH;
         }
     }
     if (error == 0) {
@@ -564,7 +557,7 @@ namespace {
 template <class Entry>
 CalcValue& list_function(const CalcValue& list, CalcValue& out, Entry&& entry) {
     if (is_error(list)) return out = CalcValue(list);
-    if (!is_list(list)) return fail(out, ERR_NOT_A_LIST);
+    if (!is_list(list)) return fail(out, CALC_ERR_NOT_LIST);
     const CalcValue argument = list;
     CalcValue result{};
     entry(argument, result);

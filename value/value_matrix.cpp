@@ -342,8 +342,8 @@ CalcValue& value_identity(const CalcValue& n, CalcValue& out) {
     const BcdNumber x = value_real_part(n);
     if (value_is_integer(x) == 0) return fail(out, CALC_ERR_NOT_INTEGER);
     const BcdNumber max = value_real_part(number_from_int(IDENTITY_MAX));
-    if (number_compare_op(mat_zero_number(), x, NUMOP_GT) != 1 ||
-        number_compare_op(max, x, NUMOP_LE) != 1) {
+    if (number_compare_op(mat_zero_number(), x, NUMOP_GT) != RELATION_TRUE ||
+        number_compare_op(max, x, NUMOP_LE) != RELATION_TRUE) {
         return fail(out, CALC_ERR_DOMAIN);
     }
     const auto size = static_cast<uint16_t>(value_to_int32(n));

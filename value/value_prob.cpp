@@ -10,6 +10,7 @@
 #include "number/number_utils.h"
 #include "storage/alpha.h"
 #include "storage/block_slots.h"
+#include "storage/stat_results.h"
 #include "value/value_apply_binary.h"
 #include "value/value_hooks.h"
 
@@ -133,7 +134,7 @@ int number_prob_q(BcdNumber& x) {
     if (number_is_error(x)) return 0;
     const BcdNumber t = x;
     const BcdNumber zero = number_stored_small_int(0);
-    if (number_compare_op(zero, t, NUMOP_LT) != 0) return fail(x, CALC_ERR_DOMAIN);
+    if (number_compare_op(zero, t, NUMOP_LT) != RELATION_FALSE) return fail(x, CALC_ERR_DOMAIN);
     return normal_probability(&zero, &t, x);
 }
 

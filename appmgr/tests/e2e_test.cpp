@@ -19,6 +19,7 @@
 #include "sysui/base/display.h"
 #include "sysui/key_wait.h"
 #include "sysui/messages.h"
+#include "testsupport/test_output.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ TEST_F(EndToEnd, StartsIntoTheMainMenu) {
     EXPECT_EQ(launcher_state.menu_state, 3);
     EXPECT_EQ(launcher_state.selection.index, 0);
     EXPECT_FALSE(all_white(screen(*calc)));
-    EXPECT_TRUE(calc->save_png("main_menu.png"));
+    EXPECT_TRUE(calc->save_png(test_output_path("main_menu.png")));
 }
 
 TEST_F(EndToEnd, MenuOverAnApplicationAndBack) {
@@ -165,7 +166,7 @@ TEST_F(EndToEnd, DamagedMainMemoryIsClearedWithANotice) {
     EXPECT_EQ(launcher_state.in_menu, 1);
     EXPECT_EQ(mcs_check(nullptr), 0);
     const std::vector<uint8_t> notice = screen(*calc);
-    EXPECT_TRUE(calc->save_png("memory_cleared.png"));
+    EXPECT_TRUE(calc->save_png(test_output_path("memory_cleared.png")));
     ASSERT_TRUE(calc->type("EXE"));
     EXPECT_EQ(launcher_state.menu_state, 2);
     ASSERT_TRUE(calc->type("MENU"));

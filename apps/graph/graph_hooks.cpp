@@ -1,4 +1,5 @@
-// The graph engine's hooks in the evaluator, the popups and the SETUP screen.
+// The graph engine's hooks in the evaluator, the popups, the SETUP and V-Window screens and main
+// memory's typed items.
 #include "apps/graph/graph_hooks.h"
 
 #include "apps/graph/engine/graph_planes.h"
@@ -6,11 +7,14 @@
 #include "apps/graph/engine/graph_utils.h"
 #include "apps/graph/graph_cursor.h"
 #include "apps/graph/store/graph_funcs.h"
+#include "apps/graph/store/graph_memories.h"
 #include "apps/graph/store/graph_vwin.h"
 #include "apps/graph/store/graph_work.h"
 #include "eval/eval_hooks.h"
+#include "storage/storage_hooks.h"
 #include "sysui/popup.h"
 #include "sysui/setup_screen.h"
+#include "sysui/vwin_screen.h"
 
 namespace {
 
@@ -18,6 +22,59 @@ namespace {
 // never needs room, so the writes cannot fail.
 void clear_dual_flags() {
     for (int n = 1; n <= GFUNC_COUNT; ++n) (void)gfunc_flag_set_keep(n, 0, GFUNC_SELECT_RIGHT);
+}
+
+const char* vwin_name(int which) {
+    return which != 0 ? "VWIN" : "VWINR";
+}
+
+// The record, created first from the initial preset when it is missing.
+int vwin_read(int which, VWindow& out) {
+    BcdNumber unused{};
+    const int r = graph_named_vwin_read(vwin_name(which), unused, 0, which);
+    return r != 0 ? r : graph_vwin_read_record(vwin_name(which), out);
+}
+
+int vwin_preset(int which, int id) {
+    return id == GRAPH_VWIN_PRESET_INITIAL ? graph_vwin_reset(which)
+                                           : graph_vwin_preset_standard(which);
+}
+
+int vwin_set_value(int field, const BcdNumber& value, int which) {
+    return graph_vwin_set_value(field, vwin_name(which), which, value);
+}
+
+int vwin_write(int which, const VWindow& record) {
+    return which != 0 ? graph_vwin_write(record) : graph_vwinr_write(record);
+}
+
+// The screen offers the V-Window memories 1..6.
+constexpr int kVmemCount = 6;
+
+int vmem_write(int n, const VWindow& record) {
+    return n < 1 || n > kVmemCount ? 16 : graph_vmem_write(record, n);
+}
+
+int vmem_read(int n, VWindow& out) {
+    return n < 1 || n > kVmemCount ? 16 : graph_vmem_read(n, out);
+}
+
+// X,θ,T of graph function n: T for a parametric function, θ for a polar one, else X.
+int vwin_xthetat(int n) {
+    const uint16_t type = gfunc_type_read(n);
+    if (type == GFUNC_TYPE_PARAM) return 'T';
+    if (type == GFUNC_TYPE_R) return 0xCE;
+    return 0x90;
+}
+
+// The main window's record as it stands, for storage.
+int vwin_read_main(VWindow& out) {
+    return graph_vwin_read(out);
+}
+
+// The initial window with the T/θ defaults of the angle unit, stored as "VWIN".
+int vwin_store_initial() {
+    return graph_vwin_reset(1);
 }
 
 }  // namespace
@@ -31,6 +88,13 @@ void graph_install_hooks() {
     popup_set_graph_cursor_hooks(&cursor_hooks);
     static const SetupGraphHooks setup_hooks = {clear_dual_flags, graph_work_reset};
     setup_set_graph_hooks(&setup_hooks);
+    // The table range's writer comes with the Table application.
+    static const StorageGraphHooks storage_hooks = {vwin_read_main, vwin_store_initial, nullptr};
+    storage_set_graph_hooks(&storage_hooks);
+    static const VwinGraphHooks vwin_hooks = {vwin_read,    vwin_preset,     vwin_set_value,
+                                              vmem_write,   vmem_read,       vwin_write,
+                                              vwin_xthetat, graph_work_reset};
+    vwin_set_graph_hooks(&vwin_hooks);
 }
 
 void graph_state_reset() {

@@ -1,5 +1,6 @@
 // What the program interpreter installs in the layers below it at start-up: the statement kinds
-// that the math input editor's layout reads (eval_set_statement_kind_hook). The application
+// that the math input editor's layout reads (eval_set_statement_kind_hook) and the command runner
+// with which the one-line editor evaluates its line (input_set_command_runner). The application
 // manager calls it with every other installer (appmgr/layer_hooks.h).
 #pragma once
 

@@ -14,14 +14,16 @@
 #include "eval/eval_core.h"
 #include "number/number_forms.h"
 #include "number/number_utils.h"
-#include "number/tests/test_numbers.h"
 #include "storage/alpha.h"
 #include "sysui/base/system_state.h"
+#include "testsupport/numbers.h"
 #include "value/calculus/derivative.h"
 #include "value/eval_operand.h"
 #include "value/value.h"
 
 namespace {
+
+using testnum::num;
 
 constexpr uint8_t T_END = 0x00;
 constexpr uint8_t T_X = 0x58;
@@ -45,18 +47,6 @@ constexpr uint8_t T_COMMA = ',';
 constexpr uint8_t T_FRAC = 0xBB;
 
 // --- Helpers ---------------------------------------------------------------------------------
-
-// "E17" is the error value of code 17, anything else a decimal number.
-BcdNumber num(const char* text) {
-    BcdNumber out{};
-    if (text[0] == 'E') {
-        out.bytes[0] = 0xF0;
-        out.bytes[1] = static_cast<uint8_t>(std::atoi(text + 1));
-        return out;
-    }
-    number_from_work(testnum::work(text), out);
-    return out;
-}
 
 std::string hex(const BcdNumber& x) {
     return testnum::hex(&x, sizeof x);

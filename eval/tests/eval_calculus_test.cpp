@@ -35,9 +35,6 @@
 
 namespace {
 
-constexpr uint16_t ERR_STACK = 7;
-constexpr uint16_t ERR_CANT_SOLVE = 27;
-
 class Calculus : public ExpressionTest {
   protected:
     void SetUp() override {
@@ -112,6 +109,22 @@ TEST_F(Calculus, SigmaSumsAndChecksItsRange) {
     EXPECT_EQ(list("Seq(X^2,X,1,4,1)"), (std::vector<double>{1, 4, 9, 16}));
 }
 
+TEST_F(Calculus, SigmaAndSeqStatedCases) {
+    EXPECT_EQ(real("Σ(X,X,1,10)"), 55);
+    EXPECT_EQ(x_now(), 10);
+    EXPECT_EQ(real("Σ(X^2,X,1,3,2)"), 10);
+    EXPECT_EQ(error("Σ(X,X,1,0)"), CALC_ERR_WRONG_ARGUMENT_SIZE);
+    const std::vector<double> tenths = list("Seq(X,X,1,2,0.3)");
+    ASSERT_EQ(tenths.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(tenths[i], 1 + 0.3 * static_cast<double>(i));
+    EXPECT_EQ(list("Seq(X,X,3,3,1)"), (std::vector<double>{3}));
+    EXPECT_EQ(list("Seq(X,X,5,1,(-)2)"), (std::vector<double>{5, 3, 1}));
+    EXPECT_EQ(error("Seq(X,X,1,5,(-)1)"), CALC_ERR_WRONG_ARGUMENT_SIZE);
+    EXPECT_EQ(error("Seq(X,X,3,3,0)"), CALC_ERR_WRONG_ARGUMENT_SIZE);
+    EXPECT_EQ(error("Seq(X,X,1,1000,1)"), CALC_ERR_ELEMENT_COUNT);
+    EXPECT_EQ(list("Seq(X,X,1,999,1)").size(), 999u);
+}
+
 // --- FMin( and FMax( ---------------------------------------------------------------------------
 
 TEST_F(Calculus, ExtremaAgreeWithBrent) {
@@ -171,7 +184,7 @@ TEST_F(Calculus, SolveFindsTheRootBrentFinds) {
 }
 
 TEST_F(Calculus, SolveErrors) {
-    EXPECT_EQ(error("Solve(X^2+1,0)"), ERR_CANT_SOLVE);
+    EXPECT_EQ(error("Solve(X^2+1,0)"), CALC_ERR_CANT_SOLVE);
     EXPECT_EQ(error("Solve(X,1,5,2)"), CALC_ERR_WRONG_ARGUMENT_SIZE);
     EXPECT_EQ(error("Solve(X,1,2)"), CALC_ERR_SYNTAX);  // both bounds or none
 }
@@ -212,7 +225,7 @@ TEST_F(Calculus, SyntaxCheckerDepthAndAdmittedFunctions) {
     };
     const std::string open25(25, '('), open26(26, '(');
     EXPECT_EQ(check(open25 + "X", SYNTAX_SOLVE), 0);
-    EXPECT_EQ(check(open26 + "X", SYNTAX_SOLVE), ERR_STACK);
+    EXPECT_EQ(check(open26 + "X", SYNTAX_SOLVE), CALC_ERR_STACK);
     EXPECT_EQ(check("∫(logab(2,X),0,1)", SYNTAX_SOLVE), 0);
     EXPECT_EQ(check("∫((NormPD(X)),0,1)", SYNTAX_SOLVE), 0);
     EXPECT_EQ(check("∫(NormPD(X),0,1)", SYNTAX_SOLVE), CALC_ERR_SYNTAX);

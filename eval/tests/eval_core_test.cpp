@@ -27,8 +27,6 @@
 
 namespace {
 
-constexpr uint16_t ERR_STACK = 7;
-
 // A decimal number, or "a/b" as the quotient.
 BcdNumber num(const std::string& text) {
     const size_t slash = text.find('/');
@@ -244,7 +242,7 @@ TEST_F(EvalCore, TenPendingAdditionsEvaluateTheEleventhIsAStackError) {
     EXPECT_EQ(number_compare_stored(value_real_part(ten.value), num("66")), CMP_EQUAL);
     const Outcome eleven = eval(pending_additions(11));
     EXPECT_EQ(eleven.ok, 0);
-    EXPECT_EQ(error_of(eleven.value), ERR_STACK);
+    EXPECT_EQ(error_of(eleven.value), CALC_ERR_STACK);
     EXPECT_EQ(mcs_block_count(), 0);
 }
 
@@ -256,7 +254,7 @@ TEST_F(EvalCore, OperatorStringHoldsTwentySixTokens) {
     EXPECT_EQ(eval("(-)" + text + "1").ok, 1);
     const Outcome over = eval("(-)(-)" + text + "1");
     EXPECT_EQ(over.ok, 0);
-    EXPECT_EQ(error_of(over.value), ERR_STACK);
+    EXPECT_EQ(error_of(over.value), CALC_ERR_STACK);
 }
 
 TEST_F(EvalCore, AnExpressionEndStopsTheEvaluation) {

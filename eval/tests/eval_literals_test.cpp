@@ -15,7 +15,7 @@
 #include "eval/token_cursor.h"
 #include "number/number_dispatch.h"
 #include "sysui/base/system_state.h"
-#include "value/tests/value_test_support.h"
+#include "testsupport/values.h"
 
 namespace {
 

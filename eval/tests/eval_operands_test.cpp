@@ -13,17 +13,12 @@
 #include "storage/alpha.h"
 #include "storage/mcs_items.h"
 #include "sysui/base/system_state.h"
+#include "testsupport/numbers.h"
 #include "value/value.h"
 
 namespace {
 
-BcdNumber num(std::string_view text) {
-    BcdWorkNumber w{};
-    number_from_text(text, w);
-    BcdNumber n{};
-    number_from_work(w, n);
-    return n;
-}
+using testnum::stored;
 
 bool same(const BcdNumber& a, const BcdNumber& b) {
     return number_compare_stored(a, b) == CMP_EQUAL;
@@ -144,18 +139,18 @@ TEST_F(OperandTables, PlainOnlyOperandsAreRefusedInsideDerivatives) {
 
 TEST_F(OperandTables, ConstantsCarryZeroDerivativesAndXCarriesOne) {
     CalcValue x{};
-    std::memcpy(x.bytes, num("3").bytes, 12);
+    std::memcpy(x.bytes, stored("3").bytes, 12);
     ASSERT_EQ(item_alpha_set(x, 'X'), 0);
     EvalOperand op{};
     ASSERT_EQ(dispatch({0xD0}, op, 2), 1);  // pi
-    EXPECT_TRUE(same(op.slot[1], num("0")));
-    EXPECT_TRUE(same(op.slot[2], num("0")));
+    EXPECT_TRUE(same(op.slot[1], stored("0")));
+    EXPECT_TRUE(same(op.slot[2], stored("0")));
     ASSERT_EQ(dispatch({'X'}, op, 2), 1);
-    EXPECT_TRUE(same(op.slot[0], num("3")));
-    EXPECT_TRUE(same(op.slot[1], num("1")));
-    EXPECT_TRUE(same(op.slot[2], num("0")));
+    EXPECT_TRUE(same(op.slot[0], stored("3")));
+    EXPECT_TRUE(same(op.slot[1], stored("1")));
+    EXPECT_TRUE(same(op.slot[2], stored("0")));
     ASSERT_EQ(dispatch({0x90}, op, 1), 1);
-    EXPECT_TRUE(same(op.slot[1], num("1")));
+    EXPECT_TRUE(same(op.slot[1], stored("1")));
 }
 
 TEST_F(OperandTables, ComplexConstantInsideDerivativeIsNotReal) {

@@ -20,21 +20,16 @@
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
 #include "testsupport/graph_items.h"
+#include "testsupport/numbers.h"
 #include "value/value.h"
 
 namespace {
 
-BcdNumber num(std::string_view text) {
-    BcdWorkNumber w{};
-    number_from_text(text, w);
-    BcdNumber n{};
-    number_from_work(w, n);
-    return n;
-}
+using testnum::stored;
 
 CalcValue value_of(std::string_view text) {
     CalcValue v{};
-    const BcdNumber n = num(text);
+    const BcdNumber n = stored(text);
     std::memcpy(v.bytes, n.bytes, 12);
     return v;
 }
@@ -65,7 +60,7 @@ class Variables : public ::testing::Test {
     }
     uint8_t error() const { return value_error_code(result_); }
     bool is(std::string_view expected) const {
-        return number_compare_stored(value_real_part(result_), num(expected)) == CMP_EQUAL;
+        return number_compare_stored(value_real_part(result_), stored(expected)) == CMP_EQUAL;
     }
 
     static void set_var(uint8_t letter, std::string_view text) {
@@ -106,7 +101,7 @@ TEST_F(Variables, BaseNWrapsVariablesAndRefusesComplexOnes) {
     ASSERT_EQ(eval("A"), 1);
     EXPECT_TRUE(is("5"));
     CalcValue z{};
-    value_join_complex(num("1"), num("2"), z);
+    value_join_complex(stored("1"), stored("2"), z);
     ASSERT_EQ(item_alpha_set(z, 'B'), 0);
     EXPECT_EQ(eval("B"), 0);
     EXPECT_EQ(error(), CALC_ERR_NOT_REAL_NUMBER);
@@ -115,7 +110,7 @@ TEST_F(Variables, BaseNWrapsVariablesAndRefusesComplexOnes) {
 TEST_F(Variables, PiFollowsTheExactResultsSetting) {
     system_state.exact_results = 0;
     ASSERT_EQ(eval("π"), 1);
-    EXPECT_EQ(std::memcmp(result_.bytes, num("3.14159265358980").bytes, 12), 0);
+    EXPECT_EQ(std::memcmp(result_.bytes, stored("3.14159265358980").bytes, 12), 0);
     system_state.exact_results = 1;
     system_state.linear_input = 0;
     ASSERT_EQ(eval("π"), 1);
@@ -127,15 +122,15 @@ TEST_F(Variables, ImaginaryUnit) {
     ASSERT_EQ(eval("i"), 1);
     CplxPair pair{};
     value_split_complex(result_, pair);
-    EXPECT_EQ(number_compare_stored(pair.re, num("0")), CMP_EQUAL);
-    EXPECT_EQ(number_compare_stored(pair.im, num("1")), CMP_EQUAL);
+    EXPECT_EQ(number_compare_stored(pair.re, stored("0")), CMP_EQUAL);
+    EXPECT_EQ(number_compare_stored(pair.im, stored("1")), CMP_EQUAL);
     EXPECT_EQ(result_.bytes[0] & 0x80, 0x80);
 }
 
 TEST_F(Variables, GetkeyCodesTheLastKeyAndEmptiesTheQueue) {
     EvalOperand op{};
     ASSERT_EQ(eval_op_getkey(op), 1);
-    EXPECT_EQ(number_compare_stored(op.slot[0], num("0")), CMP_EQUAL);
+    EXPECT_EQ(number_compare_stored(op.slot[0], stored("0")), CMP_EQUAL);
 
     int32_t column = 2;
     int32_t row = 5;
@@ -144,7 +139,7 @@ TEST_F(Variables, GetkeyCodesTheLastKeyAndEmptiesTheQueue) {
     row = 4;
     key_queue_put(&column, &row, 0, 0);
     ASSERT_EQ(eval_op_getkey(op), 1);
-    EXPECT_EQ(number_compare_stored(op.slot[0], num("33")), CMP_EQUAL);
+    EXPECT_EQ(number_compare_stored(op.slot[0], stored("33")), CMP_EQUAL);
     EXPECT_EQ(key_queue_count(), 0);
 
     column = 1;
@@ -186,7 +181,7 @@ TEST_F(Variables, VWindowValuesCreateTheInitialWindow) {
             (c.lead == 0x7F && c.trail >= 0x10) || (c.lead == 0xF9 && c.trail == 0x22);
         ASSERT_EQ(right ? eval_op_vwin_right(op, token) : eval_op_vwin(op, token), 1);
         BcdNumber got = op.slot[0];
-        BcdNumber want = num(c.value);
+        BcdNumber want = stored(c.value);
         number_unop(got, NUMOP_CLEAN_TAIL, got);
         EXPECT_EQ(number_compare_stored(got, want), CMP_EQUAL)
             << std::hex << int(c.lead) << " " << int(c.trail);
@@ -199,7 +194,7 @@ TEST_F(Variables, VWindowTRangeFollowsTheAngleUnit) {
     uint8_t token[3] = {0x7F, 0x09, 0};  // TθMax
     EvalOperand op{};
     ASSERT_EQ(eval_op_vwin(op, token), 1);
-    EXPECT_EQ(number_compare_stored(op.slot[0], num("6.28318530717960")), CMP_EQUAL);
+    EXPECT_EQ(number_compare_stored(op.slot[0], stored("6.28318530717960")), CMP_EQUAL);
 }
 
 TEST_F(Variables, ZoomFactorsDefaultToTwo) {
@@ -207,7 +202,7 @@ TEST_F(Variables, ZoomFactorsDefaultToTwo) {
         uint8_t token[3] = {0x7F, trail, 0};
         EvalOperand op{};
         ASSERT_EQ(eval_op_zoom_factor(op, token), 1);
-        EXPECT_EQ(number_compare_stored(op.slot[0], num("2")), CMP_EQUAL);
+        EXPECT_EQ(number_compare_stored(op.slot[0], stored("2")), CMP_EQUAL);
     }
 }
 
@@ -220,7 +215,7 @@ TEST_F(Variables, FinancialValuesReadFinaMem) {
     uint8_t record[252] = {};
     const char* values[7] = {"12", "3.5", "-1000", "0", "1500", "12", "4"};
     for (int i = 0; i < 7; ++i) {
-        std::memcpy(record + 12 * i, num(values[i]).bytes, 12);
+        std::memcpy(record + 12 * i, stored(values[i]).bytes, 12);
     }
     ASSERT_EQ(mcs_folder_create("@FINANCE", nullptr), 0);
     ASSERT_EQ(mcs_create_in_folder("@FINANCE", "fina_mem", sizeof record, record), MCS_OK);
@@ -232,7 +227,7 @@ TEST_F(Variables, FinancialValuesReadFinaMem) {
     for (const auto& c : cases) {
         token[1] = c.trail;
         ASSERT_EQ(eval_op_fin_value(op, token), 1);
-        EXPECT_EQ(number_compare_stored(op.slot[0], num(c.value)), CMP_EQUAL);
+        EXPECT_EQ(number_compare_stored(op.slot[0], stored(c.value)), CMP_EQUAL);
     }
 }
 

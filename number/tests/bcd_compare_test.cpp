@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "number/core/bcd_core.h"
-#include "number/tests/test_numbers.h"
+#include "testsupport/numbers.h"
 
 using testnum::work;
 

@@ -5,7 +5,7 @@
 #include "number/core/bcd_core.h"
 #include "number/core/bcd_digits.h"
 #include "number/tests/equivalence_support.h"
-#include "number/tests/test_numbers.h"
+#include "testsupport/numbers.h"
 
 using testnum::ext;
 using testnum::text;

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "number/core/bcd_core.h"
-#include "number/tests/test_numbers.h"
+#include "testsupport/numbers.h"
 
 using testnum::ext;
 using testnum::text;

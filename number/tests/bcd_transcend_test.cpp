@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "number/core/bcd_core.h"
-#include "number/tests/test_numbers.h"
+#include "testsupport/numbers.h"
 
 using testnum::ext;
 using testnum::text;

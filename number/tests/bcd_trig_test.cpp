@@ -7,7 +7,7 @@
 #include <string>
 
 #include "number/core/bcd_core.h"
-#include "number/tests/test_numbers.h"
+#include "testsupport/numbers.h"
 
 using testnum::ext;
 using testnum::text;

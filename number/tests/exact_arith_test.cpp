@@ -22,13 +22,15 @@
 #include "number/number_forms.h"
 #include "number/number_functions.h"
 #include "number/number_utils.h"
-#include "number/tests/test_numbers.h"
 #include "sysui/base/system_state.h"
+#include "testsupport/numbers.h"
 
 using testnum::text;
 using testnum::work;
 
 namespace {
+
+using testnum::work_error;
 
 // The settings a case runs with; the fixtures restore the whole block afterwards.
 struct Settings {
@@ -54,13 +56,6 @@ class ExactArithTest : public ::testing::Test {
   private:
     SystemState saved_{};
 };
-
-BcdWorkNumber error_value(uint16_t code) {
-    BcdWorkNumber x{};
-    x.mant[0] = WORK_ERROR;
-    x.exp = code;
-    return x;
-}
 
 BcdWorkNumber num(const mpz_class& v) {
     return work(v.get_str().c_str());
@@ -88,7 +83,7 @@ BcdWorkNumber root_form(int64_t c1, int64_t r1, int64_t d1, int64_t c2, int64_t 
 // "pi" pi forms; "√8" and "√2/2" single-term root forms (the radicand reduced: √8 is 2√2);
 // "-1+√2" a rational and an irrational term; anything else a plain decimal.
 BcdWorkNumber val(const std::string& s) {
-    if (s.rfind("err", 0) == 0) return error_value(static_cast<uint16_t>(std::stoi(s.substr(3))));
+    if (s.rfind("err", 0) == 0) return work_error(static_cast<uint16_t>(std::stoi(s.substr(3))));
     if (s.size() >= 2 && s.compare(s.size() - 2, 2, "pi") == 0) {
         const std::string coefficient = s.substr(0, s.size() - 2);
         BcdWorkNumber x = val(coefficient.empty() ? "1" : coefficient == "-" ? "-1" : coefficient);
@@ -363,12 +358,12 @@ TEST_F(ExactArithTest, ErrorsAndSharedOperand) {
     const BinaryOp ops[] = {number_b_add,      number_b_sub,     number_b_mul,    number_b_div,
                             number_b_fraction, number_b_add_alt, number_b_sub_alt};
     for (const BinaryOp op : ops) {
-        BcdWorkNumber x = error_value(17);
-        EXPECT_EQ(op(error_value(16), x), 17);
-        EXPECT_EQ(text(x), text(error_value(17)));
+        BcdWorkNumber x = work_error(17);
+        EXPECT_EQ(op(work_error(16), x), 17);
+        EXPECT_EQ(text(x), text(work_error(17)));
         x = val("1/2");
-        EXPECT_EQ(op(error_value(16), x), 16);
-        EXPECT_EQ(text(x), text(error_value(16)));
+        EXPECT_EQ(op(work_error(16), x), 16);
+        EXPECT_EQ(text(x), text(work_error(16)));
     }
     BcdWorkNumber x = val("1/3");
     EXPECT_EQ(number_b_add(x, x), CALC_OK);
@@ -382,8 +377,8 @@ TEST_F(ExactArithTest, ErrorsAndSharedOperand) {
     EXPECT_EQ(text(x), text(val("0")));
 
     BcdWorkNumber p = val("2/3");
-    EXPECT_EQ(number_b_pow(p, error_value(16)), 16);
-    EXPECT_EQ(text(p), text(error_value(16)));
+    EXPECT_EQ(number_b_pow(p, work_error(16)), 16);
+    EXPECT_EQ(text(p), text(work_error(16)));
 }
 
 // --- GMP oracle --------------------------------------------------------------------------------
@@ -466,7 +461,7 @@ TEST_F(ExactArithTest, FractionArithmeticAgainstRationals) {
                 SCOPED_TRACE(round15(a.value) + " op " + std::to_string(op.op) + " " +
                              round15(b.value) + " manual " + std::to_string(manual));
                 if ((op.op == DIV || op.op == FRACTION) && b.value == 0) {
-                    EXPECT_EQ(text(x), text(error_value(CALC_ERR_MATH)));
+                    EXPECT_EQ(text(x), text(work_error(CALC_ERR_MATH)));
                     continue;
                 }
                 ASSERT_EQ(code, CALC_OK) << text(x);

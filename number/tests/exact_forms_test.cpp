@@ -16,13 +16,15 @@
 #include "number/core/bcd_core.h"
 #include "number/exact/exact_forms.h"
 #include "number/number_forms.h"
-#include "number/tests/test_numbers.h"
 #include "sysui/base/system_state.h"
+#include "testsupport/numbers.h"
 
 using testnum::text;
 using testnum::work;
 
 namespace {
+
+using testnum::work_error;
 
 // "01 A2 00 .." into a working number; missing bytes are 0.
 BcdWorkNumber working(const char* hex) {
@@ -42,13 +44,6 @@ std::string stored_hex(const BcdWorkNumber& x) {
     BcdNumber s;
     number_from_work(x, s);
     return testnum::hex(&s, sizeof s);
-}
-
-BcdWorkNumber error_value(uint16_t code) {
-    BcdWorkNumber x{};
-    x.mant[0] = WORK_ERROR;
-    x.exp = code;
-    return x;
 }
 
 BcdWorkNumber num(long long v) {
@@ -91,7 +86,7 @@ RootTerm term(long long coefficient, long long radicand, long long denominator) 
 ::testing::AssertionResult is_error_value(const BcdWorkNumber& x, uint16_t returned,
                                           uint16_t code) {
     if (returned != code) return ::testing::AssertionFailure() << "returned " << returned;
-    if (text(x) != text(error_value(code))) {
+    if (text(x) != text(work_error(code))) {
         return ::testing::AssertionFailure() << text(x) << " is not error " << code;
     }
     return ::testing::AssertionSuccess();
@@ -385,8 +380,8 @@ TEST(ExactForms, FractionBuildRefusesWhatItCannotWrite) {
         {"negative numerator", parts_of(1, 0, -1, 2), CALC_ERR_MATH},
         {"non-integer numerator", {1, num(0), work("1.5"), num(2)}, CALC_ERR_MATH},
         {"fraction as a part", {1, num(0), fraction(1, 0, 1, 2), num(3)}, CALC_ERR_MATH},
-        {"error in the integer part", {1, error_value(17), num(1), num(2)}, 17},
-        {"error in the denominator", {1, num(0), num(1), error_value(16)}, 16},
+        {"error in the integer part", {1, work_error(17), num(1), num(2)}, 17},
+        {"error in the denominator", {1, num(0), num(1), work_error(16)}, 16},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -433,7 +428,7 @@ TEST(ExactForms, FractionPartsReadIntegersAndRefuseOtherNumbers) {
         {"non-integer", work("2.5"), CALC_ERR_MATH},
         {"root form", working("00 00 00 01 00 02 01 02 00 00 B1 00"), CALC_ERR_MATH},
         {"pi form", working("01 00 00 00 00 00 00 00 00 00 C0 10"), CALC_ERR_MATH},
-        {"error", error_value(17), 17},
+        {"error", work_error(17), 17},
         {"zero denominator", working("01 A0 00 00 00 00 00 00 00 00 A2 10"), CALC_ERR_MATH},
         {"one group", working("01 20 00 00 00 00 00 00 00 00 A2 10"), CALC_ERR_MATH},
         {"empty group", working("0A 20 00 00 00 00 00 00 00 00 A2 10"), CALC_ERR_MATH},
@@ -518,7 +513,7 @@ TEST(ExactForms, RootPartsRefuseMalformedTermsAndOtherNumbers) {
         {"zero denominator in the first term", working("00 01 01 00 00 02 01 02 00 00 B1 10"), 3},
         {"plain non-integer", work("0.5"), 3},
         {"pi form", working("01 00 00 00 00 00 00 00 00 00 C0 10"), 3},
-        {"error", error_value(16), 16},
+        {"error", work_error(16), 16},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -611,8 +606,8 @@ TEST_F(ExactFormsSettings, RootBuildRefusesPartsItCannotWrite) {
         {"zero denominator", {term(1, 1, 0), term(1, 2, 1)}, 3},
         {"negative denominator", {term(0, 0, 1), term(1, 2, -3)}, 3},
         {"fraction as a coefficient", {term(0, 0, 1), {fraction(1, 0, 1, 2), num(2), num(1)}}, 3},
-        {"error in the first coefficient", {{error_value(17), num(1), num(1)}, term(1, 2, 1)}, 17},
-        {"error in the second denominator", {term(0, 0, 1), {num(1), num(2), error_value(16)}}, 16},
+        {"error in the first coefficient", {{work_error(17), num(1), num(1)}, term(1, 2, 1)}, 17},
+        {"error in the second denominator", {term(0, 0, 1), {num(1), num(2), work_error(16)}}, 16},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -640,7 +635,7 @@ TEST(ExactForms, PiMakeFallsBackToDecimalBeyondTheLimits) {
         ASSERT_EQ(number_pi_make(x), CALC_OK);
         EXPECT_EQ(text(x), text(work(c.value)));
     }
-    BcdWorkNumber x = error_value(17);
+    BcdWorkNumber x = work_error(17);
     EXPECT_TRUE(is_error_value(x, number_pi_make(x), 17));
 }
 
@@ -654,7 +649,7 @@ TEST(ExactForms, PiCoefficientKeepsZeroAndDestroysOtherNumbers) {
         x = other;
         EXPECT_TRUE(is_error_value(x, number_pi_coefficient(x), CALC_ERR_MATH));
     }
-    x = error_value(16);
+    x = work_error(16);
     EXPECT_TRUE(is_error_value(x, number_pi_coefficient(x), 16));
 }
 
@@ -671,7 +666,7 @@ TEST_F(ExactFormsSettings, PiConstantsFollowTheExactResultsSetting) {
     };
     for (const auto& c : cases) {
         system_state.exact_results = c.exact;
-        BcdWorkNumber x = error_value(3);
+        BcdWorkNumber x = work_error(3);
         c.write(x);
         EXPECT_EQ(text(x), text(working(c.working)));
     }
@@ -701,7 +696,7 @@ TEST(ExactForms, ClassificationTests) {
         {"1E22", work("1E22"), 4, 0, 0, 0, 1, 1, 0, 22},
         {"1E23 (beyond the remainder)", work("1E23"), 4, 0, 0, 0, 1, 0, 0, 23},
         {"infinity", infinity, BCD_CLASS_PLUS_INF, 0, 0, 0, 0, 0, 0, 5000},
-        {"error", error_value(3), BCD_CLASS_ERROR, 0, 0, 0, 0, 0, 0, 5000},
+        {"error", work_error(3), BCD_CLASS_ERROR, 0, 0, 0, 0, 0, 0, 5000},
         {"malformed fraction", working("01 20 00 00 00 00 00 00 00 00 A2 10"), 10, 1, 0, 0, 0, 0, 0,
          5000},
     };
@@ -775,7 +770,7 @@ TEST_F(ExactFormsSettings, OperationsLeaveTheSimplificationSettingAlone) {
                                       work("0.5"),
                                       working("00 00 00 01 00 02 01 02 00 00 B1 00"),
                                       working("01 A2 00 00 00 00 00 00 00 00 C2 10"),
-                                      error_value(3)};
+                                      work_error(3)};
     for (uint8_t setting : {uint8_t{0}, uint8_t{1}}) {
         manual(setting);
         for (const BcdWorkNumber& operand : operands) {
@@ -846,7 +841,7 @@ TEST_F(ExactSimplify, ToImproperAndMixedStatedResults) {
             EXPECT_EQ(shape(x), CALC_OK);
             EXPECT_EQ(text(x), text(other));
         }
-        BcdWorkNumber x = error_value(17);
+        BcdWorkNumber x = work_error(17);
         EXPECT_TRUE(is_error_value(x, shape(x), 17));
         x = working("01 20 00 00 00 00 00 00 00 00 A2 10");  // no separator
         EXPECT_TRUE(is_error_value(x, shape(x), CALC_ERR_MATH));
@@ -906,7 +901,7 @@ TEST_F(ExactSimplify, UnsimplifiedTest) {
         {"6/3", fraction(1, 0, 6, 3), 1},
         {"plain", num(3), 0},
         {"root form", working("00 00 00 01 00 02 01 02 00 00 B1 00"), 0},
-        {"error", error_value(3), 0},
+        {"error", work_error(3), 0},
         {"unreadable", working("01 20 00 00 00 00 00 00 00 00 A2 10"), 0},
     };
     for (const auto& c : cases) {
@@ -956,18 +951,16 @@ TEST_F(ExactSimplify, SimpWithAGivenFactor) {
         {"12/18 by 1", fraction(1, 0, 12, 18), num(1), fraction(1, 0, 12, 18), 1, 0},
         // Simp divides; it does not turn n/1 into an integer.
         {"9/3 by 3", fraction(1, 0, 9, 3), num(3), fraction(1, 0, 3, 1), 3, 1},
-        {"12/18 by 4", fraction(1, 0, 12, 18), num(4), error_value(49), 0, 0},
-        {"12/18 by 1.5", fraction(1, 0, 12, 18), work("1.5"), error_value(64), 0, 0},
-        {"12/18 by 10000", fraction(1, 0, 12, 18), num(10000), error_value(16), 0, 0},
-        {"12/18 by -2", fraction(1, 0, 12, 18), num(-2), error_value(16), 0, 0},
-        {"12/18 by error", fraction(1, 0, 12, 18), error_value(17), error_value(17), 0, 0},
-        {"0.5", work("0.5"), num(0), error_value(62), 0, 0},
-        {"integer", num(4), num(2), error_value(62), 0, 0},
-        {"root form", working("00 00 00 01 00 02 01 02 00 00 B1 00"), num(0), error_value(62), 0,
-         0},
-        {"error", error_value(3), num(2), error_value(3), 0, 0},
-        {"unreadable", working("01 20 00 00 00 00 00 00 00 00 A2 10"), num(2), error_value(3), 0,
-         0},
+        {"12/18 by 4", fraction(1, 0, 12, 18), num(4), work_error(49), 0, 0},
+        {"12/18 by 1.5", fraction(1, 0, 12, 18), work("1.5"), work_error(64), 0, 0},
+        {"12/18 by 10000", fraction(1, 0, 12, 18), num(10000), work_error(16), 0, 0},
+        {"12/18 by -2", fraction(1, 0, 12, 18), num(-2), work_error(16), 0, 0},
+        {"12/18 by error", fraction(1, 0, 12, 18), work_error(17), work_error(17), 0, 0},
+        {"0.5", work("0.5"), num(0), work_error(62), 0, 0},
+        {"integer", num(4), num(2), work_error(62), 0, 0},
+        {"root form", working("00 00 00 01 00 02 01 02 00 00 B1 00"), num(0), work_error(62), 0, 0},
+        {"error", work_error(3), num(2), work_error(3), 0, 0},
+        {"unreadable", working("01 20 00 00 00 00 00 00 00 00 A2 10"), num(2), work_error(3), 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

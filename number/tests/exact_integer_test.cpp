@@ -11,13 +11,15 @@
 
 #include "number/exact/exact_integer.h"
 #include "number/number_utils.h"
-#include "number/tests/test_numbers.h"
 #include "sysui/base/busy.h"
+#include "testsupport/numbers.h"
 
 using testnum::text;
 using testnum::work;
 
 namespace {
+
+using testnum::work_error;
 
 struct Outcome {
     const char* value;
@@ -29,13 +31,6 @@ constexpr Outcome num(const char* value) {
 }
 constexpr Outcome err(uint16_t code) {
     return {nullptr, code};
-}
-
-BcdWorkNumber error_value(uint16_t code) {
-    BcdWorkNumber x{};
-    x.mant[0] = WORK_ERROR;
-    x.exp = code;
-    return x;
 }
 
 ::testing::AssertionResult matches(const BcdWorkNumber& x, uint16_t returned, const Outcome& o) {
@@ -227,8 +222,8 @@ TEST(ExactIntegerModPositive, FormBReadsExactForms) {
 // --- Errors that pass through --------------------------------------------------------------
 
 TEST(ExactIntegerErrors, ErrorOperandsPassThroughResultFirst) {
-    const BcdWorkNumber e8 = error_value(8);
-    const BcdWorkNumber e9 = error_value(9);
+    const BcdWorkNumber e8 = work_error(8);
+    const BcdWorkNumber e9 = work_error(9);
     using Binary = uint16_t (*)(BcdWorkNumber & acc, const BcdWorkNumber& s);
     const Binary ops[] = {
         [](BcdWorkNumber& a, const BcdWorkNumber& s) { return number_rmdr(s, a); },
@@ -400,7 +395,7 @@ TEST(ExactIntegerConvert, Unsigned32StatedResults) {
         }
     }
     uint32_t untouched = 5;
-    EXPECT_EQ(number_b_to_int32(error_value(9), untouched), 9);
+    EXPECT_EQ(number_b_to_int32(work_error(9), untouched), 9);
     EXPECT_EQ(untouched, 5u);
 }
 
@@ -425,7 +420,7 @@ TEST(ExactIntegerConvert, SignedConversionsReadExactForms) {
     EXPECT_EQ(number_b_to_int32_signed(s32, work("-2147483648")), 0);
     EXPECT_EQ(s32, INT32_MIN);
     EXPECT_EQ(number_b_to_int32_signed(s32, work("2147483648")), 16);
-    EXPECT_EQ(number_b_to_int32_signed(s32, error_value(17)), 17);
+    EXPECT_EQ(number_b_to_int32_signed(s32, work_error(17)), 17);
 }
 
 TEST(ExactIntegerTests, FractionDigitsAndNegativeWords) {
@@ -444,7 +439,7 @@ TEST(ExactIntegerTests, FractionDigitsAndNegativeWords) {
         {work("-2.000000000001"), 1},
         {BcdWorkNumber{{0x01, 0xA2}, {}, 0x10A2}, 1},  // the fraction 1/2
         {BcdWorkNumber{{0x02}, {}, 0x10C0}, 1},        // 2π
-        {error_value(3), 0},
+        {work_error(3), 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(number_has_fraction_digits(c.x), c.expected) << text(c.x);

@@ -15,20 +15,15 @@
 #include "number/exact/exact_integer.h"
 #include "number/exact/exact_recognize.h"
 #include "number/number_forms.h"
-#include "number/tests/test_numbers.h"
 #include "sysui/base/system_state.h"
+#include "testsupport/numbers.h"
 
 using testnum::text;
 using testnum::work;
 
 namespace {
 
-BcdWorkNumber error_value(uint16_t code) {
-    BcdWorkNumber x{};
-    x.mant[0] = WORK_ERROR;
-    x.exp = code;
-    return x;
-}
+using testnum::work_error;
 
 BcdWorkNumber fraction(int sign, int32_t integer, int32_t numerator, int32_t denominator) {
     BcdWorkNumber x{};
@@ -183,13 +178,13 @@ TEST_F(ExactRecognize, Op63LeavesWhatIsNoPlainFraction) {
 }
 
 TEST_F(ExactRecognize, Op63PassesErrorsOn) {
-    BcdWorkNumber x = error_value(CALC_ERR_DOMAIN);
+    BcdWorkNumber x = work_error(CALC_ERR_DOMAIN);
     EXPECT_EQ(number_b_op63(x, no_tolerance), CALC_ERR_DOMAIN);
-    EXPECT_EQ(text(x), text(error_value(CALC_ERR_DOMAIN)));
+    EXPECT_EQ(text(x), text(work_error(CALC_ERR_DOMAIN)));
 
     x = work("0.5");
-    EXPECT_EQ(number_b_op63(x, error_value(CALC_ERR_NON_REAL)), CALC_ERR_NON_REAL);
-    EXPECT_EQ(text(x), text(error_value(CALC_ERR_NON_REAL)));
+    EXPECT_EQ(number_b_op63(x, work_error(CALC_ERR_NON_REAL)), CALC_ERR_NON_REAL);
+    EXPECT_EQ(text(x), text(work_error(CALC_ERR_NON_REAL)));
 }
 
 // p/q with a small q, rounded to 15 digits, comes back as p/q (reduced and mixed).
@@ -276,7 +271,7 @@ TEST_F(ExactRecognize, SearchSplitsFractionsAndRefusesOtherForms) {
     const BcdWorkNumber refused[] = {
         working("00 00 00 01 00 02 01 02 00 00 B1 00"),  // √2/2
         working("01 00 00 00 00 00 00 00 00 00 C0 10"),  // π
-        error_value(CALC_ERR_MATH),
+        work_error(CALC_ERR_MATH),
         work("3.14159265358979"),  // no short fraction
         work("1E-15"),             // below the tolerance, integer part 0
     };
@@ -298,8 +293,8 @@ TEST_F(ExactRecognize, AbsWithin) {
         {work("2"), work("-2.0000001"), 0},
         {fraction(1, 0, 1, 2), work("-0.5"), 1},
         {work("0.3"), fraction(1, 0, 1, 3), 0},
-        {work("2"), error_value(CALC_ERR_MATH), 0},
-        {error_value(CALC_ERR_MATH), work("1"), 0},
+        {work("2"), work_error(CALC_ERR_MATH), 0},
+        {work_error(CALC_ERR_MATH), work("1"), 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(number_abs_within(c.bound, c.x), c.expected) << text(c.bound) << " " << text(c.x);
@@ -396,9 +391,9 @@ TEST_F(ExactRecognize, RoundRelativeLeavesExactFormsAndErrors) {
     x = pi_over_2;
     EXPECT_EQ(number_b_round_relative(x, work("2")), EXACT_CLASS_PI);
     EXPECT_EQ(text(x), text(pi_over_2));
-    x = error_value(CALC_ERR_NON_REAL);
+    x = work_error(CALC_ERR_NON_REAL);
     EXPECT_EQ(number_b_round_relative(x, no_tolerance), CALC_ERR_NON_REAL);
-    EXPECT_EQ(text(x), text(error_value(CALC_ERR_NON_REAL)));
+    EXPECT_EQ(text(x), text(work_error(CALC_ERR_NON_REAL)));
 }
 
 // Recognition reads the user's simplification setting but never changes it, whatever path

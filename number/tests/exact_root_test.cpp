@@ -20,14 +20,16 @@
 #include "number/exact/exact_root.h"
 #include "number/number_functions.h"
 #include "number/number_utils.h"
-#include "number/tests/test_numbers.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/system_state.h"
+#include "testsupport/numbers.h"
 
 using testnum::text;
 using testnum::work;
 
 namespace {
+
+using testnum::work_error;
 
 constexpr mp_bitcnt_t BITS = 200;
 
@@ -87,13 +89,6 @@ BcdWorkNumber pi_frac(int sign, long integer, long numerator, long denominator) 
 BcdWorkNumber pi_int(const char* k) {
     BcdWorkNumber x = work(k);
     x.exp = static_cast<uint16_t>(x.exp | 0xC0);
-    return x;
-}
-
-BcdWorkNumber error_value(uint16_t code) {
-    BcdWorkNumber x{};
-    x.mant[0] = WORK_ERROR;
-    x.exp = code;
     return x;
 }
 
@@ -375,15 +370,15 @@ TEST_F(ExactRootArith, ResultsBeyondTheEncodingAreDecimalFromTheInputs) {
 TEST_F(ExactRootArith, ErrorsAndDivisionByZero) {
     BcdWorkNumber x = root(0, 0, 1, 1, 2, 1);
     EXPECT_EQ(number_root_div(x, work("0")), CALC_ERR_MATH);
-    EXPECT_EQ(text(x), text(error_value(CALC_ERR_MATH)));
+    EXPECT_EQ(text(x), text(work_error(CALC_ERR_MATH)));
 
-    x = error_value(CALC_ERR_NON_REAL);  // the accumulator's own error wins
-    EXPECT_EQ(number_root_add(x, error_value(CALC_ERR_DOMAIN)), CALC_ERR_NON_REAL);
-    EXPECT_EQ(text(x), text(error_value(CALC_ERR_NON_REAL)));
+    x = work_error(CALC_ERR_NON_REAL);  // the accumulator's own error wins
+    EXPECT_EQ(number_root_add(x, work_error(CALC_ERR_DOMAIN)), CALC_ERR_NON_REAL);
+    EXPECT_EQ(text(x), text(work_error(CALC_ERR_NON_REAL)));
 
     x = root(0, 0, 1, 1, 2, 1);
-    EXPECT_EQ(number_root_sub(x, error_value(CALC_ERR_DOMAIN)), CALC_ERR_DOMAIN);
-    EXPECT_EQ(text(x), text(error_value(CALC_ERR_DOMAIN)));
+    EXPECT_EQ(number_root_sub(x, work_error(CALC_ERR_DOMAIN)), CALC_ERR_DOMAIN);
+    EXPECT_EQ(text(x), text(work_error(CALC_ERR_DOMAIN)));
 }
 
 TEST_F(ExactRootArith, ManualSimplificationSettingIsLeftAsItWas) {
@@ -415,8 +410,8 @@ TEST(ExactRootEligible, RootArithmeticNeedsARootFormBesideARational) {
         {"root, pi form", r, pi_int("1"), 4},
         {"plain decimal, root", work("0.5"), r, 4},
         {"integer, integer", work("2"), work("3"), 4},
-        {"error, root", error_value(CALC_ERR_MATH), r, 4},
-        {"root, error", r, error_value(CALC_ERR_MATH), 4},
+        {"error, root", work_error(CALC_ERR_MATH), r, 4},
+        {"root, error", r, work_error(CALC_ERR_MATH), 4},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(number_root_eligible(c.x, c.y), c.kind) << c.what;
@@ -489,7 +484,7 @@ TEST_F(ExactRootPow, BreakKeyEndsTheLoopWithError1) {
     break_requested = 1;
     BcdWorkNumber x = root(1, 1, 1, 1, 2, 1);
     EXPECT_EQ(number_root_pow(work("5"), x), CALC_ERR_BREAK);
-    EXPECT_EQ(text(x), text(error_value(CALC_ERR_BREAK)));
+    EXPECT_EQ(text(x), text(work_error(CALC_ERR_BREAK)));
 }
 
 using ExactRootSqrt = ExactFixture;
@@ -546,9 +541,9 @@ TEST_F(ExactRootSqrt, NegativeOperands) {
     EXPECT_EQ(number_b_sqrt_exact(x), CALC_ERR_NON_REAL);
     x = root(1, 1, 1, -1, 2, 1);  // 1 - √2 < 0
     EXPECT_EQ(number_b_sqrt_exact(x), CALC_ERR_NON_REAL);
-    x = error_value(CALC_ERR_DOMAIN);
+    x = work_error(CALC_ERR_DOMAIN);
     EXPECT_EQ(number_b_sqrt_exact(x), CALC_ERR_DOMAIN);
-    EXPECT_EQ(text(x), text(error_value(CALC_ERR_DOMAIN)));
+    EXPECT_EQ(text(x), text(work_error(CALC_ERR_DOMAIN)));
 }
 
 TEST_F(ExactRootSqrt, ManualSimplificationKeepsTheShapeOfTwoSquares) {
@@ -608,7 +603,7 @@ TEST(ExactRootTerms, SquareFactorsMoveIntoTheCoefficient) {
     BcdWorkNumber coefficient = n(1);
     BcdWorkNumber radicand = n(-4);
     EXPECT_EQ(root_extract_square(coefficient, radicand), CALC_ERR_MATH);
-    EXPECT_EQ(text(coefficient), text(error_value(CALC_ERR_MATH)));
+    EXPECT_EQ(text(coefficient), text(work_error(CALC_ERR_MATH)));
 }
 
 TEST(ExactRootTerms, LikeTermsProductsAndTheFitLimit) {
@@ -627,7 +622,7 @@ TEST(ExactRootTerms, LikeTermsProductsAndTheFitLimit) {
 
     EXPECT_EQ(root_term_fits(term(999999999999999, 1, 1)), 1);
     EXPECT_EQ(root_term_fits({work("1E15"), n(1), n(1)}), 0);
-    EXPECT_EQ(root_term_fits({error_value(CALC_ERR_MATH), n(1), n(1)}), 0);
+    EXPECT_EQ(root_term_fits({work_error(CALC_ERR_MATH), n(1), n(1)}), 0);
 }
 
 TEST(ExactRootTerms, FourTermsCombineIntoAtMostTwo) {
@@ -712,7 +707,7 @@ TEST(ExactRootTerms, NormalizeAndReciprocal) {
 
     p = {term(1, -2, 1), term(1, 2, 1)};
     EXPECT_EQ(root_parts_normalize(p), CALC_ERR_MATH);
-    EXPECT_EQ(text(p.first.coefficient), text(error_value(CALC_ERR_MATH)));
+    EXPECT_EQ(text(p.first.coefficient), text(work_error(CALC_ERR_MATH)));
 }
 
 TEST(ExactRootDisplay, PartsOverOneCommonDenominator) {
@@ -736,7 +731,7 @@ TEST(ExactRootDisplay, PartsOverOneCommonDenominator) {
     }
     std::array<BcdWorkNumber, 5> out;
     EXPECT_EQ(number_root_display_parts(work("0.5"), out), CALC_ERR_MATH);
-    EXPECT_EQ(text(out[0]), text(error_value(CALC_ERR_MATH)));
+    EXPECT_EQ(text(out[0]), text(work_error(CALC_ERR_MATH)));
 }
 
 // --- Pi forms -------------------------------------------------------------------------------
@@ -867,12 +862,12 @@ TEST_F(ExactPiArith, WhatThePiFormCannotHoldIsDecimal) {
 TEST_F(ExactPiArith, ErrorsPassAndDivisionByZeroIsError3) {
     BcdWorkNumber x = pi_int("1");
     EXPECT_EQ(number_pi_div(x, work("0")), CALC_ERR_MATH);
-    EXPECT_EQ(text(x), text(error_value(CALC_ERR_MATH)));
-    x = error_value(CALC_ERR_NON_REAL);
-    EXPECT_EQ(number_pi_add(error_value(CALC_ERR_DOMAIN), x), CALC_ERR_NON_REAL);
+    EXPECT_EQ(text(x), text(work_error(CALC_ERR_MATH)));
+    x = work_error(CALC_ERR_NON_REAL);
+    EXPECT_EQ(number_pi_add(work_error(CALC_ERR_DOMAIN), x), CALC_ERR_NON_REAL);
     x = pi_int("1");
-    EXPECT_EQ(number_pi_mul(error_value(CALC_ERR_DOMAIN), x), CALC_ERR_DOMAIN);
-    EXPECT_EQ(text(x), text(error_value(CALC_ERR_DOMAIN)));
+    EXPECT_EQ(number_pi_mul(work_error(CALC_ERR_DOMAIN), x), CALC_ERR_DOMAIN);
+    EXPECT_EQ(text(x), text(work_error(CALC_ERR_DOMAIN)));
 }
 
 TEST_F(ExactPiArith, CoefficientsAreReducedAndTheUsersSettingSurvives) {
@@ -923,7 +918,7 @@ TEST(ExactPiTable, MatchingDistance) {
         {"-0.5", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(number_near_table(half, work(c.x)), c.match) << c.x;
-    EXPECT_EQ(number_near_table(half, error_value(CALC_ERR_MATH)), 0);
+    EXPECT_EQ(number_near_table(half, work_error(CALC_ERR_MATH)), 0);
 }
 
 using ExactPiTrig = ExactFixture;
@@ -971,7 +966,7 @@ TEST_F(ExactPiTrig, SpecialAnglesGiveFractionsAndRootForms) {
 }
 
 TEST_F(ExactPiTrig, TableStepLeavesErrorsAndExactForms) {
-    BcdWorkNumber x = error_value(CALC_ERR_DOMAIN);
+    BcdWorkNumber x = work_error(CALC_ERR_DOMAIN);
     EXPECT_EQ(number_b_exact_trig(x), CALC_ERR_DOMAIN);
     x = frac(1, 0, 1, 2);
     EXPECT_EQ(number_b_exact_tan(x), CALC_OK);
@@ -1050,7 +1045,7 @@ TEST_F(ExactPiAngle, OnlyRadiansAndOnlyWhatThePiFormHolds) {
             EXPECT_EQ(text(x), text(work(c.x)));
         }
     }
-    BcdWorkNumber x = error_value(CALC_ERR_NON_REAL);
+    BcdWorkNumber x = work_error(CALC_ERR_NON_REAL);
     EXPECT_EQ(number_b_exact_angle(x, ANGLE_RADIANS), CALC_ERR_NON_REAL);
     x = pi_frac(1, 0, 1, 2);  // already exact
     EXPECT_EQ(number_b_angle_to_pi_form(x, work("0"), ANGLE_RADIANS), CALC_OK);

@@ -6,7 +6,7 @@
 
 #include "number/core/bcd_core.h"
 #include "number/number_checked.h"
-#include "number/tests/test_numbers.h"
+#include "testsupport/numbers.h"
 
 using testnum::work;
 

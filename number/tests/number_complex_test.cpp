@@ -10,24 +10,19 @@
 #include "number/exact/exact_forms.h"
 #include "number/number_complex.h"
 #include "number/number_utils.h"
-#include "number/tests/test_numbers.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/system_state.h"
+#include "testsupport/numbers.h"
 
 using testnum::text;
 using testnum::work;
 
 namespace {
 
+using testnum::work_error;
+
 CplxWorkPair pair(const char* re, const char* im) {
     return CplxWorkPair{work(re), work(im)};
-}
-
-BcdWorkNumber error_value(uint16_t code) {
-    BcdWorkNumber x{};
-    x.mant[0] = WORK_ERROR;
-    x.exp = code;
-    return x;
 }
 
 // √2/2 as a root form: first term 0, second term 1·√2/2.
@@ -240,7 +235,7 @@ TEST_F(NumberComplexStated, RecognitionOnEachPart) {
     ASSERT_EQ(cplx_round_relative(work("0"), z), 0);
     EXPECT_EQ(text(z.re), text(ONE_HALF));
     EXPECT_EQ(text(z.im), text(ONE_HALF));
-    z = CplxWorkPair{work("1"), error_value(9)};
+    z = CplxWorkPair{work("1"), work_error(9)};
     EXPECT_TRUE(is_error_pair(z, cplx_round_relative(work("0"), z), 9));
 }
 
@@ -268,9 +263,9 @@ TEST_F(NumberComplexStated, EqualityIsTolerantAndPartwise) {
 TEST_F(NumberComplexStated, KindsChecksAndCopy) {
     EXPECT_EQ(cplx_pair_kind(pair("5", "0")), 1);
     EXPECT_EQ(cplx_pair_kind(pair("5", "1")), 2);
-    EXPECT_EQ(cplx_pair_kind(CplxWorkPair{work("5"), error_value(9)}), 240);
-    EXPECT_EQ(cplx_check_parts(CplxWorkPair{work("5"), error_value(9)}), 9);
-    EXPECT_EQ(cplx_check_parts(CplxWorkPair{error_value(8), error_value(9)}), 8);
+    EXPECT_EQ(cplx_pair_kind(CplxWorkPair{work("5"), work_error(9)}), 240);
+    EXPECT_EQ(cplx_check_parts(CplxWorkPair{work("5"), work_error(9)}), 9);
+    EXPECT_EQ(cplx_check_parts(CplxWorkPair{work_error(8), work_error(9)}), 8);
     EXPECT_EQ(cplx_check_parts(pair("5", "1")), 0);
     CplxWorkPair copy{};
     cplx_copy(pair("5", "-1"), copy);
@@ -431,9 +426,9 @@ TEST_F(NumberComplexErrors, FirstErrorWinsAndLandsInTheRealPart) {
         cplx_equal,
         cplx_not_equal,
     };
-    const CplxWorkPair left_im_error{work("1"), error_value(8)};
-    const CplxWorkPair right_re_error{error_value(9), work("1")};
-    const CplxWorkPair right_im_error{work("1"), error_value(9)};
+    const CplxWorkPair left_im_error{work("1"), work_error(8)};
+    const CplxWorkPair right_re_error{work_error(9), work("1")};
+    const CplxWorkPair right_im_error{work("1"), work_error(9)};
     for (const Binary op : ops) {
         CplxWorkPair z = left_im_error;
         EXPECT_TRUE(is_error_pair(z, op(z, right_re_error), 8));
@@ -446,7 +441,7 @@ TEST_F(NumberComplexErrors, FirstErrorWinsAndLandsInTheRealPart) {
                            cplx_intg,   cplx_clean_tail, cplx_negate, cplx_to_decimal,
                            cplx_square, cplx_reciprocal};
     for (const Unary op : unary) {
-        CplxWorkPair z{work("2"), error_value(17)};
+        CplxWorkPair z{work("2"), work_error(17)};
         EXPECT_TRUE(is_error_pair(z, op(z), 17));
     }
 }
@@ -514,8 +509,8 @@ TEST_F(NumberComplexBox, ProductBoundsEveryCornerProduct) {
 TEST_F(NumberComplexBox, FromPairInsideIntersectCentre) {
     CplxBox b{};
     EXPECT_TRUE(is_box(b, cplx_box_from_pair(b, pair("1", "-2")), box("1", "-2", "1", "-2")));
-    EXPECT_EQ(cplx_box_from_pair(b, CplxWorkPair{work("1"), error_value(9)}), 9);
-    EXPECT_EQ(text(b.low.re), text(error_value(9)));
+    EXPECT_EQ(cplx_box_from_pair(b, CplxWorkPair{work("1"), work_error(9)}), 9);
+    EXPECT_EQ(text(b.low.re), text(work_error(9)));
 
     const CplxBox outer = box("0", "0", "4", "4");
     EXPECT_TRUE(cplx_box_inside(box("1", "1", "2", "2"), outer));
@@ -523,7 +518,7 @@ TEST_F(NumberComplexBox, FromPairInsideIntersectCentre) {
     EXPECT_FALSE(cplx_box_inside(box("1", "-1", "2", "2"), outer));
     EXPECT_FALSE(cplx_box_inside(box("1", "1", "5", "2"), outer));
     EXPECT_FALSE(
-        cplx_box_inside(CplxBox{CplxWorkPair{error_value(3), work("1")}, pair("2", "2")}, outer));
+        cplx_box_inside(CplxBox{CplxWorkPair{work_error(3), work("1")}, pair("2", "2")}, outer));
 
     b = box("2", "-1", "6", "3");
     EXPECT_TRUE(is_box(b, cplx_box_intersect(outer, b), box("2", "0", "4", "3")));
@@ -531,7 +526,7 @@ TEST_F(NumberComplexBox, FromPairInsideIntersectCentre) {
     EXPECT_TRUE(is_box(b, cplx_box_intersect(outer, b), box("4", "4", "4", "4")));
     b = box("5", "0", "6", "1");
     EXPECT_EQ(cplx_box_intersect(outer, b), 3);
-    EXPECT_EQ(text(b.low.re), text(error_value(3)));
+    EXPECT_EQ(text(b.low.re), text(work_error(3)));
     b = box("0", "5", "1", "6");
     EXPECT_EQ(cplx_box_intersect(outer, b), 3);
 
@@ -540,7 +535,7 @@ TEST_F(NumberComplexBox, FromPairInsideIntersectCentre) {
     EXPECT_EQ(cplx_box_center_radius(box("0", "0", "2", "2"), centre, radius), 0);
     EXPECT_TRUE(is_pair(centre, 0, "1", "1"));
     EXPECT_TRUE(is_pair(radius, 0, "1.4142135623731", "0"));
-    const CplxBox damaged{CplxWorkPair{work("0"), error_value(4)}, pair("2", "2")};
+    const CplxBox damaged{CplxWorkPair{work("0"), work_error(4)}, pair("2", "2")};
     EXPECT_EQ(cplx_box_center_radius(damaged, centre, radius), 4);
     EXPECT_TRUE(is_error_pair(centre, 4, 4));
     EXPECT_TRUE(is_error_pair(radius, 4, 4));

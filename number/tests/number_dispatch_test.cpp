@@ -11,34 +11,14 @@
 #include "number/exact/exact_ops.h"
 #include "number/number_dispatch.h"
 #include "number/number_forms.h"
-#include "number/tests/test_numbers.h"
 #include "sysui/base/system_state.h"
+#include "testsupport/numbers.h"
 
 namespace {
 
-using testnum::hex;
+using testnum::num;
 
-// A stored number from text: "err17" is the error value of code 17, "#1A 21 A2" the given
-// leading bytes (the rest 0), anything else a decimal number.
-BcdNumber num(const char* text) {
-    BcdNumber out{};
-    if (std::strncmp(text, "err", 3) == 0) {
-        out.bytes[0] = 0xF0;
-        out.bytes[1] = static_cast<uint8_t>(std::atoi(text + 3));
-        return out;
-    }
-    if (text[0] == '#') {
-        const char* p = text + 1;
-        for (int i = 0; i < 12 && *p; ++i) {
-            char* end = nullptr;
-            out.bytes[i] = static_cast<uint8_t>(std::strtoul(p, &end, 16));
-            p = end;
-        }
-        return out;
-    }
-    number_from_work(testnum::work(text), out);
-    return out;
-}
+using testnum::hex;
 
 std::string text(const BcdNumber& x) {
     return hex(&x, sizeof x);
@@ -498,7 +478,7 @@ TEST_F(NumberDispatch, ArithmeticCallbacks) {
 }
 
 TEST_F(NumberDispatch, ComparisonCallbacks) {
-    using Callback = int (*)(const BcdNumber&, const BcdNumber&);
+    using Callback = RelationResult (*)(const BcdNumber&, const BcdNumber&);
     const struct {
         const char* name;
         Callback cb;

@@ -11,9 +11,11 @@
 #include "number/number_checked.h"
 #include "number/number_dispatch.h"
 #include "number/number_forms.h"
-#include "number/tests/test_numbers.h"
+#include "testsupport/numbers.h"
 
 namespace {
+
+using testnum::work_error;
 
 // "10 01 00 .." into 12 bytes; missing bytes are 0.
 template <typename T>
@@ -43,13 +45,6 @@ std::string hex(const BcdNumber& x) {
 }
 std::string hex(const BcdWorkNumber& x) {
     return testnum::text(x);
-}
-
-BcdWorkNumber work_error(uint16_t code) {
-    BcdWorkNumber x{};
-    x.mant[0] = WORK_ERROR;
-    x.exp = code;
-    return x;
 }
 
 BcdNumber stored_of(const char* value) {

@@ -14,21 +14,16 @@
 
 #include "number/core/bcd_core.h"
 #include "number/number_functions.h"
-#include "number/tests/test_numbers.h"
+#include "testsupport/numbers.h"
 
 using testnum::work;
 
 namespace {
 
+using testnum::work_error;
+
 std::string hex(const BcdWorkNumber& x) {
     return testnum::hex(&x, sizeof x);
-}
-
-BcdWorkNumber error_value(uint16_t code) {
-    BcdWorkNumber x{};
-    x.mant[0] = WORK_ERROR;
-    x.exp = code;
-    return x;
 }
 
 BcdWorkNumber kind(uint8_t k, uint16_t exp = 0) {
@@ -456,12 +451,12 @@ TEST(NumberFunctionsAtan2, AxesDiagonalsAndErrors) {
 }
 
 TEST(NumberFunctionsAtan2, ErrorOperands) {
-    BcdWorkNumber x = error_value(16);
-    EXPECT_EQ(number_atan2(x, error_value(17), 0), 16);
-    EXPECT_EQ(hex(x), hex(error_value(16)));
+    BcdWorkNumber x = work_error(16);
+    EXPECT_EQ(number_atan2(x, work_error(17), 0), 16);
+    EXPECT_EQ(hex(x), hex(work_error(16)));
     x = work("1");
-    EXPECT_EQ(number_atan2(x, error_value(17), 0), 17);
-    EXPECT_EQ(hex(x), hex(error_value(17)));
+    EXPECT_EQ(number_atan2(x, work_error(17), 0), 17);
+    EXPECT_EQ(hex(x), hex(work_error(17)));
     x = work("1");
     EXPECT_EQ(number_atan2(x, kind(WORK_INFINITY, BCD_EXP_ONE), 0), CALC_ERR_MATH);
 }
@@ -755,12 +750,12 @@ TEST(NumberFunctionsCounting, ChecksInOrder) {
 
 TEST(NumberFunctionsCounting, ErrorOperands) {
     for (auto op : {number_npr, number_ncr}) {
-        BcdWorkNumber n = error_value(16);
-        EXPECT_EQ(op(error_value(17), n), 16);
-        EXPECT_EQ(hex(n), hex(error_value(16)));
+        BcdWorkNumber n = work_error(16);
+        EXPECT_EQ(op(work_error(17), n), 16);
+        EXPECT_EQ(hex(n), hex(work_error(16)));
         n = work("5");
-        EXPECT_EQ(op(error_value(17), n), 17);
-        EXPECT_EQ(hex(n), hex(error_value(17)));
+        EXPECT_EQ(op(work_error(17), n), 17);
+        EXPECT_EQ(hex(n), hex(work_error(17)));
         n = work("5");
         EXPECT_EQ(op(kind(WORK_TRUE), n), CALC_ERR_MATH);
     }
@@ -808,7 +803,7 @@ TEST(NumberFunctionsOperands, ErrorsPassAndOtherKindsGiveError3) {
     };
     for (size_t i = 0; i < std::size(functions); ++i) {
         SCOPED_TRACE("function " + std::to_string(i));
-        BcdWorkNumber x = error_value(CALC_ERR_NON_REAL);
+        BcdWorkNumber x = work_error(CALC_ERR_NON_REAL);
         x.mant[3] = 0x42;  // bytes beyond the code are not looked at and stay
         const BcdWorkNumber before = x;
         EXPECT_EQ(functions[i](x), CALC_ERR_NON_REAL);

@@ -11,45 +11,18 @@
 #include "number/number_dispatch.h"
 #include "number/number_forms.h"
 #include "number/number_units.h"
-#include "number/tests/test_numbers.h"
 #include "sysui/base/system_state.h"
+#include "testsupport/numbers.h"
 
 namespace {
 
-using testnum::hex;
+using testnum::num;
+using testnum::work_error;
 
-// A stored number from text: "err17" is the error value of code 17, "#1A 21 A2" the given
-// leading bytes (the rest 0), anything else a decimal number.
-BcdNumber num(const char* text) {
-    BcdNumber out{};
-    if (std::strncmp(text, "err", 3) == 0) {
-        out.bytes[0] = 0xF0;
-        out.bytes[1] = static_cast<uint8_t>(std::atoi(text + 3));
-        return out;
-    }
-    if (text[0] == '#') {
-        const char* p = text + 1;
-        for (int i = 0; i < 12 && *p; ++i) {
-            char* end = nullptr;
-            out.bytes[i] = static_cast<uint8_t>(std::strtoul(p, &end, 16));
-            p = end;
-        }
-        return out;
-    }
-    number_from_work(testnum::work(text), out);
-    return out;
-}
+using testnum::hex;
 
 std::string text(const BcdNumber& x) {
     return hex(&x, sizeof x);
-}
-
-// The working error value of a code.
-BcdWorkNumber work_error(uint16_t code) {
-    BcdWorkNumber x{};
-    x.mant[0] = 0xF0;
-    x.exp = code;
-    return x;
 }
 
 // Compares kind nibble, digits and exponent word (bytes 1-9 of an error are not significant).

@@ -10,13 +10,15 @@
 #include <vector>
 
 #include "number/number_utils.h"
-#include "number/tests/test_numbers.h"
+#include "testsupport/numbers.h"
 
 using testnum::ext;
 using testnum::text;
 using testnum::work;
 
 namespace {
+
+using testnum::work_error;
 
 // An expected outcome: a number written as text, or an error code.
 struct Outcome {
@@ -29,13 +31,6 @@ constexpr Outcome num(const char* value) {
 }
 constexpr Outcome err(uint16_t code) {
     return {nullptr, code};
-}
-
-BcdWorkNumber error_value(uint16_t code) {
-    BcdWorkNumber x{};
-    x.mant[0] = WORK_ERROR;
-    x.exp = code;
-    return x;
 }
 
 BcdWorkNumber infinity(bool negative) {
@@ -104,14 +99,14 @@ TEST(NumberUtilsLogic, TruthTables) {
 
 TEST(NumberUtilsLogic, ErrorsPassThroughLeftFirst) {
     for (auto op : {number_and, number_or, number_xor}) {
-        BcdWorkNumber r = error_value(2);
-        EXPECT_TRUE(matches(r, op(r, error_value(9)), err(2)));
+        BcdWorkNumber r = work_error(2);
+        EXPECT_TRUE(matches(r, op(r, work_error(9)), err(2)));
         r = work("1");
-        EXPECT_TRUE(matches(r, op(r, error_value(9)), err(9)));
+        EXPECT_TRUE(matches(r, op(r, work_error(9)), err(9)));
     }
-    BcdWorkNumber x = error_value(16);
+    BcdWorkNumber x = work_error(16);
     number_not(x);
-    EXPECT_EQ(text(x), text(error_value(16)));
+    EXPECT_EQ(text(x), text(work_error(16)));
 }
 
 TEST(NumberUtilsSignum, SignOfTheNumber) {
@@ -120,7 +115,7 @@ TEST(NumberUtilsSignum, SignOfTheNumber) {
         Outcome out;
     } cases[] = {
         {work("123.45"), num("1")}, {work("-1E-999"), num("-1")}, {work("0"), num("0")},
-        {error_value(17), err(17)}, {infinity(false), err(3)},
+        {work_error(17), err(17)},  {infinity(false), err(3)},
     };
     for (const auto& c : cases) {
         BcdWorkNumber x = c.x;
@@ -164,10 +159,10 @@ TEST(NumberUtilsRmdr, TruncatingRemainderWithTheSignOfX) {
 }
 
 TEST(NumberUtilsRmdr, ErrorsAndOtherKinds) {
-    BcdWorkNumber x = error_value(9);
-    EXPECT_TRUE(matches(x, number_rmdr_core(error_value(4), x), err(9)));
+    BcdWorkNumber x = work_error(9);
+    EXPECT_TRUE(matches(x, number_rmdr_core(work_error(4), x), err(9)));
     x = work("7");
-    EXPECT_TRUE(matches(x, number_rmdr_core(error_value(4), x), err(4)));
+    EXPECT_TRUE(matches(x, number_rmdr_core(work_error(4), x), err(4)));
     x = infinity(true);
     EXPECT_TRUE(matches(x, number_rmdr_core(work("3"), x), err(3)));
     x = work("7");
@@ -181,9 +176,9 @@ TEST(NumberUtilsExponent, DecimalExponent) {
         BcdWorkNumber x;
         int16_t e;
     } cases[] = {
-        {work("0.05"), -2},     {work("9.9E99"), 99},    {work("0"), 0},
-        {work("-1234"), 3},     {work("1E-999"), -999},  {work("9.99E999"), 999},
-        {error_value(3), 5000}, {infinity(false), 5000},
+        {work("0.05"), -2},    {work("9.9E99"), 99},    {work("0"), 0},
+        {work("-1234"), 3},    {work("1E-999"), -999},  {work("9.99E999"), 999},
+        {work_error(3), 5000}, {infinity(false), 5000},
     };
     for (const auto& c : cases) EXPECT_EQ(number_exponent10(c.x), c.e) << text(c.x);
 }
@@ -194,7 +189,7 @@ TEST(NumberUtilsExponent, ExponentAsNumber) {
         Outcome out;
     } cases[] = {
         {work("1234"), num("3")},   {work("0.05"), num("-2")},      {work("5"), num("0")},
-        {work("0"), num("0")},      {work("-1E-999"), num("-999")}, {error_value(8), err(8)},
+        {work("0"), num("0")},      {work("-1E-999"), num("-999")}, {work_error(8), err(8)},
         {kind(WORK_UNDEF), err(3)},
     };
     for (const auto& c : cases) {
@@ -235,7 +230,7 @@ TEST(NumberUtilsScale10, OverflowLeavesAnInfinityForTheStoredConversion) {
         number_from_work(x, stored);
         EXPECT_TRUE(number_is_error(stored));
     }
-    BcdWorkNumber x = error_value(16);
+    BcdWorkNumber x = work_error(16);
     EXPECT_EQ(number_scale10(x, 1), 16);
     x = infinity(false);
     EXPECT_TRUE(matches(x, number_scale10(x, -2000), err(3)));
@@ -253,7 +248,7 @@ TEST(NumberUtilsToInt, SixteenBit) {
         {work("32767"), 0, 32767},   {work("-32768"), 0, -32768}, {work("-2.9"), 0, -2},
         {work("12345.9"), 0, 12345}, {work("1E-5"), 0, 0},        {work("0"), 0, 0},
         {work("32767.5"), 16, 0},    {work("-32768.5"), 16, 0},   {work("1E99"), 16, 0},
-        {infinity(true), 16, 0},     {kind(WORK_FALSE), 16, 0},   {error_value(62), 62, 0},
+        {infinity(true), 16, 0},     {kind(WORK_FALSE), 16, 0},   {work_error(62), 62, 0},
     };
     for (const Case& c : cases) {
         int16_t out = 777;
@@ -279,7 +274,7 @@ TEST(NumberUtilsToInt, ThirtyTwoBit) {
         {work("2147483648"), 16, 0},
         {work("-2147483648.1"), 16, 0},
         {work("1E10"), 16, 0},
-        {error_value(1), 1, 0},
+        {work_error(1), 1, 0},
     };
     for (const Case& c : cases) {
         int32_t out = 777;
@@ -329,7 +324,7 @@ TEST(NumberUtilsCleanTail, RemovesTailsOfUpToNineUnits) {
         {work("0.30000000000001"), num("0.30000000000001")},  // fourteen digits: tail 0010
         {work("0"), num("0")},
         {work("9.99999999999991E999"), err(3)},
-        {error_value(25), err(25)},
+        {work_error(25), err(25)},
     };
     for (const auto& c : cases) {
         BcdWorkNumber x = c.x;
@@ -632,8 +627,8 @@ TEST(NumberUtilsDebugText, EveryKindAndForm) {
         {work("0"), "+0.00000000000000E+000", 0},
         {work("-9.99999999999999E999"), "-9.99999999999999E+999", 0},
         {work("1E-999"), "+1.00000000000000E-999", 0},
-        {error_value(3), "ERROR                 ", 3},
-        {error_value(64), "ERROR                 ", 3},
+        {work_error(3), "ERROR                 ", 3},
+        {work_error(64), "ERROR                 ", 3},
         {kind(WORK_UNDEF), "UNDEF                 ", 0},
         {kind(WORK_TRUE), "TRUE                  ", 0},
         {kind(WORK_FALSE), "FALSE                 ", 0},

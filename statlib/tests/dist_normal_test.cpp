@@ -16,10 +16,13 @@
 #include "statlib/statlib_hooks.h"
 #include "storage/block_slots.h"
 #include "sysui/base/heap.h"
+#include "testsupport/numbers.h"
 #include "value/value.h"
 #include "value/value_hooks.h"
 
 namespace {
+
+using testnum::work_error;
 
 BcdWorkNumber W(const char* text) {
     BcdWorkNumber w;
@@ -31,12 +34,6 @@ BcdNumber S(const char* text) {
     BcdNumber s;
     number_from_work(W(text), s);
     return s;
-}
-
-BcdWorkNumber error_work(uint16_t code) {
-    BcdWorkNumber w;
-    number_make_error(code, w);
-    return w;
 }
 
 double to_double(const BcdWorkNumber& w) {
@@ -111,7 +108,7 @@ TEST(DistNormalErf, ExactBeyondSixteenAndErrorsPassThrough) {
     EXPECT_EQ(to_double(out), 1.0);
     dist_erf(W("-16"), 0, out);
     EXPECT_EQ(to_double(out), -1.0);
-    EXPECT_EQ(dist_erf(error_work(16), 0, out), 16);
+    EXPECT_EQ(dist_erf(work_error(16), 0, out), 16);
 }
 
 TEST(DistNormalCd, ProbabilitiesBetweenBounds) {
@@ -168,9 +165,9 @@ TEST(DistNormalCd, ArgumentErrors) {
         {"sigma 0", W("0"), W("1"), W("0"), W("0"), 16},
         {"sigma negative", W("0"), W("1"), W("-1"), W("0"), 16},
         {"upper below lower", W("2"), W("1"), W("1"), W("0"), 76},
-        {"sigma error first", W("2"), W("1"), error_work(9), error_work(3), 9},
-        {"mu error", W("0"), W("1"), W("1"), error_work(25), 25},
-        {"bound error", error_work(4), W("1"), W("1"), W("0"), 4},
+        {"sigma error first", W("2"), W("1"), work_error(9), work_error(3), 9},
+        {"mu error", W("0"), W("1"), W("1"), work_error(25), 25},
+        {"bound error", work_error(4), W("1"), W("1"), W("0"), 4},
     };
     for (const Case& c : cases) {
         NormalDistWork work = normal_work("1", "0");
@@ -207,7 +204,7 @@ TEST(DistNormalPd, DensityAndGuard) {
     NormalDistWork work = normal_work("0", "0");
     EXPECT_EQ(dist_normal_pd_core(0, work), 16);
     work = normal_work("1", "0");
-    work.x = error_work(17);
+    work.x = work_error(17);
     EXPECT_EQ(dist_normal_pd_core(0, work), 17);
 }
 
@@ -230,7 +227,7 @@ TEST(DistNormalRecord, ConversionsClampAndFlushResults) {
     work.prob = W("-3E150");
     work.inv1 = W("5E-100");
     work.inv2 = W("9.98E99");
-    work.z_low = error_work(15);
+    work.z_low = work_error(15);
     dist_normal_params_from_work(work, record);
     EXPECT_TRUE(same_number(record.density, S("9.99E99")));
     EXPECT_TRUE(same_number(record.prob, S("-9.99E99")));
@@ -252,12 +249,12 @@ TEST(DistNormalChecks, WorkingNumberChecks) {
     EXPECT_EQ(dist_check_probability(W("1.000001")), 16);
     EXPECT_EQ(dist_check_probability(W("-1E-20")), 16);
     EXPECT_EQ(dist_check_positive(W("0")), 16);
-    EXPECT_EQ(dist_check_positive(error_work(25)), 25);
+    EXPECT_EQ(dist_check_positive(work_error(25)), 25);
     EXPECT_EQ(dist_check_nonneg(W("0")), 0);
     EXPECT_EQ(dist_check_nonneg(W("-2")), 16);
     EXPECT_EQ(dist_check_bounds_order(W("2"), W("2")), 0);
     EXPECT_EQ(dist_check_bounds_order(W("2"), W("1")), 76);
-    EXPECT_EQ(dist_check_bounds_order(W("2"), error_work(9)), 9);
+    EXPECT_EQ(dist_check_bounds_order(W("2"), work_error(9)), 9);
 
     BcdWorkNumber v = W("5E-100");
     EXPECT_EQ(dist_flush_tiny(v), 0);

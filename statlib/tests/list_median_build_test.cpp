@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "statlib/list_build.h"
-#include "statlib/list_median.h"
+#include "statlib/list_quartiles.h"
 #include "statlib/list_stats.h"
 #include "storage/block_slots.h"
 #include "sysui/base/heap.h"
 #include "sysui/base/system_state.h"
-#include "value/tests/value_test_support.h"
+#include "testsupport/values.h"
 
 namespace {
 

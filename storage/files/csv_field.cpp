@@ -77,7 +77,7 @@ bool parse_decimal(std::string_view text, DecimalParts& parts) {
         parts.negative = text[pos++] == '-';
     }
     parts.integer = without_leading_zeros(digit_run(text, pos)).substr(0, DIGIT_KEEP);
-    parts.fraction = "0";
+    parts.fraction.assign(1, '0');
     if (pos < text.size() && text[pos] == csv_settings.decimal_char) {
         ++pos;
         std::string fraction = digit_run(text, pos);

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -164,8 +165,9 @@ void fuzz_storage_host_attach() {
 
 void fuzz_container_header(const uint8_t* data, size_t size) {
     static const Bytes TEMPLATE = [] {
-        Bytes file = stored_container(CONTAINER_TYPE_MEMORY_B, 64);
-        file.resize(64, 0xEE);
+        const Bytes header = stored_container(CONTAINER_TYPE_MEMORY_B, 64);
+        Bytes file(64, 0xEE);
+        std::copy(header.begin(), header.end(), file.begin());
         return file;
     }();
     const Bytes bytes = shaped(data, size, TEMPLATE);

@@ -9,27 +9,13 @@
 #include "storage/list_items.h"
 #include "storage/matrix_items.h"
 #include "storage/mcs_items.h"
-#include "sysui/base/heap.h"
-#include "sysui/base/system_state.h"
+#include "storage/tests/item_test_support.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-class ListMatrixItemsTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        heap_reset();
-        mcs_block_slots_reset();
-        mcs_reset();
-        system_state_reset();
-    }
-    void TearDown() override {
-        mcs_reset();
-        mcs_block_slots_reset();
-        heap_reset();
-    }
-};
+using ListMatrixItemsTest = item_test::ItemFixture;
 
 // Twelve bytes that stand for element i (byte 0 tells the element, not a real number).
 void put_element(Bytes& b, size_t at, uint8_t i) {

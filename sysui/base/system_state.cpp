@@ -9,6 +9,7 @@ namespace {
 constexpr uint32_t EXAM_ACTIVE = 1;
 constexpr uint32_t EXAM_VARIANT_NL = 2;
 constexpr int SETUP_EXAM_NL_BYTE = offsetof(SystemState, exam_nl);
+constexpr int SETUP_FRANCE_BYTE = offsetof(SystemState, q1q3_type);
 
 struct SetupDefault {
     uint8_t first;
@@ -47,6 +48,7 @@ std::atomic<uint32_t> exam_variant{0};
 std::atomic<int32_t> model_region{MODEL_GENERAL};
 
 uint8_t system_state_setup_default(int n) {
+    if (n == SETUP_FRANCE_BYTE) return model_region.load() == MODEL_FRANCE ? 1 : 0;
     if (n == SETUP_EXAM_NL_BYTE) {
         return exam_state.load() == EXAM_ACTIVE && exam_variant.load() == EXAM_VARIANT_NL ? 1 : 0;
     }

@@ -14,7 +14,10 @@ constexpr int SETUP_BYTE_COUNT = 200;
 // reads or writes it, else a place in one of the unnamed runs. Code that walks the block by
 // number (the reset, snapshots, the SETUP items) uses system_state_byte. Calculator thread only.
 struct SystemState {
-    uint8_t unnamed_0_18[19];
+    uint8_t unnamed_0_9[10];
+    // The Base-N mode in force when the input history was begun (copied from base_n_mode).
+    uint8_t history_base_n;  // 10
+    uint8_t unnamed_11_18[8];
     // 0 degrees, 1 radians, 2 grads.
     uint8_t angle_unit;  // 19
     // The SHIFT/ALPHA state (KeyShiftState, sysui/key_wait.h); 2 is the CLIP selection mode.
@@ -95,7 +98,11 @@ struct SystemState {
     uint8_t fraction_result;  // 87
     // The sketch colour 1..7.
     uint8_t sketch_colour;  // 88
-    uint8_t unnamed_89_92[4];
+    uint8_t unnamed_89_91[3];
+    // The quartile rule of the statistics: 0 "Std" (medians of the halves), 1 "OnData" (data
+    // values at the sorted positions ⌈N/4⌉ and ⌈3N/4⌉). Defaults to 1 in the French regional
+    // model.
+    uint8_t q1q3_type;  // 92
     // Inequality fill: 0 intersection, else union.
     uint8_t ineq_fill;  // 93
     uint8_t unnamed_94_95[2];
@@ -109,6 +116,7 @@ struct SystemState {
     uint8_t unnamed_99_199[101];
 };
 static_assert(sizeof(SystemState) == SETUP_BYTE_COUNT);
+static_assert(offsetof(SystemState, history_base_n) == 10);
 static_assert(offsetof(SystemState, angle_unit) == 19);
 static_assert(offsetof(SystemState, shift_state) == 20);
 static_assert(offsetof(SystemState, insert_mode) == 21);
@@ -139,6 +147,7 @@ static_assert(offsetof(SystemState, sketch_colour) == 88);
 static_assert(offsetof(SystemState, ineq_fill) == 93);
 static_assert(offsetof(SystemState, manual_simplify) == 96);
 static_assert(offsetof(SystemState, exam_nl) == 97);
+static_assert(offsetof(SystemState, q1q3_type) == 92);
 static_assert(offsetof(SystemState, exact_results) == 98);
 static_assert(offsetof(SystemState, unnamed_99_199) == 99);
 
@@ -200,7 +209,7 @@ enum ModelRegionCode : int32_t {
 extern std::atomic<int32_t> model_region;
 
 // The default of setup byte n; 0 for n outside 0..199. Byte 97 defaults to 1 while the
-// examination state is 1 with variant 2. Byte 92 takes the general regional model's default.
+// examination state is 1 with variant 2, byte 92 in the French regional model.
 uint8_t system_state_setup_default(int n);
 
 // Sets all 200 setup bytes to their defaults (reads the examination words for byte 97).

@@ -19,6 +19,7 @@
 #include "sysui/status_bar.h"
 #include "sysui/text.h"
 #include "testsupport/calc_state.h"
+#include "testsupport/key_script.h"
 
 namespace {
 
@@ -49,14 +50,7 @@ class ColorPopup : public ::testing::Test {
         msg_reset();
         msg_select_language(MSG_LANG_ENGLISH);
     }
-    void script(std::initializer_list<int32_t> keys) {
-        std::vector<ScriptedKey> v;
-        for (int32_t k : keys) {
-            const int32_t pos = k >= 30000 ? KEY_INJECT_CODE : KEY_INJECT_CHAR;
-            v.push_back({pos, pos, static_cast<int16_t>(k)});
-        }
-        host_.script_keys(v);
-    }
+    void script(std::initializer_list<int32_t> keys) { host_.script_keys(key_script(keys)); }
     HeadlessHost host_;
 };
 

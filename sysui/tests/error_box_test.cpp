@@ -401,7 +401,7 @@ TEST_F(ErrorBoxRaise, ExaminationCodeGoesToTheExamBox) {
     });
     paint_background();
     const auto before = content_pixels();
-    EXPECT_EQ(err_raise(ERR_EXAM_MODE), 0);
+    EXPECT_EQ(err_raise(CALC_ERR_EXAM_MODE), 0);
     EXPECT_EQ(calls, std::vector<int>{0});
     EXPECT_TRUE(content_pixels() == before);
 }

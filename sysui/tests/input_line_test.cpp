@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "eval/eval_core.h"
 #include "sysui/base/display.h"
 #include "sysui/base/headless_host.h"
 #include "sysui/base/system_state.h"
@@ -21,7 +20,6 @@
 #include "sysui/key_wait.h"
 #include "sysui/messages.h"
 #include "testsupport/calc_state.h"
-#include "testsupport/command_runner.h"
 #include "testsupport/key_script.h"
 #include "value/value.h"
 #include "value/value_convert.h"
@@ -42,11 +40,9 @@ class InputLine : public ::testing::Test {
         host_.set_key_sink(key_queue_host_put);
         fkey_open_level(0);
         disp_fill_content(COLOR_WHITE);
-        input_set_command_runner(test_run_expression);
     }
     void TearDown() override {
         dump_display_for_review();
-        input_set_command_runner(nullptr);
         host_.detach();
         reset_calculator_state();
     }

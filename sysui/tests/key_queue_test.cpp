@@ -419,6 +419,8 @@ TEST_F(KeyWaitTest, TablesByState) {
         {{5, 2}, 1, 1, 0xD0},   {{2, 6}, 0, 1, 0x0E},   {{7, 10}, 4, 0, 30009},
         {{7, 5}, 2, 0, 0},
     };
+    // The codes as they stand: the catalogue, which SHIFT + 4 would open, stays off.
+    key_mask = KEY_MASK_CATALOG;
     for (const Case& c : cases) {
         key_wait_reset();
         system_state.shift_state = c.state;

@@ -214,6 +214,31 @@ TEST_F(SetupScreen, ExaminationModeRefusals) {
     EXPECT_EQ(system_state.exam_nl, 1);
 }
 
+TEST_F(SetupScreen, ColourItemsUseTheColourPopup) {
+    int changed = 0;
+    // @STAT: Plot/LineCol is item 9. F1 opens the 8-colour list on the current colour (Blue,
+    // entry 1); DOWN goes to Red (code 4), EXE takes it.
+    system_state_byte(88) = 1;
+    EXPECT_EQ(run("@STAT",
+                  {KEY_CTRL_DOWN, KEY_CTRL_DOWN, KEY_CTRL_DOWN, KEY_CTRL_DOWN, KEY_CTRL_DOWN,
+                   KEY_CTRL_DOWN, KEY_CTRL_DOWN, KEY_CTRL_DOWN, F(1), KEY_CTRL_DOWN, KEY_CTRL_EXE,
+                   KEY_CTRL_EXE},
+                  &changed),
+              SETUP_DONE);
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(system_state_byte(88), 4);
+    EXPECT_EQ(value_of(88), "Red");
+    // White (key 8) is disabled; EXIT cancels and changes nothing.
+    EXPECT_EQ(
+        run("@STAT",
+            {KEY_CTRL_DOWN, KEY_CTRL_DOWN, KEY_CTRL_DOWN, KEY_CTRL_DOWN, KEY_CTRL_DOWN,
+             KEY_CTRL_DOWN, KEY_CTRL_DOWN, KEY_CTRL_DOWN, F(1), '8', KEY_CTRL_EXIT, KEY_CTRL_EXIT},
+            &changed),
+        SETUP_EXIT);
+    EXPECT_EQ(changed, 0);
+    EXPECT_EQ(system_state_byte(88), 4);
+}
+
 TEST_F(SetupScreen, ScreenPutsBackWhatItChanged) {
     key_mask = 0x10;
     const int32_t depth = fkey_menu_stack_depth();

@@ -625,5 +625,5 @@ uint16_t calc_solver_entry(CalcValue& rgt_out, const uint8_t* cursor, const BcdN
         return 0;
     }
     const uint8_t code = value_error_code(result);
-    return code != 0 ? code : uint8_t{CALC_ERR_TIME_OUT};
+    return code != 0 ? code : uint16_t{CALC_ERR_TIME_OUT};
 }

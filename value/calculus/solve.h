@@ -14,9 +14,6 @@
 #include "value/calculus/calc_expr.h"
 #include "value/value.h"
 
-// Error 27: the message "Can't Solve!".
-constexpr uint16_t CALC_ERR_CANT_SOLVE = 27;
-
 // cursor/token: the equation's first token as the token reader left it. mode 1 for Solve(
 // (the equation ends at ','), 0 for the Solver (it ends the text). The start value is the
 // variable's value. Returns 1 when a root was accepted: result holds it, the variable too, and

@@ -17,7 +17,6 @@ namespace {
 
 constexpr uint32_t EVAL_FLAGS = 0x810000;
 constexpr uint8_t ALPHA_X_ALIAS = 0x90;
-constexpr uint16_t CALC_ERR_OVERFLOW = 15;
 constexpr int STEP_GUARD = 10002;
 constexpr int TURN_LIMIT = 20;
 constexpr int BRACKET_STEPS = 10;

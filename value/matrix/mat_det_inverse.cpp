@@ -80,7 +80,7 @@ bool all_zero(const MatBlock& m) {
     for (size_t i = 0; i < m.count; ++i) {
         const BcdNumber* re = mat_real_slot(m, i);
         if ((re->bytes[0] & VALUE_MARK_COMPLEX) != 0) return false;
-        if (number_compare_op(zero, *re, NUMOP_NE) != 0) return false;
+        if (number_compare_op(zero, *re, NUMOP_NE) != RELATION_FALSE) return false;
     }
     return true;
 }
@@ -162,9 +162,9 @@ int determinant_lu(const MatBlock& m, CalcValue& out) {
     number_binop_b(value_real_part(count), value_real_part(two), half, NUMOP_DIV);
     BcdNumber fractional;
     number_unop(fractional, NUMOP_FRAC, half);
-    const int odd = number_compare_op(mat_zero_number(), fractional, NUMOP_NE);
-    if (odd < 0) return mat_fail(out, CALC_ERR_MATH);
-    if (odd == 1) value_negate(det, det, COMPLEX_RESULTS);
+    const RelationResult odd = number_compare_op(mat_zero_number(), fractional, NUMOP_NE);
+    if (odd == RELATION_UNDECIDED) return mat_fail(out, CALC_ERR_MATH);
+    if (odd == RELATION_TRUE) value_negate(det, det, COMPLEX_RESULTS);
     return finish_number(clean(det), out);
 }
 

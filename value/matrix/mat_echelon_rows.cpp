@@ -36,14 +36,14 @@ BcdNumber zero_threshold() {
 }
 
 bool part_is_exactly_zero(const BcdNumber& x) {
-    return number_compare_op(mat_zero_number(), x, NUMOP_EQ) == 1;
+    return number_compare_op(mat_zero_number(), x, NUMOP_EQ) == RELATION_TRUE;
 }
 
 // |x| < 1E-10; a comparison that fails counts as below.
 bool part_is_below_threshold(const BcdNumber& x) {
     BcdNumber magnitude;
     number_unop_b(x, magnitude, NUMOP_ABS);
-    return number_compare_op(zero_threshold(), magnitude, NUMOP_LT) != 0;
+    return number_compare_op(zero_threshold(), magnitude, NUMOP_LT) != RELATION_FALSE;
 }
 
 bool part_is_zero(const BcdNumber& x, bool threshold) {
@@ -329,7 +329,8 @@ CalcValue mat_sort_pivot_rows(CalcValue matrix) {
         while (f < m.rows) {
             if (part_is_exactly_zero(*mat_real_slot(m, f * m.columns + c))) return matrix;
             const BcdNumber candidate = magnitude(f);
-            if (number_compare_op(candidate, best, NUMOP_LT) != 0 && exchanges < m.rows) {
+            if (number_compare_op(candidate, best, NUMOP_LT) != RELATION_FALSE &&
+                exchanges < m.rows) {
                 ++exchanges;
                 swap_rows(matrix, static_cast<int>(t), static_cast<int>(f));
                 best = magnitude(t);

@@ -32,8 +32,8 @@ BcdNumber modulus(const CalcValue& element) {
     return value_real_part(m);
 }
 
-// "a < b" on stored numbers: 1, 0, or -1 when the comparison fails.
-int less_than(const BcdNumber& a, const BcdNumber& b) {
+// "a < b" on stored numbers.
+RelationResult less_than(const BcdNumber& a, const BcdNumber& b) {
     return number_compare_op(b, a, NUMOP_LT);
 }
 
@@ -92,20 +92,20 @@ int mat_find_pivot(CalcValue& companion, int32_t& swaps, CalcValue& work, int k)
     size_t pivot = kk;
     for (size_t i = kk + 1; i < w.rows; ++i) {
         const BcdNumber candidate = modulus(mat_get_at(w, i, kk));
-        const int less = less_than(best, candidate);
-        if (less < 0) {
+        const RelationResult less = less_than(best, candidate);
+        if (less == RELATION_UNDECIDED) {
             mat_fail(work, CALC_ERR_MATH);
             return MAT_LU_ERROR;
         }
-        if (less == 1) {
+        if (less == RELATION_TRUE) {
             best = candidate;
             pivot = i;
         }
     }
-    const int below = less_than(best, threshold);
-    if (below != 0) {
+    const RelationResult below = less_than(best, threshold);
+    if (below != RELATION_FALSE) {
         mat_fail(work, CALC_ERR_MATH);
-        return below == 1 ? MAT_LU_SINGULAR : MAT_LU_ERROR;
+        return below == RELATION_TRUE ? MAT_LU_SINGULAR : MAT_LU_ERROR;
     }
     if (pivot != kk) {
         ++swaps;

@@ -9,7 +9,6 @@
 namespace {
 
 constexpr size_t NUMBER_BYTES = sizeof(BcdNumber);
-constexpr uint16_t ERR_IMPROPER_ELEMENT_COUNT = 78;
 
 // Copies element from of the source (both parts with complex storage; zero imaginary bytes
 // when the source is real) to element to of the destination.
@@ -52,7 +51,7 @@ int mat_augment(CalcValue& out, const CalcValue& left, const CalcValue& right) {
     const bool opened = mat_open(right, r) && left_open;
     if (l.rows != r.rows) return mat_fail(out, CALC_ERR_DIMENSION);
     const size_t columns = static_cast<size_t>(l.columns) + r.columns;
-    if (columns > MAT_DIMENSION_MAX) return mat_fail(out, ERR_IMPROPER_ELEMENT_COUNT);
+    if (columns > MAT_DIMENSION_MAX) return mat_fail(out, CALC_ERR_ELEMENT_COUNT);
     CalcValue result{};
     MatBlock d;
     if (!opened ||

@@ -11,8 +11,8 @@
 #include "sysui/base/busy.h"
 #include "sysui/base/heap.h"
 #include "sysui/base/system_state.h"
+#include "testsupport/values.h"
 #include "value/matrix/mat_access.h"
-#include "value/tests/value_test_support.h"
 
 class MatrixTest : public ::testing::Test {
   protected:

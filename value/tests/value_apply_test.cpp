@@ -13,6 +13,7 @@
 #include "storage/block_slots.h"
 #include "sysui/base/heap.h"
 #include "sysui/base/system_state.h"
+#include "testsupport/values.h"
 #include "value/value.h"
 #include "value/value_apply_binary.h"
 #include "value/value_apply_function.h"
@@ -21,40 +22,15 @@
 
 namespace {
 
+using testnum::stored;
+
 // --- Building values ---------------------------------------------------------------------------
-
-BcdNumber num(const char* text) {
-    BcdWorkNumber w;
-    EXPECT_EQ(number_from_text(text, w), 0) << text;
-    BcdNumber n;
-    number_from_work(w, n);
-    return n;
-}
-
-CalcValue real(const char* text) {
-    CalcValue v{};
-    const BcdNumber n = num(text);
-    std::memcpy(v.bytes, n.bytes, 12);
-    return v;
-}
-
-CalcValue complex(const char* re, const char* im) {
-    CalcValue v{};
-    EXPECT_EQ(value_join_complex(num(re), num(im), v), 0);
-    return v;
-}
-
-CalcValue error_value(uint8_t code) {
-    CalcValue v{};
-    value_set_error(v, code);
-    return v;
-}
 
 // n⌟d, the exact fraction.
 CalcValue fraction(const char* n, const char* d) {
     CalcValue v{};
     BcdNumber out;
-    number_binop_b(num(n), num(d), out, NUMOP_FRACTION);
+    number_binop_b(stored(n), stored(d), out, NUMOP_FRACTION);
     std::memcpy(v.bytes, out.bytes, 12);
     return v;
 }
@@ -65,7 +41,7 @@ CalcValue real_list(const std::vector<const char*>& elements, uint8_t mark = VAL
     const McsHandle h = mcs_block_alloc(elements.size() * 12);
     uint8_t* data = mcs_handle_data(h);
     for (size_t i = 0; i < elements.size(); ++i) {
-        const BcdNumber n = num(elements[i]);
+        const BcdNumber n = stored(elements[i]);
         std::memcpy(data + i * 12, n.bytes, 12);
     }
     CalcValue v{};
@@ -84,9 +60,9 @@ EvalOperand plain(const CalcValue& v) {
 // A derivative operand [x, d1, d2] of the given tag.
 EvalOperand jet(uint8_t tag, const char* x, const char* d1, const char* d2 = "0") {
     EvalOperand op{};
-    op.slot[0] = num(x);
-    op.slot[1] = num(d1);
-    op.slot[2] = num(d2);
+    op.slot[0] = stored(x);
+    op.slot[1] = stored(d1);
+    op.slot[2] = stored(d2);
     op.tag = tag;
     return op;
 }
@@ -114,7 +90,7 @@ std::string debug(const BcdNumber& n) {
     }
     BcdNumber r = n;
     r.bytes[0] &= static_cast<uint8_t>(~VALUE_MARK_COMPLEX);
-    if (number_compare_stored(r, num(text)) == CMP_EQUAL) return ::testing::AssertionSuccess();
+    if (number_compare_stored(r, stored(text)) == CMP_EQUAL) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << debug(r) << ", want " << text;
 }
 
@@ -125,15 +101,15 @@ std::string debug(const BcdNumber& n) {
     }
     BcdNumber r = n;
     r.bytes[0] &= static_cast<uint8_t>(~VALUE_MARK_COMPLEX);
-    const BcdNumber want = num(text);
+    const BcdNumber want = stored(text);
     BcdNumber diff;
     BcdNumber scale;
     number_binop(want, diff, NUMOP_SUB, r);
     number_unop(diff, NUMOP_ABS, diff);
     number_unop(scale, NUMOP_ABS, want);
-    if (number_compare_op(num("1"), scale, NUMOP_LT) == 1) scale = num("1");
+    if (number_compare_op(stored("1"), scale, NUMOP_LT) == 1) scale = stored("1");
     BcdNumber tolerance;
-    number_binop(num("1E-13"), tolerance, NUMOP_MUL, scale);
+    number_binop(stored("1E-13"), tolerance, NUMOP_MUL, scale);
     if (number_compare_op(tolerance, diff, NUMOP_LE) == 1) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << debug(r) << ", want " << text;
 }
@@ -196,8 +172,8 @@ TEST_F(ValueApplyBinary, EveryOperatorOfTheNormalTableReachesItsOperation) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message()
                      << std::hex << int{c.token.b[0]} << " " << int{c.token.b[1]});
-        const EvalOperand left = plain(real(c.left));
-        const EvalOperand right = plain(real(c.right));
+        const EvalOperand left = plain(valuetest::num(c.left));
+        const EvalOperand right = plain(valuetest::num(c.right));
         EvalOperand result{};
         result.tag = 7;  // the tag of a plain result is written
         EXPECT_EQ(value_eval_binary_op(c.token.b, left, right, result, 0, 0), 1);
@@ -209,8 +185,10 @@ TEST_F(ValueApplyBinary, EveryOperatorOfTheNormalTableReachesItsOperation) {
 TEST_F(ValueApplyBinary, UnknownTokensAreArgumentErrors) {
     const Tok tokens[] = {{0x00}, {0xBB}, {0x8B}, {0x7F, 0x21}, {0x7F, 0x99}, {0xF9, 0x4A}};
     for (const Tok& t : tokens) {
-        EvalOperand result = plain(real("5"));
-        EXPECT_EQ(value_eval_binary_op(t.b, plain(real("1")), plain(real("2")), result, 0, 0), 0);
+        EvalOperand result = plain(valuetest::num("5"));
+        EXPECT_EQ(value_eval_binary_op(t.b, plain(valuetest::num("1")), plain(valuetest::num("2")),
+                                       result, 0, 0),
+                  0);
         EXPECT_EQ(error_of(result), CALC_ERR_ARGUMENT);
     }
 }
@@ -230,11 +208,12 @@ TEST_F(ValueApplyBinary, InvalidLeftTagIsSyntaxErrorForEveryOperator) {
 TEST_F(ValueApplyBinary, ErrorOperandsPassThroughLeftFirst) {
     EvalOperand result{};
     const Tok plus{{0x89}};
-    EXPECT_EQ(
-        value_eval_binary_op(plus.b, plain(error_value(3)), plain(error_value(9)), result, 0, 0),
-        0);
+    EXPECT_EQ(value_eval_binary_op(plus.b, plain(valuetest::err(3)), plain(valuetest::err(9)),
+                                   result, 0, 0),
+              0);
     EXPECT_EQ(error_of(result), 3);
-    value_eval_binary_op(plus.b, plain(real("1")), plain(error_value(9)), result, 0, 0);
+    value_eval_binary_op(plus.b, plain(valuetest::num("1")), plain(valuetest::err(9)), result, 0,
+                         0);
     EXPECT_EQ(error_of(result), 9);
 }
 
@@ -260,7 +239,9 @@ TEST_F(ValueApplyBinary, ListsAddElementByElementThroughTheAccumulator) {
 TEST_F(ValueApplyBinary, PolarOperatorMakesAComplexNumberInTheAngleUnit) {
     const Tok angle{{0x7F, 0x54}};
     EvalOperand result{};
-    ASSERT_EQ(value_eval_binary_op(angle.b, plain(real("2")), plain(real("90")), result, 0, 1), 1);
+    ASSERT_EQ(value_eval_binary_op(angle.b, plain(valuetest::num("2")), plain(valuetest::num("90")),
+                                   result, 0, 1),
+              1);
     const CalcValue z = value_of(result);
     ASSERT_EQ(value_is_complex(z), 1);
     EXPECT_TRUE(Near(value_real_part(z), "0"));
@@ -313,8 +294,8 @@ TEST_F(ValueApplyBinary, BaseNTableKeepsResultsInTheRangeOfTheRadix) {
                                           << int{c.token.b[0]} << " " << c.left << ", " << c.right);
         base_n(c.mode);
         EvalOperand result{};
-        const int ok = value_eval_binary_op(c.token.b, plain(real(c.left)), plain(real(c.right)),
-                                            result, 0, 0);
+        const int ok = value_eval_binary_op(c.token.b, plain(valuetest::num(c.left)),
+                                            plain(valuetest::num(c.right)), result, 0, 0);
         if (c.want == nullptr) {
             EXPECT_EQ(ok, 0);
             EXPECT_EQ(error_of(result), c.error);
@@ -332,12 +313,13 @@ TEST_F(ValueApplyBinary, BaseNArithmeticRefusesListsComplexNumbersAndDerivativeO
     EvalOperand result{};
     const EvalOperand list = plain(real_list({"1", "2"}));
     const size_t blocks = heap_block_count();
-    EXPECT_EQ(value_eval_binary_op(plus.b, list, plain(real("1")), result, 0, 0), 0);
+    EXPECT_EQ(value_eval_binary_op(plus.b, list, plain(valuetest::num("1")), result, 0, 0), 0);
     EXPECT_EQ(error_of(result), CALC_ERR_INVALID_TYPE);
     EXPECT_EQ(heap_block_count(), blocks);  // nothing is left behind
     EXPECT_NE(mcs_handle_data(value_ref(value_of(list)).handle), nullptr);
-    EXPECT_EQ(
-        value_eval_binary_op(plus.b, plain(real("1")), plain(complex("1", "1")), result, 0, 1), 0);
+    EXPECT_EQ(value_eval_binary_op(plus.b, plain(valuetest::num("1")),
+                                   plain(valuetest::cplx("1", "1")), result, 0, 1),
+              0);
     EXPECT_EQ(error_of(result), CALC_ERR_NOT_REAL_NUMBER);
     EXPECT_EQ(value_eval_binary_op(plus.b, jet(1, "1", "1"), jet(1, "1", "0"), result, 0, 0), 0);
     EXPECT_EQ(error_of(result), CALC_ERR_SYNTAX);
@@ -391,15 +373,15 @@ TEST_F(ValueApplyOperand, BaseNToIntegerTruncatesAndRefusesWhatIsNoRealNumber) {
         uint8_t error;
     };
     const Case cases[] = {
-        {15, real("5.7"), "5", 0},
-        {15, real("-5.7"), "-5", 0},
+        {15, valuetest::num("5.7"), "5", 0},
+        {15, valuetest::num("-5.7"), "-5", 0},
         {15, fraction("7", "2"), "3", 0},
-        {1, real("-32768"), "-32768", 0},
-        {1, real("32768"), nullptr, CALC_ERR_OUT_OF_RANGE},
-        {15, real("2147483648"), nullptr, CALC_ERR_OUT_OF_RANGE},
+        {1, valuetest::num("-32768"), "-32768", 0},
+        {1, valuetest::num("32768"), nullptr, CALC_ERR_OUT_OF_RANGE},
+        {15, valuetest::num("2147483648"), nullptr, CALC_ERR_OUT_OF_RANGE},
         {15, real_list({"1"}), nullptr, CALC_ERR_INVALID_TYPE},
-        {15, complex("1", "2"), nullptr, CALC_ERR_NOT_REAL_NUMBER},
-        {15, error_value(9), nullptr, CALC_ERR_DIMENSION},
+        {15, valuetest::cplx("1", "2"), nullptr, CALC_ERR_NOT_REAL_NUMBER},
+        {15, valuetest::err(9), nullptr, CALC_ERR_DIMENSION},
     };
     for (const Case& c : cases) {
         CalcValue out{};
@@ -414,17 +396,17 @@ TEST_F(ValueApplyOperand, BaseNToIntegerTruncatesAndRefusesWhatIsNoRealNumber) {
 }
 
 TEST_F(ValueApplyOperand, BaseNWrapWorksInPlaceAndOnlyOnPlainOperands) {
-    CalcValue v = real("-32767.9");
+    CalcValue v = valuetest::num("-32767.9");
     value_basen_wrap(v, v, 1);
     EXPECT_TRUE(Is(value_real_part(v), "-32767"));
     // The bounds are compared before the truncation.
-    v = real("32767.5");
+    v = valuetest::num("32767.5");
     value_basen_wrap(v, v, 1);
     EXPECT_EQ(value_error_code(v), CALC_ERR_OUT_OF_RANGE);
-    v = real("-32768.5");
+    v = valuetest::num("-32768.5");
     value_basen_wrap(v, v, 1);
     EXPECT_EQ(value_error_code(v), CALC_ERR_OUT_OF_RANGE);
-    v = complex("1", "1");
+    v = valuetest::cplx("1", "1");
     value_basen_wrap(v, v, 15);
     EXPECT_EQ(value_error_code(v), CALC_ERR_OUT_OF_RANGE);
 
@@ -433,18 +415,18 @@ TEST_F(ValueApplyOperand, BaseNWrapWorksInPlaceAndOnlyOnPlainOperands) {
     EXPECT_EQ(error_of(out), CALC_ERR_SYNTAX);
     value_eval_basen_to_integer(jet(2, "1", "1"), 1, out);
     EXPECT_EQ(error_of(out), CALC_ERR_SYNTAX);
-    value_eval_basen_wrap(plain(real("-1.5")), 1, out);
+    value_eval_basen_wrap(plain(valuetest::num("-1.5")), 1, out);
     EXPECT_TRUE(Is(first(out), "-1"));
 }
 
 // --- Operand services --------------------------------------------------------------------------
 
 TEST_F(ValueApplyOperand, FreeReleasesTemporaryListsAndLeavesOtherValuesAlone) {
-    CalcValue n = real("2");
+    CalcValue n = valuetest::num("2");
     const CalcValue n_before = n;
     value_free(n);
     EXPECT_EQ(std::memcmp(n.bytes, n_before.bytes, 24), 0);
-    CalcValue e = error_value(3);
+    CalcValue e = valuetest::err(3);
     e.bytes[2] = 0x55;
     const CalcValue e_before = e;
     value_free(e);
@@ -474,26 +456,29 @@ TEST_F(ValueApplyOperand, KindTestsLookOnlyAtPlainOperands) {
     CalcValue complex_list = real_list({"1"});
     complex_list.bytes[0] = 0xA0;
     const Case cases[] = {
-        {plain(real("1")), 0, 0},      {plain(complex("1", "1")), 1, 0},
-        {plain(error_value(3)), 0, 0}, {plain(real_list({"1"})), 0, 1},
-        {plain(complex_list), 1, 1},   {plain(real_list({"1", "2"}, VALUE_MARK_MATRIX, 1)), 0, 1},
+        {plain(valuetest::num("1")), 0, 0},
+        {plain(valuetest::cplx("1", "1")), 1, 0},
+        {plain(valuetest::err(3)), 0, 0},
+        {plain(real_list({"1"})), 0, 1},
+        {plain(complex_list), 1, 1},
+        {plain(real_list({"1", "2"}, VALUE_MARK_MATRIX, 1)), 0, 1},
         {jet(1, "1", "0"), 0, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(value_eval_is_complex(c.op), c.complex);
         EXPECT_EQ(value_eval_is_list_or_matrix(c.op), c.list_or_matrix);
     }
-    EvalOperand complex_jet = plain(complex("1", "1"));
+    EvalOperand complex_jet = plain(valuetest::cplx("1", "1"));
     complex_jet.tag = 1;
     EXPECT_EQ(value_eval_is_complex(complex_jet), 0);
 }
 
 TEST_F(ValueApplyOperand, CompareWithOneStatesWhichSideIsLess) {
-    EXPECT_EQ(value_compare_with_one(num("1")), CMP_EQUAL);
-    EXPECT_EQ(value_compare_with_one(num("0.5")), CMP_LESS);
-    EXPECT_EQ(value_compare_with_one(num("-3")), CMP_LESS);
-    EXPECT_EQ(value_compare_with_one(num("2")), CMP_GREATER);
-    EXPECT_EQ(value_compare_with_one(value_real_part(error_value(3))), CMP_NOT_COMPARABLE);
+    EXPECT_EQ(value_compare_with_one(stored("1")), CMP_EQUAL);
+    EXPECT_EQ(value_compare_with_one(stored("0.5")), CMP_LESS);
+    EXPECT_EQ(value_compare_with_one(stored("-3")), CMP_LESS);
+    EXPECT_EQ(value_compare_with_one(stored("2")), CMP_GREATER);
+    EXPECT_EQ(value_compare_with_one(value_real_part(valuetest::err(3))), CMP_NOT_COMPARABLE);
 }
 
 // --- Prefix functions --------------------------------------------------------------------------
@@ -523,14 +508,14 @@ TEST_F(ValueApplyFunction, EveryPrefixFunctionOfTheTableReachesItsOperation) {
                      << std::hex << int{c.token.b[0]} << " " << int{c.token.b[1]});
         EvalOperand result{};
         result.tag = 9;
-        EXPECT_EQ(value_eval_prefix_fn(c.token.b, plain(real(c.x)), result, 0, 0), 1);
+        EXPECT_EQ(value_eval_prefix_fn(c.token.b, plain(valuetest::num(c.x)), result, 0, 0), 1);
         EXPECT_TRUE(Near(first(result), c.want));
         EXPECT_EQ(result.tag, EVAL_TAG_PLAIN);
     }
 }
 
 TEST_F(ValueApplyFunction, ComplexPartsThroughThePrefixTable) {
-    const CalcValue z = complex("3", "-4");
+    const CalcValue z = valuetest::cplx("3", "-4");
     struct Case {
         Tok token;
         const char* want;
@@ -566,7 +551,7 @@ TEST_F(ValueApplyFunction, SquareRootOfAListIsComplexOnlyInComplexMode) {
     EXPECT_TRUE(Is(element(list, 3), "1"));
 
     // A scalar: 2i.
-    ASSERT_EQ(value_eval_prefix_fn(root.b, plain(real("-4")), result, 1, 1), 1);
+    ASSERT_EQ(value_eval_prefix_fn(root.b, plain(valuetest::num("-4")), result, 1, 1), 1);
     EXPECT_TRUE(Is(value_imag_part(value_of(result)), "2"));
 }
 
@@ -585,7 +570,7 @@ TEST_F(ValueApplyFunction, ListFunctionsOfThePrefixTable) {
     EXPECT_TRUE(Is(element(value_of(result), 2), "6"));
     ASSERT_EQ(value_eval_prefix_fn(percent.b, plain(real_list({"1", "3"})), result, 0, 0), 1);
     EXPECT_TRUE(Is(element(value_of(result), 1), "75"));
-    EXPECT_EQ(value_eval_prefix_fn(sum.b, plain(real("5")), result, 0, 0), 0);
+    EXPECT_EQ(value_eval_prefix_fn(sum.b, plain(valuetest::num("5")), result, 0, 0), 0);
     EXPECT_EQ(error_of(result), 66);
 }
 
@@ -593,13 +578,13 @@ TEST_F(ValueApplyFunction, UnknownPrefixAndPostfixTokensAreArgumentErrors) {
     const Tok prefix[] = {{0x00}, {0x89}, {0xBB}, {0x7F, 0x99}, {0x7F, 0x54}};
     for (const Tok& t : prefix) {
         EvalOperand result{};
-        EXPECT_EQ(value_eval_prefix_fn(t.b, plain(real("1")), result, 0, 0), 0);
+        EXPECT_EQ(value_eval_prefix_fn(t.b, plain(valuetest::num("1")), result, 0, 0), 0);
         EXPECT_EQ(error_of(result), CALC_ERR_ARGUMENT);
     }
     const Tok postfix[] = {{0x8C}, {0xE8}, {0x86}, {0xCB}, {0x7F, 0x22}};
     for (const Tok& t : postfix) {
         EvalOperand result{};
-        EXPECT_EQ(value_eval_postfix_op(t.b, plain(real("1")), result, 0, 0), 0);
+        EXPECT_EQ(value_eval_postfix_op(t.b, plain(valuetest::num("1")), result, 0, 0), 0);
         EXPECT_EQ(error_of(result), CALC_ERR_ARGUMENT);
     }
 }
@@ -631,7 +616,7 @@ TEST_F(ValueApplyFunction, BaseNAcceptsOnlyNegationAndNot) {
                                           << int{c.token.b[0]} << " " << c.x);
         base_n(c.mode);
         EvalOperand result{};
-        const int ok = value_eval_prefix_fn(c.token.b, plain(real(c.x)), result, 0, 0);
+        const int ok = value_eval_prefix_fn(c.token.b, plain(valuetest::num(c.x)), result, 0, 0);
         if (c.want == nullptr) {
             EXPECT_EQ(ok, 0);
             EXPECT_EQ(error_of(result), c.error);
@@ -665,10 +650,12 @@ TEST_F(ValueApplyFunction, PostfixOperatorsOnOperandsAndOnPlainValues) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << std::hex << int{c.token.b[0]});
         EvalOperand result{};
-        EXPECT_EQ(value_eval_postfix_op(c.token.b, plain(real(c.x)), result, c.angle_unit, 0), 1);
+        EXPECT_EQ(
+            value_eval_postfix_op(c.token.b, plain(valuetest::num(c.x)), result, c.angle_unit, 0),
+            1);
         EXPECT_TRUE(Near(first(result), c.want));
 
-        CalcValue v = real(c.x);
+        CalcValue v = valuetest::num(c.x);
         EXPECT_EQ(value_postfix_op(c.token.b, v, v, c.angle_unit, 0), 1);
         EXPECT_TRUE(Near(value_real_part(v), c.want));
     }
@@ -678,14 +665,14 @@ TEST_F(ValueApplyFunction, PlainPostfixTableRefusesTokensWithoutAnAction) {
     const Tok tokens[] = {{0x8C}, {0xE8}, {0x8A}, {0xCA}, {0x00}, {0xFF}};
     for (const Tok& t : tokens) {
         CalcValue out{};
-        EXPECT_EQ(value_postfix_op(t.b, real("2"), out, 0, 0), 0);
+        EXPECT_EQ(value_postfix_op(t.b, valuetest::num("2"), out, 0, 0), 0);
         EXPECT_EQ(value_error_code(out), CALC_ERR_ARGUMENT) << int{t.b[0]};
     }
     // The regression estimates need kept results of a regression.
     const Tok estimates[] = {{0xCB}, {0xCC}};
     for (const Tok& t : estimates) {
         CalcValue out{};
-        EXPECT_EQ(value_postfix_op(t.b, real("3"), out, 0, 0), 0);
+        EXPECT_EQ(value_postfix_op(t.b, valuetest::num("3"), out, 0, 0), 0);
         EXPECT_EQ(value_error_code(out), 77);
     }
 }
@@ -696,7 +683,7 @@ TEST_F(ValueApplyFunction, UnitConversionIsRefusedInSomeExaminationVariants) {
         exam_state = 1;
         exam_variant = variant;
         EvalOperand result{};
-        EXPECT_EQ(value_eval_postfix_op(convert.b, plain(real("100")), result, 0, 0), 0);
+        EXPECT_EQ(value_eval_postfix_op(convert.b, plain(valuetest::num("100")), result, 0, 0), 0);
         EXPECT_EQ(error_of(result), CALC_ERR_SYNTAX);
         EXPECT_EQ(value_eval_postfix_op(convert.b, jet(1, "100", "1"), result, 0, 0), 0);
         EXPECT_EQ(error_of(result), CALC_ERR_SYNTAX);
@@ -705,7 +692,7 @@ TEST_F(ValueApplyFunction, UnitConversionIsRefusedInSomeExaminationVariants) {
         exam_state = 1;
         exam_variant = variant;
         EvalOperand result{};
-        value_eval_postfix_op(convert.b, plain(real("100")), result, 0, 0);
+        value_eval_postfix_op(convert.b, plain(valuetest::num("100")), result, 0, 0);
         EXPECT_NE(error_of(result), CALC_ERR_SYNTAX);
     }
 }
@@ -781,36 +768,36 @@ TEST_F(ValueApplyFunction, PolarAndRectangularCoordinates) {
     const Tok pol{{0x80}};
     const Tok rec{{0xA0}};
     CalcValue out{};
-    ASSERT_EQ(value_eval_pol_rec(pol.b, real("3"), real("4"), out, 0), 1);
+    ASSERT_EQ(value_eval_pol_rec(pol.b, valuetest::num("3"), valuetest::num("4"), out, 0), 1);
     ASSERT_EQ(value_kind(out), VALUE_KIND_LIST);
     EXPECT_TRUE(Near(element(out, 0), "5"));
     EXPECT_TRUE(Near(element(out, 1), "53.130102354156"));
-    ASSERT_EQ(value_eval_pol_rec(rec.b, real("2"), real("0"), out, 1), 1);
+    ASSERT_EQ(value_eval_pol_rec(rec.b, valuetest::num("2"), valuetest::num("0"), out, 1), 1);
     EXPECT_TRUE(Near(element(out, 0), "2"));
     EXPECT_TRUE(Near(element(out, 1), "0"));
 
-    EXPECT_EQ(value_eval_pol_rec(pol.b, real_list({"1"}), real("1"), out, 0), 0);
+    EXPECT_EQ(value_eval_pol_rec(pol.b, real_list({"1"}), valuetest::num("1"), out, 0), 0);
     EXPECT_EQ(value_error_code(out), CALC_ERR_INVALID_TYPE);
     const Tok other{{0x01}};
-    EXPECT_EQ(value_eval_pol_rec(other.b, real("3"), real("4"), out, 0), 0);
+    EXPECT_EQ(value_eval_pol_rec(other.b, valuetest::num("3"), valuetest::num("4"), out, 0), 0);
     EXPECT_EQ(value_error_code(out), CALC_ERR_ARGUMENT);
     const Tok cross{{0xF9, 0x4A}};
-    EXPECT_EQ(value_eval_pol_rec(cross.b, error_value(9), real("4"), out, 0), 0);
+    EXPECT_EQ(value_eval_pol_rec(cross.b, valuetest::err(9), valuetest::num("4"), out, 0), 0);
     EXPECT_EQ(value_error_code(out), CALC_ERR_DIMENSION);
 }
 
 TEST_F(ValueApplyFunction, LogarithmToABase) {
     EvalOperand result{};
-    value_eval_logab(plain(real("2")), plain(real("8")), result, 0);
+    value_eval_logab(plain(valuetest::num("2")), plain(valuetest::num("8")), result, 0);
     EXPECT_TRUE(Near(first(result), "3"));
     EXPECT_EQ(result.tag, EVAL_TAG_PLAIN);
     // Base 1: ln 1 = 0 is a divisor; a negative base in real mode: the logarithm's error.
-    value_eval_logab(plain(real("1")), plain(real("8")), result, 0);
+    value_eval_logab(plain(valuetest::num("1")), plain(valuetest::num("8")), result, 0);
     EXPECT_EQ(error_of(result), CALC_ERR_MATH);
-    value_eval_logab(plain(real("-2")), plain(real("8")), result, 0);
+    value_eval_logab(plain(valuetest::num("-2")), plain(valuetest::num("8")), result, 0);
     EXPECT_EQ(error_of(result), CALC_ERR_NON_REAL);
     // A list of values.
-    value_eval_logab(plain(real("10")), plain(real_list({"10", "100"})), result, 0);
+    value_eval_logab(plain(valuetest::num("10")), plain(real_list({"10", "100"})), result, 0);
     EXPECT_TRUE(Near(element(value_of(result), 1), "2"));
     // d/dx logab(2, X) at 8 = 1 / (8 ln 2).
     value_eval_logab(jet(1, "2", "0"), jet(1, "8", "1"), result, 0);
@@ -824,18 +811,18 @@ TEST_F(ValueApplyFunction, LogarithmToABase) {
 TEST_F(ValueApplyFunction, ResultConversionsOnPlainAndDerivativeOperands) {
     EvalOperand result{};
     value_eval_to_decimal(plain(fraction("1", "4")), result);
-    EXPECT_EQ(std::memcmp(first(result).bytes, num("0.25").bytes, 12), 0);
+    EXPECT_EQ(std::memcmp(first(result).bytes, stored("0.25").bytes, 12), 0);
 
     EvalOperand d = jet(1, "0", "1");
     d.slot[0] = value_real_part(fraction("1", "4"));
     value_eval_to_decimal(d, result);
     EXPECT_EQ(result.tag, EVAL_TAG_FIRST);
-    EXPECT_EQ(std::memcmp(result.slot[0].bytes, num("0.25").bytes, 12), 0);
+    EXPECT_EQ(std::memcmp(result.slot[0].bytes, stored("0.25").bytes, 12), 0);
     EXPECT_TRUE(Is(result.slot[1], "1"));
 
     value_eval_to_mixed(plain(fraction("3", "2")), result);
     EXPECT_TRUE(Is(first(result), "1.5"));
-    value_eval_clean_tail(plain(real("2")), result);
+    value_eval_clean_tail(plain(valuetest::num("2")), result);
     EXPECT_TRUE(Is(first(result), "2"));
     for (auto convert : {value_eval_to_decimal, value_eval_to_mixed, value_eval_clean_tail}) {
         convert(jet(3, "1", "0"), result);

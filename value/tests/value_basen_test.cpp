@@ -10,23 +10,12 @@
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
 #include "sysui/base/system_state.h"
+#include "testsupport/numbers.h"
 
 namespace {
 
-BcdNumber num(std::string_view text) {
-    BcdWorkNumber w;
-    number_from_text(text, w);
-    BcdNumber n;
-    number_from_work(w, n);
-    return n;
-}
-
-BcdNumber error_value(uint8_t code) {
-    BcdNumber e{};
-    e.bytes[0] = 0xF0;
-    e.bytes[1] = code;
-    return e;
-}
+using testnum::stored;
+using testnum::stored_error;
 
 // Equal as numbers and neither an error (an error never compares equal).
 ::testing::AssertionResult same_number(const BcdNumber& got, const BcdNumber& want) {
@@ -99,7 +88,7 @@ TEST_F(ValueBasenTest, StatedResultsInBothWordSizes) {
     };
     for (const BitCase& c : cases) {
         set_mode(c.mode);
-        EXPECT_TRUE(same_number(run(c.op, num(c.a), num(c.b)), num(c.want)))
+        EXPECT_TRUE(same_number(run(c.op, stored(c.a), stored(c.b)), stored(c.want)))
             << "mode " << int{c.mode} << " op " << static_cast<int>(c.op) << " " << c.a << ", "
             << c.b;
     }
@@ -122,12 +111,12 @@ TEST_F(ValueBasenTest, AgreesWithMachineIntegersOnEdgeOperands) {
         set_mode(w.mode);
         for (const int32_t* a = w.begin; a != w.end; ++a) {
             for (const int32_t* b = w.begin; b != w.end; ++b) {
-                const BcdNumber na = num(std::to_string(*a));
-                const BcdNumber nb = num(std::to_string(*b));
+                const BcdNumber na = stored(std::to_string(*a));
+                const BcdNumber nb = stored(std::to_string(*b));
                 const int64_t want[] = {*a & *b, *a | *b, *a ^ *b, ~(*a ^ *b), ~*a};
                 const Op ops[] = {Op::And, Op::Or, Op::Xor, Op::Xnor, Op::Not};
                 for (int i = 0; i < 5; ++i) {
-                    EXPECT_TRUE(same_number(run(ops[i], na, nb), num(std::to_string(want[i]))))
+                    EXPECT_TRUE(same_number(run(ops[i], na, nb), stored(std::to_string(want[i]))))
                         << "mode " << int{w.mode} << " op " << i << " " << *a << ", " << *b;
                 }
             }
@@ -144,8 +133,8 @@ TEST_F(ValueBasenTest, OperandOutsideTheWordIsOutOfRange) {
                           {15, "2147483648"}, {15, "-2147483649"}, {9, "-1E15"}};
     for (const Case& c : cases) {
         set_mode(c.mode);
-        const BcdNumber bad = num(c.bad);
-        const BcdNumber one = num("1");
+        const BcdNumber bad = stored(c.bad);
+        const BcdNumber one = stored("1");
         for (const Op op : {Op::And, Op::Or, Op::Xor, Op::Xnor}) {
             for (const BcdNumber& out : {run(op, bad, one), run(op, one, bad)}) {
                 EXPECT_TRUE(number_is_error(out));
@@ -159,10 +148,10 @@ TEST_F(ValueBasenTest, OperandOutsideTheWordIsOutOfRange) {
 
 TEST_F(ValueBasenTest, ErrorOperandsPassThroughFirstOperandFirst) {
     set_mode(1);
-    const BcdNumber e1 = error_value(CALC_ERR_MATH);
-    const BcdNumber e2 = error_value(CALC_ERR_SYNTAX);
-    const BcdNumber ok = num("3");
-    const BcdNumber huge = num("1E50");
+    const BcdNumber e1 = stored_error(CALC_ERR_MATH);
+    const BcdNumber e2 = stored_error(CALC_ERR_SYNTAX);
+    const BcdNumber ok = stored("3");
+    const BcdNumber huge = stored("1E50");
     for (const Op op : {Op::And, Op::Or, Op::Xor, Op::Xnor}) {
         EXPECT_EQ(run(op, e1, e2).bytes[1], CALC_ERR_MATH);
         EXPECT_EQ(run(op, ok, e2).bytes[1], CALC_ERR_SYNTAX);
@@ -174,20 +163,20 @@ TEST_F(ValueBasenTest, ErrorOperandsPassThroughFirstOperandFirst) {
 
 TEST_F(ValueBasenTest, ResultMayBeAnOperand) {
     set_mode(1);
-    BcdNumber a = num("12");
-    value_bitwise_xor(a, num("10"), a);
-    EXPECT_TRUE(same_number(a, num("6")));
+    BcdNumber a = stored("12");
+    value_bitwise_xor(a, stored("10"), a);
+    EXPECT_TRUE(same_number(a, stored("6")));
     value_bitwise_not(a, a);
-    EXPECT_TRUE(same_number(a, num("-7")));
+    EXPECT_TRUE(same_number(a, stored("-7")));
 }
 
 TEST_F(ValueBasenTest, BitsAreLeastSignificantFirstAndRoundTrip) {
     std::array<uint8_t, VALUE_BITS_MAX> bits{};
-    ASSERT_EQ(value_bits_from_number(num("6"), bits, 1), 1);
+    ASSERT_EQ(value_bits_from_number(stored("6"), bits, 1), 1);
     const std::array<uint8_t, 4> low = {0, 1, 1, 0};
     for (int i = 0; i < 4; ++i) EXPECT_EQ(bits[i], low[i]) << i;
 
-    ASSERT_EQ(value_bits_from_number(num("-2"), bits, 1), 1);
+    ASSERT_EQ(value_bits_from_number(stored("-2"), bits, 1), 1);
     EXPECT_EQ(bits[0], 0);
     for (int i = 1; i < 16; ++i) EXPECT_EQ(bits[i], 1) << i;
 
@@ -196,26 +185,26 @@ TEST_F(ValueBasenTest, BitsAreLeastSignificantFirstAndRoundTrip) {
     top[15] = 1;
     BcdNumber out{};
     value_bits_to_number(top, 1, out);
-    EXPECT_TRUE(same_number(out, num("-32768")));
+    EXPECT_TRUE(same_number(out, stored("-32768")));
     value_bits_to_number(top, 15, out);
-    EXPECT_TRUE(same_number(out, num("32768")));
+    EXPECT_TRUE(same_number(out, stored("32768")));
 
     for (const char* text : {"0", "1", "-1", "-2147483648", "2147483647", "1000000000"}) {
-        ASSERT_EQ(value_bits_from_number(num(text), bits, 15), 1) << text;
+        ASSERT_EQ(value_bits_from_number(stored(text), bits, 15), 1) << text;
         value_bits_to_number(bits, 15, out);
-        EXPECT_TRUE(same_number(out, num(text))) << text;
+        EXPECT_TRUE(same_number(out, stored(text))) << text;
     }
 
-    EXPECT_EQ(value_bits_from_number(num("32768"), bits, 1), 0);
-    EXPECT_EQ(value_bits_from_number(error_value(CALC_ERR_MATH), bits, 1), 0);
+    EXPECT_EQ(value_bits_from_number(stored("32768"), bits, 1), 0);
+    EXPECT_EQ(value_bits_from_number(stored_error(CALC_ERR_MATH), bits, 1), 0);
 }
 
 TEST_F(ValueBasenTest, ExactFractionOperandReadsAsItsDecimal) {
     set_mode(1);
     BcdNumber eleven_halves{};
-    number_binop_b(num("11"), num("2"), eleven_halves, NUMOP_FRACTION);
+    number_binop_b(stored("11"), stored("2"), eleven_halves, NUMOP_FRACTION);
     ASSERT_EQ(eleven_halves.bytes[0] & 0x0F, 0xA);
-    EXPECT_TRUE(same_number(run(Op::Or, eleven_halves, num("0")), num("5")));
+    EXPECT_TRUE(same_number(run(Op::Or, eleven_halves, stored("0")), stored("5")));
 }
 
 }  // namespace

@@ -12,21 +12,18 @@
 #include "number/number_utils.h"
 #include "storage/block_slots.h"
 #include "sysui/base/system_state.h"
+#include "testsupport/values.h"
 #include "value/value_tests.h"
 
 namespace {
 
-BcdNumber num(std::string_view text) {
-    BcdWorkNumber w;
-    number_from_text(text, w);
-    BcdNumber n;
-    number_from_work(w, n);
-    return n;
-}
+using testnum::stored;
+using valuetest::num;
+using valuetest::real;
 
 BcdNumber frac(std::string_view a, std::string_view b) {
     BcdNumber out;
-    number_binop_b(num(a), num(b), out, NUMOP_FRACTION);
+    number_binop_b(stored(a), stored(b), out, NUMOP_FRACTION);
     return out;
 }
 
@@ -41,7 +38,7 @@ BcdNumber improper(std::string_view a, std::string_view b) {
 
 BcdNumber sqrt_b(std::string_view a) {
     BcdNumber out;
-    number_unop_b(num(a), out, NUMOP_SQRT);
+    number_unop_b(stored(a), out, NUMOP_SQRT);
     return out;
 }
 
@@ -51,28 +48,6 @@ BcdNumber pi_form() {
     BcdNumber out;
     number_from_work(w, out);
     return out;
-}
-
-CalcValue real(const BcdNumber& n) {
-    CalcValue v{};
-    std::memcpy(v.bytes, n.bytes, 12);
-    return v;
-}
-
-CalcValue real(std::string_view text) {
-    return real(num(text));
-}
-
-CalcValue cplx(std::string_view re, std::string_view im) {
-    CalcValue v{};
-    value_join_complex(num(re), num(im), v);
-    return v;
-}
-
-CalcValue error_value(uint16_t code) {
-    CalcValue v{};
-    value_set_error(v, code);
-    return v;
 }
 
 // A temporary list (or matrix with columns > 0) in a new block. An element given with an
@@ -184,33 +159,34 @@ class ValueConvertTest : public ::testing::Test {
 
 TEST_F(ValueConvertTest, RoundFix) {
     CalcValue out{};
-    EXPECT_TRUE(is_real(value_round_fix(real("1.2345"), 2, out), num("1.23")));
-    EXPECT_TRUE(is_real(value_round_fix(real("-2.5"), 0, out), num("-3")));
-    EXPECT_TRUE(is_real(value_round_fix(real("0.00049"), 3, out), num("0")));
+    EXPECT_TRUE(is_real(value_round_fix(num("1.2345"), 2, out), stored("1.23")));
+    EXPECT_TRUE(is_real(value_round_fix(num("-2.5"), 0, out), stored("-3")));
+    EXPECT_TRUE(is_real(value_round_fix(num("0.00049"), 3, out), stored("0")));
     // A complex number whose imaginary part rounds to 0 is a real number.
-    EXPECT_TRUE(is_real(value_round_fix(cplx("1.004", "0.001"), 2, out), num("1")));
+    EXPECT_TRUE(is_real(value_round_fix(valuetest::cplx("1.004", "0.001"), 2, out), stored("1")));
 
-    value_round_fix(cplx("1.004", "-0.126"), 2, out);
+    value_round_fix(valuetest::cplx("1.004", "-0.126"), 2, out);
     ASSERT_EQ(value_kind(out), VALUE_KIND_NUMBER);
     ASSERT_EQ(value_is_complex(out), 1);
     CplxPair parts;
     value_split_complex(out, parts);
-    EXPECT_TRUE(same_number(parts.re, num("1")));
-    EXPECT_TRUE(same_number(parts.im, num("-0.13")));
+    EXPECT_TRUE(same_number(parts.re, stored("1")));
+    EXPECT_TRUE(same_number(parts.im, stored("-0.13")));
 
-    EXPECT_TRUE(is_error(value_round_fix(real("1.5"), 11, out), CALC_ERR_DOMAIN));
+    EXPECT_TRUE(is_error(value_round_fix(num("1.5"), 11, out), CALC_ERR_DOMAIN));
 }
 
 TEST_F(ValueConvertTest, DecimalAndExactForms) {
     CalcValue out{};
-    EXPECT_TRUE(is_real(value_to_decimal(real(frac("1", "4")), out), num("0.25")));
-    EXPECT_TRUE(is_real(value_to_decimal(real(sqrt_b("4")), out), num("2")));
-    EXPECT_TRUE(is_real(value_to_decimal(real(pi_form()), out), num("3.1415926535898")));
+    EXPECT_TRUE(is_real(value_to_decimal(real(frac("1", "4")), out), stored("0.25")));
+    EXPECT_TRUE(is_real(value_to_decimal(real(sqrt_b("4")), out), stored("2")));
+    EXPECT_TRUE(is_real(value_to_decimal(real(pi_form()), out), stored("3.1415926535898")));
 
     // Root and pi forms to decimal, fractions kept.
     EXPECT_TRUE(is_real(value_root_pi_to_decimal(real(frac("1", "4")), out), frac("1", "4")));
-    EXPECT_TRUE(is_real(value_root_pi_to_decimal(real(pi_form()), out), num("3.1415926535898")));
-    EXPECT_TRUE(is_real(value_root_pi_to_decimal(real(sqrt_b("2")), out), num("1.41421356237310")));
+    EXPECT_TRUE(is_real(value_root_pi_to_decimal(real(pi_form()), out), stored("3.1415926535898")));
+    EXPECT_TRUE(
+        is_real(value_root_pi_to_decimal(real(sqrt_b("2")), out), stored("1.41421356237310")));
 
     // Both parts of a complex number: (1⌟2 + 1⌟4 i) to decimal.
     CalcValue z{};
@@ -218,21 +194,22 @@ TEST_F(ValueConvertTest, DecimalAndExactForms) {
     value_to_decimal(z, out);
     CplxPair parts;
     value_split_complex(out, parts);
-    EXPECT_TRUE(same_bytes(parts.re, num("0.5")));
-    EXPECT_TRUE(same_bytes(parts.im, num("0.25")));
+    EXPECT_TRUE(same_bytes(parts.re, stored("0.5")));
+    EXPECT_TRUE(same_bytes(parts.im, stored("0.25")));
 }
 
 TEST_F(ValueConvertTest, CleanTail) {
     CalcValue out{};
-    EXPECT_TRUE(is_real(value_clean_tail(real("2.99999999999999"), out), num("3")));
-    EXPECT_TRUE(is_real(value_clean_tail(real("1.23456789012345"), out), num("1.23456789012345")));
+    EXPECT_TRUE(is_real(value_clean_tail(num("2.99999999999999"), out), stored("3")));
+    EXPECT_TRUE(
+        is_real(value_clean_tail(num("1.23456789012345"), out), stored("1.23456789012345")));
     // Both parts of a complex number.
-    value_clean_tail(cplx("2.99999999999999", "-0.999999999999999"), out);
+    value_clean_tail(valuetest::cplx("2.99999999999999", "-0.999999999999999"), out);
     ASSERT_EQ(value_is_complex(out), 1);
     CplxPair parts;
     value_split_complex(out, parts);
-    EXPECT_TRUE(same_bytes(parts.re, num("3")));
-    EXPECT_TRUE(same_bytes(parts.im, num("-1")));
+    EXPECT_TRUE(same_bytes(parts.re, stored("3")));
+    EXPECT_TRUE(same_bytes(parts.im, stored("-1")));
 }
 
 TEST_F(ValueConvertTest, MixedAndImproper) {
@@ -242,7 +219,7 @@ TEST_F(ValueConvertTest, MixedAndImproper) {
     CalcValue out{};
     EXPECT_TRUE(is_real(value_to_improper(real(one_and_half), out), three_halves));
     EXPECT_TRUE(is_real(value_to_mixed(real(three_halves), out), one_and_half));
-    EXPECT_TRUE(is_real(value_to_mixed(real("2.5"), out), num("2.5")));
+    EXPECT_TRUE(is_real(value_to_mixed(num("2.5"), out), stored("2.5")));
 
     // A complex number: to_mixed works on each part; to_improper copies it.
     CalcValue z{};
@@ -261,13 +238,13 @@ TEST_F(ValueConvertTest, MixedAndImproper) {
 }
 
 TEST_F(ValueConvertTest, ErrorsAreCopiedUnchanged) {
-    CalcValue e = error_value(CALC_ERR_DOMAIN);
+    CalcValue e = valuetest::err(CALC_ERR_DOMAIN);
     e.bytes[5] = 0x42;  // the whole 24 bytes travel
     using Fn = CalcValue& (*)(const CalcValue&, CalcValue&);
     const Fn fns[] = {value_clean_tail, value_to_decimal, value_root_pi_to_decimal, value_to_mixed,
                       value_to_improper};
     for (const Fn fn : fns) {
-        CalcValue out = real("7");
+        CalcValue out = num("7");
         fn(e, out);
         EXPECT_EQ(std::memcmp(out.bytes, e.bytes, 24), 0);
     }
@@ -281,17 +258,17 @@ TEST_F(ValueConvertTest, ErrorsAreCopiedUnchanged) {
 
 TEST_F(ValueConvertTest, ListsGoElementByElement) {
     CalcValue out{};
-    const CalcValue halves = make_list(reals({frac("1", "2"), num("3")}));
-    EXPECT_TRUE(is_real_list(value_to_decimal(halves, out), {num("0.5"), num("3")}));
+    const CalcValue halves = make_list(reals({frac("1", "2"), stored("3")}));
+    EXPECT_TRUE(is_real_list(value_to_decimal(halves, out), {stored("0.5"), stored("3")}));
 
     const CalcValue mixed_forms =
-        make_list(reals({sqrt_b("2"), pi_form(), frac("1", "2"), num("4")}));
-    EXPECT_TRUE(
-        is_real_list(value_root_pi_to_decimal(mixed_forms, out),
-                     {num("1.41421356237310"), num("3.1415926535898"), frac("1", "2"), num("4")}));
+        make_list(reals({sqrt_b("2"), pi_form(), frac("1", "2"), stored("4")}));
+    EXPECT_TRUE(is_real_list(
+        value_root_pi_to_decimal(mixed_forms, out),
+        {stored("1.41421356237310"), stored("3.1415926535898"), frac("1", "2"), stored("4")}));
 
-    const CalcValue decimals = make_list(reals({num("1.2345"), num("-0.005")}));
-    EXPECT_TRUE(is_real_list(value_round_fix(decimals, 2, out), {num("1.23"), num("-0.01")}));
+    const CalcValue decimals = make_list(reals({stored("1.2345"), stored("-0.005")}));
+    EXPECT_TRUE(is_real_list(value_round_fix(decimals, 2, out), {stored("1.23"), stored("-0.01")}));
     EXPECT_TRUE(is_error(value_round_fix(decimals, 12, out), CALC_ERR_DOMAIN));
 
     const CalcValue improper_list = make_list(reals({improper("3", "2")}));
@@ -311,23 +288,23 @@ TEST_F(ValueConvertTest, ImproperLeavesListsAsTheyAre) {
 
 TEST_F(ValueConvertTest, ModExpNumbersAndExponentLists) {
     CalcValue out{};
-    EXPECT_TRUE(is_real(value_mod_exp(real("3"), real("4"), real("7"), out), num("4")));
-    EXPECT_TRUE(is_real(value_mod_exp(real("2"), real("10"), real("1000"), out), num("24")));
+    EXPECT_TRUE(is_real(value_mod_exp(num("3"), num("4"), num("7"), out), stored("4")));
+    EXPECT_TRUE(is_real(value_mod_exp(num("2"), num("10"), num("1000"), out), stored("24")));
 
-    const CalcValue exponents = make_list(reals({num("1"), num("2"), num("3")}));
-    EXPECT_TRUE(is_real_list(value_mod_exp(real("2"), exponents, real("5"), out),
-                             {num("2"), num("4"), num("3")}));
+    const CalcValue exponents = make_list(reals({stored("1"), stored("2"), stored("3")}));
+    EXPECT_TRUE(is_real_list(value_mod_exp(num("2"), exponents, num("5"), out),
+                             {stored("2"), stored("4"), stored("3")}));
 
     // The number layer's own limits come back: a modulus of 0.
-    EXPECT_TRUE(is_error(value_mod_exp(real("2"), real("3"), real("0"), out), CALC_ERR_DOMAIN));
+    EXPECT_TRUE(is_error(value_mod_exp(num("2"), num("3"), num("0"), out), CALC_ERR_DOMAIN));
 }
 
 TEST_F(ValueConvertTest, ModExpRefusals) {
-    const CalcValue list = make_list(reals({num("1"), num("2")}));
-    const CalcValue matrix = make_list(reals({num("1"), num("2")}), 1);
-    const CalcValue complex_list = make_list({Element{num("1"), num("1"), true}});
-    const CalcValue two = real("2");
-    const CalcValue z = cplx("2", "1");
+    const CalcValue list = make_list(reals({stored("1"), stored("2")}));
+    const CalcValue matrix = make_list(reals({stored("1"), stored("2")}), 1);
+    const CalcValue complex_list = make_list({Element{stored("1"), stored("1"), true}});
+    const CalcValue two = num("2");
+    const CalcValue z = valuetest::cplx("2", "1");
     struct Case {
         CalcValue base;
         CalcValue exponent;
@@ -346,9 +323,9 @@ TEST_F(ValueConvertTest, ModExpRefusals) {
         // A complex base is refused for a list of exponents too.
         {z, list, two, CALC_ERR_NOT_REAL_NUMBER},
         // Errors first, base before exponent before modulus.
-        {error_value(CALC_ERR_SYNTAX), error_value(CALC_ERR_MATH), matrix, CALC_ERR_SYNTAX},
-        {two, error_value(CALC_ERR_MATH), error_value(CALC_ERR_DOMAIN), CALC_ERR_MATH},
-        {list, two, error_value(CALC_ERR_DOMAIN), CALC_ERR_DOMAIN},
+        {valuetest::err(CALC_ERR_SYNTAX), valuetest::err(CALC_ERR_MATH), matrix, CALC_ERR_SYNTAX},
+        {two, valuetest::err(CALC_ERR_MATH), valuetest::err(CALC_ERR_DOMAIN), CALC_ERR_MATH},
+        {list, two, valuetest::err(CALC_ERR_DOMAIN), CALC_ERR_DOMAIN},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         CalcValue out{};
@@ -362,8 +339,8 @@ TEST_F(ValueConvertTest, ModExpRefusals) {
 // -----------------------------------------------------------------------------------
 
 TEST_F(ValueConvertTest, UnitConversionRefusals) {
-    const CalcValue matrix = make_list(reals({num("1")}), 1);
-    const CalcValue complex_list = make_list({Element{num("1"), num("1"), true}});
+    const CalcValue matrix = make_list(reals({stored("1")}), 1);
+    const CalcValue complex_list = make_list({Element{stored("1"), stored("1"), true}});
     struct Case {
         CalcValue v;
         uint16_t code;
@@ -371,8 +348,8 @@ TEST_F(ValueConvertTest, UnitConversionRefusals) {
     const Case cases[] = {
         {matrix, CALC_ERR_INVALID_TYPE},
         {complex_list, CALC_ERR_COMPLEX_IN_LIST},
-        {cplx("1", "1"), CALC_ERR_NOT_REAL_NUMBER},
-        {error_value(CALC_ERR_DOMAIN), CALC_ERR_DOMAIN},
+        {valuetest::cplx("1", "1"), CALC_ERR_NOT_REAL_NUMBER},
+        {valuetest::err(CALC_ERR_DOMAIN), CALC_ERR_DOMAIN},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         CalcValue out{};
@@ -394,7 +371,7 @@ TEST_F(ValueConvertTest, UnitConversionInExaminationMode) {
         exam_state = c.state;
         exam_variant = c.variant;
         CalcValue out{};
-        value_convert_unit(real("1"), 1, 2, out);
+        value_convert_unit(num("1"), 1, 2, out);
         if (c.refused) {
             EXPECT_TRUE(is_error(out, CALC_ERR_SYNTAX)) << c.state << "/" << c.variant;
         } else {
@@ -402,19 +379,17 @@ TEST_F(ValueConvertTest, UnitConversionInExaminationMode) {
         }
         // An error operand is copied before the examination check.
         EXPECT_TRUE(
-            is_error(value_convert_unit(error_value(CALC_ERR_MATH), 1, 2, out), CALC_ERR_MATH));
+            is_error(value_convert_unit(valuetest::err(CALC_ERR_MATH), 1, 2, out), CALC_ERR_MATH));
     }
 }
 
 TEST_F(ValueConvertTest, UnitConversionBetweenEqualUnitsIsConversionError) {
-    constexpr uint16_t conversion_error = 48;
-    BcdNumber probe;
-    number_unit_convert_stored(probe, num("1"), 1, 1);
-    if (!number_is_error(probe) || probe.bytes[1] != conversion_error) {
-        GTEST_SKIP() << "unit conversion of the number layer not available";
-    }
+    BcdNumber direct;
+    number_unit_convert_stored(direct, stored("1"), 1, 1);
+    ASSERT_TRUE(number_is_error(direct));
+    EXPECT_EQ(direct.bytes[1], CALC_ERR_CONVERSION);
     CalcValue out{};
-    EXPECT_TRUE(is_error(value_convert_unit(real("5"), 1, 1, out), conversion_error));
+    EXPECT_TRUE(is_error(value_convert_unit(num("5"), 1, 1, out), CALC_ERR_CONVERSION));
 }
 
 // --- Text
@@ -422,9 +397,9 @@ TEST_F(ValueConvertTest, UnitConversionBetweenEqualUnitsIsConversionError) {
 
 TEST_F(ValueConvertTest, FromText) {
     CalcValue out{};
-    EXPECT_TRUE(is_real(value_from_text("12.5", out), num("12.5")));
-    EXPECT_TRUE(is_real(value_from_text("-3E2", out), num("-300")));
-    EXPECT_TRUE(is_real(value_from_text("0.000", out), num("0")));
+    EXPECT_TRUE(is_real(value_from_text("12.5", out), stored("12.5")));
+    EXPECT_TRUE(is_real(value_from_text("-3E2", out), stored("-300")));
+    EXPECT_TRUE(is_real(value_from_text("0.000", out), stored("0")));
     EXPECT_TRUE(is_error(value_from_text("abc", out), CALC_ERR_MATH));
     EXPECT_TRUE(is_error(value_from_text("", out), CALC_ERR_MATH));
     EXPECT_TRUE(is_error(value_from_text(nullptr, out), CALC_ERR_MATH));
@@ -465,18 +440,19 @@ TEST_F(ValueToTextTest, FullPrecisionLinearText) {
         CalcValue value;
         std::string want;
     } cases[] = {
-        {"decimal", real("1.5"), "1.5"},
-        {"negative", real("-2"), NEG + "2"},
-        {"15 digits", real("0.333333333333333"), "0.333333333333333"},
-        {"large", real("1E12"), "1" + EXP + PLUS + "12"},
-        {"small", real("-1.5E-7"), NEG + "1.5" + EXP + NEG + "07"},
+        {"decimal", num("1.5"), "1.5"},
+        {"negative", num("-2"), NEG + "2"},
+        {"15 digits", num("0.333333333333333"), "0.333333333333333"},
+        {"large", num("1E12"), "1" + EXP + PLUS + "12"},
+        {"small", num("-1.5E-7"), NEG + "1.5" + EXP + NEG + "07"},
         {"fraction", real(frac("1", "2")), "1" + SEP + "2"},
         {"pi as the number core's decimal", real(pi_form()), "3.1415926535898"},
-        {"complex", cplx("1", "2"), "1" + PLUS + "2" + UNIT},
-        {"complex, negative imaginary", cplx("1", "-2"), "1" + MINUS + "2" + UNIT},
-        {"long complex: the line break is left out", cplx("1.23456789012345", "-1.23456789012345"),
+        {"complex", valuetest::cplx("1", "2"), "1" + PLUS + "2" + UNIT},
+        {"complex, negative imaginary", valuetest::cplx("1", "-2"), "1" + MINUS + "2" + UNIT},
+        {"long complex: the line break is left out",
+         valuetest::cplx("1.23456789012345", "-1.23456789012345"),
          "1.23456789012345" + MINUS + "1.23456789012345" + UNIT},
-        {"longest parts", cplx("-1.23456789012345E-99", "-1.23456789012345E-99"),
+        {"longest parts", valuetest::cplx("-1.23456789012345E-99", "-1.23456789012345E-99"),
          NEG + "1.23456789012345" + EXP + NEG + "99" + MINUS + "1.23456789012345" + EXP + NEG +
              "99" + UNIT},
     };
@@ -488,37 +464,38 @@ TEST_F(ValueToTextTest, SettingsAreRestored) {
     // and the exponent style are as before afterwards.
     system_state.display_format = 0xA2;  // Fix 2 with Eng
     system_state.complex_mode = 1;
-    EXPECT_EQ(text(real("1234.5")), "1234.5");
+    EXPECT_EQ(text(num("1234.5")), "1234.5");
     EXPECT_EQ(system_state.display_format, 0xA2);
-    EXPECT_EQ(plain(cplx("1", "2")), "1");
+    EXPECT_EQ(plain(valuetest::cplx("1", "2")), "1");
     EXPECT_EQ(system_state.complex_mode, 1);
 }
 
 TEST_F(ValueToTextTest, PolarModeAndPlainText) {
     system_state.complex_mode = 2;
     system_state.angle_unit = 0;
-    EXPECT_EQ(text(real("-2")), "2" + ANGLE + "180");
+    EXPECT_EQ(text(num("-2")), "2" + ANGLE + "180");
     // The plain text is the real number in real mode: no angle.
-    EXPECT_EQ(plain(real("-2")), NEG + "2");
-    EXPECT_EQ(plain(cplx("-3", "4")), NEG + "3");
+    EXPECT_EQ(plain(num("-2")), NEG + "2");
+    EXPECT_EQ(plain(valuetest::cplx("-3", "4")), NEG + "3");
 }
 
 TEST_F(ValueToTextTest, ErrorsGiveTheEmptyText) {
     for (uint16_t code : {1, 3, 18}) {
-        EXPECT_EQ(text(error_value(code)), "") << code;
-        EXPECT_EQ(plain(error_value(code)), "") << code;
+        EXPECT_EQ(text(valuetest::err(code)), "") << code;
+        EXPECT_EQ(plain(valuetest::err(code)), "") << code;
     }
 }
 
 TEST_F(ValueToTextTest, FactorLineFitsTheBuffer) {
     // With the simplification factor line the text is cut to the 48-byte buffer.
     system_state.manual_simplify = 1;
-    simp_factor = num("12");
+    simp_factor = stored("12");
     EXPECT_EQ(text(real(frac("1", "2"))), "F=121" + SEP + "2");
-    const std::string long_text = text(cplx("-1.23456789012345E-99", "-1.23456789012345E-99"));
+    const std::string long_text =
+        text(valuetest::cplx("-1.23456789012345E-99", "-1.23456789012345E-99"));
     EXPECT_LT(long_text.size(), VALUE_TEXT_SIZE);
     EXPECT_EQ(long_text.substr(0, 4), "F=12");
-    simp_factor = num("0");
+    simp_factor = stored("0");
 }
 
 }  // namespace

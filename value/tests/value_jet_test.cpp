@@ -18,25 +18,15 @@
 #include "number/number_dispatch.h"
 #include "number/number_forms.h"
 #include "number/number_utils.h"
-#include "number/tests/test_numbers.h"
 #include "sysui/base/system_state.h"
+#include "testsupport/numbers.h"
 #include "value/eval_operand.h"
 #include "value/value_jet.h"
 #include "value/value_tests.h"
 
 namespace {
 
-// "E17" is the error value of code 17, anything else a decimal number.
-BcdNumber num(const char* text) {
-    BcdNumber out{};
-    if (text[0] == 'E') {
-        out.bytes[0] = 0xF0;
-        out.bytes[1] = static_cast<uint8_t>(std::atoi(text + 1));
-        return out;
-    }
-    number_from_work(testnum::work(text), out);
-    return out;
-}
+using testnum::num;
 
 EvalOperand jet(uint8_t tag, const char* v, const char* d1 = "0", const char* d2 = "0") {
     EvalOperand j{};
@@ -495,10 +485,6 @@ TEST_F(ValueJet, ConversionsApplyToEverySlot) {
 }
 
 TEST_F(ValueJet, UnitConversionDifferentiatesWithTheFactor) {
-    BcdNumber probe;
-    number_unit_convert_stored(probe, num("1"), 0xB7, 0xB3);
-    if (number_is_error(probe)) GTEST_SKIP() << "unit conversion is not available yet";
-
     struct Case {
         uint8_t from;
         uint8_t to;

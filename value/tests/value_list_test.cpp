@@ -17,7 +17,7 @@
 #include "storage/block_slots.h"
 #include "sysui/base/heap.h"
 #include "sysui/base/system_state.h"
-#include "value/tests/value_test_support.h"
+#include "testsupport/values.h"
 
 namespace {
 

@@ -17,22 +17,18 @@
 #include "storage/block_slots.h"
 #include "sysui/base/heap.h"
 #include "sysui/base/system_state.h"
+#include "testsupport/numbers.h"
 #include "value/value_tests.h"
 
 namespace {
+
+using testnum::stored_error;
 
 BcdNumber S(const char* text) {
     BcdWorkNumber w;
     EXPECT_EQ(number_from_text(text, w), 0) << text;
     BcdNumber n;
     number_from_work(w, n);
-    return n;
-}
-
-BcdNumber error_number(uint16_t code) {
-    BcdNumber n = S("0");
-    n.bytes[0] = 0xF0;
-    n.bytes[1] = static_cast<uint8_t>(code);
     return n;
 }
 
@@ -157,7 +153,7 @@ TEST_F(ValueProbTest, NormalProbabilityErrors) {
     using Fn = int (*)(BcdNumber&);
     for (Fn fn : {static_cast<Fn>(number_prob_p), static_cast<Fn>(number_prob_q),
                   static_cast<Fn>(number_prob_r)}) {
-        x = error_number(17);
+        x = stored_error(17);
         const BcdNumber before = x;
         EXPECT_EQ(fn(x), 0);
         EXPECT_EQ(std::memcmp(x.bytes, before.bytes, 12), 0);
@@ -170,7 +166,7 @@ TEST_F(ValueProbTest, EstimatesNeedKeptResults) {
     using Fn = int (*)(BcdNumber&);
     for (Fn fn : {static_cast<Fn>(number_prob_t), static_cast<Fn>(number_x_hat),
                   static_cast<Fn>(number_y_hat)}) {
-        for (BcdNumber x : {S("3"), error_number(16)}) {
+        for (BcdNumber x : {S("3"), stored_error(16)}) {
             EXPECT_EQ(fn(x), 0);
             EXPECT_EQ(error_of(x), 77);
         }
@@ -213,7 +209,7 @@ TEST_F(ValueProbTest, RegressionEstimateFailures) {
     v = S("-1");
     EXPECT_EQ(number_regression_y_hat(14, S("1"), S("2"), v), 0);  // ln of a negative x
     EXPECT_NE(error_of(v), 0);
-    v = error_number(25);
+    v = stored_error(25);
     EXPECT_EQ(number_regression_y_hat(9, S("2"), S("1"), v), 0);  // an error passes through
     EXPECT_EQ(error_of(v), 25);
 }

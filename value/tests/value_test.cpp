@@ -14,25 +14,17 @@
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
 #include "storage/alpha.h"
+#include "storage/stat_results.h"
 #include "sysui/base/heap.h"
 #include "sysui/base/system_state.h"
+#include "testsupport/values.h"
 
 namespace {
 
-BcdNumber num(const char* text) {
-    BcdWorkNumber w;
-    EXPECT_EQ(number_from_text(text, w), 0) << text;
-    BcdNumber n;
-    number_from_work(w, n);
-    return n;
-}
-
-BcdNumber error_number(uint8_t code) {
-    BcdNumber n{};
-    n.bytes[0] = 0xF0;
-    n.bytes[1] = code;
-    return n;
-}
+using testnum::stored;
+using testnum::stored_error;
+using valuetest::num;
+using valuetest::real;
 
 std::string hex(const void* data, size_t size) {
     std::string out;
@@ -48,26 +40,6 @@ std::string hex(const BcdNumber& n) {
     return hex(n.bytes, sizeof n.bytes);
 }
 
-CalcValue real(const BcdNumber& n) {
-    CalcValue v{};
-    std::memcpy(v.bytes, n.bytes, 12);
-    return v;
-}
-
-CalcValue real(const char* text) {
-    return real(num(text));
-}
-
-CalcValue complex(const char* re, const char* im) {
-    CalcValue v{};
-    EXPECT_EQ(value_join_complex(num(re), num(im), v), 0);
-    return v;
-}
-
-CalcValue error_value(uint8_t code) {
-    return real(error_number(code));
-}
-
 CalcValue reference(uint8_t mark, uint16_t count, uint16_t columns, McsHandle handle) {
     CalcValue v{};
     value_set_ref(v, ValueRef{mark, 0, count, columns, 0, handle});
@@ -81,10 +53,10 @@ McsHandle make_block(const std::vector<const char*>& re, const std::vector<const
     const McsHandle h = mcs_block_alloc(n * 12 * (im.empty() ? 1 : 2));
     uint8_t* data = mcs_handle_data(h);
     for (size_t i = 0; i < n; ++i) {
-        BcdNumber r = num(re[i]);
+        BcdNumber r = stored(re[i]);
         if (!im.empty() && im[i][0] != '\0') {
             r.bytes[0] |= VALUE_MARK_COMPLEX;
-            const BcdNumber m = num(im[i]);
+            const BcdNumber m = stored(im[i]);
             std::memcpy(data + (n + i) * 12, m.bytes, 12);
         } else if (!im.empty()) {
             std::memset(data + (n + i) * 12, 0xEE, 12);  // stale bytes, never read
@@ -101,7 +73,7 @@ BcdNumber element(const CalcValue& v, size_t index) {
 }
 
 BcdNumber marked(const char* text) {
-    BcdNumber n = num(text);
+    BcdNumber n = stored(text);
     n.bytes[0] |= VALUE_MARK_COMPLEX;
     return n;
 }
@@ -141,11 +113,11 @@ TEST_F(ValueTest, KindTestsReadTheFirstTwoBytes) {
     CalcValue list_with_second_byte = reference(0x20, 3, 0, 1);
     list_with_second_byte.bytes[1] = 0x12;  // a number whose first byte looks like a list
     const Case cases[] = {
-        {"error", error_value(4), -1, 255, -1, 0, 0, 4},
+        {"error", valuetest::err(4), -1, 255, -1, 0, 0, 4},
         {"error FF", ff_code, -1, 255, -1, 0, 0, 9},
         {"F0 00", f0_zero, 1, 1, 1, 1, 0, 0},
-        {"real", real("-2.5"), 1, 1, 0, 0, 0, 0},
-        {"complex", complex("1", "2"), 1, 1, 1, 1, 0, 0},
+        {"real", num("-2.5"), 1, 1, 0, 0, 0, 0},
+        {"complex", valuetest::cplx("1", "2"), 1, 1, 1, 1, 0, 0},
         {"real list", reference(0x20, 3, 0, 1), 2, 2, 0, 0, 1, 0},
         {"complex list", reference(0xA0, 3, 0, 1), 2, 2, 1, 1, 1, 0},
         {"real matrix", reference(0x30, 2, 2, 1), 3, 3, 0, 0, 1, 0},
@@ -172,14 +144,14 @@ TEST_F(ValueTest, NonNegativeRealOnlyForRealNumbersFromZeroUp) {
         int expected;
     };
     const Case cases[] = {
-        {"0", real("0"), 1},
-        {"1E-99", real("1E-99"), 1},
-        {"2.5", real("2.5"), 1},
-        {"-1E-99", real("-1E-99"), 0},
-        {"-3", real("-3"), 0},
-        {"complex 1+i", complex("1", "1"), 0},
+        {"0", num("0"), 1},
+        {"1E-99", num("1E-99"), 1},
+        {"2.5", num("2.5"), 1},
+        {"-1E-99", num("-1E-99"), 0},
+        {"-3", num("-3"), 0},
+        {"complex 1+i", valuetest::cplx("1", "1"), 0},
         {"list", reference(0x20, 1, 0, 1), 0},
-        {"error", error_value(3), 0},
+        {"error", valuetest::err(3), 0},
         {"F0 00", f0_zero, 0},
     };
     for (const Case& c : cases) {
@@ -189,19 +161,19 @@ TEST_F(ValueTest, NonNegativeRealOnlyForRealNumbersFromZeroUp) {
 
 TEST_F(ValueTest, ExactFormInfoLooksAtBothParts) {
     BcdNumber half;
-    number_binop_b(num("1"), num("2"), half, NUMOP_FRACTION);
+    number_binop_b(stored("1"), stored("2"), half, NUMOP_FRACTION);
     ASSERT_EQ(half.bytes[0] & 0x0F, 0x0A) << hex(half);
     CalcValue exact_imag{};
-    ASSERT_EQ(value_join_complex(num("1.5"), half, exact_imag), 0);
+    ASSERT_EQ(value_join_complex(stored("1.5"), half, exact_imag), 0);
     CalcValue plain_imag_exact_real{};
-    ASSERT_EQ(value_join_complex(half, num("0"), plain_imag_exact_real), 0);
+    ASSERT_EQ(value_join_complex(half, stored("0"), plain_imag_exact_real), 0);
     EXPECT_EQ(value_exact_form_info(real(half)), 1);
     EXPECT_EQ(value_exact_form_info(exact_imag), 1);
     EXPECT_EQ(value_exact_form_info(plain_imag_exact_real), 1);
-    EXPECT_EQ(value_exact_form_info(real("0.5")), 0);
-    EXPECT_EQ(value_exact_form_info(complex("0.5", "2")), 0);
+    EXPECT_EQ(value_exact_form_info(num("0.5")), 0);
+    EXPECT_EQ(value_exact_form_info(valuetest::cplx("0.5", "2")), 0);
     EXPECT_EQ(value_exact_form_info(reference(0x2A, 1, 0, 1)), 0) << "a list, not a fraction";
-    EXPECT_EQ(value_exact_form_info(error_value(3)), 0);
+    EXPECT_EQ(value_exact_form_info(valuetest::err(3)), 0);
 }
 
 // --- Complex values ------------------------------------------------------------------------
@@ -214,9 +186,9 @@ TEST_F(ValueTest, SplitGivesTwoIndependentNumbers) {
         BcdNumber im;
     };
     const Case cases[] = {
-        {"complex", complex("-1.5", "2"), num("-1.5"), num("2")},
-        {"real", real("7"), num("7"), num("0")},
-        {"error", error_value(17), error_number(17), num("0")},
+        {"complex", valuetest::cplx("-1.5", "2"), stored("-1.5"), stored("2")},
+        {"real", num("7"), stored("7"), stored("0")},
+        {"error", valuetest::err(17), stored_error(17), stored("0")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -231,31 +203,31 @@ TEST_F(ValueTest, SplitGivesTwoIndependentNumbers) {
 
 TEST_F(ValueTest, JoinDropsTheMarkForAZeroImaginaryPart) {
     CalcValue out{};
-    EXPECT_EQ(value_join_complex(num("2"), num("0"), out), 0);
+    EXPECT_EQ(value_join_complex(stored("2"), stored("0"), out), 0);
     EXPECT_EQ(value_kind(out), VALUE_KIND_NUMBER);
     EXPECT_EQ(value_is_complex(out), 0);
-    EXPECT_NUMBER(value_real_part(out), num("2"));
+    EXPECT_NUMBER(value_real_part(out), stored("2"));
 
     // A real part that still carries the mark is real afterwards all the same.
-    EXPECT_EQ(value_join_complex(marked("2"), num("0"), out), 0);
+    EXPECT_EQ(value_join_complex(marked("2"), stored("0"), out), 0);
     EXPECT_EQ(value_is_complex(out), 0);
 
-    EXPECT_EQ(value_join_complex(num("2"), num("-3"), out), 0);
+    EXPECT_EQ(value_join_complex(stored("2"), stored("-3"), out), 0);
     EXPECT_EQ(value_is_complex(out), 1);
     EXPECT_NUMBER(value_real_part(out), marked("2"));
-    EXPECT_NUMBER(value_imag_part(out), num("-3"));
+    EXPECT_NUMBER(value_imag_part(out), stored("-3"));
 }
 
 TEST_F(ValueTest, JoinPassesTheFirstErrorOn) {
     CalcValue out{};
-    EXPECT_EQ(value_join_complex(num("2"), error_number(3), out), 3);
+    EXPECT_EQ(value_join_complex(stored("2"), stored_error(3), out), 3);
     EXPECT_EQ(value_error_code(out), 3);
-    EXPECT_EQ(value_join_complex(error_number(16), error_number(3), out), 16);
+    EXPECT_EQ(value_join_complex(stored_error(16), stored_error(3), out), 16);
     EXPECT_EQ(value_error_code(out), 16);
 }
 
 TEST_F(ValueTest, JoinMayReadFromItsOwnResult) {
-    CalcValue v = complex("4", "5");
+    CalcValue v = valuetest::cplx("4", "5");
     CplxPair parts;
     value_split_complex(v, parts);
     std::memcpy(v.bytes, parts.re.bytes, 12);
@@ -264,20 +236,20 @@ TEST_F(ValueTest, JoinMayReadFromItsOwnResult) {
     const BcdNumber* im = reinterpret_cast<const BcdNumber*>(v.bytes);
     EXPECT_EQ(value_join_complex(*re, *im, v), 0);
     EXPECT_NUMBER(value_real_part(v), marked("5"));
-    EXPECT_NUMBER(value_imag_part(v), num("4"));
+    EXPECT_NUMBER(value_imag_part(v), stored("4"));
 }
 
 TEST_F(ValueTest, WorkingPairsRoundTrip) {
     CplxWorkPair pair;
-    cplx_from_stored_b(complex("3", "-0.25"), pair);
+    cplx_from_stored_b(valuetest::cplx("3", "-0.25"), pair);
     CalcValue back{};
     cplx_to_stored(pair, back);
-    EXPECT_EQ(hex(back.bytes, 24), hex(complex("3", "-0.25").bytes, 24));
+    EXPECT_EQ(hex(back.bytes, 24), hex(valuetest::cplx("3", "-0.25").bytes, 24));
 
-    cplx_from_stored_b(real("8"), pair);
+    cplx_from_stored_b(num("8"), pair);
     cplx_to_stored(pair, back);
     EXPECT_EQ(value_is_complex(back), 0);
-    EXPECT_NUMBER(value_real_part(back), num("8"));
+    EXPECT_NUMBER(value_real_part(back), stored("8"));
 }
 
 // --- Elements as complex pairs -------------------------------------------------------------
@@ -301,7 +273,7 @@ TEST_F(ValueTest, ElementReadsOfColumnsOnly) {
         {"one-column matrix", column, 1, 0, "2", "-4"},
         {"index at the count", list, 3, 9, nullptr, nullptr},
         {"two columns", reference(0xB0, 1, 2, h), 0, 9, nullptr, nullptr},
-        {"a number", real("1"), 0, 9, nullptr, nullptr},
+        {"a number", num("1"), 0, 9, nullptr, nullptr},
         {"data nowhere", reference(0x20, 3, 0, 77), 0, 4, nullptr, nullptr},
     };
     for (const Case& c : cases) {
@@ -311,13 +283,13 @@ TEST_F(ValueTest, ElementReadsOfColumnsOnly) {
         BcdNumber re;
         number_from_work(pair.re, re);
         if (c.code != 0) {
-            EXPECT_NUMBER(re, error_number(static_cast<uint8_t>(c.code)));
+            EXPECT_NUMBER(re, stored_error(static_cast<uint8_t>(c.code)));
             continue;
         }
         BcdNumber im;
         number_from_work(pair.im, im);
-        EXPECT_NUMBER(re, num(c.re));
-        EXPECT_NUMBER(im, num(c.im));
+        EXPECT_NUMBER(re, stored(c.re));
+        EXPECT_NUMBER(im, stored(c.im));
     }
 }
 
@@ -327,21 +299,21 @@ TEST_F(ValueTest, ElementWritesKeepTheStorageKind) {
     const McsHandle cplx_h = make_block({"1", "2"}, {"", ""});
     CalcValue cplx_list = reference(0xA0, 2, 0, cplx_h);
     CplxWorkPair one_two;
-    cplx_from_stored_b(complex("1", "2"), one_two);
+    cplx_from_stored_b(valuetest::cplx("1", "2"), one_two);
     CplxWorkPair five;
-    cplx_from_stored_b(real("5"), five);
+    cplx_from_stored_b(num("5"), five);
 
     const std::string before = hex(mcs_handle_data(real_h), 36);
     EXPECT_EQ(cplx_to_value(real_list, 1, one_two), 17);
     EXPECT_EQ(hex(mcs_handle_data(real_h), 36), before) << "the list is unchanged";
     EXPECT_EQ(cplx_to_value(real_list, 1, five), 0);
-    EXPECT_NUMBER(element(real_list, 1), num("5"));
+    EXPECT_NUMBER(element(real_list, 1), stored("5"));
 
     EXPECT_EQ(cplx_to_value(cplx_list, 1, one_two), 0);
     EXPECT_NUMBER(element(cplx_list, 1), marked("1"));
-    EXPECT_NUMBER(element(cplx_list, 3), num("2"));
+    EXPECT_NUMBER(element(cplx_list, 3), stored("2"));
     EXPECT_EQ(cplx_to_value(cplx_list, 1, five), 0);
-    EXPECT_NUMBER(element(cplx_list, 1), num("5"));
+    EXPECT_NUMBER(element(cplx_list, 1), stored("5"));
 }
 
 TEST_F(ValueTest, ElementWriteChecksInOrder) {
@@ -350,30 +322,30 @@ TEST_F(ValueTest, ElementWriteChecksInOrder) {
     number_make_error(16, bad.re);
     number_make_error(3, bad.im);
     CplxWorkPair bad_imag;
-    cplx_from_stored_b(real("1"), bad_imag);
+    cplx_from_stored_b(num("1"), bad_imag);
     number_make_error(3, bad_imag.im);
     CplxWorkPair fine;
-    cplx_from_stored_b(real("1"), fine);
+    cplx_from_stored_b(num("1"), fine);
     CplxWorkPair overflow;
-    cplx_from_stored_b(real("1"), overflow);
+    cplx_from_stored_b(num("1"), overflow);
     overflow.re.exp = 0x1999;  // 10^999 does not fit the stored form: error 3
     EXPECT_EQ(cplx_to_value(list, 9, bad), 16) << "the pair's own error comes first";
     EXPECT_EQ(cplx_to_value(list, 9, bad_imag), 3);
     EXPECT_EQ(cplx_to_value(list, 2, fine), 9);
-    CalcValue number = real("1");
+    CalcValue number = num("1");
     EXPECT_EQ(cplx_to_value(number, 0, fine), 9);
     EXPECT_EQ(cplx_to_value(list, 0, overflow), 3);
-    EXPECT_NUMBER(element(list, 0), num("1")) << "an element never becomes an error";
+    EXPECT_NUMBER(element(list, 0), stored("1")) << "an element never becomes an error";
 }
 
 TEST_F(ValueTest, MatrixElementsAreStoredByRows) {
     // A 2 x 3 matrix: index 2 is row 1, column 3; index 3 is row 2, column 1.
     const CalcValue m = reference(0x30, 2, 3, make_block({"11", "12", "13", "21", "22", "23"}));
     EXPECT_EQ(value_element_count(m), 6u);
-    EXPECT_NUMBER(element(m, 2), num("13"));
-    EXPECT_NUMBER(element(m, 3), num("21"));
+    EXPECT_NUMBER(element(m, 2), stored("13"));
+    EXPECT_NUMBER(element(m, 3), stored("21"));
     EXPECT_EQ(value_element_count(reference(0x20, 5, 7, 1)), 5u) << "lists ignore the columns";
-    EXPECT_EQ(value_element_count(real("5")), 0u);
+    EXPECT_EQ(value_element_count(num("5")), 0u);
 }
 
 TEST_F(ValueTest, ElementsNeedDataOfTheWholeShape) {
@@ -391,7 +363,7 @@ TEST_F(ValueTest, SmallIntegersUpToTen) {
     for (uint32_t n = 0; n <= 10; ++n) {
         CalcValue out{};
         EXPECT_EQ(value_from_small_int(n, out), 0);
-        EXPECT_NUMBER(value_real_part(out), num(texts[n])) << n;
+        EXPECT_NUMBER(value_real_part(out), stored(texts[n])) << n;
     }
     CalcValue out{};
     EXPECT_EQ(value_from_small_int(11, out), 16);
@@ -407,21 +379,21 @@ TEST_F(ValueTest, Int16Numbers) {
     for (const Case& c : cases) {
         CalcValue out{};
         value_from_int16(c.n, out);
-        EXPECT_NUMBER(value_real_part(out), num(c.text)) << c.n;
+        EXPECT_NUMBER(value_real_part(out), stored(c.text)) << c.n;
     }
 }
 
 TEST_F(ValueTest, ToInt32TruncatesWithin16Bits) {
     BcdNumber seven_halves;
-    number_binop_b(num("7"), num("2"), seven_halves, NUMOP_FRACTION);
+    number_binop_b(stored("7"), stored("2"), seven_halves, NUMOP_FRACTION);
     struct Case {
         CalcValue v;
         int32_t expected;
     };
     const Case cases[] = {
-        {real("12.9"), 12},       {real("-12.9"), -12},    {real("32767"), 32767},
-        {real("-32768"), -32768}, {real(seven_halves), 3}, {real("32768"), 0},
-        {real("-40000"), 0},      {error_value(3), 0},
+        {num("12.9"), 12},       {num("-12.9"), -12},     {num("32767"), 32767},
+        {num("-32768"), -32768}, {real(seven_halves), 3}, {num("32768"), 0},
+        {num("-40000"), 0},      {valuetest::err(3), 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(value_to_int32(c.v), c.expected) << hex(c.v.bytes, 12);
@@ -430,15 +402,15 @@ TEST_F(ValueTest, ToInt32TruncatesWithin16Bits) {
 
 TEST_F(ValueTest, ToInt32CheckedGivesThe32BitPattern) {
     BcdNumber seven_halves;
-    number_binop_b(num("7"), num("2"), seven_halves, NUMOP_FRACTION);
+    number_binop_b(stored("7"), stored("2"), seven_halves, NUMOP_FRACTION);
     struct Case {
         CalcValue v;
         uint32_t expected;
     };
     const Case cases[] = {
-        {real("4294967295"), 0xFFFFFFFFu}, {real("2147483648.7"), 0x80000000u},
-        {real("100000"), 100000u},         {real(seven_halves), 3u},
-        {real("4294967296"), 0u},          {real("-1"), 0u},
+        {num("4294967295"), 0xFFFFFFFFu}, {num("2147483648.7"), 0x80000000u},
+        {num("100000"), 100000u},         {real(seven_halves), 3u},
+        {num("4294967296"), 0u},          {num("-1"), 0u},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(static_cast<uint32_t>(value_to_int32_checked(c.v)), c.expected)
@@ -460,7 +432,7 @@ TEST_F(ValueTest, PiFollowsTheExactResultsSetting) {
 // --- Copies --------------------------------------------------------------------------------
 
 TEST_F(ValueTest, CopyOfNumbersAndErrorsIsTheValue) {
-    for (const CalcValue& src : {complex("1", "2"), error_value(9), real("3")}) {
+    for (const CalcValue& src : {valuetest::cplx("1", "2"), valuetest::err(9), num("3")}) {
         CalcValue dst;
         std::memset(dst.bytes, 0x44, 24);
         EXPECT_EQ(value_copy_alloc(src, dst), 0);
@@ -472,7 +444,7 @@ TEST_F(ValueTest, CopyOfNumbersAndErrorsIsTheValue) {
 TEST_F(ValueTest, CopyOfMainMemoryDataTakesANewBlock) {
     // A stored two-element complex list in main memory: element 0 is 1+2i, element 1 is 3.
     uint8_t* area = mcs_main_area();
-    const BcdNumber parts[] = {marked("1"), num("3"), num("2"), num("0")};
+    const BcdNumber parts[] = {marked("1"), stored("3"), stored("2"), stored("0")};
     std::memcpy(area + 400, parts, sizeof parts);
     const McsHandle main = mcs_main_ref_make(400, sizeof parts);
     const CalcValue stored = reference(0xA0, 2, 0, main);
@@ -488,7 +460,7 @@ TEST_F(ValueTest, CopyOfMainMemoryDataTakesANewBlock) {
     EXPECT_EQ(hex(mcs_handle_data(h), 48), hex(parts, sizeof parts));
 
     CplxWorkPair five;
-    cplx_from_stored_b(real("5"), five);
+    cplx_from_stored_b(num("5"), five);
     EXPECT_EQ(cplx_to_value(copy, 0, five), 0);
     mcs_block_free(h);
     EXPECT_EQ(hex(area, MCS_MAIN_AREA_SIZE), area_before) << "the stored item is intact";
@@ -537,9 +509,9 @@ TEST_F(ValueTest, ToComplexStorageGrowsWithZeroImaginaryParts) {
         EXPECT_EQ(value_ref(v).mark, mark | 0x80);
         EXPECT_EQ(value_ref(v).handle, h);
         EXPECT_EQ(mcs_handle_size(h), 48u);
-        EXPECT_NUMBER(element(v, 1), num("2"));
-        EXPECT_NUMBER(element(v, 2), num("0"));
-        EXPECT_NUMBER(element(v, 3), num("0"));
+        EXPECT_NUMBER(element(v, 1), stored("2"));
+        EXPECT_NUMBER(element(v, 2), stored("0"));
+        EXPECT_NUMBER(element(v, 3), stored("0"));
         EXPECT_EQ(value_convert_element_kind(v, 2), 0);
         EXPECT_EQ(mcs_handle_size(h), 48u) << "already complex storage";
     }
@@ -551,15 +523,15 @@ TEST_F(ValueTest, ToRealStorageDropsTheImaginaryParts) {
     EXPECT_EQ(value_convert_element_kind(v, 1), 0);
     EXPECT_EQ(value_ref(v).mark, 0x20);
     EXPECT_EQ(mcs_handle_size(h), 24u);
-    EXPECT_NUMBER(element(v, 1), num("2"));
-    CalcValue number = real("3");
+    EXPECT_NUMBER(element(v, 1), stored("2"));
+    CalcValue number = num("3");
     EXPECT_EQ(value_convert_element_kind(number, 2), 0);
-    EXPECT_EQ(hex(number.bytes, 24), hex(real("3").bytes, 24));
+    EXPECT_EQ(hex(number.bytes, 24), hex(num("3").bytes, 24));
 }
 
 TEST_F(ValueTest, StorageChangesNeverTouchMainMemory) {
     uint8_t* area = mcs_main_area();
-    const BcdNumber parts[] = {num("1"), num("2")};
+    const BcdNumber parts[] = {stored("1"), stored("2")};
     std::memcpy(area, parts, sizeof parts);
     const McsHandle main = mcs_main_ref_make(0, sizeof parts);
     const std::string before = hex(area, 64);
@@ -571,7 +543,7 @@ TEST_F(ValueTest, StorageChangesNeverTouchMainMemory) {
     EXPECT_EQ(value_list_resize(v, 1, 1), 4);
     v = reference(0x20, 2, 0, main);
     CplxWorkPair five;
-    cplx_from_stored_b(real("5"), five);
+    cplx_from_stored_b(num("5"), five);
     EXPECT_EQ(cplx_to_value(v, 0, five), 4);
 
     EXPECT_EQ(hex(area, 64), before);
@@ -599,7 +571,7 @@ TEST_F(ValueTest, ShorteningComplexStorageMovesTheImaginaryParts) {
     ASSERT_EQ(cplx_from_value(v, 1, pair), 0);
     CalcValue second{};
     cplx_to_stored(pair, second);
-    EXPECT_EQ(hex(second.bytes, 24), hex(complex("2", "-2").bytes, 24));
+    EXPECT_EQ(hex(second.bytes, 24), hex(valuetest::cplx("2", "-2").bytes, 24));
 }
 
 TEST_F(ValueTest, ShorteningAMatrixLeavesOneColumn) {
@@ -609,7 +581,7 @@ TEST_F(ValueTest, ShorteningAMatrixLeavesOneColumn) {
     EXPECT_EQ(value_kind(v), VALUE_KIND_MATRIX);
     EXPECT_EQ(value_ref(v).count, 4);
     EXPECT_EQ(value_ref(v).columns, 1);
-    EXPECT_NUMBER(element(v, 3), num("4"));
+    EXPECT_NUMBER(element(v, 3), stored("4"));
 }
 
 TEST_F(ValueTest, ResizeToTheSameCountOnlyChangesTheKind) {
@@ -634,16 +606,16 @@ TEST_F(ValueTest, GrowingAListAddsZeros) {
         CalcValue e{};
         cplx_to_stored(pair, e);
         CalcValue expected{};
-        value_join_complex(num(re[i]), num(im[i]), expected);
+        value_join_complex(stored(re[i]), stored(im[i]), expected);
         EXPECT_EQ(hex(e.bytes, 24), hex(expected.bytes, 24)) << int{i};
     }
     // Complex storage asked of a real list is made first.
     CalcValue r = reference(0x20, 1, 0, make_block({"9"}));
     EXPECT_EQ(value_list_resize(r, 3, 2), 0);
     EXPECT_EQ(value_ref(r).mark, 0xA0);
-    EXPECT_NUMBER(element(r, 0), num("9"));
+    EXPECT_NUMBER(element(r, 0), stored("9"));
     for (size_t i = 1; i < 6; ++i) {
-        EXPECT_NUMBER(element(r, i), num("0"));
+        EXPECT_NUMBER(element(r, i), stored("0"));
     }
 }
 
@@ -661,41 +633,41 @@ TEST_F(ValueAlphaTest, SlotsByCode) {
     for (const Case& c : cases) {
         EXPECT_EQ(mcs_alpha_slot(c.code), c.slot) << int{c.code};
     }
-    EXPECT_EQ(mcs_alpha_store(real("1"), 0x90), MCS_NOT_FOUND);
+    EXPECT_EQ(mcs_alpha_store(num("1"), 0x90), MCS_NOT_FOUND);
 }
 
 TEST_F(ValueAlphaTest, StoreAndFetchTheWholeValue) {
-    const CalcValue z = complex("1.5", "-2");
+    const CalcValue z = valuetest::cplx("1.5", "-2");
     EXPECT_EQ(mcs_alpha_store(z, ALPHA_CODE_ANS), MCS_OK);
     CalcValue out{};
     EXPECT_EQ(mcs_alpha_fetch(out, ALPHA_CODE_ANS), MCS_OK);
     EXPECT_EQ(hex(out.bytes, 24), hex(z.bytes, 24));
-    CalcValue untouched = real("4");
+    CalcValue untouched = num("4");
     EXPECT_EQ(mcs_alpha_fetch(untouched, '1'), MCS_NOT_FOUND);
-    EXPECT_NUMBER(value_real_part(untouched), num("4"));
+    EXPECT_NUMBER(value_real_part(untouched), stored("4"));
 }
 
 TEST_F(ValueAlphaTest, CodeX90IsX) {
-    EXPECT_EQ(item_alpha_set(real("3.25"), 0x90), 0);
+    EXPECT_EQ(item_alpha_set(num("3.25"), 0x90), 0);
     CalcValue x{};
     EXPECT_EQ(item_alpha_get('X', x), MCS_OK);
-    EXPECT_NUMBER(value_real_part(x), num("3.25"));
-    EXPECT_EQ(mcs_alpha_store(real("-1"), 'X'), MCS_OK);
+    EXPECT_NUMBER(value_real_part(x), stored("3.25"));
+    EXPECT_EQ(mcs_alpha_store(num("-1"), 'X'), MCS_OK);
     EXPECT_EQ(item_alpha_get(0x90, x), MCS_OK);
-    EXPECT_NUMBER(value_real_part(x), num("-1"));
+    EXPECT_NUMBER(value_real_part(x), stored("-1"));
 }
 
 TEST_F(ValueAlphaTest, ErrorValuesAreNotStored) {
-    item_alpha_set(real("8"), 'A');
-    EXPECT_EQ(item_alpha_set(error_value(17), 'A'), 17);
+    item_alpha_set(num("8"), 'A');
+    EXPECT_EQ(item_alpha_set(valuetest::err(17), 'A'), 17);
     CalcValue a{};
     item_alpha_get('A', a);
-    EXPECT_NUMBER(value_real_part(a), num("8"));
+    EXPECT_NUMBER(value_real_part(a), stored("8"));
 }
 
 TEST_F(ValueAlphaTest, FractionsReadInTheChosenForm) {
     BcdNumber mixed;  // 3/2, kept as 1⌟1⌟2
-    number_binop_b(num("3"), num("2"), mixed, NUMOP_FRACTION);
+    number_binop_b(stored("3"), stored("2"), mixed, NUMOP_FRACTION);
     BcdWorkNumber w;
     number_to_work_b(mixed, w);
     number_b_to_improper(w);
@@ -727,7 +699,7 @@ TEST_F(ValueAlphaTest, FractionsReadInTheChosenForm) {
 TEST_F(ValueAlphaTest, AutomaticSimplificationReadsRootFormsAsDecimals) {
     system_state.exact_results = 1;
     BcdNumber root;
-    number_unop_b(num("2"), root, NUMOP_SQRT);
+    number_unop_b(stored("2"), root, NUMOP_SQRT);
     ASSERT_EQ(root.bytes[0] & 0x0F, 0x0B) << hex(root);
     item_alpha_set(real(root), 'C');
     system_state.fraction_result = 1;
@@ -739,21 +711,21 @@ TEST_F(ValueAlphaTest, AutomaticSimplificationReadsRootFormsAsDecimals) {
 
     system_state.manual_simplify = 0;
     item_alpha_get('C', c);
-    EXPECT_NUMBER(value_real_part(c), num("1.4142135623731"));
+    EXPECT_NUMBER(value_real_part(c), stored("1.4142135623731"));
 }
 
 TEST_F(ValueAlphaTest, ClearKeepsAns) {
-    item_alpha_set(real("1"), 'A');
-    item_alpha_set(real("2"), ALPHA_CODE_R);
-    item_alpha_set(real("3"), ALPHA_CODE_ANS);
+    item_alpha_set(num("1"), 'A');
+    item_alpha_set(num("2"), ALPHA_CODE_R);
+    item_alpha_set(num("3"), ALPHA_CODE_ANS);
     item_alpha_clear();
     CalcValue out{};
     item_alpha_get('A', out);
-    EXPECT_NUMBER(value_real_part(out), num("0"));
+    EXPECT_NUMBER(value_real_part(out), stored("0"));
     item_alpha_get(ALPHA_CODE_R, out);
-    EXPECT_NUMBER(value_real_part(out), num("0"));
+    EXPECT_NUMBER(value_real_part(out), stored("0"));
     item_alpha_get(ALPHA_CODE_ANS, out);
-    EXPECT_NUMBER(value_real_part(out), num("3"));
+    EXPECT_NUMBER(value_real_part(out), stored("3"));
 }
 
 TEST_F(ValueAlphaTest, NoStatisticsResultsAreKept) {

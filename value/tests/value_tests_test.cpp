@@ -9,41 +9,30 @@
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
 #include "sysui/base/system_state.h"
+#include "testsupport/numbers.h"
 
 namespace {
 
-BcdNumber num(std::string_view text) {
-    BcdWorkNumber w;
-    number_from_text(text, w);
-    BcdNumber n;
-    number_from_work(w, n);
-    return n;
-}
-
-BcdNumber error_value(uint8_t code) {
-    BcdNumber e{};
-    e.bytes[0] = 0xF0;
-    e.bytes[1] = code;
-    return e;
-}
+using testnum::stored;
+using testnum::stored_error;
 
 // a ⌟ b as the fraction operator makes it.
 BcdNumber frac(std::string_view a, std::string_view b) {
     BcdNumber out;
-    number_binop_b(num(a), num(b), out, NUMOP_FRACTION);
+    number_binop_b(stored(a), stored(b), out, NUMOP_FRACTION);
     return out;
 }
 
 // i ⌟ n ⌟ d, the mixed fraction.
 BcdNumber mixed(std::string_view i, std::string_view n, std::string_view d) {
     BcdNumber out;
-    number_binop_b(num(i), frac(n, d), out, NUMOP_ADD);
+    number_binop_b(stored(i), frac(n, d), out, NUMOP_ADD);
     return out;
 }
 
 BcdNumber sqrt_b(std::string_view a) {
     BcdNumber out;
-    number_unop_b(num(a), out, NUMOP_SQRT);
+    number_unop_b(stored(a), out, NUMOP_SQRT);
     return out;
 }
 
@@ -66,7 +55,7 @@ bool same_bytes(const BcdNumber& a, const BcdNumber& b) {
 }
 
 CplxPair pair(std::string_view re, std::string_view im) {
-    return CplxPair{num(re), num(im)};
+    return CplxPair{stored(re), stored(im)};
 }
 
 class ValueTestsTest : public ::testing::Test {
@@ -90,9 +79,15 @@ TEST_F(ValueTestsTest, IntegerEvenAndOdd) {
         int odd;
     };
     const Case cases[] = {
-        {num("3"), 1, 0, 1},    {num("2.5"), 0, 0, 0},     {num("-4"), 1, 1, 0},
-        {num("0"), 1, 1, 0},    {num("-7"), 1, 0, 1},      {num("1E20"), 1, 1, 0},
-        {num("-0.5"), 0, 0, 0}, {frac("3", "2"), 0, 0, 0}, {error_value(CALC_ERR_MATH), 0, 0, 0},
+        {stored("3"), 1, 0, 1},
+        {stored("2.5"), 0, 0, 0},
+        {stored("-4"), 1, 1, 0},
+        {stored("0"), 1, 1, 0},
+        {stored("-7"), 1, 0, 1},
+        {stored("1E20"), 1, 1, 0},
+        {stored("-0.5"), 0, 0, 0},
+        {frac("3", "2"), 0, 0, 0},
+        {stored_error(CALC_ERR_MATH), 0, 0, 0},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
@@ -122,8 +117,8 @@ TEST_F(ValueTestsTest, ExactFormMarks) {
         {half, 1, 0, 0},
         {root2, 0, 1, 0},
         {pi, 0, 0, 1},
-        {num("2.5"), 0, 0, 0},
-        {num("-123"), 0, 0, 0},
+        {stored("2.5"), 0, 0, 0},
+        {stored("-123"), 0, 0, 0},
         // An error with a low nibble that looks like a mark is still an error.
         {BcdNumber{{0xFA, 3}}, 0, 0, 0},
     };
@@ -150,9 +145,9 @@ TEST_F(ValueTestsTest, MixedFraction) {
     EXPECT_EQ(value_is_mixed_fraction(three_halves), 0);
     EXPECT_EQ(value_is_mixed_fraction(minus_three_halves), 0);
     EXPECT_EQ(value_is_mixed_fraction(frac("1", "2")), 0);
-    EXPECT_EQ(value_is_mixed_fraction(num("2")), 0);
-    EXPECT_EQ(value_is_mixed_fraction(num("1.5")), 0);
-    EXPECT_EQ(value_is_mixed_fraction(error_value(CALC_ERR_MATH)), 0);
+    EXPECT_EQ(value_is_mixed_fraction(stored("2")), 0);
+    EXPECT_EQ(value_is_mixed_fraction(stored("1.5")), 0);
+    EXPECT_EQ(value_is_mixed_fraction(stored_error(CALC_ERR_MATH)), 0);
 }
 
 // --- Fraction helpers ---------------------------------------------------------------------------
@@ -166,30 +161,30 @@ TEST_F(ValueTestsTest, FractionSplitPutsTheSignOnTheFirstTwoParts) {
         {mixed("1", "1", "2"), {"1", "1", "2"}},
         {frac("-7", "3"), {"-2", "-1", "3"}},
         {frac("3", "4"), {"0", "3", "4"}},
-        {num("4"), {"4", "0", "1"}},
+        {stored("4"), {"4", "0", "1"}},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         std::array<BcdNumber, 3> parts{};
         EXPECT_EQ(value_fraction_split(cases[i].v, parts), 0) << i;
         for (int k = 0; k < 3; ++k) {
-            EXPECT_TRUE(same_number(parts[k], num(cases[i].parts[k]))) << i << " part " << k;
+            EXPECT_TRUE(same_number(parts[k], stored(cases[i].parts[k]))) << i << " part " << k;
         }
     }
 }
 
 TEST_F(ValueTestsTest, FractionSplitErrors) {
     std::array<BcdNumber, 3> parts{};
-    EXPECT_EQ(value_fraction_split(error_value(CALC_ERR_DOMAIN), parts), CALC_ERR_DOMAIN);
+    EXPECT_EQ(value_fraction_split(stored_error(CALC_ERR_DOMAIN), parts), CALC_ERR_DOMAIN);
     EXPECT_TRUE(number_is_error(parts[0]));
     EXPECT_EQ(parts[0].bytes[1], CALC_ERR_DOMAIN);
 
-    EXPECT_EQ(value_fraction_split(num("2.5"), parts), CALC_ERR_MATH);
+    EXPECT_EQ(value_fraction_split(stored("2.5"), parts), CALC_ERR_MATH);
     EXPECT_EQ(parts[0].bytes[1], CALC_ERR_MATH);
 
     // In place: the number being split is the first part.
     parts[0] = frac("5", "2");
     EXPECT_EQ(value_fraction_split(parts[0], parts), 0);
-    EXPECT_TRUE(same_number(parts[2], num("2")));
+    EXPECT_TRUE(same_number(parts[2], stored("2")));
 }
 
 TEST_F(ValueTestsTest, SimplifyByFactor) {
@@ -211,15 +206,15 @@ TEST_F(ValueTestsTest, SimplifyByFactor) {
         {"2.5", 0, "0", CALC_ERR_NOT_INTEGER, {}},
     };
     for (const Case& c : cases) {
-        simp_factor = num(c.factor);
+        simp_factor = stored(c.factor);
         BcdNumber out{};
         EXPECT_EQ(value_simplify_by_factor(twelve_18ths, out), c.ok) << c.factor;
-        EXPECT_TRUE(number_compare_stored(simp_factor, num(c.used)) == CMP_EQUAL) << c.factor;
+        EXPECT_TRUE(number_compare_stored(simp_factor, stored(c.used)) == CMP_EQUAL) << c.factor;
         if (c.ok) {
             std::array<BcdNumber, 3> parts{};
             ASSERT_EQ(value_fraction_split(out, parts), 0) << c.factor;
-            EXPECT_TRUE(same_number(parts[1], num(c.num_den[0]))) << c.factor;
-            EXPECT_TRUE(same_number(parts[2], num(c.num_den[1]))) << c.factor;
+            EXPECT_TRUE(same_number(parts[1], stored(c.num_den[0]))) << c.factor;
+            EXPECT_TRUE(same_number(parts[2], stored(c.num_den[1]))) << c.factor;
         } else {
             EXPECT_TRUE(number_is_error(out)) << c.factor;
             EXPECT_EQ(out.bytes[1], c.code) << c.factor;
@@ -227,11 +222,11 @@ TEST_F(ValueTestsTest, SimplifyByFactor) {
     }
 
     // Not a fraction: Invalid Type; in place on the operand.
-    simp_factor = num("2");
-    BcdNumber v = num("8");
+    simp_factor = stored("2");
+    BcdNumber v = stored("8");
     EXPECT_EQ(value_simplify_by_factor(v, v), 0);
     EXPECT_EQ(v.bytes[1], CALC_ERR_INVALID_TYPE);
-    EXPECT_TRUE(number_compare_stored(simp_factor, num("0")) == CMP_EQUAL);
+    EXPECT_TRUE(number_compare_stored(simp_factor, stored("0")) == CMP_EQUAL);
 }
 
 TEST_F(ValueTestsTest, ImproperAndMixedShapes) {
@@ -241,8 +236,8 @@ TEST_F(ValueTestsTest, ImproperAndMixedShapes) {
     EXPECT_EQ(value_is_mixed_fraction(improper), 0);
     std::array<BcdNumber, 3> parts{};
     ASSERT_EQ(value_fraction_split(improper, parts), 0);
-    EXPECT_TRUE(same_number(parts[1], num("3")));
-    EXPECT_TRUE(same_number(parts[2], num("2")));
+    EXPECT_TRUE(same_number(parts[1], stored("3")));
+    EXPECT_TRUE(same_number(parts[2], stored("2")));
 
     BcdNumber back;
     EXPECT_EQ(value_to_mixed_stored(improper, back), 0);
@@ -250,29 +245,29 @@ TEST_F(ValueTestsTest, ImproperAndMixedShapes) {
 
     // Plain numbers pass unchanged; errors are kept.
     BcdNumber plain;
-    EXPECT_EQ(value_to_mixed_stored(num("2.25"), plain), 0);
-    EXPECT_TRUE(same_bytes(plain, num("2.25")));
+    EXPECT_EQ(value_to_mixed_stored(stored("2.25"), plain), 0);
+    EXPECT_TRUE(same_bytes(plain, stored("2.25")));
     BcdNumber err;
-    EXPECT_EQ(value_to_improper_stored(error_value(CALC_ERR_DOMAIN), err), CALC_ERR_DOMAIN);
+    EXPECT_EQ(value_to_improper_stored(stored_error(CALC_ERR_DOMAIN), err), CALC_ERR_DOMAIN);
     EXPECT_TRUE(number_is_error(err));
 }
 
 TEST_F(ValueTestsTest, RoundRelative) {
     BcdNumber out;
     // A small reference: the short fraction a decimal stands for.
-    EXPECT_EQ(number_round_relative_stored(num("0.333333333333333"), num("0"), out), 0);
+    EXPECT_EQ(number_round_relative_stored(stored("0.333333333333333"), stored("0"), out), 0);
     EXPECT_TRUE(same_bytes(out, frac("1", "3")));
     // A reference of 1 or more: rounded to the digits it leaves, or 0 when within it.
-    EXPECT_EQ(number_round_relative_stored(num("1234.567"), num("1"), out), 0);
-    EXPECT_TRUE(same_number(out, num("1235")));
-    EXPECT_EQ(number_round_relative_stored(num("0.4"), num("1"), out), 0);
-    EXPECT_TRUE(same_number(out, num("0")));
+    EXPECT_EQ(number_round_relative_stored(stored("1234.567"), stored("1"), out), 0);
+    EXPECT_TRUE(same_number(out, stored("1235")));
+    EXPECT_EQ(number_round_relative_stored(stored("0.4"), stored("1"), out), 0);
+    EXPECT_TRUE(same_number(out, stored("0")));
 
-    EXPECT_EQ(
-        number_round_relative_stored(error_value(CALC_ERR_SYNTAX), error_value(CALC_ERR_MATH), out),
-        CALC_ERR_SYNTAX);
+    EXPECT_EQ(number_round_relative_stored(stored_error(CALC_ERR_SYNTAX),
+                                           stored_error(CALC_ERR_MATH), out),
+              CALC_ERR_SYNTAX);
     EXPECT_EQ(out.bytes[1], CALC_ERR_SYNTAX);
-    EXPECT_EQ(number_round_relative_stored(num("1"), error_value(CALC_ERR_MATH), out),
+    EXPECT_EQ(number_round_relative_stored(stored("1"), stored_error(CALC_ERR_MATH), out),
               CALC_ERR_MATH);
     EXPECT_EQ(out.bytes[1], CALC_ERR_MATH);
 }
@@ -334,8 +329,8 @@ TEST_F(ValueTestsTest, BinaryDispatchErrorsAndUnknownCodes) {
         EXPECT_TRUE(number_is_error(out.re)) << int{op};
         EXPECT_EQ(out.re.bytes[1], CALC_ERR_MATH) << int{op};
     }
-    const CplxPair left_error{error_value(CALC_ERR_SYNTAX), num("0")};
-    const CplxPair right_error{error_value(CALC_ERR_DOMAIN), num("0")};
+    const CplxPair left_error{stored_error(CALC_ERR_SYNTAX), stored("0")};
+    const CplxPair right_error{stored_error(CALC_ERR_DOMAIN), stored("0")};
     value_cplx_binop(0, pair("1", "1"), right_error, out);
     EXPECT_EQ(out.re.bytes[1], CALC_ERR_DOMAIN);
     value_cplx_binop(0, left_error, right_error, out);
@@ -384,7 +379,7 @@ TEST_F(ValueTestsTest, UnaryDispatchByOperationCode) {
         EXPECT_TRUE(number_is_error(out.re)) << int{op};
         EXPECT_EQ(out.re.bytes[1], CALC_ERR_MATH) << int{op};
     }
-    value_cplx_unop(11, CplxPair{error_value(CALC_ERR_DOMAIN), num("0")}, out);
+    value_cplx_unop(11, CplxPair{stored_error(CALC_ERR_DOMAIN), stored("0")}, out);
     EXPECT_EQ(out.re.bytes[1], CALC_ERR_DOMAIN);
 }
 

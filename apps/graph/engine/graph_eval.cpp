@@ -576,9 +576,16 @@ void graph_table_point_read(BcdNumber& y, int n, int row, BcdNumber& x, GraphCon
     const uint32_t flags = e.flags;
     const bool derivatives = (ctx.mode & GRAPH_MODE_DERIV_COLS) != 0;
     const uint32_t k = static_cast<uint32_t>(n);
+    // The real part of a cell; the error value of 16 outside the table, 77 without one.
     auto cell = [&](uint32_t column, BcdNumber& out) {
-        (void)item_matrix_read_element(ctx.table_matrix, out, static_cast<uint32_t>(row), column,
-                                       1);
+        CalcValue v{};
+        const uint8_t read =
+            item_matrix_read_element(ctx.table_matrix, v, static_cast<uint32_t>(row), column, 1);
+        if (read == ITEM_MATRIX_OK) {
+            out = value_real_part(v);
+        } else {
+            out = gnum_error(read == ITEM_MATRIX_OUTSIDE ? CALC_ERR_DOMAIN : CALC_ERR_NO_DATA);
+        }
     };
     x = y = gnum_error(CALC_ERR_NO_DATA);
     if ((flags & GRAPH_F_GREATER) != 0 && (flags & GRAPH_F_OF_X) != 0) {

@@ -168,7 +168,7 @@ int graph_gmem_store(int n) {
             std::memcpy(image + at, text, length);
             at += static_cast<uint32_t>(length);
         }
-        uint16_t link[BACKGROUND_PATH_UNITS] = {};
+        uint16_t link[ITEM_BACKGROUND_PATH_MAX + 1] = {};
         const uint32_t units = item_background_read(link);
         std::memcpy(image + at, link, std::min<size_t>(units * 2, LINK_BYTES));
         at += LINK_BYTES;
@@ -232,9 +232,12 @@ int graph_gmem_recall(int n) {
         }
     }
     if (result == 0 && view.link != nullptr) {
-        uint16_t link[BACKGROUND_PATH_UNITS] = {};
+        uint16_t link[ITEM_BACKGROUND_PATH_MAX + 1] = {};
         std::memcpy(link, view.link, LINK_BYTES);
-        if (link[0] != 0 && link[0] != 0xFFFF) result = item_background_write(link);
+        link[ITEM_BACKGROUND_PATH_MAX] = 0;  // a stored path fills the room without its end
+        if (link[0] != 0 && link[0] != 0xFFFF && item_background_write(link) != MCS_OK) {
+            result = CALC_ERR_MEMORY;
+        }
     }
     heap_free(image);
     return result;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/graph/graph_numbers.h"
 #include "apps/graph/store/graph_funcs.h"
 #include "apps/graph/store/graph_vwin.h"
 #include "apps/graph/store/graph_work.h"
@@ -16,6 +17,7 @@
 #include "sysui/base/system_state.h"
 #include "sysui/key_wait.h"
 #include "sysui/setup_screen.h"
+#include "sysui/vwin_screen.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/key_script.h"
 
@@ -296,6 +298,27 @@ TEST_F(GraphItems, SetupChangesReachTheFunctionsAndTheWorkRecords) {
     EXPECT_EQ(gfunc_flag_test(1, GFUNC_SELECT_RIGHT), 0);
     EXPECT_EQ(gfunc_flag_test(1, GFUNC_SELECT_GRAPH), 1);
     EXPECT_FALSE(work_exists("GRPMODE"));
+    host.detach();
+}
+
+TEST_F(GraphItems, VwinScreenChangesReachTheRecordAndTheWorkRecords) {
+    HeadlessHost host;
+    host.attach();
+    host.set_key_sink(key_queue_host_put);
+    ASSERT_EQ(graph_grpmode_write(GRPMODE_GRAPH_APP), 0);
+    // Leaving without a change keeps the work records.
+    host.script_keys(key_script({KEY_CTRL_EXIT}));
+    EXPECT_EQ(vwin_screen(VWIN_SCREEN_NORMAL), 1);
+    EXPECT_TRUE(work_exists("GRPMODE"));
+    // X max := 378 goes through the engine's range rules (the dots follow) and discards them.
+    host.script_keys(key_script({KEY_CTRL_DOWN, '3', '7', '8', KEY_CTRL_EXE, KEY_CTRL_EXIT}));
+    EXPECT_EQ(vwin_screen(VWIN_SCREEN_NORMAL), 0);
+    EXPECT_FALSE(work_exists("GRPMODE"));
+    VWindow r{};
+    ASSERT_EQ(graph_vwin_read(r), 0);
+    EXPECT_TRUE(gnum_eq(r.value[VWIN_XMAX], gnum_int(378)));
+    const BcdNumber width = gnum_sub(r.value[VWIN_XMAX], r.value[VWIN_XMIN]);
+    EXPECT_TRUE(gnum_eq(r.value[VWIN_XDOT], gnum_clean(gnum_div(width, gnum_int(378)))));
     host.detach();
 }
 

@@ -266,7 +266,7 @@ TEST_F(GraphVwin, GraphMemoryRoundTrip) {
     ASSERT_EQ(gfunc_expr_copy(3, back), 0);
     EXPECT_STREQ(reinterpret_cast<char*>(back), reinterpret_cast<const char*>(text.data()));
     EXPECT_TRUE(is(stored().value[VWIN_XMIN], "-10"));
-    uint16_t link[BACKGROUND_PATH_UNITS];
+    uint16_t link[ITEM_BACKGROUND_PATH_MAX + 1];
     EXPECT_EQ(item_background_read(link), 7u);
 
     EXPECT_EQ(graph_gmem_recall(9), 0);  // missing: nothing happens

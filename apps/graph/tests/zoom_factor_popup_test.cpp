@@ -16,11 +16,9 @@
 #include "sysui/base/headless_host.h"
 #include "sysui/base/system_state.h"
 #include "sysui/base/tests/display_dump.h"
-#include "sysui/input_line.h"
 #include "sysui/key_wait.h"
 #include "sysui/messages.h"
 #include "testsupport/calc_state.h"
-#include "testsupport/command_runner.h"
 #include "testsupport/key_script.h"
 #include "testsupport/screen.h"
 
@@ -33,10 +31,8 @@ class ZoomFactorPopup : public ::testing::Test {
         msg_select_language(MSG_LANG_ENGLISH);
         host_.attach();
         host_.set_key_sink(key_queue_host_put);
-        input_set_command_runner(test_run_expression);
     }
     void TearDown() override {
-        input_set_command_runner(nullptr);
         host_.detach();
         reset_calculator_state();
     }

@@ -90,6 +90,17 @@ TEST_F(SystemStateTest, ByteNinetySevenFollowsTheNlExamination) {
     }
 }
 
+TEST_F(SystemStateTest, ByteNinetyTwoFollowsTheFrenchModel) {
+    for (const int32_t model : {MODEL_GENERAL, MODEL_NORTH_AMERICA, MODEL_FRANCE, MODEL_CHINA}) {
+        model_region.store(model);
+        system_state_reset();
+        const uint8_t expected = model == MODEL_FRANCE ? 1 : 0;
+        EXPECT_EQ(system_state_setup_default(92), expected) << model;
+        EXPECT_EQ(system_state.q1q3_type, expected) << model;
+    }
+    model_region.store(MODEL_GENERAL);
+}
+
 TEST_F(SystemStateTest, BytesOutsideTheBlockDefaultToZero) {
     for (int n : {-1, 200, 255, 1000}) EXPECT_EQ(system_state_setup_default(n), 0) << n;
 }

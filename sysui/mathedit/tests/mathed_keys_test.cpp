@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "eval/mathed_insert.h"
@@ -233,6 +235,75 @@ TEST_F(MathKeys, PlainTextVariantCopiesBack) {
     EXPECT_EQ(mathed_edit_key_text(&at, KEY_CTRL_DEL, plain), MATHED_KEY_DONE);
     EXPECT_EQ(plain[1], 0);
     EXPECT_EQ(at, 1);
+}
+
+// Long random key sequences as a host drives the editor (a typed token or an edit key, then the
+// redraw): whatever the keys, the text stays within 255 bytes, the cursor on a token boundary
+// inside it, the line can be laid out, and its linear form converts back to a natural text that
+// can be laid out too.
+TEST_F(MathKeys, RandomKeySequencesLeaveALineThatLaysOut) {
+    // Digits, a letter, operators, brackets, and every template head a key builds.
+    constexpr int typed[] = {
+        '1',  '2',  'X',  0x89,   0x99,   0xA9,   0xB9,   '(',    ')',    0x87,
+        0xBB, 0xA8, 0x8B, 0x9B,   0x86,   0x96,   0xB8,   0x8D,   0xA5,   0xB5,
+        0x81, 0x0E, 0x3D, 0x7F29, 0x7F26, 0x7F27, 0x7F85, 0x7F5F, 0x7F51, 0x7F40,
+    };
+    constexpr int edits[] = {
+        KEY_CTRL_LEFT,  KEY_CTRL_RIGHT, KEY_CTRL_UP,   KEY_CTRL_DOWN, KEY_CTRL_DEL,
+        KEY_CTRL_DEL,   KEY_CTRL_UNDO,  KEY_CTRL_CLIP, KEY_CTRL_COPY, KEY_CTRL_CUT,
+        KEY_CTRL_PASTE, KEY_CTRL_AC,    KEY_CTRL_INS,
+    };
+    // An edit key as the host passes it: the arrows become the CLIP arrows while the selection
+    // lasts, any other key ends it, and INS leaves a wrap request for the next template.
+    const auto edit = [this](int k) {
+        const bool clip = system_state.shift_state == KEY_STATE_CLIP;
+        if (clip) {
+            if (k == KEY_CTRL_UP) k = KEY_CTRL_CLIP_UP;
+            if (k == KEY_CTRL_DOWN) k = KEY_CTRL_CLIP_DOWN;
+            if (k == KEY_CTRL_LEFT) k = KEY_CTRL_CLIP_LEFT;
+            if (k == KEY_CTRL_RIGHT) k = KEY_CTRL_CLIP_RIGHT;
+            if (k < KEY_CTRL_CLIP_UP || k > KEY_CTRL_CLIP_DOWN) system_state.shift_state = 0;
+        } else {
+            mathed_state.anchor = MATHED_ANCHOR_INACTIVE;
+        }
+        key(k);
+        if (!clip && k == KEY_CTRL_INS) system_state.insert_mode = 1;
+    };
+    const auto on_boundary = [this] {
+        int p = 0;
+        while (p < cursor) p += mathed_token_bytes(record.text + p);
+        return p == cursor;
+    };
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        SetUp();
+        std::mt19937 random(seed);
+        std::string keys;
+        for (int step = 0; step < 400; ++step) {
+            const bool typing = random() % 3 != 0;
+            const int k =
+                typing ? typed[random() % std::size(typed)] : edits[random() % std::size(edits)];
+            keys += (typing ? "t" : "e") + std::to_string(k) + " ";
+            if (typing) {
+                type(k);
+            } else {
+                edit(k);
+            }
+            LayoutBox box{};
+            mathed_draw_buffer(record, 1, 0, &cursor, 0, 1, 0, 1, &box);
+
+            const int length = mathed_text_length(record.text);
+            ASSERT_LE(length, MATHED_TEXT_MAX) << "seed " << seed << ": " << keys;
+            ASSERT_LE(cursor, length) << "seed " << seed << ": " << keys;
+            ASSERT_TRUE(on_boundary()) << "seed " << seed << ": " << keys;
+            ASSERT_TRUE(eval_fits_natural(record.text, &box)) << "seed " << seed << ": " << keys;
+            uint8_t back[256] = {};
+            mathed_to_linear_text(back, record.text);
+            ASSERT_LE(mathed_text_length(back), MATHED_TEXT_MAX);
+            if (eval_expr_to_natural(back, 0, 0) > 0) {
+                EXPECT_TRUE(eval_fits_natural(back, &box)) << "seed " << seed << ": " << keys;
+            }
+        }
+    }
 }
 
 }  // namespace

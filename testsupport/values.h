@@ -1,5 +1,6 @@
-// Test helpers shared by the value and list-statistics tests: values from text and element
-// access, and equality of two numbers.
+// Test builders of values for the tests of the value layer and above: numbers, complex numbers,
+// fractions, errors, lists and matrices from text, element access, and equality of two numbers.
+// Header-only; the numbers themselves come from testsupport/numbers.h. Test-only.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,21 +17,29 @@
 #include "number/number_dispatch.h"
 #include "number/number_forms.h"
 #include "number/number_utils.h"
+#include "testsupport/numbers.h"
 #include "value/value.h"
 
 namespace valuetest {
 
-inline CalcValue num(std::string_view text) {
-    BcdWorkNumber w;
-    number_from_text(text, w);
-    BcdNumber n;
-    number_from_work(w, n);
+// A real value holding the stored number n.
+inline CalcValue real(const BcdNumber& n) {
     CalcValue v{};
     std::memcpy(v.bytes, n.bytes, 12);
     return v;
 }
 
-inline CalcValue cplx(const char* re, const char* im) {
+// A real value from text as the calculator's reader takes it; a text the reader refuses gives
+// its error value (tests build error operands this way too).
+inline CalcValue num(std::string_view text) {
+    BcdWorkNumber w{};
+    number_from_text(text, w);
+    BcdNumber n{};
+    number_from_work(w, n);
+    return real(n);
+}
+
+inline CalcValue cplx(std::string_view re, std::string_view im) {
     CalcValue v{};
     value_join_complex(value_real_part(num(re)), value_real_part(num(im)), v);
     return v;

@@ -1,13 +1,20 @@
-// Test helpers: numbers in the core's forms written as text, and byte images as hex text.
+// Test builders of numbers: the working, extended and stored forms written as text, error
+// values, and byte images as hex text. Header-only, so that the number core's tests use it
+// without the rest of the test support (which links every layer). Test-only.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "number/core/bcd_core.h"
 #include "number/number_forms.h"
+#include "number/number_utils.h"
 
 namespace testnum {
 
@@ -66,6 +73,55 @@ inline BcdWorkNumber work(const char* text) {
     std::memcpy(w.mant, x.digits, 8);
     w.exp = x.exp;
     return w;
+}
+
+// A stored number from a test's text, independent of the calculator's reader: "err17" (or
+// "E17") the error value of code 17, "#1A 21 A2" the given leading bytes (the rest 0), anything
+// else a decimal number of at most 15 digits as work() reads it.
+inline BcdNumber num(const char* text) {
+    BcdNumber out{};
+    const bool long_error = std::strncmp(text, "err", 3) == 0;
+    if (long_error || text[0] == 'E') {
+        out.bytes[0] = WORK_ERROR;
+        out.bytes[1] = static_cast<uint8_t>(std::atoi(text + (long_error ? 3 : 1)));
+        return out;
+    }
+    if (text[0] == '#') {
+        const char* p = text + 1;
+        for (int i = 0; i < 12 && *p; ++i) {
+            char* end = nullptr;
+            out.bytes[i] = static_cast<uint8_t>(std::strtoul(p, &end, 16));
+            p = end;
+        }
+        return out;
+    }
+    number_from_work(work(text), out);
+    return out;
+}
+
+// A stored number from text as the calculator's own reader takes it ("12.5", "-3E2"); the
+// reader must accept the text.
+inline BcdNumber stored(std::string_view text) {
+    BcdWorkNumber w{};
+    EXPECT_EQ(number_from_text(text, w), 0) << text;
+    BcdNumber n{};
+    number_from_work(w, n);
+    return n;
+}
+
+// The error value with the given code, in the stored and in the working form.
+inline BcdNumber stored_error(uint16_t code) {
+    BcdNumber n{};
+    n.bytes[0] = WORK_ERROR;
+    n.bytes[1] = static_cast<uint8_t>(code);
+    return n;
+}
+
+inline BcdWorkNumber work_error(uint16_t code) {
+    BcdWorkNumber x{};
+    x.mant[0] = WORK_ERROR;
+    x.exp = code;
+    return x;
 }
 
 inline std::string hex(const void* data, size_t size) {

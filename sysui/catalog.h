@@ -1,0 +1,92 @@
+// The catalogue: the system-wide list of every command that can be typed. The key wait opens
+// it on CATALOG; the user picks a command from the alphabetical list of all commands (with a
+// search by typed letters), from the list of one category, or from the history of the last
+// six choices, and the catalogue answers the command's token code, which the key wait hands to
+// the running application as a typed character.
+//
+// Not here: the command tables' data (catalog_tables.h), the help link's QR screen, the
+// character-select screen, saving the remembered position in the settings file (the desktop
+// shell's). Draws over the whole content area and puts it back. Calculator thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "sysui/base/key_queue.h"
+#include "sysui/catalog_tables.h"
+
+// Category masks: the list of all commands, and the end mark of the tables.
+constexpr uint32_t CATALOG_ALL = 0x11111111;
+constexpr uint32_t CATALOG_END = 0x80000000;
+// Category groups of the category screen (their title messages).
+constexpr int32_t CATALOG_GROUP_MAIN = 731;
+constexpr int32_t CATALOG_GROUP_CALCULATION = 733;
+constexpr int32_t CATALOG_GROUP_STATISTICS = 734;
+
+// What the catalogue remembers between openings (the desktop shell keeps it in its settings
+// file, section "Catalog").
+struct CatalogPosition {
+    int32_t top;    // "Top": table index of the row on list line 1
+    int32_t rev;    // "Rev": the highlighted list line, 1..6
+    int32_t categ;  // "Categ": category mask of the last list (0 = all commands)
+    uint16_t code;  // "Code": token code of the last chosen command
+    uint16_t mode;  // "Mode": 1 when the last list was the math-input catalogue
+    int32_t mess;   // "Mess": description message of the last chosen row
+    int32_t hist;   // "Hist": 1 when the last command came from the history
+};
+static_assert(sizeof(CatalogPosition) == 24);
+
+extern CatalogPosition catalog_position;
+
+// One history entry; token code 0 is an empty entry.
+struct CatalogHistoryEntry {
+    uint32_t mask;
+    int32_t description;
+    uint16_t code;
+    uint16_t spare;
+    uint32_t hidden;
+    int32_t name;
+};
+static_assert(sizeof(CatalogHistoryEntry) == 20);
+
+// History operations.
+enum CatalogHistoryOp : int {
+    CATALOG_HISTORY_CLEAR_ALL = 0,
+    CATALOG_HISTORY_CLEAR_EXAM = 1,
+    CATALOG_HISTORY_COUNT = 2,
+    CATALOG_HISTORY_GET = 3,
+    CATALOG_HISTORY_PUT = 4,
+};
+
+// The catalogue: the chosen token code, 0 when nothing was chosen. math_input 1 leaves out the
+// commands the math-input editor does not take.
+uint16_t catalog_open(int math_input);
+
+// The list screen of a category (CATALOG_ALL or 0: all commands): the chosen code or 0;
+// *last_key the key that ended it (1 or 30004 chosen, 5 F6, 30002 EXIT, 30015 AC, 30029 QUIT).
+uint16_t catalog_list_screen(uint32_t mask, KeyCode* last_key, int math_input);
+
+// The first row of the list of all commands whose search key begins with text, skipping the
+// hidden rows under math_input; 0 for an empty text, -1 when none matches.
+int32_t catalog_find_name(const CatalogCommandEntry* table, const char* text, int math_input);
+
+// 1 when code is a command of the list of all commands (*hidden 1 when it is hidden in the
+// math-input catalogue, *name its name message), else 0 with both 0.
+int catalog_code_info(int32_t* name, int* hidden, uint16_t code);
+
+// 1 when no selectable row of the list lies in 1..start (start <= 0: from the table's last
+// row), else 0 with *index the nearest selectable row at or below start. Row 0 is not tested.
+int catalog_prev_entry(int32_t start, uint32_t mask, int math_input, int32_t* index);
+
+// The mask of line (1-based) of a group: past the last line CATALOG_END, beyond that 0.
+uint32_t catalog_category_mask(int32_t line, int32_t group);
+
+// The history (two copies: normal and examination mode, chosen by the examination state).
+// Answers the count for CATALOG_HISTORY_COUNT, else 0.
+int catalog_history(int op, CatalogHistoryEntry* entry, int32_t index);
+
+// The history screen: 30004 with *code and *message of the chosen entry; 5 or 30002 to go back;
+// 30029 after AC or QUIT (outputs 0).
+int catalog_history_screen(uint16_t* code, int32_t* message, int math_input);
+
+// Tests and the settings reset: the position to its defaults, both histories empty.
+void catalog_reset();

@@ -1,0 +1,246 @@
+// The catalogue: its tables against the counts they must have, the letter search, the
+// selectable rows of the math-input catalogue, the category groups, the history rule, and the
+// screens driven by scripted keys through the key wait (CATALOG, search, category screen,
+// choice delivered as a typed character). Pictures go beside the test program.
+#include "sysui/catalog.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "sysui/base/display.h"
+#include "sysui/base/headless_host.h"
+#include "sysui/base/key_queue.h"
+#include "sysui/base/system_state.h"
+#include "sysui/base/tests/display_dump.h"
+#include "sysui/fkey_menu.h"
+#include "sysui/key_wait.h"
+#include "sysui/messages.h"
+#include "testsupport/calc_state.h"
+#include "testsupport/key_script.h"
+#include "testsupport/screen.h"
+
+namespace {
+
+class Catalog : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        reset_calculator_state();
+        msg_select_language(MSG_LANG_ENGLISH);
+        host_.attach();
+        host_.set_key_sink(key_queue_host_put);
+        fkey_open_level(0);
+    }
+    void TearDown() override {
+        dump_display_for_review();
+        host_.detach();
+        exam_state_reset();
+        reset_calculator_state();
+    }
+    // Values >= 30000 or below 8 are control codes, others characters.
+    void script(std::initializer_list<int32_t> keys) { host_.script_keys(key_script(keys, 8)); }
+    uint16_t open(std::initializer_list<int32_t> keys, int math_input = 0) {
+        script(keys);
+        const uint16_t code = catalog_open(math_input);
+        EXPECT_EQ(host_.scripted_keys_left(), 0u);
+        return code;
+    }
+    void save(const char* name) {
+        const auto folder = std::filesystem::canonical("/proc/self/exe").parent_path();
+        EXPECT_TRUE(save_display_picture(folder / (std::string("catalog_") + name)));
+    }
+    HeadlessHost host_;
+};
+
+constexpr KeyCode F(int n) {
+    return KEY_CTRL_F1 + n - 1;
+}
+
+TEST_F(Catalog, TablesHaveTheirRows) {
+    EXPECT_EQ(catalog_command_count, 681);
+    EXPECT_EQ(catalog_commands[681].code, -1);
+    EXPECT_EQ(catalog_category_count, 716);
+    EXPECT_EQ(catalog_categories[716].mask, CATALOG_END);
+    // The rows marked hidden in the math-input catalogue (program statements, setup and
+    // drawing commands and the like).
+    int hidden = 0;
+    for (int32_t i = 0; i < catalog_command_count; ++i) hidden += catalog_commands[i].hidden;
+    EXPECT_EQ(hidden, 336);
+    // Keys in table order, blank keys last.
+    EXPECT_STREQ(catalog_commands[0].key, "A");
+    EXPECT_STREQ(catalog_commands[catalog_command_count - 1].key, " ");
+}
+
+TEST_F(Catalog, SearchFindsTheFirstRowInTableOrder) {
+    struct Case {
+        const char* text;
+        int math_input;
+        int32_t code;  // of the row found; 0 for "none"
+    };
+    const Case cases[] = {
+        {"INT", 0, 0xA6}, {"INTE", 0, 0x8D}, {"BREAK", 0, 0xF70D}, {"BREAK", 1, 0},
+        {"ZZZ", 0, 0},    {"A", 0, 0xC8},    {"AB", 1, 0x7FE1},    {"COS", 0, 0x82},
+    };
+    for (const Case& c : cases) {
+        const int32_t found = catalog_find_name(catalog_commands, c.text, c.math_input);
+        if (c.code == 0) {
+            EXPECT_EQ(found, -1) << c.text;
+        } else {
+            ASSERT_GE(found, 0) << c.text;
+            EXPECT_EQ(catalog_commands[found].code, c.code) << c.text;
+        }
+    }
+    EXPECT_EQ(catalog_find_name(catalog_commands, "", 0), 0);
+}
+
+TEST_F(Catalog, MathInputProgramCommandsKeepNineRows) {
+    std::vector<int32_t> codes;
+    for (int32_t i = 0; i < catalog_category_count; ++i) {
+        if (catalog_categories[i].mask != 0x20000) continue;
+        int32_t name = 0;
+        int hidden = 0;
+        if (catalog_code_info(&name, &hidden, catalog_categories[i].code) == 1 && hidden == 0) {
+            codes.push_back(catalog_categories[i].code);
+        }
+    }
+    EXPECT_EQ(codes,
+              (std::vector<int32_t>{0x3D, 0x11, 0x3E, 0x3C, 0x12, 0x10, 0x7F8F, 0x7E, 0xF91B}));
+    int32_t index = 0;
+    EXPECT_EQ(catalog_prev_entry(0, 0x20000, 1, &index), 0);
+    EXPECT_EQ(catalog_categories[index].code, 0xF91B) << "the last selectable row";
+    int32_t name = 7;
+    int hidden = 7;
+    EXPECT_EQ(catalog_code_info(&name, &hidden, 0x1234), 0);
+    EXPECT_EQ(name, 0);
+    EXPECT_EQ(catalog_code_info(&name, &hidden, 0xC8), 1);
+    EXPECT_EQ(name, 3350);
+}
+
+TEST_F(Catalog, GroupsGiveTheirMasks) {
+    EXPECT_EQ(catalog_category_mask(1, CATALOG_GROUP_MAIN), CATALOG_ALL);
+    EXPECT_EQ(catalog_category_mask(2, CATALOG_GROUP_MAIN), 0x1FFu);
+    EXPECT_EQ(catalog_category_mask(3, CATALOG_GROUP_MAIN), 0xFE00u);
+    EXPECT_EQ(catalog_category_mask(9, CATALOG_GROUP_MAIN), 0x200000u);
+    EXPECT_EQ(catalog_category_mask(13, CATALOG_GROUP_MAIN), 0x2000000u);
+    EXPECT_EQ(catalog_category_mask(14, CATALOG_GROUP_MAIN), CATALOG_END);
+    EXPECT_EQ(catalog_category_mask(15, CATALOG_GROUP_MAIN), 0u);
+    EXPECT_EQ(catalog_category_mask(9, CATALOG_GROUP_CALCULATION), 0x100u);
+    EXPECT_EQ(catalog_category_mask(7, CATALOG_GROUP_STATISTICS), 0x8000u);
+    EXPECT_EQ(catalog_category_mask(8, CATALOG_GROUP_STATISTICS), CATALOG_END);
+    EXPECT_EQ(catalog_category_mask(1, 999), 0u);
+}
+
+TEST_F(Catalog, HistoryKeepsSixDistinctChoices) {
+    auto put = [](uint16_t code, int32_t description) {
+        CatalogHistoryEntry e{0, description, code, 0, 0, 0};
+        catalog_history(CATALOG_HISTORY_PUT, &e, 0);
+    };
+    for (uint16_t c = 1; c <= 6; ++c) put(c, 0);
+    put(3, 0);  // the same command again moves to the front
+    EXPECT_EQ(catalog_history(CATALOG_HISTORY_COUNT, nullptr, 0), 6);
+    CatalogHistoryEntry e{};
+    const uint16_t expected[] = {3, 6, 5, 4, 2, 1};
+    for (int i = 0; i < 6; ++i) {
+        catalog_history(CATALOG_HISTORY_GET, &e, i);
+        EXPECT_EQ(e.code, expected[i]) << i;
+    }
+    put(7, 0);  // a seventh drops the oldest
+    catalog_history(CATALOG_HISTORY_GET, &e, 5);
+    EXPECT_EQ(e.code, 2);
+    put(9, 2398);
+    put(9, 2398);
+    catalog_history(CATALOG_HISTORY_GET, &e, 1);
+    EXPECT_EQ(e.code, 7) << "found by its description";
+    catalog_history(CATALOG_HISTORY_GET, &e, 8);
+    EXPECT_EQ(e.code, 0);
+    // The examination copy is a separate one.
+    exam_state.store(1);
+    EXPECT_EQ(catalog_history(CATALOG_HISTORY_COUNT, nullptr, 0), 0);
+    exam_state.store(0);
+    catalog_history(CATALOG_HISTORY_CLEAR_ALL, nullptr, 0);
+    EXPECT_EQ(catalog_history(CATALOG_HISTORY_COUNT, nullptr, 0), 0);
+}
+
+TEST_F(Catalog, TypingIntChoosesItsRow) {
+    EXPECT_EQ(open({'I', 'N', 'T', KEY_CTRL_EXE}), 0xA6);
+    EXPECT_EQ(catalog_position.code, 0xA6);
+    // The next opening comes back on the same row: DOWN then EXE gives the next command.
+    EXPECT_EQ(open({KEY_CTRL_DOWN, KEY_CTRL_EXE}), 0x8D);
+    // A text that no key begins with leaves the list where it was.
+    EXPECT_EQ(open({'Q', 'Z', 'Z', F(1)}), 0xFC);
+    save("search");
+}
+
+TEST_F(Catalog, ExitWithNothingPutsThePositionBack) {
+    const Screen before = snapshot();
+    EXPECT_EQ(open({KEY_CTRL_DOWN, KEY_CTRL_DOWN, KEY_CTRL_EXIT}), 0);
+    EXPECT_EQ(catalog_position.top, 0);
+    EXPECT_EQ(catalog_position.rev, 1);
+    EXPECT_EQ(key_mask, 0);
+    EXPECT_EQ(system_state.shift_state, KEY_STATE_NONE);
+    // The first opening starts on the first row; UP wraps to the last.
+    EXPECT_EQ(open({KEY_CTRL_UP, KEY_CTRL_EXE}), catalog_commands[680].code);
+}
+
+TEST_F(Catalog, CategoryScreenOpensTheLists) {
+    // F6: categories; 9 opens "Table"; EXE takes its first row.
+    EXPECT_EQ(open({F(6), '9', KEY_CTRL_EXE}), 0xF7C9);
+    // Calculation (2), then Hyperbolic Calc (4): its third row.
+    EXPECT_EQ(open({F(6), '2', '4', KEY_CTRL_DOWN, KEY_CTRL_DOWN, KEY_CTRL_EXE}), 0xA3);
+    // EXIT in a list from the category screen returns to it; EXIT there closes.
+    EXPECT_EQ(open({F(6), '5', KEY_CTRL_EXIT, KEY_CTRL_EXIT}), 0);
+    // F6 in a list from the Calculation group returns to the main group; AC closes.
+    EXPECT_EQ(open({F(6), '2', '1', F(6), KEY_CTRL_AC}), 0);
+    save("categories");
+}
+
+TEST_F(Catalog, ChoiceArrivesThroughTheKeyWait) {
+    script({KEY_CTRL_CATALOG, 'S', 'I', 'N', KEY_CTRL_EXE});
+    KeyCode code = 0;
+    EXPECT_EQ(key_wait(&code), 1);
+    EXPECT_EQ(code, 0x81);
+    key_mask = KEY_MASK_CATALOG;
+    script({KEY_CTRL_CATALOG});
+    EXPECT_EQ(key_wait(&code), 0);
+    EXPECT_EQ(code, KEY_CTRL_CATALOG) << "switched off by the key mask";
+}
+
+TEST_F(Catalog, HistoryScreenChoosesAgain) {
+    EXPECT_EQ(open({'L', 'N', KEY_CTRL_EXE}), 0x85);
+    EXPECT_EQ(open({'C', 'O', 'S', KEY_CTRL_EXE}), 0x82);
+    // F5: the history; 2 chooses the older one.
+    EXPECT_EQ(open({F(5), '2'}), 0x85);
+    EXPECT_EQ(catalog_position.hist, 1);
+    save("history");
+}
+
+TEST_F(Catalog, ScreensForReview) {
+    // The catalogue runs on a thread of its own; each picture is taken while it waits.
+    auto shoot = [&](std::initializer_list<int32_t> keys, const char* name) {
+        const uint64_t idle = host_.idle_count();
+        // Typed as the window thread types them.
+        for (const ScriptedKey& k : key_script(keys, 8)) {
+            key_queue_host_put(k.column, k.row, k.code);
+        }
+        ASSERT_TRUE(host_.wait_idle_after(idle, 20000));
+        save(name);
+    };
+    uint16_t code = 1;
+    const uint64_t idle = host_.idle_count();
+    std::thread calc([&] { code = catalog_open(0); });
+    ASSERT_TRUE(host_.wait_idle_after(idle, 20000));
+    save("all_commands");
+    shoot({'S', 'I'}, "typed_si");
+    shoot({F(6)}, "main_group");
+    shoot({'2'}, "calculation_group");
+    shoot({'1'}, "matrix_list");
+    key_queue_host_put(KEY_INJECT_CODE, KEY_INJECT_CODE, KEY_CTRL_AC);
+    calc.join();
+    EXPECT_EQ(code, 0);
+}
+
+}  // namespace

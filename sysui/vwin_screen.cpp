@@ -1,0 +1,337 @@
+// The View Window screen: its lines, its menus, the value editing and the memory popups.
+#include "sysui/vwin_screen.h"
+
+#include <algorithm>
+#include <cstring>
+#include <span>
+
+#include "eval/format_cells.h"
+#include "number/number_dispatch.h"
+#include "sysui/base/display.h"
+#include "sysui/base/key_queue.h"
+#include "sysui/base/system_state.h"
+#include "sysui/error_box.h"
+#include "sysui/fkey_menu.h"
+#include "sysui/input_line.h"
+#include "sysui/key_wait.h"
+#include "sysui/message_screen.h"
+#include "sysui/messages.h"
+#include "sysui/popup.h"
+#include "sysui/status_bar.h"
+#include "sysui/text.h"
+#include "value/value.h"
+
+namespace {
+
+const VwinGraphHooks* hooks = nullptr;
+
+constexpr int32_t kItems = 10;
+constexpr int32_t kVisible = 6;
+constexpr int32_t kTitleRight = 377;
+constexpr int32_t kValueColumn = 6;
+constexpr int32_t kEditColumn = 7;
+constexpr int32_t kMsgTitleNormal = 433, kMsgTitleLeft = 434, kMsgTitleRight = 435;
+constexpr int32_t kMsgItemFirst = 1073;
+constexpr int32_t kMsgStoreIn = 5, kMsgRecallFrom = 6, kMsgVwinMemory = 13, kMsgBlank = 14,
+                  kMsgVwinPrompt = 3348;
+constexpr PopupSize kMemoryPopup = 4;
+constexpr int kPresetInitial = 304, kPresetStandard = 305;
+constexpr uint8_t kSetupBackground = 44, kSetupDualScreen = 34, kSetupManualSimplify = 96;
+
+// The codes of the function keys.
+enum VwinCode : int32_t {
+    VWIN_INITIAL = 1,
+    VWIN_TRIG = 3,
+    VWIN_STANDARD = 2,
+    VWIN_STORE = 4,
+    VWIN_RECALL = 5,
+    VWIN_SWITCH = 6,
+    VWIN_PICTURE = 7,
+    VWIN_SQUARE_X = 8,
+    VWIN_SQUARE_Y = 9,
+};
+
+int which_of(int type) {
+    return type == VWIN_SCREEN_RIGHT ? 0 : 1;
+}
+
+// The record field of an item: item 4 is the half-screen dot on a split display.
+int32_t field_of(int32_t item, int type) {
+    if (item == 4 && (type == VWIN_SCREEN_LEFT || type == VWIN_SCREEN_RIGHT)) {
+        return VWIN_XDOT_HALF;
+    }
+    if (item == 4 && type == VWIN_SCREEN_SPLIT && system_state_byte(kSetupDualScreen) != 3) {
+        return VWIN_XDOT_HALF;
+    }
+    return item - 1;
+}
+
+bool read_record(int type, VWindow* record) {
+    return hooks != nullptr && hooks->read(which_of(type), *record) == 0;
+}
+
+FkeyMenu menus[3];
+
+void register_menus(int type) {
+    for (FkeyMenu& m : menus) m = FkeyMenu{};
+    menus[0].items[0] = {95, FKEY_KIND_CONTROL, VWIN_INITIAL};
+    menus[0].items[1] = {96, FKEY_KIND_CONTROL, VWIN_STANDARD};
+    menus[0].items[2] = {97, FKEY_KIND_CONTROL, VWIN_TRIG};
+    menus[0].items[3] = {1179, FKEY_KIND_OPEN_MENU, 1};
+    menus[0].items[4] = {1175, FKEY_KIND_OPEN_MENU, 2};
+    if (type == VWIN_SCREEN_LEFT) {
+        menus[0].items[5] = {752, FKEY_KIND_CONTROL, VWIN_SWITCH};
+    } else if (type == VWIN_SCREEN_RIGHT) {
+        menus[0].items[5] = {753, FKEY_KIND_CONTROL, VWIN_SWITCH};
+    } else if (type == VWIN_SCREEN_NORMAL && system_state_byte(kSetupBackground) != 0) {
+        menus[0].items[5] = {1138, FKEY_KIND_CONTROL, VWIN_PICTURE};
+    }
+    menus[1].items[0] = {69, FKEY_KIND_CONTROL, VWIN_STORE};
+    menus[1].items[1] = {70, FKEY_KIND_CONTROL, VWIN_RECALL};
+    menus[2].items[0] = {1174, FKEY_KIND_CONTROL, VWIN_SQUARE_X};
+    menus[2].items[1] = {1173, FKEY_KIND_CONTROL, VWIN_SQUARE_Y};
+    for (int32_t id = 0; id < 3; ++id) fkey_register_menu(id, &menus[id]);
+}
+
+int memory_number(int32_t title, uint8_t* number) {
+    TextPrintState print{};
+    const int opened = popup_open_saving_state(&print, kMemoryPopup, nullptr);
+    popup_print_msg(title, kMemoryPopup, 1, 1);
+    popup_print_msg(kMsgVwinMemory, kMemoryPopup, 1, 2);
+    popup_print_msg(kMsgBlank, kMemoryPopup, 1, 3);
+    popup_print_msg(kMsgVwinPrompt, kMemoryPopup, 1, 4);
+    int32_t value = 0;
+    const int r = input_integer_range(5, 17, 1, &value, 6);
+    if (opened >= 0) popup_close();
+    text_state_restore(&print);
+    if (r == INPUT_ACCEPTED) *number = static_cast<uint8_t>(value);
+    return r;
+}
+
+void draw_title(int type) {
+    const int32_t message = type == VWIN_SCREEN_LEFT    ? kMsgTitleLeft
+                            : type == VWIN_SCREEN_RIGHT ? kMsgTitleRight
+                                                        : kMsgTitleNormal;
+    MessageText title{};
+    msg_get_text(message, &title);
+    text_draw_msg_record_field(0, 0, kTitleRight, &title, 0, COLOR_BLUE, 0);
+}
+
+// One key loop; bit 0 of the answer: nothing changed; bit 1: switch screens; bit 2: to the left.
+int32_t screen_loop(int type) {
+    const FkeyMenu* saved[3] = {};
+    fkey_save_app_menus(0, 2, saved);
+    register_menus(type);
+    fkey_open_level(0);
+    disp_fill_content(COLOR_WHITE);
+    draw_title(type);
+    VWindow record{};
+    read_record(type, &record);
+    int32_t cursor = 1, first = 1, flags = 1;
+    for (;;) {
+        vwin_draw_items(&record, first, cursor, type);
+        fkey_draw_bar();
+        KeyCode k = 0;
+        const int kind = key_wait(&k);
+        const bool typed = kind == 1 && input_char_allowed(k);
+        if (typed || (kind == 0 && (k == KEY_CTRL_RIGHT || k == KEY_CTRL_XTT))) {
+            int first_is_char = 1;
+            if (kind == 0 && k == KEY_CTRL_XTT) {
+                k = hooks != nullptr && hooks->xthetat != nullptr ? hooks->xthetat(cursor) : 0x90;
+            } else if (kind == 0) {
+                first_is_char = 0;
+            }
+            const int32_t item = cursor;
+            const int r = vwin_edit_value(item, &record, type, first_is_char, k, first,
+                                          field_of(item, type), kMsgItemFirst + item - 1, &flags);
+            fkey_draw_bar();
+            if (r == INPUT_ACCEPTED && item < kItems) {
+                ++cursor;
+                if (cursor > first + kVisible - 1) ++first;
+            }
+            continue;
+        }
+        if (kind == 1) continue;
+        if (k == KEY_CTRL_UP) {
+            if (cursor == 1) {
+                cursor = kItems;
+                first = kItems - kVisible + 1;
+            } else {
+                --cursor;
+                if (cursor < first) first = cursor;
+            }
+        } else if (k == KEY_CTRL_DOWN) {
+            if (cursor == kItems) {
+                cursor = 1;
+                first = 1;
+            } else {
+                ++cursor;
+                if (cursor > first + kVisible - 1) ++first;
+            }
+        } else if (k == VWIN_INITIAL || k == VWIN_STANDARD) {
+            if (hooks != nullptr) {
+                const int r = hooks->preset(which_of(type),
+                                            k == VWIN_INITIAL ? kPresetInitial : kPresetStandard);
+                if (r != 0) err_raise(r);
+            }
+            read_record(type, &record);
+            flags &= ~1;
+        } else if (k == VWIN_STORE) {
+            vwin_store_memory(&record);
+        } else if (k == VWIN_RECALL) {
+            vwin_recall_memory(&record, type);
+            flags &= ~1;
+        } else if (k == VWIN_SWITCH) {
+            if (type == VWIN_SCREEN_LEFT) {
+                flags |= 2;
+                break;
+            }
+            if (type == VWIN_SCREEN_RIGHT) {
+                flags |= 2 | 4;
+                break;
+            }
+        } else if (k == KEY_CTRL_EXIT || k == KEY_CTRL_EXE || k == KEY_CTRL_QUIT) {
+            break;
+        }
+    }
+    fkey_close_level();
+    fkey_restore_app_menus(0, 2, saved);
+    return flags;
+}
+
+}  // namespace
+
+void vwin_set_graph_hooks(const VwinGraphHooks* graph_hooks) {
+    hooks = graph_hooks;
+}
+
+void vwin_draw_items(const VWindow* record, int32_t first_line, int32_t cursor, int type) {
+    for (int32_t k = 1; k <= kVisible; ++k) {
+        const int32_t item = first_line + k - 1;
+        const int32_t y = TEXT_CELL_HEIGHT * k;
+        const int on_cursor = item == cursor ? 1 : 0;
+        MessageText title{};
+        msg_get_text(kMsgItemFirst + item - 1, &title);
+        text_draw_msg_record_field(0, y, kTitleRight, &title, 0, COLOR_BLACK, on_cursor);
+        CalcValue value{};
+        std::memcpy(value.bytes, record->value[field_of(item, type)].bytes, 12);
+        char text[32] = {':'};
+        fmt_value_left10(value, std::span<char>(text + 1, sizeof text - 1));
+        text_locate(kValueColumn, k);
+        const auto* shown = reinterpret_cast<const uint8_t*>(text);
+        if (on_cursor != 0) {
+            text_print_padded_reverse(shown, TEXT_COLUMNS, COLOR_BLACK);
+        } else {
+            text_print_padded(shown, TEXT_COLUMNS, COLOR_BLACK);
+        }
+    }
+}
+
+int vwin_edit_value(int32_t item, VWindow* record, int type, int first_is_char, int32_t key,
+                    int32_t first_line, int32_t field, int32_t title, int32_t* flags) {
+    const KeyMask saved_mask = key_mask;
+    key_mask = 0xE7;
+    const FkeyMenu* saved[1] = {};
+    fkey_save_app_menus(0, 0, saved);
+    static const FkeyMenu kEmpty{};
+    fkey_register_menu(0, &kEmpty);
+    fkey_open_level(0);
+    const int32_t y = TEXT_CELL_HEIGHT * (item - first_line + 1);
+    static constexpr uint8_t kColon[] = ":";
+    uint8_t buffer[256] = {};
+    CalcValue value{};
+    std::memcpy(value.bytes, record->value[field].bytes, 12);
+    KeyCode k = key;
+    int result = INPUT_REFUSED;
+    for (;;) {
+        fkey_draw_bar();
+        MessageText text{};
+        msg_get_text(title, &text);
+        text_draw_msg_record_field(0, y, kTitleRight, &text, 0, COLOR_BLACK, 0);
+        const int r = input_value_line(kColon, &k, buffer, first_is_char, kEditColumn - 1, y,
+                                       &value, 255, INPUT_CLASS_NUMBER, nullptr, 1);
+        if (r != INPUT_ACCEPTED) {
+            result = r == INPUT_EXIT || r == INPUT_QUIT ? r : INPUT_REFUSED;
+            break;
+        }
+        BcdNumber number{};
+        number_unop_b(value_real_part(value), number, NUMOP_TO_DECIMAL);
+        const int status =
+            hooks != nullptr ? hooks->set_value(field, number, which_of(type)) : CALC_ERR_SYSTEM;
+        if (status == 0) {
+            *flags &= ~1;
+            read_record(type, record);
+            result = INPUT_ACCEPTED;
+            break;
+        }
+        // Editing goes on with the refused value in the line, as after RIGHT.
+        err_raise(status);
+        first_is_char = 0;
+        k = KEY_CTRL_RIGHT;
+    }
+    fkey_close_level();
+    fkey_restore_app_menus(0, 0, saved);
+    key_mask = saved_mask;
+    return result;
+}
+
+void vwin_store_memory(const VWindow* record) {
+    uint8_t n = 0;
+    if (memory_number(kMsgStoreIn, &n) != INPUT_ACCEPTED || hooks == nullptr) return;
+    const int r = hooks->vmem_write(n, *record);
+    if (r != 0) err_raise(r);
+}
+
+void vwin_recall_memory(VWindow* record, int type) {
+    if (type != VWIN_SCREEN_NORMAL && type != VWIN_SCREEN_LEFT && type != VWIN_SCREEN_RIGHT &&
+        type != VWIN_SCREEN_SPLIT) {
+        return;
+    }
+    uint8_t n = 0;
+    if (memory_number(kMsgRecallFrom, &n) != INPUT_ACCEPTED || hooks == nullptr) return;
+    VWindow stored{};
+    if (hooks->vmem_read(n, stored) != 0) return;
+    if (hooks->write(which_of(type), stored) != 0) {
+        err_box(CALC_ERR_MEMORY, 1);
+        return;
+    }
+    *record = stored;
+}
+
+int vwin_screen(int type) {
+    system_state_byte(kSetupManualSimplify) = 0;
+    const KeyMask saved_mask = key_mask;
+    key_mask = 0xE7;
+    const uint8_t full_colour = status_full_colour_mode;
+    status_display_mode = STATUS_DISPLAY_MODE_PENDING;
+    TextPrintState print{};
+    text_state_save_full(&print);
+    text_cursor_hide();
+    uint8_t colour1 = 0, colour2 = 0;
+    const uint32_t saved_flags = status_flags_op(0, &colour1, &colour2, 2);
+    status_flags_op(3, nullptr, nullptr, 3);
+    status_dirty = 1;
+
+    bool changed = false;
+    VWindow record{};
+    if (!read_record(type, &record)) {
+        err_box(CALC_ERR_MEMORY, 1);
+        changed = true;
+    } else {
+        int32_t flags = screen_loop(type);
+        while ((flags & 2) != 0) {
+            changed = changed || (flags & 1) == 0;
+            flags = screen_loop((flags & 4) != 0 ? VWIN_SCREEN_LEFT : VWIN_SCREEN_RIGHT);
+        }
+        changed = changed || (flags & 1) == 0;
+    }
+    if (changed && hooks != nullptr && hooks->work_reset != nullptr) hooks->work_reset();
+    text_state_restore(&print);
+    status_flags_op(saved_flags, &colour1, &colour2, 3);
+    status_display_mode = full_colour != 0
+                              ? STATUS_DISPLAY_MODE_PENDING | STATUS_DISPLAY_MODE_FULL_COLOUR
+                              : STATUS_DISPLAY_MODE_PENDING;
+    key_mask = saved_mask;
+    status_dirty = 1;
+    return changed ? 0 : 1;
+}
