@@ -4,15 +4,32 @@
 #include <cstring>
 
 #include "storage/mcs_area.h"
+#include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
+#include "storage/storage_hooks.h"
 #include "sysui/base/calc_string.h"
 
 namespace {
 
 constexpr char CLIP_NAME[] = "CLIP";
 
+// Every item of a folder takes a directory entry of this many bytes besides its data.
+constexpr uint32_t DIRECTORY_ENTRY_BYTES = 20;
+
 ClipConverters g_converters = {};
 uint8_t g_buffer[CLIP_BUFFER_BYTES];
+
+uint32_t rounded_to_4(uint32_t bytes) {
+    return (bytes + 3u) & ~3u;
+}
+
+// Bytes of a token text before its terminating 0, at most room: a lead byte takes the byte
+// after it, 0 included (0x7F00 is a token).
+uint32_t token_text_length(const uint8_t* text, uint32_t room) {
+    uint32_t n = 0;
+    while (n < room && text[n] != 0) n += str_is_lead_byte(text[n]) != 0 ? 2 : 1;
+    return n < room ? n : room;
+}
 
 // The item's form byte, its text (behind the form byte) and the text's length (the item ends
 // with a 0 after it); null when there is no clipboard.
@@ -24,12 +41,8 @@ const uint8_t* clip_data(uint8_t* form, uint32_t* length) {
     }
     const uint8_t* item = mcs_at(data);
     *form = item[0];
-    // The text ends at the first 0 that begins a token: a lead byte takes the byte after it,
-    // 0 included (0x7F00 is a token). The item may be longer by its padding.
-    const uint32_t room = size - 1;
-    uint32_t n = 0;
-    while (n < room && item[1 + n] != 0) n += str_is_lead_byte(item[1 + n]) != 0 ? 2 : 1;
-    *length = n < room ? n : room;
+    // The text ends at the first 0 that begins a token; the item may be longer by its padding.
+    *length = token_text_length(item + 1, size - 1);
     return item + 1;
 }
 
@@ -59,6 +72,39 @@ const uint8_t* clip_linear(uint32_t* length) {
     return g_buffer;
 }
 
+// While an application is hosted in a notebook strip, @REV2 must stay below the room recorded
+// when the hosting began, so that main memory can be given back when the strip ends: true when
+// an item of new_size bytes in place of the present clipboard would reach it.
+bool clip_exceeds_hosting_room(uint32_t new_size) {
+    uint32_t room = 0;
+    const auto hosting_room = storage_app_hooks().hosting_room;
+    if (hosting_room == nullptr || !hosting_room(room)) return false;
+    uint32_t extent = mcs_folder_extent(mcs_kind_folder(MCS_KIND_REV2));
+    uint32_t old_size = 0;
+    if (mcs_find_by_kind(MCS_KIND_REV2, CLIP_NAME, old_size) == MCS_OK) {
+        const uint32_t old_bytes = rounded_to_4(old_size) + DIRECTORY_ENTRY_BYTES;
+        extent = extent > old_bytes ? extent - old_bytes : 0;
+    }
+    return extent + rounded_to_4(new_size) + DIRECTORY_ENTRY_BYTES >= room;
+}
+
+// Writes text and its 0 into the clipboard item from the 0-based offset, after a lead byte
+// when lead is not 0. MCS_NOT_FOUND without a clipboard; MCS_ERR_WRITE_RANGE, with nothing
+// written, when the bytes would pass the item's end (the caller sizes the item first).
+uint8_t clip_write_at(uint32_t offset, uint8_t lead, const uint8_t* text) {
+    uint32_t size = 0;
+    uint32_t data = 0;
+    if (mcs_data_by_kind(MCS_KIND_REV2, CLIP_NAME, size, data) != MCS_OK) return MCS_NOT_FOUND;
+    const uint32_t length = text != nullptr ? token_text_length(text, UINT32_MAX - 2) : 0;
+    const uint32_t lead_bytes = lead != 0 ? 1 : 0;
+    if (offset > size || size - offset < lead_bytes + length + 1) return MCS_ERR_WRITE_RANGE;
+    uint8_t* at = mcs_at(data) + offset;
+    if (lead != 0) *at++ = lead;
+    if (length > 0) std::memcpy(at, text, length);
+    at[length] = 0;
+    return MCS_OK;
+}
+
 }  // namespace
 
 void item_clip_set_converters(const ClipConverters* converters) {
@@ -66,12 +112,33 @@ void item_clip_set_converters(const ClipConverters* converters) {
 }
 
 uint8_t item_clip_store(const uint8_t* text, uint32_t length, uint8_t form) {
+    uint32_t total = 0;
+    uint32_t used = 0;
+    uint32_t free_room = 0;
+    mcs_usage(total, used, free_room);
+    // Larger than main memory: refused before the size could wrap around.
+    if (length >= total || clip_exceeds_hosting_room(length + 2)) return MCS_ERR_NO_ROOM_CREATE;
     mcs_delete_by_kind(MCS_KIND_REV2, CLIP_NAME);
-    uint8_t item[CLIP_BUFFER_BYTES + 2] = {};
-    if (length > CLIP_BUFFER_BYTES) length = CLIP_BUFFER_BYTES;
+    const uint8_t code = mcs_create_by_kind(MCS_KIND_REV2, CLIP_NAME, length + 2, nullptr);
+    if (code != MCS_OK) return code;
+    uint32_t size = 0;
+    uint32_t data = 0;
+    if (mcs_data_by_kind(MCS_KIND_REV2, CLIP_NAME, size, data) != MCS_OK) return MCS_NOT_FOUND;
+    uint8_t* item = mcs_at(data);
     item[0] = form;
     if (text != nullptr) std::memcpy(item + 1, text, length);
-    return mcs_create_by_kind(MCS_KIND_REV2, CLIP_NAME, length + 2, item);
+    return MCS_OK;
+}
+
+uint8_t item_clip_append(const uint8_t* text) {
+    uint8_t form = 0;
+    uint32_t length = 0;
+    if (clip_data(&form, &length) == nullptr) return MCS_NOT_FOUND;
+    return clip_write_at(1 + length, '\r', text);
+}
+
+uint8_t item_clip_replace(const uint8_t* text) {
+    return clip_write_at(1, 0, text);
 }
 
 const uint8_t* item_clip_text() {

@@ -25,10 +25,21 @@ struct ClipConverters {
 // Installs the converters (copied); null removes them.
 void item_clip_set_converters(const ClipConverters* converters);
 
-// Stores length bytes of text behind the form byte as the clipboard, replacing the old one.
-// MCS_OK, or the item interface's code of the failed create (MCS_ERR_NO_ROOM_CREATE, 0x30,
-// when main memory has no room); the old clipboard is gone either way.
+// Stores length bytes of text behind the form byte as the clipboard (an item of length + 2
+// bytes), replacing the old one. A null text leaves the text bytes zero, for a caller that
+// fills them afterwards with item_clip_replace and item_clip_append. MCS_OK, or the item
+// interface's code of the failed create (MCS_ERR_NO_ROOM_CREATE, 0x30, when main memory has no
+// room; the old clipboard is then gone). While an application is hosted in a notebook strip
+// (StorageAppHooks::hosting_room), a clipboard that would make @REV2 reach the room recorded when
+// the hosting began answers MCS_ERR_NO_ROOM_CREATE and changes nothing.
 uint8_t item_clip_store(const uint8_t* text, uint32_t length, uint8_t form);
+// Writes a carriage return (0x0D), the text and its 0 behind the present clipboard text, inside
+// the item: the caller has stored the clipboard large enough first. MCS_OK; MCS_NOT_FOUND
+// without a clipboard; MCS_ERR_WRITE_RANGE, with nothing written, when it would not fit.
+uint8_t item_clip_append(const uint8_t* text);
+// Writes the text and its 0 over the clipboard text from the item's byte 1; the form byte
+// stays. The same answers as item_clip_append.
+uint8_t item_clip_replace(const uint8_t* text);
 // The clipboard text in linear form (natural text converted into the shared buffer); null
 // when there is no clipboard.
 const uint8_t* item_clip_text();
