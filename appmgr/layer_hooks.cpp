@@ -9,6 +9,7 @@
 #include "apps/program/program_hooks.h"
 #include "eval/eval_hooks.h"
 #include "statlib/statlib_hooks.h"
+#include "storage/csv_item_targets.h"
 #include "storage/storage_hooks.h"
 #include "sysui/mathedit/mathed_draw.h"
 #include "sysui/sysui_hooks.h"
@@ -24,6 +25,7 @@ void current_folder(char* destination) {
 }  // namespace
 
 void app_install_hooks() {
+    csv_install_item_targets();
     value_install_hooks();
     statlib_install_hooks();
     eval_install_hooks();

@@ -3,6 +3,7 @@
 // the tests' start-up does the same (reset_calculator_state).
 //
 // Installed, from the bottom up:
+//   storage  -> storage  the CSV transfer's list and matrix targets (csv_install_item_targets)
 //   value    -> storage  the read adjustments of alpha variables and list and matrix
 //                        elements                                  (value_install_hooks)
 //   statlib  -> value    normal-distribution cores, the inverse normal, list folds

@@ -12,12 +12,16 @@
 #include <vector>
 
 #include "flash_folder_fixture.h"
+#include "item_test_support.h"
 #include "number/core/bcd_core.h"
 #include "number/exact/exact_forms.h"
 #include "number/number_utils.h"
+#include "storage/csv_item_targets.h"
 #include "storage/files/csv_field.h"
 #include "storage/files/csv_transfer.h"
 #include "storage/files/text_file.h"
+#include "storage/list_items.h"
+#include "storage/matrix_items.h"
 #include "sysui/base/busy.h"
 
 namespace {
@@ -493,6 +497,145 @@ TEST_F(CsvTest, ImportFillsExistingCells) {
     EXPECT_EQ(csv_import(path("\\\\fls0\\none.csv").c_str(), target), CSV_OPEN_FAILED);
     grid.columns.clear();
     EXPECT_EQ(csv_import(path("\\\\fls0\\in2.csv").c_str(), target), CSV_DONE);
+}
+
+// ---- Lists and matrices as targets --------------------------------------------------------------
+
+class CsvItemsTest : public CsvTest {
+  protected:
+    void SetUp() override {
+        CsvTest::SetUp();
+        heap_reset();
+        mcs_block_slots_reset();
+        mcs_reset();
+        system_state_reset();
+        csv_install_item_targets();
+    }
+    void TearDown() override {
+        csv_set_target_access(CSV_TARGET_LISTS, nullptr);
+        EXPECT_EQ(mcs_check(nullptr), 0);
+        mcs_reset();
+        mcs_block_slots_reset();
+        heap_reset();
+        CsvTest::TearDown();
+    }
+
+    static CalcValue value(const std::string& text) {
+        CalcValue v{};
+        const BcdNumber n = from_text(text);
+        std::memcpy(v.bytes, n.bytes, sizeof n.bytes);
+        return v;
+    }
+    static void make_list(uint8_t file, int number, const std::vector<CalcValue>& elements) {
+        ASSERT_EQ(item_list_create(file, number, static_cast<uint16_t>(elements.size())), 0);
+        for (size_t i = 0; i < elements.size(); ++i) {
+            ASSERT_EQ(
+                item_list_write_element(file, number, static_cast<uint32_t>(i + 1), elements[i]),
+                0);
+        }
+    }
+    // The real parts of a list's elements; "absent" when there is no list.
+    static std::vector<std::string> list_reals(uint8_t file, int number) {
+        const uint16_t n = item_list_length(file, number);
+        if (n == 0) return {"absent"};
+        std::vector<std::string> reals;
+        for (uint32_t i = 1; i <= n; ++i) {
+            CalcValue element{};
+            EXPECT_EQ(item_list_read_pair(element, file, number, i), 0);
+            BcdNumber re{};
+            std::memcpy(re.bytes, element.bytes, sizeof re.bytes);
+            reals.push_back(hex(re));
+        }
+        return reals;
+    }
+    static std::vector<std::string> hexes(const std::vector<std::string>& texts) {
+        std::vector<std::string> out;
+        for (const auto& t : texts) out.push_back(hex(from_text(t)));
+        return out;
+    }
+    static std::string matrix_element(uint8_t code, uint32_t row, uint32_t column) {
+        CalcValue element{};
+        if (item_matrix_read_element(code, element, row, column, ITEM_MATRIX) != 0) return "none";
+        BcdNumber re{};
+        std::memcpy(re.bytes, element.bytes, sizeof re.bytes);
+        return hex(re);
+    }
+    static CsvTarget list_target(uint8_t file) {
+        CsvTarget target{};
+        target.kind = CSV_TARGET_LISTS;
+        target.code = file;
+        target.first_column = 1;
+        return target;
+    }
+};
+
+TEST_F(CsvItemsTest, MatrixFromCsvBytesAndBack) {
+    const CsvMeasure size = measure("1,2\n3,4");
+    ASSERT_EQ(size.result, CSV_DONE);
+    ASSERT_EQ(size.lines, 2);
+    ASSERT_EQ(size.max_fields, 2);
+    ASSERT_EQ(item_matrix_create(1, static_cast<uint16_t>(size.lines),
+                                 static_cast<uint16_t>(size.max_fields), ITEM_MATRIX),
+              0);
+    EXPECT_EQ(csv_import_matrix(path("\\\\fls0\\m.csv").c_str(), 1), CSV_DONE);
+    EXPECT_EQ(matrix_element(1, 1, 1), hex(from_text("1")));
+    EXPECT_EQ(matrix_element(1, 1, 2), hex(from_text("2")));
+    EXPECT_EQ(matrix_element(1, 2, 1), hex(from_text("3")));
+    EXPECT_EQ(matrix_element(1, 2, 2), hex(from_text("4")));
+
+    // A complex element is written as its real part.
+    ASSERT_EQ(item_matrix_write_element(1, 2, 1, item_test::complex(3, 9), ITEM_MATRIX), 0);
+    EXPECT_EQ(csv_export_matrix(1, path("\\\\fls0\\out.csv").c_str()), CSV_DONE);
+    EXPECT_EQ(get("out.csv"), "1,2\r\n3,4\r\n");
+    uint32_t bytes = 0;
+    EXPECT_EQ(csv_export_length(CSV_TARGET_MATRIX, 1, nullptr, &bytes), CSV_DONE);
+    EXPECT_EQ(bytes, 10u);
+}
+
+TEST_F(CsvItemsTest, AnAbsentMatrixHasNoSize) {
+    put("in.csv", "5\r\n");
+    EXPECT_EQ(csv_export_matrix(2, path("\\\\fls0\\out.csv").c_str()), CSV_NO_SIZE);
+    EXPECT_FALSE(std::filesystem::exists(pc("out.csv")));
+    EXPECT_EQ(csv_import_matrix(path("\\\\fls0\\in.csv").c_str(), 2), CSV_NO_SIZE);
+    uint16_t rows = 0;
+    uint16_t columns = 0;
+    EXPECT_NE(item_matrix_dims(2, rows, columns, ITEM_MATRIX), 0) << "no matrix is made";
+}
+
+// Lists 1 and 3 of a list file with 3 and 2 elements: three lines of three fields, the middle
+// column empty and the last line's third field empty.
+TEST_F(CsvItemsTest, ListFileRoundTrip) {
+    make_list(1, 1, {value("1"), value("2"), value("3")});
+    make_list(1, 3, {value("1.5"), item_test::complex(4, 7)});
+    EXPECT_EQ(csv_export_lists(1, path("\\\\fls0\\l.csv").c_str()), CSV_DONE);
+    EXPECT_EQ(get("l.csv"), "1,,1.5\r\n2,,4\r\n3,,\r\n");
+
+    // Into list file 2, whose lists already have their lengths; list 2 is absent there too.
+    make_list(2, 1, std::vector<CalcValue>(3));
+    make_list(2, 3, std::vector<CalcValue>(2));
+    CsvTarget target = list_target(2);
+    EXPECT_EQ(csv_import(path("\\\\fls0\\l.csv").c_str(), target), CSV_DONE);
+    EXPECT_EQ(list_reals(2, 1), hexes({"1", "2", "3"}));
+    EXPECT_EQ(list_reals(2, 2), std::vector<std::string>{"absent"});
+    EXPECT_EQ(list_reals(2, 3), hexes({"1.5", "4"}));
+}
+
+TEST_F(CsvItemsTest, ListImportFillsOnlyElementsThatExist) {
+    make_list(1, 2, std::vector<CalcValue>(2));
+    put("in.csv", "1,2,3\r\n4,5,6\r\n7,8,9\r\n");
+    CsvTarget target = list_target(1);
+    EXPECT_EQ(csv_import(path("\\\\fls0\\in.csv").c_str(), target), CSV_DONE);
+    EXPECT_EQ(list_reals(1, 2), hexes({"2", "5"})) << "the list keeps its length";
+    EXPECT_EQ(list_reals(1, 1), std::vector<std::string>{"absent"});
+    EXPECT_EQ(list_reals(1, 3), std::vector<std::string>{"absent"});
+
+    target.first_column = 2;  // the file's first column goes to List 2
+    EXPECT_EQ(csv_import(path("\\\\fls0\\in.csv").c_str(), target), CSV_DONE);
+    EXPECT_EQ(list_reals(1, 2), hexes({"1", "4"}));
+
+    // No list at all: nothing to export.
+    EXPECT_EQ(csv_export_lists(5, path("\\\\fls0\\none.csv").c_str()), CSV_DONE);
+    EXPECT_FALSE(std::filesystem::exists(pc("none.csv")));
 }
 
 }  // namespace
