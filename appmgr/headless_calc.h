@@ -25,8 +25,9 @@ class HeadlessCalculator {
     // Starts the calculator thread (app_system_load, app_system_start) and waits until it waits
     // for a key. False when it does not get there within timeout_ms.
     bool start(uint32_t timeout_ms = 30000);
-    // Asks the calculator to stop and joins its thread; main memory and settings stay as they
-    // are, so start() afterwards is a restart.
+    // Asks the calculator to stop and joins its thread. Stopping writes the main-memory image
+    // into the user folder (when there is one) and start() reads it again, so start()
+    // afterwards is a restart with main memory as it was.
     void stop();
     bool running() const { return thread_.joinable(); }
 

@@ -166,6 +166,8 @@ void app_system_start() {
         if (rp_run_areas(app_os_main) == AREA_EXIT_STOP) break;
     }
     key_queue_set_hooks(nullptr);
+    // Closing: main memory is carried over to the next start.
+    (void)app_mainmem_image_save();
     stop_requested.store(false);
 }
 

@@ -1,15 +1,20 @@
 // Start-up checks, the settings reset and the language choice (see startup.h).
 #include "appmgr/startup.h"
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "appmgr/launcher.h"
 #include "appmgr/main_menu.h"
 #include "storage/alpha.h"
 #include "storage/files/csv_field.h"
 #include "storage/files/flash_image.h"
+#include "storage/files/fls_types.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
+#include "storage/memfile/mainmem_image.h"
 #include "sysui/base/display.h"
 #include "sysui/base/host.h"
 #include "sysui/base/system_state.h"
@@ -28,6 +33,14 @@ namespace {
 char init_marker[8] = {};
 // The message language index as stored ("Lang"); applied by app_language_set.
 int32_t language_index = 0;
+
+// The main-memory image of this run (empty without a user folder), and whether the one read at
+// start was damaged, for the notice of the next start-up check.
+std::filesystem::path image_file;
+bool image_damaged = false;
+
+// The host's folder for the image and the settings files, beside the flash folder.
+constexpr char BACKUP_FOLDER[] = "BackupUserData";
 
 void write_marker() {
     std::memcpy(init_marker, APP_INIT_MARKER, sizeof init_marker);
@@ -71,8 +84,38 @@ void app_system_load() {
     power_defaults();
     app_settings_reset();
     mcs_reset();
+    (void)app_mainmem_image_load();
     host_restore_saved_state();
     app_settings.csv = 1;
+}
+
+int32_t app_mainmem_image_load() {
+    const std::filesystem::path user = host_user_folder();
+    image_file = user.empty() ? std::filesystem::path{} : user / BACKUP_FOLDER / MEMFILE_IMAGE_NAME;
+    if (image_file.empty()) return FLS_ERR_NOT_FOUND;
+    const int32_t result = memfile_image_load(image_file);
+    if (result == 0 || result == FLS_ERR_NOT_FOUND) return result;
+    // Whatever the reader stored before it stopped is not trusted; the file stays for the user.
+    (void)memfile_image_set_aside(image_file);
+    mcs_reset();
+    system_state_reset();
+    mcs_alpha_reset();
+    image_damaged = true;
+    return result;
+}
+
+int32_t app_mainmem_image_save() {
+    if (image_file.empty()) return 0;
+    if (exam_state.load() == 1 && exam_variant.load() == 2) return 0;
+    std::error_code error;
+    std::filesystem::create_directories(image_file.parent_path(), error);
+    const int32_t result = memfile_image_save(image_file);
+    if (result != 0) {
+        char text[160];
+        std::snprintf(text, sizeof text, "Main memory could not be saved (%d)", result);
+        debug_trace_text(reinterpret_cast<const uint8_t*>(text));
+    }
+    return result;
 }
 
 void app_settings_reset() {
@@ -136,7 +179,8 @@ int app_os_startup() {
     }
 
     const bool marker_missing = !app_init_marker_present();
-    const bool memory_damaged = mcs_check(nullptr) != 0;
+    const bool memory_damaged = image_damaged || mcs_check(nullptr) != 0;
+    image_damaged = false;
     if (marker_missing || memory_damaged) {
         reset_settings_for_startup();
         result |= APP_STARTUP_SETTINGS_RESET | APP_STARTUP_MEMORY_RESET;
@@ -219,6 +263,8 @@ void app_language_set(int flag) {
 
 void app_startup_reset_for_tests() {
     app_settings = AppSettings{};
+    image_file.clear();
+    image_damaged = false;
     app_init_marker_clear();
     language_index = 0;
 }

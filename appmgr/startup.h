@@ -46,8 +46,22 @@ enum AppStartupResult : int {
 constexpr char APP_INIT_MARKER[8] = {'K', 'A', 'V', 'R', 'O', 'W', 'I', 'N'};
 
 // First call on the calculator thread: default language, the stored language, settings and
-// main memory reset, then the host restores the last run's state; "CSV" becomes 1.
+// main memory reset, the main-memory image of the last run (app_mainmem_image_load), then the
+// host restores the rest of the last run's settings; "CSV" becomes 1.
 void app_system_load();
+// Reads the main-memory image from the BackupUserData folder of the host's user folder, and
+// remembers that file for app_mainmem_image_save. A missing image leaves main memory as it is;
+// a damaged one is renamed aside (mainmem_image.h), main memory is reset, and the next
+// app_os_startup shows the "MAIN MEMORY" / "CLEARED!" notice. Without a user folder nothing
+// happens. → the reader's result (0, or the failure that made the image count as damaged);
+// FLS_ERR_NOT_FOUND when there was no image.
+int32_t app_mainmem_image_load();
+// Writes the main-memory image to the file app_mainmem_image_load remembered, unless an
+// examination of variant 2 is active (its memory is not carried over). Called as the calculator
+// side stops (app_system_start, launcher.h), so it also runs with the host already detached.
+// A failure is written to the debug output (the standard error stream without a host) and
+// answered: 0 or an FlsError; 0 when there is nothing to write to.
+int32_t app_mainmem_image_save();
 // The start-up checks of app_os_main; answers AppStartupResult bits.
 int app_os_startup();
 // Resets the settings (and writes the marker unless the examination state is 3).

@@ -40,8 +40,8 @@ void CThread::SetLcdPlacement(bool squeezed) {
 }
 
 void CThread::Run() {
-    // Main memory lives in the storage module and starts fresh: the main-memory image is
-    // loaded by the calculator's start-up once it exists.
+    // The calculator's start-up reads the main-memory image of the last run, and its stop
+    // writes it again (app_system_load, app_system_start).
     shell_delete_folv_worktmp();
     shell_user_folder(1);
     shell_make_user_subfolders();

@@ -543,7 +543,8 @@ int32_t CqelView::saved_language() {
 }
 
 void CqelView::restore_saved_state() {
-    // The main-memory image comes with the memory files; the settings come back now.
+    // Main memory came back from its image just before (app_mainmem_image_load); the settings
+    // come back now.
     SysRamSettings settings;
     shell_sysram_settings(shell_backup_folder(), 0, false, settings);
     shell_settings_to_calc(settings);

@@ -51,5 +51,6 @@ CalcValue mcs_alpha_slot_value(int slot);
 // Stores the value into slot 0..28 as it stands; other indexes are left alone.
 void mcs_alpha_slot_set(int slot, const CalcValue& value);
 
-// Every slot zeroed (all variables the real number 0), for tests.
+// Every slot zeroed (all variables the real number 0, Ans too): tests, and the start after a
+// damaged main-memory image.
 void mcs_alpha_reset();

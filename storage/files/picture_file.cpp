@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "storage/files/be_bytes.h"
 #include "storage/files/fls_file.h"
 #include "storage/files/zip.h"
 #include "storage/memfile/item_byte_order.h"
@@ -47,24 +48,6 @@ const PictureScreenHooks* screen_hooks = nullptr;
 
 // ---- Byte images ---------------------------------------------------------------------------
 
-uint16_t get16(const uint8_t* b) {
-    return static_cast<uint16_t>(b[0] << 8 | b[1]);
-}
-uint32_t get32(const uint8_t* b) {
-    return static_cast<uint32_t>(b[0]) << 24 | static_cast<uint32_t>(b[1]) << 16 |
-           static_cast<uint32_t>(b[2]) << 8 | b[3];
-}
-void put16(uint8_t* b, uint16_t v) {
-    b[0] = static_cast<uint8_t>(v >> 8);
-    b[1] = static_cast<uint8_t>(v);
-}
-void put32(uint8_t* b, uint32_t v) {
-    b[0] = static_cast<uint8_t>(v >> 24);
-    b[1] = static_cast<uint8_t>(v >> 16);
-    b[2] = static_cast<uint8_t>(v >> 8);
-    b[3] = static_cast<uint8_t>(v);
-}
-
 void swap_numbers(BcdNumber* numbers, size_t count) {
     for (size_t i = 0; i < count; ++i) memfile_number_swap(numbers[i]);
 }
@@ -86,40 +69,40 @@ void decode_header(const uint8_t* b, PictureHeader& h) {
     std::memcpy(h.magic, b, 2);
     std::memcpy(h.version, b + 2, 4);
     std::memcpy(h.model, b + 6, 10);
-    h.total = get32(b + 16);
-    h.zero = get16(b + 20);
-    h.flags = get16(b + 22);
-    for (int i = 0; i < PICTURE_SECTION_COUNT; ++i) h.sizes[i] = get32(b + 24 + 4 * i);
+    h.total = be_get32(b + 16);
+    h.zero = be_get16(b + 20);
+    h.flags = be_get16(b + 22);
+    for (int i = 0; i < PICTURE_SECTION_COUNT; ++i) h.sizes[i] = be_get32(b + 24 + 4 * i);
 }
 
 void encode_header(const PictureHeader& h, uint8_t* b) {
     std::memcpy(b, h.magic, 2);
     std::memcpy(b + 2, h.version, 4);
     std::memcpy(b + 6, h.model, 10);
-    put32(b + 16, h.total);
-    put16(b + 20, h.zero);
-    put16(b + 22, h.flags);
-    for (int i = 0; i < PICTURE_SECTION_COUNT; ++i) put32(b + 24 + 4 * i, h.sizes[i]);
+    be_put32(b + 16, h.total);
+    be_put16(b + 20, h.zero);
+    be_put16(b + 22, h.flags);
+    for (int i = 0; i < PICTURE_SECTION_COUNT; ++i) be_put32(b + 24 + 4 * i, h.sizes[i]);
 }
 
 void decode_record(const uint8_t* b, PictureImageRecord& r) {
     std::memcpy(r.version, b, 4);
-    r.data_size = get32(b + 4);
-    r.count = get16(b + 8);
-    r.width = get16(b + 10);
-    r.height = get16(b + 12);
-    r.format = get16(b + 14);
+    r.data_size = be_get32(b + 4);
+    r.count = be_get16(b + 8);
+    r.width = be_get16(b + 10);
+    r.height = be_get16(b + 12);
+    r.format = be_get16(b + 14);
     r.compressed = static_cast<uint32_t>(b[16]) | static_cast<uint32_t>(b[17]) << 8 |
                    static_cast<uint32_t>(b[18]) << 16 | static_cast<uint32_t>(b[19]) << 24;
 }
 
 void encode_record(const PictureImageRecord& r, uint8_t* b) {
     std::memcpy(b, r.version, 4);
-    put32(b + 4, r.data_size);
-    put16(b + 8, r.count);
-    put16(b + 10, r.width);
-    put16(b + 12, r.height);
-    put16(b + 14, r.format);
+    be_put32(b + 4, r.data_size);
+    be_put16(b + 8, r.count);
+    be_put16(b + 10, r.width);
+    be_put16(b + 12, r.height);
+    be_put16(b + 14, r.format);
     for (int i = 0; i < 4; ++i) b[16 + i] = static_cast<uint8_t>(r.compressed >> (8 * i));
 }
 
@@ -179,7 +162,7 @@ int32_t read_image(FlsHandle handle, int n, int32_t index, uint8_t* buffer, uint
     uint8_t length_word[LENGTH_WORD];
     for (int32_t skip = 1; skip < index; ++skip) {
         if (!read_whole(handle, at, length_word, LENGTH_WORD)) return READ_BROKEN;
-        at += get32(length_word) + uint64_t{LENGTH_WORD};
+        at += be_get32(length_word) + uint64_t{LENGTH_WORD};
     }
     if (at + LENGTH_WORD > INT32_MAX || !read_whole(handle, at, length_word, LENGTH_WORD)) {
         return READ_BROKEN;
@@ -196,7 +179,7 @@ int32_t read_numbers_section(FlsHandle handle, int n, char* version, uint32_t& s
     const int32_t read = read_section(handle, n, bytes, length, READ_BROKEN);
     if (read != 0) return read;
     std::memcpy(version, bytes, 4);
-    size = get32(bytes + 4);
+    size = be_get32(bytes + 4);
     std::memcpy(numbers, bytes + 8, count * sizeof(BcdNumber));
     swap_numbers(numbers, count);
     return 0;
@@ -215,10 +198,10 @@ int32_t locate_entry(FlsHandle handle, int32_t index, uint64_t& entry_offset) {
     if (found != 0) return found;
     uint8_t bytes[sizeof(PictureListsHead)];
     if (!read_whole(handle, offset, bytes, sizeof bytes)) return READ_BROKEN;
-    const uint16_t count = get16(bytes + 8);
+    const uint16_t count = be_get16(bytes + 8);
     if (index < 1 || index > count || index > 3) return READ_ABSENT;
     entry_offset = offset + sizeof(PictureListsHead);
-    for (int32_t i = 1; i < index; ++i) entry_offset += get32(bytes + 12 + 4 * (i - 1));
+    for (int32_t i = 1; i < index; ++i) entry_offset += be_get32(bytes + 12 + 4 * (i - 1));
     return 0;
 }
 
@@ -242,7 +225,7 @@ int32_t write_numbers_section(FlsHandle handle, const char* version, uint32_t si
                               const BcdNumber* numbers, uint32_t count) {
     uint8_t head[8];
     std::memcpy(head, version, 4);
-    put32(head + 4, size);
+    be_put32(head + 4, size);
     const int32_t written = write_bytes(handle, head, sizeof head);
     return written != 0 ? written : write_numbers(handle, numbers, count);
 }
@@ -314,10 +297,10 @@ int32_t memfile_pict_list_head(PictureListHead* head, FlsHandle handle) {
     const int32_t read = read_section(handle, SECTION_LIST, bytes, sizeof bytes, READ_BROKEN);
     if (read != 0) return read;
     std::memcpy(head->version, bytes, 4);
-    head->size = get32(bytes + 4);
-    head->zero = get16(bytes + 8);
+    head->size = be_get32(bytes + 4);
+    head->zero = be_get16(bytes + 8);
     std::memcpy(head->name, bytes + 10, 8);
-    head->count = get16(bytes + 18);
+    head->count = be_get16(bytes + 18);
     return 0;
 }
 
@@ -344,7 +327,7 @@ int32_t memfile_pict_entry_head(FlsHandle handle, int32_t index, PictureEntryHea
     uint8_t bytes[sizeof(PictureEntryHead)];
     if (!read_whole(handle, offset, bytes, sizeof bytes)) return READ_BROKEN;
     std::memcpy(head->name, bytes, 8);
-    head->count = get16(bytes + 8);
+    head->count = be_get16(bytes + 8);
     return 0;
 }
 
@@ -375,7 +358,7 @@ int32_t memfile_pict_section10_read(PictureSettingsSection* section, FlsHandle h
     const int32_t read = read_section(handle, SECTION_SETTINGS, bytes, sizeof bytes, READ_ABSENT);
     if (read != 0) return read;
     std::memcpy(section->version, bytes, 4);
-    section->size = get32(bytes + 4);
+    section->size = be_get32(bytes + 4);
     std::memcpy(section->settings, bytes + 8, sizeof section->settings);
     return 0;
 }
@@ -451,7 +434,7 @@ int32_t memfile_pict_image_data_write(PictureImageRecord* record, FlsHandle hand
     if (compressed != ZIP_OK) return WRITE_COMPRESSION;
     record->data_size = length + LENGTH_WORD;
     uint8_t length_word[LENGTH_WORD];
-    put32(length_word, length);
+    be_put32(length_word, length);
     if (fls_seek(handle, static_cast<int32_t>(write_offset)) < 0 ||
         write_bytes(handle, length_word, LENGTH_WORD) != 0) {
         return WRITE_SHORT;
@@ -469,10 +452,10 @@ int32_t memfile_pict_list_head_write(const PictureListHead* head, FlsHandle hand
     if (head == nullptr) return NO_BUFFER;
     uint8_t bytes[sizeof(PictureListHead)] = {};
     std::memcpy(bytes, head->version, 4);
-    put32(bytes + 4, head->size);
-    put16(bytes + 8, head->zero);
+    be_put32(bytes + 4, head->size);
+    be_put16(bytes + 8, head->zero);
     std::memcpy(bytes + 10, head->name, 8);
-    put16(bytes + 18, head->count);
+    be_put16(bytes + 18, head->count);
     return write_bytes(handle, bytes, sizeof bytes);
 }
 
@@ -486,10 +469,10 @@ int32_t memfile_pict_entries_head_write(const PictureListsHead* head, FlsHandle 
     if (head == nullptr) return NO_BUFFER;
     uint8_t bytes[sizeof(PictureListsHead)] = {};
     std::memcpy(bytes, head->version, 4);
-    put32(bytes + 4, head->size);
-    put16(bytes + 8, head->count);
-    put16(bytes + 10, head->zero);
-    for (int i = 0; i < 3; ++i) put32(bytes + 12 + 4 * i, head->entry_sizes[i]);
+    be_put32(bytes + 4, head->size);
+    be_put16(bytes + 8, head->count);
+    be_put16(bytes + 10, head->zero);
+    for (int i = 0; i < 3; ++i) be_put32(bytes + 12 + 4 * i, head->entry_sizes[i]);
     return write_bytes(handle, bytes, sizeof bytes);
 }
 
@@ -498,7 +481,7 @@ int32_t memfile_pict_entry_write(const BcdNumber* numbers, const PictureEntryHea
     if (head == nullptr || (numbers == nullptr && head->count > 0)) return NO_BUFFER;
     uint8_t bytes[sizeof(PictureEntryHead)];
     std::memcpy(bytes, head->name, 8);
-    put16(bytes + 8, head->count);
+    be_put16(bytes + 8, head->count);
     const int32_t written = write_bytes(handle, bytes, sizeof bytes);
     return written != 0 ? written : write_numbers(handle, numbers, head->count);
 }
@@ -512,7 +495,7 @@ int32_t memfile_pict_section10_write(FlsHandle handle, const PictureSettingsSect
     if (section == nullptr) return NO_BUFFER;
     uint8_t bytes[sizeof(PictureSettingsSection)];
     std::memcpy(bytes, section->version, 4);
-    put32(bytes + 4, section->size);
+    be_put32(bytes + 4, section->size);
     std::memcpy(bytes + 8, section->settings, sizeof section->settings);
     return write_bytes(handle, bytes, sizeof bytes);
 }
@@ -533,7 +516,7 @@ int32_t memfile_pict_finish(ContainerHeader* container, PictureHeader* header, F
     const int32_t header_written = memfile_pict_header_write(header, handle);
     if (header_written != 0) return header_written;
     uint8_t data_size[LENGTH_WORD];
-    put32(data_size, record->data_size);
+    be_put32(data_size, record->data_size);
     if (fls_seek(handle, static_cast<int32_t>(RECORD_DATA_SIZE_OFFSET)) < 0 ||
         write_bytes(handle, data_size, LENGTH_WORD) != 0) {
         return WRITE_SHORT;

@@ -24,6 +24,13 @@
 #include "storage/files/picture_file.h"
 #include "storage/files/zip.h"
 #include "storage/fuzz/byte_image.h"
+#include "storage/list_items.h"
+#include "storage/matrix_items.h"
+#include "storage/mcs_area.h"
+#include "storage/mcs_folders.h"
+#include "storage/mcs_items.h"
+#include "storage/memfile/mainmem_image.h"
+#include "storage/memfile/memfile_read.h"
 #include "sysui/base/headless_host.h"
 #include "sysui/base/host.h"
 
@@ -266,4 +273,39 @@ void fuzz_zip(const uint8_t* data, size_t size) {
     int32_t position = 0;
     (void)zip_inflate_from_file(static_cast<uint32_t>(out.size()), handle, &position, out.data());
     fls_close(handle);
+}
+
+namespace {
+
+// The image of a memory with a list, a matrix, a program, a string and a user folder's item.
+Bytes memfile_template() {
+    mcs_reset();
+    (void)item_list_create(1, 3, 5);
+    (void)item_matrix_create('A', 2, 2, 1);
+    const uint8_t program[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, '1', '+', '2', 0, 0, 0};
+    (void)mcs_create_by_kind(MCS_KIND_PROGRAM, "PROG", sizeof program, program);
+    (void)mcs_create_by_kind(MCS_KIND_TEXT, "STR1", 8, "HELLO\0\0");
+    (void)mcs_folder_create("MYFOLDER", nullptr);
+    (void)mcs_create_in_folder("MYFOLDER", "NOTES", 8, "ABCDEFGH");
+    const std::filesystem::path file = host_storage_root() / "template.jm3";
+    if (memfile_image_save(file) != 0) return {};
+    std::ifstream in(file, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+void fuzz_memfile(const uint8_t* data, size_t size) {
+    static const Bytes TEMPLATE = memfile_template();
+    const Bytes bytes = shaped(data, size, TEMPLATE);
+    const FlsHandle probe = open_input(bytes);
+    if (probe < 0) return;
+    fls_close(probe);
+    mcs_reset();
+    (void)memfile_read_host(host_storage_root() / "input.bin");
+    // Whatever the file held, main memory must still pass its own check.
+    if (mcs_check(nullptr) != 0) std::abort();
+    mcs_reset();
+    (void)memfile_read(INPUT_PATH.c_str(), 1, nullptr, 1);
+    if (mcs_check(nullptr) != 0) std::abort();
 }

@@ -1,7 +1,8 @@
 // The readers of outside bytes in the storage memory, each driven by one input: the container
-// header, CSV files, picture files and compressed streams. The libFuzzer targets beside this
-// file call one each; the random-input test of the test build calls all of them. Every input
-// must be answered with a result code: any crash, sanitizer report or hang is a finding.
+// header, CSV files, picture files, compressed streams and memory files. The libFuzzer targets
+// beside this file call one each; the random-input test of the test build calls all of them.
+// Every input must be answered with a result code: any crash, sanitizer report or hang is a
+// finding.
 //
 // The input is written as a file of the storage memory, so a host with a storage root must be
 // attached (fuzz_storage_host_attach makes one in a temporary folder).
@@ -14,6 +15,9 @@ void fuzz_container_header(const uint8_t* data, size_t size);
 void fuzz_csv(const uint8_t* data, size_t size);
 void fuzz_picture(const uint8_t* data, size_t size);
 void fuzz_zip(const uint8_t* data, size_t size);
+// Memory files read into main memory (the image reader and the storage-memory reader), from an
+// image of a memory holding items of several kinds; main memory must pass its check after each.
+void fuzz_memfile(const uint8_t* data, size_t size);
 
 // Attaches a headless host whose user folder is a new temporary folder, once per process.
 void fuzz_storage_host_attach();

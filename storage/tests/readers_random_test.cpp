@@ -40,6 +40,7 @@ TEST_F(ReadersRandom, EveryInputIsAnswered) {
         fuzz_csv(input.data(), input.size());
         fuzz_picture(input.data(), input.size());
         fuzz_zip(input.data(), input.size());
+        fuzz_memfile(input.data(), input.size());
     }
     EXPECT_EQ(heap_block_count(), 0u);
 }

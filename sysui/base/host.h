@@ -157,7 +157,8 @@ class CalcHost {
     virtual std::filesystem::path user_folder() = 0;
     // Called on the calculator thread; may block for file-system work. The folder that stands
     // for the root of the storage memory: user_folder()/"FLASH_Folder", or
-    // user_folder()/"BackupUserData" while the host loads or saves the main-memory image.
+    // user_folder()/"BackupUserData" while the host switches its root there. (The calculator
+    // side reads and writes the main-memory image in user_folder()/"BackupUserData" itself.)
     // Created when missing; an empty path when there is none.
     virtual std::filesystem::path storage_root() = 0;
 
@@ -168,9 +169,9 @@ class CalcHost {
 
     // The message language stored by the last run ("Lang" of the settings file), or -1.
     virtual int32_t saved_language() { return -1; }
-    // Restores main memory from the last run's image, and the rest of the settings file, over
-    // the freshly reset main memory and settings. Whatever it restores is checked afterwards:
-    // a damaged main memory is reset with a notice.
+    // Restores the rest of the settings file over the freshly reset settings, after the
+    // calculator side has read main memory from the last run's image. Whatever is restored is
+    // checked afterwards: a damaged main memory is reset with a notice.
     virtual void restore_saved_state() {}
 };
 

@@ -1,0 +1,113 @@
+// Main memory carried from one run to the next: values stored, the calculator stopped and started
+// again on the same user folder, the values read back; and a damaged image, which starts with a
+// cleared memory and the "MAIN MEMORY" / "CLEARED!" notice and is kept aside for the user.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "appmgr/headless_calc.h"
+#include "appmgr/launcher.h"
+#include "storage/alpha.h"
+#include "storage/list_items.h"
+#include "storage/mcs_area.h"
+#include "storage/mcs_items.h"
+#include "storage/memfile/mainmem_image.h"
+#include "sysui/base/display.h"
+#include "sysui/base/system_state.h"
+#include "testsupport/test_output.h"
+#include "testsupport/values.h"
+
+namespace {
+
+class MainMemoryImage : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        static std::atomic<int> serial{0};
+        user_ = std::filesystem::temp_directory_path() /
+                ("qel_image_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
+        std::filesystem::remove_all(user_);
+        model_region.store(MODEL_GENERAL);
+    }
+    void TearDown() override {
+        calc_.reset();
+        std::filesystem::remove_all(user_);
+    }
+    // A calculator as a fresh program start on the user folder sees it.
+    HeadlessCalculator& start() {
+        calc_.reset();
+        calc_ = std::make_unique<HeadlessCalculator>(user_);
+        EXPECT_TRUE(calc_->start());
+        return *calc_;
+    }
+    std::filesystem::path image() const { return user_ / "BackupUserData" / MEMFILE_IMAGE_NAME; }
+
+    std::filesystem::path user_;
+    std::unique_ptr<HeadlessCalculator> calc_;
+};
+
+bool same(const CalcValue& a, const CalcValue& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+TEST_F(MainMemoryImage, ValuesSurviveStopAndStart) {
+    start();
+    // Stored while the calculator waits for a key, as an application would store them.
+    const CalcValue five = valuetest::num("5");
+    const CalcValue answer = valuetest::num("-2.5");
+    mcs_alpha_slot_set(0, five);
+    mcs_alpha_slot_set(28, answer);
+    ASSERT_EQ(item_list_create_filled(valuetest::num("3"), 1, 2, 4), MCS_OK);
+    const uint8_t program[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'A', 0};
+    ASSERT_EQ(mcs_create_by_kind(MCS_KIND_PROGRAM, "DEMO", sizeof program, program), MCS_OK);
+    system_state.list_file = 2;
+    calc_->stop();
+    EXPECT_TRUE(std::filesystem::exists(image()));
+
+    start();
+    EXPECT_TRUE(same(mcs_alpha_slot_value(0), five));
+    EXPECT_TRUE(same(mcs_alpha_slot_value(28), answer));
+    EXPECT_EQ(item_list_length(1, 2), 4);
+    uint32_t size = 0;
+    EXPECT_EQ(mcs_find_by_kind(MCS_KIND_PROGRAM, "DEMO", size), MCS_OK);
+    EXPECT_EQ(system_state.list_file, 2);
+    EXPECT_EQ(launcher_state.menu_state, 3) << "a good image shows no notice";
+}
+
+// Damaged in two ways: bytes that are no memory file, and a good image cut short.
+TEST_F(MainMemoryImage, DamagedImageClearsMemoryWithANotice) {
+    start();
+    mcs_alpha_slot_set(0, valuetest::num("7"));
+    ASSERT_EQ(item_list_create_filled(valuetest::num("3"), 1, 2, 40), MCS_OK);
+    calc_->stop();
+    std::ifstream in(image(), std::ios::binary);
+    const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+
+    const std::string damaged[] = {"no image at all", good.substr(0, good.size() - 200)};
+    for (const std::string& bytes : damaged) {
+        std::ofstream(image(), std::ios::binary | std::ios::trunc) << bytes;
+        HeadlessCalculator& calc = start();
+        // The notice waits for MENU before the launcher runs.
+        EXPECT_EQ(launcher_state.menu_state, 2);
+        EXPECT_EQ(item_list_length(1, 2), 0);
+        EXPECT_TRUE(same(mcs_alpha_slot_value(0), CalcValue{}));
+        EXPECT_TRUE(calc.save_png(test_output_path("image_damaged_notice.png")));
+        ASSERT_TRUE(calc.type("MENU"));
+        EXPECT_EQ(launcher_state.menu_state, 3);
+        // The damaged file is kept for the user; the next close writes a good image again.
+        std::ifstream kept(image().parent_path() / MEMFILE_IMAGE_DAMAGED_NAME, std::ios::binary);
+        EXPECT_EQ(
+            std::string((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()),
+            bytes);
+        calc.stop();
+        EXPECT_TRUE(std::filesystem::exists(image()));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+// The main-memory image (see mainmem_image.h).
+#include "storage/memfile/mainmem_image.h"
+
+#include <cstring>
+#include <system_error>
+#include <vector>
+
+#include "storage/files/fls_file.h"
+#include "storage/mcs_area.h"
+#include "storage/mcs_folders.h"
+#include "storage/mcs_items.h"
+#include "storage/memfile/item_conv_kind.h"
+#include "storage/memfile/memfile_read.h"
+#include "storage/memfile/memfile_write.h"
+
+namespace {
+
+struct ImageGroup {
+    char name[MEMFILE_NAME_SIZE + 1];
+    std::vector<MemGroupItem> items;
+};
+
+MemGroupItem global_item(const char* name, uint32_t size, ItemConvKind conv) {
+    MemGroupItem item{};
+    std::strcpy(item.folder, MEMFILE_GLOBAL_FOLDER);
+    std::strcpy(item.item, name);
+    std::strcpy(item.file_name, name);
+    item.kind = 0;
+    item.size = size;
+    item.conv = conv;
+    return item;
+}
+
+// The type byte the reader gives an item of this type byte: the kind's own, or 0.
+uint8_t type_after_reading(uint8_t type) {
+    const McsKind kind = mcs_type_byte_to_kind(type);
+    const auto signed_kind = static_cast<int8_t>(kind);
+    return signed_kind >= -2 && signed_kind <= 10 ? mcs_kind_to_type_byte(signed_kind) : 0;
+}
+
+std::vector<ImageGroup> image_groups() {
+    std::vector<ImageGroup> groups(2);
+    std::strcpy(groups[0].name, "SETUP");
+    groups[0].items.push_back(global_item(MEMFILE_SETUP, MEMFILE_SETUP_SIZE, CONV_KEPT_OTHER));
+    std::strcpy(groups[1].name, "ALPHA MEM");
+    groups[1].items.push_back(global_item(MEMFILE_ALPHAMEM, MEMFILE_ALPHAMEM_SIZE, CONV_ALPHA_ONE));
+    for (int index = MCS_FOLDER_SYSTEM; index >= MCS_FOLDER_MAIN; --index) {
+        if (index >= MCS_FOLDER_LOCAL_FIRST && index < MCS_FOLDER_REV1) continue;
+        McsFolderEntry* folder = nullptr;
+        if (mcs_folder_by_index(index, &folder) != 0 || folder->key.bytes[0] == 0) continue;
+        if (folder->count == 0) continue;
+        ImageGroup group{};
+        memfile_name_from_field(folder->key.bytes, MEMFILE_NAME_SIZE, group.name);
+        for (uint32_t i = 0; i < folder->count; ++i) {
+            const McsDirEntry entry = mcs_dir_entry_read(mcs_dir_entry_pos(folder, i));
+            MemGroupItem item{};
+            std::memcpy(item.folder, group.name, sizeof group.name);
+            memfile_name_from_field(entry.key.bytes, MEMFILE_NAME_SIZE, item.item);
+            std::memcpy(item.file_name, item.item, sizeof item.item);
+            item.kind = mcs_type_byte_to_kind(entry.type);
+            item.data_pos = folder->dir_pos + entry.data_offset;
+            item.size = entry.size;
+            // The reader converts by the type byte it gives the item: the writer takes the same.
+            item.conv = memfile_item_kind(item.item, item.folder, type_after_reading(entry.type));
+            group.items.push_back(item);
+        }
+        groups.push_back(std::move(group));
+    }
+    return groups;
+}
+
+int32_t write_image(FlsHandle handle, const std::vector<ImageGroup>& groups) {
+    uint32_t size = CONTAINER_HEADER_SIZE;
+    uint32_t count = 0;
+    for (const ImageGroup& group : groups) {
+        size += MEMFILE_GROUP_RECORD_SIZE;
+        for (const MemGroupItem& item : group.items) size += MEMFILE_ITEM_RECORD_SIZE + item.size;
+        count += static_cast<uint32_t>(group.items.size());
+    }
+    int32_t result = memfile_write_header(handle, size, MEMFILE_GEN3, static_cast<uint16_t>(count));
+    for (const ImageGroup& group : groups) {
+        if (result == 0) {
+            result = memfile_write_group_record(handle, group.name,
+                                                static_cast<uint16_t>(group.items.size()));
+        }
+        for (const MemGroupItem& item : group.items) {
+            if (result == 0) result = memfile_write_item(handle, item);
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+int32_t memfile_image_save(const std::filesystem::path& file) {
+    const FlsHandle handle = fls_open_replace(file, FLS_REPLACE_ANY);
+    if (handle < 0) return handle;
+    const int32_t written = write_image(handle, image_groups());
+    if (written != 0) fls_discard_on_close(handle);
+    const int32_t closed = fls_close_raw(handle);
+    return written != 0 ? written : closed;
+}
+
+int32_t memfile_image_load(const std::filesystem::path& file) {
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) return FLS_ERR_NOT_FOUND;
+    return memfile_read_host(file);
+}
+
+bool memfile_image_set_aside(const std::filesystem::path& file) {
+    std::error_code error;
+    std::filesystem::rename(file, file.parent_path() / MEMFILE_IMAGE_DAMAGED_NAME, error);
+    return !error;
+}

@@ -1,0 +1,275 @@
+// Memory files and the main-memory image: the byte image of an empty memory's image, round trips
+// of a memory holding every kind of item, the reader's answers to damaged headers and truncated
+// files, and a save killed half-way that leaves the old image in place.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "storage/alpha.h"
+#include "storage/files/be_bytes.h"
+#include "storage/files/container_header.h"
+#include "storage/fuzz/byte_image.h"
+#include "storage/list_items.h"
+#include "storage/matrix_items.h"
+#include "storage/mcs_folders.h"
+#include "storage/memfile/mainmem_image.h"
+#include "storage/memfile/memfile_format.h"
+#include "storage/memfile/memfile_read.h"
+#include "storage/tests/flash_folder_fixture.h"
+#include "storage/tests/item_test_support.h"
+
+namespace {
+
+using item_test::Bytes;
+using item_test::real;
+
+// Every item of main memory: (folder, item) → (type byte, bytes).
+using MemoryContents = std::map<std::pair<std::string, std::string>, std::pair<uint8_t, Bytes>>;
+
+MemoryContents contents() {
+    MemoryContents out;
+    for (int index = MCS_FOLDER_SYSTEM; index >= 1; --index) {
+        McsFolderEntry* folder = nullptr;
+        if (mcs_folder_by_index(index, &folder) != 0 || folder->key.bytes[0] == 0) continue;
+        char name[9];
+        memfile_name_from_field(folder->key.bytes, 8, name);
+        for (uint32_t i = 0; i < folder->count; ++i) {
+            const McsDirEntry entry = mcs_dir_entry_read(mcs_dir_entry_pos(folder, i));
+            char item[9];
+            memfile_name_from_field(entry.key.bytes, 8, item);
+            const uint8_t* data = mcs_at(folder->dir_pos + entry.data_offset);
+            out[{name, item}] = {entry.type, Bytes(data, data + entry.size)};
+        }
+    }
+    return out;
+}
+
+class MemfileTest : public FlashFolderTest {
+  protected:
+    void SetUp() override {
+        FlashFolderTest::SetUp();
+        heap_reset();
+        mcs_block_slots_reset();
+        mcs_reset();
+        mcs_alpha_reset();
+        system_state_reset();
+        image_ = base_ / "OFF.jm3";
+    }
+    void TearDown() override {
+        EXPECT_EQ(mcs_check(nullptr), 0);
+        mcs_reset();
+        mcs_alpha_reset();
+        system_state_reset();
+        FlashFolderTest::TearDown();
+    }
+
+    // A memory with one item of every kind the applications keep.
+    static void fill_memory() {
+        ASSERT_EQ(item_list_create_filled(real(7), 1, 3, 4), MCS_OK);  // List 3 of list file 1
+        ASSERT_EQ(item_matrix_create('A', 2, 3, 1), MCS_OK);
+        const uint8_t program[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, '1', '+', '2', 0, 0, 0};
+        ASSERT_EQ(mcs_create_by_kind(MCS_KIND_PROGRAM, "PROG", sizeof program, program), MCS_OK);
+        const char text[] = "HELLO";
+        ASSERT_EQ(mcs_create_by_kind(MCS_KIND_TEXT, "STR1", sizeof text, text), MCS_OK);
+        ASSERT_EQ(mcs_folder_create("MYFOLDER", nullptr), 0);
+        ASSERT_EQ(mcs_create_in_folder("MYFOLDER", "NOTES", 8, "ABCDEFGH"), MCS_OK);
+        ASSERT_EQ(mcs_folder_create("@RUNMAT", nullptr), 0);
+        ASSERT_EQ(mcs_item_write("@RUNMAT", "KEEP", 0xD4, 4, "\1\2\3\4"), 0);
+        ASSERT_EQ(mcs_item_write("@APLWORK", "WORK", 0xD3, 4, "\1\2\3\4"), 0);
+        mcs_alpha_slot_set(0, real(42));
+        mcs_alpha_slot_set(28, real(9));
+        system_state.list_file = 3;
+    }
+
+    std::filesystem::path image_;
+};
+
+TEST_F(MemfileTest, EmptyMemoryImageBytes) {
+    ASSERT_EQ(memfile_image_save(image_), 0);
+    std::ifstream in(image_, std::ios::binary);
+    const Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+
+    using namespace byte_image;
+    const uint32_t size = 32 + 20 + 24 + 200 + 20 + 24 + 696;
+    ASSERT_EQ(file.size(), size);
+    // The header, stored inverted: magic, type 'u', size, kind mark 0xFE, item count 2.
+    Bytes header(file.begin(), file.begin() + 32);
+    for (uint8_t& b : header) b = static_cast<uint8_t>(~b);
+    EXPECT_EQ(std::string(header.begin(), header.begin() + 8), "XFERBLOK");
+    EXPECT_EQ(header[8], 'u');
+    EXPECT_EQ(be_get32(&header[16]), size);
+    EXPECT_EQ(header[21], 0xFE);
+    EXPECT_EQ(be_get16(&header[30]), 2);
+
+    Bytes expected;
+    text(expected, "SETUP\0\0\0\0\0\0\0\0\0\0\0\0\0", 18);
+    be16(expected, 1);
+    text(expected, "$GLOBAL\0SETUP\0\0\0", 16);
+    expected.push_back(0);
+    be32(expected, 200);
+    text(expected, "\0\0\0", 3);
+    EXPECT_EQ(Bytes(file.begin() + 32, file.begin() + 76), expected);
+    const auto* setup = reinterpret_cast<const uint8_t*>(&system_state);
+    EXPECT_EQ(Bytes(file.begin() + 76, file.begin() + 276), Bytes(setup, setup + 200));
+
+    expected.clear();
+    text(expected, "ALPHA MEM\0\0\0\0\0\0\0\0\0", 18);
+    be16(expected, 1);
+    text(expected, "$GLOBAL\0ALPHAMEM", 16);
+    expected.push_back(0);
+    be32(expected, 696);
+    text(expected, "\0\0\0", 3);
+    EXPECT_EQ(Bytes(file.begin() + 276, file.begin() + 320), expected);
+}
+
+TEST_F(MemfileTest, ImageRoundTripsEveryKindOfItem) {
+    fill_memory();
+    MemoryContents before = contents();
+    before.erase({"@APLWORK", "WORK"});  // the work folder belongs to the run
+    const CalcValue a = mcs_alpha_slot_value(0);
+    const CalcValue ans = mcs_alpha_slot_value(28);
+    // The list arrives in the file big-endian: the image's bytes differ from memory's.
+    ASSERT_EQ(memfile_image_save(image_), 0);
+    EXPECT_EQ(contents().size(), before.size() + 1) << "saving changed main memory";
+
+    mcs_reset();
+    mcs_alpha_reset();
+    system_state_reset();
+    ASSERT_EQ(memfile_image_load(image_), 0);
+    EXPECT_EQ(contents(), before);
+    const CalcValue a_after = mcs_alpha_slot_value(0);
+    EXPECT_EQ(std::memcmp(&a, &a_after, sizeof a), 0);
+    const CalcValue ans_after = mcs_alpha_slot_value(28);
+    EXPECT_EQ(std::memcmp(&ans, &ans_after, sizeof ans), 0);
+    EXPECT_EQ(system_state.list_file, 3);
+}
+
+TEST_F(MemfileTest, MissingImageIsNotFound) {
+    EXPECT_EQ(memfile_image_load(image_), FLS_ERR_NOT_FOUND);
+}
+
+// Damaged headers and files, each answered with its code; nothing of such a file is stored.
+TEST_F(MemfileTest, ReaderAnswersDamagedFiles) {
+    ASSERT_EQ(memfile_image_save(image_), 0);
+    std::ifstream in(image_, std::ios::binary);
+    const Bytes good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+
+    // Edits of the plain header (re-sealed when asked), then the file written back.
+    struct Case {
+        const char* what;
+        size_t at;
+        uint8_t value;
+        bool reseal;
+        size_t cut;  // bytes removed from the end
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {"item count 0", 31, 0, true, 0, FLS_ERR_HEADER_SIZE},
+        {"byte 12 altered in a 'u' file", 12, 0x11, false, 0, FLS_ERR_HEADER_FIXED},
+        {"no magic", 0, 'Y', true, 0, FLS_ERR_NOT_STORED_FILE},
+        {"unknown type byte", 8, 'z', true, 0, FLS_ERR_NOT_STORED_FILE},
+        {"wrong check byte", 14, 0x77, false, 0, FLS_ERR_HEADER_CHECK},
+        {"truncated", 0, 0, false, 100, FLS_ERR_HEADER_SIZE},
+    };
+    for (const Case& c : cases) {
+        Bytes file = good;
+        ContainerHeader header{};
+        std::memcpy(header.bytes, file.data(), 32);
+        fls_header_invert(header);
+        if (c.cut == 0) header.bytes[c.at] = c.value;
+        if (c.reseal) {
+            const uint8_t count_low = header.bytes[31];
+            fls_header_seal(header);
+            header.bytes[31] = count_low;
+            if (c.at == 31) header.bytes[31] = c.value;
+        }
+        fls_header_invert(header);
+        std::memcpy(file.data(), header.bytes, 32);
+        file.resize(file.size() - c.cut);
+        std::ofstream(image_, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(file.data()), static_cast<long>(file.size()));
+        EXPECT_EQ(memfile_image_load(image_), c.expected) << c.what;
+    }
+}
+
+// A header that states the file's length whose records promise more than the file holds.
+TEST_F(MemfileTest, RecordsPromisingMoreThanTheFileEndTheReading) {
+    fill_memory();
+    ASSERT_EQ(memfile_image_save(image_), 0);
+    std::ifstream in(image_, std::ios::binary);
+    Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    file.resize(file.size() - 40);
+    ContainerHeader header{};
+    std::memcpy(header.bytes, file.data(), 32);
+    fls_header_invert(header);
+    const uint16_t count = be_get16(header.bytes + 30);
+    memfile_header_build(static_cast<uint32_t>(file.size()), header, MEMFILE_GEN3, count);
+    fls_header_invert(header);
+    std::memcpy(file.data(), header.bytes, 32);
+    std::ofstream(image_, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<long>(file.size()));
+    mcs_reset();
+    EXPECT_EQ(memfile_image_load(image_), FLS_ERR_HEADER_SIZE);
+}
+
+TEST_F(MemfileTest, DamagedImageIsSetAside) {
+    std::ofstream(image_, std::ios::binary) << "not an image";
+    EXPECT_NE(memfile_image_load(image_), 0);
+    EXPECT_TRUE(memfile_image_set_aside(image_));
+    EXPECT_FALSE(std::filesystem::exists(image_));
+    EXPECT_TRUE(std::filesystem::exists(base_ / MEMFILE_IMAGE_DAMAGED_NAME));
+}
+
+// A save that fails half-way (the file-size limit stops its writes) reports the failure and
+// keeps the old image. Run in a child process, which alone gets the limit.
+TEST_F(MemfileTest, FailedSaveKeepsTheOldImage) {
+    ASSERT_EQ(memfile_image_save(image_), 0);
+    const auto before = std::filesystem::file_size(image_);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{600, 600};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        fill_memory();
+        ::_exit(memfile_image_save(image_) != 0 ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed save was answered as success";
+    EXPECT_EQ(std::filesystem::file_size(image_), before);
+    EXPECT_EQ(memfile_image_load(image_), 0);
+}
+
+// The process killed while it writes the image, again and again: each time the file is a whole
+// image, the old one or the new one.
+TEST_F(MemfileTest, KillDuringSaveLeavesAWholeImage) {
+    ASSERT_EQ(memfile_image_save(image_), 0);
+    fill_memory();
+    for (int round = 0; round < 8; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;) (void)memfile_image_save(image_);
+        }
+        ::usleep(static_cast<useconds_t>(2000 + 1500 * round));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        mcs_reset();
+        EXPECT_EQ(memfile_image_load(image_), 0) << "round " << round;
+        EXPECT_EQ(mcs_check(nullptr), 0);
+        mcs_reset();
+        fill_memory();
+    }
+}
+
+}  // namespace
