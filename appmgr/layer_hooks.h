@@ -8,6 +8,7 @@
 //                        elements                                  (value_install_hooks)
 //   statlib  -> value    normal-distribution cores, the inverse normal, list folds
 //                                                                  (statlib_install_hooks)
+//   statlib  -> storage  the index sorts of the stored-list sort    (statlib_install_hooks)
 //   eval     -> value    number formatting, eval_core, the calculus workers' evaluations,
 //                        token reader and syntax checker           (eval_install_hooks)
 //   eval     -> storage  the number text of CSV exports            (eval_install_hooks)

@@ -7,7 +7,9 @@
 #include "statlib/dist_checks.h"
 #include "statlib/dist_entries.h"
 #include "statlib/dist_normal.h"
+#include "statlib/list_sort.h"
 #include "statlib/list_stats.h"
+#include "storage/storage_hooks.h"
 #include "value/value_hooks.h"
 
 namespace {
@@ -77,6 +79,19 @@ uint16_t inverse_normal_left(const BcdNumber& p, const BcdNumber& sigma, const B
     return code;
 }
 
+// The index sorts and the reordering behind the storage layer's list sort.
+int sort_ascending(uint16_t* index, uint16_t count, int complex, CalcValue& key) {
+    return lstat_sort_ascending(index, count, complex, key);
+}
+
+int sort_descending(uint16_t* index, uint16_t count, int complex, CalcValue& key) {
+    return lstat_sort_descending(index, count, complex, key);
+}
+
+int sort_apply(CalcValue& list, uint16_t count, const uint16_t* index) {
+    return lstat_sort_apply_index(list, count, index);
+}
+
 }  // namespace
 
 void statlib_install_hooks() {
@@ -85,6 +100,8 @@ void statlib_install_hooks() {
         lstat_list_cuml,    lstat_list_percent, inverse_normal_left,
     };
     value_set_stat_hooks(&hooks);
+    static const StorageStatHooks sorts = {sort_ascending, sort_descending, sort_apply};
+    storage_set_stat_hooks(&sorts);
 }
 
 void statlib_set_eval_hooks(const StatlibEvalHooks* hooks) {

@@ -2,7 +2,8 @@
 //
 // Downward: what the library gives the value layer below it (the normal-distribution cores
 // behind P(, Q(, R( and the derivative of the normal functions, and the list folds behind Sum,
-// Prod, Cuml and Percent; value/value_hooks.h). statlib_install_hooks installs them.
+// Prod, Cuml and Percent; value/value_hooks.h), and what it gives storage (the index sorts
+// behind the stored-list sort; storage/storage_hooks.h). statlib_install_hooks installs them.
 //
 // Upward: what the library needs of the layers above it. The distribution commands read their
 // arguments from the calculator's text through the evaluator, which installs its hooks at
@@ -19,7 +20,8 @@
 
 #include "value/value.h"
 
-// Installs the statistics hooks of the value layer (value_set_stat_hooks).
+// Installs the statistics hooks of the value layer (value_set_stat_hooks) and the sorts of the
+// storage layer (storage_set_stat_hooks).
 void statlib_install_hooks();
 
 // The evaluator's work record, passed through untouched.
