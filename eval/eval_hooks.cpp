@@ -10,6 +10,7 @@
 #include "eval/eval_literals.h"
 #include "eval/eval_prepared.h"
 #include "eval/eval_syntax.h"
+#include "eval/eval_variables.h"
 #include "eval/format_number.h"
 #include "eval/natural_convert.h"
 #include "eval/number_writers.h"
@@ -94,8 +95,8 @@ int (*eval_statement_kind_hook())(const uint8_t*) {
 
 void eval_install_hooks() {
     static const ValueEvalHooks hooks = {
-        format_value, eval_core, eval_value_hook, eval_expr_prepared,
-        tok_next,     tok_first, tok_is_expr_end, eval_check_syntax,
+        format_value, eval_core,       eval_value_hook,   eval_expr_prepared,     tok_next,
+        tok_first,    tok_is_expr_end, eval_check_syntax, eval_stat_result_value,
     };
     value_set_eval_hooks(&hooks);
     item_clip_set_converters(eval_clip_converters());

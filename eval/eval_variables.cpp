@@ -425,13 +425,15 @@ int eval_op_getkey(EvalOperand& operand) {
     return 1;
 }
 
+int eval_stat_result_value(uint16_t token, CalcValue& out) {
+    const int number = eval_stat_result_number(token);
+    return number != 0 &&
+           item_stat_result_get(static_cast<uint16_t>(number), out) != ITEM_STAT_RESULT_NONE;
+}
+
 int eval_op_stat_result(EvalOperand& operand, uint8_t* token) {
-    const int number = eval_stat_result_number(tok_code(token));
     CalcValue v{};
-    if (number == 0 ||
-        item_stat_result_get(static_cast<uint16_t>(number), v) == ITEM_STAT_RESULT_NONE) {
-        return eval_fail(operand, CALC_ERR_NO_DATA);
-    }
+    if (!eval_stat_result_value(tok_code(token), v)) return eval_fail(operand, CALC_ERR_NO_DATA);
     set_value(operand, v);
     return 1;
 }

@@ -75,6 +75,9 @@ struct ValueEvalHooks {
     // The evaluator's syntax checker: steps over one expression from token; 0 or an error code.
     int (*check_syntax)(uint8_t* token, const uint8_t*& cursor, int mode, int stop_at_comma,
                         int nested, int& depth);
+    // The value of a statistics-result variable (its token, one byte or two, e.g. 0xC4 for σx)
+    // from the kept results: 1, or 0 when none is kept (No Data).
+    int (*stat_result)(uint16_t token, CalcValue& out);
 };
 
 // Installs the evaluator hooks (copied); null removes them.

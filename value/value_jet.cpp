@@ -279,11 +279,10 @@ void angle_mark(const EvalOperand& x, EvalOperand& result, uint8_t unit, NumOp o
     });
 }
 
-// σx of the kept one-variable results (the statistics-result variable 0xC4). The evaluator's
-// statistics-result variables are not available yet, so like t( itself it counts as missing:
-// No Data. t( fails first in that case, so this slot is not reached today.
+// σx of the kept one-variable results; No Data when none is kept.
 BcdNumber stat_result_sigma_x() {
-    return error_number(CALC_ERR_NO_DATA);
+    BcdNumber sigma{};
+    return value_kept_result(STAT_TOKEN_SIGMA_X, sigma) ? sigma : error_number(CALC_ERR_NO_DATA);
 }
 
 }  // namespace

@@ -16,12 +16,6 @@
 
 namespace {
 
-// Tokens of the statistics-result variables.
-constexpr uint8_t STAT_TOKEN_MEAN_X = 0xC2;
-constexpr uint8_t STAT_TOKEN_SIGMA_X = 0xC4;
-constexpr uint8_t STAT_TOKEN_REG_A = 0xC8;
-constexpr uint8_t STAT_TOKEN_REG_B = 0xC9;
-
 int fail(BcdNumber& x, uint16_t code) {
     x.bytes[0] = 0xF0;
     x.bytes[1] = static_cast<uint8_t>(code);
@@ -65,16 +59,6 @@ bool is_regression(int32_t kind) {
         default:
             return false;
     }
-}
-
-// The value of a statistics-result variable of the kept results. Those values are read through
-// the evaluator's statistics-result variables, which are not available yet; until they are, no
-// value can be read and the results count as missing. (No statistics calculation keeps results
-// yet either, so the kind check before every read already answers No Data.)
-bool read_kept_result(uint8_t token, BcdNumber& out) {
-    (void)token;
-    (void)out;
-    return false;
 }
 
 // Arithmetic that keeps exact forms, as the evaluator's operators do.
@@ -122,6 +106,14 @@ int list_fails(CalcValue& list, uint16_t code) {
 
 }  // namespace
 
+bool value_kept_result(uint8_t token, BcdNumber& out) {
+    const auto stat_result = value_eval_hooks().stat_result;
+    CalcValue value{};
+    if (stat_result == nullptr || stat_result(token, value) == 0) return false;
+    std::memcpy(out.bytes, value.bytes, sizeof out.bytes);
+    return true;
+}
+
 // --- One number ----------------------------------------------------------------------------------
 
 int number_prob_p(BcdNumber& x) {
@@ -148,8 +140,8 @@ int number_prob_t(BcdNumber& x) {
     int32_t kind = 0;
     if (!kept_kind_is(is_one_variable, kind)) return fail(x, CALC_ERR_NO_DATA);
     BcdNumber mean, sigma;
-    if (!read_kept_result(STAT_TOKEN_MEAN_X, mean) ||
-        !read_kept_result(STAT_TOKEN_SIGMA_X, sigma)) {
+    if (!value_kept_result(STAT_TOKEN_MEAN_X, mean) ||
+        !value_kept_result(STAT_TOKEN_SIGMA_X, sigma)) {
         return fail(x, CALC_ERR_NO_DATA);
     }
     return finish(x, op(op(x, NUMOP_SUB, mean), NUMOP_DIV, sigma));
@@ -159,7 +151,7 @@ int number_x_hat(BcdNumber& y) {
     int32_t kind = 0;
     if (!kept_kind_is(is_regression, kind)) return fail(y, CALC_ERR_NO_DATA);
     BcdNumber a, b;
-    if (!read_kept_result(STAT_TOKEN_REG_A, a) || !read_kept_result(STAT_TOKEN_REG_B, b)) {
+    if (!value_kept_result(STAT_TOKEN_REG_A, a) || !value_kept_result(STAT_TOKEN_REG_B, b)) {
         return fail(y, CALC_ERR_NO_DATA);
     }
     return number_regression_x_hat(static_cast<uint8_t>(kind), a, b, y);
@@ -169,7 +161,7 @@ int number_y_hat(BcdNumber& x) {
     int32_t kind = 0;
     if (!kept_kind_is(is_regression, kind)) return fail(x, CALC_ERR_NO_DATA);
     BcdNumber a, b;
-    if (!read_kept_result(STAT_TOKEN_REG_A, a) || !read_kept_result(STAT_TOKEN_REG_B, b)) {
+    if (!value_kept_result(STAT_TOKEN_REG_A, a) || !value_kept_result(STAT_TOKEN_REG_B, b)) {
         return fail(x, CALC_ERR_NO_DATA);
     }
     return number_regression_y_hat(static_cast<uint8_t>(kind), a, b, x);

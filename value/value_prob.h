@@ -32,6 +32,17 @@ enum StatResultKind : uint8_t {
     STAT_KIND_EXPONENTIAL_AB = 26,  // y = a·b^x
 };
 
+// Tokens of the statistics-result variables that t(, x̂ and ŷ read.
+constexpr uint8_t STAT_TOKEN_MEAN_X = 0xC2;   // x̄
+constexpr uint8_t STAT_TOKEN_SIGMA_X = 0xC4;  // σx
+constexpr uint8_t STAT_TOKEN_REG_A = 0xC8;    // a
+constexpr uint8_t STAT_TOKEN_REG_B = 0xC9;    // b
+
+// The real part of the statistics-result variable of the token from the kept results, read
+// through the evaluator (ValueEvalHooks::stat_result): false when there is none, or without the
+// evaluator's hook.
+bool value_kept_result(uint8_t token, BcdNumber& out);
+
 // Each replaces x by the result and returns 1, or returns 0 with x holding the error value.
 // P, Q and R give an error value passed in back unchanged. Q( of a negative number: 16.
 int number_prob_p(BcdNumber& x);

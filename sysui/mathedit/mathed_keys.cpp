@@ -17,7 +17,6 @@
 namespace {
 
 constexpr uint8_t WRAP_NONE = 2;
-constexpr int32_t ERR_MEMORY = 4;
 constexpr int32_t COLOUR_LEVEL_MENU = 11;  // the function-key level opened while colouring
 constexpr uint32_t MARKER_COLOUR_MASK = 0x8087;
 constexpr uint32_t CHARACTER_COLOUR_MASK = 0x8000;
@@ -574,7 +573,7 @@ int copy_or_cut(bool cut) {
     if (last - first == 1 && placeholder_at(first)) return MATHED_KEY_REFUSED;
     if (item_clip_store(text() + first, static_cast<uint32_t>(last - first), CLIP_FORM_NATURAL) !=
         0) {
-        err_box(ERR_MEMORY, 1);
+        err_box(CALC_ERR_MEMORY, 1);
         return MATHED_KEY_REFUSED;
     }
     if (cut) delete_selection();

@@ -18,10 +18,14 @@
 #include "number/number_dispatch.h"
 #include "number/number_forms.h"
 #include "number/number_utils.h"
+#include "storage/mcs_items.h"
+#include "storage/stat_results.h"
 #include "sysui/base/system_state.h"
 #include "testsupport/numbers.h"
 #include "value/eval_operand.h"
+#include "value/tests/kept_stat_results.h"
 #include "value/value_jet.h"
+#include "value/value_prob.h"
 #include "value/value_tests.h"
 
 namespace {
@@ -535,10 +539,16 @@ TEST_F(ValueJet, NormalProbabilitiesDifferentiateWithTheDensity) {
         c.fn(var(c.x), r);
         expect_jet(r, 2, c.f0, c.f1, c.f2);
     }
-    // t( needs kept one-variable statistics.
+    // t( needs kept one-variable statistics; with them t'(x) = 1 / σx.
     EvalOperand r;
     value_jet_prob_t(var("1"), r);
     expect_jet(r, 2, "E77");
+    mcs_reset();
+    keptresults::keep(STAT_KIND_ONE_VARIABLE,
+                      {{keptresults::MEAN_X, "10"}, {keptresults::SIGMA_X, "2"}});
+    value_jet_prob_t(var("14"), r);
+    expect_jet(r, 2, "2", "0.5", "0");
+    item_stat_temp_delete();
 }
 
 }  // namespace

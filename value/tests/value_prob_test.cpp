@@ -15,9 +15,12 @@
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
 #include "storage/block_slots.h"
+#include "storage/mcs_items.h"
+#include "storage/stat_results.h"
 #include "sysui/base/heap.h"
 #include "sysui/base/system_state.h"
 #include "testsupport/numbers.h"
+#include "value/tests/kept_stat_results.h"
 #include "value/value_tests.h"
 
 namespace {
@@ -161,8 +164,9 @@ TEST_F(ValueProbTest, NormalProbabilityErrors) {
 }
 
 TEST_F(ValueProbTest, EstimatesNeedKeptResults) {
-    // Nothing keeps statistics results yet, so every call meets the missing results first,
-    // even with an error value as its argument.
+    // Without kept statistics results every call meets the missing results first, even with an
+    // error value as its argument.
+    mcs_reset();
     using Fn = int (*)(BcdNumber&);
     for (Fn fn : {static_cast<Fn>(number_prob_t), static_cast<Fn>(number_x_hat),
                   static_cast<Fn>(number_y_hat)}) {
@@ -171,6 +175,36 @@ TEST_F(ValueProbTest, EstimatesNeedKeptResults) {
             EXPECT_EQ(error_of(x), 77);
         }
     }
+}
+
+// The kept results are read through the evaluator's statistics-result variables.
+TEST_F(ValueProbTest, EstimatesReadTheKeptResults) {
+    using namespace keptresults;
+    mcs_reset();
+    keep(STAT_KIND_ONE_VARIABLE, {{MEAN_X, "10"}, {SIGMA_X, "2"}});
+    BcdNumber x = S("14");
+    ASSERT_EQ(number_prob_t(x), 1);
+    EXPECT_EQ(to_double(x), 2.0) << "(14 - 10) / 2";
+    x = S("3");
+    EXPECT_EQ(number_y_hat(x), 0) << "one-variable results have no regression";
+    EXPECT_EQ(error_of(x), 77);
+
+    keep(STAT_KIND_LINEAR_AX_B, {{REG_A, "2"}, {REG_B, "1"}});
+    x = S("3");
+    ASSERT_EQ(number_y_hat(x), 1);
+    EXPECT_EQ(to_double(x), 7.0);
+    ASSERT_EQ(number_x_hat(x), 1);
+    EXPECT_EQ(to_double(x), 3.0);
+    x = S("14");
+    EXPECT_EQ(number_prob_t(x), 0) << "a regression has no x̄ and σx";
+    EXPECT_EQ(error_of(x), 77);
+
+    // The kind is kept but the list holds no σx: still No Data.
+    keep(STAT_KIND_ONE_VARIABLE, {{MEAN_X, "10"}});
+    x = S("14");
+    EXPECT_EQ(number_prob_t(x), 0);
+    EXPECT_EQ(error_of(x), 77);
+    item_stat_temp_delete();
 }
 
 TEST_F(ValueProbTest, RegressionEstimatesOfEveryModel) {
