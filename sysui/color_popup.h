@@ -3,7 +3,8 @@
 // and X,θ,T; entries disabled by the caller's mask are greyed and cannot be chosen. Follows the
 // conventions of popup_state.h.
 //
-// Not here: the line, mark and paint style choices and the style-and-colour settings popup.
+// Not here: the line, mark and paint style choices and the style-and-colour settings popup
+// (style_popup.h).
 // Content coordinates. Calculator thread only.
 #pragma once
 

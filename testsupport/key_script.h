@@ -11,7 +11,7 @@
 
 // Values from 30000 on are control codes (KeyControlCode), others character codes; values below
 // codes_below too (screens whose menus hand on small codes, such as function-key results).
-inline std::vector<ScriptedKey> key_script(std::initializer_list<int32_t> keys,
+inline std::vector<ScriptedKey> key_script(const std::vector<int32_t>& keys,
                                            int32_t codes_below = 0) {
     std::vector<ScriptedKey> script;
     for (int32_t k : keys) {

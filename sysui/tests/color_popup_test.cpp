@@ -3,56 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
-#include <vector>
-
-#include "sysui/base/busy.h"
-#include "sysui/base/display.h"
-#include "sysui/base/headless_host.h"
-#include "sysui/base/host.h"
-#include "sysui/base/key_queue.h"
-#include "sysui/base/system_state.h"
-#include "sysui/base/tests/display_dump.h"
-#include "sysui/fkey_menu.h"
-#include "sysui/key_wait.h"
-#include "sysui/messages.h"
-#include "sysui/status_bar.h"
-#include "sysui/text.h"
-#include "testsupport/calc_state.h"
-#include "testsupport/key_script.h"
+#include "sysui/tests/popup_key_test.h"
 
 namespace {
 
-class ColorPopup : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        reset();
-        host_.attach();
-        host_.set_key_sink(key_queue_host_put);
-    }
-    void TearDown() override {
-        dump_display_for_review();
-        host_.detach();
-        reset();
-    }
-    static void reset() {
-        reset_calculator_state();
-        fkey_reset_state();
-        key_queue_reset();
-        key_wait_reset();
-        disp_reset();
-        host_reset();
-        popup_reset();
-        text_reset();
-        system_state_reset();
-        status_reset();
-        busy_state_reset();
-        msg_reset();
-        msg_select_language(MSG_LANG_ENGLISH);
-    }
-    void script(std::initializer_list<int32_t> keys) { host_.script_keys(key_script(keys)); }
-    HeadlessHost host_;
-};
+class ColorPopup : public PopupKeyTest {};
 
 TEST_F(ColorPopup, CursorStepsThroughTheColumns) {
     popup_open(4);
