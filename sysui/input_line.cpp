@@ -6,6 +6,7 @@
 #include <span>
 
 #include "eval/token_arg_counts.h"
+#include "storage/clip.h"
 #include "sysui/base/calc_string.h"
 #include "sysui/base/display.h"
 #include "sysui/base/host.h"
@@ -15,6 +16,7 @@
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
+#include "sysui/status_bar.h"
 #include "sysui/text.h"
 #include "value/value.h"
 #include "value/value_convert.h"
@@ -261,11 +263,107 @@ int input_paste(uint8_t* buffer, int32_t* cursor, int32_t limit, const uint8_t* 
     return 0;
 }
 
+namespace {
+
+constexpr int kSelectionCursorKind = 11;
+constexpr int kClipInsertCursorKind = 5;
+
+int32_t next_index(const uint8_t* buffer, int32_t index) {
+    return buffer[index] == 0 ? index : index + char_size(buffer + index);
+}
+
+// Removes buffer[first, last).
+void delete_range(uint8_t* buffer, int32_t first, int32_t last) {
+    std::memmove(buffer + first, buffer + last, static_cast<size_t>(length_of(buffer) - last + 1));
+}
+
+}  // namespace
+
+int input_select_range(int32_t* scroll, uint8_t* buffer, int32_t* cursor, int32_t limit,
+                       KeyCode* key, int32_t c, int32_t y, int cursor_mode, int colours,
+                       int32_t last_column, int32_t margin) {
+    (void)limit;  // a selection never makes the text longer
+    const int32_t length = length_of(buffer);
+    if (length == 0) return INPUT_NOTHING;
+    if (*key != KEY_CTRL_CLIP_LEFT && (*key != KEY_CTRL_CLIP_RIGHT || *cursor >= length)) {
+        return INPUT_NOTHING;
+    }
+    const int32_t anchor = *cursor;
+    int result = INPUT_EXIT;
+    for (bool first = true;; first = false) {
+        if (first || *key == KEY_CTRL_CLIP_LEFT || *key == KEY_CTRL_CLIP_RIGHT) {
+            *cursor = *key == KEY_CTRL_CLIP_LEFT ? prev_index(buffer, *cursor)
+                                                 : next_index(buffer, *cursor);
+            text_cursor_set_kind(kSelectionCursorKind);
+            *scroll = input_line_draw(1, buffer, *scroll, *cursor, anchor, c, y, last_column,
+                                      margin, cursor_mode, colours);
+        }
+        const int character = key_wait(key);
+        const int32_t from = std::min(anchor, *cursor);
+        const int32_t to = std::max(anchor, *cursor);
+        if (character != 0) {
+            result = INPUT_CHAR_KEY;
+            break;
+        }
+        if (*key == KEY_CTRL_CLIP_LEFT || *key == KEY_CTRL_CLIP_RIGHT) continue;
+        if (*key == KEY_CTRL_STATE_CHANGE || *key == KEY_CTRL_SELECTING) {
+            const bool clip_insert = system_state.shift_state == KEY_STATE_CLIP &&
+                                     system_state.insert_mode != kInsertOverwrite;
+            text_cursor_set_kind(clip_insert ? kClipInsertCursorKind : kSelectionCursorKind);
+            continue;
+        }
+        if (*key == KEY_CTRL_COPY || *key == KEY_CTRL_CUT) {
+            if (item_clip_store(buffer + from, static_cast<uint32_t>(to - from),
+                                CLIP_FORM_LINEAR) != 0) {
+                err_box(CALC_ERR_MEMORY, 1);
+                result = INPUT_NOTHING;
+                break;
+            }
+            if (*key == KEY_CTRL_CUT) {
+                delete_range(buffer, from, to);
+                *cursor = from;
+            }
+            result = INPUT_ACCEPTED;
+            break;
+        }
+        if (*key == KEY_CTRL_DEL) {
+            delete_range(buffer, from, to);
+            *cursor = from;
+            result = INPUT_ACCEPTED;
+            break;
+        }
+        if (*key == KEY_CTRL_CLIP_UP || *key == KEY_CTRL_CLIP_DOWN) {
+            status_set_shift_state(KEY_STATE_NONE);
+            fkey_pop_submenu();
+            result = INPUT_EXIT;
+            break;
+        }
+        result = *key == KEY_CTRL_EXIT ? INPUT_EXIT : INPUT_CONTROL_KEY;
+        break;
+    }
+    key_set_cursor_for_state();
+    return result;
+}
+
 int input_edit_key(uint8_t* buffer, KeyCode* key, int32_t* cursor, int32_t* scroll, int32_t limit,
                    int32_t c, int32_t y, int narrow, int32_t last_column, int cursor_mode,
                    int colours) {
-    return edit_key_with_margin(buffer, key, cursor, scroll, limit, c, y, narrow, last_column,
-                                narrow != 0 ? 1 : 0, cursor_mode, colours);
+    const int32_t margin = narrow != 0 ? 1 : 0;
+    int result = 1;
+    if (*key == KEY_CTRL_PASTE) {
+        input_paste(buffer, cursor, limit, item_clip_text(),
+                    static_cast<int32_t>(item_clip_text_length()), 1);
+        result = 0;
+    } else if (*key == KEY_CTRL_CLIP_LEFT || *key == KEY_CTRL_CLIP_RIGHT) {
+        result = input_select_range(scroll, buffer, cursor, limit, key, c, y, cursor_mode, colours,
+                                    last_column, margin);
+    } else {
+        return edit_key_with_margin(buffer, key, cursor, scroll, limit, c, y, narrow, last_column,
+                                    margin, cursor_mode, colours);
+    }
+    *scroll = input_line_draw(0, buffer, *scroll, *cursor, 0, c, y, last_column, margin,
+                              cursor_mode, colours);
+    return result;
 }
 
 int32_t input_scroll_start(int32_t last_column, int32_t c, const uint8_t* buffer, int32_t cursor) {

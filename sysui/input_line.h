@@ -78,9 +78,24 @@ void input_cursor_key(KeyCode key, int32_t limit, uint8_t* buffer, int32_t* curs
 int input_paste(uint8_t* buffer, int32_t* cursor, int32_t limit, const uint8_t* text,
                 int32_t length, int busy);
 
+// The selection started by the CLIP-mode LEFT or RIGHT key in *key: the anchor stays at the
+// cursor, CLIP LEFT and RIGHT move the cursor and redraw the line with [anchor, cursor)
+// reversed, waiting for keys in between. COPY stores the selection as the linear clipboard,
+// CUT stores it and deletes it, DEL deletes it (the cursor then at its start): INPUT_ACCEPTED
+// (0). A failed clipboard store shows "Memory ERROR" and answers INPUT_NOTHING, the text
+// unchanged. CLIP-mode UP or DOWN (the CLIP state left and its menu level popped) and EXIT:
+// INPUT_EXIT. A character key INPUT_CHAR_KEY, another control key INPUT_CONTROL_KEY, the key
+// left in *key. An empty line, or CLIP RIGHT at the end of the text: INPUT_NOTHING at once. The
+// cursor shape is that of the state again when it ends; the caller redraws the line.
+int input_select_range(int32_t* scroll, uint8_t* buffer, int32_t* cursor, int32_t limit,
+                       KeyCode* key, int32_t c, int32_t y, int cursor_mode, int colours,
+                       int32_t last_column = 21, int32_t margin = 0);
+
 // One editing key: AC, LEFT, RIGHT and DEL through input_cursor_key, then one character of
 // context kept before a non-zero scroll and the line redrawn (input_line_draw with last_column,
-// margin 1 when narrow, cursor_mode and colours); answers 1. Any other key: 1, nothing done.
+// margin 1 when narrow, cursor_mode and colours); answers 1. PASTE puts the clipboard's linear
+// text at the cursor (input_paste) and redraws: 0. CLIP-mode LEFT and RIGHT run
+// input_select_range and redraw: its answer. Any other key: 1, nothing done.
 int input_edit_key(uint8_t* buffer, KeyCode* key, int32_t* cursor, int32_t* scroll, int32_t limit,
                    int32_t c, int32_t y, int narrow, int32_t last_column, int cursor_mode,
                    int colours);

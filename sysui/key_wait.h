@@ -33,6 +33,7 @@ enum KeyControlCode : int32_t {
     KEY_CTRL_EXIT = 30002,
     KEY_CTRL_MENU = 30003,
     KEY_CTRL_EXE = 30004,
+    KEY_CTRL_STATE_CHANGE = 30005,  // the SHIFT/ALPHA state changed: cursor shapes follow it
     KEY_CTRL_SHIFT = 30006,
     KEY_CTRL_ALPHA = 30007,
     KEY_CTRL_OPTN = 30008,
@@ -46,10 +47,11 @@ enum KeyControlCode : int32_t {
     KEY_CTRL_DOWN = 30023,
     KEY_CTRL_DEL = 30025,
     KEY_CTRL_PRGM = 30028,
-    KEY_CTRL_INS = 30033,      // SHIFT + DEL
-    KEY_CTRL_COPY = 30035,     // COPY of the CLIP menu; the menu command also clears the state byte
-    KEY_CTRL_PASTE = 30036,    // SHIFT + 9
-    KEY_CTRL_CLIP_UP = 30041,  // the cursor keys in the CLIP selection state
+    KEY_CTRL_INS = 30033,    // SHIFT + DEL
+    KEY_CTRL_COPY = 30035,   // COPY of the CLIP menu; the menu command also clears the state byte
+    KEY_CTRL_PASTE = 30036,  // SHIFT + 9
+    KEY_CTRL_SELECTING = 30040,  // during a selection: only the cursor shape is refreshed
+    KEY_CTRL_CLIP_UP = 30041,    // the cursor keys in the CLIP selection state
     KEY_CTRL_CLIP_LEFT = 30042,
     KEY_CTRL_CLIP_RIGHT = 30043,
     KEY_CTRL_CLIP_DOWN = 30044,

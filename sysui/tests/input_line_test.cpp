@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "storage/clip.h"
+#include "storage/storage_hooks.h"
 #include "sysui/base/display.h"
 #include "sysui/base/headless_host.h"
 #include "sysui/base/system_state.h"
@@ -166,6 +168,129 @@ TEST_F(InputLine, PasteStopsWhereTheBufferIsFull) {
     EXPECT_EQ(cursor, 3);
     EXPECT_EQ(input_paste(buffer, &cursor, 9, text, 0, 0), 0);
     EXPECT_EQ(cursor, 3);
+}
+
+TEST_F(InputLine, PasteKeyPutsTheClipboardAtTheCursor) {
+    ASSERT_EQ(item_clip_store(reinterpret_cast<const uint8_t*>("56"), 2, CLIP_FORM_LINEAR), 0);
+    struct Case {
+        int32_t limit;
+        const char* after;
+        int32_t cursor;
+    };
+    for (const Case& c : {Case{9, "1562", 3}, Case{3, "152", 2}}) {
+        uint8_t buffer[16] = "12";
+        int32_t cursor = 1;
+        int32_t scroll = 0;
+        KeyCode key = KEY_CTRL_PASTE;
+        EXPECT_EQ(input_edit_key(buffer, &key, &cursor, &scroll, c.limit, 1, 48, 0, 21, 3, 0), 0);
+        EXPECT_EQ(text_of(buffer), c.after) << "limit " << c.limit;
+        EXPECT_EQ(cursor, c.cursor) << "limit " << c.limit;
+    }
+}
+
+// The selection started by CLIP LEFT or RIGHT on "1234", ended by the scripted keys.
+TEST_F(InputLine, ClipSelection) {
+    struct Case {
+        const char* what;
+        int32_t cursor;
+        KeyCode start;
+        std::vector<int32_t> keys;
+        int result;
+        const char* after;
+        int32_t new_cursor;
+        const char* clip;  // the clipboard afterwards ("old" unchanged)
+        KeyCode key_left;  // the key left for the caller, or 0
+    };
+    const std::vector<Case> cases = {
+        {"copy",
+         0,
+         KEY_CTRL_CLIP_RIGHT,
+         {KEY_CTRL_CLIP_RIGHT, KEY_CTRL_COPY},
+         0,
+         "1234",
+         2,
+         "12",
+         0},
+        {"cut", 1, KEY_CTRL_CLIP_RIGHT, {KEY_CTRL_CLIP_RIGHT, KEY_CTRL_CUT}, 0, "14", 1, "23", 0},
+        {"left, then back right",
+         4,
+         KEY_CTRL_CLIP_LEFT,
+         {KEY_CTRL_CLIP_LEFT, KEY_CTRL_CLIP_LEFT, KEY_CTRL_CLIP_RIGHT, KEY_CTRL_COPY},
+         0,
+         "1234",
+         2,
+         "34",
+         0},
+        {"delete", 4, KEY_CTRL_CLIP_LEFT, {KEY_CTRL_CLIP_LEFT, KEY_CTRL_DEL}, 0, "12", 2, "old", 0},
+        {"shape keys only",
+         0,
+         KEY_CTRL_CLIP_RIGHT,
+         {KEY_CTRL_SELECTING, KEY_CTRL_STATE_CHANGE, KEY_CTRL_COPY},
+         0,
+         "1234",
+         1,
+         "1",
+         0},
+        {"EXIT", 0, KEY_CTRL_CLIP_RIGHT, {KEY_CTRL_EXIT}, -2, "1234", 1, "old", 0},
+        {"CLIP UP", 0, KEY_CTRL_CLIP_RIGHT, {KEY_CTRL_CLIP_UP}, -2, "1234", 1, "old", 0},
+        {"a character", 0, KEY_CTRL_CLIP_RIGHT, {'5'}, -3, "1234", 1, "old", '5'},
+        {"another control key",
+         0,
+         KEY_CTRL_CLIP_RIGHT,
+         {KEY_CTRL_AC},
+         -4,
+         "1234",
+         1,
+         "old",
+         KEY_CTRL_AC},
+        {"RIGHT at the end", 4, KEY_CTRL_CLIP_RIGHT, {}, -7, "1234", 4, "old", 0},
+        {"not a selection key", 0, KEY_CTRL_RIGHT, {}, 1, "1234", 1, "old", 0},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(item_clip_store(reinterpret_cast<const uint8_t*>("old"), 3, CLIP_FORM_LINEAR), 0);
+        host_.script_keys(key_script(c.keys));
+        uint8_t buffer[16] = "1234";
+        int32_t cursor = c.cursor;
+        int32_t scroll = 0;
+        KeyCode key = c.start;
+        EXPECT_EQ(input_edit_key(buffer, &key, &cursor, &scroll, 15, 1, 48, 0, 21, 3, 0), c.result)
+            << c.what;
+        EXPECT_EQ(text_of(buffer), c.after) << c.what;
+        EXPECT_EQ(cursor, c.new_cursor) << c.what;
+        EXPECT_EQ(text_of(item_clip_text()), c.clip) << c.what;
+        if (c.key_left != 0) {
+            EXPECT_EQ(key, c.key_left) << c.what;
+        }
+    }
+    uint8_t empty[4] = "";
+    int32_t cursor = 0;
+    int32_t scroll = 0;
+    KeyCode key = KEY_CTRL_CLIP_LEFT;
+    EXPECT_EQ(input_select_range(&scroll, empty, &cursor, 4, &key, 1, 48, 3, 0), -7);
+
+    uint8_t buffer[16] = "1+(2*3)";
+    input_line_draw(1, buffer, 0, 6, 2, 1, 48, 21, 0, 3, 1);
+    save("selection");
+}
+
+// A clipboard that cannot be stored: "Memory ERROR", the text and the clipboard unchanged.
+TEST_F(InputLine, AFailedCopyLeavesEverything) {
+    ASSERT_EQ(item_clip_store(reinterpret_cast<const uint8_t*>("old"), 3, CLIP_FORM_LINEAR), 0);
+    static const StorageAppHooks no_room = {nullptr,
+                                            [](uint32_t& room) {
+                                                room = 0;
+                                                return true;
+                                            },
+                                            nullptr};
+    storage_set_app_hooks(&no_room);
+    script({KEY_CTRL_CLIP_RIGHT, KEY_CTRL_CUT, KEY_CTRL_EXIT});  // EXIT closes the error box
+    uint8_t buffer[16] = "1234";
+    int32_t cursor = 0;
+    int32_t scroll = 0;
+    KeyCode key = KEY_CTRL_CLIP_RIGHT;
+    EXPECT_EQ(input_edit_key(buffer, &key, &cursor, &scroll, 15, 1, 48, 0, 21, 3, 0), -7);
+    EXPECT_EQ(text_of(buffer), "1234");
+    EXPECT_EQ(text_of(item_clip_text()), "old");
 }
 
 TEST_F(InputLine, TheVisiblePartEndsAtTheCursor) {
