@@ -11,9 +11,10 @@
 #include "statlib/dist_hypergeo.h"
 #include "statlib/dist_normal.h"
 #include "statlib/dist_t.h"
+#include "statlib/stat_lists.h"
 #include "storage/list_items.h"
-#include "value/matrix/mat_access.h"
 #include "sysui/base/busy.h"
+#include "value/matrix/mat_access.h"
 
 namespace {
 
@@ -39,13 +40,8 @@ void close_data(DataList& d) {
 // Opens the list the number names; 77 for an empty or missing first list, 4 without a block.
 uint16_t open_data(int32_t number, bool first, DataList& d) {
     int code = 0;
-    int item_number = number;
-    if (number >= 1 && number <= DIST_LIST_LAST_USER) {
-        code = ITEM_LIST_CODE_CURRENT_FILE;
-    } else if (number > DIST_LIST_TEMP_BASE) {
-        code = ITEM_LIST_CODE_STAT;
-        item_number = number - DIST_LIST_TEMP_BASE;
-    } else {
+    int item_number = 0;
+    if (!stat_list_item(number, code, item_number)) {
         d.invalid = true;
         d.count = INVALID_LIST_COUNT;
         return CALC_OK;

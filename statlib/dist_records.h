@@ -22,10 +22,7 @@ struct DistListName {
 };
 static_assert(sizeof(DistListName) == 2);
 
-// List numbers of list1 and list2: 1 to 26 name List 1 to List 26 of the current list file, a
-// number k above 100 the temporary list "STAT" + (k - 100); 27 to 100 are refused (error 23).
-constexpr int32_t DIST_LIST_LAST_USER = 26;
-constexpr int32_t DIST_LIST_TEMP_BASE = 100;
+// list1 and list2 are list numbers as statlib/stat_lists.h reads them (27 to 100: error 23).
 
 // Tail codes of the normal inverse.
 constexpr int32_t DIST_TAIL_LEFT = -1;

@@ -132,15 +132,7 @@ int lstat_cmd_seq(const uint8_t*& cursor, const BcdNumber& step, CalcValue& resu
         }
         if (lstat_break()) return fail(result, CALC_ERR_BREAK);
     }
-    CalcValue list{};
-    {
-        ValueRef ref{};
-        ref.mark = VALUE_MARK_LIST;
-        ref.count = static_cast<uint16_t>(n);
-        ref.handle = elements.give_away();
-        value_set_ref(list, ref);
-    }
-    result = list;
+    result = lstat_list_over(elements.give_away(), static_cast<size_t>(n));
     return 1;
 }
 

@@ -62,6 +62,16 @@ McsHandle LstatWork::give_away() {
     return h;
 }
 
+CalcValue lstat_list_over(McsHandle handle, size_t n) {
+    CalcValue list{};
+    ValueRef ref{};
+    ref.mark = VALUE_MARK_LIST;
+    ref.count = static_cast<uint16_t>(n);
+    ref.handle = handle;
+    value_set_ref(list, ref);
+    return list;
+}
+
 bool lstat_new_list(const BcdNumber* elements, size_t n, CalcValue& out) {
     return value_new_list(elements, n, out) == 0;
 }

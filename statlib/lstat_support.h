@@ -67,6 +67,9 @@ class LstatWork {
     BcdNumber* data_ = nullptr;
 };
 
+// A real list value of n elements over the block of handle (the block stays its owner's).
+CalcValue lstat_list_over(McsHandle handle, size_t n);
+
 // A new real list value owning a fresh block of n numbers, copied from elements (zeros when
 // null). false when no block can be had.
 bool lstat_new_list(const BcdNumber* elements, size_t n, CalcValue& out);

@@ -1,0 +1,30 @@
+// Lists named by number, the way the statistics screens and records name their data: 1 to 26
+// are List 1 to List 26 of the current list file, a number k above 100 the temporary list
+// "STAT" + (k - 100); 27 to 100 name no list. Element reads and writes one at a time through
+// the list items, creating and deleting. Not here: lists held as values (the evaluator's),
+// which the statistics routines read through value_elements. Calculator thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "number/number_forms.h"
+
+// The first and last numbers of the temporary lists ("STAT" + (number - 100)).
+constexpr int32_t STAT_LIST_TEMP_BASE = 100;
+constexpr int32_t STAT_LIST_USER_LAST = 26;
+
+// The item name code and number of a list number; false for 27 to 100 and numbers below 1.
+bool stat_list_item(int32_t number, int& code, int& item_number);
+// The element count of the list (0 when absent); 23 for a number that names no list, so that
+// the first element read fails with that code.
+int32_t stat_list_size(int32_t number);
+// Element index (from 1) as a real stored number: 0; 23 for a number that names no list; 77 when
+// the list or the element is missing; 25 when the element is complex.
+[[nodiscard]] uint16_t stat_list_element_read(uint32_t index, BcdNumber& out, int32_t number);
+// Writes element index (1..n overwrites, n + 1 appends): 0, 23, or 4 when it cannot be written.
+[[nodiscard]] uint16_t stat_list_element_write(int32_t number, uint32_t index,
+                                               const BcdNumber& value);
+// The list re-created with count zero elements: 0, 23, or 4.
+[[nodiscard]] uint16_t stat_list_create(int32_t number, uint16_t count);
+// Deletes the list with its attribute companion (nothing for a number that names no list).
+void stat_list_delete(int32_t number);
