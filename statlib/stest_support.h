@@ -8,6 +8,7 @@
 #include "number/number_forms.h"
 #include "statlib/lstat_support.h"
 #include "statlib/stest_checks.h"
+#include "sysui/base/system_state.h"
 
 // 9.99E+99, the limit that stands for an infinite bound; half of it, the threshold at which a
 // sum of two halves counts as overflowing.
@@ -110,3 +111,11 @@ uint16_t stest_two_t_samples(Rec& rec, int32_t list_input, BcdNumber& mean1, Bcd
 // c = (a1/se)², 1 / (c²/(n1 - 1) + (1 - c)²/(n2 - 1)); 3 when that overflows.
 [[nodiscard]] uint16_t stest_welch_df(const BcdNumber& a1, const BcdNumber& se, const BcdNumber& n1,
                                       const BcdNumber& n2, BcdNumber& df);
+
+// Runs a back end with the exact-results flag cleared, restored afterwards: the plain-decimal
+// call form of the test commands.
+template <typename Rec, typename... Args>
+uint16_t stest_plain(uint16_t (*back_end)(Rec&, Args...), Rec& rec, Args... args) {
+    const SetupOverride exact_off(&SystemState::exact_results, 0);
+    return back_end(rec, args...);
+}

@@ -105,12 +105,6 @@ uint16_t list_sample(int32_t list, int32_t freq, BcdNumber& n, BcdNumber& sx_out
     return CALC_OK;
 }
 
-template <typename Rec, typename... Args>
-uint16_t plain(uint16_t (*back_end)(Rec&, Args...), Rec& rec, Args... args) {
-    const SetupOverride exact_off(&SystemState::exact_results, 0);
-    return back_end(rec, args...);
-}
-
 }  // namespace
 
 uint16_t stest_one_sample_z(OneSampleZTestRec& rec, int32_t list_input) {
@@ -261,20 +255,20 @@ uint16_t stest_two_sample_t(TwoSampleTTestRec& rec, int32_t list_input) {
 }
 
 uint16_t stest_one_sample_z_plain(OneSampleZTestRec& rec, int32_t list_input) {
-    return plain(stest_one_sample_z, rec, list_input);
+    return stest_plain(stest_one_sample_z, rec, list_input);
 }
 uint16_t stest_two_sample_z_plain(TwoSampleZTestRec& rec, int32_t list_input) {
-    return plain(stest_two_sample_z, rec, list_input);
+    return stest_plain(stest_two_sample_z, rec, list_input);
 }
 uint16_t stest_one_prop_z_plain(OnePropZTestRec& rec) {
-    return plain(stest_one_prop_z, rec);
+    return stest_plain(stest_one_prop_z, rec);
 }
 uint16_t stest_two_prop_z_plain(TwoPropZTestRec& rec) {
-    return plain(stest_two_prop_z, rec);
+    return stest_plain(stest_two_prop_z, rec);
 }
 uint16_t stest_one_sample_t_plain(OneSampleTTestRec& rec, int32_t list_input) {
-    return plain(stest_one_sample_t, rec, list_input);
+    return stest_plain(stest_one_sample_t, rec, list_input);
 }
 uint16_t stest_two_sample_t_plain(TwoSampleTTestRec& rec, int32_t list_input) {
-    return plain(stest_two_sample_t, rec, list_input);
+    return stest_plain(stest_two_sample_t, rec, list_input);
 }

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "testsupport/calc_state.h"
-#include "value/calculus/calc_expr.h"
 #include "testsupport/values.h"
+#include "value/calculus/calc_expr.h"
 
 namespace stattest {
 
@@ -68,8 +68,23 @@ inline ::testing::AssertionResult is_error(const BcdNumber& n, uint16_t code) {
     return ::testing::AssertionFailure() << "a number: " << valuetest::to_double(n);
 }
 
+// The stored number equals the text's; a failure shows the stored digits.
 inline ::testing::AssertionResult same(const BcdNumber& actual, const char* expected) {
-    return valuetest::same_number(cv_of(actual), valuetest::val(expected));
+    if (valuetest::same_number(cv_of(actual), valuetest::val(expected))) {
+        return ::testing::AssertionSuccess();
+    }
+    if (number_is_error(actual)) {
+        return ::testing::AssertionFailure() << "error " << int(actual.bytes[1]);
+    }
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.17Lg", as_ld(actual));
+    return ::testing::AssertionFailure() << "got " << buf << " expected " << expected;
+}
+
+// Agreement to 10 significant digits: what the distribution values behind critical values and
+// p-values reach against an oracle in double.
+inline ::testing::AssertionResult near10(const BcdNumber& actual, long double expected) {
+    return near12(actual, expected, std::max(std::fabs(expected) * 1e-10L, 1e-14L));
 }
 
 class StatTest : public ::testing::Test {

@@ -20,18 +20,9 @@ namespace {
 namespace bm = boost::math;
 using stattest::as_ld;
 using stattest::is_error;
+using stattest::near10;
 using stattest::near12;
-
-// The stored number equals the text's; the failure shows the stored digits.
-::testing::AssertionResult same(const BcdNumber& actual, const char* expected) {
-    if (stattest::same(actual, expected)) return ::testing::AssertionSuccess();
-    if (number_is_error(actual)) {
-        return ::testing::AssertionFailure() << "error " << int(actual.bytes[1]);
-    }
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.17Lg", as_ld(actual));
-    return ::testing::AssertionFailure() << "got " << buf << " expected " << expected;
-}
+using stattest::same;
 
 BcdNumber S(const char* text) {
     return cn_from_text(text);
@@ -46,9 +37,6 @@ void put(int n, const std::vector<std::string>& texts) {
 
 // Agreement to 10 significant digits: what the distribution values behind critical values and
 // p-values reach against the oracle.
-::testing::AssertionResult near10(const BcdNumber& actual, long double expected) {
-    return near12(actual, expected, std::max(std::fabs(expected) * 1e-10L, 1e-14L));
-}
 
 struct Sample {
     std::vector<double> xs;
