@@ -3,6 +3,7 @@
 
 #include "statlib/lstat_support.h"
 #include "storage/list_items.h"
+#include "storage/matrix_items.h"
 #include "value/value.h"
 
 namespace {
@@ -41,6 +42,16 @@ uint16_t stat_list_element_read(uint32_t index, BcdNumber& out, int32_t number) 
     if (item_list_read_pair(pair, code, item, index) != 0) return CALC_ERR_NO_DATA;
     if (value_is_complex(pair) != 0) return CALC_ERR_COMPLEX_IN_LIST;
     out = value_real_part(pair);
+    return CALC_OK;
+}
+
+uint16_t stat_matrix_element_read(uint32_t row, BcdNumber& out, int32_t matrix, uint32_t column) {
+    CalcValue v{};
+    if (item_matrix_read_element(matrix, v, row, column, ITEM_MATRIX) != 0) {
+        return CALC_ERR_NO_DATA;
+    }
+    if (value_is_complex(v) != 0) return STAT_ERR_COMPLEX_IN_MATRIX;
+    out = value_real_part(v);
     return CALC_OK;
 }
 

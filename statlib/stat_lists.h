@@ -24,6 +24,10 @@ int32_t stat_list_size(int32_t number);
 // Element index (from 1) as a real stored number: 0; 23 for a number that names no list; 77 when
 // the list or the element is missing; 25 when the element is complex.
 [[nodiscard]] uint16_t stat_list_element_read(uint32_t index, BcdNumber& out, int32_t number);
+// Element (row, column) of matrix item code (Mat A..Z as 1..26, the answer matrix 0, work
+// matrices by their codes) as a real number: 0; 77 when it is missing; 26 when it is complex.
+[[nodiscard]] uint16_t stat_matrix_element_read(uint32_t row, BcdNumber& out, int32_t matrix,
+                                                uint32_t column);
 // Writes element index (1..n overwrites, n + 1 appends): 0, 23, or 4 when it cannot be written.
 [[nodiscard]] uint16_t stat_list_element_write(int32_t number, uint32_t index,
                                                const BcdNumber& value);

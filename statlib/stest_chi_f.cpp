@@ -23,11 +23,7 @@ struct Table {
             out = copy[(i - 1) * columns + (j - 1)];
             return CALC_OK;
         }
-        CalcValue v{};
-        if (item_matrix_read_element(matrix, v, i, j, ITEM_MATRIX) != 0) return CALC_ERR_NO_DATA;
-        if (value_is_complex(v) != 0) return STAT_ERR_COMPLEX_IN_MATRIX;
-        out = value_real_part(v);
-        return CALC_OK;
+        return stat_matrix_element_read(i, out, matrix, j);
     }
 };
 
@@ -54,12 +50,7 @@ uint16_t open_table(const ChiTwoWayRec& rec, int32_t mode, Table& t) {
 }
 
 uint16_t ans_read(uint32_t i, uint32_t j, BcdNumber& out) {
-    CalcValue v{};
-    if (item_matrix_read_element(ITEM_MATRIX_ANS, v, i, j, ITEM_MATRIX) != 0) {
-        return CALC_ERR_MEMORY;
-    }
-    out = value_real_part(v);
-    return CALC_OK;
+    return stat_matrix_element_read(i, out, ITEM_MATRIX_ANS, j) == 0 ? CALC_OK : CALC_ERR_MEMORY;
 }
 
 uint16_t ans_write(uint32_t i, uint32_t j, const BcdNumber& value) {
@@ -166,8 +157,8 @@ uint16_t stest_chi_gof(ChiGofRec& rec, int32_t mode) {
         if (mode != 0) static_cast<void>(item_list_delete(ITEM_LIST_CODE_CURRENT_FILE, 0));
         return code;
     };
-    if (item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 0) < k &&
-        item_list_ensure(static_cast<uint16_t>(k), ITEM_LIST_CODE_CURRENT_FILE, 0) != 0) {
+    // The contribution list holds exactly the k contributions, nothing of an earlier result.
+    if (item_list_ensure(static_cast<uint16_t>(k), ITEM_LIST_CODE_CURRENT_FILE, 0) != 0) {
         return fail(CALC_ERR_MEMORY);
     }
     lstat_arm_break();

@@ -278,7 +278,7 @@ void store_statv0() {
 // evaluates, neither happens.
 TEST_F(EvalDistCommands, StatisticsTemporariesAndResultsOutsideGraphsOnly) {
     app_log = AppHookLog{};
-    const StatlibAppHooks hooks = {log_store, log_graph_deletion};
+    const StatlibAppHooks hooks = {log_store, log_graph_deletion, nullptr};
     statlib_set_app_hooks(&hooks);
 
     store_statv0();
