@@ -1,6 +1,8 @@
 // Settings, view and screen set-up of a graph context.
 #include "apps/graph/engine/graph_view.h"
 
+#include "apps/graph/engine/graph_axes.h"
+
 #include <cstring>
 
 #include "apps/graph/engine/graph_planes.h"
@@ -182,7 +184,8 @@ int graph_screen_setup(GraphContext& ctx) {
         const int code = graph_background_load(skip_background ? 1 : 0);
         if (code != 0) return code;
     }
-    return 0;
+    if (logger) return 0;
+    return graph_draw_axes_grid(ctx, graph_grid_setting(), graph_axes_setting(), ctx.screen_flags);
 }
 
 int graph_background_load(int skip) {

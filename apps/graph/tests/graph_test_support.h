@@ -93,6 +93,10 @@ class GraphDrawTest : public ::testing::Test {
     void SetUp() override {
         reset_calculator_state();
         system_state.angle_unit = 1;
+        // No grid, axes or names in the planes: the drawing tests look at the graphs alone.
+        system_state.grid = 1;
+        system_state.axes = 1;
+        system_state.label = 1;
     }
     void TearDown() override { reset_calculator_state(); }
 

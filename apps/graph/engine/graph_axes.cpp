@@ -1,0 +1,558 @@
+// Grid, axes, ticks, axis names and scale numbers drawn into a plane.
+#include "apps/graph/engine/graph_axes.h"
+
+#include <array>
+#include <cstring>
+#include <span>
+
+#include "apps/graph/engine/graph_coords.h"
+#include "apps/graph/engine/graph_plane.h"
+#include "apps/graph/engine/graph_planes.h"
+#include "apps/graph/engine/graph_utils.h"
+#include "apps/graph/engine/graph_view.h"
+#include "apps/graph/graph_app.h"
+#include "apps/graph/graph_numbers.h"
+#include "apps/graph/store/graph_vwin.h"
+#include "eval/format_cells.h"
+#include "number/number_dispatch.h"
+#include "sysui/base/busy.h"
+#include "sysui/base/system_state.h"
+#include "sysui/busy_indicator.h"
+#include "sysui/text.h"
+#include "value/value.h"
+
+namespace {
+
+constexpr uint32_t FONT_MINI = 0x200;
+constexpr uint32_t FONT_MINIMINI = 0x300;
+constexpr int32_t X_LABELS_MAX = 384;
+constexpr int32_t Y_LABELS_MAX = 192;
+constexpr int32_t Y_LABEL_START = 192;  // "no previous row"
+
+BcdNumber unop(const BcdNumber& x, NumOp op) {
+    BcdNumber out{};
+    number_unop(out, op, x);
+    return out;
+}
+
+// The first multiple of the scale inside the view (Intg is the floor).
+BcdNumber first_multiple(const BcdNumber& low, const BcdNumber& scale, bool reversed) {
+    BcdNumber q = gnum_div(low, scale);
+    if (number_is_error(q)) return q;
+    if (!gnum_is_zero(unop(q, NUMOP_FRAC))) {
+        q = reversed ? unop(q, NUMOP_INTG) : unop(gnum_add(q, gnum_int(1)), NUMOP_INTG);
+    }
+    return gnum_clean(gnum_mul(q, scale));
+}
+
+// |a / b| > limit; false when the quotient is an error value.
+bool too_dense(const BcdNumber& range, const BcdNumber& scale, int32_t limit) {
+    const BcdNumber n = gnum_abs(gnum_div(range, scale));
+    if (number_is_error(n)) return false;
+    return gnum_gt(n, gnum_int(limit));
+}
+
+bool must_stop(bool polls) {
+    return polls && busy_tick_check_break() != 0;
+}
+
+// Text drawn into the plane: a halo of colour 7 around the ink, then the ink in colour 0.
+void plane_text(uint8_t* plane, int32_t x, int32_t y, const uint8_t* text, bool mini) {
+    auto* image = reinterpret_cast<CodeImage4*>(plane);
+    static constexpr int32_t around[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0},
+                                             {1, 0},   {-1, 1}, {0, 1},  {1, 1}};
+    const uint16_t white = disp_palette_color(7);
+    const uint16_t black = disp_palette_color(0);
+    for (int pass = 0; pass < 9; ++pass) {
+        int32_t px = x + (pass < 8 ? around[pass][0] : 0);
+        int32_t py = y + (pass < 8 ? around[pass][1] : 0);
+        const uint16_t ink = pass < 8 ? white : black;
+        if (mini) {
+            (void)text_draw_mini(&px, &py, text, SMALL_TRANSPARENT, -1, ink, white, 1, image);
+        } else {
+            (void)text_draw_minimini(&py, &px, text, SMALL_TRANSPARENT, -1, ink, white, 1, image);
+        }
+    }
+}
+
+int32_t width_of(const uint8_t* text, uint32_t font) {
+    const int32_t w = text_width(text, font);
+    return w > 0 ? w : 0;
+}
+
+// The 6-character cell of a value without its leading blanks.
+void scale_text(const BcdNumber& v, uint8_t (&out)[12]) {
+    CalcValue value{};
+    std::memcpy(value.bytes, v.bytes, sizeof v.bytes);
+    std::array<char, FMT_CELL_SIZE> cell{};
+    const char* s = fmt_value_cell6(value, cell);
+    while (*s == ' ') ++s;
+    size_t n = std::strlen(s);
+    if (n > sizeof out - 1) n = sizeof out - 1;
+    std::memcpy(out, s, n);
+    out[n] = 0;
+}
+
+bool is_zero_text(const uint8_t* text) {
+    return text[0] == '0' && text[1] == 0;
+}
+
+void list_push(GraphScaleLabel* list, int32_t& count, int32_t max, int32_t position,
+               const uint8_t (&text)[12]) {
+    if (count >= max - 1) return;
+    list[count].position = position;
+    std::memcpy(list[count].text, text, sizeof text);
+    ++count;
+    list[count].position = 0;
+}
+
+// Keeps at most two labels: the first one that passes `first_ok` scanning forwards while
+// `forward_go` holds, and the first one that passes `last_ok` scanning backwards.
+template <typename FwdGo, typename FwdOk, typename BackGo, typename BackOk>
+void keep_two(GraphScaleLabel* list, int32_t count, FwdGo forward_go, FwdOk first_ok,
+              BackGo back_go, BackOk last_ok) {
+    int32_t a = -1;
+    for (int32_t i = 0; i < count && forward_go(list[i]); ++i) {
+        if (first_ok(list[i])) {
+            a = i;
+            break;
+        }
+    }
+    int32_t b = -1;
+    for (int32_t i = count - 1; i >= 0 && back_go(list[i]); --i) {
+        if (i != a && last_ok(list[i])) {
+            b = i;
+            break;
+        }
+    }
+    GraphScaleLabel kept[3]{};
+    int32_t n = 0;
+    if (a >= 0) kept[n++] = list[a];
+    if (b >= 0) kept[n++] = list[b];
+    for (int32_t i = 0; i <= n; ++i) list[i] = kept[i];
+}
+
+struct Axes {
+    GraphContext& ctx;
+    uint8_t* plane;
+    uint32_t flags;  // with GRAPH_SCREEN_NO_DISPLAY
+    bool split, right, polls;
+    int32_t R = 0, C = 0, C_raw = 0;  // x-axis row, y-axis column (plane column in a right half)
+    uint16_t row_flag = 0, column_flag = 0;
+    bool x_visible = false, y_visible = false;
+    int32_t left_bound() const { return right ? 195 : 3; }
+    int32_t right_bound() const { return split && !right ? 189 : 381; }
+};
+
+void draw_names(Axes& a, const uint8_t* hname, const uint8_t* vname) {
+    const bool both_in = a.row_flag == 0 && a.column_flag == 0;
+    const int32_t wh = width_of(hname, FONT_MINI);
+    const int32_t wv = width_of(vname, FONT_MINI);
+    const int32_t R = a.R;
+    const int32_t C = a.C;
+    if (both_in) {
+        static const uint8_t origin[] = "O";
+        const int32_t wo = width_of(origin, FONT_MINI);
+        if (!a.right || C - wo - 3 >= 195) plane_text(a.plane, C - wo - 3, R + 4, origin, true);
+    } else if (a.row_flag == GRAPH_RANGE_BELOW && a.column_flag == GRAPH_RANGE_LEFT) {
+        const int32_t hx = (a.split && !a.right ? 191 : 383) - wh;
+        plane_text(a.plane, hx, 172, hname, true);
+        plane_text(a.plane, a.right ? 198 : 6, -2, vname, true);
+        return;
+    } else {
+        const bool draws = a.split ? (a.row_flag == 0 || a.column_flag == 0)
+                                   : (a.column_flag == 0 || a.column_flag == GRAPH_RANGE_LEFT);
+        if (!draws) return;
+    }
+    // The horizontal name.
+    const int32_t hy = a.row_flag == 0 ? R - 18 : R - 17;
+    int32_t hx = 0;
+    if (a.split && !a.right) {
+        if (C + wh + 5 > 192) return;
+        hx = 191 - wh;
+    } else {
+        const int32_t limit = a.right ? 380 - wh : 379 - wh;
+        hx = C < limit ? 383 - wh : C + 4;
+    }
+    if (!(C >= hx && C <= hx + wh)) plane_text(a.plane, hx, hy, hname, true);
+    // The vertical name.
+    const int32_t vx = a.column_flag == 0 ? C + 4 : C + 3;
+    const int32_t vy = R <= 22 ? R - 22 : -2;
+    if (!a.split && (a.ctx.screen_flags & GRAPH_SCREEN_BAND) != 0 &&
+        (a.ctx.screen_flags & GRAPH_SCREEN_BAND_RIGHT) != 0) {
+        if (a.column_flag != GRAPH_RANGE_LEFT) return;
+        if (a.C_raw + 5 < 15 && a.C_raw + wv + 5 > 15) return;
+    }
+    plane_text(a.plane, vx, vy, vname, true);
+}
+
+void draw_x_labels(Axes& a, const GraphScaleLabel* list, int32_t text_row) {
+    if (text_row > 178) return;
+    static const uint8_t origin[] = "O";
+    const int32_t wo = width_of(origin, FONT_MINI);
+    const bool avoid_origin = system_state.label == 0 && graph_app_is("@RECUR") == 0 &&
+                              a.column_flag != GRAPH_RANGE_LEFT &&
+                              a.column_flag != GRAPH_RANGE_RIGHT;
+    for (int32_t i = 0; list[i].position != 0; ++i) {
+        const int32_t c = list[i].position;
+        const int32_t g = width_of(list[i].text, FONT_MINIMINI) / 2;
+        if (avoid_origin && c + g >= a.C - wo - 2 && a.C >= c - g) continue;
+        if (c - g < a.left_bound() || c + g > a.right_bound()) continue;
+        plane_text(a.plane, c - g, text_row, list[i].text, false);
+    }
+}
+
+void draw_y_labels(Axes& a, const GraphScaleLabel* list, int32_t column) {
+    const int32_t w = graph_scale_labels_max_width(list);
+    if (a.left_bound() >= column - w) return;
+    const bool both_in = a.row_flag == 0 && a.column_flag == 0;
+    const bool origin_zone = system_state.label == 0 && graph_app_is("@RECUR") == 0 && both_in;
+    for (int32_t i = 0; list[i].position != 0; ++i) {
+        const int32_t h = list[i].position;
+        const int32_t g = width_of(list[i].text, FONT_MINIMINI);
+        if (h < 8 || h > 184 || (h - a.R < 5 && a.R - h < 5)) continue;
+        if (origin_zone) {
+            if (a.R - 1 <= h && h <= a.R + 27) continue;
+            if (column > 380 && !(h + 5 < a.R - 16)) continue;
+        }
+        const int32_t x = column - g;
+        if (a.right && x <= 194) continue;
+        plane_text(a.plane, x, h - 4, list[i].text, false);
+    }
+}
+
+}  // namespace
+
+BcdNumber graph_nice_scale(const BcdNumber& range) {
+    const BcdNumber r = gnum_abs(range);
+    if (number_is_error(r) || gnum_is_zero(r)) return r;
+    BcdNumber s = unop(gnum_int(gnum_exponent(r)), NUMOP_POW10);
+    const BcdNumber m = gnum_div(r, s);
+    if (gnum_lt(m, gnum_int(2))) {
+        s = gnum_div(s, gnum_int(10));
+    } else if (gnum_eq(m, gnum_int(2))) {
+        s = gnum_div(s, gnum_int(2));
+    }
+    if (gnum_ge(gnum_div(r, s), gnum_int(18))) s = gnum_mul(s, gnum_int(2));
+    return gnum_clean(s);
+}
+
+int graph_auto_scales(GraphContext& ctx) {
+    VWindow w{};
+    int code = graph_vwin_read(w);
+    if (code != 0) return code;
+    const BcdNumber xs = graph_nice_scale(gnum_sub(w.value[VWIN_XMAX], w.value[VWIN_XMIN]));
+    const BcdNumber ys = graph_nice_scale(gnum_sub(w.value[VWIN_YMAX], w.value[VWIN_YMIN]));
+    ctx.view.xscl = xs;
+    ctx.view.yscl = ys;
+    w.value[VWIN_XSCL] = xs;
+    w.value[VWIN_YSCL] = ys;
+    return graph_vwin_write(w);
+}
+
+bool graph_label_gap_ok(int32_t column, const uint8_t* text, int32_t previous) {
+    if (previous == 0) return true;
+    return column - previous >= width_of(text, FONT_MINIMINI) + 5;
+}
+
+int32_t graph_scale_labels_max_width(const GraphScaleLabel* list) {
+    int32_t widest = 0;
+    for (int32_t i = 0; list[i].position != 0; ++i) {
+        int32_t w = 0;
+        for (const uint8_t* p = list[i].text; *p != 0; ++p) {
+            const uint8_t ch[2] = {*p, 0};
+            const int32_t cw = text_char_width(ch, FONT_MINIMINI);
+            w += cw > 0 ? cw : 8;
+        }
+        if (w > widest) widest = w;
+    }
+    return widest;
+}
+
+int graph_draw_axes_grid(GraphContext& ctx, int grid_mode, int axes_mode, uint32_t flags) {
+    const bool pictplot = graph_app_is("@PICTPLT") != 0;
+    // Axis names and the plane.
+    uint8_t hname[2] = {'x', 0};
+    uint8_t vname[2] = {'y', 0};
+    uint8_t* plane = ctx.plane;
+    if (pictplot) {
+        plane = ctx.plane + GRAPH_PLANE_BYTES;
+    } else if (graph_app_is("@SSHEET") == 0 && graph_app_is("@STAT") == 0 &&
+               (graph_background.flags & GRAPH_BG_PRESENT) != 0) {
+        plane = graph_background_plane;
+    }
+
+    Axes a{ctx,
+           plane,
+           flags | GRAPH_SCREEN_NO_DISPLAY,
+           (flags & GRAPH_SCREEN_SPLIT) != 0,
+           (flags & GRAPH_SCREEN_SPLIT) != 0 && (flags & GRAPH_SCREEN_RIGHT_HALF) != 0,
+           !pictplot};
+    const GraphView& v = ctx.view;
+    const bool x_rev = (flags & GRAPH_SCREEN_X_REVERSED) != 0;
+    const bool y_rev = (flags & GRAPH_SCREEN_Y_REVERSED) != 0;
+    const BcdNumber xstep = x_rev ? gnum_negate(v.xscl) : v.xscl;
+    const BcdNumber ystep = y_rev ? gnum_negate(v.yscl) : v.yscl;
+    const BcdNumber xdot = a.split ? v.xdot_half : v.xdot;
+
+    if (a.polls) {
+        if (busy_state.shown_frame == 0) busy_draw_first_frame();
+        (void)busy_arm_break();
+    }
+    if (ctx.screen_state[4] == 1) {
+        const int code = graph_auto_scales(ctx);
+        if (code != 0) return code;
+    }
+    const int32_t last_column = a.split ? GRAPH_LAST_COLUMN_SPLIT : GRAPH_LAST_COLUMN;
+    const bool xscl_zero = gnum_is_zero(v.xscl) || number_is_error(v.xscl);
+    const bool yscl_zero = gnum_is_zero(v.yscl) || number_is_error(v.yscl);
+    const BcdNumber x0 = xscl_zero ? v.xmin : first_multiple(v.xmin, v.xscl, x_rev);
+    const BcdNumber y0 = yscl_zero ? v.ymin : first_multiple(v.ymin, v.yscl, y_rev);
+    const bool x_merge = !xscl_zero && gnum_le(gnum_abs(v.xscl), gnum_abs(xdot));
+    const bool y_merge = !yscl_zero && gnum_le(gnum_abs(v.yscl), gnum_abs(v.ydot));
+
+    // Grid.
+    const bool dense = too_dense(gnum_sub(v.xmax, v.xmin), v.xscl, 25) ||
+                       too_dense(gnum_sub(v.ymax, v.ymin), v.yscl, 13);
+    if (grid_mode != 0 && !dense && !xscl_zero && !yscl_zero) {
+        int32_t column = 0;
+        int32_t row = 0;
+        if ((grid_mode & GRAPH_GRID_DOTS) != 0 && !x_merge && !y_merge) {
+            for (BcdNumber x = x0; graph_x_to_column(x, v, column, flags) == 0;
+                 x = gnum_clean(gnum_add(x, xstep))) {
+                for (BcdNumber y = y0; graph_y_to_row(v, row, y) == 0;
+                     y = gnum_clean(gnum_add(y, ystep))) {
+                    graph_plane_plot_dot3(column, row, plane, a.flags, GRAPH_GRID_COLOUR);
+                    if (must_stop(a.polls)) return 1;
+                }
+            }
+        } else {
+            const bool lines = (grid_mode & GRAPH_GRID_LINES) != 0;
+            if (lines || y_merge) {
+                for (BcdNumber x = x0; graph_x_to_column(x, v, column, flags) == 0;
+                     x = gnum_clean(gnum_add(x, xstep))) {
+                    graph_line_styled(plane, a.flags, column, GRAPH_FIRST_ROW, column,
+                                      GRAPH_LAST_ROW, GRAPH_STYLE_THIN, GRAPH_GRID_COLOUR);
+                    if (must_stop(a.polls)) return 1;
+                }
+            }
+            if (lines || x_merge) {
+                for (BcdNumber y = y0; graph_y_to_row(v, row, y) == 0;
+                     y = gnum_clean(gnum_add(y, ystep))) {
+                    graph_line_styled(plane, a.flags, GRAPH_FIRST_COLUMN, row, last_column, row,
+                                      GRAPH_STYLE_THIN, GRAPH_GRID_COLOUR);
+                    if (must_stop(a.polls)) return 1;
+                }
+            }
+        }
+    }
+
+    // Axes.
+    const bool label_on = (ctx.settings & GRAPH_SET_LABEL) != 0;
+    if (axes_mode == GRAPH_AXES_OFF && !label_on) return 0;
+    const uint8_t axis_style =
+        graph_app_is("@FINANCE") != 0 ? GRAPH_STYLE_NORMAL : GRAPH_STYLE_THIN;
+    a.row_flag = graph_y_to_row(v, a.R, gnum_int(0));
+    if (a.row_flag == 0) {
+        if (axes_mode != GRAPH_AXES_OFF) {
+            graph_line_styled(plane, a.flags, GRAPH_FIRST_COLUMN, a.R, last_column, a.R, axis_style,
+                              GRAPH_AXES_COLOUR);
+        }
+        a.x_visible = true;
+    } else if (a.row_flag == GRAPH_RANGE_ABOVE) {
+        a.R = GRAPH_FIRST_ROW;
+    } else if (a.row_flag == GRAPH_RANGE_BELOW) {
+        a.R = GRAPH_LAST_ROW;
+    } else {
+        a.R = 0;
+    }
+    int32_t C = 0;
+    a.column_flag = graph_x_to_column(gnum_int(0), v, C, flags);
+    a.C_raw = C;
+    uint32_t tick_flags_y = a.flags;
+    if (a.column_flag == 0) {
+        if (axes_mode != GRAPH_AXES_OFF) {
+            graph_line_styled(plane, a.flags, C, GRAPH_FIRST_ROW, C, GRAPH_LAST_ROW, axis_style,
+                              GRAPH_AXES_COLOUR);
+        }
+        a.y_visible = true;
+    } else if (a.column_flag == GRAPH_RANGE_RIGHT) {
+        C = last_column;
+    } else if (a.column_flag == GRAPH_RANGE_LEFT) {
+        C = GRAPH_FIRST_COLUMN;
+    } else {
+        C = 0;
+    }
+    if (!a.split && (a.column_flag == GRAPH_RANGE_RIGHT || a.column_flag == GRAPH_RANGE_LEFT)) {
+        tick_flags_y &= ~GRAPH_SCREEN_BAND;
+    }
+    const int32_t C_local = C;  // for the primitives, which add the right-half shift
+    a.C = a.right ? C + GRAPH_SPLIT_SHIFT : C;
+    if (label_on) draw_names(a, hname, vname);
+    if (axes_mode == GRAPH_AXES_OFF) return 0;
+
+    const bool scale = graph_axes_setting() == 2;
+    const int32_t R = a.R;
+    GraphScaleLabel xs[X_LABELS_MAX + 1]{};
+    GraphScaleLabel ys[Y_LABELS_MAX + 1]{};
+    int32_t nx = 0;
+    int32_t ny = 0;
+    bool x_crowded = false;
+    bool y_crowded = false;
+    bool y_left = false;
+
+    // x ticks and numbers.
+    if (!xscl_zero) {
+        const bool low = R <= 3;
+        const int32_t sign = low ? 1 : -1;
+        const int32_t first = a.row_flag == 0 ? R + sign : R;
+        if (x_merge) {
+            for (int32_t k = 0; k < 3; ++k) {
+                graph_line_styled(plane, a.flags, GRAPH_FIRST_COLUMN, first + sign * k, last_column,
+                                  first + sign * k, GRAPH_STYLE_THIN, GRAPH_AXES_COLOUR);
+            }
+            if (scale && a.x_visible && R > 3) {
+                uint8_t lo[12];
+                uint8_t hi[12];
+                scale_text(v.xmin, lo);
+                scale_text(v.xmax, hi);
+                const int32_t wl = width_of(lo, FONT_MINIMINI);
+                const int32_t wr = width_of(hi, FONT_MINIMINI);
+                const int32_t base = a.right ? 198 : 6;
+                const int32_t end = a.split && !a.right ? 187 : 379;
+                list_push(xs, nx, X_LABELS_MAX, wl / 2 + base, lo);
+                list_push(xs, nx, X_LABELS_MAX, end - wr / 2, hi);
+                draw_x_labels(a, xs, R + 3);
+            }
+        } else {
+            int32_t c = 0;
+            int32_t previous = 0;
+            for (BcdNumber x = x0; graph_x_to_column(x, v, c, flags) == 0;
+                 x = gnum_clean(gnum_add(x, xstep))) {
+                if (scale && a.x_visible) {
+                    uint8_t text[12];
+                    scale_text(x, text);
+                    const int32_t at = a.right ? c + GRAPH_SPLIT_SHIFT : c;
+                    if (!is_zero_text(text)) list_push(xs, nx, X_LABELS_MAX, at, text);
+                    if (!graph_label_gap_ok(at, text, previous)) x_crowded = true;
+                    previous = at;
+                }
+                for (int32_t k = 0; k < 3; ++k) {
+                    graph_plane_set_pixel(first + sign * k, c, plane, GRAPH_PIXEL_FIRST, a.flags,
+                                          GRAPH_AXES_COLOUR);
+                }
+                if (must_stop(a.polls)) return 1;
+            }
+        }
+    }
+
+    // y ticks and numbers.
+    if (!yscl_zero) {
+        y_left = C_local >= last_column;
+        const int32_t sign = y_left ? -1 : 1;
+        const int32_t first = a.column_flag == 0 ? C_local + sign : C_local;
+        if (y_merge) {
+            for (int32_t k = 0; k < 3; ++k) {
+                graph_line_styled(plane, tick_flags_y, first + sign * k, GRAPH_FIRST_ROW,
+                                  first + sign * k, GRAPH_LAST_ROW, GRAPH_STYLE_THIN,
+                                  GRAPH_AXES_COLOUR);
+            }
+            if (scale && a.y_visible && !y_left) {
+                uint8_t lo[12];
+                uint8_t hi[12];
+                scale_text(v.ymin, lo);
+                scale_text(v.ymax, hi);
+                list_push(ys, ny, Y_LABELS_MAX, 181, lo);
+                list_push(ys, ny, Y_LABELS_MAX, 11, hi);
+                draw_y_labels(a, ys, a.C - 1);
+            }
+        } else {
+            int32_t r = 0;
+            int32_t previous = Y_LABEL_START;
+            for (BcdNumber y = y0; graph_y_to_row(v, r, y) == 0;
+                 y = gnum_clean(gnum_add(y, ystep))) {
+                if (scale && a.y_visible) {
+                    uint8_t text[12];
+                    scale_text(y, text);
+                    if (!is_zero_text(text)) list_push(ys, ny, Y_LABELS_MAX, r, text);
+                    if (previous != Y_LABEL_START && previous - r < 13) y_crowded = true;
+                    previous = r;
+                }
+                for (int32_t k = 0; k < 3; ++k) {
+                    graph_plane_set_pixel(r, first + sign * k, plane, GRAPH_PIXEL_FIRST,
+                                          tick_flags_y, GRAPH_AXES_COLOUR);
+                }
+                if (must_stop(a.polls)) return 1;
+            }
+        }
+    }
+
+    if (!scale) return 0;
+    // Thinning crowded labels: the outermost label on each side of the origin stays.
+    const int32_t Cm = a.C - 1;
+    if (x_crowded) {
+        const bool y_in = a.column_flag == 0;
+        keep_two(
+            xs, nx, [&](const GraphScaleLabel& l) { return !y_in || l.position <= a.C; },
+            [&](const GraphScaleLabel& l) {
+                const int32_t g = width_of(l.text, FONT_MINIMINI) / 2;
+                return l.position - g >= a.left_bound() && l.position + g <= a.right_bound() &&
+                       (a.column_flag == GRAPH_RANGE_LEFT || l.position + g < a.C);
+            },
+            [&](const GraphScaleLabel& l) { return !y_in || l.position >= a.C; },
+            [&](const GraphScaleLabel& l) {
+                const int32_t g = width_of(l.text, FONT_MINIMINI) / 2;
+                return l.position - g >= a.left_bound() && l.position + g <= a.right_bound() &&
+                       (a.column_flag == GRAPH_RANGE_RIGHT || l.position - g > a.C);
+            });
+    }
+    if (y_crowded) {
+        const int32_t w = graph_scale_labels_max_width(ys);
+        const int32_t L = a.right ? 195 : 3;
+        if (L < Cm - w) {
+            const bool x_in = a.row_flag == 0;
+            auto ok = [&](const GraphScaleLabel& l) {
+                const int32_t h = l.position;
+                const int32_t g = width_of(l.text, FONT_MINIMINI);
+                if (!(h - 5 > 2 && h + 5 < 190)) return false;
+                if (R >= h - 5 && h + 5 >= R) return false;
+                if (Cm - g > 380 && !(h + 5 < R - 16)) return false;
+                return true;
+            };
+            keep_two(
+                ys, ny, [&](const GraphScaleLabel& l) { return !x_in || l.position <= R; }, ok,
+                [&](const GraphScaleLabel& l) { return !x_in || l.position >= R; },
+                [&](const GraphScaleLabel& l) {
+                    return ok(l) && Cm - width_of(l.text, FONT_MINIMINI) > L;
+                });
+        }
+    }
+    // Labels of the y axis that stand among the x numbers push the clashing x numbers out.
+    if (R > 3) {
+        bool clash = false;
+        for (int32_t i = 0; ys[i].position != 0;) {
+            const int32_t h = ys[i].position;
+            if (R + 3 < h && h < R + 18) {
+                const int32_t wy = width_of(ys[i].text, FONT_MINIMINI);
+                for (int32_t j = 0; xs[j].position != 0;) {
+                    const int32_t c = xs[j].position;
+                    const int32_t g = width_of(xs[j].text, FONT_MINIMINI) / 2;
+                    if (c < Cm && c + g > Cm - wy) {
+                        clash = true;
+                        for (int32_t k = j; xs[k].position != 0; ++k) xs[k] = xs[k + 1];
+                    } else {
+                        ++j;
+                    }
+                }
+                if (clash) {
+                    for (int32_t k = i; ys[k].position != 0; ++k) ys[k] = ys[k + 1];
+                    continue;
+                }
+            }
+            ++i;
+        }
+    }
+    if (!x_merge && R > 3) draw_x_labels(a, xs, R + 3);
+    if (!y_merge && !y_left) draw_y_labels(a, ys, Cm);
+    return 0;
+}

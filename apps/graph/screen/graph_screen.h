@@ -1,0 +1,52 @@
+// The graph screen: the entry that the function lists and other applications call to draw and
+// show graphs, the key loop of the screen and the drawing of the screen for a graph kind.
+//
+// The planes (engine/graph_planes.h) belong to the application that calls the entry; it calls
+// graph_planes_reserved() when it takes them anew, so that a kept graph is drawn again instead
+// of composing empty planes. Calculator thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "apps/graph/engine/graph_context.h"
+
+// Modes of graph_app_main.
+constexpr int GRAPH_APP_MODIFY = 30;      // MODIFY from the list, then as 34
+constexpr int GRAPH_APP_TABLE = 31;       // the table screen
+constexpr int GRAPH_APP_TABLE_PLOT = 32;  // graph from the table, points
+constexpr int GRAPH_APP_TABLE_CON = 33;   // graph from the table, connected
+constexpr int GRAPH_APP_DRAW = 34;        // draw the selected functions
+constexpr int GRAPH_APP_RESUME = 35;      // show the graph that GRPMODE names
+constexpr int GRAPH_APP_TABLE_MENU = 36;  // the table screen's menu loop
+
+// Results of the graph screens' loops.
+constexpr int GRAPH_DONE = 0;
+constexpr int GRAPH_QUIT = -1;
+constexpr int GRAPH_EXIT = -2;
+constexpr int GRAPH_NOTHING = -6;       // nothing to resume, or the command found nothing
+constexpr int GRAPH_ERROR_SHOWN = -11;  // error shown, back to the list
+constexpr int GRAPH_EXE_RETURN = -12;
+constexpr int GRAPH_AC = -13;
+constexpr int GRAPH_CHANGED = -14;  // V-Window or SETUP changed: redraw from the list
+
+// Runs the graph screen in a mode; *error is set to 0. Returns one of the results above or a
+// mode 31..36 for the caller to switch to. Table modes (31, 36) answer GRAPH_NOTHING until a
+// table screen is installed through graph_table_screen_hook.
+int graph_app_main(int mode, int* error);
+
+// The table screen's entry (modes 31 and 36), installed by the Table; null: none.
+using GraphTableScreenFn = int (*)(GraphContext& ctx, int mode);
+extern GraphTableScreenFn graph_table_screen_hook;
+
+// The application took the planes anew (cleared): the next mode 34 draws instead of resuming.
+void graph_planes_reserved();
+
+// The key loop of a drawn screen: first_key 0 waits for a key, another value is handled as if
+// typed. Returns the code that ends the screen.
+int graph_key_loop(int first_key, GraphContext& ctx);
+// Draws the screen for the context's graph kind: part 0 both halves, 1 left or whole, 2 right
+// half, 3 compose and draw without view set-up. 0, or -11 after the error box (-13 with the
+// MODIFY flag after a break).
+int graph_draw_start(GraphContext& ctx, int part);
+// Recomposes the screen for the context's graph kind with the stored points.
+void graph_redraw(GraphContext& ctx);

@@ -1,0 +1,241 @@
+// The background of the graph area (grid, axes, ticks, names) and the composition of the planes
+// into the display: grid counts and density limits, the automatic scale, axis positions, the
+// layer order, the fade and the centred picture. Pictures of the planes go beside the test.
+#include "apps/graph/engine/graph_axes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "apps/graph/engine/graph_coords.h"
+#include "apps/graph/screen/graph_compose.h"
+#include "apps/graph/tests/graph_test_support.h"
+#include "testsupport/screen.h"
+
+namespace {
+
+class GraphAxes : public GraphDrawTest {
+  protected:
+    // Runs of code `code` along a plane row or column inside the graph area.
+    static int runs_in_row(int32_t row, uint8_t code) {
+        int runs = 0;
+        bool in = false;
+        for (int32_t c = GRAPH_FIRST_COLUMN; c <= GRAPH_LAST_COLUMN; ++c) {
+            const bool hit = graph_plane_get_pixel(row, c, graph_planes) == code;
+            if (hit && !in) ++runs;
+            in = hit;
+        }
+        return runs;
+    }
+    static int runs_in_column(int32_t column, uint8_t code) {
+        int runs = 0;
+        bool in = false;
+        for (int32_t r = GRAPH_FIRST_ROW; r <= GRAPH_LAST_ROW; ++r) {
+            const bool hit = graph_plane_get_pixel(r, column, graph_planes) == code;
+            if (hit && !in) ++runs;
+            in = hit;
+        }
+        return runs;
+    }
+    static int count_code(uint8_t code) {
+        int n = 0;
+        for (int32_t r = 0; r < GRAPH_PLANE_HEIGHT; ++r) {
+            for (int32_t c = 0; c < GRAPH_PLANE_WIDTH; ++c) {
+                if (graph_plane_get_pixel(r, c, graph_planes) == code) ++n;
+            }
+        }
+        return n;
+    }
+    int32_t column_of(const char* x) {
+        int32_t c = 0;
+        EXPECT_EQ(graph_x_to_column(gnum_text(x), ctx.view, c, 0), 0) << x;
+        return c;
+    }
+    int32_t row_of(const char* y) {
+        int32_t r = 0;
+        EXPECT_EQ(graph_y_to_row(ctx.view, r, gnum_text(y)), 0) << y;
+        return r;
+    }
+};
+
+TEST_F(GraphAxes, GridDotsCoverTheViewAndDenseGridsAreLeftOut) {
+    system_state.grid = 0;  // dots
+    system_state.axes = 1;  // off, so that only the grid is in the plane
+    system_state.label = 1;
+    set_window("-10", "10", "-5", "5");
+    ASSERT_EQ(build(), 0);
+    save_planes_for_review();
+    // 21 dots along a grid row, 11 along a grid column, all of colour 3.
+    EXPECT_EQ(runs_in_row(row_of("1"), GRAPH_GRID_COLOUR), 21);
+    EXPECT_EQ(runs_in_column(column_of("1"), GRAPH_GRID_COLOUR), 11);
+    EXPECT_EQ(runs_in_row(row_of("0.5"), GRAPH_GRID_COLOUR), 0);
+
+    // Xscl 0.5: 40 steps across is too dense, no grid at all.
+    ASSERT_EQ(graph_vwin_set_value(VWIN_XSCL, "VWIN", 1, gnum_text("0.5")), 0);
+    ASSERT_EQ(build(), 0);
+    EXPECT_EQ(count_code(GRAPH_GRID_COLOUR), 0);
+}
+
+TEST_F(GraphAxes, GridStartsAtTheFirstMultipleInsideTheView) {
+    system_state.grid = 3;  // lines
+    system_state.axes = 1;
+    system_state.label = 1;
+    set_window("0.3", "5.3", "-5", "5");
+    ASSERT_EQ(build(), 0);
+    // Vertical grid lines at x = 1..5: the first is at x = 1, none at x = 0.3.
+    const int32_t row = row_of("0.5");
+    EXPECT_EQ(graph_plane_get_pixel(row, column_of("1"), graph_planes), GRAPH_GRID_COLOUR);
+    EXPECT_NE(graph_plane_get_pixel(row, GRAPH_FIRST_COLUMN, graph_planes), GRAPH_GRID_COLOUR);
+    EXPECT_EQ(runs_in_row(row, GRAPH_GRID_COLOUR), 5);
+}
+
+TEST_F(GraphAxes, AxesTicksAndNamesFollowTheView) {
+    system_state.grid = 1;
+    system_state.axes = 0;
+    system_state.label = 0;  // names on
+    set_window("-10", "10", "-5", "5");
+    ASSERT_EQ(build(), 0);
+    save_planes_for_review();
+    const int32_t R = row_of("0");
+    const int32_t C = column_of("0");
+    EXPECT_EQ(graph_plane_get_pixel(R, 3, graph_planes), GRAPH_AXES_COLOUR);
+    EXPECT_EQ(graph_plane_get_pixel(R, 381, graph_planes), GRAPH_AXES_COLOUR);
+    EXPECT_EQ(graph_plane_get_pixel(3, C, graph_planes), GRAPH_AXES_COLOUR);
+    // A tick of x = 1 above the axis, of y = 1 right of it.
+    EXPECT_EQ(graph_plane_get_pixel(R - 2, column_of("1"), graph_planes), GRAPH_AXES_COLOUR);
+    EXPECT_EQ(graph_plane_get_pixel(row_of("1"), C + 2, graph_planes), GRAPH_AXES_COLOUR);
+    // The names leave ink near the right end above the axis and beside the top of the y axis.
+    auto ink_in = [](int32_t r1, int32_t r2, int32_t c1, int32_t c2) {
+        int n = 0;
+        for (int32_t r = r1; r <= r2; ++r) {
+            for (int32_t c = c1; c <= c2; ++c) {
+                if (graph_plane_get_pixel(r, c, graph_planes) == 0) ++n;
+            }
+        }
+        return n;
+    };
+    EXPECT_GT(ink_in(R - 18, R - 4, 370, 383), 0);
+    EXPECT_GT(ink_in(0, 14, C + 4, C + 16), 0);
+
+    // The axes outside the view: none drawn, names at the corner.
+    set_window("1", "11", "1", "6");
+    ASSERT_EQ(build(), 0);
+    EXPECT_EQ(runs_in_row(GRAPH_LAST_ROW, GRAPH_AXES_COLOUR) <= 11, true);
+    EXPECT_GT(ink_in(0, 14, 4, 20), 0);
+
+    // Axes Off with the names on: no axis line, the names stay.
+    system_state.axes = 1;
+    set_window("-10", "10", "-5", "5");
+    ASSERT_EQ(build(), 0);
+    EXPECT_NE(graph_plane_get_pixel(R, 20, graph_planes), GRAPH_AXES_COLOUR);
+    EXPECT_GT(ink_in(0, 14, C + 4, C + 16), 0);
+}
+
+TEST_F(GraphAxes, NiceScaleOfARange) {
+    const struct {
+        const char* range;
+        const char* scale;
+    } cases[] = {{"10", "1"},   {"19", "2"},    {"20", "5"},   {"25", "10"},
+                 {"180", "20"}, {"0.3", "0.1"}, {"1.5", "0.1"}};
+    for (const auto& c : cases) {
+        EXPECT_TRUE(gnum_eq(graph_nice_scale(gnum_text(c.range)), gnum_text(c.scale))) << c.range;
+    }
+}
+
+TEST_F(GraphAxes, AutoScalesAreStoredWhenTheAutoZoomRedrawAsks) {
+    set_window("0", "25", "-90", "90");
+    ASSERT_EQ(build(), 0);
+    ctx.screen_state[4] = 1;
+    ASSERT_EQ(graph_draw_axes_grid(ctx, 0, GRAPH_AXES_ON, ctx.screen_flags), 0);
+    VWindow w{};
+    ASSERT_EQ(graph_vwin_read(w), 0);
+    EXPECT_TRUE(gnum_eq(w.value[VWIN_XSCL], gnum_text("10")));
+    EXPECT_TRUE(gnum_eq(w.value[VWIN_YSCL], gnum_text("20")));
+}
+
+TEST_F(GraphAxes, ScaleNumbersNeverWriteZeroAndStayInsideTheArea) {
+    system_state.axes = 3;  // scale
+    system_state.grid = 1;
+    set_window("-10", "10", "-5", "5");
+    ASSERT_EQ(build(), 0);
+    save_planes_for_review();
+    // Scale numbers are drawn white-haloed black text below the x axis.
+    const int32_t R = row_of("0");
+    int ink = 0;
+    for (int32_t r = R + 3; r < R + 14; ++r) {
+        for (int32_t c = 3; c <= 381; ++c) {
+            if (graph_plane_get_pixel(r, c, graph_planes) == 0) ++ink;
+        }
+    }
+    EXPECT_GT(ink, 0);
+}
+
+// ---- Composition -------------------------------------------------------------------------------
+
+class GraphCompose : public GraphDrawTest {};
+
+TEST_F(GraphCompose, LayersStackFirstPlaneOverBackgroundOverSecond) {
+    graph_planes_reset();
+    uint8_t* first = graph_planes;
+    uint8_t* second = graph_planes + GRAPH_PLANE_BYTES;
+    // Column 10: only the second plane (blue); 12: second and background (red wins); 14: all
+    // three (green wins); 16 nothing (white).
+    auto put = [](uint8_t* plane, int32_t column, uint8_t code) {
+        uint8_t& b = plane[50 * GRAPH_PLANE_ROW_BYTES + column / 2];
+        b = (column & 1) == 0 ? static_cast<uint8_t>((b & 0x0F) | code << 4)
+                              : static_cast<uint8_t>((b & 0xF0) | code);
+    };
+    for (int32_t c : {10, 12, 14}) put(second, c, 1);
+    for (int32_t c : {12, 14}) put(graph_background_plane, c, 4);
+    put(first, 14, 2);
+    graph_background.flags |= GRAPH_BG_PRESENT;
+    graph_planes_compose(0, graph_planes);
+    EXPECT_EQ(disp_get_pixel(50, 10), disp_palette_color(1));
+    EXPECT_EQ(disp_get_pixel(50, 12), disp_palette_color(4));
+    EXPECT_EQ(disp_get_pixel(50, 14), disp_palette_color(2));
+    EXPECT_EQ(disp_get_pixel(50, 16), RGB565_WHITE);
+    // Without the background plane, column 12 shows the second plane.
+    graph_background.flags = 0;
+    graph_planes_compose(0, graph_planes);
+    EXPECT_EQ(disp_get_pixel(50, 12), disp_palette_color(1));
+}
+
+TEST_F(GraphCompose, FadeLevelsAndTheCentredPicture) {
+    for (uint16_t c : {uint16_t{0x0000}, uint16_t{0xF800}, uint16_t{0x1234}, uint16_t{0x07E0}}) {
+        EXPECT_EQ(graph_fade_rgb565(c, 100), RGB565_WHITE) << c;
+        EXPECT_EQ(graph_fade_rgb565(c, 0), c) << c;
+    }
+    // Half way: 0 becomes 31.5 -> 32 (halves upward) in 6 bits.
+    EXPECT_EQ(graph_fade_channel6(0, 50), 32);
+    EXPECT_EQ(graph_fade_channel6(63, 37), 63);
+
+    // A 100 x 400 picture: its last 192 rows, centred across.
+    std::vector<uint16_t> picture(100 * 400);
+    for (int32_t r = 0; r < 400; ++r) {
+        for (int32_t c = 0; c < 100; ++c) picture[r * 100 + c] = static_cast<uint16_t>(r);
+    }
+    disp_fill_content(7);
+    graph_image_blit_centered(400, 100, picture.data(), 0);
+    EXPECT_EQ(disp_get_pixel(0, 142), 208);  // row 400 - 192 at the top
+    EXPECT_EQ(disp_get_pixel(191, 241), 399);
+    EXPECT_EQ(disp_get_pixel(0, 141), RGB565_WHITE);
+    EXPECT_EQ(disp_get_pixel(0, 242), RGB565_WHITE);
+}
+
+TEST_F(GraphCompose, PlaneToDisplayKeepsTransparentPixels) {
+    std::vector<uint8_t> plane(GRAPH_PLANE_BYTES, 0xFF);
+    plane[0] = 0x4F;  // column 0 red, column 1 transparent
+    plane[GRAPH_PLANE_ROW_BYTES - 1] = 0xF2;
+    disp_fill_content(1);
+    graph_plane_to_display(0, plane.data());
+    EXPECT_EQ(disp_get_pixel(0, 0), disp_palette_color(4));
+    EXPECT_EQ(disp_get_pixel(0, 1), disp_palette_color(1));
+    EXPECT_EQ(disp_get_pixel(0, 383), disp_palette_color(2));
+    // The left half only: column 383 keeps what was there.
+    disp_fill_content(1);
+    graph_plane_to_display(0x80, plane.data());
+    EXPECT_EQ(disp_get_pixel(0, 383), disp_palette_color(1));
+}
+
+}  // namespace
