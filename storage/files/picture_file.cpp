@@ -155,7 +155,8 @@ int32_t read_image(FlsHandle handle, int n, int32_t index, uint8_t* buffer, uint
     const uint32_t size = memfile_pict_image_size(record);
     if (size > room) return READ_BROKEN;
     uint64_t at = offset + IMAGE_RECORD_SIZE;
-    if (record.compressed != 1) {
+    // Byte 16 says compressed; byte 17 is the fade level of a background picture.
+    if ((record.compressed & 0xFF) != 1) {
         at += static_cast<uint64_t>(size) * static_cast<uint64_t>(index - 1);
         return read_whole(handle, at, buffer, size) ? 0 : READ_BROKEN;
     }
@@ -421,7 +422,7 @@ int32_t memfile_pict_image_data_write(PictureImageRecord* record, FlsHandle hand
                                       const uint8_t* image) {
     if (record == nullptr || image == nullptr) return NO_BUFFER;
     const uint32_t size = memfile_pict_image_size(*record);
-    if (record->compressed != 1) {
+    if ((record->compressed & 0xFF) != 1) {
         const int32_t written = write_bytes(handle, image, size);
         if (written == 0) write_offset += size;
         return written;

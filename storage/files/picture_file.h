@@ -75,8 +75,10 @@ struct PictureImageRecord {
     uint16_t count;      // sections 1 and 2: images in the section
     uint16_t width;
     uint16_t height;
-    uint16_t format;      // PICTURE_FORMAT_*
-    uint32_t compressed;  // 1 when the image data are compressed (stored little-endian)
+    uint16_t format;  // PICTURE_FORMAT_*
+    // Byte 16: 1 when the image data are compressed; byte 17: the fade level of a background
+    // picture (stored little-endian, so the level is bits 8..15).
+    uint32_t compressed;
 };
 static_assert(sizeof(PictureImageRecord) == 20);
 
