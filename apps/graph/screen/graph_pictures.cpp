@@ -1,0 +1,296 @@
+// Picture files of the graph screens.
+#include "apps/graph/screen/graph_pictures.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "apps/graph/engine/graph_planes.h"
+#include "apps/graph/graph_app.h"
+#include "apps/graph/screen/graph_compose.h"
+#include "apps/graph/store/graph_vwin.h"
+#include "number/number_forms.h"
+#include "storage/files/container_header.h"
+#include "storage/files/fls_file.h"
+#include "storage/files/fls_folder.h"
+#include "storage/files/fls_path.h"
+#include "storage/files/picture_file.h"
+#include "sysui/base/display.h"
+#include "sysui/choice_popup.h"
+
+namespace {
+
+constexpr int32_t CONTENT_TOP = DISP_STATUS_ROWS;
+constexpr uint32_t FULL_COLOUR_BYTES = 384 * 192 * 2;
+constexpr uint32_t FULL_SCREEN_BYTES = 384 * 216 * 2;
+constexpr int CALC_ERR_STORAGE_FULL = 42;
+constexpr int CALC_ERR_BAD_NAME = 44;
+constexpr int CALC_ERR_PROTECTED = 45;
+
+// The display while a picture is made, and the image data read or written.
+uint8_t display_backup[VRAM_BYTES];
+uint8_t image_buffer[FULL_SCREEN_BYTES];
+
+void set_path(const char* text, FlsChar* out) {
+    fls_narrow_to_wstr(text, out, FLS_PATH_BUFFER);
+}
+
+// The folder part of a path (up to its last backslash) and a temporary name in it.
+void temporary_beside(const FlsChar* path, FlsChar* out) {
+    const int32_t length = fls_wstrlen_bounded(path, FLS_PATH_BUFFER);
+    int32_t cut = 0;
+    for (int32_t i = 0; i < length; ++i) {
+        if (path[i] == '\\') cut = i + 1;
+    }
+    static constexpr char kTemporary[] = "GRAPHTMP.tmp";
+    int32_t n = 0;
+    for (; n < cut && n < FLS_PATH_BUFFER - 1; ++n) out[n] = path[n];
+    for (const char* p = kTemporary; *p != 0 && n < FLS_PATH_BUFFER - 1; ++p) {
+        out[n++] = static_cast<FlsChar>(*p);
+    }
+    out[n] = FLS_END;
+}
+
+bool exists(const FlsChar* path) {
+    FlsFileInfo info{};
+    return fls_info(path, &info) == 0;
+}
+
+// The picture data of the content area: RGB565 (high byte first) or 4-bit codes.
+uint32_t capture(bool full_colour) {
+    if (full_colour) {
+        std::memcpy(image_buffer, Vram + CONTENT_TOP * VRAM_ROW_BYTES, FULL_COLOUR_BYTES);
+        return FULL_COLOUR_BYTES;
+    }
+    disp_content_to_buf4(reinterpret_cast<CodeImage4*>(image_buffer));
+    return CODE_IMAGE4_BYTES;
+}
+
+// Writes the whole file through the open handle: 0 or a failure of the storage layer.
+int32_t write_picture(FlsHandle handle, bool full_colour) {
+    ContainerHeader container{};
+    memfile_pict_container_header(0, container);
+    PictureHeader header{};
+    memfile_pict_header_init(&header);
+    header.flags = PICTURE_SECTION_IMAGE | PICTURE_SECTION_VWINDOW;
+    header.sizes[3] = sizeof(PictureVWindowSection);
+    PictureImageRecord record{};
+    memfile_pict_section_init(&record, 0,
+                              full_colour ? PICTURE_FORMAT_RGB565 : PICTURE_FORMAT_CODES4);
+    record.width = 384;
+    record.height = 192;
+    record.compressed = 1;
+    PictureVWindowSection window{};
+    memfile_pict_vwin_init(&window);
+    VWindow vwin{};
+    if (graph_vwin_read(vwin) == 0) {
+        std::memcpy(window.numbers, vwin.value, sizeof window.numbers);
+    }
+    int32_t r = memfile_container_header_write(handle, &container);
+    if (r == 0) r = memfile_pict_header_write(&header, handle);
+    if (r == 0) r = memfile_pict_image_head_write(&record, handle);
+    if (r == 0) r = memfile_pict_image_data_write(&record, handle, image_buffer);
+    if (r == 0) r = memfile_pict_vwin_write(handle, &window);
+    if (r == 0) r = memfile_pict_finish(&container, &header, handle, &record);
+    return r;
+}
+
+int from_create_error(int32_t code) {
+    if (code == FLS_ERR_NO_SPACE || code == FLS_ERR_TOO_MANY_OPEN) return CALC_ERR_STORAGE_FULL;
+    if (code == FLS_ERR_BAD_PATH) return CALC_ERR_BAD_NAME;
+    return CALC_ERR_MEMORY;
+}
+
+bool read_headers(FlsHandle handle, ContainerHeader& container, PictureHeader& header) {
+    return memfile_container_header_read(handle, &container, 1) == 0 &&
+           memfile_pict_header_read(&header, handle) == 0;
+}
+
+}  // namespace
+
+void graph_picture_memory_path(int n, FlsChar* out) {
+    char text[32] = {};
+    const int k = std::clamp(n, 0, 99);
+    std::snprintf(text, sizeof text, "\\\\fls0\\Pict\\Pict%02d.jq3", k);
+    set_path(text, out);
+}
+
+int graph_picture_save(const FlsChar* path, uint8_t* planes, int* kept, int options) {
+    if (kept != nullptr) *kept = 0;
+    FlsChar folder[FLS_PATH_BUFFER] = {};
+    set_path("\\\\fls0\\Pict", folder);
+    if (!exists(folder) && fls_create(folder, nullptr, FLS_CREATE_FOLDER) != 0) {
+        return CALC_ERR_STORAGE_FULL;
+    }
+    std::memcpy(display_backup, Vram, VRAM_BYTES);
+    auto restore = [] {
+        std::memcpy(Vram, display_backup, VRAM_BYTES);
+        disp_dirty_all();
+    };
+    if ((options & GRAPH_PICTURE_COMPOSED) == 0 && planes != nullptr) {
+        graph_planes_compose(0, planes);
+    }
+    const bool full_colour = graph_app_is("@PICTPLT") == 0 &&
+                             (graph_background.flags & GRAPH_BG_PRESENT) != 0 &&
+                             graph_background_picture.kind == 2;
+    (void)capture(full_colour);
+
+    if (exists(path) && (options & GRAPH_PICTURE_OVERWRITE) == 0) {
+        restore();
+        if (popup_confirm_file(path) == 0) {
+            if (kept != nullptr) *kept = 1;
+            return 0;
+        }
+    }
+    // The new picture is written whole under a temporary name, then put in place of the old.
+    FlsChar temporary[FLS_PATH_BUFFER] = {};
+    temporary_beside(path, temporary);
+    (void)fls_delete(temporary);
+    int32_t code = fls_create(temporary, nullptr, 1);
+    if (code != 0) {
+        restore();
+        return from_create_error(code);
+    }
+    const FlsHandle handle = fls_open(temporary, FLS_OPEN_READ_WRITE);
+    if (handle < 0) {
+        (void)fls_delete(temporary);
+        restore();
+        return handle == FLS_ERR_BAD_PATH ? CALC_ERR_BAD_NAME : CALC_ERR_MEMORY;
+    }
+    code = write_picture(handle, full_colour);
+    if (fls_close(handle) != 0 && code == 0) code = FLS_ERR_NO_SPACE;
+    restore();
+    if (code != 0) {
+        (void)fls_delete(temporary);
+        return CALC_ERR_STORAGE_FULL;
+    }
+    if (exists(path)) {
+        const int32_t deleted = fls_delete(path);
+        if (deleted != 0) {
+            (void)fls_delete(temporary);
+            return deleted == FLS_ERR_ACCESS ? CALC_ERR_PROTECTED : CALC_ERR_STORAGE_FULL;
+        }
+    }
+    if (fls_rename(temporary, path) != 0) {
+        (void)fls_delete(temporary);
+        return CALC_ERR_STORAGE_FULL;
+    }
+    return 0;
+}
+
+int graph_picture_memory_save(int n, int* kept, uint8_t* planes) {
+    if (n < 1 || n > GRAPH_PICTURE_MEMORIES) return CALC_ERR_DOMAIN;
+    FlsChar path[FLS_PATH_BUFFER] = {};
+    graph_picture_memory_path(n, path);
+    return graph_picture_save(path, planes, kept, 0);
+}
+
+int graph_picture_file_show(const FlsChar* path, GraphPictureRecord& record) {
+    const FlsHandle handle = fls_open(path, FLS_OPEN_READ);
+    if (handle < 0) return CALC_ERR_MEMORY;
+    ContainerHeader container{};
+    PictureHeader header{};
+    int result = CALC_ERR_DATA;
+    PictureImageRecord image{};
+    if (read_headers(handle, container, header) && (header.flags & PICTURE_SECTION_IMAGE) != 0 &&
+        memfile_pict_image_head(handle, &image) == 0 && image.width <= 384 && image.height <= 216 &&
+        memfile_pict_image_data(handle, image_buffer, sizeof image_buffer) == 0) {
+        const int32_t kind = image.format == PICTURE_FORMAT_RGB565 ? 2
+                             : image.format == PICTURE_FORMAT_MONO ? 3
+                                                                   : 1;
+        // Bytes of a row; a taller picture keeps its bottom 192 rows.
+        const uint32_t row_bytes = kind == 2 ? image.width * 2u : (image.width + 1u) / 2u;
+        const int32_t rows = std::min<int32_t>(image.height, 192);
+        const int32_t first = image.height - rows;
+        const uint32_t bytes = row_bytes * static_cast<uint32_t>(rows);
+        if (kind != 3 && record.data != nullptr && bytes <= record.room) {
+            std::memcpy(record.data, image_buffer + row_bytes * static_cast<uint32_t>(first),
+                        bytes);
+            record.kind = kind;
+            record.width = image.width;
+            record.height = rows;
+            record.fade = static_cast<uint8_t>((image.compressed >> 8) & 0xFF);
+            record.flags = (record.flags & ~2u) | 1u;
+            result = 0;
+        }
+    }
+    fls_close(handle);
+    return result;
+}
+
+int graph_picture_vwin_write(const FlsChar* path, const VWindow& window) {
+    const FlsHandle handle = fls_open(path, FLS_OPEN_READ_WRITE);
+    if (handle < 0) return CALC_ERR_NO_FILE;
+    ContainerHeader container{};
+    PictureHeader header{};
+    if (!read_headers(handle, container, header)) {
+        fls_close(handle);
+        return CALC_ERR_DATA;
+    }
+    const bool added = (header.flags & (PICTURE_SECTION_VWINDOW | PICTURE_SECTION_VWINDOW2)) == 0;
+    if (added) {
+        header.flags |= PICTURE_SECTION_VWINDOW;
+        header.sizes[3] = sizeof(PictureVWindowSection);
+        header.total += sizeof(PictureVWindowSection);
+        fls_header_set_size(fls_header_size(container) + sizeof(PictureVWindowSection), container);
+        if (fls_seek(handle, 0) < 0 || memfile_container_header_write(handle, &container) != 0 ||
+            memfile_pict_header_write(&header, handle) != 0) {
+            fls_close(handle);
+            return CALC_ERR_STORAGE_FULL;
+        }
+    }
+    int result = 0;
+    for (int section = 3; section <= 4 && result == 0; ++section) {
+        const uint16_t bit = section == 3 ? PICTURE_SECTION_VWINDOW : PICTURE_SECTION_VWINDOW2;
+        if ((header.flags & bit) == 0) continue;
+        PictureVWindowSection s{};
+        memfile_pict_vwin_init(&s);
+        const bool fresh = added && section == 3;
+        if (!fresh) {
+            const int32_t r = section == 3 ? memfile_pict_vwin_read(handle, &s)
+                                           : memfile_pict_vwin2_read(handle, &s);
+            if (r != 0) {
+                result = CALC_ERR_DATA;
+                break;
+            }
+        }
+        std::memcpy(s.numbers, window.value, sizeof s.numbers);
+        const uint64_t at = memfile_pict_section_offset(section, header);
+        if (fls_seek(handle, static_cast<int32_t>(at)) < 0 ||
+            memfile_pict_vwin_write(handle, &s) != 0) {
+            result = section == 3 ? CALC_ERR_STORAGE_FULL : CALC_ERR_DATA;
+        }
+    }
+    if (fls_close(handle) != 0 && result == 0) result = CALC_ERR_STORAGE_FULL;
+    return result;
+}
+
+int graph_picture_fade_write(const FlsChar* path, uint8_t fade) {
+    const FlsHandle handle = fls_open(path, FLS_OPEN_READ_WRITE);
+    if (handle < 0) return handle == FLS_ERR_ACCESS ? CALC_ERR_PROTECTED : CALC_ERR_NO_FILE;
+    ContainerHeader container{};
+    PictureHeader header{};
+    PictureImageRecord image{};
+    int result = CALC_ERR_DATA;
+    if (read_headers(handle, container, header) && memfile_pict_image_head(handle, &image) == 0) {
+        image.compressed = (image.compressed & ~0xFF00u) | static_cast<uint32_t>(fade) << 8;
+        result =
+            fls_seek(handle, static_cast<int32_t>(memfile_pict_section_offset(0, header))) >= 0 &&
+                    memfile_pict_image_head_write(&image, handle) == 0
+                ? 0
+                : CALC_ERR_DATA;
+    }
+    if (fls_close(handle) != 0 && result == 0) result = CALC_ERR_DATA;
+    return result;
+}
+
+int graph_path_equal_nocase(const FlsChar* a, const FlsChar* b) {
+    auto is_end = [](FlsChar c) { return c == FLS_END || c == FLS_END_FF; };
+    auto lower = [](FlsChar c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<FlsChar>(c - 'A' + 'a') : c;
+    };
+    for (int32_t i = 0; i < FLS_PATH_BUFFER; ++i) {
+        if (is_end(a[i]) || is_end(b[i])) return is_end(a[i]) && is_end(b[i]) ? 1 : 0;
+        if (lower(a[i]) != lower(b[i])) return 0;
+    }
+    return 1;
+}

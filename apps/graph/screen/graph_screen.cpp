@@ -1,0 +1,302 @@
+// The graph screen's entry, its drawing for a graph kind, the redraw and the key loop.
+#include "apps/graph/screen/graph_screen.h"
+
+#include "apps/graph/engine/graph_display.h"
+#include "apps/graph/engine/graph_draw.h"
+#include "apps/graph/engine/graph_planes.h"
+#include "apps/graph/engine/graph_table.h"
+#include "apps/graph/engine/graph_view.h"
+#include "apps/graph/graph_app.h"
+#include "apps/graph/graph_cursor.h"
+#include "apps/graph/screen/graph_compose.h"
+#include "apps/graph/screen/graph_trace.h"
+#include "apps/graph/store/graph_funcs.h"
+#include "apps/graph/store/graph_vwin.h"
+#include "apps/graph/store/graph_work.h"
+#include "sysui/base/key_queue.h"
+#include "sysui/error_box.h"
+#include "sysui/fkey_menu.h"
+#include "sysui/key_wait.h"
+#include "sysui/menu_families.h"
+#include "sysui/setup_screen.h"
+#include "sysui/vwin_screen.h"
+
+GraphTableScreenFn graph_table_screen_hook = nullptr;
+
+namespace {
+
+// The planes hold the drawing that GRPMODE names only after a drawing on them; an application
+// that takes the planes anew clears this, so that a kept GRPMODE draws again.
+bool planes_hold_drawing = false;
+
+// The function table of the running screen (one screen at a time).
+GraphFuncTable screen_table;
+
+constexpr KeyMask GRAPH_KEY_MASK = 198;
+constexpr int32_t OPTN_FAMILY_GRAPH = 22;
+constexpr int32_t SHIFT_FAMILY_GRAPH = 4;
+constexpr int32_t KEY_CHAR_PLUS = 0x89;
+constexpr int32_t KEY_CHAR_MINUS = 0x99;
+constexpr int32_t CMD_TRACE = 30210;
+constexpr int32_t CMD_TRACE_TABLE = 303;
+constexpr int32_t CMD_VWIN = 30030;
+constexpr int32_t CMD_SETUP = 30037;
+constexpr int32_t CMD_GRAPH_TABLE = 30039;
+constexpr int32_t CMD_AC_PATH = 31062;
+constexpr int32_t CMD_EXAM = 31089;
+
+bool in_table_or_recursion() {
+    return graph_app_is("@TABLE") != 0 || graph_app_is("@RECUR") != 0;
+}
+
+bool in_program() {
+    return graph_app_is("@PROG") != 0 || graph_app_is("@RUNMAT") != 0;
+}
+
+int fail(int code) {
+    graph_cursor_hide();
+    err_raise(code);
+    return GRAPH_ERROR_SHOWN;
+}
+
+int ac_result(const GraphContext& ctx) {
+    const int kind = graph_context_kind(ctx);
+    if (kind == GRAPH_KIND_GRAPH_TABLE) return GRAPH_APP_TABLE_MENU;
+    if (kind == GRAPH_KIND_TABLE_GRAPH) return GRAPH_APP_TABLE;
+    return in_table_or_recursion() && kind == GRAPH_KIND_SINGLE ? GRAPH_APP_TABLE : GRAPH_AC;
+}
+
+int exit_result(const GraphContext& ctx) {
+    return in_table_or_recursion() && graph_context_kind(ctx) == GRAPH_KIND_SINGLE ? GRAPH_APP_TABLE
+                                                                                   : GRAPH_EXIT;
+}
+
+// The V-Window screen: 1 when it changed the window.
+int vwindow_screen(const GraphContext& ctx) {
+    disp_fill_content(7);
+    const int kind = graph_context_kind(ctx);
+    const int type = kind == GRAPH_KIND_SINGLE ? VWIN_SCREEN_NORMAL
+                     : kind == GRAPH_KIND_DUAL ? VWIN_SCREEN_LEFT
+                                               : VWIN_SCREEN_SPLIT;
+    if (vwin_screen(type) != 0) return 0;
+    graph_work_reset();
+    return 1;
+}
+
+// The SETUP screen of the running application: 1 when something changed.
+int setup_screen() {
+    if (graph_app_is("@PROG") != 0) return 0;
+    int changed = 0;
+    (void)setup_app_screen(graph_app_is("@TABLE") != 0 ? "@TABLE" : "@GRAPH", &changed);
+    if (changed == 0) return 0;
+    graph_work_reset();
+    return 1;
+}
+
+// The menus of the single graph screen around the key loop.
+int run_with_menus(GraphContext& ctx, int first_key) {
+    const FkeyMenu* saved_menus[20] = {};
+    fkey_save_app_menus(0, 19, saved_menus);
+    FkeyFamilyState families{};
+    fkey_save_family_state(&families);
+    const KeyMask saved_mask = key_mask;
+    key_mask = GRAPH_KEY_MASK;
+    static const FkeyMenu kEmpty{};
+    fkey_register_menu(0, &kEmpty);
+    (void)fkey_set_optn_menus(OPTN_FAMILY_GRAPH);
+    fkey_set_shift_menus(SHIFT_FAMILY_GRAPH);
+    fkey_open_level(0);
+    const int r = graph_key_loop(first_key, ctx);
+    fkey_close_level();
+    fkey_restore_family_state(&families);
+    fkey_restore_app_menus(0, 19, saved_menus);
+    key_mask = saved_mask;
+    return r;
+}
+
+int draw_functions(GraphContext& ctx, int first_key) {
+    const bool modify = ctx.screen_state[5] == 1;
+    if (!modify && graph_grpmode_read() == GRPMODE_GRAPH_APP && planes_hold_drawing) {
+        return GRAPH_APP_RESUME;
+    }
+    graph_plot_delete();
+    ctx.screen_flags &= ~(GRAPH_SCREEN_SPLIT | GRAPH_SCREEN_RIGHT_HALF);
+    const int loaded = graph_func_table_load(ctx, GFUNC_SELECT_GRAPH);
+    if (loaded == 0) return fail(CALC_ERR_NO_ITEM_SELECTED);
+    if (graph_grpmode_write(GRPMODE_GRAPH_APP) != 0) return fail(CALC_ERR_MEMORY);
+    const int drawn = graph_draw_start(ctx, 0);
+    if (drawn != 0) return drawn;
+    return run_with_menus(ctx, first_key);
+}
+
+int resume(GraphContext& ctx, int first_key) {
+    const uint8_t mode = graph_grpmode_read();
+    if (mode != GRPMODE_GRAPH_APP || !planes_hold_drawing) {
+        return graph_context_kind(ctx) == GRAPH_KIND_TABLE_GRAPH ? GRAPH_APP_TABLE : GRAPH_NOTHING;
+    }
+    (void)graph_func_table_load(ctx, GFUNC_SELECT_GRAPH);
+    graph_grppnt_load(screen_table);
+    return run_with_menus(ctx, first_key);
+}
+
+}  // namespace
+
+void graph_planes_reserved() {
+    planes_hold_drawing = false;
+}
+
+void graph_redraw(GraphContext& ctx) {
+    const int kind = graph_context_kind(ctx);
+    if (kind == GRAPH_KIND_GRAPH_TABLE || kind == GRAPH_KIND_TABLE_GRAPH) {
+        graph_planes_compose_split(ctx.screen_flags & GRAPH_COMPOSE_RIGHT, ctx.plane);
+    } else {
+        graph_planes_compose(0, ctx.plane);
+    }
+    graph_display_flush();
+}
+
+int graph_draw_start(GraphContext& ctx, int part) {
+    (void)part;
+    int code = graph_view_setup(ctx, 1);
+    if (code == 0) code = graph_screen_setup(ctx);
+    if (code == 0) {
+        graph_planes_compose(0, ctx.plane);
+        code = graph_draw_all_funcs(ctx);
+    }
+    if (code != 0) {
+        graph_work_reset();
+        planes_hold_drawing = false;
+        graph_redraw(ctx);
+        err_raise(code);
+        if (graph_app_is("@PICTPLT") != 0) return GRAPH_CHANGED;
+        return ctx.screen_state[5] == 1 && code == 1 ? GRAPH_AC : GRAPH_ERROR_SHOWN;
+    }
+    planes_hold_drawing = true;
+    graph_redraw(ctx);
+    return 0;
+}
+
+int graph_key_loop(int first_key, GraphContext& ctx) {
+    int32_t key = first_key;
+    for (;;) {
+        if (key == 0) {
+            graph_redraw(ctx);
+            if (fkey_current_menu() != FKEY_STACK_END) fkey_draw_bar();
+            KeyCode code = 0;
+            const int kind = key_wait(&code);
+            if (kind == 1) {
+                // Of the characters only + and - (zoom) act on the graph screen.
+                if (code != KEY_CHAR_PLUS && code != KEY_CHAR_MINUS) continue;
+                continue;
+            }
+            key = code;
+        }
+        const int32_t k = key;
+        key = 0;
+        int r = GRAPH_NOTHING;
+        switch (k) {
+            case CMD_TRACE:
+            case CMD_TRACE_TABLE:
+                r = graph_trace(ctx, graph_context_kind(ctx) == GRAPH_KIND_GRAPH_TABLE
+                                         ? CMD_TRACE_TABLE
+                                         : CMD_TRACE);
+                break;
+            case CMD_VWIN:
+                if (vwindow_screen(ctx) != 0) return GRAPH_CHANGED;
+                break;
+            case CMD_SETUP:
+                if (setup_screen() != 0) return GRAPH_CHANGED;
+                break;
+            case CMD_GRAPH_TABLE:
+                return in_table_or_recursion() && graph_context_kind(ctx) == GRAPH_KIND_SINGLE
+                           ? GRAPH_APP_TABLE
+                           : GRAPH_ERROR_SHOWN;
+            case KEY_CTRL_EXIT:
+                return exit_result(ctx);
+            case KEY_CTRL_QUIT:
+                return GRAPH_QUIT;
+            case KEY_CTRL_AC:
+            case CMD_AC_PATH:
+                return ac_result(ctx);
+            case KEY_CTRL_EXE:
+                if (in_program() || graph_app_is("@DYNA") != 0) return GRAPH_EXE_RETURN;
+                break;
+            case CMD_EXAM:
+                err_raise(95);
+                break;
+            default:
+                break;
+        }
+        // What the handler's answer means for the screen.
+        if (r == GRAPH_NOTHING || r == GRAPH_DONE) continue;
+        if (r == GRAPH_AC || r == CMD_AC_PATH) return ac_result(ctx);
+        if (r == GRAPH_ERROR_SHOWN || r == GRAPH_EXIT) return exit_result(ctx);
+        if (r < 30000) return r;
+        if (r < 30200) continue;
+        key = r;
+    }
+}
+
+int graph_app_main(int mode, int* error) {
+    if (error != nullptr) *error = 0;
+    GraphContext ctx{};
+    graph_func_table_clear(screen_table);
+    ctx.plane = graph_planes;
+    ctx.funcs = &screen_table;
+    if (mode == GRAPH_APP_MODIFY) {
+        ctx.screen_state[5] = 1;
+        mode = GRAPH_APP_DRAW;
+    }
+    graph_settings_load(ctx);
+    ctx.table_matrix = GRAPH_TABLE_MATRIX_CODE;
+    if (mode == GRAPH_APP_RESUME) {
+        const uint8_t g = graph_grpmode_read();
+        if (g != GRPMODE_TABLE_PLOT && g != GRPMODE_TABLE_CONNECT && g != GRPMODE_GRAPH_APP) {
+            return GRAPH_NOTHING;
+        }
+    } else {
+        const int code = graph_origvwin_store();
+        if (code != 0) return fail(code);
+    }
+    int first_key = 0;
+    for (;;) {
+        if (!(mode == GRAPH_APP_TABLE && graph_context_kind(ctx) == GRAPH_KIND_SINGLE)) {
+            int code = graph_grpmode_ensure();
+            if (code == 0) code = graph_view_setup(ctx, 1);
+            if (code != 0) {
+                graph_picture_under_graph = false;
+                return fail(code);
+            }
+        }
+        int r = GRAPH_NOTHING;
+        switch (mode) {
+            case GRAPH_APP_DRAW:
+                r = draw_functions(ctx, first_key);
+                break;
+            case GRAPH_APP_RESUME:
+                r = resume(ctx, first_key);
+                break;
+            case GRAPH_APP_TABLE:
+            case GRAPH_APP_TABLE_MENU:
+                r = graph_table_screen_hook != nullptr ? graph_table_screen_hook(ctx, mode)
+                                                       : GRAPH_NOTHING;
+                break;
+            default:
+                // Graphs from the table come with the table screen.
+                r = GRAPH_NOTHING;
+                break;
+        }
+        first_key = 0;
+        if (r == GRAPH_DONE || r == GRAPH_QUIT || r == GRAPH_EXIT || r == GRAPH_NOTHING ||
+            r == GRAPH_ERROR_SHOWN || r == GRAPH_AC || r == GRAPH_CHANGED ||
+            r == GRAPH_EXE_RETURN) {
+            return r;
+        }
+        if (r >= GRAPH_APP_TABLE && r <= GRAPH_APP_TABLE_MENU) {
+            mode = r;
+            continue;
+        }
+        first_key = r;
+        mode = GRAPH_APP_RESUME;
+    }
+}

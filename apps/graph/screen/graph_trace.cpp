@@ -1,0 +1,218 @@
+// Trace on Y= graphs.
+#include "apps/graph/screen/graph_trace.h"
+
+#include "apps/graph/engine/graph_coords.h"
+#include "apps/graph/engine/graph_display.h"
+#include "apps/graph/engine/graph_draw.h"
+#include "apps/graph/engine/graph_eval.h"
+#include "apps/graph/engine/graph_table.h"
+#include "apps/graph/engine/graph_table_prep.h"
+#include "apps/graph/graph_app.h"
+#include "apps/graph/graph_cursor.h"
+#include "apps/graph/graph_numbers.h"
+#include "apps/graph/screen/graph_readout.h"
+#include "apps/graph/screen/graph_screen.h"
+#include "apps/graph/store/graph_work.h"
+#include "sysui/error_box.h"
+#include "sysui/fkey_menu.h"
+#include "sysui/key_wait.h"
+
+namespace {
+
+constexpr int32_t STEP = 3;
+constexpr int32_t CMD_TRACE = 30210;
+constexpr int32_t CMD_AC_PATH = 31062;
+
+struct Trace {
+    GraphContext& ctx;
+    int32_t command;
+    int index = 0;
+    int element = 1;
+    int32_t column = 0;
+    int32_t row = 0;
+    uint16_t row_flags = 0;
+    BcdNumber x{};
+    BcdNumber y{};
+    GraphReadout readout{};
+};
+
+bool qualifies(const GraphContext& ctx, int index, int32_t command) {
+    uint32_t required = 0;
+    uint32_t excluded = 0;
+    graph_command_point_flags(command, required, excluded);
+    const GraphFuncEntry& e = ctx.funcs->entries[index];
+    if ((e.flags & required) == 0 || (e.flags & excluded) != 0) return false;
+    // Trace here walks Y= graphs; other kinds are skipped.
+    return (e.flags & GRAPH_F_OF_X) != 0 && (e.flags & GRAPH_F_TABLE) == 0;
+}
+
+int count_entries(const GraphContext& ctx) {
+    return graph_func_table_count(*ctx.funcs);
+}
+
+// The next (down) or previous (up) qualifying graph, element by element in list graphs.
+// Answers false when none qualifies.
+bool step_graph(Trace& t, bool down) {
+    const int n = count_entries(t.ctx);
+    for (int tries = 0; tries <= n * GRAPH_MAX_GRAPHS; ++tries) {
+        const GraphFuncEntry& e = t.ctx.funcs->entries[t.index];
+        const int elements = graph_element_count(e);
+        if (down) {
+            if (t.element < elements) {
+                ++t.element;
+            } else {
+                t.element = 1;
+                t.index = t.index + 1 < n ? t.index + 1 : 0;
+            }
+        } else {
+            if (t.element > 1) {
+                --t.element;
+            } else {
+                t.index = t.index > 0 ? t.index - 1 : n - 1;
+                t.element = graph_element_count(t.ctx.funcs->entries[t.index]);
+            }
+        }
+        if (qualifies(t.ctx, t.index, t.command)) return true;
+    }
+    return false;
+}
+
+int right_edge(const GraphContext& ctx) {
+    return (ctx.screen_flags & GRAPH_SCREEN_SPLIT) != 0 ? GRAPH_LAST_COLUMN_SPLIT
+                                                        : GRAPH_LAST_COLUMN;
+}
+
+// y at the cursor's x and the readout values. 0 or a hard error.
+int evaluate(Trace& t) {
+    int code = graph_func_eval_at(t.x, t.y, t.ctx, t.index, t.element);
+    if (code != 0) return code;
+    t.row_flags = graph_y_to_row(t.ctx.view, t.row, t.y);
+    t.readout.type = static_cast<uint16_t>(t.ctx.funcs->entries[t.index].flags & 0xFFFF);
+    if (t.readout.deriv != 0) {
+        code = graph_deriv_y(t.readout, t.ctx, t.index, t.element);
+        if (code != 0) return code;
+    }
+    return 0;
+}
+
+int error_exit(int code) {
+    graph_cursor_hide();
+    err_raise(code);
+    graph_work_reset();
+    return GRAPH_EXIT;
+}
+
+void show(Trace& t, GraphReadoutBand& band) {
+    graph_redraw(t.ctx);
+    graph_band_save(band);
+    if ((t.ctx.settings & GRAPH_SET_DERIVATIVE) != 0) graph_coord_readout(1, t.readout);
+    if (t.row_flags == 0) {
+        const int32_t column = (t.ctx.screen_flags & GRAPH_SCREEN_RIGHT_HALF) != 0
+                                   ? t.column + GRAPH_SPLIT_SHIFT
+                                   : t.column;
+        graph_cursor_show(column, t.row);
+    }
+    if (fkey_current_menu() != FKEY_STACK_END) fkey_draw_bar();
+    graph_display_flush();
+}
+
+}  // namespace
+
+void graph_command_point_flags(int32_t command, uint32_t& required, uint32_t& excluded) {
+    required = 0xFFFF;
+    excluded = 0;
+    if (command == 345 || (command >= 30240 && command <= 30244)) {
+        required = 0x100;
+        excluded = 0x800;
+    } else if (command == 30245) {
+        required = 0x500;
+        excluded = 0x800;
+    } else if (command == 30246) {
+        required = 0x500;
+        excluded = 0x801;
+    } else if (command == 30223) {
+        required = 0x100;
+        excluded = 0xE080;
+    } else if (command == 30247 || (command >= 30262 && command <= 30264)) {
+        required = 0x100;
+        excluded = 0xA880;
+    } else if (command == 30259) {
+        required = 0x20703;
+        excluded = 0xA880;
+    } else if (command == 30101) {
+        excluded = 0xA000;
+    } else if (command == 30221 || command == 30222) {
+        excluded = 0x200;
+    }
+}
+
+int graph_trace(GraphContext& ctx, int32_t command) {
+    fkey_back_to_level_root();
+    if (graph_func_table_refresh(*ctx.funcs) != 0) return GRAPH_NOTHING;
+    int prepared = 0;
+    if (graph_func_table_prepare(ctx, prepared) != 0) return GRAPH_NOTHING;
+    Trace t{ctx, command};
+    t.index = count_entries(ctx) - 1;
+    t.element = graph_element_count(ctx.funcs->entries[t.index < 0 ? 0 : t.index]);
+    if (t.index < 0 || !step_graph(t, true)) return GRAPH_NOTHING;
+
+    const bool split = (ctx.screen_flags & GRAPH_SCREEN_SPLIT) != 0;
+    t.column = split ? 96 : 192;
+    graph_column_to_x(t.x, t.column, ctx.view, ctx.screen_flags);
+    t.readout.kind = 1;
+    t.readout.deriv = (ctx.mode & GRAPH_MODE_DERIV_COLS) != 0 ? 1 : 0;
+    t.readout.px = &t.x;
+    t.readout.py = &t.y;
+    t.readout.command = command;
+    int code = evaluate(t);
+    if (code != 0) return error_exit(code);
+
+    GraphReadoutBand band{};
+    for (;;) {
+        show(t, band);
+        KeyCode key = 0;
+        const int kind = key_wait(&key);
+        graph_cursor_hide();
+        graph_band_restore(band);
+        if (kind == 1) continue;  // typed values come with the value entry
+        switch (key) {
+            case KEY_CTRL_LEFT:
+            case KEY_CTRL_RIGHT: {
+                const bool right = key == KEY_CTRL_RIGHT;
+                int32_t column = t.column + (right ? STEP : -STEP);
+                if (column < GRAPH_FIRST_COLUMN) column = GRAPH_FIRST_COLUMN;
+                if (column > right_edge(ctx)) column = right_edge(ctx);
+                t.column = column;
+                graph_column_to_x(t.x, t.column, ctx.view, ctx.screen_flags);
+                code = evaluate(t);
+                if (code != 0) return error_exit(code);
+                break;
+            }
+            case KEY_CTRL_UP:
+            case KEY_CTRL_DOWN:
+                if (step_graph(t, key == KEY_CTRL_DOWN)) {
+                    code = evaluate(t);
+                    if (code != 0) return error_exit(code);
+                }
+                break;
+            case KEY_CTRL_EXIT:
+                return GRAPH_EXIT;
+            case KEY_CTRL_QUIT:
+                return GRAPH_QUIT;
+            case KEY_CTRL_AC:
+                return CMD_AC_PATH;
+            case KEY_CTRL_EXE:
+                if (graph_app_is("@PROG") != 0 || graph_app_is("@DYNA") != 0) {
+                    return GRAPH_EXE_RETURN;
+                }
+                break;
+            case CMD_TRACE:
+                return GRAPH_NOTHING;
+            case 30039:
+                return GRAPH_ERROR_SHOWN;
+            default:
+                if (key < 30000 || key >= 30200) return key;
+                break;
+        }
+    }
+}

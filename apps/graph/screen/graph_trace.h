@@ -1,0 +1,20 @@
+// Trace: a cursor on a drawn graph of the function table, walked along it with LEFT and RIGHT
+// (3 pixels a press), moved to the next or previous graph with DOWN and UP, with the coordinates
+// (and the derivative when the setup asks) read out at the bottom of the screen.
+//
+// Not here: the screen's key loop that starts it (graph_screen.h). Calculator thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "apps/graph/engine/graph_context.h"
+
+// Runs trace for a command (30210 TRACE, 303 TRACE beside the table). -6 when no graph qualifies
+// or TRACE is pressed again; -1 QUIT; -2 EXIT or an evaluation error (its box shown); -11 (G<->T);
+// -14 the V-Window or SETUP changed; 31062 AC; another key code outside 30000..30199 for the
+// screen's key loop.
+int graph_trace(GraphContext& ctx, int32_t command);
+
+// The masks of a command: an entry qualifies when its type has a bit of `required` and none of
+// `excluded`.
+void graph_command_point_flags(int32_t command, uint32_t& required, uint32_t& excluded);

@@ -1,0 +1,247 @@
+// The graph screen driven by keys through the headless host: DRAW of Y1 = X^2 in the INITIAL
+// window, the kept graph shown again without evaluating, the planes taken anew drawn again, the
+// keys that end the screen, and trace with its readouts. The screen runs on a thread of its own
+// (the calculator side) while the test types keys and reads the display between them. Pictures
+// of the screen go beside the test program.
+#include "apps/graph/screen/graph_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "apps/graph/engine/graph_coords.h"
+#include "apps/graph/screen/graph_trace.h"
+#include "apps/graph/store/graph_work.h"
+#include "apps/graph/tests/graph_test_support.h"
+#include "sysui/base/headless_host.h"
+#include "sysui/key_wait.h"
+#include "sysui/messages.h"
+#include "sysui/text.h"
+#include "testsupport/key_script.h"
+
+namespace {
+
+class GraphScreen : public GraphDrawTest {
+  protected:
+    void SetUp() override {
+        GraphDrawTest::SetUp();
+        msg_select_language(MSG_LANG_ENGLISH);
+        system_state.grid = 1;
+        system_state.axes = 0;
+        system_state.label = 1;
+        host_.set_key_sink(key_queue_host_put);
+        host_.attach();
+        set_window("-6.3", "6.3", "-3.1", "3.1");  // INITIAL
+        graph_planes_reset();
+        graph_planes_reserved();
+    }
+    void TearDown() override {
+        if (screen_.joinable()) {
+            press({KEY_CTRL_QUIT});
+            screen_.join();
+        }
+        host_.detach();
+        GraphDrawTest::TearDown();
+    }
+
+    // Starts the screen in a mode and waits until it waits for a key.
+    void open(int mode) {
+        const uint64_t seen = host_.idle_count();
+        done_ = false;
+        screen_ = std::thread([this, mode] {
+            int error = 0;
+            result_ = graph_app_main(mode, &error);
+            done_ = true;
+        });
+        ASSERT_TRUE(host_.wait_idle_after(seen, 30000));
+    }
+    // Types keys one a key wait; waits until the screen waits again or has ended.
+    void press(std::initializer_list<int32_t> keys) {
+        const std::vector<ScriptedKey> script = key_script(keys);
+        const uint64_t seen = host_.idle_count();
+        host_.script_keys(std::vector<ScriptedKey>(script.begin() + 1, script.end()));
+        key_queue_host_put(script.front().column, script.front().row, script.front().code);
+        for (int i = 0; i < 3000 && !done_; ++i) {
+            if (host_.wait_idle_after(seen, 10) && host_.scripted_keys_left() == 0) return;
+        }
+    }
+    // Ends the screen with a key; answers its result.
+    int close(int32_t key) {
+        press({key});
+        screen_.join();
+        return result_;
+    }
+    void save(const std::string& name) {
+        const std::filesystem::path dir(GRAPH_PNG_DIR);
+        std::filesystem::create_directories(dir);
+        std::vector<uint8_t> rgb;
+        for (int32_t y = 0; y < DISP_HEIGHT; ++y) {
+            for (int32_t x = 0; x < DISP_WIDTH; ++x) {
+                const auto p = png_rgb888_of(host_.pixel(x, y));
+                rgb.insert(rgb.end(), p.begin(), p.end());
+            }
+        }
+        EXPECT_TRUE(
+            png_save_rgb(dir / ("screen_" + name + ".png"), rgb.data(), DISP_WIDTH, DISP_HEIGHT));
+    }
+    // True when the display shows exactly the text's ink (black) in the box of a mini-font line
+    // at content (x, y) as wide as the text, and nothing else black there.
+    static bool shows_text(int32_t x, int32_t y, const char* text) {
+        std::vector<uint8_t> saved(Vram, Vram + VRAM_BYTES);
+        const auto* t = reinterpret_cast<const uint8_t*>(text);
+        const int32_t width = text_width_mini(t);
+        disp_fill_content_clipped(x, y, x + width + 3, y + 17, 7);
+        int32_t px = x;
+        int32_t py = y;
+        (void)text_draw_mini(&px, &py, t, SMALL_TRANSPARENT, -1, RGB565_BLACK, RGB565_WHITE, 1,
+                             nullptr);
+        bool same = true;
+        for (int32_t r = y; r < y + 18 && same; ++r) {
+            for (int32_t c = x; c <= x + width + 3; ++c) {
+                const size_t i = static_cast<size_t>(r + DISP_STATUS_ROWS) * VRAM_ROW_BYTES + 2 * c;
+                const bool expected = disp_get_pixel(r, c) == RGB565_BLACK;
+                const bool shown = (saved[i] << 8 | saved[i + 1]) == RGB565_BLACK;
+                if (expected != shown) {
+                    same = false;
+                    break;
+                }
+            }
+        }
+        std::memcpy(Vram, saved.data(), saved.size());
+        return same;
+    }
+    // Content pixels of the curve's colour (blue) in the graph area.
+    static int blue_pixels() {
+        int n = 0;
+        for (int32_t r = GRAPH_FIRST_ROW; r <= GRAPH_LAST_ROW; ++r) {
+            for (int32_t c = GRAPH_FIRST_COLUMN; c <= GRAPH_LAST_COLUMN; ++c) {
+                if (disp_get_pixel(r, c) == disp_palette_color(COLOR_BLUE)) ++n;
+            }
+        }
+        return n;
+    }
+    int32_t row_of(const char* y) {
+        GraphContext c{};
+        graph_settings_load(c);
+        EXPECT_EQ(graph_view_setup(c, 1), 0);
+        int32_t r = 0;
+        EXPECT_EQ(graph_y_to_row(c.view, r, gnum_text(y)), 0);
+        return r;
+    }
+
+    HeadlessHost host_;
+    std::thread screen_;
+    std::atomic<bool> done_{false};
+    std::atomic<int> result_{0};
+};
+
+TEST_F(GraphScreen, DrawShowsTheCurveAndKeepsTheGraphMode) {
+    store_selected(1, "x^2", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    save("y_x2");
+    EXPECT_EQ(graph_grpmode_read(), GRPMODE_GRAPH_APP);
+    // The vertex at (192, row of 0) is drawn, and so is (x = 1, y = 1).
+    EXPECT_EQ(disp_get_pixel(row_of("0"), 192), disp_palette_color(COLOR_BLUE));
+    EXPECT_EQ(disp_get_pixel(row_of("1"), 222), disp_palette_color(COLOR_BLUE));
+    EXPECT_GT(blue_pixels(), 100);
+    // A character key other than + and - does nothing; EXIT leaves with -2.
+    press({'7'});
+    EXPECT_FALSE(done_);
+    EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
+}
+
+TEST_F(GraphScreen, ASecondDrawShowsTheKeptGraphWithoutEvaluating) {
+    store_selected(1, "x^2", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
+    // Y1 becomes X through the writer that keeps the graph mode: a second DRAW must not evaluate.
+    const std::vector<uint8_t> line = tokens("x");
+    ASSERT_EQ(gfunc_expr_write_keep(line.data(), 1), 0);
+    ASSERT_EQ(graph_grpmode_read(), GRPMODE_GRAPH_APP);
+    open(GRAPH_APP_DRAW);
+    EXPECT_EQ(disp_get_pixel(row_of("1"), 222), disp_palette_color(COLOR_BLUE));  // X^2 still
+    EXPECT_NE(disp_get_pixel(row_of("2"), 252), disp_palette_color(COLOR_BLUE));
+    EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+    // The application took its planes anew: the same DRAW now draws Y = X.
+    graph_planes_reset();
+    graph_planes_reserved();
+    open(GRAPH_APP_DRAW);
+    save("redrawn_after_new_planes");
+    EXPECT_EQ(disp_get_pixel(row_of("2"), 252), disp_palette_color(COLOR_BLUE));
+    EXPECT_EQ(close(KEY_CTRL_AC), GRAPH_AC);
+}
+
+TEST_F(GraphScreen, NothingSelectedShowsTheErrorAndGoesBack) {
+    open(GRAPH_APP_DRAW);  // the error box waits
+    save("no_item_selected");
+    EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_ERROR_SHOWN);
+    // Resume with nothing drawn has nothing to show.
+    int error = 0;
+    EXPECT_EQ(graph_app_main(GRAPH_APP_RESUME, &error), GRAPH_NOTHING);
+}
+
+TEST_F(GraphScreen, TraceReadsOutThePointAndWalksTheCurve) {
+    system_state.derivative_display = 1;  // no derivative line
+    store_selected(1, "x^2", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({KEY_CTRL_SHIFT, KEY_CTRL_F1});
+    save("trace_start");
+    EXPECT_TRUE(shows_text(0, 174, "X=0"));
+    EXPECT_TRUE(shows_text(192, 174, "Y=0"));
+    press({KEY_CTRL_RIGHT});
+    save("trace_right");
+    EXPECT_TRUE(shows_text(0, 174, "X=0.1"));
+    EXPECT_TRUE(shows_text(192, 174, "Y=0.01"));
+    press({KEY_CTRL_LEFT, KEY_CTRL_LEFT});
+    EXPECT_TRUE(shows_text(0, 174,
+                           "X=\x87"
+                           "0.1"));  // the negative sign character
+    // TRACE again ends trace and keeps the screen; EXIT in trace leaves the screen too.
+    press({30210});
+    EXPECT_FALSE(done_);
+    press({30210});
+    EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
+}
+
+TEST_F(GraphScreen, TraceWalksBetweenGraphsAndShowsTheDerivative) {
+    system_state.derivative_display = 0;
+    system_state.axes = 1;  // the upper readout line is drawn over the graph area
+    store_selected(1, "x^2", GFUNC_TYPE_Y);
+    store_selected(2, "2x+1", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({30210});
+    EXPECT_TRUE(shows_text(192, 174, "Y=0"));
+    EXPECT_TRUE(shows_text(192, 150, "dY/dX=0"));
+    press({KEY_CTRL_DOWN});
+    EXPECT_TRUE(shows_text(192, 174, "Y=1"));
+    EXPECT_TRUE(shows_text(192, 150, "dY/dX=2"));
+    press({KEY_CTRL_DOWN});  // wraps to Y1
+    EXPECT_TRUE(shows_text(192, 174, "Y=0"));
+    press({KEY_CTRL_UP});  // wraps to Y2
+    EXPECT_TRUE(shows_text(192, 174, "Y=1"));
+    save("trace_second_graph");
+    EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+}
+
+TEST(GraphTraceMasks, CommandsChooseTheirGraphs) {
+    const struct {
+        int32_t command;
+        uint32_t required;
+        uint32_t excluded;
+    } cases[] = {{30240, 0x100, 0x800},   {30245, 0x500, 0x800},  {30246, 0x500, 0x801},
+                 {30223, 0x100, 0xE080},  {30263, 0x100, 0xA880}, {30259, 0x20703, 0xA880},
+                 {30101, 0xFFFF, 0xA000}, {30221, 0xFFFF, 0x200}, {30210, 0xFFFF, 0}};
+    for (const auto& c : cases) {
+        uint32_t r = 0;
+        uint32_t e = 0;
+        graph_command_point_flags(c.command, r, e);
+        EXPECT_EQ(r, c.required) << c.command;
+        EXPECT_EQ(e, c.excluded) << c.command;
+    }
+}
+
+}  // namespace
