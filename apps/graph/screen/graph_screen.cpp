@@ -1,6 +1,8 @@
 // The graph screen's entry, its drawing for a graph kind, the redraw and the key loop.
 #include "apps/graph/screen/graph_screen.h"
 
+#include <cstring>
+
 #include "apps/graph/engine/graph_display.h"
 #include "apps/graph/engine/graph_draw.h"
 #include "apps/graph/engine/graph_planes.h"
@@ -9,6 +11,7 @@
 #include "apps/graph/graph_app.h"
 #include "apps/graph/graph_cursor.h"
 #include "apps/graph/screen/graph_compose.h"
+#include "apps/graph/screen/graph_coordval.h"
 #include "apps/graph/screen/graph_trace.h"
 #include "apps/graph/store/graph_funcs.h"
 #include "apps/graph/store/graph_vwin.h"
@@ -151,6 +154,14 @@ void graph_redraw(GraphContext& ctx) {
         graph_planes_compose_split(ctx.screen_flags & GRAPH_COMPOSE_RIGHT, ctx.plane);
     } else {
         graph_planes_compose(0, ctx.plane);
+    }
+    // The stored points over the composed screen: markers, then (not beside the table) labels.
+    if (graph_coordval_count() > 0) {
+        static uint8_t marks[GRAPH_PLANE_BYTES];
+        std::memset(marks, 0xFF, sizeof marks);
+        (void)graph_coordval_markers_draw(ctx, marks);
+        graph_plane_to_display(0, marks);
+        graph_coordval_labels_draw(ctx);
     }
     graph_display_flush();
 }

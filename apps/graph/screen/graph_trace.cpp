@@ -10,12 +10,14 @@
 #include "apps/graph/graph_app.h"
 #include "apps/graph/graph_cursor.h"
 #include "apps/graph/graph_numbers.h"
+#include "apps/graph/screen/graph_coordval.h"
 #include "apps/graph/screen/graph_readout.h"
 #include "apps/graph/screen/graph_screen.h"
 #include "apps/graph/store/graph_work.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
+#include "sysui/text.h"
 
 namespace {
 
@@ -116,6 +118,40 @@ void show(Trace& t, GraphReadoutBand& band) {
     graph_display_flush();
 }
 
+// EXE leaves a coordinate mark, except in the statistics-like applications and on a split
+// screen.
+bool store_allowed(const Trace& t) {
+    if (graph_app_is("@PICTPLT") != 0 || graph_app_is("@SSHEET") != 0 ||
+        graph_app_is("@STAT") != 0) {
+        return false;
+    }
+    return (t.ctx.screen_flags & GRAPH_SCREEN_SPLIT) == 0;
+}
+
+// The cursor's point into "COORDVAL" with its marker style and label position. 0, or 4 after
+// the Memory ERROR box.
+int store_point(Trace& t) {
+    CoordValEntry entry{};
+    entry.x = t.x;
+    entry.y = t.y;
+    const uint32_t type = t.ctx.funcs->entries[t.index].flags;
+    const bool strict = (type & GRAPH_F_INEQUALITY) != 0 && (type & GRAPH_F_OR_EQUAL) == 0;
+    entry.marker = strict ? 0 : 1;
+    char text[40] = {};
+    if (graph_context_kind(t.ctx) != GRAPH_KIND_GRAPH_TABLE &&
+        graph_point_label_text(t.x, t.y, text)) {
+        const int32_t width = text_width(reinterpret_cast<const uint8_t*>(text), 0x300);
+        entry.label_position = static_cast<uint8_t>(
+            graph_point_label_choose(t.ctx.plane, t.column, t.row, width, t.ctx.screen_flags));
+    }
+    if (graph_coordval_append(entry) != 0) {
+        graph_cursor_hide();
+        err_raise(CALC_ERR_MEMORY);
+        return CALC_ERR_MEMORY;
+    }
+    return 0;
+}
+
 }  // namespace
 
 void graph_command_point_flags(int32_t command, uint32_t& required, uint32_t& excluded) {
@@ -204,6 +240,9 @@ int graph_trace(GraphContext& ctx, int32_t command) {
             case KEY_CTRL_EXE:
                 if (graph_app_is("@PROG") != 0 || graph_app_is("@DYNA") != 0) {
                     return GRAPH_EXE_RETURN;
+                }
+                if (store_allowed(t) && t.row_flags == 0 && store_point(t) != 0) {
+                    return GRAPH_EXIT;
                 }
                 break;
             case CMD_TRACE:

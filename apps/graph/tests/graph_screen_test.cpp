@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "apps/graph/engine/graph_coords.h"
+#include "apps/graph/screen/graph_coordval.h"
 #include "apps/graph/screen/graph_trace.h"
 #include "apps/graph/store/graph_work.h"
 #include "apps/graph/tests/graph_test_support.h"
@@ -204,6 +205,28 @@ TEST_F(GraphScreen, TraceReadsOutThePointAndWalksTheCurve) {
     press({30210});
     EXPECT_FALSE(done_);
     press({30210});
+    EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
+}
+
+TEST_F(GraphScreen, ExeDuringTraceStoresThePointWithItsMarkerAndLabel) {
+    system_state.derivative_display = 1;
+    store_selected(1, "x^2", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({30210, KEY_CTRL_RIGHT, KEY_CTRL_RIGHT, KEY_CTRL_RIGHT, KEY_CTRL_RIGHT, KEY_CTRL_RIGHT,
+           KEY_CTRL_RIGHT, KEY_CTRL_RIGHT, KEY_CTRL_RIGHT, KEY_CTRL_RIGHT, KEY_CTRL_RIGHT,
+           KEY_CTRL_EXE});
+    ASSERT_EQ(graph_coordval_count(), 1);
+    CoordValEntry e{};
+    ASSERT_TRUE(graph_coordval_get(1, e));
+    EXPECT_TRUE(gnum_eq(e.x, gnum_text("1")));
+    EXPECT_TRUE(gnum_eq(e.y, gnum_text("1")));
+    EXPECT_EQ(e.marker, 1);
+    press({KEY_CTRL_EXIT});  // trace ends, and with it the screen
+    screen_.join();
+    // The screen shown again draws the red marker at (1, 1).
+    open(GRAPH_APP_RESUME);
+    save("stored_point");
+    EXPECT_EQ(disp_get_pixel(row_of("1"), 222), disp_palette_color(COLOR_RED));
     EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
 }
 

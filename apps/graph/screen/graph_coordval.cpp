@@ -1,0 +1,225 @@
+// Stored points, their markers and labels.
+#include "apps/graph/screen/graph_coordval.h"
+
+#include <cstring>
+#include <vector>
+
+#include "apps/graph/engine/graph_coords.h"
+#include "apps/graph/engine/graph_plane.h"
+#include "apps/graph/screen/graph_readout.h"
+#include "apps/graph/store/graph_records.h"
+#include "storage/mcs_items.h"
+#include "sysui/text.h"
+
+namespace {
+
+constexpr const char* COORDVAL = "COORDVAL";
+constexpr int32_t OUTSIDE_COUNT = 0x12000;
+constexpr uint32_t FONT_MINIMINI = 0x300;
+
+// The marker: 15 transparent, 4 the red disc, 7 the ring's white inside.
+constexpr uint8_t kFilled[9][9] = {{15, 15, 4, 4, 4, 4, 4, 15, 15}, {15, 4, 4, 4, 4, 4, 4, 4, 15},
+                                   {4, 4, 4, 4, 4, 4, 4, 4, 4},     {4, 4, 4, 4, 4, 4, 4, 4, 4},
+                                   {4, 4, 4, 4, 4, 4, 4, 4, 4},     {4, 4, 4, 4, 4, 4, 4, 4, 4},
+                                   {4, 4, 4, 4, 4, 4, 4, 4, 4},     {15, 4, 4, 4, 4, 4, 4, 4, 15},
+                                   {15, 15, 4, 4, 4, 4, 4, 15, 15}};
+
+uint8_t marker_code(int filled, int r, int c) {
+    if (filled == 0) {
+        const bool inside =
+            ((r == 2 || r == 6) && c >= 3 && c <= 5) || (r >= 3 && r <= 5 && c >= 2 && c <= 6);
+        if (inside) return 7;
+    }
+    return kFilled[r][c];
+}
+
+std::vector<CoordValEntry> read_all() {
+    uint32_t size = 0;
+    if (mcs_find_by_kind(MCS_KIND_APPL_WORK, COORDVAL, size) != MCS_OK) return {};
+    std::vector<CoordValEntry> entries(size / sizeof(CoordValEntry));
+    if (!entries.empty() &&
+        !graph_record_read(MCS_KIND_APPL_WORK, COORDVAL, 0,
+                           static_cast<uint32_t>(entries.size() * sizeof(CoordValEntry)),
+                           entries.data())) {
+        return {};
+    }
+    return entries;
+}
+
+int write_all(const std::vector<CoordValEntry>& entries) {
+    mcs_delete_by_kind(MCS_KIND_APPL_WORK, COORDVAL);
+    if (entries.empty()) return 0;
+    return graph_record_put(MCS_KIND_APPL_WORK, COORDVAL, entries.data(),
+                            static_cast<uint32_t>(entries.size() * sizeof(CoordValEntry)));
+}
+
+bool in_area(int32_t column, int32_t row, uint32_t flags, int32_t left, int32_t right) {
+    (void)flags;
+    return column >= left && column <= right && row >= GRAPH_FIRST_ROW && row <= GRAPH_LAST_ROW;
+}
+
+void halo_text(int32_t x, int32_t y, const uint8_t* text) {
+    static constexpr int32_t around[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    for (const auto& d : around) {
+        int32_t px = x + d[0];
+        int32_t py = y + d[1];
+        (void)text_draw_minimini(&py, &px, text, SMALL_TRANSPARENT, -1, RGB565_WHITE, RGB565_WHITE,
+                                 1, nullptr);
+    }
+    int32_t px = x;
+    int32_t py = y;
+    (void)text_draw_minimini(&py, &px, text, SMALL_TRANSPARENT, -1, RGB565_BLACK, RGB565_WHITE, 1,
+                             nullptr);
+}
+
+}  // namespace
+
+int graph_coordval_append(CoordValEntry entry) {
+    entry.area = 1;
+    std::vector<CoordValEntry> entries = read_all();
+    entries.push_back(entry);
+    return write_all(entries) == 0 ? 0 : CALC_ERR_MEMORY;
+}
+
+int graph_coordval_count() {
+    uint32_t size = 0;
+    if (mcs_find_by_kind(MCS_KIND_APPL_WORK, COORDVAL, size) != MCS_OK) return 0;
+    return static_cast<int>(size / sizeof(CoordValEntry));
+}
+
+bool graph_coordval_get(int k, CoordValEntry& out) {
+    if (k < 1 || k > graph_coordval_count()) return false;
+    return graph_record_read(MCS_KIND_APPL_WORK, COORDVAL,
+                             static_cast<uint32_t>((k - 1) * sizeof(CoordValEntry)),
+                             sizeof(CoordValEntry), &out);
+}
+
+void graph_coordval_remove(int k) {
+    std::vector<CoordValEntry> entries = read_all();
+    if (k < 1 || k > static_cast<int>(entries.size())) return;
+    entries.erase(entries.begin() + (k - 1));
+    (void)write_all(entries);
+}
+
+void graph_coordval_drop_last() {
+    graph_coordval_remove(graph_coordval_count());
+}
+
+void graph_coordval_delete() {
+    mcs_delete_by_kind(MCS_KIND_APPL_WORK, COORDVAL);
+}
+
+void graph_point_marker_draw(uint8_t* plane, int32_t column, int32_t row, int filled) {
+    for (int r = 0; r < 9; ++r) {
+        for (int c = 0; c < 9; ++c) {
+            const uint8_t code = marker_code(filled, r, c);
+            const int32_t x = column - 4 + c;
+            const int32_t y = row - 4 + r;
+            if (code == GRAPH_TRANSPARENT || x < GRAPH_FIRST_COLUMN || x > GRAPH_LAST_COLUMN ||
+                y < GRAPH_FIRST_ROW || y > GRAPH_LAST_ROW) {
+                continue;
+            }
+            uint8_t& b = plane[y * GRAPH_PLANE_ROW_BYTES + x / 2];
+            b = (x & 1) == 0 ? static_cast<uint8_t>((b & 0x0F) | code << 4)
+                             : static_cast<uint8_t>((b & 0xF0) | code);
+        }
+    }
+}
+
+void graph_point_label_corner(int p, int32_t column, int32_t row, int32_t width, int32_t& x,
+                              int32_t& y) {
+    static constexpr int32_t dy[3] = {-5, -11, 2};
+    x = p < 3 ? column + 8 : column - width - 8;
+    y = row + dy[p % 3];
+}
+
+int graph_point_label_choose(const uint8_t* planes, int32_t column, int32_t row, int32_t width,
+                             uint32_t flags) {
+    int32_t left = GRAPH_FIRST_COLUMN;
+    int32_t right = GRAPH_LAST_COLUMN;
+    if ((flags & GRAPH_SCREEN_SPLIT) != 0) {
+        const bool right_half = column >= 192;
+        left = right_half ? 195 : 3;
+        right = right_half ? 381 : 189;
+    }
+    int best = 0;
+    int32_t best_count = -1;
+    for (int p = 0; p < 6; ++p) {
+        int32_t x = 0;
+        int32_t y = 0;
+        graph_point_label_corner(p, column, row, width, x, y);
+        int32_t count = 0;
+        if (!in_area(x, y, flags, left, right) || !in_area(x + width, y + 10, flags, left, right)) {
+            count = OUTSIDE_COUNT;
+        } else {
+            int32_t counts[2] = {0, 0};
+            for (int plane = 0; plane < 2; ++plane) {
+                const uint8_t* p4 = planes + plane * GRAPH_PLANE_BYTES;
+                for (int32_t r = y; r < y + 10; ++r) {
+                    for (int32_t c = x; c < x + width; ++c) {
+                        if (graph_plane_get_pixel(r, c, p4) != GRAPH_TRANSPARENT) ++counts[plane];
+                    }
+                }
+            }
+            count = counts[0] > counts[1] ? counts[0] : counts[1];
+        }
+        if (best_count < 0 || count < best_count) {
+            best = p;
+            best_count = count;
+        }
+    }
+    return best;
+}
+
+bool graph_point_label_text(const BcdNumber& x, const BcdNumber& y, char* out) {
+    // Six-character cells: at most 12 bytes each with their two-byte characters.
+    char xs[40] = {};
+    char ys[40] = {};
+    graph_readout_short_text(x, xs);
+    graph_readout_short_text(y, ys);
+    if (std::strcmp(xs, "ERROR") == 0 || std::strcmp(ys, "ERROR") == 0) return false;
+    xs[16] = 0;
+    ys[16] = 0;
+    std::strcpy(out, "(");
+    std::strcat(out, xs);
+    std::strcat(out, ",");
+    std::strcat(out, ys);
+    std::strcat(out, ")");
+    return true;
+}
+
+int graph_coordval_markers_draw(GraphContext& ctx, uint8_t* plane) {
+    const std::vector<CoordValEntry> entries = read_all();
+    for (const CoordValEntry& e : entries) {
+        if ((e.area & 1) == 0) continue;
+        int32_t column = 0;
+        int32_t row = 0;
+        if (graph_x_to_column(e.x, ctx.view, column, ctx.screen_flags) != 0 ||
+            graph_y_to_row(ctx.view, row, e.y) != 0) {
+            continue;
+        }
+        graph_point_marker_draw(plane, column, row, e.marker);
+    }
+    return static_cast<int>(entries.size());
+}
+
+void graph_coordval_labels_draw(GraphContext& ctx) {
+    if (graph_context_kind(ctx) == GRAPH_KIND_GRAPH_TABLE) return;
+    for (const CoordValEntry& e : read_all()) {
+        int32_t column = 0;
+        int32_t row = 0;
+        if (graph_x_to_column(e.x, ctx.view, column, ctx.screen_flags) != 0 ||
+            graph_y_to_row(ctx.view, row, e.y) != 0) {
+            continue;
+        }
+        char text[40] = {};
+        if (!graph_point_label_text(e.x, e.y, text)) break;
+        const auto* t = reinterpret_cast<const uint8_t*>(text);
+        const int32_t width = text_width(t, FONT_MINIMINI);
+        int32_t x = 0;
+        int32_t y = 0;
+        graph_point_label_corner(e.label_position % 6, column, row, width, x, y);
+        halo_text(x, y, t);
+    }
+    disp_dirty_add(0, DISP_STATUS_ROWS, DISP_WIDTH, GRAPH_PLANE_HEIGHT);
+}
