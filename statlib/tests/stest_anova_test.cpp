@@ -306,6 +306,20 @@ TEST_F(StestAnova, TwoWayOneObservationPerCellAndFailures) {
     EXPECT_EQ(stest_two_way_anova(r, 0), 77);
 }
 
+// Unequal cell counts: the full model's residual is still the spread within the cells.
+TEST_F(StestAnova, TwoWayUnbalancedErrorIsWithinCells) {
+    put(1, {"1", "1", "1", "2", "2", "2", "2", "1", "2"});
+    put(2, {"1", "2", "2", "1", "1", "2", "1", "1", "2"});
+    put(3, {"3", "5", "8", "4", "6", "9", "2", "7", "1"});
+    // Cells (1,1): 3, 7; (1,2): 5, 8; (2,1): 4, 6, 2; (2,2): 9, 1.
+    const long double within = 8 + 4.5L + 8 + 32;
+    TwoWayAnovaRec r = two_way();
+    ASSERT_EQ(stest_two_way_anova(r, 0), 0);
+    EXPECT_EQ(r.one_per_cell, 0);
+    EXPECT_TRUE(near12(r.ss_err, within) && same(r.df_err, "5"));
+    EXPECT_TRUE(no_work_items());
+}
+
 TEST_F(StestAnova, TwoWayInValueMode) {
     std::mt19937 rng(6037);
     const Layout l = balanced(rng, 2, 3, 2);

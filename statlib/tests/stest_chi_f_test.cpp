@@ -14,6 +14,7 @@
 #include "statlib/tests/statlib_test_support.h"
 #include "storage/list_items.h"
 #include "storage/matrix_items.h"
+#include "sysui/base/busy.h"
 #include "value/value_apply_binary.h"
 
 namespace {
@@ -97,6 +98,37 @@ TEST_F(StestLinReg, PerfectFitsAndFailures) {
     EXPECT_EQ(stest_linreg_t(r, 0), 64);
     put(3, {"1", "1", "-1", "1", "1"});
     EXPECT_EQ(stest_linreg_t(r, 0), 16);
+}
+
+// A fit through fractional points on one line: the residual sum Syy - b·Sxy comes out of
+// rounded deviations, and the test still gives s near 0 and the limit t.
+TEST_F(StestLinReg, CollinearFractionalPoints) {
+    put(1, {"0.1", "0.2", "0.3", "0.4", "0.7", "1.3"});
+    put(2, {"1.67", "2.04", "2.41", "2.78", "3.89", "6.11"});
+    for (TestAlternative alt : {TEST_TWO_SIDED, TEST_LEFT_TAIL, TEST_RIGHT_TAIL}) {
+        LinRegTTestRec r = linreg(alt);
+        ASSERT_EQ(stest_linreg_t(r, 0), 0);
+        EXPECT_TRUE(near12(r.b, 3.7L) && near12(r.a, 1.3L));
+        EXPECT_TRUE(near12(r.s, 0, 1e-6L));
+    }
+}
+
+// AC between the elements of the sums stops the tests with Break.
+TEST_F(StestLinReg, BreakDuringTheSums) {
+    put(1, {"1", "2", "3", "4"});
+    put(2, {"2", "1", "4", "3"});
+    BcdNumber sxy{};
+    busy_arm_break();
+    break_requested = 1;
+    EXPECT_EQ(stest_list_sxy(sxy, 1, 2, 0, S("2.5"), S("2.5")), CALC_ERR_BREAK);
+    put_matrix(1, {{10, 20}, {30, 40}});
+    ChiTwoWayRec chi{};
+    chi.observed = 1;
+    busy_arm_break();
+    break_requested = 1;
+    EXPECT_EQ(stest_chi_two_way(chi, 0), CALC_ERR_BREAK);
+    break_requested = 0;
+    break_check_enabled = 0;
 }
 
 TEST_F(StestLinReg, RandomDataAgainstTheOracle) {
