@@ -6,12 +6,19 @@
 #include "appmgr/launcher.h"
 #include "apps/equa/equa_linear.h"
 #include "apps/graph/graph_hooks.h"
+#include "apps/graph/store/graph_funcs.h"
+#include "apps/graph/store/graph_work.h"
 #include "apps/program/program_hooks.h"
 #include "eval/eval_hooks.h"
 #include "statlib/statlib_hooks.h"
 #include "storage/csv_item_targets.h"
+#include "storage/mcs_items.h"
+#include "storage/memfile/memfile_hooks.h"
+#include "storage/memfile/memfile_read.h"
 #include "storage/storage_hooks.h"
+#include "sysui/choice_popup.h"
 #include "sysui/mathedit/mathed_draw.h"
+#include "sysui/popup.h"
 #include "sysui/sysui_hooks.h"
 #include "value/value_hooks.h"
 
@@ -20,6 +27,46 @@ namespace {
 // The folder of the running application, where its history lives.
 void current_folder(char* destination) {
     std::memcpy(destination, launcher_state.folder, sizeof launcher_state.folder);
+}
+
+// The memory files' questions and popups, and the graph engine's colour records.
+int memfile_overwrite_popup(const char* name) {
+    uint16_t path[16] = {};
+    for (size_t i = 0; i < 12 && name[i] != 0; ++i) path[i] = static_cast<uint8_t>(name[i]);
+    return popup_confirm_file(path) == 1 ? MEMFILE_STORE : MEMFILE_KEEP;
+}
+
+void memfile_progress(const FlsChar* path, int32_t total, int32_t current) {
+    if (total <= 0) {
+        (void)popup_close();
+        return;
+    }
+    popup_progress_file(path, total, current);
+}
+
+bool colour_record(const char* record, int& size, const uint8_t*& defaults) {
+    if (std::strcmp(record, "GCOLOR") == 0) {
+        size = GRAPH_GCOLOR_SIZE;
+        defaults = graph_gcolor_defaults;
+        return true;
+    }
+    if (std::strcmp(record, "GRECUR") == 0) {
+        size = GRAPH_GRECUR_SIZE;
+        defaults = graph_grecur_defaults;
+        return true;
+    }
+    return false;
+}
+
+uint8_t memfile_colour_read(const char* record, int n) {
+    return graph_colour_record_read(n, MCS_KIND_GRAPH_FUNC, record);
+}
+
+int memfile_colour_write(const char* record, int n, uint8_t colour) {
+    int size = 0;
+    const uint8_t* defaults = nullptr;
+    if (!colour_record(record, size, defaults)) return 1;
+    return graph_colour_record_write(size, n, MCS_KIND_GRAPH_FUNC, record, defaults, colour);
 }
 
 }  // namespace
@@ -38,4 +85,8 @@ void app_install_hooks() {
     static const StorageAppHooks storage_hooks = {current_folder, nullptr, nullptr};
     storage_set_app_hooks(&storage_hooks);
     equa_install_hooks();
+    static const MemfileHooks memfile = {memfile_overwrite_popup,       memfile_progress,
+                                         memfile_colour_read,           memfile_colour_write,
+                                         recur_formulas_select_by_type, recur_formulas_flags_fix};
+    memfile_set_hooks(&memfile);
 }

@@ -30,6 +30,7 @@
 #include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
 #include "storage/memfile/mainmem_image.h"
+#include "storage/memfile/memfile_format.h"
 #include "storage/memfile/memfile_read.h"
 #include "sysui/base/headless_host.h"
 #include "sysui/base/host.h"
@@ -295,9 +296,24 @@ Bytes memfile_template() {
 
 }  // namespace
 
+// The same items as a first-generation file, which the reader fixes up item by item.
+Bytes first_generation(const Bytes& file) {
+    if (file.size() < CONTAINER_HEADER_SIZE) return file;
+    ContainerHeader header{};
+    std::copy(file.begin(), file.begin() + CONTAINER_HEADER_SIZE, header.bytes);
+    fls_header_invert(header);
+    const auto count = static_cast<uint16_t>(header.bytes[30] << 8 | header.bytes[31]);
+    memfile_header_build(static_cast<uint32_t>(file.size()), header, MEMFILE_GEN1, count);
+    fls_header_invert(header);
+    Bytes out = file;
+    std::copy(header.bytes, header.bytes + CONTAINER_HEADER_SIZE, out.begin());
+    return out;
+}
+
 void fuzz_memfile(const uint8_t* data, size_t size) {
     static const Bytes TEMPLATE = memfile_template();
-    const Bytes bytes = shaped(data, size, TEMPLATE);
+    static const Bytes TEMPLATE1 = first_generation(TEMPLATE);
+    const Bytes bytes = shaped(data, size, size > 1 && (data[1] & 1) != 0 ? TEMPLATE1 : TEMPLATE);
     const FlsHandle probe = open_input(bytes);
     if (probe < 0) return;
     fls_close(probe);

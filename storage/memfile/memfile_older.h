@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "storage/memfile/memfile_format.h"
+
 // 1 when an item of a file with type byte '1' or 'b' is passed over on reading: the clipboards
 // "CLIP" and "NAT_CLIP" and the captures "CAPT..." of "@REV2", the pictures "PICT..." of
 // "main", "REPLAY" and "RUN2D1" of "@RUNMAT", "D_MEMG" of "@DYNA". 0 for every other item and
@@ -15,3 +17,32 @@ int memfile_older_item_skipped(uint8_t type_byte, const char* folder, const char
 // 81, 83 to 87, 91 to 95) from the record of size bytes into the live setup block, and sets
 // byte 88 to 2 and byte 90 to 1. Bytes past size are not taken.
 void memfile_setup_from_older(const uint8_t* record, uint32_t size);
+
+// ---- Writing an item into a generation-2 file ---------------------------------------------------
+
+// What memfile_copy_item decided.
+enum MemfileCopyResult : int {
+    MEMFILE_COPY_MADE = 0,       // the copy holds the item in the older form
+    MEMFILE_COPY_NO_ROOM = 1,    // the calculator heap has no room for the copy
+    MEMFILE_COPY_LEFT_OUT = 2,   // the older model does not know the item
+    MEMFILE_COPY_UNCHANGED = 3,  // the item goes into the file as it is
+};
+
+// A converted copy: the item's description with its own size, and its bytes on the calculator
+// heap (memfile_copy_free gives them back).
+struct MemfileOlderCopy {
+    MemGroupItem item;
+    uint8_t* data;
+};
+
+// With size_only 1: the size the item will have in a generation-2 file (0 when it is left out).
+// With 0: a MemfileCopyResult, the copy in *copy for MEMFILE_COPY_MADE.
+int memfile_copy_item(const MemGroupItem& source, MemfileOlderCopy* copy, int size_only);
+void memfile_copy_free(MemfileOlderCopy& copy);
+
+// A text of the calculator's character set in the older form: every one-byte character 0x90
+// becomes 'X'. Ends at its 0 byte or after size bytes.
+void memfile_text_to_older(uint8_t* text, uint32_t size);
+// Recomputes the dot values of a 132-byte window record (numbers 3 and 10) from Xmax - Xmin:
+// divided by 126 and 62 for the older model's screen, 378 and 186 for this model's.
+void memfile_vwin_dots(uint8_t* record, int this_model);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "storage/alpha.h"
 #include "storage/files/be_bytes.h"
@@ -14,6 +15,8 @@
 #include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
 #include "storage/memfile/item_byte_order.h"
+#include "storage/memfile/memfile_fixup.h"
+#include "storage/memfile/memfile_groups.h"
 #include "storage/memfile/memfile_hooks.h"
 #include "storage/memfile/memfile_older.h"
 #include "sysui/base/system_state.h"
@@ -89,6 +92,7 @@ struct Reader {
     uint32_t seen = 0;
     int32_t offset = 0;
     int decision = 0;
+    bool progress_shown = false;
     bool function_read[GRAPH_FUNCTIONS + 1] = {};
     bool formula_read[FORMULAS + 1] = {};
     uint8_t buffer[PIECE];
@@ -289,6 +293,14 @@ int32_t read_item(Reader& r, const MemfileItemRecord& record) {
             merge_colours(r, item, size);
             break;
         case Sink::ITEM:
+            if (r.type_byte == CONTAINER_TYPE_MEMORY_1) {
+                (void)memfile_fixup_colours(record.kind, folder, item);
+            }
+            if (r.type_byte != CONTAINER_TYPE_MEMORY_U &&
+                memfile_fixup_item(folder, item, record.kind) == 0) {
+                (void)mcs_item_delete(folder, item);
+                return FLS_ERR_NO_SPACE;
+            }
             convert_stored(folder, item);
             memfile_recursion_refresh(folder, item);
             break;
@@ -305,6 +317,7 @@ int32_t read_groups(Reader& r, const FlsChar* progress_path) {
         if (progress_path != nullptr && hooks.progress_file != nullptr) {
             hooks.progress_file(progress_path, static_cast<int32_t>(r.count),
                                 static_cast<int32_t>(r.seen));
+            r.progress_shown = true;
         }
         MemfileGroupRecord group{};
         int32_t got = read_exact(r, &group, sizeof group);
@@ -346,7 +359,9 @@ int32_t read_file(Reader& r, const FlsChar* progress_path) {
     result = check_header(r);
     if (result == 0) result = read_groups(r, progress_path);
     const MemfileHooks& hooks = memfile_hooks();
-    if (progress_path != nullptr && hooks.progress_file != nullptr) {
+    if (r.progress_shown) {
+        hooks.progress_file(progress_path, static_cast<int32_t>(r.count),
+                            static_cast<int32_t>(r.count));
         hooks.progress_file(progress_path, 0, 0);
     }
     if (r.decision == MEMFILE_KEEP && result == 0) result = FLS_ERR_EXISTS;
@@ -387,6 +402,18 @@ int memfile_group_decision(char* item, const char* group, const char* folder, in
             return MEMFILE_STORE_QUIETLY;
         }
         return ask != 0 ? memfile_overwrite_ask(item) : MEMFILE_STORE;
+    }
+    // A label of one of the groups that replace what they hold as a whole.
+    for (const char* owner : {"LISTFILE", "G-MEM", "DYNA MEM", "MAT_VCT"}) {
+        const MemGroupTableRow* row = memfile_group_row(owner);
+        MemGroupItem first{};
+        if (row->handler(group, 0, &first, MEMFILE_GROUP_FIND) == -1) continue;
+        if (ask != 0) {
+            const int answer = memfile_overwrite_ask(group);
+            if (answer != MEMFILE_STORE) return answer;
+        }
+        (void)row->handler(group, 0, &first, MEMFILE_GROUP_DELETE);
+        return MEMFILE_STORE;
     }
     if (std::strncmp(group, "LIST ", 5) == 0) {
         // Only the numbers of a list file name a list; any other text leaves the name alone.

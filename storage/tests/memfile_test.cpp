@@ -22,8 +22,8 @@
 #include "storage/memfile/mainmem_image.h"
 #include "storage/memfile/memfile_format.h"
 #include "storage/memfile/memfile_read.h"
-#include "storage/tests/flash_folder_fixture.h"
 #include "storage/tests/item_test_support.h"
+#include "storage/tests/memfile_fixture.h"
 
 namespace {
 
@@ -51,23 +51,11 @@ MemoryContents contents() {
     return out;
 }
 
-class MemfileTest : public FlashFolderTest {
+class MemfileTest : public MemfileFolderTest {
   protected:
     void SetUp() override {
-        FlashFolderTest::SetUp();
-        heap_reset();
-        mcs_block_slots_reset();
-        mcs_reset();
-        mcs_alpha_reset();
-        system_state_reset();
+        MemfileFolderTest::SetUp();
         image_ = base_ / "OFF.jm3";
-    }
-    void TearDown() override {
-        EXPECT_EQ(mcs_check(nullptr), 0);
-        mcs_reset();
-        mcs_alpha_reset();
-        system_state_reset();
-        FlashFolderTest::TearDown();
     }
 
     // A memory with one item of every kind the applications keep.

@@ -1,0 +1,411 @@
+// Memory groups, their listing and the memory files written from them: the entries of a memory,
+// the handlers' answers, the backup of all of main memory, files of the older generations with
+// their conversions and fix-ups.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "storage/alpha.h"
+#include "storage/files/be_bytes.h"
+#include "storage/files/container_header.h"
+#include "storage/fuzz/byte_image.h"
+#include "storage/list_attrs.h"
+#include "storage/list_items.h"
+#include "storage/matrix_items.h"
+#include "storage/mcs_folders.h"
+#include "storage/memfile/memfile_fixup.h"
+#include "storage/memfile/memfile_group_list.h"
+#include "storage/memfile/memfile_groups.h"
+#include "storage/memfile/memfile_hooks.h"
+#include "storage/memfile/memfile_older.h"
+#include "storage/memfile/memfile_read.h"
+#include "storage/memfile/memfile_write.h"
+#include "storage/tests/item_test_support.h"
+#include "storage/tests/memfile_fixture.h"
+
+namespace {
+
+using item_test::Bytes;
+using item_test::real;
+
+struct Listed {
+    std::string group;
+    std::string name;
+    int32_t size;
+    uint32_t flags;
+    bool operator==(const Listed&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Listed& e) {
+    return out << e.group << "/" << e.name << " " << e.size << " " << std::hex << e.flags
+               << std::dec;
+}
+
+std::vector<Listed> listing(int flat) {
+    std::vector<MemGroupEntry> list(static_cast<size_t>(memfile_group_count()));
+    const int n = memfile_group_list_items(static_cast<int>(list.size()), list.data(), flat);
+    std::vector<Listed> out;
+    for (int i = 0; i < n; ++i) {
+        char group[13];
+        char name[13];
+        memfile_entry_group(list[static_cast<size_t>(i)], group);
+        memfile_entry_name(list[static_cast<size_t>(i)], name);
+        out.push_back({group, name, memfile_entry_size_get(list[static_cast<size_t>(i)]),
+                       list[static_cast<size_t>(i)].word & 0xFF000000u});
+    }
+    return out;
+}
+
+uint32_t item_size(const char* folder, const char* item) {
+    uint32_t size = 0;
+    return mcs_item_find(folder, item, &size, nullptr, nullptr, nullptr) == 0 ? size : 0;
+}
+
+class MemGroups : public MemfileFolderTest {
+  protected:
+    // Folders at indexes 3 to 17, as start-up's application folders take them, so that the
+    // next folder made is one of the later ones.
+    static void take_application_slots() {
+        for (int i = 3; i <= 17; ++i) {
+            ASSERT_EQ(mcs_folder_create(("@APP" + std::to_string(i)).c_str(), nullptr), 0);
+        }
+    }
+};
+
+TEST_F(MemGroups, FreshMemoryListsSetupAndAlphaMemory) {
+    const std::vector<Listed> expected = {{"SETUP", "SETUP", 200, 0},
+                                          {"ALPHA MEM", "ALPHA MEM", 696, 0}};
+    EXPECT_EQ(listing(1), expected);
+    // The header form sorts them and gives neither a header.
+    const std::vector<Listed> sorted = {expected[1], expected[0]};
+    EXPECT_EQ(listing(0), sorted);
+}
+
+TEST_F(MemGroups, ListsMatricesAndOtherGroups) {
+    ASSERT_EQ(item_list_create(1, 1, 3), MCS_OK);
+    ASSERT_EQ(item_list_create(1, 2, 2), MCS_OK);
+    ASSERT_EQ(item_matrix_create(1, 1, 1, 1), MCS_OK);
+    ASSERT_EQ(item_matrix_create(2, 2, 2, 1), MCS_OK);
+    ASSERT_EQ(mcs_item_write("main", "MAT_ANS", 0x8C, 16, nullptr), 0);
+    const char fmem3[] = {'F', 'M', 'E', 'M', 3, 0};
+    const char fmem21[] = {'F', 'M', 'E', 'M', 21, 0};
+    ASSERT_EQ(mcs_item_write("main", fmem3, 0x85, 4, "1+2"), 0);
+    ASSERT_EQ(mcs_item_write("main", fmem21, 0x85, 4, "1+2"), 0);
+    ASSERT_EQ(mcs_folder_create("USER", nullptr), 0);
+    ASSERT_EQ(mcs_item_write("USER", "NOTES", 0xD4, 4, "abcd"), 0);
+    take_application_slots();
+    ASSERT_EQ(mcs_folder_create("@GEOM", nullptr), 0);
+    ASSERT_EQ(mcs_item_write("@GEOM", "FIG1", 0xD4, 8, nullptr), 0);
+    const uint8_t program[12] = {1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 'A', 0};
+    ASSERT_EQ(mcs_create_by_kind(MCS_KIND_PROGRAM, "P", sizeof program, program), MCS_OK);
+
+    const auto size = [](const char* folder, const char* item) {
+        return static_cast<int32_t>(item_size(folder, item) + 20);
+    };
+    char list1[9];
+    char list2[9];
+    char attr1[9];
+    item_list_name(1, 1, list1);
+    item_list_name(1, 2, list2);
+    ASSERT_EQ(item_attr_name(attr1, list1), 0);
+    const int32_t list_file = size("main", list1) + size("main", list2) +
+                              (item_size("main", attr1) != 0 ? size("main", attr1) : 0);
+    const int32_t mats = size("main", "MAT_A") + size("main", "MAT_B") + size("main", "MAT_ANS");
+    constexpr uint32_t M = MEMFILE_ENTRY_MEMBER;
+    constexpr uint32_t H = MEMFILE_ENTRY_HEADER;
+
+    system_state.list_file = 2;  // another list file is current: no LIST entries
+    // Group names in the storage memory's name order, which puts '@' after the letters.
+    std::vector<Listed> expected = {
+        {"ALPHA MEM", "ALPHA MEM", 696, 0},
+        {"F-MEM", "F-MEM", size("main", fmem3), H},
+        {"F-MEM", "F-MEM 3", size("main", fmem3), M},
+        {"LISTFILE", "LISTFILE", list_file, H},
+        {"LISTFILE", "LISTFILE 1", list_file, M},
+        {"MAT_VCT", "MAT_VCT", mats, H},
+        {"MAT_VCT", "MAT A", size("main", "MAT_A"), M},
+        {"MAT_VCT", "MAT ANS", size("main", "MAT_ANS"), M},
+        {"MAT_VCT", "MAT B", size("main", "MAT_B"), M},
+        {"PROGRAM", "PROGRAM", size("system", "P"), H},
+        {"PROGRAM", "P", size("system", "P"),
+         M | MEMFILE_ENTRY_PROGRAM_HEAD | MEMFILE_ENTRY_BASE_PROGRAM},
+        {"SETUP", "SETUP", 200, 0},
+        {"@GEOM", "@GEOM", size("@GEOM", "FIG1"), H},
+        {"@GEOM", "FIG1", size("@GEOM", "FIG1"), M},
+    };
+    EXPECT_EQ(listing(0), expected);
+
+    // With list file 1 current its lists are entries of their own too.
+    system_state.list_file = 1;
+    const std::vector<Listed> flat = listing(1);
+    int lists = 0;
+    for (const Listed& e : flat) lists += e.name == "LIST 1" || e.name == "LIST 2";
+    EXPECT_EQ(lists, 2);
+}
+
+TEST_F(MemGroups, Classification) {
+    take_application_slots();
+    ASSERT_EQ(mcs_folder_create("@PYTHON", nullptr), 0);
+    struct Case {
+        const char* folder;
+        const char* item;
+        const char* group;  // null: no group
+        const char* name;
+    };
+    const Case cases[] = {
+        {"main", "7", "Y=DATA", "Y=DATA"},          {"main", "C3LIST12", "LISTFILE", "LISTFILE 3"},
+        {"main", "0LIST0", "LISTFILE", "LIST ANS"}, {"main", "DCLIST77", "STAT", "STAT"},
+        {"main", "DCLIST78", nullptr, nullptr},     {"main", "PICT05", nullptr, nullptr},
+        {"main", "STR0", nullptr, nullptr},         {"main", "STR20", "STRING", "STRING 20"},
+        {"main", "VCT_ANS", "MAT_VCT", "VCT ANS"},  {"main", "PGRAPH20", "@PICTPLT", "PICTPLOT"},
+        {"@REV2", "CAPT4", "CAPTURE", "CAPT 4"},    {"system", "ANY", "PROGRAM", "ANY"},
+        {"@PYTHON", "SCRIPT", "PYTHON", "SCRIPT"},  {"@APP3", "OTHER", nullptr, nullptr},
+        {"@NOFOLD", "X", nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        const char* group = memfile_item_group(c.folder, c.item);
+        const std::string g = group != nullptr ? group : "";
+        const char* name = memfile_item_entry_name(c.folder, c.item);
+        EXPECT_EQ(g, c.group != nullptr ? c.group : "") << c.folder << "/" << c.item;
+        EXPECT_EQ(name != nullptr ? std::string(name) : "", c.name != nullptr ? c.name : "")
+            << c.folder << "/" << c.item;
+    }
+}
+
+TEST_F(MemGroups, HandlerAnswers) {
+    ASSERT_EQ(mcs_folder_create("@GRAPH", nullptr), 0);
+    ASSERT_EQ(mcs_folder_create("@DYNA", nullptr), 0);
+    ASSERT_EQ(mcs_item_write("@GRAPH", "GMEM20", 0xD4, 4, nullptr), 0);
+    ASSERT_EQ(mcs_item_write("main", "VMEM6", 0x8A, 4, nullptr), 0);
+    ASSERT_EQ(mcs_item_write("main", "MAT_ANS", 0x8C, 4, nullptr), 0);
+    ASSERT_EQ(mcs_item_write("main", "MAT_a", 0x8C, 4, nullptr), 0);
+    ASSERT_EQ(mcs_item_write("@DYNA", "COND", 0xD4, 4, nullptr), 0);
+    ASSERT_EQ(mcs_folder_create("@LOCAL1X", nullptr), 0);
+    ASSERT_EQ(mcs_item_write("@LOCAL1X", "A", 0xD4, 4, nullptr), 0);
+    struct Case {
+        const char* label;
+        const char* group;
+        int answer;
+        const char* item;
+    };
+    const Case cases[] = {
+        {"G-MEM 20", "G-MEM", 0, "GMEM20"},  {"G-MEM 21", "G-MEM", -1, ""},
+        {"V-WIN 6", "V-WIN", 0, "VMEM6"},    {"V-WIN 7", "V-WIN", -1, ""},
+        {"MAT a", "MAT_VCT", -1, ""},        {"MAT ANS", "MAT_VCT", 0, "MAT_ANS"},
+        {"DYNA MEM", "DYNA MEM", 2, "COND"}, {"A", "@LOCAL1X", -1, ""},
+        {"SETUP", "SETUP", 1, "SETUP"},      {"anything", "ALPHA MEM", 0, "ALPHAMEM"},
+    };
+    for (const Case& c : cases) {
+        MemGroupItem item{};
+        EXPECT_EQ(memfile_group_first_item(c.label, c.group, &item), c.answer) << c.label;
+        if (c.answer != -1) {
+            EXPECT_STREQ(item.item, c.item) << c.label;
+        }
+    }
+    MemGroupItem item{};
+    EXPECT_EQ(memfile_group_next_item("SETUP", "SETUP", 1, &item), -1);
+    EXPECT_EQ(memfile_group_next_item("DYNA MEM", "DYNA MEM", 2, &item), -1);
+    EXPECT_EQ(memfile_group_next_item("G-MEM 20", "G-MEM", 0, &item), -1);
+}
+
+TEST_F(MemGroups, BackupRoundTripsByteForByte) {
+    ASSERT_EQ(item_list_create_filled(real(5), 1, 1, 3), MCS_OK);
+    ASSERT_EQ(item_matrix_create(3, 2, 2, 1), MCS_OK);
+    mcs_alpha_slot_set(2, real(9));
+    system_state.list_file = 1;
+    ASSERT_EQ(memfile_save_backup(path("\\\\fls0\\BACKUP.jm3").c_str()), 0);
+    const Bytes first = bytes("BACKUP.jm3");
+    ASSERT_GT(first.size(), 32u);
+    EXPECT_EQ(first[8], static_cast<uint8_t>(~'u'));
+
+    mcs_reset();
+    mcs_alpha_reset();
+    system_state_reset();
+    ASSERT_EQ(memfile_read(path("\\\\fls0\\BACKUP.jm3").c_str(), 0, nullptr, 0), 0);
+    ASSERT_EQ(fls_delete(path("\\\\fls0\\BACKUP.jm3").c_str()), 0);
+    ASSERT_EQ(memfile_save_backup(path("\\\\fls0\\BACKUP.jm3").c_str()), 0);
+    EXPECT_EQ(bytes("BACKUP.jm3"), first);
+}
+
+TEST_F(MemGroups, EmptyBackupHoldsSetupAndAlphaMemory) {
+    ASSERT_EQ(memfile_save_backup(path("\\\\fls0\\B.jm3").c_str()), 0);
+    EXPECT_EQ(bytes("B.jm3").size(), 32u + 20 + 24 + 200 + 20 + 24 + 696);
+}
+
+TEST_F(MemGroups, BackupWithoutRoomLeavesNoFile) {
+    // A sparse file takes nearly all of the storage memory's 0x1006000 bytes.
+    std::ofstream(pc("BIG.bin"), std::ios::binary).put(0);
+    std::filesystem::resize_file(pc("BIG.bin"), 0x1006000);
+    EXPECT_EQ(memfile_save_backup(path("\\\\fls0\\B.jm3").c_str()), FLS_ERR_NO_SPACE);
+    EXPECT_FALSE(std::filesystem::exists(pc("B.jm3")));
+}
+
+TEST_F(MemGroups, PathEndingInABackslashTakesTheFirstItemsName) {
+    const MemGroupRef ref{"ALPHA MEM", "ALPHA MEM"};
+    const FlsHandle handle = memfile_write(path("\\\\fls0\\").c_str(), ref, 1, 32 + 20 + 24 + 696);
+    ASSERT_GE(handle, 0);
+    EXPECT_EQ(memfile_finish(handle), 0);
+    EXPECT_EQ(bytes("ALPHAMEM.jm1").size(), 32u + 20 + 24 + 696);
+}
+
+// A generation-2 file: what the older model does not know stays out, the rest is rewritten.
+TEST_F(MemGroups, SecondGenerationFileConvertsItems) {
+    // Graph function 1: type word, style, colour byte 3 = 18, then "0x90" (the X variable).
+    const uint8_t y1[8] = {0, 0, 0, 18, 0x90, '+', '1', 0};
+    ASSERT_EQ(mcs_item_write("main", "1", 0xC8, sizeof y1, y1), 0);
+    ASSERT_EQ(mcs_item_write("main", "GCOLOR", 0xC8, 20, nullptr), 0);
+    ASSERT_EQ(item_list_create(1, 1, 2), MCS_OK);
+    char list[9];
+    char attr[9];
+    item_list_name(1, 1, list);
+    ASSERT_EQ(item_attr_name(attr, list), 0);
+
+    const MemGroupRef ydata{"Y=DATA", "Y=DATA"};
+    MemGroupItem item{};
+    ASSERT_NE(memfile_group_first_item("Y=DATA", "Y=DATA", &item), -1);
+    EXPECT_EQ(memfile_copy_item(item, nullptr, 1), 8);
+    uint32_t size = 0;
+    uint32_t count = 0;
+    for (const MemGroupRef& ref : {ydata, MemGroupRef{"LISTFILE", "LISTFILE 1"}}) {
+        size += 20;
+        MemGroupItem it{};
+        for (int i = memfile_group_first_item(ref.label, ref.group, &it); i != -1;
+             i = memfile_group_next_item(ref.label, ref.group, i, &it)) {
+            const int older = memfile_copy_item(it, nullptr, 1);
+            if (older > 0) {
+                ++count;
+                size += 24 + static_cast<uint32_t>(older);
+            }
+            if (i == 0) break;
+        }
+    }
+    const FlsHandle handle = memfile_write(path("\\\\fls0\\OLD.jm2").c_str(), ydata,
+                                           static_cast<uint16_t>(count), size + 32);
+    ASSERT_GE(handle, 0);
+    ASSERT_EQ(memfile_append_group(handle, MemGroupRef{"LISTFILE", "LISTFILE 1"}), 0);
+    ASSERT_EQ(memfile_finish(handle), 0);
+    const Bytes file = bytes("OLD.jm2");
+    ASSERT_EQ(file.size(), size + 32);
+    EXPECT_EQ(file[8], static_cast<uint8_t>(~'b'));
+    // Y=DATA: one item (GCOLOR left out), Y1 with colour 2 and 'X'.
+    EXPECT_EQ(be_get16(file.data() + 32 + 18), 1);
+    const uint8_t* y = file.data() + 32 + 20 + 24;
+    EXPECT_EQ(y[3], 2);
+    EXPECT_EQ(y[4], 'X');
+    // LISTFILE 1: the list without its companion.
+    EXPECT_EQ(be_get16(file.data() + 32 + 20 + 24 + 8 + 18), 1);
+    // Main memory is left as it was.
+    uint32_t data = 0;
+    ASSERT_EQ(mcs_item_find("main", "1", nullptr, nullptr, nullptr, &data), 0);
+    EXPECT_EQ(mcs_at(data)[3], 18);
+    EXPECT_EQ(mcs_at(data)[4], 0x90);
+}
+
+// A first-generation file written byte by byte: a graph memory of the older layout grows by the
+// colour table and the extension; items the older files carry but this model passes over stay
+// out.
+TEST_F(MemGroups, FirstGenerationGraphMemoryGrows) {
+    using namespace byte_image;
+    constexpr uint32_t GMEM_SIZE = 600;
+    Bytes body;
+    text(body, "G-MEM 3\0\0\0\0\0\0\0\0\0\0\0", 18);
+    be16(body, 1);
+    text(body, "@GRAPH\0\0GMEM3\0\0\0", 16);
+    body.push_back(0xFE);
+    be32(body, GMEM_SIZE);
+    text(body, "\0\0\0", 3);
+    Bytes gmem(GMEM_SIZE, 0);
+    gmem[3] = 1;  // one window record
+    body.insert(body.end(), gmem.begin(), gmem.end());
+    text(body, "PICTURE 1\0\0\0\0\0\0\0\0\0", 18);
+    be16(body, 1);
+    text(body, "main\0\0\0\0PICT1\0\0\0", 16);
+    body.push_back(0x80);
+    be32(body, 8);
+    text(body, "\0\0\0", 3);
+    body.insert(body.end(), 8, 0x11);
+
+    ContainerHeader header{};
+    memfile_header_build(static_cast<uint32_t>(32 + body.size()), header, MEMFILE_GEN1, 2);
+    fls_header_invert(header);
+    Bytes file(header.bytes, header.bytes + 32);
+    file.insert(file.end(), body.begin(), body.end());
+    put("OLD.jm1", std::string(file.begin(), file.end()));
+
+    ASSERT_EQ(mcs_folder_create("@GRAPH", nullptr), 0);
+    ASSERT_EQ(memfile_read(path("\\\\fls0\\OLD.jm1").c_str(), 0, nullptr, 0), 0);
+    EXPECT_EQ(item_size("@GRAPH", "GMEM3"), GMEM_SIZE + 552);
+    EXPECT_EQ(item_size("main", "PICT1"), 0u);
+}
+
+// The Text commands of an older program are scaled by three.
+TEST_F(MemGroups, TextCommandsAreRewritten) {
+    struct Case {
+        std::string text;
+        std::string expected;  // empty: refused
+    };
+    const std::string TEXT = "\xF7\xA5";
+    const Case cases[] = {
+        {TEXT + "1+(2),3,\"S\"", TEXT + "(1+(2))\xA9"
+                                        "3,(3)\xA9"
+                                        "3,\"S\""},
+        {TEXT + "(1+2,3,\"S\"", TEXT + "((1+2))\xA9"
+                                       "3,(3)\xA9"
+                                       "3,\"S\""},
+        {TEXT + "1,2\r", ""},
+        {"A+1", "A+1"},
+    };
+    for (const Case& c : cases) {
+        Bytes item(10, 0);
+        item.insert(item.end(), c.text.begin(), c.text.end());
+        item.push_back(0);
+        (void)mcs_item_delete("system", "P");
+        ASSERT_EQ(mcs_item_write("system", "P", 0xC7,
+                                 static_cast<uint32_t>((item.size() + 3) & ~3u), nullptr),
+                  0);
+        uint32_t data = 0;
+        ASSERT_EQ(mcs_item_find("system", "P", nullptr, nullptr, nullptr, &data), 0);
+        std::memset(mcs_at(data), 0, (item.size() + 3) & ~3u);
+        std::memcpy(mcs_at(data), item.data(), item.size());
+        const int answer = memfile_fixup_tokens("system", "P");
+        EXPECT_EQ(answer, c.expected.empty() ? 0 : 1) << c.text;
+        if (c.expected.empty()) continue;
+        ASSERT_EQ(mcs_item_find("system", "P", nullptr, nullptr, nullptr, &data), 0);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(mcs_at(data)) + 10), c.expected);
+    }
+}
+
+TEST_F(MemGroups, RegionTexts) {
+    char digits[4];
+    memfile_hex4(0x0209, digits);
+    EXPECT_EQ(std::string(digits, 4), "0209");
+    model_region.store(MODEL_FRANCE);
+    EXPECT_STREQ(memfile_region_code_text(), "2202");
+    model_region.store(MODEL_GENERAL);
+    EXPECT_STREQ(memfile_region_code_text(), "0202");
+}
+
+// The group of graph memory 3 meets an existing one: asked once for the group, No keeps it and
+// the reading ends with -13.
+TEST_F(MemGroups, NoToTheGroupQuestionKeepsTheStoredItem) {
+    ASSERT_EQ(mcs_folder_create("@GRAPH", nullptr), 0);
+    ASSERT_EQ(mcs_item_write("@GRAPH", "GMEM3", 0xD4, 8, "ABCDEFGH"), 0);
+    ASSERT_EQ(memfile_save_backup(path("\\\\fls0\\G.jm3").c_str()), 0);
+    ASSERT_EQ(mcs_item_delete("@GRAPH", "GMEM3"), 0);
+    ASSERT_EQ(mcs_item_write("@GRAPH", "GMEM3", 0xD4, 8, "abcdefgh"), 0);
+    static int asked = 0;
+    asked = 0;
+    static const MemfileHooks hooks{
+        [](const char*) { return ++asked, 3; }, nullptr, nullptr, nullptr, nullptr, nullptr};
+    memfile_set_hooks(&hooks);
+    EXPECT_EQ(memfile_read(path("\\\\fls0\\G.jm3").c_str(), 1, nullptr, 0), FLS_ERR_EXISTS);
+    EXPECT_EQ(asked, 1);
+    uint32_t data = 0;
+    ASSERT_EQ(mcs_item_find("@GRAPH", "GMEM3", nullptr, nullptr, nullptr, &data), 0);
+    EXPECT_EQ(std::memcmp(mcs_at(data), "abcdefgh", 8), 0);
+}
+
+}  // namespace
