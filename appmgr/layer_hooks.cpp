@@ -17,12 +17,19 @@
 #include "storage/memfile/memfile_read.h"
 #include "storage/storage_hooks.h"
 #include "sysui/choice_popup.h"
+#include "sysui/error_box.h"
 #include "sysui/mathedit/mathed_draw.h"
+#include "sysui/message_screen.h"
 #include "sysui/popup.h"
 #include "sysui/sysui_hooks.h"
 #include "value/value_hooks.h"
 
 namespace {
+
+// The lines of the mirror's failure box.
+constexpr int32_t MSG_MIRROR_DATA = 1763;
+constexpr int32_t MSG_MIRROR_CONVERSION = 1764;
+constexpr int32_t MSG_MIRROR_FAILED = 1765;
 
 // The folder of the running application, where its history lives.
 void current_folder(char* destination) {
@@ -69,6 +76,19 @@ int memfile_colour_write(const char* record, int n, uint8_t colour) {
     return graph_colour_record_write(size, n, MCS_KIND_GRAPH_FUNC, record, defaults, colour);
 }
 
+// "Data conversion failed." over the screen, until EXIT.
+void memfile_mirror_failed_box() {
+    constexpr int32_t SIZE = 4;
+    constexpr int32_t LINES[] = {MSG_MIRROR_DATA, MSG_MIRROR_CONVERSION, MSG_MIRROR_FAILED,
+                                 ERR_MSG_PRESS_EXIT};
+    TextPrintState state{};
+    const int opened = popup_open_saving_state(&state, SIZE, nullptr);
+    for (int32_t line = 1; line <= 4; ++line) popup_print_msg(LINES[line - 1], SIZE, 1, line);
+    (void)err_wait_exit_key();
+    if (opened != 0) (void)popup_close();
+    text_state_restore(&state);
+}
+
 }  // namespace
 
 void app_install_hooks() {
@@ -87,6 +107,7 @@ void app_install_hooks() {
     equa_install_hooks();
     static const MemfileHooks memfile = {memfile_overwrite_popup,       memfile_progress,
                                          memfile_colour_read,           memfile_colour_write,
-                                         recur_formulas_select_by_type, recur_formulas_flags_fix};
+                                         recur_formulas_select_by_type, recur_formulas_flags_fix,
+                                         memfile_mirror_failed_box};
     memfile_set_hooks(&memfile);
 }

@@ -25,6 +25,9 @@ struct MemfileHooks {
     // and takes the stamp back (also after a formula was read). Missing: nothing is stamped.
     void (*recur_select_by_type)();
     void (*recur_flags_fix)();
+    // The "Data conversion failed." box of the main-memory mirror, waiting for EXIT. Missing:
+    // nothing is shown (the failure is still remembered in memfile_mirror_failed).
+    void (*mirror_failed_box)();
 };
 
 void memfile_set_hooks(const MemfileHooks* hooks);

@@ -1,0 +1,37 @@
+// Saving the main-memory mirror: brings "\\fls0\@MainMem" up to date with main memory before the
+// PC reaches the storage memory. Room is judged first (the old mirror's space counting as
+// free), files that no longer match an entry are pruned, unchanged files are left alone and the
+// others rewritten. A failure moves the program texts of the mirror's "PROGRAM" folder to the
+// rescue folder, removes the mirror only once that has succeeded, shows a box and leaves
+// memfile_mirror_failed for the restore. Layout and names: memfile_mirror_paths.h.
+//
+// Calculator thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "storage/memfile/memfile_group_list.h"
+
+// 1 after a save that failed, until the restore reads it.
+extern uint32_t memfile_mirror_failed;
+
+// Results besides 0: 1 break (AC), 4 no heap, 22 a storage operation failed, 42 no room.
+constexpr int MEMFILE_MIRROR_BREAK = 1;
+constexpr int MEMFILE_MIRROR_NO_HEAP = 4;
+constexpr int MEMFILE_MIRROR_NO_ROOM = 42;
+
+// The Link application's entry: → 0, or 1 when the user broke off (other failures are shown by
+// their box and remembered in memfile_mirror_failed).
+int memfile_mirror_save();
+// The work of the save, without boxes: 0 or one of the results above (or the FlsError of
+// reading the free space).
+int memfile_mirror_write();
+// 1 when the file at path holds exactly what the writer would write for the entry.
+int memfile_mirror_unchanged(const std::string& path, const MemGroupEntry& entry);
+// Removes what matches no entry of list below folder (program texts of "PROGRAM" stay; empty
+// folders go). → 0, 1 break, or 22.
+int memfile_mirror_prune(const std::string& folder, const MemGroupEntry* list, int count,
+                         int* emptied);
+// The bytes the mirror takes (4096 for the root and for each folder, files rounded up to 4096).
+int memfile_mirror_usage(uint32_t* bytes);

@@ -1,0 +1,177 @@
+// The main-memory mirror: where entries go and which names belong to it, the save (empty memory,
+// unchanged files, pruning, program texts kept) and the rescue folder.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "storage/list_items.h"
+#include "storage/mcs_folders.h"
+#include "storage/memfile/memfile_group_list.h"
+#include "storage/memfile/memfile_mirror_paths.h"
+#include "storage/memfile/memfile_mirror_save.h"
+#include "storage/memfile/memfile_rescue.h"
+#include "storage/tests/memfile_fixture.h"
+
+namespace {
+
+MemGroupEntry entry(const char* group, const char* name) {
+    MemGroupEntry e{};
+    std::memcpy(e.group, group, strnlen(group, 12));
+    std::memcpy(e.name, name, strnlen(name, 12));
+    return e;
+}
+
+using MemMirror = MemfileFolderTest;
+
+TEST_F(MemMirror, EntriesAndTheirFiles) {
+    const std::string root = MEMFILE_MIRROR_ROOT;
+    struct Case {
+        const char* group;
+        const char* name;
+        const char* path;  // below the root
+    };
+    const Case cases[] = {
+        {"LISTFILE", "LIST 3", "LISTFILE\\LIST3.jm3"},
+        {"LISTFILE", "LISTFILE 3", "LISTFILE\\FILE3.jm3"},
+        {"LISTFILE", "LIST ANS", "LISTFILE\\LISTANS.jm3"},
+        {"MAT_VCT", "MAT ANS", "MAT_VCT\\MATANS.jm3"},
+        {"MAT_VCT", "VCT B", "MAT_VCT\\VCTB.jm3"},
+        {"F-MEM", "F-MEM 12", "F-MEM\\F-MEM12.jm3"},
+        {"SETUP", "SETUP", "SETUP.jm3"},
+        {"ALPHA MEM", "ALPHA MEM", "ALPHAMEM.jm3"},
+        {"@PICTPLT", "PICTPLOT", "@PICTPLT\\PICTPLOT.jm3"},
+        // No blanks in file names: pictures and captures are numbered in the root, other
+        // groups get a folder of their own, names with other characters are escaped.
+        {"PICTURE", "PICTURE 4", "PICT4.jm3"},
+        {"CAPTURE", "CAPT 2", "CAPT2.jm3"},
+        {"PYTHON", "my/app", "@PYTHON\\my%2Fapp.jm3"},
+        {"PROGRAM", "A B", "PROGRAM\\A%20B.jm3"},
+    };
+    for (const Case& c : cases) {
+        std::string path;
+        ASSERT_EQ(memfile_mirror_path(root, path, entry(c.group, c.name), 0), 0) << c.name;
+        EXPECT_EQ(path, root + "\\" + c.path);
+        EXPECT_EQ(memfile_mirror_name_valid(path, 1), 1) << path;
+    }
+}
+
+TEST_F(MemMirror, ValidNames) {
+    const std::string root = std::string(MEMFILE_MIRROR_ROOT) + "\\";
+    struct Case {
+        const char* path;
+        int valid;
+    };
+    const Case cases[] = {
+        {"F-MEM\\F-MEM5.jm3", 1}, {"F-MEM\\F-MEM05.jm3", 0}, {"F-MEM\\F-MEM21.jm3", 0},
+        {"TRAX4\\SU007.jm3", 1},  {"TRAX4\\SU100.jm3", 0},   {"TRAX4\\TRAX2.jm3", 1},
+        {"GMEM\\gmem20.JM3", 1},  {"MAT_VCT\\MATa.jm3", 0},  {"PROGRAM\\Notes.txt", 1},
+        {"SETUP.jm3", 1},         {"GAME.jm2", 0},           {"OTHER\\A.jm3", 0},
+        {"@GEOM\\ANY.jm3", 1},    {"V-WIN\\VMEM7.jm3", 0},   {"noextension", 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(memfile_mirror_name_valid(root + c.path, 1), c.valid) << c.path;
+    }
+    EXPECT_EQ(memfile_mirror_name_valid(root + "GMEM", 0), 1);
+    EXPECT_EQ(memfile_mirror_name_valid(root + "ELSE", 0), 0);
+}
+
+TEST_F(MemMirror, CompanionNames) {
+    std::string shadow;
+    EXPECT_EQ(memfile_shadow_name(shadow, "\\\\fls0\\@MainMem\\A.txt"), 1);
+    EXPECT_EQ(shadow, "\\\\fls0\\@MainMem\\._A.txt");
+    EXPECT_EQ(memfile_shadow_name(shadow, std::string(264, 'a')), 0);
+    EXPECT_EQ(memfile_shadow_name(shadow, std::string(263, 'a')), 1);
+    std::string owner;
+    memfile_shadow_owner(owner, "\\\\fls0\\x\\._B.jm3");
+    EXPECT_EQ(owner, "\\\\fls0\\x\\B.jm3");
+}
+
+TEST_F(MemMirror, EmptyMemoryMirrorsAsTwoFilesAndAnUnchangedSaveWritesNothing) {
+    ASSERT_EQ(memfile_mirror_save(), 0);
+    EXPECT_EQ(memfile_mirror_failed, 0u);
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(pc("@MainMem"))) {
+        names.push_back(e.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"ALPHAMEM.jm3", "SETUP.jm3"}));
+
+    // An old time on both files: a save that rewrote one would give it a new one.
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+    for (const char* name : {"@MainMem/ALPHAMEM.jm3", "@MainMem/SETUP.jm3"}) {
+        std::filesystem::last_write_time(pc(name), old);
+    }
+    ASSERT_EQ(memfile_mirror_save(), 0);
+    for (const char* name : {"@MainMem/ALPHAMEM.jm3", "@MainMem/SETUP.jm3"}) {
+        EXPECT_EQ(std::filesystem::last_write_time(pc(name)), old) << name;
+    }
+    // A changed setting rewrites its file only.
+    system_state.list_file = 4;
+    ASSERT_EQ(memfile_mirror_save(), 0);
+    EXPECT_NE(std::filesystem::last_write_time(pc("@MainMem/SETUP.jm3")), old);
+    EXPECT_EQ(std::filesystem::last_write_time(pc("@MainMem/ALPHAMEM.jm3")), old);
+}
+
+TEST_F(MemMirror, SavePrunesStaleFilesAndKeepsProgramTexts) {
+    ASSERT_EQ(item_list_create(1, 3, 2), MCS_OK);
+    system_state.list_file = 1;
+    ASSERT_EQ(memfile_mirror_save(), 0);
+    EXPECT_TRUE(std::filesystem::exists(pc("@MainMem/LISTFILE/LIST3.jm3")));
+    EXPECT_TRUE(std::filesystem::exists(pc("@MainMem/LISTFILE/FILE1.jm3")));
+    put("@MainMem/PROGRAM/Notes.txt", "text");
+    put("@MainMem/PROGRAM/Old.jm3", "x");
+    put("@MainMem/PROGRAM/._Old.jm3", "x");
+    put("@MainMem/._Gone.jm3", "x");
+    put("@MainMem/PCFOLDER/.keep.jm3", "x");
+
+    ASSERT_EQ(item_list_delete(1, 3), MCS_OK);
+    ASSERT_EQ(memfile_mirror_save(), 0);
+    EXPECT_FALSE(std::filesystem::exists(pc("@MainMem/LISTFILE")));
+    EXPECT_TRUE(std::filesystem::exists(pc("@MainMem/PROGRAM/Notes.txt")));
+    EXPECT_FALSE(std::filesystem::exists(pc("@MainMem/PROGRAM/Old.jm3")));
+    EXPECT_FALSE(std::filesystem::exists(pc("@MainMem/PROGRAM/._Old.jm3")));
+    EXPECT_FALSE(std::filesystem::exists(pc("@MainMem/._Gone.jm3")));
+    EXPECT_FALSE(std::filesystem::exists(pc("@MainMem/PCFOLDER")));
+}
+
+TEST_F(MemMirror, AFileInTheWayOfTheMirrorIsRenamedAside) {
+    put("@MainMem", "a file");
+    ASSERT_EQ(memfile_mirror_save(), 0);
+    EXPECT_EQ(get("@MainMem1"), "a file");
+    EXPECT_TRUE(std::filesystem::is_directory(pc("@MainMem")));
+}
+
+TEST_F(MemMirror, RescuedTextsTakeTildeNames) {
+    for (int round = 0; round < 3; ++round) {
+        put("@MainMem/PROGRAM/A.txt", "text " + std::to_string(round));
+        ASSERT_EQ(memfile_rescue(std::string(MEMFILE_MIRROR_ROOT) + "\\PROGRAM\\A.txt"), 0);
+    }
+    EXPECT_EQ(get("SAVE-F/PROGRAM/A.txt"), "text 0");
+    EXPECT_EQ(get("SAVE-F/PROGRAM/A~1.txt"), "text 1");
+    EXPECT_EQ(get("SAVE-F/PROGRAM/A~2.txt"), "text 2");
+}
+
+TEST_F(MemMirror, RescueAroundWhatIsInTheWay) {
+    // A file named PROGRAM at the top of the rescue folder: the text goes into PROGRAM~1.
+    put("SAVE-F/PROGRAM", "a file");
+    put("@MainMem/PROGRAM/B.txt", "b");
+    ASSERT_EQ(memfile_rescue(std::string(MEMFILE_MIRROR_ROOT) + "\\PROGRAM\\B.txt"), 0);
+    EXPECT_EQ(get("SAVE-F/PROGRAM~1/B.txt"), "b");
+    // A companion without its owner takes the name: the file becomes C~1.
+    put("SAVE-F/._C.jm3", "c");
+    put("@MainMem/C.jm3", "new");
+    ASSERT_EQ(memfile_rescue(std::string(MEMFILE_MIRROR_ROOT) + "\\C.jm3"), 0);
+    EXPECT_EQ(get("SAVE-F/C~1.jm3"), "new");
+}
+
+TEST_F(MemMirror, RescueFolderBlockedByAFile) {
+    put("SAVE-F", "in the way");
+    put("@MainMem/D.jm3", "d");
+    ASSERT_EQ(memfile_rescue(std::string(MEMFILE_MIRROR_ROOT) + "\\D.jm3"), 0);
+    EXPECT_EQ(get("SAVE-F1"), "in the way");
+    EXPECT_EQ(get("SAVE-F/D.jm3"), "d");
+}
+
+}  // namespace
