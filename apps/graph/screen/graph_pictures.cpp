@@ -16,6 +16,12 @@
 #include "storage/files/picture_file.h"
 #include "sysui/base/display.h"
 #include "sysui/choice_popup.h"
+#include "sysui/error_box.h"
+#include "sysui/fkey_menu.h"
+#include "sysui/input_line.h"
+#include "sysui/message_screen.h"
+#include "sysui/popup.h"
+#include "sysui/text.h"
 
 namespace {
 
@@ -293,4 +299,84 @@ int graph_path_equal_nocase(const FlsChar* a, const FlsChar* b) {
         if (lower(a[i]) != lower(b[i])) return 0;
     }
     return 1;
+}
+
+namespace {
+
+constexpr int32_t MSG_STORE_IN = 5;
+constexpr int32_t MSG_RECALL_FROM = 6;
+constexpr int32_t MSG_PICTURE_MEMORY = 19;
+constexpr int32_t MSG_BLANK = 14;
+constexpr int32_t MSG_PICT_PROMPT = 1116;
+constexpr PopupSize PICTURE_POPUP = 4;
+
+// The background picture's pixels while it is shown.
+uint16_t background_pixels[384 * 192];
+uint8_t recall_buffer[FULL_COLOUR_BYTES];
+
+// Asks for a picture memory number: INPUT_ACCEPTED with n, or a cancel.
+int ask_number(int32_t title, int32_t& n) {
+    TextPrintState print{};
+    const int opened = popup_open_saving_state(&print, PICTURE_POPUP, nullptr);
+    (void)popup_print_msg(title, PICTURE_POPUP, 1, 1);
+    (void)popup_print_msg(MSG_PICTURE_MEMORY, PICTURE_POPUP, 1, 2);
+    (void)popup_print_msg(MSG_BLANK, PICTURE_POPUP, 1, 3);
+    (void)popup_print_msg(MSG_PICT_PROMPT, PICTURE_POPUP, 1, 4);
+    const int r = input_integer_range(5, 17, 1, &n, GRAPH_PICTURE_MEMORIES);
+    if (opened >= 0) popup_close();
+    text_state_restore(&print);
+    return r;
+}
+
+}  // namespace
+
+void graph_picture_set_background(const GraphPictureRecord& record) {
+    const int32_t w = std::min(record.width, 384);
+    const int32_t h = std::min(record.height, 192);
+    for (int32_t r = 0; r < h; ++r) {
+        for (int32_t c = 0; c < w; ++c) {
+            uint16_t colour = 0;
+            if (record.kind == 2) {
+                const uint8_t* p = record.data + (r * record.width + c) * 2;
+                colour = static_cast<uint16_t>(p[0] << 8 | p[1]);
+            } else {
+                const uint8_t b = record.data[r * ((record.width + 1) / 2) + c / 2];
+                colour = disp_palette_color((c & 1) == 0 ? b >> 4 : b & 0x0F);
+            }
+            background_pixels[r * w + c] = colour;
+        }
+    }
+    graph_background_picture = GraphBackgroundPicture{background_pixels, record.kind, w, h};
+    graph_background.fade = record.kind == 2 ? record.fade : 0;
+    graph_background.flags |= GRAPH_BG_PRESENT;
+}
+
+int graph_picture_memory_popup(int32_t command, GraphContext& ctx) {
+    fkey_back_to_level_root();
+    if ((ctx.screen_flags & GRAPH_SCREEN_SPLIT) != 0) return -6;
+    const bool store = command != 30261;
+    for (;;) {
+        int32_t n = 0;
+        if (ask_number(store ? MSG_STORE_IN : MSG_RECALL_FROM, n) != INPUT_ACCEPTED) return 0;
+        if (store) {
+            int kept = 0;
+            const int code = graph_picture_memory_save(n, &kept, ctx.plane);
+            if (code != 0) {
+                err_raise(code);
+                return -6;
+            }
+            if (kept != 0) continue;  // declined: choose another number
+            return 0;
+        }
+        FlsChar path[FLS_PATH_BUFFER] = {};
+        graph_picture_memory_path(n, path);
+        GraphPictureRecord record{recall_buffer, sizeof recall_buffer, 0, 0, 0, 0, 0};
+        const int code = graph_picture_file_show(path, record);
+        if (code != 0) {
+            err_raise(code == CALC_ERR_MEMORY ? CALC_ERR_NO_FILE : code);
+            return -6;
+        }
+        graph_picture_set_background(record);
+        return 0;
+    }
 }

@@ -56,3 +56,10 @@ void graph_picture_memory_path(int n, FlsChar* out);
 // 1 when the two paths are equal up to their ends (0 or 0xFFFF) with ASCII letters compared
 // without case.
 int graph_path_equal_nocase(const FlsChar* a, const FlsChar* b);
+
+// Picture memory popup of the graph screen: "Store In" (commands 30260, 31085) saves the planes
+// as picture memory 1..20, "Recall From" (30261) shows picture memory n under the graphs. 0 done
+// or cancelled; -6 refused (split screen) or after an error box.
+int graph_picture_memory_popup(int32_t command, GraphContext& ctx);
+// Makes a picture record the background of the graph screen (4-bit pictures become full colour).
+void graph_picture_set_background(const GraphPictureRecord& record);

@@ -12,6 +12,8 @@
 #include "apps/graph/graph_cursor.h"
 #include "apps/graph/screen/graph_compose.h"
 #include "apps/graph/screen/graph_coordval.h"
+#include "apps/graph/screen/graph_pictures.h"
+#include "apps/graph/screen/graph_texts.h"
 #include "apps/graph/screen/graph_trace.h"
 #include "apps/graph/store/graph_funcs.h"
 #include "apps/graph/store/graph_vwin.h"
@@ -47,6 +49,9 @@ constexpr int32_t CMD_SETUP = 30037;
 constexpr int32_t CMD_GRAPH_TABLE = 30039;
 constexpr int32_t CMD_AC_PATH = 31062;
 constexpr int32_t CMD_EXAM = 31089;
+constexpr int32_t CMD_PICTURE_STORE = 30260;
+constexpr int32_t CMD_PICTURE_RECALL = 30261;
+constexpr int32_t CMD_PICTURE_STORE_OPTN = 31085;
 
 bool in_table_or_recursion() {
     return graph_app_is("@TABLE") != 0 || graph_app_is("@RECUR") != 0;
@@ -95,6 +100,8 @@ int setup_screen() {
     graph_work_reset();
     return 1;
 }
+
+int key_loop(int first_key, GraphContext& ctx);
 
 // The menus of the single graph screen around the key loop.
 int run_with_menus(GraphContext& ctx, int first_key) {
@@ -188,10 +195,19 @@ int graph_draw_start(GraphContext& ctx, int part) {
 }
 
 int graph_key_loop(int first_key, GraphContext& ctx) {
+    const int r = key_loop(first_key, ctx);
+    if (!in_program()) graph_status_app_text();
+    return r;
+}
+
+namespace {
+
+int key_loop(int first_key, GraphContext& ctx) {
     int32_t key = first_key;
     for (;;) {
         if (key == 0) {
             graph_redraw(ctx);
+            graph_status_app_text();
             if (fkey_current_menu() != FKEY_STACK_END) fkey_draw_bar();
             KeyCode code = 0;
             const int kind = key_wait(&code);
@@ -230,7 +246,12 @@ int graph_key_loop(int first_key, GraphContext& ctx) {
             case CMD_AC_PATH:
                 return ac_result(ctx);
             case KEY_CTRL_EXE:
-                if (in_program() || graph_app_is("@DYNA") != 0) return GRAPH_EXE_RETURN;
+                if (in_program()) return GRAPH_EXE_RETURN;
+                break;
+            case CMD_PICTURE_STORE:
+            case CMD_PICTURE_RECALL:
+            case CMD_PICTURE_STORE_OPTN:
+                r = graph_picture_memory_popup(k, ctx);
                 break;
             case CMD_EXAM:
                 err_raise(95);
@@ -247,6 +268,8 @@ int graph_key_loop(int first_key, GraphContext& ctx) {
         key = r;
     }
 }
+
+}  // namespace
 
 int graph_app_main(int mode, int* error) {
     if (error != nullptr) *error = 0;

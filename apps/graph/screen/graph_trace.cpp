@@ -13,9 +13,11 @@
 #include "apps/graph/screen/graph_coordval.h"
 #include "apps/graph/screen/graph_readout.h"
 #include "apps/graph/screen/graph_screen.h"
+#include "apps/graph/screen/graph_texts.h"
 #include "apps/graph/store/graph_work.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
+#include "sysui/input_line.h"
 #include "sysui/key_wait.h"
 #include "sysui/text.h"
 
@@ -106,6 +108,8 @@ int error_exit(int code) {
 
 void show(Trace& t, GraphReadoutBand& band) {
     graph_redraw(t.ctx);
+    (void)graph_status_command_text(0, t.command);
+    (void)graph_command_title_draw(t.command);
     graph_band_save(band);
     if ((t.ctx.settings & GRAPH_SET_DERIVATIVE) != 0) graph_coord_readout(1, t.readout);
     if (t.row_flags == 0) {
@@ -116,6 +120,26 @@ void show(Trace& t, GraphReadoutBand& band) {
     }
     if (fkey_current_menu() != FKEY_STACK_END) fkey_draw_bar();
     graph_display_flush();
+}
+
+// The value entry "X:" opened by a typed character; true when an x was accepted. The column
+// follows the x, kept inside the area.
+bool enter_x(Trace& t, KeyCode first) {
+    static constexpr uint8_t kPrompt[] = "X:";
+    BcdNumber number = t.x;
+    KeyCode key = first;
+    GraphReadoutBand band{};
+    graph_band_save(band);
+    const int r = input_number_at_line(kPrompt, &number, 1, &key, 7, 0);
+    graph_band_restore(band);
+    if (r != INPUT_ACCEPTED || number_is_error(number)) return false;
+    t.x = number;
+    int32_t column = 0;
+    const uint16_t flags = graph_x_to_column(t.x, t.ctx.view, column, t.ctx.screen_flags);
+    if (flags == GRAPH_RANGE_LEFT) column = GRAPH_FIRST_COLUMN;
+    if (flags == GRAPH_RANGE_RIGHT) column = right_edge(t.ctx);
+    if (flags == 0 || flags == GRAPH_RANGE_LEFT || flags == GRAPH_RANGE_RIGHT) t.column = column;
+    return true;
 }
 
 // EXE leaves a coordinate mark, except in the statistics-like applications and on a split
@@ -182,7 +206,19 @@ void graph_command_point_flags(int32_t command, uint32_t& required, uint32_t& ex
     }
 }
 
+namespace {
+int trace_loop(GraphContext& ctx, int32_t command);
+}  // namespace
+
 int graph_trace(GraphContext& ctx, int32_t command) {
+    const int r = trace_loop(ctx, command);
+    graph_status_app_text();
+    return r;
+}
+
+namespace {
+
+int trace_loop(GraphContext& ctx, int32_t command) {
     fkey_back_to_level_root();
     if (graph_func_table_refresh(*ctx.funcs) != 0) return GRAPH_NOTHING;
     int prepared = 0;
@@ -210,7 +246,14 @@ int graph_trace(GraphContext& ctx, int32_t command) {
         const int kind = key_wait(&key);
         graph_cursor_hide();
         graph_band_restore(band);
-        if (kind == 1) continue;  // typed values come with the value entry
+        if (kind == 1) {
+            // A typed value: the cursor goes to the entered x.
+            if (enter_x(t, key)) {
+                code = evaluate(t);
+                if (code != 0) return error_exit(code);
+            }
+            continue;
+        }
         switch (key) {
             case KEY_CTRL_LEFT:
             case KEY_CTRL_RIGHT: {
@@ -238,7 +281,7 @@ int graph_trace(GraphContext& ctx, int32_t command) {
             case KEY_CTRL_AC:
                 return CMD_AC_PATH;
             case KEY_CTRL_EXE:
-                if (graph_app_is("@PROG") != 0 || graph_app_is("@DYNA") != 0) {
+                if (graph_app_is("@PROG") != 0 || graph_app_is("@RUNMAT") != 0) {
                     return GRAPH_EXE_RETURN;
                 }
                 if (store_allowed(t) && t.row_flags == 0 && store_point(t) != 0) {
@@ -255,3 +298,5 @@ int graph_trace(GraphContext& ctx, int32_t command) {
         }
     }
 }
+
+}  // namespace

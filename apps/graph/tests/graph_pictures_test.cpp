@@ -14,6 +14,7 @@
 
 #include "apps/graph/engine/graph_planes.h"
 #include "apps/graph/graph_numbers.h"
+#include "apps/graph/screen/graph_compose.h"
 #include "apps/graph/store/graph_vwin.h"
 #include "storage/files/container_header.h"
 #include "storage/files/fls_file.h"
@@ -169,6 +170,30 @@ TEST_F(GraphPictures, VWindowSectionIsAddedOnceAndFadeIsStored) {
     GraphPictureRecord record{data.data(), static_cast<uint32_t>(data.size()), 0, 0, 0, 0, 0};
     ASSERT_EQ(graph_picture_file_show(path, record), 0);
     EXPECT_EQ(record.fade, 60);
+}
+
+TEST_F(GraphPictures, PictureMemoryPopupStoresAndRecalls) {
+    GraphContext ctx{};
+    ctx.plane = graph_planes;
+    // 21 is out of range: the box, then EXIT cancels; nothing is written.
+    host_->script_keys(key_script({'2', '1', KEY_CTRL_EXE, KEY_CTRL_EXIT, KEY_CTRL_EXIT}));
+    EXPECT_EQ(graph_picture_memory_popup(30260, ctx), 0);
+    EXPECT_FALSE(std::filesystem::exists(flash_ / "Pict"));
+    host_->script_keys(key_script({'5', KEY_CTRL_EXE}));
+    EXPECT_EQ(graph_picture_memory_popup(30260, ctx), 0);
+    EXPECT_EQ(host_->scripted_keys_left(), 0u);
+    EXPECT_TRUE(std::filesystem::exists(flash_ / "Pict" / "Pict05.jq3"));
+    // Recall puts it under the graphs: the red square comes back in the background picture.
+    graph_background_picture = GraphBackgroundPicture{};
+    host_->script_keys(key_script({'5', KEY_CTRL_EXE}));
+    EXPECT_EQ(graph_picture_memory_popup(30261, ctx), 0);
+    ASSERT_NE(graph_background_picture.pixels, nullptr);
+    EXPECT_EQ(graph_background_picture.pixels[50 * 384 + 110], disp_palette_color(4));
+    EXPECT_EQ(graph_background_picture.pixels[10 * 384 + 10], RGB565_WHITE);
+    EXPECT_NE(graph_background.flags & GRAPH_BG_PRESENT, 0u);
+    // A split screen refuses the popup.
+    ctx.screen_flags = GRAPH_SCREEN_SPLIT;
+    EXPECT_EQ(graph_picture_memory_popup(30261, ctx), -6);
 }
 
 TEST(GraphPicturePaths, EqualUpToCase) {

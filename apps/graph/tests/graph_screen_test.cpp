@@ -15,12 +15,14 @@
 
 #include "apps/graph/engine/graph_coords.h"
 #include "apps/graph/screen/graph_coordval.h"
+#include "apps/graph/screen/graph_texts.h"
 #include "apps/graph/screen/graph_trace.h"
 #include "apps/graph/store/graph_work.h"
 #include "apps/graph/tests/graph_test_support.h"
 #include "sysui/base/headless_host.h"
 #include "sysui/key_wait.h"
 #include "sysui/messages.h"
+#include "sysui/status_bar.h"
 #include "sysui/text.h"
 #include "testsupport/key_script.h"
 
@@ -191,6 +193,10 @@ TEST_F(GraphScreen, TraceReadsOutThePointAndWalksTheCurve) {
     open(GRAPH_APP_DRAW);
     press({KEY_CTRL_SHIFT, KEY_CTRL_F1});
     save("trace_start");
+    uint32_t style[3] = {};
+    uint8_t status[STATUS_TEXT_BYTES] = {};
+    (void)status_get_text(status, style);
+    EXPECT_EQ(style[1], 1913u);  // "[EXE]:Show coordinates"
     EXPECT_TRUE(shows_text(0, 174, "X=0"));
     EXPECT_TRUE(shows_text(192, 174, "Y=0"));
     press({KEY_CTRL_RIGHT});
@@ -206,6 +212,24 @@ TEST_F(GraphScreen, TraceReadsOutThePointAndWalksTheCurve) {
     EXPECT_FALSE(done_);
     press({30210});
     EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
+}
+
+TEST_F(GraphScreen, TypedXMovesTheCursorAndStrictInequalitiesReadWithColons) {
+    system_state.derivative_display = 1;
+    store_selected(1, "x^2", GFUNC_TYPE_Y_GT);
+    store_selected(2, "x", GFUNC_TYPE_Y_GE);
+    open(GRAPH_APP_DRAW);
+    press({30210});
+    EXPECT_TRUE(shows_text(0, 174, "X:0"));
+    EXPECT_TRUE(shows_text(192, 174, "Y:0"));
+    press({'2', KEY_CTRL_EXE});
+    save("typed_x");
+    EXPECT_TRUE(shows_text(0, 174, "X:2"));
+    EXPECT_TRUE(shows_text(192, 174, "Y:4"));
+    press({KEY_CTRL_DOWN});  // Y2 >= X reads with "="
+    EXPECT_TRUE(shows_text(0, 174, "X=2"));
+    EXPECT_TRUE(shows_text(192, 174, "Y=2"));
+    EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
 }
 
 TEST_F(GraphScreen, ExeDuringTraceStoresThePointWithItsMarkerAndLabel) {
@@ -248,6 +272,21 @@ TEST_F(GraphScreen, TraceWalksBetweenGraphsAndShowsTheDerivative) {
     EXPECT_TRUE(shows_text(192, 174, "Y=1"));
     save("trace_second_graph");
     EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+}
+
+TEST(GraphTexts, PromptsAndTitlesOfCommands) {
+    const struct {
+        int alternate;
+        int32_t command;
+        int32_t message;
+    } prompts[] = {{0, 30210, 1913}, {0, 30240, 1913}, {1, 30240, 2145}, {0, 302, 1926},
+                   {1, 30262, 1927}, {2, 30101, 1929}, {0, 30265, 1959}, {0, 30001, 0}};
+    for (const auto& p : prompts) {
+        EXPECT_EQ(graph_command_prompt_message(p.alternate, p.command), p.message) << p.command;
+    }
+    EXPECT_STREQ(graph_command_title(30244), "INTSECT");
+    EXPECT_STREQ(graph_command_title(357), "Normal");
+    EXPECT_EQ(graph_command_title(30210), nullptr);
 }
 
 TEST(GraphTraceMasks, CommandsChooseTheirGraphs) {
