@@ -190,6 +190,13 @@ int graph_picture_memory_save(int n, int* kept, uint8_t* planes) {
     return graph_picture_save(path, planes, kept, 0);
 }
 
+int graph_picture_memory_store(int n, uint8_t* planes) {
+    int kept = 0;
+    const int code = graph_picture_memory_save(n, &kept, planes);
+    if (code != 0) return code;
+    return kept != 0 ? GRAPH_PICTURE_NOT_WRITTEN : 0;
+}
+
 int graph_picture_file_show(const FlsChar* path, GraphPictureRecord& record) {
     const FlsHandle handle = fls_open(path, FLS_OPEN_READ);
     if (handle < 0) return CALC_ERR_MEMORY;

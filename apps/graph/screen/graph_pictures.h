@@ -44,6 +44,11 @@ void graph_picture_memory_path(int n, FlsChar* out);
 [[nodiscard]] int graph_picture_save(const FlsChar* path, uint8_t* planes, int* kept, int options);
 // Picture memory n (1..20, else 16): graph_picture_save with options 0.
 [[nodiscard]] int graph_picture_memory_save(int n, int* kept, uint8_t* planes);
+// For commands that must tell whether a picture was written (StoPict): as
+// graph_picture_memory_save, but a declined overwrite answers GRAPH_PICTURE_NOT_WRITTEN instead
+// of success.
+constexpr int GRAPH_PICTURE_NOT_WRITTEN = -6;
+[[nodiscard]] int graph_picture_memory_store(int n, uint8_t* planes);
 
 // Reads the first image section of a file into the record: 0, 4 (cannot open), 43 (not a picture,
 // too wide or tall, or the data cannot be read). A picture of 193..216 rows keeps its bottom 192.

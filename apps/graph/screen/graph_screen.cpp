@@ -79,8 +79,9 @@ int exit_result(const GraphContext& ctx) {
                                                                                    : GRAPH_EXIT;
 }
 
-// The V-Window screen: 1 when it changed the window.
-int vwindow_screen(const GraphContext& ctx) {
+}  // namespace
+
+int graph_vwindow_screen(const GraphContext& ctx) {
     disp_fill_content(7);
     const int kind = graph_context_kind(ctx);
     const int type = kind == GRAPH_KIND_SINGLE ? VWIN_SCREEN_NORMAL
@@ -91,8 +92,7 @@ int vwindow_screen(const GraphContext& ctx) {
     return 1;
 }
 
-// The SETUP screen of the running application: 1 when something changed.
-int setup_screen() {
+int graph_setup_screen() {
     if (graph_app_is("@PROG") != 0) return 0;
     int changed = 0;
     (void)setup_app_screen(graph_app_is("@TABLE") != 0 ? "@TABLE" : "@GRAPH", &changed);
@@ -100,6 +100,8 @@ int setup_screen() {
     graph_work_reset();
     return 1;
 }
+
+namespace {
 
 int key_loop(int first_key, GraphContext& ctx);
 
@@ -229,10 +231,10 @@ int key_loop(int first_key, GraphContext& ctx) {
                                          : CMD_TRACE);
                 break;
             case CMD_VWIN:
-                if (vwindow_screen(ctx) != 0) return GRAPH_CHANGED;
+                if (graph_vwindow_screen(ctx) != 0) return GRAPH_CHANGED;
                 break;
             case CMD_SETUP:
-                if (setup_screen() != 0) return GRAPH_CHANGED;
+                if (graph_setup_screen() != 0) return GRAPH_CHANGED;
                 break;
             case CMD_GRAPH_TABLE:
                 return in_table_or_recursion() && graph_context_kind(ctx) == GRAPH_KIND_SINGLE

@@ -48,5 +48,9 @@ int graph_key_loop(int first_key, GraphContext& ctx);
 // half, 3 compose and draw without view set-up. 0, or -11 after the error box (-13 with the
 // MODIFY flag after a break).
 int graph_draw_start(GraphContext& ctx, int part);
+// The V-Window screen for the context's graph kind, and the SETUP screen of the running
+// application: 1 when they changed something (the graph work records are then discarded).
+int graph_vwindow_screen(const GraphContext& ctx);
+int graph_setup_screen();
 // Recomposes the screen for the context's graph kind with the stored points.
 void graph_redraw(GraphContext& ctx);

@@ -11,6 +11,7 @@
 #include "apps/graph/graph_cursor.h"
 #include "apps/graph/graph_numbers.h"
 #include "apps/graph/screen/graph_coordval.h"
+#include "apps/graph/screen/graph_pictures.h"
 #include "apps/graph/screen/graph_readout.h"
 #include "apps/graph/screen/graph_screen.h"
 #include "apps/graph/screen/graph_texts.h"
@@ -290,6 +291,22 @@ int trace_loop(GraphContext& ctx, int32_t command) {
                 break;
             case CMD_TRACE:
                 return GRAPH_NOTHING;
+            case 30030:
+                if (graph_app_is("@PICTPLT") != 0) return key;
+                if (graph_vwindow_screen(ctx) != 0) return GRAPH_CHANGED;
+                break;
+            case 30037:
+                if (graph_app_is("@PICTPLT") != 0) return key;
+                if (graph_setup_screen() != 0) return GRAPH_CHANGED;
+                break;
+            case 30260:
+            case 30261:
+            case 31085:
+                (void)graph_picture_memory_popup(key, ctx);
+                break;
+            case 31089:
+                err_raise(95);
+                break;
             case 30039:
                 return GRAPH_ERROR_SHOWN;
             default:

@@ -118,6 +118,11 @@ TEST_F(GraphPictures, DecliningTheOverwriteWritesNothing) {
     ASSERT_EQ(graph_picture_memory_save(1, &kept, graph_planes), 0);
     EXPECT_EQ(kept, 0);
     EXPECT_NE(file("Pict/Pict01.jq3"), before);
+    // The form for commands reports the declined overwrite as nothing written.
+    host_->script_keys(key_script({KEY_CTRL_F6}));
+    EXPECT_EQ(graph_picture_memory_store(1, graph_planes), GRAPH_PICTURE_NOT_WRITTEN);
+    host_->script_keys(key_script({KEY_CTRL_F1}));
+    EXPECT_EQ(graph_picture_memory_store(1, graph_planes), 0);
 }
 
 TEST_F(GraphPictures, VWindowSectionIsAddedOnceAndFadeIsStored) {
