@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "appmgr/app_table.h"
+#include "apps/runmat/calcscreen/runmat_app.h"
 #include "sysui/glyphs.h"
 #include "sysui/key_wait.h"
 #include "sysui/message_screen.h"
@@ -18,7 +19,7 @@ struct EntryRow {
 };
 
 constexpr EntryRow kEntries[] = {
-    {"@RUNMAT", app_entry_placeholder},  {"@SIMCALC", app_entry_placeholder},
+    {"@RUNMAT", runmat_app_entry},  {"@SIMCALC", app_entry_placeholder},
     {"@STAT", app_entry_placeholder},    {"@FOLV", app_entry_placeholder},
     {"@SSHEET", app_entry_placeholder},  {"@GRAPH", app_entry_placeholder},
     {"@DYNA", app_entry_placeholder},    {"@TABLE", app_entry_placeholder},

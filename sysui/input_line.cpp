@@ -162,6 +162,8 @@ void input_set_command_runner(InputCommandRunner runner) {
     command_runner = runner;
 }
 
+InputCommandRunner input_command_runner() { return command_runner; }
+
 // ---- Buffer operations ------------------------------------------------------------------------
 
 int32_t input_char_columns(const uint8_t* p) {

@@ -57,6 +57,9 @@ constexpr int INPUT_RUN_EXPR = 3;
 // layer that owns it; without one EXE reports System ERROR.
 using InputCommandRunner = int (*)(CalcValue& out, const uint8_t** text, int mode);
 void input_set_command_runner(InputCommandRunner runner);
+// The installed command runner (null before start-up installs it). The calculation screen runs
+// its statement lines through it.
+InputCommandRunner input_command_runner();
 
 // ---- Buffer operations ----------------------------------------------------------------------
 

@@ -13,6 +13,7 @@
 
 #include "appmgr/app_entries.h"
 #include "appmgr/headless_calc.h"
+#include "appmgr/tests/headless_pixels.h"
 #include "eval/mathed_insert.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
@@ -99,13 +100,8 @@ class MathScreen : public ::testing::Test {
     std::vector<uint8_t> line() const {
         return std::vector<uint8_t>(g_line.text, g_line.text + mathed_text_length(g_line.text));
     }
-    // Pixels of the colour in the rectangle (screen coordinates).
     int count(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t colour) const {
-        int n = 0;
-        for (int32_t y = y1; y <= y2; ++y) {
-            for (int32_t x = x1; x <= x2; ++x) n += calc->pixel(x, y) == colour ? 1 : 0;
-        }
-        return n;
+        return headless_count(*calc, x1, y1, x2, y2, colour);
     }
     std::unique_ptr<HeadlessCalculator> calc;
 };

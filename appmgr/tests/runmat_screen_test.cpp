@@ -1,0 +1,161 @@
+// The calculation application's linear face end to end through the headless calculator: key
+// scripts typed from the main menu, the screen's cells and the display read back, every screen
+// saved as a PNG in the build folder for review.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "appmgr/headless_calc.h"
+#include "appmgr/tests/headless_pixels.h"
+#include "apps/runmat/calcscreen/runmat_app.h"
+#include "storage/alpha.h"
+#include "storage/replay_history.h"
+#include "sysui/base/display.h"
+#include "sysui/base/system_state.h"
+#include "testsupport/test_output.h"
+#include "value/value.h"
+
+namespace {
+
+class LinearScreen : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        calc = std::make_unique<HeadlessCalculator>();
+        model_region.store(MODEL_GENERAL);
+        ASSERT_TRUE(calc->start());
+        system_state.linear_input = 1;
+        ASSERT_TRUE(calc->type("EXE"));  // the first application of the menu
+    }
+    void TearDown() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        calc->save_png(test_output_path(std::string("runmat_") + info->name() + ".png"));
+        calc.reset();
+    }
+    // The text of row r (1..7) of the screen's cells, one-byte characters only.
+    static std::string row(int r) {
+        const RunMatScreen& s = runmat_screen_state();
+        std::string out;
+        for (int c = 0; c < RUNMAT_COLUMNS; ++c) out += static_cast<char>(s.rows[r - 1][2 * c]);
+        while (!out.empty() && out.back() == ' ') out.pop_back();
+        return out;
+    }
+    static std::string right(const std::string& text) {
+        return std::string(RUNMAT_COLUMNS - text.size(), ' ') + text;
+    }
+    int count(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t colour) const {
+        return headless_count(*calc, x1, y1, x2, y2, colour);
+    }
+    std::unique_ptr<HeadlessCalculator> calc;
+};
+
+TEST_F(LinearScreen, SumPrintsRightAlignedAndAgainOnExe) {
+    ASSERT_TRUE(calc->type("1 + 2 EXE"));
+    EXPECT_EQ(row(1), "1+2");
+    EXPECT_EQ(row(2), right("3"));
+    EXPECT_EQ(runmat_screen_state().result_shown, 1);
+    // The digit 3 is drawn in the last cell of screen row 2 (content y 24..47, screen 48..71).
+    EXPECT_GT(count(360, 48, 377, 71, RGB565_BLACK), 10);
+    ASSERT_TRUE(calc->type("EXE"));
+    EXPECT_EQ(row(3), right("3"));
+    CalcValue ans{};
+    mcs_alpha_fetch(ans, ALPHA_CODE_ANS);
+    EXPECT_EQ(value_to_int32(ans), 3);
+}
+
+TEST_F(LinearScreen, OpenBracketIsCompletedInTheHistory) {
+    ASSERT_TRUE(calc->type("( 1 + 2 EXE"));
+    EXPECT_EQ(row(1), "(1+2)");
+    EXPECT_EQ(row(2), right("3"));
+    uint8_t line[256] = {};
+    ASSERT_TRUE(item_replay_line_get(0, line));
+    EXPECT_STREQ(reinterpret_cast<char*>(line),
+                 "(1\x89"
+                 "2)");
+}
+
+TEST_F(LinearScreen, SyntaxErrorShowsTheBoxAndKeepsTheLine) {
+    ASSERT_TRUE(calc->type("1 + EXE"));
+    ASSERT_TRUE(calc->save_png(test_output_path("runmat_syntax_error_box.png")));
+    // The box is up: its frame covers the middle of the screen.
+    EXPECT_GT(count(60, 80, 320, 160, RGB565_BLACK), 100);
+    ASSERT_TRUE(calc->type("EXIT"));
+    const RunMatScreen& s = runmat_screen_state();
+    EXPECT_EQ(row(1), "1+");
+    EXPECT_EQ(s.error_edit, 1);
+    EXPECT_EQ(s.row, 1);
+    EXPECT_EQ(s.tok_cursor, 2) << "the cursor stands on the token being read: +";
+    ASSERT_TRUE(calc->type("RIGHT 3 EXE"));
+    EXPECT_EQ(row(2), right("4")) << "the line is corrected and runs";
+}
+
+TEST_F(LinearScreen, NestedBracketsTakeTheirDepthColours) {
+    ASSERT_TRUE(calc->type("( ( 1 ) )"));
+    const RunMatScreen& s = runmat_screen_state();
+    EXPECT_EQ(s.colours[0][0], COLOR_BLUE);
+    EXPECT_EQ(s.colours[0][1], COLOR_RED);
+    EXPECT_EQ(s.colours[0][2], COLOR_BLACK);
+    EXPECT_EQ(s.colours[0][3], COLOR_RED);
+    EXPECT_EQ(s.colours[0][4], COLOR_BLUE);
+    EXPECT_GT(count(0, 24, 17, 47, disp_palette_color(COLOR_BLUE)), 5);
+    EXPECT_GT(count(18, 24, 35, 47, disp_palette_color(COLOR_RED)), 5);
+}
+
+TEST_F(LinearScreen, LongLinesWrapAtTwentyOneCells) {
+    struct Case {
+        int characters;
+        int rows;
+    };
+    for (const Case c : {Case{21, 2}, Case{42, 3}, Case{43, 3}}) {
+        ASSERT_TRUE(calc->type("AC"));
+        std::string keys;
+        for (int i = 0; i < c.characters; ++i) keys += i % 2 == 0 ? "1 " : "2 ";
+        ASSERT_TRUE(calc->type(keys));
+        EXPECT_EQ(runmat_line_rows(runmat_screen_state().tokens), c.characters / 21 + 1)
+            << c.characters;
+        EXPECT_EQ(runmat_screen_state().row, c.rows) << c.characters;
+    }
+}
+
+TEST_F(LinearScreen, HistoryRecallUpUpDownDown) {
+    ASSERT_TRUE(calc->type("1 EXE 2 EXE 3 EXE AC"));
+    ASSERT_EQ(item_replay_count(), 3);
+    const char* expected[] = {"3", "2", "3", "3"};
+    const char* keys[] = {"UP", "UP", "DOWN", "DOWN"};
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(calc->type(keys[i]));
+        EXPECT_EQ(row(1), expected[i]) << i;
+        EXPECT_EQ(runmat_screen_state().history_browse, 1);
+    }
+    // RIGHT takes the shown line for editing with the cursor at its start.
+    ASSERT_TRUE(calc->type("RIGHT 4 EXE"));
+    EXPECT_EQ(row(1), "43");
+    EXPECT_EQ(row(2), right("43"));
+}
+
+TEST_F(LinearScreen, OperatorAfterAResultTakesAns) {
+    ASSERT_TRUE(calc->type("5 EXE + 1 EXE"));
+    EXPECT_EQ(row(3), "Ans+1");
+    EXPECT_EQ(row(4), right("6"));
+}
+
+TEST_F(LinearScreen, DeleteInBothModes) {
+    ASSERT_TRUE(calc->type("1 2 3 DEL"));
+    EXPECT_EQ(row(1), "12") << "at the end DEL takes the last token";
+    ASSERT_TRUE(calc->type("LEFT DEL"));
+    EXPECT_EQ(row(1), "2") << "insert mode: the token before the cursor";
+    ASSERT_TRUE(calc->type("AC 3 4 5 LEFT LEFT"));
+    system_state.insert_mode = 1;
+    ASSERT_TRUE(calc->type("DEL"));
+    EXPECT_EQ(row(1), "35") << "overwrite mode: the token under the cursor";
+    system_state.insert_mode = 2;
+}
+
+TEST_F(LinearScreen, ResultsScrollTheScreenAtTheBottom) {
+    for (int i = 1; i <= 5; ++i) ASSERT_TRUE(calc->type(std::to_string(i) + " EXE"));
+    EXPECT_EQ(row(6), "5");
+    EXPECT_EQ(row(7), right("5"));
+    EXPECT_EQ(row(1), right("2")) << "the first line and its result scrolled away";
+}
+
+}  // namespace

@@ -1,0 +1,217 @@
+// Entry, menus and the key loop of the linear face of the calculation application.
+#include "apps/runmat/calcscreen/runmat_app.h"
+
+#include <cstring>
+
+#include "apps/runmat/calcscreen/runmat_exec.h"
+#include "apps/runmat/calcscreen/runmat_history.h"
+#include "storage/mcs_area.h"
+#include "storage/mcs_items.h"
+#include "storage/replay_history.h"
+#include "sysui/base/display.h"
+#include "sysui/base/system_state.h"
+#include "sysui/color_popup.h"
+#include "sysui/error_box.h"
+#include "sysui/fkey_menu.h"
+#include "sysui/key_wait.h"
+#include "sysui/setup_screen.h"
+#include "sysui/status_bar.h"
+#include "sysui/text.h"
+#include "sysui/vwin_screen.h"
+
+namespace {
+
+constexpr uint8_t kTokenX = 0x90;
+constexpr uint8_t kTokenTheta = 0xCE;
+constexpr uint8_t kTokenT = 'T';
+constexpr uint8_t kTokenDigitA = 0x1A;
+constexpr KeyMask kKeyMaskBaseN = 0xB3;  // OPTN, VARS, CLIP, SHIFT menu, catalogue
+
+FkeyMenuItem open(int16_t label, int32_t id) {
+    return {label, FKEY_KIND_OPEN_MENU, id};
+}
+FkeyMenuItem token(int16_t label, int32_t code) {
+    return {label, FKEY_KIND_CHAR, code};
+}
+FkeyMenuItem ctrl(int16_t label, int32_t code) {
+    return {label, FKEY_KIND_CONTROL, code};
+}
+
+const FkeyMenu kMenus[7] = {
+    {},
+    {{ctrl(1264, RUNMAT_CMD_MATRIX)}},
+    {{open(330, 3), open(331, 4), open(512, 5)}},
+    {{token(332, 0x94), token(333, 0x84), token(334, 0xB4), token(335, 0xA4)}},
+    {{token(336, 0xB7), token(256, 0xA7), token(337, 0xBA), token(338, 0xAA), token(339, 0x9A),
+      token(340, 0x8A)}},
+    {{token(676, 0xF901), token(677, 0xF902), token(678, 0xF903), token(679, 0xF904)}},
+    {{token(398, 0x27), token(399, 0x22), token(400, 0x7E), token(401, 0x2A), token(402, 0x2F),
+      token(403, 0x23)}},
+};
+
+int (*math_face_hook)() = nullptr;
+// The screen of the linear face while it runs.
+RunMatScreen screen;
+
+bool math_input_selected() {
+    return system_state.linear_input == 0 && system_state.base_n_mode == 0;
+}
+
+bool history_item_exists() {
+    uint32_t size = 0;
+    return mcs_item_find("@RUNMAT", "RUN2D1", &size, nullptr, nullptr, nullptr) == 0;
+}
+
+// The colour tokens of the colour key's choices 0-6.
+constexpr uint16_t kColourTokens[7] = {0xF99B, 0x7F35, 0x7F36, 0xF99E, 0x7F34, 0xF99D, 0xF99F};
+
+void control_key(RunMatScreen* s, int32_t code) {
+    switch (code) {
+        case KEY_CTRL_EXE:
+            (void)runmat_exec_line(s);
+            break;
+        case KEY_CTRL_AC:
+            runmat_screen_reset(s);
+            break;
+        case KEY_CTRL_UP:
+        case KEY_CTRL_DOWN:
+        case KEY_CTRL_LEFT:
+        case KEY_CTRL_RIGHT: {
+            const bool fresh = s->line_fresh != 0 || s->tokens[0] == 0;
+            if (fresh && s->error_edit == 0) {
+                const bool vertical = code == KEY_CTRL_UP || code == KEY_CTRL_DOWN;
+                if (item_replay_count() > 0 && !(vertical && s->result_shown != 0)) {
+                    (void)runmat_history_recall(s, code);
+                }
+            } else {
+                runmat_ctx_move(s, code);
+            }
+            break;
+        }
+        case KEY_CTRL_DEL:
+            (void)runmat_ctx_delete(s);
+            break;
+        case KEY_CTRL_QUIT:
+            fkey_reset_to_base();
+            break;
+        case RUNMAT_KEY_VWINDOW:
+            runmat_vwindow_key(s);
+            break;
+        case RUNMAT_KEY_SETUP:
+            runmat_setup_key(s);
+            break;
+        case KEY_CTRL_XTT:
+            runmat_xtheta_key(s);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+void runmat_set_math_face(int (*math_face)()) {
+    math_face_hook = math_face;
+}
+
+void runmat_menu_setup() {
+    fkey_reset_all();
+    for (int32_t id = 0; id < 7; ++id) fkey_register_menu(id, &kMenus[id]);
+    fkey_build_family(FKEY_FAMILY_ALPHA, 1);
+    fkey_build_family(FKEY_FAMILY_OPTN, 3);
+    fkey_build_family(FKEY_FAMILY_VARS, 1);
+    fkey_build_family(FKEY_FAMILY_SHIFT, 1);
+    if (system_state.base_n_mode == 0) {
+        fkey_push_base_menu(1);
+        fkey_build_family(FKEY_FAMILY_PRGM, 1);
+    } else {
+        fkey_push_base_menu(2);
+        fkey_build_family(FKEY_FAMILY_PRGM, 3);
+        key_mask = kKeyMaskBaseN;
+    }
+}
+
+void runmat_xtheta_key(RunMatScreen* screen) {
+    if (screen->basen != 0) {
+        (void)runmat_line_input(screen, kTokenDigitA);
+        return;
+    }
+    const uint8_t type = system_state.func_type;
+    (void)runmat_line_input(screen, type == 1 ? kTokenTheta : type == 2 ? kTokenT : kTokenX);
+}
+
+void runmat_vwindow_key(RunMatScreen* screen) {
+    if (screen->basen != 0) return;
+    (void)vwin_screen(0);
+    disp_fill_content(COLOR_WHITE);
+    runmat_screen_redraw(screen);
+}
+
+void runmat_setup_key(RunMatScreen* screen) {
+    int changed = 0;
+    (void)setup_app_screen("@RUNMAT", &changed);
+    disp_fill_content(COLOR_WHITE);
+    const int basen = system_state.base_n_mode != 0 ? 1 : 0;
+    if (changed != 0 && basen != screen->basen) {
+        screen->basen = basen;
+        system_state.history_base_n = static_cast<uint8_t>(basen);
+        (void)mcs_delete_in_folder("@RUNMAT", "REPLAY");
+        runmat_screen_reset(screen);
+    } else {
+        runmat_screen_redraw(screen);
+    }
+    if (math_input_selected() && !history_item_exists() &&
+        mcs_free_room() <= RUNMAT_MATH_MIN_FREE) {
+        fkey_draw_bar();
+        (void)err_raise(CALC_ERR_MEMORY);
+        system_state.linear_input = 1;
+        system_state.base_n_mode = 0;
+    }
+    runmat_menu_setup();
+}
+
+const RunMatScreen& runmat_screen_state() {
+    return screen;
+}
+
+void runmat_main_loop() {
+    (void)runmat_screen_init(&screen);
+    runmat_screen_redraw(&screen);
+    for (;;) {
+        fkey_draw_bar();
+        KeyCode code = 0;
+        const int character = key_wait(&code);
+        if (character == 1) {
+            if (code == 0) continue;
+            const uint16_t token = runmat_key_filter(static_cast<uint16_t>(code), &screen);
+            (void)runmat_line_input(&screen, token);
+        } else if (code == RUNMAT_KEY_COLOUR) {
+            uint8_t choice = COLOR_CHOICE_NONE;
+            (void)popup_choose_color(static_cast<PopupSize>(0), &choice, COLOR_LIST_8, 0, 1);
+            runmat_screen_redraw(&screen);
+            if (choice < 7) (void)runmat_line_input(&screen, kColourTokens[choice]);
+        } else {
+            control_key(&screen, code);
+        }
+        if (code == RUNMAT_KEY_SETUP && math_input_selected()) return;
+    }
+}
+
+void runmat_app_entry(int mode, uint16_t sub_index) {
+    (void)mode;
+    (void)sub_index;
+    for (;;) {
+        if (math_input_selected() && math_face_hook != nullptr) {
+            if (history_item_exists() || mcs_free_room() > RUNMAT_MATH_MIN_FREE) {
+                (void)math_face_hook();
+                continue;
+            }
+            system_state.linear_input = 1;
+            system_state.base_n_mode = 0;
+        }
+        runmat_menu_setup();
+        if (system_state.history_base_n == 1) (void)mcs_delete_in_folder("@RUNMAT", "REPLAY");
+        runmat_main_loop();
+        if (math_face_hook == nullptr) continue;
+    }
+}

@@ -1,0 +1,38 @@
+// The calculation application of the folder "@RUNMAT": its entry from the main menu, the choice
+// between its two faces (the line-document history in math input, the linear calculation
+// screen in linear input and always in Base-N mode), its function-key menus, and the key loop
+// of the linear face. Calculator thread only; the entry never returns while the application
+// runs (MENU leaves through the launcher's restart point).
+#pragma once
+
+#include <cstdint>
+
+#include "apps/runmat/calcscreen/runmat_screen.h"
+
+// Keys of the linear face beside the system's named ones.
+constexpr int32_t RUNMAT_KEY_VWINDOW = 30030;
+constexpr int32_t RUNMAT_KEY_SETUP = 30037;
+constexpr int32_t RUNMAT_KEY_COLOUR = 30101;
+// Menu command of F1 in the base menu: the matrix editor.
+constexpr int32_t RUNMAT_CMD_MATRIX = 1;
+// Free main memory below which the math face is not started without its history item.
+constexpr uint32_t RUNMAT_MATH_MIN_FREE = 44;
+
+// The entry of the application table.
+void runmat_app_entry(int mode, uint16_t sub_index);
+// Resets the function keys and registers the application's menus 0-6 and families.
+void runmat_menu_setup();
+// The linear key loop; returns when SETUP chose math input.
+void runmat_main_loop();
+// The SETUP and V-Window keys on the screen.
+void runmat_setup_key(RunMatScreen* screen);
+void runmat_vwindow_key(RunMatScreen* screen);
+// X,θ,T: the variable of the function type, or the digit A in Base-N mode.
+void runmat_xtheta_key(RunMatScreen* screen);
+
+// The linear face's screen record (tests read its cells).
+const RunMatScreen& runmat_screen_state();
+
+// The math face: runs the line-document editor on the history; installed by the line-document
+// editor (null: the linear face runs instead).
+void runmat_set_math_face(int (*math_face)());

@@ -1,0 +1,96 @@
+// The linear calculation screen of the calculation application: 7 rows of 21 cells (screen
+// rows 24-191) holding the earlier lines and results, the input line being edited, and its
+// bookkeeping. The input line is kept as tokens; its display characters and their colours are
+// derived from the tokens after every change, so the three can never disagree.
+//
+// Operations here: creation and reset, laying the input line onto the rows (wrapping at 21
+// cells, a CR or Disps ending a row, scrolling the rows when the line passes row 7), drawing,
+// bracket colours, putting and deleting tokens, and moving the cursor. Execution is
+// runmat_exec.h, history recall runmat_history.h, the key loop runmat_app.h. Positions count
+// from 1 as the screen counts its rows and columns. Calculator thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "number/calc_value.h"
+
+constexpr int32_t RUNMAT_ROWS = 7;
+constexpr int32_t RUNMAT_COLUMNS = 21;
+constexpr int32_t RUNMAT_LINE_MAX = 255;  // bytes of one input line
+// Display characters of a line: at most 255 tokens of at most 15 characters each.
+constexpr int32_t RUNMAT_DISP_MAX = RUNMAT_LINE_MAX * 16;
+// A row whose first byte is this shows "No Solution" against the right edge.
+constexpr uint8_t RUNMAT_ROW_NO_SOLUTION = 0xFF;
+
+struct RunMatScreen {
+    int32_t tok_cursor;      // cursor byte position in the tokens, 1-based
+    int32_t tok_end;         // token length + 1
+    int32_t disp_cursor;     // cursor character index in the display characters, 1-based
+    int32_t disp_end;        // display characters + 1
+    int32_t col;             // cursor column 1..21
+    int32_t row;             // cursor row 1..7
+    int32_t start_row;       // row of the input line's first row (below 1 once scrolled off)
+    int32_t line_bottom;     // last row the input line occupied when last laid out
+    int32_t line_fresh;      // the line is new: cursor keys recall history
+    int32_t history_browse;  // a recalled line is shown read-only
+    int32_t history_index;   // the recalled line, 0 none
+    int32_t select_active;
+    int32_t sel_anchor_tok;
+    int32_t basen;
+    int32_t result_shown;
+    int32_t error_edit;
+    int32_t quiet;  // many tokens go in at once: lay out without drawing
+    int32_t result_at_bottom;
+    int32_t result_kind;  // 0 value, 1 Done
+    int32_t result_rows;
+    uint8_t rows[RUNMAT_ROWS][RUNMAT_COLUMNS * 2];  // cells; a two-byte character takes two
+    uint8_t colours[RUNMAT_ROWS][RUNMAT_COLUMNS];
+    uint8_t result_text[64];
+    uint8_t tokens[RUNMAT_LINE_MAX + 1];
+    CalcValue last_value;
+};
+
+// The screen as a display character: one or two bytes, the colour of its cell.
+struct RunMatChar {
+    uint8_t bytes[2];
+    uint8_t width;   // bytes used
+    uint8_t colour;  // ColorCode
+    int32_t token;   // byte offset (0-based) of the token it belongs to
+};
+
+// Creates the screen: white content area, blank rows, an empty line on row 1. 0.
+int runmat_screen_init(RunMatScreen* screen);
+// AC: white area, an empty line on row 1, every flag cleared.
+void runmat_screen_reset(RunMatScreen* screen);
+// Starts a new empty input line on the current row.
+void runmat_line_reset(RunMatScreen* screen);
+// Draws the 7 rows and places the text cursor at (col, row) unless a result is shown or a
+// history line is browsed.
+void runmat_screen_redraw(const RunMatScreen* screen);
+// Places the cursor for the state (hidden while a result is shown or a line browsed).
+void runmat_cursor_place(const RunMatScreen* screen);
+
+// The display characters of the tokens (at most max), with bracket colours; answers the count.
+int32_t runmat_display_chars(const uint8_t* tokens, RunMatChar* out, int32_t max);
+// Rows the display characters of the tokens take.
+int32_t runmat_line_rows(const uint8_t* tokens);
+// Lays the input line onto the rows from start_row, scrolling so that the cursor's row is on
+// screen, and draws unless quiet.
+void runmat_line_layout(RunMatScreen* screen);
+// Scrolls the rows up by one (row 7 blank); start_row follows.
+void runmat_scroll_up(RunMatScreen* screen);
+// 1 when row 7 holds anything.
+int runmat_bottom_row_used(const RunMatScreen* screen);
+
+// Puts a token (one byte, or lead << 8 | trail) at the cursor by the insert mode. 0; a refused
+// token changes nothing.
+int runmat_line_input(RunMatScreen* screen, uint16_t code);
+// DEL: the token under the cursor in overwrite mode, the one before it in insert mode or at the
+// end. Bytes removed.
+int runmat_ctx_delete(RunMatScreen* screen);
+// The cursor keys (up, left, right, down) inside the line.
+void runmat_ctx_move(RunMatScreen* screen, int32_t key);
+// Moves the cursor to the byte offset (0-based) of the tokens.
+void runmat_cursor_to(RunMatScreen* screen, int32_t offset);
+// Replaces the line by the tokens, laid out from row 1 on a cleared screen, cursor at offset.
+void runmat_line_show_from_top(RunMatScreen* screen, const uint8_t* tokens, int32_t offset);
