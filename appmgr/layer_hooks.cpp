@@ -9,6 +9,7 @@
 #include "apps/graph/store/graph_funcs.h"
 #include "apps/graph/store/graph_work.h"
 #include "apps/program/program_hooks.h"
+#include "apps/runmat/linedoc/linedoc_calc.h"
 #include "eval/eval_hooks.h"
 #include "statlib/statlib_hooks.h"
 #include "storage/csv_item_targets.h"
@@ -110,4 +111,5 @@ void app_install_hooks() {
                                          recur_formulas_select_by_type, recur_formulas_flags_fix,
                                          memfile_mirror_failed_box};
     memfile_set_hooks(&memfile);
+    linedoc_install_hooks();
 }

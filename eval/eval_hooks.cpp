@@ -73,6 +73,18 @@ static int eval_value_hook(const uint8_t*& cursor, uint8_t* token, CalcValue& ou
     return eval_at_cursor_opts(token, cursor, out, 0, flags);
 }
 
+namespace {
+EvalLinedocAnswerHooks linedoc_answer_hooks{};
+}  // namespace
+
+void eval_set_linedoc_answer_hooks(const EvalLinedocAnswerHooks* hooks) {
+    linedoc_answer_hooks = hooks != nullptr ? *hooks : EvalLinedocAnswerHooks{};
+}
+
+const EvalLinedocAnswerHooks& eval_linedoc_answer_hooks() {
+    return linedoc_answer_hooks;
+}
+
 void eval_set_stack_room_hook(int (*stack_room)()) {
     stack_room_hook = stack_room;
 }

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+#include "number/calc_value.h"
 #include "number/number_forms.h"
 
 // ---- From the graph engine --------------------------------------------------------------------
@@ -46,6 +47,21 @@ void eval_set_statement_kind_hook(int (*statement_kind)(const uint8_t* cursor));
 int eval_statement_kind(const uint8_t* cursor);
 // The installed statement-kind hook (null when none); tables built from it compare it.
 int (*eval_statement_kind_hook())(const uint8_t*);
+
+// ---- From the line documents ------------------------------------------------------------------
+
+// The answers of the open line document, read instead of the answer memories while bit
+// EVAL_STATE_LINEDOC_ANS of the expression flags is set (the calculation application installs
+// them, linedoc_install_hooks). Each answers 1 with the value, or 0 with an error value (77 when
+// the document holds no such answer). A list or matrix comes in a temporary block of its own.
+struct EvalLinedocAnswerHooks {
+    int (*scalar)(CalcValue& out);
+    int (*list)(CalcValue& out);
+    int (*matrix)(CalcValue& out);
+};
+// Installs the hooks (copied); null removes them (the answers then report System ERROR).
+void eval_set_linedoc_answer_hooks(const EvalLinedocAnswerHooks* hooks);
+const EvalLinedocAnswerHooks& eval_linedoc_answer_hooks();
 
 // ---- Into the value layer ---------------------------------------------------------------------
 

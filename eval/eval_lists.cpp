@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "eval/eval_hooks.h"
 #include "eval/eval_list_stage.h"
 #include "eval/eval_literals.h"
 #include "eval/eval_operands.h"
@@ -71,6 +72,45 @@ bool linedoc_answer_asked() {
     return (system_state.expression_flags & EVAL_STATE_LINEDOC_ANS) != 0;
 }
 
+// The open line document's List Ans (matrix false) or Mat Ans through its hooks; without them
+// System ERROR.
+int linedoc_answer(bool matrix, CalcValue& out) {
+    const EvalLinedocAnswerHooks& hooks = eval_linedoc_answer_hooks();
+    int (*const hook)(CalcValue&) = matrix ? hooks.matrix : hooks.list;
+    if (hook == nullptr) return mat_fail(out, EVAL_OPERAND_UNAVAILABLE_ERROR);
+    return hook(out);
+}
+
+// Element `index` (0-based) of the document's List Ans or Mat Ans into operand.
+int linedoc_answer_element(EvalOperand& operand, bool matrix, int32_t row, int32_t column) {
+    CalcValue whole{};
+    if (!linedoc_answer(matrix, whole)) return eval_fail(operand, whole.bytes[1]);
+    const ValueRef r = value_ref(whole);
+    const int32_t rows = r.count;
+    const int32_t columns = matrix ? r.columns : 1;
+    int ok = 1;
+    if (row < 1 || row > rows || column < 1 || column > columns) {
+        ok = eval_fail(operand, CALC_ERR_DOMAIN);
+    } else {
+        const size_t n = value_element_count(whole);
+        const size_t i = static_cast<size_t>((row - 1) * columns + (column - 1));
+        const BcdNumber* elements = value_elements(whole);
+        CalcValue e{};
+        if (elements == nullptr) {
+            ok = eval_fail(operand, CALC_ERR_MEMORY);
+        } else {
+            if ((r.mark & VALUE_MARK_COMPLEX) != 0) {
+                (void)value_join_complex(elements[i], elements[n + i], e);
+            } else {
+                std::memcpy(e.bytes, elements[i].bytes, sizeof elements[i].bytes);
+            }
+            set_value(operand, e);
+        }
+    }
+    if (mcs_pointer_where(r.handle) == 0) mcs_block_free(r.handle);
+    return ok;
+}
+
 bool list_element_mode() {
     return (system_state.graph_eval_mode & EVAL_STATE_LIST_ELEMENT_MODE) != 0;
 }
@@ -107,10 +147,10 @@ int copied_item(ItemCopyResult copied, CalcValue& out) {
 
 }  // namespace
 
-// The line document's answer has no owner here yet: it answers System ERROR.
+// List Ans and Mat Ans come from the open line document while it evaluates a line.
 int eval_fetch_list(int number, CalcValue& out) {
     out = CalcValue{};
-    if (number == 0 && linedoc_answer_asked()) return mat_fail(out, EVAL_OPERAND_UNAVAILABLE_ERROR);
+    if (number == 0 && linedoc_answer_asked()) return linedoc_answer(false, out);
     uint16_t count = 0;
     bool complex = false;
     McsHandle handle = MCS_HANDLE_NONE;
@@ -121,9 +161,7 @@ int eval_fetch_list(int number, CalcValue& out) {
 
 int eval_fetch_matrix(int number, int matrix, CalcValue& out) {
     out = CalcValue{};
-    if (number == ITEM_MATRIX_ANS && linedoc_answer_asked()) {
-        return mat_fail(out, EVAL_OPERAND_UNAVAILABLE_ERROR);
-    }
+    if (number == ITEM_MATRIX_ANS && linedoc_answer_asked()) return linedoc_answer(true, out);
     uint16_t rows = 0;
     uint16_t columns = 0;
     bool complex = false;
@@ -152,7 +190,7 @@ int element_access(EvalOperand& operand, const uint8_t*& cursor, uint8_t* token,
     if (!read_index(token, cursor, context, LIST_INDEX_FLAGS, operand, index)) return 0;
     if (!close_index(cursor, token)) return eval_fail(operand, CALC_ERR_SYNTAX);
     if (number == 0 && linedoc_answer_asked()) {
-        return eval_fail(operand, EVAL_OPERAND_UNAVAILABLE_ERROR);
+        return linedoc_answer_element(operand, false, index, 1);
     }
     CalcValue e{};
     const uint8_t read =
@@ -198,7 +236,7 @@ int matrix_reference(EvalOperand& operand, const uint8_t*& cursor, uint8_t* toke
     if (!read_index(token, cursor, context, MATRIX_INDEX_FLAGS, operand, column)) return 0;
     if (!close_index(cursor, token)) return eval_fail(operand, CALC_ERR_SYNTAX);
     if (number == ITEM_MATRIX_ANS && linedoc_answer_asked()) {
-        return eval_fail(operand, EVAL_OPERAND_UNAVAILABLE_ERROR);
+        return linedoc_answer_element(operand, true, row, column);
     }
     CalcValue e{};
     const uint8_t read = item_matrix_read_element(number, e, static_cast<uint32_t>(row),

@@ -363,8 +363,12 @@ int eval_op_alpha_var(EvalOperand& operand, const uint8_t*& cursor, uint8_t* tok
 
 int eval_op_ans(EvalOperand& operand) {
     if (system_state.expression_flags & EVAL_STATE_LINEDOC_ANS) {
-        // The open line document's answer: its owner is not built yet.
-        return unavailable(operand);
+        const EvalLinedocAnswerHooks& hooks = eval_linedoc_answer_hooks();
+        if (hooks.scalar == nullptr) return unavailable(operand);
+        CalcValue v{};
+        const int ok = hooks.scalar(v);
+        set_value(operand, v);
+        return ok;
     }
     return alpha_operand(operand, ALPHA_CODE_ANS);
 }

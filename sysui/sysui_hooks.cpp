@@ -11,6 +11,7 @@
 #include "sysui/busy_indicator.h"
 #include "sysui/choice_popup.h"
 #include "sysui/error_box.h"
+#include "sysui/fkey_menu.h"
 #include "sysui/messages.h"
 #include "sysui/popup.h"
 #include "sysui/status_bar.h"
@@ -54,6 +55,8 @@ const PictureScreenHooks picture_screen_hooks{nullptr, picture_display_mode};
 
 void sysui_install_hooks() {
     busy_indicator_install();
+    // The function-key bar draws its labels from the built-in pictures.
+    fkey_label_pictures_install();
     fmt_set_message_lookup(formatter_message);
     storage_set_progress_popup(storage_progress);
     memfile_pict_set_screen_hooks(&picture_screen_hooks);

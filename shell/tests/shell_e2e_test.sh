@@ -11,6 +11,10 @@
 # missing display are refused with a non-zero status; --help prints the usage; a data folder
 # that cannot be written is warned about once, and the single-instance guard still holds.
 #
+# On a 1280 x 1100 screen again, with fresh settings: the PC keyboard computes in the first
+# application of the general model: Return opens it from the main menu, "1+2" and Return show 3 right-aligned on the
+# next line, drawn as the typed digit 3 is.
+#
 # On a 1366 x 768 screen: the first window fits the screen, and its display, smaller than 1:1
 # there, is shrunk smoothly (area averaging) rather than by dropping rows and columns.
 #
@@ -49,7 +53,9 @@ if [ -z "${QEL_E2E_PART:-}" ]; then
     # The small screen compares its display with the 1:1 picture the large one kept.
     QEL_E2E_WORK=$work QEL_E2E_PART=small \
         xvfb-run -a -s "-screen 0 1366x768x24 -nolisten tcp" "$0" "$@"
-    echo "shell end-to-end: 2 passed, 0 failed"
+    QEL_E2E_WORK=$work QEL_E2E_PART=calc \
+        xvfb-run -a -s "-screen 0 1280x1100x24 -nolisten tcp" "$0" "$@"
+    echo "shell end-to-end: 3 passed, 0 failed"
     exit 0
 fi
 
@@ -199,6 +205,49 @@ if [ "$QEL_E2E_PART" = small ]; then
     above 0.06 "$best" || fail "the display does not look like the menu shrunk smoothly"
     above "$best_nearest" "$best" || fail "the display is shrunk by dropping pixels"
     xdotool windowfocus "$wid" 2>/dev/null || true
+    xdotool key ctrl+q
+    expect_exit "$pid" 0 "Ctrl+Q" "$log"
+    exit 0
+fi
+
+# ---- Computing with the PC keyboard --------------------------------------------------------------
+
+# A cell of 18 x 24 display pixels at display x $2, y $3 (status bar included) of picture $1.
+cell() { convert "$1" -crop "18x24+$2+$3" +repage "$4"; }
+
+if [ "$QEL_E2E_PART" = calc ]; then
+    # The general model puts the calculation application first in the menu.
+    start_window --model=general
+    wait_for_menu "$work/menu.png"
+    xdotool windowfocus "$wid" 2>/dev/null || true
+    sleep 0.5
+    xdotool key Return
+    opened() {
+        lcd_picture "$work/opened.png" &&
+            above "$(difference "$work/menu.png" "$work/opened.png")" 0.05
+    }
+    wait_for 60 opened || fail "Return in the main menu opened no application"
+    sleep 1
+    xdotool type --delay 150 "1+2"
+    xdotool key Return
+    # The result line lies below the calculation line (display rows 48..71); its last
+    # character ends at x 377.
+    result_shown() {
+        lcd_picture "$work/result.png" && cell "$work/result.png" 359 48 "$work/result_cell.png" &&
+            above "$(spread "$work/result_cell.png")" 0.05
+    }
+    wait_for 60 result_shown || fail "1+2 and Return showed no result"
+    # The typed 3 on the new line (rows 72..95, x 0..17) is the oracle of the glyph.
+    xdotool type --delay 150 "3"
+    typed() {
+        lcd_picture "$work/typed.png" && cell "$work/typed.png" 0 72 "$work/typed_cell.png" &&
+            above "$(spread "$work/typed_cell.png")" 0.05
+    }
+    wait_for 60 typed || fail "the typed 3 did not show"
+    cell "$work/typed.png" 359 48 "$work/result_cell.png"
+    d=$(difference "$work/result_cell.png" "$work/typed_cell.png")
+    echo "result cell against the typed 3: $d"
+    above 0.08 "$d" || fail "the result of 1+2 is not drawn as 3 ($d)"
     xdotool key ctrl+q
     expect_exit "$pid" 0 "Ctrl+Q" "$log"
     exit 0

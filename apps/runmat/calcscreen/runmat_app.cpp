@@ -5,6 +5,7 @@
 
 #include "apps/runmat/calcscreen/runmat_exec.h"
 #include "apps/runmat/calcscreen/runmat_history.h"
+#include "apps/runmat/linedoc/linedoc_editor.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
 #include "storage/replay_history.h"
@@ -49,7 +50,6 @@ const FkeyMenu kMenus[7] = {
       token(403, 0x23)}},
 };
 
-int (*math_face_hook)() = nullptr;
 // The screen of the linear face while it runs.
 RunMatScreen screen;
 
@@ -110,12 +110,8 @@ void control_key(RunMatScreen* s, int32_t code) {
 
 }  // namespace
 
-void runmat_set_math_face(int (*math_face)()) {
-    math_face_hook = math_face;
-}
-
 void runmat_menu_setup() {
-    fkey_reset_all();
+    fkey_reset_menus();
     for (int32_t id = 0; id < 7; ++id) fkey_register_menu(id, &kMenus[id]);
     fkey_build_family(FKEY_FAMILY_ALPHA, 1);
     fkey_build_family(FKEY_FAMILY_OPTN, 3);
@@ -201,17 +197,17 @@ void runmat_app_entry(int mode, uint16_t sub_index) {
     (void)mode;
     (void)sub_index;
     for (;;) {
-        if (math_input_selected() && math_face_hook != nullptr) {
+        if (math_input_selected()) {
             if (history_item_exists() || mcs_free_room() > RUNMAT_MATH_MIN_FREE) {
-                (void)math_face_hook();
+                (void)linedoc_runmat_editor();
                 continue;
             }
+            // Too little memory to make the history: the linear face, without a word.
             system_state.linear_input = 1;
             system_state.base_n_mode = 0;
         }
         runmat_menu_setup();
         if (system_state.history_base_n == 1) (void)mcs_delete_in_folder("@RUNMAT", "REPLAY");
         runmat_main_loop();
-        if (math_face_hook == nullptr) continue;
     }
 }

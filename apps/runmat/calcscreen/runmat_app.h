@@ -32,7 +32,3 @@ void runmat_xtheta_key(RunMatScreen* screen);
 
 // The linear face's screen record (tests read its cells).
 const RunMatScreen& runmat_screen_state();
-
-// The math face: runs the line-document editor on the history; installed by the line-document
-// editor (null: the linear face runs instead).
-void runmat_set_math_face(int (*math_face)());

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "apps/runmat/linedoc/linedoc_answer.h"
+#include "apps/runmat/linedoc/linedoc_calc.h"
 #include "eval/eval_core.h"
 #include "eval/format_math.h"
 #include "eval/format_number.h"
@@ -74,29 +75,9 @@ int32_t display_width(const uint8_t* text) {
 }  // namespace
 
 int runmat_is_operator_token(uint16_t code) {
-    if (code <= 0xFF) {
-        const uint8_t c = static_cast<uint8_t>(code);
-        return (c >= 1 && c <= 11) || c == 14 || (c >= 16 && c <= 18) || (c >= 60 && c <= 62) ||
-                       (c >= 136 && c <= 140) || (c >= 152 && c <= 156) || (c >= 168 && c <= 172) ||
-                       (c >= 184 && c <= 188) || c == 203 || c == 204
-                   ? 1
-                   : 0;
-    }
-    switch (code) {
-        case 0x7F54:
-        case 0x7F9C:
-        case 0x7FB0:
-        case 0x7FB1:
-        case 0x7FB4:
-        case 0x7FBC:
-        case 0x7FBD:
-            return 1;
-        default:
-            break;
-    }
-    if (code >= 0xF901 && code <= 0xF907) return 1;
-    const uint8_t token[2] = {static_cast<uint8_t>(code >> 8), static_cast<uint8_t>(code)};
-    return tok_is_unit(token) != 0 ? 1 : 0;
+    // The line documents' table, with the root and fraction keys beside it.
+    if (code == 184 || code == 187) return 1;
+    return linedoc_is_operator_token(code);
 }
 
 uint16_t runmat_key_filter(uint16_t code, RunMatScreen* screen) {

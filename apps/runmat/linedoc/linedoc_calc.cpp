@@ -1,0 +1,341 @@
+// EXE on calculation lines of a line document, the layout of results, and the document's
+// answers for the evaluator.
+#include "apps/runmat/linedoc/linedoc_calc.h"
+
+#include <algorithm>
+#include <cstring>
+#include <span>
+
+#include "apps/runmat/linedoc/linedoc_answer.h"
+#include "apps/runmat/linedoc/linedoc_view.h"
+#include "eval/eval_core.h"
+#include "eval/eval_hooks.h"
+#include "eval/format_math.h"
+#include "eval/format_number.h"
+#include "eval/mathed_layout.h"
+#include "eval/token_cursor.h"
+#include "storage/block_slots.h"
+#include "sysui/base/system_state.h"
+#include "sysui/error_box.h"
+#include "sysui/fkey_menu.h"
+#include "sysui/input_line.h"
+#include "sysui/messages.h"
+#include "sysui/text.h"
+#include "value/value.h"
+
+namespace {
+
+constexpr uint8_t kTokenStore = 0x0E;
+constexpr int32_t kMsgListResult = 1285;
+constexpr int32_t kMsgMatResult = 1286;
+constexpr int32_t kEditKey = 30099;
+
+bool is_lead(uint8_t c) {
+    return c == 0x7F || c == 0xE5 || c == 0xE6 || c == 0xE7 || c == 0xF7 || c == 0xF9;
+}
+
+int32_t char_count(const uint8_t* text) {
+    int32_t n = 0;
+    for (const uint8_t* p = text; *p != 0; p += is_lead(*p) && p[1] != 0 ? 2 : 1) ++n;
+    return n;
+}
+
+// Characters of the text before the byte offset.
+int32_t chars_before(const uint8_t* text, int32_t offset) {
+    int32_t n = 0;
+    for (int32_t p = 0; p < offset && text[p] != 0; p += is_lead(text[p]) ? 2 : 1) ++n;
+    return n;
+}
+
+// The byte offset of the token being read when evaluation stopped at p.
+int32_t error_offset(const uint8_t* text, const uint8_t* p) {
+    int32_t end = std::clamp<int32_t>(static_cast<int32_t>(p - text), 0, mathed_text_length(text));
+    int32_t last = 0;
+    for (int32_t q = 0; q < end && text[q] != 0; q += is_lead(text[q]) ? 2 : 1) last = q;
+    return last;
+}
+
+uint8_t type_of(int32_t n) {
+    return line_type_byte(linedoc_line_type(n));
+}
+
+// The nearest result line above the current line whose value passes the test.
+template <typename Test>
+const CalcValue* nearest_result(Test&& test, bool stop_at_no_solution) {
+    for (int32_t n = linedoc_state.current_line - 1; n >= 0; --n) {
+        if (type_of(n) != LINE_RESULT) continue;
+        const CalcValue* v = linedoc_result_value(n);
+        if (v == nullptr) continue;
+        if (stop_at_no_solution && v->bytes[0] >= 0xF0 && v->bytes[1] == CALC_ERR_NO_SOLUTION) {
+            return nullptr;
+        }
+        if (test(*v)) return v;
+    }
+    return nullptr;
+}
+
+int answer_copy(const CalcValue* found, CalcValue& out) {
+    if (found == nullptr) {
+        out = CalcValue{};
+        value_set_error(out, CALC_ERR_NO_DATA);
+        return 0;
+    }
+    if (value_copy_alloc(*found, out) != 0) return 0;
+    return 1;
+}
+
+int scalar_hook(CalcValue& out) {
+    return linedoc_answer_lookup(out);
+}
+int list_hook(CalcValue& out) {
+    return linedoc_last_answer(out);
+}
+int matrix_hook(CalcValue& out) {
+    return linedoc_last_answer_matrix(out, 1);
+}
+
+}  // namespace
+
+int linedoc_answer_lookup(CalcValue& out) {
+    const CalcValue* v = nearest_result(
+        [](const CalcValue& c) { return c.bytes[0] < 0xF0 && value_kind(c) == VALUE_KIND_NUMBER; },
+        false);
+    out = v != nullptr ? *v : CalcValue{};
+    return 1;
+}
+
+int linedoc_last_answer(CalcValue& out) {
+    return answer_copy(nearest_result(
+                           [](const CalcValue& c) {
+                               return c.bytes[0] < 0xF0 && value_kind(c) == VALUE_KIND_LIST;
+                           },
+                           true),
+                       out);
+}
+
+int linedoc_last_answer_matrix(CalcValue& out, int flag) {
+    return answer_copy(nearest_result(
+                           [flag](const CalcValue& c) {
+                               if (c.bytes[0] >= 0xF0 || value_kind(c) != VALUE_KIND_MATRIX)
+                                   return false;
+                               const ValueRef r = value_ref(c);
+                               return flag != 0 || r.count == 1 || r.columns == 1;
+                           },
+                           false),
+                       out);
+}
+
+void linedoc_install_hooks() {
+    static const EvalLinedocAnswerHooks hooks{scalar_hook, list_hook, matrix_hook};
+    eval_set_linedoc_answer_hooks(&hooks);
+}
+
+int linedoc_is_operator_token(uint16_t code) {
+    if (code <= 0xFF) {
+        const uint8_t c = static_cast<uint8_t>(code);
+        return (c >= 1 && c <= 11) || c == 14 || (c >= 16 && c <= 18) || (c >= 60 && c <= 62) ||
+                       (c >= 136 && c <= 140) || (c >= 152 && c <= 156) || (c >= 168 && c <= 172) ||
+                       c == 185 || c == 186 || c == 188 || c == 203 || c == 204
+                   ? 1
+                   : 0;
+    }
+    switch (code) {
+        case 0x7F54:
+        case 0x7F9C:
+        case 0x7FB0:
+        case 0x7FB1:
+        case 0x7FB4:
+        case 0x7FBC:
+        case 0x7FBD:
+            return 1;
+        default:
+            break;
+    }
+    if (code >= 0xF901 && code <= 0xF907) return 1;
+    const uint8_t token[2] = {static_cast<uint8_t>(code >> 8), static_cast<uint8_t>(code)};
+    return tok_is_unit(token) != 0 ? 1 : 0;
+}
+
+int linedoc_eval_line(const uint8_t* text, CalcValue& out, uint8_t* conversion, int32_t* stop) {
+    const uint8_t saved_exact = system_state.exact_results;
+    system_state.exact_results = system_state.linear_input != 0 ? 0 : 1;
+    system_state.expression_flags |= EVAL_STATE_LINEDOC_ANS;
+    *conversion = 0;
+    uint8_t token[3] = {};
+    const uint8_t* cursor = text;
+    out = CalcValue{};
+    int ok = eval_at_cursor(token, out, cursor, 1);
+    if (ok != 0 && token[0] == kTokenStore) {
+        // A store: the program interpreter's command runner runs the whole line.
+        const InputCommandRunner runner = input_command_runner();
+        cursor = text;
+        if (runner == nullptr) {
+            value_set_error(out, CALC_ERR_SYSTEM);
+            ok = 0;
+        } else {
+            ok = runner(out, &cursor, INPUT_RUN_NUMBER);
+        }
+    } else if (ok != 0 && token[0] != 0) {
+        value_set_error(out, CALC_ERR_SYNTAX);
+        ok = 0;
+    }
+    if (ok != 0 && linedoc_store_list_value(out) == 0) ok = 0;
+    system_state.expression_flags &= static_cast<uint8_t>(~EVAL_STATE_LINEDOC_ANS);
+    system_state.exact_results = saved_exact;
+    if (ok == 0) {
+        *stop = error_offset(text, cursor);
+        return 0;
+    }
+    return 1;
+}
+
+int linedoc_draw_math_line(uint8_t* text, ResultDisplayState* display, const CalcValue& value) {
+    text[0] = 0;
+    // The formatter works with the settings the result was computed under.
+    fmt_result_line = ResultLineSettings{
+        display->conversion,
+        display->display_format,
+        display->fmt_work,
+        static_cast<int16_t>(display->fmt_exp_real),
+        display->simp_state,
+        static_cast<uint8_t>(display->flags &
+                             (RESULT_FLAG_FRACTION | RESULT_FLAG_COMPLEX | RESULT_FLAG_ANGLE)),
+        0};
+    char math[FMT_MATH_TEXT_SIZE] = {};
+    uint8_t form = 0;
+    const int kind = value_kind(value);
+    const bool aggregate = kind == VALUE_KIND_LIST || kind == VALUE_KIND_MATRIX;
+    if (fmt_value_math(value, std::span<char>(math, sizeof math), form) == FMT_MATH_WRITTEN &&
+        std::strlen(math) < 256) {
+        LayoutBox box{};
+        if (eval_fits_natural(reinterpret_cast<const uint8_t*>(math), &box)) {
+            std::memcpy(text, math, std::strlen(math) + 1);
+            if (display->form == 0) display->form = std::max<uint8_t>(form, 1);
+            display->width = box.width;
+            display->height = std::max<uint16_t>(box.height, LINEDOC_ROW_HEIGHT);
+            display->scroll = box.width > LINEDOC_RESULT_RIGHT ? 1 : 0;
+            return 1;
+        }
+    }
+    display->height = LINEDOC_ROW_HEIGHT;
+    display->scroll = 0;
+    if (display->form == 0) display->form = 1;
+    if (aggregate) {
+        (void)msg_copy_text(text, kind == VALUE_KIND_LIST ? kMsgListResult : kMsgMatResult);
+    } else {
+        char linear[128] = {};
+        fmt_value_text_mode(form, std::span<char>(linear, sizeof linear), value, FMT_OPTION_PLAIN);
+        fmt_trim_blanks(linear);
+        std::memcpy(text, linear, std::strlen(linear) + 1);
+    }
+    display->width = static_cast<uint16_t>(18 * char_count(text));
+    return 0;
+}
+
+int32_t linedoc_exec_line(int32_t* key) {
+    *key = kEditKey;
+    linedoc_state.modified = 1;
+    const int32_t start_line = linedoc_state.current_line;
+    const int32_t start_y = linedoc_state.current_y;
+    int32_t last_result = -1;
+    int32_t last_result_y = 0;
+    for (;;) {
+        const int32_t n = linedoc_state.current_line;
+        const uint8_t t = type_of(n);
+        if (t == LINE_NONE) break;
+        if (t == LINE_SEPARATOR) break;
+        if (t == LINE_CALC) {
+            const uint8_t* stored = linedoc_line_text(n);
+            uint8_t text[1024] = {};
+            if (stored != nullptr) {
+                std::memcpy(text, stored,
+                            std::min<size_t>(255, static_cast<size_t>(mathed_text_length(stored))));
+            }
+            if (text[0] == 0) {
+                if (n == linedoc_state.line_count - 1) break;
+                linedoc_line_remove(n);
+                continue;
+            }
+            CalcValue value{};
+            uint8_t conversion = 0;
+            int32_t stop = 0;
+            if (linedoc_eval_line(text, value, &conversion, &stop) == 0) {
+                const uint8_t code = value.bytes[0] >= 0xF0 ? value.bytes[1] : 0;
+                if (code != 0) {
+                    fkey_draw_bar();
+                    (void)err_raise(code);
+                }
+                return chars_before(text, stop);
+            }
+            ResultRecord result{};
+            result.value = value;
+            ResultDisplayState& d = result.display;
+            d.conversion = conversion;
+            ResultLineSettings now{};
+            fmt_result_line_from_settings(now);
+            d.flags = now.flags;
+            d.display_format = now.display_format;
+            d.fmt_work = now.work;
+            d.fmt_exp_real = static_cast<uint16_t>(now.exp_real);
+            d.simp_state = now.exp_imag;
+            uint8_t laid[1025] = {};
+            (void)linedoc_draw_math_line(laid, &d, value);
+            const int16_t calc_height = linedoc_line_height(n);
+            int ok = 0;
+            if (type_of(n + 1) == LINE_RESULT) {
+                ok = linedoc_result_replace(n + 1, &result);
+                linedoc_state.current_line = n + 1;
+                linedoc_state.current_y += calc_height;
+            } else {
+                LineHeader header{line_type_word(LINE_RESULT), static_cast<int16_t>(d.width),
+                                  static_cast<int16_t>(d.height)};
+                ok = linedoc_line_insert(&header, nullptr, nullptr, &result, n + 1, 1);
+            }
+            // The stored copy holds the elements now; the evaluation's block goes.
+            const int kind = value_kind(value);
+            if ((kind == VALUE_KIND_LIST || kind == VALUE_KIND_MATRIX) && value.bytes[0] < 0xF0) {
+                const ValueRef r = value_ref(value);
+                if (ok == 0 && mcs_pointer_where(r.handle) == 0) mcs_block_free(r.handle);
+            }
+            if (ok == 0) {
+                (void)err_raise(CALC_ERR_MEMORY);
+                return -1;
+            }
+            last_result = linedoc_state.current_line;
+            last_result_y = linedoc_state.current_y;
+        }
+        // The next line.
+        if (linedoc_state.current_line + 1 >= linedoc_state.line_count) break;
+        linedoc_state.current_y += linedoc_line_height(linedoc_state.current_line);
+        ++linedoc_state.current_line;
+    }
+    // Past the end: a result at the end gets a new empty calculation line.
+    if (type_of(linedoc_state.current_line) == LINE_SEPARATOR && last_result >= 0) {
+        linedoc_state.current_line = last_result;
+        linedoc_state.current_y = last_result_y;
+    } else if (type_of(linedoc_state.line_count - 1) == LINE_RESULT) {
+        const int32_t last = linedoc_state.line_count - 1;
+        if (linedoc_state.current_line != last) {
+            linedoc_state.current_line = last;
+        }
+        LineHeader header{line_type_word(LINE_CALC), LINEDOC_EMPTY_WIDTH, LINEDOC_ROW_HEIGHT};
+        LineMemo memo{};
+        memo.colour = LINEDOC_NO_MEMO;
+        MathEditRecord empty{};
+        if (linedoc_line_insert(&header, &memo, &empty, nullptr, last + 1, 1) == 0) {
+            (void)err_raise(CALC_ERR_MEMORY);
+            return -1;
+        }
+    } else if (last_result < start_line) {
+        linedoc_state.current_line = start_line;
+        linedoc_state.current_y = start_y;
+    }
+    // The history keeps its newest lines.
+    if (std::strcmp(linedoc_state.item, "RUN2D1") == 0 &&
+        linedoc_state.line_count > LINEDOC_HISTORY_LINES) {
+        linedoc_line_remove(0);
+        linedoc_state.current_line = linedoc_state.line_count - 1;
+    }
+    if (type_of(linedoc_state.current_line) == LINE_CALC) linedoc_state.ans_prefix = 1;
+    return -1;
+}

@@ -1,0 +1,36 @@
+// What EXE does on a calculation line of a line document: the line is evaluated, its result
+// line written or rewritten below it, every further calculation line re-evaluated down to the
+// next separator or the end, the history of the math face kept at 61 lines, and each value
+// stored as the answer. Also the layout of a result (its text and size) and the answers the
+// evaluator takes from the document while one of its lines is evaluated: Ans, List Ans and
+// Mat Ans come from the nearest result line above the current line. Calculator thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "apps/runmat/linedoc/linedoc_item.h"
+#include "number/calc_value.h"
+
+// Lines the math face's history keeps.
+constexpr int32_t LINEDOC_HISTORY_LINES = 61;
+
+// EXE on the current line. The key code becomes 30099 (redraw and wait); on an evaluation error
+// the error box was shown and the answer is the character position of the error in the line
+// (else -1).
+int32_t linedoc_exec_line(int32_t* key);
+// Evaluates one line's text. 1 with the value (stored as the answer) and the conversion kind; 0
+// with the error value and *stop the byte offset where reading stopped.
+int linedoc_eval_line(const uint8_t* text, CalcValue& out, uint8_t* conversion, int32_t* stop);
+// Lays out a result: its text (math text when it has one, else the linear text) and size into
+// the display state. 1 math layout, 0 linear or replacement text.
+int linedoc_draw_math_line(uint8_t* text, ResultDisplayState* display, const CalcValue& value);
+// The answers of the open document (the evaluator's hooks while bit 0x08 of the expression
+// flags is set): the number of the nearest result above the current line (0 when none), and
+// the nearest list or matrix (0 and error 77 when none).
+int linedoc_answer_lookup(CalcValue& out);
+int linedoc_last_answer(CalcValue& out);
+int linedoc_last_answer_matrix(CalcValue& out, int flag);
+// 1 when the token needs a left operand.
+int linedoc_is_operator_token(uint16_t code);
+// Installs the document answers in the evaluator.
+void linedoc_install_hooks();

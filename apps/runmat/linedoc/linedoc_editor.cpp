@@ -1,0 +1,421 @@
+// The key loop of the line-document editor and the key handling of a calculation line.
+#include "apps/runmat/linedoc/linedoc_editor.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "apps/runmat/linedoc/linedoc_calc.h"
+#include "apps/runmat/linedoc/linedoc_item.h"
+#include "apps/runmat/linedoc/linedoc_view.h"
+#include "eval/mathed_insert.h"
+#include "eval/paren_complete.h"
+#include "storage/alpha.h"
+#include "storage/list_items.h"
+#include "storage/matrix_items.h"
+#include "sysui/base/display.h"
+#include "sysui/base/key_queue.h"
+#include "sysui/base/system_state.h"
+#include "sysui/error_box.h"
+#include "sysui/fkey_menu.h"
+#include "sysui/key_wait.h"
+#include "sysui/mathedit/mathed_draw.h"
+#include "sysui/mathedit/mathed_keys.h"
+#include "sysui/setup_screen.h"
+#include "sysui/text.h"
+#include "sysui/vwin_screen.h"
+#include "value/value.h"
+
+namespace {
+
+constexpr int32_t kKeySetup = 30037;
+constexpr int32_t kKeyVwindow = 30030;
+constexpr int32_t kKeyMixedFraction = 30054;
+constexpr uint16_t kTokenAns = 0xC0;
+constexpr uint16_t kTokenList = 0x7F51;
+constexpr uint16_t kTokenMat = 0x7F40;
+constexpr uint16_t kTokenMatrixTemplate = 0x7F5D;
+constexpr uint16_t kTokenMixedFraction = 0x7F5F;
+constexpr int32_t kMsgDeleteLine = 548;
+constexpr int32_t kMsgDeleteAll = 634;
+constexpr int32_t kMsgYes = 3;
+constexpr int32_t kMsgNo = 4;
+// Key mask of the editor: PRGM, the SHIFT menu and the ALPHA menu are off.
+constexpr KeyMask kEditorKeyMask = KEY_MASK_PRGM | KEY_MASK_SHIFT_MENU | KEY_MASK_ALPHA_MENU;
+// Matrix template sizes of the commands 10, 11 and 44-47 (low byte rows, high byte columns).
+struct TemplateSize {
+    int32_t command;
+    uint16_t dims;
+};
+constexpr TemplateSize kTemplateSizes[] = {{10, 0x0202}, {11, 0x0303}, {44, 0x0102},
+                                           {45, 0x0103}, {46, 0x0201}, {47, 0x0301}};
+
+FkeyMenuItem open(int16_t label, int32_t id) {
+    return {label, FKEY_KIND_OPEN_MENU, id};
+}
+FkeyMenuItem next(int32_t id) {
+    return {6, FKEY_KIND_NEXT_PAGE, id};
+}
+FkeyMenuItem token(int16_t label, int32_t code) {
+    return {label, FKEY_KIND_CHAR, code};
+}
+FkeyMenuItem ctrl(int16_t label, int32_t code) {
+    return {label, FKEY_KIND_CONTROL, code};
+}
+
+const FkeyMenu kRunMenus[7] = {
+    {{open(508, 4), open(56, 1), ctrl(1264, 17), open(407, 2)}},
+    {{ctrl(684, LINEDOC_CMD_DELETE_LINE), ctrl(260, LINEDOC_CMD_DELETE_ALL)}},
+    {{open(1263, 5), token(410, 0x7F85), token(157, 0x97), token(185, 0x7F26), token(186, 0x7F27),
+      next(3)}},
+    {{token(187, 0x8D), token(190, 0x7F29), {}, {}, {}, next(2)}},
+    {{ctrl(393, LINEDOC_MOVE_TOP), ctrl(394, LINEDOC_MOVE_BOTTOM), ctrl(1079, LINEDOC_PAGE_UP),
+      ctrl(1080, LINEDOC_PAGE_DOWN)}},
+    {{ctrl(411, 10), ctrl(412, 11), ctrl(413, 12), ctrl(1257, 44), ctrl(1258, 45), next(6)}},
+    {{ctrl(1259, 46), ctrl(1260, 47), {}, {}, {}, next(5)}},
+};
+
+uint8_t undo_text[MATHED_TEXT_BYTES];
+uint8_t undo_colours[MATHED_TEXT_BYTES];
+
+uint8_t type_of(int32_t n) {
+    return line_type_byte(linedoc_line_type(n));
+}
+
+bool is_edit_type(uint8_t type) {
+    return type == LINE_CALC || type == LINE_TEXT || type == LINE_TEXT_MATH;
+}
+
+int32_t offset_of_column(const uint8_t* text, int32_t column) {
+    int32_t p = 0;
+    for (int32_t c = 0; c < column && text[p] != 0; ++c) p += mathed_token_bytes(text + p);
+    return p;
+}
+
+int32_t column_of_offset(const uint8_t* text, int32_t offset) {
+    int32_t c = 0;
+    for (int32_t p = 0; p < offset && text[p] != 0; p += mathed_token_bytes(text + p)) ++c;
+    return c;
+}
+
+void insert_token(MathEditRecord& work, uint16_t* cursor, uint16_t code) {
+    mathed_state_use(work);
+    mathed_state.undo_text = undo_text;
+    mathed_state.undo_colours = undo_colours;
+    mathed_state.cursor = *cursor;
+    uint8_t text[MATHED_TEXT_BYTES];
+    uint8_t colours[MATHED_TEXT_BYTES];
+    (void)mathed_insert_token({code, 1, text, colours});
+    *cursor = mathed_state.cursor;
+}
+
+// The size of the laid-out line into the header.
+void measure(MathEditRecord& work, uint16_t* cursor, int32_t y, LineHeader* header, int draw) {
+    LayoutBox box{};
+    (void)mathed_draw_buffer(work, 1, 0, cursor, y, 1, draw, 1, &box);
+    header->width = static_cast<int16_t>(std::max<int>(box.width, LINEDOC_EMPTY_WIDTH));
+    header->height = static_cast<int16_t>(std::max<int>(box.height, LINEDOC_ROW_HEIGHT));
+}
+
+// Stores the working line; false after the Memory ERROR box.
+bool store(int32_t n, LineMemo* memo, LineHeader* header, MathEditRecord& work) {
+    if (work.text[0] == 0xD8 && work.text[1] == 0) work.text[0] = 0;
+    if (linedoc_line_replace(memo, n, header, &work) != 0) return true;
+    fkey_draw_bar();
+    (void)err_raise(CALC_ERR_MEMORY);
+    return false;
+}
+
+// The answer continuation: an operator typed first on the fresh line after a result.
+void ans_prefix(MathEditRecord& work, uint16_t* cursor, uint16_t code, int32_t n) {
+    if (linedoc_state.ans_prefix == 0 || linedoc_is_operator_token(code) == 0) return;
+    if (type_of(n - 1) != LINE_RESULT) return;
+    const CalcValue* above = linedoc_result_value(n - 1);
+    if (above != nullptr && above->bytes[0] < 0xF0) {
+        const int kind = value_kind(*above);
+        if (kind == VALUE_KIND_LIST) insert_token(work, cursor, kTokenList);
+        if (kind == VALUE_KIND_MATRIX) insert_token(work, cursor, kTokenMat);
+    }
+    insert_token(work, cursor, kTokenAns);
+}
+
+}  // namespace
+
+int32_t linedoc_edit_line(int32_t key, int is_character, int32_t* wanted_column) {
+    const int32_t n = linedoc_state.current_line;
+    LineHeader header{};
+    LineMemo memo{};
+    memo.colour = LINEDOC_NO_MEMO;
+    MathEditRecord work{};
+    linedoc_load_line(n, &work, &header, &memo,
+                      LINEDOC_LOAD_HEADER | LINEDOC_LOAD_TEXT | LINEDOC_LOAD_MEMO);
+    const MathEditRecord loaded = work;
+    const LineHeader loaded_header = header;
+    if (type_of(n) != LINE_CALC && type_of(n) != LINE_TEXT_MATH) return key;
+    if (is_character != 0 || key == KEY_CTRL_PASTE) {
+        work.text[0] = 0;
+        work.colour_on = 0;
+    }
+    uint16_t cursor = static_cast<uint16_t>(mathed_text_length(work.text));
+    if (key == KEY_CTRL_LEFT || key == KEY_CTRL_CLIP_LEFT) {
+        system_state.insert_mode = 2;
+        key = 0;
+    } else if (key == KEY_CTRL_RIGHT || key == KEY_CTRL_CLIP_RIGHT) {
+        cursor = 0;
+        system_state.insert_mode = 2;
+        key = 0;
+    } else if (wanted_column != nullptr && *wanted_column > 0) {
+        cursor = static_cast<uint16_t>(offset_of_column(work.text, *wanted_column));
+    }
+    std::memcpy(undo_text, work.text, sizeof undo_text);
+    std::memcpy(undo_colours, work.colour, sizeof undo_colours);
+    mathed_state.undo_cursor = cursor;
+    mathed_state.anchor = MATHED_ANCHOR_INACTIVE;
+    const auto leave = [&](int32_t result) {
+        if (wanted_column != nullptr) *wanted_column = column_of_offset(work.text, cursor);
+        linedoc_state.ans_prefix = 0;
+        text_cursor_hide();
+        return result;
+    };
+    uint8_t chosen = 255;
+    int colour_mode = 0;
+    if (key == LINEDOC_KEY_EDIT) key = 0;
+    for (;;) {
+        if (key != 0 || is_character != 0) {
+            if (is_character != 0) {
+                ans_prefix(work, &cursor, static_cast<uint16_t>(key), n);
+                linedoc_state.ans_prefix = 0;
+                linedoc_state.modified = 1;
+                insert_token(work, &cursor, static_cast<uint16_t>(key));
+            } else if (key == KEY_CTRL_XTT) {
+                insert_token(work, &cursor, static_cast<uint16_t>(key_xthetat_char()));
+            } else if (key == kKeyMixedFraction) {
+                insert_token(work, &cursor, kTokenMixedFraction);
+            } else if (key == KEY_CTRL_EXE) {
+                if (work.text[0] == 0) {
+                    const bool last = n == linedoc_state.line_count - 1;
+                    if (!last || type_of(n - 1) != LINE_RESULT || type_of(n - 2) != LINE_CALC) {
+                        key = 0;
+                        continue;
+                    }
+                    // EXE on the empty last line repeats the calculation above.
+                    linedoc_load_line(n - 2, &work, &header, &memo, LINEDOC_LOAD_TEXT);
+                }
+                int position = 0;
+                uint16_t error = 0;
+                (void)eval_paren_complete_colored(&position, work, &error);
+                measure(work, &cursor, linedoc_state.current_y, &header, 0);
+                if (!store(n, &memo, &header, work)) {
+                    linedoc_load_line(n, &work, &header, &memo, LINEDOC_LOAD_TEXT);
+                    cursor = 0;
+                } else {
+                    return leave(LINEDOC_CMD_EXE);
+                }
+            } else if (key == KEY_CTRL_EXIT || key == KEY_CTRL_QUIT) {
+                if (system_state.insert_mode == 1) {
+                    system_state.insert_mode = 2;
+                } else {
+                    const bool loaded_empty = loaded.text[0] == 0;
+                    const bool work_empty = work.text[0] == 0;
+                    LineHeader h = loaded_header;
+                    MathEditRecord back = loaded;
+                    (void)linedoc_line_replace(&memo, n, &h, &back);
+                    if (key == KEY_CTRL_QUIT) return leave(KEY_CTRL_QUIT);
+                    if (!loaded_empty) return leave(0);
+                    if (work_empty) return leave(KEY_CTRL_EXIT);
+                    work.text[0] = 0;
+                    work.colour_on = 0;
+                    cursor = 0;
+                }
+            } else if (key == kKeySetup || key == LINEDOC_PAGE_UP || key == LINEDOC_PAGE_DOWN ||
+                       (key > 0 && key < 30000 && key != 32)) {
+                bool template_key = false;
+                for (const TemplateSize& t : kTemplateSizes) {
+                    if (t.command == key) {
+                        mathed_state.matrix_dims = t.dims;
+                        insert_token(work, &cursor, kTokenMatrixTemplate);
+                        template_key = true;
+                    }
+                }
+                if (!template_key) {
+                    measure(work, &cursor, linedoc_state.current_y, &header, 0);
+                    (void)store(n, &memo, &header, work);
+                    return leave(key);
+                }
+            } else {
+                if (key == KEY_CTRL_AC || key == KEY_CTRL_PASTE) {
+                    linedoc_state.ans_prefix = 0;
+                    linedoc_state.modified = 1;
+                }
+                const bool on_selection = key == KEY_CTRL_DEL || key == KEY_CTRL_COPY ||
+                                          key == KEY_CTRL_CUT || key == KEY_CTRL_CLIP ||
+                                          (key >= KEY_CTRL_CLIP_UP && key <= KEY_CTRL_CLIP_DOWN);
+                if (!on_selection) mathed_state.anchor = MATHED_ANCHOR_INACTIVE;
+                mathed_state_use(work);
+                mathed_state.undo_text = undo_text;
+                mathed_state.undo_colours = undo_colours;
+                int edit_key = key;
+                const int r = mathed_edit_key({&work, &cursor, &edit_key, &chosen, &colour_mode});
+                if (r == MATHED_KEY_UP_UNUSED || r == MATHED_KEY_DOWN_UNUSED) {
+                    const bool up = r == MATHED_KEY_UP_UNUSED;
+                    if ((up && n > 0) || (!up && n + 1 < linedoc_state.line_count)) {
+                        measure(work, &cursor, linedoc_state.current_y, &header, 0);
+                        (void)store(n, &memo, &header, work);
+                        return leave(up ? LINEDOC_MOVE_UP : LINEDOC_MOVE_DOWN);
+                    }
+                }
+            }
+        }
+        // Draw, follow the cursor, store.
+        const int16_t old_height = header.height;
+        measure(work, &cursor, linedoc_state.current_y, &header, 0);
+        const int32_t bottom = linedoc_state.current_y + header.height;
+        if (header.height != old_height || bottom > LINEDOC_AREA_HEIGHT ||
+            linedoc_state.current_y < 0) {
+            (void)store(n, &memo, &header, work);
+            linedoc_view_fit(1);
+            linedoc_redraw(0);
+        }
+        measure(work, &cursor, linedoc_state.current_y, &header, 1);
+        (void)store(n, &memo, &header, work);
+        linedoc_draw_scrollbar();
+        fkey_draw_bar();
+        KeyCode code = 0;
+        is_character = key_wait(&code);
+        key = code;
+        if (is_character != 0 && code == 0) key = 0, is_character = 0;
+    }
+}
+
+int32_t linedoc_editor_loop(int32_t first_key) {
+    int32_t key = first_key;
+    bool pending = true;
+    int is_character = 0;
+    int32_t wanted = 0;
+    if (key == LINEDOC_OPEN_HISTORY) {
+        linedoc_cursor_move(LINEDOC_MOVE_BOTTOM, &wanted);
+        key = LINEDOC_KEY_EDIT;
+    }
+    for (;;) {
+        linedoc_view_fit(1);
+        const int32_t n = linedoc_state.current_line;
+        const uint8_t type = type_of(n);
+        // An empty calculation line is edited at once.
+        if (!pending && type == LINE_CALC && linedoc_line_text(n) != nullptr &&
+            linedoc_line_text(n)[0] == 0) {
+            key = LINEDOC_KEY_EDIT;
+            pending = true;
+        }
+        if (!pending) {
+            linedoc_redraw(1);
+            fkey_draw_bar();
+            KeyCode code = 0;
+            is_character = key_wait(&code);
+            key = code;
+        } else {
+            linedoc_redraw(0);
+        }
+        pending = false;
+        const bool line_key =
+            is_character != 0 || key == LINEDOC_KEY_EDIT || key == KEY_CTRL_AC ||
+            key == KEY_CTRL_DEL || key == KEY_CTRL_PASTE || key == KEY_CTRL_XTT ||
+            key == kKeyMixedFraction ||
+            ((key == KEY_CTRL_LEFT || key == KEY_CTRL_RIGHT) && type == LINE_CALC);
+        if (line_key && is_edit_type(type)) {
+            key = linedoc_edit_line(key, is_character, &wanted);
+            is_character = 0;
+            pending = key != 0;
+            continue;
+        }
+        is_character = 0;
+        switch (key) {
+            case KEY_CTRL_EXE:
+            case LINEDOC_CMD_EXE:
+                if (type == LINE_CALC) {
+                    const int32_t error = linedoc_exec_line(&key);
+                    if (error >= 0) {
+                        wanted = error;
+                        key = LINEDOC_KEY_EDIT;
+                    }
+                    pending = true;
+                } else if (type == LINE_RESULT) {
+                    CalcValue* v = linedoc_result_value(n);
+                    if (v != nullptr && value_kind(*v) == VALUE_KIND_NUMBER) {
+                        (void)mcs_alpha_store(*v, ALPHA_CODE_ANS);
+                    }
+                }
+                break;
+            case KEY_CTRL_UP:
+            case KEY_CTRL_DOWN:
+            case LINEDOC_MOVE_UP:
+            case LINEDOC_MOVE_DOWN:
+            case LINEDOC_MOVE_TOP:
+            case LINEDOC_MOVE_BOTTOM:
+            case LINEDOC_PAGE_UP:
+            case LINEDOC_PAGE_DOWN: {
+                int32_t column = wanted;
+                linedoc_cursor_move(key, &column);
+                if (key == LINEDOC_MOVE_UP || key == LINEDOC_MOVE_DOWN) wanted = column;
+                break;
+            }
+            case KEY_CTRL_LEFT:
+            case KEY_CTRL_RIGHT:
+                if (type == LINE_RESULT) {
+                    ResultDisplayState* d = linedoc_result_display(n);
+                    if (d != nullptr && d->scroll != 0) {
+                        d->scroll = static_cast<uint16_t>(
+                            key == KEY_CTRL_LEFT ? std::max<int>(d->scroll - 1, 1) : d->scroll + 1);
+                    }
+                }
+                break;
+            case LINEDOC_CMD_DELETE_LINE:
+                if (err_warning_box_n(4, kMsgDeleteLine, kMsgYes, kMsgNo, 0) == 1) {
+                    linedoc_line_remove(n);
+                }
+                break;
+            case LINEDOC_CMD_DELETE_ALL:
+                if (err_warning_box_n(4, kMsgDeleteAll, kMsgYes, kMsgNo, 0) == 1) {
+                    (void)mcs_delete_in_folder(linedoc_state.folder, linedoc_state.item);
+                    CalcValue zero{};
+                    (void)mcs_alpha_store(zero, ALPHA_CODE_ANS);
+                    (void)item_list_delete(ITEM_LIST_CODE_CURRENT_FILE, 0);
+                    item_ans_matrices_delete();
+                    char name[9] = {};
+                    std::memcpy(name, linedoc_state.item, sizeof name);
+                    key = linedoc_open(name);
+                    fkey_reset_to_base();
+                    pending = true;
+                }
+                break;
+            case KEY_CTRL_QUIT:
+                fkey_reset_to_base();
+                linedoc_cursor_move(LINEDOC_MOVE_BOTTOM, &wanted);
+                break;
+            case kKeyVwindow:
+                (void)vwin_screen(0);
+                break;
+            case kKeySetup: {
+                int changed = 0;
+                (void)setup_app_screen("@RUNMAT", &changed);
+                if (changed != 0) linedoc_state.modified = 1;
+                if (system_state.linear_input == 1 || system_state.base_n_mode != 0) return key;
+                break;
+            }
+            default:
+                break;
+        }
+    }
+}
+
+int linedoc_runmat_editor() {
+    fkey_reset_menus();
+    const int first = linedoc_open("RUN2D1");
+    linedoc_state.modified = 1;
+    for (int32_t id = 0; id < 7; ++id) fkey_register_menu(id, &kRunMenus[id]);
+    key_mask = kEditorKeyMask;
+    fkey_build_family(FKEY_FAMILY_OPTN, 9);
+    fkey_build_family(FKEY_FAMILY_VARS, 1);
+    fkey_push_base_menu(0);
+    (void)linedoc_editor_loop(first);
+    key_mask = 0;
+    return 1;
+}

@@ -1,0 +1,253 @@
+// Drawing the open line document and keeping its view: line positions follow from the heights
+// around the current line.
+#include "apps/runmat/linedoc/linedoc_view.h"
+
+#include <algorithm>
+#include <cstring>
+#include <span>
+
+#include "apps/runmat/linedoc/linedoc_calc.h"
+#include "apps/runmat/linedoc/linedoc_item.h"
+#include "eval/format_number.h"
+#include "sysui/base/display.h"
+#include "sysui/key_wait.h"
+#include "sysui/mathedit/mathed_draw.h"
+#include "sysui/message_screen.h"
+#include "sysui/text.h"
+
+namespace {
+
+constexpr uint8_t kPlaceholder = 0xD8;
+constexpr int32_t kMsgListResult = 1285;
+constexpr int32_t kMsgMatResult = 1286;
+
+int32_t height_of(int32_t n) {
+    return linedoc_line_height(n);
+}
+
+void draw_linear_result(const uint8_t* text, int32_t y) {
+    int32_t chars = 0;
+    for (const uint8_t* p = text; *p != 0; p += mathed_token_bytes(p)) ++chars;
+    text_draw_at(LINEDOC_RESULT_RIGHT - 18 * chars, text, COLOR_BLACK, y, 0);
+}
+
+void draw_result(int32_t n, int32_t y) {
+    const CalcValue* stored = linedoc_result_value(n);
+    const ResultDisplayState* display = linedoc_result_display(n);
+    if (stored == nullptr || display == nullptr) return;
+    CalcValue value = *stored;
+    ResultDisplayState state = *display;
+    uint8_t text[1025] = {};
+    const int math = linedoc_draw_math_line(text, &state, value);
+    if (math != 0) {
+        MathEditRecord record{};
+        std::memcpy(record.text, text,
+                    std::min<size_t>(sizeof record.text - 1,
+                                     static_cast<size_t>(mathed_text_length(text))));
+        uint16_t scroll = 0;
+        LayoutBox box{};
+        (void)mathed_draw_buffer(record, 0, 0, &scroll, y, 0, 1, 0, &box);
+        return;
+    }
+    draw_linear_result(text, y);
+}
+
+void draw_calc(int32_t n, int32_t y) {
+    MathEditRecord record{};
+    LineHeader header{};
+    LineMemo memo{};
+    linedoc_load_line(n, &record, &header, &memo, LINEDOC_LOAD_TEXT);
+    if (record.text[0] == 0) {
+        record.text[0] = kPlaceholder;
+        record.text[1] = 0;
+    }
+    uint16_t cursor = 0;
+    LayoutBox box{};
+    const LcdCursorState saved_visible{};
+    (void)saved_visible;
+    (void)mathed_draw_buffer(record, 1, 0, &cursor, y, 0, 1, 0, &box);
+}
+
+void invert_band(int32_t x, int32_t y, int32_t width, int32_t height) {
+    const int32_t top = std::max<int32_t>(y, 0);
+    const int32_t bottom = std::min<int32_t>(y + height - 1, LINEDOC_AREA_HEIGHT - 1);
+    if (bottom < top || width <= 0) return;
+    const DispArea area{x, top, std::min<int32_t>(x + width - 1, LINEDOC_RESULT_RIGHT), bottom};
+    disp_invert_rect(&area);
+}
+
+}  // namespace
+
+void linedoc_draw_line(int32_t n, int32_t y, int is_current) {
+    LineHeader header{};
+    if (linedoc_line_read(1, &header, n) == 0) return;
+    switch (line_type_byte(header.type)) {
+        case LINE_CALC:
+            draw_calc(n, y);
+            break;
+        case LINE_RESULT:
+            draw_result(n, y);
+            break;
+        case LINE_SEPARATOR:
+            disp_fill_content_clipped(0, std::max<int32_t>(y + 5, 0), 377,
+                                      std::clamp<int32_t>(y + 6, 0, LINEDOC_AREA_HEIGHT - 1),
+                                      COLOR_RED);
+            break;
+        default: {
+            const uint8_t* text = linedoc_line_text(n);
+            if (text != nullptr && y >= 0) text_draw_at(0, text, COLOR_BLACK, y, 0);
+            break;
+        }
+    }
+    if (is_current == 0) return;
+    const uint8_t type = line_type_byte(header.type);
+    if (type == LINE_RESULT) {
+        invert_band(LINEDOC_RESULT_RIGHT - header.width, y, header.width, header.height);
+    } else if (type == LINE_CALC && linedoc_line_text(n) != nullptr &&
+               linedoc_line_text(n)[0] != 0) {
+        invert_band(0, y, header.width, header.height);
+    }
+}
+
+void linedoc_redraw(int draw_current) {
+    disp_fill_content_clipped(0, 0, DISP_WIDTH - 1, LINEDOC_AREA_HEIGHT - 1, COLOR_WHITE);
+    const int32_t count = linedoc_state.line_count;
+    if (count <= 0) return;
+    const int32_t current = linedoc_state.current_line;
+    int32_t y = linedoc_state.current_y;
+    linedoc_draw_line(current, y, draw_current);
+    for (int32_t n = current + 1; n < count; ++n) {
+        y += height_of(n - 1);
+        if (y > LINEDOC_AREA_HEIGHT - 1) break;
+        linedoc_draw_line(n, y, 0);
+    }
+    y = linedoc_state.current_y;
+    for (int32_t n = current - 1; n >= 0 && y > 0; --n) {
+        y -= height_of(n);
+        linedoc_draw_line(n, y, 0);
+    }
+    linedoc_draw_scrollbar();
+}
+
+void linedoc_draw_scrollbar() {
+    disp_fill_content_clipped(LINEDOC_SCROLLBAR_X, 0, DISP_WIDTH - 1, LINEDOC_AREA_HEIGHT - 1,
+                              COLOR_WHITE);
+    int32_t total = 0;
+    int32_t above = -linedoc_state.current_y;
+    for (int32_t n = 0; n < linedoc_state.line_count; ++n) {
+        const int32_t h = height_of(n);
+        total += h;
+        if (n < linedoc_state.current_line) above += h;
+    }
+    total = std::max<int32_t>(total, 1);
+    if (total <= LINEDOC_AREA_HEIGHT) return;
+    const ScrollBarRecord bar{0,
+                              total - 1,
+                              LINEDOC_AREA_HEIGHT,
+                              std::max<int32_t>(above, 0),
+                              LINEDOC_SCROLLBAR_X,
+                              0,
+                              LINEDOC_AREA_HEIGHT,
+                              6};
+    (void)disp_scrollbar_draw(&bar);
+}
+
+void linedoc_view_fit(int clamp) {
+    const int32_t count = linedoc_state.line_count;
+    if (count <= 0) return;
+    const int32_t current = linedoc_state.current_line;
+    const int32_t h = height_of(current);
+    int32_t& y = linedoc_state.current_y;
+    if (h > LINEDOC_AREA_HEIGHT && y + h > LINEDOC_AREA_HEIGHT - 1 && y < 1) return;
+    if (y + h <= LINEDOC_AREA_HEIGHT) {
+        if (y < 0 && clamp != 0) y = 0;
+    } else {
+        y = h <= LINEDOC_AREA_HEIGHT ? LINEDOC_AREA_HEIGHT - h : 0;
+    }
+    // No empty space below the last line.
+    int32_t end = y;
+    for (int32_t n = current; n < count; ++n) end += height_of(n);
+    if (end < LINEDOC_AREA_HEIGHT) y += LINEDOC_AREA_HEIGHT - end;
+    // No empty space above the first line.
+    int32_t start = y;
+    for (int32_t n = current - 1; n >= 0; --n) start -= height_of(n);
+    if (start > 0) y -= start;
+}
+
+void linedoc_cursor_move(int32_t key, int32_t* wanted_column) {
+    const int32_t count = linedoc_state.line_count;
+    int32_t& current = linedoc_state.current_line;
+    int32_t& y = linedoc_state.current_y;
+    const int32_t h = height_of(current);
+    if (wanted_column != nullptr) *wanted_column = 0;
+    switch (key) {
+        case LINEDOC_MOVE_TOP:
+            current = 0;
+            y = 0;
+            break;
+        case LINEDOC_MOVE_BOTTOM: {
+            current = count - 1;
+            const int32_t hb = height_of(current);
+            if (hb > LINEDOC_AREA_HEIGHT) y = LINEDOC_AREA_HEIGHT - hb;
+            break;
+        }
+        case KEY_CTRL_UP:
+        case LINEDOC_MOVE_UP:
+            if (key == KEY_CTRL_UP && y < 0) {
+                y = std::min<int32_t>(y + 24, 0);
+                break;
+            }
+            if (current > 0) {
+                --current;
+                y -= height_of(current);
+                const int32_t hn = height_of(current);
+                if (hn > LINEDOC_AREA_HEIGHT) y = LINEDOC_AREA_HEIGHT - hn;
+            }
+            break;
+        case KEY_CTRL_DOWN:
+        case LINEDOC_MOVE_DOWN:
+            if (key == KEY_CTRL_DOWN && y + h > LINEDOC_AREA_HEIGHT) {
+                y = std::max<int32_t>(y - 24, LINEDOC_AREA_HEIGHT - h);
+                break;
+            }
+            if (current + 1 < count) {
+                y += h;
+                ++current;
+            }
+            break;
+        case LINEDOC_PAGE_UP: {
+            int32_t walked = 0;
+            while (current > 0 && walked + height_of(current - 1) <= LINEDOC_AREA_HEIGHT) {
+                --current;
+                walked += height_of(current);
+            }
+            y = 0;
+            break;
+        }
+        case LINEDOC_PAGE_DOWN: {
+            int32_t walked = 0;
+            while (current + 1 < count && walked + height_of(current) <= LINEDOC_AREA_HEIGHT) {
+                walked += height_of(current);
+                ++current;
+            }
+            y = std::max<int32_t>(0, LINEDOC_AREA_HEIGHT - height_of(current));
+            break;
+        }
+        default:
+            break;
+    }
+    // The line that now holds the cursor shows from its start.
+    if (ResultDisplayState* d = linedoc_result_display(current); d != nullptr && d->scroll != 0) {
+        d->scroll = 1;
+    }
+}
+
+int linedoc_view_follow_cursor(int32_t d, int32_t h) {
+    int32_t& y = linedoc_state.current_y;
+    const int32_t before = y;
+    const int32_t row = y + d;
+    if (row < 0) y -= row;
+    if (row > 144) y += 144 - row;
+    (void)h;
+    return y != before ? 1 : 0;
+}

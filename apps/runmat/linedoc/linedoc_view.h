@@ -1,0 +1,36 @@
+// The open line document on the screen: the 384 x 168 content area below the status bar is a
+// window on a vertical strip of lines of different heights. linedoc_state keeps the current
+// line and the y of its top; every other line's place follows from the heights. Here: keeping
+// that y sensible (view fitting, line moves, following the edit cursor), drawing the lines by
+// type and the scroll bar at x 378-383. Calculator thread only.
+#pragma once
+
+#include <cstdint>
+
+constexpr int32_t LINEDOC_AREA_HEIGHT = 168;
+constexpr int32_t LINEDOC_RESULT_RIGHT = 377;
+constexpr int32_t LINEDOC_SCROLLBAR_X = 378;
+
+// Line-move keys beside the system's cursor keys.
+constexpr int32_t LINEDOC_MOVE_TOP = 7;
+constexpr int32_t LINEDOC_MOVE_BOTTOM = 8;
+constexpr int32_t LINEDOC_MOVE_UP = 24;
+constexpr int32_t LINEDOC_MOVE_DOWN = 25;
+constexpr int32_t LINEDOC_PAGE_UP = 30052;
+constexpr int32_t LINEDOC_PAGE_DOWN = 30053;
+
+// Clears the content area and draws the document around the current line (drawn as current
+// when draw_current is set), then the scroll bar.
+void linedoc_redraw(int draw_current);
+// Draws line n with its top at content row y.
+void linedoc_draw_line(int32_t n, int32_t y, int is_current);
+// Puts the current y where the current line is seen and no empty space is left below the
+// document's end or above its start. clamp: a line above the area comes down to row 0.
+void linedoc_view_fit(int clamp);
+// Moves between lines by the key (up, down, top, bottom, page up, page down).
+void linedoc_cursor_move(int32_t key, int32_t* wanted_column);
+// While a line is edited: scrolls so that the cursor row (offset d from the line's top, row
+// height h) stays seen. 1 when y changed.
+int linedoc_view_follow_cursor(int32_t d, int32_t h);
+// The scroll bar from the heights.
+void linedoc_draw_scrollbar();
