@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "apps/runmat/calcscreen/runmat_clip.h"
 #include "apps/runmat/calcscreen/runmat_exec.h"
 #include "apps/runmat/calcscreen/runmat_history.h"
 #include "apps/runmat/linedoc/linedoc_editor.h"
@@ -14,6 +15,7 @@
 #include "sysui/color_popup.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
+#include "sysui/fmem_popup.h"
 #include "sysui/key_wait.h"
 #include "sysui/setup_screen.h"
 #include "sysui/status_bar.h"
@@ -65,8 +67,52 @@ bool history_item_exists() {
 // The colour tokens of the colour key's choices 0-6.
 constexpr uint16_t kColourTokens[7] = {0xF99B, 0x7F35, 0x7F36, 0xF99E, 0x7F34, 0xF99D, 0xF99F};
 
+// Keys that act on an active selection; any other control key only ends it.
+bool selection_key(int32_t code) {
+    return code == KEY_CTRL_DEL || code == KEY_CTRL_COPY || code == KEY_CTRL_CLIP ||
+           code == KEY_CTRL_CUT || (code >= KEY_CTRL_CLIP_UP && code <= KEY_CTRL_CLIP_DOWN) ||
+           code == KEY_CTRL_UP || code == KEY_CTRL_DOWN || code == KEY_CTRL_LEFT ||
+           code == KEY_CTRL_RIGHT;
+}
+
 void control_key(RunMatScreen* s, int32_t code) {
+    if (s->select_active != 0) {
+        if (!selection_key(code)) {
+            runmat_select_end(s);
+            return;
+        }
+        switch (code) {
+            case KEY_CTRL_DEL:
+                runmat_select_delete(s);
+                return;
+            case KEY_CTRL_COPY:
+                if (s->basen == 0) (void)runmat_select_copy(s);
+                runmat_select_end(s);
+                return;
+            case KEY_CTRL_CUT:
+                if (s->basen == 0 && runmat_select_copy(s) == 0) {
+                    runmat_select_delete(s);
+                } else {
+                    runmat_select_end(s);
+                }
+                return;
+            case KEY_CTRL_CLIP:
+                return;
+            default:
+                runmat_select_key(s, code);
+                return;
+        }
+    }
     switch (code) {
+        case KEY_CTRL_CLIP_UP:
+        case KEY_CTRL_CLIP_LEFT:
+        case KEY_CTRL_CLIP_RIGHT:
+        case KEY_CTRL_CLIP_DOWN:
+            runmat_select_key(s, code);
+            break;
+        case KEY_CTRL_PASTE:
+            runmat_paste(s);
+            break;
         case KEY_CTRL_EXE:
             (void)runmat_exec_line(s);
             break;
@@ -173,10 +219,30 @@ const RunMatScreen& runmat_screen_state() {
 void runmat_main_loop() {
     (void)runmat_screen_init(&screen);
     runmat_screen_redraw(&screen);
+    int skip_wait = 0;
+    int32_t next_key = 0;
     for (;;) {
         fkey_draw_bar();
         KeyCode code = 0;
-        const int character = key_wait(&code);
+        int character = 0;
+        if (skip_wait != 0) {
+            // A function-memory command hands the next command over without a key.
+            skip_wait = 0;
+            code = next_key;
+        } else {
+            character = key_wait(&code);
+        }
+        if (character == 0 &&
+            (code == FMEM_CMD_LIST || code == FMEM_CMD_STORE || code == FMEM_CMD_RECALL)) {
+            if (screen.select_active != 0) {
+                runmat_select_end(&screen);
+                continue;
+            }
+            next_key = code;
+            runmat_fmem_command(&skip_wait, &next_key, &screen);
+            runmat_cursor_place(&screen);
+            continue;
+        }
         if (character == 1) {
             if (code == 0) continue;
             const uint16_t token = runmat_key_filter(static_cast<uint16_t>(code), &screen);

@@ -76,6 +76,7 @@ void blank_row(RunMatScreen* s, int32_t r) {
         s->rows[r][2 * c] = ' ';
         s->rows[r][2 * c + 1] = 0;
         s->colours[r][c] = COLOR_BLACK;
+        s->marked[r][c] = 0;
     }
 }
 
@@ -91,7 +92,11 @@ void draw_row(const RunMatScreen* s, int32_t r) {
         uint8_t ch[3] = {s->rows[r][2 * c], s->rows[r][2 * c + 1], 0};
         if (!is_lead(ch[0])) ch[1] = 0;
         (void)text_locate(c, r);
-        text_print_char_colors(ch, s->colours[r][c], COLOR_WHITE);
+        if (s->marked[r][c] != 0) {
+            text_print_char_colors(ch, COLOR_WHITE - (s->colours[r][c] & 7), COLOR_BLACK);
+        } else {
+            text_print_char_colors(ch, s->colours[r][c], COLOR_WHITE);
+        }
     }
 }
 
@@ -231,6 +236,7 @@ void runmat_scroll_up(RunMatScreen* screen) {
     for (int32_t r = 0; r + 1 < RUNMAT_ROWS; ++r) {
         std::memcpy(screen->rows[r], screen->rows[r + 1], sizeof screen->rows[r]);
         std::memcpy(screen->colours[r], screen->colours[r + 1], sizeof screen->colours[r]);
+        std::memcpy(screen->marked[r], screen->marked[r + 1], sizeof screen->marked[r]);
     }
     blank_row(screen, RUNMAT_ROWS - 1);
     --screen->start_row;
@@ -243,6 +249,7 @@ void scroll_down(RunMatScreen* screen) {
     for (int32_t r = RUNMAT_ROWS - 1; r > 0; --r) {
         std::memcpy(screen->rows[r], screen->rows[r - 1], sizeof screen->rows[r]);
         std::memcpy(screen->colours[r], screen->colours[r - 1], sizeof screen->colours[r]);
+        std::memcpy(screen->marked[r], screen->marked[r - 1], sizeof screen->marked[r]);
     }
     blank_row(screen, 0);
     ++screen->start_row;
@@ -270,6 +277,9 @@ void runmat_line_layout(RunMatScreen* screen) {
     const int32_t last = std::min<int32_t>(
         RUNMAT_ROWS, std::max(screen->line_bottom, screen->start_row + lines - 1));
     for (int32_t r = first; r <= last; ++r) blank_row(screen, r - 1);
+    // The selection covers whole tokens from the smaller to the larger end.
+    const int32_t sel_from = std::min(screen->sel_anchor_tok, screen->tok_cursor - 1);
+    const int32_t sel_to = std::max(screen->sel_anchor_tok, screen->tok_cursor - 1);
     for (int32_t i = 0; i < n; ++i) {
         const int32_t r = screen->start_row + g_places[i].line;
         if (r < 1 || r > RUNMAT_ROWS) continue;
@@ -277,6 +287,10 @@ void runmat_line_layout(RunMatScreen* screen) {
         screen->rows[r - 1][2 * c] = g_chars[i].bytes[0];
         screen->rows[r - 1][2 * c + 1] = g_chars[i].bytes[1];
         screen->colours[r - 1][c] = g_chars[i].colour;
+        screen->marked[r - 1][c] =
+            screen->select_active != 0 && g_chars[i].token >= sel_from && g_chars[i].token < sel_to
+                ? 1
+                : 0;
     }
     screen->line_bottom = std::min<int32_t>(RUNMAT_ROWS, screen->start_row + lines - 1);
     screen->row = screen->start_row + cursor.line;
@@ -290,7 +304,7 @@ void runmat_line_layout(RunMatScreen* screen) {
 int runmat_line_input(RunMatScreen* screen, uint16_t code) {
     if (screen->select_active != 0) {
         screen->select_active = 0;
-        runmat_screen_redraw(screen);
+        runmat_line_layout(screen);
         return 0;
     }
     if (screen->history_browse != 0) {

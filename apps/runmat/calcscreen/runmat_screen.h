@@ -45,6 +45,7 @@ struct RunMatScreen {
     int32_t result_rows;
     uint8_t rows[RUNMAT_ROWS][RUNMAT_COLUMNS * 2];  // cells; a two-byte character takes two
     uint8_t colours[RUNMAT_ROWS][RUNMAT_COLUMNS];
+    uint8_t marked[RUNMAT_ROWS][RUNMAT_COLUMNS];  // cells of the selection, drawn inverted
     uint8_t result_text[64];
     uint8_t tokens[RUNMAT_LINE_MAX + 1];
     CalcValue last_value;

@@ -167,15 +167,16 @@ TEST_F(TokenText, FitAppendsWholeTokensBelowTheWidth) {
 
 TEST_F(TokenText, EveryGroupHasItsNamedCodesAndBlanks) {
     // Codes with a display text of their own, and those whose text is followed by a blank. On
-    // the one-byte page the code 0x40 is the "@" sign itself; on the 0xE7 page the named codes
-    // are the ones that do not show their two-byte character.
+    // the one-byte page the code 0x40 is the "@" sign itself, and 0x90, the variable X, shows its
+    // own character; on the 0xE7 page the named codes are the ones that do not show their
+    // two-byte character.
     struct Case {
         uint32_t page;
         int named;
         int blanks;
     };
     const Case cases[] = {
-        {0x00, 241, 31}, {0x7F, 202, 32}, {0xF7, 192, 72}, {0xF9, 157, 33}, {0xE7, 106, 0},
+        {0x00, 242, 31}, {0x7F, 202, 32}, {0xF7, 192, 72}, {0xF9, 157, 33}, {0xE7, 106, 0},
     };
     for (const Case& c : cases) {
         const TokenEntry* table = tok_table(c.page);

@@ -1,0 +1,86 @@
+// Selection, clipboard and function memories on the linear calculation screen, end to end
+// through the headless calculator.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "appmgr/headless_calc.h"
+#include "apps/runmat/calcscreen/runmat_app.h"
+#include "storage/clip.h"
+#include "storage/fmem.h"
+#include "sysui/base/key_queue.h"
+#include "sysui/base/system_state.h"
+#include "testsupport/test_output.h"
+
+namespace {
+
+class LinearClip : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        calc = std::make_unique<HeadlessCalculator>();
+        model_region.store(MODEL_GENERAL);
+        ASSERT_TRUE(calc->start());
+        system_state.linear_input = 1;
+        ASSERT_TRUE(calc->type("EXE"));
+    }
+    void TearDown() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        calc->save_png(test_output_path(std::string("runmat_clip_") + info->name() + ".png"));
+        calc.reset();
+    }
+    static std::string line() {
+        return std::string(reinterpret_cast<const char*>(runmat_screen_state().tokens));
+    }
+    // A menu command as the function keys give it.
+    bool command(int16_t code) {
+        key_queue_host_put(KEY_INJECT_CODE, KEY_INJECT_CODE, code);
+        return calc->wait_idle();
+    }
+    std::unique_ptr<HeadlessCalculator> calc;
+};
+
+TEST_F(LinearClip, CutTheFirstTwoTokensAndPasteThemBack) {
+    ASSERT_TRUE(calc->type("1 2 3 LEFT LEFT LEFT SHIFT 8 RIGHT RIGHT"));
+    EXPECT_EQ(runmat_screen_state().select_active, 1);
+    ASSERT_TRUE(calc->type("F2"));  // CUT in the CLIP menu
+    EXPECT_EQ(line(), "3");
+    ASSERT_NE(item_clip_text(), nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(item_clip_text())), "12");
+    ASSERT_TRUE(calc->type("SHIFT 9"));
+    EXPECT_EQ(line(), "123");
+}
+
+TEST_F(LinearClip, SelectionsBothWaysDeleteTheSameTokens) {
+    for (const char* keys :
+         {"1 2 3 LEFT LEFT LEFT SHIFT 8 RIGHT RIGHT DEL", "1 2 3 LEFT SHIFT 8 LEFT LEFT DEL"}) {
+        ASSERT_TRUE(calc->type("AC"));
+        ASSERT_TRUE(calc->type(keys));
+        EXPECT_EQ(line(), "3") << keys;
+        EXPECT_EQ(runmat_screen_state().select_active, 0);
+    }
+}
+
+TEST_F(LinearClip, AnotherKeyOnlyEndsTheSelection) {
+    ASSERT_TRUE(calc->type("1 2 SHIFT 8 LEFT 5"));
+    EXPECT_EQ(line(), "12");
+    EXPECT_EQ(runmat_screen_state().select_active, 0);
+}
+
+TEST_F(LinearClip, FunctionMemoryStoreAndRecall) {
+    ASSERT_TRUE(calc->type("XTT ^ 2"));
+    const std::string stored = line();
+    ASSERT_TRUE(command(31001));  // STORE
+    ASSERT_TRUE(calc->type("3 EXE"));
+    ASSERT_NE(item_fmem_text(3), nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(item_fmem_text(3))), stored);
+    ASSERT_TRUE(calc->type("EXIT AC 1 +"));  // the list that follows a store, then a new line
+    ASSERT_TRUE(command(31007));             // RECALL
+    ASSERT_TRUE(calc->type("3 EXE"));
+    EXPECT_EQ(line(), "1\x89" + stored);
+    // The variable X shows as its own character, not as a token without a text.
+    const RunMatScreen& s = runmat_screen_state();
+    EXPECT_EQ(s.rows[0][4], 0x90);
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+// Function memories, selection and clipboard of the linear calculation screen.
+#include "apps/runmat/calcscreen/runmat_clip.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "eval/mathed_text.h"
+#include "storage/clip.h"
+#include "storage/fmem.h"
+#include "storage/mcs_items.h"
+#include "sysui/base/system_state.h"
+#include "sysui/error_box.h"
+#include "sysui/fmem_popup.h"
+#include "sysui/input_line.h"
+#include "sysui/key_wait.h"
+#include "sysui/text.h"
+
+namespace {
+
+constexpr int32_t kPasteMax = 256;
+// The list opens on the memory last stored (1 at first).
+int32_t list_first = 1;
+
+int32_t token_bytes(const uint8_t* p) {
+    return mathed_token_bytes(p);
+}
+
+// Puts the tokens of text (at most max bytes, two-byte tokens whole) at the cursor.
+void insert_tokens(RunMatScreen* screen, const uint8_t* text, int32_t max) {
+    screen->quiet = 1;
+    for (int32_t p = 0; text[p] != 0 && p < max;) {
+        const int32_t n = token_bytes(text + p);
+        if (p + n > max) break;
+        const uint16_t code = n == 2 ? static_cast<uint16_t>(text[p] << 8 | text[p + 1]) : text[p];
+        const int32_t before = mathed_text_length(screen->tokens);
+        (void)runmat_line_input(screen, code);
+        if (mathed_text_length(screen->tokens) == before && system_state.insert_mode != 1) break;
+        p += n;
+    }
+    screen->quiet = 0;
+    runmat_line_layout(screen);
+}
+
+int32_t selection_start(const RunMatScreen* s) {
+    return std::min(s->sel_anchor_tok, s->tok_cursor - 1);
+}
+int32_t selection_end(const RunMatScreen* s) {
+    return std::max(s->sel_anchor_tok, s->tok_cursor - 1);
+}
+
+}  // namespace
+
+void runmat_fmem_command(int* skip_wait, int32_t* key, RunMatScreen* screen) {
+    *skip_wait = 0;
+    switch (*key) {
+        case FMEM_CMD_LIST: {
+            text_cursor_hide();
+            const int r = popup_fmem_list(std::min<int32_t>(list_first, 15));
+            runmat_screen_redraw(screen);
+            if (r == FMEM_LIST_STORE) {
+                *key = FMEM_CMD_STORE;
+                *skip_wait = 1;
+            } else if (r == FMEM_LIST_RECALL) {
+                *key = FMEM_CMD_RECALL;
+                *skip_wait = 1;
+            } else if (r == FMEM_LIST_INSERT) {
+                (void)runmat_line_input(screen, FMEM_TOKEN);
+            }
+            break;
+        }
+        case FMEM_CMD_STORE: {
+            if (screen->result_shown != 0) break;
+            text_cursor_hide();
+            uint8_t number = 0;
+            const int r = popup_fmem_store_in(&number);
+            runmat_screen_redraw(screen);
+            if (r != 0 || number < 1 || number > ITEM_FMEM_COUNT) break;
+            if (item_fmem_write(screen->tokens, number) != MCS_OK) {
+                (void)err_raise(CALC_ERR_MEMORY);
+                runmat_screen_redraw(screen);
+                break;
+            }
+            list_first = number;
+            *key = FMEM_CMD_LIST;
+            *skip_wait = 1;
+            break;
+        }
+        case FMEM_CMD_RECALL: {
+            uint8_t number = 0;
+            const int r = popup_fmem_recall_from(&number);
+            runmat_screen_redraw(screen);
+            if (r != 0 || number < 1 || number > ITEM_FMEM_COUNT) break;
+            const uint8_t* stored = item_fmem_text(number);
+            if (stored == nullptr) break;
+            uint8_t text[RUNMAT_LINE_MAX + 1] = {};
+            std::memcpy(text, stored, std::min<size_t>(RUNMAT_LINE_MAX, item_fmem_length(number)));
+            insert_tokens(screen, text, RUNMAT_LINE_MAX);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void runmat_select_key(RunMatScreen* screen, int32_t key) {
+    if (screen->basen != 0 || screen->history_browse != 0 || screen->result_shown != 0) return;
+    if (screen->select_active == 0) {
+        if (screen->tokens[0] == 0) return;
+        screen->sel_anchor_tok = screen->tok_cursor - 1;
+        screen->select_active = 1;
+    }
+    int32_t move = key;
+    if (key == KEY_CTRL_CLIP_UP) move = KEY_CTRL_UP;
+    if (key == KEY_CTRL_CLIP_LEFT) move = KEY_CTRL_LEFT;
+    if (key == KEY_CTRL_CLIP_RIGHT) move = KEY_CTRL_RIGHT;
+    if (key == KEY_CTRL_CLIP_DOWN) move = KEY_CTRL_DOWN;
+    runmat_ctx_move(screen, move);
+}
+
+void runmat_select_end(RunMatScreen* screen) {
+    screen->select_active = 0;
+    runmat_line_layout(screen);
+}
+
+int runmat_select_copy(RunMatScreen* screen) {
+    if (screen->select_active == 0) return 0;
+    const int32_t start = selection_start(screen);
+    const int32_t length = selection_end(screen) - start;
+    if (length <= 0) return 0;
+    uint8_t text[RUNMAT_LINE_MAX + 1] = {};
+    std::memcpy(text, screen->tokens + start, static_cast<size_t>(length));
+    if (item_clip_store(text, static_cast<uint32_t>(length) + 1, CLIP_FORM_LINEAR) != MCS_OK) {
+        (void)err_raise(CALC_ERR_MEMORY);
+        return -1;
+    }
+    return 0;
+}
+
+void runmat_select_delete(RunMatScreen* screen) {
+    if (screen->select_active == 0) return;
+    const int32_t start = selection_start(screen);
+    const int32_t end = selection_end(screen);
+    screen->select_active = 0;
+    const int32_t length = mathed_text_length(screen->tokens);
+    std::memmove(screen->tokens + start, screen->tokens + end,
+                 static_cast<size_t>(length - end + 1));
+    screen->tok_cursor = start + 1;
+    if (screen->tokens[0] == 0) screen->line_fresh = 1;
+    runmat_line_layout(screen);
+}
+
+void runmat_paste(RunMatScreen* screen) {
+    if (screen->basen != 0) return;
+    if (screen->select_active != 0) {
+        runmat_select_end(screen);
+        return;
+    }
+    const uint8_t* clip = item_clip_text();
+    if (clip == nullptr || clip[0] == 0) return;
+    uint8_t text[kPasteMax + 1] = {};
+    std::memcpy(text, clip, std::min<size_t>(kPasteMax, item_clip_text_length()));
+    insert_tokens(screen, text, kPasteMax);
+}
