@@ -57,6 +57,8 @@ enum CalcErrorCode : uint16_t {
     CALC_ERR_SYNTAX = 2,
     CALC_ERR_MATH = 3,
     CALC_ERR_MEMORY = 4,
+    CALC_ERR_GO = 5,       // a program or label that cannot be found
+    CALC_ERR_NESTING = 6,  // programs called more than ten deep
     CALC_ERR_STACK = 7,
     CALC_ERR_ARGUMENT = 8,
     CALC_ERR_DIMENSION = 9,
@@ -65,12 +67,15 @@ enum CalcErrorCode : uint16_t {
     CALC_ERR_NON_REAL = 17,
     CALC_ERR_NO_SOLUTION = 18,
     CALC_ERR_SYSTEM = 23,
+    CALC_ERR_ALREADY_EXISTS = 24,
     CALC_ERR_COMPLEX_IN_LIST = 25,
     CALC_ERR_CANT_SOLVE = 27,  // "Can't Solve!", the five-line box
     CALC_ERR_RANGE = 28,
     CALC_ERR_TIME_OUT = 29,
     CALC_ERR_BOOL_AS_NUMBER = 32,
+    CALC_ERR_STORAGE_FULL = 42,   // the storage memory is full
     CALC_ERR_DATA = 43,
+    CALC_ERR_BAD_FILE_NAME = 44,  // "Invalid file name or folder name."
     CALC_WARN_MORE_SOLUTIONS = 47,  // shown as a WARNING box
     CALC_ERR_CONVERSION = 48,
     CALC_ERR_CANT_SIMPLIFY = 49,
@@ -86,6 +91,7 @@ enum CalcErrorCode : uint16_t {
     CALC_ERR_INFINITE_SOLUTIONS = 70,
     CALC_ERR_NO_ITEM_SELECTED = 71,
     CALC_ERR_NO_FILE = 72,
+    CALC_ERR_TOO_MANY_LEVELS = 73,  // "Too many path levels"
     CALC_ERR_OUT_OF_RANGE = 75,
     CALC_ERR_WRONG_ARGUMENT_SIZE = 76,
     CALC_ERR_NO_DATA = 77,

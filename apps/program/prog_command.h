@@ -1,19 +1,30 @@
-// Running one command line of token text: what the one-line editor's EXE evaluates (installed
-// as its command runner at start-up). Not here: programs, statements with side effects beyond
-// the expression, the editors themselves. Calculator thread only.
+// Running one command line of token text: what other parts of the system evaluate when the user
+// types a line (the one-line editor's EXE, installed as its command runner at start-up; the
+// calculation screen; the editors of other applications). Not here: programs (prog_run.h).
+// Calculator thread only.
+//
+// Contract (stable; the one-line editor's InputCommandRunner, sysui/input_line.h):
+//   int prog_run_command(CalcValue& out, const uint8_t** text, int mode)
+// evaluates the whole token text at *text as one expression, optionally followed by '->' and a
+// target (modes 3 and 5). It answers 1 with the value in out when the whole text was used; 0
+// with an error value in out (first byte 0xF0, the CalcErrorCode in the second) and *text left
+// where evaluation stopped. AC/ON pressed during the evaluation is error 1 (Break); a value that
+// is error 18 (No Solution) is a failure too. Text left over after the expression is error 2.
+// The text belongs to the caller and is never written.
 #pragma once
 
 #include <cstdint>
 
 #include "number/calc_value.h"
 
-// Modes: 2 a number or a complex number, 3 a real number, 5 as 2.
+// Modes (the command types):
+//  2: a number or a complex number; a list or matrix is error 62.
+//  3: a real number; complex is error 67, a list or matrix 62; an optional store; a line
+//     without a store makes its value the answer (Ans).
+//  5: as 2, with an optional store; the value is made decimal.
+//  any other mode: no checks.
 constexpr int PROG_RUN_NUMBER = 2;
 constexpr int PROG_RUN_REAL = 3;
+constexpr int PROG_RUN_DECIMAL = 5;
 
-// Evaluates the token text at *text as one command line. 1 with the result in out when the
-// whole text evaluated; 0 with an error value in out (first byte 0xF0, the code in the second)
-// and *text left where evaluation stopped: the evaluator's error, 2 (Syntax ERROR) for text
-// left over after the expression, 62 (Invalid Type) for a list or matrix, and in mode 3 67 for
-// a complex number.
 int prog_run_command(CalcValue& out, const uint8_t** text, int mode);

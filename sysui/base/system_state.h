@@ -79,7 +79,11 @@ struct SystemState {
     uint8_t fmt_work;      // 61
     int16_t fmt_exp_real;  // 62-63
     int16_t fmt_exp_imag;  // 64-65
-    uint8_t unnamed_66_73[8];
+    uint8_t unnamed_66_70[5];
+    // The number of programs running: 0 when none, 1 for the main program, one more for each
+    // Prog call (the program interpreter).
+    uint8_t program_depth;  // 71
+    uint8_t unnamed_72_73[2];
     // Low five bits: the variables an evaluation is restricted to, non-zero while the graph
     // engine evaluates; 0x10 list-element mode; 0x40 an integral may stand inside another;
     // 0x80 set by the solver.
@@ -105,7 +109,10 @@ struct SystemState {
     uint8_t q1q3_type;  // 92
     // Inequality fill: 0 intersection, else union.
     uint8_t ineq_fill;  // 93
-    uint8_t unnamed_94_95[2];
+    uint8_t unnamed_94;
+    // The simplification setting: 1 manual, 0 automatic. A run copies it into manual_simplify
+    // before each statement while the complex mode is Real.
+    uint8_t simplify_setting;  // 95
     // 1 manual simplification of fraction results, 0 automatic. While it is 1 a real top-level
     // result keeps its fraction form and its text gets the simplification factor line.
     uint8_t manual_simplify;  // 96
@@ -138,7 +145,9 @@ static_assert(offsetof(SystemState, ran_sequence) == 60);
 static_assert(offsetof(SystemState, fmt_work) == 61);
 static_assert(offsetof(SystemState, fmt_exp_real) == 62);
 static_assert(offsetof(SystemState, fmt_exp_imag) == 64);
+static_assert(offsetof(SystemState, program_depth) == 71);
 static_assert(offsetof(SystemState, graph_eval_mode) == 74);
+static_assert(offsetof(SystemState, simplify_setting) == 95);
 static_assert(offsetof(SystemState, linear_input) == 83);
 static_assert(offsetof(SystemState, dyna_locus) == 84);
 static_assert(offsetof(SystemState, sketch_line) == 86);

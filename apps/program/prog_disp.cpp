@@ -1,0 +1,101 @@
+// Display-and-wait output (see prog_disp.h).
+#include "apps/program/prog_disp.h"
+
+#include <array>
+
+#include "apps/program/prog_run.h"
+#include "eval/format_number.h"
+#include "sysui/base/busy.h"
+#include "sysui/base/system_state.h"
+#include "sysui/key_wait.h"
+#include "value/value.h"
+
+namespace {
+
+constexpr KeyCode KEY_QUIT = 30029;
+constexpr KeyCode KEY_LEAVE = 30039;
+
+ProgResultScreenHook result_screen_hook = nullptr;
+
+int option_for(int32_t conversion) {
+    switch (conversion) {
+        case CONVERT_DEC:
+        case CONVERT_HEX:
+        case CONVERT_BIN:
+        case CONVERT_OCT:
+            return system_state.base_n_mode != 0 ? conversion : FMT_OPTION_PLAIN;
+        case CONVERT_DMS:
+            return FMT_OPTION_DMS;
+        case CONVERT_RECT:
+            return FMT_OPTION_RECT;
+        case CONVERT_POLAR:
+            return FMT_OPTION_POLAR;
+        default:
+            return FMT_OPTION_PLAIN;
+    }
+}
+
+// Blanks the row that shows "- Disp -".
+void clear_mark(ProgTextScreen& screen) {
+    if (screen.overdraw != 0 || screen.output_row > PROG_SCREEN_ROWS) return;
+    prog_textscreen_newline(screen, 0);  // blanks the output row
+    prog_textscreen_draw(screen);
+}
+
+}  // namespace
+
+void prog_set_result_screen_hook(ProgResultScreenHook hook) {
+    result_screen_hook = hook;
+}
+
+void prog_print_value_converted(const CalcValue& value, ProgTextScreen& screen, int& printed_rows) {
+    std::array<char, 128> text{};
+    CalcValue copy = value;
+    fmt_value_text(copy, text, option_for(screen.conversion));
+    prog_print_value_right(text.data(), screen, printed_rows);
+}
+
+int prog_display_wait(ProgTextScreen& screen, CalcValue& value, int& printed_rows) {
+    (void)printed_rows;
+    prog_show_disp_mark(screen);
+    for (;;) {
+        KeyCode key = 0;
+        key_wait(&key);
+        if (key == KEY_CTRL_EXE) {
+            clear_mark(screen);
+            return 1;
+        }
+        if (key == KEY_CTRL_AC) {
+            clear_mark(screen);
+            return prog_set_error(value, CALC_ERR_BREAK);
+        }
+        // Characters, EXIT, QUIT and the other keys change nothing.
+    }
+}
+
+int prog_display_wait_command(CalcValue& value, ProgTextScreen& screen, uint8_t* token) {
+    screen.overdraw = 1;
+    int key = KEY_CTRL_EXIT;
+    if (result_screen_hook != nullptr) {
+        key = result_screen_hook(screen.output_kind, value, screen);
+        busy_arm_break();
+        if (key < 0) return prog_set_error(value, static_cast<uint16_t>(-key));
+    }
+    const bool goes_on = token[0] != 0;
+    if (key == KEY_CTRL_EXE && goes_on) {
+        token[0] = 0x0D;
+        screen.output_kind = OUTPUT_TEXT;
+        return 1;
+    }
+    if (key == KEY_CTRL_AC) {
+        prog_textscreen_redraw(screen);
+        if (goes_on) return prog_set_error(value, CALC_ERR_BREAK);
+        screen.output_kind = OUTPUT_TEXT;
+        return 1;
+    }
+    if (key == KEY_CTRL_EXIT || key == KEY_QUIT || key == KEY_LEAVE || key == KEY_CTRL_EXE) {
+        prog_textscreen_redraw(screen);
+        screen.output_kind = OUTPUT_TEXT;
+    }
+    return 1;
+}

@@ -1,0 +1,29 @@
+// Display-and-wait output: what the Disps token shows and how it waits. The value is printed
+// right-aligned on the program text screen, the row below gets "- Disp -", and the run waits:
+// EXE goes on, AC stops the run with Break, characters and other keys do nothing. Results that
+// are whole screens (a matrix, a list, the graph, a table, a capture, statistical results) are
+// shown through the result-screen hook of the application that owns that screen. Not here: the
+// text screen itself (prog_screen.h), the statement end that calls these (prog_run.h).
+// Calculator thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "apps/program/prog_screen.h"
+#include "number/calc_value.h"
+
+// Prints value right-aligned with the screen's display conversion (printed_rows as in
+// prog_print_value_right).
+void prog_print_value_converted(const CalcValue& value, ProgTextScreen& screen, int& printed_rows);
+// "- Disp -" on the output row and the wait. 1 to continue, 0 with Break in value.
+int prog_display_wait(ProgTextScreen& screen, CalcValue& value, int& printed_rows);
+// Shows the result screen of the output kind (3 or more) and waits for its key; token is the
+// run's token buffer (0 at the end of the program). 1 to go on, 0 with the error in value.
+int prog_display_wait_command(CalcValue& value, ProgTextScreen& screen, uint8_t* token);
+
+// The screens of results that are not text, shown by their owners: answers the key that ended
+// the screen (EXIT, QUIT, EXE, AC or another key code), or a negative error code. Without a hook
+// a result screen is taken as seen and left with EXIT.
+using ProgResultScreenHook = int (*)(int32_t output_kind, const CalcValue& value,
+                                     ProgTextScreen& screen);
+void prog_set_result_screen_hook(ProgResultScreenHook hook);

@@ -1,0 +1,248 @@
+// Running programs: the block statements, jumps, Prog/Return/Stop, the errors of the run loop,
+// and a program that keeps running while the items around it move.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "apps/program/prog_run.h"
+#include "apps/program/tests/prog_test_support.h"
+#include "eval/token_cursor.h"
+#include "storage/list_items.h"
+#include "storage/mcs_area.h"
+#include "storage/mcs_items.h"
+#include "sysui/base/system_state.h"
+
+namespace {
+
+struct Expect {
+    char variable;
+    const char* value;
+};
+
+struct Case {
+    const char* program;
+    uint8_t error;  // 0: the run ends normally
+    std::vector<Expect> variables;
+};
+
+void run_cases(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+        reset_calculator_state();
+        const ProgRunResult r = run_program(c.program);
+        EXPECT_EQ(r.ok, c.error == 0 ? 1 : 0) << c.program;
+        EXPECT_EQ(r.error, c.error) << c.program;
+        for (const Expect& e : c.variables) {
+            EXPECT_TRUE(variable_is(static_cast<uint8_t>(e.variable), e.value)) << c.program;
+        }
+        EXPECT_EQ(prog_depth(), 0) << c.program;
+    }
+}
+
+using ProgControl = ProgTest;
+
+TEST_F(ProgControl, ForLoops) {
+    run_cases({
+        {"For 5->I To 1\n1->A\nNext", 0, {{'I', "5"}, {'A', "0"}}},
+        {"For 1->I To 3\nA+I->A\nNext", 0, {{'I', "3"}, {'A', "6"}}},
+        {"For 3->I To 1 Step -1\nA+1->A\nNext", 0, {{'I', "1"}, {'A', "3"}}},
+        {"For 1->I To 2 Step 0.5\nA+1->A\nNext", 0, {{'I', "2"}, {'A', "3"}}},
+        {"For 1->I To 3 Step 0\nNext", CALC_ERR_INVALID_SETTING, {}},
+        // The body sets the variable past the end: the loop ends at that Next.
+        {"For 1->I To 10\n20->I\nA+1->A\nNext", 0, {{'A', "1"}, {'I', "20"}}},
+        {"For 1->I To 3:For 1->J To 2:A+1->A:Next:Next", 0, {{'A', "6"}}},
+        {"For 1->I To 3\nA+1->A", CALC_ERR_SYNTAX, {}},  // the text ends inside the loop
+        {"For 1 I To 3\nNext", CALC_ERR_SYNTAX, {}},
+        {"For {1,2}->I To 3\nNext", CALC_ERR_INVALID_TYPE, {}},
+        {"Next", CALC_ERR_SYNTAX, {}},
+    });
+}
+
+TEST_F(ProgControl, IfWhileDoAndBreak) {
+    run_cases({
+        {"3->A\nIf A=3\nThen 1->B\nElse 2->B\nIfEnd\n5->C", 0, {{'B', "1"}, {'C', "5"}}},
+        {"4->A\nIf A=3\nThen 1->B\nElse 2->B\nIfEnd\n5->C", 0, {{'B', "2"}, {'C', "5"}}},
+        {"If 0\nThen 1->B\nIfEnd\n5->C", 0, {{'B', "0"}, {'C', "5"}}},
+        {"If 1:Then 7->B", 0, {{'B', "7"}}},  // no IfEnd at the end of the program
+        {"If 0\nThen 1->A\nElse 2->A\nElse 3->A\nIfEnd", CALC_ERR_SYNTAX, {}},
+        {"If 1\n1->A\nIfEnd", CALC_ERR_SYNTAX, {}},  // no Then
+        {"IfEnd", CALC_ERR_SYNTAX, {}},
+        {"If 1:Then If 0:Then 1->A:Else 2->A:IfEnd:3->B:IfEnd", 0, {{'A', "2"}, {'B', "3"}}},
+        {"While A<5\nA+1->A\nWhileEnd", 0, {{'A', "5"}}},
+        {"While 0\n1->A\nWhileEnd\n2->B", 0, {{'A', "0"}, {'B', "2"}}},
+        {"While 1\n1->A", CALC_ERR_SYNTAX, {}},
+        {"Do\nA+1->A\nLpWhile A<3", 0, {{'A', "3"}}},
+        {"LpWhile 1", CALC_ERR_SYNTAX, {}},
+        // Break inside an If inside a While leaves the While.
+        {"While 1\nA+1->A\nIf A=4\nThen Break\nIfEnd\nWhileEnd\nA+10->A", 0, {{'A', "14"}}},
+        // A complete inner Do loop after the Break: the outer Do ends at its own LpWhile.
+        {"Do\nA+1->A\nIf A=2\nThen Break\nIfEnd\nDo\nLpWhile 0\nLpWhile 1\nA+100->A",
+         0,
+         {{'A', "102"}}},
+        {"For 1->I To 9\nIf I=3\nThen Break\nIfEnd\nNext\nI->A", 0, {{'A', "3"}}},
+        {"Break", CALC_ERR_SYNTAX, {}},
+    });
+}
+
+TEST_F(ProgControl, LabelsJumpsAndCounters) {
+    run_cases({
+        {"Lbl 1\nA+1->A\nA<3=>Goto 1", 0, {{'A', "3"}}},
+        // Into a For loop from outside: the search rebuilds the loop's record.
+        {"Goto 1\nFor 1->I To 3\nLbl 1\nI+A->A\nNext", 0, {{'A', "6"}, {'I', "3"}}},
+        // From inside a loop to before it: the loop's record is dropped.
+        {"Lbl 1\nA+1->A\nFor 1->I To 3\nIf A<3\nThen Goto 1\nIfEnd\nNext",
+         0,
+         {{'A', "3"}, {'I', "3"}}},
+        {"Goto 2\nLbl 2\n1->A\nLbl 2\n2->A", 0, {{'A', "2"}}},  // the first Lbl 2 is used
+        {"Goto 9", CALC_ERR_GO, {}},
+        {"Goto +", CALC_ERR_INVALID_TYPE, {}},
+        {"1->A\nDsz A\n5->B\n7->C", 0, {{'A', "0"}, {'B', "0"}, {'C', "7"}}},
+        {"2->A\nDsz A\n5->B\n7->C", 0, {{'A', "1"}, {'B', "5"}, {'C', "7"}}},
+        {"-1->A\nIsz A\n5->B\n7->C", 0, {{'A', "0"}, {'B', "0"}, {'C', "7"}}},
+        {"Isz 3", CALC_ERR_SYNTAX, {}},
+        {"0=>\"HI\"\n5->A", 0, {{'A', "5"}}},
+        {"0=>\"A:B\"\n5->A", 0, {{'A', "5"}}},  // the quoted ':' is part of the skipped text
+        {"1=>4->A", 0, {{'A', "4"}}},
+        {"1=>", CALC_ERR_SYNTAX, {}},
+        {"{1}=>4->A", CALC_ERR_INVALID_TYPE, {}},
+        {"'a comment 1->A\n2->B", 0, {{'A', "0"}, {'B', "2"}}},
+        {"'a comment:3->A", 0, {{'A', "3"}}},  // a comment ends at its statement end
+        {"Menu \"T\",\"ONE\",1", CALC_ERR_NOT_ENOUGH_ELEMENTS, {}},
+        {"Menu \"T\",\"1\",1,\"2\",2,\"3\",3,\"4\",4,\"5\",5,\"6\",6,\"7\",7,\"8\",8,\"9\",9,"
+         "\"10\",1",
+         CALC_ERR_SYNTAX,
+         {}},
+    });
+}
+
+TEST_F(ProgControl, CountersRefuseComplexVariables) {
+    CalcValue one{};
+    value_from_small_int(1, one);
+    CalcValue complex{};
+    value_join_complex(value_real_part(one), value_real_part(one), complex);  // 1+i
+    for (const char* program : {"Isz A", "Dsz A"}) {
+        item_alpha_set(complex, 'A');
+        const ProgRunResult r = run_program(program);
+        EXPECT_EQ(r.error, CALC_ERR_NOT_REAL_NUMBER) << program;
+    }
+}
+
+using ProgExecution = ProgTest;
+
+TEST_F(ProgExecution, ProgramsCallingPrograms) {
+    // N0 calls N1 ... each program one level deeper; the last one stores.
+    for (int depth = 10; depth <= 11; ++depth) {
+        reset_calculator_state();
+        for (int n = 0; n < depth; ++n) {
+            const std::string name = "N" + std::to_string(n);
+            const std::string next = "Prog \"N" + std::to_string(n + 1) + "\"";
+            ASSERT_TRUE(store_program(name.c_str(), next + "\nA+1->A"));
+        }
+        ASSERT_TRUE(store_program(("N" + std::to_string(depth)).c_str(), "100->A"));
+        const ProgRunResult r = run_program("Prog \"N1\"");
+        if (depth == 10) {  // MAIN and N1..N10: eleven programs, ten calls deep
+            EXPECT_EQ(r.ok, 1);
+            EXPECT_TRUE(variable_is('A', "109"));  // each caller adds 1 after its call returns
+        } else {
+            EXPECT_EQ(r.ok, 0);
+            EXPECT_EQ(r.error, CALC_ERR_NESTING);
+            EXPECT_STREQ(r.screen.program_name, "N10");
+        }
+    }
+}
+
+TEST_F(ProgExecution, StatementsAndTheirErrors) {
+    run_cases({
+        {"", 0, {}},
+        {"1->A::2->B", CALC_ERR_SYNTAX, {}},
+        {"->A", CALC_ERR_SYNTAX, {}},
+        {"Then 1->A", CALC_ERR_SYNTAX, {}},
+        {"Prog \"NINECHARS\"", CALC_ERR_SYNTAX, {}},
+        {"Prog \"MISSING\"", CALC_ERR_GO, {}},
+        {"Prog MISSING", CALC_ERR_SYNTAX, {}},
+        {"Stop 1", CALC_ERR_SYNTAX, {}},
+        {"1->A\nStop:2->A", 0, {{'A', "1"}}},
+        {"1->A\nReturn\n2->A", 0, {{'A', "1"}}},
+        {"1+", CALC_ERR_SYNTAX, {}},
+        {"1>Simp 12345", CALC_ERR_INVALID_TYPE, {}},
+        {"1>Simp 1.5", CALC_ERR_INVALID_TYPE, {}},
+        {"{1}>Simp", CALC_ERR_INVALID_TYPE, {}},
+        {"1>Simp 12\n2->A", 0, {{'A', "2"}}},
+        {"5>&B\n2->A", 0, {{'A', "2"}}},
+        {"1"
+         "Exp"
+         "9>&B",
+         CALC_ERR_OUT_OF_RANGE,
+         {}},
+    });
+    ASSERT_TRUE(store_program("BASEN", "1->A", true));
+    ASSERT_TRUE(store_program("EIGHTCHR", "8->A"));
+    ASSERT_TRUE(store_program("SUB", "Return\n9->B"));
+    for (const auto& [text, error, variable, value] :
+         std::vector<std::tuple<const char*, uint8_t, char, const char*>>{
+             {"Prog \"EIGHTCHR\"", 0, 'A', "8"},
+             {"Prog \"SUB\"\n3->C", 0, 'B', "0"},  // Return ignores the rest of SUB
+             {"Prog \"BASEN\"", CALC_ERR_GO, 'A', "0"},
+         }) {
+        mcs_alpha_reset();
+        const ProgRunResult r = run_program(text);
+        EXPECT_EQ(r.error, error) << text;
+        EXPECT_TRUE(variable_is(static_cast<uint8_t>(variable), value)) << text;
+    }
+}
+
+TEST_F(ProgExecution, NoRoomToStartIsMemoryError) {
+    ASSERT_TRUE(store_program("MAIN", "1->A"));
+    // Fill main memory until at most 1000 bytes are free.
+    for (int n = 0; mcs_free_room() > 1000; ++n) {
+        const std::string name = "FILL" + std::to_string(n);
+        const uint32_t size = mcs_free_room() > 4000 ? 2000 : 200;
+        if (mcs_create_in_folder("@APLWORK", name.c_str(), size, nullptr) != MCS_OK) {
+            if (mcs_create_in_folder("@APLWORK", name.c_str(), 40, nullptr) != MCS_OK) break;
+        }
+    }
+    ASSERT_LE(mcs_free_room(), 1000u);
+    const std::string call = program_tokens("Prog \"MAIN\"");
+    const uint8_t* cursor = reinterpret_cast<const uint8_t*>(call.data());
+    ProgTextScreen screen{};
+    CalcValue value{};
+    EXPECT_EQ(prog_run(&cursor, value, PROG_RUN_BY_NAME, screen), 0);
+    EXPECT_EQ(value_error_code(value), CALC_ERR_MEMORY);
+    EXPECT_TRUE(variable_is('A', "0"));
+}
+
+// A statement that changes the program folder (here a setting command whose hook grows a program
+// stored in front of MAIN) moves the running program; the run follows it through offsets while
+// its loop grows a list.
+int grow_program_in_front(const uint8_t*& cursor, uint8_t* token, CalcValue&, ProgTextScreen&) {
+    uint8_t filler[256];
+    std::memset(filler, ':', sizeof filler);  // text, so that the item really grows
+    EXPECT_EQ(mcs_insert_system(PROG_ITEM_HEADER, "A", sizeof filler, filler), MCS_OK);
+    prog_sync_cursor(cursor);  // what every statement that changes main memory does
+    tok_first(cursor, token);  // the setting token
+    tok_next(cursor, token);   // its statement end
+    return 1;
+}
+
+TEST_F(ProgExecution, ProgramItemMovesWhileItRuns) {
+    prog_set_statement_hook(1, grow_program_in_front);
+    ASSERT_TRUE(store_program("A", ""));
+    ASSERT_TRUE(store_program("MAIN",
+                              "For 1->I To 30\nI->List 1[I]\nDeg\nI*2->List 2[I]\n"
+                              "If I=30\nThen \"END\"\nIfEnd\nNext\n"
+                              "List 1[30]+List 2[30]->B"));
+    uint32_t size = 0;
+    uint32_t before = 0;
+    ASSERT_EQ(mcs_data_in_folder("system", "MAIN", size, before), MCS_OK);
+    const ProgRunResult r = run_program_stored();
+    prog_set_statement_hook(1, nullptr);
+    EXPECT_EQ(r.ok, 1) << static_cast<int>(r.error);
+    uint32_t after = 0;
+    ASSERT_EQ(mcs_data_in_folder("system", "MAIN", size, after), MCS_OK);
+    EXPECT_GT(after, before + 20 * 256);  // the program did move, again and again
+    EXPECT_TRUE(variable_is('B', "90"));
+    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 2), 30);
+    EXPECT_EQ(screen_row(r.screen, 1), "END");
+}
+
+}  // namespace

@@ -1,0 +1,207 @@
+// The program text screen and what writes into it: text statements, Locate, Disps with its wait,
+// the input command, and AC stopping a running program. Screens that wait for keys run under a
+// headless host; pictures of them go to the build folder.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <string>
+#include <thread>
+
+#include "apps/program/tests/prog_test_support.h"
+#include "sysui/base/display.h"
+#include "sysui/base/png_write.h"
+#include "testsupport/test_output.h"
+
+namespace {
+
+using ProgScreen = ProgTest;
+
+// The host's copy of the display as a PNG for review.
+void save_png(const HeadlessHost& host, const char* name) {
+    std::vector<uint8_t> rgb;
+    for (int32_t y = 0; y < DISP_HEIGHT; ++y) {
+        for (int32_t x = 0; x < DISP_WIDTH; ++x) {
+            const auto p = png_rgb888_of(host.pixel(x, y));
+            rgb.insert(rgb.end(), p.begin(), p.end());
+        }
+    }
+    EXPECT_TRUE(png_save_rgb(test_output_path(name), rgb.data(), DISP_WIDTH, DISP_HEIGHT));
+}
+
+std::string right_aligned(const std::string& text) {
+    return std::string(PROG_SCREEN_COLUMNS - text.size(), ' ') + text;
+}
+
+TEST_F(ProgScreen, TextRowsAndLocate) {
+    const struct {
+        const char* program;
+        std::vector<std::string> rows;  // rows 1.. of the text screen
+        int32_t output_row;
+    } cases[] = {
+        {"\"AB\"\n\"CD\"", {"AB", "CD"}, 3},
+        {"\"1\"\n\"2\"\n\"3\"\n\"4\"\n\"5\"\n\"6\"\n\"7\"\n\"8\"",
+         {"2", "3", "4", "5", "6", "7", "8"},
+         8},
+        {"Locate 19,1,\"ABCDE\"", {"                  ABC"}, 1},
+        {"\"12345\"\nLocate 1,1,\"AB\"", {"AB345"}, 2},
+        {"3->A\nLocate 2,2,A+1", {"", " 4"}, 1},
+        {"\"X\"->List 1\nLocate 3,1,List 1[0]", {"  X"}, 1},
+        {"\""
+         "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+         "\"",
+         {"ABCDEFGHIJKLMNOPQRSTU", "VWXYZ"},
+         3},
+    };
+    for (const auto& c : cases) {
+        reset_calculator_state();
+        const ProgRunResult r = run_program(c.program);
+        ASSERT_EQ(r.ok, 1) << c.program << " error " << static_cast<int>(r.error);
+        for (size_t i = 0; i < c.rows.size(); ++i) {
+            EXPECT_EQ(screen_row(r.screen, static_cast<int>(i + 1)), c.rows[i]) << c.program;
+        }
+        EXPECT_EQ(r.screen.output_row, c.output_row) << c.program;
+    }
+}
+
+TEST_F(ProgScreen, PrintedTextWithALineBreak) {
+    ProgTextScreen screen{};
+    prog_textscreen_reset(screen, 0);
+    screen.output_row = 1;
+    const uint8_t text[] = {'A', 'B', 0x0D, 'C', 'D', 0};
+    EXPECT_EQ(prog_textscreen_print(text, nullptr, screen, 1, 0), 3);
+    EXPECT_EQ(screen_row(screen, 1), "AB");
+    EXPECT_EQ(screen_row(screen, 2), "CD");
+}
+
+TEST_F(ProgScreen, LocateErrorsAndColours) {
+    const struct {
+        const char* program;
+        uint8_t error;
+    } cases[] = {
+        {"Locate 1,8,\"A\"", CALC_ERR_DOMAIN},
+        {"Locate 22,1,\"A\"", CALC_ERR_DOMAIN},
+        {"Locate 1,1", CALC_ERR_SYNTAX},
+        {"Locate 1 1,\"A\"", CALC_ERR_SYNTAX},
+        {"Locate 1,1,List 1[0]", CALC_ERR_NO_DATA},
+    };
+    for (const auto& c : cases) {
+        reset_calculator_state();
+        EXPECT_EQ(run_program(c.program).error, c.error) << c.program;
+    }
+    reset_calculator_state();
+    const ProgRunResult r = run_program("\"12345\"\nRed Locate 2,1,\"AB\"\nBlue \"CD\"");
+    ASSERT_EQ(r.ok, 1) << static_cast<int>(r.error);
+    EXPECT_EQ(screen_row(r.screen, 1), "1AB45");
+    EXPECT_EQ(r.screen.colour_a[0][0], 0);
+    EXPECT_EQ(r.screen.colour_a[0][1], COLOR_RED);
+    EXPECT_EQ(r.screen.colour_a[0][2], COLOR_RED);
+    EXPECT_EQ(r.screen.colour_a[0][3], 0);
+    EXPECT_EQ(screen_row(r.screen, 2), "CD");
+    EXPECT_EQ(r.screen.colour_a[1][0], COLOR_BLUE);
+}
+
+// Runs the program on a calculator thread of its own; the test plays the window thread.
+class CalculatorThread {
+  public:
+    explicit CalculatorThread(std::string program) {
+        host_.set_key_sink(key_queue_host_put);
+        host_.attach();
+        idle_ = host_.idle_count();
+        result_ = std::async(std::launch::async, [program] { return run_program(program); });
+    }
+    ~CalculatorThread() { host_.detach(); }
+    // Waits until the calculator waits for a key.
+    bool wait_for_key_wait() { return host_.wait_idle_after(idle_, 10000); }
+    void press(const char* name) {
+        const auto position = key_position_by_name(name);
+        idle_ = host_.idle_count();
+        key_queue_host_put(position->column, position->row, 0);
+    }
+    bool finished_within(std::chrono::seconds limit) {
+        return result_.wait_for(limit) == std::future_status::ready;
+    }
+    ProgRunResult result() { return result_.get(); }
+    HeadlessHost& host() { return host_; }
+
+  private:
+    HeadlessHost host_;
+    uint64_t idle_ = 0;
+    std::future<ProgRunResult> result_;
+};
+
+bool mark_shown(const HeadlessHost& host, int row) {
+    // "- Disp -" stands right of the middle of its text row.
+    int dark = 0;
+    for (int y = 24 * row; y < 24 * row + 24; ++y) {
+        for (int x = 230; x < 380; ++x) {
+            if (host.pixel(x, y + DISP_STATUS_ROWS) != 0xFFFF) ++dark;
+        }
+    }
+    return dark > 20;
+}
+
+TEST_F(ProgScreen, DisplayStopShowsTheValueAndWaits) {
+    for (const char* key : {"EXE", "AC"}) {
+        reset_calculator_state();
+        CalculatorThread calc("3Disps4->A");
+        ASSERT_TRUE(calc.wait_for_key_wait());
+        EXPECT_TRUE(mark_shown(calc.host(), 1)) << key;
+        if (std::string(key) == "EXE") {
+            save_png(calc.host(), "program_disp.png");
+        }
+        calc.press("1");  // characters do nothing
+        ASSERT_TRUE(calc.wait_for_key_wait());
+        calc.press(key);
+        ASSERT_TRUE(calc.finished_within(std::chrono::seconds(10)));
+        const ProgRunResult r = calc.result();
+        EXPECT_EQ(screen_row(r.screen, 1), right_aligned("3")) << key;
+        EXPECT_EQ(screen_row(r.screen, 2), "") << key;  // the mark went with the key
+        if (std::string(key) == "EXE") {
+            EXPECT_EQ(r.ok, 1);
+            EXPECT_TRUE(variable_is('A', "4"));
+        } else {
+            EXPECT_EQ(r.error, CALC_ERR_BREAK);
+            EXPECT_TRUE(variable_is('A', "0"));
+        }
+    }
+}
+
+TEST_F(ProgScreen, InputCommandStoresTheTypedValue) {
+    CalculatorThread calc("\"X=\"?->X\nX+1->B");
+    ASSERT_TRUE(calc.wait_for_key_wait());
+    save_png(calc.host(), "program_input.png");
+    calc.press("2");
+    ASSERT_TRUE(calc.wait_for_key_wait());
+    calc.press("EXE");
+    ASSERT_TRUE(calc.finished_within(std::chrono::seconds(10)));
+    const ProgRunResult r = calc.result();
+    EXPECT_EQ(r.ok, 1) << static_cast<int>(r.error);
+    EXPECT_TRUE(variable_is('X', "2"));
+    EXPECT_TRUE(variable_is('B', "3"));
+    EXPECT_EQ(screen_row(r.screen, 1), "X=?");
+    EXPECT_EQ(screen_row(r.screen, 2), "2");
+}
+
+TEST_F(ProgScreen, InputLeftEmptyWithACIsBreak) {
+    CalculatorThread calc("?->A");
+    ASSERT_TRUE(calc.wait_for_key_wait());
+    calc.press("AC");
+    ASSERT_TRUE(calc.finished_within(std::chrono::seconds(10)));
+    EXPECT_EQ(calc.result().error, CALC_ERR_BREAK);
+}
+
+// AC/ON stops an endless loop at the next statement; the window side stays free meanwhile.
+TEST_F(ProgScreen, ACStopsAnEndlessLoop) {
+    CalculatorThread calc("Lbl 1\nA+1->A\nGoto 1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(calc.finished_within(std::chrono::seconds(0)));
+    calc.press("AC");
+    ASSERT_TRUE(calc.finished_within(std::chrono::seconds(20)));
+    const ProgRunResult r = calc.result();
+    EXPECT_EQ(r.ok, 0);
+    EXPECT_EQ(r.error, CALC_ERR_BREAK);
+    EXPECT_STREQ(r.screen.program_name, "MAIN");
+}
+
+}  // namespace

@@ -1,0 +1,256 @@
+// Stores, strings, and the list and matrix commands of programs: tables of programs with the
+// items, variables or error codes they leave.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "apps/program/prog_command.h"
+#include "apps/program/tests/prog_test_support.h"
+#include "storage/list_items.h"
+#include "storage/matrix_items.h"
+#include "storage/strings.h"
+
+namespace {
+
+using ProgStore = ProgTest;
+
+struct ErrorCase {
+    const char* program;
+    uint8_t error;
+};
+
+void expect_errors(const std::vector<ErrorCase>& cases) {
+    for (const ErrorCase& c : cases) {
+        reset_calculator_state();
+        const ProgRunResult r = run_program(c.program);
+        EXPECT_EQ(r.error, c.error) << c.program;
+        EXPECT_EQ(r.ok, c.error == 0 ? 1 : 0) << c.program;
+    }
+}
+
+std::string element(int matrix, int row, int column) {
+    CalcValue v{};
+    if (item_matrix_read_element(matrix, v, row, column, ITEM_MATRIX) != 0) return "absent";
+    char text[VALUE_TEXT_SIZE] = {};
+    value_to_text(v, text);
+    return text;
+}
+
+std::string list_element(int list, int n) {
+    CalcValue v{};
+    if (item_list_read_pair(v, ITEM_LIST_CODE_CURRENT_FILE, list, n) != 0) return "absent";
+    char text[VALUE_TEXT_SIZE] = {};
+    value_to_text(v, text);
+    return text;
+}
+
+std::string str_item(int n) {
+    uint32_t length = 0;
+    const uint8_t* text = item_str_text(n, length);
+    // An empty string is no item.
+    return text == nullptr ? "" : std::string(reinterpret_cast<const char*>(text), length);
+}
+
+TEST_F(ProgStore, StoreTargetErrors) {
+    expect_errors({
+        {"5->A~C", 0},
+        {"5->C~A", CALC_ERR_SYNTAX},
+        {"5-><r>~A", CALC_ERR_INVALID_TYPE},
+        {"{1,2}->A", CALC_ERR_INVALID_TYPE},
+        {"{2,3}->Dim Mat A", 0},
+        {"{2}->Dim Mat A", CALC_ERR_ELEMENT_COUNT},
+        {"{2,3}->Dim Vct A", CALC_ERR_INVALID_TYPE},
+        {"5->Dim Mat A", CALC_ERR_NOT_LIST},
+        {"[[1,2]]->Dim Mat A", CALC_ERR_SYNTAX},
+        {"{1,2,3}->List 1\n5->List 1[5]", CALC_ERR_DIMENSION},
+        {"7->List 9[2]", CALC_ERR_ELEMENT_COUNT},
+        {"{1}->List 1[1]", CALC_ERR_INVALID_TYPE},
+        {"5->List 1", CALC_ERR_INVALID_TYPE},
+        {"5->Mat A", CALC_ERR_SYNTAX},
+        {"5->Str 1", CALC_ERR_SYNTAX},
+        {"5->3", CALC_ERR_SYNTAX},
+    });
+}
+
+TEST_F(ProgStore, StoresReachTheirItems) {
+    ProgRunResult r = run_program(
+        "5->A~C\n{2,3}->Dim Mat D\n3->Dim List 4\n"
+        "{1,2,3}->List 1\n4->List 1[4]\n7->List 9[1]\n"
+        "[[1,2][3,4]]->Mat E\n9->Mat E[2,1]\nMat E[2,1]->F\n"
+        "3+4\nAns->G\n{5,6}\nList Ans[2]->H");
+    ASSERT_EQ(r.ok, 1) << static_cast<int>(r.error);
+    for (const char c : {'A', 'B', 'C'}) EXPECT_TRUE(variable_is(c, "5"));
+    uint16_t rows = 0;
+    uint16_t columns = 0;
+    EXPECT_EQ(item_matrix_dims(4, rows, columns, ITEM_MATRIX), 0);
+    EXPECT_EQ(rows, 2);
+    EXPECT_EQ(columns, 3);
+    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 4), 3);
+    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 1), 4);
+    EXPECT_EQ(list_element(1, 4), "4");
+    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 9), 1);
+    EXPECT_TRUE(variable_is('F', "9"));
+    EXPECT_TRUE(variable_is('G', "7"));
+    EXPECT_TRUE(variable_is('H', "6"));
+}
+
+TEST_F(ProgStore, RowOperations) {
+    ProgRunResult r = run_program(
+        "[[1,2][3,4]]->Mat A\n*Row 2,A,1\nSwap A,1,2\n"
+        "*Row+ 3,Mat A,2,1\nSwap Mat A,2,2");
+    ASSERT_EQ(r.ok, 1) << static_cast<int>(r.error);
+    EXPECT_EQ(element(1, 1, 1), "9");
+    EXPECT_EQ(element(1, 1, 2), "16");
+    EXPECT_EQ(element(1, 2, 1), "2");
+    EXPECT_EQ(element(1, 2, 2), "4");
+    r = run_program("Row+ A,1,2");
+    EXPECT_EQ(r.ok, 1);
+    EXPECT_EQ(element(1, 2, 1), "11");
+    EXPECT_EQ(element(1, 2, 2), "20");
+    // Every new element is computed before the row is written: an overflow in the first
+    // column leaves the second untouched.
+    r = run_program(
+        "[[1"
+        "Exp"
+        "99,1][1,1]]->Mat B\n*Row+ 10,B,1,2");
+    EXPECT_EQ(r.ok, 0);
+    EXPECT_NE(r.error, 0);
+    EXPECT_EQ(element(2, 2, 1), "1");
+    EXPECT_EQ(element(2, 2, 2), "1");
+    expect_errors({
+        {"[[1,2][3,4]]->Mat A\n*Row 2,Mat A,1000", CALC_ERR_DOMAIN},
+        {"[[1,2][3,4]]->Mat A\n*Row 2,Mat A,3", CALC_ERR_DIMENSION},
+        {"Swap 1,1,2", CALC_ERR_NOT_MATRIX},
+        {"*Row {1},A,1", CALC_ERR_INVALID_TYPE},
+    });
+}
+
+TEST_F(ProgStore, FillSortAndClear) {
+    ProgRunResult r = run_program(
+        "{1,2}->List 1\nFill(5,List 1)\n{3,1,2}->List 2\n"
+        "{1,2,3}->List 3\nSortA(List 2,List 3)\n"
+        "[[1,2][3,4]]->Mat A\nFill(7,Mat A)");
+    ASSERT_EQ(r.ok, 1) << static_cast<int>(r.error);
+    EXPECT_EQ(list_element(1, 1), "5");
+    EXPECT_EQ(list_element(1, 2), "5");
+    EXPECT_EQ(list_element(2, 1), "1");
+    EXPECT_EQ(list_element(3, 1), "2");
+    EXPECT_EQ(list_element(3, 3), "1");
+    EXPECT_EQ(element(1, 2, 2), "7");
+    r = run_program("SortD(List 2)\nClrMat");
+    EXPECT_EQ(r.ok, 1);
+    EXPECT_EQ(list_element(2, 1), "3");
+    uint16_t rows = 0;
+    uint16_t columns = 0;
+    EXPECT_EQ(item_matrix_dims(1, rows, columns, ITEM_MATRIX), 1);  // gone
+    EXPECT_EQ(item_matrix_dims(ITEM_MATRIX_ANS, rows, columns, ITEM_MATRIX), 1);
+    r = run_program("ClrList 2");
+    EXPECT_EQ(r.ok, 1);
+    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 2), 0);
+    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 3), 3);
+    r = run_program("ClrList");
+    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 3), 0);
+    expect_errors({
+        {"Fill(3,List 9)", CALC_ERR_ELEMENT_COUNT},
+        {"{1,2}->List 1\nSortA(List 1,List 1)", CALC_ERR_DIMENSION},
+        {"{1,2}->List 1\n{1}->List 2\nSortD(List 1,List 2)", CALC_ERR_DIMENSION},
+        {"{1}->List 1:{1}->List 2:{1}->List 3:{1}->List 4:{1}->List 5:{1}->List 6:"
+         "{1}->List 7\nSortA(List 1,List 2,List 3,List 4,List 5,List 6,List 7)",
+         CALC_ERR_SYNTAX},
+    });
+}
+
+TEST_F(ProgStore, StringFunctions) {
+    const struct {
+        const char* expression;
+        const char* result;
+    } cases[] = {
+        {"StrRotate(\"ABC\",-1)", "CAB"},
+        {"StrRotate(\"ABC\")", "BCA"},
+        {"StrShift(\"ABC\",1)", "BC "},
+        {"StrShift(\"ABC\",-1)", " AB"},
+        {"StrShift(\"ABC\",5)", "   "},
+        {"StrLeft(\"ABCD\",2)", "AB"},
+        {"StrLeft(\"\xE6\x41\xE6\x42"
+         "C\",1)",
+         "\xE6\x41"},  // two-byte characters count once
+        {"StrRight(\"ABCD\",9)", "ABCD"},
+        {"StrMid(\"ABCD\",2,2)", "BC"},
+        {"StrMid(\"ABCD\",2)", "BCD"},
+        {"StrMid(\"AB\",3)", ""},
+        {"StrUpr(\"aBc1\")", "ABC1"},
+        {"StrLwr(\"aBc1\")", "abc1"},
+        {"StrInv(\"ABC\")", "CBA"},
+        {"StrJoin(\"AB\",\"CD\")", "ABCD"},
+        {"\"AB\"+\"CD\"+\"E\"", "ABCDE"},
+        {"\"A\\\"B\"", "A\"B"},
+        {"StrLeft(StrJoin(\"AB\",\"CD\")+\"E\",3)", "ABC"},
+    };
+    for (const auto& c : cases) {
+        reset_calculator_state();
+        const ProgRunResult r = run_program(std::string(c.expression) + "->Str 1");
+        ASSERT_EQ(r.ok, 1) << c.expression << " error " << static_cast<int>(r.error);
+        EXPECT_EQ(str_item(1), c.result) << c.expression;
+    }
+    const std::string max_literal = "\"" + std::string(255, 'A') + "\"->Str 2";
+    const std::string long_literal = "\"" + std::string(256, 'A') + "\"->Str 2";
+    const std::string half = std::string(128, 'A');
+    const std::string join = "\"" + half + "\"+\"" + half + "\"->Str 2";
+    expect_errors({
+        {max_literal.c_str(), 0},
+        {long_literal.c_str(), CALC_ERR_OUT_OF_RANGE},
+        {join.c_str(), CALC_ERR_MEMORY},
+        {"StrMid(\"AB\",0)->Str 1", CALC_ERR_DOMAIN},
+        {"StrLeft(\"AB\",-1)->Str 1", CALC_ERR_DOMAIN},
+        {"StrInv(StrInv(StrInv(StrInv(\"A\"))))->Str 1", CALC_ERR_STACK},
+        {"StrInv(StrInv(StrInv(\"A\")))->Str 1", 0},
+        {"Str 5->Str 1", CALC_ERR_NO_DATA},
+        {"\"A\"->Str 20", 0},
+        {"\"A\"->Str 21", CALC_ERR_DOMAIN},
+        {"\"A\"->Str 0", CALC_ERR_DOMAIN},
+        {"\"A\"->Str 123", CALC_ERR_INVALID_TYPE},
+        {"\"A\"->A", CALC_ERR_SYNTAX},
+        {"StrJoin(\"A\" \"B\")->Str 1", CALC_ERR_SYNTAX},
+    });
+}
+
+TEST_F(ProgStore, StringsIntoListSubNames) {
+    ProgRunResult r = run_program("{1,2}->List 5\n\"X\"->List 5\n\"ABC\"->List 1[0]");
+    ASSERT_EQ(r.ok, 1) << static_cast<int>(r.error);
+    uint8_t name[9] = {};
+    item_list_subname_get(name, ITEM_LIST_CODE_CURRENT_FILE, 1);
+    EXPECT_STREQ(reinterpret_cast<char*>(name), "ABC");
+    r = run_program("\"X\"->List 2");
+    EXPECT_EQ(r.error, CALC_ERR_ALREADY_EXISTS);
+    r = run_program("\"X\"->List 5");  // its own sub-name again
+    EXPECT_EQ(r.ok, 1);
+}
+
+TEST_F(ProgStore, CommandLines) {
+    const struct {
+        const char* line;
+        int mode;
+        int ok;
+        uint8_t error;
+    } cases[] = {
+        {"3->A", PROG_RUN_REAL, 1, 0},
+        {"{1,2}", PROG_RUN_REAL, 0, CALC_ERR_INVALID_TYPE},
+        {"1+", PROG_RUN_REAL, 0, CALC_ERR_SYNTAX},
+        {"1)2", PROG_RUN_REAL, 0, CALC_ERR_SYNTAX},
+        {"4->B 1", PROG_RUN_REAL, 0, CALC_ERR_SYNTAX},
+        {"1/4", PROG_RUN_DECIMAL, 1, 0},
+        {"5->C", PROG_RUN_NUMBER, 0, CALC_ERR_SYNTAX},  // mode 2 stores nothing
+    };
+    for (const auto& c : cases) {
+        const std::string tokens = program_tokens(c.line);
+        const uint8_t* cursor = reinterpret_cast<const uint8_t*>(tokens.data());
+        CalcValue out{};
+        EXPECT_EQ(prog_run_command(out, &cursor, c.mode), c.ok) << c.line;
+        EXPECT_EQ(value_error_code(out), c.error) << c.line;
+    }
+    EXPECT_TRUE(variable_is('A', "3"));
+    EXPECT_TRUE(variable_is(ALPHA_CODE_ANS, "0"));  // a store does not make the answer
+}
+
+}  // namespace
