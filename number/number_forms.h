@@ -73,9 +73,10 @@ enum CalcErrorCode : uint16_t {
     CALC_ERR_RANGE = 28,
     CALC_ERR_TIME_OUT = 29,
     CALC_ERR_BOOL_AS_NUMBER = 32,
-    CALC_ERR_STORAGE_FULL = 42,   // the storage memory is full
+    CALC_ERR_STORAGE_FULL = 42,  // the storage memory is full
     CALC_ERR_DATA = 43,
-    CALC_ERR_BAD_FILE_NAME = 44,  // "Invalid file name or folder name."
+    CALC_ERR_BAD_NAME = 44,         // "Invalid file name or folder name."
+    CALC_ERR_PROTECTED = 45,        // the file is protected
     CALC_WARN_MORE_SOLUTIONS = 47,  // shown as a WARNING box
     CALC_ERR_CONVERSION = 48,
     CALC_ERR_CANT_SIMPLIFY = 49,

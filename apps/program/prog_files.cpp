@@ -47,7 +47,7 @@ int prog_parse_picture_name(const uint8_t*& cursor, uint8_t* token, char* name, 
     }
     name[length] = 0;
     tok_next(cursor, token);
-    if (length == 0 || bad) return CALC_ERR_BAD_FILE_NAME;
+    if (length == 0 || bad) return CALC_ERR_BAD_NAME;
     if (separators > PROG_FILE_LEVELS_MAX) return CALC_ERR_TOO_MANY_LEVELS;
     char lower[PROG_FILE_NAME_MAX + 1];
     for (int i = 0; i <= length; ++i) {
@@ -59,12 +59,12 @@ int prog_parse_picture_name(const uint8_t*& cursor, uint8_t* token, char* name, 
         stem = static_cast<int>(extension - lower);
         if (stem == 0 ||
             static_cast<size_t>(stem) + EXTENSION_LENGTH != static_cast<size_t>(length)) {
-            return CALC_ERR_BAD_FILE_NAME;
+            return CALC_ERR_BAD_NAME;
         }
     }
     if (strict != 0) {
         for (int i = 0; i < stem; ++i) {
-            if (!strict_char(name[i])) return CALC_ERR_BAD_FILE_NAME;
+            if (!strict_char(name[i])) return CALC_ERR_BAD_NAME;
         }
     }
     return 0;
@@ -73,10 +73,10 @@ int prog_parse_picture_name(const uint8_t*& cursor, uint8_t* token, char* name, 
 int prog_make_fls_path(const FlsChar* path) {
     int n = 0;
     while (n <= PATH_MAX_CHARS && path[n] != 0 && path[n] != PATH_END) ++n;
-    if (n < PATH_MIN || n > PATH_MAX_CHARS) return CALC_ERR_BAD_FILE_NAME;
+    if (n < PATH_MIN || n > PATH_MAX_CHARS) return CALC_ERR_BAD_NAME;
     const size_t root = sizeof ROOT - 1;
     for (size_t i = 0; i < root; ++i) {
-        if (path[i] != static_cast<FlsChar>(ROOT[i])) return CALC_ERR_BAD_FILE_NAME;
+        if (path[i] != static_cast<FlsChar>(ROOT[i])) return CALC_ERR_BAD_NAME;
     }
     FlsChar folder[PATH_MAX_CHARS + 1] = {};
     int levels = 0;

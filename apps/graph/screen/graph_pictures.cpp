@@ -28,9 +28,6 @@ namespace {
 constexpr int32_t CONTENT_TOP = DISP_STATUS_ROWS;
 constexpr uint32_t FULL_COLOUR_BYTES = 384 * 192 * 2;
 constexpr uint32_t FULL_SCREEN_BYTES = 384 * 216 * 2;
-constexpr int CALC_ERR_STORAGE_FULL = 42;
-constexpr int CALC_ERR_BAD_NAME = 44;
-constexpr int CALC_ERR_PROTECTED = 45;
 
 // The display while a picture is made, and the image data read or written.
 uint8_t display_backup[VRAM_BYTES];

@@ -27,14 +27,14 @@ TEST_F(ProgFiles, PictureNames) {
         {"\"Pic.JQ3\":", 1, 0, "Pic.JQ3"},
         {"\"A\\B\\C\\D.jq3\":", 0, 0, "A\\B\\C\\D.jq3"},
         {"\"A-B\":", 0, 0, "A-B"},
-        {"\"A-B\":", 1, CALC_ERR_BAD_FILE_NAME, nullptr},
-        {"\"\":", 0, CALC_ERR_BAD_FILE_NAME, nullptr},
-        {"\"\xE6\x41X\":", 0, CALC_ERR_BAD_FILE_NAME, nullptr},  // a two-byte character
-        {"\"\\A\":", 0, CALC_ERR_BAD_FILE_NAME, nullptr},
-        {"\"A\\\\B\":", 0, CALC_ERR_BAD_FILE_NAME, nullptr},
+        {"\"A-B\":", 1, CALC_ERR_BAD_NAME, nullptr},
+        {"\"\":", 0, CALC_ERR_BAD_NAME, nullptr},
+        {"\"\xE6\x41X\":", 0, CALC_ERR_BAD_NAME, nullptr},  // a two-byte character
+        {"\"\\A\":", 0, CALC_ERR_BAD_NAME, nullptr},
+        {"\"A\\\\B\":", 0, CALC_ERR_BAD_NAME, nullptr},
         {"\"A\\B\\C\\D\\E\":", 0, CALC_ERR_TOO_MANY_LEVELS, nullptr},
-        {"\".jq3\":", 0, CALC_ERR_BAD_FILE_NAME, nullptr},
-        {"\"A.jq3x\":", 0, CALC_ERR_BAD_FILE_NAME, nullptr},
+        {"\".jq3\":", 0, CALC_ERR_BAD_NAME, nullptr},
+        {"\"A.jq3x\":", 0, CALC_ERR_BAD_NAME, nullptr},
         {"\"ABC", 0, CALC_ERR_SYNTAX, nullptr},
     };
     for (const auto& c : cases) {
@@ -69,8 +69,8 @@ TEST_F(ProgFiles, FoldersOfAStoragePath) {
     EXPECT_EQ(fls_info(wide("\\\\fls0\\A\\B\\C").data(), &info), 0);
     EXPECT_EQ(prog_make_fls_path(wide("\\\\fls0\\A\\B\\C\\D\\PIC.jq3").data()),
               CALC_ERR_TOO_MANY_LEVELS);
-    EXPECT_EQ(prog_make_fls_path(wide("\\\\fls1\\A\\PIC.jq3").data()), CALC_ERR_BAD_FILE_NAME);
-    EXPECT_EQ(prog_make_fls_path(wide("\\\\fls0").data()), CALC_ERR_BAD_FILE_NAME);
+    EXPECT_EQ(prog_make_fls_path(wide("\\\\fls1\\A\\PIC.jq3").data()), CALC_ERR_BAD_NAME);
+    EXPECT_EQ(prog_make_fls_path(wide("\\\\fls0").data()), CALC_ERR_BAD_NAME);
     host.detach();
 }
 
