@@ -226,15 +226,20 @@ int32_t memfile_save_backup(const FlsChar* path) {
     std::vector<MemGroupRef> refs(static_cast<size_t>(n));
     uint32_t size = CONTAINER_HEADER_SIZE;
     uint32_t count = 0;
+    const bool older = memfile_type_from_name(path) == MEMFILE_GEN2;
     for (int i = 0; i < n; ++i) {
         storage_progress_popup(static_cast<uint32_t>(i), static_cast<uint32_t>(2 * n));
         MemGroupRef& ref = refs[static_cast<size_t>(i)];
         memfile_entry_group(list[static_cast<size_t>(i)], ref.group);
         memfile_entry_name(list[static_cast<size_t>(i)], ref.label);
         size += MEMFILE_GROUP_RECORD_SIZE;
+        // Counted as the writer will write them: an older file holds the older copies.
         (void)for_each_item(ref, [&](MemGroupItem& item) -> int32_t {
+            const uint32_t written =
+                older ? static_cast<uint32_t>(memfile_copy_item(item, nullptr, 1)) : item.size;
+            if (older && written == 0) return 0;
             ++count;
-            size += MEMFILE_ITEM_RECORD_SIZE + item.size;
+            size += MEMFILE_ITEM_RECORD_SIZE + written;
             return 0;
         });
     }

@@ -10,8 +10,10 @@
 #include "storage/mcs_folders.h"
 #include "storage/memfile/memfile_group_list.h"
 #include "storage/memfile/memfile_mirror_paths.h"
+#include "storage/memfile/memfile_mirror_restore.h"
 #include "storage/memfile/memfile_mirror_save.h"
 #include "storage/memfile/memfile_rescue.h"
+#include "storage/memfile/memfile_write.h"
 #include "storage/tests/memfile_fixture.h"
 
 namespace {
@@ -172,6 +174,66 @@ TEST_F(MemMirror, RescueFolderBlockedByAFile) {
     ASSERT_EQ(memfile_rescue(std::string(MEMFILE_MIRROR_ROOT) + "\\D.jm3"), 0);
     EXPECT_EQ(get("SAVE-F1"), "in the way");
     EXPECT_EQ(get("SAVE-F/D.jm3"), "d");
+}
+
+}  // namespace
+
+namespace {
+
+uint32_t item_size(const char* folder, const char* item) {
+    uint32_t size = 0;
+    return mcs_item_find(folder, item, &size, nullptr, nullptr, nullptr) == 0 ? size : 0;
+}
+
+// Saved, changed, restored: main memory holds what the mirror holds again.
+TEST_F(MemMirror, RestoreBringsBackWhatTheMirrorHolds) {
+    ASSERT_EQ(item_list_create(1, 3, 4), MCS_OK);
+    ASSERT_EQ(mcs_create_by_kind(MCS_KIND_TEXT, "STR2", 4, "abc"), MCS_OK);
+    system_state.list_file = 1;
+    ASSERT_EQ(memfile_mirror_save(), 0);
+    char list[9];
+    item_list_name(1, 3, list);
+    const uint32_t list_size = item_size("main", list);
+
+    // Changed while the PC had the storage memory: a new string (not in the mirror) goes, the
+    // list comes back, the setup comes back.
+    ASSERT_EQ(item_list_delete(1, 3), MCS_OK);
+    ASSERT_EQ(mcs_create_by_kind(MCS_KIND_TEXT, "STR3", 4, "xyz"), MCS_OK);
+    system_state.list_file = 5;
+    EXPECT_EQ(memfile_mirror_restore(), 0);
+    EXPECT_EQ(item_size("main", list), list_size);
+    EXPECT_NE(item_size("main", "STR2"), 0u);
+    EXPECT_EQ(item_size("main", "STR3"), 0u);
+    EXPECT_EQ(system_state.list_file, 1);
+}
+
+TEST_F(MemMirror, RestoreReadsAndRescuesWhatAPcDropped) {
+    ASSERT_EQ(mcs_create_by_kind(MCS_KIND_TEXT, "STR4", 4, "abc"), MCS_OK);
+    ASSERT_EQ(memfile_mirror_save(), 0);
+    // A second-generation memory file made elsewhere, copied into the root.
+    ASSERT_EQ(memfile_save_backup(path("\\\\fls0\\GAME.jm2").c_str()), 0);
+    std::filesystem::rename(pc("GAME.jm2"), pc("@MainMem/GAME.jm2"));
+    put("@MainMem/.hidden.jm3", "h");
+    put("@MainMem/PICTURE.jq3", "not a memory file");
+    ASSERT_EQ(mcs_delete_by_kind(MCS_KIND_TEXT, "STR4"), MCS_OK);
+    ASSERT_EQ(mcs_create_by_kind(MCS_KIND_TEXT, "STR9", 4, "new"), MCS_OK);
+    // The files restore STR4; GAME.jm2 is read (STR9 was cleared before) and then rescued.
+    EXPECT_EQ(memfile_mirror_restore(), 0);
+    EXPECT_NE(item_size("main", "STR4"), 0u);
+    EXPECT_TRUE(std::filesystem::exists(pc("SAVE-F/GAME.jm2")));
+    EXPECT_TRUE(std::filesystem::exists(pc("SAVE-F/.hidden.jm3")));
+    EXPECT_TRUE(std::filesystem::exists(pc("SAVE-F/PICTURE.jq3")));
+    EXPECT_FALSE(std::filesystem::exists(pc("@MainMem/GAME.jm2")));
+}
+
+TEST_F(MemMirror, AfterAFailedSaveTheRestoreOnlyRescues) {
+    put("@MainMem/PROGRAM/A.txt", "text");
+    memfile_mirror_failed = 1;
+    ASSERT_EQ(mcs_create_by_kind(MCS_KIND_TEXT, "STR5", 4, "abc"), MCS_OK);
+    EXPECT_EQ(memfile_mirror_restore(), 0);
+    EXPECT_EQ(memfile_mirror_failed, 0u);
+    EXPECT_NE(item_size("main", "STR5"), 0u);
+    EXPECT_EQ(get("SAVE-F/PROGRAM/A.txt"), "text");
 }
 
 }  // namespace

@@ -1,0 +1,273 @@
+// Restoring main memory from its mirror (see memfile_mirror_restore.h).
+#include "storage/memfile/memfile_mirror_restore.h"
+
+#include <strings.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "storage/alpha.h"
+#include "storage/files/fls_folder.h"
+#include "storage/files/fls_wpath.h"
+#include "storage/mcs_area.h"
+#include "storage/mcs_items.h"
+#include "storage/memfile/memfile_group_list.h"
+#include "storage/memfile/memfile_groups.h"
+#include "storage/memfile/memfile_hooks.h"
+#include "storage/memfile/memfile_mirror_paths.h"
+#include "storage/memfile/memfile_mirror_save.h"
+#include "storage/memfile/memfile_read.h"
+#include "storage/memfile/memfile_rescue.h"
+#include "storage/memfile/memfile_write.h"
+#include "storage/memfile/setup_snapshot.h"
+#include "storage/storage_hooks.h"
+
+namespace {
+
+constexpr int MEMORY_FULL = 13;
+constexpr int DEPTH_LIMIT = 2;
+constexpr uint16_t HIDDEN = 0x10;
+
+struct Entry {
+    std::string name;
+    uint16_t word;
+    bool folder() const { return word == 0 || word == 16 || word == 32 || word == 64; }
+    bool hidden() const { return (word & HIDDEN) != 0 || name[0] == '.'; }
+};
+
+bool list_folder(const std::string& folder, const char* pattern, std::vector<Entry>& out) {
+    FlsSearch search = 0;
+    FlsChar name[FLS_PATH_BUFFER];
+    FlsFileInfo info{};
+    int32_t result =
+        fls_find_first(FlsWidePath(folder + "\\" + pattern).c_str(), &search, name, &info);
+    while (result == 0) {
+        const std::string text = FlsWidePath(name).narrow();
+        if (text != "." && text != "..") out.push_back({text, info.type_word});
+        result = fls_find_next(search, name, &info);
+    }
+    (void)fls_find_close(search);
+    return result == FLS_ERR_NO_MORE || result == FLS_ERR_NOT_FOUND;
+}
+
+bool ends_with(const std::string& text, const char* end) {
+    const size_t n = std::strlen(end);
+    return text.size() >= n && strcasecmp(text.c_str() + text.size() - n, end) == 0;
+}
+
+bool starts_with(const std::string& text, const std::string& start) {
+    return text.size() >= start.size() &&
+           strncasecmp(text.c_str(), start.c_str(), start.size()) == 0;
+}
+
+bool is_folder(const std::string& path) {
+    int file = 1;
+    return memfile_path_exists(&file, path) != 0 && file == 0;
+}
+
+struct Restore {
+    int error = 0;  // 13 memory full, 22 another read failure
+
+    // Reads a memory file with the overwrite question on. → true when it was read.
+    bool read(const std::string& path) {
+        const int32_t result = memfile_read(FlsWidePath(path).c_str(), 1, nullptr, 0);
+        if (result == 0 || result == FLS_ERR_EXISTS) return true;
+        if (result == FLS_ERR_NO_SPACE) {
+            error = MEMORY_FULL;
+        } else if (error == 0) {
+            error = MEMFILE_MIRROR_FAILED;
+        }
+        return false;
+    }
+    // Reads; a failure moves the file to the rescue folder. → 0 or 22 (the rescue failed).
+    int read_or_rescue(const std::string& path) {
+        if (read(path)) return 0;
+        return memfile_rescue(path);
+    }
+};
+
+bool companion_gone(const std::string& path) {
+    return memfile_is_shadow(path) != 0 && memfile_shadow_owner_exists(path) == 0;
+}
+
+int phase_setup(Restore& r) {
+    const std::string path = std::string(MEMFILE_MIRROR_ROOT) + "\\SETUP.jm3";
+    int file = 0;
+    if (memfile_path_exists(&file, path) == 0 || file == 0) return 0;
+    return r.read_or_rescue(path);
+}
+
+int phase_lists(Restore& r) {
+    const std::string folder = std::string(MEMFILE_MIRROR_ROOT) + "\\LISTFILE";
+    if (!is_folder(folder)) return 0;
+    std::vector<Entry> files;
+    if (!list_folder(folder, "FILE*", files)) return MEMFILE_MIRROR_FAILED;
+    for (const Entry& e : files) {
+        const std::string path = folder + "\\" + e.name;
+        if (e.folder() || e.hidden() || memfile_mirror_name_valid(path, 1) == 0) continue;
+        if (r.read_or_rescue(path) != 0) return MEMFILE_MIRROR_FAILED;
+    }
+    // A list file brought back its lists: a list's own file is read only when a PC changed it.
+    const int capacity = memfile_group_count();
+    std::vector<MemGroupEntry> list(static_cast<size_t>(capacity));
+    const int n = memfile_mirror_list(capacity, list.data());
+    std::vector<Entry> lists;
+    if (!list_folder(folder, "LIST*", lists)) return MEMFILE_MIRROR_FAILED;
+    for (const Entry& e : lists) {
+        const std::string path = folder + "\\" + e.name;
+        if (e.folder() || e.hidden() || memfile_mirror_name_valid(path, 1) == 0) continue;
+        bool unchanged = false;
+        for (int i = 0; i < n && !unchanged; ++i) {
+            std::string mirror;
+            if (memfile_mirror_path(MEMFILE_MIRROR_ROOT, mirror, list[static_cast<size_t>(i)], 0) ==
+                    0 &&
+                mirror == path) {
+                unchanged = memfile_mirror_unchanged(path, list[static_cast<size_t>(i)]) != 0;
+            }
+        }
+        if (!unchanged && r.read_or_rescue(path) != 0) return MEMFILE_MIRROR_FAILED;
+    }
+    return 0;
+}
+
+int phase_files(Restore& r, const std::string& folder, int depth) {
+    const std::string root = MEMFILE_MIRROR_ROOT;
+    std::vector<Entry> entries;
+    if (!list_folder(folder, "*", entries)) return MEMFILE_MIRROR_FAILED;
+    for (const Entry& e : entries) {
+        const std::string path = folder + "\\" + e.name;
+        if (memfile_is_shadow(path) != 0) {
+            if (companion_gone(path) && memfile_rescue(path) != 0) return MEMFILE_MIRROR_FAILED;
+            continue;
+        }
+        if (e.hidden()) {
+            if (memfile_rescue(path) != 0) return MEMFILE_MIRROR_FAILED;
+            continue;
+        }
+        if (e.folder()) {
+            if (depth < DEPTH_LIMIT && memfile_mirror_name_valid(path, 0) != 0) {
+                const int result = phase_files(r, path, depth + 1);
+                if (result != 0) return result;
+            }
+            continue;
+        }
+        if (memfile_mirror_name_valid(path, 1) == 0) continue;  // a stray
+        if ((starts_with(path, root + "\\PROGRAM") && ends_with(path, ".txt")) ||
+            starts_with(path, root + "\\LISTFILE") ||
+            strcasecmp(path.c_str(), (root + "\\SETUP.jm3").c_str()) == 0) {
+            continue;
+        }
+        if (r.read_or_rescue(path) != 0) return MEMFILE_MIRROR_FAILED;
+    }
+    return 0;
+}
+
+int phase_strays(Restore& r, const std::string& folder, int depth, bool in_valid) {
+    std::vector<Entry> entries;
+    if (!list_folder(folder, "*", entries)) return MEMFILE_MIRROR_FAILED;
+    for (const Entry& e : entries) {
+        const std::string path = folder + "\\" + e.name;
+        if (memfile_is_shadow(path) != 0 && !companion_gone(path)) continue;
+        if (companion_gone(path) || e.hidden()) {
+            if (memfile_path_exists(nullptr, path) != 0 && memfile_rescue(path) != 0) {
+                return MEMFILE_MIRROR_FAILED;
+            }
+            continue;
+        }
+        if (e.folder()) {
+            if (depth < DEPTH_LIMIT) {
+                const bool valid = memfile_mirror_name_valid(path, 0) != 0;
+                const int result = phase_strays(r, path, depth + 1, valid);
+                if (result != 0) return result;
+                if (!valid && in_valid && memfile_rescue(path) != 0) return MEMFILE_MIRROR_FAILED;
+            } else if (in_valid && memfile_rescue(path) != 0) {
+                return MEMFILE_MIRROR_FAILED;
+            }
+            continue;
+        }
+        if (memfile_mirror_name_valid(path, 1) != 0) continue;
+        if (ends_with(e.name, ".ja3") || ends_with(e.name, ".jl3")) {
+            // Add-ins and languages belong in the storage root; a folder of that name there
+            // sends the file to the rescue folder instead.
+            const std::string target = "\\\\fls0\\" + e.name;
+            const int moved =
+                is_folder(target) ? memfile_rescue(path) : memfile_move_with_shadow(target, path);
+            if (moved == 0) continue;
+        }
+        const uint16_t type = e.word & 0x0F;
+        const int error = r.error;
+        if (!r.read(path) && (type == FLS_TYPE_NOTEBOOK || type == FLS_TYPE_PICTURE ||
+                              type == FLS_TYPE_OTHER_PICTURE)) {
+            r.error = error;  // files the reader does not take fail quietly
+        }
+        if (in_valid && memfile_rescue(path) != 0) return MEMFILE_MIRROR_FAILED;
+    }
+    return 0;
+}
+
+void failure_box() {
+    if (memfile_hooks().mirror_failed_box != nullptr) memfile_hooks().mirror_failed_box();
+}
+
+}  // namespace
+
+void memfile_mirror_clear_items() {
+    const int capacity = memfile_group_count();
+    std::vector<MemGroupEntry> list(static_cast<size_t>(capacity));
+    const int n = memfile_mirror_list(capacity, list.data());
+    for (int i = 0; i < n; ++i) {
+        MemGroupRef ref{};
+        memfile_entry_group(list[static_cast<size_t>(i)], ref.group);
+        memfile_entry_name(list[static_cast<size_t>(i)], ref.label);
+        if (std::strcmp(ref.group, "ALPHA MEM") == 0) {
+            item_alpha_clear();
+            continue;
+        }
+        MemGroupItem item{};
+        for (int index = memfile_group_first_item(ref.label, ref.group, &item); index != -1;
+             index = memfile_group_next_item(ref.label, ref.group, index, &item)) {
+            if (std::strcmp(item.folder, MEMFILE_GLOBAL_FOLDER) == 0) {
+                memfile_setup_defaults();
+            } else {
+                (void)mcs_item_delete(item.folder, item.item);
+            }
+            if (index == 0) break;
+        }
+    }
+}
+
+int memfile_mirror_restore() {
+    if (memfile_mirror_failed != 0) {
+        memfile_mirror_failed = 0;
+        (void)memfile_rescue_all();
+        return 0;
+    }
+    if (memfile_rescue_room_ok() != 0) {
+        (void)memfile_rescue_whole_mirror();
+        failure_box();
+        return MEMFILE_MIRROR_FAILED;
+    }
+    const std::string root = MEMFILE_MIRROR_ROOT;
+    if (!is_folder(root)) return 0;
+    memfile_mirror_clear_items();
+    Restore r;
+    int result = phase_setup(r);
+    if (result == 0) result = phase_lists(r);
+    if (result == 0) result = phase_files(r, root, 0);
+    if (result == 0) result = phase_strays(r, root, 0, true);
+    if (result != 0) {
+        (void)memfile_rescue_all();
+        failure_box();
+        return MEMFILE_MIRROR_FAILED;
+    }
+    if (r.error == MEMORY_FULL) {
+        storage_error_box(MEMORY_FULL);
+        return MEMORY_FULL;
+    }
+    if (r.error != 0) {
+        failure_box();
+        return MEMFILE_MIRROR_FAILED;
+    }
+    return 0;
+}
