@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "appmgr/app_table.h"
+#include "apps/graph/list/graph_table_entry.h"
 #include "apps/runmat/calcscreen/runmat_app.h"
 #include "sysui/glyphs.h"
 #include "sysui/key_wait.h"
@@ -21,8 +22,8 @@ struct EntryRow {
 constexpr EntryRow kEntries[] = {
     {"@RUNMAT", runmat_app_entry},  {"@SIMCALC", app_entry_placeholder},
     {"@STAT", app_entry_placeholder},    {"@FOLV", app_entry_placeholder},
-    {"@SSHEET", app_entry_placeholder},  {"@GRAPH", app_entry_placeholder},
-    {"@DYNA", app_entry_placeholder},    {"@TABLE", app_entry_placeholder},
+    {"@SSHEET", app_entry_placeholder},  {"@GRAPH", graph_table_app_entry},
+    {"@DYNA", app_entry_placeholder},    {"@TABLE", graph_table_app_entry},
     {"@RECUR", app_entry_placeholder},   {"@CONICS", app_entry_placeholder},
     {"@EQUA", app_entry_placeholder},    {"@PROG", app_entry_placeholder},
     {"@FINANCE", app_entry_placeholder}, {"@T-RAX4", app_entry_placeholder},

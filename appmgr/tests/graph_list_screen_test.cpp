@@ -1,0 +1,226 @@
+// The Graph and Table applications' function list through the headless calculator: opening it
+// from the main menu, typing Y1=X² with the face keys in both input forms, the select bits,
+// types and line styles the list's commands store, EXIT putting a function back, deleting, and
+// DRAW handing over to the installed graph screen. Every screen is saved as a PNG.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "appmgr/headless_calc.h"
+#include "appmgr/launcher.h"
+#include "apps/graph/list/gfunc_list.h"
+#include "apps/graph/list/graph_table_entry.h"
+#include "apps/graph/store/graph_funcs.h"
+#include "apps/graph/store/graph_work.h"
+#include "sysui/base/display.h"
+#include "sysui/base/system_state.h"
+#include "testsupport/test_output.h"
+
+namespace {
+
+std::vector<int> g_graph_modes;
+
+int recording_graph_screen(int mode, int* error) {
+    *error = 0;
+    g_graph_modes.push_back(mode);
+    (void)graph_grpmode_write(7);
+    return 0;
+}
+
+struct Header {
+    uint16_t type;
+    uint8_t flags;
+    uint8_t style;
+};
+
+Header header_of(int n) {
+    uint8_t h[4] = {};
+    gfunc_header_read(n, h);
+    return {static_cast<uint16_t>(h[0] | h[1] << 8), h[2], h[3]};
+}
+
+std::vector<uint8_t> text_of(int n) {
+    uint8_t text[GFUNC_TEXT_MAX] = {};
+    if (gfunc_expr_copy(n, text) != 0) return {};
+    return std::vector<uint8_t>(text, text + std::strlen(reinterpret_cast<char*>(text)));
+}
+
+class GraphList : public ::testing::Test {
+  protected:
+    void SetUp() override { start(false); }
+    void start(bool linear, const char* app_keys = "RIGHT RIGHT RIGHT RIGHT EXE") {
+        g_graph_modes.clear();
+        calc = std::make_unique<HeadlessCalculator>();
+        model_region.store(MODEL_GENERAL);
+        graph_table_set_graph_screen(recording_graph_screen);
+        ASSERT_TRUE(calc->start());
+        system_state.linear_input = linear ? 1 : 0;
+        ASSERT_TRUE(calc->type(app_keys));
+    }
+    void TearDown() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        calc->save_png(test_output_path(std::string("graph_list_") + info->name() + ".png"));
+        calc.reset();
+        graph_table_set_graph_screen(nullptr);
+    }
+    // The 24-row bands of the list area (content rows 24..167) that show reversed: mostly the
+    // row's colour instead of white.
+    std::vector<int> reversed_bands() const {
+        std::vector<int> bands;
+        for (int band = 1; band <= 6; ++band) {
+            int white = 0;
+            for (int32_t y = 24 * band + 24; y < 24 * band + 48; ++y) {
+                for (int32_t x = 0; x < 280; ++x) white += calc->pixel(x, y) == RGB565_WHITE;
+            }
+            if (white < 280 * 24 / 2) bands.push_back(band);
+        }
+        return bands;
+    }
+    std::unique_ptr<HeadlessCalculator> calc;
+};
+
+TEST_F(GraphList, EmptyListShowsTwentyRowsOf24Pixels) {
+    EXPECT_EQ(launcher_state.current.index, 4);
+    for (int n = 1; n <= GFUNC_COUNT; ++n) EXPECT_EQ(gfunc_has_text(n), 0);
+    EXPECT_EQ(reversed_bands(), std::vector<int>{1}) << "Y1 under the cursor at the top";
+    // Nineteen rows down: the cursor stands on Y20, the last row of the list area.
+    ASSERT_TRUE(
+        calc->type("DOWN DOWN DOWN DOWN DOWN DOWN DOWN DOWN DOWN DOWN "
+                   "DOWN DOWN DOWN DOWN DOWN DOWN DOWN DOWN DOWN"));
+    EXPECT_EQ(reversed_bands(), std::vector<int>{6});
+    // One more wraps round to Y1 at the top.
+    ASSERT_TRUE(calc->type("DOWN"));
+    EXPECT_EQ(reversed_bands(), std::vector<int>{1});
+}
+
+TEST_F(GraphList, TypingY1EqualsXSquaredStoresAGraphFunction) {
+    ASSERT_TRUE(calc->type("XTT X2 EXE"));
+    const std::vector<uint8_t> text = text_of(1);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.front(), 0x90) << "X first";
+    const Header h = header_of(1);
+    EXPECT_EQ(h.type, GFUNC_TYPE_Y);
+    EXPECT_EQ(h.flags, 0xA0) << "selected for Graph and Table";
+    EXPECT_EQ(h.style, 2);
+    EXPECT_EQ(reversed_bands(), std::vector<int>{2}) << "the cursor moved down to Y2";
+    // DRAW runs the graph screen in mode 34.
+    ASSERT_TRUE(calc->type("F6"));
+    EXPECT_EQ(g_graph_modes, std::vector<int>{34});
+}
+
+TEST_F(GraphList, ConvertSelectStyleAndDelete) {
+    ASSERT_TRUE(calc->type("XTT X2 EXE UP"));
+    // TYPE, CONVERT, ▶Y>: a strict inequality draws broken.
+    ASSERT_TRUE(calc->type("F3 F5 F2"));
+    EXPECT_EQ(header_of(1).type, GFUNC_TYPE_Y_GT);
+    EXPECT_EQ(header_of(1).style, 5);
+    // Its label: bold Y, "1" and the selected (reversed) ">".
+    uint8_t label[16] = {};
+    int mark = -1;
+    gfunc_row_label(1, 1, 0, label, &mark);
+    EXPECT_EQ(std::vector<uint8_t>(label, label + 5),
+              (std::vector<uint8_t>{0xE5, 0xB4, '1', 0xE5, 0xBA}));
+    EXPECT_EQ(mark, 0);
+    // ▶X= is of the other class: nothing changes.
+    ASSERT_TRUE(calc->type("F3 F5 F6 F1"));
+    EXPECT_EQ(header_of(1).type, GFUNC_TYPE_Y_GT);
+    ASSERT_TRUE(calc->type("EXIT EXIT EXIT"));
+    // SELECT takes the Graph bit off and puts it back.
+    ASSERT_TRUE(calc->type("F1"));
+    EXPECT_EQ(header_of(1).flags & 0x80, 0);
+    ASSERT_TRUE(calc->type("F1"));
+    EXPECT_EQ(header_of(1).flags & 0x80, 0x80);
+    // TOOL, STYLE, thick.
+    ASSERT_TRUE(calc->type("F4 F1 F2"));
+    EXPECT_EQ(header_of(1).style, 3);
+    ASSERT_TRUE(calc->type("EXIT EXIT EXIT"));
+    // DELETE asks first: F6 keeps, F1 deletes.
+    ASSERT_TRUE(calc->type("F2 F6"));
+    EXPECT_EQ(gfunc_has_text(1), 1);
+    ASSERT_TRUE(calc->type("F2 F1"));
+    EXPECT_EQ(gfunc_has_text(1), 0);
+}
+
+TEST_F(GraphList, ExitPutsTheFunctionBack) {
+    ASSERT_TRUE(calc->type("XTT X2 EXE UP"));
+    const std::vector<uint8_t> before = text_of(1);
+    ASSERT_TRUE(calc->type("F3 F5 F2 EXIT EXIT EXIT"));  // Y>, broken
+    ASSERT_TRUE(calc->type("3"));
+    EXPECT_EQ(text_of(1), std::vector<uint8_t>{'3'}) << "the item follows the typing";
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(text_of(1), before);
+    EXPECT_EQ(header_of(1).type, GFUNC_TYPE_Y_GT);
+    EXPECT_EQ(header_of(1).style, 5);
+    // EXIT on a row that was empty leaves it empty.
+    ASSERT_TRUE(calc->type("DOWN 4 EXIT"));
+    EXPECT_EQ(gfunc_has_text(2), 0);
+}
+
+TEST_F(GraphList, DefaultTypeDecidesTheTypeOfANewFunction) {
+    ASSERT_TRUE(calc->type("F3 F2"));  // TYPE r=
+    EXPECT_EQ(system_state.func_type, 1);
+    ASSERT_TRUE(calc->type("XTT EXE"));
+    EXPECT_EQ(header_of(1).type, GFUNC_TYPE_R);
+    EXPECT_EQ(text_of(1), std::vector<uint8_t>{0xCE}) << "X,θ,T gives θ";
+}
+
+// Storing one part of a parametric function keeps or drops the other part (join flag), and
+// refuses a text that would not fit beside it.
+TEST_F(GraphList, ParametricPartsAreJoinedAroundTheSeparator) {
+    system_state.func_type = 2;  // Param: empty functions are parametric
+    const uint8_t xt[] = {'T', 0};
+    const uint8_t yt[] = {'2', 'T', 0};
+    const uint8_t other[] = {'5', 0};
+    ASSERT_EQ(gfunc_store_text(xt, 3, 0, 0, 1), 0);
+    ASSERT_EQ(gfunc_store_text(yt, 3, 1, 0, 1), 0);
+    EXPECT_EQ(text_of(3), (std::vector<uint8_t>{'T', 0xF6, '2', 'T'}));
+    EXPECT_EQ(header_of(3).type, GFUNC_TYPE_PARAM);
+    ASSERT_EQ(gfunc_store_text(other, 3, 0, 0, 1), 0);
+    EXPECT_EQ(text_of(3), (std::vector<uint8_t>{'5', 0xF6, '2', 'T'})) << "Xt replaced";
+    ASSERT_EQ(gfunc_store_text(other, 3, 1, 0, 0), 0);
+    EXPECT_EQ(text_of(3), (std::vector<uint8_t>{'5'})) << "without join only Xt stays";
+    std::vector<uint8_t> long_text(254, '1');
+    long_text.push_back(0);
+    EXPECT_EQ(gfunc_store_text(long_text.data(), 3, 1, 0, 1), 4) << "254 + 1 + 1 bytes";
+    EXPECT_EQ(text_of(3), (std::vector<uint8_t>{'5'}));
+    // Deleting the Yt row of a function whose Xt part is set empties only the Yt part.
+    ASSERT_EQ(gfunc_store_text(yt, 3, 1, 0, 1), 0);
+    GfuncListCursor cursor{3, 1, 0, 24};
+    EXPECT_EQ(gfunc_delete_cursor(cursor), 0);
+    EXPECT_EQ(text_of(3), (std::vector<uint8_t>{'5'}));
+    system_state.func_type = 0;
+}
+
+TEST(GraphListLinear, TypingInLinearInput) {
+    g_graph_modes.clear();
+    auto calc = std::make_unique<HeadlessCalculator>();
+    model_region.store(MODEL_GENERAL);
+    ASSERT_TRUE(calc->start());
+    system_state.linear_input = 1;
+    ASSERT_TRUE(calc->type("RIGHT RIGHT RIGHT RIGHT EXE"));
+    ASSERT_TRUE(calc->type("XTT X2 + 1 EXE"));
+    EXPECT_EQ(text_of(1), (std::vector<uint8_t>{0x90, 0x8B, 0x89, '1'}));
+    EXPECT_EQ(header_of(1).flags, 0xA0);
+    // RIGHT opens the existing text; DEL at its start removes X.
+    ASSERT_TRUE(calc->type("UP RIGHT DEL EXE"));
+    EXPECT_EQ(text_of(1), (std::vector<uint8_t>{0x8B, 0x89, '1'}));
+    calc->save_png(test_output_path("graph_list_linear.png"));
+}
+
+TEST(TableList, StoringFromTableSelectsForBoth) {
+    auto calc = std::make_unique<HeadlessCalculator>();
+    model_region.store(MODEL_GENERAL);
+    ASSERT_TRUE(calc->start());
+    ASSERT_TRUE(calc->type("DOWN RIGHT RIGHT EXE"));  // Table, index 6
+    ASSERT_EQ(launcher_state.current.index, 6);
+    ASSERT_TRUE(calc->type("XTT X2 EXE"));
+    EXPECT_EQ(header_of(1).flags, 0xA0);
+    ASSERT_TRUE(calc->type("UP F1"));  // SELECT in Table toggles the table bit
+    EXPECT_EQ(header_of(1).flags, 0x80);
+    calc->save_png(test_output_path("table_list.png"));
+}
+
+}  // namespace

@@ -1,0 +1,361 @@
+// Editing the list's rows in natural display and in linear input, and converting the texts
+// between the two forms.
+#include "apps/graph/list/gfunc_edit.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "apps/graph/graph_app.h"
+#include "apps/graph/store/graph_funcs.h"
+#include "apps/graph/store/graph_work.h"
+#include "eval/mathed_insert.h"
+#include "eval/mathed_text.h"
+#include "eval/natural_convert.h"
+#include "number/number_forms.h"
+#include "sysui/base/display.h"
+#include "sysui/base/system_state.h"
+#include "sysui/error_box.h"
+#include "sysui/fkey_menu.h"
+#include "sysui/input_line.h"
+#include "sysui/key_wait.h"
+#include "sysui/mathedit/mathed_draw.h"
+#include "sysui/mathedit/mathed_keys.h"
+#include "sysui/text.h"
+
+namespace {
+
+constexpr KeyMask kEditKeyMask = 0x60;
+constexpr int32_t kMathTextLimit = 255;
+
+// Label codes of the function-reference items and the tokens they give.
+constexpr int16_t kLabelRefY = 1500, kLabelRefR = 1501, kLabelRefXt = 1502, kLabelRefYt = 1503,
+                  kLabelRefX = 1504;
+
+FkeyMenu g_ref_menu{};
+
+void open_reference_menu(const FkeyMenu** saved) {
+    fkey_save_app_menus(0, 0, saved);
+    g_ref_menu = FkeyMenu{};
+    int k = 0;
+    const bool all = graph_app_is("@GRAPH") != 0 || graph_app_is("@TABLE") != 0;
+    const bool dyna = graph_app_is("@DYNA") != 0;
+    const bool stat = graph_app_is("@STAT") != 0 || graph_app_is("@SSHEET") != 0 ||
+                      graph_app_is("@T-RAX4") != 0 || graph_app_is("@PICTPLT") != 0 ||
+                      graph_app_is("@T-RAX5") != 0;
+    if (all || dyna || stat) g_ref_menu.items[k++] = {kLabelRefY, FKEY_KIND_CHAR, 0x7FF0};
+    if (all || dyna) {
+        g_ref_menu.items[k++] = {kLabelRefR, FKEY_KIND_CHAR, 0x7FF1};
+        g_ref_menu.items[k++] = {kLabelRefXt, FKEY_KIND_CHAR, 0x7FF2};
+        g_ref_menu.items[k++] = {kLabelRefYt, FKEY_KIND_CHAR, 0x7FF3};
+    }
+    if (all) g_ref_menu.items[k++] = {kLabelRefX, FKEY_KIND_CHAR, 0x7FF4};
+    fkey_register_menu(0, &g_ref_menu);
+    fkey_open_level(0);
+}
+
+void close_reference_menu(const FkeyMenu** saved) {
+    fkey_close_level();
+    fkey_restore_app_menus(0, 0, saved);
+}
+
+// The state of a function before an edit, put back by EXIT and QUIT.
+struct Remembered {
+    uint8_t text[GFUNC_TEXT_MAX];
+    uint8_t header[4];
+    uint8_t grpmode;
+    bool had_text;
+};
+
+void put_back(const Remembered& before, GfuncListCursor& cursor) {
+    const int n = cursor.function;
+    if (!before.had_text) {
+        gfunc_delete_keep(n);
+    } else {
+        (void)gfunc_expr_write_keep(before.text, n);
+        const uint16_t type = static_cast<uint16_t>(before.header[0] | before.header[1] << 8);
+        (void)gfunc_type_write_keep(n, type);
+        (void)gfunc_flag_set_keep(n, 0, static_cast<uint8_t>(~before.header[2]));
+        (void)gfunc_flag_set_keep(n, 1, before.header[2]);
+        (void)gfunc_style_write(n, before.header[3] == 0 ? 2 : before.header[3], 0);
+    }
+    graph_table_delete();
+    graph_coordval_clear();
+    if (before.grpmode != 0) (void)graph_grpmode_write(before.grpmode);
+}
+
+void remember(Remembered& before, int n) {
+    std::memset(&before, 0, sizeof before);
+    before.had_text = gfunc_has_text(n) != 0;
+    if (gfunc_expr_copy(n, before.text) != 0) before.text[0] = 0;
+    gfunc_header_read(n, before.header);
+    before.grpmode = graph_grpmode_read();
+}
+
+int yt_part_of(const GfuncListCursor& cursor) {
+    return cursor.parametric != 0 && cursor.first_part == 0 ? 1 : 0;
+}
+
+// After a key: the item holds the text on the screen (keep kind), or is deleted when the text
+// became empty (its line style put back).
+int store_typed(const uint8_t* text, GfuncListCursor& cursor, uint8_t style) {
+    const int n = cursor.function;
+    if (text[0] == 0) {
+        if (cursor.parametric != 0) {
+            GfuncListCursor c = cursor;
+            gfunc_delete_cursor(c);
+        } else if (gfunc_has_text(n) != 0) {
+            gfunc_delete_keep(n);
+        }
+        (void)style;
+        return 0;
+    }
+    return gfunc_store_text(text, n, yt_part_of(cursor), 1, 1);
+}
+
+void draw_edit_line(MathEditRecord& record, uint16_t* cursor_pos, GfuncListCursor& cursor) {
+    uint8_t label[16] = {};
+    const int part = cursor.parametric != 0 ? cursor.first_part : 1;
+    const int columns = gfunc_row_label(cursor.function, part, 1, label, nullptr);
+    const int32_t x = columns * TEXT_CELL_WIDTH;
+    LayoutBox box{};
+    disp_fill_content_clipped(
+        0, std::max(cursor.top, 0), 383,
+        std::min(cursor.top + gfunc_row_height(cursor.function, part) - 1, GFUNC_LIST_BOTTOM - 1),
+        COLOR_WHITE);
+    mathed_draw_buffer(record, 1, x, cursor_pos, cursor.top, 1, 1, 1, &box);
+    const uint8_t colour = graph_func_colour(cursor.function);
+    const int32_t y =
+        record.text[0] == 0 ? cursor.top : std::max(0, box.height + cursor.top - box.depth - 15);
+    gfunc_label_draw(cursor.function, part, 1, 0, y, colour <= COLOR_ORANGE ? colour : 0);
+    gfunc_list_title_draw();
+    fkey_draw_bar();
+}
+
+}  // namespace
+
+int gfunc_edit_math(KeyCode first_key, int is_char, GfuncListCursor& cursor) {
+    if (is_char != 0 && (first_key == 13 || first_key == 14)) return 0;
+    const KeyMask saved_mask = key_mask;
+    key_mask = kEditKeyMask;
+    const FkeyMenu* saved_menus[1] = {};
+    open_reference_menu(saved_menus);
+
+    Remembered before{};
+    remember(before, cursor.function);
+    MathEditRecord record{};
+    uint8_t undo_text[MATHED_TEXT_BYTES] = {};
+    uint8_t undo_colours[MATHED_TEXT_BYTES] = {};
+    uint16_t pos = 0;
+    if (is_char == 0 && first_key != KEY_CTRL_PASTE) {
+        gfunc_cursor_text(cursor, record.text);
+        if (first_key == KEY_CTRL_LEFT)
+            pos = static_cast<uint16_t>(mathed_text_length(record.text));
+    }
+    system_state.insert_mode = 2;
+    std::memcpy(undo_text, record.text, MATHED_TEXT_BYTES);
+    const uint8_t style = before.header[3] == 0 ? 2 : before.header[3];
+    KeyCode key = first_key;
+    int kind = is_char != 0 ? 1 : 0;
+    // LEFT and RIGHT only place the cursor; PASTE is handed to the editor.
+    bool have_key = is_char != 0 || first_key == KEY_CTRL_PASTE;
+    int result = 0;
+    for (;;) {
+        if (!have_key) {
+            gfunc_list_fit_cursor(cursor);
+            gfunc_list_draw_math(cursor, 0);
+            mathed_state.undo_text = undo_text;
+            mathed_state.undo_colours = undo_colours;
+            draw_edit_line(record, &pos, cursor);
+            kind = key_wait(&key);
+        }
+        have_key = false;
+        mathed_state_use(record);
+        mathed_state.undo_text = undo_text;
+        mathed_state.undo_colours = undo_colours;
+        mathed_state.cursor = pos;
+        if (kind == 0 && key == KEY_CTRL_XTT) {
+            key = static_cast<KeyCode>(gfunc_variable_char(cursor.function));
+            kind = 1;
+        }
+        if (kind == 1) {
+            uint8_t work[MATHED_TEXT_BYTES];
+            uint8_t work_colours[MATHED_TEXT_BYTES];
+            mathed_insert_token({static_cast<int>(key), 1, work, work_colours});
+            pos = mathed_state.cursor;
+        } else if (key == KEY_CTRL_EXIT || key == KEY_CTRL_QUIT) {
+            if (system_state.insert_mode == 1) {
+                system_state.insert_mode = 2;
+                continue;
+            }
+            put_back(before, cursor);
+            result = key;
+            break;
+        } else if (key == KEY_CTRL_EXE) {
+            if (record.text[0] == 0) continue;
+            if (gfunc_store_text(record.text, cursor.function, yt_part_of(cursor), 0, 1) == 0) {
+                result = GFUNC_EDIT_STORED_DOWN;
+                break;
+            }
+            err_raise(CALC_ERR_MEMORY);
+            continue;
+        } else if (key == KEY_CTRL_SHIFT || key == KEY_CTRL_ALPHA || key == KEY_CTRL_UP ||
+                   key == KEY_CTRL_DOWN) {
+            // Up and down leave the slot structure alone: no line above or below in a row.
+            int k = key;
+            if (key == KEY_CTRL_UP || key == KEY_CTRL_DOWN) {
+                uint8_t chosen = 255;
+                int colour_mode = 0;
+                mathed_edit_key({&record, &pos, &k, &chosen, &colour_mode});
+            }
+            continue;
+        } else {
+            int k = key;
+            uint8_t chosen = 255;
+            int colour_mode = 0;
+            mathed_state.anchor = MATHED_ANCHOR_INACTIVE;
+            mathed_edit_key({&record, &pos, &k, &chosen, &colour_mode});
+        }
+        if (store_typed(record.text, cursor, style) != 0) {
+            // No room: the last change is undone and the error shown.
+            mathed_undo_swap();
+            pos = mathed_state.cursor;
+            err_raise(CALC_ERR_MEMORY);
+        }
+    }
+    close_reference_menu(saved_menus);
+    key_mask = saved_mask;
+    return result;
+}
+
+int gfunc_edit_linear(KeyCode first_key, int is_char, const GfuncLinearPage& page,
+                      GfuncListCursor& cursor) {
+    if (is_char != 0 && (first_key == 13 || first_key == 14)) return -6;
+    const KeyMask saved_mask = key_mask;
+    key_mask = kEditKeyMask;
+    const FkeyMenu* saved_menus[1] = {};
+    open_reference_menu(saved_menus);
+
+    uint8_t buffer[GFUNC_TEXT_MAX] = {};
+    int32_t limit = kMathTextLimit;
+    if (cursor.parametric != 0) {
+        GfuncListCursor other = cursor;
+        other.first_part = cursor.first_part != 0 ? 0 : 1;
+        uint8_t part[GFUNC_TEXT_MAX] = {};
+        gfunc_cursor_text(other, part);
+        limit =
+            kMathTextLimit - static_cast<int32_t>(std::strlen(reinterpret_cast<char*>(part))) - 1;
+    }
+    if (is_char == 0 && first_key == KEY_CTRL_RIGHT) gfunc_cursor_text(cursor, buffer);
+    const int row = std::max(1, gfunc_linear_row_of(page, cursor));
+    const int32_t y = row * TEXT_CELL_HEIGHT;
+    const int part = cursor.parametric != 0 ? cursor.first_part : 1;
+    uint8_t label[16] = {};
+    const int32_t c = gfunc_row_label(cursor.function, part, 1, label, nullptr);
+    int32_t pos = 0, scroll = 0;
+    KeyCode key = first_key;
+    int kind = is_char;
+    bool have_key = is_char != 0;
+    int result = 0;
+    const uint8_t colour = graph_func_colour(cursor.function);
+    for (;;) {
+        if (!have_key) {
+            disp_fill_content_clipped(0, y, 383, y + 23, COLOR_WHITE);
+            text_locate(0, row);
+            text_print(label, colour <= COLOR_ORANGE ? colour : 0);
+            scroll = input_line_draw(0, buffer, scroll, pos, 0, c, y, 21, 0, 2, 1);
+            fkey_draw_bar();
+            kind = key_wait(&key);
+        }
+        have_key = false;
+        if (kind == 0 && key == KEY_CTRL_XTT) {
+            key = static_cast<KeyCode>(gfunc_variable_char(cursor.function));
+            kind = 1;
+        }
+        if (kind == 1) {
+            pos = input_insert_char(pos, buffer, limit, key);
+        } else if (key == KEY_CTRL_EXIT) {
+            result = -2;
+            break;
+        } else if (key == KEY_CTRL_QUIT) {
+            result = -1;
+            break;
+        } else if (key == KEY_CTRL_EXE) {
+            if (buffer[0] == 0) continue;
+            if (gfunc_store_text(buffer, cursor.function, yt_part_of(cursor), 0, 1) == 0) {
+                result = 0;
+                break;
+            }
+            err_raise(CALC_ERR_MEMORY);
+        } else if (key == KEY_CTRL_AC || key == KEY_CTRL_LEFT || key == KEY_CTRL_RIGHT ||
+                   key == KEY_CTRL_DEL) {
+            input_cursor_key(key, limit, buffer, &pos, &scroll, 0);
+        }
+    }
+    close_reference_menu(saved_menus);
+    key_mask = saved_mask;
+    return result;
+}
+
+void gfunc_convert_text_mode(uint8_t* text) {
+    uint8_t out[GFUNC_TEXT_MAX] = {};
+    uint8_t* yt = const_cast<uint8_t*>(gfunc_text_after_separator(text));
+    const bool param = yt != text && yt[-1] == GFUNC_PARAM_SEPARATOR;
+    uint8_t second[GFUNC_TEXT_MAX] = {};
+    if (param) {
+        std::strcpy(reinterpret_cast<char*>(second), reinterpret_cast<char*>(yt));
+        yt[-1] = 0;
+    }
+    mathed_to_linear_text(out, text);
+    if (param) {
+        uint8_t out2[GFUNC_TEXT_MAX] = {};
+        mathed_to_linear_text(out2, second);
+        const size_t a = std::strlen(reinterpret_cast<char*>(out));
+        const size_t b = std::strlen(reinterpret_cast<char*>(out2));
+        if (a + b + 1 < GFUNC_TEXT_MAX) {
+            out[a] = GFUNC_PARAM_SEPARATOR;
+            std::memcpy(out + a + 1, out2, b + 1);
+        }
+    }
+    std::memcpy(text, out, GFUNC_TEXT_MAX);
+}
+
+void gfunc_convert_all(int to_natural) {
+    for (int n = 1; n <= GFUNC_COUNT; ++n) {
+        if (gfunc_has_text(n) == 0) continue;
+        uint8_t text[GFUNC_TEXT_MAX] = {};
+        if (gfunc_expr_copy(n, text) != 0) continue;
+        uint8_t converted[GFUNC_TEXT_MAX] = {};
+        std::memcpy(converted, text, GFUNC_TEXT_MAX);
+        if (to_natural == 0) {
+            gfunc_convert_text_mode(converted);
+        } else {
+            const uint32_t flags =
+                static_cast<uint32_t>(gfunc_variable_kind(gfunc_variable_char(n)));
+            uint8_t* yt = const_cast<uint8_t*>(gfunc_text_after_separator(converted));
+            if (yt != converted && yt[-1] == GFUNC_PARAM_SEPARATOR) {
+                // Both parts; joined only when the result stays under 256 bytes.
+                uint8_t first[GFUNC_TEXT_MAX] = {}, second[GFUNC_TEXT_MAX] = {};
+                std::memcpy(first, converted, yt - 1 - converted);
+                std::strcpy(reinterpret_cast<char*>(second), reinterpret_cast<char*>(yt));
+                eval_expr_to_natural(first, 0, CONVERT_GRAPH_T);
+                eval_expr_to_natural(second, 0, CONVERT_GRAPH_T);
+                const size_t a = std::strlen(reinterpret_cast<char*>(first));
+                const size_t b = std::strlen(reinterpret_cast<char*>(second));
+                if (a + b + 1 >= GFUNC_TEXT_MAX) continue;
+                std::memset(converted, 0, GFUNC_TEXT_MAX);
+                std::memcpy(converted, first, a);
+                converted[a] = GFUNC_PARAM_SEPARATOR;
+                std::memcpy(converted + a + 1, second, b);
+            } else {
+                eval_expr_to_natural(converted, 0, flags);
+            }
+        }
+        if (converted[0] != 0 && std::memcmp(converted, text, GFUNC_TEXT_MAX) != 0) {
+            char name[4] = {};
+            gfunc_item_name(n, name);
+            (void)gfunc_text_item_write(converted, 2, name, 1);
+        }
+    }
+    graph_coordval_clear();
+    graph_table_delete();
+}

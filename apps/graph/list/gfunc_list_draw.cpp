@@ -1,0 +1,478 @@
+// Drawing the graph-function list in natural display and in linear input, and the cursor's
+// moves with the list's scroll.
+#include "apps/graph/list/gfunc_list_draw.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "apps/graph/graph_app.h"
+#include "apps/graph/store/graph_funcs.h"
+#include "apps/graph/store/graph_work.h"
+#include "eval/mathed_text.h"
+#include "sysui/base/display.h"
+#include "sysui/base/token_text.h"
+#include "sysui/mathedit/mathed_draw.h"
+#include "sysui/message_screen.h"
+#include "sysui/messages.h"
+#include "sysui/text.h"
+
+namespace {
+
+constexpr int32_t kStyleX = 288;
+constexpr int32_t kStyleXRecur = 306;
+constexpr int32_t kMarkX = 360;
+constexpr int32_t kHighlightRight = 377;
+constexpr int kLinearRows = 6;
+
+int row_colour(int n) {
+    const uint8_t c = graph_func_colour(n);
+    return c <= COLOR_ORANGE ? static_cast<int>(c) : static_cast<int>(COLOR_BLACK);
+}
+
+// Lays the row's text out (draw 0 measures only); the box of the layout, height 24 and width
+// 18 for an empty row.
+LayoutBox layout_row(int n, int first_part, int32_t x, int32_t top, int draw) {
+    GfuncListCursor c{n, gfunc_effective_type(n) == GFUNC_TYPE_PARAM ? 1 : 0, first_part, top};
+    MathEditRecord record{};
+    LayoutBox box{18, GFUNC_EMPTY_ROW_HEIGHT, 0};
+    if (gfunc_cursor_text(c, record.text) == 0) return box;
+    const int colour = row_colour(n);
+    const int length = mathed_text_length(record.text);
+    for (int i = 0; i < length; ++i) record.colour[i] = static_cast<uint8_t>(0x70 | colour);
+    record.colour_on = 1;
+    uint16_t cursor = 0;
+    uint8_t* const saved_undo = mathed_state.undo_text;
+    mathed_state.undo_text = nullptr;
+    mathed_draw_buffer(record, 1, x, &cursor, top, 0, draw, 0, &box);
+    mathed_state.undo_text = saved_undo;
+    if (box.height == 0) box.height = GFUNC_EMPTY_ROW_HEIGHT;
+    return box;
+}
+
+int32_t label_top(const LayoutBox& box, int32_t top, bool empty) {
+    if (empty) return top;
+    return std::max<int32_t>(0, box.height + top - box.depth - 15 - 0);
+}
+
+void recolour(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int colour) {
+    if (y2 < y1) return;
+    const uint8_t from[2] = {COLOR_WHITE, static_cast<uint8_t>(colour)};
+    const uint8_t to[2] = {static_cast<uint8_t>(colour), COLOR_WHITE};
+    disp_recolor_area(y2, y1, x1, x2, from, to, 2);
+}
+
+void fill(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int colour) {
+    disp_fill_content_clipped(x1, y1, x2, y2, colour);
+}
+
+// Draws a row label: the selected (reversed) relation signs 0xE5B8..0xE5BC as the plain sign
+// in white on a box of the row's colour. reverse: the whole label in reverse. Answers the end x.
+int32_t label_draw(int32_t x, int32_t y, const uint8_t* label, int colour, bool reverse) {
+    static constexpr uint8_t kPlain[5] = {'=', '<', '>', 0x10, 0x12};
+    const uint8_t* p = label;
+    while (*p != 0) {
+        uint8_t one[3] = {p[0], 0, 0};
+        int step = 1;
+        bool sign = false;
+        if (p[0] == 0xE5 && p[1] >= 0xB8 && p[1] <= 0xBC) {
+            one[0] = kPlain[p[1] - 0xB8];
+            sign = true;
+            step = 2;
+        } else if (p[0] == 0xE5 && p[1] != 0) {
+            one[1] = p[1];
+            step = 2;
+        }
+        if (sign != reverse) {
+            text_draw_at_colors(x, COLOR_WHITE, colour, one, y, 0);
+        } else {
+            text_draw_at_colors(x, colour, COLOR_WHITE, one, y, 0);
+        }
+        x += TEXT_CELL_WIDTH;
+        p += step;
+    }
+    return x;
+}
+
+struct RowPos {
+    int32_t function;
+    int32_t first_part;
+};
+
+bool next_row(RowPos& r) {
+    GfuncListCursor c{r.function, gfunc_effective_type(r.function) == GFUNC_TYPE_PARAM ? 1 : 0,
+                      r.first_part, 0};
+    if (gfunc_cursor_next_line(c) != 0) return false;
+    r = {c.function, c.parametric != 0 ? c.first_part : 1};
+    return true;
+}
+
+bool prev_row(RowPos& r) {
+    GfuncListCursor c{r.function, gfunc_effective_type(r.function) == GFUNC_TYPE_PARAM ? 1 : 0,
+                      r.first_part, 0};
+    if (gfunc_cursor_prev_line(c) != 0) return false;
+    r = {c.function, c.parametric != 0 ? c.first_part : 1};
+    return true;
+}
+
+// Draws one natural row at top; answers its height.
+int32_t draw_row_math(int n, int first_part, int32_t top, int highlight) {
+    uint8_t label[16] = {};
+    int mark = 0;
+    const int columns = gfunc_row_label(n, first_part, 0, label, &mark);
+    const int32_t x = columns * TEXT_CELL_WIDTH;
+    const int colour = row_colour(n);
+    const LayoutBox box = layout_row(n, first_part, x, top, 1);
+    const int32_t height = box.height;
+    const bool empty = gfunc_has_text(n) == 0;
+    if (empty && top >= 0)
+        fill(0, top, kHighlightRight, std::min(top + height - 1, 191), COLOR_WHITE);
+    const int32_t bottom = std::min<int32_t>(top + height - 1, GFUNC_LIST_BOTTOM - 1);
+    label_draw(0, label_top(box, top, empty), label, colour, false);
+    if (gfunc_style_column_shown() != 0) {
+        if (top <= bottom) fill(kStyleX, std::max(top, 0), 383, bottom, COLOR_WHITE);
+        const bool param = gfunc_effective_type(n) == GFUNC_TYPE_PARAM;
+        if (!param || first_part != 0) {
+            const int32_t gx = graph_app_is("@RECUR") != 0 ? kStyleXRecur : kStyleX;
+            gfunc_draw_style_glyph_at(gfunc_style_read(n), gx, top + 3, colour);
+        }
+        if (mark != 0) {
+            const uint8_t glyph[3] = {0xE5, static_cast<uint8_t>(mark == 1 ? 0xB5 : 0xB6), 0};
+            text_draw_at(kMarkX, glyph, colour, top, 0);
+        }
+    }
+    if (highlight != 0) {
+        recolour(0, std::max(top, 0), kHighlightRight, std::min(top + height - 1, 191), colour);
+    }
+    return height;
+}
+
+void draw_label_linear(int n, int first_part, int reverse, int colour, int row) {
+    uint8_t label[16] = {};
+    const int columns = gfunc_row_label(n, first_part, 0, label, nullptr);
+    label_draw(0, row * TEXT_CELL_HEIGHT, label, colour, reverse != 0);
+    text_locate(columns, row);
+}
+
+}  // namespace
+
+int gfunc_style_column_shown() {
+    return graph_app_is("@GRAPH") != 0 || graph_app_is("@TABLE") != 0 ||
+                   graph_app_is("@STAT") != 0 || graph_app_is("@PICTPLT") != 0 ||
+                   graph_app_is("@SSHEET") != 0
+               ? 1
+               : 0;
+}
+
+int gfunc_list_title_draw() {
+    int32_t colon = 13;
+    const int32_t message = gfunc_list_title_msg(&colon);
+    if (message < 0) return 0;
+    fill(0, 0, 383, 23, COLOR_WHITE);
+    MessageText title{};
+    msg_get_text(message, &title);
+    text_draw_msg_record_field(0, 0, 377, &title, 0, COLOR_BLACK, 0);
+    if (graph_app_is("@RECUR") != 0) return 1;
+    text_draw_at((colon - 1) * TEXT_CELL_WIDTH, reinterpret_cast<const uint8_t*>(":"), COLOR_BLACK,
+                 0, 0);
+    uint8_t type_text[8] = {};
+    const int32_t type_message = gfunc_default_type_text(type_text);
+    if (type_message != 0) {
+        MessageText param{};
+        msg_get_text(type_message, &param);
+        text_draw_msg_record_field(colon * TEXT_CELL_WIDTH, 0, 377, &param, 0, COLOR_BLACK, 0);
+    } else {
+        text_draw_at(colon * TEXT_CELL_WIDTH, type_text, COLOR_BLACK, 0, 0);
+    }
+    return 1;
+}
+
+int32_t gfunc_label_draw(int n, int first_part, int editing, int32_t x, int32_t y, int colour) {
+    uint8_t label[16] = {};
+    gfunc_row_label(n, first_part, editing, label, nullptr);
+    return label_draw(x, y, label, colour, false);
+}
+
+int32_t gfunc_row_height(int n, int first_part) {
+    uint8_t label[16] = {};
+    const int columns = gfunc_row_label(n, first_part, 0, label, nullptr);
+    return layout_row(n, first_part, columns * TEXT_CELL_WIDTH, 0, 0).height;
+}
+
+void gfunc_list_draw_math(const GfuncListCursor& cursor, int highlight) {
+    fill(0, 0, 383, 191, COLOR_WHITE);
+    const int part = cursor.parametric != 0 ? cursor.first_part : 1;
+    RowPos row{cursor.function, part};
+    int32_t top = cursor.top;
+    int32_t height = highlight != 0 ? draw_row_math(row.function, row.first_part, top, 1)
+                                    : gfunc_row_height(row.function, row.first_part);
+    int32_t next = top + height;
+    RowPos down = row;
+    while (next < GFUNC_LIST_BOTTOM && next_row(down)) {
+        next += draw_row_math(down.function, down.first_part, next, 0);
+    }
+    RowPos up = row;
+    int32_t above = top;
+    while (above >= GFUNC_LIST_TOP + 1 && prev_row(up)) {
+        const int32_t h = gfunc_row_height(up.function, up.first_part);
+        above -= h;
+        draw_row_math(up.function, up.first_part, above, 0);
+    }
+    // Rows above the list area run into the title; the title is drawn over them.
+    fill(0, 0, 383, 23, COLOR_WHITE);
+    gfunc_list_title_draw();
+    fill(0, GFUNC_LIST_BOTTOM, 383, 191, COLOR_WHITE);
+}
+
+void gfunc_list_fit_cursor(GfuncListCursor& cursor) {
+    const int part = cursor.parametric != 0 ? cursor.first_part : 1;
+    const int32_t h = gfunc_row_height(cursor.function, part);
+    int32_t& t = cursor.top;
+    const int32_t area = GFUNC_LIST_BOTTOM - GFUNC_LIST_TOP;
+    if (!(h > area && t < GFUNC_LIST_TOP + 1 && t + h > GFUNC_LIST_TOP)) {
+        if (t + h > GFUNC_LIST_BOTTOM) t = h > area ? GFUNC_LIST_TOP : GFUNC_LIST_BOTTOM - h;
+        if (t < GFUNC_LIST_TOP && h <= area) t = GFUNC_LIST_TOP;
+    }
+    // No empty space at the bottom while rows are hidden above.
+    int32_t end = t + h;
+    RowPos down{cursor.function, part};
+    while (end < GFUNC_LIST_BOTTOM && next_row(down))
+        end += gfunc_row_height(down.function, down.first_part);
+    if (end < GFUNC_LIST_BOTTOM) t += GFUNC_LIST_BOTTOM - end;
+    // Never start below the title.
+    int32_t start = t;
+    RowPos up{cursor.function, part};
+    while (start > GFUNC_LIST_TOP && prev_row(up))
+        start -= gfunc_row_height(up.function, up.first_part);
+    if (start > GFUNC_LIST_TOP) t -= start - GFUNC_LIST_TOP;
+}
+
+void gfunc_list_scroll_key(GfuncListCursor& cursor, int key, int no_wrap) {
+    constexpr int kTop = 7, kBottom = 8, kPageUp = 30052, kPageDown = 30053, kDownPlain = 12297;
+    const auto height = [&cursor] {
+        return gfunc_row_height(cursor.function, cursor.parametric != 0 ? cursor.first_part : 1);
+    };
+    const auto to_bottom = [&cursor, &height] {
+        cursor.function = GFUNC_COUNT;
+        gfunc_cursor_from_type(cursor);
+        if (cursor.parametric != 0) cursor.first_part = 0;
+        cursor.top = GFUNC_LIST_BOTTOM - height();
+    };
+    const auto to_top = [&cursor] {
+        cursor.function = 1;
+        gfunc_cursor_from_type(cursor);
+        cursor.top = GFUNC_LIST_TOP;
+    };
+    switch (key) {
+        case 30018: {
+            if (cursor.top <= GFUNC_LIST_TOP - 1) {
+                cursor.top = std::min(cursor.top + 24, GFUNC_LIST_TOP);
+                return;
+            }
+            if (gfunc_cursor_prev_line(cursor) != 0) {
+                if (no_wrap == 0) to_bottom();
+                break;
+            }
+            const int32_t h = height();
+            cursor.top -= h;
+            if (h > GFUNC_LIST_BOTTOM - GFUNC_LIST_TOP) cursor.top = GFUNC_LIST_BOTTOM - h;
+            break;
+        }
+        case 30023:
+        case kDownPlain: {
+            const int32_t h = height();
+            if (key == 30023 && cursor.top + h > GFUNC_LIST_BOTTOM) {
+                if (cursor.top + h >= 192) {
+                    cursor.top -= 24;
+                } else {
+                    cursor.top = GFUNC_LIST_BOTTOM - h;
+                }
+                return;
+            }
+            if (gfunc_cursor_next_line(cursor) != 0) {
+                if (no_wrap == 0) to_top();
+                break;
+            }
+            cursor.top += h;
+            break;
+        }
+        case kTop:
+            to_top();
+            break;
+        case kBottom:
+            to_bottom();
+            break;
+        case kPageUp: {
+            const GfuncListCursor start = cursor;
+            while (cursor.top > GFUNC_LIST_TOP - 1 && gfunc_cursor_prev_line(cursor) == 0) {
+                cursor.top -= height();
+            }
+            if (cursor.function == start.function && cursor.first_part == start.first_part &&
+                gfunc_cursor_prev_line(cursor) == 0) {
+                cursor.top -= height();
+            }
+            cursor.top = GFUNC_LIST_BOTTOM - height();
+            break;
+        }
+        case kPageDown: {
+            const GfuncListCursor start = cursor;
+            int32_t sum = 0;
+            while (sum < GFUNC_LIST_BOTTOM - GFUNC_LIST_TOP) {
+                const int32_t h = height();
+                GfuncListCursor before = cursor;
+                if (gfunc_cursor_next_line(cursor) != 0) break;
+                sum += h;
+                if (sum > GFUNC_LIST_BOTTOM - GFUNC_LIST_TOP) {
+                    cursor = before;
+                    break;
+                }
+            }
+            if (cursor.function == start.function && cursor.first_part == start.first_part) {
+                gfunc_cursor_next_line(cursor);
+            }
+            cursor.top = GFUNC_LIST_TOP;
+            break;
+        }
+        default:
+            return;
+    }
+    gfunc_list_fit_cursor(cursor);
+}
+
+void gfunc_list_draw_linear(const GfuncLinearPage& page, const GfuncListCursor& cursor) {
+    fill(0, 0, 383, 191, COLOR_WHITE);
+    gfunc_list_title_draw();
+    const bool styles = gfunc_style_column_shown() != 0;
+    RowPos row{page.function, page.first_part};
+    bool more = true;
+    for (int r = 1; r <= kLinearRows; ++r) {
+        if (!more) {
+            text_locate(0, r);
+            text_print_padded(reinterpret_cast<const uint8_t*>(""), 21, COLOR_BLACK);
+            continue;
+        }
+        const int n = row.function;
+        const bool param = gfunc_effective_type(n) == GFUNC_TYPE_PARAM;
+        const bool on_cursor =
+            n == cursor.function && (!param || (row.first_part != 0) == (cursor.first_part != 0));
+        const int colour = row_colour(n);
+        text_locate(0, r);
+        draw_label_linear(n, row.first_part, on_cursor ? 1 : 0, colour, r);
+        GfuncListCursor c{n, param ? 1 : 0, row.first_part, 0};
+        uint8_t tokens[GFUNC_TEXT_MAX] = {};
+        gfunc_cursor_text(c, tokens);
+        const int32_t width = (styles ? 16 : 20) - text_cursor_column();
+        uint8_t shown[2 * 21 + 2] = {};
+        tok_string_to_text(shown, tokens, std::max<int32_t>(width, 0));
+        if (on_cursor) {
+            text_print_padded_reverse(shown, width, colour);
+        } else {
+            text_print_padded(shown, width, colour);
+        }
+        if (styles) {
+            if (!param || row.first_part != 0) {
+                gfunc_draw_style_glyph_at(gfunc_style_read(n), 16 * TEXT_CELL_WIDTH - 18 + 18,
+                                          24 * r + 3, colour);
+                if (on_cursor) {
+                    DispArea frame{16 * TEXT_CELL_WIDTH, 24 * r + 1, 20 * TEXT_CELL_WIDTH - 1,
+                                   24 * r + 22};
+                    disp_invert_rect(&frame);
+                }
+            } else {
+                text_locate(16, r);
+                if (on_cursor) {
+                    text_print_padded_reverse(reinterpret_cast<const uint8_t*>(""), 4, colour);
+                } else {
+                    text_print_padded(reinterpret_cast<const uint8_t*>(""), 4, colour);
+                }
+            }
+            int mark = 0;
+            uint8_t label[16] = {};
+            gfunc_row_label(n, row.first_part, 0, label, &mark);
+            text_locate(20, r);
+            if (mark != 0) {
+                const uint8_t glyph[3] = {0xE5, static_cast<uint8_t>(mark == 1 ? 0xB5 : 0xB6), 0};
+                text_print(glyph, colour);
+            } else {
+                text_print(reinterpret_cast<const uint8_t*>(" "), colour);
+            }
+        }
+        more = next_row(row);
+    }
+}
+
+int gfunc_linear_row_of(const GfuncLinearPage& page, const GfuncListCursor& cursor) {
+    RowPos row{page.function, page.first_part};
+    for (int r = 1; r <= kLinearRows; ++r) {
+        const bool param = gfunc_effective_type(row.function) == GFUNC_TYPE_PARAM;
+        if (row.function == cursor.function &&
+            (!param || (row.first_part != 0) == (cursor.first_part != 0)))
+            return r;
+        if (!next_row(row)) break;
+    }
+    return 0;
+}
+
+void gfunc_list_move_cursor(GfuncListCursor& cursor, GfuncLinearPage& page, int key, int no_wrap) {
+    if (key == 30018) {
+        if (gfunc_cursor_prev_line(cursor) != 0) {
+            if (no_wrap != 0) return;
+            cursor.function = GFUNC_COUNT;
+            gfunc_cursor_from_type(cursor);
+            if (cursor.parametric != 0) cursor.first_part = 0;
+        }
+    } else if (key == 30023) {
+        if (gfunc_cursor_next_line(cursor) != 0) {
+            if (no_wrap != 0) return;
+            cursor.function = 1;
+            gfunc_cursor_from_type(cursor);
+        }
+    }
+    // Keep the cursor on the page: a cursor above it starts the page, one below ends it.
+    RowPos at{cursor.function, cursor.parametric != 0 ? cursor.first_part : 1};
+    RowPos start{page.function, page.first_part};
+    const auto before = [](const RowPos& a, const RowPos& b) {
+        return a.function < b.function || (a.function == b.function && a.first_part > b.first_part);
+    };
+    if (before(at, start) || gfunc_effective_type(page.function) != GFUNC_TYPE_PARAM) {
+        if (gfunc_effective_type(page.function) != GFUNC_TYPE_PARAM) page.first_part = 1;
+    }
+    if (before(at, {page.function, page.first_part})) {
+        page = {at.function, at.first_part};
+        return;
+    }
+    while (gfunc_linear_row_of(page, cursor) == 0) {
+        RowPos p{page.function, page.first_part};
+        if (!next_row(p)) break;
+        page = {p.function, p.first_part};
+    }
+}
+
+void gfunc_draw_style_glyph_at(uint8_t style, int32_t x, int32_t y, int colour) {
+    fill(x, y, x + 65, y + 17, COLOR_WHITE);
+    // The brackets.
+    fill(x + 2, y + 2, x + 3, y + 15, colour);
+    fill(x + 2, y + 2, x + 6, y + 3, colour);
+    fill(x + 2, y + 14, x + 6, y + 15, colour);
+    fill(x + 62, y + 2, x + 63, y + 15, colour);
+    fill(x + 59, y + 2, x + 63, y + 3, colour);
+    fill(x + 59, y + 14, x + 63, y + 15, colour);
+    const int32_t left = x + 10, right = x + 55, mid = y + 8;
+    switch (style) {
+        case 3:
+            fill(left, mid - 2, right, mid + 2, colour);
+            break;
+        case 5:
+            for (int32_t s = left; s <= right; s += 10)
+                fill(s, mid - 1, std::min(s + 5, right), mid + 1, colour);
+            break;
+        case 8:
+            for (int32_t s = left; s <= right; s += 5) fill(s, mid - 1, s + 1, mid, colour);
+            break;
+        case 18:
+            fill(left, mid, right, mid, colour);
+            break;
+        default:
+            fill(left, mid - 1, right, mid + 1, colour);
+            break;
+    }
+}

@@ -1,0 +1,53 @@
+// Drawing the graph-function list and moving over it: the title row, the rows with their
+// labels, expressions, line-style glyphs and screen marks, in the two input modes of the
+// system: natural display (expressions laid out in two dimensions, rows of different heights,
+// the list scrolled by pixels; the list area is content rows 24..168) and linear input (one
+// text row a list row, six rows on a page).
+//
+// Content coordinates. Not here: the model (gfunc_list.h), editing (gfunc_edit.h).
+// Calculator thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "apps/graph/list/gfunc_list.h"
+
+constexpr int32_t GFUNC_LIST_TOP = 24;
+constexpr int32_t GFUNC_LIST_BOTTOM = 168;
+constexpr int32_t GFUNC_EMPTY_ROW_HEIGHT = 24;
+
+// The first row of a linear page: function and part (1 the Xt row).
+struct GfuncLinearPage {
+    int32_t function;
+    int32_t first_part;
+};
+
+// The title row (content row 0); 0 when the application has no title.
+int gfunc_list_title_draw();
+
+// Natural display: the height of a row laid out (24 for an empty row) and the whole visible
+// list around the cursor (highlight: the cursor row in reverse; without it the cursor row is
+// left for the editor).
+int32_t gfunc_row_height(int n, int first_part);
+void gfunc_list_draw_math(const GfuncListCursor& cursor, int highlight);
+// Moves the cursor row's top so that the row lies in the list area and no empty space shows
+// at the bottom while rows are hidden above.
+void gfunc_list_fit_cursor(GfuncListCursor& cursor);
+// Moves the cursor by a key (up, down, 7 top, 8 bottom, 30052/30053 pages, 12297 down without
+// the partial scroll); no_wrap keeps it at the ends.
+void gfunc_list_scroll_key(GfuncListCursor& cursor, int key, int no_wrap);
+
+// Linear input: the page of six rows from page.
+void gfunc_list_draw_linear(const GfuncLinearPage& page, const GfuncListCursor& cursor);
+// Moves the cursor up (30018) or down (30023) and keeps the page in step.
+void gfunc_list_move_cursor(GfuncListCursor& cursor, GfuncLinearPage& page, int key, int no_wrap);
+// The text row (1..6) of the cursor on the page; 0 when it is not on it.
+int gfunc_linear_row_of(const GfuncLinearPage& page, const GfuncListCursor& cursor);
+
+// The line-style glyph (66 x 18) of style code at (x, y) in the colour; style 0 and unknown
+// codes draw Normal.
+void gfunc_draw_style_glyph_at(uint8_t style, int32_t x, int32_t y, int colour);
+// The row label of function n at (x, y) in the colour.
+int32_t gfunc_label_draw(int n, int first_part, int editing, int32_t x, int32_t y, int colour);
+// 1 when the running application shows the line-style column.
+int gfunc_style_column_shown();

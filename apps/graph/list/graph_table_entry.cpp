@@ -1,0 +1,407 @@
+// The Graph and Table entry and the function-list screen's key loop.
+#include "apps/graph/list/graph_table_entry.h"
+
+#include <cstring>
+
+#include "apps/graph/engine/graph_planes.h"
+#include "apps/graph/graph_app.h"
+#include "apps/graph/list/gfunc_edit.h"
+#include "apps/graph/list/gfunc_list.h"
+#include "apps/graph/list/gfunc_list_draw.h"
+#include "apps/graph/store/graph_funcs.h"
+#include "apps/graph/store/graph_memories.h"
+#include "apps/graph/store/graph_work.h"
+#include "number/number_forms.h"
+#include "sysui/base/display.h"
+#include "sysui/base/system_state.h"
+#include "sysui/error_box.h"
+#include "sysui/fkey_menu.h"
+#include "sysui/input_line.h"
+#include "sysui/key_wait.h"
+#include "sysui/message_screen.h"
+#include "sysui/popup.h"
+#include "sysui/setup_screen.h"
+#include "sysui/text.h"
+#include "sysui/vwin_screen.h"
+
+namespace {
+
+GraphScreenMain g_graph_screen = nullptr;
+
+// Commands of the list's menus.
+enum ListCommand : int32_t {
+    CMD_SELECT = 1,
+    CMD_DRAW = 5,
+    CMD_DELETE = 7,
+    CMD_BUILT_IN = 9,
+    CMD_MODIFY = 10,
+    CMD_STORE = 23,
+    CMD_RECALL = 24,
+    CMD_SET = 40,
+    CMD_TABLE = 41,
+    CMD_TYPE_FIRST = 100,  // 100..111: default types 0..11
+    CMD_TYPE_LAST = 111,
+    CMD_CONVERT_FIRST = 114,  // 114..123
+    CMD_CONVERT_LAST = 123,
+    CMD_STYLE_FIRST = 124,  // 124..128
+    CMD_STYLE_LAST = 128,
+};
+
+constexpr KeyCode kKeyVwin = 30030;
+constexpr KeyCode kKeySetup = 30037;
+constexpr KeyCode kKeyGraphTable = 30039;
+constexpr KeyCode kKeyFormat = 30101;
+constexpr KeyCode kKeyPageUp = 30052;
+constexpr KeyCode kKeyPageDown = 30053;
+
+constexpr uint16_t kConvertTypes[10] = {
+    GFUNC_TYPE_Y, GFUNC_TYPE_Y_GT, GFUNC_TYPE_Y_LT, GFUNC_TYPE_Y_GE, GFUNC_TYPE_Y_LE,
+    GFUNC_TYPE_X, GFUNC_TYPE_X_GT, GFUNC_TYPE_X_LT, GFUNC_TYPE_X_GE, GFUNC_TYPE_X_LE};
+constexpr uint8_t kStyles[5] = {2, 3, 5, 8, 18};
+
+FkeyMenu g_menus[9];
+FkeyMenu g_table_menus[2];
+
+void register_menus(bool table) {
+    using I = FkeyMenuItem;
+    constexpr int16_t C = FKEY_KIND_CONTROL, O = FKEY_KIND_OPEN_MENU, P = FKEY_KIND_NEXT_PAGE;
+    g_menus[0] = {{I{55, C, CMD_SELECT}, I{56, C, CMD_DELETE}, I{1505, O, 1}, I{1506, O, 8},
+                   I{1117, C, CMD_MODIFY}, I{19, C, CMD_DRAW}}};
+    g_menus[1] = {
+        {I{61, C, 100}, I{62, C, 101}, I{63, C, 102}, I{468, C, 103}, I{106, O, 6}, I{6, P, 2}}};
+    g_menus[2] = {
+        {I{65, C, 104}, I{66, C, 105}, I{67, C, 106}, I{68, C, 107}, I{0, C, 0}, I{6, P, 3}}};
+    g_menus[3] = {{I{1519, C, 108}, I{1520, C, 109}, I{1521, C, 110}, I{1522, C, 111}, I{0, C, 0},
+                   I{6, P, 1}}};
+    g_menus[4] = {{I{69, C, CMD_STORE}, I{70, C, CMD_RECALL}, I{FKEY_LABEL_END, C, 0}}};
+    g_menus[5] = {{I{1523, C, 124}, I{1524, C, 125}, I{1525, C, 126}, I{1526, C, 127},
+                   I{1527, C, 128}, I{FKEY_LABEL_END, C, 0}}};
+    g_menus[6] = {{I{1509, C, 114}, I{1510, C, 115}, I{1511, C, 116}, I{1512, C, 117},
+                   I{1513, C, 118}, I{6, P, 7}}};
+    g_menus[7] = {{I{1514, C, 119}, I{1515, C, 120}, I{1516, C, 121}, I{1517, C, 122},
+                   I{1518, C, 123}, I{6, P, 6}}};
+    g_menus[8] = {{I{305, O, 5}, I{1508, O, 4}, I{1507, C, CMD_BUILT_IN}, I{FKEY_LABEL_END, C, 0}}};
+    g_table_menus[0] = {{I{55, C, CMD_SELECT}, I{56, C, CMD_DELETE}, I{1505, O, 1}, I{305, O, 5},
+                         I{16, C, CMD_SET}, I{416, C, CMD_TABLE}}};
+    g_table_menus[1] = {
+        {I{61, C, 100}, I{62, C, 101}, I{63, C, 102}, I{106, O, 6}, I{FKEY_LABEL_END, C, 0}}};
+    for (int id = 0; id < 9; ++id) fkey_register_menu(id, &g_menus[id]);
+    if (table) {
+        fkey_register_menu(0, &g_table_menus[0]);
+        fkey_register_menu(1, &g_table_menus[1]);
+    }
+}
+
+int input_mode_linear() {
+    return system_state.linear_input == 1 ? 1 : 0;
+}
+
+// The graph-memory popup: a number 1..20 asked, then the memory stored or recalled. 0, or -1
+// when nothing was done.
+int memory_popup(int store) {
+    TextPrintState print{};
+    const int opened = popup_open_saving_state(&print, 4, nullptr);
+    static const uint8_t kStoreIn[] = "Store In";
+    static const uint8_t kRecallFrom[] = "Recall From";
+    static const uint8_t kGraphMemory[] = "     Graph Memory";
+    static const uint8_t kPrompt[] = " G-Mem[1~20]:";
+    text_locate(1, 1);
+    text_print(store != 0 ? kStoreIn : kRecallFrom, COLOR_BLACK);
+    text_locate(1, 2);
+    text_print(kGraphMemory, COLOR_BLACK);
+    text_locate(1, 4);
+    text_print(kPrompt, COLOR_BLACK);
+    int32_t value = 0;
+    const int r = input_integer_range(5, 14, 1, &value, 20);
+    if (opened >= 0) popup_close();
+    text_state_restore(&print);
+    if (r != INPUT_ACCEPTED) return -1;
+    const int status = store != 0 ? graph_gmem_store(value) : graph_gmem_recall(value);
+    if (status != 0) {
+        err_raise(CALC_ERR_MEMORY);
+        return -1;
+    }
+    return 0;
+}
+
+struct ListScreen {
+    GfuncListCursor cursor{};
+    GfuncLinearPage page{1, 1};
+    bool linear = false;
+    bool table = false;
+    bool resume = false;
+
+    void draw() {
+        if (linear) {
+            gfunc_list_draw_linear(page, cursor);
+        } else {
+            gfunc_list_fit_cursor(cursor);
+            gfunc_list_draw_math(cursor, 1);
+        }
+        fkey_draw_bar();
+    }
+
+    void move(KeyCode key) {
+        if (linear) {
+            gfunc_list_move_cursor(cursor, page, key, 0);
+        } else {
+            gfunc_list_scroll_key(cursor, key, 0);
+        }
+    }
+
+    void relayout() {
+        gfunc_cursor_from_type(cursor);
+        if (linear) {
+            page = {cursor.function, 1};
+            gfunc_list_move_cursor(cursor, page, 0, 1);
+        }
+    }
+
+    // Edits the cursor's row; true when the text was stored (the cursor then moves down).
+    bool edit(KeyCode key, int is_char) {
+        if (linear) {
+            const int r = gfunc_edit_linear(key, is_char, page, cursor);
+            if (r == 0) {
+                if (!(cursor.function == GFUNC_COUNT &&
+                      (cursor.parametric == 0 || cursor.first_part == 0)))
+                    gfunc_list_move_cursor(cursor, page, 30023, 0);
+                return true;
+            }
+            return false;
+        }
+        const int r = gfunc_edit_math(key, is_char, cursor);
+        if (r == GFUNC_EDIT_STORED_DOWN) {
+            gfunc_list_scroll_key(cursor, GFUNC_EDIT_STORED_DOWN, 1);
+            return true;
+        }
+        return false;
+    }
+
+    // Runs the graph screen; answers 1 when the input mode changed meanwhile.
+    int run_graph(int mode) {
+        int error = 0;
+        int r = 0;
+        // A mode 31..36 answered by the screen is the next mode to run it in.
+        for (int rounds = 0; rounds < 8 && g_graph_screen != nullptr; ++rounds) {
+            error = 0;
+            r = g_graph_screen(mode, &error);
+            if (r < 31 || r > 36) break;
+            mode = r;
+        }
+        if (r == -1) {
+            gfunc_cursor_init(cursor);
+            relayout();
+        }
+        resume = graph_grpmode_read() != 0;
+        draw();
+        if (error != 0) err_raise(error);
+        return input_mode_linear() != (linear ? 1 : 0) ? 1 : 0;
+    }
+
+    int run_table() { return run_graph(31); }
+
+    // After an edit: the row may now show another type.
+    void relayout_keep() {
+        const int param = gfunc_effective_type(cursor.function) == GFUNC_TYPE_PARAM ? 1 : 0;
+        if (param != cursor.parametric) gfunc_cursor_from_type(cursor);
+        if (linear) gfunc_list_move_cursor(cursor, page, 0, 1);
+    }
+
+    void select() {
+        const int n = cursor.function;
+        if (gfunc_has_text(n) == 0) return;
+        if (table) {
+            (void)gfunc_flag_set(n, gfunc_flag_test(n, GFUNC_SELECT_TABLE) == 0 ? 1 : 0,
+                                 GFUNC_SELECT_TABLE);
+            return;
+        }
+        if (gfunc_flag_test(n, GFUNC_SELECT_GRAPH | GFUNC_SELECT_RIGHT) != 0) {
+            (void)gfunc_flag_set(n, 0, GFUNC_SELECT_GRAPH | GFUNC_SELECT_RIGHT);
+        } else {
+            (void)gfunc_flag_set(n, gfunc_flag_test(n, GFUNC_SELECT_GRAPH) == 0 ? 1 : 0,
+                                 GFUNC_SELECT_GRAPH);
+        }
+        resume = false;
+    }
+
+    void remove() {
+        const int n = cursor.function;
+        const uint16_t before = gfunc_effective_type(n);
+        if (gfunc_delete_confirm(n) != 0) return;
+        if (gfunc_effective_type(n) != before) relayout();
+        if (graph_func_colour(n) != graph_gcolor_defaults[n - 1]) {
+            if (graph_func_colour_write(n, graph_gcolor_defaults[n - 1]) != 0) {
+                err_raise(CALC_ERR_MEMORY);
+            } else {
+                graph_work_reset();
+            }
+        }
+        resume = false;
+    }
+
+    // One command or key; answers 1 when the screen must end (the input mode changed).
+    int command(KeyCode k) {
+        if (k == CMD_SELECT) {
+            select();
+        } else if (k == CMD_DELETE || k == KEY_CTRL_DEL) {
+            remove();
+        } else if (k >= CMD_TYPE_FIRST && k <= CMD_TYPE_LAST) {
+            gfunc_set_default_type(k - CMD_TYPE_FIRST);
+            relayout();
+        } else if (k >= CMD_CONVERT_FIRST && k <= CMD_CONVERT_LAST) {
+            const int index = k - CMD_CONVERT_FIRST;
+            if (gfunc_change_type(cursor.function, kConvertTypes[index]) != 0) {
+                resume = false;
+                fkey_back_to_level_root();
+                const bool strict = index == 1 || index == 2 || index == 6 || index == 7;
+                (void)gfunc_style_write(cursor.function, strict ? 5 : 2, 1);
+            }
+        } else if (k >= CMD_STYLE_FIRST && k <= CMD_STYLE_LAST) {
+            if (gfunc_has_text(cursor.function) != 0) {
+                (void)gfunc_style_write(cursor.function, kStyles[k - CMD_STYLE_FIRST], 1);
+                resume = false;
+            }
+        } else if (k == CMD_STORE || k == CMD_RECALL) {
+            if (memory_popup(k == CMD_STORE ? 1 : 0) == 0 && k == CMD_RECALL) {
+                resume = false;
+                gfunc_convert_all(linear ? 0 : 1);
+                relayout();
+            }
+        } else if (k == CMD_MODIFY) {
+            if (system_state.graph_dual_screen == 0 || system_state.graph_dual_screen == 1) {
+                err_raise(CALC_ERR_INVALID_SETTING);
+            } else {
+                graph_work_reset();
+                return run_graph(30);
+            }
+        } else if (k == CMD_DRAW || k == KEY_CTRL_EXE || k == CMD_TABLE) {
+            if (table) return run_table();
+            return run_graph(34);
+        } else if (k == kKeyGraphTable) {
+            return run_graph(35);
+        } else if (k == kKeyVwin) {
+            int type = VWIN_SCREEN_NORMAL;
+            if (table) {
+                type = system_state.table_dual_screen != 0 ? VWIN_SCREEN_NORMAL : VWIN_SCREEN_SPLIT;
+            } else if (system_state.graph_dual_screen == 0) {
+                type = VWIN_SCREEN_LEFT;
+            } else if (system_state.graph_dual_screen <= 2) {
+                type = VWIN_SCREEN_SPLIT;
+            }
+            if (vwin_screen(type) == 0) resume = false;
+        } else if (k == kKeySetup) {
+            int changed = 0;
+            setup_app_screen(table ? "@TABLE" : "@GRAPH", &changed);
+            if (changed != 0) {
+                resume = false;
+                graph_table_delete();
+                graph_coordval_clear();
+                if (input_mode_linear() != (linear ? 1 : 0)) return 1;
+            }
+        } else if (k == KEY_CTRL_UP || k == KEY_CTRL_DOWN ||
+                   (!linear && (k == kKeyPageUp || k == kKeyPageDown))) {
+            move(k);
+        } else if (k == KEY_CTRL_QUIT) {
+            gfunc_cursor_init(cursor);
+            relayout();
+        }
+        return 0;
+    }
+};
+
+int list_screen(int mode, bool linear) {
+    ListScreen s;
+    s.linear = linear;
+    s.table = graph_app_is("@TABLE") != 0;
+    const KeyMask saved_mask = key_mask;
+    key_mask = 68;
+    if (s.table && system_state.func_type > 2) system_state.func_type = 0;
+    register_menus(s.table);
+    fkey_clear_menu_stack();
+    fkey_push_base_menu(0);
+    graph_table_delete();
+    graph_coordval_clear();
+    gfunc_cursor_init(s.cursor);
+    s.relayout();
+    bool first = true;
+    int result = 0;
+    for (;;) {
+        if (first && mode == 1 && !s.table) {
+            first = false;
+            if (s.run_graph(34) != 0) {
+                result = 1;
+                break;
+            }
+            continue;
+        }
+        if (first && mode == 2 && s.table) {
+            first = false;
+            if (s.run_table() != 0) {
+                result = 1;
+                break;
+            }
+            continue;
+        }
+        first = false;
+        s.draw();
+        KeyCode k = 0;
+        const int kind = key_wait(&k);
+        if (kind == 1 || k == KEY_CTRL_XTT || k == KEY_CTRL_RIGHT ||
+            (!linear && (k == KEY_CTRL_LEFT || k == KEY_CTRL_PASTE))) {
+            int is_char = kind;
+            if (kind == 0 && k == KEY_CTRL_XTT) {
+                k = static_cast<KeyCode>(gfunc_variable_char(s.cursor.function));
+                is_char = 1;
+            }
+            if (s.edit(k, is_char)) s.resume = false;
+            s.relayout_keep();
+            continue;
+        }
+        if (s.command(k) != 0) {
+            result = 1;
+            break;
+        }
+    }
+    fkey_pop_base_menu();
+    key_mask = saved_mask;
+    return result;
+}
+
+}  // namespace
+
+void graph_table_set_graph_screen(GraphScreenMain main) {
+    g_graph_screen = main;
+}
+
+GraphScreenMain graph_table_graph_screen() {
+    return g_graph_screen;
+}
+
+int gfunc_list_screen_math(int mode) {
+    return list_screen(mode, false);
+}
+
+int gfunc_list_screen_linear(int mode) {
+    return list_screen(mode, true);
+}
+
+void graph_table_app_entry(int mode, uint16_t sub_index) {
+    // The planes are the application's from here on: nothing drawn in them counts any more.
+    std::memset(graph_background_plane, 0, sizeof graph_background_plane);
+    graph_background.flags = 0;
+    graph_grpmode_delete();
+    disp_fill_content(COLOR_WHITE);
+    int list_mode = 1;
+    if (mode != 0 || sub_index == 1) list_mode = 0;
+    if (sub_index == 2 || graph_app_is("@TABLE") != 0) list_mode = mode != 0 ? 0 : 2;
+    for (;;) {
+        if (system_state.linear_input == 1) {
+            gfunc_convert_all(0);
+            gfunc_list_screen_linear(list_mode);
+        } else {
+            gfunc_convert_all(1);
+            gfunc_list_screen_math(list_mode);
+        }
+        list_mode = 0;
+    }
+}
