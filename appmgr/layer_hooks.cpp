@@ -19,6 +19,7 @@
 #include "storage/storage_hooks.h"
 #include "sysui/choice_popup.h"
 #include "sysui/error_box.h"
+#include "sysui/fkey_menu.h"
 #include "sysui/mathedit/mathed_draw.h"
 #include "sysui/message_screen.h"
 #include "sysui/popup.h"
@@ -98,6 +99,7 @@ void app_install_hooks() {
     statlib_install_hooks();
     eval_install_hooks();
     sysui_install_hooks();
+    fkey_label_pictures_install();
     graph_install_hooks();
     program_install_hooks();
     mathed_display_install();

@@ -14,6 +14,7 @@
 //   eval     -> storage  the number text of CSV exports            (eval_install_hooks)
 //   eval     -> statlib  token steps, distribution arguments      (eval_install_hooks)
 //   sysui    -> sysui/base  the busy indicator's pictures          (sysui_install_hooks)
+//   sysui    -> sysui    the pictures of the function-key labels   (fkey_label_pictures_install)
 //   sysui    -> eval     the formatter's message texts             (sysui_install_hooks)
 //   sysui    -> storage  the progress popup, a picture's display mode (sysui_install_hooks)
 //   graph    -> eval     graph functions, V-Window, zoom factors  (graph_install_hooks)

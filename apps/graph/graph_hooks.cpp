@@ -10,6 +10,7 @@
 #include "apps/graph/store/graph_memories.h"
 #include "apps/graph/store/graph_vwin.h"
 #include "apps/graph/store/graph_work.h"
+#include "apps/graph/table/gtable_compute.h"
 #include "eval/eval_hooks.h"
 #include "storage/storage_hooks.h"
 #include "sysui/popup.h"
@@ -89,7 +90,8 @@ void graph_install_hooks() {
     static const SetupGraphHooks setup_hooks = {clear_dual_flags, graph_work_reset};
     setup_set_graph_hooks(&setup_hooks);
     // The table range's writer comes with the Table application.
-    static const StorageGraphHooks storage_hooks = {vwin_read_main, vwin_store_initial, nullptr};
+    static const StorageGraphHooks storage_hooks = {vwin_read_main, vwin_store_initial,
+                                                    gtable_range_write3};
     storage_set_graph_hooks(&storage_hooks);
     static const VwinGraphHooks vwin_hooks = {vwin_read,    vwin_preset,     vwin_set_value,
                                               vmem_write,   vmem_read,       vwin_write,

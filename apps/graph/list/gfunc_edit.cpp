@@ -28,8 +28,8 @@ constexpr KeyMask kEditKeyMask = 0x60;
 constexpr int32_t kMathTextLimit = 255;
 
 // Label codes of the function-reference items and the tokens they give.
-constexpr int16_t kLabelRefY = 1500, kLabelRefR = 1501, kLabelRefXt = 1502, kLabelRefYt = 1503,
-                  kLabelRefX = 1504;
+constexpr int16_t kLabelRefY = 1280, kLabelRefR = 1281, kLabelRefXt = 1282, kLabelRefYt = 1283,
+                  kLabelRefX = 1284;
 
 FkeyMenu g_ref_menu{};
 

@@ -11,6 +11,7 @@
 #include "apps/graph/store/graph_funcs.h"
 #include "apps/graph/store/graph_memories.h"
 #include "apps/graph/store/graph_work.h"
+#include "apps/graph/table/gtable_screen.h"
 #include "number/number_forms.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
@@ -65,23 +66,23 @@ FkeyMenu g_table_menus[2];
 void register_menus(bool table) {
     using I = FkeyMenuItem;
     constexpr int16_t C = FKEY_KIND_CONTROL, O = FKEY_KIND_OPEN_MENU, P = FKEY_KIND_NEXT_PAGE;
-    g_menus[0] = {{I{55, C, CMD_SELECT}, I{56, C, CMD_DELETE}, I{1505, O, 1}, I{1506, O, 8},
+    g_menus[0] = {{I{55, C, CMD_SELECT}, I{56, C, CMD_DELETE}, I{1285, O, 1}, I{1286, O, 8},
                    I{1117, C, CMD_MODIFY}, I{19, C, CMD_DRAW}}};
     g_menus[1] = {
         {I{61, C, 100}, I{62, C, 101}, I{63, C, 102}, I{468, C, 103}, I{106, O, 6}, I{6, P, 2}}};
     g_menus[2] = {
         {I{65, C, 104}, I{66, C, 105}, I{67, C, 106}, I{68, C, 107}, I{0, C, 0}, I{6, P, 3}}};
-    g_menus[3] = {{I{1519, C, 108}, I{1520, C, 109}, I{1521, C, 110}, I{1522, C, 111}, I{0, C, 0},
+    g_menus[3] = {{I{1299, C, 108}, I{1300, C, 109}, I{1301, C, 110}, I{1302, C, 111}, I{0, C, 0},
                    I{6, P, 1}}};
     g_menus[4] = {{I{69, C, CMD_STORE}, I{70, C, CMD_RECALL}, I{FKEY_LABEL_END, C, 0}}};
-    g_menus[5] = {{I{1523, C, 124}, I{1524, C, 125}, I{1525, C, 126}, I{1526, C, 127},
-                   I{1527, C, 128}, I{FKEY_LABEL_END, C, 0}}};
-    g_menus[6] = {{I{1509, C, 114}, I{1510, C, 115}, I{1511, C, 116}, I{1512, C, 117},
-                   I{1513, C, 118}, I{6, P, 7}}};
-    g_menus[7] = {{I{1514, C, 119}, I{1515, C, 120}, I{1516, C, 121}, I{1517, C, 122},
-                   I{1518, C, 123}, I{6, P, 6}}};
-    g_menus[8] = {{I{305, O, 5}, I{1508, O, 4}, I{1507, C, CMD_BUILT_IN}, I{FKEY_LABEL_END, C, 0}}};
-    g_table_menus[0] = {{I{55, C, CMD_SELECT}, I{56, C, CMD_DELETE}, I{1505, O, 1}, I{305, O, 5},
+    g_menus[5] = {{I{1303, C, 124}, I{1304, C, 125}, I{1305, C, 126}, I{1306, C, 127},
+                   I{1307, C, 128}, I{FKEY_LABEL_END, C, 0}}};
+    g_menus[6] = {{I{1289, C, 114}, I{1290, C, 115}, I{1291, C, 116}, I{1292, C, 117},
+                   I{1293, C, 118}, I{6, P, 7}}};
+    g_menus[7] = {{I{1294, C, 119}, I{1295, C, 120}, I{1296, C, 121}, I{1297, C, 122},
+                   I{1298, C, 123}, I{6, P, 6}}};
+    g_menus[8] = {{I{305, O, 5}, I{1288, O, 4}, I{1287, C, CMD_BUILT_IN}, I{FKEY_LABEL_END, C, 0}}};
+    g_table_menus[0] = {{I{55, C, CMD_SELECT}, I{56, C, CMD_DELETE}, I{1285, O, 1}, I{305, O, 5},
                          I{16, C, CMD_SET}, I{416, C, CMD_TABLE}}};
     g_table_menus[1] = {
         {I{61, C, 100}, I{62, C, 101}, I{63, C, 102}, I{106, O, 6}, I{FKEY_LABEL_END, C, 0}}};
@@ -112,7 +113,7 @@ int memory_popup(int store) {
     text_locate(1, 4);
     text_print(kPrompt, COLOR_BLACK);
     int32_t value = 0;
-    const int r = input_integer_range(5, 14, 1, &value, 20);
+    const int r = input_integer_range(5, 15, 1, &value, 20);
     if (opened >= 0) popup_close();
     text_state_restore(&print);
     if (r != INPUT_ACCEPTED) return -1;
@@ -198,7 +199,16 @@ struct ListScreen {
         return input_mode_linear() != (linear ? 1 : 0) ? 1 : 0;
     }
 
-    int run_table() { return run_graph(31); }
+    // The table of the Table application; its graph commands go on to the graph screen.
+    int run_table() {
+        const int r = gtable_app_run();
+        if (r == GTABLE_PLOT || r == GTABLE_CONNECT || r == GTABLE_TO_GRAPH) return run_graph(r);
+        if (r == GTABLE_QUIT) {
+            gfunc_cursor_init(cursor);
+            relayout();
+        }
+        return input_mode_linear() != (linear ? 1 : 0) ? 1 : 0;
+    }
 
     // After an edit: the row may now show another type.
     void relayout_keep() {
@@ -279,6 +289,8 @@ struct ListScreen {
             return run_graph(34);
         } else if (k == kKeyGraphTable) {
             return run_graph(35);
+        } else if (k == CMD_SET) {
+            gtable_range_screen();
         } else if (k == kKeyVwin) {
             int type = VWIN_SCREEN_NORMAL;
             if (table) {

@@ -1,0 +1,164 @@
+// The Table application through the headless calculator: the table built from the range (row
+// counts, the refused ranges, a negated step written back), its values and error cells, the
+// row commands, editing an x value, copying a column into a list, and the Table Setting screen.
+// Every screen is saved as a PNG.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "appmgr/headless_calc.h"
+#include "appmgr/launcher.h"
+#include "apps/graph/graph_numbers.h"
+#include "apps/graph/table/gtable_compute.h"
+#include "number/number_forms.h"
+#include "storage/list_items.h"
+#include "storage/matrix_items.h"
+#include "sysui/base/system_state.h"
+#include "testsupport/test_output.h"
+
+namespace {
+
+BcdNumber cell(int row, int column) {
+    CalcValue value{};
+    if (item_matrix_read_element(ITEM_MATRIX_GRAPHTBL, value, row, column, ITEM_MATRIX) != 0)
+        return gnum_error(99);
+    BcdNumber out{};
+    std::memcpy(out.bytes, value.bytes, sizeof out.bytes);
+    return out;
+}
+
+int rows_of_table() {
+    uint16_t rows = 0, columns = 0;
+    if (item_matrix_dims(ITEM_MATRIX_GRAPHTBL, rows, columns, ITEM_MATRIX) != 0) return 0;
+    return rows;
+}
+
+bool equals(const BcdNumber& a, int n) {
+    return gnum_eq(a, gnum_int(n));
+}
+
+class TableApp : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        calc = std::make_unique<HeadlessCalculator>();
+        model_region.store(MODEL_GENERAL);
+        ASSERT_TRUE(calc->start());
+        ASSERT_TRUE(calc->type("DOWN RIGHT RIGHT EXE"));  // Table
+        ASSERT_EQ(launcher_state.current.index, 6);
+    }
+    void TearDown() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        calc->save_png(test_output_path(std::string("table_") + info->name() + ".png"));
+        calc.reset();
+    }
+    void range(const char* start, const char* end, const char* step) {
+        ASSERT_EQ(gtable_range_write({gnum_text(start), gnum_text(end), gnum_text(step)}), 0);
+    }
+    std::unique_ptr<HeadlessCalculator> calc;
+};
+
+TEST_F(TableApp, RowCountsOfTheRange) {
+    ASSERT_TRUE(calc->type("XTT X2 EXE"));
+    struct Case {
+        const char* start;
+        const char* end;
+        const char* step;
+        int rows;  // 0: refused with Invalid Setting
+    };
+    const Case cases[] = {
+        {"0", "1", "0.00101", 991}, {"0", "1", "0.001", 0},  // 1001 rows
+        {"1", "5", "1", 5},         {"1", "5", "-1", 5},     // the step is turned round
+        {"0", "998", "1", 999},     {"0", "999", "1", 0},
+        {"0", "1E99", "1", 0},  // outside -1E98..1E98
+        {"3", "3", "1", 1},
+    };
+    for (const Case& c : cases) {
+        range(c.start, c.end, c.step);
+        ASSERT_TRUE(calc->type("F6"));  // TABLE
+        EXPECT_EQ(rows_of_table(), c.rows) << c.start << ".." << c.end << " step " << c.step;
+        ASSERT_TRUE(calc->type(c.rows == 0 ? "EXIT" : "EXIT"));
+    }
+    GtableRange stored{};
+    ASSERT_EQ(gtable_range_read(stored), 0);
+    EXPECT_TRUE(gnum_eq(stored.step, gnum_int(1)));
+}
+
+TEST_F(TableApp, ValuesErrorsAndRowCommands) {
+    ASSERT_TRUE(calc->type("XTT X2 EXE 1 / XTT EXE"));  // Y1 = X², Y2 = 1/X
+    range("-2", "2", "1");
+    ASSERT_TRUE(calc->type("F6"));
+    ASSERT_EQ(rows_of_table(), 5);
+    EXPECT_TRUE(equals(cell(1, 1), -2));
+    EXPECT_TRUE(equals(cell(1, 2), 4));
+    EXPECT_TRUE(equals(cell(5, 2), 4));
+    EXPECT_TRUE(number_is_error(cell(3, 3))) << "1/0 stays in its cell as an error value";
+    EXPECT_TRUE(equals(cell(4, 3), 1));
+    calc->save_png(test_output_path("table_values.png"));
+    // ROW, INSERT on row 1 duplicates it; ADD on it puts another copy below.
+    ASSERT_TRUE(calc->type("F3 F2"));
+    EXPECT_EQ(rows_of_table(), 6);
+    EXPECT_TRUE(equals(cell(1, 1), -2));
+    EXPECT_TRUE(equals(cell(2, 1), -2));
+    ASSERT_TRUE(calc->type("F1"));  // DELETE the row
+    EXPECT_EQ(rows_of_table(), 5);
+    ASSERT_TRUE(calc->type("EXIT"));
+    // Typing a number on an x value replaces it and computes that row.
+    ASSERT_TRUE(calc->type("DOWN 7 EXE"));
+    EXPECT_TRUE(equals(cell(2, 1), 7));
+    EXPECT_TRUE(equals(cell(2, 2), 49));
+    EXPECT_TRUE(equals(cell(1, 2), 4)) << "other rows stay";
+    // DELETE, F1: the table goes and the screen answers to the list.
+    ASSERT_TRUE(calc->type("F2 F1"));
+    EXPECT_EQ(rows_of_table(), 0);
+}
+
+TEST_F(TableApp, ColumnToListKeepsTheValuesThatAreNotErrors) {
+    ASSERT_TRUE(calc->type("1 / XTT EXE"));
+    range("-2", "2", "1");
+    ASSERT_TRUE(calc->type("F6 RIGHT"));
+    ASSERT_EQ(gtable_column_to_list(3, 2, ITEM_MATRIX_GRAPHTBL), 0);
+    EXPECT_EQ(item_list_length(0, 3), 4);
+    CalcValue first{};
+    ASSERT_EQ(item_list_read_pair(first, 0, 3, 1), 0);
+    BcdNumber x{};
+    std::memcpy(x.bytes, first.bytes, sizeof x.bytes);
+    EXPECT_TRUE(gnum_eq(x, gnum_text("-0.5")));
+}
+
+TEST_F(TableApp, ListAsTheVariable) {
+    ASSERT_TRUE(calc->type("XTT X2 EXE"));
+    system_state.unnamed_47 = 2;  // List 2, missing
+    ASSERT_TRUE(calc->type("F6"));
+    EXPECT_EQ(rows_of_table(), 0) << "No Data";
+    ASSERT_TRUE(calc->type("EXIT"));
+    ASSERT_EQ(item_list_create(0, 2, 3), 0);
+    for (int k = 1; k <= 3; ++k) {
+        CalcValue v{};
+        const BcdNumber n = gnum_int(k * 10);
+        std::memcpy(v.bytes, n.bytes, sizeof n.bytes);
+        ASSERT_EQ(item_list_write_element(0, 2, k, v), 0);
+    }
+    ASSERT_TRUE(calc->type("F6"));
+    EXPECT_EQ(rows_of_table(), 3);
+    EXPECT_TRUE(equals(cell(3, 2), 900));
+    system_state.unnamed_47 = 0;
+}
+
+TEST_F(TableApp, TableSettingScreenStoresTheRange) {
+    ASSERT_TRUE(calc->type("F5"));  // SET
+    ASSERT_TRUE(calc->type("0 EXE 3 EXE 0 . 5 EXE"));
+    calc->save_png(test_output_path("table_setting.png"));
+    ASSERT_TRUE(calc->type("EXE"));
+    GtableRange stored{};
+    ASSERT_EQ(gtable_range_read(stored), 0);
+    EXPECT_TRUE(gnum_eq(stored.start, gnum_int(0)));
+    EXPECT_TRUE(gnum_eq(stored.end, gnum_int(3)));
+    EXPECT_TRUE(gnum_eq(stored.step, gnum_text("0.5")));
+    ASSERT_TRUE(calc->type("XTT X2 EXE F6"));
+    EXPECT_EQ(rows_of_table(), 7);
+}
+
+}  // namespace

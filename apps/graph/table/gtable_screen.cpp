@@ -1,0 +1,649 @@
+// The Table screen, the Table Setting screen and their popups.
+#include "apps/graph/table/gtable_screen.h"
+
+#include <algorithm>
+#include <cstring>
+#include <span>
+
+#include "apps/graph/engine/graph_table.h"
+#include "apps/graph/engine/graph_view.h"
+#include "apps/graph/graph_app.h"
+#include "apps/graph/graph_numbers.h"
+#include "apps/graph/store/graph_funcs.h"
+#include "apps/graph/store/graph_work.h"
+#include "apps/graph/table/gtable_compute.h"
+#include "eval/format_cells.h"
+#include "eval/format_number.h"
+#include "storage/matrix_items.h"
+#include "storage/table_range.h"
+#include "sysui/base/display.h"
+#include "sysui/base/system_state.h"
+#include "sysui/base/token_text.h"
+#include "sysui/choice_popup.h"
+#include "sysui/error_box.h"
+#include "sysui/fkey_menu.h"
+#include "sysui/input_line.h"
+#include "sysui/key_wait.h"
+#include "sysui/message_screen.h"
+#include "sysui/messages.h"
+#include "sysui/popup.h"
+#include "sysui/setup_screen.h"
+#include "sysui/text.h"
+#include "sysui/vwin_screen.h"
+
+namespace {
+
+constexpr int kLines = 4;
+constexpr int32_t kHeaderY = 24;
+constexpr int32_t kRuleY = 42;
+constexpr int32_t kFirstLineY = 54;
+constexpr int32_t kValueY = 144;
+constexpr int32_t kColumnWidth = 84;
+
+enum TableCommand : int32_t {
+    CMD_EDIT = 347,
+    CMD_FORMULA = 348,
+    CMD_DELETE = 349,
+    CMD_CONNECT = 350,
+    CMD_PLOT = 351,
+    CMD_ROW_DELETE = 352,
+    CMD_ROW_INSERT = 353,
+    CMD_ROW_ADD = 354,
+};
+constexpr KeyCode kKeyVwin = 30030;
+constexpr KeyCode kKeySetup = 30037;
+constexpr KeyCode kKeyGraphTable = 30039;
+constexpr KeyCode kKeyStoreList = 31063;
+
+GraphFuncTable g_table;
+
+FkeyMenu g_menus[2];
+
+void register_menus() {
+    using I = FkeyMenuItem;
+    constexpr int16_t C = FKEY_KIND_CONTROL;
+    g_menus[0] = {{I{1311, C, CMD_FORMULA}, I{56, C, CMD_DELETE}, I{1310, FKEY_KIND_OPEN_MENU, 1},
+                   I{289, C, CMD_EDIT}, I{1314, C, CMD_CONNECT}, I{1315, C, CMD_PLOT}}};
+    g_menus[1] = {{I{56, C, CMD_ROW_DELETE}, I{1312, C, CMD_ROW_INSERT}, I{1313, C, CMD_ROW_ADD},
+                   I{FKEY_LABEL_END, C, 0}}};
+    fkey_register_menu(0, &g_menus[0]);
+    fkey_register_menu(1, &g_menus[1]);
+}
+
+bool is_parametric(uint32_t flags) {
+    return (flags & 0x400) != 0 && (flags & 1) != 0;
+}
+bool is_polar(uint32_t flags) {
+    return (flags & 0x400) != 0 && (flags & 1) == 0;
+}
+
+int entry_count(const GraphContext& ctx) {
+    int n = 0;
+    while (n < GRAPH_TABLE_ENTRIES && ctx.funcs->entries[n].style != GRAPH_STYLE_END) ++n;
+    return n;
+}
+
+int width_of(const GraphContext& ctx) {
+    return gtable_columns_per_func(ctx.funcs->entries[0].flags,
+                                   (ctx.mode & GRAPH_MODE_DERIV_COLS) != 0 ? 1 : 0);
+}
+
+int colour_of(const GraphContext& ctx, int column) {
+    if (column <= 1) return COLOR_BLACK;
+    const uint8_t c = ctx.funcs->entries[gtable_column_of_func(column - 1, ctx)].colour;
+    return c <= COLOR_ORANGE ? static_cast<int>(c) : static_cast<int>(COLOR_BLACK);
+}
+
+// The header of matrix column c: the variable, or the function's column name and number.
+void header_text(const GraphContext& ctx, int column, uint8_t* out) {
+    const uint32_t flags = ctx.funcs->entries[0].flags;
+    if (column == 1) {
+        if (is_parametric(flags)) {
+            std::strcpy(reinterpret_cast<char*>(out), "T");
+        } else if (is_polar(flags)) {
+            out[0] = 0xE6;
+            out[1] = 0x47;
+            out[2] = 0;
+        } else {
+            std::strcpy(reinterpret_cast<char*>(out), "X");
+        }
+        return;
+    }
+    const int k = column - 1;
+    const int index = gtable_column_of_func(k, ctx);
+    const int within = (k - 1) % width_of(ctx);
+    static const char* const kY[] = {"Y", "Y'"};
+    static const char* const kR[] = {"r", "r'", "Y'"};
+    static const char* const kP[] = {"Xt", "Yt", "Xt'", "Yt'", "Y'"};
+    const char* name = is_parametric(flags) ? kP[within]
+                       : is_polar(flags)    ? kR[within]
+                                            : kY[within];
+    const int number = ctx.funcs->entries[index].number;
+    std::snprintf(reinterpret_cast<char*>(out), 8, "%s%d", name, number);
+}
+
+// The title line for the cursor's column: a derivative's title, or the function's label and
+// formula; nothing in the X column.
+void title_draw(GraphContext& ctx, int column) {
+    disp_fill_content_clipped(0, 0, 383, 23, COLOR_WHITE);
+    if (column <= 1) return;
+    const int k = column - 1;
+    const int index = gtable_column_of_func(k, ctx);
+    const int within = (k - 1) % width_of(ctx);
+    const uint32_t flags = ctx.funcs->entries[0].flags;
+    const int colour = colour_of(ctx, column);
+    const char* deriv = nullptr;
+    if (is_parametric(flags)) {
+        static const char* const kTitles[] = {nullptr, nullptr, "dX/dT", "dY/dT", "dY/dX"};
+        deriv = kTitles[within];
+    } else if (is_polar(flags)) {
+        if (within == 1) {
+            static const uint8_t kDrTheta[] = {'d', 'r', '/', 'd', 0xE6, 0x47, 0};
+            text_draw_at(0, kDrTheta, colour, 0, 0);
+            return;
+        }
+        if (within == 2) deriv = "dY/dX";
+    } else if (within == 1) {
+        deriv = "dY/dX";
+    }
+    if (deriv != nullptr) {
+        text_draw_at(0, reinterpret_cast<const uint8_t*>(deriv), colour, 0, 0);
+        return;
+    }
+    const int n = ctx.funcs->entries[index].number;
+    uint8_t text[2 * 21 + 2] = {};
+    uint8_t label[8] = {};
+    header_text(ctx, column, label);
+    std::strcat(reinterpret_cast<char*>(label), "=");
+    uint8_t tokens[GFUNC_TEXT_MAX] = {};
+    if (gfunc_expr_copy(n, tokens) != 0) tokens[0] = 0;
+    const int32_t used = static_cast<int32_t>(std::strlen(reinterpret_cast<char*>(label)));
+    tok_string_to_text(text, tokens, 21 - used);
+    const int32_t x = text_draw_at(0, label, colour, 0, 0);
+    text_draw_at(x, text, colour, 0, 0);
+}
+
+void bracket_draw(int32_t x, int lines, bool top_closed, bool bottom_closed, int direction) {
+    const int32_t top = kFirstLineY - 2;
+    const int32_t bottom = kFirstLineY + 24 * lines - 4;
+    disp_fill_content_clipped(x, top, x, bottom, COLOR_BLACK);
+    const int32_t tip = x + 3 * direction;
+    if (top_closed) {
+        disp_fill_content_clipped(std::min(x, tip), top, std::max(x, tip), top, COLOR_BLACK);
+    }
+    if (bottom_closed) {
+        disp_fill_content_clipped(std::min(x, tip), bottom, std::max(x, tip), bottom, COLOR_BLACK);
+    }
+}
+
+void cell_draw(GraphContext& ctx, int row, int column, int screen_column, int line, bool cursor) {
+    CalcValue value{};
+    const BcdNumber cell = gtable_cell(ctx, row, column);
+    std::memcpy(value.bytes, cell.bytes, sizeof cell.bytes);
+    char text[FMT_CELL_SIZE] = {};
+    fmt_value_cell6(value, std::span<char>(text, sizeof text));
+    fmt_trim_blanks(text);
+    const int colour = colour_of(ctx, column);
+    const int32_t right = kColumnWidth * screen_column + 120;
+    const int32_t y = kFirstLineY + 24 * (line - 1);
+    disp_fill_content_clipped(right - 72, y - 2, right, y + 19,
+                              cursor ? colour : static_cast<int>(COLOR_WHITE));
+    const auto* t = reinterpret_cast<const uint8_t*>(text);
+    const int32_t width = text_width_mini(t);
+    int32_t x = right - width;
+    int32_t yy = y;
+    const uint16_t fg = disp_palette_color(cursor ? COLOR_WHITE : colour);
+    const uint16_t bg = disp_palette_color(cursor ? colour : COLOR_WHITE);
+    text_draw_mini(&x, &yy, t, 0, 384, fg, bg, 1, nullptr);
+}
+
+void value_line_draw(GraphContext& ctx, int row, int column) {
+    disp_fill_content_clipped(0, kValueY, 383, kValueY + 23, COLOR_WHITE);
+    CalcValue value{};
+    const BcdNumber cell = gtable_cell(ctx, row, column);
+    std::memcpy(value.bytes, cell.bytes, sizeof cell.bytes);
+    char text[64] = {};
+    fmt_value_text(value, std::span<char>(text, sizeof text), FMT_OPTION_PLAIN);
+    fmt_trim_blanks(text);
+    const auto* t = reinterpret_cast<const uint8_t*>(text);
+    text_draw_at(381 - text_width_normal(t) + 1, t, COLOR_BLACK, kValueY, 0);
+}
+
+int cursor_matrix_column() {
+    const GtableCursor& c = gtable_cursor;
+    return c.cursor_column == 1 ? 1 : c.first_column + c.cursor_column - 1;
+}
+
+int cursor_matrix_row() {
+    return gtable_cursor.first_row + gtable_cursor.cursor_row - 1;
+}
+
+// Loads the functions selected for the table that have the default type's kind.
+void load_table_functions(GraphContext& ctx) {
+    graph_func_table_load(ctx, GFUNC_SELECT_TABLE);
+    const int kind = system_state.func_type;
+    GraphFuncTable& t = *ctx.funcs;
+    int kept = 0;
+    const int count = entry_count(ctx);
+    for (int i = 0; i < count; ++i) {
+        const uint32_t flags = t.entries[i].flags;
+        const bool fits = kind == 1   ? is_polar(flags)
+                          : kind == 2 ? is_parametric(flags)
+                                      : (flags & 0x700) == 0x100;
+        if (!fits) continue;
+        if (kept != i) {
+            t.entries[kept] = t.entries[i];
+            std::memcpy(t.text + kept * GRAPH_TEXT_SLOT, t.text + i * GRAPH_TEXT_SLOT,
+                        GRAPH_TEXT_SLOT);
+            t.entries[kept].expr = static_cast<uint32_t>(kept * GRAPH_TEXT_SLOT);
+        }
+        ++kept;
+    }
+    t.entries[kept].style = GRAPH_STYLE_END;
+}
+
+int any_table_selection() {
+    for (int n = 1; n <= GFUNC_COUNT; ++n) {
+        if (gfunc_flag_test(n, GFUNC_SELECT_TABLE) != 0) {
+            uint8_t text[GFUNC_TEXT_MAX] = {};
+            if (gfunc_expr_copy(n, text) == 0 && text[0] != 0) return 1;
+        }
+    }
+    return 0;
+}
+
+// Reads a new x on the value line and computes its row again. -1 QUIT, -11 an error shown,
+// else 0.
+int edit_x(GraphContext& ctx, KeyCode key, int first_is_char) {
+    const KeyMask saved_mask = key_mask;
+    key_mask = 0xE7;
+    const FkeyMenu* saved[1] = {};
+    fkey_save_app_menus(0, 0, saved);
+    static const FkeyMenu kEmpty{};
+    fkey_register_menu(0, &kEmpty);
+    fkey_open_level(0);
+    disp_fill_content_clipped(0, kValueY, 383, kValueY + 23, COLOR_WHITE);
+    fkey_draw_bar();
+    const int row = cursor_matrix_row();
+    BcdNumber x = gtable_cell(ctx, row, 1);
+    KeyCode k = first_is_char != 0 ? key : KEY_CTRL_RIGHT;
+    const int r = input_number_at_pixel(nullptr, &x, first_is_char, &k, kValueY);
+    fkey_close_level();
+    fkey_restore_app_menus(0, 0, saved);
+    register_menus();
+    key_mask = saved_mask;
+    if (r == INPUT_QUIT) return -1;
+    if (r != INPUT_ACCEPTED) return 0;
+    const int code = gtable_column_compute(x, ctx, row);
+    if (code != 0) {
+        err_raise(code);
+        return GTABLE_ERROR_SHOWN;
+    }
+    graph_work_reset_by_mode();
+    fkey_set_family_word(FKEY_FAMILY_SHIFT, 2);
+    return 0;
+}
+
+int key_loop(GraphContext& ctx, KeyCode first_key) {
+    int rows = 0, columns = 0;
+    gtable_size(ctx, rows, columns);
+    KeyCode key = first_key;
+    int kind = first_key != 0 ? (first_key < 30000 ? 1 : 0) : 0;
+    bool have_key = first_key != 0;
+    const bool table_app = graph_app_is("@TABLE") != 0;
+    for (;;) {
+        if (!have_key) {
+            gtable_draw(ctx, 0);
+            fkey_draw_bar();
+            kind = key_wait(&key);
+        }
+        have_key = false;
+        if ((kind == 1 && table_app) || (kind == 0 && key == CMD_EDIT)) {
+            if (cursor_matrix_column() != 1 || ctx.table_matrix != GRAPH_TABLE_MATRIX_CODE)
+                continue;
+            const int r = edit_x(ctx, key, kind);
+            if (r != 0) return r;
+            continue;
+        }
+        // 0: a function key opened a menu.
+        if (kind == 1 || key == 0) continue;
+        switch (key) {
+            case KEY_CTRL_EXIT:
+            case CMD_FORMULA:
+                gtable_draw(ctx, 2);
+                return GTABLE_EXIT;
+            case KEY_CTRL_QUIT:
+                return GTABLE_QUIT;
+            case KEY_CTRL_EXE:
+                gtable_draw(ctx, 2);
+                return GTABLE_PLOT;
+            case CMD_PLOT:
+                gtable_draw(ctx, 2);
+                return GTABLE_PLOT;
+            case CMD_CONNECT:
+                gtable_draw(ctx, 2);
+                return GTABLE_CONNECT;
+            case kKeyGraphTable:
+                return GTABLE_TO_GRAPH;
+            case CMD_DELETE:
+                if (gtable_delete_confirm() == 0) {
+                    graph_table_delete();
+                    graph_work_reset();
+                    return GTABLE_DELETED;
+                }
+                break;
+            case CMD_ROW_DELETE:
+            case CMD_ROW_INSERT:
+            case CMD_ROW_ADD:
+                if (gtable_row_edit(ctx, key) != 0) err_raise(CALC_ERR_MEMORY);
+                gtable_size(ctx, rows, columns);
+                graph_work_reset_by_mode();
+                fkey_set_family_word(FKEY_FAMILY_SHIFT, 2);
+                break;
+            case kKeyStoreList: {
+                const int n = graph_list_memory_popup();
+                if (n != 0 &&
+                    gtable_column_to_list(n, cursor_matrix_column(), ctx.table_matrix) != 0)
+                    err_raise(CALC_ERR_MEMORY);
+                break;
+            }
+            case kKeyVwin:
+                if (vwin_screen(VWIN_SCREEN_NORMAL) == 0) {
+                    graph_work_reset();
+                    return GTABLE_REBUILD;
+                }
+                break;
+            case kKeySetup: {
+                int changed = 0;
+                setup_app_screen(table_app ? "@TABLE" : "@GRAPH", &changed);
+                if (changed != 0) return GTABLE_REBUILD;
+                break;
+            }
+            case KEY_CTRL_UP:
+            case KEY_CTRL_DOWN:
+            case KEY_CTRL_LEFT:
+            case KEY_CTRL_RIGHT:
+                gtable_cursor_move(ctx, key, rows, columns);
+                break;
+            default:
+                if (key >= 30000 && key < 30200) break;
+                return key;
+        }
+    }
+}
+
+}  // namespace
+
+int32_t graph_text_center_x(int32_t left, int32_t right, const uint8_t* text) {
+    if (text == nullptr || text[0] == 0) return -1;
+    return left + (right - left + 1 - text_width_mini(text)) / 2;
+}
+
+void gtable_draw(GraphContext& ctx, int mode) {
+    int rows = 0, columns = 0;
+    gtable_size(ctx, rows, columns);
+    const uint8_t complex_mode = system_state.complex_mode;
+    system_state.complex_mode = 0;
+    disp_fill_content_clipped(0, 0, 383, 167, COLOR_WHITE);
+    const GtableCursor& c = gtable_cursor;
+    const int shown_columns = std::min(3, columns - c.first_column);
+    const int lines = std::min(kLines, rows - c.first_row + 1);
+    for (int sc = 0; sc <= shown_columns; ++sc) {
+        const int column = sc == 0 ? 1 : c.first_column + sc;
+        uint8_t header[8] = {};
+        header_text(ctx, column, header);
+        const int32_t left = kColumnWidth * sc + 48;
+        int32_t x = graph_text_center_x(left, kColumnWidth * sc + 117, header);
+        int32_t y = kHeaderY;
+        const uint16_t fg = disp_palette_color(colour_of(ctx, column));
+        text_draw_mini(&x, &y, header, 0, 384, fg, RGB565_WHITE, 1, nullptr);
+        disp_fill_content_clipped(left, kRuleY, kColumnWidth * sc + 119, kRuleY,
+                                  colour_of(ctx, column));
+        for (int line = 1; line <= lines; ++line) {
+            const bool cursor = mode != 2 && line == c.cursor_row && sc + 1 == c.cursor_column;
+            cell_draw(ctx, c.first_row + line - 1, column, sc, line, cursor);
+        }
+    }
+    if (lines > 0) {
+        bracket_draw(36, lines, c.first_row == 1, false, 1);
+        const bool last_shown = c.first_row + lines - 1 >= rows;
+        const int32_t right = kColumnWidth * shown_columns + 124;
+        bracket_draw(right, lines, c.first_row == 1, last_shown, -1);
+        bracket_draw(36, lines, c.first_row == 1, last_shown, 1);
+    }
+    title_draw(ctx, cursor_matrix_column());
+    if (mode == 0 && rows > 0) value_line_draw(ctx, cursor_matrix_row(), cursor_matrix_column());
+    system_state.complex_mode = complex_mode;
+}
+
+void gtable_cursor_move(GraphContext& /*ctx*/, KeyCode key, int rows, int columns) {
+    GtableCursor& c = gtable_cursor;
+    const int row = c.first_row + c.cursor_row - 1;
+    const int functions = columns - 1;
+    const int visible = std::min(3, functions);
+    const auto down = [&c, rows, row] {
+        if (row >= rows) return;
+        if (c.cursor_row < kLines) {
+            ++c.cursor_row;
+        } else {
+            ++c.first_row;
+        }
+    };
+    switch (key) {
+        case KEY_CTRL_UP:
+            if (c.cursor_row > 1) {
+                --c.cursor_row;
+            } else if (c.first_row > 1) {
+                --c.first_row;
+            }
+            break;
+        case KEY_CTRL_DOWN:
+            down();
+            break;
+        case KEY_CTRL_RIGHT:
+            if (c.cursor_column <= visible) {
+                ++c.cursor_column;
+            } else if (c.first_column + visible - 1 < functions) {
+                ++c.first_column;
+            } else if (row < rows) {
+                c.cursor_column = 1;
+                c.first_column = 1;
+                down();
+            }
+            break;
+        case KEY_CTRL_LEFT:
+            if (c.cursor_column > 2) {
+                --c.cursor_column;
+            } else if (c.cursor_column == 2 && c.first_column > 1) {
+                --c.first_column;
+            } else if (c.cursor_column == 2) {
+                c.cursor_column = 1;
+            } else if (row > 1) {
+                c.first_column = std::max(1, functions - visible + 1);
+                c.cursor_column = visible + 1;
+                if (c.cursor_row > 1) {
+                    --c.cursor_row;
+                } else {
+                    --c.first_row;
+                }
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+int gtable_delete_confirm() {
+    TextPrintState print{};
+    const int opened = popup_open_saving_state(&print, 4, nullptr);
+    popup_print_msg(309, 4, 1, 1);
+    popup_print_msg(310, 4, 1, 2);
+    popup_print_msg(3, 4, 1, 3);
+    popup_print_msg(4, 4, 1, 4);
+    const int yes = popup_wait_yes_no();
+    if (opened >= 0) popup_close();
+    text_state_restore(&print);
+    return yes == 1 ? 0 : -2;
+}
+
+int graph_list_memory_popup() {
+    TextPrintState print{};
+    const int opened = popup_open_saving_state(&print, 4, nullptr);
+    popup_print_msg(5, 4, 1, 1);
+    popup_print_msg(23, 4, 1, 2);
+    popup_print_msg(24, 4, 1, 3);
+    popup_print_msg(1115, 4, 1, 4);
+    int32_t value = 0;
+    const int r = input_integer_range(5, 15, 1, &value, 26);
+    if (opened >= 0) popup_close();
+    text_state_restore(&print);
+    return r == INPUT_ACCEPTED ? value : 0;
+}
+
+int gtable_screen(GraphContext& ctx, KeyCode first_key) {
+    if (entry_count(ctx) == 0) {
+        err_raise(any_table_selection() != 0 ? CALC_ERR_INVALID_GRAPH_TYPE
+                                             : CALC_ERR_NO_ITEM_SELECTED);
+        return GTABLE_ERROR_SHOWN;
+    }
+    int rows = 0, columns = 0;
+    gtable_size(ctx, rows, columns);
+    if (rows == 0) {
+        const int code = gtable_compute(ctx);
+        if (code != 0) {
+            err_raise(code);
+            return GTABLE_ERROR_SHOWN;
+        }
+    } else if (gtable_cursor.first_row + gtable_cursor.cursor_row - 1 > rows) {
+        gtable_cursor = GtableCursor{1, 1, 1, 1};
+    }
+    disp_fill_content(COLOR_WHITE);
+    const FkeyMenu* saved[2] = {};
+    fkey_save_app_menus(0, 1, saved);
+    FkeyFamilyState family{};
+    fkey_save_family_state(&family);
+    const KeyMask saved_mask = key_mask;
+    register_menus();
+    fkey_open_level(0);
+    fkey_set_family_word(FKEY_FAMILY_OPTN, 11);
+    fkey_set_family_word(FKEY_FAMILY_VARS, 1);
+    fkey_set_family_word(FKEY_FAMILY_SHIFT, graph_grpmode_read() != 0 ? 6 : 2);
+    key_mask = 0x44;
+    const int result = key_loop(ctx, first_key);
+    key_mask = saved_mask;
+    fkey_close_level();
+    fkey_restore_family_state(&family);
+    fkey_restore_app_menus(0, 1, saved);
+    return result;
+}
+
+int gtable_screen_entry(GraphContext& ctx, int /*mode*/) {
+    load_table_functions(ctx);
+    return gtable_screen(ctx, 0);
+}
+
+int gtable_app_run() {
+    GraphContext ctx{};
+    ctx.funcs = &g_table;
+    graph_settings_load(ctx);
+    ctx.table_matrix = GRAPH_TABLE_MATRIX_CODE;
+    return gtable_screen_entry(ctx, 31);
+}
+
+void graph_range_draw_lines(int selected, const BcdNumber values[3]) {
+    for (int line = 1; line <= 3; ++line) {
+        const bool on = line == selected;
+        MessageText title{};
+        msg_get_text(1088 + line, &title);
+        text_draw_msg_record_field(0, 24 * (line + 2), 6 * TEXT_CELL_WIDTH - 1, &title, 0,
+                                   COLOR_BLACK, on ? 1 : 0);
+        CalcValue value{};
+        std::memcpy(value.bytes, values[line - 1].bytes, sizeof values[line - 1].bytes);
+        char text[32] = {':'};
+        fmt_value_left10(value, std::span<char>(text + 1, sizeof text - 1));
+        text_locate(6, line + 2);
+        const auto* shown = reinterpret_cast<const uint8_t*>(text);
+        if (on) {
+            text_print_padded_reverse(shown, 15, COLOR_BLACK);
+        } else {
+            text_print_padded(shown, 15, COLOR_BLACK);
+        }
+    }
+    disp_fill_content_clipped(0, 24 * 6, 383, 24 * 6 + 23, COLOR_WHITE);
+}
+
+int gtable_range_screen() {
+    const KeyMask saved_mask = key_mask;
+    key_mask = 231;
+    const FkeyMenu* saved[1] = {};
+    fkey_save_app_menus(0, 0, saved);
+    static const FkeyMenu kEmpty{};
+    fkey_register_menu(0, &kEmpty);
+    fkey_open_level(0);
+    GtableRange range{};
+    int result = 0;
+    if (gtable_range_read(range) != 0) {
+        if (item_table_range_default() != 0 || gtable_range_read(range) != 0) {
+            err_raise(CALC_ERR_MEMORY);
+            fkey_close_level();
+            fkey_restore_app_menus(0, 0, saved);
+            key_mask = saved_mask;
+            return 0;
+        }
+    }
+    int line = 1;
+    for (;;) {
+        disp_fill_content(COLOR_WHITE);
+        MessageText title{};
+        msg_get_text(306, &title);
+        text_draw_msg_record_field(0, 0, 377, &title, 0, COLOR_BLACK, 0);
+        static const char* const kVariable[] = {"X", "\xE6\x47", "T"};
+        const int kind = system_state.func_type;
+        if (kind <= 2) {
+            text_draw_at(0, reinterpret_cast<const uint8_t*>(kVariable[kind]), COLOR_BLACK, 24, 0);
+        }
+        const BcdNumber values[3] = {range.start, range.end, range.step};
+        graph_range_draw_lines(line, values);
+        fkey_draw_bar();
+        KeyCode key = 0;
+        const int char_key = key_wait(&key);
+        if (char_key == 1 || key == KEY_CTRL_RIGHT || key == KEY_CTRL_XTT) {
+            int first_is_char = char_key;
+            if (key == KEY_CTRL_XTT) {
+                key = static_cast<KeyCode>(key_xthetat_char());
+                first_is_char = 1;
+            }
+            BcdNumber number = values[line - 1];
+            static const uint8_t kColon[] = ":";
+            const int r =
+                input_number_at_pixel(kColon, &number, first_is_char, &key, 24 * (line + 2));
+            if (r == INPUT_ACCEPTED) {
+                if (gtable_range_set(number, line) != 0) err_raise(CALC_ERR_MEMORY);
+                (void)gtable_range_read(range);
+                if (line < 3) ++line;
+            } else if (r == INPUT_QUIT) {
+                result = 255;
+                break;
+            }
+            continue;
+        }
+        if (key == KEY_CTRL_UP && line > 1) --line;
+        if (key == KEY_CTRL_DOWN && line < 3) ++line;
+        if (key == KEY_CTRL_EXE) {
+            result = 0;
+            break;
+        }
+        if (key == KEY_CTRL_EXIT) {
+            result = 254;
+            break;
+        }
+        if (key == KEY_CTRL_QUIT) {
+            result = 255;
+            break;
+        }
+    }
+    fkey_close_level();
+    fkey_restore_app_menus(0, 0, saved);
+    key_mask = saved_mask;
+    return result;
+}

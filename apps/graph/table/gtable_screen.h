@@ -1,0 +1,51 @@
+// The Table screen: the table matrix shown four rows at a time with the X column and up to three
+// function columns, a cell cursor, the cursor cell's value in full, editing the x values,
+// deleting, inserting and adding rows, deleting the whole table, storing a column in a list,
+// and the hand-over to the graph of the table's points; the "Table Setting" screen of the
+// range; and the popups they share with other screens.
+//
+// Content coordinates. Calculator thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "apps/graph/engine/graph_context.h"
+#include "number/number_forms.h"
+#include "sysui/base/key_queue.h"
+
+// Results of the key loop beside the key codes it hands back.
+constexpr int GTABLE_EXIT = -2;
+constexpr int GTABLE_QUIT = -1;
+constexpr int GTABLE_DELETED = 0;
+constexpr int GTABLE_PLOT = 32;     // draw the table's points as plots
+constexpr int GTABLE_CONNECT = 33;  // draw them connected
+constexpr int GTABLE_TO_GRAPH = 35;
+constexpr int GTABLE_ERROR_SHOWN = -11;
+constexpr int GTABLE_REBUILD = -14;
+
+// The Table application's table: a graph context for the functions selected for the table
+// (bit 0x20, of the default type's kind), then gtable_screen. Answers its result.
+int gtable_app_run();
+// The Table screen on a context whose function table the caller prepared (selected functions
+// loaded); first_key 0 waits for a key. Answers a result above or an unhandled key.
+int gtable_screen(GraphContext& ctx, KeyCode first_key);
+// The form the graph screen calls for its table modes (31, 36): loads the functions selected
+// for the table into ctx and runs gtable_screen.
+int gtable_screen_entry(GraphContext& ctx, int mode);
+
+// The "Table Setting" screen: 0 after EXE, 254 after EXIT, 255 after QUIT.
+int gtable_range_screen();
+// The three lines of a range screen on text rows 3..5 (selected: 1..3, highlighted).
+void graph_range_draw_lines(int selected, const BcdNumber values[3]);
+
+// Draws the table: mode 0 with the cursor cell and the value line, 1 the cursor cell only,
+// 2 neither.
+void gtable_draw(GraphContext& ctx, int mode);
+// Moves the cell cursor by an arrow key over a matrix of rows x columns.
+void gtable_cursor_move(GraphContext& ctx, KeyCode key, int rows, int columns);
+// The x that centres a mini-font text between left and right; -1 for an empty text.
+int32_t graph_text_center_x(int32_t left, int32_t right, const uint8_t* text);
+// "Delete Table?": 0 after F1, -2 otherwise.
+int gtable_delete_confirm();
+// "Store In / List Memory": a list number 1..26, or 0 after EXIT or QUIT.
+int graph_list_memory_popup();
