@@ -1,7 +1,7 @@
 // The Graph and Table applications' function list through the headless calculator: opening it
 // from the main menu, typing Y1=X² with the face keys in both input forms, the select bits,
 // types and line styles the list's commands store, EXIT putting a function back, deleting, and
-// DRAW handing over to the installed graph screen. Every screen is saved as a PNG.
+// DRAW handing over to the graph screen. Every screen is saved as a PNG.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -20,15 +20,6 @@
 #include "testsupport/test_output.h"
 
 namespace {
-
-std::vector<int> g_graph_modes;
-
-int recording_graph_screen(int mode, int* error) {
-    *error = 0;
-    g_graph_modes.push_back(mode);
-    (void)graph_grpmode_write(7);
-    return 0;
-}
 
 struct Header {
     uint16_t type;
@@ -52,10 +43,8 @@ class GraphList : public ::testing::Test {
   protected:
     void SetUp() override { start(false); }
     void start(bool linear, const char* app_keys = "RIGHT RIGHT RIGHT RIGHT EXE") {
-        g_graph_modes.clear();
         calc = std::make_unique<HeadlessCalculator>();
         model_region.store(MODEL_GENERAL);
-        graph_table_set_graph_screen(recording_graph_screen);
         ASSERT_TRUE(calc->start());
         system_state.linear_input = linear ? 1 : 0;
         ASSERT_TRUE(calc->type(app_keys));
@@ -64,7 +53,6 @@ class GraphList : public ::testing::Test {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         calc->save_png(test_output_path(std::string("graph_list_") + info->name() + ".png"));
         calc.reset();
-        graph_table_set_graph_screen(nullptr);
     }
     // The 24-row bands of the list area (content rows 24..167) that show reversed: mostly the
     // row's colour instead of white.
@@ -106,9 +94,12 @@ TEST_F(GraphList, TypingY1EqualsXSquaredStoresAGraphFunction) {
     EXPECT_EQ(h.flags, 0xA0) << "selected for Graph and Table";
     EXPECT_EQ(h.style, 2);
     EXPECT_EQ(reversed_bands(), std::vector<int>{2}) << "the cursor moved down to Y2";
-    // DRAW runs the graph screen in mode 34.
+    // DRAW draws it on the graph screen; EXIT comes back to the list.
     ASSERT_TRUE(calc->type("F6"));
-    EXPECT_EQ(g_graph_modes, std::vector<int>{34});
+    EXPECT_EQ(graph_grpmode_read(), 7);
+    calc->save_png(test_output_path("graph_list_draw.png"));
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(reversed_bands(), std::vector<int>{2});
 }
 
 TEST_F(GraphList, ConvertSelectStyleAndDelete) {
@@ -195,7 +186,6 @@ TEST_F(GraphList, ParametricPartsAreJoinedAroundTheSeparator) {
 }
 
 TEST(GraphListLinear, TypingInLinearInput) {
-    g_graph_modes.clear();
     auto calc = std::make_unique<HeadlessCalculator>();
     model_region.store(MODEL_GENERAL);
     ASSERT_TRUE(calc->start());

@@ -6,11 +6,13 @@
 #include "apps/graph/engine/graph_points.h"
 #include "apps/graph/engine/graph_utils.h"
 #include "apps/graph/graph_cursor.h"
+#include "apps/graph/screen/graph_screen.h"
 #include "apps/graph/store/graph_funcs.h"
 #include "apps/graph/store/graph_memories.h"
 #include "apps/graph/store/graph_vwin.h"
 #include "apps/graph/store/graph_work.h"
 #include "apps/graph/table/gtable_compute.h"
+#include "apps/graph/table/gtable_screen.h"
 #include "eval/eval_hooks.h"
 #include "storage/storage_hooks.h"
 #include "sysui/popup.h"
@@ -89,7 +91,6 @@ void graph_install_hooks() {
     popup_set_graph_cursor_hooks(&cursor_hooks);
     static const SetupGraphHooks setup_hooks = {clear_dual_flags, graph_work_reset};
     setup_set_graph_hooks(&setup_hooks);
-    // The table range's writer comes with the Table application.
     static const StorageGraphHooks storage_hooks = {vwin_read_main, vwin_store_initial,
                                                     gtable_range_write3};
     storage_set_graph_hooks(&storage_hooks);
@@ -97,6 +98,7 @@ void graph_install_hooks() {
                                               vmem_write,   vmem_read,       vwin_write,
                                               vwin_xthetat, graph_work_reset};
     vwin_set_graph_hooks(&vwin_hooks);
+    graph_table_screen_hook = gtable_screen_entry;
 }
 
 void graph_state_reset() {

@@ -8,6 +8,7 @@
 #include "apps/graph/list/gfunc_edit.h"
 #include "apps/graph/list/gfunc_list.h"
 #include "apps/graph/list/gfunc_list_draw.h"
+#include "apps/graph/screen/graph_screen.h"
 #include "apps/graph/store/graph_funcs.h"
 #include "apps/graph/store/graph_memories.h"
 #include "apps/graph/store/graph_work.h"
@@ -26,8 +27,6 @@
 #include "sysui/vwin_screen.h"
 
 namespace {
-
-GraphScreenMain g_graph_screen = nullptr;
 
 // Commands of the list's menus.
 enum ListCommand : int32_t {
@@ -183,9 +182,9 @@ struct ListScreen {
         int error = 0;
         int r = 0;
         // A mode 31..36 answered by the screen is the next mode to run it in.
-        for (int rounds = 0; rounds < 8 && g_graph_screen != nullptr; ++rounds) {
+        for (int rounds = 0; rounds < 8; ++rounds) {
             error = 0;
-            r = g_graph_screen(mode, &error);
+            r = graph_app_main(mode, &error);
             if (r < 31 || r > 36) break;
             mode = r;
         }
@@ -381,14 +380,6 @@ int list_screen(int mode, bool linear) {
 
 }  // namespace
 
-void graph_table_set_graph_screen(GraphScreenMain main) {
-    g_graph_screen = main;
-}
-
-GraphScreenMain graph_table_graph_screen() {
-    return g_graph_screen;
-}
-
 int gfunc_list_screen_math(int mode) {
     return list_screen(mode, false);
 }
@@ -401,7 +392,7 @@ void graph_table_app_entry(int mode, uint16_t sub_index) {
     // The planes are the application's from here on: nothing drawn in them counts any more.
     std::memset(graph_background_plane, 0, sizeof graph_background_plane);
     graph_background.flags = 0;
-    graph_grpmode_delete();
+    graph_planes_reserved();
     disp_fill_content(COLOR_WHITE);
     int list_mode = 1;
     if (mode != 0 || sub_index == 1) list_mode = 0;

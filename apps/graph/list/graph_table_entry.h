@@ -4,20 +4,11 @@
 // (natural display and linear input) and both applications (the running application's folder,
 // "@GRAPH" or "@TABLE", decides the menus and the select bits).
 //
-// The graph screen belongs to its own module, which installs its entry here at start-up; the
-// table screen is apps/graph/table/. Calculator thread only.
+// The graph screen is apps/graph/screen/, the table screen apps/graph/table/. Calculator thread
+// only.
 #pragma once
 
 #include <cstdint>
-
-// The graph screen's main entry: (mode 30..36, out error) answers the graph loops' result codes
-// (0 done, -1 QUIT, -2 EXIT, a mode 31..36 to switch to ...); *error: an error for the list to
-// show after it redraws, or 0.
-using GraphScreenMain = int (*)(int mode, int* error);
-// Installed by the graph screen at start-up; null: DRAW does nothing.
-void graph_table_set_graph_screen(GraphScreenMain main);
-// The installed graph screen's entry, or null.
-GraphScreenMain graph_table_graph_screen();
 
 // The application manager's entry for "@GRAPH" and "@TABLE": launched from the main menu
 // (mode 1) or with sub-index 1 the list opens; sub-index 0 otherwise draws the graph first.

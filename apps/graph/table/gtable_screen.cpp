@@ -538,6 +538,8 @@ int gtable_screen(GraphContext& ctx, KeyCode first_key) {
 }
 
 int gtable_screen_entry(GraphContext& ctx, int /*mode*/) {
+    if (ctx.table_matrix == 0) ctx.table_matrix = GRAPH_TABLE_MATRIX_CODE;
+    if (ctx.funcs == nullptr) ctx.funcs = &g_table;
     load_table_functions(ctx);
     return gtable_screen(ctx, 0);
 }

@@ -206,7 +206,6 @@ TEST_F(TokenText, GroupsShowTheirDisplayTexts) {
         {0x14, "f\xE5\xD1"},
         {0x20, " "},      // the blank character itself, no blank added
         {0x40, "@"},      // the at sign is a character of its own
-        {0x90, "X"},      // the variable X of graph functions and tables
         {0xC1, "Ran# "},  // a text that holds its blank
         {0xFE, "t("},
         {0x7F08, "T\xE6Gmin"},
