@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# Y1 = X^2 drawn in the simulator window under a virtual X display: Graph is opened from the
+# main menu with the PC keys, Y1 is typed as x^2 and stored with Enter (EXE), F6 (DRAW) draws
+# it, and the picture of the display must show the blue curve: a U whose lowest point lies at
+# the middle column of the display, with both arms reaching the top of the graph area.
+#
+# Usage: graph_window_test.sh PATH_TO_QEL. Exits 77 (skipped) when xvfb-run, xdotool or
+# ImageMagick are missing or no virtual display can be started.
+set -euo pipefail
+
+qel=${1:?usage: graph_window_test.sh PATH_TO_QEL}
+for tool in xvfb-run xdotool import convert; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "SKIP: $tool is missing"
+        exit 77
+    fi
+done
+
+if [ -z "${QEL_GRAPH_WORK:-}" ]; then
+    if ! xvfb-run -a -s "-nolisten tcp" true >/dev/null 2>&1; then
+        echo "SKIP: no virtual X display can be started here"
+        exit 77
+    fi
+    work=$(mktemp -d "${TMPDIR:-/tmp}/qel_graph.XXXXXX")
+    status=0
+    QEL_GRAPH_WORK=$work xvfb-run -a -s "-screen 0 1280x1100x24 -nolisten tcp" "$0" "$@" ||
+        status=$?
+    if [ "$status" -ne 0 ]; then
+        echo "FAILED; pictures and logs kept in $work"
+        exit "$status"
+    fi
+    rm -rf "$work"
+    echo "graph window: 1 passed, 0 failed"
+    exit 0
+fi
+
+work=$QEL_GRAPH_WORK
+export HOME="$work/home" XDG_DATA_HOME="$work/data"
+mkdir -p "$HOME" "$XDG_DATA_HOME"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
+export NO_AT_BRIDGE=1 GTK_A11Y=none
+
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+wait_for() {
+    local tries=$(($1 * 2))
+    shift
+    while [ "$tries" -gt 0 ]; do
+        if "$@"; then return 0; fi
+        sleep 0.5
+        tries=$((tries - 1))
+    done
+    return 1
+}
+
+"$qel" >"$work/qel.log" 2>&1 &
+pid=$!
+trap 'kill -KILL $pid 2>/dev/null || true' EXIT
+find_window() { wid=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | sed -n 1p); [ -n "$wid" ]; }
+wait_for 90 find_window || { cat "$work/qel.log"; fail "no window appeared"; }
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+# The LCD's place in the face (996 x 2046) scaled to the window.
+crop=$(awk -v w="$WIDTH" -v h="$HEIGHT" 'BEGIN {
+    k = w / 996; if (h / 2046 < k) k = h / 2046
+    printf "%dx%d+%d+%d", 2 * int(384 * k), 2 * int(216 * k), 2 * int(57 * k), 2 * int(130 * k)
+}')
+shot=0
+lcd_picture() {
+    shot=$((shot + 1))
+    import -window "$wid" "$work/window$shot.png" 2>/dev/null || return 1
+    convert "$work/window$shot.png" -crop "$crop" +repage "$1"
+}
+spread() { convert "$1" -format "%[fx:standard_deviation]" info:; }
+has_menu() { lcd_picture "$work/menu.png" && awk -v s="$(spread "$work/menu.png")" 'BEGIN { exit !(s > 0.05) }'; }
+wait_for 90 has_menu || fail "the display stays blank (no main menu)"
+sleep 2
+
+key() {
+    xdotool windowfocus "$wid" 2>/dev/null || true
+    xdotool key "$@"
+    sleep 0.7
+}
+# A click on the face's X,θ,T key (face rectangle 119, 1170, 110 x 60).
+face_px() { awk -v v="$1" -v w="$WIDTH" 'BEGIN { printf "%d", int(v * w / 996) }'; }
+click_xtt() {
+    xdotool mousemove --window "$wid" "$(face_px 174)" "$(face_px 1200)" click 1
+    sleep 0.7
+}
+# Graph is the fifth icon of the main menu; then Y1 = X^2, EXE, DRAW.
+key Right Right Right Right Return
+sleep 2
+click_xtt
+key asciicircum 2
+key Return
+key F6
+
+# The blue pixels of the display: those with a strong blue and little red and green (the
+# curve's colour), one "column row" line each.
+blue_pixels() {
+    convert "$1" txt:- | awk -F'[ ,:()]+' '
+        NR > 1 {
+            x = $1; y = $2; r = $3; g = $4; b = $5
+            if (b > 180 && r < 90 && g < 90) { print x, y }
+        }' >"$work/blue.txt"
+    wc -l <"$work/blue.txt"
+}
+curve_shown() {
+    lcd_picture "$work/graph.png" && [ "$(blue_pixels "$work/graph.png")" -gt 150 ]
+}
+wait_for 90 curve_shown || fail "no curve on the display"
+sleep 2
+lcd_picture "$work/graph.png"
+size=${crop%%+*}
+w=${size%%x*}
+h=${size##*x}
+count=$(blue_pixels "$work/graph.png")
+echo "blue pixels: $count on a ${w}x${h} display"
+# Lowest point (largest row) near the middle column; pixels near the top on both sides.
+awk -v w="$w" -v h="$h" '
+    { if ($2 > low) { low = $2; lowx = $1 }
+      if ($2 < 0.25 * h) { if ($1 < 0.5 * w) left++; else right++ } }
+    END {
+        printf "lowest blue pixel at (%d, %d); top pixels left %d, right %d\n", lowx, low, left, right
+        if (lowx < 0.45 * w || lowx > 0.55 * w) exit 1
+        if (low < 0.45 * h || low > 0.65 * h) exit 1
+        if (left < 5 || right < 5) exit 1
+    }' "$work/blue.txt" || fail "the blue pixels do not form the parabola"
+
+xdotool windowfocus "$wid" 2>/dev/null || true
+xdotool key ctrl+q
+wait_for 60 bash -c "! kill -0 $pid 2>/dev/null" || fail "the window did not close"
+exit 0
