@@ -5,6 +5,8 @@
 
 #include "apps/program/prog_run.h"
 #include "eval/format_number.h"
+#include "eval/format_reformat.h"
+#include "eval/number_writers.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/system_state.h"
 #include "sysui/key_wait.h"
@@ -56,8 +58,10 @@ void prog_print_value_converted(const CalcValue& value, ProgTextScreen& screen, 
 }
 
 int prog_display_wait(ProgTextScreen& screen, CalcValue& value, int& printed_rows) {
-    (void)printed_rows;
     prog_show_disp_mark(screen);
+    const bool basen = system_state.base_n_mode != 0;
+    const bool shows_value = screen.output_kind == OUTPUT_VALUE;
+    uint8_t form_class = fmt_value_form_class(value);
     for (;;) {
         KeyCode key = 0;
         key_wait(&key);
@@ -69,7 +73,31 @@ int prog_display_wait(ProgTextScreen& screen, CalcValue& value, int& printed_row
             clear_mark(screen);
             return prog_set_error(value, CALC_ERR_BREAK);
         }
-        // Characters, EXIT, QUIT and the other keys change nothing.
+        if (!shows_value || printed_rows == 0) continue;
+        // The format keys show the value again in another form.
+        std::array<char, FMT_TEXT_SIZE> text{};
+        const int option = option_for(screen.conversion);
+        if ((key == FMT_KEY_MIXED_IMPROPER || key == FMT_KEY_FRACTION_DECIMAL) && !basen) {
+            if (key == FMT_KEY_MIXED_IMPROPER) {
+                fmt_value_cell_convert_a(form_class, text, value, option);
+            } else {
+                fmt_value_cell_convert_b(form_class, text, value, option);
+            }
+        } else if (key >= FMT_CMD_DMS && key <= FMT_CMD_EXP_STEP_UP) {
+            const bool plain = value_is_nonnegative_real(value) != 0;
+            if (!plain && (screen.conversion == CONVERT_POLAR || system_state.complex_mode >= 2)) {
+                continue;
+            }
+            if (key == FMT_CMD_DMS) {
+                fmt_value_text_mode(form_class, text, value, FMT_OPTION_DMS);
+            } else {
+                fmt_value_cell_convert_c(form_class, text, value,
+                                         key == FMT_CMD_EXP_STEP_UP ? FMT_STEP_UP : FMT_STEP_DOWN);
+            }
+        } else {
+            continue;  // characters, EXIT, QUIT and the other keys change nothing
+        }
+        prog_print_value_right(text.data(), screen, printed_rows);
     }
 }
 

@@ -1,6 +1,8 @@
 // Display-and-wait output: what the Disps token shows and how it waits. The value is printed
 // right-aligned on the program text screen, the row below gets "- Disp -", and the run waits:
-// EXE goes on, AC stops the run with Break, characters and other keys do nothing. Results that
+// EXE goes on, AC stops the run with Break, the format keys (F<>D, SHIFT F<>D, and the DMS and
+// exponent-step commands) print the value again in the other form, characters and other keys
+// do nothing. Results that
 // are whole screens (a matrix, a list, the graph, a table, a capture, statistical results) are
 // shown through the result-screen hook of the application that owns that screen. Not here: the
 // text screen itself (prog_screen.h), the statement end that calls these (prog_run.h).

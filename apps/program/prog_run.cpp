@@ -25,6 +25,7 @@
 #include "sysui/base/system_state.h"
 #include "sysui/text.h"
 #include "value/value.h"
+#include "value/value_apply_function.h"
 #include "value/value_basen.h"
 #include "value/value_convert.h"
 
@@ -433,15 +434,29 @@ int prog_exec_expression(CalcValue& value, const uint8_t*& cursor, uint8_t* toke
             screen.conversion = CONVERT_DMS;
             tok_next(cursor, token);
             break;
+        case 0xCB:  // x-hat and y-hat: the estimate of the last regression
+        case 0xCC: {
+            CalcValue estimate{};
+            value_postfix_op(token, value, estimate, system_state.angle_unit,
+                             system_state.complex_mode);
+            value = estimate;
+            if (value_error_code(value) != 0) return 0;
+            tok_next(cursor, token);
+            break;
+        }
         case 0xF906:
-        case 0xF907:
+        case 0xF907: {
             if (value_is_list_or_matrix(value) != 0) {
                 return prog_set_error(value, CALC_ERR_INVALID_TYPE);
             }
+            CalcValue mixed{};
+            value_to_mixed(value, mixed);
+            value = mixed;
             system_state.manual_simplify = 0;
             screen.conversion = tok_code(token) == 0xF906 ? CONVERT_RECT : CONVERT_POLAR;
             tok_next(cursor, token);
             break;
+        }
         default:
             break;
     }

@@ -167,6 +167,21 @@ TEST_F(ProgScreen, DisplayStopShowsTheValueAndWaits) {
     }
 }
 
+TEST_F(ProgScreen, FormatKeyShowsTheValueAgain) {
+    CalculatorThread calc("0.5Disps");
+    ASSERT_TRUE(calc.wait_for_key_wait());
+    calc.press("FD");  // F<>D: the fraction that 0.5 stands for
+    ASSERT_TRUE(calc.wait_for_key_wait());
+    save_png(calc.host(), "program_disp_fraction.png");
+    calc.press("EXE");
+    ASSERT_TRUE(calc.finished_within(std::chrono::seconds(10)));
+    const ProgRunResult r = calc.result();
+    EXPECT_EQ(r.ok, 1);
+    const std::string row = screen_row(r.screen, 1);
+    EXPECT_NE(row, right_aligned("0.5"));
+    EXPECT_EQ(row.size(), static_cast<size_t>(PROG_SCREEN_COLUMNS));  // still right-aligned
+}
+
 TEST_F(ProgScreen, InputCommandStoresTheTypedValue) {
     CalculatorThread calc("\"X=\"?->X\nX+1->B");
     ASSERT_TRUE(calc.wait_for_key_wait());
