@@ -24,6 +24,7 @@
 #include "sysui/base/png_write.h"
 #include "sysui/base/system_state.h"
 #include "sysui/base/timers.h"
+#include "sysui/capture.h"
 #include "sysui/catalog.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
@@ -55,6 +56,7 @@ void calc_reset_all_state() {
     msg_reset();
     err_box_reset();
     catalog_reset();
+    capture_reset();
     key_virtual_pad_reset();
     mcs_block_slots_reset();
     mcs_items_reset();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "appmgr/launcher.h"
+#include "appmgr/startup.h"
 #include "apps/equa/equa_linear.h"
 #include "apps/graph/graph_hooks.h"
 #include "apps/graph/store/graph_funcs.h"
@@ -20,6 +21,7 @@
 #include "sysui/choice_popup.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
+#include "sysui/capture.h"
 #include "sysui/mathedit/mathed_draw.h"
 #include "sysui/message_screen.h"
 #include "sysui/popup.h"
@@ -91,6 +93,11 @@ void memfile_mirror_failed_box() {
     text_state_restore(&state);
 }
 
+// The Link application's capture mode, kept with the settings.
+int32_t capture_format() {
+    return app_settings.link_capture;
+}
+
 }  // namespace
 
 void app_install_hooks() {
@@ -114,4 +121,5 @@ void app_install_hooks() {
                                          memfile_mirror_failed_box};
     memfile_set_hooks(&memfile);
     linedoc_install_hooks();
+    capture_set_format_source(capture_format);
 }

@@ -8,7 +8,9 @@
 #include "sysui/base/display.h"
 #include "sysui/base/host.h"
 #include "sysui/base/system_state.h"
+#include "sysui/capture.h"
 #include "sysui/catalog.h"
+#include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/status_bar.h"
 #include "sysui/text.h"
@@ -349,9 +351,11 @@ void run_capture_and_exam_keys(KeyCode code) {
         // Delivered now; the capture itself runs at the next wait, after the caller saw it.
         put_capture_request();
     } else if (code == KEY_CTRL_CAPTURE_RUN) {
-        // CALL SITE (examination mode / screen capture): in the examination state the
-        // "Examination Mode" box through exam_stack_check(1); otherwise capture_on_key. Not
-        // built yet.
+        if (exam_state.load() == 1) {
+            exam_stack_check(1);
+        } else {
+            capture_on_key();
+        }
     } else if (code == KEY_CTRL_ALPHA_NEG) {
         // CALL SITE (examination mode): in the examination state, unless the regional model is
         // France, the elapsed-time box. Not built yet.

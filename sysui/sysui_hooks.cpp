@@ -9,6 +9,7 @@
 #include "storage/files/progress_popup.h"
 #include "storage/storage_hooks.h"
 #include "sysui/busy_indicator.h"
+#include "sysui/capture.h"
 #include "sysui/choice_popup.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
@@ -48,8 +49,12 @@ void picture_display_mode(uint16_t format) {
     }
 }
 
-// The capture files' names belong to screen capture, which installs its own path.
-const PictureScreenHooks picture_screen_hooks{nullptr, picture_display_mode};
+// Capture n's picture file, as screen capture names it.
+void capture_picture_path(int32_t n, FlsChar* path) {
+    capture_file_path(n, CAPTURE_KIND_CAPTURE, path, 1);
+}
+
+const PictureScreenHooks picture_screen_hooks{capture_picture_path, picture_display_mode};
 
 }  // namespace
 

@@ -1,0 +1,387 @@
+// Screen capture into numbered picture and BMP files, and the names of capture and picture files.
+#include "sysui/capture.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "number/number_forms.h"
+#include "storage/files/container_header.h"
+#include "storage/files/fls_file.h"
+#include "storage/files/fls_folder.h"
+#include "storage/files/fls_path.h"
+#include "storage/files/fls_space.h"
+#include "storage/files/picture_file.h"
+#include "storage/files/zip.h"
+#include "sysui/base/display.h"
+#include "sysui/base/system_state.h"
+#include "sysui/base/timers.h"
+#include "sysui/choice_popup.h"
+#include "sysui/error_box.h"
+#include "sysui/input_line.h"
+#include "sysui/message_screen.h"
+#include "sysui/messages.h"
+#include "sysui/popup.h"
+#include "sysui/status_bar.h"
+#include "sysui/text.h"
+
+int32_t capture_nesting = 0;
+
+namespace {
+
+CaptureFormatSource format_source = nullptr;
+
+std::array<uint8_t, CAPTURE_PACKED_BYTES> packed{};
+
+bool in_exam_state() {
+    return exam_state.load() == 1;
+}
+
+void put_text(FlsChar* out, int32_t* at, const char* text) {
+    for (const char* p = text; *p != 0; ++p) out[(*at)++] = static_cast<uint8_t>(*p);
+}
+
+// The folder of a kind as a 16-bit path.
+void folder_path(int32_t kind, FlsChar* out) {
+    int32_t at = 0;
+    put_text(out, &at, kind == CAPTURE_KIND_CAPTURE ? "\\\\fls0\\Capt" : "\\\\fls0\\Pict");
+    out[at] = FLS_END;
+}
+
+// ---- BMP ----------------------------------------------------------------------------------------
+
+constexpr uint32_t kBmpHead = 54;
+constexpr uint32_t kPaletteBytes = 64;
+constexpr uint32_t kPixelsPerMetre = 3780;
+
+void le16(uint8_t* p, uint32_t v) {
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+}
+void le32(uint8_t* p, uint32_t v) {
+    le16(p, v);
+    le16(p + 2, v >> 16);
+}
+
+// Collects the file in blocks of 4,096 bytes, each written when full.
+class BlockWriter {
+  public:
+    explicit BlockWriter(FlsHandle handle) : handle_(handle) {}
+    void put(const uint8_t* bytes, uint32_t count) {
+        for (uint32_t i = 0; i < count; ++i) {
+            block_[used_++] = bytes[i];
+            if (used_ == block_.size()) flush();
+        }
+    }
+    // False when any write fell short.
+    bool finish() {
+        flush();
+        return ok_;
+    }
+
+  private:
+    void flush() {
+        if (used_ == 0) return;
+        const auto count = static_cast<int32_t>(used_);
+        if (fls_write(handle_, block_.data(), count) != count) ok_ = false;
+        used_ = 0;
+    }
+    FlsHandle handle_;
+    std::array<uint8_t, 4096> block_{};
+    size_t used_ = 0;
+    bool ok_ = true;
+};
+
+// The palette index of a pixel: top blue bit x 4 + top green bit x 2 + top red bit.
+uint8_t bmp_index(uint16_t v) {
+    return static_cast<uint8_t>((v >> 4 & 1) << 2 | (v >> 10 & 1) << 1 | (v >> 15 & 1));
+}
+
+}  // namespace
+
+void capture_set_format_source(CaptureFormatSource source) {
+    format_source = source;
+}
+
+void capture_reset() {
+    capture_nesting = 0;
+}
+
+void capture_file_path(int32_t n, int32_t kind, FlsChar* path_out, int picture_file) {
+    std::fill(path_out, path_out + FLS_PATH_BUFFER, FlsChar{0});
+    int32_t at = 0;
+    const bool capture = kind == CAPTURE_KIND_CAPTURE;
+    put_text(path_out, &at, capture ? "\\\\fls0\\Capt\\Capt" : "\\\\fls0\\Pict\\Pict");
+    char digits[3];
+    if (n >= 1) {
+        digits[0] = static_cast<char>('0' + n / 10 % 10);
+        digits[1] = static_cast<char>('0' + n % 10);
+    } else {
+        digits[0] = '_';
+        digits[1] = static_cast<char>('0' + (0 - n) % 10);
+    }
+    digits[2] = 0;
+    put_text(path_out, &at, digits);
+    put_text(path_out, &at, picture_file == 1 ? ".jq3" : ".bmp");
+    path_out[at] = FLS_END;
+}
+
+int capture_make_folder(int32_t kind) {
+    if (kind != CAPTURE_KIND_CAPTURE && in_exam_state()) {
+        exam_stack_check(1);
+        return 1;
+    }
+    FlsChar path[FLS_PATH_BUFFER] = {};
+    folder_path(kind, path);
+    const int32_t r = fls_create(path, nullptr, FLS_CREATE_FOLDER);
+    return r == 0 || r == FLS_ERR_EXISTS ? 1 : 0;
+}
+
+const uint8_t* capture_pack_vram_4bit(int whole) {
+    const int32_t first = whole != 0 ? 0 : 24;
+    size_t at = 0;
+    for (int32_t y = first; y < DISP_HEIGHT; ++y) {
+        for (int32_t x = 0; x < DISP_WIDTH; x += 2) {
+            const auto code = [](uint16_t v) {
+                return static_cast<uint8_t>((v >> 15 & 1) << 2 | (v >> 10 & 1) << 1 | (v >> 4 & 1));
+            };
+            packed[at++] = static_cast<uint8_t>(code(disp_vram_get(x, y)) << 4 |
+                                                code(disp_vram_get(x + 1, y)));
+        }
+    }
+    return packed.data();
+}
+
+int capture_write_bmp(FlsHandle handle) {
+    if (fls_seek(handle, 0) < 0) return 0;
+    const bool full = status_full_colour_mode != 0;
+    const uint32_t row_bytes = full ? DISP_WIDTH * 3 : DISP_WIDTH / 2;
+    const uint32_t image = row_bytes * DISP_HEIGHT;
+    const uint32_t offset = full ? kBmpHead : kBmpHead + kPaletteBytes;
+
+    std::array<uint8_t, kBmpHead + kPaletteBytes> head{};
+    head[0] = 'B';
+    head[1] = 'M';
+    le32(&head[2], offset + image);
+    le32(&head[10], offset);
+    le32(&head[14], 40);
+    le32(&head[18], DISP_WIDTH);
+    le32(&head[22], DISP_HEIGHT);
+    le16(&head[26], 1);
+    le16(&head[28], full ? 24 : 4);
+    le32(&head[34], image);
+    le32(&head[38], kPixelsPerMetre);
+    le32(&head[42], kPixelsPerMetre);
+    le32(&head[46], full ? 0 : 16);
+    if (!full) {
+        // Black, red, green, yellow, blue, magenta, cyan, white as blue, green, red, 0.
+        for (uint32_t i = 0; i < 8; ++i) {
+            uint8_t* entry = &head[kBmpHead + 4 * i];
+            entry[0] = (i & 4) != 0 ? 255 : 0;
+            entry[1] = (i & 2) != 0 ? 255 : 0;
+            entry[2] = (i & 1) != 0 ? 255 : 0;
+        }
+    }
+    BlockWriter out(handle);
+    out.put(head.data(), offset);
+    std::array<uint8_t, DISP_WIDTH * 3> row{};
+    for (int32_t y = DISP_HEIGHT - 1; y >= 0; --y) {
+        for (int32_t x = 0; x < DISP_WIDTH; ++x) {
+            const uint16_t v = disp_vram_get(x, y);
+            if (full) {
+                uint8_t* p = &row[3 * static_cast<size_t>(x)];
+                const bool white = v == 0xFFFF;
+                p[0] = white ? 255 : static_cast<uint8_t>((v & 0x1F) << 3);
+                p[1] = white ? 255 : static_cast<uint8_t>((v >> 5 & 0x3F) << 2);
+                p[2] = white ? 255 : static_cast<uint8_t>((v >> 11) << 3);
+            } else if (x % 2 == 0) {
+                row[static_cast<size_t>(x / 2)] = static_cast<uint8_t>(bmp_index(v) << 4);
+            } else {
+                row[static_cast<size_t>(x / 2)] |= bmp_index(v);
+            }
+        }
+        out.put(row.data(), row_bytes);
+    }
+    return out.finish() ? 1 : 0;
+}
+
+int capture_prepare_target(int* may_write, const FlsChar* path, int32_t /*popup_arg*/,
+                           int ask_overwrite) {
+    if (in_exam_state()) return 0;
+    FlsFileInfo info{};
+    if (fls_info(path, &info) != 0) return 1;
+    if (ask_overwrite == 1 && popup_confirm_file(path) != 1) {
+        if (may_write != nullptr) *may_write = 0;
+        return 0;
+    }
+    // A file that stays (read-only, open) makes the create fail, which the caller reports.
+    (void)fls_delete(path);
+    return 1;
+}
+
+namespace {
+
+// Creates and opens the file for writing: the handle, or -1 with *error set (the file removed
+// when it was made but does not open).
+FlsHandle create_for_writing(const FlsChar* path, int32_t* error) {
+    if (fls_create(path, nullptr, 0) != 0) {
+        *error = CAPTURE_ERR_STORAGE_FULL;
+        return -1;
+    }
+    const FlsHandle handle = fls_open(path, FLS_OPEN_WRITE);
+    if (handle < 0) {
+        (void)fls_delete(path);
+        *error = CALC_ERR_NO_FILE;
+        return -1;
+    }
+    return handle;
+}
+
+}  // namespace
+
+int32_t capture_save_bmp(int* may_write, int32_t n) {
+    (void)capture_make_folder(CAPTURE_KIND_CAPTURE);
+    FlsChar path[FLS_PATH_BUFFER] = {};
+    capture_file_path(n, CAPTURE_KIND_CAPTURE, path, 0);
+    const int32_t size = static_cast<int32_t>(
+        (status_full_colour_mode != 0 ? CAPTURE_BMP_SIZE_24BIT : CAPTURE_BMP_SIZE_4BIT) - 2);
+    if (fls_free_space_ok(path, size) == 0) return CAPTURE_ERR_STORAGE_FULL;
+    if (capture_prepare_target(may_write, path, 0, 1) == 0) return 0;
+    int32_t error = 0;
+    const FlsHandle handle = create_for_writing(path, &error);
+    if (handle < 0) return error;
+    const int written = capture_write_bmp(handle);
+    if (fls_close(handle) != 0 || written == 0) {
+        (void)fls_delete(path);
+        return CAPTURE_ERR_STORAGE_FULL;
+    }
+    return 0;
+}
+
+int32_t capture_save_jq3(int32_t n, int ask_overwrite, int* may_write) {
+    (void)capture_make_folder(CAPTURE_KIND_CAPTURE);
+    FlsChar path[FLS_PATH_BUFFER] = {};
+    capture_file_path(n, CAPTURE_KIND_CAPTURE, path, 1);
+
+    const bool full = status_full_colour_mode != 0;
+    PictureImageRecord record{};
+    memfile_pict_section_init(&record, 1, full ? PICTURE_FORMAT_RGB565 : PICTURE_FORMAT_CODES4);
+    record.width = DISP_WIDTH;
+    record.height = DISP_HEIGHT;
+    record.compressed = 1;
+    const uint8_t* data = full ? Vram : capture_pack_vram_4bit(1);
+    const uint32_t length =
+        full ? static_cast<uint32_t>(VRAM_BYTES) : static_cast<uint32_t>(CAPTURE_PACKED_BYTES);
+    const uint32_t size = zip_deflate_size_level(length, data, 6) + 4;
+
+    PictureHeader header{};
+    memfile_pict_header_init(&header);
+    header.flags = PICTURE_SECTION_IMAGE;
+    header.sizes[0] = size + 20;
+    header.total = size + 20 + static_cast<uint32_t>(PICTURE_HEADER_SIZE);
+    ContainerHeader container{};
+    const uint32_t file_size = size + 204;
+    memfile_pict_container_header(file_size, container);
+
+    if (fls_free_space_ok(path, static_cast<int32_t>(file_size)) == 0) {
+        return CAPTURE_ERR_STORAGE_FULL;
+    }
+    if (capture_prepare_target(may_write, path, 0, ask_overwrite) == 0) return 0;
+    int32_t error = 0;
+    const FlsHandle handle = create_for_writing(path, &error);
+    if (handle < 0) return error;
+    int32_t r = memfile_container_header_write(handle, &container);
+    if (r == 0) r = memfile_pict_header_write(&header, handle);
+    if (r == 0) r = memfile_pict_image_head_write(&record, handle);
+    if (r == 0) r = memfile_pict_image_data_write(&record, handle, data);
+    if (fls_close(handle) != 0 && r == 0) r = -4;
+    if (r != 0) {
+        (void)fls_delete(path);
+        return r == -6 ? CALC_ERR_MEMORY : CAPTURE_ERR_STORAGE_FULL;
+    }
+    return 0;
+}
+
+int32_t capture_save_numbered(int32_t n) {
+    if (n < CAPTURE_FIRST || n > CAPTURE_LAST) return CALC_ERR_DOMAIN;
+    int may_write = 1;
+    const bool bmp = format_source != nullptr && format_source() == 1;
+    return bmp ? capture_save_bmp(&may_write, n) : capture_save_jq3(n, 1, &may_write);
+}
+
+namespace {
+
+constexpr int32_t kDialogSize = 4;
+constexpr int32_t kMsgStoreIn = 5;
+constexpr int32_t kMsgCaptureMemory = 321;
+constexpr int32_t kMsgBlank = 322;
+constexpr int32_t kMsgPrompt = 954;
+constexpr int32_t kPromptRight = 288;
+constexpr int32_t kPromptY = 96;
+constexpr int32_t kInputColumn = 17;
+
+}  // namespace
+
+void capture_draw_number_dialog() {
+    popup_print_msg(kMsgStoreIn, kDialogSize, 1, 1);
+    popup_print_msg(kMsgCaptureMemory, kDialogSize, 1, 2);
+    popup_print_msg(kMsgBlank, kDialogSize, 1, 3);
+    MessageText prompt{};
+    if (msg_get_text(kMsgPrompt, &prompt) != nullptr) {
+        const int32_t width = text_width_normal(prompt.text);
+        (void)text_draw(kPromptRight - width, kPromptY, prompt.text, 0, -1, RGB565_BLACK,
+                        RGB565_WHITE, 1);
+    }
+}
+
+void capture_ask_number_and_save() {
+    const int timers_were_running = timer_stop_all();
+    TextPrintState print{};
+    text_state_save_full(&print);
+    const uint8_t shift_alpha = system_state.shift_state;
+    if (shift_alpha != 0) (void)status_set_shift_state(0);
+    // A nested dialog opens only while popup levels are left.
+    if (popup_open(kDialogSize) != 0) {
+        capture_draw_number_dialog();
+        int32_t n = 0;
+        const int r = input_integer_range_b(CAPTURE_FIRST, &n, CAPTURE_LAST, kInputColumn);
+        (void)popup_close();
+        if (r == INPUT_ACCEPTED) {
+            const int32_t error = capture_save_numbered(n);
+            if (error != 0) err_raise(error);
+        }
+    }
+    text_state_restore(&print);
+    if (shift_alpha != 0) (void)status_set_shift_state(shift_alpha);
+    if (timers_were_running != 0) timer_start_all();
+}
+
+void capture_on_key() {
+    if (capture_nesting >= 2) return;
+    ++capture_nesting;
+    capture_ask_number_and_save();
+    --capture_nesting;
+}
+
+int32_t capture_picture_number_from_name(const FlsChar* name) {
+    constexpr int32_t kLimit = 532;
+    char narrow[kLimit + 1] = {};
+    int32_t length = 0;
+    while (length < kLimit && name[length] != 0 && name[length] != FLS_END) {
+        narrow[length] = static_cast<char>(name[length] & 0xFF);
+        ++length;
+    }
+    for (int32_t n = CAPTURE_FIRST; n <= CAPTURE_LAST; ++n) {
+        char wanted[8];
+        wanted[0] = 'P';
+        wanted[1] = 'i';
+        wanted[2] = 'c';
+        wanted[3] = 't';
+        wanted[4] = static_cast<char>('0' + n / 10);
+        wanted[5] = static_cast<char>('0' + n % 10);
+        wanted[6] = '.';
+        wanted[7] = 0;
+        if (std::strstr(narrow, wanted) != nullptr) return n;
+    }
+    return 0;
+}

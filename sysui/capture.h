@@ -1,0 +1,91 @@
+// Screen capture: the CAPTURE key's numbered captures of the whole display (384 x 216, status bar
+// included) into "\\fls0\Capt" as picture files (".jq3") or BMP files, the names and folders of
+// capture and picture files, the 4-bit packed form of the display, and the check that a name is
+// one of the twenty numbered pictures.
+//
+// It does not own the picture-file format (storage/files/picture_file.h), the storage files, nor
+// the capture-format setting, which the application manager keeps with its settings and hands in
+// through capture_set_format_source. Calculator thread only.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "storage/files/fls_types.h"
+
+// Storage full, or a write that failed ("Storage Memory Full").
+constexpr int32_t CAPTURE_ERR_STORAGE_FULL = 42;
+
+// Kinds of capture_file_path and capture_make_folder.
+constexpr int32_t CAPTURE_KIND_CAPTURE = 1;
+constexpr int32_t CAPTURE_KIND_PICTURE = 2;
+
+// The numbers of captures and pictures.
+constexpr int32_t CAPTURE_FIRST = 1;
+constexpr int32_t CAPTURE_LAST = 20;
+
+// BMP files of the display.
+constexpr uint32_t CAPTURE_BMP_SIZE_4BIT = 41590;
+constexpr uint32_t CAPTURE_BMP_SIZE_24BIT = 248886;
+
+// The 4-bit packed display: two pixels a byte, the left one in the high nibble.
+constexpr size_t CAPTURE_PACKED_BYTES = 384 * 216 / 2;          // all 216 rows
+constexpr size_t CAPTURE_PACKED_CONTENT_BYTES = 384 * 192 / 2;  // rows 24..215
+
+// The number of capture dialogs running (0, 1 or 2); the examination boxes set it to 99 while
+// they are shown, so that no capture starts.
+extern int32_t capture_nesting;
+
+// The capture-format setting: 1 = BMP, anything else the picture file. Installed at start-up by
+// the owner of the setting; without a source captures are picture files.
+using CaptureFormatSource = int32_t (*)();
+void capture_set_format_source(CaptureFormatSource source);
+
+// The 16-bit path (FLS_PATH_BUFFER characters) of file n: kind 1 "\\fls0\Capt\CaptNN", any other
+// kind "\\fls0\Pict\PictNN"; picture_file 1 ".jq3", 0 ".bmp". NN: the two digits of n for
+// n >= 1 (the tens 0 below ten), "_" and the digit 0 - n for n <= 0.
+void capture_file_path(int32_t n, int32_t kind, FlsChar* path_out, int picture_file);
+
+// 1 when the folder of the kind exists or was made. In the examination state the picture folder
+// is left alone: the "Examination Mode" box is shown and 1 answered.
+int capture_make_folder(int32_t kind);
+
+// The 4-bit packed form of the display (whole 1: all 216 rows, 0: the content rows 24..215)
+// into the module's buffer, which it answers (valid until the next call). A pixel's code is the
+// top red bit as bit 2, the top green bit as bit 1 and the top blue bit as bit 0.
+const uint8_t* capture_pack_vram_4bit(int whole);
+
+// Writes the BMP file of the display into an open storage file from its start: 4 bits a pixel,
+// or 24 in full-colour mode. 1 on success, 0 on a failed write.
+int capture_write_bmp(FlsHandle handle);
+
+// 1 when the file may be written: 0 in the examination state; an existing file is deleted, after
+// the overwrite question when ask_overwrite is 1 (refused: *may_write = 0 and 0 answered).
+// popup_arg is unused (kept for the callers' shape).
+int capture_prepare_target(int* may_write, const FlsChar* path, int32_t popup_arg,
+                           int ask_overwrite);
+
+// Stores capture n as CaptNN.bmp: 0, CAPTURE_ERR_STORAGE_FULL (no room, create or write failed),
+// CALC_ERR_NO_FILE (the new file does not open). A refused overwrite answers 0, nothing written.
+int32_t capture_save_bmp(int* may_write, int32_t n);
+// Stores capture n as the picture file CaptNN.jq3: 0, CALC_ERR_MEMORY, CAPTURE_ERR_STORAGE_FULL
+// or CALC_ERR_NO_FILE; a failed file is deleted.
+int32_t capture_save_jq3(int32_t n, int ask_overwrite, int* may_write);
+// Capture n (1..20) in the format of the setting; CALC_ERR_DOMAIN for any other n.
+int32_t capture_save_numbered(int32_t n);
+
+// The capture dialog: "Store In" / "Capture Memory" and the number input "Capture[1~20]:"; EXE
+// stores the capture and shows the box of a failure, EXIT and QUIT end it.
+void capture_ask_number_and_save();
+// Draws the dialog's popup (into the popup that is open).
+void capture_draw_number_dialog();
+// The CAPTURE key as the key-wait loop hands it on outside the examination state: runs the
+// dialog, nested at most once.
+void capture_on_key();
+
+// 1..20 when the 16-bit name (up to its 0 or 0xFFFF end, at most 532 characters) holds
+// "PictNN." for one of the numbers (the first of them in order 1..20), else 0.
+int32_t capture_picture_number_from_name(const FlsChar* name);
+
+// Puts the module's state back as at program start.
+void capture_reset();

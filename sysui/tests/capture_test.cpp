@@ -1,0 +1,266 @@
+// Screen capture: the names of capture and picture files, the BMP and picture files of the
+// display as byte images, the overwrite question, the examination state and the capture dialog.
+#include "sysui/capture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "number/number_forms.h"
+#include "storage/files/picture_file.h"
+#include "storage/tests/flash_folder_fixture.h"
+#include "sysui/base/display.h"
+#include "sysui/base/key_queue.h"
+#include "sysui/base/system_state.h"
+#include "sysui/base/tests/display_dump.h"
+#include "sysui/fkey_menu.h"
+#include "sysui/key_wait.h"
+#include "sysui/messages.h"
+#include "sysui/popup.h"
+#include "sysui/status_bar.h"
+#include "sysui/sysui_hooks.h"
+#include "sysui/text.h"
+#include "testsupport/calc_state.h"
+#include "testsupport/key_script.h"
+#include "testsupport/test_output.h"
+
+namespace {
+
+std::string narrow(const FlsChar* path) {
+    std::string text;
+    for (const FlsChar* p = path; *p != 0; ++p) text.push_back(static_cast<char>(*p));
+    return text;
+}
+
+uint32_t le32_at(const std::vector<uint8_t>& b, size_t at) {
+    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
+}
+uint32_t le16_at(const std::vector<uint8_t>& b, size_t at) {
+    return b[at] | b[at + 1] << 8;
+}
+
+int32_t bmp_setting = 0;
+
+void fill_screen(uint16_t colour) {
+    for (int32_t y = 0; y < DISP_HEIGHT; ++y) {
+        for (int32_t x = 0; x < DISP_WIDTH; ++x) disp_vram_put_raw(x, y, colour);
+    }
+}
+
+class Capture : public FlashFolderTest {
+  protected:
+    void SetUp() override {
+        reset_calculator_state();
+        fkey_reset_state();
+        key_queue_reset();
+        key_wait_reset();
+        disp_reset();
+        popup_reset();
+        text_reset();
+        system_state_reset();
+        status_reset();
+        msg_reset();
+        msg_select_language(MSG_LANG_ENGLISH);
+        capture_reset();
+        FlashFolderTest::SetUp();
+        host_->set_key_sink(key_queue_host_put);
+        bmp_setting = 0;
+        capture_set_format_source([] { return bmp_setting; });
+        fill_screen(RGB565_WHITE);
+    }
+    void TearDown() override {
+        dump_display_for_review();
+        capture_set_format_source(nullptr);
+        exam_state.store(0);
+        status_full_colour_mode = 0;
+        FlashFolderTest::TearDown();
+    }
+    void script(const std::vector<int32_t>& keys) { host_->script_keys(key_script(keys)); }
+};
+
+TEST(CaptureNames, FilePathsOfCapturesAndPictures) {
+    struct Case {
+        int32_t n, kind;
+        int picture_file;
+        const char* path;
+    };
+    const Case cases[] = {
+        {5, CAPTURE_KIND_PICTURE, 1, "\\\\fls0\\Pict\\Pict05.jq3"},
+        {12, CAPTURE_KIND_PICTURE, 0, "\\\\fls0\\Pict\\Pict12.bmp"},
+        {0, CAPTURE_KIND_PICTURE, 1, "\\\\fls0\\Pict\\Pict_0.jq3"},
+        {-3, CAPTURE_KIND_PICTURE, 1, "\\\\fls0\\Pict\\Pict_3.jq3"},
+        {7, CAPTURE_KIND_CAPTURE, 0, "\\\\fls0\\Capt\\Capt07.bmp"},
+        {20, CAPTURE_KIND_CAPTURE, 1, "\\\\fls0\\Capt\\Capt20.jq3"},
+    };
+    for (const Case& c : cases) {
+        FlsChar path[FLS_PATH_BUFFER];
+        std::fill(std::begin(path), std::end(path), FlsChar{0x5555});
+        capture_file_path(c.n, c.kind, path, c.picture_file);
+        EXPECT_EQ(narrow(path), c.path);
+    }
+}
+
+TEST(CaptureNames, PictureNumberFromName) {
+    struct Case {
+        const char* name;
+        int32_t n;
+    };
+    const Case cases[] = {
+        {"MyPict03.jq3", 3},
+        {"Pict20.bmp", 20},
+        {"\\\\fls0\\Pict\\Pict01.jq3", 1},
+        {"Pict21.jq3", 0},
+        {"Pict05", 0},
+        {"pict05.jq3", 0},
+        {"", 0},
+    };
+    for (const Case& c : cases) {
+        const FlsWidePath name(c.name);
+        EXPECT_EQ(capture_picture_number_from_name(name.c_str()), c.n) << c.name;
+    }
+    // The 0xFFFF end mark ends a name too.
+    const FlsChar ended[] = {'P', 'i', 'c', 't', '0', '9', 0xFFFF, '.', 0};
+    EXPECT_EQ(capture_picture_number_from_name(ended), 0);
+}
+
+TEST_F(Capture, FourBitBmpOfCapture7) {
+    bmp_setting = 1;
+    disp_vram_put(0, 215, 0xF800);  // red: index 1
+    disp_vram_put(1, 215, 0x001F);  // blue: index 4
+    disp_vram_put(383, 0, 0x0000);  // black: index 0
+    ASSERT_EQ(capture_save_numbered(7), 0);
+    const std::vector<uint8_t> b = bytes("Capt/Capt07.bmp");
+    ASSERT_EQ(b.size(), 41590u);
+    EXPECT_EQ(b[0], 'B');
+    EXPECT_EQ(b[1], 'M');
+    EXPECT_EQ(le32_at(b, 2), 41590u);
+    EXPECT_EQ(le32_at(b, 6), 0u);
+    EXPECT_EQ(le32_at(b, 10), 118u);
+    EXPECT_EQ(le32_at(b, 14), 40u);
+    EXPECT_EQ(le32_at(b, 18), 384u);
+    EXPECT_EQ(le32_at(b, 22), 216u);
+    EXPECT_EQ(le16_at(b, 26), 1u);
+    EXPECT_EQ(le16_at(b, 28), 4u);
+    EXPECT_EQ(le32_at(b, 30), 0u);
+    EXPECT_EQ(le32_at(b, 34), 41472u);
+    EXPECT_EQ(le32_at(b, 38), 3780u);
+    EXPECT_EQ(le32_at(b, 42), 3780u);
+    EXPECT_EQ(le32_at(b, 46), 16u);
+    EXPECT_EQ(le32_at(b, 50), 0u);
+    // Black, red, green, yellow, blue, magenta, cyan, white as blue, green, red, 0; then zeros.
+    const std::vector<uint8_t> palette = {0,   0, 0,   0,   0, 0,   255, 0,   0,   255, 0,
+                                          0,   0, 255, 255, 0, 255, 0,   0,   0,   255, 0,
+                                          255, 0, 255, 255, 0, 0,   255, 255, 255, 0};
+    EXPECT_EQ(std::vector<uint8_t>(b.begin() + 54, b.begin() + 86), palette);
+    EXPECT_EQ(std::vector<uint8_t>(b.begin() + 86, b.begin() + 118), std::vector<uint8_t>(32, 0));
+    // The first row is display row 215; white is index 7.
+    EXPECT_EQ(b[118], 0x14);
+    EXPECT_EQ(b[119], 0x77);
+    EXPECT_EQ(b[118 + 215 * 192 + 191], 0x70);  // row 0, pixels 382 and 383
+}
+
+TEST_F(Capture, FullColourBmp) {
+    bmp_setting = 1;
+    status_full_colour_mode = 1;
+    disp_vram_put(0, 215, 0xF800);
+    disp_vram_put(1, 215, 0x07E0);
+    ASSERT_EQ(capture_save_numbered(1), 0);
+    const std::vector<uint8_t> b = bytes("Capt/Capt01.bmp");
+    ASSERT_EQ(b.size(), 248886u);
+    EXPECT_EQ(le32_at(b, 2), 248886u);
+    EXPECT_EQ(le32_at(b, 10), 54u);
+    EXPECT_EQ(le16_at(b, 28), 24u);
+    EXPECT_EQ(le32_at(b, 34), 248832u);
+    EXPECT_EQ(le32_at(b, 46), 0u);
+    const std::vector<uint8_t> first = {0, 0, 248, 0, 252, 0};
+    EXPECT_EQ(std::vector<uint8_t>(b.begin() + 54, b.begin() + 60), first);
+    // Everything else is the white screen.
+    for (size_t i = 60; i < b.size(); ++i) ASSERT_EQ(b[i], 255) << i;
+}
+
+TEST_F(Capture, PictureFileLoadsBackOntoTheScreen) {
+    sysui_install_hooks();
+    disp_vram_put(0, 0, 0xF800);
+    disp_vram_put(5, 100, 0x001F);
+    disp_vram_put(383, 215, 0x0000);
+    ASSERT_EQ(capture_save_numbered(3), 0);
+    const std::vector<uint8_t> b = bytes("Capt/Capt03.jq3");
+    ASSERT_GT(b.size(), 204u);
+    // The container header's size and the picture header's total and section 0.
+    fill_screen(0x07E0);
+    ASSERT_EQ(memfile_pict_load_screen(3), 0);
+    EXPECT_EQ(disp_vram_get(0, 0), 0xF800);
+    EXPECT_EQ(disp_vram_get(5, 100), 0x001F);
+    EXPECT_EQ(disp_vram_get(383, 215), 0x0000);
+    EXPECT_EQ(disp_vram_get(200, 50), 0xFFFF);
+    EXPECT_EQ(memfile_pict_load_screen(4), CALC_ERR_NO_FILE);
+}
+
+TEST_F(Capture, NumbersOutsideTheRangeWriteNothing) {
+    for (const int32_t setting : {0, 1}) {
+        bmp_setting = setting;
+        EXPECT_EQ(capture_save_numbered(0), CALC_ERR_DOMAIN);
+        EXPECT_EQ(capture_save_numbered(21), CALC_ERR_DOMAIN);
+    }
+    EXPECT_FALSE(std::filesystem::exists(pc("Capt")));
+}
+
+TEST_F(Capture, OverwriteQuestion) {
+    bmp_setting = 1;
+    put("Capt/Capt02.bmp", "old");
+    script({KEY_CTRL_F6});  // No
+    EXPECT_EQ(capture_save_numbered(2), 0);
+    EXPECT_EQ(get("Capt/Capt02.bmp"), "old");
+    script({KEY_CTRL_F1});  // Yes
+    EXPECT_EQ(capture_save_numbered(2), 0);
+    EXPECT_EQ(bytes("Capt/Capt02.bmp").size(), 41590u);
+}
+
+TEST_F(Capture, ExaminationStateRefusesTheTarget) {
+    exam_state.store(1);
+    int may_write = 1;
+    const FlsWidePath path("\\\\fls0\\Capt\\Capt04.bmp");
+    EXPECT_EQ(capture_prepare_target(&may_write, path.c_str(), 0, 0), 0);
+    EXPECT_EQ(capture_save_numbered(4), 0);
+    EXPECT_FALSE(std::filesystem::exists(pc("Capt/Capt04.bmp")));
+    EXPECT_FALSE(std::filesystem::exists(pc("Capt/Capt04.jq3")));
+    // The picture folder is left alone behind the examination box.
+    script({KEY_CTRL_EXIT});
+    EXPECT_EQ(capture_make_folder(CAPTURE_KIND_PICTURE), 1);
+    EXPECT_FALSE(std::filesystem::exists(pc("Pict")));
+}
+
+TEST_F(Capture, DialogStoresTheTypedNumber) {
+    bmp_setting = 1;
+    // 0 is refused with "Out of Domain" (EXIT closes it), then 9 is stored.
+    script({'0', KEY_CTRL_EXE, KEY_CTRL_EXIT, KEY_CTRL_DEL, '9', KEY_CTRL_EXE});
+    capture_on_key();
+    EXPECT_EQ(capture_nesting, 0);
+    EXPECT_EQ(bytes("Capt/Capt09.bmp").size(), 41590u);
+    // EXIT stores nothing.
+    script({'8', KEY_CTRL_EXIT});
+    capture_on_key();
+    EXPECT_FALSE(std::filesystem::exists(pc("Capt/Capt08.bmp")));
+}
+
+TEST_F(Capture, DialogDrawnForReview) {
+    fill_screen(RGB565_WHITE);
+    ASSERT_EQ(popup_open(4), 1);
+    capture_draw_number_dialog();
+    // The prompt ends at x 288 on content row 96 (screen row 120): something dark left of it,
+    // nothing right of it on that line.
+    bool dark_left = false;
+    bool dark_right = false;
+    for (int32_t y = 120; y < 138; ++y) {
+        for (int32_t x = 36; x < 288; ++x) dark_left |= disp_vram_get(x, y) == 0;
+        for (int32_t x = 289; x < 340; ++x) dark_right |= disp_vram_get(x, y) == 0;
+    }
+    EXPECT_TRUE(dark_left);
+    EXPECT_FALSE(dark_right);
+    EXPECT_TRUE(save_display_picture(test_output_path("capture_dialog")));
+    (void)popup_close();
+}
+
+}  // namespace
