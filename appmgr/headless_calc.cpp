@@ -27,6 +27,7 @@
 #include "sysui/capture.h"
 #include "sysui/catalog.h"
 #include "sysui/error_box.h"
+#include "sysui/exam_mode.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_names.h"
 #include "sysui/key_wait.h"
@@ -57,6 +58,7 @@ void calc_reset_all_state() {
     err_box_reset();
     catalog_reset();
     capture_reset();
+    exam_reset();
     key_virtual_pad_reset();
     mcs_block_slots_reset();
     mcs_items_reset();

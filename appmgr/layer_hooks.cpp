@@ -22,6 +22,7 @@
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/capture.h"
+#include "sysui/exam_mode.h"
 #include "sysui/mathedit/mathed_draw.h"
 #include "sysui/message_screen.h"
 #include "sysui/popup.h"
@@ -98,6 +99,11 @@ int32_t capture_format() {
     return app_settings.link_capture;
 }
 
+// The examination's start, kept with the settings.
+int64_t exam_start_time() {
+    return app_settings.exam_start_time;
+}
+
 }  // namespace
 
 void app_install_hooks() {
@@ -122,4 +128,5 @@ void app_install_hooks() {
     memfile_set_hooks(&memfile);
     linedoc_install_hooks();
     capture_set_format_source(capture_format);
+    exam_set_start_source(exam_start_time);
 }

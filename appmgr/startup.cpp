@@ -18,6 +18,7 @@
 #include "sysui/base/display.h"
 #include "sysui/base/host.h"
 #include "sysui/base/system_state.h"
+#include "sysui/exam_mode.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
 #include "sysui/message_screen.h"
@@ -190,6 +191,15 @@ int app_os_startup() {
     // The storage memory is a folder of PC files: there is no sector image to count, and the
     // answer is not looked at, as on the device.
     (void)fls_image_count_records();
+
+    // Examination mode asked for on the command line: the entering dialogue decides.
+    if (exam_state.load() == 3) {
+        exam_request();
+        if (exam_state.load() == 1) {
+            app_settings.link_cable = 1;
+            app_settings.exam_start_time = host_calendar_time_s();
+        }
+    }
 
     if (result != 0) {
         app_startup_notice(1);

@@ -103,6 +103,7 @@ CqelView::CqelView(const CCommandLineInfoEx& command_line) : options_(command_li
     capture_zoom_ = shell_appdata_int(backup, "CaptZoom", 0, false, 1);
     capture_outer_ = shell_appdata_int(backup, "CaptOuter", 0, false, 0);
     shell_view_shared_words_init(!command_line.switches().empty());
+    shell_view_exam_switch(command_line.switches());
     shell_view_apply_options(options_);
     squeezed_ = options_.squeezed;
     always_upper_ = options_.always_upper;

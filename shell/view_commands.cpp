@@ -18,6 +18,15 @@ void invert(std::atomic<int32_t>& word) {
 
 }  // namespace
 
+void shell_view_exam_switch(const std::vector<std::string>& switches) {
+    for (const std::string& s : switches) {
+        if (s == "exam_ib") {
+            exam_variant.store(0);
+            exam_state.store(3);
+        }
+    }
+}
+
 void shell_view_shared_words_init(bool any_switch) {
     exam_state.store(0);
     exam_variant.store(1);

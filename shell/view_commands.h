@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/platform_key.h"
 #include "shell/command_line.h"
@@ -44,6 +46,10 @@ enum ViewCommand : int32_t {
 // France model, key-log playback off, Python and Distribution on only when the command line
 // had no switch, periodic table, 3D graph and probability simulation on, conversion off.
 void shell_view_shared_words_init(bool any_switch);
+// The switch "/exam_ib" (given as "exam_ib") asks for examination mode of the IB type: the
+// state becomes 3, so that the calculator's start-up runs the entering dialogue. Call after
+// shell_view_shared_words_init.
+void shell_view_exam_switch(const std::vector<std::string>& switches);
 
 // Applies the command line's --model, --enable and --disable over the start values: the model
 // as given; each application switch through its command when it is not yet as asked, so that

@@ -11,6 +11,7 @@
 #include "sysui/capture.h"
 #include "sysui/catalog.h"
 #include "sysui/error_box.h"
+#include "sysui/exam_mode.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/status_bar.h"
 #include "sysui/text.h"
@@ -357,8 +358,9 @@ void run_capture_and_exam_keys(KeyCode code) {
             capture_on_key();
         }
     } else if (code == KEY_CTRL_ALPHA_NEG) {
-        // CALL SITE (examination mode): in the examination state, unless the regional model is
-        // France, the elapsed-time box. Not built yet.
+        if (exam_state.load() == 1 && model_region.load() != MODEL_FRANCE) {
+            exam_elapsed_time_screen();
+        }
     }
 }
 

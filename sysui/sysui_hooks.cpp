@@ -12,6 +12,7 @@
 #include "sysui/capture.h"
 #include "sysui/choice_popup.h"
 #include "sysui/error_box.h"
+#include "sysui/exam_mode.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/messages.h"
 #include "sysui/popup.h"
@@ -65,6 +66,7 @@ void sysui_install_hooks() {
     fmt_set_message_lookup(formatter_message);
     storage_set_progress_popup(storage_progress);
     memfile_pict_set_screen_hooks(&picture_screen_hooks);
+    exam_install();
     static const StorageUiHooks storage_ui{err_raise};
     storage_set_ui_hooks(&storage_ui);
 }

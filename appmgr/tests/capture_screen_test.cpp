@@ -7,6 +7,7 @@
 #include <string>
 
 #include "appmgr/headless_calc.h"
+#include "sysui/base/system_state.h"
 #include "testsupport/test_output.h"
 
 namespace {
@@ -35,6 +36,37 @@ TEST(CaptureKey, StoresTheScreenUnderTheTypedNumber) {
         ASSERT_TRUE(calc.type("SHIFT 7 4 EXIT"));
         EXPECT_TRUE(find_file(user, "Capt04.jq3").empty());
     }
+    std::filesystem::remove_all(user);
+}
+
+}  // namespace
+
+namespace {
+
+// The start-up of a copy asked for examination mode: the entering questions, then the main menu
+// in examination mode; pictures of each step for review.
+TEST(ExamStart, EnteringDialogueAtStartUp) {
+    const std::filesystem::path user =
+        std::filesystem::temp_directory_path() / ("qel_exam_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(user);
+    {
+        HeadlessCalculator calc(user);
+        exam_variant.store(0);
+        exam_state.store(3);
+        ASSERT_TRUE(calc.start());
+        EXPECT_TRUE(calc.save_png(test_output_path("exam_enter_question.png")));
+        ASSERT_TRUE(calc.type("F1"));
+        EXPECT_TRUE(calc.save_png(test_output_path("exam_how_to_exit.png")));
+        ASSERT_TRUE(calc.type("F2"));
+        EXPECT_EQ(exam_state.load(), 1u);
+        EXPECT_TRUE(calc.save_png(test_output_path("exam_main_menu.png")));
+        // The capture key shows the examination box instead of the dialog.
+        ASSERT_TRUE(calc.type("SHIFT 7"));
+        EXPECT_TRUE(calc.save_png(test_output_path("exam_capture_refused.png")));
+        ASSERT_TRUE(calc.type("EXIT"));
+    }
+    exam_state.store(0);
+    exam_variant.store(1);
     std::filesystem::remove_all(user);
 }
 

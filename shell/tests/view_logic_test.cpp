@@ -207,6 +207,17 @@ TEST(ViewCommands, StartValuesFollowTheCommandLine) {
     EXPECT_NE(app_switch_3dgraph.load(), 0);
 }
 
+TEST(ViewCommands, ExamSwitchAsksForTheEnteringDialogue) {
+    shell_view_shared_words_init(true);
+    shell_view_exam_switch({"other"});
+    EXPECT_EQ(exam_state.load(), 0u);
+    shell_view_exam_switch({"other", "exam_ib"});
+    EXPECT_EQ(exam_state.load(), 3u);
+    EXPECT_EQ(exam_variant.load(), 0u);
+    shell_view_shared_words_init(false);
+    EXPECT_EQ(exam_state.load(), 0u);
+}
+
 TEST(ViewCommands, ModelTogglesWithGeneral) {
     shell_view_shared_words_init(false);
     EXPECT_TRUE(shell_view_model_command(CMD_MODEL_FRANCE));

@@ -352,10 +352,13 @@ TEST_F(KeyWaitTest, CaptureRunsAtTheNextWait) {
     wait(&code);
     EXPECT_EQ(wait(&code), 0);
     EXPECT_EQ(code, KEY_CTRL_CAPTURE);
-    // Nothing else is scripted: the next wait is served by the injected request.
+    // Nothing else is scripted: the next wait is served by the injected request, which runs
+    // the capture dialog (EXIT leaves it) before the code is delivered.
     EXPECT_EQ(host_.scripted_keys_left(), 0u);
+    script({K_EXIT});
     EXPECT_EQ(wait(&code), 0);
     EXPECT_EQ(code, KEY_CTRL_CAPTURE_RUN);
+    EXPECT_EQ(host_.scripted_keys_left(), 0u);
     EXPECT_EQ(key_queue_count(), 0);
 }
 
@@ -657,7 +660,7 @@ TEST_F(KeyWaitTest, StateChangesMarkTheStatusBar) {
     // A change of the state byte marks the bar, which the next wait redraws and unmarks; a key
     // that leaves the state as it was does not mark it.
     status_dirty = 0;
-    script({K_SHIFT, K_7});
+    script({K_SHIFT, K_1});
     KeyCode code = 0;
     wait(&code);
     EXPECT_EQ(status_dirty, 1);

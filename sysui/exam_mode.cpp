@@ -1,0 +1,268 @@
+// Examination mode: entering dialogue, guarded box and elapsed-time box.
+#include "sysui/exam_mode.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "sysui/base/host.h"
+#include "sysui/base/key_queue.h"
+#include "sysui/base/system_state.h"
+#include "sysui/capture.h"
+#include "sysui/error_box.h"
+#include "sysui/fkey_menu.h"
+#include "sysui/key_wait.h"
+#include "sysui/message_screen.h"
+#include "sysui/popup.h"
+#include "sysui/status_bar.h"
+#include "sysui/text.h"
+
+uint32_t exam_guard = 0;
+
+namespace {
+
+ExamStartSource start_source = nullptr;
+
+constexpr KeyCode kKeyF2 = KEY_CTRL_F1 + 1;  // F1..F6 are 30009..30014
+constexpr int32_t kMsgYes = 3;
+constexpr int32_t kMsgNo = 4;
+constexpr int32_t kMsgPressExit = 2;
+constexpr int32_t kMsgOs = 3209;
+constexpr int32_t kMsgElapsed = 2374;
+constexpr int32_t kMsgOrMore = 2375;
+constexpr int32_t kExitColumn = 4;
+constexpr int32_t kExitRow = 8;
+constexpr int32_t kAcColumn = 1;
+constexpr int32_t kAcRow = 1;
+constexpr int32_t kSecondsBeforeClosing = 10;
+constexpr int32_t kRefreshesBeforeClosing = 4;
+
+// The capture counter while a box is shown: no capture starts over it.
+class CaptureHeld {
+  public:
+    CaptureHeld() : saved_(capture_nesting) { capture_nesting = 99; }
+    ~CaptureHeld() { capture_nesting = saved_; }
+    CaptureHeld(const CaptureHeld&) = delete;
+    CaptureHeld& operator=(const CaptureHeld&) = delete;
+
+  private:
+    int32_t saved_;
+};
+
+// Keys until F-key `yes` (1) or EXIT, F6, QUIT (0); the SHIFT/ALPHA state is cleared first.
+int wait_answer(KeyCode yes) {
+    for (;;) {
+        (void)status_set_shift_state(0);
+        KeyCode code = 0;
+        if (key_wait(&code) == 1) continue;
+        if (code == yes) return 1;
+        if (code == KEY_CTRL_EXIT || code == KEY_CTRL_F6 || code == KEY_CTRL_QUIT) return 0;
+    }
+}
+
+// " 03.80." and the model code, padded with blanks to 15 characters.
+void version_text(char* out) {
+    const char* model = "0202";
+    switch (model_region.load()) {
+        case MODEL_NORTH_AMERICA:
+            model = "3202";
+            break;
+        case MODEL_FRANCE:
+            model = "2202";
+            break;
+        case MODEL_CHINA:
+            model = "4202";
+            break;
+        default:
+            break;
+    }
+    std::snprintf(out, 16, " 03.80.%-8s", model);
+}
+
+// Line 3 of a popup: "OS" and the version from text column 4.
+void print_version_line(int32_t size, int32_t line) {
+    popup_print_msg(kMsgOs, size, 1, line);
+    char version[16];
+    version_text(version);
+    popup_print_text(size, reinterpret_cast<const uint8_t*>(version), 4, line, 0, 0, 7);
+}
+
+// Takes the key queue's keys; true when one of them was EXIT (or AC when ac counts).
+bool exit_in_queue(bool ac) {
+    bool found = false;
+    while (key_queue_count() > 0) {
+        int32_t column = 0;
+        int32_t row = 0;
+        int16_t code = 0;
+        (void)key_queue_get(&column, &row, &code);
+        found |= (column == kExitColumn && row == kExitRow) ||
+                 (ac && column == kAcColumn && row == kAcRow);
+    }
+    return found;
+}
+
+bool french() {
+    return model_region.load() == MODEL_FRANCE;
+}
+
+// The question of entering: 1 for F1.
+int notice_box() {
+    const bool fr = french();
+    const auto size = static_cast<PopupSize>(fr ? 5 : 6);
+    const int opened = popup_open(size);
+    if (fr) {
+        popup_print_msg(2381, size, 1, 1);
+        popup_print_msg(2382, size, 1, 2);
+    } else {
+        const int32_t first = 3193 + 4 * static_cast<int32_t>(exam_variant.load() % 4);
+        for (int32_t i = 0; i < 4; ++i) popup_print_msg(first + i, size, 1, i + 1);
+    }
+    popup_print_msg(kMsgYes, size, 1, size - 1);
+    popup_print_msg(kMsgNo, size, 1, size);
+    const int answer = wait_answer(KEY_CTRL_F1);
+    if (opened != 0) (void)popup_close();
+    return answer;
+}
+
+// "How to exit" ...: 1 for F2.
+int how_to_exit_box() {
+    const int opened = popup_open(6);
+    for (int32_t i = 0; i < 6; ++i) popup_print_msg(2363 + i, 6, 1, i + 1);
+    const int answer = wait_answer(kKeyF2);
+    if (opened != 0) (void)popup_close();
+    return answer;
+}
+
+// "Entering" / "Examination Mode" / "OS" version / "Press:[EXIT]", until EXIT or ten seconds.
+void entering_box() {
+    const int opened = popup_open(5);
+    popup_print_msg(2361, 5, 1, 1);
+    popup_print_msg(2362, 5, 1, 2);
+    print_version_line(5, 3);
+    popup_print_msg(kMsgPressExit, 5, 1, 5);
+    lcd_request_full_update();
+    int32_t last = exam_elapsed_seconds();
+    int32_t changes = 0;
+    while (changes < kSecondsBeforeClosing && !exit_in_queue(false)) {
+        host_sleep_ms(10);
+        const int32_t now = exam_elapsed_seconds();
+        if (now != last) {
+            last = now;
+            ++changes;
+        }
+    }
+    if (opened != 0) (void)popup_close();
+}
+
+}  // namespace
+
+void exam_set_start_source(ExamStartSource source) {
+    start_source = source;
+}
+
+int32_t exam_elapsed_seconds() {
+    const int64_t start = start_source != nullptr ? start_source() : host_calendar_time_s();
+    return static_cast<int32_t>(static_cast<uint32_t>(host_calendar_time_s() - start));
+}
+
+int exam_elapsed_text(int32_t seconds, char* out) {
+    constexpr int32_t kTwelveHours = 12 * 3600;
+    if (seconds >= kTwelveHours) {
+        std::memcpy(out, "11:59:59", 9);
+        return 1;
+    }
+    const int32_t s = seconds < 0 ? 0 : seconds;
+    std::snprintf(out, 9, "%2d:%02d:%02d", s / 3600, s / 60 % 60, s % 60);
+    return 0;
+}
+
+int exam_mode_box_guarded(int force) {
+    (void)force;
+    if ((exam_guard & EXAM_GUARD_MODE_BOX) != 0) return 0;
+    const uint32_t saved = exam_guard;
+    exam_guard |= EXAM_GUARD_MODE_BOX | EXAM_GUARD_ANY_BOX;
+    {
+        const CaptureHeld held;
+        exam_mode_box(1);
+    }
+    exam_guard = saved;
+    return 0;
+}
+
+void exam_elapsed_time_screen() {
+    if (fkey_suspend_mask != 0 || (exam_guard & EXAM_GUARD_ANY_BOX) != 0) return;
+    exam_guard |= EXAM_GUARD_ANY_BOX;
+    {
+        const CaptureHeld held;
+        TextPrintState print{};
+        text_state_save_full(&print);
+        const int opened = popup_open(6);
+        popup_print_msg(kMsgElapsed, 6, 1, 1);
+        print_version_line(6, 4);
+        popup_print_msg(kMsgPressExit, 6, 1, 6);
+        int32_t shown = -1;
+        int32_t refreshes = 0;
+        for (;;) {
+            const int32_t elapsed = exam_elapsed_seconds();
+            if (elapsed != shown) {
+                if (refreshes == kRefreshesBeforeClosing) break;
+                shown = elapsed;
+                ++refreshes;
+                char text[9];
+                const int more = exam_elapsed_text(elapsed, text);
+                popup_clear_text_area(6);
+                popup_print_msg(kMsgElapsed, 6, 1, 1);
+                popup_print_text(6, reinterpret_cast<const uint8_t*>(text), 1, 3, 0, 0, 7);
+                if (more != 0) popup_print_msg(kMsgOrMore, 6, 11, 3);
+                print_version_line(6, 4);
+                popup_print_msg(kMsgPressExit, 6, 1, 6);
+                lcd_request_full_update();
+            }
+            if (exit_in_queue(true)) break;
+            host_sleep_ms(10);
+        }
+        key_queue_clear();
+        if (opened != 0) (void)popup_close();
+        text_state_restore(&print);
+    }
+    exam_guard &= ~EXAM_GUARD_ANY_BOX;
+}
+
+void exam_request() {
+    if ((exam_guard & EXAM_GUARD_ENTERING) != 0) return;
+    exam_guard |= EXAM_GUARD_ENTERING | EXAM_GUARD_ANY_BOX;
+    {
+        const CaptureHeld held;
+        TextPrintState print{};
+        text_state_save_full(&print);
+        const uint32_t type = exam_variant.load();
+        bool yes = notice_box() == 1 && how_to_exit_box() == 1;
+        if (yes && type >= 1 && type <= 3) {
+            // The box draws over the screen: a popup level keeps what it covers.
+            const int opened = popup_open(5);
+            yes = exam_ib_attention_box(5) == 1;
+            if (opened != 0) (void)popup_close();
+        }
+        lcd_request_full_update();
+        if (!yes) {
+            exam_state.store(0);
+        } else {
+            exam_state.store(1);
+            if (type == 2) {
+                system_state.linear_input = 0;
+                system_state.exam_nl = 1;
+            }
+            status_dirty = 1;
+            entering_box();
+        }
+        text_state_restore(&print);
+    }
+    exam_guard &= ~(EXAM_GUARD_ENTERING | EXAM_GUARD_ANY_BOX);
+}
+
+void exam_install() {
+    err_set_exam_box(exam_mode_box_guarded);
+}
+
+void exam_reset() {
+    exam_guard = 0;
+}
