@@ -225,7 +225,7 @@ namespace {
 // when it was made but does not open).
 FlsHandle create_for_writing(const FlsChar* path, int32_t* error) {
     if (fls_create(path, nullptr, 0) != 0) {
-        *error = CAPTURE_ERR_STORAGE_FULL;
+        *error = CALC_ERR_STORAGE_FULL;
         return -1;
     }
     const FlsHandle handle = fls_open(path, FLS_OPEN_WRITE);
@@ -245,7 +245,7 @@ int32_t capture_save_bmp(int* may_write, int32_t n) {
     capture_file_path(n, CAPTURE_KIND_CAPTURE, path, 0);
     const int32_t size = static_cast<int32_t>(
         (status_full_colour_mode != 0 ? CAPTURE_BMP_SIZE_24BIT : CAPTURE_BMP_SIZE_4BIT) - 2);
-    if (fls_free_space_ok(path, size) == 0) return CAPTURE_ERR_STORAGE_FULL;
+    if (fls_free_space_ok(path, size) == 0) return CALC_ERR_STORAGE_FULL;
     if (capture_prepare_target(may_write, path, 0, 1) == 0) return 0;
     int32_t error = 0;
     const FlsHandle handle = create_for_writing(path, &error);
@@ -253,7 +253,7 @@ int32_t capture_save_bmp(int* may_write, int32_t n) {
     const int written = capture_write_bmp(handle);
     if (fls_close(handle) != 0 || written == 0) {
         (void)fls_delete(path);
-        return CAPTURE_ERR_STORAGE_FULL;
+        return CALC_ERR_STORAGE_FULL;
     }
     return 0;
 }
@@ -284,7 +284,7 @@ int32_t capture_save_jq3(int32_t n, int ask_overwrite, int* may_write) {
     memfile_pict_container_header(file_size, container);
 
     if (fls_free_space_ok(path, static_cast<int32_t>(file_size)) == 0) {
-        return CAPTURE_ERR_STORAGE_FULL;
+        return CALC_ERR_STORAGE_FULL;
     }
     if (capture_prepare_target(may_write, path, 0, ask_overwrite) == 0) return 0;
     int32_t error = 0;
@@ -297,7 +297,7 @@ int32_t capture_save_jq3(int32_t n, int ask_overwrite, int* may_write) {
     if (fls_close(handle) != 0 && r == 0) r = -4;
     if (r != 0) {
         (void)fls_delete(path);
-        return r == -6 ? CALC_ERR_MEMORY : CAPTURE_ERR_STORAGE_FULL;
+        return r == -6 ? CALC_ERR_MEMORY : CALC_ERR_STORAGE_FULL;
     }
     return 0;
 }

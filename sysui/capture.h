@@ -13,9 +13,6 @@
 
 #include "storage/files/fls_types.h"
 
-// Storage full, or a write that failed ("Storage Memory Full").
-constexpr int32_t CAPTURE_ERR_STORAGE_FULL = 42;
-
 // Kinds of capture_file_path and capture_make_folder.
 constexpr int32_t CAPTURE_KIND_CAPTURE = 1;
 constexpr int32_t CAPTURE_KIND_PICTURE = 2;
@@ -65,10 +62,10 @@ int capture_write_bmp(FlsHandle handle);
 int capture_prepare_target(int* may_write, const FlsChar* path, int32_t popup_arg,
                            int ask_overwrite);
 
-// Stores capture n as CaptNN.bmp: 0, CAPTURE_ERR_STORAGE_FULL (no room, create or write failed),
+// Stores capture n as CaptNN.bmp: 0, CALC_ERR_STORAGE_FULL (no room, create or write failed),
 // CALC_ERR_NO_FILE (the new file does not open). A refused overwrite answers 0, nothing written.
 int32_t capture_save_bmp(int* may_write, int32_t n);
-// Stores capture n as the picture file CaptNN.jq3: 0, CALC_ERR_MEMORY, CAPTURE_ERR_STORAGE_FULL
+// Stores capture n as the picture file CaptNN.jq3: 0, CALC_ERR_MEMORY, CALC_ERR_STORAGE_FULL
 // or CALC_ERR_NO_FILE; a failed file is deleted.
 int32_t capture_save_jq3(int32_t n, int ask_overwrite, int* may_write);
 // Capture n (1..20) in the format of the setting; CALC_ERR_DOMAIN for any other n.
