@@ -10,6 +10,7 @@
 constexpr int PROG_KIND_NONE = 0;        // the token cannot begin a statement
 constexpr int PROG_KIND_EXPRESSION = 2;  // an expression statement
 constexpr int PROG_KIND_LIST = 4;        // a list statement
+constexpr int PROG_KIND_STAT_TEST = 61;  // a statistical test command (OneSampleZTest ...)
 constexpr int PROG_KIND_END = 99;        // the end of the text
 
 // The statement kind (1-62, 99) of the token at the cursor; 0 for tokens that cannot begin a

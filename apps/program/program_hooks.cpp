@@ -2,11 +2,25 @@
 #include "apps/program/program_hooks.h"
 
 #include "apps/program/prog_command.h"
+#include "apps/program/prog_run.h"
 #include "apps/program/prog_statement_kind.h"
 #include "eval/eval_hooks.h"
+#include "statlib/stest_commands.h"
 #include "sysui/input_line.h"
+
+namespace {
+
+// The statistical test commands (OneSampleZTest ... TwoWayANOVA) are the statistics library's;
+// it leaves a failure's error value in the run value itself, as the interpreter's handlers do.
+int run_stat_test_command(const uint8_t*& cursor, uint8_t* token, CalcValue& value,
+                          ProgTextScreen& /*screen*/) {
+    return stest_eval_command(cursor, token, value);
+}
+
+}  // namespace
 
 void program_install_hooks() {
     eval_set_statement_kind_hook(prog_statement_kind);
     input_set_command_runner(prog_run_command);
+    prog_set_statement_hook(PROG_KIND_STAT_TEST, run_stat_test_command);
 }

@@ -1,6 +1,7 @@
 // What the program interpreter installs in the layers below it at start-up: the statement kinds
 // that the math input editor's layout reads (eval_set_statement_kind_hook) and the command runner
-// with which the one-line editor evaluates its line (input_set_command_runner). The application
+// with which the one-line editor evaluates its line (input_set_command_runner), and the
+// statistical test commands of the statistics library as a statement hook. The application
 // manager calls it with every other installer (appmgr/layer_hooks.h).
 #pragma once
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "apps/program/prog_run.h"
+#include "apps/program/program_hooks.h"
 #include "apps/program/tests/prog_test_support.h"
 #include "eval/token_cursor.h"
 #include "storage/list_items.h"
@@ -243,6 +244,32 @@ TEST_F(ProgExecution, ProgramItemMovesWhileItRuns) {
     EXPECT_TRUE(variable_is('B', "90"));
     EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 2), 30);
     EXPECT_EQ(screen_row(r.screen, 1), "END");
+}
+
+}  // namespace
+
+namespace {
+
+// The test commands run through the statistics library's statement hook; the result list is
+// list 0 of the current list file.
+TEST_F(ProgTest, StatisticalTestCommandsRunThroughTheirHook) {
+    program_install_hooks();
+    const ProgRunResult r = run_program("OneSampleZTest 0,0,1,0.5,25\n7->A");
+    ASSERT_EQ(r.ok, 1) << int(r.error);
+    EXPECT_TRUE(variable_is('A', "7"));
+    ASSERT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 0), 4);
+    CalcValue z{};
+    ASSERT_EQ(item_list_read_pair(z, ITEM_LIST_CODE_CURRENT_FILE, 0, 1), 0);
+    char text[VALUE_TEXT_SIZE] = {};
+    value_to_text(z, text);
+    EXPECT_STREQ(text, "2.5");
+
+    // The library's argument errors stop the run with their code: 2 is no alternative.
+    reset_calculator_state();
+    const ProgRunResult bad = run_program("OneSampleZTest 2,0,1,0.5,25\n7->A");
+    EXPECT_EQ(bad.ok, 0);
+    EXPECT_EQ(bad.error, CALC_ERR_SYNTAX);
+    EXPECT_FALSE(variable_is('A', "7"));
 }
 
 }  // namespace
