@@ -21,6 +21,7 @@
 #include "sysui/key_wait.h"
 #include "sysui/mathedit/mathed_draw.h"
 #include "sysui/mathedit/mathed_keys.h"
+#include "testsupport/test_output.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ class MathScreen : public ::testing::Test {
     }
     void TearDown() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        calc->save_png(std::string("mathed_") + info->name() + ".png");
+        calc->save_png(test_output_path(std::string("mathed_") + info->name() + ".png"));
         calc.reset();
         app_entry_override("@RUNMAT", nullptr);
     }
