@@ -247,8 +247,10 @@ void popup_style_item_draw(uint8_t* text, int32_t y, int index, int32_t title, i
     text[n++] = static_cast<uint8_t>('0' + number % 10);
     text[n++] = ':';
     text[n] = 0;
-    std::strncat(reinterpret_cast<char*>(text), reinterpret_cast<const char*>(name),
-                 MSG_TEXT_SIZE - 1 - static_cast<size_t>(n));
+    const size_t length =
+        strnlen(reinterpret_cast<const char*>(name), MSG_TEXT_SIZE - 1 - static_cast<size_t>(n));
+    std::memcpy(text + n, name, length);
+    text[static_cast<size_t>(n) + length] = 0;
     draw_mini(50, y, text, RGB565_BLACK);
     if (colon != 0) {
         static const uint8_t mark[] = {':', 0};

@@ -61,9 +61,11 @@ bool set(Classified& c, const char* group, const char* name) {
     return true;
 }
 
+// False when the numbered name does not fit an item name.
 bool set_numbered(Classified& c, const char* group, const char* prefix, int n) {
     char name[NAME_CHARS + 1];
-    std::snprintf(name, sizeof name, "%s%d", prefix, n);
+    const int length = std::snprintf(name, sizeof name, "%s%d", prefix, n);
+    if (length < 0 || static_cast<size_t>(length) >= sizeof name) return false;
     return set(c, group, name);
 }
 

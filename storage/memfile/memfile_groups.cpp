@@ -35,8 +35,11 @@ struct Candidate {
 // Candidate p (from 1) of the group for the label: false when it does not apply to the label.
 using CandidateAt = bool (*)(const char* label, int p, Candidate& c);
 
+// The groups' numbers are small, so a name never fills the room; one that would is left empty
+// rather than cut into another item's name.
 void set_name(char* destination, size_t room, const char* format, int n) {
-    std::snprintf(destination, room, format, n);
+    const int length = std::snprintf(destination, room, format, n);
+    if (length < 0 || static_cast<size_t>(length) >= room) destination[0] = 0;
 }
 
 void set_file(Candidate& c, const char* stem) {

@@ -2,6 +2,8 @@
 #include "storage/memfile/memfile_rescue.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "storage/files/fls_folder.h"
@@ -78,13 +80,17 @@ int memfile_tilde_name(std::string& path, int n, int file, int companion) {
         const size_t dot = path.rfind('.');
         if (dot != std::string::npos && dot > start) stem_end = dot;
     }
-    const std::string t = "~" + std::to_string(n);
+    std::string t(1, '~');
+    t += std::to_string(n);
     const size_t stem = stem_end - start;
     const size_t total = path.size() + t.size() + (companion != 0 ? 2 : 0);
     const size_t excess = total > MEMFILE_SHADOW_PATH_MAX ? total - MEMFILE_SHADOW_PATH_MAX : 0;
     // A short stem takes "~n" whole; only a cut needs a stem at least as long as "~n".
     if (excess > 0 && (stem < t.size() || excess > stem)) return -1;
-    path = path.substr(0, stem_end - excess) + t + path.substr(stem_end);
+    std::string renamed;
+    renamed.reserve(total - excess);
+    renamed.append(path, 0, stem_end - excess).append(t).append(path, stem_end);
+    path = std::move(renamed);
     return 0;
 }
 
