@@ -29,6 +29,9 @@ struct EvalGraphHooks {
     // graph_named_vwin_read and graph_factor_read (apps/graph/store/graph_vwin.h).
     int (*vwin_read)(const char* name, BcdNumber& out, int index, int which);
     void (*factor_read)(int which, BcdNumber& out);
+    // The function table's range: 0 start, 1 end, 2 pitch (the Table's stored range, the
+    // default range stored first when there is none). 0, or the error code.
+    int (*table_range_read)(int index, BcdNumber& out);
 };
 
 // Installs the graph hooks (copied); null removes them.

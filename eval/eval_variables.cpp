@@ -492,9 +492,15 @@ int eval_op_dyna_cond(EvalOperand& operand, uint8_t*) {
     return unavailable(operand);
 }
 
-int eval_op_table_range(EvalOperand& operand, uint8_t*) {
-    // The table range belongs to the Table application, not built yet.
-    return unavailable(operand);
+int eval_op_table_range(EvalOperand& operand, uint8_t* token) {
+    const auto table_range_read = eval_graph_hooks().table_range_read;
+    if (table_range_read == nullptr) return eval_fail(operand, CALC_ERR_SYSTEM);
+    BcdNumber n{};
+    if (const int code = table_range_read(token[1] - 0x91, n); code != 0) {
+        return eval_fail(operand, static_cast<uint16_t>(code));
+    }
+    set_number(operand, n);
+    return 1;
 }
 
 int eval_op_fin_value(EvalOperand& operand, uint8_t* token) {

@@ -13,6 +13,7 @@
 #include "appmgr/launcher.h"
 #include "apps/graph/graph_numbers.h"
 #include "apps/graph/table/gtable_compute.h"
+#include "eval/eval_core.h"
 #include "number/number_forms.h"
 #include "storage/list_items.h"
 #include "storage/matrix_items.h"
@@ -159,6 +160,29 @@ TEST_F(TableApp, TableSettingScreenStoresTheRange) {
     EXPECT_TRUE(gnum_eq(stored.step, gnum_text("0.5")));
     ASSERT_TRUE(calc->type("XTT X2 EXE F6"));
     EXPECT_EQ(rows_of_table(), 7);
+}
+
+}  // namespace
+
+namespace {
+
+// F Start, F End and F pitch in expressions read the stored range.
+TEST_F(TableApp, RangeVariablesReadTheStoredRange) {
+    range("2", "9", "0.5");
+    const struct {
+        uint8_t code;
+        int tenths;
+    } cases[] = {{0x91, 20}, {0x92, 90}, {0x93, 5}};
+    for (const auto& c : cases) {
+        const uint8_t text[] = {0x7F, c.code, 0};
+        const uint8_t* cursor = text;
+        uint8_t token[4] = {};
+        CalcValue out{};
+        ASSERT_EQ(eval_at_cursor(token, out, cursor, 1), 1) << int(c.code);
+        BcdNumber value{};
+        std::memcpy(value.bytes, out.bytes, sizeof value.bytes);
+        EXPECT_TRUE(gnum_eq(value, gnum_div(gnum_int(c.tenths), gnum_int(10)))) << int(c.code);
+    }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "apps/graph/table/gtable_screen.h"
 #include "eval/eval_hooks.h"
 #include "storage/storage_hooks.h"
+#include "storage/table_range.h"
 #include "sysui/popup.h"
 #include "sysui/setup_screen.h"
 #include "sysui/vwin_screen.h"
@@ -80,11 +81,24 @@ int vwin_store_initial() {
     return graph_vwin_reset(1);
 }
 
+// F Start, F End and F pitch: the stored range, or the default one stored first.
+int table_range_value(int index, BcdNumber& out) {
+    GtableRange range{};
+    if (gtable_range_read(range) != 0) {
+        if (item_table_range_default() != 0 || gtable_range_read(range) != 0) {
+            return CALC_ERR_MEMORY;
+        }
+    }
+    out = index == 0 ? range.start : index == 1 ? range.end : range.step;
+    return 0;
+}
+
 }  // namespace
 
 void graph_install_hooks() {
-    static const EvalGraphHooks eval_hooks = {gfunc_item_size, gfunc_type_read, gfunc_expr_copy,
-                                              graph_named_vwin_read, graph_factor_read};
+    static const EvalGraphHooks eval_hooks = {gfunc_item_size,   gfunc_type_read,
+                                              gfunc_expr_copy,   graph_named_vwin_read,
+                                              graph_factor_read, table_range_value};
     eval_set_graph_hooks(&eval_hooks);
     static const PopupGraphCursorHooks cursor_hooks = {graph_cursor_state_get,
                                                        graph_cursor_state_set};
