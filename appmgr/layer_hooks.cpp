@@ -26,6 +26,7 @@
 #include "sysui/mathedit/mathed_draw.h"
 #include "sysui/message_screen.h"
 #include "sysui/popup.h"
+#include "sysui/qr_code.h"
 #include "sysui/sysui_hooks.h"
 #include "value/value_hooks.h"
 
@@ -99,6 +100,14 @@ int32_t capture_format() {
     return app_settings.link_capture;
 }
 
+// The System application's backlight level, which the QR screen's left and right keys change.
+int32_t backlight_level() {
+    return app_settings.backlight_level;
+}
+void set_backlight_level(int32_t level) {
+    app_settings.backlight_level = level;
+}
+
 // The examination's start, kept with the settings.
 int64_t exam_start_time() {
     return app_settings.exam_start_time;
@@ -129,4 +138,6 @@ void app_install_hooks() {
     linedoc_install_hooks();
     capture_set_format_source(capture_format);
     exam_set_start_source(exam_start_time);
+    static const QrBacklightHooks backlight = {backlight_level, set_backlight_level};
+    qr_set_backlight_hooks(&backlight);
 }

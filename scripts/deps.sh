@@ -22,10 +22,10 @@ qel_install_deps() {
 
 # What every build needs.
 QEL_BUILD_PACKAGES=(build-essential cmake ninja-build ccache pkg-config libfreetype-dev fonts-dejavu-core fonts-unifont
-                    libwxgtk3.2-dev libgtk-3-dev libpng-dev zlib1g-dev)
+                    libwxgtk3.2-dev libgtk-3-dev libpng-dev zlib1g-dev libqrencode-dev)
 # What only the tests and benchmarks need. The shell's end-to-end test runs the window in a
 # virtual X display (xvfb-run needs xauth), drives it with xdotool, reads its pictures with
 # ImageMagick and its window hints with xprop (x11-utils). Boost.Math is the numeric oracle of
-# the calculus and distribution tests.
+# the calculus and distribution tests. zbar reads the help link's QR code back.
 QEL_TEST_PACKAGES=(libgtest-dev libbenchmark-dev libgmp-dev libintelrdfpmath-dev libboost-math-dev
-                   xvfb xauth xdotool imagemagick x11-utils)
+                   xvfb xauth xdotool imagemagick x11-utils libzbar-dev)

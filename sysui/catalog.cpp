@@ -3,10 +3,12 @@
 #include "sysui/catalog.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
 #include "number/number_forms.h"
+#include "storage/storage_hooks.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
 #include "sysui/base/token_text.h"
@@ -18,6 +20,7 @@
 #include "sysui/messages.h"
 #include "sysui/pick_pad.h"
 #include "sysui/popup.h"
+#include "sysui/qr_code.h"
 #include "sysui/status_bar.h"
 #include "sysui/text.h"
 
@@ -28,12 +31,14 @@ namespace {
 constexpr int32_t kLines = 6;
 constexpr int32_t kSearchMax = 8;
 constexpr int32_t kHistoryCount = 6;
-constexpr KeyCode kCodeChoose = 1, kCodeCategories = 5, kCodeHistory = 6;
+constexpr KeyCode kCodeChoose = 1, kCodeQr = 2, kCodeCategories = 5, kCodeHistory = 6;
 constexpr KeyCode kPageUp = 30052, kPageDown = 30053;
 constexpr int32_t kMsgCatalog = 605, kMsgHistory = 2927;
 constexpr int32_t kErrNotFound = 21;
-constexpr int32_t kLabelExe = 388, kLabelExit = 1018, kLabelInput = 1020, kLabelHistory = 1377,
-                  kLabelCat = 1041;
+constexpr int32_t kLabelExe = 388, kLabelExit = 1018, kLabelInput = 1020, kLabelQr = 1378,
+                  kLabelHistory = 1377, kLabelCat = 1041;
+// The longest text the help link takes from a row.
+constexpr size_t kHelpTextMax = 120;
 constexpr KeyMask kCatalogMask = 0xF7;
 
 CatalogHistoryEntry history[2][kHistoryCount];
@@ -67,6 +72,12 @@ uint16_t row_code(int32_t index, uint32_t mask) {
 
 int32_t row_description(int32_t index, uint32_t mask) {
     return all_commands(mask) ? 0 : catalog_categories[index].description;
+}
+
+// The help page code of a row, "" for none.
+const char* row_help(int32_t index, uint32_t mask) {
+    if (all_commands(mask)) return catalog_commands[index].help ? "101" : "";
+    return catalog_categories[index].help;
 }
 
 // The selectable rows of a list, in table order.
@@ -134,11 +145,49 @@ FkeyMenu category_menu;
 void register_menu(FkeyMenu* menu, std::initializer_list<FkeyMenuItem> items) {
     *menu = FkeyMenu{};
     for (const FkeyMenuItem& item : items) {
-        menu->items[item.value == kCodeChoose ? 0 : item.value == kCodeHistory ? 4 : 5] = item;
+        const int slot = item.value == kCodeChoose    ? 0
+                         : item.value == kCodeQr      ? 1
+                         : item.value == kCodeHistory ? 4
+                                                      : 5;
+        menu->items[slot] = item;
     }
     fkey_register_menu(0, menu);
     fkey_pop_base_menu();
     fkey_push_base_menu(0);
+}
+
+// The list's menu: F2 (QR) only on a row with a help page code.
+void register_list_menu(bool with_qr) {
+    if (with_qr) {
+        register_menu(&list_menu, {{kLabelInput, FKEY_KIND_CONTROL, kCodeChoose},
+                                   {kLabelQr, FKEY_KIND_CONTROL, kCodeQr},
+                                   {kLabelHistory, FKEY_KIND_CONTROL, kCodeHistory},
+                                   {kLabelCat, FKEY_KIND_CONTROL, kCodeCategories}});
+    } else {
+        register_menu(&list_menu, {{kLabelInput, FKEY_KIND_CONTROL, kCodeChoose},
+                                   {kLabelHistory, FKEY_KIND_CONTROL, kCodeHistory},
+                                   {kLabelCat, FKEY_KIND_CONTROL, kCodeCategories}});
+    }
+}
+
+// F2 on a row: the help link's QR code, or the examination box in the examination state.
+// Answers the key that ended the QR screen when it ends the catalogue (AC, QUIT), else 0.
+KeyCode show_help_link(uint16_t code, const char* help) {
+    if (help[0] == 0) return 0;
+    if (exam_state.load() == 1) {
+        (void)exam_stack_check(1);
+        return 0;
+    }
+    char text[kHelpTextMax + 16] = {};
+    std::snprintf(text, sizeof text, "+K-%04X%s", code, help);
+    if (std::strlen(text) > kHelpTextMax) {
+        (void)err_box(CALC_ERR_MEMORY, 1);
+        return 0;
+    }
+    char app[4] = {};
+    catalog_app_table_id(app);
+    KeyCode key = 0;
+    return qr_build_help_query(&key, app, text) != 0 ? key : 0;
 }
 
 uint32_t title_of_mask(uint32_t mask) {
@@ -261,6 +310,28 @@ int catalog_history(int op, CatalogHistoryEntry* entry, int32_t index) {
     }
 }
 
+void catalog_app_table_id(char* out) {
+    static constexpr struct {
+        const char* folder;
+        const char* code;
+    } kCodes[] = {
+        {"@RUNMAT", "X00"},  {"@STAT", "X01"},    {"@FOLV", "X02"},    {"@SSHEET", "X03"},
+        {"@GRAPH", "X04"},   {"@DYNA", "X05"},    {"@TABLE", "X06"},   {"@RECUR", "X07"},
+        {"@CONICS", "X08"},  {"@EQUA", "X09"},    {"@PROG", "X10"},    {"@FINANCE", "X11"},
+        {"@T-RAX4", "X12"},  {"@LINK", "X13"},    {"@MEMORY", "X14"},  {"@SYSTEM", "X15"},
+        {"@GEOM", "X51"},    {"@PICTPLT", "X52"}, {"@3DGRAPH", "X53"}, {"@CONV", "X54"},
+        {"@ELEMORA", "X55"},
+    };
+    char folder[9] = {};
+    if (storage_app_hooks().current_folder != nullptr) storage_app_hooks().current_folder(folder);
+    folder[8] = 0;
+    const char* code = "X50";
+    for (const auto& c : kCodes) {
+        if (std::strcmp(folder, c.folder) == 0) code = c.code;
+    }
+    std::memcpy(out, code, 4);
+}
+
 void catalog_reset() {
     catalog_position = CatalogPosition{0, 1, 0, 0, 0, 0, 0};
     catalog_history(CATALOG_HISTORY_CLEAR_ALL, nullptr, 0);
@@ -322,9 +393,8 @@ uint16_t catalog_list_screen(uint32_t mask, KeyCode* last_key, int math_input) {
     key_mask = kCatalogMask;
     const bool all = all_commands(mask);
     const uint32_t list_mask = all ? 0u : mask;
-    register_menu(&list_menu, {{kLabelInput, FKEY_KIND_CONTROL, kCodeChoose},
-                               {kLabelHistory, FKEY_KIND_CONTROL, kCodeHistory},
-                               {kLabelCat, FKEY_KIND_CONTROL, kCodeCategories}});
+    bool menu_with_qr = false;
+    register_list_menu(menu_with_qr);
     static RowList rows;
     collect_rows(mask, math_input, &rows);
 
@@ -381,9 +451,7 @@ uint16_t catalog_list_screen(uint32_t mask, KeyCode* last_key, int math_input) {
                 *last_key = r;
                 break;
             }
-            register_menu(&list_menu, {{kLabelInput, FKEY_KIND_CONTROL, kCodeChoose},
-                                       {kLabelHistory, FKEY_KIND_CONTROL, kCodeHistory},
-                                       {kLabelCat, FKEY_KIND_CONTROL, kCodeCategories}});
+            register_list_menu(menu_with_qr);
             if (all) status_set_shift_state(KEY_STATE_ALPHA_LOCK);
         }
         disp_fill_content(COLOR_WHITE);
@@ -406,6 +474,11 @@ uint16_t catalog_list_screen(uint32_t mask, KeyCode* last_key, int math_input) {
                              TEXT_COLUMNS);
             }
             draw_line(l, text, l == line && at < rows.count);
+        }
+        const bool with_qr = rows.count > 0 && row_help(rows.index[top + line - 1], mask)[0] != 0;
+        if (with_qr != menu_with_qr) {
+            menu_with_qr = with_qr;
+            register_list_menu(menu_with_qr);
         }
         fkey_draw_bar();
         if (all) text_locate(11 + search_cursor, 0);
@@ -443,6 +516,13 @@ uint16_t catalog_list_screen(uint32_t mask, KeyCode* last_key, int math_input) {
         } else if (k == kCodeHistory) {
             open_history = true;
             continue;
+        } else if (k == kCodeQr) {
+            if (rows.count == 0) continue;
+            const int32_t index = rows.index[top + line - 1];
+            const KeyCode ended = show_help_link(row_code(index, mask), row_help(index, mask));
+            if (ended == 0) continue;
+            *last_key = ended;
+            break;
         } else if (k == kCodeCategories || k == KEY_CTRL_EXIT || k == KEY_CTRL_AC ||
                    k == KEY_CTRL_QUIT) {
             *last_key = k;

@@ -4,6 +4,8 @@
 // six choices, and the catalogue answers the command's token code, which the key wait hands to
 // the running application as a typed character.
 //
+// F2 on a row with a help page shows the row's help link as a QR code (sysui/qr_code.h).
+//
 // Not here: the command tables' data (catalog_tables.h), the help link's QR screen, the
 // character-select screen, saving the remembered position in the settings file (the desktop
 // shell's). Draws over the whole content area and puts it back. Calculator thread only.
@@ -87,6 +89,10 @@ int catalog_history(int op, CatalogHistoryEntry* entry, int32_t index);
 // The history screen: 30004 with *code and *message of the chosen entry; 5 or 30002 to go back;
 // 30029 after AC or QUIT (outputs 0).
 int catalog_history_screen(uint16_t* code, int32_t* message, int math_input);
+
+// The application code of the help link for the running application's folder ("@RUNMAT" X00
+// ... "@ELEMORA" X55, any other X50): three characters and a zero into out.
+void catalog_app_table_id(char* out);
 
 // Tests and the settings reset: the position to its defaults, both histories empty.
 void catalog_reset();

@@ -163,6 +163,10 @@ void status_set_menu_icon_drawer(StatusMenuIconDrawer drawer) {
     menu_icon_drawer = drawer;
 }
 
+StatusMenuIconDrawer status_menu_icon_drawer() {
+    return menu_icon_drawer;
+}
+
 // ---- Redraw
 // -----------------------------------------------------------------------------------------
 

@@ -85,6 +85,7 @@ extern int32_t AppStatusBarSwitch;
 // application manager registers it (null: nothing is drawn).
 using StatusMenuIconDrawer = void (*)();
 void status_set_menu_icon_drawer(StatusMenuIconDrawer drawer);
+StatusMenuIconDrawer status_menu_icon_drawer();
 
 // ---- Drawing
 // ---------------------------------------------------------------------------------------
