@@ -1,0 +1,134 @@
+// Notebook packing: the items of the application folders and a settings snapshot packed into one
+// block, and unpacked again. The block goes, by mode, into a notebook file of the storage memory
+// (".jn3"; ".jn2" and ".jn1" with an older version number), into the data of the open strip of
+// the notebook document "FOLV1" of "@FOLV", into the item "EDIT_PAC" of "@FOLV", or (as the raw
+// main-memory area) into the notebook work file "\\fls0\FOLVWORK.tmp".
+//
+// Packed block (host order in main memory; a notebook file holds it big-endian):
+//   0   total size: this record, the snapshot and the folder records (+ the 32-byte header in a
+//       file; the carried picture files are not counted)
+//   4   size of the settings snapshot          8  number of folder records (16-bit)
+//   10  version: 1024; 512 or 256 for files whose extension ends in '2' or '1'
+//   12  version 1024: the 16-bit value 0x8003 and the regional format word; older: "Pack"
+//   16  the settings snapshot of the mode, then the folder records
+// Folder record: 8-byte name, flags byte, reserved byte, 16-bit item count, 32-bit byte size n,
+// then the folder's n bytes as main memory holds them (directory, then the item data; data
+// offsets counted from the directory's start).
+//
+// Notebook file: the container header (type 'I'), the block (record big-endian, items in file
+// byte order), then the bytes of every picture file that a picture line of the document reads
+// from the storage memory, in line order.
+//
+// Which folders a block carries: "system", "library" and "@REV3", then (files and the work file
+// only) "@REV1" and "@FOLV", then every named folder from index 101 down to "main", each only
+// when it holds items. "@REV2", the "@LOCAL" folders and "@APLWORK" are never packed.
+//
+// Safety: a notebook file is written to a temporary copy and renamed over the old file, so a
+// failed save leaves the old file whole. A file is read, checked and converted whole before
+// anything in main memory changes; its items enter main memory one by one through the item
+// writer, so the area stays consistent whatever the file holds.
+//
+// Calculator thread only. Answers are notebook codes (NBPACK_*), shown by the caller.
+#pragma once
+
+#include <cstdint>
+
+#include "number/number_forms.h"
+#include "storage/files/container_header.h"
+#include "storage/files/fls_types.h"
+
+// ---- Modes ----------------------------------------------------------------------------------
+
+using NbpackMode = uint16_t;
+constexpr NbpackMode NBPACK_MODE_IMAGE = 0x8000;  // main memory parked in the work file
+constexpr NbpackMode NBPACK_MODE_FILE = 0x4000;   // a notebook file
+constexpr NbpackMode NBPACK_MODE_STRIP = 0x1000;  // the state of the open strip, inside FOLV1
+constexpr NbpackMode NBPACK_MODE_EDIT = 0x0800;   // parked in EDIT_PAC while the notebook edits
+
+// ---- Notebook codes -------------------------------------------------------------------------
+
+constexpr int NBPACK_OK = 0;
+constexpr int NBPACK_NO_ROOM = CALC_ERR_MEMORY;             // 4: main memory too small
+constexpr int NBPACK_FAILED = CALC_ERR_SYSTEM;              // 23: packing or unpacking failed
+constexpr int NBPACK_NEWER_FILE = 36;                       // a file of a newer version
+constexpr int NBPACK_CARD_LOCKED = 39;                      // SD card refuses (rights 0x200)
+constexpr int NBPACK_CARD_FORMAT = 40;                      // SD card refuses (rights 0x400)
+constexpr int NBPACK_CARD_FULL = 41;                        // no room on the SD card
+constexpr int NBPACK_STORAGE_FULL = CALC_ERR_STORAGE_FULL;  // 42
+constexpr int NBPACK_NOT_NOTEBOOK = CALC_ERR_DATA;          // 43: not a notebook file
+constexpr int NBPACK_CANNOT_CREATE = CALC_ERR_BAD_NAME;     // 44: the file cannot be created
+constexpr int NBPACK_NOT_WRITABLE = CALC_ERR_PROTECTED;     // 45: the target takes no writing
+constexpr int NBPACK_HOST_FULL = 46;                        // the PC drive stays without room
+
+// ---- Sizes and versions ---------------------------------------------------------------------
+
+constexpr uint32_t NBPACK_RECORD_SIZE = 16;
+constexpr uint32_t NBPACK_FOLDER_HEAD = 16;
+constexpr uint16_t NBPACK_VERSION = 1024;
+constexpr uint16_t NBPACK_VERSION_2 = 512;
+constexpr uint16_t NBPACK_VERSION_1 = 256;
+// The largest estimate a notebook file may have, and the work page the folders are collected in.
+constexpr uint32_t NBPACK_FILE_LIMIT = 29248;
+constexpr uint32_t NBPACK_PAGE_LIMIT = 32023;
+// The word a strip's data holds once it was unpacked for the first time.
+constexpr uint32_t NBPACK_STRIP_UNPACKED = 0xABCDEF89u;
+
+// The 16-byte record at the start of a packed block.
+struct NbpackRecord {
+    uint32_t total;
+    uint32_t snapshot;
+    uint16_t folders;
+    uint16_t version;
+    uint8_t mark[4];  // 0x8003 and the regional format word, or "Pack"
+};
+static_assert(sizeof(NbpackRecord) == NBPACK_RECORD_SIZE);
+
+// ---- Storing and restoring (what the notebook application calls) ----------------------------
+
+// Packs by mode. NBPACK_MODE_FILE: target is the notebook file's storage path (written whole or
+// not at all) and document the path the open document was loaded from (may be null or equal to
+// target); the document "FOLV1" and every carried folder go into the file. NBPACK_MODE_IMAGE
+// and NBPACK_MODE_EDIT ignore both paths. low_memory: carry picture files in pieces of at most
+// 102,400 bytes. → NBPACK_OK or a notebook code; main memory is as it was either way (for the
+// file mode).
+[[nodiscard]] int nbpack_store(const FlsChar* target, NbpackMode mode, const FlsChar* document,
+                               int low_memory);
+// nbpack_store with the storage root "\\fls0\" and no document path.
+[[nodiscard]] int nbpack_store_default(NbpackMode mode);
+// Restores by mode: the application folders are cleared and made anew, then the block is
+// unpacked. NBPACK_MODE_FILE: source is the notebook file; a file that does not exist gives a
+// fresh document (default settings, alpha variables cleared, the folders empty). A file that
+// fails its checks (NBPACK_NOT_NOTEBOOK, NBPACK_NEWER_FILE) or does not fit main memory
+// (NBPACK_NO_ROOM) changes nothing. The document's end word is 0 afterwards. → NBPACK_OK or a
+// notebook code.
+[[nodiscard]] int nbpack_restore(const FlsChar* source, NbpackMode mode, int low_memory);
+
+// The packing itself (nbpack_store without the path checks). size_only: nothing is written;
+// the answer is the number of bytes the notebook file would take (always above the notebook
+// codes: at least 48), picture files included. document may be null.
+[[nodiscard]] int32_t nbpack_save(const FlsChar* document, NbpackMode mode, const FlsChar* target,
+                                  int size_only, int low_memory);
+// The unpacking itself (nbpack_restore without clearing the folders first).
+[[nodiscard]] int nbpack_load(const FlsChar* source, NbpackMode mode, int low_memory);
+
+// ---- The notebook file's header -------------------------------------------------------------
+
+// The container header of a notebook file of file_size bytes: type 'I', sealed and inverted as
+// it is stored.
+void nbpack_header_build(uint32_t file_size, ContainerHeader& header);
+// Checks a stored (inverted) header and the record behind it (host order) against the file's
+// size: NBPACK_NOT_NOTEBOOK without the magic, type 'I' or right check bytes, or when the record
+// promises more than the file holds; NBPACK_NEWER_FILE for a version above 1024; else NBPACK_OK.
+int nbpack_header_check(const ContainerHeader& header, const NbpackRecord& record,
+                        uint32_t file_size);
+// The version a notebook file of this path is written with: 512 or 256 when the extension's
+// last character is '2' or '1', else 1024.
+uint16_t nbpack_version_of_path(const FlsChar* path);
+
+// ---- Small services -------------------------------------------------------------------------
+
+// The notebook code of a storage-file code: 0 and FLS_ERR_EXISTS give 0; FLS_ERR_NO_SPACE and
+// the host's "full" give 42; all others 4.
+int nbpack_error_map(int32_t fls_code);
+// Clears the alpha variables and stores zero into Ans.
+void nbpack_clear_alpha();

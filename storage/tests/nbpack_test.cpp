@@ -1,0 +1,304 @@
+// Notebook packing: the byte image of a notebook file, round trips that give every packed folder
+// back byte for byte, the folder lists of the modes, the files that are refused without any
+// change to main memory, a missing file as a fresh document, older versions, and the sizes.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "storage/alpha.h"
+#include "storage/files/be_bytes.h"
+#include "storage/fuzz/byte_image.h"
+#include "storage/matrix_items.h"
+#include "storage/mcs_folders.h"
+#include "storage/memfile/memfile_fixup.h"
+#include "storage/notebook/nbpack.h"
+#include "storage/notebook/nbpack_folders.h"
+#include "storage/tests/item_test_support.h"
+#include "storage/tests/memfile_fixture.h"
+
+namespace {
+
+using item_test::Bytes;
+using item_test::real;
+
+constexpr uint32_t TITLE_LINE = 0x07000000;
+constexpr uint32_t TEXT_LINE = 0x81000000;
+constexpr uint32_t PICTURE_LINE = 0x08000000;
+
+void put32(Bytes& b, size_t at, uint32_t v) {
+    std::memcpy(b.data() + at, &v, sizeof v);
+}
+
+// A notebook document: the title "NB", a text line "HI" and a picture line reading pict (a
+// storage path), in main memory's order. Records start at 20; the picture's at 28.
+Bytes document(const std::string& pict) {
+    Bytes d(28 + 556, 0);
+    put32(d, 0, 3);
+    put32(d, 4, TITLE_LINE | 20);
+    put32(d, 8, TEXT_LINE | 24);
+    put32(d, 12, PICTURE_LINE | 28);
+    std::memcpy(d.data() + 20, "NB", 2);
+    std::memcpy(d.data() + 24, "HI", 2);
+    for (size_t i = 0; i < pict.size(); ++i) d[28 + 2 * i] = static_cast<uint8_t>(pict[i]);
+    d[28 + 546] = 0x80;  // width 384, height 216
+    d[28 + 547] = 0x01;
+    d[28 + 548] = 216;
+    d[28 + 552] = 1;
+    d[28 + 553] = 1;
+    return d;
+}
+
+// The raw bytes of a folder (directory and data) with its count, flags and reserved byte.
+struct FolderImage {
+    Bytes bytes;
+    uint16_t count = 0;
+    uint8_t flags = 0;
+    bool operator==(const FolderImage&) const = default;
+};
+
+FolderImage folder_image(const char* name) {
+    McsFolderEntry* folder = nullptr;
+    FolderImage image;
+    if (mcs_folder_find(name, &folder, nullptr) != 0) return image;
+    const uint32_t n = mcs_folder_extent(name);
+    const uint8_t* at = mcs_at(folder->dir_pos);
+    image.bytes.assign(at, at + n);
+    image.count = folder->count;
+    image.flags = folder->flags;
+    return image;
+}
+
+class NbpackTest : public MemfileFolderTest {
+  protected:
+    void SetUp() override {
+        MemfileFolderTest::SetUp();
+        nbpack_create_app_folders();
+    }
+
+    // Main memory as a notebook session leaves it: a document, items in main, in an
+    // application folder and in a user folder, settings and alpha variables.
+    void fill() {
+        const Bytes doc = document("\\\\fls0\\PIC.jq3");
+        ASSERT_EQ(
+            mcs_item_write("@FOLV", "FOLV1", 0x4E, static_cast<uint32_t>(doc.size()), doc.data()),
+            0);
+        ASSERT_EQ(item_matrix_create('A', 2, 3, 1), MCS_OK);
+        const char text[] = "HELLO";
+        ASSERT_EQ(mcs_create_by_kind(MCS_KIND_TEXT, "STR1", sizeof text, text), MCS_OK);
+        ASSERT_EQ(mcs_item_write("@RUNMAT", "REPLAY", 0xD4, 4, "\1\2\3\4"), 0);
+        ASSERT_EQ(mcs_folder_create("MYFOLDER", nullptr), 0);
+        ASSERT_EQ(mcs_item_write("MYFOLDER", "NOTES", 0xD4, 8, "ABCDEFGH"), 0);
+        mcs_alpha_slot_set(0, real(42));
+        system_state.list_file = 3;
+    }
+
+    static const FlsChar* nb(const char* name) {
+        static FlsWidePath path;
+        path = FlsWidePath(std::string("\\\\fls0\\") + name);
+        return path.c_str();
+    }
+
+    // Main memory after a restart: the fixed folders and the application folders only.
+    static void clear_memory() {
+        mcs_reset();
+        system_state_reset();
+        nbpack_create_app_folders();
+    }
+};
+
+}  // namespace
+
+TEST_F(NbpackTest, AppFoldersTakeTheirSlots) {
+    int index = 0;
+    ASSERT_EQ(mcs_folder_find("@RUNMAT", nullptr, &index), 0);
+    EXPECT_EQ(index, 3);
+    ASSERT_EQ(mcs_folder_find("@T-RAX4", nullptr, &index), 0);
+    EXPECT_EQ(index, 17);
+    ASSERT_EQ(mcs_folder_find("@FOLV", nullptr, &index), 0);
+    EXPECT_EQ(index, 102);
+    nbpack_create_app_folders();  // a second call makes nothing new
+    ASSERT_EQ(mcs_folder_create("LATER", &index), 0);
+    EXPECT_EQ(index, 18);
+}
+
+TEST_F(NbpackTest, FolderListsOfTheModes) {
+    fill();
+    ASSERT_EQ(mcs_item_write("@REV1", "R", 0xD4, 4, "abcd"), 0);
+    ASSERT_EQ(mcs_item_write("@REV2", "R", 0xD4, 4, "abcd"), 0);
+    ASSERT_EQ(mcs_item_write("system", "S", 0xD4, 4, "abcd"), 0);
+    ASSERT_EQ(mcs_item_write("@APLWORK", "W", 0xD4, 4, "abcd"), 0);
+    const auto names = [](NbpackMode mode) {
+        NbpackFolderName list[NBPACK_MAX_FOLDERS];
+        std::vector<std::string> out;
+        const int n = nbpack_folder_list(mode, list);
+        for (int i = 0; i < n; ++i) out.emplace_back(list[i].text);
+        return out;
+    };
+    using V = std::vector<std::string>;
+    EXPECT_EQ(names(NBPACK_MODE_FILE),
+              (V{"system", "@REV1", "@FOLV", "MYFOLDER", "@RUNMAT", "main"}));
+    EXPECT_EQ(names(NBPACK_MODE_STRIP), (V{"system", "MYFOLDER", "@RUNMAT", "main"}));
+    EXPECT_EQ(names(NBPACK_MODE_EDIT), names(NBPACK_MODE_STRIP));
+}
+
+TEST_F(NbpackTest, FileRoundTripGivesEveryFolderBackByteForByte) {
+    fill();
+    put("PIC.jq3", "picture bytes");
+    const FolderImage main_before = folder_image("main");
+    const FolderImage runmat_before = folder_image("@RUNMAT");
+    const FolderImage mine_before = folder_image("MYFOLDER");
+    const FolderImage folv_before = folder_image("@FOLV");
+    ASSERT_EQ(nbpack_store(nb("NOTE.jn3"), NBPACK_MODE_FILE, nullptr, 0), NBPACK_OK);
+    EXPECT_EQ(folder_image("@FOLV"), folv_before) << "saving changed the document";
+    EXPECT_EQ(folder_image("main"), main_before) << "saving changed main memory";
+
+    clear_memory();
+    ASSERT_EQ(mcs_item_write("main", "OTHER", 0xD4, 4, "zzzz"), 0);
+    ASSERT_EQ(nbpack_restore(nb("NOTE.jn3"), NBPACK_MODE_FILE, 0), NBPACK_OK);
+    EXPECT_EQ(folder_image("main"), main_before);
+    EXPECT_EQ(folder_image("@RUNMAT"), runmat_before);
+    EXPECT_EQ(folder_image("MYFOLDER"), mine_before);
+    // The document comes back with its end word 0, as every walk over its lines expects.
+    EXPECT_EQ(folder_image("@FOLV"), folv_before);
+    EXPECT_EQ(mcs_alpha_slot_value(0).bytes[1], real(42).bytes[1]);
+    EXPECT_EQ(system_state.list_file, 3);
+    int index = 0;
+    ASSERT_EQ(mcs_folder_find("@T-RAX4", nullptr, &index), 0);
+    EXPECT_EQ(index, 17) << "the application folders keep their slots";
+}
+
+TEST_F(NbpackTest, FileByteImage) {
+    fill();
+    put("PIC.jq3", "PIXELS");
+    ASSERT_EQ(nbpack_store(nb("NOTE.jn3"), NBPACK_MODE_FILE, nullptr, 0), NBPACK_OK);
+    const Bytes file = bytes("NOTE.jn3");
+    ASSERT_GT(file.size(), 48u);
+
+    Bytes header(file.begin(), file.begin() + 32);
+    for (uint8_t& b : header) b = static_cast<uint8_t>(~b);
+    EXPECT_EQ(std::string(header.begin(), header.begin() + 8), "XFERBLOK");
+    EXPECT_EQ(header[8], 'I');
+    EXPECT_EQ(be_get32(&header[16]), file.size());
+
+    const uint8_t* record = &file[32];
+    const uint32_t total = be_get32(record);
+    const uint32_t snapshot = be_get32(record + 4);
+    EXPECT_EQ(total + 6, file.size()) << "the picture file follows the block";
+    EXPECT_EQ(Bytes(file.end() - 6, file.end()), Bytes({'P', 'I', 'X', 'E', 'L', 'S'}));
+    EXPECT_EQ(be_get16(record + 8), 4);  // @FOLV, MYFOLDER, @RUNMAT, main
+    EXPECT_EQ(be_get16(record + 10), 1024);
+    EXPECT_EQ(Bytes(record + 12, record + 14), Bytes({0x03, 0x80}));
+    EXPECT_EQ(be_get16(record + 14), memfile_region_format_word());
+
+    // The first folder record: "@FOLV" with the document, its words big-endian and its end
+    // word holding the document's size.
+    const uint8_t* folder = record + 16 + snapshot;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(folder)), "@FOLV");
+    EXPECT_EQ(be_get16(folder + 10), 1);
+    EXPECT_EQ(be_get32(folder + 12), 20u + 584u);
+    const uint8_t* entry = folder + 16;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(entry)), "FOLV1");
+    EXPECT_EQ(be_get32(entry + 8), 20u);
+    EXPECT_EQ(be_get32(entry + 12), 584u);
+    const uint8_t* doc = folder + 16 + 20;
+    EXPECT_EQ(be_get32(doc), 3u);
+    EXPECT_EQ(be_get32(doc + 4), TITLE_LINE | 20);
+    EXPECT_EQ(be_get32(doc + 12), PICTURE_LINE | 28);
+    EXPECT_EQ(be_get32(doc + 16), 584u);
+    EXPECT_EQ(Bytes(doc + 20, doc + 28), Bytes({'N', 'B', 0, 0, 'H', 'I', 0, 0}));
+    // The picture's path keeps its 16-bit characters as memory holds them.
+    EXPECT_EQ(Bytes(doc + 28, doc + 32), Bytes({'\\', 0, '\\', 0}));
+    EXPECT_EQ(be_get16(doc + 28 + 546), 384);
+}
+
+TEST_F(NbpackTest, SizeOnlyAnswersTheFileSize) {
+    fill();
+    put("PIC.jq3", "0123456789");
+    const int32_t size = nbpack_save(nullptr, NBPACK_MODE_FILE, nb("NOTE.jn3"), 1, 0);
+    EXPECT_FALSE(std::filesystem::exists(pc("NOTE.jn3")));
+    ASSERT_EQ(nbpack_store(nb("NOTE.jn3"), NBPACK_MODE_FILE, nullptr, 0), NBPACK_OK);
+    EXPECT_EQ(static_cast<uint64_t>(size), bytes("NOTE.jn3").size());
+}
+
+TEST_F(NbpackTest, OlderExtensionsWriteOlderVersions) {
+    fill();
+    for (const auto& [name, version] :
+         {std::pair{"OLD.jn2", 512}, std::pair{"OLDER.jn1", 256}, std::pair{"NEW.jn3", 1024}}) {
+        ASSERT_EQ(nbpack_store(nb(name), NBPACK_MODE_FILE, nullptr, 0), NBPACK_OK) << name;
+        const Bytes file = bytes(name);
+        EXPECT_EQ(be_get16(&file[42]), version) << name;
+        if (version != 1024) {
+            EXPECT_EQ(std::string(file.begin() + 44, file.begin() + 48), "Pack") << name;
+        }
+        clear_memory();
+        ASSERT_EQ(nbpack_restore(nb(name), NBPACK_MODE_FILE, 0), NBPACK_OK) << name;
+        EXPECT_EQ(system_state.list_file, 3) << name;
+    }
+}
+
+TEST_F(NbpackTest, RefusedFilesChangeNothing) {
+    fill();
+    ASSERT_EQ(nbpack_store(nb("GOOD.jn3"), NBPACK_MODE_FILE, nullptr, 0), NBPACK_OK);
+    const Bytes good = bytes("GOOD.jn3");
+    const auto damaged = [&](auto change) {
+        Bytes b = good;
+        change(b);
+        return std::string(b.begin(), b.end());
+    };
+    // The offset of the first directory entry of the first folder record.
+    const size_t folders = 48 + be_get32(&good[36]);
+    const struct {
+        const char* what;
+        std::string bytes;
+        int code;
+    } cases[] = {
+        {"version 1025", damaged([](Bytes& b) { be_put16(&b[42], 1025); }), NBPACK_NEWER_FILE},
+        {"no magic", damaged([](Bytes& b) { b[0] = static_cast<uint8_t>(~'Y'); }),
+         NBPACK_NOT_NOTEBOOK},
+        {"memory-file type", damaged([](Bytes& b) { b[8] = static_cast<uint8_t>(~'u'); }),
+         NBPACK_NOT_NOTEBOOK},
+        {"truncated", std::string(good.begin(), good.end() - 40), NBPACK_NOT_NOTEBOOK},
+        {"header only", std::string(good.begin(), good.begin() + 40), NBPACK_NOT_NOTEBOOK},
+        {"total beyond the file", damaged([](Bytes& b) { be_put32(&b[32], 1u << 20); }),
+         NBPACK_NOT_NOTEBOOK},
+        {"item past its folder", damaged([&](Bytes& b) { be_put32(&b[folders + 16 + 12], 4096); }),
+         NBPACK_NOT_NOTEBOOK},
+        {"items out of their chain", damaged([&](Bytes& b) { be_put32(&b[folders + 16 + 8], 24); }),
+         NBPACK_NOT_NOTEBOOK},
+    };
+    const FolderImage main_before = folder_image("main");
+    const FolderImage folv_before = folder_image("@FOLV");
+    for (const auto& c : cases) {
+        put("BAD.jn3", c.bytes);
+        EXPECT_EQ(nbpack_restore(nb("BAD.jn3"), NBPACK_MODE_FILE, 0), c.code) << c.what;
+        EXPECT_EQ(folder_image("main"), main_before) << c.what;
+        EXPECT_EQ(folder_image("@FOLV"), folv_before) << c.what;
+        EXPECT_EQ(mcs_check(nullptr), 0) << c.what;
+    }
+}
+
+TEST_F(NbpackTest, MissingFileGivesAFreshDocument) {
+    fill();
+    system_state.list_file = 3;
+    ASSERT_EQ(nbpack_restore(nb("NONE.jn3"), NBPACK_MODE_FILE, 0), NBPACK_OK);
+    EXPECT_EQ(system_state.list_file, 1);
+    EXPECT_EQ(mcs_alpha_slot_value(0).bytes[1], CalcValue{}.bytes[1]);
+    EXPECT_EQ(folder_image("main").count, 0);
+    EXPECT_EQ(folder_image("@FOLV").count, 0);
+    EXPECT_NE(mcs_folder_find("MYFOLDER", nullptr, nullptr), 0) << "user folders go";
+    EXPECT_EQ(mcs_folder_find("@RUNMAT", nullptr, nullptr), 0) << "application folders stay";
+}
+
+TEST_F(NbpackTest, SimultaneousResultStaysInMemory) {
+    ASSERT_EQ(item_matrix_create(ITEM_MATRIX_SIMLRSLT, 2, 3, ITEM_MATRIX), ITEM_MATRIX_OK);
+    ASSERT_EQ(nbpack_store(nb("S.jn3"), NBPACK_MODE_FILE, nullptr, 0), NBPACK_OK);
+    uint16_t rows = 0;
+    uint16_t columns = 0;
+    EXPECT_EQ(item_matrix_dims(ITEM_MATRIX_SIMLRSLT, rows, columns, ITEM_MATRIX), 0) << "kept";
+    clear_memory();
+    ASSERT_EQ(nbpack_restore(nb("S.jn3"), NBPACK_MODE_FILE, 0), NBPACK_OK);
+    EXPECT_EQ(item_matrix_dims(ITEM_MATRIX_SIMLRSLT, rows, columns, ITEM_MATRIX), 0);
+    EXPECT_EQ(rows, 2);
+    EXPECT_EQ(columns, 3);
+}
