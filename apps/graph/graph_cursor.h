@@ -1,7 +1,11 @@
-// The graph cursor: its pixel position and whether it is on screen. The graph engine draws it
-// keeping the pixels beneath it, and takes it away before it reports an error or changes the
-// screen. Popups copy the three fields out, clear the shown flag while they are up (so that
-// nothing puts stale pixels over the popup) and put the fields back when they end.
+// The graph cursor: its pixel position and whether it is on screen. Two shapes: the cross of
+// every cursor loop (19 x 19, centred on the point, outlined in the cursor colour, filled white,
+// a small diamond in the middle; clipped to the graph area, columns 3..381 and rows 3..189) and
+// the arrow of PAN (13 x 24 from the point down and right, colour 5, clipped at column 381 and
+// the last content row). The pixels beneath are kept here (one graph cursor is on screen at a
+// time) and put back by hide. The graph engine takes the cursor away before it reports an error
+// or changes the screen. Popups copy the three fields out, clear the shown flag while they are
+// up (so that nothing puts stale pixels over the popup) and put the fields back when they end.
 // Calculator thread only.
 #pragma once
 
@@ -14,15 +18,21 @@ extern int32_t graph_cursor_x;
 extern int32_t graph_cursor_y;
 extern uint8_t graph_cursor_shown;
 
-// Side of the cursor's square of pixels; the cursor is centred on (x, y).
-constexpr int32_t GRAPH_CURSOR_SIZE = 5;
+// The command whose cursor is the PAN arrow; every other command shows the cross.
+constexpr int32_t GRAPH_CURSOR_PAN = 30265;
+// Sizes of the two shapes.
+constexpr int32_t GRAPH_CROSS_SIZE = 19;
+constexpr int32_t GRAPH_ARROW_WIDTH = 13;
+constexpr int32_t GRAPH_ARROW_HEIGHT = 24;
 
-// Draws the cursor (a black cross) at content (x, y), keeping the pixels beneath it, and sets
-// the shown flag. A cursor already shown is taken away first. Pixels outside the content area
-// are skipped.
-void graph_cursor_show(int32_t x, int32_t y);
-// When shown: puts the kept pixels back and clears the flag. Else nothing.
-void graph_cursor_hide();
+// Draws the cursor at content (x, y), keeping the pixels beneath it, and sets the shown flag (the
+// arrow leaves it 0: nothing may hide it but graph_cursor_hide with the PAN command). A cursor
+// already shown is taken away first. `colour` is the ColorCode of the cross's outline and
+// diamond; the arrow is always colour 5.
+void graph_cursor_show(int32_t x, int32_t y, uint8_t colour = 5, int32_t command = 0);
+// Puts the kept pixels back over exactly the rectangle show drew and clears the flag; nothing
+// when the cross is not shown. `command` GRAPH_CURSOR_PAN takes the arrow away.
+void graph_cursor_hide(int32_t command = 0);
 
 // Copies x, y and the shown flag out / back in (the pixels beneath stay kept).
 void graph_cursor_state_get(GraphCursorState* state);

@@ -97,26 +97,50 @@ void graph_coord_readout_xy(const BcdNumber& x, const BcdNumber& y) {
 }
 
 void graph_coord_readout(int show_t, const GraphReadout& record) {
-    (void)show_t;
     disp_fill_content_clipped(0, BAND_FIRST_ROW - DISP_STATUS_ROWS, DISP_WIDTH - 1,
                               DISP_HEIGHT - DISP_STATUS_ROWS - 1, 7);
     char text[TEXT_SIZE] = {};
     const bool roots = record.command >= 30240 && record.command <= 30242;
     const int32_t deriv_x = roots ? 0 : GRAPH_READOUT_RIGHT_X;
-    if (record.deriv != 0) {
-        graph_readout_short_text(record.d1, text);
-        labelled(deriv_x, GRAPH_READOUT_UPPER_ROW, "dY/dX=", text);
-    }
-    const char* sep = strict(record.type) ? ":" : "=";
-    char label[4] = {'X', sep[0], 0, 0};
-    if (record.px != nullptr) {
-        graph_readout_value_text(*record.px, text);
-        labelled(0, GRAPH_READOUT_LOWER_ROW, label, text);
-    }
-    label[0] = 'Y';
-    if (record.py != nullptr) {
-        graph_readout_value_text(*record.py, text);
-        labelled(GRAPH_READOUT_RIGHT_X, GRAPH_READOUT_LOWER_ROW, label, text);
+    const int32_t upper = GRAPH_READOUT_UPPER_ROW;
+    const int32_t lower = GRAPH_READOUT_LOWER_ROW;
+    const int32_t right = GRAPH_READOUT_RIGHT_X;
+    auto number = [&](int32_t x, int32_t y, const char* label, const BcdNumber* value) {
+        if (value == nullptr) return;
+        graph_readout_value_text(*value, text);
+        labelled(x, y, label, text);
+    };
+    auto derivative = [&](int32_t x, int32_t y, const char* label, const BcdNumber& value) {
+        graph_readout_short_text(value, text);
+        labelled(x, y, label, text);
+    };
+    static constexpr char THETA_EQ[] = "\xE6\x47=";
+    if (record.kind == 2) {  // polar
+        if (record.deriv != 0) {
+            derivative(0, upper, "dr/d\xE6\x47=", record.d2);
+            derivative(deriv_x, upper, "dY/dX=", record.d1);
+        }
+        number(0, lower, "r=", record.pr);
+        number(right, lower, THETA_EQ, record.pt);
+    } else if (record.kind == 3) {  // parametric
+        if (record.deriv != 0) {
+            derivative(0, upper, "dX/dT=", record.d2);
+            derivative(right, upper, "dY/dT=", record.d3);
+            number(0, lower, "T=", record.pt);
+            derivative(right, lower, "dY/dX=", record.d1);
+        } else {
+            if (record.px != nullptr && record.py != nullptr) {
+                graph_coord_readout_xy(*record.px, *record.py);
+            }
+            if (show_t == 1) number(0, upper, "T=", record.pt);
+        }
+    } else {
+        if (record.deriv != 0) derivative(deriv_x, upper, "dY/dX=", record.d1);
+        const char* sep = strict(record.type) ? ":" : "=";
+        char label[4] = {'X', sep[0], 0, 0};
+        number(0, lower, label, record.px);
+        label[0] = 'Y';
+        number(right, lower, label, record.py);
     }
     disp_dirty_add(0, BAND_FIRST_ROW - BAND_ROWS, DISP_WIDTH, 2 * BAND_ROWS);
 }

@@ -1,4 +1,4 @@
-// Trace on Y= graphs.
+// Trace: the walks on Y=, X=, parametric and polar graphs.
 #include "apps/graph/screen/graph_trace.h"
 
 #include "apps/graph/engine/graph_coords.h"
@@ -10,35 +10,64 @@
 #include "apps/graph/graph_app.h"
 #include "apps/graph/graph_cursor.h"
 #include "apps/graph/graph_numbers.h"
+#include "apps/graph/screen/graph_compose.h"
 #include "apps/graph/screen/graph_coordval.h"
+#include "apps/graph/screen/graph_cursor_rules.h"
 #include "apps/graph/screen/graph_pictures.h"
 #include "apps/graph/screen/graph_readout.h"
 #include "apps/graph/screen/graph_screen.h"
 #include "apps/graph/screen/graph_texts.h"
+#include "apps/graph/screen/graph_value_entry.h"
 #include "apps/graph/store/graph_work.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
-#include "sysui/input_line.h"
 #include "sysui/key_wait.h"
 #include "sysui/text.h"
 
 namespace {
 
-constexpr int32_t STEP = 3;
 constexpr int32_t CMD_TRACE = 30210;
 constexpr int32_t CMD_AC_PATH = 31062;
+constexpr int32_t KEY_SHIFT_UP = 30052;
+constexpr int32_t KEY_SHIFT_DOWN = 30053;
+constexpr int32_t KEY_SHIFT_LEFT = 30062;
+constexpr int32_t KEY_SHIFT_RIGHT = 30063;
+constexpr int32_t CURSOR_COLOUR = 5;
+
+// The loop a graph is traced by: its variable and how the cursor walks.
+enum class Walk { Y, X, T };
+
+Walk walk_of(const GraphFuncEntry& e) {
+    if ((e.flags & GRAPH_F_OF_X) != 0) return Walk::Y;
+    if ((e.flags & GRAPH_F_OF_T) != 0) return Walk::T;
+    return Walk::X;
+}
 
 struct Trace {
     GraphContext& ctx;
     int32_t command;
     int index = 0;
     int element = 1;
-    int32_t column = 0;
+    Walk walk = Walk::Y;
+    int32_t column = 0;  // of the split half in split screen
     int32_t row = 0;
+    uint16_t column_flags = 0;  // range flags of the point's column and row
     uint16_t row_flags = 0;
     BcdNumber x{};
     BcdNumber y{};
+    BcdNumber t{};  // T or θ of parametric and polar graphs
+    BcdNumber r{};
+    // T/θ walk: the range and pitch of the graph, the step number of t, and whether RIGHT
+    // lowers the step number (a negative pitch over a domain part).
+    BcdNumber start{};
+    BcdNumber end{};
+    BcdNumber pitch{};
+    int32_t n = 0;
+    bool right_lowers = false;
     GraphReadout readout{};
+    // The stored point EXE left and whether the undo key removed it (1 stored, 2 removed).
+    int undo_state = 0;
+    CoordValEntry last_stored{};
 };
 
 bool qualifies(const GraphContext& ctx, int index, int32_t command) {
@@ -47,8 +76,9 @@ bool qualifies(const GraphContext& ctx, int index, int32_t command) {
     graph_command_point_flags(command, required, excluded);
     const GraphFuncEntry& e = ctx.funcs->entries[index];
     if ((e.flags & required) == 0 || (e.flags & excluded) != 0) return false;
-    // Trace here walks Y= graphs; other kinds are skipped.
-    return (e.flags & GRAPH_F_OF_X) != 0 && (e.flags & GRAPH_F_TABLE) == 0;
+    // Graphs of the table's points are not walked here.
+    return (e.flags & (GRAPH_F_OF_X | GRAPH_F_OF_Y | GRAPH_F_OF_T)) != 0 &&
+           (e.flags & GRAPH_F_TABLE) == 0;
 }
 
 int count_entries(const GraphContext& ctx) {
@@ -82,22 +112,141 @@ bool step_graph(Trace& t, bool down) {
     return false;
 }
 
-int right_edge(const GraphContext& ctx) {
-    return (ctx.screen_flags & GRAPH_SCREEN_SPLIT) != 0 ? GRAPH_LAST_COLUMN_SPLIT
-                                                        : GRAPH_LAST_COLUMN;
+bool split(const GraphContext& ctx) {
+    return (ctx.screen_flags & GRAPH_SCREEN_SPLIT) != 0;
 }
 
-// y at the cursor's x and the readout values. 0 or a hard error.
-int evaluate(Trace& t) {
-    int code = graph_func_eval_at(t.x, t.y, t.ctx, t.index, t.element);
-    if (code != 0) return code;
-    t.row_flags = graph_y_to_row(t.ctx.view, t.row, t.y);
-    t.readout.type = static_cast<uint16_t>(t.ctx.funcs->entries[t.index].flags & 0xFFFF);
-    if (t.readout.deriv != 0) {
-        code = graph_deriv_y(t.readout, t.ctx, t.index, t.element);
-        if (code != 0) return code;
+int right_edge(const GraphContext& ctx) {
+    return split(ctx) ? GRAPH_LAST_COLUMN_SPLIT : GRAPH_LAST_COLUMN;
+}
+
+bool x_reversed(const GraphContext& ctx) {
+    return (ctx.screen_flags & GRAPH_SCREEN_X_REVERSED) != 0;
+}
+
+// ---- The T/θ walk -------------------------------------------------------------------------
+
+BcdNumber t_of_step(const Trace& t, int32_t n) {
+    return gnum_clean(gnum_add(t.start, gnum_clean(gnum_mul(gnum_int(n), t.pitch))));
+}
+
+// The step number of a T value: Intg((T - start) / pitch + 0.5).
+int32_t step_of_t(const Trace& t, const BcdNumber& value) {
+    const BcdNumber q = gnum_clean(gnum_div(gnum_clean(gnum_sub(value, t.start)), t.pitch));
+    int32_t n = 0;
+    if (graph_number_to_int(q, n) != 0) return 0;
+    return n;
+}
+
+// T kept inside the graph's range.
+void t_clamp(Trace& t) {
+    const bool up = gnum_le(t.start, t.end);
+    const BcdNumber& lo = up ? t.start : t.end;
+    const BcdNumber& hi = up ? t.end : t.start;
+    if (gnum_lt(t.t, lo)) t.t = lo;
+    if (gnum_gt(t.t, hi)) t.t = hi;
+}
+
+// The range of the graph: its domain part, else the V-Window's T/θ range.
+void t_range(Trace& t) {
+    const GraphFuncEntry& e = t.ctx.funcs->entries[t.index];
+    t.start = t.ctx.view.tmin;
+    t.end = t.ctx.view.tmax;
+    t.pitch = t.ctx.view.tpitch;
+    bool domain = false;
+    if ((e.flags & GRAPH_F_DOMAIN) != 0 && e.bounds + 1 < GRAPH_TABLE_NUMBERS) {
+        const BcdNumber& a = t.ctx.funcs->numbers[e.bounds];
+        const BcdNumber& b = t.ctx.funcs->numbers[e.bounds + 1];
+        if (!number_is_error(a) && !number_is_error(b)) {
+            t.start = a;
+            t.end = b;
+            domain = true;
+        }
     }
-    return 0;
+    t.right_lowers = domain && gnum_is_negative(t.pitch);
+}
+
+// ---- Position and evaluation --------------------------------------------------------------
+
+// The start of a walk on the current graph: the middle column (Y=), the middle row (X=), or the
+// first step of the range (T/θ).
+void start_position(Trace& t) {
+    t.walk = walk_of(t.ctx.funcs->entries[t.index]);
+    switch (t.walk) {
+        case Walk::Y:
+            t.column = split(t.ctx) ? 96 : 192;
+            graph_column_to_x(t.x, t.column, t.ctx.view, t.ctx.screen_flags);
+            break;
+        case Walk::X:
+            t.row = 96;
+            graph_row_to_y(t.y, t.row, t.ctx.view);
+            break;
+        case Walk::T:
+            t_range(t);
+            t.n = 0;
+            t.t = t.start;
+            break;
+    }
+}
+
+// A graph of the same walk taken by UP or DOWN keeps the point's variable.
+void keep_position(Trace& t) {
+    if (t.walk != Walk::T) return;
+    t_range(t);
+    t_clamp(t);
+    t.n = step_of_t(t, t.t);
+}
+
+void fill_readout(Trace& t) {
+    const GraphFuncEntry& e = t.ctx.funcs->entries[t.index];
+    GraphReadout& rec = t.readout;
+    rec.type = static_cast<uint16_t>(e.flags & 0xFFFF);
+    rec.px = &t.x;
+    rec.py = &t.y;
+    rec.pt = &t.t;
+    rec.pr = &t.r;
+    rec.command = t.command;
+    if (t.walk != Walk::T) {
+        rec.kind = 1;
+    } else {
+        rec.kind = (e.flags & GRAPH_F_PARAM_T) != 0 ? 3 : 2;
+    }
+}
+
+// The point at the cursor's variable and the readout values. 0 or a hard error.
+int evaluate(Trace& t) {
+    fill_readout(t);
+    int code = 0;
+    switch (t.walk) {
+        case Walk::Y:
+            code = graph_func_eval_at(t.x, t.y, t.ctx, t.index, t.element);
+            if (code != 0) return code;
+            t.column_flags = 0;
+            t.row_flags = graph_y_to_row(t.ctx.view, t.row, t.y);
+            break;
+        case Walk::X:
+            code = graph_func_eval_at(t.y, t.x, t.ctx, t.index, t.element);
+            if (code != 0) return code;
+            t.row_flags = 0;
+            t.column_flags = graph_x_to_column(t.x, t.ctx.view, t.column, t.ctx.screen_flags);
+            break;
+        case Walk::T:
+            code = graph_func_eval_t(t.t, t.y, t.ctx, t.x, t.r, t.index, t.element);
+            if (code != 0) return code;
+            t.column_flags = graph_x_to_column(t.x, t.ctx.view, t.column, t.ctx.screen_flags);
+            t.row_flags = graph_y_to_row(t.ctx.view, t.row, t.y);
+            break;
+    }
+    if (t.readout.deriv == 0) return 0;
+    if (t.walk != Walk::T) return graph_deriv_y(t.readout, t.ctx, t.index, t.element);
+    if (t.readout.kind == 3) {
+        code = graph_deriv_param_xt(t.ctx, t.readout, t.index, t.element);
+        if (code == 0) code = graph_deriv_param_yt(t.ctx, t.readout, t.index, t.element);
+        return code;
+    }
+    code = graph_deriv_param_xt(t.ctx, t.readout, t.index, t.element);  // dY/dX
+    if (code == 0) code = graph_deriv_polar(t.readout, t.ctx, t.index, t.element);
+    return code;
 }
 
 int error_exit(int code) {
@@ -107,50 +256,122 @@ int error_exit(int code) {
     return GRAPH_EXIT;
 }
 
-void show(Trace& t, GraphReadoutBand& band) {
-    graph_redraw(t.ctx);
-    (void)graph_status_command_text(0, t.command);
-    (void)graph_command_title_draw(t.command);
-    graph_band_save(band);
-    if ((t.ctx.settings & GRAPH_SET_DERIVATIVE) != 0) graph_coord_readout(1, t.readout);
-    if (t.row_flags == 0) {
-        const int32_t column = (t.ctx.screen_flags & GRAPH_SCREEN_RIGHT_HALF) != 0
-                                   ? t.column + GRAPH_SPLIT_SHIFT
-                                   : t.column;
-        graph_cursor_show(column, t.row);
-    }
-    if (fkey_current_menu() != FKEY_STACK_END) fkey_draw_bar();
-    graph_display_flush();
+bool point_inside(const Trace& t) {
+    return t.column_flags == 0 && t.row_flags == 0;
 }
 
-// The value entry "X:" opened by a typed character; true when an x was accepted. The column
-// follows the x, kept inside the area.
-bool enter_x(Trace& t, KeyCode first) {
-    static constexpr uint8_t kPrompt[] = "X:";
-    BcdNumber number = t.x;
-    KeyCode key = first;
+int32_t display_column(const Trace& t) {
+    return (t.ctx.screen_flags & GRAPH_SCREEN_RIGHT_HALF) != 0 ? t.column + GRAPH_SPLIT_SHIFT
+                                                               : t.column;
+}
+
+// ---- Moves --------------------------------------------------------------------------------
+
+// LEFT or RIGHT by `step` pixels (a T/θ walk by step / 3 pitches). A typed value between two
+// grid positions first snaps to the grid position ahead of it.
+void move(Trace& t, bool right, int32_t step) {
+    switch (t.walk) {
+        case Walk::Y: {
+            BcdNumber at{};
+            graph_column_to_x(at, t.column, t.ctx.view, t.ctx.screen_flags);
+            const bool growing = right != x_reversed(t.ctx);
+            const bool ahead = growing ? gnum_gt(at, t.x) : gnum_lt(at, t.x);
+            if (!ahead) {
+                t.column += right ? step : -step;
+                if (t.column < GRAPH_FIRST_COLUMN) t.column = GRAPH_FIRST_COLUMN;
+                if (t.column > right_edge(t.ctx)) t.column = right_edge(t.ctx);
+            }
+            graph_column_to_x(t.x, t.column, t.ctx.view, t.ctx.screen_flags);
+            break;
+        }
+        case Walk::X: {
+            // RIGHT walks up the screen (y grows), LEFT down.
+            BcdNumber at{};
+            graph_row_to_y(at, t.row, t.ctx.view);
+            const bool ahead = right ? gnum_gt(at, t.y) : gnum_lt(at, t.y);
+            if (!ahead) {
+                t.row += right ? -step : step;
+                if (t.row < GRAPH_FIRST_ROW) t.row = GRAPH_FIRST_ROW;
+                if (t.row > GRAPH_LAST_ROW) t.row = GRAPH_LAST_ROW;
+            }
+            graph_row_to_y(t.y, t.row, t.ctx.view);
+            break;
+        }
+        case Walk::T: {
+            const int32_t k = step / 3 > 0 ? step / 3 : 1;
+            const bool raise = right != t.right_lowers;
+            const BcdNumber grid = t_of_step(t, t.n);
+            const bool t_grows = raise != gnum_is_negative(t.pitch);
+            const bool ahead = t_grows ? gnum_gt(grid, t.t) : gnum_lt(grid, t.t);
+            if (!ahead) t.n += raise ? k : -k;
+            t.t = t_of_step(t, t.n);
+            t_clamp(t);
+            t.n = step_of_t(t, t.t);
+            break;
+        }
+    }
+}
+
+// A typed value: the cursor goes to it (its column or row kept inside the area).
+bool enter_value(Trace& t, KeyCode first) {
+    BcdNumber value = t.walk == Walk::Y ? t.x : (t.walk == Walk::X ? t.y : t.t);
     GraphReadoutBand band{};
     graph_band_save(band);
-    const int r = input_number_at_line(kPrompt, &number, 1, &key, 7, 0);
+    const int r = gsolve_value_entry(t.ctx, t.index, first, 1, t.command, value);
     graph_band_restore(band);
-    if (r != INPUT_ACCEPTED || number_is_error(number)) return false;
-    t.x = number;
-    int32_t column = 0;
-    const uint16_t flags = graph_x_to_column(t.x, t.ctx.view, column, t.ctx.screen_flags);
-    if (flags == GRAPH_RANGE_LEFT) column = GRAPH_FIRST_COLUMN;
-    if (flags == GRAPH_RANGE_RIGHT) column = right_edge(t.ctx);
-    if (flags == 0 || flags == GRAPH_RANGE_LEFT || flags == GRAPH_RANGE_RIGHT) t.column = column;
+    if (r != 0) return false;
+    switch (t.walk) {
+        case Walk::Y: {
+            t.x = value;
+            int32_t column = 0;
+            const uint16_t flags = graph_x_to_column(t.x, t.ctx.view, column, t.ctx.screen_flags);
+            if (flags == GRAPH_RANGE_LEFT) column = GRAPH_FIRST_COLUMN;
+            if (flags == GRAPH_RANGE_RIGHT) column = right_edge(t.ctx);
+            if (flags == 0 || flags == GRAPH_RANGE_LEFT || flags == GRAPH_RANGE_RIGHT) {
+                t.column = column;
+            }
+            break;
+        }
+        case Walk::X: {
+            t.y = value;
+            int32_t row = 0;
+            const uint16_t flags = graph_y_to_row(t.ctx.view, row, t.y);
+            if (flags == GRAPH_RANGE_ABOVE) row = GRAPH_FIRST_ROW;
+            if (flags == GRAPH_RANGE_BELOW) row = GRAPH_LAST_ROW;
+            if (flags == 0 || flags == GRAPH_RANGE_ABOVE || flags == GRAPH_RANGE_BELOW) t.row = row;
+            break;
+        }
+        case Walk::T:
+            t.t = value;
+            t_clamp(t);
+            t.n = step_of_t(t, t.t);
+            break;
+    }
     return true;
 }
 
-// EXE leaves a coordinate mark, except in the statistics-like applications and on a split
-// screen.
-bool store_allowed(const Trace& t) {
-    if (graph_app_is("@PICTPLT") != 0 || graph_app_is("@SSHEET") != 0 ||
-        graph_app_is("@STAT") != 0) {
-        return false;
+// ---- Screen -------------------------------------------------------------------------------
+
+void show(Trace& t, GraphReadoutBand& band) {
+    graph_redraw(t.ctx);
+    int alternate = 0;
+    if (graph_command_mode_check(t.command, t.ctx, &alternate, 0) != 0) {
+        (void)graph_status_command_text(0, t.command);
     }
-    return (t.ctx.screen_flags & GRAPH_SCREEN_SPLIT) == 0;
+    if (graph_command_allowed(t.command, t.ctx) != 0) (void)graph_command_title_draw(t.command);
+    graph_band_save(band);
+    if ((t.ctx.settings & GRAPH_SET_DERIVATIVE) != 0) graph_coord_readout(1, t.readout);
+    if (point_inside(t)) {
+        if (graph_guides_allowed(0, graph_context_kind(t.ctx)) != 0) {
+            graph_cursor_point_draw(t.ctx, display_column(t), t.row, t.x, t.y, nullptr);
+        }
+        const bool plain = t.command == CMD_TRACE || t.command == 303 || t.command == 302 ||
+                           t.command == 346 || t.command == 369;
+        const uint8_t colour = plain ? CURSOR_COLOUR : t.ctx.sketch_colour;
+        graph_cursor_show(display_column(t), t.row, colour, t.command);
+    }
+    if (fkey_current_menu() != FKEY_STACK_END) fkey_draw_bar();
+    graph_display_flush();
 }
 
 // The cursor's point into "COORDVAL" with its marker style and label position. 0, or 4 after
@@ -174,8 +395,26 @@ int store_point(Trace& t) {
         err_raise(CALC_ERR_MEMORY);
         return CALC_ERR_MEMORY;
     }
+    t.last_stored = entry;
+    t.undo_state = 1;
     return 0;
 }
+
+// The undo key of the stored point: removes the point EXE stored, or puts it back. -6 when it
+// cannot be stored again.
+int undo_point(Trace& t) {
+    if (graph_coord_toggle_allowed(t.command, t.ctx) == 0) return 0;
+    if (t.undo_state == 1) {
+        graph_coordval_drop_last();
+        t.undo_state = 2;
+    } else if (t.undo_state == 2) {
+        if (graph_coordval_append(t.last_stored) != 0) return GRAPH_NOTHING;
+        t.undo_state = 1;
+    }
+    return 0;
+}
+
+int trace_loop(GraphContext& ctx, int32_t command);
 
 }  // namespace
 
@@ -207,10 +446,6 @@ void graph_command_point_flags(int32_t command, uint32_t& required, uint32_t& ex
     }
 }
 
-namespace {
-int trace_loop(GraphContext& ctx, int32_t command);
-}  // namespace
-
 int graph_trace(GraphContext& ctx, int32_t command) {
     const int r = trace_loop(ctx, command);
     graph_status_app_text();
@@ -226,17 +461,12 @@ int trace_loop(GraphContext& ctx, int32_t command) {
     if (graph_func_table_prepare(ctx, prepared) != 0) return GRAPH_NOTHING;
     Trace t{ctx, command};
     t.index = count_entries(ctx) - 1;
-    t.element = graph_element_count(ctx.funcs->entries[t.index < 0 ? 0 : t.index]);
-    if (t.index < 0 || !step_graph(t, true)) return GRAPH_NOTHING;
+    if (t.index < 0) return GRAPH_NOTHING;
+    t.element = graph_element_count(ctx.funcs->entries[t.index]);
+    if (!step_graph(t, true)) return GRAPH_NOTHING;
 
-    const bool split = (ctx.screen_flags & GRAPH_SCREEN_SPLIT) != 0;
-    t.column = split ? 96 : 192;
-    graph_column_to_x(t.x, t.column, ctx.view, ctx.screen_flags);
-    t.readout.kind = 1;
     t.readout.deriv = (ctx.mode & GRAPH_MODE_DERIV_COLS) != 0 ? 1 : 0;
-    t.readout.px = &t.x;
-    t.readout.py = &t.y;
-    t.readout.command = command;
+    start_position(t);
     int code = evaluate(t);
     if (code != 0) return error_exit(code);
 
@@ -244,12 +474,12 @@ int trace_loop(GraphContext& ctx, int32_t command) {
     for (;;) {
         show(t, band);
         KeyCode key = 0;
-        const int kind = key_wait(&key);
-        graph_cursor_hide();
+        uint8_t repeat = 0;
+        const int kind = key_wait_opt2(&key, 0, &repeat);
+        graph_cursor_hide(t.command);
         graph_band_restore(band);
         if (kind == 1) {
-            // A typed value: the cursor goes to the entered x.
-            if (enter_x(t, key)) {
+            if (enter_value(t, key)) {
                 code = evaluate(t);
                 if (code != 0) return error_exit(code);
             }
@@ -257,23 +487,36 @@ int trace_loop(GraphContext& ctx, int32_t command) {
         }
         switch (key) {
             case KEY_CTRL_LEFT:
-            case KEY_CTRL_RIGHT: {
-                const bool right = key == KEY_CTRL_RIGHT;
-                int32_t column = t.column + (right ? STEP : -STEP);
-                if (column < GRAPH_FIRST_COLUMN) column = GRAPH_FIRST_COLUMN;
-                if (column > right_edge(ctx)) column = right_edge(ctx);
-                t.column = column;
-                graph_column_to_x(t.x, t.column, ctx.view, ctx.screen_flags);
+            case KEY_CTRL_RIGHT:
+            case KEY_SHIFT_LEFT:
+            case KEY_SHIFT_RIGHT: {
+                const bool right = key == KEY_CTRL_RIGHT || key == KEY_SHIFT_RIGHT;
+                move(t, right, graph_cursor_step(repeat, graph_picture_under_graph ? 1 : 0));
                 code = evaluate(t);
                 if (code != 0) return error_exit(code);
                 break;
             }
             case KEY_CTRL_UP:
-            case KEY_CTRL_DOWN:
-                if (step_graph(t, key == KEY_CTRL_DOWN)) {
-                    code = evaluate(t);
-                    if (code != 0) return error_exit(code);
+            case KEY_CTRL_DOWN: {
+                const Walk before = t.walk;
+                if (!step_graph(t, key == KEY_CTRL_DOWN)) break;
+                if (walk_of(ctx.funcs->entries[t.index]) == before) {
+                    keep_position(t);
+                } else {
+                    start_position(t);
                 }
+                code = evaluate(t);
+                if (code != 0) return error_exit(code);
+                break;
+            }
+            case KEY_SHIFT_UP:
+            case KEY_SHIFT_DOWN:
+                if (graph_guides_allowed(1, graph_context_kind(ctx)) != 0) {
+                    graph_guide_switch = key == KEY_SHIFT_UP ? 1 : 0;
+                }
+                break;
+            case KEY_CTRL_UNDO:
+                if (undo_point(t) != 0) return GRAPH_NOTHING;
                 break;
             case KEY_CTRL_EXIT:
                 return GRAPH_EXIT;
@@ -285,7 +528,8 @@ int trace_loop(GraphContext& ctx, int32_t command) {
                 if (graph_app_is("@PROG") != 0 || graph_app_is("@RUNMAT") != 0) {
                     return GRAPH_EXE_RETURN;
                 }
-                if (store_allowed(t) && t.row_flags == 0 && store_point(t) != 0) {
+                if (graph_coord_store_allowed(t.command, ctx) != 0 && point_inside(t) &&
+                    store_point(t) != 0) {
                     return GRAPH_EXIT;
                 }
                 break;

@@ -1,6 +1,9 @@
 // Trace: a cursor on a drawn graph of the function table, walked along it with LEFT and RIGHT
-// (3 pixels a press), moved to the next or previous graph with DOWN and UP, with the coordinates
-// (and the derivative when the setup asks) read out at the bottom of the screen.
+// (3 pixels a press; Y= graphs by columns, X= graphs by rows, parametric and polar graphs by one
+// T/θ pitch), moved to the next or previous graph with DOWN and UP, with the coordinates (and the
+// derivatives when the setup asks) read out at the bottom of the screen, the dotted guide lines
+// to the axes (SHIFT+up on, SHIFT+down off), EXE storing the point and ALPHA+DEL taking it back
+// or storing it again. A typed character opens the value entry of the graph's variable.
 //
 // Not here: the screen's key loop that starts it (graph_screen.h). Calculator thread only.
 #pragma once

@@ -15,6 +15,7 @@
 
 #include "apps/graph/engine/graph_coords.h"
 #include "apps/graph/screen/graph_coordval.h"
+#include "apps/graph/screen/graph_cursor_rules.h"
 #include "apps/graph/screen/graph_texts.h"
 #include "apps/graph/screen/graph_trace.h"
 #include "apps/graph/store/graph_work.h"
@@ -27,6 +28,12 @@
 #include "testsupport/key_script.h"
 
 namespace {
+
+// The running application as the key wait's hooks report it (none unless a test asks).
+const char* running_app = "";
+int current_is(const char* name) {
+    return std::strcmp(name, running_app) == 0 ? 1 : 0;
+}
 
 class GraphScreen : public GraphDrawTest {
   protected:
@@ -48,9 +55,18 @@ class GraphScreen : public GraphDrawTest {
             screen_.join();
         }
         host_.detach();
+        key_queue_set_hooks(nullptr);
+        graph_guide_switch = 1;
         GraphDrawTest::TearDown();
     }
 
+    // The screen runs inside the Graph application.
+    static void run_in_graph() {
+        running_app = "@GRAPH";
+        KeyWaitHooks hooks{};
+        hooks.current_is = current_is;
+        key_queue_set_hooks(&hooks);
+    }
     // Starts the screen in a mode and waits until it waits for a key.
     void open(int mode) {
         const uint64_t seen = host_.idle_count();
@@ -271,6 +287,127 @@ TEST_F(GraphScreen, TraceWalksBetweenGraphsAndShowsTheDerivative) {
     press({KEY_CTRL_UP});  // wraps to Y2
     EXPECT_TRUE(shows_text(192, 174, "Y=1"));
     save("trace_second_graph");
+    EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+}
+
+TEST_F(GraphScreen, GuideLinesFollowTheCursorAndShiftUpDownSwitchThem) {
+    run_in_graph();
+    system_state.derivative_display = 1;
+    store_selected(1, "x^2", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({30210});
+    for (int i = 0; i < 10; ++i) press({KEY_CTRL_RIGHT});
+    EXPECT_TRUE(shows_text(0, 174, "X=1"));
+    save("trace_guides");
+    // (1, 1): dots on the point's row from the axis toward it, every third column; and on its
+    // column from the point down toward the x axis (the axis' tick reaches column 195).
+    const int32_t r = row_of("1");
+    EXPECT_EQ(disp_get_pixel(r, 198), RGB565_BLACK);
+    EXPECT_EQ(disp_get_pixel(r, 210), RGB565_BLACK);
+    EXPECT_NE(disp_get_pixel(r, 199), RGB565_BLACK);
+    const int32_t below = r + 12 + (3 - (r + 12) % 3) % 3;  // under the cross
+    EXPECT_EQ(disp_get_pixel(below, 222), RGB565_BLACK);
+    press({30053});  // SHIFT+down: off
+    save("trace_guides_off");
+    EXPECT_EQ(graph_guide_switch, 0);
+    EXPECT_NE(disp_get_pixel(r, 198), RGB565_BLACK);
+    EXPECT_NE(disp_get_pixel(below, 222), RGB565_BLACK);
+    EXPECT_TRUE(shows_text(0, 174, "X=1"));  // the readouts stay
+    press({30052});                          // SHIFT+up: on again
+    EXPECT_EQ(disp_get_pixel(r, 198), RGB565_BLACK);
+    EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+}
+
+TEST_F(GraphScreen, UndoKeyTakesTheStoredPointBackAndStoresItAgain) {
+    run_in_graph();
+    system_state.derivative_display = 1;
+    store_selected(1, "x^2", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({30210, KEY_CTRL_UNDO});  // nothing stored yet: nothing happens
+    EXPECT_EQ(graph_coordval_count(), 0);
+    press({KEY_CTRL_EXE});
+    EXPECT_EQ(graph_coordval_count(), 1);
+    press({KEY_CTRL_UNDO});
+    EXPECT_EQ(graph_coordval_count(), 0);
+    EXPECT_NE(disp_get_pixel(row_of("0"), 192 + 3), disp_palette_color(COLOR_RED));
+    press({KEY_CTRL_UNDO});
+    EXPECT_EQ(graph_coordval_count(), 1);
+    EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+}
+
+TEST_F(GraphScreen, TraceWalksXEqualsGraphsUpTheScreenAndStopsAtTheTop) {
+    system_state.derivative_display = 1;
+    store_selected(1, "Y", GFUNC_TYPE_X);
+    open(GRAPH_APP_DRAW);
+    press({30210});
+    EXPECT_TRUE(shows_text(0, 174, "X=0"));
+    EXPECT_TRUE(shows_text(192, 174, "Y=0"));
+    press({KEY_CTRL_RIGHT});
+    EXPECT_TRUE(shows_text(0, 174, "X=0.1"));
+    EXPECT_TRUE(shows_text(192, 174, "Y=0.1"));
+    press({KEY_CTRL_LEFT, KEY_CTRL_LEFT});
+    EXPECT_TRUE(shows_text(192, 174,
+                           "Y=\x87"
+                           "0.1"));
+    for (int i = 0; i < 40; ++i) press({KEY_CTRL_RIGHT});
+    save("trace_x_equals_top");
+    EXPECT_TRUE(shows_text(192, 174, "Y=3.1"));
+    EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+}
+
+TEST_F(GraphScreen, TraceStepsParametricAndPolarGraphsByThePitch) {
+    system_state.derivative_display = 1;
+    system_state.axes = 1;  // the upper readout line lies over the graph area
+    set_t_range("0", "1", "0.1");
+    store_selected(1, "T\\xF6T^2", GFUNC_TYPE_PARAM);
+    store_selected(2, "1", GFUNC_TYPE_R);
+    store_selected(3, "x+1", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({30210});
+    EXPECT_TRUE(shows_text(0, 174, "X=0"));
+    EXPECT_TRUE(shows_text(192, 174, "Y=0"));
+    EXPECT_TRUE(shows_text(0, 150, "T=0"));
+    press({KEY_CTRL_RIGHT, KEY_CTRL_RIGHT});
+    save("trace_parametric");
+    EXPECT_TRUE(shows_text(0, 174, "X=0.2"));
+    EXPECT_TRUE(shows_text(192, 174, "Y=0.04"));
+    EXPECT_TRUE(shows_text(0, 150, "T=0.2"));
+    // The polar graph keeps θ; its readout is r and θ.
+    press({KEY_CTRL_DOWN});
+    save("trace_polar");
+    EXPECT_TRUE(shows_text(0, 174, "r=1"));
+    EXPECT_TRUE(shows_text(192, 174, "\xE6\x47=0.2"));
+    // Never past the end of the range.
+    for (int i = 0; i < 12; ++i) press({KEY_CTRL_RIGHT});
+    EXPECT_TRUE(shows_text(192, 174, "\xE6\x47=1"));
+    press({KEY_CTRL_LEFT});
+    EXPECT_TRUE(shows_text(192, 174, "\xE6\x47=0.9"));
+    // A Y= graph next: its walk starts in the middle of the screen.
+    press({KEY_CTRL_DOWN});
+    EXPECT_TRUE(shows_text(0, 174, "X=0"));
+    EXPECT_TRUE(shows_text(192, 174, "Y=1"));
+    // Up from the Y= graph: the polar graph starts again at θ = 0, the parametric one keeps it.
+    press({KEY_CTRL_UP, KEY_CTRL_UP});
+    EXPECT_TRUE(shows_text(0, 150, "T=0"));
+    EXPECT_TRUE(shows_text(0, 174, "X=0"));
+    EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+}
+
+TEST_F(GraphScreen, TypedValueOutsideTheWindowIsRefusedAndAskedAgain) {
+    system_state.derivative_display = 1;
+    store_selected(1, "x^2", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({30210, '9'});
+    save("value_entry");
+    press({KEY_CTRL_EXE});  // 9 lies right of Xmax: Out of Domain
+    save("value_entry_refused");
+    press({KEY_CTRL_EXIT});  // the box closes; the entry asks again with 9 kept
+    press({KEY_CTRL_EXIT});  // cancelled: the cursor stays
+    EXPECT_FALSE(done_);
+    EXPECT_TRUE(shows_text(0, 174, "X=0"));
+    press({'1', KEY_CTRL_EXE});
+    EXPECT_TRUE(shows_text(0, 174, "X=1"));
+    EXPECT_TRUE(shows_text(192, 174, "Y=1"));
     EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
 }
 

@@ -1,0 +1,103 @@
+// The value-entry popup of the cursor loops.
+#include "apps/graph/screen/graph_value_entry.h"
+
+#include "apps/graph/engine/graph_eval.h"
+#include "apps/graph/graph_numbers.h"
+#include "sysui/error_box.h"
+#include "sysui/input_line.h"
+#include "sysui/key_wait.h"
+#include "sysui/message_screen.h"
+#include "sysui/popup.h"
+#include "sysui/text.h"
+
+namespace {
+
+constexpr PopupSize ENTRY_POPUP = 3;
+constexpr int32_t ENTRY_LINE = 5;
+
+struct EntryTexts {
+    const char* prompt;
+    int32_t first;  // message of the popup's first line
+    int32_t second;
+};
+
+// The prompt and popup lines of a purpose and graph; prompt null when there is no entry.
+EntryTexts texts_of(int32_t purpose, uint32_t type) {
+    if (purpose == 302 || purpose == 380) return {"   X:", 452, 453};
+    if (purpose == 346 || purpose == 381) return {"   X:", 454, 455};
+    if (purpose == 30246) {
+        return (type & GRAPH_F_OF_X) != 0 ? EntryTexts{"   Y:", 450, 451}
+                                          : EntryTexts{"   r:", 456, 457};
+    }
+    if ((type & GRAPH_F_TABLE) != 0) return {nullptr, 0, 0};
+    if ((type & GRAPH_F_OF_X) != 0) return {"   X:", 444, 445};
+    if ((type & GRAPH_F_OF_Y) != 0) return {"   Y:", 450, 451};
+    if ((type & GRAPH_F_OF_T) != 0) {
+        return (type & GRAPH_F_PARAM_T) != 0 ? EntryTexts{"   T:", 448, 449}
+                                             : EntryTexts{"   \xE6\x47:", 446, 447};
+    }
+    return {nullptr, 0, 0};
+}
+
+// lo <= v <= hi with the two bounds in either order.
+bool between(const BcdNumber& v, const BcdNumber& a, const BcdNumber& b) {
+    const bool ordered = gnum_le(a, b);
+    const BcdNumber& lo = ordered ? a : b;
+    const BcdNumber& hi = ordered ? b : a;
+    return gnum_ge(v, lo) && gnum_le(v, hi);
+}
+
+}  // namespace
+
+uint16_t graph_value_range_test(const BcdNumber& value, GraphContext& ctx, int index) {
+    if (number_is_error(value)) return GRAPH_T_OUTSIDE;
+    const uint32_t type = ctx.funcs->entries[index].flags;
+    if ((type & GRAPH_F_OF_X) != 0) {
+        return between(value, ctx.view.xmin, ctx.view.xmax) ? 0 : GRAPH_T_OUTSIDE;
+    }
+    if ((type & GRAPH_F_OF_Y) != 0) {
+        return between(value, ctx.view.ymin, ctx.view.ymax) ? 0 : GRAPH_T_OUTSIDE;
+    }
+    return graph_t_in_range(ctx, value, index);
+}
+
+int gsolve_value_entry(GraphContext& ctx, int index, KeyCode first_key, int first_is_char,
+                       int32_t purpose, BcdNumber& out) {
+    if (purpose == 369) return -6;
+    const EntryTexts texts = texts_of(purpose, ctx.funcs->entries[index].flags);
+    if (texts.prompt == nullptr) return -6;
+
+    TextPrintState print{};
+    GraphCursorState cursor{};
+    const int opened = popup_open_saving_state(&print, ENTRY_POPUP, &cursor);
+    (void)popup_print_msg(texts.first, ENTRY_POPUP, 1, 1);
+    (void)popup_print_msg(texts.second, ENTRY_POPUP, 1, 2);
+    const auto* prompt = reinterpret_cast<const uint8_t*>(texts.prompt);
+    BcdNumber number = out;
+    KeyCode key = first_key;
+    int is_char = first_is_char;
+    int result = -2;
+    for (;;) {
+        const int r = input_expr_at_line(prompt, &number, is_char, &key, ENTRY_LINE);
+        if (r == INPUT_QUIT || r == INPUT_EXIT || r == INPUT_REFUSED) break;
+        if (r != INPUT_ACCEPTED) {
+            key = 0;
+            is_char = 0;
+            continue;
+        }
+        const bool any = purpose == 30246;
+        if (!any && graph_value_range_test(number, ctx, index) != 0) {
+            err_raise(CALC_ERR_DOMAIN);
+            key = KEY_CTRL_RIGHT;
+            is_char = 0;
+            continue;
+        }
+        out = number;
+        result = 0;
+        break;
+    }
+    if (opened != 0) (void)popup_close();
+    text_state_restore(&print);
+    popup_graph_cursor_put_back(&cursor);
+    return result;
+}

@@ -1,0 +1,25 @@
+// The value entry of the cursor loops: a typed character opens a popup that asks for the value of
+// the graph's variable ("   X:" for Y= graphs, "   Y:" for X= graphs, "   T:" for parametric and
+// the θ prompt for polar ones; the integral bounds and X-CAL have their own lines), checks it
+// against the graph's range and answers it. A value that fails a check shows its error box and
+// is asked for again; an invalid value is never answered.
+//
+// Not here: moving the cursor to the value (the loops). Calculator thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "apps/graph/engine/graph_context.h"
+#include "number/number_forms.h"
+#include "sysui/base/key_queue.h"
+
+// Entry `index` of the context's table, the first key (0: none; a character when first_is_char),
+// the command it serves. 0 with the value in out; -2 cancelled (EXIT, QUIT, AC on an empty line,
+// or a first key the line refuses); -6 when the graph's kind has no value entry (or purpose
+// 369).
+int gsolve_value_entry(GraphContext& ctx, int index, KeyCode first_key, int first_is_char,
+                       int32_t purpose, BcdNumber& out);
+
+// 0 when the value lies inside the range of the entry's variable (the view's x range for Y=
+// graphs, its y range for X= graphs, the T/θ range for parametric and polar ones), else 0x3000.
+uint16_t graph_value_range_test(const BcdNumber& value, GraphContext& ctx, int index);

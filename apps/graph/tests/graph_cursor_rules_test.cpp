@@ -1,0 +1,210 @@
+// The helpers the cursor loops share: the dotted guide lines from a point to the axes (display
+// and plane), the permission tests by application, graph kind and command, the digit grid and
+// the cursor step.
+#include "apps/graph/screen/graph_cursor_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+
+#include "apps/graph/engine/graph_coords.h"
+#include "apps/graph/store/graph_work.h"
+#include "apps/graph/tests/graph_test_support.h"
+#include "sysui/base/key_queue.h"
+
+namespace {
+
+const char* running_app = "@GRAPH";
+int current_is(const char* name) {
+    return std::strcmp(name, running_app) == 0 ? 1 : 0;
+}
+
+void run_as(const char* app) {
+    running_app = app;
+    KeyWaitHooks hooks{};
+    hooks.current_is = current_is;
+    key_queue_set_hooks(&hooks);
+}
+
+class GraphCursorRules : public GraphDrawTest {
+  protected:
+    void SetUp() override {
+        GraphDrawTest::SetUp();
+        run_as("@GRAPH");
+        graph_guide_switch = 1;
+        set_window("-6.3", "6.3", "-3.1", "3.1");
+        ASSERT_EQ(build(), 0);
+    }
+    void TearDown() override {
+        key_queue_set_hooks(nullptr);
+        graph_guide_switch = 1;
+        GraphDrawTest::TearDown();
+    }
+    int32_t column_of(const char* x) {
+        int32_t c = 0;
+        EXPECT_EQ(graph_x_to_column(gnum_text(x), ctx.view, c, ctx.screen_flags), 0);
+        return c;
+    }
+    int32_t row_of(const char* y) {
+        int32_t r = 0;
+        EXPECT_EQ(graph_y_to_row(ctx.view, r, gnum_text(y)), 0);
+        return r;
+    }
+    // The black pixels of a content row (horizontal) or column over the graph area.
+    static std::set<int32_t> black_along(bool horizontal, int32_t fixed) {
+        std::set<int32_t> out;
+        const int32_t last = horizontal ? DISP_WIDTH : DISP_CONTENT_HEIGHT;
+        for (int32_t i = 0; i < last; ++i) {
+            const uint16_t p = horizontal ? disp_get_pixel(fixed, i) : disp_get_pixel(i, fixed);
+            if (p == RGB565_BLACK) out.insert(i);
+        }
+        return out;
+    }
+    static std::set<int32_t> every_third(int32_t first, int32_t last) {
+        std::set<int32_t> out;
+        for (int32_t i = first; i <= last; ++i) {
+            if (i % 3 == 0) out.insert(i);
+        }
+        return out;
+    }
+};
+
+TEST_F(GraphCursorRules, GuideLinesRunFromThePointTowardTheAxesEveryThirdPixel) {
+    const int32_t axis_column = column_of("0");
+    const int32_t axis_row = row_of("0");
+    // (-1, 1): left of the y axis and above the x axis.
+    disp_fill_content_clipped(0, 0, DISP_WIDTH - 1, DISP_CONTENT_HEIGHT - 1, COLOR_WHITE);
+    const int32_t c = column_of("-1");
+    const int32_t r = row_of("1");
+    graph_cursor_point_draw(ctx, c, r, gnum_text("-1"), gnum_text("1"), nullptr);
+    EXPECT_EQ(black_along(true, r), every_third(c + 5, axis_column - 2));
+    EXPECT_EQ(black_along(false, c), every_third(r + 5, axis_row - 2));
+
+    // (2, -1): right of the axis and below it.
+    disp_fill_content_clipped(0, 0, DISP_WIDTH - 1, DISP_CONTENT_HEIGHT - 1, COLOR_WHITE);
+    const int32_t c2 = column_of("2");
+    const int32_t r2 = row_of("-1");
+    graph_cursor_point_draw(ctx, c2, r2, gnum_text("2"), gnum_text("-1"), nullptr);
+    EXPECT_EQ(black_along(true, r2), every_third(axis_column + 1, c2 - 5));
+    EXPECT_EQ(black_along(false, c2), every_third(axis_row + 1, r2 - 5));
+
+    // A point right of the view: only the horizontal line, from the axis to the last column.
+    disp_fill_content_clipped(0, 0, DISP_WIDTH - 1, DISP_CONTENT_HEIGHT - 1, COLOR_WHITE);
+    graph_cursor_point_draw(ctx, GRAPH_LAST_COLUMN, r, gnum_text("9"), gnum_text("1"), nullptr);
+    EXPECT_EQ(black_along(true, r), every_third(axis_column + 1, GRAPH_LAST_COLUMN - 1));
+    EXPECT_TRUE(black_along(false, GRAPH_LAST_COLUMN).empty());
+}
+
+TEST_F(GraphCursorRules, GuideLinesIntoAPlaneClearTheirPixelsToColourZero) {
+    std::memset(graph_planes, 0xFF, GRAPH_PLANE_BYTES);
+    const int32_t c = column_of("-1");
+    const int32_t r = row_of("1");
+    graph_cursor_point_draw(ctx, c, r, gnum_text("-1"), gnum_text("1"), graph_planes);
+    const std::set<int32_t> expected = every_third(c + 5, column_of("0") - 2);
+    for (int32_t x = 0; x < GRAPH_PLANE_WIDTH; ++x) {
+        const uint8_t want = expected.count(x) != 0 ? 0 : GRAPH_TRANSPARENT;
+        EXPECT_EQ(graph_plane_get_pixel(r, x, graph_planes), want) << x;
+    }
+}
+
+TEST_F(GraphCursorRules, PermissionsByApplicationKindAndCommand) {
+    struct Case {
+        const char* app;
+        int kind;
+        bool split;
+        int32_t command;
+        int store;   // graph_coord_store_allowed
+        int toggle;  // graph_coord_toggle_allowed
+        int mode;    // graph_command_mode_check
+        int title;   // graph_command_allowed
+    };
+    const Case cases[] = {
+        {"@GRAPH", 0, false, 30210, 1, 1, 1, 1},  {"@GRAPH", 0, true, 30210, 0, 0, 1, 1},
+        {"@GRAPH", 0, false, 302, 0, 1, 1, 1},    {"@GRAPH", 2, true, 30240, 1, 0, 1, 1},
+        {"@GRAPH", 1, true, 30210, 0, 0, 0, 1},   {"@GRAPH", 1, true, 30243, 1, 1, 0, 1},
+        {"@GRAPH", 3, true, 30210, 0, 0, 0, 1},   {"@GRAPH", 3, true, 30221, 0, 0, 1, 0},
+        {"@GRAPH", 2, true, 301, 1, 0, 1, 0},     {"@TABLE", 0, true, 30210, 0, 0, 1, 1},
+        {"@TABLE", 2, true, 302, 1, 1, 1, 1},     {"@STAT", 0, false, 30210, 0, 1, 1, 1},
+        {"@RECUR", 0, false, 30210, 1, 1, 0, 1},  {"@RUNMAT", 0, false, 30210, 1, 1, 0, 1},
+        {"@RUNMAT", 0, false, 30202, 1, 1, 1, 1}, {"@PROG", 0, false, 357, 1, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        run_as(c.app);
+        ctx.mode = static_cast<uint8_t>((ctx.mode & ~GRAPH_MODE_KIND_MASK) |
+                                        (c.kind << GRAPH_MODE_KIND_SHIFT));
+        ctx.screen_flags = c.split ? GRAPH_SCREEN_SPLIT : 0;
+        int out = 0;
+        SCOPED_TRACE(std::string(c.app) + " " + std::to_string(c.command));
+        EXPECT_EQ(graph_coord_store_allowed(c.command, ctx), c.store);
+        EXPECT_EQ(graph_coord_toggle_allowed(c.command, ctx), c.toggle);
+        EXPECT_EQ(graph_command_mode_check(c.command, ctx, &out, 0), c.mode);
+        EXPECT_EQ(graph_command_allowed(c.command, ctx), c.title);
+        EXPECT_EQ(out, c.kind == 2 && c.command >= 30240 && c.command <= 30246 ? 1 : 0);
+    }
+    run_as("@GRAPH");
+    ctx.mode = 0;
+    ctx.screen_flags = 0;
+    EXPECT_EQ(graph_command_mode_check(30263, ctx, nullptr, 1), 0);  // a result stands
+    EXPECT_EQ(graph_is_tangent_normal(356), 1);
+    EXPECT_EQ(graph_is_tangent_normal(30223), 0);
+}
+
+TEST_F(GraphCursorRules, GuideLinesFollowTheSwitchTheApplicationAndTheGraphMode) {
+    EXPECT_EQ(graph_guides_allowed(0, 0), 1);
+    EXPECT_EQ(graph_guides_allowed(0, 2), 0);  // graph beside the table
+    graph_guide_switch = 0;
+    EXPECT_EQ(graph_guides_allowed(0, 0), 0);
+    EXPECT_EQ(graph_guides_allowed(1, 0), 1);  // forced
+    EXPECT_EQ(graph_solve_guides_allowed(30240, 30240, ctx, 0), 0);
+    EXPECT_EQ(graph_solve_guides_allowed(30240, 30240, ctx, 1), 1);
+    EXPECT_EQ(graph_solve_guides_allowed(30263, 30240, ctx, 1), 0);
+    EXPECT_EQ(graph_solve_guides_allowed(30240, 30247, ctx, 1), 0);
+    graph_guide_switch = 1;
+    run_as("@STAT");
+    EXPECT_EQ(graph_guides_allowed(0, 0), 0);
+    run_as("@PROG");
+    EXPECT_EQ(graph_guides_allowed(0, 0), 1);
+    ASSERT_EQ(graph_grpmode_write(GRPMODE_WEB), 0);
+    EXPECT_EQ(graph_guides_allowed(0, 0), 0);  // over a recursion graph
+    run_as("@GRAPH");
+    EXPECT_EQ(graph_guides_allowed(0, 0), 1);
+    // The coordinate mark of trace: TRACE alone, full screen, coordinates on.
+    ctx.settings |= GRAPH_SET_DERIVATIVE;
+    EXPECT_EQ(graph_trace_coord_allowed(ctx, 30210), 1);
+    EXPECT_EQ(graph_trace_coord_allowed(ctx, 30221), 0);
+    ctx.screen_flags = GRAPH_SCREEN_SPLIT;
+    EXPECT_EQ(graph_trace_coord_allowed(ctx, 30210), 0);
+}
+
+TEST_F(GraphCursorRules, DigitsPlaceThePointOnAThreeByThreeGrid) {
+    struct Case {
+        char ch;
+        int32_t command;
+        uint32_t flags;
+        int32_t column;
+        int32_t row;
+    };
+    const Case cases[] = {
+        {'1', 0, 0, 72, 156},    {'5', 0, 0, 192, 96},      {'9', 0, 0, 312, 36},
+        {'7', 30227, 0, 72, 96}, {'3', 30228, 0, 192, 156}, {'3', 0, GRAPH_SCREEN_SPLIT, 156, 156},
+    };
+    for (const Case& c : cases) {
+        GraphPointPos pos{0, 0, 1};
+        ASSERT_EQ(graph_digit_position(c.ch, c.command, pos, c.flags), 1) << c.ch;
+        EXPECT_EQ(pos.column, c.column) << c.ch;
+        EXPECT_EQ(pos.row, c.row) << c.ch;
+        EXPECT_EQ(pos.hidden, 0);
+    }
+    GraphPointPos pos{1, 2, 1};
+    EXPECT_EQ(graph_digit_position('0', 0, pos, 0), 0);
+    EXPECT_EQ(pos.column, 1);
+    EXPECT_EQ(graph_cursor_step(0, 1), 3);
+    EXPECT_EQ(graph_cursor_step(1, 0), 6);
+    EXPECT_EQ(graph_cursor_step(1, 1), 9);
+    graph_view_centre(ctx);
+    EXPECT_TRUE(gnum_eq(ctx.view.ext_xmin, gnum_text("0")));
+    EXPECT_TRUE(gnum_eq(ctx.view.ext_ymin, gnum_text("0")));
+}
+
+}  // namespace
