@@ -9,9 +9,11 @@
 #include <set>
 
 #include "apps/graph/engine/graph_coords.h"
+#include "apps/graph/screen/graph_blink.h"
 #include "apps/graph/store/graph_work.h"
 #include "apps/graph/tests/graph_test_support.h"
 #include "sysui/base/key_queue.h"
+#include "sysui/base/timers.h"
 
 namespace {
 
@@ -205,6 +207,31 @@ TEST_F(GraphCursorRules, DigitsPlaceThePointOnAThreeByThreeGrid) {
     graph_view_centre(ctx);
     EXPECT_TRUE(gnum_eq(ctx.view.ext_xmin, gnum_text("0")));
     EXPECT_TRUE(gnum_eq(ctx.view.ext_ymin, gnum_text("0")));
+}
+
+// The selection's blink timer: timer 7 at 1000 ms whose tick queues the key 1021 at (-4, -4);
+// stopping removes it.
+TEST(GraphBlinkTimer, TicksQueueTheBlinkKeyAndStopRemovesTheTimer) {
+    reset_calculator_state();
+    timers_reset();
+    key_queue_reset();
+    graph_blink_timer_start();
+    CalcTimer timer{};
+    ASSERT_TRUE(timer_find(GRAPH_BLINK_TIMER, &timer));
+    EXPECT_EQ(timer.interval, 1000u);
+    EXPECT_EQ(timer.handler, &graph_blink_timer_tick);
+    graph_blink_timer_start();  // a second start keeps the one timer
+    timer_window_callback(TIMER_WINDOW_ID_BASE + GRAPH_BLINK_TIMER);
+    ASSERT_EQ(key_queue_count(), 1);
+    const KeyQueue queue = key_queue_snapshot();
+    EXPECT_EQ(queue.code[0], 1021);
+    EXPECT_EQ(queue.column[0], -4);
+    EXPECT_EQ(queue.row[0], -4);
+    graph_trace_timer_stop();
+    EXPECT_FALSE(timer_find(GRAPH_BLINK_TIMER, nullptr));
+    graph_trace_timer_stop();  // nothing left to stop
+    key_queue_reset();
+    timers_reset();
 }
 
 }  // namespace
