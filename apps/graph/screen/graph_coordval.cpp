@@ -188,6 +188,22 @@ bool graph_point_label_text(const BcdNumber& x, const BcdNumber& y, char* out) {
     return true;
 }
 
+void graph_coordval_mark_both() {
+    std::vector<CoordValEntry> entries = read_all();
+    if (entries.empty()) return;
+    for (CoordValEntry& e : entries) e.area |= 2;
+    (void)write_all(entries);
+}
+
+void graph_coordval_swap_sides() {
+    std::vector<CoordValEntry> entries = read_all();
+    if (entries.empty()) return;
+    for (CoordValEntry& e : entries) {
+        if (e.area != 3) e.area ^= 3;
+    }
+    (void)write_all(entries);
+}
+
 int graph_coordval_markers_draw(GraphContext& ctx, uint8_t* plane) {
     const std::vector<CoordValEntry> entries = read_all();
     for (const CoordValEntry& e : entries) {

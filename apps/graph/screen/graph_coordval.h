@@ -37,6 +37,11 @@ bool graph_coordval_get(int k, CoordValEntry& out);
 // Removes entry k (1-based); the record goes with its last entry.
 void graph_coordval_remove(int k);
 void graph_coordval_drop_last();
+// Dual screen: every entry also belongs to the right half (area bit 1), after the left graphs
+// were copied to the right.
+void graph_coordval_mark_both();
+// Dual screen: the halves exchanged; every area value other than 3 is XORed with 3.
+void graph_coordval_swap_sides();
 void graph_coordval_delete();
 
 // The 9 x 9 marker centred on (column, row) in a 4-bit plane (filled: a red disc; ring: white

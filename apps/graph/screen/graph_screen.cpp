@@ -1,6 +1,7 @@
 // The graph screen's entry, its drawing for a graph kind, the redraw and the key loop.
 #include "apps/graph/screen/graph_screen.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "apps/graph/engine/graph_display.h"
@@ -18,6 +19,7 @@
 #include "apps/graph/store/graph_funcs.h"
 #include "apps/graph/store/graph_vwin.h"
 #include "apps/graph/store/graph_work.h"
+#include "apps/graph/table/gtable_compute.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
@@ -39,7 +41,14 @@ GraphFuncTable screen_table;
 
 constexpr KeyMask GRAPH_KEY_MASK = 198;
 constexpr int32_t OPTN_FAMILY_GRAPH = 22;
+constexpr int32_t OPTN_FAMILY_GRAPH_PICTURE = 21;
+constexpr int32_t OPTN_FAMILY_DUAL = 7;
 constexpr int32_t SHIFT_FAMILY_GRAPH = 4;
+constexpr int32_t SHIFT_FAMILY_TABLE_GRAPH = 3;
+constexpr int32_t CMD_DUAL_COPY = 31060;
+constexpr int32_t CMD_DUAL_SWAP = 31061;
+constexpr int32_t CMD_TO_CONNECT = 350;
+constexpr int32_t CMD_TO_PLOT = 351;
 constexpr int32_t KEY_CHAR_PLUS = 0x89;
 constexpr int32_t KEY_CHAR_MINUS = 0x99;
 constexpr int32_t CMD_TRACE = 30210;
@@ -105,8 +114,8 @@ namespace {
 
 int key_loop(int first_key, GraphContext& ctx);
 
-// The menus of the single graph screen around the key loop.
-int run_with_menus(GraphContext& ctx, int first_key) {
+// The menus of a graph screen around the key loop: the OPTN and SHIFT families of the screen.
+int run_with_menus(GraphContext& ctx, int first_key, int32_t optn, int32_t shift) {
     const FkeyMenu* saved_menus[20] = {};
     fkey_save_app_menus(0, 19, saved_menus);
     FkeyFamilyState families{};
@@ -115,8 +124,8 @@ int run_with_menus(GraphContext& ctx, int first_key) {
     key_mask = GRAPH_KEY_MASK;
     static const FkeyMenu kEmpty{};
     fkey_register_menu(0, &kEmpty);
-    (void)fkey_set_optn_menus(OPTN_FAMILY_GRAPH);
-    fkey_set_shift_menus(SHIFT_FAMILY_GRAPH);
+    (void)fkey_set_optn_menus(optn);
+    fkey_set_shift_menus(shift);
     fkey_open_level(0);
     const int r = graph_key_loop(first_key, ctx);
     fkey_close_level();
@@ -126,29 +135,170 @@ int run_with_menus(GraphContext& ctx, int first_key) {
     return r;
 }
 
+// The menus of the screen kind: the dual screen's, the table graph's or the single graph's.
+int run_screen_menus(GraphContext& ctx, int first_key) {
+    if (graph_context_kind(ctx) == GRAPH_KIND_DUAL) {
+        return run_with_menus(ctx, first_key, OPTN_FAMILY_DUAL, SHIFT_FAMILY_GRAPH);
+    }
+    const uint8_t mode = graph_grpmode_read();
+    if (mode == GRPMODE_TABLE_PLOT || mode == GRPMODE_TABLE_CONNECT) {
+        const bool picture = (graph_background.flags & GRAPH_BG_PRESENT) != 0;
+        return run_with_menus(ctx, first_key,
+                              picture ? OPTN_FAMILY_GRAPH_PICTURE : OPTN_FAMILY_GRAPH,
+                              SHIFT_FAMILY_TABLE_GRAPH);
+    }
+    return run_with_menus(ctx, first_key, OPTN_FAMILY_GRAPH, SHIFT_FAMILY_GRAPH);
+}
+
+// Split-screen flags of one half of the dual screen.
+void use_half(GraphContext& ctx, bool right) {
+    ctx.screen_flags &= ~(GRAPH_SCREEN_SPLIT | GRAPH_SCREEN_RIGHT_HALF);
+    ctx.screen_flags |= GRAPH_SCREEN_SPLIT | (right ? GRAPH_SCREEN_RIGHT_HALF : 0);
+}
+
+// One half of the dual screen: its view ("VWIN" left, "VWINR" right), its cleared half of the
+// planes with axes and grid, and the functions selected for it. 0 or the error.
+int draw_half(GraphContext& ctx, bool right) {
+    use_half(ctx, right);
+    int code = graph_view_setup(ctx, right ? 0 : 1);
+    if (code == 0) code = graph_screen_setup(ctx);
+    if (code != 0) return code;
+    (void)graph_func_table_load(ctx, right ? GFUNC_SELECT_RIGHT : GFUNC_SELECT_GRAPH);
+    return graph_draw_all_funcs(ctx);
+}
+
+// Back to the left half's view and functions (what trace and the stored points use).
+void left_half_again(GraphContext& ctx) {
+    use_half(ctx, false);
+    (void)graph_view_setup(ctx, 1);
+    (void)graph_func_table_load(ctx, GFUNC_SELECT_GRAPH);
+}
+
 int draw_functions(GraphContext& ctx, int first_key) {
     const bool modify = ctx.screen_state[5] == 1;
     if (!modify && graph_grpmode_read() == GRPMODE_GRAPH_APP && planes_hold_drawing) {
         return GRAPH_APP_RESUME;
     }
+    const bool dual = graph_context_kind(ctx) == GRAPH_KIND_DUAL;
+    if (dual) {
+        // The right-hand window must be drawable before anything is drawn.
+        GraphContext right = ctx;
+        const int code = graph_view_setup(right, 0);
+        if (code != 0) return fail(code);
+    }
     graph_plot_delete();
     ctx.screen_flags &= ~(GRAPH_SCREEN_SPLIT | GRAPH_SCREEN_RIGHT_HALF);
-    const int loaded = graph_func_table_load(ctx, GFUNC_SELECT_GRAPH);
+    int loaded = graph_func_table_load(ctx, GFUNC_SELECT_GRAPH);
+    if (dual) {
+        GraphContext right = ctx;
+        loaded += graph_func_table_load(right, GFUNC_SELECT_RIGHT);
+        (void)graph_func_table_load(ctx, GFUNC_SELECT_GRAPH);
+    }
     if (loaded == 0) return fail(CALC_ERR_NO_ITEM_SELECTED);
     if (graph_grpmode_write(GRPMODE_GRAPH_APP) != 0) return fail(CALC_ERR_MEMORY);
     const int drawn = graph_draw_start(ctx, 0);
     if (drawn != 0) return drawn;
-    return run_with_menus(ctx, first_key);
+    return run_screen_menus(ctx, first_key);
+}
+
+// G-PLT (32) and G-CON (33): the points of the table matrix as plots or joined, full screen.
+// The table is computed first when there is none.
+int draw_table_plot(GraphContext& ctx, int mode, int first_key) {
+    const uint8_t wanted =
+        mode == GRAPH_APP_TABLE_PLOT ? GRPMODE_TABLE_PLOT : GRPMODE_TABLE_CONNECT;
+    if (graph_grpmode_read() == wanted && planes_hold_drawing) return GRAPH_APP_RESUME;
+    graph_coordval_delete();
+    ctx.screen_flags &= ~(GRAPH_SCREEN_SPLIT | GRAPH_SCREEN_RIGHT_HALF);
+    int rows = 0;
+    int columns = 0;
+    gtable_size(ctx, rows, columns);
+    if (rows == 0) {
+        if (graph_func_table_load(ctx, GFUNC_SELECT_TABLE) == 0) {
+            return fail(CALC_ERR_NO_ITEM_SELECTED);
+        }
+        const int code = gtable_compute(ctx);
+        if (code != 0) return fail(code);
+    }
+    const uint8_t bits =
+        mode == GRAPH_APP_TABLE_PLOT ? GRAPH_LOAD_TABLE_PLOT : GRAPH_LOAD_TABLE_CONNECT;
+    if (graph_func_table_load(ctx, bits) == 0) return fail(CALC_ERR_NO_ITEM_SELECTED);
+    if (graph_grpmode_write(wanted) != 0) return fail(CALC_ERR_MEMORY);
+    const int drawn = graph_draw_start(ctx, 0);
+    if (drawn != 0) return drawn;
+    return run_screen_menus(ctx, first_key);
 }
 
 int resume(GraphContext& ctx, int first_key) {
     const uint8_t mode = graph_grpmode_read();
-    if (mode != GRPMODE_GRAPH_APP || !planes_hold_drawing) {
+    const bool table_graph = mode == GRPMODE_TABLE_PLOT || mode == GRPMODE_TABLE_CONNECT;
+    if ((mode != GRPMODE_GRAPH_APP && !table_graph) || !planes_hold_drawing) {
         return graph_context_kind(ctx) == GRAPH_KIND_TABLE_GRAPH ? GRAPH_APP_TABLE : GRAPH_NOTHING;
     }
-    (void)graph_func_table_load(ctx, GFUNC_SELECT_GRAPH);
+    if (table_graph) {
+        (void)graph_func_table_load(
+            ctx, mode == GRPMODE_TABLE_PLOT ? GRAPH_LOAD_TABLE_PLOT : GRAPH_LOAD_TABLE_CONNECT);
+    } else if (graph_context_kind(ctx) == GRAPH_KIND_DUAL) {
+        left_half_again(ctx);
+    } else {
+        (void)graph_func_table_load(ctx, GFUNC_SELECT_GRAPH);
+    }
     graph_grppnt_load(screen_table);
-    return run_with_menus(ctx, first_key);
+    return run_screen_menus(ctx, first_key);
+}
+
+// Dual screen: the left graphs drawn on the right as well (every Graph-selected function gets
+// the right-hand bit, every stored point is marked for both halves).
+int dual_copy(GraphContext& ctx) {
+    for (int k = 1; k <= GFUNC_COUNT; ++k) {
+        if (gfunc_flag_test(k, GFUNC_SELECT_GRAPH) != 0 &&
+            gfunc_flag_set(k, 1, GFUNC_SELECT_RIGHT) != 0) {
+            return fail(CALC_ERR_MEMORY);
+        }
+    }
+    graph_coordval_mark_both();
+    graph_boxzoom_delete();
+    return graph_draw_start(ctx, 2);
+}
+
+// Dual screen: the halves exchanged (planes, windows, selections and stored points).
+int dual_swap(GraphContext& ctx) {
+    uint8_t* planes[3] = {ctx.plane, ctx.plane + GRAPH_PLANE_BYTES, graph_background_plane};
+    constexpr int32_t HALF_BYTES = GRAPH_PLANE_ROW_BYTES / 2;
+    for (uint8_t* plane : planes) {
+        for (int32_t row = 0; row < GRAPH_PLANE_HEIGHT; ++row) {
+            uint8_t* line = plane + row * GRAPH_PLANE_ROW_BYTES;
+            std::swap_ranges(line, line + HALF_BYTES, line + HALF_BYTES);
+        }
+    }
+    // The divider: column 192 in colour 5, column 0 transparent.
+    for (int32_t row = GRAPH_FIRST_ROW; row <= GRAPH_LAST_ROW; ++row) {
+        uint8_t* line = ctx.plane + row * GRAPH_PLANE_ROW_BYTES;
+        line[GRAPH_SPLIT_SHIFT / 2] =
+            static_cast<uint8_t>((line[GRAPH_SPLIT_SHIFT / 2] & 0x0F) | 0x50);
+        line[0] = static_cast<uint8_t>(line[0] | 0xF0);
+    }
+    GraphContext probe = ctx;
+    (void)graph_view_setup(probe, 0);  // builds a missing right-hand window
+    VWindow left{};
+    VWindow right{};
+    int code = graph_vwin_read(left);
+    if (code == 0) code = graph_vwinr_read(right);
+    if (code == 0) code = graph_vwin_write(right);
+    if (code == 0) code = graph_vwinr_write(left);
+    if (code != 0) return fail(code);
+    for (int k = 1; k <= GFUNC_COUNT; ++k) {
+        const bool left = gfunc_flag_test(k, GFUNC_SELECT_GRAPH) != 0;
+        const bool right = gfunc_flag_test(k, GFUNC_SELECT_RIGHT) != 0;
+        if (left == right) continue;
+        if (gfunc_flag_set(k, right ? 1 : 0, GFUNC_SELECT_GRAPH) != 0 ||
+            gfunc_flag_set(k, left ? 1 : 0, GFUNC_SELECT_RIGHT) != 0) {
+            return fail(CALC_ERR_MEMORY);
+        }
+    }
+    graph_coordval_swap_sides();
+    graph_boxzoom_delete();
+    left_half_again(ctx);
+    return 0;
 }
 
 }  // namespace
@@ -176,12 +326,21 @@ void graph_redraw(GraphContext& ctx) {
 }
 
 int graph_draw_start(GraphContext& ctx, int part) {
-    (void)part;
-    int code = graph_view_setup(ctx, 1);
-    if (code == 0) code = graph_screen_setup(ctx);
-    if (code == 0) {
-        graph_planes_compose(0, ctx.plane);
-        code = graph_draw_all_funcs(ctx);
+    int code = 0;
+    if (graph_context_kind(ctx) == GRAPH_KIND_DUAL) {
+        // Both halves (part 0), the left one (1) or the right one (2); part 3 draws into the
+        // halves as they are set up.
+        if (part == 0 || part == 1) code = draw_half(ctx, false);
+        if (code == 0 && (part == 0 || part == 2)) code = draw_half(ctx, true);
+        if (code == 0 && part == 3) code = graph_draw_all_funcs(ctx);
+        left_half_again(ctx);
+    } else {
+        code = graph_view_setup(ctx, 1);
+        if (code == 0) code = graph_screen_setup(ctx);
+        if (code == 0) {
+            graph_planes_compose(0, ctx.plane);
+            code = graph_draw_all_funcs(ctx);
+        }
     }
     if (code != 0) {
         graph_work_reset();
@@ -258,6 +417,16 @@ int key_loop(int first_key, GraphContext& ctx) {
             case CMD_EXAM:
                 err_raise(95);
                 break;
+            case CMD_TO_CONNECT:
+                return GRAPH_APP_TABLE_CON;
+            case CMD_TO_PLOT:
+                return GRAPH_APP_TABLE_PLOT;
+            case CMD_DUAL_COPY:
+                if (graph_context_kind(ctx) == GRAPH_KIND_DUAL) r = dual_copy(ctx);
+                break;
+            case CMD_DUAL_SWAP:
+                if (graph_context_kind(ctx) == GRAPH_KIND_DUAL) r = dual_swap(ctx);
+                break;
             default:
                 break;
         }
@@ -317,8 +486,13 @@ int graph_app_main(int mode, int* error) {
                 r = graph_table_screen_hook != nullptr ? graph_table_screen_hook(ctx, mode)
                                                        : GRAPH_NOTHING;
                 break;
+            case GRAPH_APP_TABLE_PLOT:
+            case GRAPH_APP_TABLE_CON:
+                r = graph_context_kind(ctx) == GRAPH_KIND_SINGLE
+                        ? draw_table_plot(ctx, mode, first_key)
+                        : GRAPH_NOTHING;  // the table beside its graph is not drawn here
+                break;
             default:
-                // Graphs from the table come with the table screen.
                 r = GRAPH_NOTHING;
                 break;
         }

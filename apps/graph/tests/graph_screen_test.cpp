@@ -19,6 +19,7 @@
 #include "apps/graph/screen/graph_texts.h"
 #include "apps/graph/screen/graph_trace.h"
 #include "apps/graph/store/graph_work.h"
+#include "apps/graph/table/gtable_compute.h"
 #include "apps/graph/tests/graph_test_support.h"
 #include "sysui/base/headless_host.h"
 #include "sysui/key_wait.h"
@@ -88,6 +89,15 @@ class GraphScreen : public GraphDrawTest {
             if (host_.wait_idle_after(seen, 10) && host_.scripted_keys_left() == 0) return;
         }
     }
+    // A control code below 30000 (the menu commands 350, 351 ...), which scripts take for a
+    // character.
+    void press_code(int16_t code) {
+        const uint64_t seen = host_.idle_count();
+        key_queue_host_put(KEY_INJECT_CODE, KEY_INJECT_CODE, code);
+        for (int i = 0; i < 3000 && !done_; ++i) {
+            if (host_.wait_idle_after(seen, 10)) return;
+        }
+    }
     // Ends the screen with a key; answers its result.
     int close(int32_t key) {
         press({key});
@@ -135,10 +145,14 @@ class GraphScreen : public GraphDrawTest {
     }
     // Content pixels of the curve's colour (blue) in the graph area.
     static int blue_pixels() {
+        return colour_pixels(COLOR_BLUE, GRAPH_FIRST_COLUMN, GRAPH_LAST_COLUMN);
+    }
+    // Pixels of a colour in columns first..last of the graph area.
+    static int colour_pixels(int colour, int32_t first, int32_t last) {
         int n = 0;
         for (int32_t r = GRAPH_FIRST_ROW; r <= GRAPH_LAST_ROW; ++r) {
-            for (int32_t c = GRAPH_FIRST_COLUMN; c <= GRAPH_LAST_COLUMN; ++c) {
-                if (disp_get_pixel(r, c) == disp_palette_color(COLOR_BLUE)) ++n;
+            for (int32_t c = first; c <= last; ++c) {
+                if (disp_get_pixel(r, c) == disp_palette_color(colour)) ++n;
             }
         }
         return n;
@@ -409,6 +423,59 @@ TEST_F(GraphScreen, TypedValueOutsideTheWindowIsRefusedAndAskedAgain) {
     EXPECT_TRUE(shows_text(0, 174, "X=1"));
     EXPECT_TRUE(shows_text(192, 174, "Y=1"));
     EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+}
+
+TEST_F(GraphScreen, TableGraphsPlotThePointsOrJoinThem) {
+    store_selected(1, "x", GFUNC_TYPE_Y, GFUNC_SELECT_TABLE);
+    ASSERT_EQ(gtable_range_write({gnum_text("-2"), gnum_text("2"), gnum_text("1")}), 0);
+    open(GRAPH_APP_TABLE_PLOT);  // the table is computed first
+    save("table_plot");
+    EXPECT_EQ(graph_grpmode_read(), GRPMODE_TABLE_PLOT);
+    int rows = 0;
+    int columns = 0;
+    GraphContext c{};
+    c.table_matrix = GRAPH_TABLE_MATRIX_CODE;
+    gtable_size(c, rows, columns);
+    EXPECT_EQ(rows, 5);
+    // The five points and nothing between them.
+    const int32_t r1 = row_of("1");
+    EXPECT_EQ(disp_get_pixel(r1, 222), disp_palette_color(COLOR_BLUE));
+    EXPECT_NE(disp_get_pixel(row_of("0.5"), 207), disp_palette_color(COLOR_BLUE));
+    // G-CON from the plot screen joins them.
+    press_code(350);
+    save("table_connect");
+    EXPECT_EQ(graph_grpmode_read(), GRPMODE_TABLE_CONNECT);
+    EXPECT_EQ(disp_get_pixel(row_of("0.5"), 207), disp_palette_color(COLOR_BLUE));
+    EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+}
+
+TEST_F(GraphScreen, DualScreenDrawsEachHalfWithItsOwnGraphsAndSwapsThem) {
+    system_state.graph_dual_screen = 0;  // Graph+Graph
+    store_selected(1, "x", GFUNC_TYPE_Y);
+    store_selected(2, "-x", GFUNC_TYPE_Y, GFUNC_SELECT_RIGHT);
+    const int left_colour = graph_func_colour(1);
+    const int right_colour = graph_func_colour(2);
+    ASSERT_NE(left_colour, right_colour);
+    open(GRAPH_APP_DRAW);
+    save("dual");
+    constexpr int32_t SPLIT = GRAPH_SPLIT_SHIFT;
+    EXPECT_GT(colour_pixels(left_colour, 3, SPLIT - 3), 50);
+    EXPECT_EQ(colour_pixels(left_colour, SPLIT + 3, GRAPH_LAST_COLUMN), 0);
+    EXPECT_GT(colour_pixels(right_colour, SPLIT + 3, GRAPH_LAST_COLUMN), 50);
+    EXPECT_EQ(colour_pixels(right_colour, 3, SPLIT - 3), 0);
+    // The left graphs copied to the right: Y1 on both sides.
+    press({31060});
+    save("dual_copied");
+    EXPECT_NE(gfunc_flag_test(1, GFUNC_SELECT_RIGHT), 0);
+    EXPECT_GT(colour_pixels(left_colour, SPLIT + 3, GRAPH_LAST_COLUMN), 50);
+    // Swapped: Y2 (right only) becomes a left graph, Y1 stays on both.
+    press({31061});
+    save("dual_swapped");
+    EXPECT_NE(gfunc_flag_test(2, GFUNC_SELECT_GRAPH), 0);
+    EXPECT_EQ(gfunc_flag_test(2, GFUNC_SELECT_RIGHT), 0);
+    EXPECT_GT(colour_pixels(right_colour, 3, SPLIT - 3), 50);
+    EXPECT_EQ(colour_pixels(right_colour, SPLIT + 3, GRAPH_LAST_COLUMN), 0);
+    EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
 }
 
 TEST(GraphTexts, PromptsAndTitlesOfCommands) {
