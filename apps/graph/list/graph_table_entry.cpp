@@ -8,6 +8,7 @@
 #include "apps/graph/list/gfunc_edit.h"
 #include "apps/graph/list/gfunc_list.h"
 #include "apps/graph/list/gfunc_list_draw.h"
+#include "apps/graph/screen/graph_colour_edit.h"
 #include "apps/graph/screen/graph_screen.h"
 #include "apps/graph/store/graph_funcs.h"
 #include "apps/graph/store/graph_memories.h"
@@ -25,6 +26,17 @@
 #include "sysui/setup_screen.h"
 #include "sysui/text.h"
 #include "sysui/vwin_screen.h"
+
+GraphBuiltinPickFn graph_builtin_pick_hook = nullptr;
+
+int gfunc_builtin_store(const uint8_t* text, int n) {
+    int code = gfunc_expr_write(text, n);
+    if (code == 0) code = gfunc_type_write(n, GFUNC_TYPE_Y);
+    if (code == 0) code = gfunc_flag_set(n, 1, GFUNC_SELECT_GRAPH);
+    if (code == 0) return 0;
+    err_raise(CALC_ERR_MEMORY);
+    return CALC_ERR_MEMORY;
+}
 
 namespace {
 
@@ -268,6 +280,19 @@ struct ListScreen {
         } else if (k >= CMD_STYLE_FIRST && k <= CMD_STYLE_LAST) {
             if (gfunc_has_text(cursor.function) != 0) {
                 (void)gfunc_style_write(cursor.function, kStyles[k - CMD_STYLE_FIRST], 1);
+                resume = false;
+            }
+        } else if (k == CMD_BUILT_IN) {
+            uint8_t text[GFUNC_TEXT_MAX] = {};
+            if (graph_builtin_pick_hook != nullptr &&
+                graph_builtin_pick_hook(text, static_cast<int>(sizeof text) - 1) == 1) {
+                resume = false;
+                (void)gfunc_builtin_store(text, cursor.function);
+                relayout();
+            }
+        } else if (k == kKeyFormat) {
+            if (gfunc_has_text(cursor.function) != 0 &&
+                graph_item_colour_edit(cursor.function) == 0) {
                 resume = false;
             }
         } else if (k == CMD_STORE || k == CMD_RECALL) {

@@ -188,6 +188,22 @@ bool graph_point_label_text(const BcdNumber& x, const BcdNumber& y, char* out) {
     return true;
 }
 
+void graph_point_label_show(const uint8_t* planes, int32_t column, int32_t row, const BcdNumber& x,
+                            const BcdNumber& y, uint32_t flags, bool beside) {
+    char text[40] = {};
+    if (!graph_point_label_text(x, y, text)) return;
+    const auto* t = reinterpret_cast<const uint8_t*>(text);
+    const int32_t width = text_width(t, FONT_MINIMINI);
+    int32_t left = column + 9;
+    int32_t top = row + 2;
+    if (!beside) {
+        const int p = graph_point_label_choose(planes, column, row, width, flags);
+        graph_point_label_corner(p, column, row, width, left, top);
+    }
+    halo_text(left, top, t);
+    disp_dirty_add(0, DISP_STATUS_ROWS, DISP_WIDTH, GRAPH_PLANE_HEIGHT);
+}
+
 void graph_coordval_mark_both() {
     std::vector<CoordValEntry> entries = read_all();
     if (entries.empty()) return;

@@ -58,6 +58,11 @@ void graph_point_label_corner(int p, int32_t column, int32_t row, int32_t width,
 // "(x,y)" of a point in 6-character cells without leading blanks; false when either value
 // formats as "ERROR" (no label). out holds at least 40 bytes.
 bool graph_point_label_text(const BcdNumber& x, const BcdNumber& y, char* out);
+// The "(x,y)" label of the point under a cursor at (column, row) onto the display: at the
+// candidate position with the fewest drawn pixels beneath it, or with beside set at column + 9,
+// row + 2. Nothing when either value formats as "ERROR".
+void graph_point_label_show(const uint8_t* planes, int32_t column, int32_t row, const BcdNumber& x,
+                            const BcdNumber& y, uint32_t flags, bool beside);
 // Every stored point in the view: its marker into the first plane. Answers the number of
 // entries.
 int graph_coordval_markers_draw(GraphContext& ctx, uint8_t* plane);

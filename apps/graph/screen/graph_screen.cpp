@@ -11,6 +11,7 @@
 #include "apps/graph/engine/graph_view.h"
 #include "apps/graph/graph_app.h"
 #include "apps/graph/graph_cursor.h"
+#include "apps/graph/screen/graph_colour_edit.h"
 #include "apps/graph/screen/graph_compose.h"
 #include "apps/graph/screen/graph_coordval.h"
 #include "apps/graph/screen/graph_pictures.h"
@@ -47,6 +48,7 @@ constexpr int32_t SHIFT_FAMILY_GRAPH = 4;
 constexpr int32_t SHIFT_FAMILY_TABLE_GRAPH = 3;
 constexpr int32_t CMD_DUAL_COPY = 31060;
 constexpr int32_t CMD_DUAL_SWAP = 31061;
+constexpr int32_t CMD_FORMAT = 30101;
 constexpr int32_t CMD_TO_CONNECT = 350;
 constexpr int32_t CMD_TO_PLOT = 351;
 constexpr int32_t KEY_CHAR_PLUS = 0x89;
@@ -246,6 +248,29 @@ int resume(GraphContext& ctx, int first_key) {
     return run_screen_menus(ctx, first_key);
 }
 
+// FORMAT: style and colour of the drawn graph, redrawn afterwards. Choosing one of several
+// graphs needs the graph selection, which is not built: FORMAT acts only when one graph
+// qualifies.
+int format_command(GraphContext& ctx) {
+    if (in_program()) return GRAPH_NOTHING;
+    uint32_t required = 0;
+    uint32_t excluded = 0;
+    graph_command_point_flags(CMD_FORMAT, required, excluded);
+    int found = -1;
+    int count = 0;
+    const int n = graph_func_table_count(*ctx.funcs);
+    for (int i = 0; i < n; ++i) {
+        const GraphFuncEntry& e = ctx.funcs->entries[i];
+        if ((e.flags & required) == 0 || (e.flags & excluded) != 0) continue;
+        if (e.form == GRAPH_FORM_COMMAND || e.number < 1 || e.number > GFUNC_COUNT) continue;
+        found = i;
+        ++count;
+    }
+    if (count != 1) return GRAPH_NOTHING;
+    if (graph_format_edit(found, ctx) != 0) return GRAPH_NOTHING;
+    return graph_draw_start(ctx, graph_context_kind(ctx) == GRAPH_KIND_DUAL ? 0 : 1);
+}
+
 // Dual screen: the left graphs drawn on the right as well (every Graph-selected function gets
 // the right-hand bit, every stored point is marked for both halves).
 int dual_copy(GraphContext& ctx) {
@@ -416,6 +441,9 @@ int key_loop(int first_key, GraphContext& ctx) {
                 break;
             case CMD_EXAM:
                 err_raise(95);
+                break;
+            case CMD_FORMAT:
+                r = format_command(ctx);
                 break;
             case CMD_TO_CONNECT:
                 return GRAPH_APP_TABLE_CON;

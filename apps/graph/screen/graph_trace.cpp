@@ -369,6 +369,12 @@ void show(Trace& t, GraphReadoutBand& band) {
                            t.command == 346 || t.command == 369;
         const uint8_t colour = plain ? CURSOR_COLOUR : t.ctx.sketch_colour;
         graph_cursor_show(display_column(t), t.row, colour, t.command);
+        // The point's label beside the cursor where EXE would store it (not beside the table).
+        if (graph_coord_store_allowed(t.command, t.ctx) != 0 &&
+            graph_context_kind(t.ctx) != GRAPH_KIND_GRAPH_TABLE) {
+            graph_point_label_show(t.ctx.plane, display_column(t), t.row, t.x, t.y,
+                                   t.ctx.screen_flags, t.walk == Walk::X);
+        }
     }
     if (fkey_current_menu() != FKEY_STACK_END) fkey_draw_bar();
     graph_display_flush();

@@ -321,6 +321,12 @@ TEST_F(GraphScreen, GuideLinesFollowTheCursorAndShiftUpDownSwitchThem) {
     EXPECT_NE(disp_get_pixel(r, 199), RGB565_BLACK);
     const int32_t below = r + 12 + (3 - (r + 12) % 3) % 3;  // under the cross
     EXPECT_EQ(disp_get_pixel(below, 222), RGB565_BLACK);
+    // The point's "(1,1)" label beside the cursor, right of the cross.
+    int label_ink = 0;
+    for (int32_t y = r - 6; y <= r + 6; ++y) {
+        for (int32_t x = 232; x < 260; ++x) label_ink += disp_get_pixel(y, x) == RGB565_BLACK;
+    }
+    EXPECT_GT(label_ink, 10);
     press({30053});  // SHIFT+down: off
     save("trace_guides_off");
     EXPECT_EQ(graph_guide_switch, 0);
@@ -476,6 +482,25 @@ TEST_F(GraphScreen, DualScreenDrawsEachHalfWithItsOwnGraphsAndSwapsThem) {
     EXPECT_GT(colour_pixels(right_colour, 3, SPLIT - 3), 50);
     EXPECT_EQ(colour_pixels(right_colour, SPLIT + 3, GRAPH_LAST_COLUMN), 0);
     EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
+}
+
+TEST_F(GraphScreen, FormatChangesTheColourOfTheGraphAndRedraws) {
+    store_selected(1, "x", GFUNC_TYPE_Y);
+    const uint8_t before = graph_func_colour(1);
+    open(GRAPH_APP_DRAW);
+    press({30101});
+    save("format_popup");
+    press({'2'});  // the colour item
+    save("format_colours");
+    press({KEY_CTRL_DOWN, KEY_CTRL_EXE});  // the next colour
+    press({KEY_CTRL_EXIT});                // the settings popup ends, keeping the choice
+    save("format_done");
+    const uint8_t after = graph_func_colour(1);
+    EXPECT_NE(after, before);
+    EXPECT_GT(colour_pixels(after, 3, GRAPH_LAST_COLUMN), 100);
+    EXPECT_EQ(colour_pixels(before, 3, GRAPH_LAST_COLUMN), 0);
+    EXPECT_EQ(graph_grpmode_read(), GRPMODE_GRAPH_APP);
+    EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
 }
 
 TEST(GraphTexts, PromptsAndTitlesOfCommands) {
