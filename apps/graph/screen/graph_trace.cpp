@@ -18,7 +18,9 @@
 #include "apps/graph/screen/graph_screen.h"
 #include "apps/graph/screen/graph_texts.h"
 #include "apps/graph/screen/graph_value_entry.h"
+#include "apps/graph/store/graph_vwin.h"
 #include "apps/graph/store/graph_work.h"
+#include "sysui/base/key_queue.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
@@ -267,9 +269,46 @@ int32_t display_column(const Trace& t) {
 
 // ---- Moves --------------------------------------------------------------------------------
 
+// 1 when the view may scroll under the cursor: full screen, trace or a command that may leave
+// the view, and only Y= graphs drawn (no table points).
+bool may_scroll(const Trace& t) {
+    if (split(t.ctx) || t.command == 346 || t.command == 369 || graph_app_is("@PICTPLT") != 0) {
+        return false;
+    }
+    const int n = count_entries(t.ctx);
+    for (int i = 0; i < n; ++i) {
+        const uint32_t flags = t.ctx.funcs->entries[i].flags;
+        if ((flags & GRAPH_F_OF_X) == 0 || (flags & GRAPH_F_TABLE) != 0) return false;
+    }
+    return true;
+}
+
+// The window moved by 24 dots in the direction of the move and the screen drawn anew. 0 done;
+// 1 refused (a window out of range: its box shown); another value is the failed drawing's
+// result (its box shown).
+int scroll_view(Trace& t, bool right) {
+    VWindow w{};
+    if (graph_vwin_read(w) != 0) return 1;
+    const BcdNumber shift = gnum_clean(gnum_mul(gnum_int(right ? 24 : -24), w.value[VWIN_XDOT]));
+    w.value[VWIN_XMIN] = gnum_clean(gnum_add(w.value[VWIN_XMIN], shift));
+    w.value[VWIN_XMAX] = gnum_clean(gnum_add(w.value[VWIN_XMAX], shift));
+    int code = graph_vwin_check(w);
+    if (code == 0 && graph_vwin_write(w) != 0) code = CALC_ERR_MEMORY;
+    if (code != 0) {
+        err_raise(code);
+        return 1;
+    }
+    const int drawn = graph_draw_start(t.ctx, 1);
+    if (drawn != 0) return drawn;
+    key_queue_clear();
+    return 0;
+}
+
 // LEFT or RIGHT by `step` pixels (a T/θ walk by step / 3 pitches). A typed value between two
-// grid positions first snaps to the grid position ahead of it.
-void move(Trace& t, bool right, int32_t step) {
+// grid positions first snaps to the grid position ahead of it. A Y= walk that passes the edge
+// of the area scrolls the view where it may and stands 21 pixels inside it. 0, or the result of
+// a failed scroll's drawing.
+int move(Trace& t, bool right, int32_t step) {
     switch (t.walk) {
         case Walk::Y: {
             BcdNumber at{};
@@ -278,8 +317,14 @@ void move(Trace& t, bool right, int32_t step) {
             const bool ahead = growing ? gnum_gt(at, t.x) : gnum_lt(at, t.x);
             if (!ahead) {
                 t.column += right ? step : -step;
+                const bool past = t.column < GRAPH_FIRST_COLUMN || t.column > right_edge(t.ctx);
                 if (t.column < GRAPH_FIRST_COLUMN) t.column = GRAPH_FIRST_COLUMN;
                 if (t.column > right_edge(t.ctx)) t.column = right_edge(t.ctx);
+                if (past && may_scroll(t)) {
+                    const int r = scroll_view(t, right);
+                    if (r == 0) t.column += right ? -21 : 21;
+                    if (r != 0 && r != 1) return r;
+                }
             }
             graph_column_to_x(t.x, t.column, t.ctx.view, t.ctx.screen_flags);
             break;
@@ -310,6 +355,7 @@ void move(Trace& t, bool right, int32_t step) {
             break;
         }
     }
+    return 0;
 }
 
 // A typed value: the cursor goes to it (its column or row kept inside the area).
@@ -497,7 +543,9 @@ int trace_loop(GraphContext& ctx, int32_t command) {
             case KEY_SHIFT_LEFT:
             case KEY_SHIFT_RIGHT: {
                 const bool right = key == KEY_CTRL_RIGHT || key == KEY_SHIFT_RIGHT;
-                move(t, right, graph_cursor_step(repeat, graph_picture_under_graph ? 1 : 0));
+                const int moved =
+                    move(t, right, graph_cursor_step(repeat, graph_picture_under_graph ? 1 : 0));
+                if (moved != 0) return moved;
                 code = evaluate(t);
                 if (code != 0) return error_exit(code);
                 break;

@@ -503,6 +503,24 @@ TEST_F(GraphScreen, FormatChangesTheColourOfTheGraphAndRedraws) {
     EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
 }
 
+TEST_F(GraphScreen, TracePastTheRightEdgeScrollsTheWindow) {
+    system_state.derivative_display = 1;
+    store_selected(1, "x", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({30210, '6', KEY_CTRL_EXE});  // column 372
+    press({KEY_CTRL_RIGHT, KEY_CTRL_RIGHT, KEY_CTRL_RIGHT});
+    EXPECT_TRUE(shows_text(0, 174, "X=6.3"));  // at the edge
+    press({KEY_CTRL_RIGHT});  // past it: the window moves 24 dots right, the cursor 21 back
+    save("trace_scrolled");
+    VWindow w{};
+    ASSERT_EQ(graph_vwin_read(w), 0);
+    EXPECT_TRUE(gnum_eq(w.value[VWIN_XMIN], gnum_text("-5.5")));
+    EXPECT_TRUE(gnum_eq(w.value[VWIN_XMAX], gnum_text("7.1")));
+    EXPECT_TRUE(shows_text(0, 174, "X=6.4"));
+    EXPECT_TRUE(shows_text(192, 174, "Y=6.4"));
+    EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+}
+
 TEST(GraphTexts, PromptsAndTitlesOfCommands) {
     const struct {
         int alternate;
