@@ -37,9 +37,10 @@ constexpr int32_t KEY_SHIFT_RIGHT = 30063;
 constexpr int32_t CURSOR_COLOUR = 5;
 
 // The loop a graph is traced by: its variable and how the cursor walks.
-enum class Walk { Y, X, T };
+enum class Walk { Y, X, T, Points };
 
 Walk walk_of(const GraphFuncEntry& e) {
+    if ((e.flags & GRAPH_F_TABLE) != 0) return Walk::Points;
     if ((e.flags & GRAPH_F_OF_X) != 0) return Walk::Y;
     if ((e.flags & GRAPH_F_OF_T) != 0) return Walk::T;
     return Walk::X;
@@ -59,6 +60,8 @@ struct Trace {
     BcdNumber y{};
     BcdNumber t{};  // T or θ of parametric and polar graphs
     BcdNumber r{};
+    int32_t point = 1;         // the row of the table matrix of a table-point graph
+    bool derivatives = false;  // the setup asks for the derivative readouts
     // T/θ walk: the range and pitch of the graph, the step number of t, and whether RIGHT
     // lowers the step number (a negative pitch over a domain part).
     BcdNumber start{};
@@ -78,9 +81,7 @@ bool qualifies(const GraphContext& ctx, int index, int32_t command) {
     graph_command_point_flags(command, required, excluded);
     const GraphFuncEntry& e = ctx.funcs->entries[index];
     if ((e.flags & required) == 0 || (e.flags & excluded) != 0) return false;
-    // Graphs of the table's points are not walked here.
-    return (e.flags & (GRAPH_F_OF_X | GRAPH_F_OF_Y | GRAPH_F_OF_T)) != 0 &&
-           (e.flags & GRAPH_F_TABLE) == 0;
+    return (e.flags & (GRAPH_F_OF_X | GRAPH_F_OF_Y | GRAPH_F_OF_T | GRAPH_F_TABLE)) != 0;
 }
 
 int count_entries(const GraphContext& ctx) {
@@ -188,11 +189,19 @@ void start_position(Trace& t) {
             t.n = 0;
             t.t = t.start;
             break;
+        case Walk::Points:
+            t.point = 1;
+            break;
     }
 }
 
 // A graph of the same walk taken by UP or DOWN keeps the point's variable.
 void keep_position(Trace& t) {
+    if (t.walk == Walk::Points) {
+        const int32_t count = static_cast<int32_t>(t.ctx.funcs->entries[t.index].aux);
+        if (t.point > count) t.point = count > 0 ? count : 1;
+        return;
+    }
     if (t.walk != Walk::T) return;
     t_range(t);
     t_clamp(t);
@@ -208,6 +217,8 @@ void fill_readout(Trace& t) {
     rec.pt = &t.t;
     rec.pr = &t.r;
     rec.command = t.command;
+    // Table points carry no derivatives here.
+    rec.deriv = t.derivatives && t.walk != Walk::Points ? 1 : 0;
     if (t.walk != Walk::T) {
         rec.kind = 1;
     } else {
@@ -235,6 +246,11 @@ int evaluate(Trace& t) {
         case Walk::T:
             code = graph_func_eval_t(t.t, t.y, t.ctx, t.x, t.r, t.index, t.element);
             if (code != 0) return code;
+            t.column_flags = graph_x_to_column(t.x, t.ctx.view, t.column, t.ctx.screen_flags);
+            t.row_flags = graph_y_to_row(t.ctx.view, t.row, t.y);
+            break;
+        case Walk::Points:
+            graph_table_point_read(t.y, t.index, t.point, t.x, t.ctx);
             t.column_flags = graph_x_to_column(t.x, t.ctx.view, t.column, t.ctx.screen_flags);
             t.row_flags = graph_y_to_row(t.ctx.view, t.row, t.y);
             break;
@@ -342,6 +358,14 @@ int move(Trace& t, bool right, int32_t step) {
             graph_row_to_y(t.y, t.row, t.ctx.view);
             break;
         }
+        case Walk::Points: {
+            // One point a press, without acceleration, never past the first or last.
+            const int32_t count = static_cast<int32_t>(t.ctx.funcs->entries[t.index].aux);
+            t.point += right ? 1 : -1;
+            if (t.point > count) t.point = count;
+            if (t.point < 1) t.point = 1;
+            break;
+        }
         case Walk::T: {
             const int32_t k = step / 3 > 0 ? step / 3 : 1;
             const bool raise = right != t.right_lowers;
@@ -360,6 +384,7 @@ int move(Trace& t, bool right, int32_t step) {
 
 // A typed value: the cursor goes to it (its column or row kept inside the area).
 bool enter_value(Trace& t, KeyCode first) {
+    if (t.walk == Walk::Points) return false;  // the table's points take no typed value
     BcdNumber value = t.walk == Walk::Y ? t.x : (t.walk == Walk::X ? t.y : t.t);
     GraphReadoutBand band{};
     graph_band_save(band);
@@ -392,6 +417,8 @@ bool enter_value(Trace& t, KeyCode first) {
             t_clamp(t);
             t.n = step_of_t(t, t.t);
             break;
+        case Walk::Points:
+            break;
     }
     return true;
 }
@@ -419,7 +446,7 @@ void show(Trace& t, GraphReadoutBand& band) {
         if (graph_coord_store_allowed(t.command, t.ctx) != 0 &&
             graph_context_kind(t.ctx) != GRAPH_KIND_GRAPH_TABLE) {
             graph_point_label_show(t.ctx.plane, display_column(t), t.row, t.x, t.y,
-                                   t.ctx.screen_flags, t.walk == Walk::X);
+                                   t.ctx.screen_flags, t.walk == Walk::X || t.walk == Walk::Points);
         }
     }
     if (fkey_current_menu() != FKEY_STACK_END) fkey_draw_bar();
@@ -517,7 +544,7 @@ int trace_loop(GraphContext& ctx, int32_t command) {
     t.element = graph_element_count(ctx.funcs->entries[t.index]);
     if (!step_graph(t, true)) return GRAPH_NOTHING;
 
-    t.readout.deriv = (ctx.mode & GRAPH_MODE_DERIV_COLS) != 0 ? 1 : 0;
+    t.derivatives = (ctx.mode & GRAPH_MODE_DERIV_COLS) != 0;
     start_position(t);
     int code = evaluate(t);
     if (code != 0) return error_exit(code);

@@ -447,6 +447,20 @@ TEST_F(GraphScreen, TableGraphsPlotThePointsOrJoinThem) {
     const int32_t r1 = row_of("1");
     EXPECT_EQ(disp_get_pixel(r1, 222), disp_palette_color(COLOR_BLUE));
     EXPECT_NE(disp_get_pixel(row_of("0.5"), 207), disp_palette_color(COLOR_BLUE));
+    // Trace walks the points one by one and stops at the first and the last.
+    press({30210});
+    EXPECT_TRUE(shows_text(0, 174,
+                           "X=\x87"
+                           "2"));
+    press({KEY_CTRL_LEFT});
+    EXPECT_TRUE(shows_text(192, 174,
+                           "Y=\x87"
+                           "2"));
+    for (int i = 0; i < 6; ++i) press({KEY_CTRL_RIGHT});
+    save("table_plot_trace");
+    EXPECT_TRUE(shows_text(0, 174, "X=2"));
+    EXPECT_TRUE(shows_text(192, 174, "Y=2"));
+    press({30210});  // trace ends
     // G-CON from the plot screen joins them.
     press_code(350);
     save("table_connect");
