@@ -14,6 +14,7 @@
 #include "apps/graph/screen/graph_colour_edit.h"
 #include "apps/graph/screen/graph_compose.h"
 #include "apps/graph/screen/graph_coordval.h"
+#include "apps/graph/screen/graph_pan.h"
 #include "apps/graph/screen/graph_pictures.h"
 #include "apps/graph/screen/graph_texts.h"
 #include "apps/graph/screen/graph_trace.h"
@@ -49,6 +50,7 @@ constexpr int32_t SHIFT_FAMILY_TABLE_GRAPH = 3;
 constexpr int32_t CMD_DUAL_COPY = 31060;
 constexpr int32_t CMD_DUAL_SWAP = 31061;
 constexpr int32_t CMD_FORMAT = 30101;
+constexpr int32_t CMD_PAN = 30265;
 constexpr int32_t CMD_TO_CONNECT = 350;
 constexpr int32_t CMD_TO_PLOT = 351;
 constexpr int32_t KEY_CHAR_PLUS = 0x89;
@@ -444,6 +446,9 @@ int key_loop(int first_key, GraphContext& ctx) {
                 break;
             case CMD_FORMAT:
                 r = format_command(ctx);
+                break;
+            case CMD_PAN:
+                r = graph_pan_loop(ctx);
                 break;
             case CMD_TO_CONNECT:
                 return GRAPH_APP_TABLE_CON;

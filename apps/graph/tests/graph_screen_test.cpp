@@ -535,6 +535,39 @@ TEST_F(GraphScreen, TracePastTheRightEdgeScrollsTheWindow) {
     EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
 }
 
+TEST_F(GraphScreen, PanDragsTheGraphAndMovesTheWindowByTheDraggedPixels) {
+    store_selected(1, "x", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({30265});
+    uint32_t style[3] = {};
+    uint8_t status[STATUS_TEXT_BYTES] = {};
+    (void)status_get_text(status, style);
+    EXPECT_EQ(style[1], 1959u);  // "Select grab location"
+    // The arrow hangs from the middle of the screen.
+    EXPECT_EQ(disp_get_pixel(96, 192), disp_palette_color(COLOR_MAGENTA));
+    press({KEY_CTRL_EXE});
+    (void)status_get_text(status, style);
+    EXPECT_EQ(style[1], 1960u);  // "Use cursor keys to drag"
+    for (int i = 0; i < 10; ++i) press({KEY_CTRL_RIGHT});
+    save("pan_dragging");
+    // The preview: the line Y = X moved thirty columns right with the arrow.
+    EXPECT_EQ(disp_get_pixel(66, 252), disp_palette_color(COLOR_BLUE));
+    EXPECT_NE(disp_get_pixel(66, 222), disp_palette_color(COLOR_BLUE));
+    press({KEY_CTRL_EXE});  // dropped: 30 dots of 1/30
+    VWindow w{};
+    ASSERT_EQ(graph_vwin_read(w), 0);
+    EXPECT_TRUE(gnum_eq(w.value[VWIN_XMIN], gnum_text("-7.3")));
+    EXPECT_TRUE(gnum_eq(w.value[VWIN_XMAX], gnum_text("5.3")));
+    // Moving without a grab moves the arrow only; dragging down moves the window up.
+    press({KEY_CTRL_UP, KEY_CTRL_EXE, KEY_CTRL_DOWN, KEY_CTRL_DOWN, KEY_CTRL_DOWN, KEY_CTRL_EXE});
+    save("pan_dropped");
+    ASSERT_EQ(graph_vwin_read(w), 0);
+    EXPECT_TRUE(gnum_eq(w.value[VWIN_YMIN], gnum_text("-2.8")));
+    EXPECT_TRUE(gnum_eq(w.value[VWIN_YMAX], gnum_text("3.4")));
+    EXPECT_TRUE(gnum_eq(w.value[VWIN_XMIN], gnum_text("-7.3")));
+    EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
+}
+
 TEST(GraphTexts, PromptsAndTitlesOfCommands) {
     const struct {
         int alternate;
