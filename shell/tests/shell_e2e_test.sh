@@ -23,7 +23,7 @@
 set -euo pipefail
 
 qel=${1:?usage: shell_e2e_test.sh PATH_TO_QEL}
-for tool in xvfb-run xdotool xprop xwininfo import convert compare display; do
+for tool in xvfb-run flock xdotool xprop xwininfo import convert compare display; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "SKIP: $tool is missing"
         exit 77
@@ -33,8 +33,15 @@ done
 # The outer run: each part again inside a virtual display of its own. A machine that cannot
 # run a virtual X server at all (no permission for its sockets, say) skips the test rather
 # than failing it.
+# Two virtual X servers started at the same moment can pick the same display number (by this
+# test and another run's on the same machine), so every virtual display here is started under
+# one machine-wide lock.
+with_display() {
+    flock "${TMPDIR:-/tmp}/qel-xvfb.lock" xvfb-run -a "$@"
+}
+
 if [ -z "${QEL_E2E_PART:-}" ]; then
-    if ! xvfb-run -a -s "-nolisten tcp" true >/dev/null 2>&1; then
+    if ! with_display -s "-nolisten tcp" true >/dev/null 2>&1; then
         echo "SKIP: no virtual X display can be started here"
         exit 77
     fi
@@ -49,12 +56,12 @@ if [ -z "${QEL_E2E_PART:-}" ]; then
     }
     trap finish EXIT
     QEL_E2E_WORK=$work QEL_E2E_PART=large \
-        xvfb-run -a -s "-screen 0 1280x1100x24 -nolisten tcp" "$0" "$@"
+        with_display -s "-screen 0 1280x1100x24 -nolisten tcp" "$0" "$@"
     # The small screen compares its display with the 1:1 picture the large one kept.
     QEL_E2E_WORK=$work QEL_E2E_PART=small \
-        xvfb-run -a -s "-screen 0 1366x768x24 -nolisten tcp" "$0" "$@"
+        with_display -s "-screen 0 1366x768x24 -nolisten tcp" "$0" "$@"
     QEL_E2E_WORK=$work QEL_E2E_PART=calc \
-        xvfb-run -a -s "-screen 0 1280x1100x24 -nolisten tcp" "$0" "$@"
+        with_display -s "-screen 0 1280x1100x24 -nolisten tcp" "$0" "$@"
     echo "shell end-to-end: 3 passed, 0 failed"
     exit 0
 fi

@@ -9,21 +9,28 @@
 set -euo pipefail
 
 qel=${1:?usage: graph_window_test.sh PATH_TO_QEL}
-for tool in xvfb-run xdotool import convert; do
+for tool in xvfb-run flock xdotool import convert; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "SKIP: $tool is missing"
         exit 77
     fi
 done
 
+# Two virtual X servers started at the same moment can pick the same display number (by this
+# test and another run's on the same machine), so every virtual display here is started under
+# one machine-wide lock.
+with_display() {
+    flock "${TMPDIR:-/tmp}/qel-xvfb.lock" xvfb-run -a "$@"
+}
+
 if [ -z "${QEL_GRAPH_WORK:-}" ]; then
-    if ! xvfb-run -a -s "-nolisten tcp" true >/dev/null 2>&1; then
+    if ! with_display -s "-nolisten tcp" true >/dev/null 2>&1; then
         echo "SKIP: no virtual X display can be started here"
         exit 77
     fi
     work=$(mktemp -d "${TMPDIR:-/tmp}/qel_graph.XXXXXX")
     status=0
-    QEL_GRAPH_WORK=$work xvfb-run -a -s "-screen 0 1280x1100x24 -nolisten tcp" "$0" "$@" ||
+    QEL_GRAPH_WORK=$work with_display -s "-screen 0 1280x1100x24 -nolisten tcp" "$0" "$@" ||
         status=$?
     if [ "$status" -ne 0 ]; then
         echo "FAILED; pictures and logs kept in $work"
