@@ -7,6 +7,7 @@
 #include "appmgr/app_table.h"
 #include "apps/graph/list/graph_table_entry.h"
 #include "apps/runmat/calcscreen/runmat_app.h"
+#include "apps/runmat/notebook/notebook_app.h"
 #include "sysui/glyphs.h"
 #include "sysui/key_wait.h"
 #include "sysui/message_screen.h"
@@ -20,8 +21,8 @@ struct EntryRow {
 };
 
 constexpr EntryRow kEntries[] = {
-    {"@RUNMAT", runmat_app_entry},  {"@SIMCALC", app_entry_placeholder},
-    {"@STAT", app_entry_placeholder},    {"@FOLV", app_entry_placeholder},
+    {"@RUNMAT", runmat_app_entry},       {"@SIMCALC", app_entry_placeholder},
+    {"@STAT", app_entry_placeholder},    {"@FOLV", notebook_app_entry},
     {"@SSHEET", app_entry_placeholder},  {"@GRAPH", graph_table_app_entry},
     {"@DYNA", app_entry_placeholder},    {"@TABLE", graph_table_app_entry},
     {"@RECUR", app_entry_placeholder},   {"@CONICS", app_entry_placeholder},

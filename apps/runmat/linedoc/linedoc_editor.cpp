@@ -6,7 +6,10 @@
 
 #include "apps/runmat/linedoc/linedoc_calc.h"
 #include "apps/runmat/linedoc/linedoc_item.h"
+#include "apps/runmat/linedoc/linedoc_textwrap.h"
 #include "apps/runmat/linedoc/linedoc_view.h"
+#include "apps/runmat/notebook/notebook_editor.h"
+#include "apps/runmat/notebook/notebook_prompts.h"
 #include "eval/mathed_insert.h"
 #include "eval/paren_complete.h"
 #include "storage/alpha.h"
@@ -21,6 +24,7 @@
 #include "sysui/mathedit/mathed_draw.h"
 #include "sysui/mathedit/mathed_keys.h"
 #include "sysui/setup_screen.h"
+#include "sysui/status_bar.h"
 #include "sysui/text.h"
 #include "sysui/vwin_screen.h"
 #include "value/value.h"
@@ -49,29 +53,29 @@ struct TemplateSize {
 constexpr TemplateSize kTemplateSizes[] = {{10, 0x0202}, {11, 0x0303}, {44, 0x0102},
                                            {45, 0x0103}, {46, 0x0201}, {47, 0x0301}};
 
-FkeyMenuItem open(int16_t label, int32_t id) {
-    return {label, FKEY_KIND_OPEN_MENU, id};
-}
-FkeyMenuItem next(int32_t id) {
-    return {6, FKEY_KIND_NEXT_PAGE, id};
-}
-FkeyMenuItem token(int16_t label, int32_t code) {
-    return {label, FKEY_KIND_CHAR, code};
-}
-FkeyMenuItem ctrl(int16_t label, int32_t code) {
-    return {label, FKEY_KIND_CONTROL, code};
-}
-
 const FkeyMenu kRunMenus[7] = {
-    {{open(508, 4), open(56, 1), ctrl(1264, 17), open(407, 2)}},
-    {{ctrl(684, LINEDOC_CMD_DELETE_LINE), ctrl(260, LINEDOC_CMD_DELETE_ALL)}},
-    {{open(1263, 5), token(410, 0x7F85), token(157, 0x97), token(185, 0x7F26), token(186, 0x7F27),
-      next(3)}},
-    {{token(187, 0x8D), token(190, 0x7F29), {}, {}, {}, next(2)}},
-    {{ctrl(393, LINEDOC_MOVE_TOP), ctrl(394, LINEDOC_MOVE_BOTTOM), ctrl(1079, LINEDOC_PAGE_UP),
-      ctrl(1080, LINEDOC_PAGE_DOWN)}},
-    {{ctrl(411, 10), ctrl(412, 11), ctrl(413, 12), ctrl(1257, 44), ctrl(1258, 45), next(6)}},
-    {{ctrl(1259, 46), ctrl(1260, 47), {}, {}, {}, next(5)}},
+    {{linedoc_menu_open(508, 4), linedoc_menu_open(56, 1), linedoc_menu_command(1264, 17),
+      linedoc_menu_open(407, 2)}},
+    {{linedoc_menu_command(684, LINEDOC_CMD_DELETE_LINE),
+      linedoc_menu_command(260, LINEDOC_CMD_DELETE_ALL)}},
+    {{linedoc_menu_open(1263, 5), linedoc_menu_token(410, 0x7F85), linedoc_menu_token(157, 0x97),
+      linedoc_menu_token(185, 0x7F26), linedoc_menu_token(186, 0x7F27), linedoc_menu_next(3)}},
+    {{linedoc_menu_token(187, 0x8D),
+      linedoc_menu_token(190, 0x7F29),
+      {},
+      {},
+      {},
+      linedoc_menu_next(2)}},
+    {{linedoc_menu_command(393, LINEDOC_MOVE_TOP), linedoc_menu_command(394, LINEDOC_MOVE_BOTTOM),
+      linedoc_menu_command(1079, LINEDOC_PAGE_UP), linedoc_menu_command(1080, LINEDOC_PAGE_DOWN)}},
+    {{linedoc_menu_command(411, 10), linedoc_menu_command(412, 11), linedoc_menu_command(413, 12),
+      linedoc_menu_command(1257, 44), linedoc_menu_command(1258, 45), linedoc_menu_next(6)}},
+    {{linedoc_menu_command(1259, 46),
+      linedoc_menu_command(1260, 47),
+      {},
+      {},
+      {},
+      linedoc_menu_next(5)}},
 };
 
 uint8_t undo_text[MATHED_TEXT_BYTES];
@@ -83,18 +87,6 @@ uint8_t type_of(int32_t n) {
 
 bool is_edit_type(uint8_t type) {
     return type == LINE_CALC || type == LINE_TEXT || type == LINE_TEXT_MATH;
-}
-
-int32_t offset_of_column(const uint8_t* text, int32_t column) {
-    int32_t p = 0;
-    for (int32_t c = 0; c < column && text[p] != 0; ++c) p += mathed_token_bytes(text + p);
-    return p;
-}
-
-int32_t column_of_offset(const uint8_t* text, int32_t offset) {
-    int32_t c = 0;
-    for (int32_t p = 0; p < offset && text[p] != 0; p += mathed_token_bytes(text + p)) ++c;
-    return c;
 }
 
 void insert_token(MathEditRecord& work, uint16_t* cursor, uint16_t code) {
@@ -150,6 +142,9 @@ int32_t linedoc_edit_line(int32_t key, int is_character, int32_t* wanted_column)
                       LINEDOC_LOAD_HEADER | LINEDOC_LOAD_TEXT | LINEDOC_LOAD_MEMO);
     const MathEditRecord loaded = work;
     const LineHeader loaded_header = header;
+    if (type_of(n) == LINE_TEXT) {
+        return linedoc_edit_text_line(key, is_character, wanted_column, &linedoc_line_shared());
+    }
     if (type_of(n) != LINE_CALC && type_of(n) != LINE_TEXT_MATH) return key;
     if (is_character != 0 || key == KEY_CTRL_PASTE) {
         work.text[0] = 0;
@@ -164,14 +159,14 @@ int32_t linedoc_edit_line(int32_t key, int is_character, int32_t* wanted_column)
         system_state.insert_mode = 2;
         key = 0;
     } else if (wanted_column != nullptr && *wanted_column > 0) {
-        cursor = static_cast<uint16_t>(offset_of_column(work.text, *wanted_column));
+        cursor = static_cast<uint16_t>(linedoc_text_char_offset(work.text, *wanted_column));
     }
     std::memcpy(undo_text, work.text, sizeof undo_text);
     std::memcpy(undo_colours, work.colour, sizeof undo_colours);
     mathed_state.undo_cursor = cursor;
     mathed_state.anchor = MATHED_ANCHOR_INACTIVE;
     const auto leave = [&](int32_t result) {
-        if (wanted_column != nullptr) *wanted_column = column_of_offset(work.text, cursor);
+        if (wanted_column != nullptr) *wanted_column = linedoc_text_char_index(work.text, cursor);
         linedoc_state.ans_prefix = 0;
         text_cursor_hide();
         return result;
@@ -286,28 +281,100 @@ int32_t linedoc_edit_line(int32_t key, int is_character, int32_t* wanted_column)
     }
 }
 
+LinedocLineShared& linedoc_line_shared() {
+    static LinedocLineShared shared;
+    return shared;
+}
+
+namespace {
+
+bool is_notebook() {
+    return std::strcmp(linedoc_state.item, "FOLV1") == 0;
+}
+
+// Commands 2, 3, 4: an empty line of that type at the current line (above a result's
+// calculation line); it becomes current.
+void insert_empty_line(int32_t command) {
+    const LineType type = command == LINEDOC_CMD_INSERT_TEXT   ? LINE_TEXT
+                          : command == LINEDOC_CMD_INSERT_CALC ? LINE_CALC
+                                                               : LINE_SEPARATOR;
+    int32_t n = linedoc_state.current_line;
+    if (type_of(n) == LINE_RESULT && n > 0) {
+        linedoc_state.current_y -= linedoc_line_height(n - 1);
+        linedoc_state.current_line = --n;
+    }
+    LineHeader header{line_type_word(type), LINEDOC_EMPTY_WIDTH, LINEDOC_ROW_HEIGHT};
+    if (type == LINE_SEPARATOR) header = LineHeader{line_type_word(type), 378, 12};
+    LineMemo memo{};
+    memo.colour = LINEDOC_NO_MEMO;
+    MathEditRecord record{};
+    if (linedoc_line_insert(&header, &memo, &record, nullptr, n, 1) == 0) {
+        (void)err_raise(CALC_ERR_MEMORY);
+    }
+}
+
+// Command 6: a calculation line becomes a text line (losing its result) and the other way round.
+void convert_line() {
+    int32_t n = linedoc_state.current_line;
+    const uint8_t type = type_of(n);
+    LineHeader header{};
+    LineMemo memo{};
+    memo.colour = LINEDOC_NO_MEMO;
+    MathEditRecord record{};
+    linedoc_load_line(n, &record, &header, &memo,
+                      LINEDOC_LOAD_HEADER | LINEDOC_LOAD_TEXT | LINEDOC_LOAD_MEMO);
+    if (type == LINE_CALC) {
+        if (type_of(n + 1) == LINE_RESULT) {
+            linedoc_line_delete(n + 1);
+            if (linedoc_state.strip_line > n) --linedoc_state.strip_line;
+        }
+        header.type = line_type_word(LINE_TEXT) | (header.type & LINE_MEMO_FLAG);
+    } else if (type == LINE_TEXT || type == LINE_TEXT_MATH) {
+        header.type = line_type_word(LINE_CALC) | (header.type & LINE_MEMO_FLAG);
+    } else {
+        return;
+    }
+    linedoc_measure_line(record.text, &header);
+    if (linedoc_line_set_header(n, &header) == 0) (void)err_raise(CALC_ERR_MEMORY);
+    linedoc_state.current_line = n;
+    linedoc_state.modified = 1;
+}
+
+}  // namespace
+
 int32_t linedoc_editor_loop(int32_t first_key) {
     int32_t key = first_key;
     bool pending = true;
     int is_character = 0;
     int32_t wanted = 0;
+    LinedocLineShared& shared = linedoc_line_shared();
+    shared = LinedocLineShared{};
     if (key == LINEDOC_OPEN_HISTORY) {
         linedoc_cursor_move(LINEDOC_MOVE_BOTTOM, &wanted);
         key = LINEDOC_KEY_EDIT;
     }
+    if (key == LINEDOC_OPEN_NOTEBOOK) pending = false;
     for (;;) {
         linedoc_view_fit(1);
-        const int32_t n = linedoc_state.current_line;
+        int32_t n = linedoc_state.current_line;
+        if (type_of(n) == LINE_TITLE && n + 1 < linedoc_state.line_count) {
+            linedoc_state.current_y += linedoc_line_height(n);
+            linedoc_state.current_line = ++n;
+            linedoc_view_fit(1);
+        }
         const uint8_t type = type_of(n);
-        // An empty calculation line is edited at once.
-        if (!pending && type == LINE_CALC && linedoc_line_text(n) != nullptr &&
-            linedoc_line_text(n)[0] == 0) {
+        notebook_line_menus(linedoc_line_type(n));
+        // Editable lines are edited at once: text lines always, calculation lines when empty.
+        const bool text_line = type == LINE_TEXT || type == LINE_TEXT_MATH;
+        if (!pending && (text_line || (type == LINE_CALC && linedoc_line_text(n) != nullptr &&
+                                       linedoc_line_text(n)[0] == 0))) {
             key = LINEDOC_KEY_EDIT;
             pending = true;
         }
         if (!pending) {
             linedoc_redraw(1);
             fkey_draw_bar();
+            linedoc_state.key_state_copy = system_state.shift_state;
             KeyCode code = 0;
             is_character = key_wait(&code);
             key = code;
@@ -315,6 +382,20 @@ int32_t linedoc_editor_loop(int32_t first_key) {
             linedoc_redraw(0);
         }
         pending = false;
+        if ((key == KEY_CTRL_LEFT || key == KEY_CTRL_RIGHT || key == KEY_CTRL_CLIP_LEFT ||
+             key == KEY_CTRL_CLIP_RIGHT) &&
+            text_line) {
+            // Out of a text line sideways: into the neighbouring text line.
+            int32_t column = 0;
+            const bool left = key == KEY_CTRL_LEFT || key == KEY_CTRL_CLIP_LEFT;
+            linedoc_cursor_move(left ? LINEDOC_MOVE_UP : LINEDOC_MOVE_DOWN, &column);
+            linedoc_view_fit(1);
+            linedoc_redraw(0);
+            n = linedoc_state.current_line;
+            key = linedoc_edit_line(key, 0, &wanted);
+            pending = key != 0;
+            continue;
+        }
         const bool line_key =
             is_character != 0 || key == LINEDOC_KEY_EDIT || key == KEY_CTRL_AC ||
             key == KEY_CTRL_DEL || key == KEY_CTRL_PASTE || key == KEY_CTRL_XTT ||
@@ -355,6 +436,10 @@ int32_t linedoc_editor_loop(int32_t first_key) {
                 int32_t column = wanted;
                 linedoc_cursor_move(key, &column);
                 if (key == LINEDOC_MOVE_UP || key == LINEDOC_MOVE_DOWN) wanted = column;
+                if (key == LINEDOC_MOVE_UP && type_of(linedoc_state.current_line) == LINE_TITLE) {
+                    // Nothing above the first line of a notebook: stay.
+                    linedoc_cursor_move(LINEDOC_MOVE_DOWN, &column);
+                }
                 break;
             }
             case KEY_CTRL_LEFT:
@@ -368,12 +453,25 @@ int32_t linedoc_editor_loop(int32_t first_key) {
                 }
                 break;
             case LINEDOC_CMD_DELETE_LINE:
-                if (err_warning_box_n(4, kMsgDeleteLine, kMsgYes, kMsgNo, 0) == 1) {
+                if (linedoc_confirm_popup(LINEDOC_CONFIRM_DELETE_LINE) == KEY_CTRL_EXE) {
                     linedoc_line_remove(n);
+                    (void)status_set_shift_state(KEY_STATE_NONE);
+                }
+                break;
+            case LINEDOC_CMD_INSERT_TEXT:
+            case LINEDOC_CMD_INSERT_CALC:
+            case LINEDOC_CMD_INSERT_STOP:
+                insert_empty_line(key);
+                break;
+            case LINEDOC_CMD_CONVERT:
+                if (type == LINE_CALC || text_line) {
+                    convert_line();
+                    key = LINEDOC_KEY_EDIT;
+                    pending = true;
                 }
                 break;
             case LINEDOC_CMD_DELETE_ALL:
-                if (err_warning_box_n(4, kMsgDeleteAll, kMsgYes, kMsgNo, 0) == 1) {
+                if (linedoc_confirm_popup(LINEDOC_CONFIRM_DELETE_ALL) == KEY_CTRL_EXE) {
                     (void)mcs_delete_in_folder(linedoc_state.folder, linedoc_state.item);
                     CalcValue zero{};
                     (void)mcs_alpha_store(zero, ALPHA_CODE_ANS);
@@ -383,24 +481,48 @@ int32_t linedoc_editor_loop(int32_t first_key) {
                     std::memcpy(name, linedoc_state.item, sizeof name);
                     key = linedoc_open(name);
                     fkey_reset_to_base();
+                    (void)status_set_shift_state(KEY_STATE_NONE);
                     pending = true;
                 }
                 break;
+            case LINEDOC_CMD_ALPHA_CASE: {
+                const int s = linedoc_state.key_state_copy;
+                int toggled = s;
+                if (s == KEY_STATE_ALPHA) toggled = KEY_STATE_ALPHA_LOWER;
+                if (s == KEY_STATE_ALPHA_LOWER) toggled = KEY_STATE_ALPHA;
+                if (s == KEY_STATE_ALPHA_LOCK) toggled = KEY_STATE_ALPHA_LOWER_LOCK;
+                if (s == KEY_STATE_ALPHA_LOWER_LOCK) toggled = KEY_STATE_ALPHA_LOCK;
+                (void)status_set_shift_state(toggled);
+                key = LINEDOC_KEY_EDIT;
+                pending = true;
+                break;
+            }
+            case KEY_CTRL_EXIT:
             case KEY_CTRL_QUIT:
-                fkey_reset_to_base();
-                linedoc_cursor_move(LINEDOC_MOVE_BOTTOM, &wanted);
+                if (is_notebook()) return key;
+                if (key == KEY_CTRL_QUIT) {
+                    fkey_reset_to_base();
+                    linedoc_cursor_move(LINEDOC_MOVE_BOTTOM, &wanted);
+                }
                 break;
             case kKeyVwindow:
                 (void)vwin_screen(0);
                 break;
             case kKeySetup: {
                 int changed = 0;
-                (void)setup_app_screen("@RUNMAT", &changed);
+                (void)setup_app_screen(linedoc_state.folder, &changed);
                 if (changed != 0) linedoc_state.modified = 1;
-                if (system_state.linear_input == 1 || system_state.base_n_mode != 0) return key;
+                if (!is_notebook() &&
+                    (system_state.linear_input == 1 || system_state.base_n_mode != 0)) {
+                    return key;
+                }
                 break;
             }
             default:
+                if (notebook_command(key, &wanted) != 0) {
+                    key = LINEDOC_KEY_EDIT;
+                    pending = true;
+                }
                 break;
         }
     }

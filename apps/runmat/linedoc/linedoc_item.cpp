@@ -219,6 +219,7 @@ bool create_document() {
     if (ieq(linedoc_state.item, "FOLV1")) {
         LineHeader title{line_type_word(LINE_TITLE), 384, LINEDOC_ROW_HEIGHT};
         MathEditRecord record{};
+        notebook_title_from_path(record.text);
         if (linedoc_line_insert(&title, nullptr, &record, nullptr, 0, 0) == 0) return false;
     }
     const int32_t before = linedoc_state.line_count;
@@ -263,6 +264,12 @@ int linedoc_open(const char* item_name) {
         return LINEDOC_OPEN_CREATED;
     }
     linedoc_entry_clear();
+    if (ieq(name, "FOLV1")) {
+        LineHeader title{line_type_word(LINE_TITLE), 384, LINEDOC_ROW_HEIGHT};
+        MathEditRecord record{};
+        notebook_title_from_path(record.text);
+        (void)linedoc_line_replace(nullptr, 0, &title, &record);
+    }
     linedoc_state.modified = 0;
     return std::strcmp(linedoc_state.item, "RUN2D1") == 0 ? LINEDOC_OPEN_HISTORY
                                                           : LINEDOC_OPEN_NOTEBOOK;
@@ -786,4 +793,83 @@ void linedoc_entry_clear() {
     uint8_t* data = linedoc_item_data(nullptr);
     if (data == nullptr) return;
     wr32(data + kEntryTable + 4 * rd32(data), 0);
+}
+
+void linedoc_memo_remove(LineMemo* memo, LineHeader* header, int32_t n,
+                         const MathEditRecord* record) {
+    if ((header->type & LINE_MEMO_FLAG) == 0) return;
+    header->type &= ~LINE_MEMO_FLAG;
+    std::memset(memo->text, 0, sizeof memo->text);
+    memo->colour = LINEDOC_NO_MEMO;
+    memo->changed = 1;
+    linedoc_state.modified = 1;
+    // The record loses its memo part, so it is written anew whatever the text.
+    const int32_t strip = linedoc_state.strip_line;
+    const int32_t current = linedoc_state.current_line;
+    const int32_t y = linedoc_state.current_y;
+    MathEditRecord copy = *record;
+    if (linedoc_free_memory_ok(8) == 0) return;
+    linedoc_line_delete(n);
+    (void)linedoc_line_insert(header, memo, &copy, nullptr, n, 1);
+    linedoc_state.strip_line = strip;
+    linedoc_state.current_line = current;
+    linedoc_state.current_y = y;
+}
+
+void notebook_title_from_path(uint8_t* out) {
+    const uint16_t* path = linedoc_state.path;
+    int32_t length = 0;
+    while (length < LINEDOC_PATH_UNITS && path[length] != 0 && path[length] != 0xFFFF) ++length;
+    int32_t start = 0;
+    for (int32_t i = 0; i < length; ++i) {
+        if (path[i] == '\\') start = i + 1;
+    }
+    const int32_t end = std::max(start, length - 4);
+    int32_t n = 0;
+    for (int32_t i = start; i < end && n < 8; ++i) out[n++] = static_cast<uint8_t>(path[i]);
+    out[n] = 0;
+}
+
+namespace {
+
+// Runs f with "FOLV1" of "@FOLV" as the document, whatever document is open.
+template <typename F>
+auto with_notebook(F&& f) {
+    char folder[sizeof linedoc_state.folder];
+    char item[sizeof linedoc_state.item];
+    std::memcpy(folder, linedoc_state.folder, sizeof folder);
+    std::memcpy(item, linedoc_state.item, sizeof item);
+    std::strcpy(linedoc_state.folder, "@FOLV");
+    std::strcpy(linedoc_state.item, "FOLV1");
+    auto result = f();
+    std::memcpy(linedoc_state.folder, folder, sizeof folder);
+    std::memcpy(linedoc_state.item, item, sizeof item);
+    return result;
+}
+
+}  // namespace
+
+int32_t notebook_strip_data_offset() {
+    return with_notebook([]() -> int32_t {
+        const uint8_t* data = linedoc_item_data(nullptr);
+        const int32_t n = linedoc_state.strip_line;
+        if (data == nullptr || n < 0 || n >= static_cast<int32_t>(rd32(data))) return -1;
+        const uint32_t word = entry_word(data, n);
+        if (line_type_byte(word) != LINE_STRIP) return -1;
+        const uint32_t offset = word & LINE_OFFSET_MASK;
+        return static_cast<int32_t>(offset + kStripHeader +
+                                    linedoc_padded_length(data + offset + kStripHeader));
+    });
+}
+
+void notebook_offsets_shift(int32_t delta) {
+    (void)with_notebook([delta]() -> int {
+        uint8_t* data = linedoc_item_data(nullptr);
+        if (data == nullptr) return 0;
+        const int32_t count = static_cast<int32_t>(rd32(data));
+        for (int32_t i = linedoc_state.strip_line + 1; i < count; ++i) {
+            wr32(data + kEntryTable + 4 * i, entry_word(data, i) + static_cast<uint32_t>(delta));
+        }
+        return 0;
+    });
 }

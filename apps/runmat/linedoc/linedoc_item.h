@@ -106,6 +106,9 @@ struct ResultRecord {
 };
 static_assert(sizeof(ResultRecord) == 44);
 
+// Units of a notebook file's storage path, its terminator included.
+constexpr int32_t LINEDOC_PATH_UNITS = 266;
+
 // The one record of the open document.
 struct LineDocState {
     char folder[9];
@@ -120,6 +123,9 @@ struct LineDocState {
     int32_t anchor_offset;
     uint8_t key_state_copy;
     ResultDisplayState display_copy;
+    // Notebook only: storage path of the open notebook file (UTF-16, 0-ended), the source of
+    // the title line.
+    uint16_t path[LINEDOC_PATH_UNITS];
 };
 extern LineDocState linedoc_state;
 
@@ -189,6 +195,21 @@ int linedoc_result_replace(int32_t n, const ResultRecord* result);
 // Stores a new size, or rewrites the line with the header's new type. 1, or 0 when memory is
 // short.
 int linedoc_line_set_header(int32_t n, const LineHeader* header);
+// When the header has the memo flag: clears it, empties the memo (colour none, changed 1),
+// marks the document modified and rewrites line n with record's text.
+void linedoc_memo_remove(LineMemo* memo, LineHeader* header, int32_t n,
+                         const MathEditRecord* record);
+
+// ---- Notebook helpers (they look at "FOLV1" in "@FOLV" whatever document is open) ----------
+
+// The notebook title from the document path into out (49 bytes): the characters after the last
+// '\\', less the 4-character extension, at most 8 kept.
+void notebook_title_from_path(uint8_t* out);
+// Offset from the item start of the data-size word of the strip line linedoc_state.strip_line;
+// -1 when that line is no strip, past the end, or the item is missing.
+int32_t notebook_strip_data_offset();
+// Adds delta to every entry after the strip line (the records behind it moved by delta bytes).
+void notebook_offsets_shift(int32_t delta);
 
 // ---- Text questions -----------------------------------------------------------------------
 

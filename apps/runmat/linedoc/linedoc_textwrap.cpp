@@ -6,12 +6,7 @@
 
 namespace {
 
-struct WrapRow {
-    int32_t start;
-    int32_t end;  // offset after the row's last character
-    int32_t chars;
-    int32_t swallowed;  // offset of a swallowed space after the row, -1 none
-};
+using WrapRow = LinedocTextRow;
 
 uint16_t code_at(const uint8_t* p) {
     return mathed_token_bytes(p) == 2 ? static_cast<uint16_t>(p[0] << 8 | p[1]) : p[0];
@@ -161,4 +156,24 @@ int32_t linedoc_text_row_starts(const uint8_t* text, int32_t* starts, int32_t ma
         if (r < max) starts[r] = w.start;
         ++r;
     });
+}
+
+int32_t linedoc_text_rows(const uint8_t* text, LinedocTextRow* rows, int32_t max) {
+    int32_t r = 0;
+    return walk(text, [&](const WrapRow& w) {
+        if (r < max) rows[r] = w;
+        ++r;
+    });
+}
+
+int32_t linedoc_text_char_offset(const uint8_t* text, int32_t index) {
+    int32_t p = 0;
+    for (int32_t c = 0; c < index && text[p] != 0; ++c) p += mathed_token_bytes(text + p);
+    return p;
+}
+
+int32_t linedoc_text_char_index(const uint8_t* text, int32_t offset) {
+    int32_t c = 0;
+    for (int32_t p = 0; p < offset && text[p] != 0; p += mathed_token_bytes(text + p)) ++c;
+    return c;
 }

@@ -22,3 +22,18 @@ int32_t linedoc_text_cursor_row(const uint8_t* text, int32_t offset, int32_t* co
 int32_t linedoc_text_offset_at(const uint8_t* text, int32_t* offset, int32_t column, int32_t row);
 // Start offset of each row into starts (at most max entries); answers the row count.
 int32_t linedoc_text_row_starts(const uint8_t* text, int32_t* starts, int32_t max);
+
+// Byte offset of the character with that index (the end when the text is shorter), and the
+// character index of a byte offset; a two-byte character counts once.
+int32_t linedoc_text_char_offset(const uint8_t* text, int32_t index);
+int32_t linedoc_text_char_index(const uint8_t* text, int32_t offset);
+
+// One row of a text line as the wrap rule lays it out.
+struct LinedocTextRow {
+    int32_t start;      // offset of the row's first character
+    int32_t end;        // offset after its last character
+    int32_t chars;      // characters in the row
+    int32_t swallowed;  // offset of a space swallowed after the row, -1 none
+};
+// The rows of the text into rows (at most max entries); answers the row count.
+int32_t linedoc_text_rows(const uint8_t* text, LinedocTextRow* rows, int32_t max);

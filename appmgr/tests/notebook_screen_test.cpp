@@ -1,0 +1,89 @@
+// The notebook application end to end through the headless calculator: opened from the main
+// menu, text lines typed, split, joined and moved through, calculation lines inserted and
+// executed among them. Every screen is saved as a PNG in the build folder for review.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "appmgr/headless_calc.h"
+#include "appmgr/tests/headless_pixels.h"
+#include "apps/runmat/linedoc/linedoc_item.h"
+#include "sysui/base/display.h"
+#include "sysui/base/system_state.h"
+#include "testsupport/test_output.h"
+#include "value/value.h"
+
+namespace {
+
+class Notebook : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        calc = std::make_unique<HeadlessCalculator>();
+        model_region.store(MODEL_GENERAL);
+        ASSERT_TRUE(calc->start());
+        ASSERT_TRUE(calc->type("3"));  // the notebook is the third entry of the main menu
+        ASSERT_STREQ(linedoc_state.item, "FOLV1");
+    }
+    void TearDown() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        calc->save_png(test_output_path(std::string("notebook_") + info->name() + ".png"));
+        calc.reset();
+    }
+    static std::string text(int32_t n) {
+        const uint8_t* t = linedoc_line_text(n);
+        return t != nullptr ? std::string(reinterpret_cast<const char*>(t)) : std::string("<none>");
+    }
+    static uint8_t type(int32_t n) { return line_type_byte(linedoc_line_type(n)); }
+    std::unique_ptr<HeadlessCalculator> calc;
+};
+
+TEST_F(Notebook, NewDocumentHasTitleAndOneTextLineBeingEdited) {
+    EXPECT_EQ(linedoc_state.line_count, 2);
+    EXPECT_EQ(type(0), LINE_TITLE);
+    EXPECT_EQ(type(1), LINE_TEXT);
+    EXPECT_EQ(linedoc_state.current_line, 1) << "the cursor never rests on the title";
+}
+
+TEST_F(Notebook, TypedTextWrapsSplitsAndJoinsAgain) {
+    // SHIFT ALPHA locks the letters; "A" is the X,theta,T key.
+    ASSERT_TRUE(calc->type("SHIFT ALPHA XTT LOG LN ALPHA"));
+    EXPECT_EQ(text(1), "ABC");
+    ASSERT_TRUE(calc->type("LEFT EXE"));
+    ASSERT_EQ(linedoc_state.line_count, 3);
+    EXPECT_EQ(text(1), "AB");
+    EXPECT_EQ(text(2), "C");
+    EXPECT_EQ(linedoc_state.current_line, 2);
+    calc->save_png(test_output_path("notebook_split.png"));
+    // DEL at the start of the lower line joins it to the one above, the cursor at the seam.
+    ASSERT_TRUE(calc->type("DEL"));
+    ASSERT_EQ(linedoc_state.line_count, 2);
+    EXPECT_EQ(text(1), "ABC");
+    ASSERT_TRUE(calc->type("1"));
+    EXPECT_EQ(text(1), "AB1C");
+}
+
+TEST_F(Notebook, LongTextWrapsIntoRowsAndIsDrawn) {
+    std::string keys;
+    for (int i = 0; i < 30; ++i) keys += "7 ";
+    ASSERT_TRUE(calc->type(keys));
+    EXPECT_EQ(text(1), std::string(30, '7'));
+    EXPECT_EQ(linedoc_line_height(1), 48) << "21 characters a row";
+    // Both rows show dark glyph pixels (title band is content rows 0..23).
+    EXPECT_GT(headless_count(*calc, 0, 48, 377, 71, RGB565_BLACK), 50);
+    EXPECT_GT(headless_count(*calc, 0, 72, 160, 95, RGB565_BLACK), 50);
+}
+
+TEST_F(Notebook, CalculationLineInsertedAboveAndExecuted) {
+    ASSERT_TRUE(calc->type("7"));
+    // Second page, INSERT, CALC: an empty calculation line above the text line.
+    ASSERT_TRUE(calc->type("F6 F3 F2"));
+    ASSERT_EQ(type(1), LINE_CALC);
+    EXPECT_EQ(type(2), LINE_TEXT);
+    ASSERT_TRUE(calc->type("1 + 2 EXE"));
+    ASSERT_EQ(type(2), LINE_RESULT);
+    EXPECT_EQ(value_to_int32(*linedoc_result_value(2)), 3);
+    EXPECT_EQ(text(3), "7") << "the text line stays below the calculation";
+}
+
+}  // namespace

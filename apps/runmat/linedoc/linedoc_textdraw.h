@@ -1,0 +1,47 @@
+// Drawing plain text lines (LINE_TEXT): rows of 21 cells of 18 x 24 pixels laid out by the wrap
+// rule (linedoc_textwrap.h), each character in its own text and marker colour, the CLIP
+// selection shown inverted or as a colour preview, and the blinking cursor of the edited line.
+// Not here: the wrap rule itself, the other line types (linedoc_view.h). Calculator thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "eval/mathed_text.h"
+
+// Selection kinds of a line.
+constexpr int LINEDOC_SEL_NONE = 0;
+constexpr int LINEDOC_SEL_INSIDE = 1;      // inside this line
+constexpr int LINEDOC_SEL_TO_END = 2;      // from a point to the line's end
+constexpr int LINEDOC_SEL_FROM_START = 3;  // from the line's start to a point
+constexpr int LINEDOC_SEL_WHOLE = 7;
+// Selection kinds of a row (beside NONE and WHOLE).
+constexpr int LINEDOC_ROW_TO_COLUMN = 4;    // row start .. end column
+constexpr int LINEDOC_ROW_BETWEEN = 5;      // start column .. end column
+constexpr int LINEDOC_ROW_FROM_COLUMN = 6;  // start column .. row end
+
+// Bounds of a line's selection: columns count characters within their rows; the end column is
+// the column of the last selected character.
+struct LinedocSelBounds {
+    int32_t start_column;
+    int32_t end_column;
+    int32_t start_row;
+    int32_t end_row;
+};
+
+// Fills the 256 attribute bytes with the default and clears the colour flag.
+void linedoc_attr_reset(MathEditRecord* record);
+// The selection kind of line n (the current line's text and cursor given), with its bounds.
+int linedoc_text_selection_kind(LinedocSelBounds* bounds, const uint8_t* text, int32_t n,
+                                int32_t cursor);
+// The selection kind of one row of a line of that kind.
+int linedoc_text_row_selection(int line_kind, const LinedocSelBounds* bounds, int32_t row);
+// Draws characters from x at content row y, each with its attribute byte; selected draws them
+// in the selection style (0 inverted, 1 marker preview, 2 text colour preview, 3 own colours)
+// with the chosen colour. Answers the x after the last character.
+int32_t linedoc_text_draw_coloured(const uint8_t* text, int32_t x, int32_t y,
+                                   const uint8_t* attributes, int selected, uint8_t colour,
+                                   int style);
+// Draws a text line's record at content row y; with cursor_flag the blinking cursor is placed at
+// the cursor offset. Answers the height in pixels.
+int32_t linedoc_text_line_draw(const MathEditRecord* record, int32_t n, int32_t y, int32_t cursor,
+                               int cursor_flag, int colour_mode, uint8_t colour);

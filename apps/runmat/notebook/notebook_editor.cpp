@@ -1,0 +1,194 @@
+// The notebook's menus, the menus by line type and the notebook commands of the editor loop.
+#include "apps/runmat/notebook/notebook_editor.h"
+
+#include <cstring>
+
+#include "apps/runmat/linedoc/linedoc_editor.h"
+#include "apps/runmat/linedoc/linedoc_item.h"
+#include "apps/runmat/linedoc/linedoc_view.h"
+#include "sysui/base/key_queue.h"
+#include "sysui/base/system_state.h"
+#include "sysui/fkey_menu.h"
+#include "sysui/key_wait.h"
+#include "sysui/status_bar.h"
+#include "sysui/text.h"
+
+namespace {
+
+constexpr int32_t kMenuCount = 25;
+constexpr int32_t kAppMenus = 25;
+
+// The table; menu ids 0-2 take records 0-8 by line type, ids 3-17 records 8-22, id 19 record 24.
+const FkeyMenu kTable[kMenuCount] = {
+    {{linedoc_menu_open(947, 3), linedoc_menu_command(683, 5), linedoc_menu_command(772, 6),
+      linedoc_menu_command(673, 19), linedoc_menu_command(775, 16), linedoc_menu_next(1)}},
+    {{linedoc_menu_open(947, 3), linedoc_menu_command(683, 5), linedoc_menu_command(881, 6),
+      linedoc_menu_open(407, 6), linedoc_menu_open(948, 5), linedoc_menu_next(1)}},
+    {{linedoc_menu_open(947, 9), linedoc_menu_command(683, 5), linedoc_menu_open(948, 5),
+      linedoc_menu_command(673, 19), linedoc_menu_command(775, 16), linedoc_menu_next(17)}},
+    {{linedoc_menu_open(508, 4), linedoc_menu_command(684, 1), linedoc_menu_open(948, 5),
+      linedoc_menu_open(407, 6), linedoc_menu_open(1178, 10), linedoc_menu_next(2)}},
+    {{linedoc_menu_open(508, 4), linedoc_menu_command(684, 1), linedoc_menu_command(1264, 17),
+      linedoc_menu_command(769, 18), linedoc_menu_open(1178, 10), linedoc_menu_next(2)}},
+    {{linedoc_menu_open(508, 4),
+      linedoc_menu_command(684, 1),
+      linedoc_menu_command(1264, 17),
+      linedoc_menu_command(769, 18),
+      {},
+      linedoc_menu_next(0)}},
+    {{linedoc_menu_command(1264, 17),
+      linedoc_menu_command(769, 18),
+      linedoc_menu_open(1136, 12),
+      {},
+      {},
+      linedoc_menu_next(0)}},
+    {{linedoc_menu_open(1136, 12), {}, {}, {}, {}, linedoc_menu_next(0)}},
+    {{linedoc_menu_command(1168, 13),
+      linedoc_menu_command(946, 14),
+      linedoc_menu_command(788, 21),
+      linedoc_menu_command(46, 20),
+      {},
+      {}}},
+    {{linedoc_menu_command(393, 7),
+      linedoc_menu_command(394, 8),
+      linedoc_menu_command(1079, 30052),
+      linedoc_menu_command(1080, 30053),
+      {},
+      {}}},
+    {{linedoc_menu_command(772, 2),
+      linedoc_menu_command(881, 3),
+      linedoc_menu_command(773, 4),
+      linedoc_menu_command(183, 28),
+      {},
+      {}}},
+    {{linedoc_menu_open(1263, 8), linedoc_menu_token(410, 0x7F85), linedoc_menu_token(157, 0x97),
+      linedoc_menu_token(185, 0x7F26), linedoc_menu_token(186, 0x7F27), linedoc_menu_next(7)}},
+    {{linedoc_menu_token(187, 0x8D),
+      linedoc_menu_token(190, 0x7F29),
+      {},
+      {},
+      {},
+      linedoc_menu_next(6)}},
+    {{linedoc_menu_command(411, 10), linedoc_menu_command(412, 11), linedoc_menu_command(413, 12),
+      linedoc_menu_command(1257, 44), linedoc_menu_command(1258, 45), linedoc_menu_next(19)}},
+    {{linedoc_menu_command(1168, 13),
+      linedoc_menu_command(946, 14),
+      linedoc_menu_command(788, 21),
+      linedoc_menu_command(46, 20),
+      linedoc_menu_command(790, 22),
+      {}}},
+    {{linedoc_menu_command(1109, 29), linedoc_menu_command(673, 30), {}, {}, {}, {}}},
+    {{linedoc_menu_command(972, 31), {}, {}, {}, {}, {}}},
+    {{linedoc_menu_command(948, 33),
+      linedoc_menu_command(56, 34),
+      linedoc_menu_command(1134, 35),
+      linedoc_menu_command(1183, 37),
+      {},
+      {}}},
+    {{linedoc_menu_command(1133, 39),
+      linedoc_menu_command(42, 40),
+      linedoc_menu_command(1170, 38),
+      linedoc_menu_command(56, 34),
+      linedoc_menu_command(260, 41),
+      {}}},
+    {{linedoc_menu_open(947, 3), linedoc_menu_command(683, 5), {}, {}, {}, linedoc_menu_next(15)}},
+    {{linedoc_menu_open(508, 4),
+      linedoc_menu_command(56, 34),
+      linedoc_menu_open(948, 5),
+      {},
+      {},
+      linedoc_menu_next(14)}},
+    {{linedoc_menu_command(673, 19),
+      linedoc_menu_command(775, 16),
+      linedoc_menu_command(1170, 38),
+      {},
+      {},
+      {}}},
+    {{linedoc_menu_open(508, 4),
+      linedoc_menu_command(684, 1),
+      linedoc_menu_command(1264, 17),
+      linedoc_menu_command(769, 18),
+      {},
+      linedoc_menu_next(0)}},
+    {{linedoc_menu_open(508, 4), linedoc_menu_command(684, 1), linedoc_menu_command(1264, 17),
+      linedoc_menu_command(769, 18), linedoc_menu_command(970, 43), linedoc_menu_next(0)}},
+    {{linedoc_menu_command(1259, 46),
+      linedoc_menu_command(1260, 47),
+      {},
+      {},
+      {},
+      linedoc_menu_next(8)}},
+};
+
+// Records of menu ids 0, 1, 2 by line type.
+struct TypeMenus {
+    uint8_t type;
+    int8_t ids[3];
+};
+constexpr TypeMenus kTypeMenus[] = {
+    {LINE_TEXT, {0, 3, 6}},       {LINE_TEXT_MATH, {0, 3, 6}}, {LINE_CALC, {1, 4, 7}},
+    {LINE_RESULT, {1, 5, 1}},     {LINE_SEPARATOR, {1, 5, 1}}, {LINE_STRIP, {2, 22, 2}},
+    {LINE_PICTURE, {19, 20, 19}},
+};
+
+constexpr KeyMask kEditorKeyMask = KEY_MASK_PRGM | KEY_MASK_SHIFT_MENU | KEY_MASK_ALPHA_MENU;
+
+bool is_notebook() {
+    return std::strcmp(linedoc_state.item, "FOLV1") == 0;
+}
+
+void register_notebook_menus() {
+    for (int32_t id = 3; id <= 17; ++id) fkey_register_menu(id, &kTable[id + 5]);
+    fkey_register_menu(19, &kTable[24]);
+    for (int32_t id = 0; id < 3; ++id) fkey_register_menu(id, &kTable[id == 0 ? 0 : id * 3]);
+}
+
+}  // namespace
+
+void notebook_line_menus(uint32_t type_word) {
+    if (!is_notebook()) return;
+    const uint8_t type = line_type_byte(type_word);
+    for (const TypeMenus& row : kTypeMenus) {
+        if (row.type != type) continue;
+        for (int32_t id = 0; id < 3; ++id) fkey_register_menu(id, &kTable[row.ids[id]]);
+    }
+    KeyMask mask = kEditorKeyMask;
+    if (type == LINE_RESULT || type == LINE_SEPARATOR || type == LINE_PICTURE) {
+        mask |= KEY_MASK_CATALOG;
+    }
+    if (type == LINE_STRIP || type == LINE_PICTURE) mask |= KEY_MASK_CLIP;
+    key_mask = mask;
+    if (type != LINE_PICTURE) {
+        fkey_set_family_word(FKEY_FAMILY_CLIP,
+                             static_cast<int16_t>(type == LINE_STRIP || type == LINE_TEXT ? 1 : 2));
+    }
+}
+
+int notebook_command(int32_t command, int32_t* wanted_column) {
+    (void)wanted_column;
+    switch (command) {
+        default:
+            return 0;
+    }
+}
+
+int32_t notebook_editor_open(int memo_list) {
+    (void)memo_list;
+    const FkeyMenu* saved_menus[kAppMenus] = {};
+    fkey_save_app_menus(0, kAppMenus - 1, saved_menus);
+    FkeyFamilyState families{};
+    fkey_save_family_state(&families);
+    const KeyMask saved_mask = key_mask;
+    const int first = linedoc_open("FOLV1");
+    register_notebook_menus();
+    key_mask = kEditorKeyMask;
+    fkey_build_family(FKEY_FAMILY_OPTN, 9);
+    fkey_build_family(FKEY_FAMILY_VARS, 1);
+    fkey_open_level(0);
+    const int32_t key = linedoc_editor_loop(first);
+    fkey_close_level();
+    fkey_restore_family_state(&families);
+    fkey_restore_app_menus(0, kAppMenus - 1, saved_menus);
+    key_mask = saved_mask;
+    return key;
+}

@@ -1,0 +1,332 @@
+// Text-line operations on the Notes document: paste cut into lines of at most 255 bytes, split
+// and join with memos, row deletion, selections cut across lines, and the colour undo buffers
+// with their byte images in "@APLWORK".
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "apps/runmat/linedoc/linedoc_item.h"
+#include "apps/runmat/linedoc/linedoc_lineops.h"
+#include "apps/runmat/linedoc/linedoc_textkeys.h"
+#include "apps/runmat/notebook/colour_undo.h"
+#include "storage/clip.h"
+#include "storage/mcs_area.h"
+#include "sysui/key_wait.h"
+#include "testsupport/calc_state.h"
+
+namespace {
+
+MathEditRecord record_of(const std::string& text) {
+    MathEditRecord r{};
+    std::memcpy(r.text, text.c_str(), text.size() + 1);
+    std::memset(r.colour, 'p', sizeof r.colour);
+    return r;
+}
+
+std::string text(int32_t n) {
+    const uint8_t* t = linedoc_line_text(n);
+    return t != nullptr ? std::string(reinterpret_cast<const char*>(t)) : "<none>";
+}
+
+std::vector<uint8_t> item_bytes(const char* folder, const char* name) {
+    uint32_t size = 0;
+    uint32_t data = 0;
+    if (mcs_item_find(folder, name, &size, nullptr, nullptr, &data) != 0) return {};
+    const uint8_t* p = mcs_at(data);
+    return std::vector<uint8_t>(p, p + size);
+}
+
+// A Notes document holding the given text lines; the first one is current.
+class TextOps : public ::testing::Test {
+  protected:
+    void SetUp() override { reset_calculator_state(); }
+
+    void document(const std::vector<std::string>& lines, int memo_line = -1) {
+        ASSERT_EQ(linedoc_open("TEXT1"), LINEDOC_OPEN_CREATED);
+        linedoc_line_delete(0);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            LineHeader h{line_type_word(LINE_TEXT), 18, 24};
+            LineMemo m{};
+            m.colour = LINEDOC_NO_MEMO;
+            if (static_cast<int>(i) == memo_line) {
+                h.type |= LINE_MEMO_FLAG;
+                std::strcpy(reinterpret_cast<char*>(m.text), "NOTE");
+                m.colour = 5;
+            }
+            MathEditRecord r = record_of(lines[i]);
+            linedoc_measure_line(r.text, &h);
+            ASSERT_EQ(linedoc_line_insert(&h, &m, &r, nullptr, static_cast<int32_t>(i), 0), 1);
+        }
+        linedoc_state.current_line = 0;
+        linedoc_state.current_y = 0;
+        load(0);
+    }
+    void load(int32_t n) {
+        memo = LineMemo{};
+        memo.colour = LINEDOC_NO_MEMO;
+        linedoc_load_line(n, &work, &header, &memo,
+                          LINEDOC_LOAD_HEADER | LINEDOC_LOAD_TEXT | LINEDOC_LOAD_MEMO);
+    }
+    LinedocTextEdit edit() {
+        return LinedocTextEdit{0,     &colour, &work,        &cursor,   &key, &colour_mode,
+                               &memo, &header, &memo_backup, &memo_undo};
+    }
+    bool has_memo(int32_t n) {
+        LineHeader h{};
+        return linedoc_line_read(0, &h, n) != 0 && (h.type & LINE_MEMO_FLAG) != 0;
+    }
+
+    MathEditRecord work{};
+    LineHeader header{};
+    LineMemo memo{};
+    LineMemo memo_backup{};
+    int32_t memo_undo = 0;
+    uint16_t cursor = 0;
+    int32_t key = 0;
+    int colour_mode = 0;
+    uint8_t colour = 255;
+};
+
+TEST_F(TextOps, PastingThreeHundredLettersGivesLinesOf255And45) {
+    document({""});
+    const std::string letters(300, 'A');
+    ASSERT_EQ(
+        item_clip_store(reinterpret_cast<const uint8_t*>(letters.c_str()), 301, CLIP_FORM_LINEAR),
+        0);
+    ASSERT_EQ(linedoc_text_paste(edit(), LINEDOC_TEXT_MAX), 0);
+    ASSERT_EQ(linedoc_state.line_count, 2);
+    EXPECT_EQ(text(0), std::string(255, 'A'));
+    EXPECT_EQ(text(1), std::string(45, 'A'));
+    EXPECT_EQ(linedoc_state.current_line, 1);
+    EXPECT_EQ(cursor, 45);
+}
+
+TEST_F(TextOps, PasteCutsLinesAtCarriageReturnsAndAfterTheLastSentenceEnd) {
+    struct Case {
+        const char* name;
+        std::string line;
+        uint16_t at;
+        std::string clip;
+        std::vector<std::string> lines;
+    };
+    const std::string tail(252, 'C');
+    const std::vector<Case> cases = {
+        {"two returns in the middle", "HEADTAIL", 4, "X\rY\rZ", {"HEADX", "Y", "ZTAIL"}},
+        {"a line feed after the return is skipped", "", 0, "P\r\nQ", {"P", "Q"}},
+        {"cut after the full stop, not at later blanks",
+         "",
+         0,
+         "AB. CD E" + tail.substr(4),
+         {"AB. ", "CD E" + tail.substr(4)}},
+        {"cut after the last break character", "", 0, "AB,CD" + tail, {"AB,", "CD" + tail}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        document({c.line});
+        cursor = c.at;
+        ASSERT_EQ(item_clip_store(reinterpret_cast<const uint8_t*>(c.clip.c_str()),
+                                  static_cast<uint32_t>(c.clip.size()) + 1, CLIP_FORM_LINEAR),
+                  0);
+        ASSERT_EQ(linedoc_text_paste(edit(), LINEDOC_TEXT_MAX), 0);
+        ASSERT_EQ(linedoc_state.line_count, static_cast<int32_t>(c.lines.size()));
+        for (size_t i = 0; i < c.lines.size(); ++i)
+            EXPECT_EQ(text(static_cast<int32_t>(i)), c.lines[i]);
+    }
+}
+
+TEST_F(TextOps, PasteWithoutClipboardChangesNothing) {
+    document({"KEEP"});
+    EXPECT_EQ(linedoc_text_paste(edit(), LINEDOC_TEXT_MAX), -2);
+    EXPECT_EQ(text(0), "KEEP");
+}
+
+TEST_F(TextOps, SplitAtTheStartMovesTextAndMemoDown) {
+    document({"ABC"}, 0);
+    cursor = 0;
+    ASSERT_EQ(linedoc_line_split(&cursor, &work, LINEDOC_MEMO_FROM_ABOVE, KEY_CTRL_EXE), 1);
+    ASSERT_EQ(linedoc_state.line_count, 2);
+    EXPECT_EQ(text(0), "");
+    EXPECT_EQ(text(1), "ABC");
+    EXPECT_FALSE(has_memo(0));
+    EXPECT_TRUE(has_memo(1));
+    EXPECT_EQ(linedoc_state.current_line, 1);
+}
+
+TEST_F(TextOps, SplitInTheMiddleKeepsTheMemoAboveAndJoinPutsItBack) {
+    document({"HELLO WORLD"}, 0);
+    cursor = 5;
+    ASSERT_EQ(linedoc_line_split(&cursor, &work, LINEDOC_MEMO_FROM_ABOVE, KEY_CTRL_EXE), 1);
+    EXPECT_EQ(text(0), "HELLO");
+    EXPECT_EQ(text(1), " WORLD");
+    EXPECT_TRUE(has_memo(0));
+    EXPECT_FALSE(has_memo(1));
+    int side = -1;
+    load(1);
+    cursor = 0;
+    ASSERT_EQ(linedoc_line_join(&work, &cursor, &memo, &side), 1);
+    ASSERT_EQ(linedoc_state.line_count, 1);
+    EXPECT_EQ(text(0), "HELLO WORLD");
+    EXPECT_TRUE(has_memo(0));
+    EXPECT_EQ(side, LINEDOC_MEMO_FROM_ABOVE);
+    EXPECT_EQ(cursor, 5) << "the cursor stands at the seam";
+    LineMemo kept{};
+    linedoc_load_memo(0, &kept);
+    EXPECT_STREQ(reinterpret_cast<const char*>(kept.text), "NOTE");
+}
+
+TEST_F(TextOps, JoinThatWouldPass255BytesDoesNothing) {
+    document({std::string(200, 'A'), std::string(60, 'B')});
+    linedoc_state.current_line = 1;
+    load(1);
+    cursor = 0;
+    int side = -1;
+    EXPECT_EQ(linedoc_line_join(&work, &cursor, &memo, &side), 1);
+    EXPECT_EQ(linedoc_state.line_count, 2);
+    EXPECT_EQ(text(1), std::string(60, 'B'));
+    cursor = 3;
+    EXPECT_EQ(linedoc_line_join(&work, &cursor, &memo, &side), 0) << "not at the line start";
+}
+
+TEST_F(TextOps, DeletingTheOnlyRowOfAMemoLineKeepsTheMemoForUndo) {
+    document({"SHORT"}, 0);
+    linedoc_text_row_delete(&work, &cursor, 0, &header, &memo, &memo_backup, &memo_undo);
+    EXPECT_EQ(text(0), "");
+    EXPECT_FALSE(has_memo(0));
+    EXPECT_EQ(memo_undo, 1);
+    EXPECT_STREQ(reinterpret_cast<const char*>(memo_backup.text), "NOTE");
+}
+
+TEST_F(TextOps, DeletingAMiddleRowPullsTheNextRowUp) {
+    // Rows: "AAAA...A " (21 with the blank swallowed), "BBBB", by the wrap rule.
+    document({std::string(10, 'A') + " " + std::string(15, 'B') + " CC"});
+    ASSERT_EQ(linedoc_line_height(0), 48);
+    cursor = 0;
+    linedoc_text_row_delete(&work, &cursor, 0, &header, &memo, &memo_backup, &memo_undo);
+    EXPECT_EQ(text(0), std::string(15, 'B') + " CC");
+    EXPECT_EQ(cursor, 0);
+}
+
+TEST_F(TextOps, CutAcrossTwoLinesLeavesTheHeadJoinedWithTheRest) {
+    document({"HELLO WORLD", "FOO BAR"});
+    linedoc_state.anchor_line = 0;
+    linedoc_state.anchor_offset = 5;
+    linedoc_state.current_line = 1;
+    linedoc_state.current_y = 24;
+    load(1);
+    cursor = 3;
+    key = KEY_CTRL_CUT;
+    EXPECT_EQ(linedoc_text_key(edit()), 0);
+    ASSERT_EQ(linedoc_state.line_count, 1);
+    EXPECT_EQ(text(0), "HELLO BAR");
+    EXPECT_EQ(linedoc_state.current_line, 0);
+    EXPECT_EQ(cursor, 5);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(item_clip_text())), " WORLD\rFOO");
+}
+
+TEST_F(TextOps, CursorRowsMoveBetweenTextLines) {
+    document({"ABCDEFG", "XYZ"});
+    struct Case {
+        const char* name;
+        int32_t line;
+        uint16_t at;
+        int32_t key;
+        int result;
+        uint16_t cursor;
+    };
+    const Case cases[] = {
+        {"left at the start", 0, 0, KEY_CTRL_LEFT, LINEDOC_TEXT_AT_START, 0},
+        {"right at the end", 0, 7, KEY_CTRL_RIGHT, LINEDOC_TEXT_AT_END, 7},
+        {"right inside", 0, 2, KEY_CTRL_RIGHT, LINEDOC_TEXT_DONE, 3},
+        {"down into the text line below keeps the column", 0, 5, KEY_CTRL_DOWN,
+         LINEDOC_TEXT_DOWN_OUT, 3},
+        {"up from the first line of the document", 0, 2, KEY_CTRL_UP, LINEDOC_TEXT_UP_OUT, 2},
+        {"up into the line above", 1, 2, KEY_CTRL_UP, LINEDOC_TEXT_UP_OUT, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        linedoc_state.current_line = c.line;
+        load(c.line);
+        cursor = c.at;
+        key = c.key;
+        EXPECT_EQ(linedoc_text_key(edit()), c.result);
+        EXPECT_EQ(cursor, c.cursor);
+    }
+}
+
+TEST_F(TextOps, ThreeCharacterCaptureIsAnEightByteItem) {
+    document({"ABCDEF"});
+    work.colour[1] = 0x71;
+    work.colour[2] = 0x72;
+    work.colour[3] = 0x74;
+    work.colour_on = 1;
+    linedoc_state.anchor_line = 0;
+    linedoc_state.anchor_offset = 1;
+    ASSERT_EQ(colour_undo_capture(4, COLOUR_UNDO_BUF1, &work), 0);
+    const std::vector<uint8_t> expected = {0x71, 0x72, 0x74, 0xFF, 0, 0, 0, 0};
+    EXPECT_EQ(item_bytes("@APLWORK", "COL_BUF1"), expected);
+}
+
+TEST_F(TextOps, CaptureOverThreeLinesSeparatesThemWithReturns) {
+    document({"AB", "CD", "EF"});
+    linedoc_state.anchor_line = 0;
+    linedoc_state.anchor_offset = 1;
+    linedoc_state.current_line = 2;
+    load(2);
+    ASSERT_EQ(colour_undo_capture(1, COLOUR_UNDO_BUF2, &work), 0);
+    const std::vector<uint8_t> expected = {'p', 13, 'p', 'p', 13, 'p', 0xFF, 0};
+    EXPECT_EQ(item_bytes("@APLWORK", "COL_BUF2"), expected);
+}
+
+TEST_F(TextOps, ColouringIsUndoneAndRedone) {
+    document({"ABCDEF"});
+    linedoc_state.anchor_line = 0;
+    linedoc_state.anchor_offset = 1;
+    cursor = 3;
+    colour = 4;  // red characters
+    colour_mode = 2;
+    key = 31;
+    ASSERT_EQ(linedoc_text_key(edit()), 0);
+    MathEditRecord stored{};
+    ASSERT_EQ(linedoc_load_text_colour(&stored, 0), 1);
+    EXPECT_EQ(stored.colour[0], 'p');
+    EXPECT_EQ(stored.colour[1], 0x74);
+    EXPECT_EQ(stored.colour[2], 0x74);
+    EXPECT_EQ(stored.colour[3], 'p');
+    key = KEY_CTRL_UNDO;
+    ASSERT_EQ(linedoc_text_key(edit()), LINEDOC_TEXT_DONE);
+    EXPECT_EQ(linedoc_load_text_colour(&stored, 0), 0) << "back to no colours at all";
+    key = KEY_CTRL_UNDO;
+    ASSERT_EQ(linedoc_text_key(edit()), LINEDOC_TEXT_DONE);
+    ASSERT_EQ(linedoc_load_text_colour(&stored, 0), 1);
+    EXPECT_EQ(stored.colour[1], 0x74) << "the second UNDO colours again";
+}
+
+TEST_F(TextOps, ColourUndoBufferEdges) {
+    document({"ABC"});
+    // Nothing to apply without a first buffer, or with one holding only the end mark.
+    EXPECT_EQ(colour_undo_apply(&work, 0, LINEDOC_TEXT_MAX), 1);
+    const uint8_t only_end[] = {0xFF, 0};
+    ASSERT_EQ(colour_undo_prepare(only_end, 1, COLOUR_UNDO_BUF1), 0);
+    EXPECT_EQ(colour_undo_apply(&work, 0, LINEDOC_TEXT_MAX), 1);
+    // An exchange without the second buffer leaves nothing to redo instead of failing.
+    EXPECT_EQ(colour_undo_swap(), 1);
+    EXPECT_TRUE(item_bytes("@APLWORK", "COL_BUF1").empty());
+    // A buffer made without a source is zeros, not bytes from elsewhere in main memory.
+    ASSERT_EQ(colour_undo_prepare(nullptr, 9, COLOUR_UNDO_BUF2), 0);
+    EXPECT_EQ(item_bytes("@APLWORK", "COL_BUF2"), std::vector<uint8_t>(12, 0));
+    // Store and append fill a sized buffer; an append that would not fit writes nothing.
+    const uint8_t first[] = {'a', 'b', 'c', 0};
+    const uint8_t second[] = {'d', 'e', 0};
+    ASSERT_EQ(colour_undo_store(first, COLOUR_UNDO_BUF2), 0);
+    colour_undo_append(second, COLOUR_UNDO_BUF2);
+    colour_undo_append(second, COLOUR_UNDO_BUF2);
+    const std::vector<uint8_t> expected = {'a', 'b', 'c', 13, 'd', 'e', 13, 'd', 'e', 0, 0, 0};
+    EXPECT_EQ(item_bytes("@APLWORK", "COL_BUF2"), expected);
+    colour_undo_append(second, COLOUR_UNDO_BUF2);
+    EXPECT_EQ(item_bytes("@APLWORK", "COL_BUF2"), expected);
+}
+
+}  // namespace
