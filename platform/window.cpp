@@ -167,6 +167,9 @@ struct PlatformViewAccess {
     static void key_up(PlatformView& v, const PlatformKeyEvent& k) { v.on_key_up(k); }
     static void typed(PlatformView& v, uint32_t c) { v.on_char(c); }
     static void timer(PlatformView& v, int32_t id) { v.on_timer(id); }
+    static void files_dropped(PlatformView& v, const std::vector<std::filesystem::path>& files) {
+        v.on_files_dropped(files);
+    }
 };
 
 class WxViewWindow final : public wxWindow {
@@ -207,6 +210,14 @@ class WxViewWindow final : public wxWindow {
             if (c != WXK_NONE) PlatformViewAccess::typed(view_, static_cast<uint32_t>(c));
         });
         Bind(wxEVT_TIMER, &WxViewWindow::timer, this);
+        DragAcceptFiles(true);
+        Bind(wxEVT_DROP_FILES, [this](wxDropFilesEvent& e) {
+            std::vector<std::filesystem::path> files;
+            for (int i = 0; i < e.GetNumberOfFiles(); ++i) {
+                files.emplace_back(e.GetFiles()[i].utf8_string());
+            }
+            PlatformViewAccess::files_dropped(view_, files);
+        });
     }
 
     ~WxViewWindow() override {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -83,6 +84,8 @@ class PlatformView {
     // characters (Ctrl with a letter) come as their codes below 0x20.
     virtual void on_char(uint32_t) {}
     virtual void on_timer(int32_t) {}
+    // Files were dropped on the view (their full paths, in the order given).
+    virtual void on_files_dropped(const std::vector<std::filesystem::path>&) {}
 
   private:
     friend class PlatformFrame;

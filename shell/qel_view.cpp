@@ -12,13 +12,16 @@
 
 #include "platform/app.h"
 #include "platform/desktop.h"
+#include "platform/image_codec.h"
 #include "platform/image_scale.h"
 #include "shell/about_dialog.h"
+#include "shell/disp_viewer_dialog.h"
 #include "shell/face_fit.h"
 #include "shell/face_picture.h"
 #include "shell/locale_language.h"
 #include "shell/pc_keys.h"
 #include "shell/product.h"
+#include "shell/screen_copy.h"
 #include "shell/settings_files.h"
 #include "shell/shell_folders.h"
 #include "shell/view_commands.h"
@@ -358,6 +361,9 @@ void CqelView::OnCommand(int32_t id) {
         case CMD_OPEN_FLASH_FOLDER:
             platform_open_path(shell_storage_root());
             break;
+        case CMD_CAPTURE_SCREEN:
+            OnCaptureScreen();
+            break;
         case CMD_CAPTURE_OUTER:
             capture_outer_ = capture_outer_ == 0 ? 1 : 0;
             break;
@@ -411,6 +417,24 @@ void CqelView::OnCommand(int32_t id) {
             break;
         default:
             break;
+    }
+}
+
+void CqelView::OnCaptureScreen() {
+    // Before the calculator thread exists the copy is the white display area.
+    const PlatformImage picture =
+        shell_capture_picture(thread_ ? &thread_->Lcd() : nullptr, capture_zoom_, capture_outer_,
+                              status_full_colour_mode != 0);
+    // A busy clipboard leaves the command without effect, and without a message.
+    (void)shell_copy_bitmap_to_clipboard(picture);
+}
+
+void CqelView::on_files_dropped(const std::vector<std::filesystem::path>& files) {
+    for (const std::filesystem::path& file : files) {
+        if (!disp_viewer_takes_file(file)) continue;
+        const std::optional<ViewerPicture> picture =
+            disp_viewer_from_rgb(platform_image_decode_file(file));
+        if (picture) (void)DispViewerDialog::Open(picture->bytes, picture->layout);
     }
 }
 

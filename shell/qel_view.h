@@ -47,6 +47,8 @@ class CqelView final : public PlatformView, public Keyboard, public KeyCanvas, p
     bool OpenManualFile(bool test_only) const;
     // Restarts the program in (or out of) examination mode and closes this window.
     void OnExamModeRequest();
+    // Puts the display, at the capture zoom and with the frame when set, on the clipboard.
+    void OnCaptureScreen();
     // The face key at a position byte (column << 4 | row): highlight and send. A position not
     // on the face is dropped.
     void PressMatrixKey(uint8_t position);
@@ -87,6 +89,8 @@ class CqelView final : public PlatformView, public Keyboard, public KeyCanvas, p
     void on_key_up(const PlatformKeyEvent& key) override;
     void on_char(uint32_t character) override;
     void on_timer(int32_t id) override;
+    // BMP captures dropped on the window open in image viewers.
+    void on_files_dropped(const std::vector<std::filesystem::path>& files) override;
 
   private:
     // The face, then the LCD unless it is off: the whole surface.

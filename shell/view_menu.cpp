@@ -34,13 +34,10 @@ std::vector<PlatformMenuItem> shell_view_menu(const ViewMenuState& s) {
     std::vector<PlatformMenuItem> menu;
     menu.push_back(
         item(CMD_OPEN_FLASH_FOLDER, "Open Flash Folder (&O)", "Ouvrir le Dossier Flash (&O)", fr));
-    // The screen copy to the clipboard is not built yet: its item stays greyed.
-    PlatformMenuItem capture = item(CMD_CAPTURE_SCREEN, "Capture Screen (&C)",
-                                    "\xC3\x89"
-                                    "cran de capture (&C)",
-                                    fr);
-    capture.enabled = false;
-    menu.push_back(capture);
+    menu.push_back(item(CMD_CAPTURE_SCREEN, "Capture Screen (&C)",
+                        "\xC3\x89"
+                        "cran de capture (&C)",
+                        fr));
     menu.push_back(
         sub("Capture Setting (&S)", "R\xC3\xA9glage de Capture (&R)", fr,
             {check(CMD_CAPTURE_OUTER, "Outer Frame (&O)", "Cadre ext\xC3\xA9rieur (&C)", fr,

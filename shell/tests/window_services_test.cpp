@@ -1,0 +1,105 @@
+// The shell's window services in a real (virtual) X display: the screen copy reaches the
+// desktop clipboard as a bitmap of the chosen zoom and frame, and the image viewer opens at its
+// size, zooms within its limits and reads out the pixel under the mouse. Run through
+// run_in_xvfb.sh; without a display the program answers 77 (skipped).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "platform/app.h"
+#include "platform/clipboard.h"
+#include "platform/window.h"
+#include "shell/disp_viewer_dialog.h"
+#include "shell/screen_copy.h"
+
+namespace {
+
+bool same(PlatformRgb a, PlatformRgb b) {
+    return a.red == b.red && a.green == b.green && a.blue == b.blue;
+}
+
+TEST(ScreenCopyClipboard, ZoomThreeWithFrameIs1154By650) {
+    auto buffer = std::make_unique<LcdBuffer>();
+    for (uint8_t& b : buffer->pixels) b = 0xFF;
+    buffer->pixels[0] = 0xF8;  // pixel (0, 0) pure red
+    buffer->pixels[1] = 0x00;
+    ASSERT_TRUE(shell_copy_bitmap_to_clipboard(shell_capture_picture(buffer.get(), 3, 1, true)));
+    const PlatformImage copy = platform_clipboard_get_image();
+    ASSERT_EQ(copy.width(), 1154);
+    ASSERT_EQ(copy.height(), 650);
+    EXPECT_TRUE(same(copy.pixel(0, 0), {0, 0, 0}));
+    EXPECT_TRUE(same(copy.pixel(1153, 649), {0, 0, 0}));
+    EXPECT_TRUE(same(copy.pixel(1, 1), {248, 0, 0}));
+    EXPECT_TRUE(same(copy.pixel(3, 3), {248, 0, 0}));
+    EXPECT_TRUE(same(copy.pixel(4, 4), {255, 255, 255}));
+    // Zoom 1 without the frame replaces it.
+    ASSERT_TRUE(shell_copy_bitmap_to_clipboard(shell_capture_picture(buffer.get(), 1, 0, true)));
+    EXPECT_EQ(platform_clipboard_get_image().width(), 384);
+}
+
+TEST(ViewerDialog, OpensZoomsAndReadsOut) {
+    std::vector<uint8_t> picture(VIEWER_PICTURE_BYTES, 0);
+    picture[0] = 0x61;
+    DispViewerDialog* viewer = DispViewerDialog::Open(picture, ViewerLayout::BITS3);
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->ClientSize().width, 404);
+    EXPECT_EQ(viewer->ClientSize().height, 306);
+    viewer->OnZoomOut();
+    EXPECT_EQ(viewer->Zoom(), 1);
+    viewer->OnZoomIn();
+    EXPECT_EQ(viewer->Zoom(), 2);
+    EXPECT_EQ(viewer->ClientSize().width, 788);
+    EXPECT_EQ(viewer->ClientSize().height, 522);
+    // (12, 80) at zoom 2 is pixel (1, 0): blue in the 3-bit layout.
+    viewer->OnMouseMove({12, 80});
+    EXPECT_EQ(viewer->ReadOut(), "(X,Y,color[R,G,B]) = (1,0,001f[0,0,255])");
+    // Off the picture the line stays.
+    viewer->OnMouseMove({5, 5});
+    EXPECT_EQ(viewer->ReadOut(), "(X,Y,color[R,G,B]) = (1,0,001f[0,0,255])");
+    viewer->OnOptionChanged(ViewerLayout::BITS16, true);
+    viewer->OnMouseMove({10, 80});
+    EXPECT_EQ(viewer->ReadOut(), "(X,Y,color[R,G,B]) = (0,0,6100[96,32,0])");
+    viewer->Close();
+}
+
+// The tests run on the window thread once the event loop runs: the toolkit's clipboard waits
+// for its answers in that loop.
+class TestView final : public PlatformView {};
+
+class TestApp final : public PlatformApp {
+  public:
+    bool init_instance(const std::vector<std::string>&) override {
+        view_ = std::make_unique<TestView>();
+        frame_ = std::make_unique<PlatformFrame>(*view_, "shell window services",
+                                                 PlatformSize{200, 100});
+        frame_->show();
+        view_->post([this] {
+            status_ = RUN_ALL_TESTS();
+            frame_->request_close();
+        });
+        return true;
+    }
+    int exit_instance() override {
+        frame_.reset();
+        view_.reset();
+        return status_;
+    }
+
+  private:
+    std::unique_ptr<TestView> view_;
+    std::unique_ptr<PlatformFrame> frame_;
+    int status_ = 1;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (!platform_display_reachable()) {
+        std::puts("SKIP: no display");
+        return 77;
+    }
+    TestApp app;
+    return platform_run_app(app, argc, argv);
+}
