@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "number/number_forms.h"
+#include "storage/background_link.h"
 #include "storage/files/container_header.h"
 #include "storage/files/fls_file.h"
 #include "storage/files/fls_folder.h"
@@ -13,6 +14,7 @@
 #include "storage/files/fls_space.h"
 #include "storage/files/picture_file.h"
 #include "storage/files/zip.h"
+#include "sysui/base/calc_string.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
 #include "sysui/base/timers.h"
@@ -384,4 +386,67 @@ int32_t capture_picture_number_from_name(const FlsChar* name) {
         if (std::strstr(narrow, wanted) != nullptr) return n;
     }
     return 0;
+}
+
+// ---- Stored pictures --------------------------------------------------------------------------
+
+int32_t capture_decode_picture(const PictureRecord* record, uint8_t* target, int fill_below) {
+    constexpr uint32_t kWidest = 384;
+    constexpr uint32_t kRows = 192;
+    if (record->width > kWidest || record->height > kWidest) return CALC_ERR_RANGE;
+    if (fill_below != 0 && record->height < kRows) {
+        const size_t from = static_cast<size_t>(record->height) * VRAM_ROW_BYTES;
+        std::memset(target + from, 0xFF, CAPTURE_DECODE_BYTES - from);
+    }
+    if (record->bits == 16 && record->compressed == 0 && record->data != nullptr) {
+        std::memcpy(target, record->data, std::min(record->size, CAPTURE_DECODE_BYTES));
+        return 0;
+    }
+    if (record->bits == 16 && record->compressed == 1 && record->width == kWidest &&
+        record->data != nullptr) {
+        uint32_t length = CAPTURE_DECODE_BYTES;
+        if (zip_uncompress_buffer(target, &length, record->data, record->size) == ZIP_OK) return 0;
+    }
+    std::memset(target, 0xFF, CAPTURE_DECODE_BYTES);
+    return CALC_ERR_DATA;
+}
+
+int32_t capture_background_name_text(uint8_t* out) {
+    constexpr int32_t kWidth = 127;
+    uint16_t path[ITEM_BACKGROUND_PATH_MAX + 1] = {};
+    const uint32_t length = item_background_read(path);
+    // The file name: after the last separator, up to its first point.
+    uint32_t start = 0;
+    for (uint32_t i = 0; i < length; ++i) {
+        if (path[i] == '\\' || path[i] == '/') start = i + 1;
+    }
+    uint8_t name[ITEM_BACKGROUND_PATH_MAX + 1] = {};
+    size_t n = 0;
+    for (uint32_t i = start; i < length && path[i] != '.'; ++i) {
+        name[n++] = static_cast<uint8_t>(path[i]);
+    }
+    size_t used = 0;
+    if (text_width_mini(name) > kWidth - 1) {
+        // Whole characters while the widths stay below 127, then one blank.
+        int32_t width = 0;
+        while (name[used] != 0) {
+            const size_t step = str_is_lead_byte(name[used]) != 0 && name[used + 1] != 0 ? 2 : 1;
+            uint8_t one[3] = {name[used], step == 2 ? name[used + 1] : uint8_t{0}, 0};
+            const int32_t w = text_width_mini(one);
+            if (width + w >= kWidth) break;
+            width += w;
+            used += step;
+        }
+        std::memcpy(out, name, used);
+        out[used++] = ' ';
+        out[used] = 0;
+        return static_cast<int32_t>(used);
+    }
+    std::memcpy(out, name, n + 1);
+    used = n;
+    while (text_width_mini(out) < kWidth && used + 1 < CAPTURE_BACKGROUND_TEXT_BYTES) {
+        out[used++] = ' ';
+        out[used] = 0;
+    }
+    return static_cast<int32_t>(used);
 }

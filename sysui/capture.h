@@ -84,5 +84,35 @@ void capture_on_key();
 // "PictNN." for one of the numbers (the first of them in order 1..20), else 0.
 int32_t capture_picture_number_from_name(const FlsChar* name);
 
+// A built-in or captured picture as the decoder reads it. Never stored: it keeps a host pointer
+// to its data. bits 16: RGB565, high byte first; 3: the 4-bit packed form. compressed 1: the
+// data are one zlib stream.
+struct PictureRecord {
+    uint16_t width;
+    uint16_t height;
+    uint16_t bits;
+    uint8_t compressed;
+    uint32_t size;  // bytes of data
+    const uint8_t* data;
+};
+
+// The decoder's target: 192 rows of 384 RGB565 pixels.
+constexpr uint32_t CAPTURE_DECODE_BYTES = 147456;
+
+// Decodes a picture into target (CAPTURE_DECODE_BYTES). A picture wider or taller than 384:
+// CALC_ERR_RANGE, target untouched. With fill_below, the rows from the picture's height to 191
+// become white first. 16-bit data are copied (at most the target's size); compressed 16-bit
+// data 384 wide are inflated into it; anything else (3-bit pictures, narrower compressed
+// ones, a stream that does not inflate) leaves the whole target white and answers
+// CALC_ERR_DATA. 0 on success.
+int32_t capture_decode_picture(const PictureRecord* record, uint8_t* target, int fill_below);
+
+// The SETUP line's text of the background-picture link: its file name without the extension,
+// measured in the mini font. Wider than 126 pixels: cut to the characters whose widths stay
+// below 127, then a blank; otherwise blanks appended until the width reaches 127. out takes
+// CAPTURE_BACKGROUND_TEXT_BYTES. Answers the text's length.
+constexpr size_t CAPTURE_BACKGROUND_TEXT_BYTES = 600;
+int32_t capture_background_name_text(uint8_t* out);
+
 // Puts the module's state back as at program start.
 void capture_reset();

@@ -277,3 +277,7 @@ void disp_reset() {
     disp_state_color_setting = 0xFF;
     disp_state_color = RGB565_WHITE;
 }
+
+void disp_copy_content_rows(uint8_t* buffer) {
+    std::memcpy(buffer, Vram + VRAM_ROW_BYTES * DISP_STATUS_ROWS, DISP_CONTENT_BYTES);
+}

@@ -317,6 +317,10 @@ void disp_area_read(uint8_t* buffer, const DispArea* rect);
 void disp_area_read_codes(uint8_t* buffer, const DispArea* rect);
 // The whole content area as pixel codes in row form.
 void disp_content_to_buf4(CodeImage4* buffer);
+// The 192 content rows (screen rows 24..215, 768 bytes each: DISP_CONTENT_BYTES) into buffer,
+// as Vram holds them. For screens that keep their background to draw it again.
+constexpr size_t DISP_CONTENT_BYTES = VRAM_ROW_BYTES * DISP_CONTENT_HEIGHT;
+void disp_copy_content_rows(uint8_t* buffer);
 // Each pixel whose code equals old_codes[j] for the first such j < count becomes
 // palette[new_codes[j]].
 void disp_recolor_area(int32_t last_row, int32_t first_row, int32_t first_column,

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "number/number_forms.h"
+#include "storage/background_link.h"
 #include "storage/files/picture_file.h"
+#include "storage/files/zip.h"
 #include "storage/tests/flash_folder_fixture.h"
 #include "sysui/base/display.h"
 #include "sysui/base/key_queue.h"
@@ -261,6 +264,88 @@ TEST_F(Capture, DialogDrawnForReview) {
     EXPECT_FALSE(dark_right);
     EXPECT_TRUE(save_display_picture(test_output_path("capture_dialog")));
     (void)popup_close();
+}
+
+}  // namespace
+
+namespace {
+
+// The stored-picture decoder: its refusals, copies and the zlib stream, against a target whose
+// bytes show what was written.
+TEST(CaptureDecode, RecordsOfEachKind) {
+    std::vector<uint8_t> target(CAPTURE_DECODE_BYTES, 0x11);
+    std::vector<uint8_t> pixels(CAPTURE_DECODE_BYTES);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 7);
+
+    PictureRecord wide{385, 10, 16, 0, 16, pixels.data()};
+    EXPECT_EQ(capture_decode_picture(&wide, target.data(), 1), CALC_ERR_RANGE);
+    EXPECT_EQ(target[0], 0x11) << "target untouched";
+
+    // 16 bits, 100 rows: copied; with fill_below the rows from 100 on become white.
+    PictureRecord plain{384, 100, 16, 0, 100 * 768, pixels.data()};
+    EXPECT_EQ(capture_decode_picture(&plain, target.data(), 1), 0);
+    EXPECT_EQ(target[5], pixels[5]);
+    EXPECT_EQ(target[100 * 768 - 1], pixels[100 * 768 - 1]);
+    EXPECT_EQ(target[100 * 768], 0xFF);
+    EXPECT_EQ(target.back(), 0xFF);
+
+    // A compressed picture 384 wide is inflated.
+    std::vector<uint8_t> packed(CAPTURE_DECODE_BYTES + 1024);
+    uint32_t packed_length = static_cast<uint32_t>(packed.size());
+    ASSERT_EQ(
+        zip_compress_buffer(packed.data(), &packed_length, pixels.data(), CAPTURE_DECODE_BYTES),
+        ZIP_OK);
+    PictureRecord deflated{384, 192, 16, 1, packed_length, packed.data()};
+    std::fill(target.begin(), target.end(), 0x11);
+    EXPECT_EQ(capture_decode_picture(&deflated, target.data(), 0), 0);
+    EXPECT_EQ(target, pixels);
+
+    // 3 bits, a narrower compressed picture and a broken stream: white and "Data ERROR".
+    PictureRecord three{384, 192, 3, 0, 41472, pixels.data()};
+    PictureRecord narrow{200, 192, 16, 1, packed_length, packed.data()};
+    PictureRecord broken{384, 192, 16, 1, 40, pixels.data()};
+    for (const PictureRecord* r : {&three, &narrow, &broken}) {
+        std::fill(target.begin(), target.end(), 0x11);
+        EXPECT_EQ(capture_decode_picture(r, target.data(), 0), CALC_ERR_DATA) << r->bits;
+        EXPECT_TRUE(std::all_of(target.begin(), target.end(), [](uint8_t b) { return b == 0xFF; }));
+    }
+}
+
+TEST_F(Capture, ContentRowsCopiedAsVramHoldsThem) {
+    disp_vram_put_raw(5, 24, 0x1234);
+    disp_vram_put_raw(383, 215, 0xABCD);
+    std::vector<uint8_t> rows(DISP_CONTENT_BYTES);
+    disp_copy_content_rows(rows.data());
+    EXPECT_EQ(rows[10], 0x12);
+    EXPECT_EQ(rows[11], 0x34);
+    EXPECT_EQ(rows[DISP_CONTENT_BYTES - 2], 0xAB);
+    EXPECT_EQ(rows[DISP_CONTENT_BYTES - 1], 0xCD);
+}
+
+// The SETUP line of the background link: the name without its extension padded with blanks to
+// 127 pixels of the mini font, or cut below 127 and ended by one blank.
+TEST_F(Capture, BackgroundNameText) {
+    auto link = [](const char* path) {
+        std::vector<uint16_t> wide;
+        for (const char* p = path; *p != 0; ++p) wide.push_back(static_cast<uint8_t>(*p));
+        wide.push_back(0);
+        ASSERT_EQ(item_background_write(wide.data()), 0);
+    };
+    uint8_t text[CAPTURE_BACKGROUND_TEXT_BYTES] = {};
+    link("\\\\fls0\\Pict\\Pict03.jq3");
+    int32_t n = capture_background_name_text(text);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(text), 7), "Pict03 ");
+    EXPECT_EQ(n, static_cast<int32_t>(std::strlen(reinterpret_cast<char*>(text))));
+    EXPECT_GE(text_width_mini(text), 127);
+    text[n - 1] = 0;
+    EXPECT_LT(text_width_mini(text), 127) << "one blank fewer stays short";
+
+    link("\\\\fls0\\Pict\\AVERYLONGPICTURENAMEWIDERTHANTHELINE.jq3");
+    n = capture_background_name_text(text);
+    EXPECT_EQ(text[n - 1], ' ');
+    text[n - 1] = 0;
+    EXPECT_LT(text_width_mini(text), 127);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(text), 5), "AVERY");
 }
 
 }  // namespace
