@@ -5,7 +5,6 @@
 
 #include "apps/graph/engine/graph_display.h"
 #include "apps/graph/graph_cursor.h"
-#include "apps/graph/graph_numbers.h"
 #include "apps/graph/screen/graph_compose.h"
 #include "apps/graph/screen/graph_cursor_rules.h"
 #include "apps/graph/screen/graph_screen.h"
@@ -45,31 +44,14 @@ void shift_graph_area(int32_t dx, int32_t dy) {
     disp_dirty_add(0, DISP_STATUS_ROWS, DISP_WIDTH, GRAPH_PLANE_HEIGHT);
 }
 
-// The window moved against the drag: x by dx pixels of Xdot, y by dy rows of Ydot. 0, or the
-// error (its box shown).
-int drop(GraphContext& ctx, int32_t dx, int32_t dy) {
-    VWindow w{};
-    int code = graph_vwin_read(w);
-    if (code != 0) {
-        err_raise(code);
-        return code;
-    }
-    const BcdNumber x_shift = gnum_clean(gnum_mul(gnum_int(-dx), w.value[VWIN_XDOT]));
-    const BcdNumber ydot =
-        gnum_clean(gnum_div(gnum_sub(w.value[VWIN_YMAX], w.value[VWIN_YMIN]), gnum_int(186)));
-    const BcdNumber y_shift = gnum_clean(gnum_mul(gnum_int(dy), ydot));
-    w.value[VWIN_XMIN] = gnum_clean(gnum_add(w.value[VWIN_XMIN], x_shift));
-    w.value[VWIN_XMAX] = gnum_clean(gnum_add(w.value[VWIN_XMAX], x_shift));
-    w.value[VWIN_YMIN] = gnum_clean(gnum_add(w.value[VWIN_YMIN], y_shift));
-    w.value[VWIN_YMAX] = gnum_clean(gnum_add(w.value[VWIN_YMAX], y_shift));
-    code = graph_vwin_check(w);
-    if (code == 0 && graph_vwin_write(w) != 0) code = CALC_ERR_MEMORY;
+// The window moved against the drag. 0, or the error (its box shown).
+int drop(int32_t dx, int32_t dy) {
+    const int code = graph_vwin_move(-dx, dy);
     if (code != 0) {
         err_raise(code);
         return code;
     }
     graph_prevwin_delete();
-    (void)ctx;
     return 0;
 }
 
@@ -114,7 +96,7 @@ int pan(GraphContext& ctx) {
                     break;
                 }
                 grabbed = false;
-                if ((dx != 0 || dy != 0) && drop(ctx, dx, dy) == 0) {
+                if ((dx != 0 || dy != 0) && drop(dx, dy) == 0) {
                     const int drawn = graph_draw_start(ctx, 1);
                     if (drawn != 0) return drawn;
                 }

@@ -273,6 +273,26 @@ int format_command(GraphContext& ctx) {
     return graph_draw_start(ctx, graph_context_kind(ctx) == GRAPH_KIND_DUAL ? 0 : 1);
 }
 
+// An arrow key on the graph screen: the view moves by 36 dots that way and is drawn again (the
+// stored points go). Refused while the planes hold a graph that cannot be drawn again, and on a
+// split screen.
+int arrow_scroll(GraphContext& ctx, int32_t key) {
+    const uint8_t mode = graph_grpmode_read();
+    if (mode == GRPMODE_NONE || mode == GRPMODE_PLAIN || mode == GRPMODE_PLOT_WAITING ||
+        mode == 23 || mode == 24 || graph_context_kind(ctx) != GRAPH_KIND_SINGLE) {
+        return GRAPH_NOTHING;
+    }
+    const int32_t columns = key == KEY_CTRL_RIGHT ? 36 : key == KEY_CTRL_LEFT ? -36 : 0;
+    const int32_t rows = key == KEY_CTRL_UP ? 36 : key == KEY_CTRL_DOWN ? -36 : 0;
+    graph_coordval_delete();
+    const int code = graph_vwin_move(columns, rows);
+    if (code != 0) {
+        err_raise(code);
+        return GRAPH_NOTHING;
+    }
+    return graph_draw_start(ctx, 1);
+}
+
 // Dual screen: the left graphs drawn on the right as well (every Graph-selected function gets
 // the right-hand bit, every stored point is marked for both halves).
 int dual_copy(GraphContext& ctx) {
@@ -449,6 +469,12 @@ int key_loop(int first_key, GraphContext& ctx) {
                 break;
             case CMD_PAN:
                 r = graph_pan_loop(ctx);
+                break;
+            case KEY_CTRL_LEFT:
+            case KEY_CTRL_RIGHT:
+            case KEY_CTRL_UP:
+            case KEY_CTRL_DOWN:
+                r = arrow_scroll(ctx, k);
                 break;
             case CMD_TO_CONNECT:
                 return GRAPH_APP_TABLE_CON;

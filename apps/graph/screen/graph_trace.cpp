@@ -303,13 +303,7 @@ bool may_scroll(const Trace& t) {
 // 1 refused (a window out of range: its box shown); another value is the failed drawing's
 // result (its box shown).
 int scroll_view(Trace& t, bool right) {
-    VWindow w{};
-    if (graph_vwin_read(w) != 0) return 1;
-    const BcdNumber shift = gnum_clean(gnum_mul(gnum_int(right ? 24 : -24), w.value[VWIN_XDOT]));
-    w.value[VWIN_XMIN] = gnum_clean(gnum_add(w.value[VWIN_XMIN], shift));
-    w.value[VWIN_XMAX] = gnum_clean(gnum_add(w.value[VWIN_XMAX], shift));
-    int code = graph_vwin_check(w);
-    if (code == 0 && graph_vwin_write(w) != 0) code = CALC_ERR_MEMORY;
+    const int code = graph_vwin_move(right ? 24 : -24, 0);
     if (code != 0) {
         err_raise(code);
         return 1;

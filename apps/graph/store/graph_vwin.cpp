@@ -287,6 +287,24 @@ int graph_vwin_square(int screen, int mode, int right) {
     return screen == 2 ? graph_vwinr_write(r) : graph_vwin_write(r);
 }
 
+int graph_vwin_move(int32_t columns, int32_t rows) {
+    VWindow w{};
+    int code = graph_vwin_read(w);
+    if (code != 0) return code;
+    BcdNumber* v = w.value;
+    const BcdNumber ydot =
+        gnum_clean(gnum_div(gnum_sub(v[VWIN_YMAX], v[VWIN_YMIN]), gnum_int(186)));
+    const BcdNumber dx = gnum_clean(gnum_mul(gnum_int(columns), v[VWIN_XDOT]));
+    const BcdNumber dy = gnum_clean(gnum_mul(gnum_int(rows), ydot));
+    v[VWIN_XMIN] = gnum_clean(gnum_add(v[VWIN_XMIN], dx));
+    v[VWIN_XMAX] = gnum_clean(gnum_add(v[VWIN_XMAX], dx));
+    v[VWIN_YMIN] = gnum_clean(gnum_add(v[VWIN_YMIN], dy));
+    v[VWIN_YMAX] = gnum_clean(gnum_add(v[VWIN_YMAX], dy));
+    code = graph_vwin_check(w);
+    if (code != 0) return code;
+    return graph_vwin_write(w);
+}
+
 // ---- Range rules and single values ------------------------------------------------------------
 
 int graph_range_check(const BcdNumber& x) {

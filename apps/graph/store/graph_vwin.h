@@ -56,6 +56,10 @@ void graph_vwin_t_defaults(VWindow& record);
 // 0 when all eleven values lie strictly inside ±1E98 and Xdot, XdotHalf and the pitch are not
 // 0; else 28.
 [[nodiscard]] int graph_vwin_check(const VWindow& record);
+// Moves the window of "VWIN" by pixels of the full screen: x by columns x Xdot, y by rows x
+// (Ymax - Ymin) / 186 (positive values move the view right and up). The moved window is checked
+// (graph_vwin_check) before it is written. 0, 28 out of range, or 4.
+[[nodiscard]] int graph_vwin_move(int32_t columns, int32_t rows);
 // Sets value index (VWindowField) of the named record with the values that depend on it:
 // Xmin or Xmax recompute both dot values, a dot value recomputes Xmax and the other dot value,
 // a scale is stored positive. 16 when the value is out of range (dot values must be positive,

@@ -568,6 +568,22 @@ TEST_F(GraphScreen, PanDragsTheGraphAndMovesTheWindowByTheDraggedPixels) {
     EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
 }
 
+TEST_F(GraphScreen, ArrowKeysMoveTheViewBy36Dots) {
+    store_selected(1, "x", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({KEY_CTRL_RIGHT, KEY_CTRL_UP});
+    save("arrow_scroll");
+    VWindow w{};
+    ASSERT_EQ(graph_vwin_read(w), 0);
+    EXPECT_TRUE(gnum_eq(w.value[VWIN_XMIN], gnum_text("-5.1")));
+    EXPECT_TRUE(gnum_eq(w.value[VWIN_XMAX], gnum_text("7.5")));
+    EXPECT_TRUE(gnum_eq(w.value[VWIN_YMIN], gnum_text("-1.9")));
+    EXPECT_TRUE(gnum_eq(w.value[VWIN_YMAX], gnum_text("4.3")));
+    // The origin now lies 36 columns left of and 36 rows below the middle.
+    EXPECT_EQ(disp_get_pixel(96 + 36, 192 - 36), disp_palette_color(COLOR_BLUE));
+    EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
+}
+
 TEST(GraphTexts, PromptsAndTitlesOfCommands) {
     const struct {
         int alternate;

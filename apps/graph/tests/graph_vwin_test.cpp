@@ -158,6 +158,24 @@ TEST_F(GraphVwin, RangeRules) {
     EXPECT_EQ(graph_vwin_check(r), 28);
 }
 
+// Moving the window by pixels: x by Xdot, y by (Ymax - Ymin) / 186; a move beyond the number
+// range is refused and leaves the stored window as it was.
+TEST_F(GraphVwin, MoveByPixelsAndTheRangeRule) {
+    ASSERT_EQ(graph_vwin_reset(1), 0);  // -6.3..6.3, -3.1..3.1: a pixel is 1/30
+    ASSERT_EQ(graph_vwin_move(-30, 9), 0);
+    VWindow r = stored();
+    EXPECT_TRUE(is(r.value[VWIN_XMIN], "-7.3"));
+    EXPECT_TRUE(is(r.value[VWIN_XMAX], "5.3"));
+    EXPECT_TRUE(is(r.value[VWIN_YMIN], "-2.8"));
+    EXPECT_TRUE(is(r.value[VWIN_YMAX], "3.4"));
+    EXPECT_TRUE(is(r.value[VWIN_XSCL], "1"));
+    ASSERT_EQ(graph_vwin_set_value(VWIN_XMAX, "VWIN", 1, gnum_text("9.9E97")), 0);
+    const VWindow before = stored();
+    EXPECT_EQ(graph_vwin_move(378, 0), 28);
+    const VWindow after = stored();
+    EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
+}
+
 TEST_F(GraphVwin, SquareAdjustment) {
     ASSERT_EQ(graph_vwin_preset_standard(1), 0);
     EXPECT_EQ(graph_vwin_square(0, 7, 0), 0);  // another mode writes nothing
