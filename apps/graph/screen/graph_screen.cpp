@@ -22,6 +22,7 @@
 #include "apps/graph/store/graph_vwin.h"
 #include "apps/graph/store/graph_work.h"
 #include "apps/graph/table/gtable_compute.h"
+#include "storage/clip.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
@@ -51,6 +52,8 @@ constexpr int32_t CMD_DUAL_COPY = 31060;
 constexpr int32_t CMD_DUAL_SWAP = 31061;
 constexpr int32_t CMD_FORMAT = 30101;
 constexpr int32_t CMD_PAN = 30265;
+constexpr int32_t CMD_PASTE_GRAPH = 377;
+constexpr uint16_t PASTED_TYPE = 260;  // a Y= graph recorded as a drawing command
 constexpr int32_t CMD_TO_CONNECT = 350;
 constexpr int32_t CMD_TO_PLOT = 351;
 constexpr int32_t KEY_CHAR_PLUS = 0x89;
@@ -273,6 +276,36 @@ int format_command(GraphContext& ctx) {
     return graph_draw_start(ctx, graph_context_kind(ctx) == GRAPH_KIND_DUAL ? 0 : 1);
 }
 
+// The clipboard's expression as an extra Y= graph: recorded as a drawing command (so that
+// redraws keep it) and the screen drawn again. "Y=" in front, leading blanks and a final
+// carriage return are left out. -6 when it does not apply (not a single graph screen, no
+// clipboard, a text of 256 bytes or more, no room for the record); -11 after an error box.
+int paste_function(GraphContext& ctx) {
+    if (graph_context_kind(ctx) != GRAPH_KIND_SINGLE) return GRAPH_NOTHING;
+    const uint8_t* clip = item_clip_text();
+    if (clip == nullptr) return GRAPH_NOTHING;
+    const size_t length = std::strlen(reinterpret_cast<const char*>(clip));
+    if (length == 0 || length >= 256) return GRAPH_NOTHING;
+    uint8_t text[256] = {};
+    std::memcpy(text, clip, length);
+    const uint8_t* start = text;
+    while (*start == ' ') ++start;
+    if ((start[0] == 'Y' || start[0] == 'y') && start[1] == '=') start += 2;
+    uint8_t expr[256] = {};
+    std::strcpy(reinterpret_cast<char*>(expr), reinterpret_cast<const char*>(start));
+    const size_t n = std::strlen(reinterpret_cast<const char*>(expr));
+    if (n > 0 && expr[n - 1] == 0x0D) expr[n - 1] = 0;
+    if (expr[0] == 0) return GRAPH_NOTHING;
+    if (graph_func_table_count(*ctx.funcs) >= GRAPH_COMMAND_SLOTS) return GRAPH_DONE;
+    const uint8_t colour =
+        ctx.sketch_colour != 0 ? ctx.sketch_colour : static_cast<uint8_t>(COLOR_BLUE);
+    if (graph_comgraph_record(expr, PASTED_TYPE, GRAPH_STYLE_NORMAL, colour) != 0) {
+        return GRAPH_NOTHING;
+    }
+    (void)graph_func_table_load(ctx, GFUNC_SELECT_GRAPH);
+    return graph_draw_start(ctx, 1);
+}
+
 // An arrow key on the graph screen: the view moves by 36 dots that way and is drawn again (the
 // stored points go). Refused while the planes hold a graph that cannot be drawn again, and on a
 // split screen.
@@ -469,6 +502,12 @@ int key_loop(int first_key, GraphContext& ctx) {
                 break;
             case CMD_PAN:
                 r = graph_pan_loop(ctx);
+                break;
+            case KEY_CTRL_PASTE:
+                if (graph_app_is("@GRAPH") != 0) r = paste_function(ctx);
+                break;
+            case CMD_PASTE_GRAPH:
+                r = paste_function(ctx);
                 break;
             case KEY_CTRL_LEFT:
             case KEY_CTRL_RIGHT:

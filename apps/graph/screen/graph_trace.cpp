@@ -30,6 +30,7 @@ namespace {
 
 constexpr int32_t CMD_TRACE = 30210;
 constexpr int32_t CMD_AC_PATH = 31062;
+constexpr int32_t CMD_PASTE_GRAPH = 377;
 constexpr int32_t KEY_SHIFT_UP = 30052;
 constexpr int32_t KEY_SHIFT_DOWN = 30053;
 constexpr int32_t KEY_SHIFT_LEFT = 30062;
@@ -606,6 +607,12 @@ int trace_loop(GraphContext& ctx, int32_t command) {
                 if (graph_coord_store_allowed(t.command, ctx) != 0 && point_inside(t) &&
                     store_point(t) != 0) {
                     return GRAPH_EXIT;
+                }
+                break;
+            case KEY_CTRL_PASTE:
+                // The graph screen draws the clipboard's expression (Graph, single graph only).
+                if (graph_app_is("@GRAPH") != 0 && graph_context_kind(ctx) == GRAPH_KIND_SINGLE) {
+                    return CMD_PASTE_GRAPH;
                 }
                 break;
             case CMD_TRACE:

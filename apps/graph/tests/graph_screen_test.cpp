@@ -21,6 +21,8 @@
 #include "apps/graph/store/graph_work.h"
 #include "apps/graph/table/gtable_compute.h"
 #include "apps/graph/tests/graph_test_support.h"
+#include "storage/clip.h"
+#include "storage/mcs_items.h"
 #include "sysui/base/headless_host.h"
 #include "sysui/key_wait.h"
 #include "sysui/messages.h"
@@ -582,6 +584,31 @@ TEST_F(GraphScreen, ArrowKeysMoveTheViewBy36Dots) {
     // The origin now lies 36 columns left of and 36 rows below the middle.
     EXPECT_EQ(disp_get_pixel(96 + 36, 192 - 36), disp_palette_color(COLOR_BLUE));
     EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
+}
+
+TEST_F(GraphScreen, PasteDrawsTheClipboardExpressionAsAnExtraGraph) {
+    run_in_graph();
+    system_state.derivative_display = 1;
+    store_selected(1, "x", GFUNC_TYPE_Y);
+    // " Y=X^2" and a carriage return, as a copied line may hold them.
+    std::vector<uint8_t> clip = {' ', 'Y', '='};
+    const std::vector<uint8_t> expr = tokens("x^2");
+    clip.insert(clip.end(), expr.begin(), expr.end() - 1);
+    clip.push_back(0x0D);
+    clip.push_back(0);
+    ASSERT_EQ(item_clip_store(clip.data(), static_cast<uint32_t>(clip.size()), CLIP_FORM_LINEAR),
+              MCS_OK);
+    open(GRAPH_APP_DRAW);
+    const int32_t row = row_of("2.25");
+    EXPECT_EQ(disp_get_pixel(row, 237), RGB565_WHITE);
+    press({KEY_CTRL_PASTE});
+    save("pasted");
+    EXPECT_EQ(graph_comgraph_count(), 1);
+    EXPECT_NE(disp_get_pixel(row, 237), RGB565_WHITE);  // (1.5, 2.25) of X^2
+    // Inside trace PASTE goes the same way; the second copy is recorded too.
+    press({30210, KEY_CTRL_PASTE});
+    EXPECT_EQ(graph_comgraph_count(), 2);
+    EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
 }
 
 TEST(GraphTexts, PromptsAndTitlesOfCommands) {
