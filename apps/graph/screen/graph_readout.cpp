@@ -5,6 +5,7 @@
 #include <cstring>
 #include <span>
 
+#include "apps/graph/graph_numbers.h"
 #include "eval/format_cells.h"
 #include "sysui/base/display.h"
 #include "sysui/text.h"
@@ -96,51 +97,220 @@ void graph_coord_readout_xy(const BcdNumber& x, const BcdNumber& y) {
     labelled(GRAPH_READOUT_RIGHT_X, GRAPH_READOUT_LOWER_ROW, "Y=", text);
 }
 
-void graph_coord_readout(int show_t, const GraphReadout& record) {
-    disp_fill_content_clipped(0, BAND_FIRST_ROW - DISP_STATUS_ROWS, DISP_WIDTH - 1,
-                              DISP_HEIGHT - DISP_STATUS_ROWS - 1, 7);
+namespace {
+
+// The readouts of one record, by kind, over a band already cleared.
+struct ReadoutWriter {
+    const GraphReadout& record;
+    int show_t;
     char text[TEXT_SIZE] = {};
-    const bool roots = record.command >= 30240 && record.command <= 30242;
-    const int32_t deriv_x = roots ? 0 : GRAPH_READOUT_RIGHT_X;
-    const int32_t upper = GRAPH_READOUT_UPPER_ROW;
-    const int32_t lower = GRAPH_READOUT_LOWER_ROW;
-    const int32_t right = GRAPH_READOUT_RIGHT_X;
-    auto number = [&](int32_t x, int32_t y, const char* label, const BcdNumber* value) {
+
+    static constexpr int32_t UPPER = GRAPH_READOUT_UPPER_ROW;
+    static constexpr int32_t LOWER = GRAPH_READOUT_LOWER_ROW;
+    static constexpr int32_t RIGHT = GRAPH_READOUT_RIGHT_X;
+
+    // The derivative's column: the left one for ROOT, MAX and MIN, else the right one.
+    int32_t deriv_x() const {
+        return record.command >= 30240 && record.command <= 30242 ? 0 : RIGHT;
+    }
+    void number(int32_t x, int32_t y, const char* label, const BcdNumber* value) {
         if (value == nullptr) return;
         graph_readout_value_text(*value, text);
         labelled(x, y, label, text);
-    };
-    auto derivative = [&](int32_t x, int32_t y, const char* label, const BcdNumber& value) {
+    }
+    void derivative(int32_t x, int32_t y, const char* label, const BcdNumber& value) {
         graph_readout_short_text(value, text);
         labelled(x, y, label, text);
-    };
-    static constexpr char THETA_EQ[] = "\xE6\x47=";
-    if (record.kind == 2) {  // polar
-        if (record.deriv != 0) {
-            derivative(0, upper, "dr/d\xE6\x47=", record.d2);
-            derivative(deriv_x, upper, "dY/dX=", record.d1);
-        }
-        number(0, lower, "r=", record.pr);
-        number(right, lower, THETA_EQ, record.pt);
-    } else if (record.kind == 3) {  // parametric
-        if (record.deriv != 0) {
-            derivative(0, upper, "dX/dT=", record.d2);
-            derivative(right, upper, "dY/dT=", record.d3);
-            number(0, lower, "T=", record.pt);
-            derivative(right, lower, "dY/dX=", record.d1);
-        } else {
-            if (record.px != nullptr && record.py != nullptr) {
-                graph_coord_readout_xy(*record.px, *record.py);
-            }
-            if (show_t == 1) number(0, upper, "T=", record.pt);
-        }
-    } else {
-        if (record.deriv != 0) derivative(deriv_x, upper, "dY/dX=", record.d1);
-        const char* sep = strict(record.type) ? ":" : "=";
-        char label[4] = {'X', sep[0], 0, 0};
-        number(0, lower, label, record.px);
-        label[0] = 'Y';
-        number(right, lower, label, record.py);
     }
+    // Lower line of a point: X and Y ("X:" and "Y:" for the strict inequalities).
+    void point() {
+        const char sep = strict(record.type) ? ':' : '=';
+        const char x_label[3] = {'X', sep, 0};
+        const char y_label[3] = {'Y', sep, 0};
+        number(0, LOWER, x_label, record.px);
+        number(RIGHT, LOWER, y_label, record.py);
+    }
+    void polar_point() {
+        number(0, LOWER, "r=", record.pr);
+        number(RIGHT, LOWER, "\xE6\x47=", record.pt);
+    }
+    void parametric_point() {
+        if (record.px != nullptr && record.py != nullptr) {
+            graph_coord_readout_xy(*record.px, *record.py);
+        }
+        if (show_t == 1) number(0, UPPER, "T=", record.pt);
+    }
+    // Kinds 8..13: "n=" and the term's letter a, b or c (with the subscript mark for 11..13).
+    void term(int kind) {
+        number(0, LOWER, "n=", record.px);
+        char label[6] = {};
+        int k = 0;
+        if (kind >= 11) {
+            label[k++] = '\xE5';
+            label[k++] = '\x51';
+        }
+        label[k++] = static_cast<char>('a' + (kind - 8) % 3);
+        label[k] = '=';
+        number(RIGHT, LOWER, label, record.py);
+    }
+    // Kind 14: the term number above, the two terms' letters by the item number.
+    void term_pair() {
+        number(0, UPPER, "n=", &record.d1);
+        int32_t item = 0;
+        std::memcpy(&item, record.d3.bytes, sizeof item);
+        const int32_t i = item - 1;
+        char left[6] = {};
+        char right[6] = {};
+        int k = 0;
+        if ((i / 9) % 2 == 1) {
+            left[k++] = '\xE5';
+            left[k++] = '\x51';
+        }
+        left[k++] = static_cast<char>('a' + (i / 3) % 3);
+        left[k] = '=';
+        k = 0;
+        if (i / 9 == 1 || i / 9 == 2) {
+            right[k++] = '\xE5';
+            right[k++] = '\x51';
+        }
+        right[k++] = static_cast<char>('a' + i % 3);
+        right[k] = '=';
+        number(0, LOWER, left, record.px);
+        number(RIGHT, LOWER, right, record.py);
+    }
+
+    void draw() {
+        const bool deriv = record.deriv != 0;
+        switch (record.kind) {
+            case 2:  // polar
+                if (deriv) {
+                    derivative(0, UPPER, "dr/d\xE6\x47=", record.d2);
+                    derivative(deriv_x(), UPPER, "dY/dX=", record.d1);
+                }
+                polar_point();
+                break;
+            case 3:  // parametric
+                if (deriv) {
+                    derivative(0, UPPER, "dX/dT=", record.d2);
+                    derivative(RIGHT, UPPER, "dY/dT=", record.d3);
+                    number(0, LOWER, "T=", record.pt);
+                    derivative(RIGHT, LOWER, "dY/dX=", record.d1);
+                } else {
+                    parametric_point();
+                }
+                break;
+            case 4:
+            case 5:
+            case 7:  // a slope over a point of the three forms
+                if (deriv) derivative(deriv_x(), UPPER, "m=", record.d1);
+                if (record.kind == 4) point();
+                if (record.kind == 5) polar_point();
+                if (record.kind == 7) parametric_point();
+                break;
+            case 8:
+            case 9:
+            case 10:
+            case 11:
+            case 12:
+            case 13:
+                term(record.kind);
+                break;
+            case 14:
+                term_pair();
+                break;
+            default:  // 1: Y=, X= and inequalities
+                if (deriv) derivative(deriv_x(), UPPER, "dY/dX=", record.d1);
+                point();
+                break;
+        }
+    }
+};
+
+void clear_band() {
+    disp_fill_content_clipped(0, BAND_FIRST_ROW - DISP_STATUS_ROWS, DISP_WIDTH - 1,
+                              DISP_HEIGHT - DISP_STATUS_ROWS - 1, 7);
+}
+
+}  // namespace
+
+void graph_coord_readout(int show_t, const GraphReadout& record) {
+    clear_band();
+    ReadoutWriter writer{record, show_t};
+    writer.draw();
     disp_dirty_add(0, BAND_FIRST_ROW - BAND_ROWS, DISP_WIDTH, 2 * BAND_ROWS);
+}
+
+void graph_line_equation_text(const BcdNumber& slope, const BcdNumber& intercept, char* out) {
+    char b[TEXT_SIZE] = {};
+    graph_readout_short_text(gnum_abs(intercept), b);
+    if (number_is_error(slope)) {  // a vertical line
+        graph_readout_short_text(intercept, b);
+        std::strcpy(out, "X=");
+        std::strcat(out, b);
+        return;
+    }
+    if (gnum_is_zero(slope)) {
+        graph_readout_short_text(intercept, b);
+        std::strcpy(out, "Y=");
+        std::strcat(out, b);
+        return;
+    }
+    std::strcpy(out, "Y=");
+    if (gnum_eq(slope, gnum_int(-1))) {
+        std::strcat(out, "\x87");
+    } else if (!gnum_eq(slope, gnum_int(1))) {
+        char m[TEXT_SIZE] = {};
+        graph_readout_short_text(slope, m);
+        std::strcat(out, m);
+    }
+    std::strcat(out, "X");
+    if (!gnum_is_zero(intercept)) {
+        std::strcat(out, gnum_is_negative(intercept) ? "-" : "+");
+        std::strcat(out, b);
+    }
+}
+
+void graph_line_equation_readout(const BcdNumber& slope, const BcdNumber& intercept,
+                                 const GraphReadout& record, int show_t) {
+    GraphReadout plain = record;
+    plain.deriv = 0;
+    graph_coord_readout(show_t, plain);
+    if (record.deriv == 0) return;
+    char text[2 * TEXT_SIZE + 8] = {};
+    graph_line_equation_text(slope, intercept, text);
+    draw_at(0, GRAPH_READOUT_UPPER_ROW, text);
+}
+
+namespace {
+
+bool is_lead_byte(uint8_t c) {
+    return c == 0x7F || c == 0xE5 || c == 0xE6 || c == 0xE7 || c == 0xF7 || c == 0xF9;
+}
+
+}  // namespace
+
+void graph_pad_text(int width, uint8_t* text) {
+    int characters = 0;
+    size_t at = 0;
+    while (text[at] != 0) {
+        at += is_lead_byte(text[at]) && text[at + 1] != 0 ? 2 : 1;
+        ++characters;
+    }
+    while (characters < width) {
+        text[at++] = ' ';
+        ++characters;
+    }
+    text[at] = 0;
+}
+
+uint8_t* graph_text_strip_blanks(uint8_t* text) {
+    size_t skip = 0;
+    while (text[skip] == ' ') ++skip;
+    size_t at = 0;
+    while (text[skip + at] != 0) {
+        text[at] = text[skip + at];
+        ++at;
+    }
+    text[at] = 0;
+    return text + at;
 }

@@ -33,5 +33,22 @@ void graph_coord_readout_xy(const BcdNumber& x, const BcdNumber& y);
 // Clears the band to white and draws the readouts of the record by its kind: 1 Y=, X= and
 // inequalities (the strict kinds use ":" instead of "="); 2 polar ("r=", "θ=", with derivatives
 // "dr/dθ=" and "dY/dX=" above); 3 parametric (X and Y, and "T=" above when show_t is 1; with
-// derivatives "T=" and "dY/dX=" below, "dX/dT=" and "dY/dT=" above).
+// derivatives "T=" and "dY/dX=" below, "dX/dT=" and "dY/dT=" above); 4, 5, 7 the point of kind
+// 1, 2 or 3 with the slope "m=" above; 8..13 "n=" and the term a, b or c (11..13 with the
+// subscript mark); 14 "n=" d1 above and the two terms named by the item number in d3. The
+// derivatives go to the left column for ROOT, MAX and MIN, else to the right one.
 void graph_coord_readout(int show_t, const GraphReadout& record);
+
+// The equation of a drawn tangent or normal: "X=" b for a vertical line (slope an error value),
+// "Y=" b for slope 0, else "Y=", the slope (nothing for 1, the negative sign 0x87 for -1), "X" and
+// "+" b or "-" |b| unless b is 0. out holds at least 88 bytes.
+void graph_line_equation_text(const BcdNumber& slope, const BcdNumber& intercept, char* out);
+// The readouts of the record without its derivatives, then, when the record asks for them, the
+// line's equation on the upper line.
+void graph_line_equation_readout(const BcdNumber& slope, const BcdNumber& intercept,
+                                 const GraphReadout& record, int show_t);
+// Pads a calculator text with blanks to width characters (a two-byte character counts as one)
+// and ends it; a longer text stays as it is. The buffer has room for the padding.
+void graph_pad_text(int width, uint8_t* text);
+// Removes the leading blanks of a text in place; answers the new end (its 0).
+uint8_t* graph_text_strip_blanks(uint8_t* text);

@@ -16,6 +16,7 @@
 #include "apps/graph/engine/graph_coords.h"
 #include "apps/graph/screen/graph_coordval.h"
 #include "apps/graph/screen/graph_cursor_rules.h"
+#include "apps/graph/screen/graph_readout.h"
 #include "apps/graph/screen/graph_texts.h"
 #include "apps/graph/screen/graph_trace.h"
 #include "apps/graph/store/graph_work.h"
@@ -609,6 +610,87 @@ TEST_F(GraphScreen, PasteDrawsTheClipboardExpressionAsAnExtraGraph) {
     press({30210, KEY_CTRL_PASTE});
     EXPECT_EQ(graph_comgraph_count(), 2);
     EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+}
+
+// The readouts of the other applications' kinds, drawn straight (no screen running).
+TEST_F(GraphScreen, ReadoutsOfTermsAndSlopes) {
+    disp_fill_content(COLOR_WHITE);  // the upper line lies over the graph area
+    BcdNumber n = gnum_text("3");
+    BcdNumber value = gnum_text("5");
+    GraphReadout record{};
+    record.px = &n;
+    record.py = &value;
+    record.command = 30210;
+    const struct {
+        uint8_t kind;
+        const char* right;
+    } terms[] = {{8, "a=5"},
+                 {10, "c=5"},
+                 {12,
+                  "\xE5\x51"
+                  "b=5"}};
+    for (const auto& t : terms) {
+        record.kind = t.kind;
+        graph_coord_readout(0, record);
+        EXPECT_TRUE(shows_text(0, 174, "n=3")) << int(t.kind);
+        EXPECT_TRUE(shows_text(192, 174, t.right)) << int(t.kind);
+    }
+    // Kind 14: item 11 names the first term a and the second b, both with the subscript mark.
+    record.kind = 14;
+    record.d1 = gnum_text("4");
+    const int32_t item = 11;
+    std::memcpy(record.d3.bytes, &item, sizeof item);
+    graph_coord_readout(0, record);
+    EXPECT_TRUE(shows_text(0, 150, "n=4"));
+    EXPECT_TRUE(shows_text(0, 174,
+                           "\xE5\x51"
+                           "a=3"));
+    EXPECT_TRUE(shows_text(192, 174,
+                           "\xE5\x51"
+                           "b=5"));
+    // Kind 4: the slope above the point.
+    record.kind = 4;
+    record.deriv = 1;
+    record.d1 = gnum_text("-2");
+    graph_coord_readout(0, record);
+    EXPECT_TRUE(shows_text(192, 150,
+                           "m=\x87"
+                           "2"));
+    EXPECT_TRUE(shows_text(0, 174, "X=3"));
+}
+
+TEST(GraphReadoutTexts, LineEquationsPaddingAndBlanks) {
+    reset_calculator_state();
+    const struct {
+        const char* slope;
+        const char* intercept;
+        const char* text;
+    } lines[] = {
+        {"-1", "-2", "Y=\x87X-2"}, {"0", "3", "Y=3"},       {nullptr, "2", "X=2"},
+        {"2", "0", "Y=2X"},        {"1", "1.5", "Y=X+1.5"},
+    };
+    for (const auto& l : lines) {
+        char text[96] = {};
+        const BcdNumber slope = l.slope != nullptr ? gnum_text(l.slope) : gnum_error(3);
+        graph_line_equation_text(slope, gnum_text(l.intercept), text);
+        EXPECT_STREQ(text, l.text) << l.text;
+    }
+    uint8_t padded[16] = "AB";
+    graph_pad_text(4, padded);
+    EXPECT_STREQ(reinterpret_cast<char*>(padded), "AB  ");
+    graph_pad_text(3, padded);  // already wider: unchanged
+    EXPECT_STREQ(reinterpret_cast<char*>(padded), "AB  ");
+    uint8_t wide[16] =
+        "\xE6\x47"
+        "A";  // θ counts as one character
+    graph_pad_text(3, wide);
+    EXPECT_STREQ(reinterpret_cast<char*>(wide),
+                 "\xE6\x47"
+                 "A ");
+    uint8_t blanks[16] = "  12";
+    const uint8_t* end = graph_text_strip_blanks(blanks);
+    EXPECT_STREQ(reinterpret_cast<char*>(blanks), "12");
+    EXPECT_EQ(end, blanks + 2);
 }
 
 TEST(GraphTexts, PromptsAndTitlesOfCommands) {
