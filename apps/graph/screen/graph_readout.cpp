@@ -7,7 +7,9 @@
 
 #include "apps/graph/graph_numbers.h"
 #include "eval/format_cells.h"
+#include "number/number_dispatch.h"
 #include "sysui/base/display.h"
+#include "sysui/base/system_state.h"
 #include "sysui/text.h"
 #include "value/value.h"
 
@@ -134,6 +136,25 @@ struct ReadoutWriter {
         number(0, LOWER, "r=", record.pr);
         number(RIGHT, LOWER, "\xE6\x47=", record.pt);
     }
+    // Kind 6: the point x + iy in polar form, r its modulus and θ its argument in the angle
+    // unit, a negative argument taken one full turn further.
+    void point_as_polar() {
+        if (record.px == nullptr || record.py == nullptr) return;
+        const BcdNumber& x = *record.px;
+        const BcdNumber& y = *record.py;
+        BcdNumber r{};
+        number_unop(r, NUMOP_SQRT, gnum_add(gnum_mul(x, x), gnum_mul(y, y)));
+        BcdNumber theta{};
+        const int32_t unit = system_state.angle_unit;
+        number_atan2_stored(y, theta, x, unit);
+        if (gnum_is_negative(theta)) {
+            static constexpr const char* FULL_TURN[3] = {"360", "6.28318530717959", "400"};
+            theta = gnum_clean(
+                gnum_add(theta, gnum_text(FULL_TURN[unit >= 0 && unit <= 2 ? unit : 1])));
+        }
+        number(0, LOWER, "r=", &r);
+        number(RIGHT, LOWER, "\xE6\x47=", &theta);
+    }
     void parametric_point() {
         if (record.px != nullptr && record.py != nullptr) {
             graph_coord_readout_xy(*record.px, *record.py);
@@ -201,10 +222,12 @@ struct ReadoutWriter {
                 break;
             case 4:
             case 5:
-            case 7:  // a slope over a point of the three forms
+            case 6:
+            case 7:  // a slope over a point of the forms Y=, polar, point as polar, parametric
                 if (deriv) derivative(deriv_x(), UPPER, "m=", record.d1);
                 if (record.kind == 4) point();
                 if (record.kind == 5) polar_point();
+                if (record.kind == 6) point_as_polar();
                 if (record.kind == 7) parametric_point();
                 break;
             case 8:

@@ -34,9 +34,10 @@ void graph_coord_readout_xy(const BcdNumber& x, const BcdNumber& y);
 // inequalities (the strict kinds use ":" instead of "="); 2 polar ("r=", "θ=", with derivatives
 // "dr/dθ=" and "dY/dX=" above); 3 parametric (X and Y, and "T=" above when show_t is 1; with
 // derivatives "T=" and "dY/dX=" below, "dX/dT=" and "dY/dT=" above); 4, 5, 7 the point of kind
-// 1, 2 or 3 with the slope "m=" above; 8..13 "n=" and the term a, b or c (11..13 with the
-// subscript mark); 14 "n=" d1 above and the two terms named by the item number in d3. The
-// derivatives go to the left column for ROOT, MAX and MIN, else to the right one.
+// 1, 2 or 3 with the slope "m=" above, 6 the point (x, y) read as r and θ with the slope; 8..13
+// "n=" and the term a, b or c (11..13 with the subscript mark); 14 "n=" d1 above and the two terms
+// named by the item number in d3. The derivatives go to the left column for ROOT, MAX and MIN, else
+// to the right one.
 void graph_coord_readout(int show_t, const GraphReadout& record);
 
 // The equation of a drawn tangent or normal: "X=" b for a vertical line (slope an error value),

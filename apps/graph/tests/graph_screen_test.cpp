@@ -657,6 +657,16 @@ TEST_F(GraphScreen, ReadoutsOfTermsAndSlopes) {
                            "m=\x87"
                            "2"));
     EXPECT_TRUE(shows_text(0, 174, "X=3"));
+    // Kind 6: the point (0, -2) as r = 2 and θ = 270 degrees (a negative angle turned once).
+    system_state.angle_unit = 0;
+    n = gnum_text("0");
+    value = gnum_text("-2");
+    record.kind = 6;
+    graph_coord_readout(0, record);
+    EXPECT_TRUE(shows_text(0, 174, "r=2"));
+    EXPECT_TRUE(shows_text(192, 174,
+                           "\xE6\x47="
+                           "270"));
 }
 
 TEST(GraphReadoutTexts, LineEquationsPaddingAndBlanks) {
