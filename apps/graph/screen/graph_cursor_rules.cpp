@@ -1,6 +1,8 @@
 // Guide lines, cursor step, digit placement, screen centre and the command permission tests.
 #include "apps/graph/screen/graph_cursor_rules.h"
 
+#include <cstring>
+
 #include "apps/graph/engine/graph_coords.h"
 #include "apps/graph/graph_app.h"
 #include "apps/graph/graph_numbers.h"
@@ -217,6 +219,23 @@ int graph_digit_position(int ch, int32_t command, GraphPointPos& pos, uint32_t f
     pos.row = ROWS[row_index];
     pos.hidden = 0;
     return 1;
+}
+
+void graph_planes_shift(uint8_t* planes, int32_t key) {
+    constexpr int32_t SHIFT_BYTES = 12;
+    constexpr int32_t KEY_RIGHT = 30021;
+    for (int plane = 0; plane < 2; ++plane) {
+        for (int32_t row = 0; row < GRAPH_PLANE_HEIGHT; ++row) {
+            uint8_t* line = planes + plane * GRAPH_PLANE_BYTES + row * GRAPH_PLANE_ROW_BYTES;
+            if (key == KEY_RIGHT) {
+                std::memmove(line, line + SHIFT_BYTES, GRAPH_PLANE_ROW_BYTES - SHIFT_BYTES);
+                std::memset(line + GRAPH_PLANE_ROW_BYTES - SHIFT_BYTES, 0xFF, SHIFT_BYTES);
+            } else {
+                std::memmove(line + SHIFT_BYTES, line, GRAPH_PLANE_ROW_BYTES - SHIFT_BYTES);
+                std::memset(line, 0xFF, SHIFT_BYTES);
+            }
+        }
+    }
 }
 
 void graph_view_centre(GraphContext& ctx) {

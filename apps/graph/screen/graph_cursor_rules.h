@@ -63,5 +63,10 @@ struct GraphPointPos {
 // 1 when ch is "1".."9" and the point was placed (hidden := 0), else 0.
 int graph_digit_position(int ch, int32_t command, GraphPointPos& pos, uint32_t flags);
 
+// Both graph planes (two 36,864-byte planes one after the other) moved by 24 pixels: RIGHT
+// (30021) moves their contents left, any other key right; the 12 bytes each row uncovers become
+// transparent (0xFF).
+void graph_planes_shift(uint8_t* planes, int32_t key);
+
 // ext_xmin := the x of the middle column (192, 96 in split screen), ext_ymin := the y of row 96.
 void graph_view_centre(GraphContext& ctx);

@@ -209,6 +209,24 @@ TEST_F(GraphCursorRules, DigitsPlaceThePointOnAThreeByThreeGrid) {
     EXPECT_TRUE(gnum_eq(ctx.view.ext_ymin, gnum_text("0")));
 }
 
+// The planes moved by 24 pixels: RIGHT takes the contents left, LEFT right; the uncovered
+// columns are transparent.
+TEST_F(GraphCursorRules, PlanesShiftByTwentyFourPixels) {
+    std::memset(graph_planes, 0xFF, 2 * GRAPH_PLANE_BYTES);
+    graph_plane_set_pixel(50, 100, graph_planes, GRAPH_PIXEL_FIRST, 0, COLOR_RED);
+    graph_plane_set_pixel(60, 5, graph_planes, GRAPH_PIXEL_SECOND, 0, COLOR_BLUE);
+    graph_planes_shift(graph_planes, 30021);
+    EXPECT_EQ(graph_plane_get_pixel(50, 76, graph_planes), COLOR_RED);
+    EXPECT_EQ(graph_plane_get_pixel(50, 100, graph_planes), GRAPH_TRANSPARENT);
+    EXPECT_EQ(graph_plane_get_pixel(60, 5, graph_planes + GRAPH_PLANE_BYTES), GRAPH_TRANSPARENT);
+    for (int32_t c = 360; c < GRAPH_PLANE_WIDTH; ++c) {
+        EXPECT_EQ(graph_plane_get_pixel(50, c, graph_planes), GRAPH_TRANSPARENT);
+    }
+    graph_planes_shift(graph_planes, 30020);
+    EXPECT_EQ(graph_plane_get_pixel(50, 100, graph_planes), COLOR_RED);
+    EXPECT_EQ(graph_plane_get_pixel(50, 76, graph_planes), GRAPH_TRANSPARENT);
+}
+
 // The selection's blink timer: timer 7 at 1000 ms whose tick queues the key 1021 at (-4, -4);
 // stopping removes it.
 TEST(GraphBlinkTimer, TicksQueueTheBlinkKeyAndStopRemovesTheTimer) {
