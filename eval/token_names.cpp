@@ -875,26 +875,54 @@ bool is_lead(uint8_t byte) {
            byte == 0xF9;
 }
 
-// The one-byte codes whose placeholder has two digits.
+// The one-byte codes without a name of their own that still have a placeholder; the other
+// unnamed one-byte codes (0x00, the lead bytes, the X variable 0x90, which is written as the
+// letter X, and 0xFF) have an empty name.
 bool short_placeholder(uint8_t code) {
     return code == 0x9D || code == 0xB0 || code == 0xD2 || code == 0xD8 || code == 0xF8 ||
            code == 0xFA;
+}
+
+struct CodeRange {
+    uint8_t first;
+    uint8_t last;
+};
+
+// The codes of the 0xE5 and 0xE6 groups that are no calculator character: their placeholder
+// begins with '@' like those of the other groups; the characters use '#'.
+constexpr CodeRange E5_NON_CHARACTERS[] = {{0x00, 0x00}, {0x1F, 0x1F}, {0x36, 0x3F}, {0x52, 0x52},
+                                           {0x59, 0x5F}, {0x83, 0x8F}, {0xA8, 0xAA}, {0xFE, 0xFE}};
+constexpr CodeRange E6_NON_CHARACTERS[] = {{0x00, 0x00}, {0x36, 0x3F}, {0x59, 0x5F},
+                                           {0x83, 0x8F}, {0xAB, 0xAB}, {0xBA, 0xBA},
+                                           {0xDF, 0xE4}, {0xE8, 0xF5}, {0xFB, 0xFE}};
+
+template <size_t N>
+bool in_ranges(uint8_t code, const CodeRange (&ranges)[N]) {
+    for (const CodeRange& r : ranges) {
+        if (code >= r.first && code <= r.last) return true;
+    }
+    return false;
+}
+
+// The trail bytes with an empty name in a two-byte group: the lead bytes and 0xFF everywhere,
+// and 0xF6, 0xF8 and 0xFA in every group but 0xF7's.
+bool empty_trail(uint8_t lead, uint8_t code) {
+    if (code == 0xFF || is_lead(code)) return true;
+    return lead != 0xF7 && (code == 0xF6 || code == 0xF8 || code == 0xFA);
 }
 
 // The name of an unnamed code: empty, or its placeholder.
 std::string unnamed(uint8_t lead, uint8_t code) {
     char text[8] = {0};
     if (lead == 0) {
-        if (code == 0 || is_lead(code)) return {};
-        std::snprintf(text, sizeof text, short_placeholder(code) ? "@%02X" : "@%04X", code);
+        if (!short_placeholder(code)) return {};
+        std::snprintf(text, sizeof text, "@%02X", code);
         return text;
     }
-    if (code == 0x7F || (code >= 0xE5 && code <= 0xE7) || (code >= 0xF6 && code <= 0xFA) ||
-        code == 0xFF) {
-        return {};
-    }
-    const char mark = lead == 0xE5 || lead == 0xE6 ? '#' : '@';
-    std::snprintf(text, sizeof text, "%c%02X%02X", mark, lead, code);
+    if (empty_trail(lead, code)) return {};
+    const bool character = (lead == 0xE5 && !in_ranges(code, E5_NON_CHARACTERS)) ||
+                           (lead == 0xE6 && !in_ranges(code, E6_NON_CHARACTERS));
+    std::snprintf(text, sizeof text, "%c%02X%02X", character ? '#' : '@', lead, code);
     return text;
 }
 

@@ -2,10 +2,12 @@
 // program text file, and its underscore twin ("_sin _") used for tokens that stand inside
 // strings and comments there. Both are fixed tables of seven groups of 256 names, in the order
 // one-byte tokens, 0x7F, 0xF7, 0xF9, 0xE5, 0xE6, 0xE7. A code without a name has a placeholder:
-// "@" and the code in four hexadecimal digits ("@7F03"), "#" and four digits in the 0xE5 and
-// 0xE6 groups ("#E501"), "@" and two digits for the one-byte codes 0x9D, 0xB0, 0xD2, 0xD8, 0xF8
-// and 0xFA. The code 0x00, the lead bytes and the trail bytes 0x7F, 0xE5-0xE7, 0xF6-0xFA and
-// 0xFF of the two-byte groups have an empty name.
+// "#" and the code in four hexadecimal digits for the calculator characters of the 0xE5 and
+// 0xE6 groups ("#E501"), "@" and four digits for the other two-byte codes ("@7F03"), "@" and two
+// digits for the one-byte codes 0x9D, 0xB0, 0xD2, 0xD8, 0xF8 and 0xFA. Empty names: the one-byte
+// codes 0x00, 0x90 (the X variable, written as the letter X), 0xFF and the lead bytes; in the
+// two-byte groups the trail bytes 0x7F, 0xE5-0xE7, 0xF7, 0xF9 and 0xFF, and 0xF6, 0xF8 and 0xFA
+// in every group but 0xF7's.
 //
 // Not here: the display texts shown on the screen (sysui/token_text.h), reading and writing
 // program text files (the program interpreter). Any thread: the tables are built once, on first

@@ -1,0 +1,357 @@
+// Program text files: writer, reader, export, probe and import (see prog_textfile.h).
+#include "apps/program/items/prog_textfile.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string_view>
+
+#include "eval/token_names.h"
+#include "number/number_forms.h"
+#include "storage/files/fls_file.h"
+#include "storage/files/fls_folder.h"
+#include "sysui/base/busy.h"
+#include "sysui/error_box.h"
+
+namespace {
+
+constexpr std::string_view HEADER_RUN = "'ProgramMode:RUN";
+constexpr std::string_view HEADER_BASE = "'ProgramMode:BASE";
+constexpr std::string_view LINE_END = "\r\n";
+constexpr uint8_t LEAD_BYTES[TOKEN_NAME_GROUPS] = {0, 0x7F, 0xF7, 0xF9, 0xE5, 0xE6, 0xE7};
+constexpr int NAME_COUNT = TOKEN_NAME_GROUPS * 256;
+constexpr int LOOKAHEAD_MAX = 19;  // the longest twin; the longest header with its line end
+constexpr uint8_t TOKEN_X_VARIABLE = 0x90;
+constexpr uint8_t TOKEN_LETTER_X = 0x58;
+constexpr uint8_t TOKEN_NEWLINE = 0x0D;
+
+int group_of_lead(uint8_t byte) {
+    for (int g = 1; g < TOKEN_NAME_GROUPS; ++g) {
+        if (LEAD_BYTES[g] == byte) return g;
+    }
+    return 0;
+}
+
+const char* name_of(uint16_t entry, bool twin) {
+    return tok_name_table(entry >> 8, twin)[entry & 0xFF];
+}
+
+// One name set ordered by name: entries {group << 8 | code}, compared byte-wise, a prefix first.
+struct NameIndex {
+    std::array<uint16_t, NAME_COUNT> entries;
+    bool twin;
+    int longest;
+};
+
+void prog_text_sort_names(NameIndex& index, bool twin) {
+    index.twin = twin;
+    index.longest = 0;
+    for (int i = 0; i < NAME_COUNT; ++i) {
+        index.entries[i] = static_cast<uint16_t>(i);
+        index.longest = std::max<int>(index.longest, std::strlen(name_of(i, twin)));
+    }
+    std::sort(index.entries.begin(), index.entries.end(), [twin](uint16_t a, uint16_t b) {
+        return std::string_view(name_of(a, twin)) < std::string_view(name_of(b, twin));
+    });
+}
+
+// The entry whose name is exactly text; -1 for none (empty names never match).
+int find_name(const NameIndex& index, std::string_view text) {
+    const auto found = std::lower_bound(
+        index.entries.begin(), index.entries.end(), text,
+        [&index](uint16_t e, std::string_view t) { return name_of(e, index.twin) < t; });
+    if (found == index.entries.end() || name_of(*found, index.twin) != text) return -1;
+    return *found;
+}
+
+// The reader's look-ahead over the buffered file.
+struct Lookahead {
+    BufferedFile* file;
+    uint8_t bytes[LOOKAHEAD_MAX];
+    int count;
+    bool at_end;
+
+    // Tops the look-ahead up to want bytes; false on a read failure.
+    bool fill(int want) {
+        while (count < want && !at_end) {
+            uint8_t byte = 0;
+            const int got = csv_file_getc(file, &byte);
+            if (got < 0) return false;
+            if (got == 0) {
+                at_end = true;
+                break;
+            }
+            bytes[count++] = byte;
+        }
+        return true;
+    }
+    void consume(int n) {
+        std::memmove(bytes, bytes + n, static_cast<size_t>(count - n));
+        count -= n;
+    }
+    std::string_view view() const { return {reinterpret_cast<const char*>(bytes), size_t(count)}; }
+};
+
+// The length of the line end at position (CR LF, a lone CR or LF), 0 for none.
+int line_end_at(const Lookahead& ahead, int position) {
+    if (position >= ahead.count) return 0;
+    if (ahead.bytes[position] == '\r') {
+        return position + 1 < ahead.count && ahead.bytes[position + 1] == '\n' ? 2 : 1;
+    }
+    return ahead.bytes[position] == '\n' ? 1 : 0;
+}
+
+// Recognises the header line; the header and its line end are consumed when they are complete.
+int prog_textfile_read_header(Lookahead& ahead, int* mode) {
+    if (!ahead.fill(LOOKAHEAD_MAX)) return PROG_TEXT_READ_FAILED;
+    if (ahead.count == 0) {
+        *mode = PROG_TEXT_MODE_NONE;
+        return PROG_TEXT_DONE;
+    }
+    const std::string_view text = ahead.view();
+    for (const auto& [header, header_mode] :
+         {std::pair{HEADER_RUN, PROG_TEXT_MODE_RUN}, std::pair{HEADER_BASE, PROG_TEXT_MODE_BASE}}) {
+        if (!text.starts_with(header)) continue;
+        const int end = line_end_at(ahead, static_cast<int>(header.size()));
+        // A header text with no line end behind it is left to the body; the mode stays.
+        if (end == 0) return PROG_TEXT_DONE;
+        ahead.consume(static_cast<int>(header.size()) + end);
+        *mode = header_mode;
+        return PROG_TEXT_DONE;
+    }
+    *mode = PROG_TEXT_MODE_NONE;
+    return PROG_TEXT_DONE;
+}
+
+struct ReadToken {
+    int length;  // 0..2 token bytes
+    uint8_t bytes[2];
+};
+
+// The next token of the body by longest name match. Codes 0, 3, 6 (end of text), 8.
+int prog_text_next_token(Lookahead& ahead, const NameIndex& plain, const NameIndex& twin,
+                         int& state, ReadToken& token, int& consumed) {
+    const NameIndex& names = state == 0 ? plain : twin;
+    token.length = 0;
+    consumed = 0;
+    if (!ahead.fill(names.longest)) return PROG_TEXT_READ_FAILED;
+    if (ahead.count == 0) return 6;
+    if (ahead.bytes[0] == 0) return PROG_TEXT_ZERO_BYTE;
+    const std::string_view text = ahead.view();
+    for (int length = std::min(ahead.count, names.longest); length >= 1; --length) {
+        const int entry = find_name(names, text.substr(0, static_cast<size_t>(length)));
+        if (entry < 0) continue;
+        consumed = length;
+        const int group = entry >> 8;
+        const uint8_t code = static_cast<uint8_t>(entry & 0xFF);
+        if (group == 0) {
+            token.bytes[0] = code;
+            token.length = 1;
+            state = prog_text_quote_state(state, code);
+        } else {
+            token.bytes[0] = LEAD_BYTES[group];
+            token.bytes[1] = code;
+            token.length = 2;
+        }
+        ahead.consume(length);
+        return PROG_TEXT_DONE;
+    }
+    // No name: a lone CR or LF is a line end, any other byte is dropped.
+    consumed = 1;
+    if (ahead.bytes[0] == '\r' || ahead.bytes[0] == '\n') {
+        token.bytes[0] = TOKEN_NEWLINE;
+        token.length = 1;
+        state = 0;
+    }
+    ahead.consume(1);
+    return PROG_TEXT_DONE;
+}
+
+int write_text(BufferedFile* file, uint32_t* length, std::string_view text,
+               ProgressCounter* progress) {
+    *length += static_cast<uint32_t>(text.size());
+    if (file == nullptr || text.empty()) return PROG_TEXT_DONE;
+    if (csv_file_write(file, text.data(), static_cast<int32_t>(text.size())) < 0) {
+        return PROG_TEXT_WRITE_FAILED;
+    }
+    if (progress != nullptr) csv_progress_advance(progress, static_cast<uint32_t>(text.size()));
+    return PROG_TEXT_DONE;
+}
+
+int flush(BufferedFile* file) {
+    if (file != nullptr && csv_file_flush(file) < 0) return PROG_TEXT_WRITE_FAILED;
+    return PROG_TEXT_DONE;
+}
+
+}  // namespace
+
+int prog_text_quote_state(int state, uint8_t token) {
+    if (token == TOKEN_NEWLINE) return 0;
+    if (token == '"') return state == 0 ? 2 : state == 2 ? 0 : state;
+    if (token == '\'' && state == 0) return 1;
+    return state;
+}
+
+int prog_tokens_to_text(BufferedFile* file, uint32_t* length, const uint8_t* tokens, uint32_t count,
+                        int mode, ProgressCounter* progress) {
+    int state = 0;
+    *length = 0;
+    (void)busy_arm_break();
+    if (mode == PROG_TEXT_MODE_RUN || mode == PROG_TEXT_MODE_BASE) {
+        const std::string_view header = mode == PROG_TEXT_MODE_RUN ? HEADER_RUN : HEADER_BASE;
+        int code = write_text(file, length, header, progress);
+        if (code == PROG_TEXT_DONE) code = write_text(file, length, LINE_END, progress);
+        if (code != PROG_TEXT_DONE) return code;
+    }
+    uint32_t i = 0;
+    while (i < count) {
+        uint8_t byte = tokens[i++];
+        if (byte == 0) break;
+        int group = group_of_lead(byte);
+        if (group != 0) {
+            if (i >= count) break;  // a lead byte without its trail byte
+            byte = tokens[i++];
+        } else if (byte == TOKEN_X_VARIABLE) {
+            byte = TOKEN_LETTER_X;
+        }
+        const int code =
+            write_text(file, length, tok_name_table(group, state != 0)[byte], progress);
+        if (code != PROG_TEXT_DONE) return code;
+        if (group == 0) state = prog_text_quote_state(state, byte);
+        if (busy_tick_check_break() != 0) return PROG_TEXT_BREAK;
+    }
+    return flush(file);
+}
+
+int prog_text_to_tokens(BufferedFile* file, uint8_t* buffer, uint32_t capacity, uint32_t* count,
+                        int* mode, ProgressCounter* progress, int break_flag) {
+    Lookahead ahead{file, {}, 0, false};
+    *count = 0;
+    const int header = prog_textfile_read_header(ahead, mode);
+    if (header != PROG_TEXT_DONE) return header;
+    if (progress != nullptr) csv_progress_advance(progress, file->total - ahead.count);
+    // Both indexes live for this conversion only.
+    static thread_local NameIndex plain;
+    static thread_local NameIndex twin;
+    prog_text_sort_names(plain, false);
+    prog_text_sort_names(twin, true);
+    if (break_flag != 0) (void)busy_arm_break();
+    int state = 0;
+    for (;;) {
+        ReadToken token{};
+        int consumed = 0;
+        const int code = prog_text_next_token(ahead, plain, twin, state, token, consumed);
+        if (code == 6) return PROG_TEXT_DONE;
+        if (code != PROG_TEXT_DONE) return code;
+        *count += static_cast<uint32_t>(token.length);
+        if (capacity != 0 && token.length > 0) {
+            if (*count > capacity) {
+                *count -= static_cast<uint32_t>(token.length);
+                return PROG_TEXT_BUFFER_FULL;
+            }
+            std::memcpy(buffer + *count - token.length, token.bytes, size_t(token.length));
+            if (progress != nullptr) csv_progress_advance(progress, uint32_t(consumed));
+        }
+        if (break_flag != 0) {
+            if (busy_tick_check_break() != 0) return PROG_TEXT_BREAK;
+        } else {
+            busy_show_first_frame();
+        }
+    }
+}
+
+int prog_textfile_export(const uint8_t* tokens, uint32_t* length, const FlsChar* path,
+                         uint32_t count, int mode) {
+    if (tokens == nullptr || path == nullptr || length == nullptr) return PROG_TEXT_MISSING;
+    uint32_t total = *length;
+    if (total != 0) {
+        *length = 0;
+    } else {
+        const int measured = prog_tokens_to_text(nullptr, &total, tokens, count, mode, nullptr);
+        if (measured != PROG_TEXT_DONE) return measured;
+        if (total == 0) return PROG_TEXT_DONE;
+    }
+    const int32_t empty = 0;
+    if (fls_create(path, &empty, 1) != FLS_OK) return PROG_TEXT_OPEN_FAILED;
+    const FlsHandle handle = fls_open(path, FLS_OPEN_WRITE);
+    if (handle < 0) {
+        (void)fls_delete(path);
+        return PROG_TEXT_OPEN_FAILED;
+    }
+    static thread_local BufferedFile file;
+    std::memset(&file, 0, sizeof file);
+    csv_file_init(&file, handle, 1);
+    ProgressCounter progress{};
+    csv_progress_start(&progress, storage_progress_popup, total);
+    int code = prog_tokens_to_text(&file, length, tokens, count, mode, &progress);
+    csv_progress_end(&progress);
+    if (code != PROG_TEXT_DONE) fls_discard_on_close(handle);
+    if (csv_file_close(&file) < 0 && code == PROG_TEXT_DONE) code = PROG_TEXT_WRITE_FAILED;
+    if (code != PROG_TEXT_DONE) (void)fls_delete(path);
+    return code;
+}
+
+int prog_textfile_probe(const FlsChar* path, ProgTextProbe* probe, int break_flag) {
+    if (path == nullptr || probe == nullptr) return PROG_TEXT_MISSING;
+    *probe = ProgTextProbe{};
+    const FlsHandle handle = fls_open(path, FLS_OPEN_READ);
+    if (handle < 0) {
+        probe->code = PROG_TEXT_OPEN_FAILED;
+        return probe->code;
+    }
+    static thread_local BufferedFile file;
+    std::memset(&file, 0, sizeof file);
+    csv_file_init(&file, handle, 0);
+    int mode = PROG_TEXT_MODE_RUN;
+    uint32_t count = 0;
+    probe->code = prog_text_to_tokens(&file, nullptr, 0, &count, &mode, nullptr, break_flag);
+    (void)csv_file_close(&file);
+    probe->mode = mode;
+    probe->count = count;
+    return probe->code;
+}
+
+int prog_textfile_import(const FlsChar* path, int* mode, uint32_t* count, uint8_t* buffer,
+                         uint32_t capacity, ProgressCallback progress_callback, int break_flag) {
+    if (path == nullptr || mode == nullptr || count == nullptr || buffer == nullptr ||
+        capacity == 0) {
+        return PROG_TEXT_MISSING;
+    }
+    const FlsHandle handle = fls_open(path, FLS_OPEN_READ);
+    if (handle < 0) return PROG_TEXT_OPEN_FAILED;
+    static thread_local BufferedFile file;
+    std::memset(&file, 0, sizeof file);
+    csv_file_init(&file, handle, 0);
+    const int32_t size = fls_size(handle);
+    ProgressCounter progress{};
+    csv_progress_start(&progress, progress_callback, size > 0 ? uint32_t(size) : 0);
+    const int code =
+        prog_text_to_tokens(&file, buffer, capacity, count, mode, &progress, break_flag);
+    csv_progress_end(&progress);
+    (void)csv_file_close(&file);
+    return code;
+}
+
+uint16_t prog_textfile_error_code(int code) {
+    switch (code) {
+        case PROG_TEXT_MISSING:
+        case 6:
+        case PROG_TEXT_ZERO_BYTE:
+            return CALC_ERR_INVALID_TYPE;
+        case PROG_TEXT_OPEN_FAILED:
+        case PROG_TEXT_READ_FAILED:
+        case PROG_TEXT_WRITE_FAILED:
+            return CALC_ERR_MEMORY;
+        case PROG_TEXT_BUFFER_FULL:
+            return CALC_ERR_STORAGE_FULL;
+        case PROG_TEXT_BREAK:
+            return CALC_ERR_BREAK;
+        default:
+            return 0;
+    }
+}
+
+void prog_textfile_error_box(int code) {
+    const uint16_t error = prog_textfile_error_code(code);
+    if (error != 0) (void)err_raise(error);
+}
