@@ -6,6 +6,7 @@
 
 #include "appmgr/app_table.h"
 #include "apps/graph/list/graph_table_entry.h"
+#include "apps/program/app/prog_app.h"
 #include "apps/runmat/calcscreen/runmat_app.h"
 #include "apps/runmat/notebook/notebook_app.h"
 #include "sysui/glyphs.h"
@@ -26,7 +27,7 @@ constexpr EntryRow kEntries[] = {
     {"@SSHEET", app_entry_placeholder},  {"@GRAPH", graph_table_app_entry},
     {"@DYNA", app_entry_placeholder},    {"@TABLE", graph_table_app_entry},
     {"@RECUR", app_entry_placeholder},   {"@CONICS", app_entry_placeholder},
-    {"@EQUA", app_entry_placeholder},    {"@PROG", app_entry_placeholder},
+    {"@EQUA", app_entry_placeholder},    {"@PROG", prog_app_entry},
     {"@FINANCE", app_entry_placeholder}, {"@T-RAX4", app_entry_placeholder},
     {"@LINK", app_entry_placeholder},    {"@MEMORY", app_entry_placeholder},
     {"@SYSTEM", app_entry_placeholder},  {"@PYTHON", app_entry_placeholder},

@@ -62,10 +62,13 @@ enum CalcErrorCode : uint16_t {
     CALC_ERR_STACK = 7,
     CALC_ERR_ARGUMENT = 8,
     CALC_ERR_DIMENSION = 9,
+    CALC_ERR_COM = 10,  // no link partner answers
     CALC_ERR_OVERFLOW = 15,
     CALC_ERR_DOMAIN = 16,
     CALC_ERR_NON_REAL = 17,
     CALC_ERR_NO_SOLUTION = 18,
+    CALC_ERR_MISMATCH = 19,  // a password that does not match
+    CALC_ERR_NOT_FOUND = 21,
     CALC_ERR_SYSTEM = 23,
     CALC_ERR_ALREADY_EXISTS = 24,
     CALC_ERR_COMPLEX_IN_LIST = 25,

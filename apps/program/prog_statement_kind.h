@@ -8,8 +8,13 @@
 
 // Kinds named elsewhere.
 constexpr int PROG_KIND_NONE = 0;        // the token cannot begin a statement
+constexpr int PROG_KIND_SETTING = 1;     // a setting command (Deg, Fix, GridOn ...)
 constexpr int PROG_KIND_EXPRESSION = 2;  // an expression statement
 constexpr int PROG_KIND_LIST = 4;        // a list statement
+constexpr int PROG_KIND_RND = 55;
+constexpr int PROG_KIND_SEND = 56;       // Send(, Send38k
+constexpr int PROG_KIND_RECEIVE = 57;    // Receive(, Receive38k
+constexpr int PROG_KIND_COMPORT = 58;    // OpenComport38k, CloseComport38k
 constexpr int PROG_KIND_STAT_TEST = 61;  // a statistical test command (OneSampleZTest ...)
 constexpr int PROG_KIND_END = 99;        // the end of the text
 

@@ -1,8 +1,10 @@
 // The program interpreter's hooks (see program_hooks.h).
 #include "apps/program/program_hooks.h"
 
+#include "apps/program/prog_comm.h"
 #include "apps/program/prog_command.h"
 #include "apps/program/prog_run.h"
+#include "apps/program/prog_setting.h"
 #include "apps/program/prog_statement_kind.h"
 #include "eval/eval_hooks.h"
 #include "statlib/stest_commands.h"
@@ -17,10 +19,19 @@ int run_stat_test_command(const uint8_t*& cursor, uint8_t* token, CalcValue& val
     return stest_eval_command(cursor, token, value);
 }
 
+int run_rnd(const uint8_t*& cursor, uint8_t* token, CalcValue& value, ProgTextScreen& /*screen*/) {
+    return prog_exec_rnd(cursor, value, token);
+}
+
 }  // namespace
 
 void program_install_hooks() {
     eval_set_statement_kind_hook(prog_statement_kind);
     input_set_command_runner(prog_run_command);
     prog_set_statement_hook(PROG_KIND_STAT_TEST, run_stat_test_command);
+    prog_set_statement_hook(PROG_KIND_SETTING, prog_exec_setting);
+    prog_set_statement_hook(PROG_KIND_RND, run_rnd);
+    prog_set_statement_hook(PROG_KIND_SEND, prog_exec_send);
+    prog_set_statement_hook(PROG_KIND_RECEIVE, prog_exec_receive);
+    prog_set_statement_hook(PROG_KIND_COMPORT, prog_exec_comport);
 }

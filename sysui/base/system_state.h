@@ -55,7 +55,15 @@ struct SystemState {
     uint8_t graph_dual_screen;  // 34
     // 0: Simul Graph on.
     uint8_t simul_graph;  // 35
-    uint8_t unnamed_36_41[6];
+    uint8_t unnamed_36;
+    // 0: the Σ column of the recursion table is shown.
+    uint8_t sigma_display;  // 37
+    uint8_t unnamed_38;
+    // Payments at the end (1) or the beginning (0) of a period.
+    uint8_t payment_timing;  // 39
+    // Days of a year in date calculations: 0 365, 1 360.
+    uint8_t date_mode;  // 40
+    uint8_t unnamed_41;
     // 0 real mode, 1 a+bi, 2 r∠θ (any non-zero value allows complex results).
     uint8_t complex_mode;  // 42
     // Norm, Fix or Sci with its digits, and the Eng switch (eval/format_number.h).
@@ -109,7 +117,8 @@ struct SystemState {
     uint8_t q1q3_type;  // 92
     // Inequality fill: 0 intersection, else union.
     uint8_t ineq_fill;  // 93
-    uint8_t unnamed_94;
+    // Compounding periods: 0 annual, 1 semi-annual.
+    uint8_t periods;  // 94
     // The simplification setting: 1 manual, 0 automatic. A run copies it into manual_simplify
     // before each statement while the complex mode is Real.
     uint8_t simplify_setting;  // 95

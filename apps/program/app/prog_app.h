@@ -1,0 +1,66 @@
+// The Program application (folder "@PROG"): its entry from the main menu, the list of programs
+// with its function-key menus and keys, and the screens it opens: the program editor
+// (prog_editor.h), the name and password screens, running a program from the list, and the
+// text-file commands (prog_textconv.h). Every screen works on the list window of
+// apps/program/items/prog_item.h, which the list loop owns.
+//
+// Passwords are compared and stored as the program item keeps them (eight bytes); no screen
+// shows one: the password input draws a mark for each character typed.
+// Calculator thread only; the entry never returns (MENU leaves through the launcher).
+#pragma once
+
+#include <cstdint>
+
+#include "apps/program/items/prog_item.h"
+
+// Menu commands of the list (control codes of its function keys).
+enum ProgListCommand : int32_t {
+    PROG_CMD_EXE = 1,
+    PROG_CMD_EDIT = 2,
+    PROG_CMD_NEW = 3,
+    PROG_CMD_DELETE = 4,
+    PROG_CMD_DELETE_ALL = 5,
+    PROG_CMD_SEARCH = 6,
+    PROG_CMD_RENAME = 7,
+    PROG_CMD_SAVE_AS = 8,
+    PROG_CMD_LOAD = 9,
+    PROG_CMD_PASSWORD = 10,
+};
+
+// Answers of the screens.
+constexpr int32_t PROG_KEY_EXIT = 30002;
+constexpr int32_t PROG_KEY_QUIT = 30029;
+constexpr int32_t PROG_LEFT = 80;  // a name screen left without a result
+
+// The entry of the application table.
+void prog_app_entry(int mode, uint16_t sub_index);
+// The list screen; mode 0 (programs) never returns.
+int32_t prog_list_loop(int mode, ProgramListWindow* result);
+// Draws the list (title, rows, the function-key bar); the current node's row into *row.
+void prog_list_draw(ProgramListWindow* window, int32_t* row, int programs);
+// One list row (line 1..6) of the node, reversed when selected.
+void prog_list_row_text(const ProgramListNode* node, int line, int selected);
+// The Yes/No popup of DELETE (kind 1) and DEL-ALL (kind 2): 30004 yes, 30002 no.
+int32_t prog_delete_confirm(int kind);
+
+// The name and password screens. Each answers 30002 (EXIT), 30029 (QUIT), 0 when done or
+// PROG_LEFT when left without a result, as stated.
+int32_t prog_new_program(ProgramListWindow* window);
+int32_t prog_name_input(ProgramListWindow* window, int rename, int cancel_allowed,
+                        const char* old_name, char* new_name);
+int32_t prog_search(ProgramListWindow* window, int source);
+// kind 0 "Password?", 1 "Set Password", 2 "Unlock Password". With an entry the typed password
+// must equal the entry's; without one any text is taken. out: 12 bytes (8 characters, the rest
+// zero). 0 accepted, 30002 or 30029 (out cleared).
+int32_t prog_password_input(uint8_t* out, const ProgramListNode* entry, int kind);
+int32_t prog_password_edit(ProgramListWindow* window);
+// The list's RENAME.
+void prog_list_rename(ProgramListWindow* window);
+
+// Runs the window's current program as Prog "name", shows its result or "Done", and on an error
+// opens the editor at the failing token (unless that program is protected).
+void prog_run_from_list(ProgramListWindow* window);
+
+// The display text of an 8-byte item name (each byte's token text, cut to 8 characters) into
+// out (room for 2 * 8 + 1 bytes).
+void prog_name_to_display(const char* name, uint8_t* out);

@@ -1,0 +1,75 @@
+// The program editor: one program's token text shown as wrapped display text on six rows of 21
+// columns and changed in place in its program item: every key that changes the text changes the
+// item at once (there is nothing to save on leaving). Here: the editor record, the layout of the
+// rows around the cursor, cursor keys, inserting, overwriting and deleting tokens, the rules of
+// Base-N programs, the key loop and its commands (TOP, BOTTOM, SEARCH, A<->a, CHAR, the menus).
+//
+// Work per key stays local: the screen is laid out from the logical line (up to a new-line or
+// Disps token) that holds its top row, never from the start of the program, and the count of
+// display rows for the scroll bar is kept up to date from the line that changed.
+// Calculator thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "apps/program/items/prog_item.h"
+
+constexpr int PROG_EDIT_ROWS = 6;
+constexpr int PROG_EDIT_COLUMNS = 21;
+
+// A place in the layout: the logical line's first token, the display row inside that line
+// (from 0), and a column 1..22 (22: the next character goes to the next row).
+struct ProgEditPlace {
+    int32_t line;
+    int32_t row;
+    int32_t column;
+};
+
+struct ProgEditRecord {
+    char name[9];
+    uint8_t basen;  // 1 for a Base-N program
+    uint8_t reserved[2];
+    int32_t cursor;        // 1-based index of the token at the cursor
+    int32_t end;           // text length + 1
+    ProgEditPlace top;     // the text on screen row 1 (column unused)
+    int32_t column;        // the cursor's screen place: 1..21
+    int32_t row;           // 1..6
+    int32_t top_row;       // display row of screen row 1, from 1 (the scroll bar)
+    int32_t total_rows;    // display rows of the whole text
+    int32_t memory_error;  // the last insertion failed for want of memory
+    int32_t paste;         // text is being pasted or recalled
+    int32_t selecting;     // a selection is active
+    int32_t anchor;        // the index where the selection started
+    uint8_t cells[PROG_EDIT_ROWS][2 * PROG_EDIT_COLUMNS];  // display text, two bytes a cell
+    uint8_t colours[PROG_EDIT_ROWS][PROG_EDIT_COLUMNS];    // ColorCode per cell, 0 default
+};
+
+// Edits the window's current program with the cursor at start (1-based; 0 or 1: the start).
+// Returns when the user leaves with EXIT (the program stays current and becomes the top node)
+// or QUIT (the window reloaded at the first program).
+void prog_editor_loop(int32_t start, ProgramListWindow* window);
+
+// The pieces of the loop, for tests and for the commands.
+// Loads the program of name into the record with the cursor at start; 0, or 1 when the program
+// is missing.
+int prog_editor_open(ProgEditRecord* record, const char* name, int32_t start);
+// Inserts or overwrites one code (one byte, or lead byte << 8 | trail byte) at the cursor by the
+// insert mode; 0, or -1 after a memory failure (Memory ERROR shown, the text unchanged). The
+// window's node (may be null) takes the new size.
+int prog_editor_insert(int32_t code, ProgEditRecord* record, ProgramListWindow* window);
+// DEL: the token before the cursor (at the end or in insert mode) or at it; the bytes removed.
+int prog_editor_delete(ProgEditRecord* record, ProgramListWindow* window);
+// The cursor keys 30018 (up), 30020 (left), 30021 (right), 30023 (down).
+void prog_editor_move(int32_t key, ProgEditRecord* record);
+// Makes the screen cells, the colours and the cursor's screen place agree with the text.
+void prog_editor_layout(ProgEditRecord* record);
+// Draws the title, the rows, the scroll bar and places the text cursor.
+void prog_editor_draw(ProgEditRecord* record);
+// The text of the edited program (valid until main memory next changes); null when missing.
+const uint8_t* prog_editor_text(const ProgEditRecord* record);
+// Finds text (length bytes) from the 0-based position from; the index of the match, or 0 when
+// there is none. A match never starts inside a two-byte token.
+int32_t prog_editor_find(const ProgEditRecord* record, const uint8_t* text, int32_t length,
+                         int32_t from);
+// Moves the cursor to index (clamped to the text).
+void prog_editor_goto(ProgEditRecord* record, int32_t index);

@@ -1,0 +1,360 @@
+// The program editor's key loop, its menus and commands: TOP, BOTTOM, SEARCH, A<->a, the
+// SYMBOL and Base-N menus, X,theta,T, EXE, DEL, the cursor keys, PASTE, EXIT and QUIT.
+#include <cstring>
+
+#include "apps/program/app/prog_app.h"
+#include "apps/program/app/prog_editor.h"
+#include "number/number_forms.h"
+#include "storage/clip.h"
+#include "sysui/base/busy.h"
+#include "sysui/base/calc_string.h"
+#include "sysui/base/display.h"
+#include "sysui/base/system_state.h"
+#include "sysui/error_box.h"
+#include "sysui/fkey_menu.h"
+#include "sysui/input_line.h"
+#include "sysui/key_wait.h"
+#include "sysui/message_screen.h"
+#include "sysui/pick_pad.h"
+#include "sysui/status_bar.h"
+#include "sysui/text.h"
+
+namespace {
+
+// Menu commands of the editor's function keys.
+enum EditorCommand : int32_t {
+    EDIT_CMD_SEARCH = 1,
+    EDIT_CMD_TOP = 3,
+    EDIT_CMD_BOTTOM = 4,
+    EDIT_CMD_SEARCH_NEXT = 25,
+    EDIT_CMD_CASE = 30,
+};
+
+// Menu ids of the editor.
+constexpr int32_t MENU_RUN_BASE = 20;
+constexpr int32_t MENU_SYMBOL = 21;
+constexpr int32_t MENU_BASEN_BASE = 52;
+constexpr int32_t MENU_BASEN_MENU = 53;
+constexpr int32_t MENU_BASEN_PREFIX = 54;
+constexpr int32_t MENU_BASEN_LOGIC = 55;
+constexpr int32_t MENU_BASEN_DISPLAY = 37;
+constexpr int32_t MENU_SEARCH_RUN = 81;
+constexpr int32_t MENU_SEARCH_NEXT = 87;
+constexpr int32_t MENU_SEARCH_BASEN = 88;
+
+constexpr KeyMask KEY_MASK_RUN = 0x40;    // the ALPHA menu off
+constexpr KeyMask KEY_MASK_BASEN = 0xF3;  // OPTN, VARS, CLIP, SHIFT menu, ALPHA menu, catalogue off
+
+constexpr int32_t KEY_SETUP = 30037;
+constexpr uint8_t TOKEN_NEWLINE = 0x0D;
+constexpr uint8_t TOKEN_X = 0x90;
+constexpr uint8_t TOKEN_THETA = 0xCE;
+constexpr uint8_t TOKEN_T = 'T';
+constexpr uint8_t TOKEN_DIGIT_A = 0x1A;
+
+constexpr FkeyMenuItem open(int16_t label, int32_t id) {
+    return {label, FKEY_KIND_OPEN_MENU, id};
+}
+constexpr FkeyMenuItem token(int16_t label, int32_t code) {
+    return {label, FKEY_KIND_CHAR, code};
+}
+constexpr FkeyMenuItem command(int16_t label, int32_t code) {
+    return {label, FKEY_KIND_CONTROL, code};
+}
+
+// F6 gives the SYMBOL menu: the character-select screen is not part of the system.
+constexpr FkeyMenu MENU_RUN = {{command(393, EDIT_CMD_TOP),
+                                command(394, EDIT_CMD_BOTTOM),
+                                command(391, EDIT_CMD_SEARCH),
+                                {},
+                                command(775, EDIT_CMD_CASE),
+                                open(397, MENU_SYMBOL)}};
+constexpr FkeyMenu MENU_SYMBOLS = {{token(398, 0x27), token(399, 0x22), token(400, 0x7E),
+                                    token(401, 0x2A), token(402, 0x2F), token(403, 0x23)}};
+constexpr FkeyMenu MENU_BASEN = {{command(393, EDIT_CMD_TOP), command(394, EDIT_CMD_BOTTOM),
+                                  command(391, EDIT_CMD_SEARCH), open(396, MENU_BASEN_MENU),
+                                  command(775, EDIT_CMD_CASE), open(397, MENU_SYMBOL)}};
+constexpr FkeyMenu MENU_BASEN_TREE = {
+    {open(330, MENU_BASEN_PREFIX), open(331, MENU_BASEN_LOGIC), open(512, MENU_BASEN_DISPLAY)}};
+constexpr FkeyMenu MENU_PREFIX = {
+    {token(332, 0x94), token(333, 0x84), token(334, 0xB4), token(335, 0xA4)}};
+constexpr FkeyMenu MENU_LOGIC = {{token(336, 0xB7), token(256, 0xA7), token(337, 0xBA),
+                                  token(338, 0xAA), token(339, 0x9A), token(340, 0x8A)}};
+constexpr FkeyMenu MENU_DISPLAY = {
+    {token(676, 0xF901), token(677, 0xF902), token(678, 0xF903), token(679, 0xF904)}};
+constexpr FkeyMenu MENU_SEARCH_INPUT = {
+    {{}, {}, {}, {}, command(775, EDIT_CMD_CASE), open(397, MENU_SYMBOL)}};
+constexpr FkeyMenu MENU_SEARCH_INPUT_BASEN = {
+    {{}, {}, {}, {}, command(775, EDIT_CMD_CASE), open(397, MENU_SYMBOL)}};
+constexpr FkeyMenu MENU_NEXT = {{command(391, EDIT_CMD_SEARCH_NEXT)}};
+
+void register_menus() {
+    fkey_register_menu(MENU_RUN_BASE, &MENU_RUN);
+    fkey_register_menu(MENU_SYMBOL, &MENU_SYMBOLS);
+    fkey_register_menu(MENU_BASEN_BASE, &MENU_BASEN);
+    fkey_register_menu(MENU_BASEN_MENU, &MENU_BASEN_TREE);
+    fkey_register_menu(MENU_BASEN_PREFIX, &MENU_PREFIX);
+    fkey_register_menu(MENU_BASEN_LOGIC, &MENU_LOGIC);
+    fkey_register_menu(MENU_BASEN_DISPLAY, &MENU_DISPLAY);
+    fkey_register_menu(MENU_SEARCH_RUN, &MENU_SEARCH_INPUT);
+    fkey_register_menu(MENU_SEARCH_BASEN, &MENU_SEARCH_INPUT_BASEN);
+    fkey_register_menu(MENU_SEARCH_NEXT, &MENU_NEXT);
+}
+
+void redraw(ProgEditRecord* record) {
+    prog_editor_draw(record);
+    fkey_draw_bar();
+}
+
+// A<->a: ALPHA and lower-case ALPHA, with and without the lock, swap.
+void toggle_case(uint8_t state) {
+    uint8_t next = state;
+    switch (state) {
+        case KEY_STATE_ALPHA:
+            next = KEY_STATE_ALPHA_LOWER;
+            break;
+        case KEY_STATE_ALPHA_LOWER:
+            next = KEY_STATE_ALPHA;
+            break;
+        case KEY_STATE_ALPHA_LOCK:
+            next = KEY_STATE_ALPHA_LOWER_LOCK;
+            break;
+        case KEY_STATE_ALPHA_LOWER_LOCK:
+            next = KEY_STATE_ALPHA_LOCK;
+            break;
+        default:
+            break;
+    }
+    if (next != state) (void)status_set_shift_state(next);
+    key_set_cursor_for_state();
+}
+
+// PASTE: the clipboard's text token by token through the insertion (a NUL becomes a blank).
+void paste(ProgEditRecord* record, ProgramListWindow* window) {
+    const int32_t length = static_cast<int32_t>(item_clip_text_length());
+    if (item_clip_text() == nullptr || length <= 0) return;
+    (void)busy_arm_break();
+    record->paste = 1;
+    for (int32_t i = 0; i < length;) {
+        // The clipboard item moves with every insertion: its text is fetched again each time.
+        const uint8_t* text = item_clip_text();
+        if (text == nullptr) break;
+        int32_t code = text[i] == 0 ? ' ' : text[i];
+        int n = 1;
+        if (str_is_lead_byte(text[i]) != 0 && i + 1 < length) {
+            code = text[i] << 8 | text[i + 1];
+            n = 2;
+        }
+        if (prog_editor_insert(code, record, window) != 0) break;
+        i += n;
+        if (busy_tick_check_break() != 0) {
+            (void)err_raise(CALC_ERR_BREAK);
+            break;
+        }
+    }
+    record->paste = 0;
+}
+
+// SEARCH: the text typed on the search screen, found from the cursor onwards; F1 (or EXE) then
+// finds the next place. Answers the key that ended it (QUIT ends the editor).
+int32_t search(ProgEditRecord* record, ProgramListWindow* window) {
+    if (system_state.shift_state != 0) (void)status_set_shift_state(0);
+    fkey_open_level(record->basen != 0 ? MENU_SEARCH_BASEN : MENU_SEARCH_RUN);
+    uint8_t input[257] = {};
+    int32_t cursor = 0;
+    int32_t scroll = 0;
+    int32_t result = 0;
+    for (;;) {
+        disp_fill_content(COLOR_WHITE);
+        (void)text_draw_msg_font(247, 0, 0, COLOR_BLACK);
+        static const uint8_t dashes[] = "---------------------";
+        (void)text_locate(0, 2);
+        text_print_black(dashes);
+        (void)text_locate(0, 4);
+        text_print_black(dashes);
+        scroll = input_line_draw(0, input, scroll, cursor, 0, 0, 72, 21, 0, 4, 0);
+        fkey_draw_bar();
+        KeyCode key = 0;
+        if (key_wait_ex(&key, 0, nullptr, 0, 0) == 1) {
+            if (key != TOKEN_NEWLINE && key != 0x0C) {
+                cursor = input_insert_char(cursor, input, 255, key);
+            }
+            continue;
+        }
+        if (key == EDIT_CMD_CASE) {
+            toggle_case(system_state.shift_state);
+            continue;
+        }
+        if (key == KEY_CTRL_XTT) {
+            cursor = input_insert_char(cursor, input, 255,
+                                       record->basen != 0 ? TOKEN_DIGIT_A : key_xthetat_char());
+            continue;
+        }
+        if (key == KEY_CTRL_EXIT) {
+            result = KEY_CTRL_EXIT;
+            break;
+        }
+        if (key == KEY_CTRL_QUIT) {
+            prog_list_fill(nullptr, window, 1, PROG_SOURCE_PROGRAMS);
+            result = KEY_CTRL_QUIT;
+            break;
+        }
+        if (key == KEY_CTRL_EXE) {
+            const int32_t length =
+                static_cast<int32_t>(std::strlen(reinterpret_cast<char*>(input)));
+            if (length == 0) continue;
+            const int32_t found = prog_editor_find(record, input, length, record->cursor - 1);
+            if (found == 0) {
+                (void)err_raise(CALC_ERR_NOT_FOUND);
+                continue;
+            }
+            prog_editor_goto(record, found);
+            // Search-next: F1 or EXE find the next place; any other key goes back to the editor.
+            fkey_open_level(MENU_SEARCH_NEXT);
+            for (;;) {
+                disp_fill_content(COLOR_WHITE);
+                redraw(record);
+                KeyCode next = 0;
+                if (key_wait_ex(&next, 0, nullptr, 0, 0) == 0 &&
+                    (next == EDIT_CMD_SEARCH_NEXT || next == KEY_CTRL_EXE)) {
+                    const int32_t again = prog_editor_find(record, input, length, record->cursor);
+                    if (again == 0) break;
+                    prog_editor_goto(record, again);
+                    continue;
+                }
+                result = next;
+                break;
+            }
+            fkey_close_level();
+            break;
+        }
+        (void)input_edit_key(input, &key, &cursor, &scroll, 255, 0, 72, 0, 21, 4, 0);
+    }
+    fkey_close_level();
+    disp_fill_content(COLOR_WHITE);
+    return result;
+}
+
+void insert_code(int32_t code, ProgEditRecord* record, ProgramListWindow* window) {
+    (void)prog_editor_insert(code, record, window);
+}
+
+}  // namespace
+
+void prog_editor_loop(int32_t start, ProgramListWindow* window) {
+    if (window == nullptr || window->current == nullptr) return;
+    const KeyMask saved_mask = key_mask;
+    FkeyFamilyState families[FKEY_FAMILY_COUNT] = {};
+    fkey_save_family_state(families);
+    register_menus();
+    static ProgEditRecord record;
+    if (prog_editor_open(&record, window->current->name, start) != 0) {
+        (void)err_raise(CALC_ERR_MEMORY);
+        return;
+    }
+    system_state.base_n_mode = record.basen != 0 ? 9 : 0;
+    status_clear_text(1);
+    disp_fill_content(COLOR_WHITE);
+    text_cursor_hide();
+    if (record.basen != 0) {
+        fkey_build_family(FKEY_FAMILY_PRGM, 3);
+        fkey_open_level(MENU_BASEN_BASE);
+        key_mask = KEY_MASK_BASEN;
+    } else {
+        fkey_build_family(FKEY_FAMILY_OPTN, 4);
+        fkey_build_family(FKEY_FAMILY_SHIFT, 10);
+        fkey_build_family(FKEY_FAMILY_VARS, 1);
+        fkey_build_family(FKEY_FAMILY_PRGM, 1);
+        fkey_open_level(MENU_RUN_BASE);
+        key_mask = KEY_MASK_RUN;
+    }
+    (void)status_set_shift_state(0);
+    key_set_cursor_for_state();
+    bool leave = false;
+    int32_t pending = 0;
+    while (!leave) {
+        redraw(&record);
+        KeyCode key = 0;
+        const uint8_t state_before = system_state.shift_state;
+        int kind = 0;
+        if (pending != 0) {
+            key = pending;
+            pending = 0;
+        } else {
+            kind = key_wait_ex(&key, 0, nullptr, 0, 0);
+        }
+        if (kind == 1) {
+            if (key != 0) insert_code(key, &record, window);
+            continue;
+        }
+        if (key_inject_virtual(key) != 0) continue;
+        switch (key) {
+            case KEY_CTRL_XTT: {
+                const uint8_t type = system_state.func_type;
+                const int32_t code = record.basen != 0 ? TOKEN_DIGIT_A
+                                     : type == 1       ? TOKEN_THETA
+                                     : type == 2       ? TOKEN_T
+                                                       : TOKEN_X;
+                insert_code(code, &record, window);
+                break;
+            }
+            case KEY_CTRL_EXIT:
+                window->top = window->current;
+                leave = true;
+                break;
+            case KEY_CTRL_QUIT:
+                prog_list_fill(nullptr, window, 1, PROG_SOURCE_PROGRAMS);
+                leave = true;
+                break;
+            case KEY_CTRL_EXE:
+                if (state_before == KEY_STATE_ALPHA_LOCK ||
+                    state_before == KEY_STATE_ALPHA_LOWER_LOCK) {
+                    (void)status_set_shift_state(state_before);
+                    key_set_cursor_for_state();
+                }
+                insert_code(TOKEN_NEWLINE, &record, window);
+                break;
+            case KEY_CTRL_UP:
+            case KEY_CTRL_DOWN:
+            case KEY_CTRL_LEFT:
+            case KEY_CTRL_RIGHT:
+                prog_editor_move(key, &record);
+                break;
+            case KEY_CTRL_DEL:
+                (void)prog_editor_delete(&record, window);
+                break;
+            case KEY_CTRL_PASTE:
+                if (record.basen == 0) paste(&record, window);
+                break;
+            case EDIT_CMD_TOP:
+                prog_editor_goto(&record, 1);
+                (void)status_set_shift_state(0);
+                break;
+            case EDIT_CMD_BOTTOM:
+                prog_editor_goto(&record, record.end);
+                break;
+            case EDIT_CMD_CASE:
+                toggle_case(state_before);
+                break;
+            case EDIT_CMD_SEARCH: {
+                const int32_t ended = search(&record, window);
+                if (ended == KEY_CTRL_QUIT) {
+                    leave = true;
+                } else if (ended != KEY_CTRL_EXIT && ended != 0 && ended != KEY_CTRL_AC) {
+                    pending = ended;
+                }
+                disp_fill_content(COLOR_WHITE);
+                break;
+            }
+            case KEY_SETUP:
+                break;
+            default:
+                break;
+        }
+    }
+    disp_fill_content(COLOR_WHITE);
+    text_cursor_hide();
+    fkey_close_level();
+    fkey_restore_family_state(families);
+    key_mask = saved_mask;
+}

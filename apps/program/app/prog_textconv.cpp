@@ -1,0 +1,323 @@
+// Program text files to and from the storage memory, with their dialogs (see prog_textconv.h).
+#include "apps/program/app/prog_textconv.h"
+
+#include <cstring>
+#include <vector>
+
+#include "apps/program/app/prog_app.h"
+#include "apps/program/items/prog_filename.h"
+#include "apps/program/items/prog_textfile.h"
+#include "number/number_forms.h"
+#include "storage/files/fls_file.h"
+#include "storage/files/fls_folder.h"
+#include "storage/files/fls_path.h"
+#include "storage/files/fls_space.h"
+#include "storage/mcs_area.h"
+#include "storage/mcs_items.h"
+#include "sysui/error_box.h"
+#include "sysui/key_wait.h"
+#include "sysui/message_screen.h"
+#include "sysui/popup.h"
+#include "sysui/text.h"
+
+namespace {
+
+constexpr const char* MAINMEM_FOLDER = "\\\\fls0\\@MainMem";
+constexpr const char* PROGRAM_FOLDER = "\\\\fls0\\@MainMem\\PROGRAM";
+constexpr uint8_t CREATED_MAINMEM = 1;
+constexpr uint8_t CREATED_PROGRAM = 2;
+constexpr int32_t MSG_PRESS_EXIT = 2;
+constexpr int32_t MSG_YES = 3;
+constexpr int32_t MSG_NO = 4;
+constexpr int32_t MSG_COMPLETE = 372;
+constexpr int32_t MSG_OVERWRITE = 515;
+constexpr int32_t MSG_REMOVE_PASSWORD = 1904;
+constexpr int32_t MSG_PROTECTION = 1905;
+constexpr int32_t MSG_TRY_AGAIN = 1983;
+constexpr int32_t MSG_DATA_PROTECTED = 721;
+constexpr uint32_t BACKUP_MARGIN = 20;
+
+struct WidePath {
+    FlsChar chars[FLS_PATH_BUFFER];
+};
+
+WidePath wide(const char* text) {
+    WidePath p{};
+    fls_narrow_to_wstr(text, p.chars, FLS_PATH_BUFFER);
+    return p;
+}
+
+bool is_exit_key(KeyCode key) {
+    return key == KEY_CTRL_EXIT || key == KEY_CTRL_AC || key == KEY_CTRL_LEFT ||
+           key == KEY_CTRL_RIGHT || key == KEY_CTRL_QUIT;
+}
+
+void wait_exit() {
+    for (;;) {
+        KeyCode key = 0;
+        if (key_wait(&key) == 0 && is_exit_key(key)) return;
+    }
+}
+
+// "Complete!" (with the file's place when text is given), "Remove password protection", or the
+// protected-file box.
+void message_dialog(const int32_t* messages, int count, const uint8_t* second_text = nullptr,
+                    const uint8_t* third_text = nullptr) {
+    const int size = count + 1;
+    const int opened = popup_open(size);
+    text_cursor_hide();
+    for (int line = 1; line <= count; ++line) {
+        if (line == 2 && second_text != nullptr) {
+            (void)popup_print_text(size, second_text, 1, line, 0, COLOR_BLACK, COLOR_WHITE);
+        } else if (line == 3 && third_text != nullptr) {
+            (void)popup_print_text(size, third_text, 1, line, 0, COLOR_BLACK, COLOR_WHITE);
+        } else if (messages[line - 1] != 0) {
+            (void)popup_print_msg(messages[line - 1], size, 1, line);
+        }
+    }
+    (void)popup_print_msg(MSG_PRESS_EXIT, size, 1, size);
+    wait_exit();
+    if (opened != 0) (void)popup_close();
+}
+
+// "[name.txt]" "Overwrite OK?": true for F1.
+bool ask_overwrite(const char* file_name) {
+    const int opened = popup_open(4);
+    text_cursor_hide();
+    char shown[32] = "[";
+    std::strncat(shown, file_name, 15);
+    if (std::strlen(file_name) <= 11) std::strcat(shown, ".txt");
+    std::strcat(shown, "]");
+    (void)popup_print_text(4, reinterpret_cast<const uint8_t*>(shown), 1, 1, 0, COLOR_BLACK,
+                           COLOR_WHITE);
+    (void)popup_print_msg(MSG_OVERWRITE, 4, 1, 2);
+    (void)popup_print_msg(MSG_YES, 4, 1, 3);
+    (void)popup_print_msg(MSG_NO, 4, 1, 4);
+    bool yes = false;
+    for (;;) {
+        KeyCode key = 0;
+        if (key_wait(&key) == 1) continue;
+        if (key == KEY_CTRL_F1) {
+            yes = true;
+            break;
+        }
+        if (key == KEY_CTRL_EXIT || key == KEY_CTRL_F6 || key == KEY_CTRL_QUIT) break;
+    }
+    if (opened != 0) (void)popup_close();
+    return yes;
+}
+
+void password_dialog() {
+    const int32_t lines[] = {MSG_REMOVE_PASSWORD, MSG_PROTECTION, MSG_TRY_AGAIN, 0};
+    message_dialog(lines, 4);
+}
+
+// Deletes what an export created.
+void prog_textconv_cleanup(uint8_t created) {
+    if ((created & CREATED_MAINMEM) != 0) {
+        (void)fls_delete(wide(MAINMEM_FOLDER).chars);
+    } else if ((created & CREATED_PROGRAM) != 0) {
+        (void)fls_delete(wide(PROGRAM_FOLDER).chars);
+    }
+}
+
+// One folder of the export target: 0, or the calculation error to show.
+uint16_t make_folder(const char* folder, uint8_t bit, uint8_t& created) {
+    const WidePath path = wide(folder);
+    const int32_t made = fls_create(path.chars, nullptr, FLS_CREATE_FOLDER);
+    if (made == FLS_OK) {
+        if (bit == CREATED_MAINMEM || created == 0) created |= bit;
+        return 0;
+    }
+    if (made == FLS_ERR_EXISTS) {
+        FlsFileInfo info{};
+        if (fls_info(path.chars, &info) == FLS_OK && (info.type_word & FLS_ATTR_TYPE_MASK) == 0) {
+            return 0;
+        }
+        return CALC_ERR_ALREADY_EXISTS;
+    }
+    if (made == FLS_ERR_NO_SPACE) return CALC_ERR_STORAGE_FULL;
+    return CALC_ERR_MEMORY;
+}
+
+// The export target: 0 a new file, 1 an existing file the user lets overwrite, 2 stop.
+int prog_textconv_target(WidePath& path, uint8_t& created, const char* file_name) {
+    created = 0;
+    for (const auto& [folder, bit] :
+         {std::pair{MAINMEM_FOLDER, CREATED_MAINMEM}, std::pair{PROGRAM_FOLDER, CREATED_PROGRAM}}) {
+        const uint16_t error = make_folder(folder, bit, created);
+        if (error != 0) {
+            prog_textconv_cleanup(created);
+            (void)err_raise(error);
+            return 2;
+        }
+    }
+    char full[FLS_PATH_BUFFER];
+    std::snprintf(full, sizeof full, "%s\\%s.txt", PROGRAM_FOLDER, file_name);
+    path = wide(full);
+    const FlsHandle handle = fls_open(path.chars, FLS_OPEN_READ);
+    if (handle < 0) return 0;
+    (void)fls_close(handle);
+    return ask_overwrite(file_name) ? 1 : 2;
+}
+
+// The program name of a text file's path (the file name without its extension).
+void display_name(const FlsChar* path, char* out) {
+    char narrow[FLS_PATH_BUFFER] = {};
+    fls_wstr_to_narrow(FLS_PATH_BUFFER, narrow, path);
+    const char* slash = std::strrchr(narrow, '\\');
+    const char* name = slash != nullptr ? slash + 1 : narrow;
+    size_t length = std::strlen(name);
+    length = length >= 4 ? length - 4 : 0;
+    if (length > 24) length = 24;
+    std::memcpy(out, name, length);
+    out[length] = 0;
+}
+
+// The text file to import, chosen in the storage memory's file browser; false when none was
+// chosen. The browser belongs to the system screens and is reached once it is part of them.
+bool choose_text_file(FlsChar* path) {
+    path[0] = 0;
+    return false;
+}
+
+}  // namespace
+
+int prog_export_textfile(ProgramListWindow* window) {
+    const ProgramListNode* node = window->current;
+    if (node == nullptr) return 1;
+    if (prog_node_protected(*node)) {
+        password_dialog();
+        return 1;
+    }
+    char file_name[PROG_FILENAME_MAX + 1] = {};
+    (void)prog_name_to_filename(node->name, file_name);
+    WidePath path{};
+    uint8_t created = 0;
+    const int target = prog_textconv_target(path, created, file_name);
+    if (target == 2) return 1;
+    const int mode = node->mode == PROG_MODE_BASE ? PROG_TEXT_MODE_BASE : PROG_TEXT_MODE_RUN;
+    uint32_t length = 0;
+    const uint8_t* text = prog_item_text(node->name, length);
+    if (text == nullptr) {
+        prog_textconv_cleanup(created);
+        (void)err_raise(CALC_ERR_MEMORY);
+        return 1;
+    }
+    uint32_t file_length = 0;
+    int code = prog_tokens_to_text(nullptr, &file_length, text, length, mode, nullptr);
+    if (code != PROG_TEXT_DONE) {
+        prog_textconv_cleanup(created);
+        prog_textfile_error_box(code);
+        return 1;
+    }
+    if (fls_fls0_free() < ((file_length + FLS_CLUSTER - 1) / FLS_CLUSTER) * FLS_CLUSTER) {
+        prog_textconv_cleanup(created);
+        (void)err_raise(CALC_ERR_STORAGE_FULL);
+        return 1;
+    }
+    if (target == 1 && fls_delete(path.chars) == FLS_ERR_ACCESS) {
+        prog_textconv_cleanup(created);
+        const int32_t lines[] = {0, MSG_DATA_PROTECTED, 0};
+        message_dialog(lines, 3);
+        return 1;
+    }
+    // The text may have moved while the folders were made: it is fetched again.
+    text = prog_item_text(node->name, length);
+    code = text != nullptr ? prog_textfile_export(text, &file_length, path.chars, length, mode)
+                           : PROG_TEXT_OPEN_FAILED;
+    if (code != PROG_TEXT_DONE) {
+        prog_textconv_cleanup(created);
+        prog_textfile_error_box(code);
+        return 1;
+    }
+    char shown[PROG_FILENAME_MAX + 5];
+    std::snprintf(shown, sizeof shown, "%s.txt", file_name);
+    const int32_t lines[] = {MSG_COMPLETE, 0, 0, 0};
+    message_dialog(lines, 4, reinterpret_cast<const uint8_t*>("@MainMem\\Program\\"),
+                   reinterpret_cast<const uint8_t*>(shown));
+    return 0;
+}
+
+int prog_import_textfile_path(ProgramListWindow* window, const FlsChar* path) {
+    ProgTextProbe probe{};
+    if (prog_textfile_probe(path, &probe, 1) != PROG_TEXT_DONE) {
+        prog_textfile_error_box(probe.code);
+        return 0;
+    }
+    char file_name[PROG_FILENAME_MAX + 1] = {};
+    display_name(path, file_name);
+    char name[PROG_FILENAME_MAX + 1] = {};
+    if (prog_filename_to_name(file_name, name, 1) != 0) {
+        char typed[9] = {};
+        if (prog_name_input(window, 0, 1, nullptr, typed) != 0) return 0;
+        std::strcpy(name, typed);
+    }
+    // A protected program of that name is never replaced by a text file.
+    uint32_t old_size = 0;
+    uint32_t old_data = 0;
+    bool backup = false;
+    uint8_t old_mode = PROG_MODE_RUN;
+    if (mcs_data_by_kind(MCS_KIND_PROGRAM, name, old_size, old_data) == MCS_OK) {
+        const uint8_t* old_item = mcs_at(old_data);
+        for (int i = 0; i < PROG_PASSWORD_BYTES; ++i) {
+            if (old_item[i] != 0) {
+                password_dialog();
+                return 0;
+            }
+        }
+        old_mode = old_item[8];
+        if (mcs_free_room() < old_size + BACKUP_MARGIN ||
+            mcs_item_copy("system", name, "@APLWORK", name) != 0) {
+            (void)err_raise(CALC_ERR_MEMORY);
+            return 0;
+        }
+        backup = true;
+        prog_item_delete(name);
+    }
+    const uint8_t mode = probe.mode == PROG_TEXT_MODE_RUN    ? PROG_MODE_RUN
+                         : probe.mode == PROG_TEXT_MODE_BASE ? PROG_MODE_BASE
+                                                             : old_mode;
+    const uint32_t count = probe.count > 0 ? probe.count : 1;
+    std::vector<uint8_t> item(prog_item_size(count), 0);
+    item[8] = mode;
+    int imported_mode = PROG_TEXT_MODE_RUN;
+    uint32_t imported = 0;
+    bool done = false;
+    if (mcs_free_room() < item.size() + BACKUP_MARGIN) {
+        (void)err_raise(CALC_ERR_MEMORY);
+    } else {
+        const int code = prog_textfile_import(path, &imported_mode, &imported,
+                                              item.data() + sizeof(ProgramItemHeader), count,
+                                              storage_progress_popup, 1);
+        if (code != PROG_TEXT_DONE) {
+            prog_textfile_error_box(code);
+        } else {
+            item[sizeof(ProgramItemHeader) + imported] = 0;
+            const uint32_t size = prog_item_size(imported);
+            if (mcs_create_by_kind(MCS_KIND_PROGRAM, name, size, item.data()) != MCS_OK) {
+                (void)err_raise(CALC_ERR_MEMORY);
+            } else {
+                done = true;
+            }
+        }
+    }
+    if (backup) {
+        if (!done && mcs_item_copy("@APLWORK", name, "system", name) != 0) {
+            (void)err_raise(CALC_ERR_MEMORY);
+        }
+        (void)mcs_item_delete("@APLWORK", name);
+    }
+    if (!done) return 0;
+    prog_list_fill(name, window, 1, PROG_SOURCE_PROGRAMS);
+    window->current = window->top;
+    window->row = 1;
+    const int32_t lines[] = {0, MSG_COMPLETE, 0};
+    message_dialog(lines, 3);
+    return 1;
+}
+
+int prog_import_textfile(ProgramListWindow* window) {
+    FlsChar path[FLS_PATH_BUFFER] = {};
+    return choose_text_file(path) ? prog_import_textfile_path(window, path) : 0;
+}
