@@ -2,13 +2,19 @@
 // edited at its error with key scripts from the main menu; every screen saved as a PNG in the
 // build folder for review.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
 #include "appmgr/headless_calc.h"
 #include "apps/program/items/prog_item.h"
 #include "storage/alpha.h"
+#include "storage/files/fls_host_path.h"
+#include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
 #include "sysui/base/system_state.h"
 #include "testsupport/program_text.h"
@@ -26,7 +32,10 @@ std::string text_of(const char* name) {
 class ProgramApp : public ::testing::Test {
   protected:
     void SetUp() override {
-        calc = std::make_unique<HeadlessCalculator>();
+        user_ =
+            std::filesystem::temp_directory_path() / ("qel_prog_app_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(user_);
+        calc = std::make_unique<HeadlessCalculator>(user_);
         model_region.store(MODEL_GENERAL);
         ASSERT_TRUE(calc->start());
         system_state.insert_mode = 2;    // insert
@@ -35,12 +44,15 @@ class ProgramApp : public ::testing::Test {
     void TearDown() override {
         shot("end");
         calc.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(user_, ignored);
     }
     void shot(const std::string& step) {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         calc->save_png(
             test_output_path(std::string("prog_app_") + info->name() + "_" + step + ".png"));
     }
+    std::filesystem::path user_;
     std::unique_ptr<HeadlessCalculator> calc;
 };
 
@@ -83,6 +95,58 @@ TEST_F(ProgramApp, ACommandAtTheEndShowsDone) {
     ASSERT_TRUE(store_program("A", "ClrText"));
     ASSERT_TRUE(calc->type("F1"));
     shot("done");
+}
+
+TEST_F(ProgramApp, RenameAndDelete) {
+    ASSERT_TRUE(calc->type("F3 XTT EXE EXIT"));  // program A
+    ASSERT_TRUE(calc->type("F6 F2"));            // RENAME: the field holds A
+    ASSERT_TRUE(calc->type("AC LOG"));
+    shot("rename");
+    ASSERT_TRUE(calc->type("EXE"));
+    EXPECT_EQ(text_of("A"), "<none>");
+    EXPECT_EQ(text_of("B"), "");
+    ASSERT_TRUE(calc->type("F4"));  // DELETE
+    shot("delete_question");
+    ASSERT_TRUE(calc->type("F6"));  // No
+    EXPECT_EQ(text_of("B"), "");
+    ASSERT_TRUE(calc->type("F4 F1"));  // Yes
+    EXPECT_EQ(text_of("B"), "<none>");
+    shot("empty_again");
+}
+
+TEST_F(ProgramApp, PasswordGuardsTheEditorAndTheTextFile) {
+    ASSERT_TRUE(calc->type("F3 XTT EXE 7 EXIT"));  // program A: 7
+    ASSERT_TRUE(calc->type("F6 F5 LOG LN"));       // set the password BC
+    shot("password_typed");
+    ASSERT_TRUE(calc->type("EXE"));
+    uint32_t size = 0;
+    uint32_t data = 0;
+    ASSERT_EQ(mcs_data_by_kind(MCS_KIND_PROGRAM, "A", size, data), MCS_OK);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(mcs_at(data)), 8),
+              std::string("BC\0\0\0\0\0\0", 8));
+    // EDIT asks the password: a wrong one is a mismatch, the right one opens the editor.
+    ASSERT_TRUE(calc->type("F2 LOG EXE"));
+    shot("mismatch");
+    ASSERT_TRUE(calc->type("EXIT AC LOG LN EXE"));
+    shot("editor_after_password");
+    ASSERT_TRUE(calc->type("8 EXIT"));
+    EXPECT_EQ(text_of("A"), "87");  // the editor opens at the start
+    // A protected program is not saved as a text file.
+    ASSERT_TRUE(calc->type("F6 F3"));
+    shot("save_refused");
+    ASSERT_TRUE(calc->type("EXIT"));
+    const auto folder = fls_storage_root() / "@MainMem";
+    EXPECT_FALSE(std::filesystem::exists(folder / "PROGRAM" / "A.txt"));
+    // The padlock key with the password removes it; then SAVE-AS writes the file.
+    ASSERT_TRUE(calc->type("F6 F5 LOG LN EXE"));
+    ASSERT_EQ(mcs_data_by_kind(MCS_KIND_PROGRAM, "A", size, data), MCS_OK);
+    EXPECT_EQ(mcs_at(data)[0], 0);
+    ASSERT_TRUE(calc->type("F6 F3"));
+    shot("saved");
+    ASSERT_TRUE(calc->type("EXIT"));
+    std::ifstream in(folder / "PROGRAM" / "A.txt", std::ios::binary);
+    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(file, "'ProgramMode:RUN\r\n87");
 }
 
 }  // namespace
