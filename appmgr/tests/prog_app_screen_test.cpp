@@ -124,6 +124,18 @@ TEST_F(ProgramApp, PasswordGuardsTheEditorAndTheTextFile) {
     ASSERT_EQ(mcs_data_by_kind(MCS_KIND_PROGRAM, "A", size, data), MCS_OK);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(mcs_at(data)), 8),
               std::string("BC\0\0\0\0\0\0", 8));
+    // Running and deleting ask the password as well; EXIT there leaves everything as it was.
+    CalcValue ans{};
+    ASSERT_TRUE(calc->type("F1"));
+    shot("run_asks");
+    ASSERT_TRUE(calc->type("EXIT"));
+    mcs_alpha_fetch(ans, ALPHA_CODE_ANS);
+    EXPECT_EQ(value_to_int32(ans), 0);
+    ASSERT_TRUE(calc->type("F1 LOG LN EXE"));
+    mcs_alpha_fetch(ans, ALPHA_CODE_ANS);
+    EXPECT_EQ(value_to_int32(ans), 7);
+    ASSERT_TRUE(calc->type("EXIT F4 EXIT"));
+    EXPECT_EQ(text_of("A"), "7");
     // EDIT asks the password: a wrong one is a mismatch, the right one opens the editor.
     ASSERT_TRUE(calc->type("F2 LOG EXE"));
     shot("mismatch");

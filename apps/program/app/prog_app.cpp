@@ -9,6 +9,7 @@
 #include "number/number_forms.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
+#include "sysui/base/busy.h"
 #include "sysui/base/calc_string.h"
 #include "sysui/base/display.h"
 #include "sysui/base/heap.h"
@@ -26,6 +27,7 @@
 namespace {
 
 constexpr int32_t MSG_PROGRAM_LIST = 241;
+constexpr int32_t MSG_PROGRAM_NAME = 243;
 constexpr int32_t MSG_NO_PROGRAMS = 242;
 constexpr int32_t MSG_DELETE_PROGRAM = 249;
 constexpr int32_t MSG_DELETE = 251;
@@ -156,6 +158,56 @@ void drop_current(ProgramListWindow* window) {
     if (window->top == node) window->top = chosen;
     window->current = chosen;
     heap_free(node);
+}
+
+// DEL-ALL: every program without a password; the protected ones stay.
+void prog_delete_unprotected() {
+    for (;;) {
+        char victim[9] = {};
+        if (mcs_find_first_by_kind(MCS_KIND_PROGRAM, nullptr, 1) != MCS_OK) return;
+        do {
+            char name[9] = {};
+            uint32_t size = 0;
+            uint32_t data = 0;
+            if (mcs_current_name(name) != MCS_OK || mcs_current_data(size, data) != MCS_OK) {
+                return;
+            }
+            bool locked = false;
+            for (int i = 0; i < PROG_PASSWORD_BYTES && size >= PROG_ITEM_EMPTY_SIZE; ++i) {
+                locked = locked || mcs_at(data)[i] != 0;
+            }
+            if (!locked) {
+                std::memcpy(victim, name, sizeof victim);
+                break;
+            }
+        } while (mcs_step_current(1) == MCS_OK);
+        if (victim[0] == 0) return;
+        prog_item_delete(victim);
+    }
+}
+
+// A protected program is run, edited or deleted only after its password: "Program Name", the
+// name in brackets, then "Password?". True when it may go on; QUIT reloads the list.
+bool password_granted(ProgramListWindow* window) {
+    const ProgramListNode* node = window->current;
+    if (node == nullptr) return false;
+    if (!prog_node_protected(*node)) return true;
+    disp_fill_content(COLOR_WHITE);
+    (void)text_draw_msg_font(MSG_PROGRAM_NAME, 0, 0, COLOR_BLACK);
+    uint8_t shown[2 * 8 + 1] = {};
+    prog_name_to_display(node->name, shown);
+    uint8_t row[2 * 8 + 4] = "[";
+    std::strcat(reinterpret_cast<char*>(row), reinterpret_cast<const char*>(shown));
+    (void)text_locate(0, 1);
+    text_print_black(row);
+    (void)text_locate(9, 1);
+    text_print_black(reinterpret_cast<const uint8_t*>("]"));
+    uint8_t password[12] = {};
+    const int32_t answer = prog_password_input(password, node, 0);
+    std::memset(password, 0, sizeof password);
+    if (answer == KEY_CTRL_QUIT) load_first(window);
+    (void)status_set_shift_state(KEY_STATE_ALPHA_LOCK);
+    return answer == 0;
 }
 
 }  // namespace
@@ -319,7 +371,7 @@ int32_t prog_list_loop(int mode, ProgramListWindow* result) {
         switch (key) {
             case PROG_CMD_EXE:
             case KEY_CTRL_EXE:
-                if (window.current == nullptr) break;
+                if (!password_granted(&window)) break;
                 (void)status_set_shift_state(0);
                 prog_run_from_list(&window);
                 status_clear_text(1);
@@ -327,22 +379,7 @@ int32_t prog_list_loop(int mode, ProgramListWindow* result) {
                 register_bar(window);
                 break;
             case PROG_CMD_EDIT: {
-                if (window.current == nullptr) break;
-                if (prog_node_protected(*window.current)) {
-                    disp_fill_content(COLOR_WHITE);
-                    uint8_t password[12] = {};
-                    const int32_t answer = prog_password_input(password, window.current, 0);
-                    std::memset(password, 0, sizeof password);
-                    if (answer == KEY_CTRL_QUIT) {
-                        load_first(&window);
-                        (void)status_set_shift_state(KEY_STATE_ALPHA_LOCK);
-                        break;
-                    }
-                    if (answer != 0) {
-                        (void)status_set_shift_state(KEY_STATE_ALPHA_LOCK);
-                        break;
-                    }
-                }
+                if (!password_granted(&window)) break;
                 prog_editor_loop(0, &window);
                 register_bar(window);
                 break;
@@ -366,7 +403,7 @@ int32_t prog_list_loop(int mode, ProgramListWindow* result) {
             case PROG_CMD_DELETE:
             case KEY_DELETE:
             case KEY_CTRL_DEL:
-                if (window.current == nullptr) break;
+                if (!password_granted(&window)) break;
                 if (prog_delete_confirm(1) == KEY_CTRL_EXE) {
                     prog_item_delete(window.current->name);
                     drop_current(&window);
@@ -379,13 +416,10 @@ int32_t prog_list_loop(int mode, ProgramListWindow* result) {
             case PROG_CMD_DELETE_ALL:
                 if (window.current == nullptr) break;
                 if (prog_delete_confirm(2) == KEY_CTRL_EXE) {
-                    char name[9];
-                    while (mcs_find_first_by_kind(MCS_KIND_PROGRAM, nullptr, 1) == MCS_OK &&
-                           mcs_current_name(name) == MCS_OK) {
-                        prog_item_delete(name);
-                    }
+                    busy_show_first_frame();
+                    prog_delete_unprotected();
                     mcs_current_clear();
-                    prog_list_free(&window);
+                    load_first(&window);
                     register_bar(window);
                 }
                 (void)status_set_shift_state(KEY_STATE_ALPHA_LOCK);
