@@ -6,6 +6,7 @@
 
 #include "apps/program/app/prog_app.h"
 #include "number/number_forms.h"
+#include "storage/clip.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
 #include "sysui/base/calc_string.h"
@@ -337,6 +338,7 @@ void prog_editor_layout(ProgEditRecord* record) {
     // The cells of the six rows, with the brackets coloured by depth from the top line's start.
     std::memset(record->cells, ' ', sizeof record->cells);
     std::memset(record->colours, 0, sizeof record->colours);
+    std::memset(record->cell_index, 0, sizeof record->cell_index);
     int32_t screen_row = 0;
     ProgEditPlace line = {record->top.line, 0, 1};
     int32_t skip = record->top.row;
@@ -344,7 +346,7 @@ void prog_editor_layout(ProgEditRecord* record) {
         int depth = 0;
         int32_t last_row = 0;
         walk_line(text, end, line.line,
-                  [&](int32_t, int32_t row, int32_t column, const uint8_t* display, int) {
+                  [&](int32_t index, int32_t row, int32_t column, const uint8_t* display, int) {
                       int32_t r = row;
                       int32_t c = column;
                       for (const uint8_t* p = display; *p != 0;) {
@@ -368,6 +370,7 @@ void prog_editor_layout(ProgEditRecord* record) {
                               std::memcpy(&record->cells[on_screen][2 * (c - 1)], p, size_t(n));
                               if (n == 1) record->cells[on_screen][2 * (c - 1) + 1] = ' ';
                               record->colours[on_screen][c - 1] = colour;
+                              record->cell_index[on_screen][c - 1] = index;
                           }
                           p += n;
                           ++c;
@@ -397,7 +400,14 @@ void prog_editor_draw(ProgEditRecord* record) {
             (void)text_locate(c, r + 1);
             const int colour =
                 record->colours[r][c] != 0 ? int(record->colours[r][c]) : int(COLOR_BLACK);
-            text_print_char_colors(character, colour, COLOR_WHITE);
+            const int32_t index = record->cell_index[r][c];
+            const int32_t low = std::min(record->anchor, record->cursor);
+            const int32_t high = std::max(record->anchor, record->cursor);
+            if (record->selecting != 0 && index >= low && index < high && index != 0) {
+                text_print_char_colors(character, COLOR_WHITE, colour);
+            } else {
+                text_print_char_colors(character, colour, COLOR_WHITE);
+            }
         }
     }
     ScrollBarRecord bar{};
@@ -571,4 +581,44 @@ int32_t prog_editor_find(const ProgEditRecord* record, const uint8_t* search, in
         if (i == p + 1) return p + 1;
     }
     return 0;
+}
+
+void prog_editor_select_start(ProgEditRecord* record) {
+    if (record->selecting != 0) return;
+    record->selecting = 1;
+    record->anchor = record->cursor;
+}
+
+void prog_editor_end_selection(ProgEditRecord* record) {
+    record->selecting = 0;
+    record->anchor = 0;
+}
+
+int prog_editor_copy_selection(ProgEditRecord* record) {
+    const uint8_t* text = prog_editor_text(record);
+    const int32_t low = std::min(record->anchor, record->cursor);
+    const int32_t high = std::max(record->anchor, record->cursor);
+    int result = 0;
+    if (text != nullptr && high > low &&
+        item_clip_store(text + low - 1, static_cast<uint32_t>(high - low), 1) != 0) {
+        (void)err_raise(CALC_ERR_MEMORY);
+        result = -1;
+    }
+    prog_editor_end_selection(record);
+    return result;
+}
+
+void prog_editor_cut_selection(ProgEditRecord* record, ProgramListWindow* window) {
+    const int32_t low = std::min(record->anchor, record->cursor);
+    int32_t remaining = std::max(record->anchor, record->cursor) - low;
+    prog_editor_end_selection(record);
+    // Token by token under the cursor, whatever the insert mode.
+    SetupOverride overwrite(&SystemState::insert_mode, INSERT_MODE_OVERWRITE);
+    record->cursor = low;
+    while (remaining > 0 && record->cursor < record->end) {
+        const int removed = prog_editor_delete(record, window);
+        if (removed <= 0) break;
+        remaining -= removed;
+    }
+    prog_editor_layout(record);
 }

@@ -40,8 +40,9 @@ struct ProgEditRecord {
     int32_t paste;         // text is being pasted or recalled
     int32_t selecting;     // a selection is active
     int32_t anchor;        // the index where the selection started
-    uint8_t cells[PROG_EDIT_ROWS][2 * PROG_EDIT_COLUMNS];  // display text, two bytes a cell
-    uint8_t colours[PROG_EDIT_ROWS][PROG_EDIT_COLUMNS];    // ColorCode per cell, 0 default
+    uint8_t cells[PROG_EDIT_ROWS][2 * PROG_EDIT_COLUMNS];   // display text, two bytes a cell
+    uint8_t colours[PROG_EDIT_ROWS][PROG_EDIT_COLUMNS];     // ColorCode per cell, 0 default
+    int32_t cell_index[PROG_EDIT_ROWS][PROG_EDIT_COLUMNS];  // the token of each cell, 0 none
 };
 
 // Edits the window's current program with the cursor at start (1-based; 0 or 1: the start).
@@ -73,3 +74,13 @@ int32_t prog_editor_find(const ProgEditRecord* record, const uint8_t* text, int3
                          int32_t from);
 // Moves the cursor to index (clamped to the text).
 void prog_editor_goto(ProgEditRecord* record, int32_t index);
+
+// The selection of a RUN program (the CLIP cursor keys): the text between the anchor and the
+// cursor. Starts one at the cursor when none is active.
+void prog_editor_select_start(ProgEditRecord* record);
+// COPY: the selected bytes become the clipboard text; 0, or -1 after a memory failure (Memory
+// ERROR shown). The selection ends.
+int prog_editor_copy_selection(ProgEditRecord* record);
+// DEL on a selection and the second half of CUT: exactly the selected bytes are removed.
+void prog_editor_cut_selection(ProgEditRecord* record, ProgramListWindow* window);
+void prog_editor_end_selection(ProgEditRecord* record);

@@ -235,6 +235,20 @@ int32_t search(ProgEditRecord* record, ProgramListWindow* window) {
     return result;
 }
 
+// The plain cursor key of a CLIP cursor key.
+int32_t clip_base_key(int32_t key) {
+    switch (key) {
+        case KEY_CTRL_CLIP_UP:
+            return KEY_CTRL_UP;
+        case KEY_CTRL_CLIP_LEFT:
+            return KEY_CTRL_LEFT;
+        case KEY_CTRL_CLIP_RIGHT:
+            return KEY_CTRL_RIGHT;
+        default:
+            return KEY_CTRL_DOWN;
+    }
+}
+
 void insert_code(int32_t code, ProgEditRecord* record, ProgramListWindow* window) {
     (void)prog_editor_insert(code, record, window);
 }
@@ -272,6 +286,7 @@ void prog_editor_loop(int32_t start, ProgramListWindow* window) {
     key_set_cursor_for_state();
     bool leave = false;
     int32_t pending = 0;
+    int32_t saved_anchor = 0;
     while (!leave) {
         redraw(&record);
         KeyCode key = 0;
@@ -288,7 +303,37 @@ void prog_editor_loop(int32_t start, ProgramListWindow* window) {
             continue;
         }
         if (key_inject_virtual(key) != 0) continue;
+        if (record.selecting != 0) {
+            // During a selection only DEL, COPY, CUT and the CLIP cursor keys act.
+            const bool clip_move = key >= KEY_CTRL_CLIP_UP && key <= KEY_CTRL_CLIP_DOWN;
+            if (key == KEY_CTRL_DEL) {
+                prog_editor_cut_selection(&record, window);
+            } else if (key == KEY_CTRL_COPY) {
+                (void)prog_editor_copy_selection(&record);
+            } else if (key == KEY_CTRL_CUT) {
+                if (prog_editor_copy_selection(&record) == 0) {
+                    record.selecting = 1;  // the copy ended it; the same range goes
+                    record.anchor = saved_anchor;
+                    prog_editor_cut_selection(&record, window);
+                }
+            } else if (clip_move) {
+                prog_editor_move(clip_base_key(key), &record);
+            } else if (key != KEY_CTRL_SELECTING) {
+                prog_editor_end_selection(&record);
+            }
+            saved_anchor = record.anchor;
+            continue;
+        }
         switch (key) {
+            case KEY_CTRL_CLIP_UP:
+            case KEY_CTRL_CLIP_LEFT:
+            case KEY_CTRL_CLIP_RIGHT:
+            case KEY_CTRL_CLIP_DOWN:
+                if (record.basen != 0) break;
+                prog_editor_select_start(&record);
+                saved_anchor = record.anchor;
+                prog_editor_move(clip_base_key(key), &record);
+                break;
             case KEY_CTRL_XTT: {
                 const uint8_t type = system_state.func_type;
                 const int32_t code = record.basen != 0 ? TOKEN_DIGIT_A

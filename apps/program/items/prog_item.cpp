@@ -7,6 +7,7 @@
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
 #include "sysui/base/busy.h"
+#include "sysui/base/calc_string.h"
 #include "sysui/base/heap.h"
 #include "sysui/error_box.h"
 
@@ -312,8 +313,12 @@ const uint8_t* prog_item_text(const char* name, uint32_t& length) {
     if (mcs_data_by_kind(MCS_KIND_PROGRAM, name, size, data) != MCS_OK) return nullptr;
     if (size < HEAD_AND_END) return nullptr;
     const uint8_t* text = mcs_at(data) + sizeof(ProgramItemHeader);
-    const void* end = std::memchr(text, 0, size - sizeof(ProgramItemHeader));
-    if (end == nullptr) return nullptr;
-    length = static_cast<uint32_t>(static_cast<const uint8_t*>(end) - text);
+    // Token by token: a two-byte token may end in 0x00 (If is 0xF7 0x00), so the end byte is the
+    // first 0x00 that begins a token; a text whose last token runs past the item is refused.
+    const uint32_t room = size - sizeof(ProgramItemHeader);
+    uint32_t i = 0;
+    while (i < room && text[i] != 0) i += str_is_lead_byte(text[i]) != 0 ? 2 : 1;
+    if (i >= room) return nullptr;
+    length = i;
     return text;
 }

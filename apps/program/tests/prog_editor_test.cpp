@@ -1,0 +1,201 @@
+// The program editor's text changes and layout: insertion and overwriting by the insert mode,
+// deletion, EXE in overwrite mode, Base-N programs, wrapped tokens, bracket colours, the search
+// and the count of display rows that the editor keeps from the changed lines only.
+#include "apps/program/app/prog_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "apps/program/tests/prog_test_support.h"
+#include "storage/clip.h"
+#include "storage/mcs_items.h"
+#include "sysui/base/display.h"
+#include "sysui/base/system_state.h"
+
+namespace {
+
+constexpr uint8_t INSERT = 2;
+constexpr uint8_t OVERWRITE = 1;
+
+class ProgEditor : public ProgTest {
+  protected:
+    // Opens the program of the text with the cursor at start.
+    void open(const std::string& tokens, int32_t start = 1, bool base_n = false) {
+        ASSERT_TRUE(store_raw(tokens, base_n));
+        ASSERT_EQ(prog_editor_open(&record, "P", start), 0);
+    }
+    static bool store_raw(const std::string& tokens, bool base_n) {
+        std::string item(10, '\0');
+        item[8] = base_n ? 1 : 0;
+        item += tokens;
+        item.push_back('\0');
+        while (item.size() % 4 != 0) item.push_back('\0');
+        (void)mcs_delete_by_kind(MCS_KIND_PROGRAM, "P");
+        return mcs_create_by_kind(MCS_KIND_PROGRAM, "P", uint32_t(item.size()), item.data()) ==
+               MCS_OK;
+    }
+    std::string text() const {
+        uint32_t length = 0;
+        const uint8_t* t = prog_item_text("P", length);
+        return t == nullptr ? std::string("<none>") : std::string(t, t + length);
+    }
+    uint32_t item_size() const {
+        uint32_t size = 0;
+        EXPECT_EQ(mcs_find_by_kind(MCS_KIND_PROGRAM, "P", size), MCS_OK);
+        return size;
+    }
+    // The row count kept by the edits equals a fresh count.
+    void expect_rows_recounted() {
+        ProgEditRecord fresh{};
+        ASSERT_EQ(prog_editor_open(&fresh, "P", 1), 0);
+        EXPECT_EQ(record.total_rows, fresh.total_rows) << ::testing::PrintToString(text());
+    }
+    std::string row(int r) const {
+        std::string out;
+        for (int c = 0; c < PROG_EDIT_COLUMNS; ++c) out += char(record.cells[r - 1][2 * c]);
+        while (!out.empty() && out.back() == ' ') out.pop_back();
+        return out;
+    }
+    ProgEditRecord record{};
+};
+
+TEST_F(ProgEditor, InsertAndOverwriteByTheInsertMode) {
+    open("ABC", 2);
+    system_state.insert_mode = INSERT;
+    ASSERT_EQ(prog_editor_insert('X', &record, nullptr), 0);
+    EXPECT_EQ(text(), "AXBC");
+    EXPECT_EQ(record.cursor, 3);
+    system_state.insert_mode = OVERWRITE;
+    ASSERT_EQ(prog_editor_insert(0xF700, &record, nullptr), 0);  // If over B: one byte more
+    EXPECT_EQ(text(), std::string("AX\xF7\x00"
+                                  "C",
+                                  5));
+    EXPECT_EQ(item_size() % 4, 0u);
+    prog_editor_goto(&record, 3);
+    ASSERT_EQ(prog_editor_insert('Y', &record, nullptr), 0);  // a one-byte token over If
+    EXPECT_EQ(text(), "AXYC");
+    EXPECT_EQ(item_size(), 16u);
+    expect_rows_recounted();
+}
+
+TEST_F(ProgEditor, DeleteAtTheEndAndUnderTheCursor) {
+    open("ABC", 4);
+    system_state.insert_mode = OVERWRITE;
+    EXPECT_EQ(prog_editor_delete(&record, nullptr), 1);
+    EXPECT_EQ(text(), "AB");
+    prog_editor_goto(&record, 1);
+    EXPECT_EQ(prog_editor_delete(&record, nullptr), 1);
+    EXPECT_EQ(text(), "B");
+    system_state.insert_mode = INSERT;
+    prog_editor_goto(&record, 1);
+    EXPECT_EQ(prog_editor_delete(&record, nullptr), 0);  // nothing before the cursor
+    EXPECT_EQ(text(), "B");
+}
+
+TEST_F(ProgEditor, ExeInOverwriteModeGoesToTheNextLine) {
+    system_state.insert_mode = OVERWRITE;
+    open(
+        "AB\x0C"
+        "CD",
+        1);
+    ASSERT_EQ(prog_editor_insert(0x0D, &record, nullptr), 0);
+    EXPECT_EQ(text(),
+              "AB\x0C"
+              "CD");  // the Disps stays
+    EXPECT_EQ(record.cursor, 4);
+    prog_editor_goto(&record, record.end);
+    ASSERT_EQ(prog_editor_insert(0x0D, &record, nullptr), 0);
+    EXPECT_EQ(text(),
+              "AB\x0C"
+              "CD\x0D");
+    system_state.insert_mode = INSERT;
+    prog_editor_goto(&record, 2);
+    ASSERT_EQ(prog_editor_insert(0x0D, &record, nullptr), 0);  // splits the line
+    EXPECT_EQ(text(),
+              "A\x0D"
+              "B\x0C"
+              "CD\x0D");
+    expect_rows_recounted();
+}
+
+TEST_F(ProgEditor, BaseNProgramsTakeHexDigits) {
+    system_state.insert_mode = INSERT;
+    open("", 1, true);
+    EXPECT_EQ(record.basen, 1);
+    ASSERT_EQ(prog_editor_insert(0x81, &record, nullptr), 0);  // sin
+    ASSERT_EQ(prog_editor_insert('.', &record, nullptr), 0);   // refused
+    ASSERT_EQ(prog_editor_insert(0x95, &record, nullptr), 0);  // log
+    EXPECT_EQ(text(), "\x1D\x1B");
+}
+
+TEST_F(ProgEditor, LongLinesWrapAndRowsAreCountedLocally) {
+    system_state.insert_mode = INSERT;
+    // Twenty letters, then a six-character token that crosses column 21.
+    open("ABCDEFGHIJKLMNOPQRST\xF7\x0C", 1);
+    EXPECT_EQ(row(1), "ABCDEFGHIJKLMNOPQRSTR");
+    EXPECT_EQ(row(2), "eturn");
+    EXPECT_EQ(record.total_rows, 2);
+    prog_editor_goto(&record, 21);
+    EXPECT_EQ(record.row, 1);
+    EXPECT_EQ(record.column, 21);
+    prog_editor_move(30021, &record);  // over the token in one step
+    EXPECT_EQ(record.cursor, 23);
+    EXPECT_EQ(record.row, 2);
+    for (int i = 0; i < 12; ++i) ASSERT_EQ(prog_editor_insert(0x0D, &record, nullptr), 0);
+    expect_rows_recounted();
+    EXPECT_EQ(record.row, 6);  // the view scrolled with the cursor
+    EXPECT_GT(record.top_row, 1);
+    prog_editor_move(30018, &record);
+    expect_rows_recounted();
+}
+
+TEST_F(ProgEditor, BracketsTakeColoursByDepth) {
+    open("((((((1)))))):(", 1);
+    const uint8_t expected[] = {COLOR_BLUE,    COLOR_RED,   COLOR_GREEN,
+                                COLOR_MAGENTA, COLOR_BLACK, COLOR_BLUE};
+    for (int c = 0; c < 6; ++c) EXPECT_EQ(record.colours[0][c], expected[c]) << c;
+    EXPECT_EQ(record.colours[0][12], COLOR_BLUE);
+    EXPECT_EQ(record.colours[0][14], COLOR_BLUE);  // ':' starts again
+}
+
+TEST_F(ProgEditor, SearchNeverStopsInsideATwoByteToken) {
+    open(
+        "\xF7\x41"
+        "A",
+        1);  // a two-byte token whose trail byte is 'A', then 'A'
+    const uint8_t a[] = {'A'};
+    EXPECT_EQ(prog_editor_find(&record, a, 1, 0), 3);
+    EXPECT_EQ(prog_editor_find(&record, a, 1, 3), 0);
+}
+
+TEST_F(ProgEditor, CutRemovesExactlyTheSelection) {
+    for (const uint8_t mode : {INSERT, OVERWRITE}) {
+        system_state.insert_mode = mode;
+        open(std::string("AB\xF7\x00"
+                         "CD",
+                         6),
+             2);
+        prog_editor_select_start(&record);
+        prog_editor_move(30021, &record);
+        prog_editor_move(30021, &record);  // B and If selected, rightwards
+        ASSERT_EQ(prog_editor_copy_selection(&record), 0);
+        EXPECT_EQ(
+            std::string(reinterpret_cast<const char*>(item_clip_text()), item_clip_text_length()),
+            std::string("B\xF7\x00", 3));
+        record.selecting = 1;
+        record.anchor = 2;
+        prog_editor_cut_selection(&record, nullptr);
+        EXPECT_EQ(text(), "ACD") << int(mode);
+        EXPECT_EQ(record.cursor, 2);
+        // Leftwards from D over C.
+        prog_editor_goto(&record, 3);
+        prog_editor_select_start(&record);
+        prog_editor_move(30020, &record);
+        prog_editor_cut_selection(&record, nullptr);
+        EXPECT_EQ(text(), "AD") << int(mode);
+        expect_rows_recounted();
+    }
+}
+
+}  // namespace
