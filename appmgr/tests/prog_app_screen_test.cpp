@@ -90,6 +90,19 @@ TEST_F(ProgramApp, AnErrorOpensTheEditorAtTheFailingToken) {
                                         "23\x89"));
 }
 
+TEST_F(ProgramApp, AnErrorInACalledProgramOpensThatProgram) {
+    ASSERT_TRUE(store_program("A", "Prog \"B\""));
+    ASSERT_TRUE(store_program("B", "2+"));
+    ASSERT_TRUE(calc->type("EXIT"));  // the list read anew from its first program
+    ASSERT_TRUE(calc->type("F1"));
+    shot("error");
+    ASSERT_TRUE(calc->type("EXIT"));
+    shot("editor_on_called");
+    ASSERT_TRUE(calc->type("3 EXIT"));
+    EXPECT_EQ(text_of("B"), std::string("23\x89"));
+    EXPECT_EQ(text_of("A"), program_tokens("Prog \"B\"").substr(0, 4));
+}
+
 TEST_F(ProgramApp, ACommandAtTheEndShowsDone) {
     ASSERT_TRUE(calc->type("F3 XTT EXE EXIT"));
     ASSERT_TRUE(store_program("A", "ClrText"));

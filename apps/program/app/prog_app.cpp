@@ -461,10 +461,12 @@ int32_t prog_list_loop(int mode, ProgramListWindow* result) {
                 fkey_reset_to_base();
                 [[fallthrough]];
             case KEY_CTRL_EXIT:
-                if (window.current != nullptr &&
+                // An empty window is read again too: programs may have arrived meanwhile.
+                if (window.current == nullptr ||
                     (window.current != window.head || window.top != window.head ||
                      window.head->previous != nullptr || prog_item_index(window.head->name) != 0)) {
                     load_first(&window);
+                    register_bar(window);
                 }
                 break;
             case KEY_CTRL_UP:
