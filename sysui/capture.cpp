@@ -411,6 +411,32 @@ int32_t capture_decode_picture(const PictureRecord* record, uint8_t* target, int
     return CALC_ERR_DATA;
 }
 
+namespace {
+
+const PictureRecord* builtin_pictures = nullptr;
+int32_t builtin_picture_count = 0;
+
+}  // namespace
+
+void capture_set_builtin_pictures(const PictureRecord* table, int32_t count) {
+    builtin_pictures = table;
+    builtin_picture_count = table != nullptr ? count : 0;
+}
+
+int32_t capture_draw_picture_by_index(int32_t i, int fill_below) {
+    if (builtin_pictures == nullptr || i < 0 || i >= builtin_picture_count) return CALC_ERR_RANGE;
+    const PictureRecord& record = builtin_pictures[i];
+    // The content rows of Vram are exactly the decoder's 192 rows of 384 pixels.
+    uint8_t* content = Vram + VRAM_ROW_BYTES * DISP_STATUS_ROWS;
+    const int32_t answer = capture_decode_picture(&record, content, fill_below);
+    if (answer == CALC_ERR_RANGE) return answer;
+    disp_dirty_add(0, DISP_STATUS_ROWS, DISP_WIDTH, DISP_CONTENT_HEIGHT);
+    if (answer == 0 && record.bits == 16) {
+        status_display_mode = STATUS_DISPLAY_MODE_PENDING | STATUS_DISPLAY_MODE_FULL_COLOUR;
+    }
+    return answer;
+}
+
 int32_t capture_background_name_text(uint8_t* out) {
     constexpr int32_t kWidth = 127;
     uint16_t path[ITEM_BACKGROUND_PATH_MAX + 1] = {};

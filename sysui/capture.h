@@ -107,6 +107,15 @@ constexpr uint32_t CAPTURE_DECODE_BYTES = 147456;
 // CALC_ERR_DATA. 0 on success.
 int32_t capture_decode_picture(const PictureRecord* record, uint8_t* target, int fill_below);
 
+// The table of built-in pictures (icons, backgrounds, menu pictures) belongs to the screens
+// that draw them; they install it at start-up. count entries; null removes it.
+void capture_set_builtin_pictures(const PictureRecord* table, int32_t count);
+// Decodes entry i of that table into the content area of the display (as
+// capture_decode_picture does into its target) and marks it changed; a 16-bit picture switches
+// the display to full-colour mode. CALC_ERR_RANGE for an index outside the table (nothing
+// drawn), else the decoder's answer.
+int32_t capture_draw_picture_by_index(int32_t i, int fill_below);
+
 // The SETUP line's text of the background-picture link: its file name without the extension,
 // measured in the mini font. Wider than 126 pixels: cut to the characters whose widths stay
 // below 127, then a blank; otherwise blanks appended until the width reaches 127. out takes

@@ -348,4 +348,25 @@ TEST_F(Capture, BackgroundNameText) {
     EXPECT_EQ(std::string(reinterpret_cast<char*>(text), 5), "AVERY");
 }
 
+// Built-in pictures drawn by their index into the content area.
+TEST_F(Capture, BuiltInPictureByIndex) {
+    std::vector<uint8_t> red(2 * 384 * 10);
+    for (size_t i = 0; i < red.size(); i += 2) red[i] = 0xF8;
+    static std::vector<PictureRecord> table;
+    table = {{384, 10, 16, 0, static_cast<uint32_t>(red.size()), red.data()},
+             {384, 192, 3, 0, 0, nullptr}};
+    EXPECT_EQ(capture_draw_picture_by_index(0, 1), CALC_ERR_RANGE) << "no table";
+    capture_set_builtin_pictures(table.data(), 2);
+    status_display_mode = 0;
+    EXPECT_EQ(capture_draw_picture_by_index(0, 1), 0);
+    EXPECT_EQ(disp_vram_get(0, 24), 0xF800);
+    EXPECT_EQ(disp_vram_get(383, 33), 0xF800);
+    EXPECT_EQ(disp_vram_get(0, 34), RGB565_WHITE);
+    EXPECT_EQ(status_display_mode, STATUS_DISPLAY_MODE_PENDING | STATUS_DISPLAY_MODE_FULL_COLOUR);
+    EXPECT_EQ(capture_draw_picture_by_index(1, 0), CALC_ERR_DATA);
+    EXPECT_EQ(disp_vram_get(0, 24), RGB565_WHITE);
+    EXPECT_EQ(capture_draw_picture_by_index(2, 0), CALC_ERR_RANGE);
+    capture_set_builtin_pictures(nullptr, 0);
+}
+
 }  // namespace
