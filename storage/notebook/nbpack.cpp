@@ -33,16 +33,36 @@ int path_check(const FlsChar* path, bool store) {
 
 int32_t nbpack_save(const FlsChar* document, NbpackMode mode, const FlsChar* target, int size_only,
                     int low_memory) {
+    // Picture files are always carried in pieces, so the low-memory flag changes nothing; the
+    // document is always the one in main memory.
     (void)document;
     (void)low_memory;
-    if (mode == NBPACK_MODE_FILE) return nbpack_file_save(target, size_only);
-    return NBPACK_FAILED;
+    switch (mode) {
+        case NBPACK_MODE_FILE:
+            return nbpack_file_save(target, size_only);
+        case NBPACK_MODE_STRIP:
+        case NBPACK_MODE_EDIT:
+            return nbpack_item_save(mode, size_only);
+        case NBPACK_MODE_IMAGE:
+            return size_only != 0 ? NBPACK_FAILED : nbpack_save_image();
+        default:
+            return NBPACK_FAILED;
+    }
 }
 
 int nbpack_load(const FlsChar* source, NbpackMode mode, int low_memory) {
     (void)low_memory;
-    if (mode == NBPACK_MODE_FILE) return nbpack_file_load(source, false);
-    return NBPACK_FAILED;
+    switch (mode) {
+        case NBPACK_MODE_FILE:
+            return nbpack_file_load(source, false);
+        case NBPACK_MODE_STRIP:
+        case NBPACK_MODE_EDIT:
+            return nbpack_item_load(mode, false);
+        case NBPACK_MODE_IMAGE:
+            return nbpack_restore_image();
+        default:
+            return NBPACK_FAILED;
+    }
 }
 
 int nbpack_store(const FlsChar* target, NbpackMode mode, const FlsChar* document, int low_memory) {
@@ -60,12 +80,20 @@ int nbpack_store_default(NbpackMode mode) {
 
 int nbpack_restore(const FlsChar* source, NbpackMode mode, int low_memory) {
     (void)low_memory;
-    if (mode == NBPACK_MODE_FILE) {
-        const int checked = path_check(source, false);
-        if (checked != NBPACK_OK) return checked;
-        return nbpack_file_load(source, true);
+    switch (mode) {
+        case NBPACK_MODE_FILE: {
+            const int checked = path_check(source, false);
+            if (checked != NBPACK_OK) return checked;
+            return nbpack_file_load(source, true);
+        }
+        case NBPACK_MODE_STRIP:
+        case NBPACK_MODE_EDIT:
+            return nbpack_item_load(mode, true);
+        case NBPACK_MODE_IMAGE:
+            return nbpack_restore_image();
+        default:
+            return NBPACK_FAILED;
     }
-    return NBPACK_FAILED;
 }
 
 int nbpack_error_map(int32_t fls_code) {

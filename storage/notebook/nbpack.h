@@ -132,3 +132,37 @@ uint16_t nbpack_version_of_path(const FlsChar* path);
 int nbpack_error_map(int32_t fls_code);
 // Clears the alpha variables and stores zero into Ans.
 void nbpack_clear_alpha();
+
+// ---- The work file (NBPACK_MODE_IMAGE) ------------------------------------------------------
+
+// Parks main memory in the work file: the area's bytes up to its top of used at offset 32, the
+// image snapshot behind them, then the mode text "InFoLvMode" in the first 32 bytes (written last,
+// so a half-written image never counts as parked). → NBPACK_OK, NBPACK_NO_ROOM when the work file
+// cannot be made, or the code of a failed write.
+[[nodiscard]] int nbpack_save_image();
+// Brings the parked main memory back, keeping the present "@REV2", applies its snapshot and
+// writes "NormalMode". An image that does not read back whole or fails the main-memory check
+// resets main memory (with its application folders) and answers NBPACK_FAILED.
+[[nodiscard]] int nbpack_restore_image();
+// 1 when the work file begins with "InFoLvMode" (main memory was left parked), else 0; always 0
+// in examination mode.
+int nbpack_mode_pending();
+
+// ---- Hooks of the line-document layer -------------------------------------------------------
+
+// The strip mode reaches the open strip of "FOLV1" through the line-document layer, which
+// installs these at start-up. Missing: the strip mode answers NBPACK_FAILED.
+struct NbpackHooks {
+    // The offset in "FOLV1" of the data word of the document's open strip (the word behind the
+    // strip's title); -1 when the open line is no strip or the document is missing.
+    int32_t (*strip_data_offset)();
+    // Adds delta to the record offset of every line after the open strip (bytes were inserted
+    // into or cut from the strip's data).
+    void (*offsets_shift)(int32_t delta);
+};
+void nbpack_set_hooks(const NbpackHooks* hooks);
+const NbpackHooks& nbpack_hooks();
+
+// Creates "PACKDUMY" in "@FOLV" (type 0xCE, 1,712 bytes + the strip snapshot's reserve), the
+// room kept for the next packing while a state is parked in "EDIT_PAC". → 0 or NBPACK_NO_ROOM.
+int nbpack_reserve_dummy();

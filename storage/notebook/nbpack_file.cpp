@@ -26,29 +26,9 @@
 
 namespace {
 
-constexpr SnapshotPartMask FILE_SNAPSHOT = SNAPSHOT_NOTEBOOK_FILE;
-constexpr uint16_t VERSION_MARK = 0x8003;
 constexpr uint32_t HOST_ROOM_MARGIN = 256;
 // Picture files are carried in pieces of at most this many bytes.
 constexpr int32_t COPY_PIECE = 102400;
-
-// The record of a block in host order.
-NbpackRecord make_record(uint32_t total, uint32_t snapshot, uint16_t folders, uint16_t version) {
-    NbpackRecord record{};
-    record.total = total;
-    record.snapshot = snapshot;
-    record.folders = folders;
-    record.version = version;
-    if (version == NBPACK_VERSION) {
-        const uint16_t mark = VERSION_MARK;
-        const uint16_t format = memfile_region_format_word();
-        std::memcpy(record.mark, &mark, sizeof mark);
-        std::memcpy(record.mark + 2, &format, sizeof format);
-    } else {
-        std::memcpy(record.mark, "Pack", 4);
-    }
-    return record;
-}
 
 // Room on the PC drive behind the storage memory, asked again after one optimisation.
 int host_room(const FlsChar* target, uint32_t bytes) {
@@ -95,22 +75,14 @@ int copy_pictures(FlsHandle handle, const std::vector<NbpackPicture>& pictures) 
 int build_block(uint16_t version, std::vector<uint8_t>& block) {
     NbpackFolderName list[NBPACK_MAX_FOLDERS];
     const int count = nbpack_folder_list(NBPACK_MODE_FILE, list);
-    const uint32_t snapshot_size = memfile_snapshot_size(FILE_SNAPSHOT);
-    block.assign(NBPACK_RECORD_SIZE + snapshot_size, 0);
-    const int all_setup = version == NBPACK_VERSION ? 1 : 0;
-    const uint32_t snapshot = memfile_snapshot(FILE_SNAPSHOT, block.data() + NBPACK_RECORD_SIZE,
-                                               SNAPSHOT_SAVE, all_setup, 1);
-    block.resize(NBPACK_RECORD_SIZE + snapshot);
+    nbpack_block_begin(NBPACK_MODE_FILE, version, block);
     // The document's end word holds its size while it is packed, so that its last line can be
     // told apart in the file.
     nbpack_document_end_word(true);
     const int collected = nbpack_collect(list, count, block);
     nbpack_document_end_word(false);
     if (collected != 0) return collected;
-    const NbpackRecord record =
-        make_record(static_cast<uint32_t>(block.size()) + CONTAINER_HEADER_SIZE, snapshot,
-                    static_cast<uint16_t>(count), version);
-    std::memcpy(block.data(), &record, sizeof record);
+    nbpack_block_seal(block, static_cast<uint16_t>(count), CONTAINER_HEADER_SIZE);
     return NBPACK_OK;
 }
 
@@ -217,11 +189,7 @@ int nbpack_header_check(const ContainerHeader& header, const NbpackRecord& recor
 int32_t nbpack_file_save(const FlsChar* target, int size_only) {
     const bool moved = item_simul_result_backup(1) == 0;
     const uint16_t version = nbpack_version_of_path(target);
-    NbpackFolderName list[NBPACK_MAX_FOLDERS];
-    const int count = nbpack_folder_list(NBPACK_MODE_FILE, list);
-    const uint32_t estimate = NBPACK_RECORD_SIZE + memfile_snapshot_size(FILE_SNAPSHOT) +
-                              NBPACK_FOLDER_HEAD * static_cast<uint32_t>(count) +
-                              nbpack_work_size(NBPACK_MODE_FILE) + CONTAINER_HEADER_SIZE;
+    const uint32_t estimate = nbpack_estimate(NBPACK_MODE_FILE) + CONTAINER_HEADER_SIZE;
     const std::vector<NbpackPicture> pictures = nbpack_document_pictures();
     uint32_t picture_bytes = 0;
     for (const NbpackPicture& picture : pictures) picture_bytes += picture.size;
@@ -254,28 +222,22 @@ int nbpack_file_load(const FlsChar* source, bool clear_first) {
     }
     if (read != NBPACK_OK) return read;
     NbpackRecord record{};
-    std::memcpy(&record, block.data(), sizeof record);
-    const uint32_t size = static_cast<uint32_t>(block.size());
-    const uint32_t folders_at = NBPACK_RECORD_SIZE + record.snapshot;
-    const uint8_t* folders = block.data() + folders_at;
-    const uint32_t folder_bytes = size - folders_at;
-    if (!nbpack_folders_valid(folders, folder_bytes, record.folders)) return NBPACK_NOT_NOTEBOOK;
-    // The folder bytes (without their records' heads) must fit the free room.
+    const auto size = static_cast<uint32_t>(block.size());
+    if (!nbpack_block_check(block.data(), size, CONTAINER_HEADER_SIZE, record)) {
+        return NBPACK_NOT_NOTEBOOK;
+    }
+    // The folder bytes (without their records' heads) must fit the free room; checked before
+    // anything changes, counting the room that the folders to be cleared give back.
+    const uint64_t folder_bytes = size - NBPACK_RECORD_SIZE - record.snapshot;
     const uint64_t needed =
         folder_bytes -
         std::min<uint64_t>(folder_bytes, uint64_t{NBPACK_FOLDER_HEAD} * record.folders);
-    // Checked before anything changes: the room the folders to be cleared give back counts.
     const uint64_t room = mcs_free_room() + (clear_first ? nbpack_list_bytes(NBPACK_MODE_FILE) : 0);
     if (needed + HOST_ROOM_MARGIN >= room) return NBPACK_NO_ROOM;
     if (clear_first && nbpack_clear_app_folders(NBPACK_MODE_FILE) != 0) return NBPACK_FAILED;
-    // The snapshot is applied from a buffer large enough for the largest snapshot, so a short
-    // one can never make the restore read past it.
-    std::vector<uint8_t> snapshot(
-        std::max<uint32_t>(record.snapshot, memfile_snapshot_reserve(FILE_SNAPSHOT)), 0);
-    std::copy_n(block.data() + NBPACK_RECORD_SIZE, record.snapshot, snapshot.data());
     const int all_setup = nbpack_version_of_path(source) == NBPACK_VERSION ? 1 : 0;
-    (void)memfile_snapshot(FILE_SNAPSHOT, snapshot.data(), SNAPSHOT_RESTORE, all_setup, 1);
-    const int unpacked = nbpack_unpack_folders(folders, folder_bytes, record.folders);
+    nbpack_block_apply_snapshot(NBPACK_MODE_FILE, block.data(), record, all_setup);
+    const int unpacked = nbpack_block_unpack(block.data(), record, size);
     nbpack_document_end_word(false);
     (void)item_simul_result_backup(0);
     return unpacked;

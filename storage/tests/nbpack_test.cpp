@@ -12,6 +12,7 @@
 #include "storage/matrix_items.h"
 #include "storage/mcs_folders.h"
 #include "storage/memfile/memfile_fixup.h"
+#include "storage/memfile/setup_snapshot.h"
 #include "storage/notebook/nbpack.h"
 #include "storage/notebook/nbpack_folders.h"
 #include "storage/tests/item_test_support.h"
@@ -301,4 +302,208 @@ TEST_F(NbpackTest, SimultaneousResultStaysInMemory) {
     EXPECT_EQ(item_matrix_dims(ITEM_MATRIX_SIMLRSLT, rows, columns, ITEM_MATRIX), 0);
     EXPECT_EQ(rows, 2);
     EXPECT_EQ(columns, 3);
+}
+
+// ---- Strips, the editing state and the work file --------------------------------------------
+
+namespace {
+
+constexpr uint32_t STRIP_LINE = 0x06000000;
+constexpr uint32_t STRIP_DATA = 48;  // the strip's data word in strip_document()
+
+// The title "NB", a strip of GRAPH (its data word 0: never packed) and a text line "HI".
+Bytes strip_document() {
+    Bytes d(56, 0);
+    put32(d, 0, 3);
+    put32(d, 4, TITLE_LINE | 20);
+    put32(d, 8, STRIP_LINE | 24);
+    put32(d, 12, TEXT_LINE | 52);
+    std::memcpy(d.data() + 20, "NB", 2);
+    d[24 + 11] = 1;
+    std::memcpy(d.data() + 24 + 16, "GRAPH", 5);
+    std::memcpy(d.data() + 52, "HI", 2);
+    return d;
+}
+
+// The line-document layer's part, for the document above with line 1 open.
+int32_t test_strip_data_offset() {
+    return mcs_item_find("@FOLV", "FOLV1", nullptr, nullptr, nullptr, nullptr) == 0
+               ? static_cast<int32_t>(STRIP_DATA)
+               : -1;
+}
+
+void test_offsets_shift(int32_t delta) {
+    uint32_t entry = 0;
+    ASSERT_EQ(mcs_notebook_read_bytes("FOLV1", 12, 4, &entry), 0);
+    entry += static_cast<uint32_t>(delta);
+    ASSERT_EQ(mcs_item_overwrite_bytes("@FOLV", "FOLV1", 12, 4, &entry), 0);
+}
+
+Bytes folv1() {
+    return folder_image("@FOLV").count == 0 ? Bytes() : item_test::item_bytes("FOLV1", "@FOLV");
+}
+
+uint32_t word_at(const Bytes& b, size_t at) {
+    uint32_t v = 0;
+    std::memcpy(&v, b.data() + at, sizeof v);
+    return v;
+}
+
+class NbpackStripTest : public NbpackTest {
+  protected:
+    void SetUp() override {
+        NbpackTest::SetUp();
+        static const NbpackHooks hooks{test_strip_data_offset, test_offsets_shift};
+        nbpack_set_hooks(&hooks);
+    }
+    void TearDown() override {
+        nbpack_set_hooks(nullptr);
+        NbpackTest::TearDown();
+    }
+
+    void fill_strip_session() {
+        const Bytes doc = strip_document();
+        ASSERT_EQ(
+            mcs_item_write("@FOLV", "FOLV1", 0x4E, static_cast<uint32_t>(doc.size()), doc.data()),
+            0);
+        ASSERT_EQ(item_matrix_create('A', 2, 3, 1), MCS_OK);
+        ASSERT_EQ(mcs_item_write("@RUNMAT", "REPLAY", 0xD4, 4, "\1\2\3\4"), 0);
+        ASSERT_EQ(mcs_folder_create("MYFOLDER", nullptr), 0);
+        ASSERT_EQ(mcs_item_write("MYFOLDER", "NOTES", 0xD4, 8, "ABCDEFGH"), 0);
+        mcs_alpha_slot_set(0, real(42));
+        system_state.list_file = 3;
+    }
+};
+
+}  // namespace
+
+TEST_F(NbpackStripTest, FirstUnpackingMarksTheStrip) {
+    fill_strip_session();
+    ASSERT_EQ(nbpack_restore(nullptr, NBPACK_MODE_STRIP, 0), NBPACK_OK);
+    EXPECT_EQ(word_at(folv1(), STRIP_DATA), 0xABCDEF89u);
+    EXPECT_EQ(folv1().size(), strip_document().size());
+    EXPECT_EQ(system_state.list_file, 1) << "a new strip starts from the default settings";
+    EXPECT_EQ(mcs_alpha_slot_value(0).bytes[1], CalcValue{}.bytes[1]);
+    EXPECT_EQ(folder_image("main").count, 0) << "the strip's folders start empty";
+}
+
+TEST_F(NbpackStripTest, StripRoundTripKeepsTheFoldersAndTheLinesBehind) {
+    fill_strip_session();
+    ASSERT_EQ(mcs_item_overwrite_bytes("@FOLV", "FOLV1", STRIP_DATA, 4, "\x89\xEF\xCD\xAB"), 0);
+    const Bytes doc_before = folv1();
+    const FolderImage main_before = folder_image("main");
+    const FolderImage mine_before = folder_image("MYFOLDER");
+    ASSERT_EQ(nbpack_store(nullptr, NBPACK_MODE_STRIP, nullptr, 0), NBPACK_OK);
+    const Bytes doc = folv1();
+    const uint32_t total = word_at(doc, STRIP_DATA + 4);
+    EXPECT_EQ(doc.size(), doc_before.size() + total);
+    EXPECT_EQ(word_at(doc, 12), TEXT_LINE | (52 + total)) << "the line behind the strip moved";
+    EXPECT_EQ(Bytes(doc.end() - 4, doc.end()), Bytes({'H', 'I', 0, 0}));
+    EXPECT_EQ(folder_image("main").count, 0);
+    EXPECT_NE(mcs_folder_find("MYFOLDER", nullptr, nullptr), 0);
+
+    // A notebook file carries the packed strip inside the document.
+    ASSERT_EQ(nbpack_store(nb("S.jn3"), NBPACK_MODE_FILE, nullptr, 0), NBPACK_OK);
+    clear_memory();
+    ASSERT_EQ(nbpack_restore(nb("S.jn3"), NBPACK_MODE_FILE, 0), NBPACK_OK);
+    EXPECT_EQ(folv1(), doc);
+
+    ASSERT_EQ(nbpack_restore(nullptr, NBPACK_MODE_STRIP, 0), NBPACK_OK);
+    EXPECT_EQ(folv1(), doc_before);
+    EXPECT_EQ(folder_image("main"), main_before);
+    EXPECT_EQ(folder_image("MYFOLDER"), mine_before);
+    EXPECT_EQ(system_state.list_file, 3);
+}
+
+TEST_F(NbpackStripTest, WithoutTheLineDocumentLayerStripsFail) {
+    fill_strip_session();
+    nbpack_set_hooks(nullptr);
+    const FolderImage main_before = folder_image("main");
+    EXPECT_EQ(nbpack_store(nullptr, NBPACK_MODE_STRIP, nullptr, 0), NBPACK_FAILED);
+    EXPECT_EQ(nbpack_restore(nullptr, NBPACK_MODE_STRIP, 0), NBPACK_FAILED);
+    EXPECT_EQ(folder_image("main"), main_before);
+}
+
+TEST_F(NbpackStripTest, EditingStateParksInItsItem) {
+    fill_strip_session();
+    const FolderImage main_before = folder_image("main");
+    const FolderImage mine_before = folder_image("MYFOLDER");
+    ASSERT_EQ(nbpack_store_default(NBPACK_MODE_EDIT), NBPACK_OK);
+    EXPECT_EQ(folder_image("main").count, 0);
+    uint32_t size = 0;
+    ASSERT_EQ(mcs_item_find("@FOLV", "PACKDUMY", &size, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(size, 1712 + memfile_snapshot_reserve(SNAPSHOT_STRIP));
+    ASSERT_EQ(mcs_item_find("@FOLV", "EDIT_PAC", &size, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(word_at(item_test::item_bytes("EDIT_PAC", "@FOLV"), 0), size);
+
+    system_state.list_file = 5;
+    ASSERT_EQ(nbpack_restore(nullptr, NBPACK_MODE_EDIT, 0), NBPACK_OK);
+    EXPECT_NE(mcs_item_find("@FOLV", "EDIT_PAC", nullptr, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(folder_image("main"), main_before);
+    EXPECT_EQ(folder_image("MYFOLDER"), mine_before);
+    EXPECT_EQ(system_state.list_file, 3);
+}
+
+TEST_F(NbpackStripTest, WorkFileParksMainMemoryAndKeepsThePresentRev2) {
+    fill_strip_session();
+    ASSERT_EQ(mcs_item_write("@REV2", "OLD", 0xD4, 4, "old!"), 0);
+    const FolderImage main_before = folder_image("main");
+    const FolderImage folv_before = folder_image("@FOLV");
+    EXPECT_EQ(nbpack_mode_pending(), 0);
+    ASSERT_EQ(nbpack_store_default(NBPACK_MODE_IMAGE), NBPACK_OK);
+    EXPECT_EQ(bytes("FOLVWORK.tmp").size() >= 32, true);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes("FOLVWORK.tmp").data())),
+              "InFoLvMode");
+    EXPECT_EQ(nbpack_mode_pending(), 1);
+    exam_state = 1;
+    EXPECT_EQ(nbpack_mode_pending(), 0);
+    exam_state = 0;
+
+    // The hosted application changes main memory; its @REV2 (the clipboard) survives.
+    clear_memory();
+    ASSERT_EQ(mcs_item_write("main", "OTHER", 0xD4, 4, "zzzz"), 0);
+    ASSERT_EQ(mcs_item_write("@REV2", "NEW", 0xD4, 8, "new!new!"), 0);
+    const FolderImage rev2_now = folder_image("@REV2");
+    ASSERT_EQ(nbpack_restore(nullptr, NBPACK_MODE_IMAGE, 0), NBPACK_OK);
+    EXPECT_EQ(folder_image("main"), main_before);
+    EXPECT_EQ(folder_image("@FOLV"), folv_before);
+    EXPECT_EQ(folder_image("@REV2"), rev2_now);
+    EXPECT_EQ(system_state.list_file, 3);
+    EXPECT_EQ(nbpack_mode_pending(), 0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes("FOLVWORK.tmp").data())),
+              "NormalMode");
+}
+
+TEST_F(NbpackStripTest, DamagedWorkFileResetsMainMemory) {
+    fill_strip_session();
+    ASSERT_EQ(nbpack_save_image(), NBPACK_OK);
+    const Bytes good = bytes("FOLVWORK.tmp");
+    const struct {
+        const char* what;
+        Bytes bytes;
+    } cases[] = {
+        {"truncated", Bytes(good.begin(), good.begin() + 200)},
+        {"top of used beyond the area",
+         [&] {
+             Bytes b = good;
+             put32(b, 32, 70000);
+             return b;
+         }()},
+        {"a folder's directory broken",
+         [&] {
+             Bytes b = good;
+             // The folder table entry of main (index 2): its directory position.
+             put32(b, 32 + 2608 - 16 * 2 + 8, 2612);
+             return b;
+         }()},
+    };
+    for (const auto& c : cases) {
+        put("FOLVWORK.tmp", std::string(c.bytes.begin(), c.bytes.end()));
+        EXPECT_EQ(nbpack_restore_image(), NBPACK_FAILED) << c.what;
+        EXPECT_EQ(mcs_check(nullptr), 0) << c.what;
+        EXPECT_EQ(folder_image("main").count, 0) << c.what;
+        EXPECT_EQ(mcs_folder_find("@RUNMAT", nullptr, nullptr), 0) << c.what;
+    }
+    put("FOLVWORK.tmp", "SomethingElse");
+    EXPECT_EQ(nbpack_mode_pending(), 0);
 }

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "apps/runmat/linedoc/linedoc_answer.h"
+#include "apps/runmat/linedoc/linedoc_item.h"
 #include "apps/runmat/linedoc/linedoc_view.h"
 #include "eval/eval_core.h"
 #include "eval/eval_hooks.h"
@@ -15,6 +16,7 @@
 #include "eval/mathed_layout.h"
 #include "eval/token_cursor.h"
 #include "storage/block_slots.h"
+#include "storage/notebook/nbpack.h"
 #include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
@@ -128,6 +130,9 @@ int linedoc_last_answer_matrix(CalcValue& out, int flag) {
 void linedoc_install_hooks() {
     static const EvalLinedocAnswerHooks hooks{scalar_hook, list_hook, matrix_hook};
     eval_set_linedoc_answer_hooks(&hooks);
+    // Notebook packing reaches the open strip of the notebook document through these.
+    static const NbpackHooks strip{notebook_strip_data_offset, notebook_offsets_shift};
+    nbpack_set_hooks(&strip);
 }
 
 int linedoc_is_operator_token(uint16_t code) {

@@ -32,5 +32,6 @@ int linedoc_last_answer(CalcValue& out);
 int linedoc_last_answer_matrix(CalcValue& out, int flag);
 // 1 when the token needs a left operand.
 int linedoc_is_operator_token(uint16_t code);
-// Installs the document answers in the evaluator.
+// Installs the document answers in the evaluator and the open strip's accessors in notebook
+// packing.
 void linedoc_install_hooks();

@@ -7,9 +7,13 @@
 #include <vector>
 
 #include "apps/runmat/linedoc/linedoc_item.h"
+#include "apps/runmat/tests/linedoc_test_support.h"
 #include "storage/mcs_area.h"
 #include "testsupport/calc_state.h"
 #include "value/value.h"
+
+using linedoc_test::item_bytes;
+using linedoc_test::text_record;
 
 namespace {
 
@@ -17,22 +21,6 @@ uint32_t word(const uint8_t* p) {
     uint32_t v;
     std::memcpy(&v, p, 4);
     return v;
-}
-
-// The item's bytes as they stand in main memory.
-std::vector<uint8_t> item_bytes(const char* folder, const char* name) {
-    uint32_t size = 0;
-    uint32_t data = 0;
-    if (mcs_item_find(folder, name, &size, nullptr, nullptr, &data) != 0) return {};
-    const uint8_t* p = mcs_at(data);
-    return std::vector<uint8_t>(p, p + size);
-}
-
-MathEditRecord text_record(const std::string& text) {
-    MathEditRecord r{};
-    std::memcpy(r.text, text.c_str(), text.size() + 1);
-    std::memset(r.colour, 'p', sizeof r.colour);
-    return r;
 }
 
 class LineDoc : public ::testing::Test {
