@@ -32,6 +32,8 @@
 #include "storage/memfile/mainmem_image.h"
 #include "storage/memfile/memfile_format.h"
 #include "storage/memfile/memfile_read.h"
+#include "storage/notebook/nbpack.h"
+#include "storage/notebook/nbpack_folders.h"
 #include "sysui/base/headless_host.h"
 #include "sysui/base/host.h"
 
@@ -294,6 +296,67 @@ Bytes memfile_template() {
     return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// ---- Notebook files and the work file -------------------------------------------------------
+
+constexpr uint32_t STRIP_DATA = 48;  // the strip's data word in the template's document
+
+int32_t template_strip_data() {
+    return static_cast<int32_t>(STRIP_DATA);
+}
+
+void template_lines_shift(int32_t delta) {
+    uint32_t entry = 0;
+    if (mcs_notebook_read_bytes("FOLV1", 12, 4, &entry) != 0) return;
+    entry += static_cast<uint32_t>(delta);
+    (void)mcs_item_overwrite_bytes("@FOLV", "FOLV1", 12, 4, &entry);
+}
+
+// A notebook session: a document with a title, a strip of packed items and a text line, and
+// items in main, in an application folder and in a user folder.
+void notebook_memory() {
+    mcs_reset();
+    nbpack_create_app_folders();
+    Bytes doc(56, 0);
+    const auto put = [&](size_t at, uint32_t v) { std::memcpy(doc.data() + at, &v, sizeof v); };
+    put(0, 3);
+    put(4, 0x07000000 | 20);
+    put(8, 0x06000000 | 24);
+    put(12, 0x81000000 | 52);
+    std::memcpy(doc.data() + 20, "NB", 2);
+    doc[24 + 11] = 1;
+    std::memcpy(doc.data() + 24 + 16, "GRAPH", 5);
+    std::memcpy(doc.data() + 52, "HI", 2);
+    (void)mcs_item_write("@FOLV", "FOLV1", 0x4E, static_cast<uint32_t>(doc.size()), doc.data());
+    (void)mcs_item_overwrite_bytes("@FOLV", "FOLV1", STRIP_DATA, 4, "\x89\xEF\xCD\xAB");
+    (void)item_list_create(1, 3, 5);
+    (void)mcs_create_by_kind(MCS_KIND_TEXT, "STR1", 8, "HELLO\0\0");
+    (void)mcs_folder_create("MYFOLDER", nullptr);
+    (void)mcs_create_in_folder("MYFOLDER", "NOTES", 8, "ABCDEFGH");
+    static const NbpackHooks hooks{template_strip_data, template_lines_shift};
+    nbpack_set_hooks(&hooks);
+    (void)nbpack_store(nullptr, NBPACK_MODE_STRIP, nullptr, 0);
+    nbpack_set_hooks(nullptr);
+    (void)item_matrix_create('A', 2, 2, 1);
+}
+
+Bytes stored_file(const char* name) {
+    std::ifstream in(host_storage_root() / name, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+Bytes notebook_template() {
+    notebook_memory();
+    const FlsWidePath path("\\\\fls0\\template.jn3");
+    if (nbpack_store(path.c_str(), NBPACK_MODE_FILE, nullptr, 0) != NBPACK_OK) return {};
+    return stored_file("template.jn3");
+}
+
+Bytes workfile_template() {
+    notebook_memory();
+    if (nbpack_save_image() != NBPACK_OK) return {};
+    return stored_file("FOLVWORK.tmp");
+}
+
 }  // namespace
 
 // The same items as a first-generation file, which the reader fixes up item by item.
@@ -323,5 +386,28 @@ void fuzz_memfile(const uint8_t* data, size_t size) {
     if (mcs_check(nullptr) != 0) std::abort();
     mcs_reset();
     (void)memfile_read(INPUT_PATH.c_str(), 1, nullptr, 1);
+    if (mcs_check(nullptr) != 0) std::abort();
+}
+
+void fuzz_notebook(const uint8_t* data, size_t size) {
+    static const Bytes NOTEBOOK = notebook_template();
+    static const Bytes WORKFILE = workfile_template();
+    const bool work_file = size > 1 && (data[1] & 1) != 0;
+    const Bytes bytes = shaped(data, size, work_file ? WORKFILE : NOTEBOOK);
+    mcs_reset();
+    nbpack_create_app_folders();
+    if (work_file) {
+        std::ofstream(host_storage_root() / "FOLVWORK.tmp", std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        (void)nbpack_mode_pending();
+        (void)nbpack_restore_image();
+    } else {
+        const FlsHandle probe = open_input(bytes);
+        if (probe < 0) return;
+        fls_close(probe);
+        (void)nbpack_restore(INPUT_PATH.c_str(), NBPACK_MODE_FILE, 0);
+    }
+    // Whatever the file held, main memory must still pass its own check.
     if (mcs_check(nullptr) != 0) std::abort();
 }

@@ -18,6 +18,10 @@ void fuzz_zip(const uint8_t* data, size_t size);
 // Memory files read into main memory (the image reader and the storage-memory reader), from an
 // image of a memory holding items of several kinds; main memory must pass its check after each.
 void fuzz_memfile(const uint8_t* data, size_t size);
+// Notebook files read into main memory (from a file of a session whose document carries a
+// packed strip) and the work file's image of main memory taken back; main memory must pass its
+// check after each.
+void fuzz_notebook(const uint8_t* data, size_t size);
 
 // Attaches a headless host whose user folder is a new temporary folder, once per process.
 void fuzz_storage_host_attach();

@@ -41,6 +41,7 @@ TEST_F(ReadersRandom, EveryInputIsAnswered) {
         fuzz_picture(input.data(), input.size());
         fuzz_zip(input.data(), input.size());
         fuzz_memfile(input.data(), input.size());
+        fuzz_notebook(input.data(), input.size());
     }
     EXPECT_EQ(heap_block_count(), 0u);
 }
