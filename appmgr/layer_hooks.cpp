@@ -36,6 +36,8 @@ namespace {
 constexpr int32_t MSG_MIRROR_DATA = 1763;
 constexpr int32_t MSG_MIRROR_CONVERSION = 1764;
 constexpr int32_t MSG_MIRROR_FAILED = 1765;
+constexpr int32_t MSG_MIRROR_UPDATING = 1846;
+constexpr int32_t MSG_MIRROR_MAIN_MEMORY = 2144;
 
 // The folder of the running application, where its history lives.
 void current_folder(char* destination) {
@@ -55,6 +57,23 @@ void memfile_progress(const FlsChar* path, int32_t total, int32_t current) {
         return;
     }
     popup_progress_file(path, total, current);
+}
+
+// The mirror restore's progress popup: " Updating" / " Main Memory ".
+void memfile_mirror_progress(int32_t total, int32_t current) {
+    if (total <= 0) {
+        (void)popup_close();
+        return;
+    }
+    static const int32_t messages[3] = {MSG_MIRROR_UPDATING, MSG_MIRROR_MAIN_MEMORY, 0};
+    popup_progress(total, nullptr, 1, messages, current);
+}
+
+// MENU's lock: while the launcher's menu state is not 0, MENU stays with the application.
+int memfile_menu_lock(int level) {
+    const int previous = launcher_state.menu_state;
+    launcher_state.menu_state = static_cast<decltype(launcher_state.menu_state)>(level);
+    return previous;
 }
 
 bool colour_record(const char* record, int& size, const uint8_t*& defaults) {
@@ -133,7 +152,8 @@ void app_install_hooks() {
     static const MemfileHooks memfile = {memfile_overwrite_popup,       memfile_progress,
                                          memfile_colour_read,           memfile_colour_write,
                                          recur_formulas_select_by_type, recur_formulas_flags_fix,
-                                         memfile_mirror_failed_box};
+                                         memfile_mirror_failed_box,     memfile_mirror_progress,
+                                         memfile_menu_lock};
     memfile_set_hooks(&memfile);
     linedoc_install_hooks();
     capture_set_format_source(capture_format);

@@ -28,7 +28,17 @@ struct MemfileHooks {
     // The "Data conversion failed." box of the main-memory mirror, waiting for EXIT. Missing:
     // nothing is shown (the failure is still remembered in memfile_mirror_failed).
     void (*mirror_failed_box)();
+    // The progress popup of the mirror's restore, " Updating" / " Main Memory ": current 0
+    // opens it for total files, a later call fills the bar, total 0 closes it. Missing: nothing
+    // is shown.
+    void (*progress_mirror)(int32_t total, int32_t current);
+    // Sets the MENU key's lock (MEMFILE_MENU_LOCKED: MENU does not leave the running
+    // application) and answers the level it had, which the caller puts back. Missing: MENU is
+    // not locked.
+    int (*menu_lock)(int level);
 };
+
+constexpr int MEMFILE_MENU_LOCKED = 3;
 
 void memfile_set_hooks(const MemfileHooks* hooks);
 const MemfileHooks& memfile_hooks();

@@ -67,7 +67,16 @@ bool is_folder(const std::string& path) {
 }
 
 struct Restore {
-    int error = 0;  // 13 memory full, 22 another read failure
+    int error = 0;      // 13 memory full, 22 another read failure
+    int32_t done = 0;   // files handled so far
+    int32_t total = 0;  // files the counting walk found
+
+    // One more file handled: the progress popup follows.
+    void advance() {
+        ++done;
+        const auto progress = memfile_hooks().progress_mirror;
+        if (progress != nullptr) progress(total, done);
+    }
 
     // Reads a memory file with the overwrite question on. → true when it was read.
     bool read(const std::string& path) {
@@ -80,15 +89,43 @@ struct Restore {
         }
         return false;
     }
-    // Reads; a failure moves the file to the rescue folder. → 0 or 22 (the rescue failed).
+    // Reads; a failure moves the file to the rescue folder. Either way the file is handled.
+    // → 0 or 22 (the rescue failed).
     int read_or_rescue(const std::string& path) {
-        if (read(path)) return 0;
-        return memfile_rescue(path);
+        const int result = read(path) ? 0 : memfile_rescue(path);
+        advance();
+        return result;
+    }
+    // Moves the entry to the rescue folder as handled. → 0 or 22.
+    int rescue(const std::string& path) {
+        if (memfile_rescue(path) != 0) return MEMFILE_MIRROR_FAILED;
+        advance();
+        return 0;
     }
 };
 
 bool companion_gone(const std::string& path) {
     return memfile_is_shadow(path) != 0 && memfile_shadow_owner_exists(path) == 0;
+}
+
+// The files the restore will handle below folder: a companion whose owner is gone, every file
+// and every hidden entry; folders within the depth limit are walked and do not count.
+int count_files(const std::string& folder, int depth, int32_t& count) {
+    std::vector<Entry> entries;
+    if (!list_folder(folder, "*", entries)) return MEMFILE_MIRROR_FAILED;
+    for (const Entry& e : entries) {
+        const std::string path = folder + "\\" + e.name;
+        if (memfile_is_shadow(path) != 0) {
+            if (companion_gone(path)) ++count;
+        } else if (e.folder() && !e.hidden()) {
+            if (depth < DEPTH_LIMIT && count_files(path, depth + 1, count) != 0) {
+                return MEMFILE_MIRROR_FAILED;
+            }
+        } else {
+            ++count;
+        }
+    }
+    return 0;
 }
 
 int phase_setup(Restore& r) {
@@ -126,7 +163,11 @@ int phase_lists(Restore& r) {
                 unchanged = memfile_mirror_unchanged(path, list[static_cast<size_t>(i)]) != 0;
             }
         }
-        if (!unchanged && r.read_or_rescue(path) != 0) return MEMFILE_MIRROR_FAILED;
+        if (unchanged) {
+            r.advance();
+        } else if (r.read_or_rescue(path) != 0) {
+            return MEMFILE_MIRROR_FAILED;
+        }
     }
     return 0;
 }
@@ -138,11 +179,11 @@ int phase_files(Restore& r, const std::string& folder, int depth) {
     for (const Entry& e : entries) {
         const std::string path = folder + "\\" + e.name;
         if (memfile_is_shadow(path) != 0) {
-            if (companion_gone(path) && memfile_rescue(path) != 0) return MEMFILE_MIRROR_FAILED;
+            if (companion_gone(path) && r.rescue(path) != 0) return MEMFILE_MIRROR_FAILED;
             continue;
         }
         if (e.hidden()) {
-            if (memfile_rescue(path) != 0) return MEMFILE_MIRROR_FAILED;
+            if (r.rescue(path) != 0) return MEMFILE_MIRROR_FAILED;
             continue;
         }
         if (e.folder()) {
@@ -170,7 +211,7 @@ int phase_strays(Restore& r, const std::string& folder, int depth, bool in_valid
         const std::string path = folder + "\\" + e.name;
         if (memfile_is_shadow(path) != 0 && !companion_gone(path)) continue;
         if (companion_gone(path) || e.hidden()) {
-            if (memfile_path_exists(nullptr, path) != 0 && memfile_rescue(path) != 0) {
+            if (memfile_path_exists(nullptr, path) != 0 && r.rescue(path) != 0) {
                 return MEMFILE_MIRROR_FAILED;
             }
             continue;
@@ -193,7 +234,10 @@ int phase_strays(Restore& r, const std::string& folder, int depth, bool in_valid
             const std::string target = "\\\\fls0\\" + e.name;
             const int moved =
                 is_folder(target) ? memfile_rescue(path) : memfile_move_with_shadow(target, path);
-            if (moved == 0) continue;
+            if (moved == 0) {
+                r.advance();
+                continue;
+            }
         }
         const uint16_t type = e.word & 0x0F;
         const int error = r.error;
@@ -202,12 +246,52 @@ int phase_strays(Restore& r, const std::string& folder, int depth, bool in_valid
             r.error = error;  // files the reader does not take fail quietly
         }
         if (in_valid && memfile_rescue(path) != 0) return MEMFILE_MIRROR_FAILED;
+        r.advance();
     }
     return 0;
 }
 
 void failure_box() {
     if (memfile_hooks().mirror_failed_box != nullptr) memfile_hooks().mirror_failed_box();
+}
+
+// The restore once MENU is locked.
+int restore_locked() {
+    if (memfile_rescue_room_ok() != 0) {
+        (void)memfile_rescue_whole_mirror();
+        failure_box();
+        return MEMFILE_MIRROR_FAILED;
+    }
+    const std::string root = MEMFILE_MIRROR_ROOT;
+    if (!is_folder(root)) return 0;
+    Restore r;
+    if (count_files(root, 0, r.total) != 0) {
+        (void)memfile_rescue_all();
+        failure_box();
+        return MEMFILE_MIRROR_FAILED;
+    }
+    const auto progress = memfile_hooks().progress_mirror;
+    if (progress != nullptr) progress(r.total, 0);
+    memfile_mirror_clear_items();
+    int result = phase_setup(r);
+    if (result == 0) result = phase_lists(r);
+    if (result == 0) result = phase_files(r, root, 0);
+    if (result == 0) result = phase_strays(r, root, 0, true);
+    if (progress != nullptr) progress(0, 0);
+    if (result != 0) {
+        (void)memfile_rescue_all();
+        failure_box();
+        return MEMFILE_MIRROR_FAILED;
+    }
+    if (r.error == MEMORY_FULL) {
+        storage_error_box(MEMORY_FULL);
+        return MEMORY_FULL;
+    }
+    if (r.error != 0) {
+        failure_box();
+        return MEMFILE_MIRROR_FAILED;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -243,31 +327,10 @@ int memfile_mirror_restore() {
         (void)memfile_rescue_all();
         return 0;
     }
-    if (memfile_rescue_room_ok() != 0) {
-        (void)memfile_rescue_whole_mirror();
-        failure_box();
-        return MEMFILE_MIRROR_FAILED;
-    }
-    const std::string root = MEMFILE_MIRROR_ROOT;
-    if (!is_folder(root)) return 0;
-    memfile_mirror_clear_items();
-    Restore r;
-    int result = phase_setup(r);
-    if (result == 0) result = phase_lists(r);
-    if (result == 0) result = phase_files(r, root, 0);
-    if (result == 0) result = phase_strays(r, root, 0, true);
-    if (result != 0) {
-        (void)memfile_rescue_all();
-        failure_box();
-        return MEMFILE_MIRROR_FAILED;
-    }
-    if (r.error == MEMORY_FULL) {
-        storage_error_box(MEMORY_FULL);
-        return MEMORY_FULL;
-    }
-    if (r.error != 0) {
-        failure_box();
-        return MEMFILE_MIRROR_FAILED;
-    }
-    return 0;
+    // MENU stays with the restore, and with its boxes, until the end.
+    const MemfileHooks& hooks = memfile_hooks();
+    const int menu = hooks.menu_lock != nullptr ? hooks.menu_lock(MEMFILE_MENU_LOCKED) : 0;
+    const int result = restore_locked();
+    if (hooks.menu_lock != nullptr) (void)hooks.menu_lock(menu);
+    return result;
 }

@@ -398,13 +398,11 @@ TEST_F(MemGroups, NoToTheGroupQuestionKeepsTheStoredItem) {
     ASSERT_EQ(mcs_item_write("@GRAPH", "GMEM3", 0xD4, 8, "abcdefgh"), 0);
     static int asked = 0;
     asked = 0;
-    static const MemfileHooks hooks{[](const char*) { return ++asked, 3; },
-                                    nullptr,
-                                    nullptr,
-                                    nullptr,
-                                    nullptr,
-                                    nullptr,
-                                    nullptr};
+    static const MemfileHooks hooks = [] {
+        MemfileHooks h{};
+        h.overwrite_ask = [](const char*) { return ++asked, 3; };
+        return h;
+    }();
     memfile_set_hooks(&hooks);
     EXPECT_EQ(memfile_read(path("\\\\fls0\\G.jm3").c_str(), 1, nullptr, 0), FLS_ERR_EXISTS);
     EXPECT_EQ(asked, 1);

@@ -5,10 +5,13 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "storage/list_items.h"
 #include "storage/mcs_folders.h"
 #include "storage/memfile/memfile_group_list.h"
+#include "storage/memfile/memfile_hooks.h"
 #include "storage/memfile/memfile_mirror_paths.h"
 #include "storage/memfile/memfile_mirror_restore.h"
 #include "storage/memfile/memfile_mirror_save.h"
@@ -224,6 +227,45 @@ TEST_F(MemMirror, RestoreReadsAndRescuesWhatAPcDropped) {
     EXPECT_TRUE(std::filesystem::exists(pc("SAVE-F/.hidden.jm3")));
     EXPECT_TRUE(std::filesystem::exists(pc("SAVE-F/PICTURE.jq3")));
     EXPECT_FALSE(std::filesystem::exists(pc("@MainMem/GAME.jm2")));
+}
+
+// The progress popup counts every file of the mirror and reaches its end; MENU is locked for the
+// whole restore and given back its level afterwards.
+TEST_F(MemMirror, RestoreShowsItsProgressWithMenuLocked) {
+    ASSERT_EQ(item_list_create(1, 3, 4), MCS_OK);
+    ASSERT_EQ(mcs_create_by_kind(MCS_KIND_TEXT, "STR2", 4, "abc"), MCS_OK);
+    ASSERT_EQ(memfile_mirror_save(), 0);
+    put("@MainMem/.hidden.jm3", "h");
+    int files = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(pc("@MainMem"))) {
+        if (e.is_regular_file()) ++files;
+    }
+    static std::vector<std::pair<int32_t, int32_t>> calls;
+    static int lock = 0;
+    static int lock_seen = -1;
+    calls.clear();
+    lock = 0;
+    static const MemfileHooks hooks = [] {
+        MemfileHooks h{};
+        h.progress_mirror = [](int32_t total, int32_t current) {
+            calls.emplace_back(total, current);
+            lock_seen = lock;
+        };
+        h.menu_lock = [](int level) {
+            const int previous = lock;
+            lock = level;
+            return previous;
+        };
+        return h;
+    }();
+    memfile_set_hooks(&hooks);
+    EXPECT_EQ(memfile_mirror_restore(), 0);
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(calls.front(), std::make_pair(files, 0)) << "opened for every file";
+    EXPECT_EQ(calls[calls.size() - 2], std::make_pair(files, files)) << "every file handled";
+    EXPECT_EQ(calls.back(), std::make_pair(0, 0)) << "closed";
+    EXPECT_EQ(lock_seen, MEMFILE_MENU_LOCKED);
+    EXPECT_EQ(lock, 0) << "MENU given back";
 }
 
 TEST_F(MemMirror, AfterAFailedSaveTheRestoreOnlyRescues) {
