@@ -23,6 +23,7 @@
 #include "sysui/fkey_menu.h"
 #include "sysui/capture.h"
 #include "sysui/exam_mode.h"
+#include "sysui/filesel/filesel.h"
 #include "sysui/mathedit/mathed_draw.h"
 #include "sysui/message_screen.h"
 #include "sysui/popup.h"
@@ -160,4 +161,6 @@ void app_install_hooks() {
     exam_set_start_source(exam_start_time);
     static const QrBacklightHooks backlight = {backlight_level, set_backlight_level};
     qr_set_backlight_hooks(&backlight);
+    static const FileselHooks filesel = {nullptr, nullptr, app_language_set};
+    filesel_set_hooks(&filesel);
 }

@@ -1,0 +1,284 @@
+// The file selection screens through the headless calculator over a prepared storage memory:
+// the list with short names and sizes, folders and the depth limit, a folder of 250 files,
+// the name, search, folder, rename and delete screens, and loading a memory file. A stand-in
+// application opens the browser with the arguments of each case and keeps its list and result.
+// Every screen is saved as a PNG.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "appmgr/app_entries.h"
+#include "appmgr/headless_calc.h"
+#include "storage/files/fls_path.h"
+#include "sysui/base/system_state.h"
+#include "sysui/filesel/filesel.h"
+#include "sysui/filesel/filesel_path.h"
+#include "sysui/key_wait.h"
+#include "sysui/popup.h"
+#include "testsupport/test_output.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What the stand-in application browses with and what it got back.
+struct BrowseCase {
+    int type = FILE_TYPE_STORAGE;
+    int mode = BROWSE_CHOOSE;
+    int stay = 0;
+    std::string start;  // "" the root, else "\\fls0\A"
+    int result = 0;
+    int runs = 0;
+    std::string path;
+    BrowseList list{};
+};
+BrowseCase browse_case;
+
+std::string narrow(const FlsChar* path) {
+    char text[FLS_PATH_BUFFER];
+    filesel_wpath_narrow(text, path, sizeof text);
+    return text;
+}
+
+// Browses once per start; afterwards waits for EXIT to return to the main menu.
+void browsing_application(int, uint16_t) {
+    FlsChar path[FLS_PATH_BUFFER] = {};
+    filesel_wpath_set(path, browse_case.start.c_str());
+    char name[13] = "DEFAULT";
+    memmgr_list_clear(&browse_case.list, BROWSE_KIND_FILES);
+    browse_case.result = filesel_browse(name, nullptr, path, browse_case.type, browse_case.mode,
+                                        browse_case.stay, &browse_case.list, 1);
+    browse_case.path = narrow(path);
+    ++browse_case.runs;
+    for (;;) {
+        KeyCode code = 0;
+        if (key_wait(&code) == 0 && code == KEY_CTRL_EXIT) return;
+    }
+}
+
+class FileScreens : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        user = fs::temp_directory_path() / ("qel_filesel_" + std::to_string(::getpid()));
+        fs::remove_all(user);
+        flash = user / "FLASH_Folder";
+        fs::create_directories(flash);
+        browse_case = BrowseCase{};
+        app_entry_override("@RUNMAT", browsing_application);
+        calc = std::make_unique<HeadlessCalculator>(user);
+        model_region.store(MODEL_GENERAL);
+    }
+    void TearDown() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        if (calc->running())
+            calc->save_png(test_output_path(std::string("filesel_") + info->name() + ".png"));
+        calc.reset();
+        app_entry_override("@RUNMAT", nullptr);
+        fs::remove_all(user);
+    }
+    void file(const fs::path& relative, size_t size) {
+        fs::create_directories((flash / relative).parent_path());
+        std::ofstream out(flash / relative, std::ios::binary);
+        const std::string bytes(size, 'x');
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    // Starts the calculator and the browser (the stand-in is the first application).
+    void open() {
+        ASSERT_TRUE(calc->start());
+        ASSERT_TRUE(calc->type("EXE"));
+    }
+    void png(const std::string& name) {
+        calc->save_png(test_output_path("filesel_" + name + ".png"));
+    }
+    const FileListEntry& entry(int i) { return filesel_entries(&browse_case.list)[i]; }
+    std::string size_text(int i) {
+        char text[6];
+        memmgr_file_size_text(entry(i).word, text);
+        return text;
+    }
+    bool popup_open() const { return popup_stack.level >= 0; }
+
+    fs::path user, flash;
+    std::unique_ptr<HeadlessCalculator> calc;
+};
+
+TEST_F(FileScreens, ListShowsShortNamesAndSizes) {
+    file("PROGRAMMING1.txt", 50000);
+    file("PROGRAMMING2.txt", 9999);
+    file("BIG.csv", 1000000);
+    file("DOCS/inner.txt", 10);
+    file("@MainMem/SHOWN.jm3", 10);  // the mirror folder is not listed at the root
+    open();
+    png("storage_root");
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(browse_case.result, KEY_CTRL_EXIT);
+    ASSERT_EQ(browse_case.list.count, 4);
+    EXPECT_STREQ(entry(0).short_name, "DOCS");
+    EXPECT_STREQ(entry(1).short_name, "BIG.csv");
+    EXPECT_EQ(size_text(1), " 976K");  // 1,000,000 / 1,024
+    EXPECT_STREQ(entry(2).short_name, "PROGRA~1.txt");
+    EXPECT_EQ(size_text(2), "  48K");
+    EXPECT_STREQ(entry(3).short_name, "PROGRA~2.txt");
+    EXPECT_EQ(size_text(3), " 9999");
+}
+
+TEST_F(FileScreens, ChoosingAFileAnswersItsPath) {
+    file("A/B/NOTE.txt", 5);
+    browse_case.type = FILE_TYPE_TEXT;
+    open();
+    ASSERT_TRUE(calc->type("EXE"));  // into A
+    ASSERT_TRUE(calc->type("EXE"));  // into B
+    png("inside_b");
+    ASSERT_TRUE(calc->type("F1"));  // open the file
+    EXPECT_EQ(browse_case.result, FILESEL_CMD_OPEN);
+    EXPECT_EQ(browse_case.path, "\\\\fls0\\A\\B\\NOTE.txt");
+}
+
+TEST_F(FileScreens, ThreeLevelsDeepAndNoFurther) {
+    file("A/B/C/D/x.txt", 1);
+    open();
+    ASSERT_TRUE(calc->type("EXE EXE EXE"));
+    EXPECT_FALSE(popup_open());
+    ASSERT_TRUE(calc->type("EXE"));
+    png("too_deep");
+    EXPECT_TRUE(popup_open());
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_FALSE(popup_open());
+    // EXIT climbs back one folder at a time; QUIT goes to the start folder.
+    ASSERT_TRUE(calc->type("EXIT SHIFT EXIT"));
+    EXPECT_EQ(browse_case.runs, 0);
+    ASSERT_TRUE(calc->type("SHIFT EXIT"));
+    EXPECT_EQ(browse_case.result, KEY_CTRL_EXIT);
+}
+
+TEST_F(FileScreens, AStartFolderTwoLevelsDownLeavesOneLevel) {
+    file("A/B/C/D/x.txt", 1);
+    browse_case.start = "\\\\fls0\\A\\B";
+    open();
+    ASSERT_TRUE(calc->type("EXE"));  // into C
+    EXPECT_FALSE(popup_open());
+    ASSERT_TRUE(calc->type("EXE"));  // D would be too deep
+    EXPECT_TRUE(popup_open());
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
+TEST_F(FileScreens, AFolderOf250FilesLists200) {
+    for (int i = 0; i < 250; ++i) file("MANY/F" + std::to_string(1000 + i) + ".txt", 1);
+    open();
+    ASSERT_TRUE(calc->type("EXE"));
+    png("too_many_files");
+    EXPECT_TRUE(popup_open());
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_FALSE(popup_open());
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+    EXPECT_EQ(browse_case.result, KEY_CTRL_EXIT);
+}
+
+TEST_F(FileScreens, AStartFolderOf250FilesLists200WithoutThePopup) {
+    for (int i = 0; i < 250; ++i) file("MANY/F" + std::to_string(1000 + i) + ".txt", 1);
+    browse_case.start = "\\\\fls0\\MANY";
+    open();
+    EXPECT_FALSE(popup_open());
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(browse_case.list.count, 200);
+}
+
+TEST_F(FileScreens, StayAtStartKeepsTheBrowserOpen) {
+    browse_case.stay = 1;
+    open();
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(browse_case.runs, 0);
+    png("empty_folder");
+    ASSERT_TRUE(calc->type("SHIFT EXIT"));
+    EXPECT_EQ(browse_case.runs, 1);
+    EXPECT_EQ(browse_case.result, KEY_CTRL_EXIT);
+}
+
+TEST_F(FileScreens, PythonScriptsWithTwoPointsAreNotListed) {
+    file("a.b.py", 1);
+    file("good.py", 1);
+    browse_case.type = FILE_TYPE_PYTHON;
+    open();
+    ASSERT_TRUE(calc->type("EXIT"));
+    ASSERT_EQ(browse_case.list.count, 1);
+    EXPECT_STREQ(entry(0).short_name, "good.py");
+}
+
+TEST_F(FileScreens, SaveModeOffersTheRootRow) {
+    file("A/x.txt", 1);
+    browse_case.mode = BROWSE_SAVE_FOLDER;
+    browse_case.type = FILE_TYPE_TEXT;
+    open();
+    png("save_root");
+    // F1 on the root row: the File Name screen with the caller's default name, taken with EXE.
+    ASSERT_TRUE(calc->type("F1"));
+    png("file_name");
+    ASSERT_TRUE(calc->type("EXE"));
+    EXPECT_EQ(browse_case.result, FILESEL_CMD_SAVE);
+    EXPECT_EQ(browse_case.path, "\\\\fls0\\DEFAULT");
+}
+
+TEST_F(FileScreens, NewFolderRenameAndDelete) {
+    file("OLD/x.txt", 1);
+    open();
+    // F4 opens the folder menu; F1 there is the Folder Name screen. ALPHA lock: letters.
+    ASSERT_TRUE(calc->type("F4 F1"));
+    ASSERT_TRUE(calc->type("LOG LN"));  // "BC"
+    png("folder_name");
+    ASSERT_TRUE(calc->type("EXE"));
+    png("new_folder");
+    EXPECT_TRUE(fs::is_directory(flash / "BC"));
+    // Rename OLD (the second row) to "CA".
+    ASSERT_TRUE(calc->type("DOWN F4 F2 AC LN XTT EXE"));
+    png("renamed");
+    EXPECT_TRUE(fs::is_directory(flash / "CA"));
+    EXPECT_FALSE(fs::exists(flash / "OLD"));
+    // Select both folders and delete them after the question.
+    ASSERT_TRUE(calc->type("UP F1 DOWN F1 F6"));
+    EXPECT_TRUE(popup_open());
+    ASSERT_TRUE(calc->type("F1"));
+    EXPECT_FALSE(fs::exists(flash / "BC"));
+    EXPECT_FALSE(fs::exists(flash / "CA"));
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(browse_case.list.count, 0);
+}
+
+TEST_F(FileScreens, RenameOntoAnExistingNameIsRefused) {
+    fs::create_directories(flash / "AB");
+    fs::create_directories(flash / "CD");
+    open();
+    ASSERT_TRUE(calc->type("F4 F2 AC XTT LOG EXE"));  // "AB" onto AB itself
+    EXPECT_TRUE(popup_open());
+    ASSERT_TRUE(calc->type("EXIT EXIT EXIT"));
+    EXPECT_TRUE(fs::is_directory(flash / "AB"));
+    EXPECT_TRUE(fs::is_directory(flash / "CD"));
+}
+
+TEST_F(FileScreens, SearchFindsByTheBeginningOfTheName) {
+    file("XAB.txt", 1);
+    file("ABC.txt", 1);
+    file("ZZ.txt", 1);
+    open();
+    ASSERT_TRUE(calc->type("F3 XTT LOG EXE"));  // "AB"
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_STREQ(entry(browse_case.list.cursor).short_name, "ABC.txt");
+}
+
+TEST_F(FileScreens, DeletingAReadOnlyFileSaysSo) {
+    file("KEEP.txt", 1);
+    fs::permissions(flash / "KEEP.txt", fs::perms::owner_write, fs::perm_options::remove);
+    open();
+    ASSERT_TRUE(calc->type("F1 F6 F1"));
+    png("protected");
+    EXPECT_TRUE(popup_open());
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+    EXPECT_TRUE(fs::exists(flash / "KEEP.txt"));
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+// The Memory Manager's popups and the storage-error mapper.
+#include "sysui/filesel/memmgr_popups.h"
+
+#include <cstring>
+
+#include "storage/files/fls_types.h"
+#include "sysui/base/key_queue.h"
+#include "sysui/error_box.h"
+#include "sysui/key_wait.h"
+#include "sysui/message_screen.h"
+#include "sysui/popup.h"
+#include "sysui/text.h"
+
+namespace {
+
+constexpr PopupSize SIZE_4 = 4;
+constexpr PopupSize SIZE_5 = 5;
+constexpr uint16_t OVERWRITE_SUSPEND = 0x200;
+constexpr int NAME_SHOWN = 12;
+
+// Opens a popup of the size, prints the non-zero messages on its lines.
+void open_with_lines(PopupSize size, const int32_t* lines, int n, TextPrintState* state) {
+    (void)popup_open_saving_state(state, size, nullptr);
+    text_cursor_hide();
+    for (int line = 0; line < n; ++line)
+        if (lines[line] != 0) (void)popup_print_msg(lines[line], size, 1, line + 1);
+}
+
+void close_popup(const TextPrintState* state) {
+    (void)popup_close();
+    text_state_restore(state);
+}
+
+bool exit_key(KeyCode code) {
+    return code == KEY_CTRL_EXIT || code == KEY_CTRL_AC || code == KEY_CTRL_LEFT ||
+           code == KEY_CTRL_RIGHT || code == KEY_CTRL_QUIT;
+}
+
+// Control codes only, until one of the closing keys.
+void wait_closing_key() {
+    for (;;) {
+        KeyCode code = 0;
+        if (key_wait(&code) == 0 && exit_key(code)) return;
+    }
+}
+
+}  // namespace
+
+void memmgr_message_popup(int32_t line1, int32_t line2, int32_t line3, int32_t line4) {
+    const int32_t lines[] = {line1, line2, line3, line4};
+    TextPrintState state{};
+    open_with_lines(SIZE_4, lines, 4, &state);
+    wait_closing_key();
+    close_popup(&state);
+}
+
+void memmgr_exit_popup(int32_t line1, int32_t line2, int32_t line3, int32_t line4) {
+    const int32_t lines[] = {line1, line2, line3, line4, MEMMGR_MSG_PRESS_EXIT};
+    TextPrintState state{};
+    open_with_lines(SIZE_5, lines, 5, &state);
+    wait_closing_key();
+    close_popup(&state);
+}
+
+int memmgr_choice_popup(int32_t line1, int32_t line2, int32_t line3, int32_t line4) {
+    const int32_t lines[] = {line1, line2, line3, line4};
+    TextPrintState state{};
+    open_with_lines(SIZE_4, lines, 4, &state);
+    int result = -1;
+    for (;;) {
+        KeyCode code = 0;
+        const int kind = key_wait(&code);
+        if (kind == 1 && (code == '1' || code == '2')) {
+            result = static_cast<int>(code);
+            break;
+        }
+        if (kind == 0 && (code == KEY_CTRL_EXIT || code == KEY_CTRL_QUIT)) break;
+    }
+    close_popup(&state);
+    return result;
+}
+
+int memmgr_overwrite_popup(const uint8_t* name_text, int accept_ac) {
+    const uint16_t previous = fkey_get_suspend_mask();
+    (void)fkey_suspend(OVERWRITE_SUSPEND);
+    const int32_t lines[] = {0, MEMMGR_MSG_ALREADY_EXISTS, MEMMGR_MSG_OVERWRITE_OK,
+                             MEMMGR_MSG_YES_F1, MEMMGR_MSG_NO_F6};
+    TextPrintState state{};
+    open_with_lines(SIZE_5, lines, 5, &state);
+    (void)popup_print_text(SIZE_5, name_text, 1, 1, 0, COLOR_BLACK, COLOR_WHITE);
+    int result = -1;
+    for (;;) {
+        KeyCode code = 0;
+        if (key_wait(&code) != 0) continue;
+        if (code == KEY_CTRL_F1) {
+            result = MEMMGR_YES;
+            break;
+        }
+        if (code == KEY_CTRL_EXIT || code == KEY_CTRL_F6 || code == KEY_CTRL_QUIT) break;
+        if (code == KEY_CTRL_AC && accept_ac != 0) {
+            result = KEY_CTRL_AC;
+            break;
+        }
+    }
+    close_popup(&state);
+    fkey_clear_suspend_mask();
+    (void)fkey_suspend(previous);
+    return result;
+}
+
+int memmgr_overwrite_ask(const uint16_t* name, int accept_ac) {
+    uint8_t text[NAME_SHOWN + 3] = {};
+    text[0] = '[';
+    int n = 0;
+    for (; n < NAME_SHOWN && name[n] != 0 && name[n] != 0xFFFF; ++n)
+        text[1 + n] = static_cast<uint8_t>(name[n]);
+    for (; n < NAME_SHOWN; ++n) text[1 + n] = ' ';
+    text[1 + NAME_SHOWN] = ']';
+    return memmgr_overwrite_popup(text, accept_ac);
+}
+
+unsigned memmgr_confirm_yes_no(int32_t line2, int32_t line1) {
+    const int32_t lines[] = {line1, line2, MEMMGR_MSG_YES_F1, MEMMGR_MSG_NO_F6};
+    int32_t shown[4] = {};
+    int n = 0;
+    for (const int32_t line : lines)
+        if (line != 0) shown[n++] = line;
+    TextPrintState state{};
+    open_with_lines(SIZE_4, shown, n, &state);
+    unsigned result = static_cast<unsigned>(-1);
+    for (;;) {
+        KeyCode code = 0;
+        if (key_wait(&code) != 0) continue;
+        if (code == KEY_CTRL_F1) {
+            result = MEMMGR_YES;
+            break;
+        }
+        if (code == KEY_CTRL_EXIT || code == KEY_CTRL_F6 || code == KEY_CTRL_QUIT) break;
+    }
+    close_popup(&state);
+    return result;
+}
+
+int memmgr_file_error(int32_t code) {
+    switch (code) {
+        case FLS_OK:
+            return 1;
+        case -42:
+            (void)err_box(MEMMGR_ERR_INVALID_CARD, 1);
+            break;
+        case FLS_ERR_NOT_STORED_FILE:
+        case FLS_ERR_EXISTS:
+        case FLS_ERR_BAD_PATH:
+        case FLS_ERR_NOT_FOUND:
+            memmgr_message_popup(MEMMGR_MSG_INVALID_NAME_1, MEMMGR_MSG_INVALID_NAME_2,
+                                 MEMMGR_MSG_INVALID_NAME_3, MEMMGR_MSG_PRESS_EXIT);
+            break;
+        case -33:
+        case FLS_ERR_OTHER:
+        case -17:
+            (void)err_box(MEMMGR_ERR_NO_CARD, 1);
+            break;
+        case FLS_ERR_ACCESS:
+        case FLS_ERR_TOO_MANY_OPEN:
+            (void)err_box(MEMMGR_ERR_PROTECTED, 1);
+            break;
+        default:
+            (void)err_box(MEMMGR_ERR_CARD, 1);
+            break;
+    }
+    return 0;
+}
+
+void memmgr_fkeys_install(FkeyMenu* storage, const FkeyMenu* menus, int n) {
+    for (int j = 0; j < n; ++j) {
+        storage[j] = menus[j];
+        fkey_register_menu(j, &storage[j]);
+    }
+}
