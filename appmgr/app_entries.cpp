@@ -5,6 +5,9 @@
 #include <cstring>
 
 #include "appmgr/app_table.h"
+#include "appmgr/sysapps/link/link_app.h"
+#include "appmgr/sysapps/memmgr/memmgr_app.h"
+#include "appmgr/sysapps/system/system_app.h"
 #include "apps/graph/list/graph_table_entry.h"
 #include "apps/program/app/prog_app.h"
 #include "apps/runmat/calcscreen/runmat_app.h"
@@ -29,8 +32,8 @@ constexpr EntryRow kEntries[] = {
     {"@RECUR", app_entry_placeholder},   {"@CONICS", app_entry_placeholder},
     {"@EQUA", app_entry_placeholder},    {"@PROG", prog_app_entry},
     {"@FINANCE", app_entry_placeholder}, {"@T-RAX4", app_entry_placeholder},
-    {"@LINK", app_entry_placeholder},    {"@MEMORY", app_entry_placeholder},
-    {"@SYSTEM", app_entry_placeholder},  {"@PYTHON", app_entry_placeholder},
+    {"@LINK", link_app_entry},    {"@MEMORY", memmgr_app_entry},
+    {"@SYSTEM", system_app_entry},  {"@PYTHON", app_entry_placeholder},
     {"@DIST", app_entry_placeholder},    {"@GEOM", app_entry_placeholder},
     {"@PICTPLT", app_entry_placeholder}, {"@CONV", app_entry_placeholder},
     {"@3DGRAPH", app_entry_placeholder}, {"@ELEMORA", app_entry_placeholder},

@@ -4,6 +4,8 @@
 // main_menu.h.
 #include "appmgr/app_table.h"
 
+#include "appmgr/addin_list.h"
+
 #include <cstring>
 
 #include "appmgr/app_entries.h"
@@ -164,6 +166,7 @@ void app_table_build() {
                                               : APP_TABLE_SIZE_GENERAL);
     // The count is what was written: entries past it keep older contents and are never read.
     built_count = count;
+    app_addin_build();
 }
 
 int app_count() {

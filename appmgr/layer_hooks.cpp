@@ -5,6 +5,7 @@
 
 #include "appmgr/launcher.h"
 #include "appmgr/startup.h"
+#include "appmgr/sysapps/link/link_app.h"
 #include "apps/equa/equa_linear.h"
 #include "apps/graph/graph_hooks.h"
 #include "apps/graph/store/graph_funcs.h"
@@ -161,6 +162,6 @@ void app_install_hooks() {
     exam_set_start_source(exam_start_time);
     static const QrBacklightHooks backlight = {backlight_level, set_backlight_level};
     qr_set_backlight_hooks(&backlight);
-    static const FileselHooks filesel = {nullptr, nullptr, app_language_set};
+    static const FileselHooks filesel = {link_transmit_confirm, nullptr, app_language_set};
     filesel_set_hooks(&filesel);
 }

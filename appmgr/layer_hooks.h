@@ -30,7 +30,8 @@
 //   graph    -> storage  the V-Window of the statistics conditions (graph_install_hooks)
 //   sysui    -> storage  the error box of the typed items         (sysui_install_hooks)
 //   appmgr   -> storage  the running application's folder         (app_install_hooks)
-//   appmgr   -> sysui    the file browser's language reload after its file is deleted
+//   appmgr   -> sysui    the file browser's transmit question and its language reload
+//                        after a language file is deleted
 //                                                                  (app_install_hooks)
 // The key wait's hooks belong to the running main loop and are installed by it
 // (key_queue_set_hooks).

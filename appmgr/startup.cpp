@@ -271,6 +271,10 @@ void app_language_set(int flag) {
     msg_label_file_choice() = MsgFileChoice{{}, 0, MSG_NO_FILE};
 }
 
+void app_language_index_store(int32_t index) {
+    language_index = index;
+}
+
 void app_startup_reset_for_tests() {
     app_settings = AppSettings{};
     image_file.clear();

@@ -1,0 +1,121 @@
+// The add-in list and the selection of a strip application.
+#include "appmgr/addin_list.h"
+
+#include <cstring>
+
+#include "appmgr/app_entries.h"
+#include "appmgr/app_table.h"
+#include "storage/mcs_area.h"
+#include "storage/mcs_folders.h"
+
+namespace {
+
+struct FixedRow {
+    const char* name;
+    uint16_t sub_index;
+    int32_t message;
+};
+
+constexpr FixedRow kFixed[APP_ADDIN_FIXED] = {
+    {"@RUNMAT", 0, 606},  {"@GRAPH", 0, 607},    {"@GRAPH", 1, 608},   {"@TABLE", 2, 609},
+    {"@CONICS", 0, 610},  {"@CONICS", 1, 611},   {"@STAT", 0, 612},    {"@STAT", 1, 613},
+    {"@EQUA", 2, 617},    {"@RECUR", 0, 619},    {"@FOLV", 0, 621},    {"@RUNMAT", 1, 614},
+    {"@RUNMAT", 2, 2252}, {"@EQUA", 0, 615},     {"@EQUA", 1, 616},    {"@DYNA", 0, 618},
+    {"@FINANCE", 1, 620}, {"@SSHEET", 0, 622},   {"@T-RAX4", 4, 2934}, {"@T-RAX4", 5, 2935},
+    {"@GEOM", 0, 623},    {"@PICTPLT", 0, 1911},
+};
+
+AddinEntry entries[APP_ADDIN_CAPACITY];
+int entry_count = 0;
+
+// The strip icons: a small page whose band colour follows the entry, drawn here.
+uint8_t icons[APP_ADDIN_CAPACITY + 1][APP_STRIP_ICON_BYTES];
+
+void draw_icon(uint8_t* out, uint16_t band) {
+    for (int y = 0; y < APP_STRIP_ICON_HEIGHT; ++y) {
+        for (int x = 0; x < APP_STRIP_ICON_WIDTH; ++x) {
+            uint16_t colour = 0xFFFF;
+            const bool border =
+                x == 0 || y == 0 || x == APP_STRIP_ICON_WIDTH - 1 || y == APP_STRIP_ICON_HEIGHT - 1;
+            if (border)
+                colour = 0x0000;
+            else if (y >= 3 && y <= 7)
+                colour = band;
+            out[2 * (y * APP_STRIP_ICON_WIDTH + x)] = static_cast<uint8_t>(colour >> 8);
+            out[2 * (y * APP_STRIP_ICON_WIDTH + x) + 1] = static_cast<uint8_t>(colour & 0xFF);
+        }
+    }
+}
+
+void add(const char* name, uint16_t sub_index, int32_t message, AppEntryFunction entry) {
+    AddinEntry& e = entries[entry_count];
+    static constexpr uint16_t kBands[] = {0x001F, 0x07E0, 0xF800, 0xF81F, 0x07FF, 0xFD20};
+    draw_icon(icons[entry_count], kBands[entry_count % 6]);
+    e = AddinEntry{
+        static_cast<uint16_t>(entry_count), sub_index, name, message, entry, icons[entry_count]};
+    ++entry_count;
+}
+
+bool same_name(const char* a, const char* b) {
+    return a != nullptr && b != nullptr && std::strncmp(a, b, APP_FOLDER_CHARS) == 0;
+}
+
+}  // namespace
+
+void app_addin_build() {
+    entry_count = 0;
+    for (int i = 0; i < APP_ADDIN_FIXED; ++i) {
+        // Entry 10, the Notes strip, belongs to the notebook application: its table entry.
+        add(kFixed[i].name, kFixed[i].sub_index, kFixed[i].message, app_entry_for(kFixed[i].name));
+    }
+    if (app_switch_3dgraph.load() != 0) {
+        add("@3DGRAPH", 0, 3083, app_entry_for("@3DGRAPH"));
+        add("@3DGRAPH", 1, 3084, app_entry_for("@3DGRAPH"));
+    }
+    if (app_switch_elemora.load() != 0) add("@ELEMORA", 0, 1686, app_entry_for("@ELEMORA"));
+    if (app_switch_probsim.load() != 0) add("@PROBSIM", 0, 3150, app_entry_for("@PROBSIM"));
+}
+
+int app_addin_count() {
+    if (entry_count == 0) app_addin_build();
+    return entry_count;
+}
+
+int app_addin_entry(int32_t index, AddinEntry* out) {
+    if (index < 0 || index >= app_addin_count()) return 0;
+    *out = entries[index];
+    return 1;
+}
+
+const uint8_t* app_addin_default_icon() {
+    static bool drawn = false;
+    if (!drawn) {
+        draw_icon(icons[APP_ADDIN_CAPACITY], 0x8410);
+        drawn = true;
+    }
+    return icons[APP_ADDIN_CAPACITY];
+}
+
+int app_addin_find(AddinEntry* entry) {
+    const int count = app_addin_count();
+    for (int i = 0; i < count; ++i) {
+        if (same_name(entries[i].name, entry->name) && entries[i].sub_index == entry->sub_index) {
+            *entry = entries[i];
+            return 1;
+        }
+    }
+    entry->icon = app_addin_default_icon();
+    return 0;
+}
+
+int app_addin_select(const AddinEntry* entry) {
+    AddinEntry found = *entry;
+    if (app_addin_find(&found) == 0) return APP_ADDIN_NOT_LISTED;
+    if (found.name == nullptr || found.entry == nullptr) return 1;
+    const char* folder = std::strcmp(found.name, "@SIMCALC") == 0 ? "@RUNMAT" : found.name;
+    const int made = mcs_folder_create(folder, nullptr);
+    if (made != 0 && made != MCS_CODE_FOLDER_EXISTS) return 1;
+    launcher_state.entry = found.entry;
+    launcher_state.main_record = AppPosition{0, found.sub_index};
+    return 0;
+}

@@ -1,0 +1,21 @@
+// The Link application: the communication settings (cable type, wake-up, capture mode), the
+// choice of main-memory items or storage files to transmit, and the examination-mode screens.
+// No cable or receiver exists: a transmission ends with "Transmit ERROR" after about 1.9 s of
+// the platform clock unless AC cancels it. The settings are those of app_settings (startup.h).
+// Calculator thread only.
+#pragma once
+
+#include <cstdint>
+
+void link_app_entry(int mode, uint16_t sub_index);
+// Draws a screen of seven message lines (0: blank), one a 24-pixel line; highlighted: the first
+// line as a title bar.
+void link_screen_draw(const int32_t* lines, int highlight);
+// Size-4 popup with the three messages and "Press:[EXIT]"; closed by EXIT, AC or QUIT.
+void link_result_popup(int32_t line1, int32_t line2, int32_t line3);
+// "Transmit OK?" with Yes and No: 1 for F1, 0 for F6, EXIT or QUIT.
+int link_transmit_confirm();
+
+// The number of 100-ms steps a transmission waits for its partner.
+constexpr int LINK_TRANSMIT_STEPS = 19;
+constexpr uint32_t LINK_TRANSMIT_STEP_MS = 100;

@@ -1,0 +1,102 @@
+// The System application: the "System Manager" menu of two pages and its settings screens
+// (display, power and battery; languages; resets; user name; version) and the OS-update wait.
+// Every screen saves the KeyMask and the application menus it uses, opens a function-key level,
+// and leaves on EXIT or QUIT putting them back; MENU leaves through the launcher.
+//
+// It does not own the settings it shows where another module keeps them (app_settings of
+// startup.h, the message tables of sysui/messages.h, main memory). Calculator thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "sysui/base/key_queue.h"
+#include "sysui/fkey_menu.h"
+
+// ---- The application ------------------------------------------------------------------------
+
+// The entry function (launcher.h); never returns.
+void system_app_entry(int mode, uint16_t sub_index);
+// Draws the background and the texts of page 0 or 1.
+void system_app_menu_draw(int page);
+// Waits until EXIT or QUIT and answers it; every other key is ignored.
+int32_t system_app_wait_key();
+
+// ---- Screen conventions ---------------------------------------------------------------------
+
+// What a screen saves on entry and puts back when it leaves.
+struct SystemScreen {
+    KeyMask key_mask;
+    int32_t first_menu;
+    int32_t last_menu;
+    const FkeyMenu* saved[8];
+};
+// Saves the KeyMask and the menu-table entries first..last, sets the mask, registers the menus
+// given (menus[0] as id first, ...), opens a function-key level on first.
+void system_screen_enter(SystemScreen* screen, KeyMask mask, const FkeyMenu* menus, int32_t first,
+                         int32_t last);
+// Closes the level and restores what enter saved.
+void system_screen_leave(const SystemScreen* screen);
+// Opens the level again on another menu id.
+void system_screen_switch(int32_t id);
+// A menu whose keys give control codes: labels[i] with codes[i] (label 0: an empty key).
+FkeyMenu system_menu(const int16_t* labels, const int32_t* codes);
+// Title and lines of a screen: messages at x 0 and y 24 n in colour code 0 (title: 1).
+void system_draw_line(int32_t message, int32_t y, int code, bool highlight);
+// A popup of the size (4 to 6) with n message lines (0 left empty): true for F1, false for
+// EXIT, F6 or QUIT; other keys are ignored.
+bool system_question(int32_t size, const int32_t* lines, int n);
+// true (and error 95 shown) when the examination mode refuses the function.
+bool system_exam_refused();
+
+// ---- Settings screens ---------------------------------------------------------------------------
+
+// Power, display and battery settings.
+extern uint8_t system_backlight_duration;  // 1 (30 s), 2 (1 min), 6 (3 min)
+extern uint8_t system_battery_type;        // 0 not chosen, 1 alkaline, 2 Ni-MH
+void system_app_power();
+void system_app_power_draw(int line);
+void system_app_display();
+void system_app_display_draw();
+void system_app_backlight_bar();
+void system_app_battery();
+void system_app_battery_draw(int line);
+void system_app_dim_area(int32_t first_row, int32_t end_x, int32_t start_x, int32_t row_limit);
+
+// Languages.
+void system_app_language();
+// The own name of message language index (entry 1 of its record, else entry 0) into out
+// (MSG_TEXT_SIZE bytes) with its code page; false when the language cannot be selected.
+bool system_language_name(int32_t index, uint8_t* out, uint16_t* code_page);
+// The name of label set index (0..2 built in, 3 and above language files) into out.
+bool system_label_set_name(int32_t index, uint8_t* out, uint16_t* code_page);
+// The number of label sets: 3 built in and the language files.
+int32_t system_label_set_count();
+// Selects message language index and stores it as the language the start-up selects.
+void system_language_choose(int32_t index);
+
+// Resets.
+void system_app_reset_menu();
+int system_app_addin_file(const uint16_t* path);
+int32_t system_app_scan_files(const uint16_t* root, int kind);
+int32_t system_app_delete_files(int kind);
+void system_app_restore_check_folder();
+
+// User name.
+struct UserNameRecord {
+    uint8_t reserved[4];
+    uint8_t organisation[20];
+    uint8_t name[20];
+    uint8_t password[20];
+};
+static_assert(sizeof(UserNameRecord) == 64);
+extern UserNameRecord user_name_record;
+void system_app_user_name();
+void system_app_user_name_draw(const UserNameRecord* record);
+// 1 when the record's password is empty or equals typed (same length and bytes); otherwise the
+// "Mismatch" popup and 0. The comparison takes the same time whatever byte differs.
+int system_app_password_check(const UserNameRecord* record, const uint8_t* typed);
+
+// Version.
+int system_app_version();
+// The number of lines of the version list as it stands now.
+int32_t system_app_version_line_count();

@@ -1,0 +1,403 @@
+// The system applications through the headless calculator: the Memory Manager's main-memory
+// and storage browsers, the System application's menu, settings, languages, resets, user name
+// and version screens, the Link application's settings and transmissions, and the add-in list.
+// The application under test stands in for the first application of the main menu, so EXE
+// starts it. Every screen is saved as a PNG.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "appmgr/addin_list.h"
+#include "appmgr/app_entries.h"
+#include "appmgr/app_table.h"
+#include "appmgr/headless_calc.h"
+#include "appmgr/startup.h"
+#include "appmgr/sysapps/link/link_app.h"
+#include "appmgr/sysapps/memmgr/memmgr_app.h"
+#include "appmgr/sysapps/system/system_app.h"
+#include "appmgr/tests/headless_pixels.h"
+#include "storage/alpha.h"
+#include "storage/mcs_items.h"
+#include "sysui/base/system_state.h"
+#include "sysui/messages.h"
+#include "sysui/popup.h"
+#include "testsupport/program_text.h"
+#include "testsupport/test_output.h"
+#include "testsupport/values.h"
+
+namespace fs = std::filesystem;
+using namespace valuetest;
+
+namespace {
+
+class SystemApps : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        user = fs::temp_directory_path() / ("qel_sysapps_" + std::to_string(::getpid()));
+        fs::remove_all(user);
+        flash = user / "FLASH_Folder";
+        fs::create_directories(flash);
+        calc = std::make_unique<HeadlessCalculator>(user);
+        model_region.store(MODEL_GENERAL);
+    }
+    void TearDown() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        if (calc->running())
+            calc->save_png(test_output_path(std::string("sysapps_") + info->name() + ".png"));
+        calc.reset();
+        app_entry_override("@RUNMAT", nullptr);
+        user_name_record = UserNameRecord{};
+        fs::remove_all(user);
+    }
+    void launch(AppEntryFunction entry) {
+        app_entry_override("@RUNMAT", entry);
+        ASSERT_TRUE(calc->start());
+        ASSERT_TRUE(calc->type("EXE"));
+    }
+    void file(const fs::path& relative, size_t size = 1) {
+        fs::create_directories((flash / relative).parent_path());
+        std::ofstream out(flash / relative, std::ios::binary);
+        out << std::string(size, 'x');
+    }
+    void png(const std::string& name) {
+        calc->save_png(test_output_path("sysapps_" + name + ".png"));
+    }
+    bool popup_open() const { return popup_stack.level >= 0; }
+    // Dark pixels in the screen rectangle.
+    int dark(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+        int n = 0;
+        for (int32_t y = y1; y <= y2; ++y)
+            for (int32_t x = x1; x <= x2; ++x) n += calc->pixel(x, y) == 0x0000 ? 1 : 0;
+        return n;
+    }
+
+    fs::path user, flash;
+    std::unique_ptr<HeadlessCalculator> calc;
+};
+
+// ---- Application table ----------------------------------------------------------------------
+
+TEST(SystemAppTable, TheSystemApplicationsAreRegistered) {
+    EXPECT_EQ(app_entry_for("@MEMORY"), memmgr_app_entry);
+    EXPECT_EQ(app_entry_for("@SYSTEM"), system_app_entry);
+    EXPECT_EQ(app_entry_for("@LINK"), link_app_entry);
+}
+
+TEST(AddinList, EntriesFollowTheSwitches) {
+    app_switches_reset();
+    app_switch_3dgraph.store(1);
+    app_switch_elemora.store(1);
+    app_switch_probsim.store(1);
+    app_addin_build();
+    ASSERT_EQ(app_addin_count(), 26);
+    AddinEntry e{};
+    ASSERT_EQ(app_addin_entry(25, &e), 1);
+    EXPECT_STREQ(e.name, "@PROBSIM");
+    EXPECT_EQ(app_addin_entry(26, &e), 0);
+    ASSERT_EQ(app_addin_entry(10, &e), 1);
+    EXPECT_STREQ(e.name, "@FOLV");
+    EXPECT_EQ(e.message, 621);
+    // Every entry has an entry function, also the applications not built yet.
+    for (int i = 0; i < app_addin_count(); ++i) {
+        ASSERT_EQ(app_addin_entry(i, &e), 1);
+        EXPECT_NE(e.entry, nullptr) << i;
+    }
+    AddinEntry wanted{};
+    wanted.name = "@EQUA";
+    wanted.sub_index = 2;
+    EXPECT_EQ(app_addin_find(&wanted), 1);
+    EXPECT_EQ(wanted.message, 617);
+    AddinEntry missing{};
+    missing.name = "@NOPE";
+    EXPECT_EQ(app_addin_find(&missing), 0);
+    EXPECT_EQ(missing.icon, app_addin_default_icon());
+    EXPECT_EQ(app_addin_select(&missing), APP_ADDIN_NOT_LISTED);
+    struct Case {
+        int elemora, probsim, graph3d, count;
+    };
+    for (const Case& c :
+         {Case{0, 1, 1, 25}, Case{1, 0, 1, 25}, Case{1, 1, 0, 24}, Case{0, 0, 0, 22}}) {
+        app_switch_elemora.store(c.elemora);
+        app_switch_probsim.store(c.probsim);
+        app_switch_3dgraph.store(c.graph3d);
+        app_addin_build();
+        EXPECT_EQ(app_addin_count(), c.count);
+    }
+    app_switches_reset();
+    app_addin_build();
+}
+
+// ---- Memory Manager --------------------------------------------------------------------------
+
+TEST_F(SystemApps, MemoryManagerDeletesTheAlphaVariablesButKeepsAns) {
+    launch(memmgr_app_entry);
+    ASSERT_EQ(item_alpha_set(num("5"), 'A'), 0);
+    ASSERT_EQ(item_alpha_set(num("7"), ALPHA_CODE_ANS), 0);
+    ASSERT_TRUE(store_program("PRG", "1+1"));
+    png("memmgr_top");
+    ASSERT_TRUE(calc->type("F1"));
+    png("memmgr_main");
+    // The lister sorts by group: ALPHA MEM, PROGRAM, SETUP. Select ALPHA MEM and delete.
+    ASSERT_TRUE(calc->type("F1 F6"));
+    EXPECT_TRUE(popup_open());
+    ASSERT_TRUE(calc->type("F1"));
+    png("memmgr_alpha_deleted");
+    CalcValue a{}, ans{};
+    ASSERT_EQ(item_alpha_get('A', a), 0);
+    ASSERT_EQ(item_alpha_get(ALPHA_CODE_ANS, ans), 0);
+    EXPECT_TRUE(same_number(a, num("0")));
+    EXPECT_TRUE(same_number(ans, num("7")));
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
+TEST_F(SystemApps, MemoryManagerOpensAGroupAndDeletesItsItem) {
+    launch(memmgr_app_entry);
+    ASSERT_TRUE(store_program("PRG", "1+1"));
+    ASSERT_TRUE(calc->type("F1"));
+    // The program group follows ALPHA MEM.
+    ASSERT_TRUE(calc->type("DOWN EXE"));
+    png("memmgr_group");
+    uint32_t size = 0;
+    ASSERT_EQ(mcs_find_by_kind(MCS_KIND_PROGRAM, "PRG", size), MCS_OK);
+    ASSERT_TRUE(calc->type("F1 F6 F1"));
+    png("memmgr_group_deleted");
+    EXPECT_NE(mcs_find_by_kind(MCS_KIND_PROGRAM, "PRG", size), MCS_OK);
+    // The whole group went: the view is back at the top level, and EXIT leaves.
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
+TEST_F(SystemApps, MemoryManagerStorageScreen) {
+    file("PROGRAMMING1.txt", 50000);
+    launch(memmgr_app_entry);
+    ASSERT_TRUE(calc->type("F2"));
+    png("memmgr_storage");
+    ASSERT_TRUE(calc->type("EXIT"));
+    png("memmgr_top_again");
+}
+
+// ---- System ---------------------------------------------------------------------------------
+
+TEST_F(SystemApps, SystemMenuPagesAndDisplaySettings) {
+    launch(system_app_entry);
+    png("system_page1");
+    ASSERT_TRUE(calc->type("F6"));
+    png("system_page2");
+    ASSERT_TRUE(calc->type("F3 F4 F6"));  // F3 and F4 do nothing on page 2
+    png("system_page1_again");
+    ASSERT_TRUE(calc->type("F1 RIGHT RIGHT RIGHT"));
+    png("system_display");
+    EXPECT_EQ(app_settings.backlight_level, 5);
+    ASSERT_TRUE(calc->type("LEFT F1"));
+    EXPECT_EQ(app_settings.backlight_level, 3);
+    EXPECT_EQ(app_settings.power_off_time, 1200);
+    ASSERT_TRUE(calc->type("EXIT F2 F2"));
+    png("system_power");
+    EXPECT_EQ(app_settings.power_off_time, 7200);
+    ASSERT_TRUE(calc->type("DOWN F3"));
+    EXPECT_EQ(system_backlight_duration, 6);
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
+TEST_F(SystemApps, BatteryTypeAfterTheWarning) {
+    launch(system_app_entry);
+    system_battery_type = 0;
+    ASSERT_TRUE(calc->type("F6 F1"));
+    png("system_battery");
+    ASSERT_TRUE(calc->type("DOWN F1"));
+    EXPECT_TRUE(popup_open());
+    ASSERT_TRUE(calc->type("F6"));
+    EXPECT_EQ(system_battery_type, 0);
+    ASSERT_TRUE(calc->type("F1 F1"));
+    EXPECT_EQ(system_battery_type, 2);
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
+TEST_F(SystemApps, ChoosingALanguageChangesTheTextsAndTheLabels) {
+    launch(system_app_entry);
+    ASSERT_TRUE(calc->type("F3"));
+    png("system_language");
+    // English chosen: its name centred on the 18-pixel grid, from x 126.
+    ASSERT_TRUE(calc->type("F1"));
+    png("system_language_english");
+    const int32_t name_top = 24 + 48;
+    EXPECT_GT(dark(126, name_top, 143, name_top + 23), 0);
+    EXPECT_EQ(dark(108, name_top, 125, name_top + 23), 0);
+    ASSERT_TRUE(calc->type("EXIT"));
+    // Français: the messages and the labels switch together.
+    ASSERT_TRUE(calc->type("DOWN DOWN DOWN F1"));
+    EXPECT_EQ(msg_current_language(), MSG_LANG_FRENCH);
+    EXPECT_EQ(msg_current_label_set(), 2);
+    ASSERT_TRUE(calc->type("EXIT"));
+    // Deutsch: messages German, labels English.
+    ASSERT_TRUE(calc->type("UP F1 EXIT"));
+    EXPECT_EQ(msg_current_language(), MSG_LANG_GERMAN);
+    EXPECT_EQ(msg_current_label_set(), 0);
+    // The menu list holds English, Français and the Chinese set; choosing there leaves the
+    // message language alone.
+    ASSERT_TRUE(calc->type("F6 DOWN F1 EXIT"));
+    EXPECT_EQ(msg_current_label_set(), 2);
+    EXPECT_EQ(msg_current_language(), MSG_LANG_GERMAN);
+    ASSERT_TRUE(calc->type("F6 UP UP F1 EXIT EXIT"));
+    EXPECT_EQ(msg_current_language(), MSG_LANG_ENGLISH);
+    EXPECT_EQ(msg_current_label_set(), 0);
+}
+
+TEST_F(SystemApps, ItalianStartsAloneAtTheTopAndDownWraps) {
+    launch(system_app_entry);
+    ASSERT_TRUE(calc->type("F3 UP F1 EXIT"));  // up from English wraps to Italiano
+    EXPECT_EQ(msg_current_language(), MSG_LANG_ITALIAN);
+    ASSERT_TRUE(calc->type("EXIT F3"));
+    png("system_language_italian");
+    ASSERT_TRUE(calc->type("DOWN F1 EXIT EXIT"));
+    EXPECT_EQ(msg_current_language(), MSG_LANG_ENGLISH);
+}
+
+TEST_F(SystemApps, VersionListHas21LinesWithoutOptionalAddins) {
+    app_switch_3dgraph.store(0);
+    app_switch_elemora.store(0);
+    app_switch_probsim.store(0);
+    app_switch_conversion.store(0);
+    launch(system_app_entry);
+    EXPECT_EQ(system_app_version_line_count(), 21);
+    ASSERT_TRUE(calc->type("F4"));
+    png("system_version");
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(calc->type("DOWN"));
+    png("system_version_end");
+    ASSERT_TRUE(calc->type("EXIT"));
+    app_switches_reset();
+}
+
+TEST_F(SystemApps, StorageResetKeepsAddinsLanguageFilesAndTheCheckFolder) {
+    file("X.JA3");
+    file("LANG.jl3");
+    file("notes.txt");
+    file("X.ja");
+    file("DATA/inner.csv");
+    file("_chkFdr/FR.jl3");
+    fs::create_directories(user / "OUTSIDE");
+    std::ofstream(user / "OUTSIDE" / "keep.txt") << "x";
+    fs::create_symlink(user / "OUTSIDE", flash / "LINK");
+    launch(system_app_entry);
+    ASSERT_TRUE(calc->type("F5"));
+    png("system_reset");
+    ASSERT_TRUE(calc->type("F4"));
+    EXPECT_TRUE(popup_open());
+    ASSERT_TRUE(calc->type("F6"));  // No: nothing happens
+    EXPECT_TRUE(fs::exists(flash / "notes.txt"));
+    ASSERT_TRUE(calc->type("F4 F1"));
+    png("system_reset_done");
+    EXPECT_TRUE(popup_open());
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_TRUE(fs::exists(flash / "X.JA3"));
+    EXPECT_TRUE(fs::exists(flash / "LANG.jl3"));
+    EXPECT_TRUE(fs::exists(flash / "_chkFdr" / "FR.jl3"));
+    EXPECT_FALSE(fs::exists(flash / "notes.txt"));
+    EXPECT_FALSE(fs::exists(flash / "X.ja"));
+    EXPECT_FALSE(fs::exists(flash / "DATA"));
+    // A link out of the flash folder is removed, never followed.
+    EXPECT_TRUE(fs::exists(user / "OUTSIDE" / "keep.txt"));
+    // Add-In deletes the add-in alone.
+    ASSERT_TRUE(calc->type("F3 F1 EXIT"));
+    EXPECT_FALSE(fs::exists(flash / "X.JA3"));
+    EXPECT_TRUE(fs::exists(flash / "LANG.jl3"));
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
+TEST_F(SystemApps, MainMemoryResetAsksFirst) {
+    launch(system_app_entry);
+    ASSERT_EQ(item_alpha_set(num("5"), 'B'), 0);
+    ASSERT_TRUE(calc->type("F5 F2 EXIT"));
+    CalcValue b{};
+    ASSERT_EQ(item_alpha_get('B', b), 0);
+    EXPECT_TRUE(same_number(b, num("5")));
+    ASSERT_TRUE(calc->type("F2 F1"));
+    png("system_reset_main");
+    ASSERT_TRUE(calc->type("EXIT"));
+    ASSERT_EQ(item_alpha_get('B', b), 0);
+    EXPECT_TRUE(same_number(b, num("0")));
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
+TEST_F(SystemApps, UserNameRegistrationAndMismatch) {
+    launch(system_app_entry);
+    ASSERT_TRUE(calc->type("F6 F2"));
+    png("user_name_empty");
+    // EDIT, name "AB", organisation "C", password "AB".
+    ASSERT_TRUE(calc->type("F1 XTT LOG EXE LN EXE XTT LOG"));
+    png("user_name_password");
+    ASSERT_TRUE(calc->type("EXE F1"));
+    png("user_name_complete");
+    EXPECT_TRUE(popup_open());
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_STREQ(reinterpret_cast<const char*>(user_name_record.name), "AB");
+    EXPECT_STREQ(reinterpret_cast<const char*>(user_name_record.organisation), "C");
+    EXPECT_STREQ(reinterpret_cast<const char*>(user_name_record.password), "AB");
+    // The password is never drawn: the line shows stars.
+    // EDIT again asks for the password; a wrong one is a mismatch.
+    ASSERT_TRUE(calc->type("F1 LN EXE"));
+    png("user_name_mismatch");
+    EXPECT_TRUE(popup_open());
+    ASSERT_TRUE(calc->type("EXIT"));
+    // DELETE with the right password empties the record.
+    ASSERT_TRUE(calc->type("EXIT F2 XTT LOG EXE F1"));
+    EXPECT_EQ(user_name_record.name[0], 0);
+    EXPECT_EQ(user_name_record.password[0], 0);
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
+TEST(UserNamePassword, AnEmptyPasswordLetsAnyoneIn) {
+    UserNameRecord record{};
+    EXPECT_EQ(system_app_password_check(&record, reinterpret_cast<const uint8_t*>("ANY")), 1);
+}
+
+// ---- Link -----------------------------------------------------------------------------------
+
+TEST_F(SystemApps, LinkSettings) {
+    launch(link_app_entry);
+    png("link_top");
+    ASSERT_TRUE(calc->type("F4 F2"));
+    EXPECT_EQ(app_settings.link_cable, 1);
+    ASSERT_TRUE(calc->type("F5 EXIT"));  // EXIT leaves the setting alone
+    const int32_t wakeup = app_settings.link_wakeup;
+    ASSERT_TRUE(calc->type("F5 EXIT"));
+    EXPECT_EQ(app_settings.link_wakeup, wakeup);
+    ASSERT_TRUE(calc->type("F6 F2"));
+    EXPECT_EQ(app_settings.link_capture, 1);
+    png("link_settings");
+}
+
+TEST_F(SystemApps, LinkTransmitFailsAfterAboutTwoSeconds) {
+    launch(link_app_entry);
+    ASSERT_TRUE(calc->type("F1 F1 F1"));  // data type, main memory, select
+    png("link_items");
+    ASSERT_TRUE(calc->type("F1 F6"));  // select SETUP, transmit
+    EXPECT_TRUE(popup_open());
+    const uint64_t before = calc->host().clock_ms();
+    ASSERT_TRUE(calc->type("F1"));
+    png("link_error");
+    const uint64_t waited = calc->host().clock_ms() - before;
+    EXPECT_GE(waited, 1900u);
+    EXPECT_LT(waited, 2500u);
+    EXPECT_TRUE(popup_open());  // "Transmit ERROR"
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
+TEST_F(SystemApps, LinkTransmitsStorageFiles) {
+    file("A.txt", 10);
+    launch(link_app_entry);
+    ASSERT_TRUE(calc->type("F1 F2 F1"));
+    png("link_files");
+    ASSERT_TRUE(calc->type("F1 F6"));
+    EXPECT_TRUE(popup_open());  // the browser asks before it hands the file over
+    ASSERT_TRUE(calc->type("F1"));
+    EXPECT_TRUE(popup_open());  // "Transmit ERROR"
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
+}  // namespace
