@@ -34,7 +34,10 @@ int linedoc_picture_store(int32_t width, LinePictureRecord* record, int32_t n, L
     const LinePictureRecord before = *record;
     if (is_new != 0) {
         *record = LinePictureRecord{};
-        std::memcpy(record->path, path, sizeof record->path);
+        // The path up to its end (the caller's buffer may be shorter than the record's).
+        for (int32_t i = 0; i < LINEDOC_PATH_UNITS - 1 && path[i] != 0 && path[i] != 0xFFFF; ++i) {
+            record->path[i] = path[i];
+        }
         record->one = 1;
     }
     record->width = static_cast<uint16_t>(width);
