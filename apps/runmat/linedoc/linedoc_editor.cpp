@@ -5,10 +5,13 @@
 #include <cstring>
 
 #include "apps/runmat/linedoc/linedoc_calc.h"
+#include "apps/runmat/linedoc/linedoc_convert.h"
 #include "apps/runmat/linedoc/linedoc_item.h"
+#include "apps/runmat/linedoc/linedoc_lineops.h"
 #include "apps/runmat/linedoc/linedoc_textwrap.h"
 #include "apps/runmat/linedoc/linedoc_view.h"
 #include "apps/runmat/notebook/notebook_editor.h"
+#include "apps/runmat/notebook/notebook_files.h"
 #include "apps/runmat/notebook/notebook_prompts.h"
 #include "eval/mathed_insert.h"
 #include "eval/paren_complete.h"
@@ -39,6 +42,7 @@ constexpr uint16_t kTokenList = 0x7F51;
 constexpr uint16_t kTokenMat = 0x7F40;
 constexpr uint16_t kTokenMatrixTemplate = 0x7F5D;
 constexpr uint16_t kTokenMixedFraction = 0x7F5F;
+constexpr int32_t kCmdMatrixSize = 12;
 constexpr int32_t kMsgDeleteLine = 548;
 constexpr int32_t kMsgDeleteAll = 634;
 constexpr int32_t kMsgYes = 3;
@@ -221,9 +225,24 @@ int32_t linedoc_edit_line(int32_t key, int is_character, int32_t* wanted_column)
                     work.colour_on = 0;
                     cursor = 0;
                 }
+            } else if (key == LINEDOC_KEY_S_TO_D || key == LINEDOC_KEY_SHIFT_S_TO_D) {
+                // The result-format keys act on the result above an empty line.
+                if (work.text[0] == 0 && type_of(n) == LINE_CALC) {
+                    (void)store(n, &memo, &header, work);
+                    return leave(key);
+                }
             } else if (key == kKeySetup || key == LINEDOC_PAGE_UP || key == LINEDOC_PAGE_DOWN ||
                        (key > 0 && key < 30000 && key != 32)) {
                 bool template_key = false;
+                if (key == kCmdMatrixSize) {
+                    int32_t rows = mathed_state.matrix_dims & 0xFF;
+                    int32_t columns = mathed_state.matrix_dims >> 8;
+                    if (linedoc_matrix_dim_dialog(&rows, &columns) != 0) {
+                        mathed_state.matrix_dims = static_cast<uint16_t>(rows | columns << 8);
+                        insert_token(work, &cursor, kTokenMatrixTemplate);
+                    }
+                    template_key = true;
+                }
                 for (const TemplateSize& t : kTemplateSizes) {
                     if (t.command == key) {
                         mathed_state.matrix_dims = t.dims;
@@ -279,6 +298,15 @@ int32_t linedoc_edit_line(int32_t key, int is_character, int32_t* wanted_column)
         key = code;
         if (is_character != 0 && code == 0) key = 0, is_character = 0;
     }
+}
+
+void linedoc_alpha_case_toggle(int state) {
+    int toggled = state;
+    if (state == KEY_STATE_ALPHA) toggled = KEY_STATE_ALPHA_LOWER;
+    if (state == KEY_STATE_ALPHA_LOWER) toggled = KEY_STATE_ALPHA;
+    if (state == KEY_STATE_ALPHA_LOCK) toggled = KEY_STATE_ALPHA_LOWER_LOCK;
+    if (state == KEY_STATE_ALPHA_LOWER_LOCK) toggled = KEY_STATE_ALPHA_LOCK;
+    (void)status_set_shift_state(toggled);
 }
 
 LinedocLineShared& linedoc_line_shared() {
@@ -486,23 +514,30 @@ int32_t linedoc_editor_loop(int32_t first_key) {
                 }
                 break;
             case LINEDOC_CMD_ALPHA_CASE: {
-                const int s = linedoc_state.key_state_copy;
-                int toggled = s;
-                if (s == KEY_STATE_ALPHA) toggled = KEY_STATE_ALPHA_LOWER;
-                if (s == KEY_STATE_ALPHA_LOWER) toggled = KEY_STATE_ALPHA;
-                if (s == KEY_STATE_ALPHA_LOCK) toggled = KEY_STATE_ALPHA_LOWER_LOCK;
-                if (s == KEY_STATE_ALPHA_LOWER_LOCK) toggled = KEY_STATE_ALPHA_LOCK;
-                (void)status_set_shift_state(toggled);
+                linedoc_alpha_case_toggle(linedoc_state.key_state_copy);
                 key = LINEDOC_KEY_EDIT;
                 pending = true;
                 break;
             }
             case KEY_CTRL_EXIT:
             case KEY_CTRL_QUIT:
-                if (is_notebook()) return key;
+                if (is_notebook()) {
+                    if (linedoc_state.modified == 0) return key;
+                    const int32_t answer = linedoc_confirm_popup(key);
+                    if (answer == KEY_CTRL_EXIT) return key;
+                    if (answer == KEY_CTRL_EXE && notebook_save(key) != 0) return key;
+                    break;
+                }
                 if (key == KEY_CTRL_QUIT) {
                     fkey_reset_to_base();
                     linedoc_cursor_move(LINEDOC_MOVE_BOTTOM, &wanted);
+                }
+                break;
+            case LINEDOC_KEY_S_TO_D:
+            case LINEDOC_KEY_SHIFT_S_TO_D:
+                if (linedoc_result_convert(key) != 0 && type == LINE_CALC) {
+                    key = LINEDOC_KEY_EDIT;
+                    pending = true;
                 }
                 break;
             case kKeyVwindow:

@@ -56,3 +56,6 @@ int32_t linedoc_edit_text_line(int32_t key, int is_character, int32_t* wanted_co
                                LinedocLineShared* shared);
 // The loop's shared values (the memo and colour state of the line key handling).
 LinedocLineShared& linedoc_line_shared();
+// Command 16 (A<->a): the SHIFT/ALPHA state `state` with upper and lower case letters exchanged
+// (ALPHA and its lock kept) becomes the state; other states stay.
+void linedoc_alpha_case_toggle(int state);

@@ -227,6 +227,36 @@ bool create_document() {
     return linedoc_state.line_count > before;
 }
 
+// A strip keeps everything but its title: the new padded title replaces the old one in place
+// and the entries behind it move by the difference.
+int replace_strip_title(int32_t n, const MathEditRecord* record) {
+    static const uint8_t empty[4] = {};
+    const uint8_t* title = record != nullptr ? record->text : empty;
+    const uint8_t* data = linedoc_item_data(nullptr);
+    if (data == nullptr) return 0;
+    const uint32_t offset = entry_word(data, n) & LINE_OFFSET_MASK;
+    const uint32_t old_padded = linedoc_padded_length(data + offset + kStripHeader);
+    const uint32_t new_padded = linedoc_padded_length(title);
+    const int32_t delta = static_cast<int32_t>(new_padded) - static_cast<int32_t>(old_padded);
+    if (delta > 0 && mcs_free_room() < static_cast<uint32_t>(delta)) return 0;
+    (void)busy_arm_break();
+    linedoc_state.modified = 1;
+    std::vector<uint8_t> bytes(new_padded, 0);
+    std::memcpy(bytes.data(), title, static_cast<size_t>(mathed_text_length(title)));
+    const uint32_t at = offset + kStripHeader;
+    if (mcs_item_cut_bytes(linedoc_state.folder, linedoc_state.item, at, old_padded) != 0 ||
+        mcs_item_insert_bytes(linedoc_state.folder, linedoc_state.item, at, new_padded,
+                              bytes.data()) != 0) {
+        return 0;
+    }
+    uint8_t* moved = linedoc_item_data(nullptr);
+    const int32_t count = static_cast<int32_t>(rd32(moved));
+    for (int32_t i = n + 1; i < count; ++i) {
+        wr32(moved + kEntryTable + 4 * i, entry_word(moved, i) + static_cast<uint32_t>(delta));
+    }
+    return 1;
+}
+
 }  // namespace
 
 uint8_t* linedoc_item_data(uint32_t* size) {
@@ -614,6 +644,9 @@ int linedoc_line_replace(LineMemo* memo, int32_t n, LineHeader* header,
             if (memo == nullptr || memo->changed == 0) return 1;
             memo->changed = 0;
         }
+    }
+    if (stored_type == LINE_STRIP && line_type_byte(header->type) == LINE_STRIP) {
+        return replace_strip_title(n, record);
     }
     const std::vector<uint8_t> bytes = build_record(*header, memo, record, nullptr);
     const uint32_t old_size = linedoc_record_size(n);

@@ -109,6 +109,23 @@ static_assert(sizeof(ResultRecord) == 44);
 // Units of a notebook file's storage path, its terminator included.
 constexpr int32_t LINEDOC_PATH_UNITS = 266;
 
+// The whole record of a LINE_PICTURE line.
+struct LinePictureRecord {
+    uint16_t path[LINEDOC_PATH_UNITS];  // storage path of the picture file
+    uint32_t data_offset;  // of pixels kept with a notebook file (0: read from the picture file)
+    uint32_t zero536;
+    int32_t data_size;     // data size of the picture read from its file
+    uint16_t carried;      // non-zero: the pixels are kept with the notebook file
+    uint16_t width;        // 384
+    uint16_t height;       // 216 or 192
+    uint8_t frame_style;   // 0 none, 2 three pixels, 3 five, 18 one
+    uint8_t frame_colour;  // ColorCode, 254 none
+    uint8_t depth16;       // 1 a 16-bit picture, 0 a 3-bit one
+    uint8_t one;           // 1
+    uint8_t zero554[2];
+};
+static_assert(sizeof(LinePictureRecord) == 556);
+
 // The one record of the open document.
 struct LineDocState {
     char folder[9];
@@ -199,6 +216,15 @@ int linedoc_line_set_header(int32_t n, const LineHeader* header);
 // marks the document modified and rewrites line n with record's text.
 void linedoc_memo_remove(LineMemo* memo, LineHeader* header, int32_t n,
                          const MathEditRecord* record);
+
+// Stores or updates a picture line (is_new: inserted at n and made current; else line n is
+// brought up to date, keeping its path and frame). 0 done or unchanged, 43 unsupported size
+// (width 384, height 216 or 192), 4 memory short (the line stays as it was).
+int linedoc_picture_store(int32_t width, LinePictureRecord* record, int32_t n, LineHeader* header,
+                          const uint16_t* path, int32_t height, int32_t data_size, int depth,
+                          int is_new);
+// Inserts a picture line with that record before line n. 1, or 0 when memory is short.
+int linedoc_picture_insert_line(int32_t n, const LinePictureRecord* record, int adjust);
 
 // ---- Notebook helpers (they look at "FOLV1" in "@FOLV" whatever document is open) ----------
 

@@ -42,3 +42,6 @@ void linedoc_text_row_delete(MathEditRecord* record, uint16_t* cursor, int32_t r
 // line); the header receives the new line's header. 1, or 0 when memory is short (the caller
 // tested 28 free bytes beforehand).
 int linedoc_strip_insert(LineHeader* header, const LinedocStripKind* kind);
+// Asks the rows m and columns n of a matrix template (1 to 6 each; 0 is taken as 1; another
+// digit shows error 16). 1 with EXE (sizes set), 0 with EXIT or QUIT.
+int linedoc_matrix_dim_dialog(int32_t* rows, int32_t* columns);

@@ -42,13 +42,7 @@ void row_display(const uint8_t* text, const uint8_t* attrs, int32_t start, int32
     int32_t columns = 0;
     for (int32_t q = start; q < end && text[q] != 0; q += mathed_token_bytes(text + q)) {
         uint8_t shown[TOKEN_TEXT_BUFFER] = {};
-        const uint16_t code = code_at(text + q);
-        // Characters are shown by themselves; command tokens by their display text.
-        if (code >= 0x20 && code < 0x7F) {
-            shown[0] = static_cast<uint8_t>(code);
-        } else if (tok_text(shown, code)[0] == 0) {
-            shown[0] = '?';
-        }
+        linedoc_char_shown(text + q, shown);
         for (const uint8_t* s = shown; *s != 0 && columns < LINEDOC_TEXT_COLUMNS;) {
             const int bytes = mathed_token_bytes(s);
             if (at + bytes >= kRowBytes) break;
@@ -127,6 +121,18 @@ void row_draw(int32_t end_column, const uint8_t* shown, int32_t y, int kind, int
 }
 
 }  // namespace
+
+void linedoc_char_shown(const uint8_t* p, uint8_t* out) {
+    const int bytes = mathed_token_bytes(p);
+    const uint16_t code = code_at(p);
+    std::memset(out, 0, TOKEN_TEXT_BUFFER);
+    if (code >= 0x20 && code < 0x7F) {
+        out[0] = static_cast<uint8_t>(code);
+    } else if (tok_text(out, code)[0] == 0) {
+        out[0] = p[0];
+        if (bytes == 2) out[1] = p[1];
+    }
+}
 
 void linedoc_attr_reset(MathEditRecord* record) {
     std::memset(record->colour, LINEDOC_DEFAULT_ATTR, sizeof record->colour);

@@ -28,6 +28,9 @@ struct LinedocSelBounds {
     int32_t end_row;
 };
 
+// The display text of the character at p into out (TOKEN_TEXT_BUFFER bytes): a printable
+// character shows itself, a command token its token text.
+void linedoc_char_shown(const uint8_t* p, uint8_t* out);
 // Fills the 256 attribute bytes with the default and clears the colour flag.
 void linedoc_attr_reset(MathEditRecord* record);
 // The selection kind of line n (the current line's text and cursor given), with its bounds.

@@ -12,6 +12,7 @@
 #include "apps/runmat/linedoc/linedoc_view.h"
 #include "apps/runmat/notebook/colour_undo.h"
 #include "apps/runmat/notebook/notebook_prompts.h"
+#include "apps/runmat/notebook/notebook_strip_menu.h"
 #include "storage/clip.h"
 #include "sysui/base/system_state.h"
 #include "sysui/color_popup.h"
@@ -29,6 +30,7 @@ constexpr int32_t kCmdDeleteLine = 1;
 constexpr int32_t kCmdInsertText = 2;
 constexpr int32_t kCmdInsertCalc = 3;
 constexpr int32_t kCmdInsertStop = 4;
+constexpr int32_t kCmdInsertStrip = 5;
 constexpr int32_t kCmdMarker = 29;
 constexpr int32_t kCmdCharColour = 30;
 constexpr int32_t kCmdSetColour = 31;
@@ -158,6 +160,8 @@ int insert_command(const LinedocTextEdit& e, int32_t command) {
         (void)err_raise(CALC_ERR_MEMORY);
         return LINEDOC_TEXT_DONE;
     }
+    LinedocStripKind kind{};
+    if (command == kCmdInsertStrip && notebook_strip_menu(&kind) == 0) return LINEDOC_TEXT_DONE;
     // The new line comes between the rows: the line is split at the start of the cursor's row.
     LinedocTextRow rows[kMaxRows];
     const int32_t count = std::min(linedoc_text_rows(e.work->text, rows, kMaxRows), kMaxRows);
@@ -166,6 +170,10 @@ int insert_command(const LinedocTextEdit& e, int32_t command) {
     if (row > 0 && *e.cursor > 0) {
         (void)linedoc_line_split(e.cursor, e.work, LINEDOC_MEMO_FROM_ABOVE, *e.key);
         *e.header = header_of(linedoc_state.current_line);
+    }
+    if (command == kCmdInsertStrip) {
+        if (linedoc_strip_insert(e.header, &kind) == 0) (void)err_raise(CALC_ERR_MEMORY);
+        *e.key = 0;
     }
     return LINEDOC_TEXT_TO_LOOP;
 }
@@ -662,6 +670,7 @@ int linedoc_text_key(const LinedocTextEdit& e) {
         case kCmdInsertText:
         case kCmdInsertCalc:
         case kCmdInsertStop:
+        case kCmdInsertStrip:
             return insert_command(e, key);
         case kCmdMarker:
         case kCmdCharColour:

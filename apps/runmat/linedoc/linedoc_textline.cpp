@@ -140,6 +140,7 @@ int32_t linedoc_edit_text_line(int32_t key, int is_character, int32_t* wanted_co
             linedoc_text_undo_take(&t.work, t.cursor);
             insert_char(t, static_cast<uint16_t>(key));
             colour_undo_delete_buffers();
+            linedoc_last_action = 0;
         } else if (key == KEY_CTRL_XTT) {
             insert_char(t, static_cast<uint16_t>(key_xthetat_char()));
         } else if (key == KEY_CTRL_EXE) {

@@ -7,7 +7,10 @@
 #include <span>
 
 #include "apps/runmat/linedoc/linedoc_calc.h"
+#include "apps/runmat/linedoc/linedoc_editor.h"
 #include "apps/runmat/linedoc/linedoc_item.h"
+#include "apps/runmat/linedoc/linedoc_textdraw.h"
+#include "apps/runmat/notebook/notebook_picture.h"
 #include "eval/format_number.h"
 #include "sysui/base/display.h"
 #include "sysui/key_wait.h"
@@ -68,6 +71,24 @@ void draw_calc(int32_t n, int32_t y) {
     (void)mathed_draw_buffer(record, 1, 0, &cursor, y, 0, 1, 0, &box);
 }
 
+// A strip line: its box with the application's name and the strip's title.
+void draw_strip(int32_t n, int32_t y) {
+    const uint8_t* record = linedoc_line_record(n);
+    if (record == nullptr) return;
+    disp_fill_content_clipped(0, std::max<int32_t>(y, 0), LINEDOC_RESULT_RIGHT,
+                              std::min<int32_t>(y + 32, LINEDOC_AREA_HEIGHT - 1), COLOR_WHITE);
+    const int32_t top = y + 2;
+    const int32_t bottom = y + 30;
+    for (int32_t x : {int32_t{2}, LINEDOC_RESULT_RIGHT - 2}) {
+        disp_fill_content_clipped(x, std::max<int32_t>(top, 0), x,
+                                  std::min<int32_t>(bottom, LINEDOC_AREA_HEIGHT - 1), COLOR_BLUE);
+    }
+    disp_fill_content_clipped(2, top, LINEDOC_RESULT_RIGHT - 2, top, COLOR_BLUE);
+    disp_fill_content_clipped(2, bottom, LINEDOC_RESULT_RIGHT - 2, bottom, COLOR_BLUE);
+    const uint8_t* title = record + 16;
+    if (y + 5 >= 0) (void)text_draw_at(12, title, COLOR_BLACK, y + 5, 0);
+}
+
 void invert_band(int32_t x, int32_t y, int32_t width, int32_t height) {
     const int32_t top = std::max<int32_t>(y, 0);
     const int32_t bottom = std::min<int32_t>(y + height - 1, LINEDOC_AREA_HEIGHT - 1);
@@ -93,6 +114,29 @@ void linedoc_draw_line(int32_t n, int32_t y, int is_current) {
                                       std::clamp<int32_t>(y + 6, 0, LINEDOC_AREA_HEIGHT - 1),
                                       COLOR_RED);
             break;
+        case LINE_TEXT: {
+            MathEditRecord record{};
+            LineHeader unused{};
+            linedoc_load_line(n, &record, &unused, nullptr, LINEDOC_LOAD_TEXT);
+            const LinedocLineShared& shared = linedoc_line_shared();
+            (void)linedoc_text_line_draw(&record, n, y, linedoc_state.anchor_offset, 0,
+                                         shared.colour_mode, shared.colour);
+            break;
+        }
+        case LINE_TITLE: {
+            const uint8_t* text = linedoc_line_text(n);
+            if (y >= 0 && y < LINEDOC_AREA_HEIGHT) {
+                const DispArea band{0, y, DISP_WIDTH - 1, y + 23};
+                (void)text_draw_title_banner(&band, y, text);
+            }
+            break;
+        }
+        case LINE_STRIP:
+            draw_strip(n, y);
+            break;
+        case LINE_PICTURE:
+            (void)linedoc_draw_picture_line(n, y, is_current);
+            return;
         default: {
             const uint8_t* text = linedoc_line_text(n);
             if (text != nullptr && y >= 0) text_draw_at(0, text, COLOR_BLACK, y, 0);

@@ -5,9 +5,16 @@
 
 #include "apps/runmat/linedoc/linedoc_editor.h"
 #include "apps/runmat/linedoc/linedoc_item.h"
+#include "apps/runmat/linedoc/linedoc_lineops.h"
 #include "apps/runmat/linedoc/linedoc_view.h"
+#include "apps/runmat/notebook/notebook_files.h"
+#include "apps/runmat/notebook/notebook_memo.h"
+#include "apps/runmat/notebook/notebook_picture.h"
+#include "apps/runmat/notebook/notebook_prompts.h"
+#include "apps/runmat/notebook/notebook_strip_menu.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
+#include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
 #include "sysui/status_bar.h"
@@ -131,6 +138,9 @@ constexpr TypeMenus kTypeMenus[] = {
     {LINE_PICTURE, {19, 20, 19}},
 };
 
+constexpr int32_t kCmdStrip = 5;
+// Room a new strip line takes: header, empty title, data-size word and entry.
+constexpr uint32_t kStripRoom = 28;
 constexpr KeyMask kEditorKeyMask = KEY_MASK_PRGM | KEY_MASK_SHIFT_MENU | KEY_MASK_ALPHA_MENU;
 
 bool is_notebook() {
@@ -166,7 +176,60 @@ void notebook_line_menus(uint32_t type_word) {
 
 int notebook_command(int32_t command, int32_t* wanted_column) {
     (void)wanted_column;
+    const int32_t n = linedoc_state.current_line;
+    MathEditRecord work{};
+    LineHeader header{};
+    LineMemo memo{};
+    memo.colour = LINEDOC_NO_MEMO;
+    linedoc_load_line(n, &work, &header, &memo,
+                      LINEDOC_LOAD_HEADER | LINEDOC_LOAD_TEXT | LINEDOC_LOAD_MEMO);
+    const uint8_t type = line_type_byte(header.type);
     switch (command) {
+        case kCmdStrip: {
+            if (linedoc_free_memory_ok(kStripRoom) == 0) {
+                (void)err_raise(CALC_ERR_MEMORY);
+                return 0;
+            }
+            LinedocStripKind kind{};
+            if (notebook_strip_menu(&kind) == 0) return 0;
+            if (linedoc_strip_insert(&header, &kind) == 0) (void)err_raise(CALC_ERR_MEMORY);
+            return 0;
+        }
+        case NOTEBOOK_CMD_SAVE:
+        case NOTEBOOK_CMD_SAVE_AS:
+            (void)notebook_save(command);
+            fkey_reset_level_to_base();
+            return 0;
+        case NOTEBOOK_CMD_CAPACITY:
+        case NOTEBOOK_CMD_SIZE:
+            notebook_size_popup(command);
+            return 0;
+        case NOTEBOOK_CMD_OPTIMIZE:
+            notebook_optimize();
+            return 0;
+        case MEMO_CMD_INSERT: {
+            const int r = memo_insert(&memo, work.text, &header);
+            if (r == 0) linedoc_state.modified = 1;
+            return type == LINE_TEXT || type == LINE_TEXT_MATH ? 1 : 0;
+        }
+        case MEMO_CMD_DELETE:
+            if (type == LINE_PICTURE) {
+                if (linedoc_delete_confirm(LINEDOC_DELETE_PICTURE) != 0) {
+                    linedoc_state.modified = 1;
+                    linedoc_line_remove(n);
+                }
+                return 0;
+            }
+            (void)memo_delete(&memo, &header, &work);
+            return 0;
+        case MEMO_CMD_CATALOG: {
+            const bool jumped = memo_catalog_open(&work, &memo);
+            const uint8_t now = line_type_byte(linedoc_line_type(linedoc_state.current_line));
+            return jumped && (now == LINE_TEXT || now == LINE_TEXT_MATH) ? 1 : 0;
+        }
+        case MEMO_CMD_VIEW:
+            memo_view(&memo, &header);
+            return type == LINE_TEXT || type == LINE_TEXT_MATH ? 1 : 0;
         default:
             return 0;
     }

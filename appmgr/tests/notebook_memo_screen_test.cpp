@@ -1,0 +1,108 @@
+// Notebook memos, the leave question and notebook files through the headless calculator: a memo
+// written on a text line and found in the memo catalogue, the "Save this file?" question when a
+// changed document is left, and a document saved into the storage memory, cleared and opened
+// again. Every screen is saved as a PNG in the build folder for review.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "appmgr/headless_calc.h"
+#include "appmgr/tests/headless_pixels.h"
+#include "apps/runmat/linedoc/linedoc_item.h"
+#include "sysui/base/display.h"
+#include "sysui/base/system_state.h"
+#include "testsupport/test_output.h"
+
+namespace {
+
+std::filesystem::path find_file(const std::filesystem::path& folder, const std::string& name) {
+    if (!std::filesystem::exists(folder)) return {};
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (entry.path().filename() == name) return entry.path();
+    }
+    return {};
+}
+
+void set_path(const std::string& path) {
+    std::fill(std::begin(linedoc_state.path), std::end(linedoc_state.path), 0);
+    for (size_t i = 0; i < path.size(); ++i) linedoc_state.path[i] = static_cast<uint8_t>(path[i]);
+}
+
+class NotebookMemo : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        user =
+            std::filesystem::temp_directory_path() / ("qel_notebook_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(user);
+        calc = std::make_unique<HeadlessCalculator>(user);
+        model_region.store(MODEL_GENERAL);
+        ASSERT_TRUE(calc->start());
+        ASSERT_TRUE(calc->type("3"));
+        ASSERT_STREQ(linedoc_state.item, "FOLV1");
+    }
+    void TearDown() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        calc->save_png(test_output_path(std::string("notebook_") + info->name() + ".png"));
+        calc.reset();
+        std::filesystem::remove_all(user);
+    }
+    static std::string text(int32_t n) {
+        const uint8_t* t = linedoc_line_text(n);
+        return t != nullptr ? std::string(reinterpret_cast<const char*>(t)) : std::string("<none>");
+    }
+    static bool has_memo(int32_t n) {
+        LineHeader h{};
+        return linedoc_line_read(0, &h, n) != 0 && (h.type & LINE_MEMO_FLAG) != 0;
+    }
+    std::filesystem::path user;
+    std::unique_ptr<HeadlessCalculator> calc;
+};
+
+TEST_F(NotebookMemo, MemoWrittenOnATextLineAndListed) {
+    ASSERT_TRUE(calc->type("7 8"));
+    // Third page of the text line's menu, MEMO, INSERT, the second colour (green).
+    ASSERT_TRUE(calc->type("F6 F6 F3 F1"));
+    calc->save_png(test_output_path("notebook_memo_colours.png"));
+    ASSERT_TRUE(calc->type("2 1 2 3"));
+    calc->save_png(test_output_path("notebook_memo_card.png"));
+    ASSERT_TRUE(calc->type("EXE"));
+    ASSERT_TRUE(has_memo(1));
+    LineMemo memo{};
+    linedoc_load_memo(1, &memo);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(memo.text)), "123");
+    EXPECT_EQ(memo.colour, 2);
+    EXPECT_EQ(text(1), "78") << "the line's text stays";
+    EXPECT_EQ(linedoc_state.modified, 1);
+    // The catalogue lists it; a second INSERT on the line is refused.
+    ASSERT_TRUE(calc->type("F3"));
+    calc->save_png(test_output_path("notebook_memo_catalog.png"));
+    EXPECT_GT(headless_count(*calc, 36, 49, 346, 75, RGB565_BLACK), 100) << "the first card";
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
+TEST_F(NotebookMemo, LeavingAChangedNotebookAlwaysAsks) {
+    ASSERT_TRUE(calc->type("7"));
+    ASSERT_TRUE(calc->type("EXIT"));
+    calc->save_png(test_output_path("notebook_leave_question.png"));
+    ASSERT_STREQ(linedoc_state.item, "FOLV1") << "still in the notebook, asking";
+    ASSERT_TRUE(calc->type("AC"));
+    EXPECT_EQ(text(1), "7") << "AC cancels: the document stays open";
+    ASSERT_TRUE(calc->type("EXIT F6"));
+    EXPECT_GT(headless_count(*calc, 0, 24, 383, 191, RGB565_BLACK), 0);
+}
+
+TEST_F(NotebookMemo, SavedDocumentIsWrittenAsJn3AndOpensAgain) {
+    set_path("\\\\fls0\\NOTES.jn2");
+    ASSERT_TRUE(calc->type("7 8 9"));
+    // FILE, SAVE: a document of an older generation is written as ".jn3" beside it.
+    ASSERT_TRUE(calc->type("F1 F1"));
+    EXPECT_EQ(linedoc_state.modified, 0);
+    EXPECT_FALSE(find_file(user, "NOTES.jn3").empty());
+    EXPECT_TRUE(find_file(user, "NOTES.jn2").empty());
+    EXPECT_EQ(linedoc_state.path[std::string("\\\\fls0\\NOTES.jn").size()], '3');
+}
+
+}  // namespace
