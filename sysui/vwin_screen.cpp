@@ -35,14 +35,14 @@ constexpr int32_t kMsgItemFirst = 1073;
 constexpr int32_t kMsgStoreIn = 5, kMsgRecallFrom = 6, kMsgVwinMemory = 13, kMsgBlank = 14,
                   kMsgVwinPrompt = 3348;
 constexpr PopupSize kMemoryPopup = 4;
-constexpr int kPresetInitial = 304, kPresetStandard = 305;
+constexpr int kPresetInitial = 304, kPresetTrig = 305, kPresetStandard = 344;
 constexpr uint8_t kSetupBackground = 44, kSetupDualScreen = 34, kSetupManualSimplify = 96;
 
 // The codes of the function keys.
 enum VwinCode : int32_t {
     VWIN_INITIAL = 1,
-    VWIN_TRIG = 3,
-    VWIN_STANDARD = 2,
+    VWIN_TRIG = 2,
+    VWIN_STANDARD = 3,
     VWIN_STORE = 4,
     VWIN_RECALL = 5,
     VWIN_SWITCH = 6,
@@ -75,8 +75,8 @@ FkeyMenu menus[3];
 void register_menus(int type) {
     for (FkeyMenu& m : menus) m = FkeyMenu{};
     menus[0].items[0] = {95, FKEY_KIND_CONTROL, VWIN_INITIAL};
-    menus[0].items[1] = {96, FKEY_KIND_CONTROL, VWIN_STANDARD};
-    menus[0].items[2] = {97, FKEY_KIND_CONTROL, VWIN_TRIG};
+    menus[0].items[1] = {96, FKEY_KIND_CONTROL, VWIN_TRIG};
+    menus[0].items[2] = {97, FKEY_KIND_CONTROL, VWIN_STANDARD};
     menus[0].items[3] = {1179, FKEY_KIND_OPEN_MENU, 1};
     menus[0].items[4] = {1175, FKEY_KIND_OPEN_MENU, 2};
     if (type == VWIN_SCREEN_LEFT) {
@@ -168,14 +168,25 @@ int32_t screen_loop(int type) {
                 ++cursor;
                 if (cursor > first + kVisible - 1) ++first;
             }
-        } else if (k == VWIN_INITIAL || k == VWIN_STANDARD) {
-            if (hooks != nullptr) {
-                const int r = hooks->preset(which_of(type),
-                                            k == VWIN_INITIAL ? kPresetInitial : kPresetStandard);
-                if (r != 0) err_raise(r);
-            }
+        } else if (k == VWIN_INITIAL || k == VWIN_TRIG || k == VWIN_STANDARD) {
+            const int id = k == VWIN_INITIAL ? kPresetInitial
+                           : k == VWIN_TRIG  ? kPresetTrig
+                                             : kPresetStandard;
+            const int r = hooks != nullptr ? hooks->preset(which_of(type), id) : CALC_ERR_SYSTEM;
+            if (r != 0) err_raise(r);
             read_record(type, &record);
             flags &= ~1;
+        } else if (k == VWIN_SQUARE_X || k == VWIN_SQUARE_Y) {
+            // A refused adjustment leaves the window as it was.
+            const int r = hooks != nullptr && hooks->square != nullptr
+                              ? hooks->square(type, k == VWIN_SQUARE_X ? 0 : 1)
+                              : CALC_ERR_SYSTEM;
+            if (r != 0) {
+                err_raise(r);
+            } else {
+                read_record(type, &record);
+                flags &= ~1;
+            }
         } else if (k == VWIN_STORE) {
             vwin_store_memory(&record);
         } else if (k == VWIN_RECALL) {

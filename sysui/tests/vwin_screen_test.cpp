@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -117,14 +118,104 @@ TEST_F(VwinScreen, ARefusedDotKeepsItsValue) {
 TEST_F(VwinScreen, MemoriesAndPresets) {
     run({'1', KEY_CTRL_EXE, KEY_CTRL_EXIT});
     // Store In 3 (F4 opens the memory keys, EXIT goes back to the first ones); the standard
-    // preset; Recall From 3 gives the stored record back.
-    EXPECT_EQ(run({F(4), F(1), '3', KEY_CTRL_EXE, KEY_CTRL_EXIT, F(2), KEY_CTRL_EXIT}), 0);
+    // preset (F3); Recall From 3 gives the stored record back.
+    EXPECT_EQ(run({F(4), F(1), '3', KEY_CTRL_EXE, KEY_CTRL_EXIT, F(3), KEY_CTRL_EXIT}), 0);
     EXPECT_TRUE(same(stored_record().value[VWIN_XMIN], number("-10")));
     EXPECT_EQ(run({F(4), F(2), '3', KEY_CTRL_EXE, KEY_CTRL_EXIT, KEY_CTRL_EXIT}), 0);
     EXPECT_TRUE(same(stored_record().value[VWIN_XMIN], number("1")));
     // The initial preset.
     EXPECT_EQ(run({F(1), KEY_CTRL_EXIT}), 0);
     EXPECT_TRUE(same(stored_record().value[VWIN_XMIN], number("-6.3")));
+}
+
+void write_record(const VWindow& r) {
+    ASSERT_TRUE(mcs_write_ok(mcs_write_by_kind(sizeof r, MCS_KIND_LIST, "VWIN", &r, 0)));
+}
+
+struct PresetCase {
+    uint8_t angle_unit;
+    int key;
+    const char *xmin, *xmax, *xscale, *ymin, *ymax, *yscale, *tmax;
+};
+
+TEST_F(VwinScreen, PresetsFollowTheAngleUnit) {
+    // F1 INITIAL, F2 TRIG (its X range in the angle unit), F3 STANDARD; T/θ always gets the
+    // angle unit's defaults.
+    const PresetCase cases[] = {
+        {0, F(1), "-6.3", "6.3", "1", "-3.1", "3.1", "1", "360"},
+        {0, F(2), "-540", "540", "90", "-1.6", "1.6", "0.5", "360"},
+        {1, F(2), "-9.4247779607694", "9.4247779607694", "1.5707963267949", "-1.6", "1.6", "0.5",
+         "6.28318530717960"},
+        {2, F(2), "-600", "600", "100", "-1.6", "1.6", "0.5", "400"},
+        {2, F(3), "-10", "10", "1", "-10", "10", "1", "400"},
+    };
+    for (const PresetCase& c : cases) {
+        SCOPED_TRACE(c.key);
+        SCOPED_TRACE(c.angle_unit);
+        system_state.angle_unit = c.angle_unit;
+        run({'1', KEY_CTRL_EXE, KEY_CTRL_UP, '3', KEY_CTRL_EXE, KEY_CTRL_EXIT});
+        EXPECT_EQ(run({c.key, KEY_CTRL_EXIT}), 0) << "a preset counts as a change";
+        const VWindow r = stored_record();
+        EXPECT_TRUE(same(r.value[VWIN_XMIN], number(c.xmin)));
+        EXPECT_TRUE(same(r.value[VWIN_XMAX], number(c.xmax)));
+        EXPECT_TRUE(same(r.value[VWIN_XSCL], number(c.xscale)));
+        EXPECT_TRUE(same(r.value[VWIN_YMIN], number(c.ymin)));
+        EXPECT_TRUE(same(r.value[VWIN_YMAX], number(c.ymax)));
+        EXPECT_TRUE(same(r.value[VWIN_YSCL], number(c.yscale)));
+        EXPECT_TRUE(same(r.value[VWIN_TMIN], number("0")));
+        EXPECT_TRUE(same(r.value[VWIN_TMAX], number(c.tmax)));
+        // Both dots follow the new X range.
+        BcdNumber width{}, dot{}, half{};
+        number_binop(r.value[VWIN_XMIN], width, NUMOP_SUB, r.value[VWIN_XMAX]);
+        number_binop(number("378"), dot, NUMOP_DIV, width);
+        number_binop(number("186"), half, NUMOP_DIV, width);
+        EXPECT_TRUE(same(r.value[VWIN_XDOT], dot));
+        EXPECT_TRUE(same(r.value[VWIN_XDOT_HALF], half));
+    }
+    save("trig");
+}
+
+TEST_F(VwinScreen, SquareAdjustment) {
+    run({KEY_CTRL_EXIT});
+    VWindow start = stored_record();
+    start.value[VWIN_XMIN] = number("-37.8");
+    start.value[VWIN_XMAX] = number("37.8");
+    start.value[VWIN_XSCL] = number("5");
+    start.value[VWIN_YMIN] = number("-9.3");
+    start.value[VWIN_YMAX] = number("9.3");
+    start.value[VWIN_YSCL] = number("2");
+    write_record(start);
+    // F5 opens the square keys: F1 fits X to the Y dot (0.1): X = ±18.9, X scale := Y scale.
+    EXPECT_EQ(run({F(5), F(1), KEY_CTRL_EXIT, KEY_CTRL_EXIT}), 0);
+    VWindow r = stored_record();
+    EXPECT_TRUE(same(r.value[VWIN_XMIN], number("-18.9")));
+    EXPECT_TRUE(same(r.value[VWIN_XMAX], number("18.9")));
+    EXPECT_TRUE(same(r.value[VWIN_XSCL], number("2")));
+    EXPECT_TRUE(same(r.value[VWIN_XDOT], number("0.1")));
+    EXPECT_TRUE(same(r.value[VWIN_YMAX], number("9.3")));
+    save("square_x");
+
+    // F2 fits Y to the X dot (0.2): Y = ±18.6, Y scale := X scale.
+    write_record(start);
+    EXPECT_EQ(run({F(5), F(2), KEY_CTRL_EXIT, KEY_CTRL_EXIT}), 0);
+    r = stored_record();
+    EXPECT_TRUE(same(r.value[VWIN_YMIN], number("-18.6")));
+    EXPECT_TRUE(same(r.value[VWIN_YMAX], number("18.6")));
+    EXPECT_TRUE(same(r.value[VWIN_YSCL], number("5")));
+    EXPECT_TRUE(same(r.value[VWIN_XMAX], number("37.8")));
+}
+
+TEST_F(VwinScreen, ASquareOutOfRangeIsRefused) {
+    // The Y dot of ±9E97 over 186 rows makes X pass 1E98: "Range ERROR" (closed with EXIT) and
+    // the window stays as it was, counted as unchanged.
+    run({KEY_CTRL_EXIT});
+    VWindow start = stored_record();
+    start.value[VWIN_YMIN] = number("-9E97");
+    start.value[VWIN_YMAX] = number("9E97");
+    write_record(start);
+    EXPECT_EQ(run({F(5), F(1), KEY_CTRL_EXIT, KEY_CTRL_EXIT, KEY_CTRL_EXIT}), 1);
+    const VWindow r = stored_record();
+    EXPECT_EQ(std::memcmp(&r, &start, sizeof r), 0);
 }
 
 }  // namespace
