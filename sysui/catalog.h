@@ -24,8 +24,9 @@ constexpr int32_t CATALOG_GROUP_MAIN = 731;
 constexpr int32_t CATALOG_GROUP_CALCULATION = 733;
 constexpr int32_t CATALOG_GROUP_STATISTICS = 734;
 
-// What the catalogue remembers between openings (the desktop shell keeps it in its settings
-// file, section "Catalog").
+// What the catalogue remembers between openings. The desktop shell keeps it in its settings
+// file (section "Catalog"), reading catalog_position before the calculator starts and writing
+// it back when the calculator has stopped; this is the only copy.
 struct CatalogPosition {
     int32_t top;    // "Top": table index of the row on list line 1
     int32_t rev;    // "Rev": the highlighted list line, 1..6
@@ -94,5 +95,7 @@ int catalog_history_screen(uint16_t* code, int32_t* message, int math_input);
 // ... "@ELEMORA" X55, any other X50): three characters and a zero into out.
 void catalog_app_table_id(char* out);
 
-// Tests and the settings reset: the position to its defaults, both histories empty.
+// The settings reset of the application manager: the remembered position to its defaults.
+void catalog_position_reset();
+// Tests and start-up: the position to its defaults, both histories empty.
 void catalog_reset();
