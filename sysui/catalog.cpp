@@ -334,6 +334,7 @@ void catalog_app_table_id(char* out) {
 
 void catalog_position_reset() {
     catalog_position = CatalogPosition{0, 1, 0, 0, 0, 0, 0};
+    catalog_char_select_reset();
 }
 
 void catalog_reset() {
