@@ -14,6 +14,7 @@
 
 #include "number/number_dispatch.h"
 #include "storage/mcs_items.h"
+#include "storage/storage_hooks.h"
 #include "sysui/base/display.h"
 #include "sysui/base/headless_host.h"
 #include "sysui/base/system_state.h"
@@ -216,6 +217,52 @@ TEST_F(VwinScreen, ASquareOutOfRangeIsRefused) {
     EXPECT_EQ(run({F(5), F(1), KEY_CTRL_EXIT, KEY_CTRL_EXIT, KEY_CTRL_EXIT}), 1);
     const VWindow r = stored_record();
     EXPECT_EQ(std::memcmp(&r, &start, sizeof r), 0);
+}
+
+const char* running_folder = "";
+
+void folder_of_test(char* destination) {
+    std::strncpy(destination, running_folder, 9);
+}
+
+struct DotCase {
+    const char* folder;
+    int type;
+    uint8_t dual_screen;  // SETUP item 34
+    uint8_t table_dual;   // SETUP item 49
+    int edited_field;
+};
+
+TEST_F(VwinScreen, ItemFourEditsTheDotOfTheScreenShown) {
+    const StorageAppHooks saved = storage_app_hooks();
+    static const StorageAppHooks hooks = {folder_of_test, nullptr, nullptr};
+    storage_set_app_hooks(&hooks);
+    const DotCase cases[] = {
+        {"@TABLE", VWIN_SCREEN_NORMAL, 3, 0, VWIN_XDOT_HALF},
+        {"@RECUR", VWIN_SCREEN_NORMAL, 3, 0, VWIN_XDOT_HALF},
+        {"@TABLE", VWIN_SCREEN_NORMAL, 3, 1, VWIN_XDOT},
+        {"@GRAPH", VWIN_SCREEN_NORMAL, 0, 0, VWIN_XDOT},
+        {"@GRAPH", VWIN_SCREEN_SPLIT, 0, 0, VWIN_XDOT_HALF},
+        {"@GRAPH", VWIN_SCREEN_SPLIT, 3, 0, VWIN_XDOT},
+        {"@GRAPH", VWIN_SCREEN_LEFT, 0, 0, VWIN_XDOT_HALF},
+        {"@GRAPH", VWIN_SCREEN_LEFT, 3, 0, VWIN_XDOT},
+    };
+    for (const DotCase& c : cases) {
+        SCOPED_TRACE(std::string(c.folder) + " type " + std::to_string(c.type) + " item34 " +
+                     std::to_string(c.dual_screen) + " item49 " + std::to_string(c.table_dual));
+        running_folder = c.folder;
+        system_state_byte(34) = c.dual_screen;
+        system_state_byte(49) = c.table_dual;
+        // X min 0, then 0.5 typed on item 4: X max is 0.5 times the width in dots of that field.
+        EXPECT_EQ(run({'0', KEY_CTRL_EXE, KEY_CTRL_DOWN, KEY_CTRL_DOWN, '0', '.', '5', KEY_CTRL_EXE,
+                       KEY_CTRL_EXIT},
+                      c.type),
+                  0);
+        const VWindow r = stored_record();
+        EXPECT_TRUE(same(r.value[c.edited_field], number("0.5")));
+        EXPECT_TRUE(same(r.value[VWIN_XMAX], number(c.edited_field == VWIN_XDOT ? "189" : "93")));
+    }
+    storage_set_app_hooks(&saved);
 }
 
 }  // namespace
