@@ -18,6 +18,7 @@
 #include "sysui/base/display.h"
 #include "sysui/base/host.h"
 #include "sysui/base/system_state.h"
+#include "sysui/catalog.h"
 #include "sysui/exam_mode.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
@@ -126,9 +127,6 @@ void app_settings_reset() {
     AppSettings& s = app_settings;
     s.conversion_category = 31071;
     s.conversion_page = 1;
-    s.catalog_top = 0;
-    s.catalog_rev = 1;
-    s.catalog_categ = s.catalog_code = s.catalog_mode = s.catalog_mess = s.catalog_hist = 0;
     s.link_cable = 0;
     s.link_wakeup = 1;
     s.link_capture = 0;
@@ -142,6 +140,7 @@ void app_settings_reset() {
     s.logger_flag = 0;
     s.graph_flag = 1;
     s.display_byte = 0xFD;
+    catalog_position_reset();
 
     if (exam_state.load() != 3) write_marker();
 
@@ -277,6 +276,7 @@ void app_language_index_store(int32_t index) {
 
 void app_startup_reset_for_tests() {
     app_settings = AppSettings{};
+    catalog_position_reset();
     image_file.clear();
     image_damaged = false;
     app_init_marker_clear();

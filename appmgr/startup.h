@@ -14,9 +14,7 @@ struct AppSettings {
     int32_t backlight_level;
     int32_t conversion_category;  // 31071
     int32_t conversion_page;      // 1
-    int32_t catalog_top, catalog_rev, catalog_categ, catalog_code, catalog_mode, catalog_mess,
-        catalog_hist;
-    int32_t link_cable;  // 0 "USB"; 1 in examination state 1
+    int32_t link_cable;           // 0 "USB"; 1 in examination state 1
     int32_t link_wakeup;
     int32_t link_capture;
     int32_t link_transfer;

@@ -16,13 +16,7 @@ void shell_settings_to_calc(const SysRamSettings& settings) {
     s.mat = settings.mat;
     s.conversion_category = settings.conv_category;
     s.conversion_page = settings.conv_page;
-    s.catalog_top = settings.catalog.top;
-    s.catalog_rev = settings.catalog.rev;
-    s.catalog_categ = settings.catalog.categ;
-    s.catalog_code = settings.catalog.code;
-    s.catalog_mode = settings.catalog.mode;
-    s.catalog_mess = settings.catalog.mess;
-    s.catalog_hist = settings.catalog.hist;
+    catalog_position = settings.catalog;
 }
 
 SysRamSettings shell_settings_from_calc() {
@@ -39,12 +33,6 @@ SysRamSettings shell_settings_from_calc() {
     settings.conv_category = s.conversion_category;
     settings.conv_page = s.conversion_page;
     settings.lang = msg_current_language();
-    settings.catalog = CatalogPosition{s.catalog_top,
-                                       s.catalog_rev,
-                                       s.catalog_categ,
-                                       static_cast<uint16_t>(s.catalog_code),
-                                       static_cast<uint16_t>(s.catalog_mode),
-                                       s.catalog_mess,
-                                       s.catalog_hist};
+    settings.catalog = catalog_position;
     return settings;
 }

@@ -332,8 +332,13 @@ void catalog_app_table_id(char* out) {
     std::memcpy(out, code, 4);
 }
 
-void catalog_reset() {
+void catalog_position_reset() {
     catalog_position = CatalogPosition{0, 1, 0, 0, 0, 0, 0};
+    catalog_char_select_reset();
+}
+
+void catalog_reset() {
+    catalog_position_reset();
     catalog_history(CATALOG_HISTORY_CLEAR_ALL, nullptr, 0);
 }
 

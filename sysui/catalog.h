@@ -24,8 +24,9 @@ constexpr int32_t CATALOG_GROUP_MAIN = 731;
 constexpr int32_t CATALOG_GROUP_CALCULATION = 733;
 constexpr int32_t CATALOG_GROUP_STATISTICS = 734;
 
-// What the catalogue remembers between openings (the desktop shell keeps it in its settings
-// file, section "Catalog").
+// What the catalogue remembers between openings. The desktop shell keeps it in its settings
+// file (section "Catalog"), reading catalog_position before the calculator starts and writing
+// it back when the calculator has stopped; this is the only copy.
 struct CatalogPosition {
     int32_t top;    // "Top": table index of the row on list line 1
     int32_t rev;    // "Rev": the highlighted list line, 1..6
@@ -94,5 +95,22 @@ int catalog_history_screen(uint16_t* code, int32_t* message, int math_input);
 // ... "@ELEMORA" X55, any other X50): three characters and a zero into out.
 void catalog_app_table_id(char* out);
 
-// Tests and the settings reset: the position to its defaults, both histories empty.
+// The settings reset of the application manager: the remembered position to its defaults and
+// the character-select screen back on its first list.
+void catalog_position_reset();
+
+// The character-select screen. Kind CATALOG_CHAR_PYTHON (the Python editors) shows the plain
+// list alone without function keys; any other kind (the line-document and program editors)
+// lists 1..5 on F1..F5, starting with the one chosen last. Answers the chosen character code
+// (two-byte codes as 0xE5BE), 0 after EXIT, AC or QUIT. Calculator thread only.
+constexpr int CATALOG_CHAR_PYTHON = 2;
+uint16_t catalog_char_select(int kind);
+// The character lists: 0..4 those of F1..F5, 5 the plain list of the Python editors. Writes the
+// codes of list `list` to out (room for CATALOG_CHAR_LIST_MAX) and answers their number.
+constexpr int32_t CATALOG_CHAR_LISTS = 6;
+constexpr int32_t CATALOG_CHAR_LIST_MAX = 128;
+int32_t catalog_char_list(int32_t list, uint16_t* out);
+// The screen back on its first list (catalog_position_reset calls it).
+void catalog_char_select_reset();
+// Tests and start-up: the position to its defaults, both histories empty.
 void catalog_reset();

@@ -7,6 +7,7 @@
 
 #include "eval/format_cells.h"
 #include "number/number_dispatch.h"
+#include "storage/storage_hooks.h"
 #include "sysui/base/display.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
@@ -35,14 +36,15 @@ constexpr int32_t kMsgItemFirst = 1073;
 constexpr int32_t kMsgStoreIn = 5, kMsgRecallFrom = 6, kMsgVwinMemory = 13, kMsgBlank = 14,
                   kMsgVwinPrompt = 3348;
 constexpr PopupSize kMemoryPopup = 4;
-constexpr int kPresetInitial = 304, kPresetStandard = 305;
-constexpr uint8_t kSetupBackground = 44, kSetupDualScreen = 34, kSetupManualSimplify = 96;
+constexpr int kPresetInitial = 304, kPresetTrig = 305, kPresetStandard = 344;
+constexpr uint8_t kSetupBackground = 44, kSetupDualScreen = 34, kSetupTableDual = 49,
+                  kSetupManualSimplify = 96;
 
 // The codes of the function keys.
 enum VwinCode : int32_t {
     VWIN_INITIAL = 1,
-    VWIN_TRIG = 3,
-    VWIN_STANDARD = 2,
+    VWIN_TRIG = 2,
+    VWIN_STANDARD = 3,
     VWIN_STORE = 4,
     VWIN_RECALL = 5,
     VWIN_SWITCH = 6,
@@ -55,15 +57,23 @@ int which_of(int type) {
     return type == VWIN_SCREEN_RIGHT ? 0 : 1;
 }
 
-// The record field of an item: item 4 is the half-screen dot on a split display.
-int32_t field_of(int32_t item, int type) {
-    if (item == 4 && (type == VWIN_SCREEN_LEFT || type == VWIN_SCREEN_RIGHT)) {
-        return VWIN_XDOT_HALF;
+// The record field of an item. Item 4 is the half-screen dot (field 10) on a split display:
+// in the table and recursion applications while Dual Screen is on (SETUP item 49 = 0), on type
+// 17 while the split display (item 34) is not Off, and on the left and right screens, which
+// still edit the full-width dot while item 34 is Off. `edited` picks the field the key edits.
+int32_t field_of(int32_t item, int type, bool edited = false) {
+    if (item != 4) return item - 1;
+    char folder[9] = {};
+    if (storage_app_hooks().current_folder != nullptr) storage_app_hooks().current_folder(folder);
+    folder[8] = 0;
+    const bool table_app = std::strcmp(folder, "@TABLE") == 0 || std::strcmp(folder, "@RECUR") == 0;
+    const bool split_on = system_state_byte(kSetupDualScreen) != 3;
+    if (table_app && system_state_byte(kSetupTableDual) == 0) return VWIN_XDOT_HALF;
+    if (type == VWIN_SCREEN_SPLIT && split_on) return VWIN_XDOT_HALF;
+    if (type == VWIN_SCREEN_LEFT || type == VWIN_SCREEN_RIGHT) {
+        return !edited || split_on ? VWIN_XDOT_HALF : VWIN_XDOT;
     }
-    if (item == 4 && type == VWIN_SCREEN_SPLIT && system_state_byte(kSetupDualScreen) != 3) {
-        return VWIN_XDOT_HALF;
-    }
-    return item - 1;
+    return VWIN_XDOT;
 }
 
 bool read_record(int type, VWindow* record) {
@@ -75,8 +85,8 @@ FkeyMenu menus[3];
 void register_menus(int type) {
     for (FkeyMenu& m : menus) m = FkeyMenu{};
     menus[0].items[0] = {95, FKEY_KIND_CONTROL, VWIN_INITIAL};
-    menus[0].items[1] = {96, FKEY_KIND_CONTROL, VWIN_STANDARD};
-    menus[0].items[2] = {97, FKEY_KIND_CONTROL, VWIN_TRIG};
+    menus[0].items[1] = {96, FKEY_KIND_CONTROL, VWIN_TRIG};
+    menus[0].items[2] = {97, FKEY_KIND_CONTROL, VWIN_STANDARD};
     menus[0].items[3] = {1179, FKEY_KIND_OPEN_MENU, 1};
     menus[0].items[4] = {1175, FKEY_KIND_OPEN_MENU, 2};
     if (type == VWIN_SCREEN_LEFT) {
@@ -142,8 +152,9 @@ int32_t screen_loop(int type) {
                 first_is_char = 0;
             }
             const int32_t item = cursor;
-            const int r = vwin_edit_value(item, &record, type, first_is_char, k, first,
-                                          field_of(item, type), kMsgItemFirst + item - 1, &flags);
+            const int r =
+                vwin_edit_value(item, &record, type, first_is_char, k, first,
+                                field_of(item, type, true), kMsgItemFirst + item - 1, &flags);
             fkey_draw_bar();
             if (r == INPUT_ACCEPTED && item < kItems) {
                 ++cursor;
@@ -168,14 +179,25 @@ int32_t screen_loop(int type) {
                 ++cursor;
                 if (cursor > first + kVisible - 1) ++first;
             }
-        } else if (k == VWIN_INITIAL || k == VWIN_STANDARD) {
-            if (hooks != nullptr) {
-                const int r = hooks->preset(which_of(type),
-                                            k == VWIN_INITIAL ? kPresetInitial : kPresetStandard);
-                if (r != 0) err_raise(r);
-            }
+        } else if (k == VWIN_INITIAL || k == VWIN_TRIG || k == VWIN_STANDARD) {
+            const int id = k == VWIN_INITIAL ? kPresetInitial
+                           : k == VWIN_TRIG  ? kPresetTrig
+                                             : kPresetStandard;
+            const int r = hooks != nullptr ? hooks->preset(which_of(type), id) : CALC_ERR_SYSTEM;
+            if (r != 0) err_raise(r);
             read_record(type, &record);
             flags &= ~1;
+        } else if (k == VWIN_SQUARE_X || k == VWIN_SQUARE_Y) {
+            // A refused adjustment leaves the window as it was.
+            const int r = hooks != nullptr && hooks->square != nullptr
+                              ? hooks->square(type, k == VWIN_SQUARE_X ? 0 : 1)
+                              : CALC_ERR_SYSTEM;
+            if (r != 0) {
+                err_raise(r);
+            } else {
+                read_record(type, &record);
+                flags &= ~1;
+            }
         } else if (k == VWIN_STORE) {
             vwin_store_memory(&record);
         } else if (k == VWIN_RECALL) {

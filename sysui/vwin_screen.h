@@ -23,7 +23,8 @@ constexpr int VWIN_SCREEN_SPLIT = 17;
 struct VwinGraphHooks {
     // Reads the record (creating a missing one from the initial preset with the T/θ defaults).
     int (*read)(int which, VWindow& out);
-    // Puts preset id (304 initial, 305 standard, 0 the trigonometric one) into the record.
+    // Puts preset id (304 initial, 305 the trigonometric window of the angle unit, 344 the
+    // standard one) into the record with the T/θ defaults of the angle unit.
     int (*preset)(int which, int id);
     // Sets one value with its range checks and dependent values (16 or 28 refuse it).
     int (*set_value)(int field, const BcdNumber& value, int which);
@@ -34,6 +35,10 @@ struct VwinGraphHooks {
     int (*xthetat)(int n);
     // Discards the graph work records after a change.
     void (*work_reset)();
+    // Makes the dots square: mode 0 adjusts the X range, 1 the Y range, of the record of screen
+    // type `type` (the half-width dot for a non-zero type). 0, or the error code (28 when the
+    // result leaves the range); nothing is written on an error.
+    int (*square)(int type, int mode);
 };
 void vwin_set_graph_hooks(const VwinGraphHooks* hooks);
 

@@ -39,9 +39,16 @@ int vwin_read(int which, VWindow& out) {
     return r != 0 ? r : graph_vwin_read_record(vwin_name(which), out);
 }
 
+// The preset's window with the T/θ defaults of the angle unit, stored.
 int vwin_preset(int which, int id) {
-    return id == GRAPH_VWIN_PRESET_INITIAL ? graph_vwin_reset(which)
-                                           : graph_vwin_preset_standard(which);
+    VWindow record{};
+    graph_vwin_preset(record, id);
+    return graph_vwin_store_t_default(record, which);
+}
+
+// The square adjustment of the V-Window screen of that type, on its own record.
+int vwin_square(int type, int mode) {
+    return graph_vwin_square(type, mode, 1);
 }
 
 int vwin_set_value(int field, const BcdNumber& value, int which) {
@@ -108,9 +115,9 @@ void graph_install_hooks() {
     static const StorageGraphHooks storage_hooks = {vwin_read_main, vwin_store_initial,
                                                     gtable_range_write3};
     storage_set_graph_hooks(&storage_hooks);
-    static const VwinGraphHooks vwin_hooks = {vwin_read,    vwin_preset,     vwin_set_value,
-                                              vmem_write,   vmem_read,       vwin_write,
-                                              vwin_xthetat, graph_work_reset};
+    static const VwinGraphHooks vwin_hooks = {vwin_read,    vwin_preset,      vwin_set_value,
+                                              vmem_write,   vmem_read,        vwin_write,
+                                              vwin_xthetat, graph_work_reset, vwin_square};
     vwin_set_graph_hooks(&vwin_hooks);
     graph_table_screen_hook = gtable_screen_entry;
 }

@@ -279,3 +279,23 @@ TEST(SettingsBridge, RecordRoundTripsThroughTheCalculator) {
     EXPECT_EQ(std::memcmp(&back.catalog, &stored.catalog, sizeof stored.catalog), 0);
     app_startup_reset_for_tests();
 }
+
+// The catalogue's position in the file is the one the catalogue opens in, a choice made there
+// is what the file gets, and the settings reset puts the defaults into both.
+TEST(SettingsBridge, CatalogPositionIsTheCataloguesOwn) {
+    SysRamSettings stored;
+    stored.catalog = CatalogPosition{40, 3, 0x20000, 0xF91B, 1, 2774, 0};
+    shell_settings_to_calc(stored);
+    EXPECT_EQ(std::memcmp(&catalog_position, &stored.catalog, sizeof stored.catalog), 0);
+
+    catalog_position.top = 7;
+    catalog_position.code = 0xA6;
+    const SysRamSettings chosen = shell_settings_from_calc();
+    EXPECT_EQ(chosen.catalog.top, 7);
+    EXPECT_EQ(chosen.catalog.code, 0xA6);
+    EXPECT_EQ(chosen.catalog.categ, 0x20000);
+
+    app_settings_reset();
+    expect_default_catalog(shell_settings_from_calc().catalog);
+    app_startup_reset_for_tests();
+}

@@ -243,4 +243,83 @@ TEST_F(Catalog, ScreensForReview) {
     EXPECT_EQ(code, 0);
 }
 
+// ---- Character-select screen ----
+
+TEST_F(Catalog, CharacterListsHaveTheirSizes) {
+    uint16_t chars[CATALOG_CHAR_LIST_MAX] = {};
+    const int32_t sizes[CATALOG_CHAR_LISTS] = {120, 110, 110, 112, 52, 94};
+    for (int32_t list = 0; list < CATALOG_CHAR_LISTS; ++list) {
+        EXPECT_EQ(catalog_char_list(list, chars), sizes[list]) << "list " << list + 1;
+    }
+    EXPECT_EQ(catalog_char_list(0, chars), 120);
+    EXPECT_EQ(chars[0], 0x2B);
+    EXPECT_EQ(chars[119], 0xE6FE);
+    EXPECT_EQ(catalog_char_list(5, chars), 94);
+    EXPECT_EQ(chars[93], 0x7E);
+    EXPECT_EQ(catalog_char_list(6, chars), 0);
+}
+
+struct CharSelectCase {
+    const char* what;
+    int kind;
+    std::vector<int32_t> keys;
+    uint16_t chosen;
+};
+
+TEST_F(Catalog, CharacterSelectMovesAndChooses) {
+    constexpr KeyCode L = KEY_CTRL_LEFT, R = KEY_CTRL_RIGHT, U = KEY_CTRL_UP, D = KEY_CTRL_DOWN,
+                      EXE = KEY_CTRL_EXE;
+    const CharSelectCase cases[] = {
+        {"first of list 1", 1, {EXE}, 0x2B},
+        {"right", 1, {R, EXE}, 0x2D},
+        {"left wraps to the last", 1, {L, EXE}, 0xE6FE},
+        {"right from the last wraps to the first", 1, {L, R, EXE}, 0x2B},
+        {"up from the first line: the last", 1, {U, EXE}, 0xE6FE},
+        {"down one line: column 1 of line 2", 1, {D, EXE}, 0xE5A4},
+        {"down onto line 7 (index 114)", 1, {D, D, D, D, D, D, EXE}, 0xE6DE},
+        {"down from line 7: the first", 1, {D, D, D, D, D, D, D, EXE}, 0x2B},
+        // List 5: 52 characters, lines of 19, 19 and 14; column 15 of line 2 has nothing below.
+        {"list 5 first", 1, {F(5), EXE}, 0xE741},
+        {"list 5 down past the end: the last", 1, {F(5), L, U, R, D, EXE}, 0xE77A},
+        {"EXIT", 1, {KEY_CTRL_EXIT}, 0},
+        {"AC", 1, {KEY_CTRL_AC}, 0},
+        {"Python: the plain list, F1 ignored", 2, {F(1), R, EXE}, 0x22},
+        {"Python: left wraps", 2, {L, EXE}, 0x7E},
+    };
+    for (const CharSelectCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        catalog_char_select_reset();
+        host_.script_keys(key_script(c.keys, 8));
+        EXPECT_EQ(catalog_char_select(c.kind), c.chosen);
+        EXPECT_EQ(host_.scripted_keys_left(), 0u);
+    }
+}
+
+TEST_F(Catalog, CharacterSelectRemembersItsList) {
+    host_.script_keys(key_script({F(3), KEY_CTRL_RIGHT, KEY_CTRL_EXE}, 8));
+    EXPECT_EQ(catalog_char_select(1), 0xE541);
+    // Opened again: list 3 from its first character; the Python kind keeps its own list.
+    host_.script_keys(key_script({KEY_CTRL_EXE}, 8));
+    EXPECT_EQ(catalog_char_select(1), 0xE540);
+    host_.script_keys(key_script({KEY_CTRL_EXE}, 8));
+    EXPECT_EQ(catalog_char_select(CATALOG_CHAR_PYTHON), 0x21);
+    // The settings reset goes back to list 1.
+    catalog_position_reset();
+    host_.script_keys(key_script({KEY_CTRL_EXE}, 8));
+    EXPECT_EQ(catalog_char_select(1), 0x2B);
+}
+
+TEST_F(Catalog, CharacterSelectScreensForReview) {
+    host_.script_keys(key_script({KEY_CTRL_EXE}, 8));
+    (void)catalog_char_select(1);
+    // The screen stays on the display after EXE: the first window with its down-arrow.
+    save("chars_list1");
+    host_.script_keys(key_script({KEY_CTRL_UP, KEY_CTRL_EXE}, 8));
+    (void)catalog_char_select(1);
+    save("chars_list1_line7");
+    host_.script_keys(key_script({F(2), KEY_CTRL_EXE}, 8));
+    (void)catalog_char_select(1);
+    save("chars_symbols");
+}
+
 }  // namespace

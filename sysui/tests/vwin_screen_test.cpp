@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "number/number_dispatch.h"
 #include "storage/mcs_items.h"
+#include "storage/storage_hooks.h"
 #include "sysui/base/display.h"
 #include "sysui/base/headless_host.h"
 #include "sysui/base/system_state.h"
@@ -117,14 +119,150 @@ TEST_F(VwinScreen, ARefusedDotKeepsItsValue) {
 TEST_F(VwinScreen, MemoriesAndPresets) {
     run({'1', KEY_CTRL_EXE, KEY_CTRL_EXIT});
     // Store In 3 (F4 opens the memory keys, EXIT goes back to the first ones); the standard
-    // preset; Recall From 3 gives the stored record back.
-    EXPECT_EQ(run({F(4), F(1), '3', KEY_CTRL_EXE, KEY_CTRL_EXIT, F(2), KEY_CTRL_EXIT}), 0);
+    // preset (F3); Recall From 3 gives the stored record back.
+    EXPECT_EQ(run({F(4), F(1), '3', KEY_CTRL_EXE, KEY_CTRL_EXIT, F(3), KEY_CTRL_EXIT}), 0);
     EXPECT_TRUE(same(stored_record().value[VWIN_XMIN], number("-10")));
     EXPECT_EQ(run({F(4), F(2), '3', KEY_CTRL_EXE, KEY_CTRL_EXIT, KEY_CTRL_EXIT}), 0);
     EXPECT_TRUE(same(stored_record().value[VWIN_XMIN], number("1")));
     // The initial preset.
     EXPECT_EQ(run({F(1), KEY_CTRL_EXIT}), 0);
     EXPECT_TRUE(same(stored_record().value[VWIN_XMIN], number("-6.3")));
+}
+
+void write_record(const VWindow& r) {
+    ASSERT_TRUE(mcs_write_ok(mcs_write_by_kind(sizeof r, MCS_KIND_LIST, "VWIN", &r, 0)));
+}
+
+struct PresetCase {
+    uint8_t angle_unit;
+    int key;
+    const char *xmin, *xmax, *xscale, *ymin, *ymax, *yscale, *tmax;
+};
+
+TEST_F(VwinScreen, PresetsFollowTheAngleUnit) {
+    // F1 INITIAL, F2 TRIG (its X range in the angle unit), F3 STANDARD; T/θ always gets the
+    // angle unit's defaults.
+    const PresetCase cases[] = {
+        {0, F(1), "-6.3", "6.3", "1", "-3.1", "3.1", "1", "360"},
+        {0, F(2), "-540", "540", "90", "-1.6", "1.6", "0.5", "360"},
+        {1, F(2), "-9.4247779607694", "9.4247779607694", "1.5707963267949", "-1.6", "1.6", "0.5",
+         "6.28318530717960"},
+        {2, F(2), "-600", "600", "100", "-1.6", "1.6", "0.5", "400"},
+        {2, F(3), "-10", "10", "1", "-10", "10", "1", "400"},
+    };
+    for (const PresetCase& c : cases) {
+        SCOPED_TRACE(c.key);
+        SCOPED_TRACE(c.angle_unit);
+        system_state.angle_unit = c.angle_unit;
+        run({'1', KEY_CTRL_EXE, KEY_CTRL_UP, '3', KEY_CTRL_EXE, KEY_CTRL_EXIT});
+        EXPECT_EQ(run({c.key, KEY_CTRL_EXIT}), 0) << "a preset counts as a change";
+        const VWindow r = stored_record();
+        EXPECT_TRUE(same(r.value[VWIN_XMIN], number(c.xmin)));
+        EXPECT_TRUE(same(r.value[VWIN_XMAX], number(c.xmax)));
+        EXPECT_TRUE(same(r.value[VWIN_XSCL], number(c.xscale)));
+        EXPECT_TRUE(same(r.value[VWIN_YMIN], number(c.ymin)));
+        EXPECT_TRUE(same(r.value[VWIN_YMAX], number(c.ymax)));
+        EXPECT_TRUE(same(r.value[VWIN_YSCL], number(c.yscale)));
+        EXPECT_TRUE(same(r.value[VWIN_TMIN], number("0")));
+        EXPECT_TRUE(same(r.value[VWIN_TMAX], number(c.tmax)));
+        // Both dots follow the new X range.
+        BcdNumber width{}, dot{}, half{};
+        number_binop(r.value[VWIN_XMIN], width, NUMOP_SUB, r.value[VWIN_XMAX]);
+        number_binop(number("378"), dot, NUMOP_DIV, width);
+        number_binop(number("186"), half, NUMOP_DIV, width);
+        EXPECT_TRUE(same(r.value[VWIN_XDOT], dot));
+        EXPECT_TRUE(same(r.value[VWIN_XDOT_HALF], half));
+    }
+    save("trig");
+}
+
+TEST_F(VwinScreen, SquareAdjustment) {
+    run({KEY_CTRL_EXIT});
+    VWindow start = stored_record();
+    start.value[VWIN_XMIN] = number("-37.8");
+    start.value[VWIN_XMAX] = number("37.8");
+    start.value[VWIN_XSCL] = number("5");
+    start.value[VWIN_YMIN] = number("-9.3");
+    start.value[VWIN_YMAX] = number("9.3");
+    start.value[VWIN_YSCL] = number("2");
+    write_record(start);
+    // F5 opens the square keys: F1 fits X to the Y dot (0.1): X = ±18.9, X scale := Y scale.
+    EXPECT_EQ(run({F(5), F(1), KEY_CTRL_EXIT, KEY_CTRL_EXIT}), 0);
+    VWindow r = stored_record();
+    EXPECT_TRUE(same(r.value[VWIN_XMIN], number("-18.9")));
+    EXPECT_TRUE(same(r.value[VWIN_XMAX], number("18.9")));
+    EXPECT_TRUE(same(r.value[VWIN_XSCL], number("2")));
+    EXPECT_TRUE(same(r.value[VWIN_XDOT], number("0.1")));
+    EXPECT_TRUE(same(r.value[VWIN_YMAX], number("9.3")));
+    save("square_x");
+
+    // F2 fits Y to the X dot (0.2): Y = ±18.6, Y scale := X scale.
+    write_record(start);
+    EXPECT_EQ(run({F(5), F(2), KEY_CTRL_EXIT, KEY_CTRL_EXIT}), 0);
+    r = stored_record();
+    EXPECT_TRUE(same(r.value[VWIN_YMIN], number("-18.6")));
+    EXPECT_TRUE(same(r.value[VWIN_YMAX], number("18.6")));
+    EXPECT_TRUE(same(r.value[VWIN_YSCL], number("5")));
+    EXPECT_TRUE(same(r.value[VWIN_XMAX], number("37.8")));
+}
+
+TEST_F(VwinScreen, ASquareOutOfRangeIsRefused) {
+    // The Y dot of ±9E97 over 186 rows makes X pass 1E98: "Range ERROR" (closed with EXIT) and
+    // the window stays as it was, counted as unchanged.
+    run({KEY_CTRL_EXIT});
+    VWindow start = stored_record();
+    start.value[VWIN_YMIN] = number("-9E97");
+    start.value[VWIN_YMAX] = number("9E97");
+    write_record(start);
+    EXPECT_EQ(run({F(5), F(1), KEY_CTRL_EXIT, KEY_CTRL_EXIT, KEY_CTRL_EXIT}), 1);
+    const VWindow r = stored_record();
+    EXPECT_EQ(std::memcmp(&r, &start, sizeof r), 0);
+}
+
+const char* running_folder = "";
+
+void folder_of_test(char* destination) {
+    std::strncpy(destination, running_folder, 9);
+}
+
+struct DotCase {
+    const char* folder;
+    int type;
+    uint8_t dual_screen;  // SETUP item 34
+    uint8_t table_dual;   // SETUP item 49
+    int edited_field;
+};
+
+TEST_F(VwinScreen, ItemFourEditsTheDotOfTheScreenShown) {
+    const StorageAppHooks saved = storage_app_hooks();
+    static const StorageAppHooks hooks = {folder_of_test, nullptr, nullptr};
+    storage_set_app_hooks(&hooks);
+    const DotCase cases[] = {
+        {"@TABLE", VWIN_SCREEN_NORMAL, 3, 0, VWIN_XDOT_HALF},
+        {"@RECUR", VWIN_SCREEN_NORMAL, 3, 0, VWIN_XDOT_HALF},
+        {"@TABLE", VWIN_SCREEN_NORMAL, 3, 1, VWIN_XDOT},
+        {"@GRAPH", VWIN_SCREEN_NORMAL, 0, 0, VWIN_XDOT},
+        {"@GRAPH", VWIN_SCREEN_SPLIT, 0, 0, VWIN_XDOT_HALF},
+        {"@GRAPH", VWIN_SCREEN_SPLIT, 3, 0, VWIN_XDOT},
+        {"@GRAPH", VWIN_SCREEN_LEFT, 0, 0, VWIN_XDOT_HALF},
+        {"@GRAPH", VWIN_SCREEN_LEFT, 3, 0, VWIN_XDOT},
+    };
+    for (const DotCase& c : cases) {
+        SCOPED_TRACE(std::string(c.folder) + " type " + std::to_string(c.type) + " item34 " +
+                     std::to_string(c.dual_screen) + " item49 " + std::to_string(c.table_dual));
+        running_folder = c.folder;
+        system_state_byte(34) = c.dual_screen;
+        system_state_byte(49) = c.table_dual;
+        // X min 0, then 0.5 typed on item 4: X max is 0.5 times the width in dots of that field.
+        EXPECT_EQ(run({'0', KEY_CTRL_EXE, KEY_CTRL_DOWN, KEY_CTRL_DOWN, '0', '.', '5', KEY_CTRL_EXE,
+                       KEY_CTRL_EXIT},
+                      c.type),
+                  0);
+        const VWindow r = stored_record();
+        EXPECT_TRUE(same(r.value[c.edited_field], number("0.5")));
+        EXPECT_TRUE(same(r.value[VWIN_XMAX], number(c.edited_field == VWIN_XDOT ? "189" : "93")));
+    }
+    storage_set_app_hooks(&saved);
 }
 
 }  // namespace
