@@ -10,6 +10,7 @@
 #include "apps/runmat/linedoc/linedoc_view.h"
 #include "apps/runmat/notebook/notebook_editor.h"
 #include "apps/runmat/notebook/notebook_prompts.h"
+#include "apps/runmat/mated/mated.h"
 #include "eval/mathed_insert.h"
 #include "eval/paren_complete.h"
 #include "storage/alpha.h"
@@ -54,7 +55,7 @@ constexpr TemplateSize kTemplateSizes[] = {{10, 0x0202}, {11, 0x0303}, {44, 0x01
                                            {45, 0x0103}, {46, 0x0201}, {47, 0x0301}};
 
 const FkeyMenu kRunMenus[7] = {
-    {{linedoc_menu_open(508, 4), linedoc_menu_open(56, 1), linedoc_menu_command(1264, 17),
+    {{linedoc_menu_open(508, 4), linedoc_menu_open(56, 1), linedoc_menu_command(1264, LINEDOC_CMD_MATRIX),
       linedoc_menu_open(407, 2)}},
     {{linedoc_menu_command(684, LINEDOC_CMD_DELETE_LINE),
       linedoc_menu_command(260, LINEDOC_CMD_DELETE_ALL)}},
@@ -507,6 +508,9 @@ int32_t linedoc_editor_loop(int32_t first_key) {
                 break;
             case kKeyVwindow:
                 (void)vwin_screen(0);
+                break;
+            case LINEDOC_CMD_MATRIX:
+                (void)mated_open(mated_mode, 1);
                 break;
             case kKeySetup: {
                 int changed = 0;

@@ -33,6 +33,7 @@ constexpr int32_t LINEDOC_CMD_INSERT_CALC = 3;
 constexpr int32_t LINEDOC_CMD_INSERT_STOP = 4;
 constexpr int32_t LINEDOC_CMD_CONVERT = 6;
 constexpr int32_t LINEDOC_CMD_ALPHA_CASE = 16;
+constexpr int32_t LINEDOC_CMD_MATRIX = 17;  // the matrix and vector editor
 
 // The values the line key handling keeps from one edit to the next.
 struct LinedocLineShared {
