@@ -8,10 +8,14 @@
 #include <memory>
 #include <string>
 
+#include <filesystem>
+
 #include "appmgr/headless_calc.h"
+#include "appmgr/startup.h"
 #include "appmgr/tests/headless_pixels.h"
 #include "apps/runmat/mated/mated.h"
 #include "apps/runmat/mated/mated_csv.h"
+#include "storage/files/csv_field.h"
 #include "storage/matrix_items.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
@@ -201,6 +205,38 @@ TEST_F(MatrixEditor, CsvFormatScreen) {
     EXPECT_EQ(mated_csv_setting_code(), MATED_CSV_SEMICOLON_COMMA);
     ASSERT_TRUE(calc->type("DOWN F1 UP F1 EXIT"));
     EXPECT_EQ(mated_csv_setting_code(), MATED_CSV_COMMA_POINT);
+}
+
+}  // namespace
+
+namespace {
+
+// What the settings file hands back at the next start (the shell's restore step).
+int32_t stored_csv_setting = 0;
+void restore_csv_setting() {
+    app_settings.csv = stored_csv_setting;
+}
+
+TEST(MatrixEditorCsvSetting, SurvivesARestart) {
+    const std::filesystem::path user = test_output_path("mated_restart_user");
+    std::filesystem::remove_all(user);
+    HeadlessCalculator calc(user);
+    model_region.store(MODEL_GENERAL);
+    ASSERT_TRUE(calc.start());
+    ASSERT_TRUE(calc.type("EXE F3 F4 F3 F2 DOWN F2 EXIT EXIT"));  // semicolon, decimal comma
+    ASSERT_EQ(mated_csv_setting_code(), MATED_CSV_SEMICOLON_COMMA);
+    stored_csv_setting = app_csv_setting();
+    calc.stop();
+    calc.host().set_restore_hook(restore_csv_setting);
+    ASSERT_TRUE(calc.start());
+    EXPECT_EQ(mated_csv_setting_code(), MATED_CSV_SEMICOLON_COMMA) << "not forced back to 1";
+    EXPECT_EQ(csv_settings.decimal_char, ',');
+    calc.stop();
+    // A stored value that is no setting gives the default.
+    stored_csv_setting = 3;
+    ASSERT_TRUE(calc.start());
+    EXPECT_EQ(mated_csv_setting_code(), MATED_CSV_COMMA_POINT);
+    EXPECT_EQ(app_settings.csv, MATED_CSV_COMMA_POINT);
 }
 
 }  // namespace

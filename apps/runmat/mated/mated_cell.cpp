@@ -36,10 +36,6 @@ constexpr int32_t kInputY = TEXT_CELL_HEIGHT * 6;
 constexpr KeyMask kGridKeyMask = 0x64;
 constexpr KeyMask kInputKeyMask = 0x60;
 
-bool is_reformat_key(int32_t key) {
-    return key == 30026 || key == 30046 || (key >= 31050 && key <= 31052);
-}
-
 void redraw_input(MatEditState* s, int32_t mode, const uint8_t* buffer, int32_t* scroll,
                   int32_t cursor) {
     (void)mated_grid_draw(mode, "", s, 1);
@@ -228,16 +224,9 @@ void mated_cell_editor(int32_t mode, int32_t code) {
     key_mask = kGridKeyMask;
     fkey_open_level(mode == MATED_MODE_VECTOR ? MATED_MENU_VECTOR_CELLS : MATED_MENU_MATRIX_CELLS);
     MatEditState s{};
-    s.code = code;
-    s.matrix = mated_matrix_flag(mode);
-    uint16_t rows = 0;
-    uint16_t columns = 0;
-    if (item_matrix_dims(code, rows, columns, s.matrix) != 0) {
+    if (!mated_edit_state_init(&s, code, mode)) {
         (void)err_raise(CALC_ERR_NO_DATA);
     } else {
-        s.rows = rows;
-        s.columns = columns;
-        s.top = s.left = s.row = s.column = 1;
         char bottom[MATED_BOTTOM_TEXT] = {};
         uint8_t form_class = 0;
         bool keep = false;
@@ -263,7 +252,7 @@ void mated_cell_editor(int32_t mode, int32_t code) {
                 continue;
             }
             if (key_inject_virtual(key) != 0) continue;
-            if (is_reformat_key(key)) {
+            if (mated_is_reformat_key(key)) {
                 keep = mated_bottom_reformat(&s, key, bottom, &form_class) || keep;
                 continue;
             }

@@ -84,6 +84,24 @@ void cell_text(const MatEditState* s, int32_t row, int32_t column, char* out) {
 
 }  // namespace
 
+bool mated_edit_state_init(MatEditState* s, int32_t code, int32_t mode) {
+    *s = MatEditState{};
+    s->code = code;
+    s->matrix = mode == 2 ? ITEM_VECTOR : ITEM_MATRIX;
+    uint16_t rows = 0;
+    uint16_t columns = 0;
+    if (item_matrix_dims(code, rows, columns, s->matrix) != 0) return false;
+    s->rows = rows;
+    s->columns = columns;
+    s->top = s->left = s->row = s->column = 1;
+    return true;
+}
+
+bool mated_is_reformat_key(int32_t key) {
+    return key == FMT_KEY_MIXED_IMPROPER || key == FMT_KEY_FRACTION_DECIMAL ||
+           (key >= FMT_CMD_DMS && key <= FMT_CMD_EXP_STEP_UP);
+}
+
 void mated_cursor_move(MatEditState* s, int32_t key) {
     switch (key) {
         case KEY_CTRL_UP:
@@ -129,26 +147,19 @@ void mated_cursor_move(MatEditState* s, int32_t key) {
     }
 }
 
-void mated_bottom_text(const MatEditState* s, char* text, uint8_t* form_class) {
-    CalcValue v{};
-    if (item_matrix_read_element(s->code, v, static_cast<uint32_t>(s->row),
-                                 static_cast<uint32_t>(s->column), s->matrix) != 0) {
+void mated_value_text(const CalcValue* value, char* text, uint8_t* form_class) {
+    if (value == nullptr) {
         std::strcpy(text, kMemError);
         return;
     }
     char out[FMT_TEXT_SIZE];
     uint8_t cls = 0;
-    (void)fmt_value_text_mode(cls, out, v, FMT_OPTION_PLAIN);
+    (void)fmt_value_text_mode(cls, out, *value, FMT_OPTION_PLAIN);
     if (form_class != nullptr) *form_class = cls;
     std::snprintf(text, MATED_BOTTOM_TEXT, "%s", out);
 }
 
-bool mated_bottom_reformat(const MatEditState* s, int32_t key, char* text, uint8_t* form_class) {
-    CalcValue v{};
-    if (item_matrix_read_element(s->code, v, static_cast<uint32_t>(s->row),
-                                 static_cast<uint32_t>(s->column), s->matrix) != 0) {
-        return false;
-    }
+bool mated_value_reformat(const CalcValue& v, int32_t key, char* text, uint8_t* form_class) {
     char out[FMT_TEXT_SIZE];
     uint8_t cls = *form_class;
     switch (key) {
@@ -161,7 +172,7 @@ bool mated_bottom_reformat(const MatEditState* s, int32_t key, char* text, uint8
         case FMT_CMD_DMS:
         case FMT_CMD_EXP_STEP_DOWN:
         case FMT_CMD_EXP_STEP_UP: {
-            // Refused for complex values and negative reals where the display cannot show them.
+            // Only plain real numbers take these forms.
             const bool plain = value_is_complex(v) == 0 && value_kind(v) == VALUE_KIND_NUMBER;
             if (!plain) return false;
             if (key == FMT_CMD_DMS) {
@@ -178,6 +189,26 @@ bool mated_bottom_reformat(const MatEditState* s, int32_t key, char* text, uint8
     *form_class = cls;
     std::snprintf(text, MATED_BOTTOM_TEXT, "%s", out);
     return true;
+}
+
+void mated_bottom_text(const MatEditState* s, char* text, uint8_t* form_class) {
+    CalcValue v{};
+    const bool read = item_matrix_read_element(s->code, v, static_cast<uint32_t>(s->row),
+                                               static_cast<uint32_t>(s->column), s->matrix) == 0;
+    mated_value_text(read ? &v : nullptr, text, form_class);
+}
+
+bool mated_bottom_reformat(const MatEditState* s, int32_t key, char* text, uint8_t* form_class) {
+    CalcValue v{};
+    if (item_matrix_read_element(s->code, v, static_cast<uint32_t>(s->row),
+                                 static_cast<uint32_t>(s->column), s->matrix) != 0) {
+        return false;
+    }
+    return mated_value_reformat(v, key, text, form_class);
+}
+
+void mated_bottom_draw(const char* text) {
+    draw_bottom(text);
 }
 
 int32_t mated_grid_draw(int32_t mode, const char* bottom, MatEditState* s, int input_row) {
