@@ -5,12 +5,14 @@
 #include <cstring>
 
 #include "appmgr/app_table.h"
+#include "appmgr/launcher.h"
 #include "appmgr/sysapps/link/link_app.h"
 #include "appmgr/sysapps/memmgr/memmgr_app.h"
 #include "appmgr/sysapps/system/system_app.h"
 #include "apps/graph/list/graph_table_entry.h"
 #include "apps/program/app/prog_app.h"
 #include "apps/runmat/calcscreen/runmat_app.h"
+#include "apps/runmat/frcalc/calcapp_app.h"
 #include "apps/runmat/notebook/notebook_app.h"
 #include "sysui/glyphs.h"
 #include "sysui/key_wait.h"
@@ -19,21 +21,27 @@
 
 namespace {
 
+// The French model's calculation application, its exit routine registered first.
+void simcalc_entry(int mode, uint16_t sub_index) {
+    app_set_exit_handler(calcapp_exit);
+    calcapp_app_entry(mode, sub_index);
+}
+
 struct EntryRow {
     const char* folder_name;
     AppEntryFunction entry;
 };
 
 constexpr EntryRow kEntries[] = {
-    {"@RUNMAT", runmat_app_entry},       {"@SIMCALC", app_entry_placeholder},
+    {"@RUNMAT", runmat_app_entry},       {"@SIMCALC", simcalc_entry},
     {"@STAT", app_entry_placeholder},    {"@FOLV", notebook_app_entry},
     {"@SSHEET", app_entry_placeholder},  {"@GRAPH", graph_table_app_entry},
     {"@DYNA", app_entry_placeholder},    {"@TABLE", graph_table_app_entry},
     {"@RECUR", app_entry_placeholder},   {"@CONICS", app_entry_placeholder},
     {"@EQUA", app_entry_placeholder},    {"@PROG", prog_app_entry},
     {"@FINANCE", app_entry_placeholder}, {"@T-RAX4", app_entry_placeholder},
-    {"@LINK", link_app_entry},    {"@MEMORY", memmgr_app_entry},
-    {"@SYSTEM", system_app_entry},  {"@PYTHON", app_entry_placeholder},
+    {"@LINK", link_app_entry},           {"@MEMORY", memmgr_app_entry},
+    {"@SYSTEM", system_app_entry},       {"@PYTHON", app_entry_placeholder},
     {"@DIST", app_entry_placeholder},    {"@GEOM", app_entry_placeholder},
     {"@PICTPLT", app_entry_placeholder}, {"@CONV", app_entry_placeholder},
     {"@3DGRAPH", app_entry_placeholder}, {"@ELEMORA", app_entry_placeholder},

@@ -12,6 +12,7 @@
 #include "appmgr/startup.h"
 #include "apps/graph/graph_cursor.h"
 #include "apps/graph/graph_hooks.h"
+#include "apps/runmat/mated/mated.h"
 #include "eval/mathed_text.h"
 #include "storage/alpha.h"
 #include "storage/block_slots.h"
@@ -69,6 +70,7 @@ void calc_reset_all_state() {
     app_menu_state_reset();
     app_switches_reset();
     mathed_state_reset();
+    mated_reset();
 }
 
 HeadlessCalculator::HeadlessCalculator(std::filesystem::path user_folder)

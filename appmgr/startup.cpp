@@ -8,6 +8,7 @@
 
 #include "appmgr/launcher.h"
 #include "appmgr/main_menu.h"
+#include "apps/runmat/mated/mated_csv.h"
 #include "storage/alpha.h"
 #include "storage/files/csv_field.h"
 #include "storage/files/flash_image.h"
@@ -88,7 +89,17 @@ void app_system_load() {
     mcs_reset();
     (void)app_mainmem_image_load();
     host_restore_saved_state();
-    app_settings.csv = 1;
+    // The CSV format survives a restart: the stored setting is put in force, not the default.
+    app_csv_setting_apply(app_settings.csv);
+}
+
+int32_t app_csv_setting() {
+    return mated_csv_setting_code();
+}
+
+void app_csv_setting_apply(int32_t setting) {
+    mated_csv_apply_setting(setting);
+    app_settings.csv = mated_csv_setting_code();
 }
 
 int32_t app_mainmem_image_load() {

@@ -19,8 +19,8 @@ struct AppSettings {
     int32_t link_capture;
     int32_t link_transfer;
     int32_t light;
-    int32_t csv;                   // always 1 after a start
-    uint8_t csv_separator;         // ','
+    int32_t csv;            // the CSV format setting (1, 2 or 4) as the settings file keeps it
+    uint8_t csv_separator;  // ','
     int32_t csv_separator_aux[2];  // 0x40 and 0
     int32_t save_format;
     int32_t mat;
@@ -45,8 +45,13 @@ constexpr char APP_INIT_MARKER[8] = {'K', 'A', 'V', 'R', 'O', 'W', 'I', 'N'};
 
 // First call on the calculator thread: default language, the stored language, settings and
 // main memory reset, the main-memory image of the last run (app_mainmem_image_load), then the
-// host restores the rest of the last run's settings; "CSV" becomes 1.
+// host restores the rest of the last run's settings, the CSV format setting among them (put in
+// force for the CSV service; a value that is no setting becomes 1).
 void app_system_load();
+// The CSV format setting in force (the matrix editor's CSV screen changes it), and putting a
+// stored one in force: what the settings file writes and reads.
+int32_t app_csv_setting();
+void app_csv_setting_apply(int32_t setting);
 // Reads the main-memory image from the BackupUserData folder of the host's user folder, and
 // remembers that file for app_mainmem_image_save. A missing image leaves main memory as it is;
 // a damaged one is renamed aside (mainmem_image.h), main memory is reset, and the next

@@ -75,6 +75,7 @@ enum CalcErrorCode : uint16_t {
     CALC_ERR_CANT_SOLVE = 27,  // "Can't Solve!", the five-line box
     CALC_ERR_RANGE = 28,
     CALC_ERR_TIME_OUT = 29,
+    CALC_ERR_CONDITION = 30,
     CALC_ERR_BOOL_AS_NUMBER = 32,
     CALC_ERR_STORAGE_FULL = 42,  // the storage memory is full
     CALC_ERR_DATA = 43,

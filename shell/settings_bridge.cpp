@@ -11,7 +11,7 @@ void shell_settings_to_calc(const SysRamSettings& settings) {
     s.link_capture = settings.capt;
     s.link_transfer = settings.trans_mode;
     s.light = settings.light;
-    s.csv = settings.csv;
+    app_csv_setting_apply(settings.csv);
     s.save_format = settings.save_format;
     s.mat = settings.mat;
     s.conversion_category = settings.conv_category;
@@ -27,7 +27,7 @@ SysRamSettings shell_settings_from_calc() {
     settings.capt = s.link_capture;
     settings.trans_mode = s.link_transfer;
     settings.light = s.light;
-    settings.csv = s.csv;
+    settings.csv = app_csv_setting();
     settings.save_format = s.save_format;
     settings.mat = s.mat;
     settings.conv_category = s.conversion_category;

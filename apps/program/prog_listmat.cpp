@@ -2,7 +2,6 @@
 #include "apps/program/prog_listmat.h"
 
 #include <cstring>
-#include <vector>
 
 #include "apps/program/prog_args.h"
 #include "apps/program/prog_run.h"
@@ -15,6 +14,7 @@
 #include "storage/matrix_items.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/system_state.h"
+#include "value/matrix/mat_row_ops.h"
 #include "value/value.h"
 #include "value/value_apply_binary.h"
 
@@ -39,16 +39,6 @@ enum : uint16_t {
 constexpr int SORT_MAX_LISTS = 6;
 constexpr uint8_t TOKEN_CLOSE_INDEX = 0x5D;
 constexpr uint8_t TOKEN_OPEN_INDEX = 0x5B;
-
-CalcValue element_value(const EvalOperand& operand) {
-    return value_eval_operand_value(operand);
-}
-
-EvalOperand operand_of(const CalcValue& v) {
-    EvalOperand operand{};
-    value_eval_set_value(operand, v);
-    return operand;
-}
 
 // A scalar argument, normalised: lists and matrices are error 62.
 int scalar_argument(const uint8_t*& cursor, uint8_t* token, CalcValue& value, CalcValue& out) {
@@ -79,7 +69,7 @@ int row_argument(const uint8_t*& cursor, uint8_t* token, CalcValue& value, int32
     return prog_eval_real_arg(row, cursor, token, value, PROG_INDEX_BOUND);
 }
 
-// The row operations: every new element is computed and checked before anything is written.
+// The row operations (value/matrix/mat_row_ops.h): the arguments, then the shared operation.
 int row_operation(uint16_t command, const uint8_t*& cursor, uint8_t* token, CalcValue& value) {
     CalcValue k{};
     value_from_small_int(1, k);
@@ -95,50 +85,12 @@ int row_operation(uint16_t command, const uint8_t*& cursor, uint8_t* token, Calc
     int32_t n = 0;
     if (row_argument(cursor, token, value, m) == 0) return 0;
     if (command != TOKEN_ROW_TIMES && row_argument(cursor, token, value, n) == 0) return 0;
-    uint16_t rows = 0;
-    uint16_t columns = 0;
-    if (item_matrix_dims(number, rows, columns, ITEM_MATRIX) != 0) {
-        return prog_set_error(value, CALC_ERR_NO_DATA);
-    }
-    const int32_t target = command == TOKEN_ROW_TIMES ? m : n;
-    if (m < 1 || m > rows || target < 1 || target > rows) {
-        return prog_set_error(value, CALC_ERR_DIMENSION);
-    }
-    std::vector<CalcValue> from(columns);
-    std::vector<CalcValue> to(columns);
-    for (uint16_t c = 1; c <= columns; ++c) {
-        item_matrix_read_element(number, from[c - 1], m, c, ITEM_MATRIX);
-        item_matrix_read_element(number, to[c - 1], target, c, ITEM_MATRIX);
-    }
-    const uint8_t mode = system_state.complex_mode;
-    std::vector<CalcValue> result(columns);
-    for (uint16_t c = 0; c < columns; ++c) {
-        if (command == TOKEN_SWAP) break;
-        EvalOperand product{};
-        value_eval_mul(operand_of(k), operand_of(from[c]), product, mode);
-        if (command == TOKEN_ROW_TIMES) {
-            result[c] = element_value(product);
-        } else {
-            EvalOperand sum{};
-            value_eval_add_alt(product, operand_of(to[c]), sum, mode);
-            result[c] = element_value(sum);
-        }
-        if (value_error_code(result[c]) != 0) {
-            return prog_set_error(value, value_error_code(result[c]));
-        }
-    }
-    for (uint16_t c = 1; c <= columns; ++c) {
-        uint8_t written = 0;
-        if (command == TOKEN_SWAP) {
-            written = item_matrix_write_element(number, m, c, to[c - 1], ITEM_MATRIX);
-            if (written == 0) {
-                written = item_matrix_write_element(number, n, c, from[c - 1], ITEM_MATRIX);
-            }
-        } else {
-            written = item_matrix_write_element(number, target, c, result[c - 1], ITEM_MATRIX);
-        }
-        if (written != 0) return prog_set_error(value, CALC_ERR_MEMORY);
-    }
+    const int op = command == TOKEN_SWAP        ? MAT_ROW_SWAP
+                   : command == TOKEN_ROW_TIMES ? MAT_ROW_SCALE
+                   : command == TOKEN_ROW_ADD   ? MAT_ROW_ADD
+                                                : MAT_ROW_SCALE_ADD;
+    const int32_t error = mat_row_operation(op, k, number, ITEM_MATRIX, m, n);
+    if (error != 0) return prog_set_error(value, static_cast<uint16_t>(error));
     prog_sync_cursor(cursor);
     return 1;
 }

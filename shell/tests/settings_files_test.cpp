@@ -249,8 +249,8 @@ TEST(ShellParseHexTest, Values) {
 
 }  // namespace
 
-// The record survives the trip through the calculator's settings, and a start of the
-// calculator reads "CSV" back as 1 whatever the file held.
+// The record survives the trip through the calculator's settings, the CSV format setting
+// included (it is put in force for the CSV service).
 TEST(SettingsBridge, RecordRoundTripsThroughTheCalculator) {
     SysRamSettings stored;
     stored.comm_type = 1;

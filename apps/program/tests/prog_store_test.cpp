@@ -120,7 +120,7 @@ TEST_F(ProgStore, RowOperations) {
     EXPECT_EQ(element(2, 2, 2), "1");
     expect_errors({
         {"[[1,2][3,4]]->Mat A\n*Row 2,Mat A,1000", CALC_ERR_DOMAIN},
-        {"[[1,2][3,4]]->Mat A\n*Row 2,Mat A,3", CALC_ERR_DIMENSION},
+        {"[[1,2][3,4]]->Mat A\n*Row 2,Mat A,3", CALC_ERR_DOMAIN},
         {"Swap 1,1,2", CALC_ERR_NOT_MATRIX},
         {"*Row {1},A,1", CALC_ERR_INVALID_TYPE},
     });

@@ -7,6 +7,7 @@
 #include "apps/runmat/calcscreen/runmat_exec.h"
 #include "apps/runmat/calcscreen/runmat_history.h"
 #include "apps/runmat/linedoc/linedoc_editor.h"
+#include "apps/runmat/mated/mated.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
 #include "storage/replay_history.h"
@@ -148,6 +149,11 @@ void control_key(RunMatScreen* s, int32_t code) {
             break;
         case KEY_CTRL_XTT:
             runmat_xtheta_key(s);
+            break;
+        case RUNMAT_CMD_MATRIX:
+            (void)mated_open(mated_mode, 1);
+            disp_fill_content(COLOR_WHITE);
+            runmat_screen_redraw(s);
             break;
         default:
             break;

@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "apps/runmat/frcalc/calcapp_catalog.h"
 #include "apps/runmat/linedoc/linedoc_calc.h"
-#include "apps/runmat/linedoc/linedoc_convert.h"
 #include "apps/runmat/linedoc/linedoc_item.h"
 #include "apps/runmat/linedoc/linedoc_lineops.h"
+#include "apps/runmat/linedoc/linedoc_result_cmds.h"
 #include "apps/runmat/linedoc/linedoc_textwrap.h"
 #include "apps/runmat/linedoc/linedoc_view.h"
+#include "apps/runmat/mated/mated.h"
 #include "apps/runmat/notebook/notebook_editor.h"
 #include "apps/runmat/notebook/notebook_files.h"
 #include "apps/runmat/notebook/notebook_prompts.h"
@@ -18,6 +20,7 @@
 #include "storage/alpha.h"
 #include "storage/list_items.h"
 #include "storage/matrix_items.h"
+#include "storage/storage_hooks.h"
 #include "sysui/base/display.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
@@ -58,8 +61,8 @@ constexpr TemplateSize kTemplateSizes[] = {{10, 0x0202}, {11, 0x0303}, {44, 0x01
                                            {45, 0x0103}, {46, 0x0201}, {47, 0x0301}};
 
 const FkeyMenu kRunMenus[7] = {
-    {{linedoc_menu_open(508, 4), linedoc_menu_open(56, 1), linedoc_menu_command(1264, 17),
-      linedoc_menu_open(407, 2)}},
+    {{linedoc_menu_open(508, 4), linedoc_menu_open(56, 1),
+      linedoc_menu_command(1264, LINEDOC_CMD_MATRIX), linedoc_menu_open(407, 2)}},
     {{linedoc_menu_command(684, LINEDOC_CMD_DELETE_LINE),
       linedoc_menu_command(260, LINEDOC_CMD_DELETE_ALL)}},
     {{linedoc_menu_open(1263, 5), linedoc_menu_token(410, 0x7F85), linedoc_menu_token(157, 0x97),
@@ -81,6 +84,19 @@ const FkeyMenu kRunMenus[7] = {
       {},
       linedoc_menu_next(5)}},
 };
+
+// The OPTN key of the French model's calculation application opens its command catalogue.
+bool optn_opens_catalog() {
+    char folder[16] = {};
+    const auto current = storage_app_hooks().current_folder;
+    if (current != nullptr) current(folder);
+    return std::strcmp(folder, "@SIMCALC") == 0;
+}
+
+bool is_convert_key(int32_t key) {
+    return key == LINEDOC_CONVERT_FD || key == LINEDOC_CONVERT_SHIFT_FD ||
+           (key >= LINEDOC_CONVERT_DMS && key <= LINEDOC_CONVERT_ENG_BACK);
+}
 
 uint8_t undo_text[MATHED_TEXT_BYTES];
 uint8_t undo_colours[MATHED_TEXT_BYTES];
@@ -187,6 +203,17 @@ int32_t linedoc_edit_line(int32_t key, int is_character, int32_t* wanted_column)
                 insert_token(work, &cursor, static_cast<uint16_t>(key));
             } else if (key == KEY_CTRL_XTT) {
                 insert_token(work, &cursor, static_cast<uint16_t>(key_xthetat_char()));
+            } else if (key == KEY_CTRL_OPTN && optn_opens_catalog()) {
+                (void)store(n, &memo, &header, work);
+                int32_t chosen = 0;
+                if (calcapp_catalog_run(&chosen) == 1) {
+                    insert_token(work, &cursor, static_cast<uint16_t>(chosen));
+                }
+                linedoc_redraw(0);
+            } else if (is_convert_key(key) && work.text[0] == 0) {
+                // On an empty line the result above is re-displayed.
+                (void)store(n, &memo, &header, work);
+                return leave(key);
             } else if (key == kKeyMixedFraction) {
                 insert_token(work, &cursor, kTokenMixedFraction);
             } else if (key == KEY_CTRL_EXE) {
@@ -225,7 +252,7 @@ int32_t linedoc_edit_line(int32_t key, int is_character, int32_t* wanted_column)
                     work.colour_on = 0;
                     cursor = 0;
                 }
-            } else if (key == LINEDOC_KEY_S_TO_D || key == LINEDOC_KEY_SHIFT_S_TO_D) {
+            } else if (key == LINEDOC_CONVERT_FD || key == LINEDOC_CONVERT_SHIFT_FD) {
                 // The result-format keys act on the result above an empty line.
                 if (work.text[0] == 0 && type_of(n) == LINE_CALC) {
                     (void)store(n, &memo, &header, work);
@@ -450,6 +477,35 @@ int32_t linedoc_editor_loop(int32_t first_key) {
                     CalcValue* v = linedoc_result_value(n);
                     if (v != nullptr && value_kind(*v) == VALUE_KIND_NUMBER) {
                         (void)mcs_alpha_store(*v, ALPHA_CODE_ANS);
+                    } else if (linedoc_result_view() == KEY_CTRL_QUIT) {
+                        key = KEY_CTRL_QUIT;
+                        pending = true;
+                    }
+                }
+                break;
+            case LINEDOC_CONVERT_FD:
+            case LINEDOC_CONVERT_SHIFT_FD:
+            case LINEDOC_CONVERT_DMS:
+            case LINEDOC_CONVERT_ENG:
+            case LINEDOC_CONVERT_ENG_BACK:
+                // On the empty calculation line below the result, editing goes on there.
+                if (linedoc_result_convert(key) != 0 && type == LINE_CALC) {
+                    key = LINEDOC_KEY_EDIT;
+                    pending = true;
+                }
+                break;
+            case KEY_CTRL_COPY:
+                (void)linedoc_line_copy_clip();
+                break;
+            case KEY_CTRL_OPTN:
+                if (optn_opens_catalog()) {
+                    int32_t chosen = 0;
+                    if (calcapp_catalog_run(&chosen) == 1 && is_edit_type(type)) {
+                        // Typed as if its key had been pressed.
+                        key = chosen;
+                        is_character = 1;
+                        pending = true;
+                        continue;
                     }
                 }
                 break;
@@ -533,15 +589,11 @@ int32_t linedoc_editor_loop(int32_t first_key) {
                     linedoc_cursor_move(LINEDOC_MOVE_BOTTOM, &wanted);
                 }
                 break;
-            case LINEDOC_KEY_S_TO_D:
-            case LINEDOC_KEY_SHIFT_S_TO_D:
-                if (linedoc_result_convert(key) != 0 && type == LINE_CALC) {
-                    key = LINEDOC_KEY_EDIT;
-                    pending = true;
-                }
-                break;
             case kKeyVwindow:
                 (void)vwin_screen(0);
+                break;
+            case LINEDOC_CMD_MATRIX:
+                (void)mated_open(mated_mode, 1);
                 break;
             case kKeySetup: {
                 int changed = 0;
@@ -561,6 +613,10 @@ int32_t linedoc_editor_loop(int32_t first_key) {
                 break;
         }
     }
+}
+
+const FkeyMenu* linedoc_runmat_menus() {
+    return kRunMenus;
 }
 
 int linedoc_runmat_editor() {

@@ -1,0 +1,93 @@
+// The answer viewers and the result commands of the math face end to end through the headless
+// calculator: EXE on a list or matrix result shows it in its viewer (List Ans and Mat Ans are
+// written first), the cursor wraps, EXE is handed back; F<>D and the exponent step re-display
+// a result line. Screens are saved as PNGs in the build folder for review.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "appmgr/headless_calc.h"
+#include "appmgr/tests/headless_pixels.h"
+#include "apps/runmat/linedoc/linedoc_item.h"
+#include "storage/list_items.h"
+#include "storage/matrix_items.h"
+#include "sysui/base/system_state.h"
+#include "testsupport/test_output.h"
+
+namespace {
+
+class AnswerViews : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        calc = std::make_unique<HeadlessCalculator>();
+        model_region.store(MODEL_GENERAL);
+        ASSERT_TRUE(calc->start());
+        ASSERT_TRUE(calc->type("EXE"));
+    }
+    void TearDown() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        calc->save_png(test_output_path(std::string("ansview_") + info->name() + ".png"));
+        calc.reset();
+    }
+    void shot(const std::string& name) {
+        ASSERT_TRUE(calc->save_png(test_output_path("ansview_" + name + ".png")));
+    }
+    std::vector<uint16_t> screen() const {
+        std::vector<uint16_t> pixels;
+        for (int32_t y = 24; y < 192; ++y) {
+            for (int32_t x = 0; x < 384; ++x) pixels.push_back(calc->pixel(x, y));
+        }
+        return pixels;
+    }
+    std::unique_ptr<HeadlessCalculator> calc;
+};
+
+TEST_F(AnswerViews, ListResultOpensTheListViewAndDownWraps) {
+    ASSERT_TRUE(calc->type("SHIFT * 1 , 2 , 3 SHIFT / EXE"));
+    ASSERT_EQ(linedoc_line_type(1), line_type_word(LINE_RESULT));
+    ASSERT_TRUE(calc->type("UP EXE"));
+    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 0), 3) << "List Ans written first";
+    shot("list");
+    const std::vector<uint16_t> first = screen();
+    ASSERT_TRUE(calc->type("DOWN"));
+    EXPECT_NE(screen(), first);
+    ASSERT_TRUE(calc->type("DOWN DOWN"));
+    EXPECT_EQ(screen(), first) << "DOWN three times comes back to element 1";
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(linedoc_line_type(linedoc_state.current_line), line_type_word(LINE_RESULT));
+}
+
+TEST_F(AnswerViews, MatrixResultOpensTheGrid) {
+    ASSERT_TRUE(calc->type("SHIFT + SHIFT + 1 , 2 SHIFT - SHIFT + 3 , 4 SHIFT - SHIFT - EXE"));
+    ASSERT_EQ(linedoc_line_type(1), line_type_word(LINE_RESULT));
+    ASSERT_TRUE(calc->type("UP EXE"));
+    uint16_t rows = 0;
+    uint16_t columns = 0;
+    ASSERT_EQ(item_matrix_dims(ITEM_MATRIX_ANS, rows, columns, ITEM_MATRIX), 0);
+    EXPECT_EQ(rows, 2);
+    EXPECT_EQ(columns, 2);
+    shot("matrix");
+    ASSERT_TRUE(calc->type("RIGHT RIGHT RIGHT"));
+    shot("matrix_cursor_2_2");
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
+TEST_F(AnswerViews, FractionDecimalKeyRedisplaysAResult) {
+    ASSERT_TRUE(calc->type("1 FRAC 3 EXE"));
+    ResultDisplayState* d = linedoc_result_display(1);
+    ASSERT_NE(d, nullptr);
+    const uint8_t before = d->conversion;
+    const int16_t tall = linedoc_line_height(1);
+    // On the empty line below, F<>D converts the result above it.
+    ASSERT_TRUE(calc->type("FD"));
+    d = linedoc_result_display(1);
+    EXPECT_NE(d->conversion, before);
+    EXPECT_LT(linedoc_line_height(1), tall) << "the decimal takes one text row";
+    shot("decimal");
+    ASSERT_TRUE(calc->type("FD"));
+    EXPECT_EQ(linedoc_result_display(1)->conversion, before) << "a second press goes back";
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+// The French model's calculation application (see calcapp_app.h).
+#include "apps/runmat/frcalc/calcapp_app.h"
+
+#include "apps/runmat/linedoc/linedoc_editor.h"
+#include "apps/runmat/linedoc/linedoc_item.h"
+#include "storage/mcs_area.h"
+#include "storage/mcs_items.h"
+#include "sysui/base/key_queue.h"
+#include "sysui/base/system_state.h"
+#include "sysui/error_box.h"
+#include "sysui/fkey_menu.h"
+
+namespace {
+
+// OPTN, VARS, PRGM and the SHIFT and ALPHA menus off; OPTN still reaches the editor.
+constexpr KeyMask kEditorKeyMask = 0x67;
+
+// The settings forced while the application runs.
+struct SavedSettings {
+    uint8_t linear_input;     // 83
+    uint8_t base_n_mode;      // 23
+    uint8_t fraction_result;  // 87
+    uint8_t func_type;        // 24
+};
+SavedSettings saved{};
+
+const FkeyMenu kBaseMenu = {{{56, FKEY_KIND_OPEN_MENU, 1}}};
+
+bool history_exists() {
+    uint32_t size = 0;
+    return mcs_item_find("@RUNMAT", "RUN2D1", &size, nullptr, nullptr, nullptr) == 0;
+}
+
+}  // namespace
+
+int calcapp_editor() {
+    fkey_reset_menus();
+    const int first = linedoc_open("RUN2D1");
+    linedoc_state.modified = 1;
+    fkey_register_menu(0, &kBaseMenu);
+    const FkeyMenu* run_menus = linedoc_runmat_menus();
+    for (int32_t id = 1; id < 7; ++id) fkey_register_menu(id, &run_menus[id]);
+    key_mask = kEditorKeyMask;
+    fkey_push_base_menu(0);
+    (void)linedoc_editor_loop(first);
+    key_mask = 0;
+    return 1;
+}
+
+void calcapp_exit() {
+    system_state.linear_input = saved.linear_input;
+    system_state.base_n_mode = saved.base_n_mode;
+    system_state.fraction_result = saved.fraction_result;
+    system_state.func_type = saved.func_type;
+    system_state.manual_simplify = 0;
+}
+
+void calcapp_app_entry(int mode, uint16_t sub_index) {
+    (void)mode;
+    (void)sub_index;
+    saved = {system_state.linear_input, system_state.base_n_mode, system_state.fraction_result,
+             system_state.func_type};
+    system_state.linear_input = 0;
+    system_state.fraction_result = 0;
+    system_state.base_n_mode = 0;
+    system_state.func_type = 0;
+    for (;;) {
+        if (history_exists() || mcs_free_room() > CALCAPP_MIN_FREE) {
+            (void)calcapp_editor();
+            continue;
+        }
+        (void)err_raise(CALC_ERR_MEMORY);
+        return;
+    }
+}

@@ -1,0 +1,472 @@
+// The list screen of the matrix and vector editor, its menus, the dimension dialog and the
+// deletions (see mated.h).
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "apps/runmat/mated/mated.h"
+#include "apps/runmat/mated/mated_cell.h"
+#include "apps/runmat/mated/mated_csv.h"
+#include "apps/runmat/mated/mated_popup.h"
+#include "storage/matrix_items.h"
+#include "storage/storage_hooks.h"
+#include "sysui/base/busy.h"
+#include "sysui/base/display.h"
+#include "sysui/base/system_state.h"
+#include "sysui/error_box.h"
+#include "sysui/fkey_menu.h"
+#include "sysui/input_line.h"
+#include "sysui/key_wait.h"
+#include "sysui/message_screen.h"
+#include "sysui/messages.h"
+#include "sysui/popup.h"
+#include "sysui/setup_screen.h"
+#include "sysui/text.h"
+
+int32_t mated_mode = MATED_MODE_MATRIX;
+
+namespace {
+
+constexpr int32_t kMsgMatrix = 163;
+constexpr int32_t kMsgVector = 2246;
+constexpr int32_t kMsgRowAns = 3395;
+constexpr int32_t kMsgRowMat = 3396;
+constexpr int32_t kMsgRowVct = 3402;
+constexpr int32_t kMsgNone = 1140;
+constexpr int32_t kMsgDimTitle = 170;
+constexpr int32_t kMsgDimM = 3400;
+constexpr int32_t kMsgDimN = 3401;
+constexpr int32_t kMsgDeleteMatrix = 165;
+constexpr int32_t kMsgDeleteMatrix2 = 166;
+constexpr int32_t kMsgDeleteVector = 2253;
+constexpr int32_t kMsgDeleteVector2 = 2254;
+constexpr int32_t kMsgDeleteAll[2][3] = {{167, 168, 169}, {2255, 2256, 2257}};
+constexpr int32_t kMsgYes = 3;
+constexpr int32_t kMsgNo = 4;
+constexpr uint16_t kTokenAns = 0xC0;
+constexpr int32_t kKeySetup = 30037;
+constexpr uint8_t kTimesSign = 0xA9;
+constexpr int32_t kDimsColumn = 13;  // the dimensions follow the ':' of column 12
+// Key mask of the list: OPTN, VARS, PRGM, the SHIFT and ALPHA menus and CATALOG off.
+constexpr KeyMask kListKeyMask = 0xE7;
+constexpr int32_t kIndexX = 24;
+constexpr int32_t kLastTop = MATED_ENTRIES - MATED_LIST_ROWS + 1;  // 22
+
+// Labels whose pictures the editor draws itself (user labels 22-24): their numbers read
+// otherwise in the shared label table.
+constexpr int16_t kLabelEdit = -22;
+constexpr int16_t kLabelSwap = -23;
+constexpr int16_t kLabelSaveAs = -24;
+
+FkeyMenuItem open(int16_t label, int32_t id) {
+    return {label, FKEY_KIND_OPEN_MENU, id};
+}
+FkeyMenuItem ctrl(int16_t label, int32_t code) {
+    return {label, FKEY_KIND_CONTROL, code};
+}
+
+const FkeyMenu kMenus[10] = {
+    {},
+    {{ctrl(56, MATED_CMD_DELETE),
+      ctrl(260, MATED_CMD_DELETE_ALL),
+      ctrl(306, MATED_CMD_DIM),
+      open(1125, MATED_MENU_CSV),
+      {},
+      ctrl(1261, MATED_CMD_SWITCH)}},
+    {{open(261, MATED_MENU_ROWOP), open(262, MATED_MENU_ROWS), open(263, MATED_MENU_COLUMNS),
+      ctrl(kLabelEdit, MATED_CMD_EDIT)}},
+    {{ctrl(kLabelSwap, MATED_CMD_SWAP), ctrl(269, MATED_CMD_SCALE), ctrl(270, MATED_CMD_SCALE_ADD),
+      ctrl(271, MATED_CMD_ADD)}},
+    {{ctrl(9, MATED_CMD_ROW_DELETE), ctrl(11, MATED_CMD_ROW_INSERT), ctrl(140, MATED_CMD_ROW_ADD)}},
+    {{ctrl(9, MATED_CMD_COLUMN_DELETE), ctrl(11, MATED_CMD_COLUMN_INSERT),
+      ctrl(140, MATED_CMD_COLUMN_ADD)}},
+    {{{}, {}, {}, {}, {}, ctrl(388, MATED_CMD_ROWOP_EXE)}},
+    {{{}, {}, ctrl(16, MATED_CMD_CSV_SET)}},
+    {{ctrl(56, MATED_CMD_DELETE),
+      ctrl(260, MATED_CMD_DELETE_ALL),
+      ctrl(306, MATED_CMD_DIM),
+      open(1125, MATED_MENU_CSV),
+      {},
+      ctrl(1261, MATED_CMD_SWITCH)}},
+    {{{},
+      open(262, MATED_MENU_ROWS),
+      open(263, MATED_MENU_COLUMNS),
+      ctrl(kLabelEdit, MATED_CMD_EDIT)}},
+};
+
+// The menus in force for one mated_open call (the table above with its adjustments).
+FkeyMenu menus[10];
+
+void draw_own_labels() {
+    uint8_t picture[FKEY_LABEL_BYTES];
+    fkey_label_render("EDIT", picture);
+    fkey_set_user_label(-kLabelEdit, picture);
+    fkey_label_render("SWAP", picture);
+    fkey_set_user_label(-kLabelSwap, picture);
+    fkey_label_render(
+        "SAVE\x80"
+        "AS",
+        picture);
+    fkey_set_user_label(-kLabelSaveAs, picture);
+}
+
+bool running_under(const char* folder) {
+    char name[16] = {};
+    const auto current = storage_app_hooks().current_folder;
+    if (current != nullptr) current(name);
+    return std::strcmp(name, folder) == 0;
+}
+
+void register_menus(int allow_switch) {
+    std::copy(std::begin(kMenus), std::end(kMenus), menus);
+    if (running_under("@SIMCALC")) {
+        menus[MATED_MENU_MATRIX_CELLS].items[0] = {};
+        menus[MATED_MENU_VECTOR_CELLS].items[0] = {};
+    }
+    for (int32_t id : {MATED_MENU_MATRIX_LIST, MATED_MENU_VECTOR_LIST}) {
+        if (exam_state.load() == 1) menus[id].items[3] = ctrl(1125, MATED_CMD_EXAM_REFUSED);
+        if (allow_switch == 0) menus[id].items[5] = {};
+    }
+    draw_own_labels();
+    for (int32_t id = 0; id < 10; ++id) fkey_register_menu(id, &menus[id]);
+}
+
+const uint8_t* bytes(const char* text) {
+    return reinterpret_cast<const uint8_t*>(text);
+}
+
+void dims_text(int32_t rows, int32_t columns, char* out) {
+    std::snprintf(out, 9, "%3d%c%3d ", rows, kTimesSign, columns);
+}
+
+void list_draw(const MatListState* s, int32_t mode) {
+    disp_fill_content(COLOR_WHITE);
+    uint8_t title[MSG_TEXT_SIZE];
+    (void)msg_copy_text(title, mode == MATED_MODE_VECTOR ? kMsgVector : kMsgMatrix);
+    (void)text_draw_at(0, title, COLOR_BLUE, 0, 0);
+    for (int32_t line = 0; line < MATED_LIST_ROWS; ++line) {
+        const int32_t index = s->top + line;
+        if (index > MATED_ENTRIES) break;
+        char text[64];
+        std::snprintf(text, sizeof text, "%s", reinterpret_cast<const char*>(s->rows[index]));
+        if (s->dims[index][0] == 0) {
+            uint8_t none[MSG_TEXT_SIZE];
+            (void)msg_copy_text(none, kMsgNone);
+            std::strncat(text, reinterpret_cast<const char*>(none), sizeof text - 22);
+        }
+        (void)text_locate(0, line + 1);
+        if (index == s->selected) {
+            text_print_padded_reverse(bytes(text), TEXT_COLUMNS, COLOR_BLACK);
+        } else {
+            text_print_padded(bytes(text), TEXT_COLUMNS, COLOR_BLACK);
+        }
+    }
+}
+
+void select_index(MatListState* s, int32_t index) {
+    if (index == s->selected) return;
+    if (index < s->top || index >= s->top + MATED_LIST_ROWS) {
+        s->top = std::min(index, kLastTop);
+    }
+    s->selected = index;
+}
+
+void list_move(MatListState* s, int32_t key) {
+    int32_t index = s->selected;
+    if (key == KEY_CTRL_UP) {
+        index = index == 1 ? MATED_ENTRIES : index - 1;
+    } else {
+        index = index == MATED_ENTRIES ? 1 : index + 1;
+    }
+    if (index < s->top) s->top = index;
+    if (index >= s->top + MATED_LIST_ROWS) s->top = index - (MATED_LIST_ROWS - 1);
+    s->selected = index;
+}
+
+// ---- The dimension dialog -------------------------------------------------------------------
+
+constexpr PopupSize kDimPopup = 4;
+
+void dim_dialog_draw(const char texts[2][8], int32_t current) {
+    popup_clear_text_area(kDimPopup);
+    (void)popup_print_msg(kMsgDimTitle, kDimPopup, 1, 1);
+    for (int32_t i = 0; i < 2; ++i) {
+        uint8_t label[MSG_TEXT_SIZE];
+        (void)msg_copy_text(label, i == 0 ? kMsgDimM : kMsgDimN);
+        char line[MSG_TEXT_SIZE + 8];
+        std::snprintf(line, sizeof line, "%-6s%s", reinterpret_cast<const char*>(label), texts[i]);
+        (void)popup_print_text(kDimPopup, bytes(line), 1, 3 + i, i == current ? TEXT_REVERSE : 0,
+                               COLOR_BLACK, COLOR_WHITE);
+    }
+}
+
+// Edits m (current 0) or n (1) from the text in buffer; true when a value was taken.
+bool dim_value_input(char texts[2][8], int32_t current, int32_t mode, const char* start) {
+    uint8_t buffer[8] = {};
+    std::snprintf(reinterpret_cast<char*>(buffer), sizeof buffer, "%s", start);
+    for (;;) {
+        const int32_t line = 4 + current;  // text rows 4 and 5 of the grid (1-based)
+        disp_fill_content_clipped(9 * TEXT_CELL_WIDTH, TEXT_CELL_HEIGHT * (line - 1),
+                                  POPUP_TEXT_CLEAR_X2, TEXT_CELL_HEIGHT * line - 1, COLOR_WHITE);
+        const int result = input_digits_line_b(
+            line, buffer, 9, 3,
+            static_cast<int32_t>(std::strlen(reinterpret_cast<const char*>(buffer))));
+        if (result != INPUT_ACCEPTED) return false;
+        const int32_t v = std::atoi(reinterpret_cast<const char*>(buffer));
+        if (v < 1 || v > MATED_MAX_DIM) {
+            (void)err_raise(CALC_ERR_DOMAIN);
+            continue;
+        }
+        std::snprintf(texts[current], 8, "%d", v);
+        if (mode == MATED_MODE_VECTOR && v != 1) std::strcpy(texts[1 - current], "1");
+        return true;
+    }
+}
+
+}  // namespace
+
+void mated_reset() {
+    mated_mode = MATED_MODE_MATRIX;
+}
+
+int32_t mated_code_of_index(int32_t index) {
+    return index == MATED_INDEX_ANS ? 0 : index;
+}
+
+int32_t mated_index_of_code(int32_t code) {
+    return code == 0 ? MATED_INDEX_ANS : code;
+}
+
+int mated_matrix_flag(int32_t mode) {
+    return mode == MATED_MODE_VECTOR ? ITEM_VECTOR : ITEM_MATRIX;
+}
+
+void mated_list_rows_build(MatListState* s, int32_t mode) {
+    uint8_t prefix[MSG_TEXT_SIZE];
+    uint8_t ans[MSG_TEXT_SIZE];
+    (void)msg_copy_text(prefix, mode == MATED_MODE_VECTOR ? kMsgRowVct : kMsgRowMat);
+    (void)msg_copy_text(ans, kMsgRowAns);
+    for (int32_t index = 1; index <= MATED_ENTRIES; ++index) {
+        uint16_t rows = 0;
+        uint16_t columns = 0;
+        if (item_matrix_dims(mated_code_of_index(index), rows, columns, mated_matrix_flag(mode)) !=
+            0) {
+            rows = columns = 0;
+        }
+        s->dims[index][0] = rows;
+        s->dims[index][1] = columns;
+        char name[2 * MSG_TEXT_SIZE];
+        if (index == MATED_INDEX_ANS) {
+            std::snprintf(name, sizeof name, "%s%s", reinterpret_cast<const char*>(prefix),
+                          reinterpret_cast<const char*>(ans));
+        } else {
+            std::snprintf(name, sizeof name, "%s%c", reinterpret_cast<const char*>(prefix),
+                          'A' + index - 1);
+        }
+        char* row = reinterpret_cast<char*>(s->rows[index]);
+        std::snprintf(row, sizeof s->rows[index], "%-12.12s:", name);
+        if (rows != 0) dims_text(rows, columns, row + kDimsColumn);
+    }
+}
+
+int mated_dim_apply(int32_t mode, MatListState* s, int32_t rows, int32_t columns) {
+    const int32_t index = s->selected;
+    if (rows == s->dims[index][0] && columns == s->dims[index][1]) return 1;
+    const uint8_t result =
+        item_matrix_recreate(mated_code_of_index(index), static_cast<uint16_t>(rows),
+                             static_cast<uint16_t>(columns), mated_matrix_flag(mode));
+    if (mated_create_check(result) != 0) return 0;
+    s->dims[index][0] = rows;
+    s->dims[index][1] = columns;
+    dims_text(rows, columns, reinterpret_cast<char*>(s->rows[index]) + kDimsColumn);
+    return 1;
+}
+
+int mated_create_check(uint8_t result) {
+    if (result <= 2) return 0;
+    const bool memory = result == CALC_ERR_MEMORY || (result >= 19 && result <= 21) ||
+                        result == 48 || (result >= 50 && result <= 52);
+    if (memory) (void)err_raise(CALC_ERR_MEMORY);
+    return result;
+}
+
+int mated_dim_dialog(int32_t mode, MatListState* s, int32_t first_key) {
+    char texts[2][8];
+    for (int32_t i = 0; i < 2; ++i) {
+        std::snprintf(texts[i], sizeof texts[i], "%d", std::max(1, s->dims[s->selected][i]));
+    }
+    TextPrintState print{};
+    if (popup_open_saving_state(&print, kDimPopup, nullptr) == 0) return 0;
+    int32_t current = 0;
+    int result = 0;
+    for (;;) {
+        dim_dialog_draw(texts, current);
+        int32_t key = first_key;
+        int character = first_key != 0 ? 1 : 0;
+        first_key = 0;
+        if (key == 0) {
+            KeyCode code = 0;
+            character = key_wait(&code);
+            key = code;
+        }
+        if (character != 0) {
+            if (key >= '0' && key <= '9') {
+                const char start[2] = {static_cast<char>(key), 0};
+                if (dim_value_input(texts, current, mode, start)) current = 1;
+            }
+            continue;
+        }
+        if (key == KEY_CTRL_UP) current = 0;
+        if (key == KEY_CTRL_DOWN) current = 1;
+        if (key == KEY_CTRL_RIGHT && dim_value_input(texts, current, mode, texts[current])) {
+            current = 1;
+        }
+        if (key == KEY_CTRL_EXE) {
+            busy_show_first_frame();
+            if (mated_dim_apply(mode, s, std::atoi(texts[0]), std::atoi(texts[1])) == 1) {
+                result = 1;
+                break;
+            }
+        }
+        if (key == KEY_CTRL_EXIT || key == KEY_CTRL_QUIT) break;
+    }
+    (void)popup_close();
+    text_state_restore(&print);
+    return result;
+}
+
+void mated_delete_entries(int32_t start_index, MatListState* s, int32_t mode) {
+    const int32_t first = start_index == 0 ? 1 : start_index;
+    const int32_t last = start_index == 0 ? MATED_ENTRIES : start_index;
+    for (int32_t index = first; index <= last; ++index) {
+        const int32_t code = mated_code_of_index(index);
+        if (mode == MATED_MODE_VECTOR) {
+            (void)item_vector_delete(code);
+        } else {
+            (void)item_matrix_delete(code);
+        }
+        s->dims[index][0] = s->dims[index][1] = 0;
+        s->rows[index][kDimsColumn] = 0;
+    }
+}
+
+int mated_delete_confirm(int32_t mode) {
+    const bool vector = mode == MATED_MODE_VECTOR;
+    const int32_t lines[] = {vector ? kMsgDeleteVector : kMsgDeleteMatrix,
+                             vector ? kMsgDeleteVector2 : kMsgDeleteMatrix2, kMsgYes, kMsgNo};
+    return mated_message_popup(lines, 4, MATED_POPUP_YES_NO);
+}
+
+int mated_delete_all_confirm(int32_t mode) {
+    const int32_t* m = kMsgDeleteAll[mode == MATED_MODE_VECTOR ? 1 : 0];
+    const int32_t lines[] = {m[0], m[1], m[2], kMsgYes, kMsgNo};
+    return mated_message_popup(lines, 5, MATED_POPUP_YES_NO);
+}
+
+int mated_list_key_loop(int32_t* mode, MatListState* s) {
+    for (;;) {
+        list_draw(s, *mode);
+        fkey_draw_bar();
+        KeyCode code = 0;
+        const int character = key_wait(&code);
+        int32_t key = code;
+        if (character != 0) {
+            key = key_selection_letter(code);
+            if (key >= 'A' && key <= 'Z') select_index(s, key - 'A' + 1);
+            if (key == kTokenAns) select_index(s, MATED_INDEX_ANS);
+            if (key >= '0' && key <= '9' && mated_dim_dialog(*mode, s, key) == 1) return 1;
+            continue;
+        }
+        switch (key) {
+            case KEY_CTRL_XTT:
+                if (s->selected != kIndexX) {
+                    if (kIndexX < s->top || kIndexX >= s->top + MATED_LIST_ROWS) s->top = kLastTop;
+                    s->selected = kIndexX;
+                }
+                break;
+            case MATED_CMD_DELETE:
+            case KEY_CTRL_DEL:
+                if (mated_delete_confirm(*mode) == 1) mated_delete_entries(s->selected, s, *mode);
+                break;
+            case MATED_CMD_DELETE_ALL:
+                if (mated_delete_all_confirm(*mode) == 1) {
+                    mated_delete_entries(0, s, *mode);
+                    s->top = s->selected = 1;
+                }
+                break;
+            case MATED_CMD_DIM:
+            case KEY_CTRL_RIGHT:
+                if (mated_dim_dialog(*mode, s, 0) == 1) return 1;
+                break;
+            case KEY_CTRL_EXE:
+                if (s->dims[s->selected][0] != 0) return 1;
+                if (mated_dim_dialog(*mode, s, 0) == 1) return 1;
+                break;
+            case MATED_CMD_CSV_SET:
+                (void)mated_csv_menu();
+                break;
+            case MATED_CMD_SWITCH:
+                *mode = *mode == MATED_MODE_MATRIX ? MATED_MODE_VECTOR : MATED_MODE_MATRIX;
+                mated_mode = *mode;
+                fkey_set_level_menu(
+                    *mode == MATED_MODE_VECTOR ? MATED_MENU_VECTOR_LIST : MATED_MENU_MATRIX_LIST,
+                    1);
+                return 2;
+            case MATED_CMD_EXAM_REFUSED:
+                (void)err_raise(CALC_ERR_EXAM_MODE);
+                break;
+            case KEY_CTRL_UP:
+            case KEY_CTRL_DOWN:
+                list_move(s, key);
+                break;
+            case kKeySetup: {
+                int changed = 0;
+                (void)setup_app_screen("@MAT", &changed);
+                break;
+            }
+            case KEY_CTRL_EXIT:
+            case KEY_CTRL_QUIT:
+                return 0;
+            default:
+                break;
+        }
+    }
+}
+
+int mated_list_screen(MatListState* s, int32_t* mode, int32_t* code) {
+    FkeyFamilyState families{};
+    fkey_save_family_state(&families);
+    const KeyMask saved_mask = key_mask;
+    key_mask = kListKeyMask;
+    fkey_open_level(MATED_MENU_MATRIX_LIST);
+    fkey_set_level_menu(
+        *mode == MATED_MODE_VECTOR ? MATED_MENU_VECTOR_LIST : MATED_MENU_MATRIX_LIST, 1);
+    int result = 0;
+    for (;;) {
+        mated_list_rows_build(s, *mode);
+        result = mated_list_key_loop(mode, s);
+        if (result != 2) break;
+        s->top = s->selected = 1;
+    }
+    *code = mated_code_of_index(s->selected);
+    fkey_close_level();
+    fkey_restore_family_state(&families);
+    key_mask = saved_mask;
+    return result;
+}
+
+int32_t mated_open(int32_t mode, int allow_switch) {
+    const FkeyMenu* saved[10] = {};
+    fkey_save_app_menus(0, 9, saved);
+    register_menus(allow_switch);
+    mated_mode = mode;
+    text_cursor_hide();
+    MatListState state{};
+    state.top = state.selected = 1;
+    int32_t code = 0;
+    while (mated_list_screen(&state, &mode, &code) == 1) {
+        mated_cell_editor(mode, code);
+    }
+    fkey_restore_app_menus(0, 9, saved);
+    return mode;
+}

@@ -1,0 +1,55 @@
+// Message popups of the matrix editor (see mated_popup.h).
+#include "apps/runmat/mated/mated_popup.h"
+
+#include "sysui/key_wait.h"
+#include "sysui/message_screen.h"
+#include "sysui/messages.h"
+#include "sysui/popup.h"
+#include "sysui/text.h"
+
+namespace {
+
+int wait_answer(int wait) {
+    for (;;) {
+        KeyCode code = 0;
+        if (key_wait(&code) != 0) continue;
+        if (wait == MATED_POPUP_YES_NO) {
+            if (code == KEY_CTRL_F1) return 1;
+            if (code == KEY_CTRL_EXIT || code == KEY_CTRL_F6 || code == KEY_CTRL_QUIT) return 0;
+            continue;
+        }
+        if (code == KEY_CTRL_EXIT || code == KEY_CTRL_F1 || code == KEY_CTRL_F6 ||
+            code == KEY_CTRL_AC || code == KEY_CTRL_LEFT || code == KEY_CTRL_RIGHT ||
+            code == KEY_CTRL_QUIT) {
+            return 0;
+        }
+    }
+}
+
+}  // namespace
+
+int mated_text_popup(const uint8_t* const* lines, int32_t count, int wait) {
+    TextPrintState print{};
+    if (popup_open_saving_state(&print, count, nullptr) == 0) return 0;
+    for (int32_t line = 0; line < count; ++line) {
+        if (lines[line] != nullptr) {
+            (void)popup_print_text(count, lines[line], 1, line + 1, 0, COLOR_BLACK, COLOR_WHITE);
+        }
+    }
+    // The key wait leaves the function keys to a popup's caller only while they are suspended.
+    const int answer = wait_answer(wait);
+    (void)popup_close();
+    text_state_restore(&print);
+    return answer;
+}
+
+int mated_message_popup(const int32_t* messages, int32_t count, int wait) {
+    uint8_t texts[6][MSG_TEXT_SIZE] = {};
+    const uint8_t* lines[6] = {};
+    for (int32_t i = 0; i < count && i < 6; ++i) {
+        if (messages[i] == 0) continue;
+        (void)msg_copy_text(texts[i], messages[i]);
+        lines[i] = texts[i];
+    }
+    return mated_text_popup(lines, count, wait);
+}

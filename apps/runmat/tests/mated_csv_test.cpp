@@ -1,0 +1,119 @@
+// The matrix editor's CSV pieces that need no screen: the shortening of long file names, the
+// CSV format setting and the CSV service's settings it writes, the checked item copy (a copy
+// that has no room leaves its target as it was), and the answer viewers' refusal when there is
+// nothing to show.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "apps/runmat/ansview/ansview.h"
+#include "apps/runmat/mated/mated_csv.h"
+#include "apps/runmat/mated/mated_csv_transfer.h"
+#include "storage/files/csv_field.h"
+#include "storage/files/fls_path.h"
+#include "storage/mcs_area.h"
+#include "storage/mcs_items.h"
+#include "sysui/base/headless_host.h"
+#include "sysui/base/key_queue.h"
+#include "sysui/key_wait.h"
+#include "testsupport/calc_state.h"
+#include "testsupport/key_script.h"
+
+namespace {
+
+class MatedCsv : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        reset_calculator_state();
+        host_.attach();
+        host_.set_key_sink(key_queue_host_put);
+    }
+    void TearDown() override {
+        host_.detach();
+        reset_calculator_state();
+    }
+    // Control codes for the boxes to come, in order.
+    void keys(const std::vector<int32_t>& codes) { host_.script_keys(key_script(codes)); }
+    HeadlessHost host_;
+};
+
+TEST_F(MatedCsv, LongFileNamesAreShortenedForTheProgressPopup) {
+    struct Case {
+        const char* path;
+        const char* name;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"\\\\fls0\\a_very_long_name.csv", "a_very_long_name.csv", "a_very_long_~.csv"},
+        {"\\\\fls0\\DATA\\abcdefghijklmnopqrs.c", "abcdefghijklmnopqrs.c", "abcdefghijkl~.c"},
+        {"\\\\fls0\\abcdefghijklmnopqrstu", "abcdefghijklmnopqrstu", "abcdefghijkl~"},
+    };
+    for (const Case& c : cases) {
+        FlsChar path[FLS_PATH_BUFFER] = {};
+        fls_narrow_to_wstr(c.path, path, FLS_PATH_BUFFER);
+        char name[64] = {};
+        std::strcpy(name, c.name);
+        mated_short_file_name(path, name);
+        EXPECT_STREQ(name, c.shown) << c.path;
+        EXPECT_LE(std::strlen(name), static_cast<size_t>(MATED_SHORT_NAME));
+    }
+}
+
+TEST_F(MatedCsv, TheSettingWritesTheCsvServicesCharacters) {
+    struct Case {
+        int32_t setting;
+        char separator;
+        char decimal;
+        uint8_t bits;
+        int32_t code;
+    };
+    const Case cases[] = {
+        {1, ',', '.', CSV_SEPARATE_COMMA, 1},
+        {2, ';', '.', CSV_SEPARATE_SEMICOLON, 2},
+        {4, ';', ',', CSV_SEPARATE_SEMICOLON, 4},
+        {3, ',', '.', CSV_SEPARATE_COMMA, 1},  // no such setting: the default
+    };
+    for (const Case& c : cases) {
+        mated_csv_apply_setting(c.setting);
+        EXPECT_EQ(csv_settings.separator_char, c.separator) << c.setting;
+        EXPECT_EQ(csv_settings.decimal_char, c.decimal) << c.setting;
+        EXPECT_EQ(csv_settings.separator_bits, c.bits) << c.setting;
+        EXPECT_EQ(mated_csv_setting_code(), c.code) << c.setting;
+    }
+}
+
+TEST_F(MatedCsv, ACopyWithoutRoomLeavesTheTarget) {
+    const std::vector<uint8_t> source(400, 0x5A);
+    const std::vector<uint8_t> target(16, 0x11);
+    ASSERT_EQ(mcs_create_in_folder("@APLWORK", "SRC", 400, source.data()), MCS_OK);
+    ASSERT_EQ(mcs_create_in_folder("@APLWORK", "DST", 16, target.data()), MCS_OK);
+    for (int n = 0; mcs_free_room() > 400; ++n) {
+        const std::string name = "FILL" + std::to_string(n);
+        const uint32_t size = mcs_free_room() > 4000 ? 2000 : 16;
+        if (mcs_create_in_folder("@APLWORK", name.c_str(), size, nullptr) != MCS_OK) break;
+    }
+    ASSERT_LT(mcs_free_room(), 440u);
+    keys({KEY_CTRL_EXIT});  // the Memory ERROR box
+    EXPECT_EQ(mated_item_copy_checked(2, "@APLWORK", "@APLWORK", "SRC", "DST", 400),
+              CALC_ERR_MEMORY);
+    uint32_t size = 0;
+    ASSERT_EQ(mcs_find_in_folder("@APLWORK", "DST", size), MCS_OK);
+    EXPECT_EQ(size, 16u) << "the target is kept";
+    // With room the copy is made, and mode 0 moves the item.
+    (void)mcs_delete_in_folder("@APLWORK", "FILL0");
+    EXPECT_EQ(mated_item_copy_checked(0, "@APLWORK", "@APLWORK", "SRC", "DST", 400), 0);
+    ASSERT_EQ(mcs_find_in_folder("@APLWORK", "DST", size), MCS_OK);
+    EXPECT_EQ(size, 400u);
+    EXPECT_NE(mcs_find_in_folder("@APLWORK", "SRC", size), MCS_OK) << "moved";
+}
+
+TEST_F(MatedCsv, ViewsWithNothingToShowAnswerNoData) {
+    int32_t key = -1;
+    EXPECT_EQ(mated_show_list_ans(&key), ANSVIEW_NO_DATA);
+    EXPECT_EQ(mated_show_matrix(1, 0, &key), ANSVIEW_NO_DATA);
+    EXPECT_EQ(key, -1) << "no key was waited for";
+}
+
+}  // namespace
