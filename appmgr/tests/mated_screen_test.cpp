@@ -13,6 +13,7 @@
 #include "appmgr/headless_calc.h"
 #include "appmgr/startup.h"
 #include "appmgr/tests/headless_pixels.h"
+#include "appmgr/tests/mated_test_items.h"
 #include "apps/runmat/mated/mated.h"
 #include "apps/runmat/mated/mated_csv.h"
 #include "storage/files/csv_field.h"
@@ -44,15 +45,10 @@ class MatrixEditor : public ::testing::Test {
         ASSERT_TRUE(calc->save_png(test_output_path("mated_" + name + ".png")));
     }
     static std::string dims(int code, int matrix = ITEM_MATRIX) {
-        uint16_t r = 0;
-        uint16_t c = 0;
-        if (item_matrix_dims(code, r, c, matrix) != 0) return "none";
-        return std::to_string(r) + "x" + std::to_string(c);
+        return mated_test_dims(code, matrix);
     }
     static int32_t element(int code, uint32_t row, uint32_t column, int matrix = ITEM_MATRIX) {
-        CalcValue v{};
-        if (item_matrix_read_element(code, v, row, column, matrix) != 0) return -999;
-        return value_to_int32(v);
+        return mated_test_element(code, row, column, matrix);
     }
     std::unique_ptr<HeadlessCalculator> calc;
 };

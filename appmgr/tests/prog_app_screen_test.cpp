@@ -29,6 +29,12 @@ std::string text_of(const char* name) {
     return text == nullptr ? std::string("<none>") : std::string(text, text + length);
 }
 
+int32_t ans_as_int() {
+    CalcValue ans{};
+    mcs_alpha_fetch(ans, ALPHA_CODE_ANS);
+    return value_to_int32(ans);
+}
+
 class ProgramApp : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -172,6 +178,46 @@ TEST_F(ProgramApp, PasswordGuardsTheEditorAndTheTextFile) {
     std::ifstream in(folder / "PROGRAM" / "A.txt", std::ios::binary);
     const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(file, "'ProgramMode:RUN\r\n87");
+}
+
+// LOAD: the storage memory's browser chooses the text file and the program arrives under the
+// file's name.
+TEST_F(ProgramApp, LoadTurnsAChosenTextFileIntoAProgram) {
+    std::ofstream(fls_storage_root() / "HELLO.txt", std::ios::binary) << "'ProgramMode:RUN\r\n1+2";
+    ASSERT_TRUE(calc->type("F6 F4"));  // LOAD on the empty list
+    shot("browser");
+    ASSERT_TRUE(calc->type("EXE"));
+    shot("loaded");
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(text_of("HELLO"), program_tokens("1+2").substr(0, 3));
+    ASSERT_TRUE(calc->type("F1"));  // run it
+    shot("run");
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(ans_as_int(), 3);
+}
+
+// A file name that is no program name: the user types one, agrees to the file's new name, and
+// the file and its companion are renamed before the program is made. Leaving the name input
+// goes back to the browser.
+TEST_F(ProgramApp, LoadRenamesAFileWhoseNameIsNoProgramName) {
+    const auto root = fls_storage_root();
+    std::ofstream(root / "a_z.txt", std::ios::binary) << "5";
+    std::ofstream(root / "._a_z.txt", std::ios::binary) << "x";
+    ASSERT_TRUE(calc->type("F6 F4 EXE"));
+    shot("invalid_name");
+    ASSERT_TRUE(calc->type("EXIT XTT LOG EXE"));  // the name AB
+    shot("change_question");
+    ASSERT_TRUE(calc->type("F6 EXIT"));  // No keeps the input; EXIT returns to the browser
+    shot("back_in_browser");
+    EXPECT_TRUE(std::filesystem::exists(root / "a_z.txt"));
+    ASSERT_TRUE(calc->type("EXE EXIT XTT LOG EXE F1"));
+    shot("renamed");
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(text_of("AB"), "5");
+    EXPECT_TRUE(std::filesystem::exists(root / "AB.txt"));
+    EXPECT_FALSE(std::filesystem::exists(root / "a_z.txt"));
+    EXPECT_TRUE(std::filesystem::exists(root / "._AB.txt"));
+    EXPECT_FALSE(std::filesystem::exists(root / "._a_z.txt"));
 }
 
 }  // namespace

@@ -329,7 +329,7 @@ void prog_list_rename(ProgramListWindow* window) {
     char name[9];
     std::memcpy(name, window->current->name, sizeof name);
     char renamed[9] = {};
-    (void)prog_name_input(window, 1, 1, name, renamed);
+    (void)prog_name_input(window, nullptr, 1, 1, name, renamed);
 }
 
 int32_t prog_list_loop(int mode, ProgramListWindow* result) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "apps/program/items/prog_item.h"
+#include "storage/files/fls_types.h"
 
 // Menu commands of the list (control codes of its function keys).
 enum ProgListCommand : int32_t {
@@ -46,8 +47,11 @@ int32_t prog_delete_confirm(int kind);
 // The name and password screens. Each answers 30002 (EXIT), 30029 (QUIT), 0 when done or
 // PROG_LEFT when left without a result, as stated.
 int32_t prog_new_program(ProgramListWindow* window);
-int32_t prog_name_input(ProgramListWindow* window, int rename, int cancel_allowed,
-                        const char* old_name, char* new_name);
+// The name input: with text_file it names the program of that text file and renames the file
+// to match (prog_textfile_rename), else with rename set it renames the window's program, else it
+// only answers the typed name in new_name (9 bytes).
+int32_t prog_name_input(ProgramListWindow* window, FlsChar* text_file, int rename,
+                        int cancel_allowed, const char* old_name, char* new_name);
 int32_t prog_search(ProgramListWindow* window, int source);
 // kind 0 "Password?", 1 "Set Password", 2 "Unlock Password". With an entry the typed password
 // must equal the entry's; without one any text is taken. out: 12 bytes (8 characters, the rest

@@ -1,10 +1,13 @@
 // The name and password screens of the Program application: new program, rename, search,
 // password input and setting or removing a password (see prog_app.h). A password field shows a
 // mark for each character typed, never the characters.
+#include <cstdio>
 #include <cstring>
 
 #include "apps/program/app/prog_app.h"
 #include "apps/program/app/prog_editor.h"
+#include "apps/program/app/prog_textconv.h"
+#include "apps/program/items/prog_filename.h"
 #include "number/number_forms.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
@@ -269,8 +272,8 @@ int32_t prog_new_program(ProgramListWindow* window) {
     return result;
 }
 
-int32_t prog_name_input(ProgramListWindow* window, int rename, int cancel_allowed,
-                        const char* old_name, char* new_name) {
+int32_t prog_name_input(ProgramListWindow* window, FlsChar* text_file, int rename,
+                        int cancel_allowed, const char* old_name, char* new_name) {
     uint8_t text[2 * NAME_LIMIT + 1] = {};
     int32_t cursor = 0;
     if (rename != 0 && old_name != nullptr) {
@@ -303,6 +306,17 @@ int32_t prog_name_input(ProgramListWindow* window, int rename, int cancel_allowe
             return PROG_LEFT;
         }
         if (key != KEY_CTRL_EXE || text[0] == 0) continue;
+        if (text_file != nullptr) {
+            // The refused file name is never taken as it is: the file always gets the new one.
+            char shown[PROG_FILENAME_MAX + 1] = {};
+            std::snprintf(shown, sizeof shown, "%s", old_name != nullptr ? old_name : "");
+            if (prog_textfile_rename(name, text_file, shown) != 0) {
+                alpha_lock();
+                continue;
+            }
+            std::strcpy(new_name, name);
+            return 0;
+        }
         if (old_name != nullptr && std::strncmp(name, old_name, NAME_LIMIT) == 0) {
             select_program(window, name);
             return 0;

@@ -1,7 +1,9 @@
 // Program text files to and from the storage memory, with their dialogs (see prog_textconv.h).
 #include "apps/program/app/prog_textconv.h"
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "apps/program/app/prog_app.h"
@@ -15,7 +17,9 @@
 #include "storage/files/fls_space.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
+#include "sysui/choice_popup.h"
 #include "sysui/error_box.h"
+#include "sysui/filesel/filesel.h"
 #include "sysui/key_wait.h"
 #include "sysui/message_screen.h"
 #include "sysui/popup.h"
@@ -36,6 +40,11 @@ constexpr int32_t MSG_REMOVE_PASSWORD = 1904;
 constexpr int32_t MSG_PROTECTION = 1905;
 constexpr int32_t MSG_TRY_AGAIN = 1983;
 constexpr int32_t MSG_DATA_PROTECTED = 721;
+constexpr int32_t MSG_INVALID_NAME = 675;
+constexpr int32_t MSG_CHANGE_FILE_NAME = 1908;
+constexpr int32_t MSG_ARROW = 1910;
+// The companion file another operating system may leave beside a file: "._" + its name.
+constexpr const char* COMPANION_PREFIX = "._";
 constexpr uint32_t BACKUP_MARGIN = 20;
 
 struct WidePath {
@@ -176,10 +185,44 @@ void display_name(const FlsChar* path, char* out) {
 }
 
 // The text file to import, chosen in the storage memory's file browser; false when none was
-// chosen. The browser belongs to the system screens and is reached once it is part of them.
+// chosen.
 bool choose_text_file(FlsChar* path) {
-    path[0] = 0;
-    return false;
+    const int answer = filesel_browse_plain(path, FILE_TYPE_TEXT);
+    return answer == KEY_CTRL_EXE || answer == FILESEL_CMD_OPEN;
+}
+
+// "Change file name?" with the old name (cut to nine characters and '~' when longer than ten)
+// and the new file name: true for F1 (EXIT, F6 and QUIT say no).
+bool ask_change_file_name(const char* old_name, const char* new_file_name) {
+    constexpr int SIZE = 5;
+    const int opened = popup_open(SIZE);
+    text_cursor_hide();
+    char shown[40];
+    if (std::strlen(old_name) > 10) {
+        std::snprintf(shown, sizeof shown, "%.9s~.txt", old_name);
+    } else {
+        std::snprintf(shown, sizeof shown, "%s.txt", old_name);
+    }
+    (void)popup_print_msg(MSG_CHANGE_FILE_NAME, SIZE, 1, 1);
+    (void)popup_print_text(SIZE, reinterpret_cast<const uint8_t*>(shown), 4, 2, 0, COLOR_BLACK,
+                           COLOR_WHITE);
+    (void)popup_print_msg(MSG_ARROW, SIZE, 1, 3);
+    std::snprintf(shown, sizeof shown, "%s.txt?", new_file_name);
+    (void)popup_print_text(SIZE, reinterpret_cast<const uint8_t*>(shown), 2, 3, 0, COLOR_BLACK,
+                           COLOR_WHITE);
+    (void)popup_print_msg(MSG_YES, SIZE, 1, 4);
+    (void)popup_print_msg(MSG_NO, SIZE, 1, 5);
+    const bool yes = popup_wait_yes_no() == 1;
+    if (opened != 0) (void)popup_close();
+    return yes;
+}
+
+// Deletes the file at path when there is one: FLS_OK, or the deletion's failure.
+int32_t delete_if_present(const FlsChar* path) {
+    const FlsHandle handle = fls_open(path, FLS_OPEN_READ);
+    if (handle < 0) return FLS_OK;
+    (void)fls_close(handle);
+    return fls_delete(path);
 }
 
 }  // namespace
@@ -240,7 +283,56 @@ int prog_export_textfile(ProgramListWindow* window) {
     return 0;
 }
 
-int prog_import_textfile_path(ProgramListWindow* window, const FlsChar* path) {
+int prog_textfile_rename(const char* new_name, FlsChar* path, char* old_name) {
+    char narrow[FLS_PATH_BUFFER] = {};
+    fls_wstr_to_narrow(FLS_PATH_BUFFER - 1, narrow, path);
+    char* slash = std::strrchr(narrow, '\\');
+    if (slash == nullptr) return 1;
+    const std::string folder(narrow, slash + 1);
+    const std::string old_file(slash + 1);
+    char file_name[PROG_FILENAME_MAX + 1] = {};
+    (void)prog_name_to_filename(new_name, file_name);
+    const std::string new_file = std::string(file_name) + ".txt";
+    if (folder.size() + new_file.size() >= static_cast<size_t>(FLS_PATH_BUFFER)) {
+        const int32_t lines[] = {0, MSG_INVALID_NAME, 0};
+        message_dialog(lines, 3);
+        return 1;
+    }
+    if (!ask_change_file_name(old_name, file_name)) return 1;
+    const WidePath target = wide((folder + new_file).c_str());
+    const FlsHandle handle = fls_open(target.chars, FLS_OPEN_READ);
+    if (handle >= 0) {
+        (void)fls_close(handle);
+        if (!ask_overwrite(file_name)) return 2;
+        if (fls_delete(target.chars) == FLS_ERR_ACCESS) {
+            const int32_t lines[] = {0, MSG_DATA_PROTECTED, 0};
+            message_dialog(lines, 3);
+            return FLS_ERR_ACCESS;
+        }
+    }
+    if (fls_rename(path, target.chars) != FLS_OK) {
+        (void)err_raise(CALC_ERR_MEMORY);
+        return CALC_ERR_MEMORY;
+    }
+    fls_wstr_copy(target.chars, path);
+    std::strcpy(old_name, new_name);
+    // The companion file follows its file; a failure there leaves the renamed file as it is.
+    const WidePath old_companion = wide((folder + COMPANION_PREFIX + old_file).c_str());
+    const FlsHandle companion = fls_open(old_companion.chars, FLS_OPEN_READ);
+    if (companion >= 0) {
+        (void)fls_close(companion);
+        const WidePath new_companion = wide((folder + COMPANION_PREFIX + new_file).c_str());
+        if (delete_if_present(new_companion.chars) == FLS_OK) {
+            (void)fls_rename(old_companion.chars, new_companion.chars);
+        }
+    }
+    return 0;
+}
+
+int prog_import_textfile_path(ProgramListWindow* window, const FlsChar* chosen) {
+    WidePath file{};
+    fls_wstr_copy(chosen, file.chars);
+    const FlsChar* path = file.chars;
     ProgTextProbe probe{};
     if (prog_textfile_probe(path, &probe, 1) != PROG_TEXT_DONE) {
         prog_textfile_error_box(probe.code);
@@ -250,8 +342,11 @@ int prog_import_textfile_path(ProgramListWindow* window, const FlsChar* path) {
     display_name(path, file_name);
     char name[PROG_FILENAME_MAX + 1] = {};
     if (prog_filename_to_name(file_name, name, 1) != 0) {
+        // The user names the program and the file takes the matching name.
         char typed[9] = {};
-        if (prog_name_input(window, 0, 1, nullptr, typed) != 0) return 0;
+        if (prog_name_input(window, file.chars, 0, 1, file_name, typed) != 0) {
+            return PROG_IMPORT_NAME_LEFT;
+        }
         std::strcpy(name, typed);
     }
     // A protected program of that name is never replaced by a text file.
@@ -319,8 +414,12 @@ int prog_import_textfile_path(ProgramListWindow* window, const FlsChar* path) {
 }
 
 int prog_import_textfile(ProgramListWindow* window) {
-    FlsChar path[FLS_PATH_BUFFER] = {};
-    return choose_text_file(path) ? prog_import_textfile_path(window, path) : 0;
+    for (;;) {
+        FlsChar path[FLS_PATH_BUFFER] = {};
+        if (!choose_text_file(path)) return 0;
+        const int imported = prog_import_textfile_path(window, path);
+        if (imported != PROG_IMPORT_NAME_LEFT) return imported;
+    }
 }
 
 int prog_mirror_text_read(const FlsChar* path, char* name, int* name_ok,

@@ -13,11 +13,22 @@
 
 // Exports the window's current program. 0 written; otherwise the failure was shown.
 int prog_export_textfile(ProgramListWindow* window);
-// Imports a text file chosen in the storage memory's file browser: 1 when a program arrived.
+// LOAD: imports a text file chosen in the storage memory's file browser (the browser comes back
+// when the name input is left): 1 when a program arrived, 0 otherwise.
 int prog_import_textfile(ProgramListWindow* window);
-// Imports the text file at path as the program of its file name (the name input asks for a name
-// when the file name is no program name). 1 when a program arrived, 0 otherwise (box shown).
+// Answer of prog_import_textfile_path when the user left the name input.
+constexpr int PROG_IMPORT_NAME_LEFT = 2;
+// Imports the text file at path as the program of its file name. When the file name is no
+// program name the name input asks for one and the file is renamed to match it first. 1 when a
+// program arrived, PROG_IMPORT_NAME_LEFT, or 0 otherwise (box shown).
 int prog_import_textfile_path(ProgramListWindow* window, const FlsChar* path);
+// Renames the text file at path (in and out) to the file name of the program name new_name after
+// the "Change file name?" question (and the overwrite question when a file of that name exists);
+// a companion file "._" + old name follows it. old_name (9 bytes or more): the old name shown,
+// the new program name afterwards. 0 renamed; 1 refused or declined, 2 overwrite declined,
+// -14 the file in the way is protected, 4 the rename failed (its box shown); path unchanged
+// then.
+int prog_textfile_rename(const char* new_name, FlsChar* path, char* old_name);
 
 // The main-memory mirror's restore (MemfileHooks::program_text_read): the program name of the
 // file's name into name (9 bytes; *name_ok 0 when it is no program name) and the program item

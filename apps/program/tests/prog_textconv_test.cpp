@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <initializer_list>
 #include <string>
 
+#include "apps/program/items/prog_filename.h"
 #include "apps/program/tests/prog_test_support.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
@@ -66,6 +69,32 @@ TEST_F(ProgTextImport, AProtectedProgramIsNeverReplaced) {
     const std::string before = item("C");
     EXPECT_EQ(import("C.txt", "'ProgramMode:RUN\r\n1"), 0);
     EXPECT_EQ(item("C"), before);
+}
+
+// The rename behind the name input of LOAD: a file of the new name in the way is replaced only
+// after the overwrite question; every "no" leaves both files and the path as they were.
+TEST_F(ProgTextImport, RenamingATextFileAsksBeforeReplacingAnother) {
+    put("x_y.txt", "new");
+    put("AB.txt", "old");
+    FlsChar p[FLS_PATH_BUFFER] = {};
+    fls_narrow_to_wstr("\\\\fls0\\x_y.txt", p, FLS_PATH_BUFFER);
+    const std::string before = FlsWidePath(p).narrow();
+    char old_name[PROG_FILENAME_MAX + 1] = "x_y";
+    const auto declined = [&](std::initializer_list<const char*> keys, int result) {
+        host_->script_keys(keys_named(keys));
+        EXPECT_EQ(prog_textfile_rename("AB", p, old_name), result);
+        EXPECT_EQ(FlsWidePath(p).narrow(), before);
+        EXPECT_EQ(get("x_y.txt"), "new");
+        EXPECT_EQ(get("AB.txt"), "old");
+    };
+    declined({"F6"}, 1);        // "Change file name?" No
+    declined({"F1", "F6"}, 2);  // Yes, then "Overwrite OK?" No
+    host_->script_keys(keys_named({"F1", "F1"}));
+    EXPECT_EQ(prog_textfile_rename("AB", p, old_name), 0);
+    EXPECT_EQ(FlsWidePath(p).narrow(), "\\\\fls0\\AB.txt");
+    EXPECT_STREQ(old_name, "AB");
+    EXPECT_EQ(get("AB.txt"), "new");
+    EXPECT_FALSE(std::filesystem::exists(pc("x_y.txt")));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "apps/runmat/mated/mated.h"
 #include "apps/runmat/mated/mated_cell.h"
 #include "apps/runmat/mated/mated_csv.h"
+#include "apps/runmat/mated/mated_csv_transfer.h"
 #include "apps/runmat/mated/mated_popup.h"
 #include "number/number_utils.h"
 #include "storage/matrix_items.h"
@@ -82,7 +83,8 @@ const FkeyMenu kMenus[10] = {
     {{ctrl(9, MATED_CMD_COLUMN_DELETE), ctrl(11, MATED_CMD_COLUMN_INSERT),
       ctrl(140, MATED_CMD_COLUMN_ADD)}},
     {{{}, {}, {}, {}, {}, ctrl(388, MATED_CMD_ROWOP_EXE)}},
-    {{{}, {}, ctrl(16, MATED_CMD_CSV_SET)}},
+    {{ctrl(951, MATED_CMD_CSV_LOAD), ctrl(kLabelSaveAs, MATED_CMD_CSV_SAVE),
+      ctrl(16, MATED_CMD_CSV_SET)}},
     {{ctrl(56, MATED_CMD_DELETE),
       ctrl(260, MATED_CMD_DELETE_ALL),
       ctrl(306, MATED_CMD_DIM),
@@ -406,6 +408,13 @@ int mated_list_key_loop(int32_t* mode, MatListState* s) {
             case KEY_CTRL_EXE:
                 if (s->dims[s->selected][0] != 0) return 1;
                 if (mated_dim_dialog(*mode, s, 0) == 1) return 1;
+                break;
+            case MATED_CMD_CSV_LOAD:
+                // A loaded entry opens in the element editor at once.
+                if (mated_csv_load(s, *mode) == 0) return 1;
+                break;
+            case MATED_CMD_CSV_SAVE:
+                mated_csv_save_as(s, *mode);
                 break;
             case MATED_CMD_CSV_SET:
                 (void)mated_csv_menu();
