@@ -138,7 +138,11 @@ int eval_of_x(const BcdNumber& x, BcdNumber& out, GraphContext& ctx, int n, int 
         }
         return routine(x, out, ctx, n);
     }
-    if (full && (e.flags & GRAPH_F_POLAR) != 0) {
+    // An X= entry with the r bit is the inverse of a Y= graph: its expression is in X, so the y
+    // of the row goes into X (in the quick form of the row loops too).
+    const bool inverse =
+        (e.flags & (GRAPH_F_OF_Y | GRAPH_F_POLAR)) == (GRAPH_F_OF_Y | GRAPH_F_POLAR);
+    if ((full || inverse) && (e.flags & GRAPH_F_POLAR) != 0) {
         store_var(VAR_X, x);
         mode = GRAPH_EVAL_Y;
     }

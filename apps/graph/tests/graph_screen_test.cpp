@@ -772,6 +772,33 @@ TEST_F(GraphScreen, TangentAndNormalDrawTheLineAndReadItsEquation) {
     }
 }
 
+// Inverse of the one graph drawn (no choice to make): Y = X^2 drawn again as X = Y^2 in the
+// sketch colour; Cls takes it away.
+TEST_F(GraphScreen, InverseDrawsTheGraphWithXAndYExchangedAndClsRemovesIt) {
+    system_state.sketch_colour = 4;  // red
+    store_selected(1, "x^2", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({GRAPH_CMD_INVERSE});
+    save("sketch_inverse");
+    // (4, 2) and (4, -2) lie on X = Y^2: column 192 + 4 * 30.
+    const auto red_near = [&](const char* y) {
+        int red = 0;
+        for (int32_t r = row_of(y) - 1; r <= row_of(y) + 1; ++r) {
+            for (int32_t c = 311; c <= 313; ++c) {
+                red += disp_get_pixel(r, c) == disp_palette_color(COLOR_RED) ? 1 : 0;
+            }
+        }
+        return red;
+    };
+    EXPECT_GT(red_near("2"), 0);
+    EXPECT_GT(red_near("-2"), 0);
+    EXPECT_GT(blue_pixels(), 100);  // the graph itself stays
+    press({GRAPH_CMD_CLS});
+    EXPECT_EQ(red_near("2"), 0);
+    EXPECT_GT(blue_pixels(), 100);
+    EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
+}
+
 // FORMAT with two graphs drawn asks which one: the first is offered, DOWN offers the second,
 // EXE takes it and only its colour changes.
 TEST_F(GraphScreen, FormatAsksForTheGraphWhenSeveralAreDrawn) {
