@@ -138,7 +138,11 @@ int eval_of_x(const BcdNumber& x, BcdNumber& out, GraphContext& ctx, int n, int 
         }
         return routine(x, out, ctx, n);
     }
-    if (full && (e.flags & GRAPH_F_POLAR) != 0) {
+    // An X= entry with the r bit is the inverse of a Y= graph: its expression is in X, so the y
+    // of the row goes into X (in the quick form of the row loops too).
+    const bool inverse =
+        (e.flags & (GRAPH_F_OF_Y | GRAPH_F_POLAR)) == (GRAPH_F_OF_Y | GRAPH_F_POLAR);
+    if ((full || inverse) && (e.flags & GRAPH_F_POLAR) != 0) {
         store_var(VAR_X, x);
         mode = GRAPH_EVAL_Y;
     }
@@ -277,28 +281,20 @@ int central_difference_t(GraphContext& ctx, int n, int element, const BcdNumber&
     return 0;
 }
 
-// Keeps the variables a derivative changes and puts them back afterwards.
-class VariablesKept {
-  public:
-    explicit VariablesKept(std::initializer_list<uint8_t> codes) {
-        for (const uint8_t code : codes) {
-            codes_[count_] = code;
-            values_[count_++] = read_var(code);
-        }
-    }
-    ~VariablesKept() {
-        for (int i = 0; i < count_; ++i) store_var(codes_[i], values_[i]);
-    }
-    VariablesKept(const VariablesKept&) = delete;
-    VariablesKept& operator=(const VariablesKept&) = delete;
-
-  private:
-    uint8_t codes_[6] = {};
-    BcdNumber values_[6] = {};
-    int count_ = 0;
-};
-
 }  // namespace
+
+GraphVariablesKept::GraphVariablesKept(std::initializer_list<uint8_t> codes) {
+    for (const uint8_t code : codes) {
+        if (count_ == 6) break;
+        codes_[count_] = code;
+        values_[count_++] = read_var(code);
+    }
+}
+
+GraphVariablesKept::~GraphVariablesKept() {
+    // An error value is not stored back (store_var skips it): the variable keeps what it has.
+    for (int i = 0; i < count_; ++i) store_var(codes_[i], values_[i]);
+}
 
 bool graph_eval_code_is_soft(uint16_t code) {
     switch (code) {
@@ -496,7 +492,7 @@ void graph_deriv_step(const BcdNumber& x, int digits, BcdNumber& out) {
 
 int graph_deriv_xy(const BcdNumber& x, GraphContext& ctx, BcdNumber& out,
                    const GraphDerivPair& pair) {
-    const VariablesKept kept{VAR_X, VAR_Y};
+    const GraphVariablesKept kept{VAR_X, VAR_Y};
     const bool rough_i = graph_expr_is_rough(graph_entry_text(ctx, pair.i)) != 0;
     const bool rough_j = pair.j >= 0 && graph_expr_is_rough(graph_entry_text(ctx, pair.j)) != 0;
     const int digits = rough_i || rough_j ? STEP_DIGITS_ROUGH : STEP_DIGITS;
@@ -518,7 +514,7 @@ int graph_deriv_y(GraphReadout& rec, GraphContext& ctx, int n, int element) {
     GraphFuncEntry& e = ctx.funcs->entries[n];
     const bool of_y = (e.flags & GRAPH_F_OF_Y) != 0;
     const BcdNumber& at = of_y ? *rec.py : *rec.px;
-    const VariablesKept kept{VAR_X, VAR_Y};
+    const GraphVariablesKept kept{VAR_X, VAR_Y};
     constexpr uint32_t NO_EVALUATOR = 0xF200;
     if ((e.flags & NO_EVALUATOR) == 0) {
         // The evaluator's own d/dx( of the expression, when it takes it.
@@ -549,7 +545,7 @@ int graph_deriv_y(GraphReadout& rec, GraphContext& ctx, int n, int element) {
 }
 
 int graph_deriv_polar(GraphReadout& rec, GraphContext& ctx, int n, int element) {
-    const VariablesKept kept{VAR_THETA, VAR_R, VAR_X, VAR_Y};
+    const GraphVariablesKept kept{VAR_THETA, VAR_R, VAR_X, VAR_Y};
     const int digits = (entry_of(ctx, n).flags & GRAPH_F_NATIVE) != 0 ||
                                !graph_expr_is_rough(graph_entry_text(ctx, n))
                            ? STEP_DIGITS
@@ -560,13 +556,13 @@ int graph_deriv_polar(GraphReadout& rec, GraphContext& ctx, int n, int element) 
 }
 
 int graph_deriv_param_xt(GraphContext& ctx, GraphReadout& rec, int n, int element) {
-    const VariablesKept kept{VAR_T, VAR_THETA, VAR_R, VAR_X, VAR_Y};
+    const GraphVariablesKept kept{VAR_T, VAR_THETA, VAR_R, VAR_X, VAR_Y};
     BcdNumber dy{};
     return central_difference_t(ctx, n, element, *rec.pt, rec.d2, dy, rec.d1);
 }
 
 int graph_deriv_param_yt(GraphContext& ctx, GraphReadout& rec, int n, int element) {
-    const VariablesKept kept{VAR_T, VAR_THETA, VAR_R, VAR_X, VAR_Y};
+    const GraphVariablesKept kept{VAR_T, VAR_THETA, VAR_R, VAR_X, VAR_Y};
     BcdNumber dx{};
     return central_difference_t(ctx, n, element, *rec.pt, dx, rec.d3, rec.d1);
 }

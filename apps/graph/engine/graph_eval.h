@@ -13,10 +13,27 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "apps/graph/engine/graph_context.h"
 #include "number/calc_value.h"
 #include "number/number_forms.h"
+
+// Keeps calculator variables (by their letter codes: 'X', 'Y', 'T', the r and θ codes; six at
+// most) for the life of the guard and puts them back when it ends; a kept error value is not
+// written back.
+class GraphVariablesKept {
+  public:
+    explicit GraphVariablesKept(std::initializer_list<uint8_t> codes);
+    ~GraphVariablesKept();
+    GraphVariablesKept(const GraphVariablesKept&) = delete;
+    GraphVariablesKept& operator=(const GraphVariablesKept&) = delete;
+
+  private:
+    uint8_t codes_[6] = {};
+    BcdNumber values_[6] = {};
+    int count_ = 0;
+};
 
 // Evaluation modes of graph_expr_eval: the high byte selects the variable, low byte 1 allows a
 // list result (its element is taken afterwards).

@@ -16,6 +16,8 @@
 #include "apps/graph/screen/graph_coordval.h"
 #include "apps/graph/screen/graph_pan.h"
 #include "apps/graph/screen/graph_pictures.h"
+#include "apps/graph/screen/graph_select.h"
+#include "apps/graph/screen/graph_sketch.h"
 #include "apps/graph/screen/graph_texts.h"
 #include "apps/graph/screen/graph_trace.h"
 #include "apps/graph/store/graph_funcs.h"
@@ -52,6 +54,8 @@ constexpr int32_t CMD_DUAL_COPY = 31060;
 constexpr int32_t CMD_DUAL_SWAP = 31061;
 constexpr int32_t CMD_FORMAT = 30101;
 constexpr int32_t CMD_PAN = 30265;
+constexpr int32_t CMD_SKETCH_LAST = 30234;
+constexpr int32_t CMD_SKETCH_REPLAY = 370;
 constexpr int32_t CMD_PASTE_GRAPH = 377;
 constexpr uint16_t PASTED_TYPE = 260;  // a Y= graph recorded as a drawing command
 constexpr int32_t CMD_TO_CONNECT = 350;
@@ -253,26 +257,19 @@ int resume(GraphContext& ctx, int first_key) {
     return run_screen_menus(ctx, first_key);
 }
 
-// FORMAT: style and colour of the drawn graph, redrawn afterwards. Choosing one of several
-// graphs needs the graph selection, which is not built: FORMAT acts only when one graph
-// qualifies.
+// FORMAT: the user chooses a drawn graph (without asking when only one qualifies), then its
+// style and colour; the screen is drawn again with them.
 int format_command(GraphContext& ctx) {
     if (in_program()) return GRAPH_NOTHING;
-    uint32_t required = 0;
-    uint32_t excluded = 0;
-    graph_command_point_flags(CMD_FORMAT, required, excluded);
-    int found = -1;
-    int count = 0;
-    const int n = graph_func_table_count(*ctx.funcs);
-    for (int i = 0; i < n; ++i) {
-        const GraphFuncEntry& e = ctx.funcs->entries[i];
-        if ((e.flags & required) == 0 || (e.flags & excluded) != 0) continue;
-        if (e.form == GRAPH_FORM_COMMAND || e.number < 1 || e.number > GFUNC_COUNT) continue;
-        found = i;
-        ++count;
+    GraphSelection chosen{};
+    const int r = graph_select_loop(ctx, chosen, CMD_FORMAT, -1, 0);
+    if (r != 0) return r;
+    const GraphFuncEntry& e = ctx.funcs->entries[chosen.index1];
+    // Recorded drawing commands (pasted graphs) keep their style and colour.
+    if (e.form == GRAPH_FORM_COMMAND || e.number < 1 || e.number > GFUNC_COUNT) {
+        return GRAPH_NOTHING;
     }
-    if (count != 1) return GRAPH_NOTHING;
-    if (graph_format_edit(found, ctx) != 0) return GRAPH_NOTHING;
+    if (graph_format_edit(chosen.index1, ctx) != 0) return GRAPH_NOTHING;
     return graph_draw_start(ctx, graph_context_kind(ctx) == GRAPH_KIND_DUAL ? 0 : 1);
 }
 
@@ -503,6 +500,9 @@ int key_loop(int first_key, GraphContext& ctx) {
             case CMD_PAN:
                 r = graph_pan_loop(ctx);
                 break;
+            case CMD_SKETCH_REPLAY:
+                r = graph_command_handler(ctx, k);
+                break;
             case KEY_CTRL_PASTE:
                 if (graph_app_is("@GRAPH") != 0) r = paste_function(ctx);
                 break;
@@ -526,6 +526,7 @@ int key_loop(int first_key, GraphContext& ctx) {
                 if (graph_context_kind(ctx) == GRAPH_KIND_DUAL) r = dual_swap(ctx);
                 break;
             default:
+                if (k >= GRAPH_CMD_CLS && k <= CMD_SKETCH_LAST) r = graph_command_handler(ctx, k);
                 break;
         }
         // What the handler's answer means for the screen.

@@ -16,6 +16,7 @@
 #include "apps/graph/screen/graph_pictures.h"
 #include "apps/graph/screen/graph_readout.h"
 #include "apps/graph/screen/graph_screen.h"
+#include "apps/graph/screen/graph_sketch.h"
 #include "apps/graph/screen/graph_texts.h"
 #include "apps/graph/screen/graph_value_entry.h"
 #include "apps/graph/store/graph_vwin.h"
@@ -74,16 +75,9 @@ struct Trace {
     // The stored point EXE left and whether the undo key removed it (1 stored, 2 removed).
     int undo_state = 0;
     CoordValEntry last_stored{};
+    // Tangent and Normal: a line was drawn by the last key, its equation is read out.
+    bool equation = false;
 };
-
-bool qualifies(const GraphContext& ctx, int index, int32_t command) {
-    uint32_t required = 0;
-    uint32_t excluded = 0;
-    graph_command_point_flags(command, required, excluded);
-    const GraphFuncEntry& e = ctx.funcs->entries[index];
-    if ((e.flags & required) == 0 || (e.flags & excluded) != 0) return false;
-    return (e.flags & (GRAPH_F_OF_X | GRAPH_F_OF_Y | GRAPH_F_OF_T | GRAPH_F_TABLE)) != 0;
-}
 
 int count_entries(const GraphContext& ctx) {
     return graph_func_table_count(*ctx.funcs);
@@ -92,28 +86,7 @@ int count_entries(const GraphContext& ctx) {
 // The next (down) or previous (up) qualifying graph, element by element in list graphs.
 // Answers false when none qualifies.
 bool step_graph(Trace& t, bool down) {
-    const int n = count_entries(t.ctx);
-    for (int tries = 0; tries <= n * GRAPH_MAX_GRAPHS; ++tries) {
-        const GraphFuncEntry& e = t.ctx.funcs->entries[t.index];
-        const int elements = graph_element_count(e);
-        if (down) {
-            if (t.element < elements) {
-                ++t.element;
-            } else {
-                t.element = 1;
-                t.index = t.index + 1 < n ? t.index + 1 : 0;
-            }
-        } else {
-            if (t.element > 1) {
-                --t.element;
-            } else {
-                t.index = t.index > 0 ? t.index - 1 : n - 1;
-                t.element = graph_element_count(t.ctx.funcs->entries[t.index]);
-            }
-        }
-        if (qualifies(t.ctx, t.index, t.command)) return true;
-    }
-    return false;
+    return graph_trace_next_qualified(t.command, t.ctx, t.index, t.element, down);
 }
 
 bool split(const GraphContext& ctx) {
@@ -256,7 +229,12 @@ int evaluate(Trace& t) {
             t.row_flags = graph_y_to_row(t.ctx.view, t.row, t.y);
             break;
     }
-    if (t.readout.deriv == 0) return 0;
+    // Tangent and Normal need the slope whether or not the derivatives are read out.
+    if (t.readout.deriv == 0 && graph_is_tangent_normal(t.command) == 0) return 0;
+    if (t.walk == Walk::Points) {
+        t.readout.d1 = gnum_error(CALC_ERR_MATH);  // no slope between table points
+        return 0;
+    }
     if (t.walk != Walk::T) return graph_deriv_y(t.readout, t.ctx, t.index, t.element);
     if (t.readout.kind == 3) {
         code = graph_deriv_param_xt(t.ctx, t.readout, t.index, t.element);
@@ -428,7 +406,20 @@ void show(Trace& t, GraphReadoutBand& band) {
     }
     if (graph_command_allowed(t.command, t.ctx) != 0) (void)graph_command_title_draw(t.command);
     graph_band_save(band);
-    if ((t.ctx.settings & GRAPH_SET_DERIVATIVE) != 0) graph_coord_readout(1, t.readout);
+    if ((t.ctx.settings & GRAPH_SET_DERIVATIVE) != 0) {
+        if (t.equation) {
+            GraphReadout with_line = t.readout;
+            with_line.deriv = 1;
+            graph_line_equation_readout(graph_sketch_line.slope, graph_sketch_line.intercept,
+                                        with_line, 1);
+        } else {
+            graph_coord_readout(1, t.readout);
+        }
+    }
+    // Tangent and Normal: the line through the point across the view, under the cursor.
+    if (graph_is_tangent_normal(t.command) != 0) {
+        graph_line_draw_clipped(t.x, t.readout.d1, t.y, t.command, t.ctx);
+    }
     if (point_inside(t)) {
         if (graph_guides_allowed(0, graph_context_kind(t.ctx)) != 0) {
             graph_cursor_point_draw(t.ctx, display_column(t), t.row, t.x, t.y, nullptr);
@@ -488,6 +479,26 @@ int undo_point(Trace& t) {
     return 0;
 }
 
+// EXE during Tangent and Normal: the line through the point drawn into the planes, its equation
+// read out with the next pass. 0; -6 after the box of a slope that is no number; -11 (-14 in
+// the picture-plot application) after the box of a failed drawing.
+int draw_line(Trace& t) {
+    if (t.command == GRAPH_CMD_TANGENT_DRAWN) t.command = GRAPH_CMD_TANGENT;
+    if (t.command == GRAPH_CMD_NORMAL_DRAWN) t.command = GRAPH_CMD_NORMAL;
+    int32_t drawn = t.command;
+    const int code = number_is_error(t.y) ? CALC_ERR_MATH
+                                          : graph_line_draw(t.x, t.readout.d1, t.y, drawn, t.ctx);
+    if (code == 0) {
+        t.equation = true;
+        return 0;
+    }
+    graph_cursor_hide();
+    graph_coordval_delete();
+    err_raise(code);
+    if (code == CALC_ERR_MATH) return GRAPH_NOTHING;
+    return graph_app_is("@PICTPLT") != 0 ? GRAPH_CHANGED : GRAPH_ERROR_SHOWN;
+}
+
 int trace_loop(GraphContext& ctx, int32_t command);
 
 }  // namespace
@@ -517,6 +528,74 @@ void graph_command_point_flags(int32_t command, uint32_t& required, uint32_t& ex
         excluded = 0xA000;
     } else if (command == 30221 || command == 30222) {
         excluded = 0x200;
+    }
+}
+
+bool graph_trace_qualifies(const GraphContext& ctx, int index, int32_t command) {
+    uint32_t required = 0;
+    uint32_t excluded = 0;
+    graph_command_point_flags(command, required, excluded);
+    const GraphFuncEntry& e = ctx.funcs->entries[index];
+    if ((e.flags & required) == 0 || (e.flags & excluded) != 0) return false;
+    return (e.flags & (GRAPH_F_OF_X | GRAPH_F_OF_Y | GRAPH_F_OF_T | GRAPH_F_TABLE)) != 0;
+}
+
+bool graph_trace_next_qualified(int32_t command, const GraphContext& ctx, int& index, int& element,
+                                bool down) {
+    const int n = graph_func_table_count(*ctx.funcs);
+    if (n <= 0) return false;
+    for (int tries = 0; tries <= n * GRAPH_MAX_GRAPHS; ++tries) {
+        const int elements = graph_element_count(ctx.funcs->entries[index]);
+        if (down) {
+            if (element < elements) {
+                ++element;
+            } else {
+                element = 1;
+                index = index + 1 < n ? index + 1 : 0;
+            }
+        } else {
+            if (element > 1) {
+                --element;
+            } else {
+                index = index > 0 ? index - 1 : n - 1;
+                element = graph_element_count(ctx.funcs->entries[index]);
+            }
+        }
+        if (graph_trace_qualifies(ctx, index, command)) return true;
+    }
+    return false;
+}
+
+int graph_cursor_common_key(GraphContext& ctx, int32_t key) {
+    switch (key) {
+        case KEY_CTRL_EXIT:
+            return GRAPH_EXIT;
+        case KEY_CTRL_QUIT:
+            return GRAPH_QUIT;
+        case KEY_CTRL_AC:
+            return CMD_AC_PATH;
+        case KEY_CTRL_PASTE:
+            // The graph screen draws the clipboard's expression (Graph, single graph only).
+            return graph_app_is("@GRAPH") != 0 && graph_context_kind(ctx) == GRAPH_KIND_SINGLE
+                       ? CMD_PASTE_GRAPH
+                       : 0;
+        case 30030:
+        case 30037:
+            if (graph_app_is("@PICTPLT") != 0) return key;
+            return (key == 30030 ? graph_vwindow_screen(ctx) : graph_setup_screen()) != 0
+                       ? GRAPH_CHANGED
+                       : 0;
+        case 31085:
+            (void)graph_picture_memory_popup(key, ctx);
+            return 0;
+        case 31089:
+            err_raise(95);
+            return 0;
+        case 30039:
+            return GRAPH_ERROR_SHOWN;
+        default:
+            // Other keys of the control range do nothing; the rest go to the caller.
+            return key >= 30000 && key < 30200 ? 0 : key;
     }
 }
 
@@ -552,6 +631,7 @@ int trace_loop(GraphContext& ctx, int32_t command) {
         const int kind = key_wait_opt2(&key, 0, &repeat);
         graph_cursor_hide(t.command);
         graph_band_restore(band);
+        t.equation = false;
         if (kind == 1) {
             if (enter_value(t, key)) {
                 code = evaluate(t);
@@ -594,12 +674,6 @@ int trace_loop(GraphContext& ctx, int32_t command) {
             case KEY_CTRL_UNDO:
                 if (undo_point(t) != 0) return GRAPH_NOTHING;
                 break;
-            case KEY_CTRL_EXIT:
-                return GRAPH_EXIT;
-            case KEY_CTRL_QUIT:
-                return GRAPH_QUIT;
-            case KEY_CTRL_AC:
-                return CMD_AC_PATH;
             case KEY_CTRL_EXE:
                 if (graph_app_is("@PROG") != 0 || graph_app_is("@RUNMAT") != 0) {
                     return GRAPH_EXE_RETURN;
@@ -608,36 +682,22 @@ int trace_loop(GraphContext& ctx, int32_t command) {
                     store_point(t) != 0) {
                     return GRAPH_EXIT;
                 }
-                break;
-            case KEY_CTRL_PASTE:
-                // The graph screen draws the clipboard's expression (Graph, single graph only).
-                if (graph_app_is("@GRAPH") != 0 && graph_context_kind(ctx) == GRAPH_KIND_SINGLE) {
-                    return CMD_PASTE_GRAPH;
+                if (graph_is_tangent_normal(t.command) != 0) {
+                    const int r = draw_line(t);
+                    if (r != 0) return r;
                 }
                 break;
             case CMD_TRACE:
                 return GRAPH_NOTHING;
-            case 30030:
-                if (graph_app_is("@PICTPLT") != 0) return key;
-                if (graph_vwindow_screen(ctx) != 0) return GRAPH_CHANGED;
-                break;
-            case 30037:
-                if (graph_app_is("@PICTPLT") != 0) return key;
-                if (graph_setup_screen() != 0) return GRAPH_CHANGED;
-                break;
             case 30260:
             case 30261:
-            case 31085:
                 (void)graph_picture_memory_popup(key, ctx);
                 break;
-            case 31089:
-                err_raise(95);
+            default: {
+                const int r = graph_cursor_common_key(ctx, key);
+                if (r != 0) return r;
                 break;
-            case 30039:
-                return GRAPH_ERROR_SHOWN;
-            default:
-                if (key < 30000 || key >= 30200) return key;
-                break;
+            }
         }
     }
 }

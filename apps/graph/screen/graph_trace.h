@@ -21,3 +21,18 @@ int graph_trace(GraphContext& ctx, int32_t command);
 // The masks of a command: an entry qualifies when its type has a bit of `required` and none of
 // `excluded`.
 void graph_command_point_flags(int32_t command, uint32_t& required, uint32_t& excluded);
+
+// True when entry `index` is a drawn graph that the command may use (its masks above).
+bool graph_trace_qualifies(const GraphContext& ctx, int index, int32_t command);
+// One step to the next (down) or previous graph that qualifies for the command, element by
+// element inside list graphs, wrapping at the ends. False (index and element moved round) when
+// none qualifies.
+bool graph_trace_next_qualified(int32_t command, const GraphContext& ctx, int& index, int& element,
+                                bool down);
+// The keys every cursor loop of the graph screen answers alike: EXIT (-2), QUIT (-1), AC
+// (31062), PASTE (377 in Graph on a single graph), V-Window and SETUP (-14 when they changed
+// something; the key itself in the picture-plot application), G<->T (-11), the picture store
+// popup and the examination box; the other control codes 30000..30199 do nothing. Answers the
+// loop's result: 0 the loop goes on; else the code above, or the key itself when it lies outside
+// the control range (for the screen's key loop).
+int graph_cursor_common_key(GraphContext& ctx, int32_t key);

@@ -17,6 +17,8 @@
 #include "apps/graph/screen/graph_coordval.h"
 #include "apps/graph/screen/graph_cursor_rules.h"
 #include "apps/graph/screen/graph_readout.h"
+#include "apps/graph/screen/graph_select.h"
+#include "apps/graph/screen/graph_sketch.h"
 #include "apps/graph/screen/graph_texts.h"
 #include "apps/graph/screen/graph_trace.h"
 #include "apps/graph/store/graph_work.h"
@@ -716,6 +718,117 @@ TEST(GraphTexts, PromptsAndTitlesOfCommands) {
     EXPECT_STREQ(graph_command_title(30244), "INTSECT");
     EXPECT_STREQ(graph_command_title(357), "Normal");
     EXPECT_EQ(graph_command_title(30210), nullptr);
+}
+
+// SKETCH Tangent and Normal: the trace cursor chooses the point, EXE draws the line into the
+// planes in the sketch colour and reads out its equation (the derivative readout off).
+TEST_F(GraphScreen, TangentAndNormalDrawTheLineAndReadItsEquation) {
+    const struct {
+        const char* expression;
+        int32_t command;
+        const char* typed_x;  // where the cursor goes first (nullptr: stays at x = 0)
+        const char* equation;
+        const char* on_x;  // a point of the line away from the cursor and the axes
+        const char* on_y;
+    } cases[] = {
+        // Slope -1 through (0, -2): the negative sign character, then "X-2".
+        {"x^2-x-2", GRAPH_CMD_TANGENT, nullptr,
+         "Y=\x87"
+         "X-2",
+         "-4", "2"},
+        // The normal where the slope is 0 is the vertical line through the point.
+        {"(x-1)^2", GRAPH_CMD_NORMAL, "1", "X=1", "1", "2"},
+        // Y = 2X + 1 is its own tangent.
+        {"2x+1", GRAPH_CMD_TANGENT, nullptr, "Y=2X+1", "-1", "-1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expression);
+        system_state.derivative_display = 1;
+        system_state.sketch_colour = 4;  // red
+        store_selected(1, c.expression, GFUNC_TYPE_Y);
+        graph_planes_reserved();
+        open(GRAPH_APP_DRAW);
+        press({c.command});
+        EXPECT_STREQ(graph_command_title(c.command),
+                     c.command == GRAPH_CMD_TANGENT ? "Tangent" : "Normal");
+        if (c.typed_x != nullptr) press({c.typed_x[0], KEY_CTRL_EXE});
+        press({KEY_CTRL_EXE});
+        save("sketch_line_" + std::to_string(&c - &cases[0]));
+        EXPECT_TRUE(shows_text(0, 150, c.equation));
+        // The line lies in the planes: it is there after the next key redraws the screen.
+        press({KEY_CTRL_RIGHT});
+        GraphContext probe{};
+        graph_settings_load(probe);
+        ASSERT_EQ(graph_view_setup(probe, 1), 0);
+        int32_t column = 0;
+        ASSERT_EQ(graph_x_to_column(gnum_text(c.on_x), probe.view, column, 0), 0);
+        const int32_t row = row_of(c.on_y);
+        int red = 0;
+        for (int32_t r = row - 1; r <= row + 1; ++r) {
+            red += disp_get_pixel(r, column) == disp_palette_color(COLOR_RED) ? 1 : 0;
+        }
+        EXPECT_GT(red, 0);
+        EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+    }
+}
+
+// Inverse of the one graph drawn (no choice to make): Y = X^2 drawn again as X = Y^2 in the
+// sketch colour; Cls takes it away.
+TEST_F(GraphScreen, InverseDrawsTheGraphWithXAndYExchangedAndClsRemovesIt) {
+    system_state.sketch_colour = 4;  // red
+    store_selected(1, "x^2", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({GRAPH_CMD_INVERSE});
+    save("sketch_inverse");
+    // (4, 2) and (4, -2) lie on X = Y^2: column 192 + 4 * 30.
+    const auto red_near = [&](const char* y) {
+        int red = 0;
+        for (int32_t r = row_of(y) - 1; r <= row_of(y) + 1; ++r) {
+            for (int32_t c = 311; c <= 313; ++c) {
+                red += disp_get_pixel(r, c) == disp_palette_color(COLOR_RED) ? 1 : 0;
+            }
+        }
+        return red;
+    };
+    EXPECT_GT(red_near("2"), 0);
+    EXPECT_GT(red_near("-2"), 0);
+    EXPECT_GT(blue_pixels(), 100);  // the graph itself stays
+    press({GRAPH_CMD_CLS});
+    EXPECT_EQ(red_near("2"), 0);
+    EXPECT_GT(blue_pixels(), 100);
+    EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
+}
+
+// FORMAT with two graphs drawn asks which one: the first is offered, DOWN offers the second,
+// EXE takes it and only its colour changes.
+TEST_F(GraphScreen, FormatAsksForTheGraphWhenSeveralAreDrawn) {
+    store_selected(1, "x", GFUNC_TYPE_Y);
+    store_selected(2, "-x", GFUNC_TYPE_Y);
+    const uint8_t first = graph_func_colour(1);
+    const uint8_t second = graph_func_colour(2);
+    open(GRAPH_APP_DRAW);
+    press({30101});
+    save("select_offered");
+    uint32_t style[3] = {};
+    uint8_t status[STATUS_TEXT_BYTES] = {};
+    (void)status_get_text(status, style);
+    EXPECT_EQ(style[1], 1912u);  // "[up]/[down]:Select graph"
+    press({KEY_CTRL_DOWN, KEY_CTRL_EXE});
+    press({'2'});
+    press({KEY_CTRL_DOWN, KEY_CTRL_EXE});
+    press({KEY_CTRL_EXIT});
+    save("select_formatted");
+    EXPECT_EQ(graph_func_colour(1), first);
+    EXPECT_NE(graph_func_colour(2), second);
+    EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+}
+
+TEST(GraphSelect, TheOfferedGraphBlinksInItsHighlightColour) {
+    const struct {
+        uint8_t colour;
+        uint8_t highlight;
+    } cases[] = {{0, 6}, {1, 6}, {4, 3}, {2, 5}, {3, 4}};
+    for (const auto& c : cases) EXPECT_EQ(graph_select_highlight(c.colour), c.highlight);
 }
 
 TEST(GraphTraceMasks, CommandsChooseTheirGraphs) {

@@ -1,0 +1,270 @@
+// The graph selection loop and the scan for a graph's defined points.
+#include "apps/graph/screen/graph_select.h"
+
+#include <cstring>
+
+#include "apps/graph/engine/graph_coords.h"
+#include "apps/graph/engine/graph_display.h"
+#include "apps/graph/engine/graph_draw.h"
+#include "apps/graph/engine/graph_eval.h"
+#include "apps/graph/engine/graph_table.h"
+#include "apps/graph/engine/graph_table_prep.h"
+#include "apps/graph/engine/graph_utils.h"
+#include "apps/graph/graph_app.h"
+#include "apps/graph/graph_numbers.h"
+#include "apps/graph/screen/graph_blink.h"
+#include "apps/graph/screen/graph_cursor_rules.h"
+#include "apps/graph/screen/graph_screen.h"
+#include "apps/graph/screen/graph_texts.h"
+#include "apps/graph/screen/graph_trace.h"
+#include "sysui/base/key_queue.h"
+#include "sysui/error_box.h"
+#include "sysui/fkey_menu.h"
+#include "sysui/key_wait.h"
+
+namespace {
+
+constexpr int32_t CMD_MODIFY = 30259;
+constexpr int32_t CMD_FORMAT = 30101;
+// The most T/θ steps a scan walks (a range of many pitches is cut short, not waited for).
+constexpr int32_t SCAN_T_STEPS = 20000;
+
+// The planes with the offered graph in its highlight colour.
+uint8_t highlight_planes[2 * GRAPH_PLANE_BYTES];
+
+// The entries' line styles, with broken and dotted graphs drawn solid while the choice runs.
+class StylesKept {
+  public:
+    explicit StylesKept(GraphFuncTable& table) : table_(table) {
+        for (int n = 0; n < GRAPH_TABLE_ENTRIES; ++n) {
+            uint8_t& style = table_.entries[n].style;
+            saved_[n] = style;
+            if (style == GRAPH_STYLE_END) break;
+            if (style == GRAPH_STYLE_BROKEN || style == GRAPH_STYLE_DOT) {
+                style = GRAPH_STYLE_NORMAL;
+            }
+        }
+    }
+    ~StylesKept() {
+        for (int n = 0; n < GRAPH_TABLE_ENTRIES; ++n) {
+            table_.entries[n].style = saved_[n];
+            if (saved_[n] == GRAPH_STYLE_END) break;
+        }
+    }
+    StylesKept(const StylesKept&) = delete;
+    StylesKept& operator=(const StylesKept&) = delete;
+
+  private:
+    GraphFuncTable& table_;
+    uint8_t saved_[GRAPH_TABLE_ENTRIES] = {};
+};
+
+bool split(const GraphContext& ctx) {
+    return (ctx.screen_flags & GRAPH_SCREEN_SPLIT) != 0;
+}
+
+// A point's pixel: 0 inside the view; else its range flags.
+uint16_t pixel_of(const GraphContext& ctx, const BcdNumber& x, const BcdNumber& y, int32_t& column,
+                  int32_t& row) {
+    return graph_x_to_column(x, ctx.view, column, ctx.screen_flags) |
+           graph_y_to_row(ctx.view, row, y);
+}
+
+// The next graph from (index, element) in the direction that qualifies and has a defined point,
+// never the one at `skip_index`/`skip_element` (-1: none). 0 found; 1 none; -1 after an
+// evaluation error (its box shown).
+int next_accepted(GraphContext& ctx, int32_t command, int& index, int& element, bool down,
+                  int skip_index, int skip_element) {
+    const int start_index = index;
+    const int start_element = element;
+    for (int tries = 0; tries < GRAPH_MAX_GRAPHS + 1; ++tries) {
+        if (!graph_trace_next_qualified(command, ctx, index, element, down)) return 1;
+        if (index == skip_index && element == skip_element) {
+            if (index == start_index && element == start_element) return 1;
+            continue;
+        }
+        int32_t row = 0;
+        int32_t column = 0;
+        const int r = graph_func_on_screen(row, column, ctx, index, element, command);
+        if (r < 0) return -1;
+        if (r == 0) return 0;
+        if (index == start_index && element == start_element) return 1;
+    }
+    return 1;
+}
+
+// The screen with the offered graph in its highlight colour (or without it).
+void show(GraphContext& ctx, bool highlighted, int32_t title) {
+    uint8_t* const planes = ctx.plane;
+    if (highlighted) ctx.plane = highlight_planes;
+    graph_redraw(ctx);
+    ctx.plane = planes;
+    if (graph_command_allowed(title, ctx) != 0) (void)graph_command_title_draw(title);
+    if (fkey_current_menu() != FKEY_STACK_END) fkey_draw_bar();
+    graph_display_flush();
+}
+
+// The highlight copy of the planes for the offered graph.
+void highlight(GraphContext& ctx, int index, int element) {
+    std::memcpy(highlight_planes, ctx.plane, sizeof highlight_planes);
+    const GraphFuncEntry& e = ctx.funcs->entries[index];
+    const uint8_t own = graph_element_count(e) > 1 ? graph_element_colour(e, element) : e.colour;
+    uint8_t* const planes = ctx.plane;
+    ctx.plane = highlight_planes;
+    (void)graph_func_replay(ctx, index, element, graph_select_highlight(own));
+    ctx.plane = planes;
+}
+
+// Waits for a key while the offered graph blinks. Answers the key.
+KeyCode wait_blinking(GraphContext& ctx, int32_t title) {
+    bool highlighted = true;
+    show(ctx, highlighted, title);
+    for (;;) {
+        graph_blink_timer_start();
+        KeyCode key = 0;
+        const int kind = key_wait(&key);
+        graph_trace_timer_stop();
+        if (kind == 0 && key == GRAPH_BLINK_KEY) {
+            highlighted = !highlighted;
+            show(ctx, highlighted, title);
+            continue;
+        }
+        if (kind == 1) continue;  // characters do nothing here
+        return key;
+    }
+}
+
+int ask(GraphContext& ctx, GraphSelection& result, int32_t command, int32_t title, int index,
+        int element) {
+    graph_grppnt_load(*ctx.funcs);
+    for (;;) {
+        (void)graph_status_command_text(0, CMD_FORMAT);  // "[up]/[down]:Select graph"
+        highlight(ctx, index, element);
+        const KeyCode key = wait_blinking(ctx, title);
+        graph_redraw(ctx);
+        if (graph_func_table_refresh(*ctx.funcs) != 0) return GRAPH_NOTHING;
+        switch (key) {
+            case KEY_CTRL_UP:
+            case KEY_CTRL_DOWN: {
+                int i = index;
+                int el = element;
+                const int r = next_accepted(ctx, command, i, el, key == KEY_CTRL_DOWN, -1, -1);
+                if (r < 0) return GRAPH_EXIT;
+                if (r == 0) {
+                    index = i;
+                    element = el;
+                }
+                break;
+            }
+            case KEY_CTRL_EXE:
+                result.index1 = index;
+                result.element1 = element;
+                return 0;
+            default: {
+                const int r = graph_cursor_common_key(ctx, key);
+                if (r != 0) return r;
+                break;
+            }
+        }
+    }
+}
+
+int select_loop(GraphContext& ctx, GraphSelection& result, int32_t command, int32_t title) {
+    graph_redraw(ctx);
+    if (graph_func_table_refresh(*ctx.funcs) != 0) return GRAPH_NOTHING;
+    int prepared = 0;
+    if (graph_func_table_prepare(ctx, prepared) != 0) return GRAPH_NOTHING;
+    const int n = graph_func_table_count(*ctx.funcs);
+    if (n <= 0) return GRAPH_NOTHING;
+    // The first graph that qualifies and is defined, from the top of the table.
+    int index = n - 1;
+    int element = graph_element_count(ctx.funcs->entries[index]);
+    int r = next_accepted(ctx, command, index, element, true, -1, -1);
+    if (r < 0) return GRAPH_EXIT;
+    if (r > 0) return GRAPH_NOTHING;
+    // Another one further down? Without one the choice is made.
+    int other = index;
+    int other_element = element;
+    r = next_accepted(ctx, command, other, other_element, true, index, element);
+    if (r < 0) return GRAPH_EXIT;
+    if (r > 0) {
+        result.index1 = index;
+        result.element1 = element;
+        return 0;
+    }
+    return ask(ctx, result, command, title, index, element);
+}
+
+}  // namespace
+
+uint8_t graph_select_highlight(uint8_t colour) {
+    return colour == 0 ? 6 : static_cast<uint8_t>((colour ^ 7) & 7);
+}
+
+int graph_func_on_screen(int32_t& row, int32_t& column, GraphContext& ctx, int index, int element,
+                         int32_t command) {
+    const GraphFuncEntry& e = ctx.funcs->entries[index];
+    bool defined = false;
+    BcdNumber x{};
+    BcdNumber y{};
+    // A point: true when it lies inside the view (its pixel kept).
+    auto inside = [&](const BcdNumber& px, const BcdNumber& py) {
+        int32_t c = 0;
+        int32_t rw = 0;
+        const uint16_t flags = pixel_of(ctx, px, py, c, rw);
+        if ((flags & (GRAPH_RANGE_X_NAN | GRAPH_RANGE_Y_NAN)) == 0) defined = true;
+        if (flags != 0) return false;
+        column = c;
+        row = rw;
+        return true;
+    };
+    auto failed = [](int code) {
+        err_raise(code);
+        return -1;
+    };
+    if ((e.flags & GRAPH_F_TABLE) != 0) {
+        for (int32_t k = 1; k <= static_cast<int32_t>(e.aux); ++k) {
+            graph_table_point_read(y, index, k, x, ctx);
+            if (inside(x, y)) return 0;
+        }
+    } else if ((e.flags & GRAPH_F_OF_X) != 0) {
+        const int32_t last = split(ctx) ? GRAPH_LAST_COLUMN_SPLIT : GRAPH_LAST_COLUMN;
+        for (int32_t c = GRAPH_FIRST_COLUMN; c <= last; ++c) {
+            graph_column_to_x(x, c, ctx.view, ctx.screen_flags);
+            const int code = graph_func_eval_at(x, y, ctx, index, element);
+            if (code != 0) return failed(code);
+            if (inside(x, y)) return 0;
+        }
+    } else if ((e.flags & GRAPH_F_OF_Y) != 0) {
+        for (int32_t rw = GRAPH_FIRST_ROW; rw <= GRAPH_LAST_ROW; ++rw) {
+            graph_row_to_y(y, rw, ctx.view);
+            const int code = graph_func_eval_at(y, x, ctx, index, element);
+            if (code != 0) return failed(code);
+            if (inside(x, y)) return 0;
+        }
+    } else if ((e.flags & GRAPH_F_OF_T) != 0) {
+        const BcdNumber& pitch = ctx.view.tpitch;
+        if (number_is_error(pitch) || gnum_is_zero(pitch)) return command == CMD_MODIFY ? 0 : 1;
+        const bool up = !gnum_is_negative(pitch);
+        BcdNumber t = ctx.view.tmin;
+        BcdNumber r{};
+        for (int32_t k = 0; k < SCAN_T_STEPS; ++k) {
+            if (up ? gnum_gt(t, ctx.view.tmax) : gnum_lt(t, ctx.view.tmax)) break;
+            const int code = graph_func_eval_t(t, y, ctx, x, r, index, element);
+            if (code != 0) return failed(code);
+            if (inside(x, y)) return 0;
+            t = gnum_clean(gnum_add(t, pitch));
+        }
+    }
+    if (defined || command == CMD_MODIFY) return 0;
+    return 1;
+}
+
+int graph_select_loop(GraphContext& ctx, GraphSelection& result, int32_t command,
+                      int32_t title_command, int32_t /*start_key*/) {
+    const StylesKept kept(*ctx.funcs);
+    const int r = select_loop(ctx, result, command, title_command < 0 ? command : title_command);
+    graph_trace_timer_stop();
+    graph_status_app_text();
+    return r;
+}
