@@ -450,7 +450,7 @@ int prog_mirror_text_read(const FlsChar* path, char* name, int* name_ok,
 
 int prog_mirror_name_ask(char* name) {
     char typed[9] = {};
-    if (prog_name_input(nullptr, 0, 0, nullptr, typed) != 0) return 1;
+    if (prog_name_input(nullptr, nullptr, 0, 0, nullptr, typed) != 0) return 1;
     std::memcpy(name, typed, sizeof typed);
     return 0;
 }
