@@ -20,6 +20,8 @@
 #include "sysui/base/timers.h"
 #include "sysui/choice_popup.h"
 #include "sysui/error_box.h"
+#include "sysui/filesel/filesel.h"
+#include "sysui/filesel/filesel_path.h"
 #include "sysui/input_line.h"
 #include "sysui/message_screen.h"
 #include "sysui/messages.h"
@@ -369,7 +371,7 @@ int32_t capture_picture_number_from_name(const FlsChar* name) {
     constexpr int32_t kLimit = 532;
     char narrow[kLimit + 1] = {};
     int32_t length = 0;
-    while (length < kLimit && name[length] != 0 && name[length] != FLS_END) {
+    while (length < kLimit && name[length] != FLS_END && name[length] != FLS_END_FF) {
         narrow[length] = static_cast<char>(name[length] & 0xFF);
         ++length;
     }
@@ -386,6 +388,15 @@ int32_t capture_picture_number_from_name(const FlsChar* name) {
         if (std::strstr(narrow, wanted) != nullptr) return n;
     }
     return 0;
+}
+
+int32_t capture_choose_picture_file(FlsChar* path_out, int32_t command) {
+    std::fill_n(path_out, FLS_PATH_BUFFER, FLS_END);
+    if (command != CAPTURE_CHOOSE_PICTURE_FOLDER)
+        return filesel_browse_plain(path_out, FILE_TYPE_PICTURE);
+    filesel_wpath_set(path_out, "\\\\fls0\\Pict");
+    return filesel_browse(nullptr, nullptr, path_out, FILE_TYPE_PICTURE, BROWSE_CHOOSE, 0, nullptr,
+                          0);
 }
 
 // ---- Stored pictures --------------------------------------------------------------------------

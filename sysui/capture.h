@@ -123,5 +123,13 @@ int32_t capture_draw_picture_by_index(int32_t i, int fill_below);
 constexpr size_t CAPTURE_BACKGROUND_TEXT_BYTES = 600;
 int32_t capture_background_name_text(uint8_t* out);
 
+// The picture chooser of the background link: the file browser over picture files (".jq3"),
+// opened on the picture folder "\\fls0\Pict" for command CAPTURE_CHOOSE_PICTURE_FOLDER and on
+// the storage root for any other command. path_out (FLS_PATH_BUFFER characters) is cleared
+// first and takes the chosen file's path. Answers the key that ended the browser:
+// FILESEL_CMD_OPEN or KEY_CTRL_EXE when a file was chosen, another code when none was.
+constexpr int32_t CAPTURE_CHOOSE_PICTURE_FOLDER = 31084;
+int32_t capture_choose_picture_file(FlsChar* path_out, int32_t command);
+
 // Puts the module's state back as at program start.
 void capture_reset();

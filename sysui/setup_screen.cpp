@@ -8,11 +8,18 @@
 #include <cstring>
 
 #include "number/number_forms.h"
+#include "storage/background_link.h"
+#include "storage/files/fls_file.h"
+#include "storage/files/picture_file.h"
+#include "storage/mcs_items.h"
 #include "sysui/base/display.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
+#include "sysui/capture.h"
+#include "sysui/choice_popup.h"
 #include "sysui/color_popup.h"
 #include "sysui/error_box.h"
+#include "sysui/filesel/filesel.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/input_line.h"
 #include "sysui/key_wait.h"
@@ -21,6 +28,7 @@
 #include "sysui/popup.h"
 #include "sysui/status_bar.h"
 #include "sysui/text.h"
+#include "sysui/vwin_screen.h"
 
 namespace {
 
@@ -77,6 +85,7 @@ constexpr AppItems kApps[] = {
 // ---- Items, their values and choices --------------------------------------------------------
 
 constexpr int32_t kMsgOn = 982, kMsgOff = 983;
+constexpr uint8_t kBackgroundItem = 44, kBackgroundOtherFile = 21;
 constexpr int32_t kMsgNone = 1020, kMsgPict = 1021, kMsgList = 1023, kMsgFile = 1025;
 constexpr int32_t kMsgRange = 1027;
 constexpr int32_t kMsgEngMark = 2223;
@@ -440,6 +449,29 @@ void clear_dual_flags() {
     }
 }
 
+// The Background choices: 67 a picture of the picture folder, 121 a picture anywhere in the
+// storage memory. The chosen file becomes the background link; the setting is its picture
+// number (Pict01 .. Pict20) or 21 for any other file, always 21 for 121.
+bool link_background(uint8_t& byte, KeyCode code) {
+    if (exam_kind() >= 0) {
+        err_raise(CALC_ERR_EXAM_MODE);
+        return false;
+    }
+    FlsChar path[FLS_PATH_BUFFER] = {};
+    const int32_t key =
+        capture_choose_picture_file(path, code == 67 ? CAPTURE_CHOOSE_PICTURE_FOLDER : 0);
+    if (key != FILESEL_CMD_OPEN && key != KEY_CTRL_EXE) return false;
+    const uint8_t written = item_background_write(path);
+    if (written != MCS_OK) {
+        err_raise(written == MCS_ERR_NO_ROOM_CREATE ? CALC_ERR_MEMORY : CALC_ERR_BAD_NAME);
+        return false;
+    }
+    (void)setup_background_info(path);
+    const int32_t number = code == 67 ? capture_picture_number_from_name(path) : 0;
+    byte = static_cast<uint8_t>(number != 0 ? number : kBackgroundOtherFile);
+    return true;
+}
+
 // Applies a choice code to item n; true when a setting changed.
 bool apply_choice(int32_t n, KeyCode code) {
     uint8_t& byte = system_state_byte(n);
@@ -509,10 +541,7 @@ bool apply_choice(int32_t n, KeyCode code) {
         }
         case 67:
         case 121:
-            // Linking a background file needs the storage-memory browser of the application
-            // manager, which does not exist yet: refused in examination mode, else nothing.
-            if (exam_kind() >= 0) err_raise(CALC_ERR_EXAM_MODE);
-            return false;
+            return link_background(byte, code);
         case 86:
             if (exam_kind() == 2) {
                 err_raise(CALC_ERR_EXAM_MODE);
@@ -553,6 +582,23 @@ bool apply_choice(int32_t n, KeyCode code) {
 constexpr int32_t kLines = 7;
 constexpr int32_t kTitleRight = 215;
 constexpr int32_t kValueX = 234, kValueRight = 359;
+constexpr char kBackgroundLinkName[] = "BACKGROU";
+constexpr int32_t kMsgSelect = 7, kMsgPictureMemory = 19, kMsgBlankLine = 20,
+                  kMsgLoadVwinFirst = 1769;
+
+// The linked file's name in the mini font, 6 rows below the line's top; reversed on the cursor.
+void draw_background_name(int32_t y, int on_cursor) {
+    disp_fill_content_clipped(kValueX, y, kValueRight, y + TEXT_CELL_HEIGHT - 1, COLOR_WHITE);
+    uint8_t name[CAPTURE_BACKGROUND_TEXT_BYTES] = {};
+    (void)capture_background_name_text(name);
+    int32_t x = kValueX;
+    int32_t row = y + 6;
+    (void)text_draw_mini(&x, &row, name, 0, kValueRight, RGB565_BLACK, RGB565_WHITE, 1, nullptr);
+    if (on_cursor != 0) {
+        const DispArea area{kValueX, y, kValueRight, y + TEXT_CELL_HEIGHT - 1};
+        disp_invert_rect(&area);
+    }
+}
 
 }  // namespace
 
@@ -587,9 +633,13 @@ void setup_list_draw(const uint8_t* items, int32_t count, int32_t first, int32_t
         } else {
             text_draw_at(TEXT_CELL_WIDTH * 12, kColon, COLOR_BLACK, y, 0);
         }
-        MessageText value{};
-        setup_value_text(n, value.text);
-        text_draw_msg_record_field(kValueX, y, kValueRight, &value, 0, COLOR_BLACK, on_cursor);
+        if (n == kBackgroundItem && system_state_byte(n) == kBackgroundOtherFile) {
+            draw_background_name(y, on_cursor);
+        } else {
+            MessageText value{};
+            setup_value_text(n, value.text);
+            text_draw_msg_record_field(kValueX, y, kValueRight, &value, 0, COLOR_BLACK, on_cursor);
+        }
         uint8_t arrow[3] = {' ', 0, 0};
         if (h == 1 && first > 1) {
             arrow[0] = 0xE6;
@@ -603,7 +653,10 @@ void setup_list_draw(const uint8_t* items, int32_t count, int32_t first, int32_t
         } else {
             text_draw_at_colors(TEXT_CELL_WIDTH * 20, COLOR_MAGENTA, COLOR_WHITE, arrow, y, 0);
         }
-        // A background of "None" has no link item (the item's owner deletes it).
+        // A background of "None" has no link item.
+        if (n == kBackgroundItem && system_state_byte(n) == 0) {
+            (void)mcs_delete_by_kind(MCS_KIND_TEXT, kBackgroundLinkName);
+        }
     }
 }
 
@@ -622,6 +675,46 @@ int setup_number_input(int32_t title, int32_t line2, int32_t prompt, int32_t low
     text_state_restore(&print);
     if (r == INPUT_ACCEPTED) return value;
     return r == INPUT_QUIT ? -2 : -1;
+}
+
+int setup_number_input_small(const uint8_t* prompt) {
+    constexpr PopupSize kSize = 4;
+    TextPrintState print{};
+    const int opened = popup_open_saving_state(&print, kSize, nullptr);
+    popup_print_msg(kMsgSelect, kSize, 1, 1);
+    popup_print_msg(kMsgPictureMemory, kSize, 1, 2);
+    popup_print_msg(kMsgBlankLine, kSize, 1, 3);
+    (void)popup_print_text(kSize, prompt, 2, 4, 0, COLOR_BLACK, COLOR_WHITE);
+    int32_t value = 0;
+    const int r = input_integer_range(5, 17, 1, &value, 20);
+    if (opened >= 0) popup_close();
+    text_state_restore(&print);
+    if (r == INPUT_ACCEPTED) return value;
+    return r == INPUT_QUIT ? -2 : -1;
+}
+
+int setup_background_info(const FlsChar* path) {
+    const FlsHandle handle = fls_open(path, FLS_OPEN_READ);
+    if (handle < 0) return -1;
+    PictureVWindowSection section{};
+    const int32_t read = memfile_pict_vwin_read(handle, &section);
+    (void)fls_close(handle);
+    if (read != 0) return -1;
+
+    constexpr PopupSize kSize = 6;
+    TextPrintState print{};
+    const int opened = popup_open_saving_state(&print, kSize, nullptr);
+    for (int32_t line = 1; line <= 4; ++line) {
+        popup_print_msg(kMsgLoadVwinFirst + line - 1, kSize, 1, line);
+    }
+    popup_print_msg(POPUP_MSG_YES_F1, kSize, 1, 5);
+    popup_print_msg(POPUP_MSG_NO_F6, kSize, 1, 6);
+    const int yes = popup_wait_yes_no();
+    if (opened >= 0) popup_close();
+    text_state_restore(&print);
+    if (yes == 0) return -1;
+    VWindow record{};
+    return vwin_read_from_picture_file(path, &record) == 0 ? 0 : -1;
 }
 
 int setup_app_screen(const char* folder, int* changed) {

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "storage/files/fls_types.h"
+
 // Results of the screen.
 constexpr int SETUP_DONE = 0;   // EXE, or an application without items
 constexpr int SETUP_QUIT = -1;  // QUIT
@@ -43,3 +45,13 @@ void setup_value_text(int32_t item, uint8_t* out);
 // on row 96, at most two digits typed after it in low..high. The number, -1 for EXIT or -2 for
 // QUIT.
 int setup_number_input(int32_t title, int32_t line2, int32_t prompt, int32_t low, int32_t high);
+
+// The picture-number popup: "Select", "Picture Memory", a blank line, the prompt at column 2 of
+// line 4 and a number 1..20 typed on text line 5 from column 17. The number, -1 for EXIT or -2
+// for QUIT.
+int setup_number_input_small(const uint8_t* prompt);
+
+// Offers the V-Window stored with the picture file at path (a 16-bit storage path): -1 at once
+// when the file does not open or holds no V-Window; else asks whether to load it, and F1 takes
+// it into the V-Window (0, or -1 when that fails); EXIT, F6 and QUIT answer -1.
+int setup_background_info(const FlsChar* path);

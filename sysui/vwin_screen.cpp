@@ -7,6 +7,9 @@
 
 #include "eval/format_cells.h"
 #include "number/number_dispatch.h"
+#include "storage/background_link.h"
+#include "storage/files/fls_file.h"
+#include "storage/files/picture_file.h"
 #include "storage/storage_hooks.h"
 #include "sysui/base/display.h"
 #include "sysui/base/key_queue.h"
@@ -198,6 +201,14 @@ int32_t screen_loop(int type) {
                 read_record(type, &record);
                 flags &= ~1;
             }
+        } else if (k == VWIN_PICTURE) {
+            // The V-Window kept with the background picture; nothing changes without one.
+            FlsChar path[ITEM_BACKGROUND_PATH_MAX + 1] = {};
+            if (item_background_read(path) != 0 &&
+                vwin_read_from_picture_file(path, &record) == 0) {
+                read_record(type, &record);
+                flags &= ~1;
+            }
         } else if (k == VWIN_STORE) {
             vwin_store_memory(&record);
         } else if (k == VWIN_RECALL) {
@@ -356,4 +367,27 @@ int vwin_screen(int type) {
     key_mask = saved_mask;
     status_dirty = 1;
     return changed ? 0 : 1;
+}
+
+int vwin_read_from_picture_file(const FlsChar* path, VWindow* record) {
+    const FlsHandle handle = fls_open(path, FLS_OPEN_READ);
+    if (handle < 0) return -1;
+    PictureHeader header{};
+    PictureVWindowSection section{};
+    int32_t read = memfile_pict_header_read(&header, handle);
+    if (read == 0) {
+        if ((header.flags & PICTURE_SECTION_VWINDOW) != 0) {
+            read = memfile_pict_vwin_read(handle, &section);
+        } else if ((header.flags & PICTURE_SECTION_VWINDOW2) != 0) {
+            read = memfile_pict_vwin2_read(handle, &section);
+        } else {
+            read = -1;
+        }
+    }
+    (void)fls_close(handle);
+    if (read != 0 || hooks == nullptr || hooks->read(1, *record) != 0) return -1;
+    for (int field = VWIN_XMIN; field <= VWIN_YSCL; ++field) {
+        record->value[field] = section.numbers[field];
+    }
+    return hooks->write(1, *record) == 0 ? 0 : -1;
 }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "storage/files/fls_types.h"
 #include "storage/graph_items.h"
 
 // Screen types: the normal screen, the left and right screens of a split display, and the
@@ -58,3 +59,9 @@ void vwin_draw_items(const VWindow* record, int32_t first_line, int32_t cursor, 
 // The "Store In" and "Recall From" popups of the V-Window memories 1..6.
 void vwin_store_memory(const VWindow* record);
 void vwin_recall_memory(VWindow* record, int type);
+
+// Takes the V-Window stored with a picture file (path: a 16-bit storage path): its X and Y
+// values (fields 0..6) replace those of "VWIN", which is created first when missing; the T/θ
+// values and the half-screen dot stay. record receives the record written. 0, or -1 when the
+// file does not open, holds no V-Window or the record cannot be written (nothing changed).
+int vwin_read_from_picture_file(const FlsChar* path, VWindow* record);

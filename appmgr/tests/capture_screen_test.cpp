@@ -39,6 +39,31 @@ TEST(CaptureKey, StoresTheScreenUnderTheTypedNumber) {
     std::filesystem::remove_all(user);
 }
 
+// A capture chosen as the graph screens' background: SETUP of the Graph application, Background,
+// F3 (any file of the storage memory), the capture folder, the capture. A capture carries no
+// V-Window, so no question follows; the line shows the file's name.
+TEST(CaptureKey, CaptureChosenAsTheGraphBackground) {
+    const std::filesystem::path user =
+        std::filesystem::temp_directory_path() / ("qel_background_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(user);
+    {
+        HeadlessCalculator calc(user);
+        ASSERT_TRUE(calc.start());
+        ASSERT_TRUE(calc.type("SHIFT 7 1 2 EXE"));
+        ASSERT_FALSE(find_file(user, "Capt12.jq3").empty());
+        ASSERT_TRUE(calc.type("RIGHT RIGHT RIGHT RIGHT EXE SHIFT MENU"));
+        ASSERT_TRUE(calc.type("DOWN DOWN DOWN DOWN DOWN DOWN DOWN F3"));
+        EXPECT_TRUE(calc.save_png(test_output_path("background_storage_root.png")));
+        ASSERT_TRUE(calc.type("EXE"));
+        EXPECT_TRUE(calc.save_png(test_output_path("background_capture_folder.png")));
+        ASSERT_TRUE(calc.type("EXE"));
+        EXPECT_TRUE(calc.save_png(test_output_path("background_chosen.png")));
+        EXPECT_EQ(system_state.background_picture, 21);
+        ASSERT_TRUE(calc.type("EXIT"));
+    }
+    std::filesystem::remove_all(user);
+}
+
 }  // namespace
 
 namespace {
