@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "appmgr/launcher.h"
+#include "appmgr/program_result_screens.h"
 #include "appmgr/startup.h"
 #include "appmgr/sysapps/link/link_app.h"
 #include "apps/equa/equa_linear.h"
@@ -146,6 +147,7 @@ void app_install_hooks() {
     fkey_label_pictures_install();
     graph_install_hooks();
     program_install_hooks();
+    program_result_screens_install();
     mathed_display_install();
     eval_set_stack_room_hook(app_stack_depth);
     // Applications hosted in notebook strips come with the notebook application.

@@ -3,11 +3,13 @@
 
 #include <array>
 
+#include "apps/program/prog_capture.h"
 #include "apps/program/prog_run.h"
 #include "eval/format_number.h"
 #include "eval/format_reformat.h"
 #include "eval/number_writers.h"
 #include "sysui/base/busy.h"
+#include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
 #include "sysui/key_wait.h"
 #include "value/value.h"
@@ -17,7 +19,16 @@ namespace {
 constexpr KeyCode KEY_QUIT = 30029;
 constexpr KeyCode KEY_LEAVE = 30039;
 
-ProgResultScreenHook result_screen_hook = nullptr;
+ProgResultScreenHook result_screen_hooks[OUTPUT_VECTOR + 1] = {};
+
+// The capture RclCapt named, shown full-screen; the content area is blank afterwards.
+int show_capture(const ProgTextScreen& screen) {
+    if (exam_state.load() == 1) return -CALC_ERR_EXAM_MODE;
+    int32_t key = KEY_CTRL_EXIT;
+    const int32_t error = prog_recall_capture_screen(screen.capture, &key);
+    disp_fill_content(COLOR_WHITE);
+    return error != 0 ? -error : key;
+}
 
 int option_for(int32_t conversion) {
     switch (conversion) {
@@ -46,8 +57,10 @@ void clear_mark(ProgTextScreen& screen) {
 
 }  // namespace
 
-void prog_set_result_screen_hook(ProgResultScreenHook hook) {
-    result_screen_hook = hook;
+void prog_set_result_screen_hook(int32_t output_kind, ProgResultScreenHook hook) {
+    if (output_kind >= OUTPUT_MATRIX && output_kind <= OUTPUT_VECTOR) {
+        result_screen_hooks[output_kind] = hook;
+    }
 }
 
 void prog_print_value_converted(const CalcValue& value, ProgTextScreen& screen, int& printed_rows) {
@@ -104,8 +117,11 @@ int prog_display_wait(ProgTextScreen& screen, CalcValue& value, int& printed_row
 int prog_display_wait_command(CalcValue& value, ProgTextScreen& screen, uint8_t* token) {
     screen.overdraw = 1;
     int key = KEY_CTRL_EXIT;
-    if (result_screen_hook != nullptr) {
-        key = result_screen_hook(screen.output_kind, value, screen);
+    const int32_t kind = screen.output_kind;
+    const ProgResultScreenHook hook =
+        kind >= OUTPUT_MATRIX && kind <= OUTPUT_VECTOR ? result_screen_hooks[kind] : nullptr;
+    if (kind == OUTPUT_CAPTURE || hook != nullptr) {
+        key = kind == OUTPUT_CAPTURE ? show_capture(screen) : hook(kind, value, screen);
         busy_arm_break();
         if (key < 0) return prog_set_error(value, static_cast<uint16_t>(-key));
     }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "apps/program/prog_args.h"
+#include "apps/program/prog_capture.h"
 #include "apps/program/prog_control.h"
 #include "apps/program/prog_disp.h"
 #include "apps/program/prog_input.h"
@@ -182,6 +183,13 @@ int display_stop(uint8_t* token, CalcValue& value, ProgTextScreen& screen) {
     }
     if (screen.output_kind >= OUTPUT_MATRIX) {
         if (prog_display_wait_command(value, screen, token) == 0) return 0;
+        // EXE on the result screen was the key this stop waited for: the run goes on with the
+        // result still showing.
+        if (token[0] == TOK_NEWLINE) {
+            busy_arm_break();
+            screen.conversion = CONVERT_NONE;
+            return 1;
+        }
     }
     prog_textscreen_newline(screen, 1);
     prog_textscreen_redraw(screen);
@@ -481,7 +489,6 @@ int prog_exec_statement(CalcValue& value, const uint8_t*& cursor, uint8_t* token
         case 56:
         case 57:
         case 58:
-        case 59:
         case 61:
             ok = run_hooked(kind, cursor, token, value, screen);
             if (kind != 1) busy_arm_break();
@@ -537,6 +544,9 @@ int prog_exec_statement(CalcValue& value, const uint8_t*& cursor, uint8_t* token
             break;
         case 54:
             ok = prog_exec_clr(screen, cursor, token, value);
+            break;
+        case 59:
+            ok = prog_exec_rclcapt(cursor, token, value, screen);
             break;
         case 62:
             ok = exec_colour_prefix(value, cursor, token, screen);

@@ -137,7 +137,7 @@ int prog_exec_expression(CalcValue& value, const uint8_t*& cursor, uint8_t* toke
                          ProgTextScreen& screen, int32_t kind_before);
 
 // Statements whose commands belong to other parts of the system (kinds 1 settings, 3 drawing,
-// 55 Rnd, 56-59 communication and capture, 61 statistical tests) run through hooks those parts
+// 55 Rnd, 56-58 communication, 61 statistical tests) run through hooks those parts
 // install; a hook is called like a statement handler (for kinds up to 10 the cursor points at
 // the statement's first token, above 10 the token buffer holds it) and answers 1 to go on with
 // the statement end in the token buffer, or 0 after prog_set_error. Without a hook the statement

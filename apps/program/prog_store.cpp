@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "apps/program/prog_args.h"
+#include "apps/program/prog_graph_targets.h"
 #include "apps/program/prog_run.h"
+#include "apps/program/prog_setting.h"
 #include "eval/eval_core.h"
 #include "eval/eval_lists.h"
 #include "eval/token_cursor.h"
@@ -114,6 +116,7 @@ int store_dim(const uint8_t*& cursor, uint8_t* token, CalcValue& value, ProgText
         }
         screen.output_kind = OUTPUT_TEXT;
         index = number;
+        prog_graph_invalidate(1);
         return 1;
     }
     if (code != TOKEN_MAT && code != TOKEN_VCT) return fail(value, CALC_ERR_SYNTAX);
@@ -144,6 +147,7 @@ int store_dim(const uint8_t*& cursor, uint8_t* token, CalcValue& value, ProgText
     }
     screen.output_kind = is_matrix != 0 ? OUTPUT_MATRIX : OUTPUT_VECTOR;
     index = letter;
+    value.bytes[1] = static_cast<uint8_t>(letter);  // the item the result screen shows
     return 1;
 }
 
@@ -263,13 +267,19 @@ int prog_store_to_target(int& index, const uint8_t*& cursor, uint8_t* token, Cal
         result = store_dim(cursor, token, value, screen, index);
     } else if (code == TOKEN_LIST || (code >= TOKEN_LIST1 && code <= TOKEN_LIST6)) {
         result = store_list(cursor, token, value, index);
-        if (result == 1) screen.output_kind = OUTPUT_TEXT;
+        if (result == 1) {
+            screen.output_kind = OUTPUT_TEXT;
+            prog_graph_invalidate(1);  // graphs and statistics drawn from the lists
+        }
     } else if (code == TOKEN_MAT || code == TOKEN_VCT) {
         result = store_matrix_target(cursor, token, value, screen, index);
-    } else if ((code >= 0x7F00 && code <= 0x7F1A) || (code >= 0x7F91 && code <= 0x7F98) ||
-               (code >= 0x7FA4 && code <= 0x7FAE) || (code >= 0xF915 && code <= 0xF918) ||
-               code == 0xF921 || code == 0xF922) {
-        // Graph-window, table, recursion and histogram values: the real value, then the hook.
+    } else if (prog_is_graph_value_target(code) != 0) {
+        if (prog_arg_real_check(value, 0) == 0) return -1;
+        const int error = prog_store_graph_value(code, cursor, token, value);
+        result = error == 0 ? 1 : fail(value, static_cast<uint16_t>(error));
+    } else if ((code >= 0x7F0D && code <= 0x7F0F) || (code >= 0x7F95 && code <= 0x7F98) ||
+               (code >= 0x7FA4 && code <= 0x7FAE) || (code >= 0xF915 && code <= 0xF918)) {
+        // Dynamic-graph, recursion and histogram values: the real value, then the hook.
         if (prog_arg_real_check(value, 0) == 0) return -1;
         if (value_target_hook == nullptr) return fail(value, CALC_ERR_SYSTEM);
         const int error = value_target_hook(cursor, token, value);
@@ -328,6 +338,7 @@ int prog_store_matrix(CalcValue& value, int index, int is_matrix) {
             return prog_set_error(value, CALC_ERR_MEMORY);
         }
     }
+    value.bytes[1] = static_cast<uint8_t>(index);  // the item a result screen shows
     return 1;
 }
 

@@ -2,9 +2,10 @@
 // a variable or a range of variables, a list or one of its elements, a matrix or vector or one
 // of their elements, or the dimension of a new list, matrix or vector; also how a value becomes
 // the answer, and the >Simp suffix. Every store that changes main memory re-anchors the cursor
-// (prog_sync_cursor) before it reads on. Not here: the V-Window, table, recursion and histogram
-// values (the graph engine's and the statistics application's: through a hook, System ERROR
-// without one), strings (prog_strings.h). Calculator thread only.
+// (prog_sync_cursor) before it reads on. Not here: the V-Window, zoom-factor and function-table
+// values (prog_graph_targets.h); the dynamic-graph, recursion and histogram values (their
+// applications': through a hook, System ERROR without one); strings (prog_strings.h).
+// Calculator thread only.
 #pragma once
 
 #include <cstdint>
@@ -21,15 +22,17 @@ int prog_store_to_target(int& index, const uint8_t*& cursor, uint8_t* token, Cal
 // error in value. A list or matrix block becomes the item's: value then refers to no block.
 int prog_store_ans(CalcValue& value);
 // Writes the matrix value into matrix (is_matrix 1) or vector (0) index (0 Ans, 1..26, 80 X),
-// with the room checked before the old item goes. 1, or 0 with the error in value.
+// with the room checked before the old item goes; the value's second byte then names the item
+// (for the result screen). 1, or 0 with the error in value.
 int prog_store_matrix(CalcValue& value, int index, int is_matrix);
 // The >Simp suffix (in the buffer) after value.
 int prog_exec_simp(const uint8_t*& cursor, uint8_t* token, CalcValue& value);
 // The pending simplification factor is cleared before every statement.
 void prog_clear_simp_factor();
 
-// Targets that belong to the graph engine and the statistics application (V-Window values, zoom
-// factors, table, recursion and histogram ranges, Xdot): the token after '->' is in the buffer;
-// the hook stores the real value and reads the token after the target. 0 or an error code.
+// Targets that belong to the dynamic-graph, recursion and statistics applications (D Start,
+// D End, D pitch, R Start, R End, the recursion start values, H Start, H pitch): the token after
+// '->' is in the buffer; the hook stores the real value and reads the token after the target.
+// 0 or an error code.
 using ProgValueTargetHook = int (*)(const uint8_t*& cursor, uint8_t* token, const CalcValue& value);
 void prog_set_value_target_hook(ProgValueTargetHook hook);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "apps/program/prog_args.h"
+#include "apps/program/prog_graph_text.h"
 #include "apps/program/prog_input.h"
 #include "apps/program/prog_run.h"
 #include "eval/eval_lists.h"
@@ -88,6 +89,17 @@ struct StringEval {
 int expression(uint8_t* out, StringEval& state, const uint8_t*& cursor, uint8_t* token,
                CalcValue& value);
 
+// After a string function's arguments: its ')' when present; without one the function must be
+// followed by '->' or end its statement.
+int close_function(const uint8_t*& cursor, uint8_t* token, CalcValue& value) {
+    if (token[0] == TOK_CLOSE) {
+        tok_next(cursor, token);
+    } else if (token[0] != TOK_ASSIGN && tok_is_statement_end(token) == 0) {
+        return prog_set_error(value, CALC_ERR_SYNTAX);
+    }
+    return 1;
+}
+
 // An integer argument after ','.
 int int_argument(const uint8_t*& cursor, uint8_t* token, CalcValue& value, int32_t& n) {
     if (token[0] != TOK_COMMA) return prog_set_error(value, CALC_ERR_SYNTAX);
@@ -95,8 +107,27 @@ int int_argument(const uint8_t*& cursor, uint8_t* token, CalcValue& value, int32
     return prog_eval_int_arg(token, cursor, value, n);
 }
 
+// Exp>Str(f [, Str m]): the text of the function, also stored into Str m when asked.
+int expression_text(uint8_t* out, const uint8_t*& cursor, uint8_t* token, CalcValue& value) {
+    tok_next(cursor, token);
+    if (prog_function_text(out, cursor, token, value) == 0) return 0;
+    if (token[0] != TOK_COMMA) return 1;
+    tok_next(cursor, token);
+    if (tok_code(token) != TOKEN_STR) return prog_set_error(value, CALC_ERR_SYNTAX);
+    tok_next(cursor, token);
+    int m = 0;
+    if (prog_eval_argument(token, cursor, value, m) == 0) return 0;
+    if (item_str_write(out, m) != MCS_OK) return prog_set_error(value, CALC_ERR_MEMORY);
+    prog_sync_cursor(cursor);
+    return 1;
+}
+
 int apply_function(uint16_t function, uint8_t* out, StringEval& state, const uint8_t*& cursor,
                    uint8_t* token, CalcValue& value) {
+    if (function == TOKEN_EXP_TO_STR) {
+        if (expression_text(out, cursor, token, value) == 0) return 0;
+        return close_function(cursor, token, value);
+    }
     uint8_t first[PROG_STRING_BYTES] = {};
     tok_next(cursor, token);
     if (expression(first, state, cursor, token, value) == 0) return 0;
@@ -166,15 +197,10 @@ int apply_function(uint16_t function, uint8_t* out, StringEval& state, const uin
             from_chars(r, 0, r.count, out);
             break;
         }
-        default:  // Exp>Str( reads graph functions and recursion formulas
-            return prog_set_error(value, CALC_ERR_SYSTEM);
+        default:
+            return prog_set_error(value, CALC_ERR_SYNTAX);
     }
-    if (token[0] == TOK_CLOSE) {
-        tok_next(cursor, token);
-    } else if (token[0] != TOK_ASSIGN && tok_is_statement_end(token) == 0) {
-        return prog_set_error(value, CALC_ERR_SYNTAX);
-    }
-    return 1;
+    return close_function(cursor, token, value);
 }
 
 // One operand: a literal, Str n or a string function.
@@ -369,8 +395,7 @@ int prog_store_string(ProgTextScreen& screen, const uint8_t* text, const uint8_t
         return 1;
     }
     if (prog_is_formula_target(token) != 0) {
-        // Graph functions and recursion formulas are written by the graph engine.
-        return prog_set_error(value, CALC_ERR_SYSTEM);
+        return prog_store_formula_text(text, cursor, token, value);
     }
     if (token[0] != 0x7F && token[0] != 0xF9) return prog_set_error(value, CALC_ERR_SYNTAX);
     tok_next(cursor, token);

@@ -1,11 +1,11 @@
 // Strings in programs: string literals, the string variables Str 1 to Str 20, the string
 // functions (StrJoin(, StrLeft(, StrRight(, StrMid(, StrUpr(, StrLwr(, StrInv(, StrShift(,
 // StrRotate(, Exp>Str() joined with '+', the statements that begin with a string (show it,
-// store it, or prompt an input with it), and the string store into Str n, function memories and
-// list sub-names. A string is a NUL-terminated token text of at most 255 bytes; a two-byte token
-// counts as one character. Not here: strings as operands of the evaluator's own functions, the
-// graph-function and recursion-formula targets (they belong to the graph engine). Calculator
-// thread only.
+// store it, or prompt an input with it), and the string store into Str n, function memories,
+// list sub-names, graph functions and recursion formulas. A string is a NUL-terminated token
+// text of at most 255 bytes; a two-byte token counts as one character. Not here: strings as
+// operands of the evaluator's own functions, the texts of graph functions and formulas
+// (prog_graph_text.h). Calculator thread only.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +38,6 @@ int prog_exec_string_cmd(const uint8_t*& cursor, uint8_t* token, CalcValue& valu
 // stored, 0 with the error in value. Sets the output kind to 1.
 int prog_store_string(ProgTextScreen& screen, const uint8_t* text, const uint8_t*& cursor,
                       uint8_t* token, CalcValue& value);
-// Targets that take text: f1-f6, fn, Str (and the graph and recursion formulas).
+// Targets that take text: f1-f6, fn, Str, and the graph functions and recursion formulas.
 int prog_is_text_target(const uint8_t* token);
 int prog_is_formula_target(const uint8_t* token);

@@ -4,13 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <future>
 #include <string>
 #include <thread>
 
+#include "apps/program/prog_disp.h"
 #include "apps/program/tests/prog_test_support.h"
+#include "storage/files/fls_file.h"
 #include "sysui/base/display.h"
 #include "sysui/base/png_write.h"
+#include "sysui/base/system_state.h"
+#include "sysui/capture.h"
+#include "sysui/key_wait.h"
+#include "sysui/sysui_hooks.h"
 #include "testsupport/test_output.h"
 
 namespace {
@@ -104,11 +111,15 @@ TEST_F(ProgScreen, LocateErrorsAndColours) {
 // Runs the program on a calculator thread of its own; the test plays the window thread.
 class CalculatorThread {
   public:
-    explicit CalculatorThread(std::string program) {
+    explicit CalculatorThread(std::string program, std::filesystem::path user_folder = {},
+                              bool result_screens = false)
+        : host_(std::move(user_folder)) {
         host_.set_key_sink(key_queue_host_put);
         host_.attach();
         idle_ = host_.idle_count();
-        result_ = std::async(std::launch::async, [program] { return run_program(program); });
+        result_ = std::async(std::launch::async, [program, result_screens] {
+            return run_program(program, result_screens);
+        });
     }
     ~CalculatorThread() { host_.detach(); }
     // Waits until the calculator waits for a key.
@@ -217,6 +228,107 @@ TEST_F(ProgScreen, ACStopsAnEndlessLoop) {
     EXPECT_EQ(r.ok, 0);
     EXPECT_EQ(r.error, CALC_ERR_BREAK);
     EXPECT_STREQ(r.screen.program_name, "MAIN");
+}
+
+// RclCapt names a capture that the next Disps shows full-screen until a key: EXE goes on, AC
+// stops the run with Break.
+TEST_F(ProgScreen, RecalledCaptureWaitsForAKey) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("qel_prog_capture_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    sysui_install_hooks();
+    {
+        HeadlessHost host(folder);
+        host.attach();
+        for (int32_t y = 0; y < DISP_HEIGHT; ++y) {
+            for (int32_t x = 0; x < DISP_WIDTH; ++x) disp_vram_put_raw(x, y, x < 192 ? 0x001F : 0);
+        }
+        ASSERT_EQ(capture_save_numbered(3), 0);
+        host.detach();
+    }
+    for (const char* key : {"EXE", "AC"}) {
+        reset_calculator_state();
+        sysui_install_hooks();
+        CalculatorThread calc("RclCapt 3Disps1->A", folder);
+        ASSERT_TRUE(calc.wait_for_key_wait());
+        EXPECT_EQ(calc.host().pixel(10, 100), 0x001F) << key;  // the capture fills the display
+        EXPECT_EQ(calc.host().pixel(300, 100), 0x0000) << key;
+        if (std::string(key) == "EXE") save_png(calc.host(), "program_capture.png");
+        calc.press("1");  // other keys do nothing
+        ASSERT_TRUE(calc.wait_for_key_wait());
+        calc.press(key);
+        ASSERT_TRUE(calc.finished_within(std::chrono::seconds(10)));
+        const ProgRunResult r = calc.result();
+        if (std::string(key) == "EXE") {
+            EXPECT_EQ(r.ok, 1) << static_cast<int>(r.error);
+            EXPECT_TRUE(variable_is('A', "1"));
+        } else {
+            EXPECT_EQ(r.error, CALC_ERR_BREAK);
+            EXPECT_TRUE(variable_is('A', "0"));
+        }
+        EXPECT_EQ(fls_close_all(), 0);
+    }
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(ProgScreen, RecallCaptureErrors) {
+    sysui_install_hooks();
+    struct Case {
+        const char* program;
+        uint8_t error;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"RclCapt 21", CALC_ERR_DOMAIN},
+             {"RclCapt 2,3", CALC_ERR_SYNTAX},
+             {"RclCapt {1}", CALC_ERR_INVALID_TYPE},
+             {"RclCapt 5", CALC_ERR_NO_FILE},  // shown at the end: there is no such capture
+         }) {
+        reset_calculator_state();
+        const ProgRunResult r = run_program(c.program);
+        EXPECT_EQ(r.error, c.error) << c.program;
+    }
+    exam_state.store(1);
+    EXPECT_EQ(run_program("RclCapt 3").error, CALC_ERR_EXAM_MODE);
+    exam_state.store(0);
+}
+
+// A list result at Disps opens the answer list's viewer; EXE there goes on with the program.
+TEST_F(ProgScreen, ListResultOpensTheAnswerList) {
+    CalculatorThread calc("{7,8,9}Disps1->A", {}, true);
+    ASSERT_TRUE(calc.wait_for_key_wait());
+    save_png(calc.host(), "program_list_result.png");
+    calc.press("EXE");
+    ASSERT_TRUE(calc.finished_within(std::chrono::seconds(10)));
+    const ProgRunResult r = calc.result();
+    EXPECT_EQ(r.ok, 1) << static_cast<int>(r.error);
+    EXPECT_TRUE(variable_is('A', "1"));
+}
+
+// A list result at Disps opens the screen its owner installed; the key that left it decides.
+TEST_F(ProgScreen, ResultScreenKeyDecides) {
+    static int32_t answer = 0;
+    static int32_t shown_kind = -1;
+    struct Case {
+        int32_t key;
+        int ok;
+        const char* a;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {KEY_CTRL_EXE, 1, "1"}, {KEY_CTRL_AC, 0, "0"}, {-CALC_ERR_NO_DATA, 0, "0"}}) {
+        reset_calculator_state();
+        prog_set_result_screen_hook(OUTPUT_LIST,
+                                    [](int32_t kind, const CalcValue&, ProgTextScreen&) {
+                                        shown_kind = kind;
+                                        return static_cast<int>(answer);
+                                    });
+        answer = c.key;
+        shown_kind = -1;
+        const ProgRunResult r = run_program("{1,2}Disps1->A", true);
+        EXPECT_EQ(shown_kind, OUTPUT_LIST);
+        EXPECT_EQ(r.ok, c.ok) << c.key;
+        EXPECT_TRUE(variable_is('A', c.a)) << c.key;
+    }
+    reset_calculator_state();
 }
 
 }  // namespace

@@ -15,20 +15,6 @@ namespace {
 
 using ProgStore = ProgTest;
 
-struct ErrorCase {
-    const char* program;
-    uint8_t error;
-};
-
-void expect_errors(const std::vector<ErrorCase>& cases) {
-    for (const ErrorCase& c : cases) {
-        reset_calculator_state();
-        const ProgRunResult r = run_program(c.program);
-        EXPECT_EQ(r.error, c.error) << c.program;
-        EXPECT_EQ(r.ok, c.error == 0 ? 1 : 0) << c.program;
-    }
-}
-
 std::string element(int matrix, int row, int column) {
     CalcValue v{};
     if (item_matrix_read_element(matrix, v, row, column, ITEM_MATRIX) != 0) return "absent";

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "apps/program/prog_disp.h"
 #include "apps/program/prog_run.h"
 #include "number/calc_value.h"
 #include "number/number_dispatch.h"
@@ -28,8 +29,15 @@ struct ProgRunResult {
     ProgTextScreen screen{};
 };
 
-// Runs the stored program "MAIN" by name.
-inline ProgRunResult run_program_stored() {
+// Runs the stored program "MAIN" by name. Unless asked to keep them, the answer viewers that
+// show list and matrix results are taken away first (a result then counts as seen), so that a
+// run without scripted keys does not wait in them.
+inline ProgRunResult run_program_stored(bool result_screens = false) {
+    if (!result_screens) {
+        for (int32_t kind : {OUTPUT_MATRIX, OUTPUT_LIST, OUTPUT_VECTOR}) {
+            prog_set_result_screen_hook(kind, nullptr);
+        }
+    }
     ProgRunResult r;
     const std::string call = program_tokens("Prog \"MAIN\"");
     const uint8_t* cursor = reinterpret_cast<const uint8_t*>(call.data());
@@ -41,9 +49,9 @@ inline ProgRunResult run_program_stored() {
 }
 
 // Stores text as program "MAIN" and runs it by name.
-inline ProgRunResult run_program(std::string_view text) {
+inline ProgRunResult run_program(std::string_view text, bool result_screens = false) {
     EXPECT_TRUE(store_program("MAIN", text));
-    return run_program_stored();
+    return run_program_stored(result_screens);
 }
 
 // Keys by name for the key wait, handed over one at a time by a headless host.
@@ -66,6 +74,22 @@ inline ProgRunResult run_program_with_keys(std::string_view text, std::vector<Sc
     ProgRunResult r = run_program(text);
     host.detach();
     return r;
+}
+
+// A program and the error it stops with (0: it runs to its end).
+struct ErrorCase {
+    const char* program;
+    uint8_t error;
+};
+
+// Runs each program from a fresh calculator and checks the error and the result.
+inline void expect_errors(const std::vector<ErrorCase>& cases) {
+    for (const ErrorCase& c : cases) {
+        reset_calculator_state();
+        const ProgRunResult r = run_program(c.program);
+        EXPECT_EQ(r.error, c.error) << c.program;
+        EXPECT_EQ(r.ok, c.error == 0 ? 1 : 0) << c.program;
+    }
 }
 
 // The variable's value equals the number written as text.

@@ -1,0 +1,46 @@
+// The program interpreter's result screens from the answer viewers (see
+// program_result_screens.h).
+#include "appmgr/program_result_screens.h"
+
+#include "apps/program/prog_disp.h"
+#include "apps/runmat/ansview/ansview.h"
+#include "storage/matrix_items.h"
+#include "sysui/base/display.h"
+#include "sysui/key_wait.h"
+#include "value/value.h"
+
+namespace {
+
+// The item a matrix result names by its second byte (0 Ans, 1..26, X as its letter).
+int32_t matrix_code(const CalcValue& value) {
+    const int32_t code = value.bytes[1];
+    if (code == ITEM_MATRIX_LETTER_X) return 'X' - 'A' + 1;
+    return code <= 26 ? code : 0;
+}
+
+// The viewers answer 77 when there is nothing to show; the run then stops with No Data.
+int shown(int result, int32_t key) {
+    return result == ANSVIEW_SHOWN ? key : -result;
+}
+
+int show_matrix(int32_t output_kind, const CalcValue& value, ProgTextScreen& /*screen*/) {
+    int32_t key = KEY_CTRL_EXIT;
+    const int32_t mode = output_kind == OUTPUT_VECTOR ? 2 : 1;
+    const int result = mated_show_matrix(mode, matrix_code(value), &key);
+    return shown(result, key);
+}
+
+int show_list(int32_t /*output_kind*/, const CalcValue& /*value*/, ProgTextScreen& /*screen*/) {
+    disp_fill_content(COLOR_WHITE);
+    int32_t key = KEY_CTRL_EXIT;
+    const int result = mated_show_list_ans(&key);
+    return shown(result, key);
+}
+
+}  // namespace
+
+void program_result_screens_install() {
+    prog_set_result_screen_hook(OUTPUT_MATRIX, show_matrix);
+    prog_set_result_screen_hook(OUTPUT_VECTOR, show_matrix);
+    prog_set_result_screen_hook(OUTPUT_LIST, show_list);
+}

@@ -1,0 +1,56 @@
+// RclCapt and the capture display (see prog_capture.h).
+#include "apps/program/prog_capture.h"
+
+#include "apps/program/prog_args.h"
+#include "apps/program/prog_run.h"
+#include "eval/token_cursor.h"
+#include "storage/files/picture_file.h"
+#include "sysui/base/host.h"
+#include "sysui/base/key_queue.h"
+#include "sysui/fkey_menu.h"
+#include "sysui/key_wait.h"
+
+namespace {
+
+// OPTN, VARS, PRGM, CLIP, the SHIFT and ALPHA menus and the catalogue stay shut.
+constexpr KeyMask CAPTURE_KEY_MASK = 0xF7;
+constexpr KeyCode KEY_LEAVE = 30039;
+
+bool ends_capture(KeyCode key) {
+    return key == KEY_CTRL_EXIT || key == KEY_CTRL_EXE || key == KEY_CTRL_AC ||
+           key == KEY_CTRL_QUIT || key == KEY_LEAVE;
+}
+
+}  // namespace
+
+int prog_exec_rclcapt(const uint8_t*& cursor, uint8_t* token, CalcValue& value,
+                      ProgTextScreen& screen) {
+    screen.output_kind = OUTPUT_CAPTURE;
+    tok_next(cursor, token);
+    int32_t n = 0;
+    if (prog_eval_real_arg(n, cursor, token, value, PROG_CAPTURE_LAST) == 0) return 0;
+    if (tok_is_statement_end(token) == 0) return prog_set_error(value, CALC_ERR_SYNTAX);
+    screen.capture = n;
+    return 1;
+}
+
+int32_t prog_recall_capture_screen(int32_t n, int32_t* key_out) {
+    const int32_t loaded = memfile_pict_load_screen(n);
+    if (loaded != 0) return loaded;
+    FkeyFamilyState families{};
+    fkey_save_family_state(&families);
+    const KeyMask mask_before = key_mask;
+    const uint8_t bar_before = fkey_menu_stack.bar_enabled;
+    key_mask = CAPTURE_KEY_MASK;
+    fkey_set_bar_hidden(1);
+    lcd_request_full_update();
+    KeyCode key = 0;
+    do {
+        key_wait(&key);
+    } while (!ends_capture(key));
+    fkey_menu_stack.bar_enabled = bar_before;
+    key_mask = mask_before;
+    fkey_restore_family_state(&families);
+    if (key_out != nullptr) *key_out = key;
+    return 0;
+}
