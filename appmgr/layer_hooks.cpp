@@ -10,7 +10,11 @@
 #include "apps/graph/graph_hooks.h"
 #include "apps/graph/store/graph_funcs.h"
 #include "apps/graph/store/graph_work.h"
+#include "apps/program/prog_disp.h"
+#include "apps/program/prog_run.h"
 #include "apps/program/program_hooks.h"
+#include "apps/runmat/ansview/ansview.h"
+#include "apps/runmat/calcscreen/runmat_exec.h"
 #include "apps/runmat/linedoc/linedoc_calc.h"
 #include "eval/eval_hooks.h"
 #include "statlib/statlib_hooks.h"
@@ -25,6 +29,7 @@
 #include "sysui/capture.h"
 #include "sysui/exam_mode.h"
 #include "sysui/filesel/filesel.h"
+#include "sysui/key_wait.h"
 #include "sysui/mathedit/mathed_draw.h"
 #include "sysui/message_screen.h"
 #include "sysui/popup.h"
@@ -134,6 +139,42 @@ int64_t exam_start_time() {
     return app_settings.exam_start_time;
 }
 
+// A line of the calculation screen's linear face runs as a one-line program on a text screen
+// that starts as a copy of the calculation screen's rows and colours and is copied back after.
+int runmat_run_line(const uint8_t** cursor, CalcValue& value, RunMatScreen& rows, RunMatRun& run) {
+    static_assert(sizeof rows.rows == sizeof(ProgTextScreen::cells));
+    static_assert(sizeof rows.colours == sizeof(ProgTextScreen::colour_a));
+    static ProgTextScreen screen;
+    prog_textscreen_reset(screen, 0);
+    std::memcpy(screen.cells, rows.rows, sizeof screen.cells);
+    std::memcpy(screen.colour_a, rows.colours, sizeof screen.colour_a);
+    std::memcpy(screen.colour_b, rows.colours, sizeof screen.colour_b);
+    screen.output_row = run.output_row;
+    const int ok = prog_run(cursor, value, PROG_RUN_TEXT, screen);
+    run.printed = std::memcmp(screen.cells, rows.rows, sizeof screen.cells) != 0 ? 1 : 0;
+    std::memcpy(rows.rows, screen.cells, sizeof rows.rows);
+    std::memcpy(rows.colours, screen.colour_a, sizeof rows.colours);
+    std::memset(rows.marked, 0, sizeof rows.marked);
+    run.output_row = screen.output_row;
+    run.output_kind = screen.output_kind;
+    run.conversion = screen.conversion;
+    return ok;
+}
+
+// The result screens of programs: a list, matrix or vector result in the answer viewers.
+int program_result_screen(int32_t kind, const CalcValue& value, ProgTextScreen& screen) {
+    (void)value;
+    (void)screen;
+    int32_t key = KEY_CTRL_EXIT;
+    int shown = ANSVIEW_SHOWN;
+    if (kind == OUTPUT_LIST) {
+        shown = mated_show_list_ans(&key);
+    } else if (kind == OUTPUT_MATRIX || kind == OUTPUT_VECTOR) {
+        shown = mated_show_matrix(kind == OUTPUT_MATRIX ? 1 : 2, 0, &key);
+    }
+    return shown == ANSVIEW_SHOWN ? key : -shown;
+}
+
 }  // namespace
 
 void app_install_hooks() {
@@ -145,6 +186,8 @@ void app_install_hooks() {
     fkey_label_pictures_install();
     graph_install_hooks();
     program_install_hooks();
+    runmat_set_line_runner(runmat_run_line);
+    prog_set_result_screen_hook(program_result_screen);
     mathed_display_install();
     eval_set_stack_room_hook(app_stack_depth);
     // Applications hosted in notebook strips come with the notebook application.

@@ -9,6 +9,7 @@
 #include "apps/runmat/linedoc/linedoc_calc.h"
 #include "apps/runmat/linedoc/linedoc_editor.h"
 #include "apps/runmat/linedoc/linedoc_item.h"
+#include "apps/runmat/linedoc/linedoc_status.h"
 #include "apps/runmat/linedoc/linedoc_textdraw.h"
 #include "apps/runmat/notebook/notebook_picture.h"
 #include "eval/format_number.h"
@@ -171,6 +172,10 @@ void linedoc_redraw(int draw_current) {
         linedoc_draw_line(n, y, 0);
     }
     linedoc_draw_scrollbar();
+    // The notebook shows its memo icons itself.
+    if (std::strncmp(linedoc_state.item, "FOLV1", sizeof linedoc_state.item) != 0) {
+        linedoc_status_update();
+    }
 }
 
 void linedoc_draw_scrollbar() {
