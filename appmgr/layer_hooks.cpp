@@ -19,6 +19,8 @@
 #include "eval/eval_hooks.h"
 #include "statlib/statlib_hooks.h"
 #include "storage/csv_item_targets.h"
+#include "storage/list_items.h"
+#include "storage/matrix_items.h"
 #include "storage/mcs_items.h"
 #include "storage/memfile/memfile_hooks.h"
 #include "storage/memfile/memfile_read.h"
@@ -35,6 +37,7 @@
 #include "sysui/popup.h"
 #include "sysui/qr_code.h"
 #include "sysui/sysui_hooks.h"
+#include "value/value.h"
 #include "value/value_hooks.h"
 
 namespace {
@@ -161,18 +164,53 @@ int runmat_run_line(const uint8_t** cursor, CalcValue& value, RunMatScreen& rows
     return ok;
 }
 
-// The result screens of programs: a list, matrix or vector result in the answer viewers.
+// Whether the answer list or matrix holds the result value: a store leaves the answers as they
+// were, and then there is no answer to show.
+bool same_element(const BcdNumber& element, const CalcValue& read) {
+    return std::memcmp(element.bytes, read.bytes, sizeof element.bytes) == 0;
+}
+
+bool answer_holds(int32_t kind, const CalcValue& value) {
+    const BcdNumber* elements = value_elements(value);
+    const size_t count = value_element_count(value);
+    if (elements == nullptr || count == 0) return false;
+    CalcValue first{};
+    CalcValue last{};
+    if (kind == OUTPUT_LIST) {
+        if (item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 0) != count ||
+            item_list_read_pair(first, ITEM_LIST_CODE_CURRENT_FILE, 0, 1) != 0 ||
+            item_list_read_pair(last, ITEM_LIST_CODE_CURRENT_FILE, 0,
+                                static_cast<uint32_t>(count)) != 0) {
+            return false;
+        }
+    } else {
+        const int which = kind == OUTPUT_MATRIX ? ITEM_MATRIX : ITEM_VECTOR;
+        uint16_t rows = 0;
+        uint16_t columns = 0;
+        const ValueRef ref = value_ref(value);
+        if (item_matrix_dims(ITEM_MATRIX_ANS, rows, columns, which) != 0 ||
+            static_cast<size_t>(rows) * columns != count ||
+            item_matrix_read_element(ITEM_MATRIX_ANS, first, 1, 1, which) != 0 ||
+            item_matrix_read_element(ITEM_MATRIX_ANS, last, rows, columns, which) != 0 ||
+            (kind == OUTPUT_MATRIX && (rows != ref.count || columns != ref.columns))) {
+            return false;
+        }
+    }
+    return same_element(elements[0], first) &&
+           (value_is_complex(value) != 0 || same_element(elements[count - 1], last));
+}
+
+// The result screens of programs: a list, matrix or vector answer in the answer viewers. A
+// stored result, or a screen nobody shows, counts as seen.
 int program_result_screen(int32_t kind, const CalcValue& value, ProgTextScreen& screen) {
-    (void)value;
     (void)screen;
     int32_t key = KEY_CTRL_EXIT;
-    int shown = ANSVIEW_SHOWN;
-    if (kind == OUTPUT_LIST) {
-        shown = mated_show_list_ans(&key);
-    } else if (kind == OUTPUT_MATRIX || kind == OUTPUT_VECTOR) {
-        shown = mated_show_matrix(kind == OUTPUT_MATRIX ? 1 : 2, 0, &key);
-    }
-    return shown == ANSVIEW_SHOWN ? key : -shown;
+    const bool viewer = kind == OUTPUT_LIST || kind == OUTPUT_MATRIX || kind == OUTPUT_VECTOR;
+    if (!viewer || !answer_holds(kind, value)) return key;
+    const int shown = kind == OUTPUT_LIST
+                          ? mated_show_list_ans(&key)
+                          : mated_show_matrix(kind == OUTPUT_MATRIX ? 1 : 2, 0, &key);
+    return shown == ANSVIEW_SHOWN ? key : KEY_CTRL_EXIT;
 }
 
 }  // namespace

@@ -172,6 +172,11 @@ TEST_F(LinearScreen, ListResultIsShownInItsViewerThenDone) {
     // The keys that show a value in another form leave Done alone.
     ASSERT_TRUE(calc->type("FD"));
     EXPECT_EQ(row(2), right("Done"));
+    // A list stored into a list leaves List Ans as it was: no viewer, only Done.
+    ASSERT_TRUE(calc->type("SHIFT * 4 SHIFT / -> SHIFT 1 1 EXE"));
+    EXPECT_EQ(row(4), right("Done"));
+    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 0), 3);
+    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 1), 1);
 }
 
 TEST_F(LinearScreen, ResultIsShownAgainInItsOtherForms) {

@@ -160,6 +160,15 @@ void control_key(RunMatScreen* s, int32_t code) {
         case KEY_CTRL_XTT:
             runmat_xtheta_key(s);
             break;
+        case RUNMAT_CMD_EXAM_REFUSED:
+            (void)err_raise(CALC_ERR_EXAM_MODE);
+            break;
+        case RUNMAT_CMD_FILE_PATH:
+            if (runmat_insert_file_path(s) == 0) {
+                disp_fill_content(COLOR_WHITE);
+                runmat_screen_redraw(s);
+            }
+            break;
         case RUNMAT_CMD_MATRIX:
             (void)mated_open(mated_mode, 1);
             disp_fill_content(COLOR_WHITE);
@@ -279,8 +288,14 @@ void runmat_main_loop() {
 
 void runmat_app_entry(int mode, uint16_t sub_index) {
     (void)mode;
-    (void)sub_index;
+    // The Matrix Editor and Vector Editor strips (sub-indexes 1 and 2) open the editor first.
+    int32_t start = sub_index == 1 || sub_index == 2 ? sub_index : 0;
     for (;;) {
+        if (start != 0) {
+            (void)mated_open(start, 1);
+            start = 0;
+            disp_fill_content(COLOR_WHITE);
+        }
         if (math_input_selected()) {
             if (history_item_exists() || mcs_free_room() > RUNMAT_MATH_MIN_FREE) {
                 (void)linedoc_runmat_editor();
