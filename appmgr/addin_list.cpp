@@ -5,6 +5,7 @@
 
 #include "appmgr/app_entries.h"
 #include "appmgr/app_table.h"
+#include "apps/runmat/linedoc/linedoc_editor.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_folders.h"
 
@@ -56,6 +57,14 @@ void add(const char* name, uint16_t sub_index, int32_t message, AppEntryFunction
     ++entry_count;
 }
 
+// Entry 10, the Notes strip: the line-document editor on its own document "TEXT1".
+constexpr int kNotesStripEntry = 10;
+void notes_strip_entry(int mode, uint16_t sub_index) {
+    (void)mode;
+    (void)sub_index;
+    (void)notebook_notes_strip();
+}
+
 bool same_name(const char* a, const char* b) {
     return a != nullptr && b != nullptr && std::strncmp(a, b, APP_FOLDER_CHARS) == 0;
 }
@@ -65,8 +74,8 @@ bool same_name(const char* a, const char* b) {
 void app_addin_build() {
     entry_count = 0;
     for (int i = 0; i < APP_ADDIN_FIXED; ++i) {
-        // Entry 10, the Notes strip, belongs to the notebook application: its table entry.
-        add(kFixed[i].name, kFixed[i].sub_index, kFixed[i].message, app_entry_for(kFixed[i].name));
+        add(kFixed[i].name, kFixed[i].sub_index, kFixed[i].message,
+            i == kNotesStripEntry ? notes_strip_entry : app_entry_for(kFixed[i].name));
     }
     if (app_switch_3dgraph.load() != 0) {
         add("@3DGRAPH", 0, 3083, app_entry_for("@3DGRAPH"));

@@ -12,11 +12,17 @@
 #include "apps/graph/store/graph_funcs.h"
 #include "apps/graph/store/graph_work.h"
 #include "apps/program/app/prog_textconv.h"
+#include "apps/program/prog_disp.h"
+#include "apps/program/prog_run.h"
 #include "apps/program/program_hooks.h"
+#include "apps/runmat/ansview/ansview.h"
+#include "apps/runmat/calcscreen/runmat_exec.h"
 #include "apps/runmat/linedoc/linedoc_calc.h"
 #include "eval/eval_hooks.h"
 #include "statlib/statlib_hooks.h"
 #include "storage/csv_item_targets.h"
+#include "storage/list_items.h"
+#include "storage/matrix_items.h"
 #include "storage/mcs_items.h"
 #include "storage/memfile/memfile_hooks.h"
 #include "storage/memfile/memfile_read.h"
@@ -27,11 +33,13 @@
 #include "sysui/exam_mode.h"
 #include "sysui/filesel/filesel.h"
 #include "sysui/fkey_menu.h"
+#include "sysui/key_wait.h"
 #include "sysui/mathedit/mathed_draw.h"
 #include "sysui/message_screen.h"
 #include "sysui/popup.h"
 #include "sysui/qr_code.h"
 #include "sysui/sysui_hooks.h"
+#include "value/value.h"
 #include "value/value_hooks.h"
 
 namespace {
@@ -136,6 +144,28 @@ int64_t exam_start_time() {
     return app_settings.exam_start_time;
 }
 
+// A line of the calculation screen's linear face runs as a one-line program on a text screen
+// that starts as a copy of the calculation screen's rows and colours and is copied back after.
+int runmat_run_line(const uint8_t** cursor, CalcValue& value, RunMatScreen& rows, RunMatRun& run) {
+    static_assert(sizeof rows.rows == sizeof(ProgTextScreen::cells));
+    static_assert(sizeof rows.colours == sizeof(ProgTextScreen::colour_a));
+    static ProgTextScreen screen;
+    prog_textscreen_reset(screen, 0);
+    std::memcpy(screen.cells, rows.rows, sizeof screen.cells);
+    std::memcpy(screen.colour_a, rows.colours, sizeof screen.colour_a);
+    std::memcpy(screen.colour_b, rows.colours, sizeof screen.colour_b);
+    screen.output_row = run.output_row;
+    const int ok = prog_run(cursor, value, PROG_RUN_TEXT, screen);
+    run.printed = std::memcmp(screen.cells, rows.rows, sizeof screen.cells) != 0 ? 1 : 0;
+    std::memcpy(rows.rows, screen.cells, sizeof rows.rows);
+    std::memcpy(rows.colours, screen.colour_a, sizeof rows.colours);
+    std::memset(rows.marked, 0, sizeof rows.marked);
+    run.output_row = screen.output_row;
+    run.output_kind = screen.output_kind;
+    run.conversion = screen.conversion;
+    return ok;
+}
+
 }  // namespace
 
 void app_install_hooks() {
@@ -148,6 +178,7 @@ void app_install_hooks() {
     graph_install_hooks();
     program_install_hooks();
     program_result_screens_install();
+    runmat_set_line_runner(runmat_run_line);
     mathed_display_install();
     eval_set_stack_room_hook(app_stack_depth);
     // Applications hosted in notebook strips come with the notebook application.

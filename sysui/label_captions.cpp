@@ -308,6 +308,7 @@ constexpr LabelCaption kCaptions[] = {
     {403, "#"},
     {404, "RUN"},
     {405, "BASE"},
+    {407, "MATH"},
     {410, "logab"},
     {411,
      "2\xA9"
@@ -522,6 +523,7 @@ constexpr LabelCaption kCaptions[] = {
     {669, "Rmdr"},
     {671, "d/c"},
     {672, "ab/c"},
+    {673, "CHAR"},
     {674, "AB\xCE"},
     {675, "Simp"},
     {676, ">Dec"},

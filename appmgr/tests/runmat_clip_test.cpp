@@ -2,6 +2,10 @@
 // through the headless calculator.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -81,6 +85,37 @@ TEST_F(LinearClip, FunctionMemoryStoreAndRecall) {
     // The variable X shows as its own character, not as a token without a text.
     const RunMatScreen& s = runmat_screen_state();
     EXPECT_EQ(s.rows[0][4], 0x90);
+}
+
+// The file-path command: a picture file chosen in the storage memory goes in between quotes.
+TEST(LinearFilePath, ChosenFileGoesInBetweenQuotes) {
+    namespace fs = std::filesystem;
+    const fs::path user =
+        fs::temp_directory_path() / ("qel_runmat_path_" + std::to_string(::getpid()));
+    fs::remove_all(user);
+    fs::create_directories(user / "FLASH_Folder");
+    std::ofstream(user / "FLASH_Folder" / "PIC.jq3", std::ios::binary) << "x";
+    {
+        HeadlessCalculator calc(user);
+        model_region.store(MODEL_GENERAL);
+        ASSERT_TRUE(calc.start());
+        system_state.linear_input = 1;
+        ASSERT_TRUE(calc.type("EXE 1 +"));
+        key_queue_host_put(KEY_INJECT_CODE, KEY_INJECT_CODE, RUNMAT_CMD_FILE_PATH);
+        ASSERT_TRUE(calc.wait_idle());
+        calc.save_png(test_output_path("runmat_clip_file_browser.png"));
+        ASSERT_TRUE(calc.type("EXE"));
+        const std::string line(reinterpret_cast<const char*>(runmat_screen_state().tokens));
+        EXPECT_EQ(line.substr(0, 3), "1\x89\"") << line;
+        EXPECT_EQ(line.back(), '"') << line;
+        EXPECT_NE(line.find("PIC.jq3"), std::string::npos) << line;
+        // Leaving the browser puts nothing in.
+        key_queue_host_put(KEY_INJECT_CODE, KEY_INJECT_CODE, RUNMAT_CMD_FILE_PATH);
+        ASSERT_TRUE(calc.wait_idle());
+        ASSERT_TRUE(calc.type("EXIT"));
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(runmat_screen_state().tokens)), line);
+    }
+    fs::remove_all(user);
 }
 
 }  // namespace

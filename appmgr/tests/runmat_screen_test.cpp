@@ -9,10 +9,13 @@
 #include "appmgr/headless_calc.h"
 #include "appmgr/tests/headless_pixels.h"
 #include "apps/runmat/calcscreen/runmat_app.h"
+#include "apps/runmat/linedoc/linedoc_status.h"
 #include "storage/alpha.h"
+#include "storage/list_items.h"
 #include "storage/replay_history.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
+#include "sysui/status_bar.h"
 #include "testsupport/test_output.h"
 #include "value/value.h"
 
@@ -156,6 +159,69 @@ TEST_F(LinearScreen, ResultsScrollTheScreenAtTheBottom) {
     EXPECT_EQ(row(6), "5");
     EXPECT_EQ(row(7), right("5"));
     EXPECT_EQ(row(1), right("2")) << "the first line and its result scrolled away";
+}
+
+TEST_F(LinearScreen, ListResultIsShownInItsViewerThenDone) {
+    ASSERT_TRUE(calc->type("SHIFT * 1 , 2 , 3 SHIFT / EXE"));
+    ASSERT_TRUE(calc->save_png(test_output_path("runmat_list_viewer.png")));
+    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 0), 3) << "List Ans is written";
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(row(1), "{1,2,3}");
+    EXPECT_EQ(row(2), right("Done"));
+    EXPECT_EQ(runmat_screen_state().result_kind, 1);
+    // The keys that show a value in another form leave Done alone.
+    ASSERT_TRUE(calc->type("FD"));
+    EXPECT_EQ(row(2), right("Done"));
+    // A list stored into a list leaves List Ans as it was: no viewer, only Done.
+    ASSERT_TRUE(calc->type("SHIFT * 4 SHIFT / -> SHIFT 1 1 EXE"));
+    EXPECT_EQ(row(4), right("Done"));
+    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 0), 3);
+    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 1), 1);
+}
+
+TEST_F(LinearScreen, ResultIsShownAgainInItsOtherForms) {
+    ASSERT_TRUE(calc->type("1 FRAC 4 EXE"));
+    const std::string fraction = row(2);
+    ASSERT_TRUE(calc->type("FD"));
+    EXPECT_EQ(row(2), right("0.25")) << "F<>D: the decimal over the fraction";
+    ASSERT_TRUE(calc->type("FD"));
+    EXPECT_EQ(row(2), fraction) << "and back";
+    EXPECT_EQ(runmat_screen_state().row, 3) << "the next line still starts below the result";
+    ASSERT_TRUE(calc->type("2 EXE"));
+    EXPECT_EQ(row(3), "2");
+    EXPECT_EQ(row(4), right("2"));
+}
+
+TEST_F(LinearScreen, AStoreShowsTheStoredValue) {
+    ASSERT_TRUE(calc->type("7 -> ALPHA 4 EXE ALPHA 4 + 1 EXE"));
+    EXPECT_EQ(row(2), right("7"));
+    EXPECT_EQ(row(4), right("8"));
+}
+
+TEST_F(LinearScreen, BaseNModeShowsTheIconOfItsBase) {
+    struct Case {
+        uint8_t mode;
+        bool icon;
+    };
+    for (const Case c :
+         {Case{9, true}, Case{15, true}, Case{1, true}, Case{7, true}, Case{0, false}}) {
+        system_state.base_n_mode = c.mode;
+        ASSERT_TRUE(calc->type("1 EXE"));
+        const uint8_t* picture = linedoc_status_base_picture(c.mode);
+        EXPECT_EQ(picture != nullptr, c.icon) << int(c.mode);
+        EXPECT_EQ(status_user_icons[0].picture, picture) << int(c.mode);
+        EXPECT_EQ(status_flags_op(0, nullptr, nullptr, 2),
+                  c.icon ? LINEDOC_STATUS_WORD_ICON : LINEDOC_STATUS_WORD_SETTINGS)
+            << int(c.mode);
+        if (c.mode == 9) {
+            ASSERT_TRUE(calc->save_png(test_output_path("runmat_status_base_dec.png")));
+            // The icon's blue frame and name stand in the status bar after the SHIFT indicator.
+            EXPECT_GT(count(39, 0, 39 + 35, 21, disp_palette_color(COLOR_BLUE)), 40);
+        }
+    }
+    // Each base has a picture of its own.
+    EXPECT_NE(linedoc_status_base_picture(9), linedoc_status_base_picture(15));
+    EXPECT_EQ(linedoc_status_base_picture(2), nullptr);
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include "apps/runmat/calcscreen/runmat_exec.h"
 #include "apps/runmat/calcscreen/runmat_history.h"
 #include "apps/runmat/linedoc/linedoc_editor.h"
+#include "apps/runmat/linedoc/linedoc_status.h"
 #include "apps/runmat/mated/mated.h"
+#include "eval/format_reformat.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
 #include "storage/replay_history.h"
@@ -116,6 +118,7 @@ void control_key(RunMatScreen* s, int32_t code) {
             break;
         case KEY_CTRL_EXE:
             (void)runmat_exec_line(s);
+            linedoc_status_update();
             break;
         case KEY_CTRL_AC:
             runmat_screen_reset(s);
@@ -141,6 +144,13 @@ void control_key(RunMatScreen* s, int32_t code) {
         case KEY_CTRL_QUIT:
             fkey_reset_to_base();
             break;
+        case FMT_KEY_MIXED_IMPROPER:
+        case FMT_KEY_FRACTION_DECIMAL:
+        case FMT_CMD_DMS:
+        case FMT_CMD_DMS + 1:
+        case FMT_CMD_EXP_STEP_UP:
+            (void)runmat_result_convert(s, code);
+            break;
         case RUNMAT_KEY_VWINDOW:
             runmat_vwindow_key(s);
             break;
@@ -149,6 +159,15 @@ void control_key(RunMatScreen* s, int32_t code) {
             break;
         case KEY_CTRL_XTT:
             runmat_xtheta_key(s);
+            break;
+        case RUNMAT_CMD_EXAM_REFUSED:
+            (void)err_raise(CALC_ERR_EXAM_MODE);
+            break;
+        case RUNMAT_CMD_FILE_PATH:
+            if (runmat_insert_file_path(s) == 0) {
+                disp_fill_content(COLOR_WHITE);
+                runmat_screen_redraw(s);
+            }
             break;
         case RUNMAT_CMD_MATRIX:
             (void)mated_open(mated_mode, 1);
@@ -216,6 +235,7 @@ void runmat_setup_key(RunMatScreen* screen) {
         system_state.base_n_mode = 0;
     }
     runmat_menu_setup();
+    linedoc_status_update();
 }
 
 const RunMatScreen& runmat_screen_state() {
@@ -225,6 +245,7 @@ const RunMatScreen& runmat_screen_state() {
 void runmat_main_loop() {
     (void)runmat_screen_init(&screen);
     runmat_screen_redraw(&screen);
+    linedoc_status_update();
     int skip_wait = 0;
     int32_t next_key = 0;
     for (;;) {
@@ -267,8 +288,14 @@ void runmat_main_loop() {
 
 void runmat_app_entry(int mode, uint16_t sub_index) {
     (void)mode;
-    (void)sub_index;
+    // The Matrix Editor and Vector Editor strips (sub-indexes 1 and 2) open the editor first.
+    int32_t start = sub_index == 1 || sub_index == 2 ? sub_index : 0;
     for (;;) {
+        if (start != 0) {
+            (void)mated_open(start, 1);
+            start = 0;
+            disp_fill_content(COLOR_WHITE);
+        }
         if (math_input_selected()) {
             if (history_item_exists() || mcs_free_room() > RUNMAT_MATH_MIN_FREE) {
                 (void)linedoc_runmat_editor();

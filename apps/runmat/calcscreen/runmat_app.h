@@ -15,6 +15,10 @@ constexpr int32_t RUNMAT_KEY_SETUP = 30037;
 constexpr int32_t RUNMAT_KEY_COLOUR = 30101;
 // Menu command of F1 in the base menu: the matrix editor.
 constexpr int32_t RUNMAT_CMD_MATRIX = 1;
+// Menu command: the path of a file chosen in the storage memory, typed between quotes.
+constexpr int32_t RUNMAT_CMD_FILE_PATH = 31083;
+// Menu command of a function refused in examination mode: its box.
+constexpr int32_t RUNMAT_CMD_EXAM_REFUSED = 31089;
 // Free main memory below which the math face is not started without its history item.
 constexpr uint32_t RUNMAT_MATH_MIN_FREE = 44;
 

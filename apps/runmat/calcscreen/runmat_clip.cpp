@@ -10,6 +10,7 @@
 #include "storage/mcs_items.h"
 #include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
+#include "sysui/filesel/filesel.h"
 #include "sysui/fmem_popup.h"
 #include "sysui/input_line.h"
 #include "sysui/key_wait.h"
@@ -18,6 +19,7 @@
 namespace {
 
 constexpr int32_t kPasteMax = 256;
+constexpr uint8_t kQuote = 0x22;
 // The list opens on the memory last stored (1 at first).
 int32_t list_first = 1;
 
@@ -160,4 +162,23 @@ void runmat_paste(RunMatScreen* screen) {
     uint8_t text[kPasteMax + 1] = {};
     std::memcpy(text, clip, std::min<size_t>(kPasteMax, item_clip_text_length()));
     insert_tokens(screen, text, kPasteMax);
+}
+
+int runmat_insert_file_path(RunMatScreen* screen) {
+    text_cursor_hide();
+    FlsChar path[FLS_PATH_BUFFER] = {};
+    const int key = filesel_browse_plain(path, FILE_TYPE_PICTURE);
+    if (key != KEY_CTRL_EXE && key != FILESEL_CMD_OPEN) return 0;
+    // The path between two quotes, its characters taken as 8-bit characters.
+    uint8_t text[FLS_PATH_BUFFER] = {};
+    int32_t n = 0;
+    text[n++] = kQuote;
+    for (int32_t i = 0;
+         i < FLS_PATH_BUFFER && path[i] != 0 && path[i] != 0xFFFF && n < FLS_PATH_BUFFER - 2; ++i) {
+        text[n++] = static_cast<uint8_t>(path[i]);
+    }
+    text[n++] = kQuote;
+    runmat_screen_redraw(screen);
+    if (screen->basen == 0) insert_tokens(screen, text, kPasteMax);
+    return 1;
 }

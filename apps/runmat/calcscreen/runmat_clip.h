@@ -24,3 +24,6 @@ int runmat_select_copy(RunMatScreen* screen);
 void runmat_select_delete(RunMatScreen* screen);
 // Puts the clipboard text (at most 256 bytes) at the cursor token by token.
 void runmat_paste(RunMatScreen* screen);
+// Menu command 31083: a file chosen in the storage memory's picture browser; its path goes in
+// at the cursor between two quotes. 1 when a path was put in, 0 when the browser was left.
+int runmat_insert_file_path(RunMatScreen* screen);

@@ -5,19 +5,16 @@
 #include <cstring>
 #include <span>
 
-#include "apps/runmat/linedoc/linedoc_answer.h"
 #include "apps/runmat/linedoc/linedoc_calc.h"
-#include "eval/eval_core.h"
-#include "eval/format_math.h"
 #include "eval/format_number.h"
+#include "eval/format_reformat.h"
 #include "eval/mathed_text.h"
-#include "eval/natural_convert.h"
-#include "eval/token_cursor.h"
+#include "eval/number_writers.h"
+#include "storage/alpha.h"
 #include "storage/replay_history.h"
-#include "sysui/base/token_text.h"
+#include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
-#include "sysui/input_line.h"
 #include "sysui/messages.h"
 #include "sysui/text.h"
 #include "value/value.h"
@@ -26,8 +23,6 @@ namespace {
 
 constexpr uint8_t kTokenAns = 0xC0;
 constexpr uint8_t kTokenCr = 0x0D;
-constexpr int32_t kMsgListResult = 1285;
-constexpr int32_t kMsgMatResult = 1286;
 constexpr int32_t kMsgDone = 1289;
 
 bool is_lead(uint8_t c) {
@@ -41,26 +36,6 @@ int32_t stop_offset(const uint8_t* tokens, const uint8_t* stop) {
     int32_t last = 0;
     for (int32_t p = 0; p < end && tokens[p] != 0; p += is_lead(tokens[p]) ? 2 : 1) last = p;
     return last;
-}
-
-// The display characters of a linear token text into out (at most size - 1 bytes).
-void tokens_to_display(const uint8_t* tokens, uint8_t* out, int32_t size) {
-    int32_t n = 0;
-    out[0] = 0;
-    for (int32_t p = 0; tokens[p] != 0;) {
-        const bool two = is_lead(tokens[p]);
-        uint8_t text[TOKEN_TEXT_BUFFER] = {};
-        tok_text(text, two ? static_cast<uint32_t>(tokens[p] << 8 | tokens[p + 1]) : tokens[p]);
-        const int32_t length = static_cast<int32_t>(std::strlen(reinterpret_cast<char*>(text)));
-        if (n + length >= size) {
-            out[0] = 0;
-            return;
-        }
-        std::memcpy(out + n, text, static_cast<size_t>(length));
-        n += length;
-        out[n] = 0;
-        p += two ? 2 : 1;
-    }
 }
 
 int32_t display_width(const uint8_t* text) {
@@ -89,60 +64,61 @@ uint16_t runmat_key_filter(uint16_t code, RunMatScreen* screen) {
     return code;
 }
 
-int runmat_run_line(const uint8_t* tokens, CalcValue& out, int32_t* stop) {
-    out = CalcValue{};
-    uint8_t token[3] = {};
-    const uint8_t* cursor = tokens;
-    int ok = eval_at_cursor(token, out, cursor, 1);
-    if (ok != 0 && token[0] != 0) {
-        // Statements: the program interpreter runs the whole line.
-        const InputCommandRunner runner = input_command_runner();
-        cursor = tokens;
-        if (runner == nullptr) {
-            value_set_error(out, CALC_ERR_SYSTEM);
-            ok = 0;
-        } else {
-            ok = runner(out, &cursor, INPUT_RUN_NUMBER);
-        }
+namespace {
+
+RunMatLineRunner line_runner = nullptr;
+
+// The formatter's option for a display conversion: the bases only in Base-N mode.
+int option_for(int32_t conversion) {
+    if (conversion >= 1 && conversion <= 4) {
+        return system_state.base_n_mode != 0 ? conversion : FMT_OPTION_PLAIN;
     }
-    if (ok == 0) {
-        *stop = stop_offset(tokens, cursor);
-        return 0;
-    }
-    if (linedoc_store_list_value(out) == 0) {
-        *stop = 0;
-        return 0;
-    }
-    return 1;
+    if (conversion >= FMT_OPTION_DMS && conversion <= FMT_OPTION_POLAR) return conversion;
+    return FMT_OPTION_PLAIN;
 }
 
-int runmat_value_text(const CalcValue& value, uint8_t* out, int32_t size) {
-    out[0] = 0;
-    const int kind = value_kind(value);
-    if (kind == VALUE_KIND_LIST || kind == VALUE_KIND_MATRIX) {
-        char math[FMT_MATH_TEXT_SIZE] = {};
-        uint8_t form = 0;
-        uint8_t linear[512] = {};
-        if (fmt_value_math(value, std::span<char>(math, sizeof math), form) == FMT_MATH_WRITTEN &&
-            std::strlen(math) < 256) {
-            mathed_to_linear_text(linear, reinterpret_cast<const uint8_t*>(math));
-            tokens_to_display(linear, out, size);
-        }
-        if (out[0] == 0 || display_width(out) > RUNMAT_COLUMNS) {
-            (void)msg_copy_text(out, kind == VALUE_KIND_LIST ? kMsgListResult : kMsgMatResult);
-        }
-        return 0;
+// The result text into the screen's rows: right-aligned, blanks before it, colour 0.
+void write_part(RunMatScreen* screen, int32_t row, const uint8_t* part) {
+    uint8_t* cells = screen->rows[row - 1];
+    for (int32_t c = 0; c < RUNMAT_COLUMNS; ++c) {
+        cells[2 * c] = ' ';
+        cells[2 * c + 1] = 0;
+        screen->colours[row - 1][c] = 0;
+        screen->marked[row - 1][c] = 0;
     }
-    char text[128] = {};
+    if (part[0] == RUNMAT_ROW_NO_SOLUTION) {
+        cells[0] = RUNMAT_ROW_NO_SOLUTION;
+        return;
+    }
+    const int32_t width = std::min<int32_t>(display_width(part), RUNMAT_COLUMNS);
+    int32_t c = RUNMAT_COLUMNS - width;
+    for (int32_t p = 0; part[p] != 0 && c < RUNMAT_COLUMNS;) {
+        const bool two = is_lead(part[p]) && part[p + 1] != 0;
+        cells[2 * c] = part[p];
+        cells[2 * c + 1] = two ? part[p + 1] : 0;
+        ++c;
+        p += two ? 2 : 1;
+    }
+}
+
+}  // namespace
+
+void runmat_set_line_runner(RunMatLineRunner runner) {
+    line_runner = runner;
+}
+
+int runmat_value_text(const CalcValue& value, int32_t conversion, uint8_t* out, int32_t size) {
+    out[0] = 0;
+    char text[FMT_TEXT_SIZE] = {};
     uint8_t form = 0;
-    fmt_value_text_mode(form, std::span<char>(text, sizeof text), value, FMT_OPTION_PLAIN);
+    fmt_value_text_mode(form, std::span<char>(text, sizeof text), value, option_for(conversion));
     fmt_trim_blanks(text);
     std::strncpy(reinterpret_cast<char*>(out), text, static_cast<size_t>(size - 1));
     out[size - 1] = 0;
     return 0;
 }
 
-int32_t runmat_show_result(RunMatScreen* screen) {
+int32_t runmat_show_result(RunMatScreen* screen, int replace) {
     // The parts of the text: before and after its first CR.
     uint8_t parts[2][64] = {};
     int32_t count = 1;
@@ -155,41 +131,92 @@ int32_t runmat_show_result(RunMatScreen* screen) {
         }
         parts[count - 1][k++] = screen->result_text[p];
     }
+    if (screen->result_text[0] == RUNMAT_ROW_NO_SOLUTION) parts[0][0] = RUNMAT_ROW_NO_SOLUTION;
+    int32_t row = screen->row;
+    if (replace != 0) {
+        // Over the result shown last: its rows blanked, the new one from its first row.
+        row = screen->result_row;
+        for (int32_t r = row; r < row + screen->result_rows && r <= RUNMAT_ROWS; ++r) {
+            write_part(screen, r, reinterpret_cast<const uint8_t*>(""));
+        }
+    }
     screen->result_rows = count;
-    int32_t row = screen->line_bottom + 1;
-    if (screen->tokens[0] == 0) row = std::max<int32_t>(screen->start_row, 1);
+    int32_t first = row;
     for (int32_t part = 0; part < count; ++part) {
         while (row > RUNMAT_ROWS) {
             runmat_scroll_up(screen);
             --row;
+            --first;
         }
-        uint8_t* cells = screen->rows[row - 1];
-        for (int32_t c = 0; c < RUNMAT_COLUMNS; ++c) {
-            cells[2 * c] = ' ';
-            cells[2 * c + 1] = 0;
-            screen->colours[row - 1][c] = 0;
-        }
-        if (screen->result_text[0] == RUNMAT_ROW_NO_SOLUTION) {
-            cells[0] = RUNMAT_ROW_NO_SOLUTION;
-        } else {
-            const int32_t width = std::min<int32_t>(display_width(parts[part]), RUNMAT_COLUMNS);
-            int32_t c = RUNMAT_COLUMNS - width;
-            for (int32_t p = 0; parts[part][p] != 0 && c < RUNMAT_COLUMNS;) {
-                const bool two = is_lead(parts[part][p]) && parts[part][p + 1] != 0;
-                cells[2 * c] = parts[part][p];
-                cells[2 * c + 1] = two ? parts[part][p + 1] : 0;
-                ++c;
-                p += two ? 2 : 1;
-            }
-        }
+        write_part(screen, row, parts[part]);
         ++row;
     }
+    screen->result_row = first;
     screen->row = row - 1;
     screen->result_shown = 1;
     screen->result_at_bottom = screen->row == RUNMAT_ROWS ? 1 : 0;
     runmat_screen_redraw(screen);
     text_cursor_hide();
     return row;
+}
+
+int runmat_result_convert(RunMatScreen* screen, int32_t key) {
+    if (screen->result_shown == 0 || screen->basen != 0 || screen->result_kind != 0) return 0;
+    const CalcValue& value = screen->last_value;
+    if (value_error_code(value) == CALC_ERR_NO_SOLUTION || value_is_list_or_matrix(value) != 0) {
+        return 0;
+    }
+    char text[FMT_TEXT_SIZE] = {};
+    const std::span<char> out(text, sizeof text);
+    const int option = option_for(screen->result_conversion);
+    switch (key) {
+        case FMT_KEY_MIXED_IMPROPER:
+            fmt_value_cell_convert_a(screen->result_form, out, value, option);
+            break;
+        case FMT_KEY_FRACTION_DECIMAL:
+            fmt_value_cell_convert_b(screen->result_form, out, value, option);
+            break;
+        case FMT_CMD_DMS:
+        case FMT_CMD_DMS + 1:
+        case FMT_CMD_EXP_STEP_UP: {
+            const bool plain = value_is_nonnegative_real(value) != 0;
+            if (!plain &&
+                (screen->result_conversion == FMT_OPTION_POLAR || system_state.complex_mode >= 2)) {
+                return 0;
+            }
+            if (key == FMT_CMD_DMS) {
+                fmt_value_text_mode(screen->result_form, out, value, FMT_OPTION_DMS);
+            } else {
+                fmt_value_cell_convert_c(screen->result_form, out, value,
+                                         key == FMT_CMD_EXP_STEP_UP ? FMT_STEP_UP : FMT_STEP_DOWN);
+            }
+            break;
+        }
+        default:
+            return 0;
+    }
+    fmt_trim_blanks(text);
+    std::strncpy(reinterpret_cast<char*>(screen->result_text), text,
+                 sizeof screen->result_text - 1);
+    screen->result_text[sizeof screen->result_text - 1] = 0;
+    // The row after the result comes back where it was unless the result grew or shrank.
+    const int32_t old_rows = screen->result_rows;
+    const int32_t line_row = screen->start_row;
+    (void)runmat_show_result(screen, 1);
+    const int32_t next = screen->result_row + screen->result_rows;
+    screen->row = next;
+    if (screen->result_rows != old_rows || line_row != next) {
+        screen->start_row = next;
+        screen->line_bottom = next - 1;
+    }
+    if ((key == FMT_KEY_MIXED_IMPROPER || key == FMT_KEY_FRACTION_DECIMAL) &&
+        value_error_code(value) == 0) {
+        // The value in its new form becomes the answer.
+        CalcValue shown = value;
+        fmt_value_pick_form(shown, screen->result_form);
+        (void)mcs_alpha_store(shown, ALPHA_CODE_ANS);
+    }
+    return 1;
 }
 
 int runmat_complete_brackets(RunMatScreen* screen) {
@@ -221,7 +248,8 @@ int runmat_complete_brackets(RunMatScreen* screen) {
 
 int runmat_exec_line(RunMatScreen* screen) {
     uint8_t line[RUNMAT_LINE_MAX + 1] = {};
-    if (screen->tokens[0] == 0) {
+    const bool empty = screen->tokens[0] == 0;
+    if (empty) {
         if (screen->result_shown == 0) return 0;
         // EXE on the empty line after a result runs the newest history line again.
         if (item_replay_count() == 0 || !item_replay_line_get(0, line)) return 0;
@@ -239,37 +267,66 @@ int runmat_exec_line(RunMatScreen* screen) {
             std::memset(screen->colours[r - 1], 0, sizeof screen->colours[r - 1]);
         }
     }
+    runmat_screen_redraw(screen);
+    text_cursor_hide();
+    // Output starts below the line, or on the empty line's own row.
+    RunMatRun run{};
+    run.output_row = empty ? std::max<int32_t>(screen->start_row, 1) : screen->line_bottom + 1;
+    run.output_row = std::min<int32_t>(run.output_row, RUNMAT_ROWS + 1);
     CalcValue value{};
-    int32_t stop = 0;
-    if (runmat_run_line(line, value, &stop) == 0) {
-        const uint8_t code = value.bytes[0] >= 0xF0 ? value.bytes[1] : 0;
+    const uint8_t* cursor = line;
+    int ok = 0;
+    if (line_runner == nullptr) {
+        value_set_error(value, CALC_ERR_SYSTEM);
+    } else {
+        ok = line_runner(&cursor, value, *screen, run);
+    }
+    if (ok == 0) {
+        const uint8_t code = value_error_code(value);
         if (code != 0) {
-            fkey_draw_bar();
+            if (run.printed == 0) fkey_draw_bar();
             (void)err_raise(code);
         }
-        runmat_line_show_from_top(screen, line, stop);
+        const uintptr_t at = reinterpret_cast<uintptr_t>(cursor);
+        const uintptr_t base = reinterpret_cast<uintptr_t>(line);
+        const int32_t offset =
+            at >= base && at <= base + RUNMAT_LINE_MAX ? static_cast<int32_t>(at - base) : 0;
+        runmat_line_show_from_top(screen, line, stop_offset(line, line + offset));
         screen->error_edit = 1;
         return 0;
     }
     screen->last_value = value;
     screen->error_edit = 0;
-    screen->result_kind = 0;
-    if (value.bytes[0] >= 0xF0 && value.bytes[1] == CALC_ERR_NO_SOLUTION) {
-        screen->result_text[0] = RUNMAT_ROW_NO_SOLUTION;
-        screen->result_text[1] = 0;
-    } else {
-        runmat_value_text(value, screen->result_text, sizeof screen->result_text);
+    screen->result_conversion = run.conversion;
+    screen->result_form = fmt_value_form_class(value);
+    screen->row = run.output_row;
+    switch (run.output_kind) {
+        case 0:
+            if (value_error_code(value) == CALC_ERR_NO_SOLUTION) {
+                screen->result_text[0] = RUNMAT_ROW_NO_SOLUTION;
+                screen->result_text[1] = 0;
+            } else {
+                (void)runmat_value_text(value, run.conversion, screen->result_text,
+                                        sizeof screen->result_text);
+            }
+            (void)runmat_show_result(screen, 0);
+            break;
+        case 1:
+            (void)msg_copy_text(screen->result_text, kMsgDone);
+            (void)runmat_show_result(screen, 0);
+            break;
+        default:
+            // The run wrote its own text or showed a result screen: nothing more is printed.
+            screen->row = std::min<int32_t>(screen->row, RUNMAT_ROWS);
+            screen->result_shown = 1;
+            screen->result_at_bottom = screen->row == RUNMAT_ROWS ? 1 : 0;
+            runmat_screen_redraw(screen);
+            text_cursor_hide();
+            break;
     }
-    // A list or matrix result's block is not kept: it was stored as the answer.
-    if (value_kind(value) == VALUE_KIND_LIST || value_kind(value) == VALUE_KIND_MATRIX) {
-        const ValueRef r = value_ref(value);
-        if (mcs_pointer_where(r.handle) == 0) mcs_block_free(r.handle);
-        screen->last_value = CalcValue{};
-        value_set_error(screen->last_value, CALC_ERR_INVALID_TYPE);
-    }
-    const int32_t next = runmat_show_result(screen);
-    screen->row = next;
+    if (run.output_kind == 0 || run.output_kind == 1) ++screen->row;
     runmat_line_reset(screen);
+    screen->result_kind = run.output_kind;
     screen->history_browse = 0;
     screen->history_index = 0;
     return 0;

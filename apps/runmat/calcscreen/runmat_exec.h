@@ -10,22 +10,39 @@
 #include "apps/runmat/calcscreen/runmat_screen.h"
 #include "number/calc_value.h"
 
-// Runs the line of tokens: a plain expression through the evaluator, anything with statements
-// (a store, a colon) through the program interpreter's command runner. 1 with the value in out
-// (stored as the answer); 0 with an error value in out and *stop the offset where reading
-// stopped.
-int runmat_run_line(const uint8_t* tokens, CalcValue& out, int32_t* stop);
+// What a run of a line left behind.
+struct RunMatRun {
+    int32_t output_row;   // in: the row the output starts on (8 below the last); out: after it
+    int32_t output_kind;  // 0 a value, 1 a text or Done, 2 text the run wrote itself, more: a
+                          // result screen was shown
+    int32_t conversion;   // display conversion asked for the value (0 none, 1-4 the bases, 5
+                          // degrees-minutes-seconds, 6 a+bi, 7 polar)
+    int32_t printed;      // 1 when the run changed the rows
+};
+
+// Runs the token line as a one-line program. The program interpreter belongs to another
+// application, so the layer above both installs the runner at start-up: the screen's rows and
+// colours go to the run's text screen and come back with what the run wrote. Answers 1 after a
+// normal end with the value (stored as the answer by the run), 0 with an error value in value and
+// *cursor where the run stopped.
+using RunMatLineRunner = int (*)(const uint8_t** cursor, CalcValue& value, RunMatScreen& screen,
+                                 RunMatRun& run);
+void runmat_set_line_runner(RunMatLineRunner runner);
 
 // EXE. 0.
 int runmat_exec_line(RunMatScreen* screen);
 // Appends the missing closing brackets; non-zero when some were added.
 int runmat_complete_brackets(RunMatScreen* screen);
-// The text of a value for the screen: at most 21 display characters, or two rows split at a
-// CR. An error value gives its code instead (0 for a text).
-int runmat_value_text(const CalcValue& value, uint8_t* out, int32_t size);
-// Prints result_text right-aligned on the rows after the line (scrolling at the bottom);
-// answers the row after the result.
-int32_t runmat_show_result(RunMatScreen* screen);
+// The text of a value for the screen with the display conversion (RunMatRun::conversion): at
+// most 21 display characters, or two rows split at a CR. 0.
+int runmat_value_text(const CalcValue& value, int32_t conversion, uint8_t* out, int32_t size);
+// Prints result_text right-aligned from row `screen->row` on (scrolling at the bottom); with
+// replace, over the result shown last (its first row is result_row). Answers the row after it.
+int32_t runmat_show_result(RunMatScreen* screen, int replace);
+// The keys that show the last result in another form: 30026 (mixed/improper), 30046 (fraction/
+// decimal), 31050 (degrees-minutes-seconds), 31051 and 31052 (exponent steps). Nothing unless a
+// value is shown outside Base-N mode. 1 when the result was shown again.
+int runmat_result_convert(RunMatScreen* screen, int32_t key);
 // Inserts Ans first when a result is shown and the code needs a left operand. The code.
 uint16_t runmat_key_filter(uint16_t code, RunMatScreen* screen);
 // 1 when the token needs a left operand (an Ans goes in front of it on a fresh line).

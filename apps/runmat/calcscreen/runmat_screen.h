@@ -41,8 +41,11 @@ struct RunMatScreen {
     int32_t error_edit;
     int32_t quiet;  // many tokens go in at once: lay out without drawing
     int32_t result_at_bottom;
-    int32_t result_kind;  // 0 value, 1 Done
+    int32_t result_kind;  // 0 value, 1 Done, 2 the run's own text
     int32_t result_rows;
+    int32_t result_row;         // first row of the result shown last
+    int32_t result_conversion;  // display conversion of the value shown last
+    uint8_t result_form;        // form class of the value as shown last (the conversion keys')
     uint8_t rows[RUNMAT_ROWS][RUNMAT_COLUMNS * 2];  // cells; a two-byte character takes two
     uint8_t colours[RUNMAT_ROWS][RUNMAT_COLUMNS];
     uint8_t marked[RUNMAT_ROWS][RUNMAT_COLUMNS];  // cells of the selection, drawn inverted

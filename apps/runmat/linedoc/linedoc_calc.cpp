@@ -13,10 +13,13 @@
 #include "eval/eval_hooks.h"
 #include "eval/format_math.h"
 #include "eval/format_number.h"
+#include "eval/format_reformat.h"
 #include "eval/mathed_layout.h"
+#include "eval/number_writers.h"
 #include "eval/token_cursor.h"
 #include "storage/block_slots.h"
 #include "storage/notebook/nbpack.h"
+#include "sysui/base/busy.h"
 #include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
@@ -24,6 +27,9 @@
 #include "sysui/messages.h"
 #include "sysui/text.h"
 #include "value/value.h"
+#include "value/value_apply_function.h"
+#include "value/value_convert.h"
+#include "value/value_functions.h"
 
 namespace {
 
@@ -55,6 +61,50 @@ int32_t error_offset(const uint8_t* text, const uint8_t* p) {
     int32_t last = 0;
     for (int32_t q = 0; q < end && text[q] != 0; q += is_lead(text[q]) ? 2 : 1) last = q;
     return last;
+}
+
+// The command after an expression: x-hat and y-hat act on the value, the conversion commands
+// mark the display kind (5 degrees-minutes-seconds, 6 a+bi, 7 polar). The token that follows is
+// read into token. 0 with an error value in value.
+int apply_conversion(uint8_t* token, const uint8_t*& cursor, CalcValue& value,
+                     uint8_t* conversion) {
+    const uint16_t code = tok_code(token);
+    switch (code) {
+        case 0xCB:  // x-hat and y-hat: the estimate of the last regression
+        case 0xCC: {
+            CalcValue estimate{};
+            (void)value_postfix_op(token, value, estimate, system_state.angle_unit,
+                                   system_state.complex_mode);
+            value = estimate;
+            if (value_error_code(value) != 0) return 0;
+            break;
+        }
+        case 0xF905:  // >DMS
+            if (system_state.complex_mode == 2 &&
+                (value_is_complex(value) != 0 || value_is_nonnegative_real(value) == 0)) {
+                value_set_error(value, CALC_ERR_INVALID_TYPE);
+                return 0;
+            }
+            *conversion = FMT_CONVERSION_DMS;
+            break;
+        case 0xF906:    // >a+bi
+        case 0xF907: {  // >r angle theta
+            if (value_is_list_or_matrix(value) != 0) {
+                value_set_error(value, CALC_ERR_INVALID_TYPE);
+                return 0;
+            }
+            CalcValue mixed{};
+            value_to_mixed(value, mixed);
+            value = mixed;
+            system_state.manual_simplify = 0;
+            *conversion = code == 0xF906 ? LINEDOC_CONVERSION_RECT : LINEDOC_CONVERSION_POLAR;
+            break;
+        }
+        default:
+            return 1;
+    }
+    tok_next(cursor, token);
+    return 1;
 }
 
 uint8_t type_of(int32_t n) {
@@ -164,9 +214,15 @@ int linedoc_is_operator_token(uint16_t code) {
 int linedoc_eval_line(const uint8_t* text, CalcValue& out, uint8_t* conversion, int32_t* stop) {
     const uint8_t saved_exact = system_state.exact_results;
     system_state.exact_results = system_state.linear_input != 0 ? 0 : 1;
+    system_state.manual_simplify =
+        system_state.simplify_setting == 1 && system_state.complex_mode == 0 ? 1 : 0;
     system_state.expression_flags |= EVAL_STATE_LINEDOC_ANS;
+    // Long calculations show the busy indicator and can be broken off with AC.
+    text_cursor_hide();
+    (void)busy_arm_break();
+    busy_show_first_frame();
     *conversion = 0;
-    uint8_t token[3] = {};
+    uint8_t token[TOKEN_BUFFER_SIZE] = {};
     const uint8_t* cursor = text;
     out = CalcValue{};
     int ok = eval_at_cursor(token, out, cursor, 1);
@@ -180,9 +236,12 @@ int linedoc_eval_line(const uint8_t* text, CalcValue& out, uint8_t* conversion, 
         } else {
             ok = runner(out, &cursor, INPUT_RUN_NUMBER);
         }
-    } else if (ok != 0 && token[0] != 0) {
-        value_set_error(out, CALC_ERR_SYNTAX);
-        ok = 0;
+    } else if (ok != 0) {
+        ok = apply_conversion(token, cursor, out, conversion);
+        if (ok != 0 && token[0] != 0) {
+            value_set_error(out, CALC_ERR_SYNTAX);
+            ok = 0;
+        }
     }
     if (ok != 0 && linedoc_store_list_value(out) == 0) ok = 0;
     system_state.expression_flags &= static_cast<uint8_t>(~EVAL_STATE_LINEDOC_ANS);
@@ -228,13 +287,47 @@ int linedoc_draw_math_line(uint8_t* text, ResultDisplayState* display, const Cal
     if (aggregate) {
         (void)msg_copy_text(text, kind == VALUE_KIND_LIST ? kMsgListResult : kMsgMatResult);
     } else {
-        char linear[128] = {};
-        fmt_value_text_mode(form, std::span<char>(linear, sizeof linear), value, FMT_OPTION_PLAIN);
-        fmt_trim_blanks(linear);
+        char linear[FMT_TEXT_SIZE] = {};
+        linedoc_result_text(value, *display, linear);
         std::memcpy(text, linear, std::strlen(linear) + 1);
     }
     display->width = static_cast<uint16_t>(18 * char_count(text));
     return 0;
+}
+
+void linedoc_result_text(const CalcValue& value, const ResultDisplayState& display, char* text) {
+    const SetupOverride format(&SystemState::display_format, display.display_format);
+    const SetupOverride fraction(&SystemState::fraction_result,
+                                 (display.flags & RESULT_FLAG_FRACTION) != 0 ? 1 : 0);
+    const SetupOverride complex(&SystemState::complex_mode,
+                                (display.flags & RESULT_FLAG_COMPLEX) >> 3);
+    const SetupOverride angle(&SystemState::angle_unit, display.flags & RESULT_FLAG_ANGLE);
+    const std::span<char> out(text, FMT_TEXT_SIZE);
+    uint8_t form = display.form;
+    CalcValue copy = value;
+    switch (display.conversion) {
+        case FMT_CONVERSION_DMS:
+            fmt_value_text_mode(form, out, value, FMT_OPTION_DMS);
+            break;
+        case FMT_CONVERSION_STEP_DOWN:
+        case FMT_CONVERSION_STEP_UP:
+            fmt_value_cell_convert_c(
+                form, out, value,
+                display.conversion == FMT_CONVERSION_STEP_UP ? FMT_STEP_UP : FMT_STEP_DOWN);
+            break;
+        case FMT_CONVERSION_FRACTION:
+            value_op63(copy, copy);
+            fmt_value_text_mode(form, out, copy, FMT_OPTION_PLAIN);
+            break;
+        case FMT_CONVERSION_DECIMAL:
+            value_to_decimal(copy, copy);
+            fmt_value_text_mode(form, out, copy, FMT_OPTION_PLAIN);
+            break;
+        default:
+            fmt_value_text_mode(form, out, value, FMT_OPTION_PLAIN);
+            break;
+    }
+    fmt_trim_blanks(text);
 }
 
 int32_t linedoc_exec_line(int32_t* key) {
@@ -279,6 +372,13 @@ int32_t linedoc_exec_line(int32_t* key) {
             ResultLineSettings now{};
             fmt_result_line_from_settings(now);
             d.flags = now.flags;
+            if (conversion == LINEDOC_CONVERSION_RECT || conversion == LINEDOC_CONVERSION_POLAR) {
+                // a+bi and polar are the result's own complex mode, kept with it.
+                const uint8_t mode = conversion == LINEDOC_CONVERSION_RECT ? 1 : 2;
+                d.flags = static_cast<uint8_t>((d.flags & ~RESULT_FLAG_COMPLEX) | mode << 3 |
+                                               RESULT_FLAG_FORCED);
+                d.conversion = 0;
+            }
             d.display_format = now.display_format;
             d.fmt_work = now.work;
             d.fmt_exp_real = static_cast<uint16_t>(now.exp_real);

@@ -13,6 +13,10 @@
 
 // Lines the math face's history keeps.
 constexpr int32_t LINEDOC_HISTORY_LINES = 61;
+// Conversion kinds an evaluation reports beside the display conversions of a result (5, 8-11):
+// a+bi and polar; EXE keeps them as the result's own complex mode instead.
+constexpr uint8_t LINEDOC_CONVERSION_RECT = 6;
+constexpr uint8_t LINEDOC_CONVERSION_POLAR = 7;
 
 // EXE on the current line. The key code becomes 30099 (redraw and wait); on an evaluation error
 // the error box was shown and the answer is the character position of the error in the line
@@ -24,6 +28,10 @@ int linedoc_eval_line(const uint8_t* text, CalcValue& out, uint8_t* conversion, 
 // Lays out a result: its text (math text when it has one, else the linear text) and size into
 // the display state. 1 math layout, 0 linear or replacement text.
 int linedoc_draw_math_line(uint8_t* text, ResultDisplayState* display, const CalcValue& value);
+// The linear text of a result value by the display state's conversion (degrees-minutes-seconds,
+// the exponent steps, the fraction and decimal forms), written with the settings the result was
+// computed under. text: at least FMT_TEXT_SIZE bytes.
+void linedoc_result_text(const CalcValue& value, const ResultDisplayState& display, char* text);
 // The answers of the open document (the evaluator's hooks while bit 0x08 of the expression
 // flags is set): the number of the nearest result above the current line (0 when none), and
 // the nearest list or matrix (0 and error 77 when none).

@@ -24,6 +24,7 @@
 #include "sysui/base/display.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
+#include "sysui/catalog.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
@@ -83,6 +84,33 @@ const FkeyMenu kRunMenus[7] = {
       {},
       {},
       linedoc_menu_next(5)}},
+};
+
+// The Notes strip's menus: jump, delete line, new text line, the math pages, character select
+// and the letter case.
+const FkeyMenu kNotesMenus[6] = {
+    {{linedoc_menu_open(508, 4), linedoc_menu_command(684, LINEDOC_CMD_DELETE_LINE),
+      linedoc_menu_command(11, LINEDOC_CMD_INSERT_TEXT), linedoc_menu_open(407, 1),
+      linedoc_menu_command(673, LINEDOC_CMD_CHAR_SELECT),
+      linedoc_menu_command(775, LINEDOC_CMD_ALPHA_CASE)}},
+    {{linedoc_menu_open(1263, 3), linedoc_menu_token(410, 0x7F85), linedoc_menu_token(157, 0x97),
+      linedoc_menu_token(185, 0x7F26), linedoc_menu_token(186, 0x7F27), linedoc_menu_next(2)}},
+    {{linedoc_menu_token(187, 0x8D),
+      linedoc_menu_token(190, 0x7F29),
+      {},
+      {},
+      {},
+      linedoc_menu_next(1)}},
+    {{linedoc_menu_command(411, 10), linedoc_menu_command(412, 11), linedoc_menu_command(413, 12),
+      linedoc_menu_command(1257, 44), linedoc_menu_command(1258, 45), linedoc_menu_next(5)}},
+    {{linedoc_menu_command(393, LINEDOC_MOVE_TOP), linedoc_menu_command(394, LINEDOC_MOVE_BOTTOM),
+      linedoc_menu_command(1079, LINEDOC_PAGE_UP), linedoc_menu_command(1080, LINEDOC_PAGE_DOWN)}},
+    {{linedoc_menu_command(1259, 46),
+      linedoc_menu_command(1260, 47),
+      {},
+      {},
+      {},
+      linedoc_menu_next(3)}},
 };
 
 // The OPTN key of the French model's calculation application opens its command catalogue.
@@ -569,6 +597,17 @@ int32_t linedoc_editor_loop(int32_t first_key) {
                     pending = true;
                 }
                 break;
+            case LINEDOC_CMD_CHAR_SELECT: {
+                const uint16_t chosen = catalog_char_select(0);
+                if (chosen != 0 && is_edit_type(type)) {
+                    // Typed as if its key had been pressed.
+                    key = chosen;
+                    is_character = 1;
+                    pending = true;
+                    continue;
+                }
+                break;
+            }
             case LINEDOC_CMD_ALPHA_CASE: {
                 linedoc_alpha_case_toggle(linedoc_state.key_state_copy);
                 key = LINEDOC_KEY_EDIT;
@@ -619,11 +658,14 @@ const FkeyMenu* linedoc_runmat_menus() {
     return kRunMenus;
 }
 
-int linedoc_runmat_editor() {
+namespace {
+
+// Opens the document of "@RUNMAT" and edits it with its menus until the loop returns.
+int run_document(const char* item, const FkeyMenu* menus, int32_t count) {
     fkey_reset_menus();
-    const int first = linedoc_open("RUN2D1");
+    const int first = linedoc_open(item);
     linedoc_state.modified = 1;
-    for (int32_t id = 0; id < 7; ++id) fkey_register_menu(id, &kRunMenus[id]);
+    for (int32_t id = 0; id < count; ++id) fkey_register_menu(id, &menus[id]);
     key_mask = kEditorKeyMask;
     fkey_build_family(FKEY_FAMILY_OPTN, 9);
     fkey_build_family(FKEY_FAMILY_VARS, 1);
@@ -631,4 +673,14 @@ int linedoc_runmat_editor() {
     (void)linedoc_editor_loop(first);
     key_mask = 0;
     return 1;
+}
+
+}  // namespace
+
+int linedoc_runmat_editor() {
+    return run_document("RUN2D1", kRunMenus, 7);
+}
+
+int notebook_notes_strip() {
+    return run_document("TEXT1", kNotesMenus, 6);
 }

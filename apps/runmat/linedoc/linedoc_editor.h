@@ -33,6 +33,7 @@ constexpr int32_t LINEDOC_CMD_INSERT_CALC = 3;
 constexpr int32_t LINEDOC_CMD_INSERT_STOP = 4;
 constexpr int32_t LINEDOC_CMD_CONVERT = 6;
 constexpr int32_t LINEDOC_CMD_ALPHA_CASE = 16;
+constexpr int32_t LINEDOC_CMD_CHAR_SELECT = 19;
 constexpr int32_t LINEDOC_CMD_MATRIX = 17;  // the matrix and vector editor
 
 // The values the line key handling keeps from one edit to the next.
@@ -48,6 +49,9 @@ struct LinedocLineShared {
 int32_t linedoc_editor_loop(int32_t first_key);
 // Opens "RUN2D1" with its menus and runs the loop. 1.
 int linedoc_runmat_editor();
+// The Notes strip: opens "TEXT1" (text lines) with its menus and runs the loop; left through the
+// system's MENU handling. 1.
+int notebook_notes_strip();
 // The seven function-key menus of "RUN2D1" (ids 0-6); the French model's calculation
 // application shares ids 1-6.
 const FkeyMenu* linedoc_runmat_menus();

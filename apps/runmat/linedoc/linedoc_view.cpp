@@ -9,6 +9,7 @@
 #include "apps/runmat/linedoc/linedoc_calc.h"
 #include "apps/runmat/linedoc/linedoc_editor.h"
 #include "apps/runmat/linedoc/linedoc_item.h"
+#include "apps/runmat/linedoc/linedoc_status.h"
 #include "apps/runmat/linedoc/linedoc_textdraw.h"
 #include "apps/runmat/notebook/notebook_picture.h"
 #include "eval/format_number.h"
@@ -55,19 +56,18 @@ void draw_result(int32_t n, int32_t y) {
     draw_linear_result(text, y);
 }
 
+// A calculation line, or a text line holding math, drawn by the math editor.
 void draw_calc(int32_t n, int32_t y) {
     MathEditRecord record{};
     LineHeader header{};
     LineMemo memo{};
     linedoc_load_line(n, &record, &header, &memo, LINEDOC_LOAD_TEXT);
-    if (record.text[0] == 0) {
+    if (record.text[0] == 0 && line_type_byte(header.type) == LINE_CALC) {
         record.text[0] = kPlaceholder;
         record.text[1] = 0;
     }
     uint16_t cursor = 0;
     LayoutBox box{};
-    const LcdCursorState saved_visible{};
-    (void)saved_visible;
     (void)mathed_draw_buffer(record, 1, 0, &cursor, y, 0, 1, 0, &box);
 }
 
@@ -104,6 +104,7 @@ void linedoc_draw_line(int32_t n, int32_t y, int is_current) {
     if (linedoc_line_read(1, &header, n) == 0) return;
     switch (line_type_byte(header.type)) {
         case LINE_CALC:
+        case LINE_TEXT_MATH:
             draw_calc(n, y);
             break;
         case LINE_RESULT:
@@ -171,6 +172,10 @@ void linedoc_redraw(int draw_current) {
         linedoc_draw_line(n, y, 0);
     }
     linedoc_draw_scrollbar();
+    // The notebook shows its memo icons itself.
+    if (std::strncmp(linedoc_state.item, "FOLV1", sizeof linedoc_state.item) != 0) {
+        linedoc_status_update();
+    }
 }
 
 void linedoc_draw_scrollbar() {

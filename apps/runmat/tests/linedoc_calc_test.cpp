@@ -2,10 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "apps/runmat/linedoc/linedoc_calc.h"
 #include "apps/runmat/linedoc/linedoc_item.h"
+#include "eval/format_math.h"
+#include "eval/number_writers.h"
 #include "number/number_forms.h"
+#include "sysui/base/system_state.h"
 #include "testsupport/calc_state.h"
 #include "value/value.h"
 
@@ -70,6 +75,61 @@ TEST_F(LineDocAnswers, AnsIsTheNearestNumberAboveTheCurrentLine) {
     EXPECT_EQ(value_to_int32(v), 20);
     ASSERT_EQ(eval({0xC0, 0x89, '1'}, v), 1) << "Ans skips the list for the number above it";
     EXPECT_EQ(value_to_int32(v), 8);
+}
+
+TEST_F(LineDocAnswers, ConversionCommandsMarkTheResultsDisplay) {
+    struct Case {
+        std::vector<uint8_t> tokens;
+        uint8_t complex_mode;
+        int ok;
+        uint8_t conversion;  // when ok
+        uint8_t error;       // when not
+    };
+    const Case cases[] = {
+        {{'1', '.', '5', 0xF9, 0x05}, 0, 1, FMT_CONVERSION_DMS, 0},  // 1.5>DMS
+        {{'2', 0xF9, 0x06}, 0, 1, LINEDOC_CONVERSION_RECT, 0},       // 2>a+bi
+        {{'2', 0xF9, 0x07}, 0, 1, LINEDOC_CONVERSION_POLAR, 0},      // 2>r angle
+        {{0x87, '1', 0xF9, 0x05}, 2, 0, 0, CALC_ERR_INVALID_TYPE},   // -1>DMS, polar
+        {{'1', 0xF9, 0x05, 0x89, '1'}, 0, 0, 0, CALC_ERR_SYNTAX},    // 1>DMS+1
+        {{'1', 0x89, '1'}, 0, 1, 0, 0},                              // 1+1
+    };
+    for (const Case& c : cases) {
+        system_state.complex_mode = c.complex_mode;
+        std::vector<uint8_t> text = c.tokens;
+        text.push_back(0);
+        CalcValue v{};
+        uint8_t conversion = 0xFF;
+        int32_t stop = 0;
+        const int ok = linedoc_eval_line(text.data(), v, &conversion, &stop);
+        EXPECT_EQ(ok, c.ok) << int(c.tokens[0]) << " " << int(c.tokens.back());
+        if (c.ok != 0) {
+            EXPECT_EQ(conversion, c.conversion) << int(c.tokens.back());
+        } else {
+            EXPECT_EQ(value_error_code(v), c.error) << int(c.tokens.back());
+        }
+    }
+    system_state.complex_mode = 0;
+}
+
+TEST_F(LineDocAnswers, ResultTextFollowsTheDisplayConversion) {
+    CalcValue v{};
+    value_from_int16(3, v);
+    ResultDisplayState d{};
+    d.display_format = system_state.display_format;
+    char text[FMT_TEXT_SIZE] = {};
+    linedoc_result_text(v, d, text);
+    EXPECT_STREQ(text, "3");
+    // 1.5 in degrees, minutes and seconds: 1 degree 30 minutes.
+    std::vector<uint8_t> line = {'1', '.', '5', 0};
+    uint8_t conversion = 0;
+    int32_t stop = 0;
+    ASSERT_EQ(linedoc_eval_line(line.data(), v, &conversion, &stop), 1);
+    d.conversion = FMT_CONVERSION_DMS;
+    linedoc_result_text(v, d, text);
+    const std::string dms(text);
+    EXPECT_EQ(dms.substr(0, 1), "1");
+    EXPECT_NE(dms.find("30"), std::string::npos) << dms;
+    EXPECT_NE(dms, "1.5");
 }
 
 }  // namespace
