@@ -25,7 +25,9 @@
 #include "sysui/error_box.h"
 #include "sysui/exam_mode.h"
 #include "sysui/filesel/filesel.h"
+#include "sysui/filesel/memmgr_popups.h"
 #include "sysui/fkey_menu.h"
+#include "sysui/key_wait.h"
 #include "sysui/mathedit/mathed_draw.h"
 #include "sysui/message_screen.h"
 #include "sysui/popup.h"
@@ -48,10 +50,13 @@ void current_folder(char* destination) {
 }
 
 // The memory files' questions and popups, and the graph engine's colour records.
+// F1 stores, AC stops the reading, EXIT, F6 and QUIT keep what main memory holds.
 int memfile_overwrite_popup(const char* name) {
-    uint16_t path[16] = {};
-    for (size_t i = 0; i < 12 && name[i] != 0; ++i) path[i] = static_cast<uint8_t>(name[i]);
-    return popup_confirm_file(path) == 1 ? MEMFILE_STORE : MEMFILE_KEEP;
+    uint16_t wide[16] = {};
+    for (size_t i = 0; i < 12 && name[i] != 0; ++i) wide[i] = static_cast<uint8_t>(name[i]);
+    const int answer = memmgr_overwrite_ask(wide, 1);
+    if (answer == MEMMGR_YES) return MEMFILE_STORE;
+    return answer == KEY_CTRL_AC ? MEMFILE_STOP : MEMFILE_KEEP;
 }
 
 void memfile_progress(const FlsChar* path, int32_t total, int32_t current) {
