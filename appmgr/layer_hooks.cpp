@@ -9,6 +9,8 @@
 #include "apps/equa/equa_linear.h"
 #include "apps/graph/graph_hooks.h"
 #include "apps/graph/store/graph_funcs.h"
+#include "apps/graph/store/graph_memories.h"
+#include "apps/graph/store/graph_vwin.h"
 #include "apps/graph/store/graph_work.h"
 #include "apps/program/app/prog_textconv.h"
 #include "apps/program/program_hooks.h"
@@ -19,6 +21,7 @@
 #include "storage/mcs_items.h"
 #include "storage/memfile/memfile_hooks.h"
 #include "storage/memfile/memfile_read.h"
+#include "storage/notebook/nbpack.h"
 #include "storage/storage_hooks.h"
 #include "sysui/capture.h"
 #include "sysui/choice_popup.h"
@@ -65,6 +68,19 @@ void memfile_progress(const FlsChar* path, int32_t total, int32_t current) {
         return;
     }
     popup_progress_file(path, total, current);
+}
+
+// The graph engine's window records for unpacking strips of the older screen.
+int nbpack_window_read(int which, VWindow& out) {
+    if (which == NBPACK_WINDOW_MAIN) return graph_vwin_read(out);
+    if (which == NBPACK_WINDOW_RIGHT) return graph_vwinr_read(out);
+    return graph_vmem_read(which - NBPACK_WINDOW_MEMORY + 1, out);
+}
+
+int nbpack_window_write(int which, const VWindow& record) {
+    if (which == NBPACK_WINDOW_MAIN) return graph_vwin_write(record);
+    if (which == NBPACK_WINDOW_RIGHT) return graph_vwinr_write(record);
+    return graph_vmem_write(record, which - NBPACK_WINDOW_MEMORY + 1);
 }
 
 // The mirror restore's progress popup: " Updating" / " Main Memory ".
@@ -170,6 +186,8 @@ void app_install_hooks() {
                                          prog_mirror_name_ask};
     memfile_set_hooks(&memfile);
     linedoc_install_hooks();
+    static const NbpackWindowHooks nbpack_windows = {nbpack_window_read, nbpack_window_write};
+    nbpack_set_window_hooks(&nbpack_windows);
     capture_set_format_source(capture_format);
     exam_set_start_source(exam_start_time);
     static const QrBacklightHooks backlight = {backlight_level, set_backlight_level};
