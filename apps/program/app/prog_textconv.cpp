@@ -8,6 +8,7 @@
 #include "apps/program/items/prog_filename.h"
 #include "apps/program/items/prog_textfile.h"
 #include "number/number_forms.h"
+#include "number/number_utils.h"
 #include "storage/files/fls_file.h"
 #include "storage/files/fls_folder.h"
 #include "storage/files/fls_path.h"
@@ -85,7 +86,7 @@ bool ask_overwrite(const char* file_name) {
     const int opened = popup_open(4);
     text_cursor_hide();
     char shown[32] = "[";
-    std::strncat(shown, file_name, 15);
+    number_text_append(std::string_view(file_name, strnlen(file_name, 15)), shown);
     if (std::strlen(file_name) <= 11) std::strcat(shown, ".txt");
     std::strcat(shown, "]");
     (void)popup_print_text(4, reinterpret_cast<const uint8_t*>(shown), 1, 1, 0, COLOR_BLACK,
