@@ -10,6 +10,8 @@
 #include "apps/equa/equa_linear.h"
 #include "apps/graph/graph_hooks.h"
 #include "apps/graph/store/graph_funcs.h"
+#include "apps/graph/store/graph_memories.h"
+#include "apps/graph/store/graph_vwin.h"
 #include "apps/graph/store/graph_work.h"
 #include "apps/program/app/prog_textconv.h"
 #include "apps/program/prog_disp.h"
@@ -26,12 +28,14 @@
 #include "storage/mcs_items.h"
 #include "storage/memfile/memfile_hooks.h"
 #include "storage/memfile/memfile_read.h"
+#include "storage/notebook/nbpack.h"
 #include "storage/storage_hooks.h"
 #include "sysui/capture.h"
 #include "sysui/choice_popup.h"
 #include "sysui/error_box.h"
 #include "sysui/exam_mode.h"
 #include "sysui/filesel/filesel.h"
+#include "sysui/filesel/memmgr_popups.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
 #include "sysui/mathedit/mathed_draw.h"
@@ -57,10 +61,13 @@ void current_folder(char* destination) {
 }
 
 // The memory files' questions and popups, and the graph engine's colour records.
+// F1 stores, AC stops the reading, EXIT, F6 and QUIT keep what main memory holds.
 int memfile_overwrite_popup(const char* name) {
-    uint16_t path[16] = {};
-    for (size_t i = 0; i < 12 && name[i] != 0; ++i) path[i] = static_cast<uint8_t>(name[i]);
-    return popup_confirm_file(path) == 1 ? MEMFILE_STORE : MEMFILE_KEEP;
+    uint16_t wide[16] = {};
+    for (size_t i = 0; i < 12 && name[i] != 0; ++i) wide[i] = static_cast<uint8_t>(name[i]);
+    const int answer = memmgr_overwrite_ask(wide, 1);
+    if (answer == MEMMGR_YES) return MEMFILE_STORE;
+    return answer == KEY_CTRL_AC ? MEMFILE_STOP : MEMFILE_KEEP;
 }
 
 void memfile_progress(const FlsChar* path, int32_t total, int32_t current) {
@@ -69,6 +76,19 @@ void memfile_progress(const FlsChar* path, int32_t total, int32_t current) {
         return;
     }
     popup_progress_file(path, total, current);
+}
+
+// The graph engine's window records for unpacking strips of the older screen.
+int nbpack_window_read(int which, VWindow& out) {
+    if (which == NBPACK_WINDOW_MAIN) return graph_vwin_read(out);
+    if (which == NBPACK_WINDOW_RIGHT) return graph_vwinr_read(out);
+    return graph_vmem_read(which - NBPACK_WINDOW_MEMORY + 1, out);
+}
+
+int nbpack_window_write(int which, const VWindow& record) {
+    if (which == NBPACK_WINDOW_MAIN) return graph_vwin_write(record);
+    if (which == NBPACK_WINDOW_RIGHT) return graph_vwinr_write(record);
+    return graph_vmem_write(record, which - NBPACK_WINDOW_MEMORY + 1);
 }
 
 // The mirror restore's progress popup: " Updating" / " Main Memory ".
@@ -198,6 +218,8 @@ void app_install_hooks() {
                                          prog_mirror_name_ask};
     memfile_set_hooks(&memfile);
     linedoc_install_hooks();
+    static const NbpackWindowHooks nbpack_windows = {nbpack_window_read, nbpack_window_write};
+    nbpack_set_window_hooks(&nbpack_windows);
     capture_set_format_source(capture_format);
     exam_set_start_source(exam_start_time);
     static const QrBacklightHooks backlight = {backlight_level, set_backlight_level};

@@ -80,3 +80,15 @@ void nbpack_document_end_word(bool set) {
     (void)mcs_item_overwrite_bytes(NBPACK_NOTEBOOK_FOLDER, NBPACK_DOCUMENT_ITEM,
                                    static_cast<uint32_t>(4 + 4 * lines), sizeof value, &value);
 }
+
+int64_t nbpack_document_record_of(uint32_t offset) {
+    uint32_t size = 0;
+    const uint8_t* item = document(size);
+    const int64_t lines = line_count(item, size);
+    int64_t found = -1;
+    for (int64_t k = 0; k < lines; ++k) {
+        const uint32_t record = word(item + 4 + 4 * k) & OFFSET_MASK;
+        if (record <= offset && record > found) found = record;
+    }
+    return found;
+}

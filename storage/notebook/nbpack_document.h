@@ -26,3 +26,6 @@ std::vector<NbpackPicture> nbpack_document_pictures();
 // Sets the document's end word to the item's size (set) or to 0. Nothing happens when the
 // document is missing or its line table does not fit the item.
 void nbpack_document_end_word(bool set);
+// The record offset of the line whose record holds offset (the line with the greatest record
+// offset not past it); -1 when the document is missing or no line's record starts at or before it.
+int64_t nbpack_document_record_of(uint32_t offset);

@@ -183,6 +183,7 @@ int nbpack_item_load(NbpackMode mode, bool clear_first) {
     }
     nbpack_block_apply_snapshot(mode, block.data(), checked, 1);
     const int unpacked = nbpack_block_unpack(block.data(), checked, record.total);
+    if (mode == NBPACK_MODE_STRIP && unpacked == NBPACK_OK) nbpack_older_strip_convert(data);
     (void)item_simul_result_backup(0);
     return unpacked;
 }

@@ -41,3 +41,10 @@ int nbpack_file_load(const FlsChar* source, bool clear_first);
 int32_t nbpack_item_save(NbpackMode mode, int size_only);
 // Unpacks from the open strip or from EDIT_PAC; clear_first as for files.
 int nbpack_item_load(NbpackMode mode, bool clear_first);
+
+// After a strip was unpacked: when the strip's line record (the one holding its data word at
+// data) lacks the converted mark (byte 11), the strip was packed with the older screen's
+// V-Windows. Their dot values (numbers 4 and 11) are divided by 3 in "VWIN", "VWINR" and the six
+// V-Window memories, the graph memories GMEM1 to GMEM20 of "@GRAPH" and D_MEM and D_MEMG of
+// "@DYNA" are deleted, and the mark is set. A marked strip is left alone.
+void nbpack_older_strip_convert(int32_t data);

@@ -411,4 +411,24 @@ TEST_F(MemGroups, NoToTheGroupQuestionKeepsTheStoredItem) {
     EXPECT_EQ(std::memcmp(mcs_at(data), "abcdefgh", 8), 0);
 }
 
+// AC in the same question stops the whole reading: the stored item stays and the reader answers
+// "stopped" (the caller shows Break).
+TEST_F(MemGroups, StopAtTheGroupQuestionEndsTheReading) {
+    ASSERT_EQ(mcs_folder_create("@GRAPH", nullptr), 0);
+    ASSERT_EQ(mcs_item_write("@GRAPH", "GMEM3", 0xD4, 8, "ABCDEFGH"), 0);
+    ASSERT_EQ(memfile_save_backup(path("\\\\fls0\\G.jm3").c_str()), 0);
+    ASSERT_EQ(mcs_item_delete("@GRAPH", "GMEM3"), 0);
+    ASSERT_EQ(mcs_item_write("@GRAPH", "GMEM3", 0xD4, 8, "abcdefgh"), 0);
+    static const MemfileHooks hooks = [] {
+        MemfileHooks h{};
+        h.overwrite_ask = [](const char*) { return static_cast<int>(MEMFILE_STOP); };
+        return h;
+    }();
+    memfile_set_hooks(&hooks);
+    EXPECT_EQ(memfile_read(path("\\\\fls0\\G.jm3").c_str(), 1, nullptr, 0), MEMFILE_READ_STOPPED);
+    uint32_t data = 0;
+    ASSERT_EQ(mcs_item_find("@GRAPH", "GMEM3", nullptr, nullptr, nullptr, &data), 0);
+    EXPECT_EQ(std::memcmp(mcs_at(data), "abcdefgh", 8), 0);
+}
+
 }  // namespace
