@@ -522,6 +522,7 @@ constexpr LabelCaption kCaptions[] = {
     {669, "Rmdr"},
     {671, "d/c"},
     {672, "ab/c"},
+    {673, "CHAR"},
     {674, "AB\xCE"},
     {675, "Simp"},
     {676, ">Dec"},
