@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "appmgr/builtin_pictures.h"
 #include "appmgr/launcher.h"
 #include "appmgr/startup.h"
 #include "appmgr/sysapps/link/link_app.h"
@@ -144,6 +145,7 @@ void app_install_hooks() {
     eval_install_hooks();
     sysui_install_hooks();
     fkey_label_pictures_install();
+    app_builtin_pictures_install();
     graph_install_hooks();
     program_install_hooks();
     mathed_display_install();
