@@ -7,3 +7,12 @@ add_custom_command(
     COMMENT "Drawing the main-menu pictures"
     VERBATIM)
 target_sources(appmgr PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/app_icon_data.cpp)
+
+# The background pictures of the list screens, drawn by tools/backgen at build time.
+add_custom_command(
+    OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/background_data.cpp
+    COMMAND backgen ${CMAKE_CURRENT_BINARY_DIR}/background_data.cpp
+    DEPENDS backgen
+    COMMENT "Drawing the background pictures"
+    VERBATIM)
+target_sources(appmgr PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/background_data.cpp)

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "appmgr/builtin_pictures.h"
 #include "appmgr/launcher.h"
 #include "appmgr/program_result_screens.h"
 #include "appmgr/startup.h"
@@ -195,6 +196,7 @@ void app_install_hooks() {
     eval_install_hooks();
     sysui_install_hooks();
     fkey_label_pictures_install();
+    app_builtin_pictures_install();
     graph_install_hooks();
     program_install_hooks();
     program_result_screens_install();

@@ -5,8 +5,10 @@
 // ends as a PNG in the build folder for review.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <filesystem>
 
@@ -168,6 +170,28 @@ TEST_F(MatrixEditor, RowOperationDialog) {
     shot("rowop_out_of_domain");
     ASSERT_TRUE(calc->type("EXIT EXIT EXIT"));
     EXPECT_EQ(element(kA, 2, 1), 5);
+}
+
+TEST_F(MatrixEditor, ListsShowTheirBackgroundsBehindTheRows) {
+    // RGB565 channels scaled to 0..31.
+    const auto channels = [this](int32_t x, int32_t y) {
+        const uint16_t v = calc->pixel(x, y);
+        return std::array<int, 3>{v >> 11, (v >> 5 & 63) / 2, v & 31};
+    };
+    // Beside the title and behind the second row, which is not selected.
+    for (const auto& [x, y] : {std::pair{200, 30}, std::pair{330, 80}}) {
+        const auto [r, g, b] = channels(x, y);
+        EXPECT_NE(calc->pixel(x, y), RGB565_WHITE) << x << "," << y;
+        EXPECT_GT(b, r) << "the matrix list is tinted blue";
+    }
+    EXPECT_GT(headless_count(*calc, 0, 48, 383, 71, RGB565_BLACK), 500) << "Mat A reversed";
+    ASSERT_TRUE(calc->type("F6"));  // the vector list
+    shot("vector_list");
+    for (const auto& [x, y] : {std::pair{200, 30}, std::pair{330, 80}}) {
+        const auto [r, g, b] = channels(x, y);
+        EXPECT_GT(g, r) << "the vector list is tinted green";
+        EXPECT_GT(g, b);
+    }
 }
 
 TEST_F(MatrixEditor, DeleteOneAndAll) {

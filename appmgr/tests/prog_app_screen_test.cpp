@@ -17,6 +17,7 @@
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
 #include "sysui/base/system_state.h"
+#include "sysui/catalog.h"
 #include "testsupport/program_text.h"
 #include "testsupport/test_output.h"
 #include "value/value.h"
@@ -218,6 +219,27 @@ TEST_F(ProgramApp, LoadRenamesAFileWhoseNameIsNoProgramName) {
     EXPECT_FALSE(std::filesystem::exists(root / "a_z.txt"));
     EXPECT_TRUE(std::filesystem::exists(root / "._AB.txt"));
     EXPECT_FALSE(std::filesystem::exists(root / "._a_z.txt"));
+}
+
+// CHAR in the editor inserts the character chosen on the character-select screen; SETUP in a
+// Base-N program offers the number-system commands.
+TEST_F(ProgramApp, CharAndTheBaseNSetupMenuInsert) {
+    uint16_t chars[CATALOG_CHAR_LIST_MAX] = {};
+    ASSERT_GT(catalog_char_list(0, chars), 0);
+    std::string expected;
+    if (chars[0] > 0xFF) expected.push_back(static_cast<char>(chars[0] >> 8));
+    expected.push_back(static_cast<char>(chars[0] & 0xFF));
+    ASSERT_TRUE(calc->type("F3 XTT EXE"));  // the RUN program A
+    ASSERT_TRUE(calc->type("F6 F1"));       // CHAR, the first list
+    shot("char_select");
+    ASSERT_TRUE(calc->type("EXE"));
+    shot("char_inserted");
+    EXPECT_EQ(text_of("A"), expected);
+    ASSERT_TRUE(calc->type("EXIT F3 LOG F2 EXE"));  // the Base-N program B
+    ASSERT_TRUE(calc->type("SHIFT MENU"));
+    shot("basen_setup");
+    ASSERT_TRUE(calc->type("F2"));  // Hex
+    EXPECT_EQ(text_of("B"), "\xD5");
 }
 
 }  // namespace

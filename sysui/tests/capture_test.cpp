@@ -355,6 +355,7 @@ TEST_F(Capture, BuiltInPictureByIndex) {
     static std::vector<PictureRecord> table;
     table = {{384, 10, 16, 0, static_cast<uint32_t>(red.size()), red.data()},
              {384, 192, 3, 0, 0, nullptr}};
+    capture_set_builtin_pictures(nullptr, 0);  // the start-up's own table out of the way
     EXPECT_EQ(capture_draw_picture_by_index(0, 1), CALC_ERR_RANGE) << "no table";
     capture_set_builtin_pictures(table.data(), 2);
     status_display_mode = 0;

@@ -1,5 +1,6 @@
-// The program editor's key loop, its menus and commands: TOP, BOTTOM, SEARCH, A<->a, the
-// SYMBOL and Base-N menus, X,theta,T, EXE, DEL, the cursor keys, PASTE, EXIT and QUIT.
+// The program editor's key loop, its menus and commands: TOP, BOTTOM, SEARCH, A<->a, CHAR, the
+// SYMBOL and Base-N menus, SETUP's number-system menu of a Base-N program, X,theta,T, EXE, DEL,
+// the cursor keys, PASTE, EXIT and QUIT.
 #include <cstring>
 
 #include "apps/program/app/prog_app.h"
@@ -10,6 +11,7 @@
 #include "sysui/base/calc_string.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
+#include "sysui/catalog.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/input_line.h"
@@ -28,6 +30,7 @@ enum EditorCommand : int32_t {
     EDIT_CMD_BOTTOM = 4,
     EDIT_CMD_SEARCH_NEXT = 25,
     EDIT_CMD_CASE = 30,
+    EDIT_CMD_CHAR = 34,
 };
 
 // Menu ids of the editor.
@@ -41,6 +44,7 @@ constexpr int32_t MENU_BASEN_DISPLAY = 37;
 constexpr int32_t MENU_SEARCH_RUN = 81;
 constexpr int32_t MENU_SEARCH_NEXT = 87;
 constexpr int32_t MENU_SEARCH_BASEN = 88;
+constexpr int32_t MENU_SETUP_BASEN = 80;
 
 constexpr KeyMask KEY_MASK_RUN = 0x40;    // the ALPHA menu off
 constexpr KeyMask KEY_MASK_BASEN = 0xF3;  // OPTN, VARS, CLIP, SHIFT menu, ALPHA menu, catalogue off
@@ -62,13 +66,12 @@ constexpr FkeyMenuItem command(int16_t label, int32_t code) {
     return {label, FKEY_KIND_CONTROL, code};
 }
 
-// F6 gives the SYMBOL menu: the character-select screen is not part of the system.
 constexpr FkeyMenu MENU_RUN = {{command(393, EDIT_CMD_TOP),
                                 command(394, EDIT_CMD_BOTTOM),
                                 command(391, EDIT_CMD_SEARCH),
                                 {},
                                 command(775, EDIT_CMD_CASE),
-                                open(397, MENU_SYMBOL)}};
+                                command(673, EDIT_CMD_CHAR)}};
 constexpr FkeyMenu MENU_SYMBOLS = {{token(398, 0x27), token(399, 0x22), token(400, 0x7E),
                                     token(401, 0x2A), token(402, 0x2F), token(403, 0x23)}};
 constexpr FkeyMenu MENU_BASEN = {{command(393, EDIT_CMD_TOP), command(394, EDIT_CMD_BOTTOM),
@@ -83,10 +86,13 @@ constexpr FkeyMenu MENU_LOGIC = {{token(336, 0xB7), token(256, 0xA7), token(337,
 constexpr FkeyMenu MENU_DISPLAY = {
     {token(676, 0xF901), token(677, 0xF902), token(678, 0xF903), token(679, 0xF904)}};
 constexpr FkeyMenu MENU_SEARCH_INPUT = {
-    {{}, {}, {}, {}, command(775, EDIT_CMD_CASE), open(397, MENU_SYMBOL)}};
+    {{}, {}, {}, {}, command(775, EDIT_CMD_CASE), command(673, EDIT_CMD_CHAR)}};
 constexpr FkeyMenu MENU_SEARCH_INPUT_BASEN = {
     {{}, {}, {}, {}, command(775, EDIT_CMD_CASE), open(397, MENU_SYMBOL)}};
 constexpr FkeyMenu MENU_NEXT = {{command(391, EDIT_CMD_SEARCH_NEXT)}};
+// SETUP in a Base-N program: the number-system setting commands.
+constexpr FkeyMenu MENU_SETUP_BASEN_TOKENS = {
+    {token(353, 0xD4), token(354, 0xD5), token(355, 0xD6), token(356, 0xD7)}};
 
 void register_menus() {
     fkey_register_menu(MENU_RUN_BASE, &MENU_RUN);
@@ -99,6 +105,7 @@ void register_menus() {
     fkey_register_menu(MENU_SEARCH_RUN, &MENU_SEARCH_INPUT);
     fkey_register_menu(MENU_SEARCH_BASEN, &MENU_SEARCH_INPUT_BASEN);
     fkey_register_menu(MENU_SEARCH_NEXT, &MENU_NEXT);
+    fkey_register_menu(MENU_SETUP_BASEN, &MENU_SETUP_BASEN_TOKENS);
 }
 
 void redraw(ProgEditRecord* record) {
@@ -183,6 +190,11 @@ int32_t search(ProgEditRecord* record, ProgramListWindow* window) {
         }
         if (key == EDIT_CMD_CASE) {
             toggle_case(system_state.shift_state);
+            continue;
+        }
+        if (key == EDIT_CMD_CHAR) {
+            const uint16_t chosen = catalog_char_select(1);
+            if (chosen != 0) cursor = input_insert_char(cursor, input, 255, chosen);
             continue;
         }
         if (key == KEY_CTRL_XTT) {
@@ -391,7 +403,19 @@ void prog_editor_loop(int32_t start, ProgramListWindow* window) {
                 disp_fill_content(COLOR_WHITE);
                 break;
             }
+            case EDIT_CMD_CHAR: {
+                const uint16_t chosen = catalog_char_select(1);
+                if (chosen != 0) insert_code(chosen, &record, window);
+                disp_fill_content(COLOR_WHITE);
+                break;
+            }
             case KEY_SETUP:
+                // A Base-N program offers its number-system commands; the other setting
+                // commands come from the PRGM, OPTN and VARS menus.
+                if (record.basen != 0) {
+                    fkey_back_to_level_root();
+                    fkey_push_menu(MENU_SETUP_BASEN);
+                }
                 break;
             default:
                 break;

@@ -15,6 +15,7 @@
 #include "sysui/base/busy.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
+#include "sysui/capture.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/input_line.h"
@@ -53,6 +54,9 @@ constexpr int32_t kDimsColumn = 13;  // the dimensions follow the ':' of column 
 constexpr KeyMask kListKeyMask = 0xE7;
 constexpr int32_t kIndexX = 24;
 constexpr int32_t kLastTop = MATED_ENTRIES - MATED_LIST_ROWS + 1;  // 22
+// The built-in background pictures of the two lists (sysui/capture.h).
+constexpr int32_t kPictureMatrixList = 0;
+constexpr int32_t kPictureVectorList = 19;
 
 // Labels whose pictures the editor draws itself (user labels 22-24): their numbers read
 // otherwise in the shared label table.
@@ -145,10 +149,13 @@ void dims_text(int32_t rows, int32_t columns, char* out) {
 }
 
 void list_draw(const MatListState* s, int32_t mode) {
+    // The list's background picture; the screen stays white when there is none.
     disp_fill_content(COLOR_WHITE);
+    (void)capture_draw_picture_by_index(
+        mode == MATED_MODE_VECTOR ? kPictureVectorList : kPictureMatrixList, 1);
     uint8_t title[MSG_TEXT_SIZE];
     (void)msg_copy_text(title, mode == MATED_MODE_VECTOR ? kMsgVector : kMsgMatrix);
-    (void)text_draw_at(0, title, COLOR_BLUE, 0, 0);
+    (void)text_draw_at(0, title, COLOR_BLUE, 0, TEXT_TRANSPARENT);
     for (int32_t line = 0; line < MATED_LIST_ROWS; ++line) {
         const int32_t index = s->top + line;
         if (index > MATED_ENTRIES) break;
@@ -164,7 +171,7 @@ void list_draw(const MatListState* s, int32_t mode) {
         if (index == s->selected) {
             text_print_padded_reverse(bytes(text), TEXT_COLUMNS, COLOR_BLACK);
         } else {
-            text_print_padded(bytes(text), TEXT_COLUMNS, COLOR_BLACK);
+            text_print_padded_transparent(bytes(text), TEXT_COLUMNS, COLOR_BLACK);
         }
     }
 }

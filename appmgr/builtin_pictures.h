@@ -1,0 +1,13 @@
+// The table of built-in pictures that screens draw by number (capture_draw_picture_by_index):
+// the background of the matrix list (0) and of the vector list (19). The pictures are drawn at
+// build time by tools/backgen; numbers without a picture decode as a white area.
+// Installed once at start-up (app_install_hooks). Calculator thread only.
+#pragma once
+
+#include <cstdint>
+
+constexpr int32_t BUILTIN_PICTURE_MATRIX_LIST = 0;
+constexpr int32_t BUILTIN_PICTURE_VECTOR_LIST = 19;
+
+// Hands the table to the picture drawer of sysui/capture.h.
+void app_builtin_pictures_install();

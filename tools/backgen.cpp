@@ -1,0 +1,192 @@
+// backgen: draws the built-in background pictures of the list screens with our own code and
+// writes them as a C++ source file: 384 x 168 RGB565 pictures (high byte first), each stored
+// compressed with zlib, as the picture decoder of sysui/capture.h reads them.
+//
+// The pictures are pale so that black text stays readable over them: a soft wash that fades
+// to white towards the bottom and a faint emblem on the right (brackets around a grid of dots
+// for matrices, a column of arrows for vectors). Nothing here is read from any file.
+//
+// Usage: backgen <output.cpp>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 384;
+constexpr int kHeight = 168;
+
+struct Rgb {
+    double r, g, b;
+};
+
+Rgb mix(Rgb a, Rgb b, double t) {  // t = share of b
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
+
+Rgb hex(uint32_t v) {
+    return {(v >> 16 & 0xFF) / 255.0, (v >> 8 & 0xFF) / 255.0, (v & 0xFF) / 255.0};
+}
+
+class Picture {
+  public:
+    explicit Picture(Rgb top) : px_(kWidth * kHeight) {
+        // The wash: the tint at the top, white from two thirds of the height on.
+        for (int y = 0; y < kHeight; ++y) {
+            const double t = std::min(1.0, y / (kHeight * 0.66));
+            for (int x = 0; x < kWidth; ++x) px_[y * kWidth + x] = mix(top, {1, 1, 1}, t);
+        }
+    }
+    // Blends the colour into every pixel whose centre lies inside, by the given strength.
+    template <typename Inside>
+    void paint(Inside inside, Rgb colour, double strength) {
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                // Four samples a pixel for soft edges.
+                int hits = 0;
+                for (int s = 0; s < 4; ++s) {
+                    hits += inside(x + 0.25 + 0.5 * (s & 1), y + 0.25 + 0.5 * (s >> 1)) ? 1 : 0;
+                }
+                if (hits == 0) continue;
+                Rgb& p = px_[y * kWidth + x];
+                p = mix(p, colour, strength * hits / 4.0);
+            }
+        }
+    }
+    std::vector<uint8_t> rgb565() const {
+        std::vector<uint8_t> out;
+        out.reserve(px_.size() * 2);
+        // A 4 x 4 ordered dither hides the steps of five and six bits in the soft wash.
+        static constexpr double kBayer[4][4] = {
+            {0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+        for (size_t i = 0; i < px_.size(); ++i) {
+            const Rgb& p = px_[i];
+            const double d = (kBayer[(i / kWidth) % 4][i % 4] + 0.5) / 16.0 - 0.5;
+            const auto level = [d](double v, int top) {
+                return static_cast<uint16_t>(std::clamp(std::lround(v * top + d), 0L, long{top}));
+            };
+            const uint16_t r = level(p.r, 31);
+            const uint16_t g = level(p.g, 63);
+            const uint16_t b = level(p.b, 31);
+            const uint16_t v = static_cast<uint16_t>(r << 11 | g << 5 | b);
+            out.push_back(static_cast<uint8_t>(v >> 8));
+            out.push_back(static_cast<uint8_t>(v));
+        }
+        return out;
+    }
+
+  private:
+    std::vector<Rgb> px_;
+};
+
+bool in_box(double x, double y, double x0, double y0, double x1, double y1) {
+    return x >= x0 && x < x1 && y >= y0 && y < y1;
+}
+
+// A square bracket opening to the right (or to the left when mirrored) with strokes w wide.
+bool in_bracket(double x, double y, double left, double top, double height, double arm, double w,
+                bool mirrored) {
+    const double stem_x = mirrored ? left + arm - w : left;
+    return in_box(x, y, stem_x, top, stem_x + w, top + height) ||
+           in_box(x, y, left, top, left + arm, top + w) ||
+           in_box(x, y, left, top + height - w, left + arm, top + height);
+}
+
+Picture matrix_background() {
+    Picture p(hex(0xDCE8F7));
+    const Rgb ink = hex(0x8FA9CF);
+    constexpr double top = 34, height = 112, left = 250, right = 366;
+    p.paint([&](double x, double y) { return in_bracket(x, y, left, top, height, 14, 5, false); },
+            ink, 0.35);
+    p.paint(
+        [&](double x, double y) { return in_bracket(x, y, right - 14, top, height, 14, 5, true); },
+        ink, 0.35);
+    // Three rows of three dots inside the brackets.
+    p.paint(
+        [&](double x, double y) {
+            for (int r = 0; r < 3; ++r) {
+                for (int c = 0; c < 3; ++c) {
+                    const double cx = left + 24 + c * 34;
+                    const double cy = top + 22 + r * 34;
+                    if (std::hypot(x - cx, y - cy) < 7) return true;
+                }
+            }
+            return false;
+        },
+        ink, 0.3);
+    return p;
+}
+
+Picture vector_background() {
+    Picture p(hex(0xDDF1E1));
+    const Rgb ink = hex(0x86BE94);
+    constexpr double top = 34, height = 112, left = 290, arm = 14;
+    p.paint([&](double x, double y) { return in_bracket(x, y, left, top, height, arm, 5, false); },
+            ink, 0.35);
+    p.paint(
+        [&](double x, double y) { return in_bracket(x, y, left + 58, top, height, arm, 5, true); },
+        ink, 0.35);
+    // An arrow pointing up and to the right beside the column.
+    p.paint(
+        [&](double x, double y) {
+            // Shaft from (196, 140) to (262, 52), four pixels wide.
+            const double ax = 196, ay = 140, bx = 262, by = 52;
+            const double dx = bx - ax, dy = by - ay;
+            const double t =
+                std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+            if (std::hypot(x - (ax + t * dx), y - (ay + t * dy)) < 2.5) return true;
+            // Head: a triangle at b.
+            const double ux = dx / std::hypot(dx, dy), uy = dy / std::hypot(dx, dy);
+            const double along = (bx - x) * ux + (by - y) * uy;
+            const double across = std::fabs(-(x - bx) * uy + (y - by) * ux);
+            return along >= 0 && along < 22 && across < along * 0.5;
+        },
+        ink, 0.35);
+    // Three dots in the column.
+    p.paint(
+        [&](double x, double y) {
+            for (int r = 0; r < 3; ++r) {
+                if (std::hypot(x - (left + 29), y - (top + 22 + r * 34)) < 7) return true;
+            }
+            return false;
+        },
+        ink, 0.3);
+    return p;
+}
+
+bool write_picture(FILE* out, const std::string& name, const Picture& picture) {
+    const std::vector<uint8_t> raw = picture.rgb565();
+    uLongf length = compressBound(raw.size());
+    std::vector<uint8_t> packed(length);
+    if (compress2(packed.data(), &length, raw.data(), raw.size(), 9) != Z_OK) return false;
+    std::fprintf(out, "extern const uint8_t %s[];\nconst uint8_t %s[] = {", name.c_str(),
+                 name.c_str());
+    for (uLongf i = 0; i < length; ++i) {
+        std::fprintf(out, "%s0x%02X,", i % 16 == 0 ? "\n    " : " ", packed[i]);
+    }
+    std::fprintf(out, "\n};\nextern const uint32_t %s_size;\nconst uint32_t %s_size = %lu;\n\n",
+                 name.c_str(), name.c_str(), static_cast<unsigned long>(length));
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: backgen <output.cpp>\n");
+        return 2;
+    }
+    FILE* out = std::fopen(argv[1], "w");
+    if (out == nullptr) return 1;
+    std::fprintf(out,
+                 "// Written by tools/backgen: the list screens' background pictures, 384 x 168 "
+                 "RGB565,\n// compressed with zlib.\n#include <cstdint>\n\n");
+    const bool ok = write_picture(out, "background_matrix_list", matrix_background()) &&
+                    write_picture(out, "background_vector_list", vector_background());
+    return std::fclose(out) == 0 && ok ? 0 : 1;
+}
