@@ -5,6 +5,7 @@
 
 #include "appmgr/launcher.h"
 #include "appmgr/startup.h"
+#include "appmgr/strip_host.h"
 #include "appmgr/sysapps/link/link_app.h"
 #include "apps/equa/equa_linear.h"
 #include "apps/graph/graph_hooks.h"
@@ -12,6 +13,7 @@
 #include "apps/graph/store/graph_work.h"
 #include "apps/program/program_hooks.h"
 #include "apps/runmat/linedoc/linedoc_calc.h"
+#include "apps/runmat/notebook/notebook_strip_menu.h"
 #include "eval/eval_hooks.h"
 #include "statlib/statlib_hooks.h"
 #include "storage/csv_item_targets.h"
@@ -19,12 +21,12 @@
 #include "storage/memfile/memfile_hooks.h"
 #include "storage/memfile/memfile_read.h"
 #include "storage/storage_hooks.h"
+#include "sysui/capture.h"
 #include "sysui/choice_popup.h"
 #include "sysui/error_box.h"
-#include "sysui/fkey_menu.h"
-#include "sysui/capture.h"
 #include "sysui/exam_mode.h"
 #include "sysui/filesel/filesel.h"
+#include "sysui/fkey_menu.h"
 #include "sysui/mathedit/mathed_draw.h"
 #include "sysui/message_screen.h"
 #include "sysui/popup.h"
@@ -40,11 +42,6 @@ constexpr int32_t MSG_MIRROR_CONVERSION = 1764;
 constexpr int32_t MSG_MIRROR_FAILED = 1765;
 constexpr int32_t MSG_MIRROR_UPDATING = 1846;
 constexpr int32_t MSG_MIRROR_MAIN_MEMORY = 2144;
-
-// The folder of the running application, where its history lives.
-void current_folder(char* destination) {
-    std::memcpy(destination, launcher_state.folder, sizeof launcher_state.folder);
-}
 
 // The memory files' questions and popups, and the graph engine's colour records.
 int memfile_overwrite_popup(const char* name) {
@@ -129,6 +126,12 @@ void set_backlight_level(int32_t level) {
     app_settings.backlight_level = level;
 }
 
+// The browser's memo check: a file that cannot be read is let through, so that opening it
+// shows its own error.
+int notebook_file_has_memo(const FlsChar* path) {
+    return notebook_has_memo(path) == -1 ? 0 : 1;
+}
+
 // The examination's start, kept with the settings.
 int64_t exam_start_time() {
     return app_settings.exam_start_time;
@@ -147,14 +150,16 @@ void app_install_hooks() {
     program_install_hooks();
     mathed_display_install();
     eval_set_stack_room_hook(app_stack_depth);
-    // Applications hosted in notebook strips come with the notebook application.
-    static const StorageAppHooks storage_hooks = {current_folder, nullptr, nullptr};
-    storage_set_app_hooks(&storage_hooks);
+    app_strip_install_hooks();
     equa_install_hooks();
-    static const MemfileHooks memfile = {memfile_overwrite_popup,       memfile_progress,
-                                         memfile_colour_read,           memfile_colour_write,
-                                         recur_formulas_select_by_type, recur_formulas_flags_fix,
-                                         memfile_mirror_failed_box,     memfile_mirror_progress,
+    static const MemfileHooks memfile = {memfile_overwrite_popup,
+                                         memfile_progress,
+                                         memfile_colour_read,
+                                         memfile_colour_write,
+                                         recur_formulas_select_by_type,
+                                         recur_formulas_flags_fix,
+                                         memfile_mirror_failed_box,
+                                         memfile_mirror_progress,
                                          memfile_menu_lock};
     memfile_set_hooks(&memfile);
     linedoc_install_hooks();
@@ -162,6 +167,7 @@ void app_install_hooks() {
     exam_set_start_source(exam_start_time);
     static const QrBacklightHooks backlight = {backlight_level, set_backlight_level};
     qr_set_backlight_hooks(&backlight);
-    static const FileselHooks filesel = {link_transmit_confirm, nullptr, app_language_set};
+    static const FileselHooks filesel = {link_transmit_confirm, notebook_file_has_memo,
+                                         app_language_set};
     filesel_set_hooks(&filesel);
 }

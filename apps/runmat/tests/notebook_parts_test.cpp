@@ -170,7 +170,7 @@ int test_entry(int32_t index, LinedocStripKind* out) {
 }
 
 TEST_F(NotebookParts, StripMenuWrapsAroundItsKinds) {
-    const NotebookStripSource source{test_count, test_entry};
+    const NotebookStripSource source{test_count, test_entry, nullptr, nullptr};
     notebook_set_strip_source(&source);
     struct Case {
         int count;
