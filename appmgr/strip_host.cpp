@@ -211,6 +211,9 @@ int app_strip_host_enter() {
         app_strip_error(stored);
         return 0;
     }
+    // No document is open until the notebook's file list has loaded one.
+    linedoc_state.modified = 0;
+    std::memset(linedoc_state.path, 0, sizeof linedoc_state.path);
     if (nbpack_clear_app_folders(NBPACK_MODE_IMAGE) != NBPACK_OK || !notebook_folder_placed() ||
         (host.page = mcs_page_alloc()) == 0) {
         (void)err_raise(CALC_ERR_MEMORY);
@@ -223,6 +226,8 @@ int app_strip_host_enter() {
 int app_strip_host_leave() {
     if (host.page == 0) return 1;
     std::memcpy(app_saved_screen, Vram, VRAM_BYTES);
+    // While a strip application runs, the document's own record is the one kept aside.
+    if (edit_state_parked()) linedoc_state = host.document.linedoc;
     if (notebook_save_prompt() == 1) (void)document_store();
     return host_release(true) ? 1 : 0;
 }
@@ -235,6 +240,7 @@ void app_strip_host_close() {
 
 int app_strip_exam_end() {
     if (host.page == 0) return 0;
+    if (edit_state_parked()) linedoc_state = host.document.linedoc;
     if (linedoc_state.modified != 0) (void)document_store();
     const bool restored = host_release(true);
     linedoc_state.modified = 0;
