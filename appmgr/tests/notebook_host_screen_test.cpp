@@ -18,9 +18,11 @@
 #include "appmgr/tests/headless_pixels.h"
 #include "apps/runmat/linedoc/linedoc_item.h"
 #include "storage/alpha.h"
+#include "storage/files/picture_file.h"
 #include "storage/mcs_area.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
+#include "testsupport/picture_files.h"
 #include "testsupport/test_output.h"
 #include "testsupport/values.h"
 
@@ -196,6 +198,61 @@ TEST_F(NotebookHost, MemoListFromTheFileList) {
     EXPECT_GT(headless_count(*calc, 36, 49, 346, 75, RGB565_BLACK), 100) << "the memo's card";
     ASSERT_TRUE(calc->type("EXIT"));
     EXPECT_EQ(linedoc_state.path[0], 0) << "back at the file list";
+}
+
+}  // namespace
+
+namespace {
+
+// Picture lines inserted from the picture files of the storage memory, and the file
+// information screen's picture preview on the way.
+TEST_F(NotebookHost, PictureInsertedFromTheFileListWithItsPreview) {
+    ASSERT_TRUE(calc->type("3"));
+    new_notebook_a();
+    bool ok = false;
+    (void)write_test_picture("P.jq3", PICTURE_FORMAT_RGB565, 384, 216, &ok);
+    ASSERT_TRUE(ok);
+    // Second page, INSERT, PICTURE: the picture files.
+    ASSERT_TRUE(calc->type("F6 F3 F4"));
+    calc->save_png(test_output_path("notebook_host_picture_list.png"));
+    // RIGHT: the information over the picture; RIGHT again: the picture alone, its lowest 192
+    // rows centred in the content area.
+    ASSERT_TRUE(calc->type("RIGHT"));
+    calc->save_png(test_output_path("notebook_host_picture_info.png"));
+    ASSERT_TRUE(calc->type("RIGHT"));
+    calc->save_png(test_output_path("notebook_host_picture_preview.png"));
+    for (int32_t r : {0, 100, 191}) {
+        EXPECT_EQ(calc->pixel(5, 24 + r), test_picture_row_colour(24 + r)) << "row " << r;
+        EXPECT_EQ(calc->pixel(380, 24 + r), test_picture_row_colour(24 + r)) << "row " << r;
+    }
+    // EXIT: the information again, EXIT: the list; EXE inserts the picture line.
+    ASSERT_TRUE(calc->type("EXIT EXIT EXE"));
+    calc->save_png(test_output_path("notebook_host_picture_line.png"));
+    ASSERT_EQ(line_type_byte(linedoc_line_type(1)), LINE_PICTURE);
+    LinePictureRecord record{};
+    std::memcpy(&record, linedoc_line_record(1), sizeof record);
+    EXPECT_EQ(record.width, 384);
+    EXPECT_EQ(record.height, 216);
+    EXPECT_EQ(record.depth16, 1);
+    const std::string expected = "\\\\fls0\\P.jq3";
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(record.path[i], expected[i]);
+    EXPECT_EQ(linedoc_state.modified, 1);
+}
+
+TEST_F(NotebookHost, PictureOfAnotherSizeIsRefused) {
+    ASSERT_TRUE(calc->type("3"));
+    new_notebook_a();
+    bool ok = false;
+    (void)write_test_picture("S.jq3", PICTURE_FORMAT_RGB565, 100, 50, &ok);
+    ASSERT_TRUE(ok);
+    ASSERT_TRUE(calc->type("F6 F3 F4 EXE"));
+    calc->save_png(test_output_path("notebook_host_picture_wrong_size.png"));
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(linedoc_state.line_count, 2);
+    EXPECT_NE(line_type_byte(linedoc_line_type(1)), LINE_PICTURE);
+    // Cancelling the file list inserts nothing either.
+    ASSERT_TRUE(calc->type("F6 F3 F4 EXIT"));
+    EXPECT_EQ(linedoc_state.line_count, 2);
 }
 
 }  // namespace

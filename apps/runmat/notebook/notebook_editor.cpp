@@ -139,6 +139,7 @@ constexpr TypeMenus kTypeMenus[] = {
 };
 
 constexpr int32_t kCmdStrip = 5;
+constexpr int32_t kCmdPicture = 28;
 constexpr int32_t kCatalogLevel = 13;
 // Room a new strip line takes: header, empty title, data-size word and entry.
 constexpr uint32_t kStripRoom = 28;
@@ -196,6 +197,10 @@ int notebook_command(int32_t command, int32_t* wanted_column) {
             if (linedoc_strip_insert(&header, &kind) == 0) (void)err_raise(CALC_ERR_MEMORY);
             return 0;
         }
+        case kCmdPicture:
+            (void)linedoc_picture_insert(&header);
+            fkey_reset_level_to_base();
+            return 0;
         case NOTEBOOK_CMD_SAVE:
         case NOTEBOOK_CMD_SAVE_AS:
             (void)notebook_save(command);
