@@ -10,6 +10,7 @@
 
 #include "appmgr/app_entries.h"
 #include "appmgr/app_icons.h"
+#include "appmgr/strip_host.h"
 #include "storage/mcs_folders.h"
 #include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
@@ -221,9 +222,8 @@ int app_launch(uint16_t index) {
         return selected;
     }
     app_child_launch();
-    if (launcher_state.current.index == APP_NOTEBOOK_INDEX) {
-        // CALL SITE (notebook-strip hosting): leave the strip hosting of the notebook document
-        // before another application starts. Not built yet.
-    }
+    // The notebook's document is offered for saving and main memory comes back before the
+    // next application starts.
+    if (launcher_state.current.index == APP_NOTEBOOK_INDEX) (void)app_strip_host_leave();
     app_jump_launcher(RESTART_START_APP);
 }

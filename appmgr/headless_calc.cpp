@@ -10,6 +10,7 @@
 #include "appmgr/layer_hooks.h"
 #include "appmgr/main_menu.h"
 #include "appmgr/startup.h"
+#include "appmgr/strip_host.h"
 #include "apps/graph/graph_cursor.h"
 #include "apps/graph/graph_hooks.h"
 #include "apps/runmat/mated/mated.h"
@@ -66,6 +67,7 @@ void calc_reset_all_state() {
     mcs_alpha_reset();
     mcs_reset();
     app_launcher_state_reset_for_tests();
+    app_strip_state_reset_for_tests();
     app_startup_reset_for_tests();
     app_menu_state_reset();
     app_switches_reset();

@@ -11,6 +11,7 @@
 #include "appmgr/main_menu.h"
 #include "appmgr/restart_points.h"
 #include "appmgr/startup.h"
+#include "appmgr/strip_host.h"
 #include "storage/block_slots.h"
 #include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
@@ -37,6 +38,11 @@ ResumePoint main_key_wait_point{};
 ResumePoint child_key_wait_point{};
 
 std::atomic<bool> stop_requested{false};
+
+// The keys of notebook-strip hosting (with SHIFT): the assignment arrow and the comma.
+constexpr int32_t kStripKeysRow = 6;
+constexpr int32_t kStripSwitchColumn = 2;
+constexpr int32_t kStripMenuColumn = 3;
 
 constexpr uint8_t STACK_FILL = 0x55;
 constexpr uintptr_t FILL_GAP = 1024;  // left unfilled below the filling frame
@@ -101,6 +107,11 @@ void app_restart_start_app() {
     if (s.current.index == APP_NOTEBOOK_INDEX) {
         // The notebook application hosts strips from the main area.
         s.strip_state = 1;
+        if (app_strip_host_enter() == 0) {
+            s.current.sub_index = APP_NO_RETURN;
+            s.menu_state = 3;
+            return;
+        }
         app_clear_before_start(1, s.current.sub_index);
         return;
     }
@@ -166,7 +177,9 @@ void app_system_start() {
         if (rp_run_areas(app_os_main) == AREA_EXIT_STOP) break;
     }
     key_queue_set_hooks(nullptr);
-    // Closing: main memory is carried over to the next start.
+    // Closing: main memory as it was before a notebook hosted strips is what the next start
+    // finds.
+    app_strip_host_close();
     (void)app_mainmem_image_save();
     stop_requested.store(false);
 }
@@ -220,12 +233,12 @@ int app_restart_dispatch(int reason) {
             s.child_flag = 1;
             break;
         case RESTART_STRIP_RESTORE:
-            // Restoring a notebook document after its strip comes with notebook hosting.
             s.child_flag = 0;
+            (void)app_strip_restore(0);
             break;
         case RESTART_STRIP_MENU:
-            // The strip menu comes with notebook hosting; its return follows at once.
             s.child_flag = 0;
+            (void)app_restart_strip();
             rp_jump(child_key_wait_point, RESTART_STRIP_MENU_DONE);
         case RESTART_STRIP_MENU_DONE:
             if (system_state.shift_state == KEY_STATE_SHIFT) {
@@ -277,7 +290,24 @@ int app_menu_key(int32_t* column, int32_t* row) {
         app_menu_run();
         return 0;
     }
-    // The strip keys (SHIFT with the assignment arrow or the comma) come with notebook hosting.
+    // The strip keys: SHIFT with the assignment arrow switches between the document and its
+    // strip application, SHIFT with the comma opens the strip menu over the strip.
+    const bool strip_key = system_state.shift_state == KEY_STATE_SHIFT && s.in_menu == 0 &&
+                           s.current.index == APP_NOTEBOOK_INDEX;
+    if (strip_key && *column == kStripSwitchColumn && *row == kStripKeysRow && s.strip_state >= 2) {
+        if (rp_current_area() == AREA_CHILD) {
+            s.child_flag = 0;
+            rp_jump(main_key_wait_point, RESTART_STRIP_RESTORE);
+        }
+        if (app_strip_menu_return() == 0) {
+            s.strip_state = 1;
+            return 1;
+        }
+        rp_jump(child_key_wait_point, RESTART_STRIP_RESUME);
+    }
+    if (strip_key && *column == kStripMenuColumn && *row == kStripKeysRow && s.child_flag == 1) {
+        rp_jump(main_key_wait_point, RESTART_STRIP_MENU);
+    }
     return 1;
 }
 
@@ -329,6 +359,22 @@ void app_child_launch() {
 
 void app_jump_launcher(RestartReason reason) {
     rp_jump(launcher_point, reason);
+}
+
+void app_jump_child_point(RestartReason reason) {
+    rp_jump(child_point, reason);
+}
+
+void app_jump_main_key_wait(RestartReason reason) {
+    rp_jump(main_key_wait_point, reason);
+}
+
+void app_jump_child_key_wait(RestartReason reason) {
+    rp_jump(child_key_wait_point, reason);
+}
+
+void app_main_key_wait_run(void (*body)(int reason, void* context), void* context) {
+    rp_save(main_key_wait_point, [body, context](int reason) { body(reason, context); });
 }
 
 void app_set_exit_handler(AppExitHandler handler) {

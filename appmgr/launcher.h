@@ -120,6 +120,17 @@ void app_clear_before_start(int mode, uint16_t sub_index);
 // What app_restart_dispatch does with a reason delivered to a point; returns it unchanged.
 int app_restart_dispatch(int reason);
 
+// ---- The resume points as notebook-strip hosting uses them (strip_host.cpp) -----------------
+
+// The child point: starts the selection on the child area.
+[[noreturn]] void app_jump_child_point(RestartReason reason);
+// The key-wait points of the main and the child area.
+[[noreturn]] void app_jump_main_key_wait(RestartReason reason);
+[[noreturn]] void app_jump_child_key_wait(RestartReason reason);
+// Saves the main key-wait point here and runs body(reason, context) with 0, and again with the
+// reason of every later jump to it; returns when body returns.
+void app_main_key_wait_run(void (*body)(int reason, void* context), void* context);
+
 // The key wait's hook (installed by app_system_start): runs body inside a key-wait point of the
 // area the caller runs on while the menu state is 0, dispatching the reasons delivered to it.
 void app_key_wait_point(void (*body)(void*), void* context);

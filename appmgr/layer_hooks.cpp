@@ -7,6 +7,7 @@
 #include "appmgr/launcher.h"
 #include "appmgr/program_result_screens.h"
 #include "appmgr/startup.h"
+#include "appmgr/strip_host.h"
 #include "appmgr/sysapps/link/link_app.h"
 #include "apps/equa/equa_linear.h"
 #include "apps/graph/graph_hooks.h"
@@ -21,6 +22,7 @@
 #include "apps/runmat/ansview/ansview.h"
 #include "apps/runmat/calcscreen/runmat_exec.h"
 #include "apps/runmat/linedoc/linedoc_calc.h"
+#include "apps/runmat/notebook/notebook_strip_menu.h"
 #include "eval/eval_hooks.h"
 #include "statlib/statlib_hooks.h"
 #include "storage/csv_item_targets.h"
@@ -55,11 +57,6 @@ constexpr int32_t MSG_MIRROR_CONVERSION = 1764;
 constexpr int32_t MSG_MIRROR_FAILED = 1765;
 constexpr int32_t MSG_MIRROR_UPDATING = 1846;
 constexpr int32_t MSG_MIRROR_MAIN_MEMORY = 2144;
-
-// The folder of the running application, where its history lives.
-void current_folder(char* destination) {
-    std::memcpy(destination, launcher_state.folder, sizeof launcher_state.folder);
-}
 
 // The memory files' questions and popups, and the graph engine's colour records.
 // F1 stores, AC stops the reading, EXIT, F6 and QUIT keep what main memory holds.
@@ -160,6 +157,12 @@ void set_backlight_level(int32_t level) {
     app_settings.backlight_level = level;
 }
 
+// The browser's memo check: a file that cannot be read is let through, so that opening it
+// shows its own error.
+int notebook_file_has_memo(const FlsChar* path) {
+    return notebook_has_memo(path) == -1 ? 0 : 1;
+}
+
 // The examination's start, kept with the settings.
 int64_t exam_start_time() {
     return app_settings.exam_start_time;
@@ -203,9 +206,7 @@ void app_install_hooks() {
     runmat_set_line_runner(runmat_run_line);
     mathed_display_install();
     eval_set_stack_room_hook(app_stack_depth);
-    // Applications hosted in notebook strips come with the notebook application.
-    static const StorageAppHooks storage_hooks = {current_folder, nullptr, nullptr};
-    storage_set_app_hooks(&storage_hooks);
+    app_strip_install_hooks();
     equa_install_hooks();
     static const MemfileHooks memfile = {memfile_overwrite_popup,
                                          memfile_progress,
@@ -218,6 +219,7 @@ void app_install_hooks() {
                                          memfile_menu_lock,
                                          prog_mirror_text_read,
                                          prog_mirror_name_ask};
+                                         memfile_menu_lock};
     memfile_set_hooks(&memfile);
     linedoc_install_hooks();
     static const NbpackWindowHooks nbpack_windows = {nbpack_window_read, nbpack_window_write};
@@ -226,6 +228,7 @@ void app_install_hooks() {
     exam_set_start_source(exam_start_time);
     static const QrBacklightHooks backlight = {backlight_level, set_backlight_level};
     qr_set_backlight_hooks(&backlight);
-    static const FileselHooks filesel = {link_transmit_confirm, nullptr, app_language_set};
+    static const FileselHooks filesel = {link_transmit_confirm, notebook_file_has_memo,
+                                         app_language_set};
     filesel_set_hooks(&filesel);
 }

@@ -3,7 +3,10 @@
 // and the notice after a damaged main memory.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -226,6 +229,11 @@ class ExitHandlers : public EndToEnd {
   protected:
     void SetUp() override {
         EndToEnd::SetUp();
+        // The notebook application parks main memory in the storage memory's work file.
+        user = std::filesystem::temp_directory_path() /
+               ("qel_exit_handlers_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(user);
+        calc = std::make_unique<HeadlessCalculator>(user);
         exit_trace.clear();
         depth_inside_application = 0;
         app_entry_override("@STAT", application_with_exit_handler);
@@ -235,7 +243,9 @@ class ExitHandlers : public EndToEnd {
         EndToEnd::TearDown();
         app_entry_override("@STAT", nullptr);
         app_entry_override("@FOLV", nullptr);
+        std::filesystem::remove_all(user);
     }
+    std::filesystem::path user;
 };
 
 TEST_F(ExitHandlers, TheChildHandlerRunsOnTheChildAreaWhenAnotherApplicationStarts) {

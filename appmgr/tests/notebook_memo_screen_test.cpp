@@ -40,7 +40,8 @@ class NotebookMemo : public ::testing::Test {
         calc = std::make_unique<HeadlessCalculator>(user);
         model_region.store(MODEL_GENERAL);
         ASSERT_TRUE(calc->start());
-        ASSERT_TRUE(calc->type("3"));
+        // A new notebook "A" from the file list (F2 NEW, the name screen takes letters).
+        ASSERT_TRUE(calc->type("3 F2 XTT EXE"));
         ASSERT_STREQ(linedoc_state.item, "FOLV1");
     }
     void TearDown() override {

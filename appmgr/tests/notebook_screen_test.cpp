@@ -2,6 +2,9 @@
 // menu, text lines typed, split, joined and moved through, calculation lines inserted and
 // executed among them. Every screen is saved as a PNG in the build folder for review.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <memory>
 #include <string>
@@ -19,22 +22,29 @@ namespace {
 class Notebook : public ::testing::Test {
   protected:
     void SetUp() override {
-        calc = std::make_unique<HeadlessCalculator>();
+        user = std::filesystem::temp_directory_path() /
+               ("qel_notebook_screen_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(user);
+        calc = std::make_unique<HeadlessCalculator>(user);
         model_region.store(MODEL_GENERAL);
         ASSERT_TRUE(calc->start());
-        ASSERT_TRUE(calc->type("3"));  // the notebook is the third entry of the main menu
+        // The notebook is the third entry of the main menu; its file list offers NEW on F2,
+        // whose name screen takes letters at once ("A" is the X,theta,T key).
+        ASSERT_TRUE(calc->type("3 F2 XTT EXE"));
         ASSERT_STREQ(linedoc_state.item, "FOLV1");
     }
     void TearDown() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         calc->save_png(test_output_path(std::string("notebook_") + info->name() + ".png"));
         calc.reset();
+        std::filesystem::remove_all(user);
     }
     static std::string text(int32_t n) {
         const uint8_t* t = linedoc_line_text(n);
         return t != nullptr ? std::string(reinterpret_cast<const char*>(t)) : std::string("<none>");
     }
     static uint8_t type(int32_t n) { return line_type_byte(linedoc_line_type(n)); }
+    std::filesystem::path user;
     std::unique_ptr<HeadlessCalculator> calc;
 };
 

@@ -386,18 +386,24 @@ int collate_short(const FileListEntry& a, const FileListEntry& b) {
 
 }  // namespace
 
+// Steps of the folder scan's progress popup.
+constexpr int32_t SCAN_STEPS = 10;
+
 int filesel_scan_folder(FlsChar* path, BrowseList* list, int show_progress, int type, int depth,
                         int mode) {
     const uint16_t capacity = list->count;
     FileListEntry* entries = filesel_entries(list);
     int used = mode == BROWSE_SAVE_FOLDER ? 1 : 0;
     int result = 0;
-    (void)show_progress;  // the host lists a folder at once: no progress popup
     if (system_state.shift_state != KEY_STATE_ALPHA_LOCK)
         (void)status_set_shift_state(KEY_STATE_ALPHA_LOCK);
     list->visible_rows = FILESEL_VISIBLE_ROWS;
     list->hide_ext = 0;
     if (capacity == 0 || entries == nullptr) return 0;
+    // The progress popup: ten steps, advanced by the files found, shown full before it closes.
+    const bool progress = show_progress != 0;
+    int32_t files_found = 0;
+    if (progress) popup_progress(SCAN_STEPS, nullptr, 0, nullptr, 0);
     // The next entry for a qualifying name, or null; a full list sets the result -1 (and
     // answers the spare entry, which the caller does not keep).
     FileListEntry spare{};
@@ -482,6 +488,9 @@ int filesel_scan_folder(FlsChar* path, BrowseList* list, int show_progress, int 
                 if (e == nullptr) continue;
                 if (result != 0) break;
                 e->word = filesel_size_to_word(0, info.size);
+                if (progress)
+                    popup_progress(SCAN_STEPS, nullptr, 0, nullptr,
+                                   std::min(SCAN_STEPS - 1, ++files_found));
             }
             (void)fls_find_close(search);
         }
@@ -495,6 +504,10 @@ int filesel_scan_folder(FlsChar* path, BrowseList* list, int show_progress, int 
     }
     list->free_bytes =
         fls_device_of_path(path) == FLS_DEVICE_FLASH ? fls_fls0_free() : FLS_HOST_FREE;
+    if (progress) {
+        popup_progress(SCAN_STEPS, nullptr, 0, nullptr, SCAN_STEPS);
+        (void)popup_close();
+    }
     return result;
 }
 

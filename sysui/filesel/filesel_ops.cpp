@@ -49,6 +49,8 @@ enum : int32_t {
     MSG_NORMAL = 1665,
     MSG_COMPATIBLE = 1877,
     MSG_SIZE = 1654,
+    MSG_KIND_PICTURE = 1649,
+    MSG_KIND_PICTURE_OTHER = 1878,
     MSG_PYTHON_FILE_NAME = 3137,
     MSG_DELETE_PY = 3134,
     MSG_PY_QUESTION = 3135,
@@ -696,8 +698,17 @@ int filesel_file_info(BrowseList* list, const FlsChar* folder_path, int picture_
     int icon = 0;
     if (filesel_extension_index(&kind, &icon, e.long_name, e.folder_name) == 0)
         return picture_requested;
-    if (picture_requested != 0 && key == KEY_CTRL_RIGHT) return 0;  // no picture view here
-    disp_fill_content(COLOR_WHITE);
+    if (kind == MSG_KIND_PICTURE || kind == MSG_KIND_PICTURE_OTHER) {
+        // The picture alone, or behind the information.
+        const int shown = filesel_picture_preview(path, picture_requested != 0 ? 0 : 1, nullptr);
+        if (shown == CALC_ERR_BAD_NAME) return -1;
+        if (shown == 0 && picture_requested != 0) return 1;
+        if (shown == CALC_ERR_DATA && picture_requested != 0 && key == KEY_CTRL_RIGHT) return 0;
+        if (shown == CALC_ERR_DATA) disp_fill_content(COLOR_WHITE);
+    } else {
+        if (picture_requested != 0 && key == KEY_CTRL_RIGHT) return 0;  // no picture view here
+        disp_fill_content(COLOR_WHITE);
+    }
     char name[21];
     std::snprintf(name, sizeof name, "%.20s", e.long_name);
     (void)text_draw_at(TEXT_CELL_WIDTH, reinterpret_cast<const uint8_t*>(name), COLOR_BLACK, 0, 0);
@@ -734,10 +745,22 @@ int filesel_file_info(BrowseList* list, const FlsChar* folder_path, int picture_
 void filesel_info_loop(BrowseList* list, const FlsChar* folder_path) {
     (void)busy_arm_break();
     if (filesel_file_info(list, folder_path, 0, 0) == -1) return;
+    int picture = 0;  // 1 while the picture is shown instead of the information
     for (;;) {
         KeyCode code = 0;
         if (key_wait(&code) != 0) continue;
-        if (code == KEY_CTRL_EXIT || code == KEY_CTRL_LEFT || code == KEY_CTRL_QUIT) return;
+        if (code == KEY_CTRL_EXIT || code == KEY_CTRL_LEFT || code == KEY_CTRL_QUIT) {
+            if (picture == 0) return;
+            picture = 0;
+            if (filesel_file_info(list, folder_path, 0, code) == -1) return;
+            continue;
+        }
+        if (code == KEY_CTRL_RIGHT && picture == 0) {
+            const int shown = filesel_file_info(list, folder_path, 1, code);
+            if (shown == -1) return;
+            picture = shown;
+            continue;
+        }
         if (code == KEY_CTRL_UP || code == KEY_CTRL_DOWN) {
             const int step = code == KEY_CTRL_UP ? -1 : 1;
             const int next = list->cursor + step;
@@ -746,7 +769,12 @@ void filesel_info_loop(BrowseList* list, const FlsChar* folder_path) {
                 continue;
             const uint16_t before = list->cursor;
             list->cursor = static_cast<uint16_t>(next);
-            if (filesel_file_info(list, folder_path, 0, code) == -1) list->cursor = before;
+            const int view = filesel_file_info(list, folder_path, picture, code);
+            if (view == -1) {
+                list->cursor = before;
+            } else {
+                picture = view;
+            }
             // Keep the window of the list on the cursor for when the browser draws again.
             bool shown = false;
             for (uint16_t row : list->rows) shown = shown || row == list->cursor;

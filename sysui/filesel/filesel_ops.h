@@ -57,6 +57,11 @@ void filesel_info_loop(BrowseList* list, const FlsChar* folder_path);
 // 0 information shown, 1 picture shown, -1 the file cannot be shown.
 int filesel_file_info(BrowseList* list, const FlsChar* folder_path, int picture_requested,
                       int32_t key);
+// Draws the picture of a picture file (".jq3", ".jb3") centred in the content area; with_info
+// adds its dimension and image count. kind_message (may be null) receives the file's kind
+// message. 0, CALC_ERR_BAD_NAME (44) when the file cannot be opened, CALC_ERR_DATA (43) when
+// its container header is wrong (nothing drawn then).
+int filesel_picture_preview(const FlsChar* path, int with_info, int32_t* kind_message);
 // Opens a storage file for reading: its size with the handle in *handle (the caller closes
 // it), or the negative storage error and no handle.
 int32_t memmgr_file_open_size(const FlsChar* path, FlsHandle* handle);

@@ -15,6 +15,7 @@
 #include "apps/runmat/notebook/notebook_editor.h"
 #include "apps/runmat/notebook/notebook_files.h"
 #include "apps/runmat/notebook/notebook_prompts.h"
+#include "apps/runmat/notebook/notebook_strip_menu.h"
 #include "eval/mathed_insert.h"
 #include "eval/paren_complete.h"
 #include "storage/alpha.h"
@@ -509,6 +510,9 @@ int32_t linedoc_editor_loop(int32_t first_key) {
                         key = KEY_CTRL_QUIT;
                         pending = true;
                     }
+                } else if (type == LINE_STRIP && is_notebook()) {
+                    // The strip's application runs; the document goes on when it comes back.
+                    (void)notebook_strip_open(n);
                 }
                 break;
             case LINEDOC_CONVERT_FD:

@@ -906,3 +906,15 @@ void notebook_offsets_shift(int32_t delta) {
         return 0;
     });
 }
+
+int notebook_any_memo() {
+    return with_notebook([]() -> int {
+        const uint8_t* data = linedoc_item_data(nullptr);
+        if (data == nullptr) return 0;
+        const int32_t count = static_cast<int32_t>(rd32(data));
+        for (int32_t i = 0; i < count; ++i) {
+            if ((entry_word(data, i) & LINE_MEMO_FLAG) != 0) return 1;
+        }
+        return 0;
+    });
+}

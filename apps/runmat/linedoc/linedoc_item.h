@@ -236,6 +236,8 @@ void notebook_title_from_path(uint8_t* out);
 int32_t notebook_strip_data_offset();
 // Adds delta to every entry after the strip line (the records behind it moved by delta bytes).
 void notebook_offsets_shift(int32_t delta);
+// 1 when a line of "FOLV1" carries a memo, else 0 (also without the item).
+int notebook_any_memo();
 
 // ---- Text questions -----------------------------------------------------------------------
 

@@ -31,6 +31,7 @@ constexpr int32_t kCmdInsertText = 2;
 constexpr int32_t kCmdInsertCalc = 3;
 constexpr int32_t kCmdInsertStop = 4;
 constexpr int32_t kCmdInsertStrip = 5;
+constexpr int32_t kCmdInsertPicture = 28;
 constexpr int32_t kCmdMarker = 29;
 constexpr int32_t kCmdCharColour = 30;
 constexpr int32_t kCmdSetColour = 31;
@@ -672,6 +673,9 @@ int linedoc_text_key(const LinedocTextEdit& e) {
         case kCmdInsertStop:
         case kCmdInsertStrip:
             return insert_command(e, key);
+        case kCmdInsertPicture:
+            // The notebook's picture insertion, run by the editor loop.
+            return LINEDOC_TEXT_TO_LOOP;
         case kCmdMarker:
         case kCmdCharColour:
             return colour_choose(e, key == kCmdMarker);

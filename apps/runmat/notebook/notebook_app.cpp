@@ -1,4 +1,5 @@
-// The notebook application: the document loop and the clean-up after the editor.
+// The notebook application: the browser loop over the notebook files of the storage memory,
+// the loading of the chosen file, the editor run and the clean-up after it.
 #include "apps/runmat/notebook/notebook_app.h"
 
 #include <cstdint>
@@ -6,9 +7,19 @@
 
 #include "apps/runmat/linedoc/linedoc_item.h"
 #include "apps/runmat/notebook/notebook_editor.h"
+#include "apps/runmat/notebook/notebook_files.h"
+#include "apps/runmat/notebook/notebook_strip_menu.h"
+#include "storage/files/fls_file.h"
+#include "storage/files/fls_folder.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
+#include "storage/notebook/nbpack.h"
+#include "sysui/base/host.h"
+#include "sysui/error_box.h"
+#include "sysui/filesel/filesel.h"
+#include "sysui/filesel/filesel_path.h"
+#include "sysui/key_wait.h"
 #include "sysui/status_bar.h"
 #include "sysui/text.h"
 
@@ -34,14 +45,76 @@ void delete_work_items() {
     }
 }
 
+// The status bar of the browser: no text, no picture.
+void status_clear() {
+    (void)status_area_state(0, nullptr, nullptr);
+    status_dirty = 1;
+}
+
+// The error of a failed step: its box and a full-screen update. 23 starts the loop afresh with
+// the strip state reset, which is what the next pass does anyway.
+void show_error(int code) {
+    (void)err_raise(code);
+    lcd_request_full_update();
+    if (code == CALC_ERR_SYSTEM) notebook_strip_reset();
+}
+
+// A new file: the chosen name with ".jn3"; an existing file of that name refuses. → 0 or the
+// error code.
+int new_file(FlsChar* path) {
+    if (!filesel_wpath_append(path, ".jn3")) return CALC_ERR_BAD_NAME;
+    FlsFileInfo info{};
+    if (fls_stat(path, &info) == 0 && (info.type_word & FLS_ATTR_TYPE_MASK) != FLS_TYPE_FOLDER) {
+        return CALC_ERR_DATA;
+    }
+    return 0;
+}
+
+// An existing file: it must open. → 0 or the error code.
+int existing_file(const FlsChar* path) {
+    const FlsHandle handle = fls_open(path, FLS_OPEN_READ);
+    if (handle < 0) return handle == FLS_ERR_NOT_FOUND ? CALC_ERR_BAD_NAME : CALC_ERR_MEMORY;
+    (void)fls_close(handle);
+    return 0;
+}
+
+// One pass of the browser loop: choose, load, edit, clean up.
+void browse_once() {
+    status_clear();
+    notebook_strip_reset();
+    linedoc_state.modified = 0;
+    std::memset(linedoc_state.path, 0, sizeof linedoc_state.path);
+
+    FlsChar path[FLS_PATH_BUFFER] = {};
+    const int chosen =
+        filesel_browse(nullptr, nullptr, path, FILE_TYPE_NOTEBOOK, BROWSE_CHOOSE, 1, nullptr, 0);
+    int error = 0;
+    if (chosen == FILESEL_CMD_NEW) {
+        error = new_file(path);
+    } else if (chosen == FILESEL_CMD_OPEN || chosen == KEY_CTRL_EXE || chosen == FILESEL_CMD_MEMO) {
+        error = existing_file(path);
+    } else {
+        return;
+    }
+    if (error == 0) error = nbpack_restore(path, NBPACK_MODE_FILE, 0);
+    if (error != 0) {
+        show_error(error);
+        return;
+    }
+    std::memcpy(linedoc_state.path, path, sizeof linedoc_state.path);
+    linedoc_state.path[LINEDOC_PATH_UNITS - 1] = 0;
+    if (notebook_storage_check(0) == KEY_CTRL_EXIT) return;
+    (void)notebook_editor_open(chosen == FILESEL_CMD_MEMO ? 1 : 0);
+    delete_work_items();
+    mcs_current_clear();
+}
+
 }  // namespace
 
 void notebook_app_entry(int mode, uint16_t sub_index) {
     (void)mode;
     (void)sub_index;
     text_cursor_hide();
-    linedoc_state.modified = 0;
-    (void)notebook_editor_open(0);
-    delete_work_items();
-    mcs_current_clear();
+    // Left only through MENU.
+    for (;;) browse_once();
 }

@@ -1,6 +1,8 @@
-// The notebook application ("@FOLV"): edits notebook documents, the working copy "FOLV1" of a
-// notebook file, with the line-document editor, and cleans the editor's work items up when a
-// document is left. Left only through the system's MENU handling. Calculator thread only.
+// The notebook application ("@FOLV"): the file list of the notebook files in the storage memory
+// (new, open, open at the memo list), the loading of the chosen file as the working document
+// "FOLV1", the line-document editor on it, and the clean-up of the editor's work items when a
+// document is left; then the file list again. Left only through the system's MENU handling.
+// Calculator thread only.
 #pragma once
 
 #include <cstdint>

@@ -139,6 +139,8 @@ constexpr TypeMenus kTypeMenus[] = {
 };
 
 constexpr int32_t kCmdStrip = 5;
+constexpr int32_t kCmdPicture = 28;
+constexpr int32_t kCatalogLevel = 13;
 // Room a new strip line takes: header, empty title, data-size word and entry.
 constexpr uint32_t kStripRoom = 28;
 constexpr KeyMask kEditorKeyMask = KEY_MASK_PRGM | KEY_MASK_SHIFT_MENU | KEY_MASK_ALPHA_MENU;
@@ -195,6 +197,10 @@ int notebook_command(int32_t command, int32_t* wanted_column) {
             if (linedoc_strip_insert(&header, &kind) == 0) (void)err_raise(CALC_ERR_MEMORY);
             return 0;
         }
+        case kCmdPicture:
+            (void)linedoc_picture_insert(&header);
+            fkey_reset_level_to_base();
+            return 0;
         case NOTEBOOK_CMD_SAVE:
         case NOTEBOOK_CMD_SAVE_AS:
             (void)notebook_save(command);
@@ -236,7 +242,6 @@ int notebook_command(int32_t command, int32_t* wanted_column) {
 }
 
 int32_t notebook_editor_open(int memo_list) {
-    (void)memo_list;
     const FkeyMenu* saved_menus[kAppMenus] = {};
     fkey_save_app_menus(0, kAppMenus - 1, saved_menus);
     FkeyFamilyState families{};
@@ -248,7 +253,16 @@ int32_t notebook_editor_open(int memo_list) {
     fkey_build_family(FKEY_FAMILY_OPTN, 9);
     fkey_build_family(FKEY_FAMILY_VARS, 1);
     fkey_open_level(0);
-    const int32_t key = linedoc_editor_loop(first);
+    int32_t key = 0;
+    bool edit = true;
+    if (memo_list != 0) {
+        // Opened at the memo list: leaving the list ends the document, JUMP edits at the memo.
+        fkey_open_level(kCatalogLevel);
+        edit = memo_catalog(1) == 0;
+        fkey_close_level();
+        (void)text_cursor_set_kind(0);
+    }
+    if (edit) key = linedoc_editor_loop(first);
     fkey_close_level();
     fkey_restore_family_state(&families);
     fkey_restore_app_menus(0, kAppMenus - 1, saved_menus);

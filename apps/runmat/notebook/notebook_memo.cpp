@@ -8,6 +8,7 @@
 #include "apps/runmat/linedoc/linedoc_textdraw.h"
 #include "apps/runmat/linedoc/linedoc_view.h"
 #include "apps/runmat/notebook/memo_detail.h"
+#include "apps/runmat/notebook/notebook_files.h"
 #include "apps/runmat/notebook/notebook_prompts.h"
 #include "sysui/base/display.h"
 #include "sysui/base/host.h"
@@ -500,15 +501,23 @@ int memo_catalog(int from_file_list) {
                 done = true;
                 break;
             case KEY_CTRL_EXIT:
-            case KEY_CTRL_QUIT:
-                done = true;
+            case KEY_CTRL_QUIT: {
+                // Opened from the file list, leaving ends the document: a change is offered
+                // for saving first (a failed save stays here).
+                if (from_file_list == 0 || linedoc_state.modified == 0) {
+                    done = true;
+                    break;
+                }
+                const int32_t answer = linedoc_confirm_popup(code);
+                if (answer == KEY_CTRL_EXIT) done = true;
+                if (answer == KEY_CTRL_EXE && notebook_save(code) != 0) done = true;
                 break;
+            }
             default:
                 break;
         }
     }
     key_mask = saved_mask;
-    (void)from_file_list;
     return result;
 }
 

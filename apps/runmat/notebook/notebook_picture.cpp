@@ -9,7 +9,11 @@
 #include "storage/files/picture_file.h"
 #include "sysui/base/display.h"
 #include "sysui/error_box.h"
+#include "sysui/filesel/filesel.h"
+#include "sysui/filesel/memmgr_popups.h"
+#include "sysui/key_wait.h"
 #include "sysui/popup.h"
+#include "sysui/status_bar.h"
 #include "sysui/text.h"
 
 namespace {
@@ -20,6 +24,11 @@ constexpr int32_t kStatusRows = 24;
 constexpr int32_t kFrameRight = 377;
 constexpr uint8_t kNoFrameColour = 254;
 constexpr uint32_t kPixelBytes = kWidth * 216 * 2;
+// " Image wrong size", " for insertion", " ", "Press:[EXIT]".
+constexpr int32_t kMsgWrongSize1 = 2150;
+constexpr int32_t kMsgWrongSize2 = 2151;
+constexpr int32_t kMsgWrongSize3 = 2152;
+constexpr int32_t kMsgPressExit = 2;
 
 // The one picture buffer: the pixels of the picture being drawn.
 uint8_t picture_pixels[kPixelBytes];
@@ -139,4 +148,48 @@ int linedoc_draw_picture_line(int32_t n, int32_t y, int selected) {
     }
     notebook_picture_frame(record, y, selected);
     return depth;
+}
+
+int linedoc_picture_insert(LineHeader* header) {
+    text_cursor_hide();
+    status_full_colour_mode = 1;
+    FlsChar path[FLS_PATH_BUFFER] = {};
+    const int chosen =
+        filesel_browse(nullptr, nullptr, path, FILE_TYPE_PICTURE, BROWSE_CHOOSE, 0, nullptr, 0);
+    if (chosen != KEY_CTRL_EXE && chosen != FILESEL_CMD_OPEN) {
+        linedoc_redraw(0);
+        return -1;
+    }
+    const FlsHandle handle = fls_open(path, FLS_OPEN_READ);
+    if (handle < 0) {
+        (void)err_raise(CALC_ERR_MEMORY);
+        return CALC_ERR_MEMORY;
+    }
+    ContainerHeader container{};
+    PictureHeader picture{};
+    PictureImageRecord image{};
+    const bool readable = memfile_container_header_read(handle, &container, 1) == 0 &&
+                          memfile_pict_header_read(&picture, handle) == 0 &&
+                          (picture.flags & PICTURE_SECTION_IMAGE) != 0 &&
+                          memfile_pict_image_head(handle, &image) == 0;
+    (void)fls_close(handle);
+    linedoc_redraw(0);
+    // Only 16-bit and 3-bit pictures have a place in a picture line.
+    if (!readable || !supported_depth(image.format)) {
+        (void)err_raise(CALC_ERR_DATA);
+        return CALC_ERR_DATA;
+    }
+    LinePictureRecord record{};
+    const int stored = linedoc_picture_store(
+        image.width, &record, linedoc_state.current_line, header, path, image.height,
+        static_cast<int32_t>(image.data_size), image.format == PICTURE_FORMAT_RGB565 ? 1 : 0, 1);
+    if (stored == CALC_ERR_MEMORY) {
+        (void)err_raise(CALC_ERR_MEMORY);
+    } else if (stored != 0) {
+        memmgr_message_popup(kMsgWrongSize1, kMsgWrongSize2, kMsgWrongSize3, kMsgPressExit);
+    } else {
+        linedoc_state.modified = 1;
+    }
+    linedoc_redraw(0);
+    return stored;
 }

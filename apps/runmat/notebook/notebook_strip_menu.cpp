@@ -1,6 +1,10 @@
 // The strip menu popup.
 #include "apps/runmat/notebook/notebook_strip_menu.h"
 
+#include <cstring>
+
+#include "storage/notebook/nbpack.h"
+
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
 #include "sysui/key_wait.h"
@@ -108,4 +112,27 @@ int notebook_strip_menu(LinedocStripKind* out) {
     if (opened != 0) (void)popup_close();
     restore_print_and_cursor(&entry);
     return result;
+}
+
+int notebook_strip_open(int32_t n) {
+    const uint8_t* record = linedoc_line_record(n);
+    if (record == nullptr || line_type_byte(linedoc_line_type(n)) != LINE_STRIP) return -1;
+    LinedocStripKind kind{};
+    std::memcpy(kind.folder, record, 8);
+    std::memcpy(&kind.index, record + 12, 2);
+    std::memcpy(&kind.sub_index, record + 14, 2);
+    if (source.start == nullptr) return -1;
+    linedoc_state.modified = 1;
+    linedoc_state.strip_line = n;
+    return source.start(&kind);
+}
+
+void notebook_strip_reset() {
+    if (source.reset != nullptr) source.reset();
+}
+
+int notebook_has_memo(const FlsChar* path) {
+    const int loaded = nbpack_restore(path, NBPACK_MODE_FILE, 0);
+    if (loaded != NBPACK_OK) return loaded == NBPACK_NOT_NOTEBOOK ? CALC_ERR_DATA : CALC_ERR_SYSTEM;
+    return notebook_any_memo() != 0 ? 0 : -1;
 }

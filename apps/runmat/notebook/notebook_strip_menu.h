@@ -2,18 +2,27 @@
 // document (Run, Graph, ..., Zurevoz Azod, and the add-in kinds that are present). It lists the
 // strip kinds of the application manager's add-in list, which the manager hands in at start-up
 // (notebook_set_strip_source), five at a time with a highlighted row and scroll marks.
-// Not here: inserting the strip line (linedoc_lineops.h), starting a strip's application.
-// Calculator thread only.
+// Also the notebook's side of strip hosting: opening the strip of a strip line (EXE) through the
+// application manager's hook, the strip-reset flag, and the memo check of a notebook file.
+// Not here: inserting the strip line (linedoc_lineops.h), the hosting itself (the application
+// manager). Calculator thread only.
 #pragma once
 
 #include <cstdint>
 
 #include "apps/runmat/linedoc/linedoc_lineops.h"
+#include "storage/files/fls_types.h"
 
-// Where the strip kinds come from: their number and entry index (1, or 0 past the end).
+// Where the strip kinds come from (their number and entry index: 1, or 0 past the end) and the
+// hosting of their applications, all installed by the application manager. start runs the
+// kind's application in the open strip (linedoc_state.strip_line) and answers 0 when control
+// came back to the document, or the code of the failure (the box was shown). reset forgets the
+// strip application that could be resumed. Missing members: no kinds, no start, no reset.
 struct NotebookStripSource {
     int (*count)();
     int (*entry)(int32_t index, LinedocStripKind* out);
+    int (*start)(const LinedocStripKind* kind);
+    void (*reset)();
 };
 // Installs the source (copied); null removes it. The application manager calls it at start-up.
 void notebook_set_strip_source(const NotebookStripSource* source);
@@ -22,3 +31,17 @@ int notebook_strip_kind_count();
 
 // The menu: 1 with the chosen kind in out (EXE), 0 when left with EXIT or QUIT.
 int notebook_strip_menu(LinedocStripKind* out);
+
+// EXE on strip line n: marks the document modified, makes n the open strip and starts its
+// application. 0 when control came back to the document, -1 when n is no strip or nothing can
+// start it, else the hosting's failure code.
+int notebook_strip_open(int32_t n);
+// Raises the strip-reset flag: the strip application of the open strip can no longer be resumed
+// (its line went away, another document was opened, the matrix editor takes the screen).
+void notebook_strip_reset();
+
+// The memo check of the file browser: -1 when no line of the notebook file at path carries a
+// memo, 0 when one does, CALC_ERR_SYSTEM or CALC_ERR_DATA when the file cannot be read. The
+// file is loaded as the working document to look (the notebook application loads it again when
+// it is opened).
+int notebook_has_memo(const FlsChar* path);

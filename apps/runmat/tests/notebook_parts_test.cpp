@@ -20,14 +20,14 @@
 #include "sysui/key_wait.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/key_script.h"
+#include "testsupport/picture_files.h"
 
 namespace {
 
 constexpr int32_t kWidth = 384;
 
-// The RGB565 colour of picture row r in the test pictures.
 uint16_t row_colour(int32_t r) {
-    return static_cast<uint16_t>((r & 31) << 11 | ((r * 3) & 63) << 5 | 7);
+    return test_picture_row_colour(r);
 }
 
 class NotebookParts : public FlashFolderTest {
@@ -41,39 +41,9 @@ class NotebookParts : public FlashFolderTest {
 
     // An uncompressed picture of the format: 16-bit rows of row_colour, or 4-bit codes.
     FlsWidePath write_picture(const char* name, uint16_t format, uint16_t height) {
-        std::vector<uint8_t> image;
-        if (format == PICTURE_FORMAT_RGB565) {
-            for (int32_t r = 0; r < height; ++r) {
-                for (int32_t x = 0; x < kWidth; ++x) {
-                    image.push_back(static_cast<uint8_t>(row_colour(r) >> 8));
-                    image.push_back(static_cast<uint8_t>(row_colour(r)));
-                }
-            }
-        } else {
-            image.assign(static_cast<size_t>(kWidth * height / (format == 3 ? 2 : 8)), 0x44);
-        }
-        PictureHeader header{};
-        memfile_pict_header_init(&header);
-        header.flags = PICTURE_SECTION_IMAGE;
-        header.sizes[0] = 20 + static_cast<uint32_t>(image.size());
-        header.total = 152 + header.sizes[0];
-        ContainerHeader container{};
-        memfile_pict_container_header(header.total + 32, container);
-        const FlsWidePath file(std::string("\\\\fls0\\") + name);
-        EXPECT_EQ(fls_create(file.c_str(), nullptr, 1), FLS_OK);
-        const FlsHandle handle = fls_open(file.c_str(), FLS_OPEN_WRITE);
-        EXPECT_GE(handle, 0);
-        EXPECT_EQ(memfile_container_header_write(handle, &container), 0);
-        EXPECT_EQ(memfile_pict_header_write(&header, handle), 0);
-        PictureImageRecord record{};
-        memfile_pict_section_init(&record, 0, format);
-        record.width = kWidth;
-        record.height = height;
-        record.compressed = 0;
-        record.data_size = static_cast<uint32_t>(image.size());
-        EXPECT_EQ(memfile_pict_image_head_write(&record, handle), 0);
-        EXPECT_EQ(memfile_pict_image_data_write(&record, handle, image.data()), 0);
-        EXPECT_EQ(fls_close(handle), FLS_OK);
+        bool ok = false;
+        const FlsWidePath file = write_test_picture(name, format, kWidth, height, &ok);
+        EXPECT_TRUE(ok);
         return file;
     }
 
@@ -170,7 +140,7 @@ int test_entry(int32_t index, LinedocStripKind* out) {
 }
 
 TEST_F(NotebookParts, StripMenuWrapsAroundItsKinds) {
-    const NotebookStripSource source{test_count, test_entry};
+    const NotebookStripSource source{test_count, test_entry, nullptr, nullptr};
     notebook_set_strip_source(&source);
     struct Case {
         int count;

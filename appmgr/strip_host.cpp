@@ -1,0 +1,379 @@
+// Notebook-strip hosting (see strip_host.h): the start and end of hosting, the start of a
+// strip, the two switches, the strip menu over a running strip and the kept state of each side.
+#include "appmgr/strip_host.h"
+
+#include <cstring>
+
+#include "appmgr/launcher.h"
+#include "apps/runmat/linedoc/linedoc_item.h"
+#include "apps/runmat/linedoc/linedoc_view.h"
+#include "apps/runmat/notebook/notebook_files.h"
+#include "apps/runmat/notebook/notebook_strip_menu.h"
+#include "storage/mcs_area.h"
+#include "storage/mcs_folders.h"
+#include "storage/mcs_items.h"
+#include "storage/notebook/nbpack.h"
+#include "storage/notebook/nbpack_folders.h"
+#include "storage/storage_hooks.h"
+#include "sysui/base/display.h"
+#include "sysui/base/host.h"
+#include "sysui/base/key_queue.h"
+#include "sysui/base/system_state.h"
+#include "sysui/base/timers.h"
+#include "sysui/error_box.h"
+#include "sysui/fkey_menu.h"
+#include "sysui/key_wait.h"
+#include "sysui/status_bar.h"
+#include "sysui/text.h"
+
+namespace {
+
+constexpr int32_t kAppMenuLast = 128;
+
+// What one side (the document or the strip application) finds again when it gets the screen
+// back: its screen, its function-key menus and families, its key mask and print state.
+struct SideState {
+    uint8_t screen[VRAM_BYTES];
+    FkeyMenuStack stack;
+    const FkeyMenu* menus[kAppMenuLast + 1];
+    FkeyFamilyState families;
+    KeyMask mask;
+    TextPrintState print;
+    LineDocState linedoc;  // a strip application may edit a line document of its own
+};
+
+struct HostState {
+    uint32_t page = 0;   // the host page's table entry; 0 without hosting
+    uint32_t room = 0;   // bytes in use when hosting began (the strips' room limit)
+    int timers_ran = 0;  // calculator timers ran when the strip application was left
+    SideState document{};
+    SideState strip{};
+};
+
+HostState host;
+
+void side_save(SideState& side) {
+    std::memcpy(side.screen, Vram, VRAM_BYTES);
+    side.stack = fkey_menu_stack;
+    fkey_save_app_menus(0, kAppMenuLast, side.menus);
+    fkey_save_family_state(&side.families);
+    side.mask = key_mask;
+    text_state_save_full(&side.print);
+    side.linedoc = linedoc_state;
+}
+
+void side_restore(const SideState& side) {
+    std::memcpy(Vram, side.screen, VRAM_BYTES);
+    disp_dirty_all();
+    fkey_menu_stack = side.stack;
+    fkey_restore_app_menus(0, kAppMenuLast, side.menus);
+    fkey_restore_family_state(&side.families);
+    key_mask = side.mask;
+    text_state_restore(&side.print);
+    linedoc_state = side.linedoc;
+    lcd_request_full_update();
+}
+
+// A SHIFT still on from the switching key is turned off as the key reader would.
+void shift_off() {
+    if (system_state.shift_state != KEY_STATE_SHIFT) return;
+    const int32_t position = -2;
+    (void)key_queue_put(&position, &position, static_cast<int16_t>(KEY_CTRL_SHIFT), 0);
+}
+
+// The document as the user left it, after a failed packing.
+void document_redraw() {
+    linedoc_redraw(1);
+    fkey_draw_bar();
+}
+
+// Shows the error of a restore of main memory; only a full storage memory lets the step go on.
+bool restore_image_shown() {
+    const int restored = nbpack_restore_image();
+    if (restored == NBPACK_OK) return true;
+    (void)err_raise(restored);
+    return restored == NBPACK_STORAGE_FULL;
+}
+
+// The packing keeps "@FOLV" out of a strip's items by its own slot: a "@FOLV" that the
+// launcher's selection named in a user slot moves there while it is empty.
+bool notebook_folder_placed() {
+    int index = 0;
+    if (mcs_folder_find("@FOLV", nullptr, &index) == 0 && index == NBPACK_NOTEBOOK_FOLDER_INDEX) {
+        return true;
+    }
+    mcs_current_clear();
+    (void)mcs_folder_delete("@FOLV");
+    nbpack_create_app_folders();
+    return mcs_folder_find("@FOLV", nullptr, &index) == 0 && index == NBPACK_NOTEBOOK_FOLDER_INDEX;
+}
+
+bool edit_state_parked() {
+    return mcs_item_find("@FOLV", "EDIT_PAC", nullptr, nullptr, nullptr, nullptr) == 0;
+}
+
+// Stores the open document into its file as hosting ends (older ".jn1"/".jn2" become ".jn3").
+// false when the store failed (its box was shown over the saved screen).
+bool document_store() {
+    if (edit_state_parked()) (void)app_strip_restore(1);
+    if (notebook_save(KEY_CTRL_EXIT) != 0) return true;
+    std::memcpy(Vram, app_saved_screen, VRAM_BYTES);
+    disp_dirty_all();
+    return false;
+}
+
+// Gives the page back and brings main memory back: steps shared by every end of hosting.
+bool host_release(bool show_errors) {
+    mcs_page_release_all();
+    host.page = 0;
+    const int restored = nbpack_restore_image();
+    key_queue_clear();
+    launcher_state.strip_state = 0;
+    if (restored == NBPACK_OK) return true;
+    if (show_errors) (void)err_raise(restored);
+    return restored == NBPACK_STORAGE_FULL;
+}
+
+// ---- The notebook's strip source ----------------------------------------------------------
+
+int strip_kind_count() {
+    return app_addin_count();
+}
+
+int strip_kind_entry(int32_t index, LinedocStripKind* out) {
+    AddinEntry entry{};
+    if (app_addin_entry(index, &entry) == 0) return 0;
+    *out = LinedocStripKind{};
+    out->index = entry.index;
+    out->sub_index = entry.sub_index;
+    std::strncpy(out->folder, entry.name, 8);
+    out->name_message = entry.message;
+    return 1;
+}
+
+int strip_kind_start(const LinedocStripKind* kind) {
+    AddinEntry entry{};
+    entry.name = kind->folder;
+    entry.sub_index = kind->sub_index;
+    if (app_addin_find(&entry) == 0) return APP_ADDIN_NOT_LISTED;
+    return app_addin_start(&entry, 1);
+}
+
+bool hosting_room(uint32_t& room) {
+    if (host.page == 0 || launcher_state.strip_state != 2) return false;
+    room = host.room;
+    return true;
+}
+
+void current_folder(char* destination) {
+    std::memcpy(destination, launcher_state.folder, sizeof launcher_state.folder);
+}
+
+// Reason 0 of the strip start from the document, and every later return to this point.
+struct StartContext {
+    const AddinEntry* entry;
+    int result;
+};
+
+void start_from_document(int reason, void* context) {
+    LauncherState& s = launcher_state;
+    auto* start = static_cast<StartContext*>(context);
+    s.child_flag = 0;
+    if (reason == RESTART_FIRST) {
+        s.menu_state = 0;
+        if (app_strip_start() == 0) {
+            s.strip_state = 1;
+            start->result = APP_STRIP_START_FAILED;
+            return;
+        }
+        s.menu_state = 3;
+        std::strncpy(s.folder, start->entry->name, 8);
+        s.folder[8] = '\0';
+        app_jump_child_point(RESTART_CHILD_START);
+    }
+    // The strip application was left for the document.
+    app_restart_dispatch(reason);
+    s.menu_state = s.return_state;
+}
+
+}  // namespace
+
+// ---- Hosting --------------------------------------------------------------------------------
+
+int app_strip_hosting() {
+    return host.page != 0 ? 1 : 0;
+}
+
+int app_strip_host_enter() {
+    host.room = mcs_free_room();
+    const int stored = nbpack_store_default(NBPACK_MODE_IMAGE);
+    if (stored != NBPACK_OK) {
+        app_strip_error(stored);
+        return 0;
+    }
+    // No document is open until the notebook's file list has loaded one.
+    linedoc_state.modified = 0;
+    std::memset(linedoc_state.path, 0, sizeof linedoc_state.path);
+    if (nbpack_clear_app_folders(NBPACK_MODE_IMAGE) != NBPACK_OK || !notebook_folder_placed() ||
+        (host.page = mcs_page_alloc()) == 0) {
+        (void)err_raise(CALC_ERR_MEMORY);
+        (void)restore_image_shown();
+        return 0;
+    }
+    return 1;
+}
+
+int app_strip_host_leave() {
+    if (host.page == 0) return 1;
+    std::memcpy(app_saved_screen, Vram, VRAM_BYTES);
+    // While a strip application runs, the document's own record is the one kept aside.
+    if (edit_state_parked()) linedoc_state = host.document.linedoc;
+    if (notebook_save_prompt() == 1) (void)document_store();
+    return host_release(true) ? 1 : 0;
+}
+
+void app_strip_host_close() {
+    if (host.page == 0) return;
+    linedoc_state.modified = 0;
+    (void)host_release(false);
+}
+
+int app_strip_exam_end() {
+    if (host.page == 0) return 0;
+    if (edit_state_parked()) linedoc_state = host.document.linedoc;
+    if (linedoc_state.modified != 0) (void)document_store();
+    const bool restored = host_release(true);
+    linedoc_state.modified = 0;
+    return restored ? 0 : 1;
+}
+
+// ---- Strips ---------------------------------------------------------------------------------
+
+int app_addin_start(const AddinEntry* entry, int from_document) {
+    LauncherState& s = launcher_state;
+    s.menu_state = 3;
+    const int selected = app_addin_select(entry);
+    if (selected != 0) {
+        s.menu_state = s.return_state;
+        return selected;
+    }
+    std::memcpy(app_saved_screen, Vram, VRAM_BYTES);
+    s.child_exit = nullptr;
+    if (from_document == 0) {
+        std::strncpy(s.folder, entry->name, 8);
+        s.folder[8] = '\0';
+        app_jump_child_point(RESTART_CHILD_START);
+    }
+    StartContext context{entry, 0};
+    app_main_key_wait_run(start_from_document, &context);
+    return context.result;
+}
+
+int app_restart_strip() {
+    LinedocStripKind kind{};
+    if (notebook_strip_menu(&kind) == 0) return 0;
+    AddinEntry entry{};
+    entry.name = kind.folder;
+    entry.sub_index = kind.sub_index;
+    if (app_addin_find(&entry) == 0) return 1;
+    // Replaces the strip application: does not come back unless the selection refuses.
+    return app_addin_start(&entry, 0) != 0 ? 1 : 0;
+}
+
+int app_strip_start() {
+    if (app_stack_depth() <= APP_STRIP_STACK_ROOM) return 0;
+    side_save(host.document);
+    uint32_t word = 0;
+    const int32_t offset = notebook_strip_data_offset();
+    if (offset >= 0)
+        (void)mcs_notebook_read_bytes("FOLV1", static_cast<uint32_t>(offset), 4, &word);
+    int packed = nbpack_store_default(NBPACK_MODE_EDIT);
+    if (packed == NBPACK_OK) packed = nbpack_restore(nullptr, NBPACK_MODE_STRIP, 0);
+    if (packed != NBPACK_OK) {
+        document_redraw();
+        app_strip_error_refresh(packed);
+        return 0;
+    }
+    if (word == 0) {
+        // A new strip: its application starts with no timers of the document's.
+        host.timers_ran = 0;
+        (void)timer_stop_all();
+    }
+    return 1;
+}
+
+int app_strip_restore(int flag) {
+    (void)flag;
+    // The strip's data goes behind the document's open strip line.
+    const LineDocState strip_linedoc = linedoc_state;
+    linedoc_state = host.document.linedoc;
+    const int packed = nbpack_store(nullptr, NBPACK_MODE_STRIP, nullptr, 0);
+    if (packed != NBPACK_OK) {
+        linedoc_state = strip_linedoc;
+        app_strip_error_refresh(packed);
+        return 0;
+    }
+    side_save(host.strip);
+    host.strip.linedoc = strip_linedoc;
+    const int unpacked = nbpack_restore(nullptr, NBPACK_MODE_EDIT, 0);
+    if (unpacked != NBPACK_OK) {
+        app_strip_error_refresh(unpacked);
+        return 0;
+    }
+    host.timers_ran = timer_stop_all();
+    key_queue_clear();
+    side_restore(host.document);
+    shift_off();
+    return 1;
+}
+
+int app_strip_menu_return() {
+    if (app_stack_depth() <= APP_STRIP_STACK_ROOM) return 0;
+    side_save(host.document);
+    int packed = nbpack_store_default(NBPACK_MODE_EDIT);
+    if (packed == NBPACK_OK) packed = nbpack_restore(nullptr, NBPACK_MODE_STRIP, 0);
+    if (packed != NBPACK_OK) {
+        shift_off();
+        document_redraw();
+        app_strip_error_refresh(packed);
+        return 0;
+    }
+    side_restore(host.strip);
+    if (host.timers_ran != 0) timer_start_all();
+    shift_off();
+    return 1;
+}
+
+// ---- Errors and flags -----------------------------------------------------------------------
+
+void app_strip_error(int code) {
+    const int32_t bar = AppStatusBarSwitch;
+    AppStatusBarSwitch = 0;
+    (void)err_raise(code);
+    AppStatusBarSwitch = bar;
+    if (code == CALC_ERR_SYSTEM) app_system_restart();
+}
+
+void app_strip_error_refresh(int code) {
+    (void)err_raise(code);
+    lcd_request_full_update();
+    if (code == CALC_ERR_SYSTEM) launcher_state.strip_state = 1;
+}
+
+void app_strip_reset() {
+    if (launcher_state.strip_state >= 2) launcher_state.strip_state = 1;
+}
+
+void app_strip_install_hooks() {
+    static const NotebookStripSource source{strip_kind_count, strip_kind_entry, strip_kind_start,
+                                            app_strip_reset};
+    notebook_set_strip_source(&source);
+    static const StorageAppHooks storage_hooks = {current_folder, hosting_room, nullptr};
+    storage_set_app_hooks(&storage_hooks);
+}
+
+void app_strip_state_reset_for_tests() {
+    host.page = 0;
+    host.room = 0;
+    host.timers_ran = 0;
+}

@@ -1,0 +1,258 @@
+// The notebook application's file list and its hosting of strips through the headless
+// calculator: new, open and refused names from the file list, a save / reopen round trip, the
+// memo list opened from the file list, main memory parked while the notebook runs and back
+// afterwards, and a strip's application started from its line, switched with the document and
+// replaced through the strip menu. Every screen is saved as a PNG in the build folder.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "appmgr/headless_calc.h"
+#include "appmgr/launcher.h"
+#include "appmgr/strip_host.h"
+#include "appmgr/tests/headless_pixels.h"
+#include "apps/runmat/linedoc/linedoc_item.h"
+#include "storage/alpha.h"
+#include "storage/files/picture_file.h"
+#include "storage/mcs_area.h"
+#include "sysui/base/display.h"
+#include "sysui/base/system_state.h"
+#include "testsupport/picture_files.h"
+#include "testsupport/test_output.h"
+#include "testsupport/values.h"
+
+namespace {
+
+std::filesystem::path find_file(const std::filesystem::path& folder, const std::string& name) {
+    if (!std::filesystem::exists(folder)) return {};
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (entry.path().filename() == name) return entry.path();
+    }
+    return {};
+}
+
+std::string first_bytes(const std::filesystem::path& file, size_t n) {
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes(n, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(n));
+    return bytes.substr(0, bytes.find('\0'));
+}
+
+bool folv_document_exists() {
+    return mcs_item_find("@FOLV", "FOLV1", nullptr, nullptr, nullptr, nullptr) == 0;
+}
+
+class NotebookHost : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        user = std::filesystem::temp_directory_path() /
+               ("qel_notebook_host_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(user);
+        calc = std::make_unique<HeadlessCalculator>(user);
+        model_region.store(MODEL_GENERAL);
+        ASSERT_TRUE(calc->start());
+    }
+    void TearDown() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        calc->save_png(test_output_path(std::string("notebook_host_") + info->name() + ".png"));
+        calc.reset();
+        std::filesystem::remove_all(user);
+    }
+    static std::string text(int32_t n) {
+        const uint8_t* t = linedoc_line_text(n);
+        return t != nullptr ? std::string(reinterpret_cast<const char*>(t)) : std::string("<none>");
+    }
+    // A new notebook "A" from the file list: F2 NEW, the name screen takes letters at once.
+    void new_notebook_a() {
+        ASSERT_TRUE(calc->type("F2 XTT EXE"));
+        ASSERT_STREQ(linedoc_state.item, "FOLV1");
+        ASSERT_EQ(linedoc_state.line_count, 2);
+    }
+    std::filesystem::path user;
+    std::unique_ptr<HeadlessCalculator> calc;
+};
+
+TEST_F(NotebookHost, SavedNotebookOpensAgainFromTheFileList) {
+    ASSERT_TRUE(calc->type("3"));
+    calc->save_png(test_output_path("notebook_host_empty_list.png"));
+    new_notebook_a();
+    // FILE, SAVE; EXIT leaves the saved document for the file list.
+    ASSERT_TRUE(calc->type("7 8 F1 F1 EXIT"));
+    ASSERT_FALSE(find_file(user, "A.jn3").empty());
+    EXPECT_EQ(linedoc_state.path[0], 0) << "the file list clears the document path";
+    calc->save_png(test_output_path("notebook_host_list.png"));
+    ASSERT_TRUE(calc->type("F1"));  // OPEN
+    ASSERT_STREQ(linedoc_state.item, "FOLV1");
+    EXPECT_EQ(text(1), "78");
+    EXPECT_EQ(linedoc_state.modified, 0);
+}
+
+TEST_F(NotebookHost, NewNameThatExistsIsRefusedWithDataError) {
+    ASSERT_TRUE(calc->type("3"));
+    new_notebook_a();
+    ASSERT_TRUE(calc->type("7 F1 F1 EXIT"));
+    const auto file = find_file(user, "A.jn3");
+    ASSERT_FALSE(file.empty());
+    const auto size = std::filesystem::file_size(file);
+    ASSERT_TRUE(calc->type("F2 XTT EXE"));
+    calc->save_png(test_output_path("notebook_host_name_exists.png"));
+    EXPECT_EQ(linedoc_state.path[0], 0) << "the editor did not open";
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(std::filesystem::file_size(file), size) << "the file stays as it was";
+}
+
+TEST_F(NotebookHost, MainMemoryIsParkedWhileTheNotebookRunsAndComesBack) {
+    // A holds 7 (put in while the calculator waits at the main menu).
+    CalcValue before = valuetest::num("7");
+    ASSERT_EQ(mcs_alpha_store(before, 'A'), 0);
+    ASSERT_TRUE(calc->type("MENU 3"));
+    EXPECT_EQ(app_strip_hosting(), 1);
+    const auto work = find_file(user, "FOLVWORK.tmp");
+    ASSERT_FALSE(work.empty());
+    EXPECT_EQ(first_bytes(work, 32), "InFoLvMode");
+    new_notebook_a();
+    CalcValue inside{};
+    ASSERT_EQ(mcs_alpha_fetch(inside, 'A'), 0);
+    EXPECT_NE(std::memcmp(&inside, &before, sizeof before), 0) << "a fresh document clears A";
+    // Another application: the changed document is offered for saving (F6 No).
+    ASSERT_TRUE(calc->type("7 MENU 1"));
+    calc->save_png(test_output_path("notebook_host_save_question.png"));
+    ASSERT_TRUE(calc->type("F6"));
+    EXPECT_EQ(app_strip_hosting(), 0);
+    EXPECT_FALSE(folv_document_exists()) << "main memory is as before the notebook";
+    CalcValue after{};
+    ASSERT_EQ(mcs_alpha_fetch(after, 'A'), 0);
+    EXPECT_EQ(std::memcmp(&after, &before, sizeof before), 0);
+    EXPECT_EQ(first_bytes(work, 32), "NormalMode");
+    EXPECT_TRUE(find_file(user, "A.jn3").empty()) << "No keeps the storage memory unchanged";
+}
+
+TEST_F(NotebookHost, LeavingWithYesSavesTheDocument) {
+    ASSERT_TRUE(calc->type("3"));
+    new_notebook_a();
+    ASSERT_TRUE(calc->type("4 2 MENU 1 F1"));
+    const auto file = find_file(user, "A.jn3");
+    ASSERT_FALSE(file.empty());
+    ASSERT_TRUE(calc->type("MENU 3 F1"));
+    EXPECT_EQ(text(1), "42");
+}
+
+TEST_F(NotebookHost, StripApplicationRunsAndSwitchesWithTheDocument) {
+    ASSERT_TRUE(calc->type("3"));
+    new_notebook_a();
+    // STRIP (F2 of the text line's menu), the first kind: Run.
+    ASSERT_TRUE(calc->type("F2"));
+    calc->save_png(test_output_path("notebook_host_strip_menu.png"));
+    ASSERT_TRUE(calc->type("EXE"));
+    const int32_t strip = linedoc_state.current_line;
+    ASSERT_EQ(line_type_byte(linedoc_line_type(strip)), LINE_STRIP);
+    ASSERT_TRUE(calc->type("EXE"));
+    calc->save_png(test_output_path("notebook_host_strip_run.png"));
+    EXPECT_EQ(launcher_state.strip_state, 2);
+    EXPECT_EQ(launcher_state.child_flag, 1);
+    EXPECT_EQ(app_current_is("@RUNMAT"), 1);
+    ASSERT_TRUE(calc->type("1 + 2 EXE"));
+    ASSERT_STREQ(linedoc_state.item, "RUN2D1");
+    const std::string calculation = text(0);
+    // SHIFT with the assignment arrow: back to the document, the strip line current.
+    ASSERT_TRUE(calc->type("SHIFT STORE"));
+    calc->save_png(test_output_path("notebook_host_strip_back.png"));
+    EXPECT_EQ(launcher_state.child_flag, 0);
+    ASSERT_STREQ(linedoc_state.item, "FOLV1");
+    EXPECT_EQ(linedoc_state.current_line, strip);
+    EXPECT_EQ(line_type_byte(linedoc_line_type(strip)), LINE_STRIP);
+    // And into the strip again, where its calculation is still there.
+    ASSERT_TRUE(calc->type("SHIFT STORE"));
+    EXPECT_EQ(launcher_state.child_flag, 1);
+    ASSERT_STREQ(linedoc_state.item, "RUN2D1");
+    EXPECT_EQ(text(0), calculation);
+    // The strip menu over the strip: EXIT lets it go on with SHIFT off.
+    ASSERT_TRUE(calc->type("SHIFT COMMA"));
+    calc->save_png(test_output_path("notebook_host_strip_menu_over_strip.png"));
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(launcher_state.child_flag, 1);
+    EXPECT_EQ(system_state.shift_state, 0);
+    EXPECT_EQ(app_current_is("@RUNMAT"), 1);
+    // Leaving for another application ends hosting: main memory as before.
+    ASSERT_TRUE(calc->type("MENU 1 F6"));
+    EXPECT_EQ(app_strip_hosting(), 0);
+    EXPECT_FALSE(folv_document_exists());
+}
+
+TEST_F(NotebookHost, MemoListFromTheFileList) {
+    ASSERT_TRUE(calc->type("3"));
+    new_notebook_a();
+    // A memo "12" on the text line, then FILE SAVE and back to the file list.
+    ASSERT_TRUE(calc->type("7 F6 F6 F3 F1 1 2 EXE"));
+    calc->save_png(test_output_path("notebook_host_memo_written.png"));
+    ASSERT_TRUE(calc->type("EXIT F6 F1 F1 EXIT"));
+    ASSERT_FALSE(find_file(user, "A.jn3").empty());
+    // F5 MEMO on the file: the memo catalogue first; EXIT ends the document.
+    ASSERT_TRUE(calc->type("F5"));
+    calc->save_png(test_output_path("notebook_host_memo_list.png"));
+    EXPECT_GT(headless_count(*calc, 36, 49, 346, 75, RGB565_BLACK), 100) << "the memo's card";
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(linedoc_state.path[0], 0) << "back at the file list";
+}
+
+}  // namespace
+
+namespace {
+
+// Picture lines inserted from the picture files of the storage memory, and the file
+// information screen's picture preview on the way.
+TEST_F(NotebookHost, PictureInsertedFromTheFileListWithItsPreview) {
+    ASSERT_TRUE(calc->type("3"));
+    new_notebook_a();
+    bool ok = false;
+    (void)write_test_picture("P.jq3", PICTURE_FORMAT_RGB565, 384, 216, &ok);
+    ASSERT_TRUE(ok);
+    // Second page, INSERT, PICTURE: the picture files.
+    ASSERT_TRUE(calc->type("F6 F3 F4"));
+    calc->save_png(test_output_path("notebook_host_picture_list.png"));
+    // RIGHT: the information over the picture; RIGHT again: the picture alone, its lowest 192
+    // rows centred in the content area.
+    ASSERT_TRUE(calc->type("RIGHT"));
+    calc->save_png(test_output_path("notebook_host_picture_info.png"));
+    ASSERT_TRUE(calc->type("RIGHT"));
+    calc->save_png(test_output_path("notebook_host_picture_preview.png"));
+    for (int32_t r : {0, 100, 191}) {
+        EXPECT_EQ(calc->pixel(5, 24 + r), test_picture_row_colour(24 + r)) << "row " << r;
+        EXPECT_EQ(calc->pixel(380, 24 + r), test_picture_row_colour(24 + r)) << "row " << r;
+    }
+    // EXIT: the information again, EXIT: the list; EXE inserts the picture line.
+    ASSERT_TRUE(calc->type("EXIT EXIT EXE"));
+    calc->save_png(test_output_path("notebook_host_picture_line.png"));
+    ASSERT_EQ(line_type_byte(linedoc_line_type(1)), LINE_PICTURE);
+    LinePictureRecord record{};
+    std::memcpy(&record, linedoc_line_record(1), sizeof record);
+    EXPECT_EQ(record.width, 384);
+    EXPECT_EQ(record.height, 216);
+    EXPECT_EQ(record.depth16, 1);
+    const std::string expected = "\\\\fls0\\P.jq3";
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(record.path[i], expected[i]);
+    EXPECT_EQ(linedoc_state.modified, 1);
+}
+
+TEST_F(NotebookHost, PictureOfAnotherSizeIsRefused) {
+    ASSERT_TRUE(calc->type("3"));
+    new_notebook_a();
+    bool ok = false;
+    (void)write_test_picture("S.jq3", PICTURE_FORMAT_RGB565, 100, 50, &ok);
+    ASSERT_TRUE(ok);
+    ASSERT_TRUE(calc->type("F6 F3 F4 EXE"));
+    calc->save_png(test_output_path("notebook_host_picture_wrong_size.png"));
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(linedoc_state.line_count, 2);
+    EXPECT_NE(line_type_byte(linedoc_line_type(1)), LINE_PICTURE);
+    // Cancelling the file list inserts nothing either.
+    ASSERT_TRUE(calc->type("F6 F3 F4 EXIT"));
+    EXPECT_EQ(linedoc_state.line_count, 2);
+}
+
+}  // namespace
