@@ -19,26 +19,38 @@ add_custom_command(
     VERBATIM)
 target_sources(sysui PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/glyph_data.cpp)
 
-# ---- English message table ------------------------------------------------------------------
-# sysui/messages_en.tsv ("number<TAB>text", escapes \\ and \xHH so that blanks and calculator
-# bytes survive) is embedded byte for byte; messages.cpp parses it on first use.
-set(QEL_MSG_TSV "${CMAKE_CURRENT_SOURCE_DIR}/messages_en.tsv")
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${QEL_MSG_TSV}")
-file(READ "${QEL_MSG_TSV}" qel_msg_hex HEX)
-string(LENGTH "${qel_msg_hex}" qel_msg_hex_length)
-math(EXPR QEL_MSG_TSV_SIZE "${qel_msg_hex_length} / 2")
-string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," qel_msg_bytes "${qel_msg_hex}")
-string(REPEAT "0x..," 16 qel_msg_row)
-string(REGEX REPLACE "(${qel_msg_row})" "\\1\n" QEL_MSG_TSV_BYTES "${qel_msg_bytes}")
-file(CONFIGURE OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/messages_en_data.cpp" CONTENT
-"// Generated from sysui/messages_en.tsv by sysui/generated.cmake; do not edit.
+# ---- Message tables ---------------------------------------------------------------------------
+# sysui/messages_<code>.tsv ("number<TAB>text", escapes \\ and \xHH so that blanks and calculator
+# or GB bytes survive) is embedded byte for byte as msg_<code>_tsv; messages.cpp parses a table on
+# first use. English must exist; a table of another language that is not there yet is embedded
+# empty (that language then falls back to English), and the glob re-runs CMake when one appears.
+file(GLOB qel_msg_present CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/messages_*.tsv")
+foreach(code en es de fr pt zh it)
+    set(tsv "${CMAKE_CURRENT_SOURCE_DIR}/messages_${code}.tsv")
+    if(EXISTS "${tsv}")
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${tsv}")
+        file(READ "${tsv}" qel_msg_hex HEX)
+    elseif(code STREQUAL "en")
+        message(FATAL_ERROR "${tsv} is missing")
+    else()
+        set(qel_msg_hex "")
+    endif()
+    string(LENGTH "${qel_msg_hex}" qel_msg_hex_length)
+    math(EXPR QEL_MSG_TSV_SIZE "${qel_msg_hex_length} / 2")
+    string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," qel_msg_bytes "${qel_msg_hex}")
+    string(REPEAT "0x..," 16 qel_msg_row)
+    string(REGEX REPLACE "(${qel_msg_row})" "\\1\n" QEL_MSG_TSV_BYTES "${qel_msg_bytes}")
+    set(QEL_MSG_CODE "${code}")
+    file(CONFIGURE OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/messages_${code}_data.cpp" CONTENT
+"// Generated from sysui/messages_@QEL_MSG_CODE@.tsv by sysui/generated.cmake; do not edit.
 #include <cstdint>
-extern const uint8_t msg_en_tsv[];
-extern const uint32_t msg_en_tsv_size;
-extern uint8_t msg_en_pool[];
-const uint8_t msg_en_tsv[] = {
+extern const uint8_t msg_@QEL_MSG_CODE@_tsv[];
+extern const uint32_t msg_@QEL_MSG_CODE@_tsv_size;
+extern uint8_t msg_@QEL_MSG_CODE@_pool[];
+const uint8_t msg_@QEL_MSG_CODE@_tsv[] = {
 @QEL_MSG_TSV_BYTES@ 0};
-const uint32_t msg_en_tsv_size = @QEL_MSG_TSV_SIZE@;
-uint8_t msg_en_pool[@QEL_MSG_TSV_SIZE@ + 1];
+const uint32_t msg_@QEL_MSG_CODE@_tsv_size = @QEL_MSG_TSV_SIZE@;
+uint8_t msg_@QEL_MSG_CODE@_pool[@QEL_MSG_TSV_SIZE@ + 1];
 " @ONLY)
-target_sources(sysui PRIVATE "${CMAKE_CURRENT_BINARY_DIR}/messages_en_data.cpp")
+    target_sources(sysui PRIVATE "${CMAKE_CURRENT_BINARY_DIR}/messages_${code}_data.cpp")
+endforeach()
