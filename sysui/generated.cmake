@@ -19,14 +19,21 @@ add_custom_command(
     VERBATIM)
 target_sources(sysui PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/glyph_data.cpp)
 
-# ---- Message tables ---------------------------------------------------------------------------
-# sysui/messages_<code>.tsv ("number<TAB>text", escapes \\ and \xHH so that blanks and calculator
-# or GB bytes survive) is embedded byte for byte as msg_<code>_tsv; messages.cpp parses a table on
-# first use. English must exist; a table of another language that is not there yet is embedded
-# empty (that language then falls back to English), and the glob re-runs CMake when one appears.
-file(GLOB qel_msg_present CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/messages_*.tsv")
-foreach(code en es de fr pt zh it)
-    set(tsv "${CMAKE_CURRENT_SOURCE_DIR}/messages_${code}.tsv")
+# ---- Message tables and translated label captions ---------------------------------------------
+# sysui/messages_<code>.tsv and sysui/labels_<code>.tsv ("number<TAB>text", escapes \\ and \xHH
+# so that blanks and calculator or GB bytes survive) are embedded byte for byte as
+# msg_<code>_tsv and lbl_<code>_tsv; messages.cpp parses a table on first use. English messages
+# must exist; any other table that is not there yet is embedded empty (its language then falls
+# back to English), and the glob re-runs CMake when one appears.
+file(GLOB qel_msg_present CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/messages_*.tsv"
+     "${CMAKE_CURRENT_SOURCE_DIR}/labels_*.tsv")
+foreach(table msg:messages:en msg:messages:es msg:messages:de msg:messages:fr msg:messages:pt
+              msg:messages:zh msg:messages:it lbl:labels:fr lbl:labels:zh)
+    string(REPLACE ":" ";" table "${table}")
+    list(GET table 0 prefix)
+    list(GET table 1 file_stem)
+    list(GET table 2 code)
+    set(tsv "${CMAKE_CURRENT_SOURCE_DIR}/${file_stem}_${code}.tsv")
     if(EXISTS "${tsv}")
         set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${tsv}")
         file(READ "${tsv}" qel_msg_hex HEX)
@@ -40,17 +47,18 @@ foreach(code en es de fr pt zh it)
     string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," qel_msg_bytes "${qel_msg_hex}")
     string(REPEAT "0x..," 16 qel_msg_row)
     string(REGEX REPLACE "(${qel_msg_row})" "\\1\n" QEL_MSG_TSV_BYTES "${qel_msg_bytes}")
-    set(QEL_MSG_CODE "${code}")
-    file(CONFIGURE OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/messages_${code}_data.cpp" CONTENT
-"// Generated from sysui/messages_@QEL_MSG_CODE@.tsv by sysui/generated.cmake; do not edit.
+    set(QEL_MSG_NAME "${prefix}_${code}")
+    set(QEL_MSG_FILE "${file_stem}_${code}")
+    file(CONFIGURE OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/${file_stem}_${code}_data.cpp" CONTENT
+"// Generated from sysui/@QEL_MSG_FILE@.tsv by sysui/generated.cmake; do not edit.
 #include <cstdint>
-extern const uint8_t msg_@QEL_MSG_CODE@_tsv[];
-extern const uint32_t msg_@QEL_MSG_CODE@_tsv_size;
-extern uint8_t msg_@QEL_MSG_CODE@_pool[];
-const uint8_t msg_@QEL_MSG_CODE@_tsv[] = {
+extern const uint8_t @QEL_MSG_NAME@_tsv[];
+extern const uint32_t @QEL_MSG_NAME@_tsv_size;
+extern uint8_t @QEL_MSG_NAME@_pool[];
+const uint8_t @QEL_MSG_NAME@_tsv[] = {
 @QEL_MSG_TSV_BYTES@ 0};
-const uint32_t msg_@QEL_MSG_CODE@_tsv_size = @QEL_MSG_TSV_SIZE@;
-uint8_t msg_@QEL_MSG_CODE@_pool[@QEL_MSG_TSV_SIZE@ + 1];
+const uint32_t @QEL_MSG_NAME@_tsv_size = @QEL_MSG_TSV_SIZE@;
+uint8_t @QEL_MSG_NAME@_pool[@QEL_MSG_TSV_SIZE@ + 1];
 " @ONLY)
-    target_sources(sysui PRIVATE "${CMAKE_CURRENT_BINARY_DIR}/messages_${code}_data.cpp")
+    target_sources(sysui PRIVATE "${CMAKE_CURRENT_BINARY_DIR}/${file_stem}_${code}_data.cpp")
 endforeach()

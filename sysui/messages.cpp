@@ -17,18 +17,21 @@
 #include "sysui/base/calc_string.h"
 #include "sysui/glyphs.h"
 
-#define QEL_MSG_TABLE_DATA(code)                 \
-    extern const uint8_t msg_##code##_tsv[];     \
-    extern const uint32_t msg_##code##_tsv_size; \
-    extern uint8_t msg_##code##_pool[];
-QEL_MSG_TABLE_DATA(en)
-QEL_MSG_TABLE_DATA(es)
-QEL_MSG_TABLE_DATA(de)
-QEL_MSG_TABLE_DATA(fr)
-QEL_MSG_TABLE_DATA(pt)
-QEL_MSG_TABLE_DATA(zh)
-QEL_MSG_TABLE_DATA(it)
-#undef QEL_MSG_TABLE_DATA
+// Every table's generated data: the file's bytes, their count and the decoding pool.
+#define QEL_TABLE_DATA(name)               \
+    extern const uint8_t name##_tsv[];     \
+    extern const uint32_t name##_tsv_size; \
+    extern uint8_t name##_pool[];
+QEL_TABLE_DATA(msg_en)
+QEL_TABLE_DATA(msg_es)
+QEL_TABLE_DATA(msg_de)
+QEL_TABLE_DATA(msg_fr)
+QEL_TABLE_DATA(msg_pt)
+QEL_TABLE_DATA(msg_zh)
+QEL_TABLE_DATA(msg_it)
+QEL_TABLE_DATA(lbl_fr)
+QEL_TABLE_DATA(lbl_zh)
+#undef QEL_TABLE_DATA
 
 namespace {
 
@@ -36,8 +39,8 @@ namespace {
 
 constexpr uint32_t NO_TEXT = 0xFFFFFFFF;
 
-// One language's embedded data file, its decoding pool (as large as the data) and the offset of
-// every message's text in the pool.
+// One embedded data file (a language's messages, or a label set's captions by label code), its
+// decoding pool (as large as the data) and the offset of every entry's text in the pool.
 struct MessageTable {
     const uint8_t* data;
     const uint32_t* size;
@@ -54,6 +57,11 @@ std::array<MessageTable, MSG_LANGUAGE_COUNT> tables = {{
     {msg_pt_tsv, &msg_pt_tsv_size, msg_pt_pool},
     {msg_zh_tsv, &msg_zh_tsv_size, msg_zh_pool},
     {msg_it_tsv, &msg_it_tsv_size, msg_it_pool},
+}};
+// The captions of the Chinese (set 1) and French (set 2) label sets.
+std::array<MessageTable, 2> caption_tables = {{
+    {lbl_zh_tsv, &lbl_zh_tsv_size, lbl_zh_pool},
+    {lbl_fr_tsv, &lbl_fr_tsv_size, lbl_fr_pool},
 }};
 
 int hex_digit(uint8_t c) {
@@ -110,11 +118,14 @@ void table_parse(MessageTable& table) {
     table.parsed = true;
 }
 
-const uint8_t* table_text(int32_t language, int32_t n) {
-    MessageTable& table = tables[static_cast<size_t>(language)];
+const uint8_t* entry_text(MessageTable& table, int32_t n) {
     if (!table.parsed) table_parse(table);
     if (n < 0 || n >= MSG_COUNT || table.offset[n] == NO_TEXT) return nullptr;
     return table.pool + table.offset[n];
+}
+
+const uint8_t* table_text(int32_t language, int32_t n) {
+    return entry_text(tables[static_cast<size_t>(language)], n);
 }
 
 const uint8_t* english_text(int32_t n) {
@@ -495,6 +506,11 @@ const uint8_t* msg_english_text(int32_t n) {
 const uint8_t* msg_language_text(int32_t language, int32_t n) {
     if (language < 0 || language >= MSG_LANGUAGE_COUNT) return nullptr;
     return table_text(language, n);
+}
+
+const uint8_t* msg_label_caption(int32_t set, int32_t code) {
+    if (set < 1 || set >= MSG_LABEL_SET_COUNT || code < 0 || code > MSG_LABEL_LAST) return nullptr;
+    return entry_text(caption_tables[static_cast<size_t>(set - 1)], code);
 }
 
 void msg_set_label_picture_source(MsgLabelPictureSource source) {

@@ -159,6 +159,11 @@ const uint8_t* msg_english_text(int32_t n);
 // English fallback; null when that table has none.
 const uint8_t* msg_language_text(int32_t language, int32_t n);
 
+// The translated caption of label code in built-in label set 1 (Chinese, GB text) or 2 (French,
+// calculator text), from sysui/labels_zh.tsv and labels_fr.tsv; null when the set has none (the
+// label then reads as in English) or for any other set.
+const uint8_t* msg_label_caption(int32_t set, int32_t code);
+
 // The built-in label sets take their pictures from here: label number n (1..1408) of set 0..2
 // is source(set, n - 1). Registered by the function-key picture generator; null (the default)
 // leaves every built-in label without a picture.

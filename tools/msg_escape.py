@@ -41,6 +41,8 @@ def convert(text, gb, line_no):
             except UnicodeEncodeError:
                 sys.exit("line %d: %r is not in GB2312" % (line_no, ch))
             out.append("".join("\\x%02X" % x for x in b))
+        elif ch == "°" and not gb:
+            out.append("\\x9C")  # the calculator's degree sign
         else:
             c = calc_code(ch)
             if c is None:

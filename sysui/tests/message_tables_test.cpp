@@ -15,9 +15,12 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "sysui/base/calc_string.h"
 #include "sysui/base/display.h"
+#include "sysui/base/png_write.h"
+#include "sysui/fkey_menu.h"
 #include "sysui/glyphs.h"
 #include "sysui/messages.h"
 #include "sysui/text.h"
@@ -144,15 +147,27 @@ uint32_t undrawable_calc_char(const uint8_t* text, const uint8_t* english) {
     return 0;
 }
 
-// The same for a code-page-936 text: GB2312 characters need a picture in the GB set, bytes up
-// to 0x7E are calculator characters, "\x\y" a calculator character written inside GB text.
+// The same for a code-page-936 text, read as the GB drawing reads it: GB2312 characters need a
+// picture in the GB set; bytes up to 0x7E are calculator characters; a backslash introduces a
+// calculator character written inside GB text (backslash and one byte; backslash, lead byte,
+// backslash, second byte; two backslashes for the backslash itself).
 uint32_t undrawable_gb_char(const uint8_t* text, const uint8_t* english) {
     const uint8_t* p = text;
     while (*p) {
         uint32_t code = 0;
-        if (p[0] == '\\' && p[1] && str_is_lead_byte(p[1]) && p[2] == '\\' && p[3]) {
-            code = p[1] << 8 | p[3];
-            p += 4;
+        if (p[0] == '\\') {
+            if (p[1] == 0) return '\\';
+            if (p[1] == '\\') {
+                code = '\\';
+                p += 2;
+            } else if (str_is_lead_byte(p[1])) {
+                if (p[2] != '\\' || p[3] == 0) return p[1];
+                code = p[1] << 8 | p[3];
+                p += 4;
+            } else {
+                code = p[1];
+                p += 2;
+            }
         } else if (p[0] > 0x7E) {
             if (p[0] < 0xA1 || p[0] > 0xF7 || p[1] < 0xA1 || p[1] > 0xFE) return p[0] << 8 | p[1];
             code = p[0] << 8 | p[1];
@@ -251,6 +266,73 @@ TEST_F(MessageTablesTest, LookupTakesTheOwnTextElseEnglish) {
                 EXPECT_EQ(out.code_page, 0) << LANGUAGE_NAMES[language] << " " << n;
             }
         }
+    }
+}
+
+// The Chinese (1) and French (2) label sets: a translated caption belongs to a label that
+// English has, draws with glyphs that exist, and fits the label where the English caption fits
+// (the renderer squeezes a caption wider than the room, which only long command names may need).
+TEST_F(MessageTablesTest, EveryTranslatedCaptionFitsItsLabel) {
+    for (const int32_t set : {1, 2}) {
+        const uint32_t code_page = set == 1 ? 936 : 0;
+        for (int32_t code = 0; code <= MSG_LABEL_LAST; ++code) {
+            const uint8_t* caption = msg_label_caption(set, code);
+            if (!caption) continue;
+            const char* english = fkey_label_caption(code);
+            ASSERT_NE(english, nullptr) << "set " << set << " label " << code << " has no English";
+            const auto* text = reinterpret_cast<const char*>(caption);
+            const int32_t width = fkey_label_caption_width(text, code_page);
+            EXPECT_LE(width, std::max(fkey_label_room(), fkey_label_caption_width(english)))
+                << "set " << set << " label " << code << " " << shown(caption) << " is " << width
+                << " px";
+            const auto* english_text = reinterpret_cast<const uint8_t*>(english);
+            const uint32_t bad = code_page == 936 ? undrawable_gb_char(caption, english_text)
+                                                  : undrawable_calc_char(caption, english_text);
+            EXPECT_EQ(bad, 0u) << "set " << set << " label " << code << " " << shown(caption);
+        }
+    }
+}
+
+// The pictures of the built-in sets: the French and Chinese sets draw their own captions, and a
+// label they do not translate looks as in English. Written as PNG strips for review.
+TEST_F(MessageTablesTest, LabelSetsDrawTheirOwnCaptions) {
+    fkey_label_pictures_install();
+    msg_select_language(MSG_LANG_ENGLISH);
+    const int32_t codes[] = {1, 2, 9, 16, 19, 55, 258, 389, 391, 558, 559, 560, 996, 1018, 61};
+    for (const int32_t set : {1, 2}) {
+        for (const int32_t code : codes) {
+            msg_select_label_set(0);
+            const uint8_t* english = nullptr;
+            ASSERT_EQ(fkey_get_label_bitmap(code, &english), 1) << code;
+            const std::vector<uint8_t> english_picture(english, english + MSG_LABEL_PICTURE_SIZE);
+            msg_select_label_set(set);
+            const uint8_t* own = nullptr;
+            ASSERT_EQ(fkey_get_label_bitmap(code, &own), 1) << code;
+            const bool same = std::equal(english_picture.begin(), english_picture.end(), own);
+            EXPECT_EQ(same, msg_label_caption(set, code) == nullptr)
+                << "set " << set << " label " << code;
+        }
+    }
+    // A strip of the labels of each set, as the bar shows them.
+    for (const int32_t set : {0, 1, 2}) {
+        msg_select_label_set(set);
+        constexpr int32_t kWidth = 6 * 64, kHeight = 3 * 24;
+        std::vector<uint8_t> rgb(static_cast<size_t>(kWidth * kHeight * 3), 0xFF);
+        for (size_t k = 0; k < std::size(codes) && k < 6 * 3; ++k) {
+            const uint8_t* picture = nullptr;
+            if (!fkey_get_label_bitmap(codes[k], &picture)) continue;
+            const int32_t x0 = static_cast<int32_t>(k % 6) * 64;
+            const int32_t y0 = static_cast<int32_t>(k / 6) * 24;
+            for (int32_t y = 0; y < 24; ++y) {
+                for (int32_t x = 0; x < 64; ++x) {
+                    if (!(picture[y * 8 + x / 8] & (0x80 >> (x % 8)))) continue;
+                    const size_t at = static_cast<size_t>(((y0 + y) * kWidth + x0 + x) * 3);
+                    rgb[at] = rgb[at + 1] = rgb[at + 2] = 0;
+                }
+            }
+        }
+        EXPECT_TRUE(
+            png_save_rgb("labels_set" + std::to_string(set) + ".png", rgb.data(), kWidth, kHeight));
     }
 }
 
