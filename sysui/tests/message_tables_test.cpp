@@ -24,6 +24,7 @@
 #include "sysui/glyphs.h"
 #include "sysui/messages.h"
 #include "sysui/text.h"
+#include "testsupport/test_output.h"
 
 namespace {
 
@@ -331,8 +332,8 @@ TEST_F(MessageTablesTest, LabelSetsDrawTheirOwnCaptions) {
                 }
             }
         }
-        EXPECT_TRUE(
-            png_save_rgb("labels_set" + std::to_string(set) + ".png", rgb.data(), kWidth, kHeight));
+        EXPECT_TRUE(png_save_rgb(test_output_path("labels_set" + std::to_string(set) + ".png"),
+                                 rgb.data(), kWidth, kHeight));
     }
 }
 
