@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "sysui/base/calc_string.h"
 #include "sysui/base/display.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/glyphs.h"
@@ -472,10 +473,12 @@ void fkey_reset_state() {
 
 namespace {
 
-// The captions of the built-in label sets (label_captions.cpp); pictures are drawn once.
+// The captions of the built-in label sets: English from label_captions.cpp, the Chinese and French
+// sets' own captions from their tables (messages.h), English where a set has none. Each set's
+// pictures are drawn once.
 constexpr int32_t kCaptionCapacity = 1024;
-uint8_t label_cache[kCaptionCapacity][FKEY_LABEL_BYTES];
-bool label_cached[kCaptionCapacity];
+uint8_t label_cache[MSG_LABEL_SET_COUNT][kCaptionCapacity][FKEY_LABEL_BYTES];
+bool label_cached[MSG_LABEL_SET_COUNT][kCaptionCapacity];
 
 void set_bit(uint8_t* out, int32_t x, int32_t y) {
     if (x < 0 || x >= FKEY_LABEL_WIDTH || y < 0 || y >= FKEY_LABEL_HEIGHT) return;
@@ -484,20 +487,67 @@ void set_bit(uint8_t* out, int32_t x, int32_t y) {
 
 constexpr int32_t kFrameLeft = 1, kFrameRight = 62, kFrameTop = 1;
 constexpr int32_t kTextTop = 4;
+constexpr int32_t kRoom = kFrameRight - kFrameLeft - 1;  // columns between the sides
 
-const uint8_t* source(int32_t /*set*/, int32_t label) {
-    const int32_t i = fkey_label_caption_index(label);
-    if (i < 0 || i >= kCaptionCapacity) return nullptr;
-    if (!label_cached[i]) {
-        fkey_label_render(fkey_label_caption(label), label_cache[i]);
-        label_cached[i] = true;
+// The next glyph of a caption: a GB character (code page 936, bytes above 0x7E) in the 16-row
+// GB set one row lower, otherwise a calculator character (one byte, or two after a lead byte)
+// in the mini font. Advances *p; null glyph with width 0 at the end.
+struct CaptionGlyph {
+    const uint8_t* glyph;
+    int32_t width;
+    int32_t rows;
+    int32_t top;
+};
+CaptionGlyph next_caption_glyph(const uint8_t*& p, uint32_t code_page) {
+    CaptionGlyph g{nullptr, 0, GLYPH_MINI_ROWS, kTextTop};
+    if (*p == 0) return g;
+    if (code_page == 936 && p[0] > 0x7E && p[1] != 0) {
+        g.glyph = font_glyph_gb16(static_cast<uint32_t>(p[0] << 8 | p[1]), &g.width);
+        g.rows = GLYPH_CJK_SMALL_ROWS;
+        g.top = kTextTop + 1;
+        p += 2;
+        return g;
     }
-    return label_cache[i];
+    uint32_t code = p[0];
+    if (code_page == 0 && str_is_lead_byte(p[0]) && p[1] != 0) {
+        code = static_cast<uint32_t>(p[0] << 8 | p[1]);
+        ++p;
+    }
+    ++p;
+    g.glyph = font_glyph_mini(code, &g.width);
+    return g;
+}
+
+const uint8_t* source(int32_t set, int32_t label) {
+    const int32_t i = fkey_label_caption_index(label);
+    if (i < 0 || i >= kCaptionCapacity || set < 0 || set >= MSG_LABEL_SET_COUNT) return nullptr;
+    if (!label_cached[set][i]) {
+        const uint8_t* own = msg_label_caption(set, label);
+        if (own) {
+            fkey_label_render(reinterpret_cast<const char*>(own), label_cache[set][i],
+                              set == 1 ? 936u : 0u);
+        } else {
+            fkey_label_render(fkey_label_caption(label), label_cache[set][i]);
+        }
+        label_cached[set][i] = true;
+    }
+    return label_cache[set][i];
 }
 
 }  // namespace
 
-void fkey_label_render(const char* caption, uint8_t* out) {
+int32_t fkey_label_caption_width(const char* caption, uint32_t code_page) {
+    int32_t total = 0;
+    const auto* p = reinterpret_cast<const uint8_t*>(caption);
+    while (p != nullptr && *p != 0) total += next_caption_glyph(p, code_page).width;
+    return total;
+}
+
+int32_t fkey_label_room() {
+    return kRoom;
+}
+
+void fkey_label_render(const char* caption, uint8_t* out, uint32_t code_page) {
     std::memset(out, 0, FKEY_LABEL_BYTES);
     if (caption == nullptr || caption[0] == '\0') return;
     // Frame: top edge with cut corners, both sides down to the bottom row.
@@ -509,29 +559,31 @@ void fkey_label_render(const char* caption, uint8_t* out) {
         set_bit(out, kFrameRight, y);
     }
     // Caption: centred between the sides; one wider than the room is squeezed by dropping
-    // columns evenly, so long captions stay whole.
+    // columns evenly, so long captions stay whole. A column keeps its pixels by output row.
     constexpr int32_t kMaxColumns = 160;
     uint32_t columns[kMaxColumns];
     int32_t total = 0;
-    for (const char* p = caption; *p != '\0'; ++p) {
-        int32_t w = 0;
-        const uint8_t* glyph = font_glyph_mini(static_cast<uint8_t>(*p), &w);
-        const int32_t row_bytes = glyph_row_bytes(w);
-        for (int32_t gx = 0; gx < w && total < kMaxColumns; ++gx, ++total) {
+    const auto* p = reinterpret_cast<const uint8_t*>(caption);
+    while (*p != 0) {
+        const CaptionGlyph g = next_caption_glyph(p, code_page);
+        const int32_t row_bytes = glyph_row_bytes(g.width);
+        for (int32_t gx = 0; gx < g.width && total < kMaxColumns; ++gx, ++total) {
             uint32_t mask = 0;
-            for (int32_t gy = 0; glyph != nullptr && gy < GLYPH_MINI_ROWS; ++gy) {
-                if (glyph[gy * row_bytes + gx / 8] & (0x80 >> (gx % 8))) mask |= 1u << gy;
+            for (int32_t gy = 0; g.glyph != nullptr && gy < g.rows; ++gy) {
+                if (g.glyph[gy * row_bytes + gx / 8] & (0x80 >> (gx % 8))) {
+                    mask |= 1u << (g.top + gy);
+                }
             }
             columns[total] = mask;
         }
     }
-    const int32_t inner_left = kFrameLeft + 1, room = kFrameRight - kFrameLeft - 1;
-    const int32_t shown = total < room ? total : room;
-    const int32_t x0 = inner_left + (room - shown) / 2;
+    const int32_t inner_left = kFrameLeft + 1;
+    const int32_t shown = total < kRoom ? total : kRoom;
+    const int32_t x0 = inner_left + (kRoom - shown) / 2;
     for (int32_t c = 0; c < shown; ++c) {
-        const uint32_t mask = columns[total <= room ? c : c * total / room];
-        for (int32_t gy = 0; gy < GLYPH_MINI_ROWS; ++gy) {
-            if (mask & (1u << gy)) set_bit(out, x0 + c, kTextTop + gy);
+        const uint32_t mask = columns[total <= kRoom ? c : c * total / kRoom];
+        for (int32_t y = 0; y < FKEY_LABEL_HEIGHT; ++y) {
+            if (mask & (1u << y)) set_bit(out, x0 + c, y);
         }
     }
 }

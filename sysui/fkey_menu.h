@@ -217,8 +217,14 @@ const char* fkey_label_caption(int32_t code);
 int32_t fkey_label_caption_index(int32_t code);
 int32_t fkey_label_caption_count();
 // Draws the label picture of a caption into out (192 bytes): the tab frame and the caption
-// centred in the mini glyphs, cut at the frame.
-void fkey_label_render(const char* caption, uint8_t* out);
+// centred, squeezed evenly when wider than the room. Code page 0: calculator characters (one
+// byte, or two after a lead byte) in the mini glyphs; 936: GB characters in the 16-row GB set,
+// bytes up to 0x7E in the mini glyphs.
+void fkey_label_render(const char* caption, uint8_t* out, uint32_t code_page = 0);
+// The width of a caption in pixels as fkey_label_render lays it out, and the room between the
+// frame's sides; a caption wider than the room is squeezed.
+int32_t fkey_label_caption_width(const char* caption, uint32_t code_page = 0);
+int32_t fkey_label_room();
 // Registers the generated pictures as the source of the built-in label sets.
 void fkey_label_pictures_install();
 

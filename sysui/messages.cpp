@@ -1,6 +1,6 @@
-// Messages and languages: the English table (embedded from messages_en.tsv and parsed on first
-// use), the seven message-language records, the three built-in label-set records, the current
-// choices with their use counters, and the reader of language files (.jl3).
+// Messages and languages: the seven message tables (embedded from messages_<code>.tsv and each
+// parsed on first use), the seven message-language records, the three built-in label-set
+// records, the current choices with their use counters, and the reader of language files (.jl3).
 #include "sysui/messages.h"
 #include "sysui/base/system_state.h"
 
@@ -17,21 +17,52 @@
 #include "sysui/base/calc_string.h"
 #include "sysui/glyphs.h"
 
-extern const uint8_t msg_en_tsv[];
-extern const uint32_t msg_en_tsv_size;
-extern uint8_t msg_en_pool[];
+// Every table's generated data: the file's bytes, their count and the decoding pool.
+#define QEL_TABLE_DATA(name)               \
+    extern const uint8_t name##_tsv[];     \
+    extern const uint32_t name##_tsv_size; \
+    extern uint8_t name##_pool[];
+QEL_TABLE_DATA(msg_en)
+QEL_TABLE_DATA(msg_es)
+QEL_TABLE_DATA(msg_de)
+QEL_TABLE_DATA(msg_fr)
+QEL_TABLE_DATA(msg_pt)
+QEL_TABLE_DATA(msg_zh)
+QEL_TABLE_DATA(msg_it)
+QEL_TABLE_DATA(lbl_fr)
+QEL_TABLE_DATA(lbl_zh)
+#undef QEL_TABLE_DATA
 
 namespace {
 
-// ---- English table ----------------------------------------------------------------------------
+// ---- Message tables -----------------------------------------------------------------------------
 
 constexpr uint32_t NO_TEXT = 0xFFFFFFFF;
 
-struct EnglishTable {
+// One embedded data file (a language's messages, or a label set's captions by label code), its
+// decoding pool (as large as the data) and the offset of every entry's text in the pool.
+struct MessageTable {
+    const uint8_t* data;
+    const uint32_t* size;
+    uint8_t* pool;
     bool parsed = false;
-    std::array<uint32_t, MSG_COUNT> offset{};  // into msg_en_pool, NO_TEXT for none
+    std::array<uint32_t, MSG_COUNT> offset{};  // into pool, NO_TEXT for none
 };
-EnglishTable english;
+// By language index (MsgLanguage).
+std::array<MessageTable, MSG_LANGUAGE_COUNT> tables = {{
+    {msg_en_tsv, &msg_en_tsv_size, msg_en_pool},
+    {msg_es_tsv, &msg_es_tsv_size, msg_es_pool},
+    {msg_de_tsv, &msg_de_tsv_size, msg_de_pool},
+    {msg_fr_tsv, &msg_fr_tsv_size, msg_fr_pool},
+    {msg_pt_tsv, &msg_pt_tsv_size, msg_pt_pool},
+    {msg_zh_tsv, &msg_zh_tsv_size, msg_zh_pool},
+    {msg_it_tsv, &msg_it_tsv_size, msg_it_pool},
+}};
+// The captions of the Chinese (set 1) and French (set 2) label sets.
+std::array<MessageTable, 2> caption_tables = {{
+    {lbl_zh_tsv, &lbl_zh_tsv_size, lbl_zh_pool},
+    {lbl_fr_tsv, &lbl_fr_tsv_size, lbl_fr_pool},
+}};
 
 int hex_digit(uint8_t c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -43,59 +74,68 @@ int hex_digit(uint8_t c) {
 // Lines "number<TAB>text"; \\ and \xHH escapes. A line that does not have this form is skipped,
 // so a damaged data file loses lines, never memory safety. Decoding only shrinks a text, so the
 // pool (as large as the data) always has room.
-void english_parse() {
-    english.offset.fill(NO_TEXT);
+void table_parse(MessageTable& table) {
+    table.offset.fill(NO_TEXT);
+    const uint8_t* tsv = table.data;
     uint32_t pool = 0;
     uint32_t i = 0;
-    const uint32_t size = msg_en_tsv_size;
+    const uint32_t size = *table.size;
     while (i < size) {
         uint32_t end = i;
-        while (end < size && msg_en_tsv[end] != '\n') ++end;
+        while (end < size && tsv[end] != '\n') ++end;
         const uint32_t next = end + 1;
-        if (end > i && msg_en_tsv[end - 1] == '\r') --end;  // a file saved with CR LF
+        if (end > i && tsv[end - 1] == '\r') --end;  // a file saved with CR LF
         int32_t n = 0;
         uint32_t p = i;
         bool digits = false;
-        while (p < end && msg_en_tsv[p] >= '0' && msg_en_tsv[p] <= '9' && n < 100000) {
-            n = n * 10 + (msg_en_tsv[p] - '0');
+        while (p < end && tsv[p] >= '0' && tsv[p] <= '9' && n < 100000) {
+            n = n * 10 + (tsv[p] - '0');
             ++p;
             digits = true;
         }
-        if (digits && p < end && msg_en_tsv[p] == '\t' && n < MSG_COUNT) {
+        if (digits && p < end && tsv[p] == '\t' && n < MSG_COUNT) {
             const uint32_t start = pool;
             for (++p; p < end; ++p) {
-                uint8_t c = msg_en_tsv[p];
+                uint8_t c = tsv[p];
                 if (c == '\\' && p + 1 < end) {
-                    if (msg_en_tsv[p + 1] == 'x' && p + 3 < end &&
-                        hex_digit(msg_en_tsv[p + 2]) >= 0 && hex_digit(msg_en_tsv[p + 3]) >= 0) {
-                        c = static_cast<uint8_t>(hex_digit(msg_en_tsv[p + 2]) * 16 +
-                                                 hex_digit(msg_en_tsv[p + 3]));
+                    if (tsv[p + 1] == 'x' && p + 3 < end && hex_digit(tsv[p + 2]) >= 0 &&
+                        hex_digit(tsv[p + 3]) >= 0) {
+                        c = static_cast<uint8_t>(hex_digit(tsv[p + 2]) * 16 +
+                                                 hex_digit(tsv[p + 3]));
                         p += 3;
                     } else {
-                        c = msg_en_tsv[++p];
+                        c = tsv[++p];
                     }
                 }
                 if (c == 0) break;  // a text ends at its first 0
-                msg_en_pool[pool++] = c;
+                table.pool[pool++] = c;
             }
-            msg_en_pool[pool++] = 0;
-            english.offset[n] = start;
+            table.pool[pool++] = 0;
+            table.offset[n] = start;
         }
         i = next;
     }
-    english.parsed = true;
+    table.parsed = true;
+}
+
+const uint8_t* entry_text(MessageTable& table, int32_t n) {
+    if (!table.parsed) table_parse(table);
+    if (n < 0 || n >= MSG_COUNT || table.offset[n] == NO_TEXT) return nullptr;
+    return table.pool + table.offset[n];
+}
+
+const uint8_t* table_text(int32_t language, int32_t n) {
+    return entry_text(tables[static_cast<size_t>(language)], n);
 }
 
 const uint8_t* english_text(int32_t n) {
-    if (!english.parsed) english_parse();
-    if (n < 0 || n >= MSG_COUNT || english.offset[n] == NO_TEXT) return nullptr;
-    return msg_en_pool + english.offset[n];
+    return table_text(MSG_LANG_ENGLISH, n);
 }
 
 // ---- Message languages ------------------------------------------------------------------------
 
-// The other languages know their own names; the rest falls back to English until their
-// translations are supplied.
+// Every language knows its own name even while its table is not there; everything else a table
+// leaves out falls back to English.
 const uint8_t NAME_ENGLISH[] = "English";
 const uint8_t NAME_SPANISH[] = "Espa\xE6\x12ol";
 const uint8_t NAME_GERMAN[] = "Deutsch";
@@ -110,8 +150,10 @@ const uint8_t NAME_ITALIAN[] = "Italiano";
 const uint8_t* text_english(int32_t n) {
     return english_text(n);
 }
-template <const uint8_t* NAME, const uint8_t* OWN_NAME>
-const uint8_t* text_named(int32_t n) {
+template <int LANGUAGE, const uint8_t* NAME, const uint8_t* OWN_NAME>
+const uint8_t* text_translated(int32_t n) {
+    const uint8_t* text = table_text(LANGUAGE, n);
+    if (text) return text;
     if (n == 0) return NAME;
     if (n == 1) return OWN_NAME;
     return nullptr;
@@ -124,12 +166,12 @@ constexpr LanguageRecord message_record(MsgTextFunction text, uint32_t code_page
 
 const LanguageRecord message_languages[MSG_LANGUAGE_COUNT] = {
     message_record(text_english, 0),
-    message_record(text_named<NAME_SPANISH, NAME_SPANISH>, 0),
-    message_record(text_named<NAME_GERMAN, NAME_GERMAN>, 0),
-    message_record(text_named<NAME_FRENCH, NAME_FRENCH>, 0),
-    message_record(text_named<NAME_PORTUGUESE, NAME_PORTUGUESE>, 0),
-    message_record(text_named<NAME_CHINESE, NAME_CHINESE_GB>, 936),
-    message_record(text_named<NAME_ITALIAN, NAME_ITALIAN>, 0),
+    message_record(text_translated<MSG_LANG_SPANISH, NAME_SPANISH, NAME_SPANISH>, 0),
+    message_record(text_translated<MSG_LANG_GERMAN, NAME_GERMAN, NAME_GERMAN>, 0),
+    message_record(text_translated<MSG_LANG_FRENCH, NAME_FRENCH, NAME_FRENCH>, 0),
+    message_record(text_translated<MSG_LANG_PORTUGUESE, NAME_PORTUGUESE, NAME_PORTUGUESE>, 0),
+    message_record(text_translated<MSG_LANG_CHINESE, NAME_CHINESE, NAME_CHINESE_GB>, 936),
+    message_record(text_translated<MSG_LANG_ITALIAN, NAME_ITALIAN, NAME_ITALIAN>, 0),
 };
 
 // ---- Label sets -------------------------------------------------------------------------------
@@ -459,6 +501,16 @@ uint32_t msg_language_flags() {
 
 const uint8_t* msg_english_text(int32_t n) {
     return english_text(n);
+}
+
+const uint8_t* msg_language_text(int32_t language, int32_t n) {
+    if (language < 0 || language >= MSG_LANGUAGE_COUNT) return nullptr;
+    return table_text(language, n);
+}
+
+const uint8_t* msg_label_caption(int32_t set, int32_t code) {
+    if (set < 1 || set >= MSG_LABEL_SET_COUNT || code < 0 || code > MSG_LABEL_LAST) return nullptr;
+    return entry_text(caption_tables[static_cast<size_t>(set - 1)], code);
 }
 
 void msg_set_label_picture_source(MsgLabelPictureSource source) {

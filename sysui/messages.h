@@ -8,9 +8,9 @@
 // sets ask a picture source that the function-key bar's picture generator registers.
 //
 // Messages are calculator texts (calc_string.h) in the code page of their record: 0 the
-// calculator character set, 932 Shift-JIS, 936 GB. Until translations are supplied every
-// language other than English answers its own name for messages 0 and 1 and falls back to
-// English for everything else. All of this runs on the calculator thread.
+// calculator character set, 932 Shift-JIS, 936 GB. Each language's texts come from its data
+// file sysui/messages_<code>.tsv (en, es, de, fr, pt, zh, it), embedded at build time; a number
+// a language leaves out falls back to English. All of this runs on the calculator thread.
 #pragma once
 
 #include <cstddef>
@@ -155,6 +155,14 @@ uint32_t msg_language_flags();
 // The English text of message n straight from the table, without counting; null when English
 // has none. For tools and tests that need the reference text.
 const uint8_t* msg_english_text(int32_t n);
+// The text of message n in the table of language 0..6 alone, without counting and without the
+// English fallback; null when that table has none.
+const uint8_t* msg_language_text(int32_t language, int32_t n);
+
+// The translated caption of label code in built-in label set 1 (Chinese, GB text) or 2 (French,
+// calculator text), from sysui/labels_zh.tsv and labels_fr.tsv; null when the set has none (the
+// label then reads as in English) or for any other set.
+const uint8_t* msg_label_caption(int32_t set, int32_t code);
 
 // The built-in label sets take their pictures from here: label number n (1..1408) of set 0..2
 // is source(set, n - 1). Registered by the function-key picture generator; null (the default)

@@ -89,7 +89,8 @@ TEST_F(MessagesTest, NumbersOutsideEveryRangeOrNoLanguageGiveNull) {
 
     msg_select_language(MSG_LANG_GERMAN);
     uint8_t plain[MSG_TEXT_SIZE];
-    EXPECT_EQ(text_of(msg_copy_text(plain, 4)), "   No :[F6]      ");
+    const uint8_t* german = msg_language_text(MSG_LANG_GERMAN, 4);
+    EXPECT_EQ(text_of(msg_copy_text(plain, 4)), german ? text_of(german) : "   No :[F6]      ");
     for (const int32_t n : {-1, MSG_COUNT, 40000}) {
         EXPECT_EQ(msg_get_text(n, &out), nullptr) << n;
         EXPECT_EQ(msg_copy_text(out.text, n), nullptr) << n;
@@ -165,9 +166,11 @@ TEST_F(MessagesTest, LanguagesGiveTheirNamesAndFallBackToEnglish) {
         EXPECT_EQ(text_of(msg_get_text(0, &out)), c.name0);
         EXPECT_EQ(out.code_page, c.code_page);
         EXPECT_EQ(text_of(msg_get_text(1, &out)), c.name1);
-        // Untranslated: the English text in the English code page.
-        EXPECT_EQ(text_of(msg_get_text(3, &out)), "   Yes:[F1]      ");
-        EXPECT_EQ(out.code_page, 0);
+        // The language's own text in its code page; untranslated, the English text in the
+        // English code page.
+        const uint8_t* own = msg_language_text(c.language, 3);
+        EXPECT_EQ(text_of(msg_get_text(3, &out)), own ? text_of(own) : "   Yes:[F1]      ");
+        EXPECT_EQ(out.code_page, own ? c.code_page : 0);
         EXPECT_EQ(msg_language_flags(), 0x10000u | c.code_page);
     }
 }
