@@ -219,7 +219,6 @@ void app_install_hooks() {
                                          memfile_menu_lock,
                                          prog_mirror_text_read,
                                          prog_mirror_name_ask};
-                                         memfile_menu_lock};
     memfile_set_hooks(&memfile);
     linedoc_install_hooks();
     static const NbpackWindowHooks nbpack_windows = {nbpack_window_read, nbpack_window_write};
