@@ -890,6 +890,26 @@ TEST_F(GraphScreen, TangentAndNormalDrawTheLineAndReadItsEquation) {
     }
 }
 
+// FORMAT during Tangent chooses the line's style and colour before EXE draws it.
+TEST_F(GraphScreen, FormatDuringTangentColoursTheLine) {
+    system_state.derivative_display = 1;
+    system_state.sketch_colour = 4;  // red
+    store_selected(1, "2x+1", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({GRAPH_CMD_TANGENT, 30101});
+    press({'2'});                          // the colour item
+    press({KEY_CTRL_DOWN, KEY_CTRL_EXE});  // the colour after red
+    press({KEY_CTRL_EXIT});
+    press({KEY_CTRL_EXE});
+    save("sketch_tangent_formatted");
+    // The tangent lies on the graph: at (-1, -1) the line's colour covers the blue.
+    const uint16_t at = disp_get_pixel(row_of("-1"), 162);
+    EXPECT_NE(at, disp_palette_color(COLOR_RED));
+    EXPECT_NE(at, disp_palette_color(COLOR_BLUE));
+    EXPECT_NE(at, RGB565_WHITE);
+    EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+}
+
 // Inverse of the one graph drawn (no choice to make): Y = X^2 drawn again as X = Y^2 in the
 // sketch colour; Cls takes it away.
 TEST_F(GraphScreen, InverseDrawsTheGraphWithXAndYExchangedAndClsRemovesIt) {
