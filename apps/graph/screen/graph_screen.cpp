@@ -56,6 +56,7 @@ constexpr int32_t SHIFT_FAMILY_GRAPH = 4;
 constexpr int32_t SHIFT_FAMILY_TABLE_GRAPH = 3;
 constexpr int32_t CMD_DUAL_COPY = 31060;
 constexpr int32_t CMD_DUAL_SWAP = 31061;
+constexpr int32_t CMD_TABLE_CURSOR = 31064;
 constexpr int32_t CMD_FORMAT = 30101;
 constexpr int32_t CMD_PAN = 30265;
 constexpr int32_t CMD_SKETCH_LAST = 30234;
@@ -605,6 +606,9 @@ int key_loop(int first_key, GraphContext& ctx) {
                 return GRAPH_APP_TABLE_CON;
             case CMD_TO_PLOT:
                 return GRAPH_APP_TABLE_PLOT;
+            case CMD_TABLE_CURSOR:
+                r = gtable_graph_loop(ctx);
+                break;
             case CMD_DUAL_COPY:
                 if (graph_context_kind(ctx) == GRAPH_KIND_DUAL) r = dual_copy(ctx);
                 break;

@@ -5,10 +5,13 @@
 #include <cstring>
 #include <span>
 
+#include "apps/graph/engine/graph_coords.h"
 #include "apps/graph/engine/graph_table.h"
 #include "apps/graph/engine/graph_view.h"
 #include "apps/graph/graph_app.h"
+#include "apps/graph/graph_cursor.h"
 #include "apps/graph/graph_numbers.h"
+#include "apps/graph/screen/graph_readout.h"
 #include "apps/graph/screen/graph_screen.h"
 #include "apps/graph/store/graph_funcs.h"
 #include "apps/graph/store/graph_work.h"
@@ -634,6 +637,78 @@ int gtable_menu_loop(GraphContext& ctx, KeyCode first_key) {
     const int result = run_with_menus(ctx, first_key, 8, 6, 0xC6);
     g_rows_only = false;
     return result;
+}
+
+int gtable_graph_loop(GraphContext& ctx) {
+    int rows = 0, columns = 0;
+    gtable_size(ctx, rows, columns);
+    if (rows == 0 || columns < 2) return GRAPH_NOTHING;
+    GtableCursor& c = gtable_cursor;
+    if (c.first_row + c.cursor_row - 1 > rows) c = GtableCursor{1, 1, 1, 1};
+    if (c.cursor_column == 1) c.cursor_column = 2;  // the cursor stands on a function's column
+    for (;;) {
+        graph_redraw(ctx);
+        if (beside_graph(ctx)) gtable_draw(ctx, 1);
+        const int row = cursor_matrix_row();
+        const int index = gtable_column_of_func(cursor_matrix_column() - 1, ctx);
+        BcdNumber x{};
+        BcdNumber y{};
+        gtable_values_read(x, y, row, ctx, index);
+        GraphReadoutBand band{};
+        graph_band_save(band);
+        if ((ctx.settings & GRAPH_SET_DERIVATIVE) != 0) graph_coord_readout_xy(x, y);
+        int32_t column = 0;
+        int32_t pixel_row = 0;
+        const bool inside = graph_x_to_column(x, ctx.view, column, ctx.screen_flags) == 0 &&
+                            graph_y_to_row(ctx.view, pixel_row, y) == 0;
+        if (inside) graph_cursor_show(column, pixel_row);
+        if (fkey_current_menu() != FKEY_STACK_END) fkey_draw_bar();
+        KeyCode key = 0;
+        const int kind = key_wait(&key);
+        graph_cursor_hide();
+        graph_band_restore(band);
+        if (kind == 1) continue;
+        switch (key) {
+            case KEY_CTRL_UP:
+            case KEY_CTRL_DOWN:
+                gtable_cursor_move(ctx, key, rows, columns);
+                break;
+            case KEY_CTRL_LEFT:
+            case KEY_CTRL_RIGHT:
+                // Over the function columns; past the first or last one to the row before or
+                // after (never onto the X column).
+                gtable_cursor_move(ctx, key, rows, columns);
+                if (c.cursor_column == 1) gtable_cursor_move(ctx, key, rows, columns);
+                if (c.cursor_column == 1) c.cursor_column = 2;
+                break;
+            case KEY_CTRL_EXIT:
+                if (beside_graph(ctx)) gtable_draw(ctx, 2);
+                return GRAPH_EXIT;
+            case KEY_CTRL_AC:
+            case kKeyGraphTable:
+                return GTABLE_ERROR_SHOWN;
+            case KEY_CTRL_QUIT:
+                return GTABLE_QUIT;
+            case kKeyVwin:
+                if (vwin_screen(graph_context_kind(ctx) == GRAPH_KIND_SINGLE
+                                    ? VWIN_SCREEN_NORMAL
+                                    : VWIN_SCREEN_SPLIT) == 0) {
+                    graph_work_reset();
+                    return GTABLE_REBUILD;
+                }
+                break;
+            case kKeySetup: {
+                int changed = 0;
+                setup_app_screen(graph_app_is("@TABLE") != 0 ? "@TABLE" : "@GRAPH", &changed);
+                if (changed != 0) return GTABLE_REBUILD;
+                break;
+            }
+            default:
+                if (key >= 30000 && key < 30200) break;
+                if (key == kKeyStoreList) break;
+                return key;
+        }
+    }
 }
 
 int gtable_append_row(GraphContext& ctx, const BcdNumber& x) {

@@ -40,6 +40,12 @@ int gtable_screen_entry(GraphContext& ctx, int mode);
 // 35 at once when the table is empty; DEL-ALL, or R-DEL of the last row, empties it and
 // answers 35; otherwise as gtable_screen.
 int gtable_menu_loop(GraphContext& ctx, KeyCode first_key);
+// The cell cursor walked on the graph drawn from the table (31064): the point of the cursor's
+// function at the cursor's row under the graph cursor, with its coordinates; UP and DOWN move
+// the row, LEFT and RIGHT the function column (wrapping into the row before or after). -6 for
+// an empty table; -2 EXIT; -11 AC or G<->T; -1 QUIT; -14 the V-Window or SETUP changed; another
+// key outside the control codes is returned.
+int gtable_graph_loop(GraphContext& ctx);
 // A row for x added at the end of the table beside the graph (graph kind 2), computed for the
 // context's functions and brought into sight. 0 (also after the Memory ERROR box of a table that
 // cannot grow, or at 999 rows); -11 after the box of an evaluation error.

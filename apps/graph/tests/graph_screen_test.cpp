@@ -588,6 +588,16 @@ TEST_F(GraphScreen, TableBesideTheGraphInTheTableApplication) {
     EXPECT_EQ(graph_grpmode_read(), GRPMODE_TABLE_PLOT);
     EXPECT_EQ(disp_get_pixel(row_of("1"), split_column_of("1")), disp_palette_color(COLOR_BLUE));
     EXPECT_GT(table_ink(), 50);
+    // The table's cursor on the graph: the first row's point, DOWN the next one.
+    press({31064});
+    save("table_app_cursor");
+    EXPECT_TRUE(shows_text(0, 174,
+                           "X=\x87"
+                           "2"));
+    press({KEY_CTRL_DOWN});
+    EXPECT_TRUE(shows_text(192, 174,
+                           "Y=\x87"
+                           "1"));
     EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
     running_app = "";
 }
