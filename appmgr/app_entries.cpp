@@ -10,6 +10,7 @@
 #include "appmgr/sysapps/memmgr/memmgr_app.h"
 #include "appmgr/sysapps/system/system_app.h"
 #include "apps/graph/list/graph_table_entry.h"
+#include "apps/graph/screen/graph_blink.h"
 #include "apps/program/app/prog_app.h"
 #include "apps/runmat/calcscreen/runmat_app.h"
 #include "apps/runmat/frcalc/calcapp_app.h"
@@ -27,6 +28,12 @@ void simcalc_entry(int mode, uint16_t sub_index) {
     calcapp_app_entry(mode, sub_index);
 }
 
+// Graph and Table, the graph selection's blink timer stopped when they are left.
+void graph_table_entry(int mode, uint16_t sub_index) {
+    app_set_exit_handler(graph_trace_timer_stop);
+    graph_table_app_entry(mode, sub_index);
+}
+
 struct EntryRow {
     const char* folder_name;
     AppEntryFunction entry;
@@ -35,8 +42,8 @@ struct EntryRow {
 constexpr EntryRow kEntries[] = {
     {"@RUNMAT", runmat_app_entry},       {"@SIMCALC", simcalc_entry},
     {"@STAT", app_entry_placeholder},    {"@FOLV", notebook_app_entry},
-    {"@SSHEET", app_entry_placeholder},  {"@GRAPH", graph_table_app_entry},
-    {"@DYNA", app_entry_placeholder},    {"@TABLE", graph_table_app_entry},
+    {"@SSHEET", app_entry_placeholder},  {"@GRAPH", graph_table_entry},
+    {"@DYNA", app_entry_placeholder},    {"@TABLE", graph_table_entry},
     {"@RECUR", app_entry_placeholder},   {"@CONICS", app_entry_placeholder},
     {"@EQUA", app_entry_placeholder},    {"@PROG", prog_app_entry},
     {"@FINANCE", app_entry_placeholder}, {"@T-RAX4", app_entry_placeholder},

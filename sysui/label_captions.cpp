@@ -803,6 +803,7 @@ constexpr LabelCaption kCaptions[] = {
     {1313, "ADD"},
     {1314, "GPH-CON"},
     {1315, "GPH-PLT"},
+    {1316, "R-DEL"},
     {1377, "HISTORY"},
     {1378, "QR"},
     {1379, "Reset1"},

@@ -94,3 +94,11 @@ int gfunc_colour_edit(int n) {
     }
     return 0;
 }
+
+int graph_style_popup(GraphContext& ctx) {
+    StyleAndColour v{style_shown(ctx.sketch_style), ctx.sketch_colour};
+    if (!ask(v)) return 0;
+    ctx.sketch_style = v.style;
+    ctx.sketch_colour = v.colour;
+    return 1;
+}

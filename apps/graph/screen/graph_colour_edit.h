@@ -25,3 +25,6 @@ int graph_format_edit(int index, GraphContext& ctx);
 // The colour of function n alone (the colour popup): 0 written; 43 cancelled or unchanged;
 // -6 after the Memory ERROR box.
 int gfunc_colour_edit(int n);
+// The line style and colour of the sketch commands (FORMAT during Tangent and Normal): 1 when
+// the popup was accepted and the context's sketch style and colour took its values, else 0.
+int graph_style_popup(GraphContext& ctx);

@@ -8,6 +8,7 @@
 #include "apps/graph/engine/graph_draw.h"
 #include "apps/graph/engine/graph_planes.h"
 #include "apps/graph/engine/graph_table.h"
+#include "apps/graph/engine/graph_table_prep.h"
 #include "apps/graph/engine/graph_view.h"
 #include "apps/graph/graph_app.h"
 #include "apps/graph/graph_cursor.h"
@@ -24,6 +25,7 @@
 #include "apps/graph/store/graph_vwin.h"
 #include "apps/graph/store/graph_work.h"
 #include "apps/graph/table/gtable_compute.h"
+#include "apps/graph/table/gtable_screen.h"
 #include "storage/clip.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/error_box.h"
@@ -48,10 +50,13 @@ constexpr KeyMask GRAPH_KEY_MASK = 198;
 constexpr int32_t OPTN_FAMILY_GRAPH = 22;
 constexpr int32_t OPTN_FAMILY_GRAPH_PICTURE = 21;
 constexpr int32_t OPTN_FAMILY_DUAL = 7;
+constexpr int32_t OPTN_FAMILY_GRAPH_TABLE = 10;
+constexpr int32_t OPTN_FAMILY_TABLE_GRAPH = 12;
 constexpr int32_t SHIFT_FAMILY_GRAPH = 4;
 constexpr int32_t SHIFT_FAMILY_TABLE_GRAPH = 3;
 constexpr int32_t CMD_DUAL_COPY = 31060;
 constexpr int32_t CMD_DUAL_SWAP = 31061;
+constexpr int32_t CMD_TABLE_CURSOR = 31064;
 constexpr int32_t CMD_FORMAT = 30101;
 constexpr int32_t CMD_PAN = 30265;
 constexpr int32_t CMD_SKETCH_LAST = 30234;
@@ -146,10 +151,19 @@ int run_with_menus(GraphContext& ctx, int first_key, int32_t optn, int32_t shift
     return r;
 }
 
-// The menus of the screen kind: the dual screen's, the table graph's or the single graph's.
+// The menus of the screen kind: the dual screen's, the graph beside the table's, the table
+// beside a graph's, the table graph's or the single graph's.
 int run_screen_menus(GraphContext& ctx, int first_key) {
-    if (graph_context_kind(ctx) == GRAPH_KIND_DUAL) {
-        return run_with_menus(ctx, first_key, OPTN_FAMILY_DUAL, SHIFT_FAMILY_GRAPH);
+    switch (graph_context_kind(ctx)) {
+        case GRAPH_KIND_DUAL:
+            return run_with_menus(ctx, first_key, OPTN_FAMILY_DUAL, SHIFT_FAMILY_GRAPH);
+        case GRAPH_KIND_GRAPH_TABLE:
+            return run_with_menus(ctx, first_key, OPTN_FAMILY_GRAPH_TABLE, SHIFT_FAMILY_GRAPH);
+        case GRAPH_KIND_TABLE_GRAPH:
+            return run_with_menus(ctx, first_key, OPTN_FAMILY_TABLE_GRAPH,
+                                  SHIFT_FAMILY_TABLE_GRAPH);
+        default:
+            break;
     }
     const uint8_t mode = graph_grpmode_read();
     if (mode == GRPMODE_TABLE_PLOT || mode == GRPMODE_TABLE_CONNECT) {
@@ -159,6 +173,12 @@ int run_screen_menus(GraphContext& ctx, int first_key) {
                               SHIFT_FAMILY_TABLE_GRAPH);
     }
     return run_with_menus(ctx, first_key, OPTN_FAMILY_GRAPH, SHIFT_FAMILY_GRAPH);
+}
+
+// The table beside the graph: the graph on the left half.
+bool beside_table(const GraphContext& ctx) {
+    const int kind = graph_context_kind(ctx);
+    return kind == GRAPH_KIND_GRAPH_TABLE || kind == GRAPH_KIND_TABLE_GRAPH;
 }
 
 // Split-screen flags of one half of the dual screen.
@@ -185,6 +205,45 @@ void left_half_again(GraphContext& ctx) {
     (void)graph_func_table_load(ctx, GFUNC_SELECT_GRAPH);
 }
 
+// Graph kind 2: the Graph-selected functions of the default type on the left half, the table
+// that trace fills (TRACE, EXE adds the cursor's x) on the right. A table begun for other
+// functions is dropped.
+int draw_beside_table(GraphContext& ctx, int first_key) {
+    ctx.screen_flags |= GRAPH_SCREEN_SPLIT;
+    if (graph_func_table_load(ctx, GFUNC_SELECT_GRAPH) == 0) {
+        // Selected graphs of another type than the table's cannot stand beside it.
+        for (int k = 1; k <= GFUNC_COUNT; ++k) {
+            const uint16_t type = gfunc_type_read(k);
+            if (gfunc_flag_test(k, GFUNC_SELECT_GRAPH) != 0 &&
+                (type & (GRAPH_F_OF_X | GRAPH_F_OF_Y | GRAPH_F_INEQUALITY)) != 0) {
+                return fail(CALC_ERR_INVALID_GRAPH_TYPE);
+            }
+        }
+        return fail(CALC_ERR_NO_ITEM_SELECTED);
+    }
+    int prepared = 0;
+    const int code = graph_func_table_prepare(ctx, prepared);
+    if (code != 0) return fail(code);
+    const int n = graph_func_table_count(*ctx.funcs);
+    for (int i = 0; i < n; ++i) {
+        if ((ctx.funcs->entries[i].flags & (GRAPH_F_NATIVE | GRAPH_F_LIST | GRAPH_F_DOMAIN)) != 0) {
+            return fail(CALC_ERR_INVALID_GRAPH_TYPE);
+        }
+    }
+    int rows = 0;
+    int columns = 0;
+    gtable_size(ctx, rows, columns);
+    if (rows > 0 && columns != 1 + n * gtable_columns_per_func(
+                                           ctx.funcs->entries[0].flags,
+                                           (ctx.mode & GRAPH_MODE_DERIV_COLS) != 0 ? 1 : 0)) {
+        graph_table_delete();
+    }
+    if (graph_grpmode_write(GRPMODE_GRAPH_APP) != 0) return fail(CALC_ERR_MEMORY);
+    const int drawn = graph_draw_start(ctx, 1);
+    if (drawn != 0) return drawn;
+    return run_screen_menus(ctx, first_key);
+}
+
 int draw_functions(GraphContext& ctx, int first_key) {
     const bool modify = ctx.screen_state[5] == 1;
     if (!modify && graph_grpmode_read() == GRPMODE_GRAPH_APP && planes_hold_drawing) {
@@ -199,6 +258,18 @@ int draw_functions(GraphContext& ctx, int first_key) {
     }
     graph_plot_delete();
     ctx.screen_flags &= ~(GRAPH_SCREEN_SPLIT | GRAPH_SCREEN_RIGHT_HALF);
+    if (graph_context_kind(ctx) == GRAPH_KIND_GRAPH_TABLE) return draw_beside_table(ctx, first_key);
+    if (graph_context_kind(ctx) == GRAPH_KIND_TABLE_GRAPH) {
+        // The table of the Table-selected functions on the right, their graphs on the left.
+        ctx.screen_flags |= GRAPH_SCREEN_SPLIT;
+        if (gtable_functions_load(ctx) == 0) return fail(CALC_ERR_NO_ITEM_SELECTED);
+        const int code = gtable_compute(ctx);
+        if (code != 0) return fail(code);
+        if (graph_grpmode_write(GRPMODE_GRAPH_APP) != 0) return fail(CALC_ERR_MEMORY);
+        const int drawn = graph_draw_start(ctx, 1);
+        if (drawn != 0) return drawn;
+        return run_screen_menus(ctx, first_key);
+    }
     int loaded = graph_func_table_load(ctx, GFUNC_SELECT_GRAPH);
     if (dual) {
         GraphContext right = ctx;
@@ -220,13 +291,12 @@ int draw_table_plot(GraphContext& ctx, int mode, int first_key) {
     if (graph_grpmode_read() == wanted && planes_hold_drawing) return GRAPH_APP_RESUME;
     graph_coordval_delete();
     ctx.screen_flags &= ~(GRAPH_SCREEN_SPLIT | GRAPH_SCREEN_RIGHT_HALF);
+    if (graph_context_kind(ctx) != GRAPH_KIND_SINGLE) ctx.screen_flags |= GRAPH_SCREEN_SPLIT;
     int rows = 0;
     int columns = 0;
     gtable_size(ctx, rows, columns);
     if (rows == 0) {
-        if (graph_func_table_load(ctx, GFUNC_SELECT_TABLE) == 0) {
-            return fail(CALC_ERR_NO_ITEM_SELECTED);
-        }
+        if (gtable_functions_load(ctx) == 0) return fail(CALC_ERR_NO_ITEM_SELECTED);
         const int code = gtable_compute(ctx);
         if (code != 0) return fail(code);
     }
@@ -245,9 +315,12 @@ int resume(GraphContext& ctx, int first_key) {
     if ((mode != GRPMODE_GRAPH_APP && !table_graph) || !planes_hold_drawing) {
         return graph_context_kind(ctx) == GRAPH_KIND_TABLE_GRAPH ? GRAPH_APP_TABLE : GRAPH_NOTHING;
     }
+    if (beside_table(ctx)) ctx.screen_flags |= GRAPH_SCREEN_SPLIT;
     if (table_graph) {
         (void)graph_func_table_load(
             ctx, mode == GRPMODE_TABLE_PLOT ? GRAPH_LOAD_TABLE_PLOT : GRAPH_LOAD_TABLE_CONNECT);
+    } else if (graph_context_kind(ctx) == GRAPH_KIND_TABLE_GRAPH) {
+        (void)gtable_functions_load(ctx);
     } else if (graph_context_kind(ctx) == GRAPH_KIND_DUAL) {
         left_half_again(ctx);
     } else {
@@ -385,8 +458,7 @@ void graph_planes_reserved() {
 }
 
 void graph_redraw(GraphContext& ctx) {
-    const int kind = graph_context_kind(ctx);
-    if (kind == GRAPH_KIND_GRAPH_TABLE || kind == GRAPH_KIND_TABLE_GRAPH) {
+    if (beside_table(ctx)) {
         graph_planes_compose_split(ctx.screen_flags & GRAPH_COMPOSE_RIGHT, ctx.plane);
     } else {
         graph_planes_compose(0, ctx.plane);
@@ -396,8 +468,15 @@ void graph_redraw(GraphContext& ctx) {
         static uint8_t marks[GRAPH_PLANE_BYTES];
         std::memset(marks, 0xFF, sizeof marks);
         (void)graph_coordval_markers_draw(ctx, marks);
-        graph_plane_to_display(0, marks);
-        graph_coordval_labels_draw(ctx);
+        graph_plane_to_display(beside_table(ctx) ? GRAPH_SCREEN_SPLIT : 0, marks);
+        if (graph_context_kind(ctx) != GRAPH_KIND_GRAPH_TABLE) graph_coordval_labels_draw(ctx);
+    }
+    // The table on the right half, without its cursor.
+    if (beside_table(ctx)) {
+        int rows = 0;
+        int columns = 0;
+        gtable_size(ctx, rows, columns);
+        if (rows > 0) gtable_draw(ctx, 2);
     }
     graph_display_flush();
 }
@@ -412,10 +491,18 @@ int graph_draw_start(GraphContext& ctx, int part) {
         if (code == 0 && part == 3) code = graph_draw_all_funcs(ctx);
         left_half_again(ctx);
     } else {
+        // A single graph, or the graph on the left half beside the table.
+        if (beside_table(ctx)) {
+            ctx.screen_flags = (ctx.screen_flags & ~GRAPH_SCREEN_RIGHT_HALF) | GRAPH_SCREEN_SPLIT;
+        }
         code = graph_view_setup(ctx, 1);
         if (code == 0) code = graph_screen_setup(ctx);
         if (code == 0) {
-            graph_planes_compose(0, ctx.plane);
+            if (beside_table(ctx)) {
+                graph_planes_compose_split(0, ctx.plane);
+            } else {
+                graph_planes_compose(0, ctx.plane);
+            }
             code = graph_draw_all_funcs(ctx);
         }
     }
@@ -519,6 +606,9 @@ int key_loop(int first_key, GraphContext& ctx) {
                 return GRAPH_APP_TABLE_CON;
             case CMD_TO_PLOT:
                 return GRAPH_APP_TABLE_PLOT;
+            case CMD_TABLE_CURSOR:
+                r = gtable_graph_loop(ctx);
+                break;
             case CMD_DUAL_COPY:
                 if (graph_context_kind(ctx) == GRAPH_KIND_DUAL) r = dual_copy(ctx);
                 break;
@@ -586,11 +676,13 @@ int graph_app_main(int mode, int* error) {
                                                        : GRAPH_NOTHING;
                 break;
             case GRAPH_APP_TABLE_PLOT:
-            case GRAPH_APP_TABLE_CON:
-                r = graph_context_kind(ctx) == GRAPH_KIND_SINGLE
+            case GRAPH_APP_TABLE_CON: {
+                const int kind = graph_context_kind(ctx);
+                r = kind == GRAPH_KIND_SINGLE || kind == GRAPH_KIND_TABLE_GRAPH
                         ? draw_table_plot(ctx, mode, first_key)
-                        : GRAPH_NOTHING;  // the table beside its graph is not drawn here
+                        : GRAPH_NOTHING;
                 break;
+            }
             default:
                 r = GRAPH_NOTHING;
                 break;

@@ -10,6 +10,7 @@
 #include "apps/graph/graph_app.h"
 #include "apps/graph/graph_cursor.h"
 #include "apps/graph/graph_numbers.h"
+#include "apps/graph/screen/graph_colour_edit.h"
 #include "apps/graph/screen/graph_compose.h"
 #include "apps/graph/screen/graph_coordval.h"
 #include "apps/graph/screen/graph_cursor_rules.h"
@@ -21,6 +22,7 @@
 #include "apps/graph/screen/graph_value_entry.h"
 #include "apps/graph/store/graph_vwin.h"
 #include "apps/graph/store/graph_work.h"
+#include "apps/graph/table/gtable_screen.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
@@ -30,6 +32,8 @@
 namespace {
 
 constexpr int32_t CMD_TRACE = 30210;
+constexpr int32_t CMD_TRACE_TABLE = 303;
+constexpr int32_t CMD_FORMAT = 30101;
 constexpr int32_t CMD_AC_PATH = 31062;
 constexpr int32_t CMD_PASTE_GRAPH = 377;
 constexpr int32_t KEY_SHIFT_UP = 30052;
@@ -686,9 +690,18 @@ int trace_loop(GraphContext& ctx, int32_t command) {
                     const int r = draw_line(t);
                     if (r != 0) return r;
                 }
+                if (t.command == CMD_TRACE_TABLE) {
+                    // The cursor's variable becomes a row of the table beside the graph.
+                    const int r = gtable_append_row(ctx, t.walk == Walk::T ? t.t : t.x);
+                    if (r != 0) return r;
+                }
                 break;
             case CMD_TRACE:
                 return GRAPH_NOTHING;
+            case CMD_FORMAT:
+                // The style and colour of the line Tangent and Normal draw.
+                if (graph_is_tangent_normal(t.command) != 0) (void)graph_style_popup(ctx);
+                break;
             case 30260:
             case 30261:
                 (void)graph_picture_memory_popup(key, ctx);

@@ -5,10 +5,14 @@
 #include <cstring>
 #include <span>
 
+#include "apps/graph/engine/graph_coords.h"
 #include "apps/graph/engine/graph_table.h"
 #include "apps/graph/engine/graph_view.h"
 #include "apps/graph/graph_app.h"
+#include "apps/graph/graph_cursor.h"
 #include "apps/graph/graph_numbers.h"
+#include "apps/graph/screen/graph_readout.h"
+#include "apps/graph/screen/graph_screen.h"
 #include "apps/graph/store/graph_funcs.h"
 #include "apps/graph/store/graph_work.h"
 #include "apps/graph/table/gtable_compute.h"
@@ -54,16 +58,24 @@ constexpr KeyCode kKeyVwin = 30030;
 constexpr KeyCode kKeySetup = 30037;
 constexpr KeyCode kKeyGraphTable = 30039;
 constexpr KeyCode kKeyStoreList = 31063;
+constexpr KeyCode kKeyAcPath = 31062;
 
 GraphFuncTable g_table;
 
 FkeyMenu g_menus[2];
+// The table under the graph beside it (graph kind 2) offers only row deletion.
+bool g_rows_only = false;
 
 void register_menus() {
     using I = FkeyMenuItem;
     constexpr int16_t C = FKEY_KIND_CONTROL;
-    g_menus[0] = {{I{1311, C, CMD_FORMULA}, I{56, C, CMD_DELETE}, I{1310, FKEY_KIND_OPEN_MENU, 1},
-                   I{289, C, CMD_EDIT}, I{1314, C, CMD_CONNECT}, I{1315, C, CMD_PLOT}}};
+    if (g_rows_only) {
+        g_menus[0] = {{I{1316, C, CMD_ROW_DELETE}, I{260, C, CMD_DELETE}, I{FKEY_LABEL_END, C, 0}}};
+    } else {
+        g_menus[0] = {{I{1311, C, CMD_FORMULA}, I{56, C, CMD_DELETE},
+                       I{1310, FKEY_KIND_OPEN_MENU, 1}, I{289, C, CMD_EDIT},
+                       I{1314, C, CMD_CONNECT}, I{1315, C, CMD_PLOT}}};
+    }
     g_menus[1] = {{I{56, C, CMD_ROW_DELETE}, I{1312, C, CMD_ROW_INSERT}, I{1313, C, CMD_ROW_ADD},
                    I{FKEY_LABEL_END, C, 0}}};
     fkey_register_menu(0, &g_menus[0]);
@@ -75,6 +87,27 @@ bool is_parametric(uint32_t flags) {
 }
 bool is_polar(uint32_t flags) {
     return (flags & 0x400) != 0 && (flags & 1) == 0;
+}
+
+// The table stands on the right half beside a graph (display kinds 1..3).
+bool beside_graph(const GraphContext& ctx) {
+    return graph_context_kind(ctx) != GRAPH_KIND_SINGLE;
+}
+
+// Where the table's columns stand: the X column and up to three function columns across the
+// screen, or the X column and one function column on the right half beside a graph.
+struct TableLayout {
+    int32_t left;  // the first column of the table's area
+    int most_columns;
+    int32_t left_bracket;
+    int32_t cell_right(int screen_column) const {
+        return left == 0 ? kColumnWidth * screen_column + 120 : 288 + 84 * screen_column;
+    }
+    int32_t header_left(int screen_column) const { return cell_right(screen_column) - 72; }
+};
+
+TableLayout layout_of(const GraphContext& ctx) {
+    return beside_graph(ctx) ? TableLayout{192, 1, 204} : TableLayout{0, 3, 36};
 }
 
 int entry_count(const GraphContext& ctx) {
@@ -125,6 +158,7 @@ void header_text(const GraphContext& ctx, int column, uint8_t* out) {
 // The title line for the cursor's column: a derivative's title, or the function's label and
 // formula; nothing in the X column.
 void title_draw(GraphContext& ctx, int column) {
+    if (beside_graph(ctx)) return;  // the graph's top stays
     disp_fill_content_clipped(0, 0, 383, 23, COLOR_WHITE);
     if (column <= 1) return;
     const int k = column - 1;
@@ -176,7 +210,7 @@ void bracket_draw(int32_t x, int lines, bool top_closed, bool bottom_closed, int
     }
 }
 
-void cell_draw(GraphContext& ctx, int row, int column, int screen_column, int line, bool cursor) {
+void cell_draw(GraphContext& ctx, int row, int column, int32_t right, int line, bool cursor) {
     CalcValue value{};
     const BcdNumber cell = gtable_cell(ctx, row, column);
     std::memcpy(value.bytes, cell.bytes, sizeof cell.bytes);
@@ -184,7 +218,6 @@ void cell_draw(GraphContext& ctx, int row, int column, int screen_column, int li
     fmt_value_cell6(value, std::span<char>(text, sizeof text));
     fmt_trim_blanks(text);
     const int colour = colour_of(ctx, column);
-    const int32_t right = kColumnWidth * screen_column + 120;
     const int32_t y = kFirstLineY + 24 * (line - 1);
     disp_fill_content_clipped(right - 72, y - 2, right, y + 19,
                               cursor ? colour : static_cast<int>(COLOR_WHITE));
@@ -198,7 +231,7 @@ void cell_draw(GraphContext& ctx, int row, int column, int screen_column, int li
 }
 
 void value_line_draw(GraphContext& ctx, int row, int column) {
-    disp_fill_content_clipped(0, kValueY, 383, kValueY + 23, COLOR_WHITE);
+    disp_fill_content_clipped(layout_of(ctx).left, kValueY, 383, kValueY + 23, COLOR_WHITE);
     CalcValue value{};
     const BcdNumber cell = gtable_cell(ctx, row, column);
     std::memcpy(value.bytes, cell.bytes, sizeof cell.bytes);
@@ -218,8 +251,9 @@ int cursor_matrix_row() {
     return gtable_cursor.first_row + gtable_cursor.cursor_row - 1;
 }
 
-// Loads the functions selected for the table that have the default type's kind.
-void load_table_functions(GraphContext& ctx) {
+}  // namespace
+
+int gtable_functions_load(GraphContext& ctx) {
     graph_func_table_load(ctx, GFUNC_SELECT_TABLE);
     const int kind = system_state.func_type;
     GraphFuncTable& t = *ctx.funcs;
@@ -240,7 +274,10 @@ void load_table_functions(GraphContext& ctx) {
         ++kept;
     }
     t.entries[kept].style = GRAPH_STYLE_END;
+    return kept;
 }
+
+namespace {
 
 int any_table_selection() {
     for (int n = 1; n <= GFUNC_COUNT; ++n) {
@@ -293,13 +330,15 @@ int key_loop(GraphContext& ctx, KeyCode first_key) {
     const bool table_app = graph_app_is("@TABLE") != 0;
     for (;;) {
         if (!have_key) {
+            if (beside_graph(ctx)) graph_redraw(ctx);
             gtable_draw(ctx, 0);
             fkey_draw_bar();
             kind = key_wait(&key);
         }
         have_key = false;
         if ((kind == 1 && table_app) || (kind == 0 && key == CMD_EDIT)) {
-            if (cursor_matrix_column() != 1 || ctx.table_matrix != GRAPH_TABLE_MATRIX_CODE)
+            if (cursor_matrix_column() != 1 || ctx.table_matrix != GRAPH_TABLE_MATRIX_CODE ||
+                graph_context_kind(ctx) == GRAPH_KIND_GRAPH_TABLE)
                 continue;
             const int r = edit_x(ctx, key, kind);
             if (r != 0) return r;
@@ -315,8 +354,17 @@ int key_loop(GraphContext& ctx, KeyCode first_key) {
             case KEY_CTRL_QUIT:
                 return GTABLE_QUIT;
             case KEY_CTRL_EXE:
+                if (graph_context_kind(ctx) == GRAPH_KIND_GRAPH_TABLE) break;
                 gtable_draw(ctx, 2);
                 return GTABLE_PLOT;
+            case KEY_CTRL_AC:
+            case kKeyAcPath:
+                // Back to the graph beside the table when one was drawn.
+                if (beside_graph(ctx) && graph_grpmode_read() != 0) {
+                    gtable_draw(ctx, 2);
+                    return GTABLE_TO_GRAPH;
+                }
+                break;
             case CMD_PLOT:
                 gtable_draw(ctx, 2);
                 return GTABLE_PLOT;
@@ -324,21 +372,34 @@ int key_loop(GraphContext& ctx, KeyCode first_key) {
                 gtable_draw(ctx, 2);
                 return GTABLE_CONNECT;
             case kKeyGraphTable:
-                return GTABLE_TO_GRAPH;
+                return beside_graph(ctx) ? GTABLE_ERROR_SHOWN : GTABLE_TO_GRAPH;
             case CMD_DELETE:
                 if (gtable_delete_confirm() == 0) {
+                    // Beside the graph the emptied table goes back to the graph, which stays
+                    // as it was drawn.
+                    if (graph_context_kind(ctx) == GRAPH_KIND_GRAPH_TABLE) {
+                        (void)item_matrix_delete(ctx.table_matrix);
+                        return GTABLE_TO_GRAPH;
+                    }
                     graph_table_delete();
                     graph_work_reset();
                     return GTABLE_DELETED;
                 }
                 break;
             case CMD_ROW_DELETE:
+                if (graph_context_kind(ctx) == GRAPH_KIND_GRAPH_TABLE && rows <= 1) {
+                    (void)item_matrix_delete(ctx.table_matrix);  // the last row: now empty
+                    return GTABLE_TO_GRAPH;
+                }
+                [[fallthrough]];
             case CMD_ROW_INSERT:
             case CMD_ROW_ADD:
                 if (gtable_row_edit(ctx, key) != 0) err_raise(CALC_ERR_MEMORY);
                 gtable_size(ctx, rows, columns);
-                graph_work_reset_by_mode();
-                fkey_set_family_word(FKEY_FAMILY_SHIFT, 2);
+                if (graph_context_kind(ctx) != GRAPH_KIND_GRAPH_TABLE) {
+                    graph_work_reset_by_mode();
+                    fkey_set_family_word(FKEY_FAMILY_SHIFT, 2);
+                }
                 break;
             case kKeyStoreList: {
                 const int n = graph_list_memory_popup();
@@ -372,6 +433,28 @@ int key_loop(GraphContext& ctx, KeyCode first_key) {
     }
 }
 
+// The table's menus, menu families and key mask around the key loop; all put back after it.
+int run_with_menus(GraphContext& ctx, KeyCode first_key, int32_t optn, int32_t shift,
+                   KeyMask mask) {
+    const FkeyMenu* saved[2] = {};
+    fkey_save_app_menus(0, 1, saved);
+    FkeyFamilyState family{};
+    fkey_save_family_state(&family);
+    const KeyMask saved_mask = key_mask;
+    register_menus();
+    fkey_open_level(0);
+    fkey_set_family_word(FKEY_FAMILY_OPTN, optn);
+    fkey_set_family_word(FKEY_FAMILY_VARS, 1);
+    fkey_set_family_word(FKEY_FAMILY_SHIFT, shift);
+    key_mask = mask;
+    const int result = key_loop(ctx, first_key);
+    key_mask = saved_mask;
+    fkey_close_level();
+    fkey_restore_family_state(&family);
+    fkey_restore_app_menus(0, 1, saved);
+    return result;
+}
+
 }  // namespace
 
 int32_t graph_text_center_x(int32_t left, int32_t right, const uint8_t* text) {
@@ -384,43 +467,42 @@ void gtable_draw(GraphContext& ctx, int mode) {
     gtable_size(ctx, rows, columns);
     const uint8_t complex_mode = system_state.complex_mode;
     system_state.complex_mode = 0;
-    disp_fill_content_clipped(0, 0, 383, 167, COLOR_WHITE);
+    const TableLayout layout = layout_of(ctx);
+    disp_fill_content_clipped(layout.left, 0, 383, 167, COLOR_WHITE);
     const GtableCursor& c = gtable_cursor;
-    const int shown_columns = std::min(3, columns - c.first_column);
+    const int shown_columns = std::max(0, std::min(layout.most_columns, columns - c.first_column));
     const int lines = std::min(kLines, rows - c.first_row + 1);
-    for (int sc = 0; sc <= shown_columns; ++sc) {
+    for (int sc = 0; sc <= shown_columns && columns > 0; ++sc) {
         const int column = sc == 0 ? 1 : c.first_column + sc;
         uint8_t header[8] = {};
         header_text(ctx, column, header);
-        const int32_t left = kColumnWidth * sc + 48;
-        int32_t x = graph_text_center_x(left, kColumnWidth * sc + 117, header);
+        const int32_t left = layout.header_left(sc);
+        const int32_t right = layout.cell_right(sc);
+        int32_t x = graph_text_center_x(left, right - 3, header);
         int32_t y = kHeaderY;
         const uint16_t fg = disp_palette_color(colour_of(ctx, column));
         text_draw_mini(&x, &y, header, 0, 384, fg, RGB565_WHITE, 1, nullptr);
-        disp_fill_content_clipped(left, kRuleY, kColumnWidth * sc + 119, kRuleY,
-                                  colour_of(ctx, column));
+        disp_fill_content_clipped(left, kRuleY, right - 1, kRuleY, colour_of(ctx, column));
         for (int line = 1; line <= lines; ++line) {
             const bool cursor = mode != 2 && line == c.cursor_row && sc + 1 == c.cursor_column;
-            cell_draw(ctx, c.first_row + line - 1, column, sc, line, cursor);
+            cell_draw(ctx, c.first_row + line - 1, column, right, line, cursor);
         }
     }
     if (lines > 0) {
-        bracket_draw(36, lines, c.first_row == 1, false, 1);
         const bool last_shown = c.first_row + lines - 1 >= rows;
-        const int32_t right = kColumnWidth * shown_columns + 124;
-        bracket_draw(right, lines, c.first_row == 1, last_shown, -1);
-        bracket_draw(36, lines, c.first_row == 1, last_shown, 1);
+        bracket_draw(layout.cell_right(shown_columns) + 4, lines, c.first_row == 1, last_shown, -1);
+        bracket_draw(layout.left_bracket, lines, c.first_row == 1, last_shown, 1);
     }
     title_draw(ctx, cursor_matrix_column());
     if (mode == 0 && rows > 0) value_line_draw(ctx, cursor_matrix_row(), cursor_matrix_column());
     system_state.complex_mode = complex_mode;
 }
 
-void gtable_cursor_move(GraphContext& /*ctx*/, KeyCode key, int rows, int columns) {
+void gtable_cursor_move(GraphContext& ctx, KeyCode key, int rows, int columns) {
     GtableCursor& c = gtable_cursor;
     const int row = c.first_row + c.cursor_row - 1;
     const int functions = columns - 1;
-    const int visible = std::min(3, functions);
+    const int visible = std::min(layout_of(ctx).most_columns, functions);
     const auto down = [&c, rows, row] {
         if (row >= rows) return;
         if (c.cursor_row < kLines) {
@@ -517,30 +599,154 @@ int gtable_screen(GraphContext& ctx, KeyCode first_key) {
     } else if (gtable_cursor.first_row + gtable_cursor.cursor_row - 1 > rows) {
         gtable_cursor = GtableCursor{1, 1, 1, 1};
     }
-    disp_fill_content(COLOR_WHITE);
-    const FkeyMenu* saved[2] = {};
-    fkey_save_app_menus(0, 1, saved);
-    FkeyFamilyState family{};
-    fkey_save_family_state(&family);
-    const KeyMask saved_mask = key_mask;
-    register_menus();
-    fkey_open_level(0);
-    fkey_set_family_word(FKEY_FAMILY_OPTN, 11);
-    fkey_set_family_word(FKEY_FAMILY_VARS, 1);
-    fkey_set_family_word(FKEY_FAMILY_SHIFT, graph_grpmode_read() != 0 ? 6 : 2);
-    key_mask = 0x44;
-    const int result = key_loop(ctx, first_key);
-    key_mask = saved_mask;
-    fkey_close_level();
-    fkey_restore_family_state(&family);
-    fkey_restore_app_menus(0, 1, saved);
+    if (beside_graph(ctx)) {
+        // Beside a graph: the graph kinds 1 and 2 become the table beside a graph.
+        const int kind = graph_context_kind(ctx);
+        if (kind == GRAPH_KIND_DUAL || kind == GRAPH_KIND_GRAPH_TABLE) {
+            graph_work_reset();
+            system_state.graph_dual_screen = 2;
+            ctx.mode = static_cast<uint8_t>((ctx.mode & ~GRAPH_MODE_KIND_MASK) |
+                                            (GRAPH_KIND_TABLE_GRAPH << GRAPH_MODE_KIND_SHIFT));
+        }
+        ctx.screen_flags = (ctx.screen_flags & ~GRAPH_SCREEN_RIGHT_HALF) | GRAPH_SCREEN_SPLIT;
+        if (graph_grpmode_read() == 0) {
+            int code = graph_view_setup(ctx, 1);
+            if (code == 0) code = graph_screen_setup(ctx);
+            if (code != 0) {
+                err_raise(code);
+                return GTABLE_ERROR_SHOWN;
+            }
+        }
+        graph_redraw(ctx);
+    } else {
+        disp_fill_content(COLOR_WHITE);
+    }
+    return run_with_menus(ctx, first_key, beside_graph(ctx) && graph_grpmode_read() != 0 ? 13 : 11,
+                          graph_grpmode_read() != 0 ? 6 : 2, 0x44);
+}
+
+int gtable_menu_loop(GraphContext& ctx, KeyCode first_key) {
+    int rows = 0, columns = 0;
+    gtable_size(ctx, rows, columns);
+    if (rows == 0) return GTABLE_TO_GRAPH;
+    if (gtable_cursor.first_row + gtable_cursor.cursor_row - 1 > rows) {
+        gtable_cursor = GtableCursor{1, 1, 1, 1};
+    }
+    ctx.screen_flags = (ctx.screen_flags & ~GRAPH_SCREEN_RIGHT_HALF) | GRAPH_SCREEN_SPLIT;
+    g_rows_only = true;
+    const int result = run_with_menus(ctx, first_key, 8, 6, 0xC6);
+    g_rows_only = false;
     return result;
 }
 
-int gtable_screen_entry(GraphContext& ctx, int /*mode*/) {
+int gtable_graph_loop(GraphContext& ctx) {
+    int rows = 0, columns = 0;
+    gtable_size(ctx, rows, columns);
+    if (rows == 0 || columns < 2) return GRAPH_NOTHING;
+    GtableCursor& c = gtable_cursor;
+    if (c.first_row + c.cursor_row - 1 > rows) c = GtableCursor{1, 1, 1, 1};
+    if (c.cursor_column == 1) c.cursor_column = 2;  // the cursor stands on a function's column
+    for (;;) {
+        graph_redraw(ctx);
+        if (beside_graph(ctx)) gtable_draw(ctx, 1);
+        const int row = cursor_matrix_row();
+        const int index = gtable_column_of_func(cursor_matrix_column() - 1, ctx);
+        BcdNumber x{};
+        BcdNumber y{};
+        gtable_values_read(x, y, row, ctx, index);
+        GraphReadoutBand band{};
+        graph_band_save(band);
+        if ((ctx.settings & GRAPH_SET_DERIVATIVE) != 0) graph_coord_readout_xy(x, y);
+        int32_t column = 0;
+        int32_t pixel_row = 0;
+        const bool inside = graph_x_to_column(x, ctx.view, column, ctx.screen_flags) == 0 &&
+                            graph_y_to_row(ctx.view, pixel_row, y) == 0;
+        if (inside) graph_cursor_show(column, pixel_row);
+        if (fkey_current_menu() != FKEY_STACK_END) fkey_draw_bar();
+        KeyCode key = 0;
+        const int kind = key_wait(&key);
+        graph_cursor_hide();
+        graph_band_restore(band);
+        if (kind == 1) continue;
+        switch (key) {
+            case KEY_CTRL_UP:
+            case KEY_CTRL_DOWN:
+                gtable_cursor_move(ctx, key, rows, columns);
+                break;
+            case KEY_CTRL_LEFT:
+            case KEY_CTRL_RIGHT:
+                // Over the function columns; past the first or last one to the row before or
+                // after (never onto the X column).
+                gtable_cursor_move(ctx, key, rows, columns);
+                if (c.cursor_column == 1) gtable_cursor_move(ctx, key, rows, columns);
+                if (c.cursor_column == 1) c.cursor_column = 2;
+                break;
+            case KEY_CTRL_EXIT:
+                if (beside_graph(ctx)) gtable_draw(ctx, 2);
+                return GRAPH_EXIT;
+            case KEY_CTRL_AC:
+            case kKeyGraphTable:
+                return GTABLE_ERROR_SHOWN;
+            case KEY_CTRL_QUIT:
+                return GTABLE_QUIT;
+            case kKeyVwin:
+                if (vwin_screen(graph_context_kind(ctx) == GRAPH_KIND_SINGLE
+                                    ? VWIN_SCREEN_NORMAL
+                                    : VWIN_SCREEN_SPLIT) == 0) {
+                    graph_work_reset();
+                    return GTABLE_REBUILD;
+                }
+                break;
+            case kKeySetup: {
+                int changed = 0;
+                setup_app_screen(graph_app_is("@TABLE") != 0 ? "@TABLE" : "@GRAPH", &changed);
+                if (changed != 0) return GTABLE_REBUILD;
+                break;
+            }
+            default:
+                if (key >= 30000 && key < 30200) break;
+                if (key == kKeyStoreList) break;
+                return key;
+        }
+    }
+}
+
+int gtable_append_row(GraphContext& ctx, const BcdNumber& x) {
+    int rows = 0, columns = 0;
+    gtable_size(ctx, rows, columns);
+    if (rows >= GTABLE_MAX_ROWS) return 0;
+    const int wanted = 1 + entry_count(ctx) * width_of(ctx);
+    if (rows > 0 && columns != wanted) {
+        (void)item_matrix_delete(ctx.table_matrix);  // begun for other functions
+        rows = 0;
+    }
+    const uint8_t grown = rows == 0 ? item_matrix_create(ctx.table_matrix, 1,
+                                                         static_cast<uint16_t>(wanted), ITEM_MATRIX)
+                                    : item_matrix_insert_row(ctx.table_matrix, 0, ITEM_MATRIX);
+    if (grown != 0) {
+        err_raise(CALC_ERR_MEMORY);
+        return 0;
+    }
+    ++rows;
+    const int code = gtable_column_compute(x, ctx, rows);
+    if (code != 0) {
+        err_raise(code);
+        return GTABLE_ERROR_SHOWN;
+    }
+    // The new row in sight: from row 1 while four rows fit, else the last four.
+    gtable_cursor = rows < 5 ? GtableCursor{1, 1, 1, rows} : GtableCursor{rows - 3, 1, 1, 4};
+    return 0;
+}
+
+int gtable_screen_entry(GraphContext& ctx, int mode) {
     if (ctx.table_matrix == 0) ctx.table_matrix = GRAPH_TABLE_MATRIX_CODE;
     if (ctx.funcs == nullptr) ctx.funcs = &g_table;
-    load_table_functions(ctx);
+    if (mode == 36 && graph_context_kind(ctx) == GRAPH_KIND_GRAPH_TABLE) {
+        // The table the trace filled, under the graph's functions.
+        (void)graph_func_table_load(ctx, GFUNC_SELECT_GRAPH);
+        return gtable_menu_loop(ctx, 0);
+    }
+    (void)gtable_functions_load(ctx);
     return gtable_screen(ctx, 0);
 }
 

@@ -29,10 +29,27 @@ int gtable_app_run();
 // The Table screen on a context whose function table the caller prepared (selected functions
 // loaded); first_key 0 waits for a key. Answers a result above or an unhandled key.
 int gtable_screen(GraphContext& ctx, KeyCode first_key);
+// Loads into ctx the functions selected for the table (bit 0x20) that have the default type's
+// kind (Y=, r= or parametric). Answers how many.
+int gtable_functions_load(GraphContext& ctx);
 // The form the graph screen calls for its table modes (31, 36): loads the functions selected
 // for the table into ctx and runs gtable_screen.
 int gtable_screen_entry(GraphContext& ctx, int mode);
 
+// The table that trace fills beside the graph (graph kind 2) with only R-DEL and DEL-ALL:
+// 35 at once when the table is empty; DEL-ALL, or R-DEL of the last row, empties it and
+// answers 35; otherwise as gtable_screen.
+int gtable_menu_loop(GraphContext& ctx, KeyCode first_key);
+// The cell cursor walked on the graph drawn from the table (31064): the point of the cursor's
+// function at the cursor's row under the graph cursor, with its coordinates; UP and DOWN move
+// the row, LEFT and RIGHT the function column (wrapping into the row before or after). -6 for
+// an empty table; -2 EXIT; -11 AC or G<->T; -1 QUIT; -14 the V-Window or SETUP changed; another
+// key outside the control codes is returned.
+int gtable_graph_loop(GraphContext& ctx);
+// A row for x added at the end of the table beside the graph (graph kind 2), computed for the
+// context's functions and brought into sight. 0 (also after the Memory ERROR box of a table that
+// cannot grow, or at 999 rows); -11 after the box of an evaluation error.
+int gtable_append_row(GraphContext& ctx, const BcdNumber& x);
 // The "Table Setting" screen: 0 after EXE, 254 after EXIT, 255 after QUIT.
 int gtable_range_screen();
 // The three lines of a range screen on text rows 3..5 (selected: 1..3, highlighted).

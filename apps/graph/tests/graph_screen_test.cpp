@@ -474,6 +474,134 @@ TEST_F(GraphScreen, TableGraphsPlotThePointsOrJoinThem) {
     EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
 }
 
+// The column of an x on the left half of a split screen.
+int32_t split_column_of(const char* x) {
+    GraphContext c{};
+    graph_settings_load(c);
+    c.screen_flags = GRAPH_SCREEN_SPLIT;
+    EXPECT_EQ(graph_view_setup(c, 1), 0);
+    int32_t column = 0;
+    EXPECT_EQ(graph_x_to_column(gnum_text(x), c.view, column, GRAPH_SCREEN_SPLIT), 0);
+    return column;
+}
+
+// Black ink of the table on the right half, rows of the four data lines.
+int table_ink() {
+    int n = 0;
+    for (int32_t r = 54; r < 144; ++r) {
+        for (int32_t c = 200; c < 384; ++c) n += disp_get_pixel(r, c) == RGB565_BLACK ? 1 : 0;
+    }
+    return n;
+}
+
+// Table+Graph in the Graph application: DRAW shows the Table-selected function's graph on the
+// left half and its table on the right; trace walks the half; AC opens the table with its
+// cursor, AC there goes back to the graph.
+TEST_F(GraphScreen, TableBesideTheGraphInTheGraphApplication) {
+    system_state.graph_dual_screen = 2;  // Table+Graph
+    system_state.derivative_display = 1;
+    store_selected(1, "x^2", GFUNC_TYPE_Y, GFUNC_SELECT_TABLE);
+    ASSERT_EQ(gtable_range_write({gnum_text("-2"), gnum_text("2"), gnum_text("1")}), 0);
+    open(GRAPH_APP_DRAW);
+    save("table_beside_graph");
+    EXPECT_EQ(disp_get_pixel(row_of("0"), split_column_of("0")), disp_palette_color(COLOR_BLUE));
+    EXPECT_EQ(disp_get_pixel(row_of("1"), split_column_of("1")), disp_palette_color(COLOR_BLUE));
+    EXPECT_GT(colour_pixels(COLOR_BLUE, 3, 189), 100);
+    EXPECT_GT(table_ink(), 50);  // the x values -2 .. 1 in black
+    int rows = 0;
+    int columns = 0;
+    GraphContext c{};
+    c.table_matrix = GRAPH_TABLE_MATRIX_CODE;
+    gtable_size(c, rows, columns);
+    EXPECT_EQ(rows, 5);
+    press({30210});
+    save("table_beside_graph_trace");
+    EXPECT_TRUE(shows_text(0, 174, "X=0"));
+    EXPECT_GT(table_ink(), 50);  // the table stays beside the traced graph
+    press({30210});
+    // AC: the table with its cursor (and the value line); AC again: the graph.
+    press({KEY_CTRL_AC});
+    save("table_beside_graph_table");
+    EXPECT_FALSE(done_);
+    EXPECT_GT(colour_pixels(COLOR_BLUE, 3, 189), 100);
+    press({KEY_CTRL_AC});
+    EXPECT_FALSE(done_);
+    EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+}
+
+// Graph to Table: the graph on the left, trace adds the cursor's x as a row of the table on the
+// right; AC shows the table under the graph, DEL-ALL empties it and goes back to the graph.
+TEST_F(GraphScreen, GraphBesideTheTableTraceAddsRows) {
+    system_state.graph_dual_screen = 1;  // Graph to Table
+    system_state.derivative_display = 1;
+    store_selected(1, "x^2", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    save("graph_beside_table");
+    EXPECT_GT(colour_pixels(COLOR_BLUE, 3, 189), 100);
+    press({30210});
+    uint32_t style[3] = {};
+    uint8_t status[STATUS_TEXT_BYTES] = {};
+    (void)status_get_text(status, style);
+    EXPECT_EQ(style[1], 2145u);  // "[EXE]:Add Table"
+    press({KEY_CTRL_EXE});       // x = 0
+    press({'2', KEY_CTRL_EXE});  // the cursor to x = 2
+    press({KEY_CTRL_EXE});
+    save("graph_beside_table_rows");
+    GraphContext c{};
+    c.table_matrix = GRAPH_TABLE_MATRIX_CODE;
+    int rows = 0;
+    int columns = 0;
+    gtable_size(c, rows, columns);
+    ASSERT_EQ(rows, 2);
+    EXPECT_EQ(columns, 2);
+    EXPECT_TRUE(gnum_eq(gtable_cell(c, 2, 1), gnum_text("2")));
+    EXPECT_TRUE(gnum_eq(gtable_cell(c, 2, 2), gnum_text("4")));
+    EXPECT_GT(table_ink(), 20);
+    press({30210});  // trace ends
+    press({KEY_CTRL_AC});
+    save("graph_beside_table_menu");
+    EXPECT_FALSE(done_);
+    press_code(349);  // DEL-ALL
+    press({KEY_CTRL_F1});
+    gtable_size(c, rows, columns);
+    EXPECT_EQ(rows, 0);
+    EXPECT_FALSE(done_);  // back on the graph
+    EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+}
+
+// The Table application with its dual screen on: the table beside an empty graph area, EXE draws
+// the table's points on the left.
+TEST_F(GraphScreen, TableBesideTheGraphInTheTableApplication) {
+    running_app = "@TABLE";
+    KeyWaitHooks hooks{};
+    hooks.current_is = current_is;
+    key_queue_set_hooks(&hooks);
+    system_state.table_dual_screen = 0;
+    store_selected(1, "x", GFUNC_TYPE_Y, GFUNC_SELECT_TABLE);
+    ASSERT_EQ(gtable_range_write({gnum_text("-2"), gnum_text("2"), gnum_text("1")}), 0);
+    open(GRAPH_APP_TABLE);
+    save("table_app_beside");
+    EXPECT_GT(table_ink(), 50);
+    EXPECT_EQ(colour_pixels(COLOR_BLUE, 3, 189), 0);
+    press({KEY_CTRL_EXE});
+    save("table_app_plot");
+    EXPECT_EQ(graph_grpmode_read(), GRPMODE_TABLE_PLOT);
+    EXPECT_EQ(disp_get_pixel(row_of("1"), split_column_of("1")), disp_palette_color(COLOR_BLUE));
+    EXPECT_GT(table_ink(), 50);
+    // The table's cursor on the graph: the first row's point, DOWN the next one.
+    press({31064});
+    save("table_app_cursor");
+    EXPECT_TRUE(shows_text(0, 174,
+                           "X=\x87"
+                           "2"));
+    press({KEY_CTRL_DOWN});
+    EXPECT_TRUE(shows_text(192, 174,
+                           "Y=\x87"
+                           "1"));
+    EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+    running_app = "";
+}
+
 TEST_F(GraphScreen, DualScreenDrawsEachHalfWithItsOwnGraphsAndSwapsThem) {
     system_state.graph_dual_screen = 0;  // Graph+Graph
     store_selected(1, "x", GFUNC_TYPE_Y);
@@ -770,6 +898,26 @@ TEST_F(GraphScreen, TangentAndNormalDrawTheLineAndReadItsEquation) {
         EXPECT_GT(red, 0);
         EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
     }
+}
+
+// FORMAT during Tangent chooses the line's style and colour before EXE draws it.
+TEST_F(GraphScreen, FormatDuringTangentColoursTheLine) {
+    system_state.derivative_display = 1;
+    system_state.sketch_colour = 4;  // red
+    store_selected(1, "2x+1", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({GRAPH_CMD_TANGENT, 30101});
+    press({'2'});                          // the colour item
+    press({KEY_CTRL_DOWN, KEY_CTRL_EXE});  // the colour after red
+    press({KEY_CTRL_EXIT});
+    press({KEY_CTRL_EXE});
+    save("sketch_tangent_formatted");
+    // The tangent lies on the graph: at (-1, -1) the line's colour covers the blue.
+    const uint16_t at = disp_get_pixel(row_of("-1"), 162);
+    EXPECT_NE(at, disp_palette_color(COLOR_RED));
+    EXPECT_NE(at, disp_palette_color(COLOR_BLUE));
+    EXPECT_NE(at, RGB565_WHITE);
+    EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
 }
 
 // Inverse of the one graph drawn (no choice to make): Y = X^2 drawn again as X = Y^2 in the
