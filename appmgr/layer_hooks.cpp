@@ -11,6 +11,7 @@
 #include "apps/graph/graph_hooks.h"
 #include "apps/graph/store/graph_funcs.h"
 #include "apps/graph/store/graph_work.h"
+#include "apps/program/app/prog_textconv.h"
 #include "apps/program/program_hooks.h"
 #include "apps/runmat/linedoc/linedoc_calc.h"
 #include "apps/runmat/notebook/notebook_strip_menu.h"
@@ -160,7 +161,9 @@ void app_install_hooks() {
                                          recur_formulas_flags_fix,
                                          memfile_mirror_failed_box,
                                          memfile_mirror_progress,
-                                         memfile_menu_lock};
+                                         memfile_menu_lock,
+                                         prog_mirror_text_read,
+                                         prog_mirror_name_ask};
     memfile_set_hooks(&memfile);
     linedoc_install_hooks();
     capture_set_format_source(capture_format);
