@@ -225,6 +225,7 @@ void app_install_hooks() {
     nbpack_set_window_hooks(&nbpack_windows);
     capture_set_format_source(capture_format);
     exam_set_start_source(exam_start_time);
+    exam_set_enter_hook(app_strip_exam_enter);
     static const QrBacklightHooks backlight = {backlight_level, set_backlight_level};
     qr_set_backlight_hooks(&backlight);
     static const FileselHooks filesel = {link_transmit_confirm, notebook_file_has_memo,

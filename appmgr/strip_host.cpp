@@ -51,6 +51,7 @@ struct HostState {
 };
 
 HostState host;
+AppPendingScript pending_script{};
 
 void side_save(SideState& side) {
     std::memcpy(side.screen, Vram, VRAM_BYTES);
@@ -205,7 +206,9 @@ int app_strip_hosting() {
 }
 
 int app_strip_host_enter() {
-    host.room = mcs_free_room();
+    // The clipboard folder comes back with main memory: while strips run it must stay below
+    // the room there was when hosting began.
+    host.room = mcs_free_room() + mcs_folder_extent(mcs_kind_folder(MCS_KIND_REV2));
     const int stored = nbpack_store_default(NBPACK_MODE_IMAGE);
     if (stored != NBPACK_OK) {
         app_strip_error(stored);
@@ -342,6 +345,26 @@ int app_strip_menu_return() {
     if (host.timers_ran != 0) timer_start_all();
     shift_off();
     return 1;
+}
+
+// ---- The examination mode --------------------------------------------------------------------
+
+void app_set_pending_script(const AppPendingScript* script) {
+    pending_script = script != nullptr ? *script : AppPendingScript{};
+}
+
+int app_pending_prompt() {
+    if (pending_script.pending == nullptr || pending_script.pending() == 0) return 1;
+    if (pending_script.save_question == nullptr || pending_script.save_question() != KEY_CTRL_EXE) {
+        return 0;
+    }
+    if (pending_script.clear != nullptr) pending_script.clear();
+    return 1;
+}
+
+void app_strip_exam_enter() {
+    (void)app_strip_exam_end();
+    (void)app_pending_prompt();
 }
 
 // ---- Errors and flags -----------------------------------------------------------------------

@@ -20,6 +20,8 @@ uint32_t exam_guard = 0;
 
 namespace {
 
+ExamEnterHook enter_hook = nullptr;
+
 ExamStartSource start_source = nullptr;
 
 constexpr KeyCode kKeyF2 = KEY_CTRL_F1 + 1;  // F1..F6 are 30009..30014
@@ -246,6 +248,7 @@ void exam_request() {
         if (!yes) {
             exam_state.store(0);
         } else {
+            if (enter_hook != nullptr) enter_hook();
             exam_state.store(1);
             if (type == 2) {
                 system_state.linear_input = 0;
@@ -257,6 +260,10 @@ void exam_request() {
         text_state_restore(&print);
     }
     exam_guard &= ~(EXAM_GUARD_ENTERING | EXAM_GUARD_ANY_BOX);
+}
+
+void exam_set_enter_hook(ExamEnterHook hook) {
+    enter_hook = hook;
 }
 
 void exam_install() {

@@ -39,6 +39,12 @@ void exam_elapsed_time_screen();
 // leaves the state 0.
 void exam_request();
 
+// What the application manager does as the examination mode is entered (a notebook hosting
+// strips stores its document and gives main memory back; a pending script is offered for
+// saving), installed at start-up; called after the user agreed, before the state becomes 1.
+using ExamEnterHook = void (*)();
+void exam_set_enter_hook(ExamEnterHook hook);
+
 // Installs the guarded box behind the error raiser.
 void exam_install();
 // Puts the module's state back as at program start.

@@ -40,6 +40,15 @@ enum : int32_t {
     MSG_OFF = 983,
     MSG_BITMAP = 2140,
     MSG_MEMORY = 1148,
+    MSG_TIPS = 2045,
+    MSG_TIPS_UPDATE = 2046,
+    MSG_TIPS_UPDATE_WHERE = 2047,
+    MSG_TIPS_ADDIN = 2048,
+    MSG_TIPS_ADDIN_WHERE = 2049,
+    MSG_TIPS_PROGRAM = 2050,
+    MSG_TIPS_PROGRAM_WHERE = 2051,
+    MSG_CAUTION = 3091,
+    MSG_CAUTION_LINE1 = 3092,  // to 3095
     MSG_TRANSMIT_OK = 363,
     MSG_TRANSMIT_BLANK = 364,
     MSG_TERMINATED_1 = 374,
@@ -207,6 +216,27 @@ void link_screen_draw(const int32_t* lines, int highlight) {
         } else {
             (void)text_draw_msg_record(&record, 0, y);
         }
+    }
+}
+
+void link_tips_draw() {
+    disp_fill_content(COLOR_WHITE);
+    (void)text_draw_msg(-1, MSG_TIPS, 0, 0, 0, COLOR_BLACK);
+    // Pairs of lines: what, then where to save it.
+    constexpr int32_t kPairs[3][2] = {{MSG_TIPS_UPDATE, MSG_TIPS_UPDATE_WHERE},
+                                      {MSG_TIPS_ADDIN, MSG_TIPS_ADDIN_WHERE},
+                                      {MSG_TIPS_PROGRAM, MSG_TIPS_PROGRAM_WHERE}};
+    for (int i = 0; i < 3; ++i) {
+        (void)text_draw_msg(-1, kPairs[i][0], 0, 25 + 48 * i, 0, COLOR_BLACK);
+        (void)text_draw_msg(-1, kPairs[i][1], 0, 49 + 48 * i, 0, COLOR_BLACK);
+    }
+}
+
+void link_caution_draw() {
+    disp_fill_content(COLOR_WHITE);
+    (void)text_draw_msg(-1, MSG_CAUTION, 0, 0, 0, COLOR_BLACK);
+    for (int i = 0; i < 4; ++i) {
+        (void)text_draw_msg(-1, MSG_CAUTION_LINE1 + i, 0, 25 + 24 * i, 0, COLOR_BLACK);
     }
 }
 

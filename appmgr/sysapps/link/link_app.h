@@ -15,6 +15,11 @@ void link_screen_draw(const int32_t* lines, int highlight);
 void link_result_popup(int32_t line1, int32_t line2, int32_t line3);
 // "Transmit OK?" with Yes and No: 1 for F1, 0 for F6, EXIT or QUIT.
 int link_transmit_confirm();
+// The two information screens the message viewer of the developers' tools shows in place:
+// "Tips" (where to save files for a main-memory update, an add-in and a text program) and
+// "=== Caution ===". Each fills the content area and draws its lines; nothing waits.
+void link_tips_draw();
+void link_caution_draw();
 
 // The number of 100-ms steps a transmission waits for its partner.
 constexpr int LINK_TRANSMIT_STEPS = 19;

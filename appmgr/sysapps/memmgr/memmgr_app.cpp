@@ -36,6 +36,11 @@ constexpr int32_t ERR_OPTIMIZE_FAILED = 4;
 
 enum : int32_t {
     MSG_TITLE = 501,
+    MSG_SD_CARD = 660,
+    MSG_NO_PROGRAMS = 242,
+    MSG_BACKUP = 507,
+    MSG_BACKUP_SAVE = 511,
+    MSG_BACKUP_LOAD = 512,
     MSG_MAIN = 502,
     MSG_STORAGE = 658,
     MSG_OPTIMIZE = 504,
@@ -160,6 +165,26 @@ void memmgr_top_draw() {
     (void)text_draw_msg(-1, MSG_MAIN, 0, 48, 0, COLOR_BLACK);
     (void)text_draw_msg(-1, MSG_STORAGE, 0, 72, 0, COLOR_BLACK);
     (void)text_draw_msg(-1, MSG_OPTIMIZE, 0, 144, 0, COLOR_BLACK);
+}
+
+void memmgr_device_draw() {
+    disp_fill_content(COLOR_WHITE);
+    for (int32_t y = 0; y <= 144; y += TEXT_CELL_HEIGHT) {
+        const int32_t message = y == 0 ? MSG_SD_CARD : y == 72 ? MSG_NO_PROGRAMS : 0;
+        MessageText line{};
+        if (message != 0) (void)msg_get_text(message, &line);
+        (void)text_draw_msg_record_field(0, y, FIELD_RIGHT, &line, 0, COLOR_BLACK, 0);
+    }
+}
+
+void memmgr_backup_draw() {
+    disp_fill_content(COLOR_WHITE);
+    MessageText title{};
+    (void)msg_get_text(MSG_BACKUP, &title);
+    (void)text_draw_msg_record_field(0, 0, FIELD_RIGHT, &title, 0, COLOR_BLACK, 1);
+    (void)text_draw_msg(-1, MSG_BACKUP_SAVE, 0, 96, 0, COLOR_BLACK);
+    (void)text_draw_msg(-1, MSG_BACKUP_LOAD, 0, 120, 0, COLOR_BLACK);
+    memmgr_free_draw(fls_fls0_free(), 144);
 }
 
 void memmgr_search(BrowseList* list) {

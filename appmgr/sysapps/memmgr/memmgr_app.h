@@ -29,6 +29,11 @@ void memmgr_app_entry(int mode, uint16_t sub_index);
 // its entries and marks on return; answers 30002, 30029, 141, 390, 947 or 948.
 int32_t memmgr_main_browser(const FkeyMenu* menu, BrowseList* list);
 void memmgr_top_draw();
+// Two screens only the developers' message viewer draws, to show their texts in place: the SD
+// card screen ("SD Card", "No Programs") and the Backup screen (title, F1 save and F2 load
+// lines, the storage memory's free space). Nothing waits.
+void memmgr_device_draw();
+void memmgr_backup_draw();
 // The Search screen of the main-memory browser.
 void memmgr_search(BrowseList* list);
 // Deletes the selected items after the question and rebuilds the list.

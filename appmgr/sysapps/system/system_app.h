@@ -80,6 +80,10 @@ int system_app_addin_file(const uint16_t* path);
 int32_t system_app_scan_files(const uint16_t* root, int kind);
 int32_t system_app_delete_files(int kind);
 void system_app_restore_check_folder();
+// The SD-card format question ("Format OK?", " SD Card", Yes, No) and, after F1, "Format!" with
+// " SD Card" until EXIT; nothing is formatted (this system has no card). Only the developers'
+// message viewer opens it.
+void system_app_format_card();
 
 // User name.
 struct UserNameRecord {

@@ -50,6 +50,9 @@ enum FileClass : int { CLASS_ADDIN = 1, CLASS_OTHER = 2, CLASS_LANGUAGE = 3 };
 
 enum : int32_t {
     MSG_RESET_OK = 528,
+    MSG_FORMAT_OK = 729,
+    MSG_FORMAT_DONE = 730,
+    MSG_SD_CARD = 347,
     MSG_RESET_DONE = 532,
     MSG_SETUP = 341,
     MSG_MAIN = 342,
@@ -275,6 +278,13 @@ int system_app_addin_file(const uint16_t* path) {
     if (std::strcmp(ext, "ja3") == 0) return CLASS_ADDIN;
     if (std::strcmp(ext, "jl3") == 0) return CLASS_LANGUAGE;
     return CLASS_OTHER;
+}
+
+void system_app_format_card() {
+    const int32_t question[5] = {MSG_FORMAT_OK, MSG_SD_CARD, 0, MEMMGR_MSG_YES_F1,
+                                 MEMMGR_MSG_NO_F6};
+    if (!system_question(5, question, 5)) return;
+    memmgr_message_popup(MSG_FORMAT_DONE, MSG_SD_CARD, 0, MEMMGR_MSG_PRESS_EXIT);
 }
 
 void system_app_restore_check_folder() {

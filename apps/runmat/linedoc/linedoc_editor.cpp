@@ -636,6 +636,7 @@ int32_t linedoc_editor_loop(int32_t first_key) {
                 (void)vwin_screen(0);
                 break;
             case LINEDOC_CMD_MATRIX:
+                if (is_notebook()) notebook_strip_reset();
                 (void)mated_open(mated_mode, 1);
                 break;
             case kKeySetup: {

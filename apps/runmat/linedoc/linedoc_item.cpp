@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "apps/runmat/linedoc/linedoc_textwrap.h"
+#include "apps/runmat/notebook/notebook_strip_menu.h"
 #include "eval/mathed_layout.h"
 #include "storage/block_slots.h"
 #include "storage/mcs_area.h"
@@ -608,6 +609,8 @@ void linedoc_line_remove(int32_t n) {
         linedoc_line_delete(n);
     }
     if (ieq(linedoc_state.item, "FOLV1") && n <= linedoc_state.strip_line) {
+        // The open strip's line went: its application can no longer be resumed.
+        if (n == linedoc_state.strip_line) notebook_strip_reset();
         linedoc_state.strip_line -= deleted;
     }
     if (n < linedoc_state.current_line) {

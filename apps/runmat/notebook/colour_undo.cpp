@@ -8,7 +8,9 @@
 #include "apps/runmat/linedoc/linedoc_item.h"
 #include "apps/runmat/linedoc/linedoc_textkeys.h"
 #include "storage/mcs_area.h"
+#include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
+#include "storage/storage_hooks.h"
 #include "sysui/error_box.h"
 
 namespace {
@@ -16,6 +18,20 @@ namespace {
 constexpr const char* kFolder = "@APLWORK";
 constexpr uint8_t kWorkType = 0xD3;
 constexpr int kErrNameTaken = 36;
+constexpr int kErrHostingRoom = 48;
+constexpr uint32_t kDirectoryEntry = 20;
+
+// While an application runs in a notebook strip, the buffers count against the room main
+// memory had when the hosting began (with the clipboard folder, which comes back with it):
+// true when a buffer of new_size bytes in place of one of old_size (0: none) would reach it.
+bool exceeds_hosting_room(uint32_t new_size, uint32_t old_size) {
+    uint32_t room = 0;
+    const auto hosting_room = storage_app_hooks().hosting_room;
+    if (hosting_room == nullptr || !hosting_room(room)) return false;
+    const uint64_t old_bytes = old_size != 0 ? uint64_t{old_size} + kDirectoryEntry : 0;
+    const uint64_t rev2 = mcs_folder_extent(mcs_kind_folder(MCS_KIND_REV2));
+    return rev2 + new_size + kDirectoryEntry >= uint64_t{room} + old_bytes;
+}
 
 const char* name_of(int buffer) {
     switch (buffer) {
@@ -73,6 +89,9 @@ void colour_undo_delete_buffers() {
 
 int colour_undo_prepare(const uint8_t* source, uint32_t length, int buffer) {
     const char* name = name_of(buffer);
+    uint32_t old_size = 0;
+    if (mcs_item_find(kFolder, name, &old_size, nullptr, nullptr, nullptr) != 0) old_size = 0;
+    if (exceeds_hosting_room(padded(length), old_size)) return kErrHostingRoom;
     (void)mcs_item_delete(kFolder, name);
     if (mcs_item_find(kFolder, name, nullptr, nullptr, nullptr, nullptr) == 0) {
         return kErrNameTaken;
