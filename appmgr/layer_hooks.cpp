@@ -23,6 +23,7 @@
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/capture.h"
+#include "sysui/exam_menu.h"
 #include "sysui/exam_mode.h"
 #include "sysui/filesel/filesel.h"
 #include "sysui/mathedit/mathed_draw.h"
@@ -160,6 +161,7 @@ void app_install_hooks() {
     linedoc_install_hooks();
     capture_set_format_source(capture_format);
     exam_set_start_source(exam_start_time);
+    exam_set_result_popup(link_result_popup);
     static const QrBacklightHooks backlight = {backlight_level, set_backlight_level};
     qr_set_backlight_hooks(&backlight);
     static const FileselHooks filesel = {link_transmit_confirm, nullptr, app_language_set};
