@@ -10,6 +10,7 @@
 #include "apps/graph/graph_hooks.h"
 #include "apps/graph/store/graph_funcs.h"
 #include "apps/graph/store/graph_work.h"
+#include "apps/program/app/prog_textconv.h"
 #include "apps/program/program_hooks.h"
 #include "apps/runmat/linedoc/linedoc_calc.h"
 #include "eval/eval_hooks.h"
@@ -19,13 +20,13 @@
 #include "storage/memfile/memfile_hooks.h"
 #include "storage/memfile/memfile_read.h"
 #include "storage/storage_hooks.h"
+#include "sysui/capture.h"
 #include "sysui/choice_popup.h"
 #include "sysui/error_box.h"
-#include "sysui/fkey_menu.h"
-#include "sysui/capture.h"
 #include "sysui/exam_menu.h"
 #include "sysui/exam_mode.h"
 #include "sysui/filesel/filesel.h"
+#include "sysui/fkey_menu.h"
 #include "sysui/mathedit/mathed_draw.h"
 #include "sysui/message_screen.h"
 #include "sysui/popup.h"
@@ -152,11 +153,17 @@ void app_install_hooks() {
     static const StorageAppHooks storage_hooks = {current_folder, nullptr, nullptr};
     storage_set_app_hooks(&storage_hooks);
     equa_install_hooks();
-    static const MemfileHooks memfile = {memfile_overwrite_popup,       memfile_progress,
-                                         memfile_colour_read,           memfile_colour_write,
-                                         recur_formulas_select_by_type, recur_formulas_flags_fix,
-                                         memfile_mirror_failed_box,     memfile_mirror_progress,
-                                         memfile_menu_lock};
+    static const MemfileHooks memfile = {memfile_overwrite_popup,
+                                         memfile_progress,
+                                         memfile_colour_read,
+                                         memfile_colour_write,
+                                         recur_formulas_select_by_type,
+                                         recur_formulas_flags_fix,
+                                         memfile_mirror_failed_box,
+                                         memfile_mirror_progress,
+                                         memfile_menu_lock,
+                                         prog_mirror_text_read,
+                                         prog_mirror_name_ask};
     memfile_set_hooks(&memfile);
     linedoc_install_hooks();
     capture_set_format_source(capture_format);

@@ -11,6 +11,7 @@
 #include "apps/program/prog_strings.h"
 #include "eval/format_number.h"
 #include "eval/token_cursor.h"
+#include "number/number_utils.h"
 #include "storage/alpha.h"
 #include "storage/background_link.h"
 #include "storage/files/fls_path.h"
@@ -481,7 +482,7 @@ int background_picture(const uint8_t*& cursor, uint8_t* token, CalcValue& value)
     if (end_or_syntax(token, value) == 0) return 0;
     FlsChar path[FLS_PATH_BUFFER] = {};
     char full[FLS_PATH_BUFFER] = "\\\\fls0\\";
-    std::strncat(full, name, sizeof full - std::strlen(full) - 1);
+    number_text_append(name, full);
     fls_narrow_to_wstr(full, path, FLS_PATH_BUFFER);
     if (item_background_write(path) != 0) return prog_set_error(value, CALC_ERR_MEMORY);
     if (std::strncmp(name, "Pict", 4) == 0 && std::strlen(name) == 10 && name[6] == '.') {

@@ -1,18 +1,16 @@
 #!/usr/bin/env bash
-# Runs a test program inside a virtual X display of its own. Exits 77 (skipped) when xvfb-run or
-# flock is missing or no virtual display can be started here. Like the other window tests, the
-# display is started under one machine-wide lock: two servers started at the same moment can
-# pick the same display number.
+# Runs a test program inside a virtual X display of its own (scripts/with_xvfb.sh). Exits 77
+# (skipped) when Xvfb is missing or no virtual display can be started here.
 # Usage: run_in_xvfb.sh PROGRAM [ARGS...]
 set -euo pipefail
-for tool in xvfb-run flock; do
+for tool in Xvfb mkfifo; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "SKIP: $tool is missing"
         exit 77
     fi
 done
 with_display() {
-    flock "${TMPDIR:-/tmp}/qel-xvfb.lock" xvfb-run -a "$@"
+    "$(dirname "${BASH_SOURCE[0]}")/../../scripts/with_xvfb.sh" "$@"
 }
 if ! with_display -s "-nolisten tcp" true >/dev/null 2>&1; then
     echo "SKIP: no virtual X display can be started here"

@@ -18,12 +18,12 @@
 # On a 1366 x 768 screen: the first window fits the screen, and its display, smaller than 1:1
 # there, is shrunk smoothly (area averaging) rather than by dropping rows and columns.
 #
-# Usage: shell_e2e_test.sh PATH_TO_QEL. Exits 77 (skipped) when xvfb-run, xdotool, xprop or
+# Usage: shell_e2e_test.sh PATH_TO_QEL. Exits 77 (skipped) when Xvfb, xdotool, xprop or
 # ImageMagick are missing.
 set -euo pipefail
 
 qel=${1:?usage: shell_e2e_test.sh PATH_TO_QEL}
-for tool in xvfb-run flock xdotool xprop xwininfo import convert compare display; do
+for tool in Xvfb mkfifo xdotool xprop xwininfo import convert compare display; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "SKIP: $tool is missing"
         exit 77
@@ -33,11 +33,10 @@ done
 # The outer run: each part again inside a virtual display of its own. A machine that cannot
 # run a virtual X server at all (no permission for its sockets, say) skips the test rather
 # than failing it.
-# Two virtual X servers started at the same moment can pick the same display number (by this
-# test and another run's on the same machine), so every virtual display here is started under
-# one machine-wide lock.
+# Every virtual display is a server of its own that picks a free display number itself
+# (scripts/with_xvfb.sh), so runs side by side on one machine never meet.
 with_display() {
-    flock "${TMPDIR:-/tmp}/qel-xvfb.lock" xvfb-run -a "$@"
+    "$(dirname "${BASH_SOURCE[0]}")/../../scripts/with_xvfb.sh" "$@"
 }
 
 if [ -z "${QEL_E2E_PART:-}" ]; then

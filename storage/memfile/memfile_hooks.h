@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "storage/files/fls_types.h"
 
@@ -36,6 +37,16 @@ struct MemfileHooks {
     // application) and answers the level it had, which the caller puts back. Missing: MENU is
     // not locked.
     int (*menu_lock)(int level);
+    // Reads a program text file of the mirror: the program name its file name gives into name
+    // (9 bytes; *name_ok 0 when the file name is no program name) and the program item the text
+    // makes into item (10-byte head with the mode at byte 8, the tokens, the end byte, padded to
+    // 4 bytes). → 0; 4 the file cannot be probed; 5 no memory; 6 reading the text failed.
+    // Missing: program texts stay in the mirror's folder, unread.
+    int (*program_text_read)(const FlsChar* path, char* name, int* name_ok,
+                             std::vector<uint8_t>* item);
+    // Asks for the name of a program (the program application's name input, without
+    // cancelling) into name (9 bytes). → 0 with a name, non-zero without.
+    int (*program_name_ask)(char* name);
 };
 
 constexpr int MEMFILE_MENU_LOCKED = 3;

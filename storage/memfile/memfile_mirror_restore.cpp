@@ -251,6 +251,123 @@ int phase_strays(Restore& r, const std::string& folder, int depth, bool in_valid
     return 0;
 }
 
+// ---- Phase 5: program texts ----------------------------------------------------------------
+
+constexpr const char* PROGRAM_FOLDER = "system";
+constexpr uint8_t PROGRAM_TYPE = 0xC7;
+constexpr uint32_t PROGRAM_HEAD = 10;
+constexpr uint32_t PASSWORD_BYTES = 8;
+constexpr uint32_t DIR_ENTRY = 20;
+constexpr int IMPORT_NAMED = 44;
+
+// The program's text length (up to its end byte, inside size).
+uint32_t program_text_length(const uint8_t* item, uint32_t size) {
+    uint32_t n = 0;
+    while (PROGRAM_HEAD + n < size && item[PROGRAM_HEAD + n] != 0) ++n;
+    return n;
+}
+
+// What a program text file is against main memory: 0 the same program is there; 1 the file
+// name is no program name; 2 no program of that name; 4-6 the file cannot be read (the hook's
+// codes); 7 or 8 the texts differ. name and item receive what the file holds.
+int program_text_differs(const std::string& path, char* name, std::vector<uint8_t>& item,
+                         bool& protected_program) {
+    protected_program = false;
+    int name_ok = 0;
+    const int read =
+        memfile_hooks().program_text_read(FlsWidePath(path).c_str(), name, &name_ok, &item);
+    if (name_ok == 0) return 1;
+    uint32_t size = 0;
+    uint32_t data = 0;
+    uint8_t type = 0;
+    if (mcs_item_find(PROGRAM_FOLDER, name, &size, nullptr, &type, &data) != 0 ||
+        type != PROGRAM_TYPE) {
+        return 2;
+    }
+    const uint8_t* stored = mcs_at(data);
+    for (uint32_t i = 0; i < PASSWORD_BYTES && i < size; ++i) {
+        if (stored[i] != 0) protected_program = true;
+    }
+    if (read != 0) return read;
+    const uint32_t length = program_text_length(item.data(), static_cast<uint32_t>(item.size()));
+    if (program_text_length(stored, size) != length) return 7;
+    return std::memcmp(stored, item.data(), PROGRAM_HEAD + length) == 0 ? 0 : 8;
+}
+
+// Imports a program text file as the program of its file name. → 0 done or nothing to do; 44
+// done after the user named the program; 13 main memory too full (also into error); 4 no
+// memory; 22 any other failure.
+int import_program_text(const std::string& path, Restore& r) {
+    char name[9] = {};
+    std::vector<uint8_t> item;
+    bool protected_program = false;
+    int differs = program_text_differs(path, name, item, protected_program);
+    if (differs == 0) return 0;
+    int answer = 0;
+    if (differs == 1) {
+        // The progress popup makes way for the name input.
+        const auto progress = memfile_hooks().progress_mirror;
+        if (progress != nullptr) progress(0, 0);
+        answer = IMPORT_NAMED;
+        const auto ask = memfile_hooks().program_name_ask;
+        if (ask == nullptr || ask(name) != 0) return MEMFILE_MIRROR_FAILED;
+        differs = 2;
+        uint32_t size = 0;
+        uint8_t type = 0;
+        if (mcs_item_find(PROGRAM_FOLDER, name, &size, nullptr, &type, nullptr) == 0 &&
+            type == PROGRAM_TYPE) {
+            differs = 8;
+        }
+    }
+    if (item.empty()) return differs == 5 ? 4 : MEMFILE_MIRROR_FAILED;
+    const auto size = static_cast<uint32_t>(item.size());
+    if (mcs_free_room() < size + DIR_ENTRY) {
+        r.error = MEMORY_FULL;
+        return MEMORY_FULL;
+    }
+    if (differs != 2) {
+        // A protected program is never replaced by a text file.
+        if (protected_program) return answer;
+        if (memfile_overwrite_ask(name) != MEMFILE_STORE) return answer;
+        if (mcs_item_delete(PROGRAM_FOLDER, name) != 0) return MEMFILE_MIRROR_FAILED;
+        mcs_current_clear();
+    }
+    if (mcs_item_write(PROGRAM_FOLDER, name, PROGRAM_TYPE, size, item.data()) != 0) {
+        return MEMFILE_MIRROR_FAILED;
+    }
+    return answer;
+}
+
+int phase_programs(Restore& r) {
+    const std::string folder = std::string(MEMFILE_MIRROR_ROOT) + "\\PROGRAM";
+    if (!is_folder(folder) || memfile_hooks().program_text_read == nullptr) return 0;
+    std::vector<Entry> entries;
+    if (!list_folder(folder, "*", entries)) return MEMFILE_MIRROR_FAILED;
+    for (const Entry& e : entries) {
+        const std::string path = folder + "\\" + e.name;
+        if (memfile_is_shadow(path) != 0 && !companion_gone(path)) continue;
+        if (companion_gone(path) || e.hidden()) {
+            if (r.rescue(path) != 0) return MEMFILE_MIRROR_FAILED;
+            continue;
+        }
+        if (e.folder() || !ends_with(e.name, ".txt")) continue;
+        const int imported = import_program_text(path, r);
+        if (imported == 0) {
+            r.advance();
+        } else if (imported == IMPORT_NAMED) {
+            const auto progress = memfile_hooks().progress_mirror;
+            if (progress != nullptr) progress(r.total, 0);
+            r.advance();
+        } else if (imported == MEMORY_FULL) {
+            if (memfile_rescue(path) != 0) return MEMFILE_MIRROR_FAILED;
+        } else {
+            (void)r.read(path);
+            if (r.rescue(path) != 0) return MEMFILE_MIRROR_FAILED;
+        }
+    }
+    return 0;
+}
+
 void failure_box() {
     if (memfile_hooks().mirror_failed_box != nullptr) memfile_hooks().mirror_failed_box();
 }
@@ -277,6 +394,7 @@ int restore_locked() {
     if (result == 0) result = phase_lists(r);
     if (result == 0) result = phase_files(r, root, 0);
     if (result == 0) result = phase_strays(r, root, 0, true);
+    if (result == 0) result = phase_programs(r);
     if (progress != nullptr) progress(0, 0);
     if (result != 0) {
         (void)memfile_rescue_all();

@@ -3,8 +3,10 @@
 // order (the setup, the list files, the other valid files, then the files a PC dropped there).
 // What must not stay in the mirror (a file whose reading failed, a hidden one, a memory file a
 // PC dropped there, a folder the scheme does not know) moves to the rescue folder; add-in and
-// language files move to the storage root. Nothing is deleted. Program texts stay in "PROGRAM"
-// (their import belongs to the program interpreter). Calculator thread only.
+// language files move to the storage root, program texts in "PROGRAM" become programs (read
+// through the program interpreter's hook; an identical program is left alone, a different one
+// is replaced after the overwrite question, a protected one never). Nothing is deleted.
+// Calculator thread only.
 #pragma once
 
 // → 0 success; 13 main memory ran full (error box 13 shown); 22 any other failure (the mirror's

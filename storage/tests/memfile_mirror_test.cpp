@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -266,6 +268,90 @@ TEST_F(MemMirror, RestoreShowsItsProgressWithMenuLocked) {
     EXPECT_EQ(calls.back(), std::make_pair(0, 0)) << "closed";
     EXPECT_EQ(lock_seen, MEMFILE_MENU_LOCKED);
     EXPECT_EQ(lock, 0) << "MENU given back";
+}
+
+// Program texts in "PROGRAM": the program interpreter's part is played by a reader that makes
+// a program item of the file's bytes.
+namespace program_texts {
+
+int asked = 0;
+int answer = 1;
+
+int read(const FlsChar* path, char* name, int* name_ok, std::vector<uint8_t>* item) {
+    const std::string text = FlsWidePath(path).narrow();
+    const size_t slash = text.rfind('\\');
+    const std::string file = text.substr(slash + 1, text.size() - slash - 5);
+    std::strncpy(name, file.c_str(), 8);
+    name[8] = 0;
+    *name_ok = 1;
+    std::string relative = text.substr(7);  // after "\\\\fls0\\"
+    for (char& c : relative) c = c == '\\' ? '/' : c;
+    std::ifstream in(host_storage_root() / relative, std::ios::binary);
+    const std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    item->assign((10 + body.size() + 1 + 3) & ~size_t{3}, 0);
+    std::memcpy(item->data() + 10, body.data(), body.size());
+    return 0;
+}
+
+int ask(const char*) {
+    ++asked;
+    return answer;
+}
+
+}  // namespace program_texts
+
+TEST_F(MemMirror, ProgramTextsBecomePrograms) {
+    static const MemfileHooks hooks = [] {
+        MemfileHooks h{};
+        h.program_text_read = program_texts::read;
+        h.overwrite_ask = program_texts::ask;
+        return h;
+    }();
+    memfile_set_hooks(&hooks);
+    const auto program = [](const char* name, const char* text, uint8_t password) {
+        std::vector<uint8_t> item((10 + std::strlen(text) + 1 + 3) & ~size_t{3}, 0);
+        item[0] = password;
+        std::memcpy(item.data() + 10, text, std::strlen(text));
+        (void)mcs_item_delete("system", name);  // programs are never overwritten in place
+        ASSERT_EQ(
+            mcs_item_write("system", name, 0xC7, static_cast<uint32_t>(item.size()), item.data()),
+            0);
+    };
+    const auto text_of = [](const char* name) {
+        uint32_t size = 0;
+        uint32_t data = 0;
+        if (mcs_item_find("system", name, &size, nullptr, nullptr, &data) != 0)
+            return std::string();
+        return std::string(reinterpret_cast<const char*>(mcs_at(data) + 10));
+    };
+    program("SAME", "1+2", 0);
+    program("OLD", "old", 0);
+    program("KEPT", "mine", 0);
+    program("LOCKED", "secret", 7);
+    ASSERT_EQ(memfile_mirror_save(), 0);  // the programs' own memory files
+    put("@MainMem/PROGRAM/SAME.txt", "1+2");
+    put("@MainMem/PROGRAM/OLD.txt", "new");
+    put("@MainMem/PROGRAM/KEPT.txt", "theirs");
+    put("@MainMem/PROGRAM/LOCKED.txt", "open");
+    put("@MainMem/PROGRAM/NEW.txt", "fresh");
+    program_texts::asked = 0;
+    program_texts::answer = 1;
+    EXPECT_EQ(memfile_mirror_restore(), 0);
+    EXPECT_EQ(text_of("SAME"), "1+2");
+    EXPECT_EQ(text_of("OLD"), "new");
+    EXPECT_EQ(text_of("KEPT"), "theirs");
+    EXPECT_EQ(text_of("LOCKED"), "secret") << "a protected program is never replaced";
+    EXPECT_EQ(text_of("NEW"), "fresh");
+    EXPECT_EQ(program_texts::asked, 2) << "OLD and KEPT differ; SAME is left without a question";
+    EXPECT_EQ(get("@MainMem/PROGRAM/OLD.txt"), "new") << "texts stay in the mirror";
+
+    program("KEPT", "mine", 0);
+    ASSERT_EQ(memfile_mirror_save(), 0);
+    program_texts::answer = 3;
+    program_texts::asked = 0;
+    EXPECT_EQ(memfile_mirror_restore(), 0);
+    EXPECT_EQ(text_of("KEPT"), "mine") << "no keeps the program";
+    EXPECT_EQ(program_texts::asked, 1);
 }
 
 TEST_F(MemMirror, AfterAFailedSaveTheRestoreOnlyRescues) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "number/number_utils.h"
 #include "sysui/base/heap.h"
 #include "sysui/message_screen.h"
 #include "sysui/messages.h"
@@ -453,8 +454,9 @@ void memmgr_free_status(uint32_t free_bytes) {
     std::memcpy(text, number, 7);
     MessageText record{};
     if (msg_get_text(message, &record) != nullptr)
-        std::strncat(reinterpret_cast<char*>(text), reinterpret_cast<const char*>(record.text),
-                     STATUS_TEXT_BYTES - 8);
+        number_text_append(
+            std::string_view(reinterpret_cast<const char*>(record.text), sizeof record.text),
+            std::span(reinterpret_cast<char*>(text), sizeof text));
     StatusTextAttr attributes{};
     (void)status_area_state(1, nullptr, &attributes);
     (void)status_area_state(2, text, &attributes);

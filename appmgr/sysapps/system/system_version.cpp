@@ -5,6 +5,7 @@
 
 #include "appmgr/app_table.h"
 #include "appmgr/sysapps/system/system_app.h"
+#include "number/number_utils.h"
 #include "storage/memfile/memfile_fixup.h"
 #include "sysui/base/display.h"
 #include "sysui/base/heap.h"
@@ -50,8 +51,8 @@ VersionEntry* allocate(int count) {
 }
 
 void set_entry(VersionEntry& e, const uint8_t* name, uint16_t code_page) {
-    std::snprintf(reinterpret_cast<char*>(e.name), sizeof e.name, "%s",
-                  reinterpret_cast<const char*>(name));
+    number_text_copy(reinterpret_cast<const char*>(name),
+                     std::span(reinterpret_cast<char*>(e.name), sizeof e.name));
     std::memcpy(e.version, VERSION_TEXT, sizeof VERSION_TEXT);
     e.code_page = code_page;
 }

@@ -4,23 +4,22 @@
 # it, and the picture of the display must show the blue curve: a U whose lowest point lies at
 # the middle column of the display, with both arms reaching the top of the graph area.
 #
-# Usage: graph_window_test.sh PATH_TO_QEL. Exits 77 (skipped) when xvfb-run, xdotool or
+# Usage: graph_window_test.sh PATH_TO_QEL. Exits 77 (skipped) when Xvfb, xdotool or
 # ImageMagick are missing or no virtual display can be started.
 set -euo pipefail
 
 qel=${1:?usage: graph_window_test.sh PATH_TO_QEL}
-for tool in xvfb-run flock xdotool import convert; do
+for tool in Xvfb mkfifo xdotool import convert; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "SKIP: $tool is missing"
         exit 77
     fi
 done
 
-# Two virtual X servers started at the same moment can pick the same display number (by this
-# test and another run's on the same machine), so every virtual display here is started under
-# one machine-wide lock.
+# Every virtual display is a server of its own that picks a free display number itself
+# (scripts/with_xvfb.sh), so runs side by side on one machine never meet.
 with_display() {
-    flock "${TMPDIR:-/tmp}/qel-xvfb.lock" xvfb-run -a "$@"
+    "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/with_xvfb.sh" "$@"
 }
 
 if [ -z "${QEL_GRAPH_WORK:-}" ]; then

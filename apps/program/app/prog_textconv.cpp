@@ -8,6 +8,7 @@
 #include "apps/program/items/prog_filename.h"
 #include "apps/program/items/prog_textfile.h"
 #include "number/number_forms.h"
+#include "number/number_utils.h"
 #include "storage/files/fls_file.h"
 #include "storage/files/fls_folder.h"
 #include "storage/files/fls_path.h"
@@ -85,7 +86,7 @@ bool ask_overwrite(const char* file_name) {
     const int opened = popup_open(4);
     text_cursor_hide();
     char shown[32] = "[";
-    std::strncat(shown, file_name, 15);
+    number_text_append(std::string_view(file_name, strnlen(file_name, 15)), shown);
     if (std::strlen(file_name) <= 11) std::strcat(shown, ".txt");
     std::strcat(shown, "]");
     (void)popup_print_text(4, reinterpret_cast<const uint8_t*>(shown), 1, 1, 0, COLOR_BLACK,
@@ -320,4 +321,37 @@ int prog_import_textfile_path(ProgramListWindow* window, const FlsChar* path) {
 int prog_import_textfile(ProgramListWindow* window) {
     FlsChar path[FLS_PATH_BUFFER] = {};
     return choose_text_file(path) ? prog_import_textfile_path(window, path) : 0;
+}
+
+int prog_mirror_text_read(const FlsChar* path, char* name, int* name_ok,
+                          std::vector<uint8_t>* item) {
+    item->clear();
+    char file_name[PROG_FILENAME_MAX + 1] = {};
+    display_name(path, file_name);
+    char decoded[PROG_FILENAME_MAX + 1] = {};
+    *name_ok = prog_filename_to_name(file_name, decoded, 0) == 0 ? 1 : 0;
+    std::strncpy(name, decoded, 8);
+    name[8] = 0;
+    ProgTextProbe probe{};
+    if (prog_textfile_probe(path, &probe, 0) != PROG_TEXT_DONE) return 4;
+    const uint32_t count = probe.count > 0 ? probe.count : 1;
+    std::vector<uint8_t> bytes(prog_item_size(count), 0);
+    bytes[8] = probe.mode == PROG_TEXT_MODE_BASE ? PROG_MODE_BASE : PROG_MODE_RUN;
+    int mode = PROG_TEXT_MODE_RUN;
+    uint32_t imported = 0;
+    if (prog_textfile_import(path, &mode, &imported, bytes.data() + sizeof(ProgramItemHeader),
+                             count, nullptr, 0) != PROG_TEXT_DONE) {
+        return 6;
+    }
+    bytes.resize(prog_item_size(imported));
+    bytes[sizeof(ProgramItemHeader) + imported] = 0;
+    *item = std::move(bytes);
+    return 0;
+}
+
+int prog_mirror_name_ask(char* name) {
+    char typed[9] = {};
+    if (prog_name_input(nullptr, 0, 0, nullptr, typed) != 0) return 1;
+    std::memcpy(name, typed, sizeof typed);
+    return 0;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "apps/program/items/prog_item.h"
 #include "storage/files/fls_types.h"
@@ -17,3 +18,12 @@ int prog_import_textfile(ProgramListWindow* window);
 // Imports the text file at path as the program of its file name (the name input asks for a name
 // when the file name is no program name). 1 when a program arrived, 0 otherwise (box shown).
 int prog_import_textfile_path(ProgramListWindow* window, const FlsChar* path);
+
+// The main-memory mirror's restore (MemfileHooks::program_text_read): the program name of the
+// file's name into name (9 bytes; *name_ok 0 when it is no program name) and the program item
+// the text makes into item, without boxes or progress. → 0; 4 the file cannot be probed; 6
+// reading the text failed (item then empty).
+int prog_mirror_text_read(const FlsChar* path, char* name, int* name_ok,
+                          std::vector<uint8_t>* item);
+// The name input without cancelling (MemfileHooks::program_name_ask). → 0 with name.
+int prog_mirror_name_ask(char* name);

@@ -154,7 +154,7 @@ void list_draw(ListView& v) {
     const int32_t last = std::min(v.count, v.first + rows - 1);
     for (int32_t element = v.first; element <= last; ++element) {
         const int32_t y = kFirstRowY + TEXT_CELL_HEIGHT * (element - v.first);
-        char number[8];
+        char number[12];
         std::snprintf(number, sizeof number, "%d", element);
         small_text(kNumberRight - text_width_mini(bytes(number)), y, number, 0);
         char cell[FMT_CELL_SIZE] = " ERROR";

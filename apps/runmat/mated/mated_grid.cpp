@@ -244,7 +244,7 @@ int32_t mated_grid_draw(int32_t mode, const char* bottom, MatEditState* s, int i
     const int32_t last_row = std::min(s->rows, s->top + rows_drawn - 1);
     for (int32_t r = s->top; r <= last_row; ++r) {
         const int32_t y = TEXT_CELL_HEIGHT * (r - s->top + 1) + 6;
-        char number[8];
+        char number[12];
         std::snprintf(number, sizeof number, "%d", r);
         small_text(kRowNumberRight - small_width(number), y, number, 0);
         for (int32_t c = s->left; c <= last_column; ++c) {

@@ -8,6 +8,7 @@
 #include "apps/runmat/mated/mated_cell.h"
 #include "apps/runmat/mated/mated_csv.h"
 #include "apps/runmat/mated/mated_popup.h"
+#include "number/number_utils.h"
 #include "storage/matrix_items.h"
 #include "storage/storage_hooks.h"
 #include "sysui/base/busy.h"
@@ -136,7 +137,9 @@ const uint8_t* bytes(const char* text) {
 }
 
 void dims_text(int32_t rows, int32_t columns, char* out) {
-    std::snprintf(out, 9, "%3d%c%3d ", rows, kTimesSign, columns);
+    // Dimensions never pass the editor's limit; the clamp keeps the field at 8 characters.
+    std::snprintf(out, 9, "%3d%c%3d ", std::clamp(rows, 0, MATED_MAX_DIM), kTimesSign,
+                  std::clamp(columns, 0, MATED_MAX_DIM));
 }
 
 void list_draw(const MatListState* s, int32_t mode) {
@@ -152,7 +155,8 @@ void list_draw(const MatListState* s, int32_t mode) {
         if (s->dims[index][0] == 0) {
             uint8_t none[MSG_TEXT_SIZE];
             (void)msg_copy_text(none, kMsgNone);
-            std::strncat(text, reinterpret_cast<const char*>(none), sizeof text - 22);
+            number_text_append(std::string_view(reinterpret_cast<const char*>(none), sizeof none),
+                               text);
         }
         (void)text_locate(0, line + 1);
         if (index == s->selected) {
@@ -187,21 +191,22 @@ void list_move(MatListState* s, int32_t key) {
 
 constexpr PopupSize kDimPopup = 4;
 
-void dim_dialog_draw(const char texts[2][8], int32_t current) {
+void dim_dialog_draw(const char texts[2][12], int32_t current) {
     popup_clear_text_area(kDimPopup);
     (void)popup_print_msg(kMsgDimTitle, kDimPopup, 1, 1);
     for (int32_t i = 0; i < 2; ++i) {
         uint8_t label[MSG_TEXT_SIZE];
         (void)msg_copy_text(label, i == 0 ? kMsgDimM : kMsgDimN);
-        char line[MSG_TEXT_SIZE + 8];
-        std::snprintf(line, sizeof line, "%-6s%s", reinterpret_cast<const char*>(label), texts[i]);
+        char line[MSG_TEXT_SIZE + 16];
+        std::snprintf(line, sizeof line, "%-6s%.11s", reinterpret_cast<const char*>(label),
+                      texts[i]);
         (void)popup_print_text(kDimPopup, bytes(line), 1, 3 + i, i == current ? TEXT_REVERSE : 0,
                                COLOR_BLACK, COLOR_WHITE);
     }
 }
 
 // Edits m (current 0) or n (1) from the text in buffer; true when a value was taken.
-bool dim_value_input(char texts[2][8], int32_t current, int32_t mode, const char* start) {
+bool dim_value_input(char texts[2][12], int32_t current, int32_t mode, const char* start) {
     uint8_t buffer[8] = {};
     std::snprintf(reinterpret_cast<char*>(buffer), sizeof buffer, "%s", start);
     for (;;) {
@@ -217,7 +222,7 @@ bool dim_value_input(char texts[2][8], int32_t current, int32_t mode, const char
             (void)err_raise(CALC_ERR_DOMAIN);
             continue;
         }
-        std::snprintf(texts[current], 8, "%d", v);
+        std::snprintf(texts[current], sizeof texts[current], "%d", v);
         if (mode == MATED_MODE_VECTOR && v != 1) std::strcpy(texts[1 - current], "1");
         return true;
     }
@@ -291,7 +296,7 @@ int mated_create_check(uint8_t result) {
 }
 
 int mated_dim_dialog(int32_t mode, MatListState* s, int32_t first_key) {
-    char texts[2][8];
+    char texts[2][12];
     for (int32_t i = 0; i < 2; ++i) {
         std::snprintf(texts[i], sizeof texts[i], "%d", std::max(1, s->dims[s->selected][i]));
     }
