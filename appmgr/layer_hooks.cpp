@@ -36,6 +36,7 @@
 #include "sysui/capture.h"
 #include "sysui/choice_popup.h"
 #include "sysui/error_box.h"
+#include "sysui/exam_menu.h"
 #include "sysui/exam_mode.h"
 #include "sysui/filesel/filesel.h"
 #include "sysui/filesel/memmgr_popups.h"
@@ -226,6 +227,7 @@ void app_install_hooks() {
     capture_set_format_source(capture_format);
     exam_set_start_source(exam_start_time);
     exam_set_enter_hook(app_strip_exam_enter);
+    exam_set_result_popup(link_result_popup);
     static const QrBacklightHooks backlight = {backlight_level, set_backlight_level};
     qr_set_backlight_hooks(&backlight);
     static const FileselHooks filesel = {link_transmit_confirm, notebook_file_has_memo,

@@ -16,6 +16,7 @@
 #include "platform/image_scale.h"
 #include "shell/about_dialog.h"
 #include "shell/disp_viewer_dialog.h"
+#include "shell/dropped_picture.h"
 #include "shell/face_fit.h"
 #include "shell/face_picture.h"
 #include "shell/locale_language.h"
@@ -431,11 +432,28 @@ void CqelView::OnCaptureScreen() {
 
 void CqelView::on_files_dropped(const std::vector<std::filesystem::path>& files) {
     for (const std::filesystem::path& file : files) {
+        if (dropped_picture_is_jq3(file)) {
+            ShowDroppedPicture(file);
+            continue;
+        }
         if (!disp_viewer_takes_file(file)) continue;
         const std::optional<ViewerPicture> picture =
             disp_viewer_from_rgb(platform_image_decode_file(file));
         if (picture) (void)DispViewerDialog::Open(picture->bytes, picture->layout);
     }
+}
+
+void CqelView::ShowDroppedPicture(const std::filesystem::path& file) {
+    // The storage files belong to the calculator thread: it reads the picture at its next key
+    // wait and hands the result back to this thread. The view stops that thread before it goes,
+    // and post() drops what arrives after the window has gone.
+    key_queue_post_work([this, file] {
+        std::optional<ViewerPicture> picture = dropped_picture_read(file);
+        if (!picture) return;
+        post([shown = std::move(*picture)] {
+            (void)DispViewerDialog::Open(shown.bytes, shown.layout);
+        });
+    });
 }
 
 bool CqelView::OpenManualFile(bool test_only) const {

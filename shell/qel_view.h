@@ -91,6 +91,8 @@ class CqelView final : public PlatformView, public Keyboard, public KeyCanvas, p
     void on_timer(int32_t id) override;
     // BMP captures dropped on the window open in image viewers.
     void on_files_dropped(const std::vector<std::filesystem::path>& files) override;
+    // A dropped picture file (".jq3"): read on the calculator thread, shown in a new viewer.
+    void ShowDroppedPicture(const std::filesystem::path& file);
 
   private:
     // The face, then the LCD unless it is off: the whole surface.

@@ -16,8 +16,10 @@
 #include "storage/files/zip.h"
 #include "sysui/base/calc_string.h"
 #include "sysui/base/display.h"
+#include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
 #include "sysui/base/timers.h"
+#include "sysui/catalog.h"
 #include "sysui/choice_popup.h"
 #include "sysui/error_box.h"
 #include "sysui/filesel/filesel.h"
@@ -32,6 +34,9 @@
 int32_t capture_nesting = 0;
 
 namespace {
+
+// Whether the main menu was on screen at the first press of the running dialog.
+int first_press_main_menu = 0;
 
 CaptureFormatSource format_source = nullptr;
 
@@ -109,6 +114,7 @@ void capture_set_format_source(CaptureFormatSource source) {
 
 void capture_reset() {
     capture_nesting = 0;
+    first_press_main_menu = 0;
 }
 
 void capture_file_path(int32_t n, int32_t kind, FlsChar* path_out, int picture_file) {
@@ -361,7 +367,18 @@ void capture_ask_number_and_save() {
 }
 
 void capture_on_key() {
-    if (capture_nesting >= 2) return;
+    // A nested press comes from the dialog's own key wait; a third is ignored, and so is a
+    // second over the catalogue opened on the notebook document.
+    if (capture_nesting >= 2 || (capture_nesting == 1 && catalog_over_notebook != 0)) return;
+    const auto in_main_menu = key_queue_hooks().in_main_menu;
+    const int main_menu = in_main_menu != nullptr ? in_main_menu() : 0;
+    if (capture_nesting == 0) {
+        // Over the main menu with a popup open, no dialog.
+        if (main_menu != 0 && popup_stack.level >= 0) return;
+        first_press_main_menu = main_menu;
+    } else if (main_menu != first_press_main_menu) {
+        return;
+    }
     ++capture_nesting;
     capture_ask_number_and_save();
     --capture_nesting;

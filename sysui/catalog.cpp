@@ -7,6 +7,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "eval/eval_hooks.h"
 #include "number/number_forms.h"
 #include "storage/storage_hooks.h"
 #include "sysui/base/display.h"
@@ -338,6 +339,7 @@ void catalog_position_reset() {
 }
 
 void catalog_reset() {
+    catalog_over_notebook = 0;
     catalog_position_reset();
     catalog_history(CATALOG_HISTORY_CLEAR_ALL, nullptr, 0);
 }
@@ -624,9 +626,21 @@ void draw_group(const GroupView& v) {
 
 }  // namespace
 
+int catalog_over_notebook = 0;
+
+void catalog_note_folv_mode() {
+    char folder[9] = {};
+    if (storage_app_hooks().current_folder != nullptr) storage_app_hooks().current_folder(folder);
+    folder[8] = 0;
+    if (std::strcmp(folder, "@FOLV") == 0) catalog_over_notebook = 1;
+}
+
 uint16_t catalog_open(int math_input) {
+    // The screen and its lists live on the stack; with too little room it does not open.
+    if (eval_stack_room() < CATALOG_STACK_NEEDED) return 0;
     const KeyMask saved_mask = key_mask;
     key_mask = kCatalogMask;
+    catalog_note_folv_mode();
     FkeyFamilyState family{};
     fkey_save_family_state(&family);
     const FkeyMenu* saved_menus[1] = {};
@@ -744,5 +758,6 @@ uint16_t catalog_open(int math_input) {
                               : STATUS_DISPLAY_MODE_PENDING;
     status_flags_op(saved_flags, &colour1, &colour2, 3);
     status_dirty = 1;
+    catalog_over_notebook = 0;
     return result;
 }

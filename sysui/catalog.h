@@ -61,8 +61,16 @@ enum CatalogHistoryOp : int {
 };
 
 // The catalogue: the chosen token code, 0 when nothing was chosen. math_input 1 leaves out the
-// commands the math-input editor does not take.
+// commands the math-input editor does not take. With less than CATALOG_STACK_NEEDED bytes of
+// stack room (eval_stack_room) it answers 0 at once, drawing nothing.
+constexpr int CATALOG_STACK_NEEDED = 5000;
 uint16_t catalog_open(int math_input);
+
+// 1 while the catalogue is open over the notebook document (the CAPTURE key then opens no
+// dialog); catalog_note_folv_mode sets it when the running application's folder is "@FOLV",
+// catalog_open clears it when it closes.
+extern int catalog_over_notebook;
+void catalog_note_folv_mode();
 
 // The list screen of a category (CATALOG_ALL or 0: all commands): the chosen code or 0;
 // *last_key the key that ended it (1 or 30004 chosen, 5 F6, 30002 EXIT, 30015 AC, 30029 QUIT).

@@ -217,7 +217,7 @@ void exam_elapsed_time_screen() {
                 if (more != 0) popup_print_msg(kMsgOrMore, 6, 11, 3);
                 print_version_line(6, 4);
                 popup_print_msg(kMsgPressExit, 6, 1, 6);
-                lcd_request_full_update();
+                status_transfer_with_exam_icon();
             }
             if (exit_in_queue(true)) break;
             host_sleep_ms(10);

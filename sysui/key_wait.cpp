@@ -456,22 +456,7 @@ void key_refresh_display_before_wait() {
         status_display_mode = 0;
     }
 
-    // The examination icon is shown over the display but never left in Vram, where
-    // applications read pixels back: save its area, draw, show, put the pixels back.
-    constexpr int32_t ICON_X = 343;
-    constexpr int32_t ICON_ROWS = 22;
-    constexpr size_t ICON_BYTES = 32;
-    uint8_t saved[ICON_ROWS][ICON_BYTES];
-    for (int32_t y = 0; y < ICON_ROWS; ++y) {
-        std::memcpy(saved[y], Vram + static_cast<size_t>(y) * VRAM_ROW_BYTES + 2 * ICON_X,
-                    ICON_BYTES);
-    }
-    status_draw_exam_icon();
-    lcd_request_full_update();
-    for (int32_t y = 0; y < ICON_ROWS; ++y) {
-        std::memcpy(Vram + static_cast<size_t>(y) * VRAM_ROW_BYTES + 2 * ICON_X, saved[y],
-                    ICON_BYTES);
-    }
+    status_transfer_with_exam_icon();
 }
 
 int key_wait_ex(KeyCode* code, int options, uint8_t* flag, int reserved, int alpha_mode) {
@@ -518,9 +503,10 @@ int key_wait_ex(KeyCode* code, int options, uint8_t* flag, int reserved, int alp
             insert = insert == 1 ? 2 : 1;
         }
         if (c == KEY_CTRL_HIDDEN) {
-            // CALL SITE (examination mode / developer tools): in the examination state the
-            // "Examination Mode" box through exam_stack_check(0); otherwise testmode_menu. The
-            // code is delivered in both cases. Not built yet.
+            // In the examination state the hidden key only shows the "Examination Mode" box.
+            // CALL SITE (developer tools): otherwise testmode_menu. Not built yet. The code is
+            // delivered in both cases.
+            if (exam_state.load() == 1) exam_stack_check(0);
         }
     }
     if (text_cursor_shown()) key_set_cursor_for_state_keep();

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "sysui/base/display.h"
+#include "sysui/base/host.h"
 #include "sysui/base/system_state.h"
 #include "sysui/glyphs.h"
 #include "sysui/messages.h"
@@ -390,6 +391,23 @@ void status_draw_exam_icon() {
     begin(p, 16, 22, fill);
     caption(p, "E", COLOR_BLACK);
     draw(p, 343, 0);
+}
+
+void status_transfer_with_exam_icon() {
+    constexpr int32_t ICON_X = 343;
+    constexpr int32_t ICON_ROWS = 22;
+    constexpr size_t ICON_BYTES = 32;
+    uint8_t saved[ICON_ROWS][ICON_BYTES];
+    for (int32_t y = 0; y < ICON_ROWS; ++y) {
+        std::memcpy(saved[y], Vram + static_cast<size_t>(y) * VRAM_ROW_BYTES + 2 * ICON_X,
+                    ICON_BYTES);
+    }
+    status_draw_exam_icon();
+    lcd_request_full_update();
+    for (int32_t y = 0; y < ICON_ROWS; ++y) {
+        std::memcpy(Vram + static_cast<size_t>(y) * VRAM_ROW_BYTES + 2 * ICON_X, saved[y],
+                    ICON_BYTES);
+    }
 }
 
 // ---- Text line

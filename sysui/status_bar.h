@@ -107,6 +107,10 @@ void status_draw_mode87_icon(int on);
 void status_draw_logger_icon(int on);
 // Only in examination state 1.
 void status_draw_exam_icon();
+// Transfers the whole display to the host with the examination icon drawn over it, and puts
+// the pixels under the icon back into Vram afterwards: the icon shows on the screen but is never
+// left in Vram, where applications read pixels back.
+void status_transfer_with_exam_icon();
 
 void status_draw_text_line();
 // One text in the mini font at (x, 3), the style's colours; answers x after the text.

@@ -3,6 +3,8 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include "sysui/base/busy.h"
 #include "sysui/base/host.h"
@@ -14,6 +16,8 @@ KeyQueue queue{};
 // Signalled when a key is put or a wake is asked for; both under queue_mutex.
 std::condition_variable queue_changed;
 bool wake_pending = false;
+// Work posted for the calculator thread, under queue_mutex.
+std::vector<std::function<void()>> posted_work;
 
 constexpr uint32_t POLL_MS = 10;
 
@@ -127,6 +131,17 @@ struct TakenKey {
 };
 
 // Blocks the calculator thread while the queue is empty, until a put or a wake.
+// Runs the work posted so far (outside the lock: work may post more, which waits for the next
+// pass).
+void run_posted_work() {
+    std::vector<std::function<void()>> work;
+    {
+        std::lock_guard<std::mutex> lock(queue_mutex);
+        work.swap(posted_work);
+    }
+    for (const std::function<void()>& w : work) w();
+}
+
 void block_while_empty() {
     std::unique_lock<std::mutex> lock(queue_mutex);
     queue_changed.wait(lock, [] { return queue.count > 0 || wake_pending; });
@@ -150,6 +165,7 @@ void wait_and_take(void* context) {
     if (empty) host_report_key_queue_empty(last_column, last_row);
 
     for (;;) {
+        run_posted_work();
         if (wait_hooks.poll != nullptr) wait_hooks.poll();
         block_while_empty();
         // A key is taken 10 ms after it came, as when the queue was polled.
@@ -171,6 +187,15 @@ void wait_and_take(void* context) {
 }
 
 }  // namespace
+
+void key_queue_post_work(std::function<void()> work) {
+    {
+        std::lock_guard<std::mutex> lock(queue_mutex);
+        posted_work.push_back(std::move(work));
+        wake_pending = true;
+    }
+    queue_changed.notify_all();
+}
 
 void key_queue_wake() {
     {
@@ -238,6 +263,7 @@ void key_queue_reset() {
         std::lock_guard<std::mutex> lock(queue_mutex);
         queue = KeyQueue{};
         wake_pending = false;
+        posted_work.clear();
     }
     key_mask = 0;
 }

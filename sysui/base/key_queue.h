@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 // What the key wait hands to its caller: a character code (CalcChar, one byte or lead byte << 8
 // | second byte) or a control code (30001 and up); 0 means nothing.
@@ -112,6 +113,13 @@ const KeyWaitHooks& key_queue_hooks();
 // Installs the hooks (copied); null removes them.
 void key_queue_set_hooks(const KeyWaitHooks* hooks);
 
+// Any thread. Hands work to the calculator thread: it runs at the calculator's next key wait
+// (at once when that wait is blocked on the empty queue), in the order posted, between two keys
+// of whatever screen is shown. The work may use the storage files and the calculator heap as
+// any calculator-side code does; it must not draw, wait for keys or leave by a restart jump.
+// The host uses it for what only the calculator thread may do (reading a dropped picture file).
+void key_queue_post_work(std::function<void()> work);
+
 // Throws away every queued key (count 0), holding the queue like a take. Calculator thread:
 // the busy polls call it.
 void key_queue_clear();
@@ -120,5 +128,6 @@ void key_queue_clear();
 KeyQueue key_queue_snapshot();
 int32_t key_queue_count();
 
-// Tests: empty queue, last position (0, 0), handshake idle, no wake kept, KeyMask 0.
+// Tests: empty queue, last position (0, 0), handshake idle, no wake kept, no work posted,
+// KeyMask 0.
 void key_queue_reset();

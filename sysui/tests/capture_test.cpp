@@ -18,6 +18,7 @@
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
 #include "sysui/base/tests/display_dump.h"
+#include "sysui/catalog.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
 #include "sysui/messages.h"
@@ -246,6 +247,47 @@ TEST_F(Capture, DialogStoresTheTypedNumber) {
     script({'8', KEY_CTRL_EXIT});
     capture_on_key();
     EXPECT_FALSE(std::filesystem::exists(pc("Capt/Capt08.bmp")));
+}
+
+TEST_F(Capture, NestedDialogsAndIgnoredPresses) {
+    bmp_setting = 1;
+    // CAPTURE inside the dialog opens a second one over it; a third press is ignored. The inner
+    // dialog stores 5, the outer one 6.
+    script({KEY_CTRL_CAPTURE, KEY_CTRL_CAPTURE, '5', KEY_CTRL_EXE, '6', KEY_CTRL_EXE});
+    capture_on_key();
+    EXPECT_EQ(host_->scripted_keys_left(), 0u);
+    EXPECT_EQ(capture_nesting, 0);
+    EXPECT_TRUE(std::filesystem::exists(pc("Capt/Capt05.bmp")));
+    EXPECT_TRUE(std::filesystem::exists(pc("Capt/Capt06.bmp")));
+
+    // Over the main menu with a popup open no dialog opens (no key is taken).
+    static int main_menu = 0;
+    KeyWaitHooks hooks{};
+    hooks.in_main_menu = [] { return main_menu; };
+    key_queue_set_hooks(&hooks);
+    main_menu = 1;
+    ASSERT_GE(popup_open(4), 0);
+    script({'7', KEY_CTRL_EXE});
+    capture_on_key();
+    EXPECT_EQ(host_->scripted_keys_left(), 2u);
+    popup_close();
+    // Without the popup it opens.
+    capture_on_key();
+    EXPECT_EQ(host_->scripted_keys_left(), 0u);
+    EXPECT_TRUE(std::filesystem::exists(pc("Capt/Capt07.bmp")));
+    key_queue_set_hooks(nullptr);
+
+    // A second dialog over the catalogue opened on the notebook document is refused.
+    catalog_over_notebook = 1;
+    capture_nesting = 1;
+    script({'8', KEY_CTRL_EXE});
+    capture_on_key();
+    EXPECT_EQ(host_->scripted_keys_left(), 2u);
+    EXPECT_EQ(capture_nesting, 1);
+    catalog_over_notebook = 0;
+    capture_nesting = 0;
+    capture_on_key();
+    EXPECT_TRUE(std::filesystem::exists(pc("Capt/Capt08.bmp")));
 }
 
 TEST_F(Capture, DialogDrawnForReview) {

@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "eval/eval_hooks.h"
+#include "storage/storage_hooks.h"
 #include "sysui/base/display.h"
 #include "sysui/base/headless_host.h"
 #include "sysui/base/key_queue.h"
@@ -184,6 +187,41 @@ TEST_F(Catalog, ExitWithNothingPutsThePositionBack) {
     EXPECT_EQ(system_state.shift_state, KEY_STATE_NONE);
     // The first opening starts on the first row; UP wraps to the last.
     EXPECT_EQ(open({KEY_CTRL_UP, KEY_CTRL_EXE}), catalog_commands[680].code);
+}
+
+TEST_F(Catalog, OpensOnlyWithStackRoomAndNotesTheNotebook) {
+    static int room = 0;
+    eval_set_stack_room_hook([] { return room; });
+    // Below 5,000 bytes: nothing drawn, no key taken, nothing chosen.
+    room = CATALOG_STACK_NEEDED - 1;
+    const Screen before = snapshot();
+    script({'I', 'N', 'T', KEY_CTRL_EXE});
+    EXPECT_EQ(catalog_open(0), 0);
+    EXPECT_EQ(host_.scripted_keys_left(), 4u);
+    EXPECT_EQ(count_diffs(before), 0);
+    room = CATALOG_STACK_NEEDED;
+    EXPECT_EQ(catalog_open(0), 0xA6);
+    eval_set_stack_room_hook(nullptr);
+
+    // Opened in the notebook application, the catalogue is marked as over its document while
+    // it is open (the flag seen from inside, at the last key wait), and no longer afterwards.
+    static int seen = -1;
+    host_.set_key_sink([](int32_t column, int32_t row, int16_t code) {
+        seen = catalog_over_notebook;
+        return key_queue_host_put(column, row, code);
+    });
+    const auto saved_hooks = storage_app_hooks();
+    StorageAppHooks hooks = saved_hooks;
+    hooks.current_folder = [](char* out) { std::strcpy(out, "@FOLV"); };
+    storage_set_app_hooks(&hooks);
+    EXPECT_EQ(open({KEY_CTRL_EXIT}), 0);
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(catalog_over_notebook, 0);
+    hooks.current_folder = [](char* out) { std::strcpy(out, "@RUNMAT"); };
+    storage_set_app_hooks(&hooks);
+    EXPECT_EQ(open({KEY_CTRL_EXIT}), 0);
+    EXPECT_EQ(seen, 0);
+    storage_set_app_hooks(&saved_hooks);
 }
 
 TEST_F(Catalog, CategoryScreenOpensTheLists) {

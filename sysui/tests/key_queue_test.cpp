@@ -223,6 +223,42 @@ TEST_F(KeyQueueTest, TakenKeysAreReportedToTheHost) {
     EXPECT_EQ(host_.keys_taken()[0].row, 5);
 }
 
+TEST_F(KeyQueueTest, PostedWorkRunsOnTheWaitingCalculatorThread) {
+    // A calculator thread blocked on the empty queue runs work posted from this thread at once,
+    // in the order posted, and goes on waiting for its key.
+    std::atomic<int> steps{0};
+    std::thread::id ran_on{};
+    std::atomic<bool> taken{false};
+    std::thread calculator([&] {
+        int32_t column = 0, row = 0;
+        int16_t code = 0;
+        (void)key_queue_get(&column, &row, &code);
+        taken = true;
+    });
+    const std::thread::id calculator_id = calculator.get_id();
+    key_queue_post_work([&] {
+        ran_on = std::this_thread::get_id();
+        steps = steps * 10 + 1;
+    });
+    key_queue_post_work([&] { steps = steps * 10 + 2; });
+    for (int i = 0; i < 5000 && steps.load() != 12; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(steps.load(), 12);
+    EXPECT_EQ(ran_on, calculator_id);
+    EXPECT_FALSE(taken.load());
+    EXPECT_EQ(put(K_7), 1);
+    calculator.join();
+    EXPECT_TRUE(taken.load());
+    // A reset drops work nobody ran.
+    key_queue_post_work([&] { steps = 0; });
+    key_queue_reset();
+    script({K_7});
+    KeyCode code = 0;
+    wait(&code);
+    EXPECT_EQ(steps.load(), 12);
+}
+
 // ---- The key-wait loop --------------------------------------------------------------------------
 
 struct Step {

@@ -10,6 +10,7 @@
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
+#include "sysui/exam_menu.h"
 #include "sysui/exam_mode.h"
 #include "sysui/filesel/filesel.h"
 #include "sysui/filesel/memmgr_popups.h"
@@ -309,12 +310,7 @@ void link_app_entry(int mode, uint16_t sub_index) {
                 break;
             }
             case LINK_EXAM:
-                // The examination-mode screens: the elapsed time while one runs, else entering it.
-                if (exam_state.load() == 1) {
-                    exam_elapsed_time_screen();
-                } else {
-                    exam_request();
-                }
+                exam_menu_screen();
                 break;
             default:
                 break;
