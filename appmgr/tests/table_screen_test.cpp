@@ -169,6 +169,9 @@ namespace {
 // F Start, F End and F pitch in expressions read the stored range.
 TEST_F(TableApp, RangeVariablesReadTheStoredRange) {
     range("2", "9", "0.5");
+    // The expressions are evaluated on this thread: the calculator thread must not draw (the
+    // busy indicator of a slow evaluation) through the same host at the same time.
+    calc->stop();
     const struct {
         uint8_t code;
         int tenths;
