@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 
+#include "apps/graph/graph_app.h"
+#include "apps/program/app/prog_app.h"
 #include "apps/program/prog_args.h"
 #include "apps/program/prog_capture.h"
 #include "apps/program/prog_control.h"
@@ -23,7 +25,9 @@
 #include "sysui/base/busy.h"
 #include "sysui/base/calc_string.h"
 #include "sysui/base/display.h"
+#include "sysui/base/host.h"
 #include "sysui/base/system_state.h"
+#include "sysui/status_bar.h"
 #include "sysui/text.h"
 #include "value/value.h"
 #include "value/value_apply_function.h"
@@ -83,8 +87,10 @@ int32_t output_kind_for(int kind, uint16_t code, int32_t current) {
         case 29:
         case 31:
         case 50:
+        case 51:  // the string statement sets its own, from the one before
         case 52:
         case 58:
+        case 60:
         case PROG_KIND_END:
             return current;
         default:
@@ -99,6 +105,17 @@ uint16_t code_at(const uint8_t* cursor) {
 
 bool exam_refuses_statement_ends() {
     return exam_state.load() == 1 && model_region.load() != MODEL_FRANCE;
+}
+
+// In the Program application the status bar names the program that runs.
+void show_running_program(const char* name) {
+    if (graph_app_is("@PROG") == 0) return;
+    status_clear_text(1);
+    uint8_t shown[2 * PROG_NAME_MAX + 1] = {};
+    prog_name_to_display(name, shown);
+    (void)status_show_text_coloured(shown, COLOR_BLACK);
+    status_redraw();
+    lcd_request_rows_update(0, 24);
 }
 
 // A statement of a kind whose commands belong to another part of the system: run through its
@@ -367,6 +384,7 @@ int prog_exec_prog(const uint8_t*& cursor, uint8_t* token, CalcValue& value,
     anchor_on_current();
     cursor = prog_run_state.anchor;
     if (*cursor == 0) screen.output_kind = OUTPUT_TEXT;
+    show_running_program(frame.name);
     return 1;
 }
 
@@ -378,7 +396,11 @@ int prog_exec_return(const uint8_t*& cursor, uint8_t* token, CalcValue& value,
     ProgFrame& caller = prog_current_frame();
     anchor_on_current();
     cursor = prog_run_state.anchor + caller.return_offset;
-    if (prog_depth() == 1) caller.return_offset = PROG_NO_POSITION;
+    if (graph_app_is("@PROG") != 0) {
+        show_running_program(caller.name);
+    } else if (prog_depth() == 1) {
+        caller.return_offset = PROG_NO_POSITION;
+    }
     tok_first(cursor, token);
     return prog_next_statement(cursor, token, value, screen);
 }

@@ -586,11 +586,11 @@ int prog_exec_setting(const uint8_t*& cursor, uint8_t* token, CalcValue& value,
             break;
     }
     // Factor, ViewWindow, the graph memories and the statistics commands.
-    if (setting_extension != nullptr) {
-        tok_next(cursor, token);
+    const bool one_byte_setting = code <= 0xFF && code != 0xEA && code != 0xEB;
+    if (setting_extension != nullptr && !one_byte_setting) {
         return setting_extension(cursor, token, value, screen);
     }
-    if (code <= 0xFF && code != 0xEA && code != 0xEB) {
+    if (one_byte_setting) {
         tok_next(cursor, token);
         return 1;
     }

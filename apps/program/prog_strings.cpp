@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "apps/graph/graph_app.h"
 #include "apps/program/prog_args.h"
 #include "apps/program/prog_graph_text.h"
 #include "apps/program/prog_input.h"
@@ -246,6 +247,14 @@ int expression(uint8_t* out, StringEval& state, const uint8_t*& cursor, uint8_t*
     return prog_set_error(value, CALC_ERR_SYNTAX);
 }
 
+// The statement end in the buffer is the program's end (new lines skipped) or a Disps.
+bool ends_program_or_waits(const uint8_t* cursor, const uint8_t* token) {
+    if (token[0] == TOK_END || token[0] == TOK_DISPLAY_STOP) return true;
+    if (token[0] != TOK_NEWLINE) return false;
+    while (*cursor == TOK_NEWLINE) ++cursor;
+    return *cursor == 0;
+}
+
 // Marks plane A for the cells the text will take from the output row.
 void mark_colours(const uint8_t* text, ProgTextScreen& screen, int colour) {
     uint8_t fitted[2 * PROG_SCREEN_COLUMNS + 2];
@@ -404,17 +413,33 @@ int prog_store_string(ProgTextScreen& screen, const uint8_t* text, const uint8_t
 
 int prog_exec_string_cmd(const uint8_t*& cursor, uint8_t* token, CalcValue& value,
                          ProgTextScreen& screen, int colour) {
+    const bool graph_showing = screen.output_kind == OUTPUT_GRAPH;
+    screen.output_kind = OUTPUT_OWN_TEXT;
     uint8_t text[PROG_STRING_BYTES] = {};
     const int kind = prog_eval_string(text, cursor, token, value);
     if (kind == 0) return 0;
     const bool ends = tok_is_statement_end(token) != 0;
+    // In the Program application only a lone literal is shown; a computed string that ends its
+    // statement shows nothing, and "Done" when it ends the program or a Disps follows.
+    if (ends && kind != 2 && graph_app_is("@PROG") != 0) {
+        if (graph_showing) {
+            screen.output_kind = OUTPUT_GRAPH;
+        } else if (ends_program_or_waits(cursor, token)) {
+            screen.output_kind = OUTPUT_TEXT;
+        }
+        return 1;
+    }
     if (colour >= 0 || ends) mark_colours(text, screen, colour >= 0 ? colour : 0);
     if (ends) {
         prog_textscreen_print(text, nullptr, screen, 1, 1);
         return 1;
     }
     if (colour >= 0) return prog_set_error(value, CALC_ERR_SYNTAX);
-    if (token[0] == TOK_ASSIGN) return prog_store_string(screen, text, cursor, token, value);
+    if (token[0] == TOK_ASSIGN) {
+        const int stored = prog_store_string(screen, text, cursor, token, value);
+        if (graph_showing) screen.output_kind = OUTPUT_GRAPH;
+        return stored;
+    }
     if (token[0] == TOKEN_INPUT) {
         int index = 0;
         return prog_exec_input(text, index, cursor, token, value, screen);

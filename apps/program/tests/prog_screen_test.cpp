@@ -230,6 +230,46 @@ TEST_F(ProgScreen, ACStopsAnEndlessLoop) {
     EXPECT_STREQ(r.screen.program_name, "MAIN");
 }
 
+// A text statement shows its text and nothing more at Disps (no "Done" below it).
+TEST_F(ProgScreen, DisplayStopAfterTextAddsNothing) {
+    CalculatorThread calc("\"ABC\"Disps2->A");
+    ASSERT_TRUE(calc.wait_for_key_wait());
+    calc.press("EXE");
+    ASSERT_TRUE(calc.finished_within(std::chrono::seconds(10)));
+    const ProgRunResult r = calc.result();
+    EXPECT_EQ(r.ok, 1);
+    EXPECT_EQ(screen_row(r.screen, 1), "ABC");
+    EXPECT_EQ(screen_row(r.screen, 2), "");
+}
+
+// In the Program application a computed string that ends its statement shows nothing; a lone
+// literal is shown everywhere.
+TEST_F(ProgScreen, ComputedStringsInTheProgramApplication) {
+    const KeyWaitHooks saved = key_queue_hooks();
+    KeyWaitHooks in_program = saved;
+    in_program.current_is = [](const char* name) { return std::string(name) == "@PROG" ? 1 : 0; };
+    struct Case {
+        const char* program;
+        bool program_app;
+        const char* row1;
+        int32_t kind;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"StrJoin(\"A\",\"B\")", false, "AB", OUTPUT_OWN_TEXT},
+             {"StrJoin(\"A\",\"B\")", true, "", OUTPUT_TEXT},
+             {"StrJoin(\"A\",\"B\"):1->A", true, "", OUTPUT_VALUE},
+             {"\"AB\"", true, "AB", OUTPUT_OWN_TEXT},
+         }) {
+        reset_calculator_state();
+        key_queue_set_hooks(c.program_app ? &in_program : &saved);
+        const ProgRunResult r = run_program(c.program);
+        key_queue_set_hooks(&saved);
+        EXPECT_EQ(r.ok, 1) << c.program;
+        EXPECT_EQ(screen_row(r.screen, 1), c.row1) << c.program << " " << c.program_app;
+        EXPECT_EQ(r.screen.output_kind, c.kind) << c.program << " " << c.program_app;
+    }
+}
+
 // RclCapt names a capture that the next Disps shows full-screen until a key: EXE goes on, AC
 // stops the run with Break.
 TEST_F(ProgScreen, RecalledCaptureWaitsForAKey) {
