@@ -465,6 +465,9 @@ int32_t graph_text_center_x(int32_t left, int32_t right, const uint8_t* text) {
 void gtable_draw(GraphContext& ctx, int mode) {
     int rows = 0, columns = 0;
     gtable_size(ctx, rows, columns);
+    // Only the columns of the context's functions are shown: a matrix left by other functions
+    // (or another derivative setting) never names an entry past the table's end.
+    columns = std::min(columns, 1 + entry_count(ctx) * width_of(ctx));
     const uint8_t complex_mode = system_state.complex_mode;
     system_state.complex_mode = 0;
     const TableLayout layout = layout_of(ctx);
