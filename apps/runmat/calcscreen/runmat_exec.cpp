@@ -10,6 +10,7 @@
 #include "eval/format_reformat.h"
 #include "eval/mathed_text.h"
 #include "eval/number_writers.h"
+#include "number/number_utils.h"
 #include "storage/alpha.h"
 #include "storage/replay_history.h"
 #include "sysui/base/system_state.h"
@@ -113,8 +114,7 @@ int runmat_value_text(const CalcValue& value, int32_t conversion, uint8_t* out, 
     uint8_t form = 0;
     fmt_value_text_mode(form, std::span<char>(text, sizeof text), value, option_for(conversion));
     fmt_trim_blanks(text);
-    std::strncpy(reinterpret_cast<char*>(out), text, static_cast<size_t>(size - 1));
-    out[size - 1] = 0;
+    number_text_copy(text, std::span(reinterpret_cast<char*>(out), static_cast<size_t>(size)));
     return 0;
 }
 
