@@ -6,7 +6,6 @@
 
 #include "apps/graph/store/dyna_cond.h"
 #include "apps/program/tests/prog_test_support.h"
-#include "apps/recur/recur_values.h"
 #include "storage/mcs_items.h"
 #include "storage/stat_conditions.h"
 
@@ -27,11 +26,16 @@ using ProgAppStore = ProgTest;
     return ::testing::AssertionFailure() << text << " is not " << expected;
 }
 
+// Entry n (1..14) of the recursion values record, read from its bytes.
 BcdNumber recursion_value(int n) {
     BcdNumber out{};
-    EXPECT_EQ(recur_values_read(n, out), 0);
+    uint32_t size = 0;
+    EXPECT_EQ(mcs_find_in_folder("@RECUR", "RECRG", size), MCS_OK);
+    EXPECT_EQ(mcs_read_current(12 * (n - 1) + 1, sizeof out.bytes, out.bytes), MCS_OK);
     return out;
 }
+constexpr int R_START = 1;
+constexpr int R_END = 2;
 
 TEST_F(ProgAppStore, DynaRangeMakesTheConditionsWithTheirDefaults) {
     uint32_t size = 0;
@@ -64,8 +68,8 @@ TEST_F(ProgAppStore, RecursionValuesGoToTheirEntries) {
         run_program("-3.7->R Start\n12.9->R End\n2->a0\n-4->b1\n6->c2\n1.5->anStart\n5->CnStart");
     ASSERT_EQ(r.ok, 1) << static_cast<int>(r.error);
     // The table range keeps the integer part of the absolute value.
-    EXPECT_TRUE(number_is(recursion_value(RECUR_VALUE_R_START), "3"));
-    EXPECT_TRUE(number_is(recursion_value(RECUR_VALUE_R_END), "12"));
+    EXPECT_TRUE(number_is(recursion_value(R_START), "3"));
+    EXPECT_TRUE(number_is(recursion_value(R_END), "12"));
     const struct {
         int entry;
         const char* value;
@@ -81,8 +85,8 @@ TEST_F(ProgAppStore, MissingRecursionRecordStartsFromItsDefaults) {
     uint32_t size = 0;
     ASSERT_EQ(mcs_find_in_folder("@RECUR", "RECRG", size), MCS_OK);
     EXPECT_EQ(size, 168u);
-    EXPECT_TRUE(number_is(recursion_value(RECUR_VALUE_R_START), "0"));
-    EXPECT_TRUE(number_is(recursion_value(RECUR_VALUE_R_END), "5"));
+    EXPECT_TRUE(number_is(recursion_value(R_START), "0"));
+    EXPECT_TRUE(number_is(recursion_value(R_END), "5"));
     EXPECT_TRUE(number_is(recursion_value(6), "7"));
 }
 
