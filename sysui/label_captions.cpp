@@ -758,6 +758,7 @@ constexpr LabelCaption kCaptions[] = {
      "3"},
     {1261, "M<>V"},
     {1263, "MAT/VCT"},
+    {1264, "MATRIX"},
     {1265, "UnitV"},
     {1266, "Norm"},
     {1267, "Angle"},
