@@ -316,4 +316,27 @@ TEST_F(ProgramApp, OpenPutsInAPictureName) {
     EXPECT_EQ(text_of("A"), "\"SUB\\PIC.jq3\"");
 }
 
+// MENU and SETUP of a RUN program: the trees of setting and mode commands, their token items
+// labelled with the tokens' texts, each putting its token in.
+TEST_F(ProgramApp, MenuAndSetupTreesPutInTheirCommands) {
+    ASSERT_TRUE(calc->type("F3 XTT EXE"));  // the RUN program A
+    ASSERT_TRUE(calc->type("F4"));
+    shot("menu");
+    ASSERT_TRUE(calc->type("F1"));
+    shot("menu_stat");
+    ASSERT_TRUE(calc->type("F4 F1"));
+    shot("menu_stat_type_mark");
+    ASSERT_TRUE(calc->type("F1"));  // Square
+    ASSERT_TRUE(calc->type("SHIFT MENU"));
+    shot("setup");
+    ASSERT_TRUE(calc->type("F6 F5"));
+    shot("setup_background");
+    ASSERT_TRUE(calc->type("F2"));                // BG-Pict
+    ASSERT_TRUE(calc->type("SHIFT MENU F1 F2"));  // ANGLE, Rad
+    ASSERT_TRUE(calc->type("SHIFT MENU F6 F6 F6 F6 F6"));
+    shot("setup_last_page");
+    ASSERT_TRUE(calc->type("F3 F6 F1 F1"));  // Plot/Line-Color; the first page again: ANGLE, Deg
+    EXPECT_EQ(text_of("A"), "\xF7\x4D\xF7\x79\xDB\xF9\x99\xDA");
+}
+
 }  // namespace

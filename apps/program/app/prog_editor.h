@@ -102,3 +102,23 @@ int32_t prog_editor_picture_name(uint8_t* buffer, int32_t size);
 // a lead byte takes the next byte. Stops after a memory failure, or on AC with the Break box.
 void prog_editor_insert_text(ProgEditRecord* record, ProgramListWindow* window,
                              const uint8_t* (*source)(int32_t), int32_t which, int32_t length);
+
+// The editor's menu commands and menu ids (application menus 20 to 107).
+enum ProgEditCommand : int32_t {
+    PROG_EDIT_CMD_SEARCH = 1,
+    PROG_EDIT_CMD_TOP = 3,
+    PROG_EDIT_CMD_BOTTOM = 4,
+    PROG_EDIT_CMD_SEARCH_NEXT = 25,
+    PROG_EDIT_CMD_CASE = 30,
+    PROG_EDIT_CMD_CHAR = 34,
+};
+constexpr int32_t PROG_MENU_RUN_BASE = 20;
+constexpr int32_t PROG_MENU_SYMBOL = 21;
+constexpr int32_t PROG_MENU_BASEN_BASE = 52;
+constexpr int32_t PROG_MENU_SETUP_RUN = 57;
+constexpr int32_t PROG_MENU_SETUP_BASEN = 80;
+constexpr int32_t PROG_MENU_SEARCH_RUN = 81;
+constexpr int32_t PROG_MENU_SEARCH_NEXT = 87;
+constexpr int32_t PROG_MENU_SEARCH_BASEN = 88;
+// Registers the editor's menus (each time the editor starts: other screens reuse the ids).
+void prog_editor_register_menus();

@@ -29,27 +29,22 @@ namespace {
 
 // Menu commands of the editor's function keys.
 enum EditorCommand : int32_t {
-    EDIT_CMD_SEARCH = 1,
-    EDIT_CMD_TOP = 3,
-    EDIT_CMD_BOTTOM = 4,
-    EDIT_CMD_SEARCH_NEXT = 25,
-    EDIT_CMD_CASE = 30,
-    EDIT_CMD_CHAR = 34,
+    EDIT_CMD_SEARCH = PROG_EDIT_CMD_SEARCH,
+    EDIT_CMD_TOP = PROG_EDIT_CMD_TOP,
+    EDIT_CMD_BOTTOM = PROG_EDIT_CMD_BOTTOM,
+    EDIT_CMD_SEARCH_NEXT = PROG_EDIT_CMD_SEARCH_NEXT,
+    EDIT_CMD_CASE = PROG_EDIT_CMD_CASE,
+    EDIT_CMD_CHAR = PROG_EDIT_CMD_CHAR,
 };
 
 // Menu ids of the editor.
-constexpr int32_t MENU_RUN_BASE = 20;
-constexpr int32_t MENU_SYMBOL = 21;
-constexpr int32_t MENU_BASEN_BASE = 52;
-constexpr int32_t MENU_BASEN_MENU = 53;
-constexpr int32_t MENU_BASEN_PREFIX = 54;
-constexpr int32_t MENU_BASEN_LOGIC = 55;
-constexpr int32_t MENU_BASEN_DISPLAY = 37;
-constexpr int32_t MENU_SEARCH_RUN = 81;
-constexpr int32_t MENU_SEARCH_NEXT = 87;
-constexpr int32_t MENU_SEARCH_BASEN = 88;
-constexpr int32_t MENU_SETUP_BASEN = 80;
-constexpr int32_t MENU_SETUP_RUN = 57;
+constexpr int32_t MENU_RUN_BASE = PROG_MENU_RUN_BASE;
+constexpr int32_t MENU_BASEN_BASE = PROG_MENU_BASEN_BASE;
+constexpr int32_t MENU_SEARCH_RUN = PROG_MENU_SEARCH_RUN;
+constexpr int32_t MENU_SEARCH_NEXT = PROG_MENU_SEARCH_NEXT;
+constexpr int32_t MENU_SEARCH_BASEN = PROG_MENU_SEARCH_BASEN;
+constexpr int32_t MENU_SETUP_BASEN = PROG_MENU_SETUP_BASEN;
+constexpr int32_t MENU_SETUP_RUN = PROG_MENU_SETUP_RUN;
 
 constexpr KeyMask KEY_MASK_RUN = 0x40;    // the ALPHA menu off
 constexpr KeyMask KEY_MASK_BASEN = 0xF3;  // OPTN, VARS, CLIP, SHIFT menu, ALPHA menu, catalogue off
@@ -64,58 +59,6 @@ constexpr uint8_t TOKEN_X = 0x90;
 constexpr uint8_t TOKEN_THETA = 0xCE;
 constexpr uint8_t TOKEN_T = 'T';
 constexpr uint8_t TOKEN_DIGIT_A = 0x1A;
-
-constexpr FkeyMenuItem open(int16_t label, int32_t id) {
-    return {label, FKEY_KIND_OPEN_MENU, id};
-}
-constexpr FkeyMenuItem token(int16_t label, int32_t code) {
-    return {label, FKEY_KIND_CHAR, code};
-}
-constexpr FkeyMenuItem command(int16_t label, int32_t code) {
-    return {label, FKEY_KIND_CONTROL, code};
-}
-
-constexpr FkeyMenu MENU_RUN = {{command(393, EDIT_CMD_TOP),
-                                command(394, EDIT_CMD_BOTTOM),
-                                command(391, EDIT_CMD_SEARCH),
-                                {},
-                                command(775, EDIT_CMD_CASE),
-                                command(673, EDIT_CMD_CHAR)}};
-constexpr FkeyMenu MENU_SYMBOLS = {{token(398, 0x27), token(399, 0x22), token(400, 0x7E),
-                                    token(401, 0x2A), token(402, 0x2F), token(403, 0x23)}};
-constexpr FkeyMenu MENU_BASEN = {{command(393, EDIT_CMD_TOP), command(394, EDIT_CMD_BOTTOM),
-                                  command(391, EDIT_CMD_SEARCH), open(396, MENU_BASEN_MENU),
-                                  command(775, EDIT_CMD_CASE), open(397, MENU_SYMBOL)}};
-constexpr FkeyMenu MENU_BASEN_TREE = {
-    {open(330, MENU_BASEN_PREFIX), open(331, MENU_BASEN_LOGIC), open(512, MENU_BASEN_DISPLAY)}};
-constexpr FkeyMenu MENU_PREFIX = {
-    {token(332, 0x94), token(333, 0x84), token(334, 0xB4), token(335, 0xA4)}};
-constexpr FkeyMenu MENU_LOGIC = {{token(336, 0xB7), token(256, 0xA7), token(337, 0xBA),
-                                  token(338, 0xAA), token(339, 0x9A), token(340, 0x8A)}};
-constexpr FkeyMenu MENU_DISPLAY = {
-    {token(676, 0xF901), token(677, 0xF902), token(678, 0xF903), token(679, 0xF904)}};
-constexpr FkeyMenu MENU_SEARCH_INPUT = {
-    {{}, {}, {}, {}, command(775, EDIT_CMD_CASE), command(673, EDIT_CMD_CHAR)}};
-constexpr FkeyMenu MENU_SEARCH_INPUT_BASEN = {
-    {{}, {}, {}, {}, command(775, EDIT_CMD_CASE), open(397, MENU_SYMBOL)}};
-constexpr FkeyMenu MENU_NEXT = {{command(391, EDIT_CMD_SEARCH_NEXT)}};
-// SETUP in a Base-N program: the number-system setting commands.
-constexpr FkeyMenu MENU_SETUP_BASEN_TOKENS = {
-    {token(353, 0xD4), token(354, 0xD5), token(355, 0xD6), token(356, 0xD7)}};
-
-void register_menus() {
-    fkey_register_menu(MENU_RUN_BASE, &MENU_RUN);
-    fkey_register_menu(MENU_SYMBOL, &MENU_SYMBOLS);
-    fkey_register_menu(MENU_BASEN_BASE, &MENU_BASEN);
-    fkey_register_menu(MENU_BASEN_MENU, &MENU_BASEN_TREE);
-    fkey_register_menu(MENU_BASEN_PREFIX, &MENU_PREFIX);
-    fkey_register_menu(MENU_BASEN_LOGIC, &MENU_LOGIC);
-    fkey_register_menu(MENU_BASEN_DISPLAY, &MENU_DISPLAY);
-    fkey_register_menu(MENU_SEARCH_RUN, &MENU_SEARCH_INPUT);
-    fkey_register_menu(MENU_SEARCH_BASEN, &MENU_SEARCH_INPUT_BASEN);
-    fkey_register_menu(MENU_SEARCH_NEXT, &MENU_NEXT);
-    fkey_register_menu(MENU_SETUP_BASEN, &MENU_SETUP_BASEN_TOKENS);
-}
 
 void redraw(ProgEditRecord* record) {
     prog_editor_draw(record);
@@ -378,7 +321,7 @@ void prog_editor_loop(int32_t start, ProgramListWindow* window) {
     const KeyMask saved_mask = key_mask;
     FkeyFamilyState families[FKEY_FAMILY_COUNT] = {};
     fkey_save_family_state(families);
-    register_menus();
+    prog_editor_register_menus();
     static ProgEditRecord record;
     if (prog_editor_open(&record, window->current->name, start) != 0) {
         (void)err_raise(CALC_ERR_MEMORY);
