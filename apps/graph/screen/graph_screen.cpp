@@ -376,17 +376,29 @@ int paste_function(GraphContext& ctx) {
     return graph_draw_start(ctx, 1);
 }
 
-// An arrow key on the graph screen: the view moves by 36 dots that way and is drawn again (the
-// stored points go). Refused while the planes hold a graph that cannot be drawn again, and on a
-// split screen.
+constexpr int32_t KEY_SHIFT_UP = 30052;
+constexpr int32_t KEY_SHIFT_DOWN = 30053;
+constexpr int32_t KEY_SHIFT_LEFT = 30062;
+constexpr int32_t KEY_SHIFT_RIGHT = 30063;
+
+// An arrow key on the graph screen: the view moves by 36 dots that way (1 dot for the SHIFT
+// arrows) and is drawn again (the stored points go). Refused while the planes hold a graph that
+// cannot be drawn again, and on a split screen.
 int arrow_scroll(GraphContext& ctx, int32_t key) {
     const uint8_t mode = graph_grpmode_read();
     if (mode == GRPMODE_NONE || mode == GRPMODE_PLAIN || mode == GRPMODE_PLOT_WAITING ||
         mode == 23 || mode == 24 || graph_context_kind(ctx) != GRAPH_KIND_SINGLE) {
         return GRAPH_NOTHING;
     }
-    const int32_t columns = key == KEY_CTRL_RIGHT ? 36 : key == KEY_CTRL_LEFT ? -36 : 0;
-    const int32_t rows = key == KEY_CTRL_UP ? 36 : key == KEY_CTRL_DOWN ? -36 : 0;
+    const bool fine = key == KEY_SHIFT_UP || key == KEY_SHIFT_DOWN || key == KEY_SHIFT_LEFT ||
+                      key == KEY_SHIFT_RIGHT;
+    const int32_t dots = fine ? 1 : 36;
+    const int32_t columns = key == KEY_CTRL_RIGHT || key == KEY_SHIFT_RIGHT ? dots
+                            : key == KEY_CTRL_LEFT || key == KEY_SHIFT_LEFT ? -dots
+                                                                            : 0;
+    const int32_t rows = key == KEY_CTRL_UP || key == KEY_SHIFT_UP       ? dots
+                         : key == KEY_CTRL_DOWN || key == KEY_SHIFT_DOWN ? -dots
+                                                                         : 0;
     graph_coordval_delete();
     const int code = graph_vwin_move(columns, rows);
     if (code != 0) {
@@ -452,6 +464,12 @@ int dual_swap(GraphContext& ctx) {
 }
 
 }  // namespace
+
+bool graph_hidden_name_test() {
+    static uint8_t text[GFUNC_TEXT_MAX];
+    if (gfunc_expr_copy(GRAPH_HIDDEN_NAME_FUNC, text) != 0) return false;
+    return std::strcmp(reinterpret_cast<const char*>(text), "VEVEZEVU") == 0;
+}
 
 void graph_planes_reserved() {
     planes_hold_drawing = false;
@@ -601,6 +619,12 @@ int key_loop(int first_key, GraphContext& ctx) {
             case KEY_CTRL_UP:
             case KEY_CTRL_DOWN:
                 r = arrow_scroll(ctx, k);
+                break;
+            case KEY_SHIFT_UP:
+            case KEY_SHIFT_DOWN:
+            case KEY_SHIFT_LEFT:
+            case KEY_SHIFT_RIGHT:
+                if (graph_hidden_name_test()) r = arrow_scroll(ctx, k);
                 break;
             case CMD_TO_CONNECT:
                 return GRAPH_APP_TABLE_CON;

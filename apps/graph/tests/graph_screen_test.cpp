@@ -717,6 +717,36 @@ TEST_F(GraphScreen, ArrowKeysMoveTheViewBy36Dots) {
     EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
 }
 
+TEST_F(GraphScreen, ShiftArrowsMoveTheViewByOneDotOnlyWithTheHiddenName) {
+    set_window("-18.9", "18.9", "-9.3", "9.3");  // one dot is 0.1 both ways
+    store_selected(1, "x", GFUNC_TYPE_Y);
+    const auto xmin_ymin = [] {
+        VWindow w{};
+        EXPECT_EQ(graph_vwin_read(w), 0);
+        return std::pair{w.value[VWIN_XMIN], w.value[VWIN_YMIN]};
+    };
+    open(GRAPH_APP_DRAW);
+    press({30063, 30052});
+    EXPECT_TRUE(gnum_eq(xmin_ymin().first, gnum_text("-18.9")));
+    EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
+    // Function 13 holding a near name does not open them either.
+    for (const char* name : {"VEVEZEV", "VEVEZEVUX", "VEVEZEVU"}) {
+        std::vector<uint8_t> text(name, name + std::strlen(name) + 1);
+        ASSERT_EQ(store_graph_function(text.data(), GFUNC_TYPE_Y, GRAPH_HIDDEN_NAME_FUNC), 0);
+        EXPECT_EQ(graph_hidden_name_test(), std::strcmp(name, "VEVEZEVU") == 0) << name;
+    }
+    graph_planes_reserved();
+    open(GRAPH_APP_DRAW);
+    press({30063, 30063, 30052, 30062, 30053, 30053});
+    save("shift_arrow_scroll");
+    const auto [xmin, ymin] = xmin_ymin();
+    EXPECT_TRUE(gnum_eq(xmin, gnum_text("-18.8")));
+    EXPECT_TRUE(gnum_eq(ymin, gnum_text("-9.4")));
+    // The line Y = X now passes one column left of and one row below the middle.
+    EXPECT_EQ(disp_get_pixel(96 + 1, 192 - 1), disp_palette_color(COLOR_BLUE));
+    EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
+}
+
 TEST_F(GraphScreen, PasteDrawsTheClipboardExpressionAsAnExtraGraph) {
     run_in_graph();
     system_state.derivative_display = 1;
