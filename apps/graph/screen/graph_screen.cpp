@@ -12,6 +12,7 @@
 #include "apps/graph/engine/graph_view.h"
 #include "apps/graph/graph_app.h"
 #include "apps/graph/graph_cursor.h"
+#include "apps/graph/screen/graph_background.h"
 #include "apps/graph/screen/graph_colour_edit.h"
 #include "apps/graph/screen/graph_compose.h"
 #include "apps/graph/screen/graph_coordval.h"
@@ -599,6 +600,28 @@ int key_loop(int first_key, GraphContext& ctx) {
             case CMD_EXAM:
                 err_raise(95);
                 break;
+            case GRAPH_CMD_BACKGROUND_FADE:
+                r = graph_background_fade_adjust(ctx) == GRAPH_EXIT ? GRAPH_NOTHING : GRAPH_DONE;
+                break;
+            case GRAPH_CMD_PICTURE_OPEN:
+            case GRAPH_CMD_PICTURE_OPEN_PICT:
+            case GRAPH_CMD_PICTURE_SAVE_AS:
+                r = graph_picture_file_command(ctx, k);
+                break;
+            case GRAPH_CMD_BACKGROUND_VWIN_STORE:
+            case GRAPH_CMD_BACKGROUND_VWIN_LOAD: {
+                const int code = graph_background_command(k);
+                if (code == GRAPH_NOTHING) break;
+                // A V-Window taken from the picture draws the graphs in it (as a scroll does).
+                if (code == 0 && k == GRAPH_CMD_BACKGROUND_VWIN_LOAD) {
+                    graph_coordval_delete();
+                    r = graph_draw_start(ctx, graph_context_kind(ctx) == GRAPH_KIND_DUAL ? 0 : 1);
+                    break;
+                }
+                graph_redraw(ctx);
+                if (code != 0) err_raise(code);
+                break;
+            }
             case CMD_FORMAT:
                 r = format_command(ctx);
                 break;
