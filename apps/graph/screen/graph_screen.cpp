@@ -29,6 +29,7 @@
 #include "apps/graph/table/gtable_screen.h"
 #include "storage/clip.h"
 #include "sysui/base/key_queue.h"
+#include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
@@ -50,6 +51,8 @@ GraphFuncTable screen_table;
 constexpr KeyMask GRAPH_KEY_MASK = 198;
 constexpr int32_t OPTN_FAMILY_GRAPH = 22;
 constexpr int32_t OPTN_FAMILY_GRAPH_PICTURE = 21;
+constexpr int32_t OPTN_FAMILY_GRAPH_BACKGROUND = 18;
+constexpr int32_t OPTN_FAMILY_GRAPH_NO_FADE = 28;
 constexpr int32_t OPTN_FAMILY_DUAL = 7;
 constexpr int32_t OPTN_FAMILY_GRAPH_TABLE = 10;
 constexpr int32_t OPTN_FAMILY_TABLE_GRAPH = 12;
@@ -166,14 +169,19 @@ int run_screen_menus(GraphContext& ctx, int first_key) {
         default:
             break;
     }
+    // The brightness item needs the setup's picture loaded and of the kind that fades.
+    const bool fading =
+        (graph_background.flags & GRAPH_BG_OWN_VWIN) != 0 && graph_background_picture.kind == 2;
     const uint8_t mode = graph_grpmode_read();
     if (mode == GRPMODE_TABLE_PLOT || mode == GRPMODE_TABLE_CONNECT) {
-        const bool picture = (graph_background.flags & GRAPH_BG_PRESENT) != 0;
         return run_with_menus(ctx, first_key,
-                              picture ? OPTN_FAMILY_GRAPH_PICTURE : OPTN_FAMILY_GRAPH,
+                              fading ? OPTN_FAMILY_GRAPH_PICTURE : OPTN_FAMILY_GRAPH,
                               SHIFT_FAMILY_TABLE_GRAPH);
     }
-    return run_with_menus(ctx, first_key, OPTN_FAMILY_GRAPH, SHIFT_FAMILY_GRAPH);
+    const int32_t optn = system_state.background_picture == 0 ? OPTN_FAMILY_GRAPH
+                         : fading                             ? OPTN_FAMILY_GRAPH_BACKGROUND
+                                                              : OPTN_FAMILY_GRAPH_NO_FADE;
+    return run_with_menus(ctx, first_key, optn, SHIFT_FAMILY_GRAPH);
 }
 
 // The table beside the graph: the graph on the left half.
