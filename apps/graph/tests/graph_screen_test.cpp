@@ -772,6 +772,34 @@ TEST_F(GraphScreen, PasteDrawsTheClipboardExpressionAsAnExtraGraph) {
     EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
 }
 
+// The band under the readouts is kept in eight colours, or exactly while a background picture is
+// set up.
+TEST_F(GraphScreen, ReadoutBandKeepsEightColoursPackedOrEveryColourPlain) {
+    const uint16_t colours[] = {0x0000, 0x001F, 0x07E0, 0x07FF, 0xF800, 0xF81F,
+                                0xFFE0, 0xFFFF, 0x7BEF, 0x8410, 0xFBE0};
+    // 0x7BEF has none of the three bits (15, 10, 4), 0x8410 all three, orange 0xFBE0 only red's.
+    const uint16_t packed[] = {0x0000, 0x001F, 0x07E0, 0x07FF, 0xF800, 0xF81F,
+                               0xFFE0, 0xFFFF, 0x0000, 0xFFFF, 0xF800};
+    const auto paint = [&] {
+        for (int32_t x = 0; x < DISP_WIDTH; ++x) {
+            disp_vram_put_raw(x, 200, colours[x % std::size(colours)]);
+        }
+    };
+    for (const uint8_t background : {0, 3}) {
+        system_state.background_picture = background;
+        paint();
+        static GraphReadoutBand band{};
+        graph_band_save(band);
+        disp_fill_content(COLOR_BLACK);
+        graph_band_restore(band);
+        for (int32_t x = 0; x < DISP_WIDTH; ++x) {
+            const size_t i = static_cast<size_t>(x) % std::size(colours);
+            EXPECT_EQ(disp_vram_get(x, 200), background != 0 ? colours[i] : packed[i])
+                << int{background} << " " << x;
+        }
+    }
+}
+
 // The readouts of the other applications' kinds, drawn straight (no screen running).
 TEST_F(GraphScreen, ReadoutsOfTermsAndSlopes) {
     disp_fill_content(COLOR_WHITE);  // the upper line lies over the graph area
