@@ -89,7 +89,8 @@ class GraphScreen : public GraphDrawTest {
         const std::vector<ScriptedKey> script = key_script(keys);
         const uint64_t seen = host_.idle_count();
         host_.script_keys(std::vector<ScriptedKey>(script.begin() + 1, script.end()));
-        key_queue_host_put(script.front().column, script.front().row, script.front().code);
+        EXPECT_EQ(
+            key_queue_host_put(script.front().column, script.front().row, script.front().code), 1);
         for (int i = 0; i < 3000 && !done_; ++i) {
             if (host_.wait_idle_after(seen, 10) && host_.scripted_keys_left() == 0) return;
         }
@@ -98,7 +99,7 @@ class GraphScreen : public GraphDrawTest {
     // character.
     void press_code(int16_t code) {
         const uint64_t seen = host_.idle_count();
-        key_queue_host_put(KEY_INJECT_CODE, KEY_INJECT_CODE, code);
+        EXPECT_EQ(key_queue_host_put(KEY_INJECT_CODE, KEY_INJECT_CODE, code), 1);
         for (int i = 0; i < 3000 && !done_; ++i) {
             if (host_.wait_idle_after(seen, 10)) return;
         }

@@ -95,7 +95,7 @@ inline void expect_errors(const std::vector<ErrorCase>& cases) {
 // The variable's value equals the number written as text.
 inline ::testing::AssertionResult variable_is(uint8_t code, const char* expected) {
     CalcValue v{};
-    item_alpha_get(code, v);
+    EXPECT_EQ(item_alpha_get(code, v), MCS_OK);
     CalcValue e{};
     value_from_text(expected, e);
     if (number_compare_tri(value_real_part(v), value_real_part(e)) == ORDER_EQUAL) {
