@@ -114,6 +114,8 @@ int prog_display_wait(ProgTextScreen& screen, CalcValue& value, int& printed_row
     }
 }
 
+int prog_result_screen_goes_on = 0;
+
 int prog_display_wait_command(CalcValue& value, ProgTextScreen& screen, uint8_t* token) {
     screen.overdraw = 1;
     int key = KEY_CTRL_EXIT;
@@ -121,6 +123,7 @@ int prog_display_wait_command(CalcValue& value, ProgTextScreen& screen, uint8_t*
     const ProgResultScreenHook hook =
         kind >= OUTPUT_MATRIX && kind <= OUTPUT_VECTOR ? result_screen_hooks[kind] : nullptr;
     if (kind == OUTPUT_CAPTURE || hook != nullptr) {
+        prog_result_screen_goes_on = token[0] != 0 ? 1 : 0;
         key = kind == OUTPUT_CAPTURE ? show_capture(screen) : hook(kind, value, screen);
         busy_arm_break();
         if (key < 0) return prog_set_error(value, static_cast<uint16_t>(-key));
