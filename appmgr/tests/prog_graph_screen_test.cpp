@@ -93,4 +93,46 @@ TEST_F(ProgGraphScreen, DisplayStopShowsTheGraphAndWaits) {
     EXPECT_EQ(variable('A'), 0);
 }
 
+// After the run, SHIFT F6 (G<>T) shows the graph again; at "- Disp -" it shows the graph and EXE
+// there goes on with the program.
+TEST_F(ProgGraphScreen, GraphTextSwitchShowsTheDrawingAgain) {
+    run("Graph Y=X");
+    ASSERT_TRUE(calc->type("EXIT"));  // the text screen with "Done"
+    EXPECT_EQ(count(142, 170, 142, 170, COLOR_BLUE), 0);
+    ASSERT_TRUE(calc->type("SHIFT F6"));
+    shot("switch_after_run");
+    EXPECT_EQ(count(142, 170, 142, 170, COLOR_BLUE), 1);
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(count(142, 170, 142, 170, COLOR_BLUE), 0);
+    ASSERT_TRUE(calc->type("EXIT"));  // back to the list
+
+    run("0->A\nGraph Y=X:1Disps2->A");
+    shot("disp_mark");
+    EXPECT_EQ(variable('A'), 0);
+    // The text screen covers the whole graph, the rows of the function-key bar too.
+    EXPECT_EQ(count(0, 150, 383, 215, COLOR_BLUE), 0);
+    ASSERT_TRUE(calc->type("SHIFT F6"));  // at "- Disp -"
+    shot("switch_at_disp");
+    EXPECT_EQ(count(142, 170, 142, 170, COLOR_BLUE), 1);
+    ASSERT_TRUE(calc->type("EXE"));  // the program goes on
+    EXPECT_EQ(variable('A'), 2);
+}
+
+// The calculation screen's G<>T with nothing drawn: the graph screen of the current V-Window
+// with its axes; EXIT goes back to the lines.
+TEST(CalcScreenGraph, GraphTextSwitchShowsTheGraphScreen) {
+    HeadlessCalculator calc;
+    model_region.store(MODEL_GENERAL);
+    ASSERT_TRUE(calc.start());
+    system_state.linear_input = 1;
+    ASSERT_TRUE(calc.type("EXE"));  // the calculation screen
+    ASSERT_TRUE(calc.type("SHIFT F6"));
+    calc.save_png(test_output_path("prog_graph_calc_screen.png"));
+    // The initial window puts the y-axis in the middle column: black from top to bottom.
+    const uint16_t black = disp_palette_color(COLOR_BLACK);
+    EXPECT_GE(headless_count(calc, 192, 40, 192, 200, black), 150);
+    ASSERT_TRUE(calc.type("EXIT"));
+    EXPECT_LT(headless_count(calc, 192, 40, 192, 200, black), 20);
+}
+
 }  // namespace

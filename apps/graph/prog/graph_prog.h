@@ -27,7 +27,10 @@ constexpr int32_t GRAPH_PROG_KEY_EXE = 30004;
 constexpr int32_t GRAPH_PROG_KEY_AC = 30015;
 constexpr int32_t GRAPH_PROG_KEY_QUIT = 30029;
 constexpr int32_t GRAPH_PROG_KEY_GRAPH_TEXT = 30039;
+// The graph commands of the SHIFT menus start here (30201 zoom factor, 30210 trace).
+constexpr int32_t GRAPH_PROG_FIRST_COMMAND = 30200;
 constexpr int32_t GRAPH_PROG_KEY_ZOOM_FACTOR = 30201;
+constexpr int32_t GRAPH_PROG_KEY_TRACE = 30210;
 
 // The drawing statement at the cursor: token holds its first token (a line-style prefix or the
 // command), the cursor points behind it. colour is a ColorCode from the statement's colour

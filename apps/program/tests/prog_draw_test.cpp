@@ -5,12 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "apps/graph/engine/graph_planes.h"
-#include "apps/graph/graph_hooks.h"
 #include "apps/graph/prog/graph_prog.h"
 #include "apps/graph/store/graph_funcs.h"
 #include "apps/graph/store/graph_vwin.h"
 #include "apps/graph/store/graph_work.h"
-#include "apps/program/program_hooks.h"
 #include "apps/program/tests/prog_test_support.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
@@ -21,8 +19,6 @@ class ProgDraw : public ProgTest {
   protected:
     void SetUp() override {
         ProgTest::SetUp();
-        program_install_hooks();
-        graph_install_hooks();
         fresh();
     }
     // A fresh calculator that sketches in black with the normal line.

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "apps/graph/prog/graph_prog.h"
 #include "apps/runmat/calcscreen/runmat_clip.h"
 #include "apps/runmat/calcscreen/runmat_exec.h"
 #include "apps/runmat/calcscreen/runmat_history.h"
@@ -32,6 +33,7 @@ constexpr uint8_t kTokenTheta = 0xCE;
 constexpr uint8_t kTokenT = 'T';
 constexpr uint8_t kTokenDigitA = 0x1A;
 constexpr KeyMask kKeyMaskBaseN = 0xB3;  // OPTN, VARS, CLIP, SHIFT menu, catalogue
+constexpr int16_t kShiftSketch = 14;     // the SHIFT word the graph screen of programs leaves
 
 FkeyMenuItem open(int16_t label, int32_t id) {
     return {label, FKEY_KIND_OPEN_MENU, id};
@@ -157,6 +159,11 @@ void control_key(RunMatScreen* s, int32_t code) {
         case RUNMAT_KEY_SETUP:
             runmat_setup_key(s);
             break;
+        case RUNMAT_KEY_GRAPH:
+        case RUNMAT_KEY_ZOOM_FACTOR:
+        case RUNMAT_KEY_TRACE:
+            runmat_graph_key(s, code);
+            break;
         case KEY_CTRL_XTT:
             runmat_xtheta_key(s);
             break;
@@ -210,6 +217,19 @@ void runmat_xtheta_key(RunMatScreen* screen) {
 void runmat_vwindow_key(RunMatScreen* screen) {
     if (screen->basen != 0) return;
     (void)vwin_screen(0);
+    disp_fill_content(COLOR_WHITE);
+    runmat_screen_redraw(screen);
+}
+
+void runmat_graph_key(RunMatScreen* screen, int32_t code) {
+    text_cursor_hide();
+    int32_t key = code == RUNMAT_KEY_GRAPH ? 0 : code;
+    const int error = graph_prog_draw_command(key, 0);
+    // The graph screen leaves the sketch menus as SHIFT; the screen's own come back.
+    if (fkey_family_words.words[FKEY_FAMILY_SHIFT] == kShiftSketch) {
+        fkey_build_family(FKEY_FAMILY_SHIFT, 1);
+    }
+    if (error != 0) (void)err_raise(error);
     disp_fill_content(COLOR_WHITE);
     runmat_screen_redraw(screen);
 }
