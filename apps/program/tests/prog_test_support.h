@@ -30,11 +30,11 @@ struct ProgRunResult {
 };
 
 // Runs the stored program "MAIN" by name. Unless asked to keep them, the answer viewers that
-// show list and matrix results are taken away first (a result then counts as seen), so that a
-// run without scripted keys does not wait in them.
+// show list and matrix results and the graph screen are taken away first (a result then counts as
+// seen), so that a run without scripted keys does not wait in them.
 inline ProgRunResult run_program_stored(bool result_screens = false) {
     if (!result_screens) {
-        for (int32_t kind : {OUTPUT_MATRIX, OUTPUT_LIST, OUTPUT_VECTOR}) {
+        for (int32_t kind : {OUTPUT_MATRIX, OUTPUT_LIST, OUTPUT_GRAPH, OUTPUT_VECTOR}) {
             prog_set_result_screen_hook(kind, nullptr);
         }
     }
