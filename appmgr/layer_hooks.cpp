@@ -185,7 +185,14 @@ int runmat_run_line(const uint8_t** cursor, CalcValue& value, RunMatScreen& rows
     std::memcpy(screen.colour_a, rows.colours, sizeof screen.colour_a);
     std::memcpy(screen.colour_b, rows.colours, sizeof screen.colour_b);
     screen.output_row = run.output_row;
+    // A line of the math history shows its list or matrix in the document itself.
+    if (run.history != 0) {
+        for (const int32_t kind : {OUTPUT_MATRIX, OUTPUT_LIST, OUTPUT_VECTOR}) {
+            prog_set_result_screen_hook(kind, nullptr);
+        }
+    }
     const int ok = prog_run(cursor, value, PROG_RUN_TEXT, screen);
+    if (run.history != 0) program_result_screens_install();
     run.printed = std::memcmp(screen.cells, rows.rows, sizeof screen.cells) != 0 ? 1 : 0;
     std::memcpy(rows.rows, screen.cells, sizeof rows.rows);
     std::memcpy(rows.colours, screen.colour_a, sizeof rows.colours);
