@@ -13,11 +13,13 @@
 #include "sysui/key_wait.h"
 #include "sysui/messages.h"
 #include "sysui/text.h"
+#include "sysui/vwin_screen.h"
 #include "value/value.h"
 
 namespace {
 
 constexpr int VISIBLE = 6;  // value lines 2..7
+constexpr int32_t KEY_VWIN = 30030;
 constexpr int32_t COLUMN_EQUALS = 5;
 constexpr int32_t COLUMN_VALUE = 6;
 constexpr int32_t MSG_READ_ERROR = 1441;
@@ -249,6 +251,13 @@ int sgraph_prog_calc_show(int32_t& key) {
                 break;
             case KEY_CTRL_DOWN:
                 if (first < lines - (VISIBLE - 1)) ++first;
+                break;
+            case KEY_VWIN:
+                // A changed window ends the page as EXIT does.
+                if (vwin_screen(VWIN_SCREEN_NORMAL) == 0) {
+                    key = STAT_KEY_EXIT;
+                    return 0;
+                }
                 break;
             case STAT_KEY_GRAPH_TEXT:
                 // In the calculation screen and programs the switch shows the program's graph
