@@ -160,11 +160,11 @@ int run_line(const uint8_t* text, const uint8_t*& cursor, CalcValue& out) {
                                   reinterpret_cast<const char*>(text)) == 0;
     const uint8_t* at = linear;
     const int ok = runmat_run_history_line(&at, out);
-    if (same) {
-        cursor = text + (at - linear);
-    } else {
-        cursor = text + mathed_text_length(text);
-    }
+    // The run may stop inside a program it called: then, as for templates, the end of the line.
+    const uintptr_t stop = reinterpret_cast<uintptr_t>(at);
+    const uintptr_t base = reinterpret_cast<uintptr_t>(linear);
+    const bool inside = stop >= base && stop <= base + sizeof linear;
+    cursor = same && inside ? text + (stop - base) : text + mathed_text_length(text);
     return ok;
 }
 
