@@ -224,17 +224,21 @@ TEST_F(LinearScreen, NestedBracketsTakeTheirDepthColours) {
 TEST_F(LinearScreen, LongLinesWrapAtTwentyOneCells) {
     struct Case {
         int characters;
-        int rows;
+        int rows;        // of the text
+        int cursor_row;  // the cursor stands behind the last character
     };
-    for (const Case c : {Case{21, 2}, Case{42, 3}, Case{43, 3}}) {
+    for (const Case c : {Case{21, 1, 2}, Case{42, 2, 3}, Case{43, 3, 3}}) {
         ASSERT_TRUE(calc->type("AC"));
         std::string keys;
         for (int i = 0; i < c.characters; ++i) keys += i % 2 == 0 ? "1 " : "2 ";
         ASSERT_TRUE(calc->type(keys));
-        EXPECT_EQ(runmat_line_rows(runmat_screen_state().tokens), c.characters / 21 + 1)
-            << c.characters;
-        EXPECT_EQ(runmat_screen_state().row, c.rows) << c.characters;
+        EXPECT_EQ(runmat_line_rows(runmat_screen_state().tokens), c.rows) << c.characters;
+        EXPECT_EQ(runmat_screen_state().row, c.cursor_row) << c.characters;
     }
+    // A new line after 5 characters starts a row of its own.
+    ASSERT_TRUE(calc->type("AC 1 2 3 4 5 SHIFT EXE 6"));
+    EXPECT_EQ(runmat_line_rows(runmat_screen_state().tokens), 2);
+    EXPECT_EQ(runmat_screen_state().row, 2);
 }
 
 TEST_F(LinearScreen, HistoryRecallUpUpDownDown) {
