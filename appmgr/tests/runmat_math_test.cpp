@@ -346,4 +346,13 @@ TEST_F(MathFace, AnInverseDistributionWithASecondResultShowsItsWarning) {
     EXPECT_EQ(linedoc_state.line_count, 5);
 }
 
+TEST_F(MathFace, LeavingTheApplicationEndsManualSimplification) {
+    system_state.simplify_setting = 1;  // manual: each line evaluates with it in force
+    ASSERT_TRUE(calc->type("1 FRAC 2 EXE"));
+    ASSERT_EQ(system_state.manual_simplify, 1);
+    ASSERT_TRUE(calc->type("MENU RIGHT EXE"));  // another application
+    EXPECT_EQ(system_state.manual_simplify, 0);
+    system_state.simplify_setting = 0;
+}
+
 }  // namespace
