@@ -45,6 +45,11 @@ void graph_planes_reserved();
 // background plane is zeroed and holds no picture.
 void graph_work_areas_take();
 
+// True when graph function 13 holds exactly the name "VEVEZEVU": the SHIFT arrows then move the
+// view by one dot.
+constexpr int GRAPH_HIDDEN_NAME_FUNC = 13;
+bool graph_hidden_name_test();
+
 // The key loop of a drawn screen: first_key 0 waits for a key, another value is handled as if
 // typed. Returns the code that ends the screen.
 int graph_key_loop(int first_key, GraphContext& ctx);
