@@ -860,6 +860,48 @@ TEST_F(GraphScreen, ReadoutBandKeepsEightColoursPackedOrEveryColourPlain) {
     }
 }
 
+// The circle of the Circle commands, drawn straight into the planes of a built context.
+TEST_F(GraphScreen, CircleThroughItsRadiusOrAPoint) {
+    system_state.draw_type = 1;  // Plot: the circle is joined all the same
+    ASSERT_EQ(build(), 0);
+    const auto red_near = [](int32_t row, int32_t column) {
+        int n = 0;
+        for (int32_t r = row - 1; r <= row + 1; ++r) {
+            for (int32_t c = column - 1; c <= column + 1; ++c) {
+                n += shown_pixel(r, c) == COLOR_RED ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    const GraphView before = ctx.view;
+    // Radius 2 about (0, 0): one dot is 1/30, so the circle passes 60 dots from the middle.
+    ctx.view.ext_xmin = gnum_int(0);
+    ctx.view.ext_ymin = gnum_int(0);
+    ctx.view.ext_xmax = gnum_int(2);
+    ASSERT_EQ(graph_circle_draw(ctx, 1, GRAPH_STYLE_NORMAL, COLOR_RED), 0);
+    save_planes_for_review();
+    for (const auto& [row, column] : {std::pair{96, 252}, {36, 192}, {96, 132}, {156, 192}}) {
+        EXPECT_GT(red_near(row, column), 0) << row << "," << column;
+    }
+    // Joined: half-way between two sample angles the curve is there too (45 degrees).
+    EXPECT_GT(red_near(96 - 42, 192 + 42), 0);
+    EXPECT_EQ(red_near(96, 192), 0);
+    // Context and setting as before.
+    EXPECT_TRUE(gnum_eq(ctx.view.tmin, before.tmin));
+    EXPECT_TRUE(gnum_eq(ctx.view.tpitch, before.tpitch));
+    EXPECT_EQ(system_state.draw_type, 1);
+    EXPECT_EQ(ctx.mode & GRAPH_MODE_PLOT, GRAPH_MODE_PLOT);
+    // Through a point: centre (1, 0), the point (1.6, 0.8) at distance 1 (30 dots).
+    graph_planes_clear();
+    ctx.view.ext_xmin = gnum_int(1);
+    ctx.view.ext_xmax = gnum_text("1.6");
+    ctx.view.ext_ymax = gnum_text("0.8");
+    ASSERT_EQ(graph_circle_draw(ctx, 0, GRAPH_STYLE_NORMAL, COLOR_RED), 0);
+    EXPECT_GT(red_near(96, 222 + 30), 0);
+    EXPECT_GT(red_near(96 - 30, 222), 0);
+    EXPECT_EQ(red_near(96, 222 + 60), 0);
+}
+
 // The readouts of the other applications' kinds, drawn straight (no screen running).
 TEST_F(GraphScreen, ReadoutsOfTermsAndSlopes) {
     disp_fill_content(COLOR_WHITE);  // the upper line lies over the graph area
