@@ -17,12 +17,16 @@
 #include "apps/graph/store/graph_work.h"
 #include "apps/program/app/prog_textconv.h"
 #include "apps/program/prog_disp.h"
+#include "apps/program/prog_graph_targets.h"
 #include "apps/program/prog_run.h"
+#include "apps/program/prog_stat.h"
 #include "apps/program/program_hooks.h"
+#include "apps/recur/recur_values.h"
 #include "apps/runmat/ansview/ansview.h"
 #include "apps/runmat/calcscreen/runmat_exec.h"
 #include "apps/runmat/linedoc/linedoc_calc.h"
 #include "apps/runmat/notebook/notebook_strip_menu.h"
+#include "apps/stat/stat_invdist.h"
 #include "eval/eval_hooks.h"
 #include "statlib/statlib_hooks.h"
 #include "storage/csv_item_targets.h"
@@ -180,7 +184,14 @@ int runmat_run_line(const uint8_t** cursor, CalcValue& value, RunMatScreen& rows
     std::memcpy(screen.colour_a, rows.colours, sizeof screen.colour_a);
     std::memcpy(screen.colour_b, rows.colours, sizeof screen.colour_b);
     screen.output_row = run.output_row;
+    // A line of the math history shows its list or matrix in the document itself.
+    if (run.history != 0) {
+        for (const int32_t kind : {OUTPUT_MATRIX, OUTPUT_LIST, OUTPUT_VECTOR}) {
+            prog_set_result_screen_hook(kind, nullptr);
+        }
+    }
     const int ok = prog_run(cursor, value, PROG_RUN_TEXT, screen);
+    if (run.history != 0) program_result_screens_install();
     run.printed = std::memcmp(screen.cells, rows.rows, sizeof screen.cells) != 0 ? 1 : 0;
     std::memcpy(rows.rows, screen.cells, sizeof rows.rows);
     std::memcpy(rows.colours, screen.colour_a, sizeof rows.colours);
@@ -204,6 +215,9 @@ void app_install_hooks() {
     graph_install_hooks();
     program_install_hooks();
     program_result_screens_install();
+    prog_set_recur_value_hook(recur_values_write);
+    static const ProgStatHooks prog_stat = {stat_invdist_result_print, nullptr};
+    prog_set_stat_hooks(&prog_stat);
     runmat_set_line_runner(runmat_run_line);
     mathed_display_install();
     eval_set_stack_room_hook(app_stack_depth);

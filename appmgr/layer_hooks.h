@@ -25,6 +25,10 @@
 //                                                                  (graph_install_hooks)
 //   program  -> eval     statement kinds for the math editor       (program_install_hooks)
 //   program  -> sysui    the one-line editor's command runner      (program_install_hooks)
+//   appmgr   -> program  the Recursion application's range and start values as store
+//                        targets                                   (app_install_hooks)
+//   appmgr   -> program  the statistics application's calculations and inverse-search
+//                        warning                                   (app_install_hooks)
 //   mathedit -> eval     the canvas of the natural-display layout  (mathed_display_install)
 //   appmgr   -> eval     the stack room of the layout's guard      (eval_set_stack_room_hook)
 //   graph    -> storage  the V-Window of the statistics conditions (graph_install_hooks)

@@ -839,3 +839,21 @@ int eval_fail(EvalOperand& operand, uint16_t code) {
     value_eval_set_error(operand, code);
     return 0;
 }
+
+namespace {
+uint8_t pending_warning = 0;
+}  // namespace
+
+void eval_warning_raise(uint8_t code) {
+    pending_warning = code;
+}
+
+void eval_warning_clear() {
+    pending_warning = 0;
+}
+
+uint8_t eval_warning_take() {
+    const uint8_t code = pending_warning;
+    pending_warning = 0;
+    return code;
+}

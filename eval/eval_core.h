@@ -149,3 +149,13 @@ void eval_operand_release(EvalOperand& operand);
 
 // Writes the error value code into the operand and answers 0.
 int eval_fail(EvalOperand& operand, uint16_t code);
+
+// --- Warnings ----------------------------------------------------------------------------------
+
+// The warning an evaluation leaves for its caller to show once the result stands (the code of a
+// WARNING box, such as CALC_WARN_MORE_SOLUTIONS; 0 none). A solver raises it; the calculation
+// screens clear it before an evaluation and take it after. Calculator thread only.
+void eval_warning_raise(uint8_t code);
+void eval_warning_clear();
+// The pending warning (0 none), cleared.
+uint8_t eval_warning_take();

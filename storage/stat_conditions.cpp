@@ -7,6 +7,7 @@
 #include "number/number_utils.h"
 #include "storage/graph_items.h"
 #include "storage/mcs_area.h"
+#include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
 #include "storage/storage_hooks.h"
 
@@ -121,6 +122,8 @@ int item_statgraph_cond_repair(const BcdNumber& first, const BcdNumber& second, 
     const char* item = item_of(extended);
     if (!exists(item)) {
         const uint32_t size = extended != 0 ? EXTENDED_ITEM_BYTES : GRAPH_ITEM_BYTES;
+        // A program may set the conditions before the statistics application ever ran.
+        (void)mcs_folder_create(FOLDER, nullptr);
         if (mcs_create_in_folder(FOLDER, item, size, nullptr) != MCS_OK) {
             return ITEM_STAT_COND_NO_ITEM;
         }
@@ -238,6 +241,7 @@ int item_calc_cond_read(uint8_t* destination) {
 
 int item_calc_cond_write(const uint8_t* record) {
     if (exists(CALC_ITEM)) return write_bytes(CALC_ITEM, 0, CALC_COND_BYTES, record);
+    (void)mcs_folder_create(FOLDER, nullptr);
     return mcs_create_in_folder(FOLDER, CALC_ITEM, CALC_COND_BYTES, record) == MCS_OK
                ? ITEM_STAT_COND_OK
                : ITEM_STAT_COND_NO_ITEM;

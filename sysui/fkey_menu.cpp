@@ -7,6 +7,7 @@
 #include "sysui/base/calc_string.h"
 #include "sysui/base/display.h"
 #include "sysui/base/key_queue.h"
+#include "sysui/base/token_text.h"
 #include "sysui/glyphs.h"
 #include "sysui/menu_families.h"
 #include "sysui/messages.h"
@@ -391,6 +392,22 @@ void fkey_draw_label(int32_t slot, const uint8_t* picture) {
     disp_bitmap_draw_content(&record);
 }
 
+namespace {
+
+// The label of a token item: its display text without the blank that follows it.
+const uint8_t* token_label(int32_t slot, int32_t token) {
+    static uint8_t pictures[FKEY_SLOTS][FKEY_LABEL_BYTES];
+    uint8_t text[TOKEN_TEXT_BUFFER] = {};
+    (void)tok_text(text, static_cast<uint32_t>(token));
+    for (size_t n = std::strlen(reinterpret_cast<char*>(text)); n > 0 && text[n - 1] == ' '; --n) {
+        text[n - 1] = 0;
+    }
+    fkey_label_render(reinterpret_cast<const char*>(text), pictures[slot]);
+    return pictures[slot];
+}
+
+}  // namespace
+
 void fkey_draw_bar() {
     const int32_t m = fkey_effective_menu();
     const bool known = m >= 0 && m <= FKEY_MENU_ID_LAST;
@@ -406,6 +423,8 @@ void fkey_draw_bar() {
         if (app && item.label < 0) {
             const int32_t n = -item.label;
             if (n <= FKEY_USER_LABELS) picture = fkey_menu_stack.user_labels[n - 1];
+        } else if (item.label == FKEY_LABEL_TOKEN && item.kind == FKEY_KIND_CHAR) {
+            picture = token_label(slot, item.value);
         } else if (fkey_get_label_bitmap(item.label, &picture) == 0) {
             picture = nullptr;
         }

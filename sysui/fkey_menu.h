@@ -24,6 +24,8 @@ enum FkeyItemKind : int16_t {
 
 constexpr int16_t FKEY_LABEL_EMPTY = 0;     // the F-key does nothing; picture 0 still drawn
 constexpr int16_t FKEY_LABEL_END = 0x4000;  // neither this slot nor any later one is drawn
+// In a token item (FKEY_KIND_CHAR): the label reads the token's display text.
+constexpr int16_t FKEY_LABEL_TOKEN = 0x3FFF;
 
 struct FkeyMenuItem {
     int16_t label;  // label code; -n in application menus: user label n (1..24)

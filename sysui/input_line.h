@@ -50,6 +50,7 @@ constexpr uint32_t INPUT_VIEW_ONLY = 0x100;  // characters, EXE, AC, DEL and X,Î
 // Modes of the command runner: digits and numbers evaluate in mode 2, expressions in mode 3.
 constexpr int INPUT_RUN_NUMBER = 2;
 constexpr int INPUT_RUN_EXPR = 3;
+constexpr int INPUT_RUN_STORE = 4;  // any value with an optional store (the math history)
 
 // The program interpreter's command runner (prog_run_command): evaluates the token text at
 // *text as one command line; 1 with the result in out when the whole text evaluated, 0 with an

@@ -14,6 +14,7 @@
 #include "apps/program/items/prog_item.h"
 #include "storage/alpha.h"
 #include "storage/files/fls_host_path.h"
+#include "storage/fmem.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
 #include "sysui/base/system_state.h"
@@ -240,6 +241,102 @@ TEST_F(ProgramApp, CharAndTheBaseNSetupMenuInsert) {
     shot("basen_setup");
     ASSERT_TRUE(calc->type("F2"));  // Hex
     EXPECT_EQ(text_of("B"), "\xD5");
+}
+
+// The function memories from the OPTN menu: STORE keeps the whole program text and opens the
+// list on that memory; RECALL puts a memory in at the cursor; the list's F3 types fn.
+TEST_F(ProgramApp, FunctionMemoryStoreRecallAndList) {
+    ASSERT_TRUE(calc->type("F3 XTT EXE"));  // program A
+    ASSERT_TRUE(calc->type("1 + 2 LEFT LEFT"));
+    ASSERT_TRUE(calc->type("OPTN F6 F6 F3"));
+    shot("fmem_menu");
+    ASSERT_TRUE(calc->type("F1 1 EXE"));  // STORE into f1
+    shot("fmem_list_after_store");
+    const uint8_t* stored = item_fmem_text(1);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(stored)),
+              "1\x89"
+              "2");
+    ASSERT_TRUE(calc->type("EXIT"));
+    shot("fmem_back_in_editor");
+    ASSERT_TRUE(calc->type("F2 1 EXE"));  // RECALL f1 at the cursor, before the '+'
+    EXPECT_EQ(text_of("A"),
+              "11\x89"
+              "2\x89"
+              "2");
+    ASSERT_TRUE(calc->type("F4 F3"));  // the list, F3: the function-memory token
+    EXPECT_EQ(text_of("A"),
+              "11\x89"
+              "2\xF9\x1B\x89"
+              "2");
+    shot("fmem_token");
+}
+
+// The colour key: the colour list of the colour command, the paint command, and the choice
+// popup of a Base-N program, each putting in its token.
+TEST_F(ProgramApp, ColourKeyPutsInColourAndPaintCommands) {
+    ASSERT_TRUE(calc->type("F3 XTT EXE"));  // the RUN program A
+    ASSERT_TRUE(calc->type("SHIFT 5"));
+    shot("colour_dialog");
+    ASSERT_TRUE(calc->type("EXE"));
+    shot("colour_list");
+    ASSERT_TRUE(calc->type("DOWN DOWN EXE"));  // Red
+    EXPECT_EQ(text_of("A"), "\x7F\x34");
+    ASSERT_TRUE(calc->type("SHIFT 5 2"));
+    shot("paint_selected");
+    ASSERT_TRUE(calc->type("EXE EXE"));  // Normal
+    EXPECT_EQ(text_of("A"), "\x7F\x34\xF9\x7A");
+    ASSERT_TRUE(calc->type("SHIFT 5 EXIT"));  // nothing chosen
+    EXPECT_EQ(text_of("A"), "\x7F\x34\xF9\x7A");
+    ASSERT_TRUE(calc->type("EXIT F3 LOG F2 EXE"));  // the Base-N program B
+    ASSERT_TRUE(calc->type("SHIFT 5"));
+    shot("basen_colour_popup");
+    ASSERT_TRUE(calc->type("DOWN EXE"));  // Blue
+    EXPECT_EQ(text_of("B"), "\x7F\x35");
+}
+
+// OPEN of the OPTN picture menu: the chosen picture's path below the storage root goes in
+// between quotes; in the examination mode the menu refuses with the examination box.
+TEST_F(ProgramApp, OpenPutsInAPictureName) {
+    std::filesystem::create_directories(fls_storage_root() / "SUB");
+    std::ofstream(fls_storage_root() / "SUB" / "PIC.jq3", std::ios::binary) << "x";
+    ASSERT_TRUE(calc->type("F3 XTT EXE"));
+    ASSERT_TRUE(calc->type("OPTN F6 F6 F2"));
+    shot("picture_menu");
+    ASSERT_TRUE(calc->type("F3"));
+    shot("browser");
+    ASSERT_TRUE(calc->type("EXE EXE"));  // into SUB, then the file
+    shot("name_in");
+    EXPECT_EQ(text_of("A"), "\"SUB\\PIC.jq3\"");
+    exam_state.store(1);
+    ASSERT_TRUE(calc->type("F3"));
+    shot("exam_box");
+    ASSERT_TRUE(calc->type("EXIT"));
+    exam_state.store(0);
+    EXPECT_EQ(text_of("A"), "\"SUB\\PIC.jq3\"");
+}
+
+// MENU and SETUP of a RUN program: the trees of setting and mode commands, their token items
+// labelled with the tokens' texts, each putting its token in.
+TEST_F(ProgramApp, MenuAndSetupTreesPutInTheirCommands) {
+    ASSERT_TRUE(calc->type("F3 XTT EXE"));  // the RUN program A
+    ASSERT_TRUE(calc->type("F4"));
+    shot("menu");
+    ASSERT_TRUE(calc->type("F1"));
+    shot("menu_stat");
+    ASSERT_TRUE(calc->type("F4 F1"));
+    shot("menu_stat_type_mark");
+    ASSERT_TRUE(calc->type("F1"));  // Square
+    ASSERT_TRUE(calc->type("SHIFT MENU"));
+    shot("setup");
+    ASSERT_TRUE(calc->type("F6 F5"));
+    shot("setup_background");
+    ASSERT_TRUE(calc->type("F2"));                // BG-Pict
+    ASSERT_TRUE(calc->type("SHIFT MENU F1 F2"));  // ANGLE, Rad
+    ASSERT_TRUE(calc->type("SHIFT MENU F6 F6 F6 F6 F6"));
+    shot("setup_last_page");
+    ASSERT_TRUE(calc->type("F3 F6 F1 F1"));  // Plot/Line-Color; the first page again: ANGLE, Deg
+    EXPECT_EQ(text_of("A"), "\xF7\x4D\xF7\x79\xDB\xF9\x99\xDA");
 }
 
 }  // namespace

@@ -52,6 +52,12 @@ class LinearScreen : public ::testing::Test {
     std::unique_ptr<HeadlessCalculator> calc;
 };
 
+TEST_F(LinearScreen, TheMatrixEditorKeyHasItsCaption) {
+    // F1 of the base menu: the label is drawn (it was blank), the other keys have none.
+    EXPECT_GT(count(4, 197, 58, 213, RGB565_BLACK), 30);
+    EXPECT_EQ(count(68, 197, 122, 213, RGB565_BLACK), 0);
+}
+
 TEST_F(LinearScreen, SumPrintsRightAlignedAndAgainOnExe) {
     ASSERT_TRUE(calc->type("1 + 2 EXE"));
     EXPECT_EQ(row(1), "1+2");

@@ -12,7 +12,8 @@
 #include "value/value_convert.h"
 
 int prog_run_command(CalcValue& out, const uint8_t** text, int mode) {
-    system_state.manual_simplify = 0;
+    // The math history keeps the simplification it evaluates with.
+    if (mode != PROG_RUN_STORE) system_state.manual_simplify = 0;
     text_cursor_hide();
     busy_arm_break();
     system_state.expression_flags &= static_cast<uint8_t>(~SETUP_RELATIONS_END_EXPR);
@@ -46,6 +47,13 @@ int prog_run_command(CalcValue& out, const uint8_t** text, int mode) {
             out = decimal;
             if (value_error_code(out) != 0) return 0;
         }
+    }
+    if (mode == PROG_RUN_STORE && token[0] == TOK_ASSIGN) {
+        ProgTextScreen screen{};
+        int index = 0;
+        const int result = prog_store_to_target(index, cursor, token, out, screen);
+        *text = cursor;
+        if (result != 1) return 0;
     }
     if (token[0] != TOK_END) return prog_set_error(out, CALC_ERR_SYNTAX);
     return 1;

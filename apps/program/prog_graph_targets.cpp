@@ -1,12 +1,15 @@
 // The graph engine's values as store targets (see prog_graph_targets.h).
 #include "apps/program/prog_graph_targets.h"
 
+#include "apps/graph/graph_numbers.h"
+#include "apps/graph/store/dyna_cond.h"
 #include "apps/graph/store/graph_vwin.h"
 #include "apps/graph/table/gtable_compute.h"
 #include "apps/program/prog_setting.h"
 #include "eval/token_cursor.h"
 #include "number/number_dispatch.h"
 #include "storage/graph_items.h"
+#include "storage/stat_conditions.h"
 #include "value/value.h"
 
 namespace {
@@ -21,6 +24,30 @@ constexpr uint16_t TOKEN_F_START = 0x7F91;
 constexpr uint16_t TOKEN_F_PITCH = 0x7F93;
 constexpr uint16_t TOKEN_XDOT = 0xF921;
 constexpr uint16_t TOKEN_RIGHT_XDOT = 0xF922;
+constexpr uint16_t TOKEN_D_START = 0x7F0D;
+constexpr uint16_t TOKEN_D_PITCH = 0x7F0F;
+constexpr uint16_t TOKEN_H_START = 0x7F97;
+constexpr uint16_t TOKEN_H_PITCH = 0x7F98;
+
+// The recursion values by token, as numbered in RECRG (R Start 1 ... cnStart 14).
+struct RecurTarget {
+    uint16_t code;
+    int index;
+};
+constexpr RecurTarget RECUR_TARGETS[] = {
+    {0x7F95, 1}, {0x7F96, 2}, {0x7FA4, 3},  {0x7FAA, 4},  {0xF915, 5},  {0x7FA5, 6},  {0x7FAB, 7},
+    {0xF916, 8}, {0x7FA6, 9}, {0x7FAC, 10}, {0xF917, 11}, {0x7FAD, 12}, {0x7FAE, 13}, {0xF918, 14},
+};
+constexpr int RECUR_RANGE_LAST = 2;  // R Start and R End keep the integer part of |value|
+
+ProgRecurValueHook recur_value_hook = nullptr;
+
+int recursion_index(uint16_t code) {
+    for (const RecurTarget& target : RECUR_TARGETS) {
+        if (target.code == code) return target.index;
+    }
+    return 0;
+}
 
 // The V-Window field of a token of the Xmin .. TThetaptch run (one code skipped for the dot).
 bool window_field(uint16_t code, uint16_t first, int& field) {
@@ -40,13 +67,48 @@ int store_window(int field, int main_window, const BcdNumber& number) {
     return error;
 }
 
+// D Start, D End, D pitch: one number of the Dyna Graph conditions, made first when missing.
+int store_dyna(int field, const BcdNumber& number) {
+    DynaCond cond{};
+    if (dyna_cond_load(cond) != 0) return CALC_ERR_MEMORY;
+    BcdNumber* const fields[] = {&cond.start, &cond.end, &cond.pitch};
+    *fields[field] = number;
+    return dyna_cond_write(cond) != 0 ? CALC_ERR_MEMORY : 0;
+}
+
+// H Start, H pitch: the head of the statistical-graph conditions, with their range checks.
+int store_histogram(int which, const BcdNumber& number) {
+    BcdNumber head[2] = {};
+    if (item_statgraph_cond_head_read(head[0], head[1]) != ITEM_STAT_COND_OK) {
+        return CALC_ERR_MEMORY;
+    }
+    head[which] = number;
+    const int code = item_statgraph_cond_repair(head[0], head[1], 0);
+    return code == ITEM_STAT_COND_OK ? 0 : code;
+}
+
+int store_recursion(int index, const BcdNumber& number) {
+    if (recur_value_hook == nullptr) return CALC_ERR_SYSTEM;
+    BcdNumber stored = number;
+    if (index <= RECUR_RANGE_LAST) {
+        number_unop(stored, NUMOP_INT, gnum_abs(number));
+    }
+    return recur_value_hook(index, stored) != 0 ? CALC_ERR_MEMORY : 0;
+}
+
 }  // namespace
+
+void prog_set_recur_value_hook(ProgRecurValueHook hook) {
+    recur_value_hook = hook;
+}
 
 int prog_is_graph_value_target(uint16_t code) {
     int field = 0;
     return window_field(code, TOKEN_XMIN, field) || window_field(code, TOKEN_RIGHT_XMIN, field) ||
            code == TOKEN_XFCT || code == TOKEN_YFCT || code == TOKEN_XDOT ||
-           code == TOKEN_RIGHT_XDOT || (code >= TOKEN_F_START && code <= TOKEN_F_PITCH);
+           code == TOKEN_RIGHT_XDOT || (code >= TOKEN_F_START && code <= TOKEN_F_PITCH) ||
+           (code >= TOKEN_D_START && code <= TOKEN_D_PITCH) || code == TOKEN_H_START ||
+           code == TOKEN_H_PITCH || recursion_index(code) != 0;
 }
 
 int prog_store_graph_value(uint16_t code, const uint8_t*& cursor, uint8_t* token,
@@ -63,8 +125,14 @@ int prog_store_graph_value(uint16_t code, const uint8_t*& cursor, uint8_t* token
                              code == TOKEN_XDOT ? 1 : 0, number);
     } else if (code == TOKEN_XFCT || code == TOKEN_YFCT) {
         error = graph_factor_write(number, code == TOKEN_XFCT ? 0 : 1);
-    } else {
+    } else if (code >= TOKEN_F_START && code <= TOKEN_F_PITCH) {
         error = gtable_range_set(number, code - TOKEN_F_START + 1) != 0 ? CALC_ERR_MEMORY : 0;
+    } else if (code >= TOKEN_D_START && code <= TOKEN_D_PITCH) {
+        error = store_dyna(code - TOKEN_D_START, number);
+    } else if (code == TOKEN_H_START || code == TOKEN_H_PITCH) {
+        error = store_histogram(code - TOKEN_H_START, number);
+    } else {
+        error = store_recursion(recursion_index(code), number);
     }
     if (error == 0) tok_next(cursor, token);
     return error;

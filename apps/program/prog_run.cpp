@@ -13,12 +13,14 @@
 #include "apps/program/prog_input.h"
 #include "apps/program/prog_listmat.h"
 #include "apps/program/prog_locate.h"
+#include "apps/program/prog_stat.h"
 #include "apps/program/prog_statement_kind.h"
 #include "apps/program/prog_store.h"
 #include "apps/program/prog_strings.h"
 #include "eval/eval_core.h"
 #include "eval/token_cursor.h"
 #include "number/number_dispatch.h"
+#include "statlib/dist_discrete_inv.h"
 #include "storage/list_items.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
@@ -603,6 +605,11 @@ int prog_next_statement(const uint8_t*& cursor, uint8_t* token, CalcValue& value
             ProgFrame& frame = prog_current_frame();
             while (frame.block_count > 0 && frame.block.kind == BLOCK_IF) prog_block_pop(frame);
             if (frame.block_count > 0) return prog_set_error(value, CALC_ERR_SYNTAX);
+            if (prog_depth() <= 1 && prog_one_statement != 0 &&
+                (screen.output_kind == OUTPUT_VALUE || screen.output_kind == OUTPUT_LIST) &&
+                prog_stat_hooks().invdist_result_print != nullptr) {
+                (void)prog_stat_hooks().invdist_result_print();
+            }
             if (prog_depth() <= 1 && screen.output_kind >= OUTPUT_MATRIX) {
                 if (prog_display_wait_command(value, screen, token) == 0) return 0;
             }
@@ -642,7 +649,9 @@ int prog_run(const uint8_t** cursor_io, CalcValue& value, int mode, ProgTextScre
         token[0] = TOK_COLON;
     }
     busy_arm_break();
-    prog_one_statement = 0;
+    // A line of the calculation screen that is one statement shows the notices at its end.
+    prog_one_statement = graph_app_is("@RUNMAT");
+    dist_inv_second_reset();
     if (ok != 0 && mcs_free_room() <= PROG_MIN_FREE_MEMORY) {
         ok = prog_set_error(value, CALC_ERR_MEMORY);
     }

@@ -14,10 +14,14 @@
 #include "number/number_utils.h"
 #include "storage/alpha.h"
 #include "storage/background_link.h"
+#include "storage/files/fls_file.h"
 #include "storage/files/fls_path.h"
+#include "storage/files/picture_file.h"
 #include "storage/list_attrs.h"
 #include "storage/list_items.h"
 #include "sysui/base/system_state.h"
+#include "sysui/capture.h"
+#include "sysui/vwin_screen.h"
 #include "value/value.h"
 
 namespace {
@@ -450,12 +454,30 @@ int list_choice(uint16_t code, const uint8_t*& cursor, uint8_t* token, CalcValue
     return 1;
 }
 
-// BG-Pict "name" or BG-Pict n (1..20), optionally ",0" or ",1".
+// 1 when the picture file at path carries a V-Window section that can be read.
+bool picture_has_vwindow(const FlsChar* path) {
+    const FlsHandle handle = fls_open(path, FLS_OPEN_READ);
+    if (handle < 0) return false;
+    PictureHeader header{};
+    PictureVWindowSection section{};
+    bool readable = false;
+    if (memfile_pict_header_read(&header, handle) == 0) {
+        if ((header.flags & PICTURE_SECTION_VWINDOW) != 0) {
+            readable = memfile_pict_vwin_read(handle, &section) == 0;
+        } else if ((header.flags & PICTURE_SECTION_VWINDOW2) != 0) {
+            readable = memfile_pict_vwin2_read(handle, &section) == 0;
+        }
+    }
+    (void)fls_close(handle);
+    return readable;
+}
+
+// BG-Pict "name" or BG-Pict n (1..20), optionally ",0" or ",1" (1 also takes the picture's
+// V-Window).
 int background_picture(const uint8_t*& cursor, uint8_t* token, CalcValue& value) {
     if (exam_state.load() == 1) return prog_set_error(value, CALC_ERR_EXAM_MODE);
     tok_next(cursor, token);
-    char name[272] = {};
-    int number = 0;
+    FlsChar path[FLS_PATH_BUFFER] = {};
     if (token[0] == '"') {
         char text[256] = {};
         const int code = prog_parse_picture_name(cursor, token, text, 0);
@@ -464,32 +486,45 @@ int background_picture(const uint8_t*& cursor, uint8_t* token, CalcValue& value)
         for (size_t i = 0; text[i] != 0; ++i) {
             lower[i] = static_cast<char>(text[i] >= 'A' && text[i] <= 'Z' ? text[i] + 32 : text[i]);
         }
+        char name[272] = {};
         std::strcpy(name, text);
         if (std::strstr(lower, ".jq3") == nullptr) {
             if (std::strlen(name) > 251) return prog_set_error(value, CALC_ERR_BAD_NAME);
             std::strcat(name, ".jq3");
         }
+        char full[FLS_PATH_BUFFER] = "\\\\fls0\\";
+        number_text_append(name, full);
+        fls_narrow_to_wstr(full, path, FLS_PATH_BUFFER);
     } else {
         int32_t n = 0;
         if (prog_eval_real_arg(n, cursor, token, value, 20) == 0) return 0;
         if (n < 1) return prog_set_error(value, CALC_ERR_DOMAIN);
-        std::snprintf(name, sizeof name, "Pict%02d.jq3", static_cast<int>(n));
+        // The numbered pictures live in the storage memory's picture folder.
+        capture_file_path(n, CAPTURE_KIND_PICTURE, path, 1);
     }
+    int take_vwindow = 0;
     if (tok_skip_comma(cursor, token) != 0) {
         if (token[0] != '0' && token[0] != '1') return prog_set_error(value, CALC_ERR_INVALID_TYPE);
+        take_vwindow = token[0] == '1' ? 1 : 0;
         tok_next(cursor, token);
     }
     if (end_or_syntax(token, value) == 0) return 0;
-    FlsChar path[FLS_PATH_BUFFER] = {};
-    char full[FLS_PATH_BUFFER] = "\\\\fls0\\";
-    number_text_append(name, full);
-    fls_narrow_to_wstr(full, path, FLS_PATH_BUFFER);
-    if (item_background_write(path) != 0) return prog_set_error(value, CALC_ERR_MEMORY);
-    if (std::strncmp(name, "Pict", 4) == 0 && std::strlen(name) == 10 && name[6] == '.') {
-        number = (name[4] - '0') * 10 + (name[5] - '0');
+    if (take_vwindow != 0) {
+        // A file without a V-Window leaves the V-Window alone; one whose V-Window cannot be
+        // written is a memory error.
+        VWindow record{};
+        if (vwin_read_from_picture_file(path, &record) != 0 && picture_has_vwindow(path)) {
+            return prog_set_error(value, CALC_ERR_MEMORY);
+        }
     }
-    system_state.background_picture =
-        static_cast<uint8_t>(number >= 1 && number <= 20 ? number : 21);
+    if (item_background_write(path) != 0) return prog_set_error(value, CALC_ERR_MEMORY);
+    // Byte 44: the picture's number when its file name is one of the twenty numbered ones.
+    int32_t start = 0;
+    for (int32_t i = 0; i < FLS_PATH_BUFFER && path[i] != 0; ++i) {
+        if (path[i] == '\\') start = i + 1;
+    }
+    const int32_t number = capture_picture_number_from_name(path + start);
+    system_state.background_picture = static_cast<uint8_t>(number >= 1 ? number : 21);
     return 1;
 }
 

@@ -38,8 +38,6 @@ constexpr uint8_t TOKEN_OPEN_INDEX = 0x5B;
 constexpr uint8_t TOKEN_CLOSE_INDEX = 0x5D;
 constexpr uint32_t NEW_ITEM_OVERHEAD = 36;
 
-ProgValueTargetHook value_target_hook = nullptr;
-
 int fail(CalcValue& value, uint16_t code) {
     prog_set_error(value, code);
     return code == CALC_ERR_MEMORY ? 0 : -1;
@@ -250,10 +248,6 @@ int store_matrix_target(const uint8_t*& cursor, uint8_t* token, CalcValue& value
 
 }  // namespace
 
-void prog_set_value_target_hook(ProgValueTargetHook hook) {
-    value_target_hook = hook;
-}
-
 int prog_store_to_target(int& index, const uint8_t*& cursor, uint8_t* token, CalcValue& value,
                          ProgTextScreen& screen) {
     index = 0;
@@ -276,13 +270,6 @@ int prog_store_to_target(int& index, const uint8_t*& cursor, uint8_t* token, Cal
     } else if (prog_is_graph_value_target(code) != 0) {
         if (prog_arg_real_check(value, 0) == 0) return -1;
         const int error = prog_store_graph_value(code, cursor, token, value);
-        result = error == 0 ? 1 : fail(value, static_cast<uint16_t>(error));
-    } else if ((code >= 0x7F0D && code <= 0x7F0F) || (code >= 0x7F95 && code <= 0x7F98) ||
-               (code >= 0x7FA4 && code <= 0x7FAE) || (code >= 0xF915 && code <= 0xF918)) {
-        // Dynamic-graph, recursion and histogram values: the real value, then the hook.
-        if (prog_arg_real_check(value, 0) == 0) return -1;
-        if (value_target_hook == nullptr) return fail(value, CALC_ERR_SYSTEM);
-        const int error = value_target_hook(cursor, token, value);
         result = error == 0 ? 1 : fail(value, static_cast<uint16_t>(error));
     } else {
         result = fail(value, CALC_ERR_SYNTAX);

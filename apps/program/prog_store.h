@@ -2,9 +2,8 @@
 // a variable or a range of variables, a list or one of its elements, a matrix or vector or one
 // of their elements, or the dimension of a new list, matrix or vector; also how a value becomes
 // the answer, and the >Simp suffix. Every store that changes main memory re-anchors the cursor
-// (prog_sync_cursor) before it reads on. Not here: the V-Window, zoom-factor and function-table
-// values (prog_graph_targets.h); the dynamic-graph, recursion and histogram values (their
-// applications': through a hook, System ERROR without one); strings (prog_strings.h).
+// (prog_sync_cursor) before it reads on. Not here: the V-Window, zoom-factor, function-table,
+// Dyna Graph, histogram and recursion values (prog_graph_targets.h); strings (prog_strings.h).
 // Calculator thread only.
 #pragma once
 
@@ -29,10 +28,3 @@ int prog_store_matrix(CalcValue& value, int index, int is_matrix);
 int prog_exec_simp(const uint8_t*& cursor, uint8_t* token, CalcValue& value);
 // The pending simplification factor is cleared before every statement.
 void prog_clear_simp_factor();
-
-// Targets that belong to the dynamic-graph, recursion and statistics applications (D Start,
-// D End, D pitch, R Start, R End, the recursion start values, H Start, H pitch): the token after
-// '->' is in the buffer; the hook stores the real value and reads the token after the target.
-// 0 or an error code.
-using ProgValueTargetHook = int (*)(const uint8_t*& cursor, uint8_t* token, const CalcValue& value);
-void prog_set_value_target_hook(ProgValueTargetHook hook);

@@ -84,3 +84,41 @@ int prog_editor_copy_selection(ProgEditRecord* record);
 // DEL on a selection and the second half of CUT: exactly the selected bytes are removed.
 void prog_editor_cut_selection(ProgEditRecord* record, ProgramListWindow* window);
 void prog_editor_end_selection(ProgEditRecord* record);
+
+// The colour key's dialog of a RUN program ("Color Command", "Paint Command"): PROG_COLOUR_CHOSEN
+// with the colour code in *value, PROG_COLOUR_PAINT with the paint style, PROG_COLOUR_NOTHING.
+constexpr int PROG_COLOUR_CHOSEN = 5;
+constexpr int PROG_COLOUR_PAINT = 3;
+constexpr int PROG_COLOUR_NOTHING = 1;
+int prog_color_command_dialog(int32_t* value);
+// The colour key: the token it puts in (the colour choice popup in a Base-N program, the dialog
+// above otherwise), 0 for none.
+int32_t prog_editor_colour_token(int basen);
+// OPEN: a picture file chosen in the storage memory's browser, its path below the storage root
+// between two quotes into buffer (size bytes, terminated); the length, 0 when none was chosen.
+int32_t prog_editor_picture_name(uint8_t* buffer, int32_t size);
+// Inserts length bytes of a token text through the insertion, fetching the text with
+// source(which) before every token (main memory moves with each one); a NUL goes in as a blank,
+// a lead byte takes the next byte. Stops after a memory failure, or on AC with the Break box.
+void prog_editor_insert_text(ProgEditRecord* record, ProgramListWindow* window,
+                             const uint8_t* (*source)(int32_t), int32_t which, int32_t length);
+
+// The editor's menu commands and menu ids (application menus 20 to 107).
+enum ProgEditCommand : int32_t {
+    PROG_EDIT_CMD_SEARCH = 1,
+    PROG_EDIT_CMD_TOP = 3,
+    PROG_EDIT_CMD_BOTTOM = 4,
+    PROG_EDIT_CMD_SEARCH_NEXT = 25,
+    PROG_EDIT_CMD_CASE = 30,
+    PROG_EDIT_CMD_CHAR = 34,
+};
+constexpr int32_t PROG_MENU_RUN_BASE = 20;
+constexpr int32_t PROG_MENU_SYMBOL = 21;
+constexpr int32_t PROG_MENU_BASEN_BASE = 52;
+constexpr int32_t PROG_MENU_SETUP_RUN = 57;
+constexpr int32_t PROG_MENU_SETUP_BASEN = 80;
+constexpr int32_t PROG_MENU_SEARCH_RUN = 81;
+constexpr int32_t PROG_MENU_SEARCH_NEXT = 87;
+constexpr int32_t PROG_MENU_SEARCH_BASEN = 88;
+// Registers the editor's menus (each time the editor starts: other screens reuse the ids).
+void prog_editor_register_menus();

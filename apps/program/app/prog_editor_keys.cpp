@@ -1,12 +1,15 @@
 // The program editor's key loop, its menus and commands: TOP, BOTTOM, SEARCH, A<->a, CHAR, the
-// SYMBOL and Base-N menus, SETUP's number-system menu of a Base-N program, X,theta,T, EXE, DEL,
-// the cursor keys, PASTE, EXIT and QUIT.
+// SYMBOL and Base-N menus, the SETUP menus, X,theta,T, EXE, DEL, the cursor keys, PASTE, the
+// function memories, the colour key, OPEN of a picture name, EXIT and QUIT.
 #include <cstring>
+#include <vector>
 
 #include "apps/program/app/prog_app.h"
 #include "apps/program/app/prog_editor.h"
 #include "number/number_forms.h"
 #include "storage/clip.h"
+#include "storage/fmem.h"
+#include "storage/mcs_items.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/calc_string.h"
 #include "sysui/base/display.h"
@@ -14,6 +17,7 @@
 #include "sysui/catalog.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
+#include "sysui/fmem_popup.h"
 #include "sysui/input_line.h"
 #include "sysui/key_wait.h"
 #include "sysui/message_screen.h"
@@ -25,88 +29,36 @@ namespace {
 
 // Menu commands of the editor's function keys.
 enum EditorCommand : int32_t {
-    EDIT_CMD_SEARCH = 1,
-    EDIT_CMD_TOP = 3,
-    EDIT_CMD_BOTTOM = 4,
-    EDIT_CMD_SEARCH_NEXT = 25,
-    EDIT_CMD_CASE = 30,
-    EDIT_CMD_CHAR = 34,
+    EDIT_CMD_SEARCH = PROG_EDIT_CMD_SEARCH,
+    EDIT_CMD_TOP = PROG_EDIT_CMD_TOP,
+    EDIT_CMD_BOTTOM = PROG_EDIT_CMD_BOTTOM,
+    EDIT_CMD_SEARCH_NEXT = PROG_EDIT_CMD_SEARCH_NEXT,
+    EDIT_CMD_CASE = PROG_EDIT_CMD_CASE,
+    EDIT_CMD_CHAR = PROG_EDIT_CMD_CHAR,
 };
 
 // Menu ids of the editor.
-constexpr int32_t MENU_RUN_BASE = 20;
-constexpr int32_t MENU_SYMBOL = 21;
-constexpr int32_t MENU_BASEN_BASE = 52;
-constexpr int32_t MENU_BASEN_MENU = 53;
-constexpr int32_t MENU_BASEN_PREFIX = 54;
-constexpr int32_t MENU_BASEN_LOGIC = 55;
-constexpr int32_t MENU_BASEN_DISPLAY = 37;
-constexpr int32_t MENU_SEARCH_RUN = 81;
-constexpr int32_t MENU_SEARCH_NEXT = 87;
-constexpr int32_t MENU_SEARCH_BASEN = 88;
-constexpr int32_t MENU_SETUP_BASEN = 80;
+constexpr int32_t MENU_RUN_BASE = PROG_MENU_RUN_BASE;
+constexpr int32_t MENU_BASEN_BASE = PROG_MENU_BASEN_BASE;
+constexpr int32_t MENU_SEARCH_RUN = PROG_MENU_SEARCH_RUN;
+constexpr int32_t MENU_SEARCH_NEXT = PROG_MENU_SEARCH_NEXT;
+constexpr int32_t MENU_SEARCH_BASEN = PROG_MENU_SEARCH_BASEN;
+constexpr int32_t MENU_SETUP_BASEN = PROG_MENU_SETUP_BASEN;
+constexpr int32_t MENU_SETUP_RUN = PROG_MENU_SETUP_RUN;
 
 constexpr KeyMask KEY_MASK_RUN = 0x40;    // the ALPHA menu off
 constexpr KeyMask KEY_MASK_BASEN = 0xF3;  // OPTN, VARS, CLIP, SHIFT menu, ALPHA menu, catalogue off
 
 constexpr int32_t KEY_SETUP = 30037;
+constexpr int32_t KEY_COLOUR = 30101;
+constexpr int32_t CMD_OPEN_PICTURE = 31083;
+constexpr int32_t CMD_EXAM_REFUSED = 31089;
+constexpr int32_t PICTURE_NAME_BUFFER = 268;
 constexpr uint8_t TOKEN_NEWLINE = 0x0D;
 constexpr uint8_t TOKEN_X = 0x90;
 constexpr uint8_t TOKEN_THETA = 0xCE;
 constexpr uint8_t TOKEN_T = 'T';
 constexpr uint8_t TOKEN_DIGIT_A = 0x1A;
-
-constexpr FkeyMenuItem open(int16_t label, int32_t id) {
-    return {label, FKEY_KIND_OPEN_MENU, id};
-}
-constexpr FkeyMenuItem token(int16_t label, int32_t code) {
-    return {label, FKEY_KIND_CHAR, code};
-}
-constexpr FkeyMenuItem command(int16_t label, int32_t code) {
-    return {label, FKEY_KIND_CONTROL, code};
-}
-
-constexpr FkeyMenu MENU_RUN = {{command(393, EDIT_CMD_TOP),
-                                command(394, EDIT_CMD_BOTTOM),
-                                command(391, EDIT_CMD_SEARCH),
-                                {},
-                                command(775, EDIT_CMD_CASE),
-                                command(673, EDIT_CMD_CHAR)}};
-constexpr FkeyMenu MENU_SYMBOLS = {{token(398, 0x27), token(399, 0x22), token(400, 0x7E),
-                                    token(401, 0x2A), token(402, 0x2F), token(403, 0x23)}};
-constexpr FkeyMenu MENU_BASEN = {{command(393, EDIT_CMD_TOP), command(394, EDIT_CMD_BOTTOM),
-                                  command(391, EDIT_CMD_SEARCH), open(396, MENU_BASEN_MENU),
-                                  command(775, EDIT_CMD_CASE), open(397, MENU_SYMBOL)}};
-constexpr FkeyMenu MENU_BASEN_TREE = {
-    {open(330, MENU_BASEN_PREFIX), open(331, MENU_BASEN_LOGIC), open(512, MENU_BASEN_DISPLAY)}};
-constexpr FkeyMenu MENU_PREFIX = {
-    {token(332, 0x94), token(333, 0x84), token(334, 0xB4), token(335, 0xA4)}};
-constexpr FkeyMenu MENU_LOGIC = {{token(336, 0xB7), token(256, 0xA7), token(337, 0xBA),
-                                  token(338, 0xAA), token(339, 0x9A), token(340, 0x8A)}};
-constexpr FkeyMenu MENU_DISPLAY = {
-    {token(676, 0xF901), token(677, 0xF902), token(678, 0xF903), token(679, 0xF904)}};
-constexpr FkeyMenu MENU_SEARCH_INPUT = {
-    {{}, {}, {}, {}, command(775, EDIT_CMD_CASE), command(673, EDIT_CMD_CHAR)}};
-constexpr FkeyMenu MENU_SEARCH_INPUT_BASEN = {
-    {{}, {}, {}, {}, command(775, EDIT_CMD_CASE), open(397, MENU_SYMBOL)}};
-constexpr FkeyMenu MENU_NEXT = {{command(391, EDIT_CMD_SEARCH_NEXT)}};
-// SETUP in a Base-N program: the number-system setting commands.
-constexpr FkeyMenu MENU_SETUP_BASEN_TOKENS = {
-    {token(353, 0xD4), token(354, 0xD5), token(355, 0xD6), token(356, 0xD7)}};
-
-void register_menus() {
-    fkey_register_menu(MENU_RUN_BASE, &MENU_RUN);
-    fkey_register_menu(MENU_SYMBOL, &MENU_SYMBOLS);
-    fkey_register_menu(MENU_BASEN_BASE, &MENU_BASEN);
-    fkey_register_menu(MENU_BASEN_MENU, &MENU_BASEN_TREE);
-    fkey_register_menu(MENU_BASEN_PREFIX, &MENU_PREFIX);
-    fkey_register_menu(MENU_BASEN_LOGIC, &MENU_LOGIC);
-    fkey_register_menu(MENU_BASEN_DISPLAY, &MENU_DISPLAY);
-    fkey_register_menu(MENU_SEARCH_RUN, &MENU_SEARCH_INPUT);
-    fkey_register_menu(MENU_SEARCH_BASEN, &MENU_SEARCH_INPUT_BASEN);
-    fkey_register_menu(MENU_SEARCH_NEXT, &MENU_NEXT);
-    fkey_register_menu(MENU_SETUP_BASEN, &MENU_SETUP_BASEN_TOKENS);
-}
 
 void redraw(ProgEditRecord* record) {
     prog_editor_draw(record);
@@ -136,41 +88,105 @@ void toggle_case(uint8_t state) {
     key_set_cursor_for_state();
 }
 
-// PASTE: the clipboard's text token by token through the insertion (a NUL becomes a blank).
+const uint8_t* clip_text(int32_t) {
+    return item_clip_text();
+}
+const uint8_t* fmem_text(int32_t n) {
+    return item_fmem_text(n);
+}
+uint8_t picture_name[PICTURE_NAME_BUFFER];
+const uint8_t* picture_name_text(int32_t) {
+    return picture_name;
+}
+
+// PASTE: the clipboard's text token by token through the insertion.
 void paste(ProgEditRecord* record, ProgramListWindow* window) {
     const int32_t length = static_cast<int32_t>(item_clip_text_length());
     if (item_clip_text() == nullptr || length <= 0) return;
-    (void)busy_arm_break();
-    record->paste = 1;
-    for (int32_t i = 0; i < length;) {
-        // The clipboard item moves with every insertion: its text is fetched again each time.
-        const uint8_t* text = item_clip_text();
-        if (text == nullptr) break;
-        int32_t code = text[i] == 0 ? ' ' : text[i];
-        int n = 1;
-        if (str_is_lead_byte(text[i]) != 0 && i + 1 < length) {
-            code = text[i] << 8 | text[i + 1];
-            n = 2;
-        }
-        if (prog_editor_insert(code, record, window) != 0) break;
-        i += n;
-        if (busy_tick_check_break() != 0) {
-            (void)err_raise(CALC_ERR_BREAK);
-            break;
+    prog_editor_insert_text(record, window, clip_text, 0, length);
+}
+
+// The function memory the list opens on next (the one last stored, else the first).
+int32_t fmem_first = 1;
+
+// Stores a token text (copied first: writing the memory moves main memory) as function memory
+// n; false after the Memory ERROR box.
+bool fmem_store(const uint8_t* text, int32_t length, uint8_t n) {
+    std::vector<uint8_t> copy(text, text + length);
+    copy.push_back(0);
+    if (!mcs_write_ok(item_fmem_write(copy.data(), n))) {
+        (void)err_raise(CALC_ERR_MEMORY);
+        return false;
+    }
+    fmem_first = n;
+    return true;
+}
+
+// The function-memory list: F1 gives the store command, F2 the recall command (as the next key),
+// F3 the function-memory token; 0 for nothing.
+struct FmemChoice {
+    int32_t command;
+    int32_t token;
+};
+FmemChoice fmem_list() {
+    disp_fill_content_clipped(378, 0, 383, 167, COLOR_WHITE);  // the scroll bar
+    text_cursor_hide();
+    const int r = popup_fmem_list(fmem_first < 15 ? fmem_first : 15);
+    fmem_first = 1;
+    if (r == FMEM_LIST_STORE) return {FMEM_CMD_STORE, 0};
+    if (r == FMEM_LIST_RECALL) return {FMEM_CMD_RECALL, 0};
+    if (r == FMEM_LIST_INSERT) return {0, FMEM_TOKEN};
+    return {0, 0};
+}
+
+// The memory number of the "Store In" or "Recall From" popup; 0 when cancelled.
+uint8_t fmem_number(int32_t command) {
+    text_cursor_hide();
+    uint8_t n = 0;
+    const int r = command == FMEM_CMD_STORE ? popup_fmem_store_in(&n) : popup_fmem_recall_from(&n);
+    return r == 0 && n >= 1 && n <= ITEM_FMEM_COUNT ? n : 0;
+}
+
+// SETUP: the setting commands' menus from the root of the editor's level.
+void open_setup_menus(const ProgEditRecord* record) {
+    fkey_back_to_level_root();
+    fkey_push_menu(record->basen != 0 ? MENU_SETUP_BASEN : MENU_SETUP_RUN);
+}
+
+// The key that ended the search, with its kind (1: a character code).
+struct SearchEnd {
+    int32_t key;
+    int kind;
+};
+
+// The search input's function-memory commands: the list (whose F3 types the function-memory
+// token and whose F1 stores) and the store of the search text.
+void search_fmem(int32_t command, uint8_t* input, int32_t* cursor) {
+    while (command != 0) {
+        if (command == FMEM_CMD_LIST) {
+            const FmemChoice choice = fmem_list();
+            if (choice.token != 0) *cursor = input_insert_char(*cursor, input, 255, choice.token);
+            // A recall has nothing to go into here.
+            command = choice.command == FMEM_CMD_STORE ? FMEM_CMD_STORE : 0;
+        } else {
+            const uint8_t n = fmem_number(FMEM_CMD_STORE);
+            const int32_t length =
+                static_cast<int32_t>(std::strlen(reinterpret_cast<const char*>(input)));
+            command = n != 0 && fmem_store(input, length, n) ? FMEM_CMD_LIST : 0;
         }
     }
-    record->paste = 0;
 }
 
 // SEARCH: the text typed on the search screen, found from the cursor onwards; F1 (or EXE) then
 // finds the next place. Answers the key that ended it (QUIT ends the editor).
-int32_t search(ProgEditRecord* record, ProgramListWindow* window) {
+SearchEnd search(ProgEditRecord* record, ProgramListWindow* window) {
     if (system_state.shift_state != 0) (void)status_set_shift_state(0);
     fkey_open_level(record->basen != 0 ? MENU_SEARCH_BASEN : MENU_SEARCH_RUN);
     uint8_t input[257] = {};
     int32_t cursor = 0;
     int32_t scroll = 0;
-    int32_t result = 0;
+    SearchEnd result{0, 0};
+    auto insert = [&](int32_t code) { cursor = input_insert_char(cursor, input, 255, code); };
     for (;;) {
         disp_fill_content(COLOR_WHITE);
         (void)text_draw_msg_font(247, 0, 0, COLOR_BLACK);
@@ -183,9 +199,7 @@ int32_t search(ProgEditRecord* record, ProgramListWindow* window) {
         fkey_draw_bar();
         KeyCode key = 0;
         if (key_wait_ex(&key, 0, nullptr, 0, 0) == 1) {
-            if (key != TOKEN_NEWLINE && key != 0x0C) {
-                cursor = input_insert_char(cursor, input, 255, key);
-            }
+            if (key != TOKEN_NEWLINE && key != 0x0C) insert(key);
             continue;
         }
         if (key == EDIT_CMD_CASE) {
@@ -194,21 +208,42 @@ int32_t search(ProgEditRecord* record, ProgramListWindow* window) {
         }
         if (key == EDIT_CMD_CHAR) {
             const uint16_t chosen = catalog_char_select(1);
-            if (chosen != 0) cursor = input_insert_char(cursor, input, 255, chosen);
+            if (chosen != 0) insert(chosen);
             continue;
         }
         if (key == KEY_CTRL_XTT) {
-            cursor = input_insert_char(cursor, input, 255,
-                                       record->basen != 0 ? TOKEN_DIGIT_A : key_xthetat_char());
+            insert(record->basen != 0 ? TOKEN_DIGIT_A : key_xthetat_char());
+            continue;
+        }
+        if (key == KEY_SETUP) {
+            open_setup_menus(record);
+            continue;
+        }
+        if (key == KEY_COLOUR) {
+            const int32_t token = prog_editor_colour_token(record->basen);
+            if (token != 0) insert(token);
+            continue;
+        }
+        if (key == FMEM_CMD_LIST || key == FMEM_CMD_STORE) {
+            search_fmem(key, input, &cursor);
+            continue;
+        }
+        if (key == CMD_OPEN_PICTURE || key == CMD_EXAM_REFUSED) {
+            if (key == CMD_EXAM_REFUSED || exam_state.load() == 1) {
+                (void)err_raise(CALC_ERR_EXAM_MODE);
+                continue;
+            }
+            const int32_t n = prog_editor_picture_name(picture_name, PICTURE_NAME_BUFFER);
+            for (int32_t i = 0; i < n; ++i) insert(picture_name[i]);
             continue;
         }
         if (key == KEY_CTRL_EXIT) {
-            result = KEY_CTRL_EXIT;
+            result.key = KEY_CTRL_EXIT;
             break;
         }
         if (key == KEY_CTRL_QUIT) {
             prog_list_fill(nullptr, window, 1, PROG_SOURCE_PROGRAMS);
-            result = KEY_CTRL_QUIT;
+            result.key = KEY_CTRL_QUIT;
             break;
         }
         if (key == KEY_CTRL_EXE) {
@@ -221,20 +256,34 @@ int32_t search(ProgEditRecord* record, ProgramListWindow* window) {
                 continue;
             }
             prog_editor_goto(record, found);
-            // Search-next: F1 or EXE find the next place; any other key goes back to the editor.
+            // Search-next: F1 or EXE find the next place; the colour key and SETUP put their
+            // commands into the program; any other key goes back to the editor.
             fkey_open_level(MENU_SEARCH_NEXT);
             for (;;) {
                 disp_fill_content(COLOR_WHITE);
                 redraw(record);
                 KeyCode next = 0;
-                if (key_wait_ex(&next, 0, nullptr, 0, 0) == 0 &&
-                    (next == EDIT_CMD_SEARCH_NEXT || next == KEY_CTRL_EXE)) {
+                const int kind = key_wait_ex(&next, 0, nullptr, 0, 0);
+                if (kind == 0 && (next == EDIT_CMD_SEARCH_NEXT || next == KEY_CTRL_EXE)) {
                     const int32_t again = prog_editor_find(record, input, length, record->cursor);
                     if (again == 0) break;
                     prog_editor_goto(record, again);
                     continue;
                 }
-                result = next;
+                if (kind == 0 && next == EDIT_CMD_CASE) {
+                    toggle_case(system_state.shift_state);
+                    continue;
+                }
+                if (kind == 0 && next == KEY_COLOUR) {
+                    const int32_t token = prog_editor_colour_token(record->basen);
+                    if (token != 0) (void)prog_editor_insert(token, record, window);
+                    continue;
+                }
+                if (kind == 0 && next == KEY_SETUP) {
+                    open_setup_menus(record);
+                    continue;
+                }
+                result = {next, kind};
                 break;
             }
             fkey_close_level();
@@ -272,7 +321,7 @@ void prog_editor_loop(int32_t start, ProgramListWindow* window) {
     const KeyMask saved_mask = key_mask;
     FkeyFamilyState families[FKEY_FAMILY_COUNT] = {};
     fkey_save_family_state(families);
-    register_menus();
+    prog_editor_register_menus();
     static ProgEditRecord record;
     if (prog_editor_open(&record, window->current->name, start) != 0) {
         (void)err_raise(CALC_ERR_MEMORY);
@@ -298,6 +347,7 @@ void prog_editor_loop(int32_t start, ProgramListWindow* window) {
     key_set_cursor_for_state();
     bool leave = false;
     int32_t pending = 0;
+    int pending_kind = 0;
     int32_t saved_anchor = 0;
     while (!leave) {
         redraw(&record);
@@ -306,7 +356,9 @@ void prog_editor_loop(int32_t start, ProgramListWindow* window) {
         int kind = 0;
         if (pending != 0) {
             key = pending;
+            kind = pending_kind;
             pending = 0;
+            pending_kind = 0;
         } else {
             kind = key_wait_ex(&key, 0, nullptr, 0, 0);
         }
@@ -394,11 +446,13 @@ void prog_editor_loop(int32_t start, ProgramListWindow* window) {
                 toggle_case(state_before);
                 break;
             case EDIT_CMD_SEARCH: {
-                const int32_t ended = search(&record, window);
-                if (ended == KEY_CTRL_QUIT) {
+                const SearchEnd ended = search(&record, window);
+                if (ended.key == KEY_CTRL_QUIT) {
                     leave = true;
-                } else if (ended != KEY_CTRL_EXIT && ended != 0 && ended != KEY_CTRL_AC) {
-                    pending = ended;
+                } else if (ended.kind == 1 || (ended.key != KEY_CTRL_EXIT && ended.key != 0 &&
+                                               ended.key != KEY_CTRL_AC)) {
+                    pending = ended.key;
+                    pending_kind = ended.kind;
                 }
                 disp_fill_content(COLOR_WHITE);
                 break;
@@ -410,12 +464,53 @@ void prog_editor_loop(int32_t start, ProgramListWindow* window) {
                 break;
             }
             case KEY_SETUP:
-                // A Base-N program offers its number-system commands; the other setting
-                // commands come from the PRGM, OPTN and VARS menus.
-                if (record.basen != 0) {
-                    fkey_back_to_level_root();
-                    fkey_push_menu(MENU_SETUP_BASEN);
+                open_setup_menus(&record);
+                break;
+            case KEY_COLOUR: {
+                const int32_t token = prog_editor_colour_token(record.basen);
+                if (token != 0) insert_code(token, &record, window);
+                break;
+            }
+            case FMEM_CMD_LIST: {
+                const FmemChoice choice = fmem_list();
+                pending = choice.command;
+                if (choice.token != 0) insert_code(choice.token, &record, window);
+                disp_fill_content(COLOR_WHITE);
+                break;
+            }
+            case FMEM_CMD_STORE: {
+                // The whole program text, whatever the cursor or a selection covers.
+                const uint8_t n = fmem_number(FMEM_CMD_STORE);
+                const uint8_t* text = prog_editor_text(&record);
+                if (n != 0 && text != nullptr && fmem_store(text, record.end - 1, n)) {
+                    pending = FMEM_CMD_LIST;
                 }
+                disp_fill_content(COLOR_WHITE);
+                break;
+            }
+            case FMEM_CMD_RECALL: {
+                const uint8_t n = fmem_number(FMEM_CMD_RECALL);
+                if (n != 0 && item_fmem_text(n) != nullptr) {
+                    prog_editor_insert_text(&record, window, fmem_text, n,
+                                            static_cast<int32_t>(item_fmem_length(n)));
+                }
+                disp_fill_content(COLOR_WHITE);
+                break;
+            }
+            case CMD_OPEN_PICTURE:
+                if (exam_state.load() == 1) {
+                    (void)err_raise(CALC_ERR_EXAM_MODE);
+                    break;
+                }
+                if (prog_editor_picture_name(picture_name, PICTURE_NAME_BUFFER) > 0) {
+                    prog_editor_insert_text(
+                        &record, window, picture_name_text, 0,
+                        static_cast<int32_t>(std::strlen(reinterpret_cast<char*>(picture_name))));
+                }
+                disp_fill_content(COLOR_WHITE);
+                break;
+            case CMD_EXAM_REFUSED:
+                (void)err_raise(CALC_ERR_EXAM_MODE);
                 break;
             default:
                 break;

@@ -12,6 +12,8 @@
 #include "storage/mcs_items.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
+#include "sysui/base/token_text.h"
+#include "sysui/fkey_menu.h"
 
 namespace {
 
@@ -196,6 +198,38 @@ TEST_F(ProgEditor, CutRemovesExactlyTheSelection) {
         EXPECT_EQ(text(), "AD") << int(mode);
         expect_rows_recounted();
     }
+}
+
+// The editor's 88 menus: every one is there, every item that opens or turns to a menu reaches one
+// of them, every token item names a token with a display text, and every other label has a
+// caption to draw.
+TEST(ProgEditorMenus, TheTreesHangTogether) {
+    fkey_reset_state();
+    prog_editor_register_menus();
+    for (int32_t id = 20; id <= 107; ++id) {
+        FkeyMenu menu{};
+        ASSERT_EQ(fkey_get_menu_items(id, &menu), 1) << "menu " << id;
+        for (int slot = 0; slot < FKEY_SLOTS; ++slot) {
+            const FkeyMenuItem& item = menu.items[slot];
+            const std::string where =
+                "menu " + std::to_string(id) + " F" + std::to_string(slot + 1);
+            if (item.label == FKEY_LABEL_EMPTY) continue;
+            if (item.kind == FKEY_KIND_OPEN_MENU || item.kind == FKEY_KIND_NEXT_PAGE) {
+                EXPECT_TRUE(item.value >= 20 && item.value <= 107) << where;
+            }
+            if (item.label == FKEY_LABEL_TOKEN) {
+                EXPECT_EQ(item.kind, FKEY_KIND_CHAR) << where;
+                uint8_t text[TOKEN_TEXT_BUFFER] = {};
+                tok_text(text, static_cast<uint32_t>(item.value));
+                EXPECT_NE(text[0], 0) << where;
+                EXPECT_NE(std::string(reinterpret_cast<char*>(text)), "@") << where;
+            } else {
+                EXPECT_NE(fkey_label_caption(item.label), nullptr)
+                    << where << " label " << item.label;
+            }
+        }
+    }
+    fkey_reset_state();
 }
 
 }  // namespace

@@ -5,9 +5,16 @@
 
 #include <string>
 
+#include "apps/graph/graph_hooks.h"
 #include "apps/graph/store/graph_funcs.h"
 #include "apps/program/tests/prog_test_support.h"
+#include "storage/background_link.h"
+#include "storage/files/container_header.h"
+#include "storage/files/picture_file.h"
+#include "storage/graph_items.h"
 #include "storage/list_items.h"
+#include "storage/mcs_items.h"
+#include "storage/tests/flash_folder_fixture.h"
 #include "sysui/base/system_state.h"
 
 namespace {
@@ -145,6 +152,112 @@ TEST_F(ProgCommunication, ExamModeRefusesEveryCommand) {
         EXPECT_EQ(run_program(program).error, CALC_ERR_EXAM_MODE) << program;
     }
     exam_state.store(0);
+}
+
+// BG-Pict in a flash folder of its own: numbered pictures come from the picture folder, ",1"
+// takes the V-Window kept in the file.
+class ProgBackgroundPicture : public FlashFolderTest {
+  protected:
+    void SetUp() override {
+        reset_calculator_state();
+        msg_init_default_language();
+        FlashFolderTest::SetUp();
+        graph_install_hooks();
+    }
+    void TearDown() override {
+        exam_state.store(0);
+        FlashFolderTest::TearDown();
+        reset_calculator_state();
+    }
+    // A picture file without an image, with a V-Window section of X -2..6 and Y -1..3 when asked.
+    void write_picture(const std::string& storage_path, bool with_vwindow) {
+        const FlsWidePath file(storage_path);
+        ASSERT_EQ(fls_create(file.c_str(), nullptr, 0), 0) << storage_path;
+        const FlsHandle handle = fls_open(file.c_str(), FLS_OPEN_WRITE);
+        ASSERT_GE(handle, 0);
+        PictureHeader header{};
+        memfile_pict_header_init(&header);
+        PictureVWindowSection window{};
+        memfile_pict_vwin_init(&window);
+        const char* values[11] = {"-2", "6", "2", "0.5", "-1", "3", "1", "91", "91", "91", "91"};
+        for (int i = 0; i < 11; ++i) {
+            CalcValue v{};
+            value_from_text(values[i], v);
+            window.numbers[i] = value_real_part(v);
+        }
+        if (with_vwindow) {
+            header.flags = PICTURE_SECTION_VWINDOW;
+            header.sizes[3] = sizeof window;
+        }
+        header.total = static_cast<uint32_t>(PICTURE_HEADER_SIZE) + header.sizes[3];
+        ContainerHeader container{};
+        memfile_pict_container_header(header.total + 32, container);
+        EXPECT_EQ(memfile_container_header_write(handle, &container), 0);
+        EXPECT_EQ(memfile_pict_header_write(&header, handle), 0);
+        if (with_vwindow) {
+            EXPECT_EQ(memfile_pict_vwin_write(handle, &window), 0);
+        }
+        EXPECT_EQ(fls_close(handle), 0);
+    }
+    static std::string link() {
+        uint16_t path[ITEM_BACKGROUND_PATH_MAX + 1] = {};
+        const uint32_t length = item_background_read(path);
+        return std::string(path, path + length);
+    }
+    // X max and Y max of the V-Window record; "none" when there is no record.
+    static std::string vwindow_maxima() {
+        VWindow r{};
+        uint32_t size = 0;
+        if (mcs_find_by_kind(MCS_KIND_LIST, "VWIN", size) != MCS_OK) return "none";
+        EXPECT_EQ(mcs_read_current(1, sizeof r, &r), MCS_OK);
+        std::string text;
+        for (int field : {1, 5}) {
+            CalcValue v{};
+            EXPECT_EQ(value_join_complex(r.value[field], BcdNumber{}, v), 0);
+            char digits[VALUE_TEXT_SIZE] = {};
+            value_to_text(v, digits);
+            text += std::string(text.empty() ? "" : ",") + digits;
+        }
+        return text;
+    }
+};
+
+TEST_F(ProgBackgroundPicture, NumberedPicturesAndTheirVWindow) {
+    ASSERT_EQ(fls_create(FlsWidePath("\\\\fls0\\Pict").c_str(), nullptr, FLS_CREATE_FOLDER), 0);
+    write_picture("\\\\fls0\\Pict\\Pict05.jq3", true);
+    write_picture("\\\\fls0\\Pict\\Pict07.jq3", false);
+    ASSERT_EQ(run_program("BG-Pict 7,1").error, 0);  // no V-Window in the file: none taken
+    EXPECT_EQ(link(), "\\\\fls0\\Pict\\Pict07.jq3");
+    EXPECT_EQ(system_state.background_picture, 7);
+    const std::string before = vwindow_maxima();
+    ASSERT_EQ(run_program("BG-Pict 5,0").error, 0);
+    EXPECT_EQ(vwindow_maxima(), before);
+    ASSERT_EQ(run_program("BG-Pict 5,1").error, 0);
+    EXPECT_EQ(link(), "\\\\fls0\\Pict\\Pict05.jq3");
+    EXPECT_EQ(system_state.background_picture, 5);
+    EXPECT_EQ(vwindow_maxima(), "6,3");
+}
+
+TEST_F(ProgBackgroundPicture, NamesAndRefusals) {
+    ASSERT_EQ(run_program("BG-Pict \"Mine\"").error, 0);
+    EXPECT_EQ(link(), "\\\\fls0\\Mine.jq3");
+    EXPECT_EQ(system_state.background_picture, 21);
+    ASSERT_EQ(run_program("BG-Pict \"Pict03.jq3\"").error, 0);
+    EXPECT_EQ(link(), "\\\\fls0\\Pict03.jq3");
+    EXPECT_EQ(system_state.background_picture, 3);
+    const struct {
+        const char* program;
+        uint8_t error;
+    } cases[] = {
+        {"BG-Pict 21", CALC_ERR_DOMAIN},
+        {"BG-Pict 0", CALC_ERR_DOMAIN},
+        {"BG-Pict 5,2", CALC_ERR_INVALID_TYPE},
+        {"BG-Pict 5,1 3", CALC_ERR_SYNTAX},
+    };
+    for (const auto& c : cases) EXPECT_EQ(run_program(c.program).error, c.error) << c.program;
+    EXPECT_EQ(link(), "\\\\fls0\\Pict03.jq3");  // the refused commands changed nothing
+    exam_state.store(1);
+    EXPECT_EQ(run_program("BG-Pict 5,1").error, CALC_ERR_EXAM_MODE);
 }
 
 }  // namespace

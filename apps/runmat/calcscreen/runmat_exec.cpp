@@ -108,6 +108,21 @@ void runmat_set_line_runner(RunMatLineRunner runner) {
     line_runner = runner;
 }
 
+int runmat_run_history_line(const uint8_t** cursor, CalcValue& value) {
+    if (line_runner == nullptr) {
+        value_set_error(value, CALC_ERR_SYSTEM);
+        return 0;
+    }
+    // What the run prints goes to blank rows nobody sees: the document shows the value.
+    static RunMatScreen rows;
+    std::memset(rows.rows, ' ', sizeof rows.rows);
+    std::memset(rows.colours, 0, sizeof rows.colours);
+    RunMatRun run{};
+    run.output_row = 1;
+    run.history = 1;
+    return line_runner(cursor, value, rows, run);
+}
+
 int runmat_value_text(const CalcValue& value, int32_t conversion, uint8_t* out, int32_t size) {
     out[0] = 0;
     char text[FMT_TEXT_SIZE] = {};

@@ -18,6 +18,8 @@ struct RunMatRun {
     int32_t conversion;   // display conversion asked for the value (0 none, 1-4 the bases, 5
                           // degrees-minutes-seconds, 6 a+bi, 7 polar)
     int32_t printed;      // 1 when the run changed the rows
+    int32_t history;      // in: 1 for a line of the math history, whose list and matrix
+                          // results are shown by the document, not by a result screen
 };
 
 // Runs the token line as a one-line program. The program interpreter belongs to another
@@ -28,6 +30,10 @@ struct RunMatRun {
 using RunMatLineRunner = int (*)(const uint8_t** cursor, CalcValue& value, RunMatScreen& screen,
                                  RunMatRun& run);
 void runmat_set_line_runner(RunMatLineRunner runner);
+// Runs a line of the math history (the statements the evaluator alone cannot run: list and
+// matrix commands, Rnd, stores, Simp) through the same runner, on a text screen of its own that
+// is never shown and without result screens. Answers as the runner; System ERROR without one.
+int runmat_run_history_line(const uint8_t** cursor, CalcValue& value);
 
 // EXE. 0.
 int runmat_exec_line(RunMatScreen* screen);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <span>
 
+#include "apps/runmat/calcscreen/runmat_exec.h"
 #include "apps/runmat/linedoc/linedoc_answer.h"
 #include "apps/runmat/linedoc/linedoc_item.h"
 #include "apps/runmat/linedoc/linedoc_view.h"
@@ -15,8 +16,10 @@
 #include "eval/format_number.h"
 #include "eval/format_reformat.h"
 #include "eval/mathed_layout.h"
+#include "eval/natural_convert.h"
 #include "eval/number_writers.h"
 #include "eval/token_cursor.h"
+#include "storage/alpha.h"
 #include "storage/block_slots.h"
 #include "storage/notebook/nbpack.h"
 #include "sysui/base/busy.h"
@@ -30,6 +33,7 @@
 #include "value/value_apply_function.h"
 #include "value/value_convert.h"
 #include "value/value_functions.h"
+#include "value/value_tests.h"
 
 namespace {
 
@@ -109,6 +113,145 @@ int apply_conversion(uint8_t* token, const uint8_t*& cursor, CalcValue& value,
 
 uint8_t type_of(int32_t n) {
     return line_type_byte(linedoc_line_type(n));
+}
+
+// Statements the evaluator alone cannot run: the interpreter runs them (runmat_exec.h).
+constexpr int kKindListCommand = 16;  // *Row, *Row+, Row+, Swap, Fill(, SortA(, SortD(
+constexpr int kKindRnd = 55;
+constexpr uint16_t kTokenSimp = 0x7F9C;
+constexpr uint16_t kTokenRowAdd = 0x7F44;
+constexpr uint16_t kTokenSwap = 0x7F45;
+constexpr uint16_t kTokenSortA = 0xF7B0;
+constexpr uint16_t kTokenSortD = 0xF7B1;
+constexpr uint16_t kTokenMat = 0x7F40;
+constexpr uint16_t kTokenVct = 0x7F84;
+constexpr uint16_t kTokenList = 0x7F51;
+
+// The cursor behind the line's first statement end (':', new line or Disps) outside strings;
+// null when the line is one statement. A history line holds one calculation.
+const uint8_t* second_statement(const uint8_t* text) {
+    uint8_t token[TOKEN_BUFFER_SIZE] = {};
+    const uint8_t* cursor = text;
+    tok_first(cursor, token);
+    while (token[0] != TOK_END) {
+        if (token[0] == TOK_QUOTE) {
+            tok_skip_string(cursor, token);
+            continue;
+        }
+        if (token[0] == TOK_COLON || token[0] == TOK_NEWLINE || token[0] == TOK_DISPLAY_STOP) {
+            return cursor;
+        }
+        tok_next(cursor, token);
+    }
+    return nullptr;
+}
+
+// The whole line run by the program interpreter, which reads linear text; cursor: where the
+// run stopped (the end of the line when templates had to be written out first).
+int run_line(const uint8_t* text, const uint8_t*& cursor, CalcValue& out) {
+    if (const uint8_t* end = second_statement(text)) {
+        cursor = end;
+        value_set_error(out, CALC_ERR_SYNTAX);
+        return 0;
+    }
+    uint8_t linear[MATHED_TEXT_BYTES] = {};
+    mathed_to_linear_text(linear, text);
+    const bool same = std::strcmp(reinterpret_cast<const char*>(linear),
+                                  reinterpret_cast<const char*>(text)) == 0;
+    const uint8_t* at = linear;
+    const int ok = runmat_run_history_line(&at, out);
+    if (same) {
+        cursor = text + (at - linear);
+    } else {
+        cursor = text + mathed_text_length(text);
+    }
+    return ok;
+}
+
+// The list, matrix or vector named at p ("List n", "Mat A", "Vct A", or the bare letter of a
+// matrix), read afresh after a command changed it: the result line shows the item as it is now.
+int item_copy(const uint8_t* p, CalcValue& out) {
+    uint8_t ref[TOKEN_BUFFER_SIZE + 16] = {};
+    uint8_t token[TOKEN_BUFFER_SIZE] = {};
+    const uint8_t* cursor = p;
+    tok_first(cursor, token);
+    const uint16_t code = tok_code(token);
+    size_t n = 0;
+    if (code != kTokenMat && code != kTokenVct && code != kTokenList) {
+        ref[n++] = static_cast<uint8_t>(kTokenMat >> 8);
+        ref[n++] = static_cast<uint8_t>(kTokenMat);
+    }
+    // The reference ends at the argument's ',' or ')'.
+    for (const uint8_t* q = p; *q != 0 && *q != TOK_COMMA && *q != TOK_CLOSE;) {
+        const size_t width = is_lead(*q) && q[1] != 0 ? 2 : 1;
+        if (n + width >= sizeof ref - 1) break;
+        for (size_t i = 0; i < width; ++i) ref[n++] = *q++;
+    }
+    const uint8_t* at = ref;
+    out = CalcValue{};
+    if (eval_at_cursor(token, out, at, 1) == 0) return 0;
+    if (token[0] != TOK_END) return value_set_error(out, CALC_ERR_SYNTAX), 0;
+    return 1;
+}
+
+// A list or matrix command of the interpreter, or Rnd of the document's Ans. The value is
+// a copy of the changed list or matrix, or the rounded number.
+int run_command_line(const uint8_t* text, int kind, const uint8_t*& cursor, CalcValue& out) {
+    uint8_t token[TOKEN_BUFFER_SIZE] = {};
+    const uint8_t* p = text;
+    tok_first(p, token);
+    const uint16_t command = tok_code(token);
+    if (command == kTokenSortA || command == kTokenSortD) {
+        cursor = p;
+        value_set_error(out, CALC_ERR_SYNTAX);
+        return 0;
+    }
+    if (kind == kKindRnd) {
+        // Rnd rounds Ans: the document's, not the one of the answer memory.
+        CalcValue ans{};
+        (void)linedoc_answer_lookup(ans);
+        if (value_error_code(ans) == 0) (void)mcs_alpha_store(ans, ALPHA_CODE_ANS);
+        return run_line(text, cursor, out);
+    }
+    if (run_line(text, cursor, out) == 0) return 0;
+    if (command != kTokenRowAdd && command != kTokenSwap) {
+        // *Row k, *Row+ k and Fill(value: the item follows the first argument.
+        CalcValue first{};
+        const int read = eval_at_cursor(token, first, p, 1);
+        eval_value_release(first);
+        if (read == 0 || token[0] != TOK_COMMA) return 1;
+    }
+    return item_copy(p, out);
+}
+
+// A store, run by the interpreter's command runner on the natural text itself, so that exact
+// forms stay exact. A list, matrix or vector stored whole shows as a copy of the item it went to
+// (target: behind the store arrow).
+int run_store_line(const uint8_t* text, const uint8_t* target, const uint8_t*& cursor,
+                   CalcValue& out) {
+    const bool whole_item = value_is_list_or_matrix(out) != 0;
+    eval_value_release(out);
+    out = CalcValue{};
+    const InputCommandRunner runner = input_command_runner();
+    if (const uint8_t* end = second_statement(text)) {
+        cursor = end;
+        value_set_error(out, CALC_ERR_SYNTAX);
+        return 0;
+    }
+    cursor = text;
+    if (runner == nullptr) {
+        value_set_error(out, CALC_ERR_SYSTEM);
+        return 0;
+    }
+    if (runner(out, &cursor, INPUT_RUN_STORE) == 0) return 0;
+    if (!whole_item) return 1;
+    return item_copy(target, out);
+}
+
+// The WARNING box of what the evaluation left pending (more solutions may exist).
+void show_pending_warning() {
+    const uint8_t code = eval_warning_take();
+    if (code != 0) (void)err_warning_box_code(code);
 }
 
 // The nearest result line above the current line whose value passes the test.
@@ -216,7 +359,10 @@ int linedoc_eval_line(const uint8_t* text, CalcValue& out, uint8_t* conversion, 
     system_state.exact_results = system_state.linear_input != 0 ? 0 : 1;
     system_state.manual_simplify =
         system_state.simplify_setting == 1 && system_state.complex_mode == 0 ? 1 : 0;
+    simp_factor = BcdNumber{};
+    simp_factor_used = 0;
     system_state.expression_flags |= EVAL_STATE_LINEDOC_ANS;
+    eval_warning_clear();
     // Long calculations show the busy indicator and can be broken off with AC.
     text_cursor_hide();
     (void)busy_arm_break();
@@ -225,17 +371,22 @@ int linedoc_eval_line(const uint8_t* text, CalcValue& out, uint8_t* conversion, 
     uint8_t token[TOKEN_BUFFER_SIZE] = {};
     const uint8_t* cursor = text;
     out = CalcValue{};
-    int ok = eval_at_cursor(token, out, cursor, 1);
+    int ok = 0;
+    const int kind = eval_statement_kind(text);
+    if (kind == kKindListCommand || kind == kKindRnd) {
+        ok = run_command_line(text, kind, cursor, out);
+        token[0] = 0;
+    } else {
+        ok = eval_at_cursor(token, out, cursor, 1);
+    }
     if (ok != 0 && token[0] == kTokenStore) {
-        // A store: the program interpreter's command runner runs the whole line.
-        const InputCommandRunner runner = input_command_runner();
-        cursor = text;
-        if (runner == nullptr) {
-            value_set_error(out, CALC_ERR_SYSTEM);
-            ok = 0;
-        } else {
-            ok = runner(out, &cursor, INPUT_RUN_NUMBER);
-        }
+        ok = run_store_line(text, cursor, cursor, out);
+        token[0] = 0;
+    } else if (ok != 0 && tok_code(token) == kTokenSimp) {
+        eval_value_release(out);
+        out = CalcValue{};
+        ok = run_line(text, cursor, out);
+        token[0] = 0;
     } else if (ok != 0) {
         ok = apply_conversion(token, cursor, out, conversion);
         if (ok != 0 && token[0] != 0) {
@@ -244,6 +395,7 @@ int linedoc_eval_line(const uint8_t* text, CalcValue& out, uint8_t* conversion, 
         }
     }
     if (ok != 0 && linedoc_store_list_value(out) == 0) ok = 0;
+    if (ok != 0) show_pending_warning();
     system_state.expression_flags &= static_cast<uint8_t>(~EVAL_STATE_LINEDOC_ANS);
     system_state.exact_results = saved_exact;
     if (ok == 0) {
@@ -253,8 +405,64 @@ int linedoc_eval_line(const uint8_t* text, CalcValue& out, uint8_t* conversion, 
     return 1;
 }
 
+namespace {
+
+// The simplification a result was shown with: put back for a later layout of a line that has
+// it, cleared for any other, and the evaluation's own restored afterwards.
+class SimplificationScope {
+  public:
+    explicit SimplificationScope(const ResultDisplayState& display)
+        : manual_(&SystemState::manual_simplify),
+          exact_(&SystemState::exact_results, system_state.linear_input != 0 ? 0 : 1),
+          factor_(simp_factor),
+          used_(simp_factor_used) {
+        if (display.form == 0) return;  // the first layout: the evaluation's state stands
+        simp_factor = BcdNumber{};
+        simp_factor_used = 0;
+        if ((display.flags & RESULT_FLAG_SIMPLIFIED) == 0) return;
+        system_state.manual_simplify = 1;
+        CalcValue f{};
+        (void)value_from_small_int(static_cast<uint32_t>(std::max<int16_t>(display.simp_factor, 0)),
+                                   f);
+        simp_factor = value_real_part(f);
+        simp_factor_used = display.simp_state;
+    }
+    ~SimplificationScope() {
+        simp_factor = factor_;
+        simp_factor_used = used_;
+    }
+    SimplificationScope(const SimplificationScope&) = delete;
+    SimplificationScope& operator=(const SimplificationScope&) = delete;
+
+  private:
+    SetupOverride manual_;
+    SetupOverride exact_;
+    BcdNumber factor_;
+    int32_t used_;
+};
+
+// At the first layout: a result shown with a simplification factor keeps it (a factor above 1,
+// or 1 once applied), so that every later layout shows the same factor line.
+void keep_simplification(ResultDisplayState* display) {
+    if (system_state.manual_simplify != 1) return;
+    CalcValue one{};
+    (void)value_from_small_int(1, one);
+    // number_compare_stored answers CMP_LESS (2) when its first operand is the greater.
+    const CmpCode cmp = number_compare_stored(simp_factor, value_real_part(one));
+    if (cmp != CMP_LESS && !(cmp == CMP_EQUAL && simp_factor_used != 0)) return;
+    CalcValue f{};
+    std::memcpy(f.bytes, simp_factor.bytes, sizeof simp_factor.bytes);
+    display->flags |= RESULT_FLAG_SIMPLIFIED;
+    display->simp_factor = static_cast<int16_t>(value_to_int32(f));
+    display->simp_state = static_cast<int16_t>(simp_factor_used);
+}
+
+}  // namespace
+
 int linedoc_draw_math_line(uint8_t* text, ResultDisplayState* display, const CalcValue& value) {
     text[0] = 0;
+    const SimplificationScope simplification(*display);
+    if (display->form == 0) keep_simplification(display);
     // The formatter works with the settings the result was computed under.
     fmt_result_line = ResultLineSettings{
         display->conversion,

@@ -1,0 +1,33 @@
+// The Dyna Graph conditions: the item "COND" of folder @DYNA (44 bytes, numbers and words in
+// host order): the range the coefficient letter runs through (D Start, D End, D pitch), the
+// speed, the letter (D Var) and the frame and cycle counters of the animation. Here are the
+// record, its defaults and its reader and writers; the animation itself and the Dyna Graph
+// screens are not. Calculator thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "number/number_forms.h"
+
+struct DynaCond {
+    BcdNumber start;  // D Start
+    BcdNumber end;    // D End
+    BcdNumber pitch;  // D pitch
+    uint16_t speed;   // 1 Stop&Go, 2 Slow, 3 Normal, 4 Fast
+    uint16_t letter;  // D Var: 1..26 for A..Z
+    uint16_t frame;   // the current frame of the animation
+    uint16_t cycles;  // the cycle count of the animation
+};
+static_assert(sizeof(DynaCond) == 44);
+
+constexpr uint16_t DYNA_SPEED_NORMAL = 3;
+
+// COND into out: 0, or 4 when it is missing or cannot be read.
+[[nodiscard]] int dyna_cond_read(DynaCond& out);
+// Writes the record (D Start, D End and D pitch made plain decimal first, in the record too),
+// over COND or into a new COND: 0, or 4 when it cannot be created or written.
+[[nodiscard]] int dyna_cond_write(DynaCond& record);
+// Writes the defaults: start 1, end 5, pitch 1, speed Normal, letter A, counters 0. 0 or 4.
+[[nodiscard]] int dyna_cond_default();
+// COND into out, the defaults written first when it cannot be read: 0, or 4.
+[[nodiscard]] int dyna_cond_load(DynaCond& out);

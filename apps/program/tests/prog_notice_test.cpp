@@ -1,0 +1,116 @@
+// The notices a calculation-screen line shows when it was one statement: the inverse-search
+// warning of a discrete inverse distribution. The line runs as the calculation screen runs it
+// (a text run) on a calculator thread of its own, with the calculation application as the
+// running application.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <future>
+#include <string>
+
+#include "apps/program/tests/prog_test_support.h"
+#include "sysui/base/display.h"
+#include "sysui/base/png_write.h"
+#include "testsupport/test_output.h"
+
+namespace {
+
+const char* running = "@RUNMAT";
+
+int current_is(const char* name) {
+    return std::strcmp(name, running) == 0 ? 1 : 0;
+}
+
+class ProgNotice : public ProgTest {
+  protected:
+    void SetUp() override {
+        ProgTest::SetUp();
+        saved_ = key_queue_hooks();
+        KeyWaitHooks hooks = saved_;
+        hooks.current_is = current_is;
+        key_queue_set_hooks(&hooks);
+        running = "@RUNMAT";
+    }
+    void TearDown() override {
+        key_queue_set_hooks(&saved_);
+        ProgTest::TearDown();
+    }
+
+  private:
+    KeyWaitHooks saved_{};
+};
+
+// A calculation-screen line run as a text run.
+ProgRunResult run_line(const std::string& line) {
+    ProgRunResult r;
+    const std::string tokens = program_tokens(line);
+    const uint8_t* cursor = reinterpret_cast<const uint8_t*>(tokens.data());
+    prog_textscreen_reset(r.screen, 0);
+    r.screen.output_row = 1;
+    r.ok = prog_run(&cursor, r.value, PROG_RUN_TEXT, r.screen);
+    r.error = value_error_code(r.value);
+    return r;
+}
+
+// Red pixels of the WARNING title in the upper half of the content area.
+int warning_title_pixels(const HeadlessHost& host) {
+    int red = 0;
+    for (int y = DISP_STATUS_ROWS; y < DISP_STATUS_ROWS + 60; ++y) {
+        for (int x = 0; x < DISP_WIDTH; ++x) {
+            const uint16_t p = host.pixel(x, y);
+            if ((p >> 11) > 20 && ((p >> 5) & 0x3F) < 16 && (p & 0x1F) < 10) ++red;
+        }
+    }
+    return red;
+}
+
+void save_png(const HeadlessHost& host, const char* name) {
+    std::vector<uint8_t> rgb;
+    for (int32_t y = 0; y < DISP_HEIGHT; ++y) {
+        for (int32_t x = 0; x < DISP_WIDTH; ++x) {
+            const auto p = png_rgb888_of(host.pixel(x, y));
+            rgb.insert(rgb.end(), p.begin(), p.end());
+        }
+    }
+    EXPECT_TRUE(png_save_rgb(test_output_path(name), rgb.data(), DISP_WIDTH, DISP_HEIGHT));
+}
+
+TEST_F(ProgNotice, OneStatementLineShowsTheInverseSearchWarning) {
+    // n 3, p 0.5: the area 0.2 gives 1, the area lowered to 0.1 gives 0.
+    HeadlessHost host;
+    host.set_key_sink(key_queue_host_put);
+    host.attach();
+    const uint64_t idle = host.idle_count();
+    auto run = std::async(std::launch::async, [] { return run_line("InvBinomialCD(0.2,3,0.5)"); });
+    ASSERT_TRUE(host.wait_idle_after(idle, 10000));
+    EXPECT_GT(warning_title_pixels(host), 50);
+    save_png(host, "program_invdist_warning.png");
+    const auto exit = key_position_by_name("EXIT");
+    key_queue_host_put(exit->column, exit->row, 0);
+    ASSERT_EQ(run.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    const ProgRunResult r = run.get();
+    host.detach();
+    EXPECT_EQ(r.ok, 1) << static_cast<int>(r.error);
+}
+
+TEST_F(ProgNotice, NoWarningOtherwise) {
+    // Each of these ends without waiting for a key (a shown box would wait for EXIT).
+    const struct {
+        const char* running;
+        const char* line;
+    } cases[] = {
+        {"@RUNMAT", "InvBinomialCD(0.5,3,0.5)"},       // no second result
+        {"@RUNMAT", "InvBinomialCD(0.2,3,0.5)->A:A"},  // two statements
+        {"@PROG", "InvBinomialCD(0.2,3,0.5)"},         // not the calculation screen
+    };
+    for (const auto& c : cases) {
+        reset_calculator_state();
+        running = c.running;
+        auto run = std::async(std::launch::async, [&c] { return run_line(c.line); });
+        ASSERT_EQ(run.wait_for(std::chrono::seconds(10)), std::future_status::ready) << c.line;
+        EXPECT_EQ(run.get().ok, 1) << c.line;
+    }
+}
+
+}  // namespace
