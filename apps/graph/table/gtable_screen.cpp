@@ -717,6 +717,9 @@ int gtable_graph_loop(GraphContext& ctx) {
     GtableCursor& c = gtable_cursor;
     if (c.first_row + c.cursor_row - 1 > rows) c = GtableCursor{1, 1, 1, 1};
     if (c.cursor_column == 1) c.cursor_column = 2;  // the cursor stands on a function's column
+    // The bar is drawn again only when the menu changed: its band carries the readouts.
+    constexpr int32_t kBarNotDrawn = -100;
+    int32_t bar_menu = kBarNotDrawn;
     for (;;) {
         graph_redraw(ctx);
         if (beside_graph(ctx)) gtable_draw(ctx, 1);
@@ -727,13 +730,18 @@ int gtable_graph_loop(GraphContext& ctx) {
         gtable_values_read(x, y, row, ctx, index);
         GraphReadoutBand band{};
         graph_band_save(band);
-        if ((ctx.settings & GRAPH_SET_DERIVATIVE) != 0) graph_coord_readout_xy(x, y);
+        const bool readouts = (ctx.settings & GRAPH_SET_DERIVATIVE) != 0;
+        if (readouts) graph_coord_readout_xy(x, y);
         int32_t column = 0;
         int32_t pixel_row = 0;
         const bool inside = graph_x_to_column(x, ctx.view, column, ctx.screen_flags) == 0 &&
                             graph_y_to_row(ctx.view, pixel_row, y) == 0;
         if (inside) graph_cursor_show(column, pixel_row);
-        if (fkey_current_menu() != FKEY_STACK_END) fkey_draw_bar();
+        const int32_t menu = fkey_current_menu();
+        if (menu != bar_menu && menu != FKEY_STACK_END && !(readouts && bar_menu == kBarNotDrawn)) {
+            fkey_draw_bar();
+        }
+        bar_menu = menu;
         KeyCode key = 0;
         const int kind = key_wait(&key);
         graph_cursor_hide();
