@@ -510,6 +510,12 @@ void graph_planes_reserved() {
     planes_hold_drawing = false;
 }
 
+void graph_work_areas_take() {
+    std::memset(graph_background_plane, 0, sizeof graph_background_plane);
+    graph_background.flags = 0;
+    graph_planes_reserved();
+}
+
 void graph_redraw(GraphContext& ctx) {
     if (beside_table(ctx)) {
         graph_planes_compose_split(ctx.screen_flags & GRAPH_COMPOSE_RIGHT, ctx.plane);
