@@ -56,4 +56,4 @@ class HeadlessCalculator {
 void calc_reset_all_state();
 
 // Writes an LcdBuffer as a 384 x 216 RGB PNG; false on failure.
-bool lcd_buffer_save_png(const LcdBuffer& buffer, const std::filesystem::path& file);
+[[nodiscard]] bool lcd_buffer_save_png(const LcdBuffer& buffer, const std::filesystem::path& file);

@@ -58,7 +58,7 @@ void app_csv_setting_apply(int32_t setting);
 // app_os_startup shows the "MAIN MEMORY" / "CLEARED!" notice. Without a user folder nothing
 // happens. → the reader's result (0, or the failure that made the image count as damaged);
 // FLS_ERR_NOT_FOUND when there was no image.
-int32_t app_mainmem_image_load();
+[[nodiscard]] int32_t app_mainmem_image_load();
 // Writes the main-memory image to the file app_mainmem_image_load remembered, unless an
 // examination of variant 2 is active (its memory is not carried over). Called as the calculator
 // side stops (app_system_start, launcher.h), so it also runs with the host already detached.

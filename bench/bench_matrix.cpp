@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "storage/block_slots.h"
 #include "sysui/base/busy.h"
@@ -28,7 +29,7 @@ void prepare() {
 CalcValue test_matrix(uint16_t rows, uint16_t columns) {
     CalcValue m{};
     MatBlock b;
-    mat_new(rows, columns, false, m, b);
+    if (!mat_new(rows, columns, false, m, b)) std::abort();
     for (size_t r = 0; r < rows; ++r) {
         for (size_t c = 0; c < columns; ++c) {
             char text[16];

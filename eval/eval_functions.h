@@ -64,4 +64,5 @@ int eval_op_cell_if(EvalOperand& operand, const uint8_t*& cursor, uint8_t* token
 
 // The string of a string argument (a literal in quotes) read into buffer, zero-terminated,
 // with the token behind it loaded. 0 or an error code (2 for anything that starts no string).
-int eval_read_string(uint8_t* token, const uint8_t*& cursor, uint8_t* buffer, int step_first);
+[[nodiscard]] int eval_read_string(uint8_t* token, const uint8_t*& cursor, uint8_t* buffer,
+                                   int step_first);

@@ -3,6 +3,7 @@
 // evaluations or the list-argument reader, frees every argument block it holds on every path,
 // and leaves its result in a new block. The matrix join, the list-to-matrix builders and the
 // means and medians are the value layer's and statlib's.
+#include <cassert>
 #include <cstring>
 
 #include "eval/eval_list_stage.h"
@@ -75,7 +76,9 @@ CalcValue eval_list_concat(const CalcValue& a, const CalcValue& b) {
     CalcValue joined{};
     mat_make_list(joined, complex, handle, static_cast<uint16_t>(x.count + y.count));
     MatBlock d;
-    mat_open(joined, d);
+    // The list was just made on a fresh block of its own size.
+    [[maybe_unused]] const bool opened = mat_open(joined, d);
+    assert(opened);
     for (size_t i = 0; i < x.count; ++i) mat_put(d, i, mat_get(x, i));
     for (size_t i = 0; i < y.count; ++i) mat_put(d, x.count + i, mat_get(y, i));
     return joined;

@@ -1,6 +1,7 @@
 // Staging of literal elements: a block of 24-byte values doubled as it fills.
 #include "eval/eval_list_stage.h"
 
+#include <cassert>
 #include <cstring>
 
 #include "eval/eval_core.h"
@@ -23,7 +24,9 @@ bool finish(EvalStage& stage, CalcValue& out, bool matrix, uint16_t rows, uint16
         mat_make_list(out, stage.complex, handle, static_cast<uint16_t>(stage.count));
     }
     MatBlock b;
-    mat_open(out, b);
+    // The value was just made on a fresh block of its own size.
+    [[maybe_unused]] const bool opened = mat_open(out, b);
+    assert(opened);
     const uint8_t* staged = mcs_handle_data(stage.handle);
     for (size_t i = 0; i < stage.count; ++i) {
         CalcValue v{};

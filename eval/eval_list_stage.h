@@ -18,7 +18,7 @@ struct EvalStage {
 };
 
 // Appends v; false when the block cannot grow (the stage is then released).
-bool eval_stage_add(EvalStage& stage, const CalcValue& v);
+[[nodiscard]] bool eval_stage_add(EvalStage& stage, const CalcValue& v);
 // Frees the staging block.
 void eval_stage_release(EvalStage& stage);
 // The stage released and the operand made the error (of code, or the error value itself);
@@ -27,5 +27,6 @@ int eval_stage_fail(EvalStage& stage, EvalOperand& operand, uint16_t code);
 int eval_stage_fail(EvalStage& stage, EvalOperand& operand, const CalcValue& error);
 // The staged elements as a list, or as a matrix of rows × columns (rows × columns elements
 // staged); false (Memory ERROR) when no block can be had. The stage is released either way.
-bool eval_stage_finish_list(EvalStage& stage, CalcValue& out);
-bool eval_stage_finish_matrix(EvalStage& stage, uint16_t rows, uint16_t columns, CalcValue& out);
+[[nodiscard]] bool eval_stage_finish_list(EvalStage& stage, CalcValue& out);
+[[nodiscard]] bool eval_stage_finish_matrix(EvalStage& stage, uint16_t rows, uint16_t columns,
+                                            CalcValue& out);

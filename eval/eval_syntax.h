@@ -23,10 +23,11 @@ constexpr int SYNTAX_MAX_DEPTH = 26;
 // function with arguments. depth counts nesting levels across the recursion (start at 0); more
 // than 26 is Stack ERROR (7). Answers 0 or the error code: 2 Syntax ERROR, 7, 62 Invalid Type,
 // 91 Invalid list, matrix or vector.
-int eval_check_syntax(uint8_t* token, const uint8_t*& cursor, int mode, int stop_at_comma,
-                      int nested, int& depth);
+[[nodiscard]] int eval_check_syntax(uint8_t* token, const uint8_t*& cursor, int mode,
+                                    int stop_at_comma, int nested, int& depth);
 
 // Steps over a calculus function's first argument (the token in the buffer is its first token):
 // the checker in the given mode, then the argument must end with ','; with
 // end_may_close also with ')' or an expression end. 0 or the error code.
-int eval_skip_checked_expr(const uint8_t*& cursor, uint8_t* token, int mode, int end_may_close);
+[[nodiscard]] int eval_skip_checked_expr(const uint8_t*& cursor, uint8_t* token, int mode,
+                                         int end_may_close);

@@ -99,7 +99,7 @@ uint16_t cplx_round_relative(const BcdWorkNumber& ref, CplxWorkPair& z);
 // 240 when a part is an error, 1 when the imaginary part is zero, else 2.
 int32_t cplx_pair_kind(const CplxWorkPair& z);
 // The error code of the real part, else that of the imaginary part, else 0.
-uint16_t cplx_check_parts(const CplxWorkPair& z);
+[[nodiscard]] uint16_t cplx_check_parts(const CplxWorkPair& z);
 void cplx_copy(const CplxWorkPair& src, CplxWorkPair& dst);
 
 // --- Rectangles ----------------------------------------------------------------------------

@@ -46,9 +46,9 @@ uint16_t number_scale10(BcdWorkNumber& x, int16_t n);
 // The integer part of x (towards zero) as a 16-bit integer. x above 32767 or below -32768
 // (tested before the integer part is taken), or not a finite number: 16, out not written. An
 // error value returns its code. x is never changed.
-uint16_t number_to_int16(const BcdWorkNumber& x, int16_t& out);
+[[nodiscard]] uint16_t number_to_int16(const BcdWorkNumber& x, int16_t& out);
 // The same with the bounds 2147483647 and -2147483648.
-uint16_t number_to_int32(const BcdWorkNumber& x, int32_t& out);
+[[nodiscard]] uint16_t number_to_int32(const BcdWorkNumber& x, int32_t& out);
 
 // x becomes the error value of code (byte 0 0xF0, exponent word the code); returns code.
 uint16_t number_make_error(uint16_t code, BcdWorkNumber& x);

@@ -31,10 +31,10 @@ uint16_t dist_inv_f_core(int32_t mode, FDistWork& work);
 
 // df: its error code, 62 when not finite, 16 when <= 0, 64 when not an integer, 3 at or above
 // 1E+16; else 0.
-uint16_t dist_chi_check_args(const BcdWorkNumber& df);
+[[nodiscard]] uint16_t dist_chi_check_args(const BcdWorkNumber& df);
 // n then d: error codes, 62; 16 or 64 when not positive integers; 3 when either is above
 // 2000000; else 0.
-uint16_t dist_f_check_args(const BcdWorkNumber& n, const BcdWorkNumber& d);
+[[nodiscard]] uint16_t dist_f_check_args(const BcdWorkNumber& n, const BcdWorkNumber& d);
 
 // The inverses: x with P(X > x) = area, written into out. df (n, d) must be positive integers.
 uint16_t dist_chi_inv_search(const BcdWorkNumber& area, const BcdWorkNumber& df,

@@ -38,8 +38,8 @@ uint16_t dist_geo_cd_core(int32_t mode, PoissonDistWork& work);
 
 // n, upper, p, lower classified (error code, 62); p outside 0..1: 16; 0 < p < 1E-15: 3; upper
 // not an integer: 64; n not a positive integer: 16 or 64; lower not an integer: 64.
-uint16_t dist_binomial_check_args(const BcdWorkNumber& p, const BcdWorkNumber& upper,
-                                  const BcdWorkNumber& n, const BcdWorkNumber& lower);
+[[nodiscard]] uint16_t dist_binomial_check_args(const BcdWorkNumber& p, const BcdWorkNumber& upper,
+                                                const BcdWorkNumber& n, const BcdWorkNumber& lower);
 // λ, upper, lower classified; λ <= 0: 16; upper not an integer: 64 (unless the context bit is
 // set); lower not an integer: 64.
 uint16_t dist_poisson_check_args(const BcdWorkNumber& upper, const BcdWorkNumber& lower,

@@ -51,7 +51,7 @@ uint16_t dist_inv_normal_direct(BcdNumber& target, NormalDistRecord& record);
 uint16_t dist_t_quantile(TDistRecord& record);
 // The hypergeometric screen's input check: the number's error code, 64 when it is not an
 // integer, else 0.
-uint16_t dist_hypergeo_check_args(const BcdNumber& value);
+[[nodiscard]] uint16_t dist_hypergeo_check_args(const BcdNumber& value);
 
 // One table entry: (mode, record of the family the slot names).
 using DistEntry = uint16_t (*)(int32_t mode, void* record);

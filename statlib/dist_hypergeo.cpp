@@ -35,15 +35,18 @@ bool second_factor(const BcdWorkNumber& x, const BcdWorkNumber& n, const BcdWork
     return dist_check_nonneg_integer(rest) == 0 && !work_lt(failures, rest);
 }
 
-// The ends of the support: max(0, n - (N - M)) and min(n, M), as 32-bit counts.
-void support(const BcdWorkNumber& n, const BcdWorkNumber& m, const BcdWorkNumber& total,
-             int32_t& first, int32_t& last) {
+// The ends of the support: max(0, n - (N - M)) and min(n, M), as 32-bit counts. 0, or the
+// conversion's code when a count does not fit 32 bits (the ends would otherwise be wrong).
+[[nodiscard]] uint16_t support(const BcdWorkNumber& n, const BcdWorkNumber& m,
+                               const BcdWorkNumber& total, int32_t& first, int32_t& last) {
     int32_t ni = 0, mi = 0, ti = 0;
-    number_to_int32(n, ni);
-    number_to_int32(m, mi);
-    number_to_int32(total, ti);
+    uint16_t code = number_to_int32(n, ni);
+    if (code == 0) code = number_to_int32(m, mi);
+    if (code == 0) code = number_to_int32(total, ti);
+    if (code != 0) return code;
     first = std::max<int32_t>(0, ni - (ti - mi));
     last = std::min(ni, mi);
+    return CALC_OK;
 }
 
 // The running sum of the inverses, from start by step (1 up, -1 down), until it reaches the area
@@ -199,7 +202,7 @@ uint16_t dist_hypergeo_range_sum(const BcdWorkNumber* lower, const BcdWorkNumber
     lo = std::max(lo, 0);
     // Beyond the support every term is 0: the sum stops there rather than count through zeros.
     int32_t first = 0, last = 0;
-    support(n, m, total, first, last);
+    if (const uint16_t code = support(n, m, total, first, last)) return code;
     hi = std::min(hi, last);
     for (int32_t x = lo; x <= hi; ++x) {
         if (busy_tick_check_break() != 0) return number_make_error(CALC_ERR_BREAK, result);
@@ -223,7 +226,7 @@ uint16_t dist_hypergeo_inv_lower(const BcdWorkNumber& area, const BcdWorkNumber&
         return CALC_OK;
     }
     int32_t first = 0, last = 0;
-    support(n, m, total, first, last);
+    if (const uint16_t code = support(n, m, total, first, last)) return code;
     return running_sum(area, n, m, total, 0, last, 1, result);
 }
 
@@ -233,9 +236,11 @@ uint16_t dist_hypergeo_inv_upper(const BcdWorkNumber& area, const BcdWorkNumber&
     if (const uint16_t code = inverse_checks(area, n, m, total)) return code;
     set_zero(result);
     if (work_eq(area, work_int(1))) return CALC_OK;
-    int32_t first = 0, last = 0, count = 0;
-    support(n, m, total, first, last);
-    number_to_int32(n, count);
+    int32_t first = 0, last = 0;
+    if (const uint16_t code = support(n, m, total, first, last)) return code;
+    // support converted n already, so this cannot fail.
+    int32_t count = 0;
+    (void)number_to_int32(n, count);
     return running_sum(area, n, m, total, count, first, -1, result);
 }
 

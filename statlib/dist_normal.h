@@ -31,4 +31,4 @@ uint16_t dist_normal_cd_core(int32_t mode, NormalDistWork& work);
 uint16_t dist_inv_normal_core(int32_t mode, NormalDistWork& work, const BcdWorkNumber* target,
                               int32_t direct);
 // The error code of σ, else of μ; 62 when either is not a finite number; 16 when σ <= 0.
-uint16_t dist_normal_check_args(const BcdWorkNumber& sigma, const BcdWorkNumber& mu);
+[[nodiscard]] uint16_t dist_normal_check_args(const BcdWorkNumber& sigma, const BcdWorkNumber& mu);

@@ -25,7 +25,7 @@ uint16_t dist_inv_t_core(int32_t mode, TDistWork& work);
 // or p outside 0..1: 16.
 uint16_t dist_t_critical(TDistWork& work);
 // The error code of an error value, 62 for any other kind that is no finite number, else 0.
-uint16_t dist_t_check_args(const BcdWorkNumber& df);
+[[nodiscard]] uint16_t dist_t_check_args(const BcdWorkNumber& df);
 // out = P(T > |t|): a closed form for integer ν below 500, the incomplete beta function below
 // 2000000, a normal approximation beyond. Returns the error code held in out.
 uint16_t dist_t_upper_tail(const BcdWorkNumber& t, const BcdWorkNumber& df, BcdWorkNumber& out);

@@ -44,8 +44,8 @@ constexpr int32_t LSTAT_FREQ_WEIGHTED = -1;
 // copies are the frequencies as they are and total their sum. 0, or the code that refuses
 // them: 79 count 0, 1 Break, 16 a negative one, 3 an exponent outside -9..9, an error
 // element's own code.
-uint16_t lstat_freq_check(int32_t& cls, size_t count, const BcdNumber* freqs, BcdNumber* copies,
-                          BcdNumber& total);
+[[nodiscard]] uint16_t lstat_freq_check(int32_t& cls, size_t count, const BcdNumber* freqs,
+                                        BcdNumber* copies, BcdNumber& total);
 // The whole number recorded in a copy by lstat_freq_check (bytes 7 and 8, high byte first,
 // digits that a whole number of at most five digits leaves zero).
 int32_t lstat_freq_recorded(const BcdNumber& copy);

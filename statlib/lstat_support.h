@@ -72,12 +72,12 @@ CalcValue lstat_list_over(McsHandle handle, size_t n);
 
 // A new real list value owning a fresh block of n numbers, copied from elements (zeros when
 // null). false when no block can be had.
-bool lstat_new_list(const BcdNumber* elements, size_t n, CalcValue& out);
+[[nodiscard]] bool lstat_new_list(const BcdNumber* elements, size_t n, CalcValue& out);
 
 // Arms break checking (nothing changes when it is armed).
 void lstat_arm_break();
 // Ticks the busy indicator; true when a break is requested.
-bool lstat_break();
+[[nodiscard]] bool lstat_break();
 
 // Solves the real size × size system m·c = v (m row by row) through the linear solver hook,
 // after the value layer's preparation step. 0 with the solution in c, else the solver's code.

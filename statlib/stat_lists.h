@@ -17,7 +17,7 @@ constexpr int32_t STAT_LIST_USER_LAST = 26;
 constexpr uint16_t STAT_ERR_COMPLEX_IN_MATRIX = 26;
 
 // The item name code and number of a list number; false for 27 to 100 and numbers below 1.
-bool stat_list_item(int32_t number, int& code, int& item_number);
+[[nodiscard]] bool stat_list_item(int32_t number, int& code, int& item_number);
 // The element count of the list (0 when absent); 23 for a number that names no list, so that
 // the first element read fails with that code.
 int32_t stat_list_size(int32_t number);

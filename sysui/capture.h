@@ -54,7 +54,7 @@ const uint8_t* capture_pack_vram_4bit(int whole);
 
 // Writes the BMP file of the display into an open storage file from its start: 4 bits a pixel,
 // or 24 in full-colour mode. 1 on success, 0 on a failed write.
-int capture_write_bmp(FlsHandle handle);
+[[nodiscard]] int capture_write_bmp(FlsHandle handle);
 
 // 1 when the file may be written: 0 in the examination state; an existing file is deleted, after
 // the overwrite question when ask_overwrite is 1 (refused: *may_write = 0 and 0 answered).
@@ -107,7 +107,8 @@ constexpr uint32_t CAPTURE_DECODE_BYTES = 147456;
 // data 384 wide are inflated into it; anything else (3-bit pictures, narrower compressed
 // ones, a stream that does not inflate) leaves the whole target white and answers
 // CALC_ERR_DATA. 0 on success.
-int32_t capture_decode_picture(const PictureRecord* record, uint8_t* target, int fill_below);
+[[nodiscard]] int32_t capture_decode_picture(const PictureRecord* record, uint8_t* target,
+                                             int fill_below);
 
 // The table of built-in pictures (icons, backgrounds, menu pictures) belongs to the screens
 // that draw them; they install it at start-up. count entries; null removes it.

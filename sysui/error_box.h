@@ -105,7 +105,7 @@ int exam_ib_attention_box(int32_t n);
 
 // The WARNING rectangle of a size (1..5; tops 62, 38, 38, 13, 13, bottoms 130, 130, 154, 153,
 // 177); false outside.
-bool err_warning_rect(int32_t size, int32_t* top, int32_t* bottom);
+[[nodiscard]] bool err_warning_rect(int32_t size, int32_t* top, int32_t* bottom);
 
 // ---- Text box ----------------------------------------------------------------------------------
 

@@ -104,7 +104,7 @@ uint16_t cplx_from_value(const CalcValue& list, uint8_t index, CplxWorkPair& pai
 // error; 9 as for cplx_from_value; 17 for a complex pair into real storage; the error of the
 // stored parts (nothing written: elements are never errors); 4 when the data is not a
 // temporary block (item data in main memory is never written). Else 0.
-uint16_t cplx_to_value(CalcValue& list, uint8_t index, const CplxWorkPair& pair);
+[[nodiscard]] uint16_t cplx_to_value(CalcValue& list, uint8_t index, const CplxWorkPair& pair);
 
 // --- Numbers from and to integers ----------------------------------------------------------
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 
 #include "number/number_dispatch.h"
 #include "value/matrix/mat_access.h"
@@ -176,7 +177,9 @@ CalcValue& value_cross_product(const CalcValue& a, const CalcValue& b, CalcValue
     // The replaced operand's own block takes the result when it can.
     McsHandle handle = MCS_HANDLE_NONE;
     size_t bytes = 0;
-    mat_bytes(3, complex, bytes);
+    // Three elements always fit.
+    [[maybe_unused]] const bool fits = mat_bytes(3, complex, bytes);
+    assert(fits);
     if (replaced != MCS_HANDLE_NONE) {
         handle = mcs_block_resize(bytes, replaced);
     } else {
@@ -190,7 +193,9 @@ CalcValue& value_cross_product(const CalcValue& a, const CalcValue& b, CalcValue
         mat_make_value(result, complex, handle, 3, 1);
     }
     MatBlock r;
-    mat_open(result, r);
+    // The result was just made on a block of its own size.
+    [[maybe_unused]] const bool opened = mat_open(result, r);
+    assert(opened);
     for (size_t i = 0; i < c.size(); ++i) mat_put(r, i, c[i]);
     out = result;
     return out;

@@ -18,7 +18,8 @@
 uint16_t equa_solve_linear(CalcValue& result, int n, const CalcValue& a, const CalcValue& b);
 // The same; 1 on success, 0 on failure with any block in result freed and result the error
 // value of the code.
-int equa_solve_linear_checked(CalcValue& result, int n, const CalcValue& a, const CalcValue& b);
+[[nodiscard]] int equa_solve_linear_checked(CalcValue& result, int n, const CalcValue& a,
+                                            const CalcValue& b);
 
 // Installs the solver into the statistics library's upward hooks (start-up).
 void equa_install_hooks();

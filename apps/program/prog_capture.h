@@ -19,4 +19,4 @@ int prog_exec_rclcapt(const uint8_t*& cursor, uint8_t* token, CalcValue& value,
 // Shows capture n on the whole display and waits for EXIT, EXE, AC, QUIT or 30039, which goes
 // to key_out. The key mask, function-key families and the bar are restored afterwards. 0, or
 // the loader's error code (nothing shown, no wait).
-int32_t prog_recall_capture_screen(int32_t n, int32_t* key_out);
+[[nodiscard]] int32_t prog_recall_capture_screen(int32_t n, int32_t* key_out);

@@ -17,10 +17,11 @@ constexpr int PROG_FILE_LEVELS_MAX = 3;
 // one-byte printable one, a separator first or twice in a row, a name that is the extension
 // ".jq3" alone or goes on after it (strict: any character before the extension but letters,
 // digits, ', {, } and ~); 73 more than three separators; 2 the end of the text inside the name.
-int prog_parse_picture_name(const uint8_t*& cursor, uint8_t* token, char* name, int strict);
+[[nodiscard]] int prog_parse_picture_name(const uint8_t*& cursor, uint8_t* token, char* name,
+                                          int strict);
 
 // Makes the folders of a storage path (16-bit characters, ended by 0 or 0xFFFF) one level after
 // another; folders that exist already are fine. 0, or an error code: 44 a path shorter than 7 or
 // longer than 266 characters or not beginning with "\\fls0\"; 73 more than three levels; 42 the
 // storage memory is full; 4 any other failure.
-int prog_make_fls_path(const FlsChar* path);
+[[nodiscard]] int prog_make_fls_path(const FlsChar* path);

@@ -20,8 +20,8 @@ int prog_is_graph_value_target(uint16_t code);
 // after it. R Start and R End keep the integer part of the absolute value. 0, or the error
 // code: 16 a negative scale, Xdot not above 0 or a value out of range, 28 a window or histogram
 // value out of range, 4 no room, 23 no recursion hook installed.
-int prog_store_graph_value(uint16_t code, const uint8_t*& cursor, uint8_t* token,
-                           const CalcValue& value);
+[[nodiscard]] int prog_store_graph_value(uint16_t code, const uint8_t*& cursor, uint8_t* token,
+                                         const CalcValue& value);
 
 // Writes recursion value n (1 R Start ... 14 cnStart) of the Recursion application: 0, or
 // non-zero when it cannot be written. The application manager installs the Recursion

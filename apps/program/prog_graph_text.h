@@ -25,7 +25,7 @@ int prog_store_formula_text(const uint8_t* text, const uint8_t*& cursor, uint8_t
 
 // Non-empty text: writes graph function n with the type and sets its select bits; empty text:
 // deletes it, its colour back to the default and the graph table gone. 0 or an error code.
-int prog_gfunc_store_expr(const uint8_t* text, uint16_t type, int n);
+[[nodiscard]] int prog_gfunc_store_expr(const uint8_t* text, uint16_t type, int n);
 // Writes text as the Xt (first_half 1) or Yt half of parametric function n. 0, or 4.
 int prog_gfunc_store_text(const uint8_t* text, int n, int first_half);
 // Non-empty text: writes recursion formula 1..3 and selects it; empty text: deletes it, its

@@ -533,6 +533,14 @@ TEST(DistHypergeo, InverseIsBoundedAndBreakable) {
     ASSERT_EQ(dist_hypergeo_inv_upper(W("0.999999999999"), W("90"), W("3"), W("174"), out), 0);
     EXPECT_TRUE(same(out, "0"));
 
+    // A population beyond 32-bit counts has no support ends to search between: the inverses
+    // and the range sum answer the conversion's error instead of searching a wrong range.
+    EXPECT_EQ(dist_hypergeo_inv_lower(W("0.5"), W("90"), W("3"), W("1E10"), out), CALC_ERR_DOMAIN);
+    EXPECT_EQ(dist_hypergeo_inv_upper(W("0.5"), W("90"), W("3"), W("1E10"), out), CALC_ERR_DOMAIN);
+    const BcdWorkNumber lower = W("0");
+    EXPECT_EQ(dist_hypergeo_range_sum(&lower, W("2"), W("90"), W("3"), W("1E10"), out),
+              CALC_ERR_DOMAIN);
+
     busy_state_reset();
     busy_arm_break();
     break_requested = 1;

@@ -21,8 +21,9 @@ std::vector<uint8_t> png_encode_rgb(const uint8_t* rgb, uint32_t width, uint32_t
 
 // Writes bytes to file through a temporary file in the same folder and a rename, so a failure
 // leaves any old file as it was; false on failure.
-bool png_write_file(const std::filesystem::path& file, const std::vector<uint8_t>& bytes);
+[[nodiscard]] bool png_write_file(const std::filesystem::path& file,
+                                  const std::vector<uint8_t>& bytes);
 
 // png_encode_rgb, then png_write_file.
-bool png_save_rgb(const std::filesystem::path& file, const uint8_t* rgb, uint32_t width,
-                  uint32_t height);
+[[nodiscard]] bool png_save_rgb(const std::filesystem::path& file, const uint8_t* rgb,
+                                uint32_t width, uint32_t height);

@@ -47,7 +47,7 @@ void filesel_delete(BrowseList* list, const FlsChar* folder_path, int type, int 
                     FileselSession* session);
 // Loads the selected memory files (folders with their trees) into main memory: 0, or the
 // storage error that stopped it.
-int32_t filesel_copy(BrowseList* list, const FlsChar* folder_path, int depth);
+[[nodiscard]] int32_t filesel_copy(BrowseList* list, const FlsChar* folder_path, int depth);
 int32_t filesel_copy_tree(const FlsChar* folder_path, int copy_mode, int depth);
 // Shows the outcome of one copy step: 0 retry the same file, 1 stop quietly, else the result.
 int32_t memmgr_file_copy_report(int copy_mode, const FlsChar* source, const FlsChar* target,

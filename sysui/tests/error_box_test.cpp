@@ -486,7 +486,7 @@ class WarningOnScreen : public ErrorBoxFixture {
         disp_fill_content(COLOR_WHITE);
         int32_t top = 0;
         int32_t bottom = 0;
-        err_warning_rect(size, &top, &bottom);
+        EXPECT_TRUE(err_warning_rect(size, &top, &bottom));
         err_warning_frame_draw(top, bottom);
         for (size_t i = 0; i < lines.size(); ++i) {
             text_draw(21, top + 35 + 24 * static_cast<int32_t>(i), u8(lines[i].c_str()), 0, 359,

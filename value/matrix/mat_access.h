@@ -24,7 +24,7 @@ struct MatBlock {
 
 // Opens a list or matrix value; false when it is none, or its data lies in no known place or
 // is shorter than its shape says (the operation then fails with Memory ERROR).
-bool mat_open(const CalcValue& v, MatBlock& block);
+[[nodiscard]] bool mat_open(const CalcValue& v, MatBlock& block);
 
 // Element i as a value: its real part, with the imaginary part when the element is complex.
 CalcValue mat_get(const MatBlock& block, size_t i);
@@ -45,13 +45,14 @@ BcdNumber* mat_real_slot(const MatBlock& block, size_t i);
 BcdNumber* mat_imag_slot(const MatBlock& block, size_t i);
 
 // Bytes of n elements of the storage kind; false when the size does not fit.
-bool mat_bytes(size_t n, bool complex, size_t& bytes);
+[[nodiscard]] bool mat_bytes(size_t n, bool complex, size_t& bytes);
 // A new temporary block for n elements; none when no slot or no heap room is left (or n
 // elements would not fit a size at all).
 McsHandle mat_block_new(size_t n, bool complex);
 // A new temporary matrix of rows × columns of the storage kind, opened; false (nothing taken)
 // when no block can be had.
-bool mat_new(uint16_t rows, uint16_t columns, bool complex, CalcValue& m, MatBlock& block);
+[[nodiscard]] bool mat_new(uint16_t rows, uint16_t columns, bool complex, CalcValue& m,
+                           MatBlock& block);
 // 1 when the handle names a temporary block (never the data of a stored item).
 bool mat_is_temporary(McsHandle handle);
 
@@ -72,4 +73,4 @@ int mat_fail(CalcValue& v, uint16_t code);
 
 // The break poll of the matrix algorithms: advances the busy indicator and answers true when
 // AC/ON asked for a break.
-bool mat_break_requested();
+[[nodiscard]] bool mat_break_requested();

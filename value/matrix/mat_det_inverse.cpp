@@ -6,6 +6,7 @@
 #include "value/matrix/mat_det_inverse.h"
 
 #include <array>
+#include <cassert>
 #include <cstring>
 
 #include "number/exact/exact_ops.h"
@@ -117,7 +118,9 @@ bool take_lu_blocks(const MatBlock& m, LuBlocks& b) {
     mat_make_list(b.companion, false, list, m.rows);
     std::memset(mcs_handle_data(list), 0, list_bytes);
     MatBlock w;
-    mat_open(b.work, w);
+    // The work matrix was just made on a fresh block of its own size.
+    [[maybe_unused]] const bool opened = mat_open(b.work, w);
+    assert(opened);
     copy_elements(m, w);
     return true;
 }
@@ -149,7 +152,9 @@ int determinant_lu(const MatBlock& m, CalcValue& out) {
         return mat_fail(out, CALC_ERR_BREAK);
     }
     MatBlock w;
-    mat_open(b.work, w);
+    // The work matrix was opened once already when it was made.
+    [[maybe_unused]] const bool opened = mat_open(b.work, w);
+    assert(opened);
     CalcValue det = one_value();
     for (size_t i = 0; i < m.rows; ++i) det = product(det, mat_get_at(w, i, i));
     b.release();
@@ -307,7 +312,9 @@ int mat_inverse(CalcValue& out, const CalcValue& m) {
     }
     const size_t n = b.rows;
     size_t list_bytes = 0;
-    mat_bytes(n, b.complex, list_bytes);
+    // n is the side of a matrix that exists, so its bytes fit.
+    [[maybe_unused]] const bool fits = mat_bytes(n, b.complex, list_bytes);
+    assert(fits);
     std::array<McsHandle, 5> blocks{};
     blocks[0] = mat_block_new(b.count, b.complex);  // the result
     blocks[1] = mat_block_new(b.count, b.complex);  // the work matrix

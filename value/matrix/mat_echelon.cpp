@@ -4,6 +4,7 @@
 // (for real values value_mul and value_sub_alt are the number operations 2 and 49).
 #include "value/matrix/mat_echelon.h"
 
+#include <cassert>
 #include <cstring>
 
 #include "value/matrix/mat_access.h"
@@ -218,7 +219,9 @@ CalcValue new_row(const CalcValue& m, size_t k, size_t i, size_t columns, bool c
         if (!append_entry(row, zero, complex_form, code)) return error_value(code);
     }
     MatBlock b;
-    mat_open(m, b);
+    // The caller opened the work matrix already.
+    [[maybe_unused]] const bool opened = mat_open(m, b);
+    assert(opened);
     for (size_t c = k + 1; c < columns; ++c) {
         if (mat_break_requested()) {
             release(row);

@@ -27,7 +27,7 @@ using valuetest::val;
 CalcValue zeros(uint16_t rows, uint16_t columns) {
     CalcValue m{};
     MatBlock b;
-    mat_new(rows, columns, false, m, b);
+    EXPECT_TRUE(mat_new(rows, columns, false, m, b));
     std::memset(b.data, 0, b.count * 12);
     return m;
 }
@@ -38,7 +38,7 @@ CalcValue companion(uint16_t n) {
     MatBlock b;
     const McsHandle h = mat_block_new(n, false);
     mat_make_list(l, false, h, n);
-    mat_open(l, b);
+    EXPECT_TRUE(mat_open(l, b));
     for (uint16_t i = 0; i < n; ++i) {
         CalcValue v{};
         value_from_int16(static_cast<int16_t>(i), v);

@@ -59,7 +59,7 @@ inline void element_parts(const CalcValue& m, size_t r, size_t c, double& re, do
 inline CalcValue matrix_of(size_t rows, size_t columns, const std::vector<double>& values) {
     CalcValue m{};
     MatBlock b;
-    mat_new(static_cast<uint16_t>(rows), static_cast<uint16_t>(columns), false, m, b);
+    EXPECT_TRUE(mat_new(static_cast<uint16_t>(rows), static_cast<uint16_t>(columns), false, m, b));
     for (size_t i = 0; i < values.size(); ++i) {
         char text[40];
         std::snprintf(text, sizeof text, "%.15g", values[i]);

@@ -42,7 +42,7 @@ CalcValue list(std::initializer_list<const char*> texts) {
     MatBlock b;
     const McsHandle h = mat_block_new(values.size(), true);
     mat_make_list(l, true, h, static_cast<uint16_t>(values.size()));
-    mat_open(l, b);
+    EXPECT_TRUE(mat_open(l, b));
     for (size_t i = 0; i < values.size(); ++i) mat_put(b, i, values[i]);
     value_convert_element_kind(l, 1);
     return l;

@@ -44,9 +44,9 @@ FkeyMenu system_menu(const int16_t* labels, const int32_t* codes);
 void system_draw_line(int32_t message, int32_t y, int code, bool highlight);
 // A popup of the size (4 to 6) with n message lines (0 left empty): true for F1, false for
 // EXIT, F6 or QUIT; other keys are ignored.
-bool system_question(int32_t size, const int32_t* lines, int n);
+[[nodiscard]] bool system_question(int32_t size, const int32_t* lines, int n);
 // true (and error 95 shown) when the examination mode refuses the function.
-bool system_exam_refused();
+[[nodiscard]] bool system_exam_refused();
 
 // ---- Settings screens ---------------------------------------------------------------------------
 
@@ -66,9 +66,9 @@ void system_app_dim_area(int32_t first_row, int32_t end_x, int32_t start_x, int3
 void system_app_language();
 // The own name of message language index (entry 1 of its record, else entry 0) into out
 // (MSG_TEXT_SIZE bytes) with its code page; false when the language cannot be selected.
-bool system_language_name(int32_t index, uint8_t* out, uint16_t* code_page);
+[[nodiscard]] bool system_language_name(int32_t index, uint8_t* out, uint16_t* code_page);
 // The name of label set index (0..2 built in, 3 and above language files) into out.
-bool system_label_set_name(int32_t index, uint8_t* out, uint16_t* code_page);
+[[nodiscard]] bool system_label_set_name(int32_t index, uint8_t* out, uint16_t* code_page);
 // The number of label sets: 3 built in and the language files.
 int32_t system_label_set_count();
 // Selects message language index and stores it as the language the start-up selects.

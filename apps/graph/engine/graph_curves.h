@@ -108,4 +108,4 @@ struct GraphTRange {
 [[nodiscard]] int graph_t_range(const GraphContext& ctx, int n, GraphTRange& out);
 // The h-th value: t0 + h * pitch for h up to the steps, then t1 once when the last multiple fell
 // short of it. false past the end.
-bool graph_t_at(const GraphTRange& range, int32_t h, BcdNumber& t);
+[[nodiscard]] bool graph_t_at(const GraphTRange& range, int32_t h, BcdNumber& t);

@@ -33,7 +33,7 @@ static_assert(offsetof(CoordValEntry, label_position) == 56);
 // Number of entries (0 when the record is missing).
 int graph_coordval_count();
 // Entry k (1-based) into out: false when there is none.
-bool graph_coordval_get(int k, CoordValEntry& out);
+[[nodiscard]] bool graph_coordval_get(int k, CoordValEntry& out);
 // Removes entry k (1-based); the record goes with its last entry.
 void graph_coordval_remove(int k);
 void graph_coordval_drop_last();
@@ -57,7 +57,7 @@ void graph_point_label_corner(int p, int32_t column, int32_t row, int32_t width,
                               int32_t& y);
 // "(x,y)" of a point in 6-character cells without leading blanks; false when either value
 // formats as "ERROR" (no label). out holds at least 40 bytes.
-bool graph_point_label_text(const BcdNumber& x, const BcdNumber& y, char* out);
+[[nodiscard]] bool graph_point_label_text(const BcdNumber& x, const BcdNumber& y, char* out);
 // The "(x,y)" label of the point under a cursor at (column, row) onto the display: at the
 // candidate position with the fewest drawn pixels beneath it, or with beside set at column + 9,
 // row + 2. Nothing when either value formats as "ERROR".

@@ -27,8 +27,8 @@ bool graph_trace_qualifies(const GraphContext& ctx, int index, int32_t command);
 // One step to the next (down) or previous graph that qualifies for the command, element by
 // element inside list graphs, wrapping at the ends. False (index and element moved round) when
 // none qualifies.
-bool graph_trace_next_qualified(int32_t command, const GraphContext& ctx, int& index, int& element,
-                                bool down);
+[[nodiscard]] bool graph_trace_next_qualified(int32_t command, const GraphContext& ctx, int& index,
+                                              int& element, bool down);
 // The keys every cursor loop of the graph screen answers alike: EXIT (-2), QUIT (-1), AC
 // (31062), PASTE (377 in Graph on a single graph), V-Window and SETUP (-14 when they changed
 // something; the key itself in the picture-plot application), G<->T (-11), the picture store

@@ -12,6 +12,7 @@
 // The whole record: graph_record_write of size bytes at offset 0, created from the same bytes.
 [[nodiscard]] int graph_record_put(int kind, const char* name, const void* bytes, uint32_t size);
 // Copies length bytes from offset; false when the item is missing or shorter.
-bool graph_record_read(int kind, const char* name, uint32_t offset, uint32_t length, void* out);
+[[nodiscard]] bool graph_record_read(int kind, const char* name, uint32_t offset, uint32_t length,
+                                     void* out);
 // True when the item exists.
 bool graph_record_exists(int kind, const char* name);

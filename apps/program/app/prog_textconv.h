@@ -34,7 +34,7 @@ int prog_textfile_rename(const char* new_name, FlsChar* path, char* old_name);
 // file's name into name (9 bytes; *name_ok 0 when it is no program name) and the program item
 // the text makes into item, without boxes or progress. → 0; 4 the file cannot be probed; 6
 // reading the text failed (item then empty).
-int prog_mirror_text_read(const FlsChar* path, char* name, int* name_ok,
-                          std::vector<uint8_t>* item);
+[[nodiscard]] int prog_mirror_text_read(const FlsChar* path, char* name, int* name_ok,
+                                        std::vector<uint8_t>* item);
 // The name input without cancelling (MemfileHooks::program_name_ask). → 0 with name.
 int prog_mirror_name_ask(char* name);

@@ -27,7 +27,7 @@ constexpr uint8_t MATED_TEXT_BREAK = 0x0D;  // separates the two lines of a bott
 
 // The record of the item of entry code with the cursor on (1, 1); false when the item (the
 // matrix in mode 1, the vector in mode 2) does not exist.
-bool mated_edit_state_init(MatEditState* state, int32_t code, int32_t mode);
+[[nodiscard]] bool mated_edit_state_init(MatEditState* state, int32_t code, int32_t mode);
 // The keys that re-display the selected element: SHIFT F<>D, F<>D and 31050-31052.
 bool mated_is_reformat_key(int32_t key);
 // One cursor step for UP, DOWN, LEFT or RIGHT: the cursor walks row by row and wraps from the

@@ -19,7 +19,7 @@ int32_t mated_letter_code(uint8_t letter);
 // Row m := k × row m (*Row); row n := k × row m + row n (*Row+); row n := row m + row n
 // (Row+); rows m and n exchanged (Swap). 0, or the error code: 77 no such matrix, 16 a row
 // outside 1..rows, 4 writing failed (nothing changed), or the arithmetic's first error.
-int32_t mated_row_scale(const CalcValue& k, uint8_t letter, int32_t m);
+[[nodiscard]] int32_t mated_row_scale(const CalcValue& k, uint8_t letter, int32_t m);
 int32_t mated_row_scale_add(const CalcValue& k, uint8_t letter, int32_t m, int32_t n);
 int32_t mated_row_add(uint8_t letter, int32_t n, int32_t m);
 int32_t mated_row_swap(int32_t m, int32_t n, uint8_t letter);

@@ -28,7 +28,7 @@ int colour_undo_capture(int32_t cursor, int buffer, const MathEditRecord* work);
 int colour_undo_prepare(const uint8_t* source, uint32_t length, int buffer);
 // Copies the string and its end byte into the buffer; 0, or the item error when it is missing
 // or too small.
-int colour_undo_store(const uint8_t* string, int buffer);
+[[nodiscard]] int colour_undo_store(const uint8_t* string, int buffer);
 // Appends byte 13 and the string; nothing when the buffer is missing or too small.
 void colour_undo_append(const uint8_t* string, int buffer);
 // Lays the colours of "COL_BUF1" over the stretch starting at the selection's first end. 1

@@ -43,7 +43,7 @@ void memo_view(LineMemo* memo, LineHeader* header);
 int memo_delete(LineMemo* memo, LineHeader* header, MathEditRecord* work);
 // Command 35 from the editor: runs the catalogue. true when the user jumped to a memo's line
 // (work and memo then hold that line); false otherwise (error box 57 when there is no memo).
-bool memo_catalog_open(MathEditRecord* work, LineMemo* memo);
+[[nodiscard]] bool memo_catalog_open(MathEditRecord* work, LineMemo* memo);
 // The catalogue screen: 0 after JUMP (the memo's line is current and placed in view), 1 after
 // leaving (or with no memo: error box 57).
 int memo_catalog(int from_file_list);
