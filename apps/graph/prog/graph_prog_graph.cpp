@@ -54,8 +54,8 @@ constexpr GraphCommand GRAPH_COMMANDS[] = {
 };
 
 // Commands of the drawing statement that this system does not draw yet: Graph ∫, DrawDist,
-// DrawDyna, DrawStat, the table and recursion graphs, the tables, ZoomAuto, pictures, Tangent,
-// Normal, Inverse, Text and Circle.
+// DrawDyna, DrawStat, the table and recursion graphs, the tables, ZoomAuto, pictures, Text and
+// Circle.
 constexpr uint16_t NOT_BUILT[] = {
     TOKEN_GRAPH_INTEGRAL,
     0xF721,
@@ -77,9 +77,6 @@ constexpr uint16_t NOT_BUILT[] = {
     0xF927,
     0xF793,
     0xF794,
-    0xF7A0,
-    0xF7A1,
-    0xF7A2,
     0xF7A5,
     0xF7A6,
 };

@@ -49,6 +49,13 @@ uint8_t plane_colour(int32_t column, int32_t row) {
     return (column & 1) == 0 ? byte >> 4 : byte & 0x0F;
 }
 
+// Graph function 1 := Y= the expression (readable program text).
+void store_y1(const char* expression) {
+    const std::string text = program_tokens(expression);
+    ASSERT_EQ(gfunc_expr_write(reinterpret_cast<const uint8_t*>(text.c_str()), 1), 0);
+    ASSERT_EQ(gfunc_type_write(1, 264), 0);
+}
+
 int drawn_in(int32_t c1, int32_t r1, int32_t c2, int32_t r2) {
     int n = 0;
     for (int32_t r = r1; r <= r2; ++r) {
@@ -195,6 +202,45 @@ TEST_F(ProgDraw, DrawGraphDrawsTheSelectedFunctions) {
     ASSERT_EQ(r.ok, 1) << static_cast<int>(r.error);
     EXPECT_EQ(graph_grpmode_read(), GRPMODE_DRAWGRAPH);
     EXPECT_NE(plane_colour(192, 96), GRAPH_TRANSPARENT);
+}
+
+TEST_F(ProgDraw, TangentNormalAndInverseErrors) {
+    expect_errors({
+        {"Tangent GraphY 1,2", CALC_ERR_NO_DATA},
+        {"Tangent GraphY 21,2", CALC_ERR_DOMAIN},
+        {"Tangent GraphX 1,2", CALC_ERR_INVALID_GRAPH_TYPE},
+        {"Inverse Graphr 1", CALC_ERR_INVALID_GRAPH_TYPE},
+        {"Tangent 1,2", CALC_ERR_SYNTAX},
+        {"\"X^2\"->GraphY 1\nTangent GraphY 1", CALC_ERR_SYNTAX},
+        {"\"X^2\"->GraphY 1\nInverse GraphY 1,2", CALC_ERR_SYNTAX},
+        {"\"X\"->GraphX 1\nInverse GraphX 1", CALC_ERR_INVALID_GRAPH_TYPE},
+    });
+}
+
+TEST_F(ProgDraw, TangentAndNormalLines) {
+    // y = x^2/100 at x = 50: the point (50, 25), the tangent y = x - 25, the normal y = 75 - x.
+    store_y1("X^2/100");
+    ProgRunResult r = run_program(with_unit_window("Tangent GraphY 1,50").c_str());
+    ASSERT_EQ(r.ok, 1) << static_cast<int>(r.error);
+    EXPECT_TRUE(variable_is('X', "50"));
+    EXPECT_TRUE(variable_is('Y', "25"));
+    EXPECT_EQ(graph_grpmode_read(), 23);
+    EXPECT_EQ(plane_colour(142, 171), COLOR_BLACK);  // (-50, -75) on the tangent
+    EXPECT_EQ(plane_colour(212, 91), COLOR_BLUE);    // (20, 4) on the graph
+
+    fresh();
+    store_y1("X^2/100");
+    r = run_program(with_unit_window("Normal GraphY 1,50").c_str());
+    ASSERT_EQ(r.ok, 1) << static_cast<int>(r.error);
+    EXPECT_EQ(graph_grpmode_read(), 24);
+    EXPECT_EQ(plane_colour(252, 81), COLOR_BLACK);  // (60, 15) on the normal
+
+    fresh();
+    store_y1("X/2");
+    r = run_program(with_unit_window("Inverse GraphY 1").c_str());
+    ASSERT_EQ(r.ok, 1) << static_cast<int>(r.error);
+    EXPECT_EQ(plane_colour(212, 56), COLOR_BLACK);  // (20, 40) on y = 2x
+    EXPECT_EQ(graph_grpmode_read(), GRPMODE_PLAIN);
 }
 
 }  // namespace
