@@ -54,7 +54,7 @@ constexpr GraphCommand GRAPH_COMMANDS[] = {
 };
 
 // Commands of the drawing statement that this system does not draw yet: Graph ∫, DrawDist,
-// DrawDyna, DrawStat, the table and recursion graphs, the tables, ZoomAuto, pictures, Text and
+// DrawDyna, DrawStat, the table and recursion graphs, the tables, ZoomAuto, pictures and
 // Circle.
 constexpr uint16_t NOT_BUILT[] = {
     TOKEN_GRAPH_INTEGRAL,
@@ -77,7 +77,6 @@ constexpr uint16_t NOT_BUILT[] = {
     0xF927,
     0xF793,
     0xF794,
-    0xF7A5,
     0xF7A6,
 };
 

@@ -35,6 +35,7 @@ enum : uint16_t {
     TOKEN_INVERSE = 0xF7A2,
     TOKEN_VERTICAL = 0xF7A3,
     TOKEN_HORIZONTAL = 0xF7A4,
+    TOKEN_TEXT = 0xF7A5,
     TOKEN_FLINE = 0xF7A7,
     TOKEN_PLOT_ON = 0xF7A8,
     TOKEN_PLOT_OFF = 0xF7A9,
@@ -352,6 +353,9 @@ int sketch_command(uint16_t command, CalcValue& result, const uint8_t*& cursor, 
         case TOKEN_INVERSE:
             ok = graph_prog_tangent_command(command, ctx, cursor, token, result, style, prefix);
             break;
+        case TOKEN_TEXT:
+            ok = graph_prog_text_command(ctx, cursor, token, result, colour);
+            break;
         case TOKEN_PLOT:
             ok = sketch_plot(ctx, cursor, token, result, colour);
             break;
@@ -408,6 +412,11 @@ int graph_prog_real_arg(const uint8_t*& cursor, uint8_t* token, BcdNumber& out) 
     CalcValue v{};
     if (arg_value(cursor, token, v) == 0) return value_error_code(v);
     out = value_real_part(v);
+    return 0;
+}
+
+int graph_prog_value_arg(const uint8_t*& cursor, uint8_t* token, CalcValue& out) {
+    if (arg_value(cursor, token, out) == 0) return value_error_code(out);
     return 0;
 }
 
@@ -492,6 +501,7 @@ int graph_prog_draw_statement(CalcValue& result, const uint8_t*& cursor, uint8_t
         case TOKEN_TANGENT:
         case TOKEN_NORMAL:
         case TOKEN_INVERSE:
+        case TOKEN_TEXT:
             return sketch_command(command, result, cursor, token, style, sketch_colour, colour);
         case TOKEN_PLOT_OFF:
         case TOKEN_PXL_OFF:

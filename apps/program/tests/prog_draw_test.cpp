@@ -243,4 +243,25 @@ TEST_F(ProgDraw, TangentAndNormalLines) {
     EXPECT_EQ(graph_grpmode_read(), GRPMODE_PLAIN);
 }
 
+TEST_F(ProgDraw, TextWritesIntoTheGraph) {
+    expect_errors({
+        {"Text 1,1,{1,2}", CALC_ERR_INVALID_TYPE},
+        {"Text 1,1", CALC_ERR_SYNTAX},
+        {"Text 0,1,\"A\"", CALC_ERR_DOMAIN},
+        {"Text 1,1,\"A\",2", CALC_ERR_SYNTAX},
+    });
+    fresh();
+    const ProgRunResult r =
+        run_program(with_unit_window("Text 10,10,\"ABC\"\nText 30,10,1+2\nText 183,10,\"A\"\n"
+                                     "Text 150,370,\"WWWW\"")
+                        .c_str());
+    ASSERT_EQ(r.ok, 1) << static_cast<int>(r.error);
+    // Program row 10, column 10 is plane pixel (12, 12): the letters lie right of and below it.
+    EXPECT_GT(drawn_in(12, 12, 60, 29), 30);
+    EXPECT_GT(drawn_in(12, 32, 30, 49), 10);     // "3"
+    EXPECT_EQ(drawn_in(3, 185, 40, 189), 0);     // a text below row 182 is not drawn
+    EXPECT_GT(drawn_in(372, 152, 381, 169), 5);  // cut at the right edge of the area
+    EXPECT_EQ(graph_grpmode_read(), GRPMODE_PLAIN);
+}
+
 }  // namespace
