@@ -64,7 +64,7 @@ class ProgGraphScreen : public ::testing::Test {
 
 TEST_F(ProgGraphScreen, TheDrawingShowsAtTheEndOfTheProgram) {
     run("Graph Y=X\nRed F-Line -100,50,-20,50\nPlot 60,-40\nPxlOn 10,10\nVertical 150\n"
-        "Text 150,10,\"Y=X\"");
+        "Text 150,10,\"Y=X\"\nGreen Circle 100,50,30");
     shot("end");
     // Y=X in blue through (-50,-50) and (50,50); the red segment along y = 50 from x = -100 to
     // -20; the plotted point as a black 3 x 3 dot at (60,-40); the pixel at program row 10,
@@ -75,6 +75,7 @@ TEST_F(ProgGraphScreen, TheDrawingShowsAtTheEndOfTheProgram) {
     EXPECT_EQ(count(12, 36, 12, 36, COLOR_BLACK), 1);
     EXPECT_GE(count(342, 30, 342, 210, COLOR_BLACK), 150);
     EXPECT_GT(count(12, 176, 50, 193, COLOR_BLACK), 20);  // the text at program row 150
+    EXPECT_GT(count(321, 69, 323, 71, COLOR_GREEN), 0);   // the circle's right end (130, 50)
     // EXIT leaves the graph for the program's text screen.
     ASSERT_TRUE(calc->type("EXIT"));
     shot("after_exit");

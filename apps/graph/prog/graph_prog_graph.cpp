@@ -54,8 +54,7 @@ constexpr GraphCommand GRAPH_COMMANDS[] = {
 };
 
 // Commands of the drawing statement that this system does not draw yet: Graph ∫, DrawDist,
-// DrawDyna, DrawStat, the table and recursion graphs, the tables, ZoomAuto, pictures and
-// Circle.
+// DrawDyna, DrawStat, the table and recursion graphs, the tables and ZoomAuto.
 constexpr uint16_t NOT_BUILT[] = {
     TOKEN_GRAPH_INTEGRAL,
     0xF721,
@@ -75,9 +74,6 @@ constexpr uint16_t NOT_BUILT[] = {
     0xF925,
     0xF926,
     0xF927,
-    0xF793,
-    0xF794,
-    0xF7A6,
 };
 
 // A built-in function alone after Graph Y= or Graph r=: the function of X (θ) and the V-Window

@@ -55,6 +55,15 @@ int graph_prog_tangent_command(uint16_t command, GraphContext& ctx, const uint8_
 int graph_prog_text_command(GraphContext& ctx, const uint8_t*& cursor, uint8_t* token,
                             CalcValue& result, uint8_t colour);
 
+// Circle x,y,r on the sketch context in the colour. 1, or 0 with the error in result.
+int graph_prog_circle_command(GraphContext& ctx, const uint8_t*& cursor, uint8_t* token,
+                              CalcValue& result, uint8_t colour);
+
+// StoPict n and RclPict n (picture memories 1..20) on the sketch context. 1, or 0 with the
+// error in result.
+int graph_prog_picture_command(uint16_t command, GraphContext& ctx, const uint8_t*& cursor,
+                               uint8_t* token, CalcValue& result);
+
 // The Graph commands (Graph Y=, the inequalities, r=, (X,Y)=(, X=): colour
 // GRAPH_PROG_NO_COLOUR becomes blue, style 0 normal. 1, or 0 with the error in result.
 int graph_prog_graph_command(uint16_t command, const uint8_t*& cursor, uint8_t* token,

@@ -30,12 +30,15 @@ enum : uint16_t {
     TOKEN_PLOT = 0xE0,
     TOKEN_LINE = 0xE1,
     TOKEN_CLRGRAPH = 0xF719,
+    TOKEN_STO_PICT = 0xF793,
+    TOKEN_RCL_PICT = 0xF794,
     TOKEN_TANGENT = 0xF7A0,
     TOKEN_NORMAL = 0xF7A1,
     TOKEN_INVERSE = 0xF7A2,
     TOKEN_VERTICAL = 0xF7A3,
     TOKEN_HORIZONTAL = 0xF7A4,
     TOKEN_TEXT = 0xF7A5,
+    TOKEN_CIRCLE = 0xF7A6,
     TOKEN_FLINE = 0xF7A7,
     TOKEN_PLOT_ON = 0xF7A8,
     TOKEN_PLOT_OFF = 0xF7A9,
@@ -356,6 +359,13 @@ int sketch_command(uint16_t command, CalcValue& result, const uint8_t*& cursor, 
         case TOKEN_TEXT:
             ok = graph_prog_text_command(ctx, cursor, token, result, colour);
             break;
+        case TOKEN_CIRCLE:
+            ok = graph_prog_circle_command(ctx, cursor, token, result, colour);
+            break;
+        case TOKEN_STO_PICT:
+        case TOKEN_RCL_PICT:
+            ok = graph_prog_picture_command(command, ctx, cursor, token, result);
+            break;
         case TOKEN_PLOT:
             ok = sketch_plot(ctx, cursor, token, result, colour);
             break;
@@ -502,7 +512,14 @@ int graph_prog_draw_statement(CalcValue& result, const uint8_t*& cursor, uint8_t
         case TOKEN_NORMAL:
         case TOKEN_INVERSE:
         case TOKEN_TEXT:
+        case TOKEN_CIRCLE:
             return sketch_command(command, result, cursor, token, style, sketch_colour, colour);
+        case TOKEN_STO_PICT:
+        case TOKEN_RCL_PICT:
+            if (prefixed) return fail(result, CALC_ERR_SYNTAX);
+            if (exam_state.load() == 1) return fail(result, CALC_ERR_EXAM_MODE);
+            return sketch_command(command, result, cursor, token, 0, COLOUR_PROGRAM_DEFAULT,
+                                  colour);
         case TOKEN_PLOT_OFF:
         case TOKEN_PXL_OFF:
             if (colour != GRAPH_PROG_NO_COLOUR) return fail(result, CALC_ERR_SYNTAX);

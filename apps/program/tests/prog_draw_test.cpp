@@ -3,6 +3,10 @@
 // errors of their arguments. The graph screen that shows the drawing is tested through the
 // headless calculator (appmgr/tests/prog_graph_screen_test.cpp).
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
 
 #include "apps/graph/engine/graph_planes.h"
 #include "apps/graph/prog/graph_prog.h"
@@ -262,6 +266,60 @@ TEST_F(ProgDraw, TextWritesIntoTheGraph) {
     EXPECT_EQ(drawn_in(3, 185, 40, 189), 0);     // a text below row 182 is not drawn
     EXPECT_GT(drawn_in(372, 152, 381, 169), 5);  // cut at the right edge of the area
     EXPECT_EQ(graph_grpmode_read(), GRPMODE_PLAIN);
+}
+
+TEST_F(ProgDraw, CircleAboutAPoint) {
+    expect_errors({
+        {"Circle 0,0", CALC_ERR_SYNTAX},
+        {"Circle 0,0,1,2", CALC_ERR_SYNTAX},
+        {"Circle 0,0,{1}", CALC_ERR_INVALID_TYPE},
+    });
+    fresh();
+    const ProgRunResult r = run_program(with_unit_window("Circle -50,20,30").c_str());
+    ASSERT_EQ(r.ok, 1) << static_cast<int>(r.error);
+    // Centre (-50, 20) is plane pixel (142, 76); the circle passes 30 pixels from it each way
+    // and 21 pixels along each diagonal; inside it nothing is drawn.
+    for (const auto& [c, w] : {std::pair{172, 76}, std::pair{112, 76}, std::pair{142, 46},
+                               std::pair{142, 106}, std::pair{163, 55}, std::pair{121, 97}}) {
+        EXPECT_GT(drawn_in(c - 1, w - 1, c + 1, w + 1), 0) << c << "," << w;
+    }
+    EXPECT_EQ(drawn_in(127, 61, 157, 91), 0);
+    EXPECT_EQ(graph_grpmode_read(), GRPMODE_PLAIN);
+}
+
+// A picture memory keeps what was drawn; RclPict draws it back, a missing one draws nothing.
+TEST_F(ProgDraw, PictureMemoriesStoreAndRecallTheDrawing) {
+    expect_errors({
+        {"StoPict 21", CALC_ERR_DOMAIN},
+        {"SketchThick StoPict 1", CALC_ERR_SYNTAX},
+        {"Red RclPict 1", CALC_ERR_SYNTAX},
+        {"RclPict 1,2", CALC_ERR_SYNTAX},
+    });
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("qel_prog_pict_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    // Each run from a fresh calculator, on the storage of the folder.
+    const auto run_on_storage = [&](const std::string& program) {
+        fresh();
+        HeadlessHost host(folder);
+        host.attach();
+        const ProgRunResult r = run_program(program.c_str());
+        host.detach();
+        return r;
+    };
+    ProgRunResult r = run_on_storage(with_window("PxlOn 50,60\nStoPict 3"));
+    EXPECT_EQ(r.ok, 1) << static_cast<int>(r.error);
+    r =
+        run_on_storage(with_window("RclPict 4\nPxlTest(50,60)->A\nRclPict 3\n"
+                                   "PxlTest(50,60)->B:PxlTest(50,62)->C"));
+    EXPECT_EQ(r.ok, 1) << static_cast<int>(r.error);
+    EXPECT_TRUE(variable_is('A', "0"));  // nothing recalled from a missing memory
+    EXPECT_TRUE(variable_is('B', "1"));  // the black pixel came back
+    EXPECT_TRUE(variable_is('C', "0"));
+    exam_state.store(1);
+    EXPECT_EQ(run_program("RclPict 3").error, CALC_ERR_EXAM_MODE);
+    exam_state.store(0);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
