@@ -11,6 +11,7 @@
 
 #include "appmgr/headless_calc.h"
 #include "appmgr/tests/headless_pixels.h"
+#include "apps/graph/store/graph_funcs.h"
 #include "storage/alpha.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
@@ -119,6 +120,21 @@ TEST_F(ProgGraphScreen, GraphTextSwitchShowsTheDrawingAgain) {
     EXPECT_EQ(count(142, 170, 142, 170, COLOR_BLUE), 1);
     ASSERT_TRUE(calc->type("EXE"));  // the program goes on
     EXPECT_EQ(variable('A'), 2);
+}
+
+// DispF-Tbl computes the table of the functions selected for it; the program's end shows it
+// with its keys, and EXIT goes back to the text screen.
+TEST_F(ProgGraphScreen, FunctionTableShowsAtTheEnd) {
+    const std::string square = program_tokens("X^2");
+    ASSERT_EQ(gfunc_expr_write(reinterpret_cast<const uint8_t*>(square.c_str()), 1), 0);
+    ASSERT_EQ(gfunc_type_write(1, 264), 0);
+    ASSERT_EQ(gfunc_flag_set(1, 1, GFUNC_SELECT_TABLE), 0);
+    run("DispF-Tbl");
+    shot("function_table");
+    const uint16_t white = disp_palette_color(COLOR_WHITE);
+    EXPECT_LT(headless_count(*calc, 0, 40, 383, 150, white), 383 * 111);  // the table's cells
+    ASSERT_TRUE(calc->type("EXIT"));
+    shot("function_table_exit");
 }
 
 // The calculation screen's G<>T with nothing drawn: the graph screen of the current V-Window

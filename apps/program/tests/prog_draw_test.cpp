@@ -13,6 +13,7 @@
 #include "apps/graph/store/graph_funcs.h"
 #include "apps/graph/store/graph_vwin.h"
 #include "apps/graph/store/graph_work.h"
+#include "apps/graph/table/gtable_compute.h"
 #include "apps/program/tests/prog_test_support.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
@@ -320,6 +321,22 @@ TEST_F(ProgDraw, PictureMemoriesStoreAndRecallTheDrawing) {
     EXPECT_EQ(run_program("RclPict 3").error, CALC_ERR_EXAM_MODE);
     exam_state.store(0);
     std::filesystem::remove_all(folder);
+}
+
+TEST_F(ProgDraw, FunctionTableIsComputedForTheDisplay) {
+    expect_errors({{"DispF-Tbl", CALC_ERR_NO_ITEM_SELECTED}, {"Red DispF-Tbl", CALC_ERR_SYNTAX}});
+    fresh();
+    store_y1("X^2");
+    ASSERT_EQ(gfunc_flag_set(1, 1, GFUNC_SELECT_TABLE), 0);
+    const ProgRunResult r = run_program("DispF-Tbl");
+    ASSERT_EQ(r.ok, 1) << static_cast<int>(r.error);
+    GraphContext ctx{};
+    ctx.table_matrix = GRAPH_TABLE_MATRIX_CODE;
+    int rows = 0;
+    int columns = 0;
+    gtable_size(ctx, rows, columns);
+    EXPECT_GT(rows, 0);
+    EXPECT_EQ(columns, 2);  // X and Y1
 }
 
 }  // namespace

@@ -34,7 +34,8 @@ struct ProgRunResult {
 // seen), so that a run without scripted keys does not wait in them.
 inline ProgRunResult run_program_stored(bool result_screens = false) {
     if (!result_screens) {
-        for (int32_t kind : {OUTPUT_MATRIX, OUTPUT_LIST, OUTPUT_GRAPH, OUTPUT_VECTOR}) {
+        for (int32_t kind :
+             {OUTPUT_MATRIX, OUTPUT_LIST, OUTPUT_GRAPH, OUTPUT_FUNC_TABLE, OUTPUT_VECTOR}) {
             prog_set_result_screen_hook(kind, nullptr);
         }
     }
