@@ -122,6 +122,16 @@ TEST_F(ProgGraphScreen, GraphTextSwitchShowsTheDrawingAgain) {
     EXPECT_EQ(variable('A'), 2);
 }
 
+// A program that ends on Plot leaves the point pending: the graph screen shows, AC leaves it and
+// the point becomes a plain graph.
+TEST_F(ProgGraphScreen, PendingPlotAtTheEnd) {
+    run("Plot 60,-40");
+    shot("pending_plot");
+    ASSERT_TRUE(calc->type("AC"));
+    shot("pending_plot_ac");
+    EXPECT_EQ(count(252, 160, 252, 160, COLOR_BLACK), 0);
+}
+
 // DispF-Tbl computes the table of the functions selected for it; the program's end shows it
 // with its keys, and EXIT goes back to the text screen.
 TEST_F(ProgGraphScreen, FunctionTableShowsAtTheEnd) {
