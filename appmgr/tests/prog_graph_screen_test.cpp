@@ -26,7 +26,7 @@ constexpr const char* UNIT_WINDOW = "ViewWindow -189,189,1,-93,93,1\n";
 
 int32_t variable(uint8_t code) {
     CalcValue v{};
-    mcs_alpha_fetch(v, code);
+    EXPECT_EQ(mcs_alpha_fetch(v, code), MCS_OK);
     return value_to_int32(v);
 }
 

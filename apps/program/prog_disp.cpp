@@ -64,6 +64,11 @@ void prog_set_result_screen_hook(int32_t output_kind, ProgResultScreenHook hook)
     }
 }
 
+ProgResultScreenHook prog_result_screen_hook(int32_t output_kind) {
+    if (output_kind < OUTPUT_MATRIX || output_kind > OUTPUT_VECTOR) return nullptr;
+    return result_screen_hooks[output_kind];
+}
+
 void prog_print_value_converted(const CalcValue& value, ProgTextScreen& screen, int& printed_rows) {
     std::array<char, 128> text{};
     CalcValue copy = value;

@@ -26,7 +26,7 @@ class Functions : public ExpressionTest {
     void SetUp() override {
         ExpressionTest::SetUp();
         random_state_reset();
-        item_alpha_set(number_value("2"), 'X');
+        EXPECT_EQ(item_alpha_set(number_value("2"), 'X'), 0);
     }
 };
 

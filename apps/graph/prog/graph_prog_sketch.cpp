@@ -109,7 +109,8 @@ void graph_prog_store_xy(const BcdNumber& x, const BcdNumber& y) {
         if (number_is_error(v)) continue;
         CalcValue value{};
         std::memcpy(value.bytes, v.bytes, sizeof v.bytes);
-        mcs_alpha_store(value, code);
+        // X and Y are fixed alpha slots: the store has nothing that can fail.
+        (void)mcs_alpha_store(value, code);
     }
 }
 

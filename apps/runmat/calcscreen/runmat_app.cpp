@@ -323,6 +323,10 @@ void runmat_main_loop() {
     }
 }
 
+void runmat_exit() {
+    system_state.manual_simplify = 0;
+}
+
 void runmat_app_entry(int mode, uint16_t sub_index) {
     (void)mode;
     // The Matrix Editor and Vector Editor strips (sub-indexes 1 and 2) open the editor first.

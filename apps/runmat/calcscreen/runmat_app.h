@@ -26,8 +26,11 @@ constexpr int32_t RUNMAT_CMD_EXAM_REFUSED = 31089;
 // Free main memory below which the math face is not started without its history item.
 constexpr uint32_t RUNMAT_MATH_MIN_FREE = 44;
 
-// The entry of the application table.
+// The entry of the application table. The application manager registers runmat_exit as its
+// exit routine first.
 void runmat_app_entry(int mode, uint16_t sub_index);
+// The exit routine: manual simplification is not left in force for the next application.
+void runmat_exit();
 // Resets the function keys and registers the application's menus 0-6 and families.
 void runmat_menu_setup();
 // The linear key loop; returns when SETUP chose math input.
