@@ -47,6 +47,14 @@ int show_graph(int32_t /*output_kind*/, const CalcValue& /*value*/, ProgTextScre
     return code != 0 ? -code : key;
 }
 
+// The function table that DispF-Tbl computed, with its keys.
+int show_function_table(int32_t /*output_kind*/, const CalcValue& /*value*/,
+                        ProgTextScreen& /*screen*/) {
+    int32_t key = 0;
+    const int code = graph_prog_table_display(key);
+    return code != 0 ? -code : key;
+}
+
 // The result page of the last statistics calculation; its calculation comes from the kept
 // results. The page itself refuses (4) when none is kept.
 int show_stat_results(int32_t /*output_kind*/, const CalcValue& /*value*/,
@@ -63,6 +71,7 @@ int show_stat_results(int32_t /*output_kind*/, const CalcValue& /*value*/,
 }  // namespace
 
 void program_result_screens_install() {
+    prog_set_result_screen_hook(OUTPUT_FUNC_TABLE, show_function_table);
     prog_set_result_screen_hook(OUTPUT_GRAPH, show_graph);
     prog_set_result_screen_hook(OUTPUT_MATRIX, show_matrix);
     prog_set_result_screen_hook(OUTPUT_VECTOR, show_matrix);

@@ -11,6 +11,7 @@
 
 #include "appmgr/headless_calc.h"
 #include "appmgr/tests/headless_pixels.h"
+#include "apps/graph/store/graph_funcs.h"
 #include "storage/alpha.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
@@ -63,7 +64,8 @@ class ProgGraphScreen : public ::testing::Test {
 };
 
 TEST_F(ProgGraphScreen, TheDrawingShowsAtTheEndOfTheProgram) {
-    run("Graph Y=X\nRed F-Line -100,50,-20,50\nPlot 60,-40\nPxlOn 10,10\nVertical 150");
+    run("Graph Y=X\nRed F-Line -100,50,-20,50\nPlot 60,-40\nPxlOn 10,10\nVertical 150\n"
+        "Text 150,10,\"Y=X\"\nGreen Circle 100,50,30");
     shot("end");
     // Y=X in blue through (-50,-50) and (50,50); the red segment along y = 50 from x = -100 to
     // -20; the plotted point as a black 3 x 3 dot at (60,-40); the pixel at program row 10,
@@ -73,6 +75,8 @@ TEST_F(ProgGraphScreen, TheDrawingShowsAtTheEndOfTheProgram) {
     EXPECT_EQ(count(100, 70, 160, 70, COLOR_RED), 61);
     EXPECT_EQ(count(12, 36, 12, 36, COLOR_BLACK), 1);
     EXPECT_GE(count(342, 30, 342, 210, COLOR_BLACK), 150);
+    EXPECT_GT(count(12, 176, 50, 193, COLOR_BLACK), 20);  // the text at program row 150
+    EXPECT_GT(count(321, 69, 323, 71, COLOR_GREEN), 0);   // the circle's right end (130, 50)
     // EXIT leaves the graph for the program's text screen.
     ASSERT_TRUE(calc->type("EXIT"));
     shot("after_exit");
@@ -116,6 +120,31 @@ TEST_F(ProgGraphScreen, GraphTextSwitchShowsTheDrawingAgain) {
     EXPECT_EQ(count(142, 170, 142, 170, COLOR_BLUE), 1);
     ASSERT_TRUE(calc->type("EXE"));  // the program goes on
     EXPECT_EQ(variable('A'), 2);
+}
+
+// A program that ends on Plot leaves the point pending: the graph screen shows, AC leaves it and
+// the point becomes a plain graph.
+TEST_F(ProgGraphScreen, PendingPlotAtTheEnd) {
+    run("Plot 60,-40");
+    shot("pending_plot");
+    ASSERT_TRUE(calc->type("AC"));
+    shot("pending_plot_ac");
+    EXPECT_EQ(count(252, 160, 252, 160, COLOR_BLACK), 0);
+}
+
+// DispF-Tbl computes the table of the functions selected for it; the program's end shows it
+// with its keys, and EXIT goes back to the text screen.
+TEST_F(ProgGraphScreen, FunctionTableShowsAtTheEnd) {
+    const std::string square = program_tokens("X^2");
+    ASSERT_EQ(gfunc_expr_write(reinterpret_cast<const uint8_t*>(square.c_str()), 1), 0);
+    ASSERT_EQ(gfunc_type_write(1, 264), 0);
+    ASSERT_EQ(gfunc_flag_set(1, 1, GFUNC_SELECT_TABLE), 0);
+    run("DispF-Tbl");
+    shot("function_table");
+    const uint16_t white = disp_palette_color(COLOR_WHITE);
+    EXPECT_LT(headless_count(*calc, 0, 40, 383, 150, white), 383 * 111);  // the table's cells
+    ASSERT_TRUE(calc->type("EXIT"));
+    shot("function_table_exit");
 }
 
 // The calculation screen's G<>T with nothing drawn: the graph screen of the current V-Window

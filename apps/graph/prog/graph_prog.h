@@ -60,6 +60,11 @@ int graph_pxltest(int32_t row, int32_t column);
 // the program goes on afterwards. Returns 0, or the error code of the work records or the view.
 int graph_prog_draw_command(int32_t& key, int wait);
 
+// The function table that DispF-Tbl computed, shown at a display wait with the table's keys;
+// key as for graph_prog_draw_command (EXE on the table counts as EXE). 0, 71 when no function is
+// selected for the table, 77 when the table has no rows.
+int graph_prog_table_display(int32_t& key);
+
 // Fills the table from the recorded Graph commands (1 the newest, then the oldest upward):
 // answers the number of entries.
 int graph_comgraph_entries_build(GraphFuncTable& table);

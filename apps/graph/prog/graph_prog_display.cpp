@@ -13,6 +13,8 @@
 #include "apps/graph/store/graph_vwin.h"
 #include "apps/graph/store/graph_work.h"
 #include "apps/graph/store/zoom_factor_popup.h"
+#include "apps/graph/table/gtable_compute.h"
+#include "apps/graph/table/gtable_screen.h"
 #include "storage/matrix_items.h"
 #include "storage/mcs_items.h"
 #include "sysui/base/key_queue.h"
@@ -31,6 +33,8 @@ constexpr int32_t SHIFT_FAMILY_GRAPH = 8;
 constexpr int32_t KEY_PLOT_REPLAY = 370;
 constexpr int32_t KEY_RESULT_DISPLAY = 376;
 constexpr uint32_t TYPE_BITS = 0x7FF;
+constexpr KeyMask PROGRAM_TABLE_KEY_MASK = 0xD6;
+constexpr int32_t OPTN_FAMILY_TABLE = 11;
 
 // The one table of the program's graph screen.
 GraphFuncTable display_table;
@@ -192,6 +196,56 @@ int graph_prog_draw_command(int32_t& key, int wait) {
             key = GRAPH_PROG_KEY_GRAPH_TEXT;
             break;
         case GRAPH_QUIT:
+            key = GRAPH_PROG_KEY_QUIT;
+            break;
+        default:
+            break;
+    }
+    return 0;
+}
+
+int graph_prog_table_display(int32_t& key) {
+    GraphContext ctx{};
+    graph_prog_context(ctx, display_table);
+    if (gtable_functions_load(ctx) == 0) return CALC_ERR_NO_ITEM_SELECTED;
+    int rows = 0;
+    int columns = 0;
+    gtable_size(ctx, rows, columns);
+    if (rows == 0) return CALC_ERR_NO_DATA;
+    const KeyMask saved_mask = key_mask;
+    FkeyFamilyState families{};
+    fkey_save_family_state(&families);
+    const FkeyMenu* saved_menus[20] = {};
+    fkey_save_app_menus(0, 19, saved_menus);
+    key_mask = PROGRAM_TABLE_KEY_MASK;
+    (void)fkey_set_optn_menus(OPTN_FAMILY_TABLE);
+    fkey_set_shift_menus(SHIFT_FAMILY_DISTRIBUTION);
+    static const FkeyMenu kEmpty{};
+    fkey_register_menu(0, &kEmpty);
+    fkey_open_level(0);
+    const int r = gtable_screen(ctx, static_cast<KeyCode>(key));
+    fkey_close_level();
+    fkey_restore_family_state(&families);
+    fkey_restore_app_menus(0, 19, saved_menus);
+    key_mask = saved_mask;
+    switch (r) {
+        case GTABLE_REBUILD:
+        case GRAPH_NOTHING:
+        case GTABLE_EXIT:
+            key = GRAPH_PROG_KEY_EXIT;
+            break;
+        case GRAPH_AC:
+            key = GRAPH_PROG_KEY_AC;
+            break;
+        case GTABLE_DELETED:
+        case GRAPH_EXE_RETURN:
+        case GTABLE_PLOT:  // EXE on the table
+            key = GRAPH_PROG_KEY_EXE;
+            break;
+        case GTABLE_ERROR_SHOWN:
+            key = GRAPH_PROG_KEY_GRAPH_TEXT;
+            break;
+        case GTABLE_QUIT:
             key = GRAPH_PROG_KEY_QUIT;
             break;
         default:

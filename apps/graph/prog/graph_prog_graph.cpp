@@ -12,6 +12,8 @@
 #include "apps/graph/store/graph_funcs.h"
 #include "apps/graph/store/graph_vwin.h"
 #include "apps/graph/store/graph_work.h"
+#include "apps/graph/table/gtable_compute.h"
+#include "apps/graph/table/gtable_screen.h"
 #include "eval/token_cursor.h"
 #include "storage/mcs_items.h"
 #include "sysui/base/calc_string.h"
@@ -35,6 +37,7 @@ enum : uint16_t {
     TOKEN_GRAPH_X_GE = 0xF92E,
     TOKEN_GRAPH_X_LE = 0xF92F,
     TOKEN_DRAW_GRAPH = 0xF720,
+    TOKEN_DISP_F_TBL = 0xF72E,
     TOKEN_X = 0x58,
     TOKEN_THETA = 0xCE,
     TOKEN_SQUARE = 0x8B,
@@ -54,8 +57,7 @@ constexpr GraphCommand GRAPH_COMMANDS[] = {
 };
 
 // Commands of the drawing statement that this system does not draw yet: Graph ∫, DrawDist,
-// DrawDyna, DrawStat, the table and recursion graphs, the tables, ZoomAuto, pictures, Tangent,
-// Normal, Inverse, Text and Circle.
+// DrawDyna, DrawStat, the table and recursion graphs, the recursion table and ZoomAuto.
 constexpr uint16_t NOT_BUILT[] = {
     TOKEN_GRAPH_INTEGRAL,
     0xF721,
@@ -68,20 +70,12 @@ constexpr uint16_t NOT_BUILT[] = {
     0xF728,
     0xF729,
     0xF72A,
-    0xF72E,
     0xF72F,
     0xF920,
     0xF924,
     0xF925,
     0xF926,
     0xF927,
-    0xF793,
-    0xF794,
-    0xF7A0,
-    0xF7A1,
-    0xF7A2,
-    0xF7A5,
-    0xF7A6,
 };
 
 // A built-in function alone after Graph Y= or Graph r=: the function of X (θ) and the V-Window
@@ -174,7 +168,7 @@ int draw_table(GraphContext& ctx) {
 
 int graph_prog_graph_kind(uint16_t command) {
     if (recorded_type(command) != 0) return GRAPH_PROG_GRAPH_COMMAND;
-    if (command == TOKEN_DRAW_GRAPH) return GRAPH_PROG_TABLE_COMMAND;
+    if (command == TOKEN_DRAW_GRAPH || command == TOKEN_DISP_F_TBL) return GRAPH_PROG_TABLE_COMMAND;
     for (uint16_t t : NOT_BUILT) {
         if (t == command) return GRAPH_PROG_NOT_BUILT;
     }
@@ -240,6 +234,14 @@ int graph_prog_graph_table_command(uint16_t command, const uint8_t*& cursor, uin
     GraphContext ctx{};
     static GraphFuncTable table;
     graph_prog_context(ctx, table);
+    if (command == TOKEN_DISP_F_TBL) {
+        // The table is computed now and shown at the next display wait.
+        if (gtable_functions_load(ctx) == 0) return fail(result, CALC_ERR_NO_ITEM_SELECTED);
+        const int code = gtable_compute(ctx);
+        if (code != 0) return fail(result, code);
+        if (graph_grpmode_read() != 0) (void)graph_grpmode_write(GRPMODE_PLAIN);
+        return 1;
+    }
     if (graph_grpmode_ensure() != 0) return fail(result, CALC_ERR_MEMORY);
     int code = graph_view_setup(ctx, 1);
     if (code != 0) return fail(result, code);

@@ -34,6 +34,36 @@ int graph_prog_screen_ready(GraphContext& ctx);
 // initial window.
 void graph_prog_forget_windows();
 
+// Arguments of the drawing statements, the token buffer holding their first token: 0 or the
+// error code. An integer 1..bound (64 not an integer, 16 out of range); a real number.
+int graph_prog_int_arg(const uint8_t*& cursor, uint8_t* token, int32_t bound, int32_t& out);
+int graph_prog_real_arg(const uint8_t*& cursor, uint8_t* token, BcdNumber& out);
+// A number (real or complex) as a value.
+int graph_prog_value_arg(const uint8_t*& cursor, uint8_t* token, CalcValue& out);
+// X and Y := the point (an error value is not stored).
+void graph_prog_store_xy(const BcdNumber& x, const BcdNumber& y);
+// The graph mode after a sketch that ends plainly (0, 11, 12, 23, 24 become 11; 15..18 become 1).
+void graph_prog_plain_end();
+
+// Tangent, Normal and Inverse on the sketch context (sketch colour and style set): colour is the
+// colour prefix or GRAPH_PROG_NO_COLOUR (the graph keeps its own colour then). 1, or 0 with the
+// error in result.
+int graph_prog_tangent_command(uint16_t command, GraphContext& ctx, const uint8_t*& cursor,
+                               uint8_t* token, CalcValue& result, uint8_t style, int colour);
+
+// Text row,column,item on the sketch context in the colour. 1, or 0 with the error in result.
+int graph_prog_text_command(GraphContext& ctx, const uint8_t*& cursor, uint8_t* token,
+                            CalcValue& result, uint8_t colour);
+
+// Circle x,y,r on the sketch context in the colour. 1, or 0 with the error in result.
+int graph_prog_circle_command(GraphContext& ctx, const uint8_t*& cursor, uint8_t* token,
+                              CalcValue& result, uint8_t colour);
+
+// StoPict n and RclPict n (picture memories 1..20) on the sketch context. 1, or 0 with the
+// error in result.
+int graph_prog_picture_command(uint16_t command, GraphContext& ctx, const uint8_t*& cursor,
+                               uint8_t* token, CalcValue& result);
+
 // The Graph commands (Graph Y=, the inequalities, r=, (X,Y)=(, X=): colour
 // GRAPH_PROG_NO_COLOUR becomes blue, style 0 normal. 1, or 0 with the error in result.
 int graph_prog_graph_command(uint16_t command, const uint8_t*& cursor, uint8_t* token,

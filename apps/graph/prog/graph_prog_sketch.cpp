@@ -30,8 +30,15 @@ enum : uint16_t {
     TOKEN_PLOT = 0xE0,
     TOKEN_LINE = 0xE1,
     TOKEN_CLRGRAPH = 0xF719,
+    TOKEN_STO_PICT = 0xF793,
+    TOKEN_RCL_PICT = 0xF794,
+    TOKEN_TANGENT = 0xF7A0,
+    TOKEN_NORMAL = 0xF7A1,
+    TOKEN_INVERSE = 0xF7A2,
     TOKEN_VERTICAL = 0xF7A3,
     TOKEN_HORIZONTAL = 0xF7A4,
+    TOKEN_TEXT = 0xF7A5,
+    TOKEN_CIRCLE = 0xF7A6,
     TOKEN_FLINE = 0xF7A7,
     TOKEN_PLOT_ON = 0xF7A8,
     TOKEN_PLOT_OFF = 0xF7A9,
@@ -72,16 +79,6 @@ int fail_drawn(CalcValue& result, int code) {
     return fail(result, code);
 }
 
-void store_xy(const BcdNumber& x, const BcdNumber& y) {
-    for (const auto& [code, v] : {std::pair{ALPHA_X, x}, std::pair{ALPHA_Y, y}}) {
-        if (number_is_error(v)) continue;
-        CalcValue value{};
-        std::memcpy(value.bytes, v.bytes, sizeof v.bytes);
-        // X and Y are fixed alpha slots: the store has nothing that can fail.
-        (void)mcs_alpha_store(value, code);
-    }
-}
-
 // The statement must end here.
 bool at_end(const uint8_t* token) {
     return tok_is_statement_end(token) != 0;
@@ -105,8 +102,19 @@ int sketch_context(GraphContext& ctx, GraphFuncTable& table, uint8_t style) {
     return graph_prog_screen_ready(ctx);
 }
 
-// The graph mode after a sketch that ends plainly.
-void plain_end() {
+}  // namespace
+
+void graph_prog_store_xy(const BcdNumber& x, const BcdNumber& y) {
+    for (const auto& [code, v] : {std::pair{ALPHA_X, x}, std::pair{ALPHA_Y, y}}) {
+        if (number_is_error(v)) continue;
+        CalcValue value{};
+        std::memcpy(value.bytes, v.bytes, sizeof v.bytes);
+        // X and Y are fixed alpha slots: the store has nothing that can fail.
+        (void)mcs_alpha_store(value, code);
+    }
+}
+
+void graph_prog_plain_end() {
     const uint8_t mode = graph_grpmode_read();
     uint8_t next = mode;
     if (mode == 0 || mode == GRPMODE_PLAIN || mode == GRPMODE_PLOT_WAITING ||
@@ -117,6 +125,8 @@ void plain_end() {
     }
     if (next != mode) (void)graph_grpmode_write(next);
 }
+
+namespace {
 
 // A world point to a plane pixel with the strict conversions: true inside the graph area.
 bool to_pixel(const GraphContext& ctx, const BcdNumber& x, const BcdNumber& y, int32_t& column,
@@ -134,12 +144,8 @@ int arg_value(const uint8_t*& cursor, uint8_t* token, CalcValue& out) {
                          EVAL_FLAG_SCALAR | EVAL_FLAG_TO_DECIMAL | EVAL_FLAG_GCD_MARK, cursor);
 }
 
-// One real argument (the token buffer holds its first token): 0 or the error code.
 int real_arg(const uint8_t*& cursor, uint8_t* token, BcdNumber& out) {
-    CalcValue v{};
-    if (arg_value(cursor, token, v) == 0) return value_error_code(v);
-    out = value_real_part(v);
-    return 0;
+    return graph_prog_real_arg(cursor, token, out);
 }
 
 // n real arguments separated by commas, behind the command token.
@@ -184,13 +190,13 @@ int sketch_plot(GraphContext& ctx, const uint8_t*& cursor, uint8_t* token, CalcV
         if (count > 0 && !newest_none && graph_plot_push({-1, -1}) != 0) {
             return fail_drawn(result, CALC_ERR_MEMORY);
         }
-        plain_end();
+        graph_prog_plain_end();
         return 1;
     }
     if (newest_none) (void)graph_plot_pop();
     if (count == 0 && graph_plot_push({-1, -1}) != 0) return fail_drawn(result, CALC_ERR_MEMORY);
     if (graph_plot_push({column, row}) != 0) return fail_drawn(result, CALC_ERR_MEMORY);
-    store_xy(xy[0], xy[1]);
+    graph_prog_store_xy(xy[0], xy[1]);
     if (graph_grpmode_write(GRPMODE_PLOT_WAITING) != 0) return fail_drawn(result, CALC_ERR_MEMORY);
     return 1;
 }
@@ -206,7 +212,7 @@ int sketch_line(GraphContext& ctx, const uint8_t*& cursor, uint8_t* token, CalcV
         graph_line_styled(ctx.plane, ctx.screen_flags, points[1].x, points[1].y, points[0].x,
                           points[0].y, ctx.sketch_style, colour);
     }
-    plain_end();
+    graph_prog_plain_end();
     return 1;
 }
 
@@ -226,7 +232,7 @@ int sketch_straight(uint16_t command, GraphContext& ctx, const uint8_t*& cursor,
         graph_line_styled(ctx.plane, ctx.screen_flags, GRAPH_FIRST_COLUMN, at, GRAPH_LAST_COLUMN,
                           at, ctx.sketch_style, colour);
     }
-    plain_end();
+    graph_prog_plain_end();
     return 1;
 }
 
@@ -240,7 +246,7 @@ int sketch_fline(GraphContext& ctx, const uint8_t*& cursor, uint8_t* token, Calc
     if (to_pixel(ctx, v[0], v[1], c1, r1) && to_pixel(ctx, v[2], v[3], c2, r2)) {
         graph_line_styled(ctx.plane, ctx.screen_flags, c1, r1, c2, r2, ctx.sketch_style, colour);
     }
-    plain_end();
+    graph_prog_plain_end();
     return 1;
 }
 
@@ -270,7 +276,7 @@ int sketch_plot_dot(uint16_t command, GraphContext& ctx, const uint8_t*& cursor,
     if (!at_end(token)) return fail(result, CALC_ERR_SYNTAX);
     int32_t column = 0, row = 0;
     if (to_pixel(ctx, xy[0], xy[1], column, row)) {
-        store_xy(xy[0], xy[1]);
+        graph_prog_store_xy(xy[0], xy[1]);
         bool erase = command == TOKEN_PLOT_OFF;
         if (command == TOKEN_PLOT_CHG) {
             erase = pixel_of(ctx.plane, column, row) != GRAPH_TRANSPARENT ||
@@ -292,7 +298,7 @@ int sketch_plot_dot(uint16_t command, GraphContext& ctx, const uint8_t*& cursor,
             graph_plane_plot_dot3(column, row, ctx.plane, ctx.screen_flags, colour);
         }
     }
-    plain_end();
+    graph_prog_plain_end();
     return 1;
 }
 
@@ -309,7 +315,7 @@ int sketch_pixel(uint16_t command, GraphContext& ctx, const uint8_t*& cursor, ui
     BcdNumber x{}, y{};
     graph_column_to_x(x, column, ctx.view, ctx.screen_flags);
     graph_row_to_y(y, row, ctx.view);
-    store_xy(x, y);
+    graph_prog_store_xy(x, y);
     uint8_t* second = ctx.plane + GRAPH_PLANE_BYTES;
     bool erase = command == TOKEN_PXL_OFF;
     if (command == TOKEN_PXL_CHG) {
@@ -325,13 +331,13 @@ int sketch_pixel(uint16_t command, GraphContext& ctx, const uint8_t*& cursor, ui
         (void)graph_plane_set_pixel(row, column, ctx.plane, GRAPH_PIXEL_FIRST, ctx.screen_flags,
                                     colour);
     }
-    plain_end();
+    graph_prog_plain_end();
     return 1;
 }
 
-// The sketch executor.
+// The sketch executor; prefix is the colour prefix as given (GRAPH_PROG_NO_COLOUR: none).
 int sketch_command(uint16_t command, CalcValue& result, const uint8_t*& cursor, uint8_t* token,
-                   uint8_t style, uint8_t colour) {
+                   uint8_t style, uint8_t colour, int prefix) {
     if (colour == COLOUR_PROGRAM_DEFAULT) {
         colour = system_state.sketch_colour <= COLOR_WHITE ? system_state.sketch_colour
                                                            : uint8_t{COLOR_BLACK};
@@ -342,9 +348,25 @@ int sketch_command(uint16_t command, CalcValue& result, const uint8_t*& cursor, 
     static GraphFuncTable table;
     int code = sketch_context(ctx, table, style);
     if (code != 0) return fail(result, code);
+    ctx.sketch_colour = colour;
     graph_redraw(ctx);
     int ok = 0;
     switch (command) {
+        case TOKEN_TANGENT:
+        case TOKEN_NORMAL:
+        case TOKEN_INVERSE:
+            ok = graph_prog_tangent_command(command, ctx, cursor, token, result, style, prefix);
+            break;
+        case TOKEN_TEXT:
+            ok = graph_prog_text_command(ctx, cursor, token, result, colour);
+            break;
+        case TOKEN_CIRCLE:
+            ok = graph_prog_circle_command(ctx, cursor, token, result, colour);
+            break;
+        case TOKEN_STO_PICT:
+        case TOKEN_RCL_PICT:
+            ok = graph_prog_picture_command(command, ctx, cursor, token, result);
+            break;
         case TOKEN_PLOT:
             ok = sketch_plot(ctx, cursor, token, result, colour);
             break;
@@ -396,6 +418,25 @@ int graph_prog_screen_ready(GraphContext& ctx) {
 }
 
 // ---- Arguments --------------------------------------------------------------------------------
+
+int graph_prog_real_arg(const uint8_t*& cursor, uint8_t* token, BcdNumber& out) {
+    CalcValue v{};
+    if (arg_value(cursor, token, v) == 0) return value_error_code(v);
+    out = value_real_part(v);
+    return 0;
+}
+
+int graph_prog_value_arg(const uint8_t*& cursor, uint8_t* token, CalcValue& out) {
+    if (arg_value(cursor, token, out) == 0) return value_error_code(out);
+    return 0;
+}
+
+int graph_prog_int_arg(const uint8_t*& cursor, uint8_t* token, int32_t bound, int32_t& out) {
+    CalcValue v{};
+    if (arg_value(cursor, token, v) == 0) return value_error_code(v);
+    if (eval_arg_small_int(out, v, bound) == 0) return value_error_code(v);
+    return 0;
+}
 
 int graph_eval_xy_args(const uint8_t*& cursor, uint8_t* token, BcdNumber pair[2]) {
     int code = real_arg(cursor, token, pair[0]);
@@ -468,11 +509,23 @@ int graph_prog_draw_statement(CalcValue& result, const uint8_t*& cursor, uint8_t
         case TOKEN_PLOT_CHG:
         case TOKEN_PXL_ON:
         case TOKEN_PXL_CHG:
-            return sketch_command(command, result, cursor, token, style, sketch_colour);
+        case TOKEN_TANGENT:
+        case TOKEN_NORMAL:
+        case TOKEN_INVERSE:
+        case TOKEN_TEXT:
+        case TOKEN_CIRCLE:
+            return sketch_command(command, result, cursor, token, style, sketch_colour, colour);
+        case TOKEN_STO_PICT:
+        case TOKEN_RCL_PICT:
+            if (prefixed) return fail(result, CALC_ERR_SYNTAX);
+            if (exam_state.load() == 1) return fail(result, CALC_ERR_EXAM_MODE);
+            return sketch_command(command, result, cursor, token, 0, COLOUR_PROGRAM_DEFAULT,
+                                  colour);
         case TOKEN_PLOT_OFF:
         case TOKEN_PXL_OFF:
             if (colour != GRAPH_PROG_NO_COLOUR) return fail(result, CALC_ERR_SYNTAX);
-            return sketch_command(command, result, cursor, token, style, COLOUR_PROGRAM_DEFAULT);
+            return sketch_command(command, result, cursor, token, style, COLOUR_PROGRAM_DEFAULT,
+                                  colour);
         default:
             break;
     }

@@ -3,12 +3,17 @@
 // errors of their arguments. The graph screen that shows the drawing is tested through the
 // headless calculator (appmgr/tests/prog_graph_screen_test.cpp).
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
 
 #include "apps/graph/engine/graph_planes.h"
 #include "apps/graph/prog/graph_prog.h"
 #include "apps/graph/store/graph_funcs.h"
 #include "apps/graph/store/graph_vwin.h"
 #include "apps/graph/store/graph_work.h"
+#include "apps/graph/table/gtable_compute.h"
 #include "apps/program/tests/prog_test_support.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
@@ -47,6 +52,13 @@ std::string with_unit_window(const char* body) {
 uint8_t plane_colour(int32_t column, int32_t row) {
     const uint8_t byte = graph_planes[row * GRAPH_PLANE_ROW_BYTES + column / 2];
     return (column & 1) == 0 ? byte >> 4 : byte & 0x0F;
+}
+
+// Graph function 1 := Y= the expression (readable program text).
+void store_y1(const char* expression) {
+    const std::string text = program_tokens(expression);
+    ASSERT_EQ(gfunc_expr_write(reinterpret_cast<const uint8_t*>(text.c_str()), 1), 0);
+    ASSERT_EQ(gfunc_type_write(1, 264), 0);
 }
 
 int drawn_in(int32_t c1, int32_t r1, int32_t c2, int32_t r2) {
@@ -195,6 +207,136 @@ TEST_F(ProgDraw, DrawGraphDrawsTheSelectedFunctions) {
     ASSERT_EQ(r.ok, 1) << static_cast<int>(r.error);
     EXPECT_EQ(graph_grpmode_read(), GRPMODE_DRAWGRAPH);
     EXPECT_NE(plane_colour(192, 96), GRAPH_TRANSPARENT);
+}
+
+TEST_F(ProgDraw, TangentNormalAndInverseErrors) {
+    expect_errors({
+        {"Tangent GraphY 1,2", CALC_ERR_NO_DATA},
+        {"Tangent GraphY 21,2", CALC_ERR_DOMAIN},
+        {"Tangent GraphX 1,2", CALC_ERR_INVALID_GRAPH_TYPE},
+        {"Inverse Graphr 1", CALC_ERR_INVALID_GRAPH_TYPE},
+        {"Tangent 1,2", CALC_ERR_SYNTAX},
+        {"\"X^2\"->GraphY 1\nTangent GraphY 1", CALC_ERR_SYNTAX},
+        {"\"X^2\"->GraphY 1\nInverse GraphY 1,2", CALC_ERR_SYNTAX},
+        {"\"X\"->GraphX 1\nInverse GraphX 1", CALC_ERR_INVALID_GRAPH_TYPE},
+    });
+}
+
+TEST_F(ProgDraw, TangentAndNormalLines) {
+    // y = x^2/100 at x = 50: the point (50, 25), the tangent y = x - 25, the normal y = 75 - x.
+    store_y1("X^2/100");
+    ProgRunResult r = run_program(with_unit_window("Tangent GraphY 1,50").c_str());
+    ASSERT_EQ(r.ok, 1) << static_cast<int>(r.error);
+    EXPECT_TRUE(variable_is('X', "50"));
+    EXPECT_TRUE(variable_is('Y', "25"));
+    EXPECT_EQ(graph_grpmode_read(), 23);
+    EXPECT_EQ(plane_colour(142, 171), COLOR_BLACK);  // (-50, -75) on the tangent
+    EXPECT_EQ(plane_colour(212, 91), COLOR_BLUE);    // (20, 4) on the graph
+
+    fresh();
+    store_y1("X^2/100");
+    r = run_program(with_unit_window("Normal GraphY 1,50").c_str());
+    ASSERT_EQ(r.ok, 1) << static_cast<int>(r.error);
+    EXPECT_EQ(graph_grpmode_read(), 24);
+    EXPECT_EQ(plane_colour(252, 81), COLOR_BLACK);  // (60, 15) on the normal
+
+    fresh();
+    store_y1("X/2");
+    r = run_program(with_unit_window("Inverse GraphY 1").c_str());
+    ASSERT_EQ(r.ok, 1) << static_cast<int>(r.error);
+    EXPECT_EQ(plane_colour(212, 56), COLOR_BLACK);  // (20, 40) on y = 2x
+    EXPECT_EQ(graph_grpmode_read(), GRPMODE_PLAIN);
+}
+
+TEST_F(ProgDraw, TextWritesIntoTheGraph) {
+    expect_errors({
+        {"Text 1,1,{1,2}", CALC_ERR_INVALID_TYPE},
+        {"Text 1,1", CALC_ERR_SYNTAX},
+        {"Text 0,1,\"A\"", CALC_ERR_DOMAIN},
+        {"Text 1,1,\"A\",2", CALC_ERR_SYNTAX},
+    });
+    fresh();
+    const ProgRunResult r =
+        run_program(with_unit_window("Text 10,10,\"ABC\"\nText 30,10,1+2\nText 183,10,\"A\"\n"
+                                     "Text 150,370,\"WWWW\"")
+                        .c_str());
+    ASSERT_EQ(r.ok, 1) << static_cast<int>(r.error);
+    // Program row 10, column 10 is plane pixel (12, 12): the letters lie right of and below it.
+    EXPECT_GT(drawn_in(12, 12, 60, 29), 30);
+    EXPECT_GT(drawn_in(12, 32, 30, 49), 10);     // "3"
+    EXPECT_EQ(drawn_in(3, 185, 40, 189), 0);     // a text below row 182 is not drawn
+    EXPECT_GT(drawn_in(372, 152, 381, 169), 5);  // cut at the right edge of the area
+    EXPECT_EQ(graph_grpmode_read(), GRPMODE_PLAIN);
+}
+
+TEST_F(ProgDraw, CircleAboutAPoint) {
+    expect_errors({
+        {"Circle 0,0", CALC_ERR_SYNTAX},
+        {"Circle 0,0,1,2", CALC_ERR_SYNTAX},
+        {"Circle 0,0,{1}", CALC_ERR_INVALID_TYPE},
+    });
+    fresh();
+    const ProgRunResult r = run_program(with_unit_window("Circle -50,20,30").c_str());
+    ASSERT_EQ(r.ok, 1) << static_cast<int>(r.error);
+    // Centre (-50, 20) is plane pixel (142, 76); the circle passes 30 pixels from it each way
+    // and 21 pixels along each diagonal; inside it nothing is drawn.
+    for (const auto& [c, w] : {std::pair{172, 76}, std::pair{112, 76}, std::pair{142, 46},
+                               std::pair{142, 106}, std::pair{163, 55}, std::pair{121, 97}}) {
+        EXPECT_GT(drawn_in(c - 1, w - 1, c + 1, w + 1), 0) << c << "," << w;
+    }
+    EXPECT_EQ(drawn_in(127, 61, 157, 91), 0);
+    EXPECT_EQ(graph_grpmode_read(), GRPMODE_PLAIN);
+}
+
+// A picture memory keeps what was drawn; RclPict draws it back, a missing one draws nothing.
+TEST_F(ProgDraw, PictureMemoriesStoreAndRecallTheDrawing) {
+    expect_errors({
+        {"StoPict 21", CALC_ERR_DOMAIN},
+        {"SketchThick StoPict 1", CALC_ERR_SYNTAX},
+        {"Red RclPict 1", CALC_ERR_SYNTAX},
+        {"RclPict 1,2", CALC_ERR_SYNTAX},
+    });
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("qel_prog_pict_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    // Each run from a fresh calculator, on the storage of the folder.
+    const auto run_on_storage = [&](const std::string& program) {
+        fresh();
+        HeadlessHost host(folder);
+        host.attach();
+        const ProgRunResult r = run_program(program.c_str());
+        host.detach();
+        return r;
+    };
+    ProgRunResult r = run_on_storage(with_window("PxlOn 50,60\nStoPict 3"));
+    EXPECT_EQ(r.ok, 1) << static_cast<int>(r.error);
+    r =
+        run_on_storage(with_window("RclPict 4\nPxlTest(50,60)->A\nRclPict 3\n"
+                                   "PxlTest(50,60)->B:PxlTest(50,62)->C"));
+    EXPECT_EQ(r.ok, 1) << static_cast<int>(r.error);
+    EXPECT_TRUE(variable_is('A', "0"));  // nothing recalled from a missing memory
+    EXPECT_TRUE(variable_is('B', "1"));  // the black pixel came back
+    EXPECT_TRUE(variable_is('C', "0"));
+    exam_state.store(1);
+    EXPECT_EQ(run_program("RclPict 3").error, CALC_ERR_EXAM_MODE);
+    exam_state.store(0);
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(ProgDraw, FunctionTableIsComputedForTheDisplay) {
+    expect_errors({{"DispF-Tbl", CALC_ERR_NO_ITEM_SELECTED}, {"Red DispF-Tbl", CALC_ERR_SYNTAX}});
+    fresh();
+    store_y1("X^2");
+    ASSERT_EQ(gfunc_flag_set(1, 1, GFUNC_SELECT_TABLE), 0);
+    const ProgRunResult r = run_program("DispF-Tbl");
+    ASSERT_EQ(r.ok, 1) << static_cast<int>(r.error);
+    GraphContext ctx{};
+    ctx.table_matrix = GRAPH_TABLE_MATRIX_CODE;
+    int rows = 0;
+    int columns = 0;
+    gtable_size(ctx, rows, columns);
+    EXPECT_GT(rows, 0);
+    EXPECT_EQ(columns, 2);  // X and Y1
 }
 
 }  // namespace

@@ -38,7 +38,8 @@ inline ProgRunResult run_program_stored(bool result_screens = false) {
     static const auto installed = [] {
         std::vector<std::pair<int32_t, ProgResultScreenHook>> hooks;
         for (int32_t kind :
-             {OUTPUT_MATRIX, OUTPUT_LIST, OUTPUT_GRAPH, OUTPUT_VECTOR, OUTPUT_STAT_RESULT}) {
+             {OUTPUT_MATRIX, OUTPUT_LIST, OUTPUT_GRAPH, OUTPUT_FUNC_TABLE, OUTPUT_VECTOR,
+               OUTPUT_STAT_RESULT}) {
             hooks.emplace_back(kind, prog_result_screen_hook(kind));
         }
         return hooks;

@@ -1,0 +1,98 @@
+// StoPict n and RclPict n of programs: the graph screen saved as picture memory n, and picture
+// memory n drawn into the drawing plane (see graph_prog.h).
+#include <cstring>
+
+#include "apps/graph/engine/graph_planes.h"
+#include "apps/graph/prog/graph_prog.h"
+#include "apps/graph/prog/graph_prog_internal.h"
+#include "apps/graph/screen/graph_pictures.h"
+#include "apps/graph/screen/graph_screen.h"
+#include "eval/token_cursor.h"
+#include "storage/files/fls_folder.h"
+#include "sysui/base/display.h"
+#include "sysui/capture.h"
+#include "value/value.h"
+
+namespace {
+
+enum : uint16_t {
+    TOKEN_STO_PICT = 0xF793,
+};
+
+// A picture of the whole screen in full colour.
+uint8_t picture_buffer[DISP_WIDTH * DISP_HEIGHT * 2];
+
+int fail(CalcValue& result, int code) {
+    value_set_error(result, static_cast<uint16_t>(code));
+    return 0;
+}
+
+// The palette code of a full-colour pixel, or 15 (nothing) for white and colours of no code.
+uint8_t code_of(uint16_t colour) {
+    if (colour == 0xFFFF) return GRAPH_TRANSPARENT;
+    for (uint8_t code = 0; code < GRAPH_TRANSPARENT; ++code) {
+        if (disp_palette[code] == colour) return code;
+    }
+    return GRAPH_TRANSPARENT;
+}
+
+// The picture's drawn pixels into the drawing plane, inside the graph area.
+void draw_picture(const GraphPictureRecord& record, uint8_t* plane) {
+    const int32_t rows = record.height < GRAPH_PLANE_HEIGHT ? record.height : GRAPH_PLANE_HEIGHT;
+    const int32_t columns = record.width < GRAPH_PLANE_WIDTH ? record.width : GRAPH_PLANE_WIDTH;
+    for (int32_t r = GRAPH_FIRST_ROW; r <= GRAPH_LAST_ROW && r < rows; ++r) {
+        for (int32_t c = GRAPH_FIRST_COLUMN; c <= GRAPH_LAST_COLUMN && c < columns; ++c) {
+            uint8_t code = GRAPH_TRANSPARENT;
+            if (record.kind == 2) {
+                const uint8_t* p = record.data + (r * record.width + c) * 2;
+                code = code_of(static_cast<uint16_t>(p[0] << 8 | p[1]));
+            } else {
+                const uint8_t b = record.data[r * ((record.width + 1) / 2) + c / 2];
+                code = (c & 1) == 0 ? b >> 4 : b & 0x0F;
+            }
+            if (code == GRAPH_TRANSPARENT) continue;
+            uint8_t& byte = plane[r * GRAPH_PLANE_ROW_BYTES + c / 2];
+            byte = (c & 1) == 0 ? static_cast<uint8_t>((byte & 0x0F) | code << 4)
+                                : static_cast<uint8_t>((byte & 0xF0) | code);
+        }
+    }
+}
+
+}  // namespace
+
+int graph_prog_picture_command(uint16_t command, GraphContext& ctx, const uint8_t*& cursor,
+                               uint8_t* token, CalcValue& result) {
+    tok_next(cursor, token);
+    // Picture files named by a string are the interpreter's names; only memories are served.
+    if (token[0] == TOK_QUOTE) return fail(result, CALC_ERR_SYSTEM);
+    int32_t n = 0;
+    int code = graph_prog_int_arg(cursor, token, GRAPH_PICTURE_MEMORIES, n);
+    if (code != 0) return fail(result, code);
+    if (tok_is_statement_end(token) == 0) return fail(result, CALC_ERR_SYNTAX);
+    if (command == TOKEN_STO_PICT) {
+        // The folder of the picture memories is made when missing.
+        if (capture_make_folder(CAPTURE_KIND_PICTURE) == 0) {
+            return fail(result, CALC_ERR_STORAGE_FULL);
+        }
+        graph_redraw(ctx);
+        code = graph_picture_memory_store(n, ctx.plane);
+        // Declined or read-only: nothing is written, and the program goes on.
+        if (code != 0 && code != GRAPH_PICTURE_NOT_WRITTEN && code != CALC_ERR_PROTECTED) {
+            return fail(result, code);
+        }
+    } else {
+        FlsChar path[FLS_PATH_BUFFER] = {};
+        graph_picture_memory_path(n, path);
+        FlsFileInfo info{};
+        // A missing picture is no error: nothing is drawn.
+        if (fls_stat(path, &info) >= 0 && info.type_word != FLS_TYPE_FOLDER) {
+            GraphPictureRecord record{picture_buffer, sizeof picture_buffer, 0, 0, 0, 0, 0};
+            code = graph_picture_file_show(path, record);
+            if (code != 0) return fail(result, code);
+            draw_picture(record, ctx.plane);
+        }
+    }
+    graph_redraw(ctx);
+    graph_prog_plain_end();
+    return 1;
+}

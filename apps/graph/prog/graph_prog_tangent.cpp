@@ -1,0 +1,133 @@
+// Tangent, Normal and Inverse of programs: the graph of a Y= function drawn, then the line at a
+// point of it or its inverse (see graph_prog.h).
+#include <cstring>
+
+#include "apps/graph/engine/graph_draw.h"
+#include "apps/graph/engine/graph_eval.h"
+#include "apps/graph/engine/graph_table.h"
+#include "apps/graph/engine/graph_table_prep.h"
+#include "apps/graph/prog/graph_prog.h"
+#include "apps/graph/prog/graph_prog_internal.h"
+#include "apps/graph/screen/graph_sketch.h"
+#include "apps/graph/store/graph_funcs.h"
+#include "apps/graph/store/graph_work.h"
+#include "eval/token_cursor.h"
+#include "value/value.h"
+
+namespace {
+
+enum : uint16_t {
+    TOKEN_TANGENT = 0xF7A0,
+    TOKEN_NORMAL = 0xF7A1,
+    TOKEN_INVERSE = 0xF7A2,
+    TOKEN_FUNC_Y = 0x7FF0,
+    TOKEN_FUNC_R = 0x7FF1,
+    TOKEN_FUNC_XT = 0x7FF2,
+    TOKEN_FUNC_YT = 0x7FF3,
+    TOKEN_FUNC_X = 0x7FF4,
+    TOKEN_FUNC_PARAM = 0xF91B,
+};
+constexpr uint16_t TYPE_Y_EQUALS = 264;
+constexpr uint32_t TYPE_BITS = 0x7FF;
+
+int fail(CalcValue& result, int code) {
+    value_set_error(result, static_cast<uint16_t>(code));
+    return 0;
+}
+
+int fail_drawn(CalcValue& result, int code) {
+    graph_work_reset();
+    return fail(result, code);
+}
+
+}  // namespace
+
+int graph_prog_tangent_command(uint16_t command, GraphContext& ctx, const uint8_t*& cursor,
+                               uint8_t* token, CalcValue& result, uint8_t style, int colour) {
+    tok_next(cursor, token);
+    const uint16_t graph = tok_code(token);
+    if (graph == TOKEN_FUNC_X) return fail(result, CALC_ERR_INVALID_GRAPH_TYPE);
+    if (graph == TOKEN_FUNC_R || graph == TOKEN_FUNC_XT || graph == TOKEN_FUNC_YT ||
+        graph == TOKEN_FUNC_PARAM) {
+        // Inverse takes Y= graphs only; the lines at r= and parametric graphs are not drawn here.
+        return fail(result,
+                    command == TOKEN_INVERSE ? CALC_ERR_INVALID_GRAPH_TYPE : CALC_ERR_SYSTEM);
+    }
+    if (graph != TOKEN_FUNC_Y) return fail(result, CALC_ERR_SYNTAX);
+    tok_next(cursor, token);
+    int32_t n = 0;
+    int code = graph_prog_int_arg(cursor, token, GFUNC_COUNT, n);
+    if (code != 0) return fail(result, code);
+    BcdNumber x{};
+    if (command == TOKEN_INVERSE) {
+        if (tok_is_statement_end(token) == 0) return fail(result, CALC_ERR_SYNTAX);
+    } else {
+        if (token[0] != TOK_COMMA) return fail(result, CALC_ERR_SYNTAX);
+        tok_next(cursor, token);
+        code = graph_prog_real_arg(cursor, token, x);
+        if (code != 0) return fail(result, code);
+        if (tok_is_statement_end(token) == 0) return fail(result, CALC_ERR_SYNTAX);
+    }
+    uint8_t text[GFUNC_TEXT_MAX] = {};
+    if (gfunc_expr_copy(n, text) != 0 || text[0] == 0) return fail(result, CALC_ERR_NO_DATA);
+    const uint16_t type = gfunc_type_read(n);
+    if ((type & GRAPH_F_OF_X) == 0) return fail(result, CALC_ERR_INVALID_GRAPH_TYPE);
+    if (command == TOKEN_INVERSE && type != TYPE_Y_EQUALS) {
+        return fail(result, CALC_ERR_INVALID_GRAPH_TYPE);
+    }
+
+    GraphFuncTable& table = *ctx.funcs;
+    graph_func_table_clear(table);
+    GraphFuncEntry& e = table.entries[0];
+    (void)graph_func_table_set_text(table, 0, text);
+    e.flags = type & TYPE_BITS;
+    const uint8_t item_style = gfunc_style_read(n);
+    e.style = style != 0 ? style : item_style != GRAPH_STYLE_END ? item_style : GRAPH_STYLE_NORMAL;
+    e.colour = colour == GRAPH_PROG_NO_COLOUR ? graph_func_colour(n) : static_cast<uint8_t>(colour);
+    e.number = n;
+    e.form = GRAPH_FORM_Y;
+    e.var_kind = GRAPH_VAR_XY;
+    table.entries[1].style = GRAPH_STYLE_END;
+    int prepared = 0;
+    code = graph_func_table_prepare(ctx, prepared);
+    if (code != 0) return fail_drawn(result, code);
+    if ((e.flags & GRAPH_F_EXPANDED) != 0) return fail(result, CALC_ERR_INVALID_GRAPH_TYPE);
+    code = graph_draw_all_funcs(ctx);
+    if (code != 0) return fail_drawn(result, code);
+    if (command == TOKEN_INVERSE) {
+        code = graph_draw_inverse(ctx, 0, ctx.sketch_colour);
+        if (code != 0) return fail_drawn(result, code);
+        graph_prog_plain_end();
+        return 1;
+    }
+
+    BcdNumber y{};
+    code = graph_func_eval_at(x, y, ctx, 0, 1);
+    if (code != 0) return fail_drawn(result, code);
+    GraphReadout readout{};
+    readout.px = &x;
+    readout.py = &y;
+    code = graph_deriv_y(readout, ctx, 0, 1);
+    if (code != 0) return fail_drawn(result, code);
+    int32_t line = command == TOKEN_TANGENT ? GRAPH_CMD_TANGENT : GRAPH_CMD_NORMAL;
+    code = graph_line_draw(x, readout.d1, y, line, ctx);
+    if (code != 0) return fail_drawn(result, code);
+    // What the graph screen's readout shows for the line: the point and the line's numbers.
+    uint8_t state[GRAPH_TANGENT_BYTES] = {};
+    std::memcpy(state, x.bytes, sizeof x.bytes);
+    std::memcpy(state + 12, y.bytes, sizeof y.bytes);
+    std::memcpy(state + 24, graph_sketch_line.slope.bytes, sizeof graph_sketch_line.slope.bytes);
+    std::memcpy(state + 36, graph_sketch_line.intercept.bytes,
+                sizeof graph_sketch_line.intercept.bytes);
+    if (graph_comobcd_write(x, 0) != 0 || graph_comobcd_write(y, 1) != 0 ||
+        graph_comobcd_write(graph_sketch_line.slope, 4) != 0 ||
+        graph_comobcd_write(graph_sketch_line.intercept, 5) != 0 ||
+        graph_tangent_write(state) != 0) {
+        return fail_drawn(result, CALC_ERR_MEMORY);
+    }
+    graph_prog_store_xy(x, y);
+    const uint8_t mode =
+        command == TOKEN_TANGENT ? GRAPH_PROG_MODE_TANGENT : GRAPH_PROG_MODE_NORMAL;
+    if (graph_grpmode_write(mode) != 0) return fail_drawn(result, CALC_ERR_MEMORY);
+    return 1;
+}
