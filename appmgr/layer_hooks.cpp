@@ -238,6 +238,7 @@ void app_install_hooks() {
                                          prog_mirror_name_ask};
     memfile_set_hooks(&memfile);
     linedoc_install_hooks();
+    linedoc_set_stat_result_popup(stat_invdist_result_print);
     static const NbpackWindowHooks nbpack_windows = {nbpack_window_read, nbpack_window_write};
     nbpack_set_window_hooks(&nbpack_windows);
     capture_set_format_source(capture_format);

@@ -2,6 +2,7 @@
 // program_result_screens.h).
 #include "appmgr/program_result_screens.h"
 
+#include "apps/graph/prog/graph_prog.h"
 #include "apps/program/prog_disp.h"
 #include "apps/runmat/ansview/ansview.h"
 #include "apps/stat/stat_calc.h"
@@ -39,6 +40,13 @@ int show_list(int32_t /*output_kind*/, const CalcValue& /*value*/, ProgTextScree
     return shown(result, key);
 }
 
+// The graph screen of what the program drew; its keys until the user leaves it.
+int show_graph(int32_t /*output_kind*/, const CalcValue& /*value*/, ProgTextScreen& /*screen*/) {
+    int32_t key = 0;
+    const int code = graph_prog_draw_command(key, prog_result_screen_goes_on);
+    return code != 0 ? -code : key;
+}
+
 // The result page of the last statistics calculation; its calculation comes from the kept
 // results, and without any the run stops with Memory ERROR (the conditions cannot be read).
 int show_stat_results(int32_t /*output_kind*/, const CalcValue& /*value*/,
@@ -56,6 +64,7 @@ int show_stat_results(int32_t /*output_kind*/, const CalcValue& /*value*/,
 }  // namespace
 
 void program_result_screens_install() {
+    prog_set_result_screen_hook(OUTPUT_GRAPH, show_graph);
     prog_set_result_screen_hook(OUTPUT_MATRIX, show_matrix);
     prog_set_result_screen_hook(OUTPUT_VECTOR, show_matrix);
     prog_set_result_screen_hook(OUTPUT_LIST, show_list);

@@ -340,7 +340,7 @@ TEST_F(ProgStat, ResultPageAtTheEndAndAtDisps) {
             if (i + 1 == c.keys.size() && c.png != nullptr) save_png(host, c.png);
             const auto position = key_position_by_name(c.keys[i]);
             idle = host.idle_count();
-            key_queue_host_put(position->column, position->row, 0);
+            EXPECT_EQ(key_queue_host_put(position->column, position->row, 0), 1);
         }
         ASSERT_EQ(run.wait_for(std::chrono::seconds(10)), std::future_status::ready) << c.program;
         const ProgRunResult r = run.get();
