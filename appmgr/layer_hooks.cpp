@@ -217,6 +217,7 @@ void app_install_hooks() {
     program_install_hooks();
     program_result_screens_install();
     prog_set_recur_value_hook(recur_values_write);
+    eval_set_recursion_term_hook(recur_term_value_get);
     static const ProgStatHooks prog_stat = {stat_invdist_result_print, sgraph_prog_calc_command};
     prog_set_stat_hooks(&prog_stat);
     runmat_set_line_runner(runmat_run_line);

@@ -27,6 +27,7 @@
 //   program  -> sysui    the one-line editor's command runner      (program_install_hooks)
 //   appmgr   -> program  the Recursion application's range and start values as store
 //                        targets                                   (app_install_hooks)
+//   appmgr   -> eval     the Recursion application's term values  (app_install_hooks)
 //   appmgr   -> program  the statistics application's calculations and inverse-search
 //                        warning                                   (app_install_hooks)
 //   mathedit -> eval     the canvas of the natural-display layout  (mathed_display_install)

@@ -56,13 +56,14 @@ int show_function_table(int32_t /*output_kind*/, const CalcValue& /*value*/,
 }
 
 // The result page of the last statistics calculation; its calculation comes from the kept
-// results. The page itself refuses (4) when none is kept.
+// results, and without any the run stops with Memory ERROR (the conditions cannot be read).
 int show_stat_results(int32_t /*output_kind*/, const CalcValue& /*value*/,
                       ProgTextScreen& /*screen*/) {
     int32_t kind = 0;
     uint8_t first = 0;
     uint8_t second = 0;
     (void)item_stat_results_kind(kind, first, second);
+    if (kind < 0) return -CALC_ERR_MEMORY;  // no calculation is kept
     int32_t key = KEY_CTRL_EXIT;
     const int code = sgraph_prog_calc_command(kind, -1, 1, -1, -1, key);
     return code != 0 ? -code : key;

@@ -58,6 +58,8 @@ constexpr uint32_t EVAL_FLAG_GCD_MARK = 0x20;       // 0x7F3C (with 0x40 alone: 
 constexpr uint32_t EVAL_FLAG_LCM_MARK = 0x40;
 constexpr uint32_t EVAL_FLAG_BARRIER_BITS = 0x8B;  // 0x01, 0x02, 0x08, 0x80: the barrier 0x20
 constexpr uint32_t EVAL_FLAG_POL_MARK = 0x1000;    // 0x80 when the low byte is 0; at most 5
+// A recursion formula is evaluated: its running terms (an, an+1, …, n) may be read.
+constexpr uint32_t EVAL_FLAG_RECURSION = 0x800;
 // Result kinds accepted.
 constexpr uint32_t EVAL_FLAG_SCALAR = 0x10000;
 constexpr uint32_t EVAL_FLAG_LIST = 0x20000;

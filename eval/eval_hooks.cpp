@@ -67,6 +67,19 @@ const EvalGraphHooks& eval_graph_hooks() {
     return graph_hooks;
 }
 
+namespace {
+int (*recursion_term_hook)(int code, BcdNumber& out) = nullptr;
+}  // namespace
+
+void eval_set_recursion_term_hook(int (*term_value)(int code, BcdNumber& out)) {
+    recursion_term_hook = term_value;
+}
+
+int eval_recursion_term(int code, BcdNumber& out) {
+    if (recursion_term_hook == nullptr) return CALC_ERR_SYSTEM;
+    return recursion_term_hook(code, out);
+}
+
 static int eval_value_hook(const uint8_t*& cursor, uint8_t* token, CalcValue& out,
                            EvalContext* context, uint32_t flags) {
     if (context != nullptr) return eval_to_value(token, *context, out, flags, cursor);

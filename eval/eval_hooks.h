@@ -32,11 +32,23 @@ struct EvalGraphHooks {
     // The function table's range: 0 start, 1 end, 2 pitch (the Table's stored range, the
     // default range stored first when there is none). 0, or the error code.
     int (*table_range_read)(int index, BcdNumber& out);
+    // The Dyna Graph range: 0 D Start, 1 D End, 2 D pitch (the default conditions stored first
+    // when there are none). 0, or the error code.
+    int (*dyna_value)(int index, BcdNumber& out);
 };
 
 // Installs the graph hooks (copied); null removes them.
 void eval_set_graph_hooks(const EvalGraphHooks* hooks);
 const EvalGraphHooks& eval_graph_hooks();
+
+// ---- From the Recursion application -----------------------------------------------------------
+
+// recur_term_value_get (apps/recur/recur_values.h): the value of a recursion term code (1..14 the
+// range and start values, 272..285 the running terms): 0, or the error code. The application
+// manager installs it; null removes it.
+void eval_set_recursion_term_hook(int (*term_value)(int code, BcdNumber& out));
+// The installed hook's answer; System ERROR without one.
+int eval_recursion_term(int code, BcdNumber& out);
 
 // ---- From the application manager and the program interpreter ------------------------------
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 
+#include "eval/eval_core.h"
 #include "eval/eval_hooks.h"
 #include "eval/eval_operands.h"
 #include "eval/token_cursor.h"
@@ -489,9 +490,15 @@ int eval_op_zoom_factor(EvalOperand& operand, uint8_t* token) {
     return n.bytes[0] != 0xF0;
 }
 
-int eval_op_dyna_cond(EvalOperand& operand, uint8_t*) {
-    // The dynamic-graph conditions belong to an application that is not built yet.
-    return unavailable(operand);
+int eval_op_dyna_cond(EvalOperand& operand, uint8_t* token) {
+    const auto dyna_value = eval_graph_hooks().dyna_value;
+    if (dyna_value == nullptr) return eval_fail(operand, CALC_ERR_SYSTEM);
+    BcdNumber n{};
+    if (const int code = dyna_value(token[1] - 0x0D, n); code != 0) {
+        return eval_fail(operand, static_cast<uint16_t>(code));
+    }
+    set_number(operand, n);
+    return 1;
 }
 
 int eval_op_table_range(EvalOperand& operand, uint8_t* token) {
@@ -523,9 +530,32 @@ int eval_op_equation_result(EvalOperand& operand, uint8_t*) {
     return unavailable(operand);
 }
 
-int eval_op_recursion(EvalOperand& operand, uint8_t*, uint32_t) {
-    // The recursion terms and settings belong to the Recursion application, not built yet.
-    return unavailable(operand);
+int eval_op_recursion(EvalOperand& operand, uint8_t* token, uint32_t flags) {
+    // Term codes of the Recursion application: the range and start values 1..14, the running
+    // terms from 272, which only the evaluation of a recursion formula may use.
+    static constexpr struct {
+        uint16_t token;
+        uint16_t code;
+    } kTerms[] = {
+        {0x7F95, 1},   {0x7F96, 2},   {0x7FA4, 3},   {0x7FAA, 4},   {0xF915, 5},   {0x7FA5, 6},
+        {0x7FAB, 7},   {0xF916, 8},   {0x7FA6, 9},   {0x7FAC, 10},  {0xF917, 11},  {0x7FAD, 12},
+        {0x7FAE, 13},  {0xF918, 14},  {0x7FA0, 272}, {0x7FA1, 273}, {0x7FA7, 275}, {0x7FA8, 276},
+        {0xF912, 278}, {0xF913, 279}, {0x7FA3, 281},
+    };
+    const uint16_t token_code = tok_code(token);
+    int code = 0;
+    for (const auto& t : kTerms) {
+        if (t.token == token_code) code = t.code;
+    }
+    if (code == 0 || (code >= 256 && (flags & EVAL_FLAG_RECURSION) == 0)) {
+        return eval_fail(operand, CALC_ERR_SYNTAX);
+    }
+    BcdNumber n{};
+    if (const int error = eval_recursion_term(code, n); error != 0) {
+        return eval_fail(operand, static_cast<uint16_t>(error));
+    }
+    set_number(operand, n);
+    return 1;
 }
 
 int eval_op_function_call(EvalOperand& operand, const uint8_t*& cursor, uint8_t* token,

@@ -33,7 +33,8 @@ int eval_op_dyna_cond(EvalOperand& operand, uint8_t* token);
 int eval_op_table_range(EvalOperand& operand, uint8_t* token);
 int eval_op_fin_value(EvalOperand& operand, uint8_t* token);
 int eval_op_equation_result(EvalOperand& operand, uint8_t* token);
-// Kind 9: the recursion terms and settings; the sequence terms need flag 0x800.
+// Kind 9: the recursion terms and settings (the Recursion application's, through
+// eval_recursion_term); the sequence terms need EVAL_FLAG_RECURSION, else Syntax ERROR.
 int eval_op_recursion(EvalOperand& operand, uint8_t* token, uint32_t flags);
 // Kind 4: f1-f6, GraphY, Graphr, GraphXt, GraphYt, GraphX and fn with their number, with or
 // without an argument in brackets.

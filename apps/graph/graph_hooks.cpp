@@ -10,6 +10,7 @@
 #include "apps/graph/prog/graph_prog.h"
 #include "apps/graph/screen/graph_background.h"
 #include "apps/graph/screen/graph_screen.h"
+#include "apps/graph/store/dyna_cond.h"
 #include "apps/graph/store/graph_funcs.h"
 #include "apps/graph/store/graph_memories.h"
 #include "apps/graph/store/graph_vwin.h"
@@ -103,12 +104,23 @@ int table_range_value(int index, BcdNumber& out) {
     return 0;
 }
 
+// D Start, D End and D pitch: the stored conditions, or the default ones stored first.
+int dyna_value(int index, BcdNumber& out) {
+    DynaCond cond{};
+    if (dyna_cond_read(cond) != 0) {
+        if (dyna_cond_default() != 0) return CALC_ERR_MEMORY;
+        if (dyna_cond_read(cond) != 0) return CALC_ERR_SYSTEM;
+    }
+    out = index == 0 ? cond.start : index == 1 ? cond.end : cond.pitch;
+    return 0;
+}
+
 }  // namespace
 
 void graph_install_hooks() {
-    static const EvalGraphHooks eval_hooks = {gfunc_item_size,   gfunc_type_read,
-                                              gfunc_expr_copy,   graph_named_vwin_read,
-                                              graph_factor_read, table_range_value};
+    static const EvalGraphHooks eval_hooks = {
+        gfunc_item_size,   gfunc_type_read,   gfunc_expr_copy, graph_named_vwin_read,
+        graph_factor_read, table_range_value, dyna_value};
     eval_set_graph_hooks(&eval_hooks);
     graph_prog_install();
     static const PopupGraphCursorHooks cursor_hooks = {graph_cursor_state_get,

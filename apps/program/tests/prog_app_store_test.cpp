@@ -104,6 +104,24 @@ TEST_F(ProgAppStore, HistogramStartAndPitch) {
     EXPECT_TRUE(number_is(start, "-2.5"));
 }
 
+TEST_F(ProgAppStore, ValuesReadBack) {
+    // Read before anything was stored: the defaults (D Start 1, D End 5, R End 5, a0 0).
+    const ProgRunResult first = run_program("D Start->A\nD End->B\nR End->C\na0->D");
+    ASSERT_EQ(first.ok, 1) << static_cast<int>(first.error);
+    EXPECT_TRUE(variable_is('A', "1"));
+    EXPECT_TRUE(variable_is('B', "5"));
+    EXPECT_TRUE(variable_is('C', "5"));
+    EXPECT_TRUE(variable_is('D', "0"));
+    const ProgRunResult r = run_program(
+        "0.5->D pitch\nD pitch*4->A\n-7.2->R Start\nR Start->B\n3->CnStart\nCnStart->C");
+    ASSERT_EQ(r.ok, 1) << static_cast<int>(r.error);
+    EXPECT_TRUE(variable_is('A', "2"));
+    EXPECT_TRUE(variable_is('B', "7"));
+    EXPECT_TRUE(variable_is('C', "3"));
+    // The running terms belong to the evaluation of a recursion formula only.
+    EXPECT_EQ(run_program("an ->A").error, CALC_ERR_SYNTAX);
+}
+
 TEST_F(ProgAppStore, Errors) {
     expect_errors({
         {"1+2Imaginary->a0", CALC_ERR_NOT_REAL_NUMBER},
