@@ -15,6 +15,7 @@
 #include "storage/fmem.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
+#include "sysui/text.h"
 #include "testsupport/test_output.h"
 
 namespace {
@@ -69,6 +70,14 @@ TEST_F(LinearClip, AnotherKeyOnlyEndsTheSelection) {
     ASSERT_TRUE(calc->type("1 2 SHIFT 8 LEFT 5"));
     EXPECT_EQ(line(), "12");
     EXPECT_EQ(runmat_screen_state().select_active, 0);
+}
+
+TEST_F(LinearClip, TheSelectingCodeOnlyShapesTheCursor) {
+    ASSERT_TRUE(calc->type("1 2 SHIFT 8 LEFT"));
+    ASSERT_EQ(runmat_screen_state().select_active, 1);
+    ASSERT_TRUE(command(30040));
+    EXPECT_EQ(runmat_screen_state().select_active, 1) << "the selection goes on";
+    EXPECT_EQ(text_cursor_kind(), 11);
 }
 
 TEST_F(LinearClip, FunctionMemoryStoreAndRecall) {

@@ -330,6 +330,14 @@ TEST_F(MathFace, ResultsShowInTheirFormsByTheSettings) {
     EXPECT_NE(value_is_complex(*linedoc_result_value(linedoc_state.line_count - 2)), 0);
     system_state.complex_mode = 0;
     system_state.display_format = norm;
+    // The examination mode that forbids exact forms: the root is a decimal.
+    exam_variant.store(2);
+    exam_state.store(1);
+    ASSERT_TRUE(calc->type("SHIFT SQUARE 2 EXE"));
+    exam_state.store(0);
+    exam_variant.store(0);
+    EXPECT_EQ(linedoc_result_display(linedoc_state.line_count - 2)->form, 1);
+    EXPECT_EQ(value_exact_form_info(*linedoc_result_value(linedoc_state.line_count - 2)), 0);
 }
 
 TEST_F(MathFace, AnInverseDistributionWithASecondResultShowsItsWarning) {

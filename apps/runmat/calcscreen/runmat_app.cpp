@@ -35,6 +35,8 @@ constexpr uint8_t kTokenTheta = 0xCE;
 constexpr uint8_t kTokenT = 'T';
 constexpr uint8_t kTokenDigitA = 0x1A;
 constexpr KeyMask kKeyMaskBaseN = 0xB3;  // OPTN, VARS, CLIP, SHIFT menu, catalogue
+// The cursor of a running selection (its shape 24).
+constexpr int32_t kCursorKindSelecting = 11;
 // The SHIFT family word a running program leaves behind (the program editor's menus).
 constexpr int16_t kShiftFamilyProgram = 14;
 
@@ -86,9 +88,9 @@ void cursor_colours(const RunMatScreen* s) {
 // Keys that act on an active selection; any other control key only ends it.
 bool selection_key(int32_t code) {
     return code == KEY_CTRL_DEL || code == KEY_CTRL_COPY || code == KEY_CTRL_CLIP ||
-           code == KEY_CTRL_CUT || (code >= KEY_CTRL_CLIP_UP && code <= KEY_CTRL_CLIP_DOWN) ||
-           code == KEY_CTRL_UP || code == KEY_CTRL_DOWN || code == KEY_CTRL_LEFT ||
-           code == KEY_CTRL_RIGHT;
+           code == KEY_CTRL_SELECTING || code == KEY_CTRL_CUT ||
+           (code >= KEY_CTRL_CLIP_UP && code <= KEY_CTRL_CLIP_DOWN) || code == KEY_CTRL_UP ||
+           code == KEY_CTRL_DOWN || code == KEY_CTRL_LEFT || code == KEY_CTRL_RIGHT;
 }
 
 void control_key(RunMatScreen* s, int32_t code) {
@@ -113,6 +115,9 @@ void control_key(RunMatScreen* s, int32_t code) {
                 }
                 return;
             case KEY_CTRL_CLIP:
+                return;
+            case KEY_CTRL_SELECTING:
+                (void)text_cursor_set_kind(kCursorKindSelecting);
                 return;
             default:
                 runmat_select_key(s, code);

@@ -116,6 +116,13 @@ uint8_t type_of(int32_t n) {
     return line_type_byte(linedoc_line_type(n));
 }
 
+// Exact forms (roots, pi) in results: math input, outside the examination mode that forbids
+// them.
+uint8_t exact_forms_allowed() {
+    const bool forbidden = exam_state.load() == 1 && exam_variant.load() == 2;
+    return system_state.linear_input == 0 && !forbidden ? 1 : 0;
+}
+
 // Statements the evaluator alone cannot run: the interpreter runs them (runmat_exec.h).
 constexpr int kKindListCommand = 16;  // *Row, *Row+, Row+, Swap, Fill(, SortA(, SortD(
 constexpr int kKindRnd = 55;
@@ -365,7 +372,7 @@ int linedoc_is_operator_token(uint16_t code) {
 
 int linedoc_eval_line(const uint8_t* text, CalcValue& out, uint8_t* conversion, int32_t* stop) {
     const uint8_t saved_exact = system_state.exact_results;
-    system_state.exact_results = system_state.linear_input != 0 ? 0 : 1;
+    system_state.exact_results = exact_forms_allowed();
     system_state.manual_simplify =
         system_state.simplify_setting == 1 && system_state.complex_mode == 0 ? 1 : 0;
     simp_factor = BcdNumber{};
@@ -426,7 +433,7 @@ class SimplificationScope {
   public:
     explicit SimplificationScope(const ResultDisplayState& display)
         : manual_(&SystemState::manual_simplify),
-          exact_(&SystemState::exact_results, system_state.linear_input != 0 ? 0 : 1),
+          exact_(&SystemState::exact_results, exact_forms_allowed()),
           factor_(simp_factor),
           used_(simp_factor_used) {
         if (display.form == 0) return;  // the first layout: the evaluation's state stands

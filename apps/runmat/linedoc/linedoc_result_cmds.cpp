@@ -22,6 +22,7 @@
 #include "sysui/status_bar.h"
 #include "sysui/text.h"
 #include "value/value.h"
+#include "value/value_tests.h"
 
 namespace {
 
@@ -168,7 +169,14 @@ int linedoc_result_convert(int32_t code) {
     const bool choose_anew =
         (old_form == 3 || old_form == 5) && linedoc_line_flag_get(RESULT_FLAG_SIMPLIFIED, &d) == 0;
     if (choose_anew) d.form = 0;
-    (void)linedoc_draw_math_line(laid, &d, value);
+    {
+        // A choice anew is no first layout: the factor some later line was simplified with
+        // must not be taken over.
+        const BcdNumber kept = simp_factor;
+        simp_factor = BcdNumber{};
+        (void)linedoc_draw_math_line(laid, &d, value);
+        simp_factor = kept;
+    }
     const uint8_t new_form = d.form;
     d.form = old_form;
     // F<>D there: when the new choice is the form shown already, go on to the decimal form;

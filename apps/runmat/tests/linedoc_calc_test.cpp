@@ -7,12 +7,15 @@
 
 #include "apps/runmat/linedoc/linedoc_calc.h"
 #include "apps/runmat/linedoc/linedoc_item.h"
+#include "apps/runmat/linedoc/linedoc_result_cmds.h"
 #include "eval/format_math.h"
+#include "eval/format_number.h"
 #include "eval/number_writers.h"
 #include "number/number_forms.h"
 #include "sysui/base/system_state.h"
 #include "testsupport/calc_state.h"
 #include "value/value.h"
+#include "value/value_tests.h"
 
 namespace {
 
@@ -130,6 +133,39 @@ TEST_F(LineDocAnswers, ResultTextFollowsTheDisplayConversion) {
     EXPECT_EQ(dms.substr(0, 1), "1");
     EXPECT_NE(dms.find("30"), std::string::npos) << dms;
     EXPECT_NE(dms, "1.5");
+}
+
+// F<>D on a result of two forms lets the formatter choose its form anew; that is no first
+// layout, so the factor a later line was simplified with is not taken over.
+TEST_F(LineDocAnswers, ChoosingTheFormAnewKeepsNoStrangeFactor) {
+    system_state.complex_mode = 1;
+    // 1/2 + 0.5i: a fraction and a decimal part.
+    std::vector<uint8_t> line = {'1', 0xBB, '2', 0x89, '0', '.', '5', 0x7F, 0x50, 0};
+    CalcValue v{};
+    uint8_t conversion = 0;
+    int32_t stop = 0;
+    ASSERT_EQ(linedoc_eval_line(line.data(), v, &conversion, &stop), 1);
+    const uint8_t form = fmt_value_form_class(v);
+    ASSERT_TRUE(form == 3 || form == 5) << int(form);
+    ResultRecord r{};
+    r.value = v;
+    r.display.form = form;
+    r.display.display_format = system_state.display_format;
+    r.display.flags = 1 << 3;  // a+bi
+    LineHeader h{line_type_word(LINE_RESULT), 18, 24};
+    ASSERT_EQ(linedoc_line_insert(&h, nullptr, nullptr, &r, linedoc_state.current_line, 1), 1);
+    // What a later line simplified by 2 under manual simplification left behind.
+    system_state.manual_simplify = 1;
+    CalcValue two{};
+    value_from_int16(2, two);
+    simp_factor = value_real_part(two);
+    ASSERT_EQ(linedoc_result_convert(LINEDOC_CONVERT_FD), 1);
+    EXPECT_EQ(linedoc_result_display(linedoc_state.current_line)->flags & RESULT_FLAG_SIMPLIFIED,
+              0);
+    EXPECT_EQ(std::memcmp(simp_factor.bytes, value_real_part(two).bytes, sizeof two.bytes / 2), 0)
+        << "the global factor is put back";
+    system_state.manual_simplify = 0;
+    system_state.complex_mode = 0;
 }
 
 }  // namespace
