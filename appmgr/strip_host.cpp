@@ -2,6 +2,7 @@
 // strip, the two switches, the strip menu over a running strip and the kept state of each side.
 #include "appmgr/strip_host.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "appmgr/launcher.h"
@@ -237,6 +238,23 @@ int app_strip_host_leave() {
 
 void app_strip_host_close() {
     if (host.page == 0) return;
+    // The window is closing and nothing can be asked any more: a changed document is stored as
+    // it stands rather than dropped with the parked main memory coming back.
+    bool document = true;
+    if (edit_state_parked()) {
+        // A strip application runs: its items go back into the document's strip line first.
+        const LineDocState strip_linedoc = linedoc_state;
+        linedoc_state = host.document.linedoc;
+        document = nbpack_store(nullptr, NBPACK_MODE_STRIP, nullptr, 0) == NBPACK_OK &&
+                   nbpack_restore(nullptr, NBPACK_MODE_EDIT, 0) == NBPACK_OK;
+        if (!document) linedoc_state = strip_linedoc;
+    }
+    const int stored = document ? notebook_store_quietly() : NBPACK_FAILED;
+    if (stored != NBPACK_OK) {
+        char text[96];
+        std::snprintf(text, sizeof text, "The open notebook could not be saved (%d)", stored);
+        debug_trace_text(reinterpret_cast<const uint8_t*>(text));
+    }
     linedoc_state.modified = 0;
     (void)host_release(false);
 }

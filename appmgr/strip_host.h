@@ -29,7 +29,8 @@ int app_strip_host_enter();
 // gives the page back and brings main memory back from the work file. 1 (also without hosting),
 // 0 when main memory could not be restored (the box was shown).
 int app_strip_host_leave();
-// Ends hosting without any question or box, the document's changes dropped: the window closes.
+// Ends hosting without any question or box: the window closes. A changed document (with a
+// running strip's items) is stored into its file first; a failure goes to the debug output.
 void app_strip_host_close();
 // 1 while hosting runs (the host page is taken).
 int app_strip_hosting();

@@ -10,6 +10,7 @@
 #include "storage/alpha.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_folders.h"
+#include "storage/notebook/nbpack_folders.h"
 
 McsCurrentItem mcs_current{{}, {}, MCS_KIND_NONE, 0};
 
@@ -813,9 +814,10 @@ void mcs_reset() {
     mcs_block_free_all();
     mcs_current_clear();
     mcs_alpha_reset();
-    // The application folders are added by the notebook packing's nbpack_create_app_folders,
-    // not linked here yet: until then a reset main memory holds the fixed folders only.
     mcs_current.last_core_code = static_cast<uint8_t>(mcs_init());
+    // The application folders take their fixed slots now, before any application runs: the
+    // memory listing and the notebook packing classify folders by slot index.
+    nbpack_create_app_folders();
 }
 
 uint8_t mcs_store_block(uint32_t head_length, int kind, const char* name, McsHandle handle,

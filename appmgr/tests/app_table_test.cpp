@@ -363,18 +363,21 @@ TEST_F(AppTable, ExaminationBoxWithoutAModuleIsTheOwnPopup) {
 TEST_F(AppTable, SelectMakesTheFolderAndNamesTheApplication) {
     set_switches({MODEL_FRANCE, true, true, false, true, true, true});
     app_table_build();
-    ASSERT_NE(mcs_folder_find("@RUNMAT", nullptr, nullptr), 0);
+    ASSERT_EQ(mcs_folder_find("@RUNMAT", nullptr, nullptr), 0) << "made by the reset";
     EXPECT_EQ(app_select(0, 0, 0), APP_SELECTED);
-    EXPECT_EQ(mcs_folder_find("@RUNMAT", nullptr, nullptr), 0) << "@SIMCALC works in @RUNMAT";
-    EXPECT_EQ(mcs_folder_find("@SIMCALC", nullptr, nullptr), MCS_CODE_FOLDER_NOT_FOUND);
+    EXPECT_EQ(mcs_folder_find("@SIMCALC", nullptr, nullptr), MCS_CODE_FOLDER_NOT_FOUND)
+        << "@SIMCALC works in @RUNMAT";
     EXPECT_STREQ(launcher_state.folder, "@SIMCALC");
     EXPECT_EQ(launcher_state.selection.index, 0);
     EXPECT_EQ(launcher_state.selection.sub_index, 0);
     EXPECT_EQ(launcher_state.entry, app_table[0].entry);
 
-    // The folder exists now: selecting again is fine (66 counts as success).
+    // A later application's folder is made by its selection; selecting again is fine (66
+    // counts as success).
     const auto geom = static_cast<uint16_t>(index_of("@GEOM"));
+    ASSERT_NE(mcs_folder_find("@GEOM", nullptr, nullptr), 0);
     EXPECT_EQ(app_select(0, geom, 0), APP_SELECTED);
+    EXPECT_EQ(mcs_folder_find("@GEOM", nullptr, nullptr), 0);
     EXPECT_EQ(app_select(0, geom, 0), APP_SELECTED);
     EXPECT_STREQ(launcher_state.folder, "@GEOM");
 }
@@ -410,7 +413,8 @@ TEST_F(AppTable, FullFolderTableMakesTheLaunchFail) {
     ASSERT_GT(made, 0);
     launcher_state.return_state = 0;
     launcher_state.menu_state = 3;
-    EXPECT_EQ(app_launch(static_cast<uint16_t>(index_of("@STAT"))), APP_UNAVAILABLE);
+    // The reset made the application folders; one made later has no slot left.
+    EXPECT_EQ(app_launch(static_cast<uint16_t>(index_of("@GEOM"))), APP_UNAVAILABLE);
     EXPECT_EQ(launcher_state.menu_state, 0) << "the return state is put back";
 }
 

@@ -445,11 +445,12 @@ TEST_F(MainMenu, FailedLaunchLeavesTheMenuInCharge) {
         const std::string name = "F" + std::to_string(i);
         if (mcs_folder_create(name.c_str(), nullptr) != 0) break;
     }
-    // "@STAT" has no folder and none can be made: the launch fails with 1.
-    char_key('2');
+    // "@GEOM" (no folder of its own at reset) has none and none can be made: the launch
+    // fails with 1.
+    char_key('J');
     keys({KEY_CTRL_MENU});
     EXPECT_EQ(app_main_menu(), 0) << "MENU still goes back after the failure";
-    EXPECT_EQ(launcher_state.selection.index, 1);
+    EXPECT_EQ(launcher_state.selection.index, 18);
 }
 
 }  // namespace

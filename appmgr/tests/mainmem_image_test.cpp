@@ -14,6 +14,8 @@
 
 #include "appmgr/headless_calc.h"
 #include "appmgr/launcher.h"
+#include "apps/runmat/linedoc/linedoc_calc.h"
+#include "apps/runmat/linedoc/linedoc_item.h"
 #include "storage/alpha.h"
 #include "storage/list_items.h"
 #include "storage/mcs_area.h"
@@ -23,6 +25,7 @@
 #include "sysui/base/system_state.h"
 #include "testsupport/test_output.h"
 #include "testsupport/values.h"
+#include "value/value.h"
 
 namespace {
 
@@ -78,6 +81,47 @@ TEST_F(MainMemoryImage, ValuesSurviveStopAndStart) {
     EXPECT_EQ(mcs_find_by_kind(MCS_KIND_PROGRAM, "DEMO", size), MCS_OK);
     EXPECT_EQ(system_state.list_file, 2);
     EXPECT_EQ(launcher_state.menu_state, 3) << "a good image shows no notice";
+}
+
+// As a user would, in the calculation application: 5 stored into A (in linear input: the math
+// face does not run stores yet), the calculator stopped and started again; 1+2 calculated in the
+// math face, stopped and started again: the history and A are still there.
+TEST_F(MainMemoryImage, HistoryAndStoredValueSurviveByKeys) {
+    // The general model's menu starts with the calculation application.
+    const auto start_general = [this] {
+        calc_.reset();
+        calc_ = std::make_unique<HeadlessCalculator>(user_);
+        model_region.store(MODEL_GENERAL);
+        ASSERT_TRUE(calc_->start());
+    };
+    start_general();
+    system_state.linear_input = 1;
+    ASSERT_TRUE(calc_->type("EXE 5 STORE ALPHA XTT EXE"));
+    ASSERT_EQ(app_current_is("@RUNMAT"), 1);
+    ASSERT_TRUE(same(mcs_alpha_slot_value(0), valuetest::num("5")));
+    calc_->stop();
+
+    start_general();
+    EXPECT_TRUE(same(mcs_alpha_slot_value(0), valuetest::num("5")));
+    system_state.linear_input = 0;
+    ASSERT_TRUE(calc_->type("EXE 1 + 2 EXE"));
+    ASSERT_EQ(linedoc_state.line_count, 3);
+    calc_->stop();
+
+    start_general();
+    ASSERT_TRUE(calc_->type("EXE"));
+    EXPECT_TRUE(calc_->save_png(test_output_path("image_history_after_restart.png")));
+    ASSERT_EQ(linedoc_state.line_count, 3);
+    const uint8_t* calculation = linedoc_line_text(0);
+    ASSERT_NE(calculation, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(calculation)),
+              "1\x89"
+              "2");
+    EXPECT_EQ(value_to_int32(*linedoc_result_value(1)), 3);
+    EXPECT_TRUE(same(mcs_alpha_slot_value(0), valuetest::num("5")));
+    // The history goes on from where it was, with A as stored.
+    ASSERT_TRUE(calc_->type("ALPHA XTT + 1 EXE"));
+    EXPECT_EQ(value_to_int32(*linedoc_result_value(3)), 6);
 }
 
 // Damaged in two ways: bytes that are no memory file, and a good image cut short.

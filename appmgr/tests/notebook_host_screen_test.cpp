@@ -142,6 +142,50 @@ TEST_F(NotebookHost, LeavingWithYesSavesTheDocument) {
     EXPECT_EQ(text(1), "42");
 }
 
+// Closing the window cannot ask "Save this file?": the changed document is stored into its
+// file, and main memory as it was before the notebook is what the next start finds.
+TEST_F(NotebookHost, ClosingStoresAChangedDocument) {
+    const CalcValue seven = valuetest::num("7");
+    ASSERT_EQ(mcs_alpha_store(seven, 'A'), 0);
+    ASSERT_TRUE(calc->type("MENU 3"));
+    new_notebook_a();
+    ASSERT_TRUE(calc->type("4 2"));
+    ASSERT_EQ(linedoc_state.modified, 1);
+    calc->stop();
+    ASSERT_FALSE(find_file(user, "A.jn3").empty()) << "the edits were dropped";
+
+    calc = std::make_unique<HeadlessCalculator>(user);
+    ASSERT_TRUE(calc->start());
+    CalcValue a{};
+    ASSERT_EQ(mcs_alpha_fetch(a, 'A'), 0);
+    EXPECT_EQ(std::memcmp(&a, &seven, sizeof a), 0) << "main memory of before the notebook";
+    EXPECT_FALSE(folv_document_exists());
+    ASSERT_TRUE(calc->type("MENU 3 F1"));
+    EXPECT_EQ(text(1), "42");
+}
+
+// The same with a strip application running: its calculation goes back into the strip line
+// and the document is stored with it.
+TEST_F(NotebookHost, ClosingWhileAStripRunsStoresTheStripWithTheDocument) {
+    ASSERT_TRUE(calc->type("3"));
+    new_notebook_a();
+    ASSERT_TRUE(calc->type("F2 EXE EXE 1 + 2 EXE"));
+    ASSERT_EQ(launcher_state.child_flag, 1);
+    ASSERT_STREQ(linedoc_state.item, "RUN2D1");
+    const std::string calculation = text(0);
+    calc->stop();
+    ASSERT_FALSE(find_file(user, "A.jn3").empty());
+
+    calc = std::make_unique<HeadlessCalculator>(user);
+    ASSERT_TRUE(calc->start());
+    ASSERT_TRUE(calc->type("MENU 3 F1"));
+    const int32_t strip = linedoc_state.current_line;
+    ASSERT_EQ(line_type_byte(linedoc_line_type(strip)), LINE_STRIP);
+    ASSERT_TRUE(calc->type("EXE"));
+    ASSERT_STREQ(linedoc_state.item, "RUN2D1");
+    EXPECT_EQ(text(0), calculation);
+}
+
 TEST_F(NotebookHost, StripApplicationRunsAndSwitchesWithTheDocument) {
     ASSERT_TRUE(calc->type("3"));
     new_notebook_a();

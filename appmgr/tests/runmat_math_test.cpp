@@ -186,13 +186,14 @@ TEST_F(MathFace, SortAndSecondStatementsAreSyntaxErrors) {
 }
 
 TEST_F(MathFace, RndRoundsTheDocumentsAnswer) {
+    const uint8_t format = system_state.display_format;
     system_state.display_format = 0x20;  // Fix 0
     ASSERT_TRUE(calc->type("2 . 6 EXE"));
     ASSERT_TRUE(chars({0xD3}));  // Rnd
     ASSERT_TRUE(calc->type("EXE"));
     ASSERT_EQ(linedoc_line_type(3), line_type_word(LINE_RESULT)) << text(2);
     EXPECT_EQ(value_to_int32(*linedoc_result_value(3)), 3) << "2.6 rounded to Fix 0";
-    system_state.display_format = 0;
+    system_state.display_format = format;
 }
 
 TEST_F(MathFace, SimpKeepsItsFactorWithTheResult) {
@@ -237,6 +238,98 @@ TEST_F(MathFace, AWarningRaisedByTheEvaluationShowsBeforeTheResult) {
     linedoc_install_hooks();
     ASSERT_EQ(linedoc_state.line_count, 5);
     EXPECT_EQ(value_to_int32(*linedoc_result_value(3)), 2);
+}
+
+TEST_F(MathFace, LongHistoryPagesAndKeepsTheCurrentLineSeen) {
+    for (int i = 0; i < 8; ++i) ASSERT_TRUE(calc->type("1 EXE"));
+    ASSERT_EQ(linedoc_state.line_count, 17);
+    auto seen = [] {
+        const int32_t y = linedoc_state.current_y;
+        return y >= 0 && y + linedoc_line_height(linedoc_state.current_line) <= 168;
+    };
+    // The scroll bar (x 378-383, screen rows 24-191): the middle of its thumb, the darkest
+    // part, moves with the view.
+    const uint16_t thumb_colour = calc->pixel(381, 190);
+    ASSERT_NE(thumb_colour, 0xFFFF) << "a scroll bar is drawn";
+    auto thumb_middle = [&] {
+        int32_t sum = 0;
+        int32_t count = 0;
+        for (int32_t y = 24; y < 192; ++y) {
+            if (calc->pixel(381, y) == thumb_colour) {
+                sum += y;
+                ++count;
+            }
+        }
+        return count > 0 ? sum / count : -1;
+    };
+    EXPECT_TRUE(seen());
+    const int32_t thumb_at_end = thumb_middle();
+    EXPECT_GT(thumb_at_end, 24 + 84) << "in the lower half";
+    ASSERT_TRUE(calc->type("UP UP UP"));
+    EXPECT_EQ(linedoc_state.current_line, 13);
+    EXPECT_TRUE(seen());
+    const int32_t before_page = linedoc_state.current_line;
+    ASSERT_TRUE(calc->type("SHIFT UP"));
+    EXPECT_LT(linedoc_state.current_line, before_page - 1) << "a page is more than a line";
+    EXPECT_TRUE(seen());
+    ASSERT_TRUE(calc->type("SHIFT UP SHIFT UP SHIFT UP SHIFT UP"));
+    EXPECT_EQ(linedoc_state.current_line, 0);
+    EXPECT_EQ(linedoc_state.current_y, 0);
+    EXPECT_LT(thumb_middle(), 24 + 84) << "the thumb went up with the view";
+    ASSERT_TRUE(calc->type("SHIFT DOWN SHIFT DOWN SHIFT DOWN SHIFT DOWN SHIFT DOWN"));
+    EXPECT_EQ(linedoc_state.current_line, 16);
+    EXPECT_TRUE(seen());
+}
+
+// The screens and menus the calculation screen opens come back to it as it was.
+TEST_F(MathFace, SettingsMenusAndCatalogueOpenAndGiveTheScreenBack) {
+    ASSERT_TRUE(calc->type("1 FRAC 3 EXE"));
+    const std::vector<uint16_t> calculation = headless_snapshot(*calc);
+    // F3: the matrix editor, whose background picture is in full colour; the catalogue after
+    // it has to ask the document for its redraw.
+    for (const char* keys : {"SHIFT MENU", "F3", "OPTN", "VARS", "SHIFT 4"}) {
+        ASSERT_TRUE(calc->type(keys));
+        EXPECT_NE(headless_snapshot(*calc), calculation) << keys << " opened nothing";
+        ASSERT_TRUE(calc->type("EXIT"));
+        EXPECT_EQ(headless_snapshot(*calc), calculation) << keys;
+    }
+}
+
+// Results of the number engine in natural display, as the settings ask: the form class the
+// formatter chose for each result line (0 integer, 1 decimal, 2 fraction or pi, 4 root), kept
+// with the line, and the complex form. PNGs of each screen for review.
+TEST_F(MathFace, ResultsShowInTheirFormsByTheSettings) {
+    struct Case {
+        const char* keys;
+        uint8_t complex_mode;
+        uint8_t display_format;
+        uint8_t form;
+    };
+    const uint8_t norm = system_state.display_format;
+    const Case cases[] = {
+        {"SHIFT SQUARE 2 EXE", 0, norm, 4},      // root form
+        {"SHIFT EXP * 2 EXE", 0, norm, 2},       // multiple of pi
+        {"1 FRAC 3 RIGHT + 1 EXE", 0, norm, 2},  // fraction
+        {"2 / 3 EXE", 0, 0x22, 1},               // Fix 2: a decimal
+        {"1 + SHIFT 0 EXE", 1, norm, 1},         // a+bi
+    };
+    int k = 0;
+    for (const Case& c : cases) {
+        system_state.complex_mode = c.complex_mode;
+        system_state.display_format = c.display_format;
+        ASSERT_TRUE(calc->type(c.keys)) << c.keys;
+        ASSERT_TRUE(calc->save_png(
+            test_output_path("runmat_math_result_form_" + std::to_string(++k) + ".png")));
+        const int32_t n = linedoc_state.line_count - 2;
+        ASSERT_EQ(linedoc_line_type(n), line_type_word(LINE_RESULT)) << c.keys;
+        const ResultDisplayState& d = *linedoc_result_display(n);
+        EXPECT_EQ(d.form, c.form) << c.keys;
+        EXPECT_EQ(d.display_format, c.display_format) << c.keys;
+        EXPECT_EQ((d.flags & RESULT_FLAG_COMPLEX) >> 3, c.complex_mode) << c.keys;
+    }
+    EXPECT_NE(value_is_complex(*linedoc_result_value(linedoc_state.line_count - 2)), 0);
+    system_state.complex_mode = 0;
+    system_state.display_format = norm;
 }
 
 }  // namespace

@@ -8,13 +8,16 @@
 
 #include "appmgr/headless_calc.h"
 #include "appmgr/tests/headless_pixels.h"
+#include "apps/graph/engine/graph_planes.h"
 #include "apps/runmat/calcscreen/runmat_app.h"
 #include "apps/runmat/linedoc/linedoc_status.h"
 #include "storage/alpha.h"
 #include "storage/list_items.h"
 #include "storage/replay_history.h"
 #include "sysui/base/display.h"
+#include "sysui/base/host.h"
 #include "sysui/base/system_state.h"
+#include "sysui/fkey_menu.h"
 #include "sysui/status_bar.h"
 #include "testsupport/test_output.h"
 #include "value/value.h"
@@ -56,6 +59,59 @@ TEST_F(LinearScreen, TheMatrixEditorKeyHasItsCaption) {
     // F1 of the base menu: the label is drawn (it was blank), the other keys have none.
     EXPECT_GT(count(4, 197, 58, 213, RGB565_BLACK), 30);
     EXPECT_EQ(count(68, 197, 122, 213, RGB565_BLACK), 0);
+}
+
+TEST_F(LinearScreen, EnteringTakesTheGraphWorkAreasAndTheDefaultStatusColour) {
+    // A fresh start in the main menu (MENU over the application would resume it).
+    calc.reset();
+    calc = std::make_unique<HeadlessCalculator>();
+    model_region.store(MODEL_GENERAL);
+    ASSERT_TRUE(calc->start());
+    system_state.linear_input = 1;
+    // What another application left: a background picture, the alternate status colour.
+    graph_background.flags = GRAPH_BG_PRESENT;
+    graph_background_plane[100] = 0x55;
+    status_full_colour_mode = 1;
+    ASSERT_TRUE(calc->type("EXE"));
+    EXPECT_EQ(graph_background.flags, 0u);
+    EXPECT_EQ(graph_background_plane[100], 0);
+    EXPECT_EQ(status_full_colour_mode, 0);
+}
+
+TEST_F(LinearScreen, ExeTakesBackTheProgramsShiftMenusAndTheAlternateColour) {
+    fkey_set_family_word(FKEY_FAMILY_SHIFT, 14);
+    status_full_colour_mode = 1;
+    ASSERT_TRUE(calc->type("1 EXE"));
+    EXPECT_EQ(fkey_family_word(FKEY_FAMILY_SHIFT), 1);
+    EXPECT_EQ(status_full_colour_mode, 0);
+}
+
+TEST_F(LinearScreen, CursorColoursFollowTheSelectionsDirection) {
+    struct Case {
+        const char* keys;
+        uint8_t colour;
+        uint8_t back;
+    };
+    for (const Case& c :
+         {Case{"1 2 3 LEFT LEFT LEFT SHIFT 8 RIGHT RIGHT", COLOR_BLACK, COLOR_WHITE},
+          Case{"EXIT AC 1 2 3 SHIFT 8 LEFT LEFT", COLOR_WHITE, COLOR_BLACK},
+          Case{"EXIT", COLOR_BLACK, COLOR_WHITE}}) {
+        ASSERT_TRUE(calc->type(c.keys));
+        EXPECT_EQ(lcd_cursor.colour_code.load(), c.colour) << c.keys;
+        EXPECT_EQ(lcd_cursor.back_colour_code.load(), c.back) << c.keys;
+    }
+}
+
+// The screens and menus the calculation screen opens come back to it as it was.
+TEST_F(LinearScreen, SettingsMenusAndCatalogueOpenAndGiveTheScreenBack) {
+    ASSERT_TRUE(calc->type("1 + 2 EXE"));
+    const std::vector<uint16_t> calculation = headless_snapshot(*calc);
+    for (const char* keys : {"SHIFT MENU", "SHIFT F3", "OPTN", "VARS", "F1", "SHIFT 4"}) {
+        ASSERT_TRUE(calc->type(keys));
+        EXPECT_NE(headless_snapshot(*calc), calculation) << keys << " opened nothing";
+        ASSERT_TRUE(calc->type("EXIT"));
+        EXPECT_EQ(headless_snapshot(*calc), calculation) << keys;
+    }
 }
 
 TEST_F(LinearScreen, SumPrintsRightAlignedAndAgainOnExe) {

@@ -5,7 +5,9 @@
 #include "apps/graph/engine/graph_planes.h"
 #include "apps/graph/engine/graph_points.h"
 #include "apps/graph/engine/graph_utils.h"
+#include "apps/graph/engine/graph_view.h"
 #include "apps/graph/graph_cursor.h"
+#include "apps/graph/screen/graph_background.h"
 #include "apps/graph/screen/graph_screen.h"
 #include "apps/graph/store/graph_funcs.h"
 #include "apps/graph/store/graph_memories.h"
@@ -120,6 +122,7 @@ void graph_install_hooks() {
                                               vwin_xthetat, graph_work_reset, vwin_square};
     vwin_set_graph_hooks(&vwin_hooks);
     graph_table_screen_hook = gtable_screen_entry;
+    graph_background_read_hook = graph_background_read;
 }
 
 void graph_state_reset() {

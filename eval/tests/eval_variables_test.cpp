@@ -217,7 +217,7 @@ TEST_F(Variables, FinancialValuesReadFinaMem) {
     for (int i = 0; i < 7; ++i) {
         std::memcpy(record + 12 * i, stored(values[i]).bytes, 12);
     }
-    ASSERT_EQ(mcs_folder_create("@FINANCE", nullptr), 0);
+    ASSERT_EQ(mcs_folder_find("@FINANCE", nullptr, nullptr), 0);  // made by the reset
     ASSERT_EQ(mcs_create_in_folder("@FINANCE", "fina_mem", sizeof record, record), MCS_OK);
     const struct {
         uint8_t trail;

@@ -315,7 +315,6 @@ void template_lines_shift(int32_t delta) {
 // items in main, in an application folder and in a user folder.
 void notebook_memory() {
     mcs_reset();
-    nbpack_create_app_folders();
     Bytes doc(56, 0);
     const auto put = [&](size_t at, uint32_t v) { std::memcpy(doc.data() + at, &v, sizeof v); };
     put(0, 3);
@@ -395,7 +394,6 @@ void fuzz_notebook(const uint8_t* data, size_t size) {
     const bool work_file = size > 1 && (data[1] & 1) != 0;
     const Bytes bytes = shaped(data, size, work_file ? WORKFILE : NOTEBOOK);
     mcs_reset();
-    nbpack_create_app_folders();
     if (work_file) {
         std::ofstream(host_storage_root() / "FOLVWORK.tmp", std::ios::binary | std::ios::trunc)
             .write(reinterpret_cast<const char*>(bytes.data()),

@@ -182,6 +182,9 @@ bool classify(const char* folder, const char* item, Classified& c) {
         return is_any(item, {"CLIP", "COL_CLIP"}) && set(c, "SYSTEM", "SYSTEM");
     }
     if (is(folder, "system")) return set(c, "PROGRAM", item);
+    // Only "@" folders are told apart by their slot: a user folder takes a later slot too, and
+    // its items belong to no group.
+    if (folder[0] != '@') return false;
     int index = 0;
     if (mcs_folder_find(folder, nullptr, &index) != 0) return false;
     const uint16_t folder_class = nbpack_folder_class(index);

@@ -245,6 +245,10 @@ int memfile_mirror_prune(const std::string& folder, const MemGroupEntry* list, i
         }
         if (listed) {
             ++kept;
+        } else if (memfile_mirror_name_valid(path, 1) == 0) {
+            // Not one of the mirror's own names (a PC put it there): kept in the rescue folder
+            // rather than deleted.
+            if (memfile_rescue(path) != 0) return MEMFILE_MIRROR_FAILED;
         } else if (memfile_delete_with_shadow(path) != 0) {
             return MEMFILE_MIRROR_FAILED;
         }

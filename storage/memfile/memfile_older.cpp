@@ -99,7 +99,121 @@ enum class Rule {
     VWIN,
     STAT_COND,
     GMEM,
+    SHEET,
 };
+
+// ---- Sheets: the cell store of an "@SSHEET" item in host byte order
+// ------------------------------
+
+constexpr uint32_t SHEET_HEAD = 16;
+constexpr uint32_t SHEET_TRAILER = 16;
+constexpr uint32_t SHEET_ROW_BITMAP = 128;
+constexpr int SHEET_COLUMNS = 26;
+constexpr uint32_t SHEET_ROWS = 999;
+constexpr uint32_t SHEET_EMPTY_ENTRY = 0xFFFF;
+constexpr uint32_t SHEET_OFFSET_BIT16 = 1u << 23;
+constexpr uint8_t SHEET_FLAG_STRING = 0x02;
+constexpr uint8_t SHEET_FLAG_FORMULA = 0x04;
+
+uint32_t get32(const uint8_t* at) {
+    uint32_t v = 0;
+    std::memcpy(&v, at, sizeof v);
+    return v;
+}
+
+int16_t get16s(const uint8_t* at) {
+    int16_t v = 0;
+    std::memcpy(&v, at, sizeof v);
+    return v;
+}
+
+// The size a sheet keeps in the older model: without its trailer and the attribute and
+// condition parts the trailer announces. 0 when the trailer does not fit the item.
+uint32_t sheet_older_size(const uint8_t* in, uint32_t size) {
+    if (size < SHEET_HEAD) return 0;
+    if (in[1] == 0) return size;
+    if (size < SHEET_HEAD + SHEET_TRAILER) return 0;
+    const uint8_t* trailer = in + size - SHEET_TRAILER;
+    uint64_t dropped = SHEET_TRAILER;
+    if (get32(trailer) != 0) dropped += get32(trailer + 8);
+    if (get32(trailer + 4) != 0) dropped += get32(trailer + 12);
+    if (dropped > size - SHEET_HEAD) return 0;
+    return size - static_cast<uint32_t>(dropped);
+}
+
+// The row bitmap of a column's value record, or null when the column has none.
+const uint8_t* sheet_row_bitmap(const uint8_t* store, uint32_t size, int column) {
+    const int16_t values = get16s(store + 2);
+    if (column > values) return nullptr;
+    uint64_t at = SHEET_HEAD + 4 * (uint64_t{static_cast<uint16_t>(get16s(store + 2))} +
+                                    static_cast<uint16_t>(get16s(store + 4)) +
+                                    static_cast<uint16_t>(get16s(store + 6)));
+    for (int c = 1; c < column; ++c) at += get32(store + SHEET_HEAD + 4 * (c - 1));
+    const uint32_t length = get32(store + SHEET_HEAD + 4 * (column - 1));
+    if (length < SHEET_ROW_BITMAP || at + length > size) return nullptr;
+    return store + at;
+}
+
+bool sheet_row_has_value(const uint8_t* bitmap, uint32_t row) {
+    return bitmap != nullptr && (bitmap[(row - 1) / 8] & (0x80u >> ((row - 1) % 8))) != 0;
+}
+
+// Converts the text at offset of a column's text record; answers the offset behind it (its
+// length + 1 rounded up to 4), or length when the text runs past the record.
+uint32_t sheet_text_to_older(uint8_t* record, uint32_t length, uint32_t offset) {
+    if (offset >= length) return length;
+    uint32_t n = 0;
+    while (offset + n < length && record[offset + n] != 0) ++n;
+    if (offset + n >= length) return length;
+    memfile_text_to_older(record + offset, n);
+    return offset + ((n + 1 + 3) & ~3u);
+}
+
+// Every formula and string text of one column's text record in the older form. A formula's
+// string text (its string result) is converted only when the row keeps no value.
+void sheet_column_to_older(uint8_t* record, uint32_t length, const uint8_t* bitmap) {
+    if (length < 4) return;
+    const uint32_t n = get32(record);
+    if (4 + 4 * uint64_t{n} > length) return;
+    const uint32_t texts = 4 + 4 * n;
+    for (uint32_t row = 1; row <= std::min(n, SHEET_ROWS); ++row) {
+        const uint32_t entry = get32(record + 4 * row);
+        if ((entry & 0xFFFF) == SHEET_EMPTY_ENTRY && (entry & SHEET_OFFSET_BIT16) == 0) continue;
+        const uint32_t offset =
+            (entry & 0xFFFF) | ((entry & SHEET_OFFSET_BIT16) != 0 ? 0x10000 : 0);
+        const auto flags = static_cast<uint8_t>(entry >> 24);
+        if ((flags & SHEET_FLAG_FORMULA) != 0) {
+            const uint32_t next = sheet_text_to_older(record + texts, length - texts, offset);
+            if ((flags & SHEET_FLAG_STRING) != 0 && !sheet_row_has_value(bitmap, row)) {
+                (void)sheet_text_to_older(record + texts, length - texts, next);
+            }
+        } else if ((flags & SHEET_FLAG_STRING) != 0) {
+            (void)sheet_text_to_older(record + texts, length - texts, offset);
+        }
+    }
+}
+
+// The copy of a sheet (size bytes, its trailer parts already dropped) in the older form: no
+// packed parts, every text of the cells converted. Tables that pass the store's end stop the
+// walk; what was converted up to there stays.
+void older_sheet(uint8_t* store, uint32_t size) {
+    store[1] = 0;
+    const int16_t a = get16s(store + 2);
+    const int16_t b = get16s(store + 4);
+    const int16_t c = get16s(store + 6);
+    if (a < 0 || b < 0 || c <= 0) return;
+    const uint64_t tables = SHEET_HEAD + 4 * (uint64_t{static_cast<uint16_t>(a)} +
+                                              static_cast<uint16_t>(b) + static_cast<uint16_t>(c));
+    if (tables > size) return;
+    uint64_t record = tables + get32(store + 8) + get32(store + 12);
+    for (int column = 1; column <= std::min<int>(c, SHEET_COLUMNS); ++column) {
+        const uint32_t length = get32(store + SHEET_HEAD + 4 * (a + b + column - 1));
+        if (length == 0) continue;
+        if (record + length > size) return;
+        sheet_column_to_older(store + record, length, sheet_row_bitmap(store, size, column));
+        record += length;
+    }
+}
 
 Rule rule_of(const MemGroupItem& item) {
     const char* folder = item.folder;
@@ -138,9 +252,10 @@ Rule rule_of(const MemGroupItem& item) {
     }
     if (is(folder, "@DYNA"))
         return is_any(name, {"D_MEM", "COND"}) ? Rule::LEFT_OUT : Rule::UNCHANGED;
-    // The spreadsheet's cells are converted by the spreadsheet layer, which storage cannot
-    // reach: sheets stay out of older files along with their settings.
-    if (is(folder, "@SSHEET")) return Rule::LEFT_OUT;
+    if (is(folder, "@SSHEET")) {
+        return is_any(name, {"@SNAME", "@SG_CND", "@SG_CDX", "@SC_CND"}) ? Rule::LEFT_OUT
+                                                                         : Rule::SHEET;
+    }
     if (is_any(folder, {"@PICTPLT", "@GEOM", "@3DGRAPH"})) return Rule::LEFT_OUT;
     if (is(folder, MEMFILE_GLOBAL_FOLDER) && is(name, MEMFILE_SETUP)) return Rule::SETUP;
     if (is(folder, "system") && item.kind == MCS_KIND_PROGRAM) return Rule::TEXT_FROM_10;
@@ -160,6 +275,11 @@ uint32_t older_size(const MemGroupItem& item, Rule rule) {
             return OLDER_SETUP_SIZE;
         case Rule::GMEM:
             return item.size > GMEM_SHRINK ? item.size - GMEM_SHRINK : item.size;
+        case Rule::SHEET: {
+            uint8_t scratch[MEMFILE_ALPHAMEM_SIZE];
+            const uint8_t* in = memfile_item_bytes(item, scratch);
+            return in != nullptr ? sheet_older_size(in, item.size) : 0;
+        }
         default:
             return item.size;
     }
@@ -216,6 +336,8 @@ bool fits(const MemGroupItem& item, Rule rule) {
             return item.size >= VWIN_RECORD_SIZE;
         case Rule::GMEM:
             return item.size >= 264 + 100 + GMEM_SHRINK;
+        case Rule::SHEET:
+            return older_size(item, rule) != 0;
         default:
             return true;
     }
@@ -246,6 +368,10 @@ int memfile_copy_item(const MemGroupItem& source, MemfileOlderCopy* copy, int si
             break;
         case Rule::GMEM:
             older_gmem(out, in, source.size, size);
+            break;
+        case Rule::SHEET:
+            std::memcpy(out, in, size);
+            older_sheet(out, size);
             break;
         default:
             std::memcpy(out, in, size);

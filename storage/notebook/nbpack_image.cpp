@@ -42,8 +42,7 @@ bool read_whole(void* bytes, uint32_t n, uint32_t offset) {
 
 // Main memory after an image that could not be brought back.
 int restore_failed() {
-    mcs_reset();
-    nbpack_create_app_folders();
+    mcs_reset();  // with its application folders
     return NBPACK_FAILED;
 }
 

@@ -28,8 +28,9 @@ class AppRecordsTest : public ItemFixture {
   protected:
     void SetUp() override {
         ItemFixture::SetUp();
+        // A reset main memory already holds the application folders these records live in.
         for (const char* folder : {"@RUNMAT", "@STAT", "@GRAPH"}) {
-            ASSERT_EQ(mcs_folder_create(folder, nullptr), 0);
+            ASSERT_EQ(mcs_folder_find(folder, nullptr, nullptr), 0) << folder;
         }
         std::strcpy(running_folder, "@RUNMAT");
         static const StorageAppHooks app{[](char* out) { std::memcpy(out, running_folder, 9); },

@@ -8,10 +8,12 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "storage/alpha.h"
 #include "storage/mcs_area.h"
+#include "storage/mcs_folders.h"
 #include "sysui/base/heap.h"
 
 namespace {
@@ -575,8 +577,18 @@ TEST_F(McsItemsTest, ResetEmptiesEverything) {
     ASSERT_EQ(mcs_alpha_store(seven, ALPHA_CODE_ANS), MCS_OK);
     ASSERT_EQ(mcs_create_by_kind(MCS_KIND_LIST, "LIST 1", 40, nullptr), MCS_OK);
     ASSERT_NE(mcs_block_alloc(100), MCS_HANDLE_NONE);
+    ASSERT_EQ(mcs_folder_delete("@RUNMAT"), 0);
+    ASSERT_EQ(mcs_folder_create("USER", nullptr), 0);  // takes the freed slot 3
 
     mcs_reset();
+    // The application folders are back in their own slots, the user folder is gone.
+    for (const auto& [folder, slot] : {std::pair{"@RUNMAT", 3}, std::pair{"@STAT", 4},
+                                       std::pair{"@T-RAX4", 17}, std::pair{"@FOLV", 102}}) {
+        int index = 0;
+        EXPECT_EQ(mcs_folder_find(folder, nullptr, &index), 0) << folder;
+        EXPECT_EQ(index, slot) << folder;
+    }
+    EXPECT_NE(mcs_folder_find("USER", nullptr, nullptr), 0);
     char name[9];
     EXPECT_EQ(mcs_current_name(name), 0x50);
     EXPECT_EQ(mcs_current.last_core_code, 48);

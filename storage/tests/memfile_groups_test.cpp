@@ -64,16 +64,9 @@ uint32_t item_size(const char* folder, const char* item) {
     return mcs_item_find(folder, item, &size, nullptr, nullptr, nullptr) == 0 ? size : 0;
 }
 
-class MemGroups : public MemfileFolderTest {
-  protected:
-    // Folders at indexes 3 to 17, as start-up's application folders take them, so that the
-    // next folder made is one of the later ones.
-    static void take_application_slots() {
-        for (int i = 3; i <= 17; ++i) {
-            ASSERT_EQ(mcs_folder_create(("@APP" + std::to_string(i)).c_str(), nullptr), 0);
-        }
-    }
-};
+// The reset has made the application folders (indexes 3 to 17), so every folder a test makes
+// takes one of the later slots.
+using MemGroups = MemfileFolderTest;
 
 TEST_F(MemGroups, FreshMemoryListsSetupAndAlphaMemory) {
     const std::vector<Listed> expected = {{"SETUP", "SETUP", 200, 0},
@@ -95,8 +88,7 @@ TEST_F(MemGroups, ListsMatricesAndOtherGroups) {
     ASSERT_EQ(mcs_item_write("main", fmem3, 0x85, 4, "1+2"), 0);
     ASSERT_EQ(mcs_item_write("main", fmem21, 0x85, 4, "1+2"), 0);
     ASSERT_EQ(mcs_folder_create("USER", nullptr), 0);
-    ASSERT_EQ(mcs_item_write("USER", "NOTES", 0xD4, 4, "abcd"), 0);
-    take_application_slots();
+    ASSERT_EQ(mcs_item_write("USER", "NOTES", 0xD4, 4, "abcd"), 0);  // a user folder: not listed
     ASSERT_EQ(mcs_folder_create("@GEOM", nullptr), 0);
     ASSERT_EQ(mcs_item_write("@GEOM", "FIG1", 0xD4, 8, nullptr), 0);
     const uint8_t program[12] = {1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 'A', 0};
@@ -147,8 +139,8 @@ TEST_F(MemGroups, ListsMatricesAndOtherGroups) {
 }
 
 TEST_F(MemGroups, Classification) {
-    take_application_slots();
     ASSERT_EQ(mcs_folder_create("@PYTHON", nullptr), 0);
+    ASSERT_EQ(mcs_folder_create("USER", nullptr), 0);
     struct Case {
         const char* folder;
         const char* item;
@@ -162,8 +154,9 @@ TEST_F(MemGroups, Classification) {
         {"main", "STR0", nullptr, nullptr},         {"main", "STR20", "STRING", "STRING 20"},
         {"main", "VCT_ANS", "MAT_VCT", "VCT ANS"},  {"main", "PGRAPH20", "@PICTPLT", "PICTPLOT"},
         {"@REV2", "CAPT4", "CAPTURE", "CAPT 4"},    {"system", "ANY", "PROGRAM", "ANY"},
-        {"@PYTHON", "SCRIPT", "PYTHON", "SCRIPT"},  {"@APP3", "OTHER", nullptr, nullptr},
-        {"@NOFOLD", "X", nullptr, nullptr},
+        {"@PYTHON", "SCRIPT", "PYTHON", "SCRIPT"},  {"@RUNMAT", "OTHER", nullptr, nullptr},
+        {"@NOFOLD", "X", nullptr, nullptr},         {"USER", "NOTES", nullptr, nullptr},
+        {"@GRAPH", "GMEM7", "G-MEM", "G-MEM 7"},    {"@SSHEET", "@SNAME", "S-SHEET", "_SETTING"},
     };
     for (const Case& c : cases) {
         const char* group = memfile_item_group(c.folder, c.item);
@@ -176,8 +169,6 @@ TEST_F(MemGroups, Classification) {
 }
 
 TEST_F(MemGroups, HandlerAnswers) {
-    ASSERT_EQ(mcs_folder_create("@GRAPH", nullptr), 0);
-    ASSERT_EQ(mcs_folder_create("@DYNA", nullptr), 0);
     ASSERT_EQ(mcs_item_write("@GRAPH", "GMEM20", 0xD4, 4, nullptr), 0);
     ASSERT_EQ(mcs_item_write("main", "VMEM6", 0x8A, 4, nullptr), 0);
     ASSERT_EQ(mcs_item_write("main", "MAT_ANS", 0x8C, 4, nullptr), 0);
@@ -304,6 +295,88 @@ TEST_F(MemGroups, SecondGenerationFileConvertsItems) {
     EXPECT_EQ(mcs_at(data)[4], 0x90);
 }
 
+// A sheet written into a second-generation file: the packed parts and the trailer fall away,
+// and the texts of its cells lose the one-byte X variable (0x90 becomes 'X'), except the string
+// result of a formula whose value is stored and the second byte of a two-byte character.
+TEST_F(MemGroups, SecondGenerationSheetDropsItsPackedPartsAndConvertsItsTexts) {
+    using namespace byte_image;
+    const auto le16 = [](Bytes& out, uint16_t v) {
+        out.push_back(static_cast<uint8_t>(v));
+        out.push_back(static_cast<uint8_t>(v >> 8));
+    };
+    const auto le32 = [&](Bytes& out, uint32_t v) {
+        le16(out, static_cast<uint16_t>(v));
+        le16(out, static_cast<uint16_t>(v >> 16));
+    };
+    const auto entry = [](uint32_t offset, uint8_t flags) {
+        return offset | 0x10u << 16 | uint32_t{flags} << 24;  // evaluated
+    };
+    Bytes sheet = {1, 1};  // format mark, packed parts present
+    le16(sheet, 1);        // one value column
+    le16(sheet, 0);
+    le16(sheet, 2);  // two text columns
+    le32(sheet, 128 + 12);
+    le32(sheet, 0);
+    le32(sheet, 128 + 12);  // column A's value record
+    le32(sheet, 40);        // column A's text record
+    le32(sheet, 16);        // column B's text record
+    Bytes bitmap(128, 0);
+    bitmap[0] = 0x40;  // row 2 keeps a value
+    sheet.insert(sheet.end(), bitmap.begin(), bitmap.end());
+    sheet.insert(sheet.end(), 12, 0x11);
+    const size_t column_a = sheet.size();
+    le32(sheet, 3);
+    le32(sheet, entry(0, 0x02));   // A1: a string
+    le32(sheet, entry(4, 0x06));   // A2: a formula with its value stored and a string result
+    le32(sheet, entry(12, 0x06));  // A3: a formula with only its string result
+    text(sheet, "\x90+1\0", 4);
+    text(sheet, "=\x90\0\0\x90\0\0\0", 8);
+    text(sheet, "=\x90*2\0\0\0\0\x90\x90\0\0", 12);
+    const size_t column_b = sheet.size();
+    le32(sheet, 2);
+    le32(sheet, 0x0000FFFF);  // B1: empty
+    le32(sheet, entry(0, 0x02));
+    text(sheet, "\x7F\x90\x90\0", 4);  // a two-byte character, then the X variable
+    const size_t store_end = sheet.size();
+    for (uint32_t word : {1u, 4u, 1u, 0u}) le32(sheet, word);  // the attribute part
+    sheet.insert(sheet.end(), 4, 0xF0);
+    for (uint32_t word : {1u, 0u, 20u, 0u}) le32(sheet, word);  // the trailer
+    ASSERT_EQ(
+        mcs_item_write("@SSHEET", "S1", 0xD4, static_cast<uint32_t>(sheet.size()), sheet.data()),
+        0);
+
+    Bytes expected(sheet.begin(), sheet.begin() + static_cast<ptrdiff_t>(store_end));
+    expected[1] = 0;
+    for (size_t at : {column_a + 16, column_a + 16 + 5, column_a + 16 + 13, column_a + 16 + 20,
+                      column_a + 16 + 21, column_b + 12 + 2}) {
+        ASSERT_EQ(expected[at], 0x90) << at;
+        expected[at] = 'X';
+    }
+
+    MemGroupItem item{};
+    ASSERT_NE(memfile_group_first_item("S1", "S-SHEET", &item), -1);
+    EXPECT_EQ(memfile_copy_item(item, nullptr, 1), static_cast<int>(store_end));
+    MemfileOlderCopy copy{};
+    ASSERT_EQ(memfile_copy_item(item, &copy, 0), MEMFILE_COPY_MADE);
+    EXPECT_EQ(copy.item.size, store_end);
+    EXPECT_EQ(Bytes(copy.data, copy.data + copy.item.size), expected);
+    memfile_copy_free(copy);
+
+    // The file's item record states the shorter size and the file holds nothing more.
+    const MemGroupRef ref{"S-SHEET", "S1"};
+    const uint32_t size = 32 + 20 + 24 + static_cast<uint32_t>(store_end);
+    const FlsHandle handle = memfile_write(path("\\\\fls0\\SHEET.jm2").c_str(), ref, 1, size);
+    ASSERT_GE(handle, 0);
+    ASSERT_EQ(memfile_finish(handle), 0);
+    const Bytes file = bytes("SHEET.jm2");
+    ASSERT_EQ(file.size(), size);
+    EXPECT_EQ(be_get32(file.data() + 32 + 20 + 17), store_end);
+    // Main memory keeps the sheet as it was.
+    uint32_t data = 0;
+    ASSERT_EQ(mcs_item_find("@SSHEET", "S1", nullptr, nullptr, nullptr, &data), 0);
+    EXPECT_EQ(Bytes(mcs_at(data), mcs_at(data) + sheet.size()), sheet);
+}
+
 // A first-generation file written byte by byte: a graph memory of the older layout grows by the
 // colour table and the extension; items the older files carry but this model passes over stay
 // out.
@@ -335,7 +408,6 @@ TEST_F(MemGroups, FirstGenerationGraphMemoryGrows) {
     file.insert(file.end(), body.begin(), body.end());
     put("OLD.jm1", std::string(file.begin(), file.end()));
 
-    ASSERT_EQ(mcs_folder_create("@GRAPH", nullptr), 0);
     ASSERT_EQ(memfile_read(path("\\\\fls0\\OLD.jm1").c_str(), 0, nullptr, 0), 0);
     EXPECT_EQ(item_size("@GRAPH", "GMEM3"), GMEM_SIZE + 552);
     EXPECT_EQ(item_size("main", "PICT1"), 0u);
@@ -391,7 +463,6 @@ TEST_F(MemGroups, RegionTexts) {
 // The group of graph memory 3 meets an existing one: asked once for the group, No keeps it and
 // the reading ends with -13.
 TEST_F(MemGroups, NoToTheGroupQuestionKeepsTheStoredItem) {
-    ASSERT_EQ(mcs_folder_create("@GRAPH", nullptr), 0);
     ASSERT_EQ(mcs_item_write("@GRAPH", "GMEM3", 0xD4, 8, "ABCDEFGH"), 0);
     ASSERT_EQ(memfile_save_backup(path("\\\\fls0\\G.jm3").c_str()), 0);
     ASSERT_EQ(mcs_item_delete("@GRAPH", "GMEM3"), 0);
@@ -414,7 +485,6 @@ TEST_F(MemGroups, NoToTheGroupQuestionKeepsTheStoredItem) {
 // AC in the same question stops the whole reading: the stored item stays and the reader answers
 // "stopped" (the caller shows Break).
 TEST_F(MemGroups, StopAtTheGroupQuestionEndsTheReading) {
-    ASSERT_EQ(mcs_folder_create("@GRAPH", nullptr), 0);
     ASSERT_EQ(mcs_item_write("@GRAPH", "GMEM3", 0xD4, 8, "ABCDEFGH"), 0);
     ASSERT_EQ(memfile_save_backup(path("\\\\fls0\\G.jm3").c_str()), 0);
     ASSERT_EQ(mcs_item_delete("@GRAPH", "GMEM3"), 0);

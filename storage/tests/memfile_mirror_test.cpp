@@ -141,6 +141,8 @@ TEST_F(MemMirror, SavePrunesStaleFilesAndKeepsProgramTexts) {
     EXPECT_FALSE(std::filesystem::exists(pc("@MainMem/PROGRAM/._Old.jm3")));
     EXPECT_FALSE(std::filesystem::exists(pc("@MainMem/._Gone.jm3")));
     EXPECT_FALSE(std::filesystem::exists(pc("@MainMem/PCFOLDER")));
+    // A file of no mirror name is not deleted: it waits in the rescue folder.
+    EXPECT_EQ(get("SAVE-F/PCFOLDER/.keep.jm3"), "x");
 }
 
 TEST_F(MemMirror, AFileInTheWayOfTheMirrorIsRenamedAside) {

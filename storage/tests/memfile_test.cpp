@@ -68,7 +68,7 @@ class MemfileTest : public MemfileFolderTest {
         ASSERT_EQ(mcs_create_by_kind(MCS_KIND_TEXT, "STR1", sizeof text, text), MCS_OK);
         ASSERT_EQ(mcs_folder_create("MYFOLDER", nullptr), 0);
         ASSERT_EQ(mcs_create_in_folder("MYFOLDER", "NOTES", 8, "ABCDEFGH"), MCS_OK);
-        ASSERT_EQ(mcs_folder_create("@RUNMAT", nullptr), 0);
+        ASSERT_EQ(mcs_folder_find("@RUNMAT", nullptr, nullptr), 0);  // made by the reset
         ASSERT_EQ(mcs_item_write("@RUNMAT", "KEEP", 0xD4, 4, "\1\2\3\4"), 0);
         ASSERT_EQ(mcs_item_write("@APLWORK", "WORK", 0xD3, 4, "\1\2\3\4"), 0);
         mcs_alpha_slot_set(0, real(42));

@@ -73,11 +73,6 @@ FolderImage folder_image(const char* name) {
 
 class NbpackTest : public MemfileFolderTest {
   protected:
-    void SetUp() override {
-        MemfileFolderTest::SetUp();
-        nbpack_create_app_folders();
-    }
-
     // Main memory as a notebook session leaves it: a document, items in main, in an
     // application folder and in a user folder, settings and alpha variables.
     void fill() {
@@ -105,7 +100,6 @@ class NbpackTest : public MemfileFolderTest {
     static void clear_memory() {
         mcs_reset();
         system_state_reset();
-        nbpack_create_app_folders();
     }
 };
 

@@ -188,6 +188,8 @@ int graph_screen_setup(GraphContext& ctx) {
     return graph_draw_axes_grid(ctx, graph_grid_setting(), graph_axes_setting(), ctx.screen_flags);
 }
 
+GraphBackgroundReadFn graph_background_read_hook = nullptr;
+
 int graph_background_load(int skip) {
     if (skip != 0 || graph_app_is("@PICTPLT") != 0) {
         graph_background.flags &= ~GRAPH_BG_PRESENT;
@@ -198,13 +200,13 @@ int graph_background_load(int skip) {
         graph_background = GraphBackground{};
         return 0;
     }
-    if (graph_background.number == number && (graph_background.flags & GRAPH_BG_PRESENT) != 0) {
+    if (graph_background.number == number && (graph_background.flags & GRAPH_BG_OWN_VWIN) != 0) {
         return 0;
     }
-    // Reading picture files into the background plane belongs to the picture module; until a
-    // picture is loaded there, the graphs are drawn over white.
+    // Reading the picture file belongs to the picture module (installed at start-up); without
+    // it the graphs are drawn over white.
     graph_background.flags &= ~GRAPH_BG_PRESENT;
-    return 0;
+    return graph_background_read_hook != nullptr ? graph_background_read_hook(number) : 0;
 }
 
 int graph_axes_setting() {

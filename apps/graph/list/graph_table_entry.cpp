@@ -1,9 +1,6 @@
 // The Graph and Table entry and the function-list screen's key loop.
 #include "apps/graph/list/graph_table_entry.h"
 
-#include <cstring>
-
-#include "apps/graph/engine/graph_planes.h"
 #include "apps/graph/graph_app.h"
 #include "apps/graph/list/gfunc_edit.h"
 #include "apps/graph/list/gfunc_list.h"
@@ -414,10 +411,7 @@ int gfunc_list_screen_linear(int mode) {
 }
 
 void graph_table_app_entry(int mode, uint16_t sub_index) {
-    // The planes are the application's from here on: nothing drawn in them counts any more.
-    std::memset(graph_background_plane, 0, sizeof graph_background_plane);
-    graph_background.flags = 0;
-    graph_planes_reserved();
+    graph_work_areas_take();
     disp_fill_content(COLOR_WHITE);
     int list_mode = 1;
     if (mode != 0 || sub_index == 1) list_mode = 0;

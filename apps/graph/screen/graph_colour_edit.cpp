@@ -1,8 +1,12 @@
 // FORMAT: style and colour of a graph function.
 #include "apps/graph/screen/graph_colour_edit.h"
 
+#include "apps/graph/graph_app.h"
 #include "apps/graph/store/graph_funcs.h"
+#include "apps/graph/store/graph_records.h"
 #include "apps/graph/store/graph_work.h"
+#include "storage/mcs_area.h"
+#include "storage/mcs_items.h"
 #include "sysui/color_popup.h"
 #include "sysui/error_box.h"
 #include "sysui/style_popup.h"
@@ -41,7 +45,8 @@ int write(int n, const StyleAndColour& before, const StyleAndColour& after, int 
         err_raise(CALC_ERR_MEMORY);
         return GRAPH_FORMAT_FAILED;
     }
-    if (after.colour != before.colour && graph_func_colour_write(n, after.colour) != 0) {
+    if (after.colour != before.colour && (graph_colour_record_room(gfunc_type_read(n)) == 0 ||
+                                          graph_func_colour_write(n, after.colour) != 0)) {
         if (after.style != before.style) (void)gfunc_style_write(n, before.style, discard);
         err_raise(CALC_ERR_MEMORY);
         return GRAPH_FORMAT_FAILED;
@@ -50,6 +55,24 @@ int write(int n, const StyleAndColour& before, const StyleAndColour& after, int 
 }
 
 }  // namespace
+
+int graph_colour_record_room(uint16_t type) {
+    constexpr uint16_t TYPE_COMMAND = 0x04;  // a recorded drawing command
+    constexpr uint32_t RECORD_OVERHEAD = 20;
+    struct Record {
+        const char* name;
+        int kind;
+        uint32_t entries;
+    };
+    const Record r =
+        graph_app_is("@RECUR") != 0    ? Record{"GRECUR", MCS_KIND_GRAPH_FUNC, 3}
+        : graph_app_is("@CONICS") != 0 ? Record{"GCONICS", MCS_KIND_GRAPH_FUNC, 48}
+        : graph_app_is("@PROG") != 0 || graph_app_is("@RUNMAT") != 0 || (type & TYPE_COMMAND) != 0
+            ? Record{"GPROGCMD", MCS_KIND_APPL_WORK, 30}
+            : Record{"GCOLOR", MCS_KIND_GRAPH_FUNC, 20};
+    if (graph_record_exists(r.kind, r.name)) return 1;
+    return mcs_free_room() >= r.entries + RECORD_OVERHEAD ? 1 : 0;
+}
 
 int graph_item_colour_edit(int n) {
     const StyleAndColour before{style_shown(gfunc_style_read(n)), graph_func_colour(n)};

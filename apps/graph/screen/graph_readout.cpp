@@ -5,6 +5,7 @@
 #include <cstring>
 #include <span>
 
+#include "apps/graph/graph_app.h"
 #include "apps/graph/graph_numbers.h"
 #include "eval/format_cells.h"
 #include "number/number_dispatch.h"
@@ -74,10 +75,24 @@ void graph_readout_short_text(const BcdNumber& value, char* out) {
               [](const CalcValue& v, std::span<char> c) { return fmt_value_cell6(v, c); });
 }
 
+uint8_t graph_band_colour3(uint16_t pixel) {
+    return static_cast<uint8_t>(((pixel >> 15) & 1) << 2 | ((pixel >> 10) & 1) << 1 |
+                                ((pixel >> 4) & 1));
+}
+
 void graph_band_save(GraphReadoutBand& band) {
+    band.plain = system_state.background_picture != 0 || graph_app_is("@PICTPLT") != 0;
     for (int32_t r = 0; r < BAND_ROWS; ++r) {
         for (int32_t x = 0; x < DISP_WIDTH; ++x) {
-            band.pixels[r * DISP_WIDTH + x] = disp_vram_get(x, BAND_FIRST_ROW + r);
+            const uint16_t pixel = disp_vram_get(x, BAND_FIRST_ROW + r);
+            const int32_t i = r * DISP_WIDTH + x;
+            if (band.plain) {
+                band.pixels[i] = pixel;
+            } else if ((x & 1) == 0) {
+                band.packed[i / 2] = static_cast<uint8_t>(graph_band_colour3(pixel) << 4);
+            } else {
+                band.packed[i / 2] |= graph_band_colour3(pixel);
+            }
         }
     }
 }
@@ -85,7 +100,10 @@ void graph_band_save(GraphReadoutBand& band) {
 void graph_band_restore(const GraphReadoutBand& band) {
     for (int32_t r = 0; r < BAND_ROWS; ++r) {
         for (int32_t x = 0; x < DISP_WIDTH; ++x) {
-            disp_vram_put_raw(x, BAND_FIRST_ROW + r, band.pixels[r * DISP_WIDTH + x]);
+            const int32_t i = r * DISP_WIDTH + x;
+            const uint8_t code = (x & 1) == 0 ? band.packed[i / 2] >> 4 : band.packed[i / 2] & 7;
+            disp_vram_put_raw(x, BAND_FIRST_ROW + r,
+                              band.plain ? band.pixels[i] : disp_palette_color(code));
         }
     }
     disp_dirty_add(0, BAND_FIRST_ROW, DISP_WIDTH, BAND_ROWS);

@@ -12,6 +12,7 @@
 #include "apps/graph/engine/graph_view.h"
 #include "apps/graph/graph_app.h"
 #include "apps/graph/graph_cursor.h"
+#include "apps/graph/screen/graph_background.h"
 #include "apps/graph/screen/graph_colour_edit.h"
 #include "apps/graph/screen/graph_compose.h"
 #include "apps/graph/screen/graph_coordval.h"
@@ -28,6 +29,7 @@
 #include "apps/graph/table/gtable_screen.h"
 #include "storage/clip.h"
 #include "sysui/base/key_queue.h"
+#include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
@@ -49,6 +51,8 @@ GraphFuncTable screen_table;
 constexpr KeyMask GRAPH_KEY_MASK = 198;
 constexpr int32_t OPTN_FAMILY_GRAPH = 22;
 constexpr int32_t OPTN_FAMILY_GRAPH_PICTURE = 21;
+constexpr int32_t OPTN_FAMILY_GRAPH_BACKGROUND = 18;
+constexpr int32_t OPTN_FAMILY_GRAPH_NO_FADE = 28;
 constexpr int32_t OPTN_FAMILY_DUAL = 7;
 constexpr int32_t OPTN_FAMILY_GRAPH_TABLE = 10;
 constexpr int32_t OPTN_FAMILY_TABLE_GRAPH = 12;
@@ -165,14 +169,19 @@ int run_screen_menus(GraphContext& ctx, int first_key) {
         default:
             break;
     }
+    // The brightness item needs the setup's picture loaded and of the kind that fades.
+    const bool fading =
+        (graph_background.flags & GRAPH_BG_OWN_VWIN) != 0 && graph_background_picture.kind == 2;
     const uint8_t mode = graph_grpmode_read();
     if (mode == GRPMODE_TABLE_PLOT || mode == GRPMODE_TABLE_CONNECT) {
-        const bool picture = (graph_background.flags & GRAPH_BG_PRESENT) != 0;
         return run_with_menus(ctx, first_key,
-                              picture ? OPTN_FAMILY_GRAPH_PICTURE : OPTN_FAMILY_GRAPH,
+                              fading ? OPTN_FAMILY_GRAPH_PICTURE : OPTN_FAMILY_GRAPH,
                               SHIFT_FAMILY_TABLE_GRAPH);
     }
-    return run_with_menus(ctx, first_key, OPTN_FAMILY_GRAPH, SHIFT_FAMILY_GRAPH);
+    const int32_t optn = system_state.background_picture == 0 ? OPTN_FAMILY_GRAPH
+                         : fading                             ? OPTN_FAMILY_GRAPH_BACKGROUND
+                                                              : OPTN_FAMILY_GRAPH_NO_FADE;
+    return run_with_menus(ctx, first_key, optn, SHIFT_FAMILY_GRAPH);
 }
 
 // The table beside the graph: the graph on the left half.
@@ -376,17 +385,29 @@ int paste_function(GraphContext& ctx) {
     return graph_draw_start(ctx, 1);
 }
 
-// An arrow key on the graph screen: the view moves by 36 dots that way and is drawn again (the
-// stored points go). Refused while the planes hold a graph that cannot be drawn again, and on a
-// split screen.
+constexpr int32_t KEY_SHIFT_UP = 30052;
+constexpr int32_t KEY_SHIFT_DOWN = 30053;
+constexpr int32_t KEY_SHIFT_LEFT = 30062;
+constexpr int32_t KEY_SHIFT_RIGHT = 30063;
+
+// An arrow key on the graph screen: the view moves by 36 dots that way (1 dot for the SHIFT
+// arrows) and is drawn again (the stored points go). Refused while the planes hold a graph that
+// cannot be drawn again, and on a split screen.
 int arrow_scroll(GraphContext& ctx, int32_t key) {
     const uint8_t mode = graph_grpmode_read();
     if (mode == GRPMODE_NONE || mode == GRPMODE_PLAIN || mode == GRPMODE_PLOT_WAITING ||
         mode == 23 || mode == 24 || graph_context_kind(ctx) != GRAPH_KIND_SINGLE) {
         return GRAPH_NOTHING;
     }
-    const int32_t columns = key == KEY_CTRL_RIGHT ? 36 : key == KEY_CTRL_LEFT ? -36 : 0;
-    const int32_t rows = key == KEY_CTRL_UP ? 36 : key == KEY_CTRL_DOWN ? -36 : 0;
+    const bool fine = key == KEY_SHIFT_UP || key == KEY_SHIFT_DOWN || key == KEY_SHIFT_LEFT ||
+                      key == KEY_SHIFT_RIGHT;
+    const int32_t dots = fine ? 1 : 36;
+    const int32_t columns = key == KEY_CTRL_RIGHT || key == KEY_SHIFT_RIGHT ? dots
+                            : key == KEY_CTRL_LEFT || key == KEY_SHIFT_LEFT ? -dots
+                                                                            : 0;
+    const int32_t rows = key == KEY_CTRL_UP || key == KEY_SHIFT_UP       ? dots
+                         : key == KEY_CTRL_DOWN || key == KEY_SHIFT_DOWN ? -dots
+                                                                         : 0;
     graph_coordval_delete();
     const int code = graph_vwin_move(columns, rows);
     if (code != 0) {
@@ -453,8 +474,20 @@ int dual_swap(GraphContext& ctx) {
 
 }  // namespace
 
+bool graph_hidden_name_test() {
+    static uint8_t text[GFUNC_TEXT_MAX];
+    if (gfunc_expr_copy(GRAPH_HIDDEN_NAME_FUNC, text) != 0) return false;
+    return std::strcmp(reinterpret_cast<const char*>(text), "VEVEZEVU") == 0;
+}
+
 void graph_planes_reserved() {
     planes_hold_drawing = false;
+}
+
+void graph_work_areas_take() {
+    std::memset(graph_background_plane, 0, sizeof graph_background_plane);
+    graph_background.flags = 0;
+    graph_planes_reserved();
 }
 
 void graph_redraw(GraphContext& ctx) {
@@ -581,6 +614,28 @@ int key_loop(int first_key, GraphContext& ctx) {
             case CMD_EXAM:
                 err_raise(95);
                 break;
+            case GRAPH_CMD_BACKGROUND_FADE:
+                r = graph_background_fade_adjust(ctx) == GRAPH_EXIT ? GRAPH_NOTHING : GRAPH_DONE;
+                break;
+            case GRAPH_CMD_PICTURE_OPEN:
+            case GRAPH_CMD_PICTURE_OPEN_PICT:
+            case GRAPH_CMD_PICTURE_SAVE_AS:
+                r = graph_picture_file_command(ctx, k);
+                break;
+            case GRAPH_CMD_BACKGROUND_VWIN_STORE:
+            case GRAPH_CMD_BACKGROUND_VWIN_LOAD: {
+                const int code = graph_background_command(k);
+                if (code == GRAPH_NOTHING) break;
+                // A V-Window taken from the picture draws the graphs in it (as a scroll does).
+                if (code == 0 && k == GRAPH_CMD_BACKGROUND_VWIN_LOAD) {
+                    graph_coordval_delete();
+                    r = graph_draw_start(ctx, graph_context_kind(ctx) == GRAPH_KIND_DUAL ? 0 : 1);
+                    break;
+                }
+                graph_redraw(ctx);
+                if (code != 0) err_raise(code);
+                break;
+            }
             case CMD_FORMAT:
                 r = format_command(ctx);
                 break;
@@ -601,6 +656,12 @@ int key_loop(int first_key, GraphContext& ctx) {
             case KEY_CTRL_UP:
             case KEY_CTRL_DOWN:
                 r = arrow_scroll(ctx, k);
+                break;
+            case KEY_SHIFT_UP:
+            case KEY_SHIFT_DOWN:
+            case KEY_SHIFT_LEFT:
+            case KEY_SHIFT_RIGHT:
+                if (graph_hidden_name_test()) r = arrow_scroll(ctx, k);
                 break;
             case CMD_TO_CONNECT:
                 return GRAPH_APP_TABLE_CON;

@@ -40,6 +40,15 @@ extern GraphTableScreenFn graph_table_screen_hook;
 
 // The application took the planes anew (cleared): the next mode 34 draws instead of resuming.
 void graph_planes_reserved();
+// The graph work areas of an application that draws graphs, taken by its entry for as long as it
+// runs: the planes are the application's from here on (nothing drawn before counts), and the
+// background plane is zeroed and holds no picture.
+void graph_work_areas_take();
+
+// True when graph function 13 holds exactly the name "VEVEZEVU": the SHIFT arrows then move the
+// view by one dot.
+constexpr int GRAPH_HIDDEN_NAME_FUNC = 13;
+bool graph_hidden_name_test();
 
 // The key loop of a drawn screen: first_key 0 waits for a key, another value is handled as if
 // typed. Returns the code that ends the screen.

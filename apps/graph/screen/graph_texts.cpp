@@ -1,11 +1,18 @@
 // Status-bar prompts, command titles and application status texts of the graph screens.
 #include "apps/graph/screen/graph_texts.h"
 
+#include <array>
+#include <cstring>
+
+#include "apps/graph/engine/graph_context.h"
 #include "apps/graph/graph_app.h"
+#include "eval/format_cells.h"
+#include "sysui/base/calc_string.h"
 #include "sysui/base/display.h"
 #include "sysui/messages.h"
 #include "sysui/status_bar.h"
 #include "sysui/text.h"
+#include "value/value.h"
 
 namespace {
 
@@ -130,4 +137,73 @@ int graph_command_title_draw(int32_t command) {
 void graph_status_app_text() {
     if (graph_app_is("@PROG") != 0 || graph_app_is("@DYNA") != 0) return;
     status_clear_text(1);
+}
+
+namespace {
+
+constexpr uint32_t FONT_MINI = 0x200;
+constexpr int32_t LAST_TEXT_ROW = 184;
+constexpr uint32_t LAYER_STYLE = 0x8021;
+
+// The text to draw: the caller's without its first carriage return, or the number's cell
+// without its leading blanks.
+void text_to_draw(const uint8_t* text, const BcdNumber* number, uint8_t (&out)[256]) {
+    out[0] = 0;
+    if (text == nullptr) {
+        if (number == nullptr) return;
+        CalcValue value{};
+        std::memcpy(value.bytes, number->bytes, sizeof number->bytes);
+        std::array<char, FMT_CELL_SIZE> cell{};
+        const char* s = fmt_real_cell13(value, cell);
+        while (*s == ' ') ++s;
+        std::strncpy(reinterpret_cast<char*>(out), s, sizeof out - 1);
+        return;
+    }
+    size_t n = 0;
+    bool removed = false;
+    for (size_t i = 0; text[i] != 0 && n < sizeof out - 1; ++i) {
+        if (text[i] == 0x0D && !removed) {
+            removed = true;
+            continue;
+        }
+        out[n++] = text[i];
+    }
+    out[n] = 0;
+}
+
+}  // namespace
+
+int32_t graph_text_draw_wrapped(const uint8_t* text, const BcdNumber* number, int32_t column,
+                                int32_t row, uint8_t* planes, uint32_t screen_flags, uint8_t colour,
+                                uint32_t style) {
+    const bool split = (screen_flags & GRAPH_SCREEN_SPLIT) != 0;
+    const bool right = split && (screen_flags & GRAPH_SCREEN_RIGHT_HALF) != 0;
+    const int32_t limit = split && !right ? 189 : 381;
+    if (right) column += GRAPH_SPLIT_SHIFT;
+    if (row > LAST_TEXT_ROW) return std::min(column, limit);
+    uint8_t drawn[256];
+    text_to_draw(text, number, drawn);
+    int32_t x = column;
+    for (size_t i = 0; drawn[i] != 0;) {
+        const size_t length = str_is_lead_byte(drawn[i]) != 0 && drawn[i + 1] != 0 ? 2 : 1;
+        uint8_t ch[3] = {drawn[i], length == 2 ? drawn[i + 1] : uint8_t{0}, 0};
+        const int32_t measured = text_char_width(ch, FONT_MINI);
+        const int32_t width = measured > 0 ? measured : 4;
+        if (x + width > limit) break;
+        (void)text_draw_font(0, x, row, ch, colour, COLOR_WHITE, 0, 0, style, nullptr);
+        for (int p = 0; p < 2 && planes != nullptr; ++p) {
+            auto* plane = reinterpret_cast<CodeImage4*>(planes + p * GRAPH_PLANE_BYTES);
+            (void)text_draw_font(0, x, row, ch, colour, COLOR_WHITE, 0, 0, style, plane);
+        }
+        x += width;
+        i += length;
+    }
+    return std::min(x, limit);
+}
+
+int32_t graph_text_draw_layers(int32_t message, int32_t column, int32_t row, uint8_t* planes) {
+    MessageText record{};
+    const uint8_t* text = msg_get_text(message, &record);
+    if (text == nullptr) return std::min(column, int32_t{381});
+    return graph_text_draw_wrapped(text, nullptr, column, row, planes, 0, COLOR_BLACK, LAYER_STYLE);
 }

@@ -1,6 +1,8 @@
 // Trace: the walks on Y=, X=, parametric and polar graphs.
 #include "apps/graph/screen/graph_trace.h"
 
+#include "apps/graph/screen/graph_background.h"
+
 #include "apps/graph/engine/graph_coords.h"
 #include "apps/graph/engine/graph_display.h"
 #include "apps/graph/engine/graph_draw.h"
@@ -592,6 +594,10 @@ int graph_cursor_common_key(GraphContext& ctx, int32_t key) {
         case 31085:
             (void)graph_picture_memory_popup(key, ctx);
             return 0;
+        case GRAPH_CMD_PICTURE_OPEN:
+        case GRAPH_CMD_PICTURE_OPEN_PICT:
+        case GRAPH_CMD_PICTURE_SAVE_AS:
+            return graph_picture_file_command(ctx, key);
         case 31089:
             err_raise(95);
             return 0;

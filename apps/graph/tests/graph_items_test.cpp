@@ -8,11 +8,13 @@
 
 #include "apps/graph/graph_numbers.h"
 #include "apps/graph/list/graph_table_entry.h"
+#include "apps/graph/screen/graph_colour_edit.h"
 #include "apps/graph/store/graph_funcs.h"
 #include "apps/graph/store/graph_vwin.h"
 #include "apps/graph/store/graph_work.h"
 #include "eval/tests/token_builder.h"
 #include "storage/matrix_items.h"
+#include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
 #include "sysui/base/headless_host.h"
 #include "sysui/base/system_state.h"
@@ -257,6 +259,29 @@ TEST_F(GraphItems, ColourRecordsAndTheirDefaults) {
     EXPECT_EQ(graph_func_colour(6), 2);
     EXPECT_EQ(graph_func_colour(7), 4);
     EXPECT_EQ(graph_func_colour_write(21, 2), 4);
+}
+
+TEST_F(GraphItems, ColourRecordRoomNeedsTheRecordOrItsSizeAndTwentyBytes) {
+    const auto fill_main_memory = [] {
+        for (int n = 0; mcs_free_room() > 24; ++n) {
+            const std::string name = "FILL" + std::to_string(n);
+            const uint32_t size = mcs_free_room() > 4000 ? 2000 : 4;
+            if (mcs_create_in_folder("@APLWORK", name.c_str(), size, nullptr) != MCS_OK) break;
+        }
+        ASSERT_LT(mcs_free_room(), 40u);
+    };
+    // GCOLOR (20 entries) is missing at first: room enough.
+    EXPECT_EQ(graph_colour_record_room(GFUNC_TYPE_Y), 1);
+    // Main memory filled to below 40 bytes: the missing record no longer fits, a recorded
+    // drawing command's record (30 entries) neither.
+    fill_main_memory();
+    EXPECT_EQ(graph_colour_record_room(GFUNC_TYPE_Y), 0);
+    EXPECT_EQ(graph_colour_record_room(GFUNC_TYPE_Y | 0x04), 0);
+    // Once the record exists, it is always room enough.
+    reset_calculator_state();
+    ASSERT_EQ(graph_func_colour_write(3, 4), 0);
+    fill_main_memory();
+    EXPECT_EQ(graph_colour_record_room(GFUNC_TYPE_Y), 1);
 }
 
 TEST_F(GraphItems, ModifyStepAndCommandResults) {

@@ -8,8 +8,11 @@
 #include "apps/graph/engine/graph_planes.h"
 #include "apps/graph/engine/graph_points.h"
 #include "apps/graph/engine/graph_utils.h"
+#include "apps/graph/screen/graph_texts.h"
 #include "apps/graph/tests/graph_test_support.h"
 #include "sysui/base/display.h"
+#include "sysui/messages.h"
+#include "sysui/text.h"
 #include "testsupport/calc_state.h"
 
 namespace {
@@ -36,6 +39,58 @@ class GraphPlane : public ::testing::Test {
         return out;
     }
 };
+
+// Texts drawn into the display and both planes at once.
+TEST_F(GraphPlane, TextsGoIntoTheDisplayAndBothPlanes) {
+    disp_fill_content(COLOR_WHITE);
+    const auto ink_columns = [](const uint8_t* p, int32_t first, int32_t last) {
+        int n = 0;
+        for (int32_t r = 20; r < 40; ++r) {
+            for (int32_t c = first; c <= last; ++c) {
+                if (graph_plane_get_pixel(r, c, p) == COLOR_RED) ++n;
+            }
+        }
+        return n;
+    };
+    const auto* ab = reinterpret_cast<const uint8_t*>("AB\rC");
+    const auto* abc = reinterpret_cast<const uint8_t*>("ABC");
+    const int32_t end = graph_text_draw_wrapped(ab, nullptr, 10, 20, plane, 0, COLOR_RED, 1);
+    // The carriage return is left out: "ABC" is as wide.
+    EXPECT_EQ(end, 10 + text_width(abc, 0x200));
+    EXPECT_GT(ink_columns(plane, 10, end), 10);
+    EXPECT_EQ(ink_columns(plane, 10, end), ink_columns(second, 10, end));
+    int red_on_display = 0;
+    for (int32_t r = 20; r < 40; ++r) {
+        for (int32_t c = 10; c <= end; ++c) {
+            red_on_display += disp_get_pixel(r, c) == disp_palette_color(COLOR_RED) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(red_on_display, ink_columns(plane, 10, end));
+    // Below row 184 nothing is drawn.
+    graph_planes_clear();
+    EXPECT_EQ(graph_text_draw_wrapped(abc, nullptr, 10, 185, plane, 0, COLOR_RED, 1), 10);
+    EXPECT_EQ(ink_columns(plane, 0, 383), 0);
+    // The left half of a split screen stops before column 189; the right half starts 192 on.
+    const auto* wide = reinterpret_cast<const uint8_t*>("WWWWWWWWWWWWWWWWWWWW");
+    const int32_t left_end =
+        graph_text_draw_wrapped(wide, nullptr, 150, 20, plane, GRAPH_SCREEN_SPLIT, COLOR_RED, 1);
+    EXPECT_LE(left_end, 189);
+    EXPECT_GT(left_end, 189 - text_width(reinterpret_cast<const uint8_t*>("W"), 0x200));
+    EXPECT_EQ(ink_columns(plane, 190, 383), 0);
+    graph_planes_clear();
+    EXPECT_EQ(graph_text_draw_wrapped(abc, nullptr, 10, 20, plane,
+                                      GRAPH_SCREEN_SPLIT | GRAPH_SCREEN_RIGHT_HALF, COLOR_RED, 1),
+              202 + text_width(abc, 0x200));
+    EXPECT_EQ(ink_columns(plane, 0, 201), 0);
+    // A number in the general form; a message in black.
+    const BcdNumber half = gnum_text("0.5");
+    const int32_t number_end =
+        graph_text_draw_wrapped(nullptr, &half, 10, 60, plane, 0, COLOR_RED, 1);
+    EXPECT_EQ(number_end, 10 + text_width(reinterpret_cast<const uint8_t*>("0.5"), 0x200));
+    msg_select_language(MSG_LANG_ENGLISH);
+    EXPECT_EQ(graph_text_draw_layers(1766, 10, 100, plane),
+              10 + text_width(reinterpret_cast<const uint8_t*>(" OK to refresh"), 0x200));
+}
 
 TEST_F(GraphPlane, PixelsOnlyInsideTheArea) {
     struct Case {

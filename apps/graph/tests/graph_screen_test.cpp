@@ -717,6 +717,36 @@ TEST_F(GraphScreen, ArrowKeysMoveTheViewBy36Dots) {
     EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
 }
 
+TEST_F(GraphScreen, ShiftArrowsMoveTheViewByOneDotOnlyWithTheHiddenName) {
+    set_window("-18.9", "18.9", "-9.3", "9.3");  // one dot is 0.1 both ways
+    store_selected(1, "x", GFUNC_TYPE_Y);
+    const auto xmin_ymin = [] {
+        VWindow w{};
+        EXPECT_EQ(graph_vwin_read(w), 0);
+        return std::pair{w.value[VWIN_XMIN], w.value[VWIN_YMIN]};
+    };
+    open(GRAPH_APP_DRAW);
+    press({30063, 30052});
+    EXPECT_TRUE(gnum_eq(xmin_ymin().first, gnum_text("-18.9")));
+    EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
+    // Function 13 holding a near name does not open them either.
+    for (const char* name : {"VEVEZEV", "VEVEZEVUX", "VEVEZEVU"}) {
+        std::vector<uint8_t> text(name, name + std::strlen(name) + 1);
+        ASSERT_EQ(store_graph_function(text.data(), GFUNC_TYPE_Y, GRAPH_HIDDEN_NAME_FUNC), 0);
+        EXPECT_EQ(graph_hidden_name_test(), std::strcmp(name, "VEVEZEVU") == 0) << name;
+    }
+    graph_planes_reserved();
+    open(GRAPH_APP_DRAW);
+    press({30063, 30063, 30052, 30062, 30053, 30053});
+    save("shift_arrow_scroll");
+    const auto [xmin, ymin] = xmin_ymin();
+    EXPECT_TRUE(gnum_eq(xmin, gnum_text("-18.8")));
+    EXPECT_TRUE(gnum_eq(ymin, gnum_text("-9.4")));
+    // The line Y = X now passes one column left of and one row below the middle.
+    EXPECT_EQ(disp_get_pixel(96 + 1, 192 - 1), disp_palette_color(COLOR_BLUE));
+    EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
+}
+
 TEST_F(GraphScreen, PasteDrawsTheClipboardExpressionAsAnExtraGraph) {
     run_in_graph();
     system_state.derivative_display = 1;
@@ -740,6 +770,34 @@ TEST_F(GraphScreen, PasteDrawsTheClipboardExpressionAsAnExtraGraph) {
     press({30210, KEY_CTRL_PASTE});
     EXPECT_EQ(graph_comgraph_count(), 2);
     EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+}
+
+// The band under the readouts is kept in eight colours, or exactly while a background picture is
+// set up.
+TEST_F(GraphScreen, ReadoutBandKeepsEightColoursPackedOrEveryColourPlain) {
+    const uint16_t colours[] = {0x0000, 0x001F, 0x07E0, 0x07FF, 0xF800, 0xF81F,
+                                0xFFE0, 0xFFFF, 0x7BEF, 0x8410, 0xFBE0};
+    // 0x7BEF has none of the three bits (15, 10, 4), 0x8410 all three, orange 0xFBE0 only red's.
+    const uint16_t packed[] = {0x0000, 0x001F, 0x07E0, 0x07FF, 0xF800, 0xF81F,
+                               0xFFE0, 0xFFFF, 0x0000, 0xFFFF, 0xF800};
+    const auto paint = [&] {
+        for (int32_t x = 0; x < DISP_WIDTH; ++x) {
+            disp_vram_put_raw(x, 200, colours[x % std::size(colours)]);
+        }
+    };
+    for (const uint8_t background : {0, 3}) {
+        system_state.background_picture = background;
+        paint();
+        static GraphReadoutBand band{};
+        graph_band_save(band);
+        disp_fill_content(COLOR_BLACK);
+        graph_band_restore(band);
+        for (int32_t x = 0; x < DISP_WIDTH; ++x) {
+            const size_t i = static_cast<size_t>(x) % std::size(colours);
+            EXPECT_EQ(disp_vram_get(x, 200), background != 0 ? colours[i] : packed[i])
+                << int{background} << " " << x;
+        }
+    }
 }
 
 // The readouts of the other applications' kinds, drawn straight (no screen running).

@@ -512,6 +512,10 @@ void prog_editor_loop(int32_t start, ProgramListWindow* window) {
             case CMD_EXAM_REFUSED:
                 (void)err_raise(CALC_ERR_EXAM_MODE);
                 break;
+            case KEY_CTRL_CLIP:
+                // CLIP that ended search-next: the selection starts from the editor.
+                if (record.basen == 0) fkey_open_clip_menu();
+                break;
             default:
                 break;
         }

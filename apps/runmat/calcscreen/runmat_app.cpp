@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "apps/graph/screen/graph_screen.h"
 #include "apps/runmat/calcscreen/runmat_clip.h"
 #include "apps/runmat/calcscreen/runmat_exec.h"
 #include "apps/runmat/calcscreen/runmat_history.h"
@@ -14,6 +15,7 @@
 #include "storage/mcs_items.h"
 #include "storage/replay_history.h"
 #include "sysui/base/display.h"
+#include "sysui/base/host.h"
 #include "sysui/base/system_state.h"
 #include "sysui/color_popup.h"
 #include "sysui/error_box.h"
@@ -32,6 +34,8 @@ constexpr uint8_t kTokenTheta = 0xCE;
 constexpr uint8_t kTokenT = 'T';
 constexpr uint8_t kTokenDigitA = 0x1A;
 constexpr KeyMask kKeyMaskBaseN = 0xB3;  // OPTN, VARS, CLIP, SHIFT menu, catalogue
+// The SHIFT family word a running program leaves behind (the program editor's menus).
+constexpr int16_t kShiftFamilyProgram = 14;
 
 FkeyMenuItem open(int16_t label, int32_t id) {
     return {label, FKEY_KIND_OPEN_MENU, id};
@@ -69,6 +73,14 @@ bool history_item_exists() {
 
 // The colour tokens of the colour key's choices 0-6.
 constexpr uint16_t kColourTokens[7] = {0xF99B, 0x7F35, 0x7F36, 0xF99E, 0x7F34, 0xF99D, 0xF99F};
+
+// The text cursor's colours after every key: inverted while the selection runs backwards from
+// its anchor, black on white otherwise.
+void cursor_colours(const RunMatScreen* s) {
+    const bool backwards = s->select_active != 0 && s->tok_cursor < s->sel_anchor_tok;
+    lcd_cursor.colour_code.store(backwards ? COLOR_WHITE : COLOR_BLACK);
+    lcd_cursor.back_colour_code.store(backwards ? COLOR_BLACK : COLOR_WHITE);
+}
 
 // Keys that act on an active selection; any other control key only ends it.
 bool selection_key(int32_t code) {
@@ -118,7 +130,12 @@ void control_key(RunMatScreen* s, int32_t code) {
             break;
         case KEY_CTRL_EXE:
             (void)runmat_exec_line(s);
+            // A program the line ran may have left its own SHIFT menus.
+            if (fkey_family_word(FKEY_FAMILY_SHIFT) == kShiftFamilyProgram) {
+                fkey_build_family(FKEY_FAMILY_SHIFT, 1);
+            }
             linedoc_status_update();
+            if (status_full_colour_mode != 0) status_display_mode = STATUS_DISPLAY_MODE_PENDING;
             break;
         case KEY_CTRL_AC:
             runmat_screen_reset(s);
@@ -282,6 +299,7 @@ void runmat_main_loop() {
         } else {
             control_key(&screen, code);
         }
+        cursor_colours(&screen);
         if (code == RUNMAT_KEY_SETUP && math_input_selected()) return;
     }
 }
@@ -290,6 +308,8 @@ void runmat_app_entry(int mode, uint16_t sub_index) {
     (void)mode;
     // The Matrix Editor and Vector Editor strips (sub-indexes 1 and 2) open the editor first.
     int32_t start = sub_index == 1 || sub_index == 2 ? sub_index : 0;
+    graph_work_areas_take();
+    if (start != 1) status_display_mode = STATUS_DISPLAY_MODE_PENDING;  // the default colour
     for (;;) {
         if (start != 0) {
             (void)mated_open(start, 1);

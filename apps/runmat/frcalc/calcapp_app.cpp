@@ -1,6 +1,7 @@
 // The French model's calculation application (see calcapp_app.h).
 #include "apps/runmat/frcalc/calcapp_app.h"
 
+#include "apps/graph/screen/graph_screen.h"
 #include "apps/runmat/linedoc/linedoc_editor.h"
 #include "apps/runmat/linedoc/linedoc_item.h"
 #include "storage/mcs_area.h"
@@ -58,6 +59,7 @@ void calcapp_exit() {
 void calcapp_app_entry(int mode, uint16_t sub_index) {
     (void)mode;
     (void)sub_index;
+    graph_work_areas_take();
     saved = {system_state.linear_input, system_state.base_n_mode, system_state.fraction_result,
              system_state.func_type};
     system_state.linear_input = 0;

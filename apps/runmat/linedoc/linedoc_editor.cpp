@@ -31,6 +31,7 @@
 #include "sysui/key_wait.h"
 #include "sysui/mathedit/mathed_draw.h"
 #include "sysui/mathedit/mathed_keys.h"
+#include "sysui/pick_pad.h"
 #include "sysui/setup_screen.h"
 #include "sysui/status_bar.h"
 #include "sysui/text.h"
@@ -243,6 +244,9 @@ int32_t linedoc_edit_line(int32_t key, int is_character, int32_t* wanted_column)
                 // On an empty line the result above is re-displayed.
                 (void)store(n, &memo, &header, work);
                 return leave(key);
+            } else if (key == KEY_CTRL_REDRAW) {
+                // A screen that could not keep the document's picture (full colour) asks.
+                linedoc_redraw(0);
             } else if (key == kKeyMixedFraction) {
                 insert_token(work, &cursor, kTokenMixedFraction);
             } else if (key == KEY_CTRL_EXE) {

@@ -24,6 +24,7 @@
 #include "sysui/messages.h"
 #include "sysui/popup.h"
 #include "sysui/setup_screen.h"
+#include "sysui/status_bar.h"
 #include "sysui/text.h"
 
 int32_t mated_mode = MATED_MODE_MATRIX;
@@ -489,5 +490,7 @@ int32_t mated_open(int32_t mode, int allow_switch) {
         mated_cell_editor(mode, code);
     }
     fkey_restore_app_menus(0, 9, saved);
+    // The list's background picture asked for full colour: the caller's screen has the default.
+    status_display_mode = STATUS_DISPLAY_MODE_PENDING;
     return mode;
 }

@@ -209,6 +209,23 @@ int notebook_save(int32_t code) {
     return 1;
 }
 
+int notebook_store_quietly() {
+    if (linedoc_state.modified == 0) return 0;
+    uint16_t previous[LINEDOC_PATH_UNITS];
+    std::memcpy(previous, linedoc_state.path, sizeof previous);
+    if (older_generation(linedoc_state.path)) {
+        linedoc_state.path[extension_at(linedoc_state.path) + 3] = '3';
+        system_state.linear_input = 0;
+    } else if (extension_at(linedoc_state.path) < 0) {
+        return NBPACK_FAILED;
+    }
+    linedoc_entry_set();
+    const int code = nbpack_store(linedoc_state.path, NBPACK_MODE_FILE, previous, 0);
+    linedoc_entry_clear();
+    if (code == NBPACK_OK) linedoc_state.modified = 0;
+    return code;
+}
+
 int32_t notebook_name_entry() {
     uint16_t saved_path[LINEDOC_PATH_UNITS];
     std::memcpy(saved_path, linedoc_state.path, sizeof saved_path);

@@ -22,6 +22,10 @@ constexpr uint32_t NOTEBOOK_STORAGE_THRESHOLD = 64047;
 // keeps the modified flag. 1 saved or nothing to save, 0 not saved (an error box was shown, or
 // SAVE-AS was abandoned).
 int notebook_save(int32_t code);
+// The window is closing, so nothing can be asked or shown: a modified document is stored into
+// its file like SAVE (an older ".jn1"/".jn2" one as ".jn3" beside it) without any box. 0 stored
+// or nothing to store, else the packing's code (the document is then unsaved).
+int notebook_store_quietly();
 // The SAVE-AS name screen: 30004 when a valid new path was stored as the document path, else the
 // key that left (EXIT, QUIT).
 int32_t notebook_name_entry();
