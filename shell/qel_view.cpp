@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <utility>
 
 #include "platform/app.h"
 #include "platform/desktop.h"
@@ -468,18 +469,11 @@ bool CqelView::OpenManualFile(bool test_only) const {
 }
 
 void CqelView::OnExamModeRequest() {
-    std::vector<std::string> args;
-    const uint32_t state = exam_state.load();
-    if (state == 0) {
-        args.push_back("/exam_ib");
-    } else if (state != 1) {
-        return;
-    }
-    // The options that no menu offers come along, or the new copy would lose them.
-    args.insert(args.end(), options_.given.begin(), options_.given.end());
+    auto args = shell_view_exam_restart_args(exam_state.load(), options_.given);
+    if (!args) return;
     // The new copy starts once this one has closed and let go of the single-instance lock;
     // started now, it would find the lock taken and end quietly.
-    shell_restart_args = args;
+    shell_restart_args = std::move(args);
     if (frame() != nullptr) frame()->request_close();
 }
 

@@ -27,6 +27,18 @@ void shell_view_exam_switch(const std::vector<std::string>& switches) {
     }
 }
 
+std::optional<std::vector<std::string>> shell_view_exam_restart_args(
+    uint32_t state, const std::vector<std::string>& given_options) {
+    std::vector<std::string> args;
+    if (state == 0) {
+        args.push_back("/exam_ib");
+    } else if (state != 1) {
+        return std::nullopt;
+    }
+    args.insert(args.end(), given_options.begin(), given_options.end());
+    return args;
+}
+
 void shell_view_shared_words_init(bool any_switch) {
     exam_state.store(0);
     exam_variant.store(1);

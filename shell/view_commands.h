@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,12 @@ void shell_view_shared_words_init(bool any_switch);
 // state becomes 3, so that the calculator's start-up runs the entering dialogue. Call after
 // shell_view_shared_words_init.
 void shell_view_exam_switch(const std::vector<std::string>& switches);
+
+// The command line of the copy that the examination-mode restart starts: "/exam_ib" in state
+// 0, nothing in state 1, each followed by the options this copy was given (no menu offers
+// them, so the new copy would lose them); no restart (nullopt) in any other state.
+std::optional<std::vector<std::string>> shell_view_exam_restart_args(
+    uint32_t state, const std::vector<std::string>& given_options);
 
 // Applies the command line's --model, --enable and --disable over the start values: the model
 // as given; each application switch through its command when it is not yet as asked, so that

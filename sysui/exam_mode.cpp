@@ -147,6 +147,19 @@ void entering_box() {
     }
 }
 
+// Room for every piece of an ExamUiContext, the screen piece set by the box.
+struct ContextPlaces {
+    KeyMask mask = 0;
+    uint8_t shift_alpha = 0;
+    TextPrintState print{};
+    uint16_t suspend = 0;
+    ExamScreenPiece screen{};
+    int32_t capture = 0;
+    ExamUiContext context(bool with_screen) {
+        return {&mask, &shift_alpha, &print, &suspend, with_screen ? &screen : nullptr, &capture};
+    }
+};
+
 bool full_colour_mode() {
     return status_full_colour_mode != 0;
 }
@@ -181,13 +194,9 @@ int exam_mode_box_guarded(uint8_t* buffer, int full_colour) {
     if ((exam_guard & EXAM_GUARD_MODE_BOX) != 0) return 0;
     const uint32_t saved = exam_guard;
     exam_guard |= EXAM_GUARD_MODE_BOX | EXAM_GUARD_ANY_BOX;
-    KeyMask mask = 0;
-    uint8_t shift_alpha = 0;
-    TextPrintState print{};
-    uint16_t suspend = 0;
-    ExamScreenPiece screen{EXAM_AREA_POPUP, full_colour, buffer, 0, 0};
-    int32_t capture = 0;
-    ExamUiContext context{&mask, &shift_alpha, &print, &suspend, &screen, &capture};
+    ContextPlaces places;
+    places.screen = {EXAM_AREA_POPUP, full_colour, buffer, 0, 0};
+    ExamUiContext context = places.context(true);
     exam_ui_context_save(&context);
     exam_mode_box(0);
     exam_ui_context_restore(&context);
@@ -220,13 +229,9 @@ int exam_refusal_box(int force) {
 void exam_elapsed_time_screen(uint8_t* buffer, int full_colour) {
     if (fkey_suspend_mask != 0 || (exam_guard & EXAM_GUARD_ANY_BOX) != 0) return;
     exam_guard |= EXAM_GUARD_ANY_BOX;
-    KeyMask mask = 0;
-    uint8_t shift_alpha = 0;
-    TextPrintState print{};
-    uint16_t suspend = 0;
-    ExamScreenPiece screen{EXAM_AREA_POPUP, full_colour, buffer, 0, 0};
-    int32_t capture = 0;
-    ExamUiContext context{&mask, &shift_alpha, &print, &suspend, &screen, &capture};
+    ContextPlaces places;
+    places.screen = {EXAM_AREA_POPUP, full_colour, buffer, 0, 0};
+    ExamUiContext context = places.context(true);
     exam_ui_context_save(&context);
     popup_frame_by_size(6);
     int32_t shown = -1;
@@ -277,12 +282,8 @@ void exam_elapsed_time_box() {
 void exam_enter(int area, int full_colour, uint8_t* buffer) {
     if ((exam_guard & EXAM_GUARD_ENTERING) != 0) return;
     exam_guard |= EXAM_GUARD_ENTERING | EXAM_GUARD_ANY_BOX;
-    KeyMask mask = 0;
-    uint8_t shift_alpha = 0;
-    TextPrintState print{};
-    uint16_t suspend = 0;
-    int32_t capture = 0;
-    ExamUiContext context{&mask, &shift_alpha, &print, &suspend, nullptr, &capture};
+    ContextPlaces places;
+    ExamUiContext context = places.context(false);
     exam_ui_context_save(&context);
     const int pushed = exam_screen_save(area, full_colour, buffer);
     const auto put_back = [&] {

@@ -76,14 +76,21 @@ TEST(ExamStart, EnteringDialogueAtStartUp) {
     std::filesystem::remove_all(user);
     {
         HeadlessCalculator calc(user);
+        // The general model asks the question of the IB type (the French one asks its own).
+        model_region.store(MODEL_GENERAL);
         exam_variant.store(0);
         exam_state.store(3);
         ASSERT_TRUE(calc.start());
         EXPECT_TRUE(calc.save_png(test_output_path("exam_enter_question.png")));
         ASSERT_TRUE(calc.type("F1"));
         EXPECT_TRUE(calc.save_png(test_output_path("exam_how_to_exit.png")));
+        // The "Entering Examination Mode" box closes after its ten seconds (scripted keys come
+        // only at key waits); the start-up notice of the reset main memory follows, and MENU
+        // leaves it for the main menu.
         ASSERT_TRUE(calc.type("F2"));
         EXPECT_EQ(exam_state.load(), 1u);
+        EXPECT_TRUE(calc.save_png(test_output_path("exam_startup_notice.png")));
+        ASSERT_TRUE(calc.type("MENU"));
         EXPECT_TRUE(calc.save_png(test_output_path("exam_main_menu.png")));
         // The capture key shows the examination box instead of the dialog.
         ASSERT_TRUE(calc.type("SHIFT 7"));
@@ -92,6 +99,7 @@ TEST(ExamStart, EnteringDialogueAtStartUp) {
     }
     exam_state.store(0);
     exam_variant.store(1);
+    model_region.store(MODEL_GENERAL);
     std::filesystem::remove_all(user);
 }
 

@@ -218,6 +218,17 @@ TEST(ViewCommands, ExamSwitchAsksForTheEnteringDialogue) {
     EXPECT_EQ(exam_state.load(), 0u);
 }
 
+TEST(ViewCommands, ExamRestartCommandLine) {
+    using Args = std::vector<std::string>;
+    const Args options = {"--model=china", "--disable=python"};
+    EXPECT_EQ(shell_view_exam_restart_args(0, options),
+              (Args{"/exam_ib", "--model=china", "--disable=python"}));
+    EXPECT_EQ(shell_view_exam_restart_args(1, options), options);
+    EXPECT_EQ(shell_view_exam_restart_args(0, {}), Args{"/exam_ib"});
+    // An entering dialogue still to run (3): no restart.
+    EXPECT_FALSE(shell_view_exam_restart_args(3, options).has_value());
+}
+
 TEST(ViewCommands, ModelTogglesWithGeneral) {
     shell_view_shared_words_init(false);
     EXPECT_TRUE(shell_view_model_command(CMD_MODEL_FRANCE));

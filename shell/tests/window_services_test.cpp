@@ -1,14 +1,23 @@
 // The shell's window services in a real (virtual) X display: the screen copy reaches the
 // desktop clipboard as a bitmap of the chosen zoom and frame, and the image viewer opens at its
-// size, zooms within its limits and reads out the pixel under the mouse. Run through
+// size, zooms within its limits and reads out the pixel under the mouse; the examination-mode
+// restart's process replacement hands the single-instance lock to the new image. Run through
 // run_in_xvfb.sh; without a display the program answers 77 (skipped).
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "platform/app.h"
 #include "platform/clipboard.h"
+#include "platform/desktop.h"
+#include "platform/instance_lock.h"
 #include "platform/window.h"
 #include "shell/disp_viewer_dialog.h"
 #include "shell/screen_copy.h"
@@ -63,6 +72,30 @@ TEST(ViewerDialog, OpensZoomsAndReadsOut) {
     viewer->Close();
 }
 
+// The examination-mode restart replaces the closing program with a new copy of itself
+// (platform_exec_self). The old image held the single-instance lock; the new one must get it,
+// or it would end quietly and the window would be lost. This program plays both images (see
+// restart_step in main).
+TEST(ExamRestart, NewImageGetsTheLockAndTheSwitch) {
+    const std::filesystem::path lock =
+        std::filesystem::temp_directory_path() / ("qel_restart_" + std::to_string(getpid()));
+    setenv("QEL_RESTART_STEP", "1", 1);
+    setenv("QEL_RESTART_LOCK", lock.c_str(), 1);
+    std::string program = platform_executable_path();
+    char* const args[] = {program.data(), nullptr};
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, program.c_str(), nullptr, nullptr, args, environ), 0);
+    unsetenv("QEL_RESTART_STEP");
+    unsetenv("QEL_RESTART_LOCK");
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    // 0: replaced, lock taken and "/exam_ib" seen; 1: the new image was refused the lock or
+    // lost the switch; 2: the first could not lock; 3: it was not replaced.
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::filesystem::remove(lock);
+}
+
 // The tests run on the window thread once the event loop runs: the toolkit's clipboard waits
 // for its answers in that loop.
 class TestView final : public PlatformView {};
@@ -94,7 +127,27 @@ class TestApp final : public PlatformApp {
 
 }  // namespace
 
+namespace {
+
+// The two images of ExamRestart: the first holds the lock and replaces itself as the shell
+// does after its window has closed; the second answers whether it got the lock and the switch.
+int restart_step(const std::string& step, const char* lock, int argc, char** argv) {
+    if (step == "1") {
+        if (platform_instance_lock(lock) != InstanceLockResult::ACQUIRED) return 2;
+        setenv("QEL_RESTART_STEP", "2", 1);
+        platform_exec_self({"/exam_ib"});
+        return 3;
+    }
+    const bool switch_seen = argc == 2 && std::string(argv[1]) == "/exam_ib";
+    return platform_instance_lock(lock) == InstanceLockResult::ACQUIRED && switch_seen ? 0 : 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    const char* step = std::getenv("QEL_RESTART_STEP");
+    const char* lock = std::getenv("QEL_RESTART_LOCK");
+    if (step != nullptr && lock != nullptr) return restart_step(step, lock, argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     if (!platform_display_reachable()) {
         std::puts("SKIP: no display");
