@@ -219,7 +219,7 @@ namespace {
 
 // The whole road in the application: Y1 = X^2, DRAW, TRACE from the SHIFT menu, one step right.
 // The readouts stand in the band of the function-key bar on the shown display (the bar of the
-// screen's empty menu must not wipe them).
+// screen's empty menu must not wipe them), and the status bar shows the prompt.
 TEST_F(GraphList, TraceFromTheListShowsItsReadoutsOnTheDisplay) {
     ASSERT_TRUE(calc->type("XTT X2 EXE F6 SHIFT F1 RIGHT"));
     calc->save_png(test_output_path("graph_list_trace.png"));
@@ -233,6 +233,12 @@ TEST_F(GraphList, TraceFromTheListShowsItsReadoutsOnTheDisplay) {
     }
     EXPECT_GT(ink_left, 30) << "X=0.1";
     EXPECT_GT(ink_right, 30) << "Y=0.01";
+    // The status bar carries the prompt "[EXE]:Show coordinates" after the battery.
+    int prompt = 0;
+    for (int32_t y = 0; y < 22; ++y) {
+        for (int32_t x = 30; x < 250; ++x) prompt += calc->pixel(x, y) == RGB565_BLACK ? 1 : 0;
+    }
+    EXPECT_GT(prompt, 100);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "apps/graph/engine/graph_context.h"
 #include "apps/graph/graph_app.h"
+#include "apps/graph/store/graph_work.h"
 #include "eval/format_cells.h"
 #include "sysui/base/calc_string.h"
 #include "sysui/base/display.h"
@@ -15,6 +16,9 @@
 #include "value/value.h"
 
 namespace {
+
+constexpr int STATUS_FLAGS_SET = 3;  // status_flags_op: the word := value
+constexpr int32_t MSG_PRESS_EXE = 2146;
 
 struct Entry {
     int32_t first;
@@ -103,6 +107,7 @@ int graph_status_command_text(int alternate, int32_t command) {
     if (message == 0) return 0;
     if (message == 1913 && graph_app_is("@PICTPLT") != 0) return 0;
     status_set_text_style(message, STATUS_ALIGN_AFTER, 15, 0);
+    (void)status_flags_op(GRAPH_INDICATORS_PROMPT, nullptr, nullptr, STATUS_FLAGS_SET);
     status_redraw();
     return 1;
 }
@@ -137,6 +142,23 @@ int graph_command_title_draw(int32_t command) {
 void graph_status_app_text() {
     if (graph_app_is("@PROG") != 0 || graph_app_is("@DYNA") != 0) return;
     status_clear_text(1);
+    // The indicators of the application (the launcher clears the word when an application
+    // starts, which left the graph screens' status bar empty).
+    int32_t word = GRAPH_INDICATORS_GRAPH;
+    if (graph_app_is("@CONICS") != 0) {
+        word = GRAPH_INDICATORS_CONICS;
+    } else if (graph_app_is("@TABLE") != 0) {
+        word = GRAPH_INDICATORS_TABLE;
+    } else if (graph_app_is("@RECUR") != 0) {
+        word = GRAPH_INDICATORS_TABLE;
+        if (graph_grpmode_read() == GRPMODE_WEB) {
+            status_set_text_style(MSG_PRESS_EXE, STATUS_ALIGN_AFTER, 15, 0);
+            word = GRAPH_INDICATORS_PROMPT;
+        }
+    } else if (graph_app_is("@PICTPLT") != 0) {
+        word = GRAPH_INDICATORS_PROMPT;
+    }
+    (void)status_flags_op(static_cast<uint32_t>(word), nullptr, nullptr, STATUS_FLAGS_SET);
 }
 
 namespace {

@@ -234,6 +234,9 @@ TEST_F(GraphScreen, TraceReadsOutThePointAndWalksTheCurve) {
     uint8_t status[STATUS_TEXT_BYTES] = {};
     (void)status_get_text(status, style);
     EXPECT_EQ(style[1], 1913u);  // "[EXE]:Show coordinates"
+    // The status bar shows the prompt with the prompt's indicators (and the plain graph
+    // screen's after trace).
+    EXPECT_EQ(status_flags_op(0, nullptr, nullptr, 2), uint32_t{GRAPH_INDICATORS_PROMPT});
     EXPECT_TRUE(shows_text(0, 174, "X=0"));
     EXPECT_TRUE(shows_text(192, 174, "Y=0"));
     press({KEY_CTRL_RIGHT});
@@ -247,6 +250,7 @@ TEST_F(GraphScreen, TraceReadsOutThePointAndWalksTheCurve) {
     // TRACE again ends trace and keeps the screen; EXIT in trace leaves the screen too.
     press({30210});
     EXPECT_FALSE(done_);
+    EXPECT_EQ(status_flags_op(0, nullptr, nullptr, 2), uint32_t{GRAPH_INDICATORS_GRAPH});
     press({30210});
     EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
 }
