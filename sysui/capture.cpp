@@ -22,6 +22,7 @@
 #include "sysui/catalog.h"
 #include "sysui/choice_popup.h"
 #include "sysui/error_box.h"
+#include "sysui/fkey_menu.h"
 #include "sysui/input_line.h"
 #include "sysui/key_wait.h"
 #include "sysui/message_screen.h"
@@ -382,6 +383,8 @@ void capture_on_key() {
     ++capture_nesting;
     capture_ask_number_and_save();
     --capture_nesting;
+    // The last dialog gone, the function keys go back to the screen beneath.
+    if (capture_nesting == 0) fkey_resume(CAPTURE_FKEY_SUSPEND);
 }
 
 int32_t capture_picture_number_from_name(const FlsChar* name) {

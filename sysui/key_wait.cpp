@@ -360,7 +360,7 @@ void run_capture_and_exam_keys(KeyCode code) {
         }
     } else if (code == KEY_CTRL_ALPHA_NEG) {
         if (exam_state.load() == 1 && model_region.load() != MODEL_FRANCE) {
-            exam_elapsed_time_screen();
+            exam_elapsed_time_box();
         }
     }
 }
