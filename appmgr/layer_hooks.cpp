@@ -242,6 +242,7 @@ void app_install_hooks() {
     static const NbpackWindowHooks nbpack_windows = {nbpack_window_read, nbpack_window_write};
     nbpack_set_window_hooks(&nbpack_windows);
     capture_set_format_source(capture_format);
+    capture_set_picture_browser(filesel_choose_picture);
     exam_set_start_source(exam_start_time);
     exam_set_enter_hook(app_strip_exam_enter);
     exam_set_result_popup(link_result_popup);

@@ -35,6 +35,7 @@
 //   graph    -> storage  the V-Window of the statistics conditions (graph_install_hooks)
 //   sysui    -> storage  the error box of the typed items         (sysui_install_hooks)
 //   appmgr   -> storage  the running application's folder         (app_install_hooks)
+//   filesel  -> sysui    the background link's picture browser    (app_install_hooks)
 //   appmgr   -> sysui    the file browser's transmit question and its language reload
 //                        after a language file is deleted
 //                                                                  (app_install_hooks)

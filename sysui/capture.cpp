@@ -22,10 +22,9 @@
 #include "sysui/catalog.h"
 #include "sysui/choice_popup.h"
 #include "sysui/error_box.h"
-#include "sysui/filesel/filesel.h"
-#include "sysui/filesel/filesel_path.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/input_line.h"
+#include "sysui/key_wait.h"
 #include "sysui/message_screen.h"
 #include "sysui/messages.h"
 #include "sysui/popup.h"
@@ -40,6 +39,7 @@ namespace {
 int first_press_main_menu = 0;
 
 CaptureFormatSource format_source = nullptr;
+CapturePictureBrowser picture_browser = nullptr;
 
 std::array<uint8_t, CAPTURE_PACKED_BYTES> packed{};
 
@@ -412,11 +412,12 @@ int32_t capture_picture_number_from_name(const FlsChar* name) {
 
 int32_t capture_choose_picture_file(FlsChar* path_out, int32_t command) {
     std::fill_n(path_out, FLS_PATH_BUFFER, FLS_END);
-    if (command != CAPTURE_CHOOSE_PICTURE_FOLDER)
-        return filesel_browse_plain(path_out, FILE_TYPE_PICTURE);
-    filesel_wpath_set(path_out, "\\\\fls0\\Pict");
-    return filesel_browse(nullptr, nullptr, path_out, FILE_TYPE_PICTURE, BROWSE_CHOOSE, 0, nullptr,
-                          0);
+    if (picture_browser == nullptr) return KEY_CTRL_EXIT;
+    return picture_browser(path_out, command);
+}
+
+void capture_set_picture_browser(CapturePictureBrowser browser) {
+    picture_browser = browser;
 }
 
 // ---- Stored pictures --------------------------------------------------------------------------

@@ -19,7 +19,6 @@
 #include "sysui/choice_popup.h"
 #include "sysui/color_popup.h"
 #include "sysui/error_box.h"
-#include "sysui/filesel/filesel.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/input_line.h"
 #include "sysui/key_wait.h"
@@ -460,7 +459,7 @@ bool link_background(uint8_t& byte, KeyCode code) {
     FlsChar path[FLS_PATH_BUFFER] = {};
     const int32_t key =
         capture_choose_picture_file(path, code == 67 ? CAPTURE_CHOOSE_PICTURE_FOLDER : 0);
-    if (key != FILESEL_CMD_OPEN && key != KEY_CTRL_EXE) return false;
+    if (key != CAPTURE_PICTURE_OPEN && key != KEY_CTRL_EXE) return false;
     const uint8_t written = item_background_write(path);
     if (written != MCS_OK) {
         err_raise(written == MCS_ERR_NO_ROOM_CREATE ? CALC_ERR_MEMORY : CALC_ERR_BAD_NAME);

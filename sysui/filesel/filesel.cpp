@@ -12,6 +12,7 @@
 #include "sysui/base/heap.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
+#include "sysui/capture.h"
 #include "sysui/choice_popup.h"
 #include "sysui/error_box.h"
 #include "sysui/filesel/filesel_ops.h"
@@ -903,6 +904,15 @@ int filesel_browse(char* default_name, BrowseList* items, FlsChar* path, int typ
     (void)status_area_state(2, status_text, &status_attributes);
     if (s.list == &own) memmgr_list_release(&own);
     return result;
+}
+
+static_assert(CAPTURE_PICTURE_OPEN == FILESEL_CMD_OPEN);
+
+int32_t filesel_choose_picture(FlsChar* path, int32_t command) {
+    if (command != CAPTURE_CHOOSE_PICTURE_FOLDER)
+        return filesel_browse_plain(path, FILE_TYPE_PICTURE);
+    filesel_wpath_set(path, "\\\\fls0\\Pict");
+    return filesel_browse(nullptr, nullptr, path, FILE_TYPE_PICTURE, BROWSE_CHOOSE, 0, nullptr, 0);
 }
 
 int filesel_browse_plain(FlsChar* path, int type) {
