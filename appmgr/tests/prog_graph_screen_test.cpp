@@ -164,4 +164,22 @@ TEST(CalcScreenGraph, GraphTextSwitchShowsTheGraphScreen) {
     EXPECT_LT(headless_count(calc, 192, 40, 192, 200, black), 20);
 }
 
+// A line of the calculation screen that draws: the graph screen shows at its end, EXIT goes back
+// to the lines.
+TEST(CalcScreenGraph, ALineThatDrawsShowsTheGraph) {
+    HeadlessCalculator calc;
+    model_region.store(MODEL_GENERAL);
+    ASSERT_TRUE(calc.start());
+    system_state.linear_input = 1;
+    ASSERT_TRUE(calc.type("EXE"));                 // the calculation screen
+    ASSERT_TRUE(calc.type("SHIFT F4 F5 F1 XTT"));  // Graph Y=X from the sketch menu
+    calc.save_png(test_output_path("prog_graph_calc_line.png"));
+    ASSERT_TRUE(calc.type("EXE"));
+    calc.save_png(test_output_path("prog_graph_calc_line_graph.png"));
+    const uint16_t blue = disp_palette_color(COLOR_BLUE);
+    EXPECT_GT(headless_count(calc, 0, 30, 383, 210, blue), 100);
+    ASSERT_TRUE(calc.type("EXIT"));
+    EXPECT_LT(headless_count(calc, 0, 30, 383, 190, blue), 100);
+}
+
 }  // namespace
