@@ -8,21 +8,33 @@ extern const uint8_t background_matrix_list[];
 extern const uint32_t background_matrix_list_size;
 extern const uint8_t background_vector_list[];
 extern const uint32_t background_vector_list_size;
+extern const uint8_t background_exam_menu[];
+extern const uint32_t background_exam_menu_size;
+extern const uint8_t background_capture_mode[];
+extern const uint32_t background_capture_mode_size;
 
 namespace {
 
 constexpr uint16_t kWidth = 384;
 constexpr uint16_t kHeight = 168;
 constexpr int32_t kCount = BUILTIN_PICTURE_VECTOR_LIST + 1;
+static_assert(BUILTIN_PICTURE_EXAM_MENU < kCount && BUILTIN_PICTURE_CAPTURE_MODE < kCount);
 
 PictureRecord table[kCount];
+
+PictureRecord background(const uint8_t* data, uint32_t size) {
+    return {kWidth, kHeight, 16, 1, size, data};
+}
 
 }  // namespace
 
 void app_builtin_pictures_install() {
-    table[BUILTIN_PICTURE_MATRIX_LIST] = {
-        kWidth, kHeight, 16, 1, background_matrix_list_size, background_matrix_list};
-    table[BUILTIN_PICTURE_VECTOR_LIST] = {
-        kWidth, kHeight, 16, 1, background_vector_list_size, background_vector_list};
+    table[BUILTIN_PICTURE_MATRIX_LIST] =
+        background(background_matrix_list, background_matrix_list_size);
+    table[BUILTIN_PICTURE_VECTOR_LIST] =
+        background(background_vector_list, background_vector_list_size);
+    table[BUILTIN_PICTURE_EXAM_MENU] = background(background_exam_menu, background_exam_menu_size);
+    table[BUILTIN_PICTURE_CAPTURE_MODE] =
+        background(background_capture_mode, background_capture_mode_size);
     capture_set_builtin_pictures(table, kCount);
 }

@@ -1,12 +1,17 @@
 // The table of built-in pictures that screens draw by number (capture_draw_picture_by_index):
-// the background of the matrix list (0) and of the vector list (19). The pictures are drawn at
+// the backgrounds of the matrix list (0), the vector list (19), the Link application's
+// capture-mode screen (14) and the examination menu (EXAM_MENU_PICTURE). The pictures are drawn at
 // build time by tools/backgen; numbers without a picture decode as a white area.
 // Installed once at start-up (app_install_hooks). Calculator thread only.
 #pragma once
 
 #include <cstdint>
 
+#include "sysui/exam_menu.h"
+
 constexpr int32_t BUILTIN_PICTURE_MATRIX_LIST = 0;
+constexpr int32_t BUILTIN_PICTURE_CAPTURE_MODE = 14;
+constexpr int32_t BUILTIN_PICTURE_EXAM_MENU = EXAM_MENU_PICTURE;
 constexpr int32_t BUILTIN_PICTURE_VECTOR_LIST = 19;
 
 // Hands the table to the picture drawer of sysui/capture.h.

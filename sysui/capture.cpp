@@ -24,6 +24,7 @@
 #include "sysui/error_box.h"
 #include "sysui/filesel/filesel.h"
 #include "sysui/filesel/filesel_path.h"
+#include "sysui/fkey_menu.h"
 #include "sysui/input_line.h"
 #include "sysui/message_screen.h"
 #include "sysui/messages.h"
@@ -382,6 +383,8 @@ void capture_on_key() {
     ++capture_nesting;
     capture_ask_number_and_save();
     --capture_nesting;
+    // The last dialog gone, the function keys go back to the screen beneath.
+    if (capture_nesting == 0) fkey_resume(CAPTURE_FKEY_SUSPEND);
 }
 
 int32_t capture_picture_number_from_name(const FlsChar* name) {

@@ -77,7 +77,9 @@ void capture_ask_number_and_save();
 // Draws the dialog's popup (into the popup that is open).
 void capture_draw_number_dialog();
 // The CAPTURE key as the key-wait loop hands it on outside the examination state: runs the
-// dialog, nested at most once.
+// dialog, nested at most once. When the last dialog ends, the function-key suspend bit
+// CAPTURE_FKEY_SUSPEND is resumed.
+constexpr uint16_t CAPTURE_FKEY_SUSPEND = 0x80;
 void capture_on_key();
 
 // 1..20 when the 16-bit name (up to its 0 or 0xFFFF end, at most 532 characters) holds

@@ -178,11 +178,8 @@ void err_set_exam_box(ErrExamBox box) {
 }
 
 int err_raise(int32_t code) {
-    if (code == CALC_ERR_EXAM_MODE) {
-        // The examination-mode module decides whether its box fits (stack check, mode 0).
-        if (exam_box != nullptr) exam_box(0);
-        return 0;
-    }
+    // Code 95 is the refusal of examination mode: its box, by the rule of the refusals.
+    if (code == CALC_ERR_EXAM_MODE) return exam_stack_check(0);
     return err_box(code, 1);
 }
 
@@ -210,8 +207,7 @@ int exam_mode_box(int own_popup) {
 }
 
 int exam_stack_check(int force) {
-    // The popup save stack keeps the covered area in static buffers, so the box needs no room
-    // on the caller's stack and is never skipped for want of it.
+    // The examination-mode module chooses where the screen beneath is kept (exam_refusal_box).
     if (exam_box != nullptr) return exam_box(force);
     return exam_mode_box(1);
 }

@@ -50,8 +50,8 @@ uint8_t* err_fallback_line(int32_t line, int32_t code, uint8_t* out);
 
 // ---- Error box ---------------------------------------------------------------------------------
 
-// Code 95 goes to the examination-mode box (see err_set_exam_box); every other code to
-// err_box (code, 1). Always 0.
+// Code 95 shows the "Examination Mode" box as exam_stack_check (0) does; every other code goes
+// to err_box (code, 1). Always 0.
 int err_raise(int32_t code);
 // Code 0 shows nothing. save 1: a popup opened and closed again; save 0: only the frame of the
 // same size is drawn and nothing is restored (the caller redraws). Always 0.
@@ -63,8 +63,8 @@ int err_print_table_lines(int32_t code);
 // minus 30002: 0, 13, 18, 19 or 27.
 int err_wait_exit_key();
 
-// The examination-mode box behind err_raise (95); registered by the examination-mode module.
-// Without one, code 95 shows nothing.
+// The examination-mode box behind err_raise (95) and exam_stack_check; registered by the
+// examination-mode module (exam_install). Without one, both show exam_mode_box (1).
 using ErrExamBox = int (*)(int mode);
 void err_set_exam_box(ErrExamBox box);
 

@@ -10,6 +10,7 @@
 #include "sysui/base/host.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
+#include "sysui/capture.h"
 #include "sysui/choice_popup.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
@@ -127,6 +128,7 @@ void draw_page(const ExamHelpLine* lines, int32_t count, int32_t top) {
 
 void draw_menu() {
     disp_fill_content(COLOR_WHITE);
+    (void)capture_draw_picture_by_index(EXAM_MENU_PICTURE, 1);
     for (int32_t i = 0; i < kMenuLines; ++i) {
         const int32_t message = i < kMenuLines - 1 ? kMenuFirstMessage + i : kMenuLastMessage;
         (void)text_draw_msg(-1, message, 0, TEXT_CELL_HEIGHT * i, TEXT_TRANSPARENT,
@@ -211,8 +213,6 @@ void exam_menu_screen() {
     fkey_register_menu(kMenuId, &menu);
     fkey_open_level(kMenuId);
     for (;;) {
-        // The examination-menu picture belongs to the built-in picture table; without it the
-        // lines stand on white.
         draw_menu();
         fkey_draw_bar();
         lcd_request_full_update();

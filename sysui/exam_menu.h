@@ -19,6 +19,10 @@ struct ExamHelpLine {
 };
 static_assert(sizeof(ExamHelpLine) == 8);
 
+// The number of the examination menu's background in the table of built-in pictures
+// (capture_draw_picture_by_index); the application manager installs the picture.
+constexpr int32_t EXAM_MENU_PICTURE = 17;
+
 constexpr int EXAM_HELP_ENTER = 1;
 constexpr int EXAM_HELP_APPLICATIONS = 2;
 constexpr int EXAM_HELP_EXIT = 3;
@@ -32,7 +36,8 @@ int32_t exam_help_page(int page, int french, const ExamHelpLine** lines);
 using ExamResultPopup = void (*)(int32_t line1, int32_t line2, int32_t line3);
 void exam_set_result_popup(ExamResultPopup popup);
 
-// The examination menu: "Examination Mode Menu" and the key help lines; F1 in the examination
+// The examination menu: "Examination Mode Menu" and the key help lines over the menu's
+// background picture (a 16-bit one switches the display to full colour); F1 in the examination
 // state shows the "Examination Mode" box, otherwise the unlock question; F2, F3, F4 the help
 // pages; EXIT and QUIT leave. The application's menus are put back.
 void exam_menu_screen();

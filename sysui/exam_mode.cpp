@@ -4,11 +4,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "eval/eval_hooks.h"
+#include "sysui/base/display.h"
 #include "sysui/base/host.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
 #include "sysui/capture.h"
 #include "sysui/error_box.h"
+#include "sysui/exam_screen.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
 #include "sysui/message_screen.h"
@@ -37,18 +40,6 @@ constexpr int32_t kAcColumn = 1;
 constexpr int32_t kAcRow = 1;
 constexpr int32_t kSecondsBeforeClosing = 10;
 constexpr int32_t kRefreshesBeforeClosing = 4;
-
-// The capture counter while a box is shown: no capture starts over it.
-class CaptureHeld {
-  public:
-    CaptureHeld() : saved_(capture_nesting) { capture_nesting = 99; }
-    ~CaptureHeld() { capture_nesting = saved_; }
-    CaptureHeld(const CaptureHeld&) = delete;
-    CaptureHeld& operator=(const CaptureHeld&) = delete;
-
-  private:
-    int32_t saved_;
-};
 
 // Keys until F-key `yes` (1) or EXIT, F6, QUIT (0); the SHIFT/ALPHA state is cleared first.
 int wait_answer(KeyCode yes) {
@@ -85,7 +76,11 @@ void print_version_line(int32_t size, int32_t line) {
     popup_print_msg(kMsgOs, size, 1, line);
     char version[16];
     version_text(version);
-    popup_print_text(size, reinterpret_cast<const uint8_t*>(version), 4, line, 0, 0, 7);
+    // Screen text column 4 (x 72), right behind "OS": the fifteen characters then end at x 342,
+    // inside the frame.
+    constexpr int32_t kVersionPopupColumn = 3;
+    popup_print_text(size, reinterpret_cast<const uint8_t*>(version), kVersionPopupColumn, line, 0,
+                     0, 7);
 }
 
 // Takes the key queue's keys; true when one of them was EXIT (or AC when ac counts).
@@ -106,11 +101,13 @@ bool french() {
     return model_region.load() == MODEL_FRANCE;
 }
 
+// The boxes of the entering dialogue draw their frames over the screen that exam_enter keeps.
+
 // The question of entering: 1 for F1.
 int notice_box() {
     const bool fr = french();
     const auto size = static_cast<PopupSize>(fr ? 5 : 6);
-    const int opened = popup_open(size);
+    popup_frame_by_size(size);
     if (fr) {
         popup_print_msg(2381, size, 1, 1);
         popup_print_msg(2382, size, 1, 2);
@@ -120,23 +117,19 @@ int notice_box() {
     }
     popup_print_msg(kMsgYes, size, 1, size - 1);
     popup_print_msg(kMsgNo, size, 1, size);
-    const int answer = wait_answer(KEY_CTRL_F1);
-    if (opened != 0) (void)popup_close();
-    return answer;
+    return wait_answer(KEY_CTRL_F1);
 }
 
 // "How to exit" ...: 1 for F2.
 int how_to_exit_box() {
-    const int opened = popup_open(6);
+    popup_frame_by_size(6);
     for (int32_t i = 0; i < 6; ++i) popup_print_msg(2363 + i, 6, 1, i + 1);
-    const int answer = wait_answer(kKeyF2);
-    if (opened != 0) (void)popup_close();
-    return answer;
+    return wait_answer(kKeyF2);
 }
 
 // "Entering" / "Examination Mode" / "OS" version / "Press:[EXIT]", until EXIT or ten seconds.
 void entering_box() {
-    const int opened = popup_open(5);
+    popup_frame_by_size(5);
     popup_print_msg(2361, 5, 1, 1);
     popup_print_msg(2362, 5, 1, 2);
     print_version_line(5, 3);
@@ -152,8 +145,15 @@ void entering_box() {
             ++changes;
         }
     }
-    if (opened != 0) (void)popup_close();
 }
+
+bool full_colour_mode() {
+    return status_full_colour_mode != 0;
+}
+
+// The whole screen of the entering dialogue when neither the stack nor the popup save stack
+// can keep it.
+uint8_t whole_screen[VRAM_BYTES];
 
 }  // namespace
 
@@ -177,89 +177,172 @@ int exam_elapsed_text(int32_t seconds, char* out) {
     return 0;
 }
 
-int exam_mode_box_guarded(int force) {
-    (void)force;
+int exam_mode_box_guarded(uint8_t* buffer, int full_colour) {
     if ((exam_guard & EXAM_GUARD_MODE_BOX) != 0) return 0;
     const uint32_t saved = exam_guard;
     exam_guard |= EXAM_GUARD_MODE_BOX | EXAM_GUARD_ANY_BOX;
-    {
-        const CaptureHeld held;
-        exam_mode_box(1);
-    }
+    KeyMask mask = 0;
+    uint8_t shift_alpha = 0;
+    TextPrintState print{};
+    uint16_t suspend = 0;
+    ExamScreenPiece screen{EXAM_AREA_POPUP, full_colour, buffer, 0, 0};
+    int32_t capture = 0;
+    ExamUiContext context{&mask, &shift_alpha, &print, &suspend, &screen, &capture};
+    exam_ui_context_save(&context);
+    exam_mode_box(0);
+    exam_ui_context_restore(&context);
     exam_guard = saved;
     return 0;
 }
 
-void exam_elapsed_time_screen() {
+int exam_mode_box_small_stack() {
+    uint8_t buffer[EXAM_SMALL_BUFFER_BYTES];
+    return exam_mode_box_guarded(buffer, 0);
+}
+
+int exam_mode_box_large_stack() {
+    uint8_t buffer[EXAM_LARGE_BUFFER_BYTES];
+    return exam_mode_box_guarded(buffer, 1);
+}
+
+int exam_refusal_box(int force) {
+    const auto in_main_menu = key_queue_hooks().in_main_menu;
+    const bool main_menu = in_main_menu != nullptr && in_main_menu() != 0;
+    if (!main_menu && force == 0) return exam_mode_box(1);
+    const int room = eval_stack_room();
+    if (full_colour_mode() && room > static_cast<int>(EXAM_POPUP_FULL_BYTES)) {
+        return exam_mode_box_large_stack();
+    }
+    if (room > static_cast<int>(EXAM_POPUP_PACKED_BYTES)) return exam_mode_box_small_stack();
+    return 0;
+}
+
+void exam_elapsed_time_screen(uint8_t* buffer, int full_colour) {
     if (fkey_suspend_mask != 0 || (exam_guard & EXAM_GUARD_ANY_BOX) != 0) return;
     exam_guard |= EXAM_GUARD_ANY_BOX;
-    {
-        const CaptureHeld held;
-        TextPrintState print{};
-        text_state_save_full(&print);
-        const int opened = popup_open(6);
-        popup_print_msg(kMsgElapsed, 6, 1, 1);
-        print_version_line(6, 4);
-        popup_print_msg(kMsgPressExit, 6, 1, 6);
-        int32_t shown = -1;
-        int32_t refreshes = 0;
-        for (;;) {
-            const int32_t elapsed = exam_elapsed_seconds();
-            if (elapsed != shown) {
-                if (refreshes == kRefreshesBeforeClosing) break;
-                shown = elapsed;
-                ++refreshes;
-                char text[9];
-                const int more = exam_elapsed_text(elapsed, text);
-                popup_clear_text_area(6);
-                popup_print_msg(kMsgElapsed, 6, 1, 1);
-                popup_print_text(6, reinterpret_cast<const uint8_t*>(text), 1, 3, 0, 0, 7);
-                if (more != 0) popup_print_msg(kMsgOrMore, 6, 11, 3);
-                print_version_line(6, 4);
-                popup_print_msg(kMsgPressExit, 6, 1, 6);
-                status_transfer_with_exam_icon();
-            }
-            if (exit_in_queue(true)) break;
-            host_sleep_ms(10);
+    KeyMask mask = 0;
+    uint8_t shift_alpha = 0;
+    TextPrintState print{};
+    uint16_t suspend = 0;
+    ExamScreenPiece screen{EXAM_AREA_POPUP, full_colour, buffer, 0, 0};
+    int32_t capture = 0;
+    ExamUiContext context{&mask, &shift_alpha, &print, &suspend, &screen, &capture};
+    exam_ui_context_save(&context);
+    popup_frame_by_size(6);
+    int32_t shown = -1;
+    int32_t refreshes = 0;
+    for (;;) {
+        const int32_t elapsed = exam_elapsed_seconds();
+        if (elapsed != shown) {
+            if (refreshes == kRefreshesBeforeClosing) break;
+            shown = elapsed;
+            ++refreshes;
+            char text[9];
+            const int more = exam_elapsed_text(elapsed, text);
+            popup_clear_text_area(6);
+            popup_print_msg(kMsgElapsed, 6, 1, 1);
+            popup_print_text(6, reinterpret_cast<const uint8_t*>(text), 1, 3, 0, 0, 7);
+            if (more != 0) popup_print_msg(kMsgOrMore, 6, 11, 3);
+            print_version_line(6, 4);
+            popup_print_msg(kMsgPressExit, 6, 1, 6);
+            status_transfer_with_exam_icon();
         }
-        key_queue_clear();
-        if (opened != 0) (void)popup_close();
-        text_state_restore(&print);
+        if (exit_in_queue(true)) break;
+        host_sleep_ms(10);
     }
+    key_queue_clear();
+    exam_ui_context_restore(&context);
     exam_guard &= ~EXAM_GUARD_ANY_BOX;
 }
 
-void exam_request() {
+void exam_elapsed_small_stack() {
+    uint8_t buffer[EXAM_SMALL_BUFFER_BYTES];
+    exam_elapsed_time_screen(buffer, 0);
+}
+
+void exam_elapsed_large_stack() {
+    uint8_t buffer[EXAM_LARGE_BUFFER_BYTES];
+    exam_elapsed_time_screen(buffer, 1);
+}
+
+void exam_elapsed_time_box() {
+    const int room = eval_stack_room();
+    if (full_colour_mode() && room > static_cast<int>(EXAM_POPUP_FULL_BYTES)) {
+        exam_elapsed_large_stack();
+    } else if (room > static_cast<int>(EXAM_POPUP_PACKED_BYTES)) {
+        exam_elapsed_small_stack();
+    }
+}
+
+void exam_enter(int area, int full_colour, uint8_t* buffer) {
     if ((exam_guard & EXAM_GUARD_ENTERING) != 0) return;
     exam_guard |= EXAM_GUARD_ENTERING | EXAM_GUARD_ANY_BOX;
-    {
-        const CaptureHeld held;
-        TextPrintState print{};
-        text_state_save_full(&print);
-        const uint32_t type = exam_variant.load();
-        bool yes = notice_box() == 1 && how_to_exit_box() == 1;
-        if (yes && type >= 1 && type <= 3) {
-            // The box draws over the screen: a popup level keeps what it covers.
-            const int opened = popup_open(5);
-            yes = exam_ib_attention_box(5) == 1;
-            if (opened != 0) (void)popup_close();
-        }
+    KeyMask mask = 0;
+    uint8_t shift_alpha = 0;
+    TextPrintState print{};
+    uint16_t suspend = 0;
+    int32_t capture = 0;
+    ExamUiContext context{&mask, &shift_alpha, &print, &suspend, nullptr, &capture};
+    exam_ui_context_save(&context);
+    const int pushed = exam_screen_save(area, full_colour, buffer);
+    const auto put_back = [&] {
+        exam_screen_restore(area, full_colour, buffer);
         lcd_request_full_update();
-        if (!yes) {
-            exam_state.store(0);
-        } else {
-            if (enter_hook != nullptr) enter_hook();
-            exam_state.store(1);
-            if (type == 2) {
-                system_state.linear_input = 0;
-                system_state.exam_nl = 1;
-            }
-            status_dirty = 1;
-            entering_box();
-        }
-        text_state_restore(&print);
+    };
+    const uint32_t type = exam_variant.load();
+    bool yes = notice_box() == 1;
+    if (yes) {
+        put_back();
+        yes = how_to_exit_box() == 1;
     }
+    if (yes && type >= 1 && type <= 3) {
+        put_back();
+        yes = exam_ib_attention_box(5) == 1;
+    }
+    if (!yes) {
+        exam_state.store(0);
+    } else {
+        if (enter_hook != nullptr) enter_hook();
+        exam_state.store(1);
+        if (type == 2) {
+            system_state.linear_input = 0;
+            system_state.exam_nl = 1;
+        }
+        status_dirty = 1;
+        put_back();
+        entering_box();
+    }
+    put_back();
+    if (area == EXAM_AREA_POPUP && buffer == nullptr && pushed != 0) exam_screen_drop_level();
+    exam_ui_context_restore(&context);
     exam_guard &= ~(EXAM_GUARD_ENTERING | EXAM_GUARD_ANY_BOX);
+}
+
+void exam_enter_small_stack() {
+    uint8_t buffer[EXAM_SMALL_BUFFER_BYTES];
+    exam_enter(EXAM_AREA_POPUP, 0, buffer);
+}
+
+void exam_enter_large_stack() {
+    uint8_t buffer[EXAM_LARGE_BUFFER_BYTES];
+    exam_enter(EXAM_AREA_POPUP, 1, buffer);
+}
+
+void exam_request() {
+    const int room = eval_stack_room();
+    if (room > (full_colour_mode() ? EXAM_REQUEST_LARGE_ROOM : EXAM_REQUEST_SMALL_ROOM)) {
+        if (full_colour_mode()) {
+            exam_enter_large_stack();
+        } else {
+            exam_enter_small_stack();
+        }
+        return;
+    }
+    if (room > EXAM_REQUEST_MIN_ROOM && fkey_suspend_mask == 0) {
+        exam_enter(EXAM_AREA_POPUP, 1, nullptr);
+        return;
+    }
+    exam_enter(EXAM_AREA_WHOLE, 1, whole_screen);
 }
 
 void exam_set_enter_hook(ExamEnterHook hook) {
@@ -267,7 +350,7 @@ void exam_set_enter_hook(ExamEnterHook hook) {
 }
 
 void exam_install() {
-    err_set_exam_box(exam_mode_box_guarded);
+    err_set_exam_box(exam_refusal_box);
 }
 
 void exam_reset() {

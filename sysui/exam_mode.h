@@ -1,7 +1,8 @@
 // Examination mode: the entering dialogue run at start-up when the state is 3, the guarded
 // "Examination Mode" box behind err_raise (95) and exam_stack_check, and the elapsed-time box of
-// the key-wait loop. The state words themselves live in sysui/base/system_state.h; what each
-// application refuses is decided where the state is tested. Calculator thread only.
+// the key-wait loop. What they keep while shown is in exam_screen.h. The state words themselves
+// live in sysui/base/system_state.h; what each application refuses is decided where the state is
+// tested. Calculator thread only.
 #pragma once
 
 #include <cstdint>
@@ -25,18 +26,49 @@ int32_t exam_elapsed_seconds();
 // (the box adds "or more"); otherwise 0. out takes 9 bytes.
 int exam_elapsed_text(int32_t seconds, char* out);
 
-// The guarded "Examination Mode" box (installed behind err_raise (95) and exam_stack_check):
-// no capture runs while it is shown; refused while one is shown already. Always 0.
-int exam_mode_box_guarded(int force);
+// The guarded "Examination Mode" box: exam_mode_box (0) inside a saved ExamUiContext
+// (exam_screen.h) whose screen piece keeps the popup area in buffer (RGB565 with full_colour,
+// else packed; without a buffer on the popup save stack). No capture runs while it is shown;
+// refused while one is shown already. Always 0.
+int exam_mode_box_guarded(uint8_t* buffer, int full_colour);
+// The guarded box with a local buffer: packed (EXAM_SMALL_BUFFER_BYTES) or full colour
+// (EXAM_LARGE_BUFFER_BYTES).
+int exam_mode_box_small_stack();
+int exam_mode_box_large_stack();
+// The refusal box of examination mode as exam_stack_check and err_raise (95) show it (installed
+// behind them): exam_mode_box (1) unless the main menu is on screen or force is set; otherwise
+// the large variant in full-colour mode while the stack room (eval_stack_room) exceeds
+// EXAM_POPUP_FULL_BYTES, else the small one while it exceeds EXAM_POPUP_PACKED_BYTES, else
+// nothing: no box is drawn over a screen that cannot be saved. Always 0.
+int exam_refusal_box(int force);
 
 // The elapsed-time box: "Elapsed Time", the time, "OS" and the version; closes on EXIT or AC in
-// the key queue, or by itself after the fourth refresh (about 3 s). Refused while an
-// examination box is shown or the function keys are suspended.
-void exam_elapsed_time_screen();
+// the key queue, or by itself after the fourth refresh (about 3 s). The screen beneath is kept
+// as exam_mode_box_guarded keeps it. Refused while an examination box is shown or the function
+// keys are suspended.
+void exam_elapsed_time_screen(uint8_t* buffer, int full_colour);
+void exam_elapsed_small_stack();
+void exam_elapsed_large_stack();
+// The key wait's form: the large variant in full-colour mode while the stack room exceeds
+// EXAM_POPUP_FULL_BYTES, else the small one while it exceeds EXAM_POPUP_PACKED_BYTES, else
+// nothing.
+void exam_elapsed_time_box();
 
 // The entering dialogue (state 3): the question of the type, how to exit, for the UK, NL and
 // Texas types the attention box, then state 1 and the "Entering Examination Mode" box. Any No
-// leaves the state 0.
+// leaves the state 0. The screen is kept by exam_screen_save (area, full_colour, buffer) and put
+// back after every box; a popup level pushed for it is dropped at the end.
+void exam_enter(int area, int full_colour, uint8_t* buffer);
+// exam_enter on the popup area with a local buffer, packed or full colour.
+void exam_enter_small_stack();
+void exam_enter_large_stack();
+// The start-up's call when the state is 3: exam_enter where the stack room allows it. More
+// than EXAM_REQUEST_LARGE_ROOM (full colour) or EXAM_REQUEST_SMALL_ROOM: a local buffer; else,
+// above EXAM_REQUEST_MIN_ROOM and with no function-key suspend bit set, the popup save stack;
+// else the whole screen into the module's buffer.
+constexpr int EXAM_REQUEST_LARGE_ROOM = 171508;
+constexpr int EXAM_REQUEST_SMALL_ROOM = 79741;
+constexpr int EXAM_REQUEST_MIN_ROOM = 40960;
 void exam_request();
 
 // What the application manager does as the examination mode is entered (a notebook hosting
@@ -45,7 +77,7 @@ void exam_request();
 using ExamEnterHook = void (*)();
 void exam_set_enter_hook(ExamEnterHook hook);
 
-// Installs the guarded box behind the error raiser.
+// Installs exam_refusal_box behind the error raiser.
 void exam_install();
 // Puts the module's state back as at program start.
 void exam_reset();

@@ -231,7 +231,8 @@ bool code_of_position(int32_t column, int32_t row, int16_t queued, KeyCode* code
 
 void put_capture_request() {
     const int32_t position = KEY_INJECT_CODE;
-    key_queue_put(&position, &position, static_cast<int16_t>(KEY_CTRL_CAPTURE_RUN), 0);
+    // A full queue loses the capture request like a typed key.
+    (void)key_queue_put(&position, &position, static_cast<int16_t>(KEY_CTRL_CAPTURE_RUN), 0);
 }
 
 bool family_on(int family) {
@@ -359,7 +360,7 @@ void run_capture_and_exam_keys(KeyCode code) {
         }
     } else if (code == KEY_CTRL_ALPHA_NEG) {
         if (exam_state.load() == 1 && model_region.load() != MODEL_FRANCE) {
-            exam_elapsed_time_screen();
+            exam_elapsed_time_box();
         }
     }
 }

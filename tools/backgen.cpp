@@ -1,10 +1,11 @@
-// backgen: draws the built-in background pictures of the list screens with our own code and
-// writes them as a C++ source file: 384 x 168 RGB565 pictures (high byte first), each stored
-// compressed with zlib, as the picture decoder of sysui/capture.h reads them.
+// backgen: draws the built-in background pictures of the screens with our own code and writes
+// them as a C++ source file: 384 x 168 RGB565 pictures (high byte first), each stored compressed
+// with zlib, as the picture decoder of sysui/capture.h reads them.
 //
 // The pictures are pale so that black text stays readable over them: a soft wash that fades
 // to white towards the bottom and a faint emblem on the right (brackets around a grid of dots
-// for matrices, a column of arrows for vectors). Nothing here is read from any file.
+// for matrices, a column of arrows for vectors, a padlock for the examination menu, a camera
+// for the capture-mode screen). Nothing here is read from any file.
 //
 // Usage: backgen <output.cpp>
 #include <zlib.h>
@@ -159,6 +160,62 @@ Picture vector_background() {
     return p;
 }
 
+bool in_rounded_box(double x, double y, double x0, double y0, double x1, double y1, double r) {
+    if (!in_box(x, y, x0, y0, x1, y1)) return false;
+    const double cx = std::clamp(x, x0 + r, x1 - r);
+    const double cy = std::clamp(y, y0 + r, y1 - r);
+    return std::hypot(x - cx, y - cy) <= r;
+}
+
+bool in_ring(double x, double y, double cx, double cy, double inner, double outer) {
+    const double d = std::hypot(x - cx, y - cy);
+    return d >= inner && d < outer;
+}
+
+// The examination menu: a closed padlock, the sign of the locked state.
+Picture exam_menu_background() {
+    Picture p(hex(0xF6E7D6));
+    const Rgb ink = hex(0xD0A27C);
+    constexpr double cx = 322, body_top = 78, body_bottom = 142, half = 34;
+    // The shackle: the upper half of a ring, with its legs down into the body.
+    p.paint(
+        [&](double x, double y) {
+            if (y <= body_top - 8) return in_ring(x, y, cx, body_top - 8, 15, 23);
+            return in_box(x, y, cx - 23, body_top - 8, cx - 15, body_top + 2) ||
+                   in_box(x, y, cx + 15, body_top - 8, cx + 23, body_top + 2);
+        },
+        ink, 0.4);
+    p.paint(
+        [&](double x, double y) {
+            return in_rounded_box(x, y, cx - half, body_top, cx + half, body_bottom, 7);
+        },
+        ink, 0.35);
+    // The keyhole, cut back towards white.
+    p.paint(
+        [&](double x, double y) {
+            return std::hypot(x - cx, y - 102) < 7 || in_box(x, y, cx - 3, 102, cx + 3, 124);
+        },
+        hex(0xFFFFFF), 0.7);
+    return p;
+}
+
+// The capture-mode screen: a camera.
+Picture capture_mode_background() {
+    Picture p(hex(0xE7E2F5));
+    const Rgb ink = hex(0xA598CE);
+    constexpr double cx = 318, cy = 104;
+    p.paint([&](double x, double y) { return in_rounded_box(x, y, 300, 56, 336, 70, 3); }, ink,
+            0.35);
+    p.paint(
+        [&](double x, double y) {
+            return in_rounded_box(x, y, 262, 68, 374, 140, 9) && !in_ring(x, y, cx, cy, 0, 24);
+        },
+        ink, 0.35);
+    p.paint([&](double x, double y) { return in_ring(x, y, cx, cy, 13, 20); }, ink, 0.45);
+    p.paint([&](double x, double y) { return std::hypot(x - 356, y - 80) < 4; }, ink, 0.5);
+    return p;
+}
+
 bool write_picture(FILE* out, const std::string& name, const Picture& picture) {
     const std::vector<uint8_t> raw = picture.rgb565();
     uLongf length = compressBound(raw.size());
@@ -184,9 +241,11 @@ int main(int argc, char** argv) {
     FILE* out = std::fopen(argv[1], "w");
     if (out == nullptr) return 1;
     std::fprintf(out,
-                 "// Written by tools/backgen: the list screens' background pictures, 384 x 168 "
+                 "// Written by tools/backgen: the screens' background pictures, 384 x 168 "
                  "RGB565,\n// compressed with zlib.\n#include <cstdint>\n\n");
     const bool ok = write_picture(out, "background_matrix_list", matrix_background()) &&
-                    write_picture(out, "background_vector_list", vector_background());
+                    write_picture(out, "background_vector_list", vector_background()) &&
+                    write_picture(out, "background_exam_menu", exam_menu_background()) &&
+                    write_picture(out, "background_capture_mode", capture_mode_background());
     return std::fclose(out) == 0 && ok ? 0 : 1;
 }

@@ -43,7 +43,7 @@ class MathFace : public ::testing::Test {
     // Characters typed as the menus give them (tokens that have no key of their own).
     bool chars(std::initializer_list<uint16_t> codes) {
         for (const uint16_t c : codes) {
-            key_queue_host_put(KEY_INJECT_CHAR, KEY_INJECT_CHAR, c);
+            if (key_queue_host_put(KEY_INJECT_CHAR, KEY_INJECT_CHAR, c) != 1) return false;
             if (!calc->wait_idle()) return false;
         }
         return true;

@@ -179,7 +179,7 @@ TEST_F(LinearScreen, SumPrintsRightAlignedAndAgainOnExe) {
     ASSERT_TRUE(calc->type("EXE"));
     EXPECT_EQ(row(3), right("3"));
     CalcValue ans{};
-    mcs_alpha_fetch(ans, ALPHA_CODE_ANS);
+    EXPECT_EQ(mcs_alpha_fetch(ans, ALPHA_CODE_ANS), MCS_OK);
     EXPECT_EQ(value_to_int32(ans), 3);
 }
 

@@ -27,6 +27,7 @@
 #include "sysui/base/system_state.h"
 #include "sysui/messages.h"
 #include "sysui/popup.h"
+#include "sysui/status_bar.h"
 #include "testsupport/program_text.h"
 #include "testsupport/test_output.h"
 #include "testsupport/values.h"
@@ -370,6 +371,36 @@ TEST_F(SystemApps, LinkSettings) {
     ASSERT_TRUE(calc->type("F6 F2"));
     EXPECT_EQ(app_settings.link_capture, 1);
     png("link_settings");
+}
+
+// The examination menu (F3) and the capture-mode screen (F6) stand on their built-in
+// pictures: tinted at the top, their emblem on the right (the padlock's body, the camera's
+// body), white at the bottom, with the texts drawn over them.
+TEST_F(SystemApps, LinkScreensStandOnTheirPictures) {
+    launch(link_app_entry);
+    struct Case {
+        const char* keys;
+        const char* png;
+        int32_t emblem_x, emblem_y;  // a pixel of the emblem, display coordinates
+    };
+    for (const Case& c : {Case{"F3", "exam_menu_picture", 300, 24 + 130},
+                          Case{"F6", "link_capture_mode_picture", 270, 24 + 130}}) {
+        SCOPED_TRACE(c.keys);
+        ASSERT_TRUE(calc->type(c.keys));
+        png(c.png);
+        EXPECT_NE(calc->pixel(383, 25), 0xFFFF) << "the wash at the top";
+        EXPECT_EQ(calc->pixel(370, 24 + 160), 0xFFFF) << "white at the bottom";
+        const uint16_t emblem = calc->pixel(c.emblem_x, c.emblem_y);
+        const uint16_t beside = calc->pixel(c.emblem_x, c.emblem_y + 20);
+        EXPECT_LT(emblem >> 11, beside >> 11) << "the emblem is darker than the wash beside it";
+        EXPECT_NE(status_full_colour_mode, 0);
+        // The first line stays readable: blue text over the picture.
+        int blue = 0;
+        for (int32_t y = 24; y < 48; ++y)
+            for (int32_t x = 0; x < 384; ++x) blue += calc->pixel(x, y) == 0x001F ? 1 : 0;
+        EXPECT_GT(blue, 50);
+        ASSERT_TRUE(calc->type("EXIT"));
+    }
 }
 
 TEST_F(SystemApps, LinkTransmitFailsAfterAboutTwoSeconds) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "apps/graph/graph_app.h"
+#include "apps/graph/store/graph_work.h"
 #include "apps/program/app/prog_app.h"
 #include "apps/program/prog_args.h"
 #include "apps/program/prog_capture.h"
@@ -171,6 +172,10 @@ int exec_colour_prefix(CalcValue& value, const uint8_t*& cursor, uint8_t* token,
     if (colour < 0) return prog_set_error(value, CALC_ERR_SYNTAX);  // ColorAuto and F99C
     const int next = prog_statement_kind(cursor);
     if (next == 3) {
+        // The drawing statement takes its colour from the command-colour record.
+        if (graph_comclr_write(static_cast<uint8_t>(colour)) != 0) {
+            return prog_set_error(value, CALC_ERR_MEMORY);
+        }
         screen.output_kind = OUTPUT_GRAPH;
         return run_hooked(3, cursor, token, value, screen);
     }

@@ -272,8 +272,8 @@ TEST_F(BackgroundPicture, RefusedInExaminationMode) {
     write_picture("\\\\fls0\\Sunset.jq3", VWINDOW);
     exam_state.store(1);
     int changed = 0;
-    // The examination box is shown and no browser opens.
-    EXPECT_EQ(setup_background({F(3), KEY_CTRL_EXIT}, &changed), SETUP_EXIT);
+    // The examination box is shown (the first EXIT closes it) and no browser opens.
+    EXPECT_EQ(setup_background({F(3), KEY_CTRL_EXIT, KEY_CTRL_EXIT}, &changed), SETUP_EXIT);
     EXPECT_EQ(changed, 0);
     EXPECT_EQ(background_link(), "");
 }

@@ -249,6 +249,23 @@ TEST_F(Capture, DialogStoresTheTypedNumber) {
     EXPECT_FALSE(std::filesystem::exists(pc("Capt/Capt08.bmp")));
 }
 
+TEST_F(Capture, LastDialogResumesItsFunctionKeyBit) {
+    // A nested dialog leaves the bit to the outer one; the last one to end clears it and no
+    // other bit.
+    fkey_suspend(CAPTURE_FKEY_SUSPEND | 0x100);
+    capture_nesting = 1;
+    script({KEY_CTRL_EXIT});
+    capture_on_key();
+    EXPECT_EQ(capture_nesting, 1);
+    EXPECT_EQ(fkey_get_suspend_mask(), CAPTURE_FKEY_SUSPEND | 0x100);
+    capture_nesting = 0;
+    script({KEY_CTRL_EXIT});
+    capture_on_key();
+    EXPECT_EQ(host_->scripted_keys_left(), 0u);
+    EXPECT_EQ(fkey_get_suspend_mask(), 0x100);
+    fkey_clear_suspend_mask();
+}
+
 TEST_F(Capture, NestedDialogsAndIgnoredPresses) {
     bmp_setting = 1;
     // CAPTURE inside the dialog opens a second one over it; a third press is ignored. The inner

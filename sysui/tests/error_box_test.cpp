@@ -404,6 +404,15 @@ TEST_F(ErrorBoxRaise, ExaminationCodeGoesToTheExamBox) {
     EXPECT_EQ(err_raise(CALC_ERR_EXAM_MODE), 0);
     EXPECT_EQ(calls, std::vector<int>{0});
     EXPECT_TRUE(content_pixels() == before);
+
+    // With no module registered the plain box is shown all the same: it waits for EXIT and
+    // puts the screen back.
+    err_set_exam_box(nullptr);
+    keys({kExe, kExit});
+    EXPECT_EQ(err_raise(CALC_ERR_EXAM_MODE), 0);
+    EXPECT_EQ(key_queue_count(), 0);
+    EXPECT_TRUE(content_pixels() == before);
+    EXPECT_EQ(popup_stack.level, -1);
 }
 
 // ---- WARNING boxes -----------------------------------------------------------------------------

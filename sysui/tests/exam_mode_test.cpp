@@ -6,15 +6,20 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "eval/eval_hooks.h"
 #include "number/number_forms.h"
 #include "sysui/base/host.h"
+#include "sysui/base/png_write.h"
 #include "sysui/base/system_state.h"
 #include "sysui/capture.h"
 #include "sysui/error_box.h"
 #include "sysui/exam_menu.h"
+#include "sysui/exam_screen.h"
 #include "sysui/key_wait.h"
+#include "sysui/message_screen.h"
 #include "sysui/tests/popup_key_test.h"
 #include "testsupport/screen.h"
 #include "testsupport/test_output.h"
@@ -36,6 +41,52 @@ TEST(ExamElapsedText, HoursMinutesSeconds) {
         EXPECT_EQ(exam_elapsed_text(c.seconds, text), c.more) << c.seconds;
         EXPECT_EQ(std::string(text), c.text);
     }
+}
+
+// Every pixel one of the eight basic colours: the packed forms keep such a screen exactly.
+void paint_basic() {
+    for (int32_t y = 0; y < DISP_HEIGHT; ++y)
+        for (int32_t x = 0; x < DISP_WIDTH; ++x)
+            disp_vram_put_raw(x, y, disp_palette_color((x * 7 + y * 3) % 8));
+}
+
+void scribble() {
+    for (int32_t y = 0; y < DISP_HEIGHT; ++y)
+        for (int32_t x = 0; x < DISP_WIDTH; ++x) disp_vram_put_raw(x, y, 0x1234);
+}
+
+// Content pixels that differ from the snapshot (the status bar is redrawn by the key wait).
+int content_diffs(const Screen& before) {
+    int n = 0;
+    for (int32_t y = 0; y < DISP_CONTENT_HEIGHT; ++y)
+        for (int32_t x = 0; x < DISP_WIDTH; ++x)
+            n += disp_vram_get(x, y + DISP_STATUS_ROWS) != screen_px(before, x, y);
+    return n;
+}
+
+bool in_popup_area(int32_t x, int32_t content_y) {
+    return x >= POPUP_SAVE_X1 && x <= POPUP_SAVE_X2 && content_y >= POPUP_SAVE_Y1 &&
+           content_y <= POPUP_SAVE_Y2;
+}
+
+// Pixels of the region (popup area, content rows, whole screen) that differ from the snapshot,
+// and pixels outside it that differ from the scribble.
+enum Region { POPUP_AREA, CONTENT_ROWS, WHOLE, NOTHING };
+std::pair<int, int> restored(const Screen& before, Region region) {
+    int inside_wrong = 0, outside_wrong = 0;
+    for (int32_t y = -DISP_STATUS_ROWS; y < DISP_CONTENT_HEIGHT; ++y) {
+        for (int32_t x = 0; x < DISP_WIDTH; ++x) {
+            const bool inside = region == WHOLE || (region == CONTENT_ROWS && y >= 0) ||
+                                (region == POPUP_AREA && in_popup_area(x, y));
+            const uint16_t now = disp_vram_get(x, y + DISP_STATUS_ROWS);
+            if (inside) {
+                inside_wrong += now != screen_px(before, x, y);
+            } else {
+                outside_wrong += now != 0x1234;
+            }
+        }
+    }
+    return {inside_wrong, outside_wrong};
 }
 
 class ExamMode : public PopupKeyTest {
@@ -74,16 +125,40 @@ TEST_F(ExamMode, ErrorCode95ShowsTheGuardedBox) {
 }
 
 TEST_F(ExamMode, ElapsedTimeBoxClosesAfterFourRefreshes) {
+    // One refresh a second: 3906 s at the first, 3909 s at the fourth and last, which the
+    // shell's copy of the display keeps after the box has put the screen back.
     static int64_t start = 0;
-    start = host_calendar_time_s() - 3909;
+    start = host_calendar_time_s() - 3906;
     exam_set_start_source([] { return start; });
+    disp_fill_content(COLOR_WHITE);
+    const Screen under = snapshot();
     const int before = full_updates();
-    exam_elapsed_time_screen();
+    exam_elapsed_time_box();
     EXPECT_EQ(full_updates() - before, 4);
     EXPECT_EQ(exam_guard, 0u);
+    EXPECT_EQ(content_diffs(under), 0);
+    std::vector<uint8_t> rgb;
+    for (int32_t y = 0; y < DISP_HEIGHT; ++y) {
+        for (int32_t x = 0; x < DISP_WIDTH; ++x) {
+            const auto p = png_rgb888_of(host_.pixel(x, y));
+            rgb.insert(rgb.end(), p.begin(), p.end());
+        }
+    }
+    EXPECT_TRUE(png_save_rgb(test_output_path("exam_elapsed_time.png").string(), rgb.data(),
+                             DISP_WIDTH, DISP_HEIGHT));
+    // Line 3 of the box as " 1:05:09" draws it.
+    popup_frame_by_size(6);
+    (void)popup_print_text(6, reinterpret_cast<const uint8_t*>(" 1:05:09"), 1, 3, 0, 0, 7);
+    const int32_t top = DISP_STATUS_ROWS + TEXT_CELL_HEIGHT * (popup_first_text_line[6] + 1);
+    int wrong = 0;
+    for (int32_t y = top; y < top + TEXT_CELL_HEIGHT; ++y)
+        for (int32_t x = 18; x < 18 * 10; ++x) wrong += host_.pixel(x, y) != disp_vram_get(x, y);
+    EXPECT_EQ(wrong, 0);
+    // The version line below ends inside the frame: its inner outline stays black there.
+    EXPECT_EQ(host_.pixel(POPUP_X2 - 7, top + TEXT_CELL_HEIGHT + 12), RGB565_BLACK);
     // Refused while a box is shown.
     exam_guard = EXAM_GUARD_ANY_BOX;
-    exam_elapsed_time_screen();
+    exam_elapsed_time_box();
     EXPECT_EQ(full_updates() - before, 4);
 }
 
@@ -127,6 +202,199 @@ TEST_F(ExamMode, HiddenKeyShowsTheBoxInTheExaminationState) {
         EXPECT_EQ(code, KEY_CTRL_HIDDEN);
         EXPECT_EQ(host_.scripted_keys_left(), 0u) << state;
     }
+}
+
+// ---- What the boxes keep while they are shown -------------------------------------------------
+
+TEST_F(ExamMode, ScreenSavedInEachArea) {
+    struct Case {
+        const char* what;
+        int area, full_colour;
+        bool buffer, basic;
+        int answer;
+        Region region;
+    };
+    const Case cases[] = {
+        {"popup area, full colour", EXAM_AREA_POPUP, 1, true, false, 1, POPUP_AREA},
+        {"popup area, packed", EXAM_AREA_POPUP, 0, true, true, 1, POPUP_AREA},
+        {"popup area on the save stack", EXAM_AREA_POPUP, 1, false, false, 1, POPUP_AREA},
+        {"whole screen, full colour", EXAM_AREA_WHOLE, 1, true, false, 1, WHOLE},
+        {"whole screen, packed content rows", EXAM_AREA_WHOLE, 0, true, true, 1, CONTENT_ROWS},
+        {"whole screen without a buffer", EXAM_AREA_WHOLE, 1, false, false, 0, NOTHING},
+    };
+    std::vector<uint8_t> buffer(VRAM_BYTES, 0xA5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.basic ? paint_basic() : paint_background();
+        const Screen before = snapshot();
+        EXPECT_EQ(exam_screen_save(c.area, c.full_colour, c.buffer ? buffer.data() : nullptr),
+                  c.answer);
+        scribble();
+        exam_screen_restore(c.area, c.full_colour, c.buffer ? buffer.data() : nullptr);
+        EXPECT_EQ(restored(before, c.region), std::make_pair(0, 0));
+        if (!c.buffer && c.area == EXAM_AREA_POPUP) {
+            // The level stays until its owner drops it.
+            EXPECT_EQ(popup_stack.level, 0);
+            exam_screen_drop_level();
+            EXPECT_EQ(popup_stack.level, -1);
+        }
+    }
+    // The forms fit the stack variants' buffers.
+    EXPECT_LE(EXAM_POPUP_PACKED_BYTES, EXAM_SMALL_BUFFER_BYTES);
+    EXPECT_LE(EXAM_POPUP_FULL_BYTES, EXAM_LARGE_BUFFER_BYTES);
+}
+
+TEST_F(ExamMode, ScreenOnTheSaveStackOverAnOpenPopup) {
+    // The level above an open popup keeps packed codes; restoring copies them back.
+    ASSERT_EQ(popup_open(4), 1);
+    paint_basic();
+    const Screen before = snapshot();
+    ASSERT_EQ(exam_screen_save(EXAM_AREA_POPUP, 1, nullptr), 1);
+    EXPECT_EQ(popup_stack.level, 1);
+    scribble();
+    exam_screen_restore(EXAM_AREA_POPUP, 1, nullptr);
+    EXPECT_EQ(restored(before, POPUP_AREA), std::make_pair(0, 0));
+    exam_screen_drop_level();
+    EXPECT_EQ(popup_stack.level, 0);
+    (void)popup_close();
+}
+
+TEST_F(ExamMode, UiContextSavedAndPutBack) {
+    key_mask = KEY_MASK_CLIP;
+    (void)status_set_shift_state(KEY_STATE_SHIFT);
+    (void)text_locate(5, 3);
+    (void)text_cursor_set_kind(5);
+    (void)fkey_suspend(0x100);
+    capture_nesting = 1;
+    status_full_colour_mode = 1;
+    paint_background();
+    const Screen before = snapshot();
+
+    KeyMask mask = 0;
+    uint8_t shift_alpha = 0;
+    TextPrintState print{};
+    uint16_t suspend = 0;
+    std::vector<uint8_t> buffer(EXAM_LARGE_BUFFER_BYTES);
+    ExamScreenPiece screen{EXAM_AREA_POPUP, 1, buffer.data(), 0, 0};
+    int32_t capture = 0;
+    ExamUiContext context{&mask, &shift_alpha, &print, &suspend, &screen, &capture};
+    exam_ui_context_save(&context);
+    EXPECT_EQ(key_mask, EXAM_KEY_MASK);
+    EXPECT_EQ(system_state.shift_state, 0);
+    EXPECT_EQ(text_cursor_kind(), -1);
+    EXPECT_EQ(fkey_get_suspend_mask(), 0x100 | EXAM_FKEY_SUSPEND);
+    EXPECT_EQ(capture_nesting, EXAM_CAPTURE_HELD);
+
+    // What a box changes meanwhile.
+    scribble();
+    status_full_colour_mode = 0;
+    (void)text_locate(0, 0);
+    exam_ui_context_restore(&context);
+    EXPECT_EQ(key_mask, KEY_MASK_CLIP);
+    EXPECT_EQ(system_state.shift_state, KEY_STATE_SHIFT);
+    EXPECT_EQ(text_cursor_kind(), 5);
+    EXPECT_EQ(text_cursor_column(), 5);
+    EXPECT_EQ(text_cursor_row(), 3);
+    EXPECT_EQ(fkey_get_suspend_mask(), 0x100);
+    EXPECT_EQ(capture_nesting, 1);
+    EXPECT_EQ(status_full_colour_mode, 1);
+    EXPECT_EQ(restored(before, POPUP_AREA), std::make_pair(0, 0));
+
+    // A null piece is skipped: only the key mask is touched.
+    ExamUiContext mask_only{&mask, nullptr, nullptr, nullptr, nullptr, nullptr};
+    exam_ui_context_save(&mask_only);
+    EXPECT_EQ(key_mask, EXAM_KEY_MASK);
+    EXPECT_EQ(fkey_get_suspend_mask(), 0x100);
+    EXPECT_EQ(capture_nesting, 1);
+    exam_ui_context_restore(&mask_only);
+    EXPECT_EQ(key_mask, KEY_MASK_CLIP);
+    fkey_clear_suspend_mask();
+    capture_nesting = 0;
+}
+
+int g_room = 0;
+
+TEST_F(ExamMode, RefusalBoxByMainMenuForceAndStackRoom) {
+    // Over the main menu (or forced) the box keeps the screen in a buffer on the stack: the
+    // full-colour one while there is room for it, else the packed one, which puts back basic
+    // colours only; with no room for either nothing is shown. Elsewhere it opens its own popup.
+    struct Case {
+        const char* what;
+        int main_menu, force, full_colour, room;
+        bool shown, exact;
+    };
+    const Case cases[] = {
+        {"own popup", 0, 0, 1, 1000, true, true},
+        {"forced, full-colour buffer", 0, 1, 1, 200000, true, true},
+        {"main menu, full-colour buffer", 1, 0, 1, 200000, true, true},
+        {"main menu, only the packed buffer fits", 1, 0, 1, 100000, true, false},
+        {"forced, 4-bit mode", 0, 1, 0, 200000, true, false},
+        {"main menu, no room", 1, 0, 1, 30000, false, true},
+    };
+    static int main_menu = 0;
+    KeyWaitHooks hooks{};
+    hooks.in_main_menu = [] { return main_menu; };
+    key_queue_set_hooks(&hooks);
+    eval_set_stack_room_hook([] { return g_room; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        main_menu = c.main_menu;
+        g_room = c.room;
+        status_full_colour_mode = static_cast<uint8_t>(c.full_colour);
+        paint_background();
+        const Screen before = snapshot();
+        script({KEY_CTRL_EXIT});
+        EXPECT_EQ(exam_stack_check(c.force), 0);
+        EXPECT_EQ(host_.scripted_keys_left(), c.shown ? 0u : 1u);
+        EXPECT_EQ(content_diffs(before) == 0, c.exact);
+        EXPECT_EQ(popup_stack.level, -1);
+        EXPECT_EQ(exam_guard, 0u);
+        EXPECT_EQ(capture_nesting, 0);
+        EXPECT_EQ(key_mask, 0);
+        EXPECT_EQ(fkey_get_suspend_mask(), 0);
+        key_queue_clear();
+        host_.script_keys({});
+    }
+    eval_set_stack_room_hook(nullptr);
+    key_queue_set_hooks(nullptr);
+    status_full_colour_mode = 0;
+}
+
+TEST_F(ExamMode, EnteringDialogueKeepsTheScreenWhereverItFits) {
+    // Refused at the first question, the screen is as it was, whichever place kept it.
+    struct Case {
+        const char* what;
+        int full_colour, room;
+        uint16_t suspend;
+    };
+    const Case cases[] = {
+        {"full-colour buffer", 1, 200000, 0},
+        {"packed buffer", 0, 100000, 0},
+        {"popup save stack", 1, 50000, 0},
+        {"the module's whole-screen buffer, keys suspended", 1, 50000, 0x100},
+        {"the module's whole-screen buffer, little room", 0, 30000, 0},
+    };
+    eval_set_stack_room_hook([] { return g_room; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_room = c.room;
+        status_full_colour_mode = static_cast<uint8_t>(c.full_colour);
+        (void)fkey_suspend(c.suspend);
+        paint_basic();
+        const Screen before = snapshot();
+        exam_state.store(3);
+        script({KEY_CTRL_F6});
+        exam_request();
+        EXPECT_EQ(exam_state.load(), 0u);
+        EXPECT_EQ(host_.scripted_keys_left(), 0u);
+        EXPECT_EQ(content_diffs(before), 0);
+        EXPECT_EQ(popup_stack.level, -1);
+        EXPECT_EQ(fkey_get_suspend_mask(), c.suspend);
+        EXPECT_EQ(exam_guard, 0u);
+        fkey_clear_suspend_mask();
+    }
+    eval_set_stack_room_hook(nullptr);
+    status_full_colour_mode = 0;
 }
 
 // ---- The examination menu and its help pages ---------------------------------------------------

@@ -200,14 +200,14 @@ TEST_F(SetupScreen, ExaminationModeRefusals) {
     int changed = 0;
     exam_state.store(1);
     exam_variant.store(3);
-    // Inequality types are refused with the examination box.
+    // Inequality types are refused with the examination box (the first EXIT closes it).
     const uint8_t before = system_state.func_type;
-    EXPECT_EQ(run("@PROG", {F(6), F(1), KEY_CTRL_EXIT}, &changed), SETUP_EXIT);
+    EXPECT_EQ(run("@PROG", {F(6), F(1), KEY_CTRL_EXIT, KEY_CTRL_EXIT}, &changed), SETUP_EXIT);
     EXPECT_EQ(system_state.func_type, before);
     EXPECT_EQ(changed, 0);
     exam_variant.store(2);
     system_state.linear_input = 1;
-    EXPECT_EQ(run("@EQUA", {F(1), KEY_CTRL_EXIT}, &changed), SETUP_EXIT);
+    EXPECT_EQ(run("@EQUA", {F(1), KEY_CTRL_EXIT, KEY_CTRL_EXIT}, &changed), SETUP_EXIT);
     EXPECT_EQ(system_state.linear_input, 1);
     EXPECT_EQ(run("@EQUA", {F(3), KEY_CTRL_EXIT}, &changed), SETUP_EXIT);
     EXPECT_EQ(system_state.linear_input, 0);

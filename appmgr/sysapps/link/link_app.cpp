@@ -3,12 +3,14 @@
 
 #include <cstring>
 
+#include "appmgr/builtin_pictures.h"
 #include "appmgr/startup.h"
 #include "appmgr/sysapps/memmgr/memmgr_app.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/host.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
+#include "sysui/capture.h"
 #include "sysui/error_box.h"
 #include "sysui/exam_menu.h"
 #include "sysui/exam_mode.h"
@@ -301,9 +303,10 @@ void link_app_entry(int mode, uint16_t sub_index) {
                 break;
             case LINK_CAPTURE: {
                 disp_fill_content(COLOR_WHITE);
+                (void)capture_draw_picture_by_index(BUILTIN_PICTURE_CAPTURE_MODE, 1);
                 for (int i = 0; i < 4; ++i)
-                    (void)text_draw_msg(-1, kCaptureMode[i], 0, i * TEXT_CELL_HEIGHT, 0,
-                                        COLOR_BLACK);
+                    (void)text_draw_msg(-1, kCaptureMode[i], 0, i * TEXT_CELL_HEIGHT,
+                                        TEXT_TRANSPARENT, i < 2 ? COLOR_BLUE : COLOR_BLACK);
                 const int choice = two_choice(1288, 1, 1234, 2, LINK_SETTING_MENU);
                 if (choice == 1) app_settings.link_capture = 0;
                 if (choice == 2) app_settings.link_capture = 1;

@@ -91,7 +91,7 @@ TEST_F(ProgNotice, OneStatementLineShowsTheInverseSearchWarning) {
     EXPECT_GT(warning_title_pixels(host), 50);
     save_png(host, "program_invdist_warning.png");
     const auto exit = key_position_by_name("EXIT");
-    key_queue_host_put(exit->column, exit->row, 0);
+    EXPECT_EQ(key_queue_host_put(exit->column, exit->row, 0), 1);
     ASSERT_EQ(run.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     const ProgRunResult r = run.get();
     host.detach();
@@ -135,7 +135,7 @@ TEST_F(ProgNotice, OneStatementLineShowsTheMoreSolutionsWarning) {
     EXPECT_GT(warning_title_pixels(host), 50);
     save_png(host, "program_more_solutions_warning.png");
     const auto exit = key_position_by_name("EXIT");
-    key_queue_host_put(exit->column, exit->row, 0);
+    EXPECT_EQ(key_queue_host_put(exit->column, exit->row, 0), 1);
     ASSERT_EQ(run.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     host.detach();
     EXPECT_EQ(run.get().ok, 1);
