@@ -28,6 +28,12 @@ void simcalc_entry(int mode, uint16_t sub_index) {
     calcapp_app_entry(mode, sub_index);
 }
 
+// The calculation application, its exit routine registered first.
+void runmat_entry(int mode, uint16_t sub_index) {
+    app_set_exit_handler(runmat_exit);
+    runmat_app_entry(mode, sub_index);
+}
+
 // Graph and Table, the graph selection's blink timer stopped when they are left.
 void graph_table_entry(int mode, uint16_t sub_index) {
     app_set_exit_handler(graph_trace_timer_stop);
@@ -40,7 +46,7 @@ struct EntryRow {
 };
 
 constexpr EntryRow kEntries[] = {
-    {"@RUNMAT", runmat_app_entry},       {"@SIMCALC", simcalc_entry},
+    {"@RUNMAT", runmat_entry},           {"@SIMCALC", simcalc_entry},
     {"@STAT", app_entry_placeholder},    {"@FOLV", notebook_app_entry},
     {"@SSHEET", app_entry_placeholder},  {"@GRAPH", graph_table_entry},
     {"@DYNA", app_entry_placeholder},    {"@TABLE", graph_table_entry},

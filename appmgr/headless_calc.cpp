@@ -121,7 +121,8 @@ bool HeadlessCalculator::type(std::string_view keys, uint32_t timeout_ms) {
     // into the queue, the others are handed over at each later report of an empty queue.
     idle_seen_ = host_.idle_count();
     host_.script_keys(std::vector<ScriptedKey>(script.begin() + 1, script.end()));
-    key_queue_host_put(script.front().column, script.front().row, script.front().code);
+    // The queue is empty at this point (the calculator waits on it), so the key always goes in.
+    (void)key_queue_host_put(script.front().column, script.front().row, script.front().code);
     return wait_idle(timeout_ms);
 }
 

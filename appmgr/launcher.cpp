@@ -243,7 +243,8 @@ int app_restart_dispatch(int reason) {
         case RESTART_STRIP_MENU_DONE:
             if (system_state.shift_state == KEY_STATE_SHIFT) {
                 const int32_t position = -2;
-                key_queue_put(&position, &position, static_cast<int16_t>(KEY_CTRL_SHIFT), 0);
+                // A full queue loses the re-sent SHIFT as it would lose a typed key.
+                (void)key_queue_put(&position, &position, static_cast<int16_t>(KEY_CTRL_SHIFT), 0);
             }
             s.child_flag = 1;
             break;
@@ -462,7 +463,8 @@ void app_clear_before_start(int mode, uint16_t sub_index) {
     system_state.exact_results = 0;
 
     // Work items of a kind nobody knows are left over from an interrupted application.
-    mcs_delete_unknown_kinds("@APLWORK");
+    // A missing @APLWORK simply has nothing left over.
+    (void)mcs_delete_unknown_kinds("@APLWORK");
 
     status_set_shift_state(KEY_STATE_NONE);
     // A launch from the main menu leaves it by a jump, past the menu's own restore.

@@ -26,6 +26,7 @@
 #include "apps/runmat/calcscreen/runmat_exec.h"
 #include "apps/runmat/linedoc/linedoc_calc.h"
 #include "apps/runmat/notebook/notebook_strip_menu.h"
+#include "apps/stat/stat_calc.h"
 #include "apps/stat/stat_invdist.h"
 #include "eval/eval_hooks.h"
 #include "statlib/statlib_hooks.h"
@@ -216,7 +217,7 @@ void app_install_hooks() {
     program_install_hooks();
     program_result_screens_install();
     prog_set_recur_value_hook(recur_values_write);
-    static const ProgStatHooks prog_stat = {stat_invdist_result_print, nullptr};
+    static const ProgStatHooks prog_stat = {stat_invdist_result_print, sgraph_prog_calc_command};
     prog_set_stat_hooks(&prog_stat);
     runmat_set_line_runner(runmat_run_line);
     mathed_display_install();
@@ -236,6 +237,7 @@ void app_install_hooks() {
                                          prog_mirror_name_ask};
     memfile_set_hooks(&memfile);
     linedoc_install_hooks();
+    linedoc_set_stat_result_popup(stat_invdist_result_print);
     static const NbpackWindowHooks nbpack_windows = {nbpack_window_read, nbpack_window_write};
     nbpack_set_window_hooks(&nbpack_windows);
     capture_set_format_source(capture_format);

@@ -2,9 +2,12 @@
 // program_result_screens.h).
 #include "appmgr/program_result_screens.h"
 
+#include "apps/graph/prog/graph_prog.h"
 #include "apps/program/prog_disp.h"
 #include "apps/runmat/ansview/ansview.h"
+#include "apps/stat/stat_calc.h"
 #include "storage/matrix_items.h"
+#include "storage/stat_results.h"
 #include "sysui/base/display.h"
 #include "sysui/key_wait.h"
 #include "value/value.h"
@@ -37,10 +40,32 @@ int show_list(int32_t /*output_kind*/, const CalcValue& /*value*/, ProgTextScree
     return shown(result, key);
 }
 
+// The graph screen of what the program drew; its keys until the user leaves it.
+int show_graph(int32_t /*output_kind*/, const CalcValue& /*value*/, ProgTextScreen& /*screen*/) {
+    int32_t key = 0;
+    const int code = graph_prog_draw_command(key, prog_result_screen_goes_on);
+    return code != 0 ? -code : key;
+}
+
+// The result page of the last statistics calculation; its calculation comes from the kept
+// results. The page itself refuses (4) when none is kept.
+int show_stat_results(int32_t /*output_kind*/, const CalcValue& /*value*/,
+                      ProgTextScreen& /*screen*/) {
+    int32_t kind = 0;
+    uint8_t first = 0;
+    uint8_t second = 0;
+    (void)item_stat_results_kind(kind, first, second);
+    int32_t key = KEY_CTRL_EXIT;
+    const int code = sgraph_prog_calc_command(kind, -1, 1, -1, -1, key);
+    return code != 0 ? -code : key;
+}
+
 }  // namespace
 
 void program_result_screens_install() {
+    prog_set_result_screen_hook(OUTPUT_GRAPH, show_graph);
     prog_set_result_screen_hook(OUTPUT_MATRIX, show_matrix);
     prog_set_result_screen_hook(OUTPUT_VECTOR, show_matrix);
     prog_set_result_screen_hook(OUTPUT_LIST, show_list);
+    prog_set_result_screen_hook(OUTPUT_STAT_RESULT, show_stat_results);
 }

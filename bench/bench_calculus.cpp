@@ -3,6 +3,7 @@
 // replayed or parsed), beside the same points evaluated by parsing the text each time.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "appmgr/layer_hooks.h"
@@ -60,7 +61,7 @@ void parsed(benchmark::State& state, const char* readable) {
         CalcValue out{};
         benchmark::DoNotOptimize(eval_at_cursor_opts(token, cursor, out, 1, 0x810010));
         ++evaluations;
-        item_alpha_get('X', x);
+        if (item_alpha_get('X', x) != MCS_OK) std::abort();
     }
     state.counters["evaluations/s"] =
         benchmark::Counter(static_cast<double>(evaluations), benchmark::Counter::kIsRate);

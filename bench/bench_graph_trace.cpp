@@ -28,7 +28,7 @@ namespace {
 void type_key(HeadlessHost& host, int32_t code) {
     const std::vector<ScriptedKey> key = key_script({code});
     const uint64_t seen = host.idle_count();
-    key_queue_host_put(key[0].column, key[0].row, key[0].code);
+    if (key_queue_host_put(key[0].column, key[0].row, key[0].code) != 1) std::abort();
     if (!host.wait_idle_after(seen, 30000)) std::abort();
 }
 
@@ -57,7 +57,7 @@ void BM_TraceKeyToScreen(benchmark::State& state) {
         type_key(host, (step++ / 20) % 2 == 0 ? KEY_CTRL_RIGHT : KEY_CTRL_LEFT);
     }
     const std::vector<ScriptedKey> quit = key_script({KEY_CTRL_QUIT});
-    key_queue_host_put(quit[0].column, quit[0].row, quit[0].code);
+    if (key_queue_host_put(quit[0].column, quit[0].row, quit[0].code) != 1) std::abort();
     screen.join();
     host.detach();
 }

@@ -98,9 +98,10 @@ void behind_call(const uint8_t*& cursor, uint8_t* token, const CallPlace& place)
 // X as it was before the worker ran.
 struct SavedX {
     CalcValue value{};
-    SavedX() { item_alpha_get(CALC_VARIABLE_X, value); }
+    // X always has a slot.
+    SavedX() { (void)item_alpha_get(CALC_VARIABLE_X, value); }
     void restore() const {
-        if (value_error_code(value) == 0) mcs_alpha_store(value, CALC_VARIABLE_X);
+        if (value_error_code(value) == 0) (void)mcs_alpha_store(value, CALC_VARIABLE_X);
     }
 };
 
@@ -147,7 +148,8 @@ int derivative(EvalOperand& operand, const uint8_t*& cursor, uint8_t* token, Eva
             }
         }
     } else {
-        item_alpha_get(CALC_VARIABLE_X, point);
+        // X always has a slot.
+        (void)item_alpha_get(CALC_VARIABLE_X, point);
         if (value_is_complex(point) != 0) return eval_fail(operand, CALC_ERR_NOT_REAL_NUMBER);
     }
     to_expression(cursor, token, place);
@@ -351,7 +353,8 @@ int eval_op_solve(EvalOperand& operand, const uint8_t*& cursor, uint8_t* token,
         upper = cn_of(hi);
     }
     to_expression(cursor, token, place);
-    mcs_alpha_store(initial, CALC_VARIABLE_X);
+    // X always has a slot.
+    (void)mcs_alpha_store(initial, CALC_VARIABLE_X);
     CalcValue result{}, left{}, right{};
     const int ok =
         calc_solve(result, left, upper, lower, CALC_VARIABLE_X, right, cursor, token, &context, 1);

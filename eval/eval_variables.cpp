@@ -258,7 +258,8 @@ struct SavedVariable {
 
 void restore_variable(const SavedVariable& saved) {
     if (saved.letter != 0) {
-        mcs_alpha_store(saved.value, saved.letter);
+        // The letter was checked when it was saved.
+        (void)mcs_alpha_store(saved.value, saved.letter);
     }
 }
 
@@ -288,7 +289,8 @@ int read_call_argument(EvalOperand& operand, const uint8_t*& cursor, uint8_t* to
         return 0;
     }
     saved.letter = letter;
-    mcs_alpha_fetch(saved.value, letter);
+    // eval_alpha_value just read the same letter.
+    (void)mcs_alpha_fetch(saved.value, letter);
 
     arg = EvalOperand{};
     arg.tag = operand.tag;

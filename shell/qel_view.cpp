@@ -248,7 +248,7 @@ void CqelView::repaint_face_from(int32_t face_top) {
 
 void CqelView::SendKey(int32_t column, int32_t row, int16_t code) {
     // A full queue drops the key, as the calculator's own keyboard would.
-    key_queue_host_put(column, row, code);
+    (void)key_queue_host_put(column, row, code);
 }
 
 void CqelView::on_mouse_down(PlatformMouseButton button, PlatformPoint point) {
@@ -307,13 +307,15 @@ void CqelView::on_char(uint32_t character) {
             break;
         case PcCharKind::FEED:
         case PcCharKind::CHAR_CODE:
-            key_queue_host_put(KEY_INJECT_CHAR, KEY_INJECT_CHAR, queue_code(action.code));
+            // A full queue drops the character like a typed key.
+            (void)key_queue_host_put(KEY_INJECT_CHAR, KEY_INJECT_CHAR, queue_code(action.code));
             break;
         case PcCharKind::LETTER: {
             // The calculator reads the position by its own SHIFT/ALPHA state; not remembered.
             const int32_t column = action.column;
             const int32_t row = action.row;
-            key_queue_put(&column, &row, queue_code(action.code), 0);
+            // A full queue drops the letter like a typed key.
+            (void)key_queue_put(&column, &row, queue_code(action.code), 0);
             break;
         }
         case PcCharKind::NONE:
@@ -324,7 +326,8 @@ void CqelView::on_char(uint32_t character) {
 void CqelView::SendTestModeKey() {
     const int32_t column = KEY_INJECT_CHAR;
     const int32_t row = KEY_INJECT_CHAR;
-    key_queue_put(&column, &row, queue_code(32000), 1);
+    // A full queue drops it like a typed key.
+    (void)key_queue_put(&column, &row, queue_code(32000), 1);
 }
 
 // ---- Timers ----------------------------------------------------------------------------------
@@ -504,7 +507,8 @@ void CqelView::OnDestroy() {
 // ---- CalcHost -----------------------------------------------------------------------------------
 
 void CqelView::message_pending() {
-    post([] { host_serve_pending(); });
+    // Nothing to do when the message was served meanwhile.
+    post([] { (void)host_serve_pending(); });
 }
 
 void CqelView::lcd_refresh_all() {

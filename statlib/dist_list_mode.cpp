@@ -82,7 +82,8 @@ struct Outputs {
 };
 
 void delete_outputs(const Outputs& o) {
-    for (int k = 0; k < o.count; ++k) item_list_delete(o.names[k].file, o.names[k].list);
+    // Clean-up after a failure: an output list that was never made is fine.
+    for (int k = 0; k < o.count; ++k) (void)item_list_delete(o.names[k].file, o.names[k].list);
 }
 
 void free_blocks(Outputs& o) {

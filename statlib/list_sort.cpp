@@ -19,8 +19,7 @@ int relation(const BcdNumber& a, NumOp code, const BcdNumber& b) {
 
 // The busy indicator's step after each sift, then the armed break request.
 bool sift_break() {
-    busy_tick_check_break();
-    return break_check_enabled.load() != 0 && break_requested.load() != 0;
+    return busy_tick_check_break() != 0;
 }
 
 // One heap sort. keys and companions are 1-based views (a[1..n]); `ascending` picks the

@@ -23,18 +23,18 @@ int mcs_alpha_slot(uint8_t code);
 
 // Copies the 24 bytes of value into the code's slot, which becomes the current item;
 // MCS_NOT_FOUND for any other code, with nothing stored.
-uint8_t mcs_alpha_store(const CalcValue& value, uint8_t code);
+[[nodiscard]] uint8_t mcs_alpha_store(const CalcValue& value, uint8_t code);
 // Copies the slot's 24 bytes into out and makes the slot current; MCS_NOT_FOUND for any other
 // code, out unchanged.
-uint8_t mcs_alpha_fetch(CalcValue& out, uint8_t code);
+[[nodiscard]] uint8_t mcs_alpha_fetch(CalcValue& out, uint8_t code);
 
 // The variable's value (0x90 reads X), adjusted to the fraction settings by the read
 // adjustment below. MCS_NOT_FOUND for a code without a slot, out unchanged.
-uint8_t item_alpha_get(uint8_t code, CalcValue& out);
+[[nodiscard]] uint8_t item_alpha_get(uint8_t code, CalcValue& out);
 // Stores value (0x90 stores X); an error value (first byte 0xF0 or above with a non-zero
 // second byte) is refused with its code and nothing is stored. MCS_NOT_FOUND for a code without
 // a slot.
-uint16_t item_alpha_set(const CalcValue& value, uint8_t code);
+[[nodiscard]] uint16_t item_alpha_set(const CalcValue& value, uint8_t code);
 
 // What item_alpha_get applies to a fetched value: simplified while simplification is automatic,
 // then made an improper fraction when improper fractions are chosen in Real mode, else mixed.

@@ -28,11 +28,11 @@ enum McsWhere : int {
 
 // A new block of size bytes in the first free slot; none when every slot is in use or the heap
 // refuses the size.
-McsHandle mcs_block_alloc(size_t size);
+[[nodiscard]] McsHandle mcs_block_alloc(size_t size);
 // Resizes the block (its first bytes are kept). Sizes of 0x300000 bytes or more, and failed
 // reallocations, free the block, clear the slot and answer none. A handle that names no live
 // block (main-memory data included) is left alone and answered with none.
-McsHandle mcs_block_resize(size_t size, McsHandle handle);
+[[nodiscard]] McsHandle mcs_block_resize(size_t size, McsHandle handle);
 // Frees a slot's block; none, and handles that name no slot (main-memory data), are left
 // alone.
 void mcs_block_free(McsHandle handle);
@@ -64,10 +64,10 @@ int mcs_block_count();
 uint8_t* mcs_main_area();
 // A reference to size bytes at offset of the area; none when they do not fit the area or every
 // reference is in use.
-McsHandle mcs_main_ref_make(uint32_t offset, size_t size);
+[[nodiscard]] McsHandle mcs_main_ref_make(uint32_t offset, size_t size);
 // Points a live reference at the data's new place; 0 on success, 1 when the handle names no
 // live reference or the data would not fit the area.
-int mcs_main_ref_move(McsHandle handle, uint32_t offset, size_t size);
+[[nodiscard]] int mcs_main_ref_move(McsHandle handle, uint32_t offset, size_t size);
 // Ends a reference (orphaned ones too); others are left alone.
 void mcs_main_ref_release(McsHandle handle);
 

@@ -118,7 +118,8 @@ uint8_t item_clip_store(const uint8_t* text, uint32_t length, uint8_t form) {
     mcs_usage(total, used, free_room);
     // Larger than main memory: refused before the size could wrap around.
     if (length >= total || clip_exceeds_hosting_room(length + 2)) return MCS_ERR_NO_ROOM_CREATE;
-    mcs_delete_by_kind(MCS_KIND_REV2, CLIP_NAME);
+    // No old clip is fine; the create below reports room.
+    (void)mcs_delete_by_kind(MCS_KIND_REV2, CLIP_NAME);
     const uint8_t code = mcs_create_by_kind(MCS_KIND_REV2, CLIP_NAME, length + 2, nullptr);
     if (code != MCS_OK) return code;
     uint32_t size = 0;

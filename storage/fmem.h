@@ -15,4 +15,4 @@ uint32_t item_fmem_length(int n);
 // Replaces the text of memory n by the zero-terminated token text (an existing item is deleted
 // first). The interface code of the create: MCS_OK, or a failure code (MCS_ERR_NO_ROOM_CREATE
 // when main memory is full); MCS_NOT_FOUND for n out of range.
-uint8_t item_fmem_write(const uint8_t* text, int n);
+[[nodiscard]] uint8_t item_fmem_write(const uint8_t* text, int n);

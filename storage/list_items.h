@@ -77,11 +77,12 @@ uint32_t item_list_memory_size(int number);
 // The 24-byte value of element (1-based), the imaginary part zero for a real list, adjusted as
 // read (item_element_read_adjust). ITEM_LIST_BAD_ELEMENT past the count (or for 0);
 // MCS_NOT_FOUND when the list is absent.
-uint8_t item_list_read_pair(CalcValue& destination, int code, int number, uint32_t element);
+[[nodiscard]] uint8_t item_list_read_pair(CalcValue& destination, int code, int number,
+                                          uint32_t element);
 // Up to `wanted` 24-byte values from element `first` (1-based) on, each adjusted as read.
 // → how many were read; -1 when the list is absent or first lies past its count.
-int32_t item_list_read_range(CalcValue* destination, uint32_t wanted, int code, int number,
-                             uint32_t first);
+[[nodiscard]] int32_t item_list_read_range(CalcValue* destination, uint32_t wanted, int code,
+                                           int number, uint32_t first);
 // The 8-byte sub-name (zero-padded, not terminated) into destination; answers the element
 // count, 0 when the list is absent (destination then all zero).
 uint16_t item_list_subname_get(uint8_t* destination, int code, int number);
@@ -97,56 +98,60 @@ int item_list_number_by_subname(const uint8_t* name);
 // makes the list real again. An appended element grows the companion by one zero attribute.
 // → 0; MCS_NOT_FOUND when the list is absent; ITEM_LIST_FULL when 999 elements cannot grow;
 // ITEM_LIST_NO_MEMORY when free room does not cover the change (nothing changed).
-uint8_t item_list_write_element(int code, int number, uint32_t element, const CalcValue& value);
+[[nodiscard]] uint8_t item_list_write_element(int code, int number, uint32_t element,
+                                              const CalcValue& value);
 // Inserts value (null: zero) before element (1..n; 0 or past the end appends), creating the
 // list with the value as its only element when it is absent. The companion's attributes move
 // with the elements and the new element takes the attribute of the one before it.
 // → 0; ITEM_LIST_FULL for 999 elements; ITEM_LIST_NO_MEMORY without room (nothing changed).
-uint8_t item_list_write_value(const CalcValue* value, int code, int number, uint32_t element);
+[[nodiscard]] uint8_t item_list_write_value(const CalcValue* value, int code, int number,
+                                            uint32_t element);
 // Writes length bytes of room at offset of the current item (mcs_write_current without
 // source); the answers "at the end" and "grew" are given as 0.
-uint8_t item_write_current_quiet(uint32_t offset, uint32_t length);
+[[nodiscard]] uint8_t item_write_current_quiet(uint32_t offset, uint32_t length);
 
 // ---- Creating, resizing, copying, deleting ------------------------------------------------
 
 // A new list of count zero elements with an empty sub-name; ITEM_LIST_EXISTS when it exists.
 // A create that fails part way deletes the list.
-uint8_t item_list_create(int code, int number, uint16_t count);
+[[nodiscard]] uint8_t item_list_create(int code, int number, uint16_t count);
 // The list as count copies of the value (complex value: a complex list), replacing an
 // existing list and its companion; ITEM_LIST_NO_ROOM_REMAKE when the room the old list frees
 // and free room do not cover the new one (nothing changed).
-uint8_t item_list_create_filled(const CalcValue& value, int code, int number, uint16_t count);
+[[nodiscard]] uint8_t item_list_create_filled(const CalcValue& value, int code, int number,
+                                              uint16_t count);
 // Re-creates the list with count zero elements (its companion deleted); a list that does not
 // exist is created. ITEM_LIST_NO_ROOM_COPY without room (nothing changed).
-uint8_t item_list_ensure(uint16_t count, int code, int number);
+[[nodiscard]] uint8_t item_list_ensure(uint16_t count, int code, int number);
 // Removes element (0 or past the end: the last). A one-element list is deleted with its
 // companion and the DCLIST items. A failure part way deletes the list, its companion and the
 // DCLIST items.
-uint8_t item_list_remove_element(int code, int number, uint32_t element);
+[[nodiscard]] uint8_t item_list_remove_element(int code, int number, uint32_t element);
 // Deletes the list and its companion. → the list delete's interface code.
-uint8_t item_list_delete(int code, int number);
+[[nodiscard]] uint8_t item_list_delete(int code, int number);
 // Deletes list number of the current file; number 0 shows the box of the memory error instead
 // (the error-box hook of storage_hooks.h) and answers ITEM_LIST_NO_MEMORY.
-uint8_t item_list_delete_checked(int number);
+[[nodiscard]] uint8_t item_list_delete_checked(int number);
 // Copies a list into list dst_number of the current file, replacing it and its companion (and
 // the DCLIST items when with_companion is set, which also copies the source's companion). An
 // absent source deletes the destination. ITEM_LIST_NO_ROOM_COPY without room.
-uint8_t item_list_copy(int src_code, int src_number, int dst_number, int with_companion);
+[[nodiscard]] uint8_t item_list_copy(int src_code, int src_number, int dst_number,
+                                     int with_companion);
 // Stores the list value (its elements in a temporary block) as the list, keeping the old
 // list's sub-name; the old list and its companion are replaced. The block is freed whatever
 // the outcome. → 0, or ITEM_LIST_NO_MEMORY (the half-made list deleted).
-uint8_t item_list_from_block(const CalcValue& list, int code, int number);
+[[nodiscard]] uint8_t item_list_from_block(const CalcValue& list, int code, int number);
 
 // ---- Sub-names --------------------------------------------------------------------------------
 
 // Sets the sub-name (at most 8 bytes, stopping before a two-byte character that would not fit
 // whole), creating a one-element list when the list is absent.
-uint8_t item_list_subname_set(int code, int number, const uint8_t* name);
+[[nodiscard]] uint8_t item_list_subname_set(int code, int number, const uint8_t* name);
 // List number of the current file: its companion's flag byte 0 and its sub-name empty.
-uint8_t item_list_clear_header(int number);
+[[nodiscard]] uint8_t item_list_clear_header(int number);
 // Copies "0LIST0" over "STATV1" when both exist with the same size; MCS_ERR_ITEM_SHORT when the
 // sizes differ; MCS_NOT_FOUND when one is missing.
-uint8_t item_statv_copy_list0();
+[[nodiscard]] uint8_t item_statv_copy_list0();
 
 // ---- Copies into temporary blocks for the evaluator ---------------------------------------
 
@@ -159,5 +164,5 @@ enum ItemCopyResult : uint8_t {
 
 // The element data of the list (count real parts, then count imaginary parts when complex) in a
 // new temporary block; count, complex and handle receive what the list value needs.
-ItemCopyResult item_list_copy_to_block(int code, int number, uint16_t& count, bool& complex,
-                                       McsHandle& handle);
+[[nodiscard]] ItemCopyResult item_list_copy_to_block(int code, int number, uint16_t& count,
+                                                     bool& complex, McsHandle& handle);

@@ -77,8 +77,8 @@ uint32_t item_ans_matrix_bytes(int matrix);
 // The 24-byte value of element (row, column), the imaginary part 0 for a real item, adjusted
 // as read (item_element_read_adjust). ITEM_MATRIX_OUTSIDE outside the dimensions;
 // MCS_NOT_FOUND when the item is absent.
-uint8_t item_matrix_read_element(int code, CalcValue& destination, uint32_t row, uint32_t column,
-                                 int matrix);
+[[nodiscard]] uint8_t item_matrix_read_element(int code, CalcValue& destination, uint32_t row,
+                                               uint32_t column, int matrix);
 // Position of the only complex element of the current item (a matrix or vector) into row and
 // column; false when none or more than one element is complex, or the current item is none.
 bool item_find_single_complex(uint16_t& row, uint16_t& column);
@@ -88,42 +88,43 @@ bool item_find_single_complex(uint16_t& row, uint16_t& column);
 // Writes one element. A complex value makes a real item complex first (ITEM_MATRIX_OUTSIDE
 // when free room does not cover the imaginary block); a real value over the only complex
 // element makes the item real again.
-uint8_t item_matrix_write_element(int code, uint32_t row, uint32_t column, const CalcValue& value,
-                                  int matrix);
+[[nodiscard]] uint8_t item_matrix_write_element(int code, uint32_t row, uint32_t column,
+                                                const CalcValue& value, int matrix);
 // A zero item of rows × columns; ITEM_MATRIX_EXISTS when it exists.
-uint8_t item_matrix_create(int code, uint16_t rows, uint16_t columns, int matrix);
+[[nodiscard]] uint8_t item_matrix_create(int code, uint16_t rows, uint16_t columns, int matrix);
 // Deletes and creates the item anew; ITEM_MATRIX_NO_ROOM when free room and the old item's
 // room do not cover the new one (nothing changed).
-uint8_t item_matrix_recreate(int code, uint16_t rows, uint16_t columns, int matrix);
+[[nodiscard]] uint8_t item_matrix_recreate(int code, uint16_t rows, uint16_t columns, int matrix);
 // A zero vector when one dimension is 1; ITEM_MATRIX_NOT_VECTOR otherwise.
-uint8_t item_vector_create(uint16_t rows, uint16_t columns, int code);
+[[nodiscard]] uint8_t item_vector_create(uint16_t rows, uint16_t columns, int code);
 // Inserts a zero row before row (0 or past the end appends); ITEM_MATRIX_NO_ROOM_LINE without
 // room (nothing changed).
-uint8_t item_matrix_insert_row(int code, uint32_t row, int matrix);
-uint8_t item_matrix_insert_column(int code, uint32_t column, int matrix);
+[[nodiscard]] uint8_t item_matrix_insert_row(int code, uint32_t row, int matrix);
+[[nodiscard]] uint8_t item_matrix_insert_column(int code, uint32_t column, int matrix);
 // Removes row (0: the last); ITEM_MATRIX_PAST_END past the end, ITEM_MATRIX_LAST_LINE when it
 // is the only one. An item left without complex elements becomes real.
-uint8_t item_matrix_delete_row(int code, uint32_t row, int matrix);
-uint8_t item_matrix_delete_column(int code, uint32_t column, int matrix);
+[[nodiscard]] uint8_t item_matrix_delete_row(int code, uint32_t row, int matrix);
+[[nodiscard]] uint8_t item_matrix_delete_column(int code, uint32_t column, int matrix);
 // Rewrites the header of the current item with rows and columns (its size must already hold
 // them) and cuts its imaginary block when no element is complex any more.
-uint8_t item_matrix_set_header(uint16_t columns, uint16_t rows);
+[[nodiscard]] uint8_t item_matrix_set_header(uint16_t columns, uint16_t rows);
 
 // ---- Copies and deletes -----------------------------------------------------------------------
 
 // Copies one matrix or vector item into another, replacing it; an absent source deletes the
 // destination. ITEM_MATRIX_NO_ROOM without room.
-uint8_t item_matrix_vector_convert(int src_code, int dst_code, int src_matrix, int dst_matrix);
+[[nodiscard]] uint8_t item_matrix_vector_convert(int src_code, int dst_code, int src_matrix,
+                                                 int dst_matrix);
 // Copies MAT_ANS into VCT_ANS when it has one row or one column; ITEM_MATRIX_NOT_VECTOR
 // otherwise.
-uint8_t item_ans_to_vector();
-uint8_t item_matrix_delete(int code);
-uint8_t item_vector_delete(int code);
+[[nodiscard]] uint8_t item_ans_to_vector();
+[[nodiscard]] uint8_t item_matrix_delete(int code);
+[[nodiscard]] uint8_t item_vector_delete(int code);
 // Deletes VCT_ANS and MAT_ANS.
 void item_ans_matrices_delete();
 // Re-creates MAT_ANS of rows × columns, and VCT_ANS too when one dimension is 1 (MAT_ANS is
 // deleted again when the vector cannot be made, and the vector's code is answered).
-uint8_t item_ans_matrix_prepare(uint16_t columns, uint16_t rows);
+[[nodiscard]] uint8_t item_ans_matrix_prepare(uint16_t columns, uint16_t rows);
 
 // ---- The simultaneous-equation result --------------------------------------------------------
 
@@ -139,5 +140,6 @@ int item_simul_result_backup(int flag);
 
 // The element data of the item (rows × columns real parts, then as many imaginary parts when
 // complex) in a new temporary block.
-ItemCopyResult item_matrix_copy_to_block(int code, int matrix, uint16_t& rows, uint16_t& columns,
-                                         bool& complex, McsHandle& handle);
+[[nodiscard]] ItemCopyResult item_matrix_copy_to_block(int code, int matrix, uint16_t& rows,
+                                                       uint16_t& columns, bool& complex,
+                                                       McsHandle& handle);

@@ -8,6 +8,7 @@
 // are made before anything moves, so a refused operation leaves the area as it was.
 #include "storage/mcs_area.h"
 
+#include <cassert>
 #include <cstring>
 
 #include "storage/block_slots.h"
@@ -78,8 +79,7 @@ bool folder_sane(const McsFolderEntry* f) {
 // Folders after `index` in memory (every lower index) move with the bytes above a change.
 void move_later_folders(int index, int64_t delta) {
     for (int i = 1; i < index; ++i) {
-        McsFolderEntry* f = nullptr;
-        mcs_folder_by_index(i, &f);
+        McsFolderEntry* f = mcs_folder_at(i);
         f->dir_pos = static_cast<uint32_t>(f->dir_pos + delta);
     }
 }
@@ -88,6 +88,7 @@ void move_later_folders(int index, int64_t delta) {
 // up by n. Room and bounds are the caller's tests.
 void open_gap(uint32_t place, uint32_t n, int index) {
     McsHeader& h = hdr();
+    assert(place <= h.top_of_used && n <= mcs_free_room());
     mcs_move_bytes(place + n, place, h.top_of_used - place);
     mcs_main_refs_opened(place, n);
     move_later_folders(index, n);
@@ -97,6 +98,7 @@ void open_gap(uint32_t place, uint32_t n, int index) {
 // Removes the n bytes at place inside folder `index`; what lies above moves down by n.
 void close_gap(uint32_t place, uint32_t n, int index) {
     McsHeader& h = hdr();
+    assert(place <= h.top_of_used && n <= h.top_of_used - place);
     mcs_move_bytes(place, place + n, h.top_of_used - place - n);
     mcs_main_refs_closed(place, n);
     move_later_folders(index, -static_cast<int64_t>(n));
@@ -293,17 +295,18 @@ int mcs_init() {
     const char* const fixed_low[] = {"system", "library", "@REV3", "@REV2", "@REV1"};
     int index = MCS_FOLDER_SYSTEM;
     for (const char* name : fixed_low) {
-        mcs_name_key(name, &area.folders[MCS_FOLDER_COUNT - index].key);
+        // The fixed folder names are never empty.
+        (void)mcs_name_key(name, &area.folders[MCS_FOLDER_COUNT - index].key);
         --index;
     }
     for (int n = 40; n >= 1; --n) {
         char name[16] = "@LOCAL";
         str_from_int(reinterpret_cast<uint8_t*>(name + 6), n);
-        mcs_name_key(name, &area.folders[MCS_FOLDER_COUNT - index].key);
+        (void)mcs_name_key(name, &area.folders[MCS_FOLDER_COUNT - index].key);
         --index;
     }
-    mcs_name_key("main", &area.folders[MCS_FOLDER_COUNT - MCS_FOLDER_MAIN].key);
-    mcs_name_key(kAplWork, &area.folders[MCS_FOLDER_COUNT - MCS_FOLDER_APLWORK].key);
+    (void)mcs_name_key("main", &area.folders[MCS_FOLDER_COUNT - MCS_FOLDER_MAIN].key);
+    (void)mcs_name_key(kAplWork, &area.folders[MCS_FOLDER_COUNT - MCS_FOLDER_APLWORK].key);
     for (McsFolderEntry& f : area.folders) {
         f.dir_pos = MCS_FOLDERS_START;
     }
@@ -702,8 +705,7 @@ int mcs_folder_check(int index, uint32_t* item_count, uint32_t* byte_count) {
     }
     uint32_t end = hdr().top_of_used;
     if (index > 1) {
-        McsFolderEntry* next = nullptr;
-        mcs_folder_by_index(index - 1, &next);
+        McsFolderEntry* next = mcs_folder_at(index - 1);
         end = next->dir_pos;
     }
     if (item_count != nullptr) *item_count = f->count;
@@ -754,8 +756,7 @@ int mcs_check(int* failed_folder) {
         }
         folder_bytes += bytes;
         if (count != 0 && used_end == 0) {
-            McsFolderEntry* f = nullptr;
-            mcs_folder_by_index(i, &f);
+            McsFolderEntry* f = mcs_folder_at(i);
             const McsDirEntry last = mcs_dir_entry_read(mcs_dir_entry_pos(f, count - 1));
             used_end = f->dir_pos + last.data_offset + last.size;
         }

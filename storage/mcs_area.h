@@ -179,11 +179,11 @@ uint32_t mcs_free_room();
 // Clears the whole area and builds the initial header and folder table (47 named fixed folders,
 // 100 free user slots, no items, current folder main). Every main-memory data reference is
 // orphaned: the data it named is gone. → 0, or MCS_CODE_NOT_USER_FOLDER when main is misplaced.
-int mcs_init();
+[[nodiscard]] int mcs_init();
 
 // The key of a name (calculator text ended by a zero byte). → 0, or MCS_CODE_NO_NAME for a
 // null or empty name (the key is then all zero).
-int mcs_name_key(const char* name, McsKey* key);
+[[nodiscard]] int mcs_name_key(const char* name, McsKey* key);
 // Byte-wise comparison of two keys as unsigned bytes: <0, 0 or >0.
 int mcs_key_compare(const McsKey& a, const McsKey& b);
 
@@ -195,42 +195,44 @@ uint32_t mcs_dir_entry_pos(const McsFolderEntry* folder, uint32_t index);
 
 // Binary search of the folder's directory for the key. → 0 with *index the entry's index when
 // found; MCS_CODE_ITEM_NOT_FOUND with *index the index at which the key belongs.
-int mcs_dir_search(const McsFolderEntry* folder, const McsKey& key, uint32_t* index);
+[[nodiscard]] int mcs_dir_search(const McsFolderEntry* folder, const McsKey& key, uint32_t* index);
 
 // Looks an item up. Every result pointer may be null. *dir_entry and *data are positions.
 // → 0; MCS_CODE_NO_NAME, MCS_CODE_FOLDER_NOT_FOUND or MCS_CODE_ITEM_NOT_FOUND.
-int mcs_item_find(const char* folder, const char* item, uint32_t* size, uint32_t* dir_entry,
-                  uint8_t* type, uint32_t* data);
+[[nodiscard]] int mcs_item_find(const char* folder, const char* item, uint32_t* size,
+                                uint32_t* dir_entry, uint8_t* type, uint32_t* data);
 
 // Creates the item, or resizes and overwrites an existing one (whose data keeps its start).
 // size must be a non-zero multiple of 4. Without a source the item gets room only: its bytes are
 // unspecified until the caller writes them. The source must not lie inside the area.
-int mcs_item_write(const char* folder, const char* item, uint8_t type, uint32_t size,
-                   const void* source);
+[[nodiscard]] int mcs_item_write(const char* folder, const char* item, uint8_t type, uint32_t size,
+                                 const void* source);
 // Copies data and type byte; an existing destination is resized and overwritten.
-int mcs_item_copy(const char* src_folder, const char* src_item, const char* dst_folder,
-                  const char* dst_item);
+[[nodiscard]] int mcs_item_copy(const char* src_folder, const char* src_item,
+                                const char* dst_folder, const char* dst_item);
 // Copy, then delete the source.
-int mcs_item_move(const char* src_folder, const char* item, const char* dst_folder,
-                  const char* dst_item);
+[[nodiscard]] int mcs_item_move(const char* src_folder, const char* item, const char* dst_folder,
+                                const char* dst_item);
 // Removes the entry and the data and closes the gap.
-int mcs_item_delete(const char* folder, const char* item);
+[[nodiscard]] int mcs_item_delete(const char* folder, const char* item);
 // Moves the item to "@APLWORK" as "val_ren" and back under the new name (so it takes its sorted
 // place); replaces any "val_ren" already there.
-int mcs_item_rename(const char* folder, const char* old_item, const char* new_item);
+[[nodiscard]] int mcs_item_rename(const char* folder, const char* old_item, const char* new_item);
 // Inserts n zero bytes at the start of the item's data.
-int mcs_item_grow(const char* folder, const char* item, uint32_t n);
+[[nodiscard]] int mcs_item_grow(const char* folder, const char* item, uint32_t n);
 // Inserts n bytes copied from the source at the offset (offset == size appends). The source
 // must not lie inside the area.
-int mcs_item_insert_bytes(const char* folder, const char* item, uint32_t offset, uint32_t n,
-                          const void* source);
+[[nodiscard]] int mcs_item_insert_bytes(const char* folder, const char* item, uint32_t offset,
+                                        uint32_t n, const void* source);
 // Overwrites n bytes in place.
-int mcs_item_overwrite_bytes(const char* folder, const char* item, uint32_t offset, uint32_t n,
-                             const void* source);
+[[nodiscard]] int mcs_item_overwrite_bytes(const char* folder, const char* item, uint32_t offset,
+                                           uint32_t n, const void* source);
 // Removes n bytes at the offset; all bytes at offset 0 delete the item.
-int mcs_item_cut_bytes(const char* folder, const char* item, uint32_t offset, uint32_t n);
+[[nodiscard]] int mcs_item_cut_bytes(const char* folder, const char* item, uint32_t offset,
+                                     uint32_t n);
 // Copies n bytes of an item of folder "@FOLV" out.
-int mcs_notebook_read_bytes(const char* item, uint32_t offset, uint32_t n, void* destination);
+[[nodiscard]] int mcs_notebook_read_bytes(const char* item, uint32_t offset, uint32_t n,
+                                          void* destination);
 
 // Moves count bytes inside the area (overlap handled). A range outside the area moves nothing.
 // A raw move: nothing else is repaired.
@@ -238,12 +240,12 @@ void mcs_move_bytes(uint32_t destination, uint32_t source, uint32_t count);
 
 // Takes one zero-filled 32,024-byte work page from the top of the area. → the position of its
 // page-table entry, or 0 when free room is below 32,032 bytes.
-uint32_t mcs_page_alloc();
+[[nodiscard]] uint32_t mcs_page_alloc();
 // Gives every page back at once (zero-filled), as the notebook strip host does.
 void mcs_page_release_all();
 
 // Checks the whole area. → 0, or the first failure's code with *failed_folder its folder index
 // (0 when the failure is not one folder's); failed_folder may be null.
-int mcs_check(int* failed_folder);
+[[nodiscard]] int mcs_check(int* failed_folder);
 // Checks one folder. → 0 or a failure code; item_count and byte_count may be null.
-int mcs_folder_check(int index, uint32_t* item_count, uint32_t* byte_count);
+[[nodiscard]] int mcs_folder_check(int index, uint32_t* item_count, uint32_t* byte_count);

@@ -3,6 +3,8 @@
 // position change, and the directory positions belong to the shifting core (mcs_area.cpp).
 #include "storage/mcs_folders.h"
 
+#include <cassert>
+
 namespace {
 
 bool slot_free(const McsFolderEntry& f) {
@@ -23,6 +25,11 @@ int mcs_folder_by_index(int index, McsFolderEntry** entry) {
     return 0;
 }
 
+McsFolderEntry* mcs_folder_at(int index) {
+    assert(index >= 1 && index <= MCS_FOLDER_COUNT);
+    return &mcs_area().folders[MCS_FOLDER_COUNT - index];
+}
+
 uint32_t mcs_folder_entry_pos(int index) {
     return MCS_FOLDERS_START - MCS_FOLDER_ENTRY_SIZE * static_cast<uint32_t>(index);
 }
@@ -41,8 +48,7 @@ int mcs_folder_find(const char* folder, McsFolderEntry** entry, int* index) {
         return MCS_CODE_NO_NAME;
     }
     for (int i = 1; i <= MCS_FOLDER_COUNT; ++i) {
-        McsFolderEntry* f = nullptr;
-        mcs_folder_by_index(i, &f);
+        McsFolderEntry* f = mcs_folder_at(i);
         if (mcs_key_compare(f->key, key) == 0) {
             if (entry != nullptr) *entry = f;
             if (index != nullptr) *index = i;
@@ -62,8 +68,7 @@ int mcs_folder_create(const char* folder, int* index) {
     }
     // Index 147 ("system") is never offered, even when it were free.
     for (int i = 1; i < MCS_FOLDER_COUNT; ++i) {
-        McsFolderEntry* f = nullptr;
-        mcs_folder_by_index(i, &f);
+        McsFolderEntry* f = mcs_folder_at(i);
         if (slot_free(*f)) {
             // A free slot already sits at the right directory position with no items.
             f->key = key;
@@ -87,8 +92,7 @@ int mcs_folder_delete(const char* folder) {
     if (mcs_area().header.current_folder == mcs_folder_entry_pos(index)) {
         return MCS_CODE_FOLDER_CURRENT;
     }
-    McsFolderEntry* next = nullptr;
-    mcs_folder_by_index(index - 1, &next);
+    McsFolderEntry* next = mcs_folder_at(index - 1);
     if (next->dir_pos != f->dir_pos) {
         return MCS_CODE_INTERNAL;
     }

@@ -76,7 +76,8 @@ bool empty_name(const char* name) {
 // The text of a name as its key keeps it (at most 8 bytes, no split two-byte character).
 void key_text(const char* name, char (&out)[9]) {
     McsKey key{};
-    mcs_name_key(name, &key);
+    // A missing name gives the all-zero key: the empty text wanted.
+    (void)mcs_name_key(name, &key);
     std::memcpy(out, key.bytes, MCS_KEY_SIZE);
     out[8] = '\0';
 }
@@ -570,7 +571,8 @@ uint8_t mcs_step_current(int direction) {
         return rc;
     }
     McsKey key{};
-    mcs_name_key(mcs_current.name, &key);
+    // The current item's name is never empty.
+    (void)mcs_name_key(mcs_current.name, &key);
     const McsKind kind = mcs_current.kind;
     const uint32_t count = entry->count;
     bool passed = false;

@@ -102,75 +102,79 @@ void mcs_current_clear();
 // the item current.
 
 // The item's size; current with the kind passed. Kind 0 answers MCS_ERR_ALPHA_KIND.
-uint8_t mcs_find_by_kind(int kind, const char* name, uint32_t& size);
+[[nodiscard]] uint8_t mcs_find_by_kind(int kind, const char* name, uint32_t& size);
 // The same in a named folder (kind 254).
-uint8_t mcs_find_in_folder(const char* folder, const char* name, uint32_t& size);
+[[nodiscard]] uint8_t mcs_find_in_folder(const char* folder, const char* name, uint32_t& size);
 // Size and data position; the item becomes current.
-uint8_t mcs_data_by_kind(int kind, const char* name, uint32_t& size, uint32_t& data);
-uint8_t mcs_data_in_folder(const char* folder, const char* name, uint32_t& size, uint32_t& data);
+[[nodiscard]] uint8_t mcs_data_by_kind(int kind, const char* name, uint32_t& size, uint32_t& data);
+[[nodiscard]] uint8_t mcs_data_in_folder(const char* folder, const char* name, uint32_t& size,
+                                         uint32_t& data);
 // Size and data position of the current item (MCS_ERR_NO_CURRENT for none or an alpha slot).
-uint8_t mcs_current_data(uint32_t& size, uint32_t& data);
+[[nodiscard]] uint8_t mcs_current_data(uint32_t& size, uint32_t& data);
 // Kind (from the type byte) and size of the current item; an alpha slot gives kind 0 and 24.
-uint8_t mcs_current_type(McsKind& kind, uint32_t& size);
+[[nodiscard]] uint8_t mcs_current_type(McsKind& kind, uint32_t& size);
 // Copies the current item's name (room for 9 bytes); MCS_ERR_NO_CURRENT when there is none.
-uint8_t mcs_current_name(char* destination);
+[[nodiscard]] uint8_t mcs_current_name(char* destination);
 // The first (direction > 0) or last item of the kind in the kind's folder whose name begins
 // with the prefix (null or empty: any); it becomes current. MCS_ERR_FIRST_EMPTY for an empty
 // folder, MCS_NOT_FOUND when nothing matches.
-uint8_t mcs_find_first_by_kind(int kind, const char* prefix, int direction);
+[[nodiscard]] uint8_t mcs_find_first_by_kind(int kind, const char* prefix, int direction);
 // The same over all items of a named folder (kind 254).
-uint8_t mcs_find_first_in_folder(const char* folder, const char* prefix, int direction);
+[[nodiscard]] uint8_t mcs_find_first_in_folder(const char* folder, const char* prefix,
+                                               int direction);
 // The next (direction > 0) or previous item of the current kind in the current folder becomes
 // current; MCS_NOT_FOUND at the end (the current item stays).
-uint8_t mcs_step_current(int direction);
+[[nodiscard]] uint8_t mcs_step_current(int direction);
 
 // --- Reading and writing --------------------------------------------------------------------
 
 // Copies bytes of the current item (or of the current alpha slot, 24 bytes). The offset is
 // 1-based; offset 0 copies the whole item whatever the length. MCS_ERR_READ_RANGE when
 // offset + length - 1 passes the size.
-uint8_t mcs_read_current(uint32_t offset, uint32_t length, void* destination);
+[[nodiscard]] uint8_t mcs_read_current(uint32_t offset, uint32_t length, void* destination);
 // Overwrites length bytes from the 0-based offset, growing the item when they pass its end:
 // MCS_OK inside the item, MCS_WRITE_AT_END exactly to its end, MCS_WRITE_GREW when it grew.
 // Without source the bytes are left as they are (grown bytes are zero). Any failure leaves
 // the item as it was. An alpha slot is written with mcs_alpha_store, never here.
-uint8_t mcs_write_current(uint32_t length, const void* source, uint32_t offset);
-uint8_t mcs_write_by_kind(uint32_t length, int kind, const char* name, const void* source,
-                          uint32_t offset);
-uint8_t mcs_write_in_folder(uint32_t length, const char* folder, const char* name,
-                            const void* source, uint32_t offset);
+[[nodiscard]] uint8_t mcs_write_current(uint32_t length, const void* source, uint32_t offset);
+[[nodiscard]] uint8_t mcs_write_by_kind(uint32_t length, int kind, const char* name,
+                                        const void* source, uint32_t offset);
+[[nodiscard]] uint8_t mcs_write_in_folder(uint32_t length, const char* folder, const char* name,
+                                          const void* source, uint32_t offset);
 
 // --- Creating, inserting, cutting, deleting -------------------------------------------------
 
 // A new item in the kind's folder with the kind's type byte and size rounded up to 4; without
 // source its bytes are zero. MCS_ERR_KIND_EXISTS when an item of the name exists (any kind).
-uint8_t mcs_create_by_kind(int kind, const char* name, uint32_t size, const void* source);
+[[nodiscard]] uint8_t mcs_create_by_kind(int kind, const char* name, uint32_t size,
+                                         const void* source);
 // The same in a named folder, type byte 0xD4; MCS_ERR_FOLDER_EXISTS when the item exists.
-uint8_t mcs_create_in_folder(const char* folder, const char* name, uint32_t size,
-                             const void* source);
+[[nodiscard]] uint8_t mcs_create_in_folder(const char* folder, const char* name, uint32_t size,
+                                           const void* source);
 // Inserts exactly length bytes at the 0-based offset; the padding stays at the item's end.
 // Text items (programs, and kind 4 through mcs_insert_current) use the slack after their text
 // first, so small inserts need no move of main memory.
-uint8_t mcs_insert_system(uint32_t offset, const char* name, uint32_t length, const void* source);
-uint8_t mcs_insert_in_folder(const void* source, uint32_t offset, const char* folder,
-                             const char* name, uint32_t length);
-uint8_t mcs_insert_current(uint32_t offset, uint32_t length, const void* source);
+[[nodiscard]] uint8_t mcs_insert_system(uint32_t offset, const char* name, uint32_t length,
+                                        const void* source);
+[[nodiscard]] uint8_t mcs_insert_in_folder(const void* source, uint32_t offset, const char* folder,
+                                           const char* name, uint32_t length);
+[[nodiscard]] uint8_t mcs_insert_current(uint32_t offset, uint32_t length, const void* source);
 // Removes exactly length bytes at the offset (the last bytes of the item are then stale).
 // Cutting a whole item leaves it with 4 zero bytes (text items disappear); a text item's
 // slack of 4 bytes or more is given back.
-uint8_t mcs_cut_by_kind(int kind, const char* name, uint32_t length, uint32_t offset);
-uint8_t mcs_cut_in_folder(const char* folder, const char* name, uint32_t length);
-uint8_t mcs_cut_current(uint32_t length, uint32_t offset);
+[[nodiscard]] uint8_t mcs_cut_by_kind(int kind, const char* name, uint32_t length, uint32_t offset);
+[[nodiscard]] uint8_t mcs_cut_in_folder(const char* folder, const char* name, uint32_t length);
+[[nodiscard]] uint8_t mcs_cut_current(uint32_t length, uint32_t offset);
 // Deletes the item of the kind and name; MCS_NOT_FOUND when there is none.
-uint8_t mcs_delete_by_kind(int kind, const char* name);
+[[nodiscard]] uint8_t mcs_delete_by_kind(int kind, const char* name);
 // Deletes the item of the name whatever its kind; MCS_NOT_FOUND when there is none.
-uint8_t mcs_delete_in_folder(const char* folder, const char* name);
+[[nodiscard]] uint8_t mcs_delete_in_folder(const char* folder, const char* name);
 // Deletes every item of the folder; MCS_ERR_FOLDER_EMPTY when it holds none.
-uint8_t mcs_clear_folder(const char* folder);
+[[nodiscard]] uint8_t mcs_clear_folder(const char* folder);
 // Deletes every item of the folder whose type byte maps to no kind (work items an interrupted
 // application left behind); when the folder holds items, also forgets the current item.
 // Answers MCS_OK, or the folder lookup's error.
-uint8_t mcs_delete_unknown_kinds(const char* folder);
+[[nodiscard]] uint8_t mcs_delete_unknown_kinds(const char* folder);
 
 // --- Main memory as a whole and blocks ------------------------------------------------------
 
@@ -183,8 +187,8 @@ void mcs_reset();
 // head_source) and frees the block whatever the outcome; the item becomes current. A handle
 // that names no block answers MCS_NOT_FOUND; a block that does not fit main memory
 // MCS_ERR_NO_ROOM_CREATE.
-uint8_t mcs_store_block(uint32_t head_length, int kind, const char* name, McsHandle handle,
-                        const void* head_source);
+[[nodiscard]] uint8_t mcs_store_block(uint32_t head_length, int kind, const char* name,
+                                      McsHandle handle, const void* head_source);
 
 // No current item, for tests (the area and the slots have resets of their own).
 void mcs_items_reset();

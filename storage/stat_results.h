@@ -31,18 +31,19 @@ int item_stat_result_kind(int32_t kind, uint8_t& first, uint8_t& second);
 uint32_t item_stat_result_index(uint8_t second, uint16_t variable, uint8_t first, int32_t kind);
 // The variable's value into destination; answers the kept kind, ITEM_STAT_RESULT_NO_KIND for the
 // two head numbers when no kind is kept, ITEM_STAT_RESULT_NONE when there is no result.
-int32_t item_stat_result_get(uint16_t variable, CalcValue& destination);
+[[nodiscard]] int32_t item_stat_result_get(uint16_t variable, CalcValue& destination);
 
 // STAT + number re-created with count zero elements and the kind in header byte 0.
-int item_stat_list_create(int number, uint8_t kind, uint16_t count);
+[[nodiscard]] int item_stat_list_create(int number, uint8_t kind, uint16_t count);
 // STATV + number re-created with count elements, the kind and the two parameters in its header.
-int item_stat_result_store(int number, uint8_t kind, uint8_t first, uint8_t second, uint16_t count);
+[[nodiscard]] int item_stat_result_store(int number, uint8_t kind, uint8_t first, uint8_t second,
+                                         uint16_t count);
 // Writes element (1-based; past the end appends) of STATV0.
-int item_statv0_write(const CalcValue& value, uint32_t element);
+[[nodiscard]] int item_statv0_write(const CalcValue& value, uint32_t element);
 // Delete STATV0 and STATV1, or one of them, each with its companion.
 void item_stat_temp_delete();
 void item_statv0_delete();
 void item_statv1_delete();
 // STATV1 made a copy of the temporary list 0LIST0 with kind 19; ITEM_STAT_RESULT_NO_ITEM on
 // failure (STATV1 is then deleted).
-int item_statv1_rebuild();
+[[nodiscard]] int item_statv1_rebuild();

@@ -750,7 +750,8 @@ uint16_t catalog_open(int math_input) {
         popup_area_pack4(0, DISP_CONTENT_HEIGHT - 1, saved_area, 0, DISP_WIDTH - 1, POPUP_POP);
     } else {
         const int32_t position = KEY_INJECT_CODE;
-        key_queue_put(&position, &position, static_cast<int16_t>(KEY_CTRL_REDRAW), 0);
+        // A full queue loses the redraw request like a typed key.
+        (void)key_queue_put(&position, &position, static_cast<int16_t>(KEY_CTRL_REDRAW), 0);
     }
     text_state_restore(&print);
     status_display_mode = full_colour

@@ -231,7 +231,8 @@ bool code_of_position(int32_t column, int32_t row, int16_t queued, KeyCode* code
 
 void put_capture_request() {
     const int32_t position = KEY_INJECT_CODE;
-    key_queue_put(&position, &position, static_cast<int16_t>(KEY_CTRL_CAPTURE_RUN), 0);
+    // A full queue loses the capture request like a typed key.
+    (void)key_queue_put(&position, &position, static_cast<int16_t>(KEY_CTRL_CAPTURE_RUN), 0);
 }
 
 bool family_on(int family) {

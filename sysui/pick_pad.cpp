@@ -286,7 +286,8 @@ int key_virtual_pad(KeyCode code, KeyCode* chosen) {
         key_virtual_pad_restore_strip(strip);
     } else {
         const int32_t position = KEY_INJECT_CODE;
-        key_queue_put(&position, &position, static_cast<int16_t>(KEY_CTRL_REDRAW), 0);
+        // A full queue loses the redraw request like a typed key.
+        (void)key_queue_put(&position, &position, static_cast<int16_t>(KEY_CTRL_REDRAW), 0);
     }
     fkey_resume(0x1000);
     return result;
@@ -300,7 +301,9 @@ int key_inject_virtual(KeyCode code) {
     KeyCode chosen = 0;
     const int picked = key_virtual_pad(code, &chosen);
     const int32_t position = picked == 1 ? KEY_INJECT_CHAR : KEY_INJECT_CODE;
-    key_queue_put(&position, &position, static_cast<int16_t>(static_cast<uint16_t>(chosen)), 0);
+    // A full queue loses the chosen code like a typed key.
+    (void)key_queue_put(&position, &position, static_cast<int16_t>(static_cast<uint16_t>(chosen)),
+                        0);
     return 1;
 }
 

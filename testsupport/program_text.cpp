@@ -91,7 +91,8 @@ bool store_program(const char* name, std::string_view text, bool base_n) {
     std::string item(10, '\0');
     item[8] = base_n ? 1 : 0;
     item.append(tokens.data(), tokens.size() - 1);  // one terminator; 0xF700 holds a zero byte
-    mcs_delete_in_folder("system", name);
+    // A program of that name may not exist yet; the create answers.
+    (void)mcs_delete_in_folder("system", name);
     return mcs_create_by_kind(MCS_KIND_PROGRAM, name, static_cast<uint32_t>(item.size()),
                               item.data()) == MCS_OK;
 }

@@ -118,7 +118,7 @@ TEST_F(EndToEnd, ALowerCaseLetterOpensWhatItsCapitalOpens) {
     ASSERT_TRUE(calc->start());
     // A character code as the shell sends a typed PC character.
     const auto type_character = [this](int16_t character) {
-        key_queue_host_put(KEY_INJECT_CHAR, KEY_INJECT_CHAR, character);
+        EXPECT_EQ(key_queue_host_put(KEY_INJECT_CHAR, KEY_INJECT_CHAR, character), 1);
         return calc->wait_idle();
     };
     ASSERT_TRUE(type_character('A'));

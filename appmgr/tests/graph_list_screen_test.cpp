@@ -214,3 +214,25 @@ TEST(TableList, StoringFromTableSelectsForBoth) {
 }
 
 }  // namespace
+
+namespace {
+
+// The whole road in the application: Y1 = X^2, DRAW, TRACE from the SHIFT menu, one step right.
+// The readouts stand in the band of the function-key bar on the shown display (the bar of the
+// screen's empty menu must not wipe them).
+TEST_F(GraphList, TraceFromTheListShowsItsReadoutsOnTheDisplay) {
+    ASSERT_TRUE(calc->type("XTT X2 EXE F6 SHIFT F1 RIGHT"));
+    calc->save_png(test_output_path("graph_list_trace.png"));
+    int ink_left = 0;
+    int ink_right = 0;
+    for (int32_t y = 192; y < 216; ++y) {
+        for (int32_t x = 0; x < 384; ++x) {
+            if (calc->pixel(x, y) != RGB565_BLACK) continue;
+            (x < 192 ? ink_left : ink_right) += 1;
+        }
+    }
+    EXPECT_GT(ink_left, 30) << "X=0.1";
+    EXPECT_GT(ink_right, 30) << "Y=0.01";
+}
+
+}  // namespace

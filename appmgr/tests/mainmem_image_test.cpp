@@ -83,9 +83,9 @@ TEST_F(MainMemoryImage, ValuesSurviveStopAndStart) {
     EXPECT_EQ(launcher_state.menu_state, 3) << "a good image shows no notice";
 }
 
-// As a user would, in the calculation application: 5 stored into A (in linear input: the math
-// face does not run stores yet), the calculator stopped and started again; 1+2 calculated in the
-// math face, stopped and started again: the history and A are still there.
+// As a user would, in the calculation application: 5 stored into A in linear input, the
+// calculator stopped and started again; 1+2 calculated in the math face, stopped and started
+// again: the history and A are still there.
 TEST_F(MainMemoryImage, HistoryAndStoredValueSurviveByKeys) {
     // The general model's menu starts with the calculation application.
     const auto start_general = [this] {

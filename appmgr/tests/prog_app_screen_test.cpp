@@ -33,7 +33,7 @@ std::string text_of(const char* name) {
 
 int32_t ans_as_int() {
     CalcValue ans{};
-    mcs_alpha_fetch(ans, ALPHA_CODE_ANS);
+    EXPECT_EQ(mcs_alpha_fetch(ans, ALPHA_CODE_ANS), MCS_OK);
     return value_to_int32(ans);
 }
 
@@ -78,7 +78,7 @@ TEST_F(ProgramApp, CreateTypeRunAndShowTheValue) {
     ASSERT_TRUE(calc->type("F1"));  // EXE
     shot("result");
     CalcValue ans{};
-    mcs_alpha_fetch(ans, ALPHA_CODE_ANS);
+    EXPECT_EQ(mcs_alpha_fetch(ans, ALPHA_CODE_ANS), MCS_OK);
     EXPECT_EQ(value_to_int32(ans), 3);
     ASSERT_TRUE(calc->type("EXIT"));
 }
@@ -150,10 +150,10 @@ TEST_F(ProgramApp, PasswordGuardsTheEditorAndTheTextFile) {
     ASSERT_TRUE(calc->type("F1"));
     shot("run_asks");
     ASSERT_TRUE(calc->type("EXIT"));
-    mcs_alpha_fetch(ans, ALPHA_CODE_ANS);
+    EXPECT_EQ(mcs_alpha_fetch(ans, ALPHA_CODE_ANS), MCS_OK);
     EXPECT_EQ(value_to_int32(ans), 0);
     ASSERT_TRUE(calc->type("F1 LOG LN EXE"));
-    mcs_alpha_fetch(ans, ALPHA_CODE_ANS);
+    EXPECT_EQ(mcs_alpha_fetch(ans, ALPHA_CODE_ANS), MCS_OK);
     EXPECT_EQ(value_to_int32(ans), 7);
     ASSERT_TRUE(calc->type("EXIT F4 EXIT"));
     EXPECT_EQ(text_of("A"), "7");

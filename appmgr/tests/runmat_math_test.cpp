@@ -43,7 +43,7 @@ class MathFace : public ::testing::Test {
     // Characters typed as the menus give them (tokens that have no key of their own).
     bool chars(std::initializer_list<uint16_t> codes) {
         for (const uint16_t c : codes) {
-            key_queue_host_put(KEY_INJECT_CHAR, KEY_INJECT_CHAR, c);
+            if (key_queue_host_put(KEY_INJECT_CHAR, KEY_INJECT_CHAR, c) != 1) return false;
             if (!calc->wait_idle()) return false;
         }
         return true;
@@ -330,6 +330,29 @@ TEST_F(MathFace, ResultsShowInTheirFormsByTheSettings) {
     EXPECT_NE(value_is_complex(*linedoc_result_value(linedoc_state.line_count - 2)), 0);
     system_state.complex_mode = 0;
     system_state.display_format = norm;
+}
+
+TEST_F(MathFace, AnInverseDistributionWithASecondResultShowsItsWarning) {
+    // InvBinomialCD(0.2,3,0.5): the area 0.2 gives 1, the area lowered by one unit gives 0.
+    ASSERT_TRUE(chars({0xF98E, '0', '.', '2', ',', '3', ',', '0', '.', '5', ')'}));
+    ASSERT_TRUE(calc->type("EXE"));
+    ASSERT_TRUE(calc->save_png(test_output_path("runmat_math_invdist_warning.png")));
+    EXPECT_GT(headless_count(*calc, 0, 24, 383, 60, disp_palette_color(COLOR_RED)), 50);
+    ASSERT_TRUE(calc->type("EXIT"));
+    ASSERT_EQ(linedoc_line_type(1), line_type_word(LINE_RESULT));
+    EXPECT_EQ(value_to_int32(*linedoc_result_value(1)), 1);
+    // The next line clears what the last one left: no box.
+    ASSERT_TRUE(calc->type("2 EXE"));
+    EXPECT_EQ(linedoc_state.line_count, 5);
+}
+
+TEST_F(MathFace, LeavingTheApplicationEndsManualSimplification) {
+    system_state.simplify_setting = 1;  // manual: each line evaluates with it in force
+    ASSERT_TRUE(calc->type("1 FRAC 2 EXE"));
+    ASSERT_EQ(system_state.manual_simplify, 1);
+    ASSERT_TRUE(calc->type("MENU RIGHT EXE"));  // another application
+    EXPECT_EQ(system_state.manual_simplify, 0);
+    system_state.simplify_setting = 0;
 }
 
 }  // namespace

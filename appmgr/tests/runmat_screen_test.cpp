@@ -13,6 +13,8 @@
 #include "apps/runmat/linedoc/linedoc_status.h"
 #include "storage/alpha.h"
 #include "storage/list_items.h"
+#include "storage/mcs_area.h"
+#include "storage/mcs_items.h"
 #include "storage/replay_history.h"
 #include "sysui/base/display.h"
 #include "sysui/base/host.h"
@@ -78,6 +80,59 @@ TEST_F(LinearScreen, EnteringTakesTheGraphWorkAreasAndTheDefaultStatusColour) {
     EXPECT_EQ(status_full_colour_mode, 0);
 }
 
+// Main memory with room for no history: the math face gives way to the linear face without a
+// word when 44 bytes or fewer are free, and runs above that (item sizes go in steps of four, so
+// 48 is the next room that can be made).
+TEST_F(LinearScreen, TooLittleMemoryForTheHistoryRunsTheLinearFace) {
+    // Fills main memory until `left` bytes are free, as near as item sizes allow; the free room.
+    auto fill_to = [](uint32_t left) {
+        for (int n = 0; mcs_free_room() > left + 2000; ++n) {
+            const std::string name = "BIG" + std::to_string(n);
+            if (mcs_create_in_folder("@APLWORK", name.c_str(), 1000, nullptr) != MCS_OK) break;
+        }
+        uint32_t size = mcs_free_room() - left;
+        for (int tries = 0; tries < 40 && mcs_free_room() != left; ++tries) {
+            (void)mcs_delete_in_folder("@APLWORK", "LAST");
+            if (mcs_create_in_folder("@APLWORK", "LAST", size, nullptr) != MCS_OK) {
+                --size;
+                continue;
+            }
+            const uint32_t free_now = mcs_free_room();
+            if (free_now == left) break;
+            size = free_now > left ? size + (free_now - left) : size - (left - free_now);
+        }
+        return mcs_free_room();
+    };
+    auto history_exists = [] {
+        uint32_t size = 0;
+        return mcs_item_find("@RUNMAT", "RUN2D1", &size, nullptr, nullptr, nullptr) == 0;
+    };
+    struct Case {
+        uint32_t least;
+        uint32_t most;
+        uint8_t linear;
+    };
+    for (const Case c : {Case{RUNMAT_MATH_MIN_FREE, RUNMAT_MATH_MIN_FREE, 1},
+                         Case{RUNMAT_MATH_MIN_FREE + 1, RUNMAT_MATH_MIN_FREE + 4, 0}}) {
+        calc.reset();
+        calc = std::make_unique<HeadlessCalculator>();
+        model_region.store(MODEL_GENERAL);
+        ASSERT_TRUE(calc->start());
+        system_state.linear_input = 0;  // math input asked for, and no history yet
+        ASSERT_FALSE(history_exists());
+        uint32_t free_room = fill_to(c.least);
+        if (free_room < c.least) {
+            (void)mcs_delete_in_folder("@APLWORK", "LAST");
+            free_room = fill_to(c.most);
+        }
+        ASSERT_GE(free_room, c.least);
+        ASSERT_LE(free_room, c.most);
+        ASSERT_TRUE(calc->type("EXE"));
+        EXPECT_EQ(system_state.linear_input, c.linear) << free_room << " bytes free";
+        EXPECT_EQ(history_exists(), c.linear == 0) << free_room << " bytes free";
+    }
+}
+
 TEST_F(LinearScreen, ExeTakesBackTheProgramsShiftMenusAndTheAlternateColour) {
     fkey_set_family_word(FKEY_FAMILY_SHIFT, 14);
     status_full_colour_mode = 1;
@@ -124,7 +179,7 @@ TEST_F(LinearScreen, SumPrintsRightAlignedAndAgainOnExe) {
     ASSERT_TRUE(calc->type("EXE"));
     EXPECT_EQ(row(3), right("3"));
     CalcValue ans{};
-    mcs_alpha_fetch(ans, ALPHA_CODE_ANS);
+    EXPECT_EQ(mcs_alpha_fetch(ans, ALPHA_CODE_ANS), MCS_OK);
     EXPECT_EQ(value_to_int32(ans), 3);
 }
 
@@ -169,17 +224,21 @@ TEST_F(LinearScreen, NestedBracketsTakeTheirDepthColours) {
 TEST_F(LinearScreen, LongLinesWrapAtTwentyOneCells) {
     struct Case {
         int characters;
-        int rows;
+        int rows;        // of the text
+        int cursor_row;  // the cursor stands behind the last character
     };
-    for (const Case c : {Case{21, 2}, Case{42, 3}, Case{43, 3}}) {
+    for (const Case c : {Case{21, 1, 2}, Case{42, 2, 3}, Case{43, 3, 3}}) {
         ASSERT_TRUE(calc->type("AC"));
         std::string keys;
         for (int i = 0; i < c.characters; ++i) keys += i % 2 == 0 ? "1 " : "2 ";
         ASSERT_TRUE(calc->type(keys));
-        EXPECT_EQ(runmat_line_rows(runmat_screen_state().tokens), c.characters / 21 + 1)
-            << c.characters;
-        EXPECT_EQ(runmat_screen_state().row, c.rows) << c.characters;
+        EXPECT_EQ(runmat_line_rows(runmat_screen_state().tokens), c.rows) << c.characters;
+        EXPECT_EQ(runmat_screen_state().row, c.cursor_row) << c.characters;
     }
+    // A new line after 5 characters starts a row of its own.
+    ASSERT_TRUE(calc->type("AC 1 2 3 4 5 SHIFT EXE 6"));
+    EXPECT_EQ(runmat_line_rows(runmat_screen_state().tokens), 2);
+    EXPECT_EQ(runmat_screen_state().row, 2);
 }
 
 TEST_F(LinearScreen, HistoryRecallUpUpDownDown) {

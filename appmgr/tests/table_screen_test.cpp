@@ -116,6 +116,40 @@ TEST_F(TableApp, ValuesErrorsAndRowCommands) {
     EXPECT_EQ(rows_of_table(), 0);
 }
 
+// The value line under the table (display rows 168..191).
+std::vector<uint16_t> value_line(const HeadlessCalculator& calc) {
+    std::vector<uint16_t> out;
+    for (int32_t y = 168; y < 192; ++y) {
+        for (int32_t x = 0; x < 384; ++x) out.push_back(calc.pixel(x, y));
+    }
+    return out;
+}
+
+TEST_F(TableApp, FormatCommandsReformatTheValueLine) {
+    ASSERT_TRUE(calc->type("XTT EXE"));  // Y1 = X
+    range("12345", "12346", "1");
+    ASSERT_TRUE(calc->type("F6"));
+    const std::vector<uint16_t> plain = value_line(*calc);
+    // OPTN: F3 steps the exponent down (12.345E3), again (12345E0): each press another text.
+    ASSERT_TRUE(calc->type("OPTN F3"));
+    const std::vector<uint16_t> first = value_line(*calc);
+    calc->save_png(test_output_path("table_exponent_step.png"));
+    ASSERT_TRUE(calc->type("F3"));
+    const std::vector<uint16_t> second = value_line(*calc);
+    EXPECT_NE(first, plain);
+    EXPECT_NE(second, first);
+    // F4 steps up from there; F2 shows degrees, minutes and seconds.
+    ASSERT_TRUE(calc->type("F4"));
+    EXPECT_NE(value_line(*calc), second);
+    ASSERT_TRUE(calc->type("F2"));
+    calc->save_png(test_output_path("table_dms.png"));
+    EXPECT_NE(value_line(*calc), plain);
+    // A cursor move shows the plain value of the new cell; back up, the first one again.
+    ASSERT_TRUE(calc->type("DOWN UP"));
+    EXPECT_EQ(value_line(*calc), plain);
+    EXPECT_TRUE(equals(cell(1, 1), 12345)) << "the table keeps its values";
+}
+
 TEST_F(TableApp, ColumnToListKeepsTheValuesThatAreNotErrors) {
     ASSERT_TRUE(calc->type("1 / XTT EXE"));
     range("-2", "2", "1");

@@ -7,6 +7,7 @@
 #include "apps/graph/engine/graph_utils.h"
 #include "apps/graph/engine/graph_view.h"
 #include "apps/graph/graph_cursor.h"
+#include "apps/graph/prog/graph_prog.h"
 #include "apps/graph/screen/graph_background.h"
 #include "apps/graph/screen/graph_screen.h"
 #include "apps/graph/store/graph_funcs.h"
@@ -109,6 +110,7 @@ void graph_install_hooks() {
                                               gfunc_expr_copy,   graph_named_vwin_read,
                                               graph_factor_read, table_range_value};
     eval_set_graph_hooks(&eval_hooks);
+    graph_prog_install();
     static const PopupGraphCursorHooks cursor_hooks = {graph_cursor_state_get,
                                                        graph_cursor_state_set};
     popup_set_graph_cursor_hooks(&cursor_hooks);

@@ -188,7 +188,8 @@ int parse_for(const uint8_t*& cursor, uint8_t* token, CalcValue& value, bool ass
     if (assign) {
         CalcValue s{};
         std::memcpy(s.bytes, start.bytes, sizeof start.bytes);
-        item_alpha_set(s, variable);
+        // A program variable always has a slot and the start is no error value.
+        (void)item_alpha_set(s, variable);
     }
     frame.block.byte = variable;
     tok_next(cursor, token);
@@ -254,7 +255,8 @@ int for_test(const BcdNumber& current, const uint8_t*& cursor, uint8_t* token, C
     if (!number_is_error(current)) {
         CalcValue v{};
         std::memcpy(v.bytes, current.bytes, sizeof current.bytes);
-        item_alpha_set(v, frame.block.byte);
+        // A program variable always has a slot; error values were tested above.
+        (void)item_alpha_set(v, frame.block.byte);
     }
     return 1;
 }
@@ -286,7 +288,8 @@ int exec_next(const uint8_t*& cursor, uint8_t* token, CalcValue& value, ProgText
     cursor = prog_cursor_at(frame.block.position);
     set_token(token, cursor[-1]);  // the For statement's own end: a Disps there acts each pass
     CalcValue v{};
-    item_alpha_get(frame.block.byte, v);
+    // A program variable always has a slot.
+    (void)item_alpha_get(frame.block.byte, v);
     BcdNumber current{};
     if (for_number(v, current, true) == 0) {
         value = v;
@@ -548,7 +551,8 @@ int exec_dsz_isz(bool increment, const uint8_t*& cursor, uint8_t* token, CalcVal
     const uint8_t variable = prog_variable_code(token);
     if (variable == 0) return prog_set_error(value, CALC_ERR_SYNTAX);
     CalcValue v{};
-    item_alpha_get(variable, v);
+    // A program variable always has a slot.
+    (void)item_alpha_get(variable, v);
     if (value_is_complex(v) != 0) return prog_set_error(value, CALC_ERR_NOT_REAL_NUMBER);
     CalcValue one{};
     value_from_small_int(1, one);
@@ -562,7 +566,8 @@ int exec_dsz_isz(bool increment, const uint8_t*& cursor, uint8_t* token, CalcVal
     if (number_is_error(result)) return prog_set_error(value, result.bytes[1]);
     CalcValue stored{};
     std::memcpy(stored.bytes, result.bytes, sizeof result.bytes);
-    item_alpha_set(stored, variable);
+    // A program variable always has a slot; error results were reported above.
+    (void)item_alpha_set(stored, variable);
     tok_next(cursor, token);
     if (token[0] == TOK_END) return 1;
     if (prog_next_statement(cursor, token, value, screen) == 0) return 0;

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "apps/graph/prog/graph_prog.h"
 #include "apps/program/prog_capture.h"
 #include "apps/program/prog_run.h"
 #include "eval/format_number.h"
@@ -63,12 +64,36 @@ void prog_set_result_screen_hook(int32_t output_kind, ProgResultScreenHook hook)
     }
 }
 
+ProgResultScreenHook prog_result_screen_hook(int32_t output_kind) {
+    if (output_kind < OUTPUT_MATRIX || output_kind > OUTPUT_VECTOR) return nullptr;
+    return result_screen_hooks[output_kind];
+}
+
 void prog_print_value_converted(const CalcValue& value, ProgTextScreen& screen, int& printed_rows) {
     std::array<char, 128> text{};
     CalcValue copy = value;
     fmt_value_text(copy, text, option_for(screen.conversion));
     prog_print_value_right(text.data(), screen, printed_rows);
 }
+
+namespace {
+
+// G<>T and the graph commands of the SHIFT menus at "- Disp -": the graph screen of what the
+// program drew. 1 when it was left with EXE (the program goes on), 0 with the error or Break in
+// value, 2 to wait again.
+int disp_graph_key(KeyCode command, ProgTextScreen& screen, CalcValue& value) {
+    screen.overdraw = 1;
+    int32_t key = command == KEY_LEAVE ? 0 : command;
+    const int code = graph_prog_draw_command(key, 1);
+    if (code != 0) return prog_set_error(value, static_cast<uint16_t>(code));
+    if (key == KEY_CTRL_EXE) return 1;
+    if (key == KEY_CTRL_AC) return prog_set_error(value, CALC_ERR_BREAK);
+    prog_textscreen_redraw(screen);
+    prog_show_disp_mark(screen);
+    return 2;
+}
+
+}  // namespace
 
 int prog_display_wait(ProgTextScreen& screen, CalcValue& value, int& printed_rows) {
     prog_show_disp_mark(screen);
@@ -85,6 +110,12 @@ int prog_display_wait(ProgTextScreen& screen, CalcValue& value, int& printed_row
         if (key == KEY_CTRL_AC) {
             clear_mark(screen);
             return prog_set_error(value, CALC_ERR_BREAK);
+        }
+        if (key == KEY_LEAVE || key >= GRAPH_PROG_FIRST_COMMAND) {
+            if (basen) continue;
+            const int r = disp_graph_key(key, screen, value);
+            if (r != 2) return r;
+            continue;
         }
         if (!shows_value || printed_rows == 0) continue;
         // The format keys show the value again in another form.
@@ -114,6 +145,8 @@ int prog_display_wait(ProgTextScreen& screen, CalcValue& value, int& printed_row
     }
 }
 
+int prog_result_screen_goes_on = 0;
+
 int prog_display_wait_command(CalcValue& value, ProgTextScreen& screen, uint8_t* token) {
     screen.overdraw = 1;
     int key = KEY_CTRL_EXIT;
@@ -121,6 +154,7 @@ int prog_display_wait_command(CalcValue& value, ProgTextScreen& screen, uint8_t*
     const ProgResultScreenHook hook =
         kind >= OUTPUT_MATRIX && kind <= OUTPUT_VECTOR ? result_screen_hooks[kind] : nullptr;
     if (kind == OUTPUT_CAPTURE || hook != nullptr) {
+        prog_result_screen_goes_on = token[0] != 0 ? 1 : 0;
         key = kind == OUTPUT_CAPTURE ? show_capture(screen) : hook(kind, value, screen);
         busy_arm_break();
         if (key < 0) return prog_set_error(value, static_cast<uint16_t>(-key));

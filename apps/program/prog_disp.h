@@ -32,3 +32,7 @@ int prog_display_wait_command(CalcValue& value, ProgTextScreen& screen, uint8_t*
 using ProgResultScreenHook = int (*)(int32_t output_kind, const CalcValue& value,
                                      ProgTextScreen& screen);
 void prog_set_result_screen_hook(int32_t output_kind, ProgResultScreenHook hook);
+// While a result-screen hook runs: 1 when the program goes on after the screen, 0 at its end.
+extern int prog_result_screen_goes_on;
+// The hook installed for the output kind (null when none).
+ProgResultScreenHook prog_result_screen_hook(int32_t output_kind);

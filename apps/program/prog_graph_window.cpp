@@ -7,6 +7,7 @@
 #include "apps/program/prog_args.h"
 #include "apps/program/prog_run.h"
 #include "apps/program/prog_setting.h"
+#include "apps/program/prog_stat.h"
 #include "eval/token_cursor.h"
 #include "value/value.h"
 
@@ -136,7 +137,7 @@ int prog_exec_factor(const uint8_t*& cursor, uint8_t* token, CalcValue& value) {
 }
 
 int prog_exec_graph_setting(const uint8_t*& cursor, uint8_t* token, CalcValue& value,
-                            ProgTextScreen& /*screen*/) {
+                            ProgTextScreen& screen) {
     const uint16_t code = tok_code(token);
     int n = 0;
     switch (code) {
@@ -163,7 +164,7 @@ int prog_exec_graph_setting(const uint8_t*& cursor, uint8_t* token, CalcValue& v
             prog_sync_cursor(cursor);
             return 1;
         }
-        default:  // the statistics setting commands
-            return prog_set_error(value, CALC_ERR_SYSTEM);
+        default:
+            return prog_exec_stat_setting(cursor, token, value, screen);
     }
 }

@@ -135,7 +135,8 @@ int fill(const uint8_t*& cursor, uint8_t* token, CalcValue& value) {
         if (item_list_create_filled(v, ITEM_LIST_CODE_CURRENT_FILE, number, count) != 0) {
             return prog_set_error(value, CALC_ERR_MEMORY);
         }
-        if (name[0] != 0) item_list_subname_set(ITEM_LIST_CODE_CURRENT_FILE, number, name);
+        // The list exists now; the sub-name only goes in its companion's header.
+        if (name[0] != 0) (void)item_list_subname_set(ITEM_LIST_CODE_CURRENT_FILE, number, name);
     }
     prog_sync_cursor(cursor);
     return prog_expect_close(2, cursor, token, value);
@@ -222,7 +223,8 @@ int prog_exec_clr(ProgTextScreen& screen, const uint8_t*& cursor, uint8_t* token
     if (code == TOKEN_CLR_LIST) {
         if (tok_is_statement_end(token) != 0) {
             for (int n = 0; n <= ITEM_LIST_FILE_LISTS; ++n) {
-                item_list_delete(ITEM_LIST_CODE_CURRENT_FILE, n);
+                // ClrList clears what exists; an absent list is no error.
+                (void)item_list_delete(ITEM_LIST_CODE_CURRENT_FILE, n);
             }
         } else {
             int number = 0;
@@ -232,7 +234,8 @@ int prog_exec_clr(ProgTextScreen& screen, const uint8_t*& cursor, uint8_t* token
             } else if (prog_parse_list_arg(number, token, cursor, value) == 0) {
                 return 0;
             }
-            item_list_delete(ITEM_LIST_CODE_CURRENT_FILE, number);
+            // Clearing an absent list is no error.
+            (void)item_list_delete(ITEM_LIST_CODE_CURRENT_FILE, number);
         }
         prog_sync_cursor(cursor);
         return 1;
@@ -244,9 +247,10 @@ int prog_exec_clr(ProgTextScreen& screen, const uint8_t*& cursor, uint8_t* token
     if (tok_is_statement_end(token) != 0) {
         for (int n = 0; n <= 26; ++n) {
             if (is_matrix != 0) {
-                item_matrix_delete(n);
+                // ClrMat clears what exists; an absent item is no error.
+                (void)item_matrix_delete(n);
             } else {
-                item_vector_delete(n);
+                (void)item_vector_delete(n);
             }
         }
         prog_sync_cursor(cursor);
@@ -255,9 +259,10 @@ int prog_exec_clr(ProgTextScreen& screen, const uint8_t*& cursor, uint8_t* token
     const int number = eval_matrix_item_number(token);
     if (number < 0) return prog_set_error(value, CALC_ERR_SYNTAX);
     if (is_matrix != 0) {
-        item_matrix_delete(number);
+        // Clearing an absent item is no error.
+        (void)item_matrix_delete(number);
     } else {
-        item_vector_delete(number);
+        (void)item_vector_delete(number);
     }
     tok_next(cursor, token);
     prog_sync_cursor(cursor);

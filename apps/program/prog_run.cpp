@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "apps/graph/graph_app.h"
+#include "apps/graph/store/graph_work.h"
 #include "apps/program/app/prog_app.h"
 #include "apps/program/prog_args.h"
 #include "apps/program/prog_capture.h"
@@ -29,6 +30,7 @@
 #include "sysui/base/display.h"
 #include "sysui/base/host.h"
 #include "sysui/base/system_state.h"
+#include "sysui/error_box.h"
 #include "sysui/status_bar.h"
 #include "sysui/text.h"
 #include "value/value.h"
@@ -170,6 +172,10 @@ int exec_colour_prefix(CalcValue& value, const uint8_t*& cursor, uint8_t* token,
     if (colour < 0) return prog_set_error(value, CALC_ERR_SYNTAX);  // ColorAuto and F99C
     const int next = prog_statement_kind(cursor);
     if (next == 3) {
+        // The drawing statement takes its colour from the command-colour record.
+        if (graph_comclr_write(static_cast<uint8_t>(colour)) != 0) {
+            return prog_set_error(value, CALC_ERR_MEMORY);
+        }
         screen.output_kind = OUTPUT_GRAPH;
         return run_hooked(3, cursor, token, value, screen);
     }
@@ -606,9 +612,13 @@ int prog_next_statement(const uint8_t*& cursor, uint8_t* token, CalcValue& value
             while (frame.block_count > 0 && frame.block.kind == BLOCK_IF) prog_block_pop(frame);
             if (frame.block_count > 0) return prog_set_error(value, CALC_ERR_SYNTAX);
             if (prog_depth() <= 1 && prog_one_statement != 0 &&
-                (screen.output_kind == OUTPUT_VALUE || screen.output_kind == OUTPUT_LIST) &&
-                prog_stat_hooks().invdist_result_print != nullptr) {
-                (void)prog_stat_hooks().invdist_result_print();
+                (screen.output_kind == OUTPUT_VALUE || screen.output_kind == OUTPUT_LIST)) {
+                // More solutions may exist: the box of the warning the evaluation raised.
+                const uint8_t warning = eval_warning_take();
+                if (warning != 0) (void)err_warning_box_code(warning);
+                if (prog_stat_hooks().invdist_result_print != nullptr) {
+                    (void)prog_stat_hooks().invdist_result_print();
+                }
             }
             if (prog_depth() <= 1 && screen.output_kind >= OUTPUT_MATRIX) {
                 if (prog_display_wait_command(value, screen, token) == 0) return 0;
@@ -652,6 +662,7 @@ int prog_run(const uint8_t** cursor_io, CalcValue& value, int mode, ProgTextScre
     // A line of the calculation screen that is one statement shows the notices at its end.
     prog_one_statement = graph_app_is("@RUNMAT");
     dist_inv_second_reset();
+    eval_warning_clear();
     if (ok != 0 && mcs_free_room() <= PROG_MIN_FREE_MEMORY) {
         ok = prog_set_error(value, CALC_ERR_MEMORY);
     }

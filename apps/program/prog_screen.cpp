@@ -1,6 +1,8 @@
 // The program text screen (see prog_screen.h).
 #include "apps/program/prog_screen.h"
 
+#include "apps/graph/graph_app.h"
+
 #include <cstring>
 
 #include "sysui/base/calc_string.h"
@@ -190,7 +192,11 @@ void prog_textscreen_draw(ProgTextScreen& screen) {
 }
 
 void prog_textscreen_redraw(ProgTextScreen& screen) {
-    disp_fill_content_clipped(0, 0, DISP_WIDTH - 1, 24 * PROG_SCREEN_ROWS - 1, COLOR_WHITE);
+    // The calculation screen keeps its function-key bar; elsewhere a graph drawn by the program
+    // may cover the bar's rows too.
+    const int32_t last_row = graph_app_is("@RUNMAT") != 0 ? 24 * PROG_SCREEN_ROWS - 1
+                                                          : DISP_HEIGHT - DISP_STATUS_ROWS - 1;
+    disp_fill_content_clipped(0, 0, DISP_WIDTH - 1, last_row, COLOR_WHITE);
     prog_textscreen_draw(screen);
     if (screen.overdraw != 0) {
         uint8_t blanks[PROG_SCREEN_COLUMNS + 1];

@@ -634,7 +634,8 @@ int prog_exec_setting(const uint8_t*& cursor, uint8_t* token, CalcValue& value,
 
 int prog_exec_rnd(const uint8_t*& cursor, CalcValue& value, uint8_t* token) {
     CalcValue ans{};
-    item_alpha_get(ALPHA_CODE_ANS, ans);
+    // Ans always has a slot.
+    (void)item_alpha_get(ALPHA_CODE_ANS, ans);
     if (value_kind(ans) != VALUE_KIND_NUMBER) return prog_set_error(value, CALC_ERR_SYNTAX);
     const uint8_t format = system_state.display_format & 0x7F;
     const uint8_t digits = format & 0x0F;

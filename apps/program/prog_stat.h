@@ -1,18 +1,25 @@
-// What the interpreter needs of the statistics application, which is another application's
-// folder: the application manager installs its services here at start-up. Without them the
-// statistics calculations are System ERROR and no inverse-search warning is shown.
+// The statistics setting commands of programs, which arrive as setting statements: S-Gph1,
+// S-Gph2 and S-Gph3 (the statistical graphs' conditions in "G_CND" and "G_CNDEX"), the
+// calculations 1-Variable, 2-Variable and the regressions (run by the statistics application,
+// whose result page the next Disps or the end of the program shows), and D Var (the Dyna Graph
+// letter). Also what the interpreter needs of the statistics application, which is another
+// application's folder: the application manager installs its services here at start-up.
 // Calculator thread only.
 #pragma once
 
 #include <cstdint>
+
+#include "apps/program/prog_screen.h"
+#include "number/calc_value.h"
 
 struct ProgStatHooks {
     // Shows the inverse-search warning of the last inverse distribution calculation when there
     // is one: 1, else 0 (stat_invdist_result_print).
     int (*invdist_result_print)();
     // A statistics calculation of a program (sgraph_prog_calc_command): the calculation type
-    // (20 one-variable, 21 two-variable, 9-18, 25, 26 the regressions), the list numbers (y 0
-    // for one-variable, frequency 0 for frequency 1), show 0 to calculate; 0 or an error code.
+    // (20 one-variable, 21 two-variable, 9-18, 25, 26 the regressions), the list numbers (-1
+    // leaves the recorded one, frequency 0 for frequency 1), show 0 to calculate; 0 or an error
+    // code, key the key the program goes on with.
     int (*calc_command)(int32_t calc_type, int32_t x_list, int32_t show, int32_t y_list,
                         int32_t frequency_list, int32_t& key);
 };
@@ -21,3 +28,25 @@ struct ProgStatHooks {
 void prog_set_stat_hooks(const ProgStatHooks* hooks);
 // The installed hooks; every member null when none.
 const ProgStatHooks& prog_stat_hooks();
+
+// The statistics commands of the setting statement (the command token in the buffer, the cursor
+// behind it): 1 with the statement end in the buffer, 0 with the error in value. Any other
+// command is System ERROR.
+int prog_exec_stat_setting(const uint8_t*& cursor, uint8_t* token, CalcValue& value,
+                           ProgTextScreen& screen);
+// S-Gph1/2/3: draw flag, graph type, lists, marks, colour link and colours; both condition items
+// are written only when the whole statement was accepted.
+int prog_exec_sgph(const uint8_t*& cursor, uint8_t* token, CalcValue& value);
+// 1-Variable, 2-Variable and the regressions: lists checked (77 empty, 9 lengths, 87 the
+// residual list among them), output kind 10, then the calculation.
+int prog_exec_stat_calc(uint8_t* token, const uint8_t*& cursor, CalcValue& value,
+                        ProgTextScreen& screen);
+// D Var letter (A-Z but T, X, Y): the Dyna Graph variable.
+int prog_exec_dvar(const uint8_t*& cursor, uint8_t* token, CalcValue& value);
+// A colour token's code: Red 4, Blue 1, Green 2, Black 0, Magenta 5, Cyan 3, Yellow 6, and
+// ColorAuto 0xFD unless plain. 0, or 2 for any other token.
+int prog_colour_code(uint16_t token, uint8_t& out, int plain);
+// The flags of a colour argument: ColorAuto sets bit 1, ColorLighter sets bit 0, ColorNormal
+// clears bit 0, Black, Magenta, Cyan and Yellow clear bit 1, Red, Blue and Green leave them.
+// 0, or 2 for any other token.
+int prog_colour_modifier(uint8_t& flags, uint16_t token);

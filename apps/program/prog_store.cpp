@@ -198,7 +198,8 @@ int store_list(const uint8_t*& cursor, uint8_t* token, CalcValue& value, int& in
                                          static_cast<uint32_t>(element), value)
                : item_list_write_value(&value, ITEM_LIST_CODE_CURRENT_FILE, number, 0);
     if (written != 0) {
-        if (!exists) item_list_delete(ITEM_LIST_CODE_CURRENT_FILE, number);
+        // Clean-up of the half-made list; the write's own failure is what is reported.
+        if (!exists) (void)item_list_delete(ITEM_LIST_CODE_CURRENT_FILE, number);
         return fail(value, written == ITEM_LIST_FULL ? CALC_ERR_DIMENSION : CALC_ERR_MEMORY);
     }
     index = number;
@@ -301,7 +302,8 @@ int prog_store_matrix(CalcValue& value, int index, int is_matrix) {
     if (room < static_cast<uint64_t>(size) + NEW_ITEM_OVERHEAD) {
         return prog_set_error(value, CALC_ERR_MEMORY);
     }
-    if (exists) mcs_delete_by_kind(MCS_KIND_MATRIX, name);
+    // It exists (found just above), and the room for the new item was checked.
+    if (exists) (void)mcs_delete_by_kind(MCS_KIND_MATRIX, name);
     uint8_t header[ITEM_MATRIX_HEADER] = {};
     const uint16_t r16 = static_cast<uint16_t>(rows);
     const uint16_t c16 = static_cast<uint16_t>(columns);
@@ -310,7 +312,8 @@ int prog_store_matrix(CalcValue& value, int index, int is_matrix) {
     if (mcs_create_by_kind(MCS_KIND_MATRIX, name, size, nullptr) != MCS_OK ||
         mcs_write_current(sizeof header, header, 0) > MCS_WRITE_GREW ||
         mcs_write_current(data_bytes, elements, sizeof header) > MCS_WRITE_GREW) {
-        mcs_delete_by_kind(MCS_KIND_MATRIX, name);
+        // Clean-up after a failed create; the memory error is what is reported.
+        (void)mcs_delete_by_kind(MCS_KIND_MATRIX, name);
         return prog_set_error(value, CALC_ERR_MEMORY);
     }
     forget_block(value);
@@ -321,7 +324,8 @@ int prog_store_matrix(CalcValue& value, int index, int is_matrix) {
                                    : item_matrix_vector_convert(ITEM_MATRIX_ANS, ITEM_MATRIX_ANS,
                                                                 ITEM_VECTOR, ITEM_MATRIX);
         if (copied != 0) {
-            mcs_delete_by_kind(MCS_KIND_MATRIX, name);
+            // Clean-up after a failed copy; the memory error is what is reported.
+            (void)mcs_delete_by_kind(MCS_KIND_MATRIX, name);
             return prog_set_error(value, CALC_ERR_MEMORY);
         }
     }
@@ -347,7 +351,8 @@ int prog_store_ans(CalcValue& value) {
         case VALUE_KIND_ERROR:
             return 1;
         default:
-            item_alpha_set(value, ALPHA_CODE_ANS);
+            // Ans always has a slot and error values took the case above.
+            (void)item_alpha_set(value, ALPHA_CODE_ANS);
             return 1;
     }
 }
@@ -376,7 +381,8 @@ int prog_exec_simp(const uint8_t*& cursor, uint8_t* token, CalcValue& value) {
         value_from_small_int(n, factor);
     } else if (prog_variable_code(token) != 0 && token[0] != ALPHA_CODE_R &&
                token[0] != ALPHA_CODE_THETA) {
-        item_alpha_get(token[0], factor);
+        // A program variable always has a slot.
+        (void)item_alpha_get(token[0], factor);
         if (value_is_complex(factor) != 0) return prog_set_error(value, CALC_ERR_NOT_REAL_NUMBER);
         int32_t n = 0;
         if (prog_arg_real_check(factor, 0) == 0 || prog_arg_int(factor, n, 9999) == 0) {

@@ -3,6 +3,7 @@
 
 #include "apps/program/prog_comm.h"
 #include "apps/program/prog_command.h"
+#include "apps/program/prog_draw.h"
 #include "apps/program/prog_graph_window.h"
 #include "apps/program/prog_run.h"
 #include "apps/program/prog_setting.h"
@@ -36,4 +37,5 @@ void program_install_hooks() {
     prog_set_statement_hook(PROG_KIND_SEND, prog_exec_send);
     prog_set_statement_hook(PROG_KIND_RECEIVE, prog_exec_receive);
     prog_set_statement_hook(PROG_KIND_COMPORT, prog_exec_comport);
+    prog_draw_install();
 }

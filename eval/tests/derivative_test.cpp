@@ -227,15 +227,15 @@ TEST_F(Derivative, PointIsStoredIntoXUnlessItIsAnError) {
     CalcValue five{};
     const BcdNumber five_number = num("5");
     std::memcpy(five.bytes, five_number.bytes, 12);
-    mcs_alpha_store(five, T_X);
+    EXPECT_EQ(mcs_alpha_store(five, T_X), MCS_OK);
 
     CalcValue x;
     derive(1, {T_X, T_SQUARE}, "E16");
-    mcs_alpha_fetch(x, T_X);
+    EXPECT_EQ(mcs_alpha_fetch(x, T_X), MCS_OK);
     EXPECT_EQ(hex(value_real_part(x)), hex(num("5")));
 
     const Outcome o = derive(1, {T_X, T_SQUARE}, "2");
-    mcs_alpha_fetch(x, T_X);
+    EXPECT_EQ(mcs_alpha_fetch(x, T_X), MCS_OK);
     EXPECT_EQ(hex(value_real_part(x)), hex(num("2")));
     EXPECT_EQ(hex(o.out), hex(num("4")));
 }

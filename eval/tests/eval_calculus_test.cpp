@@ -39,7 +39,7 @@ class Calculus : public ExpressionTest {
   protected:
     void SetUp() override {
         ExpressionTest::SetUp();
-        item_alpha_set(number_value("7"), 'X');
+        EXPECT_EQ(item_alpha_set(number_value("7"), 'X'), 0);
     }
 };
 
@@ -241,7 +241,7 @@ TEST_F(Calculus, PreparedFormsGiveWhatTheTextGives) {
     const char* texts[] = {"X^2+3X-1", "sin X+cos (2X)", "√(X+1)÷(X-3)", "2X⌟3+1", "-X^2",
                            "AX+Ans",   "(X+1)(X-2)^2",   "1/(X-3)",      "Abs X!"};
     const char* points[] = {"0", "1.5", "3", "-2", "4", "1E-5"};
-    item_alpha_set(number_value("2"), 'A');
+    EXPECT_EQ(item_alpha_set(number_value("2"), 'A'), 0);
     for (const char* readable : texts) {
         const std::vector<uint8_t> text = tokens(readable);
         CalcExpr expr{};
@@ -257,7 +257,7 @@ TEST_F(Calculus, PreparedFormsGiveWhatTheTextGives) {
                 uint8_t t1[TOKEN_BUFFER_SIZE] = {};
                 const int ok1 = calc_expr_eval_at(expr, value_real_part(x), 'X', prepared, c1, t1,
                                                   nullptr, 0x810000);
-                item_alpha_set(x, 'X');
+                EXPECT_EQ(item_alpha_set(x, 'X'), 0);
                 const uint8_t* c2 = text.data();
                 uint8_t t2[TOKEN_BUFFER_SIZE] = {};
                 const int ok2 = eval_at_cursor_opts(t2, c2, parsed, 1, 0x810000);
@@ -291,7 +291,7 @@ TEST_F(Calculus, AcOnBreaksEveryLongLoop) {
             // Presses AC/ON once the calculation has armed break checking.
             while (!done.load() && break_check_enabled.load() == 0) std::this_thread::yield();
             std::this_thread::sleep_for(std::chrono::milliseconds(30));
-            key_queue_host_put(1, 1, 0);
+            EXPECT_EQ(key_queue_host_put(1, 1, 0), 1);
         });
         CalcValue v{};
         const int ok = eval(readable, v);

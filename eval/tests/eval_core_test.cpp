@@ -68,9 +68,9 @@ class EvalCore : public ::testing::Test {
         mcs_reset();
         system_state_reset();
         busy_state_reset();
-        item_alpha_set(number_value("3"), 'A');
-        item_alpha_set(number_value("5"), 'B');
-        item_alpha_set(number_value("2"), 'X');
+        EXPECT_EQ(item_alpha_set(number_value("3"), 'A'), 0);
+        EXPECT_EQ(item_alpha_set(number_value("5"), 'B'), 0);
+        EXPECT_EQ(item_alpha_set(number_value("2"), 'X'), 0);
     }
     void TearDown() override {
         system_state_reset();
@@ -344,7 +344,7 @@ CalcValue make_list(std::initializer_list<const char*> elements) {
 }
 
 TEST_F(EvalCore, ListResultRefusedWhereOnlyScalarsAreAcceptedAndFreed) {
-    mcs_alpha_store(make_list({"1", "2"}), ALPHA_CODE_ANS);
+    EXPECT_EQ(mcs_alpha_store(make_list({"1", "2"}), ALPHA_CODE_ANS), MCS_OK);
     const int before = mcs_block_count();
     const Outcome out = eval("Ans", EVAL_FLAG_SCALAR);
     EXPECT_EQ(out.ok, 0);
@@ -353,8 +353,8 @@ TEST_F(EvalCore, ListResultRefusedWhereOnlyScalarsAreAcceptedAndFreed) {
 }
 
 TEST_F(EvalCore, FailingListOperationFreesBothTemporaryLists) {
-    mcs_alpha_store(make_list({"1", "2"}), 'A');
-    mcs_alpha_store(make_list({"1", "2", "3"}), 'B');
+    EXPECT_EQ(mcs_alpha_store(make_list({"1", "2"}), 'A'), MCS_OK);
+    EXPECT_EQ(mcs_alpha_store(make_list({"1", "2", "3"}), 'B'), MCS_OK);
     const int before = mcs_block_count();
     const Outcome out = eval("A*B");
     EXPECT_EQ(out.ok, 0);
@@ -365,7 +365,7 @@ TEST_F(EvalCore, FailingListOperationFreesBothTemporaryLists) {
 }
 
 TEST_F(EvalCore, SiPrefixScalesEveryListElement) {
-    mcs_alpha_store(make_list({"1", "2"}), ALPHA_CODE_ANS);
+    EXPECT_EQ(mcs_alpha_store(make_list({"1", "2"}), ALPHA_CODE_ANS), MCS_OK);
     const Outcome out = eval("Ans\\x06");
     ASSERT_EQ(out.ok, 1) << int(error_of(out.value));
     ASSERT_EQ(value_kind(out.value), VALUE_KIND_LIST);
@@ -384,7 +384,7 @@ TEST_F(EvalCore, GraphFunctionCallEvaluatesInPlace) {
     ASSERT_EQ(out.ok, 1) << int(error_of(out.value));
     EXPECT_EQ(number_compare_stored(value_real_part(out.value), num("10")), CMP_EQUAL);
     CalcValue x{};
-    item_alpha_get('X', x);
+    EXPECT_EQ(item_alpha_get('X', x), MCS_OK);
     EXPECT_EQ(number_compare_stored(value_real_part(x), num("2")), CMP_EQUAL);
 }
 
@@ -545,7 +545,7 @@ TEST(EvalPrecedence, ShouldReduceFollowsTheFourRules) {
 // --- The derivative-carrying evaluation -------------------------------------------------------
 
 TEST_F(EvalCore, DerivativeCarryingOperandsFollowTheChainRule) {
-    item_alpha_set(number_value("3"), 'X');
+    EXPECT_EQ(item_alpha_set(number_value("3"), 'X'), 0);
     const struct {
         const char* text;
         const char* value;

@@ -26,7 +26,7 @@ class Functions : public ExpressionTest {
     void SetUp() override {
         ExpressionTest::SetUp();
         random_state_reset();
-        item_alpha_set(number_value("2"), 'X');
+        EXPECT_EQ(item_alpha_set(number_value("2"), 'X'), 0);
     }
 };
 
@@ -86,7 +86,7 @@ TEST_F(Functions, PixelTestChecksItsRangeBeforeTheScreen) {
     EXPECT_EQ(error("PxlTest(0,1)"), CALC_ERR_DOMAIN);
     EXPECT_EQ(error("PxlTest(188,1)"), CALC_ERR_DOMAIN);
     EXPECT_EQ(error("PxlTest(1,380)"), CALC_ERR_DOMAIN);
-    EXPECT_EQ(error("PxlTest(1,1)"), CALC_ERR_NO_DATA);  // no graph screen drawn
+    EXPECT_EQ(real("PxlTest(1,1)"), -1);  // no graph screen drawn
 }
 
 // --- Strings and cells

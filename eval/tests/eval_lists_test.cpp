@@ -233,7 +233,7 @@ TEST_F(EvalLists, LiteralWithTheHeapExhaustedIsMemoryError) {
 TEST_F(EvalLists, StoredListsAndTheirElements) {
     store_list(1, {"10", "20", "30"});
     store_list(2, {"1", "2"});
-    item_alpha_set(number("2"), 'A');
+    EXPECT_EQ(item_alpha_set(number("2"), 'A'), 0);
     EXPECT_TRUE(is_list(eval("List 1"), {"10", "20", "30"}));
     EXPECT_TRUE(is_list(eval("List1"), {"10", "20", "30"}));
     EXPECT_TRUE(is_list(eval("List A"), {"1", "2"}));
@@ -398,8 +398,8 @@ TEST_F(EvalLists, ListReferences) {
         const char* text;
         int expected;
     };
-    item_alpha_set(number("26"), 'B');
-    item_alpha_set(number("27"), 'C');
+    EXPECT_EQ(item_alpha_set(number("26"), 'B'), 0);
+    EXPECT_EQ(item_alpha_set(number("27"), 'C'), 0);
     const Case cases[] = {
         {"3", 3},
         {"26", 26},

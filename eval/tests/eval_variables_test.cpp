@@ -134,17 +134,17 @@ TEST_F(Variables, GetkeyCodesTheLastKeyAndEmptiesTheQueue) {
 
     int32_t column = 2;
     int32_t row = 5;
-    key_queue_put(&column, &row, 0, 0);
+    EXPECT_EQ(key_queue_put(&column, &row, 0, 0), 1);
     column = 3;
     row = 4;
-    key_queue_put(&column, &row, 0, 0);
+    EXPECT_EQ(key_queue_put(&column, &row, 0, 0), 1);
     ASSERT_EQ(eval_op_getkey(op), 1);
     EXPECT_EQ(number_compare_stored(op.slot[0], stored("33")), CMP_EQUAL);
     EXPECT_EQ(key_queue_count(), 0);
 
     column = 1;
     row = 1;
-    key_queue_put(&column, &row, 0, 0);
+    EXPECT_EQ(key_queue_put(&column, &row, 0, 0), 1);
     EXPECT_EQ(eval_op_getkey(op), 0);
     EXPECT_EQ(op.slot[0].bytes[1], CALC_ERR_BREAK);
 }

@@ -83,7 +83,7 @@ class ExpressionTest : public ::testing::Test {
     }
     double x_now() {
         CalcValue x{};
-        item_alpha_get('X', x);
+        EXPECT_EQ(item_alpha_get('X', x), MCS_OK);
         return to_double(value_real_part(x));
     }
 

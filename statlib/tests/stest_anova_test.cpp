@@ -300,9 +300,9 @@ TEST_F(StestAnova, TwoWayOneObservationPerCellAndFailures) {
         EXPECT_EQ(stest_two_way_anova(r, 0), f.code);
         EXPECT_TRUE(no_work_items());
     }
-    item_list_delete(ITEM_LIST_CODE_CURRENT_FILE, 1);
-    item_list_delete(ITEM_LIST_CODE_CURRENT_FILE, 2);
-    item_list_delete(ITEM_LIST_CODE_CURRENT_FILE, 3);
+    EXPECT_EQ(item_list_delete(ITEM_LIST_CODE_CURRENT_FILE, 1), 0);
+    EXPECT_EQ(item_list_delete(ITEM_LIST_CODE_CURRENT_FILE, 2), 0);
+    EXPECT_EQ(item_list_delete(ITEM_LIST_CODE_CURRENT_FILE, 3), 0);
     EXPECT_EQ(stest_two_way_anova(r, 0), 77);
 }
 

@@ -171,7 +171,7 @@ TEST_F(Clip, HostedInANotebookStripTheFolderStaysBelowTheRecordedRoom) {
     }
 
     // No clipboard yet: the new item and its directory entry are added to the extent.
-    mcs_delete_by_kind(MCS_KIND_REV2, "CLIP");
+    EXPECT_EQ(mcs_delete_by_kind(MCS_KIND_REV2, "CLIP"), MCS_OK);
     const uint32_t empty = mcs_folder_extent("@REV2");
     g_hosting_room = empty + 4 + 20;
     EXPECT_EQ(item_clip_store(u8("ab"), 2, CLIP_FORM_LINEAR), MCS_ERR_NO_ROOM_CREATE);

@@ -203,7 +203,7 @@ TEST_F(McsAreaItems, DirectoryIsSortedByKeyBytes) {
               MCS_CODE_ITEM_NOT_FOUND);
     uint32_t index = 99;
     McsKey key{};
-    mcs_name_key("C", &key);
+    EXPECT_EQ(mcs_name_key("C", &key), 0);
     EXPECT_EQ(mcs_dir_search(folder(2), key, &index), MCS_CODE_ITEM_NOT_FOUND);
     EXPECT_EQ(index, 3u);  // between "B" and "Z9"
 }
@@ -238,7 +238,7 @@ TEST_F(McsAreaItems, RewriteKeepsTheStartAndCopiesTheNewBytes) {
         EXPECT_EQ(item_bytes("main", "A"), fresh);
         EXPECT_EQ(item_bytes("main", "B"), pattern(8, 50));
         uint8_t type = 0;
-        mcs_item_find("main", "A", nullptr, nullptr, &type, nullptr);
+        EXPECT_EQ(mcs_item_find("main", "A", nullptr, nullptr, &type, nullptr), 0);
         EXPECT_EQ(type, c.type);
         EXPECT_EQ(check(), 0);
     }
@@ -334,7 +334,7 @@ TEST_F(McsAreaItems, CopyAndMove) {
     EXPECT_EQ(item_bytes("main", "T"), pattern(20, 5));
     EXPECT_EQ(item_bytes("@APLWORK", "S"), pattern(20, 5));
     uint8_t type = 0;
-    mcs_item_find("main", "T", nullptr, nullptr, &type, nullptr);
+    EXPECT_EQ(mcs_item_find("main", "T", nullptr, nullptr, &type, nullptr), 0);
     EXPECT_EQ(type, 0xD3);
 
     // An existing destination is resized and overwritten.
@@ -548,7 +548,7 @@ TEST_F(McsAreaRefs, ReferencesFollowItemDataWhenEarlierItemsChange) {
     mcs_main_ref_release(ref_a);
     EXPECT_EQ(mcs_pointer_where(other), MCS_WHERE_MAIN);
     // Clearing main memory leaves no reference naming anything.
-    mcs_init();
+    EXPECT_EQ(mcs_init(), 0);
     EXPECT_EQ(mcs_handle_data(ref_z), nullptr);
     EXPECT_EQ(mcs_handle_data(ref_p), nullptr);
 }
@@ -609,7 +609,7 @@ TEST_F(McsAreaCheck, CheckFindsEachKindOfDamage) {
         {"zero size",
          [] {
              uint32_t pos = 0;
-             mcs_item_find("main", "A", nullptr, &pos, nullptr, nullptr);
+             EXPECT_EQ(mcs_item_find("main", "A", nullptr, &pos, nullptr, nullptr), 0);
              McsDirEntry e = mcs_dir_entry_read(pos);
              e.size = 0;
              mcs_dir_entry_write(pos, e);
@@ -618,7 +618,7 @@ TEST_F(McsAreaCheck, CheckFindsEachKindOfDamage) {
         {"odd size",
          [] {
              uint32_t pos = 0;
-             mcs_item_find("main", "A", nullptr, &pos, nullptr, nullptr);
+             EXPECT_EQ(mcs_item_find("main", "A", nullptr, &pos, nullptr, nullptr), 0);
              McsDirEntry e = mcs_dir_entry_read(pos);
              e.size = 6;
              mcs_dir_entry_write(pos, e);
@@ -627,7 +627,7 @@ TEST_F(McsAreaCheck, CheckFindsEachKindOfDamage) {
         {"broken offset chain",
          [] {
              uint32_t pos = 0;
-             mcs_item_find("main", "B", nullptr, &pos, nullptr, nullptr);
+             EXPECT_EQ(mcs_item_find("main", "B", nullptr, &pos, nullptr, nullptr), 0);
              McsDirEntry e = mcs_dir_entry_read(pos);
              e.data_offset += 4;
              mcs_dir_entry_write(pos, e);
@@ -917,7 +917,7 @@ TEST_F(McsAreaProperty, RandomOperationsKeepTheAreaConsistentAndMatchTheModel) {
                 for (const auto& [k, v] : model.items) {
                     if (k.first == fold) {
                         McsKey key{};
-                        mcs_name_key(k.second.c_str(), &key);
+                        EXPECT_EQ(mcs_name_key(k.second.c_str(), &key), 0);
                         expected_names.push_back(key_text(key));
                     }
                 }
@@ -968,10 +968,10 @@ TEST_F(McsFolders, DeleteFreesOnlyEmptyUserFolders) {
     ASSERT_EQ(mcs_folder_create("EMPTY", &index), 0);
     ASSERT_EQ(mcs_item_write("FULL", "I", 0x85, 8, nullptr), 0);
     McsFolderEntry* f = nullptr;
-    mcs_folder_find("PROT", &f, nullptr);
+    ASSERT_EQ(mcs_folder_find("PROT", &f, nullptr), 0);
     f->flags = MCS_FOLDER_PROTECTED;
     int curr = 0;
-    mcs_folder_find("CURR", nullptr, &curr);
+    ASSERT_EQ(mcs_folder_find("CURR", nullptr, &curr), 0);
     mcs_area().header.current_folder = mcs_folder_entry_pos(curr);
 
     struct Case {

@@ -59,11 +59,11 @@ extern int32_t busy_phase;
 // Empties the key queue (keys typed during long work are lost), busy_tick, then the draw hook
 // with the new frame when there is one; 1 when break checking is on and a break
 // is requested, else 0. The request is not cleared.
-int busy_tick_check_break();
+[[nodiscard]] int busy_tick_check_break();
 
 // Empties the key queue; 0 at once when break checking is off, 1 at once when a break is
 // requested; otherwise ticks, and on a new frame calls the draw hook and advances busy_phase; 0.
-int busy_poll_break();
+[[nodiscard]] int busy_poll_break();
 
 // Draws the first frame through the draw hook unless a frame is shown already: the indicator
 // of work that cannot be broken off.

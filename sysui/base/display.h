@@ -7,6 +7,7 @@
 // Calculator thread only.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 
@@ -47,13 +48,16 @@ extern uint8_t Vram[VRAM_BYTES];
 static_assert(sizeof(Vram) == VRAM_BYTES);
 static_assert(VRAM_BYTES == VRAM_ROW_BYTES * DISP_HEIGHT);
 
-// Unchecked access for drawers that have clipped already (screen coordinates).
+// Unchecked access for drawers that have clipped already (screen coordinates; a point off the
+// screen is a drawer's fault, asserted in debug builds).
 inline uint16_t disp_vram_get(int32_t x, int32_t screen_y) {
+    assert(x >= 0 && x < DISP_WIDTH && screen_y >= 0 && screen_y < DISP_HEIGHT);
     const uint8_t* p = Vram + static_cast<size_t>(screen_y) * VRAM_ROW_BYTES + 2 * x;
     return static_cast<uint16_t>(p[0] << 8 | p[1]);
 }
 // Does not widen the changed area: the caller reports what it wrote with disp_dirty_add.
 inline void disp_vram_put_raw(int32_t x, int32_t screen_y, uint16_t colour) {
+    assert(x >= 0 && x < DISP_WIDTH && screen_y >= 0 && screen_y < DISP_HEIGHT);
     uint8_t* p = Vram + static_cast<size_t>(screen_y) * VRAM_ROW_BYTES + 2 * x;
     p[0] = static_cast<uint8_t>(colour >> 8);
     p[1] = static_cast<uint8_t>(colour);

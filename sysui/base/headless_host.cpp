@@ -52,7 +52,8 @@ void HeadlessHost::message_pending() {
         if (!serve_now) ++posted_;
     }
     if (serve_now) {
-        host_serve_pending();
+        // Nothing to do when the message was served meanwhile.
+        (void)host_serve_pending();
     } else {
         posted_changed_.notify_all();
     }

@@ -11,11 +11,11 @@ constexpr size_t HEAP_SLOTS = 0x40000;
 
 // A new block of size bytes; null for a size of HEAP_LIMIT or more, when the total would pass
 // HEAP_LIMIT, or when every slot is in use. A size of 0 gives a distinct, empty block.
-void* heap_alloc(size_t size);
+[[nodiscard]] void* heap_alloc(size_t size);
 // Resizes a block of the heap (its first bytes are kept) and answers its new address; null,
 // with the block and the total unchanged, when the block is not the heap's or the new total
 // would pass HEAP_LIMIT.
-void* heap_realloc(void* block, size_t size);
+[[nodiscard]] void* heap_realloc(void* block, size_t size);
 // Frees a block of the heap; null and blocks the heap does not hold are left alone.
 void heap_free(void* block);
 // Frees every block: at the calculator side's start, at each application start and return to

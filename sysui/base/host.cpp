@@ -297,9 +297,10 @@ int host_send(const HostMessage& message) {
 }
 
 void host_report_key_queue_empty(int32_t last_column, int32_t last_row) {
-    host_send(HostMessage{HOST_MSG_KEY_QUEUE_EMPTY, {0, 0, 0, 0}});
+    // Without a host the report goes nowhere, as documented.
+    (void)host_send(HostMessage{HOST_MSG_KEY_QUEUE_EMPTY, {0, 0, 0, 0}});
     if (last_column != 0 || last_row != 0) {
-        host_send(HostMessage{HOST_MSG_KEY_TAKEN, {last_column, last_row, 0, 0}});
+        (void)host_send(HostMessage{HOST_MSG_KEY_TAKEN, {last_column, last_row, 0, 0}});
     }
 }
 
@@ -375,22 +376,23 @@ void debug_trace_text(const uint8_t* text) {
 // ---- Display transfer ---------------------------------------------------------------------------
 
 void lcd_request_full_update() {
-    host_send(HostMessage{HOST_MSG_LCD_REFRESH_ALL, {0, 0, 0, 0}});
+    // Without a host a refresh goes nowhere, as documented.
+    (void)host_send(HostMessage{HOST_MSG_LCD_REFRESH_ALL, {0, 0, 0, 0}});
 }
 
 void lcd_request_rows_update(int32_t first, int32_t last) {
-    host_send(HostMessage{HOST_MSG_LCD_REFRESH_ROWS, {first, last, 0, 0}});
+    (void)host_send(HostMessage{HOST_MSG_LCD_REFRESH_ROWS, {first, last, 0, 0}});
 }
 
 void lcd_put_pixel(int32_t x, int32_t y, uint16_t colour) {
-    host_send(HostMessage{HOST_MSG_LCD_SET_PIXEL, {x, y, colour, 0}});
+    (void)host_send(HostMessage{HOST_MSG_LCD_SET_PIXEL, {x, y, colour, 0}});
     grow_sent_rect(x, y);
 }
 
 void lcd_flush_dirty_rect() {
     const LcdRect r = sent_rect;
     if (r.x < 0 || r.y < 0 || r.width < 0 || r.height < 0) return;
-    host_send(HostMessage{HOST_MSG_LCD_REFRESH_RECT, {r.x, r.y, r.width, r.height}});
+    (void)host_send(HostMessage{HOST_MSG_LCD_REFRESH_RECT, {r.x, r.y, r.width, r.height}});
 }
 
 void lcd_dirty_rect_reset() {

@@ -190,14 +190,14 @@ void host_detach();
 CalcHost* host_attached();
 // Window thread: handles the posted message, if any, through the host's handler and releases
 // the calculator thread. Answers 1 when a message was handled, 0 when none was waiting.
-int host_serve_pending();
+[[nodiscard]] int host_serve_pending();
 
 // ---- Calling the host (calculator side) -------------------------------------------------------
 
 // Posts a message and waits until the window thread has handled it (see the top of this file).
 // Answers 1 when a host handled it, 0 when it went nowhere (no host, or the host was detached
 // while the caller waited).
-int host_send(const HostMessage& message);
+[[nodiscard]] int host_send(const HostMessage& message);
 
 // HOST_MSG_KEY_QUEUE_EMPTY, then HOST_MSG_KEY_TAKEN when (column, row) is not (0, 0). For the
 // key queue's wait.
@@ -210,7 +210,7 @@ int64_t host_calendar_time_s();
 void host_sleep_ms(uint32_t ms);
 std::filesystem::path host_user_folder();
 std::filesystem::path host_storage_root();
-bool host_timer_set(int32_t window_timer_id, uint32_t interval_ms);
+[[nodiscard]] bool host_timer_set(int32_t window_timer_id, uint32_t interval_ms);
 // The host's saved state (CalcHost::saved_language, restore_saved_state); without a host -1
 // and nothing.
 int32_t host_saved_language();

@@ -1,6 +1,7 @@
 // The key queue, its break and busy-class side effects, and the pseudo-key handshake.
 #include "sysui/base/key_queue.h"
 
+#include <cassert>
 #include <condition_variable>
 #include <mutex>
 #include <utility>
@@ -76,6 +77,7 @@ int32_t count_locked() {
 KeyMask key_mask = 0;
 
 int key_queue_put(const int32_t* column, const int32_t* row, int16_t code, int remember) {
+    assert(column != nullptr && row != nullptr);
     const int32_t c = *column;
     const int32_t r = *row;
     // The whole put, handshake included, happens under the lock: a withdrawal after releasing
@@ -231,6 +233,7 @@ void take_for_caller(void* context) {
 }  // namespace
 
 int key_queue_get(int32_t* column, int32_t* row, int16_t* code) {
+    assert(column != nullptr && row != nullptr && code != nullptr);
     TakenKey taken{};
     // The launcher keeps its key-wait resume point around the whole wait, MENU included.
     if (wait_hooks.run_in_wait_point != nullptr) {

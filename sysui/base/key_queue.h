@@ -72,11 +72,12 @@ constexpr uint8_t KEY_CLASS_AC_ON = 16;
 // queued; 3 (column 7) or 2 (column 6) for a pseudo key answered by the handshake, which is
 // then not queued. remember 1 makes the position the last reported one (the host's key-press
 // path); injections pass 0. AC/ON (1, 1) while break checking is armed sets the break request.
-int key_queue_put(const int32_t* column, const int32_t* row, int16_t code, int remember);
+[[nodiscard]] int key_queue_put(const int32_t* column, const int32_t* row, int16_t code,
+                                int remember);
 
 // The host's key path, shaped for HeadlessKeySink: a key position put with remember 1, or for
 // a negative position the injected code put with remember 0.
-int key_queue_host_put(int32_t column, int32_t row, int16_t code);
+[[nodiscard]] int key_queue_host_put(int32_t column, int32_t row, int16_t code);
 
 // Calculator thread. Waits until a key is queued and delivers the oldest; always 0. It sleeps
 // 10 ms (host_sleep_ms) before it looks; on finding the queue empty it reports that to the host

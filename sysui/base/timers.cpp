@@ -2,6 +2,7 @@
 #include "sysui/base/timers.h"
 
 #include <atomic>
+#include <cassert>
 #include <chrono>
 #include <map>
 #include <mutex>
@@ -95,6 +96,8 @@ int64_t tick_rate() {
 // ---- Timers ------------------------------------------------------------------------------------
 
 int timer_register(int32_t id, TimerHandler handler, uint32_t interval_ms) {
+    // A null handler would only fail later, on the window thread, when the timer fires.
+    assert(handler != nullptr);
     if (key_log_playback_flag.load() != 0) return 0;
     TimerTable& t = table();
     std::lock_guard<std::mutex> lock(t.mutex);
@@ -145,7 +148,8 @@ int timer_remove(int32_t id) {
 }
 
 void timer_start_all() {
-    for (int32_t id = TIMER_BULK_FIRST; id <= TIMER_BULK_LAST; ++id) timer_start(id);
+    // The bulk operations skip refused ids by design.
+    for (int32_t id = TIMER_BULK_FIRST; id <= TIMER_BULK_LAST; ++id) (void)timer_start(id);
 }
 
 int timer_stop_all() {
@@ -157,7 +161,8 @@ int timer_stop_all() {
 }
 
 void timer_remove_all() {
-    for (int32_t id = TIMER_BULK_FIRST; id <= TIMER_BULK_LAST; ++id) timer_remove(id);
+    // The bulk operations skip refused ids by design.
+    for (int32_t id = TIMER_BULK_FIRST; id <= TIMER_BULK_LAST; ++id) (void)timer_remove(id);
 }
 
 void timer_window_callback(int32_t window_timer_id) {

@@ -70,23 +70,23 @@ enum TimerResult : int {
 
 // Registration as the applications do it: when no timer of the id exists and no key log is
 // being replayed, creates {handler, interval, not running} and answers 1; otherwise leaves
-// everything alone and answers 0. Calculator thread.
-int timer_register(int32_t id, TimerHandler handler, uint32_t interval_ms);
+// everything alone and answers 0. Calculator thread; the handler must not be null.
+[[nodiscard]] int timer_register(int32_t id, TimerHandler handler, uint32_t interval_ms);
 // Copies the timer of the id into *timer (when not null); false when there is none.
-bool timer_find(int32_t id, CalcTimer* timer);
+[[nodiscard]] bool timer_find(int32_t id, CalcTimer* timer);
 
 // Calculator thread. 0 started, or already running (nothing changes); -1 refused; -2 none. A
 // host that cannot set the timer (or no host) leaves the timer stopped; the answer is still 0.
-int timer_start(int32_t id);
+[[nodiscard]] int timer_start(int32_t id);
 // 0 stopped, or not running; -1 refused; -2 none.
-int timer_stop(int32_t id);
+[[nodiscard]] int timer_stop(int32_t id);
 // Stops the timer and erases it: 0 removed; -1 refused; -2 none.
-int timer_remove(int32_t id);
+[[nodiscard]] int timer_remove(int32_t id);
 // Starts every registered, stopped timer among ids 4..10, skipping refused ids.
 void timer_start_all();
 // Stops every running timer among ids 4..10; answers 1 when at least one of them is registered
 // and was not refused (running or not), else 0.
-int timer_stop_all();
+[[nodiscard]] int timer_stop_all();
 // Stops and removes the timers 4..10, skipping refused ids.
 void timer_remove_all();
 

@@ -87,13 +87,13 @@ TEST_F(BusyTest, DrawKeepsThePictureForTheDisplay) {
 
 TEST_F(BusyTest, TwoPollsInOneSecondDrawOnce) {
     fake_ticks = 7000;
-    busy_tick_check_break();
+    EXPECT_EQ(busy_tick_check_break(), 0);
     fake_ticks = 7999;
-    busy_tick_check_break();
+    EXPECT_EQ(busy_tick_check_break(), 0);
     EXPECT_EQ(busy_state.draw_count, 1u);
     EXPECT_EQ(busy_state.shown_frame, 2);
     fake_ticks = 8000;
-    busy_tick_check_break();
+    EXPECT_EQ(busy_tick_check_break(), 0);
     EXPECT_EQ(busy_state.draw_count, 2u);
     EXPECT_EQ(busy_state.shown_frame, 3);
 }

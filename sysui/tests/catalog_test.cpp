@@ -262,7 +262,7 @@ TEST_F(Catalog, ScreensForReview) {
         const uint64_t idle = host_.idle_count();
         // Typed as the window thread types them.
         for (const ScriptedKey& k : key_script(keys, 8)) {
-            key_queue_host_put(k.column, k.row, k.code);
+            EXPECT_EQ(key_queue_host_put(k.column, k.row, k.code), 1);
         }
         ASSERT_TRUE(host_.wait_idle_after(idle, 20000));
         save(name);
@@ -276,7 +276,7 @@ TEST_F(Catalog, ScreensForReview) {
     shoot({F(6)}, "main_group");
     shoot({'2'}, "calculation_group");
     shoot({'1'}, "matrix_list");
-    key_queue_host_put(KEY_INJECT_CODE, KEY_INJECT_CODE, KEY_CTRL_AC);
+    EXPECT_EQ(key_queue_host_put(KEY_INJECT_CODE, KEY_INJECT_CODE, KEY_CTRL_AC), 1);
     calc.join();
     EXPECT_EQ(code, 0);
 }

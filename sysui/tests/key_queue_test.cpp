@@ -784,7 +784,7 @@ TEST_F(BreakTest, PhaseWrapsAfterFifteen) {
     busy_arm_break();
     for (int i = 1; i <= 17; ++i) {
         host_.advance_clock(1000);
-        busy_poll_break();
+        EXPECT_EQ(busy_poll_break(), 0);
         EXPECT_EQ(busy_phase, i % 16) << i;
     }
 }
@@ -906,10 +906,12 @@ TEST_F(BreakTest, TwoThreadsStreamKeysAndBreak) {
         while (!armed.load()) std::this_thread::yield();
         for (int i = 0; i < 50; ++i) {
             Pos p = POSITIONS[i % 7];
-            key_queue_put(&p.column, &p.row, 0, 1);
+            // The queue may be full here: a refused key is legitimate, the poll drops them all.
+            (void)key_queue_put(&p.column, &p.row, 0, 1);
         }
         Pos ac = K_AC;
-        key_queue_put(&ac.column, &ac.row, 0, 1);
+        // A full queue refuses AC/ON too, but its break request still gets through.
+        (void)key_queue_put(&ac.column, &ac.row, 0, 1);
         ac_pressed.store(true);
     });
 
@@ -944,7 +946,7 @@ TEST_F(BreakTest, TwoThreadsStreamKeysAndBreak) {
     for (int16_t i = 1; i <= KEYS; ++i) ASSERT_EQ(received[static_cast<size_t>(i - 1)], i);
     EXPECT_EQ(breaks, 1);
     EXPECT_EQ(key_log_class.load(), KEY_CLASS_AC_ON);
-    busy_tick_check_break();
+    EXPECT_EQ(busy_tick_check_break(), 1);
     EXPECT_EQ(key_queue_count(), 0);
 }
 

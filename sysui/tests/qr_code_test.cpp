@@ -232,7 +232,7 @@ TEST_F(QrScreen, CatalogueF2ShowsTheRowsLink) {
     ASSERT_TRUE(host_.wait_idle_after(idle, 20000));
     idle = host_.idle_count();
     for (const ScriptedKey& k : key_script({'S', 'I', 'N', KEY_CTRL_F1 + 1}, 8)) {
-        key_queue_host_put(k.column, k.row, k.code);
+        EXPECT_EQ(key_queue_host_put(k.column, k.row, k.code), 1);
     }
     // One idle wait for each key that leaves the queue empty.
     for (int i = 0; i < 4; ++i) {
@@ -241,7 +241,7 @@ TEST_F(QrScreen, CatalogueF2ShowsTheRowsLink) {
         if (decode_display().size() == 1) break;
     }
     const std::vector<std::string> found = decode_display();
-    key_queue_host_put(KEY_INJECT_CODE, KEY_INJECT_CODE, KEY_CTRL_AC);
+    EXPECT_EQ(key_queue_host_put(KEY_INJECT_CODE, KEY_INJECT_CODE, KEY_CTRL_AC), 1);
     calc.join();
     EXPECT_EQ(code, 0);
     EXPECT_EQ(found, std::vector<std::string>{qr_build_help_link("X04", "+K-0081101")});

@@ -18,7 +18,8 @@ void calc_expr_begin(CalcExpr& expr, const uint8_t* cursor, const uint8_t* token
 int calc_expr_eval_at(CalcExpr& expr, const BcdNumber& x, uint8_t variable, CalcValue& out,
                       const uint8_t*& cursor, uint8_t* token, EvalContext* context,
                       uint32_t flags) {
-    if (!number_is_error(x)) mcs_alpha_store(cv_of(x), variable);
+    // The solve and calculus variables all have slots.
+    if (!number_is_error(x)) (void)mcs_alpha_store(cv_of(x), variable);
     return value_eval_hooks().eval_expr(expr, cursor, token, out, context, flags);
 }
 

@@ -41,7 +41,8 @@ int calc_derivative_eval(const BcdNumber& x, EvalOperand& record, const uint8_t*
     if (!number_is_error(x)) {
         CalcValue point{};
         std::memcpy(point.bytes, x.bytes, sizeof x.bytes);
-        mcs_alpha_store(point, VARIABLE_X);
+        // X always has a slot.
+        (void)mcs_alpha_store(point, VARIABLE_X);
     }
     uint32_t flags = EVAL_FLAGS | (mode & MODE_KEPT);
     if ((system_state.graph_eval_mode & GRAPH_EVAL_MODE_BITS) != 0) flags |= GRAPH_FLAG;

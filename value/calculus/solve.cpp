@@ -114,7 +114,8 @@ bool Solver::eval_side(int side) {
     }
     CalcExpr& expr = side == 0 ? left_expr_ : right_expr_;
     const BcdNumber v = cn_clean(trial_);
-    if (!number_is_error(v)) mcs_alpha_store(cv_of(v), var_);
+    // The variable was read from its slot before the solve began.
+    if (!number_is_error(v)) (void)mcs_alpha_store(cv_of(v), var_);
     CalcValue out{};
     int ok = 0;
     {
@@ -224,7 +225,8 @@ uint16_t Solver::finish() {
         restore_variable_ = true;
         return CALC_ERR_CANT_SOLVE;
     }
-    if (!number_is_error(x_)) mcs_alpha_store(cv_of(x_), var_);
+    // The variable was read from its slot before the solve began.
+    if (!number_is_error(x_)) (void)mcs_alpha_store(cv_of(x_), var_);
     return 0;
 }
 
@@ -593,7 +595,8 @@ int calc_solve(CalcValue& result, CalcValue& lft_out, const BcdNumber& upper,
         value_set_error(result, CALC_ERR_WRONG_ARGUMENT_SIZE);
         return 0;
     }
-    item_alpha_get(var, current);
+    // A variable without a slot reads as zero, as a fresh one does.
+    (void)item_alpha_get(var, current);
     if (value_is_complex(current) != 0 || value_kind(current) != VALUE_KIND_NUMBER) {
         value_set_error(result, CALC_ERR_INVALID_TYPE);
         return 0;
@@ -604,7 +607,8 @@ int calc_solve(CalcValue& result, CalcValue& lft_out, const BcdNumber& upper,
     if (error != 0) {
         value_set_error(result, error);
         if (solver.restore_variable_) {
-            mcs_alpha_store(current, var);
+            // The variable was read from its slot above.
+            (void)mcs_alpha_store(current, var);
             lft_out = cv_of(cn_zero());
             rgt_out = cv_of(cn_zero());
         }

@@ -707,7 +707,8 @@ uint16_t calc_solve_n(const BcdNumber& start, const SolveNBound& upper, const ui
         return CALC_ERR_WRONG_ARGUMENT_SIZE;
     }
     CalcValue saved{};
-    item_alpha_get(variable, saved);
+    // A variable without a slot reads as zero, as a fresh one does.
+    (void)item_alpha_get(variable, saved);
     const SetupOverride unit(&SystemState::angle_unit, angle_unit);
     const SetupOverride complex(&SystemState::complex_mode, complex_mode);
     busy_arm_break();
@@ -728,7 +729,8 @@ uint16_t calc_solve_n(const BcdNumber& start, const SolveNBound& upper, const ui
         code = solver.search(x);
     }
     if (code == 0 && roots.count == 0 && integer_scan) code = solver.integer_scan();
-    if (value_error_code(saved) == 0) mcs_alpha_store(saved, variable);
+    // The variable was read from its slot above.
+    if (value_error_code(saved) == 0) (void)mcs_alpha_store(saved, variable);
     if (code != 0) return code;
     if (roots.count == 0) return CALC_ERR_NO_SOLUTION;
     // Ascending order (insertion sort: at most ten roots).

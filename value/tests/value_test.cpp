@@ -658,10 +658,10 @@ TEST_F(ValueAlphaTest, CodeX90IsX) {
 }
 
 TEST_F(ValueAlphaTest, ErrorValuesAreNotStored) {
-    item_alpha_set(num("8"), 'A');
+    EXPECT_EQ(item_alpha_set(num("8"), 'A'), 0);
     EXPECT_EQ(item_alpha_set(valuetest::err(17), 'A'), 17);
     CalcValue a{};
-    item_alpha_get('A', a);
+    EXPECT_EQ(item_alpha_get('A', a), MCS_OK);
     EXPECT_NUMBER(value_real_part(a), stored("8"));
 }
 
@@ -692,7 +692,7 @@ TEST_F(ValueAlphaTest, FractionsReadInTheChosenForm) {
     }
     // The slot itself is unchanged.
     CalcValue raw{};
-    mcs_alpha_fetch(raw, 'B');
+    EXPECT_EQ(mcs_alpha_fetch(raw, 'B'), MCS_OK);
     EXPECT_NUMBER(value_real_part(raw), mixed);
 }
 
@@ -701,30 +701,30 @@ TEST_F(ValueAlphaTest, AutomaticSimplificationReadsRootFormsAsDecimals) {
     BcdNumber root;
     number_unop_b(stored("2"), root, NUMOP_SQRT);
     ASSERT_EQ(root.bytes[0] & 0x0F, 0x0B) << hex(root);
-    item_alpha_set(real(root), 'C');
+    EXPECT_EQ(item_alpha_set(real(root), 'C'), 0);
     system_state.fraction_result = 1;
     CalcValue c{};
 
     system_state.manual_simplify = 1;
-    item_alpha_get('C', c);
+    EXPECT_EQ(item_alpha_get('C', c), MCS_OK);
     EXPECT_NUMBER(value_real_part(c), root);
 
     system_state.manual_simplify = 0;
-    item_alpha_get('C', c);
+    EXPECT_EQ(item_alpha_get('C', c), MCS_OK);
     EXPECT_NUMBER(value_real_part(c), stored("1.4142135623731"));
 }
 
 TEST_F(ValueAlphaTest, ClearKeepsAns) {
-    item_alpha_set(num("1"), 'A');
-    item_alpha_set(num("2"), ALPHA_CODE_R);
-    item_alpha_set(num("3"), ALPHA_CODE_ANS);
+    EXPECT_EQ(item_alpha_set(num("1"), 'A'), 0);
+    EXPECT_EQ(item_alpha_set(num("2"), ALPHA_CODE_R), 0);
+    EXPECT_EQ(item_alpha_set(num("3"), ALPHA_CODE_ANS), 0);
     item_alpha_clear();
     CalcValue out{};
-    item_alpha_get('A', out);
+    EXPECT_EQ(item_alpha_get('A', out), MCS_OK);
     EXPECT_NUMBER(value_real_part(out), stored("0"));
-    item_alpha_get(ALPHA_CODE_R, out);
+    EXPECT_EQ(item_alpha_get(ALPHA_CODE_R, out), MCS_OK);
     EXPECT_NUMBER(value_real_part(out), stored("0"));
-    item_alpha_get(ALPHA_CODE_ANS, out);
+    EXPECT_EQ(item_alpha_get(ALPHA_CODE_ANS, out), MCS_OK);
     EXPECT_NUMBER(value_real_part(out), stored("3"));
 }
 

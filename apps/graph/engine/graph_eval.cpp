@@ -51,12 +51,14 @@ void store_var(uint8_t code, const BcdNumber& v) {
     if (number_is_error(v)) return;
     CalcValue value{};
     std::memcpy(value.bytes, v.bytes, sizeof v.bytes);
-    mcs_alpha_store(value, code);
+    // The graph variables all have alpha slots.
+    (void)mcs_alpha_store(value, code);
 }
 
 BcdNumber read_var(uint8_t code) {
     CalcValue value{};
-    mcs_alpha_fetch(value, code);
+    // A code without a slot leaves the value zero, which reads as 0.
+    (void)mcs_alpha_fetch(value, code);
     return value_real_part(value);
 }
 

@@ -47,7 +47,8 @@ std::vector<CoordValEntry> read_all() {
 }
 
 int write_all(const std::vector<CoordValEntry>& entries) {
-    mcs_delete_by_kind(MCS_KIND_APPL_WORK, COORDVAL);
+    // No stored points yet is as good as deleted.
+    (void)mcs_delete_by_kind(MCS_KIND_APPL_WORK, COORDVAL);
     if (entries.empty()) return 0;
     return graph_record_put(MCS_KIND_APPL_WORK, COORDVAL, entries.data(),
                             static_cast<uint32_t>(entries.size() * sizeof(CoordValEntry)));
@@ -106,7 +107,8 @@ void graph_coordval_drop_last() {
 }
 
 void graph_coordval_delete() {
-    mcs_delete_by_kind(MCS_KIND_APPL_WORK, COORDVAL);
+    // No stored points is as good as deleted.
+    (void)mcs_delete_by_kind(MCS_KIND_APPL_WORK, COORDVAL);
 }
 
 void graph_point_marker_draw(uint8_t* plane, int32_t column, int32_t row, int filled) {

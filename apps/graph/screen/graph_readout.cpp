@@ -115,6 +115,7 @@ void graph_coord_readout_xy(const BcdNumber& x, const BcdNumber& y) {
     labelled(0, GRAPH_READOUT_LOWER_ROW, "X=", text);
     graph_readout_value_text(y, text);
     labelled(GRAPH_READOUT_RIGHT_X, GRAPH_READOUT_LOWER_ROW, "Y=", text);
+    disp_dirty_add(0, BAND_FIRST_ROW, DISP_WIDTH, BAND_ROWS);
 }
 
 namespace {

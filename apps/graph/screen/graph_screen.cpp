@@ -7,8 +7,10 @@
 #include "apps/graph/engine/graph_display.h"
 #include "apps/graph/engine/graph_draw.h"
 #include "apps/graph/engine/graph_planes.h"
+#include "apps/graph/engine/graph_points.h"
 #include "apps/graph/engine/graph_table.h"
 #include "apps/graph/engine/graph_table_prep.h"
+#include "apps/graph/engine/graph_utils.h"
 #include "apps/graph/engine/graph_view.h"
 #include "apps/graph/graph_app.h"
 #include "apps/graph/graph_cursor.h"
@@ -339,6 +341,24 @@ int resume(GraphContext& ctx, int first_key) {
     return run_screen_menus(ctx, first_key);
 }
 
+// Entry `index` replayed from its point records in its colour, every element (run) of it: true,
+// or false when it has no records.
+bool recolour(GraphContext& ctx, int index) {
+    const GraphFuncEntry& e = ctx.funcs->entries[index];
+    if (e.run.count == 0) return false;
+    const GraphPointRecord* records = graph_point_store + e.run.first;
+    int runs = 0;
+    for (uint32_t i = 0; i < e.run.count; ++i) {
+        if (!graph_point_is_break(records[i]) && (i == 0 || graph_point_is_break(records[i - 1]))) {
+            ++runs;
+        }
+    }
+    for (int element = 1; element <= runs; ++element) {
+        if (graph_func_replay(ctx, index, element, e.colour) != 0) return false;
+    }
+    return true;
+}
+
 // FORMAT: the user chooses a drawn graph (without asking when only one qualifies), then its
 // style and colour; the screen is drawn again with them.
 int format_command(GraphContext& ctx) {
@@ -351,7 +371,13 @@ int format_command(GraphContext& ctx) {
     if (e.form == GRAPH_FORM_COMMAND || e.number < 1 || e.number > GFUNC_COUNT) {
         return GRAPH_NOTHING;
     }
+    const uint8_t style = e.style;
     if (graph_format_edit(chosen.index1, ctx) != 0) return GRAPH_NOTHING;
+    // Only the colour of a drawn graph changed: that graph alone again from its recorded points.
+    if (e.style == style && (e.flags & GRAPH_F_INEQUALITY) == 0 &&
+        graph_context_kind(ctx) != GRAPH_KIND_DUAL && recolour(ctx, chosen.index1)) {
+        return GRAPH_DONE;
+    }
     return graph_draw_start(ctx, graph_context_kind(ctx) == GRAPH_KIND_DUAL ? 0 : 1);
 }
 

@@ -15,13 +15,17 @@
 #include "apps/graph/screen/graph_select.h"
 #include "apps/graph/screen/graph_trace.h"
 #include "apps/graph/store/graph_work.h"
+#include "number/number_dispatch.h"
 #include "storage/alpha.h"
+#include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 
 GraphSketchLine graph_sketch_line{};
 
 namespace {
+
+constexpr uint8_t ANGLE_RADIANS = 1;  // angle-unit code of the context's mode bits
 
 // The one-entry table a line or an inverse is drawn from.
 GraphFuncTable sketch_table;
@@ -245,4 +249,62 @@ int graph_command_handler(GraphContext& ctx, int32_t command) {
         default:
             return GRAPH_NOTHING;  // the free-cursor sketches are not here
     }
+}
+
+int graph_circle_point(const BcdNumber& t, BcdNumber& x, BcdNumber& y, GraphContext& ctx, int n) {
+    const BcdNumber& r = ctx.funcs->numbers[ctx.funcs->entries[n].aux];
+    BcdNumber dx{};
+    BcdNumber dy{};
+    graph_polar_to_rect(dx, dy, r, t, ANGLE_RADIANS);
+    x = gnum_clean(gnum_add(ctx.view.ext_xmin, dx));
+    y = gnum_clean(gnum_add(ctx.view.ext_ymin, dy));
+    return 0;
+}
+
+int graph_circle_draw(GraphContext& ctx, int radius_given, uint8_t style, uint8_t colour) {
+    GraphView& v = ctx.view;
+    BcdNumber r = v.ext_xmax;
+    if (radius_given == 0) {
+        const BcdNumber dx = gnum_clean(gnum_sub(v.ext_xmax, v.ext_xmin));
+        const BcdNumber dy = gnum_clean(gnum_sub(v.ext_ymax, v.ext_ymin));
+        const BcdNumber square =
+            gnum_clean(gnum_add(gnum_clean(gnum_mul(dx, dx)), gnum_clean(gnum_mul(dy, dy))));
+        number_unop(r, NUMOP_SQRT, square);
+    }
+    GraphFuncEntry& e = sketch_entry(ctx, colour);
+    e.style = style != 0 ? style : GRAPH_STYLE_NORMAL;
+    e.flags = GRAPH_F_NATIVE | GRAPH_F_OF_T | GRAPH_F_PARAM_T;
+    e.form = GRAPH_FORM_PARAM | GRAPH_FORM_TEMPORARY;
+    e.var_kind = GRAPH_VAR_T;
+    e.expr = 0;
+    e.aux = 0;
+    sketch_table.numbers[0] = r;
+    sketch_table.native[0].of_t = graph_circle_point;
+
+    // Radians, joined, one turn in sixty steps; all put back afterwards.
+    const GraphView saved_view = v;
+    const uint8_t saved_mode = ctx.mode;
+    const uint8_t saved_draw_type = system_state.draw_type;
+    ctx.mode = static_cast<uint8_t>((ctx.mode & ~(GRAPH_MODE_ANGLE_MASK | GRAPH_MODE_PLOT)) |
+                                    ANGLE_RADIANS);
+    v.tmin = gnum_int(0);
+    v.tmax = gnum_text("6.28318530717960");
+    v.tpitch = gnum_text("0.10471975511966");
+    v.tmin_dom = v.tmin;
+    v.tmax_dom = v.tmax;
+    system_state.draw_type = 0;
+    const int code = draw_sketch_entry(ctx);
+    system_state.draw_type = saved_draw_type == 1 ? 1 : 0;
+    v.tmin = saved_view.tmin;
+    v.tmax = saved_view.tmax;
+    v.tpitch = saved_view.tpitch;
+    v.tmin_dom = saved_view.tmin_dom;
+    v.tmax_dom = saved_view.tmax_dom;
+    ctx.mode = saved_mode;
+    if (code != 0) {
+        graph_work_reset();
+        return code;
+    }
+    graph_redraw(ctx);
+    return 0;
 }

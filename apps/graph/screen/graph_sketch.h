@@ -52,3 +52,14 @@ void graph_line_draw_clipped(const BcdNumber& x0, const BcdNumber& slope, const 
 int graph_line_function(const BcdNumber& x, BcdNumber& out, GraphContext& ctx, int n);
 // True when v lies between a and b (either order, bounds included).
 bool graph_value_between(const BcdNumber& v, const BcdNumber& a, const BcdNumber& b);
+
+// The circle of the sketch and program Circle commands, centred on (ext_xmin, ext_ymin) of the
+// context's view: radius ext_xmax when radius_given, else the distance from the centre to
+// (ext_xmax, ext_ymax). Drawn as a native parametric curve over 0..2π in steps of π/30 (in
+// radians and joined whatever the setup says) in the style and colour, then the screen redrawn;
+// the context and the draw-type setting are as before afterwards. 0, or the drawing's error
+// (the graph work records are then discarded).
+int graph_circle_draw(GraphContext& ctx, int radius_given, uint8_t style, uint8_t colour);
+// The native curve of the circle: the point at angle t (radians) of the circle whose radius is
+// entry n's number in the table.
+int graph_circle_point(const BcdNumber& t, BcdNumber& x, BcdNumber& y, GraphContext& ctx, int n);

@@ -54,6 +54,8 @@ Walk walk_of(const GraphFuncEntry& e) {
     return Walk::X;
 }
 
+constexpr int32_t BAR_NOT_DRAWN = -100;
+
 struct Trace {
     GraphContext& ctx;
     int32_t command;
@@ -83,6 +85,8 @@ struct Trace {
     CoordValEntry last_stored{};
     // Tangent and Normal: a line was drawn by the last key, its equation is read out.
     bool equation = false;
+    // The menu whose bar was drawn last (BAR_NOT_DRAWN before the first pass).
+    int32_t bar_menu = BAR_NOT_DRAWN;
 };
 
 int count_entries(const GraphContext& ctx) {
@@ -412,7 +416,8 @@ void show(Trace& t, GraphReadoutBand& band) {
     }
     if (graph_command_allowed(t.command, t.ctx) != 0) (void)graph_command_title_draw(t.command);
     graph_band_save(band);
-    if ((t.ctx.settings & GRAPH_SET_DERIVATIVE) != 0) {
+    const bool readouts = (t.ctx.settings & GRAPH_SET_DERIVATIVE) != 0;
+    if (readouts) {
         if (t.equation) {
             GraphReadout with_line = t.readout;
             with_line.deriv = 1;
@@ -441,7 +446,12 @@ void show(Trace& t, GraphReadoutBand& band) {
                                    t.ctx.screen_flags, t.walk == Walk::X || t.walk == Walk::Points);
         }
     }
-    if (fkey_current_menu() != FKEY_STACK_END) fkey_draw_bar();
+    // The bar only when the menu changed: the band under it carries the readouts, and the bar
+    // of the level's root (the empty menu of the screen) would wipe them on every pass.
+    const int32_t menu = fkey_current_menu();
+    const bool first_with_readouts = t.bar_menu == BAR_NOT_DRAWN && readouts;
+    if (menu != t.bar_menu && menu != FKEY_STACK_END && !first_with_readouts) fkey_draw_bar();
+    t.bar_menu = menu;
     graph_display_flush();
 }
 

@@ -1,6 +1,7 @@
 // The value-entry popup of the cursor loops.
 #include "apps/graph/screen/graph_value_entry.h"
 
+#include "apps/graph/engine/graph_coords.h"
 #include "apps/graph/engine/graph_eval.h"
 #include "apps/graph/graph_numbers.h"
 #include "sysui/error_box.h"
@@ -61,10 +62,23 @@ uint16_t graph_value_range_test(const BcdNumber& value, GraphContext& ctx, int i
     return graph_t_in_range(ctx, value, index);
 }
 
-int gsolve_value_entry(GraphContext& ctx, int index, KeyCode first_key, int first_is_char,
-                       int32_t purpose, BcdNumber& out) {
+namespace {
+
+// The integral bounds: inside the range and the graph defined there with a y that converts to a
+// row (wide conversion) without the not-a-number flag.
+bool bound_usable(const BcdNumber& x, GraphContext& ctx, int index) {
+    if (graph_value_range_test(x, ctx, index) != 0) return false;
+    BcdNumber y{};
+    if (graph_func_eval_at(x, y, ctx, index, 1) != 0 || number_is_error(y)) return false;
+    int32_t row = 0;
+    return (graph_y_to_row_wide(ctx.view, row, y) & GRAPH_RANGE_Y_NAN) == 0;
+}
+
+// The entry for the graphs at indices[0..count-1]; the prompt follows the first.
+int value_entry(GraphContext& ctx, const int* indices, int count, KeyCode first_key,
+                int first_is_char, int32_t purpose, BcdNumber& out) {
     if (purpose == 369) return -6;
-    const EntryTexts texts = texts_of(purpose, ctx.funcs->entries[index].flags);
+    const EntryTexts texts = texts_of(purpose, ctx.funcs->entries[indices[0]].flags);
     if (texts.prompt == nullptr) return -6;
 
     TextPrintState print{};
@@ -77,6 +91,7 @@ int gsolve_value_entry(GraphContext& ctx, int index, KeyCode first_key, int firs
     KeyCode key = first_key;
     int is_char = first_is_char;
     int result = -2;
+    const bool bounds = purpose == 380 || purpose == 381;
     for (;;) {
         const int r = input_expr_at_line(prompt, &number, is_char, &key, ENTRY_LINE);
         if (r == INPUT_QUIT || r == INPUT_EXIT || r == INPUT_REFUSED) break;
@@ -85,8 +100,12 @@ int gsolve_value_entry(GraphContext& ctx, int index, KeyCode first_key, int firs
             is_char = 0;
             continue;
         }
-        const bool any = purpose == 30246;
-        if (!any && graph_value_range_test(number, ctx, index) != 0) {
+        bool usable = true;
+        for (int i = 0; i < count && usable && purpose != 30246; ++i) {
+            usable = bounds ? bound_usable(number, ctx, indices[i])
+                            : graph_value_range_test(number, ctx, indices[i]) == 0;
+        }
+        if (!usable) {
             err_raise(CALC_ERR_DOMAIN);
             key = KEY_CTRL_RIGHT;
             is_char = 0;
@@ -100,4 +119,17 @@ int gsolve_value_entry(GraphContext& ctx, int index, KeyCode first_key, int firs
     text_state_restore(&print);
     popup_graph_cursor_put_back(&cursor);
     return result;
+}
+
+}  // namespace
+
+int gsolve_value_entry(GraphContext& ctx, int index, KeyCode first_key, int first_is_char,
+                       int32_t purpose, BcdNumber& out) {
+    return value_entry(ctx, &index, 1, first_key, first_is_char, purpose, out);
+}
+
+int gsolve_value_entry_pair(GraphContext& ctx, const GraphSelection& sel, KeyCode first_key,
+                            int first_is_char, int32_t purpose, BcdNumber& out) {
+    const int indices[2] = {sel.index1, sel.index2};
+    return value_entry(ctx, indices, 2, first_key, first_is_char, purpose, out);
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "apps/graph/engine/graph_context.h"
+#include "apps/graph/screen/graph_select.h"
 #include "number/number_forms.h"
 #include "sysui/base/key_queue.h"
 
@@ -17,8 +18,14 @@
 // the command it serves. 0 with the value in out; -2 cancelled (EXIT, QUIT, AC on an empty line,
 // or a first key the line refuses); -6 when the graph's kind has no value entry (or purpose
 // 369).
+// The integral bounds (purposes 380 lower, 381 upper) must also leave the graph defined, with a
+// y that is a number.
 int gsolve_value_entry(GraphContext& ctx, int index, KeyCode first_key, int first_is_char,
                        int32_t purpose, BcdNumber& out);
+// The same for the two graphs of a selection (an integral between two graphs): the value must
+// pass the checks of both; the prompt follows the first.
+int gsolve_value_entry_pair(GraphContext& ctx, const GraphSelection& sel, KeyCode first_key,
+                            int first_is_char, int32_t purpose, BcdNumber& out);
 
 // 0 when the value lies inside the range of the entry's variable (the view's x range for Y=
 // graphs, its y range for X= graphs, the T/θ range for parametric and polar ones), else 0x3000.

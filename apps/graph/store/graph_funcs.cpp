@@ -102,7 +102,8 @@ int ensure_item(const char* name, int kind, uint32_t create_size, bool styled, u
 void delete_matrix(int code) {
     char name[9];
     item_matrix_name(code, name);
-    mcs_delete_by_kind(MCS_KIND_MATRIX, name);
+    // An absent matrix is already what is wanted.
+    (void)mcs_delete_by_kind(MCS_KIND_MATRIX, name);
 }
 
 void discard() {

@@ -173,7 +173,8 @@ int graph_gmem_store(int n) {
         std::memcpy(image + at, link, std::min<size_t>(units * 2, LINK_BYTES));
         at += LINK_BYTES;
 
-        mcs_delete_in_folder(GRAPH_FOLDER, name);
+        // The memory may not exist yet; the create below reports any failure.
+        (void)mcs_delete_in_folder(GRAPH_FOLDER, name);
         (void)mcs_folder_create(GRAPH_FOLDER, nullptr);
         result = mcs_create_in_folder(GRAPH_FOLDER, name, at, image);
     }

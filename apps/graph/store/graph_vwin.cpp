@@ -410,7 +410,8 @@ int graph_prevwin_read(VWindow& out) {
 }
 
 void graph_prevwin_delete() {
-    mcs_delete_by_kind(MCS_KIND_APPL_WORK, PREVWIN_NAME);
+    // An absent item is already what is wanted.
+    (void)mcs_delete_by_kind(MCS_KIND_APPL_WORK, PREVWIN_NAME);
 }
 
 int graph_origvwin_store() {
@@ -427,7 +428,8 @@ int graph_origvwin_read(VWindow& out) {
 }
 
 void graph_origvwin_delete() {
-    mcs_delete_by_kind(MCS_KIND_APPL_WORK, ORIGVWIN_NAME);
+    // An absent item is already what is wanted.
+    (void)mcs_delete_by_kind(MCS_KIND_APPL_WORK, ORIGVWIN_NAME);
 }
 
 // ---- Zoom factors -------------------------------------------------------------------------

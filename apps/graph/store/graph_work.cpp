@@ -59,7 +59,8 @@ bool work_read(const char* name, uint32_t offset, uint32_t length, void* out,
 }
 
 void work_delete(const char* name) {
-    mcs_delete_by_kind(MCS_KIND_APPL_WORK, name);
+    // An absent work item is already what is wanted.
+    (void)mcs_delete_by_kind(MCS_KIND_APPL_WORK, name);
 }
 
 void numbered_name(char* out, const char* prefix, int n) {

@@ -53,7 +53,8 @@ BcdNumber real_of(const CalcValue& value) {
 
 // Fails the table: the matrix and the stored points go.
 int discard(const GraphContext& ctx, int code) {
-    item_matrix_delete(ctx.table_matrix);
+    // An absent matrix is already what is wanted.
+    (void)item_matrix_delete(ctx.table_matrix);
     graph_coordval_clear();
     return code;
 }
@@ -78,7 +79,8 @@ int gtable_range_write(const GtableRange& range) {
         r = mcs_write_in_folder(sizeof range, kFolder, kRangeName, &range, 0);
         if (!mcs_write_ok(r)) return CALC_ERR_MEMORY;
     } else {
-        mcs_delete_in_folder(kFolder, kRangeName);
+        // The range may not exist yet; the create below reports any failure.
+        (void)mcs_delete_in_folder(kFolder, kRangeName);
         (void)mcs_folder_create(kFolder, nullptr);
         r = mcs_create_in_folder(kFolder, kRangeName, sizeof range, &range);
         if (r != MCS_OK) return CALC_ERR_MEMORY;
@@ -341,7 +343,8 @@ int gtable_column_to_list(int n, int column, int matrix) {
             ++count;
     }
     if (count == 0) return 0;
-    item_list_delete(0, n);
+    // An absent list is already what is wanted; the create reports room.
+    (void)item_list_delete(0, n);
     if (item_list_create(0, n, static_cast<uint16_t>(count)) != 0) return CALC_ERR_MEMORY;
     int k = count;
     for (int r = rows; r >= 1; --r) {

@@ -18,6 +18,8 @@
 #include "apps/graph/table/gtable_compute.h"
 #include "eval/format_cells.h"
 #include "eval/format_number.h"
+#include "eval/format_reformat.h"
+#include "eval/number_writers.h"
 #include "storage/matrix_items.h"
 #include "storage/table_range.h"
 #include "sysui/base/display.h"
@@ -28,6 +30,7 @@
 #include "sysui/fkey_menu.h"
 #include "sysui/input_line.h"
 #include "sysui/key_wait.h"
+#include "sysui/menu_families.h"
 #include "sysui/message_screen.h"
 #include "sysui/messages.h"
 #include "sysui/popup.h"
@@ -242,6 +245,56 @@ void value_line_draw(GraphContext& ctx, int row, int column) {
     text_draw_at(381 - text_width_normal(t) + 1, t, COLOR_BLACK, kValueY, 0);
 }
 
+// The value line is drawn in the normal font, which has no glyphs of the natural exponent form:
+// its exponents are written in the linear form while this lives.
+struct LinearExponents {
+    LinearExponents() { fmt_exp_style_override = FMT_EXP_LINEAR; }
+    ~LinearExponents() { fmt_exp_style_override = FMT_EXP_OVERRIDE_NONE; }
+    LinearExponents(const LinearExponents&) = delete;
+    LinearExponents& operator=(const LinearExponents&) = delete;
+};
+
+bool is_reformat_key(KeyCode key) {
+    return key == FMT_CMD_DMS || key == FMT_CMD_EXP_STEP_DOWN || key == FMT_CMD_EXP_STEP_UP ||
+           key == FMT_KEY_FRACTION_DECIMAL || key == FMT_KEY_MIXED_IMPROPER;
+}
+
+// The value line with the cursor value in the form a number-format command or fraction key asks
+// for. value holds what the previous press left (again) or is read from the cursor cell; the
+// formatter keeps the state that makes the next press go on from there.
+void value_line_reformat(GraphContext& ctx, KeyCode key, bool again, CalcValue& value, int row,
+                         int column) {
+    if (!again) {
+        const BcdNumber cell = gtable_cell(ctx, row, column);
+        value = CalcValue{};
+        std::memcpy(value.bytes, cell.bytes, sizeof cell.bytes);
+    }
+    char text[FMT_TEXT_SIZE] = {};
+    const std::span<char> out(text, sizeof text);
+    const LinearExponents linear;
+    switch (key) {
+        case FMT_CMD_DMS:
+            fmt_value_text(value, out, FMT_OPTION_DMS);
+            break;
+        case FMT_CMD_EXP_STEP_DOWN:
+            fmt_value_convert_c(value, out, FMT_STEP_DOWN);
+            break;
+        case FMT_CMD_EXP_STEP_UP:
+            fmt_value_convert_c(value, out, FMT_STEP_UP);
+            break;
+        case FMT_KEY_FRACTION_DECIMAL:
+            fmt_value_convert_b(value, out);
+            break;
+        default:
+            fmt_value_convert_a(value, out);
+            break;
+    }
+    fmt_trim_blanks(text);
+    disp_fill_content_clipped(layout_of(ctx).left, kValueY, 383, kValueY + 23, COLOR_WHITE);
+    const auto* t = reinterpret_cast<const uint8_t*>(text);
+    text_draw_at(381 - text_width_normal(t) + 1, t, COLOR_BLACK, kValueY, 0);
+}
+
 int cursor_matrix_column() {
     const GtableCursor& c = gtable_cursor;
     return c.cursor_column == 1 ? 1 : c.first_column + c.cursor_column - 1;
@@ -328,14 +381,28 @@ int key_loop(GraphContext& ctx, KeyCode first_key) {
     int kind = first_key != 0 ? (first_key < 30000 ? 1 : 0) : 0;
     bool have_key = first_key != 0;
     const bool table_app = graph_app_is("@TABLE") != 0;
+    // While the value line shows a reformatted value the screen is not drawn again, so that the
+    // next format key goes on from it.
+    bool reformatted = false;
+    CalcValue shown{};
     for (;;) {
         if (!have_key) {
-            if (beside_graph(ctx)) graph_redraw(ctx);
-            gtable_draw(ctx, 0);
+            if (!reformatted) {
+                if (beside_graph(ctx)) graph_redraw(ctx);
+                gtable_draw(ctx, 0);
+            }
             fkey_draw_bar();
             kind = key_wait(&key);
         }
         have_key = false;
+        if (kind == 0 && is_reformat_key(key) && rows > 0) {
+            value_line_reformat(ctx, key, reformatted, shown, cursor_matrix_row(),
+                                cursor_matrix_column());
+            reformatted = true;
+            continue;
+        }
+        // A key that opens a menu keeps the reformatted value line; any other ends it.
+        if (!(kind == 0 && key == 0)) reformatted = false;
         if ((kind == 1 && table_app) || (kind == 0 && key == CMD_EDIT)) {
             if (cursor_matrix_column() != 1 || ctx.table_matrix != GRAPH_TABLE_MATRIX_CODE ||
                 graph_context_kind(ctx) == GRAPH_KIND_GRAPH_TABLE)
@@ -443,7 +510,8 @@ int run_with_menus(GraphContext& ctx, KeyCode first_key, int32_t optn, int32_t s
     const KeyMask saved_mask = key_mask;
     register_menus();
     fkey_open_level(0);
-    fkey_set_family_word(FKEY_FAMILY_OPTN, optn);
+    // The OPTN variant's menus are built (setting the family word alone opens nothing).
+    (void)fkey_set_optn_menus(optn);
     fkey_set_family_word(FKEY_FAMILY_VARS, 1);
     fkey_set_family_word(FKEY_FAMILY_SHIFT, shift);
     key_mask = mask;
@@ -649,6 +717,9 @@ int gtable_graph_loop(GraphContext& ctx) {
     GtableCursor& c = gtable_cursor;
     if (c.first_row + c.cursor_row - 1 > rows) c = GtableCursor{1, 1, 1, 1};
     if (c.cursor_column == 1) c.cursor_column = 2;  // the cursor stands on a function's column
+    // The bar is drawn again only when the menu changed: its band carries the readouts.
+    constexpr int32_t kBarNotDrawn = -100;
+    int32_t bar_menu = kBarNotDrawn;
     for (;;) {
         graph_redraw(ctx);
         if (beside_graph(ctx)) gtable_draw(ctx, 1);
@@ -659,13 +730,18 @@ int gtable_graph_loop(GraphContext& ctx) {
         gtable_values_read(x, y, row, ctx, index);
         GraphReadoutBand band{};
         graph_band_save(band);
-        if ((ctx.settings & GRAPH_SET_DERIVATIVE) != 0) graph_coord_readout_xy(x, y);
+        const bool readouts = (ctx.settings & GRAPH_SET_DERIVATIVE) != 0;
+        if (readouts) graph_coord_readout_xy(x, y);
         int32_t column = 0;
         int32_t pixel_row = 0;
         const bool inside = graph_x_to_column(x, ctx.view, column, ctx.screen_flags) == 0 &&
                             graph_y_to_row(ctx.view, pixel_row, y) == 0;
         if (inside) graph_cursor_show(column, pixel_row);
-        if (fkey_current_menu() != FKEY_STACK_END) fkey_draw_bar();
+        const int32_t menu = fkey_current_menu();
+        if (menu != bar_menu && menu != FKEY_STACK_END && !(readouts && bar_menu == kBarNotDrawn)) {
+            fkey_draw_bar();
+        }
+        bar_menu = menu;
         KeyCode key = 0;
         const int kind = key_wait(&key);
         graph_cursor_hide();

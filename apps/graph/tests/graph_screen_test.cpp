@@ -21,6 +21,7 @@
 #include "apps/graph/screen/graph_sketch.h"
 #include "apps/graph/screen/graph_texts.h"
 #include "apps/graph/screen/graph_trace.h"
+#include "apps/graph/screen/graph_value_entry.h"
 #include "apps/graph/store/graph_work.h"
 #include "apps/graph/table/gtable_compute.h"
 #include "apps/graph/tests/graph_test_support.h"
@@ -89,7 +90,8 @@ class GraphScreen : public GraphDrawTest {
         const std::vector<ScriptedKey> script = key_script(keys);
         const uint64_t seen = host_.idle_count();
         host_.script_keys(std::vector<ScriptedKey>(script.begin() + 1, script.end()));
-        key_queue_host_put(script.front().column, script.front().row, script.front().code);
+        EXPECT_EQ(
+            key_queue_host_put(script.front().column, script.front().row, script.front().code), 1);
         for (int i = 0; i < 3000 && !done_; ++i) {
             if (host_.wait_idle_after(seen, 10) && host_.scripted_keys_left() == 0) return;
         }
@@ -98,7 +100,7 @@ class GraphScreen : public GraphDrawTest {
     // character.
     void press_code(int16_t code) {
         const uint64_t seen = host_.idle_count();
-        key_queue_host_put(KEY_INJECT_CODE, KEY_INJECT_CODE, code);
+        EXPECT_EQ(key_queue_host_put(KEY_INJECT_CODE, KEY_INJECT_CODE, code), 1);
         for (int i = 0; i < 3000 && !done_; ++i) {
             if (host_.wait_idle_after(seen, 10)) return;
         }
@@ -436,6 +438,40 @@ TEST_F(GraphScreen, TypedValueOutsideTheWindowIsRefusedAndAskedAgain) {
     EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
 }
 
+// The integral bounds ask more than the range: the graph must be defined at the bound (both
+// graphs for an integral between two). Typed here straight into the entry.
+TEST_F(GraphScreen, IntegralBoundsMustLeaveTheGraphsDefined) {
+    store_selected(1, "1/x", GFUNC_TYPE_Y);
+    store_selected(2, "x", GFUNC_TYPE_Y);
+    ASSERT_EQ(build(), 0);
+    // The entry opened by a typed character (the first key), the rest typed into it.
+    const auto typed = [&](std::vector<int32_t> keys, auto&& entry) {
+        host_.script_keys(key_script(std::vector<int32_t>(keys.begin() + 1, keys.end())));
+        BcdNumber out = gnum_int(0);
+        const int r = entry(static_cast<KeyCode>(keys.front()), out);
+        EXPECT_EQ(host_.scripted_keys_left(), 0u);
+        return r == 0 ? out : gnum_error(99);
+    };
+    const auto single = [&](int index, int32_t purpose) {
+        return [&ctx = ctx, index, purpose](KeyCode first, BcdNumber& out) {
+            return gsolve_value_entry(ctx, index, first, 1, purpose, out);
+        };
+    };
+    // A range-only purpose takes 0, where 1/X is not defined.
+    EXPECT_TRUE(gnum_eq(typed({'0', KEY_CTRL_EXE}, single(0, 302)), gnum_int(0)));
+    // The lower bound refuses it (Out of Domain, closed with EXIT) and keeps the typed 0: "02".
+    EXPECT_TRUE(gnum_eq(
+        typed({'0', KEY_CTRL_EXE, KEY_CTRL_EXIT, '2', KEY_CTRL_EXE}, single(0, 380)), gnum_int(2)));
+    // Y2 = X alone takes 0 as its upper bound; together with Y1 it is refused.
+    EXPECT_TRUE(gnum_eq(typed({'0', KEY_CTRL_EXE}, single(1, 381)), gnum_int(0)));
+    const GraphSelection both{1, 1, 0, 1};
+    EXPECT_TRUE(gnum_eq(typed({'0', KEY_CTRL_EXE, KEY_CTRL_EXIT, '3', KEY_CTRL_EXE},
+                              [&](KeyCode first, BcdNumber& out) {
+                                  return gsolve_value_entry_pair(ctx, both, first, 1, 381, out);
+                              }),
+                        gnum_int(3)));
+}
+
 TEST_F(GraphScreen, TableGraphsPlotThePointsOrJoinThem) {
     store_selected(1, "x", GFUNC_TYPE_Y, GFUNC_SELECT_TABLE);
     ASSERT_EQ(gtable_range_write({gnum_text("-2"), gnum_text("2"), gnum_text("1")}), 0);
@@ -650,6 +686,31 @@ TEST_F(GraphScreen, FormatChangesTheColourOfTheGraphAndRedraws) {
     EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
 }
 
+// A colour alone is repainted from the recorded points: the function is not evaluated again (its
+// text changed behind the screen's back still shows the old curve). A new style draws anew.
+TEST_F(GraphScreen, FormatOfTheColourAloneRepaintsWithoutEvaluating) {
+    store_selected(1, "x^2", GFUNC_TYPE_Y);
+    store_selected(2, "-1", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    // Y1 becomes X through the writer that keeps the graph mode.
+    const std::vector<uint8_t> line = tokens("x");
+    ASSERT_EQ(gfunc_expr_write_keep(line.data(), 1), 0);
+    // Y1 is offered first: EXE takes it; the colour item, the next colour.
+    press({30101, KEY_CTRL_EXE, '2', KEY_CTRL_DOWN, KEY_CTRL_EXE, KEY_CTRL_EXIT});
+    save("format_colour_only");
+    const uint8_t colour = graph_func_colour(1);
+    EXPECT_NE(colour, COLOR_BLUE);
+    // (1, 1) of X^2 in the new colour; (2, 2) of X nowhere; Y2 kept its colour.
+    EXPECT_EQ(disp_get_pixel(row_of("1"), 222), disp_palette_color(colour));
+    EXPECT_EQ(disp_get_pixel(row_of("2"), 252), RGB565_WHITE);
+    EXPECT_EQ(disp_get_pixel(row_of("-1"), 100), disp_palette_color(graph_func_colour(2)));
+    // Now the style (Thick): the graphs are drawn again, Y1 as X.
+    press({30101, KEY_CTRL_EXE, '1', KEY_CTRL_DOWN, KEY_CTRL_EXE, KEY_CTRL_EXIT});
+    save("format_style");
+    EXPECT_EQ(disp_get_pixel(row_of("2"), 252), disp_palette_color(colour));
+    EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+}
+
 TEST_F(GraphScreen, TracePastTheRightEdgeScrollsTheWindow) {
     system_state.derivative_display = 1;
     store_selected(1, "x", GFUNC_TYPE_Y);
@@ -798,6 +859,48 @@ TEST_F(GraphScreen, ReadoutBandKeepsEightColoursPackedOrEveryColourPlain) {
                 << int{background} << " " << x;
         }
     }
+}
+
+// The circle of the Circle commands, drawn straight into the planes of a built context.
+TEST_F(GraphScreen, CircleThroughItsRadiusOrAPoint) {
+    system_state.draw_type = 1;  // Plot: the circle is joined all the same
+    ASSERT_EQ(build(), 0);
+    const auto red_near = [](int32_t row, int32_t column) {
+        int n = 0;
+        for (int32_t r = row - 1; r <= row + 1; ++r) {
+            for (int32_t c = column - 1; c <= column + 1; ++c) {
+                n += shown_pixel(r, c) == COLOR_RED ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    const GraphView before = ctx.view;
+    // Radius 2 about (0, 0): one dot is 1/30, so the circle passes 60 dots from the middle.
+    ctx.view.ext_xmin = gnum_int(0);
+    ctx.view.ext_ymin = gnum_int(0);
+    ctx.view.ext_xmax = gnum_int(2);
+    ASSERT_EQ(graph_circle_draw(ctx, 1, GRAPH_STYLE_NORMAL, COLOR_RED), 0);
+    save_planes_for_review();
+    for (const auto& [row, column] : {std::pair{96, 252}, {36, 192}, {96, 132}, {156, 192}}) {
+        EXPECT_GT(red_near(row, column), 0) << row << "," << column;
+    }
+    // Joined: half-way between two sample angles the curve is there too (45 degrees).
+    EXPECT_GT(red_near(96 - 42, 192 + 42), 0);
+    EXPECT_EQ(red_near(96, 192), 0);
+    // Context and setting as before.
+    EXPECT_TRUE(gnum_eq(ctx.view.tmin, before.tmin));
+    EXPECT_TRUE(gnum_eq(ctx.view.tpitch, before.tpitch));
+    EXPECT_EQ(system_state.draw_type, 1);
+    EXPECT_EQ(ctx.mode & GRAPH_MODE_PLOT, GRAPH_MODE_PLOT);
+    // Through a point: centre (1, 0), the point (1.6, 0.8) at distance 1 (30 dots).
+    graph_planes_clear();
+    ctx.view.ext_xmin = gnum_int(1);
+    ctx.view.ext_xmax = gnum_text("1.6");
+    ctx.view.ext_ymax = gnum_text("0.8");
+    ASSERT_EQ(graph_circle_draw(ctx, 0, GRAPH_STYLE_NORMAL, COLOR_RED), 0);
+    EXPECT_GT(red_near(96, 222 + 30), 0);
+    EXPECT_GT(red_near(96 - 30, 222), 0);
+    EXPECT_EQ(red_near(96, 222 + 60), 0);
 }
 
 // The readouts of the other applications' kinds, drawn straight (no screen running).

@@ -3,6 +3,7 @@
 // box and opens the editor at the token where the run stopped.
 #include <cstring>
 
+#include "apps/graph/prog/graph_prog.h"
 #include "apps/program/app/prog_app.h"
 #include "apps/program/app/prog_editor.h"
 #include "apps/program/prog_disp.h"
@@ -70,6 +71,16 @@ int32_t failing_index(const char* name) {
     return static_cast<int32_t>(offset);
 }
 
+// G<>T and the graph commands of the SHIFT menus after a run: the graph screen of what the
+// program drew, then the result screen again. False when the graph screen was left with QUIT.
+bool show_graph(int32_t command, ProgTextScreen& screen) {
+    int32_t key = command == GRAPH_PROG_KEY_GRAPH_TEXT ? 0 : command;
+    const int code = graph_prog_draw_command(key, 0);
+    if (code != 0) (void)err_raise(code);
+    prog_textscreen_redraw(screen);
+    return key != KEY_CTRL_QUIT;
+}
+
 }  // namespace
 
 void prog_run_from_list(ProgramListWindow* window) {
@@ -126,6 +137,15 @@ void prog_run_from_list(ProgramListWindow* window) {
                     stay = false;
                     break;
                 default:
+                    if (!basen &&
+                        (key == GRAPH_PROG_KEY_GRAPH_TEXT || key >= GRAPH_PROG_FIRST_COMMAND)) {
+                        if (!show_graph(key, screen)) {
+                            prog_list_fill(nullptr, window, 1, PROG_SOURCE_PROGRAMS);
+                            window->current = window->top = window->head;
+                            window->row = 1;
+                            stay = false;
+                        }
+                    }
                     break;
             }
         }

@@ -1,7 +1,7 @@
 // The notices a calculation-screen line shows when it was one statement: the inverse-search
-// warning of a discrete inverse distribution. The line runs as the calculation screen runs it
-// (a text run) on a calculator thread of its own, with the calculation application as the
-// running application.
+// warning of a discrete inverse distribution and the warning that more solutions may exist. The
+// line runs as the calculation screen runs it (a text run) on a calculator thread of its own, with
+// the calculation application as the running application.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,7 +9,11 @@
 #include <future>
 #include <string>
 
+#include "apps/program/prog_setting.h"
+#include "apps/program/prog_statement_kind.h"
+#include "apps/program/program_hooks.h"
 #include "apps/program/tests/prog_test_support.h"
+#include "eval/eval_core.h"
 #include "sysui/base/display.h"
 #include "sysui/base/png_write.h"
 #include "testsupport/test_output.h"
@@ -87,7 +91,7 @@ TEST_F(ProgNotice, OneStatementLineShowsTheInverseSearchWarning) {
     EXPECT_GT(warning_title_pixels(host), 50);
     save_png(host, "program_invdist_warning.png");
     const auto exit = key_position_by_name("EXIT");
-    key_queue_host_put(exit->column, exit->row, 0);
+    EXPECT_EQ(key_queue_host_put(exit->column, exit->row, 0), 1);
     ASSERT_EQ(run.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     const ProgRunResult r = run.get();
     host.detach();
@@ -111,6 +115,37 @@ TEST_F(ProgNotice, NoWarningOtherwise) {
         ASSERT_EQ(run.wait_for(std::chrono::seconds(10)), std::future_status::ready) << c.line;
         EXPECT_EQ(run.get().ok, 1) << c.line;
     }
+}
+
+// A stand-in solver: Rnd that raises the warning that more solutions may exist.
+int rnd_raising_the_warning(const uint8_t*& cursor, uint8_t* token, CalcValue& value,
+                            ProgTextScreen& /*screen*/) {
+    eval_warning_raise(CALC_WARN_MORE_SOLUTIONS);
+    return prog_exec_rnd(cursor, value, token);
+}
+
+TEST_F(ProgNotice, OneStatementLineShowsTheMoreSolutionsWarning) {
+    prog_set_statement_hook(PROG_KIND_RND, rnd_raising_the_warning);
+    HeadlessHost host;
+    host.set_key_sink(key_queue_host_put);
+    host.attach();
+    const uint64_t idle = host.idle_count();
+    auto run = std::async(std::launch::async, [] { return run_line("Rnd"); });
+    ASSERT_TRUE(host.wait_idle_after(idle, 10000));
+    EXPECT_GT(warning_title_pixels(host), 50);
+    save_png(host, "program_more_solutions_warning.png");
+    const auto exit = key_position_by_name("EXIT");
+    EXPECT_EQ(key_queue_host_put(exit->column, exit->row, 0), 1);
+    ASSERT_EQ(run.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    host.detach();
+    EXPECT_EQ(run.get().ok, 1);
+    // A warning left from before the run is not shown: the run starts without one.
+    eval_warning_raise(CALC_WARN_MORE_SOLUTIONS);
+    prog_set_statement_hook(PROG_KIND_RND, nullptr);
+    program_install_hooks();
+    auto quiet = std::async(std::launch::async, [] { return run_line("Rnd"); });
+    ASSERT_EQ(quiet.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(quiet.get().ok, 1);
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ TEST_F(ProgControl, CountersRefuseComplexVariables) {
     CalcValue complex{};
     value_join_complex(value_real_part(one), value_real_part(one), complex);  // 1+i
     for (const char* program : {"Isz A", "Dsz A"}) {
-        item_alpha_set(complex, 'A');
+        EXPECT_EQ(item_alpha_set(complex, 'A'), 0);
         const ProgRunResult r = run_program(program);
         EXPECT_EQ(r.error, CALC_ERR_NOT_REAL_NUMBER) << program;
     }

@@ -127,7 +127,7 @@ class CalculatorThread {
     void press(const char* name) {
         const auto position = key_position_by_name(name);
         idle_ = host_.idle_count();
-        key_queue_host_put(position->column, position->row, 0);
+        EXPECT_EQ(key_queue_host_put(position->column, position->row, 0), 1);
     }
     bool finished_within(std::chrono::seconds limit) {
         return result_.wait_for(limit) == std::future_status::ready;

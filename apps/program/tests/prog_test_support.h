@@ -29,13 +29,25 @@ struct ProgRunResult {
     ProgTextScreen screen{};
 };
 
-// Runs the stored program "MAIN" by name. Unless asked to keep them, the answer viewers that
-// show list and matrix results are taken away first (a result then counts as seen), so that a
-// run without scripted keys does not wait in them.
+// Runs the stored program "MAIN" by name. Unless asked to keep them, the result screens (the
+// answer viewers of lists and matrices, the statistics result page, the graph screen) are taken
+// away first (a result then counts as seen), so that a run without scripted keys does not wait in
+// them.
 inline ProgRunResult run_program_stored(bool result_screens = false) {
-    if (!result_screens) {
-        for (int32_t kind : {OUTPUT_MATRIX, OUTPUT_LIST, OUTPUT_VECTOR}) {
+    // The hooks the start-up installed, kept for the runs that want the result screens back.
+    static const auto installed = [] {
+        std::vector<std::pair<int32_t, ProgResultScreenHook>> hooks;
+        for (int32_t kind :
+             {OUTPUT_MATRIX, OUTPUT_LIST, OUTPUT_GRAPH, OUTPUT_VECTOR, OUTPUT_STAT_RESULT}) {
+            hooks.emplace_back(kind, prog_result_screen_hook(kind));
+        }
+        return hooks;
+    }();
+    for (const auto& [kind, hook] : installed) {
+        if (!result_screens) {
             prog_set_result_screen_hook(kind, nullptr);
+        } else if (prog_result_screen_hook(kind) == nullptr) {
+            prog_set_result_screen_hook(kind, hook);  // a test's own hook stays
         }
     }
     ProgRunResult r;
@@ -95,7 +107,7 @@ inline void expect_errors(const std::vector<ErrorCase>& cases) {
 // The variable's value equals the number written as text.
 inline ::testing::AssertionResult variable_is(uint8_t code, const char* expected) {
     CalcValue v{};
-    item_alpha_get(code, v);
+    EXPECT_EQ(item_alpha_get(code, v), MCS_OK);
     CalcValue e{};
     value_from_text(expected, e);
     if (number_compare_tri(value_real_part(v), value_real_part(e)) == ORDER_EQUAL) {

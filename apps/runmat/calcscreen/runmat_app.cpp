@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "apps/graph/prog/graph_prog.h"
 #include "apps/graph/screen/graph_screen.h"
 #include "apps/runmat/calcscreen/runmat_clip.h"
 #include "apps/runmat/calcscreen/runmat_exec.h"
@@ -174,6 +175,11 @@ void control_key(RunMatScreen* s, int32_t code) {
         case RUNMAT_KEY_SETUP:
             runmat_setup_key(s);
             break;
+        case RUNMAT_KEY_GRAPH:
+        case RUNMAT_KEY_ZOOM_FACTOR:
+        case RUNMAT_KEY_TRACE:
+            runmat_graph_key(s, code);
+            break;
         case KEY_CTRL_XTT:
             runmat_xtheta_key(s);
             break;
@@ -227,6 +233,19 @@ void runmat_xtheta_key(RunMatScreen* screen) {
 void runmat_vwindow_key(RunMatScreen* screen) {
     if (screen->basen != 0) return;
     (void)vwin_screen(0);
+    disp_fill_content(COLOR_WHITE);
+    runmat_screen_redraw(screen);
+}
+
+void runmat_graph_key(RunMatScreen* screen, int32_t code) {
+    text_cursor_hide();
+    int32_t key = code == RUNMAT_KEY_GRAPH ? 0 : code;
+    const int error = graph_prog_draw_command(key, 0);
+    // The graph screen leaves the sketch menus as SHIFT; the screen's own come back.
+    if (fkey_family_word(FKEY_FAMILY_SHIFT) == kShiftFamilyProgram) {
+        fkey_build_family(FKEY_FAMILY_SHIFT, 1);
+    }
+    if (error != 0) (void)err_raise(error);
     disp_fill_content(COLOR_WHITE);
     runmat_screen_redraw(screen);
 }
@@ -302,6 +321,10 @@ void runmat_main_loop() {
         cursor_colours(&screen);
         if (code == RUNMAT_KEY_SETUP && math_input_selected()) return;
     }
+}
+
+void runmat_exit() {
+    system_state.manual_simplify = 0;
 }
 
 void runmat_app_entry(int mode, uint16_t sub_index) {

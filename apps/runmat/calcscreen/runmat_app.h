@@ -12,6 +12,10 @@
 // Keys of the linear face beside the system's named ones.
 constexpr int32_t RUNMAT_KEY_VWINDOW = 30030;
 constexpr int32_t RUNMAT_KEY_SETUP = 30037;
+// G<>T, the zoom factor and trace: the graph screen of what the lines drew.
+constexpr int32_t RUNMAT_KEY_GRAPH = 30039;
+constexpr int32_t RUNMAT_KEY_ZOOM_FACTOR = 30201;
+constexpr int32_t RUNMAT_KEY_TRACE = 30210;
 constexpr int32_t RUNMAT_KEY_COLOUR = 30101;
 // Menu command of F1 in the base menu: the matrix editor.
 constexpr int32_t RUNMAT_CMD_MATRIX = 1;
@@ -22,8 +26,11 @@ constexpr int32_t RUNMAT_CMD_EXAM_REFUSED = 31089;
 // Free main memory below which the math face is not started without its history item.
 constexpr uint32_t RUNMAT_MATH_MIN_FREE = 44;
 
-// The entry of the application table.
+// The entry of the application table. The application manager registers runmat_exit as its
+// exit routine first.
 void runmat_app_entry(int mode, uint16_t sub_index);
+// The exit routine: manual simplification is not left in force for the next application.
+void runmat_exit();
 // Resets the function keys and registers the application's menus 0-6 and families.
 void runmat_menu_setup();
 // The linear key loop; returns when SETUP chose math input.
@@ -31,6 +38,8 @@ void runmat_main_loop();
 // The SETUP and V-Window keys on the screen.
 void runmat_setup_key(RunMatScreen* screen);
 void runmat_vwindow_key(RunMatScreen* screen);
+// G<>T (30039), zoom factor (30201) and trace (30210): the graph screen, then this screen again.
+void runmat_graph_key(RunMatScreen* screen, int32_t code);
 // X,θ,T: the variable of the function type, or the digit A in Base-N mode.
 void runmat_xtheta_key(RunMatScreen* screen);
 

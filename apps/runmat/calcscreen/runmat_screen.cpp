@@ -172,7 +172,21 @@ int32_t runmat_display_chars(const uint8_t* tokens, RunMatChar* out, int32_t max
 
 int32_t runmat_line_rows(const uint8_t* tokens) {
     const int32_t n = runmat_display_chars(tokens, g_chars, RUNMAT_DISP_MAX);
-    return place_chars(g_chars, n, g_places);
+    // The characters only: a full last row needs no row for the cursor behind it.
+    int32_t rows = 1;
+    int32_t sum = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        if (ends_row(g_chars[i])) {
+            ++rows;
+            sum = 0;
+            continue;
+        }
+        if (++sum > RUNMAT_COLUMNS) {
+            ++rows;
+            sum -= RUNMAT_COLUMNS;
+        }
+    }
+    return rows;
 }
 
 int runmat_screen_init(RunMatScreen* screen) {

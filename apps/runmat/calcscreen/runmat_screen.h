@@ -76,7 +76,8 @@ void runmat_cursor_place(const RunMatScreen* screen);
 
 // The display characters of the tokens (at most max), with bracket colours; answers the count.
 int32_t runmat_display_chars(const uint8_t* tokens, RunMatChar* out, int32_t max);
-// Rows the display characters of the tokens take.
+// Rows the display characters of the tokens take (21 a row; a CR or Disps ends a row): 42
+// characters take 2 rows, 43 take 3. The cursor behind a full row is not counted.
 int32_t runmat_line_rows(const uint8_t* tokens);
 // Lays the input line onto the rows from start_row, scrolling so that the cursor's row is on
 // screen, and draws unless quiet.

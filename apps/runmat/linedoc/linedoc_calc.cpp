@@ -19,6 +19,7 @@
 #include "eval/natural_convert.h"
 #include "eval/number_writers.h"
 #include "eval/token_cursor.h"
+#include "statlib/dist_discrete_inv.h"
 #include "storage/alpha.h"
 #include "storage/block_slots.h"
 #include "storage/notebook/nbpack.h"
@@ -160,11 +161,11 @@ int run_line(const uint8_t* text, const uint8_t*& cursor, CalcValue& out) {
                                   reinterpret_cast<const char*>(text)) == 0;
     const uint8_t* at = linear;
     const int ok = runmat_run_history_line(&at, out);
-    if (same) {
-        cursor = text + (at - linear);
-    } else {
-        cursor = text + mathed_text_length(text);
-    }
+    // The run may stop inside a program it called: then, as for templates, the end of the line.
+    const uintptr_t stop = reinterpret_cast<uintptr_t>(at);
+    const uintptr_t base = reinterpret_cast<uintptr_t>(linear);
+    const bool inside = stop >= base && stop <= base + sizeof linear;
+    cursor = same && inside ? text + (stop - base) : text + mathed_text_length(text);
     return ok;
 }
 
@@ -248,10 +249,14 @@ int run_store_line(const uint8_t* text, const uint8_t* target, const uint8_t*& c
     return item_copy(target, out);
 }
 
-// The WARNING box of what the evaluation left pending (more solutions may exist).
-void show_pending_warning() {
+LinedocStatResultPopup stat_result_popup = nullptr;
+
+// What the evaluation left pending: the WARNING box of more solutions, then the statistics
+// result (a line the interpreter ran has shown that one itself).
+void show_pending_notices(bool interpreter_ran) {
     const uint8_t code = eval_warning_take();
     if (code != 0) (void)err_warning_box_code(code);
+    if (!interpreter_ran && stat_result_popup != nullptr) (void)stat_result_popup();
 }
 
 // The nearest result line above the current line whose value passes the test.
@@ -320,6 +325,10 @@ int linedoc_last_answer_matrix(CalcValue& out, int flag) {
                        out);
 }
 
+void linedoc_set_stat_result_popup(LinedocStatResultPopup popup) {
+    stat_result_popup = popup;
+}
+
 void linedoc_install_hooks() {
     static const EvalLinedocAnswerHooks hooks{scalar_hook, list_hook, matrix_hook};
     eval_set_linedoc_answer_hooks(&hooks);
@@ -363,6 +372,7 @@ int linedoc_eval_line(const uint8_t* text, CalcValue& out, uint8_t* conversion, 
     simp_factor_used = 0;
     system_state.expression_flags |= EVAL_STATE_LINEDOC_ANS;
     eval_warning_clear();
+    dist_inv_second_reset();
     // Long calculations show the busy indicator and can be broken off with AC.
     text_cursor_hide();
     (void)busy_arm_break();
@@ -373,9 +383,11 @@ int linedoc_eval_line(const uint8_t* text, CalcValue& out, uint8_t* conversion, 
     out = CalcValue{};
     int ok = 0;
     const int kind = eval_statement_kind(text);
+    bool interpreter_ran = false;
     if (kind == kKindListCommand || kind == kKindRnd) {
         ok = run_command_line(text, kind, cursor, out);
         token[0] = 0;
+        interpreter_ran = true;
     } else {
         ok = eval_at_cursor(token, out, cursor, 1);
     }
@@ -387,6 +399,7 @@ int linedoc_eval_line(const uint8_t* text, CalcValue& out, uint8_t* conversion, 
         out = CalcValue{};
         ok = run_line(text, cursor, out);
         token[0] = 0;
+        interpreter_ran = true;
     } else if (ok != 0) {
         ok = apply_conversion(token, cursor, out, conversion);
         if (ok != 0 && token[0] != 0) {
@@ -395,7 +408,7 @@ int linedoc_eval_line(const uint8_t* text, CalcValue& out, uint8_t* conversion, 
         }
     }
     if (ok != 0 && linedoc_store_list_value(out) == 0) ok = 0;
-    if (ok != 0) show_pending_warning();
+    if (ok != 0) show_pending_notices(interpreter_ran);
     system_state.expression_flags &= static_cast<uint8_t>(~EVAL_STATE_LINEDOC_ANS);
     system_state.exact_results = saved_exact;
     if (ok == 0) {

@@ -122,7 +122,7 @@ TEST_F(HeapTest, SlotTableHoldsAtMost0x40000Blocks) {
 TEST_F(HeapTest, FreeAllEmptiesEverySlotAndRaisesTheGeneration) {
     const uint32_t generation = heap_generation();
     void* a = heap_alloc(1000);
-    heap_alloc(2000);
+    EXPECT_NE(heap_alloc(2000), nullptr);
     heap_free_all();
     EXPECT_EQ(heap_total(), 0u);
     EXPECT_EQ(heap_block_count(), 0u);

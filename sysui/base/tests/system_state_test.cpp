@@ -135,10 +135,10 @@ TEST(BusyHookTest, PollsHandEachNewFrameToTheHookAndRunWithoutOne) {
     busy_arm_break();
     for (uint32_t ms : {1000u, 1500u, 2000u}) {
         hook_ticks = ms;
-        busy_tick_check_break();
+        EXPECT_EQ(busy_tick_check_break(), 0);
     }
     hook_ticks = 3000;
-    busy_poll_break();
+    EXPECT_EQ(busy_poll_break(), 0);
     EXPECT_EQ(hooked_frames, (std::vector<int>{3, 4, 1}));
     EXPECT_EQ(busy_phase, 1);
 

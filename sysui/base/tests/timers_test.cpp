@@ -64,13 +64,13 @@ TEST_F(TimersTest, RegistrationLeavesAnExistingTimerAlone) {
     ASSERT_TRUE(timer_find(5, &t));
     EXPECT_EQ(t.interval, 100u);
     EXPECT_FALSE(t.running);
-    timer_start(5);
+    EXPECT_EQ(timer_start(5), TIMER_OK);
     host.advance_clock(100);
     EXPECT_EQ(fired, std::vector<int>{5});
 }
 
 TEST_F(TimersTest, SingleOperationsAnswerByTheTable) {
-    timer_register(4, record<4>, 50);
+    EXPECT_EQ(timer_register(4, record<4>, 50), 1);
     struct Step {
         int (*op)(int32_t);
         int32_t id;
@@ -93,8 +93,8 @@ TEST_F(TimersTest, SingleOperationsAnswerByTheTable) {
 }
 
 TEST_F(TimersTest, KeyLogPlaybackRefusesIdsAboveFive) {
-    timer_register(5, record<5>, 10);
-    timer_register(6, record<6>, 10);
+    EXPECT_EQ(timer_register(5, record<5>, 10), 1);
+    EXPECT_EQ(timer_register(6, record<6>, 10), 1);
     key_log_playback_flag.store(1);
     EXPECT_EQ(timer_start(6), TIMER_REFUSED);
     EXPECT_EQ(timer_start(5), TIMER_OK);
@@ -118,16 +118,16 @@ TEST_F(TimersTest, KeyLogPlaybackRefusesIdsAboveFive) {
 
 TEST_F(TimersTest, StopAllAnswersWhetherAnyOfFourToTenIsRegistered) {
     EXPECT_EQ(timer_stop_all(), 0);
-    timer_register(3, record<3>, 10);
-    timer_register(11, record<11>, 10);
+    EXPECT_EQ(timer_register(3, record<3>, 10), 1);
+    EXPECT_EQ(timer_register(11, record<11>, 10), 1);
     EXPECT_EQ(timer_stop_all(), 0) << "3 and 11 are outside the bulk range";
-    timer_register(7, record<7>, 10);
+    EXPECT_EQ(timer_register(7, record<7>, 10), 1);
     EXPECT_EQ(timer_stop_all(), 1) << "registered and stopped still counts";
 }
 
 TEST_F(TimersTest, BulkOperationsTouchOnlyIdsFourToTen) {
-    for (int32_t id : {3, 4, 10, 11}) timer_register(id, record<0>, 10);
-    timer_start(3);
+    for (int32_t id : {3, 4, 10, 11}) EXPECT_EQ(timer_register(id, record<0>, 10), 1);
+    EXPECT_EQ(timer_start(3), TIMER_OK);
     timer_start_all();
     EXPECT_TRUE(running(3));
     EXPECT_TRUE(running(4));
@@ -148,7 +148,7 @@ TEST_F(TimersTest, BulkOperationsTouchOnlyIdsFourToTen) {
 
 TEST_F(TimersTest, WithoutAHostATimerStaysStopped) {
     host.detach();
-    timer_register(4, record<4>, 10);
+    EXPECT_EQ(timer_register(4, record<4>, 10), 1);
     EXPECT_EQ(timer_start(4), TIMER_OK);
     EXPECT_FALSE(running(4));
     host.attach();
@@ -157,7 +157,7 @@ TEST_F(TimersTest, WithoutAHostATimerStaysStopped) {
 }
 
 TEST_F(TimersTest, TheCallbackIgnoresUnknownIds) {
-    timer_register(4, record<4>, 10);
+    EXPECT_EQ(timer_register(4, record<4>, 10), 1);
     timer_window_callback(4);     // the calculator id, not the host's
     timer_window_callback(1005);  // nobody
     EXPECT_TRUE(fired.empty());
@@ -167,12 +167,12 @@ TEST_F(TimersTest, TheCallbackIgnoresUnknownIds) {
 
 void stop_self() {
     fired.push_back(8);
-    timer_stop(8);
+    EXPECT_EQ(timer_stop(8), TIMER_OK);
 }
 
 TEST_F(TimersTest, AHandlerMayStopItsOwnTimer) {
-    timer_register(8, stop_self, 30);
-    timer_start(8);
+    EXPECT_EQ(timer_register(8, stop_self, 30), 1);
+    EXPECT_EQ(timer_start(8), TIMER_OK);
     host.advance_clock(200);
     EXPECT_EQ(fired, std::vector<int>{8});
     EXPECT_FALSE(running(8));

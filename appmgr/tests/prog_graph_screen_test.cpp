@@ -1,0 +1,138 @@
+// Programs that draw, run from the Program application through the headless calculator: the
+// graph screen they leave shows at their end and at Disps, with the drawing at its places on the
+// display, and the key that leaves it decides how the program goes on. PNGs go to the build
+// folder for review.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "appmgr/headless_calc.h"
+#include "appmgr/tests/headless_pixels.h"
+#include "storage/alpha.h"
+#include "sysui/base/display.h"
+#include "sysui/base/system_state.h"
+#include "testsupport/program_text.h"
+#include "testsupport/test_output.h"
+#include "value/value.h"
+
+namespace {
+
+// One unit a pixel: x is display column x + 192, y display row 120 - y.
+constexpr const char* UNIT_WINDOW = "ViewWindow -189,189,1,-93,93,1\n";
+
+int32_t variable(uint8_t code) {
+    CalcValue v{};
+    EXPECT_EQ(mcs_alpha_fetch(v, code), MCS_OK);
+    return value_to_int32(v);
+}
+
+class ProgGraphScreen : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        user_ = std::filesystem::temp_directory_path() /
+                ("qel_prog_graph_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(user_);
+        calc = std::make_unique<HeadlessCalculator>(user_);
+        model_region.store(MODEL_GENERAL);
+        ASSERT_TRUE(calc->start());
+        ASSERT_TRUE(calc->type("LOG"));              // the Program application
+        ASSERT_TRUE(calc->type("F3 XTT EXE EXIT"));  // program A
+    }
+    void TearDown() override {
+        calc.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(user_, ignored);
+    }
+    void run(const std::string& body) {
+        system_state.sketch_colour = COLOR_BLACK;
+        system_state.sketch_line = 0;
+        ASSERT_TRUE(store_program("A", std::string(UNIT_WINDOW) + body));
+        ASSERT_TRUE(calc->type("F1"));
+    }
+    void shot(const std::string& name) {
+        calc->save_png(test_output_path("prog_graph_" + name + ".png"));
+    }
+    int count(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int code) const {
+        return headless_count(*calc, x1, y1, x2, y2, disp_palette_color(code));
+    }
+    std::filesystem::path user_;
+    std::unique_ptr<HeadlessCalculator> calc;
+};
+
+TEST_F(ProgGraphScreen, TheDrawingShowsAtTheEndOfTheProgram) {
+    run("Graph Y=X\nRed F-Line -100,50,-20,50\nPlot 60,-40\nPxlOn 10,10\nVertical 150");
+    shot("end");
+    // Y=X in blue through (-50,-50) and (50,50); the red segment along y = 50 from x = -100 to
+    // -20; the plotted point as a black 3 x 3 dot at (60,-40); the pixel at program row 10,
+    // column 10 (display 12, 36); the vertical line at x = 150.
+    EXPECT_EQ(count(142, 170, 142, 170, COLOR_BLUE), 1);
+    EXPECT_EQ(count(242, 70, 242, 70, COLOR_BLUE), 1);
+    EXPECT_EQ(count(100, 70, 160, 70, COLOR_RED), 61);
+    EXPECT_EQ(count(12, 36, 12, 36, COLOR_BLACK), 1);
+    EXPECT_GE(count(342, 30, 342, 210, COLOR_BLACK), 150);
+    // EXIT leaves the graph for the program's text screen.
+    ASSERT_TRUE(calc->type("EXIT"));
+    shot("after_exit");
+    EXPECT_EQ(count(142, 170, 142, 170, COLOR_BLUE), 0);
+}
+
+TEST_F(ProgGraphScreen, DisplayStopShowsTheGraphAndWaits) {
+    run("0->A\nGraph Y=X/2Disps1->A");
+    shot("disps");
+    EXPECT_EQ(count(92, 170, 92, 170, COLOR_BLUE), 1);  // y = -50 at x = -100
+    ASSERT_TRUE(calc->type("EXE"));                     // the program goes on
+    EXPECT_EQ(variable('A'), 1);
+
+    ASSERT_TRUE(calc->type("EXIT"));  // the program's text screen, then the list
+    run("0->A\nGraph Y=X/2Disps1->A");
+    ASSERT_TRUE(calc->type("AC"));  // Break: the rest is not run
+    shot("disps_ac");
+    EXPECT_EQ(variable('A'), 0);
+}
+
+// After the run, SHIFT F6 (G<>T) shows the graph again; at "- Disp -" it shows the graph and EXE
+// there goes on with the program.
+TEST_F(ProgGraphScreen, GraphTextSwitchShowsTheDrawingAgain) {
+    run("Graph Y=X");
+    ASSERT_TRUE(calc->type("EXIT"));  // the text screen with "Done"
+    EXPECT_EQ(count(142, 170, 142, 170, COLOR_BLUE), 0);
+    ASSERT_TRUE(calc->type("SHIFT F6"));
+    shot("switch_after_run");
+    EXPECT_EQ(count(142, 170, 142, 170, COLOR_BLUE), 1);
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(count(142, 170, 142, 170, COLOR_BLUE), 0);
+    ASSERT_TRUE(calc->type("EXIT"));  // back to the list
+
+    run("0->A\nGraph Y=X:1Disps2->A");
+    shot("disp_mark");
+    EXPECT_EQ(variable('A'), 0);
+    // The text screen covers the whole graph, the rows of the function-key bar too.
+    EXPECT_EQ(count(0, 150, 383, 215, COLOR_BLUE), 0);
+    ASSERT_TRUE(calc->type("SHIFT F6"));  // at "- Disp -"
+    shot("switch_at_disp");
+    EXPECT_EQ(count(142, 170, 142, 170, COLOR_BLUE), 1);
+    ASSERT_TRUE(calc->type("EXE"));  // the program goes on
+    EXPECT_EQ(variable('A'), 2);
+}
+
+// The calculation screen's G<>T with nothing drawn: the graph screen of the current V-Window
+// with its axes; EXIT goes back to the lines.
+TEST(CalcScreenGraph, GraphTextSwitchShowsTheGraphScreen) {
+    HeadlessCalculator calc;
+    model_region.store(MODEL_GENERAL);
+    ASSERT_TRUE(calc.start());
+    system_state.linear_input = 1;
+    ASSERT_TRUE(calc.type("EXE"));  // the calculation screen
+    ASSERT_TRUE(calc.type("SHIFT F6"));
+    calc.save_png(test_output_path("prog_graph_calc_screen.png"));
+    // The initial window puts the y-axis in the middle column: black from top to bottom.
+    const uint16_t black = disp_palette_color(COLOR_BLACK);
+    EXPECT_GE(headless_count(calc, 192, 40, 192, 200, black), 150);
+    ASSERT_TRUE(calc.type("EXIT"));
+    EXPECT_LT(headless_count(calc, 192, 40, 192, 200, black), 20);
+}
+
+}  // namespace

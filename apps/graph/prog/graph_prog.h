@@ -1,0 +1,68 @@
+// The graph engine's side of program drawing: the drawing statements (Cls, ClrGraph, the sketch
+// commands Plot, Line, Vertical, Horizontal, F-Line, Text, PlotOn/Off/Chg, PxlOn/Off/Chg, and the
+// Graph commands and DrawGraph), PxlTest(, and the graph screen that a program or a calculation
+// line shows at a display wait, at its end or on the user's request.
+//
+// The statements draw into the graph planes without showing the graph screen's keys; what the
+// screen must know later is left in the work records of @APLWORK: the graph mode "GRPMODE", the
+// plotted points "PLOT" and the recorded Graph commands ("COM"n, "COMGRAPH", "GPROGCMD").
+// graph_prog_draw_command rebuilds the function table from them and runs the graph key loop.
+//
+// Results of the statements: 1 when done, 0 with the error value in result (first byte 0xF0,
+// then the CalcErrorCode). A failure after drawing began discards the graph work records, so the
+// next display starts from a clean screen. Calculator thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "apps/graph/engine/graph_context.h"
+#include "number/calc_value.h"
+
+// No colour prefix was given.
+constexpr int GRAPH_PROG_NO_COLOUR = -1;
+
+// Codes for the program runner that graph_prog_draw_command leaves in its key word.
+constexpr int32_t GRAPH_PROG_KEY_EXIT = 30002;
+constexpr int32_t GRAPH_PROG_KEY_EXE = 30004;
+constexpr int32_t GRAPH_PROG_KEY_AC = 30015;
+constexpr int32_t GRAPH_PROG_KEY_QUIT = 30029;
+constexpr int32_t GRAPH_PROG_KEY_GRAPH_TEXT = 30039;
+// The graph commands of the SHIFT menus start here (30201 zoom factor, 30210 trace).
+constexpr int32_t GRAPH_PROG_FIRST_COMMAND = 30200;
+constexpr int32_t GRAPH_PROG_KEY_ZOOM_FACTOR = 30201;
+constexpr int32_t GRAPH_PROG_KEY_TRACE = 30210;
+
+// The drawing statement at the cursor: token holds its first token (a line-style prefix or the
+// command), the cursor points behind it. colour is a ColorCode from the statement's colour
+// prefix or GRAPH_PROG_NO_COLOUR. out receives the screen result of the commands that show a
+// screen of their own (0 otherwise). On success the token buffer holds the statement end.
+int graph_prog_draw_statement(CalcValue& result, const uint8_t*& cursor, uint8_t* token,
+                              int32_t& out, int colour);
+
+// Two arguments x,y into pair: 0, the error code of an argument, or 2 (Syntax ERROR) when the
+// comma is missing. The token buffer holds the token after the second argument.
+int graph_eval_xy_args(const uint8_t*& cursor, uint8_t* token, BcdNumber pair[2]);
+// Program pixel arguments row,column (row 1..187, column 1..379; 64 for a non-integer, 16 out of
+// range, 2 without the comma): out[0] := column + 2, out[1] := row + 2 (plane pixels). 0 or the
+// error code.
+int graph_prog_pixel_args(const uint8_t*& cursor, uint8_t* token, int32_t out[2]);
+
+// PxlTest( of the evaluator for a program pixel (row 1..187, column 1..379): -1 while no graph
+// screen was drawn (no "GRPMODE" or mode 0), else the program colour number of the pixel (0 for
+// an untouched one). Installed into the evaluator by graph_prog_install.
+int graph_pxltest(int32_t row, int32_t column);
+
+// Shows the graph screen of programs and calculation lines and runs its keys until the user
+// leaves. key: in, 0 (draw what the work records name and wait) or a first key (30039 leaves at
+// once after the screen is set up, 30201 opens the zoom-factor popup, other commands of the
+// SHIFT menus run as typed); out, the key for the program runner: 30004 EXE, 30002 EXIT, 30015
+// AC, 30029 QUIT, 30039 the graph-text switch; unchanged for other results. wait: non-zero when
+// the program goes on afterwards. Returns 0, or the error code of the work records or the view.
+int graph_prog_draw_command(int32_t& key, int wait);
+
+// Fills the table from the recorded Graph commands (1 the newest, then the oldest upward):
+// answers the number of entries.
+int graph_comgraph_entries_build(GraphFuncTable& table);
+
+// Installs PxlTest( into the evaluator. Called once at start-up by the application manager.
+void graph_prog_install();

@@ -1,0 +1,262 @@
+// The Graph commands of programs and DrawGraph: the command is recorded in the ring of drawing
+// commands and drawn over what the planes hold (see graph_prog.h).
+#include <cstring>
+
+#include "apps/graph/engine/graph_draw.h"
+#include "apps/graph/engine/graph_planes.h"
+#include "apps/graph/engine/graph_table.h"
+#include "apps/graph/engine/graph_view.h"
+#include "apps/graph/prog/graph_prog.h"
+#include "apps/graph/prog/graph_prog_internal.h"
+#include "apps/graph/screen/graph_screen.h"
+#include "apps/graph/store/graph_funcs.h"
+#include "apps/graph/store/graph_vwin.h"
+#include "apps/graph/store/graph_work.h"
+#include "eval/token_cursor.h"
+#include "storage/mcs_items.h"
+#include "sysui/base/calc_string.h"
+#include "sysui/base/display.h"
+#include "value/value.h"
+
+namespace {
+
+enum : uint16_t {
+    TOKEN_GRAPH_Y = 0xEE,
+    TOKEN_GRAPH_INTEGRAL = 0xEF,
+    TOKEN_GRAPH_Y_GT = 0xF0,
+    TOKEN_GRAPH_Y_LT = 0xF1,
+    TOKEN_GRAPH_Y_GE = 0xF2,
+    TOKEN_GRAPH_Y_LE = 0xF3,
+    TOKEN_GRAPH_R = 0xF4,
+    TOKEN_GRAPH_XY = 0xF5,
+    TOKEN_GRAPH_X = 0xF762,
+    TOKEN_GRAPH_X_GT = 0xF92C,
+    TOKEN_GRAPH_X_LT = 0xF92D,
+    TOKEN_GRAPH_X_GE = 0xF92E,
+    TOKEN_GRAPH_X_LE = 0xF92F,
+    TOKEN_DRAW_GRAPH = 0xF720,
+    TOKEN_X = 0x58,
+    TOKEN_THETA = 0xCE,
+    TOKEN_SQUARE = 0x8B,
+    TOKEN_INVERSE = 0x9B,
+};
+
+// The recorded type of each Graph command; its entry takes the same flags.
+struct GraphCommand {
+    uint16_t token;
+    uint16_t type;
+};
+constexpr GraphCommand GRAPH_COMMANDS[] = {
+    {TOKEN_GRAPH_Y, 268},    {TOKEN_GRAPH_Y_GT, 412}, {TOKEN_GRAPH_Y_LT, 396},
+    {TOKEN_GRAPH_Y_GE, 444}, {TOKEN_GRAPH_Y_LE, 428}, {TOKEN_GRAPH_R, 1038},
+    {TOKEN_GRAPH_XY, 1037},  {TOKEN_GRAPH_X, 524},    {TOKEN_GRAPH_X_GT, 668},
+    {TOKEN_GRAPH_X_LT, 652}, {TOKEN_GRAPH_X_GE, 700}, {TOKEN_GRAPH_X_LE, 684},
+};
+
+// Commands of the drawing statement that this system does not draw yet: Graph ∫, DrawDist,
+// DrawDyna, DrawStat, the table and recursion graphs, the tables, ZoomAuto, pictures, Tangent,
+// Normal, Inverse, Text and Circle.
+constexpr uint16_t NOT_BUILT[] = {
+    TOKEN_GRAPH_INTEGRAL,
+    0xF721,
+    0xF722,
+    0xF723,
+    0xF724,
+    0xF725,
+    0xF726,
+    0xF727,
+    0xF728,
+    0xF729,
+    0xF72A,
+    0xF72E,
+    0xF72F,
+    0xF920,
+    0xF924,
+    0xF925,
+    0xF926,
+    0xF927,
+    0xF793,
+    0xF794,
+    0xF7A0,
+    0xF7A1,
+    0xF7A2,
+    0xF7A5,
+    0xF7A6,
+};
+
+// A built-in function alone after Graph Y= or Graph r=: the function of X (θ) and the V-Window
+// preset that fits it.
+struct BareFunction {
+    uint8_t token;
+    int16_t y_preset;
+    int16_t r_preset;
+};
+constexpr BareFunction BARE_FUNCTIONS[] = {
+    {0x81, 305, 324}, {0x82, 305, 325}, {0x83, 306, 326}, {0x85, 321, 341}, {0x86, 322, 342},
+    {0x8B, 319, 339}, {0x91, 307, 327}, {0x92, 308, 328}, {0x93, 309, 329}, {0x95, 316, 336},
+    {0x96, 323, 343}, {0x9B, 320, 340}, {0xA1, 310, 330}, {0xA2, 311, 331}, {0xA3, 312, 332},
+    {0xA5, 317, 337}, {0xB1, 313, 333}, {0xB2, 314, 334}, {0xB3, 315, 335}, {0xB5, 318, 338},
+};
+
+int fail(CalcValue& result, int code) {
+    value_set_error(result, static_cast<uint16_t>(code));
+    return 0;
+}
+
+// A failed draw of a Graph command: the records and the recorded commands go.
+int fail_graph(CalcValue& result, int code) {
+    graph_work_reset();
+    graph_comgraph_clear();
+    return fail(result, code);
+}
+
+uint16_t recorded_type(uint16_t command) {
+    for (const GraphCommand& c : GRAPH_COMMANDS) {
+        if (c.token == command) return c.type;
+    }
+    return 0;
+}
+
+// Graph Y=sin (r=sin) alone: the text becomes "sin X" (X² for the postfix ones) and the window
+// the function's preset. 0 when the text is not a bare function name.
+int bare_function(uint16_t command, const uint8_t* text, uint8_t* out) {
+    if (command != TOKEN_GRAPH_Y && command != TOKEN_GRAPH_R) return 0;
+    if (text[0] == 0 || str_is_lead_byte(text[0]) != 0) return 0;
+    uint8_t end[TOKEN_BUFFER_SIZE] = {text[1], 0, 0};
+    if (tok_is_statement_end(end) == 0) return 0;
+    for (const BareFunction& f : BARE_FUNCTIONS) {
+        if (f.token != text[0]) continue;
+        const uint8_t variable = command == TOKEN_GRAPH_Y ? TOKEN_X : TOKEN_THETA;
+        const bool postfix = f.token == TOKEN_SQUARE || f.token == TOKEN_INVERSE;
+        out[0] = postfix ? variable : f.token;
+        out[1] = postfix ? f.token : variable;
+        out[2] = 0;
+        out[3] = 0;
+        return command == TOKEN_GRAPH_Y ? f.y_preset : f.r_preset;
+    }
+    return 0;
+}
+
+// The preset window replaces "VWIN"; what was drawn for the old window goes.
+int apply_preset(int preset) {
+    VWindow w{};
+    if (graph_vwin_read(w) != 0) {
+        const int code = graph_vwin_reset(1);
+        if (code != 0) return code;
+        if (graph_vwin_read(w) != 0) return CALC_ERR_MEMORY;
+    }
+    graph_vwin_preset(w, preset);
+    const int code = graph_vwin_write(w);
+    if (code != 0) return code;
+    graph_work_reset();
+    return 0;
+}
+
+bool keeps_recorded(uint8_t mode) {
+    return mode == GRPMODE_PROGRAM ||
+           (mode >= GRAPH_PROG_MODE_INTEGRAL && mode <= GRAPH_PROG_MODE_DIST_LAST);
+}
+
+uint8_t var_kind_of(uint32_t type) {
+    if ((type & (GRAPH_F_OF_X | GRAPH_F_OF_Y)) != 0) return GRAPH_VAR_XY;
+    return static_cast<uint8_t>((type & GRAPH_F_PARAM_T) + 2);
+}
+
+// Draws the planes' graph mode's table once more and restores "GRPMODE" byte 1 around it.
+int draw_table(GraphContext& ctx) {
+    const uint8_t sub = graph_grpmode_read_sub();
+    const int code = graph_draw_all_funcs(ctx);
+    (void)graph_grpmode_write_sub(sub);
+    return code;
+}
+
+}  // namespace
+
+int graph_prog_graph_kind(uint16_t command) {
+    if (recorded_type(command) != 0) return GRAPH_PROG_GRAPH_COMMAND;
+    if (command == TOKEN_DRAW_GRAPH) return GRAPH_PROG_TABLE_COMMAND;
+    for (uint16_t t : NOT_BUILT) {
+        if (t == command) return GRAPH_PROG_NOT_BUILT;
+    }
+    return GRAPH_PROG_OTHER;
+}
+
+void graph_prog_forget_windows() {
+    (void)mcs_delete_by_kind(MCS_KIND_LIST, "VWIN");
+    (void)mcs_delete_by_kind(MCS_KIND_LIST, "VWINR");
+    graph_origvwin_delete();
+    graph_prevwin_delete();
+}
+
+int graph_prog_graph_command(uint16_t command, const uint8_t*& cursor, uint8_t* token,
+                             uint8_t style, CalcValue& result, int colour) {
+    const uint16_t type = recorded_type(command);
+    const uint8_t line = style != 0 ? style : GRAPH_STYLE_NORMAL;
+    const uint8_t ink =
+        colour == GRAPH_PROG_NO_COLOUR ? uint8_t{COLOR_BLUE} : static_cast<uint8_t>(colour);
+    uint8_t bare[4] = {};
+    const int preset = bare_function(command, cursor, bare);
+    const uint8_t* text = preset != 0 ? bare : cursor;
+    // The statement's own text is the graph's expression; an empty one is no graph.
+    uint8_t first[TOKEN_BUFFER_SIZE] = {text[0], text[1], 0};
+    if (tok_is_statement_end(first) != 0) return fail(result, CALC_ERR_SYNTAX);
+    if (preset != 0) {
+        const int code = apply_preset(preset);
+        if (code != 0) return fail(result, code);
+    }
+    if (!keeps_recorded(graph_grpmode_read())) graph_comgraph_clear();
+    if (graph_comgraph_record(text, type, line, ink) != 0) return fail(result, CALC_ERR_MEMORY);
+
+    GraphContext ctx{};
+    static GraphFuncTable table;
+    graph_prog_context(ctx, table);
+    int code = graph_view_setup(ctx, 1);
+    if (code == 0) code = graph_prog_screen_ready(ctx);
+    if (code != 0) return fail_graph(result, code);
+    GraphFuncEntry& e = table.entries[0];
+    e.flags = type;
+    e.style = line;
+    e.colour = ink;
+    e.form = GRAPH_FORM_COMMAND;
+    e.number = 1;
+    e.var_kind = var_kind_of(type);
+    uint8_t recorded[GFUNC_TEXT_MAX] = {};
+    graph_record_text_read(recorded, 1);
+    (void)graph_func_table_set_text(table, 0, recorded);
+    table.entries[1].style = GRAPH_STYLE_END;
+    graph_redraw(ctx);
+    code = draw_table(ctx);
+    if (code != 0) return fail_graph(result, code);
+    if (graph_grpmode_write(GRPMODE_PROGRAM) != 0) return fail_graph(result, CALC_ERR_MEMORY);
+    // The expression was read by the drawing, not by this cursor.
+    if (tok_is_statement_end(first) == 0) tok_skip_to_statement_end(cursor, token);
+    return 1;
+}
+
+int graph_prog_graph_table_command(uint16_t command, const uint8_t*& cursor, uint8_t* token,
+                                   CalcValue& result) {
+    tok_next(cursor, token);
+    if (tok_is_statement_end(token) == 0) return fail(result, CALC_ERR_SYNTAX);
+    GraphContext ctx{};
+    static GraphFuncTable table;
+    graph_prog_context(ctx, table);
+    if (graph_grpmode_ensure() != 0) return fail(result, CALC_ERR_MEMORY);
+    int code = graph_view_setup(ctx, 1);
+    if (code != 0) return fail(result, code);
+    if (command == TOKEN_DRAW_GRAPH) {
+        if (graph_func_table_load(ctx, GFUNC_SELECT_GRAPH) == 0) {
+            return fail(result, CALC_ERR_NO_ITEM_SELECTED);
+        }
+        code = graph_prog_screen_ready(ctx);
+        if (code != 0) return fail(result, code);
+        graph_redraw(ctx);
+        code = draw_table(ctx);
+        if (code != 0) {
+            graph_work_reset();
+            return fail(result, code);
+        }
+        graph_redraw(ctx);
+        if (graph_grpmode_write(GRPMODE_DRAWGRAPH) != 0) return fail(result, CALC_ERR_MEMORY);
+    }
+    return 1;
+}

@@ -1,0 +1,72 @@
+// The drawing statements of programs (see prog_draw.h).
+#include "apps/program/prog_draw.h"
+
+#include "apps/graph/prog/graph_prog.h"
+#include "apps/graph/store/graph_work.h"
+#include "apps/program/prog_run.h"
+#include "apps/program/prog_setting.h"
+#include "eval/token_cursor.h"
+#include "sysui/base/display.h"
+#include "value/value.h"
+
+namespace {
+
+// Outcomes of the statements that run a screen of their own.
+constexpr int32_t OUTCOME_CHANGED = -14;
+constexpr int32_t OUTCOME_AC = -13;
+constexpr int32_t OUTCOME_EXE = -12;
+constexpr int32_t OUTCOME_ERROR_SHOWN = -11;
+constexpr int32_t OUTCOME_EXIT = -2;
+constexpr int32_t OUTCOME_QUIT = -1;
+
+// The colour prefix left its colour in the command-colour record for this statement only.
+int take_prefix_colour() {
+    uint8_t colour = 0;
+    if (graph_comclr_read(colour) == 0) return GRAPH_PROG_NO_COLOUR;
+    graph_comclr_delete();
+    return colour;
+}
+
+}  // namespace
+
+int prog_exec_draw_cmd(const uint8_t*& cursor, uint8_t* token, CalcValue& value,
+                       ProgTextScreen& screen) {
+    screen.overdraw = 1;
+    const int colour = take_prefix_colour();
+    tok_first(cursor, token);
+    int32_t outcome = 0;
+    if (graph_prog_draw_statement(value, cursor, token, outcome, colour) == 0) {
+        disp_fill_content_clipped(0, 0, DISP_WIDTH - 1, DISP_HEIGHT - 1, COLOR_WHITE);
+        return 0;
+    }
+    prog_sync_cursor(cursor);  // the statement may have written items in front of the program
+    if (screen.output_kind == OUTPUT_GRAPH) {
+        // The graph screen is set up for what was drawn and left at once.
+        int32_t key = GRAPH_PROG_KEY_GRAPH_TEXT;
+        const int code = graph_prog_draw_command(key, 1);
+        if (code != 0) return prog_set_error(value, static_cast<uint16_t>(code));
+    }
+    switch (outcome) {
+        case OUTCOME_CHANGED:
+            prog_graph_invalidate(0);
+            break;
+        case OUTCOME_AC:
+            if (token[0] != 0) return prog_set_error(value, CALC_ERR_BREAK);
+            break;
+        case OUTCOME_EXE:
+            token[0] = TOK_NEWLINE;
+            break;
+        case OUTCOME_ERROR_SHOWN:
+        case OUTCOME_EXIT:
+        case OUTCOME_QUIT:
+            prog_textscreen_redraw(screen);
+            break;
+        default:
+            break;
+    }
+    return 1;
+}
+
+void prog_draw_install() {
+    prog_set_statement_hook(3, prog_exec_draw_cmd);
+}

@@ -1,0 +1,200 @@
+// The drawing statements of programs: what they leave in the graph planes (read back through
+// PxlTest( and the planes themselves), in the variables X and Y and in the graph mode, and the
+// errors of their arguments. The graph screen that shows the drawing is tested through the
+// headless calculator (appmgr/tests/prog_graph_screen_test.cpp).
+#include <gtest/gtest.h>
+
+#include "apps/graph/engine/graph_planes.h"
+#include "apps/graph/prog/graph_prog.h"
+#include "apps/graph/store/graph_funcs.h"
+#include "apps/graph/store/graph_vwin.h"
+#include "apps/graph/store/graph_work.h"
+#include "apps/program/tests/prog_test_support.h"
+#include "sysui/base/display.h"
+#include "sysui/base/system_state.h"
+
+namespace {
+
+class ProgDraw : public ProgTest {
+  protected:
+    void SetUp() override {
+        ProgTest::SetUp();
+        fresh();
+    }
+    // A fresh calculator that sketches in black with the normal line.
+    static void fresh() {
+        reset_calculator_state();
+        graph_planes_reset();
+        system_state.sketch_colour = COLOR_BLACK;
+        system_state.sketch_line = 0;
+    }
+};
+
+// The window every drawing test uses: one pixel is 20/378 wide and 10/186 high, so that x = 0
+// is plane column 192 and y = 0 plane row 96.
+constexpr const char* WINDOW = "ViewWindow -10,10,1,-5,5,1\n";
+
+std::string with_window(const char* body) {
+    return std::string(WINDOW) + body;
+}
+
+// A window of one unit a pixel: x is plane column x + 192, y plane row 96 - y.
+std::string with_unit_window(const char* body) {
+    return std::string("ViewWindow -189,189,1,-93,93,1\n") + body;
+}
+
+// The colour code of a plane pixel of the drawing plane (plane coordinates).
+uint8_t plane_colour(int32_t column, int32_t row) {
+    const uint8_t byte = graph_planes[row * GRAPH_PLANE_ROW_BYTES + column / 2];
+    return (column & 1) == 0 ? byte >> 4 : byte & 0x0F;
+}
+
+int drawn_in(int32_t c1, int32_t r1, int32_t c2, int32_t r2) {
+    int n = 0;
+    for (int32_t r = r1; r <= r2; ++r) {
+        for (int32_t c = c1; c <= c2; ++c) n += plane_colour(c, r) != GRAPH_TRANSPARENT ? 1 : 0;
+    }
+    return n;
+}
+
+TEST_F(ProgDraw, ArgumentErrors) {
+    expect_errors({
+        {"PxlOn 0,1", CALC_ERR_DOMAIN},
+        {"PxlOn 188,1", CALC_ERR_DOMAIN},
+        {"PxlOn 1,380", CALC_ERR_DOMAIN},
+        {"PxlOn 1.5,1", CALC_ERR_NOT_INTEGER},
+        {"PxlOn 1", CALC_ERR_SYNTAX},
+        {"PxlOn 1,1,1", CALC_ERR_SYNTAX},
+        {"Plot 1", CALC_ERR_SYNTAX},
+        {"Plot 1,2,3", CALC_ERR_SYNTAX},
+        {"Line 1", CALC_ERR_SYNTAX},
+        {"Cls 1", CALC_ERR_SYNTAX},
+        {"SketchThick Cls", CALC_ERR_SYNTAX},
+        {"Red PxlOff 1,1", CALC_ERR_SYNTAX},
+        {"Red PlotOff 1,1", CALC_ERR_SYNTAX},
+        {"Graph Y=", CALC_ERR_SYNTAX},
+        {"F-Line 1,2,3", CALC_ERR_SYNTAX},
+        {"Vertical 1/0", CALC_ERR_MATH},
+        {"DrawGraph", CALC_ERR_NO_ITEM_SELECTED},
+        {"DrawGraph 1", CALC_ERR_SYNTAX},
+    });
+}
+
+TEST_F(ProgDraw, PixelsReadBackThroughPxlTest) {
+    // PxlTest( before anything was drawn: -1.
+    ProgRunResult r = run_program("PxlTest(1,1)->A");
+    ASSERT_EQ(r.ok, 1) << static_cast<int>(r.error);
+    EXPECT_TRUE(variable_is('A', "-1"));
+
+    r = run_program(
+        with_window("PxlOn 50,60\nBlue PxlOn 50,61\nPxlOn 51,60:PxlOff 51,60\nPxlChg 52,60:"
+                    "PxlChg 50,61\nPxlTest(50,60)->A:PxlTest(50,61)->B:PxlTest(51,60)->C:"
+                    "PxlTest(52,60)->D:PxlTest(60,150)->E")
+            .c_str());
+    ASSERT_EQ(r.ok, 1) << static_cast<int>(r.error);
+    EXPECT_TRUE(variable_is('A', "1"));  // black
+    EXPECT_TRUE(variable_is('B', "0"));  // blue, then changed back to nothing
+    EXPECT_TRUE(variable_is('C', "0"));
+    EXPECT_TRUE(variable_is('D', "1"));
+    EXPECT_TRUE(variable_is('E', "0"));  // untouched
+    // Program pixel (row 50, column 60) is plane pixel (column 62, row 52).
+    EXPECT_EQ(plane_colour(62, 52), COLOR_BLACK);
+    EXPECT_EQ(graph_grpmode_read(), GRPMODE_PLAIN);
+}
+
+TEST_F(ProgDraw, PlotAndLine) {
+    // Plot alone: the centre of the screen.
+    ProgRunResult r = run_program(with_window("Plot").c_str());
+    ASSERT_EQ(r.ok, 1) << static_cast<int>(r.error);
+    EXPECT_TRUE(variable_is('X', "0"));
+    EXPECT_TRUE(variable_is('Y', "0"));
+    EXPECT_EQ(graph_grpmode_read(), GRPMODE_PLOT_WAITING);
+
+    // Two points joined by Line; the first stays as a 3 x 3 dot.
+    fresh();
+    // (The axes cross at plane column 192 and row 96.)
+    r = run_program(with_unit_window("Plot -50,20\nPlot 50,20\nLine").c_str());
+    ASSERT_EQ(r.ok, 1) << static_cast<int>(r.error);
+    EXPECT_TRUE(variable_is('X', "50"));
+    EXPECT_EQ(drawn_in(141, 75, 143, 77), 9);   // the dot at x = -50
+    EXPECT_EQ(drawn_in(143, 76, 241, 76), 99);  // the line along y = 20
+    EXPECT_EQ(drawn_in(145, 60, 189, 73), 0);
+    EXPECT_EQ(graph_grpmode_read(), GRPMODE_PLAIN);
+
+    // A point outside leaves the old one as a dot and Line joins nothing.
+    fresh();
+    r = run_program(with_unit_window("Plot -50,20\nPlot 500,20\nLine").c_str());
+    ASSERT_EQ(r.ok, 1) << static_cast<int>(r.error);
+    EXPECT_EQ(drawn_in(141, 75, 143, 77), 9);
+    EXPECT_EQ(drawn_in(145, 76, 189, 76), 0);
+}
+
+TEST_F(ProgDraw, LinesAndDots) {
+    const ProgRunResult r =
+        run_program(with_unit_window("F-Line -189,-93,189,93\nF-Line 0,10,200,10\nVertical 95\n"
+                                     "Horizontal -46\nPlotOn -96,46\nPlotOn 60,46:PlotOff 60,46\n"
+                                     "PlotChg 0,-46:PlotChg 10,-30:PlotChg 10,-30")
+                        .c_str());
+    ASSERT_EQ(r.ok, 1) << static_cast<int>(r.error);
+    // The diagonal from the lower left to the upper right corner.
+    EXPECT_NE(plane_colour(3, 189), GRAPH_TRANSPARENT);
+    EXPECT_NE(plane_colour(381, 3), GRAPH_TRANSPARENT);
+    EXPECT_NE(plane_colour(192, 96), GRAPH_TRANSPARENT);
+    // F-Line with an end outside the window draws nothing.
+    EXPECT_EQ(drawn_in(220, 86, 280, 86), 0);
+    // Vertical x = 95 at column 287 over the whole height; Horizontal y = -46 at row 142.
+    EXPECT_EQ(drawn_in(287, 3, 287, 189), 187);
+    // PlotChg on the horizontal line found its centre drawn: the dot's pixels were erased.
+    EXPECT_EQ(drawn_in(3, 142, 381, 142), 376);
+    EXPECT_EQ(drawn_in(191, 141, 193, 143), 0);
+    EXPECT_EQ(drawn_in(95, 49, 97, 51), 9);      // PlotOn -96,46
+    EXPECT_EQ(drawn_in(251, 49, 253, 51), 0);    // PlotOn, then PlotOff
+    EXPECT_EQ(drawn_in(201, 125, 203, 127), 0);  // changed twice: nothing
+    EXPECT_TRUE(variable_is('X', "10"));
+    EXPECT_TRUE(variable_is('Y', "-30"));
+}
+
+TEST_F(ProgDraw, GraphCommandsAreRecordedAndDrawn) {
+    const ProgRunResult r =
+        run_program(with_unit_window("Graph Y=X\nRed Graph Y=-X\nPxlTest(94,190)->A").c_str());
+    ASSERT_EQ(r.ok, 1) << static_cast<int>(r.error);
+    EXPECT_EQ(graph_grpmode_read(), GRPMODE_PROGRAM);
+    EXPECT_EQ(graph_comgraph_count(), 2);
+    EXPECT_EQ(graph_comgraph_type(1), 268);
+    EXPECT_TRUE(variable_is('A', "3"));  // program colour 3: red, drawn last over the origin
+    EXPECT_EQ(plane_colour(142, 146), COLOR_BLUE);  // Y=X at x = -50
+    EXPECT_EQ(plane_colour(142, 46), COLOR_RED);    // Y=-X at x = -50
+    GraphFuncTable table{};
+    EXPECT_EQ(graph_comgraph_entries_build(table), 2);
+    EXPECT_EQ(table.entries[0].colour, COLOR_RED);
+    EXPECT_EQ(table.entries[1].colour, COLOR_BLUE);
+
+    // Cls throws the drawing away.
+    const ProgRunResult cleared = run_program("Cls\nPxlTest(1,1)->A");
+    ASSERT_EQ(cleared.ok, 1);
+    EXPECT_TRUE(variable_is('A', "-1"));
+    EXPECT_EQ(graph_comgraph_count(), 0);
+}
+
+TEST_F(ProgDraw, GraphOfABareFunctionUsesItsWindow) {
+    const ProgRunResult r = run_program(with_window("Graph Y=sin").c_str());
+    ASSERT_EQ(r.ok, 1) << static_cast<int>(r.error);
+    VWindow w{};
+    ASSERT_EQ(graph_vwin_read(w), 0);
+    uint8_t text[GFUNC_TEXT_MAX] = {};
+    graph_record_text_read(text, 1);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(text)), program_tokens("sin X").substr(0, 2));
+    // The window of the function replaced the one the program set.
+    CalcValue ten{};
+    value_from_text("10", ten);
+    EXPECT_NE(number_compare_tri(w.value[VWIN_XMAX], value_real_part(ten)), ORDER_EQUAL);
+}
+
+TEST_F(ProgDraw, DrawGraphDrawsTheSelectedFunctions) {
+    const ProgRunResult r = run_program(with_window("\"X\"->GraphY 1\nDrawGraph").c_str());
+    ASSERT_EQ(r.ok, 1) << static_cast<int>(r.error);
+    EXPECT_EQ(graph_grpmode_read(), GRPMODE_DRAWGRAPH);
+    EXPECT_NE(plane_colour(192, 96), GRAPH_TRANSPARENT);
+}
+
+}  // namespace

@@ -1,0 +1,352 @@
+// The statistics setting commands of programs: S-Gph1..3 with their lists, marks, colour links
+// and colours, D Var, and the statistics calculations with their results and their result
+// page.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <future>
+#include <string>
+
+#include "apps/graph/store/dyna_cond.h"
+#include "apps/program/tests/prog_test_support.h"
+#include "storage/stat_conditions.h"
+#include "storage/stat_results.h"
+#include "sysui/base/display.h"
+#include "sysui/base/png_write.h"
+#include "sysui/base/system_state.h"
+#include "testsupport/test_output.h"
+
+namespace {
+
+using ProgStat = ProgTest;
+
+struct Conditions {
+    uint8_t graph[STATGRAPH_BYTES] = {};
+    uint8_t extended[STATGRAPH_EXT_BYTES] = {};
+    uint16_t field(int slot, int f) const {
+        uint16_t v = 0;
+        std::memcpy(&v, graph + STATGRAPH_RECORD_BYTES * slot + 2 * f, sizeof v);
+        return v;
+    }
+    uint8_t ext(int slot, int byte) const {
+        return extended[STATGRAPH_EXT_RECORD_BYTES * slot + byte];
+    }
+};
+
+Conditions conditions() {
+    Conditions c;
+    EXPECT_EQ(item_statgraph_condex_read(c.graph, c.extended), ITEM_STAT_COND_OK);
+    return c;
+}
+
+::testing::AssertionResult result_is(uint16_t code, const char* expected) {
+    CalcValue v{};
+    if (item_stat_result_get(code, v) < 0) {
+        return ::testing::AssertionFailure() << "no result " << code;
+    }
+    CalcValue e{};
+    value_from_text(expected, e);
+    BcdNumber diff{};
+    number_binop(value_real_part(e), diff, NUMOP_SUB, value_real_part(v));
+    CalcValue t{};
+    value_from_text("1E-9", t);
+    BcdNumber magnitude{};
+    number_unop(magnitude, NUMOP_ABS, diff);
+    if (value_error_code(v) == 0 &&
+        number_compare_tri(magnitude, value_real_part(t)) != ORDER_GREATER) {
+        return ::testing::AssertionSuccess();
+    }
+    char text[VALUE_TEXT_SIZE] = {};
+    value_to_text(v, text);
+    return ::testing::AssertionFailure()
+           << "result " << code << " is " << text << ", not " << expected;
+}
+
+uint16_t result_error(uint16_t code) {
+    CalcValue v{};
+    if (item_stat_result_get(code, v) < 0) return 0xFFFF;
+    return value_error_code(v);
+}
+
+constexpr const char* LISTS = "{1,2,3,4,5}->List 1\n{3,5,7,9,11}->List 2\n{1,2,3,4,5,6}->List 3\n";
+
+TEST_F(ProgStat, GraphSettingsAndTheirArguments) {
+    ASSERT_EQ(run_program("S-Gph1 DrawOn").ok, 1);
+    Conditions c = conditions();
+    EXPECT_EQ(c.field(1, 0), 1);  // drawn
+    EXPECT_EQ(c.field(1, 1), 1);  // the default type and lists stay
+    EXPECT_EQ(c.field(1, 2), 1);
+    EXPECT_EQ(c.field(1, 3), 2);
+
+    ASSERT_EQ(run_program("S-Gph2 DrawOff,Scatter,List1,List2,1,Cross").ok, 1);
+    c = conditions();
+    EXPECT_EQ(c.field(2, 0), 0);
+    EXPECT_EQ(c.field(2, 1), 1);
+    EXPECT_EQ(c.field(2, 2), 1);
+    EXPECT_EQ(c.field(2, 3), 2);
+    EXPECT_EQ(c.field(2, 4), 0);
+    EXPECT_EQ(c.field(2, 5), 1);
+
+    ASSERT_EQ(run_program("S-Gph3 DrawOn,Scatter,List4,List5,List 6,Dot").ok, 1);
+    ASSERT_EQ(run_program("S-Gph3 DrawOn,MedBox,List3,,1").ok, 1);
+    c = conditions();
+    EXPECT_EQ(c.field(3, 1), 6);  // with outliers
+    EXPECT_EQ(c.field(3, 2), 3);
+    EXPECT_EQ(c.field(3, 4), 6);  // the empty frequency keeps List 6
+
+    ASSERT_EQ(run_program("S-Gph1 DrawOn,Pie,List2,DisplayData,List 4").ok, 1);
+    ASSERT_EQ(run_program("S-Gph2 DrawOn,Bar,List1,None,List3,StickHoriz").ok, 1);
+    c = conditions();
+    EXPECT_EQ(c.field(1, 1), 30);
+    EXPECT_EQ(c.ext(1, 8), 2);
+    EXPECT_EQ(c.ext(1, 10), 1);
+    EXPECT_EQ(c.ext(1, 12), 4);
+    EXPECT_EQ(c.field(2, 1), 31);
+    EXPECT_EQ(c.ext(2, 1), 1);
+    EXPECT_EQ(c.ext(2, 2), 1);
+    EXPECT_EQ(c.ext(2, 4), 0);
+    EXPECT_EQ(c.ext(2, 6), 3);
+}
+
+TEST_F(ProgStat, GraphSettingErrorsStoreNothing) {
+    expect_errors({
+        {"S-Gph1 DrawOn,,Scatter", CALC_ERR_SYNTAX},
+        {"S-Gph1 Scatter", CALC_ERR_SYNTAX},
+        {"S-Gph1 DrawOn,Scatter,List1,List2,2", CALC_ERR_INVALID_TYPE},
+        {"S-Gph1 DrawOn,Scatter,List1,List2,1,Cross,", CALC_ERR_SYNTAX},
+        {"S-Gph1 DrawOn,Scatter,List1,List2,1,Cross,ColorLinkOn", CALC_ERR_SYNTAX},
+        {"S-Gph1 DrawOn,Hist,List1,1,ColorLinkX&Freq,Red ", CALC_ERR_SYNTAX},
+        {"S-Gph1 DrawOn,Linear,List1,List2,1,ColorAuto ", CALC_ERR_SYNTAX},
+        {"S-Gph1 DrawOn,Scatter,List1,None", CALC_ERR_SYNTAX},
+    });
+    reset_calculator_state();
+    ASSERT_EQ(run_program("S-Gph1 DrawOff").ok, 1);
+    EXPECT_NE(run_program("S-Gph1 DrawOn,Scatter,List 9,List2,1,Cross,ColorLinkOn").ok, 1);
+    EXPECT_EQ(conditions().field(1, 0), 0);  // the failed statement stored nothing
+}
+
+TEST_F(ProgStat, ColourArguments) {
+    const std::string hist = "S-Gph1 DrawOn,Hist,List1,1,ColorLinkOff,";
+    const std::string pie = "S-Gph1 DrawOn,Pie,List1,Display%,None,";
+    const std::string bar = "S-Gph1 DrawOn,Bar,List1,None,None,StickLength,ColorLinkOff,";
+    const std::string medbox = "S-Gph1 DrawOn,MedBox,List1,1,";
+    struct Byte {
+        int at;
+        uint8_t mask;
+        uint8_t value;
+    };
+    const struct {
+        std::string program;
+        uint8_t error;
+        std::vector<Byte> bytes;  // of the extended record of slot 1
+    } cases[] = {
+        {hist + "Blue ColorLighter ,ColorClr ",
+         0,
+         {{28, 0xF0, 0x10}, {29, 0x03, 0x01}, {30, 0x0F, 1}}},
+        {hist + "Red Blue ", 0, {{28, 0xF0, 0x40}, {29, 0xF0, 0x10}, {30, 0x0F, 0}}},
+        {hist + "Red ColorLighter Blue ", CALC_ERR_SYNTAX, {}},
+        {hist + "Red ,,Blue ", 0, {{28, 0xF0, 0x40}, {29, 0xF0, 0x10}}},
+        {hist + "ColorAuto ", 0, {{28, 0xF0, 0xD0}, {29, 0x02, 0x02}}},
+        {pie + "ColorLinkOff,Red ,,Blue ", CALC_ERR_SYNTAX, {}},
+        {pie + "ColorLinkOff,Red ,Blue ", 0, {{20, 0xF0, 0x40}, {21, 0xF0, 0x10}}},
+        {pie + "ColorLinkOn,Red ", CALC_ERR_SYNTAX, {}},
+        {pie + "ColorLinkOn,,Blue ", 0, {{16, 0xFF, 0x11}, {21, 0xF0, 0x10}}},
+        {bar + "Red ColorLighter Blue ", 0, {{22, 0xF0, 0x40}, {23, 0xF1, 0x11}}},
+        {bar + "Red Blue ", CALC_ERR_SYNTAX, {}},
+        {bar + "Black Red ", 0, {{22, 0xF0, 0x00}, {23, 0xF0, 0x40}}},
+        {bar + "Red ,Blue ,Green ,Cyan ,Yellow ,ColorClr ",
+         0,
+         {{22, 0xF0, 0x40},
+          {23, 0xF0, 0x10},
+          {24, 0xF0, 0x20},
+          {25, 0xF0, 0x30},
+          {26, 0xF0, 0x60},
+          {28, 0x0F, 0x01}}},
+        {bar + "Red ,Blue ,Green ,Cyan ,Yellow ,ColorClr ,", CALC_ERR_SYNTAX, {}},
+        {medbox + "Red ,,Blue ,ColorAuto ColorLighter ",
+         0,
+         {{18, 0x0F, 0x04}, {19, 0x0F, 0x01}, {20, 0x03, 0x03}}},
+        {medbox + "Red ,,Blue ,ColorAuto ColorLighter ,", CALC_ERR_SYNTAX, {}},
+        {medbox + "Red Blue ", CALC_ERR_SYNTAX, {}},
+        {"S-Gph1 DrawOn,Scatter,List1,List2,1,Dot,ColorLinkOff,ColorAuto ", 0, {{17, 0x2F, 0x2D}}},
+        {"S-Gph1 DrawOn,Scatter,List1,List2,1,Dot,ColorLinkOnlyX", 0, {{16, 0xFF, 0x21}}},
+        {"S-Gph1 DrawOn,Linear,List1,List2,1,Magenta ", 0, {{17, 0x0F, 0x05}}},
+    };
+    for (const auto& c : cases) {
+        reset_calculator_state();
+        const ProgRunResult r = run_program(c.program);
+        EXPECT_EQ(r.error, c.error) << c.program;
+        if (c.error != 0) continue;
+        const Conditions got = conditions();
+        for (const Byte& b : c.bytes) {
+            EXPECT_EQ(got.ext(1, b.at) & b.mask, b.value) << c.program << " byte " << b.at;
+        }
+    }
+    // The sixth byte of the Bar case above is the cleared flag of the third data set.
+}
+
+TEST_F(ProgStat, DynaVariable) {
+    ASSERT_EQ(run_program("D Var B").ok, 1);
+    DynaCond cond{};
+    ASSERT_EQ(dyna_cond_read(cond), 0);
+    EXPECT_EQ(cond.letter, 2);
+    EXPECT_TRUE(number_is_error(cond.start) == false);
+    expect_errors({{"D Var T", CALC_ERR_SYNTAX},
+                   {"D Var X", CALC_ERR_SYNTAX},
+                   {"D Var Y", CALC_ERR_SYNTAX},
+                   {"D Var 1", CALC_ERR_SYNTAX}});
+}
+
+TEST_F(ProgStat, OneAndTwoVariableResults) {
+    ASSERT_EQ(run_program(std::string(LISTS) + "1-Variable List1").ok, 1);
+    EXPECT_TRUE(result_is(1, "5"));            // n
+    EXPECT_TRUE(result_is(2, "3"));            // mean
+    EXPECT_TRUE(result_is(3, "15"));           // Σx
+    EXPECT_TRUE(result_is(4, "55"));           // Σx²
+    EXPECT_TRUE(result_is(5, "1.414213562"));  // σx = √2
+    EXPECT_TRUE(result_is(6, "1.58113883"));   // sx = √2.5
+    EXPECT_TRUE(result_is(7, "1"));
+    EXPECT_TRUE(result_is(8, "5"));
+    EXPECT_TRUE(result_is(25, "3"));  // Med
+    EXPECT_TRUE(result_is(27, "1"));  // frequency of the modes
+
+    ASSERT_EQ(run_program(std::string(LISTS) + "{1,1,2,1,0}->List 4\n1-Variable List1,List4").ok,
+              1);
+    EXPECT_TRUE(result_is(1, "5"));   // Σf
+    EXPECT_TRUE(result_is(3, "13"));  // 1 + 2 + 6 + 4 + 0
+    EXPECT_TRUE(result_is(8, "4"));   // 5 has frequency 0
+
+    ASSERT_EQ(run_program(std::string(LISTS) + "2-Variable List1,List2").ok, 1);
+    EXPECT_TRUE(result_is(1, "5"));
+    EXPECT_TRUE(result_is(9, "7"));     // mean of y
+    EXPECT_TRUE(result_is(10, "35"));   // Σy
+    EXPECT_TRUE(result_is(16, "125"));  // Σxy
+    EXPECT_TRUE(result_is(14, "3"));    // minY
+    EXPECT_TRUE(result_is(15, "11"));   // maxY
+}
+
+TEST_F(ProgStat, Regressions) {
+    ASSERT_EQ(run_program(std::string(LISTS) + "LinearReg(ax+b) List1,List2").ok, 1);
+    EXPECT_TRUE(result_is(17, "2"));
+    EXPECT_TRUE(result_is(18, "1"));
+    EXPECT_TRUE(result_is(22, "1"));
+    EXPECT_TRUE(result_is(23, "1"));
+    EXPECT_TRUE(result_is(36, "0"));  // MSe of an exact line
+
+    ASSERT_EQ(run_program(std::string(LISTS) + "LinearReg(a+bx) List1,List2").ok, 1);
+    EXPECT_TRUE(result_is(17, "1"));  // a and b swapped
+    EXPECT_TRUE(result_is(18, "2"));
+
+    // y = x² + 1 through three points: the fit is exact and MSe is not defined (W - 3 = 0).
+    ASSERT_EQ(run_program("{1,2,3}->List 1\n{2,5,10}->List 2\nQuadReg List1,List2").ok, 1);
+    EXPECT_TRUE(result_is(17, "1"));
+    EXPECT_TRUE(result_is(18, "0"));
+    EXPECT_TRUE(result_is(19, "1"));
+    EXPECT_EQ(result_error(36), CALC_ERR_DOMAIN);
+
+    // Four points on y = x² + 1: an exact fit, r² 1 and MSe 0.
+    ASSERT_EQ(run_program("{1,2,3,4}->List 1\n{2,5,10,17}->List 2\nQuadReg List1,List2").ok, 1);
+    EXPECT_TRUE(result_is(23, "1"));
+    EXPECT_TRUE(result_is(36, "0"));
+    // A cubic through the points of a line: c 2, d 1, MSe 0.
+    ASSERT_EQ(run_program(std::string(LISTS) + "CubicReg List1,List2").ok, 1);
+    EXPECT_TRUE(result_is(19, "2"));
+    EXPECT_TRUE(result_is(20, "1"));
+    EXPECT_TRUE(result_is(36, "0"));
+
+    // The residuals go into the residual list.
+    system_state.unnamed_45 = 5;
+    ASSERT_EQ(run_program("{1,2,3,4}->List 1\n{1,3,2,4}->List 2\nLinearReg(ax+b) List1,List2").ok,
+              1);
+    EXPECT_TRUE(result_is(17, "0.8"));
+    EXPECT_TRUE(result_is(18, "0.5"));
+    const ProgRunResult r = run_program("List 5[1]->A\nList 5[2]->B");
+    ASSERT_EQ(r.ok, 1);
+    EXPECT_TRUE(variable_is('A', "-0.3"));  // 1 - 1.3
+    EXPECT_TRUE(variable_is('B', "0.9"));   // 3 - 2.1
+}
+
+TEST_F(ProgStat, CalculationErrors) {
+    const std::string lists = LISTS;
+    expect_errors({
+        {(lists + "LinearReg(ax+b) List1,List3").c_str(), CALC_ERR_DIMENSION},
+        {(lists + "1-Variable List 9").c_str(), CALC_ERR_NO_DATA},
+        {(lists + "LinearReg(ax+b) List1").c_str(), CALC_ERR_SYNTAX},
+        {(lists + "LinearReg(ax+b) List1,List2,2").c_str(), CALC_ERR_INVALID_TYPE},
+        {(lists + "LinearReg(ax+b) List1,List2,1+1").c_str(), CALC_ERR_INVALID_TYPE},
+        {(lists + "LinearReg(ax+b) List1,List2 3").c_str(), CALC_ERR_SYNTAX},
+        {(lists + "{1,2}->List 4\nCubicReg List4,List4").c_str(), CALC_ERR_NOT_ENOUGH_ELEMENTS},
+        {(lists + "{0,0,0,0,0}->List 4\n1-Variable List1,List4").c_str(),
+         CALC_ERR_NOT_ENOUGH_ELEMENTS},
+        {(lists + "{0,0,0,0,0}->List 4\n2-Variable List1,List2,List4").c_str(), CALC_ERR_DOMAIN},
+    });
+    reset_calculator_state();
+    system_state.unnamed_45 = 2;
+    EXPECT_EQ(run_program(std::string(LISTS) + "LinearReg(ax+b) List1,List2").error, 87);
+    EXPECT_EQ(run_program(std::string(LISTS) + "2-Variable List1,List2").error, 0);
+}
+
+void save_png(const HeadlessHost& host, const char* name) {
+    std::vector<uint8_t> rgb;
+    for (int32_t y = 0; y < DISP_HEIGHT; ++y) {
+        for (int32_t x = 0; x < DISP_WIDTH; ++x) {
+            const auto p = png_rgb888_of(host.pixel(x, y));
+            rgb.insert(rgb.end(), p.begin(), p.end());
+        }
+    }
+    EXPECT_TRUE(png_save_rgb(test_output_path(name), rgb.data(), DISP_WIDTH, DISP_HEIGHT));
+}
+
+// Dark pixels of text row row (0..7) of the host's display.
+int row_ink(const HeadlessHost& host, int row) {
+    int dark = 0;
+    for (int y = 24 * row; y < 24 * row + 24; ++y) {
+        for (int x = 0; x < DISP_WIDTH; ++x) {
+            if (host.pixel(x, y + DISP_STATUS_ROWS) == 0) ++dark;
+        }
+    }
+    return dark;
+}
+
+TEST_F(ProgStat, ResultPageAtTheEndAndAtDisps) {
+    const struct {
+        const char* program;
+        const char* png;
+        std::vector<const char*> keys;  // after the page is shown
+        uint8_t error;
+    } cases[] = {
+        {"1-Variable List1", "program_stat_onevar.png", {"DOWN", "EXIT"}, 0},
+        {"LinearReg(ax+b) List1,List2", "program_stat_linreg.png", {"EXIT"}, 0},
+        {"CubicReg List1,List2Disps3->A", "program_stat_cubic.png", {"DOWN", "EXE"}, 0},
+        {"2-Variable List1,List2Disps3->A", nullptr, {"AC"}, CALC_ERR_BREAK},
+    };
+    for (const auto& c : cases) {
+        reset_calculator_state();
+        msg_init_default_language();
+        ASSERT_EQ(run_program(LISTS).ok, 1);
+        ASSERT_TRUE(store_program("MAIN", c.program));
+        HeadlessHost host;
+        host.set_key_sink(key_queue_host_put);
+        host.attach();
+        uint64_t idle = host.idle_count();
+        auto run = std::async(std::launch::async, [] { return run_program_stored(true); });
+        for (size_t i = 0; i < c.keys.size(); ++i) {
+            ASSERT_TRUE(host.wait_idle_after(idle, 10000)) << c.program;
+            if (i == 0) {
+                EXPECT_GT(row_ink(host, 1), 50) << c.program;  // the title
+                EXPECT_GT(row_ink(host, 2), 50) << c.program;  // a value line
+            }
+            if (i + 1 == c.keys.size() && c.png != nullptr) save_png(host, c.png);
+            const auto position = key_position_by_name(c.keys[i]);
+            idle = host.idle_count();
+            EXPECT_EQ(key_queue_host_put(position->column, position->row, 0), 1);
+        }
+        ASSERT_EQ(run.wait_for(std::chrono::seconds(10)), std::future_status::ready) << c.program;
+        const ProgRunResult r = run.get();
+        host.detach();
+        EXPECT_EQ(r.error, c.error) << c.program;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+// The statistics calculations of the statistics application: one-variable and two-variable
+// statistics and the regressions of the lists a calculation record names, their results stored
+// in the result list STATV0 (the modes in STATV1) and the residuals in the residual list of the
+// setup; and the calculation statement of programs, which records its lists in the calculation
+// conditions "C_CND" first. The arithmetic (sums, quartiles, modes, the fits) is the statistics
+// library's. Not here: the list editor, the graph-slot regressions of the statistical graphs.
+// Calculator thread only.
+#pragma once
+
+#include <cstdint>
+
+// The calculation conditions "C_CND" of @STAT (host order).
+struct StatCalcRecord {
+    int16_t type;  // 20 one-variable, 21 two-variable, 9..18, 25, 26 the regressions
+    uint16_t x1;   // one-variable data list
+    uint16_t f1;   // one-variable frequency list, 0 for frequency 1
+    uint16_t x2;   // two-variable x list
+    uint16_t y2;   // two-variable y list
+    uint16_t f2;   // two-variable frequency list, 0 for frequency 1
+};
+static_assert(sizeof(StatCalcRecord) == 12);
+
+constexpr int16_t STAT_CALC_ONE_VARIABLE = 20;
+constexpr int16_t STAT_CALC_TWO_VARIABLE = 21;
+
+// C_CND into out, the defaults {20, 1, 0, 1, 2, 0} when it is missing. 0, or 4.
+int sgraph_calc_record_load(StatCalcRecord& out);
+
+// Each answers 0 or the error code: 77 a list missing or empty, 9 lengths that differ, 25 a
+// complex element, 79 too few data for the model or one-variable frequencies summing to 0, 16
+// two-variable frequencies summing to 0 or a negative frequency, 4 no memory, 1 Break.
+// One-variable statistics of x1 and f1 into STATV0 (kind 20) and the modes into STATV1.
+int sgraph_onevar_calc(const StatCalcRecord& record);
+// Two-variable statistics of x2, y2 and f2 into STATV0 (kind 21).
+int sgraph_twovar_calc(const StatCalcRecord& record);
+// The regression of the record's type into STATV0 (its coefficients, r and r² where the model
+// has them, MSe), then the residuals into the residual list when one is set.
+int sgraph_calc_run(const StatCalcRecord& record);
+
+// The calculation statement of programs. Types 9-18, 21, 25 and 26 record x_list, y_list and
+// frequency_list as the two-variable lists of C_CND, type 20 x_list and frequency_list as the
+// one-variable lists (-1 leaves a field as it is); other types answer 0 at once. show 0: the kept
+// results are deleted and the calculation runs (an error deletes them again); show 1: the
+// result page of the kept results (4 when STATV0 names no calculation). key receives the key
+// the program goes on with: EXE (30004), EXIT (30002), AC (30015), QUIT (30029) or the
+// graph/text switch (30039). 0 or the error code.
+int sgraph_prog_calc_command(int32_t calc_type, int32_t x_list, int32_t show, int32_t y_list,
+                             int32_t frequency_list, int32_t& key);
