@@ -330,6 +330,7 @@ constexpr int32_t kMsgPrompt = 954;
 constexpr int32_t kPromptRight = 288;
 constexpr int32_t kPromptY = 96;
 constexpr int32_t kInputColumn = 17;
+constexpr int32_t kNestedPopupLevels = 3;
 
 }  // namespace
 
@@ -351,8 +352,11 @@ void capture_ask_number_and_save() {
     text_state_save_full(&print);
     const uint8_t shift_alpha = system_state.shift_state;
     if (shift_alpha != 0) (void)status_set_shift_state(0);
-    // A nested dialog opens only while popup levels are left.
-    if (popup_open(kDialogSize) != 0) {
+    // A nested dialog opens only while fewer than three popup levels are in use; the first one
+    // whenever a level is left.
+    const int32_t levels_in_use = popup_stack.level + 1;
+    const bool room = capture_nesting < 2 || levels_in_use < kNestedPopupLevels;
+    if (room && popup_open(kDialogSize) != 0) {
         capture_draw_number_dialog();
         int32_t n = 0;
         const int r = input_integer_range_b(CAPTURE_FIRST, &n, CAPTURE_LAST, kInputColumn);

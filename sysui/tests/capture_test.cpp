@@ -266,6 +266,26 @@ TEST_F(Capture, LastDialogResumesItsFunctionKeyBit) {
     fkey_clear_suspend_mask();
 }
 
+TEST_F(Capture, NestedDialogNeedsFewerThanThreePopupLevels) {
+    // A nested press (the outer dialog counted) over two open popups opens and stores; over
+    // three it opens nothing and takes no key.
+    bmp_setting = 1;
+    for (const int open : {2, 3}) {
+        SCOPED_TRACE(open);
+        for (int i = 0; i < open; ++i) ASSERT_EQ(popup_open(1), 1);
+        capture_nesting = 1;
+        script({open == 2 ? '4' : '5', KEY_CTRL_EXE});
+        capture_on_key();
+        EXPECT_EQ(host_->scripted_keys_left(), open == 3 ? 2u : 0u);
+        EXPECT_EQ(capture_nesting, 1);
+        EXPECT_EQ(popup_stack.level, open - 1);
+        for (int i = 0; i < open; ++i) (void)popup_close();
+    }
+    capture_nesting = 0;
+    EXPECT_TRUE(std::filesystem::exists(pc("Capt/Capt04.bmp")));
+    EXPECT_FALSE(std::filesystem::exists(pc("Capt/Capt05.bmp")));
+}
+
 TEST_F(Capture, NestedDialogsAndIgnoredPresses) {
     bmp_setting = 1;
     // CAPTURE inside the dialog opens a second one over it; a third press is ignored. The inner
