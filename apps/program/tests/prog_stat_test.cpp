@@ -10,6 +10,7 @@
 
 #include "apps/graph/store/dyna_cond.h"
 #include "apps/program/tests/prog_test_support.h"
+#include "apps/stat/stat_pages.h"
 #include "storage/stat_conditions.h"
 #include "storage/stat_results.h"
 #include "sysui/base/display.h"
@@ -346,6 +347,68 @@ TEST_F(ProgStat, ResultPageAtTheEndAndAtDisps) {
         const ProgRunResult r = run.get();
         host.detach();
         EXPECT_EQ(r.error, c.error) << c.program;
+    }
+}
+
+// The graph/text switch on the page: in programs and the calculation screen it shows the graph
+// screen and comes back to the page (or, when the graph screen fails, shows the error and ends
+// the page as EXIT); elsewhere it ends the page. The switch comes from the SHIFT menus, so the
+// script injects its code.
+const char* running_app = "@PROG";
+
+int running_is(const char* name) {
+    return std::strcmp(name, running_app) == 0 ? 1 : 0;
+}
+
+TEST_F(ProgStat, GraphTextSwitchOnTheResultPage) {
+    const struct {
+        const char* app;
+        const char* program;
+        const char* png;                // the screen after the switch
+        std::vector<const char*> keys;  // after the switch
+    } cases[] = {
+        {"@PROG", "1-Variable List1", "program_stat_graph_switch.png", {"EXIT", "EXIT"}},
+        {"@RUNMAT", "3->Ymin:3->Ymax:1-Variable List1", "program_stat_graph_error.png", {"EXIT"}},
+        {"@STAT", "1-Variable List1", nullptr, {}},
+    };
+    const KeyWaitHooks saved = key_queue_hooks();
+    for (const auto& c : cases) {
+        reset_calculator_state();
+        msg_init_default_language();
+        KeyWaitHooks hooks = saved;
+        hooks.current_is = running_is;
+        key_queue_set_hooks(&hooks);
+        running_app = c.app;
+        ASSERT_EQ(run_program(LISTS).ok, 1);
+        ASSERT_TRUE(store_program("MAIN", c.program));
+        HeadlessHost host;
+        host.set_key_sink(key_queue_host_put);
+        host.attach();
+        uint64_t idle = host.idle_count();
+        auto run = std::async(std::launch::async, [] { return run_program_stored(true); });
+        ASSERT_TRUE(host.wait_idle_after(idle, 10000)) << c.app;
+        const int title = row_ink(host, 1);
+        EXPECT_GT(title, 50) << c.app;
+        idle = host.idle_count();
+        EXPECT_EQ(key_queue_host_put(KEY_INJECT_CODE, KEY_INJECT_CODE, STAT_KEY_GRAPH_TEXT), 1);
+        for (size_t i = 0; i < c.keys.size(); ++i) {
+            ASSERT_TRUE(host.wait_idle_after(idle, 10000)) << c.app << " key " << i;
+            if (i == 0) {
+                EXPECT_NE(row_ink(host, 1), title) << c.app;  // the page is gone
+                save_png(host, c.png);
+            } else {
+                EXPECT_EQ(row_ink(host, 1), title) << c.app;  // the page again
+            }
+            const auto position = key_position_by_name(c.keys[i]);
+            idle = host.idle_count();
+            EXPECT_EQ(key_queue_host_put(position->column, position->row, 0), 1);
+        }
+        ASSERT_EQ(run.wait_for(std::chrono::seconds(10)), std::future_status::ready) << c.app;
+        const ProgRunResult r = run.get();
+        host.detach();
+        key_queue_set_hooks(&saved);
+        EXPECT_EQ(r.error, 0) << c.app;
+        EXPECT_EQ(r.ok, 1) << c.app;
     }
 }
 
