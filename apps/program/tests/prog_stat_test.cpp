@@ -11,6 +11,7 @@
 #include "apps/graph/store/dyna_cond.h"
 #include "apps/program/tests/prog_test_support.h"
 #include "apps/stat/stat_pages.h"
+#include "storage/list_items.h"
 #include "storage/stat_conditions.h"
 #include "storage/stat_results.h"
 #include "sysui/base/display.h"
@@ -288,6 +289,17 @@ TEST_F(ProgStat, CalculationErrors) {
     EXPECT_EQ(run_program(std::string(LISTS) + "2-Variable List1,List2").error, 0);
 }
 
+// A calculation clears the graphs' result lists APST0..APST4 first (not the others).
+TEST_F(ProgStat, CalculationDeletesTheGraphResultLists) {
+    for (int number : {0, 4, 5}) {
+        ASSERT_EQ(item_list_ensure(3, ITEM_LIST_CODE_APST, number), ITEM_LIST_OK);
+    }
+    ASSERT_EQ(run_program(std::string(LISTS) + "1-Variable List1").error, 0);
+    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_APST, 0), 0);
+    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_APST, 4), 0);
+    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_APST, 5), 3);
+}
+
 void save_png(const HeadlessHost& host, const char* name) {
     std::vector<uint8_t> rgb;
     for (int32_t y = 0; y < DISP_HEIGHT; ++y) {
@@ -347,6 +359,12 @@ TEST_F(ProgStat, ResultPageAtTheEndAndAtDisps) {
         const ProgRunResult r = run.get();
         host.detach();
         EXPECT_EQ(r.error, c.error) << c.program;
+        // The page used the kept results up.
+        int32_t kind = 0;
+        uint8_t first = 0;
+        uint8_t second = 0;
+        (void)item_stat_results_kind(kind, first, second);
+        EXPECT_LT(kind, 0) << c.program;
     }
 }
 
