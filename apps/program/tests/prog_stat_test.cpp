@@ -188,6 +188,38 @@ TEST_F(ProgStat, ColourArguments) {
     // The sixth byte of the Bar case above is the cleared flag of the third data set.
 }
 
+// Where a syntax error in the colour arguments is reported: behind the cursor the run stops at.
+// The types with one colour or ColorAuto report it at the colour itself, the others at the
+// token that does not belong.
+TEST_F(ProgStat, ColourSyntaxErrorPosition) {
+    const struct {
+        std::string line;
+        std::string up_to_error;  // the text up to and with the token the error is reported at
+    } cases[] = {
+        {"S-Gph1 DrawOn,Scatter,List1,List2,1,Dot,ColorLinkOff,Red Blue ",
+         "S-Gph1 DrawOn,Scatter,List1,List2,1,Dot,ColorLinkOff,Red "},
+        {"S-Gph1 DrawOn,xyLine,List1,List2,1,Dot,ColorLinkOff,ColorAuto ,",
+         "S-Gph1 DrawOn,xyLine,List1,List2,1,Dot,ColorLinkOff,ColorAuto "},
+        {"S-Gph1 DrawOn,Linear,List1,List2,1,Magenta Blue ",
+         "S-Gph1 DrawOn,Linear,List1,List2,1,Magenta Blue "},
+    };
+    for (const auto& c : cases) {
+        reset_calculator_state();
+        ASSERT_EQ(run_program(LISTS).ok, 1);
+        const std::string tokens = program_tokens(c.line);
+        const uint8_t* start = reinterpret_cast<const uint8_t*>(tokens.data());
+        const uint8_t* cursor = start;
+        CalcValue value{};
+        ProgTextScreen screen{};
+        prog_textscreen_reset(screen, 0);
+        EXPECT_EQ(prog_run(&cursor, value, PROG_RUN_TEXT, screen), 0) << c.line;
+        EXPECT_EQ(value_error_code(value), CALC_ERR_SYNTAX) << c.line;
+        // The token text ends with two zero bytes.
+        const std::string up_to = program_tokens(c.up_to_error);
+        EXPECT_EQ(cursor - start, static_cast<ptrdiff_t>(up_to.size()) - 2) << c.line;
+    }
+}
+
 TEST_F(ProgStat, DynaVariable) {
     ASSERT_EQ(run_program("D Var B").ok, 1);
     DynaCond cond{};
