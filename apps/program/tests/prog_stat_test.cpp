@@ -10,7 +10,6 @@
 
 #include "apps/graph/store/dyna_cond.h"
 #include "apps/program/tests/prog_test_support.h"
-#include "apps/stat/stat_pages.h"
 #include "storage/list_items.h"
 #include "storage/stat_conditions.h"
 #include "storage/stat_results.h"
@@ -404,6 +403,7 @@ TEST_F(ProgStat, ResultPageAtTheEndAndAtDisps) {
 // screen and comes back to the page (or, when the graph screen fails, shows the error and ends
 // the page as EXIT); elsewhere it ends the page. The switch comes from the SHIFT menus, so the
 // script injects its code.
+constexpr int16_t KEY_GRAPH_TEXT = 30039;  // the graph/text switch
 const char* running_app = "@PROG";
 
 int running_is(const char* name) {
@@ -440,7 +440,7 @@ TEST_F(ProgStat, GraphTextSwitchOnTheResultPage) {
         const int title = row_ink(host, 1);
         EXPECT_GT(title, 50) << c.app;
         idle = host.idle_count();
-        EXPECT_EQ(key_queue_host_put(KEY_INJECT_CODE, KEY_INJECT_CODE, STAT_KEY_GRAPH_TEXT), 1);
+        EXPECT_EQ(key_queue_host_put(KEY_INJECT_CODE, KEY_INJECT_CODE, KEY_GRAPH_TEXT), 1);
         for (size_t i = 0; i < c.keys.size(); ++i) {
             ASSERT_TRUE(host.wait_idle_after(idle, 10000)) << c.app << " key " << i;
             if (i == 0) {
