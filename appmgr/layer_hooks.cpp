@@ -28,6 +28,7 @@
 #include "apps/runmat/notebook/notebook_strip_menu.h"
 #include "apps/stat/stat_calc.h"
 #include "apps/stat/stat_invdist.h"
+#include "apps/stat/stat_temps.h"
 #include "eval/eval_hooks.h"
 #include "statlib/statlib_hooks.h"
 #include "storage/csv_item_targets.h"
@@ -220,6 +221,8 @@ void app_install_hooks() {
     eval_set_recursion_term_hook(recur_term_value_get);
     static const ProgStatHooks prog_stat = {stat_invdist_result_print, sgraph_prog_calc_command};
     prog_set_stat_hooks(&prog_stat);
+    static const StatlibAppHooks statlib_app = {nullptr, sgraph_result_temps_delete, nullptr};
+    statlib_set_app_hooks(&statlib_app);
     runmat_set_line_runner(runmat_run_line);
     mathed_display_install();
     eval_set_stack_room_hook(app_stack_depth);

@@ -57,6 +57,7 @@ int show_function_table(int32_t /*output_kind*/, const CalcValue& /*value*/,
 
 // The result page of the last statistics calculation; its calculation comes from the kept
 // results, and without any the run stops with Memory ERROR (the conditions cannot be read).
+// The page uses the kept results up: they are deleted once it is left.
 int show_stat_results(int32_t /*output_kind*/, const CalcValue& /*value*/,
                       ProgTextScreen& /*screen*/) {
     int32_t kind = 0;
@@ -66,6 +67,7 @@ int show_stat_results(int32_t /*output_kind*/, const CalcValue& /*value*/,
     if (kind < 0) return -CALC_ERR_MEMORY;  // no calculation is kept
     int32_t key = KEY_CTRL_EXIT;
     const int code = sgraph_prog_calc_command(kind, -1, 1, -1, -1, key);
+    item_stat_temp_delete();
     return code != 0 ? -code : key;
 }
 

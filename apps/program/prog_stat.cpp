@@ -543,13 +543,20 @@ int colour_arguments(Sgph& s, uint16_t type) {
     }
 }
 
-// ',' then the colour arguments, then the statement end.
+// ',' then the colour arguments, then the statement end. For the types with one colour or
+// ColorAuto, whatever follows the colour is reported at the colour (the token after the last ',').
 int comma_and_colours(Sgph& s, uint16_t type) {
     if (s.token[0] != TOK_COMMA) return s.fail();
+    const uint8_t* const before_colour = s.cursor;
     s.next();
     if (s.at_end()) return s.fail();
     if (colour_arguments(s, type) == 0) return 0;
-    return s.at_end() ? 1 : s.fail();
+    if (s.at_end()) return 1;
+    if (type == 1 || type == 2 || type == 3 || type == 8) {
+        s.cursor = before_colour;
+        s.next();
+    }
+    return s.fail();
 }
 
 // The arguments after the type, up to the statement end.

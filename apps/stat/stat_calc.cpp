@@ -5,6 +5,7 @@
 
 #include "apps/graph/graph_numbers.h"
 #include "apps/stat/stat_pages.h"
+#include "apps/stat/stat_temps.h"
 #include "number/number_dispatch.h"
 #include "statlib/list_mode.h"
 #include "statlib/list_moments.h"
@@ -540,6 +541,7 @@ int sgraph_prog_calc_command(int32_t calc_type, int32_t x_list, int32_t show, in
     }
     if (show != 0) return sgraph_prog_calc_show(key);
     item_stat_temp_delete();
+    sgraph_result_temps_delete();
     int code = 0;
     if (calc_type == STAT_CALC_ONE_VARIABLE) {
         code = sgraph_onevar_calc(record);

@@ -5,11 +5,13 @@
 #include <span>
 
 #include "apps/graph/graph_app.h"
+#include "apps/graph/prog/graph_prog.h"
 #include "eval/format_cells.h"
 #include "number/number_utils.h"
 #include "storage/list_items.h"
 #include "storage/stat_results.h"
 #include "sysui/base/display.h"
+#include "sysui/error_box.h"
 #include "sysui/key_wait.h"
 #include "sysui/messages.h"
 #include "sysui/text.h"
@@ -259,14 +261,22 @@ int sgraph_prog_calc_show(int32_t& key) {
                     return 0;
                 }
                 break;
-            case STAT_KEY_GRAPH_TEXT:
+            case STAT_KEY_GRAPH_TEXT: {
                 // In the calculation screen and programs the switch shows the program's graph
-                // screen, which the graph engine does not offer yet: the page stays.
+                // screen; leaving it comes back to this page. Elsewhere it ends the page.
                 if (graph_app_is("@RUNMAT") == 0 && graph_app_is("@PROG") == 0) {
                     key = STAT_KEY_GRAPH_TEXT;
                     return 0;
                 }
+                int32_t graph_key = 0;
+                const int code = graph_prog_draw_command(graph_key, 1);
+                if (code != 0) {
+                    (void)err_box(code, 1);
+                    key = STAT_KEY_EXIT;
+                    return 0;
+                }
                 break;
+            }
             default:
                 break;
         }

@@ -10,6 +10,7 @@
 
 #include "apps/graph/store/dyna_cond.h"
 #include "apps/program/tests/prog_test_support.h"
+#include "storage/list_items.h"
 #include "storage/stat_conditions.h"
 #include "storage/stat_results.h"
 #include "sysui/base/display.h"
@@ -186,6 +187,38 @@ TEST_F(ProgStat, ColourArguments) {
     // The sixth byte of the Bar case above is the cleared flag of the third data set.
 }
 
+// Where a syntax error in the colour arguments is reported: behind the cursor the run stops at.
+// The types with one colour or ColorAuto report it at the colour itself, the others at the
+// token that does not belong.
+TEST_F(ProgStat, ColourSyntaxErrorPosition) {
+    const struct {
+        std::string line;
+        std::string up_to_error;  // the text up to and with the token the error is reported at
+    } cases[] = {
+        {"S-Gph1 DrawOn,Scatter,List1,List2,1,Dot,ColorLinkOff,Red Blue ",
+         "S-Gph1 DrawOn,Scatter,List1,List2,1,Dot,ColorLinkOff,Red "},
+        {"S-Gph1 DrawOn,xyLine,List1,List2,1,Dot,ColorLinkOff,ColorAuto ,",
+         "S-Gph1 DrawOn,xyLine,List1,List2,1,Dot,ColorLinkOff,ColorAuto "},
+        {"S-Gph1 DrawOn,Linear,List1,List2,1,Magenta Blue ",
+         "S-Gph1 DrawOn,Linear,List1,List2,1,Magenta Blue "},
+    };
+    for (const auto& c : cases) {
+        reset_calculator_state();
+        ASSERT_EQ(run_program(LISTS).ok, 1);
+        const std::string tokens = program_tokens(c.line);
+        const uint8_t* start = reinterpret_cast<const uint8_t*>(tokens.data());
+        const uint8_t* cursor = start;
+        CalcValue value{};
+        ProgTextScreen screen{};
+        prog_textscreen_reset(screen, 0);
+        EXPECT_EQ(prog_run(&cursor, value, PROG_RUN_TEXT, screen), 0) << c.line;
+        EXPECT_EQ(value_error_code(value), CALC_ERR_SYNTAX) << c.line;
+        // The token text ends with two zero bytes.
+        const std::string up_to = program_tokens(c.up_to_error);
+        EXPECT_EQ(cursor - start, static_cast<ptrdiff_t>(up_to.size()) - 2) << c.line;
+    }
+}
+
 TEST_F(ProgStat, DynaVariable) {
     ASSERT_EQ(run_program("D Var B").ok, 1);
     DynaCond cond{};
@@ -287,6 +320,17 @@ TEST_F(ProgStat, CalculationErrors) {
     EXPECT_EQ(run_program(std::string(LISTS) + "2-Variable List1,List2").error, 0);
 }
 
+// A calculation clears the graphs' result lists APST0..APST4 first (not the others).
+TEST_F(ProgStat, CalculationDeletesTheGraphResultLists) {
+    for (int number : {0, 4, 5}) {
+        ASSERT_EQ(item_list_ensure(3, ITEM_LIST_CODE_APST, number), ITEM_LIST_OK);
+    }
+    ASSERT_EQ(run_program(std::string(LISTS) + "1-Variable List1").error, 0);
+    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_APST, 0), 0);
+    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_APST, 4), 0);
+    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_APST, 5), 3);
+}
+
 void save_png(const HeadlessHost& host, const char* name) {
     std::vector<uint8_t> rgb;
     for (int32_t y = 0; y < DISP_HEIGHT; ++y) {
@@ -346,6 +390,75 @@ TEST_F(ProgStat, ResultPageAtTheEndAndAtDisps) {
         const ProgRunResult r = run.get();
         host.detach();
         EXPECT_EQ(r.error, c.error) << c.program;
+        // The page used the kept results up.
+        int32_t kind = 0;
+        uint8_t first = 0;
+        uint8_t second = 0;
+        (void)item_stat_results_kind(kind, first, second);
+        EXPECT_LT(kind, 0) << c.program;
+    }
+}
+
+// The graph/text switch on the page: in programs and the calculation screen it shows the graph
+// screen and comes back to the page (or, when the graph screen fails, shows the error and ends
+// the page as EXIT); elsewhere it ends the page. The switch comes from the SHIFT menus, so the
+// script injects its code.
+constexpr int16_t KEY_GRAPH_TEXT = 30039;  // the graph/text switch
+const char* running_app = "@PROG";
+
+int running_is(const char* name) {
+    return std::strcmp(name, running_app) == 0 ? 1 : 0;
+}
+
+TEST_F(ProgStat, GraphTextSwitchOnTheResultPage) {
+    const struct {
+        const char* app;
+        const char* program;
+        const char* png;                // the screen after the switch
+        std::vector<const char*> keys;  // after the switch
+    } cases[] = {
+        {"@PROG", "1-Variable List1", "program_stat_graph_switch.png", {"EXIT", "EXIT"}},
+        {"@RUNMAT", "3->Ymin:3->Ymax:1-Variable List1", "program_stat_graph_error.png", {"EXIT"}},
+        {"@STAT", "1-Variable List1", nullptr, {}},
+    };
+    const KeyWaitHooks saved = key_queue_hooks();
+    for (const auto& c : cases) {
+        reset_calculator_state();
+        msg_init_default_language();
+        KeyWaitHooks hooks = saved;
+        hooks.current_is = running_is;
+        key_queue_set_hooks(&hooks);
+        running_app = c.app;
+        ASSERT_EQ(run_program(LISTS).ok, 1);
+        ASSERT_TRUE(store_program("MAIN", c.program));
+        HeadlessHost host;
+        host.set_key_sink(key_queue_host_put);
+        host.attach();
+        uint64_t idle = host.idle_count();
+        auto run = std::async(std::launch::async, [] { return run_program_stored(true); });
+        ASSERT_TRUE(host.wait_idle_after(idle, 10000)) << c.app;
+        const int title = row_ink(host, 1);
+        EXPECT_GT(title, 50) << c.app;
+        idle = host.idle_count();
+        EXPECT_EQ(key_queue_host_put(KEY_INJECT_CODE, KEY_INJECT_CODE, KEY_GRAPH_TEXT), 1);
+        for (size_t i = 0; i < c.keys.size(); ++i) {
+            ASSERT_TRUE(host.wait_idle_after(idle, 10000)) << c.app << " key " << i;
+            if (i == 0) {
+                EXPECT_NE(row_ink(host, 1), title) << c.app;  // the page is gone
+                save_png(host, c.png);
+            } else {
+                EXPECT_EQ(row_ink(host, 1), title) << c.app;  // the page again
+            }
+            const auto position = key_position_by_name(c.keys[i]);
+            idle = host.idle_count();
+            EXPECT_EQ(key_queue_host_put(position->column, position->row, 0), 1);
+        }
+        ASSERT_EQ(run.wait_for(std::chrono::seconds(10)), std::future_status::ready) << c.app;
+        const ProgRunResult r = run.get();
+        host.detach();
+        key_queue_set_hooks(&saved);
+        EXPECT_EQ(r.error, 0) << c.app;
+        EXPECT_EQ(r.ok, 1) << c.app;
     }
 }
 
