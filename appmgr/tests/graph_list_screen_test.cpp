@@ -16,7 +16,9 @@
 #include "apps/graph/store/graph_funcs.h"
 #include "apps/graph/store/graph_work.h"
 #include "sysui/base/display.h"
+#include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
+#include "sysui/key_names.h"
 #include "testsupport/test_output.h"
 
 namespace {
@@ -239,6 +241,41 @@ TEST_F(GraphList, TraceFromTheListShowsItsReadoutsOnTheDisplay) {
         for (int32_t x = 30; x < 250; ++x) prompt += calc->pixel(x, y) == RGB565_BLACK ? 1 : 0;
     }
     EXPECT_GT(prompt, 100);
+}
+
+// Keys typed faster than the calculator works: three RIGHTs arrive together while trace is
+// still working on the first (each step evaluates Y1, whose break polls used to empty the key
+// queue). Every one must move the cursor: the screen ends as after three RIGHTs typed one at a
+// time.
+TEST_F(GraphList, TraceTakesEveryKeyTypedAhead) {
+    using Pixels = std::vector<uint16_t>;
+    const auto shown = [this] {
+        Pixels p;
+        for (int32_t y = 0; y < DISP_HEIGHT; ++y) {
+            for (int32_t x = 0; x < DISP_WIDTH; ++x) p.push_back(calc->pixel(x, y));
+        }
+        return p;
+    };
+    const char* const road = "XTT X2 EXE F6 SHIFT F1";
+    ASSERT_TRUE(calc->type(road));
+    ASSERT_TRUE(calc->type("RIGHT RIGHT"));
+    const Pixels two = shown();
+    ASSERT_TRUE(calc->type("RIGHT"));
+    const Pixels three = shown();
+    ASSERT_NE(two, three);
+
+    calc.reset();
+    start(false);
+    ASSERT_TRUE(calc->type(road));
+    const auto right = key_position_by_name("RIGHT");
+    ASSERT_TRUE(right.has_value());
+    // Two straight into the queue, the third behind them; then wait until all are worked off.
+    ASSERT_EQ(key_queue_host_put(right->column, right->row, 0), 1);
+    ASSERT_EQ(key_queue_host_put(right->column, right->row, 0), 1);
+    ASSERT_TRUE(calc->type("RIGHT"));
+    calc->save_png(test_output_path("graph_list_trace_typed_ahead.png"));
+    EXPECT_EQ(key_queue_count(), 0);
+    EXPECT_TRUE(shown() == three) << "a RIGHT typed ahead was lost";
 }
 
 }  // namespace

@@ -49,17 +49,39 @@ int busy_tick() {
     return busy_state.frame;
 }
 
-int busy_tick_check_break() {
-    key_queue_clear();
-    const int frame = busy_tick();
-    if (frame != 0) draw(frame);
+namespace {
+
+// 1 when break checking is on and AC/ON asked for a break.
+int break_pending() {
     return break_check_enabled.load() != 0 && break_requested.load() != 0 ? 1 : 0;
 }
 
+// The queue as the polls leave it: the AC/ON that breaks the work is spent by the break (it
+// must not reach the next key wait, where it would take the error box away at once), and
+// keys typed during long work are thrown away.
+void drop_keys(int breaking) {
+    if (breaking != 0) {
+        key_queue_clear();
+    } else {
+        key_queue_drop_typed_during_work();
+    }
+}
+
+}  // namespace
+
+int busy_tick_check_break() {
+    const int breaking = break_pending();
+    drop_keys(breaking);
+    const int frame = busy_tick();
+    if (frame != 0) draw(frame);
+    return breaking;
+}
+
 int busy_poll_break() {
-    key_queue_clear();
+    const int breaking = break_pending();
+    drop_keys(breaking);
     if (break_check_enabled.load() == 0) return 0;
-    if (break_requested.load() != 0) return 1;
+    if (breaking != 0) return 1;
     const int frame = busy_tick();
     if (frame != 0) {
         draw(frame);

@@ -56,13 +56,15 @@ void busy_set_draw_hook(BusyDrawHook hook);
 // interpreter's break polling reads it.
 extern int32_t busy_phase;
 
-// Empties the key queue (keys typed during long work are lost), busy_tick, then the draw hook
-// with the new frame when there is one; 1 when break checking is on and a break
-// is requested, else 0. The request is not cleared.
+// Empties the key queue when it answers a break, and otherwise once the work has gone on long
+// enough (key_queue_drop_typed_during_work: keys typed during long work are lost, keys typed
+// ahead of a short evaluation stay), busy_tick, then the draw hook with the new frame when there is
+// one; 1 when break checking is on and a break is requested, else 0. The request is not cleared.
 [[nodiscard]] int busy_tick_check_break();
 
-// Empties the key queue; 0 at once when break checking is off, 1 at once when a break is
-// requested; otherwise ticks, and on a new frame calls the draw hook and advances busy_phase; 0.
+// Empties the key queue as busy_tick_check_break does; 0 at once when break checking is off,
+// 1 at once when a break is requested; otherwise ticks, and on a new frame calls the draw hook
+// and advances busy_phase; 0.
 [[nodiscard]] int busy_poll_break();
 
 // Draws the first frame through the draw hook unless a frame is shown already: the indicator

@@ -9,6 +9,7 @@
 
 #include "sysui/base/busy.h"
 #include "sysui/base/host.h"
+#include "sysui/base/timers.h"
 
 namespace {
 
@@ -19,6 +20,9 @@ std::condition_variable queue_changed;
 bool wake_pending = false;
 // Work posted for the calculator thread, under queue_mutex.
 std::vector<std::function<void()>> posted_work;
+// When key_queue_get last handed a key over (tick count); calculator thread only.
+bool key_handed_over = false;
+uint32_t handed_over_ms = 0;
 
 constexpr uint32_t POLL_MS = 10;
 
@@ -244,12 +248,21 @@ int key_queue_get(int32_t* column, int32_t* row, int16_t* code) {
     *column = taken.column;
     *row = taken.row;
     *code = taken.code;
+    // The work on this key starts now; key_queue_drop_typed_during_work measures from here.
+    key_handed_over = true;
+    handed_over_ms = tick_count_ms();
     return 0;
 }
 
 void key_queue_clear() {
     QueueHold hold;
     queue.count = 0;
+}
+
+void key_queue_drop_typed_during_work() {
+    // Unsigned difference: the tick count wraps.
+    if (key_handed_over && tick_count_ms() - handed_over_ms < KEY_TYPE_AHEAD_MS) return;
+    key_queue_clear();
 }
 
 KeyQueue key_queue_snapshot() {
@@ -268,5 +281,7 @@ void key_queue_reset() {
         wake_pending = false;
         posted_work.clear();
     }
+    key_handed_over = false;
+    handed_over_ms = 0;
     key_mask = 0;
 }

@@ -121,14 +121,24 @@ void key_queue_set_hooks(const KeyWaitHooks* hooks);
 // The host uses it for what only the calculator thread may do (reading a dropped picture file).
 void key_queue_post_work(std::function<void()> work);
 
-// Throws away every queued key (count 0), holding the queue like a take. Calculator thread:
-// the busy polls call it.
+// Throws away every queued key (count 0), holding the queue like a take.
 void key_queue_clear();
+
+// How long the calculator may work on a key it took before the keys typed meanwhile count as
+// typed during long work.
+constexpr uint32_t KEY_TYPE_AHEAD_MS = 500;
+
+// Calculator thread; the busy polls call it. Throws the queued keys away (as key_queue_clear)
+// once KEY_TYPE_AHEAD_MS or more of the tick count have passed since key_queue_get last handed
+// a key over, or when it has handed none since the reset: keys typed during long work are
+// lost. Keys typed ahead of shorter work stay queued for the next key waits, so that quick
+// typing loses nothing while a key evaluates or redraws.
+void key_queue_drop_typed_during_work();
 
 // A copy of the queue taken under its lock; for tests and the developer tools.
 KeyQueue key_queue_snapshot();
 int32_t key_queue_count();
 
 // Tests: empty queue, last position (0, 0), handshake idle, no wake kept, no work posted,
-// KeyMask 0.
+// no key handed over, KeyMask 0.
 void key_queue_reset();

@@ -780,6 +780,53 @@ TEST_F(BreakTest, PollBreakEmptiesTheQueueAndAnswers) {
     EXPECT_EQ(key_queue_count(), 0);
 }
 
+// Keys typed while the calculator works on the key it took stay queued as long as the work is
+// short, so fast typing loses none; after KEY_TYPE_AHEAD_MS of work the polls throw them away,
+// and a break spends the queue at once, its AC/ON included.
+TEST_F(BreakTest, PollsKeepKeysTypedAheadOfShortWork) {
+    struct Case {
+        uint32_t worked_ms;  // since the key was taken
+        bool armed;
+        bool ac;  // AC/ON typed among the keys
+        int32_t left;
+    };
+    const Case cases[] = {
+        {0, false, false, 2},
+        {KEY_TYPE_AHEAD_MS - 1, false, false, 2},
+        {KEY_TYPE_AHEAD_MS - 1, true, false, 2},
+        {KEY_TYPE_AHEAD_MS - 1, false, true, 3},  // unarmed, AC/ON is a key like the others
+        {KEY_TYPE_AHEAD_MS, false, false, 0},
+        {KEY_TYPE_AHEAD_MS + 2000, true, false, 0},
+        {0, true, true, 0},  // the break spends them
+    };
+    for (const Case& c : cases) {
+        busy_state_reset();
+        key_queue_clear();
+        put(K_7);
+        (void)take();  // the work on K_7 begins
+        if (c.armed) busy_arm_break();
+        put(K_8);
+        put(K_EXE);
+        if (c.ac) put(K_AC);
+        host_.advance_clock(c.worked_ms);
+        for (int poll = 0; poll < 2; ++poll) {
+            const int broke = poll == 0 ? busy_tick_check_break() : busy_poll_break();
+            EXPECT_EQ(broke, c.armed && c.ac ? 1 : 0) << c.worked_ms << poll;
+            EXPECT_EQ(key_queue_count(), c.left) << c.worked_ms << " " << c.armed << c.ac;
+        }
+        if (c.left >= 2) {
+            EXPECT_EQ(take().row, K_8.row);
+            EXPECT_EQ(take().row, K_EXE.row);
+        }
+    }
+    // Before any key was taken there is no short work to keep keys for.
+    busy_state_reset();
+    key_queue_reset();
+    put(K_7);
+    EXPECT_EQ(busy_tick_check_break(), 0);
+    EXPECT_EQ(key_queue_count(), 0);
+}
+
 TEST_F(BreakTest, PhaseWrapsAfterFifteen) {
     busy_arm_break();
     for (int i = 1; i <= 17; ++i) {

@@ -299,7 +299,9 @@ int scroll_view(Trace& t, bool right) {
     }
     const int drawn = graph_draw_start(t.ctx, 1);
     if (drawn != 0) return drawn;
-    key_queue_clear();
+    // Keys typed during a slow redraw would run the cursor on past the new view; quick typing
+    // keeps its keys.
+    key_queue_drop_typed_during_work();
     return 0;
 }
 

@@ -2,14 +2,17 @@
 # Y1 = X^2 drawn in the simulator window under a virtual X display: Graph is opened from the
 # main menu with the PC keys, Y1 is typed as x^2 and stored with Enter (EXE), F6 (DRAW) draws
 # it, and the picture of the display must show the blue curve: a U whose lowest point lies at
-# the middle column of the display, with both arms reaching the top of the graph area.
+# the middle column of the display, with both arms reaching the top of the graph area. Then
+# trace (SHIFT is Insert) takes three RIGHTs typed 12 ms apart, faster than each step is worked
+# off: three LEFTs typed slowly must bring the cursor back to where it started, which they do
+# not when one of the quick keys was lost.
 #
 # Usage: graph_window_test.sh PATH_TO_QEL. Exits 77 (skipped) when Xvfb, xdotool or
 # ImageMagick are missing or no virtual display can be started.
 set -euo pipefail
 
 qel=${1:?usage: graph_window_test.sh PATH_TO_QEL}
-for tool in Xvfb mkfifo xdotool import convert; do
+for tool in Xvfb mkfifo xdotool import convert compare; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "SKIP: $tool is missing"
         exit 77
@@ -133,6 +136,31 @@ awk -v w="$w" -v h="$h" '
         if (low < 0.45 * h || low > 0.65 * h) exit 1
         if (left < 5 || right < 5) exit 1
     }' "$work/blue.txt" || fail "the blue pixels do not form the parabola"
+
+# The display below the status bar (whose clock may change meanwhile).
+band=$((h * 24 / 216))
+body() { convert "$1" -crop "${w}x$((h - band))+0+$band" +repage "$2"; }
+differs() { [ "$(compare -metric AE -fuzz 5% "$1" "$2" null: 2>&1 | cut -d' ' -f1)" != 0 ]; }
+key Insert F1
+sleep 1.5
+lcd_picture "$work/trace.png"
+body "$work/trace.png" "$work/trace_body.png"
+xdotool windowfocus "$wid" 2>/dev/null || true
+xdotool key --delay 12 Right Right Right
+sleep 1.5
+lcd_picture "$work/trace_right.png"
+body "$work/trace_right.png" "$work/trace_right_body.png"
+differs "$work/trace_body.png" "$work/trace_right_body.png" || fail "RIGHT did not move the trace cursor"
+key Left
+key Left
+key Left
+sleep 1
+lcd_picture "$work/trace_back.png"
+body "$work/trace_back.png" "$work/trace_back_body.png"
+if differs "$work/trace_body.png" "$work/trace_back_body.png"; then
+    fail "three slow LEFTs do not undo three quick RIGHTs: a quick key was lost"
+fi
+echo "trace took three quick RIGHTs"
 
 xdotool windowfocus "$wid" 2>/dev/null || true
 xdotool key ctrl+q
