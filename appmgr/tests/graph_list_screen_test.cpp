@@ -16,6 +16,7 @@
 #include "apps/graph/store/graph_funcs.h"
 #include "apps/graph/store/graph_work.h"
 #include "sysui/base/display.h"
+#include "sysui/base/host.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
 #include "sysui/key_names.h"
@@ -247,6 +248,17 @@ TEST_F(GraphList, TraceFromTheListShowsItsReadoutsOnTheDisplay) {
 // still working on the first (each step evaluates Y1, whose break polls used to empty the key
 // queue). Every one must move the cursor: the screen ends as after three RIGHTs typed one at a
 // time.
+// The list's editing cursor blinks on no graph screen: the window's cursor painter would draw it
+// over the graph at its old place.
+TEST_F(GraphList, NoTextCursorOnTheGraphScreenOrInTrace) {
+    ASSERT_TRUE(calc->type("XTT X2 EXE"));
+    ASSERT_NE(lcd_cursor.visible.load(), 0);  // the list's cursor on the next function
+    ASSERT_TRUE(calc->type("F6"));
+    EXPECT_EQ(lcd_cursor.visible.load(), 0);
+    ASSERT_TRUE(calc->type("SHIFT F1 RIGHT"));
+    EXPECT_EQ(lcd_cursor.visible.load(), 0);
+}
+
 TEST_F(GraphList, TraceTakesEveryKeyTypedAhead) {
     using Pixels = std::vector<uint16_t>;
     const auto shown = [this] {

@@ -37,6 +37,7 @@
 #include "sysui/key_wait.h"
 #include "sysui/menu_families.h"
 #include "sysui/setup_screen.h"
+#include "sysui/text.h"
 #include "sysui/vwin_screen.h"
 
 GraphTableScreenFn graph_table_screen_hook = nullptr;
@@ -591,6 +592,8 @@ int key_loop(int first_key, GraphContext& ctx) {
     for (;;) {
         if (key == 0) {
             graph_redraw(ctx);
+            // A cursor left by the list or an entry line would blink over the graph.
+            text_cursor_hide();
             graph_status_app_text();
             if (fkey_current_menu() != FKEY_STACK_END) fkey_draw_bar();
             KeyCode code = 0;

@@ -648,6 +648,7 @@ int trace_loop(GraphContext& ctx, int32_t command) {
     GraphReadoutBand band{};
     for (;;) {
         show(t, band);
+        text_cursor_hide();
         KeyCode key = 0;
         uint8_t repeat = 0;
         const int kind = key_wait_opt2(&key, 0, &repeat);
