@@ -34,6 +34,12 @@ void runmat_entry(int mode, uint16_t sub_index) {
     runmat_app_entry(mode, sub_index);
 }
 
+// Program, its exit routine registered first.
+void program_entry(int mode, uint16_t sub_index) {
+    app_set_exit_handler(prog_exit);
+    prog_app_entry(mode, sub_index);
+}
+
 // Graph and Table, the graph selection's blink timer stopped when they are left.
 void graph_table_entry(int mode, uint16_t sub_index) {
     app_set_exit_handler(graph_trace_timer_stop);
@@ -51,7 +57,7 @@ constexpr EntryRow kEntries[] = {
     {"@SSHEET", app_entry_placeholder},  {"@GRAPH", graph_table_entry},
     {"@DYNA", app_entry_placeholder},    {"@TABLE", graph_table_entry},
     {"@RECUR", app_entry_placeholder},   {"@CONICS", app_entry_placeholder},
-    {"@EQUA", app_entry_placeholder},    {"@PROG", prog_app_entry},
+    {"@EQUA", app_entry_placeholder},    {"@PROG", program_entry},
     {"@FINANCE", app_entry_placeholder}, {"@T-RAX4", app_entry_placeholder},
     {"@LINK", link_app_entry},           {"@MEMORY", memmgr_app_entry},
     {"@SYSTEM", system_app_entry},       {"@PYTHON", app_entry_placeholder},

@@ -118,6 +118,12 @@ TEST_F(ProgramApp, ACommandAtTheEndShowsDone) {
     shot("done");
 }
 
+TEST_F(ProgramApp, LeavingTheApplicationEndsManualSimplification) {
+    system_state.manual_simplify = 1;  // as a program's manual simplification leaves it
+    ASSERT_TRUE(calc->type("MENU RIGHT EXE"));  // another application
+    EXPECT_EQ(system_state.manual_simplify, 0);
+}
+
 TEST_F(ProgramApp, RenameAndDelete) {
     ASSERT_TRUE(calc->type("F3 XTT EXE EXIT"));  // program A
     ASSERT_TRUE(calc->type("F6 F2"));            // RENAME: the field holds A

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "apps/graph/screen/graph_screen.h"
 #include "apps/program/app/prog_editor.h"
 #include "apps/program/app/prog_textconv.h"
 #include "number/number_forms.h"
@@ -339,6 +340,8 @@ int32_t prog_list_loop(int mode, ProgramListWindow* result) {
     fkey_reset_menus();
     register_menus();
     key_mask = KEY_MASK_LIST;
+    // The list asks for the full-colour status bar in its default colours.
+    status_display_mode = STATUS_DISPLAY_MODE_PENDING | STATUS_DISPLAY_MODE_FULL_COLOUR;
     std::memset(&window, 0, sizeof window);
     window.row = 1;
     load_first(&window);
@@ -486,7 +489,13 @@ int32_t prog_list_loop(int mode, ProgramListWindow* result) {
     }
 }
 
+void prog_exit() {
+    system_state.manual_simplify = 0;
+}
+
 void prog_app_entry(int /*mode*/, uint16_t /*sub_index*/) {
+    // Programs draw graphs, so the graph engine's work areas stay for as long as the list runs.
+    graph_work_areas_take();
     ProgramListWindow unused{};
     (void)prog_list_loop(0, &unused);
 }

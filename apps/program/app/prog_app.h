@@ -35,6 +35,10 @@ constexpr int32_t PROG_LEFT = 80;  // a name screen left without a result
 
 // The entry of the application table.
 void prog_app_entry(int mode, uint16_t sub_index);
+
+// The exit routine the application manager registers for the list: leaving the application ends
+// manual simplification.
+void prog_exit();
 // The list screen; mode 0 (programs) never returns.
 int32_t prog_list_loop(int mode, ProgramListWindow* result);
 // Draws the list (title, rows, the function-key bar); the current node's row into *row.
