@@ -147,6 +147,51 @@ TEST_F(ProgGraphScreen, FunctionTableShowsAtTheEnd) {
     shot("function_table_exit");
 }
 
+// Y1 = X², selected for the table and for the graph.
+void store_squares() {
+    const std::string square = program_tokens("X^2");
+    ASSERT_EQ(gfunc_expr_write(reinterpret_cast<const uint8_t*>(square.c_str()), 1), 0);
+    ASSERT_EQ(gfunc_type_write(1, 264), 0);
+    ASSERT_EQ(gfunc_flag_set(1, 1, GFUNC_SELECT_TABLE | GFUNC_SELECT_GRAPH), 0);
+}
+
+// The table of X² over 0..3 drawn from the table and shown at Disps: with 0.05 a column and 0.1
+// a row from (-1, -3), the points (1, 1), (2, 4), (3, 9) are the display pixels (43, 173),
+// (63, 143), (83, 93); the middle of (1, 1)-(2, 4) is (53, 158). EXE goes on with the program.
+TEST_F(ProgGraphScreen, TableGraphsShowAtADisplayWait) {
+    struct Case {
+        const char* command;
+        bool joined;
+    };
+    for (const Case& c : {Case{"DrawFTG-Con", true}, Case{"DrawFTG-Plt", false}}) {
+        store_squares();
+        run(std::string("0->A\nViewWindow -1,17.9,1,-3,15.6,1\n0->F Start:3->F End:1->F pitch\n") +
+            c.command + "Disps1->A");
+        shot(std::string("table_graph_") + (c.joined ? "con" : "plt"));
+        for (const auto& [x, y] : {std::pair{43, 173}, std::pair{63, 143}, std::pair{83, 93}}) {
+            EXPECT_EQ(count(x, y, x, y, COLOR_BLUE), 1) << c.command << " " << x;
+        }
+        EXPECT_EQ(count(53, 158, 53, 158, COLOR_BLUE), c.joined ? 1 : 0) << c.command;
+        EXPECT_EQ(variable('A'), 0);
+        ASSERT_TRUE(calc->type("EXE"));
+        EXPECT_EQ(variable('A'), 1) << c.command;
+        ASSERT_TRUE(calc->type("EXIT"));  // the program's text screen, then the list
+    }
+}
+
+// ZoomAuto after DrawGraph: y = x² over -2..2 fills the height 0..4, so the point (1, 1) is
+// drawn at display (286, 166) (one x unit is 94.5 columns, one y unit 46.5 rows); in the window
+// the program set it lay on the top edge.
+TEST_F(ProgGraphScreen, ZoomAutoShowsTheFittedGraphAtADisplayWait) {
+    store_squares();
+    run("0->A\nViewWindow -2,2,1,-1,1,1\nDrawGraph\nZoomAutoDisps1->A");
+    shot("zoom_auto");
+    EXPECT_GT(count(284, 164, 288, 168, COLOR_BLUE), 0);
+    EXPECT_GT(count(378, 27, 381, 30, COLOR_BLUE), 0);  // (2, 4) at the top right corner
+    ASSERT_TRUE(calc->type("EXE"));
+    EXPECT_EQ(variable('A'), 1);
+}
+
 // The calculation screen's G<>T with nothing drawn: the graph screen of the current V-Window
 // with its axes; EXIT goes back to the lines.
 TEST(CalcScreenGraph, GraphTextSwitchShowsTheGraphScreen) {

@@ -1,7 +1,8 @@
 // The graph engine's side of program drawing: the drawing statements (Cls, ClrGraph, the sketch
-// commands Plot, Line, Vertical, Horizontal, F-Line, Text, PlotOn/Off/Chg, PxlOn/Off/Chg, and the
-// Graph commands and DrawGraph), PxlTest(, and the graph screen that a program or a calculation
-// line shows at a display wait, at its end or on the user's request.
+// commands Plot, Line, Vertical, Horizontal, F-Line, Text, PlotOn/Off/Chg, PxlOn/Off/Chg, the
+// Graph commands, DrawGraph, the graphs of the table DrawFTG-Con and DrawFTG-Plt, and ZoomAuto),
+// PxlTest(, and the graph screen that a program or a calculation line shows at a display wait, at
+// its end or on the user's request.
 //
 // The statements draw into the graph planes without showing the graph screen's keys; what the
 // screen must know later is left in the work records of @APLWORK: the graph mode "GRPMODE", the

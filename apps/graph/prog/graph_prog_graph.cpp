@@ -57,21 +57,18 @@ constexpr GraphCommand GRAPH_COMMANDS[] = {
 };
 
 // Commands of the drawing statement that this system does not draw yet: Graph ∫, DrawDist,
-// DrawDyna, DrawStat, the table and recursion graphs, the recursion table and ZoomAuto.
+// DrawDyna, DrawStat, the recursion graphs and the recursion table.
 constexpr uint16_t NOT_BUILT[] = {
     TOKEN_GRAPH_INTEGRAL,
     0xF721,
     0xF722,
     0xF723,
-    0xF724,
-    0xF725,
     0xF726,
     0xF727,
     0xF728,
     0xF729,
     0xF72A,
     0xF72F,
-    0xF920,
     0xF924,
     0xF925,
     0xF926,
@@ -168,7 +165,10 @@ int draw_table(GraphContext& ctx) {
 
 int graph_prog_graph_kind(uint16_t command) {
     if (recorded_type(command) != 0) return GRAPH_PROG_GRAPH_COMMAND;
-    if (command == TOKEN_DRAW_GRAPH || command == TOKEN_DISP_F_TBL) return GRAPH_PROG_TABLE_COMMAND;
+    if (command == TOKEN_DRAW_GRAPH || command == TOKEN_DISP_F_TBL ||
+        graph_prog_is_table_graph_command(command)) {
+        return GRAPH_PROG_TABLE_COMMAND;
+    }
     for (uint16_t t : NOT_BUILT) {
         if (t == command) return GRAPH_PROG_NOT_BUILT;
     }
@@ -229,6 +229,9 @@ int graph_prog_graph_command(uint16_t command, const uint8_t*& cursor, uint8_t* 
 
 int graph_prog_graph_table_command(uint16_t command, const uint8_t*& cursor, uint8_t* token,
                                    CalcValue& result) {
+    if (graph_prog_is_table_graph_command(command)) {
+        return graph_prog_table_graph_command(command, cursor, token, result);
+    }
     tok_next(cursor, token);
     if (tok_is_statement_end(token) == 0) return fail(result, CALC_ERR_SYNTAX);
     GraphContext ctx{};

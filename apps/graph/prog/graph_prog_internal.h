@@ -68,6 +68,11 @@ int graph_prog_picture_command(uint16_t command, GraphContext& ctx, const uint8_
 // GRAPH_PROG_NO_COLOUR becomes blue, style 0 normal. 1, or 0 with the error in result.
 int graph_prog_graph_command(uint16_t command, const uint8_t*& cursor, uint8_t* token,
                              uint8_t style, CalcValue& result, int colour);
-// DrawGraph. 1, or 0 with the error in result.
+// DrawGraph and DispF-Tbl. 1, or 0 with the error in result.
 int graph_prog_graph_table_command(uint16_t command, const uint8_t*& cursor, uint8_t* token,
+                                   CalcValue& result);
+// DrawFTG-Con, DrawFTG-Plt and ZoomAuto, which graph_prog_graph_table_command hands on.
+bool graph_prog_is_table_graph_command(uint16_t command);
+// 1, or 0 with the error in result.
+int graph_prog_table_graph_command(uint16_t command, const uint8_t*& cursor, uint8_t* token,
                                    CalcValue& result);

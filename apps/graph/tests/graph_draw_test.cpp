@@ -11,6 +11,8 @@
 #include "apps/graph/engine/graph_points.h"
 #include "apps/graph/engine/graph_table_prep.h"
 #include "apps/graph/engine/graph_utils.h"
+#include "apps/graph/screen/graph_zoom.h"
+#include "apps/graph/store/graph_vwin.h"
 #include "apps/graph/store/graph_work.h"
 #include "apps/graph/tests/graph_test_support.h"
 #include "storage/mcs_items.h"
@@ -281,6 +283,31 @@ TEST_F(GraphDraw, MeasuringPassOnlyCollectsExtents) {
     ctx.screen_flags |= GRAPH_SCREEN_MEASURING;
     ASSERT_EQ(graph_draw_all_funcs(ctx), 0);
     EXPECT_EQ(gnum_error_code(ctx.view.ext_ymin), CALC_ERR_MATH);
+}
+
+// Zoom AUTO fits only the axes that got values; a window of no height is refused and nothing
+// is written.
+TEST_F(GraphDraw, ZoomAutoKeepsAxesWithoutValues) {
+    set_window("-2", "2", "-1", "1");
+    store_selected(1, "√(-1-θ^2)", GFUNC_TYPE_R);  // defined nowhere
+    ASSERT_EQ(build(), 0);
+    ASSERT_EQ(graph_zoom_auto(ctx), 0);
+    VWindow w{};
+    ASSERT_EQ(graph_vwin_read(w), 0);
+    EXPECT_TRUE(gnum_eq(w.value[VWIN_XMIN], gnum_int(-2)));
+    EXPECT_TRUE(gnum_eq(w.value[VWIN_YMAX], gnum_int(1)));
+    EXPECT_EQ(ctx.screen_flags & GRAPH_SCREEN_MEASURING, 0u);
+
+    VWindow flat = w;
+    flat.value[VWIN_YMAX] = flat.value[VWIN_YMIN];
+    flat.value[VWIN_XMAX] = gnum_int(5);
+    graph_prevwin_delete();
+    EXPECT_EQ(graph_zoom_store(ctx, flat), CALC_ERR_RANGE);
+    VWindow after{};
+    ASSERT_EQ(graph_vwin_read(after), 0);
+    EXPECT_TRUE(gnum_eq(after.value[VWIN_XMAX], gnum_int(2)));
+    VWindow previous{};
+    EXPECT_NE(graph_prevwin_read(previous), 0);
 }
 
 TEST_F(GraphDraw, ReplayRedrawsOneElementFromItsRecords) {

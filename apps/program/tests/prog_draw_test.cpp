@@ -15,6 +15,7 @@
 #include "apps/graph/store/graph_work.h"
 #include "apps/graph/table/gtable_compute.h"
 #include "apps/program/tests/prog_test_support.h"
+#include "storage/matrix_items.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
 
@@ -337,6 +338,126 @@ TEST_F(ProgDraw, FunctionTableIsComputedForTheDisplay) {
     gtable_size(ctx, rows, columns);
     EXPECT_GT(rows, 0);
     EXPECT_EQ(columns, 2);  // X and Y1
+}
+
+// With Y1 = X² (store_y1), the program head that selects it for the table over 0..3 in steps of
+// 1, in a window of 0.05 a column and 0.1 a row from (-1, -1): x is plane column 23 + 20x, y
+// plane row 179 - 10y, so the table's points (1, 1), (2, 4), (3, 9) are the plane pixels
+// (43, 169), (63, 139), (83, 89).
+constexpr const char* TABLE_OF_SQUARES =
+    "ViewWindow -1,17.9,1,-1,17.6,1\nT SelOn 1\n0->F Start:3->F End:1->F pitch\n";
+
+BcdNumber number_of(const char* text) {
+    CalcValue v{};
+    value_from_text(text, v);
+    return value_real_part(v);
+}
+
+TEST_F(ProgDraw, TableGraphAndZoomAutoErrors) {
+    expect_errors({
+        {"DrawFTG-Con", CALC_ERR_NO_ITEM_SELECTED},
+        {"DrawFTG-Plt", CALC_ERR_NO_ITEM_SELECTED},
+        {"DrawFTG-Con 1", CALC_ERR_SYNTAX},
+        {"Red DrawFTG-Plt", CALC_ERR_SYNTAX},
+        {"ZoomAuto", CALC_ERR_NO_ITEM_SELECTED},             // nothing drawn: graph mode 0
+        {"PxlOn 1,1\nZoomAuto", CALC_ERR_NO_ITEM_SELECTED},  // a plain graph screen
+        {"ZoomAuto 1", CALC_ERR_SYNTAX},
+    });
+    // No function selected for the table: nothing is drawn.
+    fresh();
+    store_y1("X^2");
+    EXPECT_EQ(run_program(with_window("DrawFTG-Con").c_str()).error, CALC_ERR_NO_ITEM_SELECTED);
+    EXPECT_EQ(drawn_in(0, 0, GRAPH_PLANE_WIDTH - 1, GRAPH_PLANE_HEIGHT - 1), 0);
+}
+
+// Connected, the points are joined: the middle of the segment from (1, 1) to (2, 4) is drawn;
+// as points, only the marks are.
+TEST_F(ProgDraw, TableGraphsDrawTheTablesPoints) {
+    struct Case {
+        const char* command;
+        uint8_t mode;
+        bool joined;
+    };
+    for (const Case& c : {Case{"DrawFTG-Con", GRPMODE_TABLE_CONNECT, true},
+                          Case{"DrawFTG-Plt", GRPMODE_TABLE_PLOT, false}}) {
+        fresh();
+        store_y1("X^2");
+        const ProgRunResult r = run_program((std::string(TABLE_OF_SQUARES) + c.command).c_str());
+        ASSERT_EQ(r.ok, 1) << c.command << " " << static_cast<int>(r.error);
+        EXPECT_EQ(graph_grpmode_read(), c.mode) << c.command;
+        for (const auto& [column, row] :
+             {std::pair{43, 169}, std::pair{63, 139}, std::pair{83, 89}}) {
+            EXPECT_EQ(plane_colour(column, row), COLOR_BLUE) << c.command << " " << column;
+        }
+        EXPECT_EQ(plane_colour(53, 154) == COLOR_BLUE, c.joined) << c.command;
+        EXPECT_EQ(plane_colour(73, 114) == COLOR_BLUE, c.joined) << c.command;
+        EXPECT_EQ(drawn_in(90, 3, 381, 80), 0) << c.command;  // nothing beyond (3, 9)
+        // The table was computed for the drawing: X and Y1 over 0..3.
+        GraphContext ctx{};
+        ctx.table_matrix = GRAPH_TABLE_MATRIX_CODE;
+        int rows = 0;
+        int columns = 0;
+        gtable_size(ctx, rows, columns);
+        EXPECT_EQ(rows, 4);
+        EXPECT_EQ(columns, 2);
+    }
+}
+
+TEST_F(ProgDraw, ZoomAutoFitsTheWindowToTheGraphs) {
+    // y = x² over -2..2 reaches 0..4, the x range stays; a constant keeps the height of the
+    // window, centred on it; the graph of the table fits its points.
+    const std::string table = std::string(TABLE_OF_SQUARES) + "DrawFTG-Plt\nZoomAuto";
+    struct Case {
+        const char* y1;
+        std::string program;
+        const char* ymin;
+        const char* ymax;
+        uint8_t mode;
+    };
+    for (const Case& c : {
+             Case{"X^2", "ViewWindow -2,2,1,-1,1,1\nG SelOn 1\nDrawGraph\nZoomAuto", "0", "4",
+                  GRPMODE_DRAWGRAPH},
+             Case{"3", "ViewWindow -2,2,1,-1,1,1\nG SelOn 1\nDrawGraph\nZoomAuto", "2", "4",
+                  GRPMODE_DRAWGRAPH},
+             Case{"X", "ViewWindow -2,2,1,-1,1,1\nGraph Y=X^2\nZoomAuto", "0", "4",
+                  GRPMODE_PROGRAM},
+             Case{"X^2", table, "0", "9", GRPMODE_TABLE_PLOT},
+         }) {
+        fresh();
+        store_y1(c.y1);
+        const ProgRunResult r = run_program(c.program.c_str());
+        ASSERT_EQ(r.ok, 1) << c.program << " " << static_cast<int>(r.error);
+        VWindow w{};
+        ASSERT_EQ(graph_vwin_read(w), 0);
+        EXPECT_EQ(number_compare_tri(w.value[VWIN_YMIN], number_of(c.ymin)), ORDER_EQUAL)
+            << c.program;
+        EXPECT_EQ(number_compare_tri(w.value[VWIN_YMAX], number_of(c.ymax)), ORDER_EQUAL)
+            << c.program;
+        EXPECT_EQ(graph_grpmode_read(), c.mode) << c.program;
+    }
+
+    // After the first case again: the x range stayed, the replaced window is kept for zoom
+    // PREVIOUS, and the graph is drawn in the new window: y = 4 at x = 2 on the top row, y = 0
+    // at x = 0 on the bottom one.
+    fresh();
+    store_y1("X^2");
+    ASSERT_EQ(run_program("ViewWindow -2,2,1,-1,1,1\nG SelOn 1\nDrawGraph\nZoomAuto").ok, 1);
+    VWindow w{};
+    ASSERT_EQ(graph_vwin_read(w), 0);
+    EXPECT_EQ(number_compare_tri(w.value[VWIN_XMIN], number_of("-2")), ORDER_EQUAL);
+    EXPECT_EQ(number_compare_tri(w.value[VWIN_XMAX], number_of("2")), ORDER_EQUAL);
+    VWindow previous{};
+    ASSERT_EQ(graph_prevwin_read(previous), 0);
+    EXPECT_EQ(number_compare_tri(previous.value[VWIN_YMAX], number_of("1")), ORDER_EQUAL);
+    EXPECT_EQ(plane_colour(381, 3), COLOR_BLUE);
+    EXPECT_EQ(plane_colour(192, 189), COLOR_BLUE);
+
+    // Without the table the graph of the table cannot be measured.
+    fresh();
+    store_y1("X^2");
+    ASSERT_EQ(run_program(table.c_str()).ok, 1);
+    ASSERT_EQ(item_matrix_delete(GRAPH_TABLE_MATRIX_CODE), 0);
+    EXPECT_EQ(run_program("ZoomAuto").error, CALC_ERR_SYNTAX);
 }
 
 }  // namespace
