@@ -11,6 +11,7 @@
 
 #include "appmgr/headless_calc.h"
 #include "appmgr/tests/headless_pixels.h"
+#include "apps/graph/store/graph_work.h"
 #include "storage/alpha.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
@@ -103,6 +104,7 @@ TEST_F(ProgGraphResult, DistributionAtAWaitAndAtTheEnd) {
     EXPECT_EQ(ink(LOWER_LEFT), lower);
     ASSERT_TRUE(calc->type("EXE"));
     EXPECT_EQ(variable('A'), 1);
+    EXPECT_EQ(graph_comgraph_count(), 0);  // leaving the distribution graph drops its command
     ASSERT_TRUE(calc->type("EXIT EXIT"));  // the text screen, then the list
 
     run("DrawDistNorm -1,1");

@@ -73,6 +73,11 @@ int prog_key_loop(GraphContext& ctx, int32_t key) {
         key = graph_prog_result_display(ctx);
     }
     const int r = graph_key_loop(key, ctx);
+    // A distribution graph is not drawn again from the recorded commands.
+    const uint8_t left = graph_grpmode_read();
+    if (left >= GRAPH_PROG_MODE_DIST_FIRST && left <= GRAPH_PROG_MODE_DIST_LAST) {
+        graph_comgraph_clear_commands();
+    }
     fkey_close_level();
     fkey_restore_family_state(&families);
     fkey_restore_app_menus(0, 19, saved_menus);

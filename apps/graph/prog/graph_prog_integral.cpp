@@ -3,6 +3,7 @@
 // density with the area of the probability shaded), and the normal density curve they share
 // with DrawDistNorm (see graph_prog_internal.h).
 #include <cstring>
+#include <utility>
 
 #include "apps/graph/engine/graph_table_prep.h"
 #include "apps/graph/graph_numbers.h"
@@ -26,7 +27,8 @@ constexpr uint8_t TOKEN_PROB_P = 0xFB;
 constexpr uint8_t TOKEN_PROB_Q = 0xFC;
 constexpr uint8_t TOKEN_PROB_R = 0xFD;
 constexpr int PRESET_PROBABILITY = 371;
-// Entry flags of P(, Q(, R(: the side of the shading follows from bits 0x30 (graph_curves.h).
+// Entry flags of P(, Q(, R(: bits 0x30 tell the shading which side of the bounds it covers
+// (graph_func_domain_check, graph_table_prep.h).
 constexpr uint32_t FLAGS_PROB[3] = {4420, 4452, 4436};
 constexpr uint8_t GRAPH_EVAL_RUNNING = 0x01;
 constexpr uint8_t GRAPH_EVAL_CLEARED = 0x1F;
@@ -180,8 +182,8 @@ int graph_prog_probability_command(const uint8_t*& cursor, uint8_t* token, uint8
     graph.style = style;
     graph.colour = colour;
     graph.native.of_x = graph_normal_pdf_point;
-    // The drawers shade P( from the left edge to the first bound, R( from the first bound to the
-    // right edge and Q( between the two.
+    // The drawers shade P( from the left edge, R( from the first bound and Q( from the lower
+    // bound, each up to the second bound: t for P(, beyond every view for R(, 0 or t for Q(.
     const BcdNumber zero{};
     if (which == TOKEN_PROB_P) {
         graph.bounds[0] = graph.bounds[1] = t;

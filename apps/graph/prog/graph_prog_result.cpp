@@ -4,7 +4,6 @@
 #include <array>
 #include <cstring>
 
-#include "apps/graph/graph_numbers.h"
 #include "apps/graph/prog/graph_prog.h"
 #include "apps/graph/prog/graph_prog_internal.h"
 #include "apps/graph/screen/graph_readout.h"
@@ -14,7 +13,6 @@
 #include "eval/format_number.h"
 #include "sysui/key_wait.h"
 #include "sysui/messages.h"
-#include "value/value.h"
 
 namespace {
 
@@ -27,11 +25,21 @@ constexpr int32_t MSG_Z_UP = 1423;
 constexpr int32_t MSG_T_UP = 1424;
 constexpr int32_t MSG_UPPER = 1425;
 constexpr int32_t TEXT_SIZE = 40;
-constexpr int32_t FIRST_COMMAND = 30200;
 constexpr int32_t FIRST_IGNORED = 30000;
-// The keys besides the commands that end the display: EXIT, EXE, AC, QUIT, V-Window, SETUP,
-// G<>T and the picture memories.
-constexpr int32_t ENDING_KEYS[] = {30002, 30004, 30015, 30029, 30030, 30037, 30039, 30260, 30261};
+constexpr int32_t KEY_VWIN = 30030;
+constexpr int32_t KEY_SETUP = 30037;
+constexpr int32_t KEY_PICTURE_STORE = 30260;
+constexpr int32_t KEY_PICTURE_RECALL = 30261;
+// The keys besides the commands that end the display.
+constexpr int32_t ENDING_KEYS[] = {KEY_CTRL_EXIT,
+                                   KEY_CTRL_EXE,
+                                   KEY_CTRL_AC,
+                                   KEY_CTRL_QUIT,
+                                   KEY_VWIN,
+                                   KEY_SETUP,
+                                   GRAPH_PROG_KEY_GRAPH_TEXT,
+                                   KEY_PICTURE_STORE,
+                                   KEY_PICTURE_RECALL};
 
 struct Label {
     char text[MSG_TEXT_SIZE];
@@ -91,7 +99,7 @@ bool ends_display(int32_t key, bool arrows) {
         key == KEY_CTRL_DOWN) {
         return arrows;
     }
-    return key < FIRST_IGNORED || key >= FIRST_COMMAND;
+    return key < FIRST_IGNORED || key >= GRAPH_PROG_FIRST_COMMAND;
 }
 
 }  // namespace

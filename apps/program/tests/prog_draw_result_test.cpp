@@ -199,7 +199,6 @@ TEST_F(ProgDrawResult, DistributionGraphsComputeTheirProbability) {
         EXPECT_NEAR(comobcd(2), c.up, 1e-12) << c.program;
         EXPECT_EQ(window(VWIN_XMIN), c.xmin) << c.program;
         EXPECT_EQ(store_log.slots, std::vector<int>{c.slot}) << c.program;
-        EXPECT_EQ(graph_comgraph_type(1), 4356) << c.program;
     }
     statlib_set_app_hooks(nullptr);
 
