@@ -70,5 +70,16 @@ int graph_prog_table_display(int32_t& key);
 // answers the number of entries.
 int graph_comgraph_entries_build(GraphFuncTable& table);
 
+// The standard normal density y = e^(-x²/2) / √(2π): the native curve of the density commands
+// (a GraphNativeCurve's of_x; ctx and n are not read). 0, or the error code held in y.
+int graph_normal_pdf_point(const BcdNumber& x, BcdNumber& y, GraphContext& ctx, int n);
+
+// The result of the last Graph command that has one (graph modes 15..22: Graph ∫, Graph Y=P(,
+// Q(, R(, the DrawDist commands) shown over the redrawn graph screen, from "COMOBCD". Waits for the
+// key that ends the display and answers it: the exit, EXE, AC, QUIT, V-Window, SETUP, G<>T and
+// picture keys, the commands of the menus (from 30200) and the other control keys below 30000; the
+// arrow keys too, except over a distribution graph (modes 19..22).
+int32_t graph_prog_result_display(GraphContext& ctx);
+
 // Installs PxlTest( into the evaluator. Called once at start-up by the application manager.
 void graph_prog_install();

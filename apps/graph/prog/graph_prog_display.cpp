@@ -66,7 +66,18 @@ int prog_key_loop(GraphContext& ctx, int32_t key) {
     fkey_set_shift_menus(shift_family(graph_grpmode_read()));
     key_mask = PROGRAM_GRAPH_KEY_MASK;
     fkey_open_level(0);
+    // The result of the last Graph command shows first; the key that ends it acts on the graph.
+    const uint8_t mode = graph_grpmode_read();
+    if (key == KEY_RESULT_DISPLAY && mode >= GRAPH_PROG_MODE_INTEGRAL &&
+        mode <= GRAPH_PROG_MODE_DIST_LAST) {
+        key = graph_prog_result_display(ctx);
+    }
     const int r = graph_key_loop(key, ctx);
+    // A distribution graph is not drawn again from the recorded commands.
+    const uint8_t left = graph_grpmode_read();
+    if (left >= GRAPH_PROG_MODE_DIST_FIRST && left <= GRAPH_PROG_MODE_DIST_LAST) {
+        graph_comgraph_clear_commands();
+    }
     fkey_close_level();
     fkey_restore_family_state(&families);
     fkey_restore_app_menus(0, 19, saved_menus);
@@ -93,8 +104,15 @@ int graph_comgraph_entries_build(GraphFuncTable& table) {
         if (type == 0) continue;
         GraphFuncEntry& e = table.entries[count];
         e.flags = type & TYPE_BITS;
-        graph_record_text_read(text, k);
-        (void)graph_func_table_set_text(table, count, text);
+        if ((type & (GRAPH_F_NATIVE | GRAPH_F_OF_X)) == (GRAPH_F_NATIVE | GRAPH_F_OF_X)) {
+            // The density commands replay as the normal density curve.
+            e.flags = type;
+            e.expr = static_cast<uint32_t>(count);
+            table.native[count].of_x = graph_normal_pdf_point;
+        } else {
+            graph_record_text_read(text, k);
+            (void)graph_func_table_set_text(table, count, text);
+        }
         e.style = graph_comgraph_byte(k);
         if (e.style == GRAPH_STYLE_END) e.style = GRAPH_STYLE_NORMAL;
         e.colour = graph_colour_record_read(graph_comgraph_slot(k), MCS_KIND_APPL_WORK, "GPROGCMD");

@@ -36,6 +36,8 @@ enum : uint16_t {
     TOKEN_GRAPH_X_LT = 0xF92D,
     TOKEN_GRAPH_X_GE = 0xF92E,
     TOKEN_GRAPH_X_LE = 0xF92F,
+    TOKEN_DRAW_DIST_NORM = 0xF924,
+    TOKEN_DRAW_DIST_F = 0xF927,
     TOKEN_DRAW_GRAPH = 0xF720,
     TOKEN_DISP_F_TBL = 0xF72E,
     TOKEN_X = 0x58,
@@ -56,23 +58,10 @@ constexpr GraphCommand GRAPH_COMMANDS[] = {
     {TOKEN_GRAPH_X_LT, 652}, {TOKEN_GRAPH_X_GE, 700}, {TOKEN_GRAPH_X_LE, 684},
 };
 
-// Commands of the drawing statement that this system does not draw yet: Graph ∫, DrawDist,
-// DrawDyna, DrawStat, the recursion graphs and the recursion table.
+// Commands of the drawing statement that this system does not draw yet: DrawDyna, DrawStat, the
+// recursion graphs and the recursion table.
 constexpr uint16_t NOT_BUILT[] = {
-    TOKEN_GRAPH_INTEGRAL,
-    0xF721,
-    0xF722,
-    0xF723,
-    0xF726,
-    0xF727,
-    0xF728,
-    0xF729,
-    0xF72A,
-    0xF72F,
-    0xF924,
-    0xF925,
-    0xF926,
-    0xF927,
+    0xF721, 0xF722, 0xF723, 0xF726, 0xF727, 0xF728, 0xF729, 0xF72A, 0xF72F,
 };
 
 // A built-in function alone after Graph Y= or Graph r=: the function of X (θ) and the V-Window
@@ -95,10 +84,14 @@ int fail(CalcValue& result, int code) {
 }
 
 // A failed draw of a Graph command: the records and the recorded commands go.
-int fail_graph(CalcValue& result, int code) {
+int fail_records(int code) {
     graph_work_reset();
     graph_comgraph_clear();
-    return fail(result, code);
+    return code;
+}
+
+int fail_graph(CalcValue& result, int code) {
+    return fail(result, fail_records(code));
 }
 
 uint16_t recorded_type(uint16_t command) {
@@ -128,21 +121,6 @@ int bare_function(uint16_t command, const uint8_t* text, uint8_t* out) {
     return 0;
 }
 
-// The preset window replaces "VWIN"; what was drawn for the old window goes.
-int apply_preset(int preset) {
-    VWindow w{};
-    if (graph_vwin_read(w) != 0) {
-        const int code = graph_vwin_reset(1);
-        if (code != 0) return code;
-        if (graph_vwin_read(w) != 0) return CALC_ERR_MEMORY;
-    }
-    graph_vwin_preset(w, preset);
-    const int code = graph_vwin_write(w);
-    if (code != 0) return code;
-    graph_work_reset();
-    return 0;
-}
-
 bool keeps_recorded(uint8_t mode) {
     return mode == GRPMODE_PROGRAM ||
            (mode >= GRAPH_PROG_MODE_INTEGRAL && mode <= GRAPH_PROG_MODE_DIST_LAST);
@@ -164,7 +142,10 @@ int draw_table(GraphContext& ctx) {
 }  // namespace
 
 int graph_prog_graph_kind(uint16_t command) {
-    if (recorded_type(command) != 0) return GRAPH_PROG_GRAPH_COMMAND;
+    if (recorded_type(command) != 0 || command == TOKEN_GRAPH_INTEGRAL ||
+        (command >= TOKEN_DRAW_DIST_NORM && command <= TOKEN_DRAW_DIST_F)) {
+        return GRAPH_PROG_GRAPH_COMMAND;
+    }
     if (command == TOKEN_DRAW_GRAPH || command == TOKEN_DISP_F_TBL ||
         graph_prog_is_table_graph_command(command)) {
         return GRAPH_PROG_TABLE_COMMAND;
@@ -182,12 +163,78 @@ void graph_prog_forget_windows() {
     graph_prevwin_delete();
 }
 
+int graph_prog_apply_preset(int preset) {
+    VWindow w{};
+    if (graph_vwin_read(w) != 0) {
+        const int code = graph_vwin_reset(1);
+        if (code != 0) return code;
+        if (graph_vwin_read(w) != 0) return CALC_ERR_MEMORY;
+    }
+    graph_vwin_preset(w, preset);
+    const int code = graph_vwin_write(w);
+    if (code != 0) return code;
+    graph_work_reset();
+    return 0;
+}
+
+int graph_prog_graph_draw(const GraphProgGraph& graph) {
+    if (!keeps_recorded(graph_grpmode_read())) graph_comgraph_clear();
+    if (graph_comgraph_record(graph.text, graph.type, graph.style, graph.colour) != 0) {
+        return CALC_ERR_MEMORY;
+    }
+    GraphContext ctx{};
+    static GraphFuncTable table;
+    graph_prog_context(ctx, table);
+    int code = graph_view_setup(ctx, 1);
+    if (code == 0) code = graph_prog_screen_ready(ctx);
+    if (code != 0) return fail_records(code);
+    if (graph.fine) ctx.screen_flags |= GRAPH_SCREEN_FINE;
+    GraphFuncEntry& e = table.entries[0];
+    e.flags = graph.flags;
+    e.style = graph.style;
+    e.colour = graph.colour;
+    e.form = GRAPH_FORM_COMMAND;
+    e.number = 1;
+    e.var_kind = var_kind_of(graph.flags);
+    if ((graph.flags & GRAPH_F_NATIVE) != 0) {
+        e.expr = 0;
+        table.native[0] = graph.native;
+        table.numbers[GRAPH_PROG_PARAM_SLOT] = graph.params[0];
+        table.numbers[GRAPH_PROG_PARAM_SLOT + 1] = graph.params[1];
+    } else {
+        uint8_t recorded[GFUNC_TEXT_MAX] = {};
+        graph_record_text_read(recorded, 1);
+        (void)graph_func_table_set_text(table, 0, recorded);
+    }
+    if ((graph.flags & GRAPH_F_INTEGRAL) != 0) {
+        e.aux = 0;
+        table.numbers[0] = graph.bounds[0];
+        table.numbers[1] = graph.bounds[1];
+    }
+    table.entries[1].style = GRAPH_STYLE_END;
+    graph_redraw(ctx);
+    code = draw_table(ctx);
+    if (code != 0) return fail_records(code);
+    return 0;
+}
+
 int graph_prog_graph_command(uint16_t command, const uint8_t*& cursor, uint8_t* token,
                              uint8_t style, CalcValue& result, int colour) {
-    const uint16_t type = recorded_type(command);
     const uint8_t line = style != 0 ? style : GRAPH_STYLE_NORMAL;
     const uint8_t ink =
         colour == GRAPH_PROG_NO_COLOUR ? uint8_t{COLOR_BLUE} : static_cast<uint8_t>(colour);
+    if (command == TOKEN_GRAPH_INTEGRAL) {
+        return graph_prog_integral_command(cursor, token, line, ink, result);
+    }
+    if (command >= TOKEN_DRAW_DIST_NORM && command <= TOKEN_DRAW_DIST_F) {
+        return graph_prog_dist_command(command - TOKEN_DRAW_DIST_NORM, cursor, token, line, ink,
+                                       result);
+    }
+    if (command == TOKEN_GRAPH_Y) {
+        const int done = graph_prog_probability_command(cursor, token, line, ink, result);
+        if (done >= 0) return done;
+    }
+    const uint16_t type = recorded_type(command);
     uint8_t bare[4] = {};
     const int preset = bare_function(command, cursor, bare);
     const uint8_t* text = preset != 0 ? bare : cursor;
@@ -195,35 +242,20 @@ int graph_prog_graph_command(uint16_t command, const uint8_t*& cursor, uint8_t* 
     uint8_t first[TOKEN_BUFFER_SIZE] = {text[0], text[1], 0};
     if (tok_is_statement_end(first) != 0) return fail(result, CALC_ERR_SYNTAX);
     if (preset != 0) {
-        const int code = apply_preset(preset);
+        const int code = graph_prog_apply_preset(preset);
         if (code != 0) return fail(result, code);
     }
-    if (!keeps_recorded(graph_grpmode_read())) graph_comgraph_clear();
-    if (graph_comgraph_record(text, type, line, ink) != 0) return fail(result, CALC_ERR_MEMORY);
-
-    GraphContext ctx{};
-    static GraphFuncTable table;
-    graph_prog_context(ctx, table);
-    int code = graph_view_setup(ctx, 1);
-    if (code == 0) code = graph_prog_screen_ready(ctx);
-    if (code != 0) return fail_graph(result, code);
-    GraphFuncEntry& e = table.entries[0];
-    e.flags = type;
-    e.style = line;
-    e.colour = ink;
-    e.form = GRAPH_FORM_COMMAND;
-    e.number = 1;
-    e.var_kind = var_kind_of(type);
-    uint8_t recorded[GFUNC_TEXT_MAX] = {};
-    graph_record_text_read(recorded, 1);
-    (void)graph_func_table_set_text(table, 0, recorded);
-    table.entries[1].style = GRAPH_STYLE_END;
-    graph_redraw(ctx);
-    code = draw_table(ctx);
-    if (code != 0) return fail_graph(result, code);
+    GraphProgGraph graph{};
+    graph.text = text;
+    graph.type = type;
+    graph.flags = type;
+    graph.style = line;
+    graph.colour = ink;
+    const int code = graph_prog_graph_draw(graph);
+    if (code != 0) return fail(result, code);
     if (graph_grpmode_write(GRPMODE_PROGRAM) != 0) return fail_graph(result, CALC_ERR_MEMORY);
     // The expression was read by the drawing, not by this cursor.
-    if (tok_is_statement_end(first) == 0) tok_skip_to_statement_end(cursor, token);
+    tok_skip_to_statement_end(cursor, token);
     return 1;
 }
 

@@ -9,7 +9,8 @@
 
 // Graph modes that only program commands leave.
 constexpr uint8_t GRAPH_PROG_MODE_INTEGRAL = 15;
-constexpr uint8_t GRAPH_PROG_MODE_PROB_LAST = 18;  // 16..18 Graph Y=P(, Q(, R(
+constexpr uint8_t GRAPH_PROG_MODE_PROB_FIRST = 16;  // Graph Y=P(
+constexpr uint8_t GRAPH_PROG_MODE_PROB_LAST = 18;   // 16..18 Graph Y=P(, Q(, R(
 constexpr uint8_t GRAPH_PROG_MODE_DIST_FIRST = 19;
 constexpr uint8_t GRAPH_PROG_MODE_DIST_LAST = 22;
 constexpr uint8_t GRAPH_PROG_MODE_TANGENT = 23;
@@ -68,6 +69,45 @@ int graph_prog_picture_command(uint16_t command, GraphContext& ctx, const uint8_
 // GRAPH_PROG_NO_COLOUR becomes blue, style 0 normal. 1, or 0 with the error in result.
 int graph_prog_graph_command(uint16_t command, const uint8_t*& cursor, uint8_t* token,
                              uint8_t style, CalcValue& result, int colour);
+// The graph of one Graph command: what is recorded in the ring of drawing commands and how its
+// one function-table entry draws. A native curve reads its parameters from the table's numbers
+// at GRAPH_PROG_PARAM_SLOT (the slots of entry 1, which a one-entry table leaves free).
+struct GraphProgGraph {
+    const uint8_t* text;  // the recorded text (its first statement is kept); the expression
+    uint16_t type;        // the recorded type word
+    uint32_t flags;       // the entry's flags word
+    uint8_t style;
+    uint8_t colour;
+    bool fine;                // sampled in every column
+    GraphNativeCurve native;  // with GRAPH_F_NATIVE: the curve instead of the text
+    BcdNumber params[2];      // the native curve's parameters
+    BcdNumber bounds[2];      // with GRAPH_F_INTEGRAL: the shaded span, lower then upper
+};
+constexpr uint32_t GRAPH_PROG_PARAM_SLOT = 2;
+// The recorded type of the commands that draw a density curve: replayed as the normal density.
+constexpr uint16_t GRAPH_PROG_DENSITY_TYPE = 4356;
+
+// Records the command (the ring is cleared first unless the planes hold Graph commands, modes
+// 1 and 15..22), sets up the screen when nothing was drawn and draws the graph. 0, or the error
+// code after the records and the recorded commands were discarded.
+int graph_prog_graph_draw(const GraphProgGraph& graph);
+// "VWIN" := the V-Window preset (set up first when missing); the work records go. 0 or the error.
+int graph_prog_apply_preset(int preset);
+
+// Graph ∫ f,a,b[,tol] behind its token: the shaded integral, its value and bounds in "COMOBCD"
+// 0..2, graph mode 15. 1, or 0 with the error in result.
+int graph_prog_integral_command(const uint8_t*& cursor, uint8_t* token, uint8_t style,
+                                uint8_t colour, CalcValue& result);
+// Graph Y= whose whole text is P(t), Q(t) or R(t): the normal density with the probability's area
+// shaded, the probability in "COMOBCD" 0, graph modes 16..18. -1 (nothing read) when the text is
+// not of that form, else 1, or 0 with the error in result.
+int graph_prog_probability_command(const uint8_t*& cursor, uint8_t* token, uint8_t style,
+                                   uint8_t colour, CalcValue& result);
+// DrawDistNorm (kind 0), DrawDistT (1), DrawDistChi (2), DrawDistF (3) behind the token. 1, or
+// 0 with the error in result.
+int graph_prog_dist_command(int kind, const uint8_t*& cursor, uint8_t* token, uint8_t style,
+                            uint8_t colour, CalcValue& result);
+
 // DrawGraph and DispF-Tbl. 1, or 0 with the error in result.
 int graph_prog_graph_table_command(uint16_t command, const uint8_t*& cursor, uint8_t* token,
                                    CalcValue& result);

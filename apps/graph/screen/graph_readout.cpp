@@ -11,6 +11,7 @@
 #include "number/number_dispatch.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
+#include "sysui/messages.h"
 #include "sysui/text.h"
 #include "value/value.h"
 
@@ -19,6 +20,8 @@ namespace {
 constexpr int32_t BAND_FIRST_ROW = 192;  // display row
 constexpr int32_t BAND_ROWS = 24;
 constexpr int32_t TEXT_SIZE = 40;
+constexpr int32_t MSG_LOWER = 1111;
+constexpr int32_t MSG_UPPER = 1112;
 
 // A text in the mini font with a white halo at content (x, y).
 void draw_at(int32_t x, int32_t y, const char* text) {
@@ -105,6 +108,38 @@ void graph_band_restore(const GraphReadoutBand& band) {
             disp_vram_put_raw(x, BAND_FIRST_ROW + r,
                               band.plain ? band.pixels[i] : disp_palette_color(code));
         }
+    }
+    disp_dirty_add(0, BAND_FIRST_ROW, DISP_WIDTH, BAND_ROWS);
+}
+
+void graph_readout_text_at(int32_t x, int32_t y, const char* label, const char* value) {
+    labelled(x, y, label, value);
+    disp_dirty_add(0, BAND_FIRST_ROW, DISP_WIDTH, BAND_ROWS);
+}
+
+void gsolve_integral_readout(const BcdNumber& value, const BcdNumber* area, const BcdNumber& a,
+                             const BcdNumber& b, int ab_labels, int show_value) {
+    char label[MSG_TEXT_SIZE] = {};
+    char text[TEXT_SIZE] = {};
+    auto message = [&](int32_t n) {
+        if (msg_copy_text(reinterpret_cast<uint8_t*>(label), n) == nullptr) label[0] = 0;
+        return label;
+    };
+    graph_readout_value_text(a, text);
+    labelled(1, GRAPH_READOUT_UPPER_ROW, ab_labels != 0 ? "a=" : message(MSG_LOWER), text);
+    graph_readout_value_text(b, text);
+    labelled(GRAPH_READOUT_RIGHT_X + 1, GRAPH_READOUT_UPPER_ROW,
+             ab_labels != 0 ? "b=" : message(MSG_UPPER), text);
+    // The integral sign, "d", the x variable and "=".
+    static constexpr char INTEGRAL_LABEL[] =
+        "\xE6\xBB"
+        "d\x90=";
+    text[0] = 0;
+    if (show_value != 0) graph_readout_value_text(value, text);
+    labelled(0, GRAPH_READOUT_LOWER_ROW, INTEGRAL_LABEL, text);
+    if (area != nullptr) {
+        graph_readout_value_text(*area, text);
+        labelled(GRAPH_READOUT_RIGHT_X + 1, GRAPH_READOUT_LOWER_ROW, "=", text);
     }
     disp_dirty_add(0, BAND_FIRST_ROW, DISP_WIDTH, BAND_ROWS);
 }

@@ -57,6 +57,14 @@ void graph_line_equation_text(const BcdNumber& slope, const BcdNumber& intercept
 // line's equation on the upper line.
 void graph_line_equation_readout(const BcdNumber& slope, const BcdNumber& intercept,
                                  const GraphReadout& record, int show_t);
+// label followed by value in the mini font with a white halo at content (x, y).
+void graph_readout_text_at(int32_t x, int32_t y, const char* label, const char* value);
+// The readout of an integral between a and b: the bounds on the upper line ("LOWER=" and
+// "UPPER=", or "a=" and "b=" with ab_labels) and "∫dx=" with the value (only its label without
+// show_value) on the lower line; with area (null for none) the sum of the sector areas at its
+// right.
+void gsolve_integral_readout(const BcdNumber& value, const BcdNumber* area, const BcdNumber& a,
+                             const BcdNumber& b, int ab_labels, int show_value);
 // Pads a calculator text with blanks to width characters (a two-byte character counts as one)
 // and ends it; a longer text stays as it is. The buffer has room for the padding.
 void graph_pad_text(int width, uint8_t* text);

@@ -290,6 +290,11 @@ int graph_comobcd_write(const BcdNumber& value, int slot) {
                       sizeof value, &value);
 }
 
+int graph_comobcd_read(int slot, BcdNumber& out) {
+    if (slot < 0 || slot >= GRAPH_COMOBCD_SLOTS) return 4;
+    return work_read(COMOBCD, static_cast<uint32_t>(slot) * sizeof out, sizeof out, &out) ? 0 : 4;
+}
+
 void graph_comobcd_delete() {
     work_delete(COMOBCD);
 }

@@ -105,6 +105,8 @@ void graph_tangent_delete();
 
 // Slot 0..5 of "COMOBCD"; a new record holds the error value of code 4 in every slot.
 [[nodiscard]] int graph_comobcd_write(const BcdNumber& value, int slot);
+// Slot 0..5 into out; 4 (out unchanged) when the record or the slot is missing.
+[[nodiscard]] int graph_comobcd_read(int slot, BcdNumber& out);
 void graph_comobcd_delete();
 
 // ---- Point runs of the drawn graphs ----------------------------------------------------------

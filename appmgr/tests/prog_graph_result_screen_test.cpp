@@ -1,0 +1,116 @@
+// The result of Graph ∫, Graph Y=P( and DrawDistNorm on the graph screen of a program, through
+// the headless calculator: at a display wait the values show over the graph until a key ends
+// them (the arrow keys do not over a distribution graph); at the program's end only the graph
+// shows. PNGs go to the build folder for review.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "appmgr/headless_calc.h"
+#include "appmgr/tests/headless_pixels.h"
+#include "apps/graph/store/graph_work.h"
+#include "storage/alpha.h"
+#include "sysui/base/display.h"
+#include "sysui/base/system_state.h"
+#include "testsupport/program_text.h"
+#include "testsupport/test_output.h"
+#include "value/value.h"
+
+namespace {
+
+// Display rectangles of the readouts: the lower line (the value) and the upper line (the
+// bounds) at the left, the upper line at the right.
+struct Area {
+    int32_t x1, y1, x2, y2;
+};
+constexpr Area LOWER_LEFT = {0, 198, 150, 213};
+constexpr Area UPPER_LEFT = {0, 174, 150, 189};
+constexpr Area UPPER_RIGHT = {200, 174, 342, 189};  // right of the y axis labels
+
+int32_t variable(uint8_t code) {
+    CalcValue v{};
+    EXPECT_EQ(mcs_alpha_fetch(v, code), MCS_OK);
+    return value_to_int32(v);
+}
+
+class ProgGraphResult : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        user_ = std::filesystem::temp_directory_path() /
+                ("qel_prog_result_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(user_);
+        calc = std::make_unique<HeadlessCalculator>(user_);
+        model_region.store(MODEL_GENERAL);
+        ASSERT_TRUE(calc->start());
+        ASSERT_TRUE(calc->type("LOG"));              // the Program application
+        ASSERT_TRUE(calc->type("F3 XTT EXE EXIT"));  // program A
+    }
+    void TearDown() override {
+        calc.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(user_, ignored);
+    }
+    void run(const std::string& body) {
+        ASSERT_TRUE(store_program("A", body));
+        ASSERT_TRUE(calc->type("F1"));
+    }
+    void shot(const std::string& name) {
+        calc->save_png(test_output_path("prog_result_" + name + ".png"));
+    }
+    // Black text pixels in the area.
+    int ink(const Area& a) const {
+        return headless_count(*calc, a.x1, a.y1, a.x2, a.y2, disp_palette_color(COLOR_BLACK));
+    }
+    std::filesystem::path user_;
+    std::unique_ptr<HeadlessCalculator> calc;
+};
+
+// ∫ from -30 to 60 of X²/100 (bounds given the other way round): the value and the bounds show
+// at the wait; an arrow key ends the display and scrolls the graph; EXE goes on.
+TEST_F(ProgGraphResult, IntegralAtADisplayWait) {
+    run("ViewWindow -100,100,10,-10,40,10\n0->A\nGraph Integral X^2/100,60,-30Disps1->A");
+    shot("integral");
+    EXPECT_GT(ink(LOWER_LEFT), 30);   // "∫dx=630"
+    EXPECT_GT(ink(UPPER_LEFT), 30);   // "LOWER=-30"
+    EXPECT_GT(ink(UPPER_RIGHT), 30);  // "UPPER=60"
+    ASSERT_TRUE(calc->type("RIGHT"));
+    shot("integral_right");
+    EXPECT_LT(ink(LOWER_LEFT), 10);
+    ASSERT_TRUE(calc->type("EXE"));
+    EXPECT_EQ(variable('A'), 1);
+}
+
+TEST_F(ProgGraphResult, ProbabilityAtADisplayWait) {
+    run("0->A\nGraph Y=ProbP(1)Disps1->A");
+    shot("probability");
+    EXPECT_GT(ink(LOWER_LEFT), 30);  // "P(t)=0.8413447461"
+    ASSERT_TRUE(calc->type("EXE"));  // ends the display, then the graph goes on
+    EXPECT_EQ(variable('A'), 1);
+}
+
+// DrawDistNorm: "P=", "z:Low=" and "z:Up=" at the wait, kept through the arrow keys; at the
+// program's end the graph alone.
+TEST_F(ProgGraphResult, DistributionAtAWaitAndAtTheEnd) {
+    run("0->A\nDrawDistNorm -1,1Disps1->A");
+    shot("dist_norm_wait");
+    const int lower = ink(LOWER_LEFT);
+    EXPECT_GT(lower, 30);
+    EXPECT_GT(ink(UPPER_LEFT), 30);
+    EXPECT_GT(ink(UPPER_RIGHT), 20);
+    ASSERT_TRUE(calc->type("LEFT DOWN"));
+    EXPECT_EQ(ink(LOWER_LEFT), lower);
+    ASSERT_TRUE(calc->type("EXE"));
+    EXPECT_EQ(variable('A'), 1);
+    EXPECT_EQ(graph_comgraph_count(), 0);  // leaving the distribution graph drops its command
+    ASSERT_TRUE(calc->type("EXIT EXIT"));  // the text screen, then the list
+
+    run("DrawDistNorm -1,1");
+    shot("dist_norm_end");
+    EXPECT_LT(ink(LOWER_LEFT), 10);
+    EXPECT_LT(ink(UPPER_RIGHT), 10);
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+// The result display of the program's graph screen: the value that Graph ∫, Graph Y=P(, Q(, R(
+// or a DrawDist command left in "COMOBCD", shown over the graph until a key ends it (see
+// graph_prog.h).
+#include <array>
+#include <cstring>
+
+#include "apps/graph/prog/graph_prog.h"
+#include "apps/graph/prog/graph_prog_internal.h"
+#include "apps/graph/screen/graph_readout.h"
+#include "apps/graph/screen/graph_screen.h"
+#include "apps/graph/store/graph_work.h"
+#include "eval/format_cells.h"
+#include "eval/format_number.h"
+#include "sysui/key_wait.h"
+#include "sysui/messages.h"
+
+namespace {
+
+constexpr int32_t MSG_PROB_P = 3386;  // "P(t)=", then "Q(t)=" and "R(t)="
+constexpr int32_t MSG_DIST_P = 3389;  // "P="
+constexpr int32_t MSG_Z_LOW = 1420;
+constexpr int32_t MSG_T_LOW = 1421;
+constexpr int32_t MSG_LOWER = 1422;
+constexpr int32_t MSG_Z_UP = 1423;
+constexpr int32_t MSG_T_UP = 1424;
+constexpr int32_t MSG_UPPER = 1425;
+constexpr int32_t TEXT_SIZE = 40;
+constexpr int32_t FIRST_IGNORED = 30000;
+constexpr int32_t KEY_VWIN = 30030;
+constexpr int32_t KEY_SETUP = 30037;
+constexpr int32_t KEY_PICTURE_STORE = 30260;
+constexpr int32_t KEY_PICTURE_RECALL = 30261;
+// The keys besides the commands that end the display.
+constexpr int32_t ENDING_KEYS[] = {KEY_CTRL_EXIT,
+                                   KEY_CTRL_EXE,
+                                   KEY_CTRL_AC,
+                                   KEY_CTRL_QUIT,
+                                   KEY_VWIN,
+                                   KEY_SETUP,
+                                   GRAPH_PROG_KEY_GRAPH_TEXT,
+                                   KEY_PICTURE_STORE,
+                                   KEY_PICTURE_RECALL};
+
+struct Label {
+    char text[MSG_TEXT_SIZE];
+};
+
+Label message(int32_t n) {
+    Label label{};
+    if (msg_copy_text(reinterpret_cast<uint8_t*>(label.text), n) == nullptr) label.text[0] = 0;
+    return label;
+}
+
+void text_of(const BcdNumber& value, char* out,
+             char* (*format)(const CalcValue&, std::span<char>)) {
+    if (number_is_error(value)) {
+        std::strcpy(out, "ERROR");
+        return;
+    }
+    CalcValue v{};
+    std::memcpy(v.bytes, value.bytes, sizeof value.bytes);
+    std::array<char, FMT_CELL_SIZE> cell{};
+    const char* s = format(v, cell);
+    while (*s == ' ') ++s;
+    std::strncpy(out, s, TEXT_SIZE - 1);
+    out[TEXT_SIZE - 1] = 0;
+}
+
+// P(t)=, Q(t)= or R(t)= and the probability as a result is written.
+void probability_readout(uint8_t mode, const BcdNumber& p) {
+    CalcValue v{};
+    std::memcpy(v.bytes, p.bytes, sizeof p.bytes);
+    std::array<char, TEXT_SIZE> text{};
+    const char* s = fmt_value_text(v, text, FMT_OPTION_PLAIN);
+    while (*s == ' ') ++s;
+    const Label label = message(MSG_PROB_P + (mode - GRAPH_PROG_MODE_PROB_FIRST));
+    graph_readout_text_at(0, GRAPH_READOUT_LOWER_ROW, label.text, s);
+}
+
+// P= and the probability; the bounds in the distribution's variable above.
+void distribution_readout(uint8_t mode, const BcdNumber values[3]) {
+    const int kind = mode - GRAPH_PROG_MODE_DIST_FIRST;
+    char text[TEXT_SIZE] = {};
+    text_of(values[0], text, fmt_real_cell13);
+    graph_readout_text_at(0, GRAPH_READOUT_LOWER_ROW, message(MSG_DIST_P).text, text);
+    text_of(values[1], text, fmt_value_cell6);
+    const int32_t low = kind == 0 ? MSG_Z_LOW : kind == 1 ? MSG_T_LOW : MSG_LOWER;
+    graph_readout_text_at(0, GRAPH_READOUT_UPPER_ROW, message(low).text, text);
+    text_of(values[2], text, fmt_value_cell6);
+    const int32_t up = kind == 0 ? MSG_Z_UP : kind == 1 ? MSG_T_UP : MSG_UPPER;
+    graph_readout_text_at(GRAPH_READOUT_RIGHT_X, GRAPH_READOUT_UPPER_ROW, message(up).text, text);
+}
+
+bool ends_display(int32_t key, bool arrows) {
+    for (int32_t k : ENDING_KEYS) {
+        if (k == key) return true;
+    }
+    if (key == KEY_CTRL_LEFT || key == KEY_CTRL_RIGHT || key == KEY_CTRL_UP ||
+        key == KEY_CTRL_DOWN) {
+        return arrows;
+    }
+    return key < FIRST_IGNORED || key >= GRAPH_PROG_FIRST_COMMAND;
+}
+
+}  // namespace
+
+int32_t graph_prog_result_display(GraphContext& ctx) {
+    graph_redraw(ctx);
+    BcdNumber values[GRAPH_COMOBCD_SLOTS] = {};
+    for (int k = 0; k < GRAPH_COMOBCD_SLOTS; ++k) (void)graph_comobcd_read(k, values[k]);
+    const uint8_t mode = graph_grpmode_read();
+    const bool distribution =
+        mode >= GRAPH_PROG_MODE_DIST_FIRST && mode <= GRAPH_PROG_MODE_DIST_LAST;
+    if (mode == GRAPH_PROG_MODE_INTEGRAL) {
+        gsolve_integral_readout(values[0], nullptr, values[1], values[2], 0, 1);
+    } else if (mode >= GRAPH_PROG_MODE_PROB_FIRST && mode <= GRAPH_PROG_MODE_PROB_LAST) {
+        probability_readout(mode, values[0]);
+    } else if (distribution) {
+        distribution_readout(mode, values);
+    }
+    // The function-key bar stays as it was: the readouts lie over its rows.
+    for (;;) {
+        KeyCode code = 0;
+        const int kind = key_wait(&code);
+        if (kind == 1) continue;  // characters do nothing here
+        if (ends_display(code, !distribution)) return code;
+    }
+}
