@@ -188,6 +188,57 @@ TEST_F(ProgDraw, GraphCommandsAreRecordedAndDrawn) {
     EXPECT_EQ(graph_comgraph_count(), 0);
 }
 
+// The border of a strict inequality is broken unless a style is given; examination kind 3
+// refuses every inequality, other kinds none.
+TEST_F(ProgDraw, InequalityStylesAndExamination) {
+    struct StyleCase {
+        const char* program;
+        uint8_t style;
+    };
+    for (const StyleCase& c : std::initializer_list<StyleCase>{
+             {"Graph Y>X", GRAPH_STYLE_BROKEN},
+             {"Graph Y<X", GRAPH_STYLE_BROKEN},
+             {"Graph X>Y", GRAPH_STYLE_BROKEN},
+             {"Graph X<Y", GRAPH_STYLE_BROKEN},
+             {"Graph Y>=X", GRAPH_STYLE_NORMAL},
+             {"Graph X<=Y", GRAPH_STYLE_NORMAL},
+             {"Graph Y=X", GRAPH_STYLE_NORMAL},
+             {"SketchThick Graph Y>X", GRAPH_STYLE_THICK},
+             {"SketchNormal Graph X<Y", GRAPH_STYLE_NORMAL},
+             {"SketchDot Graph Y<=X", GRAPH_STYLE_DOT},
+         }) {
+        fresh();
+        const ProgRunResult r = run_program(with_window(c.program));
+        ASSERT_EQ(r.ok, 1) << c.program << " " << static_cast<int>(r.error);
+        EXPECT_EQ(graph_comgraph_byte(1), c.style) << c.program;
+    }
+
+    struct ExamCase {
+        uint32_t kind;
+        uint8_t error;
+    };
+    for (const ExamCase& e : {ExamCase{3, CALC_ERR_EXAM_MODE}, ExamCase{2, 0}, ExamCase{0, 0}}) {
+        for (const char* program : {"Graph Y>X", "Graph Y<X", "Graph Y>=X", "Graph Y<=X",
+                                    "Graph X>Y", "Graph X<Y", "Graph X>=Y", "Graph X<=Y"}) {
+            fresh();
+            exam_state.store(1);
+            exam_variant.store(e.kind);
+            const ProgRunResult r = run_program(with_window(program));
+            exam_state_reset();
+            EXPECT_EQ(r.error, e.error) << program << " in examination kind " << e.kind;
+            // A refused command records nothing.
+            EXPECT_EQ(graph_comgraph_count(), e.error == 0 ? 1 : 0) << program;
+        }
+    }
+    // Graph Y= is no inequality.
+    fresh();
+    exam_state.store(1);
+    exam_variant.store(3);
+    const ProgRunResult r = run_program(with_window("Graph Y=X"));
+    exam_state_reset();
+    EXPECT_EQ(r.ok, 1) << static_cast<int>(r.error);
+}
+
 TEST_F(ProgDraw, GraphOfABareFunctionUsesItsWindow) {
     const ProgRunResult r = run_program(with_window("Graph Y=sin").c_str());
     ASSERT_EQ(r.ok, 1) << static_cast<int>(r.error);
