@@ -69,5 +69,15 @@ int graph_prog_table_display(int32_t& key);
 // answers the number of entries.
 int graph_comgraph_entries_build(GraphFuncTable& table);
 
+// Text reads its string items through the interpreter, which owns the string expressions: the
+// hook reads the string expression whose first token is in the buffer (a literal, Str n, a
+// string function, joined with '+') into out (256 bytes) and answers 1 with the token after it
+// in the buffer, 0 with the error in value, or -1 when the token begins no string expression
+// (nothing read). Installed by the program application at start-up; without it a string item is
+// a Syntax ERROR.
+using GraphProgStringFn = int (*)(uint8_t* out, const uint8_t*& cursor, uint8_t* token,
+                                  CalcValue& value);
+void graph_prog_set_string_hook(GraphProgStringFn hook);
+
 // Installs PxlTest( into the evaluator. Called once at start-up by the application manager.
 void graph_prog_install();

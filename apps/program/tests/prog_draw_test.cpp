@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "apps/graph/engine/graph_planes.h"
 #include "apps/graph/prog/graph_prog.h"
@@ -20,19 +22,21 @@
 
 namespace {
 
+// A fresh calculator that sketches in black with the normal line.
+void start_fresh() {
+    reset_calculator_state();
+    graph_planes_reset();
+    system_state.sketch_colour = COLOR_BLACK;
+    system_state.sketch_line = 0;
+}
+
 class ProgDraw : public ProgTest {
   protected:
     void SetUp() override {
         ProgTest::SetUp();
         fresh();
     }
-    // A fresh calculator that sketches in black with the normal line.
-    static void fresh() {
-        reset_calculator_state();
-        graph_planes_reset();
-        system_state.sketch_colour = COLOR_BLACK;
-        system_state.sketch_line = 0;
-    }
+    static void fresh() { start_fresh(); }
 };
 
 // The window every drawing test uses: one pixel is 20/378 wide and 10/186 high, so that x = 0
@@ -318,6 +322,47 @@ TEST_F(ProgDraw, TextWritesIntoTheGraph) {
     EXPECT_EQ(drawn_in(3, 185, 40, 189), 0);     // a text below row 182 is not drawn
     EXPECT_GT(drawn_in(372, 152, 381, 169), 5);  // cut at the right edge of the area
     EXPECT_EQ(graph_grpmode_read(), GRPMODE_PLAIN);
+}
+
+// The drawing plane after a program run from a fresh calculator.
+std::vector<uint8_t> plane_after(const std::string& program) {
+    start_fresh();
+    const ProgRunResult r = run_program(program);
+    EXPECT_EQ(r.ok, 1) << program << " " << static_cast<int>(r.error);
+    return {graph_planes, graph_planes + GRAPH_PLANE_BYTES};
+}
+
+// A string variable, a string function, a join, a list's sub-name and a list element draw what
+// the same text given directly draws; a text is cut at 32 characters.
+TEST_F(ProgDraw, TextOfStringsAndListNames) {
+    const std::vector<uint8_t> ab = plane_after("Text 10,10,\"AB\"");
+    ASSERT_GT(std::count_if(ab.begin(), ab.end(), [](uint8_t b) { return b != 0xFF; }), 0);
+    for (const char* program : {
+             "\"AB\"->Str 1\nText 10,10,Str 1",
+             "Text 10,10,StrJoin(\"A\",\"B\")",
+             "\"A\"->Str 2\nText 10,10,Str 2+\"B\"",
+             "Text 10,10,StrLeft(\"ABC\",2)",
+             "{1,2}->List 1\n\"AB\"->List 1\nText 10,10,List 1",
+         }) {
+        EXPECT_EQ(plane_after(program), ab) << program;
+    }
+    EXPECT_EQ(plane_after("{7,8}->List 1\nText 10,10,List 1[2]"), plane_after("Text 10,10,8"));
+
+    const std::string digits = "0123456789012345678901234567890123456789";
+    const auto text_of = [&](size_t n) {
+        return plane_after("Text 10,10,\"" + digits.substr(0, n) + "\"");
+    };
+    EXPECT_EQ(text_of(40), text_of(32));
+    EXPECT_NE(text_of(32), text_of(31));
+    EXPECT_EQ(plane_after("\"" + digits + "\"->Str 3\nText 10,10,Str 3"), text_of(32));
+
+    expect_errors({
+        {"Text 1,1,Str 4", CALC_ERR_NO_DATA},
+        {"Text 1,1,List 3", CALC_ERR_NO_DATA},
+        {"{1,2}->List 2\nText 1,1,List 2", CALC_ERR_NO_DATA},
+        {"Text 1,1,\"A\"+1", CALC_ERR_SYNTAX},
+        {"Text 1,1,StrLeft(\"A\")", CALC_ERR_SYNTAX},
+    });
 }
 
 TEST_F(ProgDraw, CircleAboutAPoint) {
