@@ -3,6 +3,7 @@
 
 #include "apps/graph/prog/graph_prog.h"
 #include "apps/graph/store/graph_work.h"
+#include "apps/program/prog_files.h"
 #include "apps/program/prog_run.h"
 #include "apps/program/prog_setting.h"
 #include "apps/program/prog_strings.h"
@@ -77,4 +78,5 @@ int prog_exec_draw_cmd(const uint8_t*& cursor, uint8_t* token, CalcValue& value,
 void prog_draw_install() {
     prog_set_statement_hook(3, prog_exec_draw_cmd);
     graph_prog_set_string_hook(text_string);
+    graph_prog_set_picture_name_hooks(prog_picture_file_path, prog_make_fls_path);
 }

@@ -419,6 +419,48 @@ TEST_F(ProgDraw, PictureMemoriesStoreAndRecallTheDrawing) {
     std::filesystem::remove_all(folder);
 }
 
+// A picture named by a string is a file of that name in the storage memory (".jq3" added when
+// missing, folders made on the way); RclPict draws it back, a missing one draws nothing.
+TEST_F(ProgDraw, PictureFilesByName) {
+    const std::string too_long(252, 'N');
+    expect_errors({
+        {"StoPict \"\"", CALC_ERR_BAD_NAME},
+        {"StoPict \"PIC.jq3x\"", CALC_ERR_BAD_NAME},
+        {("StoPict \"" + too_long + "\"").c_str(), CALC_ERR_BAD_NAME},
+        {"RclPict \"A\\B\\C\\D\\PIC\"", CALC_ERR_TOO_MANY_LEVELS},
+        {"StoPict \"PIC\",1", CALC_ERR_SYNTAX},
+        {"Red StoPict \"PIC\"", CALC_ERR_SYNTAX},
+    });
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("qel_prog_pictname_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    const auto run_on_storage = [&](const std::string& program) {
+        fresh();
+        HeadlessHost host(folder);
+        host.attach();
+        const ProgRunResult r = run_program(program.c_str());
+        host.detach();
+        return r;
+    };
+    ProgRunResult r = run_on_storage(
+        with_window("PxlOn 50,60\nStoPict \"MINE\"\nPxlOn 50,62\nStoPict \"P\\Q\\PIC.JQ3\""));
+    ASSERT_EQ(r.ok, 1) << static_cast<int>(r.error);
+    const std::filesystem::path root = folder / "FLASH_Folder";
+    EXPECT_TRUE(std::filesystem::is_regular_file(root / "MINE.jq3"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(root / "P" / "Q" / "PIC.JQ3"));
+
+    r = run_on_storage(
+        with_window("RclPict \"NONE\"\nPxlTest(50,60)->A\nRclPict \"MINE\"\n"
+                    "PxlTest(50,60)->B:PxlTest(50,62)->C\nRclPict \"P\\Q\\PIC.JQ3\"\n"
+                    "PxlTest(50,62)->D"));
+    ASSERT_EQ(r.ok, 1) << static_cast<int>(r.error);
+    EXPECT_TRUE(variable_is('A', "0"));  // nothing recalled from a missing file
+    EXPECT_TRUE(variable_is('B', "1"));
+    EXPECT_TRUE(variable_is('C', "0"));  // drawn after the first picture was stored
+    EXPECT_TRUE(variable_is('D', "1"));
+    std::filesystem::remove_all(folder);
+}
+
 TEST_F(ProgDraw, FunctionTableIsComputedForTheDisplay) {
     expect_errors({{"DispF-Tbl", CALC_ERR_NO_ITEM_SELECTED}, {"Red DispF-Tbl", CALC_ERR_SYNTAX}});
     fresh();
