@@ -58,11 +58,19 @@ uint8_t plane_colour(int32_t column, int32_t row) {
     return (column & 1) == 0 ? byte >> 4 : byte & 0x0F;
 }
 
-// Graph function 1 := Y= the expression (readable program text).
+// Graph function n := the expression (readable program text) of the type; a parametric one is
+// given as its two parts.
+void store_function(int n, const char* expression, uint16_t type, const char* second = nullptr) {
+    std::string text = program_tokens(expression).c_str();
+    if (second != nullptr)
+        text += static_cast<char>(GFUNC_PARAM_SEPARATOR) + program_tokens(second);
+    ASSERT_EQ(gfunc_expr_write(reinterpret_cast<const uint8_t*>(text.c_str()), n), 0);
+    ASSERT_EQ(gfunc_type_write(n, type), 0);
+}
+
+// Graph function 1 := Y= the expression.
 void store_y1(const char* expression) {
-    const std::string text = program_tokens(expression);
-    ASSERT_EQ(gfunc_expr_write(reinterpret_cast<const uint8_t*>(text.c_str()), 1), 0);
-    ASSERT_EQ(gfunc_type_write(1, 264), 0);
+    store_function(1, expression, GFUNC_TYPE_Y);
 }
 
 int drawn_in(int32_t c1, int32_t r1, int32_t c2, int32_t r2) {
@@ -301,6 +309,47 @@ TEST_F(ProgDraw, TangentAndNormalLines) {
     ASSERT_EQ(r.ok, 1) << static_cast<int>(r.error);
     EXPECT_EQ(plane_colour(212, 56), COLOR_BLACK);  // (20, 40) on y = 2x
     EXPECT_EQ(graph_grpmode_read(), GRPMODE_PLAIN);
+}
+
+// The lines at a point of r= and parametric graphs: the argument is θ or T, the line goes
+// through the point the graph has there.
+TEST_F(ProgDraw, TangentAndNormalOfPolarAndParametricGraphs) {
+    // The parametric twin of y = x^2/100 at T = 50: the tangent y = x - 25.
+    store_function(1, "T", GFUNC_TYPE_PARAM, "T^2/100");
+    ProgRunResult r =
+        run_program("ViewWindow -189,189,1,-93,93,1,-100,100,1\nTangent GraphXt 1,50");
+    ASSERT_EQ(r.ok, 1) << static_cast<int>(r.error);
+    EXPECT_TRUE(variable_is('X', "50"));
+    EXPECT_TRUE(variable_is('Y', "25"));
+    EXPECT_EQ(graph_grpmode_read(), 23);
+    EXPECT_EQ(plane_colour(142, 171), COLOR_BLACK);  // (-50, -75) on the tangent
+
+    // The circle r = 50 in degrees: at θ = 90 the tangent is y = 50, at θ = 45 the normal y = x.
+    const char* polar_window = "Deg\nViewWindow -189,189,1,-93,93,1,0,360,1\n";
+    fresh();
+    store_function(1, "50", GFUNC_TYPE_R);
+    r = run_program(std::string(polar_window) + "Tangent Graphr 1,90");
+    ASSERT_EQ(r.ok, 1) << static_cast<int>(r.error);
+    EXPECT_TRUE(variable_is('Y', "50"));
+    EXPECT_EQ(drawn_in(260, 46, 381, 46), 122);  // the line right of the circle, row 96 - 50
+    EXPECT_EQ(graph_grpmode_read(), 23);
+
+    fresh();
+    store_function(1, "50", GFUNC_TYPE_R);
+    r = run_program(std::string(polar_window) + "Normal Graphr 1,45");
+    ASSERT_EQ(r.ok, 1) << static_cast<int>(r.error);
+    EXPECT_EQ(plane_colour(142, 146), COLOR_BLACK);  // (-50, -50)
+    EXPECT_EQ(plane_colour(262, 26), COLOR_BLACK);   // (70, 70)
+    EXPECT_EQ(graph_grpmode_read(), 24);
+
+    // The token must name the function's kind.
+    expect_errors({
+        {"\"X\"->GraphY 1\nTangent Graphr 1,1", CALC_ERR_INVALID_GRAPH_TYPE},
+        {"\"2\"->Graphr 1\nNormal GraphY 1,1", CALC_ERR_INVALID_GRAPH_TYPE},
+        {"\"2\"->Graphr 1\nTangent GraphXt 1,1", CALC_ERR_INVALID_GRAPH_TYPE},
+        {"Normal GraphYt 2,1", CALC_ERR_NO_DATA},
+        {"\"2\"->Graphr 1\nTangent Graphr 1", CALC_ERR_SYNTAX},
+    });
 }
 
 TEST_F(ProgDraw, TextWritesIntoTheGraph) {
