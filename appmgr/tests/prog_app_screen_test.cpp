@@ -11,6 +11,7 @@
 #include <string>
 
 #include "appmgr/headless_calc.h"
+#include "appmgr/tests/headless_pixels.h"
 #include "apps/program/items/prog_item.h"
 #include "storage/alpha.h"
 #include "storage/files/fls_host_path.h"
@@ -119,9 +120,33 @@ TEST_F(ProgramApp, ACommandAtTheEndShowsDone) {
 }
 
 TEST_F(ProgramApp, LeavingTheApplicationEndsManualSimplification) {
-    system_state.manual_simplify = 1;  // as a program's manual simplification leaves it
+    system_state.manual_simplify = 1;           // as a program's manual simplification leaves it
     ASSERT_TRUE(calc->type("MENU RIGHT EXE"));  // another application
     EXPECT_EQ(system_state.manual_simplify, 0);
+}
+
+// At "- Disp -" the function-key bar is empty and VARS is shut; SHIFT F3 opens the View Window,
+// and leaving it brings back the program's rows with the mark; EXE then goes on.
+TEST_F(ProgramApp, DisplayWaitOpensTheViewWindow) {
+    ASSERT_TRUE(calc->type("F3 XTT EXE EXIT"));
+    ASSERT_TRUE(store_program("A", "3Disps4"));
+    ASSERT_TRUE(calc->type("F1"));
+    shot("disp");
+    const std::vector<uint16_t> waiting = headless_snapshot(*calc);
+    constexpr uint16_t WHITE = 0xFFFF;
+    EXPECT_EQ(headless_count(*calc, 0, 192, 383, 215, WHITE), 384 * 24);  // the bar
+    ASSERT_TRUE(calc->type("VARS"));
+    EXPECT_TRUE(headless_snapshot(*calc) == waiting);
+    ASSERT_TRUE(calc->type("SHIFT F3"));
+    shot("vwindow");
+    // The View Window screen's rows of values fill the left of the content area.
+    EXPECT_GT(headless_count(*calc, 0, 48, 120, 180, 0x0000), 200);
+    ASSERT_TRUE(calc->type("EXIT"));
+    shot("back");
+    EXPECT_TRUE(headless_snapshot(*calc) == waiting);
+    ASSERT_TRUE(calc->type("EXE"));
+    EXPECT_EQ(ans_as_int(), 4);
+    ASSERT_TRUE(calc->type("EXIT"));
 }
 
 TEST_F(ProgramApp, RenameAndDelete) {

@@ -11,14 +11,33 @@
 #include "eval/number_writers.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/display.h"
+#include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
+#include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
+#include "sysui/text.h"
+#include "sysui/vwin_screen.h"
 #include "value/value.h"
 
 namespace {
 
 constexpr KeyCode KEY_QUIT = 30029;
+constexpr KeyCode KEY_VWINDOW = 30030;
 constexpr KeyCode KEY_LEAVE = 30039;
+
+// The system keys shut while the wait runs: VARS, PRGM, the ALPHA menu and the catalogue for a
+// value (OPTN stays, with its format menus); OPTN too for other results; the SHIFT menu too in
+// base-n mode.
+constexpr KeyMask DISP_KEY_MASK_VALUE =
+    KEY_MASK_VARS | KEY_MASK_PRGM | KEY_MASK_ALPHA_MENU | KEY_MASK_CATALOG;
+constexpr KeyMask DISP_KEY_MASK_OTHER = DISP_KEY_MASK_VALUE | KEY_MASK_OPTN;
+constexpr KeyMask DISP_KEY_MASK_BASEN = DISP_KEY_MASK_OTHER | KEY_MASK_SHIFT_MENU;
+constexpr int32_t OPTN_FAMILY_PROGRAM_RUN = 6;
+// The scroll strip right of the text rows.
+constexpr int32_t SCROLL_STRIP_LEFT = 378;
+constexpr int32_t SCROLL_STRIP_TOP = 24;
+constexpr int32_t SCROLL_STRIP_RIGHT = 383;
+constexpr int32_t SCROLL_STRIP_BOTTOM = 191;
 
 ProgResultScreenHook result_screen_hooks[OUTPUT_VECTOR + 1] = {};
 
@@ -48,6 +67,40 @@ int option_for(int32_t conversion) {
             return FMT_OPTION_PLAIN;
     }
 }
+
+// The keys of the wait: the key mask, the OPTN family and an empty function-key bar, all put back
+// when the wait ends.
+class DispKeys {
+  public:
+    DispKeys(bool basen, bool shows_value) : saved_mask_(key_mask) {
+        fkey_save_family_state(&families_);
+        if (basen) {
+            key_mask = DISP_KEY_MASK_BASEN;
+        } else if (shows_value) {
+            key_mask = DISP_KEY_MASK_VALUE;
+            fkey_build_family(FKEY_FAMILY_OPTN, OPTN_FAMILY_PROGRAM_RUN);
+        } else {
+            key_mask = DISP_KEY_MASK_OTHER;
+        }
+        fkey_save_app_menus(0, 0, saved_menu_);
+        static const FkeyMenu EMPTY{};
+        fkey_register_menu(0, &EMPTY);
+        fkey_open_level(0);
+    }
+    ~DispKeys() {
+        fkey_close_level();
+        fkey_restore_family_state(&families_);
+        fkey_restore_app_menus(0, 0, saved_menu_);
+        key_mask = saved_mask_;
+    }
+    DispKeys(const DispKeys&) = delete;
+    DispKeys& operator=(const DispKeys&) = delete;
+
+  private:
+    KeyMask saved_mask_;
+    FkeyFamilyState families_{};
+    const FkeyMenu* saved_menu_[1] = {};
+};
 
 // Blanks the row that shows "- Disp -".
 void clear_mark(ProgTextScreen& screen) {
@@ -96,11 +149,14 @@ int disp_graph_key(KeyCode command, ProgTextScreen& screen, CalcValue& value) {
 }  // namespace
 
 int prog_display_wait(ProgTextScreen& screen, CalcValue& value, int& printed_rows) {
-    prog_show_disp_mark(screen);
     const bool basen = system_state.base_n_mode != 0;
     const bool shows_value = screen.output_kind == OUTPUT_VALUE;
+    const DispKeys keys(basen, shows_value);
+    prog_show_disp_mark(screen);
     uint8_t form_class = fmt_value_form_class(value);
     for (;;) {
+        text_cursor_hide();
+        fkey_draw_bar();
         KeyCode key = 0;
         key_wait(&key);
         if (key == KEY_CTRL_EXE) {
@@ -110,6 +166,17 @@ int prog_display_wait(ProgTextScreen& screen, CalcValue& value, int& printed_row
         if (key == KEY_CTRL_AC) {
             clear_mark(screen);
             return prog_set_error(value, CALC_ERR_BREAK);
+        }
+        if (key == KEY_VWINDOW) {
+            if (!basen) {
+                disp_fill_content_clipped(SCROLL_STRIP_LEFT, SCROLL_STRIP_TOP, SCROLL_STRIP_RIGHT,
+                                          SCROLL_STRIP_BOTTOM, COLOR_WHITE);
+                (void)vwin_screen(VWIN_SCREEN_NORMAL);
+                disp_fill_content(COLOR_WHITE);
+                prog_textscreen_draw(screen);
+            }
+            prog_show_disp_mark(screen);
+            continue;
         }
         if (key == KEY_LEAVE || key >= GRAPH_PROG_FIRST_COMMAND) {
             if (basen) continue;

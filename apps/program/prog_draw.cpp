@@ -3,8 +3,10 @@
 
 #include "apps/graph/prog/graph_prog.h"
 #include "apps/graph/store/graph_work.h"
+#include "apps/program/prog_files.h"
 #include "apps/program/prog_run.h"
 #include "apps/program/prog_setting.h"
+#include "apps/program/prog_strings.h"
 #include "eval/token_cursor.h"
 #include "sysui/base/display.h"
 #include "value/value.h"
@@ -25,6 +27,12 @@ int take_prefix_colour() {
     if (graph_comclr_read(colour) == 0) return GRAPH_PROG_NO_COLOUR;
     graph_comclr_delete();
     return colour;
+}
+
+// Text's string items: the string expressions of programs.
+int text_string(uint8_t* out, const uint8_t*& cursor, uint8_t* token, CalcValue& value) {
+    if (prog_is_string_token(token) == 0) return -1;
+    return prog_eval_string(out, cursor, token, value) == 0 ? 0 : 1;
 }
 
 }  // namespace
@@ -69,4 +77,6 @@ int prog_exec_draw_cmd(const uint8_t*& cursor, uint8_t* token, CalcValue& value,
 
 void prog_draw_install() {
     prog_set_statement_hook(3, prog_exec_draw_cmd);
+    graph_prog_set_string_hook(text_string);
+    graph_prog_set_picture_name_hooks(prog_picture_file_path, prog_make_fls_path);
 }

@@ -6,7 +6,9 @@
 
 #include "eval/token_cursor.h"
 #include "number/number_forms.h"
+#include "number/number_utils.h"
 #include "storage/files/fls_folder.h"
+#include "storage/files/fls_path.h"
 
 namespace {
 
@@ -18,6 +20,8 @@ constexpr int PATH_MAX_CHARS = 266;
 constexpr FlsChar PATH_END = 0xFFFF;
 constexpr char ROOT[] = "\\\\fls0\\";
 constexpr int32_t FLS_ERR_FULL = -12;
+// A name this long or longer leaves no room for the extension.
+constexpr size_t NAME_MAX_WITHOUT_EXTENSION = 252;
 
 bool strict_char(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '\'' || c == '{' || c == '}' ||
@@ -67,6 +71,25 @@ int prog_parse_picture_name(const uint8_t*& cursor, uint8_t* token, char* name, 
             if (!strict_char(name[i])) return CALC_ERR_BAD_NAME;
         }
     }
+    return 0;
+}
+
+int prog_picture_file_path(const uint8_t*& cursor, uint8_t* token, FlsChar* path) {
+    char name[PROG_FILE_NAME_MAX + 1 + EXTENSION_LENGTH] = {};
+    const int code = prog_parse_picture_name(cursor, token, name, 0);
+    if (code != 0) return code;
+    char lower[sizeof name] = {};
+    for (size_t i = 0; name[i] != 0; ++i) {
+        lower[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
+    }
+    if (std::strstr(lower, EXTENSION) == nullptr) {
+        if (std::strlen(name) >= NAME_MAX_WITHOUT_EXTENSION) return CALC_ERR_BAD_NAME;
+        std::strcat(name, EXTENSION);
+    }
+    char full[FLS_PATH_BUFFER] = {};
+    number_text_append(ROOT, full);
+    number_text_append(name, full);
+    fls_narrow_to_wstr(full, path, FLS_PATH_BUFFER);
     return 0;
 }
 

@@ -20,6 +20,13 @@ constexpr int PROG_FILE_LEVELS_MAX = 3;
 [[nodiscard]] int prog_parse_picture_name(const uint8_t*& cursor, uint8_t* token, char* name,
                                           int strict);
 
+// The picture file that a quoted name (its opening quote in the buffer) names, as a storage path
+// into path (FLS_PATH_BUFFER characters): the name as prog_parse_picture_name reads it (not
+// strict), ".jq3" appended unless the name holds it already in any case, "\\fls0\" in front.
+// 0, or the error code of the name (44 also for a name of 252 characters or more that needs the
+// extension). The token after the name is in the buffer.
+[[nodiscard]] int prog_picture_file_path(const uint8_t*& cursor, uint8_t* token, FlsChar* path);
+
 // Makes the folders of a storage path (16-bit characters, ended by 0 or 0xFFFF) one level after
 // another; folders that exist already are fine. 0, or an error code: 44 a path shorter than 7 or
 // longer than 266 characters or not beginning with "\\fls0\"; 73 more than three levels; 42 the

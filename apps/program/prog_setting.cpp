@@ -479,22 +479,8 @@ int background_picture(const uint8_t*& cursor, uint8_t* token, CalcValue& value)
     tok_next(cursor, token);
     FlsChar path[FLS_PATH_BUFFER] = {};
     if (token[0] == '"') {
-        char text[256] = {};
-        const int code = prog_parse_picture_name(cursor, token, text, 0);
+        const int code = prog_picture_file_path(cursor, token, path);
         if (code != 0) return prog_set_error(value, static_cast<uint16_t>(code));
-        char lower[256] = {};
-        for (size_t i = 0; text[i] != 0; ++i) {
-            lower[i] = static_cast<char>(text[i] >= 'A' && text[i] <= 'Z' ? text[i] + 32 : text[i]);
-        }
-        char name[272] = {};
-        std::strcpy(name, text);
-        if (std::strstr(lower, ".jq3") == nullptr) {
-            if (std::strlen(name) > 251) return prog_set_error(value, CALC_ERR_BAD_NAME);
-            std::strcat(name, ".jq3");
-        }
-        char full[FLS_PATH_BUFFER] = "\\\\fls0\\";
-        number_text_append(name, full);
-        fls_narrow_to_wstr(full, path, FLS_PATH_BUFFER);
     } else {
         int32_t n = 0;
         if (prog_eval_real_arg(n, cursor, token, value, 20) == 0) return 0;

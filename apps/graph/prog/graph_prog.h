@@ -18,6 +18,7 @@
 
 #include "apps/graph/engine/graph_context.h"
 #include "number/calc_value.h"
+#include "storage/files/fls_types.h"
 
 // No colour prefix was given.
 constexpr int GRAPH_PROG_NO_COLOUR = -1;
@@ -80,6 +81,26 @@ int graph_normal_pdf_point(const BcdNumber& x, BcdNumber& y, GraphContext& ctx, 
 // picture keys, the commands of the menus (from 30200) and the other control keys below 30000; the
 // arrow keys too, except over a distribution graph (modes 19..22).
 int32_t graph_prog_result_display(GraphContext& ctx);
+
+// Text reads its string items through the interpreter, which owns the string expressions: the
+// hook reads the string expression whose first token is in the buffer (a literal, Str n, a
+// string function, joined with '+') into out (256 bytes) and answers 1 with the token after it
+// in the buffer, 0 with the error in value, or -1 when the token begins no string expression
+// (nothing read). Installed by the program application at start-up; without it a string item is
+// a Syntax ERROR.
+using GraphProgStringFn = int (*)(uint8_t* out, const uint8_t*& cursor, uint8_t* token,
+                                  CalcValue& value);
+void graph_prog_set_string_hook(GraphProgStringFn hook);
+
+// StoPict and RclPict take a quoted file name through the interpreter, which owns the program's
+// file names: read_name reads the name whose opening quote is in the buffer into path
+// (FLS_PATH_BUFFER characters) and leaves the token after it in the buffer; make_folders makes
+// the folders of a path. Both answer 0 or the error code. Installed by the program application
+// at start-up; without them a name is a Syntax ERROR.
+using GraphProgPictureNameFn = int (*)(const uint8_t*& cursor, uint8_t* token, FlsChar* path);
+using GraphProgMakeFoldersFn = int (*)(const FlsChar* path);
+void graph_prog_set_picture_name_hooks(GraphProgPictureNameFn read_name,
+                                       GraphProgMakeFoldersFn make_folders);
 
 // Installs PxlTest( into the evaluator. Called once at start-up by the application manager.
 void graph_prog_install();

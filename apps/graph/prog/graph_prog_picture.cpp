@@ -1,5 +1,5 @@
-// StoPict n and RclPict n of programs: the graph screen saved as picture memory n, and picture
-// memory n drawn into the drawing plane (see graph_prog.h).
+// StoPict and RclPict of programs: the graph screen saved as picture memory n or as a named
+// picture file, and such a picture drawn into the drawing plane (see graph_prog.h).
 #include <cstring>
 
 #include "apps/graph/engine/graph_planes.h"
@@ -21,6 +21,9 @@ enum : uint16_t {
 
 // A picture of the whole screen in full colour.
 uint8_t picture_buffer[DISP_WIDTH * DISP_HEIGHT * 2];
+
+GraphProgPictureNameFn read_name_hook = nullptr;
+GraphProgMakeFoldersFn make_folders_hook = nullptr;
 
 int fail(CalcValue& result, int code) {
     value_set_error(result, static_cast<uint16_t>(code));
@@ -63,13 +66,29 @@ void draw_picture(const GraphPictureRecord& record, uint8_t* plane) {
 int graph_prog_picture_command(uint16_t command, GraphContext& ctx, const uint8_t*& cursor,
                                uint8_t* token, CalcValue& result) {
     tok_next(cursor, token);
-    // Picture files named by a string are the interpreter's names; only memories are served.
-    if (token[0] == TOK_QUOTE) return fail(result, CALC_ERR_SYSTEM);
+    FlsChar path[FLS_PATH_BUFFER] = {};
+    const bool named = token[0] == TOK_QUOTE;
     int32_t n = 0;
-    int code = graph_prog_int_arg(cursor, token, GRAPH_PICTURE_MEMORIES, n);
+    int code = 0;
+    if (named) {
+        if (read_name_hook == nullptr || make_folders_hook == nullptr) {
+            return fail(result, CALC_ERR_SYNTAX);
+        }
+        code = read_name_hook(cursor, token, path);
+    } else {
+        code = graph_prog_int_arg(cursor, token, GRAPH_PICTURE_MEMORIES, n);
+    }
     if (code != 0) return fail(result, code);
     if (tok_is_statement_end(token) == 0) return fail(result, CALC_ERR_SYNTAX);
-    if (command == TOKEN_STO_PICT) {
+    if (command == TOKEN_STO_PICT && named) {
+        code = make_folders_hook(path);
+        if (code != 0) return fail(result, code);
+        graph_redraw(ctx);
+        int kept = 0;
+        code = graph_picture_save(path, ctx.plane, &kept, 0);
+        // A declined replacement or a read-only file: nothing is written, and the program goes on.
+        if (code != 0 && code != CALC_ERR_PROTECTED) return fail(result, code);
+    } else if (command == TOKEN_STO_PICT) {
         // The folder of the picture memories is made when missing.
         if (capture_make_folder(CAPTURE_KIND_PICTURE) == 0) {
             return fail(result, CALC_ERR_STORAGE_FULL);
@@ -81,8 +100,7 @@ int graph_prog_picture_command(uint16_t command, GraphContext& ctx, const uint8_
             return fail(result, code);
         }
     } else {
-        FlsChar path[FLS_PATH_BUFFER] = {};
-        graph_picture_memory_path(n, path);
+        if (!named) graph_picture_memory_path(n, path);
         FlsFileInfo info{};
         // A missing picture is no error: nothing is drawn.
         if (fls_stat(path, &info) >= 0 && info.type_word != FLS_TYPE_FOLDER) {
@@ -95,4 +113,10 @@ int graph_prog_picture_command(uint16_t command, GraphContext& ctx, const uint8_
     graph_redraw(ctx);
     graph_prog_plain_end();
     return 1;
+}
+
+void graph_prog_set_picture_name_hooks(GraphProgPictureNameFn read_name,
+                                       GraphProgMakeFoldersFn make_folders) {
+    read_name_hook = read_name;
+    make_folders_hook = make_folders;
 }

@@ -46,6 +46,14 @@ enum : uint16_t {
     TOKEN_PXL_ON = 0xF7AB,
     TOKEN_PXL_OFF = 0xF7AC,
     TOKEN_PXL_CHG = 0xF7AD,
+    TOKEN_GRAPH_Y_GT = 0xF0,
+    TOKEN_GRAPH_Y_LT = 0xF1,
+    TOKEN_GRAPH_Y_GE = 0xF2,
+    TOKEN_GRAPH_Y_LE = 0xF3,
+    TOKEN_GRAPH_X_GT = 0xF92C,
+    TOKEN_GRAPH_X_LT = 0xF92D,
+    TOKEN_GRAPH_X_GE = 0xF92E,
+    TOKEN_GRAPH_X_LE = 0xF92F,
 };
 
 // The line-style prefixes and their styles.
@@ -67,6 +75,8 @@ constexpr uint8_t ALPHA_X = 'X';
 constexpr uint8_t ALPHA_Y = 'Y';
 constexpr uint8_t COLOUR_PROGRAM_DEFAULT = 0xFF;
 constexpr uint8_t COLOUR_REFUSED = 0xFD;
+constexpr uint32_t EXAM_ACTIVE = 1;
+constexpr uint32_t EXAM_KIND_NO_INEQUALITIES = 3;  // the examination kind that refuses them
 
 int fail(CalcValue& result, int code) {
     value_set_error(result, static_cast<uint16_t>(code));
@@ -518,7 +528,7 @@ int graph_prog_draw_statement(CalcValue& result, const uint8_t*& cursor, uint8_t
         case TOKEN_STO_PICT:
         case TOKEN_RCL_PICT:
             if (prefixed) return fail(result, CALC_ERR_SYNTAX);
-            if (exam_state.load() == 1) return fail(result, CALC_ERR_EXAM_MODE);
+            if (exam_state.load() == EXAM_ACTIVE) return fail(result, CALC_ERR_EXAM_MODE);
             return sketch_command(command, result, cursor, token, 0, COLOUR_PROGRAM_DEFAULT,
                                   colour);
         case TOKEN_PLOT_OFF:
@@ -526,6 +536,24 @@ int graph_prog_draw_statement(CalcValue& result, const uint8_t*& cursor, uint8_t
             if (colour != GRAPH_PROG_NO_COLOUR) return fail(result, CALC_ERR_SYNTAX);
             return sketch_command(command, result, cursor, token, style, COLOUR_PROGRAM_DEFAULT,
                                   colour);
+        case TOKEN_GRAPH_Y_GT:
+        case TOKEN_GRAPH_Y_LT:
+        case TOKEN_GRAPH_X_GT:
+        case TOKEN_GRAPH_X_LT:
+        case TOKEN_GRAPH_Y_GE:
+        case TOKEN_GRAPH_Y_LE:
+        case TOKEN_GRAPH_X_GE:
+        case TOKEN_GRAPH_X_LE:
+            if (exam_state.load() == EXAM_ACTIVE &&
+                exam_variant.load() == EXAM_KIND_NO_INEQUALITIES) {
+                return fail(result, CALC_ERR_EXAM_MODE);
+            }
+            // The border of a strict inequality is not part of the region: broken by default.
+            if (style == 0 && (command == TOKEN_GRAPH_Y_GT || command == TOKEN_GRAPH_Y_LT ||
+                               command == TOKEN_GRAPH_X_GT || command == TOKEN_GRAPH_X_LT)) {
+                style = GRAPH_STYLE_BROKEN;
+            }
+            break;
         default:
             break;
     }

@@ -1,5 +1,5 @@
-// Tangent, Normal and Inverse of programs: the graph of a Y= function drawn, then the line at a
-// point of it or its inverse (see graph_prog.h).
+// Tangent, Normal and Inverse of programs: the graph of a function drawn, then the line at a
+// point of it (Y=, r= and parametric graphs) or its inverse (Y= graphs) (see graph_prog.h).
 #include <cstring>
 
 #include "apps/graph/engine/graph_draw.h"
@@ -30,6 +30,21 @@ enum : uint16_t {
 constexpr uint16_t TYPE_Y_EQUALS = 264;
 constexpr uint32_t TYPE_BITS = 0x7FF;
 
+// The graph tokens, the type bits the function they name must carry, and how it is drawn.
+struct GraphToken {
+    uint16_t token;
+    uint32_t bits;
+    uint8_t form;
+    uint8_t var_kind;
+};
+constexpr GraphToken GRAPH_TOKENS[] = {
+    {TOKEN_FUNC_Y, GRAPH_F_OF_X, GRAPH_FORM_Y, GRAPH_VAR_XY},
+    {TOKEN_FUNC_R, GRAPH_F_OF_T | GRAPH_F_POLAR, GRAPH_FORM_POLAR, GRAPH_VAR_THETA},
+    {TOKEN_FUNC_XT, GRAPH_F_OF_T | GRAPH_F_PARAM_T, GRAPH_FORM_PARAM, GRAPH_VAR_T},
+    {TOKEN_FUNC_YT, GRAPH_F_OF_T | GRAPH_F_PARAM_T, GRAPH_FORM_PARAM, GRAPH_VAR_T},
+    {TOKEN_FUNC_PARAM, GRAPH_F_OF_T | GRAPH_F_PARAM_T, GRAPH_FORM_PARAM, GRAPH_VAR_T},
+};
+
 int fail(CalcValue& result, int code) {
     value_set_error(result, static_cast<uint16_t>(code));
     return 0;
@@ -47,18 +62,20 @@ int graph_prog_tangent_command(uint16_t command, GraphContext& ctx, const uint8_
     tok_next(cursor, token);
     const uint16_t graph = tok_code(token);
     if (graph == TOKEN_FUNC_X) return fail(result, CALC_ERR_INVALID_GRAPH_TYPE);
-    if (graph == TOKEN_FUNC_R || graph == TOKEN_FUNC_XT || graph == TOKEN_FUNC_YT ||
-        graph == TOKEN_FUNC_PARAM) {
-        // Inverse takes Y= graphs only; the lines at r= and parametric graphs are not drawn here.
-        return fail(result,
-                    command == TOKEN_INVERSE ? CALC_ERR_INVALID_GRAPH_TYPE : CALC_ERR_SYSTEM);
+    const GraphToken* named = nullptr;
+    for (const GraphToken& g : GRAPH_TOKENS) {
+        if (g.token == graph) named = &g;
     }
-    if (graph != TOKEN_FUNC_Y) return fail(result, CALC_ERR_SYNTAX);
+    if (named == nullptr) return fail(result, CALC_ERR_SYNTAX);
+    // Inverse takes Y= graphs only.
+    if (command == TOKEN_INVERSE && named->form != GRAPH_FORM_Y) {
+        return fail(result, CALC_ERR_INVALID_GRAPH_TYPE);
+    }
     tok_next(cursor, token);
     int32_t n = 0;
     int code = graph_prog_int_arg(cursor, token, GFUNC_COUNT, n);
     if (code != 0) return fail(result, code);
-    BcdNumber x{};
+    BcdNumber x{};  // x of a Y= graph, T or θ of the others
     if (command == TOKEN_INVERSE) {
         if (tok_is_statement_end(token) == 0) return fail(result, CALC_ERR_SYNTAX);
     } else {
@@ -71,7 +88,7 @@ int graph_prog_tangent_command(uint16_t command, GraphContext& ctx, const uint8_
     uint8_t text[GFUNC_TEXT_MAX] = {};
     if (gfunc_expr_copy(n, text) != 0 || text[0] == 0) return fail(result, CALC_ERR_NO_DATA);
     const uint16_t type = gfunc_type_read(n);
-    if ((type & GRAPH_F_OF_X) == 0) return fail(result, CALC_ERR_INVALID_GRAPH_TYPE);
+    if ((type & named->bits) != named->bits) return fail(result, CALC_ERR_INVALID_GRAPH_TYPE);
     if (command == TOKEN_INVERSE && type != TYPE_Y_EQUALS) {
         return fail(result, CALC_ERR_INVALID_GRAPH_TYPE);
     }
@@ -85,8 +102,8 @@ int graph_prog_tangent_command(uint16_t command, GraphContext& ctx, const uint8_
     e.style = style != 0 ? style : item_style != GRAPH_STYLE_END ? item_style : GRAPH_STYLE_NORMAL;
     e.colour = colour == GRAPH_PROG_NO_COLOUR ? graph_func_colour(n) : static_cast<uint8_t>(colour);
     e.number = n;
-    e.form = GRAPH_FORM_Y;
-    e.var_kind = GRAPH_VAR_XY;
+    e.form = named->form;
+    e.var_kind = named->var_kind;
     table.entries[1].style = GRAPH_STYLE_END;
     int prepared = 0;
     code = graph_func_table_prepare(ctx, prepared);
@@ -101,31 +118,43 @@ int graph_prog_tangent_command(uint16_t command, GraphContext& ctx, const uint8_
         return 1;
     }
 
-    BcdNumber y{};
-    code = graph_func_eval_at(x, y, ctx, 0, 1);
-    if (code != 0) return fail_drawn(result, code);
+    // The point, and the slope dY/dX there.
+    BcdNumber px = x;
+    BcdNumber py{};
+    BcdNumber r{};  // r of an r= graph
     GraphReadout readout{};
-    readout.px = &x;
-    readout.py = &y;
-    code = graph_deriv_y(readout, ctx, 0, 1);
+    readout.px = &px;
+    readout.py = &py;
+    readout.pt = &x;
+    readout.pr = &r;
+    if (named->form == GRAPH_FORM_Y) {
+        code = graph_func_eval_at(x, py, ctx, 0, 1);
+        if (code == 0) code = graph_deriv_y(readout, ctx, 0, 1);
+    } else {
+        code = graph_func_eval_t(x, py, ctx, px, r, 0, 1);
+        if (code == 0) code = graph_deriv_param_xt(ctx, readout, 0, 1);
+    }
     if (code != 0) return fail_drawn(result, code);
     int32_t line = command == TOKEN_TANGENT ? GRAPH_CMD_TANGENT : GRAPH_CMD_NORMAL;
-    code = graph_line_draw(x, readout.d1, y, line, ctx);
+    code = graph_line_draw(px, readout.d1, py, line, ctx);
     if (code != 0) return fail_drawn(result, code);
     // What the graph screen's readout shows for the line: the point and the line's numbers.
     uint8_t state[GRAPH_TANGENT_BYTES] = {};
-    std::memcpy(state, x.bytes, sizeof x.bytes);
-    std::memcpy(state + 12, y.bytes, sizeof y.bytes);
+    std::memcpy(state, px.bytes, sizeof px.bytes);
+    std::memcpy(state + 12, py.bytes, sizeof py.bytes);
     std::memcpy(state + 24, graph_sketch_line.slope.bytes, sizeof graph_sketch_line.slope.bytes);
     std::memcpy(state + 36, graph_sketch_line.intercept.bytes,
                 sizeof graph_sketch_line.intercept.bytes);
-    if (graph_comobcd_write(x, 0) != 0 || graph_comobcd_write(y, 1) != 0 ||
-        graph_comobcd_write(graph_sketch_line.slope, 4) != 0 ||
-        graph_comobcd_write(graph_sketch_line.intercept, 5) != 0 ||
-        graph_tangent_write(state) != 0) {
-        return fail_drawn(result, CALC_ERR_MEMORY);
+    bool written = graph_comobcd_write(px, 0) == 0 && graph_comobcd_write(py, 1) == 0 &&
+                   graph_comobcd_write(graph_sketch_line.slope, 4) == 0 &&
+                   graph_comobcd_write(graph_sketch_line.intercept, 5) == 0 &&
+                   graph_tangent_write(state) == 0;
+    // The parameter and the evaluator's r beside the point of an r= or parametric graph.
+    if (written && named->form != GRAPH_FORM_Y) {
+        written = graph_comobcd_write(x, 2) == 0 && graph_comobcd_write(r, 3) == 0;
     }
-    graph_prog_store_xy(x, y);
+    if (!written) return fail_drawn(result, CALC_ERR_MEMORY);
+    graph_prog_store_xy(px, py);
     const uint8_t mode =
         command == TOKEN_TANGENT ? GRAPH_PROG_MODE_TANGENT : GRAPH_PROG_MODE_NORMAL;
     if (graph_grpmode_write(mode) != 0) return fail_drawn(result, CALC_ERR_MEMORY);

@@ -1,13 +1,15 @@
-// Text row,column,item of programs: a string literal or a number written into the drawing plane
-// in the mini font (see graph_prog.h).
+// Text row,column,item of programs: a string expression, the sub-name of a list or a number
+// written into the drawing plane in the mini font (see graph_prog.h).
 #include <array>
 #include <cstring>
 
 #include "apps/graph/engine/graph_plane.h"
 #include "apps/graph/prog/graph_prog.h"
 #include "apps/graph/prog/graph_prog_internal.h"
+#include "eval/eval_lists.h"
 #include "eval/format_number.h"
 #include "eval/token_cursor.h"
+#include "storage/list_items.h"
 #include "sysui/base/calc_string.h"
 #include "sysui/base/token_text.h"
 #include "sysui/glyphs.h"
@@ -18,31 +20,64 @@ namespace {
 constexpr int32_t TEXT_MAX_CHARACTERS = 32;
 constexpr int32_t LAST_TEXT_ROW = 184;  // plane rows below it leave no room for a line of text
 constexpr int32_t BLANK_WIDTH = 12;
-constexpr size_t LITERAL_MAX = 256;
+constexpr size_t STRING_MAX = 256;  // a string expression's value with its terminator
+constexpr uint16_t TOKEN_LIST = 0x7F51;
+constexpr uint16_t TOKEN_LIST1 = 0x7F6A;  // List1 to List6: lists 1 to 6 in one token
+constexpr uint16_t TOKEN_LIST6 = 0x7F6F;
+constexpr int STRING_NONE = -1;
+
+GraphProgStringFn string_hook = nullptr;
 
 int fail(CalcValue& result, int code) {
     value_set_error(result, static_cast<uint16_t>(code));
     return 0;
 }
 
-// The literal after its opening quote up to the closing quote or the statement end; the token
-// buffer then holds the token after it.
-void read_literal(const uint8_t*& cursor, uint8_t* token, uint8_t* out) {
+// The display text of a token string: a carriage return or a double quote ends it, and it is cut
+// at TEXT_MAX_CHARACTERS (inside a token whose text does not fit).
+void expand_tokens(const uint8_t* tokens, uint8_t* out) {
+    uint8_t upto[STRING_MAX] = {};
     size_t n = 0;
-    for (;;) {
-        tok_next(cursor, token);
-        if (token[0] == TOK_QUOTE) {
-            tok_next(cursor, token);
-            break;
-        }
-        if (token[0] == TOK_END || token[0] == TOK_NEWLINE || token[0] == TOK_DISPLAY_STOP) break;
-        const bool two = str_is_lead_byte(token[0]) != 0;
-        if (n + (two ? 2 : 1) >= LITERAL_MAX - 1) continue;
-        out[n++] = token[0];
-        if (two) out[n++] = token[1];
+    for (const uint8_t* p = tokens;
+         *p != 0 && *p != TOK_NEWLINE && *p != TOK_QUOTE && n + 2 < sizeof upto;) {
+        const bool two = str_is_lead_byte(*p) != 0 && p[1] != 0;
+        upto[n++] = *p++;
+        if (two) upto[n++] = *p++;
     }
-    out[n] = 0;
-    out[n + 1] = 0;
+    (void)tok_string_to_text(out, upto, TEXT_MAX_CHARACTERS);
+    // The blanks that pad the text to its width draw nothing.
+    size_t end = std::strlen(reinterpret_cast<char*>(out));
+    while (end > 0 && out[end - 1] == ' ') out[--end] = 0;
+}
+
+// List n followed by the statement end: its sub-name into text. 1 when read (or 0 with the
+// error in result); -1, the cursor and the buffer put back, when the list is part of a numeric
+// expression.
+int list_subname(const uint8_t*& cursor, uint8_t* token, CalcValue& result, uint8_t* text) {
+    const uint16_t code = tok_code(token);
+    if (code != TOKEN_LIST && (code < TOKEN_LIST1 || code > TOKEN_LIST6)) return STRING_NONE;
+    const uint8_t* const start = cursor;
+    uint8_t first[TOKEN_BUFFER_SIZE] = {};
+    std::memcpy(first, token, sizeof first);
+    int number = 0;
+    if (code == TOKEN_LIST) {
+        number = eval_parse_list_ref(token, cursor, 1, nullptr, 1);
+        if (number < 0) return fail(result, -number);
+    } else {
+        number = code - TOKEN_LIST1 + 1;
+        tok_next(cursor, token);
+    }
+    if (tok_is_statement_end(token) == 0) {
+        cursor = start;
+        std::memcpy(token, first, sizeof first);
+        return STRING_NONE;
+    }
+    uint8_t name[ITEM_LIST_SUBNAME_BYTES + 1] = {};
+    if (item_list_subname_get(name, ITEM_LIST_CODE_CURRENT_FILE, number) == 0 || name[0] == 0) {
+        return fail(result, CALC_ERR_NO_DATA);
+    }
+    expand_tokens(name, text);
+    return 1;
 }
 
 // The display text in the mini font from plane pixel (column, row) on, each glyph cut at the
@@ -85,11 +120,16 @@ int graph_prog_text_command(GraphContext& ctx, const uint8_t*& cursor, uint8_t* 
     if (token[0] != TOK_COMMA) return fail(result, CALC_ERR_SYNTAX);
     tok_next(cursor, token);
     uint8_t text[2 * TEXT_MAX_CHARACTERS + 2] = {};
-    if (token[0] == TOK_QUOTE) {
-        uint8_t literal[LITERAL_MAX] = {};
-        read_literal(cursor, token, literal);
-        (void)tok_string_to_text_fit(text, literal, TEXT_MAX_CHARACTERS);
-    } else {
+    int read = list_subname(cursor, token, result, text);
+    if (read == 0) return 0;
+    if (read == STRING_NONE && string_hook != nullptr) {
+        uint8_t string[STRING_MAX] = {};
+        read = string_hook(string, cursor, token, result);
+        if (read == 0) return 0;
+        if (read != STRING_NONE) expand_tokens(string, text);
+    }
+    if (read == STRING_NONE) {
+        if (token[0] == TOK_QUOTE) return fail(result, CALC_ERR_SYNTAX);
         CalcValue value{};
         code = graph_prog_value_arg(cursor, token, value);
         if (code != 0) return fail(result, code);
@@ -105,4 +145,8 @@ int graph_prog_text_command(GraphContext& ctx, const uint8_t*& cursor, uint8_t* 
     if (at[1] <= LAST_TEXT_ROW) draw_text(ctx, text, at[0], at[1], colour);
     graph_prog_plain_end();
     return 1;
+}
+
+void graph_prog_set_string_hook(GraphProgStringFn hook) {
+    string_hook = hook;
 }

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "apps/graph/engine/graph_planes.h"
 #include "apps/graph/prog/graph_prog.h"
@@ -21,19 +23,21 @@
 
 namespace {
 
+// A fresh calculator that sketches in black with the normal line.
+void start_fresh() {
+    reset_calculator_state();
+    graph_planes_reset();
+    system_state.sketch_colour = COLOR_BLACK;
+    system_state.sketch_line = 0;
+}
+
 class ProgDraw : public ProgTest {
   protected:
     void SetUp() override {
         ProgTest::SetUp();
         fresh();
     }
-    // A fresh calculator that sketches in black with the normal line.
-    static void fresh() {
-        reset_calculator_state();
-        graph_planes_reset();
-        system_state.sketch_colour = COLOR_BLACK;
-        system_state.sketch_line = 0;
-    }
+    static void fresh() { start_fresh(); }
 };
 
 // The window every drawing test uses: one pixel is 20/378 wide and 10/186 high, so that x = 0
@@ -55,11 +59,19 @@ uint8_t plane_colour(int32_t column, int32_t row) {
     return (column & 1) == 0 ? byte >> 4 : byte & 0x0F;
 }
 
-// Graph function 1 := Y= the expression (readable program text).
+// Graph function n := the expression (readable program text) of the type; a parametric one is
+// given as its two parts.
+void store_function(int n, const char* expression, uint16_t type, const char* second = nullptr) {
+    std::string text = program_tokens(expression).c_str();
+    if (second != nullptr)
+        text += static_cast<char>(GFUNC_PARAM_SEPARATOR) + program_tokens(second);
+    ASSERT_EQ(gfunc_expr_write(reinterpret_cast<const uint8_t*>(text.c_str()), n), 0);
+    ASSERT_EQ(gfunc_type_write(n, type), 0);
+}
+
+// Graph function 1 := Y= the expression.
 void store_y1(const char* expression) {
-    const std::string text = program_tokens(expression);
-    ASSERT_EQ(gfunc_expr_write(reinterpret_cast<const uint8_t*>(text.c_str()), 1), 0);
-    ASSERT_EQ(gfunc_type_write(1, 264), 0);
+    store_function(1, expression, GFUNC_TYPE_Y);
 }
 
 int drawn_in(int32_t c1, int32_t r1, int32_t c2, int32_t r2) {
@@ -189,6 +201,57 @@ TEST_F(ProgDraw, GraphCommandsAreRecordedAndDrawn) {
     EXPECT_EQ(graph_comgraph_count(), 0);
 }
 
+// The border of a strict inequality is broken unless a style is given; examination kind 3
+// refuses every inequality, other kinds none.
+TEST_F(ProgDraw, InequalityStylesAndExamination) {
+    struct StyleCase {
+        const char* program;
+        uint8_t style;
+    };
+    for (const StyleCase& c : std::initializer_list<StyleCase>{
+             {"Graph Y>X", GRAPH_STYLE_BROKEN},
+             {"Graph Y<X", GRAPH_STYLE_BROKEN},
+             {"Graph X>Y", GRAPH_STYLE_BROKEN},
+             {"Graph X<Y", GRAPH_STYLE_BROKEN},
+             {"Graph Y>=X", GRAPH_STYLE_NORMAL},
+             {"Graph X<=Y", GRAPH_STYLE_NORMAL},
+             {"Graph Y=X", GRAPH_STYLE_NORMAL},
+             {"SketchThick Graph Y>X", GRAPH_STYLE_THICK},
+             {"SketchNormal Graph X<Y", GRAPH_STYLE_NORMAL},
+             {"SketchDot Graph Y<=X", GRAPH_STYLE_DOT},
+         }) {
+        fresh();
+        const ProgRunResult r = run_program(with_window(c.program));
+        ASSERT_EQ(r.ok, 1) << c.program << " " << static_cast<int>(r.error);
+        EXPECT_EQ(graph_comgraph_byte(1), c.style) << c.program;
+    }
+
+    struct ExamCase {
+        uint32_t kind;
+        uint8_t error;
+    };
+    for (const ExamCase& e : {ExamCase{3, CALC_ERR_EXAM_MODE}, ExamCase{2, 0}, ExamCase{0, 0}}) {
+        for (const char* program : {"Graph Y>X", "Graph Y<X", "Graph Y>=X", "Graph Y<=X",
+                                    "Graph X>Y", "Graph X<Y", "Graph X>=Y", "Graph X<=Y"}) {
+            fresh();
+            exam_state.store(1);
+            exam_variant.store(e.kind);
+            const ProgRunResult r = run_program(with_window(program));
+            exam_state_reset();
+            EXPECT_EQ(r.error, e.error) << program << " in examination kind " << e.kind;
+            // A refused command records nothing.
+            EXPECT_EQ(graph_comgraph_count(), e.error == 0 ? 1 : 0) << program;
+        }
+    }
+    // Graph Y= is no inequality.
+    fresh();
+    exam_state.store(1);
+    exam_variant.store(3);
+    const ProgRunResult r = run_program(with_window("Graph Y=X"));
+    exam_state_reset();
+    EXPECT_EQ(r.ok, 1) << static_cast<int>(r.error);
+}
+
 TEST_F(ProgDraw, GraphOfABareFunctionUsesItsWindow) {
     const ProgRunResult r = run_program(with_window("Graph Y=sin").c_str());
     ASSERT_EQ(r.ok, 1) << static_cast<int>(r.error);
@@ -249,6 +312,47 @@ TEST_F(ProgDraw, TangentAndNormalLines) {
     EXPECT_EQ(graph_grpmode_read(), GRPMODE_PLAIN);
 }
 
+// The lines at a point of r= and parametric graphs: the argument is θ or T, the line goes
+// through the point the graph has there.
+TEST_F(ProgDraw, TangentAndNormalOfPolarAndParametricGraphs) {
+    // The parametric twin of y = x^2/100 at T = 50: the tangent y = x - 25.
+    store_function(1, "T", GFUNC_TYPE_PARAM, "T^2/100");
+    ProgRunResult r =
+        run_program("ViewWindow -189,189,1,-93,93,1,-100,100,1\nTangent GraphXt 1,50");
+    ASSERT_EQ(r.ok, 1) << static_cast<int>(r.error);
+    EXPECT_TRUE(variable_is('X', "50"));
+    EXPECT_TRUE(variable_is('Y', "25"));
+    EXPECT_EQ(graph_grpmode_read(), 23);
+    EXPECT_EQ(plane_colour(142, 171), COLOR_BLACK);  // (-50, -75) on the tangent
+
+    // The circle r = 50 in degrees: at θ = 90 the tangent is y = 50, at θ = 45 the normal y = x.
+    const char* polar_window = "Deg\nViewWindow -189,189,1,-93,93,1,0,360,1\n";
+    fresh();
+    store_function(1, "50", GFUNC_TYPE_R);
+    r = run_program(std::string(polar_window) + "Tangent Graphr 1,90");
+    ASSERT_EQ(r.ok, 1) << static_cast<int>(r.error);
+    EXPECT_TRUE(variable_is('Y', "50"));
+    EXPECT_EQ(drawn_in(260, 46, 381, 46), 122);  // the line right of the circle, row 96 - 50
+    EXPECT_EQ(graph_grpmode_read(), 23);
+
+    fresh();
+    store_function(1, "50", GFUNC_TYPE_R);
+    r = run_program(std::string(polar_window) + "Normal Graphr 1,45");
+    ASSERT_EQ(r.ok, 1) << static_cast<int>(r.error);
+    EXPECT_EQ(plane_colour(142, 146), COLOR_BLACK);  // (-50, -50)
+    EXPECT_EQ(plane_colour(262, 26), COLOR_BLACK);   // (70, 70)
+    EXPECT_EQ(graph_grpmode_read(), 24);
+
+    // The token must name the function's kind.
+    expect_errors({
+        {"\"X\"->GraphY 1\nTangent Graphr 1,1", CALC_ERR_INVALID_GRAPH_TYPE},
+        {"\"2\"->Graphr 1\nNormal GraphY 1,1", CALC_ERR_INVALID_GRAPH_TYPE},
+        {"\"2\"->Graphr 1\nTangent GraphXt 1,1", CALC_ERR_INVALID_GRAPH_TYPE},
+        {"Normal GraphYt 2,1", CALC_ERR_NO_DATA},
+        {"\"2\"->Graphr 1\nTangent Graphr 1", CALC_ERR_SYNTAX},
+    });
+}
+
 TEST_F(ProgDraw, TextWritesIntoTheGraph) {
     expect_errors({
         {"Text 1,1,{1,2}", CALC_ERR_INVALID_TYPE},
@@ -268,6 +372,47 @@ TEST_F(ProgDraw, TextWritesIntoTheGraph) {
     EXPECT_EQ(drawn_in(3, 185, 40, 189), 0);     // a text below row 182 is not drawn
     EXPECT_GT(drawn_in(372, 152, 381, 169), 5);  // cut at the right edge of the area
     EXPECT_EQ(graph_grpmode_read(), GRPMODE_PLAIN);
+}
+
+// The drawing plane after a program run from a fresh calculator.
+std::vector<uint8_t> plane_after(const std::string& program) {
+    start_fresh();
+    const ProgRunResult r = run_program(program);
+    EXPECT_EQ(r.ok, 1) << program << " " << static_cast<int>(r.error);
+    return {graph_planes, graph_planes + GRAPH_PLANE_BYTES};
+}
+
+// A string variable, a string function, a join, a list's sub-name and a list element draw what
+// the same text given directly draws; a text is cut at 32 characters.
+TEST_F(ProgDraw, TextOfStringsAndListNames) {
+    const std::vector<uint8_t> ab = plane_after("Text 10,10,\"AB\"");
+    ASSERT_GT(std::count_if(ab.begin(), ab.end(), [](uint8_t b) { return b != 0xFF; }), 0);
+    for (const char* program : {
+             "\"AB\"->Str 1\nText 10,10,Str 1",
+             "Text 10,10,StrJoin(\"A\",\"B\")",
+             "\"A\"->Str 2\nText 10,10,Str 2+\"B\"",
+             "Text 10,10,StrLeft(\"ABC\",2)",
+             "{1,2}->List 1\n\"AB\"->List 1\nText 10,10,List 1",
+         }) {
+        EXPECT_EQ(plane_after(program), ab) << program;
+    }
+    EXPECT_EQ(plane_after("{7,8}->List 1\nText 10,10,List 1[2]"), plane_after("Text 10,10,8"));
+
+    const std::string digits = "0123456789012345678901234567890123456789";
+    const auto text_of = [&](size_t n) {
+        return plane_after("Text 10,10,\"" + digits.substr(0, n) + "\"");
+    };
+    EXPECT_EQ(text_of(40), text_of(32));
+    EXPECT_NE(text_of(32), text_of(31));
+    EXPECT_EQ(plane_after("\"" + digits + "\"->Str 3\nText 10,10,Str 3"), text_of(32));
+
+    expect_errors({
+        {"Text 1,1,Str 4", CALC_ERR_NO_DATA},
+        {"Text 1,1,List 3", CALC_ERR_NO_DATA},
+        {"{1,2}->List 2\nText 1,1,List 2", CALC_ERR_NO_DATA},
+        {"Text 1,1,\"A\"+1", CALC_ERR_SYNTAX},
+        {"Text 1,1,StrLeft(\"A\")", CALC_ERR_SYNTAX},
+    });
 }
 
 TEST_F(ProgDraw, CircleAboutAPoint) {
@@ -321,6 +466,48 @@ TEST_F(ProgDraw, PictureMemoriesStoreAndRecallTheDrawing) {
     exam_state.store(1);
     EXPECT_EQ(run_program("RclPict 3").error, CALC_ERR_EXAM_MODE);
     exam_state.store(0);
+    std::filesystem::remove_all(folder);
+}
+
+// A picture named by a string is a file of that name in the storage memory (".jq3" added when
+// missing, folders made on the way); RclPict draws it back, a missing one draws nothing.
+TEST_F(ProgDraw, PictureFilesByName) {
+    const std::string too_long(252, 'N');
+    expect_errors({
+        {"StoPict \"\"", CALC_ERR_BAD_NAME},
+        {"StoPict \"PIC.jq3x\"", CALC_ERR_BAD_NAME},
+        {("StoPict \"" + too_long + "\"").c_str(), CALC_ERR_BAD_NAME},
+        {"RclPict \"A\\B\\C\\D\\PIC\"", CALC_ERR_TOO_MANY_LEVELS},
+        {"StoPict \"PIC\",1", CALC_ERR_SYNTAX},
+        {"Red StoPict \"PIC\"", CALC_ERR_SYNTAX},
+    });
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("qel_prog_pictname_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    const auto run_on_storage = [&](const std::string& program) {
+        fresh();
+        HeadlessHost host(folder);
+        host.attach();
+        const ProgRunResult r = run_program(program.c_str());
+        host.detach();
+        return r;
+    };
+    ProgRunResult r = run_on_storage(
+        with_window("PxlOn 50,60\nStoPict \"MINE\"\nPxlOn 50,62\nStoPict \"P\\Q\\PIC.JQ3\""));
+    ASSERT_EQ(r.ok, 1) << static_cast<int>(r.error);
+    const std::filesystem::path root = folder / "FLASH_Folder";
+    EXPECT_TRUE(std::filesystem::is_regular_file(root / "MINE.jq3"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(root / "P" / "Q" / "PIC.JQ3"));
+
+    r = run_on_storage(
+        with_window("RclPict \"NONE\"\nPxlTest(50,60)->A\nRclPict \"MINE\"\n"
+                    "PxlTest(50,60)->B:PxlTest(50,62)->C\nRclPict \"P\\Q\\PIC.JQ3\"\n"
+                    "PxlTest(50,62)->D"));
+    ASSERT_EQ(r.ok, 1) << static_cast<int>(r.error);
+    EXPECT_TRUE(variable_is('A', "0"));  // nothing recalled from a missing file
+    EXPECT_TRUE(variable_is('B', "1"));
+    EXPECT_TRUE(variable_is('C', "0"));  // drawn after the first picture was stored
+    EXPECT_TRUE(variable_is('D', "1"));
     std::filesystem::remove_all(folder);
 }
 

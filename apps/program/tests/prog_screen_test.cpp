@@ -16,6 +16,7 @@
 #include "sysui/base/png_write.h"
 #include "sysui/base/system_state.h"
 #include "sysui/capture.h"
+#include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
 #include "sysui/sysui_hooks.h"
 #include "testsupport/test_output.h"
@@ -175,6 +176,38 @@ TEST_F(ProgScreen, DisplayStopShowsTheValueAndWaits) {
             EXPECT_EQ(r.error, CALC_ERR_BREAK);
             EXPECT_TRUE(variable_is('A', "0"));
         }
+    }
+}
+
+// While "- Disp -" waits, a value keeps OPTN (its program-run menus) and shuts VARS, PRGM, the
+// ALPHA menu and the catalogue; other results shut OPTN too; the function-key bar is an empty
+// menu. The run's own keys come back when the wait ends.
+TEST_F(ProgScreen, DisplayWaitSetsItsKeysAndPutsThemBack) {
+    struct KeysCase {
+        const char* program;
+        KeyMask mask;
+        int16_t optn;
+    };
+    constexpr int16_t OPTN_BEFORE = 3;
+    for (const KeysCase& c : {KeysCase{"3Disps", 0xC6, 6}, KeysCase{"\"A\"Disps", 0xC7, 3}}) {
+        reset_calculator_state();
+        key_mask = 0;
+        fkey_build_family(FKEY_FAMILY_OPTN, OPTN_BEFORE);
+        fkey_open_level(0);  // the level of the screen that runs the program
+        const int32_t depth = fkey_menu_stack_depth();
+        CalculatorThread calc(c.program);
+        ASSERT_TRUE(calc.wait_for_key_wait());
+        EXPECT_EQ(key_mask, c.mask) << c.program;
+        EXPECT_EQ(fkey_family_word(FKEY_FAMILY_OPTN), c.optn) << c.program;
+        FkeyMenu bar{};
+        ASSERT_EQ(fkey_get_menu_items(fkey_effective_menu(), &bar), 1);
+        for (const FkeyMenuItem& item : bar.items) EXPECT_EQ(item.label, FKEY_LABEL_EMPTY);
+        calc.press("EXE");
+        ASSERT_TRUE(calc.finished_within(std::chrono::seconds(10)));
+        EXPECT_EQ(calc.result().ok, 1);
+        EXPECT_EQ(key_mask, 0) << c.program;
+        EXPECT_EQ(fkey_family_word(FKEY_FAMILY_OPTN), OPTN_BEFORE) << c.program;
+        EXPECT_EQ(fkey_menu_stack_depth(), depth) << c.program;
     }
 }
 
