@@ -6,34 +6,27 @@
 #include "eval/token_cursor.h"
 #include "value/value.h"
 
-namespace {
-
-int fail(CalcValue& result, int code) {
-    value_set_error(result, static_cast<uint16_t>(code));
-    return 0;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 int graph_prog_circle_command(GraphContext& ctx, const uint8_t*& cursor, uint8_t* token,
                               CalcValue& result, uint8_t colour) {
     tok_next(cursor, token);
     BcdNumber centre[2]{};
     int code = graph_eval_xy_args(cursor, token, centre);
-    if (code != 0) return fail(result, code);
-    if (token[0] != TOK_COMMA) return fail(result, CALC_ERR_SYNTAX);
+    if (code != 0) return graph_prog_fail(result, code);
+    if (token[0] != TOK_COMMA) return graph_prog_fail(result, CALC_ERR_SYNTAX);
     tok_next(cursor, token);
     BcdNumber radius{};
     code = graph_prog_real_arg(cursor, token, radius);
-    if (code != 0) return fail(result, code);
-    if (tok_is_statement_end(token) == 0) return fail(result, CALC_ERR_SYNTAX);
+    if (code != 0) return graph_prog_fail(result, code);
+    if (tok_is_statement_end(token) == 0) return graph_prog_fail(result, CALC_ERR_SYNTAX);
     // The centre is the first stored point and the radius the second stored x, as for the
     // circle of the graph screen, which draws it.
     ctx.view.ext_xmin = centre[0];
     ctx.view.ext_ymin = centre[1];
     ctx.view.ext_xmax = radius;
     code = graph_circle_draw(ctx, 1, ctx.sketch_style, colour);
-    if (code != 0) return fail(result, code);
+    if (code != 0) return graph_prog_fail(result, code);
     graph_prog_plain_end();
     return 1;
 }

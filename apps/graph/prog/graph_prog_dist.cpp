@@ -30,17 +30,6 @@ constexpr int EXTRA_MAX[4] = {2, 1, 1, 2};
 constexpr int32_t F_XMAX_LIMIT = 30;
 constexpr int32_t F_XMAX_PRESET = 6;
 
-int fail(CalcValue& result, int code) {
-    value_set_error(result, static_cast<uint16_t>(code));
-    return 0;
-}
-
-int fail_drawn(CalcValue& result, int code) {
-    graph_work_reset();
-    graph_comgraph_clear();
-    return fail(result, code);
-}
-
 const BcdNumber& param(const GraphContext& ctx, int k) {
     return ctx.funcs->numbers[GRAPH_PROG_PARAM_SLOT + static_cast<uint32_t>(k)];
 }
@@ -246,17 +235,17 @@ int graph_prog_dist_command(int kind, const uint8_t*& cursor, uint8_t* token, ui
     BcdNumber extra[2] = {};
     int extras = 0;
     int code = read_args(kind, cursor, token, bounds, extra, extras);
-    if (code != 0) return fail(result, code);
+    if (code != 0) return graph_prog_fail(result, code);
     delete_stat_results();
     DistRecords records{};
     BcdNumber results[3] = {};
     code = probability(kind, bounds, extra, extras, records, results);
-    if (code != 0) return fail(result, code);
+    if (code != 0) return graph_prog_fail(result, code);
     code = store_stat_results(kind, records);
-    if (code != 0) return fail(result, code);
+    if (code != 0) return graph_prog_fail(result, code);
     if (system_state.keep_vwin == 0) {
         code = dist_window(kind, extra);
-        if (code != 0) return fail(result, code);
+        if (code != 0) return graph_prog_fail(result, code);
     }
 
     GraphProgGraph graph{};
@@ -277,12 +266,13 @@ int graph_prog_dist_command(int kind, const uint8_t*& cursor, uint8_t* token, ui
     graph.bounds[0] = kind == DIST_NORMAL ? results[1] : bounds[0];
     graph.bounds[1] = kind == DIST_NORMAL ? results[2] : bounds[1];
     code = graph_prog_graph_draw(graph);
-    if (code != 0) return fail(result, code);
+    if (code != 0) return graph_prog_fail(result, code);
     for (int k = 0; k < 3; ++k) {
-        if (graph_comobcd_write(results[k], k) != 0) return fail_drawn(result, CALC_ERR_MEMORY);
+        if (graph_comobcd_write(results[k], k) != 0)
+            return graph_prog_fail_recorded(result, CALC_ERR_MEMORY);
     }
     if (graph_grpmode_write(static_cast<uint8_t>(GRAPH_PROG_MODE_DIST_FIRST + kind)) != 0) {
-        return fail_drawn(result, CALC_ERR_MEMORY);
+        return graph_prog_fail_recorded(result, CALC_ERR_MEMORY);
     }
     return 1;
 }

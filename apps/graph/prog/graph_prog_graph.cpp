@@ -78,20 +78,11 @@ constexpr BareFunction BARE_FUNCTIONS[] = {
     {0xA5, 317, 337}, {0xB1, 313, 333}, {0xB2, 314, 334}, {0xB3, 315, 335}, {0xB5, 318, 338},
 };
 
-int fail(CalcValue& result, int code) {
-    value_set_error(result, static_cast<uint16_t>(code));
-    return 0;
-}
-
 // A failed draw of a Graph command: the records and the recorded commands go.
 int fail_records(int code) {
     graph_work_reset();
     graph_comgraph_clear();
     return code;
-}
-
-int fail_graph(CalcValue& result, int code) {
-    return fail(result, fail_records(code));
 }
 
 uint16_t recorded_type(uint16_t command) {
@@ -240,10 +231,10 @@ int graph_prog_graph_command(uint16_t command, const uint8_t*& cursor, uint8_t* 
     const uint8_t* text = preset != 0 ? bare : cursor;
     // The statement's own text is the graph's expression; an empty one is no graph.
     uint8_t first[TOKEN_BUFFER_SIZE] = {text[0], text[1], 0};
-    if (tok_is_statement_end(first) != 0) return fail(result, CALC_ERR_SYNTAX);
+    if (tok_is_statement_end(first) != 0) return graph_prog_fail(result, CALC_ERR_SYNTAX);
     if (preset != 0) {
         const int code = graph_prog_apply_preset(preset);
-        if (code != 0) return fail(result, code);
+        if (code != 0) return graph_prog_fail(result, code);
     }
     GraphProgGraph graph{};
     graph.text = text;
@@ -252,8 +243,9 @@ int graph_prog_graph_command(uint16_t command, const uint8_t*& cursor, uint8_t* 
     graph.style = line;
     graph.colour = ink;
     const int code = graph_prog_graph_draw(graph);
-    if (code != 0) return fail(result, code);
-    if (graph_grpmode_write(GRPMODE_PROGRAM) != 0) return fail_graph(result, CALC_ERR_MEMORY);
+    if (code != 0) return graph_prog_fail(result, code);
+    if (graph_grpmode_write(GRPMODE_PROGRAM) != 0)
+        return graph_prog_fail_recorded(result, CALC_ERR_MEMORY);
     // The expression was read by the drawing, not by this cursor.
     tok_skip_to_statement_end(cursor, token);
     return 1;
@@ -265,35 +257,37 @@ int graph_prog_graph_table_command(uint16_t command, const uint8_t*& cursor, uin
         return graph_prog_table_graph_command(command, cursor, token, result);
     }
     tok_next(cursor, token);
-    if (tok_is_statement_end(token) == 0) return fail(result, CALC_ERR_SYNTAX);
+    if (tok_is_statement_end(token) == 0) return graph_prog_fail(result, CALC_ERR_SYNTAX);
     GraphContext ctx{};
     static GraphFuncTable table;
     graph_prog_context(ctx, table);
     if (command == TOKEN_DISP_F_TBL) {
         // The table is computed now and shown at the next display wait.
-        if (gtable_functions_load(ctx) == 0) return fail(result, CALC_ERR_NO_ITEM_SELECTED);
+        if (gtable_functions_load(ctx) == 0)
+            return graph_prog_fail(result, CALC_ERR_NO_ITEM_SELECTED);
         const int code = gtable_compute(ctx);
-        if (code != 0) return fail(result, code);
+        if (code != 0) return graph_prog_fail(result, code);
         if (graph_grpmode_read() != 0) (void)graph_grpmode_write(GRPMODE_PLAIN);
         return 1;
     }
-    if (graph_grpmode_ensure() != 0) return fail(result, CALC_ERR_MEMORY);
+    if (graph_grpmode_ensure() != 0) return graph_prog_fail(result, CALC_ERR_MEMORY);
     int code = graph_view_setup(ctx, 1);
-    if (code != 0) return fail(result, code);
+    if (code != 0) return graph_prog_fail(result, code);
     if (command == TOKEN_DRAW_GRAPH) {
         if (graph_func_table_load(ctx, GFUNC_SELECT_GRAPH) == 0) {
-            return fail(result, CALC_ERR_NO_ITEM_SELECTED);
+            return graph_prog_fail(result, CALC_ERR_NO_ITEM_SELECTED);
         }
         code = graph_prog_screen_ready(ctx);
-        if (code != 0) return fail(result, code);
+        if (code != 0) return graph_prog_fail(result, code);
         graph_redraw(ctx);
         code = draw_table(ctx);
         if (code != 0) {
             graph_work_reset();
-            return fail(result, code);
+            return graph_prog_fail(result, code);
         }
         graph_redraw(ctx);
-        if (graph_grpmode_write(GRPMODE_DRAWGRAPH) != 0) return fail(result, CALC_ERR_MEMORY);
+        if (graph_grpmode_write(GRPMODE_DRAWGRAPH) != 0)
+            return graph_prog_fail(result, CALC_ERR_MEMORY);
     }
     return 1;
 }

@@ -34,18 +34,6 @@ constexpr uint8_t GRAPH_EVAL_RUNNING = 0x01;
 constexpr uint8_t GRAPH_EVAL_CLEARED = 0x1F;
 constexpr uint8_t ALPHA_X = 'X';
 
-int fail(CalcValue& result, int code) {
-    value_set_error(result, static_cast<uint16_t>(code));
-    return 0;
-}
-
-// A failure after the command was drawn: the records and the recorded commands go.
-int fail_drawn(CalcValue& result, int code) {
-    graph_work_reset();
-    graph_comgraph_clear();
-    return fail(result, code);
-}
-
 // Bit 0 of the graph evaluation flags while an argument of a graph is evaluated, so that the
 // statistics commands in it store nothing; bits 0..4 cleared afterwards on every path.
 struct GraphArgumentEval {
@@ -111,28 +99,28 @@ int graph_prog_integral_command(const uint8_t*& cursor, uint8_t* token, uint8_t 
     const uint8_t* p = cursor;
     uint16_t lists = 0;
     int code = graph_expr_scan(lists, p, 0);
-    if (code != 0) return fail(result, code);
-    if (lists != 0) return fail(result, CALC_ERR_INVALID_GRAPH_TYPE);
-    if (p == f || p[-1] != TOK_COMMA) return fail(result, CALC_ERR_SYNTAX);
+    if (code != 0) return graph_prog_fail(result, code);
+    if (lists != 0) return graph_prog_fail(result, CALC_ERR_INVALID_GRAPH_TYPE);
+    if (p == f || p[-1] != TOK_COMMA) return graph_prog_fail(result, CALC_ERR_SYNTAX);
     // The recorded text is the expression alone: the bounds are no part of the graph.
     uint8_t text[GFUNC_TEXT_MAX] = {};
     const size_t length = static_cast<size_t>(p - 1 - f);
-    if (length == 0 || length + 2 > sizeof text) return fail(result, CALC_ERR_SYNTAX);
+    if (length == 0 || length + 2 > sizeof text) return graph_prog_fail(result, CALC_ERR_SYNTAX);
     std::memcpy(text, f, length);
     cursor = p;
     tok_next(cursor, token);
     BcdNumber bounds[2] = {};
     code = graph_eval_xy_args(cursor, token, bounds);
-    if (code != 0) return fail(result, code);
+    if (code != 0) return graph_prog_fail(result, code);
     if (gnum_lt(bounds[1], bounds[0])) std::swap(bounds[0], bounds[1]);
     BcdNumber tol{};  // 0: the integration's own default
     if (token[0] == TOK_COMMA) {
         tok_next(cursor, token);
         code = graph_prog_real_arg(cursor, token, tol);
-        if (code != 0) return fail(result, code);
-        if (!gnum_gt(tol, BcdNumber{})) return fail(result, CALC_ERR_DOMAIN);
+        if (code != 0) return graph_prog_fail(result, code);
+        if (!gnum_gt(tol, BcdNumber{})) return graph_prog_fail(result, CALC_ERR_DOMAIN);
     }
-    if (tok_is_statement_end(token) == 0) return fail(result, CALC_ERR_SYNTAX);
+    if (tok_is_statement_end(token) == 0) return graph_prog_fail(result, CALC_ERR_SYNTAX);
 
     GraphProgGraph graph{};
     graph.text = text;
@@ -143,14 +131,14 @@ int graph_prog_integral_command(const uint8_t*& cursor, uint8_t* token, uint8_t 
     graph.bounds[0] = bounds[0];
     graph.bounds[1] = bounds[1];
     code = graph_prog_graph_draw(graph);
-    if (code != 0) return fail(result, code);
+    if (code != 0) return graph_prog_fail(result, code);
     BcdNumber value{};
     code = integrate(f, bounds[0], bounds[1], tol, value);
-    if (code != 0) return fail_drawn(result, code);
+    if (code != 0) return graph_prog_fail_recorded(result, code);
     if (graph_comobcd_write(value, 0) != 0 || graph_comobcd_write(bounds[0], 1) != 0 ||
         graph_comobcd_write(bounds[1], 2) != 0 ||
         graph_grpmode_write(GRAPH_PROG_MODE_INTEGRAL) != 0) {
-        return fail_drawn(result, CALC_ERR_MEMORY);
+        return graph_prog_fail_recorded(result, CALC_ERR_MEMORY);
     }
     return 1;
 }
@@ -173,7 +161,7 @@ int graph_prog_probability_command(const uint8_t*& cursor, uint8_t* token, uint8
     }
     if (arg_token[0] == TOK_CLOSE) tok_next(arg, arg_token);
     if (tok_is_statement_end(arg_token) == 0) return -1;
-    if (code != 0) return fail(result, code);
+    if (code != 0) return graph_prog_fail(result, code);
     const int kind = which - TOKEN_PROB_P;
     GraphProgGraph graph{};
     graph.text = cursor;
@@ -195,19 +183,19 @@ int graph_prog_probability_command(const uint8_t*& cursor, uint8_t* token, uint8
         graph.bounds[1] = gnum_is_negative(t) ? zero : t;
     }
     code = graph_prog_apply_preset(PRESET_PROBABILITY);
-    if (code != 0) return fail(result, code);
+    if (code != 0) return graph_prog_fail(result, code);
     code = graph_prog_graph_draw(graph);
-    if (code != 0) return fail(result, code);
+    if (code != 0) return graph_prog_fail(result, code);
     // The probability itself: the whole expression once more.
     const uint8_t* whole = cursor;
     uint8_t whole_token[TOKEN_BUFFER_SIZE] = {};
     tok_first(whole, whole_token);
     BcdNumber probability{};
     code = graph_prog_real_arg(whole, whole_token, probability);
-    if (code != 0) return fail_drawn(result, code);
+    if (code != 0) return graph_prog_fail_recorded(result, code);
     if (graph_comobcd_write(probability, 0) != 0 ||
         graph_grpmode_write(static_cast<uint8_t>(GRAPH_PROG_MODE_PROB_FIRST + kind)) != 0) {
-        return fail_drawn(result, CALC_ERR_MEMORY);
+        return graph_prog_fail_recorded(result, CALC_ERR_MEMORY);
     }
     tok_skip_to_statement_end(cursor, token);
     return 1;

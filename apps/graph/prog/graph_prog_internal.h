@@ -16,6 +16,13 @@ constexpr uint8_t GRAPH_PROG_MODE_DIST_LAST = 22;
 constexpr uint8_t GRAPH_PROG_MODE_TANGENT = 23;
 constexpr uint8_t GRAPH_PROG_MODE_NORMAL = 24;
 
+// The executors' failures: the error goes into result and the command answers 0. After drawing
+// began the graph work records go too, so the next display starts from a clean screen; after a
+// Graph command was recorded the recorded commands go as well.
+int graph_prog_fail(CalcValue& result, int code);
+int graph_prog_fail_drawn(CalcValue& result, int code);
+int graph_prog_fail_recorded(CalcValue& result, int code);
+
 // How the dispatcher hands a command on.
 enum GraphProgCommandKind : int {
     GRAPH_PROG_OTHER = 0,          // not a drawing command: Syntax ERROR

@@ -25,11 +25,6 @@ uint8_t picture_buffer[DISP_WIDTH * DISP_HEIGHT * 2];
 GraphProgPictureNameFn read_name_hook = nullptr;
 GraphProgMakeFoldersFn make_folders_hook = nullptr;
 
-int fail(CalcValue& result, int code) {
-    value_set_error(result, static_cast<uint16_t>(code));
-    return 0;
-}
-
 // The palette code of a full-colour pixel, or 15 (nothing) for white and colours of no code.
 uint8_t code_of(uint16_t colour) {
     if (colour == 0xFFFF) return GRAPH_TRANSPARENT;
@@ -72,32 +67,32 @@ int graph_prog_picture_command(uint16_t command, GraphContext& ctx, const uint8_
     int code = 0;
     if (named) {
         if (read_name_hook == nullptr || make_folders_hook == nullptr) {
-            return fail(result, CALC_ERR_SYNTAX);
+            return graph_prog_fail(result, CALC_ERR_SYNTAX);
         }
         code = read_name_hook(cursor, token, path);
     } else {
         code = graph_prog_int_arg(cursor, token, GRAPH_PICTURE_MEMORIES, n);
     }
-    if (code != 0) return fail(result, code);
-    if (tok_is_statement_end(token) == 0) return fail(result, CALC_ERR_SYNTAX);
+    if (code != 0) return graph_prog_fail(result, code);
+    if (tok_is_statement_end(token) == 0) return graph_prog_fail(result, CALC_ERR_SYNTAX);
     if (command == TOKEN_STO_PICT && named) {
         code = make_folders_hook(path);
-        if (code != 0) return fail(result, code);
+        if (code != 0) return graph_prog_fail(result, code);
         graph_redraw(ctx);
         int kept = 0;
         code = graph_picture_save(path, ctx.plane, &kept, 0);
         // A declined replacement or a read-only file: nothing is written, and the program goes on.
-        if (code != 0 && code != CALC_ERR_PROTECTED) return fail(result, code);
+        if (code != 0 && code != CALC_ERR_PROTECTED) return graph_prog_fail(result, code);
     } else if (command == TOKEN_STO_PICT) {
         // The folder of the picture memories is made when missing.
         if (capture_make_folder(CAPTURE_KIND_PICTURE) == 0) {
-            return fail(result, CALC_ERR_STORAGE_FULL);
+            return graph_prog_fail(result, CALC_ERR_STORAGE_FULL);
         }
         graph_redraw(ctx);
         code = graph_picture_memory_store(n, ctx.plane);
         // Declined or read-only: nothing is written, and the program goes on.
         if (code != 0 && code != GRAPH_PICTURE_NOT_WRITTEN && code != CALC_ERR_PROTECTED) {
-            return fail(result, code);
+            return graph_prog_fail(result, code);
         }
     } else {
         if (!named) graph_picture_memory_path(n, path);
@@ -106,7 +101,7 @@ int graph_prog_picture_command(uint16_t command, GraphContext& ctx, const uint8_
         if (fls_stat(path, &info) >= 0 && info.type_word != FLS_TYPE_FOLDER) {
             GraphPictureRecord record{picture_buffer, sizeof picture_buffer, 0, 0, 0, 0, 0};
             code = graph_picture_file_show(path, record);
-            if (code != 0) return fail(result, code);
+            if (code != 0) return graph_prog_fail(result, code);
             draw_picture(record, ctx.plane);
         }
     }

@@ -9,7 +9,6 @@
 #include "apps/graph/screen/graph_readout.h"
 #include "apps/graph/screen/graph_screen.h"
 #include "apps/graph/store/graph_work.h"
-#include "eval/format_cells.h"
 #include "eval/format_number.h"
 #include "sysui/key_wait.h"
 #include "sysui/messages.h"
@@ -51,21 +50,6 @@ Label message(int32_t n) {
     return label;
 }
 
-void text_of(const BcdNumber& value, char* out,
-             char* (*format)(const CalcValue&, std::span<char>)) {
-    if (number_is_error(value)) {
-        std::strcpy(out, "ERROR");
-        return;
-    }
-    CalcValue v{};
-    std::memcpy(v.bytes, value.bytes, sizeof value.bytes);
-    std::array<char, FMT_CELL_SIZE> cell{};
-    const char* s = format(v, cell);
-    while (*s == ' ') ++s;
-    std::strncpy(out, s, TEXT_SIZE - 1);
-    out[TEXT_SIZE - 1] = 0;
-}
-
 // P(t)=, Q(t)= or R(t)= and the probability as a result is written.
 void probability_readout(uint8_t mode, const BcdNumber& p) {
     CalcValue v{};
@@ -81,12 +65,12 @@ void probability_readout(uint8_t mode, const BcdNumber& p) {
 void distribution_readout(uint8_t mode, const BcdNumber values[3]) {
     const int kind = mode - GRAPH_PROG_MODE_DIST_FIRST;
     char text[TEXT_SIZE] = {};
-    text_of(values[0], text, fmt_real_cell13);
+    graph_readout_value_text(values[0], text);
     graph_readout_text_at(0, GRAPH_READOUT_LOWER_ROW, message(MSG_DIST_P).text, text);
-    text_of(values[1], text, fmt_value_cell6);
+    graph_readout_short_text(values[1], text);
     const int32_t low = kind == 0 ? MSG_Z_LOW : kind == 1 ? MSG_T_LOW : MSG_LOWER;
     graph_readout_text_at(0, GRAPH_READOUT_UPPER_ROW, message(low).text, text);
-    text_of(values[2], text, fmt_value_cell6);
+    graph_readout_short_text(values[2], text);
     const int32_t up = kind == 0 ? MSG_Z_UP : kind == 1 ? MSG_T_UP : MSG_UPPER;
     graph_readout_text_at(GRAPH_READOUT_RIGHT_X, GRAPH_READOUT_UPPER_ROW, message(up).text, text);
 }

@@ -78,17 +78,6 @@ constexpr uint8_t COLOUR_REFUSED = 0xFD;
 constexpr uint32_t EXAM_ACTIVE = 1;
 constexpr uint32_t EXAM_KIND_NO_INEQUALITIES = 3;  // the examination kind that refuses them
 
-int fail(CalcValue& result, int code) {
-    value_set_error(result, static_cast<uint16_t>(code));
-    return 0;
-}
-
-// A failure after drawing began: the next display starts from a clean screen.
-int fail_drawn(CalcValue& result, int code) {
-    graph_work_reset();
-    return fail(result, code);
-}
-
 // The statement must end here.
 bool at_end(const uint8_t* token) {
     return tok_is_statement_end(token) != 0;
@@ -185,8 +174,8 @@ int sketch_plot(GraphContext& ctx, const uint8_t*& cursor, uint8_t* token, CalcV
         graph_row_to_y(xy[1], row, ctx.view);
     } else {
         const int code = graph_eval_xy_args(cursor, token, xy);
-        if (code != 0) return fail(result, code);
-        if (!at_end(token)) return fail(result, CALC_ERR_SYNTAX);
+        if (code != 0) return graph_prog_fail(result, code);
+        if (!at_end(token)) return graph_prog_fail(result, CALC_ERR_SYNTAX);
         inside = to_pixel(ctx, xy[0], xy[1], column, row);
     }
     GraphPlotPoint points[2]{};
@@ -198,16 +187,18 @@ int sketch_plot(GraphContext& ctx, const uint8_t*& cursor, uint8_t* token, CalcV
     }
     if (!inside) {
         if (count > 0 && !newest_none && graph_plot_push({-1, -1}) != 0) {
-            return fail_drawn(result, CALC_ERR_MEMORY);
+            return graph_prog_fail_drawn(result, CALC_ERR_MEMORY);
         }
         graph_prog_plain_end();
         return 1;
     }
     if (newest_none) (void)graph_plot_pop();
-    if (count == 0 && graph_plot_push({-1, -1}) != 0) return fail_drawn(result, CALC_ERR_MEMORY);
-    if (graph_plot_push({column, row}) != 0) return fail_drawn(result, CALC_ERR_MEMORY);
+    if (count == 0 && graph_plot_push({-1, -1}) != 0)
+        return graph_prog_fail_drawn(result, CALC_ERR_MEMORY);
+    if (graph_plot_push({column, row}) != 0) return graph_prog_fail_drawn(result, CALC_ERR_MEMORY);
     graph_prog_store_xy(xy[0], xy[1]);
-    if (graph_grpmode_write(GRPMODE_PLOT_WAITING) != 0) return fail_drawn(result, CALC_ERR_MEMORY);
+    if (graph_grpmode_write(GRPMODE_PLOT_WAITING) != 0)
+        return graph_prog_fail_drawn(result, CALC_ERR_MEMORY);
     return 1;
 }
 
@@ -215,7 +206,7 @@ int sketch_plot(GraphContext& ctx, const uint8_t*& cursor, uint8_t* token, CalcV
 int sketch_line(GraphContext& ctx, const uint8_t*& cursor, uint8_t* token, CalcValue& result,
                 uint8_t colour) {
     tok_next(cursor, token);
-    if (!at_end(token)) return fail(result, CALC_ERR_SYNTAX);
+    if (!at_end(token)) return graph_prog_fail(result, CALC_ERR_SYNTAX);
     GraphPlotPoint points[2]{};
     // A point that fell outside joins nothing, on either end.
     if (graph_plot_read(points) == 2 && points[0].x != -1 && points[1].x != -1) {
@@ -230,8 +221,8 @@ int sketch_straight(uint16_t command, GraphContext& ctx, const uint8_t*& cursor,
                     CalcValue& result, uint8_t colour) {
     BcdNumber v{};
     const int code = real_args(cursor, token, &v, 1);
-    if (code != 0) return fail(result, code);
-    if (!at_end(token)) return fail(result, CALC_ERR_SYNTAX);
+    if (code != 0) return graph_prog_fail(result, code);
+    if (!at_end(token)) return graph_prog_fail(result, CALC_ERR_SYNTAX);
     int32_t at = 0;
     if (command == TOKEN_VERTICAL) {
         if (graph_x_to_column(v, ctx.view, at, ctx.screen_flags) == GRAPH_RANGE_IN) {
@@ -250,8 +241,8 @@ int sketch_fline(GraphContext& ctx, const uint8_t*& cursor, uint8_t* token, Calc
                  uint8_t colour) {
     BcdNumber v[4]{};
     const int code = real_args(cursor, token, v, 4);
-    if (code != 0) return fail(result, code);
-    if (!at_end(token)) return fail(result, CALC_ERR_SYNTAX);
+    if (code != 0) return graph_prog_fail(result, code);
+    if (!at_end(token)) return graph_prog_fail(result, CALC_ERR_SYNTAX);
     int32_t c1 = 0, r1 = 0, c2 = 0, r2 = 0;
     if (to_pixel(ctx, v[0], v[1], c1, r1) && to_pixel(ctx, v[2], v[3], c2, r2)) {
         graph_line_styled(ctx.plane, ctx.screen_flags, c1, r1, c2, r2, ctx.sketch_style, colour);
@@ -282,8 +273,8 @@ int sketch_plot_dot(uint16_t command, GraphContext& ctx, const uint8_t*& cursor,
     BcdNumber xy[2]{};
     tok_next(cursor, token);
     const int code = graph_eval_xy_args(cursor, token, xy);
-    if (code != 0) return fail(result, code);
-    if (!at_end(token)) return fail(result, CALC_ERR_SYNTAX);
+    if (code != 0) return graph_prog_fail(result, code);
+    if (!at_end(token)) return graph_prog_fail(result, CALC_ERR_SYNTAX);
     int32_t column = 0, row = 0;
     if (to_pixel(ctx, xy[0], xy[1], column, row)) {
         graph_prog_store_xy(xy[0], xy[1]);
@@ -318,8 +309,8 @@ int sketch_pixel(uint16_t command, GraphContext& ctx, const uint8_t*& cursor, ui
     int32_t at[2] = {};
     tok_next(cursor, token);
     const int code = graph_prog_pixel_args(cursor, token, at);
-    if (code != 0) return fail(result, code);
-    if (!at_end(token)) return fail(result, CALC_ERR_SYNTAX);
+    if (code != 0) return graph_prog_fail(result, code);
+    if (!at_end(token)) return graph_prog_fail(result, CALC_ERR_SYNTAX);
     const int32_t column = at[0];
     const int32_t row = at[1];
     BcdNumber x{}, y{};
@@ -352,12 +343,12 @@ int sketch_command(uint16_t command, CalcValue& result, const uint8_t*& cursor, 
         colour = system_state.sketch_colour <= COLOR_WHITE ? system_state.sketch_colour
                                                            : uint8_t{COLOR_BLACK};
     } else if (colour == COLOR_WHITE || colour == COLOUR_REFUSED) {
-        return fail(result, CALC_ERR_SYNTAX);
+        return graph_prog_fail(result, CALC_ERR_SYNTAX);
     }
     GraphContext ctx{};
     static GraphFuncTable table;
     int code = sketch_context(ctx, table, style);
-    if (code != 0) return fail(result, code);
+    if (code != 0) return graph_prog_fail(result, code);
     ctx.sketch_colour = colour;
     graph_redraw(ctx);
     int ok = 0;
@@ -506,7 +497,7 @@ int graph_prog_draw_statement(CalcValue& result, const uint8_t*& cursor, uint8_t
         case TOKEN_CLS:
         case TOKEN_CLRGRAPH:
             tok_next(cursor, token);
-            if (prefixed || !at_end(token)) return fail(result, CALC_ERR_SYNTAX);
+            if (prefixed || !at_end(token)) return graph_prog_fail(result, CALC_ERR_SYNTAX);
             clear_drawing();
             if (command == TOKEN_CLRGRAPH) graph_prog_forget_windows();
             return 1;
@@ -527,13 +518,14 @@ int graph_prog_draw_statement(CalcValue& result, const uint8_t*& cursor, uint8_t
             return sketch_command(command, result, cursor, token, style, sketch_colour, colour);
         case TOKEN_STO_PICT:
         case TOKEN_RCL_PICT:
-            if (prefixed) return fail(result, CALC_ERR_SYNTAX);
-            if (exam_state.load() == EXAM_ACTIVE) return fail(result, CALC_ERR_EXAM_MODE);
+            if (prefixed) return graph_prog_fail(result, CALC_ERR_SYNTAX);
+            if (exam_state.load() == EXAM_ACTIVE)
+                return graph_prog_fail(result, CALC_ERR_EXAM_MODE);
             return sketch_command(command, result, cursor, token, 0, COLOUR_PROGRAM_DEFAULT,
                                   colour);
         case TOKEN_PLOT_OFF:
         case TOKEN_PXL_OFF:
-            if (colour != GRAPH_PROG_NO_COLOUR) return fail(result, CALC_ERR_SYNTAX);
+            if (colour != GRAPH_PROG_NO_COLOUR) return graph_prog_fail(result, CALC_ERR_SYNTAX);
             return sketch_command(command, result, cursor, token, style, COLOUR_PROGRAM_DEFAULT,
                                   colour);
         case TOKEN_GRAPH_Y_GT:
@@ -546,7 +538,7 @@ int graph_prog_draw_statement(CalcValue& result, const uint8_t*& cursor, uint8_t
         case TOKEN_GRAPH_X_LE:
             if (exam_state.load() == EXAM_ACTIVE &&
                 exam_variant.load() == EXAM_KIND_NO_INEQUALITIES) {
-                return fail(result, CALC_ERR_EXAM_MODE);
+                return graph_prog_fail(result, CALC_ERR_EXAM_MODE);
             }
             // The border of a strict inequality is not part of the region: broken by default.
             if (style == 0 && (command == TOKEN_GRAPH_Y_GT || command == TOKEN_GRAPH_Y_LT ||
@@ -562,9 +554,9 @@ int graph_prog_draw_statement(CalcValue& result, const uint8_t*& cursor, uint8_t
         return graph_prog_graph_command(command, cursor, token, style, result, colour);
     }
     if (kind == GRAPH_PROG_TABLE_COMMAND) {
-        if (prefixed) return fail(result, CALC_ERR_SYNTAX);
+        if (prefixed) return graph_prog_fail(result, CALC_ERR_SYNTAX);
         return graph_prog_graph_table_command(command, cursor, token, result);
     }
-    if (kind == GRAPH_PROG_NOT_BUILT) return fail(result, CALC_ERR_SYSTEM);
-    return fail(result, CALC_ERR_SYNTAX);
+    if (kind == GRAPH_PROG_NOT_BUILT) return graph_prog_fail(result, CALC_ERR_SYSTEM);
+    return graph_prog_fail(result, CALC_ERR_SYNTAX);
 }

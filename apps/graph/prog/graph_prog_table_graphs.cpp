@@ -26,11 +26,6 @@ enum : uint16_t {
 // Matrix code of the recursion table ("RECURTBL").
 constexpr uint8_t RECURSION_TABLE_MATRIX_CODE = 36;
 
-int fail(CalcValue& result, int code) {
-    value_set_error(result, static_cast<uint16_t>(code));
-    return 0;
-}
-
 bool matrix_has_rows(uint8_t code) {
     uint16_t rows = 0;
     uint16_t columns = 0;
@@ -52,21 +47,22 @@ int draw_funcs(GraphContext& ctx) {
 // yet); the planes then hold the graph mode.
 int draw_with_mode(GraphContext& ctx, uint8_t mode, CalcValue& result) {
     int code = graph_prog_screen_ready(ctx);
-    if (code != 0) return fail(result, code);
+    if (code != 0) return graph_prog_fail(result, code);
     graph_redraw(ctx);
     code = draw_funcs(ctx);
-    if (code != 0) return fail(result, code);
+    if (code != 0) return graph_prog_fail(result, code);
     graph_redraw(ctx);
-    if (graph_grpmode_write(mode) != 0) return fail(result, CALC_ERR_MEMORY);
+    if (graph_grpmode_write(mode) != 0) return graph_prog_fail(result, CALC_ERR_MEMORY);
     return 1;
 }
 
 // DrawFTG-Con and DrawFTG-Plt: the points of the table, computed first when there is none.
 int draw_table_graph(GraphContext& ctx, uint16_t command, CalcValue& result) {
     if (!matrix_has_rows(GRAPH_TABLE_MATRIX_CODE)) {
-        if (gtable_functions_load(ctx) == 0) return fail(result, CALC_ERR_NO_ITEM_SELECTED);
+        if (gtable_functions_load(ctx) == 0)
+            return graph_prog_fail(result, CALC_ERR_NO_ITEM_SELECTED);
         const int code = gtable_compute(ctx);
-        if (code != 0) return fail(result, code);
+        if (code != 0) return graph_prog_fail(result, code);
     }
     const bool plot = command == TOKEN_DRAW_FTG_PLT;
     (void)graph_func_table_load(ctx, plot ? GRAPH_LOAD_TABLE_PLOT : GRAPH_LOAD_TABLE_CONNECT);
@@ -106,13 +102,13 @@ int table_of_mode(GraphContext& ctx, uint8_t mode) {
 int zoom_auto(GraphContext& ctx, CalcValue& result) {
     int code = table_of_mode(ctx, graph_grpmode_read());
     if (code == 0) code = graph_zoom_auto(ctx);
-    if (code != 0) return fail(result, code);
+    if (code != 0) return graph_prog_fail(result, code);
     code = graph_view_setup(ctx, 1);
     if (code == 0) code = graph_screen_setup(ctx);
-    if (code != 0) return fail(result, code);
+    if (code != 0) return graph_prog_fail(result, code);
     graph_redraw(ctx);
     code = draw_funcs(ctx);
-    if (code != 0) return fail(result, code);
+    if (code != 0) return graph_prog_fail(result, code);
     graph_redraw(ctx);
     return 1;
 }
@@ -127,13 +123,13 @@ bool graph_prog_is_table_graph_command(uint16_t command) {
 int graph_prog_table_graph_command(uint16_t command, const uint8_t*& cursor, uint8_t* token,
                                    CalcValue& result) {
     tok_next(cursor, token);
-    if (tok_is_statement_end(token) == 0) return fail(result, CALC_ERR_SYNTAX);
+    if (tok_is_statement_end(token) == 0) return graph_prog_fail(result, CALC_ERR_SYNTAX);
     GraphContext ctx{};
     static GraphFuncTable table;
     graph_prog_context(ctx, table);
-    if (graph_grpmode_ensure() != 0) return fail(result, CALC_ERR_MEMORY);
+    if (graph_grpmode_ensure() != 0) return graph_prog_fail(result, CALC_ERR_MEMORY);
     const int code = graph_view_setup(ctx, 1);
-    if (code != 0) return fail(result, code);
+    if (code != 0) return graph_prog_fail(result, code);
     if (command == TOKEN_ZOOM_AUTO) return zoom_auto(ctx, result);
     return draw_table_graph(ctx, command, result);
 }

@@ -45,52 +45,44 @@ constexpr GraphToken GRAPH_TOKENS[] = {
     {TOKEN_FUNC_PARAM, GRAPH_F_OF_T | GRAPH_F_PARAM_T, GRAPH_FORM_PARAM, GRAPH_VAR_T},
 };
 
-int fail(CalcValue& result, int code) {
-    value_set_error(result, static_cast<uint16_t>(code));
-    return 0;
-}
-
-int fail_drawn(CalcValue& result, int code) {
-    graph_work_reset();
-    return fail(result, code);
-}
-
 }  // namespace
 
 int graph_prog_tangent_command(uint16_t command, GraphContext& ctx, const uint8_t*& cursor,
                                uint8_t* token, CalcValue& result, uint8_t style, int colour) {
     tok_next(cursor, token);
     const uint16_t graph = tok_code(token);
-    if (graph == TOKEN_FUNC_X) return fail(result, CALC_ERR_INVALID_GRAPH_TYPE);
+    if (graph == TOKEN_FUNC_X) return graph_prog_fail(result, CALC_ERR_INVALID_GRAPH_TYPE);
     const GraphToken* named = nullptr;
     for (const GraphToken& g : GRAPH_TOKENS) {
         if (g.token == graph) named = &g;
     }
-    if (named == nullptr) return fail(result, CALC_ERR_SYNTAX);
+    if (named == nullptr) return graph_prog_fail(result, CALC_ERR_SYNTAX);
     // Inverse takes Y= graphs only.
     if (command == TOKEN_INVERSE && named->form != GRAPH_FORM_Y) {
-        return fail(result, CALC_ERR_INVALID_GRAPH_TYPE);
+        return graph_prog_fail(result, CALC_ERR_INVALID_GRAPH_TYPE);
     }
     tok_next(cursor, token);
     int32_t n = 0;
     int code = graph_prog_int_arg(cursor, token, GFUNC_COUNT, n);
-    if (code != 0) return fail(result, code);
+    if (code != 0) return graph_prog_fail(result, code);
     BcdNumber x{};  // x of a Y= graph, T or θ of the others
     if (command == TOKEN_INVERSE) {
-        if (tok_is_statement_end(token) == 0) return fail(result, CALC_ERR_SYNTAX);
+        if (tok_is_statement_end(token) == 0) return graph_prog_fail(result, CALC_ERR_SYNTAX);
     } else {
-        if (token[0] != TOK_COMMA) return fail(result, CALC_ERR_SYNTAX);
+        if (token[0] != TOK_COMMA) return graph_prog_fail(result, CALC_ERR_SYNTAX);
         tok_next(cursor, token);
         code = graph_prog_real_arg(cursor, token, x);
-        if (code != 0) return fail(result, code);
-        if (tok_is_statement_end(token) == 0) return fail(result, CALC_ERR_SYNTAX);
+        if (code != 0) return graph_prog_fail(result, code);
+        if (tok_is_statement_end(token) == 0) return graph_prog_fail(result, CALC_ERR_SYNTAX);
     }
     uint8_t text[GFUNC_TEXT_MAX] = {};
-    if (gfunc_expr_copy(n, text) != 0 || text[0] == 0) return fail(result, CALC_ERR_NO_DATA);
+    if (gfunc_expr_copy(n, text) != 0 || text[0] == 0)
+        return graph_prog_fail(result, CALC_ERR_NO_DATA);
     const uint16_t type = gfunc_type_read(n);
-    if ((type & named->bits) != named->bits) return fail(result, CALC_ERR_INVALID_GRAPH_TYPE);
+    if ((type & named->bits) != named->bits)
+        return graph_prog_fail(result, CALC_ERR_INVALID_GRAPH_TYPE);
     if (command == TOKEN_INVERSE && type != TYPE_Y_EQUALS) {
-        return fail(result, CALC_ERR_INVALID_GRAPH_TYPE);
+        return graph_prog_fail(result, CALC_ERR_INVALID_GRAPH_TYPE);
     }
 
     GraphFuncTable& table = *ctx.funcs;
@@ -107,13 +99,14 @@ int graph_prog_tangent_command(uint16_t command, GraphContext& ctx, const uint8_
     table.entries[1].style = GRAPH_STYLE_END;
     int prepared = 0;
     code = graph_func_table_prepare(ctx, prepared);
-    if (code != 0) return fail_drawn(result, code);
-    if ((e.flags & GRAPH_F_EXPANDED) != 0) return fail(result, CALC_ERR_INVALID_GRAPH_TYPE);
+    if (code != 0) return graph_prog_fail_drawn(result, code);
+    if ((e.flags & GRAPH_F_EXPANDED) != 0)
+        return graph_prog_fail(result, CALC_ERR_INVALID_GRAPH_TYPE);
     code = graph_draw_all_funcs(ctx);
-    if (code != 0) return fail_drawn(result, code);
+    if (code != 0) return graph_prog_fail_drawn(result, code);
     if (command == TOKEN_INVERSE) {
         code = graph_draw_inverse(ctx, 0, ctx.sketch_colour);
-        if (code != 0) return fail_drawn(result, code);
+        if (code != 0) return graph_prog_fail_drawn(result, code);
         graph_prog_plain_end();
         return 1;
     }
@@ -134,10 +127,10 @@ int graph_prog_tangent_command(uint16_t command, GraphContext& ctx, const uint8_
         code = graph_func_eval_t(x, py, ctx, px, r, 0, 1);
         if (code == 0) code = graph_deriv_param_xt(ctx, readout, 0, 1);
     }
-    if (code != 0) return fail_drawn(result, code);
+    if (code != 0) return graph_prog_fail_drawn(result, code);
     int32_t line = command == TOKEN_TANGENT ? GRAPH_CMD_TANGENT : GRAPH_CMD_NORMAL;
     code = graph_line_draw(px, readout.d1, py, line, ctx);
-    if (code != 0) return fail_drawn(result, code);
+    if (code != 0) return graph_prog_fail_drawn(result, code);
     // What the graph screen's readout shows for the line: the point and the line's numbers.
     uint8_t state[GRAPH_TANGENT_BYTES] = {};
     std::memcpy(state, px.bytes, sizeof px.bytes);
@@ -153,10 +146,10 @@ int graph_prog_tangent_command(uint16_t command, GraphContext& ctx, const uint8_
     if (written && named->form != GRAPH_FORM_Y) {
         written = graph_comobcd_write(x, 2) == 0 && graph_comobcd_write(r, 3) == 0;
     }
-    if (!written) return fail_drawn(result, CALC_ERR_MEMORY);
+    if (!written) return graph_prog_fail_drawn(result, CALC_ERR_MEMORY);
     graph_prog_store_xy(px, py);
     const uint8_t mode =
         command == TOKEN_TANGENT ? GRAPH_PROG_MODE_TANGENT : GRAPH_PROG_MODE_NORMAL;
-    if (graph_grpmode_write(mode) != 0) return fail_drawn(result, CALC_ERR_MEMORY);
+    if (graph_grpmode_write(mode) != 0) return graph_prog_fail_drawn(result, CALC_ERR_MEMORY);
     return 1;
 }

@@ -28,11 +28,6 @@ constexpr int STRING_NONE = -1;
 
 GraphProgStringFn string_hook = nullptr;
 
-int fail(CalcValue& result, int code) {
-    value_set_error(result, static_cast<uint16_t>(code));
-    return 0;
-}
-
 // The display text of a token string: a carriage return or a double quote ends it, and it is cut
 // at TEXT_MAX_CHARACTERS (inside a token whose text does not fit).
 void expand_tokens(const uint8_t* tokens, uint8_t* out) {
@@ -62,7 +57,7 @@ int list_subname(const uint8_t*& cursor, uint8_t* token, CalcValue& result, uint
     int number = 0;
     if (code == TOKEN_LIST) {
         number = eval_parse_list_ref(token, cursor, 1, nullptr, 1);
-        if (number < 0) return fail(result, -number);
+        if (number < 0) return graph_prog_fail(result, -number);
     } else {
         number = code - TOKEN_LIST1 + 1;
         tok_next(cursor, token);
@@ -74,7 +69,7 @@ int list_subname(const uint8_t*& cursor, uint8_t* token, CalcValue& result, uint
     }
     uint8_t name[ITEM_LIST_SUBNAME_BYTES + 1] = {};
     if (item_list_subname_get(name, ITEM_LIST_CODE_CURRENT_FILE, number) == 0 || name[0] == 0) {
-        return fail(result, CALC_ERR_NO_DATA);
+        return graph_prog_fail(result, CALC_ERR_NO_DATA);
     }
     expand_tokens(name, text);
     return 1;
@@ -116,8 +111,8 @@ int graph_prog_text_command(GraphContext& ctx, const uint8_t*& cursor, uint8_t* 
     tok_next(cursor, token);
     int32_t at[2] = {};
     int code = graph_prog_pixel_args(cursor, token, at);
-    if (code != 0) return fail(result, code);
-    if (token[0] != TOK_COMMA) return fail(result, CALC_ERR_SYNTAX);
+    if (code != 0) return graph_prog_fail(result, code);
+    if (token[0] != TOK_COMMA) return graph_prog_fail(result, CALC_ERR_SYNTAX);
     tok_next(cursor, token);
     uint8_t text[2 * TEXT_MAX_CHARACTERS + 2] = {};
     int read = list_subname(cursor, token, result, text);
@@ -129,19 +124,19 @@ int graph_prog_text_command(GraphContext& ctx, const uint8_t*& cursor, uint8_t* 
         if (read != STRING_NONE) expand_tokens(string, text);
     }
     if (read == STRING_NONE) {
-        if (token[0] == TOK_QUOTE) return fail(result, CALC_ERR_SYNTAX);
+        if (token[0] == TOK_QUOTE) return graph_prog_fail(result, CALC_ERR_SYNTAX);
         CalcValue value{};
         code = graph_prog_value_arg(cursor, token, value);
-        if (code != 0) return fail(result, code);
+        if (code != 0) return graph_prog_fail(result, code);
         const uint8_t kind = value_kind(value);
         if (kind == VALUE_KIND_LIST || kind == VALUE_KIND_MATRIX) {
-            return fail(result, CALC_ERR_INVALID_TYPE);
+            return graph_prog_fail(result, CALC_ERR_INVALID_TYPE);
         }
         std::array<char, 64> shown{};
         fmt_value_text(value, shown, 0);
         std::memcpy(text, shown.data(), strnlen(shown.data(), TEXT_MAX_CHARACTERS));
     }
-    if (tok_is_statement_end(token) == 0) return fail(result, CALC_ERR_SYNTAX);
+    if (tok_is_statement_end(token) == 0) return graph_prog_fail(result, CALC_ERR_SYNTAX);
     if (at[1] <= LAST_TEXT_ROW) draw_text(ctx, text, at[0], at[1], colour);
     graph_prog_plain_end();
     return 1;
