@@ -1,16 +1,18 @@
-// The result of Graph ∫, Graph Y=P( and DrawDistNorm on the graph screen of a program, through
-// the headless calculator: at a display wait the values show over the graph until a key ends
-// them (the arrow keys do not over a distribution graph); at the program's end only the graph
-// shows. PNGs go to the build folder for review.
+// The result of Graph ∫, Graph Y=P(, DrawDistNorm, Tangent and Normal on the graph screen of a
+// program, through the headless calculator: at a display wait the values show over the graph
+// until a key ends them (the arrow keys do not over a distribution graph); at the program's end
+// only the graph shows. PNGs go to the build folder for review.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "appmgr/headless_calc.h"
 #include "appmgr/tests/headless_pixels.h"
+#include "apps/graph/store/graph_funcs.h"
 #include "apps/graph/store/graph_work.h"
 #include "storage/alpha.h"
 #include "sysui/base/display.h"
@@ -111,6 +113,95 @@ TEST_F(ProgGraphResult, DistributionAtAWaitAndAtTheEnd) {
     shot("dist_norm_end");
     EXPECT_LT(ink(LOWER_LEFT), 10);
     EXPECT_LT(ink(UPPER_RIGHT), 10);
+}
+
+// Graph function 1 := the expression (readable program text) of the type; a parametric one is
+// given as its two parts.
+void store_function(uint16_t type, const char* expression, const char* second = nullptr) {
+    std::string text = program_tokens(expression).c_str();
+    if (second != nullptr) {
+        text += static_cast<char>(GFUNC_PARAM_SEPARATOR) + program_tokens(second);
+    }
+    ASSERT_EQ(gfunc_expr_write(reinterpret_cast<const uint8_t*>(text.c_str()), 1), 0);
+    ASSERT_EQ(gfunc_type_write(1, type), 0);
+}
+
+// The pixels of a display rectangle, row by row.
+std::vector<uint16_t> pixels(const HeadlessCalculator& calc, const Area& a) {
+    std::vector<uint16_t> out;
+    for (int32_t y = a.y1; y <= a.y2; ++y) {
+        for (int32_t x = a.x1; x <= a.x2; ++x) out.push_back(calc.pixel(x, y));
+    }
+    return out;
+}
+
+// The rightmost column with black ink in the area, -1 for none.
+int32_t last_ink_column(const HeadlessCalculator& calc, const Area& a) {
+    const uint16_t black = disp_palette_color(COLOR_BLACK);
+    for (int32_t x = a.x2; x >= a.x1; --x) {
+        for (int32_t y = a.y1; y <= a.y2; ++y) {
+            if (calc.pixel(x, y) == black) return x;
+        }
+    }
+    return -1;
+}
+
+// The point and the equation of the line at a display wait. With Y1 = X² at x = 1 the point is
+// (1, 1); the tangent reads "Y=2X-1", the normal the longer "Y=-0.5X+1.5" over the same point.
+// The parametric twin X = T, Y = T² at T = 1 has the same point and the same tangent, so its
+// readouts are the same pixels. EXE ends the display and the graph, and the program goes on.
+TEST_F(ProgGraphResult, TangentAndNormalAtADisplayWait) {
+    constexpr Area LOWER_BAND = {0, 192, 383, 215};
+    constexpr Area EQUATION = {0, 174, 120, 189};
+    store_function(GFUNC_TYPE_Y, "X^2");
+    run("Cls\n0->A\nTangent GraphY 1,1Disps1->A");
+    shot("tangent");
+    EXPECT_GT(ink(LOWER_LEFT), 10);            // "X=1"
+    EXPECT_GT(ink({192, 198, 300, 213}), 10);  // "Y=1"
+    EXPECT_GT(ink(EQUATION), 30);              // "Y=2X-1"
+    EXPECT_EQ(ink({200, 174, 383, 189}), 0);   // no slope readout at the right
+    const std::vector<uint16_t> tangent_band = pixels(*calc, LOWER_BAND);
+    const std::vector<uint16_t> tangent_equation = pixels(*calc, EQUATION);
+    const int32_t tangent_end = last_ink_column(*calc, EQUATION);
+    ASSERT_TRUE(calc->type("EXE"));  // ends the display, then the graph goes on
+    EXPECT_EQ(variable('A'), 1);
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+
+    run("Cls\n0->A\nNormal GraphY 1,1Disps1->A");
+    shot("normal");
+    EXPECT_EQ(pixels(*calc, LOWER_BAND), tangent_band);  // the same point
+    EXPECT_GT(last_ink_column(*calc, EQUATION), tangent_end + 20);
+    ASSERT_TRUE(calc->type("EXE"));
+    EXPECT_EQ(variable('A'), 1);
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+
+    store_function(GFUNC_TYPE_PARAM, "T", "T^2");
+    run("Cls\n0->A\nTangent GraphXt 1,1Disps1->A");
+    shot("tangent_parametric");
+    EXPECT_EQ(pixels(*calc, LOWER_BAND), tangent_band);
+    EXPECT_EQ(pixels(*calc, EQUATION), tangent_equation);
+    ASSERT_TRUE(calc->type("EXE"));
+    EXPECT_EQ(variable('A'), 1);
+}
+
+// An arrow key ends the line's readout and acts on the graph; at the program's end the graph
+// shows without the readout.
+TEST_F(ProgGraphResult, TangentReadoutLeftByAnArrowAndNotShownAtTheEnd) {
+    store_function(GFUNC_TYPE_Y, "X^2");
+    run("Cls\n0->A\nTangent GraphY 1,1Disps1->A");
+    ASSERT_GT(ink(LOWER_LEFT), 10);
+    ASSERT_TRUE(calc->type("RIGHT"));
+    shot("tangent_right");
+    EXPECT_LT(ink(LOWER_LEFT), 10);
+    ASSERT_TRUE(calc->type("EXE"));
+    EXPECT_EQ(variable('A'), 1);
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+
+    run("Tangent GraphY 1,1");
+    shot("tangent_end");
+    EXPECT_LT(ink(LOWER_LEFT), 10);
+    EXPECT_LT(ink({0, 174, 120, 189}), 10);
+    EXPECT_EQ(graph_grpmode_read(), GRPMODE_PLAIN);
 }
 
 }  // namespace

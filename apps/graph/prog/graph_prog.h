@@ -76,7 +76,8 @@ int graph_comgraph_entries_build(GraphFuncTable& table);
 int graph_normal_pdf_point(const BcdNumber& x, BcdNumber& y, GraphContext& ctx, int n);
 
 // The result of the last Graph command that has one (graph modes 15..22: Graph ∫, Graph Y=P(,
-// Q(, R(, the DrawDist commands) shown over the redrawn graph screen, from "COMOBCD". Waits for the
+// Q(, R(, the DrawDist commands; 23 and 24: the point and the line's equation of Tangent and
+// Normal) shown over the redrawn graph screen, from "COMOBCD". Waits for the
 // key that ends the display and answers it: the exit, EXE, AC, QUIT, V-Window, SETUP, G<>T and
 // picture keys, the commands of the menus (from 30200) and the other control keys below 30000; the
 // arrow keys too, except over a distribution graph (modes 19..22).

@@ -69,7 +69,7 @@ int prog_key_loop(GraphContext& ctx, int32_t key) {
     // The result of the last Graph command shows first; the key that ends it acts on the graph.
     const uint8_t mode = graph_grpmode_read();
     if (key == KEY_RESULT_DISPLAY && mode >= GRAPH_PROG_MODE_INTEGRAL &&
-        mode <= GRAPH_PROG_MODE_DIST_LAST) {
+        mode <= GRAPH_PROG_MODE_NORMAL) {
         key = graph_prog_result_display(ctx);
     }
     const int r = graph_key_loop(key, ctx);

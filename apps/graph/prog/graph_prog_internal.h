@@ -16,6 +16,11 @@ constexpr uint8_t GRAPH_PROG_MODE_DIST_LAST = 22;
 constexpr uint8_t GRAPH_PROG_MODE_TANGENT = 23;
 constexpr uint8_t GRAPH_PROG_MODE_NORMAL = 24;
 
+// The "TANGENT" record that Tangent and Normal leave: the point's x and y, the line's slope and
+// intercept (12 bytes each, from byte 0), and at this byte the low 16 bits of the graph's type
+// word, which tell the result display how the point reads (Y=, r= or parametric).
+constexpr uint32_t GRAPH_PROG_TANGENT_TYPE_AT = 48;
+
 // The executors' failures: the error goes into result and the command answers 0. After drawing
 // began the graph work records go too, so the next display starts from a clean screen; after a
 // Graph command was recorded the recorded commands go as well.

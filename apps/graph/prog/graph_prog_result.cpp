@@ -1,6 +1,6 @@
 // The result display of the program's graph screen: the value that Graph ∫, Graph Y=P(, Q(, R(
-// or a DrawDist command left in "COMOBCD", shown over the graph until a key ends it (see
-// graph_prog.h).
+// or a DrawDist command left in "COMOBCD", or the point and the equation of the line that Tangent
+// or Normal drew, shown over the graph until a key ends it (see graph_prog.h).
 #include <array>
 #include <cstring>
 
@@ -8,6 +8,7 @@
 #include "apps/graph/prog/graph_prog_internal.h"
 #include "apps/graph/screen/graph_readout.h"
 #include "apps/graph/screen/graph_screen.h"
+#include "apps/graph/screen/graph_sketch.h"
 #include "apps/graph/store/graph_work.h"
 #include "eval/format_number.h"
 #include "sysui/key_wait.h"
@@ -75,6 +76,34 @@ void distribution_readout(uint8_t mode, const BcdNumber values[3]) {
     graph_readout_text_at(GRAPH_READOUT_RIGHT_X, GRAPH_READOUT_UPPER_ROW, message(up).text, text);
 }
 
+// The point of the Tangent or Normal line read as the graph's form reads it (the parameter and r
+// besides it for r= and parametric graphs), and the line's equation above; the line's numbers
+// become the sketch line again.
+void line_readout(BcdNumber values[GRAPH_COMOBCD_SLOTS]) {
+    uint8_t state[GRAPH_TANGENT_BYTES] = {};
+    uint16_t type = GRAPH_F_OF_X;
+    if (graph_tangent_read(state) == 0) {
+        std::memcpy(&type, state + GRAPH_PROG_TANGENT_TYPE_AT, sizeof type);
+    }
+    graph_sketch_line = {values[4], values[5]};
+    GraphReadout record{};
+    record.type = type;
+    record.px = &values[0];
+    record.py = &values[1];
+    if ((type & GRAPH_F_OF_X) == 0) {
+        record.pt = &values[2];
+        record.pr = &values[3];
+    }
+    if ((type & (GRAPH_F_OF_X | GRAPH_F_OF_Y)) != 0) {
+        record.kind = 1;
+    } else {
+        record.kind = (type & GRAPH_F_PARAM_T) != 0 ? 3 : 2;
+    }
+    record.deriv = 1;  // the equation goes with the point
+    // No "T=" of a parametric point: the upper line holds the equation.
+    graph_line_equation_readout(values[4], values[5], record, 0);
+}
+
 bool ends_display(int32_t key, bool arrows) {
     for (int32_t k : ENDING_KEYS) {
         if (k == key) return true;
@@ -101,6 +130,8 @@ int32_t graph_prog_result_display(GraphContext& ctx) {
         probability_readout(mode, values[0]);
     } else if (distribution) {
         distribution_readout(mode, values);
+    } else if (mode == GRAPH_PROG_MODE_TANGENT || mode == GRAPH_PROG_MODE_NORMAL) {
+        line_readout(values);
     }
     // The function-key bar stays as it was: the readouts lie over its rows.
     for (;;) {

@@ -138,6 +138,7 @@ int graph_prog_tangent_command(uint16_t command, GraphContext& ctx, const uint8_
     std::memcpy(state + 24, graph_sketch_line.slope.bytes, sizeof graph_sketch_line.slope.bytes);
     std::memcpy(state + 36, graph_sketch_line.intercept.bytes,
                 sizeof graph_sketch_line.intercept.bytes);
+    std::memcpy(state + GRAPH_PROG_TANGENT_TYPE_AT, &type, sizeof type);
     bool written = graph_comobcd_write(px, 0) == 0 && graph_comobcd_write(py, 1) == 0 &&
                    graph_comobcd_write(graph_sketch_line.slope, 4) == 0 &&
                    graph_comobcd_write(graph_sketch_line.intercept, 5) == 0 &&
