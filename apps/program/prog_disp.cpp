@@ -15,6 +15,7 @@
 #include "sysui/base/system_state.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
+#include "sysui/status_bar.h"
 #include "sysui/text.h"
 #include "sysui/vwin_screen.h"
 #include "value/value.h"
@@ -152,6 +153,7 @@ int prog_display_wait(ProgTextScreen& screen, CalcValue& value, int& printed_row
     const bool basen = system_state.base_n_mode != 0;
     const bool shows_value = screen.output_kind == OUTPUT_VALUE;
     const DispKeys keys(basen, shows_value);
+    status_display_mode = STATUS_DISPLAY_MODE_PENDING;  // the bar in its default colours
     prog_show_disp_mark(screen);
     uint8_t form_class = fmt_value_form_class(value);
     for (;;) {

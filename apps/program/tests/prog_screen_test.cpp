@@ -18,6 +18,7 @@
 #include "sysui/capture.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
+#include "sysui/status_bar.h"
 #include "sysui/sysui_hooks.h"
 #include "testsupport/test_output.h"
 
@@ -209,6 +210,20 @@ TEST_F(ProgScreen, DisplayWaitSetsItsKeysAndPutsThemBack) {
         EXPECT_EQ(fkey_family_word(FKEY_FAMILY_OPTN), OPTN_BEFORE) << c.program;
         EXPECT_EQ(fkey_menu_stack_depth(), depth) << c.program;
     }
+}
+
+// "- Disp -" asks the key wait for the default status-bar colours: a full-colour screen left
+// before it is over.
+TEST_F(ProgScreen, DisplayWaitAsksForTheDefaultStatusColours) {
+    status_full_colour_mode = 1;
+    status_display_mode = 0;
+    CalculatorThread calc("3Disps4->A");
+    ASSERT_TRUE(calc.wait_for_key_wait());
+    EXPECT_EQ(status_full_colour_mode, 0);
+    EXPECT_EQ(status_display_mode, 0);  // the request was taken by the wait
+    calc.press("EXE");
+    ASSERT_TRUE(calc.finished_within(std::chrono::seconds(10)));
+    EXPECT_EQ(calc.result().ok, 1);
 }
 
 TEST_F(ProgScreen, FormatKeyShowsTheValueAgain) {
