@@ -25,6 +25,8 @@ namespace {
 constexpr KeyCode KEY_QUIT = 30029;
 constexpr KeyCode KEY_VWINDOW = 30030;
 constexpr KeyCode KEY_LEAVE = 30039;
+// The control codes below this one are the commands of the graph screen's key loop.
+constexpr KeyCode KEY_FIRST_SYSTEM = 30000;
 
 // The system keys shut while the wait runs: VARS, PRGM, the ALPHA menu and the catalogue for a
 // value (OPTN stays, with its format menus); OPTN too for other results; the SHIFT menu too in
@@ -132,8 +134,9 @@ void prog_print_value_converted(const CalcValue& value, ProgTextScreen& screen, 
 
 namespace {
 
-// G<>T and the graph commands of the SHIFT menus at "- Disp -": the graph screen of what the
-// program drew. 1 when it was left with EXE (the program goes on), 0 with the error or Break in
+// G<>T, the graph commands of the SHIFT menus and the graph screen's own control codes (below
+// 30000) at "- Disp -": the graph screen of what the program drew, with the code as its first
+// key. 1 when it was left with EXE (the program goes on), 0 with the error or Break in
 // value, 2 to wait again.
 int disp_graph_key(KeyCode command, ProgTextScreen& screen, CalcValue& value) {
     screen.overdraw = 1;
@@ -160,7 +163,7 @@ int prog_display_wait(ProgTextScreen& screen, CalcValue& value, int& printed_row
         text_cursor_hide();
         fkey_draw_bar();
         KeyCode key = 0;
-        key_wait(&key);
+        if (key_wait(&key) == 1) continue;  // characters do nothing
         if (key == KEY_CTRL_EXE) {
             clear_mark(screen);
             return 1;
@@ -180,7 +183,10 @@ int prog_display_wait(ProgTextScreen& screen, CalcValue& value, int& printed_row
             prog_show_disp_mark(screen);
             continue;
         }
-        if (key == KEY_LEAVE || key >= GRAPH_PROG_FIRST_COMMAND) {
+        const bool format_command = key >= FMT_CMD_DMS && key <= FMT_CMD_EXP_STEP_UP;
+        const bool graph_command = key == KEY_LEAVE || (key != 0 && key < KEY_FIRST_SYSTEM) ||
+                                   (key >= GRAPH_PROG_FIRST_COMMAND && !format_command);
+        if (graph_command) {
             if (basen) continue;
             const int r = disp_graph_key(key, screen, value);
             if (r != 2) return r;
@@ -196,7 +202,7 @@ int prog_display_wait(ProgTextScreen& screen, CalcValue& value, int& printed_row
             } else {
                 fmt_value_cell_convert_b(form_class, text, value, option);
             }
-        } else if (key >= FMT_CMD_DMS && key <= FMT_CMD_EXP_STEP_UP) {
+        } else if (format_command) {
             const bool plain = value_is_nonnegative_real(value) != 0;
             if (!plain && (screen.conversion == CONVERT_POLAR || system_state.complex_mode >= 2)) {
                 continue;

@@ -17,8 +17,9 @@
 // Prints value right-aligned with the screen's display conversion (printed_rows as in
 // prog_print_value_right).
 void prog_print_value_converted(const CalcValue& value, ProgTextScreen& screen, int& printed_rows);
-// "- Disp -" on the output row and the wait; the status bar returns to its default colours. 1 to
-// continue, 0 with Break in value.
+// "- Disp -" on the output row and the wait; the status bar returns to its default colours. EXE
+// goes on, AC stops, the format keys show the value again, G<>T and the graph screen's control
+// codes show the graph. 1 to continue, 0 with Break or the graph screen's error in value.
 int prog_display_wait(ProgTextScreen& screen, CalcValue& value, int& printed_rows);
 // Shows the result screen of the output kind (3 or more) and waits for its key; token is the
 // run's token buffer (0 at the end of the program). 1 to go on, 0 with the error in value.

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "apps/graph/store/graph_funcs.h"
 #include "apps/program/prog_disp.h"
 #include "apps/program/tests/prog_test_support.h"
 #include "storage/files/fls_file.h"
@@ -154,6 +155,16 @@ bool mark_shown(const HeadlessHost& host, int row) {
     return dark > 20;
 }
 
+// Pixels of the content area that are not white: a few hundred for the text screen, thousands
+// for a graph screen with its grid and axes.
+int content_ink(const HeadlessHost& host) {
+    int ink = 0;
+    for (int y = DISP_STATUS_ROWS; y < DISP_HEIGHT - 24; ++y) {
+        for (int x = 0; x < DISP_WIDTH; ++x) ink += host.pixel(x, y) != 0xFFFF ? 1 : 0;
+    }
+    return ink;
+}
+
 TEST_F(ProgScreen, DisplayStopShowsTheValueAndWaits) {
     for (const char* key : {"EXE", "AC"}) {
         reset_calculator_state();
@@ -226,6 +237,51 @@ TEST_F(ProgScreen, DisplayWaitAsksForTheDefaultStatusColours) {
     EXPECT_EQ(calc.result().ok, 1);
 }
 
+// A control code below 30000 at "- Disp -" is a command of the graph screen: it opens the
+// program's graph with the code as its first key. Code 376 shows the result of the Tangent drawn
+// before (its readouts in the band of the function-key bar); leaving the graph with EXIT comes
+// back to "- Disp -". A character, even a two-byte one whose code lies above 30200, does nothing.
+TEST_F(ProgScreen, GraphScreenControlCodeAtTheDisplayWait) {
+    constexpr int16_t RESULT_DISPLAY = 376;
+    const uint16_t two_byte_character = 0x7F50;
+    const std::string square = program_tokens("X^2");
+    ASSERT_EQ(gfunc_expr_write(reinterpret_cast<const uint8_t*>(square.c_str()), 1), 0);
+    ASSERT_EQ(gfunc_type_write(1, GFUNC_TYPE_Y), 0);
+    CalculatorThread calc("Tangent GraphY 1,1\n3Disps4->A");
+    ASSERT_TRUE(calc.wait_for_key_wait());
+    uint64_t idle = calc.host().idle_count();
+    ASSERT_EQ(key_queue_host_put(KEY_INJECT_CHAR, KEY_INJECT_CHAR,
+                                 static_cast<int16_t>(two_byte_character)),
+              1);
+    ASSERT_TRUE(calc.host().wait_idle_after(idle, 10000));
+    EXPECT_TRUE(mark_shown(calc.host(), 1));  // still the text screen
+    EXPECT_LT(content_ink(calc.host()), 1000);
+    idle = calc.host().idle_count();
+    ASSERT_EQ(key_queue_host_put(KEY_INJECT_CODE, KEY_INJECT_CODE, RESULT_DISPLAY), 1);
+    ASSERT_TRUE(calc.host().wait_idle_after(idle, 10000));
+    save_png(calc.host(), "program_disp_graph_code.png");
+    int readout_ink = 0;  // "X=1" at the left of the lowest row
+    for (int32_t y = 198; y <= 213; ++y) {
+        for (int32_t x = 0; x < 60; ++x) {
+            readout_ink += calc.host().pixel(x, y) == disp_palette_color(COLOR_BLACK) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(readout_ink, 10);
+    EXPECT_GT(content_ink(calc.host()), 2000);
+    calc.press("EXIT");  // ends the readout, then the graph: back at "- Disp -"
+    ASSERT_TRUE(calc.wait_for_key_wait());
+    calc.press("EXIT");
+    ASSERT_TRUE(calc.wait_for_key_wait());
+    EXPECT_TRUE(mark_shown(calc.host(), 1));
+    EXPECT_LT(content_ink(calc.host()), 1000);
+    EXPECT_TRUE(variable_is('A', "0"));
+    calc.press("EXE");
+    ASSERT_TRUE(calc.finished_within(std::chrono::seconds(10)));
+    const ProgRunResult r = calc.result();
+    EXPECT_EQ(r.ok, 1) << static_cast<int>(r.error);
+    EXPECT_TRUE(variable_is('A', "4"));
+}
+
 TEST_F(ProgScreen, FormatKeyShowsTheValueAgain) {
     CalculatorThread calc("0.5Disps");
     ASSERT_TRUE(calc.wait_for_key_wait());
@@ -239,6 +295,24 @@ TEST_F(ProgScreen, FormatKeyShowsTheValueAgain) {
     const std::string row = screen_row(r.screen, 1);
     EXPECT_NE(row, right_aligned("0.5"));
     EXPECT_EQ(row.size(), static_cast<size_t>(PROG_SCREEN_COLUMNS));  // still right-aligned
+}
+
+// The format commands of the OPTN menu (from 31050) show the value again; they are no graph
+// commands although their codes lie above 30200.
+TEST_F(ProgScreen, FormatCommandShowsTheValueAgain) {
+    constexpr int16_t DMS_COMMAND = 31050;
+    CalculatorThread calc("0.5Disps");
+    ASSERT_TRUE(calc.wait_for_key_wait());
+    const uint64_t idle = calc.host().idle_count();
+    ASSERT_EQ(key_queue_host_put(KEY_INJECT_CODE, KEY_INJECT_CODE, DMS_COMMAND), 1);
+    ASSERT_TRUE(calc.host().wait_idle_after(idle, 10000));
+    EXPECT_TRUE(mark_shown(calc.host(), 1));
+    EXPECT_LT(content_ink(calc.host()), 1000);  // no graph screen
+    calc.press("EXE");
+    ASSERT_TRUE(calc.finished_within(std::chrono::seconds(10)));
+    const ProgRunResult r = calc.result();
+    EXPECT_EQ(r.ok, 1);
+    EXPECT_NE(screen_row(r.screen, 1), right_aligned("0.5"));
 }
 
 TEST_F(ProgScreen, InputCommandStoresTheTypedValue) {
