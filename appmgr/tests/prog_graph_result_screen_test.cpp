@@ -12,6 +12,7 @@
 
 #include "appmgr/headless_calc.h"
 #include "appmgr/tests/headless_pixels.h"
+#include "appmgr/tests/program_a_fixture.h"
 #include "apps/graph/store/graph_funcs.h"
 #include "apps/graph/store/graph_work.h"
 #include "storage/alpha.h"
@@ -32,29 +33,9 @@ constexpr Area LOWER_LEFT = {0, 198, 150, 213};
 constexpr Area UPPER_LEFT = {0, 174, 150, 189};
 constexpr Area UPPER_RIGHT = {200, 174, 342, 189};  // right of the y axis labels
 
-int32_t variable(uint8_t code) {
-    CalcValue v{};
-    EXPECT_EQ(mcs_alpha_fetch(v, code), MCS_OK);
-    return value_to_int32(v);
-}
-
-class ProgGraphResult : public ::testing::Test {
+class ProgGraphResult : public ProgramAFixture {
   protected:
-    void SetUp() override {
-        user_ = std::filesystem::temp_directory_path() /
-                ("qel_prog_result_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(user_);
-        calc = std::make_unique<HeadlessCalculator>(user_);
-        model_region.store(MODEL_GENERAL);
-        ASSERT_TRUE(calc->start());
-        ASSERT_TRUE(calc->type("LOG"));              // the Program application
-        ASSERT_TRUE(calc->type("F3 XTT EXE EXIT"));  // program A
-    }
-    void TearDown() override {
-        calc.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(user_, ignored);
-    }
+    ProgGraphResult() : ProgramAFixture("qel_prog_result_") {}
     void run(const std::string& body) {
         ASSERT_TRUE(store_program("A", body));
         ASSERT_TRUE(calc->type("F1"));
@@ -66,8 +47,6 @@ class ProgGraphResult : public ::testing::Test {
     int ink(const Area& a) const {
         return headless_count(*calc, a.x1, a.y1, a.x2, a.y2, disp_palette_color(COLOR_BLACK));
     }
-    std::filesystem::path user_;
-    std::unique_ptr<HeadlessCalculator> calc;
 };
 
 // ∫ from -30 to 60 of X²/100 (bounds given the other way round): the value and the bounds show

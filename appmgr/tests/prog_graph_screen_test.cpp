@@ -11,6 +11,7 @@
 
 #include "appmgr/headless_calc.h"
 #include "appmgr/tests/headless_pixels.h"
+#include "appmgr/tests/program_a_fixture.h"
 #include "apps/graph/store/graph_funcs.h"
 #include "storage/alpha.h"
 #include "sysui/base/display.h"
@@ -24,29 +25,9 @@ namespace {
 // One unit a pixel: x is display column x + 192, y display row 120 - y.
 constexpr const char* UNIT_WINDOW = "ViewWindow -189,189,1,-93,93,1\n";
 
-int32_t variable(uint8_t code) {
-    CalcValue v{};
-    EXPECT_EQ(mcs_alpha_fetch(v, code), MCS_OK);
-    return value_to_int32(v);
-}
-
-class ProgGraphScreen : public ::testing::Test {
+class ProgGraphScreen : public ProgramAFixture {
   protected:
-    void SetUp() override {
-        user_ = std::filesystem::temp_directory_path() /
-                ("qel_prog_graph_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(user_);
-        calc = std::make_unique<HeadlessCalculator>(user_);
-        model_region.store(MODEL_GENERAL);
-        ASSERT_TRUE(calc->start());
-        ASSERT_TRUE(calc->type("LOG"));              // the Program application
-        ASSERT_TRUE(calc->type("F3 XTT EXE EXIT"));  // program A
-    }
-    void TearDown() override {
-        calc.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(user_, ignored);
-    }
+    ProgGraphScreen() : ProgramAFixture("qel_prog_graph_") {}
     void run(const std::string& body) {
         system_state.sketch_colour = COLOR_BLACK;
         system_state.sketch_line = 0;
@@ -59,8 +40,6 @@ class ProgGraphScreen : public ::testing::Test {
     int count(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int code) const {
         return headless_count(*calc, x1, y1, x2, y2, disp_palette_color(code));
     }
-    std::filesystem::path user_;
-    std::unique_ptr<HeadlessCalculator> calc;
 };
 
 TEST_F(ProgGraphScreen, TheDrawingShowsAtTheEndOfTheProgram) {
