@@ -277,17 +277,7 @@ int graph_prog_graph_table_command(uint16_t command, const uint8_t*& cursor, uin
         if (graph_func_table_load(ctx, GFUNC_SELECT_GRAPH) == 0) {
             return graph_prog_fail(result, CALC_ERR_NO_ITEM_SELECTED);
         }
-        code = graph_prog_screen_ready(ctx);
-        if (code != 0) return graph_prog_fail(result, code);
-        graph_redraw(ctx);
-        code = draw_table(ctx);
-        if (code != 0) {
-            graph_work_reset();
-            return graph_prog_fail(result, code);
-        }
-        graph_redraw(ctx);
-        if (graph_grpmode_write(GRPMODE_DRAWGRAPH) != 0)
-            return graph_prog_fail(result, CALC_ERR_MEMORY);
+        return graph_prog_draw_with_mode(ctx, GRPMODE_DRAWGRAPH, result);
     }
     return 1;
 }

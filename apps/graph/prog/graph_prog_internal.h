@@ -123,6 +123,9 @@ int graph_prog_dist_command(int kind, const uint8_t*& cursor, uint8_t* token, ui
 // DrawGraph and DispF-Tbl. 1, or 0 with the error in result.
 int graph_prog_graph_table_command(uint16_t command, const uint8_t*& cursor, uint8_t* token,
                                    CalcValue& result);
+// The graphs of the table drawn over what the planes hold (a fresh screen when nothing was drawn
+// yet); the planes then hold the graph mode. 1, or 0 with the error in result.
+int graph_prog_draw_with_mode(GraphContext& ctx, uint8_t mode, CalcValue& result);
 // DrawFTG-Con, DrawFTG-Plt and ZoomAuto, which graph_prog_graph_table_command hands on.
 bool graph_prog_is_table_graph_command(uint16_t command);
 // 1, or 0 with the error in result.

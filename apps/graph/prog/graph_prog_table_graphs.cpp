@@ -43,19 +43,6 @@ int draw_funcs(GraphContext& ctx) {
     return code;
 }
 
-// The graphs of the table drawn over what the planes hold (a fresh screen when nothing was drawn
-// yet); the planes then hold the graph mode.
-int draw_with_mode(GraphContext& ctx, uint8_t mode, CalcValue& result) {
-    int code = graph_prog_screen_ready(ctx);
-    if (code != 0) return graph_prog_fail(result, code);
-    graph_redraw(ctx);
-    code = draw_funcs(ctx);
-    if (code != 0) return graph_prog_fail(result, code);
-    graph_redraw(ctx);
-    if (graph_grpmode_write(mode) != 0) return graph_prog_fail(result, CALC_ERR_MEMORY);
-    return 1;
-}
-
 // DrawFTG-Con and DrawFTG-Plt: the points of the table, computed first when there is none.
 int draw_table_graph(GraphContext& ctx, uint16_t command, CalcValue& result) {
     if (!matrix_has_rows(GRAPH_TABLE_MATRIX_CODE)) {
@@ -66,7 +53,8 @@ int draw_table_graph(GraphContext& ctx, uint16_t command, CalcValue& result) {
     }
     const bool plot = command == TOKEN_DRAW_FTG_PLT;
     (void)graph_func_table_load(ctx, plot ? GRAPH_LOAD_TABLE_PLOT : GRAPH_LOAD_TABLE_CONNECT);
-    return draw_with_mode(ctx, plot ? GRPMODE_TABLE_PLOT : GRPMODE_TABLE_CONNECT, result);
+    return graph_prog_draw_with_mode(ctx, plot ? GRPMODE_TABLE_PLOT : GRPMODE_TABLE_CONNECT,
+                                     result);
 }
 
 // The function table of what the planes hold, by the graph mode: 0 or the error.
@@ -114,6 +102,17 @@ int zoom_auto(GraphContext& ctx, CalcValue& result) {
 }
 
 }  // namespace
+
+int graph_prog_draw_with_mode(GraphContext& ctx, uint8_t mode, CalcValue& result) {
+    int code = graph_prog_screen_ready(ctx);
+    if (code != 0) return graph_prog_fail(result, code);
+    graph_redraw(ctx);
+    code = draw_funcs(ctx);
+    if (code != 0) return graph_prog_fail(result, code);
+    graph_redraw(ctx);
+    if (graph_grpmode_write(mode) != 0) return graph_prog_fail(result, CALC_ERR_MEMORY);
+    return 1;
+}
 
 bool graph_prog_is_table_graph_command(uint16_t command) {
     return command == TOKEN_DRAW_FTG_CON || command == TOKEN_DRAW_FTG_PLT ||
