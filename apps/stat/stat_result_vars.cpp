@@ -15,6 +15,8 @@ namespace {
 constexpr int RESULT_LIST = 0;  // STATV0
 constexpr uint8_t ONE_FACTOR = 1;
 constexpr uint8_t TWO_FACTORS = 2;
+// The intervals of one and two samples show their errors whoever calls them.
+constexpr int ALWAYS_SHOWN = 1;
 
 // The longest row: the two-way analysis of variance with interaction.
 constexpr int MAX_VALUES = 18;
@@ -156,6 +158,65 @@ uint16_t stat_store_anova2_results(const TwoWayAnovaRec& r, int show_error) {
     }
     return stat_store_results(STAT_SCREEN_ANOVA, TWO_FACTORS, interaction ? 0 : 1, n, values,
                               show_error);
+}
+
+uint16_t stat_store_z1_interval(int32_t data_mode, const OneSampleZIntervalRec& r, int) {
+    const uint8_t p1 = mode_byte(data_mode);
+    if (list_data(data_mode)) {
+        return store(STAT_SCREEN_Z1_INTERVAL, p1, 0,
+                     {r.n_out, r.mean_out, r.sx_out, r.left, r.right}, ALWAYS_SHOWN);
+    }
+    return store(STAT_SCREEN_Z1_INTERVAL, p1, 0, {r.n, r.mean, r.left, r.right}, ALWAYS_SHOWN);
+}
+
+uint16_t stat_store_z2_interval(int32_t data_mode, const TwoSampleZIntervalRec& r, int) {
+    const uint8_t p1 = mode_byte(data_mode);
+    if (list_data(data_mode)) {
+        return store(
+            STAT_SCREEN_Z2_INTERVAL, p1, 0,
+            {r.n1_out, r.n2_out, r.mean1_out, r.mean2_out, r.sx1_out, r.sx2_out, r.left, r.right},
+            ALWAYS_SHOWN);
+    }
+    return store(STAT_SCREEN_Z2_INTERVAL, p1, 0, {r.n1, r.n2, r.mean1, r.mean2, r.left, r.right},
+                 ALWAYS_SHOWN);
+}
+
+uint16_t stat_store_zp2_interval(const TwoPropZIntervalRec& r, int show_error) {
+    return store(STAT_SCREEN_ZP2_INTERVAL, 0, 0, {r.n1, r.n2, r.left, r.right, r.p_hat1, r.p_hat2},
+                 show_error);
+}
+
+uint16_t stat_store_t1_interval(int32_t data_mode, const OneSampleTIntervalRec& r, int) {
+    const uint8_t p1 = mode_byte(data_mode);
+    if (list_data(data_mode)) {
+        return store(STAT_SCREEN_T1_INTERVAL, p1, 0,
+                     {r.n_out, r.mean_out, r.sx_out, r.left, r.right}, ALWAYS_SHOWN);
+    }
+    return store(STAT_SCREEN_T1_INTERVAL, p1, 0, {r.n, r.mean, r.sx, r.left, r.right},
+                 ALWAYS_SHOWN);
+}
+
+uint16_t stat_store_t2_interval(int32_t data_mode, const TwoSampleTIntervalRec& r, int) {
+    const uint8_t p1 = mode_byte(data_mode);
+    const uint8_t pooled = r.pooled != 0 ? 1 : 0;
+    const bool list = list_data(data_mode);
+    const BcdNumber values[] = {list ? r.n1_out : r.n1,
+                                list ? r.n2_out : r.n2,
+                                list ? r.mean1_out : r.mean1,
+                                list ? r.mean2_out : r.mean2,
+                                list ? r.sx1_out : r.sx1,
+                                list ? r.sx2_out : r.sx2,
+                                r.sp,
+                                r.left,
+                                r.right,
+                                r.df};
+    if (pooled != 0) {
+        return stat_store_results(STAT_SCREEN_T2_INTERVAL, p1, pooled, 10, values, ALWAYS_SHOWN);
+    }
+    // Without pooling sp is no result: Lower, Upper and df close up behind sx2.
+    const BcdNumber separate[] = {values[0], values[1], values[2], values[3], values[4],
+                                  values[5], r.left,    r.right,   r.df};
+    return stat_store_results(STAT_SCREEN_T2_INTERVAL, p1, pooled, 9, separate, ALWAYS_SHOWN);
 }
 
 uint16_t stat_test_store(int kind, const void* record, int32_t list_input) {

@@ -109,6 +109,25 @@ constexpr int32_t STAT_DATA_LIST = 1;
 // Adf, SSa, MSa, Edf, SSe, MSe, Bdf, SSb, MSb, [ABdf, SSab, MSab,] Fa, pa, Fb, pb, [Fab, pab].
 [[nodiscard]] uint16_t stat_store_anova2_results(const TwoWayAnovaRec& record, int show_error);
 
+// The stores of the confidence intervals, called by their screens after the computation. With
+// list data the statistics come from the record's results (x̄, sx and n of each list), in
+// Variable mode from its inputs. The Z and t intervals of one and two samples show their errors
+// whatever show_error says.
+// '=': Variable n, x̄, Lower, Upper; List n, x̄, sx, Lower, Upper.
+[[nodiscard]] uint16_t stat_store_z1_interval(int32_t data_mode,
+                                              const OneSampleZIntervalRec& record, int show_error);
+// '>': Variable n1, n2, x̄1, x̄2, Lower, Upper; List with sx1, sx2 before Lower.
+[[nodiscard]] uint16_t stat_store_z2_interval(int32_t data_mode,
+                                              const TwoSampleZIntervalRec& record, int show_error);
+// '@': n1, n2, Lower, Upper, p̂1, p̂2.
+[[nodiscard]] uint16_t stat_store_zp2_interval(const TwoPropZIntervalRec& record, int show_error);
+// 'A': n, x̄, sx, Lower, Upper.
+[[nodiscard]] uint16_t stat_store_t1_interval(int32_t data_mode,
+                                              const OneSampleTIntervalRec& record, int show_error);
+// 'B' with p2 = pooled: n1, n2, x̄1, x̄2, sx1, sx2, [sp,] Lower, Upper, df.
+[[nodiscard]] uint16_t stat_store_t2_interval(int32_t data_mode,
+                                              const TwoSampleTIntervalRec& record, int show_error);
+
 // The store after a test command of a program (StatlibAppHooks::test_store): kind is a
 // StestResultKind (statlib/stest_commands.h), list_input the form of the data. Errors are not
 // shown; the command reports them. 0 or the error code; 23 for an unknown kind.
