@@ -18,19 +18,44 @@ namespace {
 namespace bm = boost::math;
 using namespace statvars;
 
+double mean_of(const std::vector<double>& xs) {
+    double sum = 0;
+    for (double x : xs) sum += x;
+    return sum / static_cast<double>(xs.size());
+}
+
+// The sample standard deviation.
+double sx_of(const std::vector<double>& xs) {
+    const double m = mean_of(xs);
+    double sum = 0;
+    for (double x : xs) sum += (x - m) * (x - m);
+    return std::sqrt(sum / static_cast<double>(xs.size() - 1));
+}
+
 // The test statements keep their named results in the order the lookup reads them; the forms
 // with two layouts say which in the header.
 TEST_F(StatResultVars, TestStatementsKeepTheirResults) {
+    const std::vector<double> list1 = {1, 2, 3, 4, 5}, list3 = {2, 4, 5, 4, 5, 6};
     put_list(1, {"1", "2", "3", "4", "5"});
     put_list(2, {"2", "4", "5", "4", "5"});
+    put_list(3, {"2", "4", "5", "4", "5", "6"});
+    const double m3 = mean_of(list3), s3 = sx_of(list3);
     const bm::normal n01(0, 1);
+    const double z_two = -0.5 / std::sqrt(0.3);
+    const double z_lists = (3 - m3) / std::sqrt(1.0 / 5 + 4.0 / 6);
     const double z_prop = -0.2 / std::sqrt(0.25 / 10);
-    const double z_prop2 = -0.2 / std::sqrt(0.4 * 0.6 * 0.2);
-    const double t_pooled = -1 / std::sqrt(0.2);
+    const double pooled = 13.0 / 30;
+    const double z_prop2 = -0.2 / std::sqrt(pooled * (1 - pooled) * (0.1 + 0.05));
+    const double t_list = std::sqrt(2.0);
+    const double sp = std::sqrt(53.0 / 20);
+    const double t_pooled = -0.5 / (sp * std::sqrt(0.1 + 1.0 / 12));
     const double t_welch = -1 / std::sqrt(0.5);
     const double df_welch = 0.25 / (0.01 / 9 + 0.16 / 9);
     const double r = std::sqrt(0.6);
     const double t_reg = r * std::sqrt(3 / 0.4);
+    const double f_lists = 2.5 / (s3 * s3);
+    const bm::fisher_f f45(4, 5);
+    const double p_f = 2 * std::min(bm::cdf(f45, f_lists), bm::cdf(bm::complement(f45, f_lists)));
     const std::vector<Row> rows = {
         {"OneSampleZTest 0,0,1,0.5,25",
          '5',
@@ -49,6 +74,32 @@ TEST_F(StatResultVars, TestStatementsKeepTheirResults) {
          5,
          {{"Statn", 5}, {"x-bar", 3}, {"Sx", std::sqrt(2.5)}, {"z-Value", 0}, {"p-Value", 1}},
          "t-Value"},
+        {"TwoSampleZTest 0,1,2,1.5,10,2,20",
+         '6',
+         0,
+         0,
+         6,
+         {{"n1", 10},
+          {"n2", 20},
+          {"x-bar1", 1.5},
+          {"x-bar2", 2},
+          {"z-Value", z_two},
+          {"p-Value", 2 * bm::cdf(n01, z_two)}},
+         "sx1"},
+        {"TwoSampleZTest 0,1,2,List 1,List 3",
+         '6',
+         1,
+         0,
+         8,
+         {{"n1", 5},
+          {"n2", 6},
+          {"x-bar1", 3},
+          {"x-bar2", m3},
+          {"sx1", std::sqrt(2.5)},
+          {"sx2", s3},
+          {"z-Value", z_lists},
+          {"p-Value", 2 * bm::cdf(n01, z_lists)}},
+         ""},
         {"OnePropZTest 0,0.5,3,10",
          '7',
          0,
@@ -59,16 +110,16 @@ TEST_F(StatResultVars, TestStatementsKeepTheirResults) {
           {"z-Value", z_prop},
           {"p-Value", 2 * bm::cdf(n01, z_prop)}},
          "p-hat1"},
-        {"TwoPropZTest 0,3,10,5,10",
+        {"TwoPropZTest 0,3,10,10,20",
          '8',
          0,
          0,
          7,
          {{"n1", 10},
-          {"n2", 10},
+          {"n2", 20},
           {"p-Value", 2 * bm::cdf(n01, z_prop2)},
           {"z-Value", z_prop2},
-          {"p-hat", 0.4},
+          {"p-hat", pooled},
           {"p-hat1", 0.3},
           {"p-hat2", 0.5}},
          ""},
@@ -83,18 +134,32 @@ TEST_F(StatResultVars, TestStatementsKeepTheirResults) {
           {"t-Value", 1.5},
           {"p-Value", 2 * bm::cdf(bm::complement(bm::students_t(8), 1.5))}},
          ""},
-        {"TwoSampleTTest 0,1,1,10,2,1,10,1",
+        {"OneSampleTTest 0,2,List 1",
+         '9',
+         1,
+         0,
+         5,
+         {{"Statn", 5},
+          {"x-bar", 3},
+          {"Sx", std::sqrt(2.5)},
+          {"t-Value", t_list},
+          {"p-Value", 2 * bm::cdf(bm::complement(bm::students_t(4), t_list))}},
+         ""},
+        {"TwoSampleTTest 0,1.5,1,10,2,2,12,1",
          ':',
          0,
          1,
          10,
          {{"n1", 10},
+          {"n2", 12},
+          {"x-bar1", 1.5},
           {"x-bar2", 2},
-          {"sx2", 1},
-          {"Sxp", 1},
+          {"sx1", 1},
+          {"sx2", 2},
+          {"Sxp", sp},
           {"t-Value", t_pooled},
-          {"df", 18},
-          {"p-Value", 2 * bm::cdf(bm::students_t(18), t_pooled)}},
+          {"df", 20},
+          {"p-Value", 2 * bm::cdf(bm::students_t(20), t_pooled)}},
          ""},
         {"TwoSampleTTest 0,1,1,10,2,2,10",
          ':',
@@ -120,17 +185,32 @@ TEST_F(StatResultVars, TestStatementsKeepTheirResults) {
           {"t-Value", t_reg},
           {"p-Value", 2 * bm::cdf(bm::complement(bm::students_t(3), t_reg))}},
          ""},
-        {"TwoSampleFTest 0,2,10,1,10",
+        {"TwoSampleFTest 0,2,10,1,12",
          '3',
          0,
          0,
          6,
-         {{"n2", 10},
+         {{"n1", 10},
+          {"n2", 12},
           {"sx1", 2},
           {"sx2", 1},
           {"F-Value", 4},
-          {"p-Value", 2 * bm::cdf(bm::complement(bm::fisher_f(9, 9), 4))}},
+          {"p-Value", 2 * bm::cdf(bm::complement(bm::fisher_f(9, 11), 4))}},
          "x-bar1"},
+        {"TwoSampleFTest 0,List 1,List 3",
+         '3',
+         1,
+         0,
+         8,
+         {{"n1", 5},
+          {"n2", 6},
+          {"x-bar1", 3},
+          {"x-bar2", m3},
+          {"sx1", std::sqrt(2.5)},
+          {"sx2", s3},
+          {"F-Value", f_lists},
+          {"p-Value", p_f}},
+         ""},
     };
     for (const Row& row : rows) {
         ASSERT_EQ(run_test(row.text), 0) << row.text;
@@ -291,27 +371,33 @@ TEST_F(StatResultVars, IntervalResults) {
 
     TwoSampleTIntervalRec t2{};
     t2.level = stored("0.95");
-    t2.mean1 = stored("1");
+    t2.mean1 = stored("1.5");
     t2.sx1 = stored("1");
     t2.n1 = stored("10");
     t2.mean2 = stored("2");
-    t2.sx2 = stored("1");
-    t2.n2 = stored("10");
+    t2.sx2 = stored("2");
+    t2.n2 = stored("12");
     t2.pooled = 1;
     ASSERT_EQ(stest_two_sample_t_interval(t2, 0), 0);
     ASSERT_EQ(stat_store_t2_interval(STAT_DATA_VARIABLE, t2, 0), 0);
-    const double t18 = bm::quantile(bm::complement(bm::students_t(18), 0.025));
+    const double t20 = bm::quantile(bm::complement(bm::students_t(20), 0.025));
+    const double sp = std::sqrt(53.0 / 20);
+    const double half = t20 * sp * std::sqrt(0.1 + 1.0 / 12);
     check({"",
            'B',
            0,
            1,
            10,
-           {{"x-bar2", 2},
-            {"sx2", 1},
-            {"Sxp", 1},
-            {"Lower", -1 - t18 * std::sqrt(0.2)},
-            {"Upper", -1 + t18 * std::sqrt(0.2)},
-            {"df", 18}},
+           {{"n1", 10},
+            {"n2", 12},
+            {"x-bar1", 1.5},
+            {"x-bar2", 2},
+            {"sx1", 1},
+            {"sx2", 2},
+            {"Sxp", sp},
+            {"Lower", -0.5 - half},
+            {"Upper", -0.5 + half},
+            {"df", 20}},
            ""});
 
     t2 = TwoSampleTIntervalRec{};
