@@ -45,6 +45,31 @@ const Record& as(const void* record) {
     return *static_cast<const Record*>(record);
 }
 
+// The test commands reduce list data themselves and run the computation on the statistics, so
+// their records hold the list statistics where the Variable form has its inputs: the t tests x̄
+// and sx, the F test sx. The records as the list form of the computation leaves them:
+OneSampleTTestRec command_t1(OneSampleTTestRec r) {
+    r.mean_out = clean(r.mean);
+    r.sx_out = clean(r.sx);
+    return r;
+}
+
+TwoSampleTTestRec command_t2(TwoSampleTTestRec r) {
+    r.mean1_out = clean(r.mean1);
+    r.mean2_out = clean(r.mean2);
+    r.sx1_out = clean(r.sx1);
+    r.sx2_out = clean(r.sx2);
+    return r;
+}
+
+TwoSampleFTestRec command_f2(TwoSampleFTestRec r) {
+    r.mean1_out = clean(r.mean1_out);
+    r.mean2_out = clean(r.mean2_out);
+    r.sx1_out = clean(r.sx1);
+    r.sx2_out = clean(r.sx2);
+    return r;
+}
+
 }  // namespace
 
 uint16_t stat_store_results(uint8_t kind, uint8_t p1, uint8_t p2, int count,
@@ -98,14 +123,19 @@ uint16_t stat_store_zp2_results(const TwoPropZTestRec& r, int show_error) {
 }
 
 uint16_t stat_store_t1_results(int32_t data_mode, const OneSampleTTestRec& r, int show_error) {
+    const bool list = list_data(data_mode);
     return store(STAT_SCREEN_T1, mode_byte(data_mode), 0,
-                 {r.n, clean(r.mean), clean(r.sx), r.p, r.t}, show_error);
+                 {r.n, list ? r.mean_out : clean(r.mean), list ? r.sx_out : clean(r.sx), r.p, r.t},
+                 show_error);
 }
 
 uint16_t stat_store_t2_results(int32_t data_mode, const TwoSampleTTestRec& r, int show_error) {
     const uint8_t p1 = mode_byte(data_mode);
-    const BcdNumber m1 = clean(r.mean1), m2 = clean(r.mean2);
-    const BcdNumber s1 = clean(r.sx1), s2 = clean(r.sx2);
+    const bool list = list_data(data_mode);
+    const BcdNumber m1 = list ? r.mean1_out : clean(r.mean1);
+    const BcdNumber m2 = list ? r.mean2_out : clean(r.mean2);
+    const BcdNumber s1 = list ? r.sx1_out : clean(r.sx1);
+    const BcdNumber s2 = list ? r.sx2_out : clean(r.sx2);
     if (r.pooled != 0) {
         return store(STAT_SCREEN_T2, p1, 1, {r.n1, r.n2, m1, m2, s1, s2, r.sp, r.p, r.t, r.df},
                      show_error);
@@ -127,13 +157,13 @@ uint16_t stat_store_gof_results(const ChiGofRec& r, int show_error) {
 
 uint16_t stat_store_f2_results(int32_t data_mode, const TwoSampleFTestRec& r, int show_error) {
     const uint8_t p1 = mode_byte(data_mode);
-    const BcdNumber s1 = clean(r.sx1), s2 = clean(r.sx2);
     if (list_data(data_mode)) {
         return store(STAT_SCREEN_F2, p1, 0,
-                     {r.n1, r.n2, clean(r.mean1_out), clean(r.mean2_out), s1, s2, r.p, r.f},
+                     {r.n1, r.n2, r.mean1_out, r.mean2_out, r.sx1_out, r.sx2_out, r.p, r.f},
                      show_error);
     }
-    return store(STAT_SCREEN_F2, p1, 0, {r.n1, r.n2, s1, s2, r.p, r.f}, show_error);
+    return store(STAT_SCREEN_F2, p1, 0, {r.n1, r.n2, clean(r.sx1), clean(r.sx2), r.p, r.f},
+                 show_error);
 }
 
 uint16_t stat_store_anova_results(const OneWayAnovaRec& r, int show_error) {
@@ -231,9 +261,9 @@ uint16_t stat_test_store(int kind, const void* record, int32_t list_input) {
         case STEST_RESULT_ZP2:
             return stat_store_zp2_results(as<TwoPropZTestRec>(record), 0);
         case STEST_RESULT_T1:
-            return stat_store_t1_results(mode, as<OneSampleTTestRec>(record), 0);
+            return stat_store_t1_results(mode, command_t1(as<OneSampleTTestRec>(record)), 0);
         case STEST_RESULT_T2:
-            return stat_store_t2_results(mode, as<TwoSampleTTestRec>(record), 0);
+            return stat_store_t2_results(mode, command_t2(as<TwoSampleTTestRec>(record)), 0);
         case STEST_RESULT_TREG:
             return stat_store_treg_results(as<LinRegTTestRec>(record), 0);
         case STEST_RESULT_CHI_GOF:
@@ -241,7 +271,7 @@ uint16_t stat_test_store(int kind, const void* record, int32_t list_input) {
         case STEST_RESULT_CHI_2WAY:
             return stat_store_twoway_results(as<ChiTwoWayRec>(record), 0);
         case STEST_RESULT_F2:
-            return stat_store_f2_results(mode, as<TwoSampleFTestRec>(record), 0);
+            return stat_store_f2_results(mode, command_f2(as<TwoSampleFTestRec>(record)), 0);
         case STEST_RESULT_ANOVA:
             return stat_store_anova_results(as<OneWayAnovaRec>(record), 0);
         case STEST_RESULT_ANOVA2:

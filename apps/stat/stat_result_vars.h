@@ -74,9 +74,9 @@ constexpr int32_t STAT_DATA_LIST = 1;
 
 // The stores of the tests, called after the test's computation with its record: each stores the
 // row of its kind (header byte 0 the screen id) through stat_store_results. data_mode is
-// STAT_DATA_VARIABLE or STAT_DATA_LIST (the form the statistics came from: with list data the Z
-// tests keep x̄ and sx of the record's results, the t and F tests the cleaned inputs, as the
-// test commands leave them). 0 or the error code.
+// STAT_DATA_VARIABLE or STAT_DATA_LIST, the form the computation ran in: with list data the
+// statistics of the lists (x̄, sx) are the record's results, in Variable mode its inputs (the Z
+// tests' x̄ is always the result). 0 or the error code.
 // '5': Variable n, x̄, p, z; List n, x̄, sx, p, z.
 [[nodiscard]] uint16_t stat_store_z1_results(int32_t data_mode, const OneSampleZTestRec& record,
                                              int show_error);
@@ -129,6 +129,8 @@ constexpr int32_t STAT_DATA_LIST = 1;
                                               const TwoSampleTIntervalRec& record, int show_error);
 
 // The store after a test command of a program (StatlibAppHooks::test_store): kind is a
-// StestResultKind (statlib/stest_commands.h), list_input the form of the data. Errors are not
-// shown; the command reports them. 0 or the error code; 23 for an unknown kind.
+// StestResultKind (statlib/stest_commands.h), list_input the form of the data. The commands
+// reduce list data to statistics before the computation, which leaves x̄ and sx of the t and F
+// tests in the inputs; they are taken from there. Errors are not shown; the command reports
+// them. 0 or the error code; 23 for an unknown kind.
 uint16_t stat_test_store(int kind, const void* record, int32_t list_input);

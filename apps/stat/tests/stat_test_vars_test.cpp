@@ -10,7 +10,9 @@
 
 #include "apps/stat/stat_result_vars.h"
 #include "apps/stat/tests/stat_vars_test_support.h"
+#include "statlib/stest_chi_f.h"
 #include "statlib/stest_intervals.h"
+#include "statlib/stest_tests.h"
 #include "storage/matrix_items.h"
 
 namespace {
@@ -216,6 +218,66 @@ TEST_F(StatResultVars, TestStatementsKeepTheirResults) {
         ASSERT_EQ(run_test(row.text), 0) << row.text;
         check(row);
     }
+}
+
+// The same stores after the computations ran on the lists themselves, as the screens run them:
+// the list statistics come from the records' results.
+TEST_F(StatResultVars, ListFormsOfTheComputations) {
+    const std::vector<double> list3 = {2, 4, 5, 4, 5, 6};
+    put_list(1, {"1", "2", "3", "4", "5"});
+    put_list(3, {"2", "4", "5", "4", "5", "6"});
+    const double m3 = mean_of(list3), s3 = sx_of(list3);
+
+    OneSampleTTestRec t1{};
+    t1.mu0 = stored("2");
+    t1.list = 1;
+    ASSERT_EQ(stest_one_sample_t(t1, 1), 0);
+    ASSERT_EQ(stat_store_t1_results(STAT_DATA_LIST, t1, 0), 0);
+    check({"",
+           '9',
+           1,
+           0,
+           5,
+           {{"Statn", 5}, {"x-bar", 3}, {"Sx", std::sqrt(2.5)}, {"t-Value", std::sqrt(2.0)}},
+           ""});
+
+    TwoSampleTTestRec t2{};
+    t2.list1 = 1;
+    t2.list2 = 3;
+    ASSERT_EQ(stest_two_sample_t(t2, 1), 0);
+    ASSERT_EQ(stat_store_t2_results(STAT_DATA_LIST, t2, 0), 0);
+    check({"",
+           ':',
+           1,
+           0,
+           9,
+           {{"n1", 5},
+            {"n2", 6},
+            {"x-bar1", 3},
+            {"x-bar2", m3},
+            {"sx1", std::sqrt(2.5)},
+            {"sx2", s3},
+            {"t-Value", (3 - m3) / std::sqrt(2.5 / 5 + s3 * s3 / 6)}},
+           "Sxp"});
+
+    TwoSampleFTestRec f2{};
+    f2.list1 = 1;
+    f2.list2 = 3;
+    ASSERT_EQ(stest_two_sample_f(f2, 1), 0);
+    ASSERT_EQ(stat_store_f2_results(STAT_DATA_LIST, f2, 0), 0);
+    check({"",
+           '3',
+           1,
+           0,
+           8,
+           {{"n1", 5},
+            {"n2", 6},
+            {"x-bar1", 3},
+            {"x-bar2", m3},
+            {"sx1", std::sqrt(2.5)},
+            {"sx2", s3},
+            {"F-Value", 2.5 / (s3 * s3)}},
+           ""});
 }
 
 // The goodness-of-fit test and both analyses of variance, with the layout of the two-way table
