@@ -27,7 +27,9 @@
 #include "apps/runmat/linedoc/linedoc_calc.h"
 #include "apps/runmat/notebook/notebook_strip_menu.h"
 #include "apps/stat/stat_calc.h"
+#include "apps/stat/stat_dist_stores.h"
 #include "apps/stat/stat_invdist.h"
+#include "apps/stat/stat_result_vars.h"
 #include "apps/stat/stat_temps.h"
 #include "eval/eval_hooks.h"
 #include "statlib/statlib_hooks.h"
@@ -221,7 +223,8 @@ void app_install_hooks() {
     eval_set_recursion_term_hook(recur_term_value_get);
     static const ProgStatHooks prog_stat = {stat_invdist_result_print, sgraph_prog_calc_command};
     prog_set_stat_hooks(&prog_stat);
-    static const StatlibAppHooks statlib_app = {nullptr, sgraph_result_temps_delete, nullptr};
+    static const StatlibAppHooks statlib_app = {stat_dist_store, sgraph_result_temps_delete,
+                                                stat_test_store};
     statlib_set_app_hooks(&statlib_app);
     runmat_set_line_runner(runmat_run_line);
     mathed_display_install();

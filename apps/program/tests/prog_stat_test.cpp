@@ -320,6 +320,28 @@ TEST_F(ProgStat, CalculationErrors) {
     EXPECT_EQ(run_program(std::string(LISTS) + "2-Variable List1,List2").error, 0);
 }
 
+// A distribution command, a test statement and a distribution graph in a program: the program
+// reads their results by name, and each calculation replaces the variables of the one before.
+TEST_F(ProgStat, DistributionAndTestResultsReadByName) {
+    ASSERT_EQ(run_program("NormCD((-)1,1)->E\np-Value->A\nzUp->B\n"
+                          "OnePropZTest 0,0.5,3,10\np-hat->C\nStatn->D")
+                  .ok,
+              1);
+    CalcValue p{}, command{};
+    ASSERT_EQ(item_alpha_get('A', p), MCS_OK);
+    ASSERT_EQ(item_alpha_get('E', command), MCS_OK);
+    EXPECT_EQ(number_compare_tri(value_real_part(p), value_real_part(command)), ORDER_EQUAL);
+    EXPECT_TRUE(variable_is('B', "1"));
+    EXPECT_TRUE(variable_is('C', "0.3"));
+    EXPECT_TRUE(variable_is('D', "10"));
+    // The distribution graphs keep their results too: Student-t with the bounds as tLow and tUp.
+    ASSERT_EQ(run_program("DrawDistT -2,3,5\ntLow->F\ntUp->G").ok, 1);
+    EXPECT_TRUE(variable_is('F', "-2"));
+    EXPECT_TRUE(variable_is('G', "3"));
+    expect_errors({{"NormCD((-)1,1)\nOnePropZTest 0,0.5,3,10\nzUp", CALC_ERR_NO_DATA},
+                   {"OnePropZTest 0,0.5,3,10\nNormPD(0)\np-hat", CALC_ERR_NO_DATA}});
+}
+
 // A calculation clears the graphs' result lists APST0..APST4 first (not the others).
 TEST_F(ProgStat, CalculationDeletesTheGraphResultLists) {
     for (int number : {0, 4, 5}) {
