@@ -95,6 +95,22 @@ int recur_work_write(const BcdNumber& value, int code) {
     return mcs_write_ok(mcs_write_current(ENTRY, value.bytes, term_offset(code))) ? 0 : 1;
 }
 
+int recur_work_read_all(BcdNumber (&out)[RECUR_TERM_COUNT]) {
+    static_assert(sizeof out == WORK_SIZE);
+    if (!work_find_or_create()) return 1;
+    return mcs_read_current(1, WORK_SIZE, out) == MCS_OK ? 0 : 1;
+}
+
+int recur_work_write_all(const BcdNumber (&terms)[RECUR_TERM_COUNT]) {
+    if (!work_find_or_create()) return 1;
+    return mcs_write_ok(mcs_write_current(WORK_SIZE, terms, 0)) ? 0 : 1;
+}
+
+void recur_work_delete() {
+    // A missing RECRW is what is wanted.
+    (void)mcs_delete_by_kind(MCS_KIND_APPL_WORK, WORK_NAME);
+}
+
 int recur_term_value_get(int code, BcdNumber& out) {
     if (code < RECUR_TERM_FIRST) return recur_values_read(code, out) != 0 ? 4 : 0;
     if (!term_ok(code) || !term_accepted(code, system_state.recursion_type)) return 2;

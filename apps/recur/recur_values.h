@@ -26,6 +26,13 @@ constexpr int RECUR_TERM_LAST = 285;   // the term counter
 // non-zero when it cannot be created or read.
 [[nodiscard]] int recur_work_read(BcdNumber& out, int code);
 [[nodiscard]] int recur_work_write(const BcdNumber& value, int code);
+// All fourteen running terms at once, entry i of code RECUR_TERM_FIRST + i (RECRW created when
+// missing): 0, or non-zero when it cannot be created, read or written.
+constexpr int RECUR_TERM_COUNT = RECUR_TERM_LAST - RECUR_TERM_FIRST + 1;
+[[nodiscard]] int recur_work_read_all(BcdNumber (&out)[RECUR_TERM_COUNT]);
+[[nodiscard]] int recur_work_write_all(const BcdNumber (&terms)[RECUR_TERM_COUNT]);
+// Deletes RECRW (a table computation's last act); nothing when it is missing.
+void recur_work_delete();
 // The value of a term code for the evaluator: 1..14 the RECRG entries; 272..285 the running
 // terms, accepted by the recursion type (SystemState byte 48): types 1 and 2 an, bn, cn and
 // 281..285; types 3 and 4 all but an+2, bn+2, cn+2; type 0 only 281..285. 0 with the value, 2
