@@ -24,6 +24,7 @@ constexpr uint8_t TOKEN_X = 0x90;
 constexpr int START_VALUE_BEFORE = 11;
 constexpr int WEB_NOT_ALLOWED = -1;
 constexpr int WEB_BAD_TERM = -2;
+constexpr uint32_t WEB_ENTRY_FLAGS = GRAPH_F_OF_X;
 
 enum : uint16_t {
     TOKEN_AN = 0x7FA0,
@@ -108,7 +109,9 @@ int recur_web_entries_build(GraphFuncTable& table, int required) {
         if (failure != 0) return failure;
         if (graph_func_table_set_text(table, count, text) != 0) return WEB_BAD_TERM;
         GraphFuncEntry& e = table.entries[count];
-        e.flags = GFUNC_TYPE_Y;
+        // A function of X whose text is the table's own: no graph function to read it again
+        // from.
+        e.flags = WEB_ENTRY_FLAGS;
         e.number = n;
         e.form = recur_graph_form();
         e.var_kind = GRAPH_VAR_XY;
@@ -122,7 +125,7 @@ int recur_web_entries_build(GraphFuncTable& table, int required) {
     const uint8_t line[] = {TOKEN_X, 0, 0};
     if (graph_func_table_set_text(table, count, line) != 0) return WEB_BAD_TERM;
     GraphFuncEntry& e = table.entries[count];
-    e.flags = GFUNC_TYPE_Y;
+    e.flags = WEB_ENTRY_FLAGS;
     e.number = 0;
     e.form = 0;
     e.var_kind = GRAPH_VAR_XY;

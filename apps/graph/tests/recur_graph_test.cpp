@@ -266,6 +266,8 @@ TEST_F(RecurGraph, WebEntriesAndTheirRefusals) {
     store_formula(2, b_plain);
     store_formula(3, c_plain, false);
     ASSERT_EQ(recur_web_entries_build(table, 2), 1);
+    // The texts stay when a drawing refreshes the table from the graph functions.
+    ASSERT_EQ(graph_func_table_refresh(table), 0);
     const uint8_t two_x[] = {'2', X, 0};
     EXPECT_STREQ(reinterpret_cast<const char*>(graph_entry_text(ctx, 0)),
                  reinterpret_cast<const char*>(two_x));
