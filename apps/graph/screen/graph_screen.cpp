@@ -29,6 +29,7 @@
 #include "apps/graph/store/graph_work.h"
 #include "apps/graph/table/gtable_compute.h"
 #include "apps/graph/table/gtable_screen.h"
+#include "apps/graph/table/recur_graph.h"
 #include "storage/clip.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
@@ -580,6 +581,8 @@ int graph_draw_start(GraphContext& ctx, int part) {
 }
 
 int graph_key_loop(int first_key, GraphContext& ctx) {
+    // The recursion graphs are drawn without the axis labels, also when the screen draws anew.
+    if (recur_graph_mode_active() != 0) ctx.settings &= static_cast<uint8_t>(~GRAPH_SET_LABEL);
     const int r = key_loop(first_key, ctx);
     if (!in_program()) graph_status_app_text();
     return r;
