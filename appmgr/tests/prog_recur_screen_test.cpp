@@ -112,4 +112,17 @@ TEST_F(ProgRecurScreen, RecursionTableShowsAtTheEnd) {
     EXPECT_LT(headless_count(*calc, 300, 48, 383, 150, white), 84 * 103);
 }
 
+// Trace on the terms at the end of the program walks the table's points: two steps right from
+// n = 0 stand on (2, a2 = 20), DOWN moves to the next formula's point (2, b2 = 4).
+TEST_F(ProgRecurScreen, TraceWalksTheTerms) {
+    run(std::string("DispR-Tbl\n") + TERMS_WINDOW + "DrawR-Con");
+    ASSERT_TRUE(calc->type("SHIFT F1 RIGHT RIGHT"));
+    shot("trace");
+    EXPECT_GT(count(20, 150, 26, 156, COLOR_MAGENTA), 0);  // the cursor at display (23, 153)
+    ASSERT_TRUE(calc->type("DOWN"));
+    shot("trace_down");
+    EXPECT_EQ(count(20, 150, 26, 156, COLOR_MAGENTA), 0);
+    EXPECT_GT(count(20, 182, 26, 188, COLOR_MAGENTA), 0);  // at display (23, 185)
+}
+
 }  // namespace
