@@ -110,6 +110,18 @@ TEST_F(ProgRecurScreen, RecursionTableShowsAtTheEnd) {
     run("DispR-Tbl");
     shot("table_sums");
     EXPECT_LT(headless_count(*calc, 300, 48, 383, 150, white), 84 * 103);
+    ASSERT_TRUE(calc->type("EXIT EXIT"));  // the text screen, then the list
+}
+
+// At Disps the table shows and EXE goes on with the program.
+TEST_F(ProgRecurScreen, RecursionTableShowsAtADisplayWait) {
+    const uint16_t white = disp_palette_color(COLOR_WHITE);
+    run("0->A\nDispR-TblDisps1->A");
+    shot("table_disps");
+    EXPECT_LT(headless_count(*calc, 0, 48, 290, 150, white), 291 * 103);
+    EXPECT_EQ(variable('A'), 0);
+    ASSERT_TRUE(calc->type("EXE"));
+    EXPECT_EQ(variable('A'), 1);
 }
 
 // Trace on the terms at the end of the program walks the table's points: two steps right from
