@@ -67,6 +67,18 @@ int recur_web_entries_build(GraphFuncTable& table, int required);
 // undefined point ends the web with its code).
 [[nodiscard]] int recur_web_draw(GraphContext& ctx, int steps, int sequence);
 
+// The web walked with EXE over the drawn web graph (the graph key loop's command 30211): the
+// cursor starts at the first formula's start value on the x axis; each EXE draws the next
+// segment in thin magenta (up or down to the curve, then across to Y=X), UP and DOWN start again
+// on the previous or next formula. Outside the calculation screen and programs the status bar
+// asks for EXE. Answers the graph key loop's result of the key that ends it: -2 EXIT (also after
+// the error box of an undefined point, which discards the graph work records), -1 QUIT, 31062 AC,
+// -11 G<->T, -14 when the V-Window or SETUP changed, or a key the loop hands on.
+int recur_web_trace(GraphContext& ctx);
+// The graph key loop over a recursion graph (web non-zero for the web graph) with the recursion
+// menus, the caller's menus and key mask restored afterwards. Answers the loop's result.
+int recur_graph_key_loop(GraphContext& ctx, int web, int first_key);
+
 // 1 when the planes hold a recursion graph: always in the Recursion application; in the
 // calculation screen and in programs when the graph mode is 8..10, 13, 14 or 25..62; else 0.
 int recur_graph_mode_active();

@@ -7,19 +7,26 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "apps/graph/engine/graph_curves.h"
 #include "apps/graph/engine/graph_eval.h"
 #include "apps/graph/graph_numbers.h"
+#include "apps/graph/screen/graph_screen.h"
 #include "apps/graph/store/graph_funcs.h"
 #include "apps/graph/store/graph_work.h"
 #include "apps/graph/table/gtable_compute.h"
 #include "apps/graph/tests/graph_test_support.h"
 #include "eval/eval_hooks.h"
 #include "storage/matrix_items.h"
+#include "sysui/base/headless_host.h"
 #include "sysui/base/key_queue.h"
+#include "sysui/key_wait.h"
+#include "sysui/messages.h"
+#include "testsupport/key_script.h"
 
 namespace {
 
@@ -352,6 +359,110 @@ TEST_F(RecurGraph, ModeActiveByApplicationAndGraphMode) {
         ASSERT_EQ(graph_grpmode_write(c.mode), 0);
         EXPECT_EQ(recur_graph_mode_active(), c.active) << c.app << " " << int{c.mode};
     }
+}
+
+// The web graph's screen in the Recursion application, driven by keys through the headless
+// host on a thread of its own: EXE walks the web one segment a press, DOWN starts again on the
+// next formula, an undefined point ends the walk after its error box.
+class RecurWebScreen : public RecurGraph {
+  protected:
+    void SetUp() override {
+        RecurGraph::SetUp();
+        msg_select_language(MSG_LANG_ENGLISH);
+        running_app = "@RECUR";
+        KeyWaitHooks hooks{};
+        hooks.current_is = current_is;
+        key_queue_set_hooks(&hooks);
+        eval_set_recursion_term_hook(term_value);
+        host_.set_key_sink(key_queue_host_put);
+        host_.attach();
+        // Ten pixels a unit, (0, 0) at plane (3, 139) above the function-key bar.
+        set_window("0", "37.8", "-5", "13.6");
+        graph_planes_reset();
+    }
+    void TearDown() override {
+        if (screen_.joinable()) {
+            press({KEY_CTRL_QUIT});
+            screen_.join();
+        }
+        host_.detach();
+        RecurGraph::TearDown();
+    }
+    // The web of the selected formulas drawn as the Recursion application leaves it, then its
+    // key loop on the screen thread, waiting for a key.
+    void open() {
+        ctx = GraphContext{};
+        ctx.plane = graph_planes;
+        ctx.funcs = &table;
+        graph_settings_load(ctx);
+        ctx.mode &= static_cast<uint8_t>(~GRAPH_MODE_KIND_MASK);
+        ASSERT_EQ(graph_view_setup(ctx, 1), 0);
+        ASSERT_GT(recur_web_entries_build(table, 0), 0);
+        ASSERT_EQ(graph_screen_setup(ctx), 0);
+        ASSERT_EQ(graph_draw_all_funcs(ctx), 0);
+        ASSERT_EQ(graph_grpmode_write(GRPMODE_WEB), 0);
+        const uint64_t seen = host_.idle_count();
+        done_ = false;
+        screen_ = std::thread([this] {
+            result_ = recur_graph_key_loop(ctx, 1, 0);
+            done_ = true;
+        });
+        ASSERT_TRUE(host_.wait_idle_after(seen, 30000));
+    }
+    void press(std::initializer_list<int32_t> keys) {
+        const std::vector<ScriptedKey> script = key_script(keys);
+        const uint64_t seen = host_.idle_count();
+        host_.script_keys(std::vector<ScriptedKey>(script.begin() + 1, script.end()));
+        EXPECT_EQ(
+            key_queue_host_put(script.front().column, script.front().row, script.front().code), 1);
+        for (int i = 0; i < 3000 && !done_; ++i) {
+            if (host_.wait_idle_after(seen, 10) && host_.scripted_keys_left() == 0) return;
+        }
+    }
+    static uint8_t at(int x10, int y10) {  // the plane pixel of (x10 / 10, y10 / 10)
+        return shown_pixel(139 - y10, 3 + x10);
+    }
+
+    HeadlessHost host_;
+    std::thread screen_;
+    std::atomic<bool> done_{false};
+    std::atomic<int> result_{0};
+};
+
+TEST_F(RecurWebScreen, ExeWalksTheWebOneSegmentAPress) {
+    start_value = gnum_int(0);
+    store_formula(1, AN + text("+1"));
+    store_formula(2, text("0.5") + BN + text("+4"));
+    open();
+    press({KEY_CTRL_EXE});  // the walk starts
+    EXPECT_NE(at(0, 5), COLOR_MAGENTA);
+    press({KEY_CTRL_EXE, KEY_CTRL_EXE, KEY_CTRL_EXE});
+    save_planes_for_review();
+    EXPECT_EQ(at(0, 5), COLOR_MAGENTA);    // (0, 0) up to (0, 1)
+    EXPECT_EQ(at(5, 10), COLOR_MAGENTA);   // across to (1, 1)
+    EXPECT_EQ(at(10, 15), COLOR_MAGENTA);  // up to (1, 2)
+    EXPECT_NE(at(15, 20), COLOR_MAGENTA);  // not yet across to (2, 2)
+    // bn+1 = 0.5bn + 4 from 0: up to (0, 4), across to (4, 4).
+    press({KEY_CTRL_DOWN, KEY_CTRL_EXE, KEY_CTRL_EXE});
+    EXPECT_EQ(at(0, 30), COLOR_MAGENTA);
+    EXPECT_EQ(at(20, 40), COLOR_MAGENTA);
+    // EXIT leaves the walk and the screen for the table.
+    press({KEY_CTRL_EXIT});
+    ASSERT_TRUE(done_);
+    screen_.join();
+    EXPECT_EQ(result_, GRAPH_APP_TABLE);
+}
+
+TEST_F(RecurWebScreen, AnUndefinedPointEndsTheWalk) {
+    start_value = gnum_int(-4);
+    store_formula(1, text("√") + AN);
+    open();
+    press({KEY_CTRL_EXE, KEY_CTRL_EXE});  // the walk, then the first step: the error box
+    EXPECT_FALSE(done_);
+    press({KEY_CTRL_EXIT});  // the box goes, the walk ends, then the screen
+    press({KEY_CTRL_EXIT});
+    screen_.join();
+    EXPECT_EQ(graph_grpmode_read(), 0);  // the work records went
 }
 
 }  // namespace
