@@ -44,6 +44,16 @@ bool in_calc_or_program() {
     return graph_app_is("@RUNMAT") != 0 || graph_app_is("@PROG") != 0;
 }
 
+// The SHIFT menu whose first label is "Store In Variable Mem" ends the walk.
+constexpr int16_t LABEL_STORE_IN_VARIABLE = 635;
+bool store_menu_open() {
+    const int32_t menu = fkey_current_menu();
+    if (menu < FKEY_SHIFT_FIRST || menu > FKEY_SHIFT_LAST) return false;
+    FkeyMenu items{};
+    return fkey_get_menu_items(menu, &items) != 0 &&
+           items.items[0].label == LABEL_STORE_IN_VARIABLE;
+}
+
 // The web entries before the line Y=X.
 int formula_count(const GraphContext& ctx) {
     int n = 0;
@@ -145,6 +155,7 @@ int recur_web_trace(GraphContext& ctx) {
         const int kind = key_wait(&key);
         if (inside) graph_cursor_hide(CMD_WEB_TRACE);
         graph_band_restore(band);
+        if (store_menu_open()) return GRAPH_NOTHING;
         if (kind == 1) continue;  // characters do nothing here
         switch (key) {
             case KEY_CTRL_EXE:
