@@ -10,11 +10,13 @@
 #include "apps/graph/engine/graph_planes.h"
 #include "apps/graph/graph_numbers.h"
 #include "apps/graph/store/graph_funcs.h"
+#include "apps/graph/store/graph_vwin.h"
 #include "apps/graph/store/graph_work.h"
 #include "apps/graph/table/gtable_compute.h"
 #include "apps/graph/table/recur_graph.h"
 #include "apps/program/tests/prog_test_support.h"
 #include "storage/matrix_items.h"
+#include "storage/mcs_items.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
 
@@ -174,6 +176,29 @@ TEST_F(ProgRecurDraw, PointsOfTheTable) {
         EXPECT_EQ(at(20 * r, -30 * r), COLOR_RED) << r;
         EXPECT_EQ(at(20 * r, 10 * r), GRAPH_TRANSPARENT) << r;  // the terms are not drawn
     }
+}
+
+// ZoomAuto over the terms fits the window to the table's points: n from 20 to 100, the terms
+// from -50 (b5) to 50 (a5). Without a table it stops with No Data.
+TEST_F(ProgRecurDraw, ZoomAutoFitsTheTerms) {
+    write_table(false);
+    const ProgRunResult r = run_program(std::string(UNIT_WINDOW) + "DrawR-Plt\nZoomAuto");
+    ASSERT_EQ(r.ok, 1) << static_cast<int>(r.error);
+    VWindow w{};
+    ASSERT_EQ(graph_vwin_read(w), 0);
+    EXPECT_TRUE(gnum_eq(w.value[VWIN_XMIN], gnum_int(20)));
+    EXPECT_TRUE(gnum_eq(w.value[VWIN_XMAX], gnum_int(100)));
+    EXPECT_TRUE(gnum_eq(w.value[VWIN_YMIN], gnum_int(-50)));
+    EXPECT_TRUE(gnum_eq(w.value[VWIN_YMAX], gnum_int(50)));
+    EXPECT_EQ(graph_grpmode_read(), GRPMODE_RECUR_TERMS_FIRST);
+
+    fresh(1, false);
+    write_table(false);
+    ASSERT_EQ(run_program(std::string(UNIT_WINDOW) + "DrawR-Plt").ok, 1);
+    char name[9];
+    item_matrix_name(RECUR_TABLE_MATRIX_CODE, name);
+    ASSERT_EQ(mcs_delete_by_kind(MCS_KIND_MATRIX, name), MCS_OK);
+    EXPECT_EQ(run_program("ZoomAuto").error, CALC_ERR_NO_DATA);
 }
 
 // DrawWeb an+1 without a count draws 30 segments: from (0, 0) up to the curve Y = X + 1 and
