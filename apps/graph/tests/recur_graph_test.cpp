@@ -15,6 +15,7 @@
 #include "apps/graph/engine/graph_curves.h"
 #include "apps/graph/engine/graph_eval.h"
 #include "apps/graph/graph_numbers.h"
+#include "apps/graph/screen/graph_readout.h"
 #include "apps/graph/screen/graph_screen.h"
 #include "apps/graph/store/graph_funcs.h"
 #include "apps/graph/store/graph_work.h"
@@ -361,10 +362,11 @@ TEST_F(RecurGraph, ModeActiveByApplicationAndGraphMode) {
     }
 }
 
-// The web graph's screen in the Recursion application, driven by keys through the headless
-// host on a thread of its own: EXE walks the web one segment a press, DOWN starts again on the
-// next formula, an undefined point ends the walk after its error box.
-class RecurWebScreen : public RecurGraph {
+// The recursion graphs' screen driven by keys through the headless host on a thread of its own:
+// on the web graph of the Recursion application EXE walks the web one segment a press, DOWN
+// starts again on the next formula, an undefined point ends the walk after its error box; trace
+// reads out the recursion terms.
+class RecurGraphScreen : public RecurGraph {
   protected:
     void SetUp() override {
         RecurGraph::SetUp();
@@ -429,7 +431,7 @@ class RecurWebScreen : public RecurGraph {
     std::atomic<int> result_{0};
 };
 
-TEST_F(RecurWebScreen, ExeWalksTheWebOneSegmentAPress) {
+TEST_F(RecurGraphScreen, ExeWalksTheWebOneSegmentAPress) {
     start_value = gnum_int(0);
     store_formula(1, AN + text("+1"));
     store_formula(2, text("0.5") + BN + text("+4"));
@@ -453,7 +455,7 @@ TEST_F(RecurWebScreen, ExeWalksTheWebOneSegmentAPress) {
     EXPECT_EQ(result_, GRAPH_APP_TABLE);
 }
 
-TEST_F(RecurWebScreen, AnUndefinedPointEndsTheWalk) {
+TEST_F(RecurGraphScreen, AnUndefinedPointEndsTheWalk) {
     start_value = gnum_int(-4);
     store_formula(1, text("√") + AN);
     open();
@@ -463,6 +465,52 @@ TEST_F(RecurWebScreen, AnUndefinedPointEndsTheWalk) {
     press({KEY_CTRL_EXIT});
     screen_.join();
     EXPECT_EQ(graph_grpmode_read(), 0);  // the work records went
+}
+
+// Trace on a phase plot in a program's graph screen reads out n of the row above and the two
+// terms the plot sets against each other: the display is exactly what the readout drawer makes
+// of n = 101, a = 201 (column 2 of row 1) and b = 301 (column 3).
+TEST_F(RecurGraphScreen, TraceOnAPhasePlotReadsOutNAndTheTwoTerms) {
+    running_app = "@PROG";
+    set_window("0", "400", "0", "400");
+    store_formula(1, AN + text("+1"));
+    store_formula(2, BN + text("*2"));
+    store_formula(3, CN + text("-1"));
+    fill_table(6, 4);
+    sums_shown(false);
+    ctx = GraphContext{};
+    ctx.plane = graph_planes;
+    ctx.funcs = &table;
+    graph_settings_load(ctx);
+    ctx.mode &= static_cast<uint8_t>(~GRAPH_MODE_KIND_MASK);
+    ctx.table_matrix = RECUR_TABLE_MATRIX_CODE;
+    ASSERT_EQ(graph_view_setup(ctx, 1), 0);
+    ASSERT_EQ(recur_phase_entry_build(47, table), 1);  // an against bn
+    ASSERT_EQ(graph_screen_setup(ctx), 0);
+    ASSERT_EQ(graph_draw_all_funcs(ctx), 0);
+    ASSERT_EQ(graph_grpmode_write(47 - 19), 0);
+    const uint64_t seen = host_.idle_count();
+    screen_ = std::thread([this] {
+        result_ = recur_graph_key_loop(ctx, 0, 30210);
+        done_ = true;
+    });
+    ASSERT_TRUE(host_.wait_idle_after(seen, 30000));
+    save_planes_for_review();
+    BcdNumber x = gnum_int(201);
+    BcdNumber y = gnum_int(301);
+    GraphReadout expected{};
+    expected.kind = 14;
+    expected.d1 = gnum_int(101);
+    const int32_t item = 2;
+    std::memcpy(expected.d3.bytes, &item, sizeof item);
+    expected.px = &x;
+    expected.py = &y;
+    expected.command = 30210;
+    const std::vector<uint8_t> shown(Vram, Vram + VRAM_BYTES);
+    graph_coord_readout(1, expected);
+    const std::vector<uint8_t> drawn(Vram, Vram + VRAM_BYTES);
+    std::memcpy(Vram, shown.data(), shown.size());
+    EXPECT_TRUE(shown == drawn);
 }
 
 }  // namespace
