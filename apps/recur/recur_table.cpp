@@ -27,8 +27,9 @@ constexpr int term_now(int s) {
 constexpr int term_next(int s) {
     return term_now(s) + 1;  // an+1, bn+1, cn+1
 }
+constexpr int TERM_SUM_A = 282;
 constexpr int term_sum(int s) {
-    return 282 + s;  // Σa, Σb, Σc
+    return TERM_SUM_A + s;  // Σa, Σb, Σc
 }
 constexpr int TERM_N = 281;
 constexpr int TERM_COUNTER = RECUR_TERM_LAST;
@@ -179,23 +180,22 @@ int recur_table_first_rows(const RecurTable& t, int& written) {
     } else if (gnum_ge(t.start, gnum_int(1)) && gnum_lt(t.start, gnum_int(10))) {
         j = int_part(t.start);
     }
-    // The first n of the type (0 for types 1 and 3, 1 for 2 and 4), and the n of the first
-    // term the loop computes when the table starts later.
+    // first: the n of the first start value (0 for types 1 and 3, 1 for 2 and 4). A later Start
+    // leaves every row to the loop, whose counter then starts just behind the start values.
     const int first = t.type == 1 || t.type == 3 ? 0 : 1;
-    const int two_terms = t.type >= 3;
+    const bool two_terms = t.type >= 3;
     int code = 0;
     const auto row = [&](bool from_next) {
         if (code == 0) code = recur_table_initial_row(t, written++, from_next);
     };
     if (j == first) {
         row(false);
-        // A second row only where the table has one (End above Start).
+        // A second row only where the table has one: End at least one above Start.
         if (two_terms && t.rows > 1) row(true);
     } else if (two_terms && j == first + 1) {
         row(true);
     } else {
-        const int counter = first + 1 + two_terms;
-        written = 0;
+        const int counter = first + (two_terms ? 2 : 1);
         return recur_work_write(gnum_int(counter), TERM_COUNTER) != 0 ? CALC_ERR_MEMORY : 0;
     }
     return code;
