@@ -15,12 +15,14 @@
 #include "apps/graph/store/graph_memories.h"
 #include "apps/graph/store/graph_vwin.h"
 #include "apps/graph/store/graph_work.h"
+#include "apps/graph/table/recur_graph.h"
 #include "apps/program/app/prog_textconv.h"
 #include "apps/program/prog_disp.h"
 #include "apps/program/prog_graph_targets.h"
 #include "apps/program/prog_run.h"
 #include "apps/program/prog_stat.h"
 #include "apps/program/program_hooks.h"
+#include "apps/recur/recur_table.h"
 #include "apps/recur/recur_values.h"
 #include "apps/runmat/ansview/ansview.h"
 #include "apps/runmat/calcscreen/runmat_exec.h"
@@ -221,6 +223,7 @@ void app_install_hooks() {
     program_result_screens_install();
     prog_set_recur_value_hook(recur_values_write);
     eval_set_recursion_term_hook(recur_term_value_get);
+    graph_set_recur_table_compute(recur_table_compute);
     static const ProgStatHooks prog_stat = {stat_invdist_result_print, sgraph_prog_calc_command};
     prog_set_stat_hooks(&prog_stat);
     static const StatlibAppHooks statlib_app = {stat_dist_store, sgraph_result_temps_delete,

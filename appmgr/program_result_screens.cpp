@@ -55,6 +55,14 @@ int show_function_table(int32_t /*output_kind*/, const CalcValue& /*value*/,
     return code != 0 ? -code : key;
 }
 
+// The recursion table that DispR-Tbl computed, with its keys.
+int show_recursion_table(int32_t /*output_kind*/, const CalcValue& /*value*/,
+                         ProgTextScreen& /*screen*/) {
+    int32_t key = 0;
+    const int code = recur_prog_table_display(key);
+    return code != 0 ? -code : key;
+}
+
 // The result page of the last statistics calculation; its calculation comes from the kept
 // results, and without any the run stops with Memory ERROR (the conditions cannot be read).
 // The page uses the kept results up: they are deleted once it is left.
@@ -75,6 +83,7 @@ int show_stat_results(int32_t /*output_kind*/, const CalcValue& /*value*/,
 
 void program_result_screens_install() {
     prog_set_result_screen_hook(OUTPUT_FUNC_TABLE, show_function_table);
+    prog_set_result_screen_hook(OUTPUT_RECUR_TABLE, show_recursion_table);
     prog_set_result_screen_hook(OUTPUT_GRAPH, show_graph);
     prog_set_result_screen_hook(OUTPUT_MATRIX, show_matrix);
     prog_set_result_screen_hook(OUTPUT_VECTOR, show_matrix);

@@ -6,6 +6,7 @@
 
 #include "apps/graph/engine/graph_table_prep.h"
 #include "apps/graph/graph_numbers.h"
+#include "apps/graph/table/recur_graph.h"
 #include "eval/eval_core.h"
 #include "eval/eval_lists.h"
 #include "eval/token_cursor.h"
@@ -603,11 +604,20 @@ void graph_table_point_read(BcdNumber& y, int n, int row, BcdNumber& x, GraphCon
         cell(derivatives ? 5 * k + 2 : 2 * k + 2, x);
         cell(derivatives ? 5 * k + 3 : 2 * k + 3, y);
     } else if ((flags & GRAPH_F_BRACKET_2ND) != 0) {
-        // Recursion tables; their column selectors are computed by the recursion graph.
-        const uint32_t selector = static_cast<uint32_t>(e.shade_state) |
-                                  static_cast<uint32_t>(e.domain_state) << 8 |
-                                  static_cast<uint32_t>(e.plot_only) << 16;
-        if (selector != 0) return;
+        // Recursion tables; a phase plot's column selector names both of its columns. The
+        // marks byte stays out of the selector: the term graphs drawn as marks have none.
+        const uint32_t selector =
+            static_cast<uint32_t>(e.shade_state) | static_cast<uint32_t>(e.domain_state) << 8;
+        if (selector != 0) {
+            int first = 0;
+            int second = 0;
+            recur_phase_columns(e.number, first, selector, second);
+            cell(static_cast<uint32_t>(first), x);
+            cell(static_cast<uint32_t>(second), y);
+            store_var(VAR_X, x);
+            store_var(VAR_Y, y);
+            return;
+        }
         cell(1, x);
         const bool second_column = e.var_kind >= 11 && e.var_kind <= 13;
         cell(second_column ? 2 * k + 3 : (derivatives ? 2 * k + 2 : k + 2), y);

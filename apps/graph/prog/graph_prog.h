@@ -1,6 +1,7 @@
 // The graph engine's side of program drawing: the drawing statements (Cls, ClrGraph, the sketch
 // commands Plot, Line, Vertical, Horizontal, F-Line, Text, PlotOn/Off/Chg, PxlOn/Off/Chg, the
-// Graph commands, DrawGraph, the graphs of the table DrawFTG-Con and DrawFTG-Plt, and ZoomAuto),
+// Graph commands, DrawGraph, the graphs of the table DrawFTG-Con and DrawFTG-Plt, the recursion
+// graphs DrawR-Con, DrawR-Plt, DrawRΣ-Con, DrawRΣ-Plt, PlotPhase and DrawWeb, and ZoomAuto),
 // PxlTest(, and the graph screen that a program or a calculation line shows at a display wait, at
 // its end or on the user's request.
 //
@@ -66,6 +67,11 @@ int graph_prog_draw_command(int32_t& key, int wait);
 // key as for graph_prog_draw_command (EXE on the table counts as EXE). 0, 71 when no function is
 // selected for the table, 77 when the table has no rows.
 int graph_prog_table_display(int32_t& key);
+
+// The recursion table that DispR-Tbl computed, shown at a display wait with the table's keys;
+// key as for graph_prog_table_display. 0, 71 when no recursion formula is selected, 77 when the
+// table has no rows.
+int recur_prog_table_display(int32_t& key);
 
 // Fills the table from the recorded Graph commands (1 the newest, then the oldest upward):
 // answers the number of entries.

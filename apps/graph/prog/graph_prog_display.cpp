@@ -15,6 +15,7 @@
 #include "apps/graph/store/zoom_factor_popup.h"
 #include "apps/graph/table/gtable_compute.h"
 #include "apps/graph/table/gtable_screen.h"
+#include "apps/graph/table/recur_graph.h"
 #include "storage/matrix_items.h"
 #include "storage/mcs_items.h"
 #include "sysui/base/key_queue.h"
@@ -90,6 +91,55 @@ bool table_matrix_has_rows(uint8_t code) {
     uint16_t columns = 0;
     item_matrix_dims(code, rows, columns, 1);
     return rows > 0;
+}
+
+// The table of the context's matrix with the table's keys, its result turned into the key for
+// the program runner. 0, or 77 when the table has no rows.
+int table_display(GraphContext& ctx, int32_t& key) {
+    int rows = 0;
+    int columns = 0;
+    gtable_size(ctx, rows, columns);
+    if (rows == 0) return CALC_ERR_NO_DATA;
+    const KeyMask saved_mask = key_mask;
+    FkeyFamilyState families{};
+    fkey_save_family_state(&families);
+    const FkeyMenu* saved_menus[20] = {};
+    fkey_save_app_menus(0, 19, saved_menus);
+    key_mask = PROGRAM_TABLE_KEY_MASK;
+    (void)fkey_set_optn_menus(OPTN_FAMILY_TABLE);
+    fkey_set_shift_menus(SHIFT_FAMILY_DISTRIBUTION);
+    static const FkeyMenu kEmpty{};
+    fkey_register_menu(0, &kEmpty);
+    fkey_open_level(0);
+    const int r = gtable_screen(ctx, static_cast<KeyCode>(key));
+    fkey_close_level();
+    fkey_restore_family_state(&families);
+    fkey_restore_app_menus(0, 19, saved_menus);
+    key_mask = saved_mask;
+    switch (r) {
+        case GTABLE_REBUILD:
+        case GRAPH_NOTHING:
+        case GTABLE_EXIT:
+            key = GRAPH_PROG_KEY_EXIT;
+            break;
+        case GRAPH_AC:
+            key = GRAPH_PROG_KEY_AC;
+            break;
+        case GTABLE_DELETED:
+        case GRAPH_EXE_RETURN:
+        case GTABLE_PLOT:  // EXE on the table
+            key = GRAPH_PROG_KEY_EXE;
+            break;
+        case GTABLE_ERROR_SHOWN:
+            key = GRAPH_PROG_KEY_GRAPH_TEXT;
+            break;
+        case GTABLE_QUIT:
+            key = GRAPH_PROG_KEY_QUIT;
+            break;
+        default:
+            break;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -182,9 +232,18 @@ int graph_prog_draw_command(int32_t& key, int wait) {
                 (void)graph_comgraph_entries_build(display_table);
                 break;
             }
-            if (mode == GRPMODE_DRAWSTAT || (mode >= GRPMODE_RECUR_SUM_FIRST && mode <= 62)) {
-                break;  // statistical and recursion graphs are kept as drawn
+            if (graph_prog_recur_code(mode) != 0) {
+                // The recursion graphs read the recursion table; without it the planes show a
+                // plain graph.
+                graph_prog_recur_context(ctx);
+                if (recur_table_rows() > 0) {
+                    (void)graph_prog_recur_entries(ctx, graph_prog_recur_code(mode));
+                } else if (graph_grpmode_write(GRPMODE_PLAIN) != 0) {
+                    return CALC_ERR_MEMORY;
+                }
+                break;
             }
+            if (mode == GRPMODE_DRAWSTAT) break;  // statistical graphs are kept as drawn
             // Nothing was drawn: an empty graph screen for the current window.
             code = graph_origvwin_store();
             if (code == 0) code = graph_screen_setup(ctx);
@@ -226,48 +285,15 @@ int graph_prog_table_display(int32_t& key) {
     GraphContext ctx{};
     graph_prog_context(ctx, display_table);
     if (gtable_functions_load(ctx) == 0) return CALC_ERR_NO_ITEM_SELECTED;
-    int rows = 0;
-    int columns = 0;
-    gtable_size(ctx, rows, columns);
-    if (rows == 0) return CALC_ERR_NO_DATA;
-    const KeyMask saved_mask = key_mask;
-    FkeyFamilyState families{};
-    fkey_save_family_state(&families);
-    const FkeyMenu* saved_menus[20] = {};
-    fkey_save_app_menus(0, 19, saved_menus);
-    key_mask = PROGRAM_TABLE_KEY_MASK;
-    (void)fkey_set_optn_menus(OPTN_FAMILY_TABLE);
-    fkey_set_shift_menus(SHIFT_FAMILY_DISTRIBUTION);
-    static const FkeyMenu kEmpty{};
-    fkey_register_menu(0, &kEmpty);
-    fkey_open_level(0);
-    const int r = gtable_screen(ctx, static_cast<KeyCode>(key));
-    fkey_close_level();
-    fkey_restore_family_state(&families);
-    fkey_restore_app_menus(0, 19, saved_menus);
-    key_mask = saved_mask;
-    switch (r) {
-        case GTABLE_REBUILD:
-        case GRAPH_NOTHING:
-        case GTABLE_EXIT:
-            key = GRAPH_PROG_KEY_EXIT;
-            break;
-        case GRAPH_AC:
-            key = GRAPH_PROG_KEY_AC;
-            break;
-        case GTABLE_DELETED:
-        case GRAPH_EXE_RETURN:
-        case GTABLE_PLOT:  // EXE on the table
-            key = GRAPH_PROG_KEY_EXE;
-            break;
-        case GTABLE_ERROR_SHOWN:
-            key = GRAPH_PROG_KEY_GRAPH_TEXT;
-            break;
-        case GTABLE_QUIT:
-            key = GRAPH_PROG_KEY_QUIT;
-            break;
-        default:
-            break;
+    return table_display(ctx, key);
+}
+
+int recur_prog_table_display(int32_t& key) {
+    GraphContext ctx{};
+    graph_prog_context(ctx, display_table);
+    graph_prog_recur_context(ctx);
+    if (recur_graph_entries_build(display_table, RECUR_CMD_TABLE) == 0) {
+        return CALC_ERR_NO_ITEM_SELECTED;
     }
-    return 0;
+    return table_display(ctx, key);
 }

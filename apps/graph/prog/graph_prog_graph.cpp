@@ -58,10 +58,10 @@ constexpr GraphCommand GRAPH_COMMANDS[] = {
     {TOKEN_GRAPH_X_LT, 652}, {TOKEN_GRAPH_X_GE, 700}, {TOKEN_GRAPH_X_LE, 684},
 };
 
-// Commands of the drawing statement that this system does not draw yet: DrawDyna, DrawStat, the
-// recursion graphs and the recursion table.
+// Commands of the drawing statement that this system does not draw yet: DrawDyna, DrawStat.
 constexpr uint16_t NOT_BUILT[] = {
-    0xF721, 0xF722, 0xF723, 0xF726, 0xF727, 0xF728, 0xF729, 0xF72A, 0xF72F,
+    0xF722,
+    0xF723,
 };
 
 // A built-in function alone after Graph Y= or Graph r=: the function of X (θ) and the V-Window
@@ -138,7 +138,7 @@ int graph_prog_graph_kind(uint16_t command) {
         return GRAPH_PROG_GRAPH_COMMAND;
     }
     if (command == TOKEN_DRAW_GRAPH || command == TOKEN_DISP_F_TBL ||
-        graph_prog_is_table_graph_command(command)) {
+        graph_prog_is_table_graph_command(command) || graph_prog_is_recur_command(command)) {
         return GRAPH_PROG_TABLE_COMMAND;
     }
     for (uint16_t t : NOT_BUILT) {
@@ -255,6 +255,9 @@ int graph_prog_graph_table_command(uint16_t command, const uint8_t*& cursor, uin
                                    CalcValue& result) {
     if (graph_prog_is_table_graph_command(command)) {
         return graph_prog_table_graph_command(command, cursor, token, result);
+    }
+    if (graph_prog_is_recur_command(command)) {
+        return graph_prog_recur_command(command, cursor, token, result);
     }
     tok_next(cursor, token);
     if (tok_is_statement_end(token) == 0) return graph_prog_fail(result, CALC_ERR_SYNTAX);

@@ -131,3 +131,21 @@ bool graph_prog_is_table_graph_command(uint16_t command);
 // 1, or 0 with the error in result.
 int graph_prog_table_graph_command(uint16_t command, const uint8_t*& cursor, uint8_t* token,
                                    CalcValue& result);
+
+// The recursion statements DrawR-Con, DrawR-Plt, DrawRΣ-Con, DrawRΣ-Plt, PlotPhase, DrawWeb and
+// DispR-Tbl, which graph_prog_graph_table_command hands on.
+bool graph_prog_is_recur_command(uint16_t command);
+// 1, or 0 with the error in result.
+int graph_prog_recur_command(uint16_t command, const uint8_t*& cursor, uint8_t* token,
+                             CalcValue& result);
+// The step count of DrawWeb: 0 or an integer 1..255 into count and 0, else the error code (64
+// not an integer, 16 out of range).
+int graph_prog_count_arg(CalcValue& value, int& count);
+// The context reads the recursion table, with its sum columns when they are shown.
+void graph_prog_recur_context(GraphContext& ctx);
+// The recursion graph code of a graph mode the recursion statements leave (8, 9, 13, 14,
+// 25..62), else 0.
+int graph_prog_recur_code(uint8_t mode);
+// The context's table filled with the entries of recursion graph code `code`: the number of
+// entries.
+int graph_prog_recur_entries(GraphContext& ctx, int code);

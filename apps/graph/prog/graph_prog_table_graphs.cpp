@@ -11,6 +11,7 @@
 #include "apps/graph/store/graph_work.h"
 #include "apps/graph/table/gtable_compute.h"
 #include "apps/graph/table/gtable_screen.h"
+#include "apps/graph/table/recur_graph.h"
 #include "eval/token_cursor.h"
 #include "storage/matrix_items.h"
 #include "value/value.h"
@@ -22,9 +23,6 @@ enum : uint16_t {
     TOKEN_DRAW_FTG_PLT = 0xF725,
     TOKEN_ZOOM_AUTO = 0xF920,
 };
-
-// Matrix code of the recursion table ("RECURTBL").
-constexpr uint8_t RECURSION_TABLE_MATRIX_CODE = 36;
 
 bool matrix_has_rows(uint8_t code) {
     uint16_t rows = 0;
@@ -74,14 +72,12 @@ int table_of_mode(GraphContext& ctx, uint8_t mode) {
             ctx, mode == GRPMODE_TABLE_PLOT ? GRAPH_LOAD_TABLE_PLOT : GRAPH_LOAD_TABLE_CONNECT);
         return 0;
     }
-    const bool recursion =
-        (mode >= GRPMODE_RECUR_SUM_FIRST && mode <= GRPMODE_RECUR_SUM_LAST) ||
-        (mode >= GRPMODE_RECUR_TERMS_FIRST && mode <= GRPMODE_RECUR_TERMS_LAST) ||
-        (mode >= GRPMODE_PHASE_FIRST && mode <= GRPMODE_PHASE_LAST);
-    if (recursion) {
-        if (!matrix_has_rows(RECURSION_TABLE_MATRIX_CODE)) return CALC_ERR_NO_DATA;
-        // The recursion graphs are not drawn by this system yet.
-        return CALC_ERR_SYSTEM;
+    const int recursion = graph_prog_recur_code(mode);
+    if (recursion != 0) {
+        if (recur_table_rows() == 0) return CALC_ERR_NO_DATA;
+        graph_prog_recur_context(ctx);
+        (void)graph_prog_recur_entries(ctx, recursion);
+        return 0;
     }
     return CALC_ERR_NO_ITEM_SELECTED;
 }

@@ -7,6 +7,7 @@
 #include "apps/graph/graph_app.h"
 #include "apps/graph/graph_numbers.h"
 #include "apps/graph/store/graph_work.h"
+#include "apps/graph/table/recur_graph.h"
 #include "sysui/base/display.h"
 
 uint8_t graph_guide_switch = 1;
@@ -23,21 +24,14 @@ bool in_calc_or_program() {
     return graph_app_is("@RUNMAT") != 0 || graph_app_is("@PROG") != 0;
 }
 
-// Graph modes of the recursion graphs, over which the calculation screen and programs draw no
-// guide lines.
-bool recursion_mode(uint8_t mode) {
-    return (mode >= GRPMODE_RECUR_SUM_FIRST && mode <= GRPMODE_WEB) ||
-           mode == GRPMODE_RECUR_TERMS_FIRST || mode == GRPMODE_RECUR_TERMS_LAST ||
-           (mode >= GRPMODE_PHASE_FIRST && mode <= GRPMODE_PHASE_LAST);
-}
-
 // The application and graph-mode part of the guide-line rule.
 bool app_allows_guides() {
     if (graph_app_is("@GRAPH") == 0 && graph_app_is("@TABLE") == 0 && !in_calc_or_program() &&
         graph_app_is("@CONICS") == 0) {
         return false;
     }
-    return !in_calc_or_program() || !recursion_mode(graph_grpmode_read());
+    // The calculation screen and programs draw no guide lines over a recursion graph.
+    return recur_graph_mode_active() == 0;
 }
 
 bool tangent_or_normal(int32_t command) {

@@ -29,6 +29,7 @@
 #include "apps/graph/store/graph_work.h"
 #include "apps/graph/table/gtable_compute.h"
 #include "apps/graph/table/gtable_screen.h"
+#include "apps/graph/table/recur_graph.h"
 #include "storage/clip.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
@@ -76,6 +77,7 @@ constexpr int32_t KEY_CHAR_PLUS = 0x89;
 constexpr int32_t KEY_CHAR_MINUS = 0x99;
 constexpr int32_t CMD_TRACE = 30210;
 constexpr int32_t CMD_TRACE_TABLE = 303;
+constexpr int32_t CMD_WEB_TRACE = 30211;
 constexpr int32_t CMD_VWIN = 30030;
 constexpr int32_t CMD_SETUP = 30037;
 constexpr int32_t CMD_GRAPH_TABLE = 30039;
@@ -580,6 +582,8 @@ int graph_draw_start(GraphContext& ctx, int part) {
 }
 
 int graph_key_loop(int first_key, GraphContext& ctx) {
+    // The recursion graphs are drawn without the axis labels, also when the screen draws anew.
+    if (recur_graph_mode_active() != 0) ctx.settings &= static_cast<uint8_t>(~GRAPH_SET_LABEL);
     const int r = key_loop(first_key, ctx);
     if (!in_program()) graph_status_app_text();
     return r;
@@ -634,6 +638,11 @@ int key_loop(int first_key, GraphContext& ctx) {
                 return ac_result(ctx);
             case KEY_CTRL_EXE:
                 if (in_program()) return GRAPH_EXE_RETURN;
+                // EXE on the web graph walks the web.
+                if (graph_grpmode_read() == GRPMODE_WEB) r = CMD_WEB_TRACE;
+                break;
+            case CMD_WEB_TRACE:
+                r = recur_web_trace(ctx);
                 break;
             case CMD_PICTURE_STORE:
             case CMD_PICTURE_RECALL:

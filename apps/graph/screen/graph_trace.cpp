@@ -1,6 +1,8 @@
 // Trace: the walks on Y=, X=, parametric and polar graphs.
 #include "apps/graph/screen/graph_trace.h"
 
+#include <cstring>
+
 #include "apps/graph/screen/graph_background.h"
 
 #include "apps/graph/engine/graph_coords.h"
@@ -24,6 +26,7 @@
 #include "apps/graph/screen/graph_value_entry.h"
 #include "apps/graph/store/graph_vwin.h"
 #include "apps/graph/store/graph_work.h"
+#include "apps/graph/table/gtable_compute.h"
 #include "apps/graph/table/gtable_screen.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/error_box.h"
@@ -43,6 +46,10 @@ constexpr int32_t KEY_SHIFT_DOWN = 30053;
 constexpr int32_t KEY_SHIFT_LEFT = 30062;
 constexpr int32_t KEY_SHIFT_RIGHT = 30063;
 constexpr int32_t CURSOR_COLOUR = 5;
+// Readout kinds of the recursion graphs' entries (their variable kinds): 8..13 a term or sum
+// against n, 14 a phase plot.
+constexpr uint8_t READOUT_RECURSION_FIRST = 8;
+constexpr uint8_t READOUT_PHASE = 14;
 
 // The loop a graph is traced by: its variable and how the cursor walks.
 enum class Walk { Y, X, T, Points };
@@ -203,7 +210,9 @@ void fill_readout(Trace& t) {
     rec.command = t.command;
     // Table points carry no derivatives here.
     rec.deriv = t.derivatives && t.walk != Walk::Points ? 1 : 0;
-    if (t.walk != Walk::T) {
+    if (t.walk == Walk::Points && e.var_kind >= READOUT_RECURSION_FIRST) {
+        rec.kind = e.var_kind;  // "n=" and the recursion terms
+    } else if (t.walk != Walk::T) {
         rec.kind = 1;
     } else {
         rec.kind = (e.flags & GRAPH_F_PARAM_T) != 0 ? 3 : 2;
@@ -235,6 +244,12 @@ int evaluate(Trace& t) {
             break;
         case Walk::Points:
             graph_table_point_read(t.y, t.index, t.point, t.x, t.ctx);
+            if (t.readout.kind == READOUT_PHASE) {
+                // A phase plot reads n from its row; its column code names the two terms.
+                t.readout.d1 = gtable_cell(t.ctx, t.point, 1);
+                const int32_t item = t.ctx.funcs->entries[t.index].number;
+                std::memcpy(t.readout.d3.bytes, &item, sizeof item);
+            }
             t.column_flags = graph_x_to_column(t.x, t.ctx.view, t.column, t.ctx.screen_flags);
             t.row_flags = graph_y_to_row(t.ctx.view, t.row, t.y);
             break;

@@ -16,6 +16,7 @@
 #include "apps/graph/store/graph_funcs.h"
 #include "apps/graph/store/graph_work.h"
 #include "apps/graph/table/gtable_compute.h"
+#include "apps/graph/table/recur_graph.h"
 #include "eval/format_cells.h"
 #include "eval/format_number.h"
 #include "eval/format_reformat.h"
@@ -92,6 +93,24 @@ bool is_polar(uint32_t flags) {
     return (flags & 0x400) != 0 && (flags & 1) == 0;
 }
 
+// The recursion table: the terms of the formulas against n (and their sums beside them).
+bool is_recursion(uint32_t flags) {
+    constexpr uint32_t bits = GRAPH_F_TABLE | GRAPH_F_GREATER | GRAPH_F_BRACKET_2ND;
+    return (flags & bits) == (GRAPH_F_TABLE | GRAPH_F_BRACKET_2ND);
+}
+
+// The header of a recursion table's column: n, the formula's term, or Σ and the term.
+void recursion_header_text(int number, int within, uint8_t* out) {
+    uint8_t* p = out;
+    if (within == 1) {
+        *p++ = 0xE5;  // Σ
+        *p++ = 0x51;
+    }
+    *p++ = static_cast<uint8_t>('a' + (number - 1) % 3);
+    *p++ = 'n';
+    *p = 0;
+}
+
 // The table stands on the right half beside a graph (display kinds 1..3).
 bool beside_graph(const GraphContext& ctx) {
     return graph_context_kind(ctx) != GRAPH_KIND_SINGLE;
@@ -133,6 +152,16 @@ int colour_of(const GraphContext& ctx, int column) {
 // The header of matrix column c: the variable, or the function's column name and number.
 void header_text(const GraphContext& ctx, int column, uint8_t* out) {
     const uint32_t flags = ctx.funcs->entries[0].flags;
+    if (is_recursion(flags)) {
+        if (column == 1) {
+            std::strcpy(reinterpret_cast<char*>(out), "n");
+        } else {
+            const int k = column - 1;
+            recursion_header_text(ctx.funcs->entries[gtable_column_of_func(k, ctx)].number,
+                                  (k - 1) % width_of(ctx), out);
+        }
+        return;
+    }
     if (column == 1) {
         if (is_parametric(flags)) {
             std::strcpy(reinterpret_cast<char*>(out), "T");
@@ -158,6 +187,30 @@ void header_text(const GraphContext& ctx, int column, uint8_t* out) {
     std::snprintf(reinterpret_cast<char*>(out), 8, "%s%d", name, number);
 }
 
+// The title of a recursion table's column: the formula that defines the term, or the sum's name.
+void recursion_title_draw(const GraphContext& ctx, int column, int colour) {
+    const int k = column - 1;
+    const int number = ctx.funcs->entries[gtable_column_of_func(k, ctx)].number;
+    uint8_t label[8] = {};
+    if ((k - 1) % width_of(ctx) == 1) {
+        recursion_header_text(number, 1, label);
+        text_draw_at(0, label, colour, 0, 0);
+        return;
+    }
+    // The term the formula defines: an (type 0), an+1 (types 1, 2), an+2 (types 3, 4).
+    static const char* const kTerms[] = {"n=", "n+1=", "n+2="};
+    const uint8_t form = recur_graph_form();
+    label[0] = static_cast<uint8_t>('a' + (number - 1) % 3);
+    std::strcpy(reinterpret_cast<char*>(label) + 1, kTerms[form - 9]);
+    uint8_t tokens[GFUNC_TEXT_MAX] = {};
+    if (recur_formula_copy(number, tokens) != 0) tokens[0] = 0;
+    uint8_t text[2 * 21 + 2] = {};
+    const int32_t used = static_cast<int32_t>(std::strlen(reinterpret_cast<char*>(label)));
+    tok_string_to_text(text, tokens, 21 - used);
+    const int32_t x = text_draw_at(0, label, colour, 0, 0);
+    text_draw_at(x, text, colour, 0, 0);
+}
+
 // The title line for the cursor's column: a derivative's title, or the function's label and
 // formula; nothing in the X column.
 void title_draw(GraphContext& ctx, int column) {
@@ -170,6 +223,10 @@ void title_draw(GraphContext& ctx, int column) {
     const uint32_t flags = ctx.funcs->entries[0].flags;
     const int colour = colour_of(ctx, column);
     const char* deriv = nullptr;
+    if (is_recursion(flags)) {
+        recursion_title_draw(ctx, column, colour);
+        return;
+    }
     if (is_parametric(flags)) {
         static const char* const kTitles[] = {nullptr, nullptr, "dX/dT", "dY/dT", "dY/dX"};
         deriv = kTitles[within];

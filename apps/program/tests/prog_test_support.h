@@ -37,9 +37,8 @@ inline ProgRunResult run_program_stored(bool result_screens = false) {
     // The hooks the start-up installed, kept for the runs that want the result screens back.
     static const auto installed = [] {
         std::vector<std::pair<int32_t, ProgResultScreenHook>> hooks;
-        for (int32_t kind :
-             {OUTPUT_MATRIX, OUTPUT_LIST, OUTPUT_GRAPH, OUTPUT_FUNC_TABLE, OUTPUT_VECTOR,
-               OUTPUT_STAT_RESULT}) {
+        for (int32_t kind : {OUTPUT_MATRIX, OUTPUT_LIST, OUTPUT_GRAPH, OUTPUT_FUNC_TABLE,
+                             OUTPUT_RECUR_TABLE, OUTPUT_VECTOR, OUTPUT_STAT_RESULT}) {
             hooks.emplace_back(kind, prog_result_screen_hook(kind));
         }
         return hooks;
