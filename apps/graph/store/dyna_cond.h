@@ -1,8 +1,8 @@
 // The Dyna Graph conditions: the item "COND" of folder @DYNA (44 bytes, numbers and words in
 // host order): the range the coefficient letter runs through (D Start, D End, D pitch), the
 // speed, the letter (D Var) and the frame and cycle counters of the animation. Here are the
-// record, its defaults and its reader and writers; the animation itself and the Dyna Graph
-// screens are not. Calculator thread only.
+// record, its defaults, its reader and writers and the count of frames of its range; the animation
+// itself and the Dyna Graph screens are not. Calculator thread only.
 #pragma once
 
 #include <cstdint>
@@ -31,3 +31,10 @@ constexpr uint16_t DYNA_SPEED_NORMAL = 3;
 [[nodiscard]] int dyna_cond_default();
 // COND into out, the defaults written first when it cannot be read: 0, or 4.
 [[nodiscard]] int dyna_cond_load(DynaCond& out);
+
+// The most frames a range gives.
+constexpr int DYNA_MAX_FRAMES = 63;
+// The number of frames of the range, Int((D End - D Start) / D pitch) + 1 (1..63), or 0 with
+// error set: 69 (Invalid Setting) for a zero pitch or one that points away from D End, 4 when
+// the quotient is above 32767 or the frames are more than 63. error is 0 with frames.
+int dyna_range_count(const DynaCond& cond, int& error);
