@@ -12,6 +12,11 @@
 #include "apps/graph/store/dyna_scan.h"
 #include "apps/graph/tests/graph_test_support.h"
 #include "storage/alpha.h"
+#include "sysui/base/busy.h"
+#include "sysui/base/headless_host.h"
+#include "sysui/key_names.h"
+#include "sysui/key_wait.h"
+#include "testsupport/key_script.h"
 #include "value/value.h"
 
 namespace {
@@ -211,6 +216,104 @@ TEST_F(DynaFrames, ParameterListsCannotMove) {
     build_dyna();
     static uint8_t store[DYNA_FRAME_STORE_BYTES];
     EXPECT_EQ(dyna_frames_build(store, ctx, range("1", "3", "1"), 3), CALC_ERR_INVALID_GRAPH_TYPE);
+}
+
+// Playing three frames of Y=AX (A = 1, 2, 3) from the store under a headless host, whose
+// simulated clock moves by each timed wait (and by 10 ms at each key wait). The Dynamic Type is
+// Stop: a timed play ends after ten passes of 0 1 2 2 1 0.
+TEST_F(DynaFrames, PlayOrderSpeedsAndKeys) {
+    struct Case {
+        const char* name;
+        uint16_t speed;
+        int mode;
+        std::vector<int32_t> keys;
+        int result;
+        int a;  // the value of the frame shown last
+        uint64_t clock_from;
+        uint64_t clock_to;
+    };
+    constexpr int32_t PLUS = 0x89;
+    constexpr int32_t MINUS = 0x99;
+    const Case cases[] = {
+        {"fast", DYNA_SPEED_FAST, DYNA_PLAY_STORE, {}, 0, 1, 10 * 6 * 250, 10 * 6 * 250},
+        {"normal", DYNA_SPEED_NORMAL, DYNA_PLAY_STORE, {}, 0, 1, 10 * 6 * 500, 10 * 6 * 500},
+        {"slow", DYNA_SPEED_SLOW, DYNA_PLAY_STORE, {}, 0, 1, 10 * 6 * 750, 10 * 6 * 750},
+        // AC during a timed wait stops at once; in the program's mode that is a Break.
+        {"ac", DYNA_SPEED_NORMAL, DYNA_PLAY_STORE, {KEY_CTRL_AC}, 0, 1, 250, 250},
+        // Stop&Go: each key shows a frame; '+' after the last frame shows the first.
+        {"next",
+         DYNA_SPEED_STOP_GO,
+         DYNA_PLAY_STORE,
+         {KEY_CTRL_RIGHT, PLUS, KEY_CTRL_EXIT},
+         0,
+         3,
+         0,
+         100},
+        {"wrap",
+         DYNA_SPEED_STOP_GO,
+         DYNA_PLAY_STORE,
+         {PLUS, PLUS, PLUS, KEY_CTRL_AC},
+         0,
+         1,
+         0,
+         100},
+        {"previous",
+         DYNA_SPEED_STOP_GO,
+         DYNA_PLAY_STORE,
+         {PLUS, PLUS, MINUS, KEY_CTRL_LEFT, 30039},
+         0,
+         1,
+         0,
+         100},
+        // EXE goes on in the direction of the play: the last frame is shown twice.
+        {"exe",
+         DYNA_SPEED_STOP_GO,
+         DYNA_PLAY_STORE,
+         {KEY_CTRL_EXE, KEY_CTRL_EXE, KEY_CTRL_EXE, KEY_CTRL_EXE, KEY_CTRL_EXIT},
+         0,
+         2,
+         0,
+         100},
+        {"quit", DYNA_SPEED_STOP_GO, DYNA_PLAY_STORE, {'7', KEY_CTRL_QUIT}, -1, 1, 0, 100},
+        // Paused: the first frame waits for a key, then the play is timed.
+        {"paused",
+         DYNA_SPEED_FAST,
+         DYNA_PLAY_STORE_PAUSED,
+         {'7', KEY_CTRL_EXE},
+         0,
+         1,
+         10 * 6 * 250,
+         10 * 6 * 250 + 100},
+    };
+    store_selected(1, "Ax", GFUNC_TYPE_Y, GFUNC_SELECT_DYNA);
+    build_dyna();
+    static uint8_t store[DYNA_FRAME_STORE_BYTES];
+    ASSERT_EQ(dyna_frames_build(store, ctx, range("1", "3", "1"), 3), 0);
+    system_state.dyna_type = 1;
+    for (const Case& c : cases) {
+        HeadlessHost host;
+        host.attach();
+        host.set_key_sink(key_queue_host_put);
+        if (c.name == std::string("ac")) {
+            // Pressed while the first frame waits (break checking is on while drawing).
+            (void)busy_arm_break();
+            const auto ac = key_position_by_name("AC");
+            ASSERT_TRUE(ac.has_value());
+            (void)key_queue_host_put(ac->column, ac->row, 0);
+        } else {
+            host.script_keys(key_script(c.keys));
+        }
+        DynaCond cond = range("1", "3", "1");
+        cond.speed = c.speed;
+        EXPECT_EQ(dyna_graph_draw(cond, c.mode, 3, store), c.result) << c.name;
+        EXPECT_EQ(variable_a(), c.a) << c.name;
+        EXPECT_GE(host.clock_ms(), c.clock_from) << c.name;
+        EXPECT_LE(host.clock_ms(), c.clock_to) << c.name;
+        EXPECT_EQ(cond.frame, 0) << c.name;
+        EXPECT_EQ(host.scripted_keys_left(), 0u) << c.name;
+        host.detach();
+        key_queue_clear();
+    }
 }
 
 }  // namespace
