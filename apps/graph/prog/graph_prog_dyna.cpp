@@ -11,12 +11,10 @@
 
 namespace {
 
-constexpr uint8_t LETTER_BASE = 64;
 constexpr uint8_t DYNA_TYPE_STOP = 1;
-constexpr int LETTERS = 26;
 
 bool letter_used(const DynaLetters& letters, uint16_t letter) {
-    return letter >= 1 && letter <= LETTERS && letters.marks[letter - 1] != DYNA_LETTER_UNUSED;
+    return letter >= 1 && letter <= DYNA_LETTERS && letters.marks[letter - 1] != DYNA_LETTER_UNUSED;
 }
 
 }  // namespace
@@ -32,7 +30,7 @@ int dyna_prog_draw(int32_t& flag, CalcValue& result) {
     if (dyna_cond_load(cond) != 0) return graph_prog_fail(result, CALC_ERR_MEMORY);
     if (!letter_used(letters, cond.letter))
         cond.letter = static_cast<uint16_t>(dyna_first_letter(letters));
-    graph_label_highlight = static_cast<uint8_t>(cond.letter + LETTER_BASE);
+    graph_label_highlight = dyna_letter_code(cond.letter);
     cond.speed = DYNA_SPEED_NORMAL;
     if (dyna_cond_write(cond) != 0) return graph_prog_fail(result, CALC_ERR_MEMORY);
     int error = 0;

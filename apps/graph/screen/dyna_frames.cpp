@@ -42,7 +42,6 @@ uint8_t locus[GRAPH_PLANE_BYTES];
 GraphFuncTable dyna_table;
 
 constexpr uint32_t SIZE_WORD = 4;
-constexpr uint8_t LETTER_BASE = 64;  // letter 1..26 is 'A'..'Z', 80 is X (0x90)
 constexpr uint8_t DRAW_TYPE_CONNECT = 0;
 constexpr uint8_t LOCUS_ON = 0;
 constexpr uint8_t DYNA_TYPE_CONTINUE = 0;
@@ -51,7 +50,7 @@ constexpr int LABEL_COEFFICIENT_ONLY = 2;
 constexpr uint32_t WAIT_STEP_MS = 250;
 constexpr int32_t VALUE_TEXT_Y = 174;
 constexpr uint32_t VALUE_TEXT_STYLE = 0x8021;
-constexpr int VALUE_TEXT_COLOUR = 4;
+constexpr int VALUE_TEXT_COLOUR = COLOR_RED;  // as the coefficient in the labels
 constexpr int VALUE_TEXT_HALO = COLOR_WHITE;
 
 // Speed values while playing.
@@ -123,7 +122,7 @@ void store_coefficient(const DynaCond& cond, const BcdNumber& value) {
     if (number_is_error(value)) return;
     CalcValue v{};
     std::memcpy(v.bytes, value.bytes, sizeof value.bytes);
-    (void)item_alpha_set(v, static_cast<uint8_t>(cond.letter + LETTER_BASE));
+    (void)item_alpha_set(v, dyna_letter_code(cond.letter));
 }
 
 // " A=2" at the foot of the graph in the coefficient's colour with a white halo.
@@ -132,8 +131,8 @@ void draw_value_text(const DynaCond& cond, const BcdNumber& value) {
     std::memcpy(v.bytes, value.bytes, sizeof value.bytes);
     std::array<char, FMT_CELL_SIZE> cell{};
     const char* digits = fmt_value_left10(v, cell);
-    uint8_t text[40] = {' ', static_cast<uint8_t>(cond.letter + LETTER_BASE), '='};
-    std::strncat(reinterpret_cast<char*>(text), digits, sizeof text - 4);
+    uint8_t text[4 + FMT_CELL_SIZE] = {' ', dyna_letter_code(cond.letter), '='};
+    std::strncat(reinterpret_cast<char*>(text), digits, FMT_CELL_SIZE);
     (void)text_draw_font(0, 0, VALUE_TEXT_Y, text, VALUE_TEXT_COLOUR, VALUE_TEXT_HALO, 0, 0,
                          VALUE_TEXT_STYLE, nullptr);
 }
@@ -324,7 +323,7 @@ int dyna_graph_draw(DynaCond& cond, int mode, int count, uint8_t* store) {
     GraphContext ctx{};
     ctx.plane = graph_planes;
     ctx.funcs = &dyna_table;
-    graph_label_highlight = static_cast<uint8_t>(cond.letter + LETTER_BASE);
+    graph_label_highlight = dyna_letter_code(cond.letter);
     if (system_state.dyna_locus == LOCUS_ON) system_state.draw_type = DRAW_TYPE_CONNECT;
     graph_settings_load(ctx);
     ctx.mode &= static_cast<uint8_t>(~GRAPH_MODE_KIND_MASK);

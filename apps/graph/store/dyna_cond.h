@@ -22,6 +22,13 @@ static_assert(sizeof(DynaCond) == 44);
 
 constexpr uint16_t DYNA_SPEED_NORMAL = 3;
 
+// D Var of the letters A..Z.
+constexpr int DYNA_LETTERS = 26;
+// The variable D Var names: 'A'..'Z' for 1..26, X (0x90) for 80.
+inline uint8_t dyna_letter_code(uint16_t letter) {
+    return static_cast<uint8_t>(letter + 64);
+}
+
 // COND into out: 0, or 4 when it is missing or cannot be read.
 [[nodiscard]] int dyna_cond_read(DynaCond& out);
 // Writes the record (D Start, D End and D pitch made plain decimal first, in the record too),

@@ -49,7 +49,7 @@ int dyna_scan_functions(int& selected, DynaLetters& out) {
 }
 
 int dyna_first_letter(const DynaLetters& letters) {
-    for (int i = 0; i < 26; ++i) {
+    for (int i = 0; i < DYNA_LETTERS; ++i) {
         if (letters.marks[i] == DYNA_LETTER_FIRST) return i + 1;
     }
     return 0;

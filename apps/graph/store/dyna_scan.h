@@ -7,13 +7,15 @@
 
 #include <cstdint>
 
+#include "apps/graph/store/dyna_cond.h"
+
 // Marks of DynaLetters::marks.
 constexpr uint8_t DYNA_LETTER_UNUSED = 0;
 constexpr uint8_t DYNA_LETTER_USED = 1;
 constexpr uint8_t DYNA_LETTER_FIRST = 2;  // the first coefficient letter met
 
 struct DynaLetters {
-    uint8_t marks[26];  // A..Z
+    uint8_t marks[DYNA_LETTERS];  // A..Z
     int32_t occurrences;
     int32_t selected;  // functions selected for Dyna Graph
     int32_t distinct;  // letters marked
