@@ -106,4 +106,17 @@ TEST_F(ProgDynaScreen, TheEndShowsTheLastFrameOverTheLocus) {
     EXPECT_EQ(on_line(3), 0);
 }
 
+// At a display wait the graph screen shows what the play left; EXE goes on with the program.
+TEST_F(ProgDynaScreen, DisplayWaitShowsThePlayedGraph) {
+    system_state.dyna_locus = 0;
+    calc->host().real_sleep(false);
+    ASSERT_TRUE(store_program("A", std::string("0->B\n") + PROGRAM + "Disps1->B"));
+    ASSERT_TRUE(calc->type("F1"));
+    shot("disps");
+    for (int a = 1; a <= 5; ++a) EXPECT_EQ(on_line(a), 6) << a;
+    EXPECT_EQ(variable('B'), 0);
+    ASSERT_TRUE(calc->type("EXE"));
+    EXPECT_EQ(variable('B'), 1);
+}
+
 }  // namespace

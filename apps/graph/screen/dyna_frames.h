@@ -28,11 +28,6 @@ constexpr int DYNA_PLAY_STORE_PAUSED = 4;  // as 2, the first frame waiting for 
 constexpr int DYNA_PLAY_ITEM_PAUSED = 5;   // as 0, the first frame waiting for a key
 constexpr int DYNA_PLAY_PROGRAM = 10;      // as 1 for a program: errors come back as codes
 
-// Speeds of DynaCond::speed.
-constexpr uint16_t DYNA_SPEED_STOP_GO = 1;
-constexpr uint16_t DYNA_SPEED_SLOW = 2;
-constexpr uint16_t DYNA_SPEED_FAST = 4;
-
 // Answers of dyna_frame_wait.
 constexpr int DYNA_WAIT_GO_ON = 0;
 constexpr int DYNA_WAIT_STOP = 1;

@@ -20,7 +20,11 @@ struct DynaCond {
 };
 static_assert(sizeof(DynaCond) == 44);
 
+// Speeds of DynaCond::speed.
+constexpr uint16_t DYNA_SPEED_STOP_GO = 1;
+constexpr uint16_t DYNA_SPEED_SLOW = 2;
 constexpr uint16_t DYNA_SPEED_NORMAL = 3;
+constexpr uint16_t DYNA_SPEED_FAST = 4;
 
 // D Var of the letters A..Z.
 constexpr int DYNA_LETTERS = 26;
