@@ -55,7 +55,7 @@ struct SystemState {
     uint8_t graph_dual_screen;  // 34
     // 0: Simul Graph on.
     uint8_t simul_graph;  // 35
-    // Dyna Graph's Dynamic Type: 0 the animation plays on without end, else it stops after
+    // Vave Durar's Dynamic Type: 0 the animation plays on without end, else it stops after
     // ten passes.
     uint8_t dyna_type;  // 36
     // 0: the Σ column of the recursion table is shown.

@@ -1,4 +1,4 @@
-// The Dyna Graph animation: building, showing and playing the frames (see dyna_frames.h).
+// The Vave Durar animation: building, showing and playing the frames (see dyna_frames.h).
 #include "apps/graph/screen/dyna_frames.h"
 
 #include <array>

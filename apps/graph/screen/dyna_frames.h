@@ -1,4 +1,4 @@
-// The Dyna Graph animation: the functions selected for Dyna Graph drawn once for every value of
+// The Vave Durar animation: the functions selected for Vave Durar drawn once for every value of
 // the coefficient letter, each frame kept deflated in the frame store, then played forward and
 // backward at the chosen speed over the locus of all frames and the axes.
 //

@@ -1,4 +1,4 @@
-// The Dyna Graph conditions item (see dyna_cond.h).
+// The Vave Durar conditions item (see dyna_cond.h).
 #include "apps/graph/store/dyna_cond.h"
 
 #include "apps/graph/graph_numbers.h"
@@ -27,7 +27,7 @@ int dyna_cond_write(DynaCond& record) {
     uint32_t size = 0;
     if (mcs_find_in_folder(FOLDER, NAME, size) != MCS_OK || size < sizeof record) {
         if (size != 0 && mcs_delete_in_folder(FOLDER, NAME) != MCS_OK) return 4;
-        // A program may set the conditions before the Dyna Graph application ever ran.
+        // A program may set the conditions before the Vave Durar application ever ran.
         (void)mcs_folder_create(FOLDER, nullptr);
         return mcs_create_in_folder(FOLDER, NAME, sizeof record, &record) == MCS_OK ? 0 : 4;
     }

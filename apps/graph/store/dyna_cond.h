@@ -1,8 +1,8 @@
-// The Dyna Graph conditions: the item "COND" of folder @DYNA (44 bytes, numbers and words in
+// The Vave Durar conditions: the item "COND" of folder @DYNA (44 bytes, numbers and words in
 // host order): the range the coefficient letter runs through (D Start, D End, D pitch), the
 // speed, the letter (D Var) and the frame and cycle counters of the animation. Here are the
 // record, its defaults, its reader and writers and the count of frames of its range; the animation
-// itself and the Dyna Graph screens are not. Calculator thread only.
+// itself and the Vave Durar screens are not. Calculator thread only.
 #pragma once
 
 #include <cstdint>

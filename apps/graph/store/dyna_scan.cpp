@@ -1,4 +1,4 @@
-// The coefficient letters of the functions selected for Dyna Graph (see dyna_scan.h).
+// The coefficient letters of the functions selected for Vave Durar (see dyna_scan.h).
 #include "apps/graph/store/dyna_scan.h"
 
 #include "apps/graph/store/graph_funcs.h"

@@ -1,4 +1,4 @@
-// Which coefficient letters the functions selected for Dyna Graph hold: the letters A..S, U..W
+// Which coefficient letters the functions selected for Vave Durar hold: the letters A..S, U..W
 // and Z (T, X and Y are variables of the graphs, not coefficients), so that the animation knows
 // which letter it may run and which one to take when the chosen letter is not used.
 //
@@ -17,7 +17,7 @@ constexpr uint8_t DYNA_LETTER_FIRST = 2;  // the first coefficient letter met
 struct DynaLetters {
     uint8_t marks[DYNA_LETTERS];  // A..Z
     int32_t occurrences;
-    int32_t selected;  // functions selected for Dyna Graph
+    int32_t selected;  // functions selected for Vave Durar
     int32_t distinct;  // letters marked
     int32_t last;      // number 1..20 of the last selected function with a letter, 0 none
 };

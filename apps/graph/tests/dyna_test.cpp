@@ -1,4 +1,4 @@
-// Dyna Graph: the frames a range gives, the coefficient letters of the selected functions, and the
+// Vave Durar: the frames a range gives, the coefficient letters of the selected functions, and the
 // frames built into the frame store and shown from it.
 #include <gtest/gtest.h>
 
@@ -62,7 +62,7 @@ class DynaScan : public ::testing::Test {
     void TearDown() override { reset_calculator_state(); }
 };
 
-// The letters of the functions selected for Dyna Graph: marks as "A2 B1" (letter and mark).
+// The letters of the functions selected for Vave Durar: marks as "A2 B1" (letter and mark).
 std::string marks_of(const DynaLetters& letters) {
     std::string s;
     for (int i = 0; i < 26; ++i) {
@@ -133,7 +133,7 @@ class DynaFrames : public GraphDrawTest {
         system_state.func_label = 1;
         system_state.axes = 0;  // the axes stay behind the frames
     }
-    // The context of a Dyna Graph: the functions selected for it.
+    // The context of the animation: the functions selected for Vave Durar.
     void build_dyna() { ASSERT_EQ(build(GFUNC_SELECT_DYNA), 0); }
     // Drawn pixels of a plane near (column, row).
     static int near(const uint8_t* plane, int32_t column, int32_t row) {

@@ -24,7 +24,7 @@ class ProgDyna : public ProgTest {
     }
 };
 
-// Graph function n := Y= the expression, selected for Dyna Graph.
+// Graph function n := Y= the expression, selected for Vave Durar.
 void store_dyna_function(int n, const char* expression) {
     const std::string text = program_tokens(expression);
     ASSERT_EQ(gfunc_expr_write(reinterpret_cast<const uint8_t*>(text.c_str()), n), 0);
@@ -39,7 +39,7 @@ bool cond_exists() {
 
 TEST_F(ProgDyna, RefusalsAndErrors) {
     struct Case {
-        const char* function;  // Y1 selected for Dyna Graph, or null for none
+        const char* function;  // Y1 selected for Vave Durar, or null for none
         const char* program;
         uint8_t error;
     };
