@@ -55,7 +55,9 @@ struct SystemState {
     uint8_t graph_dual_screen;  // 34
     // 0: Simul Graph on.
     uint8_t simul_graph;  // 35
-    uint8_t unnamed_36;
+    // Vave Durar's Dynamic Type: 0 the animation plays on without end, else it stops after
+    // ten passes.
+    uint8_t dyna_type;  // 36
     // 0: the Σ column of the recursion table is shown.
     uint8_t sigma_display;  // 37
     uint8_t unnamed_38;

@@ -58,9 +58,8 @@ constexpr GraphCommand GRAPH_COMMANDS[] = {
     {TOKEN_GRAPH_X_LT, 652}, {TOKEN_GRAPH_X_GE, 700}, {TOKEN_GRAPH_X_LE, 684},
 };
 
-// Commands of the drawing statement that this system does not draw yet: DrawDyna, DrawStat.
+// Commands of the drawing statement that this system does not draw yet: DrawStat.
 constexpr uint16_t NOT_BUILT[] = {
-    0xF722,
     0xF723,
 };
 

@@ -9,6 +9,7 @@
 #include "apps/graph/engine/graph_table.h"
 #include "apps/graph/engine/graph_utils.h"
 #include "apps/graph/engine/graph_view.h"
+#include "apps/graph/prog/dyna_prog.h"
 #include "apps/graph/prog/graph_prog.h"
 #include "apps/graph/prog/graph_prog_internal.h"
 #include "apps/graph/screen/graph_screen.h"
@@ -30,6 +31,7 @@ enum : uint16_t {
     TOKEN_PLOT = 0xE0,
     TOKEN_LINE = 0xE1,
     TOKEN_CLRGRAPH = 0xF719,
+    TOKEN_DRAW_DYNA = 0xF722,
     TOKEN_STO_PICT = 0xF793,
     TOKEN_RCL_PICT = 0xF794,
     TOKEN_TANGENT = 0xF7A0,
@@ -501,6 +503,10 @@ int graph_prog_draw_statement(CalcValue& result, const uint8_t*& cursor, uint8_t
             clear_drawing();
             if (command == TOKEN_CLRGRAPH) graph_prog_forget_windows();
             return 1;
+        case TOKEN_DRAW_DYNA:
+            tok_next(cursor, token);
+            if (prefixed || !at_end(token)) return graph_prog_fail(result, CALC_ERR_SYNTAX);
+            return graph_prog_dyna_command(result, out);
         case TOKEN_PLOT:
         case TOKEN_LINE:
         case TOKEN_VERTICAL:

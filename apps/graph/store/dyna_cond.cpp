@@ -1,7 +1,8 @@
-// The Dyna Graph conditions item (see dyna_cond.h).
+// The Vave Durar conditions item (see dyna_cond.h).
 #include "apps/graph/store/dyna_cond.h"
 
 #include "apps/graph/graph_numbers.h"
+#include "number/number_utils.h"
 #include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
 
@@ -9,6 +10,7 @@ namespace {
 
 constexpr const char* FOLDER = "@DYNA";
 constexpr const char* NAME = "COND";
+constexpr int32_t MAX_QUOTIENT = 32767;
 
 }  // namespace
 
@@ -25,7 +27,7 @@ int dyna_cond_write(DynaCond& record) {
     uint32_t size = 0;
     if (mcs_find_in_folder(FOLDER, NAME, size) != MCS_OK || size < sizeof record) {
         if (size != 0 && mcs_delete_in_folder(FOLDER, NAME) != MCS_OK) return 4;
-        // A program may set the conditions before the Dyna Graph application ever ran.
+        // A program may set the conditions before the Vave Durar application ever ran.
         (void)mcs_folder_create(FOLDER, nullptr);
         return mcs_create_in_folder(FOLDER, NAME, sizeof record, &record) == MCS_OK ? 0 : 4;
     }
@@ -41,4 +43,31 @@ int dyna_cond_load(DynaCond& out) {
     if (dyna_cond_read(out) == 0) return 0;
     if (dyna_cond_default() != 0) return 4;
     return dyna_cond_read(out);
+}
+
+int dyna_range_count(const DynaCond& cond, int& error) {
+    error = 0;
+    if (gnum_is_zero(cond.pitch)) {
+        error = CALC_ERR_INVALID_SETTING;
+        return 0;
+    }
+    const bool falling = gnum_is_negative(cond.pitch);
+    if ((falling && gnum_gt(cond.end, cond.start)) || (!falling && gnum_gt(cond.start, cond.end))) {
+        error = CALC_ERR_INVALID_SETTING;
+        return 0;
+    }
+    // Exact forms kept: (5 - 1) / 0.5 is 8, not a digit below it.
+    const BcdNumber q = gnum_div_b(gnum_sub_b(cond.end, cond.start), cond.pitch);
+    if (number_is_error(q) || gnum_is_negative(q) || gnum_gt(q, gnum_int(MAX_QUOTIENT))) {
+        error = CALC_ERR_MEMORY;
+        return 0;
+    }
+    BcdWorkNumber w{};
+    number_to_work_a(q, w);
+    int32_t whole = 0;
+    if (number_to_int32(w, whole) != 0 || whole + 1 > DYNA_MAX_FRAMES) {
+        error = CALC_ERR_MEMORY;
+        return 0;
+    }
+    return whole + 1;
 }
