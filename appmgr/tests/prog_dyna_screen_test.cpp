@@ -3,9 +3,9 @@
 // program's end shows (the last frame over the locus). PNGs go to the build folder for review.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <array>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include "appmgr/tests/headless_pixels.h"
 #include "appmgr/tests/program_a_fixture.h"
@@ -52,38 +52,35 @@ class ProgDynaScreen : public ProgramAFixture {
         ASSERT_TRUE(position.has_value());
         ASSERT_EQ(key_queue_host_put(position->column, position->row, 0), 1);
     }
-    // Waits until the simulated clock reaches ms; false after 60 s of real time.
-    bool clock_reaches(uint64_t ms) const {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (calc->host().clock_ms() < ms) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
-    }
 };
 
-// Without the locus each frame shows its own line only. The waits sleep for real here, so that
-// each frame stays on the display for half a second: frame k is shown from the time its first
-// 250 ms wait has begun on the simulated clock.
+// Without the locus each frame shows its own line only. Frame k is on the display from the time
+// its first 250 ms wait has begun; the sleep observer looks at it then, on the calculator's
+// thread, and presses AC while the third frame waits.
 TEST_F(ProgDynaScreen, FramesFollowEachOtherAndACStopsThePlay) {
     system_state.dyna_locus = 1;
-    calc->host().real_sleep(true);
+    calc->host().real_sleep(false);  // the waits only move the simulated clock
     const uint64_t start = calc->host().clock_ms();
-    press("F1");
-    for (int k = 0; k < 3; ++k) {
-        ASSERT_TRUE(clock_reaches(start + 250 * (2 * k + 1))) << k;
+    std::vector<std::array<int, 5>> seen;
+    calc->host().set_sleep_observer([&](uint64_t clock) {
+        const int k = static_cast<int>(seen.size());
+        if (k >= 3 || clock < start + 250 * (2 * k + 1)) return;
         shot("frame_" + std::to_string(k + 1));
+        std::array<int, 5> lines{};
+        for (int a = 1; a <= 5; ++a) lines[a - 1] = on_line(a);
+        seen.push_back(lines);
+        if (seen.size() == 3) press("AC");
+    });
+    press("F1");
+    const bool idle = calc->wait_idle();
+    calc->host().set_sleep_observer(nullptr);
+    ASSERT_TRUE(idle);
+    ASSERT_EQ(seen.size(), 3u);
+    for (int k = 0; k < 3; ++k) {
         for (int a = 1; a <= 5; ++a) {
-            if (a == k + 1) {
-                EXPECT_EQ(on_line(a), 6) << "frame " << k << ", A=" << a;
-            } else {
-                EXPECT_EQ(on_line(a), 0) << "frame " << k << ", A=" << a;
-            }
+            EXPECT_EQ(seen[k][a - 1], a == k + 1 ? 6 : 0) << "frame " << k << ", A=" << a;
         }
     }
-    press("AC");
-    ASSERT_TRUE(calc->wait_idle());
     shot("break");
     // Break: the program stops and the graph work records are gone (DrawDyna made "GRPMODE").
     uint32_t size = 0;

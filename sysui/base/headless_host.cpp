@@ -258,8 +258,19 @@ int64_t HeadlessHost::calendar_time_s() {
     return calendar_base_ + static_cast<int64_t>(clock_.load() / 1000);
 }
 
+void HeadlessHost::set_sleep_observer(std::function<void(uint64_t clock_ms)> observer) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    sleep_observer_ = std::move(observer);
+}
+
 void HeadlessHost::sleep_ms(uint32_t ms) {
     advance_clock(ms);
+    std::function<void(uint64_t)> observer;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        observer = sleep_observer_;
+    }
+    if (observer) observer(clock_.load());
     if (real_sleep_.load()) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 

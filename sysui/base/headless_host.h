@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -90,6 +91,9 @@ class HeadlessHost final : public CalcHost {
     // true: sleep_ms also sleeps for real (a calculator running on a thread of its own then
     // paces its key waits and busy polls as in the window). false by default.
     void real_sleep(bool on) { real_sleep_ = on; }
+    // Called on the calculator's thread by every sleep_ms, once the clock has moved, with the
+    // new clock: a test looks at the display exactly while a timed wait holds it. Empty: none.
+    void set_sleep_observer(std::function<void(uint64_t clock_ms)> observer);
     // The positions reported with HOST_MSG_KEY_TAKEN, oldest first.
     const std::vector<ScriptedKey>& keys_taken() const { return keys_taken_; }
 
@@ -146,7 +150,8 @@ class HeadlessHost final : public CalcHost {
   private:
     int32_t saved_language_ = -1;
     std::atomic<bool> real_sleep_{false};
-    uint64_t idle_count_ = 0;  // guarded by mutex_
+    std::function<void(uint64_t)> sleep_observer_;  // guarded by mutex_
+    uint64_t idle_count_ = 0;                       // guarded by mutex_
     mutable std::condition_variable idle_changed_;
     void (*restore_hook_)() = nullptr;
 
