@@ -58,10 +58,10 @@ constexpr GraphCommand GRAPH_COMMANDS[] = {
     {TOKEN_GRAPH_X_LT, 652}, {TOKEN_GRAPH_X_GE, 700}, {TOKEN_GRAPH_X_LE, 684},
 };
 
-// Commands of the drawing statement that this system does not draw yet: DrawDyna, DrawStat, the
-// recursion graphs and the recursion table.
+// Commands of the drawing statement that this system does not draw yet: DrawDyna, the recursion
+// graphs and the recursion table.
 constexpr uint16_t NOT_BUILT[] = {
-    0xF721, 0xF722, 0xF723, 0xF726, 0xF727, 0xF728, 0xF729, 0xF72A, 0xF72F,
+    0xF721, 0xF722, 0xF726, 0xF727, 0xF728, 0xF729, 0xF72A, 0xF72F,
 };
 
 // A built-in function alone after Graph Y= or Graph r=: the function of X (θ) and the V-Window

@@ -131,3 +131,9 @@ bool graph_prog_is_table_graph_command(uint16_t command);
 // 1, or 0 with the error in result.
 int graph_prog_table_graph_command(uint16_t command, const uint8_t*& cursor, uint8_t* token,
                                    CalcValue& result);
+
+// DrawStat behind its token (nothing may follow; no prefix): the statistical graphs drawn by the
+// installed screen, graph mode 4; out receives the screen's result. 1, or 0 with the error in
+// result.
+int graph_prog_stat_command(const uint8_t*& cursor, uint8_t* token, CalcValue& result,
+                            int32_t& out);

@@ -1,0 +1,190 @@
+// DrawStat run from the Program application through the headless calculator: the StatGraphs
+// that the program set show on its graph screen at the display wait and at its end. The pixel
+// positions follow from the view window alone (column 3 is Xmin and one column is
+// (Xmax - Xmin) / 378; row 189 is Ymin and one row (Ymax - Ymin) / 186; the display shows plane
+// row r at r + 24). PNGs go to the build folder for review.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "appmgr/headless_calc.h"
+#include "appmgr/tests/headless_pixels.h"
+#include "appmgr/tests/program_a_fixture.h"
+#include "sysui/base/display.h"
+#include "sysui/base/system_state.h"
+#include "testsupport/program_text.h"
+#include "testsupport/test_output.h"
+
+namespace {
+
+// One unit a pixel: x is display column x + 192, y display row 120 - y.
+constexpr const char* UNIT_WINDOW = "ViewWindow -189,189,1,-93,93,1\n";
+
+// The display pixel of a point of a window (nearest pixel, halves upward).
+struct Window {
+    double xmin, xmax, ymin, ymax;
+    int column(double x) const {
+        return 3 + static_cast<int>(std::floor((x - xmin) * 378 / (xmax - xmin) + 0.5));
+    }
+    int row(double y) const {
+        return 24 + 189 - static_cast<int>(std::floor((y - ymin) * 186 / (ymax - ymin) + 0.5));
+    }
+};
+
+class ProgDrawStatScreen : public ProgramAFixture {
+  protected:
+    ProgDrawStatScreen() : ProgramAFixture("qel_prog_drawstat_") {}
+    // stat_wind 0 "Auto" (the window fits the data), 1 "Manual".
+    void run(const std::string& body, uint8_t stat_wind) {
+        system_state.keep_vwin = stat_wind;
+        ASSERT_TRUE(store_program("A", body));
+        ASSERT_TRUE(calc->type("F1"));
+    }
+    void shot(const std::string& name) {
+        calc->save_png(test_output_path("prog_drawstat_" + name + ".png"));
+    }
+    // Blue pixels within one pixel of (x, y).
+    int blue_near(int x, int y) const {
+        return headless_count(*calc, x - 1, y - 1, x + 1, y + 1, disp_palette_color(COLOR_BLUE));
+    }
+    int blue_in(int x1, int y1, int x2, int y2) const {
+        return headless_count(*calc, x1, y1, x2, y2, disp_palette_color(COLOR_BLUE));
+    }
+};
+
+constexpr const char* POINTS = "{0,2,4,6}->List 1\n{0,1,2,3}->List 2\n";
+
+// x 0..6 and y 0..3 give the window x -1..7, y -1..4. The dots (filled 7 x 7 squares) sit on
+// the points; xyLine joins them, so the middle of (2, 1)-(4, 2) is blue only there.
+TEST_F(ProgDrawStatScreen, ScatterAndXyLineInTheWindowOfTheirData) {
+    const Window w{-1, 7, -1, 4};
+    const struct {
+        const char* type;
+        bool joined;
+    } cases[] = {{"Scatter", false}, {"xyLine", true}};
+    for (const auto& c : cases) {
+        run(std::string("0->A\n") + POINTS + "S-Gph1 DrawOn," + c.type +
+                ",List1,List2,1,Dot\nDrawStatDisps1->A",
+            0);
+        shot(c.type);
+        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{2, 1}, std::pair{6, 3}}) {
+            EXPECT_EQ(blue_near(w.column(x), w.row(y)), 9) << c.type << " " << x;
+        }
+        EXPECT_EQ(blue_near(w.column(3), w.row(1.5)) > 0, c.joined) << c.type;
+        EXPECT_EQ(blue_near(w.column(5), w.row(0.5)), 0) << c.type;  // no point there
+        EXPECT_EQ(variable('A'), 0);
+        ASSERT_TRUE(calc->type("EXE"));  // the program goes on
+        EXPECT_EQ(variable('A'), 1) << c.type;
+        ASSERT_TRUE(calc->type("EXIT"));  // the graph at the end, then the program's text
+        ASSERT_TRUE(calc->type("EXIT"));  // the list of programs
+    }
+}
+
+// Sorted data 1, 3, 5, 7 against the normal quantiles ±1.1503, ±0.3186: the window is x 0..8
+// and y ±(1.1503 + 2.3007 / 3).
+TEST_F(ProgDrawStatScreen, NormalProbabilityPlot) {
+    run("{7,1,5,3}->List 1\nS-Gph1 DrawOn,NPPlot,List1,Dot\nDrawStat", 0);
+    shot("npplot");
+    const double q1 = 1.1503493803760;
+    const double q2 = 0.31863936396437;
+    const double pad = 2 * q1 / 3;
+    const Window w{0, 8, -q1 - pad, q1 + pad};
+    for (const auto& [x, y] :
+         {std::pair{1.0, -q1}, std::pair{3.0, -q2}, std::pair{5.0, q2}, std::pair{7.0, q1}}) {
+        EXPECT_EQ(blue_near(w.column(x), w.row(y)), 9) << x;
+    }
+}
+
+// The regression curves in a window of one unit a pixel, with values computed here from the
+// model the data follow exactly: y = 2x + 1, y = x² / 20 - 10, y = 10 + 20 ln x, y = 5e^(x/20).
+TEST_F(ProgDrawStatScreen, RegressionCurves) {
+    struct Case {
+        const char* type;
+        const char* xs;
+        double (*f)(double);
+        double checks[3];  // x values where the curve is drawn
+    };
+    const Case cases[] = {
+        {"Linear", "{-20,-10,0,10,20}", [](double x) { return 2 * x + 1; }, {-30, 3, 30}},
+        {"Quad", "{-20,-10,0,10,20}", [](double x) { return x * x / 20 - 10; }, {-30, 0, 40}},
+        {"Log", "{1,2,4,8,16}", [](double x) { return 10 + 20 * std::log(x); }, {5, 20, 40}},
+        {"Exp(ae^bx)", "{0,10,20,30}", [](double x) { return 5 * std::exp(x / 20); }, {-60, 0, 40}},
+    };
+    for (const Case& c : cases) {
+        // The y list from the model, written with twelve digits.
+        std::string ys = "{";
+        double x = 0;
+        for (const char* p = c.xs + 1; *p != 0; ++p) {
+            if (*p == ',' || *p == '}') continue;
+            x = std::strtod(p, nullptr);
+            while (p[1] != ',' && p[1] != '}') ++p;
+            char number[40];
+            std::snprintf(number, sizeof number, "%s%.12g", ys.size() > 1 ? "," : "", c.f(x));
+            ys += number;
+        }
+        ys += "}";
+        run(std::string(UNIT_WINDOW) + c.xs + "->List 1\n" + ys + "->List 2\nS-Gph1 DrawOn," +
+                c.type + ",List1,List2,1\nDrawStat",
+            1);
+        shot(std::string("curve_") + (c.type[0] == 'E' ? "Exp" : c.type));
+        for (double at : c.checks) {
+            EXPECT_GT(
+                blue_near(192 + static_cast<int>(at), 120 - static_cast<int>(std::lround(c.f(at)))),
+                0)
+                << c.type << " at x = " << at;
+        }
+        if (c.type == std::string("Log")) {
+            EXPECT_EQ(blue_in(3, 27, 191, 213), 0) << "nothing left of x = 0";
+        }
+        ASSERT_TRUE(calc->type("EXIT"));  // the program's text screen
+        ASSERT_TRUE(calc->type("EXIT"));  // the list of programs
+    }
+}
+
+// Three MedBox graphs of -40, -10, 20, 50, 80 (Q1 -25, Med 20, Q3 65) in a window of one unit a
+// pixel: boxes centred on plane rows 45, 90 and 135, 37 pixels high, with ticks 19 pixels high at
+// the whisker ends and a median line 35 pixels high between the box edges; the inside is the
+// default blue checker.
+TEST_F(ProgDrawStatScreen, ThreeBoxPlots) {
+    run(std::string(UNIT_WINDOW) +
+            "{-40,-10,20,50,80}->List 1\nS-Gph1 DrawOn,MedBox,List1,1\n"
+            "S-Gph2 DrawOn,MedBox,List1,1\nS-Gph3 DrawOn,MedBox,List1,1\nDrawStat",
+        1);
+    shot("medbox");
+    const uint16_t black = disp_palette_color(COLOR_BLACK);
+    for (int centre : {45 + 24, 90 + 24, 135 + 24}) {
+        EXPECT_EQ(calc->pixel(190, centre - 18), black) << centre;  // top edge
+        EXPECT_EQ(calc->pixel(190, centre + 18), black) << centre;  // bottom edge
+        EXPECT_EQ(calc->pixel(160, centre), black) << centre;       // whisker
+        EXPECT_EQ(headless_count(*calc, 152, centre - 12, 152, centre + 12, black), 19) << centre;
+        EXPECT_EQ(headless_count(*calc, 212, centre - 20, 212, centre + 20, black), 37) << centre;
+        // Right of the median, clear of the axes: 40 x 10 pixels, every other one blue.
+        EXPECT_EQ(blue_in(215, centre - 16, 254, centre - 7), 200) << centre;
+    }
+}
+
+// N-Dist of -2, -1, 0, 1, 2 (mean 0, σ √2) in the window x -3..3, y -0.1..0.5: the peak
+// 1 / (√2 √(2π)) at x = 0 and the density at x = 2, e^-1 times the peak.
+TEST_F(ProgDrawStatScreen, NormalDistributionCurve) {
+    run("ViewWindow -3,3,1,-0.1,0.5,0.1\n{-2,-1,0,1,2}->List 1\n"
+        "S-Gph1 DrawOn,N-Dist,List1,1\nDrawStat",
+        1);
+    shot("ndist");
+    const Window w{-3, 3, -0.1, 0.5};
+    const double peak = 1 / (std::sqrt(2.0) * std::sqrt(2 * M_PI));
+    EXPECT_GT(blue_near(w.column(0), w.row(peak)), 0);
+    EXPECT_GT(blue_near(w.column(2), w.row(peak * std::exp(-1.0))), 0);
+    EXPECT_EQ(blue_near(w.column(0), w.row(peak) + 10), 0);
+}
+
+// A StatGraph without data stops the program with its error box ("No Data" in the PNG).
+TEST_F(ProgDrawStatScreen, AGraphWithoutDataStopsTheProgram) {
+    run(std::string(UNIT_WINDOW) + "0->A\nS-Gph1 DrawOn,Scatter,List5,List6,1,Dot\nDrawStat\n1->A",
+        1);
+    shot("no_data");
+    EXPECT_EQ(variable('A'), 0);
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+// Drawing the statistical graphs (see sgraph_draw.h).
+#include "apps/stat/sgraph_draw.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "apps/graph/engine/graph_display.h"
+#include "apps/graph/screen/graph_screen.h"
+#include "apps/stat/sgraph_box.h"
+#include "apps/stat/sgraph_curve.h"
+#include "apps/stat/sgraph_points.h"
+#include "sysui/base/busy.h"
+#include "sysui/base/display.h"
+#include "sysui/base/system_state.h"
+#include "sysui/messages.h"
+#include "sysui/text.h"
+
+namespace {
+
+constexpr int32_t MSG_STATGRAPH = 1467;
+constexpr int32_t MSG_REGRESSION = 1566;
+constexpr uint8_t COLOUR_AUTO = 253;
+constexpr uint8_t GRAPH_FUNC_OFF = 1;
+constexpr uint8_t SETUP_OFF = 1;
+
+// The setup bytes kept around a Pie or Bar chart.
+struct KeptSetup {
+    uint8_t grid, axes, label, func_label;
+};
+KeptSetup kept_setup;
+
+bool on_with(const StatGraphListRecord* graph, int type) {
+    return sgraph_slot_find_type(graph, type) >= 0;
+}
+
+int render(GraphContext& ctx, int slot, const StatGraphListRecord& g, const StatGraphListExt& e) {
+    switch (g.type) {
+        case SGRAPH_SCATTER:
+            return sgraph_scatter_draw(ctx, slot, g, e);
+        case SGRAPH_XYLINE:
+            return sgraph_xyline_draw(ctx, slot, g, e);
+        case SGRAPH_NPPLOT:
+            return sgraph_npplot_draw(ctx, slot, g, e);
+        case SGRAPH_MEDBOX:
+            return sgraph_medbox_draw(ctx, slot, e);
+        case SGRAPH_NDIST:
+            return sgraph_curve_draw(ctx, slot, g, e);
+        case SGRAPH_HIST:
+        case SGRAPH_MODBOX:
+        case SGRAPH_BROKEN:
+        case SGRAPH_PIE:
+        case SGRAPH_BAR:
+            return CALC_ERR_SYSTEM;  // not drawn by this system yet
+        default:
+            break;
+    }
+    if (sgraph_is_regression(g.type)) return sgraph_curve_draw(ctx, slot, g, e);
+    return 0;
+}
+
+}  // namespace
+
+bool sgraph_slot_any_pie(const StatGraphListRecord* graph) {
+    return on_with(graph, SGRAPH_PIE);
+}
+
+bool sgraph_slot_any_bar(const StatGraphListRecord* graph) {
+    return on_with(graph, SGRAPH_BAR);
+}
+
+int sgraph_slot_find_type(const StatGraphListRecord* graph, int type) {
+    for (int s = 0; s < SGRAPH_DRAWN_SLOTS; ++s) {
+        if (graph[s].draw == 1 && graph[s].type == type) return s;
+    }
+    return -1;
+}
+
+void sgraph_setup_save_restore(const StatGraphListRecord* graph, int restore) {
+    if (restore != 0) {
+        system_state.grid = kept_setup.grid;
+        system_state.axes = kept_setup.axes;
+        system_state.label = kept_setup.label;
+        system_state.func_label = kept_setup.func_label;
+        return;
+    }
+    kept_setup = {system_state.grid, system_state.axes, system_state.label,
+                  system_state.func_label};
+    if (sgraph_slot_any_pie(graph) || sgraph_slot_any_bar(graph)) {
+        system_state.grid = SETUP_OFF;
+        system_state.axes = SETUP_OFF;
+        system_state.label = SETUP_OFF;
+        system_state.func_label = SETUP_OFF;
+    }
+}
+
+void sgraph_caption_colour(const StatGraphListExt& ext, const StatGraphListRecord& /*graph*/,
+                           int /*slot*/, uint8_t& colour) {
+    const uint8_t byte = ext.style[SGRAPH_STYLE_COLOUR];
+    colour = (byte & SGRAPH_COLOUR_AUTO) != 0 ? COLOUR_AUTO : static_cast<uint8_t>(byte & 0x0F);
+}
+
+void sgraph_caption_draw(const StatGraphListRecord* graph, const StatGraphListRecord* graphs,
+                         int slot, uint8_t colour) {
+    const StatGraphListRecord* g = graphs != nullptr ? &graphs[slot] : graph;
+    if (g == nullptr || g->type == SGRAPH_PIE || g->type == SGRAPH_BAR) return;
+    if (system_state.func_label == GRAPH_FUNC_OFF) return;
+    MessageText message{};
+    char text[64] = {};
+    const auto* name = msg_get_text(slot == 0 ? MSG_REGRESSION : MSG_STATGRAPH, &message);
+    if (slot == 0) {
+        std::snprintf(text, sizeof text, "%s", reinterpret_cast<const char*>(name));
+    } else {
+        std::snprintf(text, sizeof text, "%s%d", reinterpret_cast<const char*>(name), slot);
+    }
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text);
+    // Auto and the other codes beyond the palette show black.
+    const uint16_t ink = disp_palette_color(colour <= COLOR_WHITE ? int{colour} : int{COLOR_BLACK});
+    int32_t x = 1;
+    int32_t y = 1;
+    (void)text_draw_mini(&x, &y, bytes, SMALL_TRANSPARENT, -1, RGB565_WHITE, RGB565_WHITE, 1,
+                         nullptr);
+    x = 0;
+    y = 0;
+    (void)text_draw_mini(&x, &y, bytes, SMALL_TRANSPARENT, -1, ink, RGB565_WHITE, 1, nullptr);
+    disp_dirty_add(0, DISP_STATUS_ROWS, DISP_WIDTH, 20);
+}
+
+int sgraph_draw_graphs(GraphContext& ctx, const StatGraphListRecord* graph,
+                       const StatGraphListExt* ext) {
+    static const StatGraphListExt kDefaultExt{};
+    for (int s = 0; s < SGRAPH_DRAWN_SLOTS; ++s) {
+        const StatGraphListRecord& g = graph[s];
+        if (g.draw != 1) continue;
+        if ((g.type == SGRAPH_PIE || g.type == SGRAPH_BAR) && ext == nullptr) continue;
+        const StatGraphListExt& e = ext != nullptr ? ext[s] : kDefaultExt;
+        if (g.type != SGRAPH_PIE) {
+            graph_redraw(ctx);
+            uint8_t colour = COLOR_BLACK;
+            sgraph_caption_colour(e, g, s, colour);
+            sgraph_caption_draw(&g, nullptr, s, colour);
+            graph_display_flush();
+        }
+        busy_show_first_frame();
+        if (const int code = render(ctx, s, g, e)) {
+            graph_redraw(ctx);
+            return code;
+        }
+    }
+    graph_redraw(ctx);
+    return 0;
+}
