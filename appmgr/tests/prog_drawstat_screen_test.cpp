@@ -12,10 +12,13 @@
 #include "appmgr/headless_calc.h"
 #include "appmgr/tests/headless_pixels.h"
 #include "appmgr/tests/program_a_fixture.h"
+#include "storage/stat_conditions.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
 #include "testsupport/program_text.h"
 #include "testsupport/test_output.h"
+#include "value/value.h"
+#include "value/value_convert.h"
 
 namespace {
 
@@ -177,6 +180,43 @@ TEST_F(ProgDrawStatScreen, NormalDistributionCurve) {
     EXPECT_GT(blue_near(w.column(0), w.row(peak)), 0);
     EXPECT_GT(blue_near(w.column(2), w.row(peak * std::exp(-1.0))), 0);
     EXPECT_EQ(blue_near(w.column(0), w.row(peak) + 10), 0);
+}
+
+// Hist and Broken of -50, -45, -20, 10, 15, 18 with the interval start -60, width 30 (the
+// classes -60, -30, 0, 30 holding 2, 1, 3, 0) in the window x -189..189 (a unit a column), y
+// -1..6 (Yscl 10: no grid). Hist: bars from y = 0 filled with the blue checker and outlined in
+// black, none for the empty class. Broken: 10 x 10 squares at the class mid-points, joined.
+TEST_F(ProgDrawStatScreen, HistogramAndBrokenLine) {
+    const Window w{-189, 189, -1, 6};
+    const std::string body =
+        "ViewWindow -189,189,100,-1,6,10\n{-50,-45,-20,10,15,18}->List 1\n"
+        "S-Gph1 DrawOn,";
+    for (const char* type : {"Hist", "Broken"}) {
+        CalcValue a{};
+        CalcValue b{};
+        value_from_text("-60", a);
+        value_from_text("30", b);
+        ASSERT_EQ(item_statgraph_cond_repair(value_real_part(a), value_real_part(b), 0), 0);
+        run(body + type + ",List1,1\nDrawStat", 1);
+        shot(type);
+        const bool hist = type[0] == 'H';
+        const uint16_t black = disp_palette_color(COLOR_BLACK);
+        if (hist) {
+            // The checker inside the first bar (x -60..-30, up to 2): 16 x 30 pixels, half blue.
+            EXPECT_EQ(blue_in(w.column(-52), w.row(1.8), w.column(-37), w.row(1.8) + 29), 240);
+            EXPECT_EQ(calc->pixel(w.column(15), w.row(3)), black);     // top edge of the third
+            EXPECT_EQ(calc->pixel(w.column(-30), w.row(0.5)), black);  // a side
+            EXPECT_EQ(blue_in(w.column(32), w.row(5), w.column(58), w.row(0) - 2), 0);
+        } else {
+            for (const auto& [x, y] : {std::pair{-45, 2}, std::pair{-15, 1}, std::pair{15, 3}}) {
+                EXPECT_EQ(blue_near(w.column(x), w.row(y)), 9) << x;
+            }
+            EXPECT_GT(blue_near(w.column(0), w.row(2)), 0);  // the line from (-15, 1) to (15, 3)
+            EXPECT_EQ(blue_in(w.column(-52), w.row(1.5), w.column(-37), w.row(0.5)), 0);
+        }
+        ASSERT_TRUE(calc->type("EXIT"));  // the program's text screen
+        ASSERT_TRUE(calc->type("EXIT"));  // the list of programs
+    }
 }
 
 // A StatGraph without data stops the program with its error box ("No Data" in the PNG).

@@ -8,6 +8,7 @@
 #include "apps/graph/screen/graph_screen.h"
 #include "apps/stat/sgraph_box.h"
 #include "apps/stat/sgraph_curve.h"
+#include "apps/stat/sgraph_hist.h"
 #include "apps/stat/sgraph_points.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/display.h"
@@ -46,8 +47,10 @@ int render(GraphContext& ctx, int slot, const StatGraphListRecord& g, const Stat
         case SGRAPH_NDIST:
             return sgraph_curve_draw(ctx, slot, g, e);
         case SGRAPH_HIST:
-        case SGRAPH_MODBOX:
+            return sgraph_hist_draw(ctx, e, slot, g);
         case SGRAPH_BROKEN:
+            return sgraph_broken_draw(ctx, slot, g, e);
+        case SGRAPH_MODBOX:
         case SGRAPH_PIE:
         case SGRAPH_BAR:
             return CALC_ERR_SYSTEM;  // not drawn by this system yet

@@ -7,9 +7,11 @@
 #include "apps/graph/graph_numbers.h"
 #include "apps/graph/store/graph_vwin.h"
 #include "apps/graph/store/graph_work.h"
+#include "apps/stat/sgraph_classes.h"
 #include "apps/stat/sgraph_curve.h"
 #include "apps/stat/sgraph_data.h"
 #include "apps/stat/stat_temps.h"
+#include "storage/stat_conditions.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
@@ -25,6 +27,11 @@ struct Extents {
     BcdNumber x0, x1, y0, y1;
     bool set = false;     // the graph gave extents
     bool x_only = false;  // the box plots: no y extents
+};
+
+// A histogram interval: the first class's start and the class width.
+struct Interval {
+    BcdNumber start, width;
 };
 
 // The accumulated extents in the window's Xmin, Xmax, Ymin and Ymax.
@@ -142,8 +149,7 @@ int prepare_one(int slot, StatGraphListRecord& g, Extents& e, bool& point_list) 
         return 0;
     }
     if (type == SGRAPH_NDIST) return ndist_extents(slot, g, e);
-    if (type == SGRAPH_HIST || type == SGRAPH_MODBOX || type == SGRAPH_BROKEN ||
-        type == SGRAPH_PIE || type == SGRAPH_BAR) {
+    if (type == SGRAPH_MODBOX || type == SGRAPH_PIE || type == SGRAPH_BAR) {
         return CALC_ERR_SYSTEM;  // not drawn by this system yet
     }
     return 0;
@@ -195,15 +201,86 @@ int auto_window(VWindow& w, const StatGraphListRecord* graph) {
     return graph_vwin_read(w) != 0 ? CALC_ERR_MEMORY : 0;
 }
 
-int prepare(VWindow& vwin, StatGraphListExt* ext, StatGraphListRecord* graph) {
+bool is_histogram(int type) {
+    return type == SGRAPH_HIST || type == SGRAPH_BROKEN;
+}
+
+// The interval of one histogram: the stored one, or when there is none (or its width is 0) the
+// window's Xmin and 1 with "Stat Wind" "Manual", the one of its data with "Auto".
+int histogram_interval(const StatGraphListRecord& g, const VWindow& read, bool automatic,
+                       Interval& out) {
+    if (item_statgraph_cond_head_read(out.start, out.width) == ITEM_STAT_COND_OK &&
+        !gnum_is_zero(out.width)) {
+        return 0;
+    }
+    if (!automatic) {
+        out.start = read.value[VWIN_XMIN];
+        out.width = gnum_int(1);
+        return 0;
+    }
+    return sgraph_hist_auto_interval(out.start, out.width, g);
+}
+
+// The classes of every histogram from the common interval, and their extents.
+int histogram_classes(const Interval& common, const StatGraphListExt* ext,
+                      const StatGraphListRecord* graph, bool automatic, VWindow& vwin,
+                      Accumulated& acc) {
+    BcdNumber right{};
+    bool any = false;
+    busy_show_first_frame();
+    for (int s = FIRST_USER_SLOT; s < SGRAPH_DRAWN_SLOTS; ++s) {
+        const StatGraphListRecord& g = graph[s];
+        if (g.draw != 1 || !is_histogram(g.type)) continue;
+        if (const int code =
+                sgraph_histogram_classes_make(g, common.start, s, ext[s], common.width)) {
+            return code;
+        }
+        if (!automatic) continue;
+        const int32_t starts = sgraph_slot_list(s, 0);
+        const int32_t counts = sgraph_slot_list(s, 1);
+        const int32_t n = stat_list_size(starts);
+        Extents e;
+        BcdNumber last{};
+        if (stat_list_element_read(static_cast<uint32_t>(n), last, starts) != 0) {
+            return CALC_ERR_MEMORY;
+        }
+        e.x0 = common.start;
+        e.x1 = gnum_clean(gnum_add(last, common.width));
+        if (const int code = sgraph_list_extremes(counts, 0, n, e.y0, e.y1)) return code;
+        if (gnum_gt(e.y0, BcdNumber{})) e.y0 = BcdNumber{};
+        if (gnum_lt(e.y1, BcdNumber{})) e.y1 = BcdNumber{};
+        merge(e, vwin, acc);
+        if (!any || gnum_gt(e.x1, right)) right = e.x1;
+        any = true;
+    }
+    for (int s = FIRST_USER_SLOT; any && s < SGRAPH_DRAWN_SLOTS; ++s) {
+        if (graph[s].draw != 1 || !is_histogram(graph[s].type)) continue;
+        if (const int code = sgraph_histogram_classes_extend(right, s, common.width)) return code;
+    }
+    return 0;
+}
+
+int prepare(VWindow& vwin, StatGraphListExt* ext, StatGraphListRecord* graph, int stored) {
     const bool automatic = system_state.keep_vwin == STAT_WIND_AUTO;
+    const VWindow read = vwin;
     Accumulated acc;
     bool point_list[SGRAPH_DRAWN_SLOTS] = {};
+    bool any_interval = false;
+    Interval common;
     for (int s = FIRST_USER_SLOT; s < SGRAPH_DRAWN_SLOTS; ++s) {
         StatGraphListRecord& g = graph[s];
         if (g.draw != 1) continue;
         if (ext == nullptr) return CALC_ERR_CONDITION;
         if (const int code = sgraph_data_check(s, g, ext[s])) return code;
+        if (is_histogram(g.type)) {
+            Interval own;
+            if (const int code = histogram_interval(g, read, automatic, own)) return code;
+            // The smallest start and the largest width of all histograms.
+            if (!any_interval || gnum_ge(common.start, own.start)) common.start = own.start;
+            if (!any_interval || gnum_ge(own.width, common.width)) common.width = own.width;
+            any_interval = true;
+            continue;
+        }
         Extents e;
         if (const int code = prepare_one(s, g, e, point_list[s])) return code;
         if (automatic && e.set) merge(e, vwin, acc);
@@ -212,6 +289,17 @@ int prepare(VWindow& vwin, StatGraphListExt* ext, StatGraphListRecord* graph) {
         if (!point_list[s]) continue;
         if (const int code = sgraph_plot_copies_make(graph[s], s, ext[s])) return code;
     }
+    if (any_interval) {
+        if (stored != 0) {
+            if (item_statgraph_cond_head_read(common.start, common.width) != ITEM_STAT_COND_OK)
+                return CALC_ERR_MEMORY;
+        } else if (const int code = item_statgraph_cond_repair(common.start, common.width, 0)) {
+            return code;
+        }
+        if (const int code = histogram_classes(common, ext, graph, automatic, vwin, acc)) {
+            return code;
+        }
+    }
     if (automatic && acc.taken) return auto_window(vwin, graph);
     return 0;
 }
@@ -219,10 +307,10 @@ int prepare(VWindow& vwin, StatGraphListExt* ext, StatGraphListRecord* graph) {
 }  // namespace
 
 int sgraph_prepare_graphs(VWindow& vwin, StatGraphListExt* ext, int silent,
-                          StatGraphListRecord* graph, int32_t& outcome, int /*stored_interval*/) {
+                          StatGraphListRecord* graph, int32_t& outcome, int stored_interval) {
     outcome = 0;
     busy_show_first_frame();
-    const int code = prepare(vwin, ext, graph);
+    const int code = prepare(vwin, ext, graph, stored_interval);
     if (code != 0 && silent == 0) {
         sgraph_temp_clear_all();
         err_raise(code);

@@ -4,8 +4,8 @@
 // the data and stored as "VWIN". The caller then sets up its graph context from that window and
 // draws (sgraph_draw.h).
 //
-// Graph types built so far: Scatter, xyLine, NPPlot, MedBox, N-Dist and the regression graphs.
-// Hist, ModBox, Broken, Pie and Bar answer System ERROR (23) rather than draw wrongly.
+// Graph types built so far: Scatter, xyLine, NPPlot, Hist, MedBox, N-Dist, Broken and the
+// regression graphs. ModBox, Pie and Bar answer System ERROR (23) rather than draw wrongly.
 // Calculator thread only.
 #pragma once
 
@@ -18,8 +18,10 @@
 // ext: the five extended records (null while a graph is on: 30). silent 1 returns every error
 // untouched; silent 0 deletes the statistical temporaries and shows the error box first.
 // graph: the five graph records (NPPlot, Sin and Logistic have their frequency list cleared
-// here). outcome: 0 (-2 is kept for the histogram popup, which is not built). stored_interval:
-// where a histogram takes its interval (not used while histograms are not built).
+// here). outcome: 0 (-2 is kept for the "Histogram Setting" popup, which is not built).
+// stored_interval 1: the histograms take the interval stored at the head of "G_CND"; 0: they
+// take the smallest start and the largest width of their own intervals (stored, else from the
+// window or the data), which are then stored there (28 when out of range).
 // 0, or the error: the data checks' codes, 28 for a window without width or height, 4 when
 // "VWIN" cannot be written, 1 Break, 23 for a graph type not built.
 int sgraph_prepare_graphs(VWindow& vwin, StatGraphListExt* ext, int silent,

@@ -12,6 +12,7 @@
 #include "apps/graph/store/graph_work.h"
 #include "apps/program/tests/prog_test_support.h"
 #include "statlib/stat_lists.h"
+#include "storage/stat_conditions.h"
 #include "storage/stat_results.h"
 #include "sysui/base/system_state.h"
 
@@ -168,6 +169,62 @@ TEST_F(ProgDrawStat, BoxPlotAndNormalCurveData) {
     EXPECT_TRUE(near(w.value[VWIN_YMAX], "0.376126389031"));
 }
 
+// The histogram interval at the head of "G_CND" (start, width).
+void store_interval(const char* start, const char* width) {
+    CalcValue a{};
+    CalcValue b{};
+    value_from_text(start, a);
+    value_from_text(width, b);
+    ASSERT_EQ(item_statgraph_cond_repair(value_real_part(a), value_real_part(b), 0), 0);
+}
+
+// Histogram classes from the stored interval: start 0, width 10 and the data 5, 15, 25 give the
+// classes 0, 10, 20, 30 with 1, 1, 1, 0; the window spans 0..40 and 0..1, padded. Without a
+// stored width the interval comes from the data ("Auto") or from the window ("Manual").
+TEST_F(ProgDrawStat, HistogramClasses) {
+    store_interval("0", "10");
+    ProgRunResult r = run_program("{5,15,25}->List 1\nS-Gph1 DrawOn,Hist,List1,1\nDrawStat");
+    ASSERT_EQ(r.error, 0);
+    const char* starts[] = {"0", "10", "20", "30"};
+    const char* counts[] = {"1", "1", "1", "0"};
+    ASSERT_EQ(stat_list_size(STAT_LIST_TEMP_BASE + 10), 4);
+    for (uint32_t k = 1; k <= 4; ++k) {
+        EXPECT_TRUE(near(stat_element(10, k), starts[k - 1])) << k;
+        EXPECT_TRUE(near(stat_element(11, k), counts[k - 1])) << k;
+    }
+    VWindow w = window();
+    EXPECT_TRUE(near(w.value[VWIN_XMIN], "-6.6666666666667"));
+    EXPECT_TRUE(near(w.value[VWIN_XMAX], "46.666666666667"));
+    EXPECT_TRUE(near(w.value[VWIN_YMIN], "-0.33333333333333"));
+    EXPECT_TRUE(near(w.value[VWIN_YMAX], "1.3333333333333"));
+
+    // Width 0, "Auto": start Intg(min x), width (max x - start) / 9.
+    reset_calculator_state();
+    system_state.keep_vwin = 0;
+    store_interval("5", "0");
+    r = run_program("{0.5,3,9.5}->List 1\nS-Gph1 DrawOn,Broken,List1,1\nDrawStat");
+    ASSERT_EQ(r.error, 0);
+    BcdNumber start{};
+    BcdNumber width{};
+    ASSERT_EQ(item_statgraph_cond_head_read(start, width), 0);
+    EXPECT_TRUE(near(start, "0"));
+    EXPECT_TRUE(near(width, "1.056"));  // 9.5 / 9 to four digits
+
+    // Width 0, "Manual": the window's Xmin and width 1.
+    reset_calculator_state();
+    system_state.keep_vwin = 1;
+    store_interval("5", "0");
+    r = run_program(
+        "ViewWindow -3,3,1,-1,5,1\n{0,1,2}->List 1\nS-Gph1 DrawOn,Hist,List1,1\nDrawStat");
+    ASSERT_EQ(r.error, 0);
+    const char* manual_counts[] = {"0", "0", "0", "1", "1", "1"};
+    ASSERT_EQ(stat_list_size(STAT_LIST_TEMP_BASE + 11), 6);
+    for (uint32_t k = 1; k <= 6; ++k) {
+        EXPECT_TRUE(near(stat_element(11, k), manual_counts[k - 1])) << k;
+    }
+    EXPECT_TRUE(near(stat_element(10, 1), "-3"));
+}
+
 TEST_F(ProgDrawStat, DataErrorsStopTheProgram) {
     const std::string lists = "{1,2,3,4}->List 1\n{2,4,6,8}->List 2\n{1,2,3}->List 3\n";
     const struct {
@@ -186,7 +243,9 @@ TEST_F(ProgDrawStat, DataErrorsStopTheProgram) {
         {"{1,2,3}->List 4\n{1,Imaginary,3}->List 5\nS-Gph1 "
          "DrawOn,Scatter,List4,List5,1,Dot\nDrawStat",
          CALC_ERR_COMPLEX_IN_LIST},
-        {"S-Gph1 DrawOn,Hist,List1,1\nDrawStat", CALC_ERR_SYSTEM},  // not drawn yet
+        {"S-Gph1 DrawOn,MedBox,List1,1,1\nDrawStat", CALC_ERR_SYSTEM},  // ModBox: not drawn yet
+        // 127 classes or more.
+        {"{0,1000}->List 4\nS-Gph1 DrawOn,Hist,List4,1\nDrawStat", CALC_ERR_INVALID_SETTING},
         {"S-Gph1 DrawOn,MedBox,List1,List3\nDrawStat", CALC_ERR_DIMENSION},
         {"{1,-1,1}->List 4\nS-Gph1 DrawOn,N-Dist,List3,List4\nDrawStat", CALC_ERR_DOMAIN},
         {"S-Gph1 DrawOn,Scatter,List1,List2,1,Dot\nDrawStat 1", CALC_ERR_SYNTAX},
@@ -196,6 +255,7 @@ TEST_F(ProgDrawStat, DataErrorsStopTheProgram) {
     for (const auto& c : cases) {
         reset_calculator_state();
         system_state.keep_vwin = 0;
+        store_interval("0", "1");
         const ProgRunResult r = run_program(lists + c.program);
         EXPECT_EQ(r.error, c.error) << c.program;
         if (c.error != 0) {
