@@ -168,6 +168,23 @@ TEST_F(ProgDrawStatScreen, ThreeBoxPlots) {
     }
 }
 
+// ModBox: the outliers -100, -99 and 150 as hollow red squares on the box's row 45; the box
+// reaches from the whisker end 0 to 3 only.
+TEST_F(ProgDrawStatScreen, ModifiedBoxPlotMarksItsOutliers) {
+    run(std::string(UNIT_WINDOW) +
+            "{-100,-99,-99,-99,0,0,0,0,1,1,1,1,2,2,2,2,3,3,3,3,150}->List 1\n"
+            "S-Gph1 DrawOn,MedBox,List1,1,1\nDrawStat",
+        1);
+    shot("modbox");
+    const uint16_t red = disp_palette_color(COLOR_RED);
+    const int row = 45 + 24;
+    for (int x : {-100, 150}) {
+        EXPECT_GT(headless_count(*calc, 192 + x - 4, row - 4, 192 + x + 4, row + 4, red), 20) << x;
+    }
+    EXPECT_NE(calc->pixel(192 + 150, row), red);  // hollow
+    EXPECT_EQ(headless_count(*calc, 192 + 10, row - 20, 192 + 90, row + 20, red), 0);
+}
+
 // N-Dist of -2, -1, 0, 1, 2 (mean 0, σ √2) in the window x -3..3, y -0.1..0.5: the peak
 // 1 / (√2 √(2π)) at x = 0 and the density at x = 2, e^-1 times the peak.
 TEST_F(ProgDrawStatScreen, NormalDistributionCurve) {

@@ -6,6 +6,8 @@
 #include "apps/graph/engine/graph_coords.h"
 #include "apps/graph/engine/graph_display.h"
 #include "apps/graph/engine/graph_plane.h"
+#include "apps/stat/sgraph_data.h"
+#include "sysui/base/busy.h"
 #include "sysui/base/display.h"
 
 namespace {
@@ -85,6 +87,17 @@ bool box_paint(GraphContext& ctx, int32_t centre, const Column& q1, const Column
     return true;
 }
 
+// count elements of the slot's summary from element first: 0, 25 for a complex one, else 4.
+int read_summary(int slot, uint32_t first, BcdNumber* out, int count) {
+    for (int i = 0; i < count; ++i) {
+        const uint16_t code = stat_list_element_read(first + static_cast<uint32_t>(i), out[i],
+                                                     sgraph_slot_list(slot, 0));
+        if (code == CALC_ERR_COMPLEX_IN_LIST) return code;
+        if (code != 0) return CALC_ERR_MEMORY;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int sgraph_box_draw(const BcdNumber* five, GraphContext& ctx, int slot,
@@ -117,11 +130,40 @@ int sgraph_box_draw(const BcdNumber* five, GraphContext& ctx, int slot,
 
 int sgraph_medbox_draw(GraphContext& ctx, int slot, const StatGraphListExt& ext) {
     BcdNumber five[5] = {};
-    for (int i = 0; i < 5; ++i) {
-        const uint16_t code = stat_list_element_read(static_cast<uint32_t>(i + 1), five[i],
-                                                     sgraph_slot_list(slot, 0));
-        if (code == CALC_ERR_COMPLEX_IN_LIST) return code;
-        if (code != 0) return CALC_ERR_MEMORY;
-    }
+    if (const int code = read_summary(slot, 1, five, 5)) return code;
     return sgraph_box_draw(five, ctx, slot, ext);
+}
+
+int sgraph_modbox_draw(GraphContext& ctx, int slot, const StatGraphListExt& ext) {
+    BcdNumber five[5] = {};
+    if (const int code = read_summary(slot, 2, five, 5)) return code;
+    if (const int code = sgraph_box_draw(five, ctx, slot, ext)) return code;
+    const uint8_t colour = ext.style[3] & 0x0F;
+    const int32_t row = ROWS_PER_SLOT * slot;
+    const auto mark = [&](const BcdNumber& x) {
+        int32_t column = 0;
+        if (graph_x_to_column(x, ctx.view, column, ctx.screen_flags) != GRAPH_RANGE_IN) return;
+        graph_plot_mark(GRAPH_MARK_HOLLOW, ctx.plane, column, row, GRAPH_PIXEL_FIRST,
+                        ctx.screen_flags & 0xFF, colour);
+    };
+    (void)busy_arm_break();
+    // Side 0: minX (element 1) and the list below the lower fence; side 1: maxX and the other.
+    for (int side = 0; side < 2; ++side) {
+        if (sgraph_modbox_has_outliers(slot, side) == 0) continue;
+        BcdNumber end{};
+        if (const int code = read_summary(slot, side == 0 ? 1 : 7, &end, 1)) return code;
+        mark(end);
+        const int32_t list = sgraph_slot_list(slot, side + 1);
+        const int32_t n = stat_list_size(list);
+        for (int32_t i = 1; i <= n; ++i) {
+            if (busy_tick_check_break() != 0) return CALC_ERR_BREAK;
+            BcdNumber x{};
+            if (const uint16_t code = stat_list_element_read(static_cast<uint32_t>(i), x, list)) {
+                return code;
+            }
+            mark(x);
+        }
+    }
+    graph_display_flush();
+    return 0;
 }

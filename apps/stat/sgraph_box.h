@@ -1,4 +1,5 @@
-// The box plot of the statistical graphs (MedBox, type 5): whiskers from the lowest value to Q1
+// The box plots of the statistical graphs (MedBox, type 5, and ModBox, type 6, which also
+// marks its outliers): whiskers from the lowest value to Q1
 // and from Q3 to the highest on the row 45s of slot s (45, 90, 135 for StatGraph1-3), ticks 19
 // pixels high at their ends, the box 37 pixels high from Q1 to Q3 filled into the second graph
 // plane, and the median line. Colours from the style bytes of the graph: box outline and median
@@ -18,3 +19,7 @@ int sgraph_box_draw(const BcdNumber* five, GraphContext& ctx, int slot,
 // MedBox from the summary minX, Q1, Med, Q3, maxX in STAT(10s). 0, 4 when the summary cannot be
 // read, 25 for a complex value, or the core's error.
 int sgraph_medbox_draw(GraphContext& ctx, int slot, const StatGraphListExt& ext);
+// ModBox from its seven values and outlier lists (sgraph_data.h): the box of the whisker ends,
+// Q1, Med and Q3, then each outlier as a hollow 9 × 9 square in the outlier colour (byte 3 low
+// nibble), minX and maxX among them when they lie beyond their fence. 0 or the error.
+int sgraph_modbox_draw(GraphContext& ctx, int slot, const StatGraphListExt& ext);

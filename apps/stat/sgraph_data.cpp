@@ -302,3 +302,107 @@ int sgraph_box_summary_make(const StatGraphListRecord& graph, int slot) {
     sgraph_slot_temps_delete(slot);
     return slot_list_write(slot, 0, summary, 5);
 }
+
+namespace {
+
+// t = 1.5 × (Q1 − Q3): the lower fence is Q1 + t, the upper one Q3 − t.
+BcdNumber fence_step(const BcdNumber& q1, const BcdNumber& q3) {
+    const BcdNumber one_and_half = gnum_add(gnum_int(1), gnum_text("0.5"));
+    return gnum_clean(gnum_mul(one_and_half, gnum_sub(q1, q3)));
+}
+
+// Inserts the value into the ascending list without repeats (created when missing).
+int sorted_insert(const BcdNumber& value, int32_t list) {
+    const int32_t n = length(list);
+    int32_t at = n + 1;
+    for (int32_t i = 1; i <= n; ++i) {
+        BcdNumber e{};
+        if (const uint16_t code = stat_list_element_read(static_cast<uint32_t>(i), e, list)) {
+            return code;
+        }
+        if (gnum_eq(e, value)) return 0;
+        if (gnum_gt(e, value)) {
+            at = i;
+            break;
+        }
+    }
+    // Shift the tail up by one, then put the value in its place.
+    for (int32_t i = n; i >= at; --i) {
+        BcdNumber e{};
+        if (stat_list_element_read(static_cast<uint32_t>(i), e, list) != 0 ||
+            stat_list_element_write(list, static_cast<uint32_t>(i + 1), e) != 0) {
+            return CALC_ERR_MEMORY;
+        }
+    }
+    if (n == 0 && stat_list_create(list, 1) != 0) return CALC_ERR_MEMORY;
+    return stat_list_element_write(list, static_cast<uint32_t>(at), value) != 0 ? CALC_ERR_MEMORY
+                                                                                : 0;
+}
+
+}  // namespace
+
+int sgraph_modbox_make(const StatGraphListRecord& graph, int slot) {
+    sgraph_slot_temps_delete(slot);
+    BcdNumber five[5] = {};
+    if (const int code = sgraph_box_summary(graph.x_list, graph.frequency_list, five)) {
+        return code;
+    }
+    const BcdNumber& min_x = five[0];
+    const BcdNumber& q1 = five[1];
+    const BcdNumber& q3 = five[3];
+    const BcdNumber& max_x = five[4];
+    const BcdNumber t = fence_step(q1, q3);
+    if (const uint16_t code = gnum_error_code(t)) return code;
+    const BcdNumber lower_fence = gnum_clean(gnum_add(q1, t));
+    const BcdNumber upper_fence = gnum_clean(gnum_sub(q3, t));
+    BcdNumber low_end = gnum_ge(min_x, lower_fence) ? min_x : q1;
+    BcdNumber high_end = gnum_ge(upper_fence, max_x) ? max_x : q3;
+    const int32_t n = length(graph.x_list);
+    const int32_t frequency = graph.frequency_list;
+    // Two passes over the data of nonzero frequency: the whisker ends, then the outliers.
+    (void)busy_arm_break();
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1) {
+            const BcdNumber seven[7] = {min_x, low_end, five[1], five[2], five[3], high_end, max_x};
+            if (const int code = slot_list_write(slot, 0, seven, 7)) return code;
+        }
+        for (int32_t i = 1; i <= n; ++i) {
+            if (busy_poll_break() != 0) return slot_failed(slot, CALC_ERR_BREAK);
+            const uint32_t index = static_cast<uint32_t>(i);
+            BcdNumber f{};
+            if (frequency != 0 && stat_list_element_read(index, f, frequency) == 0 &&
+                gnum_is_zero(f)) {
+                continue;
+            }
+            BcdNumber x{};
+            if (const uint16_t code = stat_list_element_read(index, x, graph.x_list)) {
+                return slot_failed(slot, code);
+            }
+            if (pass == 0) {
+                if (gnum_ge(x, lower_fence) && gnum_le(x, low_end)) low_end = x;
+                if (gnum_le(x, upper_fence) && gnum_ge(x, high_end)) high_end = x;
+                continue;
+            }
+            int code = 0;
+            if (gnum_lt(min_x, x) && gnum_lt(x, lower_fence)) {
+                code = sorted_insert(x, sgraph_slot_list(slot, 1));
+            } else if (gnum_lt(upper_fence, x) && gnum_lt(x, max_x)) {
+                code = sorted_insert(x, sgraph_slot_list(slot, 2));
+            }
+            if (code != 0) return slot_failed(slot, code);
+        }
+    }
+    return 0;
+}
+
+int sgraph_modbox_has_outliers(int slot, int side) {
+    const int32_t list = sgraph_slot_list(slot, 0);
+    BcdNumber v[7] = {};
+    for (uint32_t i = 0; i < 7; ++i) {
+        if (stat_list_element_read(i + 1, v[i], list) != 0) return 0;
+    }
+    const BcdNumber t = fence_step(v[2], v[4]);
+    if (gnum_error_code(t) != 0) return 0;
+    if (side == 0) return gnum_gt(gnum_clean(gnum_add(v[2], t)), v[0]) ? 1 : 0;
+    return gnum_gt(v[6], gnum_clean(gnum_sub(v[4], t))) ? 1 : 0;
+}

@@ -53,6 +53,14 @@ int sgraph_ndist_params_make(const StatGraphListRecord& graph, BcdNumber& min_x,
 // MedBox: minX, Q1, Med, Q3, maxX of the x data (with its frequencies) into STAT(10s).
 int sgraph_box_summary_make(const StatGraphListRecord& graph, int slot);
 
+// ModBox: minX, the lower whisker end, Q1, Med, Q3, the upper whisker end, maxX into STAT(10s);
+// the data between minX and the lower fence Q1 − 1.5·IQR into STAT(10s+1), those between the
+// upper fence Q3 + 1.5·IQR and maxX into STAT(10s+2) (ascending, no repeats). A whisker end is
+// the datum nearest its fence inside it (minX or maxX when that lies inside).
+int sgraph_modbox_make(const StatGraphListRecord& graph, int slot);
+// 1 when minX (side 0) lies below the lower fence, or maxX (side 1) above the upper one.
+int sgraph_modbox_has_outliers(int slot, int side);
+
 // Smallest and largest element of a list over the elements whose frequency is not zero (all
 // with frequency 0), among the first count. 77 when none is left.
 int sgraph_list_extremes(int32_t list, int32_t frequency, int32_t count, BcdNumber& smallest,

@@ -51,6 +51,7 @@ int render(GraphContext& ctx, int slot, const StatGraphListRecord& g, const Stat
         case SGRAPH_BROKEN:
             return sgraph_broken_draw(ctx, slot, g, e);
         case SGRAPH_MODBOX:
+            return sgraph_modbox_draw(ctx, slot, e);
         case SGRAPH_PIE:
         case SGRAPH_BAR:
             return CALC_ERR_SYSTEM;  // not drawn by this system yet

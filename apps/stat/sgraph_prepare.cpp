@@ -137,11 +137,13 @@ int prepare_one(int slot, StatGraphListRecord& g, Extents& e, bool& point_list) 
         if (const int code = sgraph_slot_regression_run(slot, g)) return code;
         return point_extents(g, e);
     }
-    if (type == SGRAPH_MEDBOX) {
-        if (const int code = sgraph_box_summary_make(g, slot)) return code;
+    if (type == SGRAPH_MEDBOX || type == SGRAPH_MODBOX) {
+        const bool outliers = type == SGRAPH_MODBOX;
+        const int code = outliers ? sgraph_modbox_make(g, slot) : sgraph_box_summary_make(g, slot);
+        if (code != 0) return code;
         const int32_t summary = sgraph_slot_list(slot, 0);
         if (stat_list_element_read(1, e.x0, summary) != 0 ||
-            stat_list_element_read(5, e.x1, summary) != 0) {
+            stat_list_element_read(outliers ? 7 : 5, e.x1, summary) != 0) {
             return CALC_ERR_MEMORY;
         }
         e.set = true;
@@ -149,7 +151,7 @@ int prepare_one(int slot, StatGraphListRecord& g, Extents& e, bool& point_list) 
         return 0;
     }
     if (type == SGRAPH_NDIST) return ndist_extents(slot, g, e);
-    if (type == SGRAPH_MODBOX || type == SGRAPH_PIE || type == SGRAPH_BAR) {
+    if (type == SGRAPH_PIE || type == SGRAPH_BAR) {
         return CALC_ERR_SYSTEM;  // not drawn by this system yet
     }
     return 0;

@@ -169,6 +169,24 @@ TEST_F(ProgDrawStat, BoxPlotAndNormalCurveData) {
     EXPECT_TRUE(near(w.value[VWIN_YMAX], "0.376126389031"));
 }
 
+// ModBox: the outliers lie beyond the fences 1.5 IQR outside Q1 and Q3 (here Q1 and Q3 lie in
+// 0..3 by any quartile rule): -99, three times, is listed once below; minX -100 and maxX 150 stay
+// the summary's ends.
+TEST_F(ProgDrawStat, ModifiedBoxPlotOutliers) {
+    const ProgRunResult r = run_program(
+        "{-100,-99,-99,-99,0,0,0,0,1,1,1,1,2,2,2,2,3,3,3,3,150}->List 1\n"
+        "S-Gph1 DrawOn,MedBox,List1,1,1\nDrawStat");
+    ASSERT_EQ(r.error, 0);
+    ASSERT_EQ(stat_list_size(STAT_LIST_TEMP_BASE + 10), 7);
+    EXPECT_TRUE(near(stat_element(10, 1), "-100"));
+    EXPECT_TRUE(near(stat_element(10, 2), "0"));  // the lower whisker end
+    EXPECT_TRUE(near(stat_element(10, 6), "3"));  // the upper whisker end
+    EXPECT_TRUE(near(stat_element(10, 7), "150"));
+    ASSERT_EQ(stat_list_size(STAT_LIST_TEMP_BASE + 11), 1);
+    EXPECT_TRUE(near(stat_element(11, 1), "-99"));
+    EXPECT_EQ(stat_list_size(STAT_LIST_TEMP_BASE + 12), 0);
+}
+
 // The histogram interval at the head of "G_CND" (start, width).
 void store_interval(const char* start, const char* width) {
     CalcValue a{};
@@ -243,7 +261,7 @@ TEST_F(ProgDrawStat, DataErrorsStopTheProgram) {
         {"{1,2,3}->List 4\n{1,Imaginary,3}->List 5\nS-Gph1 "
          "DrawOn,Scatter,List4,List5,1,Dot\nDrawStat",
          CALC_ERR_COMPLEX_IN_LIST},
-        {"S-Gph1 DrawOn,MedBox,List1,1,1\nDrawStat", CALC_ERR_SYSTEM},  // ModBox: not drawn yet
+        {"S-Gph1 DrawOn,Pie,List1\nDrawStat", CALC_ERR_SYSTEM},  // not drawn yet
         // 127 classes or more.
         {"{0,1000}->List 4\nS-Gph1 DrawOn,Hist,List4,1\nDrawStat", CALC_ERR_INVALID_SETTING},
         {"S-Gph1 DrawOn,MedBox,List1,List3\nDrawStat", CALC_ERR_DIMENSION},
