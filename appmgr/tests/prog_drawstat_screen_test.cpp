@@ -236,6 +236,28 @@ TEST_F(ProgDrawStatScreen, HistogramAndBrokenLine) {
     }
 }
 
+// A Bar chart of 3, 5, 2 in its own window (x -0.1..12.5, y -7/3..41/6): bars 0.7 wide from 0.4
+// in the blue checker with black borders, the numbers of the categories under them, and no grid
+// or axes of the screen.
+TEST_F(ProgDrawStatScreen, BarChart) {
+    run("{3,5,2}->List 1\nS-Gph1 DrawOn,Bar,List1,None,None,StickLength\nDrawStat", 0);
+    shot("bar");
+    const Window w{-0.1, 12.5, -7.0 / 3, 41.0 / 6};
+    const uint16_t black = disp_palette_color(COLOR_BLACK);
+    // Inside the second bar (x 1.4..2.1, up to 5): 14 columns, every other pixel of a row blue.
+    EXPECT_EQ(blue_in(w.column(1.5), w.row(4.5), w.column(1.5) + 13, w.row(0.5)),
+              7 * (w.row(0.5) - w.row(4.5) + 1));
+    EXPECT_EQ(calc->pixel(w.column(1.75), w.row(5)), black);  // its top edge
+    EXPECT_EQ(calc->pixel(w.column(1.75), w.row(0)), black);  // the line of value 0
+    EXPECT_EQ(blue_in(w.column(1.2), w.row(4), w.column(1.3), w.row(0.5)), 0);  // between bars
+    // The category numbers on plane row 150 under the bars.
+    for (double centre : {0.75, 1.75, 2.75}) {
+        EXPECT_GT(
+            headless_count(*calc, w.column(centre) - 6, 174, w.column(centre) + 6, 190, black), 4)
+            << centre;
+    }
+}
+
 // A StatGraph without data stops the program with its error box ("No Data" in the PNG).
 TEST_F(ProgDrawStatScreen, AGraphWithoutDataStopsTheProgram) {
     run(std::string(UNIT_WINDOW) + "0->A\nS-Gph1 DrawOn,Scatter,List5,List6,1,Dot\nDrawStat\n1->A",

@@ -66,6 +66,21 @@ int single_list_check(int32_t x, int32_t frequency) {
     return sgraph_lists_real(x, frequency, 0) != 0 ? 0 : CALC_ERR_COMPLEX_IN_LIST;
 }
 
+// The Bar chart's data lists: Data3 needs Data2; every named one has data of one length.
+int bar_data_check(const StatGraphListExt& ext) {
+    const uint16_t* lists = ext.bar_data;
+    if (lists[1] == 0 && lists[2] != 0) return CALC_ERR_CONDITION;
+    int32_t shared = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (lists[i] == 0) continue;
+        const int32_t n = length(lists[i]);
+        if (n == 0) return CALC_ERR_NO_DATA;
+        if (shared >= 0 && n != shared) return CALC_ERR_DIMENSION;
+        shared = n;
+    }
+    return sgraph_lists_real(lists[0], lists[1], lists[2]) != 0 ? 0 : CALC_ERR_COMPLEX_IN_LIST;
+}
+
 int slot_failed(int slot, int code) {
     sgraph_slot_temps_delete(slot);
     return code;
@@ -130,8 +145,7 @@ int sgraph_regression_data_check(int32_t y_list, int type, int32_t x_list, int32
     return 0;
 }
 
-int sgraph_data_check(int /*slot*/, const StatGraphListRecord& graph,
-                      const StatGraphListExt& /*ext*/) {
+int sgraph_data_check(int /*slot*/, const StatGraphListRecord& graph, const StatGraphListExt& ext) {
     const int type = graph.type;
     if (type == SGRAPH_SCATTER || type == SGRAPH_XYLINE) {
         if (length(graph.x_list) == 0 || length(graph.y_list) == 0) return CALC_ERR_NO_DATA;
@@ -146,6 +160,7 @@ int sgraph_data_check(int /*slot*/, const StatGraphListRecord& graph,
     if (sgraph_is_regression(type)) {
         return sgraph_regression_data_check(graph.y_list, type, graph.x_list, graph.frequency_list);
     }
+    if (type == SGRAPH_BAR) return bar_data_check(ext);
     return 0;
 }
 

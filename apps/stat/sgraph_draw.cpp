@@ -6,6 +6,7 @@
 
 #include "apps/graph/engine/graph_display.h"
 #include "apps/graph/screen/graph_screen.h"
+#include "apps/stat/sgraph_bar.h"
 #include "apps/stat/sgraph_box.h"
 #include "apps/stat/sgraph_curve.h"
 #include "apps/stat/sgraph_hist.h"
@@ -52,8 +53,9 @@ int render(GraphContext& ctx, int slot, const StatGraphListRecord& g, const Stat
             return sgraph_broken_draw(ctx, slot, g, e);
         case SGRAPH_MODBOX:
             return sgraph_modbox_draw(ctx, slot, e);
-        case SGRAPH_PIE:
         case SGRAPH_BAR:
+            return sgraph_bar_chart_draw(ctx, e, e.sheet_marker);
+        case SGRAPH_PIE:
             return CALC_ERR_SYSTEM;  // not drawn by this system yet
         default:
             break;

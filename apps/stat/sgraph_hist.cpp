@@ -105,6 +105,34 @@ void sgraph_hist_bar_paint(GraphContext& ctx, int32_t left, uint16_t left_clip, 
     if (right_clip == GRAPH_RANGE_IN) line(right, top, right, last_side_row);
 }
 
+void sgraph_fill_bar_columns(GraphContext& ctx, int32_t left, uint16_t left_clip, int32_t row_a,
+                             uint16_t a_clip, int32_t right, uint16_t right_clip, int32_t row_b,
+                             uint16_t b_clip, int paint_style, uint8_t area_colour,
+                             uint8_t border_colour, bool border_clear) {
+    if (failed_conversion(left_clip | right_clip | a_clip | b_clip)) return;
+    if (right < left) std::swap(left, right);
+    if (row_b < row_a) std::swap(row_a, row_b);
+    const uint32_t area = ctx.screen_flags & 0xFF;
+    const int32_t from = std::max(left, GRAPH_FIRST_COLUMN);
+    const int32_t to = std::min(right, GRAPH_LAST_COLUMN);
+    const int32_t top = std::max(row_a, GRAPH_FIRST_ROW);
+    const int32_t bottom = std::min(row_b, GRAPH_LAST_ROW);
+    for (int32_t c = from; c <= to; ++c) {
+        for (int32_t r = top; r <= bottom; ++r) {
+            if (paint_style == 1 && (c & 1) != (r & 1)) continue;
+            graph_plane_set_pixel(r, c, ctx.plane, GRAPH_PIXEL_SECOND, area, area_colour);
+        }
+    }
+    if (border_clear) return;
+    const auto line = [&](int32_t c1, int32_t r1, int32_t c2, int32_t r2) {
+        graph_line_styled(ctx.plane, area, c1, r1, c2, r2, GRAPH_STYLE_THIN, border_colour);
+    };
+    line(left, row_a, right, row_a);
+    line(left, row_b, right, row_b);
+    if (left_clip == GRAPH_RANGE_IN) line(left, row_a, left, row_b);
+    if (right_clip == GRAPH_RANGE_IN) line(right, row_a, right, row_b);
+}
+
 int sgraph_hist_draw(GraphContext& ctx, const StatGraphListExt& ext, int slot,
                      const StatGraphListRecord& /*graph*/) {
     BcdNumber start{};

@@ -25,6 +25,12 @@ void sgraph_hist_bar_paint(GraphContext& ctx, int32_t left, uint16_t left_clip, 
                            uint16_t top_clip, int32_t right, uint16_t right_clip, int32_t baseline,
                            uint16_t baseline_clip, int paint_style, uint8_t area_colour,
                            uint8_t border_colour, bool border_clear);
+// The general bar: as sgraph_hist_bar_paint, but filled over every row from row_a to row_b and
+// outlined on all four sides (the sides only where their column was not clipped).
+void sgraph_fill_bar_columns(GraphContext& ctx, int32_t left, uint16_t left_clip, int32_t row_a,
+                             uint16_t a_clip, int32_t right, uint16_t right_clip, int32_t row_b,
+                             uint16_t b_clip, int paint_style, uint8_t area_colour,
+                             uint8_t border_colour, bool border_clear);
 // Hist. 0; 4 when "G_CND" cannot be read; 77 when the slot has no classes; 1 Break.
 int sgraph_hist_draw(GraphContext& ctx, const StatGraphListExt& ext, int slot,
                      const StatGraphListRecord& graph);

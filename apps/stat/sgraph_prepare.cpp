@@ -7,6 +7,7 @@
 #include "apps/graph/graph_numbers.h"
 #include "apps/graph/store/graph_vwin.h"
 #include "apps/graph/store/graph_work.h"
+#include "apps/stat/sgraph_bar.h"
 #include "apps/stat/sgraph_classes.h"
 #include "apps/stat/sgraph_curve.h"
 #include "apps/stat/sgraph_data.h"
@@ -120,7 +121,8 @@ int ndist_extents(int slot, const StatGraphListRecord& g, Extents& e) {
 }
 
 // The step of the graph's type; point_list is set for the graphs plotted from copies.
-int prepare_one(int slot, StatGraphListRecord& g, Extents& e, bool& point_list) {
+int prepare_one(int slot, StatGraphListRecord& g, const StatGraphListExt* ext, Extents& e,
+                bool& point_list) {
     const int type = g.type;
     if (type == SGRAPH_SCATTER || type == SGRAPH_XYLINE) {
         if (const int code = sgraph_slot_regression_run(slot, g)) return code;
@@ -151,7 +153,13 @@ int prepare_one(int slot, StatGraphListRecord& g, Extents& e, bool& point_list) 
         return 0;
     }
     if (type == SGRAPH_NDIST) return ndist_extents(slot, g, e);
-    if (type == SGRAPH_PIE || type == SGRAPH_BAR) {
+    if (type == SGRAPH_BAR) {
+        if (ext == nullptr) return CALC_ERR_CONDITION;
+        if (const int code = sgraph_bar_chart_extents(e.x1, e.y0, *ext, e.x0, e.y1)) return code;
+        e.set = true;
+        return 0;
+    }
+    if (type == SGRAPH_PIE) {
         return CALC_ERR_SYSTEM;  // not drawn by this system yet
     }
     return 0;
@@ -284,7 +292,7 @@ int prepare(VWindow& vwin, StatGraphListExt* ext, StatGraphListRecord* graph, in
             continue;
         }
         Extents e;
-        if (const int code = prepare_one(s, g, e, point_list[s])) return code;
+        if (const int code = prepare_one(s, g, &ext[s], e, point_list[s])) return code;
         if (automatic && e.set) merge(e, vwin, acc);
     }
     for (int s = FIRST_USER_SLOT; s < SGRAPH_DRAWN_SLOTS; ++s) {

@@ -4,8 +4,8 @@
 // the data and stored as "VWIN". The caller then sets up its graph context from that window and
 // draws (sgraph_draw.h).
 //
-// Graph types built so far: Scatter, xyLine, NPPlot, Hist, MedBox, ModBox, N-Dist, Broken and
-// the regression graphs. Pie and Bar answer System ERROR (23) rather than draw wrongly.
+// Graph types built so far: Scatter, xyLine, NPPlot, Hist, MedBox, ModBox, N-Dist, Broken, the
+// regression graphs and Bar. Pie answers System ERROR (23) rather than draw wrongly.
 // Calculator thread only.
 #pragma once
 

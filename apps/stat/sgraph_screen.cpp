@@ -21,6 +21,20 @@ constexpr int FIRST_USER_SLOT = 1;
 
 GraphFuncTable stat_table;
 
+// The setup bytes that sgraph_setup_save_restore switches, put back on every way out.
+class SetupKept {
+  public:
+    explicit SetupKept(const StatGraphListRecord* graph) : graph_(graph) {
+        sgraph_setup_save_restore(graph_, 0);
+    }
+    ~SetupKept() { sgraph_setup_save_restore(graph_, 1); }
+    SetupKept(const SetupKept&) = delete;
+    SetupKept& operator=(const SetupKept&) = delete;
+
+  private:
+    const StatGraphListRecord* graph_;
+};
+
 uint8_t* graph_bytes(StatGraphSet& set) {
     return reinterpret_cast<uint8_t*>(set.graph);
 }
@@ -59,15 +73,17 @@ int draw(StatGraphSet& set) {
     graph_func_table_clear(stat_table);
     ctx.plane = graph_planes;
     ctx.funcs = &stat_table;
-    sgraph_setup_save_restore(set.graph, 0);
-    graph_settings_load(ctx);
-    sgraph_setup_save_restore(set.graph, 1);
-    ctx.mode &= static_cast<uint8_t>(~GRAPH_MODE_KIND_MASK);
-    if (const int code = graph_view_setup(ctx, 1)) return code;
-    if (graph_grpmode_read() == 0) {
-        if (const int code = graph_screen_setup(ctx)) {
-            graph_work_reset();
-            return code;
+    {
+        // Pie and Bar charts get no grid, axes or labels of the screen.
+        const SetupKept kept(set.graph);
+        graph_settings_load(ctx);
+        ctx.mode &= static_cast<uint8_t>(~GRAPH_MODE_KIND_MASK);
+        if (const int code = graph_view_setup(ctx, 1)) return code;
+        if (graph_grpmode_read() == 0) {
+            if (const int code = graph_screen_setup(ctx)) {
+                graph_work_reset();
+                return code;
+            }
         }
     }
     graph_redraw(ctx);

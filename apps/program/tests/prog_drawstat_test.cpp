@@ -187,6 +187,31 @@ TEST_F(ProgDrawStat, ModifiedBoxPlotOutliers) {
     EXPECT_EQ(stat_list_size(STAT_LIST_TEMP_BASE + 12), 0);
 }
 
+// A Bar chart of 3, 5, 2 standing ("Length"): the category axis of the window becomes
+// -0.1..12.5 (30 pixels a unit) and the value axis reaches from 0 less a tenth of the range to
+// the largest value, padded by a third; lying ("Horiz") the axes change places.
+TEST_F(ProgDrawStat, BarChartWindow) {
+    ProgRunResult r =
+        run_program("{3,5,2}->List 1\nS-Gph1 DrawOn,Bar,List1,None,None,StickLength\nDrawStat");
+    ASSERT_EQ(r.error, 0);
+    VWindow w = window();
+    EXPECT_TRUE(near(w.value[VWIN_XMIN], "-0.1"));
+    EXPECT_TRUE(near(w.value[VWIN_XMAX], "12.5"));
+    EXPECT_TRUE(near(w.value[VWIN_YMIN], "-2.3333333333333"));
+    EXPECT_TRUE(near(w.value[VWIN_YMAX], "6.8333333333333"));
+
+    reset_calculator_state();
+    system_state.keep_vwin = 0;
+    r = run_program("{-3,-5,-2}->List 1\nS-Gph1 DrawOn,Bar,List1,None,None,StickHoriz\nDrawStat");
+    ASSERT_EQ(r.error, 0);
+    w = window();
+    EXPECT_TRUE(near(w.value[VWIN_YMIN], "-0.8"));
+    EXPECT_TRUE(near(w.value[VWIN_YMAX], "5.4"));
+    // x from -5 - 0.6 to 0, padded by a sixth.
+    EXPECT_TRUE(near(w.value[VWIN_XMIN], "-6.5333333333333"));
+    EXPECT_TRUE(near(w.value[VWIN_XMAX], "0.93333333333333"));
+}
+
 // The histogram interval at the head of "G_CND" (start, width).
 void store_interval(const char* start, const char* width) {
     CalcValue a{};
@@ -262,6 +287,8 @@ TEST_F(ProgDrawStat, DataErrorsStopTheProgram) {
          "DrawOn,Scatter,List4,List5,1,Dot\nDrawStat",
          CALC_ERR_COMPLEX_IN_LIST},
         {"S-Gph1 DrawOn,Pie,List1\nDrawStat", CALC_ERR_SYSTEM},  // not drawn yet
+        {"S-Gph1 DrawOn,Bar,List1,None,List2\nDrawStat", CALC_ERR_CONDITION},
+        {"S-Gph1 DrawOn,Bar,List1,List3\nDrawStat", CALC_ERR_DIMENSION},
         // 127 classes or more.
         {"{0,1000}->List 4\nS-Gph1 DrawOn,Hist,List4,1\nDrawStat", CALC_ERR_INVALID_SETTING},
         {"S-Gph1 DrawOn,MedBox,List1,List3\nDrawStat", CALC_ERR_DIMENSION},
