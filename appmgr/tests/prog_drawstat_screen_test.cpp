@@ -258,6 +258,35 @@ TEST_F(ProgDrawStatScreen, BarChart) {
     }
 }
 
+// A Pie chart of 1, 1, 2 around plane pixel (291, 102), radius 78, angle 0 upward and clockwise:
+// A (0°-90°) upper right in the blue checker, B (90°-180°) lower right in red, C (180°-360°) the
+// left half in green; the black outline circle; the legend's swatches and percentages on the left.
+TEST_F(ProgDrawStatScreen, PieChart) {
+    run("{1,1,2}->List 1\nS-Gph1 DrawOn,Pie,List1,Display%,None\nDrawStat", 0);
+    shot("pie");
+    const int cx = 291;
+    const int cy = 102 + 24;
+    const auto in_box = [&](int x, int y, int code) {
+        return headless_count(*calc, x - 2, y - 2, x + 1, y + 1, disp_palette_color(code));
+    };
+    EXPECT_EQ(in_box(cx + 40, cy - 30, COLOR_BLUE), 8);  // every other pixel
+    EXPECT_EQ(in_box(cx + 40, cy + 30, COLOR_RED), 8);
+    EXPECT_EQ(in_box(cx - 40, cy + 40, COLOR_GREEN), 8);
+    EXPECT_EQ(in_box(cx - 40, cy - 30, COLOR_GREEN), 8);
+    const uint16_t black = disp_palette_color(COLOR_BLACK);
+    EXPECT_EQ(calc->pixel(cx + 78, cy), black);
+    EXPECT_EQ(calc->pixel(cx, cy - 78), black);
+    // Legend: the swatches of A, B and C (rows 5..15 of each 21-row line), then their texts.
+    for (const auto& [line, code] :
+         {std::pair{0, COLOR_BLUE}, std::pair{1, COLOR_RED}, std::pair{2, COLOR_GREEN}}) {
+        const int top = 24 + 5 + 21 * line;
+        EXPECT_GT(headless_count(*calc, 4, top + 1, 12, top + 9, disp_palette_color(code)), 20)
+            << line;
+        EXPECT_GT(headless_count(*calc, 100, top - 2, 160, top + 14, black), 10) << line;
+    }
+    EXPECT_EQ(headless_count(*calc, 3, 24 + 5 + 21 * 3, 13, 24 + 15 + 21 * 3, black), 0);
+}
+
 // A StatGraph without data stops the program with its error box ("No Data" in the PNG).
 TEST_F(ProgDrawStatScreen, AGraphWithoutDataStopsTheProgram) {
     run(std::string(UNIT_WINDOW) + "0->A\nS-Gph1 DrawOn,Scatter,List5,List6,1,Dot\nDrawStat\n1->A",

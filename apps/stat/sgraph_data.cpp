@@ -15,6 +15,7 @@
 namespace {
 
 constexpr int ONE_VARIABLE = 20;
+constexpr int32_t PIE_MAX_SECTORS = 20;
 
 bool list_real(int32_t number) {
     int code = 0;
@@ -161,6 +162,12 @@ int sgraph_data_check(int /*slot*/, const StatGraphListRecord& graph, const Stat
         return sgraph_regression_data_check(graph.y_list, type, graph.x_list, graph.frequency_list);
     }
     if (type == SGRAPH_BAR) return bar_data_check(ext);
+    if (type == SGRAPH_PIE) {
+        const int32_t n = length(ext.pie_data);
+        if (n == 0) return CALC_ERR_NO_DATA;
+        if (n > PIE_MAX_SECTORS) return CALC_ERR_ELEMENT_COUNT;
+        return list_real(ext.pie_data) ? 0 : CALC_ERR_COMPLEX_IN_LIST;
+    }
     return 0;
 }
 

@@ -10,6 +10,7 @@
 #include "apps/stat/sgraph_box.h"
 #include "apps/stat/sgraph_curve.h"
 #include "apps/stat/sgraph_hist.h"
+#include "apps/stat/sgraph_pie.h"
 #include "apps/stat/sgraph_points.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/display.h"
@@ -55,8 +56,12 @@ int render(GraphContext& ctx, int slot, const StatGraphListRecord& g, const Stat
             return sgraph_modbox_draw(ctx, slot, e);
         case SGRAPH_BAR:
             return sgraph_bar_chart_draw(ctx, e, e.sheet_marker);
-        case SGRAPH_PIE:
-            return CALC_ERR_SYSTEM;  // not drawn by this system yet
+        case SGRAPH_PIE: {
+            const int code = sgraph_pie_draw(ctx, e, slot);
+            if ((e.style[6] & 0x0F) == 0) sgraph_pie_border_draw(ctx, e);
+            if (code == 0) sgraph_pie_legend_list(e, slot, 1, 0, ctx);
+            return code;
+        }
         default:
             break;
     }

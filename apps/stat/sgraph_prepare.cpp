@@ -11,6 +11,7 @@
 #include "apps/stat/sgraph_classes.h"
 #include "apps/stat/sgraph_curve.h"
 #include "apps/stat/sgraph_data.h"
+#include "apps/stat/sgraph_pie.h"
 #include "apps/stat/stat_temps.h"
 #include "storage/stat_conditions.h"
 #include "sysui/base/busy.h"
@@ -159,9 +160,6 @@ int prepare_one(int slot, StatGraphListRecord& g, const StatGraphListExt* ext, E
         e.set = true;
         return 0;
     }
-    if (type == SGRAPH_PIE) {
-        return CALC_ERR_SYSTEM;  // not drawn by this system yet
-    }
     return 0;
 }
 
@@ -282,6 +280,8 @@ int prepare(VWindow& vwin, StatGraphListExt* ext, StatGraphListRecord* graph, in
         if (g.draw != 1) continue;
         if (ext == nullptr) return CALC_ERR_CONDITION;
         if (const int code = sgraph_data_check(s, g, ext[s])) return code;
+        // A Pie chart is drawn alone: the preparation ends with it.
+        if (g.type == SGRAPH_PIE) return sgraph_pie_prepare(ext[s], s);
         if (is_histogram(g.type)) {
             Interval own;
             if (const int code = histogram_interval(g, read, automatic, own)) return code;

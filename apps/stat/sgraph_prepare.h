@@ -4,8 +4,9 @@
 // the data and stored as "VWIN". The caller then sets up its graph context from that window and
 // draws (sgraph_draw.h).
 //
-// Graph types built so far: Scatter, xyLine, NPPlot, Hist, MedBox, ModBox, N-Dist, Broken, the
-// regression graphs and Bar. Pie answers System ERROR (23) rather than draw wrongly.
+// Every graph type is prepared: Scatter, xyLine, NPPlot, Hist, MedBox, ModBox, N-Dist, Broken,
+// the regression graphs, Pie and Bar. A Pie chart ends the preparation: the graphs after it are
+// not prepared and no window is computed.
 // Calculator thread only.
 #pragma once
 

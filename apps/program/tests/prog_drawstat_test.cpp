@@ -212,6 +212,20 @@ TEST_F(ProgDrawStat, BarChartWindow) {
     EXPECT_TRUE(near(w.value[VWIN_XMAX], "0.93333333333333"));
 }
 
+// A Pie chart's percentages go to STAT10 and to its "% Sto Mem" list: 1, 1, 2 give 25, 25, 50.
+TEST_F(ProgDrawStat, PieChartPercentages) {
+    const ProgRunResult r =
+        run_program("{1,1,2}->List 1\nS-Gph1 DrawOn,Pie,List1,Display%,List 4\nDrawStat");
+    ASSERT_EQ(r.error, 0);
+    const char* percent[] = {"25", "25", "50"};
+    for (uint32_t i = 1; i <= 3; ++i) {
+        EXPECT_TRUE(near(stat_element(10, i), percent[i - 1])) << i;
+        BcdNumber stored{};
+        ASSERT_EQ(stat_list_element_read(i, stored, 4), 0);
+        EXPECT_TRUE(near(stored, percent[i - 1])) << i;
+    }
+}
+
 // The histogram interval at the head of "G_CND" (start, width).
 void store_interval(const char* start, const char* width) {
     CalcValue a{};
@@ -286,7 +300,9 @@ TEST_F(ProgDrawStat, DataErrorsStopTheProgram) {
         {"{1,2,3}->List 4\n{1,Imaginary,3}->List 5\nS-Gph1 "
          "DrawOn,Scatter,List4,List5,1,Dot\nDrawStat",
          CALC_ERR_COMPLEX_IN_LIST},
-        {"S-Gph1 DrawOn,Pie,List1\nDrawStat", CALC_ERR_SYSTEM},  // not drawn yet
+        {"{1,-1,3}->List 4\nS-Gph1 DrawOn,Pie,List4\nDrawStat", CALC_ERR_DOMAIN},
+        {"{0,0}->List 4\nS-Gph1 DrawOn,Pie,List4\nDrawStat", CALC_ERR_INVALID_SETTING},
+        {"Seq(1,K,1,21,1)->List 4\nS-Gph1 DrawOn,Pie,List4\nDrawStat", CALC_ERR_ELEMENT_COUNT},
         {"S-Gph1 DrawOn,Bar,List1,None,List2\nDrawStat", CALC_ERR_CONDITION},
         {"S-Gph1 DrawOn,Bar,List1,List3\nDrawStat", CALC_ERR_DIMENSION},
         // 127 classes or more.
