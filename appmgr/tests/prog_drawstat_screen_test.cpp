@@ -287,6 +287,25 @@ TEST_F(ProgDrawStatScreen, PieChart) {
     EXPECT_EQ(headless_count(*calc, 3, 24 + 5 + 21 * 3, 13, 24 + 15 + 21 * 3, black), 0);
 }
 
+// On the screen of the display wait the arrow keys move the view by 36 dots and draw the
+// statistical graphs again there; EXE goes on with the program.
+TEST_F(ProgDrawStatScreen, ArrowKeysMoveTheViewOverTheGraphs) {
+    run(std::string(UNIT_WINDOW) +
+            "0->A\n{10}->List 1\n{10}->List 2\nS-Gph1 DrawOn,Scatter,List1,List2,1,Dot\n"
+            "DrawStatDisps1->A",
+        1);
+    EXPECT_EQ(blue_near(202, 110), 9);
+    ASSERT_TRUE(calc->type("RIGHT"));
+    shot("moved");
+    EXPECT_EQ(blue_near(202 - 36, 110), 9);
+    EXPECT_EQ(blue_near(202, 110), 0);
+    ASSERT_TRUE(calc->type("UP"));
+    EXPECT_EQ(blue_near(202 - 36, 110 + 36), 9);
+    EXPECT_EQ(variable('A'), 0);
+    ASSERT_TRUE(calc->type("EXE"));
+    EXPECT_EQ(variable('A'), 1);
+}
+
 // A StatGraph without data stops the program with its error box ("No Data" in the PNG).
 TEST_F(ProgDrawStatScreen, AGraphWithoutDataStopsTheProgram) {
     run(std::string(UNIT_WINDOW) + "0->A\nS-Gph1 DrawOn,Scatter,List5,List6,1,Dot\nDrawStat\n1->A",

@@ -137,3 +137,7 @@ int graph_prog_table_graph_command(uint16_t command, const uint8_t*& cursor, uin
 // result.
 int graph_prog_stat_command(const uint8_t*& cursor, uint8_t* token, CalcValue& result,
                             int32_t& out);
+// The screen of the statistical graphs that DrawStat left in the planes, its first key given:
+// the screen's result (-2 EXIT, -12 EXE, -13 AC, -1 QUIT, -11 graph/text, -14 the V-Window
+// changed); -2 after the error box of a failed screen.
+int graph_prog_stat_screen(int32_t first_key);
