@@ -104,10 +104,32 @@ void sgraph_setup_save_restore(const StatGraphListRecord* graph, int restore) {
     }
 }
 
-void sgraph_caption_colour(const StatGraphListExt& ext, const StatGraphListRecord& /*graph*/,
+void sgraph_caption_colour(const StatGraphListExt& ext, const StatGraphListRecord& graph,
                            int /*slot*/, uint8_t& colour) {
-    const uint8_t byte = ext.style[SGRAPH_STYLE_COLOUR];
-    colour = (byte & SGRAPH_COLOUR_AUTO) != 0 ? COLOUR_AUTO : static_cast<uint8_t>(byte & 0x0F);
+    const uint8_t* st = ext.style;
+    const uint8_t graph_colour = st[SGRAPH_STYLE_COLOUR] & 0x0F;
+    const uint8_t box = st[2] & 0x0F;
+    const bool box_and_whiskers = box == (st[2] >> 4) && box == (st[3] & 0x0F);
+    switch (graph.type) {
+        case SGRAPH_MEDBOX:
+            colour = box_and_whiskers ? box : uint8_t{COLOR_BLACK};
+            return;
+        case SGRAPH_MODBOX:
+            colour = box_and_whiskers && box == (st[3] >> 4) ? box : uint8_t{COLOR_BLACK};
+            return;
+        case SGRAPH_HIST: {
+            // The area colour, when the border is clear or of the same colour.
+            const uint8_t area = st[12] >> 4;
+            colour = (st[14] & 0x0F) != 0 || area == (st[13] >> 4) ? area : uint8_t{COLOR_BLACK};
+            return;
+        }
+        default:
+            break;
+    }
+    if ((graph.type >= SGRAPH_SCATTER && graph.type <= SGRAPH_LOGISTIC) ||
+        graph.type == SGRAPH_LINEAR_A_BX || graph.type == SGRAPH_EXP_AB) {
+        colour = (st[SGRAPH_STYLE_COLOUR] & SGRAPH_COLOUR_AUTO) != 0 ? COLOUR_AUTO : graph_colour;
+    }
 }
 
 void sgraph_caption_draw(const StatGraphListRecord* graph, const StatGraphListRecord* graphs,
