@@ -18,8 +18,6 @@
 namespace {
 
 constexpr uint8_t STICK_HORIZ = 1;
-constexpr uint8_t SIX_COLOURS[] = {COLOR_BLUE,    COLOR_RED,  COLOR_GREEN,
-                                   COLOR_MAGENTA, COLOR_CYAN, COLOR_YELLOW};
 constexpr uint8_t SET_LIGHTER = 0x01;
 constexpr uint8_t SET_AUTO = 0x02;
 // Style bytes of data set m (0..2): area colour in the high nibble of 6 + 2m, paint flags and
@@ -89,7 +87,7 @@ int draw_set(GraphContext& ctx, const StatGraphListExt& ext, int m, int32_t list
         const BcdNumber end = gnum_clean(gnum_add(start, g.width));
         const Corner a = corner(ctx, horiz, start, BcdNumber{});
         const Corner b = corner(ctx, horiz, end, value);
-        const uint8_t colour = (flags & SET_AUTO) != 0 ? SIX_COLOURS[(k - 1) % 6] : area;
+        const uint8_t colour = (flags & SET_AUTO) != 0 ? sgraph_six_colour(k) : area;
         sgraph_fill_bar_columns(ctx, a.column, a.column_clip, a.row, a.row_clip, b.column,
                                 b.column_clip, b.row, b.row_clip, paint, colour, border, clear);
         graph_display_frame();

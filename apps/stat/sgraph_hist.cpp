@@ -27,8 +27,6 @@ constexpr int STYLE_HIST_FLAGS = 13;
 constexpr int STYLE_HIST_CLEAR = 14;
 constexpr uint8_t HIST_LIGHTER = 0x01;
 constexpr uint8_t HIST_AUTO = 0x02;
-constexpr uint8_t SIX_COLOURS[] = {COLOR_BLUE,    COLOR_RED,  COLOR_GREEN,
-                                   COLOR_MAGENTA, COLOR_CYAN, COLOR_YELLOW};
 // Broken: a point is 4 × 4 filled 7 × 7 squares, a 10 × 10 square.
 constexpr int32_t SQUARE_FROM = -2;
 constexpr int32_t SQUARE_TO = 1;
@@ -163,7 +161,7 @@ int sgraph_hist_draw(GraphContext& ctx, const StatGraphListExt& ext, int slot,
         }
         uint8_t colour = area_colour;
         if ((flags & HIST_AUTO) != 0) {
-            colour = SIX_COLOURS[auto_index % static_cast<int>(sizeof SIX_COLOURS)];
+            colour = sgraph_six_colour(auto_index + 1);
             if (!gnum_is_zero(frequency)) ++auto_index;
         }
         if (gnum_is_zero(frequency) && system_state.axes != AXES_OFF) continue;

@@ -26,8 +26,6 @@ constexpr int32_t PERCENT_LIST_NUMBER = 10;
 constexpr int32_t ANGLE_STEP = 5;
 constexpr int MAX_POINTS = 80;
 constexpr int32_t DEGREES = 0;  // angle unit of the geometry, whatever the setup says
-constexpr uint8_t COLOUR_CYCLE[] = {COLOR_BLUE,    COLOR_RED,  COLOR_GREEN,
-                                    COLOR_MAGENTA, COLOR_CYAN, COLOR_YELLOW};
 constexpr uint8_t PIE_LIGHTER = 0x01;
 constexpr uint8_t PIE_PER_SECTOR = 0x02;
 // The legend: rows 21 pixels apart, swatch columns 3..13 and rows 5..15 of its row.
@@ -63,7 +61,7 @@ PieStyle style_of(const StatGraphListExt& ext) {
 }
 
 uint8_t sector_colour(const PieStyle& s, int32_t i) {
-    return s.per_sector ? COLOUR_CYCLE[(i - 1) % 6] : s.sector_colour;
+    return s.per_sector ? sgraph_six_colour(i) : s.sector_colour;
 }
 
 BcdNumber trig(NumOp op, const BcdNumber& degrees) {

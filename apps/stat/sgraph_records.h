@@ -9,6 +9,7 @@
 
 #include "statlib/stat_lists.h"
 #include "storage/stat_conditions.h"
+#include "sysui/base/display.h"
 
 // One graph record of "G_CND".
 struct StatGraphListRecord {
@@ -83,6 +84,14 @@ enum StatGraphType : uint16_t {
 constexpr bool sgraph_is_regression(int type) {
     return (type >= SGRAPH_LINEAR && type <= SGRAPH_LOGISTIC) || type == SGRAPH_LINEAR_A_BX ||
            type == SGRAPH_EXP_AB;
+}
+
+// Colour n (from 1) of the automatic colours of bars, classes and sectors: Blue, Red, Green,
+// Magenta, Cyan, Yellow, and round again.
+constexpr uint8_t sgraph_six_colour(int32_t n) {
+    constexpr uint8_t cycle[] = {COLOR_BLUE,    COLOR_RED,  COLOR_GREEN,
+                                 COLOR_MAGENTA, COLOR_CYAN, COLOR_YELLOW};
+    return cycle[(n - 1) % 6];
 }
 
 // The list number (statlib/stat_lists.h) of list k of slot s: "STAT" + (10s + k). k is 0 (the
