@@ -12,6 +12,7 @@
 #include "appmgr/headless_calc.h"
 #include "appmgr/tests/headless_pixels.h"
 #include "appmgr/tests/program_a_fixture.h"
+#include "apps/stat/sgraph_link.h"
 #include "storage/stat_conditions.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
@@ -304,6 +305,40 @@ TEST_F(ProgDrawStatScreen, ArrowKeysMoveTheViewOverTheGraphs) {
     EXPECT_EQ(variable('A'), 0);
     ASSERT_TRUE(calc->type("EXE"));
     EXPECT_EQ(variable('A'), 1);
+}
+
+// Color Link: the points take the colours of their data. X&Y: a point whose x and y elements
+// differ in colour is a black double ring; OnlyX and OnlyY take the colour of that list.
+TEST_F(ProgDrawStatScreen, LinkedColoursComeFromTheData) {
+    run("{-50,0,50}->List 1\n{0,30,-30}->List 2", 1);
+    ASSERT_TRUE(calc->type("EXIT"));
+    ASSERT_TRUE(calc->type("EXIT"));
+    const uint8_t xs[] = {COLOR_RED, COLOR_GREEN, COLOR_MAGENTA};
+    const uint8_t ys[] = {COLOR_RED, COLOR_BLUE, COLOR_MAGENTA};
+    for (uint32_t i = 1; i <= 3; ++i) {
+        ASSERT_EQ(sgraph_element_colour_set(1, i, xs[i - 1], 3), 0);
+        ASSERT_EQ(sgraph_element_colour_set(2, i, ys[i - 1], 3), 0);
+    }
+    const struct {
+        const char* link;
+        uint8_t middle;  // the colour of the point (0, 30)
+    } cases[] = {{"ColorLinkX&Y", COLOR_BLACK},
+                 {"ColorLinkOnlyX", COLOR_GREEN},
+                 {"ColorLinkOnlyY", COLOR_BLUE}};
+    for (const auto& c : cases) {
+        run(std::string(UNIT_WINDOW) + "S-Gph1 DrawOn,Scatter,List1,List2,1,Dot," + c.link +
+                "\nDrawStat",
+            1);
+        shot(std::string("link_") + (c.middle == COLOR_BLACK ? "both" : c.link + 13));
+        const auto near_colour = [&](int x, int y, uint8_t code) {
+            return headless_count(*calc, x - 3, y - 3, x + 3, y + 3, disp_palette_color(code));
+        };
+        EXPECT_GT(near_colour(192 - 50, 120, COLOR_RED), 20) << c.link;
+        EXPECT_GT(near_colour(192 + 50, 150, COLOR_MAGENTA), 20) << c.link;
+        EXPECT_GT(near_colour(192, 90, c.middle), 10) << c.link;
+        ASSERT_TRUE(calc->type("EXIT"));
+        ASSERT_TRUE(calc->type("EXIT"));
+    }
 }
 
 // A StatGraph without data stops the program with its error box ("No Data" in the PNG).

@@ -10,6 +10,7 @@
 #include "apps/graph/screen/graph_texts.h"
 #include "apps/stat/sgraph_data.h"
 #include "apps/stat/sgraph_hist.h"
+#include "apps/stat/sgraph_link.h"
 #include "number/number_dispatch.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/display.h"
@@ -87,7 +88,12 @@ int draw_set(GraphContext& ctx, const StatGraphListExt& ext, int m, int32_t list
         const BcdNumber end = gnum_clean(gnum_add(start, g.width));
         const Corner a = corner(ctx, horiz, start, BcdNumber{});
         const Corner b = corner(ctx, horiz, end, value);
-        const uint8_t colour = (flags & SET_AUTO) != 0 ? sgraph_six_colour(k) : area;
+        uint8_t colour = (flags & SET_AUTO) != 0 ? sgraph_six_colour(k) : area;
+        // Linked: the colour of the datum (the set's area colour when it has none).
+        if (sgraph_link_on(ext) &&
+            sgraph_element_colour(list, static_cast<uint32_t>(k), colour) != 0) {
+            colour = area;
+        }
         sgraph_fill_bar_columns(ctx, a.column, a.column_clip, a.row, a.row_clip, b.column,
                                 b.column_clip, b.row, b.row_clip, paint, colour, border, clear);
         graph_display_frame();

@@ -2,6 +2,7 @@
 #include "apps/stat/sgraph_data.h"
 
 #include "apps/graph/graph_numbers.h"
+#include "apps/stat/sgraph_link.h"
 #include "apps/stat/stat_calc.h"
 #include "apps/stat/stat_temps.h"
 #include "statlib/dist_entries.h"
@@ -16,6 +17,7 @@ namespace {
 
 constexpr int ONE_VARIABLE = 20;
 constexpr int32_t PIE_MAX_SECTORS = 20;
+constexpr uint32_t MAX_LIST_ELEMENTS = 999;
 
 bool list_real(int32_t number) {
     int code = 0;
@@ -199,7 +201,7 @@ int sgraph_slot_regression_run(int slot, const StatGraphListRecord& graph) {
 }
 
 int sgraph_plot_copies_make(const StatGraphListRecord& graph, int slot,
-                            const StatGraphListExt& /*ext*/) {
+                            const StatGraphListExt& ext) {
     sgraph_slot_temps_delete(slot);
     int32_t n = sgraph_pair_length(graph.x_list, graph.y_list);
     const int32_t frequency = graph.frequency_list;
@@ -209,24 +211,43 @@ int sgraph_plot_copies_make(const StatGraphListRecord& graph, int slot,
     if (stat_list_create(xs, 1) != 0 || stat_list_create(ys, 1) != 0) {
         return slot_failed(slot, CALC_ERR_MEMORY);
     }
+    const bool link = sgraph_link_on(ext);
+    // The colours of the kept points, for the copies' companions.
+    static uint8_t colours[2][MAX_LIST_ELEMENTS];
     (void)busy_arm_break();
     uint32_t kept = 0;
-    for (int32_t i = 1; i <= n; ++i) {
+    for (int32_t i = 1; i <= n && kept < MAX_LIST_ELEMENTS; ++i) {
         if (busy_poll_break() != 0) return slot_failed(slot, CALC_ERR_BREAK);
+        const uint32_t index = static_cast<uint32_t>(i);
         BcdNumber f{};
-        if (frequency != 0 && stat_list_element_read(static_cast<uint32_t>(i), f, frequency) == 0) {
+        if (frequency != 0 && stat_list_element_read(index, f, frequency) == 0) {
             if (gnum_is_negative(f)) return slot_failed(slot, CALC_ERR_MATH);
             if (gnum_is_zero(f)) continue;
         }
         BcdNumber x{};
         BcdNumber y{};
-        if (stat_list_element_read(static_cast<uint32_t>(i), x, graph.x_list) != 0 ||
-            stat_list_element_read(static_cast<uint32_t>(i), y, graph.y_list) != 0) {
+        if (stat_list_element_read(index, x, graph.x_list) != 0 ||
+            stat_list_element_read(index, y, graph.y_list) != 0) {
             return slot_failed(slot, CALC_ERR_MEMORY);
+        }
+        if (link) {
+            // An element without a colour of its own counts as black.
+            for (int k = 0; k < 2; ++k) {
+                uint8_t& c = colours[k][kept];
+                if (sgraph_element_colour(k == 0 ? graph.x_list : graph.y_list, index, c) != 0) {
+                    c = COLOR_BLACK;
+                }
+            }
         }
         ++kept;
         if (stat_list_element_write(xs, kept, x) != 0 ||
             stat_list_element_write(ys, kept, y) != 0) {
+            return slot_failed(slot, CALC_ERR_MEMORY);
+        }
+    }
+    for (uint32_t m = 1; link && m <= kept; ++m) {
+        if (sgraph_element_colour_set(xs, m, colours[0][m - 1], kept) != 0 ||
+            sgraph_element_colour_set(ys, m, colours[1][m - 1], kept) != 0) {
             return slot_failed(slot, CALC_ERR_MEMORY);
         }
     }

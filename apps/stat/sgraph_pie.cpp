@@ -9,6 +9,7 @@
 #include "apps/graph/engine/graph_plane.h"
 #include "apps/graph/graph_numbers.h"
 #include "apps/graph/screen/graph_texts.h"
+#include "apps/stat/sgraph_link.h"
 #include "eval/format_cells.h"
 #include "number/number_dispatch.h"
 #include "storage/list_items.h"
@@ -238,9 +239,16 @@ int sgraph_pie_draw(GraphContext& ctx, const StatGraphListExt& ext, int /*slot*/
             sum = gnum_clean(gnum_add(sum, p));
             const BcdNumber end = gnum_clean(gnum_mul(gnum_text("3.6"), sum));
             if (pass == 0) {
+                // Linked: the colour of the datum, always Lighter.
+                uint8_t colour = sector_colour(s, i);
+                const bool link = sgraph_link_on(ext);
+                if (link) {
+                    (void)sgraph_element_colour(ext.pie_data, static_cast<uint32_t>(i), colour);
+                }
+                const bool lighter = link || s.lighter;
                 const int count = sector_polygon(polygon, start, end);
-                polygon_fill(ctx, polygon, count, sector_colour(s, i), s.lighter);
-                swatch(ctx, i - 1, sector_colour(s, i), s.lighter);
+                polygon_fill(ctx, polygon, count, colour, lighter);
+                swatch(ctx, i - 1, colour, lighter);
             } else {
                 if (!s.clear) {
                     int32_t dy = 0;

@@ -5,6 +5,7 @@
 #include "apps/graph/engine/graph_display.h"
 #include "apps/graph/engine/graph_plane.h"
 #include "apps/stat/sgraph_data.h"
+#include "apps/stat/sgraph_link.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/display.h"
 
@@ -25,6 +26,26 @@ uint16_t read_point(int32_t xs, int32_t ys, int32_t i, BcdNumber& x, BcdNumber& 
         return code == CALC_ERR_COMPLEX_IN_LIST ? code : uint16_t{CALC_ERR_MEMORY};
     }
     return stat_list_element_read(index, y, ys);
+}
+
+// The linked colour of point i of the copies: by the link mode the x colour, the y colour, or
+// the colour both share (black, and mixed set, when they differ); black when unreadable.
+uint8_t linked_colour(const StatGraphListExt& ext, int32_t xs, int32_t ys, int32_t i, bool& mixed) {
+    const uint32_t index = static_cast<uint32_t>(i);
+    uint8_t x = COLOR_BLACK;
+    uint8_t y = COLOR_BLACK;
+    const bool x_read = sgraph_element_colour(xs, index, x) == 0;
+    const bool y_read = sgraph_element_colour(ys, index, y) == 0;
+    switch (sgraph_link_mode(ext)) {
+        case SGRAPH_LINK_X:
+            return x_read ? x : uint8_t{COLOR_BLACK};
+        case SGRAPH_LINK_Y:
+            return y_read ? y : uint8_t{COLOR_BLACK};
+        default:
+            if (x_read && y_read && x == y) return x;
+            mixed = true;
+            return COLOR_BLACK;
+    }
 }
 
 int broken_off(int code) {
@@ -60,8 +81,15 @@ int sgraph_scatter_marks(int slot, const StatGraphListExt& ext, const StatGraphL
             graph_y_to_row(ctx.view, row, y) != GRAPH_RANGE_IN) {
             continue;
         }
-        graph_plot_mark(kind, ctx.plane, column, row, GRAPH_PIXEL_FIRST, ctx.screen_flags & 0xFF,
-                        sgraph_point_colour(ext, i));
+        uint8_t colour = sgraph_point_colour(ext, i);
+        uint8_t point_kind = kind;
+        if (sgraph_link_on(ext)) {
+            bool mixed = false;
+            colour = linked_colour(ext, xs, ys, i, mixed);
+            if (mixed) point_kind = GRAPH_MARK_RING;
+        }
+        graph_plot_mark(point_kind, ctx.plane, column, row, GRAPH_PIXEL_FIRST,
+                        ctx.screen_flags & 0xFF, colour);
         graph_display_frame();
     }
     graph_display_flush();
@@ -99,8 +127,11 @@ int sgraph_xyline_draw(GraphContext& ctx, int slot, const StatGraphListRecord& g
             continue;
         }
         if (held) {
+            bool mixed = false;
+            const uint8_t colour = sgraph_link_on(ext) ? linked_colour(ext, xs, ys, i, mixed)
+                                                       : sgraph_point_colour(ext, i);
             graph_line_styled(ctx.plane, area, held_column, held_row, column, row, GRAPH_STYLE_THIN,
-                              sgraph_point_colour(ext, i));
+                              colour);
         }
         held = true;
         held_column = column;
@@ -132,8 +163,13 @@ int sgraph_npplot_draw(GraphContext& ctx, int slot, const StatGraphListRecord& g
             graph_y_to_row(ctx.view, row, y) != GRAPH_RANGE_IN) {
             continue;
         }
+        uint8_t colour = sgraph_point_colour(ext, i);
+        if (sgraph_link_on(ext) &&
+            sgraph_element_colour(graph.x_list, static_cast<uint32_t>(i), colour) != 0) {
+            colour = COLOR_BLACK;
+        }
         graph_plot_mark(kind, ctx.plane, column, row, GRAPH_PIXEL_FIRST, ctx.screen_flags & 0xFF,
-                        sgraph_point_colour(ext, i));
+                        colour);
         graph_display_frame();
     }
     graph_display_flush();
