@@ -341,6 +341,33 @@ TEST_F(ProgDrawStatScreen, LinkedColoursComeFromTheData) {
     }
 }
 
+// A linked histogram: a class whose data share a colour is a bar of that colour (Lighter); one
+// whose data have two colours is black in 2 x 2 squares with white, with a black border.
+TEST_F(ProgDrawStatScreen, LinkedHistogramClasses) {
+    run("{-50,-45,-20,10,15,18}->List 3", 1);
+    ASSERT_TRUE(calc->type("EXIT"));
+    ASSERT_TRUE(calc->type("EXIT"));
+    const uint8_t colours[] = {COLOR_RED, COLOR_RED, COLOR_GREEN, COLOR_RED, COLOR_BLUE, COLOR_RED};
+    for (uint32_t i = 1; i <= 6; ++i)
+        ASSERT_EQ(sgraph_element_colour_set(3, i, colours[i - 1], 6), 0);
+    CalcValue a{};
+    CalcValue b{};
+    value_from_text("-60", a);
+    value_from_text("30", b);
+    ASSERT_EQ(item_statgraph_cond_repair(value_real_part(a), value_real_part(b), 0), 0);
+    run("ViewWindow -189,189,100,-1,6,10\nS-Gph1 DrawOn,Hist,List3,1,ColorLinkX&Freq\nDrawStat", 1);
+    shot("link_hist");
+    const Window w{-189, 189, -1, 6};
+    const auto count = [&](double x1, double y1, double x2, double y2, uint8_t code) {
+        return headless_count(*calc, w.column(x1), w.row(y1), w.column(x2), w.row(y2),
+                              disp_palette_color(code));
+    };
+    EXPECT_GT(count(-52, 1.8, -37, 0.3, COLOR_RED), 100);  // all red: -50, -45
+    EXPECT_GT(count(-27, 0.8, -3, 0.3, COLOR_GREEN), 20);  // all green: -20
+    EXPECT_GT(count(3, 2.5, 26, 0.5, COLOR_BLACK), 300);   // red and blue: mixed
+    EXPECT_EQ(count(3, 2.5, 26, 0.5, COLOR_BLUE) + count(3, 2.5, 26, 0.5, COLOR_RED), 0);
+}
+
 // A StatGraph without data stops the program with its error box ("No Data" in the PNG).
 TEST_F(ProgDrawStatScreen, AGraphWithoutDataStopsTheProgram) {
     run(std::string(UNIT_WINDOW) + "0->A\nS-Gph1 DrawOn,Scatter,List5,List6,1,Dot\nDrawStat\n1->A",

@@ -7,6 +7,7 @@
 #include "apps/graph/engine/graph_display.h"
 #include "apps/graph/engine/graph_plane.h"
 #include "apps/graph/graph_numbers.h"
+#include "apps/stat/sgraph_link.h"
 #include "apps/stat/sgraph_points.h"
 #include "storage/stat_conditions.h"
 #include "sysui/base/busy.h"
@@ -53,6 +54,31 @@ uint16_t class_values(int slot, int32_t k, BcdNumber& start, BcdNumber& frequenc
     return 0;
 }
 
+// The paint styles of a bar: solid, Lighter (the pixels whose column and row have the same
+// parity), and mixed (2 × 2 squares of the colour and white).
+constexpr int PAINT_LIGHTER = 1;
+constexpr int PAINT_MIXED = 2;
+
+uint8_t paint_colour(int paint_style, int32_t column, int32_t row, uint8_t colour) {
+    if (paint_style == PAINT_MIXED && ((column / 2 + row / 2) & 1) != 0) return COLOR_WHITE;
+    return colour;
+}
+
+// The bar of a linked class: its data's colour, Lighter; mixed colours in black and white.
+void linked_bar(int shared, uint8_t& area, int& paint, uint8_t& border, bool& clear) {
+    if (shared == SGRAPH_CLASS_EMPTY) return;
+    clear = false;
+    if (shared == SGRAPH_CLASS_MIXED) {
+        area = COLOR_BLACK;
+        paint = PAINT_MIXED;
+        border = COLOR_BLACK;
+        return;
+    }
+    area = static_cast<uint8_t>(shared);
+    paint = PAINT_LIGHTER;
+    border = area;
+}
+
 int stopped(int code) {
     graph_display_flush();
     return code;
@@ -87,8 +113,9 @@ void sgraph_hist_bar_paint(GraphContext& ctx, int32_t left, uint16_t left_clip, 
         const int32_t to = std::min(right, GRAPH_LAST_COLUMN);
         for (int32_t c = from; c <= to; ++c) {
             for (int32_t r = top; r != baseline; r += step) {
-                if (paint_style == 1 && (c & 1) != (r & 1)) continue;
-                graph_plane_set_pixel(r, c, ctx.plane, GRAPH_PIXEL_SECOND, area, area_colour);
+                if (paint_style == PAINT_LIGHTER && (c & 1) != (r & 1)) continue;
+                graph_plane_set_pixel(r, c, ctx.plane, GRAPH_PIXEL_SECOND, area,
+                                      paint_colour(paint_style, c, r, area_colour));
             }
         }
     }
@@ -117,8 +144,9 @@ void sgraph_fill_bar_columns(GraphContext& ctx, int32_t left, uint16_t left_clip
     const int32_t bottom = std::min(row_b, GRAPH_LAST_ROW);
     for (int32_t c = from; c <= to; ++c) {
         for (int32_t r = top; r <= bottom; ++r) {
-            if (paint_style == 1 && (c & 1) != (r & 1)) continue;
-            graph_plane_set_pixel(r, c, ctx.plane, GRAPH_PIXEL_SECOND, area, area_colour);
+            if (paint_style == PAINT_LIGHTER && (c & 1) != (r & 1)) continue;
+            graph_plane_set_pixel(r, c, ctx.plane, GRAPH_PIXEL_SECOND, area,
+                                  paint_colour(paint_style, c, r, area_colour));
         }
     }
     if (border_clear) return;
@@ -132,7 +160,7 @@ void sgraph_fill_bar_columns(GraphContext& ctx, int32_t left, uint16_t left_clip
 }
 
 int sgraph_hist_draw(GraphContext& ctx, const StatGraphListExt& ext, int slot,
-                     const StatGraphListRecord& /*graph*/) {
+                     const StatGraphListRecord& graph) {
     BcdNumber start{};
     BcdNumber width{};
     if (item_statgraph_cond_head_read(start, width) != ITEM_STAT_COND_OK) return CALC_ERR_MEMORY;
@@ -165,6 +193,13 @@ int sgraph_hist_draw(GraphContext& ctx, const StatGraphListExt& ext, int slot,
             if (!gnum_is_zero(frequency)) ++auto_index;
         }
         if (gnum_is_zero(frequency) && system_state.axes != AXES_OFF) continue;
+        uint8_t bar_border = border;
+        bool bar_clear = clear;
+        int bar_paint = paint;
+        if (sgraph_link_on(ext)) {
+            linked_bar(sgraph_class_colour(graph, ext, low, high), colour, bar_paint, bar_border,
+                       bar_clear);
+        }
         int32_t left = 0;
         int32_t right = 0;
         int32_t top = 0;
@@ -172,13 +207,13 @@ int sgraph_hist_draw(GraphContext& ctx, const StatGraphListExt& ext, int slot,
         const uint16_t right_clip = sgraph_x_to_column_clamped(ctx, right, high);
         const uint16_t top_clip = sgraph_y_to_row_clamped(frequency, top, ctx);
         sgraph_hist_bar_paint(ctx, left, left_clip, top, top_clip, right, right_clip, baseline,
-                              baseline_clip, paint, colour, border, clear);
+                              baseline_clip, bar_paint, colour, bar_border, bar_clear);
         graph_display_frame();
     }
     return stopped(0);
 }
 
-int sgraph_broken_draw(GraphContext& ctx, int slot, const StatGraphListRecord& /*graph*/,
+int sgraph_broken_draw(GraphContext& ctx, int slot, const StatGraphListRecord& graph,
                        const StatGraphListExt& ext) {
     int32_t n = 0;
     if (const int code = class_count(slot, n)) return code;
@@ -203,11 +238,30 @@ int sgraph_broken_draw(GraphContext& ctx, int slot, const StatGraphListRecord& /
             held = false;
             continue;
         }
-        const uint8_t colour = sgraph_point_colour(ext, k);
-        for (int32_t i = SQUARE_FROM; i <= SQUARE_TO; ++i) {
-            for (int32_t j = SQUARE_FROM; j <= SQUARE_TO; ++j) {
-                graph_plot_mark(GRAPH_MARK_SQUARE, ctx.plane, column + i, row + j,
-                                GRAPH_PIXEL_FIRST, area, colour);
+        uint8_t colour = sgraph_point_colour(ext, k);
+        bool mixed = false;
+        if (sgraph_link_on(ext)) {
+            // An empty class takes the colour of the next class that has data.
+            int shared = SGRAPH_CLASS_EMPTY;
+            for (int32_t j = k; j <= n && shared == SGRAPH_CLASS_EMPTY; ++j) {
+                BcdNumber from{};
+                BcdNumber unused{};
+                if (class_values(slot, j, from, unused) != 0) break;
+                const BcdNumber to = gnum_clean(gnum_add(from, width));
+                shared = sgraph_class_colour(graph, ext, from, to);
+            }
+            mixed = shared == SGRAPH_CLASS_MIXED;
+            colour = shared >= 0 ? static_cast<uint8_t>(shared) : uint8_t{COLOR_BLACK};
+        }
+        if (mixed) {
+            graph_plot_mark(GRAPH_MARK_RING, ctx.plane, column, row, GRAPH_PIXEL_FIRST, area,
+                            COLOR_BLACK);
+        } else {
+            for (int32_t i = SQUARE_FROM; i <= SQUARE_TO; ++i) {
+                for (int32_t j = SQUARE_FROM; j <= SQUARE_TO; ++j) {
+                    graph_plot_mark(GRAPH_MARK_SQUARE, ctx.plane, column + i, row + j,
+                                    GRAPH_PIXEL_FIRST, area, colour);
+                }
             }
         }
         if (held) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "apps/stat/sgraph_records.h"
+#include "number/number_forms.h"
 
 constexpr int SGRAPH_LINK_BOTH = 1;
 constexpr int SGRAPH_LINK_X = 2;
@@ -22,3 +23,12 @@ int sgraph_element_colour(int32_t list, uint32_t element, uint8_t& attribute);
 // Writes the colour attribute of element of the list, creating a companion of count elements
 // first when the list has none. 0 or 4.
 int sgraph_element_colour_set(int32_t list, uint32_t element, uint8_t attribute, uint32_t count);
+
+// What sgraph_class_colour answers besides a colour.
+constexpr int SGRAPH_CLASS_EMPTY = -1;
+constexpr int SGRAPH_CLASS_MIXED = -2;
+// The colour that the data of a histogram class share: the elements of the graph's x list in
+// [low, high) (in link mode 1 with a frequency list, each one's frequency element must have the
+// same colour). SGRAPH_CLASS_EMPTY without data, SGRAPH_CLASS_MIXED when the colours differ.
+int sgraph_class_colour(const StatGraphListRecord& graph, const StatGraphListExt& ext,
+                        const BcdNumber& low, const BcdNumber& high);
