@@ -12,6 +12,7 @@
 #include "apps/stat/sgraph_hist.h"
 #include "apps/stat/sgraph_pie.h"
 #include "apps/stat/sgraph_points.h"
+#include "statlib/stest_commands.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
@@ -25,6 +26,9 @@ constexpr int32_t MSG_REGRESSION = 1566;
 constexpr uint8_t COLOUR_AUTO = 253;
 constexpr uint8_t GRAPH_FUNC_OFF = 1;
 constexpr uint8_t SETUP_OFF = 1;
+constexpr int CLASS_ONE_VARIABLE = 1;
+constexpr int CLASS_TWO_VARIABLE = 2;
+constexpr int CLASS_CHART = 3;
 
 // The setup bytes kept around a Pie or Bar chart.
 struct KeptSetup {
@@ -181,4 +185,41 @@ int sgraph_draw_graphs(GraphContext& ctx, const StatGraphListRecord* graph,
     }
     graph_redraw(ctx);
     return 0;
+}
+
+int sgraph_graph_class_check(const StatGraphListRecord* graph, int& graph_class) {
+    graph_class = 0;
+    bool chart = false;
+    for (int s = 1; s < SGRAPH_DRAWN_SLOTS; ++s) {
+        if (graph[s].draw != 1) continue;
+        const int type = graph[s].type;
+        int c = 0;
+        if (type >= SGRAPH_NPPLOT && type <= SGRAPH_BROKEN) {
+            c = CLASS_ONE_VARIABLE;
+        } else if (type == SGRAPH_SCATTER || type == SGRAPH_XYLINE || sgraph_is_regression(type)) {
+            c = CLASS_TWO_VARIABLE;
+        } else if (type == SGRAPH_PIE || type == SGRAPH_BAR) {
+            c = CLASS_CHART;
+        } else {
+            return CALC_ERR_SYNTAX;
+        }
+        if (graph_class != 0 && (c != graph_class || (c == CLASS_CHART && chart))) {
+            return CALC_ERR_CONDITION;
+        }
+        chart = chart || c == CLASS_CHART;
+        graph_class = c;
+    }
+    return graph_class == 0 ? int{CALC_ERR_NO_ITEM_SELECTED} : 0;
+}
+
+int sgraph_pie_store_check(const StatGraphListExt* ext, const StatGraphListRecord* graph) {
+    int verdict = 0;
+    for (int s = 0; s < SGRAPH_DRAWN_SLOTS; ++s) {
+        if (graph[s].draw != 1 || graph[s].type != SGRAPH_PIE) continue;
+        const StatGraphListExt& e = ext[s];
+        const bool same =
+            e.pie_store == e.pie_data || (e.sheet_marker == 1 && e.pie_store == e.pie_data + 1);
+        verdict = same ? int{STEST_ERR_DATA_IN_USE} : 0;
+    }
+    return verdict;
 }

@@ -32,3 +32,11 @@ bool sgraph_slot_any_pie(const StatGraphListRecord* graph);
 bool sgraph_slot_any_bar(const StatGraphListRecord* graph);
 // The first of slots 0 to 3 that is on with the type, or -1.
 int sgraph_slot_find_type(const StatGraphListRecord* graph, int type);
+
+// The class of the graphs that are on in slots 1 to 3 into graph_class: 1 one-variable (NPPlot,
+// Hist, MedBox, ModBox, N-Dist, Broken), 2 two-variable (Scatter, xyLine, the regressions), 3
+// a chart (Pie, Bar). 0; 2 for a type without a graph; 30 for graphs of different classes or
+// two charts; 71 when none is on.
+int sgraph_graph_class_check(const StatGraphListRecord* graph, int& graph_class);
+// 87 when a Pie chart that is on would store its percentages into its own data list, else 0.
+int sgraph_pie_store_check(const StatGraphListExt* ext, const StatGraphListRecord* graph);

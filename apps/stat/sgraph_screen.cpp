@@ -20,7 +20,6 @@ namespace {
 constexpr uint8_t ERROR_MARK = 0xF0;
 constexpr int REGRESSION_SLOT = 0;
 constexpr int FUNCTIONS_SLOT = 4;
-constexpr int FIRST_USER_SLOT = 1;
 constexpr KeyMask SCREEN_KEY_MASK = 0xC6;
 // Keys that the screen acts on beside the named control codes, and the pseudo-keys a caller
 // may hand in as the first key.
@@ -69,13 +68,6 @@ int read_conditions(StatGraphSet& set) {
     return CALC_ERR_MEMORY;
 }
 
-bool any_user_graph_on(const StatGraphSet& set) {
-    for (int s = FIRST_USER_SLOT; s < SGRAPH_DRAWN_SLOTS; ++s) {
-        if (set.graph[s].draw == 1) return true;
-    }
-    return false;
-}
-
 // The context of the screen from the setup and "VWIN", and with fresh a new graph screen (planes
 // cleared, grid and axes). Pie and Bar charts get no grid, axes or labels of the screen.
 int context_ready(const StatGraphSet& set, GraphContext& ctx, bool fresh) {
@@ -100,8 +92,10 @@ int draw(StatGraphSet& set) {
     if (graph_vwin_read(vwin) != 0) {
         if (graph_vwin_reset(1) != 0 || graph_vwin_read(vwin) != 0) return CALC_ERR_MEMORY;
     }
-    // Nothing to draw is refused before anything is computed.
-    if (!any_user_graph_on(set)) return CALC_ERR_NO_ITEM_SELECTED;
+    // Graphs that cannot share a screen are refused before anything is computed.
+    int graph_class = 0;
+    if (const int code = sgraph_graph_class_check(set.graph, graph_class)) return code;
+    if (const int code = sgraph_pie_store_check(set.ext, set.graph)) return code;
     int32_t outcome = 0;
     if (const int code = sgraph_prepare_graphs(vwin, set.ext, 1, set.graph, outcome, 0)) {
         return code;

@@ -289,6 +289,12 @@ TEST_F(ProgDrawStat, DataErrorsStopTheProgram) {
         uint8_t error;
     } cases[] = {
         {"S-Gph1 DrawOff\nDrawStat", CALC_ERR_NO_ITEM_SELECTED},
+        // Graphs of one screen: one class of data, at most one chart.
+        {"S-Gph1 DrawOn,Scatter,List1,List2,1,Dot\nS-Gph2 DrawOn,MedBox,List1,1\nDrawStat",
+         CALC_ERR_CONDITION},
+        {"S-Gph1 DrawOn,Pie,List1\nS-Gph2 DrawOn,Bar,List2,None,None,StickLength\nDrawStat",
+         CALC_ERR_CONDITION},
+        {"S-Gph1 DrawOn,Pie,List1,Display%,List 1\nDrawStat", 87},  // " Data is in use"
         {"S-Gph1 DrawOn,Scatter,List5,List2,1,Dot\nDrawStat", CALC_ERR_NO_DATA},
         {"S-Gph1 DrawOn,Scatter,List5,List2,1,Dot\nDrawStat:1->A", CALC_ERR_NO_DATA},
         {"S-Gph1 DrawOn,Linear,List1,List3,1\nDrawStat", CALC_ERR_DIMENSION},
