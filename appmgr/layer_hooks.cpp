@@ -11,6 +11,7 @@
 #include "appmgr/sysapps/link/link_app.h"
 #include "apps/equa/equa_linear.h"
 #include "apps/graph/graph_hooks.h"
+#include "apps/graph/prog/graph_prog.h"
 #include "apps/graph/store/graph_funcs.h"
 #include "apps/graph/store/graph_memories.h"
 #include "apps/graph/store/graph_vwin.h"
@@ -28,6 +29,7 @@
 #include "apps/runmat/calcscreen/runmat_exec.h"
 #include "apps/runmat/linedoc/linedoc_calc.h"
 #include "apps/runmat/notebook/notebook_strip_menu.h"
+#include "apps/stat/sgraph_screen.h"
 #include "apps/stat/stat_calc.h"
 #include "apps/stat/stat_dist_stores.h"
 #include "apps/stat/stat_invdist.h"
@@ -226,6 +228,7 @@ void app_install_hooks() {
     graph_set_recur_table_compute(recur_table_compute);
     static const ProgStatHooks prog_stat = {stat_invdist_result_print, sgraph_prog_calc_command};
     prog_set_stat_hooks(&prog_stat);
+    graph_prog_set_stat_screen_hook(sgraph_screen);
     static const StatlibAppHooks statlib_app = {stat_dist_store, sgraph_result_temps_delete,
                                                 stat_test_store};
     statlib_set_app_hooks(&statlib_app);

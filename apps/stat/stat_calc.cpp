@@ -143,6 +143,33 @@ uint16_t sums(const Loaded& data, const Loaded* freq, BcdNumber* slots) {
     return 0;
 }
 
+// Q1, Med and Q3 into out[0..2]; the codes that end a calculation are answered, the others
+// stay in their slot as error values.
+uint16_t quartiles(const Loaded& x, const Loaded* f, BcdNumber* out) {
+    const SetupOverride exact_off(&SystemState::exact_results, 0);
+    int (*const plain[3])(const CalcValue&, CalcValue&) = {lstat_list_q1, lstat_list_median,
+                                                           lstat_list_q3};
+    for (int i = 0; i < 3; ++i) {
+        CalcValue result{};
+        if (f == nullptr) {
+            (void)plain[i](x.value, result);
+        } else if (i == 0) {
+            (void)lstat_list_q1_freq(f->value, x.value, result);
+        } else if (i == 1) {
+            (void)lstat_list_median_freq(x.value, result, f->value);
+        } else {
+            (void)lstat_list_q3_freq(f->value, x.value, result);
+        }
+        out[i] = first_of(result);
+        const uint16_t code = value_error_code(result);
+        if (code == CALC_ERR_BREAK || code == CALC_ERR_MEMORY || code == CALC_ERR_NO_DATA ||
+            code == CALC_ERR_ELEMENT_COUNT || code == CALC_ERR_NOT_ENOUGH_ELEMENTS) {
+            return code;
+        }
+    }
+    return 0;
+}
+
 // --- Regression models ------------------------------------------------------------------------
 
 BcdNumber ln(const BcdNumber& x) {
@@ -401,29 +428,7 @@ int sgraph_onevar_calc(const StatCalcRecord& record) {
     BcdNumber total{};
     if (const uint16_t code = frequency_total(f, x.count, total)) return finish_onevar(code);
     if (gnum_is_zero(total)) return finish_onevar(CALC_ERR_NOT_ENOUGH_ELEMENTS);
-    {
-        const SetupOverride exact_off(&SystemState::exact_results, 0);
-        int (*const plain[3])(const CalcValue&, CalcValue&) = {lstat_list_q1, lstat_list_median,
-                                                               lstat_list_q3};
-        for (int i = 0; i < 3; ++i) {
-            CalcValue out{};
-            if (f == nullptr) {
-                (void)plain[i](x.value, out);
-            } else if (i == 0) {
-                (void)lstat_list_q1_freq(f->value, x.value, out);
-            } else if (i == 1) {
-                (void)lstat_list_median_freq(x.value, out, f->value);
-            } else {
-                (void)lstat_list_q3_freq(f->value, x.value, out);
-            }
-            slots[8 + i] = first_of(out);
-            const uint16_t code = value_error_code(out);
-            if (code == CALC_ERR_BREAK || code == CALC_ERR_MEMORY || code == CALC_ERR_NO_DATA ||
-                code == CALC_ERR_ELEMENT_COUNT || code == CALC_ERR_NOT_ENOUGH_ELEMENTS) {
-                return finish_onevar(code);
-            }
-        }
-    }
+    if (const uint16_t code = quartiles(x, f, slots + 8)) return finish_onevar(code);
     if (const uint16_t code = extremes(x, f, slots[7], slots[6])) return finish_onevar(code);
     if (const uint16_t code = sums(x, f, slots)) return finish_onevar(code);
     CalcValue mode_frequency{};
@@ -514,6 +519,46 @@ int sgraph_calc_run(const StatCalcRecord& record) {
         return code;
     }
     return 0;
+}
+
+int sgraph_onevar_sums(int32_t x_list, int32_t frequency_list, BcdNumber slots[6]) {
+    const int32_t numbers[2] = {x_list, frequency_list};
+    Loaded lists[2];
+    if (const uint16_t code = load_all(numbers, lists, 2)) return code;
+    return sums(lists[0], frequency_list != 0 ? &lists[1] : nullptr, slots);
+}
+
+int sgraph_box_summary(int32_t x_list, int32_t frequency_list, BcdNumber out[5]) {
+    const int32_t numbers[2] = {x_list, frequency_list};
+    Loaded lists[2];
+    if (const uint16_t code = load_all(numbers, lists, 2)) return code;
+    const Loaded* f = frequency_list != 0 ? &lists[1] : nullptr;
+    if (const uint16_t code = quartiles(lists[0], f, out + 1)) return code;
+    return extremes(lists[0], f, out[4], out[0]);
+}
+
+int sgraph_regression_slot_count(int type) {
+    switch (type) {
+        case 10:
+            return 8;
+        case 11:
+        case 18:
+            return 3;
+        case 13:
+            return 5;
+        default:
+            return 4;
+    }
+}
+
+int sgraph_regression_compute(int32_t y_list, BcdNumber slots[8], int type, int32_t x_list,
+                              int32_t frequency_list) {
+    const int32_t frequency = without_frequency(type) ? 0 : frequency_list;
+    const int32_t numbers[3] = {x_list, y_list, frequency};
+    Loaded lists[3];
+    if (const uint16_t code = load_all(numbers, lists, 3)) return code;
+    return regression_compute(type, lists[0], lists[1], frequency != 0 ? &lists[2] : nullptr,
+                              slots);
 }
 
 int sgraph_prog_calc_command(int32_t calc_type, int32_t x_list, int32_t show, int32_t y_list,

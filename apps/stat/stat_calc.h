@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "number/number_forms.h"
+
 // The calculation conditions "C_CND" of @STAT (host order).
 struct StatCalcRecord {
     int16_t type;  // 20 one-variable, 21 two-variable, 9..18, 25, 26 the regressions
@@ -37,12 +39,28 @@ int sgraph_twovar_calc(const StatCalcRecord& record);
 // has them, MSe), then the residuals into the residual list when one is set.
 int sgraph_calc_run(const StatCalcRecord& record);
 
+// n, x̄, Σx, Σx², σx and sx of the list with its frequencies (0 for none) into slots. 0, 77, 9,
+// 25, 4, or a final error of the sums (1, 16, 79).
+int sgraph_onevar_sums(int32_t x_list, int32_t frequency_list, BcdNumber slots[6]);
+// minX, Q1, Med, Q3, maxX of the list (the extremes over the elements of nonzero frequency) into
+// out. 0 or the error code as for the one-variable calculation.
+int sgraph_box_summary(int32_t x_list, int32_t frequency_list, BcdNumber out[5]);
+// The regression of the type over the lists (frequency_list 0 for none; types 17 and 18 take no
+// frequencies) into slots, without the fit statistics: 9, 14, 15, 16 and 26 give a, b, r, r²;
+// 25 a, b, r, r² of y = a + bx; the others their coefficients a, b, ... in order (10 eight
+// values). 0, or 77 a list missing or empty, 9 lengths that differ, 25 a complex element, 4 no
+// memory, or the fit's own error.
+int sgraph_regression_compute(int32_t y_list, BcdNumber slots[8], int type, int32_t x_list,
+                              int32_t frequency_list);
+// How many of those slots a graph slot keeps: 8 for 10, 3 for 11 and 18, 5 for 13, else 4.
+int sgraph_regression_slot_count(int type);
+
 // The calculation statement of programs. Types 9-18, 21, 25 and 26 record x_list, y_list and
 // frequency_list as the two-variable lists of C_CND, type 20 x_list and frequency_list as the
 // one-variable lists (-1 leaves a field as it is); other types answer 0 at once. show 0: the kept
-// results and the graphs' result lists are deleted and the calculation runs (an error deletes them again); show 1: the
-// result page of the kept results (4 when STATV0 names no calculation). key receives the key
-// the program goes on with: EXE (30004), EXIT (30002), AC (30015), QUIT (30029) or the
-// graph/text switch (30039). 0 or the error code.
+// results and the graphs' result lists are deleted and the calculation runs (an error deletes them
+// again); show 1: the result page of the kept results (4 when STATV0 names no calculation). key
+// receives the key the program goes on with: EXE (30004), EXIT (30002), AC (30015), QUIT (30029) or
+// the graph/text switch (30039). 0 or the error code.
 int sgraph_prog_calc_command(int32_t calc_type, int32_t x_list, int32_t show, int32_t y_list,
                              int32_t frequency_list, int32_t& key);

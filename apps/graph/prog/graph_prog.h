@@ -1,9 +1,9 @@
 // The graph engine's side of program drawing: the drawing statements (Cls, ClrGraph, the sketch
 // commands Plot, Line, Vertical, Horizontal, F-Line, Text, PlotOn/Off/Chg, PxlOn/Off/Chg, the
-// Graph commands, DrawGraph, the graphs of the table DrawFTG-Con and DrawFTG-Plt, the recursion
-// graphs DrawR-Con, DrawR-Plt, DrawRΣ-Con, DrawRΣ-Plt, PlotPhase and DrawWeb, and ZoomAuto),
-// PxlTest(, and the graph screen that a program or a calculation line shows at a display wait, at
-// its end or on the user's request.
+// Graph commands, DrawGraph, DrawStat, the graphs of the table DrawFTG-Con and DrawFTG-Plt, the
+// recursion graphs DrawR-Con, DrawR-Plt, DrawRΣ-Con, DrawRΣ-Plt, PlotPhase and DrawWeb, and
+// ZoomAuto), PxlTest(, and the graph screen that a program or a calculation line shows at a
+// display wait, at its end or on the user's request.
 //
 // The statements draw into the graph planes without showing the graph screen's keys; what the
 // screen must know later is left in the work records of @APLWORK: the graph mode "GRPMODE", the
@@ -108,6 +108,13 @@ using GraphProgPictureNameFn = int (*)(const uint8_t*& cursor, uint8_t* token, F
 using GraphProgMakeFoldersFn = int (*)(const FlsChar* path);
 void graph_prog_set_picture_name_hooks(GraphProgPictureNameFn read_name,
                                        GraphProgMakeFoldersFn make_folders);
+
+// DrawStat draws the statistical graphs through the statistics application, which is another
+// application's folder: the hook runs its statistical-graph screen in mode 0 (draw into the
+// planes) and answers 1 with the screen's result in result, or 0 with error = {0xF0, code}.
+// Installed by the application manager at start-up; without it DrawStat is a System ERROR.
+using GraphProgStatScreenFn = int (*)(int mode, uint8_t* error, int32_t& result);
+void graph_prog_set_stat_screen_hook(GraphProgStatScreenFn hook);
 
 // Installs PxlTest( into the evaluator. Called once at start-up by the application manager.
 void graph_prog_install();

@@ -251,8 +251,13 @@ int graph_prog_draw_command(int32_t& key, int wait) {
             if (graph_grpmode_write(GRPMODE_PLAIN) != 0) return CALC_ERR_MEMORY;
             break;
     }
-    graph_grppnt_load(display_table);
-    const int r = prog_key_loop(ctx, first);
+    int r = 0;
+    if (graph_grpmode_read() == GRPMODE_DRAWSTAT) {
+        r = graph_prog_stat_screen(first);  // the statistical graphs keep their own screen
+    } else {
+        graph_grppnt_load(display_table);
+        r = prog_key_loop(ctx, first);
+    }
     switch (r) {
         case GRAPH_DONE:
         case GRAPH_EXE_RETURN:

@@ -58,11 +58,6 @@ constexpr GraphCommand GRAPH_COMMANDS[] = {
     {TOKEN_GRAPH_X_LT, 652}, {TOKEN_GRAPH_X_GE, 700}, {TOKEN_GRAPH_X_LE, 684},
 };
 
-// Commands of the drawing statement that this system does not draw yet: DrawStat.
-constexpr uint16_t NOT_BUILT[] = {
-    0xF723,
-};
-
 // A built-in function alone after Graph Y= or Graph r=: the function of X (θ) and the V-Window
 // preset that fits it.
 struct BareFunction {
@@ -139,9 +134,6 @@ int graph_prog_graph_kind(uint16_t command) {
     if (command == TOKEN_DRAW_GRAPH || command == TOKEN_DISP_F_TBL ||
         graph_prog_is_table_graph_command(command) || graph_prog_is_recur_command(command)) {
         return GRAPH_PROG_TABLE_COMMAND;
-    }
-    for (uint16_t t : NOT_BUILT) {
-        if (t == command) return GRAPH_PROG_NOT_BUILT;
     }
     return GRAPH_PROG_OTHER;
 }

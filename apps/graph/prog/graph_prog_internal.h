@@ -33,7 +33,6 @@ enum GraphProgCommandKind : int {
     GRAPH_PROG_OTHER = 0,          // not a drawing command: Syntax ERROR
     GRAPH_PROG_GRAPH_COMMAND = 1,  // graph_prog_graph_command
     GRAPH_PROG_TABLE_COMMAND = 2,  // graph_prog_graph_table_command
-    GRAPH_PROG_NOT_BUILT = 3,      // a drawing command this system does not draw yet
 };
 int graph_prog_graph_kind(uint16_t command);
 
@@ -149,3 +148,13 @@ int graph_prog_recur_code(uint8_t mode);
 // The context's table filled with the entries of recursion graph code `code`: the number of
 // entries.
 int graph_prog_recur_entries(GraphContext& ctx, int code);
+
+// DrawStat behind its token (nothing may follow; no prefix): the statistical graphs drawn by the
+// installed screen, graph mode 4; out receives the screen's result. 1, or 0 with the error in
+// result.
+int graph_prog_stat_command(const uint8_t*& cursor, uint8_t* token, CalcValue& result,
+                            int32_t& out);
+// The screen of the statistical graphs that DrawStat left in the planes, its first key given:
+// the screen's result (-2 EXIT, -12 EXE, -13 AC, -1 QUIT, -11 graph/text, -14 the V-Window
+// changed); -2 after the error box of a failed screen.
+int graph_prog_stat_screen(int32_t first_key);

@@ -32,6 +32,7 @@ enum : uint16_t {
     TOKEN_LINE = 0xE1,
     TOKEN_CLRGRAPH = 0xF719,
     TOKEN_DRAW_DYNA = 0xF722,
+    TOKEN_DRAW_STAT = 0xF723,
     TOKEN_STO_PICT = 0xF793,
     TOKEN_RCL_PICT = 0xF794,
     TOKEN_TANGENT = 0xF7A0,
@@ -522,6 +523,9 @@ int graph_prog_draw_statement(CalcValue& result, const uint8_t*& cursor, uint8_t
         case TOKEN_TEXT:
         case TOKEN_CIRCLE:
             return sketch_command(command, result, cursor, token, style, sketch_colour, colour);
+        case TOKEN_DRAW_STAT:
+            if (prefixed) return graph_prog_fail(result, CALC_ERR_SYNTAX);
+            return graph_prog_stat_command(cursor, token, result, out);
         case TOKEN_STO_PICT:
         case TOKEN_RCL_PICT:
             if (prefixed) return graph_prog_fail(result, CALC_ERR_SYNTAX);
@@ -563,6 +567,5 @@ int graph_prog_draw_statement(CalcValue& result, const uint8_t*& cursor, uint8_t
         if (prefixed) return graph_prog_fail(result, CALC_ERR_SYNTAX);
         return graph_prog_graph_table_command(command, cursor, token, result);
     }
-    if (kind == GRAPH_PROG_NOT_BUILT) return graph_prog_fail(result, CALC_ERR_SYSTEM);
     return graph_prog_fail(result, CALC_ERR_SYNTAX);
 }

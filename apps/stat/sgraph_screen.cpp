@@ -1,0 +1,215 @@
+// The statistical graphs of programs (see sgraph_screen.h).
+#include "apps/stat/sgraph_screen.h"
+
+#include "apps/graph/engine/graph_display.h"
+#include "apps/graph/engine/graph_planes.h"
+#include "apps/graph/engine/graph_table.h"
+#include "apps/graph/engine/graph_view.h"
+#include "apps/graph/screen/graph_screen.h"
+#include "apps/graph/store/graph_vwin.h"
+#include "apps/graph/store/graph_work.h"
+#include "apps/stat/sgraph_draw.h"
+#include "apps/stat/sgraph_prepare.h"
+#include "apps/stat/sgraph_records.h"
+#include "apps/stat/stat_temps.h"
+#include "sysui/base/key_queue.h"
+#include "sysui/key_wait.h"
+
+namespace {
+
+constexpr uint8_t ERROR_MARK = 0xF0;
+constexpr int REGRESSION_SLOT = 0;
+constexpr int FUNCTIONS_SLOT = 4;
+constexpr KeyMask SCREEN_KEY_MASK = 0xC6;
+// Keys that the screen acts on beside the named control codes, and the pseudo-keys a caller
+// may hand in as the first key.
+constexpr int32_t KEY_AC_OTHER = 31062;
+constexpr int32_t KEY_GRAPH_TEXT = 30039;
+constexpr int32_t KEY_CTRL_VWINDOW = 30030;
+constexpr int32_t PSEUDO_KEY_EXE = -12;
+constexpr int32_t PSEUDO_KEY_GRAPH_TEXT = -23;
+// The results of the key loop.
+constexpr int32_t RESULT_QUIT = -1;
+constexpr int32_t RESULT_EXIT = -2;
+constexpr int32_t RESULT_GRAPH_TEXT = -11;
+constexpr int32_t RESULT_EXE = -12;
+constexpr int32_t RESULT_AC = -13;
+constexpr int32_t RESULT_WINDOW_CHANGED = -14;
+
+GraphFuncTable stat_table;
+
+// The setup bytes that sgraph_setup_save_restore switches, put back on every way out.
+class SetupKept {
+  public:
+    explicit SetupKept(const StatGraphListRecord* graph) : graph_(graph) {
+        sgraph_setup_save_restore(graph_, 0);
+    }
+    ~SetupKept() { sgraph_setup_save_restore(graph_, 1); }
+    SetupKept(const SetupKept&) = delete;
+    SetupKept& operator=(const SetupKept&) = delete;
+
+  private:
+    const StatGraphListRecord* graph_;
+};
+
+uint8_t* graph_bytes(StatGraphSet& set) {
+    return reinterpret_cast<uint8_t*>(set.graph);
+}
+uint8_t* ext_bytes(StatGraphSet& set) {
+    return reinterpret_cast<uint8_t*>(set.ext);
+}
+
+int read_conditions(StatGraphSet& set) {
+    if (item_statgraph_condex_read(graph_bytes(set), ext_bytes(set)) == ITEM_STAT_COND_OK) return 0;
+    if (item_statgraph_cond_default() == ITEM_STAT_COND_OK &&
+        item_statgraph_condex_read(graph_bytes(set), ext_bytes(set)) == ITEM_STAT_COND_OK) {
+        return 0;
+    }
+    return CALC_ERR_MEMORY;
+}
+
+// The context of the screen from the setup and "VWIN", and with fresh a new graph screen (planes
+// cleared, grid and axes). Pie and Bar charts get no grid, axes or labels of the screen.
+int context_ready(const StatGraphSet& set, GraphContext& ctx, bool fresh) {
+    graph_func_table_clear(stat_table);
+    ctx.plane = graph_planes;
+    ctx.funcs = &stat_table;
+    const SetupKept kept(set.graph);
+    graph_settings_load(ctx);
+    ctx.mode &= static_cast<uint8_t>(~GRAPH_MODE_KIND_MASK);
+    if (const int code = graph_view_setup(ctx, 1)) return code;
+    if (fresh) {
+        if (const int code = graph_screen_setup(ctx)) {
+            graph_work_reset();
+            return code;
+        }
+    }
+    return 0;
+}
+
+int draw(StatGraphSet& set) {
+    VWindow vwin{};
+    if (graph_vwin_read(vwin) != 0) {
+        if (graph_vwin_reset(1) != 0 || graph_vwin_read(vwin) != 0) return CALC_ERR_MEMORY;
+    }
+    // Graphs that cannot share a screen are refused before anything is computed.
+    int graph_class = 0;
+    if (const int code = sgraph_graph_class_check(set.graph, graph_class)) return code;
+    if (const int code = sgraph_pie_store_check(set.ext, set.graph)) return code;
+    int32_t outcome = 0;
+    if (const int code = sgraph_prepare_graphs(vwin, set.ext, 1, set.graph, outcome, 0)) {
+        return code;
+    }
+    GraphContext ctx{};
+    if (const int code = context_ready(set, ctx, graph_grpmode_read() == 0)) return code;
+    graph_redraw(ctx);
+    if (const int code = graph_origvwin_store()) return code;
+    return sgraph_draw_graphs(ctx, set.graph, set.ext);
+}
+
+// The arrow keys move the view by 36 dots.
+constexpr int32_t SCROLL_DOTS = 36;
+
+// The screen's keys over the drawn graphs until one of them ends it: result as in
+// sgraph_screen. 0 or the error of a redraw.
+int key_loop(StatGraphSet& set, int32_t& result) {
+    GraphContext ctx{};
+    if (const int code = context_ready(set, ctx, false)) return code;
+    const KeyMask saved_mask = key_mask;
+    key_mask = SCREEN_KEY_MASK;
+    struct MaskBack {
+        KeyMask saved;
+        ~MaskBack() { key_mask = saved; }
+    } back{saved_mask};
+    int32_t key = result;
+    for (;;) {
+        graph_redraw(ctx);
+        graph_display_flush();
+        if (key == 0) {
+            KeyCode code = 0;
+            if (key_wait_ex(&code, 0, nullptr, 0, 0) == 1) continue;  // characters do nothing
+            key = static_cast<int32_t>(code);
+        }
+        const int32_t k = key;
+        key = 0;
+        switch (k) {
+            case KEY_CTRL_EXIT:
+                result = RESULT_EXIT;
+                return 0;
+            case KEY_CTRL_EXE:
+            case PSEUDO_KEY_EXE:
+                result = RESULT_EXE;
+                return 0;
+            case KEY_CTRL_AC:
+            case KEY_AC_OTHER:
+                result = RESULT_AC;
+                return 0;
+            case KEY_CTRL_QUIT:
+                result = RESULT_QUIT;
+                return 0;
+            case KEY_GRAPH_TEXT:
+            case PSEUDO_KEY_GRAPH_TEXT:
+                result = RESULT_GRAPH_TEXT;
+                return 0;
+            case KEY_CTRL_VWINDOW:
+                if (graph_vwindow_screen(ctx) != 0) {
+                    result = RESULT_WINDOW_CHANGED;
+                    return 0;
+                }
+                break;
+            case KEY_CTRL_UP:
+            case KEY_CTRL_DOWN:
+            case KEY_CTRL_LEFT:
+            case KEY_CTRL_RIGHT: {
+                if (sgraph_slot_any_pie(set.graph)) break;
+                const int32_t columns = k == KEY_CTRL_RIGHT  ? SCROLL_DOTS
+                                        : k == KEY_CTRL_LEFT ? -SCROLL_DOTS
+                                                             : 0;
+                const int32_t rows = k == KEY_CTRL_UP     ? SCROLL_DOTS
+                                     : k == KEY_CTRL_DOWN ? -SCROLL_DOTS
+                                                          : 0;
+                if (graph_vwin_move(columns, rows) != 0) break;  // the view stays
+                if (const int code = context_ready(set, ctx, true)) return code;
+                graph_redraw(ctx);
+                if (const int code = sgraph_draw_graphs(ctx, set.graph, set.ext)) return code;
+                break;
+            }
+            default:
+                break;  // the zoom, trace and sketch commands are not offered here
+        }
+    }
+}
+
+}  // namespace
+
+int sgraph_screen(int mode, uint8_t* error, int32_t& result) {
+    error[0] = 0;
+    error[1] = 0;
+    StatGraphSet set{};
+    int code = read_conditions(set);
+    if (code == 0) {
+        set.graph[REGRESSION_SLOT].draw = 0;
+        set.graph[FUNCTIONS_SLOT].draw = 0;
+        if (item_statgraph_cond_write_both(graph_bytes(set), ext_bytes(set)) != ITEM_STAT_COND_OK)
+            code = CALC_ERR_MEMORY;
+    }
+    if (code == 0) {
+        if (mode == SGRAPH_SCREEN_DRAW) {
+            code = draw(set);
+            if (code == 0) result = SGRAPH_SCREEN_DRAWN;
+        } else {
+            code = key_loop(set, result);
+        }
+    }
+    if (code == 0 && result == RESULT_WINDOW_CHANGED) {
+        // The graphs no longer fit what their lists were made for.
+        sgraph_temp_clear_all();
+        graph_work_reset();
+    }
+    if (code == 0) return 1;
+    sgraph_temp_clear_all();
+    if (code == CALC_ERR_BREAK) graph_work_reset();
+    error[0] = ERROR_MARK;
+    error[1] = static_cast<uint8_t>(code);
+    return 0;
+}
