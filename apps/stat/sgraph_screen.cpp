@@ -11,9 +11,12 @@
 #include "apps/stat/sgraph_draw.h"
 #include "apps/stat/sgraph_prepare.h"
 #include "apps/stat/sgraph_records.h"
+#include "apps/stat/sgraph_trace.h"
 #include "apps/stat/stat_temps.h"
 #include "sysui/base/key_queue.h"
+#include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
+#include "sysui/menu_families.h"
 
 namespace {
 
@@ -35,6 +38,13 @@ constexpr int32_t RESULT_GRAPH_TEXT = -11;
 constexpr int32_t RESULT_EXE = -12;
 constexpr int32_t RESULT_AC = -13;
 constexpr int32_t RESULT_WINDOW_CHANGED = -14;
+constexpr int32_t KEY_TRACE = 30210;
+// The menu families of the screen: the SHIFT menus (trace, zoom, V-Window, G<->T) and the OPTN
+// menus (the picture memory), each with a variant for the Pie chart.
+constexpr int32_t SHIFT_FAMILY = 8;
+constexpr int32_t SHIFT_FAMILY_PIE = 9;
+constexpr int32_t OPTN_FAMILY = 23;
+constexpr int32_t OPTN_FAMILY_PIE = 33;
 
 GraphFuncTable stat_table;
 
@@ -121,9 +131,12 @@ int key_loop(StatGraphSet& set, int32_t& result) {
         KeyMask saved;
         ~MaskBack() { key_mask = saved; }
     } back{saved_mask};
+    const int32_t entry_key = result;
     int32_t key = result;
     for (;;) {
         graph_redraw(ctx);
+        // The bar only while a sub-menu (SHIFT, OPTN) is open.
+        if (fkey_current_menu() != FKEY_STACK_END && fkey_current_menu() != 0) fkey_draw_bar();
         graph_display_flush();
         if (key == 0) {
             KeyCode code = 0;
@@ -174,10 +187,43 @@ int key_loop(StatGraphSet& set, int32_t& result) {
                 if (const int code = sgraph_draw_graphs(ctx, set.graph, set.ext)) return code;
                 break;
             }
+            case KEY_TRACE: {
+                const int32_t r = sgraph_trace_run(set.ext, set.graph, ctx);
+                if (r == SGRAPH_TRACE_CHANGED || r == SGRAPH_TRACE_QUIT || r == SGRAPH_TRACE_EXIT) {
+                    result = entry_key;
+                    return 0;
+                }
+                if (r == SGRAPH_TRACE_GRAPH_TEXT) {
+                    key = PSEUDO_KEY_GRAPH_TEXT;
+                } else if (r != 0 && (r < 30000 || r >= 30200)) {
+                    key = r;  // acted on as the next key
+                }
+                break;
+            }
             default:
-                break;  // the zoom, trace and sketch commands are not offered here
+                break;  // the zoom and sketch commands are not offered here
         }
     }
+}
+
+// The key loop inside the screen's own menus: an empty base menu, the SHIFT and OPTN families of
+// the graphs on screen; the caller's menus and families are put back after it.
+int with_menus(StatGraphSet& set, int32_t& result) {
+    const FkeyMenu* saved_menus[26] = {};
+    fkey_save_app_menus(0, 25, saved_menus);
+    FkeyFamilyState families{};
+    fkey_save_family_state(&families);
+    static const FkeyMenu kEmpty{};
+    fkey_register_menu(0, &kEmpty);
+    const bool pie = sgraph_slot_any_pie(set.graph);
+    (void)fkey_set_optn_menus(pie ? OPTN_FAMILY_PIE : OPTN_FAMILY);
+    fkey_set_shift_menus(pie ? SHIFT_FAMILY_PIE : SHIFT_FAMILY);
+    fkey_open_level(0);
+    const int code = key_loop(set, result);
+    fkey_close_level();
+    fkey_restore_family_state(&families);
+    fkey_restore_app_menus(0, 25, saved_menus);
+    return code;
 }
 
 }  // namespace
@@ -198,7 +244,7 @@ int sgraph_screen(int mode, uint8_t* error, int32_t& result) {
             code = draw(set);
             if (code == 0) result = SGRAPH_SCREEN_DRAWN;
         } else {
-            code = key_loop(set, result);
+            code = with_menus(set, result);
         }
     }
     if (code == 0 && result == RESULT_WINDOW_CHANGED) {

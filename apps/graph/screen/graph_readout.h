@@ -32,7 +32,7 @@ void graph_band_restore(const GraphReadoutBand& band);
 uint8_t graph_band_colour3(uint16_t pixel);
 
 // A value as the readouts write it: the 13-character cell without leading blanks ("ERROR" for an
-// error value). out holds at least 32 bytes.
+// error value). out holds at least 40 bytes.
 void graph_readout_value_text(const BcdNumber& value, char* out);
 // The same in the 6-character cell (derivatives, slopes).
 void graph_readout_short_text(const BcdNumber& value, char* out);
