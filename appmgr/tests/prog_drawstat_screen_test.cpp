@@ -307,6 +307,33 @@ TEST_F(ProgDrawStatScreen, ArrowKeysMoveTheViewOverTheGraphs) {
     EXPECT_EQ(variable('A'), 1);
 }
 
+// The ZOOM menu of the screen (SHIFT F2, its second page by F6): ORIGINAL puts back the window
+// the graphs were first drawn in, PREVIOUS the one that ORIGINAL replaced; each time the graphs
+// are drawn again for the window. The point (10, 10) is at (202, 110) in the program's window and
+// 36 columns further left after RIGHT.
+TEST_F(ProgDrawStatScreen, ZoomOriginalAndPrevious) {
+    run(std::string(UNIT_WINDOW) +
+            "0->A\n{10}->List 1\n{10}->List 2\nS-Gph1 DrawOn,Scatter,List1,List2,1,Dot\n"
+            "DrawStatDisps1->A",
+        1);
+    const struct {
+        const char* keys;
+        int x;
+    } steps[] = {{"RIGHT", 202 - 36},
+                 {"SHIFT F2 F6 F1", 202},       // ORIGINAL
+                 {"SHIFT F2 F6 F5", 202 - 36},  // PREVIOUS
+                 {"SHIFT F2 F6 F5", 202}};      // PREVIOUS again: back and forth
+    for (const auto& s : steps) {
+        ASSERT_TRUE(calc->type(s.keys));
+        EXPECT_EQ(blue_near(s.x, 110), 9) << s.keys;
+        EXPECT_EQ(blue_in(0, 24, 383, 215), 49) << s.keys << ": one point, nothing else";
+    }
+    shot("zoom_previous");
+    EXPECT_EQ(variable('A'), 0);
+    ASSERT_TRUE(calc->type("EXE"));
+    EXPECT_EQ(variable('A'), 1);
+}
+
 // Color Link: the points take the colours of their data. X&Y: a point whose x and y elements
 // differ in colour is a black double ring; OnlyX and OnlyY take the colour of that list.
 TEST_F(ProgDrawStatScreen, LinkedColoursComeFromTheData) {

@@ -6,6 +6,7 @@
 #include "apps/graph/engine/graph_table.h"
 #include "apps/graph/engine/graph_view.h"
 #include "apps/graph/screen/graph_screen.h"
+#include "apps/graph/screen/graph_zoom.h"
 #include "apps/graph/store/graph_vwin.h"
 #include "apps/graph/store/graph_work.h"
 #include "apps/stat/sgraph_draw.h"
@@ -14,6 +15,7 @@
 #include "apps/stat/sgraph_trace.h"
 #include "apps/stat/stat_temps.h"
 #include "sysui/base/key_queue.h"
+#include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
 #include "sysui/menu_families.h"
@@ -39,6 +41,8 @@ constexpr int32_t RESULT_EXE = -12;
 constexpr int32_t RESULT_AC = -13;
 constexpr int32_t RESULT_WINDOW_CHANGED = -14;
 constexpr int32_t KEY_TRACE = 30210;
+// The commands of the ZOOM menu (AUTO, ZOOM_FIRST + 4, has nothing to fit here).
+constexpr int32_t ZOOM_FIRST = 30200;
 // The menu families of the screen: the SHIFT menus (trace, zoom, V-Window, G<->T) and the OPTN
 // menus (the picture memory), each with a variant for the Pie chart.
 constexpr int32_t SHIFT_FAMILY = 8;
@@ -117,6 +121,45 @@ int draw(StatGraphSet& set) {
     return sgraph_draw_graphs(ctx, set.graph, set.ext);
 }
 
+// The screen anew for the view of "VWIN": planes, axes and the graphs. 0 or the error.
+int redraw(StatGraphSet& set, GraphContext& ctx) {
+    if (const int code = context_ready(set, ctx, true)) return code;
+    graph_redraw(ctx);
+    return sgraph_draw_graphs(ctx, set.graph, set.ext);
+}
+
+// The ZOOM menu's commands over the statistical graphs, inside a menu level of their own:
+// the engine's answer as the trace's results (-30 go on; -27 the view changed and could not be
+// drawn, or V-Window / SETUP changed; -23 G<->T; -21 EXIT; -22 QUIT), a new window redrawn.
+int32_t zoom_command(StatGraphSet& set, GraphContext& ctx, int32_t command) {
+    constexpr int32_t ZOOM_MENU_LEVEL = 7;
+    fkey_back_to_level_root();
+    fkey_open_level(ZOOM_MENU_LEVEL);
+    const int r = graph_zoom_command(ctx, command);
+    fkey_close_level();
+    switch (r) {
+        case 0:
+            if (const int code = redraw(set, ctx)) {
+                sgraph_temp_clear_all();
+                err_raise(code);
+                return SGRAPH_TRACE_CHANGED;
+            }
+            return SGRAPH_TRACE_AGAIN;
+        case -14:
+            return SGRAPH_TRACE_CHANGED;
+        case -11:
+            return SGRAPH_TRACE_GRAPH_TEXT;
+        case -6:
+            return SGRAPH_TRACE_AGAIN;
+        case RESULT_EXIT:
+            return SGRAPH_TRACE_EXIT;
+        case RESULT_QUIT:
+            return SGRAPH_TRACE_QUIT;
+        default:
+            return r;
+    }
+}
+
 // The arrow keys move the view by 36 dots.
 constexpr int32_t SCROLL_DOTS = 36;
 
@@ -182,13 +225,22 @@ int key_loop(StatGraphSet& set, int32_t& result) {
                                      : k == KEY_CTRL_DOWN ? -SCROLL_DOTS
                                                           : 0;
                 if (graph_vwin_move(columns, rows) != 0) break;  // the view stays
-                if (const int code = context_ready(set, ctx, true)) return code;
-                graph_redraw(ctx);
-                if (const int code = sgraph_draw_graphs(ctx, set.graph, set.ext)) return code;
+                if (const int code = redraw(set, ctx)) return code;
                 break;
             }
-            case KEY_TRACE: {
-                const int32_t r = sgraph_trace_run(set.ext, set.graph, ctx);
+            case KEY_TRACE:
+            case ZOOM_FIRST:
+            case ZOOM_FIRST + 1:
+            case ZOOM_FIRST + 2:
+            case ZOOM_FIRST + 3:
+            case ZOOM_FIRST + 5:
+            case ZOOM_FIRST + 6:
+            case ZOOM_FIRST + 7:
+            case ZOOM_FIRST + 8:
+            case ZOOM_FIRST + 9: {
+                if (k != KEY_TRACE && sgraph_slot_any_pie(set.graph)) break;
+                const int32_t r = k == KEY_TRACE ? sgraph_trace_run(set.ext, set.graph, ctx)
+                                                 : zoom_command(set, ctx, k);
                 if (r == SGRAPH_TRACE_CHANGED || r == SGRAPH_TRACE_QUIT || r == SGRAPH_TRACE_EXIT) {
                     result = entry_key;
                     return 0;
@@ -201,7 +253,7 @@ int key_loop(StatGraphSet& set, int32_t& result) {
                 break;
             }
             default:
-                break;  // the zoom and sketch commands are not offered here
+                break;  // the sketch commands are not offered here
         }
     }
 }

@@ -1,12 +1,19 @@
-// Zoom AUTO and the storing of a zoomed window (see graph_zoom.h).
+// Zoom AUTO, the zoom commands without a cursor and the storing of a zoomed window (see
+// graph_zoom.h).
 #include "apps/graph/screen/graph_zoom.h"
 
 #include "apps/graph/engine/graph_draw.h"
 #include "apps/graph/graph_numbers.h"
 #include "apps/graph/store/graph_vwin.h"
+#include "apps/graph/store/graph_work.h"
+#include "apps/graph/store/zoom_factor_popup.h"
 #include "number/number_forms.h"
+#include "sysui/error_box.h"
+#include "sysui/fkey_menu.h"
 
 namespace {
+
+constexpr int ZOOM_NOTHING = -6;
 
 // One axis fitted to the extent [low, high]: no value keeps it, one value centres the old width
 // on it.
@@ -50,4 +57,29 @@ int graph_zoom_auto(GraphContext& ctx) {
     fit_axis(w.value[VWIN_XMIN], w.value[VWIN_XMAX], v.ext_xmin, v.ext_xmax);
     fit_axis(w.value[VWIN_YMIN], w.value[VWIN_YMAX], v.ext_ymin, v.ext_ymax);
     return graph_zoom_store(ctx, w);
+}
+
+int graph_zoom_command(GraphContext& ctx, int32_t command) {
+    fkey_back_to_level_root();
+    if (command == GRAPH_ZOOM_FACTOR) {
+        (void)popup_zoom_factor();
+        return ZOOM_NOTHING;
+    }
+    graph_boxzoom_delete();
+    VWindow w{};
+    switch (command) {
+        case GRAPH_ZOOM_ORIGINAL:
+            if (graph_origvwin_read(w) != 0) return ZOOM_NOTHING;
+            break;
+        case GRAPH_ZOOM_PREVIOUS:
+            if (graph_prevwin_read(w) != 0) return ZOOM_NOTHING;  // no zoom before
+            break;
+        default:
+            return ZOOM_NOTHING;
+    }
+    const int code = graph_zoom_store(ctx, w);
+    if (code == 0) return 0;
+    graph_boxzoom_delete();
+    err_raise(code);
+    return ZOOM_NOTHING;
 }

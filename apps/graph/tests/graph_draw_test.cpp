@@ -310,6 +310,36 @@ TEST_F(GraphDraw, ZoomAutoKeepsAxesWithoutValues) {
     EXPECT_NE(graph_prevwin_read(previous), 0);
 }
 
+// The zoom commands without a cursor: ORIGINAL puts back the window of the first drawing and
+// keeps the one it replaced for PREVIOUS; PREVIOUS with nothing kept, and the commands that need
+// a cursor, change nothing.
+TEST_F(GraphDraw, ZoomOriginalAndPrevious) {
+    const auto xmax = [] {
+        VWindow w{};
+        EXPECT_EQ(graph_vwin_read(w), 0);
+        return w.value[VWIN_XMAX];
+    };
+    set_window("-2", "2", "-1", "1");
+    ASSERT_EQ(graph_origvwin_store(), 0);
+    set_window("-8", "8", "-1", "1");
+    graph_prevwin_delete();
+    const struct {
+        int32_t command;
+        int result;
+        int32_t xmax_after;
+    } steps[] = {
+        {GRAPH_ZOOM_PREVIOUS, -6, 8},  // nothing kept yet
+        {30202, -6, 8},                // IN needs the cursor
+        {GRAPH_ZOOM_ORIGINAL, 0, 2},
+        {GRAPH_ZOOM_PREVIOUS, 0, 8},
+        {GRAPH_ZOOM_PREVIOUS, 0, 2},
+    };
+    for (const auto& s : steps) {
+        EXPECT_EQ(graph_zoom_command(ctx, s.command), s.result) << s.command;
+        EXPECT_TRUE(gnum_eq(xmax(), gnum_int(s.xmax_after))) << s.command;
+    }
+}
+
 TEST_F(GraphDraw, ReplayRedrawsOneElementFromItsRecords) {
     set_window("-10", "10", "-10", "10");
     store_selected(1, "{1,2}x", GFUNC_TYPE_Y);
