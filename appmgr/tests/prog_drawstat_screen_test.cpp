@@ -7,12 +7,14 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "appmgr/headless_calc.h"
 #include "appmgr/tests/headless_pixels.h"
 #include "appmgr/tests/program_a_fixture.h"
 #include "apps/stat/sgraph_link.h"
+#include "storage/files/fls_host_path.h"
 #include "storage/stat_conditions.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
@@ -330,6 +332,25 @@ TEST_F(ProgDrawStatScreen, ZoomOriginalAndPrevious) {
     }
     shot("zoom_previous");
     EXPECT_EQ(variable('A'), 0);
+    ASSERT_TRUE(calc->type("EXE"));
+    EXPECT_EQ(variable('A'), 1);
+}
+
+// OPTN's picture menu (PICTURE, Store, Pict) stores the screen as picture memory 5, in trace as
+// well as on the screen; the graphs stay and EXE goes on with the program.
+TEST_F(ProgDrawStatScreen, PictureMemoryStoresTheScreen) {
+    run(std::string(UNIT_WINDOW) +
+            "0->A\n{10}->List 1\n{10}->List 2\nS-Gph1 DrawOn,Scatter,List1,List2,1,Dot\n"
+            "DrawStatDisps1->A",
+        1);
+    const auto stored = [](const char* name) {
+        return std::filesystem::exists(fls_storage_root() / "Pict" / name);
+    };
+    ASSERT_TRUE(calc->type("OPTN F1 F1 F1 5 EXE"));
+    EXPECT_TRUE(stored("Pict05.jq3"));
+    EXPECT_EQ(blue_near(202, 110), 9);
+    ASSERT_TRUE(calc->type("SHIFT F1 OPTN F1 F1 F1 6 EXE"));
+    EXPECT_TRUE(stored("Pict06.jq3"));
     ASSERT_TRUE(calc->type("EXE"));
     EXPECT_EQ(variable('A'), 1);
 }

@@ -5,6 +5,8 @@
 #include "apps/graph/engine/graph_planes.h"
 #include "apps/graph/engine/graph_table.h"
 #include "apps/graph/engine/graph_view.h"
+#include "apps/graph/screen/graph_background.h"
+#include "apps/graph/screen/graph_pictures.h"
 #include "apps/graph/screen/graph_screen.h"
 #include "apps/graph/screen/graph_zoom.h"
 #include "apps/graph/store/graph_vwin.h"
@@ -41,6 +43,10 @@ constexpr int32_t RESULT_EXE = -12;
 constexpr int32_t RESULT_AC = -13;
 constexpr int32_t RESULT_WINDOW_CHANGED = -14;
 constexpr int32_t KEY_TRACE = 30210;
+constexpr int32_t KEY_PICTURE_STORE = 30260;
+constexpr int32_t KEY_PICTURE_RECALL = 30261;
+constexpr int32_t KEY_PICTURE_STORE_OPTN = 31085;
+constexpr int32_t KEY_EXAM = 31089;
 // The commands of the ZOOM menu (AUTO, ZOOM_FIRST + 4, has nothing to fit here).
 constexpr int32_t ZOOM_FIRST = 30200;
 // The menu families of the screen: the SHIFT menus (trace, zoom, V-Window, G<->T) and the OPTN
@@ -252,6 +258,19 @@ int key_loop(StatGraphSet& set, int32_t& result) {
                 }
                 break;
             }
+            case KEY_PICTURE_STORE:
+            case KEY_PICTURE_RECALL:
+            case KEY_PICTURE_STORE_OPTN:
+                (void)graph_picture_memory_popup(k, ctx);
+                break;
+            case GRAPH_CMD_PICTURE_OPEN:
+            case GRAPH_CMD_PICTURE_OPEN_PICT:
+            case GRAPH_CMD_PICTURE_SAVE_AS:
+                (void)graph_picture_file_command(ctx, k);
+                break;
+            case KEY_EXAM:
+                err_raise(CALC_ERR_EXAM_MODE);
+                break;
             default:
                 break;  // the sketch commands are not offered here
         }

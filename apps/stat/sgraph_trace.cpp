@@ -8,6 +8,7 @@
 #include "apps/graph/graph_app.h"
 #include "apps/graph/graph_cursor.h"
 #include "apps/graph/graph_numbers.h"
+#include "apps/graph/screen/graph_pictures.h"
 #include "apps/graph/screen/graph_readout.h"
 #include "apps/graph/screen/graph_screen.h"
 #include "apps/graph/screen/graph_trace.h"
@@ -29,6 +30,8 @@ constexpr int32_t KEY_SETUP = 30037;
 constexpr int32_t KEY_VWINDOW = 30030;
 constexpr int32_t KEY_GRAPH_TEXT = 30039;
 constexpr int32_t KEY_AC_OTHER = 31062;
+constexpr int32_t KEY_PICTURE_STORE = 30260;
+constexpr int32_t KEY_PICTURE_RECALL = 30261;
 constexpr int32_t TRACE_PREVIOUS = -24;
 constexpr int32_t TRACE_NEXT = -25;
 // Box plots: the row of slot s is BOX_ROW_STEP × s.
@@ -365,6 +368,10 @@ int32_t trace_loop(Trace& t) {
                 return SGRAPH_TRACE_GRAPH_TEXT;
             case KEY_AC_OTHER:
                 return SGRAPH_TRACE_AC;
+            case KEY_PICTURE_STORE:
+            case KEY_PICTURE_RECALL:
+                (void)graph_picture_memory_popup(key, t.ctx);
+                break;
             default: {
                 // The picture keys and the examination box as on every cursor of the graph
                 // screen; the other control codes do nothing, the rest go to the screen.
