@@ -24,6 +24,7 @@
 #include "apps/graph/screen/graph_sketch.h"
 #include "apps/graph/screen/graph_texts.h"
 #include "apps/graph/screen/graph_trace.h"
+#include "apps/graph/screen/graph_zoom.h"
 #include "apps/graph/store/graph_funcs.h"
 #include "apps/graph/store/graph_vwin.h"
 #include "apps/graph/store/graph_work.h"
@@ -448,16 +449,40 @@ int arrow_scroll(GraphContext& ctx, int32_t key) {
 
 // Dual screen: the left graphs drawn on the right as well (every Graph-selected function gets
 // the right-hand bit, every stored point is marked for both halves).
-int dual_copy(GraphContext& ctx) {
+// 0, or CALC_ERR_MEMORY.
+int copy_left_selection() {
     for (int k = 1; k <= GFUNC_COUNT; ++k) {
         if (gfunc_flag_test(k, GFUNC_SELECT_GRAPH) != 0 &&
             gfunc_flag_set(k, 1, GFUNC_SELECT_RIGHT) != 0) {
-            return fail(CALC_ERR_MEMORY);
+            return CALC_ERR_MEMORY;
         }
     }
     graph_coordval_mark_both();
+    return 0;
+}
+
+int dual_copy(GraphContext& ctx) {
+    if (copy_left_selection() != 0) return fail(CALC_ERR_MEMORY);
     graph_boxzoom_delete();
     return graph_draw_start(ctx, 2);
+}
+
+// A zoom key or command; after a new window the screen is drawn in it (the dual screen's right
+// half showing the left graphs).
+int zoom_command(GraphContext& ctx, int32_t command) {
+    if (graph_zoom_command(ctx, command) != 0) return GRAPH_NOTHING;
+    if (graph_context_kind(ctx) == GRAPH_KIND_DUAL) {
+        for (int k = 1; k <= GFUNC_COUNT; ++k) {
+            if (gfunc_flag_set(k, 0, GFUNC_SELECT_RIGHT) != 0) return fail(CALC_ERR_MEMORY);
+        }
+        if (copy_left_selection() != 0) return fail(CALC_ERR_MEMORY);
+    }
+    if (command == GRAPH_ZOOM_AUTO) ctx.screen_state[4] = 1;
+    graph_status_app_text();
+    graph_coordval_delete();
+    const int r = graph_draw_start(ctx, 2);
+    ctx.screen_state[4] = 0;
+    return r;
 }
 
 // Dual screen: the halves exchanged (planes, windows, selections and stored points).
@@ -605,7 +630,6 @@ int key_loop(int first_key, GraphContext& ctx) {
             if (kind == 1) {
                 // Of the characters only + and - (zoom) act on the graph screen.
                 if (code != KEY_CHAR_PLUS && code != KEY_CHAR_MINUS) continue;
-                continue;
             }
             key = code;
         }
@@ -676,6 +700,20 @@ int key_loop(int first_key, GraphContext& ctx) {
             }
             case CMD_FORMAT:
                 r = format_command(ctx);
+                break;
+            case KEY_CHAR_PLUS:
+            case KEY_CHAR_MINUS:
+            case GRAPH_ZOOM_BOX:
+            case GRAPH_ZOOM_FACTOR:
+            case GRAPH_ZOOM_IN:
+            case GRAPH_ZOOM_OUT:
+            case GRAPH_ZOOM_AUTO:
+            case GRAPH_ZOOM_ORIGINAL:
+            case GRAPH_ZOOM_SQUARE:
+            case GRAPH_ZOOM_ROUND:
+            case GRAPH_ZOOM_INTEGER:
+            case GRAPH_ZOOM_PREVIOUS:
+                r = zoom_command(ctx, k);
                 break;
             case CMD_PAN:
                 r = graph_pan_loop(ctx);

@@ -2,12 +2,14 @@
 // graph_zoom.h).
 #include "apps/graph/screen/graph_zoom.h"
 
+#include "apps/graph/engine/graph_coords.h"
 #include "apps/graph/engine/graph_draw.h"
 #include "apps/graph/graph_numbers.h"
 #include "apps/graph/store/graph_vwin.h"
 #include "apps/graph/store/graph_work.h"
 #include "apps/graph/store/zoom_factor_popup.h"
 #include "number/number_forms.h"
+#include "number/number_functions.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 
@@ -27,6 +29,78 @@ void fit_axis(BcdNumber& min, BcdNumber& max, const BcdNumber& low, const BcdNum
     const BcdNumber half = gnum_clean(gnum_div(gnum_clean(gnum_sub(max, min)), gnum_int(2)));
     min = gnum_clean(gnum_sub(low, half));
     max = gnum_clean(gnum_add(low, half));
+}
+
+// One axis of IN (the factor divides the half-width) or OUT (it multiplies it) about centre.
+void scale_axis(BcdNumber& min, BcdNumber& max, const BcdNumber& centre, const BcdNumber& factor,
+                bool out) {
+    BcdNumber half = gnum_clean(gnum_div(gnum_clean(gnum_sub(max, min)), gnum_int(2)));
+    half = gnum_clean(out ? gnum_mul(half, factor) : gnum_div(half, factor));
+    min = gnum_clean(gnum_sub(centre, half));
+    max = gnum_clean(gnum_add(centre, half));
+}
+
+// x rounded with the digit count n; false on an error.
+bool round_digits(BcdNumber& x, int32_t n) {
+    if (number_is_error(x)) return false;
+    BcdWorkNumber w{};
+    number_to_work_a(x, w);
+    if (number_round_digits(n, w) != 0) return false;
+    number_from_work(w, x);
+    return !number_is_error(x);
+}
+
+// Intg(x + 0.5): the nearest integer, halves upwards.
+BcdNumber nearest_integer(const BcdNumber& x) {
+    BcdWorkNumber w{};
+    number_to_work_a(gnum_add(x, gnum_text("0.5")), w);
+    BcdNumber out = gnum_error(CALC_ERR_RANGE);
+    if (number_intg(w) == 0) number_from_work(w, out);
+    return out;
+}
+
+// ROUND: Xmin and Ymin to 6 digits, the dots to 3, the maxima rebuilt from them.
+int round_window(VWindow& w, bool split) {
+    BcdNumber xdot = w.value[split ? VWIN_XDOT_HALF : VWIN_XDOT];
+    BcdNumber ydot = gnum_clean(gnum_div(
+        gnum_clean(gnum_sub(w.value[VWIN_YMAX], w.value[VWIN_YMIN])), gnum_int(GRAPH_Y_STEPS)));
+    if (!round_digits(w.value[VWIN_XMIN], 6) || !round_digits(xdot, 3) ||
+        !round_digits(w.value[VWIN_YMIN], 6) || !round_digits(ydot, 3)) {
+        return CALC_ERR_RANGE;
+    }
+    if (gnum_is_zero(xdot) || gnum_is_zero(ydot)) return CALC_ERR_RANGE;
+    const int32_t columns = split ? GRAPH_X_STEPS_SPLIT : GRAPH_X_STEPS;
+    w.value[VWIN_XMAX] =
+        gnum_clean(gnum_add(w.value[VWIN_XMIN], gnum_mul(xdot, gnum_int(columns))));
+    w.value[VWIN_YMAX] =
+        gnum_clean(gnum_add(w.value[VWIN_YMIN], gnum_mul(ydot, gnum_int(GRAPH_Y_STEPS))));
+    return 0;
+}
+
+// INTEGER: one unit per dot about the nearest whole point, scales 10.
+int integer_window(VWindow& w, const GraphView& v, bool split) {
+    const BcdNumber cx = nearest_integer(v.ext_xmin);
+    const BcdNumber cy = nearest_integer(v.ext_ymin);
+    if (number_is_error(cx) || number_is_error(cy)) return CALC_ERR_RANGE;
+    const BcdNumber half_x = gnum_int(split ? 31 : 63);
+    w.value[VWIN_XMIN] = gnum_clean(gnum_sub(cx, half_x));
+    w.value[VWIN_XMAX] = gnum_clean(gnum_add(cx, half_x));
+    w.value[VWIN_YMIN] = gnum_clean(gnum_sub(cy, gnum_int(31)));
+    w.value[VWIN_YMAX] = gnum_clean(gnum_add(cy, gnum_int(31)));
+    w.value[VWIN_XSCL] = gnum_int(10);
+    w.value[VWIN_YSCL] = gnum_int(10);
+    return 0;
+}
+
+// SQUARE: the replaced window is kept as "PREVWIN" first, then the window squared in place.
+int square_window(const GraphContext& ctx) {
+    const int kind = graph_context_kind(ctx);
+    const bool dual = kind == GRAPH_KIND_DUAL;
+    const int screen = kind == GRAPH_KIND_SINGLE ? 0 : dual ? 2 : 1;
+    VWindow w{};
+    if ((dual ? graph_vwinr_read(w) : graph_vwin_read(w)) != 0) return CALC_ERR_MEMORY;
+    if (graph_prevwin_store(dual ? 1 : 0) != 0) return CALC_ERR_MEMORY;
+    return graph_vwin_square(screen, 0, 0);
 }
 
 }  // namespace
@@ -59,6 +133,60 @@ int graph_zoom_auto(GraphContext& ctx) {
     return graph_zoom_store(ctx, w);
 }
 
+int graph_zoom_apply(int32_t key, GraphContext& ctx) {
+    switch (key) {
+        case GRAPH_ZOOM_AUTO:
+            return graph_zoom_auto(ctx);
+        case GRAPH_ZOOM_SQUARE:
+            return square_window(ctx);
+        default:
+            break;
+    }
+    VWindow w{};
+    if (graph_vwin_read(w) != 0) return CALC_ERR_MEMORY;
+    const GraphView& v = ctx.view;
+    const bool split = (ctx.screen_flags & GRAPH_SCREEN_SPLIT) != 0;
+    int code = 0;
+    switch (key) {
+        case GRAPH_ZOOM_KEY_IN:
+        case GRAPH_ZOOM_IN:
+        case GRAPH_ZOOM_KEY_OUT:
+        case GRAPH_ZOOM_OUT: {
+            const bool out = key == GRAPH_ZOOM_KEY_OUT || key == GRAPH_ZOOM_OUT;
+            BcdNumber xfact{};
+            BcdNumber yfact{};
+            graph_factor_read(0, xfact);
+            graph_factor_read(1, yfact);
+            if (number_is_error(xfact) || number_is_error(yfact)) return CALC_ERR_MEMORY;
+            scale_axis(w.value[VWIN_XMIN], w.value[VWIN_XMAX], v.ext_xmin, xfact, out);
+            scale_axis(w.value[VWIN_YMIN], w.value[VWIN_YMAX], v.ext_ymin, yfact, out);
+            break;
+        }
+        case GRAPH_ZOOM_BOX:
+            w.value[VWIN_XMIN] = v.ext_xmin;
+            w.value[VWIN_XMAX] = v.ext_xmax;
+            w.value[VWIN_YMIN] = v.ext_ymin;
+            w.value[VWIN_YMAX] = v.ext_ymax;
+            break;
+        case GRAPH_ZOOM_ORIGINAL:
+            if (graph_origvwin_read(w) != 0) return GRAPH_ZOOM_NO_PREVIOUS;
+            break;
+        case GRAPH_ZOOM_ROUND:
+            code = round_window(w, split);
+            break;
+        case GRAPH_ZOOM_INTEGER:
+            code = integer_window(w, v, split);
+            break;
+        case GRAPH_ZOOM_PREVIOUS:
+            if (graph_prevwin_read(w) != 0) return GRAPH_ZOOM_NO_PREVIOUS;
+            break;
+        default:
+            return GRAPH_ZOOM_NO_PREVIOUS;
+    }
+    if (code != 0) return code;
+    return graph_zoom_store(ctx, w);
+}
+
 int graph_zoom_command(GraphContext& ctx, int32_t command) {
     fkey_back_to_level_root();
     if (command == GRAPH_ZOOM_FACTOR) {
@@ -66,19 +194,26 @@ int graph_zoom_command(GraphContext& ctx, int32_t command) {
         return ZOOM_NOTHING;
     }
     graph_boxzoom_delete();
-    VWindow w{};
     switch (command) {
-        case GRAPH_ZOOM_ORIGINAL:
-            if (graph_origvwin_read(w) != 0) return ZOOM_NOTHING;
+        case GRAPH_ZOOM_KEY_IN:
+        case GRAPH_ZOOM_KEY_OUT: {
+            // The centre of the graph area.
+            const bool split = (ctx.screen_flags & GRAPH_SCREEN_SPLIT) != 0;
+            graph_column_to_x(ctx.view.ext_xmin, split ? 96 : 192, ctx.view, ctx.screen_flags);
+            graph_row_to_y(ctx.view.ext_ymin, 96, ctx.view);
             break;
-        case GRAPH_ZOOM_PREVIOUS:
-            if (graph_prevwin_read(w) != 0) return ZOOM_NOTHING;  // no zoom before
-            break;
+        }
+        case GRAPH_ZOOM_BOX:
+        case GRAPH_ZOOM_IN:
+        case GRAPH_ZOOM_OUT:
+        case GRAPH_ZOOM_INTEGER:
+            return ZOOM_NOTHING;  // these place a point with the free cursor, not offered yet
         default:
-            return ZOOM_NOTHING;
+            break;
     }
-    const int code = graph_zoom_store(ctx, w);
+    const int code = graph_zoom_apply(command, ctx);
     if (code == 0) return 0;
+    if (code == GRAPH_ZOOM_NO_PREVIOUS) return ZOOM_NOTHING;
     graph_boxzoom_delete();
     err_raise(code);
     return ZOOM_NOTHING;

@@ -2,27 +2,46 @@
 // of a zoomed window that every zoom shares (the dot sizes recomputed, the range check, the
 // replaced window kept as "PREVWIN").
 //
-// The commands of the ZOOM menu that need no cursor: FACTOR, ORIGINAL and PREVIOUS.
-//
-// Not here: the zooms that place a centre or a box with the free cursor (BOX, IN, OUT,
-// INTEGER), SQUARE and ROUND. Calculator thread only.
+// The zoom commands: the "+" and "-" keys about the centre of the graph area and the commands
+// of the ZOOM menu. BOX, IN, OUT and INTEGER compute their window from the zoom points of the
+// view, but the command does not offer them yet (they need the free cursor to place the
+// points). Calculator thread only.
 #pragma once
 
 #include "apps/graph/engine/graph_context.h"
 #include "storage/graph_items.h"
 
-// Command code of zoom AUTO in the ZOOM menu.
-constexpr int GRAPH_ZOOM_AUTO = 30204;
+// Command codes of the ZOOM menu and the two character keys that zoom.
+constexpr int GRAPH_ZOOM_BOX = 30200;
 constexpr int GRAPH_ZOOM_FACTOR = 30201;
+constexpr int GRAPH_ZOOM_IN = 30202;
+constexpr int GRAPH_ZOOM_OUT = 30203;
+constexpr int GRAPH_ZOOM_AUTO = 30204;
 constexpr int GRAPH_ZOOM_ORIGINAL = 30205;
+constexpr int GRAPH_ZOOM_SQUARE = 30206;
+constexpr int GRAPH_ZOOM_ROUND = 30207;
+constexpr int GRAPH_ZOOM_INTEGER = 30208;
 constexpr int GRAPH_ZOOM_PREVIOUS = 30209;
+constexpr int GRAPH_ZOOM_KEY_IN = 0x89;   // "+"
+constexpr int GRAPH_ZOOM_KEY_OUT = 0x99;  // "-"
+// graph_zoom_apply: no previous (or original) window to go back to.
+constexpr int GRAPH_ZOOM_NO_PREVIOUS = 21;
 
-// A command of the ZOOM menu: back to the root of the menu stack; every command but FACTOR
-// deletes "BOXZOOM". FACTOR runs the zoom-factor popup; ORIGINAL puts back "ORIGVWIN", PREVIOUS
-// "PREVWIN" (nothing when it is missing), both stored as graph_zoom_store does. 0 when a new
-// window was stored (the caller redraws); -6 when nothing changed or an error box was shown (the
-// commands not served here change nothing).
+// A zoom key or command: back to the root of the menu stack; every command but FACTOR deletes
+// "BOXZOOM". FACTOR runs the zoom-factor popup. "+" and "-" set the first zoom point (ext_xmin,
+// ext_ymin of the view) to the centre of the graph area. Then graph_zoom_apply; its errors but
+// GRAPH_ZOOM_NO_PREVIOUS show their box. 0 when a new window was stored (the caller redraws); -6
+// when nothing changed or an error box was shown (BOX, IN, OUT and INTEGER change nothing yet).
 int graph_zoom_command(GraphContext& ctx, int32_t command);
+
+// The new window of a zoom key, checked and stored as graph_zoom_store does ("VWIN" is read).
+// "+" / IN halve (Xmax - Xmin) / Xfact about the first zoom point, "-" / OUT multiply by the
+// factors; BOX takes the two zoom points as corners; AUTO as graph_zoom_auto; ORIGINAL and
+// PREVIOUS put back "ORIGVWIN" and "PREVWIN"; SQUARE keeps the replaced window as "PREVWIN" and
+// squares it in place; ROUND rounds Xmin, Ymin (6 digits) and the dots (3 digits) and rebuilds
+// Xmax and Ymax; INTEGER puts the nearest whole point in the middle with one unit per dot.
+// 0, 28 (Range ERROR), GRAPH_ZOOM_NO_PREVIOUS, 4, or an error of the measuring pass.
+[[nodiscard]] int graph_zoom_apply(int32_t key, GraphContext& ctx);
 
 // Measures the context's function table once (nothing is drawn) and fits the window to the
 // smallest and largest x and y reached: an axis with one value keeps its width centred on it,
