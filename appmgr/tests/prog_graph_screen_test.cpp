@@ -173,6 +173,36 @@ TEST_F(ProgGraphScreen, ZoomAutoShowsTheFittedGraphAtADisplayWait) {
 
 // The calculation screen's G<>T with nothing drawn: the graph screen of the current V-Window
 // with its axes; EXIT goes back to the lines.
+// At a display wait "+" and "-" zoom by the factors (2 and 2) about the middle of the graph
+// area, and the ZOOM menu (SHIFT F2, its second page by F6) goes back with PREVIOUS; each new
+// window draws the graph again. Y = X/2 + 20 crosses the middle column 192 at row 120 - 20 in
+// the unit window, at 120 - 40 zoomed in and at 120 - 10 zoomed out. IN needs a cursor point and
+// changes nothing.
+TEST_F(ProgGraphScreen, ZoomKeysAndPreviousAtADisplayWait) {
+    run("0->A\nGraph Y=X/2+20Disps1->A");
+    const auto crossing = [this](int row) { return count(192, row - 1, 192, row + 1, COLOR_BLUE); };
+    EXPECT_GT(crossing(100), 0);
+    const struct {
+        const char* keys;
+        int row;      // where the graph crosses the middle column
+        int old_row;  // where it crossed before, now empty
+        const char* png;
+    } steps[] = {{"+", 80, 100, "zoom_in"},
+                 {"SHIFT F2 F6 F5", 100, 80, "zoom_previous"},
+                 {"-", 110, 100, "zoom_out"},
+                 {"SHIFT F2 F3", 110, 100, "zoom_in_needs_cursor"},
+                 {"SHIFT F2 F6 F5", 100, 110, "zoom_previous_again"}};
+    for (const auto& s : steps) {
+        ASSERT_TRUE(calc->type(s.keys));
+        shot(s.png);
+        EXPECT_GT(crossing(s.row), 0) << s.keys;
+        EXPECT_EQ(crossing(s.old_row), 0) << s.keys;
+    }
+    EXPECT_EQ(variable('A'), 0);
+    ASSERT_TRUE(calc->type("EXE"));
+    EXPECT_EQ(variable('A'), 1);
+}
+
 TEST(CalcScreenGraph, GraphTextSwitchShowsTheGraphScreen) {
     HeadlessCalculator calc;
     model_region.store(MODEL_GENERAL);
