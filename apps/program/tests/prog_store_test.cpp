@@ -201,6 +201,28 @@ TEST_F(ProgStore, StringFunctions) {
     });
 }
 
+TEST_F(ProgStore, StringFunctionsThatGiveNumbersTakeEveryStringExpression) {
+    // StrLen(, StrCmp(, StrSrc( and Exp( read their first argument as any string expression: a
+    // string variable, a string function, a join.
+    const ProgRunResult r = run_program(
+        "\"HELP\"->Str 1\n\"2X+1\"->GraphY1\n\"3X\"->Str 2\n3->X\n"
+        "StrLen(Str 1)->A\nStrCmp(Str 1,\"HELP\")->B\nStrLen(Exp>Str(GraphY1))->C\n"
+        "StrSrc(Str 1,\"L\")->D\nStrLen(\"AB\"+Str 1)->E\nExp(Str 2)->F\n"
+        "StrCmp(\"HELO\",Str 1)->G\nStrLen(StrLeft(Str 1,2))->H");
+    ASSERT_EQ(r.ok, 1) << static_cast<int>(r.error);
+    const struct {
+        uint8_t variable;
+        const char* value;
+    } expected[] = {{'A', "4"}, {'B', "0"}, {'C', "4"},  {'D', "3"},
+                    {'E', "6"}, {'F', "9"}, {'G', "-1"}, {'H', "2"}};
+    for (const auto& e : expected) EXPECT_TRUE(variable_is(e.variable, e.value));
+    expect_errors({
+        {"StrLen(Str 9)->A", CALC_ERR_NO_DATA},
+        {"StrLen(3)->A", CALC_ERR_SYNTAX},
+        {"StrCmp(\"A\",3)->A", CALC_ERR_SYNTAX},
+    });
+}
+
 TEST_F(ProgStore, StringsIntoListSubNames) {
     ProgRunResult r = run_program("{1,2}->List 5\n\"X\"->List 5\n\"ABC\"->List 1[0]");
     ASSERT_EQ(r.ok, 1) << static_cast<int>(r.error);
