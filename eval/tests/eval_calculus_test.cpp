@@ -9,10 +9,13 @@
 #include <boost/math/tools/minima.hpp>
 #include <boost/math/tools/roots.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -202,6 +205,54 @@ TEST_F(Calculus, SolveNListsAllRootsInOrder) {
         boost::math::tools::eps_tolerance<double>(50), iterations);
     expect_close(roots[0], (lo + hi) / 2, 1e-12, "cubic");
     EXPECT_EQ(x_now(), 7);
+}
+
+TEST_F(Calculus, SolveNFindsTwoRootsThatLieInsideOneStep) {
+    // Both roots right of the start lie within one step of the growing scan.
+    EXPECT_EQ(list("SolveN((X+1.77)(X-2.23)(X-3.19))"), (std::vector<double>{-1.77, 2.23, 3.19}));
+}
+
+// Random cubics and quartics with known roots, some of them close together: SolveN lists every
+// root. The roots have two decimals, so each is an exact zero of the product.
+TEST_F(Calculus, SolveNFindsEveryRootOfRandomPolynomials) {
+    std::mt19937 random(20240613);
+    std::uniform_int_distribution<int> hundredths(-900, 900);
+    std::uniform_int_distribution<int> gap(3, 90);  // a close pair: 0.03 .. 0.9 apart
+    int failures = 0;
+    for (int n = 0; n < 100; ++n) {
+        const int degree = n % 2 == 0 ? 3 : 4;
+        const bool close_pair = n % 4 >= 2;
+        std::vector<int> roots;
+        while (static_cast<int>(roots.size()) < degree) {
+            int r = hundredths(random);
+            if (close_pair && roots.size() == 1) r = roots[0] + (r > 0 ? 1 : -1) * gap(random);
+            const bool apart = std::all_of(roots.begin(), roots.end(), [r, close_pair](int q) {
+                return std::abs(q - r) >= (close_pair ? 3 : 100);
+            });
+            if (apart && std::abs(r) <= 950) roots.push_back(r);
+        }
+        std::string text = "SolveN(";
+        for (int r : roots) {
+            char factor[32];
+            std::snprintf(factor, sizeof factor, "(X%c%d.%02d)", r < 0 ? '+' : '-',
+                          std::abs(r) / 100, std::abs(r) % 100);
+            text += factor;
+        }
+        text += ")";
+        std::sort(roots.begin(), roots.end());
+        std::vector<double> expected;
+        for (int r : roots) expected.push_back(r / 100.0);
+        const std::vector<double> got = list(text);
+        bool same = got.size() == expected.size();
+        for (size_t i = 0; same && i < got.size(); ++i) {
+            same = std::fabs(got[i] - expected[i]) < 1e-9;
+        }
+        if (!same) {
+            ++failures;
+            ADD_FAILURE() << text << " gave " << ::testing::PrintToString(got);
+        }
+    }
+    EXPECT_EQ(failures, 0);
 }
 
 TEST_F(Calculus, SolveNWithoutRootAnswersNoSolutionAsAValue) {
