@@ -201,6 +201,33 @@ TEST_F(ProgStore, StringFunctions) {
     });
 }
 
+TEST_F(ProgStore, ListElementStoreLeavesTheOutputAndAFullListIsAMemoryError) {
+    // A store into a variable or a list element shows the value; a whole list shows "Done".
+    const struct {
+        const char* store;
+        int32_t kind;
+    } cases[] = {
+        {"5->A", OUTPUT_VALUE},
+        {"5->List 1[3]", OUTPUT_VALUE},
+        {"5->List 1[4]", OUTPUT_VALUE},
+        {"{5}->List 1", OUTPUT_TEXT},
+    };
+    for (const auto& c : cases) {
+        reset_calculator_state();
+        const ProgRunResult r = run_program(std::string("{1,2,3}->List 1\n") + c.store);
+        ASSERT_EQ(r.ok, 1) << c.store << " error " << static_cast<int>(r.error);
+        EXPECT_EQ(r.screen.output_kind, c.kind) << c.store;
+    }
+    reset_calculator_state();
+    ASSERT_EQ(run_program("{1,2,3}->List 1\n5->List 1[4]").ok, 1);
+    EXPECT_EQ(list_element(1, 4), "5");
+    // A list of 999 elements cannot take one more (element 0 appends): Memory ERROR.
+    expect_errors({
+        {"999->Dim List 1\n0->A\n5->List 1[A]", CALC_ERR_MEMORY},
+        {"{1,2,3}->List 1\n5->List 1[5]", CALC_ERR_DIMENSION},
+    });
+}
+
 TEST_F(ProgStore, StringFunctionsThatGiveNumbersTakeEveryStringExpression) {
     // StrLen(, StrCmp(, StrSrc( and Exp( read their first argument as any string expression: a
     // string variable, a string function, a join.
