@@ -8,9 +8,12 @@
 #include "eval/token_cursor.h"
 #include "statlib/list_moments.h"
 #include "storage/alpha.h"
+#include "storage/list_items.h"
+#include "storage/stat_results.h"
 #include "sysui/base/calc_string.h"
 #include "sysui/base/system_state.h"
 #include "value/calculus/random.h"
+#include "value/matrix/mat_access.h"
 #include "value/value_apply_binary.h"
 #include "value/value_apply_function.h"
 #include "value/value_convert.h"
@@ -538,9 +541,24 @@ int eval_op_ransamp(EvalOperand& operand, const uint8_t*& cursor, uint8_t* token
 }
 
 int eval_op_stat_modes(EvalOperand& operand) {
-    // The list of modes is kept with the statistics results by the statistics calculations; while
-    // none has kept one, the list is empty.
-    return eval_fail(operand, CALC_ERR_NO_DATA);
+    // The modes the last one-variable calculation kept, copied into a list of their own; none
+    // kept (or an empty list) is No Data.
+    uint16_t count = 0;
+    bool complex = false;
+    McsHandle handle = MCS_HANDLE_NONE;
+    switch (item_list_copy_to_block(ITEM_LIST_CODE_STATV, ITEM_STAT_MODES_LIST, count, complex,
+                                    handle)) {
+        case ITEM_COPIED:
+            break;
+        case ITEM_NO_BLOCK:
+            return eval_fail(operand, CALC_ERR_MEMORY);
+        default:
+            return eval_fail(operand, CALC_ERR_NO_DATA);
+    }
+    CalcValue modes{};
+    mat_make_list(modes, complex, handle, count);
+    set_value(operand, modes);
+    return 1;
 }
 
 // --- Strings ------------------------------------------------------------------------------------

@@ -14,7 +14,9 @@
 #include "storage/alpha.h"
 #include "storage/block_slots.h"
 #include "storage/graph_items.h"
+#include "storage/list_items.h"
 #include "storage/mcs_items.h"
+#include "storage/stat_results.h"
 #include "storage/strings.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/system_state.h"
@@ -136,6 +138,16 @@ TEST_F(Functions, StringArgumentsGoThroughTheStringEvaluator) {
     EXPECT_EQ(error("StrLen(\\xF9\\x3F"
                     "9)"),
               CALC_ERR_NO_DATA);
+}
+
+TEST_F(Functions, ModIsACopyOfTheKeptModes) {
+    EXPECT_EQ(error("Mod"), CALC_ERR_NO_DATA);  // no calculation kept any
+    CalcValue modes{};
+    ASSERT_EQ(eval("{2,7}", modes), 1);
+    ASSERT_EQ(item_list_from_block(modes, ITEM_LIST_CODE_STATV, ITEM_STAT_MODES_LIST), 0);
+    EXPECT_EQ(list("Mod"), (std::vector<double>{2, 7}));
+    EXPECT_EQ(list("Mod+1"), (std::vector<double>{3, 8}));
+    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_STATV, ITEM_STAT_MODES_LIST), 2) << "kept";
 }
 
 TEST_F(Functions, CellOperandsOutsideTheSpreadsheet) {
