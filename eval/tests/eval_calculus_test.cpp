@@ -17,7 +17,6 @@
 #include <functional>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "eval/eval_core.h"
@@ -33,6 +32,7 @@
 #include "sysui/base/heap.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
+#include "sysui/base/timers.h"
 #include "value/calculus/calc_expr.h"
 #include "value/value.h"
 
@@ -324,11 +324,28 @@ TEST_F(Calculus, PreparedFormsGiveWhatTheTextGives) {
 
 // --- Break ------------------------------------------------------------------------------------
 
-// AC/ON pressed on the window side while a long loop runs on the calculator side ends it with
-// Break and leaves no block slot and no heap block behind.
+// AC/ON pressed while a long loop runs ends it with Break and leaves no block slot and no heap
+// block behind. The key is pressed from inside the loop, at its third busy-indicator frame: the
+// clock given to the indicator moves one second at every poll, so the moment does not depend on
+// the machine's speed.
+std::atomic<uint32_t> fake_ms{0};
+std::atomic<int> frames_drawn{0};
+
+uint32_t second_per_poll() {
+    return fake_ms.fetch_add(1000) + 1000;
+}
+
+int press_ac_at_third_frame(int /*frame*/) {
+    if (++frames_drawn == 3 && break_check_enabled.load() != 0) {
+        EXPECT_EQ(key_queue_host_put(1, 1, 0), 1);  // AC/ON
+    }
+    return 0;
+}
+
 TEST_F(Calculus, AcOnBreaksEveryLongLoop) {
     HeadlessHost host;
     host.attach();
+    busy_set_draw_hook(press_ac_at_third_frame);
     const char* texts[] = {
         "Σ(X,X,1,1ᴇ9)",
         "∫(sin (1/(X+0.001)),0,100,1ᴇ-14)",
@@ -337,17 +354,11 @@ TEST_F(Calculus, AcOnBreaksEveryLongLoop) {
     };
     for (const char* readable : texts) {
         const size_t blocks_before = heap_block_count();
-        std::atomic<bool> done{false};
-        std::thread window([&] {
-            // Presses AC/ON once the calculation has armed break checking.
-            while (!done.load() && break_check_enabled.load() == 0) std::this_thread::yield();
-            std::this_thread::sleep_for(std::chrono::milliseconds(30));
-            EXPECT_EQ(key_queue_host_put(1, 1, 0), 1);
-        });
+        frames_drawn = 0;
+        tick_set_source(second_per_poll);  // busy_state_reset puts the host's clock back
         CalcValue v{};
         const int ok = eval(readable, v);
-        done = true;
-        window.join();
+        EXPECT_GE(frames_drawn.load(), 3) << readable;
         EXPECT_EQ(ok, 0) << readable;
         EXPECT_EQ(value_error_code(v), CALC_ERR_BREAK) << readable;
         EXPECT_EQ(mcs_block_count(), 0) << readable;
@@ -355,6 +366,8 @@ TEST_F(Calculus, AcOnBreaksEveryLongLoop) {
         busy_state_reset();
         key_queue_reset();
     }
+    busy_set_draw_hook(nullptr);  // the reset after the test puts the indicator's own back
+    tick_set_source(nullptr);
     host.detach();
 }
 
