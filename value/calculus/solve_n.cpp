@@ -498,6 +498,14 @@ uint16_t SolveN::pass(BcdNumber x, int direction, bool& full) {
         const BcdNumber sp = sx;
         x = direction > 0 ? cn_add(p, h) : cn_sub(p, h);
         const BcdNumber step = h;  // the step taken (h becomes the next one below)
+        // Back to p, to go on from there with the next step (the bound may be reached again).
+        const auto back_to_p = [&](const BcdNumber& next) {
+            x = p;
+            fx = fp;
+            sx = sp;
+            h = next;
+            at_bound_once = false;
+        };
         if (beyond(x, direction) || (ahead.given && cn_rel(p, NUMOP_EQ, ahead.value) == 1)) {
             if (at_bound_once) break;
             at_bound_once = true;
@@ -559,11 +567,7 @@ uint16_t SolveN::pass(BcdNumber x, int direction, bool& full) {
                 cn_rel(step, NUMOP_GT, base) == 1) {
                 // A long step that ends on a new root may have passed two more before it: it
                 // is walked again from p with the base step.
-                x = p;
-                fx = fp;
-                sx = sp;
-                h = base;
-                at_bound_once = false;
+                back_to_p(base);
                 continue;
             }
             h = base;
@@ -612,11 +616,7 @@ uint16_t SolveN::pass(BcdNumber x, int direction, bool& full) {
             if (roots_.count > listed && !full && cn_rel(step, NUMOP_GT, base) == 1) {
                 // A long step may hold three crossings, or five: after a new root the step is
                 // walked again from p with the base step (the root found is not listed twice).
-                x = p;
-                fx = fp;
-                sx = sp;
-                h = base;
-                at_bound_once = false;
+                back_to_p(base);
                 continue;
             }
             if (cn_rel(h, NUMOP_GE, cn_from_int(1)) == 1) h = cn_from_int(1);
@@ -644,11 +644,7 @@ uint16_t SolveN::pass(BcdNumber x, int direction, bool& full) {
                     // Two crossings between p and x: back to p with a step that ends before the
                     // first of them. Also after a new root at the extremum itself: it may be a
                     // crossing whose partner lies between p and x too.
-                    x = p;
-                    fx = fp;
-                    sx = sp;
-                    h = retry;
-                    at_bound_once = false;  // the bound may be reached again from p
+                    back_to_p(retry);
                     continue;
                 } else if (small) {
                     BcdNumber r{};
@@ -684,11 +680,7 @@ uint16_t SolveN::pass(BcdNumber x, int direction, bool& full) {
             // The curve fell (or rose) at both ends yet rose (or fell) over the step: it turned
             // twice inside it, and roots may lie between the turns. The step is redone from p
             // with the base step.
-            x = p;
-            fx = fp;
-            sx = sp;
-            h = base;
-            at_bound_once = false;
+            back_to_p(base);
             continue;
         } else if (!zero_x && defined) {
             const bool towards = f_x != s_x;
@@ -735,11 +727,7 @@ uint16_t SolveN::pass(BcdNumber x, int direction, bool& full) {
                         !(ahead.given && cn_rel(x, NUMOP_EQ, ahead.value) == 1)) {
                         // A turn inside a long step: the step is first redone from p with the
                         // base step.
-                        x = p;
-                        fx = fp;
-                        sx = sp;
-                        h = base;
-                        at_bound_once = false;
+                        back_to_p(base);
                         continue;
                     }
                     ++turns;
