@@ -3,13 +3,13 @@
 
 #include <cstring>
 
+#include "eval/calculus/random.h"
 #include "eval/eval_literals.h"
 #include "eval/token_cursor.h"
 #include "statlib/list_moments.h"
 #include "storage/alpha.h"
 #include "sysui/base/calc_string.h"
 #include "sysui/base/system_state.h"
-#include "value/calculus/random.h"
 #include "value/value_apply_binary.h"
 #include "value/value_apply_function.h"
 #include "value/value_convert.h"

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "eval/calculus/calc_expr.h"
 #include "eval/eval_core.h"
 #include "eval/eval_syntax.h"
 #include "eval/tests/expression_fixture.h"
@@ -30,7 +31,6 @@
 #include "sysui/base/heap.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
-#include "value/calculus/calc_expr.h"
 #include "value/value.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "eval/calculus/random.h"
 #include "eval/tests/expression_fixture.h"
 #include "number/number_utils.h"
 #include "storage/alpha.h"
@@ -16,7 +17,6 @@
 #include "storage/mcs_items.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/system_state.h"
-#include "value/calculus/random.h"
 #include "value/value.h"
 
 namespace {

@@ -18,7 +18,6 @@
 #include "sysui/messages.h"
 #include "sysui/popup.h"
 #include "sysui/status_bar.h"
-#include "sysui/tests/fake_graph_cursor.h"
 #include "sysui/text.h"
 #include "testsupport/calc_state.h"
 
@@ -365,7 +364,8 @@ TEST_F(ErrorBoxRaise, CodeZeroShowsNothing) {
 TEST_F(ErrorBoxRaise, KeepsTextAndGraphCursors) {
     text_locate(5, 3);
     text_cursor_set_kind(5);
-    install_fake_graph_cursor({40, 50, 1, {}});
+    const GraphCursorState shown_cursor{40, 50, 1, {}};
+    graph_cursor_state_set(&shown_cursor);
     TextPrintState before{};
     text_state_save_full(&before);
     keys({kExit});
@@ -373,9 +373,9 @@ TEST_F(ErrorBoxRaise, KeepsTextAndGraphCursors) {
     TextPrintState after{};
     text_state_save_full(&after);
     EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
-    EXPECT_EQ(fake_graph_cursor.x, 40);
-    EXPECT_EQ(fake_graph_cursor.y, 50);
-    EXPECT_EQ(fake_graph_cursor.shown, 1);
+    EXPECT_EQ(graph_cursor_x, 40);
+    EXPECT_EQ(graph_cursor_y, 50);
+    EXPECT_EQ(graph_cursor_shown, 1);
 }
 
 TEST_F(ErrorBoxRaise, FullSaveStackStillShowsTheLines) {
