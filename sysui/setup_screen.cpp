@@ -11,6 +11,8 @@
 #include "storage/background_link.h"
 #include "storage/files/fls_file.h"
 #include "storage/files/picture_file.h"
+#include "storage/graph/graph_funcs.h"
+#include "storage/graph/graph_work.h"
 #include "storage/mcs_items.h"
 #include "sysui/base/display.h"
 #include "sysui/base/key_queue.h"
@@ -440,12 +442,10 @@ void setup_value_text(int32_t n, uint8_t* out) {
 
 namespace {
 
-const SetupGraphHooks* graph_hooks = nullptr;
-
+// A dual screen switched: no function stays selected for the right-hand graph. Clearing bits
+// never needs room, so the writes cannot fail.
 void clear_dual_flags() {
-    if (graph_hooks != nullptr && graph_hooks->clear_dual_flags != nullptr) {
-        graph_hooks->clear_dual_flags();
-    }
+    for (int n = 1; n <= GFUNC_COUNT; ++n) (void)gfunc_flag_set_keep(n, 0, GFUNC_SELECT_RIGHT);
 }
 
 // The Background choices: 67 a picture of the picture folder, 121 a picture anywhere in the
@@ -600,10 +600,6 @@ void draw_background_name(int32_t y, int on_cursor) {
 }
 
 }  // namespace
-
-void setup_set_graph_hooks(const SetupGraphHooks* hooks) {
-    graph_hooks = hooks;
-}
 
 int32_t setup_items_of(const char* folder, uint8_t* out) {
     for (const AppItems& a : kApps) {
@@ -776,9 +772,7 @@ int setup_app_screen(const char* folder, int* changed) {
     }
 
     fkey_close_level();
-    if (*changed != 0 && graph_hooks != nullptr && graph_hooks->work_reset != nullptr) {
-        graph_hooks->work_reset();
-    }
+    if (*changed != 0) graph_work_reset();
     fkey_restore_app_menus(0, 2, saved_menus);
     key_mask = saved_mask;
     text_state_restore(&print);

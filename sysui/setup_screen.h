@@ -2,9 +2,9 @@
 // current value, changed with the function keys of the line under the cursor. A setting is a
 // byte of the settings record (SETUP item n is byte n); every choice is written at once.
 //
-// Not here: the defaults of the settings (the settings reset), the graph engine's records that
-// a change makes stale (reached through SetupGraphHooks, which the graph layer installs), the
-// colour popup. Content coordinates. Calculator thread only.
+// Not here: the defaults of the settings (the settings reset), the graph records that a change
+// makes stale (storage/graph/: a change discards the work records), the colour popup. Content
+// coordinates. Calculator thread only.
 #pragma once
 
 #include <cstdint>
@@ -15,15 +15,6 @@
 constexpr int SETUP_DONE = 0;   // EXE, or an application without items
 constexpr int SETUP_QUIT = -1;  // QUIT
 constexpr int SETUP_EXIT = -2;  // EXIT
-
-// What the screen asks of the graph engine: clear bit 0x40 of the flag byte of graph
-// functions 1..20 (a dual screen switched), and discard the graph work records after any
-// change. Either may be null.
-struct SetupGraphHooks {
-    void (*clear_dual_flags)();
-    void (*work_reset)();
-};
-void setup_set_graph_hooks(const SetupGraphHooks* hooks);
 
 // Runs the SETUP screen for the application folder (such as "@GRAPH", any case). *changed is 1
 // when any setting was changed, else 0. SETUP_DONE, SETUP_EXIT or SETUP_QUIT; SETUP_DONE at

@@ -13,13 +13,15 @@
 #include "appmgr/launcher.h"
 #include "apps/graph/list/gfunc_list.h"
 #include "apps/graph/list/graph_table_entry.h"
-#include "apps/graph/store/graph_funcs.h"
-#include "apps/graph/store/graph_work.h"
+#include "eval/tests/token_builder.h"
+#include "storage/graph/graph_funcs.h"
+#include "storage/graph/graph_work.h"
 #include "sysui/base/display.h"
 #include "sysui/base/host.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
 #include "sysui/key_names.h"
+#include "testsupport/calc_state.h"
 #include "testsupport/test_output.h"
 
 namespace {
@@ -288,6 +290,23 @@ TEST_F(GraphList, TraceTakesEveryKeyTypedAhead) {
     calc->save_png(test_output_path("graph_list_trace_typed_ahead.png"));
     EXPECT_EQ(key_queue_count(), 0);
     EXPECT_TRUE(shown() == three) << "a RIGHT typed ahead was lost";
+}
+
+// BUILT-IN: a template text becomes function n, a Y= function selected for Graph, whatever the
+// row held before.
+TEST(GraphListBuiltIn, TemplateBecomesASelectedYFunction) {
+    reset_calculator_state();
+    const std::vector<uint8_t> old_text = tokens("T");
+    ASSERT_EQ(gfunc_expr_write(old_text.data(), 3), 0);
+    ASSERT_EQ(gfunc_type_write(3, GFUNC_TYPE_PARAM), 0);
+    const std::vector<uint8_t> text = tokens("x^2-1");
+    ASSERT_EQ(gfunc_builtin_store(text.data(), 3), 0);
+    EXPECT_EQ(gfunc_type_read(3), GFUNC_TYPE_Y);
+    EXPECT_NE(gfunc_flag_test(3, GFUNC_SELECT_GRAPH), 0);
+    uint8_t stored[GFUNC_TEXT_MAX] = {};
+    ASSERT_EQ(gfunc_expr_copy(3, stored), 0);
+    EXPECT_STREQ(reinterpret_cast<const char*>(stored), reinterpret_cast<const char*>(text.data()));
+    reset_calculator_state();
 }
 
 }  // namespace

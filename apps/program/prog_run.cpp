@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "apps/graph/graph_app.h"
-#include "apps/graph/store/graph_work.h"
 #include "apps/program/app/prog_app.h"
 #include "apps/program/prog_args.h"
 #include "apps/program/prog_capture.h"
@@ -15,13 +14,14 @@
 #include "apps/program/prog_listmat.h"
 #include "apps/program/prog_locate.h"
 #include "apps/program/prog_stat.h"
-#include "apps/program/prog_statement_kind.h"
 #include "apps/program/prog_store.h"
 #include "apps/program/prog_strings.h"
 #include "eval/eval_core.h"
+#include "eval/prog_statement_kind.h"
 #include "eval/token_cursor.h"
 #include "number/number_dispatch.h"
 #include "statlib/dist_discrete_inv.h"
+#include "storage/graph/graph_work.h"
 #include "storage/list_items.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"

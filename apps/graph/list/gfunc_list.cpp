@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "apps/graph/graph_app.h"
-#include "apps/graph/store/graph_funcs.h"
-#include "apps/graph/store/graph_work.h"
+#include "storage/graph/graph_funcs.h"
+#include "storage/graph/graph_work.h"
 #include "sysui/base/system_state.h"
 #include "sysui/choice_popup.h"
 #include "sysui/message_screen.h"

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "apps/graph/store/dyna_cond.h"
 #include "apps/program/tests/prog_test_support.h"
+#include "storage/graph/dyna_cond.h"
 #include "storage/mcs_items.h"
 #include "storage/stat_conditions.h"
 
