@@ -16,20 +16,25 @@ PyVmObj static_pool = PYVM_NULL;
 
 IstrPool* pool_at(PyVmObj w) { return pyvm_ptr<IstrPool>(w); }
 
-struct EntryHead {
-    uint16_t hash;
-    uint8_t len;
-    uint8_t bytes[1];  // len bytes and a NUL
+// An entry record: hash (16 bits, little-endian), length (8 bits), the bytes, a NUL; entries
+// follow each other without alignment, so they are read byte by byte.
+struct Entry {
+    const uint8_t* at;
+    uint32_t hash() const { return at[0] | (at[1] << 8); }
+    uint32_t len() const { return at[2]; }
+    const uint8_t* bytes() const { return at + 3; }
 };
 
-const EntryHead* entry_of(uint32_t id) {
+Entry entry_at(PyVmObj w) { return Entry{pyvm_ptr<const uint8_t>(w)}; }
+
+Entry entry_of(uint32_t id) {
     PyVmObj w = pyvm_state->roots.last_pool;
     while (w != PYVM_NULL && id < pool_at(w)->total_prev) w = pool_at(w)->prev;
     if (w == PYVM_NULL) pyvm_raise_assertion();
     const IstrPool* pool = pool_at(w);
     uint32_t index = id - pool->total_prev;
     if (index >= pool->length || pool->entries[index] == PYVM_NULL) pyvm_raise_assertion();
-    return pyvm_ptr<const EntryHead>(pool->entries[index]);
+    return entry_at(pool->entries[index]);
 }
 
 void write_entry(uint8_t* at, uint32_t hash, uint32_t len, const uint8_t* bytes) {
@@ -104,8 +109,8 @@ uint32_t pyvm_istr_find(uint32_t len, const uint8_t* bytes) {
     for (PyVmObj w = pyvm_state->roots.last_pool; w != PYVM_NULL; w = pool_at(w)->prev) {
         const IstrPool* pool = pool_at(w);
         for (uint32_t i = 0; i < pool->length; ++i) {
-            const auto* e = pyvm_ptr<const EntryHead>(pool->entries[i]);
-            if (e->hash == hash && e->len == len && std::memcmp(e->bytes, bytes, len) == 0) {
+            Entry e = entry_at(pool->entries[i]);
+            if (e.hash() == hash && e.len() == len && std::memcmp(e.bytes(), bytes, len) == 0) {
                 return pool->total_prev + i;
             }
         }
@@ -147,14 +152,14 @@ uint32_t pyvm_istr_add(PyVmObj entry) {
     return last->total_prev + last->length - 1;
 }
 
-uint32_t pyvm_istr_hash_of(uint32_t id) { return entry_of(id)->hash; }
-uint32_t pyvm_istr_len(uint32_t id) { return entry_of(id)->len; }
-const char* pyvm_istr_str(uint32_t id) { return reinterpret_cast<const char*>(entry_of(id)->bytes); }
+uint32_t pyvm_istr_hash_of(uint32_t id) { return entry_of(id).hash(); }
+uint32_t pyvm_istr_len(uint32_t id) { return entry_of(id).len(); }
+const char* pyvm_istr_str(uint32_t id) { return reinterpret_cast<const char*>(entry_of(id).bytes()); }
 
 const uint8_t* pyvm_istr_data(uint32_t id, uint32_t* len) {
-    const EntryHead* e = entry_of(id);
-    *len = e->len;
-    return e->bytes;
+    Entry e = entry_of(id);
+    *len = e.len();
+    return e.bytes();
 }
 
 // ---- The Python stack ----------------------------------------------------------------------

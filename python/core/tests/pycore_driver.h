@@ -18,6 +18,7 @@
 #include "python/core/objects/pyvm_str.h"
 #include "python/core/objects/pyvm_tuple.h"
 #include "python/core/objects/pyvm_types.h"
+#include "sysui/base/busy.h"
 #include "sysui/base/heap.h"
 
 namespace pytest {
