@@ -15,6 +15,7 @@
 #include "python/core/engine/pyvm_vstr.h"
 #include "python/core/objects/pyvm_exception.h"
 #include "python/core/objects/pyvm_int.h"
+#include "python/core/objects/pyvm_list.h"
 #include "python/core/objects/pyvm_str.h"
 #include "python/core/objects/pyvm_tuple.h"
 #include "python/core/objects/pyvm_types.h"
