@@ -4,6 +4,7 @@
 #include "python/core/engine/pyvm_gc.h"
 #include "python/core/engine/pyvm_print.h"
 #include "python/core/engine/pyvm_runtime.h"
+#include "python/core/engine/pyvm_seq.h"
 #include "python/core/objects/pyvm_types.h"
 
 namespace {
@@ -22,6 +23,15 @@ PyVmObj list_unary(uint32_t op, PyVmObj self) {
     if (op == PYVM_UNARY_BOOL) return pyvm_bool(len != 0);
     if (op == PYVM_UNARY_LEN) return pyvm_small(static_cast<int32_t>(len));
     return PYVM_NULL;
+}
+
+// Comparisons of two lists item by item (the rest of the list operators come with the list
+// type's own module).
+PyVmObj list_binary(uint32_t op, PyVmObj lhs, PyVmObj rhs) {
+    if (op > PYVM_BINARY_MORE_EQUAL) return PYVM_NULL;
+    if (!pyvm_is_list(rhs)) return op == PYVM_BINARY_EQUAL ? pyvm_false : PYVM_NULL;
+    return pyvm_bool(pyvm_seq_cmp_objs(op, pyvm_list_items(lhs), pyvm_list_rec(lhs)->len,
+                                       pyvm_list_items(rhs), pyvm_list_rec(rhs)->len));
 }
 
 }  // namespace
@@ -50,4 +60,5 @@ void pyvm_list_type_build() {
     PyVmType* t = pyvm_ptr<PyVmType>(pyvm_type_list);
     t->print = pyvm_fn(list_print);
     t->unary = pyvm_fn(list_unary);
+    t->binary = pyvm_fn(list_binary);
 }
