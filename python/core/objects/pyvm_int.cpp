@@ -21,14 +21,6 @@ namespace {
 
 constexpr uint32_t FORMAT_LIMIT = 765;
 
-PyVmObj new_big_from(PyVmBigNum* t) {
-    PyVmObj o = pyvm_int_new_big(2);
-    PyVmBigNum* n = pyvm_int_num(o);
-    pyvm_bn_free(n);
-    *n = *t;
-    return o;
-}
-
 uint32_t log2_floor(uint32_t base) {
     uint32_t l = 0;
     while ((2u << l) <= base) ++l;
@@ -232,8 +224,10 @@ PyVmObj pyvm_int_parse(const char* text, uint32_t len, uint32_t base) {
                      : c >= 'A' && c <= 'Z' ? c - 'A' + 10
                                             : 99;
         if (d >= base) break;
-        v = v * base + d;
-        if (v > PYVM_SMALL_MAX + int64_t{1}) big = true;
+        if (!big) {  // past the small range the digits are read again into a big int
+            v = v * base + d;
+            big = v > PYVM_SMALL_MAX + int64_t{1};
+        }
     }
     uint32_t digits_end = i;
     while (i < len && pyvm_char_is_space(static_cast<uint8_t>(text[i]))) ++i;
