@@ -25,6 +25,16 @@ PyVmObj list_unary(uint32_t op, PyVmObj self) {
     return PYVM_NULL;
 }
 
+PyVmObj list_iter_next(PyVmObj self) {
+    auto* it = pyvm_ptr<PyVmPolyIter>(self);
+    if (it->index >= pyvm_list_rec(it->obj)->len) return PYVM_NULL;
+    return pyvm_list_items(it->obj)[it->index++];
+}
+
+PyVmObj list_get_iter(PyVmObj self, PyVmObj buffer) {
+    return pyvm_poly_iter_new(buffer, list_iter_next, self);
+}
+
 // Comparisons of two lists item by item (the rest of the list operators come with the list
 // type's own module).
 PyVmObj list_binary(uint32_t op, PyVmObj lhs, PyVmObj rhs) {
@@ -61,4 +71,5 @@ void pyvm_list_type_build() {
     t->print = pyvm_fn(list_print);
     t->unary = pyvm_fn(list_unary);
     t->binary = pyvm_fn(list_binary);
+    t->get_iter = pyvm_fn(list_get_iter);
 }
