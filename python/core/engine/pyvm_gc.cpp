@@ -93,11 +93,40 @@ const uint8_t* thread_stack_end() {
     return static_cast<const uint8_t*>(addr) + size;
 }
 
-// Searches a free run of blocks from the last-free index; the index of its last block or -1.
-int64_t find_run(uint32_t blocks) {
+// Per table byte: whether none of its four blocks is free, and whether all four are.
+struct ByteKinds {
+    bool none_free[256];
+    bool all_free[256];
+    constexpr ByteKinds() : none_free(), all_free() {
+        for (uint32_t v = 0; v < 256; ++v) {
+            bool none = true;
+            for (uint32_t k = 0; k < 4; ++k) none = none && ((v >> (k * 2)) & 3) != 0;
+            none_free[v] = none;
+            all_free[v] = v == 0;
+        }
+    }
+};
+constexpr ByteKinds byte_kinds;
+
+// Searches a free run of blocks from the last-free index, the four blocks of a table byte in
+// order (bits 0-1 first); the index of the run's last block or -1. Bytes with no free block
+// or with four are taken whole. *first_free: the first table byte of the search that has a
+// free block (the table's length when none has).
+int64_t find_run(uint32_t blocks, uint32_t* first_free) {
     uint32_t run = 0;
+    const uint8_t* table = st().gc_table;
+    *first_free = st().gc_table_bytes;
     for (uint32_t i = st().gc_last_free; i < st().gc_table_bytes; ++i) {
-        uint8_t byte = st().gc_table[i];
+        uint8_t byte = table[i];
+        if (byte_kinds.none_free[byte]) {
+            run = 0;
+            continue;
+        }
+        if (*first_free > i) *first_free = i;
+        if (byte_kinds.all_free[byte] && run + 4 < blocks) {
+            run += 4;
+            continue;
+        }
         for (uint32_t k = 0; k < 4; ++k) {
             if (((byte >> (k * 2)) & 3) == PYVM_BLOCK_FREE) {
                 if (++run == blocks) return i * 4 + k;
@@ -158,14 +187,22 @@ void* pyvm_gc_alloc(uint32_t n) {
         collected = true;
     }
     int64_t end;
-    while ((end = find_run(blocks)) < 0) {
+    uint32_t first_free;
+    while ((end = find_run(blocks, &first_free)) < 0) {
         if (collected) return nullptr;
         pyvm_gc_collect();
         collected = true;
     }
     auto e = static_cast<uint32_t>(end);
     uint32_t first = e - blocks + 1;
-    if (blocks == 1) st().gc_last_free = (e + 1) / 4;
+    if (blocks == 1) {
+        st().gc_last_free = (e + 1) / 4;
+    } else {
+        // No byte before first_free has a free block, so a search from there finds what a
+        // search from the old index would: multi-block searches skip the full front of the
+        // heap instead of rescanning it each time.
+        st().gc_last_free = first_free;
+    }
     set_state(first, PYVM_BLOCK_HEAD);
     for (uint32_t b = first + 1; b <= e; ++b) set_state(b, PYVM_BLOCK_TAIL);
     st().gc_alloc_count += blocks;

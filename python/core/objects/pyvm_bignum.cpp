@@ -64,22 +64,26 @@ uint32_t mag_sub(uint16_t* r, const uint16_t* a, uint32_t na, const uint16_t* b,
     return normalise(r, na);
 }
 
-// r (na + nb digits, distinct from a and b) = a * b, polling the break request.
+// r (na + nb digits, distinct from a and b) = a * b. The inner steps are counted a row at a
+// time; the break request is polled each time the count passes MUL_POLL_STEPS.
 uint32_t mag_mul(uint16_t* r, const uint16_t* a, uint32_t na, const uint16_t* b, uint32_t nb) {
     std::memset(r, 0, (na + nb) * sizeof(uint16_t));
     uint32_t steps = 0;
     for (uint32_t i = 0; i < na; ++i) {
+        steps += nb;
+        if (steps >= MUL_POLL_STEPS) {
+            steps -= MUL_POLL_STEPS;
+            pyvm_break_poll();
+        }
         uint32_t carry = 0;
+        const uint32_t ai = a[i];
+        uint16_t* ri = r + i;
         for (uint32_t j = 0; j < nb; ++j) {
-            if (++steps >= MUL_POLL_STEPS) {
-                steps = 0;
-                pyvm_break_poll();
-            }
-            carry += uint32_t{a[i]} * b[j] + r[i + j];
-            r[i + j] = static_cast<uint16_t>(carry);
+            carry += ai * b[j] + ri[j];
+            ri[j] = static_cast<uint16_t>(carry);
             carry >>= DIGIT_BITS;
         }
-        r[i + nb] = static_cast<uint16_t>(carry);
+        ri[nb] = static_cast<uint16_t>(carry);
     }
     return normalise(r, na + nb);
 }
