@@ -11,8 +11,8 @@
 #include "python/core/engine/pyvm_map.h"
 #include "python/core/engine/pyvm_nlr.h"
 #include "python/core/engine/pyvm_runtime.h"
-#include "python/core/objects/pyvm_dict.h"
 #include "python/core/engine/pyvm_state.h"
+#include "python/core/objects/pyvm_dict.h"
 #include "python/core/objects/pyvm_int.h"
 #include "python/core/objects/pyvm_tuple.h"
 #include "sysui/base/heap.h"
@@ -21,8 +21,8 @@ namespace {
 
 // Nanoseconds per iteration of a python3 statement (timeit), or 0 when python3 is missing.
 double python3_ns(const std::string& setup, const std::string& stmt, int number) {
-    std::string cmd = "python3 -c \"import timeit;print(min(timeit.repeat(" + std::string("'") + stmt +
-                      "', '" + setup + "', number=" + std::to_string(number) +
+    std::string cmd = "python3 -c \"import timeit;print(min(timeit.repeat(" + std::string("'") +
+                      stmt + "', '" + setup + "', number=" + std::to_string(number) +
                       ", repeat=5))/" + std::to_string(number) + "*1e9)\" 2>/dev/null";
     FILE* p = popen(cmd.c_str(), "r");
     if (p == nullptr) return 0;
@@ -68,12 +68,15 @@ void BM_MapInsertLookup(benchmark::State& state) {
             PyVmObj d = pyvm_dict_new(0);
             for (int32_t i = 0; i < 1000; ++i) pyvm_dict_store(d, pyvm_small(i * 7), pyvm_small(i));
             int32_t sum = 0;
-            for (int32_t i = 0; i < 1000; ++i) sum += pyvm_small_value(pyvm_dict_get(d, pyvm_small(i * 7)));
+            for (int32_t i = 0; i < 1000; ++i)
+                sum += pyvm_small_value(pyvm_dict_get(d, pyvm_small(i * 7)));
             benchmark::DoNotOptimize(sum);
         });
         if (raised != PYVM_NULL) state.SkipWithError("raised");
     }
-    report(state, python3_ns("", "d={}\\nfor i in range(1000): d[i*7]=i\\nfor i in range(1000): d[i*7]", 200));
+    report(state,
+           python3_ns("", "d={}\\nfor i in range(1000): d[i*7]=i\\nfor i in range(1000): d[i*7]",
+                      200));
 }
 BENCHMARK(BM_MapInsertLookup);
 

@@ -12,9 +12,13 @@
 
 namespace {
 
-PyVmState& st() { return *pyvm_state; }
+PyVmState& st() {
+    return *pyvm_state;
+}
 
-uint32_t block_count() { return st().gc_table_bytes * 4; }
+uint32_t block_count() {
+    return st().gc_table_bytes * 4;
+}
 
 PyVmBlockState get_state(uint32_t b) {
     return static_cast<PyVmBlockState>((st().gc_table[b / 4] >> ((b % 4) * 2)) & 3);
@@ -26,7 +30,9 @@ void set_state(uint32_t b, PyVmBlockState s) {
     byte = static_cast<uint8_t>((byte & ~(3 << shift)) | (s << shift));
 }
 
-uint8_t* block_address(uint32_t b) { return st().gc_pool_start + b * PYVM_BLOCK; }
+uint8_t* block_address(uint32_t b) {
+    return st().gc_pool_start + b * PYVM_BLOCK;
+}
 
 // The block of a heap word that is the start of a block in the block area, else -1.
 int64_t block_of_word(PyVmObj w) {
@@ -77,7 +83,8 @@ __attribute__((no_sanitize_address, noinline)) void scan_machine_stack() {
     for (uintptr_t a = from; a + 4 <= to; a += 4) {
         PyVmObj w = *reinterpret_cast<const PyVmObj*>(a);
         mark_block(block_of_word(w));
-        if ((a & 7) == 0 && a + 8 <= to) mark_block(block_of_address(*reinterpret_cast<const uintptr_t*>(a)));
+        if ((a & 7) == 0 && a + 8 <= to)
+            mark_block(block_of_address(*reinterpret_cast<const uintptr_t*>(a)));
         drain_mark_stack();
     }
 }
@@ -332,8 +339,12 @@ void pyvm_gc_collect() {
     s.gc_last_free = 0;
 }
 
-PyVmBlockState pyvm_gc_block_state(uint32_t block) { return get_state(block); }
-uint32_t pyvm_gc_block_count() { return block_count(); }
+PyVmBlockState pyvm_gc_block_state(uint32_t block) {
+    return get_state(block);
+}
+uint32_t pyvm_gc_block_count() {
+    return block_count();
+}
 
 uint32_t pyvm_gc_used_blocks() {
     uint32_t used = 0;
@@ -342,5 +353,6 @@ uint32_t pyvm_gc_used_blocks() {
 }
 
 uint32_t pyvm_gc_block_of(const void* p) {
-    return static_cast<uint32_t>((static_cast<const uint8_t*>(p) - st().gc_pool_start) / PYVM_BLOCK);
+    return static_cast<uint32_t>((static_cast<const uint8_t*>(p) - st().gc_pool_start) /
+                                 PYVM_BLOCK);
 }

@@ -14,7 +14,9 @@ namespace {
 
 PyVmObj static_pool = PYVM_NULL;
 
-IstrPool* pool_at(PyVmObj w) { return pyvm_ptr<IstrPool>(w); }
+IstrPool* pool_at(PyVmObj w) {
+    return pyvm_ptr<IstrPool>(w);
+}
 
 // An entry record: hash (16 bits, little-endian), length (8 bits), the bytes, a NUL; entries
 // follow each other without alignment, so they are read byte by byte.
@@ -25,7 +27,9 @@ struct Entry {
     const uint8_t* bytes() const { return at + 3; }
 };
 
-Entry entry_at(PyVmObj w) { return Entry{pyvm_ptr<const uint8_t>(w)}; }
+Entry entry_at(PyVmObj w) {
+    return Entry{pyvm_ptr<const uint8_t>(w)};
+}
 
 Entry entry_of(uint32_t id) {
     PyVmObj w = pyvm_state->roots.last_pool;
@@ -96,7 +100,9 @@ PyVmObj pyvm_istr_static_pool_build() {
     return w;
 }
 
-PyVmObj pyvm_istr_static_pool() { return static_pool; }
+PyVmObj pyvm_istr_static_pool() {
+    return static_pool;
+}
 
 uint32_t pyvm_istr_hash(const uint8_t* bytes, uint32_t len) {
     uint32_t h = 5381;
@@ -152,9 +158,15 @@ uint32_t pyvm_istr_add(PyVmObj entry) {
     return last->total_prev + last->length - 1;
 }
 
-uint32_t pyvm_istr_hash_of(uint32_t id) { return entry_of(id).hash(); }
-uint32_t pyvm_istr_len(uint32_t id) { return entry_of(id).len(); }
-const char* pyvm_istr_str(uint32_t id) { return reinterpret_cast<const char*>(entry_of(id).bytes()); }
+uint32_t pyvm_istr_hash_of(uint32_t id) {
+    return entry_of(id).hash();
+}
+uint32_t pyvm_istr_len(uint32_t id) {
+    return entry_of(id).len();
+}
+const char* pyvm_istr_str(uint32_t id) {
+    return reinterpret_cast<const char*>(entry_of(id).bytes());
+}
 
 const uint8_t* pyvm_istr_data(uint32_t id, uint32_t* len) {
     Entry e = entry_of(id);
@@ -177,8 +189,8 @@ void* pyvm_pystack_alloc(uint32_t n) {
     PyVmState& s = *pyvm_state;
     uint32_t rounded = (n + 7) & ~7u;
     if (rounded > static_cast<uint32_t>(s.pystack_end - s.pystack_cur)) {
-        pyvm_nlr_jump(pyvm_exception_new_arg(pyvm_exc.RuntimeError,
-                                             pyvm_istr_word(PYQ_pystack_exhausted)));
+        pyvm_nlr_jump(
+            pyvm_exception_new_arg(pyvm_exc.RuntimeError, pyvm_istr_word(PYQ_pystack_exhausted)));
     }
     void* p = s.pystack_cur;
     s.pystack_cur += rounded;

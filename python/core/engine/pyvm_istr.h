@@ -24,7 +24,7 @@ struct IstrPool {
     uint32_t total_prev;  // ids in all earlier pools: the first id of this pool
     uint32_t capacity;
     uint32_t length;
-    PyVmObj entries[];    // words of the entry records
+    PyVmObj entries[];  // words of the entry records
 };
 static_assert(sizeof(IstrPool) == 16);
 

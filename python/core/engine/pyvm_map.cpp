@@ -10,14 +10,16 @@
 
 namespace {
 
-constexpr uint16_t SIZES[34] = {0,    2,    4,    6,    8,    10,    12,    17,    23,
-                                29,   37,   47,   59,   73,   97,    127,   167,   223,
-                                293,  389,  521,  691,  919,  1223,  1627,  2161,  3229,
+constexpr uint16_t SIZES[34] = {0,    2,    4,     6,     8,     10,    12,   17,   23,
+                                29,   37,   47,    59,    73,    97,    127,  167,  223,
+                                293,  389,  521,   691,   919,   1223,  1627, 2161, 3229,
                                 4831, 7243, 10861, 16273, 24407, 36607, 54907};
 constexpr uint32_t PROBE_POLL = 10000;
 
 // The key that a removed slot leaves: empty when the next slot is empty, else deleted.
-PyVmObj removed_key(const PyVmObj* next_key) { return *next_key == PYVM_NULL ? PYVM_NULL : PYVM_SENTINEL; }
+PyVmObj removed_key(const PyVmObj* next_key) {
+    return *next_key == PYVM_NULL ? PYVM_NULL : PYVM_SENTINEL;
+}
 
 void probe_poll(uint32_t* counter) {
     if (*counter > PROBE_POLL) {
@@ -65,8 +67,8 @@ void pyvm_map_init(PyVmMap* map, uint32_t capacity) {
 }
 
 void pyvm_map_init_fixed(PyVmMap* map, PyVmObj table, uint32_t used) {
-    map->header = (used << PYVM_MAP_USED_SHIFT) | PYVM_MAP_ALL_INTERNED | PYVM_MAP_FIXED |
-                  PYVM_MAP_ORDERED;
+    map->header =
+        (used << PYVM_MAP_USED_SHIFT) | PYVM_MAP_ALL_INTERNED | PYVM_MAP_FIXED | PYVM_MAP_ORDERED;
     map->capacity = used;
     map->table = table;
 }
@@ -93,8 +95,10 @@ PyVmMapElem* pyvm_map_lookup(PyVmMap* map, PyVmObj key, uint32_t kind) {
     if ((map->header & PYVM_MAP_FIXED) != 0 && kind != PYVM_MAP_LOOKUP) pyvm_raise_assertion();
     bool by_identity = (map->header & PYVM_MAP_ALL_INTERNED) != 0;
     if (by_identity && !pyvm_is_istr(key)) {
-        if (pyvm_is_str(key)) by_identity = false;
-        else if (kind != PYVM_MAP_ADD_IF_NOT_FOUND) return nullptr;
+        if (pyvm_is_str(key))
+            by_identity = false;
+        else if (kind != PYVM_MAP_ADD_IF_NOT_FOUND)
+            return nullptr;
     }
     if ((map->header & PYVM_MAP_ORDERED) != 0) {
         PyVmMapElem* slots = pyvm_map_slots(map);

@@ -9,7 +9,7 @@
 #include "python/core/engine/pyvm_obj.h"
 
 struct PyVmMapElem {
-    PyVmObj key;    // 0 empty, 4 (sentinel) deleted
+    PyVmObj key;  // 0 empty, 4 (sentinel) deleted
     PyVmObj value;
 };
 static_assert(sizeof(PyVmMapElem) == 8);
@@ -24,7 +24,7 @@ static_assert(sizeof(PyVmMap) == 12);
 struct PyVmSet {
     uint32_t capacity;
     uint32_t used;
-    PyVmObj table;      // word of capacity key words
+    PyVmObj table;  // word of capacity key words
 };
 static_assert(sizeof(PyVmSet) == 12);
 
@@ -42,7 +42,9 @@ enum PyVmMapLookupKind : uint32_t {
 constexpr uint32_t PYVM_SET_ADD = 1;
 constexpr uint32_t PYVM_SET_REMOVE = 2;
 
-inline uint32_t pyvm_map_used(const PyVmMap* m) { return m->header >> PYVM_MAP_USED_SHIFT; }
+inline uint32_t pyvm_map_used(const PyVmMap* m) {
+    return m->header >> PYVM_MAP_USED_SHIFT;
+}
 inline PyVmMapElem* pyvm_map_slots(const PyVmMap* m) {
     return m->table == PYVM_NULL ? nullptr : pyvm_ptr<PyVmMapElem>(m->table);
 }

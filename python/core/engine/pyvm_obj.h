@@ -41,17 +41,33 @@ constexpr int32_t PYVM_SMALL_MIN = -0x40000000;
 constexpr int32_t PYVM_SMALL_MAX = 0x3FFFFFFF;
 
 // ---- Tags --------------------------------------------------------------------------------
-inline bool pyvm_is_small(PyVmObj o) { return (o & 1) != 0; }
-inline int32_t pyvm_small_value(PyVmObj o) { return static_cast<int32_t>(o) >> 1; }
+inline bool pyvm_is_small(PyVmObj o) {
+    return (o & 1) != 0;
+}
+inline int32_t pyvm_small_value(PyVmObj o) {
+    return static_cast<int32_t>(o) >> 1;
+}
 // The value must fit (pyvm_small_fits).
-inline PyVmObj pyvm_small(int32_t v) { return (static_cast<uint32_t>(v) << 1) | 1u; }
+inline PyVmObj pyvm_small(int32_t v) {
+    return (static_cast<uint32_t>(v) << 1) | 1u;
+}
 // Bits 31 and 30 equal.
-inline bool pyvm_small_fits(int64_t v) { return v >= PYVM_SMALL_MIN && v <= PYVM_SMALL_MAX; }
-inline bool pyvm_is_istr(PyVmObj o) { return (o & 3) == 2; }
-inline uint32_t pyvm_istr_id(PyVmObj o) { return o >> 2; }
-inline PyVmObj pyvm_istr_word(uint32_t id) { return (id << 2) | 2u; }
+inline bool pyvm_small_fits(int64_t v) {
+    return v >= PYVM_SMALL_MIN && v <= PYVM_SMALL_MAX;
+}
+inline bool pyvm_is_istr(PyVmObj o) {
+    return (o & 3) == 2;
+}
+inline uint32_t pyvm_istr_id(PyVmObj o) {
+    return o >> 2;
+}
+inline PyVmObj pyvm_istr_word(uint32_t id) {
+    return (id << 2) | 2u;
+}
 // A pointer word that is not null or the sentinel.
-inline bool pyvm_is_ptr(PyVmObj o) { return (o & 3) == 0 && o > PYVM_SENTINEL; }
+inline bool pyvm_is_ptr(PyVmObj o) {
+    return (o & 3) == 0 && o > PYVM_SENTINEL;
+}
 
 // ---- Word spaces -------------------------------------------------------------------------
 constexpr uint32_t PYVM_SPACE_HEAP = 0;
@@ -157,8 +173,7 @@ struct PyVmPrint;
 using PyVmPrintFn = void (*)(const PyVmPrint* print, PyVmObj self, uint32_t kind);
 using PyVmConstructFn = PyVmObj (*)(PyVmObj type, uint32_t n_args, uint32_t n_kw,
                                     const PyVmObj* args);
-using PyVmCallFn = PyVmObj (*)(PyVmObj self, uint32_t n_args, uint32_t n_kw,
-                               const PyVmObj* args);
+using PyVmCallFn = PyVmObj (*)(PyVmObj self, uint32_t n_args, uint32_t n_kw, const PyVmObj* args);
 using PyVmUnaryFn = PyVmObj (*)(uint32_t op, PyVmObj self);
 using PyVmBinaryFn = PyVmObj (*)(uint32_t op, PyVmObj lhs, PyVmObj rhs);
 // dest[0] null on entry: load (result in dest[0]; a method: function in dest[0], self in
@@ -180,9 +195,9 @@ using PyVmGetBufferFn = int (*)(PyVmObj self, PyVmBufferInfo* info, uint32_t fla
 constexpr uint32_t PYVM_BUFFER_READ = 1;
 
 struct PyVmType {
-    PyVmObj type;        // the word of the `type` type
-    uint32_t name;       // interned-string id of the name
-    uint32_t print;      // slot numbers (pyvm_fn_register); 0 unsupported
+    PyVmObj type;    // the word of the `type` type
+    uint32_t name;   // interned-string id of the name
+    uint32_t print;  // slot numbers (pyvm_fn_register); 0 unsupported
     uint32_t construct;
     uint32_t call;
     uint32_t unary;
@@ -192,9 +207,9 @@ struct PyVmType {
     uint32_t get_iter;
     uint32_t iter_next;
     uint32_t get_buffer;
-    uint32_t protocol;   // word of a protocol table (streams) or 0
-    PyVmObj parent;      // null, the base type, or a tuple of bases
-    PyVmObj locals;      // dict object of methods and constants, or null
+    uint32_t protocol;  // word of a protocol table (streams) or 0
+    PyVmObj parent;     // null, the base type, or a tuple of bases
+    PyVmObj locals;     // dict object of methods and constants, or null
 };
 static_assert(sizeof(PyVmType) == 60);
 

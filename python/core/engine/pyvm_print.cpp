@@ -58,7 +58,9 @@ char* machine_digits(char* end, uint64_t x, uint32_t base, char base_char, char*
 
 }  // namespace
 
-PyVmPrint pyvm_print_to_vstr(PyVmVstr* v) { return PyVmPrint{v, vstr_write}; }
+PyVmPrint pyvm_print_to_vstr(PyVmVstr* v) {
+    return PyVmPrint{v, vstr_write};
+}
 
 int pyvm_print_strn(const PyVmPrint* print, const char* bytes, uint32_t len, uint32_t flags,
                     char fill, int width) {
@@ -130,8 +132,10 @@ int pyvm_print_int_obj(const PyVmPrint* print, PyVmObj x, uint32_t base, char ba
     char prefix_buf[4];
     char* prefix = prefix_buf;
     if (pyvm_int_sign(x) >= 0) {
-        if ((flags & PYVM_PF_SHOW_SIGN) != 0) *prefix++ = '+';
-        else if ((flags & PYVM_PF_SPACE_SIGN) != 0) *prefix++ = ' ';
+        if ((flags & PYVM_PF_SHOW_SIGN) != 0)
+            *prefix++ = '+';
+        else if ((flags & PYVM_PF_SPACE_SIGN) != 0)
+            *prefix++ = ' ';
     }
     if ((flags & PYVM_PF_SHOW_PREFIX) != 0) {
         if (base == 2) {
@@ -139,7 +143,8 @@ int pyvm_print_int_obj(const PyVmPrint* print, PyVmObj x, uint32_t base, char ba
             *prefix++ = static_cast<char>(base_char + 1);
         } else if (base == 8) {
             *prefix++ = '0';
-            if ((flags & PYVM_PF_SHOW_OCTAL_LETTER) != 0) *prefix++ = static_cast<char>(base_char + 14);
+            if ((flags & PYVM_PF_SHOW_OCTAL_LETTER) != 0)
+                *prefix++ = static_cast<char>(base_char + 14);
         } else if (base == 16) {
             *prefix++ = '0';
             *prefix++ = static_cast<char>(base_char + 23);
@@ -176,8 +181,10 @@ int pyvm_print_int_obj(const PyVmPrint* print, PyVmObj x, uint32_t base, char ba
         int body = static_cast<int>(len) > prec ? static_cast<int>(len) : prec;
         if ((flags & PYVM_PF_PAD_AFTER_SIGN) != 0) body += (sign != 0) + prefix_len;
         if (body < width) {
-            if ((flags & PYVM_PF_LEFT) != 0) spaces_after = width - body;
-            else spaces_before = width - body;
+            if ((flags & PYVM_PF_LEFT) != 0)
+                spaces_after = width - body;
+            else
+                spaces_before = width - body;
         }
         flags &= ~PYVM_PF_LEFT;
         fill = '0';
@@ -205,8 +212,10 @@ int pyvm_print_float(const PyVmPrint* print, double x, char fmt, uint32_t flags,
     char format[16];
     char* f = format;
     *f++ = '%';
-    if ((flags & PYVM_PF_SHOW_SIGN) != 0) *f++ = '+';
-    else if ((flags & PYVM_PF_SPACE_SIGN) != 0) *f++ = ' ';
+    if ((flags & PYVM_PF_SHOW_SIGN) != 0)
+        *f++ = '+';
+    else if ((flags & PYVM_PF_SPACE_SIGN) != 0)
+        *f++ = ' ';
     *f++ = '.';
     *f++ = '*';
     *f++ = fmt;
@@ -249,14 +258,19 @@ int pyvm_vprintf(const PyVmPrint* print, const char* fmt, va_list args) {
         uint32_t flags = 0;
         char fill = ' ';
         for (;; ++fmt) {
-            if (*fmt == '-') flags |= PYVM_PF_LEFT;
-            else if (*fmt == '+') flags |= PYVM_PF_SHOW_SIGN;
-            else if (*fmt == ' ') flags |= PYVM_PF_SPACE_SIGN;
-            else if (*fmt == '!') flags |= PYVM_PF_NO_TRAILZ;
+            if (*fmt == '-')
+                flags |= PYVM_PF_LEFT;
+            else if (*fmt == '+')
+                flags |= PYVM_PF_SHOW_SIGN;
+            else if (*fmt == ' ')
+                flags |= PYVM_PF_SPACE_SIGN;
+            else if (*fmt == '!')
+                flags |= PYVM_PF_NO_TRAILZ;
             else if (*fmt == '0') {
                 flags |= PYVM_PF_PAD_AFTER_SIGN;
                 fill = '0';
-            } else break;
+            } else
+                break;
         }
         int width = 0;
         while (*fmt >= '0' && *fmt <= '9') width = width * 10 + (*fmt++ - '0');
@@ -290,7 +304,8 @@ int pyvm_vprintf(const PyVmPrint* print, const char* fmt, va_list args) {
             case 'q': {
                 uint32_t len;
                 const uint8_t* data = pyvm_istr_data(va_arg(args, uint32_t), &len);
-                if (prec >= 0 && static_cast<uint32_t>(prec) < len) len = static_cast<uint32_t>(prec);
+                if (prec >= 0 && static_cast<uint32_t>(prec) < len)
+                    len = static_cast<uint32_t>(prec);
                 total += pyvm_print_strn(print, reinterpret_cast<const char*>(data), len, flags,
                                          fill, width);
                 break;
@@ -330,8 +345,8 @@ int pyvm_vprintf(const PyVmPrint* print, const char* fmt, va_list args) {
                 char buf[24];
                 char* end = buf + sizeof(buf);
                 char* p = machine_digits(end, v, 16, 'a', buf);
-                total += pyvm_print_strn(print, p, static_cast<uint32_t>(end - p), flags, fill,
-                                         width);
+                total +=
+                    pyvm_print_strn(print, p, static_cast<uint32_t>(end - p), flags, fill, width);
                 break;
             }
             case 'e':
@@ -340,8 +355,8 @@ int pyvm_vprintf(const PyVmPrint* print, const char* fmt, va_list args) {
             case 'E':
             case 'F':
             case 'G':
-                total += pyvm_print_float(print, va_arg(args, double), conv, flags, fill, width,
-                                          prec);
+                total +=
+                    pyvm_print_float(print, va_arg(args, double), conv, flags, fill, width, prec);
                 break;
             case '%':
                 print->write(print->data, "%", 1);

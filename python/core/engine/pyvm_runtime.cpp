@@ -25,33 +25,75 @@
 
 static_assert(PYQ___contains__ < 256, "operation names are kept in byte tables");
 
-const uint8_t pyvm_unary_op_names[PYVM_UNARY_COUNT] = {0, 0, 0, 0, PYQ___bool__, PYQ___len__,
-                                                       PYQ___hash__, 0};
-const uint8_t pyvm_binary_op_names[PYVM_BINARY_COUNT] = {
-    PYQ___lt__, PYQ___gt__, PYQ___eq__, PYQ___le__, PYQ___ge__, 0, 0, 0, 0, 0, 0, 0,
-    0,          0,          PYQ___iadd__, PYQ___isub__, 0, 0, 0, 0, 0, 0, 0, 0,
-    0,          0,          PYQ___add__, PYQ___sub__, 0, 0, 0, 0, 0, 0, PYQ___contains__};
+const uint8_t pyvm_unary_op_names[PYVM_UNARY_COUNT] = {
+    0, 0, 0, 0, PYQ___bool__, PYQ___len__, PYQ___hash__, 0};
+const uint8_t pyvm_binary_op_names[PYVM_BINARY_COUNT] = {PYQ___lt__,
+                                                         PYQ___gt__,
+                                                         PYQ___eq__,
+                                                         PYQ___le__,
+                                                         PYQ___ge__,
+                                                         0,
+                                                         0,
+                                                         0,
+                                                         0,
+                                                         0,
+                                                         0,
+                                                         0,
+                                                         0,
+                                                         0,
+                                                         PYQ___iadd__,
+                                                         PYQ___isub__,
+                                                         0,
+                                                         0,
+                                                         0,
+                                                         0,
+                                                         0,
+                                                         0,
+                                                         0,
+                                                         0,
+                                                         0,
+                                                         0,
+                                                         PYQ___add__,
+                                                         PYQ___sub__,
+                                                         0,
+                                                         0,
+                                                         0,
+                                                         0,
+                                                         0,
+                                                         0,
+                                                         PYQ___contains__};
 
 namespace {
 
 void* interp_heap = nullptr;
 void* interp_pystack = nullptr;
 
-PyVmState& st() { return *pyvm_state; }
+PyVmState& st() {
+    return *pyvm_state;
+}
 
 // A machine result as a small int or, outside the small range, a big int.
-PyVmObj int_result(int64_t v) { return pyvm_int_from_i64_fit(v); }
+PyVmObj int_result(int64_t v) {
+    return pyvm_int_from_i64_fit(v);
+}
 
 // The small-int fast path of pyvm_binary_op; null when the operation is none of these.
 PyVmObj small_binary(uint32_t op, int32_t a, int32_t b, PyVmObj lhs, PyVmObj rhs) {
     switch (pyvm_binary_plain(op)) {
-        case PYVM_BINARY_LESS: return pyvm_bool(a < b);
-        case PYVM_BINARY_MORE: return pyvm_bool(a > b);
-        case PYVM_BINARY_LESS_EQUAL: return pyvm_bool(a <= b);
-        case PYVM_BINARY_MORE_EQUAL: return pyvm_bool(a >= b);
-        case PYVM_BINARY_OR: return pyvm_small(a | b);
-        case PYVM_BINARY_XOR: return pyvm_small(a ^ b);
-        case PYVM_BINARY_AND: return pyvm_small(a & b);
+        case PYVM_BINARY_LESS:
+            return pyvm_bool(a < b);
+        case PYVM_BINARY_MORE:
+            return pyvm_bool(a > b);
+        case PYVM_BINARY_LESS_EQUAL:
+            return pyvm_bool(a <= b);
+        case PYVM_BINARY_MORE_EQUAL:
+            return pyvm_bool(a >= b);
+        case PYVM_BINARY_OR:
+            return pyvm_small(a | b);
+        case PYVM_BINARY_XOR:
+            return pyvm_small(a ^ b);
+        case PYVM_BINARY_AND:
+            return pyvm_small(a & b);
         case PYVM_BINARY_LSHIFT:
             if (b < 0) pyvm_raise_msg(pyvm_exc.ValueError, "negative shift count");
             if (b < 32 && a >= (PYVM_SMALL_MIN >> b) && a <= (PYVM_SMALL_MAX >> b)) {
@@ -61,10 +103,13 @@ PyVmObj small_binary(uint32_t op, int32_t a, int32_t b, PyVmObj lhs, PyVmObj rhs
         case PYVM_BINARY_RSHIFT:
             if (b < 0) pyvm_raise_msg(pyvm_exc.ValueError, "negative shift count");
             return pyvm_small(a >> (b >= 32 ? 31 : b));
-        case PYVM_BINARY_ADD: return int_result(int64_t{a} + b);
-        case PYVM_BINARY_SUBTRACT: return int_result(int64_t{a} - b);
+        case PYVM_BINARY_ADD:
+            return int_result(int64_t{a} + b);
+        case PYVM_BINARY_SUBTRACT:
+            return int_result(int64_t{a} - b);
         case PYVM_BINARY_MULTIPLY:
-            if (pyvm_small_int_mul_overflow(a, b)) return pyvm_int_binary(op, pyvm_int_from_ll(a), rhs);
+            if (pyvm_small_int_mul_overflow(a, b))
+                return pyvm_int_binary(op, pyvm_int_from_ll(a), rhs);
             return pyvm_small(a * b);
         case PYVM_BINARY_FLOOR_DIVIDE:
             if (b == 0) pyvm_raise_msg(pyvm_exc.ZeroDivisionError, "division by zero");
@@ -176,7 +221,8 @@ void pyvm_init() {
     PyVmRoots& r = st().roots;
     r = PyVmRoots{};
     r.last_pool = pyvm_istr_static_pool();
-    r.keyboard_interrupt = PyVmException{pyvm_exc.KeyboardInterrupt, 0, 0, PYVM_NULL, pyvm_empty_tuple};
+    r.keyboard_interrupt =
+        PyVmException{pyvm_exc.KeyboardInterrupt, 0, 0, PYVM_NULL, pyvm_empty_tuple};
     r.emergency = PyVmException{pyvm_exc.MemoryError, 0, 0, PYVM_NULL, pyvm_empty_tuple};
     st().istr_chunk = PYVM_NULL;
     st().istr_chunk_capacity = 0;
@@ -376,7 +422,9 @@ PyVmObj pyvm_call_method(const PyVmObj* dest, uint32_t n_args, const PyVmObj* ar
 
 // ---- Iteration ---------------------------------------------------------------------------------
 
-PyVmObj pyvm_identity_getiter(PyVmObj self, PyVmObj /*buffer*/) { return self; }
+PyVmObj pyvm_identity_getiter(PyVmObj self, PyVmObj /*buffer*/) {
+    return self;
+}
 
 PyVmObj pyvm_getiter(PyVmObj obj, PyVmObj buffer) {
     const PyVmType* t = pyvm_type_rec(pyvm_type_of(obj));
@@ -412,7 +460,8 @@ PyVmObj pyvm_iternext(PyVmObj it) {
     PyVmObj dest[2];
     pyvm_load_method_maybe(it, PYQ___next__, dest);
     if (dest[0] == PYVM_NULL) {
-        pyvm_raise_fmt(pyvm_exc.TypeError, "'%s' object is not an iterator", pyvm_type_name_str(it));
+        pyvm_raise_fmt(pyvm_exc.TypeError, "'%s' object is not an iterator",
+                       pyvm_type_name_str(it));
     }
     PyVmObj value = PYVM_NULL;
     PyVmObj raised = pyvm_nlr_run([&] { value = pyvm_call_method(dest, 0, nullptr); });
@@ -474,7 +523,8 @@ void pyvm_unpack_sequence(PyVmObj seq, uint32_t n, PyVmObj* dest) {
     PyVmObj* items;
     if (pyvm_get_array(seq, &len, &items)) {
         if (len < n) need_more(len);
-        if (len > n) pyvm_raise_fmt(pyvm_exc.ValueError, "too many values to unpack (expected %d)", n);
+        if (len > n)
+            pyvm_raise_fmt(pyvm_exc.ValueError, "too many values to unpack (expected %d)", n);
         for (uint32_t i = 0; i < n; ++i) dest[i] = items[n - 1 - i];
         return;
     }
@@ -578,7 +628,9 @@ void pyvm_raise_recursion() {
     pyvm_nlr_jump(pyvm_exception_new_arg(pyvm_exc.RuntimeError, pyvm_istr_word(PYQ_max_recursion)));
 }
 
-void pyvm_raise_assertion() { pyvm_nlr_jump(pyvm_exception_new(pyvm_exc.AssertionError, 0, 0, nullptr)); }
+void pyvm_raise_assertion() {
+    pyvm_nlr_jump(pyvm_exception_new(pyvm_exc.AssertionError, 0, 0, nullptr));
+}
 
 void pyvm_raise_keyboard_interrupt() {
     pyvm_nlr_jump(pyvm_word_of(&st().roots.keyboard_interrupt));

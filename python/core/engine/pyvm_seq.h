@@ -26,8 +26,7 @@ PyVmObj pyvm_seq_slice_to_list(const PyVmBoundSlice* slice, const PyVmObj* words
 // op: less, more, equal, less_equal, more_equal (PyVmBinaryOp).
 bool pyvm_seq_cmp_bytes(uint32_t op, const uint8_t* d1, uint32_t n1, const uint8_t* d2,
                         uint32_t n2);
-bool pyvm_seq_cmp_objs(uint32_t op, const PyVmObj* w1, uint32_t n1, const PyVmObj* w2,
-                       uint32_t n2);
+bool pyvm_seq_cmp_objs(uint32_t op, const PyVmObj* w1, uint32_t n1, const PyVmObj* w2, uint32_t n2);
 // args: self, value[, start[, stop]]; the position as a small int, ValueError "object not in
 // sequence" when absent.
 PyVmObj pyvm_seq_index(const PyVmObj* words, uint32_t len, uint32_t n_args, const PyVmObj* args);

@@ -28,17 +28,17 @@ static_assert(sizeof(PyVmException) == 16);
 
 // The collector's roots, scanned as an array of words.
 struct PyVmRoots {
-    PyVmObj locals;          // current locals dictionary
-    PyVmObj globals;         // current globals dictionary
-    PyVmObj last_pool;       // last interned-string pool (the static pool at start)
+    PyVmObj locals;                    // current locals dictionary
+    PyVmObj globals;                   // current globals dictionary
+    PyVmObj last_pool;                 // last interned-string pool (the static pool at start)
     PyVmException emergency;           // used when an exception cannot be allocated
     PyVmException keyboard_interrupt;  // raised by the break polls
-    PyVmObj loaded_modules;  // dict of loaded modules
-    PyVmObj pending;         // pending exception, tested by the virtual machine
-    PyVmObj main_dict;       // the dictionary of __main__
-    PyVmObj path;            // module search-path list
-    PyVmObj argv;            // argument list
-    PyVmObj spare[6];        // room for the later parts of the interpreter
+    PyVmObj loaded_modules;            // dict of loaded modules
+    PyVmObj pending;                   // pending exception, tested by the virtual machine
+    PyVmObj main_dict;                 // the dictionary of __main__
+    PyVmObj path;                      // module search-path list
+    PyVmObj argv;                      // argument list
+    PyVmObj spare[6];                  // room for the later parts of the interpreter
 };
 static_assert(sizeof(PyVmRoots) % 4 == 0);
 
@@ -62,19 +62,19 @@ struct PyVmState {
     uint32_t opt_level;
 
     // Memory part (pyvm_gc.h).
-    uint8_t* gc_table;           // allocation table: 2 bits a block
-    uint32_t gc_table_bytes;     // its length in bytes
-    uint8_t* gc_pool_start;      // block area
+    uint8_t* gc_table;        // allocation table: 2 bits a block
+    uint32_t gc_table_bytes;  // its length in bytes
+    uint8_t* gc_pool_start;   // block area
     uint8_t* gc_pool_end;
-    uint32_t gc_overflow;        // mark-stack overflow flag
+    uint32_t gc_overflow;  // mark-stack overflow flag
     uint32_t gc_mark_stack[PYVM_MARK_STACK_SIZE];
     uint32_t gc_mark_depth;
-    uint16_t gc_lock_depth;      // while non-zero nothing is allocated or freed
-    uint16_t gc_auto;            // automatic collection enabled
-    uint32_t gc_alloc_count;     // blocks allocated since the last collection
-    uint32_t gc_threshold;       // collection threshold in blocks (unsigned)
-    uint32_t gc_last_free;       // table byte where the next free search starts
-    const uint8_t* gc_stack_end; // end of the calculator thread's machine stack
+    uint16_t gc_lock_depth;       // while non-zero nothing is allocated or freed
+    uint16_t gc_auto;             // automatic collection enabled
+    uint32_t gc_alloc_count;      // blocks allocated since the last collection
+    uint32_t gc_threshold;        // collection threshold in blocks (unsigned)
+    uint32_t gc_last_free;        // table byte where the next free search starts
+    const uint8_t* gc_stack_end;  // end of the calculator thread's machine stack
 };
 
 extern PyVmState* const pyvm_state;

@@ -29,7 +29,9 @@ struct ClassTable {
 };
 constexpr ClassTable class_table;
 
-[[noreturn]] void fixed_buffer_full() { pyvm_raise_msg(pyvm_exc.RuntimeError, nullptr); }
+[[noreturn]] void fixed_buffer_full() {
+    pyvm_raise_msg(pyvm_exc.RuntimeError, nullptr);
+}
 
 void resize(PyVmVstr* v, uint32_t capacity) {
     void* bytes = pyvm_realloc(pyvm_vstr_bytes(v), capacity);
@@ -120,8 +122,8 @@ void pyvm_stack_init(const void* top, uint32_t limit) {
 
 void pyvm_stack_check() {
     volatile uint8_t here = 0;
-    auto used = reinterpret_cast<uintptr_t>(pyvm_state->stack_top) -
-                reinterpret_cast<uintptr_t>(&here);
+    auto used =
+        reinterpret_cast<uintptr_t>(pyvm_state->stack_top) - reinterpret_cast<uintptr_t>(&here);
     if (pyvm_state->stack_top != nullptr && used >= pyvm_state->stack_limit) {
         pyvm_raise_recursion();
     }

@@ -60,13 +60,27 @@ extern const uint8_t pyvm_char_class[128];
 inline bool pyvm_char_has(uint32_t c, uint8_t flag) {
     return c < 128 && (pyvm_char_class[c] & flag) != 0;
 }
-inline bool pyvm_char_is_space(uint32_t c) { return pyvm_char_has(c, PYVM_CHAR_SPACE); }
-inline bool pyvm_char_is_alpha(uint32_t c) { return pyvm_char_has(c, PYVM_CHAR_ALPHA); }
-inline bool pyvm_char_is_digit(uint32_t c) { return pyvm_char_has(c, PYVM_CHAR_DIGIT); }
-inline bool pyvm_char_is_upper(uint32_t c) { return pyvm_char_has(c, PYVM_CHAR_UPPER); }
-inline bool pyvm_char_is_lower(uint32_t c) { return pyvm_char_has(c, PYVM_CHAR_LOWER); }
-inline uint32_t pyvm_char_tolower(uint32_t c) { return pyvm_char_is_upper(c) ? c + 32 : c; }
-inline uint32_t pyvm_char_toupper(uint32_t c) { return pyvm_char_is_lower(c) ? c - 32 : c; }
+inline bool pyvm_char_is_space(uint32_t c) {
+    return pyvm_char_has(c, PYVM_CHAR_SPACE);
+}
+inline bool pyvm_char_is_alpha(uint32_t c) {
+    return pyvm_char_has(c, PYVM_CHAR_ALPHA);
+}
+inline bool pyvm_char_is_digit(uint32_t c) {
+    return pyvm_char_has(c, PYVM_CHAR_DIGIT);
+}
+inline bool pyvm_char_is_upper(uint32_t c) {
+    return pyvm_char_has(c, PYVM_CHAR_UPPER);
+}
+inline bool pyvm_char_is_lower(uint32_t c) {
+    return pyvm_char_has(c, PYVM_CHAR_LOWER);
+}
+inline uint32_t pyvm_char_tolower(uint32_t c) {
+    return pyvm_char_is_upper(c) ? c + 32 : c;
+}
+inline uint32_t pyvm_char_toupper(uint32_t c) {
+    return pyvm_char_is_lower(c) ? c - 32 : c;
+}
 
 // ---- The machine-stack check ---------------------------------------------------------------
 // Records the machine-stack top (an address in the interpreter start's own frame) and the

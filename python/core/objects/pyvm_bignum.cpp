@@ -119,7 +119,8 @@ void mag_divmod(uint16_t* q, uint16_t* rem, const uint16_t* a, uint32_t na, cons
         uint32_t num = (uint32_t{an[j + nb]} << DIGIT_BITS) | an[j + nb - 1];
         uint32_t qhat = num / top, rhat = num % top;
         while (qhat >= 0x10000 ||
-               (nb >= 2 && uint64_t{qhat} * bn[nb - 2] > ((uint64_t{rhat} << DIGIT_BITS) | an[j + nb - 2]))) {
+               (nb >= 2 &&
+                uint64_t{qhat} * bn[nb - 2] > ((uint64_t{rhat} << DIGIT_BITS) | an[j + nb - 2]))) {
             --qhat;
             rhat += top;
             if (rhat >= 0x10000) break;
@@ -148,7 +149,8 @@ void mag_divmod(uint16_t* q, uint16_t* rem, const uint16_t* a, uint32_t na, cons
         q[j] = static_cast<uint16_t>(qhat);
     }
     for (uint32_t i = 0; i < nb; ++i) {
-        rem[i] = static_cast<uint16_t>((uint32_t{an[i]} | (uint32_t{an[i + 1]} << DIGIT_BITS)) >> s);
+        rem[i] =
+            static_cast<uint16_t>((uint32_t{an[i]} | (uint32_t{an[i + 1]} << DIGIT_BITS)) >> s);
     }
 }
 
@@ -167,8 +169,10 @@ void take(PyVmBigNum* r, PyVmBigNum* t, bool negative) {
         r->flags = t->flags & ~PYVM_BN_NEG;
         pyvm_gc_free(old == PYVM_NULL ? nullptr : pyvm_ptr<void>(old));
     }
-    if (negative && r->len != 0) r->flags |= PYVM_BN_NEG;
-    else r->flags &= ~PYVM_BN_NEG;
+    if (negative && r->len != 0)
+        r->flags |= PYVM_BN_NEG;
+    else
+        r->flags &= ~PYVM_BN_NEG;
 }
 
 // Signed add of a and b with b's sign flipped by flip.
@@ -220,7 +224,7 @@ void bitwise(PyVmBigNum* r, const PyVmBigNum* a, const PyVmBigNum* b, BitOp op) 
     twos(td, a, n);
     twos(ud, b, n);
     for (uint32_t i = 0; i < n; ++i) {
-        td[i] = static_cast<uint16_t>(op == BitOp::And ? (td[i] & ud[i])
+        td[i] = static_cast<uint16_t>(op == BitOp::And  ? (td[i] & ud[i])
                                       : op == BitOp::Or ? (td[i] | ud[i])
                                                         : (td[i] ^ ud[i]));
     }
@@ -302,8 +306,10 @@ void pyvm_bn_set_double(PyVmBigNum* r, double x) {
     PyVmBigNum t;
     pyvm_bn_init(&t, 4);
     pyvm_bn_set_u64(&t, mantissa, false);
-    if (exp >= 53) pyvm_bn_shl(&t, &t, static_cast<uint32_t>(exp - 53));
-    else pyvm_bn_shr(&t, &t, static_cast<uint32_t>(53 - exp));
+    if (exp >= 53)
+        pyvm_bn_shl(&t, &t, static_cast<uint32_t>(exp - 53));
+    else
+        pyvm_bn_shr(&t, &t, static_cast<uint32_t>(53 - exp));
     take(r, &t, negative);
 }
 
@@ -314,10 +320,14 @@ uint32_t pyvm_bn_set_text(PyVmBigNum* r, const char* text, uint32_t len, uint32_
     for (; used < len; ++used) {
         char c = text[used];
         uint32_t d;
-        if (c >= '0' && c <= '9') d = c - '0';
-        else if (c >= 'a' && c <= 'z') d = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'Z') d = c - 'A' + 10;
-        else break;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (c >= 'a' && c <= 'z')
+            d = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'Z')
+            d = c - 'A' + 10;
+        else
+            break;
         if (d >= base) break;
         // t = t * base + d, in place (the capacity suffices for the text's length).
         uint16_t* td = pyvm_bn_digits(&t);
@@ -360,8 +370,10 @@ void pyvm_bn_copy(PyVmBigNum* r, const PyVmBigNum* a) {
 void pyvm_bn_neg(PyVmBigNum* r, const PyVmBigNum* a) {
     bool negative = !pyvm_bn_is_neg(a);
     pyvm_bn_copy(r, a);
-    if (negative && r->len != 0) r->flags |= PYVM_BN_NEG;
-    else r->flags &= ~PYVM_BN_NEG;
+    if (negative && r->len != 0)
+        r->flags |= PYVM_BN_NEG;
+    else
+        r->flags &= ~PYVM_BN_NEG;
 }
 
 void pyvm_bn_abs(PyVmBigNum* r, const PyVmBigNum* a) {
@@ -376,8 +388,12 @@ int pyvm_bn_cmp(const PyVmBigNum* a, const PyVmBigNum* b) {
     return na ? -c : c;
 }
 
-void pyvm_bn_add(PyVmBigNum* r, const PyVmBigNum* a, const PyVmBigNum* b) { add_signed(r, a, b, false); }
-void pyvm_bn_sub(PyVmBigNum* r, const PyVmBigNum* a, const PyVmBigNum* b) { add_signed(r, a, b, true); }
+void pyvm_bn_add(PyVmBigNum* r, const PyVmBigNum* a, const PyVmBigNum* b) {
+    add_signed(r, a, b, false);
+}
+void pyvm_bn_sub(PyVmBigNum* r, const PyVmBigNum* a, const PyVmBigNum* b) {
+    add_signed(r, a, b, true);
+}
 
 void pyvm_bn_mul(PyVmBigNum* r, const PyVmBigNum* a, const PyVmBigNum* b) {
     bool negative = pyvm_bn_is_neg(a) != pyvm_bn_is_neg(b);
@@ -430,10 +446,14 @@ void pyvm_bn_divmod(PyVmBigNum* q, PyVmBigNum* m, const PyVmBigNum* a, const PyV
             r_negative = nb;
         }
     }
-    if (q != nullptr) take(q, &tq, q_negative);
-    else pyvm_bn_free(&tq);
-    if (m != nullptr) take(m, &tr, r_negative);
-    else pyvm_bn_free(&tr);
+    if (q != nullptr)
+        take(q, &tq, q_negative);
+    else
+        pyvm_bn_free(&tq);
+    if (m != nullptr)
+        take(m, &tr, r_negative);
+    else
+        pyvm_bn_free(&tr);
 }
 
 void pyvm_bn_pow(PyVmBigNum* r, const PyVmBigNum* a, uint32_t n) {
@@ -497,9 +517,15 @@ void pyvm_bn_shr(PyVmBigNum* r, const PyVmBigNum* a, uint32_t n) {
     take(r, &t, negative);
 }
 
-void pyvm_bn_and(PyVmBigNum* r, const PyVmBigNum* a, const PyVmBigNum* b) { bitwise(r, a, b, BitOp::And); }
-void pyvm_bn_or(PyVmBigNum* r, const PyVmBigNum* a, const PyVmBigNum* b) { bitwise(r, a, b, BitOp::Or); }
-void pyvm_bn_xor(PyVmBigNum* r, const PyVmBigNum* a, const PyVmBigNum* b) { bitwise(r, a, b, BitOp::Xor); }
+void pyvm_bn_and(PyVmBigNum* r, const PyVmBigNum* a, const PyVmBigNum* b) {
+    bitwise(r, a, b, BitOp::And);
+}
+void pyvm_bn_or(PyVmBigNum* r, const PyVmBigNum* a, const PyVmBigNum* b) {
+    bitwise(r, a, b, BitOp::Or);
+}
+void pyvm_bn_xor(PyVmBigNum* r, const PyVmBigNum* a, const PyVmBigNum* b) {
+    bitwise(r, a, b, BitOp::Xor);
+}
 
 void pyvm_bn_invert(PyVmBigNum* r, const PyVmBigNum* a) {
     PyVmBigNum one;

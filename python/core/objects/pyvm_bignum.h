@@ -11,17 +11,21 @@
 #include "python/core/engine/pyvm_obj.h"
 
 struct PyVmBigNum {
-    uint32_t flags;   // bit 0 negative, bit 1 fixed, bits 2-31 capacity in digits
-    uint32_t len;     // digits in use
-    PyVmObj digits;   // word of the digit array
+    uint32_t flags;  // bit 0 negative, bit 1 fixed, bits 2-31 capacity in digits
+    uint32_t len;    // digits in use
+    PyVmObj digits;  // word of the digit array
 };
 static_assert(sizeof(PyVmBigNum) == 12);
 
 constexpr uint32_t PYVM_BN_NEG = 1;
 constexpr uint32_t PYVM_BN_FIXED = 2;
 
-inline bool pyvm_bn_is_neg(const PyVmBigNum* b) { return (b->flags & PYVM_BN_NEG) != 0 && b->len != 0; }
-inline uint32_t pyvm_bn_capacity(const PyVmBigNum* b) { return b->flags >> 2; }
+inline bool pyvm_bn_is_neg(const PyVmBigNum* b) {
+    return (b->flags & PYVM_BN_NEG) != 0 && b->len != 0;
+}
+inline uint32_t pyvm_bn_capacity(const PyVmBigNum* b) {
+    return b->flags >> 2;
+}
 inline uint16_t* pyvm_bn_digits(const PyVmBigNum* b) {
     return b->digits == PYVM_NULL ? nullptr : pyvm_ptr<uint16_t>(b->digits);
 }

@@ -44,7 +44,9 @@ PyVmObj pyvm_dict_new(uint32_t capacity) {
     return w;
 }
 
-bool pyvm_is_dict(PyVmObj o) { return pyvm_is_ptr(o) && pyvm_type_of(o) == pyvm_type_dict; }
+bool pyvm_is_dict(PyVmObj o) {
+    return pyvm_is_ptr(o) && pyvm_type_of(o) == pyvm_type_dict;
+}
 
 void pyvm_dict_store(PyVmObj dict, PyVmObj key, PyVmObj value) {
     pyvm_map_lookup(pyvm_dict_map(dict), key, PYVM_MAP_ADD_IF_NOT_FOUND)->value = value;

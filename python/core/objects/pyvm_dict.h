@@ -18,7 +18,9 @@ extern PyVmObj pyvm_type_dict;
 void pyvm_dict_type_build();
 // A new dict whose map has capacity slots.
 PyVmObj pyvm_dict_new(uint32_t capacity);
-inline PyVmMap* pyvm_dict_map(PyVmObj dict) { return &pyvm_ptr<PyVmDict>(dict)->map; }
+inline PyVmMap* pyvm_dict_map(PyVmObj dict) {
+    return &pyvm_ptr<PyVmDict>(dict)->map;
+}
 bool pyvm_is_dict(PyVmObj o);
 void pyvm_dict_store(PyVmObj dict, PyVmObj key, PyVmObj value);
 // The value of key or null.

@@ -22,11 +22,15 @@ namespace {
 uint32_t exception_new_slot = 0;
 constexpr uint32_t MAX_ARGS = 65535;
 
-PyVmException* rec(PyVmObj o) { return pyvm_ptr<PyVmException>(o); }
+PyVmException* rec(PyVmObj o) {
+    return pyvm_ptr<PyVmException>(o);
+}
 
 // The native exception part of an instance: the instance itself for the built-in types.
 // Instances of user subclasses keep theirs in the instance record once classes exist.
-PyVmObj native_part(PyVmObj o) { return o; }
+PyVmObj native_part(PyVmObj o) {
+    return o;
+}
 
 void exception_print(const PyVmPrint* print, PyVmObj self, uint32_t kind) {
     bool subclass = (kind & PYVM_PRINT_EXC_SUBCLASS) != 0;
@@ -132,7 +136,8 @@ void pyvm_exception_types_build() {
     x.ValueError = build_type(PYQ_ValueError, x.Exception);
 
     pyvm_generator_exit_obj = pyvm_static_alloc(sizeof(PyVmException));
-    *rec(pyvm_generator_exit_obj) = PyVmException{x.GeneratorExit, 0, 0, PYVM_NULL, pyvm_empty_tuple};
+    *rec(pyvm_generator_exit_obj) =
+        PyVmException{x.GeneratorExit, 0, 0, PYVM_NULL, pyvm_empty_tuple};
 }
 
 PyVmObj pyvm_exception_new(PyVmObj type, uint32_t n_args, uint32_t n_kw, const PyVmObj* args) {
@@ -281,8 +286,10 @@ void pyvm_print_exception(const PyVmPrint* print, PyVmObj exc) {
         for (uint32_t i = n >= 3 ? n - 3 : 0; i >= 3; i -= 3) {
             const PyVmObj* entry = words + i - 3;
             pyvm_printf(print, "File \"%q\", line %d", entry[0], entry[1]);
-            if (entry[2] != 0) pyvm_printf(print, ", in %q\n", entry[2]);
-            else print->write(print->data, "\n", 1);
+            if (entry[2] != 0)
+                pyvm_printf(print, ", in %q\n", entry[2]);
+            else
+                print->write(print->data, "\n", 1);
         }
     }
     pyvm_print_obj(print, exc, PYVM_PRINT_EXC);

@@ -21,7 +21,9 @@ PyVmObj float_binary(uint32_t op, PyVmObj lhs, PyVmObj rhs) {
 
 }  // namespace
 
-bool pyvm_is_float(PyVmObj o) { return pyvm_is_ptr(o) && pyvm_type_of(o) == pyvm_type_float; }
+bool pyvm_is_float(PyVmObj o) {
+    return pyvm_is_ptr(o) && pyvm_type_of(o) == pyvm_type_float;
+}
 
 PyVmObj pyvm_float_new(double x) {
     auto* f = static_cast<PyVmFloat*>(pyvm_alloc(sizeof(PyVmFloat)));
@@ -32,19 +34,31 @@ PyVmObj pyvm_float_new(double x) {
 
 PyVmObj pyvm_float_binary_op(uint32_t op, double a, PyVmObj rhs) {
     double b;
-    if (pyvm_is_float(rhs)) b = pyvm_float_value(rhs);
-    else if (pyvm_is_int(rhs)) b = pyvm_int_as_float(rhs);
-    else if (rhs == pyvm_false || rhs == pyvm_true) b = rhs == pyvm_true ? 1 : 0;
-    else return PYVM_NULL;
+    if (pyvm_is_float(rhs))
+        b = pyvm_float_value(rhs);
+    else if (pyvm_is_int(rhs))
+        b = pyvm_int_as_float(rhs);
+    else if (rhs == pyvm_false || rhs == pyvm_true)
+        b = rhs == pyvm_true ? 1 : 0;
+    else
+        return PYVM_NULL;
     switch (pyvm_binary_plain(op)) {
-        case PYVM_BINARY_LESS: return pyvm_bool(a < b);
-        case PYVM_BINARY_MORE: return pyvm_bool(a > b);
-        case PYVM_BINARY_EQUAL: return pyvm_bool(a == b);
-        case PYVM_BINARY_LESS_EQUAL: return pyvm_bool(a <= b);
-        case PYVM_BINARY_MORE_EQUAL: return pyvm_bool(a >= b);
-        case PYVM_BINARY_ADD: return pyvm_float_new(a + b);
-        case PYVM_BINARY_SUBTRACT: return pyvm_float_new(a - b);
-        case PYVM_BINARY_MULTIPLY: return pyvm_float_new(a * b);
+        case PYVM_BINARY_LESS:
+            return pyvm_bool(a < b);
+        case PYVM_BINARY_MORE:
+            return pyvm_bool(a > b);
+        case PYVM_BINARY_EQUAL:
+            return pyvm_bool(a == b);
+        case PYVM_BINARY_LESS_EQUAL:
+            return pyvm_bool(a <= b);
+        case PYVM_BINARY_MORE_EQUAL:
+            return pyvm_bool(a >= b);
+        case PYVM_BINARY_ADD:
+            return pyvm_float_new(a + b);
+        case PYVM_BINARY_SUBTRACT:
+            return pyvm_float_new(a - b);
+        case PYVM_BINARY_MULTIPLY:
+            return pyvm_float_new(a * b);
         case PYVM_BINARY_TRUE_DIVIDE:
             if (b == 0) pyvm_raise_msg(pyvm_exc.ZeroDivisionError, "division by zero");
             return pyvm_float_new(a / b);
@@ -58,7 +72,8 @@ PyVmObj pyvm_float_binary_op(uint32_t op, double a, PyVmObj rhs) {
             return pyvm_float_new(m);
         }
         case PYVM_BINARY_POWER:
-            if (a == 0 && b < 0) pyvm_raise_msg(pyvm_exc.ZeroDivisionError, "0.0 to a negative power");
+            if (a == 0 && b < 0)
+                pyvm_raise_msg(pyvm_exc.ZeroDivisionError, "0.0 to a negative power");
             return pyvm_float_new(std::pow(a, b));
         default:
             return PYVM_NULL;

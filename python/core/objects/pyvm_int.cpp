@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "python/core/engine/pyvm_gc.h"
-#include "python/core/engine/pyvm_nlr.h"
 #include "python/core/engine/pyvm_istr.h"
+#include "python/core/engine/pyvm_nlr.h"
 #include "python/core/engine/pyvm_print.h"
 #include "python/core/engine/pyvm_runtime.h"
 #include "python/core/engine/pyvm_static.h"
@@ -53,9 +53,13 @@ void int_print(const PyVmPrint* print, PyVmObj self, uint32_t /*kind*/) {
     pyvm_gc_free(heap);
 }
 
-bool is_zero(PyVmObj x) { return pyvm_int_sign(x) == 0; }
+bool is_zero(PyVmObj x) {
+    return pyvm_int_sign(x) == 0;
+}
 
-[[noreturn]] void divide_by_zero() { pyvm_raise_msg(pyvm_exc.ZeroDivisionError, "division by zero"); }
+[[noreturn]] void divide_by_zero() {
+    pyvm_raise_msg(pyvm_exc.ZeroDivisionError, "division by zero");
+}
 
 PyVmObj big_result(void (*op)(PyVmBigNum*, const PyVmBigNum*, const PyVmBigNum*),
                    const PyVmBigNum* a, const PyVmBigNum* b) {
@@ -78,7 +82,9 @@ bool is_sequence_for_repeat(PyVmObj o) {
 
 }  // namespace
 
-bool pyvm_is_int(PyVmObj o) { return pyvm_is_small(o) || (pyvm_is_ptr(o) && pyvm_type_of(o) == pyvm_type_int); }
+bool pyvm_is_int(PyVmObj o) {
+    return pyvm_is_small(o) || (pyvm_is_ptr(o) && pyvm_type_of(o) == pyvm_type_int);
+}
 
 PyVmObj pyvm_int_new_big(uint32_t capacity) {
     auto* b = static_cast<PyVmBigInt*>(pyvm_alloc(sizeof(PyVmBigInt)));
@@ -171,13 +177,13 @@ int pyvm_int_sign(PyVmObj x) {
     return n->len == 0 ? 0 : pyvm_bn_is_neg(n) ? -1 : 1;
 }
 
-const char* pyvm_int_formatted(char* buf, uint32_t size, void** heap_buf, uint32_t* len,
-                               PyVmObj x, uint32_t base, const char* prefix, char base_char,
-                               char comma) {
+const char* pyvm_int_formatted(char* buf, uint32_t size, void** heap_buf, uint32_t* len, PyVmObj x,
+                               uint32_t base, const char* prefix, char base_char, char comma) {
     if (base < 2 || base > 16) pyvm_raise_assertion();
     uint32_t bits = pyvm_is_small(x) ? 32 : 16 * pyvm_int_num(x)->len;
     uint32_t digits = bits / log2_floor(base) + 3;
-    uint32_t need = digits + (comma != 0 ? digits / 3 : 0) + static_cast<uint32_t>(std::strlen(prefix));
+    uint32_t need =
+        digits + (comma != 0 ? digits / 3 : 0) + static_cast<uint32_t>(std::strlen(prefix));
     *heap_buf = nullptr;
     char* out = buf;
     if (need > size) {
@@ -190,7 +196,8 @@ const char* pyvm_int_formatted(char* buf, uint32_t size, void** heap_buf, uint32
     char* p;
     if (pyvm_is_small(x)) {
         int32_t v = pyvm_small_value(x);
-        uint64_t mag = v < 0 ? static_cast<uint64_t>(-static_cast<int64_t>(v)) : static_cast<uint64_t>(v);
+        uint64_t mag =
+            v < 0 ? static_cast<uint64_t>(-static_cast<int64_t>(v)) : static_cast<uint64_t>(v);
         p = machine_text(end, mag, v < 0, base, prefix, base_char, comma);
     } else {
         p = pyvm_bn_as_text(pyvm_int_num(x), base, prefix, base_char, comma, out, size);
@@ -213,7 +220,8 @@ PyVmObj pyvm_int_parse(const char* text, uint32_t len, uint32_t base) {
         }
     }
     if (base == 0) base = 10;
-    if (base < 2 || base > 36) pyvm_raise_msg(pyvm_exc.ValueError, "int() arg 2 must be >= 2 and <= 36");
+    if (base < 2 || base > 36)
+        pyvm_raise_msg(pyvm_exc.ValueError, "int() arg 2 must be >= 2 and <= 36");
     uint32_t first = i;
     int64_t v = 0;
     bool big = false;
@@ -232,8 +240,8 @@ PyVmObj pyvm_int_parse(const char* text, uint32_t len, uint32_t base) {
     uint32_t digits_end = i;
     while (i < len && pyvm_char_is_space(static_cast<uint8_t>(text[i]))) ++i;
     if (digits_end == first || i != len) {
-        PyVmObj rest = pyvm_str_new_copy(pyvm_type_str, reinterpret_cast<const uint8_t*>(text) + first,
-                                         len - first);
+        PyVmObj rest = pyvm_str_new_copy(
+            pyvm_type_str, reinterpret_cast<const uint8_t*>(text) + first, len - first);
         PyVmVstr v_text;
         pyvm_vstr_init(&v_text, 16);
         PyVmPrint p = pyvm_print_to_vstr(&v_text);
@@ -252,7 +260,8 @@ PyVmObj pyvm_int_parse(const char* text, uint32_t len, uint32_t base) {
 PyVmObj pyvm_int_construct(PyVmObj /*type*/, uint32_t n_args, uint32_t n_kw, const PyVmObj* args) {
     if (n_kw != 0) pyvm_raise_msg(pyvm_exc.TypeError, "function does not take keyword arguments");
     if (n_args > 2) {
-        pyvm_raise_fmt(pyvm_exc.TypeError, "function expected at most %d arguments, got %d", 2, n_args);
+        pyvm_raise_fmt(pyvm_exc.TypeError, "function expected at most %d arguments, got %d", 2,
+                       n_args);
     }
     if (n_args == 0) return pyvm_small(0);
     PyVmObj x = args[0];
@@ -346,8 +355,10 @@ PyVmObj pyvm_int_binary(uint32_t op, PyVmObj lhs, PyVmObj rhs) {
             PyVmObj r = pyvm_int_new_big(2);
             a = pyvm_int_as_num(lhs, 0);
             b = pyvm_int_as_num(rhs, 1);
-            if (plain == PYVM_BINARY_FLOOR_DIVIDE) pyvm_bn_divmod(pyvm_int_num(r), nullptr, a, b);
-            else pyvm_bn_divmod(nullptr, pyvm_int_num(r), a, b);
+            if (plain == PYVM_BINARY_FLOOR_DIVIDE)
+                pyvm_bn_divmod(pyvm_int_num(r), nullptr, a, b);
+            else
+                pyvm_bn_divmod(nullptr, pyvm_int_num(r), a, b);
             return r;
         }
         case PYVM_BINARY_DIVMOD: {
@@ -373,8 +384,10 @@ PyVmObj pyvm_int_binary(uint32_t op, PyVmObj lhs, PyVmObj rhs) {
             uint32_t n = shift_count(rhs);
             PyVmObj r = pyvm_int_new_big(2);
             a = pyvm_int_as_num(lhs, 0);
-            if (plain == PYVM_BINARY_LSHIFT) pyvm_bn_shl(pyvm_int_num(r), a, n);
-            else pyvm_bn_shr(pyvm_int_num(r), a, n);
+            if (plain == PYVM_BINARY_LSHIFT)
+                pyvm_bn_shl(pyvm_int_num(r), a, n);
+            else
+                pyvm_bn_shr(pyvm_int_num(r), a, n);
             return r;
         }
         default:

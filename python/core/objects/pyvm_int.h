@@ -22,7 +22,9 @@ void pyvm_int_type_build();
 bool pyvm_is_int(PyVmObj o);
 // A new big int of value 0 with room for capacity digits.
 PyVmObj pyvm_int_new_big(uint32_t capacity);
-inline PyVmBigNum* pyvm_int_num(PyVmObj big) { return &pyvm_ptr<PyVmBigInt>(big)->num; }
+inline PyVmBigNum* pyvm_int_num(PyVmObj big) {
+    return &pyvm_ptr<PyVmBigInt>(big)->num;
+}
 // A small int or big int x as a number: big ints their own, small ints a scratch number
 // (index 0 or 1, valid until the next use of that index).
 const PyVmBigNum* pyvm_int_as_num(PyVmObj x, uint32_t scratch_index);
@@ -42,9 +44,8 @@ int pyvm_int_sign(PyVmObj x);
 // The text of x in base 2..16 with prefix and separator; buf/size the caller's buffer, a
 // larger one is allocated on the heap and handed back in *heap_buf (the caller frees it).
 // A big int whose estimate passes 765 bytes raises MemoryError without arguments.
-const char* pyvm_int_formatted(char* buf, uint32_t size, void** heap_buf, uint32_t* len,
-                               PyVmObj x, uint32_t base, const char* prefix, char base_char,
-                               char comma);
+const char* pyvm_int_formatted(char* buf, uint32_t size, void** heap_buf, uint32_t* len, PyVmObj x,
+                               uint32_t base, const char* prefix, char base_char, char comma);
 // Parses text as the int constructor does with base 0 or a given base (2..36):
 // ValueError "invalid syntax for integer with base %d: ..." when it is not an integer.
 PyVmObj pyvm_int_parse(const char* text, uint32_t len, uint32_t base);
@@ -67,7 +68,9 @@ struct PyVmFloat {
 static_assert(sizeof(PyVmFloat) == 16);
 PyVmObj pyvm_float_new(double x);
 bool pyvm_is_float(PyVmObj o);
-inline double pyvm_float_value(PyVmObj o) { return pyvm_ptr<PyVmFloat>(o)->value; }
+inline double pyvm_float_value(PyVmObj o) {
+    return pyvm_ptr<PyVmFloat>(o)->value;
+}
 // The float binary operation with lhs a double (rhs a float, small int or big int).
 PyVmObj pyvm_float_binary_op(uint32_t op, double lhs, PyVmObj rhs);
 void pyvm_float_type_build();

@@ -46,7 +46,9 @@ PyVmObj list_binary(uint32_t op, PyVmObj lhs, PyVmObj rhs) {
 
 }  // namespace
 
-bool pyvm_is_list(PyVmObj o) { return pyvm_is_ptr(o) && pyvm_type_of(o) == pyvm_type_list; }
+bool pyvm_is_list(PyVmObj o) {
+    return pyvm_is_ptr(o) && pyvm_type_of(o) == pyvm_type_list;
+}
 
 PyVmObj pyvm_list_new(uint32_t capacity) {
     if (capacity < 4) capacity = 4;

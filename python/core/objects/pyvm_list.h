@@ -19,6 +19,10 @@ void pyvm_list_type_build();
 // A new empty list with room for capacity items (at least 4).
 PyVmObj pyvm_list_new(uint32_t capacity);
 void pyvm_list_append(PyVmObj list, PyVmObj item);
-inline PyVmList* pyvm_list_rec(PyVmObj list) { return pyvm_ptr<PyVmList>(list); }
-inline PyVmObj* pyvm_list_items(PyVmObj list) { return pyvm_ptr<PyVmObj>(pyvm_list_rec(list)->items); }
+inline PyVmList* pyvm_list_rec(PyVmObj list) {
+    return pyvm_ptr<PyVmList>(list);
+}
+inline PyVmObj* pyvm_list_items(PyVmObj list) {
+    return pyvm_ptr<PyVmObj>(pyvm_list_rec(list)->items);
+}
 bool pyvm_is_list(PyVmObj o);

@@ -22,13 +22,17 @@ namespace {
 
 uint32_t str_binary_slot = 0;
 
-PyVmStr* rec(PyVmObj o) { return pyvm_ptr<PyVmStr>(o); }
+PyVmStr* rec(PyVmObj o) {
+    return pyvm_ptr<PyVmStr>(o);
+}
 
 bool is_heap_string(PyVmObj o) {
     return pyvm_is_ptr(o) && pyvm_type_rec(pyvm_type_of(o))->binary == str_binary_slot;
 }
 
-PyVmObj string_type(PyVmObj o) { return pyvm_is_istr(o) ? pyvm_type_str : pyvm_type_of(o); }
+PyVmObj string_type(PyVmObj o) {
+    return pyvm_is_istr(o) ? pyvm_type_str : pyvm_type_of(o);
+}
 
 void str_print(const PyVmPrint* print, PyVmObj self, uint32_t kind) {
     uint32_t len;
@@ -70,7 +74,9 @@ PyVmObj str_get_iter(PyVmObj self, PyVmObj buffer) {
     return pyvm_poly_iter_new(buffer, str_iter_next, self);
 }
 
-[[noreturn]] void raise_value_error() { pyvm_raise_msg(pyvm_exc.ValueError, nullptr); }
+[[noreturn]] void raise_value_error() {
+    pyvm_raise_msg(pyvm_exc.ValueError, nullptr);
+}
 
 // The right operand's bytes for the binary operators other than % and *; false to decline.
 bool right_bytes(PyVmObj lhs, PyVmObj rhs, const uint8_t** data, uint32_t* len) {
@@ -97,8 +103,12 @@ PyVmObj empty_of(PyVmObj type) {
 bool pyvm_is_str(PyVmObj o) {
     return pyvm_is_istr(o) || (pyvm_is_ptr(o) && pyvm_type_of(o) == pyvm_type_str);
 }
-bool pyvm_is_bytes(PyVmObj o) { return pyvm_is_ptr(o) && pyvm_type_of(o) == pyvm_type_bytes; }
-bool pyvm_is_str_or_bytes(PyVmObj o) { return pyvm_is_istr(o) || is_heap_string(o); }
+bool pyvm_is_bytes(PyVmObj o) {
+    return pyvm_is_ptr(o) && pyvm_type_of(o) == pyvm_type_bytes;
+}
+bool pyvm_is_str_or_bytes(PyVmObj o) {
+    return pyvm_is_istr(o) || is_heap_string(o);
+}
 
 PyVmObj pyvm_str_new_copy(PyVmObj type, const uint8_t* data, uint32_t len) {
     if (len >= 0xFFFFFFFFu) raise_value_error();
@@ -115,9 +125,13 @@ PyVmObj pyvm_str_new_copy(PyVmObj type, const uint8_t* data, uint32_t len) {
     return pyvm_heap_word(s);
 }
 
-uint8_t* pyvm_str_bytes_mut(PyVmObj s) { return pyvm_ptr<uint8_t>(rec(s)->data); }
+uint8_t* pyvm_str_bytes_mut(PyVmObj s) {
+    return pyvm_ptr<uint8_t>(rec(s)->data);
+}
 
-void pyvm_str_rehash(PyVmObj s) { rec(s)->hash = pyvm_istr_hash(pyvm_str_bytes_mut(s), rec(s)->len); }
+void pyvm_str_rehash(PyVmObj s) {
+    rec(s)->hash = pyvm_istr_hash(pyvm_str_bytes_mut(s), rec(s)->len);
+}
 
 PyVmObj pyvm_str_new_of_type(PyVmObj type, const uint8_t* data, uint32_t len) {
     if (type == pyvm_type_str) {
@@ -247,7 +261,8 @@ void pyvm_str_print_quoted(const PyVmPrint* print, const uint8_t* data, uint32_t
 PyVmObj pyvm_str_construct(PyVmObj /*type*/, uint32_t n_args, uint32_t n_kw, const PyVmObj* args) {
     if (n_kw != 0) pyvm_raise_msg(pyvm_exc.TypeError, "function does not take keyword arguments");
     if (n_args > 3) {
-        pyvm_raise_fmt(pyvm_exc.TypeError, "function expected at most %d arguments, got %d", 3, n_args);
+        pyvm_raise_fmt(pyvm_exc.TypeError, "function expected at most %d arguments, got %d", 3,
+                       n_args);
     }
     if (n_args == 0) return pyvm_istr_word(PYQ_EMPTY);
     if (n_args == 1) {
@@ -269,7 +284,8 @@ PyVmObj pyvm_str_construct(PyVmObj /*type*/, uint32_t n_args, uint32_t n_kw, con
         return pyvm_heap_word(s);
     }
     PyVmBufferInfo info;
-    if (!pyvm_get_buffer(o, &info)) pyvm_raise_msg(pyvm_exc.TypeError, "object with buffer protocol required");
+    if (!pyvm_get_buffer(o, &info))
+        pyvm_raise_msg(pyvm_exc.TypeError, "object with buffer protocol required");
     return pyvm_str_new_of_type(pyvm_type_str, info.data, info.len);
 }
 

@@ -17,7 +17,7 @@ struct PyVmStr {
     PyVmObj type;
     uint32_t hash;  // 16-bit string hash; 0 not computed yet
     uint32_t len;
-    PyVmObj data;   // word of the bytes (len bytes and a NUL when owned)
+    PyVmObj data;  // word of the bytes (len bytes and a NUL when owned)
 };
 static_assert(sizeof(PyVmStr) == 16);
 

@@ -21,7 +21,9 @@ struct Bytes {
     uint32_t len;
 };
 
-PyVmObj type_of_string(PyVmObj s) { return pyvm_is_istr(s) ? pyvm_type_str : pyvm_type_of(s); }
+PyVmObj type_of_string(PyVmObj s) {
+    return pyvm_is_istr(s) ? pyvm_type_str : pyvm_type_of(s);
+}
 
 Bytes bytes_of(PyVmObj s) {
     Bytes b;
@@ -61,7 +63,8 @@ PyVmObj finder(uint32_t n_args, const PyVmObj* args, int direction, bool raise) 
     uint32_t start = n_args > 2 ? index_arg(self, args[2], s.len, 0) : 0;
     uint32_t end = n_args > 3 ? index_arg(self, args[3], s.len, s.len) : s.len;
     const uint8_t* at = nullptr;
-    if (end >= start) at = pyvm_find_subbytes(s.data + start, end - start, sub.data, sub.len, direction);
+    if (end >= start)
+        at = pyvm_find_subbytes(s.data + start, end - start, sub.data, sub.len, direction);
     if (at == nullptr) {
         if (raise) pyvm_raise_msg(pyvm_exc.ValueError, "substring not found");
         return pyvm_small(-1);
@@ -158,7 +161,8 @@ PyVmObj split(uint32_t n_args, const PyVmObj* args) {
         Bytes s = bytes_of(self);
         sep = bytes_of(args[1]);
         const uint8_t* match =
-            maxsplit == 0 ? nullptr : pyvm_find_subbytes(s.data + at, len - at, sep.data, sep.len, 1);
+            maxsplit == 0 ? nullptr
+                          : pyvm_find_subbytes(s.data + at, len - at, sep.data, sep.len, 1);
         uint32_t end = match == nullptr ? len : static_cast<uint32_t>(match - s.data);
         pyvm_list_append(result, piece(type, self, at, end));
         if (match == nullptr) break;
@@ -238,16 +242,22 @@ PyVmObj strip(uint32_t n_args, const PyVmObj* args, uint32_t which) {
     if (n_args > 1) set = same_type_arg(self, args[1]);
     Bytes s = bytes_of(self);
     if (n_args > 1) set = bytes_of(args[1]);
-    auto in_set = [&](uint8_t b) { return std::memchr(set.data, b, set.len) != nullptr && set.len != 0; };
+    auto in_set = [&](uint8_t b) {
+        return std::memchr(set.data, b, set.len) != nullptr && set.len != 0;
+    };
     PyVmPollCounter poll{0x7FFFFFFF, 50000};
     uint32_t first = 0, last = s.len;  // kept range [first, last)
     if ((which & 1) != 0) {
         while (first < s.len && (poll.step(), in_set(s.data[first]))) ++first;
-        if (first == s.len) return s.len == 0 ? self : (type == pyvm_type_bytes ? pyvm_empty_bytes : pyvm_istr_word(PYQ_EMPTY));
+        if (first == s.len)
+            return s.len == 0
+                       ? self
+                       : (type == pyvm_type_bytes ? pyvm_empty_bytes : pyvm_istr_word(PYQ_EMPTY));
     }
     if ((which & 2) != 0) {
         while (last > first && (poll.step(), in_set(s.data[last - 1]))) --last;
-        if (last == first) return type == pyvm_type_bytes ? pyvm_empty_bytes : pyvm_istr_word(PYQ_EMPTY);
+        if (last == first)
+            return type == pyvm_type_bytes ? pyvm_empty_bytes : pyvm_istr_word(PYQ_EMPTY);
     }
     if (first == 0 && last == s.len) return self;
     return pyvm_str_new_of_type(type, s.data + first, last - first);
@@ -266,7 +276,9 @@ PyVmObj replace(uint32_t n_args, const PyVmObj* args) {
     Bytes s = bytes_of(self);
     if (old.len > s.len) return self;
     pyvm_break_poll();
-    auto limit_left = [&](uint32_t made) { return limit < 0 || made < static_cast<uint32_t>(limit); };
+    auto limit_left = [&](uint32_t made) {
+        return limit < 0 || made < static_cast<uint32_t>(limit);
+    };
     PyVmVstr v{};
     uint8_t* out = nullptr;
     uint64_t total = 0;
@@ -318,7 +330,8 @@ PyVmObj map_case(PyVmObj self, bool upper) {
     s = bytes_of(self);
     uint8_t* out = pyvm_vstr_bytes(&v);
     for (uint32_t i = 0; i < s.len; ++i) {
-        out[i] = static_cast<uint8_t>(upper ? pyvm_char_toupper(s.data[i]) : pyvm_char_tolower(s.data[i]));
+        out[i] = static_cast<uint8_t>(upper ? pyvm_char_toupper(s.data[i])
+                                            : pyvm_char_tolower(s.data[i]));
     }
     return pyvm_str_new_from_vstr(type_of_string(self), &v);
 }
@@ -338,7 +351,8 @@ PyVmObj cased_test(PyVmObj self, bool upper) {
     for (uint32_t i = 0; i < s.len; ++i) {
         if (!pyvm_char_is_alpha(s.data[i])) continue;
         letter = true;
-        if (upper ? !pyvm_char_is_upper(s.data[i]) : !pyvm_char_is_lower(s.data[i])) return pyvm_false;
+        if (upper ? !pyvm_char_is_upper(s.data[i]) : !pyvm_char_is_lower(s.data[i]))
+            return pyvm_false;
     }
     return pyvm_bool(letter);
 }
@@ -360,27 +374,49 @@ uint32_t pyvm_str_method_of_name(uint32_t name) {
 PyVmObj pyvm_str_method(uint32_t method, uint32_t n_args, const PyVmObj* args) {
     PyVmObj self = args[0];
     switch (method) {
-        case PYVM_STR_FIND: return finder(n_args, args, 1, false);
-        case PYVM_STR_RFIND: return finder(n_args, args, -1, false);
-        case PYVM_STR_INDEX: return finder(n_args, args, 1, true);
-        case PYVM_STR_RINDEX: return finder(n_args, args, -1, true);
-        case PYVM_STR_JOIN: return join(self, args[1]);
-        case PYVM_STR_SPLIT: return split(n_args, args);
-        case PYVM_STR_RSPLIT: return rsplit(n_args, args);
-        case PYVM_STR_STARTSWITH: return startswith(n_args, args);
-        case PYVM_STR_ENDSWITH: return endswith(n_args, args);
-        case PYVM_STR_STRIP: return strip(n_args, args, 3);
-        case PYVM_STR_LSTRIP: return strip(n_args, args, 1);
-        case PYVM_STR_RSTRIP: return strip(n_args, args, 2);
-        case PYVM_STR_REPLACE: return replace(n_args, args);
-        case PYVM_STR_COUNT: return count(n_args, args);
-        case PYVM_STR_LOWER: return map_case(self, false);
-        case PYVM_STR_UPPER: return map_case(self, true);
-        case PYVM_STR_ISSPACE: return class_test(self, PYVM_CHAR_SPACE);
-        case PYVM_STR_ISALPHA: return class_test(self, PYVM_CHAR_ALPHA);
-        case PYVM_STR_ISDIGIT: return class_test(self, PYVM_CHAR_DIGIT);
-        case PYVM_STR_ISUPPER: return cased_test(self, true);
-        case PYVM_STR_ISLOWER: return cased_test(self, false);
-        default: pyvm_raise_assertion();
+        case PYVM_STR_FIND:
+            return finder(n_args, args, 1, false);
+        case PYVM_STR_RFIND:
+            return finder(n_args, args, -1, false);
+        case PYVM_STR_INDEX:
+            return finder(n_args, args, 1, true);
+        case PYVM_STR_RINDEX:
+            return finder(n_args, args, -1, true);
+        case PYVM_STR_JOIN:
+            return join(self, args[1]);
+        case PYVM_STR_SPLIT:
+            return split(n_args, args);
+        case PYVM_STR_RSPLIT:
+            return rsplit(n_args, args);
+        case PYVM_STR_STARTSWITH:
+            return startswith(n_args, args);
+        case PYVM_STR_ENDSWITH:
+            return endswith(n_args, args);
+        case PYVM_STR_STRIP:
+            return strip(n_args, args, 3);
+        case PYVM_STR_LSTRIP:
+            return strip(n_args, args, 1);
+        case PYVM_STR_RSTRIP:
+            return strip(n_args, args, 2);
+        case PYVM_STR_REPLACE:
+            return replace(n_args, args);
+        case PYVM_STR_COUNT:
+            return count(n_args, args);
+        case PYVM_STR_LOWER:
+            return map_case(self, false);
+        case PYVM_STR_UPPER:
+            return map_case(self, true);
+        case PYVM_STR_ISSPACE:
+            return class_test(self, PYVM_CHAR_SPACE);
+        case PYVM_STR_ISALPHA:
+            return class_test(self, PYVM_CHAR_ALPHA);
+        case PYVM_STR_ISDIGIT:
+            return class_test(self, PYVM_CHAR_DIGIT);
+        case PYVM_STR_ISUPPER:
+            return cased_test(self, true);
+        case PYVM_STR_ISLOWER:
+            return cased_test(self, false);
+        default:
+            pyvm_raise_assertion();
     }
 }

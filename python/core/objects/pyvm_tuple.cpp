@@ -51,7 +51,9 @@ PyVmObj tuple_operand(PyVmObj o) {
 
 }  // namespace
 
-bool pyvm_is_tuple(PyVmObj o) { return pyvm_is_ptr(o) && pyvm_type_of(o) == pyvm_type_tuple; }
+bool pyvm_is_tuple(PyVmObj o) {
+    return pyvm_is_ptr(o) && pyvm_type_of(o) == pyvm_type_tuple;
+}
 
 bool pyvm_get_array(PyVmObj o, uint32_t* len, PyVmObj** items) {
     if (pyvm_is_tuple(o)) {
@@ -79,7 +81,8 @@ PyVmObj pyvm_tuple_construct(PyVmObj /*type*/, uint32_t n_args, uint32_t n_kw,
                              const PyVmObj* args) {
     if (n_kw != 0) pyvm_raise_msg(pyvm_exc.TypeError, "function does not take keyword arguments");
     if (n_args > 1) {
-        pyvm_raise_fmt(pyvm_exc.TypeError, "function expected at most %d arguments, got %d", 1, n_args);
+        pyvm_raise_fmt(pyvm_exc.TypeError, "function expected at most %d arguments, got %d", 1,
+                       n_args);
     }
     if (n_args == 0) return pyvm_empty_tuple;
     if (pyvm_is_tuple(args[0])) return args[0];
@@ -111,7 +114,8 @@ PyVmObj pyvm_tuple_unary(uint32_t op, PyVmObj self) {
         case PYVM_UNARY_HASH: {
             uint32_t h = pyvm_empty_tuple;  // the seed: the empty tuple's identity
             for (uint32_t i = 0; i < t->len; ++i) {
-                h += static_cast<uint32_t>(pyvm_small_value(pyvm_unary_op(PYVM_UNARY_HASH, t->items[i])));
+                h += static_cast<uint32_t>(
+                    pyvm_small_value(pyvm_unary_op(PYVM_UNARY_HASH, t->items[i])));
             }
             return pyvm_small(static_cast<int32_t>(h));
         }

@@ -18,7 +18,9 @@ extern PyVmObj pyvm_empty_tuple;
 void pyvm_tuple_type_build();
 // A new tuple of n items copied from items (null: left for the caller to fill).
 PyVmObj pyvm_tuple_new(uint32_t n, const PyVmObj* items);
-inline PyVmTuple* pyvm_tuple_rec(PyVmObj t) { return pyvm_ptr<PyVmTuple>(t); }
+inline PyVmTuple* pyvm_tuple_rec(PyVmObj t) {
+    return pyvm_ptr<PyVmTuple>(t);
+}
 bool pyvm_is_tuple(PyVmObj o);
 // Items and count of a tuple or a list (the two sequences the runtime copies directly); false
 // for other objects.

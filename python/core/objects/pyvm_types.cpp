@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "python/core/engine/pyvm_call.h"
 #include "python/core/engine/pyvm_gc.h"
 #include "python/core/engine/pyvm_istr.h"
 #include "python/core/engine/pyvm_print.h"
@@ -57,8 +58,12 @@ void type_print(const PyVmPrint* print, PyVmObj self, uint32_t /*kind*/) {
     pyvm_printf(print, "<class '%q'>", pyvm_type_rec(self)->name);
 }
 
-void none_print(const PyVmPrint* print, PyVmObj, uint32_t) { write_text(print, "None"); }
-void ellipsis_print(const PyVmPrint* print, PyVmObj, uint32_t) { write_text(print, "Ellipsis"); }
+void none_print(const PyVmPrint* print, PyVmObj, uint32_t) {
+    write_text(print, "None");
+}
+void ellipsis_print(const PyVmPrint* print, PyVmObj, uint32_t) {
+    write_text(print, "Ellipsis");
+}
 
 void bool_print(const PyVmPrint* print, PyVmObj self, uint32_t) {
     write_text(print, self == pyvm_true ? "True" : "False");
@@ -121,6 +126,7 @@ void pyvm_types_build() {
     ti->get_iter = pyvm_fn(pyvm_identity_getiter);
     ti->iter_next = pyvm_fn(poly_iter_next);
     pyvm_ptr<PyVmType>(pyvm_type_slice)->print = pyvm_fn(slice_print);
+    pyvm_ptr<PyVmType>(pyvm_type_checked_method)->call = pyvm_fn(pyvm_call_method_checked);
 
     pyvm_none = static_record(pyvm_type_none, 4);
     pyvm_false = static_record(pyvm_type_bool, sizeof(PyVmBool));
@@ -144,10 +150,16 @@ PyVmObj pyvm_type_of(PyVmObj o) {
     return *pyvm_ptr<PyVmObj>(o);
 }
 
-uint32_t pyvm_type_name(PyVmObj o) { return pyvm_type_rec(pyvm_type_of(o))->name; }
-const char* pyvm_type_name_str(PyVmObj o) { return pyvm_istr_str(pyvm_type_name(o)); }
+uint32_t pyvm_type_name(PyVmObj o) {
+    return pyvm_type_rec(pyvm_type_of(o))->name;
+}
+const char* pyvm_type_name_str(PyVmObj o) {
+    return pyvm_istr_str(pyvm_type_name(o));
+}
 
-bool pyvm_is_type(PyVmObj o) { return pyvm_is_ptr(o) && pyvm_type_of(o) == pyvm_type_type; }
+bool pyvm_is_type(PyVmObj o) {
+    return pyvm_is_ptr(o) && pyvm_type_of(o) == pyvm_type_type;
+}
 
 bool pyvm_is_subclass(PyVmObj sub, PyVmObj type) {
     pyvm_stack_check();
@@ -255,7 +267,9 @@ PyVmObj pyvm_slice_new(PyVmObj start, PyVmObj stop, PyVmObj step) {
     return pyvm_heap_word(s);
 }
 
-bool pyvm_is_slice(PyVmObj o) { return pyvm_is_ptr(o) && pyvm_type_of(o) == pyvm_type_slice; }
+bool pyvm_is_slice(PyVmObj o) {
+    return pyvm_is_ptr(o) && pyvm_type_of(o) == pyvm_type_slice;
+}
 
 PyVmObj pyvm_poly_iter_new(PyVmObj buffer, PyVmPolyNextFn next, PyVmObj obj) {
     PyVmObj w = buffer != PYVM_NULL ? buffer : pyvm_heap_word(pyvm_alloc(sizeof(PyVmPolyIter)));

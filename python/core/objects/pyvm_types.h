@@ -36,13 +36,17 @@ extern PyVmObj pyvm_ellipsis;
 // Builds every static type and constant of the core (pyvm_static_init calls it once).
 void pyvm_types_build();
 
-inline PyVmObj pyvm_bool(bool b) { return b ? pyvm_true : pyvm_false; }
+inline PyVmObj pyvm_bool(bool b) {
+    return b ? pyvm_true : pyvm_false;
+}
 
 // ---- Generic operations ----------------------------------------------------------------------
 // The type word of any object word (small int: int; interned string: str; pointer: its first
 // word), its record and its name id.
 PyVmObj pyvm_type_of(PyVmObj o);
-inline const PyVmType* pyvm_type_rec(PyVmObj type) { return pyvm_ptr<const PyVmType>(type); }
+inline const PyVmType* pyvm_type_rec(PyVmObj type) {
+    return pyvm_ptr<const PyVmType>(type);
+}
 uint32_t pyvm_type_name(PyVmObj o);
 const char* pyvm_type_name_str(PyVmObj o);
 bool pyvm_is_type(PyVmObj o);

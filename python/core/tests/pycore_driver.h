@@ -42,16 +42,28 @@ inline std::string exc_text(PyVmObj exc) {
     return text(exc, PYVM_PRINT_EXC);
 }
 
-inline PyVmObj str(const char* s) { return pyvm_str_from_cstr(s); }
+inline PyVmObj str(const char* s) {
+    return pyvm_str_from_cstr(s);
+}
 inline PyVmObj bytes(const std::string& s) {
     return pyvm_str_new_copy(pyvm_type_bytes, reinterpret_cast<const uint8_t*>(s.data()),
                              static_cast<uint32_t>(s.size()));
 }
-inline PyVmObj small(int32_t v) { return pyvm_small(v); }
+inline PyVmObj small(int32_t v) {
+    return pyvm_small(v);
+}
+
+// A binary operation on two made operands and its expected repr (or "raised ...").
+struct BinaryCase {
+    uint32_t op;
+    PyVmObj (*a)();
+    PyVmObj (*b)();
+    const char* result;
+};
 
 // The fixture: a fresh interpreter per test.
 class Interp : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         heap_reset();
         int top = 0;
@@ -78,6 +90,13 @@ protected:
         });
         if (raised != PYVM_NULL) return "raised " + exc_text(raised);
         return out;
+    }
+    template <size_t N>
+    void check_binary(const BinaryCase (&cases)[N]) {
+        for (const BinaryCase& c : cases) {
+            EXPECT_EQ(eval([&] { return pyvm_binary_op(c.op, c.a(), c.b()); }), c.result)
+                << "op " << c.op;
+        }
     }
 };
 

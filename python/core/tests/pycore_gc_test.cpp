@@ -10,7 +10,7 @@ namespace {
 using pytest::Interp;
 
 class Heap : public Interp {
-protected:
+  protected:
     // A collection from the given roots only (no machine stack), so that tests can tell what
     // a collection frees.
     static void collect_from(const std::vector<PyVmObj>& roots) {
@@ -45,7 +45,8 @@ TEST_F(Heap, BlocksTakenBySize) {
     struct Case {
         uint32_t bytes, blocks;
     };
-    for (Case c : {Case{1, 1}, Case{16, 1}, Case{17, 2}, Case{32, 2}, Case{33, 3}, Case{1000, 63}}) {
+    for (Case c :
+         {Case{1, 1}, Case{16, 1}, Case{17, 2}, Case{32, 2}, Case{33, 3}, Case{1000, 63}}) {
         void* p = pyvm_gc_alloc(c.bytes);
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 16, 0u);
@@ -134,10 +135,12 @@ TEST_F(Heap, OnlyAWordOfTheFirstBlockKeepsAnAllocationAlive) {
 TEST_F(Heap, DeepChainsSurviveThroughTheOverflowRescan) {
     for (uint32_t depth : {65u, 66u, 500u}) {
         std::vector<PyVmObj*> chain;
-        for (uint32_t i = 0; i < depth; ++i) chain.push_back(static_cast<PyVmObj*>(pyvm_gc_alloc(16)));
+        for (uint32_t i = 0; i < depth; ++i)
+            chain.push_back(static_cast<PyVmObj*>(pyvm_gc_alloc(16)));
         for (uint32_t i = 0; i + 1 < depth; ++i) chain[i][1] = pyvm_heap_word(chain[i + 1]);
         collect_from({pyvm_heap_word(chain[0])});
-        for (uint32_t i = 0; i < depth; ++i) ASSERT_TRUE(alive(chain[i])) << depth << " deep, link " << i;
+        for (uint32_t i = 0; i < depth; ++i)
+            ASSERT_TRUE(alive(chain[i])) << depth << " deep, link " << i;
         collect_from({});
         for (uint32_t i = 0; i < depth; ++i) ASSERT_FALSE(alive(chain[i]));
     }
@@ -153,8 +156,9 @@ TEST_F(Heap, AllocationBeyondTheHeapRaisesMemoryErrorAndTheHeapStaysUsable) {
     --pyvm_state->gc_lock_depth;
     EXPECT_EQ(raised, pyvm_word_of(&pyvm_state->roots.emergency));
     EXPECT_EQ(pytest::exc_text(raised), "MemoryError: ");
-    EXPECT_EQ(eval([] { return pyvm_binary_op(PYVM_BINARY_ADD, pytest::str("a"), pytest::str("b")); }),
-              "'ab'");
+    EXPECT_EQ(
+        eval([] { return pyvm_binary_op(PYVM_BINARY_ADD, pytest::str("a"), pytest::str("b")); }),
+        "'ab'");
 }
 
 TEST_F(Heap, GarbageIsCollectedWhenTheHeapRunsOut) {
@@ -209,7 +213,8 @@ TEST_F(Heap, CollectionsDuringAllocationKeepEveryReachableObject) {
         for (uint32_t i = 0; i < count; ++i) {
             if (!reached[i]) continue;
             auto* p = pyvm_ptr<PyVmObj>(nodes[i].word);
-            ASSERT_EQ(pyvm_gc_block_state(pyvm_gc_block_of(p)), PYVM_BLOCK_HEAD) << round << "/" << i;
+            ASSERT_EQ(pyvm_gc_block_state(pyvm_gc_block_of(p)), PYVM_BLOCK_HEAD)
+                << round << "/" << i;
             ASSERT_EQ(p[0], 0xA5000000u | i);
         }
         for (PyVmObj& r : roots.spare) r = PYVM_NULL;

@@ -43,9 +43,9 @@ TEST_F(Ints, ArithmeticAgreesWithGmp) {
     std::mt19937 rng(2024);
     mpz_t a, b, r;
     mpz_inits(a, b, r, nullptr);
-    const uint32_t ops[] = {PYVM_BINARY_ADD, PYVM_BINARY_SUBTRACT, PYVM_BINARY_MULTIPLY,
-                            PYVM_BINARY_FLOOR_DIVIDE, PYVM_BINARY_MODULO, PYVM_BINARY_AND,
-                            PYVM_BINARY_OR, PYVM_BINARY_XOR, PYVM_BINARY_LESS};
+    const uint32_t ops[] = {PYVM_BINARY_ADD,          PYVM_BINARY_SUBTRACT, PYVM_BINARY_MULTIPLY,
+                            PYVM_BINARY_FLOOR_DIVIDE, PYVM_BINARY_MODULO,   PYVM_BINARY_AND,
+                            PYVM_BINARY_OR,           PYVM_BINARY_XOR,      PYVM_BINARY_LESS};
     for (int i = 0; i < 400; ++i) {
         std::string sa = random_decimal(rng, 80), sb = random_decimal(rng, i % 3 == 0 ? 8 : 60);
         mpz_set_str(a, sa.c_str(), 10);
@@ -53,32 +53,59 @@ TEST_F(Ints, ArithmeticAgreesWithGmp) {
         for (uint32_t op : ops) {
             std::string expected;
             switch (op) {
-                case PYVM_BINARY_ADD: mpz_add(r, a, b); break;
-                case PYVM_BINARY_SUBTRACT: mpz_sub(r, a, b); break;
-                case PYVM_BINARY_MULTIPLY: mpz_mul(r, a, b); break;
-                case PYVM_BINARY_FLOOR_DIVIDE: mpz_fdiv_q(r, a, b); break;
-                case PYVM_BINARY_MODULO: mpz_fdiv_r(r, a, b); break;
-                case PYVM_BINARY_AND: mpz_and(r, a, b); break;
-                case PYVM_BINARY_OR: mpz_ior(r, a, b); break;
-                case PYVM_BINARY_XOR: mpz_xor(r, a, b); break;
-                default: break;
+                case PYVM_BINARY_ADD:
+                    mpz_add(r, a, b);
+                    break;
+                case PYVM_BINARY_SUBTRACT:
+                    mpz_sub(r, a, b);
+                    break;
+                case PYVM_BINARY_MULTIPLY:
+                    mpz_mul(r, a, b);
+                    break;
+                case PYVM_BINARY_FLOOR_DIVIDE:
+                    mpz_fdiv_q(r, a, b);
+                    break;
+                case PYVM_BINARY_MODULO:
+                    mpz_fdiv_r(r, a, b);
+                    break;
+                case PYVM_BINARY_AND:
+                    mpz_and(r, a, b);
+                    break;
+                case PYVM_BINARY_OR:
+                    mpz_ior(r, a, b);
+                    break;
+                case PYVM_BINARY_XOR:
+                    mpz_xor(r, a, b);
+                    break;
+                default:
+                    break;
             }
-            expected = op == PYVM_BINARY_LESS ? (mpz_cmp(a, b) < 0 ? "True" : "False") : gmp_text(r);
+            expected =
+                op == PYVM_BINARY_LESS ? (mpz_cmp(a, b) < 0 ? "True" : "False") : gmp_text(r);
             ASSERT_EQ(eval([&] { return pyvm_binary_op(op, parse(sa), parse(sb)); }), expected)
                 << sa << " op " << op << " " << sb;
         }
         uint32_t shift = rng() % 200;
         mpz_mul_2exp(r, a, shift);
-        ASSERT_EQ(eval([&] { return pyvm_binary_op(PYVM_BINARY_LSHIFT, parse(sa), small(static_cast<int32_t>(shift))); }),
+        ASSERT_EQ(eval([&] {
+                      return pyvm_binary_op(PYVM_BINARY_LSHIFT, parse(sa),
+                                            small(static_cast<int32_t>(shift)));
+                  }),
                   gmp_text(r));
         mpz_fdiv_q_2exp(r, a, shift);
-        ASSERT_EQ(eval([&] { return pyvm_binary_op(PYVM_BINARY_RSHIFT, parse(sa), small(static_cast<int32_t>(shift))); }),
+        ASSERT_EQ(eval([&] {
+                      return pyvm_binary_op(PYVM_BINARY_RSHIFT, parse(sa),
+                                            small(static_cast<int32_t>(shift)));
+                  }),
                   gmp_text(r));
         mpz_com(r, a);
         ASSERT_EQ(eval([&] { return pyvm_unary_op(PYVM_UNARY_INVERT, parse(sa)); }), gmp_text(r));
         uint32_t e = rng() % 12;
         mpz_pow_ui(r, b, e);
-        ASSERT_EQ(eval([&] { return pyvm_binary_op(PYVM_BINARY_POWER, parse(sb), small(static_cast<int32_t>(e))); }),
+        ASSERT_EQ(eval([&] {
+                      return pyvm_binary_op(PYVM_BINARY_POWER, parse(sb),
+                                            small(static_cast<int32_t>(e)));
+                  }),
                   gmp_text(r))
             << sb << " ** " << e;
     }
@@ -115,11 +142,14 @@ TEST_F(Ints, TableOfBigIntCases) {
     };
     const Case cases[] = {
         {"-7", PYVM_BINARY_FLOOR_DIVIDE, "2", "-4"},
-        {"1180591620717411303424", PYVM_BINARY_FLOOR_DIVIDE, "0", "raised ZeroDivisionError: division by zero"},
-        {"1180591620717411303424", PYVM_BINARY_MODULO, "0", "raised ZeroDivisionError: division by zero"},
+        {"1180591620717411303424", PYVM_BINARY_FLOOR_DIVIDE, "0",
+         "raised ZeroDivisionError: division by zero"},
+        {"1180591620717411303424", PYVM_BINARY_MODULO, "0",
+         "raised ZeroDivisionError: division by zero"},
         {"-1180591620717411303424", PYVM_BINARY_RSHIFT, "200", "-1"},
         {"1180591620717411303424", PYVM_BINARY_RSHIFT, "200", "0"},
-        {"1180591620717411303424", PYVM_BINARY_LSHIFT, "-1", "raised ValueError: negative shift count"},
+        {"1180591620717411303424", PYVM_BINARY_LSHIFT, "-1",
+         "raised ValueError: negative shift count"},
         {"-1180591620717411303424", PYVM_BINARY_AND, "255", "0"},
         {"-1180591620717411303424", PYVM_BINARY_OR, "1", "-1180591620717411303423"},
         {"1180591620717411303424", PYVM_BINARY_POWER, "-1", "8.470329472543003e-22"},
@@ -131,8 +161,9 @@ TEST_F(Ints, TableOfBigIntCases) {
         EXPECT_EQ(eval([&] { return pyvm_binary_op(c.op, parse(c.a), parse(c.b)); }), c.result)
             << c.a << " op " << c.op << " " << c.b;
     }
-    EXPECT_EQ(eval([] { return pyvm_unary_op(PYVM_UNARY_INVERT, parse("1180591620717411303424")); }),
-              "-1180591620717411303425");
+    EXPECT_EQ(
+        eval([] { return pyvm_unary_op(PYVM_UNARY_INVERT, parse("1180591620717411303424")); }),
+        "-1180591620717411303425");
 }
 
 TEST_F(Ints, ParsingText) {
@@ -198,16 +229,24 @@ TEST_F(Ints, FromFloat) {
 
 TEST_F(Ints, MachineWordConversions) {
     EXPECT_EQ(raises([] { EXPECT_EQ(pyvm_int_get_checked(parse("2147483647")), 2147483647); }), "");
-    EXPECT_EQ(raises([] { EXPECT_EQ(pyvm_int_get_checked(parse("-2147483647")), -2147483647); }), "");
+    EXPECT_EQ(raises([] { EXPECT_EQ(pyvm_int_get_checked(parse("-2147483647")), -2147483647); }),
+              "");
     EXPECT_EQ(raises([] { pyvm_int_get_checked(parse("2147483648")); }),
               "OverflowError: overflow converting long int to machine word");
     EXPECT_EQ(raises([] { EXPECT_EQ(pyvm_int_get_truncated(parse("4294967297")), 1); }), "");
-    EXPECT_EQ(raises([] { EXPECT_DOUBLE_EQ(pyvm_int_as_float(parse("-1180591620717411303424")), -1180591620717411303424.0); }), "");
+    EXPECT_EQ(raises([] {
+                  EXPECT_DOUBLE_EQ(pyvm_int_as_float(parse("-1180591620717411303424")),
+                                   -1180591620717411303424.0);
+              }),
+              "");
 }
 
 TEST_F(Ints, TextLimits) {
     std::string ten600 = "1" + std::string(600, '0');
-    EXPECT_EQ(eval([&] { return pyvm_str_construct(pyvm_type_str, 1, 0, std::array<PyVmObj, 1>{parse(ten600)}.data()); }),
+    EXPECT_EQ(eval([&] {
+                  return pyvm_str_construct(pyvm_type_str, 1, 0,
+                                            std::array<PyVmObj, 1>{parse(ten600)}.data());
+              }),
               "'" + ten600 + "'");
     EXPECT_EQ(eval([] {
                   PyVmObj p = pyvm_binary_op(PYVM_BINARY_POWER, small(10), small(700));
@@ -229,16 +268,18 @@ TEST_F(Ints, FormattedTextWithPrefixAndSeparator) {
         {[] { return small(-255); }, 16, "0x", 'a', 0, "-0xff"},
         {[] { return small(1234567); }, 10, "", 'a', ',', "1,234,567"},
         {[] { return small(0); }, 2, "0b", 'a', 0, "0b0"},
-        {[] { return parse("-1180591620717411303424"); }, 16, "0X", 'A', 0, "-0X400000000000000000"},
-        {[] { return parse("1180591620717411303424"); }, 10, "", 'a', ',', "1,180,591,620,717,411,303,424"},
+        {[] { return parse("-1180591620717411303424"); }, 16, "0X", 'A', 0,
+         "-0X400000000000000000"},
+        {[] { return parse("1180591620717411303424"); }, 10, "", 'a', ',',
+         "1,180,591,620,717,411,303,424"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(raises([&] {
                       char buf[16];
                       void* heap = nullptr;
                       uint32_t len;
-                      const char* t = pyvm_int_formatted(buf, sizeof(buf), &heap, &len, c.x(), c.base,
-                                                         c.prefix, c.base_char, c.comma);
+                      const char* t = pyvm_int_formatted(buf, sizeof(buf), &heap, &len, c.x(),
+                                                         c.base, c.prefix, c.base_char, c.comma);
                       EXPECT_EQ(std::string(t, len), c.text);
                       pyvm_gc_free(heap);
                   }),
@@ -283,7 +324,8 @@ TEST_F(Ints, FromBytesAndToBytes) {
          },
          "b'\\xff\\xff\\xfe'"},
         {[] {
-             PyVmObj args[] = {parse("-1180591620717411303424"), small(10), pyvm_istr_word(PYQ_big)};
+             PyVmObj args[] = {parse("-1180591620717411303424"), small(10),
+                               pyvm_istr_word(PYQ_big)};
              return pyvm_int_to_bytes(3, args);
          },
          "b'\\xff\\xc0\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00'"},

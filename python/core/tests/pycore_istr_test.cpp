@@ -8,12 +8,14 @@ namespace {
 using pytest::Interp;
 
 class Names : public Interp {
-protected:
+  protected:
     static uint32_t intern(const std::string& s) {
         return pyvm_istr_intern(static_cast<uint32_t>(s.size()),
                                 reinterpret_cast<const uint8_t*>(s.data()));
     }
-    static const IstrPool* last_pool() { return pyvm_ptr<const IstrPool>(pyvm_state->roots.last_pool); }
+    static const IstrPool* last_pool() {
+        return pyvm_ptr<const IstrPool>(pyvm_state->roots.last_pool);
+    }
 };
 
 // The hash as the rule states it, computed here independently.
@@ -26,7 +28,8 @@ uint32_t reference_hash(const std::string& s) {
 TEST_F(Names, HashOfBytes) {
     for (const char* s : {"", "a", "__main__", "pystack exhausted", "\xff\x80"}) {
         std::string t(s);
-        EXPECT_EQ(pyvm_istr_hash(reinterpret_cast<const uint8_t*>(t.data()), static_cast<uint32_t>(t.size())),
+        EXPECT_EQ(pyvm_istr_hash(reinterpret_cast<const uint8_t*>(t.data()),
+                                 static_cast<uint32_t>(t.size())),
                   reference_hash(t))
             << t;
     }

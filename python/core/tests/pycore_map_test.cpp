@@ -22,33 +22,38 @@ TEST_F(Maps, GrowthFollowsTheSizeTable) {
 }
 
 TEST_F(Maps, InsertLookupRemove) {
-    EXPECT_EQ(raises([] {
-                  PyVmMap m;
-                  pyvm_map_init(&m, 0);
-                  EXPECT_EQ(pyvm_map_lookup(&m, pyvm_istr_word(PYQ_keys), PYVM_MAP_LOOKUP), nullptr);
-                  pyvm_map_lookup(&m, pyvm_istr_word(PYQ_keys), PYVM_MAP_ADD_IF_NOT_FOUND)->value = small(1);
-                  EXPECT_EQ(m.capacity, 2u);
-                  for (int i = 0; i < 200; ++i) {
-                      PyVmObj key = pyvm_istr_word(pyvm_istr_intern_cstr(("k" + std::to_string(i)).c_str()));
-                      pyvm_map_lookup(&m, key, PYVM_MAP_ADD_IF_NOT_FOUND)->value = small(i);
-                  }
-                  EXPECT_EQ(pyvm_map_used(&m), 201u);
-                  EXPECT_NE(m.header & PYVM_MAP_ALL_INTERNED, 0u);
-                  for (int i = 0; i < 200; ++i) {
-                      PyVmObj key = pyvm_istr_word(pyvm_istr_intern_cstr(("k" + std::to_string(i)).c_str()));
-                      PyVmMapElem* e = pyvm_map_lookup(&m, key, PYVM_MAP_LOOKUP);
-                      ASSERT_NE(e, nullptr);
-                      ASSERT_EQ(e->value, small(i));
-                  }
-                  PyVmMapElem* gone = pyvm_map_lookup(&m, pyvm_istr_word(PYQ_keys), PYVM_MAP_REMOVE_IF_FOUND);
-                  ASSERT_NE(gone, nullptr);
-                  EXPECT_EQ(gone->value, small(1));  // still readable
-                  EXPECT_EQ(pyvm_map_used(&m), 200u);
-                  EXPECT_EQ(pyvm_map_lookup(&m, pyvm_istr_word(PYQ_keys), PYVM_MAP_LOOKUP), nullptr);
-                  // An int key cannot be in an all-interned map: no probing.
-                  EXPECT_EQ(pyvm_map_lookup(&m, small(5), PYVM_MAP_LOOKUP), nullptr);
-              }),
-              "");
+    EXPECT_EQ(
+        raises([] {
+            PyVmMap m;
+            pyvm_map_init(&m, 0);
+            EXPECT_EQ(pyvm_map_lookup(&m, pyvm_istr_word(PYQ_keys), PYVM_MAP_LOOKUP), nullptr);
+            pyvm_map_lookup(&m, pyvm_istr_word(PYQ_keys), PYVM_MAP_ADD_IF_NOT_FOUND)->value =
+                small(1);
+            EXPECT_EQ(m.capacity, 2u);
+            for (int i = 0; i < 200; ++i) {
+                PyVmObj key =
+                    pyvm_istr_word(pyvm_istr_intern_cstr(("k" + std::to_string(i)).c_str()));
+                pyvm_map_lookup(&m, key, PYVM_MAP_ADD_IF_NOT_FOUND)->value = small(i);
+            }
+            EXPECT_EQ(pyvm_map_used(&m), 201u);
+            EXPECT_NE(m.header & PYVM_MAP_ALL_INTERNED, 0u);
+            for (int i = 0; i < 200; ++i) {
+                PyVmObj key =
+                    pyvm_istr_word(pyvm_istr_intern_cstr(("k" + std::to_string(i)).c_str()));
+                PyVmMapElem* e = pyvm_map_lookup(&m, key, PYVM_MAP_LOOKUP);
+                ASSERT_NE(e, nullptr);
+                ASSERT_EQ(e->value, small(i));
+            }
+            PyVmMapElem* gone =
+                pyvm_map_lookup(&m, pyvm_istr_word(PYQ_keys), PYVM_MAP_REMOVE_IF_FOUND);
+            ASSERT_NE(gone, nullptr);
+            EXPECT_EQ(gone->value, small(1));  // still readable
+            EXPECT_EQ(pyvm_map_used(&m), 200u);
+            EXPECT_EQ(pyvm_map_lookup(&m, pyvm_istr_word(PYQ_keys), PYVM_MAP_LOOKUP), nullptr);
+            // An int key cannot be in an all-interned map: no probing.
+            EXPECT_EQ(pyvm_map_lookup(&m, small(5), PYVM_MAP_LOOKUP), nullptr);
+        }),
+        "");
 }
 
 TEST_F(Maps, RemovingBeforeAnEmptySlotLeavesItEmpty) {
@@ -56,7 +61,8 @@ TEST_F(Maps, RemovingBeforeAnEmptySlotLeavesItEmpty) {
                   PyVmMap m;
                   pyvm_map_init(&m, 17);
                   // Small-int keys go to slot value mod 17: 3 alone, then 5 and 22 in a chain.
-                  for (int32_t k : {3, 5, 22}) pyvm_map_lookup(&m, small(k), PYVM_MAP_ADD_IF_NOT_FOUND)->value = small(k);
+                  for (int32_t k : {3, 5, 22})
+                      pyvm_map_lookup(&m, small(k), PYVM_MAP_ADD_IF_NOT_FOUND)->value = small(k);
                   EXPECT_EQ(m.header & PYVM_MAP_ALL_INTERNED, 0u);
                   PyVmMapElem* slots = pyvm_map_slots(&m);
                   pyvm_map_lookup(&m, small(3), PYVM_MAP_REMOVE_IF_FOUND);
@@ -75,15 +81,19 @@ TEST_F(Maps, StrObjectKeysSwitchToEquality) {
     EXPECT_EQ(raises([] {
                   PyVmMap m;
                   pyvm_map_init(&m, 4);
-                  pyvm_map_lookup(&m, pyvm_istr_word(PYQ_keys), PYVM_MAP_ADD_IF_NOT_FOUND)->value = small(1);
+                  pyvm_map_lookup(&m, pyvm_istr_word(PYQ_keys), PYVM_MAP_ADD_IF_NOT_FOUND)->value =
+                      small(1);
                   // A str object with the text of an interned key finds it by equality.
-                  PyVmObj heap_key = pyvm_str_new_copy(pyvm_type_str, reinterpret_cast<const uint8_t*>("keys"), 4);
+                  PyVmObj heap_key =
+                      pyvm_str_new_copy(pyvm_type_str, reinterpret_cast<const uint8_t*>("keys"), 4);
                   ASSERT_FALSE(pyvm_is_istr(heap_key));
                   EXPECT_EQ(pyvm_map_lookup(&m, heap_key, PYVM_MAP_LOOKUP)->value, small(1));
-                  PyVmObj other = pyvm_str_new_copy(pyvm_type_str, reinterpret_cast<const uint8_t*>("not interned yet"), 16);
+                  PyVmObj other = pyvm_str_new_copy(
+                      pyvm_type_str, reinterpret_cast<const uint8_t*>("not interned yet"), 16);
                   pyvm_map_lookup(&m, other, PYVM_MAP_ADD_IF_NOT_FOUND)->value = small(2);
                   EXPECT_EQ(m.header & PYVM_MAP_ALL_INTERNED, 0u);
-                  PyVmObj same = pyvm_str_new_copy(pyvm_type_str, reinterpret_cast<const uint8_t*>("not interned yet"), 16);
+                  PyVmObj same = pyvm_str_new_copy(
+                      pyvm_type_str, reinterpret_cast<const uint8_t*>("not interned yet"), 16);
                   EXPECT_EQ(pyvm_map_lookup(&m, same, PYVM_MAP_LOOKUP)->value, small(2));
               }),
               "");
@@ -99,26 +109,29 @@ TEST_F(Maps, UnhashableKeysRaiseTypeError) {
 }
 
 TEST_F(Maps, FixedMapsAreScannedAndReadOnly) {
-    EXPECT_EQ(raises([] {
-                  auto* table = static_cast<PyVmMapElem*>(pyvm_alloc(2 * sizeof(PyVmMapElem)));
-                  table[0] = PyVmMapElem{pyvm_istr_word(PYQ_find), small(1)};
-                  table[1] = PyVmMapElem{pyvm_istr_word(PYQ_join), small(2)};
-                  PyVmMap m;
-                  pyvm_map_init_fixed(&m, pyvm_heap_word(table), 2);
-                  EXPECT_EQ(pyvm_map_lookup(&m, pyvm_istr_word(PYQ_join), PYVM_MAP_LOOKUP)->value, small(2));
-                  EXPECT_EQ(pyvm_map_lookup(&m, pyvm_istr_word(PYQ_split), PYVM_MAP_LOOKUP), nullptr);
-                  PyVmObj refused = pyvm_nlr_run(
-                      [&] { pyvm_map_lookup(&m, pyvm_istr_word(PYQ_split), PYVM_MAP_ADD_IF_NOT_FOUND); });
-                  EXPECT_EQ(pytest::exc_text(refused), "AssertionError: ");
-              }),
-              "");
+    EXPECT_EQ(
+        raises([] {
+            auto* table = static_cast<PyVmMapElem*>(pyvm_alloc(2 * sizeof(PyVmMapElem)));
+            table[0] = PyVmMapElem{pyvm_istr_word(PYQ_find), small(1)};
+            table[1] = PyVmMapElem{pyvm_istr_word(PYQ_join), small(2)};
+            PyVmMap m;
+            pyvm_map_init_fixed(&m, pyvm_heap_word(table), 2);
+            EXPECT_EQ(pyvm_map_lookup(&m, pyvm_istr_word(PYQ_join), PYVM_MAP_LOOKUP)->value,
+                      small(2));
+            EXPECT_EQ(pyvm_map_lookup(&m, pyvm_istr_word(PYQ_split), PYVM_MAP_LOOKUP), nullptr);
+            PyVmObj refused = pyvm_nlr_run(
+                [&] { pyvm_map_lookup(&m, pyvm_istr_word(PYQ_split), PYVM_MAP_ADD_IF_NOT_FOUND); });
+            EXPECT_EQ(pytest::exc_text(refused), "AssertionError: ");
+        }),
+        "");
 }
 
 TEST_F(Maps, SetsAddRemovePop) {
     EXPECT_EQ(raises([] {
                   PyVmSet s;
                   pyvm_set_init(&s, 0);
-                  for (int32_t k = 0; k < 100; ++k) EXPECT_EQ(pyvm_set_lookup(&s, small(k), PYVM_SET_ADD), small(k));
+                  for (int32_t k = 0; k < 100; ++k)
+                      EXPECT_EQ(pyvm_set_lookup(&s, small(k), PYVM_SET_ADD), small(k));
                   EXPECT_EQ(s.used, 100u);
                   EXPECT_EQ(pyvm_set_lookup(&s, small(50), PYVM_SET_ADD), small(50));
                   EXPECT_EQ(s.used, 100u);
@@ -138,7 +151,8 @@ TEST_F(Maps, LongProbesPollTheBreakRequest) {
         PyVmMap m;
         pyvm_map_init(&m, 20011);
         // Every slot taken (written directly): a missing key probes the full circle.
-        for (uint32_t i = 0; i < m.capacity; ++i) pyvm_map_slots(&m)[i] = PyVmMapElem{small(static_cast<int32_t>(i)), small(0)};
+        for (uint32_t i = 0; i < m.capacity; ++i)
+            pyvm_map_slots(&m)[i] = PyVmMapElem{small(static_cast<int32_t>(i)), small(0)};
         m.header = m.capacity << PYVM_MAP_USED_SHIFT;
         busy_arm_break();
         break_requested = 1;

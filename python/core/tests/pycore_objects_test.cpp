@@ -27,12 +27,16 @@ TEST_F(Objects, TuplePrintingAndIdentity) {
     EXPECT_EQ(eval([] { return tuple_of({small(1)}); }), "(1,)");
     EXPECT_EQ(eval([] { return tuple_of({small(1), small(2)}); }), "(1, 2)");
     EXPECT_EQ(eval([] { return tuple_of({}); }), "()");
-    EXPECT_EQ(eval([] { return tuple_of({str("a"), pyvm_none, tuple_of({})}); }), "('a', None, ())");
+    EXPECT_EQ(eval([] {
+                  return tuple_of({str("a"), pyvm_none, tuple_of({})});
+              }),
+              "('a', None, ())");
     EXPECT_EQ(raises([] {
                   PyVmObj t = tuple_of({small(1), small(2)});
                   EXPECT_EQ(pyvm_tuple_construct(pyvm_type_tuple, 1, 0, &t), t);
                   PyVmObj empty_list = pyvm_list_new(4);
-                  EXPECT_EQ(pyvm_tuple_construct(pyvm_type_tuple, 1, 0, &empty_list), pyvm_empty_tuple);
+                  EXPECT_EQ(pyvm_tuple_construct(pyvm_type_tuple, 1, 0, &empty_list),
+                            pyvm_empty_tuple);
                   EXPECT_EQ(pyvm_tuple_construct(pyvm_type_tuple, 0, 0, nullptr), pyvm_empty_tuple);
               }),
               "");
@@ -46,29 +50,62 @@ TEST_F(Objects, TuplePrintingAndIdentity) {
 }
 
 TEST_F(Objects, TupleOperators) {
-    struct Case {
-        uint32_t op;
-        PyVmObj (*a)();
-        PyVmObj (*b)();
-        const char* result;
-    };
-    const Case cases[] = {
-        {PYVM_BINARY_EQUAL, [] { return tuple_of({small(1), small(2)}); }, [] { return list_of({1, 2}); }, "False"},
-        {PYVM_BINARY_LESS, [] { return tuple_of({small(1), small(2)}); }, [] { return list_of({1, 2}); },
+    const pytest::BinaryCase cases[] = {
+        {PYVM_BINARY_EQUAL,
+         [] {
+             return tuple_of({small(1), small(2)});
+         },
+         [] {
+             return list_of({1, 2});
+         },
+         "False"},
+        {PYVM_BINARY_LESS,
+         [] {
+             return tuple_of({small(1), small(2)});
+         },
+         [] {
+             return list_of({1, 2});
+         },
          "raised TypeError: unsupported types for __lt__: 'tuple', 'list'"},
-        {PYVM_BINARY_LESS, [] { return tuple_of({small(1), small(2)}); }, [] { return tuple_of({small(1), small(3)}); }, "True"},
-        {PYVM_BINARY_MORE_EQUAL, [] { return tuple_of({small(1), small(2)}); }, [] { return tuple_of({small(1)}); }, "True"},
-        {PYVM_BINARY_LESS_EQUAL, [] { return tuple_of({small(1)}); }, [] { return tuple_of({small(1)}); }, "True"},
-        {PYVM_BINARY_ADD, [] { return tuple_of({small(1), small(2)}); }, [] { return tuple_of({small(3)}); }, "(1, 2, 3)"},
+        {PYVM_BINARY_LESS,
+         [] {
+             return tuple_of({small(1), small(2)});
+         },
+         [] {
+             return tuple_of({small(1), small(3)});
+         },
+         "True"},
+        {PYVM_BINARY_MORE_EQUAL,
+         [] {
+             return tuple_of({small(1), small(2)});
+         },
+         [] { return tuple_of({small(1)}); }, "True"},
+        {PYVM_BINARY_LESS_EQUAL, [] { return tuple_of({small(1)}); },
+         [] { return tuple_of({small(1)}); }, "True"},
+        {PYVM_BINARY_ADD,
+         [] {
+             return tuple_of({small(1), small(2)});
+         },
+         [] { return tuple_of({small(3)}); }, "(1, 2, 3)"},
         {PYVM_BINARY_ADD, [] { return tuple_of({small(1)}); }, [] { return list_of({2}); },
          "raised TypeError: unsupported types for __add__: 'tuple', 'list'"},
-        {PYVM_BINARY_MULTIPLY, [] { return tuple_of({small(1), small(2)}); }, [] { return small(2); }, "(1, 2, 1, 2)"},
-        {PYVM_BINARY_MULTIPLY, [] { return tuple_of({small(1), small(2)}); }, [] { return small(0); }, "()"},
-        {PYVM_BINARY_MULTIPLY, [] { return small(3); }, [] { return tuple_of({small(7)}); }, "(7, 7, 7)"},
+        {PYVM_BINARY_MULTIPLY,
+         [] {
+             return tuple_of({small(1), small(2)});
+         },
+         [] { return small(2); }, "(1, 2, 1, 2)"},
+        {PYVM_BINARY_MULTIPLY,
+         [] {
+             return tuple_of({small(1), small(2)});
+         },
+         [] { return small(0); }, "()"},
+        {PYVM_BINARY_MULTIPLY, [] { return small(3); }, [] { return tuple_of({small(7)}); },
+         "(7, 7, 7)"},
     };
-    for (const Case& c : cases) EXPECT_EQ(eval([&] { return pyvm_binary_op(c.op, c.a(), c.b()); }), c.result) << c.op;
+    check_binary(cases);
     EXPECT_EQ(raises([] {
-                  EXPECT_EQ(pyvm_binary_op(PYVM_BINARY_MULTIPLY, tuple_of({small(1)}), small(0)), pyvm_empty_tuple);
+                  EXPECT_EQ(pyvm_binary_op(PYVM_BINARY_MULTIPLY, tuple_of({small(1)}), small(0)),
+                            pyvm_empty_tuple);
               }),
               "");
 }
@@ -82,17 +119,25 @@ TEST_F(Objects, TupleHashIndexingAndMethods) {
               "");
     EXPECT_EQ(raises([] { pyvm_unary_op(PYVM_UNARY_HASH, tuple_of({pyvm_list_new(4)})); }),
               "TypeError: unsupported type for __hash__: 'list'");
-    EXPECT_EQ(eval([] { return pyvm_unary_op(PYVM_UNARY_LEN, tuple_of({small(1), small(2)})); }), "2");
-    EXPECT_EQ(eval([] { return pyvm_tuple_subscript(tuple_of({small(1), small(2)}), small(-3), PYVM_SENTINEL); }),
-              "raised IndexError: tuple index out of range");
+    EXPECT_EQ(eval([] {
+                  return pyvm_unary_op(PYVM_UNARY_LEN, tuple_of({small(1), small(2)}));
+              }),
+              "2");
+    EXPECT_EQ(
+        eval([] {
+            return pyvm_tuple_subscript(tuple_of({small(1), small(2)}), small(-3), PYVM_SENTINEL);
+        }),
+        "raised IndexError: tuple index out of range");
     EXPECT_EQ(eval([] {
                   return pyvm_tuple_subscript(tuple_of({small(1), small(2), small(3)}),
-                                              pyvm_slice_new(pyvm_none, pyvm_none, small(2)), PYVM_SENTINEL);
+                                              pyvm_slice_new(pyvm_none, pyvm_none, small(2)),
+                                              PYVM_SENTINEL);
               }),
               "raised NotImplementedError: only slices with step=1 (aka None) are supported");
     EXPECT_EQ(eval([] {
                   return pyvm_tuple_subscript(tuple_of({small(1), small(2), small(3)}),
-                                              pyvm_slice_new(small(1), pyvm_none, pyvm_none), PYVM_SENTINEL);
+                                              pyvm_slice_new(small(1), pyvm_none, pyvm_none),
+                                              PYVM_SENTINEL);
               }),
               "(2, 3)");
     EXPECT_EQ(eval([] {
@@ -135,7 +180,8 @@ TEST_F(Objects, SliceBounds) {
     for (const Case& c : cases) {
         EXPECT_EQ(raises([&] {
                       PyVmBoundSlice b;
-                      pyvm_seq_slice_indices(static_cast<uint32_t>(c.len), pyvm_slice_new(c.start, c.stop, c.step), &b);
+                      pyvm_seq_slice_indices(static_cast<uint32_t>(c.len),
+                                             pyvm_slice_new(c.start, c.stop, c.step), &b);
                       EXPECT_EQ(b.start, c.bound.start);
                       EXPECT_EQ(b.stop, c.bound.stop);
                       EXPECT_EQ(b.step, c.bound.step);
@@ -163,19 +209,22 @@ TEST_F(Objects, ExceptionPrintingAndArguments) {
         const char* text;
     };
     const Case cases[] = {
-        {[] { return pyvm_exception_new_arg(pyvm_exc.ValueError, str("x")); }, PYVM_PRINT_REPR, "ValueError('x',)"},
+        {[] { return pyvm_exception_new_arg(pyvm_exc.ValueError, str("x")); }, PYVM_PRINT_REPR,
+         "ValueError('x',)"},
         {[] { return pyvm_exception_new_arg(pyvm_exc.ValueError, str("x")); }, PYVM_PRINT_STR, "x"},
-        {[] { return pyvm_exception_new_arg(pyvm_exc.ValueError, str("x")); }, PYVM_PRINT_EXC, "ValueError: x"},
+        {[] { return pyvm_exception_new_arg(pyvm_exc.ValueError, str("x")); }, PYVM_PRINT_EXC,
+         "ValueError: x"},
         {[] { return pyvm_exception_new(pyvm_exc.ValueError, 0, 0, nullptr); }, PYVM_PRINT_STR, ""},
         {[] {
              PyVmObj args[] = {small(1), str("x")};
              return pyvm_exception_new(pyvm_exc.OSError, 2, 0, args);
          },
          PYVM_PRINT_STR, "(1, 'x')"},
-        {[] { return pyvm_exception_new_msg(pyvm_exc.TypeError, "%d-%s-%q", 7, "s", PYQ_keys); }, PYVM_PRINT_EXC,
-         "TypeError: 7-s-keys"},
+        {[] { return pyvm_exception_new_msg(pyvm_exc.TypeError, "%d-%s-%q", 7, "s", PYQ_keys); },
+         PYVM_PRINT_EXC, "TypeError: 7-s-keys"},
     };
-    for (const Case& c : cases) EXPECT_EQ(raises([&] { EXPECT_EQ(pytest::text(c.exc(), c.kind), c.text); }), "");
+    for (const Case& c : cases)
+        EXPECT_EQ(raises([&] { EXPECT_EQ(pytest::text(c.exc(), c.kind), c.text); }), "");
     EXPECT_EQ(raises([] {
                   PyVmObj args[] = {pyvm_istr_word(PYQ_keys), small(1)};
                   pyvm_exception_new(pyvm_exc.ValueError, 0, 1, args);
@@ -184,11 +233,26 @@ TEST_F(Objects, ExceptionPrintingAndArguments) {
 }
 
 TEST_F(Objects, ExceptionAttributes) {
-    EXPECT_EQ(eval([] { return pyvm_load_attr(pyvm_exception_new_arg(pyvm_exc.StopIteration, small(5)), PYQ_value); }), "5");
-    EXPECT_EQ(eval([] { return pyvm_load_attr(pyvm_exception_new(pyvm_exc.StopIteration, 0, 0, nullptr), PYQ_value); }), "None");
-    EXPECT_EQ(eval([] { return pyvm_load_attr(pyvm_exception_new_arg(pyvm_exc.ValueError, small(5)), PYQ_value); }),
+    EXPECT_EQ(eval([] {
+                  return pyvm_load_attr(pyvm_exception_new_arg(pyvm_exc.StopIteration, small(5)),
+                                        PYQ_value);
+              }),
+              "5");
+    EXPECT_EQ(eval([] {
+                  return pyvm_load_attr(pyvm_exception_new(pyvm_exc.StopIteration, 0, 0, nullptr),
+                                        PYQ_value);
+              }),
+              "None");
+    EXPECT_EQ(eval([] {
+                  return pyvm_load_attr(pyvm_exception_new_arg(pyvm_exc.ValueError, small(5)),
+                                        PYQ_value);
+              }),
               "raised AttributeError: 'ValueError' object has no attribute 'value'");
-    EXPECT_EQ(eval([] { return pyvm_load_attr(pyvm_exception_new_arg(pyvm_exc.ValueError, small(5)), PYQ_args); }), "(5,)");
+    EXPECT_EQ(eval([] {
+                  return pyvm_load_attr(pyvm_exception_new_arg(pyvm_exc.ValueError, small(5)),
+                                        PYQ_args);
+              }),
+              "(5,)");
     EXPECT_EQ(raises([] {
                   PyVmObj e = pyvm_exception_new(pyvm_exc.ValueError, 0, 0, nullptr);
                   pyvm_exception_add_traceback(e, PYQ_stdin_name, 3, PYQ_keys);
@@ -199,9 +263,15 @@ TEST_F(Objects, ExceptionAttributes) {
                   EXPECT_EQ(n, 0u);
               }),
               "");
-    EXPECT_EQ(raises([] { pyvm_store_attr(pyvm_exception_new(pyvm_exc.ValueError, 0, 0, nullptr), PYQ___traceback__, small(1)); }),
+    EXPECT_EQ(raises([] {
+                  pyvm_store_attr(pyvm_exception_new(pyvm_exc.ValueError, 0, 0, nullptr),
+                                  PYQ___traceback__, small(1));
+              }),
               "AttributeError: 'ValueError' object has no attribute '__traceback__'");
-    EXPECT_EQ(raises([] { pyvm_store_attr(pyvm_exception_new(pyvm_exc.ValueError, 0, 0, nullptr), PYQ_args, pyvm_none); }),
+    EXPECT_EQ(raises([] {
+                  pyvm_store_attr(pyvm_exception_new(pyvm_exc.ValueError, 0, 0, nullptr), PYQ_args,
+                                  pyvm_none);
+              }),
               "AttributeError: 'ValueError' object has no attribute 'args'");
 }
 
@@ -224,7 +294,8 @@ TEST_F(Objects, ExceptionHierarchy) {
     for (const Case& c : cases) {
         EXPECT_EQ(raises([&] {
                       PyVmObj e = pyvm_exception_new(*c.type, 0, 0, nullptr);
-                      EXPECT_EQ(pyvm_exception_matches(e, *c.base), c.matches) << pyvm_istr_str(pyvm_type_name(e));
+                      EXPECT_EQ(pyvm_exception_matches(e, *c.base), c.matches)
+                          << pyvm_istr_str(pyvm_type_name(e));
                       EXPECT_EQ(pyvm_exception_matches(*c.type, *c.base), c.matches);
                   }),
                   "");
@@ -274,14 +345,16 @@ TEST_F(Objects, ExceptionsDegradeWhenTheHeapIsFull) {
               }),
               "");
     PyVmObj e = PYVM_NULL;
-    EXPECT_EQ(raises([&] { e = pyvm_exception_new_msg(pyvm_exc.ValueError, "no room for %d", 1); }), "");
+    EXPECT_EQ(raises([&] { e = pyvm_exception_new_msg(pyvm_exc.ValueError, "no room for %d", 1); }),
+              "");
     EXPECT_EQ(e, pyvm_word_of(&pyvm_state->roots.emergency));
     EXPECT_EQ(pytest::exc_text(e), "ValueError: ");
     // A traceback that cannot grow is dropped, not an error.
     EXPECT_EQ(raises([&] { pyvm_exception_add_traceback(e, PYQ_stdin_name, 1, 0); }), "");
     roots.spare[0] = PYVM_NULL;
     pyvm_gc_collect();
-    EXPECT_EQ(eval([] { return pyvm_exception_new_msg(pyvm_exc.ValueError, "room again"); }), "ValueError('room again',)");
+    EXPECT_EQ(eval([] { return pyvm_exception_new_msg(pyvm_exc.ValueError, "room again"); }),
+              "ValueError('room again',)");
 }
 
 }  // namespace

@@ -8,7 +8,7 @@ using pytest::Interp;
 using pytest::small;
 
 class Printing : public Interp {
-protected:
+  protected:
     template <class Body>
     static std::string printed(Body&& body) {
         std::string out;
@@ -23,27 +23,39 @@ TEST_F(Printing, PrintfConversions) {
               "  -42|-0042|-42  |");
     EXPECT_EQ(printed([](const PyVmPrint* p) { pyvm_printf(p, "%x %X %u", -1, 255, 3000000000u); }),
               "ffffffff FF 3000000000");
-    EXPECT_EQ(printed([](const PyVmPrint* p) { pyvm_printf(p, "%.3s|%s|%c|%%", "abcdef", "xy", 'z'); }),
-              "abc|xy|z|%");
-    EXPECT_EQ(printed([](const PyVmPrint* p) { pyvm_printf(p, "%q|%.4q|%b|%b", PYQ___name__, PYQ___name__, 0, 7); }),
+    EXPECT_EQ(
+        printed([](const PyVmPrint* p) { pyvm_printf(p, "%.3s|%s|%c|%%", "abcdef", "xy", 'z'); }),
+        "abc|xy|z|%");
+    EXPECT_EQ(printed([](const PyVmPrint* p) {
+                  pyvm_printf(p, "%q|%.4q|%b|%b", PYQ___name__, PYQ___name__, 0, 7);
+              }),
               "__name__|__na|false|true");
-    EXPECT_EQ(printed([](const PyVmPrint* p) { pyvm_printf(p, "%p", reinterpret_cast<void*>(0xbeef)); }), "beef");
-    EXPECT_EQ(printed([](const PyVmPrint* p) { pyvm_printf(p, "%+d % d %8s", 5, 5, "r"); }), "+5  5        r");
+    EXPECT_EQ(
+        printed([](const PyVmPrint* p) { pyvm_printf(p, "%p", reinterpret_cast<void*>(0xbeef)); }),
+        "beef");
+    EXPECT_EQ(printed([](const PyVmPrint* p) { pyvm_printf(p, "%+d % d %8s", 5, 5, "r"); }),
+              "+5  5        r");
     EXPECT_EQ(printed([](const PyVmPrint* p) { pyvm_printf(p, "%.*s", 2, "abc"); }), "ab");
-    EXPECT_EQ(printed([](const PyVmPrint* p) { pyvm_printf(p, "%.3f|%g", 3.14159, 0.5); }), "3.142|0.5");
-    EXPECT_EQ(printed([](const PyVmPrint* p) { pyvm_printf(p, "%s", static_cast<const char*>(nullptr)); }),
+    EXPECT_EQ(printed([](const PyVmPrint* p) { pyvm_printf(p, "%.3f|%g", 3.14159, 0.5); }),
+              "3.142|0.5");
+    EXPECT_EQ(printed([](const PyVmPrint* p) {
+                  pyvm_printf(p, "%s", static_cast<const char*>(nullptr));
+              }),
               "raised ValueError: ");
     EXPECT_EQ(printed([](const PyVmPrint* p) { pyvm_printf(p, "%y"); }), "raised AssertionError: ");
     EXPECT_EQ(printed([](const PyVmPrint* p) { pyvm_printf(p, "tail %"); }), "tail ");
 }
 
 TEST_F(Printing, PaddingAndCentering) {
-    EXPECT_EQ(printed([](const PyVmPrint* p) { pyvm_print_strn(p, "ab", 2, PYVM_PF_CENTER, ' ', 7); }), "  ab   ");
-    EXPECT_EQ(printed([](const PyVmPrint* p) { pyvm_print_strn(p, "ab", 2, PYVM_PF_LEFT, '*', 5); }), "ab***");
-    EXPECT_EQ(printed([](const PyVmPrint* p) {
-                  EXPECT_EQ(pyvm_print_strn(p, "x", 1, 0, 0, 40), 40);
-              }),
-              std::string(39, ' ') + "x");
+    EXPECT_EQ(
+        printed([](const PyVmPrint* p) { pyvm_print_strn(p, "ab", 2, PYVM_PF_CENTER, ' ', 7); }),
+        "  ab   ");
+    EXPECT_EQ(
+        printed([](const PyVmPrint* p) { pyvm_print_strn(p, "ab", 2, PYVM_PF_LEFT, '*', 5); }),
+        "ab***");
+    EXPECT_EQ(
+        printed([](const PyVmPrint* p) { EXPECT_EQ(pyvm_print_strn(p, "x", 1, 0, 0, 40), 40); }),
+        std::string(39, ' ') + "x");
 }
 
 TEST_F(Printing, IntegerObjects) {
@@ -62,16 +74,19 @@ TEST_F(Printing, IntegerObjects) {
         {[] { return small(-42); }, 10, 'a', PYVM_PF_PAD_AFTER_SIGN, '0', 6, 0, "-00042"},
         {[] { return small(42); }, 10, 'a', PYVM_PF_SHOW_SIGN, ' ', 6, 0, "   +42"},
         {[] { return small(5); }, 2, 'a', PYVM_PF_SHOW_PREFIX, ' ', 0, 0, "0b101"},
-        {[] { return small(8); }, 8, 'a', PYVM_PF_SHOW_PREFIX | PYVM_PF_SHOW_OCTAL_LETTER, ' ', 0, 0, "0o10"},
+        {[] { return small(8); }, 8, 'a', PYVM_PF_SHOW_PREFIX | PYVM_PF_SHOW_OCTAL_LETTER, ' ', 0,
+         0, "0o10"},
         {[] { return small(1234567); }, 10, 'a', PYVM_PF_COMMA, ' ', 0, 0, "1,234,567"},
         {[] { return small(7); }, 10, 'a', PYVM_PF_LEFT, ' ', 4, 3, "007 "},
         {[] { return pyvm_true; }, 10, 'a', 0, ' ', 0, 0, "1"},
-        {[] { return pyvm_none; }, 10, 'a', 0, ' ', 0, 0, "raised TypeError: can't convert NoneType to int"},
+        {[] { return pyvm_none; }, 10, 'a', 0, ' ', 0, 0,
+         "raised TypeError: can't convert NoneType to int"},
         {[] { return small(1); }, 3, 'a', 0, ' ', 0, 0, "raised AssertionError: "},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(printed([&](const PyVmPrint* p) {
-                      pyvm_print_int_obj(p, c.x(), c.base, c.base_char, c.flags, c.fill, c.width, c.prec);
+                      pyvm_print_int_obj(p, c.x(), c.base, c.base_char, c.flags, c.fill, c.width,
+                                         c.prec);
                   }),
                   c.text);
     }

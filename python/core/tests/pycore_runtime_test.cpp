@@ -1,6 +1,7 @@
 // Runtime operations: object words, unary and binary operations with their promotions, calls,
 // attributes, iteration, unpacking, imports and the raise helpers.
 #include "pycore_driver.h"
+#include "python/core/engine/pyvm_call.h"
 #include "python/core/objects/pyvm_dict.h"
 
 namespace {
@@ -11,8 +12,12 @@ using pytest::str;
 
 class Runtime : public Interp {};
 
-PyVmObj bin(uint32_t op, PyVmObj a, PyVmObj b) { return pyvm_binary_op(op, a, b); }
-PyVmObj big(int64_t v) { return pyvm_int_from_ll(v); }
+PyVmObj bin(uint32_t op, PyVmObj a, PyVmObj b) {
+    return pyvm_binary_op(op, a, b);
+}
+PyVmObj big(int64_t v) {
+    return pyvm_int_from_ll(v);
+}
 
 TEST_F(Runtime, ObjectWords) {
     EXPECT_EQ(pyvm_small(1073741823), 0x7FFFFFFFu);
@@ -62,18 +67,21 @@ TEST_F(Runtime, SmallIntArithmeticAndPromotions) {
         PyVmObj r = PYVM_NULL;
         EXPECT_EQ(eval([&] { return r = bin(c.op, small(c.a), small(c.b)); }), c.result)
             << c.a << " op " << c.op << " " << c.b;
-        EXPECT_EQ(!pyvm_is_small(r) && pyvm_is_int(r), c.big) << c.a << " op " << c.op << " " << c.b;
+        EXPECT_EQ(!pyvm_is_small(r) && pyvm_is_int(r), c.big)
+            << c.a << " op " << c.op << " " << c.b;
     }
 }
 
 TEST_F(Runtime, UnaryOperations) {
     PyVmObj r = PYVM_NULL;
-    EXPECT_EQ(eval([&] { return r = pyvm_unary_op(PYVM_UNARY_NEGATIVE, small(-1073741824)); }), "1073741824");
+    EXPECT_EQ(eval([&] { return r = pyvm_unary_op(PYVM_UNARY_NEGATIVE, small(-1073741824)); }),
+              "1073741824");
     EXPECT_FALSE(pyvm_is_small(r));
     EXPECT_EQ(eval([] { return pyvm_unary_op(PYVM_UNARY_INVERT, small(5)); }), "-6");
     EXPECT_EQ(eval([] { return pyvm_unary_op(PYVM_UNARY_ABS, small(-5)); }), "5");
     EXPECT_EQ(eval([] { return pyvm_unary_op(PYVM_UNARY_NOT, small(0)); }), "True");
-    EXPECT_EQ(eval([] { return pyvm_unary_op(PYVM_UNARY_HASH, pyvm_istr_word(PYQ_EMPTY)); }), "5381");
+    EXPECT_EQ(eval([] { return pyvm_unary_op(PYVM_UNARY_HASH, pyvm_istr_word(PYQ_EMPTY)); }),
+              "5381");
     EXPECT_EQ(eval([] { return pyvm_unary_op(PYVM_UNARY_NEGATIVE, str("x")); }),
               "raised TypeError: unsupported type for : 'str'");
     EXPECT_EQ(eval([] { return pyvm_unary_op(PYVM_UNARY_HASH, pyvm_list_new(1)); }),
@@ -81,13 +89,7 @@ TEST_F(Runtime, UnaryOperations) {
 }
 
 TEST_F(Runtime, ErrorsOfBinaryOperations) {
-    struct Case {
-        uint32_t op;
-        PyVmObj (*a)();
-        PyVmObj (*b)();
-        const char* result;
-    };
-    const Case cases[] = {
+    const pytest::BinaryCase cases[] = {
         {PYVM_BINARY_LSHIFT, [] { return small(1); }, [] { return small(-1); },
          "raised ValueError: negative shift count"},
         {PYVM_BINARY_RSHIFT, [] { return small(1); }, [] { return small(-1); },
@@ -106,9 +108,7 @@ TEST_F(Runtime, ErrorsOfBinaryOperations) {
          "raised ValueError: negative shift count"},
         {PYVM_BINARY_IS, [] { return pyvm_none; }, [] { return pyvm_none; }, "True"},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(eval([&] { return bin(c.op, c.a(), c.b()); }), c.result) << c.op;
-    }
+    check_binary(cases);
 }
 
 TEST_F(Runtime, ContainsFallsBackToIteration) {
@@ -133,22 +133,35 @@ TEST_F(Runtime, ContainsFallsBackToIteration) {
 }
 
 TEST_F(Runtime, ExceptionMatching) {
-    EXPECT_EQ(eval([] { return bin(PYVM_BINARY_EXCEPTION_MATCH, pyvm_exception_new(pyvm_exc.KeyError, 0, 0, nullptr), pyvm_exc.LookupError); }),
+    EXPECT_EQ(eval([] {
+                  return bin(PYVM_BINARY_EXCEPTION_MATCH,
+                             pyvm_exception_new(pyvm_exc.KeyError, 0, 0, nullptr),
+                             pyvm_exc.LookupError);
+              }),
               "True");
-    EXPECT_EQ(eval([] { return bin(PYVM_BINARY_EXCEPTION_MATCH, pyvm_exc.KeyboardInterrupt, pyvm_exc.Exception); }),
+    EXPECT_EQ(eval([] {
+                  return bin(PYVM_BINARY_EXCEPTION_MATCH, pyvm_exc.KeyboardInterrupt,
+                             pyvm_exc.Exception);
+              }),
               "False");
-    EXPECT_EQ(eval([] { return bin(PYVM_BINARY_EXCEPTION_MATCH, pyvm_exc.SystemExit, pyvm_exc.Exception); }),
+    EXPECT_EQ(eval([] {
+                  return bin(PYVM_BINARY_EXCEPTION_MATCH, pyvm_exc.SystemExit, pyvm_exc.Exception);
+              }),
               "False");
     EXPECT_EQ(eval([] {
                   PyVmObj types[] = {pyvm_exc.TypeError, pyvm_exc.IndexError};
-                  return bin(PYVM_BINARY_EXCEPTION_MATCH, pyvm_exc.IndexError, pyvm_tuple_new(2, types));
+                  return bin(PYVM_BINARY_EXCEPTION_MATCH, pyvm_exc.IndexError,
+                             pyvm_tuple_new(2, types));
               }),
               "True");
-    EXPECT_EQ(eval([] { return bin(PYVM_BINARY_EXCEPTION_MATCH, pyvm_exc.IndexError, pyvm_empty_tuple); }),
+    EXPECT_EQ(eval([] {
+                  return bin(PYVM_BINARY_EXCEPTION_MATCH, pyvm_exc.IndexError, pyvm_empty_tuple);
+              }),
               "False");
     EXPECT_EQ(eval([] {
                   PyVmObj types[] = {small(1)};
-                  return bin(PYVM_BINARY_EXCEPTION_MATCH, pyvm_exc.IndexError, pyvm_tuple_new(1, types));
+                  return bin(PYVM_BINARY_EXCEPTION_MATCH, pyvm_exc.IndexError,
+                             pyvm_tuple_new(1, types));
               }),
               "raised TypeError: unsupported types for : 'type', 'int'");
 }
@@ -156,7 +169,8 @@ TEST_F(Runtime, ExceptionMatching) {
 TEST_F(Runtime, RaiseOperand) {
     EXPECT_EQ(pytest::exc_text(pyvm_nlr_run([] { pyvm_nlr_jump(pyvm_make_raise_obj(small(5))); })),
               "TypeError: exceptions must derive from BaseException");
-    EXPECT_EQ(pytest::exc_text(pyvm_nlr_run([] { pyvm_nlr_jump(pyvm_make_raise_obj(pyvm_exc.ValueError)); })),
+    EXPECT_EQ(pytest::exc_text(
+                  pyvm_nlr_run([] { pyvm_nlr_jump(pyvm_make_raise_obj(pyvm_exc.ValueError)); })),
               "ValueError: ");
 }
 
@@ -195,13 +209,15 @@ TEST_F(Runtime, Unpacking) {
               "");
     // a, *b, c = 1, 2, 3, 4 and the same over a string iterator
     for (bool over_tuple : {true, false}) {
-        EXPECT_EQ(raises([&] {
-                      PyVmObj dest[3];
-                      pyvm_unpack_ex(over_tuple ? items({1, 2, 3, 4}) : str("1234"), 1 | (1 << 8), dest);
-                      std::string order = pytest::text(dest[2]) + pytest::text(dest[1]) + pytest::text(dest[0]);
-                      EXPECT_EQ(order, over_tuple ? "1[2, 3]4" : "'1'['2', '3']'4'");
-                  }),
-                  "");
+        EXPECT_EQ(
+            raises([&] {
+                PyVmObj dest[3];
+                pyvm_unpack_ex(over_tuple ? items({1, 2, 3, 4}) : str("1234"), 1 | (1 << 8), dest);
+                std::string order =
+                    pytest::text(dest[2]) + pytest::text(dest[1]) + pytest::text(dest[0]);
+                EXPECT_EQ(order, over_tuple ? "1[2, 3]4" : "'1'['2', '3']'4'");
+            }),
+            "");
     }
     EXPECT_EQ(raises([&] {
                   PyVmObj dest[3];
@@ -227,7 +243,8 @@ TEST_F(Runtime, StartState) {
     PyVmRoots& r = pyvm_state->roots;
     EXPECT_EQ(r.locals, r.main_dict);
     EXPECT_EQ(r.globals, r.main_dict);
-    EXPECT_EQ(pyvm_dict_get(r.main_dict, pyvm_istr_word(PYQ___name__)), pyvm_istr_word(PYQ___main__));
+    EXPECT_EQ(pyvm_dict_get(r.main_dict, pyvm_istr_word(PYQ___name__)),
+              pyvm_istr_word(PYQ___main__));
     EXPECT_EQ(pyvm_dict_map(r.loaded_modules)->capacity, 3u);
     EXPECT_EQ(r.pending, PYVM_NULL);
     EXPECT_EQ(r.keyboard_interrupt.type, pyvm_exc.KeyboardInterrupt);
@@ -247,14 +264,18 @@ TEST_F(Runtime, AttributesOfObjectsWithoutThem) {
                   EXPECT_EQ(dest[0], PYVM_NULL);
               }),
               "");
-    EXPECT_EQ(raises([] { pyvm_call(small(1), 0, 0, nullptr); }), "TypeError: 'int' object is not callable");
-    EXPECT_EQ(raises([] { pyvm_getiter(small(1), PYVM_NULL); }), "TypeError: 'int' object is not iterable");
-    EXPECT_EQ(raises([] { pyvm_iternext(small(1)); }), "TypeError: 'int' object is not an iterator");
+    EXPECT_EQ(raises([] { pyvm_call(small(1), 0, 0, nullptr); }),
+              "TypeError: 'int' object is not callable");
+    EXPECT_EQ(raises([] { pyvm_getiter(small(1), PYVM_NULL); }),
+              "TypeError: 'int' object is not iterable");
+    EXPECT_EQ(raises([] { pyvm_iternext(small(1)); }),
+              "TypeError: 'int' object is not an iterator");
 }
 
 TEST_F(Runtime, RaiseHelpers) {
     EXPECT_EQ(raises([] { pyvm_raise_oserror(2); }), "OSError: 2");
-    EXPECT_EQ(raises([] { pyvm_raise_recursion(); }), "RuntimeError: maximum recursion depth exceeded");
+    EXPECT_EQ(raises([] { pyvm_raise_recursion(); }),
+              "RuntimeError: maximum recursion depth exceeded");
     EXPECT_EQ(raises([] { pyvm_raise_msg(pyvm_exc.ValueError, nullptr); }), "ValueError: ");
 }
 
@@ -280,7 +301,100 @@ TEST_F(Runtime, DeepEqualityRaisesInsteadOfCrashing) {
                   pyvm_list_append(l2, l2);
               }),
               "");
-    EXPECT_EQ(raises([&] { pyvm_equal(l1, l2); }), "RuntimeError: maximum recursion depth exceeded");
+    EXPECT_EQ(raises([&] { pyvm_equal(l1, l2); }),
+              "RuntimeError: maximum recursion depth exceeded");
+}
+
+}  // namespace
+
+namespace {
+
+using pytest::Interp;
+using pytest::small;
+using pytest::str;
+
+class Calls : public Interp {};
+
+TEST_F(Calls, StarArgumentsAreFlattenedOnThePythonStack) {
+    uint8_t* start = pyvm_state->pystack_cur;
+    // ValueError(1, *(2, 3)) and ValueError(1, *'ab')
+    EXPECT_EQ(eval([] {
+                  PyVmObj star_items[] = {small(2), small(3)};
+                  PyVmObj block[] = {pyvm_exc.ValueError, small(1), pyvm_tuple_new(2, star_items),
+                                     PYVM_NULL};
+                  return pyvm_call_star_args(1, false, block);
+              }),
+              "ValueError(1, 2, 3)");
+    EXPECT_EQ(eval([] {
+                  PyVmObj block[] = {pyvm_exc.ValueError, small(1), str("ab"), PYVM_NULL};
+                  return pyvm_call_star_args(1, false, block);
+              }),
+              "ValueError(1, 'a', 'b')");
+    EXPECT_EQ(pyvm_state->pystack_cur, start);
+    // Many items from an iterator grow the array in place.
+    EXPECT_EQ(eval([] {
+                  PyVmObj long_text = str(std::string(300, 'x').c_str());
+                  PyVmObj block[] = {pyvm_exc.ValueError, long_text, PYVM_NULL};
+                  PyVmStarArgs flat;
+                  pyvm_call_prepare_star_args(0, false, block, &flat);
+                  EXPECT_EQ(flat.n_args, 300u);
+                  EXPECT_EQ(flat.args[299], pyvm_istr_word(pyvm_istr_intern_cstr("x")));
+                  pyvm_pystack_free(flat.args);
+                  return small(flat.n_kw);
+              }),
+              "0");
+    // Keyword pairs, then the ** dict's entries with str keys interned.
+    EXPECT_EQ(raises([] {
+                  PyVmObj d = pyvm_dict_new(2);
+                  pyvm_dict_store(
+                      d,
+                      pyvm_str_new_copy(pyvm_type_str, reinterpret_cast<const uint8_t*>("kw2"), 3),
+                      small(7));
+                  PyVmObj block[] = {pyvm_exc.ValueError, pyvm_istr_word(PYQ_keys), small(1),
+                                     PYVM_NULL, d};
+                  PyVmStarArgs flat;
+                  pyvm_call_prepare_star_args(1 << 8, false, block, &flat);
+                  EXPECT_EQ(flat.n_args, 0u);
+                  EXPECT_EQ(flat.n_kw, 2u);
+                  EXPECT_EQ(flat.args[0], pyvm_istr_word(PYQ_keys));
+                  EXPECT_EQ(flat.args[2], pyvm_istr_word(pyvm_istr_intern_cstr("kw2")));
+                  EXPECT_EQ(flat.args[3], small(7));
+                  pyvm_pystack_free(flat.args);
+              }),
+              "");
+    EXPECT_EQ(raises([] {
+                  PyVmObj d = pyvm_dict_new(2);
+                  pyvm_dict_store(d, pyvm_istr_word(PYQ_keys), small(7));
+                  PyVmObj block[] = {pyvm_exc.ValueError, PYVM_NULL, d};
+                  pyvm_call_star_args(0, false, block);
+              }),
+              "TypeError: function does not take keyword arguments");
+    EXPECT_EQ(raises([] {
+                  PyVmObj block[] = {pyvm_exc.ValueError, small(5), PYVM_NULL};
+                  pyvm_call_star_args(0, false, block);
+              }),
+              "TypeError: 'int' object is not iterable");
+    EXPECT_EQ(raises([] {
+                  PyVmObj block[] = {pyvm_exc.ValueError, PYVM_NULL, small(5)};
+                  pyvm_call_star_args(0, false, block);
+              }),
+              "AttributeError: 'int' object has no attribute 'keys'");
+    EXPECT_EQ(pyvm_state->pystack_cur, start);
+}
+
+TEST_F(Calls, CheckedMethodsTestTheirFirstArgument) {
+    EXPECT_EQ(eval([] {
+                  PyVmObj m = pyvm_checked_method_new(pyvm_type_int, pyvm_exc.ValueError);
+                  PyVmObj arg = small(1);
+                  return pyvm_call(m, 1, 0, &arg);
+              }),
+              "ValueError(1,)");
+    EXPECT_EQ(eval([] {
+                  PyVmObj m = pyvm_checked_method_new(pyvm_type_int, pyvm_exc.ValueError);
+                  PyVmObj arg = str("x");
+                  return pyvm_call(m, 1, 0, &arg);
+              }),
+              "raised TypeError: argument should be a 'int' not a 'str'");
 }
 
 }  // namespace
