@@ -27,6 +27,26 @@
 // Errors are raised, never returned: see pyvm_nlr.h (C++ exceptions carry the raise; the
 // Python stack is restored by the raise) and pyvm_runtime.h (pyvm_raise_msg and friends).
 // Calculator thread only.
+//
+// Rules for code that builds on the core (compiler, virtual machine, object modules):
+// - Keep objects as words. A host address taken with pyvm_ptr stays valid across allocations
+//   unless its own block is resized (pyvm_realloc: growable strings, big-number digits, list
+//   items); an allocation never moves other blocks.
+// - Words held in C++ locals are found by the collector's scan of the machine stack; words kept
+//   anywhere else outside the heap and the Python stack belong in the state's roots
+//   (pyvm_state.h).
+// - Iterator buffers and argument arrays that must be word-addressable come from the Python
+//   stack (pyvm_pystack_alloc) or the heap, never from the machine stack.
+// - New interned names go into static_names.txt (a generator makes the PYQ_ ids); new
+//   built-in types are static records made with pyvm_static_type in pyvm_types_build's order.
+//
+// Where things are: engine/ pyvm_gc (heap, collector), pyvm_istr (interned strings, Python
+// stack), pyvm_map (maps, sets), pyvm_nlr (raising), pyvm_runtime (operations, calls,
+// attributes, iteration, unpacking, raise helpers), pyvm_call (star calls), pyvm_seq (sequence
+// helpers, small-int arithmetic), pyvm_vstr (growable strings, character classes, stack
+// check), pyvm_print (print targets, printf); objects/ pyvm_types (core types, truth,
+// equality, conversions), pyvm_int and pyvm_bignum, pyvm_str, pyvm_tuple, pyvm_exception, and
+// the records of list, dict and float that their own modules complete.
 #pragma once
 
 #include <cstddef>

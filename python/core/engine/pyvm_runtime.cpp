@@ -67,6 +67,7 @@ namespace {
 
 void* interp_heap = nullptr;
 void* interp_pystack = nullptr;
+uint32_t interp_heap_generation = 0;  // a heap_free_all since the start freed both already
 
 PyVmState& st() {
     return *pyvm_state;
@@ -253,6 +254,7 @@ bool pyvm_interp_start(const void* stack_top) {
     }
     interp_heap = heap;
     interp_pystack = pystack;
+    interp_heap_generation = heap_generation();
     st().nlr_top = nullptr;
     pyvm_gc_init(heap, PYVM_HEAP_SIZE);
     pyvm_pystack_init(pystack, PYVM_PYSTACK_SIZE);
@@ -262,8 +264,10 @@ bool pyvm_interp_start(const void* stack_top) {
 }
 
 void pyvm_interp_stop() {
-    heap_free(interp_heap);
-    heap_free(interp_pystack);
+    if (interp_heap != nullptr && heap_generation() == interp_heap_generation) {
+        heap_free(interp_heap);
+        heap_free(interp_pystack);
+    }
     interp_heap = nullptr;
     interp_pystack = nullptr;
     pyvm_space_base[PYVM_SPACE_HEAP] = nullptr;
