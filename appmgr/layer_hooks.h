@@ -39,6 +39,8 @@
 //   appmgr   -> sysui    the file browser's transmit question and its language reload
 //                        after a language file is deleted
 //                                                                  (app_install_hooks)
+//   devtools -> sysui/base  the key log sees every key the key queue hands out
+//                        (key_queue_set_taken_hook)                (app_install_hooks)
 // The key wait's hooks belong to the running main loop and are installed by it
 // (key_queue_set_hooks).
 #pragma once
