@@ -98,6 +98,8 @@ HeadlessKeyLog& HeadlessCalculator::key_log() {
 
 int HeadlessCalculator::play_key_log(const std::filesystem::path& log,
                                      const std::filesystem::path& key_names, uint32_t timeout_ms) {
+    // Nothing would take the keys.
+    if (!running()) return 0;
     const int answer = key_log().Play(log, key_names, timeout_ms);
     // The playback's own key waits are not the user's.
     idle_seen_ = host_.idle_count();

@@ -9,6 +9,7 @@
 #include "appmgr/keylog_names.h"
 #include "devtools/keylog/user_paths.h"
 #include "platform/profile.h"
+#include "shell/view_commands.h"
 
 namespace {
 
@@ -39,6 +40,36 @@ bool read_lines(const std::filesystem::path& path, std::vector<std::string>* lin
 }
 
 }  // namespace
+
+bool shell_keylog_mode_command(int32_t id, KeyLogFlags& f) {
+    constexpr int32_t kOff = 0, kPlayback = 1, kRecord = 2;
+    switch (id) {
+        case CMD_EVALTOOL_PLAY:
+            if (f.state == kPlayback) {
+                f = KeyLogFlags{kOff, 0, 0, f.app_name_recording};
+            } else {
+                f = KeyLogFlags{kPlayback, 1, 1, 0};
+            }
+            return true;
+        case CMD_EVALTOOL_RECORD:
+            if (f.state == kRecord) {
+                f.state = kOff;
+                f.ready = 0;
+            } else {
+                f.state = kRecord;
+            }
+            f.app_name_recording = 0;
+            return true;
+        case CMD_EVALTOOL_RECORD_APP_NAMES: {
+            const int32_t was = f.app_name_recording;
+            (void)shell_keylog_mode_command(CMD_EVALTOOL_RECORD, f);
+            f.app_name_recording = f.state == kRecord && was != 1 ? 1 : 0;
+            return true;
+        }
+        default:
+            return false;
+    }
+}
 
 std::filesystem::path shell_keylog_key_file(const std::filesystem::path& user_folder,
                                             std::string* refusal) {

@@ -9,6 +9,21 @@
 #include <string>
 #include <vector>
 
+// The key-log link's flags that the view's mode commands change.
+struct KeyLogFlags {
+    int32_t state;               // 0 off, 1 playback, 2 record
+    int32_t ready;               // the link's ready flag
+    int32_t playback_switch;     // the calculator's key-log playback switch
+    int32_t app_name_recording;  // record with application names
+};
+// Carries out a key-log mode command on the flags: 32801 toggles playback (into it: ready, the
+// switch set, application names off; out of it: ready and switch cleared), 32802 toggles record
+// (out of it: ready cleared; ready and switch otherwise kept; application names off either way),
+// 32853 is 32802 that turns application names on when it enters record from a state without
+// them. false (nothing changed) for any other id. The caller starts or stops its recording when
+// the state crosses record.
+bool shell_keylog_mode_command(int32_t id, KeyLogFlags& flags);
+
 // The settings file of a key-log drop in the user folder (section "folder", key "folder": the
 // folder of the key-name file).
 constexpr const char* SHELL_KEYLOG_INI = "評価ツール.ini";

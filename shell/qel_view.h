@@ -155,6 +155,7 @@ class CqelView final : public PlatformView,
     // as a dropped run ends the program.
     void EndPlayback(int answer);
     void EndKeyLogs();
+    std::filesystem::path ConversionFolder() const;
     bool OnWindowThread() const;
 
     ShellOptions options_;

@@ -104,31 +104,17 @@ bool CqelView::OnKeylogCommand(int32_t id) {
             }
             break;
         case CMD_EVALTOOL_PLAY:
-            if (keylog_.state == KEYLOG_STATE_PLAYBACK) {
-                SetKeyLogState(KEYLOG_STATE_OFF);
-                keylog_.ready = 0;
-                key_log_playback_flag.store(0);
-            } else {
-                SetKeyLogState(KEYLOG_STATE_PLAYBACK);
-                keylog_.ready = 1;
-                key_log_playback_flag.store(1);
-                keylog_.app_name_recording = 0;
-            }
-            break;
         case CMD_EVALTOOL_RECORD:
-            if (keylog_.state == KEYLOG_STATE_RECORD) {
-                SetKeyLogState(KEYLOG_STATE_OFF);
-                keylog_.ready = 0;
-            } else {
-                SetKeyLogState(KEYLOG_STATE_RECORD);
-            }
-            keylog_.app_name_recording = 0;
-            break;
         case CMD_EVALTOOL_RECORD_APP_NAMES: {
-            const int32_t was = keylog_.app_name_recording;
-            (void)OnKeylogCommand(CMD_EVALTOOL_RECORD);
-            keylog_.app_name_recording = keylog_.state == KEYLOG_STATE_RECORD && was != 1 ? 1 : 0;
-            return true;
+            KeyLogFlags flags{keylog_.state, keylog_.ready, key_log_playback_flag.load(),
+                              keylog_.app_name_recording};
+            (void)shell_keylog_mode_command(id, flags);
+            SetKeyLogState(flags.state);
+            keylog_.ready = flags.ready;
+            key_log_playback_flag.store(flags.playback_switch);
+            keylog_.app_name_recording =
+                keylog_.state == KEYLOG_STATE_RECORD ? flags.app_name_recording : 0;
+            break;
         }
         case CMD_START_KEY_SCRIPT:
             keylog_.OnStartKeyScript();
@@ -225,10 +211,15 @@ void CqelView::EndKeyLogs() {
         char recording[KEYLOG_CONTROL_BUFFER];
         (void)keylog_control(recording, KEYLOG_GET_PATH);
         (void)keylog_control(nullptr, KEYLOG_CLOSE);
-        (void)shell_convert_app_name_log(recording, conversion_folder_);
-        platform_open_path(shell_append_conversion_result(conversion_folder_, {}, false, 2));
+        (void)shell_convert_app_name_log(recording, ConversionFolder());
+        platform_open_path(shell_append_conversion_result(ConversionFolder(), {}, false, 2));
     }
     keylog_window_.reset();
+}
+
+std::filesystem::path CqelView::ConversionFolder() const {
+    // No key log dropped yet: the user folder, never the root of the file system.
+    return conversion_folder_.empty() ? shell_user_folder(2) : conversion_folder_;
 }
 
 void CqelView::OnAppNameLog(const std::filesystem::path& log) {
@@ -237,7 +228,7 @@ void CqelView::OnAppNameLog(const std::filesystem::path& log) {
         char recording[KEYLOG_CONTROL_BUFFER];
         (void)keylog_control(recording, KEYLOG_GET_PATH);
         (void)keylog_control(nullptr, KEYLOG_CLOSE);
-        (void)shell_convert_app_name_log(recording, conversion_folder_);
+        (void)shell_convert_app_name_log(recording, ConversionFolder());
     }
     std::string next = path_text(log) + "APP";
     (void)keylog_control(next.data(), KEYLOG_OPEN);

@@ -66,7 +66,7 @@ void append_hex(std::vector<uint8_t>& packet, uint32_t value, int digits) {
 
 void append_checksum(std::vector<uint8_t>& packet) {
     uint8_t sum[2];
-    KeyLogTool::PacketChecksum(packet.data() + 1, packet.size() - 1, sum);
+    shell_packet_checksum(packet.data() + 1, packet.size() - 1, sum);
     packet.insert(packet.end(), sum, sum + 2);
 }
 
@@ -87,7 +87,7 @@ const BuiltinKeyScript* keylog_builtin_script() {
     return kScript;
 }
 
-void KeyLogTool::PacketChecksum(const uint8_t* bytes, size_t count, uint8_t* out) {
+void shell_packet_checksum(const uint8_t* bytes, size_t count, uint8_t* out) {
     const std::string sum = evaltool_packet_checksum(bytes, count);
     out[0] = static_cast<uint8_t>(sum[0]);
     out[1] = static_cast<uint8_t>(sum[1]);

@@ -72,6 +72,10 @@ struct BuiltinKeyScript {
 };
 const BuiltinKeyScript* keylog_builtin_script();
 
+// The packet checksum of the link: the two upper-case hex digits of the negated 8-bit sum of the
+// bytes, written to out[0] and out[1] (the tool's own evaltool_packet_checksum).
+void shell_packet_checksum(const uint8_t* bytes, size_t count, uint8_t* out);
+
 class KeyLogTool {
   public:
     explicit KeyLogTool(KeyLogHost* host) : host_(host) {}
@@ -116,8 +120,6 @@ class KeyLogTool {
 
     // The key-number table's position of a number: true when found.
     static bool FindScriptKey(int32_t number, int32_t* column, int32_t* row);
-    // The packet checksum: two upper-case hex digits of the negated 8-bit sum.
-    static void PacketChecksum(const uint8_t* bytes, size_t count, uint8_t* out);
 
     // Set when the tool answered a capture with another code than FF (a different tool).
     int32_t wrong_capture_answer = 0;

@@ -195,3 +195,38 @@ TEST(KeyLogMenu, TheDeveloperSubmenuOnlyWhenAskedFor) {
 }
 
 }  // namespace
+
+namespace {
+
+// The mode commands: 32802 while in playback enters record and leaves the playback switch set;
+// 32853 twice from off records with application names, then turns off; playback toggles.
+TEST(KeyLogModeCommands, StatesAndFlags) {
+    struct Case {
+        KeyLogFlags before;
+        int32_t command;
+        KeyLogFlags after;
+    };
+    const Case cases[] = {
+        {{0, 0, 0, 0}, CMD_EVALTOOL_PLAY, {1, 1, 1, 0}},
+        {{1, 1, 1, 0}, CMD_EVALTOOL_PLAY, {0, 0, 0, 0}},
+        {{2, 1, 0, 1}, CMD_EVALTOOL_PLAY, {1, 1, 1, 0}},
+        {{1, 1, 1, 0}, CMD_EVALTOOL_RECORD, {2, 1, 1, 0}},
+        {{2, 1, 1, 0}, CMD_EVALTOOL_RECORD, {0, 0, 1, 0}},
+        {{0, 1, 0, 0}, CMD_EVALTOOL_RECORD_APP_NAMES, {2, 1, 0, 1}},
+        {{2, 1, 0, 1}, CMD_EVALTOOL_RECORD_APP_NAMES, {0, 0, 0, 0}},
+        {{2, 1, 0, 0}, CMD_EVALTOOL_RECORD_APP_NAMES, {0, 0, 0, 0}},
+        {{1, 0, 1, 0}, CMD_EVALTOOL_RECORD_APP_NAMES, {2, 0, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        KeyLogFlags f = c.before;
+        EXPECT_TRUE(shell_keylog_mode_command(c.command, f));
+        EXPECT_EQ(f.state, c.after.state) << c.command << " from " << c.before.state;
+        EXPECT_EQ(f.ready, c.after.ready) << c.command << " from " << c.before.state;
+        EXPECT_EQ(f.playback_switch, c.after.playback_switch) << c.command;
+        EXPECT_EQ(f.app_name_recording, c.after.app_name_recording) << c.command;
+    }
+    KeyLogFlags f{0, 0, 0, 0};
+    EXPECT_FALSE(shell_keylog_mode_command(CMD_EXIT, f));
+}
+
+}  // namespace
