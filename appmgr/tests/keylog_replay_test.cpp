@@ -19,40 +19,12 @@
 #include "appmgr/launcher.h"
 #include "devtools/evaltool/eval_tool.h"
 #include "testsupport/test_output.h"
+#include "testsupport/text_files.h"
 
 namespace {
 
-std::string read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void write_file(const std::filesystem::path& path, const std::string& text) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::vector<std::string> lines_of(const std::filesystem::path& path) {
-    std::vector<std::string> lines;
-    std::ifstream in(path, std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-// The verdict and fault lines of a result log.
 std::vector<std::string> verdicts(const std::filesystem::path& result) {
-    std::vector<std::string> out;
-    for (const std::string& line : lines_of(result)) {
-        if (line.rfind("Ans", 0) == 0 || line.rfind("Other", 0) == 0 ||
-            line.rfind("Capture", 0) == 0 || line.rfind("ERROR:", 0) == 0) {
-            out.push_back(line);
-        }
-    }
-    return out;
+    return result_verdicts(result);
 }
 
 class KeyLogReplay : public ::testing::Test {

@@ -1,5 +1,5 @@
 // The developer tools' tests: a user folder of their own (a new temporary folder, removed
-// afterwards) behind a headless host, and small file helpers.
+// afterwards) behind a headless host; the file helpers come from testsupport/text_files.h.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include "devtools/keylog/key_log.h"
 #include "sysui/base/headless_host.h"
 #include "testsupport/calc_state.h"
+#include "testsupport/text_files.h"
 
 class UserFolderTest : public ::testing::Test {
   protected:
@@ -35,26 +36,6 @@ class UserFolderTest : public ::testing::Test {
         host_.reset();
         std::error_code error;
         std::filesystem::remove_all(folder_, error);
-    }
-
-    static std::string read_file(const std::filesystem::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    static void write_file(const std::filesystem::path& path, const std::string& text) {
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << text;
-    }
-    // The lines of a text file without their CR LF ends.
-    static std::vector<std::string> lines_of(const std::filesystem::path& path) {
-        std::vector<std::string> lines;
-        std::ifstream in(path, std::ios::binary);
-        std::string line;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            lines.push_back(line);
-        }
-        return lines;
     }
 
     std::filesystem::path folder_;

@@ -141,16 +141,8 @@ class EvalToolTest : public UserFolderTest {
         return 0;
     }
 
-    // Result-log lines without the head and tail (path, times, empty lines).
     static std::vector<std::string> verdicts(const std::filesystem::path& result) {
-        std::vector<std::string> out;
-        for (const std::string& line : lines_of(result)) {
-            if (line.rfind("Ans", 0) == 0 || line.rfind("Other", 0) == 0 ||
-                line.rfind("Capture", 0) == 0 || line.rfind("ERROR:", 0) == 0) {
-                out.push_back(line);
-            }
-        }
-        return out;
+        return result_verdicts(result);
     }
 
     FakeOwner owner;

@@ -52,30 +52,12 @@ work=$QEL_KEYLOG_WORK
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 export NO_AT_BRIDGE=1 GTK_A11Y=none
 
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null || true; done
-}
-trap cleanup EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/window_test_lib.sh"
 
 fail() {
     echo "FAIL: $*"
     exit 1
 }
-
-wait_for() {
-    local limit=$1
-    shift
-    local tries=$((limit * 2))
-    while [ "$tries" -gt 0 ]; do
-        if "$@"; then return 0; fi
-        sleep 0.5
-        tries=$((tries - 1))
-    done
-    return 1
-}
-ended() { ! kill -0 "$1" 2>/dev/null; }
-window_of() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | sed -n 1p || true; }
 
 # The LCD of a window at 1:1 on this screen (see shell_e2e_test.sh).
 lcd_picture() {
@@ -97,8 +79,7 @@ mkdir -p "$HOME" "$XDG_DATA_HOME"
 "$qel" --model=general --key-log-record >"$work/record.log" 2>&1 &
 pid=$!
 pids+=("$pid")
-has_window() { [ -n "$(window_of "$pid")" ]; }
-wait_for 90 has_window || { cat "$work/record.log"; fail "no window appeared"; }
+wait_for 90 has_window "$pid" || { cat "$work/record.log"; fail "no window appeared"; }
 wid=$(window_of "$pid")
 menu_shown() { lcd_picture "$wid" "$work/menu.png" && above "$(spread "$work/menu.png")" 0.05; }
 wait_for 90 menu_shown || fail "the main menu did not show"

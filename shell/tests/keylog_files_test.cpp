@@ -16,18 +16,9 @@
 #include "shell/command_line.h"
 #include "shell/view_commands.h"
 #include "shell/view_menu.h"
+#include "testsupport/text_files.h"
 
 namespace {
-
-std::string read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void write_file(const std::filesystem::path& path, const std::string& text) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 class KeyLogFiles : public ::testing::Test {
   protected:
