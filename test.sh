@@ -20,10 +20,14 @@ if command -v clang++ >/dev/null 2>&1; then
     CC=clang CXX=clang++ cmake -S . -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQEL_TESTS=OFF \
         -DQEL_BENCH=OFF -DCMAKE_C_FLAGS="$sanitize" -DCMAKE_CXX_FLAGS="$sanitize"
     readers=(container csv picture zip byte_order memfile notebook)
-    cmake --build "$fuzz" --target "${readers[@]/%/_fuzz}"
-    for reader in "${readers[@]}"; do
+    cmake --build "$fuzz" --target "${readers[@]/%/_fuzz}" keylog_fuzz
+    # Each reader's target: the storage readers, and the developer tools' key-log readers.
+    targets=("${readers[@]/#/storage/fuzz/}")
+    targets+=(devtools/fuzz/keylog)
+    for target in "${targets[@]}"; do
+        reader=$(basename "$target")
         log="$fuzz/${reader}_fuzz.log"
-        if ! "$fuzz/storage/fuzz/${reader}_fuzz" -max_total_time=5 -rss_limit_mb=2048 \
+        if ! "$fuzz/${target}_fuzz" -max_total_time=5 -rss_limit_mb=2048 \
             -artifact_prefix="$fuzz/${reader}-" >"$log" 2>&1; then
             cat "$log"
             exit 1

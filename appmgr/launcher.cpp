@@ -21,6 +21,7 @@
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
 #include "sysui/base/timers.h"
+#include "sysui/evaltool_notes.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
 #include "sysui/popup.h"
@@ -472,6 +473,7 @@ void app_clear_before_start(int mode, uint16_t sub_index) {
     status_dirty = 1;
     system_state.graph_eval_mode = 0;
     popup_stack_clear();
+    evaltool_note_error_text(0);
 
     s.return_state = 0;
     s.menu_state = 0;

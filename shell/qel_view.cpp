@@ -20,6 +20,7 @@
 #include "shell/dropped_picture.h"
 #include "shell/face_fit.h"
 #include "shell/face_picture.h"
+#include "shell/keylog_files.h"
 #include "shell/locale_language.h"
 #include "shell/pc_keys.h"
 #include "shell/product.h"
@@ -114,6 +115,7 @@ CqelView::CqelView(const CCommandLineInfoEx& command_line) : options_(command_li
     always_upper_ = options_.always_upper;
     direct_input_ = options_.direct_input;
     FaceScale = FACE_SCALE_DISPLAY_1_TO_1;
+    window_thread_ = std::this_thread::get_id();
 }
 
 CqelView::~CqelView() {
@@ -148,6 +150,11 @@ void CqelView::on_first_paint() {
     start_timer(BLINK_TIMER_ID, BLINK_INTERVAL_MS);
     OnExitSizeMove(client_size());
     PaintAll();
+    // The key-log options: a recording from the start, or a log played as if dropped.
+    if (thread_ && options_.key_log_record) SetKeyLogState(KEYLOG_STATE_RECORD);
+    // The log plays once the calculator first waits for a key (its start-up would throw away
+    // a key that came earlier).
+    if (thread_ && !options_.key_log_play.empty()) pending_play_ = options_.key_log_play;
 }
 
 void CqelView::on_resized(PlatformSize size) {
@@ -247,6 +254,10 @@ void CqelView::repaint_face_from(int32_t face_top) {
 // ---- Mouse and keys -----------------------------------------------------------------------------
 
 void CqelView::SendKey(int32_t column, int32_t row, int16_t code) {
+    if (keylog_.state != KEYLOG_STATE_OFF) {
+        keylog_.SendKey(column, row, code, 0);
+        return;
+    }
     // A full queue drops the key, as the calculator's own keyboard would.
     (void)key_queue_host_put(column, row, code);
 }
@@ -290,8 +301,10 @@ void CqelView::on_key_down(const PlatformKeyEvent& key) {
         case ViewShortcut::NONE:
             break;
     }
-    const PcKeyDownAction action = pc_key_down_action(pc_key_of(key.key), false);
+    const PcKeyDownAction action =
+        pc_key_down_action(pc_key_of(key.key), keylog_.state == KEYLOG_STATE_RECORD);
     if (action.kind == PcKeyDownKind::PRESS) PressMatrixKey(action.position);
+    if (action.kind == PcKeyDownKind::CAPTURE) OnKeylogCapture();
 }
 
 void CqelView::on_key_up(const PlatformKeyEvent&) {
@@ -308,9 +321,13 @@ void CqelView::on_char(uint32_t character) {
         case PcCharKind::FEED:
         case PcCharKind::CHAR_CODE:
             // A full queue drops the character like a typed key.
-            (void)key_queue_host_put(KEY_INJECT_CHAR, KEY_INJECT_CHAR, queue_code(action.code));
+            SendKey(KEY_INJECT_CHAR, KEY_INJECT_CHAR, queue_code(action.code));
             break;
         case PcCharKind::LETTER: {
+            if (keylog_.state != KEYLOG_STATE_OFF) {
+                keylog_.SendKey(action.column, action.row, queue_code(action.code), 0);
+                break;
+            }
             // The calculator reads the position by its own SHIFT/ALPHA state; not remembered.
             const int32_t column = action.column;
             const int32_t row = action.row;
@@ -356,12 +373,18 @@ void CqelView::OnContextMenu(PlatformPoint point) {
     state.capture_outer = capture_outer_;
     state.manual_file_present = OpenManualFile(true);
     state.manual_url_set = SHELL_MANUAL_URL[0] != '\0';
+    state.developer = options_.developer;
+    state.keylog_window_open = keylog_window_ != nullptr;
+    state.keylog_state = keylog_.state;
+    state.app_name_recording = keylog_.app_name_recording != 0;
+    state.app_name_conversion = keylog_.app_name_conversion != 0;
     const int32_t chosen = popup_menu(shell_view_menu(state), point);
     if (chosen != 0) OnCommand(chosen);
 }
 
 void CqelView::OnCommand(int32_t id) {
     if (shell_view_model_command(id)) return;
+    if (OnKeylogCommand(id)) return;
     switch (id) {
         case CMD_OPEN_FLASH_FOLDER:
             platform_open_path(shell_storage_root());
@@ -436,6 +459,11 @@ void CqelView::OnCaptureScreen() {
 
 void CqelView::on_files_dropped(const std::vector<std::filesystem::path>& files) {
     for (const std::filesystem::path& file : files) {
+        // (Python sources dropped here are to be typed into the calculator; not built yet.)
+        if (shell_is_keylog_drop(file)) {
+            (void)StartDroppedKeyLog(file);
+            continue;
+        }
         if (dropped_picture_is_jq3(file)) {
             ShowDroppedPicture(file);
             continue;
@@ -489,6 +517,7 @@ bool CqelView::OnQueryClose() {
 }
 
 void CqelView::OnDestroy() {
+    EndKeyLogs();
     stop_all_timers();
     if (!thread_) return;
     // Detached first: the calculator thread then never waits for this window again, and a
@@ -539,9 +568,16 @@ void CqelView::lcd_set_pixel(int32_t x, int32_t y, uint16_t colour) {
                                      status_full_colour_mode != 0));
 }
 
-void CqelView::key_queue_empty() {}
+void CqelView::key_queue_empty() {
+    keylog_.OnKeyQueueEmpty();
+    if (!pending_play_.empty()) {
+        post([this, log = std::exchange(pending_play_, {})] { (void)StartDroppedKeyLog(log); });
+    }
+}
 
-void CqelView::key_taken(int32_t, int32_t) {}
+void CqelView::key_taken(int32_t column, int32_t row) {
+    keylog_.OnKeyTaken(column, row);
+}
 
 bool CqelView::timer_set(int32_t window_timer_id, uint32_t interval_ms) {
     post([this, window_timer_id, interval_ms] { start_timer(window_timer_id, interval_ms); });

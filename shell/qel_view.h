@@ -12,12 +12,17 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "devtools/evaltool/eval_tool.h"
+#include "devtools/evaltool/key_recorder.h"
+#include "devtools/evaltool/keylog_tool.h"
 #include "platform/window.h"
 #include "shell/calc_thread.h"
 #include "shell/command_line.h"
 #include "shell/keyboard.h"
+#include "shell/keylog_window.h"
 #include "shell/lcd_paint.h"
 #include "sysui/base/host.h"
 
@@ -28,7 +33,14 @@ extern std::atomic<bool> shell_calculator_abandoned;
 // it has closed.
 extern std::optional<std::vector<std::string>> shell_restart_args;
 
-class CqelView final : public PlatformView, public Keyboard, public KeyCanvas, public CalcHost {
+// The key-log commands and the evaluation tool's link live in qel_view_keylog.cpp: the view is
+// the key-log link's host (KeyLogHost) and the internal evaluation tool's owner (EvalToolOwner).
+class CqelView final : public PlatformView,
+                       public Keyboard,
+                       public KeyCanvas,
+                       public CalcHost,
+                       public KeyLogHost,
+                       public EvalToolOwner {
   public:
     // Reads the shell's settings and sets the shared words (model, application switches,
     // examination words) from the command line.
@@ -73,6 +85,33 @@ class CqelView final : public PlatformView, public Keyboard, public KeyCanvas, p
     int32_t saved_language() override;
     void restore_saved_state() override;
 
+    // -- Key logs (qel_view_keylog.cpp) --
+    // The developer commands of key logs, use counts and the logo screen; false for any other.
+    bool OnKeylogCommand(int32_t id);
+    // The key-log window's radio buttons: the state without touching any flag.
+    void OnKeylogState(int32_t state);
+    // The capture request (F12, the window's CAPTURE): record state only.
+    void OnKeylogCapture();
+    // A dropped key log or list: plays it through the internal tool. 1 when handled (also after
+    // a refusal with its message), 0 when it is no key log.
+    int StartDroppedKeyLog(const std::filesystem::path& file);
+    // Starts the internal evaluation tool on a log and key-name file that can be played.
+    void StartLogConversion(const std::filesystem::path& log, const std::filesystem::path& keys);
+    // The next log the tool plays (message 32892): the application-name log conversion.
+    void OnAppNameLog(const std::filesystem::path& log);
+    int32_t KeyLogState() const { return keylog_.state; }
+
+    // -- KeyLogHost --
+    void keylog_post_packet(std::vector<uint8_t> packet) override;
+    void keylog_deliver_packet(const uint8_t* bytes, size_t length) override;
+    // -- EvalToolOwner --
+    void eval_send_key(const uint8_t* packet, size_t length) override;
+    void eval_next_log(const std::filesystem::path& log) override;
+    void eval_open_report(const std::filesystem::path& page) override;
+    void eval_sleep_ms(uint32_t ms) override;
+    std::filesystem::path eval_user_folder() override;
+    void eval_run_ended(int answer) override;
+
     // -- KeyCanvas --
     void invert_rect(int32_t x, int32_t y, int32_t width, int32_t height) override;
     void fill_bar(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t rgb) override;
@@ -105,9 +144,19 @@ class CqelView final : public PlatformView, public Keyboard, public KeyCanvas, p
     void OnBlink();
     void ShowLcdRect(const PlatformRect& changed);
     void SetTitleOnce();
-    // The key path of a click or a pressed PC key (no key log: straight into the key queue,
-    // remembered as the last key pressed).
+    // The key path of a click or a pressed PC key: with the key log off straight into the key
+    // queue (remembered as the last key pressed), else through the key-log link.
     void SendKey(int32_t column, int32_t row, int16_t code);
+    // Key-log states and their recording (qel_view_keylog.cpp).
+    void SetKeyLogState(int32_t state);
+    bool StartRecording();
+    void StopRecording();
+    // The internal tool's run ended (2 passed, 3 failed): leaves playback and closes the window,
+    // as a dropped run ends the program.
+    void EndPlayback(int answer);
+    void EndKeyLogs();
+    std::filesystem::path ConversionFolder() const;
+    bool OnWindowThread() const;
 
     ShellOptions options_;
     int32_t shell_language_ = 1;
@@ -121,4 +170,12 @@ class CqelView final : public PlatformView, public Keyboard, public KeyCanvas, p
     LcdBlinkState blink_;
     PlatformSize fitted_size_{0, 0};
     PlatformImage scaled_face_;  // the face picture at FaceScale
+
+    KeyLogTool keylog_{this};
+    std::unique_ptr<EvaluationTool> eval_tool_;
+    KeyLogRecorder recorder_;
+    std::unique_ptr<KeylogWindow> keylog_window_;
+    std::filesystem::path conversion_folder_;
+    std::filesystem::path pending_play_;  // --key-log-play, until the calculator first waits
+    std::thread::id window_thread_;
 };

@@ -445,18 +445,20 @@ void key_set_cursor_for_state_keep() {
     lcd_cursor.pixel_cursor.store(pixel_cursor);
 }
 
+void key_apply_display_mode_request() {
+    if ((status_display_mode & STATUS_DISPLAY_MODE_PENDING) == 0) return;
+    status_full_colour_mode = (status_display_mode & STATUS_DISPLAY_MODE_FULL_COLOUR) != 0;
+    if ((status_display_mode & STATUS_DISPLAY_MODE_STATE_COLOUR0) != 0) {
+        disp_set_state_color(0);
+    } else {
+        disp_set_state_color(exam_state.load() == 1 ? 2 : 7);
+    }
+    status_display_mode = 0;
+}
+
 void key_refresh_display_before_wait() {
     if (status_dirty != 0) status_redraw();
-    if ((status_display_mode & STATUS_DISPLAY_MODE_PENDING) != 0) {
-        status_full_colour_mode = (status_display_mode & STATUS_DISPLAY_MODE_FULL_COLOUR) != 0;
-        if ((status_display_mode & STATUS_DISPLAY_MODE_STATE_COLOUR0) != 0) {
-            disp_set_state_color(0);
-        } else {
-            disp_set_state_color(exam_state.load() == 1 ? 2 : 7);
-        }
-        status_display_mode = 0;
-    }
-
+    key_apply_display_mode_request();
     status_transfer_with_exam_icon();
 }
 

@@ -74,39 +74,12 @@ mkdir -p "$HOME" "$XDG_DATA_HOME"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 export NO_AT_BRIDGE=1 GTK_A11Y=none
 
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null || true; done
-}
-trap cleanup EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/window_test_lib.sh"
 
 fail() {
     echo "FAIL ($QEL_E2E_PART screen): $*"
     exit 1
 }
-
-# Polls "$@" every half second for up to $1 seconds.
-wait_for() {
-    local limit=$1
-    shift
-    local tries=$((limit * 2))
-    while [ "$tries" -gt 0 ]; do
-        if "$@"; then return 0; fi
-        sleep 0.5
-        tries=$((tries - 1))
-    done
-    return 1
-}
-
-ended() { ! kill -0 "$1" 2>/dev/null; }
-
-windows_of() {
-    xdotool search --onlyvisible --pid "$1" 2>/dev/null || true
-}
-window_count() { windows_of "$1" | wc -l; }
-# (sed, not head: a reader that stops early would fail the pipe under pipefail.)
-window_of() { windows_of "$1" | sed -n 1p; }
-has_window() { [ -n "$(window_of "$1")" ]; }
 
 # Waits for process $1 to end and checks its exit status is $2.
 expect_exit() {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <system_error>
+#include <utility>
 
 #include "sysui/base/timers.h"
 
@@ -163,8 +164,23 @@ bool HeadlessHost::wait_idle_after(uint64_t after, uint32_t timeout_ms) const {
                                   [&] { return idle_count_ > after; });
 }
 
+void HeadlessHost::set_key_report_observer(std::function<void(const HostMessage&)> observer) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    key_report_observer_ = std::move(observer);
+}
+
+void HeadlessHost::report_key_wait(const HostMessage& message) {
+    std::function<void(const HostMessage&)> observer;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        observer = key_report_observer_;
+    }
+    if (observer) observer(message);
+}
+
 void HeadlessHost::key_queue_empty() {
     note(HostMessage{HOST_MSG_KEY_QUEUE_EMPTY, {0, 0, 0, 0}});
+    report_key_wait(HostMessage{HOST_MSG_KEY_QUEUE_EMPTY, {0, 0, 0, 0}});
     ScriptedKey key{};
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -184,6 +200,7 @@ void HeadlessHost::key_queue_empty() {
 
 void HeadlessHost::key_taken(int32_t column, int32_t row) {
     note(HostMessage{HOST_MSG_KEY_TAKEN, {column, row, 0, 0}});
+    report_key_wait(HostMessage{HOST_MSG_KEY_TAKEN, {column, row, 0, 0}});
     keys_taken_.push_back(ScriptedKey{column, row, 0});
 }
 

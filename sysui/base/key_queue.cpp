@@ -1,6 +1,7 @@
 // The key queue, its break and busy-class side effects, and the pseudo-key handshake.
 #include "sysui/base/key_queue.h"
 
+#include <atomic>
 #include <cassert>
 #include <condition_variable>
 #include <mutex>
@@ -129,6 +130,7 @@ int key_queue_host_put(int32_t column, int32_t row, int16_t code) {
 namespace {
 
 KeyWaitHooks wait_hooks{};
+std::atomic<KeyQueueTakenHook> taken_hook{nullptr};
 
 struct TakenKey {
     int32_t column;
@@ -226,8 +228,8 @@ void take_for_caller(void* context) {
     TakenKey& taken = *static_cast<TakenKey*>(context);
     for (;;) {
         wait_and_take(&taken);
-        // CALL SITE (developer tools): when the key log is recording, keylog_log_key(column,
-        // row). Not built yet.
+        const KeyQueueTakenHook logged = taken_hook.load();
+        if (logged != nullptr) logged(taken.column, taken.row);
         if (wait_hooks.menu_key == nullptr || wait_hooks.menu_key(&taken.column, &taken.row) != 0) {
             return;
         }
@@ -257,6 +259,15 @@ int key_queue_get(int32_t* column, int32_t* row, int16_t* code) {
 void key_queue_clear() {
     QueueHold hold;
     queue.count = 0;
+}
+
+void key_queue_discard() {
+    if (key_log_playback_flag.load() != 0) return;
+    key_queue_clear();
+}
+
+void key_queue_set_taken_hook(KeyQueueTakenHook hook) {
+    taken_hook.store(hook);
 }
 
 void key_queue_drop_typed_during_work() {

@@ -117,12 +117,25 @@ void key_queue_set_hooks(const KeyWaitHooks* hooks);
 // Any thread. Hands work to the calculator thread: it runs at the calculator's next key wait
 // (at once when that wait is blocked on the empty queue), in the order posted, between two keys
 // of whatever screen is shown. The work may use the storage files and the calculator heap as
-// any calculator-side code does; it must not draw, wait for keys or leave by a restart jump.
+// any calculator-side code does; it must not wait for keys or leave by a restart jump, and it
+// must not draw, except where drawing over the screen shown is the point (the developer menu's
+// logo screen).
 // The host uses it for what only the calculator thread may do (reading a dropped picture file).
 void key_queue_post_work(std::function<void()> work);
 
 // Throws away every queued key (count 0), holding the queue like a take.
 void key_queue_clear();
+// Calculator thread, for screens that must not answer keys typed ahead: throws away every
+// queued key as key_queue_clear does, unless a key log is being played back
+// (key_log_playback_flag, host.h), whose keys must all arrive. Keys thrown away are never taken
+// and so never written to a key log.
+void key_queue_discard();
+
+// The developer tools' key log sees every key that key_queue_get hands out, MENU included
+// (pseudo keys are dropped before and never seen), on the calculator thread, before the
+// launcher does. Installed at start-up (app_install_hooks, appmgr/layer_hooks.h); null: none.
+using KeyQueueTakenHook = void (*)(int32_t column, int32_t row);
+void key_queue_set_taken_hook(KeyQueueTakenHook hook);
 
 // How long the calculator may work on a key it took before the keys typed meanwhile count as
 // typed during long work.

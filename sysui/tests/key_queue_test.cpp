@@ -223,6 +223,45 @@ TEST_F(KeyQueueTest, TakenKeysAreReportedToTheHost) {
     EXPECT_EQ(host_.keys_taken()[0].row, 5);
 }
 
+// The key log's hook sees every key handed out, injected codes too; pseudo keys never.
+std::vector<Pos> hooked_keys;
+void hook_key(int32_t column, int32_t row) {
+    hooked_keys.push_back(Pos{column, row});
+}
+
+TEST_F(KeyQueueTest, TheTakenHookSeesEveryKeyHandedOut) {
+    hooked_keys.clear();
+    key_queue_set_taken_hook(hook_key);
+    put(K_7);
+    put(Pos{7, 12});  // a pseudo key: dropped by the take
+    put(Pos{-2, -2}, 30102, 0);
+    EXPECT_EQ(take().column, 7);
+    EXPECT_EQ(take().code, 30102);
+    key_queue_set_taken_hook(nullptr);
+    ASSERT_EQ(hooked_keys.size(), 2u);
+    EXPECT_EQ(hooked_keys[0].column, 7);
+    EXPECT_EQ(hooked_keys[0].row, 5);
+    EXPECT_EQ(hooked_keys[1].column, -2);
+}
+
+// Keys typed ahead are dropped, except while a key log plays: its keys must all arrive.
+TEST_F(KeyQueueTest, DiscardKeepsTheKeysOfAPlayback) {
+    struct Case {
+        int32_t playback;
+        int32_t left;
+    };
+    for (const Case c : {Case{0, 0}, Case{1, 2}}) {
+        key_queue_reset();
+        key_log_playback_flag.store(c.playback);
+        put(K_7);
+        put(K_8);
+        key_queue_discard();
+        EXPECT_EQ(key_queue_count(), c.left) << c.playback;
+    }
+    key_log_playback_flag.store(0);
+    key_queue_reset();
+}
+
 TEST_F(KeyQueueTest, PostedWorkRunsOnTheWaitingCalculatorThread) {
     // A calculator thread blocked on the empty queue runs work posted from this thread at once,
     // in the order posted, and goes on waiting for its key.
