@@ -4,7 +4,7 @@
 // match digit for digit:
 // - the checked add, subtract, multiply and divide (short operands take the one-pass road)
 //   against the general road of the digit-serial core routines with one rounding: twelve
-//   bytes and the returned code;
+//   bytes and the returned code; the one-pass square root likewise;
 // - the 24-digit multiplication, division and square root and the rotation of the sine,
 //   cosine and tangent on binary integers against the digit-serial ones: the 24 nibbles (both
 //   coordinates of a rotation).
@@ -75,6 +75,16 @@ void check_digit_routines(long pairs, uint64_t seed) {
     }
 }
 
+void check_short_sqrt(long count, uint64_t seed) {
+    equivalence::PairSource source(seed);
+    const long taken = equivalence::run_short_sqrt(
+        source, count,
+        [](const BcdWorkNumber& x, const BcdWorkNumber& got, const BcdWorkNumber& want) {
+            report("sqrt", &x, &x, &got, &want);
+        });
+    std::printf("%-8s %ld numbers, %ld on the short road\n", "sqrt", count, taken);
+}
+
 void check_root_and_rotation(long count, uint64_t seed) {
     equivalence::DigitSource source(seed);
     const long roots = equivalence::run_sqrt(
@@ -103,6 +113,7 @@ int main(int argc, char** argv) {
     check_checked_ops(pairs, seed);
     check_digit_routines(pairs, seed + 1);
     check_root_and_rotation(pairs, seed + 2);
+    check_short_sqrt(pairs, seed + 3);
     std::printf("%ld differences\n", differences);
     return differences == 0 ? 0 : 1;
 }

@@ -485,4 +485,43 @@ long run_rotate(DigitSource& source, long count, OnDifference on_difference) {
     return taken;
 }
 
+// The checked square root's roads for one working number: the one-pass short root and the
+// general road (unpack, bcd_sqrt, bcd_round, pack).
+struct RootOutcome {
+    BcdWorkNumber got;   // the short root (x unchanged when it declines)
+    BcdWorkNumber want;  // the general road
+    bool took;
+};
+
+inline RootOutcome compare_short_sqrt(const BcdWorkNumber& x) {
+    RootOutcome o{x, x, false};
+    o.took = bcd_short_sqrt(o.got);
+    BcdExtNumber e;
+    bcd_unpack(x, e);
+    bcd_sqrt(e);
+    bcd_round(e);
+    bcd_pack(e, o.want);
+    return o;
+}
+
+// Draws working numbers (both operands of random pairs, made positive half the time) and
+// compares the short root with the general road; on_difference(x, got, want) for each number
+// the short root took and got wrong. Answers how many it took.
+template <typename OnDifference>
+long run_short_sqrt(PairSource& source, long count, OnDifference on_difference) {
+    long taken = 0;
+    for (long i = 0; i < count; i += 2) {
+        BcdWorkNumber pair[2];
+        source.next(Op::Mul, pair[0], pair[1]);
+        for (BcdWorkNumber& x : pair) {
+            if (i % 4 == 0 && x.exp >= BCD_EXP_NEGATIVE) x.exp -= BCD_EXP_NEGATIVE;
+            const RootOutcome o = compare_short_sqrt(x);
+            if (!o.took) continue;
+            ++taken;
+            if (std::memcmp(&o.got, &o.want, 12) != 0) on_difference(x, o.got, o.want);
+        }
+    }
+    return taken;
+}
+
 }  // namespace equivalence
