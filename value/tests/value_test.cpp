@@ -7,6 +7,8 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "sysui/base/heap.h"
 #include "sysui/base/system_state.h"
 #include "testsupport/values.h"
+#include "value/value_convert.h"
 
 namespace {
 
@@ -712,6 +715,68 @@ TEST_F(ValueAlphaTest, AutomaticSimplificationReadsRootFormsAsDecimals) {
     system_state.manual_simplify = 0;
     EXPECT_EQ(item_alpha_get('C', c), MCS_OK);
     EXPECT_NUMBER(value_real_part(c), stored("1.4142135623731"));
+}
+
+// Plain decimal numbers skip the read conversions: what a variable reads must still be what the
+// conversions give, byte for byte, in every setting they depend on. The values are stored
+// images near the plain canonical form: random digits and exponents, and now and then a zero
+// d0, an exponent digit that is no digit or an exact-form mark, a byte after d14, an imaginary
+// part, a complex mark, the exponent below the stored range or the number zero.
+TEST_F(ValueAlphaTest, PlainNumbersReadAsTheConversionsLeaveThem) {
+    std::mt19937_64 rng(0xA1FA);
+    const auto below = [&rng](unsigned n) { return static_cast<unsigned>(rng() % n); };
+    constexpr unsigned kLeads[] = {0, 1, 5, 6, 0x8, 0x9};
+    int plain = 0;
+    constexpr int kValues = 3000;
+    for (int i = 0; i < kValues; ++i) {
+        CalcValue v{};
+        for (int b = 1; b < 9; ++b) v.bytes[b] = static_cast<uint8_t>(below(10) << 4 | below(10));
+        const unsigned lead = below(8) == 0 ? kLeads[below(std::size(kLeads))] : kLeads[below(4)];
+        v.bytes[0] = static_cast<uint8_t>(lead << 4 | below(10));
+        switch (below(16)) {
+            case 0:
+                v.bytes[1] &= 0xF0;  // d0 = 0
+                break;
+            case 1:
+                v.bytes[0] = static_cast<uint8_t>((v.bytes[0] & 0xF0) | (0xA + below(6)));
+                break;
+            case 2:
+                v.bytes[9 + below(3)] = static_cast<uint8_t>(1 + below(255));
+                break;
+            case 3:
+                v.bytes[12 + below(12)] = static_cast<uint8_t>(1 + below(255));
+                break;
+            case 4:
+                v.bytes[0] &= 0xF0;  // exponent digits 0 0: below the stored range for 0 and 5
+                v.bytes[1] &= 0x0F;
+                break;
+            case 5:
+                v = CalcValue{};
+                break;
+            default:
+                break;
+        }
+        if (number_is_plain_canonical(value_real_part(v))) ++plain;
+        ASSERT_EQ(mcs_alpha_store(v, 'D'), MCS_OK);
+        for (int setting = 0; setting < 8; ++setting) {
+            system_state.manual_simplify = static_cast<uint8_t>(setting & 1);
+            system_state.fraction_result = static_cast<uint8_t>(setting >> 1 & 1);
+            system_state.complex_mode = static_cast<uint8_t>(setting >> 2 & 1);
+            CalcValue want = v;
+            if (system_state.manual_simplify == 0) value_root_pi_to_decimal(want, want);
+            if (system_state.fraction_result == FRACTION_RESULT_IMPROPER &&
+                system_state.complex_mode == 0) {
+                value_to_improper(want, want);
+            } else {
+                value_to_mixed(want, want);
+            }
+            CalcValue got{};
+            ASSERT_EQ(item_alpha_get('D', got), MCS_OK);
+            ASSERT_EQ(hex(got.bytes, sizeof got.bytes), hex(want.bytes, sizeof want.bytes))
+                << "stored " << hex(v.bytes, sizeof v.bytes) << ", setting " << setting;
+        }
+    }
+    EXPECT_GT(plain, kValues / 2);
 }
 
 TEST_F(ValueAlphaTest, ClearKeepsAns) {
