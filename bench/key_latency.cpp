@@ -35,11 +35,11 @@ struct Area {
 };
 
 std::vector<char> picture(Display* display, const Area& area) {
-    XImage* image =
-        XGetImage(display, area.window, area.x, area.y, area.width, area.height, AllPlanes, ZPixmap);
+    XImage* image = XGetImage(display, area.window, area.x, area.y, area.width, area.height,
+                              AllPlanes, ZPixmap);
     if (image == nullptr) return {};
-    std::vector<char> bytes(image->data,
-                            image->data + static_cast<size_t>(image->bytes_per_line) * image->height);
+    std::vector<char> bytes(
+        image->data, image->data + static_cast<size_t>(image->bytes_per_line) * image->height);
     XDestroyImage(image);
     return bytes;
 }
@@ -97,7 +97,9 @@ int main(int argc, char** argv) {
         const Clock::time_point start = Clock::now();
         press(display, key);
         bool changed = false;
+        int looks = 0;
         while (Clock::now() - start < std::chrono::seconds(1)) {
+            ++looks;
             if (picture(display, area) != before) {
                 changed = true;
                 break;
@@ -109,7 +111,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "sample %d: the display did not change within a second\n", i);
             return 1;
         }
-        std::printf("sample %2d (%s): %.2f ms\n", i, i % 2 == 0 ? "1" : "BackSpace", elapsed);
+        std::printf("sample %2d (%s): %.2f ms, %d looks at the display\n", i,
+                    i % 2 == 0 ? "1" : "BackSpace", elapsed, looks);
         ms.push_back(elapsed);
     }
     std::sort(ms.begin(), ms.end());

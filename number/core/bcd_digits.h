@@ -251,14 +251,29 @@ bool bcd_rotate_binary(BcdDigits theta, int k0, BcdRotation& rotation);
 
 // --- Four-digit BCD exponent words ---------------------------------------------------------
 
+// Two packed digits and their value, both ways: any byte reads as ten times its high nibble
+// plus its low nibble (nibbles above 9 included), and 0..99 as two packed digits.
+struct BcdByteTables {
+    uint8_t value[256];
+    uint8_t digits[100];
+};
+constexpr BcdByteTables bcd_make_byte_tables() {
+    BcdByteTables t{};
+    for (int b = 0; b < 256; ++b) t.value[b] = static_cast<uint8_t>((b >> 4) * 10 + (b & 0xF));
+    for (int v = 0; v < 100; ++v) t.digits[v] = static_cast<uint8_t>((v / 10) << 4 | v % 10);
+    return t;
+}
+inline constexpr BcdByteTables BCD_BYTES = bcd_make_byte_tables();
+
+// The four nibbles weighted 1000, 100, 10 and 1.
 inline int bcd_word_to_int(uint16_t w) {
-    return ((w >> 12) & 0xF) * 1000 + ((w >> 8) & 0xF) * 100 + ((w >> 4) & 0xF) * 10 + (w & 0xF);
+    return BCD_BYTES.value[w >> 8] * 100 + BCD_BYTES.value[w & 0xFF];
 }
 
 // v in 0..9999.
 inline uint16_t bcd_word_from_int(int v) {
-    return static_cast<uint16_t>(((v / 1000) << 12) | ((v / 100 % 10) << 8) | ((v / 10 % 10) << 4) |
-                                 (v % 10));
+    const int high = v / 100;
+    return static_cast<uint16_t>(BCD_BYTES.digits[high] << 8 | BCD_BYTES.digits[v - high * 100]);
 }
 
 // Decimal a + b modulo 10^4; carry is set when the sum reaches 10^4.
