@@ -71,16 +71,15 @@ uint32_t break_asked_at = 0;
 bool break_asked = false;
 uint32_t tick_asking_for_a_break() {
     if (!break_asked) {
-        CalcValue a{};
-        if (item_alpha_get('A', a) == MCS_OK) {
-            char text[VALUE_TEXT_SIZE] = {};
-            value_to_text(a, text);
-            const auto count = static_cast<uint32_t>(std::strtoul(text, nullptr, 10));
-            if (count >= 100) {
-                break_asked_at = count;
-                break_asked = true;
-                break_requested.store(1);
-            }
+        // Read as stored: the running program's current item stays as it is.
+        const CalcValue a = mcs_alpha_slot_value(mcs_alpha_slot('A'));
+        char text[VALUE_TEXT_SIZE] = {};
+        value_to_text(a, text);
+        const auto count = static_cast<uint32_t>(std::strtoul(text, nullptr, 10));
+        if (count >= 100) {
+            break_asked_at = count;
+            break_asked = true;
+            break_requested.store(1);
         }
     }
     return 0;
