@@ -270,8 +270,13 @@ inline int bcd_word_to_int(uint16_t w) {
     return BCD_BYTES.value[w >> 8] * 100 + BCD_BYTES.value[w & 0xFF];
 }
 
-// v in 0..9999.
+// v in 0..9999 to its four digits; any other v gives what the four nibbles weighted 1000, 100,
+// 10 and 1 leave of it (callers that subtract from a word with nibbles above 9 get there).
 inline uint16_t bcd_word_from_int(int v) {
+    if (static_cast<unsigned>(v) > 9999) {
+        return static_cast<uint16_t>(((v / 1000) << 12) | ((v / 100 % 10) << 8) |
+                                     ((v / 10 % 10) << 4) | (v % 10));
+    }
     const int high = v / 100;
     return static_cast<uint16_t>(BCD_BYTES.digits[high] << 8 | BCD_BYTES.digits[v - high * 100]);
 }
