@@ -150,11 +150,7 @@ TEST(BcdTranscendSqrt, AgreesWithIntegerRootsAcrossTheRange) {
     }
 }
 
-std::string digits_hex(BcdDigits v) {
-    uint8_t bytes[12];
-    bcd_digits_store(v, bytes);
-    return testnum::hex(bytes, 12);
-}
+using equivalence::digits_hex;
 
 // The binary root against the digit-serial one it replaced, on random fields (perfect squares
 // among them); nearly every field takes the binary road.

@@ -295,11 +295,7 @@ TEST(BcdTrigOracle, InverseKernelsAgreeToAbout22Digits) {
     }
 }
 
-std::string digits_hex(BcdDigits v) {
-    uint8_t bytes[12];
-    bcd_digits_store(v, bytes);
-    return testnum::hex(bytes, 12);
-}
+using equivalence::digits_hex;
 
 // The rotation on binary integers against the digit-serial one it replaced, on random angles at
 // every scale: both coordinates digit for digit.

@@ -9,9 +9,11 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <random>
+#include <string>
 
 #include "number/core/bcd_core.h"
 #include "number/core/bcd_digits.h"
@@ -19,6 +21,19 @@
 #include "number/number_forms.h"
 
 namespace equivalence {
+
+// The 24 nibbles of a digit field as hex bytes, for the reports of differences.
+inline std::string digits_hex(BcdDigits v) {
+    uint8_t bytes[12];
+    bcd_digits_store(v, bytes);
+    std::string out;
+    char byte_text[4];
+    for (int i = 0; i < 12; ++i) {
+        std::snprintf(byte_text, sizeof byte_text, i != 0 ? " %02X" : "%02X", bytes[i]);
+        out += byte_text;
+    }
+    return out;
+}
 
 enum class Op { Add, AddAlt, Sub, SubAlt, Mul, Div };
 constexpr Op kAllOps[] = {Op::Add, Op::AddAlt, Op::Sub, Op::SubAlt, Op::Mul, Op::Div};
