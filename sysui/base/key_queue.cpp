@@ -25,8 +25,6 @@ std::vector<std::function<void()>> posted_work;
 bool key_handed_over = false;
 uint32_t handed_over_ms = 0;
 
-constexpr uint32_t POLL_MS = 10;
-
 // Busy key classes of the keys the data logger watches; any other key leaves the class alone.
 struct KeyClass {
     int32_t column;
@@ -156,10 +154,11 @@ void block_while_empty() {
     wake_pending = false;
 }
 
-// One wait: reports an empty queue, then waits until a key is queued, and takes it.
+// One wait: reports an empty queue, then waits until a key is queued, and takes it. A key
+// already queued is taken at once, and a key put during the wait as soon as the wait wakes:
+// the condition variable stands for the keyboard polls, with none of their delay.
 void wait_and_take(void* context) {
     TakenKey& taken = *static_cast<TakenKey*>(context);
-    host_sleep_ms(POLL_MS);
     int32_t last_column = 0;
     int32_t last_row = 0;
     bool empty = false;
@@ -176,8 +175,6 @@ void wait_and_take(void* context) {
         run_posted_work();
         if (wait_hooks.poll != nullptr) wait_hooks.poll();
         block_while_empty();
-        // A key is taken 10 ms after it came, as when the queue was polled.
-        host_sleep_ms(POLL_MS);
         if (count_locked() < 1) continue;
         QueueHold hold;
         taken.column = queue.column[0];

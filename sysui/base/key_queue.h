@@ -79,11 +79,10 @@ constexpr uint8_t KEY_CLASS_AC_ON = 16;
 // a negative position the injected code put with remember 0.
 [[nodiscard]] int key_queue_host_put(int32_t column, int32_t row, int16_t code);
 
-// Calculator thread. Waits until a key is queued and delivers the oldest; always 0. It sleeps
-// 10 ms (host_sleep_ms) before it looks; on finding the queue empty it reports that to the host
-// once (host_report_key_queue_empty) and then blocks, using no processor time, until a key is
-// put (or key_queue_wake is called), and takes the key 10 ms after it came. Pseudo keys are
-// dropped here (handshake state 2).
+// Calculator thread. Waits until a key is queued and delivers the oldest; always 0. On finding
+// the queue empty it reports that to the host once (host_report_key_queue_empty) and then
+// blocks, using no processor time, until a key is put (or key_queue_wake is called), and takes
+// the key at once. Pseudo keys are dropped here (handshake state 2).
 int key_queue_get(int32_t* column, int32_t* row, int16_t* code);
 
 // Any thread. Wakes a key wait that is blocked on the empty queue, so that it runs its poll

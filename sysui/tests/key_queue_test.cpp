@@ -1072,8 +1072,8 @@ TEST_F(KeyQueueTest, TwoThreadsScriptedKeysThroughTheHandshake) {
 std::atomic<int> polls_seen{0};
 
 // The calculator thread waits on an empty queue: it blocks, using neither the host's sleeps
-// nor its poll hook, until a wake (the poll hook runs again) or a key (taken 10 ms of host time
-// after it came, as when the queue was polled).
+// nor its poll hook, until a wake (the poll hook runs again) or a key, which it takes at once:
+// no host time passes in the whole wait.
 TEST_F(KeyQueueTest, AnIdleWaitBlocksUntilAKeyOrAWake) {
     polls_seen.store(0);
     KeyWaitHooks hooks{};
@@ -1096,13 +1096,13 @@ TEST_F(KeyQueueTest, AnIdleWaitBlocksUntilAKeyOrAWake) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(polls_seen.load(), 2);
-    EXPECT_EQ(host_.clock_ms(), clock + 10);
+    EXPECT_EQ(host_.clock_ms(), clock);
 
     ASSERT_EQ(put(K_EXE, 0, 1), 1);
     calculator.join();
     EXPECT_EQ(taken.column, K_EXE.column);
     EXPECT_EQ(taken.row, K_EXE.row);
-    EXPECT_EQ(host_.clock_ms(), clock + 20);
+    EXPECT_EQ(host_.clock_ms(), clock);
     EXPECT_EQ(key_queue_count(), 0);
     key_queue_set_hooks(nullptr);
 
