@@ -14,6 +14,7 @@
 #include "shell/qel_view.h"
 #include "shell/settings_files.h"
 #include "shell/shell_folders.h"
+#include "shell/stale_files.h"
 
 namespace {
 
@@ -73,20 +74,18 @@ CqelApp::CqelApp(const CCommandLineInfoEx& command_line) : command_line_(command
 
 CqelApp::~CqelApp() = default;
 
-bool CqelApp::CreateInstanceMutex() {
+bool CqelApp::CreateInstanceMutex(bool* held) {
+    if (held != nullptr) *held = false;
     const std::filesystem::path user = shell_user_folder(1);
     // Without a user folder there is nothing to share, and nothing to guard.
     if (user.empty()) return true;
     const std::filesystem::path runtime = platform_runtime_folder("qel");
-    if (runtime.empty()) {
-        return platform_instance_lock(user / INSTANCE_LOCK_FILE) !=
-               InstanceLockResult::HELD_ELSEWHERE;
-    }
     const std::string key = shell_instance_key(user);
-    if (platform_instance_lock(runtime / (key + ".lock")) != InstanceLockResult::HELD_ELSEWHERE) {
-        return true;
-    }
-    platform_instance_knock(runtime / (key + ".sock"));
+    const InstanceLockResult lock = platform_instance_lock(
+        runtime.empty() ? user / INSTANCE_LOCK_FILE : runtime / (key + ".lock"));
+    if (held != nullptr) *held = lock == InstanceLockResult::ACQUIRED;
+    if (lock != InstanceLockResult::HELD_ELSEWHERE) return true;
+    if (!runtime.empty()) platform_instance_knock(runtime / (key + ".sock"));
     return false;
 }
 
@@ -99,7 +98,10 @@ bool CqelApp::Refuse(const std::string& text) {
 bool CqelApp::init_instance(const std::vector<std::string>&) {
     exit_code_ = 0;
     // A second copy ends without a window of its own; the first one comes to the front.
-    if (!CreateInstanceMutex()) return false;
+    bool lock_held = false;
+    if (!CreateInstanceMutex(&lock_held)) return false;
+    // What a killed run left half-written goes, unless another copy might be writing it now.
+    if (lock_held) (void)shell_remove_stale_temporaries(shell_user_folder(2));
 
     const std::filesystem::path backup = shell_backup_folder();
     if (shell_check_data_version(backup) == 0) {

@@ -7,7 +7,8 @@
 # "a" opens an application as "A" does; Shift+F10 and the Menu key open the context menu; a
 # second copy ends and brings the first window to the front; Exit in the context menu closes
 # the window, stops the calculator and writes the settings with their data version; Ctrl+Q and
-# SIGTERM close later copies the same way. Settings of a newer version, a bad command line and a
+# SIGTERM close later copies the same way; stale temporaries of a killed run go at the next
+# start. Settings of a newer version, a bad command line and a
 # missing display are refused with a non-zero status; --help prints the usage; a data folder
 # that cannot be written is warned about once, and the single-instance guard still holds.
 #
@@ -370,6 +371,32 @@ expect_exit "$pid" 0 "Ctrl+Q" "$log"
 start_window
 kill -TERM "$pid"
 expect_exit "$pid" 0 "SIGTERM" "$log"
+
+backup="$XDG_DATA_HOME/Qel/BackupUserData"
+# Temporaries a killed run left behind go at the next start, and only this program's names.
+flash="$XDG_DATA_HOME/Qel/FLASH_Folder"
+mkdir -p "$flash/PROGRAM"
+: >"$flash/PROGRAM/.qel-Kill01.tmp"
+: >"$backup/.qel-Kill02.tmp"
+: >"$backup/.ApplicationData.ini.Kill03"
+: >"$backup/.SysRAM.mem.Kill04"
+: >"$backup/.notes.txt.Kill05"
+start_window
+for f in "$flash/PROGRAM/.qel-Kill01.tmp" "$backup/.qel-Kill02.tmp" \
+    "$backup/.ApplicationData.ini.Kill03" "$backup/.SysRAM.mem.Kill04"; do
+    [ ! -e "$f" ] || fail "the stale $f is still there"
+done
+[ -e "$backup/.notes.txt.Kill05" ] || fail "a file of another name was removed"
+# A second copy holds no lock: it removes nothing of the running copy.
+: >"$flash/.qel-Live01.tmp"
+"$qel" >"$work/third.log" 2>&1 &
+third=$!
+pids+=("$third")
+expect_exit "$third" 0 "second copy beside a running one" "$work/third.log"
+[ -e "$flash/.qel-Live01.tmp" ] || fail "a second copy removed the running copy's temporary"
+xdotool windowfocus "$wid" 2>/dev/null || true
+xdotool key ctrl+q
+expect_exit "$pid" 0 "Ctrl+Q after the temporaries" "$log"
 
 # Settings written by a newer version: the refusal is shown, and the status says so.
 sed -i 's/^MajorVersion=.*/MajorVersion=4/' "$ini"
