@@ -5,6 +5,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/instance_lock.h"
+#include "shell/close_save.h"
 #include "shell/face_fit.h"
 #include "shell/face_picture.h"
 #include "shell/keyboard.h"
@@ -110,13 +111,15 @@ bool CqelApp::init_instance(const std::vector<std::string>&) {
     if (shell_face_picture() == nullptr) return Refuse("The face picture cannot be read.");
 
     std::filesystem::path unwritable;
-    if (!shell_user_folders_writable(&unwritable)) {
+    const bool writable = shell_user_folders_writable(&unwritable);
+    if (!writable) {
         const std::string text = shell_unwritable_folder_text(start_language(backup), unwritable);
         std::fprintf(stderr, "qel: %s\n", text.c_str());
         platform_message_box(text, SHELL_PRODUCT_TITLE, MessageBoxIcon::WARNING);
     }
 
     view_ = std::make_unique<CqelView>(command_line_);
+    if (!writable) view_->SetMemoryNotKeptTold();
     frame_ = std::make_unique<CMainFrame>(*view_, SHELL_PRODUCT_TITLE,
                                           PlatformSize{FACE_WIDTH / 2, FACE_HEIGHT / 2});
     frame_->set_client_size(first_client_size(*frame_));
@@ -145,6 +148,7 @@ int CqelApp::exit_instance() {
     platform_instance_stop_listening();
     frame_.reset();
     view_.reset();
+    if (exit_code_ == 0 && shell_memory_not_saved.load()) return SHELL_EXIT_MEMORY_NOT_SAVED;
     return exit_code_;
 }
 
