@@ -17,18 +17,24 @@
 #include "apps/program/items/prog_textfile.h"
 #include "apps/runmat/linedoc/linedoc_item.h"
 #include "apps/runmat/notebook/notebook_picture.h"
+#include "storage/alpha.h"
 #include "storage/background_link.h"
+#include "storage/block_slots.h"
 #include "storage/files/fls_wpath.h"
 #include "storage/fuzz/storage_fuzz.h"
 #include "storage/mcs_area.h"
+#include "storage/mcs_items.h"
 #include "storage/memfile/memfile_mirror_restore.h"
 #include "sysui/base/headless_host.h"
 #include "sysui/base/host.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
+#include "sysui/error_box.h"
 #include "sysui/filesel/filesel_ops.h"
 #include "sysui/key_names.h"
+#include "sysui/key_wait.h"
 #include "sysui/messages.h"
+#include "sysui/popup.h"
 #include "sysui/vwin_screen.h"
 
 namespace {
@@ -45,13 +51,31 @@ void remove_folder() {
     std::filesystem::remove_all(folder, ignored);
 }
 
-// The calculator as at start, the host attached again, EXIT keys in the script.
+// The whole calculator state goes back to its start every so many inputs (giving back the
+// heap's 262,144 slots one by one is slow); between those, what the readers here change is
+// reset: main memory, the settings, the popups, the error box and the keys.
+constexpr int FULL_RESET_EVERY = 256;
+
+// The calculator as at start, the host attached, EXIT keys in the script.
 void fresh_state() {
     fuzz_outside_attach();
-    calc_reset_all_state();
-    host->attach();
-    model_region.store(MODEL_GENERAL);
-    msg_init_default_language();
+    static int inputs = 0;
+    if (inputs++ % FULL_RESET_EVERY == 0) {
+        calc_reset_all_state();
+        host->attach();
+        model_region.store(MODEL_GENERAL);
+        msg_init_default_language();
+    } else {
+        mcs_block_slots_reset();
+        mcs_items_reset();
+        mcs_alpha_reset();
+        mcs_reset();
+        system_state_reset();
+        popup_reset();
+        err_box_reset();
+        key_wait_reset();
+        key_queue_reset();
+    }
     msg_init_default_label_set();
     const auto exit_key = key_position_by_name("EXIT");
     std::vector<ScriptedKey> keys;

@@ -7,8 +7,9 @@
 // crash, a sanitizer report, a hang or main memory failing its check is a finding.
 //
 // The input is written as a file of the storage memory of a headless host in a temporary user
-// folder (fuzz_outside_attach makes it, once per process); the whole calculator state is reset
-// before each input, and keys that a reader waits for are EXIT.
+// folder (fuzz_outside_attach makes it, once per process); main memory and the settings are
+// reset before each input (the whole calculator state every 256 inputs), and keys that a reader
+// waits for are EXIT.
 #pragma once
 
 #include <cstddef>
