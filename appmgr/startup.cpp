@@ -1,6 +1,7 @@
 // Start-up checks, the settings reset and the language choice (see startup.h).
 #include "appmgr/startup.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -41,6 +42,8 @@ int32_t language_index = 0;
 // start was damaged, for the notice of the next start-up check.
 std::filesystem::path image_file;
 bool image_damaged = false;
+// What the last save answered, for the host that closes after the calculator side stopped.
+std::atomic<int32_t> last_save_result{0};
 
 // The host's folder for the image and the settings files, beside the flash folder.
 constexpr char BACKUP_FOLDER[] = "BackupUserData";
@@ -118,17 +121,23 @@ int32_t app_mainmem_image_load() {
 }
 
 int32_t app_mainmem_image_save() {
+    last_save_result.store(0);
     if (image_file.empty()) return 0;
     if (exam_state.load() == 1 && exam_variant.load() == 2) return 0;
     std::error_code error;
     std::filesystem::create_directories(image_file.parent_path(), error);
     const int32_t result = memfile_image_save(image_file);
+    last_save_result.store(result);
     if (result != 0) {
         char text[160];
         std::snprintf(text, sizeof text, "Main memory could not be saved (%d)", result);
         debug_trace_text(reinterpret_cast<const uint8_t*>(text));
     }
     return result;
+}
+
+int32_t app_mainmem_image_last_save() {
+    return last_save_result.load();
 }
 
 void app_settings_reset() {

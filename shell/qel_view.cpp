@@ -11,11 +11,14 @@
 #include <thread>
 #include <utility>
 
+#include "appmgr/startup.h"
 #include "platform/app.h"
 #include "platform/desktop.h"
+#include "platform/dialogs.h"
 #include "platform/image_codec.h"
 #include "platform/image_scale.h"
 #include "shell/about_dialog.h"
+#include "shell/close_save.h"
 #include "shell/disp_viewer_dialog.h"
 #include "shell/dropped_picture.h"
 #include "shell/face_fit.h"
@@ -100,6 +103,7 @@ int16_t queue_code(int32_t code) {
 }  // namespace
 
 std::atomic<bool> shell_calculator_abandoned{false};
+std::atomic<bool> shell_memory_not_saved{false};
 std::optional<std::vector<std::string>> shell_restart_args;
 
 CqelView::CqelView(const CCommandLineInfoEx& command_line) : options_(command_line.options()) {
@@ -513,13 +517,34 @@ bool CqelView::OnQueryClose() {
         SendKey(1, 1, 0);
         return false;
     }
+    // The calculator saves its memory as it stops: stopped here, a failed save can still be
+    // told while the window is there (showing the last display). Its timers go first, as
+    // their handlers work on calculator state.
+    stop_all_timers();
+    if (!StopCalculator()) return true;
+    if (memory_not_kept_told_) return true;
+    const int32_t saved = shell_close_save(
+        app_mainmem_image_last_save(),
+        [this] {
+            return platform_two_choice_box(
+                shell_memory_not_saved_text(shell_language_, shell_backup_folder()),
+                SHELL_PRODUCT_TITLE, MessageBoxIcon::ERROR,
+                shell_memory_retry_label(shell_language_),
+                shell_memory_close_label(shell_language_), frame());
+        },
+        [] { return app_mainmem_image_save(); });
+    if (saved != 0) shell_memory_not_saved.store(true);
     return true;
 }
 
 void CqelView::OnDestroy() {
     EndKeyLogs();
     stop_all_timers();
-    if (!thread_) return;
+    if (StopCalculator()) thread_.reset();
+}
+
+bool CqelView::StopCalculator() {
+    if (!thread_) return true;
     // Detached first: the calculator thread then never waits for this window again, and a
     // message it is waiting on now returns.
     if (host_attached() == this) host_detach();
@@ -528,9 +553,9 @@ void CqelView::OnDestroy() {
         // Never freed: the thread may still use the display copy until the process ends.
         static_cast<void>(thread_.release());
         shell_calculator_abandoned.store(true);
-        return;
+        return false;
     }
-    thread_.reset();
+    return true;
 }
 
 // ---- CalcHost -----------------------------------------------------------------------------------

@@ -29,6 +29,9 @@
 // Set when closing gave up waiting for the calculator thread: the process must then end without
 // running static destructors under the thread's feet.
 extern std::atomic<bool> shell_calculator_abandoned;
+// Set when the window closed without the calculator's main memory saved (the person chose to
+// close anyway): the process ends with SHELL_EXIT_MEMORY_NOT_SAVED (close_save.h).
+extern std::atomic<bool> shell_memory_not_saved;
 // Set by the examination-mode command: the arguments of the copy that replaces this one when
 // it has closed.
 extern std::optional<std::vector<std::string>> shell_restart_args;
@@ -47,10 +50,15 @@ class CqelView final : public PlatformView,
     explicit CqelView(const CCommandLineInfoEx& command_line);
     ~CqelView() override;  // writes the shell's settings
 
-    // The close request: false (and AC/ON pressed) while the calculator is busy.
+    // The close request: false (and AC/ON pressed) while the calculator is busy. Otherwise the
+    // calculator is stopped (it saves its memory) and, when that save failed, the person is
+    // asked to retry or to close anyway; the window then closes in every case.
     bool OnQueryClose();
     // The window is going: stops the calculator thread and the timers.
     void OnDestroy();
+    // The person was told at start that the memory will not be kept (the data folder cannot be
+    // written): closing does not ask again.
+    void SetMemoryNotKeptTold() { memory_not_kept_told_ = true; }
     int32_t ShellLanguage() const { return shell_language_; }
 
     // -- Commands --
@@ -134,6 +142,9 @@ class CqelView final : public PlatformView,
     void ShowDroppedPicture(const std::filesystem::path& file);
 
   private:
+    // Stops the calculator thread (which saves main memory as it ends) and keeps its display
+    // copy; false when it did not stop in time and was left running (then it is let go).
+    bool StopCalculator();
     // The face, then the LCD unless it is off: the whole surface.
     void PaintAll();
     void DrawFace();
@@ -166,6 +177,7 @@ class CqelView final : public PlatformView,
     bool always_upper_ = false;
     bool direct_input_ = true;
     bool title_set_ = false;
+    bool memory_not_kept_told_ = false;
     std::unique_ptr<CThread> thread_;
     LcdBlinkState blink_;
     PlatformSize fitted_size_{0, 0};

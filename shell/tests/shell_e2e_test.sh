@@ -7,7 +7,8 @@
 # "a" opens an application as "A" does; Shift+F10 and the Menu key open the context menu; a
 # second copy ends and brings the first window to the front; Exit in the context menu closes
 # the window, stops the calculator and writes the settings with their data version; Ctrl+Q and
-# SIGTERM close later copies the same way. Settings of a newer version, a bad command line and a
+# SIGTERM close later copies the same way. A main memory that cannot be saved at close is told,
+# with Retry and Close anyway; stale temporaries of a killed run go at the next start. Settings of a newer version, a bad command line and a
 # missing display are refused with a non-zero status; --help prints the usage; a data folder
 # that cannot be written is warned about once, and the single-instance guard still holds.
 #
@@ -343,6 +344,77 @@ expect_exit "$pid" 0 "Ctrl+Q" "$log"
 start_window
 kill -TERM "$pid"
 expect_exit "$pid" 0 "SIGTERM" "$log"
+
+# A main memory that cannot be saved at close is told (Retry / Close anyway): Retry saves once
+# the folder is back; Close anyway ends with status 3 and leaves the image of the last save.
+backup="$XDG_DATA_HOME/Qel/BackupUserData"
+image="$backup/OFF.jm3"
+[ -f "$image" ] || fail "no main-memory image was written at close"
+# The dialog is the copy's second window; Return answers Retry, Escape Close anyway.
+other_window() { windows_of "$1" | grep -v -x "$wid" | sed -n 1p; }
+has_dialog() { [ -n "$(other_window "$1")" ]; }
+answer_save_dialog() {
+    local dialog
+    wait_for 90 has_dialog "$pid" || { cat "$log"; fail "no dialog about the unsaved memory"; }
+    dialog=$(other_window "$pid")
+    sleep 1
+    xdotool windowfocus "$dialog" 2>/dev/null || true
+    sleep 0.5
+    xdotool key "$1"
+}
+break_backup() { mv "$backup" "$backup.away" && : >"$backup"; }
+mend_backup() { rm -f "$backup" && mv "$backup.away" "$backup"; }
+start_window
+wait_for_menu "$work/menu_save.png"
+before=$(stat -c %Y.%s "$image")
+sleep 1.1
+break_backup
+xdotool windowfocus "$wid" 2>/dev/null || true
+xdotool key ctrl+q
+answer_save_dialog Return
+# Still broken: asked again, and the copy is still there.
+sleep 2
+ended "$pid" && fail "Retry with the folder still broken closed the window"
+wait_for 30 has_dialog "$pid" || fail "a failed Retry did not ask again"
+mend_backup
+answer_save_dialog Return
+expect_exit "$pid" 0 "Retry once the folder is back" "$log"
+[ "$(stat -c %Y.%s "$image")" != "$before" ] || fail "Retry did not save the memory"
+kept=$(md5sum <"$image")
+start_window
+wait_for_menu "$work/menu_save2.png"
+break_backup
+xdotool windowfocus "$wid" 2>/dev/null || true
+xdotool key ctrl+q
+answer_save_dialog Escape
+expect_exit "$pid" 3 "Close anyway" "$log"
+mend_backup
+[ "$(md5sum <"$image")" = "$kept" ] || fail "Close anyway changed the image of the last save"
+
+# Temporaries a killed run left behind go at the next start, and only this program's names.
+flash="$XDG_DATA_HOME/Qel/FLASH_Folder"
+mkdir -p "$flash/PROGRAM"
+: >"$flash/PROGRAM/.qel-Kill01.tmp"
+: >"$backup/.qel-Kill02.tmp"
+: >"$backup/.ApplicationData.ini.Kill03"
+: >"$backup/.SysRAM.mem.Kill04"
+: >"$backup/.notes.txt.Kill05"
+start_window
+for f in "$flash/PROGRAM/.qel-Kill01.tmp" "$backup/.qel-Kill02.tmp" \
+    "$backup/.ApplicationData.ini.Kill03" "$backup/.SysRAM.mem.Kill04"; do
+    [ ! -e "$f" ] || fail "the stale $f is still there"
+done
+[ -e "$backup/.notes.txt.Kill05" ] || fail "a file of another name was removed"
+# A second copy holds no lock: it removes nothing of the running copy.
+: >"$flash/.qel-Live01.tmp"
+"$qel" >"$work/third.log" 2>&1 &
+third=$!
+pids+=("$third")
+expect_exit "$third" 0 "second copy beside a running one" "$work/third.log"
+[ -e "$flash/.qel-Live01.tmp" ] || fail "a second copy removed the running copy's temporary"
+xdotool windowfocus "$wid" 2>/dev/null || true
+xdotool key ctrl+q
+expect_exit "$pid" 0 "Ctrl+Q after the temporaries" "$log"
 
 # Settings written by a newer version: the refusal is shown, and the status says so.
 sed -i 's/^MajorVersion=.*/MajorVersion=4/' "$ini"
