@@ -32,7 +32,7 @@ struct EvalGraphHooks {
     // The function table's range: 0 start, 1 end, 2 pitch (the Table's stored range, the
     // default range stored first when there is none). 0, or the error code.
     int (*table_range_read)(int index, BcdNumber& out);
-    // The Dyna Graph range: 0 D Start, 1 D End, 2 D pitch (the default conditions stored first
+    // The Vave Durar range: 0 D Start, 1 D End, 2 D pitch (the default conditions stored first
     // when there are none). 0, or the error code.
     int (*dyna_value)(int index, BcdNumber& out);
 };
