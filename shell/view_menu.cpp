@@ -61,6 +61,7 @@ std::vector<PlatformMenuItem> shell_view_menu(const ViewMenuState& s) {
     PlatformMenuItem simulator = item(CMD_MANUAL_SIMULATOR, "Simulator(&S)", "Simulateur (&S)", fr);
     simulator.enabled = s.manual_file_present;
     menu.push_back(sub("Manual (&M)", "Manuel (&M)", fr, {calculator, simulator}));
+    menu.push_back(item(CMD_KEYBOARD, "Keyboard (&K)...", "Clavier (&K)...", fr));
     menu.push_back(item(CMD_ABOUT, "About (&A)...", "\xC3\x80 propos (&P)...", fr));
     menu.push_back(item(CMD_EXIT, "Exit (&X)", "Quitter (&Q)", fr));
     return menu;
