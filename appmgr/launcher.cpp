@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "appmgr/idle_save.h"
 #include "appmgr/layer_hooks.h"
 #include "appmgr/main_menu.h"
 #include "appmgr/restart_points.h"
@@ -84,6 +85,7 @@ void key_wait_in_point(void (*body)(void*), void* context) {
 
 void key_wait_poll() {
     if (stop_requested.load()) rp_unwind_all(AREA_EXIT_STOP);
+    (void)app_idle_save_poll();
 }
 
 int in_main_menu() {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "appmgr/idle_save.h"
 #include "appmgr/launcher.h"
 #include "appmgr/main_menu.h"
 #include "appmgr/sysapps/system/system_app.h"
@@ -105,6 +106,8 @@ void app_system_load() {
     host_restore_saved_state();
     // The CSV format survives a restart: the stored setting is put in force, not the default.
     app_csv_setting_apply(app_settings.csv);
+    // What the image held is on the PC already; the next change is written when idle.
+    app_idle_save_mark_saved();
 }
 
 int32_t app_csv_setting() {
