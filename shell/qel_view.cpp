@@ -350,7 +350,7 @@ void CqelView::on_timer(int32_t id) {
 
 void CqelView::OnBlink() {
     if (!thread_ || thread_->Lcd().lcd_off != 0) return;
-    if (shell_lcd_blink_step(blink_, thread_->Lcd())) {
+    if (lcd_blink_step(blink_, thread_->Lcd())) {
         ShowLcdRect(shell_lcd_paint_all(surface(), thread_->Lcd(), thread_->Placement()));
     }
 }

@@ -7,6 +7,7 @@
 #include "apps/graph/list/gfunc_list_draw.h"
 #include "apps/graph/screen/graph_colour_edit.h"
 #include "apps/graph/screen/graph_screen.h"
+#include "apps/graph/screen/graph_texts.h"
 #include "apps/graph/store/graph_funcs.h"
 #include "apps/graph/store/graph_memories.h"
 #include "apps/graph/store/graph_work.h"
@@ -356,6 +357,8 @@ int list_screen(int mode, bool linear) {
     graph_coordval_clear();
     gfunc_cursor_init(s.cursor);
     s.relayout();
+    // The list shows the indicators of its application, as its graph screen does.
+    graph_status_app_text();
     bool first = true;
     int result = 0;
     for (;;) {
@@ -377,6 +380,8 @@ int list_screen(int mode, bool linear) {
         }
         first = false;
         s.draw();
+        // The list marks its line with a bar; the text cursor belongs to the line editor.
+        text_cursor_hide();
         KeyCode k = 0;
         const int kind = key_wait(&k);
         if (kind == 1 || k == KEY_CTRL_XTT || k == KEY_CTRL_RIGHT ||
