@@ -24,6 +24,7 @@
 #include "appmgr/tests/headless_pixels.h"
 #include "storage/alpha.h"
 #include "storage/mcs_items.h"
+#include "storage/memfile/memfile_group_list.h"
 #include "sysui/base/system_state.h"
 #include "sysui/messages.h"
 #include "sysui/popup.h"
@@ -171,6 +172,26 @@ TEST_F(SystemApps, MemoryManagerOpensAGroupAndDeletesItsItem) {
     EXPECT_NE(mcs_find_by_kind(MCS_KIND_PROGRAM, "PRG", size), MCS_OK);
     // The whole group went: the view is back at the top level, and EXIT leaves.
     ASSERT_TRUE(calc->type("EXIT"));
+}
+
+// A graph function typed in Graph is listed under its group "Y=DATA" (the items "1".."20" of
+// main), as the lister itself says.
+TEST_F(SystemApps, MemoryManagerListsTheGraphFunctions) {
+    ASSERT_TRUE(calc->start());
+    // Graph is the fifth entry of the general model's menu; Memory the fifteenth.
+    ASSERT_TRUE(calc->type("5 XTT EXE MENU"));
+    MemGroupEntry entries[64] = {};
+    const int count = memfile_group_list_items(64, entries, 0);
+    bool listed = false;
+    for (int i = 0; i < count; ++i) {
+        char group[13] = {};
+        memfile_entry_group(entries[i], group);
+        listed = listed || std::strcmp(group, "Y=DATA") == 0;
+    }
+    EXPECT_TRUE(listed) << "the lister's groups";
+    ASSERT_TRUE(calc->type("DOWN DOWN DOWN RIGHT RIGHT EXE F1"));
+    png("memmgr_graph_functions");
+    EXPECT_GT(dark(36, 24, 377, 191), 0);
 }
 
 TEST_F(SystemApps, MemoryManagerStorageScreen) {
