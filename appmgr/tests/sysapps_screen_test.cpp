@@ -17,6 +17,7 @@
 #include "appmgr/app_entries.h"
 #include "appmgr/app_table.h"
 #include "appmgr/headless_calc.h"
+#include "appmgr/launcher.h"
 #include "appmgr/startup.h"
 #include "appmgr/sysapps/link/link_app.h"
 #include "appmgr/sysapps/memmgr/memmgr_app.h"
@@ -189,9 +190,13 @@ TEST_F(SystemApps, MemoryManagerListsTheGraphFunctions) {
         listed = listed || std::strcmp(group, "Y=DATA") == 0;
     }
     EXPECT_TRUE(listed) << "the lister's groups";
-    ASSERT_TRUE(calc->type("DOWN DOWN DOWN RIGHT RIGHT EXE F1"));
+    // The menu's cursor stays on Graph (entry 4 of four a row): two rows down, two right.
+    ASSERT_TRUE(calc->type("DOWN DOWN RIGHT RIGHT EXE"));
+    ASSERT_EQ(app_current_is("@MEMORY"), 1);
+    ASSERT_TRUE(calc->type("F1"));
     png("memmgr_graph_functions");
-    EXPECT_GT(dark(36, 24, 377, 191), 0);
+    // The group's row: "Y=DATA" in the third row of the list (ALPHA MEM, SETUP, Y=DATA).
+    EXPECT_GT(dark(36, 72, 250, 95), 40);
 }
 
 TEST_F(SystemApps, MemoryManagerStorageScreen) {
