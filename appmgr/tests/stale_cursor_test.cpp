@@ -1,9 +1,11 @@
 // The blinking text cursor belongs to the screen that shows it: after a screen is left or an
 // edit is stored, the window's cursor timer (the same steps as the window's, lcd_blink_step)
-// draws no cursor where the new screen has none, and the display copy stays equal to what the
-// calculator drew. Screens are saved as PNGs after a blink step.
+// draws no cursor where the new screen has none, and where it has one (the graph list's cursor
+// moves on to the next function) nothing of the cursor stays at its old place. Screens are saved
+// as PNGs after a blink step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -35,7 +37,7 @@ TEST(StaleCursor, NoScreenKeepsAnotherScreensCursor) {
     const Case cases[] = {
         {"calculation", "EXE 1 +", true},
         {"calculation_then_menu", "EXE 1 + MENU", false},
-        {"graph_list_after_exe", "5 XTT EXE", false},
+        {"graph_list_after_exe", "5 XTT EXE", true},
         {"graph_list_editing", "5 XTT", true},
         {"graph_drawn", "5 XTT EXE F6", false},
         {"graph_drawn_then_menu", "5 XTT EXE F6 MENU", false},
@@ -56,6 +58,24 @@ TEST(StaleCursor, NoScreenKeepsAnotherScreensCursor) {
         EXPECT_EQ(lcd_cursor.visible.load() != 0, c.cursor);
         if (!c.cursor) {
             EXPECT_TRUE(copy_is_vram(*calc)) << "no cursor left in the copy";
+        } else {
+            // Only the cursor's own place differs from what the calculator drew.
+            const bool pixel = lcd_cursor.pixel_cursor.load() != 0;
+            const int32_t x0 = pixel ? lcd_cursor.column.load() : lcd_cursor.column.load() * 18;
+            const int32_t top = pixel ? std::min(lcd_cursor.row.load(), lcd_cursor.pixel_top.load())
+                                      : lcd_cursor.row.load() * 24;
+            const int32_t y0 = 24 + top - 2;
+            const int32_t y1 = 24 + top + 28;
+            for (int32_t y = 0; y < DISP_HEIGHT; ++y) {
+                for (int32_t x = 0; x < DISP_WIDTH; ++x) {
+                    const bool in_cell = x >= x0 && x < x0 + 18 && y >= y0 && y < y1;
+                    if (!in_cell && calc->pixel(x, y) != disp_vram_get(x, y)) {
+                        ADD_FAILURE() << "a cursor pixel at " << x << "," << y;
+                        y = DISP_HEIGHT;
+                        break;
+                    }
+                }
+            }
         }
     }
 }

@@ -493,17 +493,25 @@ LcdCursorBox cursor_box(int shape, int32_t x, int32_t y) {
     return LcdCursorBox{x, top + DISP_STATUS_ROWS, width, height, shape};
 }
 
-// Puts the Vram pixels of the box back into the buffer.
-void erase_box(LcdBuffer& buffer, const LcdCursorBox& box) {
+// Writes the colour colour_at(row, column, x, y) gives into each pixel of the box that lies on
+// the display.
+template <typename ColourAt>
+void fill_box(LcdBuffer& buffer, const LcdCursorBox& box, ColourAt colour_at) {
     for (int32_t r = 0; r < box.height; ++r) {
         const int32_t sy = box.y + r;
         if (sy < 0 || sy >= DISP_HEIGHT) continue;
         for (int32_t c = 0; c < box.width; ++c) {
             const int32_t sx = box.x + c;
             if (sx < 0 || sx >= DISP_WIDTH) continue;
-            lcd_buffer_set_pixel(buffer, sx, sy, disp_vram_get(sx, sy));
+            lcd_buffer_set_pixel(buffer, sx, sy, colour_at(r, c, sx, sy));
         }
     }
+}
+
+// Puts the Vram pixels of the box back into the buffer.
+void erase_box(LcdBuffer& buffer, const LcdCursorBox& box) {
+    fill_box(buffer, box,
+             [](int32_t, int32_t, int32_t x, int32_t y) { return disp_vram_get(x, y); });
 }
 
 void paint_box(LcdBuffer& buffer, const LcdCursorBox& box) {
@@ -513,23 +521,12 @@ void paint_box(LcdBuffer& buffer, const LcdCursorBox& box) {
     const uint16_t ink = disp_palette_color(lcd_cursor.colour_code.load());
     const uint16_t back =
         shape == 64 ? disp_palette_color(lcd_cursor.back_colour_code.load()) : RGB565_WHITE;
-    for (int32_t r = 0; r < box.height; ++r) {
-        const int32_t sy = box.y + r;
-        if (sy < 0 || sy >= DISP_HEIGHT) continue;
-        for (int32_t c = 0; c < box.width; ++c) {
-            const int32_t sx = box.x + c;
-            if (sx < 0 || sx >= DISP_WIDTH) continue;
-            uint16_t colour;
-            if (solid) {
-                colour = ink;
-            } else {
-                const int set =
-                    small_arrow ? small_arrow_pattern(r, c) : lcd_draw_cursor_shape(r, c, shape);
-                colour = set != 0 ? RGB565_BLACK : back;
-            }
-            lcd_buffer_set_pixel(buffer, sx, sy, colour);
-        }
-    }
+    fill_box(buffer, box, [&](int32_t r, int32_t c, int32_t, int32_t) -> uint16_t {
+        if (solid) return ink;
+        const int set =
+            small_arrow ? small_arrow_pattern(r, c) : lcd_draw_cursor_shape(r, c, shape);
+        return set != 0 ? RGB565_BLACK : back;
+    });
 }
 
 }  // namespace

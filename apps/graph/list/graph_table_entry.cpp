@@ -380,8 +380,6 @@ int list_screen(int mode, bool linear) {
         }
         first = false;
         s.draw();
-        // The list marks its line with a bar; the text cursor belongs to the line editor.
-        text_cursor_hide();
         KeyCode k = 0;
         const int kind = key_wait(&k);
         if (kind == 1 || k == KEY_CTRL_XTT || k == KEY_CTRL_RIGHT ||
