@@ -82,9 +82,10 @@ TEST(KeyLegend, TooltipsNameTheAlphaLetter) {
 }
 
 TEST(KeyLegend, PageAndHelpListTheNamedKeys) {
-    const std::string lines[] = {
-        "SHIFT: Insert", "OPTN: Home", "VARS: Page Up", "MENU: Page Down",          "ALPHA: End",
-        "EXIT: Esc",     "AC/ON: Tab", "EXE: Enter",    "DEL: Delete or Backspace", "F6: F6"};
+    const std::string lines[] = {"SHIFT: Insert",   "OPTN: Home", "VARS: Page Up",
+                                 "MENU: Page Down", "ALPHA: End", "EXIT: Esc",
+                                 "AC/ON: Tab",      "EXE: Enter", "DEL: Delete or Backspace",
+                                 "F1..F6: F1..F6"};
     const std::string page = shell_keyboard_page(0);
     const std::string help = shell_usage_text("qel");
     for (const std::string& line : lines) {
