@@ -90,8 +90,9 @@ TEST_F(MathFace, SumGivesCalculationResultAndANewLine) {
 // showed as in sysui's glyph tests). Both screens are saved for review.
 TEST_F(MathFace, ExponentKeyShowsTimesTen) {
     ASSERT_TRUE(calc->type("2 EXP 2 0"));
-    EXPECT_EQ(text(0), "2\x0F"
-                       "20");
+    EXPECT_EQ(text(0),
+              "2\x0F"
+              "20");
     EXPECT_TRUE(calc->save_png(test_output_path("runmat_math_exponent_input.png")));
     ASSERT_TRUE(calc->type("EXE"));
     ASSERT_EQ(linedoc_line_type(1), line_type_word(LINE_RESULT));
