@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "appmgr/idle_save.h"
 #include "appmgr/launcher.h"
 #include "appmgr/main_menu.h"
+#include "appmgr/sysapps/system/system_app.h"
 #include "apps/runmat/mated/mated_csv.h"
 #include "storage/alpha.h"
 #include "storage/files/csv_field.h"
@@ -64,6 +66,20 @@ void select_model_defaults() {
     language_index = msg_current_language();
 }
 
+// The language a start begins with: the one the settings file keeps ("Lang"; the host answers
+// the desktop's language when there is none yet), else the model's default; the menu language
+// is the one of the same name. The label set is not kept between runs, so a start in English on
+// the French model would otherwise draw French labels under English messages.
+void select_start_language() {
+    select_model_defaults();
+    const int32_t stored = host_saved_language();
+    if (stored >= 0 && stored < MSG_LANGUAGE_COUNT) {
+        language_index = stored;
+        msg_select_language(stored);
+    }
+    system_match_menu_language(msg_current_language());
+}
+
 void csv_defaults() {
     app_settings.csv = 1;
     app_settings.csv_separator = ',';
@@ -72,9 +88,10 @@ void csv_defaults() {
     csv_settings_reset();  // the transfer's own copy: comma and decimal point
 }
 
-// Settings reset and main-memory reset as step 1 of the start-up does them.
+// Settings reset and main-memory reset as step 1 of the start-up does them. The language stays
+// the one the start began with: a damaged image does not change the language a person chose.
 void reset_settings_for_startup() {
-    select_model_defaults();
+    select_start_language();
     power_defaults();
     app_settings_reset();
     mcs_reset();
@@ -84,9 +101,7 @@ void reset_settings_for_startup() {
 }  // namespace
 
 void app_system_load() {
-    select_model_defaults();
-    const int32_t stored = host_saved_language();
-    if (stored != -1) language_index = stored;
+    select_start_language();
     power_defaults();
     app_settings_reset();
     mcs_reset();
@@ -94,6 +109,8 @@ void app_system_load() {
     host_restore_saved_state();
     // The CSV format survives a restart: the stored setting is put in force, not the default.
     app_csv_setting_apply(app_settings.csv);
+    // What the image held is on the PC already; the next change is written when idle.
+    app_idle_save_mark_saved();
 }
 
 int32_t app_csv_setting() {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "appmgr/app_table.h"
+#include "shell/key_legend.h"
 #include "shell/product.h"
 #include "shell/view_commands.h"
 
@@ -148,5 +149,7 @@ std::string shell_usage_text(const std::string& program) {
            "calculator with the Python and Distribution applications off.\n"
            "\n"
            "Right-click the calculator, press the Menu key or Shift+F10 for the window's\n"
-           "menu; Ctrl+Q quits.\n";
+           "menu; Ctrl+Q quits.\n"
+           "\n" +
+           shell_keyboard_page(0);
 }

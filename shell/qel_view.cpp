@@ -24,6 +24,7 @@
 #include "shell/face_fit.h"
 #include "shell/face_picture.h"
 #include "shell/keylog_files.h"
+#include "shell/key_legend.h"
 #include "shell/locale_language.h"
 #include "shell/pc_keys.h"
 #include "shell/product.h"
@@ -281,12 +282,18 @@ void CqelView::on_mouse_up(PlatformMouseButton button, PlatformPoint) {
 
 void CqelView::on_mouse_move(PlatformPoint point) {
     if (!IsPressedKeyAt(WindowPoint{point.x, point.y})) Release();
+    // The key under the mouse names its PC key.
+    KeyHit hit{};
+    const bool on_key = HitTest(1, WindowPoint{point.x, point.y}, {}, &hit);
+    set_tooltip(on_key ? shell_face_key_tooltip(static_cast<uint8_t>(hit.column << 4 | hit.row),
+                                                shell_language_)
+                       : std::string());
 }
 
-void CqelView::PressMatrixKey(uint8_t position) {
+void CqelView::PressMatrixKey(uint8_t position, int32_t typed) {
     KeyHit hit{};
     if (PressAt(KeyPosition{position >> 4, position & 0x0F}, &hit)) {
-        SendKey(hit.column, hit.row, 0);
+        SendKey(hit.column, hit.row, queue_code(typed));
     }
 }
 
@@ -320,7 +327,7 @@ void CqelView::on_char(uint32_t character) {
         pc_char_action(static_cast<int32_t>(character), always_upper_, direct_input_);
     switch (action.kind) {
         case PcCharKind::PRESS:
-            PressMatrixKey(action.position);
+            PressMatrixKey(action.position, action.code);
             break;
         case PcCharKind::FEED:
         case PcCharKind::CHAR_CODE:
@@ -363,7 +370,7 @@ void CqelView::on_timer(int32_t id) {
 
 void CqelView::OnBlink() {
     if (!thread_ || thread_->Lcd().lcd_off != 0) return;
-    if (shell_lcd_blink_step(blink_, thread_->Lcd())) {
+    if (lcd_blink_step(blink_, thread_->Lcd())) {
         ShowLcdRect(shell_lcd_paint_all(surface(), thread_->Lcd(), thread_->Placement()));
     }
 }
@@ -422,6 +429,11 @@ void CqelView::OnCommand(int32_t id) {
             break;
         case CMD_ABOUT:
             CAboutDlg(shell_language_).DoModal(frame());
+            break;
+        case CMD_KEYBOARD:
+            platform_message_box(shell_keyboard_page(shell_language_),
+                                 shell_language_ == 1 ? "Clavier" : "Keyboard",
+                                 MessageBoxIcon::INFORMATION, frame());
             break;
         case CMD_EXIT:
             if (frame() != nullptr) frame()->request_close();

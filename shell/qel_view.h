@@ -69,9 +69,10 @@ class CqelView final : public PlatformView,
     void OnExamModeRequest();
     // Puts the display, at the capture zoom and with the frame when set, on the clipboard.
     void OnCaptureScreen();
-    // The face key at a position byte (column << 4 | row): highlight and send. A position not
-    // on the face is dropped.
-    void PressMatrixKey(uint8_t position);
+    // The face key at a position byte (column << 4 | row): highlight and send, with the
+    // character typed on the PC keyboard when one was (the calculator then takes the character
+    // in its ALPHA states, the key otherwise). A position not on the face is dropped.
+    void PressMatrixKey(uint8_t position, int32_t typed = 0);
     void SendTestModeKey();
 
     // -- CalcHost --

@@ -61,6 +61,7 @@ std::vector<PlatformMenuItem> shell_view_menu(const ViewMenuState& s) {
     PlatformMenuItem simulator = item(CMD_MANUAL_SIMULATOR, "Simulator(&S)", "Simulateur (&S)", fr);
     simulator.enabled = s.manual_file_present;
     menu.push_back(sub("Manual (&M)", "Manuel (&M)", fr, {calculator, simulator}));
+    menu.push_back(item(CMD_KEYBOARD, "Keyboard (&K)...", "Clavier (&K)...", fr));
     if (s.developer) {
         // The developer commands have no translation: they are the same in both languages.
         const auto dev = [](int32_t id, const char* text, bool checked) {

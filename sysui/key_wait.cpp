@@ -218,6 +218,14 @@ bool code_of_position(int32_t column, int32_t row, int16_t queued, KeyCode* code
     }
     const int index = key_index_at(column, row);
     if (index < 0) return false;
+    // A character typed on the PC keyboard comes with the key that carries it. In an ALPHA
+    // state (a name or a text is being typed) the character itself counts, so that a typed "1"
+    // stays a digit; otherwise the key counts, with SHIFT as on the face.
+    if (queued != 0 && is_alpha_state(shift_state_byte())) {
+        *code = static_cast<uint16_t>(queued);
+        *kind = 1;
+        return true;
+    }
     const int character = key_char_by_state(index);
     if (character != 0) {
         *code = character;

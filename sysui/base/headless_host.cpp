@@ -9,12 +9,7 @@
 
 #include "sysui/base/timers.h"
 
-namespace {
-
-constexpr int32_t TEXT_CELL_WIDTH = 18;
-constexpr int32_t TEXT_CELL_HEIGHT = 24;
-
-}  // namespace
+namespace {}  // namespace
 
 HeadlessHost::HeadlessHost(std::filesystem::path user_folder)
     : lcd_(std::make_unique<LcdBuffer>()), user_folder_(std::move(user_folder)) {
@@ -105,10 +100,14 @@ void HeadlessHost::blink_cursor(int on) {
     int32_t x = lcd_cursor.column.load();
     int32_t y = lcd_cursor.row.load();
     if (lcd_cursor.pixel_cursor.load() == 0) {
-        x *= TEXT_CELL_WIDTH;
-        y *= TEXT_CELL_HEIGHT;
+        x *= LCD_TEXT_CELL_WIDTH;
+        y *= LCD_TEXT_CELL_HEIGHT;
     }
     lcd_draw_cursor(*lcd_, on, lcd_cursor.shape.load(), x, y);
+}
+
+bool HeadlessHost::blink_step() {
+    return lcd_blink_step(blink_, *lcd_);
 }
 
 void HeadlessHost::clear_log() {

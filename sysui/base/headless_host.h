@@ -70,6 +70,9 @@ class HeadlessHost final : public CalcHost {
     // is visible, paints it (on) or takes it away (off) at its text cell (column x 18, row x
     // 24) or at its pixel position.
     void blink_cursor(int on);
+    // One step of the cursor timer exactly as the window's (lcd_blink_step, host.h); true when
+    // the copy changed.
+    bool blink_step();
     // The messages handled, oldest first (at most LOG_LIMIT of them; later ones are counted
     // but not kept).
     const std::vector<HostMessage>& log() const { return log_; }
@@ -190,5 +193,6 @@ class HeadlessHost final : public CalcHost {
 
     std::vector<std::string> debug_lines_;
     std::filesystem::path user_folder_;
+    LcdBlinkState blink_;
     bool backup_root_ = false;
 };

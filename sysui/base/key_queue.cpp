@@ -159,21 +159,22 @@ void block_while_empty() {
 // the condition variable stands for the keyboard polls, with none of their delay.
 void wait_and_take(void* context) {
     TakenKey& taken = *static_cast<TakenKey*>(context);
-    int32_t last_column = 0;
-    int32_t last_row = 0;
-    bool empty = false;
-    {
-        std::lock_guard<std::mutex> lock(queue_mutex);
-        empty = queue.count == 0;
-        last_column = queue.last_column;
-        last_row = queue.last_row;
-    }
-    // Reported outside the lock: the host may put a key from its handler.
-    if (empty) host_report_key_queue_empty(last_column, last_row);
-
     for (;;) {
         run_posted_work();
         if (wait_hooks.poll != nullptr) wait_hooks.poll();
+        // The empty queue is reported after the poll hook has done its idle work, so that a
+        // host that sees the calculator waiting sees it settled; again after every wake.
+        int32_t last_column = 0;
+        int32_t last_row = 0;
+        bool empty = false;
+        {
+            std::lock_guard<std::mutex> lock(queue_mutex);
+            empty = queue.count == 0;
+            last_column = queue.last_column;
+            last_row = queue.last_row;
+        }
+        // Reported outside the lock: the host may put a key from its handler.
+        if (empty) host_report_key_queue_empty(last_column, last_row);
         block_while_empty();
         if (count_locked() < 1) continue;
         QueueHold hold;
@@ -271,6 +272,11 @@ void key_queue_drop_typed_during_work() {
     // Unsigned difference: the tick count wraps.
     if (key_handed_over && tick_count_ms() - handed_over_ms < KEY_TYPE_AHEAD_MS) return;
     key_queue_clear();
+}
+
+uint32_t key_queue_ms_since_last_key() {
+    // Unsigned difference: the tick count wraps.
+    return tick_count_ms() - handed_over_ms;
 }
 
 KeyQueue key_queue_snapshot() {

@@ -152,7 +152,7 @@ TEST_F(ChoicePopupYesNo, AnswersByTheKeysItListens) {
 }
 
 TEST_F(ChoicePopupYesNo, ShortFileQuestionShowsFourLinesAndRestoresTheScreen) {
-    const auto path = u16_path("\\\\fls0\\LONGFILENAME1234.g3m");
+    const auto path = u16_path("\\\\fls0\\LONGFILENAME1234.jm3");
     script({kF1});
     EXPECT_EQ(popup_confirm_file_b(path.data(), 1), 1);
     ASSERT_EQ(g_shown.size(), 1u);
@@ -179,7 +179,7 @@ TEST_F(ChoicePopupYesNo, ShortFileQuestionShowsFourLinesAndRestoresTheScreen) {
 }
 
 TEST_F(ChoicePopupYesNo, LongFileQuestionIsSizeFiveAndAnswersNo) {
-    const auto path = u16_path("\\\\fls0\\A.g3m");
+    const auto path = u16_path("\\\\fls0\\A.jm3");
     script({kF6});
     EXPECT_EQ(popup_confirm_file(path.data()), 0);
     ASSERT_EQ(g_shown.size(), 1u);

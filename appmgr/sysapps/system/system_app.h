@@ -74,6 +74,9 @@ void system_app_language();
 int32_t system_label_set_count();
 // Selects message language index and stores it as the language the start-up selects.
 void system_language_choose(int32_t index);
+// Selects the menu language of the message language's own name: the first label set (built in,
+// then the language files) whose name and code page equal it; English when none does.
+void system_match_menu_language(int32_t language);
 
 // Resets.
 void system_app_reset_menu();

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "apps/graph/list/gfunc_list.h"
-#include "apps/graph/store/graph_funcs.h"
+#include "storage/graph/graph_funcs.h"
 #include "testsupport/calc_state.h"
 
 namespace {
