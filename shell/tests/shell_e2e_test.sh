@@ -320,7 +320,11 @@ if [ "$QEL_E2E_PART" = newuser ]; then
     xdotool key 1
     sleep 3
     lcd_picture "$work/history_after.png"
-    d=$(difference "$work/history_before.png" "$work/history_after.png")
+    # Only the history rows are compared: the input line's cursor blinks.
+    for f in history_before history_after; do
+        convert "$work/$f.png" -crop 100%x30%+0+0 +repage "$work/${f}_rows.png"
+    done
+    d=$(difference "$work/history_before_rows.png" "$work/history_after_rows.png")
     echo "the history after SIGKILL against before: $d"
     above 0.02 "$d" || fail "the calculation did not survive SIGKILL ($d)"
     xdotool key ctrl+q
