@@ -27,6 +27,7 @@ EvalGraphHooks graph_hooks{};
 int (*stack_room_hook)() = nullptr;
 int (*statement_kind_hook)(const uint8_t*) = nullptr;
 EvalStringHook string_hook = nullptr;
+EvalCommandRunner command_runner = nullptr;
 
 // The plain text of a value with linear exponents, as value_to_text asks for it.
 void format_value(const CalcValue& value, std::span<char, VALUE_TEXT_SIZE> out) {
@@ -118,6 +119,19 @@ int eval_statement_kind(const uint8_t* cursor) {
 
 int (*eval_statement_kind_hook())(const uint8_t*) {
     return statement_kind_hook;
+}
+
+void eval_set_command_runner(EvalCommandRunner runner) {
+    command_runner = runner;
+}
+
+int eval_run_command(CalcValue& out, const uint8_t** text, int mode) {
+    if (command_runner == nullptr) {
+        out = CalcValue{};
+        value_set_error(out, CALC_ERR_SYSTEM);
+        return 0;
+    }
+    return command_runner(out, text, mode);
 }
 
 void eval_set_string_hook(EvalStringHook hook) {

@@ -32,6 +32,12 @@ int name_item_write(const char* name) {
 
 }  // namespace
 
+void sheet_store_reset() {
+    sheet_cond_store_clear(sheet_cond_store());
+    sheet_attrs_reset();
+    sheet_current = SheetCurrent{};
+}
+
 bool sheet_trailer_read(const uint8_t* base, uint32_t size, SheetItemTrailer& trailer) {
     if (size < SHEET_HEAD_SIZE + SHEET_TRAILER_SIZE) return false;
     std::memcpy(&trailer, base + size - SHEET_TRAILER_SIZE, sizeof trailer);

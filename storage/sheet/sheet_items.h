@@ -64,6 +64,10 @@ struct SheetCurrent {
 };
 extern SheetCurrent sheet_current;
 
+// The spreadsheet's working state as at program start: condition store empty, attributes all
+// 0xF0, no current sheet selected.
+void sheet_store_reset();
+
 // The trailer of an item of size bytes (base its data): false when the item is too short or
 // the trailer's flags and sizes do not fit it.
 bool sheet_trailer_read(const uint8_t* base, uint32_t size, SheetItemTrailer& trailer);

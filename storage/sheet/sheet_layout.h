@@ -93,18 +93,6 @@ struct SheetTextRecord {
 bool sheet_text_record(uint8_t* record, uint32_t size, SheetTextRecord& out);
 uint32_t sheet_entry(const SheetTextRecord& r, int row);
 void sheet_entry_set(SheetTextRecord& r, int row, uint32_t entry);
-inline bool sheet_entry_empty(uint32_t entry) {
-    return (entry & 0xFFFF) == 0xFFFF && (entry & SHEET_ENTRY_OFFSET_BIT16) == 0;
-}
-inline uint32_t sheet_entry_offset(uint32_t entry) {
-    return (entry & 0xFFFF) | ((entry & SHEET_ENTRY_OFFSET_BIT16) != 0 ? 0x10000u : 0u);
-}
-inline uint8_t sheet_entry_flags(uint32_t entry) {
-    return static_cast<uint8_t>(entry >> 24);
-}
-inline uint8_t sheet_entry_state(uint32_t entry) {
-    return static_cast<uint8_t>((entry >> 16) & 0x7F);
-}
 // An entry with the offset, state and flags.
 uint32_t sheet_entry_make(uint32_t offset, uint8_t state, uint8_t flags);
 // The entry with its offset moved by delta (bit 23 kept in step with bit 16).

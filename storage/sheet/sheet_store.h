@@ -117,6 +117,20 @@ struct SheetWindow {
     uint8_t flags[SHEET_WINDOW_CELLS];
 };
 
+// The parts of a cell entry: an empty entry (offset bits 0xFFFF, bit 23 clear) has no texts.
+inline bool sheet_entry_empty(uint32_t entry) {
+    return (entry & 0xFFFF) == 0xFFFF && (entry & SHEET_ENTRY_OFFSET_BIT16) == 0;
+}
+inline uint32_t sheet_entry_offset(uint32_t entry) {
+    return (entry & 0xFFFF) | ((entry & SHEET_ENTRY_OFFSET_BIT16) != 0 ? 0x10000u : 0u);
+}
+inline uint8_t sheet_entry_flags(uint32_t entry) {
+    return static_cast<uint8_t>(entry >> 24);
+}
+inline uint8_t sheet_entry_state(uint32_t entry) {
+    return static_cast<uint8_t>((entry >> 16) & 0x7F);
+}
+
 // True for column 1..26 and row 1..999.
 inline bool sheet_position_ok(int column, int row) {
     return column >= 1 && column <= SHEET_COLUMNS && row >= 1 && row <= SHEET_ROWS;
