@@ -19,7 +19,7 @@ if command -v clang++ >/dev/null 2>&1; then
     sanitize="-fsanitize=fuzzer-no-link,address,undefined"
     CC=clang CXX=clang++ cmake -S . -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQEL_TESTS=OFF \
         -DQEL_BENCH=OFF -DCMAKE_C_FLAGS="$sanitize" -DCMAKE_CXX_FLAGS="$sanitize"
-    readers=(container csv picture zip byte_order memfile notebook)
+    readers=(container csv picture zip byte_order memfile notebook sheet)
     cmake --build "$fuzz" --target "${readers[@]/%/_fuzz}"
     for reader in "${readers[@]}"; do
         log="$fuzz/${reader}_fuzz.log"

@@ -23,5 +23,11 @@ void fuzz_memfile(const uint8_t* data, size_t size);
 // check after each.
 void fuzz_notebook(const uint8_t* data, size_t size);
 
+// A sheet item of "@SSHEET" (from an item with values, formulas, strings and both packed parts)
+// taken into use as the spreadsheet does it, every cell read and a few cells written: a damaged
+// item is refused, reads change nothing, writes into an item whose lengths do not hold are
+// refused; main memory must pass its check after each.
+void fuzz_sheet(const uint8_t* data, size_t size);
+
 // Attaches a headless host whose user folder is a new temporary folder, once per process.
 void fuzz_storage_host_attach();
