@@ -426,7 +426,8 @@ int sheet_cond_value_check(const uint8_t* text, BcdNumber& out, SheetCell cell, 
                 if (special == SHEET_SPECIAL_TRUE) {
                     result = RESULT_KEEP_TEXT;
                 } else if (special == SHEET_SPECIAL_NONE) {
-                    return has_question(end) ? 0 : 1;
+                    // The rest of the text from this part on.
+                    return has_question(p) ? 0 : 1;
                 } else {
                     return 0;
                 }

@@ -11,6 +11,7 @@
 #include "eval/tests/sheet_test_support.h"
 #include "number/number_dispatch.h"
 #include "storage/mcs_area.h"
+#include "value/value.h"
 
 using namespace sheet_eval_test;
 
@@ -235,4 +236,52 @@ TEST_F(SheetConditions, AFillFromACellWithoutFormatsRemovesThem) {
     ASSERT_EQ(sheet_fill_range(reinterpret_cast<const uint8_t*>(fill.c_str()), range), 0);
     EXPECT_EQ(text_of_condition("A2"), "<none>");
     EXPECT_EQ(text_of_condition("A3"), "<none>");
+}
+
+TEST_F(SheetConditions, TypedValuesAreChecked) {
+    struct Case {
+        const char* text;
+        int expected;
+    } cases[] = {
+        {"5", 1},    // a value: use it
+        {"0", 1},    // a value of 0 too
+        {"2+", 1},   // no special form and no "?": taken as it is
+        {"A?", 0},   // a reference that left the sheet: invalid
+        {"1/0", 1},  // a Math ERROR is a value the condition can meet
+    };
+    for (const auto& c : cases) {
+        BcdNumber out{};
+        EXPECT_EQ(sheet_cond_value_check(raw(c.text).data(), out, SheetCell{1, 1}, 2), c.expected)
+            << c.text;
+    }
+    BcdNumber out{};
+    ASSERT_EQ(sheet_cond_value_check(raw("2*3").data(), out, SheetCell{1, 1}, 2), 1);
+    EXPECT_EQ(std::memcmp(out.bytes, number_stored_from_text("6").bytes, 12), 0);
+}
+
+TEST_F(SheetConditions, ChangesBetweenTwoSets) {
+    const SheetCondSet before = value_set(3, "1", "", 0x14);
+    SheetCondSet after = before;
+    after.kind[0][0] = 5;
+    after.format[0][0] = 0x27;
+    put(after.text[1], "A1>0");
+    after.type[2][0] = SHEET_COND_EXPRESSION;  // the type alone is no change
+    uint8_t masks[3] = {};
+    sheet_cond_changes(before, after, masks);
+    EXPECT_EQ(masks[0], 0x11);
+    EXPECT_EQ(masks[1], 0x08);
+    EXPECT_EQ(masks[2], 0x00);
+}
+
+TEST_F(SheetConditions, AConditionCarriedIntoMovedRowsFollowsThem) {
+    apply(expression_set("A6+$A$6>0", 0x14), "B5", "B5");
+    apply(expression_set("A6+$A$6>0", 0x14), "B7", "B7");
+    apply(expression_set("A1>0", 0x14), "C7", "C7");
+    const SheetCell first{1, 5};
+    const SheetCell last{26, 999};
+    ASSERT_EQ(sheet_condfmt_moved_rows(5, 2, 7, first, last, 2), 0);
+    // A relative row at or behind the insertion moves; an absolute one only for row 1.
+    EXPECT_EQ(text_of_condition("B7"), bytes_of("A8+$A$6>0"));
+    ASSERT_EQ(sheet_condfmt_moved_rows(5, 3, 7, first, last, 2), 0);
+    EXPECT_EQ(text_of_condition("C7"), bytes_of("A1>0")) << "records that differ stay";
 }

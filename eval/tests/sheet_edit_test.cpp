@@ -5,6 +5,7 @@
 #include "eval/sheet/sheet_rowcol.h"
 #include "eval/sheet/sheet_transfer.h"
 #include "eval/tests/sheet_test_support.h"
+#include "storage/files/csv_transfer.h"
 #include "storage/mcs_area.h"
 #include "storage/sheet/sheet_items.h"
 
@@ -180,4 +181,28 @@ TEST_F(SheetEdit, FillingARange) {
     EXPECT_EQ(fill(bytes_of("1"), outside), CALC_ERR_RANGE);
     EXPECT_EQ(outside.first_row, 999);
     EXPECT_EQ(item(), before);
+}
+
+TEST_F(SheetEdit, TheCsvTransferReachesTheCurrentSheet) {
+    number("A1", "1");
+    number("A2", "2");
+    number("C1", "5");
+    number("C9", "6");  // the second occupied cell of C
+    static CsvTarget target{};
+    target = CsvTarget{};
+    target.kind = CSV_TARGET_SHEET;
+    int32_t rows = 0;
+    int32_t columns = 0;
+    ASSERT_EQ(csv_target_info(target, rows, columns), 0);
+    EXPECT_EQ(rows, 2);
+    EXPECT_EQ(columns, 3);
+    EXPECT_EQ(target.lengths[0], 2);
+    EXPECT_EQ(target.lengths[1], 0);
+    EXPECT_EQ(target.lengths[2], 2);
+    CplxPair value{};
+    ASSERT_EQ(csv_fetch_value(target, 2, 1, value), 0);
+    EXPECT_EQ(std::memcmp(value.re.bytes, number_stored_from_text("2").bytes, 12), 0);
+    EXPECT_EQ(csv_fetch_value(target, 2, 3, value), 1) << "C2 is empty";
+    ASSERT_EQ(csv_store_value(target, 2, 1, number_stored_from_text("7")), 0);
+    EXPECT_EQ(value_of("A2"), "7");
 }

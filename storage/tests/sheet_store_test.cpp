@@ -410,3 +410,31 @@ TEST_F(SheetStore, RandomEditsKeepTheModel) {
         }
     }
 }
+
+TEST_F(SheetStore, FormatsOverABlock) {
+    // B2:C3 share the background 3 and differ in text colour.
+    sheet_attr_set(2, 2, 0x31);
+    sheet_attr_set(3, 2, 0x32);
+    sheet_attr_set(2, 3, 0x33);
+    sheet_attr_set(3, 3, 0x34);
+    const SheetCellBlock block{2, 2, 3, 3};
+    const SheetFormat common = sheet_format_common(block);
+    EXPECT_EQ(common.text, SHEET_FORMAT_MIXED_COLOUR);
+    EXPECT_EQ(common.back, 3u);
+    EXPECT_EQ(common.style, 0u);
+    sheet_format_apply(block, SheetFormat{SHEET_FORMAT_MIXED_COLOUR, 5, 1});
+    EXPECT_EQ(sheet_attr_get(2, 2), 0xD1) << "the text colour kept, background 5, checker";
+    EXPECT_EQ(sheet_attr_get(3, 3), 0xD4);
+    EXPECT_EQ(sheet_attr_get(4, 3), 0xF0) << "outside the block";
+    // One cell: a text colour of 255 keeps the cell's own.
+    sheet_format_apply(SheetCellBlock{2, 2, 2, 2}, SheetFormat{SHEET_FORMAT_KEEP_TEXT, 1, 0});
+    EXPECT_EQ(sheet_attr_get(2, 2), 0x11);
+    // The whole sheet: every byte.
+    sheet_format_apply(SheetCellBlock{1, 1, SHEET_COLUMNS, SHEET_ROWS}, SheetFormat{2, 6, 0});
+    EXPECT_EQ(sheet_attr_get(26, 999), 0x62);
+    sheet_attrs_insert_rows(1, 2);
+    EXPECT_EQ(sheet_attr_get(1, 1), 0xF0) << "rows inserted at 1 have no format";
+    sheet_attrs_delete_rows(1, 2);
+    EXPECT_EQ(sheet_attr_get(1, 1), 0x62);
+    EXPECT_EQ(sheet_attr_get(1, 999), 0xF0) << "the last rows become 0xF0";
+}
