@@ -3,7 +3,8 @@
 // the tests' start-up does the same (reset_calculator_state).
 //
 // Installed, from the bottom up:
-//   storage  -> storage  the CSV transfer's list and matrix targets (csv_install_item_targets)
+//   storage  -> storage  the CSV transfer's list, matrix and sheet targets
+//                                                                  (csv_install_item_targets)
 //   value    -> storage  the read adjustments of alpha variables and list and matrix
 //                        elements                                  (value_install_hooks)
 //   statlib  -> value    normal-distribution cores, the inverse normal, list folds
@@ -28,6 +29,8 @@
 //                        reads Str n and the string functions, which reach the graph
 //                        functions' texts                          (program_install_hooks)
 //   program  -> sysui    the one-line editor's command runner      (program_install_hooks)
+//   program  -> eval     the command runner of the spreadsheet's formulas and conditions,
+//                        which the evaluator's cell operands reach (program_install_hooks)
 //   appmgr   -> program  the Recursion application's range and start values as store
 //                        targets                                   (app_install_hooks)
 //   appmgr   -> eval     the Recursion application's term values  (app_install_hooks)
