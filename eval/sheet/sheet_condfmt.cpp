@@ -99,10 +99,12 @@ int evaluate_condition(const SheetCondSet& set, int i, int column, int row) {
     return r == 1 || r == RESULT_KEEP_TEXT ? decide(out, kind) : SHEET_COND_NOT_MET;
 }
 
-// Rewrites the Expression conditions of a record with rewrite (1 done, 0 too long) and builds
-// the Value Of Cell ones again for the cell, evaluating each once. false when a rewrite failed.
+// Rewrites the Expression conditions of a record with rewrite (1 done, 0 too long; their
+// results become not met) and builds the Value Of Cell ones again for the cell, evaluating each
+// once: with value_results the evaluation gives the result (met for a non-zero value), else its
+// outcome is not kept. false when a rewrite failed.
 template <typename Rewrite>
-bool rewrite_set(SheetCondSet& set, int column, int row, Rewrite rewrite) {
+bool rewrite_set(SheetCondSet& set, int column, int row, Rewrite rewrite, bool value_results) {
     for (int i = 0; i < SHEET_CONDITIONS; ++i) {
         if (empty(set.text[i])) continue;
         if (is_expression(set, i)) {
@@ -113,8 +115,11 @@ bool rewrite_set(SheetCondSet& set, int column, int row, Rewrite rewrite) {
             set.result[i][0] = SHEET_COND_NOT_MET;
         } else {
             build_for(set, i, column, row);
-            BcdNumber ignored{};
-            (void)evaluate_for(set, i, column, row, ignored);
+            BcdNumber out{};
+            const int e = evaluate_for(set, i, column, row, out);
+            if (value_results) {
+                set.result[i][0] = e == 1 && !is_zero(out) ? SHEET_COND_MET : SHEET_COND_NOT_MET;
+            }
         }
     }
     return true;
@@ -236,9 +241,13 @@ int sheet_condfmt_refs_insdel(int dcol, int drow, int column, int row, SheetCell
     if (sheet_cond_read(set, "", column, row) == 0) return 0;
     order(first, last);
     const SheetCell cell = cell_at(column, row);
-    const bool ok = rewrite_set(set, column, row, [&](const uint8_t* in, uint8_t* out) {
-        return sheet_refs_shift_text(in, out, first, last, SHEET_SHIFT_INSDEL, dcol, drow, cell, 0);
-    });
+    const bool ok = rewrite_set(
+        set, column, row,
+        [&](const uint8_t* in, uint8_t* out) {
+            return sheet_refs_shift_text(in, out, first, last, SHEET_SHIFT_INSDEL, dcol, drow, cell,
+                                         0);
+        },
+        false);
     if (!ok) return CALC_ERR_MEMORY;
     return sheet_cond_record_write(set, column, row);
 }
@@ -255,9 +264,12 @@ int sheet_condfmt_moved_rows(int old_row, int column, int new_row, SheetCell fir
     if (sheet_cond_split(b, set) == 0) return 0;
     order(first, last);
     const SheetCell cell = cell_at(column, new_row);
-    const bool ok = rewrite_set(set, column, new_row, [&](const uint8_t* in, uint8_t* out) {
-        return sheet_refs_shift_rows_insert(in, out, first, last, drow, cell);
-    });
+    const bool ok = rewrite_set(
+        set, column, new_row,
+        [&](const uint8_t* in, uint8_t* out) {
+            return sheet_refs_shift_rows_insert(in, out, first, last, drow, cell);
+        },
+        false);
     if (!ok) return CALC_ERR_MEMORY;
     return sheet_cond_record_write(set, column, new_row);
 }
@@ -268,24 +280,16 @@ int sheet_condfmt_to_inserted(int column, int source_row, int dcol, int drow, in
     if (sheet_cond_read(set, "", column, source_row) == 0) return 0;
     order(first, last);
     const SheetCell target = cell_at(target_column, target_row);
-    for (int i = 0; i < SHEET_CONDITIONS; ++i) {
-        if (empty(set.text[i])) continue;
-        if (is_expression(set, i)) {
-            uint8_t out[SHEET_TEXT_BUFFER] = {};
-            if (sheet_refs_shift_text(set.text[i], out, first, last, SHEET_SHIFT_INSDEL, dcol, drow,
-                                      target, 1) == 0) {
-                storage_error_box(CALC_ERR_MEMORY);
-                return 0;
-            }
-            std::memset(set.text[i], 0, sizeof set.text[i]);
-            std::memcpy(set.text[i], out, sizeof out);
-            set.result[i][0] = SHEET_COND_NOT_MET;
-        } else {
-            build_for(set, i, target_column, target_row);
-            BcdNumber out{};
-            const int e = evaluate_for(set, i, target_column, target_row, out);
-            set.result[i][0] = e == 1 && !is_zero(out) ? SHEET_COND_MET : SHEET_COND_NOT_MET;
-        }
+    const bool ok = rewrite_set(
+        set, target_column, target_row,
+        [&](const uint8_t* in, uint8_t* out) {
+            return sheet_refs_shift_text(in, out, first, last, SHEET_SHIFT_INSDEL, dcol, drow,
+                                         target, 1);
+        },
+        true);
+    if (!ok) {
+        storage_error_box(CALC_ERR_MEMORY);
+        return 0;
     }
     return sheet_cond_record_write(set, target_column, target_row);
 }
@@ -304,10 +308,14 @@ int sheet_condfmt_transfer(int source_row, int dcol, int drow, int source_column
                                       SHEET_FLAG_COND);
     }
     const SheetCell source = cell_at(source_column, source_row);
-    const bool ok = rewrite_set(set, column, row, [&](const uint8_t* in, uint8_t* out) {
-        if (kind == 2) return sheet_refs_move_text(in, out, first, last, dcol, drow, source);
-        return sheet_refs_shift_text(in, out, first, last, SHEET_SHIFT_COPY, dcol, drow, source, 0);
-    });
+    const bool ok = rewrite_set(
+        set, column, row,
+        [&](const uint8_t* in, uint8_t* out) {
+            if (kind == 2) return sheet_refs_move_text(in, out, first, last, dcol, drow, source);
+            return sheet_refs_shift_text(in, out, first, last, SHEET_SHIFT_COPY, dcol, drow, source,
+                                         0);
+        },
+        false);
     if (!ok) return CALC_ERR_MEMORY;
     return sheet_cond_record_write(set, column, row) != 0 ? CALC_ERR_MEMORY : 0;
 }

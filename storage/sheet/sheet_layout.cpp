@@ -10,16 +10,6 @@
 
 namespace {
 
-uint32_t get32(const uint8_t* p) {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-
-void put32(uint8_t* p, uint32_t v) {
-    std::memcpy(p, &v, 4);
-}
-
 // The item's data and size; false when it is not there.
 bool item_bytes(const char* name, uint8_t*& base, uint32_t& size) {
     uint32_t data = 0;
@@ -93,7 +83,7 @@ bool sheet_layout_of_bytes(const uint8_t* bytes, uint32_t size, bool item, Sheet
     uint64_t sums[3] = {};
     for (int kind = 0; kind < 3; ++kind) {
         for (int c = 0; c < layout.counts[kind]; ++c) {
-            const uint32_t s = get32(layout.base + layout.table_start[kind] + 4 * c);
+            const uint32_t s = sheet_get32(layout.base + layout.table_start[kind] + 4 * c);
             if (kind == SHEET_KIND_VALUE && s != 0 &&
                 (s < SHEET_BITMAP_SIZE || (s - SHEET_BITMAP_SIZE) % SHEET_VALUE_SIZE != 0)) {
                 return false;
@@ -123,12 +113,12 @@ bool sheet_layout_open(SheetCondStore* store, const char* name, SheetStoreRef& r
 
 uint32_t sheet_table_entry(const SheetLayout& layout, int kind, int column) {
     if (column < 1 || column > layout.counts[kind]) return 0;
-    return get32(layout.base + layout.table_start[kind] + 4 * (column - 1));
+    return sheet_get32(layout.base + layout.table_start[kind] + 4 * (column - 1));
 }
 
 void sheet_table_entry_set(SheetLayout& layout, int kind, int column, uint32_t size) {
     if (column < 1 || column > layout.counts[kind]) return;
-    put32(layout.base + layout.table_start[kind] + 4 * (column - 1), size);
+    sheet_put32(layout.base + layout.table_start[kind] + 4 * (column - 1), size);
 }
 
 uint32_t sheet_record_offset(const SheetLayout& layout, int kind, int column) {
@@ -161,7 +151,7 @@ void sheet_count_set(const SheetStoreRef& ref, int kind, int count) {
 void sheet_field_add(const SheetStoreRef& ref, uint32_t offset, int64_t delta) {
     uint8_t* base = sheet_ref_base(ref);
     if (base == nullptr) return;
-    put32(base + offset, static_cast<uint32_t>(get32(base + offset) + delta));
+    sheet_put32(base + offset, static_cast<uint32_t>(sheet_get32(base + offset) + delta));
 }
 
 SheetStoreHead& sheet_head(const SheetLayout& layout) {
@@ -254,16 +244,16 @@ bool sheet_value_record_ok(const uint8_t* record, uint32_t size) {
 bool sheet_text_record(uint8_t* record, uint32_t size, SheetTextRecord& out) {
     out = SheetTextRecord{record, size, 0};
     if (size < 4) return false;
-    out.count = get32(record);
+    out.count = sheet_get32(record);
     return out.count <= SHEET_ROWS && 4 + 4 * uint64_t{out.count} <= size;
 }
 
 uint32_t sheet_entry(const SheetTextRecord& r, int row) {
-    return get32(r.record + 4 * row);
+    return sheet_get32(r.record + 4 * row);
 }
 
 void sheet_entry_set(SheetTextRecord& r, int row, uint32_t entry) {
-    put32(r.record + 4 * row, entry);
+    sheet_put32(r.record + 4 * row, entry);
 }
 
 uint32_t sheet_entry_make(uint32_t offset, uint8_t state, uint8_t flags) {

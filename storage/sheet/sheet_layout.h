@@ -5,8 +5,19 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "storage/sheet/sheet_store.h"
+
+// A 32-bit field of a store in host order (fields need not be aligned).
+inline uint32_t sheet_get32(const uint8_t* at) {
+    uint32_t v;
+    std::memcpy(&v, at, 4);
+    return v;
+}
+inline void sheet_put32(uint8_t* at, uint32_t v) {
+    std::memcpy(at, &v, 4);
+}
 
 // A store named for one operation.
 struct SheetStoreRef {

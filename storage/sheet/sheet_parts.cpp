@@ -21,12 +21,6 @@ uint32_t round4(uint32_t n) {
     return (n + 3) & ~3u;
 }
 
-uint32_t get32(const uint8_t* p) {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-
 void swap16_at(uint8_t* p) {
     std::swap(p[0], p[1]);
 }
@@ -80,6 +74,23 @@ bool parts_of(const uint8_t* base, uint32_t size, Parts& parts) {
     parts.conds_at = size - SHEET_TRAILER_SIZE - conds;
     parts.attrs_at = parts.conds_at - (t.attrs != 0 ? t.attrs_size : 0);
     return true;
+}
+
+// The current sheet item a packing goes into: its name, place, size and parts.
+struct PackTarget {
+    char name[9];
+    uint32_t data;
+    uint32_t size;
+    bool packed;  // it ends with a trailer
+    Parts parts;
+};
+
+bool pack_target(PackTarget& t) {
+    t = PackTarget{};
+    current_item_name(t.name);
+    if (!item_at(t.name, t.data, t.size)) return false;
+    t.packed = mcs_at(t.data)[1] == 1;
+    return !t.packed || parts_of(mcs_at(t.data), t.size, t.parts);
 }
 
 // Unpacks the attribute part into the array: true when it gives exactly the whole array.
@@ -171,7 +182,7 @@ bool sheet_cond_image_byte_order(uint8_t* data, uint32_t size, int direction) {
     for (int c = 0; ok && c < h.texts; ++c) {
         uint8_t* slot = data + text_table + 4 * c;
         if (to_machine) swap32_at(slot);
-        const uint32_t length = get32(slot);
+        const uint32_t length = sheet_get32(slot);
         if (!to_machine) swap32_at(slot);
         if (length == 0) continue;
         if (at + length > size || length < 4) {
@@ -180,7 +191,7 @@ bool sheet_cond_image_byte_order(uint8_t* data, uint32_t size, int direction) {
         }
         uint8_t* record = data + at;
         if (to_machine) swap32_at(record);
-        const uint32_t n = get32(record);
+        const uint32_t n = sheet_get32(record);
         if (!to_machine) swap32_at(record);
         if (4 + 4 * uint64_t{n} > length) {
             ok = false;
@@ -229,15 +240,14 @@ int sheet_cond_save() {
     (void)sheet_cond_byte_order(0);
     if (zipped != ZIP_OK) return 4;
     const uint32_t p = round4(packed);
-    char name[9];
-    current_item_name(name);
-    uint32_t data = 0;
-    uint32_t size = 0;
-    if (!item_at(name, data, size)) return 4;
-    Parts parts{};
+    PackTarget target{};
+    if (!pack_target(target)) return 4;
+    const char* name = target.name;
+    const Parts& parts = target.parts;
+    uint32_t data = target.data;
+    uint32_t size = target.size;
     SheetItemTrailer kept{};  // what the item keeps when the new part cannot follow the cut
-    if (mcs_at(data)[1] == 1) {
-        if (!parts_of(mcs_at(data), size, parts)) return 4;
+    if (target.packed) {
         const SheetItemTrailer& t = parts.trailer;
         kept = SheetItemTrailer{t.attrs, 0, t.attrs_size, 0};
         if (t.conds != 0) {
@@ -279,15 +289,14 @@ int sheet_attr_save() {
         return 4;
     }
     const uint32_t p = round4(packed);
-    char name[9];
-    current_item_name(name);
-    uint32_t data = 0;
-    uint32_t size = 0;
-    if (!item_at(name, data, size)) return 4;
-    Parts parts{};
+    PackTarget target{};
+    if (!pack_target(target)) return 4;
+    const char* name = target.name;
+    const Parts& parts = target.parts;
+    uint32_t data = target.data;
+    uint32_t size = target.size;
     SheetItemTrailer kept{};
-    if (mcs_at(data)[1] == 1) {
-        if (!parts_of(mcs_at(data), size, parts)) return 4;
+    if (target.packed) {
         const SheetItemTrailer& t = parts.trailer;
         kept = SheetItemTrailer{0, t.conds, 0, t.conds_size};
         if (t.attrs != 0) {

@@ -20,6 +20,19 @@ bool open_item(const char* name, SheetStoreRef& ref, SheetLayout& layout, bool c
     return sheet_layout_open(nullptr, name, ref, layout, create);
 }
 
+// The bitmap of the column's value record in the sheet item, checked; null when there is none.
+const uint8_t* column_bitmap(const char* name, int column) {
+    if (column < 1 || column > SHEET_COLUMNS) return nullptr;
+    SheetStoreRef ref{};
+    SheetLayout layout{};
+    uint32_t offset = 0;
+    uint32_t size = 0;
+    if (!open_item(name, ref, layout, false) || !value_record(layout, column, offset, size)) {
+        return nullptr;
+    }
+    return layout.base + offset;
+}
+
 int last_set_row(const uint8_t* bitmap) {
     for (int row = SHEET_ROWS; row >= 1; --row) {
         if (sheet_bitmap_test(bitmap, row)) return row;
@@ -157,25 +170,13 @@ void sheet_cell_values_delete(const char* name, int count, int column, int first
 }
 
 int sheet_column_last_value_row(int column, const char* name) {
-    if (column < 1 || column > SHEET_COLUMNS) return 0;
-    SheetStoreRef ref{};
-    SheetLayout layout{};
-    uint32_t offset = 0;
-    uint32_t size = 0;
-    if (!open_item(name, ref, layout, false) || !value_record(layout, column, offset, size))
-        return 0;
-    return last_set_row(layout.base + offset);
+    const uint8_t* bitmap = column_bitmap(name, column);
+    return bitmap != nullptr ? last_set_row(bitmap) : 0;
 }
 
 int sheet_column_cell_count(int column, const char* name) {
-    if (column < 1 || column > SHEET_COLUMNS) return 0;
-    SheetStoreRef ref{};
-    SheetLayout layout{};
-    uint32_t offset = 0;
-    uint32_t size = 0;
-    if (!open_item(name, ref, layout, false) || !value_record(layout, column, offset, size))
-        return 0;
-    return static_cast<int>(sheet_bitmap_count(layout.base + offset));
+    const uint8_t* bitmap = column_bitmap(name, column);
+    return bitmap != nullptr ? static_cast<int>(sheet_bitmap_count(bitmap)) : 0;
 }
 
 int sheet_column_values_shift_down(const char* name, int column, int first_row, int count) {
