@@ -10,7 +10,7 @@
 #include "eval/eval_lists.h"
 #include "eval/token_cursor.h"
 #include "statlib/list_quartiles.h"
-#include "statlib/list_stats.h"
+#include "value/list_stats.h"
 #include "storage/sheet/sheet_items.h"
 #include "storage/sheet/sheet_store.h"
 #include "storage/storage_hooks.h"

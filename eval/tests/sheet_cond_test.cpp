@@ -203,7 +203,7 @@ TEST_F(SheetConditions, DeletedRowsLeaveAConditionUnmet) {
     ASSERT_EQ(sheet_recalc_forced(), 0);
     ASSERT_EQ(result_of("B6"), SHEET_COND_MET);
     ASSERT_EQ(sheet_delete_rows(3, 2), 0);
-    EXPECT_EQ(text_of_condition("B4"), bytes_of("??>0"));
+    EXPECT_EQ(text_of_condition("B4"), bytes_of("?\?>0"));
     EXPECT_EQ(result_of("B4"), SHEET_COND_NOT_MET);
     EXPECT_EQ(text_of_condition("B6"), "<none>");
 }

@@ -155,13 +155,13 @@ TEST_F(SheetRefs, ConditionTextsFollowInsertionAndDeletion) {
         {"A5>0", all_rows_from_5, 0, 2, 0, "A7>0"},
         {"$A$5>0", all_rows_from_5, 0, 2, 0, "$A$7>0"},
         // Rows 3 and 4 deleted: the region from row 5 moved up by two.
-        {"A3>0", all_rows_from_5, 0, -2, 0, "??>0"},
+        {"A3>0", all_rows_from_5, 0, -2, 0, "?\?>0"},
         {"A2+A5>0", all_rows_from_5, 0, -2, 0, "A2+A3>0"},
         // A condition carried into an inserted row: every part that is not absolute moves.
         {"A1+$A$1>0", all_rows_from_5, 0, 1, 1, "A2+$A$1>0"},
         // Columns: two inserted before C.
         {"B1+C1>0", SheetCell{3, 1}, 2, 0, 0, "B1+E1>0"},
-        {"??>0", all_rows_from_5, 0, -2, 0, "??>0"},
+        {"?\?>0", all_rows_from_5, 0, -2, 0, "?\?>0"},
         {"A1=\"A5\"", all_rows_from_5, 0, 2, 0, "A1=\"A5\""},
     };
     for (const auto& c : cases) {
