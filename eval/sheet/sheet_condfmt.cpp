@@ -30,13 +30,13 @@ bool is_zero(const BcdNumber& n) {
 }
 
 bool is_expression(const SheetCondSet& set, int i) {
-    return set.type[i][0] == SHEET_COND_EXPRESSION;
+    return set.cond_type[i][0] == SHEET_COND_EXPRESSION;
 }
 
 // The condition counts as set (applied to cells).
 bool is_set(const SheetCondSet& set, int i) {
-    if (is_expression(set, i)) return !empty(set.text[i]);
-    const int kind = set.kind[i][0];
+    if (is_expression(set, i)) return !empty(set.cond_text[i]);
+    const int kind = set.cmp_kind[i][0];
     if (kind == 1 || kind == 2) return !empty(set.value1[i]) || !empty(set.value2[i]);
     if (kind >= 3 && kind <= 8) return !empty(set.value1[i]);
     return true;
@@ -47,16 +47,16 @@ void build_for(SheetCondSet& set, int i, int column, int row) {
     char name[6];
     sheet_cell_name(row, name, column);
     uint8_t text[SHEET_COND_TEXT_BUFFER] = {};
-    sheet_cond_text_build(text, reinterpret_cast<const uint8_t*>(name), set.kind[i][0],
+    sheet_cond_text_build(text, reinterpret_cast<const uint8_t*>(name), set.cmp_kind[i][0],
                           set.value1[i], set.value2[i]);
-    std::memcpy(set.text[i], text, sizeof set.text[i]);
+    std::memcpy(set.cond_text[i], text, sizeof set.cond_text[i]);
 }
 
 // Evaluates the built text of condition i for the cell once (the outcome is the caller's).
 int evaluate_for(const SheetCondSet& set, int i, int column, int row, BcdNumber& out) {
     char name[6];
     sheet_cell_name(row, name, column);
-    return sheet_cond_text_eval(set.value1[i], set.value2[i], out, set.kind[i][0],
+    return sheet_cond_text_eval(set.value1[i], set.value2[i], out, set.cmp_kind[i][0],
                                 reinterpret_cast<const uint8_t*>(name), cell_at(column, row));
 }
 
@@ -76,14 +76,14 @@ int decide(const BcdNumber& out, int kind) {
 // One condition of the cell: met, not met, or -1 for Break.
 int evaluate_condition(const SheetCondSet& set, int i, int column, int row) {
     const SheetCell cell = cell_at(column, row);
-    const int kind = set.kind[i][0];
+    const int kind = set.cmp_kind[i][0];
     BcdNumber out{};
     if (is_expression(set, i)) {
-        const int r = sheet_cond_expr_eval(set.text[i], out, cell, 1);
+        const int r = sheet_cond_expr_eval(set.cond_text[i], out, cell, 1);
         return r == 1 || r == RESULT_KEEP_TEXT ? decide(out, kind) : SHEET_COND_NOT_MET;
     }
     uint8_t cell_text[SHEET_COND_TEXT_BUFFER] = {};
-    sheet_cond_cell_part(set.text[i], cell_text, kind);
+    sheet_cond_cell_part(set.cond_text[i], cell_text, kind);
     BcdNumber value{};
     (void)sheet_cell_value_for_eval(value, cell, 1);
     const bool v1 = !empty(set.value1[i]);
@@ -106,12 +106,12 @@ int evaluate_condition(const SheetCondSet& set, int i, int column, int row) {
 template <typename Rewrite>
 bool rewrite_set(SheetCondSet& set, int column, int row, Rewrite rewrite, bool value_results) {
     for (int i = 0; i < SHEET_CONDITIONS; ++i) {
-        if (empty(set.text[i])) continue;
+        if (empty(set.cond_text[i])) continue;
         if (is_expression(set, i)) {
             uint8_t out[SHEET_TEXT_BUFFER] = {};
-            if (rewrite(set.text[i], out) == 0) return false;
-            std::memset(set.text[i], 0, sizeof set.text[i]);
-            std::memcpy(set.text[i], out, sizeof out);
+            if (rewrite(set.cond_text[i], out) == 0) return false;
+            std::memset(set.cond_text[i], 0, sizeof set.cond_text[i]);
+            std::memcpy(set.cond_text[i], out, sizeof out);
             set.result[i][0] = SHEET_COND_NOT_MET;
         } else {
             build_for(set, i, column, row);
@@ -161,7 +161,7 @@ int sheet_condfmt_eval_cell(int column, int row) {
     uint8_t record[SHEET_COND_TEXT_MAX] = {};
     std::memcpy(record, raw, sizeof record);
     for (int i = 0; i < SHEET_CONDITIONS; ++i) {
-        if (empty(set.text[i])) continue;
+        if (empty(set.cond_text[i])) continue;
         const int result = evaluate_condition(set, i, column, row);
         if (result < 0) return CALC_ERR_BREAK;
         const int at = sheet_cond_result_offset(record, i);
@@ -188,15 +188,15 @@ int sheet_cond_apply_range(const SheetCondSet& set, const SheetCondTarget& targe
             SheetCondSet cell = set;
             for (int i = 0; i < SHEET_CONDITIONS; ++i) {
                 cell.result[i][0] = SHEET_COND_NOT_MET;
-                if (is_expression(set, i) && !empty(set.text[i]) && !single) {
+                if (is_expression(set, i) && !empty(set.cond_text[i]) && !single) {
                     uint8_t out[SHEET_TEXT_BUFFER] = {};
-                    std::memset(cell.text[i], 0, sizeof cell.text[i]);
-                    if (sheet_refs_shift_text(set.text[i], out, cell_at(c0, r0), cell_at(c0, r0),
-                                              SHEET_SHIFT_COPY, c - c0, r - r0, cell_at(c, r),
-                                              0) == 0) {
+                    std::memset(cell.cond_text[i], 0, sizeof cell.cond_text[i]);
+                    if (sheet_refs_shift_text(set.cond_text[i], out, cell_at(c0, r0),
+                                              cell_at(c0, r0), SHEET_SHIFT_COPY, c - c0, r - r0,
+                                              cell_at(c, r), 0) == 0) {
                         storage_error_box(CALC_ERR_MEMORY);
                     } else {
-                        std::memcpy(cell.text[i], out, sizeof out);
+                        std::memcpy(cell.cond_text[i], out, sizeof out);
                     }
                 }
                 if (is_expression(set, i) || !is_set(set, i)) continue;
@@ -226,10 +226,11 @@ int sheet_cond_apply_range(const SheetCondSet& set, const SheetCondTarget& targe
 void sheet_cond_changes(const SheetCondSet& before, const SheetCondSet& after, uint8_t masks[3]) {
     for (int i = 0; i < SHEET_CONDITIONS; ++i) {
         uint8_t m = 0;
-        if (before.kind[i][0] != after.kind[i][0]) m |= 0x01;
+        if (before.cmp_kind[i][0] != after.cmp_kind[i][0]) m |= 0x01;
         if (std::memcmp(before.value1[i], after.value1[i], sizeof before.value1[i]) != 0) m |= 0x02;
         if (std::memcmp(before.value2[i], after.value2[i], sizeof before.value2[i]) != 0) m |= 0x04;
-        if (std::memcmp(before.text[i], after.text[i], sizeof before.text[i]) != 0) m |= 0x08;
+        if (std::memcmp(before.cond_text[i], after.cond_text[i], sizeof before.cond_text[i]) != 0)
+            m |= 0x08;
         if (before.format[i][0] != after.format[i][0]) m |= 0x10;
         masks[i] = m;
     }

@@ -46,8 +46,8 @@ void put(uint8_t* field, const std::string& readable) {
 SheetCondSet expression_set(const std::string& readable, uint8_t format) {
     SheetCondSet set{};
     sheet_cond_set_preset(set);
-    put(set.text[0], readable);
-    set.type[0][0] = SHEET_COND_EXPRESSION;
+    put(set.cond_text[0], readable);
+    set.cond_type[0][0] = SHEET_COND_EXPRESSION;
     set.format[0][0] = format;
     return set;
 }
@@ -55,8 +55,8 @@ SheetCondSet expression_set(const std::string& readable, uint8_t format) {
 SheetCondSet value_set(int kind, const std::string& v1, const std::string& v2, uint8_t format) {
     SheetCondSet set{};
     sheet_cond_set_preset(set);
-    set.type[0][0] = SHEET_COND_VALUE_OF_CELL;
-    set.kind[0][0] = static_cast<uint8_t>(kind);
+    set.cond_type[0][0] = SHEET_COND_VALUE_OF_CELL;
+    set.cmp_kind[0][0] = static_cast<uint8_t>(kind);
     put(set.value1[0], v1);
     put(set.value2[0], v2);
     set.format[0][0] = format;
@@ -67,7 +67,7 @@ std::string text_of_condition(const char* at, int which = 0) {
     const SheetCell c = cell(at);
     SheetCondSet set{};
     if (sheet_cond_read(set, "", c.column, c.row) == 0) return "<none>";
-    return reinterpret_cast<const char*>(set.text[which]);
+    return reinterpret_cast<const char*>(set.cond_text[which]);
 }
 
 int result_of(const char* at, int which = 0) {
@@ -148,14 +148,14 @@ TEST_F(SheetConditions, TheFirstMetConditionColoursTheCell) {
     SheetCondSet set{};
     sheet_cond_set_preset(set);
     set.result[1][0] = SHEET_COND_MET;  // condition 1 unset, condition 2 met
-    put(set.text[1], "1");
-    set.type[1][0] = SHEET_COND_EXPRESSION;
+    put(set.cond_text[1], "1");
+    set.cond_type[1][0] = SHEET_COND_EXPRESSION;
     set.format[1][0] = 0x14;
     ASSERT_EQ(sheet_cond_record_write(set, 2, 2), 0);
     EXPECT_EQ(sheet_cell_colour(2, 2), 0x14);
     // A first met condition without a format: the cell's own byte, whatever follows.
-    put(set.text[0], "1");
-    set.type[0][0] = SHEET_COND_EXPRESSION;
+    put(set.cond_text[0], "1");
+    set.cond_type[0][0] = SHEET_COND_EXPRESSION;
     set.result[0][0] = SHEET_COND_MET;
     ASSERT_EQ(sheet_cond_record_write(set, 2, 2), 0);
     EXPECT_EQ(sheet_cell_colour(2, 2), 0x31);
@@ -262,10 +262,10 @@ TEST_F(SheetConditions, TypedValuesAreChecked) {
 TEST_F(SheetConditions, ChangesBetweenTwoSets) {
     const SheetCondSet before = value_set(3, "1", "", 0x14);
     SheetCondSet after = before;
-    after.kind[0][0] = 5;
+    after.cmp_kind[0][0] = 5;
     after.format[0][0] = 0x27;
-    put(after.text[1], "A1>0");
-    after.type[2][0] = SHEET_COND_EXPRESSION;  // the type alone is no change
+    put(after.cond_text[1], "A1>0");
+    after.cond_type[2][0] = SHEET_COND_EXPRESSION;  // the type alone is no change
     uint8_t masks[3] = {};
     sheet_cond_changes(before, after, masks);
     EXPECT_EQ(masks[0], 0x11);

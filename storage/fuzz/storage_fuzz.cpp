@@ -446,8 +446,8 @@ Bytes sheet_template() {
     (void)sheet_cell_write(nullptr, SHEET_NAME, 3, 9, formula, SHEET_FLAG_FORMULA);
     SheetCondSet set{};
     sheet_cond_set_preset(set);
-    std::strcpy(reinterpret_cast<char*>(set.text[0]), "B1>0");
-    set.type[0][0] = SHEET_COND_EXPRESSION;
+    std::strcpy(reinterpret_cast<char*>(set.cond_text[0]), "B1>0");
+    set.cond_type[0][0] = SHEET_COND_EXPRESSION;
     (void)sheet_cond_record_write(set, 2, 3);
     sheet_attr_set(2, 3, 0x25);
     sheet_current.attrs_in_use = 1;

@@ -61,11 +61,11 @@ int read_condition(const uint8_t* buf, int pos, int length, SheetCondSet& set, i
         if (pos >= 0) pos = read_text(buf, pos, length, value2, sizeof value2);
         if (pos < 0) return -1;
     }
-    std::memcpy(set.text[i], text, sizeof text);
+    std::memcpy(set.cond_text[i], text, sizeof text);
     set.format[i][0] = fields[0];
     set.result[i][0] = static_cast<uint8_t>(fields[1] & 0x0F);
-    set.type[i][0] = fields[2];
-    set.kind[i][0] = fields[3];
+    set.cond_type[i][0] = fields[2];
+    set.cmp_kind[i][0] = fields[3];
     std::memcpy(set.value1[i], value1, sizeof value1);
     std::memcpy(set.value2[i], value2, sizeof value2);
     return pos;
@@ -95,8 +95,8 @@ void sheet_cond_set_preset(SheetCondSet& set) {
     for (int i = 0; i < SHEET_CONDITIONS; ++i) {
         set.format[i][0] = SHEET_COND_NO_FORMAT;
         set.result[i][0] = SHEET_COND_NOT_MET;
-        set.type[i][0] = SHEET_COND_VALUE_OF_CELL;
-        set.kind[i][0] = 1;
+        set.cond_type[i][0] = SHEET_COND_VALUE_OF_CELL;
+        set.cmp_kind[i][0] = 1;
     }
 }
 
@@ -131,9 +131,10 @@ uint32_t sheet_cond_join(const SheetCondSet& set, uint8_t* record) {
             if (pos + 1 > SHEET_COND_RECORD_MAX) return 0;
             record[pos++] = SHEET_COND_NEXT;
         }
-        if (!put_text(record, pos, set.text[i], SHEET_COND_TEXT_ROOM) ||
+        if (!put_text(record, pos, set.cond_text[i], SHEET_COND_TEXT_ROOM) ||
             !put_byte(record, pos, set.format[i][0]) || !put_byte(record, pos, set.result[i][0]) ||
-            !put_byte(record, pos, set.type[i][0]) || !put_byte(record, pos, set.kind[i][0]) ||
+            !put_byte(record, pos, set.cond_type[i][0]) ||
+            !put_byte(record, pos, set.cmp_kind[i][0]) ||
             !put_text(record, pos, set.value1[i], SHEET_COND_VALUE_ROOM) ||
             !put_text(record, pos, set.value2[i], SHEET_COND_VALUE_ROOM)) {
             return 0;

@@ -26,11 +26,11 @@ constexpr uint32_t SHEET_COND_RECORD_MAX = SHEET_COND_TEXT_MAX - 1;  // 767 byte
 
 // The working arrays of a cell's three conditions. A one-byte field is its first byte.
 struct SheetCondSet {
-    uint8_t text[SHEET_CONDITIONS][SHEET_COND_TEXT_ROOM];  // empty: the condition is unset
-    uint8_t format[SHEET_CONDITIONS][2];                   // an attribute byte, 0xFB none
-    uint8_t result[SHEET_CONDITIONS][2];                   // 1 met, 2 not met
-    uint8_t type[SHEET_CONDITIONS][2];                     // 1 Expression, 2 Value Of Cell
-    uint8_t kind[SHEET_CONDITIONS][2];                     // comparison kind 1..8
+    uint8_t cond_text[SHEET_CONDITIONS][SHEET_COND_TEXT_ROOM];  // empty: the condition is unset
+    uint8_t format[SHEET_CONDITIONS][2];                        // an attribute byte, 0xFB none
+    uint8_t result[SHEET_CONDITIONS][2];                        // 1 met, 2 not met
+    uint8_t cond_type[SHEET_CONDITIONS][2];                     // 1 Expression, 2 Value Of Cell
+    uint8_t cmp_kind[SHEET_CONDITIONS][2];                      // comparison kind 1..8
     uint8_t value1[SHEET_CONDITIONS][SHEET_COND_VALUE_ROOM];
     uint8_t value2[SHEET_CONDITIONS][SHEET_COND_VALUE_ROOM];
 };

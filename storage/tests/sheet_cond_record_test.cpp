@@ -22,15 +22,15 @@ void put(uint8_t* field, const char* t) {
 SheetCondSet sample() {
     SheetCondSet set{};
     sheet_cond_set_preset(set);
-    put(set.text[0], "A1>0");
-    set.type[0][0] = SHEET_COND_EXPRESSION;
+    put(set.cond_text[0], "A1>0");
+    set.cond_type[0][0] = SHEET_COND_EXPRESSION;
     set.format[0][0] = 0x14;
     set.result[0][0] = SHEET_COND_MET;
-    put(set.text[2],
+    put(set.cond_text[2],
         "1\x10"
         "B2\x10"
         "5");
-    set.kind[2][0] = 1;
+    set.cmp_kind[2][0] = 1;
     set.format[2][0] = 0x27;
     put(set.value1[2], "1");
     put(set.value2[2], "5");
@@ -58,13 +58,13 @@ TEST_F(CondRecords, JoinAndSplitRoundTrip) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(record), length), expected);
     SheetCondSet back{};
     ASSERT_EQ(sheet_cond_split(record, back), 1);
-    EXPECT_EQ(s(back.text[0]), "A1>0");
+    EXPECT_EQ(s(back.cond_text[0]), "A1>0");
     EXPECT_EQ(back.format[0][0], 0x14);
     EXPECT_EQ(back.result[0][0], 1);
     EXPECT_EQ(s(back.value1[0]), "") << "an Expression's values are not read";
-    EXPECT_EQ(s(back.text[1]), "");
+    EXPECT_EQ(s(back.cond_text[1]), "");
     EXPECT_EQ(back.format[1][0], SHEET_COND_NO_FORMAT);
-    EXPECT_EQ(s(back.text[2]),
+    EXPECT_EQ(s(back.cond_text[2]),
               "1\x10"
               "B2\x10"
               "5");
@@ -91,9 +91,9 @@ TEST_F(CondRecords, BrokenRecordsKeepThePresets) {
     for (const auto& c : cases) {
         SheetCondSet set{};
         sheet_cond_split(reinterpret_cast<const uint8_t*>(c.record), set);
-        EXPECT_EQ(s(set.text[0]), c.first_text) << c.record;
-        EXPECT_EQ(s(set.text[2]), c.third_text) << c.record;
-        EXPECT_EQ(set.type[0][0], SHEET_COND_VALUE_OF_CELL) << c.record;
+        EXPECT_EQ(s(set.cond_text[0]), c.first_text) << c.record;
+        EXPECT_EQ(s(set.cond_text[2]), c.third_text) << c.record;
+        EXPECT_EQ(set.cond_type[0][0], SHEET_COND_VALUE_OF_CELL) << c.record;
     }
 }
 
@@ -101,21 +101,21 @@ TEST_F(CondRecords, SeparatorBytesInsideTokensAreText) {
     SheetCondSet set{};
     sheet_cond_set_preset(set);
     // The two-byte token 0x7F 0xD8 in an Expression text.
-    put(set.text[0], "\x7F\xD8>1");
-    set.type[0][0] = SHEET_COND_EXPRESSION;
+    put(set.cond_text[0], "\x7F\xD8>1");
+    set.cond_type[0][0] = SHEET_COND_EXPRESSION;
     uint8_t record[SHEET_COND_TEXT_MAX] = {};
     ASSERT_GT(sheet_cond_join(set, record), 0u);
     SheetCondSet back{};
     ASSERT_EQ(sheet_cond_split(record, back), 1);
-    EXPECT_EQ(s(back.text[0]), "\x7F\xD8>1");
+    EXPECT_EQ(s(back.cond_text[0]), "\x7F\xD8>1");
 }
 
 TEST_F(CondRecords, ARecordPastItsRoomIsNotWritten) {
     SheetCondSet set{};
     sheet_cond_set_preset(set);
     for (int i = 0; i < 3; ++i) {
-        std::memset(set.text[i], 'A', 255);
-        set.type[i][0] = SHEET_COND_VALUE_OF_CELL;
+        std::memset(set.cond_text[i], 'A', 255);
+        set.cond_type[i][0] = SHEET_COND_VALUE_OF_CELL;
         std::memset(set.value1[i], '1', 200);
     }
     EXPECT_EQ(sheet_cond_record_write(set, 1, 1), SHEET_ERR_MEMORY);

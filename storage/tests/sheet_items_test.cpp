@@ -42,8 +42,8 @@ void select_new_sheet(const char* name) {
 void give_conditions() {
     SheetCondSet set{};
     sheet_cond_set_preset(set);
-    std::strcpy(reinterpret_cast<char*>(set.text[0]), "A1>0");
-    set.type[0][0] = SHEET_COND_EXPRESSION;
+    std::strcpy(reinterpret_cast<char*>(set.cond_text[0]), "A1>0");
+    set.cond_type[0][0] = SHEET_COND_EXPRESSION;
     set.format[0][0] = 0x14;
     ASSERT_EQ(sheet_cond_record_write(set, 2, 3), 0);
     sheet_current.conds_in_use = 1;
@@ -150,7 +150,7 @@ TEST_F(SheetItems, BothPartsPackAndComeBack) {
     EXPECT_EQ(sheet_attr_get(3, 7), 0x25);
     SheetCondSet set{};
     ASSERT_EQ(sheet_cond_read(set, "", 2, 3), 1);
-    EXPECT_STREQ(reinterpret_cast<const char*>(set.text[0]), "A1>0");
+    EXPECT_STREQ(reinterpret_cast<const char*>(set.cond_text[0]), "A1>0");
     EXPECT_EQ(set.format[0][0], 0x14);
 }
 
