@@ -78,7 +78,8 @@ TEST_F(SheetEval, ReferencesAndRangeFunctionsInTheEvaluator) {
         {"CellIf(1,5,6)", "5"},
         {"CellIf(0,1/0,2)", "E3"},  // both values are evaluated
         {"CellIf(1,5)", "E2"},
-        {"A0", "E2"},  // A followed by 0 is no cell
+        {"A0", "E2"},     // A followed by 0 is no cell
+        {"A1000", "E2"},  // nor a row of four digits
         {"CellSum(A1:B)", "E2"},
         {"A1:B2", "E2"},
     };
