@@ -22,7 +22,7 @@ if command -v clang++ >/dev/null 2>&1; then
     CC=clang CXX=clang++ cmake -S . -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQEL_TESTS=OFF \
         -DQEL_BENCH=OFF -DCMAKE_C_FLAGS="$sanitize" -DCMAKE_CXX_FLAGS="$sanitize"
     readers=(storage/fuzz/container storage/fuzz/csv storage/fuzz/picture storage/fuzz/zip
-             storage/fuzz/byte_order storage/fuzz/memfile storage/fuzz/notebook
+             storage/fuzz/byte_order storage/fuzz/memfile storage/fuzz/notebook storage/fuzz/sheet
              appmgr/fuzz/program_text appmgr/fuzz/language appmgr/fuzz/preview
              appmgr/fuzz/graph_picture appmgr/fuzz/notebook_picture appmgr/fuzz/mirror
              shell/fuzz/settings shell/fuzz/command_line shell/fuzz/dropped_picture

@@ -17,9 +17,11 @@
 #include "apps/runmat/mated/mated.h"
 #include "devtools/keylog/key_log.h"
 #include "eval/mathed_text.h"
+#include "eval/sheet/sheet_eval.h"
 #include "storage/alpha.h"
 #include "storage/block_slots.h"
 #include "storage/mcs_items.h"
+#include "storage/sheet/sheet_items.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/display.h"
 #include "sysui/base/heap.h"
@@ -69,6 +71,8 @@ void calc_reset_all_state() {
     mcs_items_reset();
     mcs_alpha_reset();
     mcs_reset();
+    sheet_store_reset();
+    sheet_eval_reset();
     app_launcher_state_reset_for_tests();
     app_strip_state_reset_for_tests();
     app_startup_reset_for_tests();

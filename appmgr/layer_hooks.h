@@ -12,7 +12,7 @@
 //
 // [installed by app_install_hooks]
 //  - csv_set_target_access: storage <- storage, spreadsheet. The CSV transfer reaches each kind
-//    of target through its owner: lists and matrices now, the spreadsheet's sheets later.
+//    of target through its owner: lists, matrices and the spreadsheet's sheets.
 //  - item_alpha_set_read_adjust: storage <- value. Reading an alpha variable applies a value
 //    operation of the layer above.
 //  - item_set_element_read_adjust: storage <- value. The same for list and matrix elements.
@@ -62,6 +62,8 @@
 //  - eval_set_string_hook: eval <- program. The string evaluator behind StrLen(, StrCmp(, StrSrc(
 //    and Exp(: it reads Str n and the string functions, which reach the graph functions' texts.
 //  - input_set_command_runner: sysui <- program. The one-line editor's command runner.
+//  - eval_set_command_runner: eval <- program. The command runner of the spreadsheet's formulas
+//    and conditions, which the evaluator's cell operands reach.
 //  - graph_prog_set_string_hook: graph engine <- program. Strings of the drawing commands.
 //  - graph_prog_set_picture_name_hooks: graph engine <- program. Picture file names of the
 //    drawing commands.

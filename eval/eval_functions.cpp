@@ -1,4 +1,5 @@
-// Numeric function operands, the string functions that give numbers, and the cell operands.
+// Numeric function operands and the string functions that give numbers (the spreadsheet's cell
+// operands are eval/sheet/sheet_operands.cpp).
 #include "eval/eval_functions.h"
 
 #include <cstring>
@@ -666,21 +667,4 @@ int eval_op_string_function(EvalOperand& operand, const uint8_t*& cursor, uint8_
             return string_exp(operand, cursor, token, context, literal, first);
     }
     return finish(operand, cursor, token, result);
-}
-
-// --- Spreadsheet cells --------------------------------------------------------------------------
-// The cell operands are valid only while the Spreadsheet application runs. That application is
-// not part of this build, so no expression can stand in a running sheet and every cell operand
-// is a Syntax ERROR, as it is in every other application.
-
-int eval_op_cell(EvalOperand& operand, const uint8_t*&, uint8_t*, EvalContext&) {
-    return eval_fail(operand, CALC_ERR_SYNTAX);
-}
-
-int eval_op_cell_range(EvalOperand& operand, const uint8_t*&, uint8_t*) {
-    return eval_fail(operand, CALC_ERR_SYNTAX);
-}
-
-int eval_op_cell_if(EvalOperand& operand, const uint8_t*&, uint8_t*, EvalContext&, uint32_t) {
-    return eval_fail(operand, CALC_ERR_SYNTAX);
 }

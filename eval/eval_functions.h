@@ -61,6 +61,15 @@ int eval_op_cell(EvalOperand& operand, const uint8_t*& cursor, uint8_t* token,
 int eval_op_cell_range(EvalOperand& operand, const uint8_t*& cursor, uint8_t* token);
 int eval_op_cell_if(EvalOperand& operand, const uint8_t*& cursor, uint8_t* token,
                     EvalContext& context, uint32_t flags);
+// True while the running application is the Spreadsheet.
+bool eval_sheet_running();
+// A letter token (or the X token) with the cursor behind it: 1 when, in the Spreadsheet, a row
+// (or '$' and a row) follows directly, so that it starts a cell reference; -1 for the X token
+// there (a Syntax ERROR); 0 for an ordinary variable.
+int eval_sheet_letter_is_cell(const uint8_t* token, const uint8_t* cursor);
+// The cell reference that starts at the letter in token.
+int eval_op_sheet_letter(EvalOperand& operand, const uint8_t*& cursor, uint8_t* token,
+                         EvalContext& context);
 
 // The string of a string argument read into buffer (256 bytes), zero-terminated, with the token
 // behind it loaded: a literal, Str n, a string function or a join of them, through the program

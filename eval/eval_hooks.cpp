@@ -24,6 +24,7 @@ namespace {
 
 int (*stack_room_hook)() = nullptr;
 EvalStringHook string_hook = nullptr;
+EvalCommandRunner command_runner = nullptr;
 
 // The plain text of a value with linear exponents, as value_to_text asks for it.
 void format_value(const CalcValue& value, std::span<char, VALUE_TEXT_SIZE> out) {
@@ -60,6 +61,19 @@ void eval_set_stack_room_hook(int (*stack_room)()) {
 
 int eval_stack_room() {
     return stack_room_hook != nullptr ? stack_room_hook() : INT_MAX;
+}
+
+void eval_set_command_runner(EvalCommandRunner runner) {
+    command_runner = runner;
+}
+
+int eval_run_command(CalcValue& out, const uint8_t** text, int mode) {
+    if (command_runner == nullptr) {
+        out = CalcValue{};
+        value_set_error(out, CALC_ERR_SYSTEM);
+        return 0;
+    }
+    return command_runner(out, text, mode);
 }
 
 void eval_set_string_hook(EvalStringHook hook) {

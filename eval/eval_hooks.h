@@ -20,6 +20,18 @@
 void eval_set_stack_room_hook(int (*stack_room)());
 int eval_stack_room();
 
+// ---- From the program interpreter's command runner -------------------------------------------
+
+// prog_run_command (apps/program/prog_command.h): evaluates the token text at *text as one
+// command line in the given mode; 1 with the value in out when the whole text evaluated, 0 with
+// an error value in out and *text left where evaluation stopped. The spreadsheet's formulas
+// and conditions run through it, from inside the evaluator's own cell operands. The program
+// interpreter installs it (program_install_hooks); null removes it.
+using EvalCommandRunner = int (*)(CalcValue& out, const uint8_t** text, int mode);
+void eval_set_command_runner(EvalCommandRunner runner);
+// The installed runner's answer; without one out holds System ERROR and the answer is 0.
+int eval_run_command(CalcValue& out, const uint8_t** text, int mode);
+
 // ---- From the program interpreter's strings --------------------------------------------------
 
 // prog_eval_string (apps/program/prog_strings.h): the string expression (a literal, Str n, a

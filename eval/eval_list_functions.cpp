@@ -98,7 +98,8 @@ RelationResult beats(const BcdNumber& candidate, const BcdNumber& best, bool lar
     return number_compare_op(best, candidate, largest ? NUMOP_GT : NUMOP_LT);
 }
 
-// The largest or smallest element of a list; the first of equal ones.
+}  // namespace
+
 CalcValue eval_list_extreme(const CalcValue& list, bool largest) {
     MatBlock b;
     if (!mat_open(list, b) || b.count == 0) return error_value(CALC_ERR_MEMORY);
@@ -116,6 +117,8 @@ CalcValue eval_list_extreme(const CalcValue& list, bool largest) {
     }
     return best;
 }
+
+namespace {
 
 // The element-wise larger or smaller of two lists of one length (else 9); of equal elements
 // the first list's.

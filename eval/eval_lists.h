@@ -86,6 +86,10 @@ int eval_matrix_item_number(const uint8_t* token);
 // Element index (from 1) of a list value into result (both parts when complex); 0 when out of
 // range.
 int eval_list_element(int index, CalcValue& result, const CalcValue& list);
+// The largest (or smallest) element of a list value, the first of equal ones; complex storage
+// compares moduli. An error value for no list, an empty one (4) or elements that cannot be
+// compared (3). Max( and Min( of one list, and the spreadsheet's CellMax( and CellMin(.
+CalcValue eval_list_extreme(const CalcValue& list, bool largest);
 // The header of a matrix value: mark 0x30 when real_or_complex is 1, else 0xB0.
 void eval_make_matrix_value(CalcValue& result, int real_or_complex, McsHandle block, uint16_t rows,
                             uint16_t columns);

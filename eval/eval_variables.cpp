@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "eval/eval_core.h"
+#include "eval/eval_functions.h"
 #include "eval/eval_hooks.h"
 #include "eval/eval_operands.h"
 #include "eval/token_cursor.h"
@@ -357,7 +358,12 @@ int eval_stat_result_number(uint16_t token) {
 
 // --- Handlers -----------------------------------------------------------------------------------
 
-int eval_op_alpha_var(EvalOperand& operand, const uint8_t*& cursor, uint8_t* token, EvalContext&) {
+int eval_op_alpha_var(EvalOperand& operand, const uint8_t*& cursor, uint8_t* token,
+                      EvalContext& context) {
+    // In the Spreadsheet a letter directly followed by a row names a cell.
+    const int cell = eval_sheet_letter_is_cell(token, cursor);
+    if (cell > 0) return eval_op_sheet_letter(operand, cursor, token, context);
+    if (cell < 0) return eval_fail(operand, CALC_ERR_SYNTAX);
     if (!alpha_operand(operand, token[0])) {
         return 0;
     }

@@ -7,6 +7,7 @@
 #include "storage/files/csv_transfer.h"
 #include "storage/list_items.h"
 #include "storage/matrix_items.h"
+#include "storage/sheet/sheet_store.h"
 
 namespace {
 
@@ -70,12 +71,33 @@ int32_t matrix_store(const CsvTarget& target, int32_t row, int32_t column, const
                                      static_cast<uint32_t>(column), value_of(value), ITEM_MATRIX);
 }
 
+// The current sheet: each column's length is its number of occupied cells.
+int32_t sheet_lengths(CsvTarget& target) {
+    for (int column = 1; column <= SHEET_COLUMNS; ++column) {
+        target.lengths[column - 1] = sheet_column_cell_count(column, "");
+    }
+    return 0;
+}
+
+int32_t sheet_fetch(const CsvTarget&, int32_t row, int32_t column, CplxPair& value) {
+    uint8_t pair[sizeof value] = {};
+    if (sheet_cell_value_read("", row, pair, column) == 0) return 1;
+    std::memcpy(&value, pair, sizeof value);
+    return 0;
+}
+
+int32_t sheet_store(const CsvTarget&, int32_t row, int32_t column, const BcdNumber& value) {
+    return sheet_cell_store_value(row, "", column, value);
+}
+
 const CsvTargetAccess LIST_ACCESS = {list_lengths, list_fetch, list_store};
 const CsvTargetAccess MATRIX_ACCESS = {matrix_lengths, matrix_fetch, matrix_store};
+const CsvTargetAccess SHEET_ACCESS = {sheet_lengths, sheet_fetch, sheet_store};
 
 }  // namespace
 
 void csv_install_item_targets() {
     csv_set_target_access(CSV_TARGET_LISTS, &LIST_ACCESS);
     csv_set_target_access(CSV_TARGET_MATRIX, &MATRIX_ACCESS);
+    csv_set_target_access(CSV_TARGET_SHEET, &SHEET_ACCESS);
 }

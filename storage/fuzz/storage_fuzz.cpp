@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "number/number_utils.h"
 #include "storage/files/container_header.h"
 #include "storage/files/csv_field.h"
 #include "storage/files/csv_transfer.h"
@@ -34,6 +35,12 @@
 #include "storage/memfile/memfile_read.h"
 #include "storage/notebook/nbpack.h"
 #include "storage/notebook/nbpack_folders.h"
+#include "storage/sheet/sheet_attrs.h"
+#include "storage/sheet/sheet_check.h"
+#include "storage/sheet/sheet_cond_record.h"
+#include "storage/sheet/sheet_items.h"
+#include "storage/sheet/sheet_layout.h"
+#include "storage/sheet/sheet_store.h"
 #include "sysui/base/headless_host.h"
 #include "sysui/base/host.h"
 
@@ -411,5 +418,121 @@ void fuzz_notebook(const uint8_t* data, size_t size) {
         (void)nbpack_restore(INPUT_PATH.c_str(), NBPACK_MODE_FILE, 0);
     }
     // Whatever the file held, main memory must still pass its own check.
+    if (mcs_check(nullptr) != 0) std::abort();
+}
+
+namespace {
+
+const char SHEET_NAME[] = "SHEET";
+
+// A sheet item with values, formulas, strings and both packed parts.
+Bytes sheet_template() {
+    mcs_reset();
+    sheet_store_reset();
+    char name[9] = "SHEET";
+    (void)sheet_item_create(name);
+    (void)sheet_current_name_set(name);
+    sheet_current_select(name);
+    const BcdNumber five = number_stored_from_text("5");
+    for (int row = 1; row <= 12; row += 3) {
+        (void)sheet_cell_store_value(row, SHEET_NAME, 2, five);
+        (void)sheet_cell_store_value(row + 1, SHEET_NAME, 4, five);
+    }
+    const uint8_t formula[] = "=B1+B4";
+    const uint8_t string[] = "\"TEXT";
+    (void)sheet_cell_write(nullptr, SHEET_NAME, 1, 2, formula, SHEET_FLAG_FORMULA);
+    (void)sheet_cell_write(nullptr, SHEET_NAME, 1, 2, string, SHEET_FLAG_STRING);
+    (void)sheet_cell_write(nullptr, SHEET_NAME, 3, 7, string, SHEET_FLAG_STRING);
+    (void)sheet_cell_write(nullptr, SHEET_NAME, 3, 9, formula, SHEET_FLAG_FORMULA);
+    SheetCondSet set{};
+    sheet_cond_set_preset(set);
+    std::strcpy(reinterpret_cast<char*>(set.cond_text[0]), "B1>0");
+    set.cond_type[0][0] = SHEET_COND_EXPRESSION;
+    (void)sheet_cond_record_write(set, 2, 3);
+    sheet_attr_set(2, 3, 0x25);
+    sheet_current.attrs_in_use = 1;
+    sheet_current.conds_in_use = 1;
+    (void)sheet_attr_save();
+    (void)sheet_cond_save();
+    uint32_t size = 0;
+    uint32_t data = 0;
+    if (mcs_item_find(SHEET_FOLDER, SHEET_NAME, &size, nullptr, nullptr, &data) != 0) return {};
+    return Bytes(mcs_at(data), mcs_at(data) + size);
+}
+
+Bytes sheet_item_now() {
+    uint32_t size = 0;
+    uint32_t data = 0;
+    if (mcs_item_find(SHEET_FOLDER, SHEET_NAME, &size, nullptr, nullptr, &data) != 0) return {};
+    return Bytes(mcs_at(data), mcs_at(data) + size);
+}
+
+// Reads the parts of the sheet the template fills (and a little beyond) as the spreadsheet and
+// its neighbours do.
+void read_sheet() {
+    for (int column = 1; column <= 6; ++column) {
+        SheetCellInfo info[12]{};
+        for (int i = 0; i < 12; ++i) {
+            info[i].column = static_cast<int16_t>(column);
+            info[i].row = static_cast<int16_t>(i + 1);
+        }
+        sheet_cell_info(SHEET_NAME, 12, info);
+        for (int row = 1; row <= 12; ++row) {
+            (void)sheet_cell_formula_fetch(column, SHEET_NAME, row);
+            (void)sheet_cell_string_fetch(column, SHEET_NAME, row);
+            uint8_t pair[24];
+            (void)sheet_cell_value_read(SHEET_NAME, row, pair, column);
+            SheetCondSet set{};
+            (void)sheet_cond_read(set, "", column, row);
+        }
+        uint32_t n = 0;
+        (void)sheet_column_last_entry(nullptr, column, SHEET_NAME, 0, &n);
+        (void)sheet_column_last_value_row(column, SHEET_NAME);
+    }
+    SheetWindow window{};
+    sheet_window_read(window, SHEET_NAME, 1, 1);
+    int column = 1;
+    int row = 1;
+    int resume = 0;
+    const uint8_t* text = nullptr;
+    for (int i = 0;
+         i < 40 && sheet_next_pending_formula(SHEET_NAME, column, row, resume, &text) != 0; ++i) {
+        resume = 1;
+    }
+}
+
+}  // namespace
+
+void fuzz_sheet(const uint8_t* data, size_t size) {
+    static const Bytes TEMPLATE = sheet_template();
+    const Bytes bytes = shaped(data, size, TEMPLATE);
+    mcs_reset();
+    sheet_store_reset();
+    if (bytes.empty() ||
+        mcs_create_in_folder(SHEET_FOLDER, SHEET_NAME, static_cast<uint32_t>(bytes.size()),
+                             bytes.data()) != MCS_OK) {
+        return;
+    }
+    (void)sheet_current_name_set(SHEET_NAME);
+    sheet_current_select(SHEET_NAME);
+    const Bytes before = sheet_item_now();
+    const bool whole = sheet_item_check(before.data(), static_cast<uint32_t>(before.size())) == 0;
+    SheetLayout layout{};
+    const bool laid_out =
+        sheet_layout_of_bytes(before.data(), static_cast<uint32_t>(before.size()), true, layout);
+    // A damaged item is refused when the spreadsheet takes it into use.
+    if (sheet_parts_load() != 0 && whole) std::abort();
+    read_sheet();
+    if (sheet_item_now() != before) std::abort();  // reading changes nothing
+    // Writes into an item whose layout does not hold are refused and change nothing.
+    const int stored = sheet_cell_store_value(3, SHEET_NAME, 5, number_stored_from_text("7"));
+    const uint8_t formula[] = "=E3";
+    const int written = sheet_cell_write(nullptr, SHEET_NAME, 6, 2, formula, SHEET_FLAG_FORMULA);
+    if (!laid_out && (stored == 0 || written == 0 || sheet_item_now() != before)) std::abort();
+    (void)sheet_cell_texts_delete(nullptr, SHEET_NAME, 1, 2, 0, 0);
+    sheet_cell_values_delete(SHEET_NAME, 3, 2, 1);
+    (void)sheet_columns_insert(1, 2, SHEET_NAME);
+    (void)sheet_column_texts_insert_rows(SHEET_NAME, 1, 1, 2, nullptr);
+    read_sheet();
     if (mcs_check(nullptr) != 0) std::abort();
 }

@@ -24,6 +24,12 @@ void fuzz_memfile(const uint8_t* data, size_t size);
 // check after each.
 void fuzz_notebook(const uint8_t* data, size_t size);
 
+// A sheet item of "@SSHEET" (from an item with values, formulas, strings and both packed parts)
+// taken into use as the spreadsheet does it, every cell read and a few cells written: a damaged
+// item is refused, reads change nothing, writes into an item whose lengths do not hold are
+// refused; main memory must pass its check after each.
+void fuzz_sheet(const uint8_t* data, size_t size);
+
 // The bytes of a picture file for an input, as fuzz_picture reads them: the input itself when
 // its first byte is odd, else edits of a well-formed picture file with every kind of section.
 // For the readers of picture files above the storage layer.

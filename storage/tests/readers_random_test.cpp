@@ -42,6 +42,7 @@ TEST_F(ReadersRandom, EveryInputIsAnswered) {
         fuzz_zip(input.data(), input.size());
         fuzz_memfile(input.data(), input.size());
         fuzz_notebook(input.data(), input.size());
+        fuzz_sheet(input.data(), input.size());
     }
     EXPECT_EQ(heap_block_count(), 0u);
 }

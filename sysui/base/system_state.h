@@ -98,7 +98,14 @@ struct SystemState {
     // engine evaluates; 0x10 list-element mode; 0x40 an integral may stand inside another;
     // 0x80 set by the solver.
     uint8_t graph_eval_mode;  // 74
-    uint8_t unnamed_75_82[8];
+    uint8_t unnamed_75_77[3];
+    // The spreadsheet's SETUP items: Auto Calc (0 on, 1 off: a reference to a formula cell gives
+    // its stored value), Show Cell (0 formula, 1 value) and Move (0 lower, 1 right: where the
+    // cursor and written lists go).
+    uint8_t sheet_auto_calc;  // 78
+    uint8_t sheet_show_cell;  // 79
+    uint8_t sheet_move;       // 80
+    uint8_t unnamed_81_82[2];
     // Input/output mode: non-zero in linear input mode; the exact-results flag is then kept at
     // 0.
     uint8_t linear_input;  // 83
@@ -159,6 +166,9 @@ static_assert(offsetof(SystemState, fmt_exp_imag) == 64);
 static_assert(offsetof(SystemState, program_depth) == 71);
 static_assert(offsetof(SystemState, graph_eval_mode) == 74);
 static_assert(offsetof(SystemState, simplify_setting) == 95);
+static_assert(offsetof(SystemState, sheet_auto_calc) == 78);
+static_assert(offsetof(SystemState, sheet_show_cell) == 79);
+static_assert(offsetof(SystemState, sheet_move) == 80);
 static_assert(offsetof(SystemState, linear_input) == 83);
 static_assert(offsetof(SystemState, dyna_locus) == 84);
 static_assert(offsetof(SystemState, sketch_line) == 86);

@@ -1,0 +1,40 @@
+// Copy, move and fill of blocks of cells in the current sheet. The transfer (the paste of a
+// copied or cut block) carries values, strings, formula texts (their references rewritten),
+// attribute bytes and conditional formats cell by cell, in an order that never overwrites a
+// source cell before it was read, and refuses before changing anything when main memory would
+// not hold the result. The fill writes one typed entry (a value, a string or a formula whose
+// references follow each cell) into every cell of a range and recalculates.
+//
+// The caller checks that the pasted block fits the sheet and guards the command with the
+// sheet's backup (sheet_items.h). Calculator thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "eval/sheet/sheet_refs.h"
+
+// Kinds of sheet_block_transfer.
+constexpr int SHEET_TRANSFER_COPY = 1;
+constexpr int SHEET_TRANSFER_MOVE = 2;
+constexpr int SHEET_TRANSFER_FILL = 3;  // formula texts and conditional formats only
+
+// A range of cells {column, row, column, row}.
+struct CellRange {
+    uint16_t first_column;
+    uint16_t first_row;
+    uint16_t last_column;
+    uint16_t last_row;
+};
+static_assert(sizeof(CellRange) == 8);
+
+// Copies (kind 1) or moves (kind 2) the block first..last (ordered corners) so that cell source
+// lands on destination; kind 3 is the fill step. reserved has no effect. 0, 1 Break, 4 Memory
+// (main memory too small, before any change; a rewritten formula longer than 255 bytes; a
+// write that failed), or the code of a failed conditional-format transfer.
+[[nodiscard]] int sheet_block_transfer(SheetCell destination, SheetCell source, SheetCell first,
+                                       SheetCell last, int reserved, int kind);
+// Fills the range with text as typed (a leading '"' or apostrophe: a string; '=': a formula;
+// else a value evaluated once), then recalculates with Auto Calc on. 0 or an error code: 28 for
+// a range outside rows 1..999 (the corner clamped in range, nothing filled), 2 or the
+// evaluation's code for a value that does not evaluate, 67 for a complex value, 1 Break, 4.
+[[nodiscard]] int sheet_fill_range(const uint8_t* text, CellRange& range);
