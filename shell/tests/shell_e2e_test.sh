@@ -227,13 +227,14 @@ if [ "$QEL_E2E_PART" = calc ]; then
     wait_for 60 result_shown || fail "1+2 and Return showed no result"
     # The typed 3 on the new line (rows 72..95, x 0..17) is the oracle of the glyph.
     xdotool type --delay 150 "3"
-    typed() {
+    # The text cursor alone also inks that cell, so the wait is for the cell to match the result.
+    d=1
+    typed_as_result() {
         lcd_picture "$work/typed.png" && cell "$work/typed.png" 0 72 "$work/typed_cell.png" &&
-            above "$(spread "$work/typed_cell.png")" 0.05
+            cell "$work/typed.png" 359 48 "$work/result_cell.png" &&
+            d=$(difference "$work/result_cell.png" "$work/typed_cell.png") && above 0.08 "$d"
     }
-    wait_for 60 typed || fail "the typed 3 did not show"
-    cell "$work/typed.png" 359 48 "$work/result_cell.png"
-    d=$(difference "$work/result_cell.png" "$work/typed_cell.png")
+    wait_for 60 typed_as_result || true
     echo "result cell against the typed 3: $d"
     above 0.08 "$d" || fail "the result of 1+2 is not drawn as 3 ($d)"
     xdotool key ctrl+q
