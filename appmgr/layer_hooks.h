@@ -24,6 +24,9 @@
 //   graph    -> sysui    SETUP: right-hand select bits cleared, work records discarded
 //                                                                  (graph_install_hooks)
 //   program  -> eval     statement kinds for the math editor       (program_install_hooks)
+//   program  -> eval     the string evaluator behind StrLen(, StrCmp(, StrSrc( and Exp(: it
+//                        reads Str n and the string functions, which reach the graph
+//                        functions' texts                          (program_install_hooks)
 //   program  -> sysui    the one-line editor's command runner      (program_install_hooks)
 //   appmgr   -> program  the Recursion application's range and start values as store
 //                        targets                                   (app_install_hooks)

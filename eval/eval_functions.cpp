@@ -3,13 +3,17 @@
 
 #include <cstring>
 
+#include "eval/eval_hooks.h"
 #include "eval/eval_literals.h"
 #include "eval/token_cursor.h"
 #include "statlib/list_moments.h"
 #include "storage/alpha.h"
+#include "storage/list_items.h"
+#include "storage/stat_results.h"
 #include "sysui/base/calc_string.h"
 #include "sysui/base/system_state.h"
 #include "value/calculus/random.h"
+#include "value/matrix/mat_access.h"
 #include "value/value_apply_binary.h"
 #include "value/value_apply_function.h"
 #include "value/value_convert.h"
@@ -537,28 +541,35 @@ int eval_op_ransamp(EvalOperand& operand, const uint8_t*& cursor, uint8_t* token
 }
 
 int eval_op_stat_modes(EvalOperand& operand) {
-    // The list of modes is kept with the statistics results by the statistics calculations; while
-    // none has kept one, the list is empty.
-    return eval_fail(operand, CALC_ERR_NO_DATA);
+    // The modes the last one-variable calculation kept, copied into a list of their own; none
+    // kept (or an empty list) is No Data.
+    uint16_t count = 0;
+    bool complex = false;
+    McsHandle handle = MCS_HANDLE_NONE;
+    switch (item_list_copy_to_block(ITEM_LIST_CODE_STATV, ITEM_STAT_MODES_LIST, count, complex,
+                                    handle)) {
+        case ITEM_COPIED:
+            break;
+        case ITEM_NO_BLOCK:
+            return eval_fail(operand, CALC_ERR_MEMORY);
+        default:
+            return eval_fail(operand, CALC_ERR_NO_DATA);
+    }
+    CalcValue modes{};
+    mat_make_list(modes, complex, handle, count);
+    set_value(operand, modes);
+    return 1;
 }
 
 // --- Strings ------------------------------------------------------------------------------------
 
 int eval_read_string(uint8_t* token, const uint8_t*& cursor, uint8_t* buffer, int step_first) {
     if (step_first != 0) tok_next(cursor, token);
-    if (!is_token(token, TOKEN_QUOTE)) return CALC_ERR_SYNTAX;
-    size_t length = 0;
-    const uint8_t* p = cursor;
-    while (*p != 0 && *p != TOKEN_QUOTE) {
-        const size_t size = str_is_lead_byte(*p) != 0 && p[1] != 0 ? 2 : 1;
-        if (length + size >= STRING_BUFFER) return CALC_ERR_SYNTAX;
-        std::memcpy(buffer + length, p, size);
-        length += size;
-        p += size;
-    }
-    buffer[length] = 0;
-    tok_skip_string(cursor, token);
-    return 0;
+    CalcValue value{};
+    buffer[0] = 0;
+    if (eval_string_expression(buffer, cursor, token, value) != 0) return 0;
+    const int code = value_error_code(value);
+    return code != 0 ? code : static_cast<int>(CALC_ERR_SYNTAX);
 }
 
 namespace {
@@ -574,16 +585,27 @@ bool has_structure_code(const uint8_t* text) {
     return false;
 }
 
+// The argument that began at literal: the literal whose bytes are the text itself, closed by its
+// quote and followed by nothing of the string expression; null for any other argument (a join,
+// Str n, a function, or a literal that escapes a character).
+const uint8_t* literal_text(const uint8_t* literal, const uint8_t* text) {
+    if (literal == nullptr) return nullptr;
+    const size_t length = std::strlen(reinterpret_cast<const char*>(text));
+    if (std::memcmp(literal, text, length) != 0 || literal[length] != TOKEN_QUOTE) return nullptr;
+    const uint8_t after = literal[length + 1];
+    return after == TOK_CLOSE || after == 0 ? literal : nullptr;
+}
+
 int string_exp(EvalOperand& operand, const uint8_t*& cursor, uint8_t* token, EvalContext& context,
-               const uint8_t* literal_start, const uint8_t* text) {
+               const uint8_t* literal, const uint8_t* text) {
     if (text[0] == 0) return eval_fail(operand, CALC_ERR_SYNTAX);
     const uint8_t* inner = text;
     uint8_t inner_token[TOKEN_BUFFER_SIZE] = {};
     tok_first(inner, inner_token);
     CalcValue result{};
     if (eval_to_value(inner_token, context, result, EXP_STRING_FLAGS, inner) == 0) {
-        // The error is reported where it lies inside the literal.
-        cursor = literal_start + (inner - text);
+        // The error is reported where it lies inside a literal argument.
+        if (const uint8_t* at = literal_text(literal, text)) cursor = at + (inner - text);
         return fail_value(operand, result);
     }
     return finish(operand, cursor, token, result);
@@ -597,7 +619,9 @@ int eval_op_string_function(EvalOperand& operand, const uint8_t*& cursor, uint8_
     uint8_t first[STRING_BUFFER] = {};
     uint8_t second[STRING_BUFFER] = {};
     tok_next(cursor, token);
-    const uint8_t* literal_start = cursor;
+    // The first argument goes through the string evaluator: a literal, Str n, a string function
+    // or a join of them.
+    const uint8_t* literal = is_token(token, TOKEN_QUOTE) ? cursor : nullptr;
     if (const int e = eval_read_string(token, cursor, first, 0)) return eval_fail(operand, e);
     CalcValue result{};
     switch (which) {
@@ -639,7 +663,7 @@ int eval_op_string_function(EvalOperand& operand, const uint8_t*& cursor, uint8_
             break;
         }
         default:  // Exp(
-            return string_exp(operand, cursor, token, context, literal_start, first);
+            return string_exp(operand, cursor, token, context, literal, first);
     }
     return finish(operand, cursor, token, result);
 }

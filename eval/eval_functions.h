@@ -62,7 +62,9 @@ int eval_op_cell_range(EvalOperand& operand, const uint8_t*& cursor, uint8_t* to
 int eval_op_cell_if(EvalOperand& operand, const uint8_t*& cursor, uint8_t* token,
                     EvalContext& context, uint32_t flags);
 
-// The string of a string argument (a literal in quotes) read into buffer, zero-terminated,
-// with the token behind it loaded. 0 or an error code (2 for anything that starts no string).
+// The string of a string argument read into buffer (256 bytes), zero-terminated, with the token
+// behind it loaded: a literal, Str n, a string function or a join of them, through the program
+// interpreter's string evaluator (eval_string_expression). 0 or an error code (2 for anything
+// that starts no string).
 [[nodiscard]] int eval_read_string(uint8_t* token, const uint8_t*& cursor, uint8_t* buffer,
                                    int step_first);

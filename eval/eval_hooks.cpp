@@ -18,6 +18,7 @@
 #include "statlib/statlib_hooks.h"
 #include "storage/clip.h"
 #include "storage/files/csv_field.h"
+#include "value/value.h"
 #include "value/value_hooks.h"
 
 namespace {
@@ -25,6 +26,7 @@ namespace {
 EvalGraphHooks graph_hooks{};
 int (*stack_room_hook)() = nullptr;
 int (*statement_kind_hook)(const uint8_t*) = nullptr;
+EvalStringHook string_hook = nullptr;
 
 // The plain text of a value with linear exponents, as value_to_text asks for it.
 void format_value(const CalcValue& value, std::span<char, VALUE_TEXT_SIZE> out) {
@@ -116,6 +118,19 @@ int eval_statement_kind(const uint8_t* cursor) {
 
 int (*eval_statement_kind_hook())(const uint8_t*) {
     return statement_kind_hook;
+}
+
+void eval_set_string_hook(EvalStringHook hook) {
+    string_hook = hook;
+}
+
+int eval_string_expression(uint8_t* out, const uint8_t*& cursor, uint8_t* token, CalcValue& value) {
+    if (string_hook == nullptr) {
+        value = CalcValue{};
+        value_set_error(value, CALC_ERR_SYSTEM);
+        return 0;
+    }
+    return string_hook(out, cursor, token, value);
 }
 
 void eval_install_hooks() {

@@ -63,6 +63,20 @@ int eval_statement_kind(const uint8_t* cursor);
 // The installed statement-kind hook (null when none); tables built from it compare it.
 int (*eval_statement_kind_hook())(const uint8_t*);
 
+// ---- From the program interpreter's strings --------------------------------------------------
+
+// prog_eval_string (apps/program/prog_strings.h): the string expression (a literal, Str n, a
+// string function, joined with '+') whose first token is in token, into out (256 bytes). Not 0
+// on success, with the token that ended the expression in token; 0 with the error in value.
+// The string functions that give numbers (StrLen( and the others) read their string arguments
+// through it, so that they take what a program takes. The program interpreter installs it
+// (program_install_hooks); null removes it.
+using EvalStringHook = int (*)(uint8_t* out, const uint8_t*& cursor, uint8_t* token,
+                               CalcValue& value);
+void eval_set_string_hook(EvalStringHook hook);
+// The installed hook's answer; without one the value holds System ERROR and the answer is 0.
+int eval_string_expression(uint8_t* out, const uint8_t*& cursor, uint8_t* token, CalcValue& value);
+
 // ---- From the line documents ------------------------------------------------------------------
 
 // The answers of the open line document, read instead of the answer memories while bit

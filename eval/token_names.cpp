@@ -926,15 +926,31 @@ std::string unnamed(uint8_t lead, uint8_t code) {
     return text;
 }
 
-// Names that are the same in both tables: the empty ones and the one-byte codes 0x00, 0x0D
-// and 0x20-0x7E.
+// The one-byte codes whose names of two or more characters are their own twins: the line end
+// (CR LF) and the six ASCII characters whose plain character names an operator ("**", "++",
+// "//", "^^", "Char!", "Char-").
+bool own_twin_code(uint8_t lead, uint8_t code) {
+    return lead == 0 && (code == 0x0D || code == 0x21 || code == 0x2A || code == 0x2B ||
+                         code == 0x2D || code == 0x2F || code == 0x5E);
+}
+
+// Names that are the same in both tables: the empty ones, every name of one character (the
+// letters, digits and signs, and the operators + - * / ^ !, written as a person types them) and
+// the seven above.
 bool same_in_twin(uint8_t lead, uint8_t code, const std::string& name) {
-    return name.empty() || (lead == 0 && (code == 0x0D || (code >= 0x20 && code <= 0x7E)));
+    return name.size() <= 1 || own_twin_code(lead, code);
+}
+
+// The one-character names that a twin table of old gave underscores: those outside the ASCII
+// range of the one-byte codes.
+bool had_old_twin(uint8_t lead, uint8_t code, const std::string& name) {
+    return name.size() == 1 && !(lead == 0 && code >= 0x20 && code <= 0x7E);
 }
 
 struct Tables {
     std::array<std::string, 256> text[TOKEN_NAME_GROUPS][2];
     std::array<const char*, 256> pointer[TOKEN_NAME_GROUPS][2];
+    std::array<std::string, 256> old_twin[TOKEN_NAME_GROUPS];  // empty where there was none
 };
 
 const Tables& tables() {
@@ -952,6 +968,9 @@ const Tables& tables() {
                 const std::string& name = t.text[g][0][c];
                 t.text[g][1][c] =
                     same_in_twin(grp.lead, static_cast<uint8_t>(c), name) ? name : "_" + name + "_";
+                if (had_old_twin(grp.lead, static_cast<uint8_t>(c), name)) {
+                    t.old_twin[g][c] = "_" + name + "_";
+                }
                 t.pointer[g][0][c] = t.text[g][0][c].c_str();
                 t.pointer[g][1][c] = t.text[g][1][c].c_str();
             }
@@ -980,4 +999,12 @@ const char* tok_name(uint32_t token, bool underscored) {
     const int group = token > 0xFF ? group_of_lead(token >> 8) : 0;
     if (group < 0) return nullptr;
     return tok_name_table(group, underscored)[token & 0xFF];
+}
+
+const char* tok_name_old_twin(uint32_t token) {
+    if (token > 0xFFFF) return nullptr;
+    const int group = token > 0xFF ? group_of_lead(token >> 8) : 0;
+    if (group < 0) return nullptr;
+    const std::string& old = tables().old_twin[group][token & 0xFF];
+    return old.empty() ? nullptr : old.c_str();
 }

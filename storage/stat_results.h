@@ -18,6 +18,10 @@ enum ItemStatResultCode : int {
     ITEM_STAT_RESULT_NONE = -2,     // no kept result
 };
 
+// The list number (of ITEM_LIST_CODE_STATV, storage/list_items.h) of "STATV1", which after a
+// one-variable calculation holds its modes in ascending order (the statistics' Mod).
+constexpr int ITEM_STAT_MODES_LIST = 1;
+
 // The variable codes of the two head numbers of the graph conditions.
 constexpr uint16_t STAT_VAR_HEAD_FIRST = 28;
 constexpr uint16_t STAT_VAR_HEAD_SECOND = 29;

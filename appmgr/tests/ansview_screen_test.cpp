@@ -10,9 +10,12 @@
 
 #include "appmgr/headless_calc.h"
 #include "appmgr/tests/headless_pixels.h"
+#include "apps/runmat/linedoc/linedoc_calc.h"
 #include "apps/runmat/linedoc/linedoc_item.h"
 #include "storage/list_items.h"
 #include "storage/matrix_items.h"
+#include "sysui/base/display.h"
+#include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
 #include "testsupport/test_output.h"
 
@@ -40,6 +43,21 @@ class AnswerViews : public ::testing::Test {
             for (int32_t x = 0; x < 384; ++x) pixels.push_back(calc->pixel(x, y));
         }
         return pixels;
+    }
+    // Characters typed as the menus give them (tokens that have no key of their own).
+    bool chars(std::initializer_list<uint16_t> codes) {
+        for (const uint16_t c : codes) {
+            if (key_queue_host_put(KEY_INJECT_CHAR, KEY_INJECT_CHAR, c) != 1) return false;
+            if (!calc->wait_idle()) return false;
+        }
+        return true;
+    }
+    // The text a result line lays out.
+    static std::string laid_out(int32_t n) {
+        ResultDisplayState d = *linedoc_result_display(n);
+        uint8_t text[1025] = {};
+        (void)linedoc_draw_math_line(text, &d, *linedoc_result_value(n));
+        return reinterpret_cast<const char*>(text);
     }
     std::unique_ptr<HeadlessCalculator> calc;
 };
@@ -72,6 +90,40 @@ TEST_F(AnswerViews, MatrixResultOpensTheGrid) {
     ASSERT_TRUE(calc->type("RIGHT RIGHT RIGHT"));
     shot("matrix_cursor_2_2");
     ASSERT_TRUE(calc->type("EXIT"));
+}
+
+TEST_F(AnswerViews, ResultsTooLargeForTheLineShowTheirNameAndOpenTheirViewer) {
+    // Mat A 7 x 2, Mat B 1 x 7, List 1 of 21 elements; each typed alone and EXE.
+    ASSERT_EQ(item_matrix_recreate(1, 7, 2, ITEM_MATRIX), 0);
+    ASSERT_EQ(item_matrix_recreate(2, 1, 7, ITEM_MATRIX), 0);
+    ASSERT_EQ(item_list_create(ITEM_LIST_CODE_CURRENT_FILE, 1, 21), 0);
+    const struct {
+        std::initializer_list<uint16_t> tokens;
+        const char* caption;
+        const char* name;
+    } cases[] = {
+        {{0x7F40, 'A'}, "Mat Result", "matrix_7x2"},
+        {{0x7F40, 'B'}, "Mat/Vct Result", "matrix_1x7"},
+        {{0x7F51, '1'}, "List Result", "list_21"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(chars(c.tokens));
+        ASSERT_TRUE(calc->type("EXE"));
+        // The viewer is open, over the result line where the cursor stands.
+        const int32_t result = linedoc_state.line_count - 2;
+        ASSERT_EQ(linedoc_line_type(result), line_type_word(LINE_RESULT)) << c.name;
+        EXPECT_EQ(linedoc_state.current_line, result) << c.name;
+        shot(std::string("viewer_") + c.name);
+        const std::vector<uint16_t> viewer = screen();
+        ASSERT_TRUE(calc->type("EXIT"));
+        shot(std::string("document_") + c.name);
+        EXPECT_NE(screen(), viewer) << c.name << ": EXIT left the viewer";
+        EXPECT_EQ(laid_out(result), c.caption) << c.name;
+        // The caption is drawn at the right end of the result line.
+        const int32_t y = linedoc_state.current_y;
+        EXPECT_GT(headless_count(*calc, 200, 24 + y, 383, 24 + y + 23, RGB565_BLACK), 40) << c.name;
+        ASSERT_TRUE(calc->type("DOWN"));
+    }
 }
 
 TEST_F(AnswerViews, FractionDecimalKeyRedisplaysAResult) {

@@ -275,6 +275,86 @@ TEST_F(LinearScreen, DeleteInBothModes) {
     system_state.insert_mode = 2;
 }
 
+TEST_F(LinearScreen, DeleteAtTheStartAndNewLinesInOverwriteMode) {
+    const struct {
+        uint8_t insert_mode;  // 1 overwrite, 2 insert
+        const char* keys;
+        std::string tokens;
+    } cases[] = {
+        {2, "1 2 3 LEFT LEFT LEFT DEL", "23"},  // insert mode at the start: the token under it
+        {1, "1 2 3 LEFT LEFT LEFT DEL", "23"},
+        {2, "1 2 3 LEFT DEL", "13"},
+        {1, "1 2 3 LEFT LEFT DEL", "13"},
+        {2, "DEL", ""},
+        // A new line typed over the text goes on to the row's end and is put there.
+        {1, "1 2 3 LEFT LEFT SHIFT EXE 4",
+         "123\x0D"
+         "4"},
+        {1, "1 2 SHIFT EXE 3 4 UP SHIFT EXE 5",
+         "12\x0D"
+         "5"
+         "4"},
+        {2, "1 2 3 LEFT LEFT SHIFT EXE 4",
+         "1\x0D"
+         "423"},
+    };
+    for (const auto& c : cases) {
+        system_state.insert_mode = 2;
+        ASSERT_TRUE(calc->type("AC"));
+        system_state.insert_mode = c.insert_mode;
+        ASSERT_TRUE(calc->type(c.keys));
+        EXPECT_EQ(reinterpret_cast<const char*>(runmat_screen_state().tokens), c.tokens)
+            << c.keys << " in mode " << int(c.insert_mode);
+    }
+    system_state.insert_mode = 2;
+}
+
+TEST_F(LinearScreen, UpAndDownMoveARowOfCells) {
+    // 30 characters: row 1 holds 21, row 2 the other 9.
+    std::string keys;
+    for (int i = 0; i < 30; ++i) keys += std::to_string(i % 10) + " ";
+    ASSERT_TRUE(calc->type(keys + "LEFT LEFT LEFT LEFT"));
+    const RunMatScreen& s = runmat_screen_state();
+    ASSERT_EQ(s.row, 2);
+    ASSERT_EQ(s.col, 6);
+    const struct {
+        const char* keys;
+        int32_t row;
+        int32_t col;
+    } steps[] = {
+        {"UP", 1, 6},    {"DOWN", 2, 6}, {"UP", 1, 6}, {"RIGHT RIGHT RIGHT RIGHT RIGHT", 1, 11},
+        {"DOWN", 2, 10},                // the second row ends in column 10
+        {"UP", 1, 10},   {"UP", 1, 1},  // on the first row UP goes to the start
+        {"DOWN", 2, 1},
+    };
+    for (const auto& step : steps) {
+        ASSERT_TRUE(calc->type(step.keys));
+        EXPECT_EQ(s.row, step.row) << step.keys;
+        EXPECT_EQ(s.col, step.col) << step.keys;
+    }
+    // A shorter first row ended by a new line: UP stops on its CR.
+    ASSERT_TRUE(calc->type("AC 1 2 SHIFT EXE 3 4 5 6 UP"));
+    EXPECT_EQ(s.row, 1);
+    EXPECT_EQ(s.col, 3);
+}
+
+TEST_F(LinearScreen, BaseNInputRefusesTokensAndTypesTheHexDigits) {
+    ASSERT_TRUE(calc->type("SHIFT MENU DOWN F3 EXIT"));  // SETUP: Mode Hex
+    ASSERT_EQ(system_state.base_n_mode, 15);
+    ASSERT_EQ(runmat_screen_state().basen, 1);
+    // LOG LN SIN COS TAN give B to F, X,theta,T gives A; the point, the power, the square, the
+    // square root, pi and the exponent are refused.
+    ASSERT_TRUE(calc->type("XTT LOG LN SIN COS TAN . ^ SQUARE SHIFT SQUARE SHIFT EXP EXP 1"));
+    EXPECT_STREQ(reinterpret_cast<const char*>(runmat_screen_state().tokens),
+                 "\x1A\x1B\x1C\x1D\x1E\x1F"
+                 "1");
+    ASSERT_TRUE(calc->save_png(test_output_path("runmat_basen_digits.png")));
+    ASSERT_TRUE(calc->type("EXE"));
+    // 0x0ABCDEF1 in eight hexadecimal digits; the digits A to F show as their characters.
+    EXPECT_EQ(row(2), right("0\x1A\x1B\x1C\x1D\x1E\x1F"
+                            "1"));
+}
+
 TEST_F(LinearScreen, ResultsScrollTheScreenAtTheBottom) {
     for (int i = 1; i <= 5; ++i) ASSERT_TRUE(calc->type(std::to_string(i) + " EXE"));
     EXPECT_EQ(row(6), "5");

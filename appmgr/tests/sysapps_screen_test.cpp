@@ -12,6 +12,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "appmgr/addin_list.h"
 #include "appmgr/app_entries.h"
@@ -247,6 +248,36 @@ TEST_F(SystemApps, ChoosingALanguageChangesTheTextsAndTheLabels) {
     ASSERT_TRUE(calc->type("F6 UP UP F1 EXIT EXIT"));
     EXPECT_EQ(msg_current_language(), MSG_LANG_ENGLISH);
     EXPECT_EQ(msg_current_label_set(), 0);
+}
+
+TEST_F(SystemApps, ALanguageFilePreviewsItsOwnName) {
+    // A language file whose name "Dansk" can be read, and one too short to hold a name.
+    std::string readable(3772, '\0');
+    readable.replace(3740, 5, "Dansk");
+    fs::create_directories(flash / "_chkFdr");
+    std::ofstream(flash / "_chkFdr" / "DA.jl3", std::ios::binary) << readable;
+    file("_chkFdr/XX.jl3", 100);
+    launch(system_app_entry);
+    ASSERT_TRUE(calc->type("F3 F6"));
+    // The preview at (230, 48) of the content area.
+    const auto preview = [this] {
+        std::vector<uint16_t> pixels;
+        for (int32_t y = 24 + 48; y < 24 + 48 + 24; ++y)
+            for (int32_t x = 230; x < 384; ++x) pixels.push_back(calc->pixel(x, y));
+        return pixels;
+    };
+    const std::vector<uint16_t> hello = preview();  // English: "Hello"
+    EXPECT_GT(dark(230, 72, 383, 95), 0);
+    ASSERT_TRUE(calc->type("DOWN DOWN DOWN"));
+    png("system_language_file_preview_1");
+    const std::vector<uint16_t> first = preview();
+    ASSERT_TRUE(calc->type("DOWN"));
+    png("system_language_file_preview_2");
+    const std::vector<uint16_t> second = preview();
+    EXPECT_NE(first, hello);
+    EXPECT_NE(second, hello);
+    EXPECT_NE(first, second) << "\"Dansk\" and \"?????\"";
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
 }
 
 TEST_F(SystemApps, ItalianStartsAloneAtTheTopAndDownWraps) {

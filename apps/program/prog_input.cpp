@@ -37,7 +37,8 @@ Typed edit_line(uint8_t* buffer, int32_t& position, const ProgTextScreen& screen
     int32_t scroll = 0;
     const int32_t y = 24 * (input_row(screen) - 1);
     for (;;) {
-        scroll = input_line_draw21(1, 0, y, buffer, scroll, position);
+        // From the row's first column (columns count from 1).
+        scroll = input_line_draw21(1, 1, y, buffer, scroll, position);
         KeyCode key = 0;
         key_wait(&key);
         if (key == KEY_CTRL_EXE) {

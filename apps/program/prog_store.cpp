@@ -149,10 +149,12 @@ int store_dim(const uint8_t*& cursor, uint8_t* token, CalcValue& value, ProgText
     return 1;
 }
 
-int store_list(const uint8_t*& cursor, uint8_t* token, CalcValue& value, int& index) {
+// whole: the target was the whole list, not one element.
+int store_list(const uint8_t*& cursor, uint8_t* token, CalcValue& value, int& index, bool& whole) {
     int number = 0;
     if (list_number(cursor, token, value, number) != 1) return -1;
-    if (token[0] != TOKEN_OPEN_INDEX) {  // the whole list
+    whole = token[0] != TOKEN_OPEN_INDEX;
+    if (whole) {
         if (value_kind(value) != VALUE_KIND_LIST) return fail(value, CALC_ERR_INVALID_TYPE);
         if (number == 0) return fail(value, CALC_ERR_INVALID_TYPE);
         if (tok_is_statement_end(token) == 0) return fail(value, CALC_ERR_SYNTAX);
@@ -198,9 +200,10 @@ int store_list(const uint8_t*& cursor, uint8_t* token, CalcValue& value, int& in
                                          static_cast<uint32_t>(element), value)
                : item_list_write_value(&value, ITEM_LIST_CODE_CURRENT_FILE, number, 0);
     if (written != 0) {
-        // Clean-up of the half-made list; the write's own failure is what is reported.
+        // Clean-up of the half-made list. Every failed write, a full list's included, is a
+        // Memory ERROR.
         if (!exists) (void)item_list_delete(ITEM_LIST_CODE_CURRENT_FILE, number);
-        return fail(value, written == ITEM_LIST_FULL ? CALC_ERR_DIMENSION : CALC_ERR_MEMORY);
+        return fail(value, CALC_ERR_MEMORY);
     }
     index = number;
     return 1;
@@ -261,9 +264,11 @@ int prog_store_to_target(int& index, const uint8_t*& cursor, uint8_t* token, Cal
     } else if (code == TOKEN_DIM) {
         result = store_dim(cursor, token, value, screen, index);
     } else if (code == TOKEN_LIST || (code >= TOKEN_LIST1 && code <= TOKEN_LIST6)) {
-        result = store_list(cursor, token, value, index);
+        bool whole = false;
+        result = store_list(cursor, token, value, index, whole);
         if (result == 1) {
-            screen.output_kind = OUTPUT_TEXT;
+            // A whole list shows "Done"; an element leaves the output as it was.
+            if (whole) screen.output_kind = OUTPUT_TEXT;
             prog_graph_invalidate(1);  // graphs and statistics drawn from the lists
         }
     } else if (code == TOKEN_MAT || code == TOKEN_VCT) {

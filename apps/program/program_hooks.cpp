@@ -8,6 +8,7 @@
 #include "apps/program/prog_run.h"
 #include "apps/program/prog_setting.h"
 #include "apps/program/prog_statement_kind.h"
+#include "apps/program/prog_strings.h"
 #include "eval/eval_hooks.h"
 #include "statlib/stest_commands.h"
 #include "sysui/input_line.h"
@@ -29,6 +30,7 @@ int run_rnd(const uint8_t*& cursor, uint8_t* token, CalcValue& value, ProgTextSc
 
 void program_install_hooks() {
     eval_set_statement_kind_hook(prog_statement_kind);
+    eval_set_string_hook(prog_eval_string);
     input_set_command_runner(prog_run_command);
     prog_set_statement_hook(PROG_KIND_STAT_TEST, run_stat_test_command);
     prog_set_statement_hook(PROG_KIND_SETTING, prog_exec_setting);

@@ -9,12 +9,14 @@
 #include <boost/math/tools/minima.hpp>
 #include <boost/math/tools/roots.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
+#include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "eval/eval_core.h"
@@ -30,6 +32,7 @@
 #include "sysui/base/heap.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
+#include "sysui/base/timers.h"
 #include "value/calculus/calc_expr.h"
 #include "value/value.h"
 
@@ -204,6 +207,54 @@ TEST_F(Calculus, SolveNListsAllRootsInOrder) {
     EXPECT_EQ(x_now(), 7);
 }
 
+TEST_F(Calculus, SolveNFindsTwoRootsThatLieInsideOneStep) {
+    // Both roots right of the start lie within one step of the growing scan.
+    EXPECT_EQ(list("SolveN((X+1.77)(X-2.23)(X-3.19))"), (std::vector<double>{-1.77, 2.23, 3.19}));
+}
+
+// Random cubics and quartics with known roots, some of them close together: SolveN lists every
+// root. The roots have two decimals, so each is an exact zero of the product.
+TEST_F(Calculus, SolveNFindsEveryRootOfRandomPolynomials) {
+    std::mt19937 random(20240613);
+    std::uniform_int_distribution<int> hundredths(-900, 900);
+    std::uniform_int_distribution<int> gap(3, 90);  // a close pair: 0.03 .. 0.9 apart
+    int failures = 0;
+    for (int n = 0; n < 100; ++n) {
+        const int degree = n % 2 == 0 ? 3 : 4;
+        const bool close_pair = n % 4 >= 2;
+        std::vector<int> roots;
+        while (static_cast<int>(roots.size()) < degree) {
+            int r = hundredths(random);
+            if (close_pair && roots.size() == 1) r = roots[0] + (r > 0 ? 1 : -1) * gap(random);
+            const bool apart = std::all_of(roots.begin(), roots.end(), [r, close_pair](int q) {
+                return std::abs(q - r) >= (close_pair ? 3 : 100);
+            });
+            if (apart && std::abs(r) <= 950) roots.push_back(r);
+        }
+        std::string text = "SolveN(";
+        for (int r : roots) {
+            char factor[32];
+            std::snprintf(factor, sizeof factor, "(X%c%d.%02d)", r < 0 ? '+' : '-',
+                          std::abs(r) / 100, std::abs(r) % 100);
+            text += factor;
+        }
+        text += ")";
+        std::sort(roots.begin(), roots.end());
+        std::vector<double> expected;
+        for (int r : roots) expected.push_back(r / 100.0);
+        const std::vector<double> got = list(text);
+        bool same = got.size() == expected.size();
+        for (size_t i = 0; same && i < got.size(); ++i) {
+            same = std::fabs(got[i] - expected[i]) < 1e-9;
+        }
+        if (!same) {
+            ++failures;
+            ADD_FAILURE() << text << " gave " << ::testing::PrintToString(got);
+        }
+    }
+    EXPECT_EQ(failures, 0);
+}
+
 TEST_F(Calculus, SolveNWithoutRootAnswersNoSolutionAsAValue) {
     // The operand succeeds with the value "No Solution"; the evaluator's result checks then
     // end the evaluation with it, which the calculation screen shows as the answer.
@@ -273,11 +324,28 @@ TEST_F(Calculus, PreparedFormsGiveWhatTheTextGives) {
 
 // --- Break ------------------------------------------------------------------------------------
 
-// AC/ON pressed on the window side while a long loop runs on the calculator side ends it with
-// Break and leaves no block slot and no heap block behind.
+// AC/ON pressed while a long loop runs ends it with Break and leaves no block slot and no heap
+// block behind. The key is pressed from inside the loop, at its third busy-indicator frame: the
+// clock given to the indicator moves one second at every poll, so the moment does not depend on
+// the machine's speed.
+std::atomic<uint32_t> fake_ms{0};
+std::atomic<int> frames_drawn{0};
+
+uint32_t second_per_poll() {
+    return fake_ms.fetch_add(1000) + 1000;
+}
+
+int press_ac_at_third_frame(int /*frame*/) {
+    if (++frames_drawn == 3 && break_check_enabled.load() != 0) {
+        EXPECT_EQ(key_queue_host_put(1, 1, 0), 1);  // AC/ON
+    }
+    return 0;
+}
+
 TEST_F(Calculus, AcOnBreaksEveryLongLoop) {
     HeadlessHost host;
     host.attach();
+    busy_set_draw_hook(press_ac_at_third_frame);
     const char* texts[] = {
         "Σ(X,X,1,1ᴇ9)",
         "∫(sin (1/(X+0.001)),0,100,1ᴇ-14)",
@@ -286,17 +354,11 @@ TEST_F(Calculus, AcOnBreaksEveryLongLoop) {
     };
     for (const char* readable : texts) {
         const size_t blocks_before = heap_block_count();
-        std::atomic<bool> done{false};
-        std::thread window([&] {
-            // Presses AC/ON once the calculation has armed break checking.
-            while (!done.load() && break_check_enabled.load() == 0) std::this_thread::yield();
-            std::this_thread::sleep_for(std::chrono::milliseconds(30));
-            EXPECT_EQ(key_queue_host_put(1, 1, 0), 1);
-        });
+        frames_drawn = 0;
+        tick_set_source(second_per_poll);  // busy_state_reset puts the host's clock back
         CalcValue v{};
         const int ok = eval(readable, v);
-        done = true;
-        window.join();
+        EXPECT_GE(frames_drawn.load(), 3) << readable;
         EXPECT_EQ(ok, 0) << readable;
         EXPECT_EQ(value_error_code(v), CALC_ERR_BREAK) << readable;
         EXPECT_EQ(mcs_block_count(), 0) << readable;
@@ -304,6 +366,8 @@ TEST_F(Calculus, AcOnBreaksEveryLongLoop) {
         busy_state_reset();
         key_queue_reset();
     }
+    busy_set_draw_hook(nullptr);  // the reset after the test puts the indicator's own back
+    tick_set_source(nullptr);
     host.detach();
 }
 

@@ -13,9 +13,14 @@
 #include "number/number_utils.h"
 #include "storage/alpha.h"
 #include "storage/block_slots.h"
+#include "storage/graph_items.h"
+#include "storage/list_items.h"
 #include "storage/mcs_items.h"
+#include "storage/stat_results.h"
+#include "storage/strings.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/system_state.h"
+#include "testsupport/graph_items.h"
 #include "value/calculus/random.h"
 #include "value/value.h"
 
@@ -108,6 +113,41 @@ TEST_F(Functions, StringFunctions) {
     EXPECT_EQ(error("Exp(\"1+\")"), CALC_ERR_SYNTAX);
     EXPECT_GE(stopped_at_, 3u);
     EXPECT_LE(stopped_at_, 5u);
+}
+
+TEST_F(Functions, StringArgumentsGoThroughTheStringEvaluator) {
+    // Str 1 = "HELP", graph function 1 = 2X+1; the string functions of programs and joins too.
+    const uint8_t help[] = "HELP";
+    ASSERT_EQ(item_str_write(help, 1), MCS_OK);
+    const std::vector<uint8_t> y1 = tokens("2x+1");
+    ASSERT_EQ(store_graph_function(y1.data(), GFUNC_TYPE_Y, 1), 0);
+    const struct {
+        const char* expression;
+        double value;
+    } cases[] = {
+        {"StrLen(\\xF9\\x3F1)", 4},
+        {"StrCmp(\\xF9\\x3F1,\"HELP\")", 0},
+        {"StrCmp(\"HELO\",\\xF9\\x3F1)", -1},
+        {"StrSrc(\\xF9\\x3F1,\"L\")", 3},
+        {"StrSrc(\"ABC\"+\\xF9\\x3F1,\\xF9\\x3F1)", 4},
+        {"StrLen(\\xF9\\x37GraphY1))", 4},
+        {"StrLen(\"AB\"+\"CD\")", 4},
+        {"Exp(\\xF9\\x37GraphY1))", 5},  // X is 2
+    };
+    for (const auto& c : cases) EXPECT_EQ(real(c.expression), c.value) << c.expression;
+    EXPECT_EQ(error("StrLen(\\xF9\\x3F"
+                    "9)"),
+              CALC_ERR_NO_DATA);
+}
+
+TEST_F(Functions, ModIsACopyOfTheKeptModes) {
+    EXPECT_EQ(error("Mod"), CALC_ERR_NO_DATA);  // no calculation kept any
+    CalcValue modes{};
+    ASSERT_EQ(eval("{2,7}", modes), 1);
+    ASSERT_EQ(item_list_from_block(modes, ITEM_LIST_CODE_STATV, ITEM_STAT_MODES_LIST), 0);
+    EXPECT_EQ(list("Mod"), (std::vector<double>{2, 7}));
+    EXPECT_EQ(list("Mod+1"), (std::vector<double>{3, 8}));
+    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_STATV, ITEM_STAT_MODES_LIST), 2) << "kept";
 }
 
 TEST_F(Functions, CellOperandsOutsideTheSpreadsheet) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -38,12 +40,48 @@ TEST(TokenNames, NamesPlaceholdersAndTwins) {
         {0x22, "\"", "\""},
         {0x5C, "\\", "\\"},
         {0xF9F6, "", ""},
+        // One-character names are their own twins, the operators' included.
+        {0x89, "+", "+"},
+        {0x99, "-", "-"},
+        {0xA8, "^", "^"},
+        {0xA9, "*", "*"},
+        {0xAB, "!", "!"},
+        {0xB9, "/", "/"},
+        {0x2B, "++", "++"},
+        {0x21, "Char!", "Char!"},
     };
     for (const auto& c : cases) {
         EXPECT_STREQ(tok_name(c.code), c.name) << std::hex << c.code;
         EXPECT_STREQ(tok_name(c.code, true), c.twin) << std::hex << c.code;
     }
     EXPECT_EQ(tok_name(0x1234), nullptr);
+}
+
+TEST(TokenNames, TwinsAreTheNameWrappedInUnderscoresBeyondOneCharacter) {
+    // The seven names of two or more characters that are their own twins.
+    const std::string own[] = {"\x0D\x0A", "**", "++", "//", "^^", "Char!", "Char-"};
+    for (int g = 0; g < TOKEN_NAME_GROUPS; ++g) {
+        for (int c = 0; c < 256; ++c) {
+            const std::string name = tok_name_table(g, false)[c];
+            const std::string twin = tok_name_table(g, true)[c];
+            const bool kept = name.size() <= 1 ||
+                              std::find(std::begin(own), std::end(own), name) != std::end(own);
+            EXPECT_EQ(twin, kept ? name : "_" + name + "_") << "group " << g << " code " << c;
+        }
+    }
+}
+
+TEST(TokenNames, OldTwinsOfOneCharacterNames) {
+    // Files written while the operators had underscore twins still read: those twins are known.
+    const struct {
+        uint32_t code;
+        const char* old;
+    } cases[] = {{0x89, "_+_"}, {0x99, "_-_"}, {0xA8, "_^_"},
+                 {0xA9, "_*_"}, {0xAB, "_!_"}, {0xB9, "_/_"}};
+    for (const auto& c : cases) EXPECT_STREQ(tok_name_old_twin(c.code), c.old) << c.code;
+    for (uint32_t code : {0x41u, 0x2Bu, 0x81u, 0x0Du, 0x7F00u, 0xE501u}) {
+        EXPECT_EQ(tok_name_old_twin(code), nullptr) << code;
+    }
 }
 
 TEST(TokenNames, EveryGroupHasItsNamedCodes) {

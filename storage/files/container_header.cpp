@@ -110,9 +110,10 @@ int32_t fls_header_check(FlsHandle handle, int32_t size) {
     }
     const int32_t moved = fls_seek(handle, 0);
     if (moved < 0) return moved;
-    if (got < static_cast<int32_t>(CONTAINER_HEADER_SIZE)) return 0;  // too short for a header
     fls_header_invert(header);
     if (fls_header_has_magic(header) == 0) return 0;  // a file without a container header
+    // The magic in a file too short for the whole header: no header there can state the size.
+    if (got < static_cast<int32_t>(CONTAINER_HEADER_SIZE)) return FLS_ERR_HEADER_SIZE;
     if (fls_header_size(header) != static_cast<uint32_t>(size)) return FLS_ERR_HEADER_SIZE;
     if (fls_header_check_byte(header) != 0) return FLS_ERR_HEADER_CHECK;
     return 0;

@@ -85,7 +85,8 @@ int fls_header_size_ok(const ContainerHeader& header, uint32_t size);
 // ---- Files ------------------------------------------------------------------------------------
 
 // Checks the header of an open file before it is copied: 0 for a good header and for a file
-// without the magic (no container), FLS_ERR_HEADER_SIZE when the size field is not size,
+// without the magic (no container), FLS_ERR_HEADER_SIZE when the size field is not size or the
+// file holds the magic but is shorter than a header,
 // FLS_ERR_HEADER_CHECK when check byte A is wrong; FLS_ERR_BAD_HANDLE for a negative handle,
 // FLS_ERR_BAD_DEVICE for a handle of no device, or the failure of reading. Leaves the file
 // positioned at 0.

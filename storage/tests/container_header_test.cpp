@@ -109,6 +109,34 @@ TEST_F(ContainerFiles, CheckingAnOpenFile) {
     }
 }
 
+TEST_F(ContainerFiles, AFileShorterThanAHeaderWithTheMagicStatesAnotherSize) {
+    // The magic (and whatever of the header follows it) but fewer than 32 bytes: no header can
+    // state the file's size, so the check answers -44; without the magic the file is plain.
+    const struct {
+        size_t length;
+        bool magic;
+        int32_t expected;
+    } cases[] = {
+        {8, true, FLS_ERR_HEADER_SIZE},
+        {20, true, FLS_ERR_HEADER_SIZE},
+        {31, true, FLS_ERR_HEADER_SIZE},
+        {31, false, 0},
+        {7, true, 0},  // not even the whole magic
+        {0, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        std::vector<uint8_t> file = complement(PICTURE_1000);
+        if (!c.magic) file[0] = 'X';
+        file.resize(c.length);
+        put("short.g3p", std::string(file.begin(), file.end()));
+        const FlsHandle handle = fls_open(path("\\\\fls0\\short.g3p").c_str(), FLS_OPEN_READ);
+        ASSERT_GE(handle, 0);
+        EXPECT_EQ(fls_header_check(handle, static_cast<int32_t>(c.length)), c.expected);
+        EXPECT_EQ(fls_close(handle), FLS_OK);
+    }
+}
+
 TEST_F(ContainerFiles, ReadingHeaders) {
     ContainerHeader header{};
     put("short.jq3", std::string(20, 'x'));

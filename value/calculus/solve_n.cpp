@@ -22,6 +22,7 @@ constexpr int TURN_LIMIT = 20;
 constexpr int BRACKET_STEPS = 10;
 constexpr int EDGE_STEPS = 20;
 constexpr int EXTREMUM_ROUNDS = 10;
+constexpr int EXTREMUM_ROUNDS_LONG = 100;
 constexpr int NEWTON_STEPS_LOCAL = 40;
 constexpr int NEWTON_STEPS_WIDE = 100;
 constexpr int NEWTON_RECOVERIES = 9;
@@ -74,7 +75,8 @@ class SolveN {
     uint16_t bracket(BcdNumber a, BcdNumber b, Sample fa, BcdNumber& root, bool& found);
     uint16_t newton(int mode, const BcdNumber& lo, const BcdNumber& hi, const BcdNumber& start,
                     BcdNumber& root);
-    uint16_t extremum(const BcdNumber& p, const BcdNumber& x, BcdNumber& e, Sample& fe);
+    uint16_t extremum(int mode, const BcdNumber& a, const BcdNumber& b, bool maximum, BcdNumber& e,
+                      Sample& fe);
     uint16_t edge(BcdNumber defined, BcdNumber undefined, BcdNumber& at, Sample& f_at);
     Accept accept_root(BcdNumber x, uint16_t& hard);
     bool exactly_zero_at(const BcdNumber& x, uint16_t& hard);
@@ -293,37 +295,72 @@ uint16_t SolveN::newton(int mode, const BcdNumber& lo, const BcdNumber& hi, cons
     return last;
 }
 
-// The extremum of f between p and x: golden-free ternary narrowing around the midpoint.
-uint16_t SolveN::extremum(const BcdNumber& p, const BcdNumber& x, BcdNumber& e, Sample& fe) {
+// The extremum of f between a and b, a maximum when maximum is set, else a minimum. Mode 1 starts
+// from the midpoint of [a, b] and runs at most 10 rounds; mode 0 starts from a with the
+// neighbours a -/+ |a| x 1E-5 (b unused) and runs at most 100. Each round evaluates the midpoints
+// between the current point and its two neighbours and keeps the best of the three with its
+// neighbours. 0 with e and f(e); 18 when a value is not finite; a hard error's code.
+uint16_t SolveN::extremum(int mode, const BcdNumber& a, const BcdNumber& b, bool maximum,
+                          BcdNumber& e, Sample& fe) {
     const BcdNumber two = cn_from_int(2);
-    BcdNumber a = p, b = x;
+    BcdNumber left = a, right = b;
     e = cn_div(cn_add(a, b), two);
+    if (mode == 0) {
+        const BcdNumber spread =
+            cn_is_zero(a) ? cn_from_text("1E-5") : cn_mul(cn_abs(a), cn_from_text("1E-5"));
+        e = a;
+        left = cn_sub(a, spread);
+        right = cn_add(a, spread);
+    }
     fe = eval(e);
     if (fe.kind == Kind::Hard) return fe.code;
     if (fe.kind != Kind::Finite) return CALC_ERR_NO_SOLUTION;
-    for (int round = 0; round < EXTREMUM_ROUNDS && !cn_is_zero(fe.value); ++round) {
-        const BcdNumber l = cn_div(cn_add(a, e), two);
-        const BcdNumber r = cn_div(cn_add(e, b), two);
+    // better(u, v): u lies further in the extremum's direction than v.
+    const auto better = [maximum](const BcdNumber& u, const BcdNumber& v) {
+        return cn_rel(u, maximum ? NUMOP_GT : NUMOP_LT, v) == 1;
+    };
+    const int rounds = mode == 1 ? EXTREMUM_ROUNDS : EXTREMUM_ROUNDS_LONG;
+    for (int round = 0; round < rounds && !cn_is_zero(fe.value); ++round) {
+        const BcdNumber l = cn_div(cn_add(left, e), two);
+        const BcdNumber r = cn_div(cn_add(e, right), two);
         const Sample fl = eval(l);
         const Sample fr = eval(r);
         if (fl.kind == Kind::Hard) return fl.code;
         if (fr.kind == Kind::Hard) return fr.code;
         if (fl.kind != Kind::Finite || fr.kind != Kind::Finite) return CALC_ERR_NO_SOLUTION;
-        // Keep the point nearest the axis and its neighbours.
-        const BcdNumber al = cn_abs(fl.value), ar = cn_abs(fr.value), ae = cn_abs(fe.value);
-        if (cn_rel(al, NUMOP_LT, ae) == 1 && cn_rel(al, NUMOP_LE, ar) == 1) {
-            b = e;
+        if (better(fl.value, fe.value) && !better(fr.value, fl.value)) {
+            right = e;
             e = l;
             fe = fl;
-        } else if (cn_rel(ar, NUMOP_LT, ae) == 1) {
-            a = e;
+        } else if (better(fr.value, fe.value)) {
+            left = e;
             e = r;
             fe = fr;
         } else {
-            a = l;
-            b = r;
+            left = l;
+            right = r;
         }
         if (cn_exponent(fl.value) < -12 && cn_exponent(fr.value) < -12) break;
+    }
+    // Snaps to a simple number at which f is exactly 0: 3 significant digits within relative
+    // 1E-2 (0 for a tiny point), then 6 and 9 digits.
+    uint16_t hard = 0;
+    const BcdNumber three = cn_exponent(e) < -7 ? cn_zero() : cn_round_digits(e, 3);
+    BcdNumber snapped = e;
+    bool snap = (cn_is_zero(three) || close_to(e, three, -2)) && exactly_zero_at(three, hard);
+    if (snap) snapped = three;
+    for (int digits : {6, 9}) {
+        if (snap || hard != 0) break;
+        const BcdNumber r = cn_round_digits(e, digits);
+        if (exactly_zero_at(r, hard)) {
+            snapped = r;
+            snap = true;
+        }
+    }
+    if (hard != 0) return hard;
+    if (snap) {
+        e = snapped;
+        fe = Sample{Kind::Finite, cn_zero(), 0};
     }
     return 0;
 }
@@ -460,6 +497,15 @@ uint16_t SolveN::pass(BcdNumber x, int direction, bool& full) {
         const Sample fp = fx;
         const BcdNumber sp = sx;
         x = direction > 0 ? cn_add(p, h) : cn_sub(p, h);
+        const BcdNumber step = h;  // the step taken (h becomes the next one below)
+        // Back to p, to go on from there with the next step (the bound may be reached again).
+        const auto back_to_p = [&](const BcdNumber& next) {
+            x = p;
+            fx = fp;
+            sx = sp;
+            h = next;
+            at_bound_once = false;
+        };
         if (beyond(x, direction) || (ahead.given && cn_rel(p, NUMOP_EQ, ahead.value) == 1)) {
             if (at_bound_once) break;
             at_bound_once = true;
@@ -515,7 +561,15 @@ uint16_t SolveN::pass(BcdNumber x, int direction, bool& full) {
             continue;
         }
         if (cn_is_zero(fx.value)) {
+            const int32_t listed = roots_.count;
             offer(x);
+            if (roots_.count > listed && !full && fp.kind == Kind::Finite &&
+                cn_rel(step, NUMOP_GT, base) == 1) {
+                // A long step that ends on a new root may have passed two more before it: it
+                // is walked again from p with the base step.
+                back_to_p(base);
+                continue;
+            }
             h = base;
         }
         bool defined = false;
@@ -524,14 +578,29 @@ uint16_t SolveN::pass(BcdNumber x, int direction, bool& full) {
         const bool f_p = positive(fp.value), f_x = positive(fx.value);
         const bool s_p = positive(sp), s_x = positive(sx);
         const bool zero_p = cn_is_zero(fp.value), zero_x = cn_is_zero(fx.value);
-        if (!zero_p && !zero_x && f_p != f_x) {
+        // Where the sign change is looked for: from p, or, when p is a root found before, from
+        // just beyond it, where the curve has left the axis (a root right behind another one
+        // would be missed otherwise).
+        BcdNumber from = p;
+        Sample f_from = fp;
+        bool sign_change = !zero_p && !zero_x && f_p != f_x;
+        if (zero_p && !zero_x && !cn_is_zero(sp)) {
+            const BcdNumber nudge = cn_div(h, cn_from_int(1000));
+            from = direction > 0 ? cn_add(p, nudge) : cn_sub(p, nudge);
+            f_from = eval(from);
+            if (f_from.kind == Kind::Hard) return f_from.code;
+            sign_change = f_from.kind == Kind::Finite && !cn_is_zero(f_from.value) &&
+                          positive(f_from.value) != f_x;
+        }
+        if (sign_change) {
             // A sign change between p and x.
             trace("Single ");
+            const int32_t listed = roots_.count;
             BcdNumber root{};
             bool exact = false;
-            const BcdNumber lo = direction > 0 ? p : x;
-            const BcdNumber hi = direction > 0 ? x : p;
-            const uint16_t code = bracket(lo, hi, direction > 0 ? fp : fx, root, exact);
+            const BcdNumber lo = direction > 0 ? from : x;
+            const BcdNumber hi = direction > 0 ? x : from;
+            const uint16_t code = bracket(lo, hi, direction > 0 ? f_from : fx, root, exact);
             if (code == 0 && exact) {
                 offer(root);
             } else if (code == CALC_ERR_CANT_SOLVE) {
@@ -544,41 +613,75 @@ uint16_t SolveN::pass(BcdNumber x, int direction, bool& full) {
             } else if (code != 0 && !calc_solve_error_recoverable(code)) {
                 return code;
             }
+            if (roots_.count > listed && !full && cn_rel(step, NUMOP_GT, base) == 1) {
+                // A long step may hold three crossings, or five: after a new root the step is
+                // walked again from p with the base step (the root found is not listed twice).
+                back_to_p(base);
+                continue;
+            }
             if (cn_rel(h, NUMOP_GE, cn_from_int(1)) == 1) h = cn_from_int(1);
         } else if (defined && !zero_p && !zero_x && s_p != s_x) {
-            // The slope changed sign: an extremum lies between p and x.
+            // The slope changed sign: an extremum of f lies between p and x, a maximum when
+            // the curve rose at p, else a minimum.
             trace("Multiple ");
             BcdNumber e{};
             Sample fe{};
-            const uint16_t code = extremum(p, x, e, fe);
+            const uint16_t code = extremum(1, p, x, s_p, e, fe);
             if (code != 0 && code != CALC_ERR_NO_SOLUTION) return code;
             if (code == 0) {
                 const BcdNumber lo = direction > 0 ? p : x;
                 const BcdNumber hi = direction > 0 ? x : p;
-                if (cn_is_zero(fe.value)) {
-                    offer(e);
-                } else if (positive(fe.value) != f_x) {
-                    // Two crossings: one on each side of the extremum.
-                    for (const auto& [a, b] : {std::pair{lo, e}, std::pair{e, hi}}) {
-                        BcdNumber r{};
-                        bool exact = false;
-                        const Sample fa = eval(a);
-                        const uint16_t c = bracket(a, b, fa, r, exact);
-                        if (c == 0 && exact) {
-                            offer(r);
-                        } else if (c == CALC_ERR_CANT_SOLVE && newton(1, a, b, r, r) == 0) {
-                            offer(r);
-                        }
-                    }
-                } else if (cn_exponent(fe.value) < -2) {
+                const bool crosses = !cn_is_zero(fe.value) && positive(fe.value) != f_x;
+                const bool small = cn_exponent(fe.value) < -2 ||
+                                   (cn_exponent(sx) > 10 && cn_exponent(fe.value) < 3);
+                const BcdNumber retry = cn_div(cn_abs(cn_sub(p, e)), two);
+                const int32_t listed = roots_.count;
+                if (cn_is_zero(fe.value)) offer(e);  // the curve touches the axis, or crosses
+                if (cn_is_zero(fe.value) &&
+                    (roots_.count == listed || full || cn_exponent(retry) <= -4)) {
+                    // a root of even multiplicity, or one found before
+                } else if ((crosses || cn_is_zero(fe.value)) && cn_exponent(retry) > -4) {
+                    // Two crossings between p and x: back to p with a step that ends before the
+                    // first of them. Also after a new root at the extremum itself: it may be a
+                    // crossing whose partner lies between p and x too.
+                    back_to_p(retry);
+                    continue;
+                } else if (small) {
                     BcdNumber r{};
-                    if (newton(1, lo, hi, e, r) == 0) offer(r);
+                    const uint16_t n = newton(1, lo, hi, e, r);
+                    if (n == 0) {
+                        offer(r);
+                    } else if (n == CALC_ERR_TIME_OUT) {
+                        BcdNumber e0{};
+                        Sample f0{};
+                        const uint16_t c0 = extremum(0, e, e, s_p, e0, f0);
+                        if (c0 != 0 && c0 != CALC_ERR_NO_SOLUTION) return c0;
+                        if (c0 == 0 && cn_is_zero(f0.value)) offer(e0);
+                    } else if (!calc_solve_error_recoverable(n) && n != CALC_ERR_CANT_SOLVE) {
+                        return n;
+                    }
+                } else if (crosses) {
+                    // The crossings lie too close together for a step: go on from between them.
+                    x = cn_div(cn_add(p, x), two);
+                    fx = eval(x);
+                    if (fx.kind == Kind::Hard) return fx.code;
+                    sx = fx.kind == Kind::Finite ? slope(x, fx, direction, slope_defined)
+                                                 : cn_zero();
                 } else {
                     trace("Away from the axis\n");
                 }
             }
             h = base;
             ++turns;
+        } else if (defined && !zero_p && !zero_x && s_p == s_x &&
+                   !cn_is_zero(cn_sub(fx.value, fp.value)) &&
+                   positive(cn_sub(fx.value, fp.value)) != s_p &&
+                   cn_rel(step, NUMOP_GT, base) == 1) {
+            // The curve fell (or rose) at both ends yet rose (or fell) over the step: it turned
+            // twice inside it, and roots may lie between the turns. The step is redone from p
+            // with the base step.
+            back_to_p(base);
+            continue;
         } else if (!zero_x && defined) {
             const bool towards = f_x != s_x;
             if (towards) {
@@ -603,14 +706,14 @@ uint16_t SolveN::pass(BcdNumber x, int direction, bool& full) {
                     if (away > 20) h = cn_mul(h, four);
                 }
             }
-            // The bending: how much the slope changed over the step, relative to the slopes,
-            // decides the next step.
+            // The bending: how much the slope changed over the step, relative to the slopes.
+            // While its sign stays, its size sets the next step (a flat curve lets the step grow,
+            // a strongly bent one halves it); a change of its sign is a turn.
             const BcdNumber bend = cn_div(cn_sub(sx, sp), cn_add(cn_abs(sx), cn_abs(sp)));
-            if (!number_is_error(bend) && cn_is_zero(bend)) {
-                // A straight stretch: no bending at all.
-                if (cn_exponent(h) < 100) h = cn_mul(h, two);
-            } else if (!number_is_error(bend)) {
-                if (bend_known && positive(bend) == positive(bend_prev)) {
+            if (!number_is_error(bend)) {
+                const bool same_sign = cn_is_zero(bend) || cn_is_zero(bend_prev) ||
+                                       positive(bend) == positive(bend_prev);
+                if (bend_known && same_sign) {
                     const int e = cn_is_zero(bend) ? -1000 : cn_exponent(bend);
                     if (e <= -2 && cn_exponent(h) < 100) {
                         h = cn_mul(h, two);
@@ -620,10 +723,28 @@ uint16_t SolveN::pass(BcdNumber x, int direction, bool& full) {
                         h = cn_div(h, two);
                     }
                 } else if (bend_known) {
+                    if (cn_rel(step, NUMOP_GT, base) == 1 &&
+                        !(ahead.given && cn_rel(x, NUMOP_EQ, ahead.value) == 1)) {
+                        // A turn inside a long step: the step is first redone from p with the
+                        // base step.
+                        back_to_p(base);
+                        continue;
+                    }
                     ++turns;
                 }
                 bend_prev = bend;
                 bend_known = true;
+            }
+            // A slope that runs towards 0 announces an extremum at about |slope / f''| ahead:
+            // the next step ends there (or after the base step), so that it cannot pass the
+            // extremum and the two turns around roots beside it.
+            const BcdNumber d2 = cn_div(cn_sub(sx, sp), cn_abs(cn_sub(x, p)));
+            if (!number_is_error(d2) && !cn_is_zero(d2) && !cn_is_zero(sx) &&
+                positive(d2) != positive(sx)) {
+                const BcdNumber ahead_extremum = cn_abs(cn_div(sx, d2));
+                if (!number_is_error(ahead_extremum) && cn_rel(h, NUMOP_GT, ahead_extremum) == 1) {
+                    h = cn_rel(ahead_extremum, NUMOP_GT, base) == 1 ? ahead_extremum : base;
+                }
             }
         }
         if (!cn_is_zero(x) && cn_exponent(h) < cn_exponent(x) - 8) {

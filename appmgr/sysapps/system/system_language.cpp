@@ -90,8 +90,17 @@ void list_draw(int kind, const Window& w, int32_t count) {
         if (w.offset + WINDOW_ROWS < count)
             (void)text_draw_at(20 * TEXT_CELL_WIDTH, down, COLOR_BLACK, 144, 0);
     }
-    // The preview: "Hello" in the language under the cursor.
+    // The preview: "Hello" in the language under the cursor; for a language file of the menu
+    // list, its language name as read from the file ("?????" when it cannot be read).
     const int32_t chosen = w.offset + w.row;
+    if (kind == 1 && set_of_position(chosen) >= MSG_LABEL_SET_COUNT) {
+        const Name file = entry_name(1, chosen);
+        MessageText record{};
+        record.code_page = file.code_page;
+        std::memcpy(record.text, file.text, sizeof record.text);
+        (void)text_draw_msg_record_mini(&record, PREVIEW_X, PREVIEW_Y, COLOR_BLACK);
+        return;
+    }
     const int32_t current_language = msg_current_language();
     int32_t preview = current_language;
     if (kind == 0) {

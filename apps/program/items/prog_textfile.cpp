@@ -32,13 +32,25 @@ int group_of_lead(uint8_t byte) {
     return 0;
 }
 
+// An entry of the twin index that stands for the old twin of its code (tok_name_old_twin).
+constexpr uint16_t OLD_TWIN = 0x800;
+
+uint32_t token_of(uint16_t entry) {
+    const int group = (entry & ~OLD_TWIN) >> 8;
+    return group == 0 ? entry & 0xFFu : uint32_t{LEAD_BYTES[group]} << 8 | (entry & 0xFFu);
+}
+
 const char* name_of(uint16_t entry, bool twin) {
+    if ((entry & OLD_TWIN) != 0) return tok_name_old_twin(token_of(entry));
     return tok_name_table(entry >> 8, twin)[entry & 0xFF];
 }
 
 // One name set ordered by name: entries {group << 8 | code}, compared byte-wise, a prefix first.
+// The twin set also holds the old twins of the one-character names, so that files written when
+// "+" inside a string was spelled "_+_" still read.
 struct NameIndex {
-    std::array<uint16_t, NAME_COUNT> entries;
+    std::array<uint16_t, 2 * NAME_COUNT> entries;
+    int count;
     bool twin;
     int longest;
 };
@@ -46,22 +58,31 @@ struct NameIndex {
 void prog_text_sort_names(NameIndex& index, bool twin) {
     index.twin = twin;
     index.longest = 0;
+    index.count = 0;
     for (int i = 0; i < NAME_COUNT; ++i) {
-        index.entries[i] = static_cast<uint16_t>(i);
-        index.longest = std::max<int>(index.longest, std::strlen(name_of(i, twin)));
+        index.entries[index.count++] = static_cast<uint16_t>(i);
+        if (twin && tok_name_old_twin(token_of(static_cast<uint16_t>(i))) != nullptr) {
+            index.entries[index.count++] = static_cast<uint16_t>(i | OLD_TWIN);
+        }
     }
-    std::sort(index.entries.begin(), index.entries.end(), [twin](uint16_t a, uint16_t b) {
-        return std::string_view(name_of(a, twin)) < std::string_view(name_of(b, twin));
-    });
+    for (int i = 0; i < index.count; ++i) {
+        index.longest = std::max<int>(index.longest, std::strlen(name_of(index.entries[i], twin)));
+    }
+    std::sort(index.entries.begin(), index.entries.begin() + index.count,
+              [twin](uint16_t a, uint16_t b) {
+                  return std::string_view(name_of(a, twin)) < std::string_view(name_of(b, twin));
+              });
 }
 
-// The entry whose name is exactly text; -1 for none (empty names never match).
+// The entry whose name is exactly text (an old twin answers its code's entry); -1 for none
+// (empty names never match).
 int find_name(const NameIndex& index, std::string_view text) {
+    const auto end = index.entries.begin() + index.count;
     const auto found = std::lower_bound(
-        index.entries.begin(), index.entries.end(), text,
+        index.entries.begin(), end, text,
         [&index](uint16_t e, std::string_view t) { return name_of(e, index.twin) < t; });
-    if (found == index.entries.end() || name_of(*found, index.twin) != text) return -1;
-    return *found;
+    if (found == end || name_of(*found, index.twin) != text) return -1;
+    return *found & ~OLD_TWIN;
 }
 
 // The reader's look-ahead over the buffered file.

@@ -3,6 +3,7 @@
 // headless host; pictures of them go to the build folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <future>
@@ -329,6 +330,52 @@ TEST_F(ProgScreen, InputCommandStoresTheTypedValue) {
     EXPECT_TRUE(variable_is('B', "3"));
     EXPECT_EQ(screen_row(r.screen, 1), "X=?");
     EXPECT_EQ(screen_row(r.screen, 2), "2");
+}
+
+// The pixels of text cell (column 0..20, row 1..7) of the content area, and its dark ones.
+std::vector<uint16_t> text_cell(const HeadlessHost& host, int column, int row) {
+    std::vector<uint16_t> pixels;
+    for (int y = 24 * (row - 1); y < 24 * row; ++y) {
+        for (int x = 18 * column; x < 18 * column + 18; ++x) {
+            pixels.push_back(host.pixel(x, y + DISP_STATUS_ROWS));
+        }
+    }
+    return pixels;
+}
+int dark_pixels(const std::vector<uint16_t>& pixels) {
+    return static_cast<int>(
+        std::count_if(pixels.begin(), pixels.end(), [](uint16_t p) { return p != 0xFFFF; }));
+}
+
+TEST_F(ProgScreen, InputLineShowsEveryCharacterTyped) {
+    CalculatorThread calc("?->A");
+    ASSERT_TRUE(calc.wait_for_key_wait());
+    calc.press("1");
+    ASSERT_TRUE(calc.wait_for_key_wait());
+    // The prompt "?" on row 1, the input on row 2 from its first column.
+    const std::vector<uint16_t> one = text_cell(calc.host(), 0, 2);
+    EXPECT_GT(dark_pixels(one), 10) << "the first character typed is shown";
+    for (const char* key : {"2", "3"}) {
+        calc.press(key);
+        ASSERT_TRUE(calc.wait_for_key_wait());
+    }
+    save_png(calc.host(), "program_input_123.png");
+    EXPECT_EQ(text_cell(calc.host(), 0, 2), one);
+    EXPECT_GT(dark_pixels(text_cell(calc.host(), 1, 2)), 10);
+    EXPECT_GT(dark_pixels(text_cell(calc.host(), 2, 2)), 10);
+    // 1+ with EXE: the error box, then the input again on row 1 with its first character.
+    for (const char* key : {"AC", "1", "+", "EXE", "EXIT"}) {
+        calc.press(key);
+        ASSERT_TRUE(calc.wait_for_key_wait());
+    }
+    save_png(calc.host(), "program_input_after_error.png");
+    EXPECT_EQ(text_cell(calc.host(), 0, 1), one);
+    EXPECT_GT(dark_pixels(text_cell(calc.host(), 1, 1)), 10) << "the +";
+    calc.press("AC");  // the typed line goes, the prompt comes again
+    ASSERT_TRUE(calc.wait_for_key_wait());
+    calc.press("AC");  // on the empty line: Break
+    ASSERT_TRUE(calc.finished_within(std::chrono::seconds(10)));
+    EXPECT_EQ(calc.result().error, CALC_ERR_BREAK);
 }
 
 TEST_F(ProgScreen, InputLeftEmptyWithACIsBreak) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <future>
 #include <string>
+#include <vector>
 
 #include "apps/graph/store/dyna_cond.h"
 #include "apps/program/tests/prog_test_support.h"
@@ -217,6 +218,35 @@ TEST_F(ProgStat, ColourSyntaxErrorPosition) {
         const std::string up_to = program_tokens(c.up_to_error);
         EXPECT_EQ(cursor - start, static_cast<ptrdiff_t>(up_to.size()) - 2) << c.line;
     }
+}
+
+TEST_F(ProgStat, ModGivesTheModesOfTheLastOneVariableCalculation) {
+    // The list a program reads through Mod, as integers.
+    const auto list2 = [] {
+        std::vector<int32_t> out;
+        const uint16_t n = item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 2);
+        for (uint32_t i = 1; i <= n; ++i) {
+            CalcValue v{};
+            EXPECT_EQ(item_list_read_pair(v, ITEM_LIST_CODE_CURRENT_FILE, 2, i), 0);
+            out.push_back(value_to_int32(v));
+        }
+        return out;
+    };
+    const struct {
+        const char* program;
+        std::vector<int32_t> modes;
+    } cases[] = {
+        {"{1,2,2,3,3,4}->List 1\n1-Variable List1\nMod->List 2", {2, 3}},
+        {"{4,2,2,3,3,1}->List 1\n{1,1,1,3,1,1}->List 3\n1-Variable List1,List3\nMod->List 2", {3}},
+        {"{5,1,3}->List 1\n1-Variable List1\nMod->List 2", {1, 3, 5}},
+    };
+    for (const auto& c : cases) {
+        reset_calculator_state();
+        const ProgRunResult r = run_program(c.program);
+        ASSERT_EQ(r.ok, 1) << c.program << " error " << static_cast<int>(r.error);
+        EXPECT_EQ(list2(), c.modes) << c.program;
+    }
+    expect_errors({{"Mod->List 2", CALC_ERR_NO_DATA}});
 }
 
 TEST_F(ProgStat, DynaVariable) {

@@ -201,6 +201,55 @@ TEST_F(ProgStore, StringFunctions) {
     });
 }
 
+TEST_F(ProgStore, ListElementStoreLeavesTheOutputAndAFullListIsAMemoryError) {
+    // A store into a variable or a list element shows the value; a whole list shows "Done".
+    const struct {
+        const char* store;
+        int32_t kind;
+    } cases[] = {
+        {"5->A", OUTPUT_VALUE},
+        {"5->List 1[3]", OUTPUT_VALUE},
+        {"5->List 1[4]", OUTPUT_VALUE},
+        {"{5}->List 1", OUTPUT_TEXT},
+    };
+    for (const auto& c : cases) {
+        reset_calculator_state();
+        const ProgRunResult r = run_program(std::string("{1,2,3}->List 1\n") + c.store);
+        ASSERT_EQ(r.ok, 1) << c.store << " error " << static_cast<int>(r.error);
+        EXPECT_EQ(r.screen.output_kind, c.kind) << c.store;
+    }
+    reset_calculator_state();
+    ASSERT_EQ(run_program("{1,2,3}->List 1\n5->List 1[4]").ok, 1);
+    EXPECT_EQ(list_element(1, 4), "5");
+    // A list of 999 elements cannot take one more (element 0 appends): Memory ERROR.
+    expect_errors({
+        {"999->Dim List 1\n0->A\n5->List 1[A]", CALC_ERR_MEMORY},
+        {"{1,2,3}->List 1\n5->List 1[5]", CALC_ERR_DIMENSION},
+    });
+}
+
+TEST_F(ProgStore, StringFunctionsThatGiveNumbersTakeEveryStringExpression) {
+    // StrLen(, StrCmp(, StrSrc( and Exp( read their first argument as any string expression: a
+    // string variable, a string function, a join.
+    const ProgRunResult r = run_program(
+        "\"HELP\"->Str 1\n\"2X+1\"->GraphY1\n\"3X\"->Str 2\n3->X\n"
+        "StrLen(Str 1)->A\nStrCmp(Str 1,\"HELP\")->B\nStrLen(Exp>Str(GraphY1))->C\n"
+        "StrSrc(Str 1,\"L\")->D\nStrLen(\"AB\"+Str 1)->E\nExp(Str 2)->F\n"
+        "StrCmp(\"HELO\",Str 1)->G\nStrLen(StrLeft(Str 1,2))->H");
+    ASSERT_EQ(r.ok, 1) << static_cast<int>(r.error);
+    const struct {
+        uint8_t variable;
+        const char* value;
+    } expected[] = {{'A', "4"}, {'B', "0"}, {'C', "4"},  {'D', "3"},
+                    {'E', "6"}, {'F', "9"}, {'G', "-1"}, {'H', "2"}};
+    for (const auto& e : expected) EXPECT_TRUE(variable_is(e.variable, e.value));
+    expect_errors({
+        {"StrLen(Str 9)->A", CALC_ERR_NO_DATA},
+        {"StrLen(3)->A", CALC_ERR_SYNTAX},
+        {"StrCmp(\"A\",3)->A", CALC_ERR_SYNTAX},
+    });
+}
+
 TEST_F(ProgStore, StringsIntoListSubNames) {
     ProgRunResult r = run_program("{1,2}->List 5\n\"X\"->List 5\n\"ABC\"->List 1[0]");
     ASSERT_EQ(r.ok, 1) << static_cast<int>(r.error);

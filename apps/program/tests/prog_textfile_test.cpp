@@ -202,6 +202,58 @@ TEST_F(ProgTextFiles, EveryTokenRoundTripsPlainAndInAString) {
     }
 }
 
+TEST_F(ProgTextFiles, OperatorsInsideStringsAndCommentsAreWrittenAndReadAsTyped) {
+    // "A+B-C*D/E^F"->Str 1 and "2X+1"->GraphY1, and a comment line with operators and a factorial.
+    const std::string tokens =
+        "\"A\x89"
+        "B\x99"
+        "C\xA9"
+        "D\xB9"
+        "E\xA8"
+        "F\"\x0E\xF9\x3F"
+        "1\x0D"
+        "\"2X\x89"
+        "1\"\x0E\x7F\xF0"
+        "1\x0D"
+        "'N\xAB\xB9"
+        "2\x89"
+        "1";
+    const std::string text =
+        "\"A+B-C*D/E^F\"->Str 1\r\n"
+        "\"2X+1\"->GraphY1\r\n"
+        "'N!/2+1";
+    EXPECT_EQ(to_text(tokens), text);
+    EXPECT_EQ(read_text(text), tokens);
+    // The twins an earlier writer used for the operators still read as the operators.
+    EXPECT_EQ(read_text("\"A_+_B_-_C_*_D_/_E_^_F\"->Str 1\r\n"
+                        "\"2X_+_1\"->GraphY1\r\n"
+                        "'N_!_/2_+_1"),
+              tokens);
+}
+
+TEST_F(ProgTextFiles, EveryOneByteTokenBetweenLettersInStringsAndComments) {
+    // Each token between two letters in a string and in a comment reads back as written; a token
+    // with a one-character name is spelled by that character there, as a person types it.
+    std::string tokens;
+    std::string one_char_tokens;
+    std::string one_char_text;
+    for (int code = 1; code < 256; ++code) {
+        const std::string name = tok_name_table(0, false)[code];
+        if (name.empty() || code == 0x0D || code == '"' || code == '\'') continue;
+        const std::string t(1, static_cast<char>(code));
+        const std::string lines = "\"Q" + t + "Q\"\x0D'Q" + t + "Q\x0D";
+        tokens += lines;
+        if (name.size() == 1) {
+            one_char_tokens += lines;
+            one_char_text += "\"Q" + name + "Q\"\r\n'Q" + name + "Q\r\n";
+        }
+    }
+    put("one.txt", to_text(tokens));
+    EXPECT_EQ(import("one.txt"), tokens);
+    EXPECT_EQ(to_text(one_char_tokens), one_char_text);
+    EXPECT_EQ(read_text(one_char_text), one_char_tokens);
+}
+
 TEST_F(ProgTextFiles, ExportWritesTheFileOnceAndLeavesNoneOnEmptyText) {
     const std::string tokens("\x81\x90\x0D\xF7\x00", 5);
     const FlsWidePath p = path("\\\\fls0\\P.txt");

@@ -315,6 +315,51 @@ void runmat_line_layout(RunMatScreen* screen) {
     if (screen->quiet == 0) runmat_screen_redraw(screen);
 }
 
+namespace {
+
+// Tokens refused on a Base-N screen, and the keys that give the hexadecimal digits B to F there
+// (A comes from the X,theta,T key).
+constexpr uint16_t kBaseNRefused[] = {0x0F, 0x2E, 0x5B,   0x5D,   0x7B,   0x7D,   0x86,  0x87, 0x8B,
+                                      0x91, 0x92, 0x93,   0x96,   0x9B,   0xA5,   0xA8,  0xB5, 0xB8,
+                                      0xBB, 0xD0, 0x7F40, 0x7F50, 0x7F51, 0x7F54, 0x7F84};
+constexpr struct {
+    uint16_t key;
+    uint16_t digit;
+} kBaseNDigits[] = {{0x95, 0x1B}, {0x85, 0x1C}, {0x81, 0x1D}, {0x82, 0x1E}, {0x83, 0x1F}};
+
+// The code a Base-N screen takes for the key, 0 for a refused one.
+uint16_t basen_code(uint16_t code) {
+    for (const uint16_t refused : kBaseNRefused) {
+        if (code == refused) return 0;
+    }
+    for (const auto& d : kBaseNDigits) {
+        if (code == d.key) return d.digit;
+    }
+    return code;
+}
+
+bool is_row_end_token(uint8_t t) {
+    return t == kCr || t == kDisps;
+}
+
+// The cell index of the cursor before token offset: 21 cells a row from the line's first row, a
+// CR or Disps filling the rest of its row.
+int32_t cell_of(const uint8_t* tokens, int32_t offset) {
+    const int32_t n = runmat_display_chars(tokens, g_chars, RUNMAT_DISP_MAX);
+    place_chars(g_chars, n, g_places);
+    const Place p = g_places[char_index_of(g_chars, n, offset)];
+    return p.line * RUNMAT_COLUMNS + p.column;
+}
+
+// Tokens before the byte offset.
+int32_t tokens_before(const uint8_t* tokens, int32_t offset) {
+    int32_t n = 0;
+    for (int32_t p = 0; p < offset && tokens[p] != 0; p = next_token(tokens, p)) ++n;
+    return n;
+}
+
+}  // namespace
+
 int runmat_line_input(RunMatScreen* screen, uint16_t code) {
     if (screen->select_active != 0) {
         screen->select_active = 0;
@@ -335,15 +380,31 @@ int runmat_line_input(RunMatScreen* screen, uint16_t code) {
     }
     const bool two = code > 0xFF;
     const int32_t length = token_length(screen->tokens);
-    const int32_t at = screen->tok_cursor - 1;
-    const bool at_end = screen->tokens[at] == 0;
-    const bool overwrite = system_state.insert_mode == 1 && !at_end;
-    const int32_t replaced = overwrite ? (is_lead(screen->tokens[at]) ? 2 : 1) : 0;
-    const int32_t new_length = length - replaced + (two ? 2 : 1);
-    if (new_length > RUNMAT_LINE_MAX) return 0;
+    int32_t at = screen->tok_cursor - 1;
+    bool at_end = screen->tokens[at] == 0;
+    const bool overwrite = system_state.insert_mode == 1;
+    // The length limit: a token that would make the line longer than 255 bytes is refused, so is
+    // CR on a full line.
+    const int32_t replaced_here = overwrite && !at_end ? (is_lead(screen->tokens[at]) ? 2 : 1) : 0;
+    if (length - replaced_here + (two ? 2 : 1) > RUNMAT_LINE_MAX) return 0;
     if (code == kCr && length >= RUNMAT_LINE_MAX) return 0;
-    uint8_t bytes[2] = {static_cast<uint8_t>(two ? code >> 8 : code), static_cast<uint8_t>(code)};
+    if (screen->basen != 0) {
+        code = basen_code(code);
+        if (code == 0) return 0;
+    }
+    if (code == kCr && overwrite && screen->quiet == 0) {
+        // A new line typed over the text ends the row where the cursor stands: the cursor goes on
+        // to the row's CR or Disps (a Disps stays a Disps) or to the end of the text.
+        while (screen->tokens[at] != 0 && !is_row_end_token(screen->tokens[at])) {
+            at = next_token(screen->tokens, at);
+        }
+        at_end = screen->tokens[at] == 0;
+        if (screen->tokens[at] == kDisps) code = kDisps;
+    }
+    const int32_t replaced = overwrite && !at_end ? (is_lead(screen->tokens[at]) ? 2 : 1) : 0;
     const int32_t count = two ? 2 : 1;
+    if (length - replaced + count > RUNMAT_LINE_MAX) return 0;
+    uint8_t bytes[2] = {static_cast<uint8_t>(two ? code >> 8 : code), static_cast<uint8_t>(code)};
     std::memmove(screen->tokens + at + count, screen->tokens + at + replaced,
                  static_cast<size_t>(length - at - replaced + 1));
     std::memcpy(screen->tokens + at, bytes, static_cast<size_t>(count));
@@ -358,13 +419,12 @@ int runmat_line_input(RunMatScreen* screen, uint16_t code) {
 int runmat_ctx_delete(RunMatScreen* screen) {
     if (screen->history_browse != 0 || screen->result_shown != 0) return 0;
     int32_t at = screen->tok_cursor - 1;
-    const bool at_end = screen->tokens[at] == 0;
-    if (at_end || system_state.insert_mode != 1) {
-        if (at == 0) {
-            if (screen->tokens[0] == 0) screen->line_fresh = 1;
-            return 0;
-        }
-        at = prev_token(screen->tokens, at);
+    if (screen->tokens[at] == 0 || system_state.insert_mode != 1) {
+        if (screen->tokens[0] == 0) screen->line_fresh = 1;
+        // Past the first token the token before the cursor goes; at the start of the line the
+        // one under the cursor.
+        if (at > 0) at = prev_token(screen->tokens, at);
+        if (screen->tokens[at] == 0) return 0;
     }
     const int32_t bytes = is_lead(screen->tokens[at]) ? 2 : 1;
     const int32_t length = token_length(screen->tokens);
@@ -381,40 +441,105 @@ void runmat_cursor_to(RunMatScreen* screen, int32_t offset) {
     runmat_line_layout(screen);
 }
 
-void runmat_ctx_move(RunMatScreen* screen, int32_t key) {
+int32_t runmat_token_width(int32_t pos, const RunMatScreen* screen, int32_t key, int chars) {
+    int32_t at = pos - 1;
+    if (key == KEY_CTRL_LEFT || key == KEY_CTRL_CLIP_LEFT) {
+        if (at <= 0) return 0;
+        at = prev_token(screen->tokens, at);
+    }
+    if (screen->tokens[at] == 0) return 0;
+    if (chars == 0) return is_lead(screen->tokens[at]) ? 2 : 1;
+    const uint8_t one[3] = {screen->tokens[at],
+                            is_lead(screen->tokens[at]) ? screen->tokens[at + 1] : uint8_t{0}, 0};
+    return runmat_display_chars(one, g_chars, RUNMAT_DISP_MAX);
+}
+
+int32_t runmat_ctx_cursor_forward(RunMatScreen* screen, int32_t key, int quiet) {
     const int32_t at = screen->tok_cursor - 1;
+    if (screen->tokens[at] == 0) return 0;
+    const int32_t next = next_token(screen->tokens, at);
+    const int32_t cells = cell_of(screen->tokens, next) - cell_of(screen->tokens, at);
+    if ((key == KEY_CTRL_DOWN || key == KEY_CTRL_CLIP_DOWN) &&
+        screen->down_sum + cells > RUNMAT_COLUMNS) {
+        return 0;  // past the row below: the move is undone
+    }
+    screen->tok_cursor = next + 1;
+    const int32_t saved_quiet = screen->quiet;
+    if (quiet != 0) screen->quiet = 1;
+    runmat_line_layout(screen);
+    screen->quiet = saved_quiet;
+    return cells;
+}
+
+int32_t runmat_ctx_cursor_back(RunMatScreen* screen, int32_t key, int32_t line_start) {
+    (void)key;
+    const int32_t at = screen->tok_cursor - 1;
+    if (at <= line_start) return 0;
+    const int32_t prev = prev_token(screen->tokens, at);
+    const int32_t cells = cell_of(screen->tokens, at) - cell_of(screen->tokens, prev);
+    runmat_cursor_to(screen, prev);
+    return cells;
+}
+
+int32_t runmat_col_to_line_end(int32_t row, RunMatScreen* screen) {
+    const int32_t n = runmat_display_chars(screen->tokens, g_chars, RUNMAT_DISP_MAX);
+    place_chars(g_chars, n, g_places);
+    const int32_t line = row - screen->start_row;
+    int32_t column = 1;
+    for (int32_t i = 0; i < n; ++i) {
+        if (g_places[i].line != line) continue;
+        // On the row's CR or Disps, else behind its last character (at most column 21).
+        column = ends_row(g_chars[i]) ? g_places[i].column + 1
+                                      : std::min(g_places[i].column + 2, RUNMAT_COLUMNS);
+    }
+    screen->col = column;
+    return column;
+}
+
+void runmat_ctx_edit(RunMatScreen* screen, int32_t key, int in_input) {
+    (void)in_input;  // the caller sends a fresh line's keys to the history recall instead
+    const uint8_t* tokens = screen->tokens;
     if (key == KEY_CTRL_LEFT) {
-        if (at > 0) runmat_cursor_to(screen, prev_token(screen->tokens, at));
+        (void)runmat_ctx_cursor_back(screen, key, 0);
         return;
     }
     if (key == KEY_CTRL_RIGHT) {
-        if (screen->tokens[at] != 0) runmat_cursor_to(screen, next_token(screen->tokens, at));
+        (void)runmat_ctx_cursor_forward(screen, key, 0);
         return;
     }
-    // Up and down: by tokens until a whole row of cells is passed.
-    const int32_t n = runmat_display_chars(screen->tokens, g_chars, RUNMAT_DISP_MAX);
-    place_chars(g_chars, n, g_places);
-    const Place from = g_places[char_index_of(g_chars, n, at)];
-    int32_t pos = at;
+    const int32_t at = screen->tok_cursor - 1;
     if (key == KEY_CTRL_UP) {
-        if (from.line == 0) return;
-        while (pos > 0) {
-            const int32_t prev = prev_token(screen->tokens, pos);
-            const Place p = g_places[char_index_of(g_chars, n, prev)];
-            pos = prev;
-            if (p.line < from.line && p.column <= from.column) break;
+        // Nothing before the second token. Otherwise back token by token until a whole row of
+        // cells has been passed: the same column of the row above, or the token boundary before
+        // it; on a shorter row above, its CR; on the first row, the start of the line.
+        if (tokens_before(tokens, at) < 2) return;
+        screen->quiet = 1;
+        int32_t sum = 0;
+        while (screen->tok_cursor > 1 && sum < RUNMAT_COLUMNS) {
+            sum += runmat_ctx_cursor_back(screen, key, 0);
         }
-    } else if (key == KEY_CTRL_DOWN) {
-        if (screen->result_shown != 0) return;
-        while (screen->tokens[pos] != 0) {
-            const int32_t next = next_token(screen->tokens, pos);
-            const Place p = g_places[char_index_of(g_chars, n, next)];
-            if (p.line > from.line + 1 || (p.line == from.line + 1 && p.column > from.column))
-                break;
-            pos = next;
-        }
+        screen->quiet = 0;
+        runmat_line_layout(screen);
+        return;
     }
-    runmat_cursor_to(screen, pos);
+    if (key == KEY_CTRL_DOWN) {
+        // Nothing while a result is shown or at the end. Otherwise forward token by token while
+        // the running sum of cells stays within a row: the same column of the row below, or the
+        // token boundary before it; on a shorter row below, its CR or the end of the text.
+        if (screen->result_shown != 0 || tokens[at] == 0) return;
+        screen->down_sum = 0;
+        for (;;) {
+            const int32_t cells = runmat_ctx_cursor_forward(screen, key, 1);
+            if (cells == 0) break;
+            screen->down_sum += cells;
+        }
+        screen->down_sum = 0;
+        runmat_line_layout(screen);
+    }
+}
+
+void runmat_ctx_move(RunMatScreen* screen, int32_t key) {
+    runmat_ctx_edit(screen, key, 0);
 }
 
 void runmat_line_show_from_top(RunMatScreen* screen, const uint8_t* tokens, int32_t offset) {

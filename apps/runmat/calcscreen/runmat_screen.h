@@ -41,6 +41,7 @@ struct RunMatScreen {
     int32_t error_edit;
     int32_t quiet;  // many tokens go in at once: lay out without drawing
     int32_t result_at_bottom;
+    int32_t down_sum;     // cells passed by the down key so far
     int32_t result_kind;  // 0 value, 1 Done, 2 the run's own text
     int32_t result_rows;
     int32_t result_row;         // first row of the result shown last
@@ -87,13 +88,37 @@ void runmat_scroll_up(RunMatScreen* screen);
 // 1 when row 7 holds anything.
 int runmat_bottom_row_used(const RunMatScreen* screen);
 
-// Puts a token (one byte, or lead << 8 | trail) at the cursor by the insert mode. 0; a refused
-// token changes nothing.
+// Puts a token (one byte, or lead << 8 | trail) at the cursor by the insert mode: appended at the
+// end, inserted in insert mode, over the whole token at the cursor in overwrite mode. 0; a
+// refused token changes nothing. Refused: a token that would make the line longer than 255
+// bytes, CR on a full line, and on a Base-N screen Exp . [ ] { } and the functions that have no
+// integer meaning (sqrt, (-), squares, inverse trigonometry, cube root, reciprocal, e^, ^, 10^,
+// x-th root, fraction, pi, Mat, i, List, angle, Vct); there log, ln, sin, cos and tan give the
+// hexadecimal digits B to F (0x1B-0x1F). A CR typed in overwrite mode moves on to the row's CR
+// or Disps (a Disps stays a Disps) or to the end of the text and goes there.
 int runmat_line_input(RunMatScreen* screen, uint16_t code);
-// DEL: the token under the cursor in overwrite mode, the one before it in insert mode or at the
-// end. Bytes removed.
+// DEL: the token under the cursor in overwrite mode; at the end of the line or in insert mode the
+// token before the cursor, or, at the start of the line, the one under it. Bytes removed, 0 when
+// nothing was.
 int runmat_ctx_delete(RunMatScreen* screen);
-// The cursor keys (up, left, right, down) inside the line.
+// The width of the token at the 1-based token position pos (for LEFT and CLIP LEFT the token
+// ending before pos): its display characters when chars is 1, else its bytes; 0 for none.
+int32_t runmat_token_width(int32_t pos, const RunMatScreen* screen, int32_t key, int chars);
+// One token forward or back. Each answers the cells moved: the token's width plus, when a CR or
+// Disps is crossed, the blank cells up to column 21. Forward for the down keys (DOWN, CLIP
+// DOWN) is undone, answering 0, when down_sum and the cells would pass 21. quiet lays out
+// without drawing; back stops at line_start (a byte offset).
+int32_t runmat_ctx_cursor_forward(RunMatScreen* screen, int32_t key, int quiet);
+int32_t runmat_ctx_cursor_back(RunMatScreen* screen, int32_t key, int32_t line_start);
+// Puts col at the end of the text shown on the row (on its CR or Disps, or at most column 21);
+// answers it.
+int32_t runmat_col_to_line_end(int32_t row, RunMatScreen* screen);
+// The cursor keys inside the line: LEFT and RIGHT one token; UP back and DOWN forward while the
+// running sum of the cells passed stays within a row (UP does nothing before the second token,
+// DOWN nothing while a result is shown or at the end). in_input: called by the '?' input (the
+// caller sends the keys of a fresh line to the history recall instead).
+void runmat_ctx_edit(RunMatScreen* screen, int32_t key, int in_input);
+// runmat_ctx_edit from the calculation screen.
 void runmat_ctx_move(RunMatScreen* screen, int32_t key);
 // Moves the cursor to the byte offset (0-based) of the tokens.
 void runmat_cursor_to(RunMatScreen* screen, int32_t offset);

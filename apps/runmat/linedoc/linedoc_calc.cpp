@@ -28,6 +28,7 @@
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/input_line.h"
+#include "sysui/key_wait.h"
 #include "sysui/messages.h"
 #include "sysui/text.h"
 #include "value/value.h"
@@ -39,9 +40,11 @@
 namespace {
 
 constexpr uint8_t kTokenStore = 0x0E;
-constexpr int32_t kMsgListResult = 1285;
-constexpr int32_t kMsgMatResult = 1286;
 constexpr int32_t kEditKey = 30099;
+// What a result too large for the line shows at most in place: 20 list elements, 6 x 6 matrix
+// elements; more opens the viewer after EXE.
+constexpr uint32_t kShownListElements = 20;
+constexpr uint32_t kShownMatrixSide = 6;
 
 bool is_lead(uint8_t c) {
     return c == 0x7F || c == 0xE5 || c == 0xE6 || c == 0xE7 || c == 0xF7 || c == 0xF9;
@@ -513,7 +516,7 @@ int linedoc_draw_math_line(uint8_t* text, ResultDisplayState* display, const Cal
     display->scroll = 0;
     if (display->form == 0) display->form = 1;
     if (aggregate) {
-        (void)msg_copy_text(text, kind == VALUE_KIND_LIST ? kMsgListResult : kMsgMatResult);
+        (void)msg_copy_text(text, linedoc_replacement_message(value));
     } else {
         char linear[FMT_TEXT_SIZE] = {};
         linedoc_result_text(value, *display, linear);
@@ -521,6 +524,23 @@ int linedoc_draw_math_line(uint8_t* text, ResultDisplayState* display, const Cal
     }
     display->width = static_cast<uint16_t>(18 * char_count(text));
     return 0;
+}
+
+int32_t linedoc_replacement_message(const CalcValue& value) {
+    if (value_kind(value) == VALUE_KIND_LIST) return LINEDOC_MSG_LIST_RESULT;
+    const ValueRef r = value_ref(value);
+    return r.count == 1 || r.columns == 1 ? LINEDOC_MSG_MAT_VCT_RESULT : LINEDOC_MSG_MAT_RESULT;
+}
+
+bool linedoc_result_too_large(const CalcValue& value, int natural) {
+    const int kind = value_kind(value);
+    if (value.bytes[0] >= 0xF0 || (kind != VALUE_KIND_LIST && kind != VALUE_KIND_MATRIX)) {
+        return false;
+    }
+    if (natural == 0) return true;  // its text reached 256 bytes, or it has no natural form
+    const ValueRef r = value_ref(value);
+    if (kind == VALUE_KIND_LIST) return r.count > kShownListElements;
+    return r.count > kShownMatrixSide || r.columns > kShownMatrixSide;
 }
 
 void linedoc_result_text(const CalcValue& value, const ResultDisplayState& display, char* text) {
@@ -565,6 +585,7 @@ int32_t linedoc_exec_line(int32_t* key) {
     const int32_t start_y = linedoc_state.current_y;
     int32_t last_result = -1;
     int32_t last_result_y = 0;
+    bool last_too_large = false;  // the last result laid out opens its viewer
     for (;;) {
         const int32_t n = linedoc_state.current_line;
         const uint8_t t = type_of(n);
@@ -612,7 +633,8 @@ int32_t linedoc_exec_line(int32_t* key) {
             d.fmt_exp_real = static_cast<uint16_t>(now.exp_real);
             d.simp_state = now.exp_imag;
             uint8_t laid[1025] = {};
-            (void)linedoc_draw_math_line(laid, &d, value);
+            const int natural = linedoc_draw_math_line(laid, &d, value);
+            last_too_large = linedoc_result_too_large(value, natural);
             const int16_t calc_height = linedoc_line_height(n);
             int ok = 0;
             if (type_of(n + 1) == LINE_RESULT) {
@@ -663,11 +685,18 @@ int32_t linedoc_exec_line(int32_t* key) {
         linedoc_state.current_line = start_line;
         linedoc_state.current_y = start_y;
     }
+    // A result too large to show in full: the cursor on it, and EXE opens its viewer.
+    if (last_too_large && last_result >= 0) {
+        linedoc_state.current_line = last_result;
+        linedoc_state.current_y = last_result_y;
+        *key = KEY_CTRL_EXE;
+    }
     // The history keeps its newest lines.
     if (std::strcmp(linedoc_state.item, "RUN2D1") == 0 &&
         linedoc_state.line_count > LINEDOC_HISTORY_LINES) {
         linedoc_line_remove(0);
-        linedoc_state.current_line = linedoc_state.line_count - 1;
+        // The last line, or the result above it whose viewer opens.
+        linedoc_state.current_line = linedoc_state.line_count - (*key == KEY_CTRL_EXE ? 2 : 1);
     }
     if (type_of(linedoc_state.current_line) == LINE_CALC) linedoc_state.ans_prefix = 1;
     return -1;

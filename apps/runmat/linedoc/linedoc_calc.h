@@ -18,9 +18,15 @@ constexpr int32_t LINEDOC_HISTORY_LINES = 61;
 constexpr uint8_t LINEDOC_CONVERSION_RECT = 6;
 constexpr uint8_t LINEDOC_CONVERSION_POLAR = 7;
 
-// EXE on the current line. The key code becomes 30099 (redraw and wait); on an evaluation error
-// the error box was shown and the answer is the character position of the error in the line
-// (else -1).
+// Messages that stand in a result line for a list or matrix too large to lay out.
+constexpr int32_t LINEDOC_MSG_LIST_RESULT = 1287;     // "List Result"
+constexpr int32_t LINEDOC_MSG_MAT_RESULT = 1288;      // "Mat Result"
+constexpr int32_t LINEDOC_MSG_MAT_VCT_RESULT = 2251;  // "Mat/Vct Result": one row or column
+
+// EXE on the current line. The key code becomes 30099 (redraw and wait), or 30004 (EXE) with the
+// cursor on the last result when that result is too large to show in full, so that the editor
+// opens its viewer next; on an evaluation error the error box was shown and the answer is the
+// character position of the error in the line (else -1).
 int32_t linedoc_exec_line(int32_t* key);
 // Evaluates one line's text. 1 with the value (stored as the answer) and the conversion kind; 0
 // with the error value and *stop the byte offset where reading stopped.
@@ -32,6 +38,11 @@ int linedoc_draw_math_line(uint8_t* text, ResultDisplayState* display, const Cal
 // the exponent steps, the fraction and decimal forms), written with the settings the result was
 // computed under. text: at least FMT_TEXT_SIZE bytes.
 void linedoc_result_text(const CalcValue& value, const ResultDisplayState& display, char* text);
+// The message a list or matrix result shows in place of its elements.
+int32_t linedoc_replacement_message(const CalcValue& value);
+// True for a list or matrix result that its line cannot show in full: more than 20 elements, more
+// than 6 rows or columns, or no natural layout (natural: linedoc_draw_math_line's answer).
+bool linedoc_result_too_large(const CalcValue& value, int natural);
 // The answers of the open document (the evaluator's hooks while bit 0x08 of the expression
 // flags is set): the number of the nearest result above the current line (0 when none), and
 // the nearest list or matrix (0 and error 77 when none).

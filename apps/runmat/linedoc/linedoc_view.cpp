@@ -22,8 +22,6 @@
 namespace {
 
 constexpr uint8_t kPlaceholder = 0xD8;
-constexpr int32_t kMsgListResult = 1285;
-constexpr int32_t kMsgMatResult = 1286;
 
 int32_t height_of(int32_t n) {
     return linedoc_line_height(n);
