@@ -14,6 +14,7 @@
 #include "python/core/objects/pyvm_complex.h"
 #include "python/core/objects/pyvm_dict.h"
 #include "python/core/objects/pyvm_exception.h"
+#include "python/core/objects/pyvm_fun.h"
 #include "python/core/objects/pyvm_int.h"
 #include "python/core/objects/pyvm_list.h"
 #include "python/core/objects/pyvm_str.h"
@@ -144,6 +145,7 @@ void pyvm_types_build() {
     pyvm_list_type_build();
     pyvm_dict_type_build();
     pyvm_exception_types_build();
+    pyvm_fun_types_build();
 }
 
 PyVmObj pyvm_type_of(PyVmObj o) {

@@ -88,3 +88,34 @@ inline uint32_t traceback_line(PyVmObj exc) {
 }
 
 }  // namespace pytest
+
+#include "python/core/front/pyvm_compile.h"
+#include "python/core/front/pyvm_disasm.h"
+#include "python/core/front/pyvm_rawcode.h"
+
+namespace pytest {
+
+// The module raw code of a source (raises what parsing and compiling raise).
+inline PyVmObj compile_source(const std::string& source, uint32_t input_kind = PYVM_INPUT_FILE) {
+    PyVmLexer* lx = pyvm_lexer_from_memory(PYQ_stdin_name, source.data(),
+                                           static_cast<uint32_t>(source.size()));
+    PyVmParseTree tree = pyvm_parse(lx, input_kind);
+    return pyvm_compile_raw_code(&tree, PYQ_stdin_name, input_kind == PYVM_INPUT_SINGLE);
+}
+
+inline std::string disasm(PyVmObj raw_code) {
+    std::string out;
+    PyVmPrint p{&out, write_string};
+    pyvm_disasm_raw_code(&p, raw_code);
+    return out;
+}
+
+// The disassembly of a source, or "Type: message" when it does not compile.
+inline std::string disasm_of(const std::string& source, uint32_t input_kind = PYVM_INPUT_FILE) {
+    std::string out;
+    PyVmObj raised = pyvm_nlr_run([&] { out = disasm(compile_source(source, input_kind)); });
+    if (raised != PYVM_NULL) return exc_text(raised);
+    return out;
+}
+
+}  // namespace pytest
