@@ -127,7 +127,6 @@ struct Loader {
         pyvm_raw_code_set_bytecode(rc, info.scope_flags & 0x7F, pyvm_heap_word(code), len,
                                    table == nullptr ? PYVM_NULL : pyvm_heap_word(table), n_objects,
                                    n_raw);
-        pyvm_verify_raw_code(rc);
         return rc;
     }
 };
@@ -143,6 +142,7 @@ PyVmObj pyvm_load_bpy(PyVmReader reader) {
         pyvm_raise_msg(pyvm_exc.ValueError, "incompatible .bpy file");
     }
     PyVmObj module = loader.raw_code(0);
+    pyvm_verify_raw_code(module);
     pyvm_slot<PyVmReaderCloseFn>(reader.close)(reader.data);
     return module;
 }

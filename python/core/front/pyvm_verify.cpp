@@ -20,7 +20,13 @@ constexpr uint32_t MAX_EXC = 64;
 constexpr uint32_t MAX_STATES_PER_POINT = 16;
 constexpr uint32_t MAX_WORK = 2000000;
 
+// The offset of the instruction under check, named in the refusal (or -1 before the run).
+int32_t current_offset = -1;
+
 [[noreturn]] void refuse(const char* reason) {
+    if (current_offset >= 0) {
+        pyvm_raise_fmt(pyvm_exc.ValueError, "invalid .bpy file: %s at %d", reason, current_offset);
+    }
     pyvm_raise_fmt(pyvm_exc.ValueError, "invalid .bpy file: %s", reason);
 }
 
@@ -74,6 +80,7 @@ struct Code {
     uint32_t n_objects;
     uint32_t n_raw;
     const PyVmObj* table;
+    uint32_t n_closed;          // the cells a closure passes in as the first slots
     std::vector<bool> is_cell;  // per local slot
     uint32_t stack_limit;
     std::vector<bool> instruction_start;
@@ -127,21 +134,25 @@ uint32_t closure_slots_needed(const uint8_t* bytes, uint32_t start, uint32_t end
         if (cell_op && (static_cast<uint32_t>(slot) >= in_cell_list.size() || !in_cell_list[slot])) {
             needed = std::max(needed, static_cast<uint32_t>(slot) + 1);
         }
-        at += pyvm_instruction_size(bytes + at, bytes + end);
+        uint32_t size = pyvm_instruction_size(bytes + at, bytes + end);
+        if (size == 0) break;
+        at += size;
     }
     return needed;
 }
 
-// The closure slots of a nested raw code (already checked).
+// The closure slots a nested raw code needs (its structure not checked yet: the scan stops at
+// the first instruction that does not fit).
 uint32_t nested_closure_slots(PyVmObj raw) {
     const auto* rc = pyvm_ptr<const PyVmRawCode>(raw);
     const uint8_t* bytes = pyvm_ptr<const uint8_t>(rc->code);
+    uint32_t len = pyvm_raw_code_len(rc);
     PyVmCodeInfo info;
-    pyvm_code_info(bytes, &info);
-    std::vector<bool> cells(info.n_state, false);
+    if (!pyvm_code_info_bounded(bytes, len, &info) || info.n_state > MAX_STATE) return 0;
+    std::vector<bool> cells(256, false);
     uint32_t at = info.bytecode;
-    for (; bytes[at] != PYVM_CELL_LIST_END; ++at) cells[bytes[at]] = true;
-    return closure_slots_needed(bytes, at + 1, pyvm_raw_code_len(rc), cells);
+    for (; at < len && bytes[at] != PYVM_CELL_LIST_END; ++at) cells[bytes[at]] = true;
+    return closure_slots_needed(bytes, at + 1, len, cells);
 }
 
 void check_structure(Code& c, const PyVmRawCode* rc) {
@@ -194,9 +205,11 @@ void check_structure(Code& c, const PyVmRawCode* rc) {
         }
         at += size;
     }
-    uint32_t closure_slots = closure_slots_needed(b, c.start, c.end, in_cell_list);
-    if (closure_slots > info.n_pos) refuse("closure slots");
-    for (uint32_t s = 0; s < closure_slots; ++s) c.is_cell[s] = true;
+    if (c.n_closed > info.n_pos) refuse("closure slots");
+    if (closure_slots_needed(b, c.start, c.end, in_cell_list) > c.n_closed) {
+        refuse("cell operation on a plain slot");
+    }
+    for (uint32_t s = 0; s < c.n_closed; ++s) c.is_cell[s] = true;
     c.stack_limit = info.n_state - used_slots;
 }
 
@@ -204,6 +217,7 @@ void check_structure(Code& c, const PyVmRawCode* rc) {
 
 struct Run {
     Code& c;
+    std::vector<int32_t>& closed_of;  // per nested raw code: the cells passed, -1 not made yet
     std::vector<std::vector<State>> seen;  // per instruction offset
     std::vector<std::pair<uint32_t, State>> work;
     uint32_t steps = 0;
@@ -277,6 +291,7 @@ bool has_mark(const State& s) {
 
 void step(Run& r, uint32_t at, State s) {
     Code& c = r.c;
+    current_offset = static_cast<int32_t>(at - c.start);
     const uint8_t* ip = c.bytes + at;
     uint8_t op = *ip;
     uint32_t size = pyvm_instruction_size(ip, c.bytes + c.end);
@@ -396,21 +411,32 @@ void step(Run& r, uint32_t at, State s) {
             case bc_delete_global:
                 break;
             case bc_dup:
-                pop_objects(s, 1);
-                push(s, K_OBJ, 2);
-                break;
             case bc_dup2:
-                pop_objects(s, 2);
-                push(s, K_OBJ, 4);
-                break;
             case bc_swap:
-                pop_objects(s, 2);
-                push(s, K_OBJ, 2);
+            case bc_rot3: {
+                // The words keep their kinds as they are copied or moved.
+                uint32_t n = op == bc_dup ? 1 : op == bc_rot3 ? 3 : 2;
+                need(s, n);
+                size_t base = s.stack.size() - n;
+                for (size_t i = base; i < s.stack.size(); ++i) {
+                    if (!object_like(s.stack[i])) refuse("stack word used as an object");
+                }
+                std::vector<uint8_t> top(s.stack.begin() + static_cast<std::ptrdiff_t>(base),
+                                         s.stack.end());
+                s.stack.resize(base);
+                if (op == bc_dup || op == bc_dup2) {
+                    s.stack.insert(s.stack.end(), top.begin(), top.end());
+                    s.stack.insert(s.stack.end(), top.begin(), top.end());
+                } else if (op == bc_swap) {
+                    s.stack.push_back(top[1]);
+                    s.stack.push_back(top[0]);
+                } else {  // the top moves below the next two
+                    s.stack.push_back(top[2]);
+                    s.stack.push_back(top[0]);
+                    s.stack.push_back(top[1]);
+                }
                 break;
-            case bc_rot3:
-                pop_objects(s, 3);
-                push(s, K_OBJ, 3);
-                break;
+            }
             case bc_jump:
                 r.add(jump_target(ip, at, true), s);
                 fall_through = false;
@@ -609,6 +635,9 @@ void step(Run& r, uint32_t at, State s) {
                     if (closed == 0) refuse("closure");
                 }
                 if (closed < nested_closure_slots(c.table[i])) refuse("closure without its cells");
+                int32_t& known = r.closed_of[i - first_raw];
+                if (known >= 0 && known != static_cast<int32_t>(closed)) refuse("closure counts");
+                known = static_cast<int32_t>(closed);
                 need(s, closed);
                 for (uint32_t k = 0; k < closed; ++k) {
                     if (s.stack[s.stack.size() - 1 - k] != K_CELL) refuse("closure value not a cell");
@@ -642,20 +671,22 @@ void step(Run& r, uint32_t at, State s) {
     }
 }
 
-}  // namespace
-
-void pyvm_verify_raw_code(PyVmObj raw_code) {
+void verify(PyVmObj raw_code, uint32_t n_closed, uint32_t nesting) {
+    if (nesting > 64) refuse("nested too deep");
     const auto* rc = pyvm_ptr<const PyVmRawCode>(raw_code);
     if (pyvm_raw_code_kind(rc) != PYVM_RAW_BYTECODE) refuse("raw code");
+    current_offset = -1;
     Code c{};
     c.bytes = pyvm_ptr<const uint8_t>(rc->code);
     c.n_objects = rc->n_objects;
     c.n_raw = rc->n_raw_codes;
+    c.n_closed = n_closed;
     c.table = rc->const_table == PYVM_NULL ? nullptr : pyvm_ptr<const PyVmObj>(rc->const_table);
     check_structure(c, rc);
     if (pyvm_raw_code_flags(rc) != c.info.scope_flags) refuse("scope flags");
 
-    Run r{c, {}, {}, 0};
+    std::vector<int32_t> closed_of(c.n_raw, -1);
+    Run r{c, closed_of, {}, {}, 0};
     r.seen.resize(c.end);
     State start;
     r.add(c.start, start);
@@ -665,4 +696,16 @@ void pyvm_verify_raw_code(PyVmObj raw_code) {
         r.work.pop_back();
         step(r, at, std::move(s));
     }
+    current_offset = -1;
+    uint32_t first_raw = c.n_params + c.n_objects;
+    for (uint32_t i = 0; i < c.n_raw; ++i) {
+        verify(c.table[first_raw + i], closed_of[i] < 0 ? 0 : static_cast<uint32_t>(closed_of[i]),
+               nesting + 1);
+    }
+}
+
+}  // namespace
+
+void pyvm_verify_raw_code(PyVmObj raw_code) {
+    verify(raw_code, 0, 0);
 }

@@ -12,7 +12,7 @@
 // - Cells: bc_load_cell, bc_store_cell and bc_delete_cell name cell slots only (slots of the cell
 //   list, or the first slots a closure passes in); no plain store or delete replaces a cell; a
 //   raw code whose cells come from a closure is made only by bc_closure with at least that many
-//   values, each loaded as a cell.
+//   values (the same number wherever it is made), each loaded as a cell.
 // - Along every path (with exceptions possible at every instruction), the value stack stays
 //   between 0 and the state size less the local slots in use, with one word to spare inside
 //   finally and with handlers (a return or a jump passing through) and two at bc_with_exit; the
@@ -34,5 +34,6 @@
 
 #include "python/core/engine/pyvm_obj.h"
 
-// Checks one raw code of bytecode kind whose nested raw codes are loaded (and checked).
+// Checks a module's raw code and, through its constant table, every nested raw code (each with
+// the cells its closures pass in).
 void pyvm_verify_raw_code(PyVmObj raw_code);
