@@ -52,11 +52,11 @@ void pyvm_arg_parse_all(uint32_t n_pos, const PyVmObj* pos, PyVmMap* kw_map, uin
                     pyvm_raise_fmt(pyvm_exc.TypeError, "'%q' argument required",
                                    static_cast<uint32_t>(spec.name));
                 }
-                out[i] = spec.default_value;
-                continue;
+                value = spec.default_value;
+            } else {
+                value = e->value;
+                ++kw_found;
             }
-            value = e->value;
-            ++kw_found;
         }
         switch (spec.flags & PYVM_ARG_KIND_MASK) {
             case PYVM_ARG_BOOL:
