@@ -9,13 +9,8 @@
 #include "appmgr/startup.h"
 #include "appmgr/strip_host.h"
 #include "appmgr/sysapps/link/link_app.h"
-#include "apps/equa/equa_linear.h"
 #include "apps/graph/graph_hooks.h"
 #include "apps/graph/prog/graph_prog.h"
-#include "apps/graph/store/graph_funcs.h"
-#include "apps/graph/store/graph_memories.h"
-#include "apps/graph/store/graph_vwin.h"
-#include "apps/graph/store/graph_work.h"
 #include "apps/graph/table/recur_graph.h"
 #include "apps/program/app/prog_textconv.h"
 #include "apps/program/prog_disp.h"
@@ -24,20 +19,26 @@
 #include "apps/program/prog_stat.h"
 #include "apps/program/program_hooks.h"
 #include "apps/recur/recur_table.h"
-#include "apps/recur/recur_values.h"
 #include "apps/runmat/ansview/ansview.h"
 #include "apps/runmat/calcscreen/runmat_exec.h"
+#include "apps/runmat/frcalc/calcapp_catalog.h"
 #include "apps/runmat/linedoc/linedoc_calc.h"
-#include "apps/runmat/notebook/notebook_strip_menu.h"
-#include "apps/stat/sgraph_screen.h"
-#include "apps/stat/stat_calc.h"
+#include "apps/runmat/linedoc/linedoc_host.h"
+#include "apps/runmat/linedoc/notebook_strip_menu.h"
+#include "apps/runmat/mated/mated.h"
+#include "apps/runmat/notebook/notebook_editor.h"
+#include "apps/runmat/notebook/notebook_files.h"
+#include "apps/stat/sgraph/sgraph_screen.h"
+#include "apps/stat/sgraph/stat_temps.h"
+#include "apps/stat/stat_calc_command.h"
 #include "apps/stat/stat_dist_stores.h"
 #include "apps/stat/stat_invdist.h"
 #include "apps/stat/stat_result_vars.h"
-#include "apps/stat/stat_temps.h"
+#include "devtools/keylog/key_log.h"
 #include "eval/eval_hooks.h"
 #include "statlib/statlib_hooks.h"
 #include "storage/csv_item_targets.h"
+#include "storage/graph/recur_values.h"
 #include "storage/list_items.h"
 #include "storage/matrix_items.h"
 #include "storage/mcs_items.h"
@@ -45,6 +46,7 @@
 #include "storage/memfile/memfile_read.h"
 #include "storage/notebook/nbpack.h"
 #include "storage/storage_hooks.h"
+#include "sysui/base/key_queue.h"
 #include "sysui/capture.h"
 #include "sysui/choice_popup.h"
 #include "sysui/error_box.h"
@@ -71,7 +73,7 @@ constexpr int32_t MSG_MIRROR_FAILED = 1765;
 constexpr int32_t MSG_MIRROR_UPDATING = 1846;
 constexpr int32_t MSG_MIRROR_MAIN_MEMORY = 2144;
 
-// The memory files' questions and popups, and the graph engine's colour records.
+// The memory files' questions and popups.
 // F1 stores, AC stops the reading, EXIT, F6 and QUIT keep what main memory holds.
 int memfile_overwrite_popup(const char* name) {
     uint16_t wide[16] = {};
@@ -89,19 +91,6 @@ void memfile_progress(const FlsChar* path, int32_t total, int32_t current) {
     popup_progress_file(path, total, current);
 }
 
-// The graph engine's window records for unpacking strips of the older screen.
-int nbpack_window_read(int which, VWindow& out) {
-    if (which == NBPACK_WINDOW_MAIN) return graph_vwin_read(out);
-    if (which == NBPACK_WINDOW_RIGHT) return graph_vwinr_read(out);
-    return graph_vmem_read(which - NBPACK_WINDOW_MEMORY + 1, out);
-}
-
-int nbpack_window_write(int which, const VWindow& record) {
-    if (which == NBPACK_WINDOW_MAIN) return graph_vwin_write(record);
-    if (which == NBPACK_WINDOW_RIGHT) return graph_vwinr_write(record);
-    return graph_vmem_write(record, which - NBPACK_WINDOW_MEMORY + 1);
-}
-
 // The mirror restore's progress popup: " Updating" / " Main Memory ".
 void memfile_mirror_progress(int32_t total, int32_t current) {
     if (total <= 0) {
@@ -117,31 +106,6 @@ int memfile_menu_lock(int level) {
     const int previous = launcher_state.menu_state;
     launcher_state.menu_state = static_cast<decltype(launcher_state.menu_state)>(level);
     return previous;
-}
-
-bool colour_record(const char* record, int& size, const uint8_t*& defaults) {
-    if (std::strcmp(record, "GCOLOR") == 0) {
-        size = GRAPH_GCOLOR_SIZE;
-        defaults = graph_gcolor_defaults;
-        return true;
-    }
-    if (std::strcmp(record, "GRECUR") == 0) {
-        size = GRAPH_GRECUR_SIZE;
-        defaults = graph_grecur_defaults;
-        return true;
-    }
-    return false;
-}
-
-uint8_t memfile_colour_read(const char* record, int n) {
-    return graph_colour_record_read(n, MCS_KIND_GRAPH_FUNC, record);
-}
-
-int memfile_colour_write(const char* record, int n, uint8_t colour) {
-    int size = 0;
-    const uint8_t* defaults = nullptr;
-    if (!colour_record(record, size, defaults)) return 1;
-    return graph_colour_record_write(size, n, MCS_KIND_GRAPH_FUNC, record, defaults, colour);
 }
 
 // "Data conversion failed." over the screen, until EXIT.
@@ -210,6 +174,16 @@ int runmat_run_line(const uint8_t** cursor, CalcValue& value, RunMatScreen& rows
     return ok;
 }
 
+// The line documents' matrix editor and value viewer are the calculation application's.
+void linedoc_matrix_editor() {
+    (void)mated_open(mated_mode, 1);
+}
+
+static_assert(LINEDOC_VIEW_SHOWN == ANSVIEW_SHOWN);
+int linedoc_view_value(int list, int32_t* key) {
+    return list != 0 ? mated_show_list_ans(key) : mated_show_matrix(MATED_MODE_MATRIX, 0, key);
+}
+
 }  // namespace
 
 void app_install_hooks() {
@@ -223,8 +197,6 @@ void app_install_hooks() {
     graph_install_hooks();
     program_install_hooks();
     program_result_screens_install();
-    prog_set_recur_value_hook(recur_values_write);
-    eval_set_recursion_term_hook(recur_term_value_get);
     graph_set_recur_table_compute(recur_table_compute);
     static const ProgStatHooks prog_stat = {stat_invdist_result_print, sgraph_prog_calc_command};
     prog_set_stat_hooks(&prog_stat);
@@ -236,23 +208,17 @@ void app_install_hooks() {
     mathed_display_install();
     eval_set_stack_room_hook(app_stack_depth);
     app_strip_install_hooks();
-    equa_install_hooks();
-    static const MemfileHooks memfile = {memfile_overwrite_popup,
-                                         memfile_progress,
-                                         memfile_colour_read,
-                                         memfile_colour_write,
-                                         recur_formulas_select_by_type,
-                                         recur_formulas_flags_fix,
-                                         memfile_mirror_failed_box,
-                                         memfile_mirror_progress,
-                                         memfile_menu_lock,
-                                         prog_mirror_text_read,
+    static const MemfileHooks memfile = {memfile_overwrite_popup,   memfile_progress,
+                                         memfile_mirror_failed_box, memfile_mirror_progress,
+                                         memfile_menu_lock,         prog_mirror_text_read,
                                          prog_mirror_name_ask};
     memfile_set_hooks(&memfile);
     linedoc_install_hooks();
-    linedoc_set_stat_result_popup(stat_invdist_result_print);
-    static const NbpackWindowHooks nbpack_windows = {nbpack_window_read, nbpack_window_write};
-    nbpack_set_window_hooks(&nbpack_windows);
+    static const LinedocHostHooks linedoc_host = {
+        notebook_command,        notebook_line_menus,      notebook_save,
+        calcapp_catalog_run,     linedoc_matrix_editor,    linedoc_view_value,
+        runmat_run_history_line, stat_invdist_result_print};
+    linedoc_set_host_hooks(&linedoc_host);
     capture_set_format_source(capture_format);
     capture_set_picture_browser(filesel_choose_picture);
     exam_set_start_source(exam_start_time);
@@ -263,4 +229,5 @@ void app_install_hooks() {
     static const FileselHooks filesel = {link_transmit_confirm, notebook_file_has_memo,
                                          app_language_set};
     filesel_set_hooks(&filesel);
+    key_queue_set_taken_hook(keylog_taken_key);
 }

@@ -1,49 +1,101 @@
-// The hooks through which a lower layer calls the one above it, installed all at once. The
-// calculator thread calls app_install_hooks before the main loop starts (app_system_start);
-// the tests' start-up does the same (reset_calculator_state).
+// The hooks through which a lower layer calls one above it, installed all at once, and the list
+// of every hook of the system. The calculator thread calls app_install_hooks before the main loop
+// starts (app_system_start); the tests' start-up does the same (reset_calculator_state).
 //
-// Installed, from the bottom up:
-//   storage  -> storage  the CSV transfer's list and matrix targets (csv_install_item_targets)
-//   value    -> storage  the read adjustments of alpha variables and list and matrix
-//                        elements                                  (value_install_hooks)
-//   statlib  -> value    normal-distribution cores, the inverse normal, list folds
-//                                                                  (statlib_install_hooks)
-//   statlib  -> storage  the index sorts of the stored-list sort    (statlib_install_hooks)
-//   eval     -> value    number formatting, eval_core, the calculus workers' evaluations,
-//                        token reader and syntax checker           (eval_install_hooks)
-//   eval     -> storage  the number text of CSV exports            (eval_install_hooks)
-//   eval     -> statlib  token steps, distribution arguments      (eval_install_hooks)
-//   sysui    -> sysui/base  the busy indicator's pictures          (sysui_install_hooks)
-//   sysui    -> sysui    the pictures of the function-key labels   (fkey_label_pictures_install)
-//   sysui    -> eval     the formatter's message texts             (sysui_install_hooks)
-//   sysui    -> storage  the progress popup, a picture's display mode (sysui_install_hooks)
-//   graph    -> eval     graph functions, V-Window, zoom factors  (graph_install_hooks)
-//   eval     -> storage  the clipboard's text converters           (eval_install_hooks)
-//   graph    -> sysui    the graph cursor that popups hide, the V-Window screen's record
-//                        and memories                              (graph_install_hooks)
-//   graph    -> sysui    SETUP: right-hand select bits cleared, work records discarded
-//                                                                  (graph_install_hooks)
-//   program  -> eval     statement kinds for the math editor       (program_install_hooks)
-//   program  -> eval     the string evaluator behind StrLen(, StrCmp(, StrSrc( and Exp(: it
-//                        reads Str n and the string functions, which reach the graph
-//                        functions' texts                          (program_install_hooks)
-//   program  -> sysui    the one-line editor's command runner      (program_install_hooks)
-//   appmgr   -> program  the Recursion application's range and start values as store
-//                        targets                                   (app_install_hooks)
-//   appmgr   -> eval     the Recursion application's term values  (app_install_hooks)
-//   appmgr   -> program  the statistics application's calculations and inverse-search
-//                        warning                                   (app_install_hooks)
-//   mathedit -> eval     the canvas of the natural-display layout  (mathed_display_install)
-//   appmgr   -> eval     the stack room of the layout's guard      (eval_set_stack_room_hook)
-//   graph    -> storage  the V-Window of the statistics conditions (graph_install_hooks)
-//   sysui    -> storage  the error box of the typed items         (sysui_install_hooks)
-//   appmgr   -> storage  the running application's folder         (app_install_hooks)
-//   filesel  -> sysui    the background link's picture browser    (app_install_hooks)
-//   appmgr   -> sysui    the file browser's transmit question and its language reload
-//                        after a language file is deleted
-//                                                                  (app_install_hooks)
-// The key wait's hooks belong to the running main loop and are installed by it
-// (key_queue_set_hooks).
+// A hook stays only where the call truly goes upward: to a user interface above the code that
+// needs it, to an application from an engine or a library below it, or between applications.
+// Data that a lower layer needs lives in that layer instead (the graph records are
+// storage/graph/), and so does code that only needs lower layers. Each hook is listed below with
+// its setter, the layers it joins (lower <- upper) and why it stays. The ctest "hook_list"
+// (tools/hookcheck.cpp) fails when a hook is missing from this list, when a hook listed as
+// installed is not reached from app_install_hooks, or when a listed name is no hook.
+//
+// [installed by app_install_hooks]
+//  - csv_set_target_access: storage <- storage, spreadsheet. The CSV transfer reaches each kind
+//    of target through its owner: lists and matrices now, the spreadsheet's sheets later.
+//  - item_alpha_set_read_adjust: storage <- value. Reading an alpha variable applies a value
+//    operation of the layer above.
+//  - item_set_element_read_adjust: storage <- value. The same for list and matrix elements.
+//  - storage_set_ui_hooks: storage <- sysui. The typed items' error box, and the SHIFT menus
+//    built again when the graph work records go.
+//  - storage_set_app_hooks: storage <- appmgr. The running application's folder, the room of a
+//    hosted strip and the strip host's screen store.
+//  - storage_set_progress_popup: storage <- sysui. The progress popup of long storage work.
+//  - memfile_pict_set_screen_hooks: storage <- sysui. A capture's file path and the status
+//    bar's display mode when a capture is loaded onto the screen.
+//  - item_clip_set_converters: storage <- eval. The natural and linear forms of clipboard text.
+//  - csv_set_number_text: storage <- eval. The formatter's number text of CSV exports.
+//  - memfile_set_hooks: storage <- sysui, appmgr, program. The memory manager's questions, the
+//    progress popups, the mirror's box, the MENU lock and the program text files.
+//  - nbpack_set_hooks: storage <- line-document engine. The open strip of the notebook.
+//  - value_set_stat_hooks: value <- statlib. The normal-distribution cores behind P(, Q(, R(
+//    and their derivatives.
+//  - value_set_eval_hooks: value <- eval. The display text of a value and the kept statistics
+//    results.
+//  - statlib_set_app_hooks: statlib <- STAT application. The stores of distribution and test
+//    results into the result variables and the deletion of the graphs' temporary lists, which
+//    the commands of the evaluator and the graph engine's distribution graphs call.
+//  - eval_set_stack_room_hook: eval <- appmgr. The room left on the stack area the layout runs
+//    on.
+//  - eval_set_linedoc_answer_hooks: eval <- line-document engine. Ans, List Ans and Mat Ans of
+//    the open document.
+//  - fmt_set_message_lookup: eval <- sysui. The message texts of the formatter.
+//  - mathed_set_canvas: eval <- sysui. The canvas the natural-display layout draws on.
+//  - eval_set_pxltest_hook: eval <- graph engine. PxlTest( reads the graph plane.
+//  - key_queue_set_taken_hook: sysui/base <- key log (devtools). The key log sees every key the
+//    key queue hands out.
+//  - busy_set_draw_hook: sysui/base <- sysui. The busy indicator's pictures.
+//  - msg_set_label_picture_source: sysui <- sysui. The function-key labels' pictures for the
+//    message lookup; tests put their own.
+//  - fkey_set_text_box: sysui <- sysui. The error box's text box for the function-key bar;
+//    tests put their own.
+//  - err_set_exam_box: sysui <- sysui. The examination's refusal box; tests put their own.
+//  - capture_set_format_source: sysui <- appmgr. The capture mode kept with the settings.
+//  - capture_set_picture_browser: sysui <- file browser. The background link's picture
+//    browser, in a library above sysui.
+//  - exam_set_start_source: sysui <- appmgr. The examination's start, kept with the settings.
+//  - exam_set_enter_hook: sysui <- appmgr. The strip host's part of entering the examination.
+//  - exam_set_result_popup: sysui <- Link application. The examination's result popup.
+//  - qr_set_backlight_hooks: sysui <- appmgr. The backlight level kept with the settings.
+//  - filesel_set_hooks: file browser <- Link application, line-document engine, appmgr. The
+//    transmit question, the memo check of notebooks and the language reload.
+//  - eval_set_string_hook: eval <- program. The string evaluator behind StrLen(, StrCmp(, StrSrc(
+//    and Exp(: it reads Str n and the string functions, which reach the graph functions' texts.
+//  - input_set_command_runner: sysui <- program. The one-line editor's command runner.
+//  - graph_prog_set_string_hook: graph engine <- program. Strings of the drawing commands.
+//  - graph_prog_set_picture_name_hooks: graph engine <- program. Picture file names of the
+//    drawing commands.
+//  - graph_prog_set_stat_screen_hook: graph engine <- statistical-graph engine. DrawStat; the
+//    statistical-graph engine is built on the graph engine, so it cannot be called directly.
+//  - graph_set_recur_table_compute: graph engine <- Recursion application. The recursion table.
+//  - linedoc_set_host_hooks: line-document engine <- notebook, calculation and STAT
+//    applications. The applications' services a line document calls.
+//  - notebook_set_strip_source: line-document engine <- appmgr. The strip kinds and their
+//    hosting.
+//  - prog_set_stat_hooks: program <- STAT application. Result pages and the inverse-search
+//    warning.
+//  - prog_set_result_screen_hook: program <- appmgr. The result screens of lists and matrices;
+//    the calculation screen's line runner switches them off for a run.
+//  - prog_set_statement_hook: program <- program, eval. The statement handlers by kind; tests put
+//    their own.
+//  - prog_set_setting_extension: program <- program. The graph settings among the setting
+//    commands.
+//  - runmat_set_line_runner: calculation application <- program. Another application's
+//    interpreter runs a line of the linear face.
+//
+// [set elsewhere]
+//  - key_queue_set_hooks: set by the running main loop, whose key wait they are.
+//  - status_set_menu_icon_drawer: set by the main menu while it shows, for its status icon.
+//  - tick_set_source: the host's clock; tests put their own.
+//  - tick_set_counter_source: the host's clock; tests put their own.
+//  - set_key_sink: the headless host's key sink, set by whoever drives it.
+//  - app_set_exit_handler: set by each application's entry while it runs.
+//  - font_set_slots: the glyph slots of the regional model, switched by the glyphs themselves.
+//  - fkey_set_family_builder: a seam for tests; the families' own builders are in place.
+//  - app_set_pending_script: nothing sets it yet; the Python application will.
+//  - memfile_set_measure_hooks: nothing sets it yet; the natural-display measurement of the
+//    line documents in older memory files will.
+//  - graph_builtin_pick_hook: nothing sets it yet; Vave Durar's BUILT-IN list will.
 #pragma once
 
 void app_install_hooks();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "appmgr/layer_hooks.h"
+#include "eval/calculus/calc_expr.h"
 #include "eval/eval_core.h"
 #include "eval/eval_prepared.h"
 #include "eval/tests/token_builder.h"
@@ -16,7 +17,6 @@
 #include "storage/mcs_items.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/system_state.h"
-#include "value/calculus/calc_expr.h"
 #include "value/value.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include "apps/graph/engine/graph_planes.h"
 #include "apps/graph/engine/graph_table.h"
 #include "apps/graph/engine/graph_view.h"
-#include "apps/graph/graph_numbers.h"
-#include "apps/graph/store/graph_funcs.h"
-#include "apps/graph/store/graph_vwin.h"
 #include "eval/tests/token_builder.h"
+#include "storage/graph/graph_funcs.h"
+#include "storage/graph/graph_numbers.h"
+#include "storage/graph/graph_vwin.h"
 #include "sysui/base/system_state.h"
 #include "testsupport/graph_items.h"
 

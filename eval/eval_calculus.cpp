@@ -3,18 +3,18 @@
 
 #include <cstring>
 
+#include "eval/calculus/derivative.h"
+#include "eval/calculus/fmin_fmax.h"
+#include "eval/calculus/integrate.h"
+#include "eval/calculus/list_commands.h"
+#include "eval/calculus/solve.h"
+#include "eval/calculus/solve_n.h"
 #include "eval/eval_literals.h"
 #include "eval/eval_syntax.h"
 #include "eval/token_cursor.h"
-#include "statlib/list_commands.h"
 #include "storage/alpha.h"
 #include "sysui/base/calc_string.h"
 #include "sysui/base/system_state.h"
-#include "value/calculus/derivative.h"
-#include "value/calculus/fmin_fmax.h"
-#include "value/calculus/integrate.h"
-#include "value/calculus/solve.h"
-#include "value/calculus/solve_n.h"
 #include "value/value_apply_binary.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The calculus operands: ∫(, d/dx(, d²/dx²(, Σ(, Seq(, FMin(, FMax(, Solve( and SolveN(. Each
 // steps over its expression with the syntax checker, evaluates its other arguments, hands the
-// expression's start to its worker (value/calculus, statlib) and leaves the cursor behind the
+// expression's start to its worker (eval/calculus/) and leaves the cursor behind the
 // whole call. ∫, the derivatives and FMin/FMax put X back afterwards, on success and failure.
 // Every handler answers 1 with the value in the operand, or 0 with the error value. Not here:
 // the workers, the operand tables (eval_operands.cpp wraps these plain-only).

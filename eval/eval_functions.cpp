@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "eval/calculus/random.h"
 #include "eval/eval_hooks.h"
 #include "eval/eval_literals.h"
 #include "eval/token_cursor.h"
@@ -12,7 +13,6 @@
 #include "storage/stat_results.h"
 #include "sysui/base/calc_string.h"
 #include "sysui/base/system_state.h"
-#include "value/calculus/random.h"
 #include "value/matrix/mat_access.h"
 #include "value/value_apply_binary.h"
 #include "value/value_apply_function.h"

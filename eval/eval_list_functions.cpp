@@ -13,7 +13,7 @@
 #include "number/number_dispatch.h"
 #include "statlib/list_build.h"
 #include "statlib/list_quartiles.h"
-#include "statlib/list_stats.h"
+#include "value/list_stats.h"
 #include "value/matrix/mat_access.h"
 #include "value/matrix/mat_shape.h"
 #include "value/value_apply_binary.h"

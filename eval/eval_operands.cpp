@@ -6,13 +6,13 @@
 
 #include <array>
 
+#include "eval/dist_commands.h"
 #include "eval/eval_calculus.h"
 #include "eval/eval_functions.h"
 #include "eval/eval_lists.h"
 #include "eval/eval_literals.h"
 #include "eval/eval_variables.h"
 #include "eval/token_cursor.h"
-#include "statlib/dist_commands.h"
 #include "sysui/base/system_state.h"
 #include "value/value.h"
 #include "value/value_apply_binary.h"

@@ -1,5 +1,5 @@
 // Prepared forms: an expression that a calculus worker evaluates again and again (∫, SolveN,
-// FMin and the rest, through CalcExpr of value/calculus/calc_expr.h) is parsed once. The first
+// FMin and the rest, through CalcExpr of eval/calculus/calc_expr.h) is parsed once. The first
 // successful plain evaluation is recorded as the sequence of what the evaluator did (constant
 // operands, operand handlers to call again, value-stack pushes, operator applications), and the
 // later evaluations replay that sequence through the very same operand handlers and operator
@@ -12,8 +12,8 @@
 
 #include <cstdint>
 
+#include "eval/calculus/calc_expr.h"
 #include "eval/eval_core.h"
-#include "value/calculus/calc_expr.h"
 #include "value/eval_operand.h"
 
 enum PreparedStepKind : uint8_t {
@@ -63,8 +63,8 @@ void eval_rec_push();
 void eval_rec_apply(PreparedStepKind kind, const uint8_t* op, int at_finish);
 void eval_rec_break();
 
-// The eval_expr hook of the calculus workers (value/value_hooks.h): puts the cursor back to the
-// expression's start and evaluates it, recording it the first time and replaying the recording
+// How the calculus workers evaluate their expression (calc_expr_eval_at): puts the cursor back to
+// the expression's start and evaluates it, recording it the first time and replaying the recording
 // afterwards.
 int eval_expr_prepared(CalcExpr& expr, const uint8_t*& cursor, uint8_t* token, CalcValue& out,
                        EvalContext* context, uint32_t flags);

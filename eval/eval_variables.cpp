@@ -12,9 +12,14 @@
 #include "eval/token_cursor.h"
 #include "storage/alpha.h"
 #include "storage/fmem.h"
+#include "storage/graph/dyna_cond.h"
+#include "storage/graph/graph_funcs.h"
+#include "storage/graph/graph_vwin.h"
+#include "storage/graph/recur_values.h"
 #include "storage/graph_items.h"
 #include "storage/mcs_items.h"
 #include "storage/stat_results.h"
+#include "storage/table_range.h"
 #include "sysui/base/calc_string.h"
 #include "sysui/base/host.h"
 #include "sysui/base/key_queue.h"
@@ -215,18 +220,14 @@ int eval_function_text(EvalOperand& operand, CallName name, int n,
         std::memcpy(text.data(), stored, length);
         return 1;
     }
-    const EvalGraphHooks& graph = eval_graph_hooks();
-    if (graph.function_size == nullptr) {
-        return eval_fail(operand, CALC_ERR_SYSTEM);
-    }
-    if (graph.function_size(n) == 0) {
+    if (gfunc_item_size(n) == 0) {
         return eval_fail(operand, CALC_ERR_NO_DATA);
     }
-    const uint16_t type = graph.function_type(n);
+    const uint16_t type = gfunc_type_read(n);
     if (!type_suits(name, type)) {
         return eval_fail(operand, type_known(type) ? CALC_ERR_SYNTAX : CALC_ERR_SYSTEM);
     }
-    const int copied = graph.function_text(n, text.data());
+    const int copied = gfunc_expr_copy(n, text.data());
     if (copied != 0) {
         return eval_fail(operand, static_cast<uint16_t>(copied));
     }
@@ -455,12 +456,8 @@ int vwin_field(uint8_t trail) {
 }
 
 int read_vwin(EvalOperand& operand, const char* name, int field, int which) {
-    const auto vwin_read = eval_graph_hooks().vwin_read;
-    if (vwin_read == nullptr) {
-        return eval_fail(operand, CALC_ERR_SYSTEM);
-    }
     BcdNumber n{};
-    if (vwin_read(name, n, field, which) != 0) {
+    if (graph_named_vwin_read(name, n, field, which) != 0) {
         return eval_fail(operand, CALC_ERR_NO_DATA);
     }
     set_number(operand, n);
@@ -480,21 +477,15 @@ int eval_op_vwin_right(EvalOperand& operand, uint8_t* token) {
 }
 
 int eval_op_zoom_factor(EvalOperand& operand, uint8_t* token) {
-    const auto factor_read = eval_graph_hooks().factor_read;
-    if (factor_read == nullptr) {
-        return eval_fail(operand, CALC_ERR_SYSTEM);
-    }
     BcdNumber n{};
-    factor_read(token[1] == 0x0B ? 0 : 1, n);
+    graph_factor_read(token[1] == 0x0B ? 0 : 1, n);
     set_number(operand, n);
     return n.bytes[0] != 0xF0;
 }
 
 int eval_op_dyna_cond(EvalOperand& operand, uint8_t* token) {
-    const auto dyna_value = eval_graph_hooks().dyna_value;
-    if (dyna_value == nullptr) return eval_fail(operand, CALC_ERR_SYSTEM);
     BcdNumber n{};
-    if (const int code = dyna_value(token[1] - 0x0D, n); code != 0) {
+    if (const int code = dyna_cond_value(token[1] - 0x0D, n); code != 0) {
         return eval_fail(operand, static_cast<uint16_t>(code));
     }
     set_number(operand, n);
@@ -502,10 +493,8 @@ int eval_op_dyna_cond(EvalOperand& operand, uint8_t* token) {
 }
 
 int eval_op_table_range(EvalOperand& operand, uint8_t* token) {
-    const auto table_range_read = eval_graph_hooks().table_range_read;
-    if (table_range_read == nullptr) return eval_fail(operand, CALC_ERR_SYSTEM);
     BcdNumber n{};
-    if (const int code = table_range_read(token[1] - 0x91, n); code != 0) {
+    if (const int code = item_table_range_value(token[1] - 0x91, n); code != 0) {
         return eval_fail(operand, static_cast<uint16_t>(code));
     }
     set_number(operand, n);
@@ -551,7 +540,7 @@ int eval_op_recursion(EvalOperand& operand, uint8_t* token, uint32_t flags) {
         return eval_fail(operand, CALC_ERR_SYNTAX);
     }
     BcdNumber n{};
-    if (const int error = eval_recursion_term(code, n); error != 0) {
+    if (const int error = recur_term_value_get(code, n); error != 0) {
         return eval_fail(operand, static_cast<uint16_t>(error));
     }
     set_number(operand, n);

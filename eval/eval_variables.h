@@ -33,8 +33,9 @@ int eval_op_dyna_cond(EvalOperand& operand, uint8_t* token);
 int eval_op_table_range(EvalOperand& operand, uint8_t* token);
 int eval_op_fin_value(EvalOperand& operand, uint8_t* token);
 int eval_op_equation_result(EvalOperand& operand, uint8_t* token);
-// Kind 9: the recursion terms and settings (the Recursion application's, through
-// eval_recursion_term); the sequence terms need EVAL_FLAG_RECURSION, else Syntax ERROR.
+// Kind 9: the recursion terms and settings (the Recursion application's stored values,
+// recur_term_value_get of storage/graph/recur_values.h); the sequence terms need
+// EVAL_FLAG_RECURSION, else Syntax ERROR.
 int eval_op_recursion(EvalOperand& operand, uint8_t* token, uint32_t flags);
 // Kind 4: f1-f6, GraphY, Graphr, GraphXt, GraphYt, GraphX and fn with their number, with or
 // without an argument in brackets.

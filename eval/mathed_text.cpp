@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "eval/eval_hooks.h"
+#include "eval/prog_statement_kind.h"
 #include "eval/token_arg_counts.h"
 #include "sysui/base/calc_string.h"
 #include "sysui/base/system_state.h"
@@ -171,7 +172,7 @@ int fallback_class(const uint8_t* p) {
     if (tok_is_prefix_function(p) != 0) return MC_PREFIX;
     if (tok_is_binary_op(p) != 0) return MC_OPERATOR;
     if (tok_is_expr_end(p) != 0) return MC_STATEMENT;
-    const int kind = p[0] == TOK_QUOTE ? 0 : eval_statement_kind(p);
+    const int kind = p[0] == TOK_QUOTE ? 0 : prog_statement_kind(p);
     if (kind != 0 && kind != 2 && kind != 4) return MC_STATEMENT;
     return MC_PLAIN;
 }
@@ -331,7 +332,6 @@ struct OneByteClasses {
     bool valid = false;
     uint8_t basen = 0;
     uint8_t expr_end_flags = 0;
-    int (*statement_kind)(const uint8_t*) = nullptr;
     int8_t cls[256] = {};
 };
 OneByteClasses g_one_byte;
@@ -342,12 +342,10 @@ int one_byte_raw_class(uint8_t b) {
     OneByteClasses& m = g_one_byte;
     const uint8_t basen = tok_basen_mode();
     const uint8_t flags = system_state.expression_flags;
-    if (!m.valid || m.basen != basen || m.expr_end_flags != flags ||
-        m.statement_kind != eval_statement_kind_hook()) {
+    if (!m.valid || m.basen != basen || m.expr_end_flags != flags) {
         m.valid = true;
         m.basen = basen;
         m.expr_end_flags = flags;
-        m.statement_kind = eval_statement_kind_hook();
         std::memset(m.cls, -1, sizeof m.cls);
     }
     if (m.cls[b] < 0) {

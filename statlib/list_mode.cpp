@@ -6,7 +6,7 @@
 
 #include "number/number_dispatch.h"
 #include "statlib/list_sort.h"
-#include "statlib/list_stats.h"
+#include "value/list_stats.h"
 #include "statlib/lstat_support.h"
 #include "storage/list_items.h"
 

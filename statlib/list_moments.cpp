@@ -2,7 +2,7 @@
 #include "statlib/list_moments.h"
 
 #include "number/number_dispatch.h"
-#include "statlib/list_stats.h"
+#include "value/list_stats.h"
 #include "statlib/lstat_support.h"
 #include "sysui/base/system_state.h"
 

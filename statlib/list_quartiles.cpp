@@ -8,7 +8,7 @@
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
 #include "statlib/list_sort.h"
-#include "statlib/list_stats.h"
+#include "value/list_stats.h"
 #include "statlib/lstat_support.h"
 #include "sysui/base/system_state.h"
 #include "value/value_tests.h"

@@ -2,8 +2,8 @@
 #include "statlib/lstat_support.h"
 
 #include "number/number_dispatch.h"
-#include "statlib/stat_upper_hooks.h"
 #include "sysui/base/busy.h"
+#include "value/equa_linear.h"
 #include "value/value_linear_system.h"
 
 namespace {
@@ -107,7 +107,7 @@ uint16_t lstat_solve_system(const BcdNumber* m, const BcdNumber* v, int size, Bc
         code = CALC_ERR_MEMORY;
     } else {
         CalcValue x{};
-        if (stat_upper_hooks().solve_linear_checked(x, size, a, b) == 0) {
+        if (equa_solve_linear_checked(x, size, a, b) == 0) {
             code = value_error_code(x);
         } else {
             const BcdNumber* s = value_elements(x);

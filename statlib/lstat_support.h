@@ -8,7 +8,7 @@
 
 #include "number/number_forms.h"
 #include "storage/block_slots.h"
-#include "value/calculus/calc_expr.h"
+#include "value/calc_numbers.h"
 #include "value/value.h"
 
 // The stored error value of code.

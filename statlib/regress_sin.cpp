@@ -8,7 +8,7 @@
 
 #include "number/number_dispatch.h"
 #include "statlib/list_sort.h"
-#include "statlib/list_stats.h"
+#include "value/list_stats.h"
 #include "statlib/lstat_support.h"
 #include "statlib/regression.h"
 #include "value/value_convert.h"

@@ -1,20 +1,16 @@
 // The value layer's statistics hooks (the standard normal density and cumulative probability
-// through the normal record and its cores, the inverse normal through its entry, and the list
-// folds as they stand), and the hooks the evaluator and the STAT application install here.
+// through the normal record and its cores), the inverse normal through its entry, and the hooks
+// the STAT application installs here.
 #include "statlib/statlib_hooks.h"
 
 #include "number/number_utils.h"
 #include "statlib/dist_checks.h"
 #include "statlib/dist_entries.h"
 #include "statlib/dist_normal.h"
-#include "statlib/list_sort.h"
-#include "statlib/list_stats.h"
-#include "storage/storage_hooks.h"
 #include "value/value_hooks.h"
 
 namespace {
 
-StatlibEvalHooks eval_hooks{};
 StatlibAppHooks app_hooks{};
 
 BcdNumber stored_limit(bool negative) {
@@ -66,6 +62,8 @@ uint16_t normal_density(const BcdNumber& x, BcdNumber& density) {
     return 0;
 }
 
+}  // namespace
+
 // x with P(X < x) = p for σ and μ, through the normal entry with the left tail (RanNorm#().
 uint16_t inverse_normal_left(const BcdNumber& p, const BcdNumber& sigma, const BcdNumber& mu,
                              BcdNumber& x) {
@@ -79,37 +77,12 @@ uint16_t inverse_normal_left(const BcdNumber& p, const BcdNumber& sigma, const B
     return code;
 }
 
-// The index sorts and the reordering behind the storage layer's list sort.
-int sort_ascending(uint16_t* index, uint16_t count, int complex, CalcValue& key) {
-    return lstat_sort_ascending(index, count, complex, key);
-}
-
-int sort_descending(uint16_t* index, uint16_t count, int complex, CalcValue& key) {
-    return lstat_sort_descending(index, count, complex, key);
-}
-
-int sort_apply(CalcValue& list, uint16_t count, const uint16_t* index) {
-    return lstat_sort_apply_index(list, count, index);
-}
-
-}  // namespace
-
 void statlib_install_hooks() {
     static const ValueStatHooks hooks = {
-        normal_probability, normal_density,     lstat_list_sum,      lstat_list_prod,
-        lstat_list_cuml,    lstat_list_percent, inverse_normal_left,
+        normal_probability,
+        normal_density,
     };
     value_set_stat_hooks(&hooks);
-    static const StorageStatHooks sorts = {sort_ascending, sort_descending, sort_apply};
-    storage_set_stat_hooks(&sorts);
-}
-
-void statlib_set_eval_hooks(const StatlibEvalHooks* hooks) {
-    eval_hooks = hooks != nullptr ? *hooks : StatlibEvalHooks{};
-}
-
-const StatlibEvalHooks& statlib_eval_hooks() {
-    return eval_hooks;
 }
 
 void statlib_set_app_hooks(const StatlibAppHooks* hooks) {

@@ -1,16 +1,14 @@
 // The statistics library's hooks across the layers.
 //
 // Downward: what the library gives the value layer below it (the normal-distribution cores
-// behind P(, Q(, R( and the derivative of the normal functions, and the list folds behind Sum,
-// Prod, Cuml and Percent; value/value_hooks.h), and what it gives storage (the index sorts
-// behind the stored-list sort; storage/storage_hooks.h). statlib_install_hooks installs them.
+// behind P(, Q(, R( and the derivative of the normal functions; value/value_hooks.h), which
+// statlib_install_hooks installs.
 //
-// Upward: what the library needs of the layers above it. The distribution commands read their
-// arguments from the calculator's text through the evaluator, which installs its hooks at
-// start-up (eval_install_hooks); the STAT application, once present, installs the store of the
-// distribution results into its result variables and the deletion of its temporary lists.
-// Without the evaluator's hooks a command answers System ERROR; without the STAT application's
-// the commands store nothing there and delete nothing.
+// The STAT application's stores of the distribution and test results into its result
+// variables, and the deletion of the statistical graphs' temporary lists, which the
+// distribution and test commands (eval/dist_commands.h, eval/stest_commands.h) and the graph
+// engine's distribution graphs call: the STAT application is above them all, so the application
+// manager installs them. Without them the commands store nothing there and delete nothing.
 //
 // The application manager calls every installer (appmgr/layer_hooks.h); the tests' main does
 // the same. Calculator thread only.
@@ -20,39 +18,13 @@
 
 #include "value/value.h"
 
-// Installs the statistics hooks of the value layer (value_set_stat_hooks) and the sorts of the
-// storage layer (storage_set_stat_hooks).
+// Installs the statistics hooks of the value layer (value_set_stat_hooks).
 void statlib_install_hooks();
 
-// The evaluator's work record, passed through untouched.
-struct EvalContext;
-
-// What an argument of a distribution command may be. Each evaluates a real value with exact
-// forms turned into decimals; a complex number gives 67, a matrix 62.
-enum DistArgKind : int {
-    DIST_ARG_NUMBER = 0,          // a list gives 62
-    DIST_ARG_NUMBER_OR_LIST = 1,  // a list with complex elements gives 25
-    DIST_ARG_ANY = 2,             // no checks of the kind (counting the arguments)
-};
-
-struct StatlibEvalHooks {
-    // One token forward into the buffer (tok_next, eval/token_cursor.h).
-    void (*next_token)(const uint8_t*& cursor, uint8_t* token);
-    // One token back (tok_back).
-    void (*back_token)(const uint8_t*& cursor, uint8_t* token);
-    // Evaluates the argument whose first token is in the buffer, up to the next "," or ")" of
-    // its level, into out; the ending token is then in the buffer. 1, or 0 with the error value
-    // in out.
-    int (*evaluate)(uint8_t* token, EvalContext& context, CalcValue& out, DistArgKind kind,
-                    const uint8_t*& cursor);
-    // eval_arg_small_int: an integer from 1 to bound into result (1), or 0 with error 64, 16 or
-    // the value's own error in value.
-    int (*small_int)(int32_t& result, CalcValue& value, int32_t bound);
-};
-
-// Installs the evaluator's hooks (copied); null removes them.
-void statlib_set_eval_hooks(const StatlibEvalHooks* hooks);
-const StatlibEvalHooks& statlib_eval_hooks();
+// x with P(X < x) = p for the deviation sigma and mean mu, through the normal entry with the
+// left tail (RanNorm#(): 0 or a CalcErrorCode.
+uint16_t inverse_normal_left(const BcdNumber& p, const BcdNumber& sigma, const BcdNumber& mu,
+                             BcdNumber& x);
 
 struct StatlibAppHooks {
     // The store routine of the distribution calculation in slot (0..23, the order of
@@ -64,7 +36,7 @@ struct StatlibAppHooks {
     // companions) before a new distribution command (sgraph_result_temps_delete).
     void (*graph_temps_delete)();
     // The store of a test's named results into the STAT result variables (the stat_store_*
-    // routine of the kind, StestResultKind of statlib/stest_commands.h) after a test command
+    // routine of the kind, StestResultKind of eval/stest_commands.h) after a test command
     // of a program; list_input tells the routines that take it. 0 or an error code.
     uint16_t (*test_store)(int kind, const void* record, int32_t list_input);
 };

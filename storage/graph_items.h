@@ -1,7 +1,7 @@
 // The stored forms of the graph engine's items in main memory, which the evaluator reads as
 // well: the graph-function items (type words, the parametric separator, the text limit) and the
-// V-Window record with its field numbers. Only the forms live here; every function on these
-// items belongs to the graph engine (apps/graph/store/graph_funcs.h, graph_vwin.h).
+// V-Window record with its field numbers. Only the forms live here; the functions on these
+// items are storage/graph/graph_funcs.h and graph_vwin.h.
 #pragma once
 
 #include <cstdint>

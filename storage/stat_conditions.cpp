@@ -5,11 +5,11 @@
 
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
+#include "storage/graph/graph_vwin.h"
 #include "storage/graph_items.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
-#include "storage/storage_hooks.h"
 
 namespace {
 
@@ -99,12 +99,10 @@ void item_statgraph_records_init(uint8_t* destination) {
 }
 
 int item_statgraph_vwin_default(BcdNumber& first, BcdNumber& second) {
-    const StorageGraphHooks& graph = storage_graph_hooks();
     VWindow window{};
-    if (graph.vwin_read == nullptr) return ITEM_STAT_COND_NO_WINDOW;
-    if (graph.vwin_read(window) != 0) {
-        if (graph.vwin_store_initial == nullptr || graph.vwin_store_initial() != 0 ||
-            graph.vwin_read(window) != 0) {
+    if (graph_vwin_read(window) != 0) {
+        // The initial window with the T/θ defaults of the angle unit, stored as "VWIN".
+        if (graph_vwin_reset(1) != 0 || graph_vwin_read(window) != 0) {
             return ITEM_STAT_COND_NO_WINDOW;
         }
     }

@@ -5,8 +5,6 @@ namespace {
 
 StorageUiHooks ui_hooks{};
 StorageAppHooks app_hooks{};
-StorageStatHooks stat_hooks{};
-StorageGraphHooks graph_hooks{};
 
 }  // namespace
 
@@ -18,26 +16,14 @@ void storage_error_box(int32_t code) {
     if (ui_hooks.error_box != nullptr) ui_hooks.error_box(code);
 }
 
+void storage_graph_menus_rebuild() {
+    if (ui_hooks.graph_menus_rebuild != nullptr) ui_hooks.graph_menus_rebuild();
+}
+
 void storage_set_app_hooks(const StorageAppHooks* hooks) {
     app_hooks = hooks != nullptr ? *hooks : StorageAppHooks{};
 }
 
 const StorageAppHooks& storage_app_hooks() {
     return app_hooks;
-}
-
-void storage_set_stat_hooks(const StorageStatHooks* hooks) {
-    stat_hooks = hooks != nullptr ? *hooks : StorageStatHooks{};
-}
-
-const StorageStatHooks& storage_stat_hooks() {
-    return stat_hooks;
-}
-
-void storage_set_graph_hooks(const StorageGraphHooks* hooks) {
-    graph_hooks = hooks != nullptr ? *hooks : StorageGraphHooks{};
-}
-
-const StorageGraphHooks& storage_graph_hooks() {
-    return graph_hooks;
 }

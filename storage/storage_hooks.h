@@ -9,17 +9,20 @@
 #include "number/calc_value.h"
 #include "number/number_forms.h"
 
-struct VWindow;
-
 // ---- From the system interface (sysui) -----------------------------------------------------
 
 struct StorageUiHooks {
     // Shows the error box of the code and waits for it to be closed (err_raise); 0.
     int (*error_box)(int32_t code);
+    // After the graph work records were discarded: the SHIFT menus of the calculation and
+    // program applications, whose items depend on them, are built again.
+    void (*graph_menus_rebuild)();
 };
 void storage_set_ui_hooks(const StorageUiHooks* hooks);
 // Shows the box when the hook is installed; nothing otherwise.
 void storage_error_box(int32_t code);
+// Rebuilds the menus when the hook is installed; nothing otherwise.
+void storage_graph_menus_rebuild();
 
 // ---- From the application manager ----------------------------------------------------------
 
@@ -37,32 +40,3 @@ struct StorageAppHooks {
 };
 void storage_set_app_hooks(const StorageAppHooks* hooks);
 const StorageAppHooks& storage_app_hooks();
-
-// ---- From the statistics library -----------------------------------------------------------
-
-struct StorageStatHooks {
-    // Fills index[1..count] with the order that sorts the key list value ascending (descending);
-    // complex non-zero compares complex keys by their absolute values. 0, or an error code that
-    // is also written into the key's value.
-    int (*sort_ascending)(uint16_t* index, uint16_t count, int complex, CalcValue& key);
-    int (*sort_descending)(uint16_t* index, uint16_t count, int complex, CalcValue& key);
-    // Reorders the list value so that element i becomes the former element index[i]. 0, or an
-    // error code.
-    int (*sort_apply)(CalcValue& list, uint16_t count, const uint16_t* index);
-};
-void storage_set_stat_hooks(const StorageStatHooks* hooks);
-const StorageStatHooks& storage_stat_hooks();
-
-// ---- From the graph engine -----------------------------------------------------------------
-
-struct StorageGraphHooks {
-    // Reads the V-Window record "VWIN": 0, or non-zero when it is missing.
-    int (*vwin_read)(VWindow& out);
-    // Stores the initial window (preset 304 with the T/θ defaults of the angle unit) as "VWIN":
-    // 0, or non-zero when it cannot be written.
-    int (*vwin_store_initial)();
-    // Writes the table range (start, end, step) into @TABLE and clears the graph work records.
-    int (*table_range_write)(const BcdNumber& start, const BcdNumber& end, const BcdNumber& step);
-};
-void storage_set_graph_hooks(const StorageGraphHooks* hooks);
-const StorageGraphHooks& storage_graph_hooks();

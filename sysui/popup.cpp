@@ -16,9 +16,6 @@ PopupSaveStack popup_stack = {-1, {}};
 
 namespace {
 
-// The graph engine's cursor, reached through its hooks.
-PopupGraphCursorHooks graph_cursor_hooks{};
-
 // Only the bottom level keeps full colour; the upper four cost a quarter of it.
 uint8_t save_full[POPUP_SAVE_FULL_BYTES];
 uint8_t save_packed[POPUP_LEVELS - 1][POPUP_SAVE_PACKED_BYTES];
@@ -232,19 +229,29 @@ int popup_open_saving_state(TextPrintState* state, PopupSize n, GraphCursorState
     return popup_open(n);
 }
 
-void popup_set_graph_cursor_hooks(const PopupGraphCursorHooks* hooks) {
-    graph_cursor_hooks = hooks != nullptr ? *hooks : PopupGraphCursorHooks{};
+int32_t graph_cursor_x = 0;
+int32_t graph_cursor_y = 0;
+uint8_t graph_cursor_shown = 0;
+
+void graph_cursor_state_get(GraphCursorState* state) {
+    if (state == nullptr) return;
+    *state = GraphCursorState{graph_cursor_x, graph_cursor_y, graph_cursor_shown, {}};
+}
+
+void graph_cursor_state_set(const GraphCursorState* state) {
+    if (state == nullptr) return;
+    graph_cursor_x = state->x;
+    graph_cursor_y = state->y;
+    graph_cursor_shown = state->shown;
 }
 
 void popup_graph_cursor_take(GraphCursorState* state) {
-    *state = GraphCursorState{};
-    if (graph_cursor_hooks.get == nullptr) return;
-    graph_cursor_hooks.get(state);
+    graph_cursor_state_get(state);
     GraphCursorState hidden = *state;
     hidden.shown = 0;
-    graph_cursor_hooks.set(&hidden);
+    graph_cursor_state_set(&hidden);
 }
 
 void popup_graph_cursor_put_back(const GraphCursorState* state) {
-    if (graph_cursor_hooks.set != nullptr) graph_cursor_hooks.set(state);
+    graph_cursor_state_set(state);
 }

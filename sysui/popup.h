@@ -10,10 +10,12 @@
 
 // ---- The graph cursor -----------------------------------------------------------------------
 
-// A copy of the graph cursor, which popups keep while they are up: its pixel position and
-// whether it is on screen. The cursor itself belongs to the graph engine
-// (apps/graph/graph_cursor.h), which installs the two hooks below at start-up
-// (graph_install_hooks).
+// The graph cursor's position and whether it is on screen: the graph engine draws and hides the
+// cursor (apps/graph/graph_cursor.h), popups keep a copy of the three fields while they are up.
+extern int32_t graph_cursor_x;  // content coordinates
+extern int32_t graph_cursor_y;
+extern uint8_t graph_cursor_shown;
+
 struct GraphCursorState {
     int32_t x;  // content coordinates
     int32_t y;
@@ -22,15 +24,12 @@ struct GraphCursorState {
 };
 static_assert(sizeof(GraphCursorState) == 12);
 
-struct PopupGraphCursorHooks {
-    void (*get)(GraphCursorState* state);        // graph_cursor_state_get
-    void (*set)(const GraphCursorState* state);  // graph_cursor_state_set
-};
-// Installs the hooks (copied); null removes them.
-void popup_set_graph_cursor_hooks(const PopupGraphCursorHooks* hooks);
+// Copies x, y and the shown flag out / back in (the pixels beneath stay kept).
+void graph_cursor_state_get(GraphCursorState* state);
+void graph_cursor_state_set(const GraphCursorState* state);
 
 // Copies the graph cursor into state and clears its shown flag, so that nothing puts stale
-// pixels over a popup. Without hooks state becomes all zeros.
+// pixels over a popup.
 void popup_graph_cursor_take(GraphCursorState* state);
 // Writes the three fields back.
 void popup_graph_cursor_put_back(const GraphCursorState* state);

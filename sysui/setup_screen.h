@@ -2,28 +2,20 @@
 // current value, changed with the function keys of the line under the cursor. A setting is a
 // byte of the settings record (SETUP item n is byte n); every choice is written at once.
 //
-// Not here: the defaults of the settings (the settings reset), the graph engine's records that
-// a change makes stale (reached through SetupGraphHooks, which the graph layer installs), the
-// colour popup. Content coordinates. Calculator thread only.
+// Not here: the defaults of the settings (the settings reset), the graph records that a change
+// makes stale (storage/graph/: a change discards the work records), the colour popup. Content
+// coordinates. Calculator thread only.
 #pragma once
 
 #include <cstdint>
 
 #include "storage/files/fls_types.h"
+#include "sysui/messages.h"
 
 // Results of the screen.
 constexpr int SETUP_DONE = 0;   // EXE, or an application without items
 constexpr int SETUP_QUIT = -1;  // QUIT
 constexpr int SETUP_EXIT = -2;  // EXIT
-
-// What the screen asks of the graph engine: clear bit 0x40 of the flag byte of graph
-// functions 1..20 (a dual screen switched), and discard the graph work records after any
-// change. Either may be null.
-struct SetupGraphHooks {
-    void (*clear_dual_flags)();
-    void (*work_reset)();
-};
-void setup_set_graph_hooks(const SetupGraphHooks* hooks);
 
 // Runs the SETUP screen for the application folder (such as "@GRAPH", any case). *changed is 1
 // when any setting was changed, else 0. SETUP_DONE, SETUP_EXIT or SETUP_QUIT; SETUP_DONE at
@@ -37,8 +29,10 @@ int32_t setup_items_of(const char* folder, uint8_t* out);
 // Draws seven lines from list position first (1-based), the cursor on position cursor.
 void setup_list_draw(const uint8_t* items, int32_t count, int32_t first, int32_t cursor);
 
-// The value text of an item as the list shows it (calculator text, at most 31 bytes and the
-// terminator); empty for an item without a value text.
+// The value text of an item as the list shows it, in the code page of the current message
+// language (a Chinese value is GB text); empty for an item without a value text.
+void setup_value_record(int32_t item, MessageText* out);
+// The same text without its code page (at most 31 bytes and the terminator).
 void setup_value_text(int32_t item, uint8_t* out);
 
 // The number popup: messages title and line2 on lines 1 and 2, the prompt right-aligned to x 270

@@ -8,6 +8,7 @@
 #include "storage/files/picture_file.h"
 #include "storage/files/progress_popup.h"
 #include "storage/storage_hooks.h"
+#include "sysui/base/key_queue.h"
 #include "sysui/busy_indicator.h"
 #include "sysui/capture.h"
 #include "sysui/choice_popup.h"
@@ -57,6 +58,20 @@ void capture_picture_path(int32_t n, FlsChar* path) {
 
 const PictureScreenHooks picture_screen_hooks{capture_picture_path, picture_display_mode};
 
+// The SHIFT menus of the calculation application (word 1) and the Program application (word 14)
+// show items that depend on the graph work records, so they are built again when those go.
+void graph_menus_rebuild() {
+    constexpr int16_t SHIFT_WORD_RUNMAT = 1;
+    constexpr int16_t SHIFT_WORD_PROGRAM = 14;
+    const auto current_is = key_queue_hooks().current_is;
+    if (current_is == nullptr) return;
+    if (current_is("@RUNMAT") != 0) {
+        fkey_build_family(FKEY_FAMILY_SHIFT, SHIFT_WORD_RUNMAT);
+    } else if (current_is("@PROG") != 0) {
+        fkey_build_family(FKEY_FAMILY_SHIFT, SHIFT_WORD_PROGRAM);
+    }
+}
+
 }  // namespace
 
 void sysui_install_hooks() {
@@ -67,6 +82,8 @@ void sysui_install_hooks() {
     storage_set_progress_popup(storage_progress);
     memfile_pict_set_screen_hooks(&picture_screen_hooks);
     exam_install();
-    static const StorageUiHooks storage_ui{err_raise};
+    static const StorageUiHooks storage_ui{err_raise, graph_menus_rebuild};
     storage_set_ui_hooks(&storage_ui);
+    // The function-key bar's overflow texts show in the error box's text box.
+    fkey_set_text_box(err_text_box);
 }

@@ -10,6 +10,10 @@
 #include "storage/background_link.h"
 #include "storage/files/fls_file.h"
 #include "storage/files/picture_file.h"
+#include "storage/graph/graph_funcs.h"
+#include "storage/graph/graph_memories.h"
+#include "storage/graph/graph_vwin.h"
+#include "storage/graph/graph_work.h"
 #include "storage/storage_hooks.h"
 #include "sysui/base/display.h"
 #include "sysui/base/key_queue.h"
@@ -27,7 +31,49 @@
 
 namespace {
 
-const VwinGraphHooks* hooks = nullptr;
+// The records the screen edits (storage/graph/). which: 1 "VWIN", 0 "VWINR"; each status is 0
+// or the error code to show.
+const char* vwin_name(int which) {
+    return which != 0 ? "VWIN" : "VWINR";
+}
+
+// The record, created first from the initial preset when it is missing.
+int vwin_read(int which, VWindow& out) {
+    BcdNumber unused{};
+    const int r = graph_named_vwin_read(vwin_name(which), unused, 0, which);
+    return r != 0 ? r : graph_vwin_read_record(vwin_name(which), out);
+}
+
+// Preset id (304 initial, 305 the trigonometric window of the angle unit, 344 the standard one)
+// with the T/θ defaults of the angle unit, stored.
+int vwin_preset(int which, int id) {
+    VWindow record{};
+    graph_vwin_preset(record, id);
+    return graph_vwin_store_t_default(record, which);
+}
+
+int vwin_write(int which, const VWindow& record) {
+    return which != 0 ? graph_vwin_write(record) : graph_vwinr_write(record);
+}
+
+// The screen offers the V-Window memories 1..6.
+constexpr int kVmemCount = 6;
+
+int vmem_write(int n, const VWindow& record) {
+    return n < 1 || n > kVmemCount ? 16 : graph_vmem_write(record, n);
+}
+
+int vmem_read(int n, VWindow& out) {
+    return n < 1 || n > kVmemCount ? 16 : graph_vmem_read(n, out);
+}
+
+// X,θ,T of graph function n: T for a parametric function, θ for a polar one, else X.
+int vwin_xthetat(int n) {
+    const uint16_t type = gfunc_type_read(n);
+    if (type == GFUNC_TYPE_PARAM) return 'T';
+    if (type == GFUNC_TYPE_R) return 0xCE;
+    return 0x90;
+}
 
 constexpr int32_t kItems = 10;
 constexpr int32_t kVisible = 6;
@@ -80,7 +126,7 @@ int32_t field_of(int32_t item, int type, bool edited = false) {
 }
 
 bool read_record(int type, VWindow* record) {
-    return hooks != nullptr && hooks->read(which_of(type), *record) == 0;
+    return vwin_read(which_of(type), *record) == 0;
 }
 
 FkeyMenu menus[3];
@@ -150,7 +196,7 @@ int32_t screen_loop(int type) {
         if (typed || (kind == 0 && (k == KEY_CTRL_RIGHT || k == KEY_CTRL_XTT))) {
             int first_is_char = 1;
             if (kind == 0 && k == KEY_CTRL_XTT) {
-                k = hooks != nullptr && hooks->xthetat != nullptr ? hooks->xthetat(cursor) : 0x90;
+                k = vwin_xthetat(cursor);
             } else if (kind == 0) {
                 first_is_char = 0;
             }
@@ -186,15 +232,13 @@ int32_t screen_loop(int type) {
             const int id = k == VWIN_INITIAL ? kPresetInitial
                            : k == VWIN_TRIG  ? kPresetTrig
                                              : kPresetStandard;
-            const int r = hooks != nullptr ? hooks->preset(which_of(type), id) : CALC_ERR_SYSTEM;
+            const int r = vwin_preset(which_of(type), id);
             if (r != 0) err_raise(r);
             read_record(type, &record);
             flags &= ~1;
         } else if (k == VWIN_SQUARE_X || k == VWIN_SQUARE_Y) {
             // A refused adjustment leaves the window as it was.
-            const int r = hooks != nullptr && hooks->square != nullptr
-                              ? hooks->square(type, k == VWIN_SQUARE_X ? 0 : 1)
-                              : CALC_ERR_SYSTEM;
+            const int r = graph_vwin_square(type, k == VWIN_SQUARE_X ? 0 : 1, 1);
             if (r != 0) {
                 err_raise(r);
             } else {
@@ -233,10 +277,6 @@ int32_t screen_loop(int type) {
 }
 
 }  // namespace
-
-void vwin_set_graph_hooks(const VwinGraphHooks* graph_hooks) {
-    hooks = graph_hooks;
-}
 
 void vwin_draw_items(const VWindow* record, int32_t first_line, int32_t cursor, int type) {
     for (int32_t k = 1; k <= kVisible; ++k) {
@@ -290,7 +330,7 @@ int vwin_edit_value(int32_t item, VWindow* record, int type, int first_is_char, 
         BcdNumber number{};
         number_unop_b(value_real_part(value), number, NUMOP_TO_DECIMAL);
         const int status =
-            hooks != nullptr ? hooks->set_value(field, number, which_of(type)) : CALC_ERR_SYSTEM;
+            graph_vwin_set_value(field, vwin_name(which_of(type)), which_of(type), number);
         if (status == 0) {
             *flags &= ~1;
             read_record(type, record);
@@ -310,8 +350,8 @@ int vwin_edit_value(int32_t item, VWindow* record, int type, int first_is_char, 
 
 void vwin_store_memory(const VWindow* record) {
     uint8_t n = 0;
-    if (memory_number(kMsgStoreIn, &n) != INPUT_ACCEPTED || hooks == nullptr) return;
-    const int r = hooks->vmem_write(n, *record);
+    if (memory_number(kMsgStoreIn, &n) != INPUT_ACCEPTED) return;
+    const int r = vmem_write(n, *record);
     if (r != 0) err_raise(r);
 }
 
@@ -321,10 +361,10 @@ void vwin_recall_memory(VWindow* record, int type) {
         return;
     }
     uint8_t n = 0;
-    if (memory_number(kMsgRecallFrom, &n) != INPUT_ACCEPTED || hooks == nullptr) return;
+    if (memory_number(kMsgRecallFrom, &n) != INPUT_ACCEPTED) return;
     VWindow stored{};
-    if (hooks->vmem_read(n, stored) != 0) return;
-    if (hooks->write(which_of(type), stored) != 0) {
+    if (vmem_read(n, stored) != 0) return;
+    if (vwin_write(which_of(type), stored) != 0) {
         err_box(CALC_ERR_MEMORY, 1);
         return;
     }
@@ -358,7 +398,7 @@ int vwin_screen(int type) {
         }
         changed = changed || (flags & 1) == 0;
     }
-    if (changed && hooks != nullptr && hooks->work_reset != nullptr) hooks->work_reset();
+    if (changed) graph_work_reset();
     text_state_restore(&print);
     status_flags_op(saved_flags, &colour1, &colour2, 3);
     status_display_mode = full_colour != 0
@@ -385,9 +425,9 @@ int vwin_read_from_picture_file(const FlsChar* path, VWindow* record) {
         }
     }
     (void)fls_close(handle);
-    if (read != 0 || hooks == nullptr || hooks->read(1, *record) != 0) return -1;
+    if (read != 0 || vwin_read(1, *record) != 0) return -1;
     for (int field = VWIN_XMIN; field <= VWIN_YSCL; ++field) {
         record->value[field] = section.numbers[field];
     }
-    return hooks->write(1, *record) == 0 ? 0 : -1;
+    return vwin_write(1, *record) == 0 ? 0 : -1;
 }

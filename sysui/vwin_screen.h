@@ -1,8 +1,8 @@
 // The View Window screen: the ten values of the current V-Window record ("VWIN", or "VWINR" for
 // the right-hand screen of a split display) with their titles, edited on their lines with the
 // one-line editor; the presets, the V-Window memories and the square adjustment on the function
-// keys. The record and every operation on it belong to the graph engine, which installs
-// VwinGraphHooks at start-up; this screen owns only the drawing and the keys.
+// keys. The record and every operation on it are storage/graph/graph_vwin.h; this screen owns
+// only the drawing and the keys.
 //
 // Content coordinates. Calculator thread only.
 #pragma once
@@ -18,30 +18,6 @@ constexpr int VWIN_SCREEN_NORMAL = 0;
 constexpr int VWIN_SCREEN_LEFT = 1;
 constexpr int VWIN_SCREEN_RIGHT = 2;
 constexpr int VWIN_SCREEN_SPLIT = 17;
-
-// What the screen asks of the graph engine. which: 1 "VWIN", 0 "VWINR". Status answers 0 for
-// success, else the error code to show.
-struct VwinGraphHooks {
-    // Reads the record (creating a missing one from the initial preset with the T/θ defaults).
-    int (*read)(int which, VWindow& out);
-    // Puts preset id (304 initial, 305 the trigonometric window of the angle unit, 344 the
-    // standard one) into the record with the T/θ defaults of the angle unit.
-    int (*preset)(int which, int id);
-    // Sets one value with its range checks and dependent values (16 or 28 refuse it).
-    int (*set_value)(int field, const BcdNumber& value, int which);
-    int (*vmem_write)(int n, const VWindow& record);
-    int (*vmem_read)(int n, VWindow& out);
-    int (*write)(int which, const VWindow& record);
-    // The X,θ,T character for the graph function of number n (1..20): 'T', 0xCE or 0x90.
-    int (*xthetat)(int n);
-    // Discards the graph work records after a change.
-    void (*work_reset)();
-    // Makes the dots square: mode 0 adjusts the X range, 1 the Y range, of the record of screen
-    // type `type` (the half-width dot for a non-zero type). 0, or the error code (28 when the
-    // result leaves the range); nothing is written on an error.
-    int (*square)(int type, int mode);
-};
-void vwin_set_graph_hooks(const VwinGraphHooks* hooks);
 
 // Runs the screen: 1 when nothing was changed, 0 when the V-Window changed (the graph work
 // records are then discarded).

@@ -1,7 +1,7 @@
 // Graph-function items written through the graph engine's own writers.
 #include "testsupport/graph_items.h"
 
-#include "apps/graph/store/graph_funcs.h"
+#include "storage/graph/graph_funcs.h"
 #include "storage/mcs_items.h"
 
 int store_graph_function(const uint8_t* text, uint16_t type, int n) {

@@ -5,11 +5,17 @@
 //
 // Ranks, bottom to top:
 //   0 platform/   1 sysui/base/   2 number/   3 storage/   4 value/   5 statlib/   6 eval/
-//   7 sysui/ (the rest)   8 apps/*, python/, geometry/, addins/, devtools/   9 appmgr/
-//   10 shell/
-// Within rank 8 an application includes only its own folder and the graph engine (apps/graph/),
-// which the graph-drawing applications share. Folders in tests/ or fuzz/ of a layer may include
-// what their layer may and the test support (testsupport/), which nothing else includes.
+//   7 sysui/ (the rest)
+//   8 the application engines: the graph engine (apps/graph/ but its list/), the
+//     statistical-graph engine (apps/stat/sgraph/), the line-document engine
+//     (apps/runmat/linedoc/)
+//   9 apps/* (and the Graph and Table applications' apps/graph/list/), python/, geometry/,
+//     addins/, devtools/
+//   10 appmgr/   11 shell/
+// An engine includes no application (that would be upward); engines may use one another. Within
+// rank 9 an application includes only its own folder; what applications share is an engine.
+// Folders in tests/ or fuzz/ of a layer may include what their layer may and the test support
+// (testsupport/), which nothing else includes.
 // Build tools (tools/), benchmarks (bench/) and the test support itself are not ranked and not
 // checked.
 #include <algorithm>
@@ -27,10 +33,17 @@ namespace {
 
 struct Layer {
     int rank;
-    std::string unit;  // the folder an application keeps to; empty below rank 8
+    std::string unit;  // the folder an application keeps to; empty below rank 9
 };
 
-constexpr int APP_RANK = 8;
+constexpr int ENGINE_RANK = 8;
+constexpr int APP_RANK = 9;
+
+// The engines' folders, which any application may include.
+const char* const kEngines[] = {"apps/stat/sgraph/", "apps/runmat/linedoc/"};
+// The graph engine is apps/graph/ without the applications' function list.
+constexpr const char* kGraphEngine = "apps/graph/";
+constexpr const char* kGraphApplication = "apps/graph/list/";
 
 bool starts_with(const std::string& s, const std::string& prefix) {
     return s.compare(0, prefix.size(), prefix) == 0;
@@ -52,11 +65,16 @@ std::optional<Layer> layer_of(const std::string& path) {
     const std::string top = first_parts(path, 1);
     static const std::pair<const char*, int> kRanks[] = {
         {"platform", 0}, {"number", 2}, {"storage", 3}, {"value", 4},  {"statlib", 5},
-        {"eval", 6},     {"sysui", 7},  {"appmgr", 9},  {"shell", 10},
+        {"eval", 6},     {"sysui", 7},  {"appmgr", 10}, {"shell", 11},
     };
     for (const auto& [name, rank] : kRanks) {
         if (top == name) return Layer{rank, ""};
     }
+    for (const char* engine : kEngines) {
+        if (starts_with(path, engine)) return Layer{ENGINE_RANK, ""};
+    }
+    if (starts_with(path, kGraphApplication)) return Layer{APP_RANK, first_parts(path, 3)};
+    if (starts_with(path, kGraphEngine)) return Layer{ENGINE_RANK, ""};
     if (top == "apps" || top == "addins") return Layer{APP_RANK, first_parts(path, 2)};
     if (top == "python" || top == "geometry" || top == "devtools") return Layer{APP_RANK, top};
     return std::nullopt;
@@ -75,12 +93,14 @@ std::string violation(const std::string& file, const std::string& included) {
     }
     const std::optional<Layer> to = layer_of(included);
     if (!to) return "";
+    if (from->rank == ENGINE_RANK && to->rank == APP_RANK) {
+        return "an engine includes the application " + to->unit;
+    }
     if (to->rank > from->rank) {
         return "rank " + std::to_string(from->rank) + " includes rank " + std::to_string(to->rank) +
                " (upward)";
     }
-    if (from->rank == APP_RANK && to->rank == APP_RANK && from->unit != to->unit &&
-        to->unit != "apps/graph") {
+    if (from->rank == APP_RANK && to->rank == APP_RANK && from->unit != to->unit) {
         return from->unit + " reaches into " + to->unit;
     }
     return "";

@@ -11,11 +11,11 @@
 
 #include "number/number_dispatch.h"
 #include "sysui/base/system_state.h"
+#include "value/list_stats.h"
 #include "value/value_binary.h"
 #include "value/value_convert.h"
 #include "value/value_element_frame.h"
 #include "value/value_functions.h"
-#include "value/value_hooks.h"
 
 namespace {
 
@@ -570,48 +570,26 @@ CalcValue& list_function(const CalcValue& list, CalcValue& out, Entry&& entry) {
 
 }  // namespace
 
-// The statistics library's folds come through its hooks; without them the result is System
-// ERROR.
+// The folds of the list statistics (list_stats.h).
 CalcValue& value_list_sum(const CalcValue& list, CalcValue& out) {
-    return list_function(list, out, [](const CalcValue& l, CalcValue& r) {
-        if (const auto fold = value_stat_hooks().list_sum) {
-            fold(l, r);
-        } else {
-            fail(r, CALC_ERR_SYSTEM);
-        }
-    });
+    return list_function(list, out, [](const CalcValue& l, CalcValue& r) { lstat_list_sum(l, r); });
 }
 
 CalcValue& value_list_prod(const CalcValue& list, CalcValue& out) {
-    return list_function(list, out, [](const CalcValue& l, CalcValue& r) {
-        if (const auto fold = value_stat_hooks().list_prod) {
-            fold(r, l);
-        } else {
-            fail(r, CALC_ERR_SYSTEM);
-        }
-    });
+    return list_function(list, out,
+                         [](const CalcValue& l, CalcValue& r) { lstat_list_prod(r, l); });
 }
 
 CalcValue& value_list_cuml(const CalcValue& list, CalcValue& out) {
-    return list_function(list, out, [](const CalcValue& l, CalcValue& r) {
-        if (const auto fold = value_stat_hooks().list_cuml) {
-            fold(r, l);
-        } else {
-            fail(r, CALC_ERR_SYSTEM);
-        }
-    });
+    return list_function(list, out,
+                         [](const CalcValue& l, CalcValue& r) { lstat_list_cuml(r, l); });
 }
 
 CalcValue& value_list_percent(const CalcValue& list, CalcValue& out) {
     return list_function(list, out, [](const CalcValue& l, CalcValue& r) {
-        const auto fold = value_stat_hooks().list_percent;
-        if (fold == nullptr) {
-            fail(r, CALC_ERR_SYSTEM);
-            return;
-        }
         // Shares are plain decimals: exact results are off for the call.
         const SetupOverride exact_off(&SystemState::exact_results, 0);
         CalcValue sum{};
-        fold(l, sum, r);
+        lstat_list_percent(l, sum, r);
     });
 }

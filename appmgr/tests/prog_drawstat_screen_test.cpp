@@ -13,7 +13,7 @@
 #include "appmgr/headless_calc.h"
 #include "appmgr/tests/headless_pixels.h"
 #include "appmgr/tests/program_a_fixture.h"
-#include "apps/stat/sgraph_link.h"
+#include "apps/stat/sgraph/sgraph_link.h"
 #include "storage/files/fls_host_path.h"
 #include "storage/stat_conditions.h"
 #include "sysui/base/display.h"

@@ -9,8 +9,8 @@
 
 #include "appmgr/tests/headless_pixels.h"
 #include "appmgr/tests/program_a_fixture.h"
-#include "apps/graph/store/graph_funcs.h"
-#include "apps/graph/store/graph_work.h"
+#include "storage/graph/graph_funcs.h"
+#include "storage/graph/graph_work.h"
 #include "storage/mcs_items.h"
 #include "sysui/base/display.h"
 #include "sysui/base/key_queue.h"

@@ -9,7 +9,7 @@
 
 #include "appmgr/tests/headless_pixels.h"
 #include "appmgr/tests/program_a_fixture.h"
-#include "apps/graph/store/graph_funcs.h"
+#include "storage/graph/graph_funcs.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
 #include "testsupport/program_text.h"

@@ -3,10 +3,6 @@
 
 #include "sysui/base/display.h"
 
-int32_t graph_cursor_x = 0;
-int32_t graph_cursor_y = 0;
-uint8_t graph_cursor_shown = 0;
-
 namespace {
 
 // The shapes as pictures: 'X' the cursor colour, 'o' colour 15, '.' not drawn.
@@ -118,18 +114,6 @@ void graph_cursor_hide(int32_t command) {
     if (graph_cursor_shown == 0) return;
     graph_cursor_shown = 0;
     if (!kept.arrow) take_away();
-}
-
-void graph_cursor_state_get(GraphCursorState* state) {
-    if (state == nullptr) return;
-    *state = GraphCursorState{graph_cursor_x, graph_cursor_y, graph_cursor_shown, {}};
-}
-
-void graph_cursor_state_set(const GraphCursorState* state) {
-    if (state == nullptr) return;
-    graph_cursor_x = state->x;
-    graph_cursor_y = state->y;
-    graph_cursor_shown = state->shown;
 }
 
 void graph_cursor_reset() {

@@ -11,12 +11,7 @@
 
 #include <cstdint>
 
-#include "sysui/popup.h"  // GraphCursorState
-
-// The graph cursor globals.
-extern int32_t graph_cursor_x;
-extern int32_t graph_cursor_y;
-extern uint8_t graph_cursor_shown;
+#include "sysui/popup.h"  // the cursor's position and shown flag, GraphCursorState
 
 // The command whose cursor is the PAN arrow; every other command shows the cross.
 constexpr int32_t GRAPH_CURSOR_PAN = 30265;
@@ -33,10 +28,6 @@ void graph_cursor_show(int32_t x, int32_t y, uint8_t colour = 5, int32_t command
 // Puts the kept pixels back over exactly the rectangle show drew and clears the flag; nothing
 // when the cross is not shown. `command` GRAPH_CURSOR_PAN takes the arrow away.
 void graph_cursor_hide(int32_t command = 0);
-
-// Copies x, y and the shown flag out / back in (the pixels beneath stay kept).
-void graph_cursor_state_get(GraphCursorState* state);
-void graph_cursor_state_set(const GraphCursorState* state);
 
 // Tests: position 0, 0, not shown, nothing kept.
 void graph_cursor_reset();

@@ -1,13 +1,14 @@
 // The graph engine's values as store targets (see prog_graph_targets.h).
 #include "apps/program/prog_graph_targets.h"
 
-#include "apps/graph/graph_numbers.h"
-#include "apps/graph/store/dyna_cond.h"
-#include "apps/graph/store/graph_vwin.h"
 #include "apps/graph/table/gtable_compute.h"
 #include "apps/program/prog_setting.h"
 #include "eval/token_cursor.h"
 #include "number/number_dispatch.h"
+#include "storage/graph/dyna_cond.h"
+#include "storage/graph/graph_numbers.h"
+#include "storage/graph/graph_vwin.h"
+#include "storage/graph/recur_values.h"
 #include "storage/graph_items.h"
 #include "storage/stat_conditions.h"
 #include "value/value.h"
@@ -40,8 +41,6 @@ constexpr RecurTarget RECUR_TARGETS[] = {
 };
 constexpr int RECUR_RANGE_LAST = 2;  // R Start and R End keep the integer part of |value|
 
-ProgRecurValueHook recur_value_hook = nullptr;
-
 int recursion_index(uint16_t code) {
     for (const RecurTarget& target : RECUR_TARGETS) {
         if (target.code == code) return target.index;
@@ -67,7 +66,7 @@ int store_window(int field, int main_window, const BcdNumber& number) {
     return error;
 }
 
-// D Start, D End, D pitch: one number of the Dyna Graph conditions, made first when missing.
+// D Start, D End, D pitch: one number of the Vave Durar conditions, made first when missing.
 int store_dyna(int field, const BcdNumber& number) {
     DynaCond cond{};
     if (dyna_cond_load(cond) != 0) return CALC_ERR_MEMORY;
@@ -88,19 +87,14 @@ int store_histogram(int which, const BcdNumber& number) {
 }
 
 int store_recursion(int index, const BcdNumber& number) {
-    if (recur_value_hook == nullptr) return CALC_ERR_SYSTEM;
     BcdNumber stored = number;
     if (index <= RECUR_RANGE_LAST) {
         number_unop(stored, NUMOP_INT, gnum_abs(number));
     }
-    return recur_value_hook(index, stored) != 0 ? CALC_ERR_MEMORY : 0;
+    return recur_values_write(index, stored) != 0 ? CALC_ERR_MEMORY : 0;
 }
 
 }  // namespace
-
-void prog_set_recur_value_hook(ProgRecurValueHook hook) {
-    recur_value_hook = hook;
-}
 
 int prog_is_graph_value_target(uint16_t code) {
     int field = 0;

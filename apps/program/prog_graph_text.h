@@ -2,7 +2,7 @@
 // Exp>Str( reads one into a string, and the string store writes a string into a graph function
 // (GraphY, Graphr, GraphXt, GraphYt, GraphX with a function number) or a recursion formula (an,
 // bn, cn and their +1, +2 forms), with the type word and select bits that make it drawable. The
-// items themselves belong to the graph engine (apps/graph/store/graph_funcs.h); an empty string
+// items themselves belong to the graph engine (storage/graph/graph_funcs.h); an empty string
 // deletes the function or formula with its colour and table. Not here: the string expressions
 // (prog_strings.h). Calculator thread only.
 #pragma once

@@ -1,14 +1,14 @@
 // ViewWindow, Factor and the window and graph memories in programs (see prog_graph_window.h).
 #include "apps/program/prog_graph_window.h"
 
-#include "apps/graph/graph_numbers.h"
-#include "apps/graph/store/graph_memories.h"
-#include "apps/graph/store/graph_vwin.h"
 #include "apps/program/prog_args.h"
 #include "apps/program/prog_run.h"
 #include "apps/program/prog_setting.h"
 #include "apps/program/prog_stat.h"
 #include "eval/token_cursor.h"
+#include "storage/graph/graph_memories.h"
+#include "storage/graph/graph_numbers.h"
+#include "storage/graph/graph_vwin.h"
 #include "value/value.h"
 
 namespace {

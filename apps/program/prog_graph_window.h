@@ -3,7 +3,7 @@
 // centre), StoV-Win and RclV-Win (V-Window memories 1-6), StoGMEM and RclGMEM (graph memories
 // 1-20). The window is written only after every argument and check passed; a change makes the
 // graph applications forget what they drew. The records and memories are the graph engine's
-// (apps/graph/store/). Not here: the drawing statements, the statistics setting commands.
+// (storage/graph/). Not here: the drawing statements, the statistics setting commands.
 // Calculator thread only.
 #pragma once
 

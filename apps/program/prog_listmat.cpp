@@ -10,7 +10,7 @@
 #include "eval/token_cursor.h"
 #include "storage/list_attrs.h"
 #include "storage/list_items.h"
-#include "storage/list_sort.h"
+#include "statlib/stored_list_sort.h"
 #include "storage/matrix_items.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/system_state.h"

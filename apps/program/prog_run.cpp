@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "apps/graph/graph_app.h"
-#include "apps/graph/store/graph_work.h"
 #include "apps/program/app/prog_app.h"
 #include "apps/program/prog_args.h"
 #include "apps/program/prog_capture.h"
@@ -15,13 +14,14 @@
 #include "apps/program/prog_listmat.h"
 #include "apps/program/prog_locate.h"
 #include "apps/program/prog_stat.h"
-#include "apps/program/prog_statement_kind.h"
 #include "apps/program/prog_store.h"
 #include "apps/program/prog_strings.h"
 #include "eval/eval_core.h"
+#include "eval/prog_statement_kind.h"
 #include "eval/token_cursor.h"
 #include "number/number_dispatch.h"
 #include "statlib/dist_discrete_inv.h"
+#include "storage/graph/graph_work.h"
 #include "storage/list_items.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
@@ -675,7 +675,7 @@ int prog_run(const uint8_t** cursor_io, CalcValue& value, int mode, ProgTextScre
         if (break_check_enabled.load() == 0) busy_arm_break();
         if (token[0] == TOK_END) break;
         prog_one_statement = 0;
-        if (busy_tick_check_break() != 0) ok = prog_set_error(value, CALC_ERR_BREAK);
+        if (busy_check_break_paced() != 0) ok = prog_set_error(value, CALC_ERR_BREAK);
     }
     const uint8_t depth = prog_depth();
     const int stopped_in = depth >= 1 && depth <= PROG_MAX_DEPTH ? depth : 1;

@@ -3,8 +3,6 @@
 
 #include <cstring>
 
-#include "apps/graph/store/graph_funcs.h"
-#include "apps/graph/store/graph_work.h"
 #include "apps/program/prog_args.h"
 #include "apps/program/prog_files.h"
 #include "apps/program/prog_store.h"
@@ -17,6 +15,8 @@
 #include "storage/files/fls_file.h"
 #include "storage/files/fls_path.h"
 #include "storage/files/picture_file.h"
+#include "storage/graph/graph_funcs.h"
+#include "storage/graph/graph_work.h"
 #include "storage/list_attrs.h"
 #include "storage/list_items.h"
 #include "sysui/base/system_state.h"

@@ -4,13 +4,13 @@
 
 #include <cstring>
 
-#include "apps/graph/store/dyna_cond.h"
 #include "apps/program/prog_args.h"
 #include "apps/program/prog_run.h"
 #include "apps/program/prog_setting.h"
+#include "eval/stest_commands.h"
 #include "eval/token_cursor.h"
 #include "statlib/stat_lists.h"
-#include "statlib/stest_commands.h"
+#include "storage/graph/dyna_cond.h"
 #include "storage/stat_conditions.h"
 #include "sysui/base/system_state.h"
 

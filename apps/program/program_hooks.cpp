@@ -7,10 +7,10 @@
 #include "apps/program/prog_graph_window.h"
 #include "apps/program/prog_run.h"
 #include "apps/program/prog_setting.h"
-#include "apps/program/prog_statement_kind.h"
 #include "apps/program/prog_strings.h"
 #include "eval/eval_hooks.h"
-#include "statlib/stest_commands.h"
+#include "eval/prog_statement_kind.h"
+#include "eval/stest_commands.h"
 #include "sysui/input_line.h"
 
 namespace {
@@ -29,7 +29,6 @@ int run_rnd(const uint8_t*& cursor, uint8_t* token, CalcValue& value, ProgTextSc
 }  // namespace
 
 void program_install_hooks() {
-    eval_set_statement_kind_hook(prog_statement_kind);
     eval_set_string_hook(prog_eval_string);
     input_set_command_runner(prog_run_command);
     prog_set_statement_hook(PROG_KIND_STAT_TEST, run_stat_test_command);

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "apps/graph/engine/graph_eval.h"
-#include "apps/graph/store/graph_funcs.h"
 #include "eval/eval_core.h"
 #include "eval/token_cursor.h"
+#include "storage/graph/graph_funcs.h"
 #include "sysui/base/calc_string.h"
 #include "value/value.h"
 

@@ -1,7 +1,7 @@
 // The recursion formulas AN, BN, CN (index 1..3) as the table computation uses them: which
 // sequences each formula needs evaluated alongside it, and the value of a formula at the
 // running terms of RECRW. The items themselves (reading, writing, selecting) belong to the graph
-// engine (apps/graph/store/graph_funcs.h). Calculator thread only.
+// engine (storage/graph/graph_funcs.h). Calculator thread only.
 #pragma once
 
 #include "number/number_forms.h"

@@ -2,14 +2,14 @@
 // then one step per n until every row is written.
 #include "apps/recur/recur_table.h"
 
-#include "apps/graph/graph_numbers.h"
-#include "apps/graph/store/graph_funcs.h"
-#include "apps/graph/store/graph_work.h"
 #include "apps/graph/table/gtable_compute.h"
 #include "apps/recur/recur_formula.h"
-#include "apps/recur/recur_values.h"
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
+#include "storage/graph/graph_funcs.h"
+#include "storage/graph/graph_numbers.h"
+#include "storage/graph/graph_work.h"
+#include "storage/graph/recur_values.h"
 #include "storage/matrix_items.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/system_state.h"

@@ -1,7 +1,7 @@
 // The stores of the distribution calculations (see stat_dist_stores.h).
 #include "apps/stat/stat_dist_stores.h"
 
-#include "apps/stat/sgraph_list_read.h"
+#include "apps/stat/sgraph/sgraph_list_read.h"
 #include "apps/stat/stat_result_vars.h"
 #include "storage/list_items.h"
 #include "sysui/error_box.h"

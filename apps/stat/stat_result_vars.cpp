@@ -4,11 +4,11 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "eval/stest_commands.h"
 #include "number/calc_value.h"
-#include "statlib/stest_commands.h"
 #include "storage/stat_results.h"
 #include "sysui/error_box.h"
-#include "value/calculus/calc_expr.h"
+#include "value/calc_numbers.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "eval/calculus/derivative.h"
 #include "eval/eval_core.h"
 #include "number/number_forms.h"
 #include "number/number_utils.h"
 #include "storage/alpha.h"
 #include "sysui/base/system_state.h"
 #include "testsupport/numbers.h"
-#include "value/calculus/derivative.h"
 #include "value/eval_operand.h"
 #include "value/value.h"
 

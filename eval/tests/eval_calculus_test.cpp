@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "eval/calculus/calc_expr.h"
 #include "eval/eval_core.h"
 #include "eval/eval_syntax.h"
 #include "eval/tests/expression_fixture.h"
@@ -33,7 +34,6 @@
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
 #include "sysui/base/timers.h"
-#include "value/calculus/calc_expr.h"
 #include "value/value.h"
 
 namespace {

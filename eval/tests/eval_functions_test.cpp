@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "eval/calculus/random.h"
 #include "eval/tests/expression_fixture.h"
 #include "number/number_utils.h"
 #include "storage/alpha.h"
@@ -21,7 +22,6 @@
 #include "sysui/base/busy.h"
 #include "sysui/base/system_state.h"
 #include "testsupport/graph_items.h"
-#include "value/calculus/random.h"
 #include "value/value.h"
 
 namespace {

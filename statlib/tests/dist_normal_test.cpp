@@ -359,12 +359,12 @@ TEST(DistNormalHooks, InverseNormalOfTheValueLayer) {
     };
     for (const Case& c : cases) {
         BcdNumber x{};
-        ASSERT_EQ(value_stat_hooks().inv_normal(S(c.p), S(c.sigma), S(c.mu), x), 0) << c.p;
+        ASSERT_EQ(inverse_normal_left(S(c.p), S(c.sigma), S(c.mu), x), 0) << c.p;
         BcdWorkNumber w;
         number_to_work_a(x, w);
         expect_close(to_double(w), c.expected, c.p);
     }
     BcdNumber x{};
-    EXPECT_EQ(value_stat_hooks().inv_normal(S("0.5"), S("0"), S("0"), x), CALC_ERR_DOMAIN);
-    EXPECT_EQ(value_stat_hooks().inv_normal(S("1.5"), S("1"), S("0"), x), CALC_ERR_DOMAIN);
+    EXPECT_EQ(inverse_normal_left(S("0.5"), S("0"), S("0"), x), CALC_ERR_DOMAIN);
+    EXPECT_EQ(inverse_normal_left(S("1.5"), S("1"), S("0"), x), CALC_ERR_DOMAIN);
 }

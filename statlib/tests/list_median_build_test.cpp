@@ -7,11 +7,11 @@
 
 #include "statlib/list_build.h"
 #include "statlib/list_quartiles.h"
-#include "statlib/list_stats.h"
 #include "storage/block_slots.h"
 #include "sysui/base/heap.h"
 #include "sysui/base/system_state.h"
 #include "testsupport/values.h"
+#include "value/list_stats.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <random>
 
-#include "statlib/list_stats.h"
+#include "value/list_stats.h"
 #include "statlib/tests/statlib_test_support.h"
 
 namespace {

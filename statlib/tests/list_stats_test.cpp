@@ -1,6 +1,6 @@
 // Sum, Prod, Cuml, Percent and the element count on list values, with an integer oracle for the
 // folds and the stated results for complex lists, empty lists and the failures.
-#include "statlib/list_stats.h"
+#include "value/list_stats.h"
 
 #include <gtest/gtest.h>
 

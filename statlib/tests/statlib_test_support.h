@@ -13,7 +13,7 @@
 
 #include "testsupport/calc_state.h"
 #include "testsupport/values.h"
-#include "value/calculus/calc_expr.h"
+#include "value/calc_numbers.h"
 
 namespace stattest {
 

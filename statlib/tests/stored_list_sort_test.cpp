@@ -7,7 +7,7 @@
 
 #include "statlib/tests/statlib_test_support.h"
 #include "storage/list_items.h"
-#include "storage/list_sort.h"
+#include "statlib/stored_list_sort.h"
 #include "sysui/base/system_state.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The services of the layers above storage that memory files use: the overwrite question of the
-// memory manager, the progress popup of file reading, the graph engine's colour records and its
-// recursion-formula stamp. Each is installed at start-up by the layer that owns it
+// memory manager, the progress popup of file reading, the mirror's boxes, the MENU lock and the
+// program application's text files. Each is installed at start-up by the layer that owns it
 // (app_install_hooks, appmgr/layer_hooks.h). A missing hook takes the quiet road its field
 // names. Calculator thread only.
 #pragma once
@@ -17,15 +17,6 @@ struct MemfileHooks {
     // The progress popup of reading a file: the file name of path with current of total; a
     // total of 0 closes it. Missing: nothing is shown.
     void (*progress_file)(const FlsChar* path, int32_t total, int32_t current);
-    // The colour of entry n (1-based) of the colour record ("GCOLOR": 20 graph functions,
-    // "GRECUR": 3 recursion formulas) of folder main, and its change. Missing: the reader
-    // stores those records as they come instead of merging them.
-    uint8_t (*colour_read)(const char* record, int n);
-    int (*colour_write)(const char* record, int n, uint8_t colour);
-    // Stamps the setup's recursion type into the recursion formulas before they are written,
-    // and takes the stamp back (also after a formula was read). Missing: nothing is stamped.
-    void (*recur_select_by_type)();
-    void (*recur_flags_fix)();
     // The "Data conversion failed." box of the main-memory mirror, waiting for EXIT. Missing:
     // nothing is shown (the failure is still remembered in memfile_mirror_failed).
     void (*mirror_failed_box)();

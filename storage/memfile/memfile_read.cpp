@@ -10,6 +10,8 @@
 #include "storage/files/be_bytes.h"
 #include "storage/files/container_header.h"
 #include "storage/files/fls_file.h"
+#include "storage/graph/graph_funcs.h"
+#include "storage/graph/graph_work.h"
 #include "storage/list_items.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_folders.h"
@@ -75,10 +77,27 @@ bool record_exists(const char* record) {
     return mcs_item_find("main", record, nullptr, nullptr, nullptr, nullptr) == 0;
 }
 
-// Colour records are merged only where the graph engine can reach the stored record.
+// Colour records are merged only into a stored record.
 bool colour_merge_possible(const char* record) {
-    const MemfileHooks& hooks = memfile_hooks();
-    return hooks.colour_read != nullptr && hooks.colour_write != nullptr && record_exists(record);
+    return record_exists(record);
+}
+
+// Entry n of the colour record "GCOLOR" (the graph functions) or "GRECUR" (the recursion
+// formulas) of folder main, and its change (the record made from its defaults when missing).
+uint8_t colour_read(const char* record, int n) {
+    return graph_colour_record_read(n, MCS_KIND_GRAPH_FUNC, record);
+}
+
+int colour_write(const char* record, int n, uint8_t colour) {
+    if (is(record, "GCOLOR")) {
+        return graph_colour_record_write(GRAPH_GCOLOR_SIZE, n, MCS_KIND_GRAPH_FUNC, record,
+                                         graph_gcolor_defaults, colour);
+    }
+    if (is(record, "GRECUR")) {
+        return graph_colour_record_write(GRAPH_GRECUR_SIZE, n, MCS_KIND_GRAPH_FUNC, record,
+                                         graph_grecur_defaults, colour);
+    }
+    return 1;
 }
 
 // Where the data of the current item goes.
@@ -176,10 +195,9 @@ int32_t choose_sink(Reader& r, const char* folder, const char* item, uint8_t kin
             return FLS_ERR_NO_SPACE;
         }
         if (is(folder, "main")) {
-            const MemfileHooks& hooks = memfile_hooks();
             if (const int n = graph_function_number(item); n != 0) {
                 if (colour_merge_possible("GCOLOR")) {
-                    if (hooks.colour_write("GCOLOR", n, DEFAULT_COLOURS[(n - 1) % 5]) != 0) {
+                    if (colour_write("GCOLOR", n, DEFAULT_COLOURS[(n - 1) % 5]) != 0) {
                         return FLS_ERR_NO_SPACE;
                     }
                 }
@@ -187,7 +205,7 @@ int32_t choose_sink(Reader& r, const char* folder, const char* item, uint8_t kin
             }
             if (const int n = formula_number(item); n != 0) {
                 if (colour_merge_possible("GRECUR")) {
-                    if (hooks.colour_write("GRECUR", n, DEFAULT_COLOURS[n - 1]) != 0) {
+                    if (colour_write("GRECUR", n, DEFAULT_COLOURS[n - 1]) != 0) {
                         return FLS_ERR_NO_SPACE;
                     }
                 }
@@ -212,14 +230,13 @@ int32_t choose_sink(Reader& r, const char* folder, const char* item, uint8_t kin
 // The file's colour record (bytes of size) takes over the colours of the functions or formulas
 // the file brought, where they differ from the stored ones.
 void merge_colours(const Reader& r, const char* record, uint32_t size) {
-    const MemfileHooks& hooks = memfile_hooks();
     const bool functions = is(record, "GCOLOR");
     const int entries = functions ? GRAPH_FUNCTIONS : FORMULAS;
     for (int n = 1; n <= entries && static_cast<uint32_t>(n) <= size; ++n) {
         const bool marked = functions ? r.function_read[n] : r.formula_read[n];
         const uint8_t colour = r.held[n - 1];
-        if (marked && hooks.colour_read(record, n) != colour) {
-            (void)hooks.colour_write(record, n, colour);
+        if (marked && colour_read(record, n) != colour) {
+            (void)colour_write(record, n, colour);
         }
     }
 }
@@ -431,7 +448,7 @@ int memfile_overwrite_ask(const char* name) {
 
 void memfile_recursion_refresh(const char* folder, const char* item) {
     if (!is(folder, "main") || formula_number(item) == 0) return;
-    if (memfile_hooks().recur_flags_fix != nullptr) memfile_hooks().recur_flags_fix();
+    recur_formulas_flags_fix();
 }
 
 int memfile_folder_first_item(MemGroupItem* item) {

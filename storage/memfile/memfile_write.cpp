@@ -10,6 +10,7 @@
 #include "storage/files/fls_space.h"
 #include "storage/files/fls_wpath.h"
 #include "storage/files/progress_popup.h"
+#include "storage/graph/graph_funcs.h"
 #include "storage/matrix_items.h"
 #include "storage/memfile/item_byte_order.h"
 #include "storage/memfile/memfile_group_list.h"
@@ -69,11 +70,11 @@ bool is(const char* a, const char* b) {
 }
 
 void recur_stamp() {
-    if (memfile_hooks().recur_select_by_type != nullptr) memfile_hooks().recur_select_by_type();
+    recur_formulas_select_by_type();
 }
 
 void recur_unstamp() {
-    if (memfile_hooks().recur_flags_fix != nullptr) memfile_hooks().recur_flags_fix();
+    recur_formulas_flags_fix();
 }
 
 // The name of a group record: the group name for "PROGRAM", "S-SHEET" and folder groups, the

@@ -164,26 +164,6 @@ struct NbpackHooks {
 void nbpack_set_hooks(const NbpackHooks* hooks);
 const NbpackHooks& nbpack_hooks();
 
-// ---- Hooks of the graph engine ---------------------------------------------------------------
-
-// A strip packed before its line record carried the converted mark holds V-Windows of the older
-// screen: the graph engine, which owns the window records, installs these at start-up so that
-// unpacking such a strip can correct them. which: NBPACK_WINDOW_MAIN ("VWIN"),
-// NBPACK_WINDOW_RIGHT ("VWINR"), or NBPACK_WINDOW_MEMORY + n - 1 for the V-Window memory n (1 to
-// 6). Both answer 0 or an error code (a missing record is passed over). Missing hooks: the
-// windows are left as they are; the rest of the conversion still happens.
-struct NbpackWindowHooks {
-    int (*read)(int which, VWindow& out);
-    int (*write)(int which, const VWindow& record);
-};
-enum NbpackWindow : int {
-    NBPACK_WINDOW_MAIN = 0,
-    NBPACK_WINDOW_RIGHT = 1,
-    NBPACK_WINDOW_MEMORY = 2,
-    NBPACK_WINDOW_COUNT = 8,
-};
-void nbpack_set_window_hooks(const NbpackWindowHooks* hooks);
-
 // Creates "PACKDUMY" in "@FOLV" (type 0xCE, 1,712 bytes + the strip snapshot's reserve), the
 // room kept for the next packing while a state is parked in "EDIT_PAC". → 0 or NBPACK_NO_ROOM.
 int nbpack_reserve_dummy();

@@ -1,10 +1,12 @@
 // Strips packed before their line record carried the converted mark: their V-Windows were made
 // for the older screen, and their graph and dynamic-graph memories cannot be used here (see
-// nbpack_modes.h). The window records themselves are the graph engine's, reached through hooks.
+// nbpack_modes.h).
 #include <cstdio>
 
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
+#include "storage/graph/graph_memories.h"
+#include "storage/graph/graph_vwin.h"
 #include "storage/mcs_area.h"
 #include "storage/notebook/nbpack_document.h"
 #include "storage/notebook/nbpack_folders.h"
@@ -15,21 +17,39 @@ namespace {
 constexpr uint32_t CONVERTED_MARK = 11;
 constexpr int GRAPH_MEMORIES = 20;
 
-NbpackWindowHooks windows{};
+// The windows of the older screen: "VWIN", "VWINR" and the V-Window memories 1 to 6.
+enum NbpackWindow : int {
+    NBPACK_WINDOW_MAIN = 0,
+    NBPACK_WINDOW_RIGHT = 1,
+    NBPACK_WINDOW_MEMORY = 2,
+    NBPACK_WINDOW_COUNT = 8,
+};
+
+int window_read(int which, VWindow& out) {
+    if (which == NBPACK_WINDOW_MAIN) return graph_vwin_read(out);
+    if (which == NBPACK_WINDOW_RIGHT) return graph_vwinr_read(out);
+    return graph_vmem_read(which - NBPACK_WINDOW_MEMORY + 1, out);
+}
+
+int window_write(int which, const VWindow& record) {
+    if (which == NBPACK_WINDOW_MAIN) return graph_vwin_write(record);
+    if (which == NBPACK_WINDOW_RIGHT) return graph_vwinr_write(record);
+    return graph_vmem_write(record, which - NBPACK_WINDOW_MEMORY + 1);
+}
 
 void convert_windows() {
-    if (windows.read == nullptr || windows.write == nullptr) return;
     const BcdNumber three = number_stored_small_int(3);
     for (int which = NBPACK_WINDOW_MAIN; which < NBPACK_WINDOW_COUNT; ++which) {
         VWindow record{};
-        if (windows.read(which, record) != 0) continue;
+        // A missing record is passed over.
+        if (window_read(which, record) != 0) continue;
         for (const int field : {VWIN_XDOT, VWIN_XDOT_HALF}) {
             BcdNumber third{};
             number_binop_b(record.value[field], three, third, NUMOP_DIV);
             record.value[field] = third;
         }
         // A record that cannot be written back keeps its older values; nothing else depends on it.
-        (void)windows.write(which, record);
+        (void)window_write(which, record);
     }
 }
 
@@ -44,10 +64,6 @@ void delete_memories() {
 }
 
 }  // namespace
-
-void nbpack_set_window_hooks(const NbpackWindowHooks* hooks) {
-    windows = hooks != nullptr ? *hooks : NbpackWindowHooks{};
-}
 
 void nbpack_older_strip_convert(int32_t data) {
     if (data < 0) return;

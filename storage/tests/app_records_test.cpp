@@ -6,9 +6,11 @@
 #include <string>
 
 #include "number/number_dispatch.h"
+#include "storage/graph/graph_vwin.h"
 #include "storage/graph_items.h"
 #include "storage/list_items.h"
 #include "storage/mcs_folders.h"
+#include "storage/mcs_items.h"
 #include "storage/replay_history.h"
 #include "storage/stat_conditions.h"
 #include "storage/stat_results.h"
@@ -21,8 +23,6 @@ using namespace item_test;
 namespace {
 
 char running_folder[9] = "@RUNMAT";
-VWindow window{};
-bool window_stored = false;
 
 class AppRecordsTest : public ItemFixture {
   protected:
@@ -36,24 +36,19 @@ class AppRecordsTest : public ItemFixture {
         static const StorageAppHooks app{[](char* out) { std::memcpy(out, running_folder, 9); },
                                          nullptr, nullptr};
         storage_set_app_hooks(&app);
-        window = VWindow{};
-        window.value[VWIN_XMIN] = number(7);
-        window_stored = false;
-        static const StorageGraphHooks graph{[](VWindow& out) {
-                                                 out = window;
-                                                 return window_stored ? 0 : 4;
-                                             },
-                                             [] {
-                                                 window_stored = true;
-                                                 return 0;
-                                             },
-                                             nullptr};
-        storage_set_graph_hooks(&graph);
+        // No V-Window yet.
+        (void)mcs_delete_by_kind(MCS_KIND_LIST, "VWIN");
     }
     void TearDown() override {
         storage_set_app_hooks(nullptr);
-        storage_set_graph_hooks(nullptr);
         ItemFixture::TearDown();
+    }
+
+    // Stores "VWIN" with Xmin 7.
+    static void store_window() {
+        VWindow window{};
+        window.value[VWIN_XMIN] = number(7);
+        ASSERT_EQ(graph_vwin_write(window), 0);
     }
 
     static std::string line(int32_t n) {
@@ -119,10 +114,12 @@ TEST_F(AppRecordsTest, HistoryFolderFollowsTheRunningApplication) {
 TEST_F(AppRecordsTest, GraphConditionsAreMadeWithTheirDefaults) {
     uint8_t records[STATGRAPH_BYTES];
     ASSERT_EQ(item_statgraph_cond_read(records), ITEM_STAT_COND_OK);
-    EXPECT_TRUE(window_stored);  // no VWIN yet: the initial window was stored first
+    VWindow window{};
+    ASSERT_EQ(graph_vwin_read(window), 0);  // no VWIN yet: the initial window was stored first
     const Bytes g = item_bytes("G_CND", "@STAT");
     ASSERT_EQ(g.size(), 96u);
-    EXPECT_EQ(at(g, 0), bytes_of(number(7)));
+    EXPECT_EQ(at(g, 0), bytes_of(number_stored_from_text("-6.3")));
+    EXPECT_EQ(at(g, 0), bytes_of(window.value[VWIN_XMIN]));
     EXPECT_EQ(at(g, 12), bytes_of(number(0)));
     const uint16_t expected[5][7] = {{0, 1, 1, 2, 0, 2, 0},
                                      {1, 1, 1, 2, 0, 2, 0},
@@ -168,6 +165,7 @@ TEST_F(AppRecordsTest, GraphTypesAndCalculationKindsAreRepairedWhenRead) {
 }
 
 TEST_F(AppRecordsTest, HeadNumbersOutOfRangeAreNotStored) {
+    store_window();
     BcdNumber first{};
     BcdNumber second{};
     ASSERT_EQ(item_statgraph_cond_head_read(first, second), ITEM_STAT_COND_OK);
@@ -183,8 +181,11 @@ TEST_F(AppRecordsTest, HeadNumbersOutOfRangeAreNotStored) {
     ASSERT_EQ(item_statgraph_cond_head_read(first, second), ITEM_STAT_COND_OK);
     EXPECT_EQ(bytes_of(first), bytes_of(number(2)));
 
-    storage_set_graph_hooks(nullptr);  // no V-Window: a new item cannot be given its head
+    // A V-Window that can neither be read nor stored (no room for it): a new item cannot be given
+    // its head.
+    ASSERT_EQ(mcs_delete_by_kind(MCS_KIND_LIST, "VWIN"), MCS_OK);
     ASSERT_EQ(mcs_delete_in_folder("@STAT", "G_CND"), MCS_OK);
+    leave_free_room(40);
     EXPECT_EQ(item_statgraph_cond_head_read(first, second), ITEM_STAT_COND_NO_WINDOW);
 }
 
@@ -219,6 +220,7 @@ TEST_F(AppRecordsTest, ResultVariablesByKindAndParameters) {
     EXPECT_EQ(item_stat_result_kind(60, first, second), 0);
 
     // The head numbers of the graph conditions answer with the kept kind.
+    store_window();
     EXPECT_EQ(item_stat_result_get(STAT_VAR_HEAD_FIRST, v), 20);
     EXPECT_EQ(std::memcmp(v.bytes, real(7).bytes, 24), 0);
 
@@ -247,18 +249,17 @@ TEST_F(AppRecordsTest, StatisticsListsAndTheTwoVariableCopy) {
 }
 
 TEST_F(AppRecordsTest, DefaultTableRange) {
-    EXPECT_EQ(item_table_range_default(), 4);  // no graph engine to write it
-    static BcdNumber range[3] = {};
-    static const StorageGraphHooks graph{
-        nullptr, nullptr, [](const BcdNumber& a, const BcdNumber& b, const BcdNumber& c) {
-            range[0] = a;
-            range[1] = b;
-            range[2] = c;
-            return 0;
-        }};
-    storage_set_graph_hooks(&graph);
+    (void)mcs_delete_in_folder("@TABLE", "RANGE");
+    BcdNumber pitch{};
+    EXPECT_EQ(item_table_range_value(2, pitch), 0);  // the default range is stored first
+    EXPECT_EQ(bytes_of(pitch), bytes_of(number(1)));
+    GtableRange range{};
+    ASSERT_EQ(gtable_range_read(range), 0);
+    EXPECT_EQ(bytes_of(range.start), bytes_of(number(1)));
+    EXPECT_EQ(bytes_of(range.end), bytes_of(number(5)));
+    EXPECT_EQ(bytes_of(range.step), bytes_of(number(1)));
+    ASSERT_EQ(gtable_range_set(number(3), 1), 0);
     EXPECT_EQ(item_table_range_default(), 0);
-    EXPECT_EQ(bytes_of(range[0]), bytes_of(number(1)));
-    EXPECT_EQ(bytes_of(range[1]), bytes_of(number(5)));
-    EXPECT_EQ(bytes_of(range[2]), bytes_of(number(1)));
+    ASSERT_EQ(gtable_range_read(range), 0);
+    EXPECT_EQ(bytes_of(range.start), bytes_of(number(1)));
 }

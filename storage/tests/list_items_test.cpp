@@ -220,9 +220,10 @@ TEST_F(ListItemsTest, StoredFromABlockKeepingTheSubName) {
 TEST_F(ListItemsTest, DeleteCheckedShowsTheMemoryErrorForTheAnswerList) {
     static int32_t shown = 0;
     const StorageUiHooks hooks{[](int32_t code) {
-        shown = code;
-        return 0;
-    }};
+                                   shown = code;
+                                   return 0;
+                               },
+                               nullptr};
     storage_set_ui_hooks(&hooks);
     make_list(1, 1);
     EXPECT_EQ(item_list_delete_checked(0), ITEM_LIST_NO_MEMORY);

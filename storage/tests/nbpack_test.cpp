@@ -9,6 +9,8 @@
 #include "storage/alpha.h"
 #include "storage/files/be_bytes.h"
 #include "storage/fuzz/byte_image.h"
+#include "storage/graph/graph_memories.h"
+#include "storage/graph/graph_vwin.h"
 #include "storage/matrix_items.h"
 #include "storage/mcs_folders.h"
 #include "storage/memfile/memfile_fixup.h"
@@ -410,25 +412,6 @@ TEST_F(NbpackStripTest, StripRoundTripKeepsTheFoldersAndTheLinesBehind) {
     EXPECT_EQ(system_state.list_file, 3);
 }
 
-// The graph engine's window records, held here: which -> record, absent when not held.
-struct HeldWindows {
-    VWindow record[NBPACK_WINDOW_COUNT]{};
-    bool held[NBPACK_WINDOW_COUNT]{};
-};
-HeldWindows held_windows;
-
-int held_read(int which, VWindow& out) {
-    if (!held_windows.held[which]) return 4;
-    out = held_windows.record[which];
-    return 0;
-}
-
-int held_write(int which, const VWindow& record) {
-    held_windows.record[which] = record;
-    held_windows.held[which] = true;
-    return 0;
-}
-
 // A strip packed before its record carried the converted mark: the dot values of every window
 // are divided by 3 once, the graph and dynamic-graph memories go, and the mark is set; the next
 // unpacking changes nothing.
@@ -440,7 +423,6 @@ TEST_F(NbpackStripTest, OlderStripsConvertTheirWindowsOnce) {
         ASSERT_EQ(mcs_item_write("@GRAPH", name, 0xD4, 4, "gmem"), 0);
     for (const char* name : {"D_MEM", "D_MEMG", "D_OTHER"})
         ASSERT_EQ(mcs_item_write("@DYNA", name, 0xD4, 4, "dyna"), 0);
-    held_windows = {};
     VWindow main_window{};
     main_window.value[VWIN_XMIN] = testnum::num("-6.3");
     main_window.value[VWIN_XDOT] = testnum::num("0.3");
@@ -448,22 +430,24 @@ TEST_F(NbpackStripTest, OlderStripsConvertTheirWindowsOnce) {
     VWindow memory6{};
     memory6.value[VWIN_XDOT] = testnum::num("3");
     memory6.value[VWIN_XDOT_HALF] = testnum::num("-9");
-    ASSERT_EQ(held_write(NBPACK_WINDOW_MAIN, main_window), 0);
-    ASSERT_EQ(held_write(NBPACK_WINDOW_MEMORY + 5, memory6), 0);
-    static const NbpackWindowHooks windows{held_read, held_write};
-    nbpack_set_window_hooks(&windows);
+    ASSERT_EQ(graph_vwin_write(main_window), 0);
+    ASSERT_EQ(graph_vmem_write(memory6, 6), 0);
+    (void)mcs_delete_by_kind(MCS_KIND_LIST, "VWINR");  // the right-hand window stays missing
 
     ASSERT_EQ(nbpack_store(nullptr, NBPACK_MODE_STRIP, nullptr, 0), NBPACK_OK);
     ASSERT_EQ(nbpack_restore(nullptr, NBPACK_MODE_STRIP, 0), NBPACK_OK);
     const auto hex = [](const BcdNumber& x) { return testnum::hex(&x, sizeof x); };
-    const VWindow& converted = held_windows.record[NBPACK_WINDOW_MAIN];
+    VWindow converted{};
+    ASSERT_EQ(graph_vwin_read(converted), 0);
     EXPECT_EQ(hex(converted.value[VWIN_XMIN]), hex(testnum::num("-6.3")));
     EXPECT_EQ(hex(converted.value[VWIN_XDOT]), hex(testnum::num("0.1")));
     EXPECT_EQ(hex(converted.value[VWIN_XDOT_HALF]), hex(testnum::num("0.2")));
-    const VWindow& memory = held_windows.record[NBPACK_WINDOW_MEMORY + 5];
+    VWindow memory{};
+    ASSERT_EQ(graph_vmem_read(6, memory), 0);
     EXPECT_EQ(hex(memory.value[VWIN_XDOT]), hex(testnum::num("1")));
     EXPECT_EQ(hex(memory.value[VWIN_XDOT_HALF]), hex(testnum::num("-3")));
-    EXPECT_FALSE(held_windows.held[NBPACK_WINDOW_RIGHT]) << "a missing record stays missing";
+    VWindow right{};
+    EXPECT_NE(graph_vwinr_read(right), 0) << "a missing record stays missing";
     const auto exists = [](const char* folder, const char* name) {
         return mcs_item_find(folder, name, nullptr, nullptr, nullptr, nullptr) == 0;
     };
@@ -476,10 +460,9 @@ TEST_F(NbpackStripTest, OlderStripsConvertTheirWindowsOnce) {
     ASSERT_EQ(mcs_item_write("@GRAPH", "GMEM1", 0xD4, 4, "gmem"), 0);
     ASSERT_EQ(nbpack_store(nullptr, NBPACK_MODE_STRIP, nullptr, 0), NBPACK_OK);
     ASSERT_EQ(nbpack_restore(nullptr, NBPACK_MODE_STRIP, 0), NBPACK_OK);
-    EXPECT_EQ(hex(held_windows.record[NBPACK_WINDOW_MAIN].value[VWIN_XDOT]),
-              hex(testnum::num("0.1")));
+    ASSERT_EQ(graph_vwin_read(converted), 0);
+    EXPECT_EQ(hex(converted.value[VWIN_XDOT]), hex(testnum::num("0.1")));
     EXPECT_TRUE(exists("@GRAPH", "GMEM1"));
-    nbpack_set_window_hooks(nullptr);
 }
 
 TEST_F(NbpackStripTest, WithoutTheLineDocumentLayerStripsFail) {

@@ -18,7 +18,7 @@
 #include "sysui/messages.h"
 #include "sysui/popup.h"
 #include "sysui/status_bar.h"
-#include "sysui/tests/fake_graph_cursor.h"
+#include "sysui/sysui_hooks.h"
 #include "sysui/text.h"
 #include "testsupport/calc_state.h"
 
@@ -365,7 +365,8 @@ TEST_F(ErrorBoxRaise, CodeZeroShowsNothing) {
 TEST_F(ErrorBoxRaise, KeepsTextAndGraphCursors) {
     text_locate(5, 3);
     text_cursor_set_kind(5);
-    install_fake_graph_cursor({40, 50, 1, {}});
+    const GraphCursorState shown_cursor{40, 50, 1, {}};
+    graph_cursor_state_set(&shown_cursor);
     TextPrintState before{};
     text_state_save_full(&before);
     keys({kExit});
@@ -373,9 +374,21 @@ TEST_F(ErrorBoxRaise, KeepsTextAndGraphCursors) {
     TextPrintState after{};
     text_state_save_full(&after);
     EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
-    EXPECT_EQ(fake_graph_cursor.x, 40);
-    EXPECT_EQ(fake_graph_cursor.y, 50);
-    EXPECT_EQ(fake_graph_cursor.shown, 1);
+    EXPECT_EQ(graph_cursor_x, 40);
+    EXPECT_EQ(graph_cursor_y, 50);
+    EXPECT_EQ(graph_cursor_shown, 1);
+}
+
+// The system interface's installer registers the error box's text box for the function-key
+// bar's overflow texts, so that a full menu stack shows its box in the window as well as in the
+// headless calculator (which registered it on its own before).
+TEST_F(ErrorBoxRaise, TheOverflowTextBoxIsInstalledAtStartUp) {
+    fkey_reset_state();  // no text box
+    sysui_install_hooks();
+    keys({kExit, kExit});
+    for (int32_t i = 0; i <= FKEY_STACK_SLOTS; ++i) fkey_push_menu(i);
+    EXPECT_EQ(key_queue_count(), 1) << "the overflow box waited for one EXIT";
+    fkey_reset_state();
 }
 
 TEST_F(ErrorBoxRaise, FullSaveStackStillShowsTheLines) {

@@ -11,7 +11,6 @@
 #include "sysui/fkey_menu.h"
 #include "sysui/glyphs.h"
 #include "sysui/message_screen.h"
-#include "sysui/tests/fake_graph_cursor.h"
 #include "sysui/text.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/screen.h"
@@ -373,10 +372,11 @@ TEST_F(PopupTest, PopupOpenSavingStateWithoutRecordsIsPopupOpen) {
     ASSERT_EQ(popup_open(3), 1);
     const Screen plain = snapshot();
     ASSERT_EQ(popup_close(), 1);
-    install_fake_graph_cursor({40, 50, 1, {}});
+    const GraphCursorState shown_cursor{40, 50, 1, {}};
+    graph_cursor_state_set(&shown_cursor);
     EXPECT_EQ(popup_open_saving_state(nullptr, 3, nullptr), 1);
     EXPECT_EQ(count_diffs(plain), 0);
-    EXPECT_EQ(fake_graph_cursor.shown, 1);
+    EXPECT_EQ(graph_cursor_shown, 1);
     EXPECT_EQ(popup_stack.level, 0);
     ASSERT_EQ(popup_close(), 1);
     EXPECT_EQ(count_diffs(background), 0);

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "number/number_forms.h"
+#include "storage/graph/graph_work.h"
 
 // ---- Graph area -------------------------------------------------------------------------------
 
@@ -131,14 +132,6 @@ constexpr uint8_t GRAPH_STYLE_MASKED_CHECKER = 20;
 constexpr uint8_t GRAPH_STYLE_SOLID_FIRST = 32;  // one pixel into the first plane
 constexpr uint8_t GRAPH_STYLE_CHECKER = 64;      // checker into the second plane
 constexpr uint8_t GRAPH_STYLE_ERASE_BOTH = 0xC0;
-
-// The point records of one graph: how many, and the index of the first in the point store
-// (graph_points.h). Also the stored form of a drawn graph's run ("GRPPNT"n).
-struct GraphPointRun {
-    uint32_t count;
-    uint32_t first;
-};
-static_assert(sizeof(GraphPointRun) == 8);
 
 // One graph of the function table. 44 bytes of 32-bit fields: the table is a work record, and
 // an entry never holds a host pointer.

@@ -1,8 +1,8 @@
 // Pixel conversions of the graph area.
 #include "apps/graph/engine/graph_coords.h"
 
-#include "apps/graph/graph_numbers.h"
 #include "number/number_utils.h"
+#include "storage/graph/graph_numbers.h"
 
 namespace {
 

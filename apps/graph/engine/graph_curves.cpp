@@ -10,9 +10,9 @@
 #include "apps/graph/engine/graph_table_prep.h"
 #include "apps/graph/engine/graph_utils.h"
 #include "apps/graph/graph_app.h"
-#include "apps/graph/graph_numbers.h"
 #include "eval/token_cursor.h"
 #include "number/number_utils.h"
+#include "storage/graph/graph_numbers.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/system_state.h"
 

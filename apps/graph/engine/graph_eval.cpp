@@ -5,13 +5,13 @@
 #include <initializer_list>
 
 #include "apps/graph/engine/graph_table_prep.h"
-#include "apps/graph/graph_numbers.h"
 #include "apps/graph/table/recur_graph.h"
 #include "eval/eval_core.h"
 #include "eval/eval_lists.h"
 #include "eval/token_cursor.h"
 #include "number/number_dispatch.h"
 #include "storage/alpha.h"
+#include "storage/graph/graph_numbers.h"
 #include "storage/graph_items.h"
 #include "storage/matrix_items.h"
 #include "sysui/base/busy.h"

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "apps/graph/engine/graph_context.h"
+#include "storage/graph/graph_work.h"
 
 // The first and the second graph plane, one after the other.
 extern uint8_t graph_planes[2 * GRAPH_PLANE_BYTES];
@@ -20,17 +21,7 @@ extern uint8_t graph_background_plane[GRAPH_PLANE_BYTES];
 constexpr int GRAPH_UNION_LAYERS = 4;
 extern uint8_t graph_union_layers[GRAPH_UNION_LAYERS * GRAPH_PLANE_BYTES];
 
-// The background picture record of the graph screen.
-constexpr uint32_t GRAPH_BG_PRESENT = 0x01;   // a picture is in the background plane
-constexpr uint32_t GRAPH_BG_OWN_VWIN = 0x02;  // loaded from a file that carries its window
-struct GraphBackground {
-    uint32_t flags;
-    uint8_t fade;    // 0..100
-    uint8_t number;  // picture number of the loaded background, 0 none
-    uint8_t reserved[2];
-};
-static_assert(sizeof(GraphBackground) == 8);
-extern GraphBackground graph_background;
+// The background picture record (graph_background) is storage/graph/graph_work.h.
 
 // Counts the calls of the styled plotter; the broken and dotted styles use it, the drawers set
 // it to 0 where a new curve piece starts.

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "apps/graph/graph_app.h"
-#include "apps/graph/store/graph_funcs.h"
-#include "apps/graph/store/graph_work.h"
+#include "storage/graph/graph_funcs.h"
+#include "storage/graph/graph_work.h"
 #include "storage/matrix_items.h"
 #include "storage/mcs_items.h"
 #include "sysui/base/system_state.h"

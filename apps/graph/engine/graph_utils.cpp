@@ -8,7 +8,7 @@
 #include "apps/graph/engine/graph_plane.h"
 #include "apps/graph/engine/graph_planes.h"
 #include "apps/graph/engine/graph_points.h"
-#include "apps/graph/store/graph_work.h"
+#include "storage/graph/graph_work.h"
 #include "sysui/base/calc_string.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"

@@ -7,9 +7,10 @@
 
 #include "apps/graph/engine/graph_planes.h"
 #include "apps/graph/graph_app.h"
-#include "apps/graph/graph_numbers.h"
-#include "apps/graph/store/graph_vwin.h"
-#include "apps/graph/store/graph_work.h"
+#include "apps/graph/screen/graph_background.h"
+#include "storage/graph/graph_numbers.h"
+#include "storage/graph/graph_vwin.h"
+#include "storage/graph/graph_work.h"
 #include "sysui/base/system_state.h"
 
 namespace {
@@ -188,8 +189,6 @@ int graph_screen_setup(GraphContext& ctx) {
     return graph_draw_axes_grid(ctx, graph_grid_setting(), graph_axes_setting(), ctx.screen_flags);
 }
 
-GraphBackgroundReadFn graph_background_read_hook = nullptr;
-
 int graph_background_load(int skip) {
     if (skip != 0 || graph_app_is("@PICTPLT") != 0) {
         graph_background.flags &= ~GRAPH_BG_PRESENT;
@@ -203,10 +202,9 @@ int graph_background_load(int skip) {
     if (graph_background.number == number && (graph_background.flags & GRAPH_BG_OWN_VWIN) != 0) {
         return 0;
     }
-    // Reading the picture file belongs to the picture module (installed at start-up); without
-    // it the graphs are drawn over white.
+    // Reading the picture file belongs to the picture module (graph_background.h).
     graph_background.flags &= ~GRAPH_BG_PRESENT;
-    return graph_background_read_hook != nullptr ? graph_background_read_hook(number) : 0;
+    return graph_background_read(number);
 }
 
 int graph_axes_setting() {

@@ -26,10 +26,6 @@ int graph_kind_setting();
 // The background picture of the setup into the background plane: 0, or 62 when it cannot be
 // shown. With skip (or in Zurevoz Azod) only clears the shown bit.
 [[nodiscard]] int graph_background_load(int skip);
-// Reads background picture `number` (1..255) of the setup under the graph screen and sets
-// GRAPH_BG_OWN_VWIN once it is loaded; installed by the screen module. 0, or 62.
-using GraphBackgroundReadFn = int (*)(uint8_t number);
-extern GraphBackgroundReadFn graph_background_read_hook;
 // The axes setting: 0 On, 1 Off, 2 Scale.
 int graph_axes_setting();
 // The grid setting: 0 none, 1 dots, 2 lines.

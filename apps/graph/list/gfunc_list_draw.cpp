@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "apps/graph/graph_app.h"
-#include "apps/graph/store/graph_funcs.h"
-#include "apps/graph/store/graph_work.h"
 #include "eval/mathed_text.h"
+#include "storage/graph/graph_funcs.h"
+#include "storage/graph/graph_work.h"
 #include "sysui/base/display.h"
 #include "sysui/base/token_text.h"
 #include "sysui/mathedit/mathed_draw.h"

@@ -7,11 +7,12 @@
 #include "apps/graph/list/gfunc_list_draw.h"
 #include "apps/graph/screen/graph_colour_edit.h"
 #include "apps/graph/screen/graph_screen.h"
-#include "apps/graph/store/graph_funcs.h"
-#include "apps/graph/store/graph_memories.h"
-#include "apps/graph/store/graph_work.h"
+#include "apps/graph/screen/graph_texts.h"
 #include "apps/graph/table/gtable_screen.h"
 #include "number/number_forms.h"
+#include "storage/graph/graph_funcs.h"
+#include "storage/graph/graph_memories.h"
+#include "storage/graph/graph_work.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
@@ -356,6 +357,8 @@ int list_screen(int mode, bool linear) {
     graph_coordval_clear();
     gfunc_cursor_init(s.cursor);
     s.relayout();
+    // The list shows the indicators of its application, as its graph screen does.
+    graph_status_app_text();
     bool first = true;
     int result = 0;
     for (;;) {

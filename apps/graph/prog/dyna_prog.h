@@ -1,5 +1,5 @@
 // DrawDyna of programs: the Vave Durar animation of the functions selected for it, built and played
-// on the graph screen with the conditions of "COND" (apps/graph/store/dyna_cond.h).
+// on the graph screen with the conditions of "COND" (storage/graph/dyna_cond.h).
 //
 // Calculator thread only.
 #pragma once

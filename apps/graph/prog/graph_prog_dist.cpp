@@ -2,14 +2,14 @@
 // the density of their distribution with the area between two bounds shaded, compute the
 // cumulative probability through the statistics library and leave it, with the bounds, in the
 // statistics result variables and in "COMOBCD" (see graph_prog_internal.h).
-#include "apps/graph/graph_numbers.h"
 #include "apps/graph/prog/graph_prog.h"
 #include "apps/graph/prog/graph_prog_internal.h"
-#include "apps/graph/store/graph_vwin.h"
-#include "apps/graph/store/graph_work.h"
 #include "eval/token_cursor.h"
 #include "statlib/dist_entries.h"
 #include "statlib/statlib_hooks.h"
+#include "storage/graph/graph_numbers.h"
+#include "storage/graph/graph_vwin.h"
+#include "storage/graph/graph_work.h"
 #include "storage/stat_results.h"
 #include "sysui/base/system_state.h"
 #include "value/value.h"

@@ -3,9 +3,9 @@
 #include "apps/graph/prog/dyna_prog.h"
 #include "apps/graph/prog/graph_prog_internal.h"
 #include "apps/graph/screen/dyna_frames.h"
-#include "apps/graph/store/dyna_cond.h"
-#include "apps/graph/store/dyna_scan.h"
-#include "apps/graph/store/graph_work.h"
+#include "storage/graph/dyna_cond.h"
+#include "storage/graph/dyna_scan.h"
+#include "storage/graph/graph_work.h"
 #include "sysui/base/system_state.h"
 #include "value/value.h"
 

@@ -1,6 +1,6 @@
 // The failure answers the program drawing executors share.
 #include "apps/graph/prog/graph_prog_internal.h"
-#include "apps/graph/store/graph_work.h"
+#include "storage/graph/graph_work.h"
 #include "value/value.h"
 
 int graph_prog_fail(CalcValue& result, int code) {

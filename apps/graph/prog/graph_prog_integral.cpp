@@ -6,17 +6,17 @@
 #include <utility>
 
 #include "apps/graph/engine/graph_table_prep.h"
-#include "apps/graph/graph_numbers.h"
 #include "apps/graph/prog/graph_prog.h"
 #include "apps/graph/prog/graph_prog_internal.h"
-#include "apps/graph/store/graph_funcs.h"
-#include "apps/graph/store/graph_work.h"
+#include "eval/calculus/integrate.h"
 #include "eval/eval_core.h"
 #include "eval/token_cursor.h"
 #include "number/number_functions.h"
 #include "storage/alpha.h"
+#include "storage/graph/graph_funcs.h"
+#include "storage/graph/graph_numbers.h"
+#include "storage/graph/graph_work.h"
 #include "sysui/base/system_state.h"
-#include "value/calculus/integrate.h"
 #include "value/value.h"
 
 namespace {

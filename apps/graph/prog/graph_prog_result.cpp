@@ -9,8 +9,8 @@
 #include "apps/graph/screen/graph_readout.h"
 #include "apps/graph/screen/graph_screen.h"
 #include "apps/graph/screen/graph_sketch.h"
-#include "apps/graph/store/graph_work.h"
 #include "eval/format_number.h"
+#include "storage/graph/graph_work.h"
 #include "sysui/key_wait.h"
 #include "sysui/messages.h"
 

@@ -4,8 +4,8 @@
 #include "apps/graph/prog/graph_prog.h"
 #include "apps/graph/prog/graph_prog_internal.h"
 #include "apps/graph/screen/graph_screen.h"
-#include "apps/graph/store/graph_work.h"
 #include "eval/token_cursor.h"
+#include "storage/graph/graph_work.h"
 #include "sysui/error_box.h"
 
 namespace {

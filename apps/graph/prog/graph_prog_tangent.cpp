@@ -9,9 +9,9 @@
 #include "apps/graph/prog/graph_prog.h"
 #include "apps/graph/prog/graph_prog_internal.h"
 #include "apps/graph/screen/graph_sketch.h"
-#include "apps/graph/store/graph_funcs.h"
-#include "apps/graph/store/graph_work.h"
 #include "eval/token_cursor.h"
+#include "storage/graph/graph_funcs.h"
+#include "storage/graph/graph_work.h"
 #include "value/value.h"
 
 namespace {

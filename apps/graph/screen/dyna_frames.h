@@ -8,14 +8,14 @@
 // Planes while it plays: the first graph plane holds the frame shown, the second the locus and
 // the axes and grid. The coefficient's variable holds the value of the frame shown last.
 //
-// Not here: the conditions item and the frame count (apps/graph/store/dyna_cond.h), the Dyna
+// Not here: the conditions item and the frame count (storage/graph/dyna_cond.h), the Dyna
 // Graph application's own screens and the item D_MEM. Calculator thread only.
 #pragma once
 
 #include <cstdint>
 
 #include "apps/graph/engine/graph_context.h"
-#include "apps/graph/store/dyna_cond.h"
+#include "storage/graph/dyna_cond.h"
 
 constexpr uint32_t DYNA_FRAME_STORE_BYTES = 102400;
 

@@ -2,9 +2,9 @@
 #include "apps/graph/screen/graph_colour_edit.h"
 
 #include "apps/graph/graph_app.h"
-#include "apps/graph/store/graph_funcs.h"
-#include "apps/graph/store/graph_records.h"
-#include "apps/graph/store/graph_work.h"
+#include "storage/graph/graph_funcs.h"
+#include "storage/graph/graph_records.h"
+#include "storage/graph/graph_work.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
 #include "sysui/color_popup.h"

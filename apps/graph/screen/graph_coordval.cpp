@@ -7,7 +7,7 @@
 #include "apps/graph/engine/graph_coords.h"
 #include "apps/graph/engine/graph_plane.h"
 #include "apps/graph/screen/graph_readout.h"
-#include "apps/graph/store/graph_records.h"
+#include "storage/graph/graph_records.h"
 #include "storage/mcs_items.h"
 #include "sysui/text.h"
 

@@ -5,9 +5,9 @@
 
 #include "apps/graph/engine/graph_coords.h"
 #include "apps/graph/graph_app.h"
-#include "apps/graph/graph_numbers.h"
-#include "apps/graph/store/graph_work.h"
 #include "apps/graph/table/recur_graph.h"
+#include "storage/graph/graph_numbers.h"
+#include "storage/graph/graph_work.h"
 #include "sysui/base/display.h"
 
 uint8_t graph_guide_switch = 1;

@@ -9,7 +9,7 @@
 #include "apps/graph/screen/graph_cursor_rules.h"
 #include "apps/graph/screen/graph_screen.h"
 #include "apps/graph/screen/graph_texts.h"
-#include "apps/graph/store/graph_vwin.h"
+#include "storage/graph/graph_vwin.h"
 #include "sysui/base/display.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"

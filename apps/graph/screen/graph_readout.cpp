@@ -6,9 +6,9 @@
 #include <span>
 
 #include "apps/graph/graph_app.h"
-#include "apps/graph/graph_numbers.h"
 #include "eval/format_cells.h"
 #include "number/number_dispatch.h"
+#include "storage/graph/graph_numbers.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
 #include "sysui/messages.h"

@@ -25,13 +25,13 @@
 #include "apps/graph/screen/graph_texts.h"
 #include "apps/graph/screen/graph_trace.h"
 #include "apps/graph/screen/graph_zoom.h"
-#include "apps/graph/store/graph_funcs.h"
-#include "apps/graph/store/graph_vwin.h"
-#include "apps/graph/store/graph_work.h"
 #include "apps/graph/table/gtable_compute.h"
 #include "apps/graph/table/gtable_screen.h"
 #include "apps/graph/table/recur_graph.h"
 #include "storage/clip.h"
+#include "storage/graph/graph_funcs.h"
+#include "storage/graph/graph_vwin.h"
+#include "storage/graph/graph_work.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
@@ -41,8 +41,6 @@
 #include "sysui/setup_screen.h"
 #include "sysui/text.h"
 #include "sysui/vwin_screen.h"
-
-GraphTableScreenFn graph_table_screen_hook = nullptr;
 
 namespace {
 
@@ -809,8 +807,7 @@ int graph_app_main(int mode, int* error) {
                 break;
             case GRAPH_APP_TABLE:
             case GRAPH_APP_TABLE_MENU:
-                r = graph_table_screen_hook != nullptr ? graph_table_screen_hook(ctx, mode)
-                                                       : GRAPH_NOTHING;
+                r = gtable_screen_entry(ctx, mode);
                 break;
             case GRAPH_APP_TABLE_PLOT:
             case GRAPH_APP_TABLE_CON: {

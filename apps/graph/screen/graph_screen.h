@@ -30,13 +30,9 @@ constexpr int GRAPH_AC = -13;
 constexpr int GRAPH_CHANGED = -14;  // V-Window or SETUP changed: redraw from the list
 
 // Runs the graph screen in a mode; *error is set to 0. Returns one of the results above or a
-// mode 31..36 for the caller to switch to. Table modes (31, 36) answer GRAPH_NOTHING until a
-// table screen is installed through graph_table_screen_hook.
+// mode 31..36 for the caller to switch to. Table modes (31, 36) run the table screen
+// (apps/graph/table/gtable_screen.h).
 int graph_app_main(int mode, int* error);
-
-// The table screen's entry (modes 31 and 36), installed by the Table; null: none.
-using GraphTableScreenFn = int (*)(GraphContext& ctx, int mode);
-extern GraphTableScreenFn graph_table_screen_hook;
 
 // The application took the planes anew (cleared): the next mode 34 draws instead of resuming.
 void graph_planes_reserved();

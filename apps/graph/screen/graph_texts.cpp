@@ -6,8 +6,8 @@
 
 #include "apps/graph/engine/graph_context.h"
 #include "apps/graph/graph_app.h"
-#include "apps/graph/store/graph_work.h"
 #include "eval/format_cells.h"
+#include "storage/graph/graph_work.h"
 #include "sysui/base/calc_string.h"
 #include "sysui/base/display.h"
 #include "sysui/messages.h"

@@ -3,7 +3,7 @@
 
 #include "apps/graph/engine/graph_coords.h"
 #include "apps/graph/engine/graph_eval.h"
-#include "apps/graph/graph_numbers.h"
+#include "storage/graph/graph_numbers.h"
 #include "sysui/error_box.h"
 #include "sysui/input_line.h"
 #include "sysui/key_wait.h"

@@ -4,12 +4,12 @@
 
 #include "apps/graph/engine/graph_coords.h"
 #include "apps/graph/engine/graph_draw.h"
-#include "apps/graph/graph_numbers.h"
-#include "apps/graph/store/graph_vwin.h"
-#include "apps/graph/store/graph_work.h"
-#include "apps/graph/store/zoom_factor_popup.h"
+#include "apps/graph/screen/zoom_factor_popup.h"
 #include "number/number_forms.h"
 #include "number/number_functions.h"
+#include "storage/graph/graph_numbers.h"
+#include "storage/graph/graph_vwin.h"
+#include "storage/graph/graph_work.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 

@@ -1,4 +1,4 @@
-// Building and editing the table matrix, and the table range item.
+// Building and editing the table matrix.
 #include "apps/graph/table/gtable_compute.h"
 
 #include <cstring>
@@ -6,10 +6,10 @@
 #include "apps/graph/engine/graph_eval.h"
 #include "apps/graph/engine/graph_table.h"
 #include "apps/graph/engine/graph_table_prep.h"
-#include "apps/graph/graph_numbers.h"
-#include "apps/graph/store/graph_funcs.h"
-#include "apps/graph/store/graph_work.h"
 #include "number/number_utils.h"
+#include "storage/graph/graph_funcs.h"
+#include "storage/graph/graph_numbers.h"
+#include "storage/graph/graph_work.h"
 #include "storage/item_elements.h"
 #include "storage/list_items.h"
 #include "storage/matrix_items.h"
@@ -23,9 +23,6 @@ GtableCursor gtable_cursor{1, 1, 1, 1};
 
 namespace {
 
-constexpr const char* kFolder = "@TABLE";
-constexpr const char* kRangeName = "RANGE";
-constexpr int kRangeMissing = 65;
 constexpr int kMaxQuotient = 32767;
 
 bool is_parametric(uint32_t flags) {
@@ -60,53 +57,6 @@ int discard(const GraphContext& ctx, int code) {
 }
 
 }  // namespace
-
-int gtable_range_read(GtableRange& out) {
-    uint32_t size = 0;
-    if (mcs_find_in_folder(kFolder, kRangeName, size) != MCS_OK || size < sizeof out)
-        return kRangeMissing;
-    uint32_t data = 0;
-    const uint8_t r = mcs_data_in_folder(kFolder, kRangeName, size, data);
-    if (r != MCS_OK) return r;
-    if (mcs_read_current(0, sizeof out, &out) != MCS_OK) return kRangeMissing;
-    return 0;
-}
-
-int gtable_range_write(const GtableRange& range) {
-    uint32_t size = 0;
-    uint8_t r = MCS_OK;
-    if (mcs_find_in_folder(kFolder, kRangeName, size) == MCS_OK && size == sizeof range) {
-        r = mcs_write_in_folder(sizeof range, kFolder, kRangeName, &range, 0);
-        if (!mcs_write_ok(r)) return CALC_ERR_MEMORY;
-    } else {
-        // The range may not exist yet; the create below reports any failure.
-        (void)mcs_delete_in_folder(kFolder, kRangeName);
-        (void)mcs_folder_create(kFolder, nullptr);
-        r = mcs_create_in_folder(kFolder, kRangeName, sizeof range, &range);
-        if (r != MCS_OK) return CALC_ERR_MEMORY;
-    }
-    graph_table_delete();
-    graph_work_reset();
-    return 0;
-}
-
-int gtable_range_write3(const BcdNumber& start, const BcdNumber& end, const BcdNumber& step) {
-    return gtable_range_write(GtableRange{start, end, step});
-}
-
-int gtable_range_set(const BcdNumber& value, int row) {
-    GtableRange range{};
-    if (gtable_range_read(range) != 0) {
-        const int made = item_table_range_default();
-        if (made != 0) return made;
-        if (gtable_range_read(range) != 0) return CALC_ERR_MEMORY;
-    }
-    const BcdNumber stored = gnum_decimal(value);
-    if (row == 1) range.start = stored;
-    if (row == 2) range.end = stored;
-    if (row == 3) range.step = stored;
-    return gtable_range_write(range);
-}
 
 int gtable_columns_per_func(uint32_t flags, int derivatives) {
     if (is_parametric(flags)) return derivatives != 0 ? 5 : 2;

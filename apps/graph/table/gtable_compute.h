@@ -1,5 +1,5 @@
 // The numeric table of the Table application (and of the graph screens' table views): the
-// table range "RANGE" of folder @TABLE (start, end, step), and the table matrix in main memory
+// table matrix in main memory
 // (GRAPHTBL, or RECURTBL for the recursion table) with one row per value of the variable, the
 // variable in column 1 and one or more columns a function: building it from the range or from a
 // list, computing one row again, inserting and deleting rows, copying a column into a list.
@@ -12,14 +12,7 @@
 
 #include "apps/graph/engine/graph_context.h"
 #include "number/number_forms.h"
-
-// The table range: Start, End, Step.
-struct GtableRange {
-    BcdNumber start;
-    BcdNumber end;
-    BcdNumber step;
-};
-static_assert(sizeof(GtableRange) == 36);
+#include "storage/table_range.h"
 
 constexpr int GTABLE_MAX_ROWS = 999;
 
@@ -33,16 +26,6 @@ struct GtableCursor {
     int32_t cursor_row;
 };
 extern GtableCursor gtable_cursor;
-
-// RANGE of @TABLE: 0, 65 when it is missing or empty, or the store's code.
-[[nodiscard]] int gtable_range_read(GtableRange& out);
-// Creates or overwrites RANGE, then deletes the table matrix and the graph work records.
-// 0 or 4.
-[[nodiscard]] int gtable_range_write(const GtableRange& range);
-// Writes one number as Start (row 1), End (2) or Step (3).
-[[nodiscard]] int gtable_range_set(const BcdNumber& value, int row);
-// The storage layer's hook form of gtable_range_write.
-int gtable_range_write3(const BcdNumber& start, const BcdNumber& end, const BcdNumber& step);
 
 // Columns a function takes: 1 (Y or r), 2 (Xt, Yt), and with derivatives 2 (Y, Y'),
 // 3 (r, r', dY/dX), 5 (Xt, Yt, Xt', Yt', dY/dX). flags: the first entry's flags.

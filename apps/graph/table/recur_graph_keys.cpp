@@ -8,14 +8,15 @@
 #include "apps/graph/engine/graph_planes.h"
 #include "apps/graph/graph_app.h"
 #include "apps/graph/graph_cursor.h"
-#include "apps/graph/graph_numbers.h"
 #include "apps/graph/screen/graph_readout.h"
 #include "apps/graph/screen/graph_screen.h"
 #include "apps/graph/screen/graph_texts.h"
 #include "apps/graph/screen/graph_trace.h"
-#include "apps/graph/store/graph_work.h"
 #include "apps/graph/table/recur_graph.h"
 #include "eval/eval_hooks.h"
+#include "storage/graph/graph_numbers.h"
+#include "storage/graph/graph_work.h"
+#include "storage/graph/recur_values.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
@@ -87,7 +88,7 @@ int start(const GraphContext& ctx, int index, WebWalk& w) {
     w.y = gnum_int(0);
     w.to_curve = true;
     const int code =
-        eval_recursion_term(START_VALUE_BEFORE + ctx.funcs->entries[index].number, w.x);
+        recur_term_value_get(START_VALUE_BEFORE + ctx.funcs->entries[index].number, w.x);
     place(ctx, w);
     return code;
 }

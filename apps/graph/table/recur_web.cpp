@@ -6,12 +6,13 @@
 #include "apps/graph/engine/graph_eval.h"
 #include "apps/graph/engine/graph_plane.h"
 #include "apps/graph/engine/graph_table.h"
-#include "apps/graph/graph_numbers.h"
-#include "apps/graph/store/graph_funcs.h"
-#include "apps/graph/store/graph_work.h"
 #include "apps/graph/table/recur_graph.h"
 #include "eval/eval_hooks.h"
 #include "number/number_forms.h"
+#include "storage/graph/graph_funcs.h"
+#include "storage/graph/graph_numbers.h"
+#include "storage/graph/graph_work.h"
+#include "storage/graph/recur_values.h"
 #include "storage/mcs_items.h"
 #include "sysui/base/calc_string.h"
 #include "sysui/base/display.h"
@@ -145,7 +146,7 @@ int recur_web_draw(GraphContext& ctx, int steps, int sequence) {
         return CALC_ERR_NO_ITEM_SELECTED;
     }
     BcdNumber x{};
-    const int start = eval_recursion_term(START_VALUE_BEFORE + sequence, x);
+    const int start = recur_term_value_get(START_VALUE_BEFORE + sequence, x);
     if (start != 0) return start;
     BcdNumber y = gnum_int(0);
     int32_t column = 0;

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "apps/graph/graph_numbers.h"
 #include "apps/graph/screen/dyna_frames.h"
-#include "apps/graph/store/dyna_cond.h"
-#include "apps/graph/store/dyna_scan.h"
 #include "apps/graph/tests/graph_test_support.h"
 #include "storage/alpha.h"
+#include "storage/graph/dyna_cond.h"
+#include "storage/graph/dyna_scan.h"
+#include "storage/graph/graph_numbers.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/headless_host.h"
 #include "sysui/key_names.h"

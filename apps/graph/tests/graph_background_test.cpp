@@ -12,15 +12,15 @@
 
 #include "apps/graph/engine/graph_planes.h"
 #include "apps/graph/engine/graph_view.h"
-#include "apps/graph/graph_numbers.h"
 #include "apps/graph/screen/graph_compose.h"
 #include "apps/graph/screen/graph_screen.h"
-#include "apps/graph/store/graph_vwin.h"
-#include "apps/graph/store/graph_work.h"
 #include "storage/background_link.h"
 #include "storage/files/container_header.h"
 #include "storage/files/fls_path.h"
 #include "storage/files/picture_file.h"
+#include "storage/graph/graph_numbers.h"
+#include "storage/graph/graph_vwin.h"
+#include "storage/graph/graph_work.h"
 #include "storage/tests/flash_folder_fixture.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
@@ -40,7 +40,6 @@ class GraphBackground : public FlashFolderTest {
         FlashFolderTest::SetUp();
         host_->set_key_sink(key_queue_host_put);
         graph_planes_reset();
-        graph_background_read_hook = graph_background_read;
         status_full_colour_mode = 1;
         system_state.grid = 1;  // no grid and no axes over the picture
         system_state.axes = 1;

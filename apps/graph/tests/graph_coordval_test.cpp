@@ -9,7 +9,7 @@
 
 #include "apps/graph/engine/graph_plane.h"
 #include "apps/graph/engine/graph_planes.h"
-#include "apps/graph/graph_numbers.h"
+#include "storage/graph/graph_numbers.h"
 #include "testsupport/calc_state.h"
 
 namespace {

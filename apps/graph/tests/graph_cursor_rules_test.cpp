@@ -10,8 +10,8 @@
 
 #include "apps/graph/engine/graph_coords.h"
 #include "apps/graph/screen/graph_blink.h"
-#include "apps/graph/store/graph_work.h"
 #include "apps/graph/tests/graph_test_support.h"
+#include "storage/graph/graph_work.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/base/timers.h"
 

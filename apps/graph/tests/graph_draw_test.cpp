@@ -12,9 +12,9 @@
 #include "apps/graph/engine/graph_table_prep.h"
 #include "apps/graph/engine/graph_utils.h"
 #include "apps/graph/screen/graph_zoom.h"
-#include "apps/graph/store/graph_vwin.h"
-#include "apps/graph/store/graph_work.h"
 #include "apps/graph/tests/graph_test_support.h"
+#include "storage/graph/graph_vwin.h"
+#include "storage/graph/graph_work.h"
 #include "storage/mcs_items.h"
 #include "sysui/base/tests/display_dump.h"
 

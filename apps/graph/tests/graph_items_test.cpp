@@ -6,13 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "apps/graph/graph_numbers.h"
-#include "apps/graph/list/graph_table_entry.h"
 #include "apps/graph/screen/graph_colour_edit.h"
-#include "apps/graph/store/graph_funcs.h"
-#include "apps/graph/store/graph_vwin.h"
-#include "apps/graph/store/graph_work.h"
 #include "eval/tests/token_builder.h"
+#include "storage/graph/graph_funcs.h"
+#include "storage/graph/graph_numbers.h"
+#include "storage/graph/graph_vwin.h"
+#include "storage/graph/graph_work.h"
 #include "storage/matrix_items.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
@@ -346,21 +345,6 @@ TEST_F(GraphItems, VwinScreenChangesReachTheRecordAndTheWorkRecords) {
     const BcdNumber width = gnum_sub(r.value[VWIN_XMAX], r.value[VWIN_XMIN]);
     EXPECT_TRUE(gnum_eq(r.value[VWIN_XDOT], gnum_clean(gnum_div(width, gnum_int(378)))));
     host.detach();
-}
-
-// BUILT-IN: a template text becomes function n, a Y= function selected for Graph, whatever the
-// row held before.
-TEST_F(GraphItems, BuiltInTemplateBecomesASelectedYFunction) {
-    const std::vector<uint8_t> old_text = tokens("T");
-    ASSERT_EQ(gfunc_expr_write(old_text.data(), 3), 0);
-    ASSERT_EQ(gfunc_type_write(3, GFUNC_TYPE_PARAM), 0);
-    const std::vector<uint8_t> text = tokens("x^2-1");
-    ASSERT_EQ(gfunc_builtin_store(text.data(), 3), 0);
-    EXPECT_EQ(gfunc_type_read(3), GFUNC_TYPE_Y);
-    EXPECT_NE(gfunc_flag_test(3, GFUNC_SELECT_GRAPH), 0);
-    uint8_t stored[GFUNC_TEXT_MAX] = {};
-    ASSERT_EQ(gfunc_expr_copy(3, stored), 0);
-    EXPECT_STREQ(reinterpret_cast<const char*>(stored), reinterpret_cast<const char*>(text.data()));
 }
 
 }  // namespace

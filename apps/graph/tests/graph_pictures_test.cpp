@@ -13,14 +13,14 @@
 #include <vector>
 
 #include "apps/graph/engine/graph_planes.h"
-#include "apps/graph/graph_numbers.h"
 #include "apps/graph/screen/graph_compose.h"
-#include "apps/graph/store/graph_vwin.h"
 #include "storage/files/container_header.h"
 #include "storage/files/fls_file.h"
 #include "storage/files/fls_folder.h"
 #include "storage/files/fls_path.h"
 #include "storage/files/picture_file.h"
+#include "storage/graph/graph_numbers.h"
+#include "storage/graph/graph_vwin.h"
 #include "storage/tests/flash_folder_fixture.h"
 #include "sysui/base/display.h"
 #include "sysui/key_wait.h"

@@ -1,18 +1,18 @@
 // The V-Window records, presets, single-value changes, the square adjustment, the previous
 // and original windows, the zoom factors, and the V-Window and graph memories.
-#include "apps/graph/store/graph_vwin.h"
+#include "storage/graph/graph_vwin.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
-#include "apps/graph/graph_numbers.h"
-#include "apps/graph/store/graph_funcs.h"
-#include "apps/graph/store/graph_memories.h"
-#include "apps/graph/store/graph_work.h"
 #include "eval/tests/token_builder.h"
 #include "storage/background_link.h"
+#include "storage/graph/graph_funcs.h"
+#include "storage/graph/graph_memories.h"
+#include "storage/graph/graph_numbers.h"
+#include "storage/graph/graph_work.h"
 #include "storage/mcs_items.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"

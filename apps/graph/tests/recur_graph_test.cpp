@@ -14,14 +14,15 @@
 
 #include "apps/graph/engine/graph_curves.h"
 #include "apps/graph/engine/graph_eval.h"
-#include "apps/graph/graph_numbers.h"
 #include "apps/graph/screen/graph_readout.h"
 #include "apps/graph/screen/graph_screen.h"
-#include "apps/graph/store/graph_funcs.h"
-#include "apps/graph/store/graph_work.h"
 #include "apps/graph/table/gtable_compute.h"
 #include "apps/graph/tests/graph_test_support.h"
 #include "eval/eval_hooks.h"
+#include "storage/graph/graph_funcs.h"
+#include "storage/graph/graph_numbers.h"
+#include "storage/graph/graph_work.h"
+#include "storage/graph/recur_values.h"
 #include "storage/matrix_items.h"
 #include "sysui/base/headless_host.h"
 #include "sysui/base/key_queue.h"
@@ -75,12 +76,9 @@ void fill_table(int rows, int columns) {
     }
 }
 
-// The start values of the web: an from the test's own recursion values.
-BcdNumber start_value = gnum_int(0);
-int term_value(int code, BcdNumber& out) {
-    if (code < 12 || code > 14) return CALC_ERR_SYSTEM;
-    out = start_value;
-    return 0;
+// The start values of the web: anStart, bnStart and cnStart of the stored recursion values.
+void set_start_values(const BcdNumber& value) {
+    for (int n = 12; n <= 14; ++n) ASSERT_EQ(recur_values_write(n, value), 0);
 }
 
 const char* running_app = "@PROG";
@@ -99,7 +97,6 @@ class RecurGraph : public GraphDrawTest {
         ctx.table_matrix = RECUR_TABLE_MATRIX_CODE;
     }
     void TearDown() override {
-        eval_set_recursion_term_hook(nullptr);
         key_queue_set_hooks(nullptr);
         GraphDrawTest::TearDown();
     }
@@ -291,8 +288,7 @@ TEST_F(RecurGraph, WebDrawsTheGivenNumberOfSegments) {
     set_window("0", "37.8", "0", "18.6");
     ASSERT_EQ(graph_view_setup(ctx, 1), 0);
     ASSERT_EQ(graph_screen_setup(ctx), 0);
-    eval_set_recursion_term_hook(term_value);
-    start_value = gnum_int(0);
+    set_start_values(gnum_int(0));
     store_formula(1, AN + text("+1"));
     ASSERT_EQ(recur_web_entries_build(table, 1), 1);
     struct Case {
@@ -331,8 +327,7 @@ TEST_F(RecurGraph, WebDrawsTheGivenNumberOfSegments) {
 TEST_F(RecurGraph, WebStopsAtAnUndefinedTerm) {
     set_window("-10", "27.8", "-10", "8.6");
     ASSERT_EQ(graph_view_setup(ctx, 1), 0);
-    eval_set_recursion_term_hook(term_value);
-    start_value = gnum_int(-4);
+    set_start_values(gnum_int(-4));
     store_formula(1, text("√") + AN);
     ASSERT_EQ(recur_web_entries_build(table, 1), 1);
     EXPECT_NE(recur_web_draw(ctx, 30, 1), 0);
@@ -375,7 +370,6 @@ class RecurGraphScreen : public RecurGraph {
         KeyWaitHooks hooks{};
         hooks.current_is = current_is;
         key_queue_set_hooks(&hooks);
-        eval_set_recursion_term_hook(term_value);
         host_.set_key_sink(key_queue_host_put);
         host_.attach();
         // Ten pixels a unit, (0, 0) at plane (3, 139) above the function-key bar.
@@ -432,7 +426,7 @@ class RecurGraphScreen : public RecurGraph {
 };
 
 TEST_F(RecurGraphScreen, ExeWalksTheWebOneSegmentAPress) {
-    start_value = gnum_int(0);
+    set_start_values(gnum_int(0));
     store_formula(1, AN + text("+1"));
     store_formula(2, text("0.5") + BN + text("+4"));
     open();
@@ -456,7 +450,7 @@ TEST_F(RecurGraphScreen, ExeWalksTheWebOneSegmentAPress) {
 }
 
 TEST_F(RecurGraphScreen, AnUndefinedPointEndsTheWalk) {
-    start_value = gnum_int(-4);
+    set_start_values(gnum_int(-4));
     store_formula(1, text("√") + AN);
     open();
     press({KEY_CTRL_EXE, KEY_CTRL_EXE});  // the walk, then the first step: the error box

@@ -1,7 +1,7 @@
 // The zoom-factor popup driven by scripted keys: typing and accepting both factors, a refused
 // factor with its error box and the input opened again, cancelling, and the keys that close the
 // popup. Pictures of the popup go beside the test program.
-#include "apps/graph/store/zoom_factor_popup.h"
+#include "apps/graph/screen/zoom_factor_popup.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "apps/graph/graph_numbers.h"
-#include "apps/graph/store/graph_vwin.h"
+#include "storage/graph/graph_numbers.h"
+#include "storage/graph/graph_vwin.h"
 #include "sysui/base/display.h"
 #include "sysui/base/headless_host.h"
 #include "sysui/base/system_state.h"

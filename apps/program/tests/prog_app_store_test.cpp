@@ -1,11 +1,11 @@
-// The values of the Dyna Graph, Recursion and statistical-graph settings as targets of the
+// The values of the Vave Durar, Recursion and statistical-graph settings as targets of the
 // store arrow: the records they land in, what is made when a record is missing, and the errors.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "apps/graph/store/dyna_cond.h"
 #include "apps/program/tests/prog_test_support.h"
+#include "storage/graph/dyna_cond.h"
 #include "storage/mcs_items.h"
 #include "storage/stat_conditions.h"
 

@@ -12,10 +12,10 @@
 
 #include "apps/graph/engine/graph_planes.h"
 #include "apps/graph/prog/graph_prog.h"
-#include "apps/graph/store/graph_vwin.h"
-#include "apps/graph/store/graph_work.h"
 #include "apps/program/tests/prog_test_support.h"
 #include "statlib/statlib_hooks.h"
+#include "storage/graph/graph_vwin.h"
+#include "storage/graph/graph_work.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
 #include "testsupport/values.h"

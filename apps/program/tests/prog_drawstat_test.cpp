@@ -8,10 +8,10 @@
 #include <cstring>
 #include <string>
 
-#include "apps/graph/store/graph_vwin.h"
-#include "apps/graph/store/graph_work.h"
 #include "apps/program/tests/prog_test_support.h"
 #include "statlib/stat_lists.h"
+#include "storage/graph/graph_vwin.h"
+#include "storage/graph/graph_work.h"
 #include "storage/stat_conditions.h"
 #include "storage/stat_results.h"
 #include "sysui/base/system_state.h"

@@ -7,10 +7,10 @@
 
 #include "apps/graph/engine/graph_plane.h"
 #include "apps/graph/engine/graph_planes.h"
-#include "apps/graph/store/dyna_cond.h"
-#include "apps/graph/store/graph_funcs.h"
-#include "apps/graph/store/graph_work.h"
 #include "apps/program/tests/prog_test_support.h"
+#include "storage/graph/dyna_cond.h"
+#include "storage/graph/graph_funcs.h"
+#include "storage/graph/graph_work.h"
 #include "storage/mcs_folders.h"
 #include "sysui/base/system_state.h"
 

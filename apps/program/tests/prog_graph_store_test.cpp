@@ -6,11 +6,11 @@
 #include <cstring>
 #include <string>
 
-#include "apps/graph/store/graph_funcs.h"
-#include "apps/graph/store/graph_vwin.h"
-#include "apps/graph/store/graph_work.h"
 #include "apps/graph/table/gtable_compute.h"
 #include "apps/program/tests/prog_test_support.h"
+#include "storage/graph/graph_funcs.h"
+#include "storage/graph/graph_vwin.h"
+#include "storage/graph/graph_work.h"
 #include "storage/strings.h"
 #include "sysui/base/system_state.h"
 

@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "apps/graph/store/graph_funcs.h"
-#include "apps/graph/store/graph_vwin.h"
-#include "apps/graph/store/graph_work.h"
 #include "apps/program/tests/prog_test_support.h"
+#include "storage/graph/graph_funcs.h"
+#include "storage/graph/graph_vwin.h"
+#include "storage/graph/graph_work.h"
 
 namespace {
 

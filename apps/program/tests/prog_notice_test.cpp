@@ -10,10 +10,10 @@
 #include <string>
 
 #include "apps/program/prog_setting.h"
-#include "apps/program/prog_statement_kind.h"
 #include "apps/program/program_hooks.h"
 #include "apps/program/tests/prog_test_support.h"
 #include "eval/eval_core.h"
+#include "eval/prog_statement_kind.h"
 #include "sysui/base/display.h"
 #include "sysui/base/png_write.h"
 #include "testsupport/test_output.h"

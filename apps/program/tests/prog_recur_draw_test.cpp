@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "apps/graph/engine/graph_planes.h"
-#include "apps/graph/graph_numbers.h"
-#include "apps/graph/store/graph_funcs.h"
-#include "apps/graph/store/graph_vwin.h"
-#include "apps/graph/store/graph_work.h"
 #include "apps/graph/table/gtable_compute.h"
 #include "apps/graph/table/recur_graph.h"
 #include "apps/program/tests/prog_test_support.h"
+#include "storage/graph/graph_funcs.h"
+#include "storage/graph/graph_numbers.h"
+#include "storage/graph/graph_vwin.h"
+#include "storage/graph/graph_work.h"
 #include "storage/matrix_items.h"
 #include "storage/mcs_items.h"
 #include "sysui/base/display.h"

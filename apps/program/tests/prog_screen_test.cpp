@@ -10,10 +10,10 @@
 #include <string>
 #include <thread>
 
-#include "apps/graph/store/graph_funcs.h"
 #include "apps/program/prog_disp.h"
 #include "apps/program/tests/prog_test_support.h"
 #include "storage/files/fls_file.h"
+#include "storage/graph/graph_funcs.h"
 #include "sysui/base/display.h"
 #include "sysui/base/png_write.h"
 #include "sysui/base/system_state.h"

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "apps/graph/graph_hooks.h"
-#include "apps/graph/store/graph_funcs.h"
 #include "apps/program/tests/prog_test_support.h"
 #include "storage/background_link.h"
 #include "storage/files/container_header.h"
 #include "storage/files/picture_file.h"
+#include "storage/graph/graph_funcs.h"
 #include "storage/graph_items.h"
 #include "storage/list_items.h"
 #include "storage/mcs_items.h"

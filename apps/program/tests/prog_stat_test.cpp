@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "apps/graph/store/dyna_cond.h"
 #include "apps/program/tests/prog_test_support.h"
+#include "storage/graph/dyna_cond.h"
 #include "storage/list_items.h"
 #include "storage/stat_conditions.h"
 #include "storage/stat_results.h"

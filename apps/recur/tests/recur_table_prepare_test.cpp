@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "apps/graph/store/graph_funcs.h"
 #include "apps/recur/recur_table.h"
-#include "apps/recur/recur_values.h"
+#include "storage/graph/graph_funcs.h"
+#include "storage/graph/recur_values.h"
 #include "storage/matrix_items.h"
 #include "sysui/base/display.h"
 #include "sysui/base/headless_host.h"

@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "apps/graph/store/graph_funcs.h"
 #include "apps/recur/recur_formula.h"
 #include "apps/recur/recur_table.h"
-#include "apps/recur/recur_values.h"
+#include "storage/graph/graph_funcs.h"
+#include "storage/graph/recur_values.h"
 #include "storage/matrix_items.h"
 #include "storage/mcs_items.h"
 #include "sysui/base/busy.h"

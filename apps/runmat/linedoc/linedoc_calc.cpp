@@ -6,8 +6,8 @@
 #include <cstring>
 #include <span>
 
-#include "apps/runmat/calcscreen/runmat_exec.h"
 #include "apps/runmat/linedoc/linedoc_answer.h"
+#include "apps/runmat/linedoc/linedoc_host.h"
 #include "apps/runmat/linedoc/linedoc_item.h"
 #include "apps/runmat/linedoc/linedoc_view.h"
 #include "eval/eval_core.h"
@@ -18,6 +18,7 @@
 #include "eval/mathed_layout.h"
 #include "eval/natural_convert.h"
 #include "eval/number_writers.h"
+#include "eval/prog_statement_kind.h"
 #include "eval/token_cursor.h"
 #include "statlib/dist_discrete_inv.h"
 #include "storage/alpha.h"
@@ -26,6 +27,7 @@
 #include "sysui/base/busy.h"
 #include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
+#include "sysui/evaltool_notes.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/input_line.h"
 #include "sysui/key_wait.h"
@@ -170,7 +172,13 @@ int run_line(const uint8_t* text, const uint8_t*& cursor, CalcValue& out) {
     const bool same = std::strcmp(reinterpret_cast<const char*>(linear),
                                   reinterpret_cast<const char*>(text)) == 0;
     const uint8_t* at = linear;
-    const int ok = runmat_run_history_line(&at, out);
+    const auto run = linedoc_host_hooks().run_history_line;
+    int ok = 0;
+    if (run != nullptr) {
+        ok = run(&at, out);
+    } else {
+        value_set_error(out, CALC_ERR_SYSTEM);
+    }
     // The run may stop inside a program it called: then, as for templates, the end of the line.
     const uintptr_t stop = reinterpret_cast<uintptr_t>(at);
     const uintptr_t base = reinterpret_cast<uintptr_t>(linear);
@@ -259,13 +267,12 @@ int run_store_line(const uint8_t* text, const uint8_t* target, const uint8_t*& c
     return item_copy(target, out);
 }
 
-LinedocStatResultPopup stat_result_popup = nullptr;
-
 // What the evaluation left pending: the WARNING box of more solutions, then the statistics
 // result (a line the interpreter ran has shown that one itself).
 void show_pending_notices(bool interpreter_ran) {
     const uint8_t code = eval_warning_take();
     if (code != 0) (void)err_warning_box_code(code);
+    const auto stat_result_popup = linedoc_host_hooks().stat_result_popup;
     if (!interpreter_ran && stat_result_popup != nullptr) (void)stat_result_popup();
 }
 
@@ -335,10 +342,6 @@ int linedoc_last_answer_matrix(CalcValue& out, int flag) {
                        out);
 }
 
-void linedoc_set_stat_result_popup(LinedocStatResultPopup popup) {
-    stat_result_popup = popup;
-}
-
 void linedoc_install_hooks() {
     static const EvalLinedocAnswerHooks hooks{scalar_hook, list_hook, matrix_hook};
     eval_set_linedoc_answer_hooks(&hooks);
@@ -392,7 +395,7 @@ int linedoc_eval_line(const uint8_t* text, CalcValue& out, uint8_t* conversion, 
     const uint8_t* cursor = text;
     out = CalcValue{};
     int ok = 0;
-    const int kind = eval_statement_kind(text);
+    const int kind = prog_statement_kind(text);
     bool interpreter_ran = false;
     if (kind == kKindListCommand || kind == kKindRnd) {
         ok = run_command_line(text, kind, cursor, out);
@@ -505,6 +508,10 @@ int linedoc_draw_math_line(uint8_t* text, ResultDisplayState* display, const Cal
         LayoutBox box{};
         if (eval_fits_natural(reinterpret_cast<const uint8_t*>(math), &box)) {
             std::memcpy(text, math, std::strlen(math) + 1);
+            // The evaluation tool's answer capture reads results as linear text.
+            uint8_t linear[FMT_MATH_TEXT_SIZE] = {};
+            mathed_to_linear_text(linear, text);
+            evaltool_note_done_text(linear);
             if (display->form == 0) display->form = std::max<uint8_t>(form, 1);
             display->width = box.width;
             display->height = std::max<uint16_t>(box.height, LINEDOC_ROW_HEIGHT);
@@ -521,6 +528,8 @@ int linedoc_draw_math_line(uint8_t* text, ResultDisplayState* display, const Cal
         char linear[FMT_TEXT_SIZE] = {};
         linedoc_result_text(value, *display, linear);
         std::memcpy(text, linear, std::strlen(linear) + 1);
+        // A number the math writer leaves in linear form (a decimal) is noted as it shows.
+        evaltool_note_done_text(text);
     }
     display->width = static_cast<uint16_t>(18 * char_count(text));
     return 0;

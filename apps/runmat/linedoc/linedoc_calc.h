@@ -54,9 +54,3 @@ int linedoc_is_operator_token(uint16_t code);
 // Installs the document answers in the evaluator and the open strip's accessors in notebook
 // packing.
 void linedoc_install_hooks();
-// The statistics application's popup of a pending statistics result (the inverse-search
-// warning of a discrete inverse distribution), shown after a line evaluated successfully: 1 when
-// shown. The statistics application is another application's folder, so the layer above both
-// installs it at start-up; null: none is shown.
-using LinedocStatResultPopup = int (*)();
-void linedoc_set_stat_result_popup(LinedocStatResultPopup popup);

@@ -4,18 +4,15 @@
 #include <algorithm>
 #include <cstring>
 
-#include "apps/runmat/frcalc/calcapp_catalog.h"
 #include "apps/runmat/linedoc/linedoc_calc.h"
+#include "apps/runmat/linedoc/linedoc_host.h"
 #include "apps/runmat/linedoc/linedoc_item.h"
 #include "apps/runmat/linedoc/linedoc_lineops.h"
 #include "apps/runmat/linedoc/linedoc_result_cmds.h"
 #include "apps/runmat/linedoc/linedoc_textwrap.h"
 #include "apps/runmat/linedoc/linedoc_view.h"
-#include "apps/runmat/mated/mated.h"
-#include "apps/runmat/notebook/notebook_editor.h"
-#include "apps/runmat/notebook/notebook_files.h"
-#include "apps/runmat/notebook/notebook_prompts.h"
-#include "apps/runmat/notebook/notebook_strip_menu.h"
+#include "apps/runmat/linedoc/notebook_prompts.h"
+#include "apps/runmat/linedoc/notebook_strip_menu.h"
 #include "eval/mathed_insert.h"
 #include "eval/paren_complete.h"
 #include "storage/alpha.h"
@@ -116,6 +113,22 @@ const FkeyMenu kNotesMenus[6] = {
 };
 
 // The OPTN key of the French model's calculation application opens its command catalogue.
+// The hosting applications' services (linedoc_host.h), each with its quiet road when missing.
+int catalog_run(int32_t* chosen) {
+    const auto run = linedoc_host_hooks().catalog_run;
+    return run != nullptr ? run(chosen) : 0;
+}
+
+int host_save(int32_t code) {
+    const auto save = linedoc_host_hooks().save;
+    return save != nullptr ? save(code) : 0;
+}
+
+int host_command(int32_t command, int32_t* wanted_column) {
+    const auto run = linedoc_host_hooks().command;
+    return run != nullptr ? run(command, wanted_column) : 0;
+}
+
 bool optn_opens_catalog() {
     char folder[16] = {};
     const auto current = storage_app_hooks().current_folder;
@@ -236,7 +249,7 @@ int32_t linedoc_edit_line(int32_t key, int is_character, int32_t* wanted_column)
             } else if (key == KEY_CTRL_OPTN && optn_opens_catalog()) {
                 (void)store(n, &memo, &header, work);
                 int32_t chosen = 0;
-                if (calcapp_catalog_run(&chosen) == 1) {
+                if (catalog_run(&chosen) == 1) {
                     insert_token(work, &cursor, static_cast<uint16_t>(chosen));
                 }
                 linedoc_redraw(0);
@@ -451,7 +464,9 @@ int32_t linedoc_editor_loop(int32_t first_key) {
             linedoc_view_fit(1);
         }
         const uint8_t type = type_of(n);
-        notebook_line_menus(linedoc_line_type(n));
+        if (const auto menus = linedoc_host_hooks().line_menus; menus != nullptr) {
+            menus(linedoc_line_type(n));
+        }
         // Editable lines are edited at once: text lines always, calculation lines when empty.
         const bool text_line = type == LINE_TEXT || type == LINE_TEXT_MATH;
         if (!pending && (text_line || (type == LINE_CALC && linedoc_line_text(n) != nullptr &&
@@ -536,7 +551,7 @@ int32_t linedoc_editor_loop(int32_t first_key) {
             case KEY_CTRL_OPTN:
                 if (optn_opens_catalog()) {
                     int32_t chosen = 0;
-                    if (calcapp_catalog_run(&chosen) == 1 && is_edit_type(type)) {
+                    if (catalog_run(&chosen) == 1 && is_edit_type(type)) {
                         // Typed as if its key had been pressed.
                         key = chosen;
                         is_character = 1;
@@ -628,7 +643,7 @@ int32_t linedoc_editor_loop(int32_t first_key) {
                     if (linedoc_state.modified == 0) return key;
                     const int32_t answer = linedoc_confirm_popup(key);
                     if (answer == KEY_CTRL_EXIT) return key;
-                    if (answer == KEY_CTRL_EXE && notebook_save(key) != 0) return key;
+                    if (answer == KEY_CTRL_EXE && host_save(key) != 0) return key;
                     break;
                 }
                 if (key == KEY_CTRL_QUIT) {
@@ -641,7 +656,9 @@ int32_t linedoc_editor_loop(int32_t first_key) {
                 break;
             case LINEDOC_CMD_MATRIX:
                 if (is_notebook()) notebook_strip_reset();
-                (void)mated_open(mated_mode, 1);
+                if (const auto editor = linedoc_host_hooks().matrix_editor; editor != nullptr) {
+                    editor();
+                }
                 break;
             case kKeySetup: {
                 int changed = 0;
@@ -654,7 +671,7 @@ int32_t linedoc_editor_loop(int32_t first_key) {
                 break;
             }
             default:
-                if (notebook_command(key, &wanted) != 0) {
+                if (host_command(key, &wanted) != 0) {
                     key = LINEDOC_KEY_EDIT;
                     pending = true;
                 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "apps/runmat/linedoc/linedoc_textwrap.h"
-#include "apps/runmat/notebook/notebook_strip_menu.h"
+#include "apps/runmat/linedoc/notebook_strip_menu.h"
 #include "eval/mathed_layout.h"
 #include "storage/block_slots.h"
 #include "storage/mcs_area.h"

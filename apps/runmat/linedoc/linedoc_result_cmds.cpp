@@ -3,11 +3,10 @@
 
 #include <cstring>
 
-#include "apps/runmat/ansview/ansview.h"
 #include "apps/runmat/linedoc/linedoc_answer.h"
 #include "apps/runmat/linedoc/linedoc_calc.h"
+#include "apps/runmat/linedoc/linedoc_host.h"
 #include "apps/runmat/linedoc/linedoc_item.h"
-#include "apps/runmat/mated/mated.h"
 #include "eval/format_math.h"
 #include "eval/format_number.h"
 #include "eval/format_reformat.h"
@@ -215,14 +214,10 @@ int32_t linedoc_result_view() {
         return 0;
     }
     int32_t key = 0;
-    int result = ANSVIEW_SHOWN;
-    if (kind == VALUE_KIND_LIST) {
-        disp_fill_content(COLOR_WHITE);
-        result = mated_show_list_ans(&key);
-    } else {
-        result = mated_show_matrix(MATED_MODE_MATRIX, 0, &key);
-    }
-    if (result != ANSVIEW_SHOWN) {
+    const auto view = linedoc_host_hooks().view_value;
+    if (kind == VALUE_KIND_LIST) disp_fill_content(COLOR_WHITE);
+    const int result = view != nullptr ? view(kind == VALUE_KIND_LIST ? 1 : 0, &key) : -1;
+    if (result != LINEDOC_VIEW_SHOWN) {
         (void)err_raise(CALC_ERR_MEMORY);
         return 0;
     }

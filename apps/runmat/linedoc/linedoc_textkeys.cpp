@@ -6,13 +6,13 @@
 #include <cstring>
 #include <string>
 
+#include "apps/runmat/linedoc/colour_undo.h"
 #include "apps/runmat/linedoc/linedoc_lineops.h"
 #include "apps/runmat/linedoc/linedoc_textdraw.h"
 #include "apps/runmat/linedoc/linedoc_textwrap.h"
 #include "apps/runmat/linedoc/linedoc_view.h"
-#include "apps/runmat/notebook/colour_undo.h"
-#include "apps/runmat/notebook/notebook_prompts.h"
-#include "apps/runmat/notebook/notebook_strip_menu.h"
+#include "apps/runmat/linedoc/notebook_prompts.h"
+#include "apps/runmat/linedoc/notebook_strip_menu.h"
 #include "storage/clip.h"
 #include "sysui/base/system_state.h"
 #include "sysui/color_popup.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "apps/runmat/linedoc/colour_undo.h"
 #include "apps/runmat/linedoc/linedoc_editor.h"
 #include "apps/runmat/linedoc/linedoc_item.h"
 #include "apps/runmat/linedoc/linedoc_lineops.h"
@@ -10,7 +11,6 @@
 #include "apps/runmat/linedoc/linedoc_textkeys.h"
 #include "apps/runmat/linedoc/linedoc_textwrap.h"
 #include "apps/runmat/linedoc/linedoc_view.h"
-#include "apps/runmat/notebook/colour_undo.h"
 #include "eval/mathed_insert.h"
 #include "sysui/base/display.h"
 #include "sysui/base/host.h"

@@ -11,7 +11,7 @@
 #include "apps/runmat/linedoc/linedoc_item.h"
 #include "apps/runmat/linedoc/linedoc_status.h"
 #include "apps/runmat/linedoc/linedoc_textdraw.h"
-#include "apps/runmat/notebook/notebook_picture.h"
+#include "apps/runmat/linedoc/notebook_picture.h"
 #include "eval/format_number.h"
 #include "sysui/base/display.h"
 #include "sysui/key_wait.h"

@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "apps/runmat/linedoc/linedoc_item.h"
+#include "apps/runmat/linedoc/notebook_strip_menu.h"
 #include "apps/runmat/notebook/notebook_editor.h"
 #include "apps/runmat/notebook/notebook_files.h"
-#include "apps/runmat/notebook/notebook_strip_menu.h"
 #include "storage/files/fls_file.h"
 #include "storage/files/fls_folder.h"
 #include "storage/mcs_area.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "apps/runmat/linedoc/linedoc_item.h"
-#include "apps/runmat/notebook/notebook_prompts.h"
+#include "apps/runmat/linedoc/notebook_prompts.h"
 #include "storage/files/fls_folder.h"
 #include "storage/files/fls_host_path.h"
 #include "storage/files/fls_path.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "apps/runmat/linedoc/colour_undo.h"
 #include "apps/runmat/linedoc/linedoc_item.h"
 #include "apps/runmat/linedoc/linedoc_lineops.h"
 #include "apps/runmat/linedoc/linedoc_textkeys.h"
-#include "apps/runmat/notebook/colour_undo.h"
 #include "storage/clip.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_folders.h"

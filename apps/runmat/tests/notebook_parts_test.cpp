@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "apps/runmat/linedoc/linedoc_item.h"
+#include "apps/runmat/linedoc/notebook_picture.h"
+#include "apps/runmat/linedoc/notebook_strip_menu.h"
 #include "apps/runmat/notebook/memo_detail.h"
 #include "apps/runmat/notebook/notebook_files.h"
-#include "apps/runmat/notebook/notebook_picture.h"
-#include "apps/runmat/notebook/notebook_strip_menu.h"
 #include "storage/files/container_header.h"
 #include "storage/files/picture_file.h"
 #include "storage/tests/flash_folder_fixture.h"

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "eval/eval_core.h"
+#include "eval/stest_commands.h"
 #include "eval/token_cursor.h"
 #include "number/number_utils.h"
-#include "statlib/stest_commands.h"
 #include "storage/list_items.h"
 #include "storage/stat_results.h"
 #include "sysui/base/system_state.h"

@@ -1,0 +1,251 @@
+// The Bar chart (see sgraph_bar.h).
+#include "apps/stat/sgraph/sgraph_bar.h"
+
+#include <cstdio>
+
+#include "apps/graph/engine/graph_coords.h"
+#include "apps/graph/engine/graph_display.h"
+#include "apps/graph/engine/graph_plane.h"
+#include "apps/graph/screen/graph_texts.h"
+#include "apps/stat/sgraph/sgraph_data.h"
+#include "apps/stat/sgraph/sgraph_hist.h"
+#include "apps/stat/sgraph/sgraph_link.h"
+#include "number/number_dispatch.h"
+#include "storage/graph/graph_numbers.h"
+#include "sysui/base/busy.h"
+#include "sysui/base/display.h"
+#include "sysui/text.h"
+
+namespace {
+
+constexpr uint8_t STICK_HORIZ = 1;
+constexpr uint8_t SET_LIGHTER = 0x01;
+constexpr uint8_t SET_AUTO = 0x02;
+// Style bytes of data set m (0..2): area colour in the high nibble of 6 + 2m, paint flags and
+// border colour in 7 + 2m, the Clear flag in the low nibble of 8 + 2m.
+constexpr int STYLE_SET_FIRST = 6;
+constexpr int32_t LABEL_ROW = 150;
+constexpr int32_t LABEL_COLUMN_HORIZ = 10;
+constexpr int32_t LABEL_MIN_ROWS = 6;
+constexpr uint32_t LABEL_STYLE = 0x8021;
+constexpr int32_t AXIS_WIDTH = 3;
+constexpr int32_t TICK_LENGTH = 3;
+constexpr int MAX_TICKS = 200;
+
+struct Geometry {
+    BcdNumber start[3];
+    BcdNumber width;
+    BcdNumber step;
+};
+
+Geometry geometry(int named) {
+    Geometry g{};
+    if (named == 1) {
+        for (BcdNumber& s : g.start) s = gnum_text("0.4");
+        g.width = gnum_text("0.7");
+        g.step = gnum_text("1.0");
+    } else {
+        g.start[0] = gnum_text("0.4");
+        g.start[1] = gnum_text("0.9");
+        g.start[2] = gnum_text("1.4");
+        g.width = gnum_text("0.3");
+        g.step = gnum_text("1.6");
+    }
+    return g;
+}
+
+// A point of the chart: x along the category axis, y along the value axis ("Length"), or the
+// other way round ("Horiz"), as clamped pixel coordinates.
+struct Corner {
+    int32_t column, row;
+    uint16_t column_clip, row_clip;
+};
+Corner corner(const GraphContext& ctx, bool horiz, const BcdNumber& along, const BcdNumber& value) {
+    Corner c{};
+    const BcdNumber& x = horiz ? value : along;
+    const BcdNumber& y = horiz ? along : value;
+    c.column_clip = sgraph_x_to_column_clamped(ctx, c.column, x);
+    c.row_clip = sgraph_y_to_row_clamped(y, c.row, ctx);
+    return c;
+}
+
+int draw_set(GraphContext& ctx, const StatGraphListExt& ext, int m, int32_t list,
+             const BcdNumber& first, const Geometry& g) {
+    const bool horiz = ext.stick_style == STICK_HORIZ;
+    const uint8_t area = ext.style[STYLE_SET_FIRST + 2 * m] >> 4;
+    const uint8_t flags = ext.style[STYLE_SET_FIRST + 2 * m + 1] & 0x0F;
+    const uint8_t border = ext.style[STYLE_SET_FIRST + 2 * m + 1] >> 4;
+    const bool clear = (ext.style[STYLE_SET_FIRST + 2 * m + 2] & 0x0F) == 1;
+    const int paint = (flags & SET_LIGHTER) != 0 ? 1 : 0;
+    const int32_t n = stat_list_size(list);
+    BcdNumber start = first;
+    for (int32_t k = 1; k <= n; ++k) {
+        if (busy_tick_check_break() != 0) return CALC_ERR_BREAK;
+        BcdNumber value{};
+        const uint16_t code = stat_list_element_read(static_cast<uint32_t>(k), value, list);
+        if (code == CALC_ERR_COMPLEX_IN_LIST) return code;
+        if (code != 0) return CALC_ERR_MEMORY;
+        const BcdNumber end = gnum_clean(gnum_add(start, g.width));
+        const Corner a = corner(ctx, horiz, start, BcdNumber{});
+        const Corner b = corner(ctx, horiz, end, value);
+        uint8_t colour = (flags & SET_AUTO) != 0 ? sgraph_six_colour(k) : area;
+        // Linked: the colour of the datum (the set's area colour when it has none).
+        if (sgraph_link_on(ext) &&
+            sgraph_element_colour(list, static_cast<uint32_t>(k), colour) != 0) {
+            colour = area;
+        }
+        sgraph_fill_bar_columns(ctx, a.column, a.column_clip, a.row, a.row_clip, b.column,
+                                b.column_clip, b.row, b.row_clip, paint, colour, border, clear);
+        graph_display_frame();
+        start = gnum_clean(gnum_add(start, g.step));
+    }
+    return 0;
+}
+
+// The line of value 0 (along the nearer edge when 0 lies outside), and the value axis three
+// pixels wide at the start of the category axis with ticks at the multiples of the scale.
+int draw_axes(GraphContext& ctx, bool horiz) {
+    const uint32_t area = ctx.screen_flags & 0xFF;
+    const auto line = [&](int32_t c1, int32_t r1, int32_t c2, int32_t r2) {
+        graph_line_styled(ctx.plane, area, c1, r1, c2, r2, GRAPH_STYLE_THIN, COLOR_BLACK);
+    };
+    const BcdNumber zero{};
+    if (horiz) {
+        int32_t column = 0;
+        const uint16_t clip = graph_x_to_column(zero, ctx.view, column, ctx.screen_flags);
+        if (clip == GRAPH_RANGE_LEFT) column = GRAPH_FIRST_COLUMN;
+        if (clip == GRAPH_RANGE_RIGHT) column = GRAPH_LAST_COLUMN;
+        line(column, GRAPH_FIRST_ROW, column, GRAPH_LAST_ROW);
+        for (int i = 0; i < AXIS_WIDTH; ++i) {
+            line(GRAPH_FIRST_COLUMN, GRAPH_LAST_ROW - i, GRAPH_LAST_COLUMN, GRAPH_LAST_ROW - i);
+        }
+    } else {
+        int32_t row = 0;
+        const uint16_t clip = graph_y_to_row(ctx.view, row, zero);
+        if (clip == GRAPH_RANGE_ABOVE) row = GRAPH_FIRST_ROW;
+        if (clip == GRAPH_RANGE_BELOW) row = GRAPH_LAST_ROW;
+        line(GRAPH_FIRST_COLUMN, row, GRAPH_LAST_COLUMN, row);
+        for (int i = 0; i < AXIS_WIDTH; ++i) {
+            line(GRAPH_FIRST_COLUMN + i, GRAPH_FIRST_ROW, GRAPH_FIRST_COLUMN + i, GRAPH_LAST_ROW);
+        }
+    }
+    const BcdNumber& scale = horiz ? ctx.view.xscl : ctx.view.yscl;
+    const BcdNumber& low = horiz ? ctx.view.xmin : ctx.view.ymin;
+    const BcdNumber& high = horiz ? ctx.view.xmax : ctx.view.ymax;
+    if (gnum_is_zero(scale) || number_is_error(scale)) return 0;
+    BcdNumber first{};
+    number_unop(first, NUMOP_INTG, gnum_div(low, scale));
+    for (int i = 0; i < MAX_TICKS; ++i) {
+        if (busy_poll_break() != 0) return CALC_ERR_BREAK;
+        const BcdNumber at = gnum_clean(gnum_mul(gnum_add(first, gnum_int(i)), scale));
+        if (gnum_gt(at, high)) break;
+        int32_t p = 0;
+        if (horiz) {
+            if (graph_x_to_column(at, ctx.view, p, ctx.screen_flags) != GRAPH_RANGE_IN) continue;
+            line(p, GRAPH_LAST_ROW - AXIS_WIDTH, p, GRAPH_LAST_ROW - AXIS_WIDTH - TICK_LENGTH + 1);
+        } else {
+            if (graph_y_to_row(ctx.view, p, at) != GRAPH_RANGE_IN) continue;
+            line(GRAPH_FIRST_COLUMN + AXIS_WIDTH, p,
+                 GRAPH_FIRST_COLUMN + AXIS_WIDTH + TICK_LENGTH - 1, p);
+        }
+    }
+    return 0;
+}
+
+// The numbers of the categories under (beside) their spans 0.25 + (k − 1)·step, one step long.
+void draw_labels(GraphContext& ctx, bool horiz, int32_t n, const Geometry& g) {
+    const BcdNumber origin = gnum_text("0.25");
+    for (int32_t k = 1; k <= n; ++k) {
+        const BcdNumber a = gnum_clean(gnum_add(origin, gnum_mul(gnum_int(k - 1), g.step)));
+        const BcdNumber b = gnum_clean(gnum_add(a, g.step));
+        char number[12];
+        std::snprintf(number, sizeof number, "%d", static_cast<int>(k));
+        const auto* text = reinterpret_cast<const uint8_t*>(number);
+        const int32_t width = text_width_mini(text);
+        int32_t p0 = 0;
+        int32_t p1 = 0;
+        if (horiz) {
+            if (graph_y_to_row(ctx.view, p0, a) != GRAPH_RANGE_IN) break;
+            (void)graph_y_to_row(ctx.view, p1, b);
+            const int32_t rows = p0 > p1 ? p0 - p1 : p1 - p0;
+            if (rows < LABEL_MIN_ROWS) continue;
+            (void)graph_text_draw_wrapped(text, nullptr, LABEL_COLUMN_HORIZ, (p0 + p1) / 2 - 3,
+                                          ctx.plane, ctx.screen_flags, COLOR_BLACK, LABEL_STYLE);
+        } else {
+            if (graph_x_to_column(a, ctx.view, p0, ctx.screen_flags) != GRAPH_RANGE_IN) break;
+            (void)graph_x_to_column(b, ctx.view, p1, ctx.screen_flags);
+            const int32_t span = p1 > p0 ? p1 - p0 : p0 - p1;
+            if (width > span) continue;
+            (void)graph_text_draw_wrapped(text, nullptr, (p0 + p1) / 2 - width / 2, LABEL_ROW,
+                                          ctx.plane, ctx.screen_flags, COLOR_BLACK, LABEL_STYLE);
+        }
+    }
+}
+
+}  // namespace
+
+int sgraph_bar_sets_count(uint16_t lists[3], const StatGraphListExt& ext) {
+    int named = 0;
+    for (uint16_t list : ext.bar_data) {
+        if (list != 0) lists[named++] = list;
+    }
+    for (int i = named; i < 3; ++i) lists[i] = 0;
+    return named;
+}
+
+int sgraph_bar_chart_extents(BcdNumber& gx1, BcdNumber& gy0, const StatGraphListExt& ext,
+                             BcdNumber& gx0, BcdNumber& gy1) {
+    BcdNumber lo{};
+    BcdNumber hi{};
+    bool any = false;
+    for (uint16_t list : ext.bar_data) {
+        if (list == 0) continue;
+        BcdNumber smallest{};
+        BcdNumber largest{};
+        if (const int code =
+                sgraph_list_extremes(list, 0, stat_list_size(list), smallest, largest)) {
+            return code;
+        }
+        if (!any || gnum_lt(smallest, lo)) lo = smallest;
+        if (!any || gnum_gt(largest, hi)) hi = largest;
+        any = true;
+    }
+    if (gnum_gt(lo, BcdNumber{})) lo = BcdNumber{};
+    if (gnum_lt(hi, BcdNumber{})) hi = BcdNumber{};
+    const BcdNumber range = gnum_sub(hi, lo);
+    if (ext.stick_style == STICK_HORIZ) {
+        gy0 = gnum_text("0.44");
+        gy1 = gnum_text("4.16");
+        gx0 = gnum_clean(gnum_sub(lo, gnum_mul(gnum_text("0.12"), range)));
+        gx1 = hi;
+    } else {
+        gx0 = gnum_text("1.475");
+        gx1 = gnum_text("10.925");
+        gy0 = gnum_clean(gnum_sub(lo, gnum_mul(gnum_text("0.1"), range)));
+        gy1 = hi;
+    }
+    return 0;
+}
+
+int sgraph_bar_chart_draw(GraphContext& ctx, const StatGraphListExt& ext, int /*category_source*/) {
+    uint16_t lists[3] = {};
+    const int named = sgraph_bar_sets_count(lists, ext);
+    if (named == 0) return CALC_ERR_CONDITION;
+    const bool horiz = ext.stick_style == STICK_HORIZ;
+    const Geometry g = geometry(named);
+    (void)busy_arm_break();
+    int32_t categories = 0;
+    for (int m = 0; m < 3; ++m) {
+        const int32_t list = ext.bar_data[m];
+        if (list == 0) continue;
+        if (const int code = draw_set(ctx, ext, m, list, g.start[m], g)) {
+            graph_display_flush();
+            return code;
+        }
+        categories = stat_list_size(list);
+    }
+    const int code = draw_axes(ctx, horiz);
+    if (code == 0) draw_labels(ctx, horiz, categories, g);
+    graph_display_flush();
+    return code;
+}

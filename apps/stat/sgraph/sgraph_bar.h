@@ -1,0 +1,27 @@
+// The Bar chart (type 31): up to three data lists side by side, one group of bars per element
+// (category), standing on the category axis ("Length") or lying along it ("Horiz"). Its
+// category axis has fixed extents, so that after the automatic window's padding it runs at 30
+// pixels a unit. One named list: bars 0.7 wide from 0.4, categories 1 apart; two or three: bars
+// 0.3 wide from 0.4, 0.9 and 1.4 (Data1, Data2, Data3), categories 1.6 apart. The colours of data
+// set m come from its style bytes (area colour, Lighter and Auto flags, border colour, Clear);
+// Auto gives bar k the colour k of the cycle Blue, Red, Green, Magenta, Cyan, Yellow.
+// Calculator thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "apps/graph/engine/graph_context.h"
+#include "apps/stat/sgraph/sgraph_records.h"
+#include "number/number_forms.h"
+
+// The named data lists into lists (in order, 0 after the last); answers how many.
+int sgraph_bar_sets_count(uint16_t lists[3], const StatGraphListExt& ext);
+// The chart's extents for the automatic window: "Length" x 1.475..10.925 and y from the data
+// (with 0) less a tenth of their range; "Horiz" y 0.44..4.16 and x likewise with 0.12. 0 or the
+// error of a list read.
+int sgraph_bar_chart_extents(BcdNumber& gx1, BcdNumber& gy0, const StatGraphListExt& ext,
+                             BcdNumber& gx0, BcdNumber& gy1);
+// The bars of all data sets, the axes (the line of value 0, the value axis three pixels wide
+// with ticks at the scale's multiples) and the category numbers. 0; 30 when no data list is
+// named; 4 or 25 for an unreadable or complex value; 1 Break.
+int sgraph_bar_chart_draw(GraphContext& ctx, const StatGraphListExt& ext, int category_source);

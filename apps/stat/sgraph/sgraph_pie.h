@@ -1,0 +1,31 @@
+// The Pie chart (type 30): one list drawn as sectors of a disc of radius 78 around the plane
+// pixel (291, 102), angle 0 upward and growing clockwise, sector i spanning 3.6 × the
+// percentages before it to 3.6 × those up to it; the sectors lettered A, B, ...; on the left a
+// legend of up to nine rows (swatch, letter, the percentage or the data value). The preparation
+// computes the percentages into STAT10. Colours from the style bytes: the sector colour (byte 4
+// high nibble) or, with the per-sector bit (byte 5 bit 1), the cycle Blue, Red, Green, Magenta,
+// Cyan, Yellow; Lighter (byte 5 bit 0) a checker with white; the border colour (byte 5 high
+// nibble), not drawn when byte 6's low nibble is 1. Calculator thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "apps/graph/engine/graph_context.h"
+#include "apps/stat/sgraph/sgraph_records.h"
+#include "number/number_forms.h"
+
+// The percentages of the pie data into STAT10 (and into the "% Sto Mem" list when one is set).
+// 0; 16 for a negative element; 69 when the total is not positive; 30 for data in List 10 (or
+// any list whose name the percentages would take); 4; 1 Break.
+int sgraph_pie_prepare(const StatGraphListExt& ext, int slot);
+// The pixel offsets of the point at the angle (degrees, 0 upward, clockwise) and the radius.
+void sgraph_pie_point_at_angle(int32_t& dy, int32_t radius, int32_t& dx, const BcdNumber& angle);
+// The sectors, the legend's swatches, the radii and the sector letters. 0; 4 or 25 for an
+// unreadable or non-real percentage; 1 Break.
+int sgraph_pie_draw(GraphContext& ctx, const StatGraphListExt& ext, int slot);
+// The outline circle, two pixels thick, in the border colour.
+void sgraph_pie_border_draw(GraphContext& ctx, const StatGraphListExt& ext);
+// The legend's texts from sector first on (up to nine rows; highlight is not drawn differently
+// yet): the letter and the percentage with "%" (pie display 0) or the data value.
+void sgraph_pie_legend_list(const StatGraphListExt& ext, int slot, int first, int highlight,
+                            GraphContext& ctx);

@@ -1,0 +1,448 @@
+// Trace over the statistical graphs (see sgraph_trace.h).
+#include "apps/stat/sgraph/sgraph_trace.h"
+
+#include <memory>
+
+#include "apps/graph/engine/graph_coords.h"
+#include "apps/graph/engine/graph_display.h"
+#include "apps/graph/graph_app.h"
+#include "apps/graph/graph_cursor.h"
+#include "apps/graph/screen/graph_pictures.h"
+#include "apps/graph/screen/graph_readout.h"
+#include "apps/graph/screen/graph_screen.h"
+#include "apps/graph/screen/graph_trace.h"
+#include "apps/stat/sgraph/sgraph_curve.h"
+#include "apps/stat/sgraph/sgraph_data.h"
+#include "apps/stat/sgraph/sgraph_draw.h"
+#include "statlib/stat_lists.h"
+#include "storage/graph/graph_numbers.h"
+#include "storage/graph/graph_work.h"
+#include "storage/stat_conditions.h"
+#include "sysui/error_box.h"
+#include "sysui/fkey_menu.h"
+#include "sysui/key_wait.h"
+#include "sysui/text.h"
+
+namespace {
+
+constexpr int32_t CMD_TRACE = 30210;
+constexpr int32_t KEY_SETUP = 30037;
+constexpr int32_t KEY_VWINDOW = 30030;
+constexpr int32_t KEY_GRAPH_TEXT = 30039;
+constexpr int32_t KEY_AC_OTHER = 31062;
+constexpr int32_t KEY_PICTURE_STORE = 30260;
+constexpr int32_t KEY_PICTURE_RECALL = 30261;
+constexpr int32_t TRACE_PREVIOUS = -24;
+constexpr int32_t TRACE_NEXT = -25;
+// Box plots: the row of slot s is BOX_ROW_STEP × s.
+constexpr int32_t BOX_ROW_STEP = 45;
+// The curves: the cursor starts on the middle column and moves three columns a press between
+// the first and last columns of the area.
+constexpr int32_t CURVE_START_COLUMN = 192;
+constexpr int32_t CURVE_STEP = 3;
+constexpr int32_t CURVE_FIRST_COLUMN = 3;
+constexpr int32_t CURVE_LAST_COLUMN = 381;
+constexpr int32_t LAST_VISIBLE_ROW = 189;
+constexpr int MAX_COEFFICIENTS = 5;
+
+bool is_curve(int type) {
+    return type == SGRAPH_NDIST || sgraph_is_regression(type);
+}
+bool is_box(int type) {
+    return type == SGRAPH_MEDBOX || type == SGRAPH_MODBOX;
+}
+
+int32_t size_of(int slot, int k) {
+    const int32_t n = stat_list_size(sgraph_slot_list(slot, k));
+    return n > 0 ? n : 0;
+}
+
+// Where stop k of a box plot comes from: the list (0 the summary, 1 the low outliers, 2 the high
+// ones) and the element; the label of the readout (null for "X=").
+struct BoxStop {
+    int list;
+    int32_t element;
+    const char* label;
+};
+
+// MedBox: minX, Q1, Med, Q3, maxX in STAT(10s). ModBox (STAT(10s) holds minX, the lower whisker
+// end, Q1, Med, Q3, the upper whisker end, maxX): from the left minX, the low outliers, the
+// lower whisker end when minX lies beyond its fence, Q1, Med, Q3, the upper whisker end when maxX
+// lies beyond its fence, the high outliers, maxX.
+int32_t box_stops(const StatGraphListRecord& graph, int slot, BoxStop* stops, int32_t room) {
+    int32_t n = 0;
+    auto add = [&](int list, int32_t element, const char* label) {
+        if (n < room) stops[n] = BoxStop{list, element, label};
+        ++n;
+    };
+    if (graph.type == SGRAPH_MEDBOX) {
+        add(0, 1, "minX=");
+        add(0, 2, "Q1=");
+        add(0, 3, "Med=");
+        add(0, 4, "Q3=");
+        add(0, 5, "maxX=");
+        return n;
+    }
+    const bool low = sgraph_modbox_has_outliers(slot, 0) != 0;
+    const bool high = sgraph_modbox_has_outliers(slot, 1) != 0;
+    add(0, 1, "minX=");
+    if (low) {
+        for (int32_t i = 1; i <= size_of(slot, 1); ++i) add(1, i, nullptr);
+        add(0, 2, nullptr);
+    }
+    add(0, 3, "Q1=");
+    add(0, 4, "Med=");
+    add(0, 5, "Q3=");
+    if (high) {
+        add(0, 6, nullptr);
+        for (int32_t i = 1; i <= size_of(slot, 2); ++i) add(2, i, nullptr);
+    }
+    add(0, 7, "maxX=");
+    return n;
+}
+
+// Room for the stops of a box plot with its outliers.
+constexpr int32_t BOX_ROOM = 1024;
+
+int box_stop(const StatGraphListRecord& graph, int slot, int32_t k, BoxStop& stop) {
+    auto stops = std::make_unique<BoxStop[]>(BOX_ROOM);
+    const int32_t n = box_stops(graph, slot, stops.get(), BOX_ROOM);
+    if (k < 1 || k > n || k > BOX_ROOM) return CALC_ERR_NO_DATA;
+    stop = stops[k - 1];
+    return 0;
+}
+
+int read_coefficients(int slot, int type, BcdNumber* k) {
+    const int count = sgraph_model_coefficient_count(type);
+    for (int i = 0; i < count && i < MAX_COEFFICIENTS; ++i) {
+        if (const uint16_t code = stat_list_element_read(static_cast<uint32_t>(i + 1), k[i],
+                                                         sgraph_slot_list(slot, 0))) {
+            return code;
+        }
+    }
+    return 0;
+}
+
+// The column and row of a point; both -1 when it lies outside the area.
+void point_pixels(const GraphContext& ctx, const BcdNumber& x, const BcdNumber& y, int32_t& column,
+                  int32_t& row) {
+    if (graph_x_to_column(x, ctx.view, column, ctx.screen_flags) != GRAPH_RANGE_IN ||
+        graph_y_to_row(ctx.view, row, y) != GRAPH_RANGE_IN) {
+        column = -1;
+        row = -1;
+    }
+}
+
+// The x of stop k (the stop's point without its pixels).
+int stop_x(const StatGraphListRecord& graph, int slot, int32_t k, const GraphContext& ctx,
+           BcdNumber& x) {
+    BcdNumber y{};
+    int32_t column = 0;
+    int32_t row = 0;
+    return sgraph_trace_stop_point(graph, slot, k, ctx, x, y, column, row);
+}
+
+}  // namespace
+
+int sgraph_trace_stop_count(const StatGraphListRecord& graph, int slot, int32_t& count) {
+    count = 0;
+    switch (graph.type) {
+        case SGRAPH_SCATTER:
+        case SGRAPH_XYLINE: {
+            const int32_t xs = size_of(slot, 5);
+            const int32_t ys = size_of(slot, 6);
+            count = xs < ys ? xs : ys;
+            return 0;
+        }
+        case SGRAPH_NPPLOT:
+        case SGRAPH_HIST:
+        case SGRAPH_BROKEN:
+            count = size_of(slot, 0);
+            return 0;
+        case SGRAPH_MEDBOX:
+        case SGRAPH_MODBOX:
+            count = box_stops(graph, slot, nullptr, 0);
+            return 0;
+        default:
+            return 0;
+    }
+}
+
+int sgraph_trace_stop_point(const StatGraphListRecord& graph, int slot, int32_t k,
+                            const GraphContext& ctx, BcdNumber& x, BcdNumber& y, int32_t& column,
+                            int32_t& row) {
+    const uint32_t index = static_cast<uint32_t>(k);
+    column = -1;
+    row = -1;
+    switch (graph.type) {
+        case SGRAPH_SCATTER:
+        case SGRAPH_XYLINE:
+        case SGRAPH_NPPLOT: {
+            const int first = graph.type == SGRAPH_NPPLOT ? 0 : 5;
+            if (const uint16_t code =
+                    stat_list_element_read(index, x, sgraph_slot_list(slot, first)))
+                return code;
+            if (const uint16_t code =
+                    stat_list_element_read(index, y, sgraph_slot_list(slot, first + 1)))
+                return code;
+            break;
+        }
+        case SGRAPH_HIST:
+        case SGRAPH_BROKEN: {
+            BcdNumber start{};
+            BcdNumber width{};
+            if (item_statgraph_cond_head_read(start, width) != ITEM_STAT_COND_OK)
+                return CALC_ERR_MEMORY;
+            BcdNumber low{};
+            if (const uint16_t code = stat_list_element_read(index, low, sgraph_slot_list(slot, 0)))
+                return code;
+            if (const uint16_t code = stat_list_element_read(index, y, sgraph_slot_list(slot, 1)))
+                return code;
+            x = gnum_clean(gnum_add(low, gnum_div(width, gnum_int(2))));
+            break;
+        }
+        case SGRAPH_MEDBOX:
+        case SGRAPH_MODBOX: {
+            BoxStop stop{};
+            if (const int code = box_stop(graph, slot, k, stop)) return code;
+            if (const uint16_t code = stat_list_element_read(static_cast<uint32_t>(stop.element), x,
+                                                             sgraph_slot_list(slot, stop.list)))
+                return code;
+            y = gnum_int(0);
+            if (graph_x_to_column(x, ctx.view, column, ctx.screen_flags) != GRAPH_RANGE_IN) {
+                column = -1;
+                return 0;
+            }
+            row = BOX_ROW_STEP * slot;
+            return 0;
+        }
+        default:
+            return CALC_ERR_NO_DATA;
+    }
+    point_pixels(ctx, x, y, column, row);
+    return 0;
+}
+
+int sgraph_trace_nearest_stop(const StatGraphListRecord& graph, const GraphContext& ctx, int slot,
+                              const BcdNumber& target, int32_t& stop) {
+    int32_t count = 0;
+    if (const int code = sgraph_trace_stop_count(graph, slot, count)) return code;
+    stop = 1;
+    BcdNumber best{};
+    for (int32_t k = 1; k <= count; ++k) {
+        BcdNumber x{};
+        if (const int code = stop_x(graph, slot, k, ctx, x)) return code;
+        const BcdNumber distance = gnum_abs(gnum_sub(x, target));
+        if (k == 1 || gnum_lt(distance, best)) {
+            best = distance;
+            stop = k;
+        }
+    }
+    return 0;
+}
+
+namespace {
+
+struct Trace {
+    GraphContext& ctx;
+    const StatGraphListRecord* graph;
+    const StatGraphListExt* ext;
+    int slot = 1;
+    int32_t stop = 1;
+    int32_t count = 0;
+    int32_t column = CURVE_START_COLUMN;  // the curves
+    BcdNumber x{};                        // the x the trace carries from graph to graph
+};
+
+// Draws the screen of one pass: the graphs, the caption, the readout and the cursor. 0 or the
+// read error of the stop.
+int show(Trace& t, GraphReadoutBand& band, int32_t& bar_menu) {
+    const StatGraphListRecord& g = t.graph[t.slot];
+    graph_redraw(t.ctx);
+    BcdNumber x{};
+    BcdNumber y{};
+    int32_t column = -1;
+    int32_t row = -1;
+    const char* label = nullptr;
+    if (is_curve(g.type)) {
+        BcdNumber k[MAX_COEFFICIENTS] = {};
+        if (const int code = read_coefficients(t.slot, g.type, k)) return code;
+        graph_column_to_x(x, t.column, t.ctx.view, t.ctx.screen_flags);
+        row = sgraph_model_row_at_column(t.ctx, y, t.column, g.type, k);
+        column = t.column;
+        if (row < 0 || row > LAST_VISIBLE_ROW) row = -1;
+    } else {
+        if (const int code = sgraph_trace_stop_point(g, t.slot, t.stop, t.ctx, x, y, column, row))
+            return code;
+        if (is_box(g.type)) {
+            BoxStop stop{};
+            if (box_stop(g, t.slot, t.stop, stop) == 0) label = stop.label;
+        }
+    }
+    t.x = x;
+    uint8_t colour = COLOR_BLACK;
+    if (t.ext != nullptr) sgraph_caption_colour(t.ext[t.slot], g, t.slot, colour);
+    sgraph_caption_draw(nullptr, t.graph, t.slot, colour);
+    // The bar first (when the menu changed): the readouts stand over its band.
+    const int32_t menu = fkey_current_menu();
+    if (menu != bar_menu && menu != FKEY_STACK_END) fkey_draw_bar();
+    bar_menu = menu;
+    graph_band_save(band);
+    if (is_box(g.type)) {
+        char text[40] = {};
+        graph_readout_value_text(x, text);
+        graph_readout_text_at(0, GRAPH_READOUT_LOWER_ROW, label != nullptr ? label : "X=", text);
+    } else {
+        graph_coord_readout_xy(x, y);
+    }
+    if (column >= 0 && row >= 0 && row <= LAST_VISIBLE_ROW) {
+        graph_cursor_show(column, row, 5, CMD_TRACE);
+    }
+    graph_display_flush();
+    return 0;
+}
+
+// The keys on one graph until one leaves it: a result of sgraph_trace_run, or TRACE_PREVIOUS /
+// TRACE_NEXT.
+int32_t trace_loop(Trace& t) {
+    const int type = t.graph[t.slot].type;
+    auto band = std::make_unique<GraphReadoutBand>();
+    int32_t bar_menu = FKEY_STACK_END;
+    for (;;) {
+        if (const int code = show(t, *band, bar_menu)) {
+            graph_cursor_hide(CMD_TRACE);
+            err_raise(code);
+            return SGRAPH_TRACE_QUIT;
+        }
+        text_cursor_hide();
+        KeyCode code = 0;
+        uint8_t repeat = 0;
+        const int kind = key_wait_opt2(&code, 0, &repeat);
+        graph_cursor_hide(CMD_TRACE);
+        graph_band_restore(*band);
+        const int32_t key = static_cast<int32_t>(code);
+        if (kind == 1) return key;  // a character goes to the screen
+        switch (key) {
+            case KEY_CTRL_EXIT:
+                return SGRAPH_TRACE_EXIT;
+            case KEY_CTRL_QUIT:
+                return SGRAPH_TRACE_QUIT;
+            case KEY_CTRL_AC:
+                return SGRAPH_TRACE_AC;
+            case KEY_CTRL_EXE:
+                if (graph_app_is("@RUNMAT") != 0 || graph_app_is("@PROG") != 0)
+                    return SGRAPH_TRACE_EXE;
+                break;
+            case CMD_TRACE:
+                return SGRAPH_TRACE_AGAIN;
+            case KEY_CTRL_LEFT:
+                if (is_curve(type)) {
+                    t.column = t.column - CURVE_STEP < CURVE_FIRST_COLUMN ? CURVE_FIRST_COLUMN
+                                                                          : t.column - CURVE_STEP;
+                } else if (t.stop > 1) {
+                    --t.stop;
+                }
+                break;
+            case KEY_CTRL_RIGHT:
+                if (is_curve(type)) {
+                    t.column = t.column + CURVE_STEP > CURVE_LAST_COLUMN ? CURVE_LAST_COLUMN
+                                                                         : t.column + CURVE_STEP;
+                } else if (t.stop < t.count) {
+                    ++t.stop;
+                }
+                break;
+            case KEY_CTRL_UP:
+                return TRACE_PREVIOUS;
+            case KEY_CTRL_DOWN:
+                return TRACE_NEXT;
+            case KEY_VWINDOW:
+                if (graph_vwindow_screen(t.ctx) != 0) {
+                    graph_work_reset();
+                    return SGRAPH_TRACE_CHANGED;
+                }
+                break;
+            case KEY_SETUP:
+                if (graph_setup_screen() != 0) return SGRAPH_TRACE_CHANGED;
+                break;
+            case KEY_GRAPH_TEXT:
+                return SGRAPH_TRACE_GRAPH_TEXT;
+            case KEY_AC_OTHER:
+                return SGRAPH_TRACE_AC;
+            case KEY_PICTURE_STORE:
+            case KEY_PICTURE_RECALL:
+                (void)graph_picture_memory_popup(key, t.ctx);
+                break;
+            default: {
+                // The picture keys and the examination box as on every cursor of the graph
+                // screen; the other control codes do nothing, the rest go to the screen.
+                if (key == 31083 || key == 31084 || key == 31085 || key == 31086 || key == 31089) {
+                    (void)graph_cursor_common_key(t.ctx, key);
+                    break;
+                }
+                if (key == 0 || (key >= 30000 && key < 30200)) break;
+                return key;
+            }
+        }
+    }
+}
+
+// Graphs the trace walks: those of slots 0 to 3 that are on, Pie and Bar aside.
+bool traced(const StatGraphListRecord& g) {
+    return g.draw != 0 && g.type != SGRAPH_PIE && g.type != SGRAPH_BAR;
+}
+
+}  // namespace
+
+int32_t sgraph_trace_run(const StatGraphListExt* ext, const StatGraphListRecord* graph,
+                         GraphContext& ctx) {
+    if (sgraph_slot_any_pie(graph) || sgraph_slot_any_bar(graph)) return 0;
+    int first = -1;
+    for (int s = 0; s < SGRAPH_DRAWN_SLOTS && first < 0; ++s) {
+        if (traced(graph[s])) first = s;
+    }
+    if (first < 0) return 0;
+    fkey_back_to_level_root();
+    Trace t{ctx, graph, ext};
+    t.slot = first;
+    // The starting x: the first datum of the graph, or the middle column of a curve.
+    const StatGraphListRecord& g = graph[first];
+    if (is_curve(g.type)) {
+        graph_column_to_x(t.x, CURVE_START_COLUMN, ctx.view, ctx.screen_flags);
+    } else {
+        const int list = g.type == SGRAPH_SCATTER || g.type == SGRAPH_XYLINE ? 5 : 0;
+        if (stat_list_element_read(1, t.x, sgraph_slot_list(first, list)) != 0) {
+            err_raise(CALC_ERR_NO_DATA);
+            return SGRAPH_TRACE_QUIT;
+        }
+    }
+    for (;;) {
+        const StatGraphListRecord& current = graph[t.slot];
+        if (is_curve(current.type)) {
+            BcdNumber x = t.x;
+            if (gnum_lt(x, ctx.view.xmin)) x = ctx.view.xmin;
+            if (gnum_gt(x, ctx.view.xmax)) x = ctx.view.xmax;
+            int32_t column = CURVE_START_COLUMN;
+            if (graph_x_to_column(x, ctx.view, column, ctx.screen_flags) == GRAPH_RANGE_IN) {
+                t.column = column < CURVE_FIRST_COLUMN  ? CURVE_FIRST_COLUMN
+                           : column > CURVE_LAST_COLUMN ? CURVE_LAST_COLUMN
+                                                        : column;
+            }
+        } else {
+            if (sgraph_trace_stop_count(current, t.slot, t.count) != 0 || t.count == 0 ||
+                sgraph_trace_nearest_stop(current, ctx, t.slot, t.x, t.stop) != 0) {
+                err_raise(CALC_ERR_NO_DATA);
+                return SGRAPH_TRACE_QUIT;
+            }
+            if (t.stop > t.count) t.stop = t.count;
+        }
+        const int32_t r = trace_loop(t);
+        if (r != TRACE_PREVIOUS && r != TRACE_NEXT) return r;
+        // The previous or next graph that is on, round from slot 3 to slot 0.
+        int s = t.slot;
+        for (int tries = 0; tries < SGRAPH_DRAWN_SLOTS; ++tries) {
+            s = (s + (r == TRACE_NEXT ? 1 : SGRAPH_DRAWN_SLOTS - 1)) % SGRAPH_DRAWN_SLOTS;
+            if (traced(graph[s])) break;
+        }
+        t.slot = s;
+    }
+}

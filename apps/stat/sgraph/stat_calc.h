@@ -1,0 +1,56 @@
+// The statistics calculations of the statistics application: one-variable and two-variable
+// statistics and the regressions of the lists a calculation record names, their results stored
+// in the result list STATV0 (the modes in STATV1) and the residuals in the residual list of the
+// setup. The calculation statement of programs, which shows the result pages, is the
+// application's (apps/stat/stat_calc_command.h). The arithmetic (sums, quartiles, modes, the fits)
+// is the statistics library's. Not here: the list editor, the graph-slot regressions of the
+// statistical graphs. Calculator thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "number/number_forms.h"
+
+// The calculation conditions "C_CND" of @STAT (host order).
+struct StatCalcRecord {
+    int16_t type;  // 20 one-variable, 21 two-variable, 9..18, 25, 26 the regressions
+    uint16_t x1;   // one-variable data list
+    uint16_t f1;   // one-variable frequency list, 0 for frequency 1
+    uint16_t x2;   // two-variable x list
+    uint16_t y2;   // two-variable y list
+    uint16_t f2;   // two-variable frequency list, 0 for frequency 1
+};
+static_assert(sizeof(StatCalcRecord) == 12);
+
+constexpr int16_t STAT_CALC_ONE_VARIABLE = 20;
+constexpr int16_t STAT_CALC_TWO_VARIABLE = 21;
+
+// C_CND into out, the defaults {20, 1, 0, 1, 2, 0} when it is missing. 0, or 4.
+int sgraph_calc_record_load(StatCalcRecord& out);
+
+// Each answers 0 or the error code: 77 a list missing or empty, 9 lengths that differ, 25 a
+// complex element, 79 too few data for the model or one-variable frequencies summing to 0, 16
+// two-variable frequencies summing to 0 or a negative frequency, 4 no memory, 1 Break.
+// One-variable statistics of x1 and f1 into STATV0 (kind 20) and the modes into STATV1.
+int sgraph_onevar_calc(const StatCalcRecord& record);
+// Two-variable statistics of x2, y2 and f2 into STATV0 (kind 21).
+int sgraph_twovar_calc(const StatCalcRecord& record);
+// The regression of the record's type into STATV0 (its coefficients, r and r² where the model
+// has them, MSe), then the residuals into the residual list when one is set.
+int sgraph_calc_run(const StatCalcRecord& record);
+
+// n, x̄, Σx, Σx², σx and sx of the list with its frequencies (0 for none) into slots. 0, 77, 9,
+// 25, 4, or a final error of the sums (1, 16, 79).
+int sgraph_onevar_sums(int32_t x_list, int32_t frequency_list, BcdNumber slots[6]);
+// minX, Q1, Med, Q3, maxX of the list (the extremes over the elements of nonzero frequency) into
+// out. 0 or the error code as for the one-variable calculation.
+int sgraph_box_summary(int32_t x_list, int32_t frequency_list, BcdNumber out[5]);
+// The regression of the type over the lists (frequency_list 0 for none; types 17 and 18 take no
+// frequencies) into slots, without the fit statistics: 9, 14, 15, 16 and 26 give a, b, r, r²;
+// 25 a, b, r, r² of y = a + bx; the others their coefficients a, b, ... in order (10 eight
+// values). 0, or 77 a list missing or empty, 9 lengths that differ, 25 a complex element, 4 no
+// memory, or the fit's own error.
+int sgraph_regression_compute(int32_t y_list, BcdNumber slots[8], int type, int32_t x_list,
+                              int32_t frequency_list);
+// How many of those slots a graph slot keeps: 8 for 10, 3 for 11 and 18, 5 for 13, else 4.
+int sgraph_regression_slot_count(int type);

@@ -1,0 +1,43 @@
+// The temporary lists of the statistics graphs (see stat_temps.h).
+#include "apps/stat/sgraph/stat_temps.h"
+
+#include "storage/list_attrs.h"
+#include "storage/list_items.h"
+
+namespace {
+
+constexpr int RESULT_LISTS = 5;
+constexpr int DRAWN_SLOTS = 4;
+constexpr int SLOT_LISTS[] = {0, 1, 2, 5, 6};
+constexpr int COLOUR_BACKUPS[] = {7, 8, 9};
+// STAT2 is also list 2 of slot 0; the common deletion takes it whatever made it.
+constexpr int COMMON_LIST = 2;
+
+void delete_stat(int number) {
+    (void)item_list_delete(ITEM_LIST_CODE_STAT, number);
+}
+
+}  // namespace
+
+void sgraph_result_temps_delete() {
+    for (int number = 0; number < RESULT_LISTS; ++number) {
+        (void)item_list_delete(ITEM_LIST_CODE_APST, number);
+    }
+}
+
+void sgraph_slot_temps_delete(int slot) {
+    for (int k : SLOT_LISTS) delete_stat(10 * slot + k);
+}
+
+void sgraph_common_temps_delete() {
+    for (int slot = 0; slot < DRAWN_SLOTS; ++slot) {
+        for (int k : COLOUR_BACKUPS) delete_stat(10 * slot + k);
+    }
+    delete_stat(COMMON_LIST);
+}
+
+void sgraph_temp_clear_all() {
+    for (int slot = 0; slot < DRAWN_SLOTS; ++slot) sgraph_slot_temps_delete(slot);
+    sgraph_common_temps_delete();
+    item_dclist_delete_all();
+}

@@ -1,0 +1,109 @@
+// The stored-number helpers of the calculus workers and the statistics library.
+#include "value/calc_numbers.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "number/exact/exact_integer.h"
+#include "number/number_utils.h"
+
+BcdNumber cn_from_text(const char* text) {
+    BcdWorkNumber w{};
+    number_from_text(std::string_view(text), w);
+    BcdNumber n{};
+    number_from_work(w, n);
+    return n;
+}
+
+BcdNumber cn_from_int(int32_t n) {
+    BcdWorkNumber w{};
+    number_from_int32(w, static_cast<uint32_t>(n < 0 ? -static_cast<int64_t>(n) : n));
+    BcdNumber out{};
+    number_from_work(w, out);
+    return n < 0 ? cn_negate(out) : out;
+}
+
+BcdNumber cn_zero() {
+    return cn_from_int(0);
+}
+
+BcdNumber cn_error(uint16_t code) {
+    BcdNumber n{};
+    n.bytes[0] = 0xF0;
+    n.bytes[1] = static_cast<uint8_t>(code);
+    return n;
+}
+
+BcdNumber cn_op(const BcdNumber& a, NumOp op, const BcdNumber& b) {
+    BcdNumber out{};
+    number_binop_b(a, b, out, op);
+    return out;
+}
+
+BcdNumber cn_add(const BcdNumber& a, const BcdNumber& b) {
+    return cn_op(a, NUMOP_ADD_ALT, b);
+}
+BcdNumber cn_sub(const BcdNumber& a, const BcdNumber& b) {
+    return cn_op(a, NUMOP_SUB_ALT, b);
+}
+BcdNumber cn_mul(const BcdNumber& a, const BcdNumber& b) {
+    return cn_op(a, NUMOP_MUL, b);
+}
+BcdNumber cn_div(const BcdNumber& a, const BcdNumber& b) {
+    return cn_op(a, NUMOP_DIV, b);
+}
+
+BcdNumber cn_abs(const BcdNumber& a) {
+    BcdNumber out{};
+    number_unop_b(a, out, NUMOP_ABS);
+    return out;
+}
+
+BcdNumber cn_negate(const BcdNumber& a) {
+    BcdNumber out{};
+    number_unop_b(a, out, NUMOP_NEGATE);
+    return out;
+}
+
+BcdNumber cn_clean(const BcdNumber& a) {
+    BcdNumber out{};
+    number_unop_b(a, out, NUMOP_CLEAN_TAIL);
+    return out;
+}
+
+int cn_rel(const BcdNumber& a, NumOp code, const BcdNumber& b) {
+    return number_compare_op(b, a, code);
+}
+
+bool cn_is_zero(const BcdNumber& a) {
+    return !number_is_error(a) && number_sign_stored(a) == CMP_EQUAL;
+}
+
+bool cn_is_negative(const BcdNumber& a) {
+    return !number_is_error(a) && number_sign_stored(a) == CMP_LESS;
+}
+
+int cn_exponent(const BcdNumber& a) {
+    if (number_is_error(a)) return 1000;
+    if (cn_is_zero(a)) return -1000;
+    BcdWorkNumber w{};
+    number_to_work_a(a, w);
+    if ((w.mant[0] & 0xF0) != WORK_FINITE) return 1000;
+    return number_exponent10(w);
+}
+
+BcdNumber cn_round_digits(const BcdNumber& a, int n) {
+    BcdNumber out{};
+    number_round_digits_stored(a, n + 1, out);
+    return out;
+}
+
+BcdNumber cn_of(const CalcValue& v) {
+    return value_real_part(v);
+}
+
+CalcValue cv_of(const BcdNumber& n) {
+    CalcValue v{};
+    std::memcpy(v.bytes, n.bytes, sizeof n.bytes);
+    return v;
+}
