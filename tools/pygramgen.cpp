@@ -40,6 +40,9 @@ struct Rule {
     std::vector<std::string> args;
 };
 
+// The rules from this id on store their argument offset less 256.
+constexpr int kHighOffsetsFrom = 103;
+
 [[noreturn]] void fail(const std::string& what) {
     std::cerr << "pygramgen: " << what << "\n";
     std::exit(1);
@@ -192,7 +195,7 @@ int main(int argc, char** argv) {
             }
             args.push_back(entry);
         }
-        int stored = offset - (r.id >= 103 ? 256 : 0);
+        int stored = offset - (r.id >= kHighOffsetsFrom ? 256 : 0);
         if (stored < 0 || stored > 255) fail("argument offset of " + r.name + " out of its byte");
         kind_bytes.push_back(byte);
         offsets.push_back(stored);
@@ -215,7 +218,10 @@ int main(int argc, char** argv) {
     h << "enum PyVmRule : uint32_t {\n";
     for (const Rule& r : rules) h << "    PYVM_RULE_" << r.name << " = " << r.id << ",\n";
     h << "};\nconstexpr uint32_t PYVM_RULE_COUNT = " << rules.size() << ";\n";
-    h << "constexpr uint32_t PYVM_RULE_ARG_COUNT = " << args.size() << ";\n\n";
+    h << "constexpr uint32_t PYVM_RULE_ARG_COUNT = " << args.size() << ";\n";
+    h << "// The rules from this id on store their argument offset less 256.\n"
+         "constexpr uint32_t PYVM_RULE_HIGH_OFFSETS_FROM = "
+      << kHighOffsetsFrom << ";\n\n";
     h << "extern const char* const pyvm_rule_names[PYVM_RULE_COUNT];\n"
          "extern const uint8_t pyvm_rule_kind[PYVM_RULE_COUNT];\n"
          "extern const uint8_t pyvm_rule_arg_offset[PYVM_RULE_COUNT];\n"

@@ -28,17 +28,18 @@ constexpr uint8_t KIND_LIST = 0x30;
 constexpr uint8_t COUNT_MASK = 0x0F;
 constexpr uint8_t COLLAPSES = 0x40;
 constexpr uint8_t BLANK = 0x80;
-constexpr uint8_t LIST_SEPARATED = 1;
+[[maybe_unused]] constexpr uint8_t LIST_SEPARATED = 1;
 constexpr uint8_t LIST_ONE_OR_MORE = 2;
 constexpr uint8_t LIST_TRAILING = 3;
 constexpr uint16_t ARG_KIND_MASK = 0xF000;
 constexpr uint16_t ARG_TOKEN = 0x1000;
-constexpr uint16_t ARG_RULE = 0x2000;
+[[maybe_unused]] constexpr uint16_t ARG_RULE = 0x2000;
 constexpr uint16_t ARG_OPTIONAL = 0x3000;
 constexpr uint16_t ARG_VALUE_MASK = 0x0FFF;
 
 const uint16_t* rule_args(uint32_t rule) {
-    return pyvm_rule_args + pyvm_rule_arg_offset[rule] + (rule >= 103 ? 256 : 0);
+    return pyvm_rule_args + pyvm_rule_arg_offset[rule] +
+           (rule >= PYVM_RULE_HIGH_OFFSETS_FROM ? 256 : 0);
 }
 
 struct Chunk {
@@ -338,8 +339,8 @@ PyVmObj fold_integers(Parser* p, uint32_t rule, uint32_t n) {
 
 bool foldable_rule(uint32_t rule) {
     return rule == PYVM_RULE_expr || rule == PYVM_RULE_xor_expr || rule == PYVM_RULE_and_expr ||
-           rule == PYVM_RULE_shift_expr || rule == PYVM_RULE_arith_expr ||
-           rule == PYVM_RULE_term || rule == PYVM_RULE_signed_factor;
+           rule == PYVM_RULE_shift_expr || rule == PYVM_RULE_arith_expr || rule == PYVM_RULE_term ||
+           rule == PYVM_RULE_signed_factor;
 }
 
 // A const declaration in expr_stmt (target, value on the stack). True when it was handled in
@@ -364,8 +365,7 @@ bool const_declaration(Parser* p) {
         syntax_error_at(p, "constant must be an integer", pyvm_pn_line(value));
     }
     uint32_t name = reassigned ? p->reassigned_name : pyvm_pn_leaf_arg(target);
-    PyVmMapElem* e =
-        pyvm_map_lookup(&p->consts, pyvm_istr_word(name), PYVM_MAP_ADD_IF_NOT_FOUND);
+    PyVmMapElem* e = pyvm_map_lookup(&p->consts, pyvm_istr_word(name), PYVM_MAP_ADD_IF_NOT_FOUND);
     if (e->value != PYVM_NULL) syntax_error_at(p, "constant redefined", pyvm_pn_line(value));
     e->value = number;
     if (pyvm_istr_str(name)[0] == '_') {

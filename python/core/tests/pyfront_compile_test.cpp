@@ -1,12 +1,6 @@
 // The compiler and the emitter: operand encodings, line tables, stack and state sizes, local
 // numbering, closures, the code sequences of the statements and expressions the compiler is
 // built to emit, and every compile-time error.
-//
-// PYFRONT_SHOW=file.py prints the disassembly of a file (a developer's aid; skipped otherwise).
-#include <cstdlib>
-#include <fstream>
-#include <iostream>
-#include <sstream>
 #include <string>
 
 #include "pyfront_driver.h"
@@ -97,24 +91,20 @@ class Compiler : public pytest::Interp {
     }
 };
 
-TEST_F(Compiler, Show) {
-    const char* path = std::getenv("PYFRONT_SHOW");
-    if (path == nullptr) GTEST_SKIP();
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::cout << pytest::disasm_of(ss.str());
-}
-
 TEST_F(Compiler, SmallIntegerAndLocalEncodings) {
     struct Case {
         const char* source;
         const char* prefix;  // the first instruction bytes
     };
     const Case cases[] = {
-        {"x = -16", "70"},  {"x = 47", "af"},        {"x = -17", "14 6f"},
-        {"x = 48", "14 30"}, {"x = 64", "14 80 40"}, {"x = -65", "14 ff 3f"},
-        {"x = 1073741823", "14 83 ff ff ff 7f"}, {"x = -1073741824", "14 fc 80 80 80 00"},
+        {"x = -16", "70"},
+        {"x = 47", "af"},
+        {"x = -17", "14 6f"},
+        {"x = 48", "14 30"},
+        {"x = 64", "14 80 40"},
+        {"x = -65", "14 ff 3f"},
+        {"x = 1073741823", "14 83 ff ff ff 7f"},
+        {"x = -1073741824", "14 fc 80 80 80 00"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(instructions(c.source).rfind(c.prefix, 0), 0u) << c.source;
@@ -160,9 +150,10 @@ TEST_F(Compiler, JumpsAndSizes) {
     info = info_of("def f(a, b):\n    c = 1\n    return (a, b, c, a, b)\n", "f");
     EXPECT_EQ(info.n_state, 3u + 5u);
     // Handlers nest: try inside try inside with.
-    info = info_of("with a:\n    try:\n        try:\n            pass\n        except: pass\n"
-                   "    finally: pass\n",
-                   "<module>");
+    info = info_of(
+        "with a:\n    try:\n        try:\n            pass\n        except: pass\n"
+        "    finally: pass\n",
+        "<module>");
     EXPECT_EQ(info.n_exc_stack, 3u);
 }
 
@@ -190,7 +181,8 @@ TEST_F(Compiler, LocalNumberingAndParameters) {
 TEST_F(Compiler, NameResolution) {
     // A variable of the enclosing function becomes a cell, passed to the closure as slot 0; a
     // module variable stays a global.
-    std::string source = "m = 1\ndef f():\n    v = 2\n    def g():\n        return v + m\n    return g\n";
+    std::string source =
+        "m = 1\ndef f():\n    v = 2\n    def g():\n        return v + m\n    return g\n";
     EXPECT_EQ(listing(source, "g"),
               "     1  load_cell 0\n     3  load_global m\n     6  binary_op +\n     7  return\n");
     EXPECT_EQ(listing(source, "f"),
@@ -199,8 +191,9 @@ TEST_F(Compiler, NameResolution) {
               "    10  load_local_short 0\n    11  return\n");
     EXPECT_EQ(info_of(source, "g").n_pos, 1);
     // global: stores take the global form, in the function and at module level.
-    EXPECT_EQ(listing("def f():\n    global x\n    x = 1\n", "f"),
-              "     1  push_small_int 1\n     2  store_global x\n     5  push_none\n     6  return\n");
+    EXPECT_EQ(
+        listing("def f():\n    global x\n    x = 1\n", "f"),
+        "     1  push_small_int 1\n     2  store_global x\n     5  push_none\n     6  return\n");
     // A name read before it is assigned in a function is a local throughout (numbered by first
     // use: x 0, y 1).
     EXPECT_EQ(listing("def f():\n    y = x\n    x = 1\n", "f"),
@@ -225,13 +218,16 @@ TEST_F(Compiler, ShellLinesPrintTheirValues) {
               "     7  push_small_int 1\n     8  binary_op +\n"
               "     9  call pos 1 kw 0\n    11  pop\n    12  push_none\n    13  return\n");
     // In a script the same line evaluates and drops the value.
-    EXPECT_EQ(listing("x + 1"), "     1  load_name x\n     4  push_small_int 1\n     5  binary_op +\n"
-                                "     6  pop\n     7  push_none\n     8  return\n");
-    EXPECT_NE(pytest::disasm_of("'text'", PYVM_INPUT_SINGLE).find("push_str text"), std::string::npos);
+    EXPECT_EQ(listing("x + 1"),
+              "     1  load_name x\n     4  push_small_int 1\n     5  binary_op +\n"
+              "     6  pop\n     7  push_none\n     8  return\n");
+    EXPECT_NE(pytest::disasm_of("'text'", PYVM_INPUT_SINGLE).find("push_str text"),
+              std::string::npos);
     EXPECT_EQ(listing("'text'"), "     1  push_none\n     2  return\n");
     // Eval input returns the expression's value.
-    EXPECT_EQ(listing("x * 2", "<module>", PYVM_INPUT_EVAL),
-              "     1  load_name x\n     4  push_small_int 2\n     5  binary_op *\n     6  return\n");
+    EXPECT_EQ(
+        listing("x * 2", "<module>", PYVM_INPUT_EVAL),
+        "     1  load_name x\n     4  push_small_int 2\n     5  binary_op *\n     6  return\n");
 }
 
 TEST_F(Compiler, StatementSequences) {
@@ -241,10 +237,11 @@ TEST_F(Compiler, StatementSequences) {
               "     9  binary_op +=\n    10  swap\n    11  store_attr b\n    14  push_none\n"
               "    15  return\n");
     // assert: the condition jumps over the raise; AssertionError always in the global form.
-    EXPECT_EQ(listing("assert x, 'm'"),
-              "     1  load_name x\n     4  pop_jump_true -> 17\n     7  load_global AssertionError\n"
-              "    10  push_str m\n    13  call pos 1 kw 0\n    15  raise 1\n    17  push_none\n"
-              "    18  return\n");
+    EXPECT_EQ(
+        listing("assert x, 'm'"),
+        "     1  load_name x\n     4  pop_jump_true -> 17\n     7  load_global AssertionError\n"
+        "    10  push_str m\n    13  call pos 1 kw 0\n    15  raise 1\n    17  push_none\n"
+        "    18  return\n");
     pyvm_state->opt_level = 1;
     EXPECT_EQ(listing("assert False, 'x'"), "     1  push_none\n     2  return\n");
     pyvm_state->opt_level = 0;
@@ -254,15 +251,17 @@ TEST_F(Compiler, StatementSequences) {
               "     8  return\n");
     // break in a plain for loop: the iterator's four words, then a jump; inside try/finally:
     // bc_unwind_jump with the handler count and the iterator bit.
-    EXPECT_NE(listing("for x in y:\n    break\n").find("     8  store_name x\n    11  pop\n    12  pop\n"
-                                                    "    13  pop\n    14  pop\n    15  jump -> 21\n"),
+    EXPECT_NE(listing("for x in y:\n    break\n")
+                  .find("     8  store_name x\n    11  pop\n    12  pop\n"
+                        "    13  pop\n    14  pop\n    15  jump -> 21\n"),
               std::string::npos);
     EXPECT_NE(listing("for x in y:\n    try:\n        break\n    finally:\n        pass\n")
                   .find("unwind_jump -> 24 leave 1 iter"),
               std::string::npos);
     // continue leaves no iterator behind.
-    EXPECT_NE(listing("for x in y:\n    with z:\n        continue\n").find("unwind_jump -> 5 leave 1\n"),
-              std::string::npos);
+    EXPECT_NE(
+        listing("for x in y:\n    with z:\n        continue\n").find("unwind_jump -> 5 leave 1\n"),
+        std::string::npos);
     // The counting loop is only for range(...) with plain arguments and a literal non-zero step.
     EXPECT_NE(listing("for i in range(0, 10, 0): pass").find("iter_on_stack"), std::string::npos);
     EXPECT_NE(listing("for i in range(n, m, k): pass").find("iter_on_stack"), std::string::npos);
@@ -287,10 +286,11 @@ TEST_F(Compiler, ExpressionSequences) {
               "     1  load_name a\n     4  jump -> 10\n     7  load_name b\n    10  store_name x\n"
               "    13  push_none\n    14  return\n");
     // Calls: star and keyword arguments, a generator expression as the one argument.
-    EXPECT_EQ(listing("f(a, *b, c=1)"),
-              "     1  load_name f\n     4  load_name a\n     7  push_str c\n    10  push_small_int 1\n"
-              "    11  load_name b\n    14  push_null\n    15  call_star pos 1 kw 1\n    18  pop\n"
-              "    19  push_none\n    20  return\n");
+    EXPECT_EQ(
+        listing("f(a, *b, c=1)"),
+        "     1  load_name f\n     4  load_name a\n     7  push_str c\n    10  push_small_int 1\n"
+        "    11  load_name b\n    14  push_null\n    15  call_star pos 1 kw 1\n    18  pop\n"
+        "    19  push_none\n    20  return\n");
     EXPECT_EQ(listing("f(x for x in y)"),
               "     1  load_name f\n     4  function #0 <code <genexpr>>\n     6  load_name y\n"
               "     9  iter\n    10  call pos 1 kw 0\n    12  call pos 1 kw 0\n    14  pop\n"
@@ -369,7 +369,8 @@ TEST_F(Compiler, CompileErrors) {
         {"x = {1, 2: 3}", "expecting just a value for set"},
     };
     for (const ErrorCase& c : cases) {
-        EXPECT_EQ(pytest::disasm_of(c.source), std::string("SyntaxError: ") + c.message) << c.source;
+        EXPECT_EQ(pytest::disasm_of(c.source), std::string("SyntaxError: ") + c.message)
+            << c.source;
     }
     // Accepted neighbours of those errors.
     for (const char* ok : {"def f(a=1, *, b): pass", "f(a, *b, c=1)", "[] = ()", "x = {}",
@@ -379,7 +380,8 @@ TEST_F(Compiler, CompileErrors) {
 }
 
 TEST_F(Compiler, ErrorsNameTheScopeAndLine) {
-    const std::string source = "x = 1\ndef outer():\n    def inner():\n        y = 2\n        break\n";
+    const std::string source =
+        "x = 1\ndef outer():\n    def inner():\n        y = 2\n        break\n";
     PyVmObj raised = pyvm_nlr_run([&] { (void)pytest::compile_source(source); });
     ASSERT_EQ(pytest::exc_text(raised), "SyntaxError: 'break' outside loop");
     uint32_t n;
