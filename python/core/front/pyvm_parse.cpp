@@ -320,7 +320,7 @@ PyVmObj fold_integers(Parser* p, uint32_t rule, uint32_t n) {
         }
         pyvm_parse_node_get_int(c[0], &acc);
         for (uint32_t j = step; j < n; j += step) {
-            PyVmObj rhs;
+            PyVmObj rhs = PYVM_NULL;
             pyvm_parse_node_get_int(c[j], &rhs);
             int32_t op = fold_step_op(rule, c[j - 1], rhs);
             if (op < 0) {
