@@ -59,9 +59,6 @@ constexpr uint32_t PYVM_TOKEN_TEXT_INITIAL = 32;
 PyVmLexer* pyvm_lexer_new(uint32_t source_name, PyVmReader reader);
 // A lexer over len bytes at text; the text is not copied and must outlive the lexer.
 PyVmLexer* pyvm_lexer_from_memory(uint32_t source_name, const char* text, uint32_t len);
-// A lexer over a script file (its name is the interned file name as source name); OSError with
-// the storage error number when it cannot be opened.
-PyVmLexer* pyvm_lexer_from_file(const char* file_name);
 // Replaces the current token (kind, text, position) by the next one.
 void pyvm_lexer_next_token(PyVmLexer* lexer);
 // Releases the lexer: the reader's close, the token text, the indentation stack, the block.
