@@ -38,7 +38,8 @@ uint32_t id_of(PyVmParseNode n) {
     return pyvm_pn_leaf_arg(n);
 }
 
-// ---- Operators -----------------------------------------------------------------------------------
+// ---- Operators
+// -----------------------------------------------------------------------------------
 
 void compile_tuple(PyVmCompiler* c, PyVmParseNode node) {
     uint32_t n = pyvm_pn_count(node);
@@ -150,32 +151,12 @@ void compile_bitwise(PyVmCompiler* c, PyVmParseNode node) {
     }
 }
 
-uint32_t arith_op(uint32_t token) {
-    switch (token) {
-        case PYVM_TOK_OP_PLUS:
-            return PYVM_BINARY_ADD;
-        case PYVM_TOK_OP_MINUS:
-            return PYVM_BINARY_SUBTRACT;
-        case PYVM_TOK_OP_STAR:
-            return PYVM_BINARY_MULTIPLY;
-        case PYVM_TOK_OP_SLASH:
-            return PYVM_BINARY_TRUE_DIVIDE;
-        case PYVM_TOK_OP_DBL_SLASH:
-            return PYVM_BINARY_FLOOR_DIVIDE;
-        case PYVM_TOK_OP_PERCENT:
-            return PYVM_BINARY_MODULO;
-        case PYVM_TOK_OP_DBL_LESS:
-            return PYVM_BINARY_LSHIFT;
-        default:
-            return PYVM_BINARY_RSHIFT;
-    }
-}
-
 void compile_arith(PyVmCompiler* c, PyVmParseNode node) {
     pyvm_compile_node(c, pyvm_pn_child(node, 0));
     for (uint32_t i = 1; i + 1 < pyvm_pn_count(node); i += 2) {
         pyvm_compile_node(c, pyvm_pn_child(node, i + 1));
-        emit_binary_op(&c->emit, arith_op(pyvm_pn_leaf_arg(pyvm_pn_child(node, i))));
+        int32_t op = pyvm_parse_term_op(pyvm_pn_leaf_arg(pyvm_pn_child(node, i)));
+        emit_binary_op(&c->emit, static_cast<uint32_t>(op));
     }
 }
 
@@ -193,7 +174,8 @@ void compile_power(PyVmCompiler* c, PyVmParseNode node) {
     emit_binary_op(&c->emit, PYVM_BINARY_POWER);
 }
 
-// ---- Displays ------------------------------------------------------------------------------------
+// ---- Displays
+// ------------------------------------------------------------------------------------
 
 bool is_comprehension(PyVmParseNode node) {
     return pyvm_pn_is_struct(node) && pyvm_pn_count(node) == 2 &&
@@ -284,7 +266,8 @@ void compile_key_value(PyVmCompiler* c, PyVmParseNode node) {
     pyvm_compile_node(c, pyvm_pn_child(node, 0));
 }
 
-// ---- Trailers, subscripts and slices -------------------------------------------------------------
+// ---- Trailers, subscripts and slices
+// -------------------------------------------------------------
 
 void compile_call_trailer(PyVmCompiler* c, PyVmParseNode node) {
     pyvm_compile_call(c, pyvm_pn_child(node, 0), false, 0);
@@ -339,7 +322,8 @@ void compile_atom_trailers_node(PyVmCompiler* c, PyVmParseNode node) {
     pyvm_compile_atom_trailers(c, node, false);
 }
 
-// ---- Yield and constants -------------------------------------------------------------------------
+// ---- Yield and constants
+// -------------------------------------------------------------------------
 
 void compile_yield_expr(PyVmCompiler* c, PyVmParseNode node) {
     PyVmEmitter* e = &c->emit;
@@ -366,13 +350,14 @@ void compile_constant_object(PyVmCompiler* c, PyVmParseNode node) {
     emit_load_const_obj(&c->emit, pyvm_pn_child(node, 0));
 }
 
-// ---- Comprehension loops -------------------------------------------------------------------------
+// ---- Comprehension loops
+// -------------------------------------------------------------------------
 
 void compile_comp_loop(PyVmCompiler* c, PyVmScope* scope, PyVmParseNode element,
                        PyVmParseNode comp_for, uint32_t depth);
 
-void compile_comp_iter(PyVmCompiler* c, PyVmScope* scope, PyVmParseNode element,
-                       PyVmParseNode iter, uint32_t depth, uint32_t top) {
+void compile_comp_iter(PyVmCompiler* c, PyVmScope* scope, PyVmParseNode element, PyVmParseNode iter,
+                       uint32_t depth, uint32_t top) {
     PyVmEmitter* e = &c->emit;
     if (iter == PYVM_PN_NULL) {
         pyvm_compile_node(c, element);
@@ -408,7 +393,8 @@ void compile_comp_loop(PyVmCompiler* c, PyVmScope* scope, PyVmParseNode element,
 
 }  // namespace
 
-// ---- Shared with the statements ------------------------------------------------------------------
+// ---- Shared with the statements
+// ------------------------------------------------------------------
 
 void pyvm_compile_condition(PyVmCompiler* c, PyVmParseNode node, bool jump_if, uint32_t label) {
     PyVmEmitter* e = &c->emit;
@@ -528,9 +514,9 @@ void pyvm_compile_atom_trailers(PyVmCompiler* c, PyVmParseNode node, bool skip_l
     if (skip_last) --n;
     pyvm_compile_node(c, atom);
     uint32_t i = 0;
-    if (pyvm_pn_is_id(atom) && id_of(atom) == PYQ_super &&
-        pyvm_scope_is_function_like(c->scope) && n >= 1 &&
-        pyvm_pn_is(items[0], PYVM_RULE_call_trailer) && pyvm_pn_child(items[0], 0) == PYVM_PN_NULL) {
+    if (pyvm_pn_is_id(atom) && id_of(atom) == PYQ_super && pyvm_scope_is_function_like(c->scope) &&
+        n >= 1 && pyvm_pn_is(items[0], PYVM_RULE_call_trailer) &&
+        pyvm_pn_child(items[0], 0) == PYVM_PN_NULL) {
         pyvm_compile_load_id(c, PYQ___class__);
         const PyVmScope* scope = c->scope;
         const PyVmIdInfo* ids = pyvm_scope_ids(scope);

@@ -257,24 +257,8 @@ uint32_t fold_logical(Parser* p, uint32_t n, bool stop) {
 // when it is not folded ("/").
 int32_t foldable_op(PyVmParseNode leaf) {
     if (!pyvm_pn_is_leaf_kind(leaf, PYVM_PN_TOKEN)) return -1;
-    switch (pyvm_pn_leaf_arg(leaf)) {
-        case PYVM_TOK_OP_PLUS:
-            return PYVM_BINARY_ADD;
-        case PYVM_TOK_OP_MINUS:
-            return PYVM_BINARY_SUBTRACT;
-        case PYVM_TOK_OP_STAR:
-            return PYVM_BINARY_MULTIPLY;
-        case PYVM_TOK_OP_DBL_SLASH:
-            return PYVM_BINARY_FLOOR_DIVIDE;
-        case PYVM_TOK_OP_PERCENT:
-            return PYVM_BINARY_MODULO;
-        case PYVM_TOK_OP_DBL_LESS:
-            return PYVM_BINARY_LSHIFT;
-        case PYVM_TOK_OP_DBL_MORE:
-            return PYVM_BINARY_RSHIFT;
-        default:
-            return -1;
-    }
+    int32_t op = pyvm_parse_term_op(pyvm_pn_leaf_arg(leaf));
+    return op == PYVM_BINARY_TRUE_DIVIDE ? -1 : op;
 }
 
 int int_sign(PyVmObj x) {
@@ -624,6 +608,29 @@ uint32_t pyvm_parse_node_list(PyVmParseNode* node, uint32_t rule, PyVmParseNode*
     }
     *items = node;
     return 1;
+}
+
+int32_t pyvm_parse_term_op(uint32_t token) {
+    switch (token) {
+        case PYVM_TOK_OP_PLUS:
+            return PYVM_BINARY_ADD;
+        case PYVM_TOK_OP_MINUS:
+            return PYVM_BINARY_SUBTRACT;
+        case PYVM_TOK_OP_STAR:
+            return PYVM_BINARY_MULTIPLY;
+        case PYVM_TOK_OP_SLASH:
+            return PYVM_BINARY_TRUE_DIVIDE;
+        case PYVM_TOK_OP_DBL_SLASH:
+            return PYVM_BINARY_FLOOR_DIVIDE;
+        case PYVM_TOK_OP_PERCENT:
+            return PYVM_BINARY_MODULO;
+        case PYVM_TOK_OP_DBL_LESS:
+            return PYVM_BINARY_LSHIFT;
+        case PYVM_TOK_OP_DBL_MORE:
+            return PYVM_BINARY_RSHIFT;
+        default:
+            return -1;
+    }
 }
 
 bool pyvm_parse_node_get_int(PyVmParseNode node, PyVmObj* out) {

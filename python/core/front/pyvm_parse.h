@@ -127,3 +127,6 @@ bool pyvm_parse_node_get_int(PyVmParseNode node, PyVmObj* out);
 // small int 0. Big ints and other constants are neither.
 bool pyvm_parse_node_is_const_true(PyVmParseNode node);
 bool pyvm_parse_node_is_const_false(PyVmParseNode node);
+// The binary operation (PYVM_BINARY_*) of an operator token of shift_expr, arith_expr and term
+// (<<, >>, +, -, *, /, //, %), or -1 for another token kind. The folding and the compiler use it.
+int32_t pyvm_parse_term_op(uint32_t token);
