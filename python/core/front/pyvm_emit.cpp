@@ -203,7 +203,9 @@ void pyvm_emit_start_pass(PyVmEmitter* e, uint32_t pass, PyVmScope* scope) {
     const PyVmIdInfo* ids = pyvm_scope_ids(scope);
     for (uint32_t i = 0; i < scope->id_count; ++i) {
         if (ids[i].kind != PYVM_ID_CELL) continue;
-        if (pass >= PYVM_PASS_STACK_SIZE && ids[i].local_num > 254) pyvm_raise_assertion();
+        // A cell's number has one byte (255 ends the list): a scope with more locals before
+        // its cells is refused like any code beyond the format's ranges.
+        if (pass >= PYVM_PASS_STACK_SIZE && ids[i].local_num > 254) too_big();
         bc_byte(e, ids[i].local_num & 0xFF);
     }
     bc_byte(e, PYVM_CELL_LIST_END);
@@ -611,7 +613,7 @@ void emit_make_function(PyVmEmitter* e, const PyVmScope* scope, uint32_t n_pos_d
 
 void emit_make_closure(PyVmEmitter* e, const PyVmScope* scope, uint32_t n_closed,
                        uint32_t n_pos_defaults, uint32_t n_kw_defaults) {
-    if (n_closed >= 256) pyvm_raise_assertion();
+    if (n_closed >= 256) too_big();  // the count has one byte
     int32_t closed = static_cast<int32_t>(n_closed);
     if (n_pos_defaults == 0 && n_kw_defaults == 0) {
         op_uint(e, 1 - closed, bc_closure, next_raw_code(e, scope));

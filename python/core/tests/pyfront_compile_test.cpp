@@ -379,6 +379,44 @@ TEST_F(Compiler, CompileErrors) {
     }
 }
 
+// A function of n locals v0.. and an inner function closing over all of them.
+std::string closure_over(int n) {
+    std::string s = "def f():\n";
+    for (int i = 0; i < n; ++i) s += "    v" + std::to_string(i) + " = 1\n";
+    s += "    def g():\n        return (";
+    for (int i = 0; i < n; ++i) s += "v" + std::to_string(i) + ",";
+    return s + ")\n";
+}
+
+// n comma-separated items made by item(i).
+template <class Item>
+std::string joined(int n, Item item) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += (i ? "," : "") + item(i);
+    return s;
+}
+
+TEST_F(Compiler, CodeBeyondTheFormatsRangesIsRefused) {
+    // One-byte counts (arguments, cell numbers) and 16-bit jumps and tuple sizes: source beyond
+    // them is refused with a SyntaxError, never an internal failure.
+    auto name = [](int i) { return "a" + std::to_string(i); };
+    std::string long_if = "if x:\n";
+    for (int i = 0; i < 3500; ++i) long_if += "    y = z.w(1, 2, 3)\n";
+    const std::string refused[] = {
+        "f(" + joined(300, name) + ")",
+        "def f(" + joined(300, name) + "): pass",
+        "f(" + joined(300, [](int i) { return "k" + std::to_string(i) + "=1"; }) + ")",
+        "x = (" + joined(70000, [](int) { return std::string("1"); }) + ")",
+        long_if + "else:\n    pass\n",
+        closure_over(255),  // the cells follow the local g: the last would be number 255
+    };
+    for (const std::string& source : refused) {
+        EXPECT_EQ(pytest::disasm_of(source), "SyntaxError: code too big") << source.substr(0, 40);
+    }
+    EXPECT_EQ(pytest::disasm_of("f(" + joined(255, name) + ")").substr(0, 5), "code ");
+    EXPECT_EQ(pytest::disasm_of(closure_over(254)).substr(0, 5), "code ");
+}
+
 TEST_F(Compiler, ErrorsNameTheScopeAndLine) {
     const std::string source =
         "x = 1\ndef outer():\n    def inner():\n        y = 2\n        break\n";
