@@ -579,6 +579,11 @@ PyVmParseTree pyvm_parse(PyVmLexer* lexer, uint32_t input_kind) {
     retire_chunk(&p);
     if (p.consts.table != PYVM_NULL) pyvm_gc_free(pyvm_raw(p.consts.table));
     if (lexer->tok_kind != PYVM_TOK_END_OF_INPUT || p.results_len != 1) syntax_error(&p);
+    // An expression whose input ends in a line continuation has no final NEWLINE, so its
+    // eval_input node collapsed away: the input ended inside a line.
+    if (input_kind == PYVM_INPUT_EVAL && !pyvm_pn_is(p.results[0], PYVM_RULE_eval_input)) {
+        syntax_error(&p);
+    }
     p.tree.root = p.results[0];
     pyvm_gc_free(p.rules);
     pyvm_gc_free(p.results);

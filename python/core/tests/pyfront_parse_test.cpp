@@ -73,7 +73,8 @@ TEST_F(Parser, StatementShapes) {
         {"pass; break", "small_stmt_list(pass_stmt(), break_stmt())"},
         {"return", "return_stmt(-)"},
         {"raise E from F", "raise_stmt(raise_args(E, F))"},
-        {"import a.b as c, d", "import_name(dotted_as_names(dotted_as_name(dotted_name(a, b), c), d))"},
+        {"import a.b as c, d",
+         "import_name(dotted_as_names(dotted_as_name(dotted_name(a, b), c), d))"},
         {"from .. import (x as y, z,)",
          "import_from(leading_dots(<.>, <.>), import_as_names(import_as_name(x, y), "
          "import_as_name(z, -)))"},
@@ -114,11 +115,13 @@ TEST_F(Parser, StatementShapes) {
 TEST_F(Parser, ConstDeclarationsAndLonelyConstants) {
     const TreeCase cases[] = {
         {"X = const(5)\ny = X", "file_input_items(expr_stmt(X, 5), expr_stmt(y, 5))"},
-        {"X = const(1 << 40)\ny = X", "file_input_items(expr_stmt(X, #1099511627776), "
-                                      "expr_stmt(y, #1099511627776))"},
+        {"X = const(1 << 40)\ny = X",
+         "file_input_items(expr_stmt(X, #1099511627776), "
+         "expr_stmt(y, #1099511627776))"},
         {"_X = const(5)\ny = _X", "file_input_items(pass_stmt(), expr_stmt(y, 5))"},
-        {"X = const(5)\nX.a = 1", "file_input_items(expr_stmt(X, 5), "
-                                  "expr_stmt(atom_trailers(5, attr_trailer(a)), 1))"},
+        {"X = const(5)\nX.a = 1",
+         "file_input_items(expr_stmt(X, 5), "
+         "expr_stmt(atom_trailers(5, attr_trailer(a)), 1))"},
         {"'doc'\nx = 1", "file_input_items(pass_stmt(), expr_stmt(x, 1))"},
         {"1.5\nx", "file_input_items(pass_stmt(), expr_stmt(x, -))"},
         {"X = const(1.5)", "SyntaxError: constant must be an integer"},
@@ -135,7 +138,8 @@ TEST_F(Parser, Errors) {
     const TreeCase cases[] = {
         {"  x = 1", "IndentationError: unexpected indent"},
         {"if a:\nb", "SyntaxError: invalid syntax"},
-        {"if a:\n    b\n  c\n", "IndentationError: unindent does not match any outer indentation level"},
+        {"if a:\n    b\n  c\n",
+         "IndentationError: unindent does not match any outer indentation level"},
         {"x = = 1", "SyntaxError: invalid syntax"},
         {"x = (1", "SyntaxError: invalid syntax"},
         {"x = 'abc", "SyntaxError: invalid syntax"},
@@ -145,6 +149,16 @@ TEST_F(Parser, Errors) {
         {"def f(:", "SyntaxError: invalid syntax"},
     };
     for (const TreeCase& c : cases) EXPECT_EQ(pytest::tree_of(c.source), c.tree) << c.source;
+    // Input that ends in a line continuation ends inside a line, in every input kind (an
+    // expression would otherwise lose its eval_input node and compile as a statement).
+    for (uint32_t kind : {PYVM_INPUT_FILE, PYVM_INPUT_SINGLE, PYVM_INPUT_EVAL}) {
+        for (const char* source : {"a\\", "aFalse\\\n", "(1, 2)\\"}) {
+            EXPECT_EQ(pytest::disasm_of(source, kind), "SyntaxError: invalid syntax")
+                << source << " kind " << kind;
+        }
+    }
+    EXPECT_EQ(pytest::tree_of("a \\\n + 1", PYVM_INPUT_EVAL),
+              "eval_input(arith_expr(a, <+>, 1), eval_trailing_newline())");
 }
 
 TEST_F(Parser, ErrorsCarryTheTokenLine) {
@@ -188,9 +202,9 @@ TEST_F(Parser, LongLines) {
     EXPECT_EQ(pytest::tree_of(sum).rfind("expr_stmt(x, arith_expr(0, <+>, y, <+>, y", 0), 0u);
     std::string text(2000, 'q');
     EXPECT_EQ(pytest::tree_of("s = '" + text + "'"), "expr_stmt(s, #'" + text + "')");
-    EXPECT_EQ(pytest::tree_of("# " + text + "\nx = 1"), "file_input_items(<NEWLINE>, expr_stmt(x, 1))");
-    EXPECT_EQ(pytest::tree_of(std::string(300, 'n') + " = 1"),
-              "SyntaxError: identifier too long");
+    EXPECT_EQ(pytest::tree_of("# " + text + "\nx = 1"),
+              "file_input_items(<NEWLINE>, expr_stmt(x, 1))");
+    EXPECT_EQ(pytest::tree_of(std::string(300, 'n') + " = 1"), "SyntaxError: identifier too long");
     std::string name(255, 'n');
     EXPECT_EQ(pytest::tree_of(name + " = 1"), "expr_stmt(" + name + ", 1)");
 }
