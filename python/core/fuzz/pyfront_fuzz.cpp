@@ -14,6 +14,7 @@
 #include "python/core/front/pyvm_disasm.h"
 #include "python/core/front/pyvm_lexer.h"
 #include "python/core/front/pyvm_parse.h"
+#include "python/core/front/pyvm_verify.h"
 #include "python/core/objects/pyvm_exception.h"
 #include "sysui/base/heap.h"
 
@@ -51,11 +52,19 @@ void fuzz_python_source(const uint8_t* data, size_t size) {
     auto len = static_cast<uint32_t>(size);
     Interpreter interpreter;
     for (uint32_t kind : {PYVM_INPUT_FILE, PYVM_INPUT_SINGLE, PYVM_INPUT_EVAL}) {
+        PyVmObj raw = PYVM_NULL;
         run([&] {
             PyVmLexer* lx = pyvm_lexer_from_memory(PYQ_stdin_name, text, len);
             PyVmParseTree tree = pyvm_parse(lx, kind);
-            (void)pyvm_compile_raw_code(&tree, PYQ_stdin_name, kind == PYVM_INPUT_SINGLE);
+            raw = pyvm_compile_raw_code(&tree, PYQ_stdin_name, kind == PYVM_INPUT_SINGLE);
         });
+        if (raw == PYVM_NULL) continue;
+        // What the compiler makes must pass the check of code from outside.
+        PyVmObj raised = pyvm_nlr_run([&] { pyvm_verify_raw_code(raw); });
+        if (raised != PYVM_NULL && pyvm_exception_matches(raised, pyvm_exc.ValueError)) {
+            std::fprintf(stderr, "fuzz: the code check refuses compiled code\n");
+            std::abort();
+        }
     }
 }
 

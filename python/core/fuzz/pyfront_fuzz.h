@@ -9,8 +9,9 @@
 #include <cstddef>
 #include <cstdint>
 
-// Parses the bytes as a file, a shell line and an expression, and compiles what parses. Aborts
-// on an AssertionError (a broken internal consistency check).
+// Parses the bytes as a file, a shell line and an expression, compiles what parses and checks
+// the compiled code as code from outside would be. Aborts on an AssertionError (a broken
+// internal consistency check) and when the check refuses what the compiler made.
 void fuzz_python_source(const uint8_t* data, size_t size);
 // Loads the bytes as a compiled file and disassembles what loads. Aborts on an AssertionError.
 void fuzz_python_bpy(const uint8_t* data, size_t size);
