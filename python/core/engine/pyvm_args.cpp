@@ -44,9 +44,9 @@ void pyvm_arg_parse_all(uint32_t n_pos, const PyVmObj* pos, PyVmMap* kw_map, uin
             value = pos[i];
             ++pos_found;
         } else {
-            PyVmMapElem* e = kw_map == nullptr
-                                 ? nullptr
-                                 : pyvm_map_lookup(kw_map, pyvm_istr_word(spec.name), PYVM_MAP_LOOKUP);
+            PyVmMapElem* e = kw_map == nullptr ? nullptr
+                                               : pyvm_map_lookup(kw_map, pyvm_istr_word(spec.name),
+                                                                 PYVM_MAP_LOOKUP);
             if (e == nullptr) {
                 if ((spec.flags & PYVM_ARG_REQUIRED) != 0) {
                     pyvm_raise_fmt(pyvm_exc.TypeError, "'%q' argument required",
@@ -103,8 +103,8 @@ void pyvm_setup_code_state(PyVmCodeState* frame, uint32_t n_args, uint32_t n_kw,
     uint32_t n_pos = info.n_pos, n_kwonly = info.n_kwonly, n_def = info.n_def_pos;
     uint8_t flags = info.scope_flags;
     const PyVmObj* defaults = fun->extra;
-    const PyVmObj* names = fun->const_table == PYVM_NULL ? nullptr
-                                                         : pyvm_ptr<const PyVmObj>(fun->const_table);
+    const PyVmObj* names =
+        fun->const_table == PYVM_NULL ? nullptr : pyvm_ptr<const PyVmObj>(fun->const_table);
     uint32_t star_slot = n_pos + n_kwonly;
     uint32_t dbl_star_slot = star_slot + ((flags & PYVM_SCOPE_VARARGS) != 0 ? 1 : 0);
     bool kw_defaults = (flags & PYVM_SCOPE_DEFKWARGS) != 0;
@@ -153,21 +153,23 @@ void pyvm_setup_code_state(PyVmCodeState* frame, uint32_t n_args, uint32_t n_kw,
         }
         for (uint32_t i = 0; i < n_pos; ++i) {
             if (slot(i) == PYVM_NULL) {
-                pyvm_raise_fmt(pyvm_exc.TypeError, "function missing required positional argument #%d",
-                               i);
+                pyvm_raise_fmt(pyvm_exc.TypeError,
+                               "function missing required positional argument #%d", i);
             }
         }
         for (uint32_t i = n_pos; i < n_pos + n_kwonly; ++i) {
             if (slot(i) != PYVM_NULL) continue;
             PyVmObj value = kw_defaults ? pyvm_dict_get(defaults[n_def], names[i]) : PYVM_NULL;
             if (value == PYVM_NULL) {
-                pyvm_raise_fmt(pyvm_exc.TypeError, "function missing required keyword argument '%q'",
+                pyvm_raise_fmt(pyvm_exc.TypeError,
+                               "function missing required keyword argument '%q'",
                                pyvm_istr_id(names[i]));
             }
             slot(i) = value;
         }
     } else {
-        if (n_kwonly > 0) pyvm_raise_msg(pyvm_exc.TypeError, "function missing keyword-only argument");
+        if (n_kwonly > 0)
+            pyvm_raise_msg(pyvm_exc.TypeError, "function missing keyword-only argument");
         if ((flags & PYVM_SCOPE_VARKEYWORDS) != 0) slot(dbl_star_slot) = pyvm_dict_new(0);
     }
 

@@ -83,7 +83,8 @@ uint32_t pyvm_opcode_format(uint8_t op) {
 }
 
 bool pyvm_opcode_is_used(uint8_t op) {
-    if (op >= bc_push_small_int_short) return op <= uint32_t{bc_binary_op_short} + PYVM_BINARY_POWER;
+    if (op >= bc_push_small_int_short)
+        return op <= uint32_t{bc_binary_op_short} + PYVM_BINARY_POWER;
     switch (op) {
         case 0x13:
         case 0x15:

@@ -18,9 +18,9 @@
 
 PyVmScope* pyvm_scope_new(uint32_t kind, PyVmParseNode node, uint32_t source_file,
                           uint32_t emit_options) {
-    static const uint32_t kind_names[] = {PYQ_module_name,  PYQ_EMPTY,       PYQ_lambda_name,
+    static const uint32_t kind_names[] = {PYQ_module_name,   PYQ_EMPTY,         PYQ_lambda_name,
                                           PYQ_listcomp_name, PYQ_dictcomp_name, PYQ_setcomp_name,
-                                          PYQ_genexpr_name, PYQ_EMPTY};
+                                          PYQ_genexpr_name,  PYQ_EMPTY};
     auto* s = static_cast<PyVmScope*>(pyvm_alloc(sizeof(PyVmScope)));
     s->kind = kind;
     s->node = node;
@@ -59,8 +59,8 @@ PyVmIdInfo* pyvm_scope_find_or_add(PyVmScope* scope, uint32_t name, bool* added)
     if (scope->id_count == scope->id_capacity) {
         uint32_t grown = uint32_t{scope->id_capacity} + PYVM_ID_GROWTH;
         if (grown > 0xFFFF) pyvm_raise_msg(pyvm_exc.SyntaxError, "code too big");
-        scope->id_info = pyvm_heap_word(
-            pyvm_realloc(pyvm_raw(scope->id_info), sizeof(PyVmIdInfo) * grown));
+        scope->id_info =
+            pyvm_heap_word(pyvm_realloc(pyvm_raw(scope->id_info), sizeof(PyVmIdInfo) * grown));
         scope->id_capacity = static_cast<uint16_t>(grown);
     }
     PyVmIdInfo* id = &pyvm_scope_ids(scope)[scope->id_count++];
@@ -458,7 +458,8 @@ void compile_scope(PyVmCompiler* c, PyVmScope* scope, uint32_t pass) {
             emit_return_value(e);
             break;
         case PYVM_SCOPE_FUNCTION:
-            if (pass == PYVM_PASS_SCOPE) read_params(c, pyvm_pn_child(node, 1), PYVM_RULE_typedargslist);
+            if (pass == PYVM_PASS_SCOPE)
+                read_params(c, pyvm_pn_child(node, 1), PYVM_RULE_typedargslist);
             pyvm_compile_node(c, pyvm_pn_child(node, 3));
             if (!pyvm_emit_last_was_return(e)) {
                 emit_load_const_tok(e, PYVM_TOK_KW_NONE);
@@ -466,7 +467,8 @@ void compile_scope(PyVmCompiler* c, PyVmScope* scope, uint32_t pass) {
             }
             break;
         case PYVM_SCOPE_LAMBDA:
-            if (pass == PYVM_PASS_SCOPE) read_params(c, pyvm_pn_child(node, 0), PYVM_RULE_varargslist);
+            if (pass == PYVM_PASS_SCOPE)
+                read_params(c, pyvm_pn_child(node, 0), PYVM_RULE_varargslist);
             pyvm_compile_node(c, pyvm_pn_child(node, 1));
             if ((scope->scope_flags & PYVM_SCOPE_GENERATOR) != 0) {
                 emit_pop_top(e);

@@ -32,9 +32,9 @@ struct PyVmCompiler {
     uint32_t source_file;
     bool is_repl;
     uint32_t pass;
-    bool star_seen;          // while reading a parameter list
-    PyVmObj pending_error;   // the first compile error, or null
-    uint32_t error_line;     // 0 while not known
+    bool star_seen;         // while reading a parameter list
+    PyVmObj pending_error;  // the first compile error, or null
+    uint32_t error_line;    // 0 while not known
     uint32_t next_label;
     uint32_t break_label;     // PYVM_LABEL_NONE, or a label with PYVM_LABEL_FOR_LOOP
     uint32_t continue_label;  // PYVM_LABEL_NONE or a label

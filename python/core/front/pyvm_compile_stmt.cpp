@@ -100,7 +100,8 @@ void pyvm_compile_store(PyVmCompiler* c, PyVmParseNode target) {
             }
             case PYVM_RULE_paren_atom: {
                 PyVmParseNode contents = pyvm_pn_child(target, 0);
-                if (contents != PYVM_PN_NULL && compile_display_targets(c, target, contents)) return;
+                if (contents != PYVM_PN_NULL && compile_display_targets(c, target, contents))
+                    return;
                 break;
             }
             case PYVM_RULE_list_atom: {
@@ -142,7 +143,8 @@ void compile_delete(PyVmCompiler* c, PyVmParseNode target) {
         }
     } else if (pyvm_pn_is(target, PYVM_RULE_paren_atom)) {
         PyVmParseNode contents = pyvm_pn_child(target, 0);
-        if (contents != PYVM_PN_NULL && !pyvm_pn_is(pyvm_pn_child(contents, 1), PYVM_RULE_comp_for)) {
+        if (contents != PYVM_PN_NULL &&
+            !pyvm_pn_is(pyvm_pn_child(contents, 1), PYVM_RULE_comp_for)) {
             PyVmParseNode first;
             PyVmParseNode* rest;
             uint32_t n = pyvm_compile_testlist_items(contents, &first, &rest);
@@ -269,7 +271,8 @@ void compile_expr_stmt(PyVmCompiler* c, PyVmParseNode node) {
     pyvm_compile_store(c, first);
 }
 
-// ---- Flow ----------------------------------------------------------------------------------------
+// ---- Flow
+// ----------------------------------------------------------------------------------------
 
 void compile_break_continue(PyVmCompiler* c, PyVmParseNode node, uint32_t label,
                             const char* message) {
@@ -321,7 +324,8 @@ void compile_raise(PyVmCompiler* c, PyVmParseNode node) {
     }
 }
 
-// ---- Imports -------------------------------------------------------------------------------------
+// ---- Imports
+// -------------------------------------------------------------------------------------
 
 // The interned dotted name of a dotted_name node or a single name, joined with "." in a
 // temporary area of the Python stack.
@@ -424,7 +428,8 @@ void compile_import_from(PyVmCompiler* c, PyVmParseNode node) {
     emit_pop_top(e);
 }
 
-// ---- Declarations --------------------------------------------------------------------------------
+// ---- Declarations
+// --------------------------------------------------------------------------------
 
 void compile_global(PyVmCompiler* c, PyVmParseNode node) {
     if (c->pass != PYVM_PASS_SCOPE) return;
@@ -488,7 +493,8 @@ void compile_assert(PyVmCompiler* c, PyVmParseNode node) {
     pyvm_emit_label(e, done);
 }
 
-// ---- Compound statements -------------------------------------------------------------------------
+// ---- Compound statements
+// -------------------------------------------------------------------------
 
 void compile_if(PyVmCompiler* c, PyVmParseNode node) {
     PyVmEmitter* e = &c->emit;
@@ -574,7 +580,8 @@ uint32_t counting_range_args(PyVmParseNode target, PyVmParseNode iterable, PyVmP
     uint32_t n = pyvm_parse_node_list(&arglist, PYVM_RULE_arglist, &items);
     if (n < 1 || n > 3) return 0;
     for (uint32_t i = 0; i < n; ++i) {
-        if (pyvm_pn_is(items[i], PYVM_RULE_star_arg) || pyvm_pn_is(items[i], PYVM_RULE_dbl_star_arg) ||
+        if (pyvm_pn_is(items[i], PYVM_RULE_star_arg) ||
+            pyvm_pn_is(items[i], PYVM_RULE_dbl_star_arg) ||
             pyvm_pn_is(items[i], PYVM_RULE_plain_or_keyword_arg)) {
             return 0;
         }
@@ -814,7 +821,8 @@ void compile_with(PyVmCompiler* c, PyVmParseNode node) {
     compile_with_items(c, items, n, pyvm_pn_child(node, 1));
 }
 
-// ---- Definitions ---------------------------------------------------------------------------------
+// ---- Definitions
+// ---------------------------------------------------------------------------------
 
 // The function object of a def, made in the current scope (defaults, then the function or
 // closure).

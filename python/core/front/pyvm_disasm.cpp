@@ -11,84 +11,157 @@ namespace {
 
 const char* const unary_names[] = {"+", "-", "~", "not", "bool", "len", "hash", "abs"};
 const char* const binary_names[] = {
-    "<",  ">",  "==", "<=", ">=", "!=", "in", "is", "exception_match", "|=", "^=", "&=",
-    "<<=", ">>=", "+=", "-=", "*=", "//=", "/=", "%=", "**=", "|", "^", "&",
-    "<<", ">>", "+", "-", "*", "//", "/", "%", "**", "divmod", "contains", "?"};
+    "<",  ">",  "==",  "<=",  ">=",  "!=", "in",     "is",       "exception_match",
+    "|=", "^=", "&=",  "<<=", ">>=", "+=", "-=",     "*=",       "//=",
+    "/=", "%=", "**=", "|",   "^",   "&",  "<<",     ">>",       "+",
+    "-",  "*",  "//",  "/",   "%",   "**", "divmod", "contains", "?"};
 
 const char* opcode_name(uint8_t op) {
     switch (op) {
-        case bc_push_false: return "push_false";
-        case bc_push_none: return "push_none";
-        case bc_push_true: return "push_true";
-        case bc_push_int: return "push_int";
-        case bc_push_str: return "push_str";
-        case bc_push_const: return "push_const";
-        case bc_push_null: return "push_null";
-        case bc_load_local: return "load_local";
-        case bc_load_cell: return "load_cell";
-        case bc_load_name: return "load_name";
-        case bc_load_global: return "load_global";
-        case bc_load_attr: return "load_attr";
-        case bc_load_method: return "load_method";
-        case bc_load_super_method: return "load_super_method";
-        case bc_build_class_fn: return "build_class_fn";
-        case bc_subscr_load: return "subscr_load";
-        case bc_store_local: return "store_local";
-        case bc_store_cell: return "store_cell";
-        case bc_store_name: return "store_name";
-        case bc_store_global: return "store_global";
-        case bc_store_attr: return "store_attr";
-        case bc_subscr_store: return "subscr_store";
-        case bc_delete_local: return "delete_local";
-        case bc_delete_cell: return "delete_cell";
-        case bc_delete_name: return "delete_name";
-        case bc_delete_global: return "delete_global";
-        case bc_dup: return "dup";
-        case bc_dup2: return "dup2";
-        case bc_pop: return "pop";
-        case bc_swap: return "swap";
-        case bc_rot3: return "rot3";
-        case bc_jump: return "jump";
-        case bc_pop_jump_true: return "pop_jump_true";
-        case bc_pop_jump_false: return "pop_jump_false";
-        case bc_jump_true_or_pop: return "jump_true_or_pop";
-        case bc_jump_false_or_pop: return "jump_false_or_pop";
-        case bc_with_enter: return "with_enter";
-        case bc_with_exit: return "with_exit";
-        case bc_try_except: return "try_except";
-        case bc_try_finally: return "try_finally";
-        case bc_finally_end: return "finally_end";
-        case bc_iter: return "iter";
-        case bc_iter_next: return "iter_next";
-        case bc_block_pop: return "block_pop";
-        case bc_except_pop: return "except_pop";
-        case bc_unwind_jump: return "unwind_jump";
-        case bc_iter_on_stack: return "iter_on_stack";
-        case bc_tuple: return "tuple";
-        case bc_list: return "list";
-        case bc_map: return "map";
-        case bc_map_store: return "map_store";
-        case bc_set: return "set";
-        case bc_comp_store: return "comp_store";
-        case bc_slice: return "slice";
-        case bc_unpack: return "unpack";
-        case bc_unpack_star: return "unpack_star";
-        case bc_return: return "return";
-        case bc_raise: return "raise";
-        case bc_yield: return "yield";
-        case bc_yield_from: return "yield_from";
-        case bc_function: return "function";
-        case bc_function_defaults: return "function_defaults";
-        case bc_closure: return "closure";
-        case bc_closure_defaults: return "closure_defaults";
-        case bc_call: return "call";
-        case bc_call_star: return "call_star";
-        case bc_call_method: return "call_method";
-        case bc_call_method_star: return "call_method_star";
-        case bc_import: return "import";
-        case bc_import_from: return "import_from";
-        case bc_import_all: return "import_all";
-        default: return "unused";
+        case bc_push_false:
+            return "push_false";
+        case bc_push_none:
+            return "push_none";
+        case bc_push_true:
+            return "push_true";
+        case bc_push_int:
+            return "push_int";
+        case bc_push_str:
+            return "push_str";
+        case bc_push_const:
+            return "push_const";
+        case bc_push_null:
+            return "push_null";
+        case bc_load_local:
+            return "load_local";
+        case bc_load_cell:
+            return "load_cell";
+        case bc_load_name:
+            return "load_name";
+        case bc_load_global:
+            return "load_global";
+        case bc_load_attr:
+            return "load_attr";
+        case bc_load_method:
+            return "load_method";
+        case bc_load_super_method:
+            return "load_super_method";
+        case bc_build_class_fn:
+            return "build_class_fn";
+        case bc_subscr_load:
+            return "subscr_load";
+        case bc_store_local:
+            return "store_local";
+        case bc_store_cell:
+            return "store_cell";
+        case bc_store_name:
+            return "store_name";
+        case bc_store_global:
+            return "store_global";
+        case bc_store_attr:
+            return "store_attr";
+        case bc_subscr_store:
+            return "subscr_store";
+        case bc_delete_local:
+            return "delete_local";
+        case bc_delete_cell:
+            return "delete_cell";
+        case bc_delete_name:
+            return "delete_name";
+        case bc_delete_global:
+            return "delete_global";
+        case bc_dup:
+            return "dup";
+        case bc_dup2:
+            return "dup2";
+        case bc_pop:
+            return "pop";
+        case bc_swap:
+            return "swap";
+        case bc_rot3:
+            return "rot3";
+        case bc_jump:
+            return "jump";
+        case bc_pop_jump_true:
+            return "pop_jump_true";
+        case bc_pop_jump_false:
+            return "pop_jump_false";
+        case bc_jump_true_or_pop:
+            return "jump_true_or_pop";
+        case bc_jump_false_or_pop:
+            return "jump_false_or_pop";
+        case bc_with_enter:
+            return "with_enter";
+        case bc_with_exit:
+            return "with_exit";
+        case bc_try_except:
+            return "try_except";
+        case bc_try_finally:
+            return "try_finally";
+        case bc_finally_end:
+            return "finally_end";
+        case bc_iter:
+            return "iter";
+        case bc_iter_next:
+            return "iter_next";
+        case bc_block_pop:
+            return "block_pop";
+        case bc_except_pop:
+            return "except_pop";
+        case bc_unwind_jump:
+            return "unwind_jump";
+        case bc_iter_on_stack:
+            return "iter_on_stack";
+        case bc_tuple:
+            return "tuple";
+        case bc_list:
+            return "list";
+        case bc_map:
+            return "map";
+        case bc_map_store:
+            return "map_store";
+        case bc_set:
+            return "set";
+        case bc_comp_store:
+            return "comp_store";
+        case bc_slice:
+            return "slice";
+        case bc_unpack:
+            return "unpack";
+        case bc_unpack_star:
+            return "unpack_star";
+        case bc_return:
+            return "return";
+        case bc_raise:
+            return "raise";
+        case bc_yield:
+            return "yield";
+        case bc_yield_from:
+            return "yield_from";
+        case bc_function:
+            return "function";
+        case bc_function_defaults:
+            return "function_defaults";
+        case bc_closure:
+            return "closure";
+        case bc_closure_defaults:
+            return "closure_defaults";
+        case bc_call:
+            return "call";
+        case bc_call_star:
+            return "call_star";
+        case bc_call_method:
+            return "call_method";
+        case bc_call_method_star:
+            return "call_method_star";
+        case bc_import:
+            return "import";
+        case bc_import_from:
+            return "import_from";
+        case bc_import_all:
+            return "import_all";
+        default:
+            return "unused";
     }
 }
 
@@ -154,7 +227,8 @@ uint32_t print_instruction(const Walk& w, uint32_t bytecode, uint32_t at) {
             pyvm_printf(w.print, " -> %d", static_cast<int>(target));
             if (op == bc_unwind_jump) {
                 uint8_t b = *ip++;
-                pyvm_printf(w.print, " leave %u%s", b & 0x7Fu, (b & PYVM_UNWIND_ITERATOR) ? " iter" : "");
+                pyvm_printf(w.print, " leave %u%s", b & 0x7Fu,
+                            (b & PYVM_UNWIND_ITERATOR) ? " iter" : "");
             }
             break;
         }
@@ -186,7 +260,10 @@ uint32_t print_instruction(const Walk& w, uint32_t bytecode, uint32_t at) {
                     pyvm_printf(w.print, "%u %u", v & 0xFF, v >> 8);
                     break;
                 case bc_comp_store:
-                    pyvm_printf(w.print, "%u %s", v >> 2, (v & 3) == 0 ? "list" : (v & 3) == 1 ? "dict" : "set");
+                    pyvm_printf(w.print, "%u %s", v >> 2,
+                                (v & 3) == 0   ? "list"
+                                : (v & 3) == 1 ? "dict"
+                                               : "set");
                     break;
                 default:
                     pyvm_printf(w.print, "%u", v);
@@ -212,7 +289,8 @@ void pyvm_disasm_raw_code(const PyVmPrint* print, PyVmObj raw_code) {
     Walk w{print, code, rc,
            rc->const_table == PYVM_NULL ? nullptr : pyvm_ptr<const PyVmObj>(rc->const_table),
            uint32_t{info.n_pos} + info.n_kwonly};
-    pyvm_printf(print, "code %q file %q flags 0x%02x state %u exc %u pos %u kwonly %u defaults %u\n",
+    pyvm_printf(print,
+                "code %q file %q flags 0x%02x state %u exc %u pos %u kwonly %u defaults %u\n",
                 info.simple_name, info.source_file, info.scope_flags, info.n_state,
                 info.n_exc_stack, info.n_pos, info.n_kwonly, info.n_def_pos);
     pyvm_print_str(print, "  lines");
@@ -239,5 +317,6 @@ void pyvm_disasm_raw_code(const PyVmPrint* print, PyVmObj raw_code) {
     uint32_t at = static_cast<uint32_t>(p + 1 - (code + info.bytecode));
     while (at < end) at = print_instruction(w, info.bytecode, at);
     uint32_t first_raw = w.n_params + rc->n_objects;
-    for (uint32_t i = 0; i < rc->n_raw_codes; ++i) pyvm_disasm_raw_code(print, w.table[first_raw + i]);
+    for (uint32_t i = 0; i < rc->n_raw_codes; ++i)
+        pyvm_disasm_raw_code(print, w.table[first_raw + i]);
 }

@@ -298,8 +298,8 @@ void number_token(PyVmLexer* lx) {
                 add_char(lx, lx->ch0);
                 next_char(lx);
             }
-        } else if (c >= 0 && (pyvm_char_is_alpha(static_cast<uint32_t>(c)) || is_digit(c) ||
-                              c == '.')) {
+        } else if (c >= 0 &&
+                   (pyvm_char_is_alpha(static_cast<uint32_t>(c)) || is_digit(c) || c == '.')) {
             if (c == '.' || c == 'j' || c == 'J') lx->tok_kind = PYVM_TOK_REAL_NUMBER;
             add_char(lx, c);
             next_char(lx);

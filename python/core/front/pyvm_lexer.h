@@ -46,8 +46,8 @@ struct PyVmLexer {
     PyVmObj indent_stack;  // word of 16-bit column counts; the bottom entry is 0
     uint32_t tok_line;     // position of the current token's first character
     uint32_t tok_column;
-    uint32_t tok_kind;   // PyVmTokenKind
-    PyVmVstr tok_text;   // identifier, number text or decoded string contents
+    uint32_t tok_kind;  // PyVmTokenKind
+    PyVmVstr tok_text;  // identifier, number text or decoded string contents
 };
 static_assert(sizeof(PyVmLexer) == 84);
 

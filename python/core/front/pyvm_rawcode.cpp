@@ -15,9 +15,8 @@ PyVmObj pyvm_raw_code_new() {
     return pyvm_heap_word(rc);
 }
 
-void pyvm_raw_code_set_bytecode(PyVmObj raw_code, uint32_t scope_flags, PyVmObj code,
-                                uint32_t len, PyVmObj const_table, uint32_t n_objects,
-                                uint32_t n_raw_codes) {
+void pyvm_raw_code_set_bytecode(PyVmObj raw_code, uint32_t scope_flags, PyVmObj code, uint32_t len,
+                                PyVmObj const_table, uint32_t n_objects, uint32_t n_raw_codes) {
     if (len > PYVM_RAW_CODE_MAX_LEN || n_objects > 0xFFFF || n_raw_codes > 0xFFFF) {
         pyvm_raise_assertion();
     }

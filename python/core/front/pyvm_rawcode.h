@@ -51,9 +51,8 @@ inline uint32_t pyvm_raw_code_len(const PyVmRawCode* rc) {
 // A reserved raw code.
 PyVmObj pyvm_raw_code_new();
 // Fills a raw code: kind bytecode, the flags, the code block (len bytes) and the table.
-void pyvm_raw_code_set_bytecode(PyVmObj raw_code, uint32_t scope_flags, PyVmObj code,
-                                uint32_t len, PyVmObj const_table, uint32_t n_objects,
-                                uint32_t n_raw_codes);
+void pyvm_raw_code_set_bytecode(PyVmObj raw_code, uint32_t scope_flags, PyVmObj code, uint32_t len,
+                                PyVmObj const_table, uint32_t n_objects, uint32_t n_raw_codes);
 // The number of parameter entries at the start of the constant table.
 uint32_t pyvm_raw_code_n_params(const PyVmRawCode* rc);
 

@@ -46,15 +46,15 @@ struct PyVmIdInfo {
 static_assert(sizeof(PyVmIdInfo) == 8);
 
 struct PyVmScope {
-    uint32_t kind;        // PyVmScopeKind
-    PyVmObj parent;       // word of the enclosing scope, null for the module
-    PyVmObj next;         // the scope list in creation order
-    PyVmParseNode node;   // the node that defines it
-    uint16_t source_file; // interned id
-    uint16_t simple_name; // the function or class name, or "<module>", "<lambda>", ...
-    PyVmObj raw_code;     // created with the scope, kind reserved
-    uint8_t scope_flags;  // PYVM_SCOPE_* of pyvm_bytecode.h
-    uint8_t emit_options; // 0, or 1 after the pyvm.bytecode decorator
+    uint32_t kind;         // PyVmScopeKind
+    PyVmObj parent;        // word of the enclosing scope, null for the module
+    PyVmObj next;          // the scope list in creation order
+    PyVmParseNode node;    // the node that defines it
+    uint16_t source_file;  // interned id
+    uint16_t simple_name;  // the function or class name, or "<module>", "<lambda>", ...
+    PyVmObj raw_code;      // created with the scope, kind reserved
+    uint8_t scope_flags;   // PYVM_SCOPE_* of pyvm_bytecode.h
+    uint8_t emit_options;  // 0, or 1 after the pyvm.bytecode decorator
     uint16_t n_pos_args;
     uint16_t n_kwonly_args;
     uint16_t n_def_pos_args;

@@ -32,14 +32,14 @@ int32_t current_offset = -1;
 
 // Word kinds on the abstract stack.
 enum Kind : uint8_t {
-    K_OBJ,        // any object word (null included)
-    K_NULL,       // null pushed by bc_push_null
-    K_NONE,       // None pushed by bc_push_none
-    K_CELL,       // a cell object loaded from a cell slot
-    K_EXC,        // the exception at an except handler
-    K_MARK,       // the exception or the None of a finally or with handler
-    K_PAIR,       // a word of a with block's __exit__ pair
-    K_ITER0,      // the 4 words of a loop iterator, lowest first
+    K_OBJ,    // any object word (null included)
+    K_NULL,   // null pushed by bc_push_null
+    K_NONE,   // None pushed by bc_push_none
+    K_CELL,   // a cell object loaded from a cell slot
+    K_EXC,    // the exception at an except handler
+    K_MARK,   // the exception or the None of a finally or with handler
+    K_PAIR,   // a word of a with block's __exit__ pair
+    K_ITER0,  // the 4 words of a loop iterator, lowest first
     K_ITER1,
     K_ITER2,
     K_ITER3,
@@ -86,7 +86,8 @@ struct Code {
     std::vector<bool> instruction_start;
 };
 
-// ---- Structure -----------------------------------------------------------------------------------
+// ---- Structure
+// -----------------------------------------------------------------------------------
 
 uint32_t jump_target(const uint8_t* ip, uint32_t at, bool is_signed) {
     uint32_t stored = ip[1] | uint32_t{ip[2]} << 8;
@@ -131,7 +132,8 @@ uint32_t closure_slots_needed(const uint8_t* bytes, uint32_t start, uint32_t end
     for (uint32_t at = start; at < end;) {
         bool cell_op, store;
         int32_t slot = local_slot(bytes + at, &cell_op, &store);
-        if (cell_op && (static_cast<uint32_t>(slot) >= in_cell_list.size() || !in_cell_list[slot])) {
+        if (cell_op &&
+            (static_cast<uint32_t>(slot) >= in_cell_list.size() || !in_cell_list[slot])) {
             needed = std::max(needed, static_cast<uint32_t>(slot) + 1);
         }
         uint32_t size = pyvm_instruction_size(bytes + at, bytes + end);
@@ -213,11 +215,12 @@ void check_structure(Code& c, const PyVmRawCode* rc) {
     c.stack_limit = info.n_state - used_slots;
 }
 
-// ---- The abstract run ----------------------------------------------------------------------------
+// ---- The abstract run
+// ----------------------------------------------------------------------------
 
 struct Run {
     Code& c;
-    std::vector<int32_t>& closed_of;  // per nested raw code: the cells passed, -1 not made yet
+    std::vector<int32_t>& closed_of;       // per nested raw code: the cells passed, -1 not made yet
     std::vector<std::vector<State>> seen;  // per instruction offset
     std::vector<std::pair<uint32_t, State>> work;
     uint32_t steps = 0;
@@ -273,8 +276,8 @@ bool exception_edge(const State& s, State* out, uint32_t* handler) {
 }
 
 void set_up(State& s, uint8_t kind, uint32_t handler) {
-    Entry e{kind, static_cast<uint8_t>(s.in_except ? 1 : 0),
-            static_cast<uint16_t>(s.stack.size()), handler};
+    Entry e{kind, static_cast<uint8_t>(s.in_except ? 1 : 0), static_cast<uint16_t>(s.stack.size()),
+            handler};
     s.entries.push_back(e);
     s.in_except = false;
 }
@@ -540,7 +543,8 @@ void step(Run& r, uint32_t at, State s) {
                         }
                         expected -= 2;
                     }
-                    if (e.kind != E_EXCEPT && expected + 3 > c.stack_limit) refuse("no room to unwind");
+                    if (e.kind != E_EXCEPT && expected + 3 > c.stack_limit)
+                        refuse("no room to unwind");
                 }
                 for (uint32_t i = 0; i < leave; ++i) pop_entry(s);
                 s.stack.resize(expected);
@@ -616,7 +620,8 @@ void step(Run& r, uint32_t at, State s) {
             }
             case bc_yield:
             case bc_yield_from:
-                if ((c.info.scope_flags & PYVM_SCOPE_GENERATOR) == 0) refuse("yield outside a generator");
+                if ((c.info.scope_flags & PYVM_SCOPE_GENERATOR) == 0)
+                    refuse("yield outside a generator");
                 pop_objects(s, op == bc_yield ? 1 : 2);
                 push(s, K_OBJ);
                 break;
@@ -640,7 +645,8 @@ void step(Run& r, uint32_t at, State s) {
                 known = static_cast<int32_t>(closed);
                 need(s, closed);
                 for (uint32_t k = 0; k < closed; ++k) {
-                    if (s.stack[s.stack.size() - 1 - k] != K_CELL) refuse("closure value not a cell");
+                    if (s.stack[s.stack.size() - 1 - k] != K_CELL)
+                        refuse("closure value not a cell");
                 }
                 s.stack.resize(s.stack.size() - closed);
                 if (op == bc_function_defaults || op == bc_closure_defaults) pop_objects(s, 2);

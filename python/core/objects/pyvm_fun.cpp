@@ -206,13 +206,15 @@ void pyvm_fun_types_build() {
 
 PyVmObj pyvm_builtin_fixed_static(uint32_t arity, PyVmAnyFn fn) {
     PyVmObj w = pyvm_static_alloc(sizeof(PyVmBuiltinFixed));
-    *pyvm_ptr<PyVmBuiltinFixed>(w) = PyVmBuiltinFixed{pyvm_type_fun_builtin[arity], pyvm_fn_register(fn)};
+    *pyvm_ptr<PyVmBuiltinFixed>(w) =
+        PyVmBuiltinFixed{pyvm_type_fun_builtin[arity], pyvm_fn_register(fn)};
     return w;
 }
 
 PyVmObj pyvm_builtin_var_static(uint32_t sig, PyVmAnyFn fn) {
     PyVmObj w = pyvm_static_alloc(sizeof(PyVmBuiltinVar));
-    *pyvm_ptr<PyVmBuiltinVar>(w) = PyVmBuiltinVar{pyvm_type_fun_builtin_var, sig, pyvm_fn_register(fn)};
+    *pyvm_ptr<PyVmBuiltinVar>(w) =
+        PyVmBuiltinVar{pyvm_type_fun_builtin_var, sig, pyvm_fn_register(fn)};
     return w;
 }
 

@@ -24,7 +24,7 @@ struct Asm {
     std::vector<std::string> qstrings;  // one per instruction with a Q operand, in order
     std::vector<std::string> objects;   // object records, already encoded
     std::vector<Asm> nested;
-    std::vector<std::string> params;    // n_pos names
+    std::vector<std::string> params;  // n_pos names
 };
 
 void emit_raw(std::string& out, const Asm& a) {
@@ -33,8 +33,8 @@ void emit_raw(std::string& out, const Asm& a) {
     pytest::bpy_uint(block, a.n_exc);
     block += static_cast<char>(a.flags);
     block += static_cast<char>(a.n_pos);
-    block += '\0';  // keyword-only
-    block += '\0';  // defaults
+    block += '\0';    // keyword-only
+    block += '\0';    // defaults
     block += '\x06';  // code-info size: this byte, 4 name bytes, the line table's 0
     block.append(4, '\0');
     block += '\0';  // line table
@@ -72,7 +72,8 @@ class Loader : public pytest::Interp {
     // "" when the bytes load, else "Type: message".
     std::string load(const std::string& bytes) {
         return raises([&] {
-            (void)pyvm_load_bpy(pyvm_reader_mem_new(bytes.data(), static_cast<uint32_t>(bytes.size())));
+            (void)pyvm_load_bpy(
+                pyvm_reader_mem_new(bytes.data(), static_cast<uint32_t>(bytes.size())));
         });
     }
     std::string load_code(std::vector<uint8_t> code, uint32_t n_state = 1, uint32_t n_exc = 0,
@@ -124,7 +125,8 @@ TEST_F(Loader, RecordsPerInstructionAndConstants) {
     std::string text;
     PyVmObj raised = pyvm_nlr_run([&] {
         std::string f = file_of(a);
-        text = pytest::disasm(pyvm_load_bpy(pyvm_reader_mem_new(f.data(), static_cast<uint32_t>(f.size()))));
+        text = pytest::disasm(
+            pyvm_load_bpy(pyvm_reader_mem_new(f.data(), static_cast<uint32_t>(f.size()))));
     });
     ASSERT_EQ(pytest::exc_text(raised), "");
     EXPECT_NE(text.find("     1  load_name x\n     4  store_name y\n"), std::string::npos) << text;
@@ -139,33 +141,46 @@ TEST_F(Loader, RecordsPerInstructionAndConstants) {
     }
     c.code.push_back(bc_push_none);
     c.code.push_back(bc_return);
-    c.objects = {"e", std::string("s\x02hi", 4), std::string("b\x03\x00\x01\x02", 5), "i\x15" "123456789012345678901",
-                 "f\x04" "2.25", "c\x02" "3j"};
+    c.objects = {"e",
+                 std::string("s\x02hi", 4),
+                 std::string("b\x03\x00\x01\x02", 5),
+                 "i\x15"
+                 "123456789012345678901",
+                 "f\x04"
+                 "2.25",
+                 "c\x02"
+                 "3j"};
     raised = pyvm_nlr_run([&] {
         std::string f = file_of(c);
-        text = pytest::disasm(pyvm_load_bpy(pyvm_reader_mem_new(f.data(), static_cast<uint32_t>(f.size()))));
+        text = pytest::disasm(
+            pyvm_load_bpy(pyvm_reader_mem_new(f.data(), static_cast<uint32_t>(f.size()))));
     });
     ASSERT_EQ(pytest::exc_text(raised), "");
-    for (const char* want : {"#0 Ellipsis", "#1 'hi'", "#2 b'\\x00\\x01\\x02'", "#3 123456789012345678901",
-                             "#4 2.25", "#5 3j"}) {
+    for (const char* want : {"#0 Ellipsis", "#1 'hi'", "#2 b'\\x00\\x01\\x02'",
+                             "#3 123456789012345678901", "#4 2.25", "#5 3j"}) {
         EXPECT_NE(text.find(want), std::string::npos) << want << "\n" << text;
     }
-    c.objects[3] = "i\x02" "1x";
+    c.objects[3] =
+        "i\x02"
+        "1x";
     EXPECT_EQ(load(file_of(c)), "ValueError: invalid syntax for integer with base 10: '1x'");
-    c.objects[3] = "x\x01" "1";
+    c.objects[3] =
+        "x\x01"
+        "1";
     EXPECT_EQ(load(file_of(c)), "ValueError: invalid .bpy file: object type");
 }
 
 TEST_F(Loader, GeneratorFunctionsFromAFileMakeGenerators) {
     std::string file;
-    PyVmObj raised = pyvm_nlr_run([&] {
-        file = pytest::bpy_file(pytest::compile_source("def gen(n):\n    yield n\n"));
-    });
+    PyVmObj raised = pyvm_nlr_run(
+        [&] { file = pytest::bpy_file(pytest::compile_source("def gen(n):\n    yield n\n")); });
     ASSERT_EQ(pytest::exc_text(raised), "");
     std::string g = eval([&] {
-        PyVmObj module = pyvm_load_bpy(pyvm_reader_mem_new(file.data(), static_cast<uint32_t>(file.size())));
+        PyVmObj module =
+            pyvm_load_bpy(pyvm_reader_mem_new(file.data(), static_cast<uint32_t>(file.size())));
         const auto* rc = pyvm_ptr<const PyVmRawCode>(module);
-        PyVmObj nested = pyvm_ptr<const PyVmObj>(rc->const_table)[pyvm_raw_code_n_params(rc) + rc->n_objects];
+        PyVmObj nested =
+            pyvm_ptr<const PyVmObj>(rc->const_table)[pyvm_raw_code_n_params(rc) + rc->n_objects];
         PyVmObj fun = pyvm_make_function(nested, PYVM_NULL, PYVM_NULL);
         PyVmObj arg = pyvm_small(1);
         return pyvm_call(fun, 1, 0, &arg);
@@ -216,14 +231,22 @@ TEST_F(Loader, CodeFromOutsideIsChecked) {
         {{bc_block_pop, none, ret}, 1, 0, {}, "no handler to leave"},
         {{none, ret}, 1, 0, {3}, "cell slot"},
         // A finally handler needs a word to spare for a return passing through.
-        {{bc_try_finally, 2, 0, bc_block_pop, none, bc_finally_end, none, ret}, 1, 1, {}, "no room for a finally"},
+        {{bc_try_finally, 2, 0, bc_block_pop, none, bc_finally_end, none, ret},
+         1,
+         1,
+         {},
+         "no room for a finally"},
         {{bc_try_finally, 2, 0, bc_block_pop, none, bc_finally_end, none, ret}, 2, 1, {}, ""},
         // The stack may not drop below a handler's level inside its block.
-        {{none, bc_try_except, 4, 0, pop, none, bc_block_pop, ret, pop, none, ret}, 3, 1, {},
+        {{none, bc_try_except, 4, 0, pop, none, bc_block_pop, ret, pop, none, ret},
+         3,
+         1,
+         {},
          "stack below a handler's level"},
     };
     for (const CodeCase& c : cases) {
-        std::string want = *c.reason == 0 ? "" : std::string("ValueError: invalid .bpy file: ") + c.reason;
+        std::string want =
+            *c.reason == 0 ? "" : std::string("ValueError: invalid .bpy file: ") + c.reason;
         std::string got = load_code(c.code, c.n_state, c.n_exc, c.cells);
         EXPECT_EQ(got.substr(0, want.size()), want) << "case " << (&c - cases) << ": " << got;
         if (want.empty()) {
@@ -245,7 +268,8 @@ TEST_F(Loader, ClosuresNeedTheirCells) {
     outer.cells = {0};
     outer.nested = {inner};
     outer.code = {bc_function, 0, bc_pop, bc_push_none, bc_return};
-    EXPECT_EQ(load(file_of(outer)), "ValueError: invalid .bpy file: closure without its cells at 0");
+    EXPECT_EQ(load(file_of(outer)),
+              "ValueError: invalid .bpy file: closure without its cells at 0");
     outer.code = {bc_load_local_short + 0, bc_closure, 0, 1, bc_pop, bc_push_none, bc_return};
     EXPECT_EQ(load(file_of(outer)), "");
     outer.cells = {};
@@ -290,8 +314,10 @@ TEST_F(Loader, DamagedCompiledFilesNeverCrash) {
     // with ValueError (or MemoryError for absurd sizes).
     std::string source =
         "def f(a, *r, k=1, **kw):\n    for x in r:\n        try:\n            a += x\n"
-        "        except E as e:\n            continue\n        finally:\n            k = [y for y in kw]\n"
-        "    with a as b:\n        return lambda: (b, k)\nclass C(f):\n    def m(self): return super().m()\n";
+        "        except E as e:\n            continue\n        finally:\n            k = [y for y "
+        "in kw]\n"
+        "    with a as b:\n        return lambda: (b, k)\nclass C(f):\n    def m(self): return "
+        "super().m()\n";
     std::string file;
     ASSERT_EQ(raises([&] { file = pytest::bpy_file(pytest::compile_source(source)); }), "");
     EXPECT_EQ(load(file), "");

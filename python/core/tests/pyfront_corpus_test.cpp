@@ -53,16 +53,16 @@ TEST_F(Corpus, CompilesToTheExpectedCodeAndLoadsBack) {
         std::string name = py.filename().string();
         std::string direct, loaded;
         PyVmObj raised = pyvm_nlr_run([&] {
-            PyVmLexer* lx = pyvm_lexer_from_memory(pyvm_istr_intern_cstr(name.c_str()),
-                                                   source.data(),
-                                                   static_cast<uint32_t>(source.size()));
+            PyVmLexer* lx =
+                pyvm_lexer_from_memory(pyvm_istr_intern_cstr(name.c_str()), source.data(),
+                                       static_cast<uint32_t>(source.size()));
             PyVmParseTree tree = pyvm_parse(lx, PYVM_INPUT_FILE);
             PyVmObj raw = pyvm_compile_raw_code(&tree, pyvm_istr_intern_cstr(name.c_str()), false);
             direct = pytest::disasm(raw);
             verify_all(raw);
             std::string file = pytest::bpy_file(raw);
-            loaded = pytest::disasm(
-                pyvm_load_bpy(pyvm_reader_mem_new(file.data(), static_cast<uint32_t>(file.size()))));
+            loaded = pytest::disasm(pyvm_load_bpy(
+                pyvm_reader_mem_new(file.data(), static_cast<uint32_t>(file.size()))));
         });
         ASSERT_EQ(pytest::exc_text(raised), "") << name;
         EXPECT_EQ(loaded, direct) << name;

@@ -11,11 +11,12 @@
 
 namespace pytest {
 
-// "KIND" or "KIND:text" (names, numbers, strings, bad tokens) for each token up to and including END_OF_INPUT (at most 500).
+// "KIND" or "KIND:text" (names, numbers, strings, bad tokens) for each token up to and including
+// END_OF_INPUT (at most 500).
 inline std::vector<std::string> tokens_of(const std::string& source) {
     std::vector<std::string> out;
-    PyVmLexer* lx = pyvm_lexer_from_memory(PYQ_stdin_name, source.data(),
-                                           static_cast<uint32_t>(source.size()));
+    PyVmLexer* lx =
+        pyvm_lexer_from_memory(PYQ_stdin_name, source.data(), static_cast<uint32_t>(source.size()));
     for (int i = 0; i < 500; ++i) {
         std::string t = pyvm_token_texts[lx->tok_kind];
         bool has_text = lx->tok_kind == PYVM_TOK_NAME || lx->tok_kind == PYVM_TOK_INT_NUMBER ||
@@ -97,8 +98,8 @@ namespace pytest {
 
 // The module raw code of a source (raises what parsing and compiling raise).
 inline PyVmObj compile_source(const std::string& source, uint32_t input_kind = PYVM_INPUT_FILE) {
-    PyVmLexer* lx = pyvm_lexer_from_memory(PYQ_stdin_name, source.data(),
-                                           static_cast<uint32_t>(source.size()));
+    PyVmLexer* lx =
+        pyvm_lexer_from_memory(PYQ_stdin_name, source.data(), static_cast<uint32_t>(source.size()));
     PyVmParseTree tree = pyvm_parse(lx, input_kind);
     return pyvm_compile_raw_code(&tree, PYQ_stdin_name, input_kind == PYVM_INPUT_SINGLE);
 }

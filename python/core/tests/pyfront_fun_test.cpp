@@ -64,9 +64,7 @@ class Functions : public pytest::Interp {
         return PYVM_NULL;
     }
 
-    static PyVmObj kw_name(const char* name) {
-        return pyvm_istr_word(pyvm_istr_intern_cstr(name));
-    }
+    static PyVmObj kw_name(const char* name) { return pyvm_istr_word(pyvm_istr_intern_cstr(name)); }
 
     // Calls fun; "Type: message" of what it raised ("" when it returned).
     std::string call(PyVmObj fun, std::vector<PyVmObj> args, uint32_t n_kw = 0) {
@@ -132,8 +130,9 @@ TEST_F(Functions, BuiltinRecordsCheckTheirArguments) {
     EXPECT_EQ(seen.size(), 40u);
     // Keywords reach a function that takes them as a fixed, ordered map over the pairs.
     PyVmObj with_kw = var(pyvm_sig(1, 1, true), reinterpret_cast<PyVmAnyFn>(record_var_kw));
-    EXPECT_EQ(call(with_kw, {pyvm_small(1), kw_name("a"), pyvm_small(2), kw_name("b"), pyvm_small(3)}, 2),
-              "");
+    EXPECT_EQ(
+        call(with_kw, {pyvm_small(1), kw_name("a"), pyvm_small(2), kw_name("b"), pyvm_small(3)}, 2),
+        "");
     EXPECT_EQ(seen_kw, 2u);
     ASSERT_EQ(seen.size(), 5u);
     EXPECT_EQ(seen[1], kw_name("a"));
@@ -179,16 +178,16 @@ TEST_F(Functions, CompiledFunctionsBindTheirArguments) {
               "TypeError: unexpected keyword argument 'x'");
 
     // *args gets the surplus or the empty tuple; it follows the keyword-only parameters.
-    PyVmObj star = pyvm_make_function(raw_code("def f(a, *r, k=0): pass", "f"), PYVM_NULL,
-                                      pyvm_dict_new(1));
+    PyVmObj star =
+        pyvm_make_function(raw_code("def f(a, *r, k=0): pass", "f"), PYVM_NULL, pyvm_dict_new(1));
     pyvm_dict_store(pyvm_ptr<PyVmFunBc>(star)->extra[0], kw_name("k"), pyvm_small(9));
     EXPECT_EQ(bind(star, {pyvm_small(1), pyvm_small(2), pyvm_small(3)}, 0, 3), "1 9 (2, 3)");
     EXPECT_EQ(bind(star, {pyvm_small(1)}, 0, 3), "1 9 ()");
     EXPECT_EQ(bind(star, {pyvm_small(1), kw_name("k"), pyvm_small(4)}, 1, 3), "1 4 ()");
 
     // A keyword-only parameter without default when keywords are given.
-    PyVmObj kj = pyvm_make_function(raw_code("def f(*, k, j=1): pass", "f"), PYVM_NULL,
-                                    pyvm_dict_new(1));
+    PyVmObj kj =
+        pyvm_make_function(raw_code("def f(*, k, j=1): pass", "f"), PYVM_NULL, pyvm_dict_new(1));
     pyvm_dict_store(pyvm_ptr<PyVmFunBc>(kj)->extra[0], kw_name("j"), pyvm_small(1));
     EXPECT_EQ(call(kj, {kw_name("j"), pyvm_small(2)}, 1),
               "TypeError: function missing required keyword argument 'k'");
@@ -265,8 +264,8 @@ TEST_F(Functions, MakingFunctionsAndGenerators) {
     EXPECT_NE(inner, PYVM_NULL);
     PyVmObj values[3] = {pyvm_tuple_new(1, std::vector<PyVmObj>{pyvm_small(2)}.data()), PYVM_NULL,
                          pyvm_cell_new(pyvm_small(1))};
-    PyVmObj closure = pyvm_make_closure(raw_code("def g(a=2): pass", "g"),
-                                        PYVM_CLOSURE_HAS_DEFAULTS | 1, values);
+    PyVmObj closure =
+        pyvm_make_closure(raw_code("def g(a=2): pass", "g"), PYVM_CLOSURE_HAS_DEFAULTS | 1, values);
     EXPECT_EQ(pyvm_ptr<PyVmClosure>(closure)->n_closed, 1u);
     EXPECT_EQ(pyvm_ptr<PyVmClosure>(closure)->closed[0], values[2]);
     EXPECT_EQ(pyvm_ptr<PyVmFunBc>(pyvm_ptr<PyVmClosure>(closure)->fun)->extra[0], pyvm_small(2));
@@ -280,7 +279,8 @@ TEST_F(Functions, MakingFunctionsAndGenerators) {
 TEST_F(Functions, OptionParsing) {
     const PyVmArgSpec spec[] = {
         {static_cast<uint16_t>(pyvm_istr_intern_cstr("flag")), PYVM_ARG_BOOL, pyvm_false},
-        {static_cast<uint16_t>(pyvm_istr_intern_cstr("count")), PYVM_ARG_INT | PYVM_ARG_REQUIRED, 0},
+        {static_cast<uint16_t>(pyvm_istr_intern_cstr("count")), PYVM_ARG_INT | PYVM_ARG_REQUIRED,
+         0},
         {static_cast<uint16_t>(pyvm_istr_intern_cstr("key")), PYVM_ARG_OBJ | PYVM_ARG_KW_ONLY,
          pyvm_none},
     };

@@ -35,13 +35,13 @@ TEST_F(Lexer, TokenTables) {
         {"1e5 1.5j .5 1..2 1E+3 1x",
          {"REAL_NUMBER:1e5", "REAL_NUMBER:1.5j", "REAL_NUMBER:.5", "REAL_NUMBER:1..2",
           "REAL_NUMBER:1e+3", "INT_NUMBER:1x", "NEWLINE", "END_OF_INPUT"}},
-        {"0b101 0O17 7", {"INT_NUMBER:0b101", "INT_NUMBER:0O17", "INT_NUMBER:7", "NEWLINE",
-                          "END_OF_INPUT"}},
+        {"0b101 0O17 7",
+         {"INT_NUMBER:0b101", "INT_NUMBER:0O17", "INT_NUMBER:7", "NEWLINE", "END_OF_INPUT"}},
         // Operators: the longest text wins.
         {"a<<=b->c", {"NAME:a", "<<=", "NAME:b", "->", "NAME:c", "NEWLINE", "END_OF_INPUT"}},
         {"x..y...z", {"NAME:x", ".", ".", "NAME:y", "...", "NAME:z", "NEWLINE", "END_OF_INPUT"}},
-        {"a**=b//c!=d", {"NAME:a", "**=", "NAME:b", "//", "NAME:c", "!=", "NAME:d", "NEWLINE",
-                         "END_OF_INPUT"}},
+        {"a**=b//c!=d",
+         {"NAME:a", "**=", "NAME:b", "//", "NAME:c", "!=", "NAME:d", "NEWLINE", "END_OF_INPUT"}},
         {"a ! b $", {"NAME:a", "BAD_TOKEN", "NAME:b", "BAD_TOKEN", "NEWLINE", "END_OF_INPUT"}},
         // Keywords are found by byte order; a longer name is a name.
         {"if iff import in is nonlocal None Nonex",
@@ -54,8 +54,9 @@ TEST_F(Lexer, TokenTables) {
         {"a # note\nb\\\n+ c",
          {"NAME:a", "NEWLINE", "NAME:b", "+", "NAME:c", "NEWLINE", "END_OF_INPUT"}},
         // Inside brackets newlines and indentation mean nothing.
-        {"f(1,\n        2)\ny", {"NAME:f", "(", "INT_NUMBER:1", ",", "INT_NUMBER:2", ")",
-                                  "NEWLINE", "NAME:y", "NEWLINE", "END_OF_INPUT"}},
+        {"f(1,\n        2)\ny",
+         {"NAME:f", "(", "INT_NUMBER:1", ",", "INT_NUMBER:2", ")", "NEWLINE", "NAME:y", "NEWLINE",
+          "END_OF_INPUT"}},
     };
     for (const LexCase& c : cases) EXPECT_EQ(lex(c.source), c.tokens) << c.source;
 }
@@ -65,8 +66,8 @@ TEST_F(Lexer, LineEndsAndTheFinalNewline) {
     EXPECT_EQ(lex("if a:\r\n    b\r\nc\r\n"), lf);
     EXPECT_EQ(lex("if a:\r    b\rc\r"), lf);
     EXPECT_EQ(lex("if a:\n    b\nc"), lf);
-    EXPECT_EQ(lf, (Tokens{"if", "NAME:a", ":", "NEWLINE", "INDENT", "NAME:b", "NEWLINE",
-                          "DEDENT", "NAME:c", "NEWLINE", "END_OF_INPUT"}));
+    EXPECT_EQ(lf, (Tokens{"if", "NAME:a", ":", "NEWLINE", "INDENT", "NAME:b", "NEWLINE", "DEDENT",
+                          "NAME:c", "NEWLINE", "END_OF_INPUT"}));
 }
 
 TEST_F(Lexer, Indentation) {
@@ -80,9 +81,8 @@ TEST_F(Lexer, Indentation) {
               (Tokens{"NAME:a", "NEWLINE", "INDENT", "NAME:b", "NEWLINE", "INDENT", "NAME:c",
                       "NEWLINE", "DEDENT", "DEDENT", "NAME:d", "NEWLINE", "END_OF_INPUT"}));
     // A column that was never pushed.
-    EXPECT_EQ(lex("a\n    b\n  c\n"),
-              (Tokens{"NAME:a", "NEWLINE", "INDENT", "NAME:b", "BAD_DEDENT", "DEDENT", "NAME:c",
-                      "NEWLINE", "END_OF_INPUT"}));
+    EXPECT_EQ(lex("a\n    b\n  c\n"), (Tokens{"NAME:a", "NEWLINE", "INDENT", "NAME:b", "BAD_DEDENT",
+                                              "DEDENT", "NAME:c", "NEWLINE", "END_OF_INPUT"}));
     // An indented first token becomes INDENT.
     EXPECT_EQ(lex("  x\n")[0], "INDENT");
     // Blank and comment lines do not count.
@@ -108,8 +108,9 @@ TEST_F(Lexer, Strings) {
         {"'\\x4'", {"BAD_TOKEN:\\0", "NEWLINE", "END_OF_INPUT"}},
         {"'\\u0100'", {"BAD_TOKEN", "NEWLINE", "END_OF_INPUT"}},
         {"'abc", {"UNTERMINATED_STRING:abc", "NEWLINE", "END_OF_INPUT"}},
-        {"'ab\ncd'", {"UNTERMINATED_STRING:ab", "NEWLINE", "NAME:cd", "UNTERMINATED_STRING",
-                      "NEWLINE", "END_OF_INPUT"}},
+        {"'ab\ncd'",
+         {"UNTERMINATED_STRING:ab", "NEWLINE", "NAME:cd", "UNTERMINATED_STRING", "NEWLINE",
+          "END_OF_INPUT"}},
         {"'''ab\n", {"UNTERMINATED_STRING:ab\n", "END_OF_INPUT"}},
     };
     for (const LexCase& c : cases) {
