@@ -13,10 +13,10 @@
 //
 // Failures: a broken internal consistency check (depth below 0 or not 0 at the end, a label
 // set twice or moved between passes 3 and 4, a constant count that changed, an id of 65536 or
-// more, a cell number above 254, an unknown identifier, a write past the measured size) raises
-// AssertionError; code beyond what the format can hold (a jump beyond 16 bits, more than 255
-// arguments or closed-over values, a stack deeper than 65535) raises SyntaxError "code too
-// big"; allocation failures raise MemoryError.
+// more, an unknown identifier, a write past the measured size) raises AssertionError; code
+// beyond what the format can hold (a jump beyond 16 bits, more than 255 arguments or
+// closed-over values, a cell number above 254, a stack deeper than 65535) raises SyntaxError
+// "code too big"; allocation failures raise MemoryError.
 #pragma once
 
 #include <cstdint>
