@@ -26,7 +26,7 @@ if command -v clang++ >/dev/null 2>&1; then
              appmgr/fuzz/program_text appmgr/fuzz/language appmgr/fuzz/preview
              appmgr/fuzz/graph_picture appmgr/fuzz/notebook_picture appmgr/fuzz/mirror
              shell/fuzz/settings shell/fuzz/command_line shell/fuzz/dropped_picture
-             devtools/fuzz/keylog)
+             devtools/fuzz/keylog python/core/fuzz/python_source python/core/fuzz/python_bpy)
     targets=()
     for reader in "${readers[@]}"; do targets+=("${reader##*/}_fuzz"); done
     cmake --build "$fuzz" --target "${targets[@]}"

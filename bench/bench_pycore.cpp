@@ -1,9 +1,11 @@
-// The Python interpreter core: allocation, map insert and look-up, and the multiplication of
-// two 1,000-digit big ints, each beside the same work timed in python3 in the same run (the
-// counters py3_ns: python3's time for one iteration, and ratio: ours / python3's).
+// The Python interpreter: allocation, map insert and look-up, the multiplication of two
+// 1,000-digit big ints and the compiling of a 1,000-line script, each beside the same work timed
+// in python3 in the same run (the counters py3_ns: python3's time for one iteration, and ratio:
+// ours / python3's). The compile should stay well under 100 ms.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "python/core/engine/pyvm_gc.h"
@@ -12,6 +14,10 @@
 #include "python/core/engine/pyvm_nlr.h"
 #include "python/core/engine/pyvm_runtime.h"
 #include "python/core/engine/pyvm_state.h"
+#include "python/core/front/pyvm_compile.h"
+#include "python/core/front/pyvm_lexer.h"
+#include "python/core/front/pyvm_parse.h"
+#include "python/core/front/pyvm_parsenum.h"
 #include "python/core/objects/pyvm_dict.h"
 #include "python/core/objects/pyvm_int.h"
 #include "python/core/objects/pyvm_tuple.h"
@@ -85,8 +91,8 @@ void BM_BigMultiply1000Digits(benchmark::State& state) {
     std::string a(1000, '7'), b(1000, '3');
     PyVmObj x = PYVM_NULL, y = PYVM_NULL;
     PyVmObj raised = pyvm_nlr_run([&] {
-        x = pyvm_int_parse(a.data(), 1000, 10);
-        y = pyvm_int_parse(b.data(), 1000, 10);
+        x = pyvm_parse_int(a.data(), 1000, 10, nullptr);
+        y = pyvm_parse_int(b.data(), 1000, 10, nullptr);
     });
     if (raised != PYVM_NULL) state.SkipWithError("raised");
     pyvm_state->roots.spare[0] = x;
@@ -97,6 +103,56 @@ void BM_BigMultiply1000Digits(benchmark::State& state) {
     report(state, python3_ns("x=int(\\\"7\\\"*1000);y=int(\\\"3\\\"*1000)", "x*y", 20000));
 }
 BENCHMARK(BM_BigMultiply1000Digits);
+
+// A script of 1,000 lines: 50 blocks of 20 lines with functions, a class, loops, a try
+// statement, comprehensions, closures and literals of every kind.
+std::string thousand_line_script() {
+    std::string s;
+    for (int i = 0; i < 50; ++i) {
+        std::string n = std::to_string(i);
+        s += "def f" + n + "(a, b=2, *rest, c=3, **kw):\n";
+        s += "    total = a + b * c - len(rest) + 0x1F + 1.5e3\n";
+        s += "    for k, v in kw.items():\n";
+        s += "        if k == 'skip' and not v:\n";
+        s += "            continue\n";
+        s += "        total += v if v > 0 else -v\n";
+        s += "    squares = [x * x for x in range(total) if x % 3 == 0]\n";
+        s += "    table = {str(x): (x, x ** 2) for x in squares}\n";
+        s += "    def inner(y):\n";
+        s += "        nonlocal total\n";
+        s += "        total += y\n";
+        s += "        return lambda z: total + y + z\n";
+        s += "    try:\n";
+        s += "        total //= len(table)\n";
+        s += "    except ZeroDivisionError as e:\n";
+        s += "        total = -1\n";
+        s += "    return inner(total)(2j), b'bytes' + bytes(" + n + ")\n";
+        s += "class C" + n + "(object):\n";
+        s += "    def m(self, *a): return super().m(*a, key=" + n + ")\n";
+        s += "print(f" + n + "(" + n + ", c=" + n + ", e=-" + n + "), C" + n + "().m)\n";
+    }
+    return s;
+}
+
+void BM_CompileThousandLines(benchmark::State& state) {
+    Interp interp;
+    std::string source = thousand_line_script();
+    for (auto _ : state) {
+        PyVmObj raised = pyvm_nlr_run([&] {
+            PyVmLexer* lx = pyvm_lexer_from_memory(PYQ_stdin_name, source.data(),
+                                                   static_cast<uint32_t>(source.size()));
+            PyVmParseTree tree = pyvm_parse(lx, PYVM_INPUT_FILE);
+            benchmark::DoNotOptimize(pyvm_compile_raw_code(&tree, PYQ_stdin_name, false));
+        });
+        if (raised != PYVM_NULL) state.SkipWithError("raised");
+    }
+    std::string path = "bench_pycore_script.py";
+    std::ofstream(path) << source;
+    report(state, python3_ns("src=open(\\\"" + path + "\\\").read()",
+                             "compile(src, \\\"s\\\", \\\"exec\\\")", 50));
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_CompileThousandLines)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

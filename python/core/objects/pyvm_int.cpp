@@ -12,6 +12,7 @@
 #include "python/core/engine/pyvm_runtime.h"
 #include "python/core/engine/pyvm_static.h"
 #include "python/core/engine/pyvm_vstr.h"
+#include "python/core/front/pyvm_parsenum.h"
 #include "python/core/objects/pyvm_exception.h"
 #include "python/core/objects/pyvm_str.h"
 #include "python/core/objects/pyvm_tuple.h"
@@ -206,57 +207,6 @@ const char* pyvm_int_formatted(char* buf, uint32_t size, void** heap_buf, uint32
     return p;
 }
 
-PyVmObj pyvm_int_parse(const char* text, uint32_t len, uint32_t base) {
-    uint32_t i = 0;
-    while (i < len && pyvm_char_is_space(static_cast<uint8_t>(text[i]))) ++i;
-    bool negative = false;
-    if (i < len && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    if (i + 1 < len && text[i] == '0') {
-        char letter = static_cast<char>(pyvm_char_tolower(static_cast<uint8_t>(text[i + 1])));
-        uint32_t prefixed = letter == 'x' ? 16 : letter == 'o' ? 8 : letter == 'b' ? 2 : 0;
-        if (prefixed != 0 && (base == 0 || base == prefixed)) {
-            base = prefixed;
-            i += 2;
-        }
-    }
-    if (base == 0) base = 10;
-    if (base < 2 || base > 36)
-        pyvm_raise_msg(pyvm_exc.ValueError, "int() arg 2 must be >= 2 and <= 36");
-    uint32_t first = i;
-    int64_t v = 0;
-    bool big = false;
-    for (; i < len; ++i) {
-        char c = text[i];
-        uint32_t d = c >= '0' && c <= '9'   ? c - '0'
-                     : c >= 'a' && c <= 'z' ? c - 'a' + 10
-                     : c >= 'A' && c <= 'Z' ? c - 'A' + 10
-                                            : 99;
-        if (d >= base) break;
-        if (!big) {  // past the small range the digits are read again into a big int
-            v = v * base + d;
-            big = v > PYVM_SMALL_MAX + int64_t{1};
-        }
-    }
-    uint32_t digits_end = i;
-    while (i < len && pyvm_char_is_space(static_cast<uint8_t>(text[i]))) ++i;
-    if (digits_end == first || i != len) {
-        PyVmObj rest = pyvm_str_new_copy(
-            pyvm_type_str, reinterpret_cast<const uint8_t*>(text) + first, len - first);
-        PyVmVstr v_text;
-        pyvm_vstr_init(&v_text, 16);
-        PyVmPrint p = pyvm_print_to_vstr(&v_text);
-        pyvm_printf(&p, "invalid syntax for integer with base %d: ", base);
-        pyvm_print_obj(&p, rest, PYVM_PRINT_REPR);
-        pyvm_nlr_jump(pyvm_exception_new_arg(pyvm_exc.ValueError,
-                                             pyvm_str_new_from_vstr(pyvm_type_str, &v_text)));
-    }
-    if (!big) return pyvm_int_from_i64_fit(negative ? -v : v);
-    PyVmObj o = pyvm_int_new_big(2);
-    pyvm_bn_set_text(pyvm_int_num(o), text + first, digits_end - first, base);
-    if (negative) pyvm_bn_neg(pyvm_int_num(o), pyvm_int_num(o));
-    return o;
-}
-
 PyVmObj pyvm_int_construct(PyVmObj /*type*/, uint32_t n_args, uint32_t n_kw, const PyVmObj* args) {
     if (n_kw != 0) pyvm_raise_msg(pyvm_exc.TypeError, "function does not take keyword arguments");
     if (n_args > 2) {
@@ -271,14 +221,15 @@ PyVmObj pyvm_int_construct(PyVmObj /*type*/, uint32_t n_args, uint32_t n_kw, con
         if (pyvm_is_str_or_bytes(x)) {
             uint32_t len;
             const uint8_t* data = pyvm_str_get_data(x, &len);
-            return pyvm_int_parse(reinterpret_cast<const char*>(data), len, 0);
+            return pyvm_parse_int(reinterpret_cast<const char*>(data), len, 0, nullptr);
         }
         return pyvm_small(pyvm_get_int(x));
     }
     uint32_t len;
     const uint8_t* data = pyvm_str_get_data(x, &len);
     int32_t base = pyvm_get_int(args[1]);
-    return pyvm_int_parse(reinterpret_cast<const char*>(data), len, static_cast<uint32_t>(base));
+    return pyvm_parse_int(reinterpret_cast<const char*>(data), len, static_cast<uint32_t>(base),
+                          nullptr);
 }
 
 PyVmObj pyvm_int_unary(uint32_t op, PyVmObj x) {

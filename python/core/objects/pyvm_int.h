@@ -46,9 +46,6 @@ int pyvm_int_sign(PyVmObj x);
 // A big int whose estimate passes 765 bytes raises MemoryError without arguments.
 const char* pyvm_int_formatted(char* buf, uint32_t size, void** heap_buf, uint32_t* len, PyVmObj x,
                                uint32_t base, const char* prefix, char base_char, char comma);
-// Parses text as the int constructor does with base 0 or a given base (2..36):
-// ValueError "invalid syntax for integer with base %d: ..." when it is not an integer.
-PyVmObj pyvm_int_parse(const char* text, uint32_t len, uint32_t base);
 
 // The int type's slots, used by the runtime for mixed operations.
 PyVmObj pyvm_int_unary(uint32_t op, PyVmObj x);

@@ -11,8 +11,10 @@
 #include "python/core/engine/pyvm_runtime.h"
 #include "python/core/engine/pyvm_static.h"
 #include "python/core/engine/pyvm_vstr.h"
+#include "python/core/objects/pyvm_complex.h"
 #include "python/core/objects/pyvm_dict.h"
 #include "python/core/objects/pyvm_exception.h"
+#include "python/core/objects/pyvm_fun.h"
 #include "python/core/objects/pyvm_int.h"
 #include "python/core/objects/pyvm_list.h"
 #include "python/core/objects/pyvm_str.h"
@@ -111,6 +113,7 @@ void pyvm_types_build() {
     pyvm_type_tuple = pyvm_static_type(PYQ_tuple);
     pyvm_type_list = pyvm_static_type(PYQ_list);
     pyvm_type_float = pyvm_static_type(PYQ_float);
+    pyvm_type_complex = pyvm_static_type(PYQ_complex);
     pyvm_type_slice = pyvm_static_type(PYQ_slice);
     pyvm_type_poly_iter = pyvm_static_type(PYQ_iterator);
     pyvm_type_checked_method = pyvm_static_type(PYQ_checked_method);
@@ -136,11 +139,13 @@ void pyvm_types_build() {
 
     pyvm_int_type_build();
     pyvm_float_type_build();
+    pyvm_complex_type_build();
     pyvm_str_types_build();
     pyvm_tuple_type_build();
     pyvm_list_type_build();
     pyvm_dict_type_build();
     pyvm_exception_types_build();
+    pyvm_fun_types_build();
 }
 
 PyVmObj pyvm_type_of(PyVmObj o) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "pycore_driver.h"
+#include "python/core/front/pyvm_parsenum.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ using pytest::str;
 class Ints : public Interp {};
 
 PyVmObj parse(const std::string& text) {
-    return pyvm_int_parse(text.data(), static_cast<uint32_t>(text.size()), 10);
+    return pyvm_parse_int(text.data(), static_cast<uint32_t>(text.size()), 10, nullptr);
 }
 
 std::string random_decimal(std::mt19937& rng, int max_digits) {

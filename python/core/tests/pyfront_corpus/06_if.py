@@ -1,0 +1,12 @@
+if a:
+    b()
+elif c:
+    d()
+else:
+    e()
+if 0:
+    f()
+elif True:
+    g()
+else:
+    h()

@@ -1,0 +1,5 @@
+with open(name) as f:
+    data = f.read()
+with a, b as c:
+    for x in c:
+        break

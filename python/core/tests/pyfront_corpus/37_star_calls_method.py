@@ -1,0 +1,3 @@
+obj.method(*args, **kwargs)
+obj.method(1, *rest)
+super_thing(1)
