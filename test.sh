@@ -12,22 +12,36 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 
-# The fuzz targets of the storage readers of outside bytes, a few seconds each, when clang is
-# there (libFuzzer comes with clang only). A finding stops the script with the fuzzer's report.
+# The fuzz targets of the readers of outside bytes, a few seconds each, when clang is there
+# (libFuzzer comes with clang only). Each starts from its checked-in seed corpus (FOLDER/corpus/
+# NAME, where there is one) and keeps what it finds in the build tree. A finding stops the script
+# with the fuzzer's report.
 if command -v clang++ >/dev/null 2>&1; then
     fuzz=build/fuzz
     sanitize="-fsanitize=fuzzer-no-link,address,undefined"
     CC=clang CXX=clang++ cmake -S . -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQEL_TESTS=OFF \
         -DQEL_BENCH=OFF -DCMAKE_C_FLAGS="$sanitize" -DCMAKE_CXX_FLAGS="$sanitize"
-    readers=(container csv picture zip byte_order memfile notebook)
-    cmake --build "$fuzz" --target "${readers[@]/%/_fuzz}"
+    readers=(storage/fuzz/container storage/fuzz/csv storage/fuzz/picture storage/fuzz/zip
+             storage/fuzz/byte_order storage/fuzz/memfile storage/fuzz/notebook
+             appmgr/fuzz/program_text appmgr/fuzz/language appmgr/fuzz/preview
+             appmgr/fuzz/graph_picture appmgr/fuzz/notebook_picture appmgr/fuzz/mirror
+             shell/fuzz/settings shell/fuzz/command_line shell/fuzz/dropped_picture
+             devtools/fuzz/keylog)
+    targets=()
+    for reader in "${readers[@]}"; do targets+=("${reader##*/}_fuzz"); done
+    cmake --build "$fuzz" --target "${targets[@]}"
     for reader in "${readers[@]}"; do
-        log="$fuzz/${reader}_fuzz.log"
-        if ! "$fuzz/storage/fuzz/${reader}_fuzz" -max_total_time=5 -rss_limit_mb=2048 \
-            -artifact_prefix="$fuzz/${reader}-" >"$log" 2>&1; then
+        name=${reader##*/}
+        log="$fuzz/${name}_fuzz.log"
+        corpus="$fuzz/corpus/$name"
+        mkdir -p "$corpus"
+        seeds=()
+        if [ -d "${reader%/*}/corpus/$name" ]; then seeds=("${reader%/*}/corpus/$name"); fi
+        if ! "$fuzz/${reader}_fuzz" -max_total_time=5 -timeout=25 -rss_limit_mb=2048 \
+            -artifact_prefix="$fuzz/${name}-" "$corpus" "${seeds[@]}" >"$log" 2>&1; then
             cat "$log"
             exit 1
         fi
-        echo "Fuzzed the $reader reader: $(tail -n 1 "$log")"
+        echo "Fuzzed the $name reader: $(tail -n 1 "$log")"
     done
 fi

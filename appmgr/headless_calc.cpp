@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "appmgr/app_table.h"
+#include "appmgr/headless_keylog.h"
 #include "appmgr/launcher.h"
 #include "appmgr/layer_hooks.h"
 #include "appmgr/main_menu.h"
@@ -14,6 +15,7 @@
 #include "apps/graph/graph_cursor.h"
 #include "apps/graph/graph_hooks.h"
 #include "apps/runmat/mated/mated.h"
+#include "devtools/keylog/key_log.h"
 #include "eval/mathed_text.h"
 #include "storage/alpha.h"
 #include "storage/block_slots.h"
@@ -29,6 +31,7 @@
 #include "sysui/capture.h"
 #include "sysui/catalog.h"
 #include "sysui/error_box.h"
+#include "sysui/evaltool_notes.h"
 #include "sysui/exam_mode.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_names.h"
@@ -73,6 +76,8 @@ void calc_reset_all_state() {
     app_switches_reset();
     mathed_state_reset();
     mated_reset();
+    keylog_reset();
+    evaltool_notes_reset();
 }
 
 HeadlessCalculator::HeadlessCalculator(std::filesystem::path user_folder)
@@ -81,8 +86,37 @@ HeadlessCalculator::HeadlessCalculator(std::filesystem::path user_folder)
 }
 
 HeadlessCalculator::~HeadlessCalculator() {
+    key_log_.reset();
     stop();
     host_.detach();
+}
+
+HeadlessKeyLog& HeadlessCalculator::key_log() {
+    if (!key_log_) key_log_ = std::make_unique<HeadlessKeyLog>(host_);
+    return *key_log_;
+}
+
+int HeadlessCalculator::play_key_log(const std::filesystem::path& log,
+                                     const std::filesystem::path& key_names, uint32_t timeout_ms) {
+    // Nothing would take the keys.
+    if (!running()) return 0;
+    const int answer = key_log().Play(log, key_names, timeout_ms);
+    // The playback's own key waits are not the user's.
+    idle_seen_ = host_.idle_count();
+    return answer;
+}
+
+bool HeadlessCalculator::record_key_log(const std::filesystem::path& log,
+                                        const std::filesystem::path& key_names) {
+    return key_log().Record(log, key_names);
+}
+
+bool HeadlessCalculator::capture() {
+    return key_log().Capture();
+}
+
+void HeadlessCalculator::stop_recording() {
+    key_log().StopRecording();
 }
 
 bool HeadlessCalculator::start(uint32_t timeout_ms) {

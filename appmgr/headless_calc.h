@@ -9,10 +9,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string_view>
 #include <thread>
 
 #include "sysui/base/headless_host.h"
+
+class HeadlessKeyLog;
 
 class HeadlessCalculator {
   public:
@@ -46,8 +49,30 @@ class HeadlessCalculator {
 
     HeadlessHost& host() { return host_; }
 
+    // -- Key logs (appmgr/headless_keylog.h) --
+    // Plays a key log (".log") or a list of key logs (".lst") inside the user folder through
+    // the evaluation tool, as a log dropped on the window plays, and waits for the run's end;
+    // the verdicts stand in the result log beside each log (".txt"). key_names: the key-name
+    // file; empty takes the calculator's own (keylog_names.h). Call while the calculator waits
+    // for a key. Answers 2 when every checkpoint was equal, 3 when one was not or a log had a
+    // fault, 0 when the run was abandoned during its set-up or did not end within timeout_ms.
+    int play_key_log(const std::filesystem::path& log, const std::filesystem::path& key_names = {},
+                     uint32_t timeout_ms = 120000);
+    // Records what is typed from now on as a key log at log (inside the user folder), with the
+    // checkpoints of capture() beside it, as the window's record mode does; false when the log
+    // cannot be made. stop_recording() ends it.
+    bool record_key_log(const std::filesystem::path& log,
+                        const std::filesystem::path& key_names = {});
+    // A capture request while recording (the window's F12): answer, other data and screen,
+    // taken while the calculator waits for a key. False when not recording.
+    bool capture();
+    void stop_recording();
+
   private:
+    HeadlessKeyLog& key_log();
+
     HeadlessHost host_;
+    std::unique_ptr<HeadlessKeyLog> key_log_;
     std::thread thread_;
     uint64_t idle_seen_ = 0;
 };

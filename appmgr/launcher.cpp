@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "appmgr/idle_save.h"
 #include "appmgr/layer_hooks.h"
 #include "appmgr/main_menu.h"
 #include "appmgr/restart_points.h"
@@ -21,6 +22,7 @@
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
 #include "sysui/base/timers.h"
+#include "sysui/evaltool_notes.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
 #include "sysui/popup.h"
@@ -71,9 +73,14 @@ void fill_current_area(uintptr_t base) {
     if (base != 0 && end > base) fill_area(base, end);
 }
 
+// The status bar of a newly started application: its text cleared, the indicator word at its
+// reset value (the battery and SHIFT/ALPHA indicators, the status text and the application
+// icons) with colours 7 and 7. An application with indicators of its own sets them; one that
+// sets none still shows a status bar rather than an empty band.
 void status_area_refresh() {
+    constexpr int kResetWord = 1;
     status_area_state(0, nullptr, nullptr);
-    status_flags_op(0, nullptr, nullptr, 0);
+    status_flags_op(0, nullptr, nullptr, kResetWord);
 }
 
 // ---- Hooks of every key wait ----------------------------------------------------------------
@@ -84,6 +91,7 @@ void key_wait_in_point(void (*body)(void*), void* context) {
 
 void key_wait_poll() {
     if (stop_requested.load()) rp_unwind_all(AREA_EXIT_STOP);
+    (void)app_idle_save_poll();
 }
 
 int in_main_menu() {
@@ -315,6 +323,8 @@ int app_menu_key(int32_t* column, int32_t* row) {
 void app_menu_run() {
     TextPrintState print_state{};
     text_state_save_full(&print_state);
+    // The menu has no text cursor; the application's comes back with its print state.
+    text_cursor_hide();
     const uint8_t shift_state = system_state.shift_state;
     status_set_shift_state(KEY_STATE_NONE);
     const KeyMask saved_mask = key_mask;
@@ -457,6 +467,8 @@ void app_clear_before_start(int mode, uint16_t sub_index) {
     LauncherState& s = launcher_state;
     std::memset(Vram, 0xFF, VRAM_BYTES);
     disp_dirty_all();
+    // Each application shows a text cursor of its own where it has one.
+    text_cursor_hide();
     fkey_reset_menus();
     status_area_state(0, nullptr, nullptr);
     system_state.base_n_mode = 0;
@@ -472,6 +484,7 @@ void app_clear_before_start(int mode, uint16_t sub_index) {
     status_dirty = 1;
     system_state.graph_eval_mode = 0;
     popup_stack_clear();
+    evaltool_note_error_text(0);
 
     s.return_state = 0;
     s.menu_state = 0;

@@ -34,6 +34,7 @@
 #include "apps/stat/stat_dist_stores.h"
 #include "apps/stat/stat_invdist.h"
 #include "apps/stat/stat_result_vars.h"
+#include "devtools/keylog/key_log.h"
 #include "eval/eval_hooks.h"
 #include "statlib/statlib_hooks.h"
 #include "storage/csv_item_targets.h"
@@ -45,6 +46,7 @@
 #include "storage/memfile/memfile_read.h"
 #include "storage/notebook/nbpack.h"
 #include "storage/storage_hooks.h"
+#include "sysui/base/key_queue.h"
 #include "sysui/capture.h"
 #include "sysui/choice_popup.h"
 #include "sysui/error_box.h"
@@ -227,4 +229,5 @@ void app_install_hooks() {
     static const FileselHooks filesel = {link_transmit_confirm, notebook_file_has_memo,
                                          app_language_set};
     filesel_set_hooks(&filesel);
+    key_queue_set_taken_hook(keylog_taken_key);
 }

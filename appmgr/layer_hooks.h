@@ -42,6 +42,8 @@
 //  - fmt_set_message_lookup: eval <- sysui. The message texts of the formatter.
 //  - mathed_set_canvas: eval <- sysui. The canvas the natural-display layout draws on.
 //  - eval_set_pxltest_hook: eval <- graph engine. PxlTest( reads the graph plane.
+//  - key_queue_set_taken_hook: sysui/base <- key log (devtools). The key log sees every key the
+//    key queue hands out.
 //  - busy_set_draw_hook: sysui/base <- sysui. The busy indicator's pictures.
 //  - msg_set_label_picture_source: sysui <- sysui. The function-key labels' pictures for the
 //    message lookup; tests put their own.

@@ -2,6 +2,8 @@
 // the application-key translation. The table it shows and the launch belong to app_table.h.
 #include "appmgr/main_menu.h"
 
+#include <iterator>
+
 #include "appmgr/app_icons.h"
 #include "appmgr/app_table.h"
 #include "sysui/base/display.h"
@@ -436,6 +438,14 @@ int32_t app_menu_cursor_move(int32_t selection, int32_t last, int32_t key) {
 
 // ---- Application keys
 // -----------------------------------------------------------------------------
+
+bool app_menu_app_key(int index, const char** folder_name, int32_t* column, int32_t* row) {
+    if (index < 0 || index >= static_cast<int>(std::size(kAppKeys))) return false;
+    *folder_name = kAppKeys[index].folder_name;
+    *column = kAppKeys[index].key.column;
+    *row = kAppKeys[index].key.row;
+    return true;
+}
 
 int app_menu_translate_key(int32_t* column, int32_t* row, int mode) {
     struct Record {

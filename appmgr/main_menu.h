@@ -67,6 +67,10 @@ constexpr int MENU_TRANSLATE_TO_APP = 1;   // real key -> application key
 // or the SHIFT/ALPHA state is SHIFT.
 int app_menu_translate_key(int32_t* column, int32_t* row, int mode);
 
+// The application keys one by one: the folder name and position of entry index (from 0);
+// false past the last.
+bool app_menu_app_key(int index, const char** folder_name, int32_t* column, int32_t* row);
+
 // The grid position (0..34) a character code selects in the menu (a lower-case letter as its
 // capital), or -1.
 int app_menu_char_position(int32_t code);

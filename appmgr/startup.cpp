@@ -1,13 +1,16 @@
 // Start-up checks, the settings reset and the language choice (see startup.h).
 #include "appmgr/startup.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include "appmgr/idle_save.h"
 #include "appmgr/launcher.h"
 #include "appmgr/main_menu.h"
+#include "appmgr/sysapps/system/system_app.h"
 #include "apps/runmat/mated/mated_csv.h"
 #include "storage/alpha.h"
 #include "storage/files/csv_field.h"
@@ -41,6 +44,8 @@ int32_t language_index = 0;
 // start was damaged, for the notice of the next start-up check.
 std::filesystem::path image_file;
 bool image_damaged = false;
+// What the last save answered, for the host that closes after the calculator side stopped.
+std::atomic<int32_t> last_save_result{0};
 
 // The host's folder for the image and the settings files, beside the flash folder.
 constexpr char BACKUP_FOLDER[] = "BackupUserData";
@@ -61,6 +66,20 @@ void select_model_defaults() {
     language_index = msg_current_language();
 }
 
+// The language a start begins with: the one the settings file keeps ("Lang"; the host answers
+// the desktop's language when there is none yet), else the model's default; the menu language
+// is the one of the same name. The label set is not kept between runs, so a start in English on
+// the French model would otherwise draw French labels under English messages.
+void select_start_language() {
+    select_model_defaults();
+    const int32_t stored = host_saved_language();
+    if (stored >= 0 && stored < MSG_LANGUAGE_COUNT) {
+        language_index = stored;
+        msg_select_language(stored);
+    }
+    system_match_menu_language(msg_current_language());
+}
+
 void csv_defaults() {
     app_settings.csv = 1;
     app_settings.csv_separator = ',';
@@ -69,9 +88,10 @@ void csv_defaults() {
     csv_settings_reset();  // the transfer's own copy: comma and decimal point
 }
 
-// Settings reset and main-memory reset as step 1 of the start-up does them.
+// Settings reset and main-memory reset as step 1 of the start-up does them. The language stays
+// the one the start began with: a damaged image does not change the language a person chose.
 void reset_settings_for_startup() {
-    select_model_defaults();
+    select_start_language();
     power_defaults();
     app_settings_reset();
     mcs_reset();
@@ -81,9 +101,7 @@ void reset_settings_for_startup() {
 }  // namespace
 
 void app_system_load() {
-    select_model_defaults();
-    const int32_t stored = host_saved_language();
-    if (stored != -1) language_index = stored;
+    select_start_language();
     power_defaults();
     app_settings_reset();
     mcs_reset();
@@ -91,6 +109,8 @@ void app_system_load() {
     host_restore_saved_state();
     // The CSV format survives a restart: the stored setting is put in force, not the default.
     app_csv_setting_apply(app_settings.csv);
+    // What the image held is on the PC already; the next change is written when idle.
+    app_idle_save_mark_saved();
 }
 
 int32_t app_csv_setting() {
@@ -118,17 +138,23 @@ int32_t app_mainmem_image_load() {
 }
 
 int32_t app_mainmem_image_save() {
+    last_save_result.store(0);
     if (image_file.empty()) return 0;
     if (exam_state.load() == 1 && exam_variant.load() == 2) return 0;
     std::error_code error;
     std::filesystem::create_directories(image_file.parent_path(), error);
     const int32_t result = memfile_image_save(image_file);
+    last_save_result.store(result);
     if (result != 0) {
         char text[160];
         std::snprintf(text, sizeof text, "Main memory could not be saved (%d)", result);
         debug_trace_text(reinterpret_cast<const uint8_t*>(text));
     }
     return result;
+}
+
+int32_t app_mainmem_image_last_save() {
+    return last_save_result.load();
 }
 
 void app_settings_reset() {

@@ -65,6 +65,10 @@ void app_csv_setting_apply(int32_t setting);
 // A failure is written to the debug output (the standard error stream without a host) and
 // answered: 0 or an FlsError; 0 when there is nothing to write to.
 int32_t app_mainmem_image_save();
+// Any thread: what the last app_mainmem_image_save of this process answered (0 before the
+// first). The desktop shell reads it once the calculator thread has ended, to tell the person
+// when the memory could not be kept.
+int32_t app_mainmem_image_last_save();
 // The start-up checks of app_os_main; answers AppStartupResult bits.
 int app_os_startup();
 // Resets the settings (and writes the marker unless the examination state is 3).

@@ -1,6 +1,7 @@
 // Notebook-strip hosting (see strip_host.h): the start and end of hosting, the start of a
 // strip, the two switches, the strip menu over a running strip and the kept state of each side.
 #include "appmgr/strip_host.h"
+#include "appmgr/strip_snapshot.h"
 
 #include <cstdio>
 #include <cstring>
@@ -411,6 +412,7 @@ void app_strip_install_hooks() {
     notebook_set_strip_source(&source);
     static const StorageAppHooks storage_hooks = {current_folder, hosting_room, nullptr};
     storage_set_app_hooks(&storage_hooks);
+    app_strip_bind_snapshot_rows();
 }
 
 void app_strip_state_reset_for_tests() {

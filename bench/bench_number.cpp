@@ -219,6 +219,12 @@ BID_UINT64 bid_ln(BID_UINT64 x, _IDEC_round r, _IDEC_flags* f) {
 BID_UINT64 bid_sin(BID_UINT64 x, _IDEC_round r, _IDEC_flags* f) {
     return bid64_sin(x, r, f);
 }
+BID_UINT64 bid_cos(BID_UINT64 x, _IDEC_round r, _IDEC_flags* f) {
+    return bid64_cos(x, r, f);
+}
+BID_UINT64 bid_tan(BID_UINT64 x, _IDEC_round r, _IDEC_flags* f) {
+    return bid64_tan(x, r, f);
+}
 BID_UINT64 bid_exp(BID_UINT64 x, _IDEC_round r, _IDEC_flags* f) {
     return bid64_exp(x, r, f);
 }
@@ -274,6 +280,20 @@ void BM_Sin_Qel(benchmark::State& state) {
 void BM_Sin_Bid64(benchmark::State& state) {
     run_bid_on(state, pool().bid_angle, bid_sin);
 }
+void BM_Cos_Qel(benchmark::State& state) {
+    run_function(state, pool().angle,
+                 [](BcdWorkNumber& x) { return number_cos(ANGLE_RADIANS, x); });
+}
+void BM_Cos_Bid64(benchmark::State& state) {
+    run_bid_on(state, pool().bid_angle, bid_cos);
+}
+void BM_Tan_Qel(benchmark::State& state) {
+    run_function(state, pool().angle,
+                 [](BcdWorkNumber& x) { return number_tan(ANGLE_RADIANS, x); });
+}
+void BM_Tan_Bid64(benchmark::State& state) {
+    run_bid_on(state, pool().bid_angle, bid_tan);
+}
 void BM_Exp_Qel(benchmark::State& state) {
     run_function(state, pool().exponent, number_exp);
 }
@@ -313,6 +333,10 @@ BENCHMARK(BM_Ln_Qel);
 BENCHMARK(BM_Ln_Bid64);
 BENCHMARK(BM_Sin_Qel);
 BENCHMARK(BM_Sin_Bid64);
+BENCHMARK(BM_Cos_Qel);
+BENCHMARK(BM_Cos_Bid64);
+BENCHMARK(BM_Tan_Qel);
+BENCHMARK(BM_Tan_Bid64);
 BENCHMARK(BM_Exp_Qel);
 BENCHMARK(BM_Exp_Bid64);
 BENCHMARK(BM_Pow_Qel);

@@ -1,7 +1,7 @@
 // Typing into the program editor on a program of 10,000 tokens, through the headless
 // calculator: the time from a key until the calculator waits for the next one, with the digit
 // inserted, the rows laid out and drawn. Argument 0 types at the top of the program, 1 at its
-// end (after BOTTOM). Every key also costs the key queue's 20 ms hand-over (see bench_runmat).
+// end (after BOTTOM).
 #include <benchmark/benchmark.h>
 
 #include <string>

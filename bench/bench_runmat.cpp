@@ -2,10 +2,9 @@
 // as a person would see it: "1+2" is typed untimed, then the time from EXE until the
 // calculator waits for the next key (the result drawn and the display handed to the host) is
 // measured. Argument 0 is the math face (line document with natural display), 1 the linear
-// face. One 60 Hz frame is 16.7 ms. The key queue itself takes 20 ms a key (it hands a key over
-// 10 ms after it came and reports the empty queue 10 ms into each wait, as the calculator's
-// polled keyboard does): BM_KeyRoundTrip measures that with a key the screen ignores, and the
-// difference is the calculation and drawing.
+// face. One 60 Hz frame is 16.7 ms. BM_KeyRoundTrip measures the key queue's own share with a
+// key the screen ignores (the wait takes a queued key at once), and the difference is the
+// calculation and drawing.
 #include <benchmark/benchmark.h>
 
 #include "appmgr/headless_calc.h"

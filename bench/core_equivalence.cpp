@@ -4,9 +4,10 @@
 // match digit for digit:
 // - the checked add, subtract, multiply and divide (short operands take the one-pass road)
 //   against the general road of the digit-serial core routines with one rounding: twelve
-//   bytes and the returned code;
-// - the 24-digit multiplication and division on binary integers against the digit-serial
-//   ones: the 24 nibbles.
+//   bytes and the returned code; the one-pass square root likewise;
+// - the 24-digit multiplication, division and square root and the rotation of the sine,
+//   cosine and tangent on binary integers against the digit-serial ones: the 24 nibbles (both
+//   coordinates of a rotation).
 //
 //   core_equivalence [pairs per operation, default 1000000] [seed]
 //
@@ -74,6 +75,36 @@ void check_digit_routines(long pairs, uint64_t seed) {
     }
 }
 
+void check_short_sqrt(long count, uint64_t seed) {
+    equivalence::PairSource source(seed);
+    const long taken = equivalence::run_short_sqrt(
+        source, count,
+        [](const BcdWorkNumber& x, const BcdWorkNumber& got, const BcdWorkNumber& want) {
+            report("sqrt", &x, &x, &got, &want);
+        });
+    std::printf("%-8s %ld numbers, %ld on the short road\n", "sqrt", count, taken);
+}
+
+void check_root_and_rotation(long count, uint64_t seed) {
+    equivalence::DigitSource source(seed);
+    const long roots = equivalence::run_sqrt(
+        source, count, [](BcdDigits digits, bool odd, BcdDigits got, BcdDigits want) {
+            const BcdDigits parity = odd ? 1 : 0;
+            report(odd ? "sqrt odd" : "sqrt even", Field(digits).bytes, Field(parity).bytes,
+                   Field(got).bytes, Field(want).bytes);
+        });
+    std::printf("%-8s %ld fields, %ld on the binary road\n", "sqrt24", count, roots);
+    const long turns = equivalence::run_rotate(
+        source, count, [](BcdDigits theta, int k0, BcdRotation got, BcdRotation want) {
+            const BcdDigits scale = static_cast<unsigned>(k0);
+            report("rotate x", Field(theta).bytes, Field(scale).bytes, Field(got.x).bytes,
+                   Field(want.x).bytes);
+            report("rotate y", Field(theta).bytes, Field(scale).bytes, Field(got.y).bytes,
+                   Field(want.y).bytes);
+        });
+    std::printf("%-8s %ld angles, %ld on the binary road\n", "rotate", count, turns);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -81,6 +112,8 @@ int main(int argc, char** argv) {
     const uint64_t seed = argc > 2 ? std::strtoull(argv[2], nullptr, 0) : 0x5EED0038ULL;
     check_checked_ops(pairs, seed);
     check_digit_routines(pairs, seed + 1);
+    check_root_and_rotation(pairs, seed + 2);
+    check_short_sqrt(pairs, seed + 3);
     std::printf("%ld differences\n", differences);
     return differences == 0 ? 0 : 1;
 }

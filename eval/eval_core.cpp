@@ -315,7 +315,7 @@ int Evaluator::run_body() {
     tag_ = operand_.tag;
 
     int result = 0;
-    if (busy_tick_check_break() != 0) {
+    if (busy_check_break_paced() != 0) {
         operand_ = EvalOperand{};
         operand_.tag = tag_;
         eval_fail(operand_, CALC_ERR_BREAK);

@@ -144,6 +144,21 @@ inline bool number_is_error(const BcdNumber& x) {
     return (x.bytes[0] & 0xF0) == 0xF0 && x.bytes[1] != 0;
 }
 
+// True when the stored number is a plain finite non-zero decimal in its canonical image: sign
+// nibble 0, 1, 5 or 6, decimal exponent digits inside the stored range, d0 not 0 and bytes 9-11
+// zero. Either working form and back gives such a number back byte for byte, and the
+// conversions of exact forms (root and pi forms, fractions) leave it alone: readers may skip
+// them.
+inline bool number_is_plain_canonical(const BcdNumber& x) {
+    const unsigned lead = x.bytes[0] >> 4;
+    const unsigned tens = x.bytes[0] & 0xF;
+    const unsigned units = x.bytes[1] >> 4;
+    const unsigned d0 = x.bytes[1] & 0xF;
+    if (((0x63u >> lead) & 1) == 0 || tens > 9 || units > 9 || d0 == 0) return false;
+    if ((lead == 0 || lead == 5) && tens == 0 && units == 0) return false;  // below 1E-99
+    return x.bytes[9] == 0 && x.bytes[10] == 0 && x.bytes[11] == 0;
+}
+
 // Stored form to working form B (exact-form marks kept).
 void number_to_work_b(const BcdNumber& src, BcdWorkNumber& dst);
 // Stored form to working form A (exact forms converted to plain decimal first).

@@ -273,6 +273,7 @@ bool count_operands_rejected(const BcdWorkNumber& r, BcdWorkNumber& n, uint16_t&
 // --- Roots, exponentials and logarithms ----------------------------------------------------
 
 uint16_t number_sqrt(BcdWorkNumber& x) {
+    if (bcd_short_sqrt(x)) return CALC_OK;  // the common case in one pass
     uint16_t code = CALC_OK;
     if (not_a_number(x, code)) return code;
     if (is_negative(x)) return number_make_error(CALC_ERR_NON_REAL, x);

@@ -31,6 +31,16 @@ void platform_message_box(const std::string& text, const std::string& caption, M
     dialog.ShowModal();
 }
 
+bool platform_two_choice_box(const std::string& text, const std::string& caption,
+                             MessageBoxIcon icon, const std::string& first,
+                             const std::string& second, PlatformFrame* owner) {
+    // OK and Cancel under other names: Escape and the window's close box answer Cancel.
+    wxMessageDialog dialog(platform_frame_window(owner), wxString::FromUTF8(text),
+                           wxString::FromUTF8(caption), wxOK | wxCANCEL | icon_style(icon));
+    dialog.SetOKCancelLabels(wxString::FromUTF8(first), wxString::FromUTF8(second));
+    return dialog.ShowModal() == wxID_OK;
+}
+
 std::optional<std::filesystem::path> platform_browse_folder(const std::string& title,
                                                             const std::filesystem::path& start,
                                                             PlatformFrame* owner) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <limits>
@@ -196,12 +197,19 @@ void sync_folder(const std::filesystem::path& folder) {
     ::close(fd);
 }
 
+// The temporary copy of file is its name behind a point, a point and six random characters.
+constexpr size_t TEMP_RANDOM = 6;
+
+std::string temporary_stem(const std::filesystem::path& file) {
+    return "." + file.filename().string() + ".";
+}
+
 // Writes text to a temporary file beside file, flushes it and renames it over file.
 bool replace_file(const std::filesystem::path& file, const std::string& text) {
     const std::filesystem::path folder =
         file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-    std::string temporary;
-    temporary.append(".").append(file.filename().string()).append(".XXXXXX");
+    std::string temporary = temporary_stem(file);
+    temporary.append(TEMP_RANDOM, 'X');
     std::string name = (folder / temporary).string();
     const int fd = ::mkstemp(name.data());
     if (fd < 0) return false;
@@ -375,4 +383,26 @@ int profile_fuzz_one(const uint8_t* data, size_t size) {
     remove_section(lines, "SysData");
     if (profile_parse(profile_render(lines)) != lines) __builtin_trap();
     return 0;
+}
+
+int profile_remove_stale_temporaries(const std::filesystem::path& file) {
+    const std::filesystem::path folder =
+        file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    const std::string stem = temporary_stem(file);
+    int removed = 0;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != stem.size() + TEMP_RANDOM || name.compare(0, stem.size(), stem) != 0) {
+            continue;
+        }
+        const bool random_part =
+            std::all_of(name.begin() + static_cast<long>(stem.size()), name.end(),
+                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+        if (!random_part || it->is_symlink(error) || !it->is_regular_file(error)) continue;
+        std::error_code ignored;
+        if (std::filesystem::remove(it->path(), ignored)) ++removed;
+    }
+    return removed;
 }

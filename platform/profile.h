@@ -68,6 +68,12 @@ bool profile_delete_section(const std::filesystem::path& file, std::string_view 
 bool profile_write_entries(const std::filesystem::path& file,
                            std::span<const ProfileEntry> entries);
 
+// Removes the temporary files a write of file leaves behind when the process is killed before
+// its rename (".<name of file>.XXXXXX" in the same folder, the six X letters or digits), and
+// nothing else. Call it only while no other process writes the file (the shell does it at
+// start, holding the single-instance lock). Answers the number of files removed.
+int profile_remove_stale_temporaries(const std::filesystem::path& file);
+
 // ---- The same on text in memory ----------------------------------------------------------
 
 // A profile text as its lines, without line ends.

@@ -10,6 +10,7 @@
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/timer.h>
+#include <wx/tooltip.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
@@ -144,6 +145,7 @@ class WxViewWindow;
 
 struct PlatformView::Impl {
     PlatformImage surface;
+    std::string tooltip;
     WxViewWindow* window = nullptr;  // null until the frame exists and after it is gone
     std::mutex post_mutex;           // guards window for post() from other threads
     std::map<int32_t, std::unique_ptr<wxTimer>> timers;
@@ -339,6 +341,16 @@ int32_t PlatformView::popup_menu(const std::vector<PlatformMenuItem>& items, Pla
     const int index = chosen - FIRST_MENU_ITEM_ID;
     if (chosen == wxID_NONE || index < 0 || index >= static_cast<int>(ids.size())) return 0;
     return ids[static_cast<size_t>(index)];
+}
+
+void PlatformView::set_tooltip(const std::string& text) {
+    if (impl_->window == nullptr || text == impl_->tooltip) return;
+    impl_->tooltip = text;
+    if (text.empty()) {
+        impl_->window->UnsetToolTip();
+    } else {
+        impl_->window->SetToolTip(wxString::FromUTF8(text));
+    }
 }
 
 void PlatformView::post(std::function<void()> fn) {

@@ -58,6 +58,11 @@ class PlatformView {
     // Shows a pop-up menu at a client point and waits for the choice: the chosen id, or 0.
     int32_t popup_menu(const std::vector<PlatformMenuItem>& items, PlatformPoint at);
 
+    // -- Tooltip --
+    // The text the window system shows when the mouse rests on the view (UTF-8, lines split
+    // at '\n'); an empty text shows none. Setting the same text again changes nothing.
+    void set_tooltip(const std::string& text);
+
     // Any thread, never blocks: runs fn on the window thread soon, unless the view's window
     // is gone by then.
     void post(std::function<void()> fn);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "appmgr/app_table.h"
+#include "shell/key_legend.h"
 #include "shell/product.h"
 #include "shell/view_commands.h"
 
@@ -106,6 +107,16 @@ void CCommandLineInfoEx::ParseOption(const std::string& option) {
         flag(options_.always_upper, true);
     } else if (name == "no-direct-input") {
         flag(options_.direct_input, false);
+    } else if (name == "developer") {
+        flag(options_.developer, true);
+    } else if (name == "key-log-record") {
+        flag(options_.key_log_record, true);
+    } else if (name == "key-log-play") {
+        if (value.empty()) {
+            refuse("option '--key-log-play' needs a file");
+            return;
+        }
+        options_.key_log_play = std::string(value);
     } else {
         refuse("unknown option '--" + std::string(name) + "'");
         return;
@@ -127,11 +138,18 @@ std::string shell_usage_text(const std::string& program) {
            "  --display-off          start with the display switched off\n"
            "  --always-upper-case    type the PC keyboard's letters as capitals\n"
            "  --no-direct-input      send letters as the calculator keys that carry them\n"
+           "  --developer            offer the developer commands in the window's menu\n"
+           "  --key-log-record       record a key log from the start (F12 captures a\n"
+           "                         checkpoint); it is kept in the user folder's KeyLogs\n"
+           "  --key-log-play=FILE    play a key log (.log) or list of key logs (.lst) from\n"
+           "                         the user folder, as if it were dropped on the window\n"
            "  --help                 show this help and exit\n"
            "\n"
            "Any other argument beginning with '/' or '-' (such as /exam_ib) starts the\n"
            "calculator with the Python and Distribution applications off.\n"
            "\n"
            "Right-click the calculator, press the Menu key or Shift+F10 for the window's\n"
-           "menu; Ctrl+Q quits.\n";
+           "menu; Ctrl+Q quits.\n"
+           "\n" +
+           shell_keyboard_page(0);
 }

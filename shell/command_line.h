@@ -26,6 +26,9 @@ struct ShellOptions {
     bool display_off = false;        // --display-off
     bool always_upper = false;       // --always-upper-case
     bool direct_input = true;        // --no-direct-input clears it
+    bool developer = false;          // --developer: the context menu's developer commands
+    bool key_log_record = false;     // --key-log-record: records a key log from the start
+    std::string key_log_play;        // --key-log-play=FILE: plays a key log or list at start
     std::vector<std::string> given;  // the options as typed, for a restart of the program
 };
 

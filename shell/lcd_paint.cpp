@@ -6,9 +6,6 @@
 
 namespace {
 
-constexpr int32_t TEXT_CELL_WIDTH = 18;
-constexpr int32_t TEXT_CELL_HEIGHT = 24;
-
 uint16_t stored_pixel(const LcdBuffer& buffer, int32_t x, int32_t y) {
     const size_t at = (static_cast<size_t>(y) * LCD_WIDTH + x) * 2;
     return static_cast<uint16_t>(buffer.pixels[at] << 8 | buffer.pixels[at + 1]);
@@ -198,38 +195,4 @@ PlatformRect shell_lcd_paint_area(PlatformImage& surface, const LcdBuffer& buffe
         }
     }
     return platform_rect_clip(changed, surface.size());
-}
-
-bool shell_lcd_blink_step(LcdBlinkState& s, LcdBuffer& buffer) {
-    const uint8_t visible = lcd_cursor.visible.load();
-    const int shape = lcd_cursor.shape.load();
-    if (lcd_cursor.pixel_cursor.load() != 1) {
-        if (visible == 0) {
-            s.text_phase = 0;
-            return false;
-        }
-        if (s.text_phase == 0) {
-            s.text_phase = 1;
-            s.text_column = lcd_cursor.column.load();
-            s.text_row = lcd_cursor.row.load();
-        } else {
-            s.text_phase = 0;
-        }
-        lcd_draw_cursor(buffer, s.text_phase, shape, s.text_column * TEXT_CELL_WIDTH,
-                        s.text_row * TEXT_CELL_HEIGHT);
-        return true;
-    }
-    if (visible == 0) {
-        s.pixel_phase = 0;
-        return false;
-    }
-    if (s.pixel_phase == 0) {
-        s.pixel_phase = 1;
-        s.pixel_x = lcd_cursor.column.load();
-        s.pixel_y = lcd_cursor.row.load();
-    } else {
-        s.pixel_phase = 0;
-    }
-    lcd_draw_cursor(buffer, s.pixel_phase, shape, s.pixel_x, s.pixel_y);
-    return true;
 }

@@ -1,8 +1,9 @@
 // Painting the shell's copy of the calculator display (LcdBuffer) into the face picture on the
 // view's off-screen surface: where the LCD lies at the face's scale, the two colour rules (the
-// bitmap path's rounded conversion and the pixel-by-pixel rule), and the whole, area, rectangle
-// and cursor paints. Window thread only; draws into a PlatformImage and answers what changed,
-// so that the caller can ask the window to show it.
+// bitmap path's rounded conversion and the pixel-by-pixel rule), and the whole, area and
+// rectangle paints. Window thread only; draws into a PlatformImage and answers what changed, so
+// that the caller can ask the window to show it. The blinking cursor is lcd_blink_step
+// (sysui/base/host.h).
 //
 // It does not copy display memory (lcd_copy_vram_to_buffer, sysui/host.h) or draw the face.
 #pragma once
@@ -62,17 +63,3 @@ PlatformRect shell_lcd_paint_all(PlatformImage& surface, const LcdBuffer& buffer
 PlatformRect shell_lcd_paint_area(PlatformImage& surface, const LcdBuffer& buffer,
                                   const LcdPlacement& placement, int32_t x, int32_t y,
                                   int32_t width, int32_t height, bool full_colour);
-
-// The blinking cursor's state on the window thread: the phase and where it was last shown.
-struct LcdBlinkState {
-    int32_t text_phase = 0;
-    int32_t text_column = 0;
-    int32_t text_row = 0;
-    int32_t pixel_phase = 0;
-    int32_t pixel_x = 0;
-    int32_t pixel_y = 0;
-};
-
-// One blink step: draws the cursor into the buffer or takes it away (lcd_draw_cursor) from
-// the calculator's cursor words. true when the buffer changed and the LCD should be repainted.
-bool shell_lcd_blink_step(LcdBlinkState& state, LcdBuffer& buffer);

@@ -150,6 +150,7 @@ PcCharAction pc_char_action(int32_t character, bool always_upper, bool direct_in
     PcCharAction action{PcCharKind::NONE, 0, 0, -1, -1};
     if (pc_map_key_to_matrix(character, false, &action.position)) {
         action.kind = PcCharKind::PRESS;
+        action.code = character;
         return action;
     }
     const bool upper = character >= 'A' && character <= 'Z';

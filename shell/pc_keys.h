@@ -80,7 +80,7 @@ PcKeyDownAction pc_key_down_action(int32_t pc_key, bool key_log_recording);
 // What the view does for a typed character.
 enum class PcCharKind {
     NONE,       // the character is in no table: nothing
-    PRESS,      // press the face key at position
+    PRESS,      // press the face key at position; code: the character typed on it
     FEED,       // feed code as a character code (column -1, row -1) through the key log
     LETTER,     // send the letter key: code = the letter, at column, row, no highlight
     CHAR_CODE,  // send code with column -1, row -1 (straight into the key queue when no key
@@ -89,7 +89,7 @@ enum class PcCharKind {
 struct PcCharAction {
     PcCharKind kind;
     uint8_t position;  // PRESS
-    int32_t code;      // FEED, LETTER, CHAR_CODE
+    int32_t code;      // PRESS, FEED, LETTER, CHAR_CODE
     int32_t column;    // LETTER
     int32_t row;       // LETTER
 };

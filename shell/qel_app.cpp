@@ -5,6 +5,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/instance_lock.h"
+#include "shell/close_save.h"
 #include "shell/face_fit.h"
 #include "shell/face_picture.h"
 #include "shell/keyboard.h"
@@ -14,6 +15,7 @@
 #include "shell/qel_view.h"
 #include "shell/settings_files.h"
 #include "shell/shell_folders.h"
+#include "shell/stale_files.h"
 
 namespace {
 
@@ -73,20 +75,18 @@ CqelApp::CqelApp(const CCommandLineInfoEx& command_line) : command_line_(command
 
 CqelApp::~CqelApp() = default;
 
-bool CqelApp::CreateInstanceMutex() {
+bool CqelApp::CreateInstanceMutex(bool* held) {
+    if (held != nullptr) *held = false;
     const std::filesystem::path user = shell_user_folder(1);
     // Without a user folder there is nothing to share, and nothing to guard.
     if (user.empty()) return true;
     const std::filesystem::path runtime = platform_runtime_folder("qel");
-    if (runtime.empty()) {
-        return platform_instance_lock(user / INSTANCE_LOCK_FILE) !=
-               InstanceLockResult::HELD_ELSEWHERE;
-    }
     const std::string key = shell_instance_key(user);
-    if (platform_instance_lock(runtime / (key + ".lock")) != InstanceLockResult::HELD_ELSEWHERE) {
-        return true;
-    }
-    platform_instance_knock(runtime / (key + ".sock"));
+    const InstanceLockResult lock = platform_instance_lock(
+        runtime.empty() ? user / INSTANCE_LOCK_FILE : runtime / (key + ".lock"));
+    if (held != nullptr) *held = lock == InstanceLockResult::ACQUIRED;
+    if (lock != InstanceLockResult::HELD_ELSEWHERE) return true;
+    if (!runtime.empty()) platform_instance_knock(runtime / (key + ".sock"));
     return false;
 }
 
@@ -99,7 +99,10 @@ bool CqelApp::Refuse(const std::string& text) {
 bool CqelApp::init_instance(const std::vector<std::string>&) {
     exit_code_ = 0;
     // A second copy ends without a window of its own; the first one comes to the front.
-    if (!CreateInstanceMutex()) return false;
+    bool lock_held = false;
+    if (!CreateInstanceMutex(&lock_held)) return false;
+    // What a killed run left half-written goes, unless another copy might be writing it now.
+    if (lock_held) (void)shell_remove_stale_temporaries(shell_user_folder(2));
 
     const std::filesystem::path backup = shell_backup_folder();
     if (shell_check_data_version(backup) == 0) {
@@ -108,13 +111,15 @@ bool CqelApp::init_instance(const std::vector<std::string>&) {
     if (shell_face_picture() == nullptr) return Refuse("The face picture cannot be read.");
 
     std::filesystem::path unwritable;
-    if (!shell_user_folders_writable(&unwritable)) {
+    const bool writable = shell_user_folders_writable(&unwritable);
+    if (!writable) {
         const std::string text = shell_unwritable_folder_text(start_language(backup), unwritable);
         std::fprintf(stderr, "qel: %s\n", text.c_str());
         platform_message_box(text, SHELL_PRODUCT_TITLE, MessageBoxIcon::WARNING);
     }
 
     view_ = std::make_unique<CqelView>(command_line_);
+    if (!writable) view_->SetMemoryNotKeptTold();
     frame_ = std::make_unique<CMainFrame>(*view_, SHELL_PRODUCT_TITLE,
                                           PlatformSize{FACE_WIDTH / 2, FACE_HEIGHT / 2});
     frame_->set_client_size(first_client_size(*frame_));
@@ -143,6 +148,7 @@ int CqelApp::exit_instance() {
     platform_instance_stop_listening();
     frame_.reset();
     view_.reset();
+    if (exit_code_ == 0 && shell_memory_not_saved.load()) return SHELL_EXIT_MEMORY_NOT_SAVED;
     return exit_code_;
 }
 

@@ -25,8 +25,9 @@ class CqelApp final : public PlatformApp {
     void on_end_request() override;
 
     // Another copy of the program holds the lock of this user folder: false, after asking
-    // that copy to come to the front.
-    static bool CreateInstanceMutex();
+    // that copy to come to the front. *held (when given) tells whether this process holds the
+    // lock now (false also when no lock could be taken, or there is no user folder).
+    static bool CreateInstanceMutex(bool* held = nullptr);
 
   private:
     // Refuses the start: the message box (when text is not empty) and exit status 1.

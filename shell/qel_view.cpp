@@ -11,15 +11,20 @@
 #include <thread>
 #include <utility>
 
+#include "appmgr/startup.h"
 #include "platform/app.h"
 #include "platform/desktop.h"
+#include "platform/dialogs.h"
 #include "platform/image_codec.h"
 #include "platform/image_scale.h"
 #include "shell/about_dialog.h"
+#include "shell/close_save.h"
 #include "shell/disp_viewer_dialog.h"
 #include "shell/dropped_picture.h"
 #include "shell/face_fit.h"
 #include "shell/face_picture.h"
+#include "shell/keylog_files.h"
+#include "shell/key_legend.h"
 #include "shell/locale_language.h"
 #include "shell/pc_keys.h"
 #include "shell/product.h"
@@ -99,6 +104,7 @@ int16_t queue_code(int32_t code) {
 }  // namespace
 
 std::atomic<bool> shell_calculator_abandoned{false};
+std::atomic<bool> shell_memory_not_saved{false};
 std::optional<std::vector<std::string>> shell_restart_args;
 
 CqelView::CqelView(const CCommandLineInfoEx& command_line) : options_(command_line.options()) {
@@ -114,6 +120,7 @@ CqelView::CqelView(const CCommandLineInfoEx& command_line) : options_(command_li
     always_upper_ = options_.always_upper;
     direct_input_ = options_.direct_input;
     FaceScale = FACE_SCALE_DISPLAY_1_TO_1;
+    window_thread_ = std::this_thread::get_id();
 }
 
 CqelView::~CqelView() {
@@ -148,6 +155,11 @@ void CqelView::on_first_paint() {
     start_timer(BLINK_TIMER_ID, BLINK_INTERVAL_MS);
     OnExitSizeMove(client_size());
     PaintAll();
+    // The key-log options: a recording from the start, or a log played as if dropped.
+    if (thread_ && options_.key_log_record) SetKeyLogState(KEYLOG_STATE_RECORD);
+    // The log plays once the calculator first waits for a key (its start-up would throw away
+    // a key that came earlier).
+    if (thread_ && !options_.key_log_play.empty()) pending_play_ = options_.key_log_play;
 }
 
 void CqelView::on_resized(PlatformSize size) {
@@ -247,6 +259,10 @@ void CqelView::repaint_face_from(int32_t face_top) {
 // ---- Mouse and keys -----------------------------------------------------------------------------
 
 void CqelView::SendKey(int32_t column, int32_t row, int16_t code) {
+    if (keylog_.state != KEYLOG_STATE_OFF) {
+        keylog_.SendKey(column, row, code, 0);
+        return;
+    }
     // A full queue drops the key, as the calculator's own keyboard would.
     (void)key_queue_host_put(column, row, code);
 }
@@ -266,12 +282,18 @@ void CqelView::on_mouse_up(PlatformMouseButton button, PlatformPoint) {
 
 void CqelView::on_mouse_move(PlatformPoint point) {
     if (!IsPressedKeyAt(WindowPoint{point.x, point.y})) Release();
+    // The key under the mouse names its PC key.
+    KeyHit hit{};
+    const bool on_key = HitTest(1, WindowPoint{point.x, point.y}, {}, &hit);
+    set_tooltip(on_key ? shell_face_key_tooltip(static_cast<uint8_t>(hit.column << 4 | hit.row),
+                                                shell_language_)
+                       : std::string());
 }
 
-void CqelView::PressMatrixKey(uint8_t position) {
+void CqelView::PressMatrixKey(uint8_t position, int32_t typed) {
     KeyHit hit{};
     if (PressAt(KeyPosition{position >> 4, position & 0x0F}, &hit)) {
-        SendKey(hit.column, hit.row, 0);
+        SendKey(hit.column, hit.row, queue_code(typed));
     }
 }
 
@@ -290,8 +312,10 @@ void CqelView::on_key_down(const PlatformKeyEvent& key) {
         case ViewShortcut::NONE:
             break;
     }
-    const PcKeyDownAction action = pc_key_down_action(pc_key_of(key.key), false);
+    const PcKeyDownAction action =
+        pc_key_down_action(pc_key_of(key.key), keylog_.state == KEYLOG_STATE_RECORD);
     if (action.kind == PcKeyDownKind::PRESS) PressMatrixKey(action.position);
+    if (action.kind == PcKeyDownKind::CAPTURE) OnKeylogCapture();
 }
 
 void CqelView::on_key_up(const PlatformKeyEvent&) {
@@ -303,14 +327,18 @@ void CqelView::on_char(uint32_t character) {
         pc_char_action(static_cast<int32_t>(character), always_upper_, direct_input_);
     switch (action.kind) {
         case PcCharKind::PRESS:
-            PressMatrixKey(action.position);
+            PressMatrixKey(action.position, action.code);
             break;
         case PcCharKind::FEED:
         case PcCharKind::CHAR_CODE:
             // A full queue drops the character like a typed key.
-            (void)key_queue_host_put(KEY_INJECT_CHAR, KEY_INJECT_CHAR, queue_code(action.code));
+            SendKey(KEY_INJECT_CHAR, KEY_INJECT_CHAR, queue_code(action.code));
             break;
         case PcCharKind::LETTER: {
+            if (keylog_.state != KEYLOG_STATE_OFF) {
+                keylog_.SendKey(action.column, action.row, queue_code(action.code), 0);
+                break;
+            }
             // The calculator reads the position by its own SHIFT/ALPHA state; not remembered.
             const int32_t column = action.column;
             const int32_t row = action.row;
@@ -342,7 +370,7 @@ void CqelView::on_timer(int32_t id) {
 
 void CqelView::OnBlink() {
     if (!thread_ || thread_->Lcd().lcd_off != 0) return;
-    if (shell_lcd_blink_step(blink_, thread_->Lcd())) {
+    if (lcd_blink_step(blink_, thread_->Lcd())) {
         ShowLcdRect(shell_lcd_paint_all(surface(), thread_->Lcd(), thread_->Placement()));
     }
 }
@@ -356,12 +384,18 @@ void CqelView::OnContextMenu(PlatformPoint point) {
     state.capture_outer = capture_outer_;
     state.manual_file_present = OpenManualFile(true);
     state.manual_url_set = SHELL_MANUAL_URL[0] != '\0';
+    state.developer = options_.developer;
+    state.keylog_window_open = keylog_window_ != nullptr;
+    state.keylog_state = keylog_.state;
+    state.app_name_recording = keylog_.app_name_recording != 0;
+    state.app_name_conversion = keylog_.app_name_conversion != 0;
     const int32_t chosen = popup_menu(shell_view_menu(state), point);
     if (chosen != 0) OnCommand(chosen);
 }
 
 void CqelView::OnCommand(int32_t id) {
     if (shell_view_model_command(id)) return;
+    if (OnKeylogCommand(id)) return;
     switch (id) {
         case CMD_OPEN_FLASH_FOLDER:
             platform_open_path(shell_storage_root());
@@ -395,6 +429,11 @@ void CqelView::OnCommand(int32_t id) {
             break;
         case CMD_ABOUT:
             CAboutDlg(shell_language_).DoModal(frame());
+            break;
+        case CMD_KEYBOARD:
+            platform_message_box(shell_keyboard_page(shell_language_),
+                                 shell_language_ == 1 ? "Clavier" : "Keyboard",
+                                 MessageBoxIcon::INFORMATION, frame());
             break;
         case CMD_EXIT:
             if (frame() != nullptr) frame()->request_close();
@@ -436,6 +475,11 @@ void CqelView::OnCaptureScreen() {
 
 void CqelView::on_files_dropped(const std::vector<std::filesystem::path>& files) {
     for (const std::filesystem::path& file : files) {
+        // (Python sources dropped here are to be typed into the calculator; not built yet.)
+        if (shell_is_keylog_drop(file)) {
+            (void)StartDroppedKeyLog(file);
+            continue;
+        }
         if (dropped_picture_is_jq3(file)) {
             ShowDroppedPicture(file);
             continue;
@@ -485,12 +529,34 @@ bool CqelView::OnQueryClose() {
         SendKey(1, 1, 0);
         return false;
     }
+    // The calculator saves its memory as it stops: stopped here, a failed save can still be
+    // told while the window is there (showing the last display). Its timers go first, as
+    // their handlers work on calculator state.
+    stop_all_timers();
+    if (!StopCalculator()) return true;
+    if (memory_not_kept_told_) return true;
+    const int32_t saved = shell_close_save(
+        app_mainmem_image_last_save(),
+        [this] {
+            return platform_two_choice_box(
+                shell_memory_not_saved_text(shell_language_, shell_backup_folder()),
+                SHELL_PRODUCT_TITLE, MessageBoxIcon::ERROR,
+                shell_memory_retry_label(shell_language_),
+                shell_memory_close_label(shell_language_), frame());
+        },
+        [] { return app_mainmem_image_save(); });
+    if (saved != 0) shell_memory_not_saved.store(true);
     return true;
 }
 
 void CqelView::OnDestroy() {
+    EndKeyLogs();
     stop_all_timers();
-    if (!thread_) return;
+    if (StopCalculator()) thread_.reset();
+}
+
+bool CqelView::StopCalculator() {
+    if (!thread_) return true;
     // Detached first: the calculator thread then never waits for this window again, and a
     // message it is waiting on now returns.
     if (host_attached() == this) host_detach();
@@ -499,9 +565,9 @@ void CqelView::OnDestroy() {
         // Never freed: the thread may still use the display copy until the process ends.
         static_cast<void>(thread_.release());
         shell_calculator_abandoned.store(true);
-        return;
+        return false;
     }
-    thread_.reset();
+    return true;
 }
 
 // ---- CalcHost -----------------------------------------------------------------------------------
@@ -539,9 +605,16 @@ void CqelView::lcd_set_pixel(int32_t x, int32_t y, uint16_t colour) {
                                      status_full_colour_mode != 0));
 }
 
-void CqelView::key_queue_empty() {}
+void CqelView::key_queue_empty() {
+    keylog_.OnKeyQueueEmpty();
+    if (!pending_play_.empty()) {
+        post([this, log = std::exchange(pending_play_, {})] { (void)StartDroppedKeyLog(log); });
+    }
+}
 
-void CqelView::key_taken(int32_t, int32_t) {}
+void CqelView::key_taken(int32_t column, int32_t row) {
+    keylog_.OnKeyTaken(column, row);
+}
 
 bool CqelView::timer_set(int32_t window_timer_id, uint32_t interval_ms) {
     post([this, window_timer_id, interval_ms] { start_timer(window_timer_id, interval_ms); });

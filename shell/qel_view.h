@@ -12,33 +12,53 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "devtools/evaltool/eval_tool.h"
+#include "devtools/evaltool/key_recorder.h"
+#include "devtools/evaltool/keylog_tool.h"
 #include "platform/window.h"
 #include "shell/calc_thread.h"
 #include "shell/command_line.h"
 #include "shell/keyboard.h"
+#include "shell/keylog_window.h"
 #include "shell/lcd_paint.h"
 #include "sysui/base/host.h"
 
 // Set when closing gave up waiting for the calculator thread: the process must then end without
 // running static destructors under the thread's feet.
 extern std::atomic<bool> shell_calculator_abandoned;
+// Set when the window closed without the calculator's main memory saved (the person chose to
+// close anyway): the process ends with SHELL_EXIT_MEMORY_NOT_SAVED (close_save.h).
+extern std::atomic<bool> shell_memory_not_saved;
 // Set by the examination-mode command: the arguments of the copy that replaces this one when
 // it has closed.
 extern std::optional<std::vector<std::string>> shell_restart_args;
 
-class CqelView final : public PlatformView, public Keyboard, public KeyCanvas, public CalcHost {
+// The key-log commands and the evaluation tool's link live in qel_view_keylog.cpp: the view is
+// the key-log link's host (KeyLogHost) and the internal evaluation tool's owner (EvalToolOwner).
+class CqelView final : public PlatformView,
+                       public Keyboard,
+                       public KeyCanvas,
+                       public CalcHost,
+                       public KeyLogHost,
+                       public EvalToolOwner {
   public:
     // Reads the shell's settings and sets the shared words (model, application switches,
     // examination words) from the command line.
     explicit CqelView(const CCommandLineInfoEx& command_line);
     ~CqelView() override;  // writes the shell's settings
 
-    // The close request: false (and AC/ON pressed) while the calculator is busy.
+    // The close request: false (and AC/ON pressed) while the calculator is busy. Otherwise the
+    // calculator is stopped (it saves its memory) and, when that save failed, the person is
+    // asked to retry or to close anyway; the window then closes in every case.
     bool OnQueryClose();
     // The window is going: stops the calculator thread and the timers.
     void OnDestroy();
+    // The person was told at start that the memory will not be kept (the data folder cannot be
+    // written): closing does not ask again.
+    void SetMemoryNotKeptTold() { memory_not_kept_told_ = true; }
     int32_t ShellLanguage() const { return shell_language_; }
 
     // -- Commands --
@@ -49,9 +69,10 @@ class CqelView final : public PlatformView, public Keyboard, public KeyCanvas, p
     void OnExamModeRequest();
     // Puts the display, at the capture zoom and with the frame when set, on the clipboard.
     void OnCaptureScreen();
-    // The face key at a position byte (column << 4 | row): highlight and send. A position not
-    // on the face is dropped.
-    void PressMatrixKey(uint8_t position);
+    // The face key at a position byte (column << 4 | row): highlight and send, with the
+    // character typed on the PC keyboard when one was (the calculator then takes the character
+    // in its ALPHA states, the key otherwise). A position not on the face is dropped.
+    void PressMatrixKey(uint8_t position, int32_t typed = 0);
     void SendTestModeKey();
 
     // -- CalcHost --
@@ -72,6 +93,33 @@ class CqelView final : public PlatformView, public Keyboard, public KeyCanvas, p
     std::filesystem::path storage_root() override;
     int32_t saved_language() override;
     void restore_saved_state() override;
+
+    // -- Key logs (qel_view_keylog.cpp) --
+    // The developer commands of key logs, use counts and the logo screen; false for any other.
+    bool OnKeylogCommand(int32_t id);
+    // The key-log window's radio buttons: the state without touching any flag.
+    void OnKeylogState(int32_t state);
+    // The capture request (F12, the window's CAPTURE): record state only.
+    void OnKeylogCapture();
+    // A dropped key log or list: plays it through the internal tool. 1 when handled (also after
+    // a refusal with its message), 0 when it is no key log.
+    int StartDroppedKeyLog(const std::filesystem::path& file);
+    // Starts the internal evaluation tool on a log and key-name file that can be played.
+    void StartLogConversion(const std::filesystem::path& log, const std::filesystem::path& keys);
+    // The next log the tool plays (message 32892): the application-name log conversion.
+    void OnAppNameLog(const std::filesystem::path& log);
+    int32_t KeyLogState() const { return keylog_.state; }
+
+    // -- KeyLogHost --
+    void keylog_post_packet(std::vector<uint8_t> packet) override;
+    void keylog_deliver_packet(const uint8_t* bytes, size_t length) override;
+    // -- EvalToolOwner --
+    void eval_send_key(const uint8_t* packet, size_t length) override;
+    void eval_next_log(const std::filesystem::path& log) override;
+    void eval_open_report(const std::filesystem::path& page) override;
+    void eval_sleep_ms(uint32_t ms) override;
+    std::filesystem::path eval_user_folder() override;
+    void eval_run_ended(int answer) override;
 
     // -- KeyCanvas --
     void invert_rect(int32_t x, int32_t y, int32_t width, int32_t height) override;
@@ -95,6 +143,9 @@ class CqelView final : public PlatformView, public Keyboard, public KeyCanvas, p
     void ShowDroppedPicture(const std::filesystem::path& file);
 
   private:
+    // Stops the calculator thread (which saves main memory as it ends) and keeps its display
+    // copy; false when it did not stop in time and was left running (then it is let go).
+    bool StopCalculator();
     // The face, then the LCD unless it is off: the whole surface.
     void PaintAll();
     void DrawFace();
@@ -105,9 +156,19 @@ class CqelView final : public PlatformView, public Keyboard, public KeyCanvas, p
     void OnBlink();
     void ShowLcdRect(const PlatformRect& changed);
     void SetTitleOnce();
-    // The key path of a click or a pressed PC key (no key log: straight into the key queue,
-    // remembered as the last key pressed).
+    // The key path of a click or a pressed PC key: with the key log off straight into the key
+    // queue (remembered as the last key pressed), else through the key-log link.
     void SendKey(int32_t column, int32_t row, int16_t code);
+    // Key-log states and their recording (qel_view_keylog.cpp).
+    void SetKeyLogState(int32_t state);
+    bool StartRecording();
+    void StopRecording();
+    // The internal tool's run ended (2 passed, 3 failed): leaves playback and closes the window,
+    // as a dropped run ends the program.
+    void EndPlayback(int answer);
+    void EndKeyLogs();
+    std::filesystem::path ConversionFolder() const;
+    bool OnWindowThread() const;
 
     ShellOptions options_;
     int32_t shell_language_ = 1;
@@ -117,8 +178,17 @@ class CqelView final : public PlatformView, public Keyboard, public KeyCanvas, p
     bool always_upper_ = false;
     bool direct_input_ = true;
     bool title_set_ = false;
+    bool memory_not_kept_told_ = false;
     std::unique_ptr<CThread> thread_;
     LcdBlinkState blink_;
     PlatformSize fitted_size_{0, 0};
     PlatformImage scaled_face_;  // the face picture at FaceScale
+
+    KeyLogTool keylog_{this};
+    std::unique_ptr<EvaluationTool> eval_tool_;
+    KeyLogRecorder recorder_;
+    std::unique_ptr<KeylogWindow> keylog_window_;
+    std::filesystem::path conversion_folder_;
+    std::filesystem::path pending_play_;  // --key-log-play, until the calculator first waits
+    std::thread::id window_thread_;
 };

@@ -23,6 +23,7 @@ enum ViewCommand : int32_t {
     CMD_LANGUAGE_FRENCH = 32846,
     CMD_MANUAL_CALCULATOR = 32848,
     CMD_MANUAL_SIMULATOR = 32849,
+    CMD_KEYBOARD = 32870,
     CMD_ABOUT = 57664,
     CMD_EXIT = 57665,
     CMD_SQUEEZE = 32800,
@@ -41,6 +42,17 @@ enum ViewCommand : int32_t {
     CMD_DIRECT_INPUT = 32818,
     CMD_EXAM_RESTART = 32812,
     CMD_TEST_MODE_KEY = 32858,
+    // Developer commands (the context menu's Developer submenu, with --developer).
+    CMD_KEYLOG_WINDOW = 32793,
+    CMD_EVALTOOL_PLAY = 32801,
+    CMD_EVALTOOL_RECORD = 32802,
+    CMD_EVALTOOL_RECORD_APP_NAMES = 32853,
+    CMD_START_KEY_SCRIPT = 32815,
+    CMD_MESSAGE_COUNT_RESET = 32860,
+    CMD_MESSAGE_COUNT_OUTPUT = 32862,
+    CMD_FMENU_COUNT_OUTPUT = 32863,
+    CMD_SHOW_MAKER_LOGO = 32864,
+    CMD_APP_NAME_LOG_CONVERT = 32835,
 };
 
 // The shared words as the view sets them at creation: examination off (state 0, type 1), the

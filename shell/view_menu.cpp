@@ -61,6 +61,30 @@ std::vector<PlatformMenuItem> shell_view_menu(const ViewMenuState& s) {
     PlatformMenuItem simulator = item(CMD_MANUAL_SIMULATOR, "Simulator(&S)", "Simulateur (&S)", fr);
     simulator.enabled = s.manual_file_present;
     menu.push_back(sub("Manual (&M)", "Manuel (&M)", fr, {calculator, simulator}));
+    menu.push_back(item(CMD_KEYBOARD, "Keyboard (&K)...", "Clavier (&K)...", fr));
+    if (s.developer) {
+        // The developer commands have no translation: they are the same in both languages.
+        const auto dev = [](int32_t id, const char* text, bool checked) {
+            return check(id, text, text, false, checked);
+        };
+        const bool recording = s.keylog_state == 2;
+        PlatformMenuItem script = item(CMD_START_KEY_SCRIPT, "Start key script", "", false);
+        script.enabled = recording;
+        menu.push_back(
+            sub("Developer (&D)", "D\xC3\xA9veloppeur (&D)", fr,
+                {dev(CMD_KEYLOG_WINDOW, "Key-log window", s.keylog_window_open),
+                 dev(CMD_EVALTOOL_PLAY, "Key-log playback", s.keylog_state == 1),
+                 dev(CMD_EVALTOOL_RECORD, "Key-log record", recording && !s.app_name_recording),
+                 dev(CMD_EVALTOOL_RECORD_APP_NAMES, "Key-log record with application names",
+                     recording && s.app_name_recording),
+                 script, PlatformMenuItem{},
+                 item(CMD_MESSAGE_COUNT_RESET, "Clear use counts", "", false),
+                 item(CMD_MESSAGE_COUNT_OUTPUT, "Write message use counts", "", false),
+                 item(CMD_FMENU_COUNT_OUTPUT, "Write label use counts", "", false),
+                 item(CMD_SHOW_MAKER_LOGO, "Logo screen", "", false),
+                 dev(CMD_APP_NAME_LOG_CONVERT, "Application-name log conversion",
+                     s.app_name_conversion)}));
+    }
     menu.push_back(item(CMD_ABOUT, "About (&A)...", "\xC3\x80 propos (&P)...", fr));
     menu.push_back(item(CMD_EXIT, "Exit (&X)", "Quitter (&Q)", fr));
     return menu;

@@ -17,6 +17,12 @@ struct ViewMenuState {
     int32_t capture_outer;
     bool manual_file_present;
     bool manual_url_set;
+    // The Developer submenu (key logs, use counts, the logo screen), shown with --developer.
+    bool developer = false;
+    bool keylog_window_open = false;
+    int32_t keylog_state = 0;  // 0 off, 1 playback, 2 record
+    bool app_name_recording = false;
+    bool app_name_conversion = false;
 };
 
 std::vector<PlatformMenuItem> shell_view_menu(const ViewMenuState& state);

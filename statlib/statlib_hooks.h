@@ -36,7 +36,7 @@ struct StatlibAppHooks {
     // companions) before a new distribution command (sgraph_result_temps_delete).
     void (*graph_temps_delete)();
     // The store of a test's named results into the STAT result variables (the stat_store_*
-    // routine of the kind, StestResultKind of statlib/stest_commands.h) after a test command
+    // routine of the kind, StestResultKind of eval/stest_commands.h) after a test command
     // of a program; list_input tells the routines that take it. 0 or an error code.
     uint16_t (*test_store)(int kind, const void* record, int32_t list_input);
 };

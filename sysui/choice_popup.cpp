@@ -15,6 +15,7 @@
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/glyphs.h"
+#include "sysui/input_line.h"
 #include "sysui/key_wait.h"
 #include "sysui/message_screen.h"
 #include "sysui/pick_pad.h"
@@ -397,51 +398,40 @@ int32_t popup_percent_frame() {
 }
 
 int32_t popup_percent_type(int32_t value, int32_t first_digit) {
-    const SetupOverride overwrite(&SystemState::insert_mode, 2);
+    constexpr int32_t kDigits = 3;
+    const SetupOverride insert(&SystemState::insert_mode, 2);
     const int32_t digit = first_digit >= '0' ? first_digit - '0' : first_digit;
-    uint8_t buffer[4] = {static_cast<uint8_t>('0' + std::clamp(digit, 0, 9)), 0, 0, 0};
-    int32_t length = 1;
-    int32_t position = 1;
+    // The one-line editor's buffer operations; the popup draws the digits itself, in the mini
+    // font on the slider's grey (the editor's own line would be drawn in the normal font).
+    uint8_t buffer[kDigits + 2] = {};
+    int32_t position =
+        input_insert_char(0, buffer, kDigits, static_cast<KeyCode>('0' + std::clamp(digit, 0, 9)));
+    int32_t scroll = 0;
     int32_t result = value;
     for (;;) {
         fill_content_rgb(39, 146, 40 + width_of_100(), 164, POPUP_SLIDER_GREY);
-        uint8_t shown[4] = {' ', ' ', ' ', 0};
-        std::memcpy(shown, buffer, static_cast<size_t>(length));
+        const auto length = static_cast<int32_t>(std::strlen(reinterpret_cast<char*>(buffer)));
+        uint8_t shown[kDigits + 1] = {' ', ' ', ' ', 0};
+        std::memcpy(shown, buffer, static_cast<size_t>(std::min(length, kDigits)));
         int32_t x = 39;
         int32_t y = 146;
         text_draw_mini(&x, &y, shown, 0, -1, RGB565_BLACK, POPUP_SLIDER_GREY, 1, nullptr);
-        uint8_t before[4] = {0};
-        std::memcpy(before, buffer, static_cast<size_t>(position));
+        uint8_t before[kDigits + 1] = {0};
+        std::memcpy(before, buffer, static_cast<size_t>(std::min(position, kDigits)));
         const int32_t cursor_x = std::clamp<int32_t>(39 + text_width_mini(before), 0, 383);
         lcd_set_cursor(cursor_x, 146, 146, GLYPH_MINI_ROWS);
         KeyCode code = 0;
         const int kind = key_wait(&code);
         if (kind == 1) {
-            if (code >= '0' && code <= '9' && length < 3) {
-                std::memmove(buffer + position + 1, buffer + position,
-                             static_cast<size_t>(length - position));
-                buffer[position++] = static_cast<uint8_t>(code);
-                buffer[++length] = 0;
-            }
+            if (code >= '0' && code <= '9')
+                position = input_insert_char(position, buffer, kDigits, code);
             continue;
         }
         if (code == KEY_CTRL_EXIT || code == KEY_CTRL_QUIT) break;
-        if (code == KEY_CTRL_AC) {
-            length = 0;
-            position = 0;
-            buffer[0] = 0;
-        } else if (code == KEY_CTRL_LEFT) {
-            position = std::max(position - 1, 0);
-        } else if (code == KEY_CTRL_RIGHT) {
-            position = std::min(position + 1, length);
-        } else if (code == KEY_CTRL_DEL) {
-            if (position > 0) {
-                std::memmove(buffer + position - 1, buffer + position,
-                             static_cast<size_t>(length - position + 1));
-                --position;
-                --length;
-            }
-        } else if (code == KEY_CTRL_EXE && length > 0) {
+        if (code == KEY_CTRL_AC || code == KEY_CTRL_LEFT || code == KEY_CTRL_RIGHT ||
+            code == KEY_CTRL_DEL) {
+            input_cursor_key(code, kDigits, buffer, &position, &scroll, 0);
+        } else if (code == KEY_CTRL_EXE && buffer[0] != 0) {
             const int32_t typed = parse_digits(buffer);
             if (typed > 100) {
                 err_box(CALC_ERR_DOMAIN, 1);

@@ -8,6 +8,7 @@
 #include "sysui/base/calc_string.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
+#include "sysui/evaltool_notes.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
 #include "sysui/message_screen.h"
@@ -231,6 +232,8 @@ int err_wait_exit_key() {
 }
 
 int err_box(int32_t code, int save) {
+    // The evaluation tool's note names the error while its box is open.
+    evaltool_note_error_text(code);
     if (code == 0) return 0;
     const SavedScreenState saved = enter_box();
     const int32_t size = code == CALC_ERR_CANT_SOLVE ? kCantSolveSize : kErrorBoxSize;
@@ -258,6 +261,7 @@ int err_box(int32_t code, int save) {
     err_wait_exit_key();
     leave_box(saved);
     if (opened != 0) popup_close();
+    evaltool_note_error_text(0);
     return 0;
 }
 
@@ -338,6 +342,7 @@ int err_warning_box(int32_t size, const uint8_t* const* strings, int kind, int e
 }
 
 int err_warning_box_code(int32_t code) {
+    evaltool_note_error_text(code);
     int32_t numbers[3] = {0, 0, 0};
     if (code == CALC_WARN_MORE_SOLUTIONS) {
         numbers[0] = 807;
@@ -346,13 +351,16 @@ int err_warning_box_code(int32_t code) {
         numbers[0] = 894;
         numbers[1] = 895;
         numbers[2] = 896;
-    } else {
+    }
+    if (numbers[0] == 0) {
         uint8_t lines[3][kFallbackLineBytes];
         const uint8_t* strings[3];
         for (int32_t i = 0; i < 3; ++i) strings[i] = err_fallback_line(i + 1, code, lines[i]);
-        return err_warning_box(4, strings, ERR_LINES_STRINGS, 1, nullptr, nullptr), 0;
+        err_warning_box(4, strings, ERR_LINES_STRINGS, 1, nullptr, nullptr);
+    } else {
+        err_warning_box(4, nullptr, ERR_LINES_MESSAGES, 1, numbers, nullptr);
     }
-    err_warning_box(4, nullptr, ERR_LINES_MESSAGES, 1, numbers, nullptr);
+    evaltool_note_error_text(0);
     return 0;
 }
 

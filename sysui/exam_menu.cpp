@@ -14,6 +14,7 @@
 #include "sysui/choice_popup.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
+#include "sysui/glyphs.h"
 #include "sysui/key_wait.h"
 #include "sysui/message_screen.h"
 #include "sysui/messages.h"
@@ -110,8 +111,11 @@ void draw_page(const ExamHelpLine* lines, int32_t count, int32_t top) {
         if (msg_get_text(line.message, &text) == nullptr) continue;
         int32_t x = 0;
         int32_t y = TEXT_CELL_HEIGHT * i;
+        // In the message's own code page (a Chinese line is GB text).
+        msg_select_codepage(text.code_page);
         (void)text_draw_mini(&x, &y, text.text, 0, kScrollX - 1, disp_palette_color(line.colour),
                              RGB565_WHITE, 1, nullptr);
+        font_clear_slots();
     }
     if (count > kVisibleLines) {
         const ScrollBarRecord bar{0,

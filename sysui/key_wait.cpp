@@ -218,6 +218,14 @@ bool code_of_position(int32_t column, int32_t row, int16_t queued, KeyCode* code
     }
     const int index = key_index_at(column, row);
     if (index < 0) return false;
+    // A character typed on the PC keyboard comes with the key that carries it. In an ALPHA
+    // state (a name or a text is being typed) the character itself counts, so that a typed "1"
+    // stays a digit; otherwise the key counts, with SHIFT as on the face.
+    if (queued != 0 && is_alpha_state(shift_state_byte())) {
+        *code = static_cast<uint16_t>(queued);
+        *kind = 1;
+        return true;
+    }
     const int character = key_char_by_state(index);
     if (character != 0) {
         *code = character;
@@ -445,18 +453,20 @@ void key_set_cursor_for_state_keep() {
     lcd_cursor.pixel_cursor.store(pixel_cursor);
 }
 
+void key_apply_display_mode_request() {
+    if ((status_display_mode & STATUS_DISPLAY_MODE_PENDING) == 0) return;
+    status_full_colour_mode = (status_display_mode & STATUS_DISPLAY_MODE_FULL_COLOUR) != 0;
+    if ((status_display_mode & STATUS_DISPLAY_MODE_STATE_COLOUR0) != 0) {
+        disp_set_state_color(0);
+    } else {
+        disp_set_state_color(exam_state.load() == 1 ? 2 : 7);
+    }
+    status_display_mode = 0;
+}
+
 void key_refresh_display_before_wait() {
     if (status_dirty != 0) status_redraw();
-    if ((status_display_mode & STATUS_DISPLAY_MODE_PENDING) != 0) {
-        status_full_colour_mode = (status_display_mode & STATUS_DISPLAY_MODE_FULL_COLOUR) != 0;
-        if ((status_display_mode & STATUS_DISPLAY_MODE_STATE_COLOUR0) != 0) {
-            disp_set_state_color(0);
-        } else {
-            disp_set_state_color(exam_state.load() == 1 ? 2 : 7);
-        }
-        status_display_mode = 0;
-    }
-
+    key_apply_display_mode_request();
     status_transfer_with_exam_icon();
 }
 

@@ -88,6 +88,10 @@ int key_wait_opt3(KeyCode* code, int options, uint8_t* flag, int reserved);
 // display-mode request, and the display shown with the examination icon over it (the icon's
 // pixels are put back into Vram afterwards).
 void key_refresh_display_before_wait();
+// Applies a pending display-mode request (status_display_mode) at once, as the wait does: the
+// full-colour flag takes its bit, the state colour becomes code 0 when asked, else 2 in the
+// examination state and 7 otherwise; the request is cleared. Nothing without a pending request.
+void key_apply_display_mode_request();
 
 // The character of key index k in the current state; 0 none.
 int key_char_by_state(int key_index);

@@ -733,6 +733,26 @@ void msg_use_counts_clear() {
     state.label_use_counts.fill(0);
 }
 
+namespace {
+
+template <size_t N>
+int32_t use_counter(std::array<uint32_t, N>& counts, int mode, int32_t number) {
+    if (number < 0 || number >= static_cast<int32_t>(N)) return -1;
+    if (mode == 0) counts.fill(0);
+    if (mode == 1) ++counts[static_cast<size_t>(number)];
+    return static_cast<int32_t>(counts[static_cast<size_t>(number)]);
+}
+
+}  // namespace
+
+int32_t msgchk_message_use_counter(int mode, int32_t number) {
+    return use_counter(state.use_counts, mode, number);
+}
+
+int32_t msgchk_label_use_counter(int mode, int32_t code) {
+    return use_counter(state.label_use_counts, mode, code);
+}
+
 void msg_reset() {
     state.language = -1;
     state.language_record = nullptr;

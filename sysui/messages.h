@@ -234,6 +234,14 @@ uint32_t msg_use_count(int32_t n);           // 0 outside 0..3499
 uint32_t msg_label_use_count(int32_t code);  // 0 outside 0..1499
 void msg_use_counts_clear();
 
+// The developer tools' form of the counters, one for each array. A number outside its range
+// (0..3499 for messages, 0..1499 for label codes) answers -1 and changes nothing. Otherwise mode
+// 0 clears the whole array, mode 1 counts one use of the number, any other mode only reads; the
+// answer is the number's count after that. The calculator thread counts, the window thread reads
+// and clears (a count read meanwhile may be one behind).
+int32_t msgchk_message_use_counter(int mode, int32_t number);
+int32_t msgchk_label_use_counter(int mode, int32_t code);
+
 // ---- Tests ------------------------------------------------------------------------------------
 
 // No language or label set selected (-1), no file choices, regional model 0, counters 0, no

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include "number/number_forms.h"
@@ -20,6 +21,16 @@
 #include "sysui/text.h"
 
 namespace {
+
+// The link of the symbol on display; the developer tools' state record reads it on the window
+// thread.
+std::mutex shown_mutex;
+std::string shown_link;  // guarded by shown_mutex
+
+void set_shown_link(std::string link) {
+    std::lock_guard<std::mutex> lock(shown_mutex);
+    shown_link = std::move(link);
+}
 
 const QrBacklightHooks* backlight = nullptr;
 
@@ -168,6 +179,11 @@ int qr_draw_matrix(int32_t n, const uint8_t* rows) {
     return 0;
 }
 
+std::string qr_current_text() {
+    std::lock_guard<std::mutex> lock(shown_mutex);
+    return shown_link;
+}
+
 int qr_show_help_code(const char* link, int /*reserved1*/, int /*reserved2*/, KeyCode* key) {
     if (strnlen(link, QR_LINK_MAX + 1) > static_cast<size_t>(QR_LINK_MAX)) {
         (void)err_box(CALC_ERR_MEMORY, 1);
@@ -203,6 +219,7 @@ int qr_show_help_code(const char* link, int /*reserved1*/, int /*reserved2*/, Ke
             const char* text = reinterpret_cast<const char*>(copy.bytes());
             bool shown = encode_and_draw(matrix.bytes(), text);
             if (!shown) (void)err_box(CALC_ERR_SYSTEM, 1);
+            if (shown) set_shown_link(text);
             while (shown) {
                 KeyCode k = 0;
                 (void)key_wait(&k);
@@ -218,6 +235,7 @@ int qr_show_help_code(const char* link, int /*reserved1*/, int /*reserved2*/, Ke
                 shown = encode_and_draw(matrix.bytes(), text);
                 if (!shown) (void)err_box(CALC_ERR_SYSTEM, 1);
             }
+            set_shown_link({});
         }
     }
 

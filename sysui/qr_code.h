@@ -45,6 +45,8 @@ std::string qr_build_help_link(const char* app_code, const char* text);
 // 1..5; EXIT ends with 0, AC and QUIT with 1; any other key draws the code again. *key receives
 // the key that ended the screen (30002, 30015 or 30029). reserved1 and reserved2 are not read.
 int qr_show_help_code(const char* link, int reserved1, int reserved2, KeyCode* key);
+// Any thread. The link of the symbol the QR screen shows now; empty when it shows none.
+std::string qr_current_text();
 
 // What qr_encode is asked for. level 0 L, 1 M, 2 Q, 3 H; mask -1 lets the encoder choose (the
 // only choice the library offers); length 0 takes the text up to its zero; sa_index 255 is no

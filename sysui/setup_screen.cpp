@@ -366,78 +366,92 @@ void show_menus_for(const ItemDef* d) {
 
 // ---- Values ---------------------------------------------------------------------------------
 
-void append_message(int32_t message, uint8_t* out, size_t size) {
+// Appends message to the text of out. The text takes the message's code page: the messages of
+// one language share theirs, and digits are the same bytes in every code page.
+void append_message(int32_t message, MessageText* out) {
     MessageText text{};
     if (msg_get_text(message, &text) == nullptr) return;
-    const size_t used = std::strlen(reinterpret_cast<char*>(out));
-    std::snprintf(reinterpret_cast<char*>(out) + used, size - used, "%s",
+    char* into = reinterpret_cast<char*>(out->text);
+    const size_t used = std::strlen(into);
+    if (used == 0) out->code_page = text.code_page;
+    std::snprintf(into + used, sizeof out->text - used, "%s",
                   reinterpret_cast<const char*>(text.text));
 }
 
-void display_format_text(uint8_t format, uint8_t* out, size_t size) {
-    out[0] = 0;
+void append_number(const char* format, int value, MessageText* out) {
+    char* into = reinterpret_cast<char*>(out->text);
+    const size_t used = std::strlen(into);
+    std::snprintf(into + used, sizeof out->text - used, format, value);
+}
+
+void display_format_text(uint8_t format, MessageText* out) {
     if ((format & 0x40) == 0) {
         const int kind = (format >> 4) & 3;
-        append_message(kMsgNorm1 + kind, out, size);
-        if (kind >= 2) {
-            const size_t used = std::strlen(reinterpret_cast<char*>(out));
-            std::snprintf(reinterpret_cast<char*>(out) + used, size - used, "%d", format & 0x0F);
-        }
+        append_message(kMsgNorm1 + kind, out);
+        if (kind >= 2) append_number("%d", format & 0x0F, out);
     }
-    if ((format & 0x80) != 0) append_message(kMsgEngMark, out, size);
+    if ((format & 0x80) != 0) append_message(kMsgEngMark, out);
 }
 
 constexpr int32_t kColourNames[8] = {935, 934, 931, 930, 933, 932, 929, 928};
 
 }  // namespace
 
-void setup_value_text(int32_t n, uint8_t* out) {
-    constexpr size_t kSize = 32;
-    out[0] = 0;
+void setup_value_record(int32_t n, MessageText* out) {
+    *out = MessageText{};
     const ItemDef* d = find_item(n);
     if (d == nullptr) return;
     const uint8_t v = system_state_byte(n);
-    char* text = reinterpret_cast<char*>(out);
     switch (d->form) {
         case VALUES_LISTED:
             if (n == 83 && v == 0 && exam_kind() == 2) {
-                append_message(kMsgMathExam, out, kSize);
+                append_message(kMsgMathExam, out);
                 return;
             }
             for (int i = 0; i < d->value_count; ++i) {
                 if (d->values[i].value == v) {
-                    append_message(d->values[i].message, out, kSize);
+                    append_message(d->values[i].message, out);
                     return;
                 }
             }
             return;
         case VALUES_DISPLAY:
-            display_format_text(v, out, kSize);
+            display_format_text(v, out);
             return;
         case VALUES_PICTURE:
             if (v == 0) {
-                append_message(kMsgNone, out, kSize);
+                append_message(kMsgNone, out);
             } else if (v <= 20) {
-                append_message(kMsgPict, out, kSize);
-                std::snprintf(text + std::strlen(text), kSize - std::strlen(text), "%02d", v);
+                append_message(kMsgPict, out);
+                append_number("%02d", v, out);
             }
             return;
         case VALUES_LIST_NO:
             if (v == 0) {
-                append_message(n == 47 ? kMsgRange : kMsgNone, out, kSize);
+                append_message(n == 47 ? kMsgRange : kMsgNone, out);
             } else {
-                append_message(kMsgList, out, kSize);
-                std::snprintf(text + std::strlen(text), kSize - std::strlen(text), " %d", v);
+                append_message(kMsgList, out);
+                append_number(" %d", v, out);
             }
             return;
         case VALUES_FILE_NO:
-            append_message(kMsgFile, out, kSize);
-            std::snprintf(text + std::strlen(text), kSize - std::strlen(text), " %d", v);
+            append_message(kMsgFile, out);
+            append_number(" %d", v, out);
             return;
         case VALUES_COLOUR:
-            append_message(kColourNames[v <= 7 ? v : 0], out, kSize);
+            append_message(kColourNames[v <= 7 ? v : 0], out);
             return;
     }
+}
+
+void setup_value_text(int32_t n, uint8_t* out) {
+    MessageText value{};
+    setup_value_record(n, &value);
+    constexpr size_t kLongest = 31;
+    const size_t length =
+        std::min(std::strlen(reinterpret_cast<const char*>(value.text)), kLongest);
+    std::memcpy(out, value.text, length);
+    out[length] = 0;
 }
 
 namespace {
@@ -632,7 +646,7 @@ void setup_list_draw(const uint8_t* items, int32_t count, int32_t first, int32_t
             draw_background_name(y, on_cursor);
         } else {
             MessageText value{};
-            setup_value_text(n, value.text);
+            setup_value_record(n, &value);
             text_draw_msg_record_field(kValueX, y, kValueRight, &value, 0, COLOR_BLACK, on_cursor);
         }
         uint8_t arrow[3] = {' ', 0, 0};

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "storage/files/fls_types.h"
+#include "sysui/messages.h"
 
 // Results of the screen.
 constexpr int SETUP_DONE = 0;   // EXE, or an application without items
@@ -28,8 +29,10 @@ int32_t setup_items_of(const char* folder, uint8_t* out);
 // Draws seven lines from list position first (1-based), the cursor on position cursor.
 void setup_list_draw(const uint8_t* items, int32_t count, int32_t first, int32_t cursor);
 
-// The value text of an item as the list shows it (calculator text, at most 31 bytes and the
-// terminator); empty for an item without a value text.
+// The value text of an item as the list shows it, in the code page of the current message
+// language (a Chinese value is GB text); empty for an item without a value text.
+void setup_value_record(int32_t item, MessageText* out);
+// The same text without its code page (at most 31 bytes and the terminator).
 void setup_value_text(int32_t item, uint8_t* out);
 
 // The number popup: messages title and line2 on lines 1 and 2, the prompt right-aligned to x 270

@@ -539,6 +539,12 @@ void status_clear_text(int mark) {
     if (mark != 0) status_dirty = 1;
 }
 
+void status_set_indicators(uint32_t word) {
+    constexpr int kSetWord = 3;
+    (void)status_flags_op(word, nullptr, nullptr, kSetWord);
+    status_dirty = 1;
+}
+
 void status_set_background(int32_t colour) {
     const uint32_t flags = status_flags_op(0, nullptr, nullptr, 2);
     uint8_t first = static_cast<uint8_t>(colour);

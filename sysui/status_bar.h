@@ -129,6 +129,9 @@ uint8_t* status_show_text_coloured(const uint8_t* text, int32_t colour);
 int32_t status_get_text(uint8_t* buffer, uint32_t* style);
 // Text empty, style cleared, the five icons zeroed; mark not 0 sets the dirty mark.
 void status_clear_text(int mark);
+// Sets the flag word to the indicators of word (colour bytes kept) and marks the bar for redraw:
+// what a screen that shows its own indicators calls once.
+void status_set_indicators(uint32_t word);
 // First colour byte := colour, second := 7; the flag word stays.
 void status_set_background(int32_t colour);
 // Writes the SHIFT/ALPHA state byte; sets the dirty mark when the value changes. Answers state.

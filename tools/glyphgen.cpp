@@ -39,6 +39,7 @@ namespace {
 struct CharSpec {
     std::vector<uint32_t> points;  // Unicode characters drawn into the one glyph
     bool bold = false;
+    bool small = false;  // drawn at three quarters of the font's size (fonts of 12 pixels up)
 };
 
 std::map<uint32_t, CharSpec> read_table(const std::string& path) {
@@ -65,6 +66,10 @@ std::map<uint32_t, CharSpec> read_table(const std::string& path) {
         if (spec.rfind("bold:", 0) == 0) {
             base.bold = true;
             spec = spec.substr(5);
+        }
+        if (spec.rfind("small:", 0) == 0) {
+            base.small = true;
+            spec = spec.substr(6);
         }
         std::istringstream parts(spec);
         std::string part;
@@ -179,12 +184,14 @@ struct Style {
 // its own advance; several characters are packed by their ink with one column between them.
 Picture compose(const Style& style, const CharSpec& spec) {
     const std::vector<Face*>& faces = spec.bold ? style.bold_faces : style.faces;
+    // The mini-mini fonts are too small to shrink further.
+    const int pixels = spec.small && style.pixels >= 12 ? style.pixels * 3 / 4 : style.pixels;
     std::vector<Picture> pieces;
     for (uint32_t point : spec.points) {
         Picture piece;
         for (Face* face : faces)
             if (face->has(point)) {
-                piece = face->render(point, style.pixels);
+                piece = face->render(point, pixels);
                 break;
             }
         if (!piece.found) return Picture{};

@@ -2,6 +2,7 @@
 // part, a list to the list worker, which calls back here for every element.
 #include "value/value_convert.h"
 
+#include <cstring>
 #include <string_view>
 
 #include "number/number_dispatch.h"
@@ -67,6 +68,22 @@ CalcValue& elementwise(const CalcValue& v, CalcValue& out, uint8_t code, uint32_
     return out;
 }
 
+// A real number in its plain canonical form with no imaginary part: the conversions that only
+// touch exact forms and fractions (to decimal, root and pi forms to decimal, mixed and improper
+// fractions) give it back byte for byte, so they skip the working form.
+bool is_plain_real(const CalcValue& v) {
+    static constexpr uint8_t NO_IMAGINARY_PART[12] = {};
+    return number_is_plain_canonical(value_real_part(v)) &&
+           std::memcmp(v.bytes + 12, NO_IMAGINARY_PART, sizeof NO_IMAGINARY_PART) == 0;
+}
+
+// Copies a plain real number into out; false for anything else.
+bool copied_as_plain(const CalcValue& v, CalcValue& out) {
+    if (!is_plain_real(v)) return false;
+    out = v;
+    return true;
+}
+
 auto unop_b(NumOp op) {
     return [op](const BcdNumber& x, BcdNumber& r) { number_unop_b(x, r, op); };
 }
@@ -86,19 +103,23 @@ CalcValue& value_round_fix(const CalcValue& v, uint32_t n, CalcValue& out) {
 }
 
 CalcValue& value_to_decimal(const CalcValue& v, CalcValue& out) {
+    if (copied_as_plain(v, out)) return out;
     return elementwise(v, out, NUMOP_TO_DECIMAL, 0, unop_b(NUMOP_TO_DECIMAL));
 }
 
 CalcValue& value_root_pi_to_decimal(const CalcValue& v, CalcValue& out) {
+    if (copied_as_plain(v, out)) return out;
     return elementwise(v, out, NUMOP_ROOT_PI_TO_DECIMAL, 0, unop_b(NUMOP_ROOT_PI_TO_DECIMAL));
 }
 
 CalcValue& value_to_mixed(const CalcValue& v, CalcValue& out) {
+    if (copied_as_plain(v, out)) return out;
     return elementwise(v, out, VALUE_OP_TO_MIXED, 0,
                        [](const BcdNumber& x, BcdNumber& r) { value_to_mixed_stored(x, r); });
 }
 
 CalcValue& value_to_improper(const CalcValue& v, CalcValue& out) {
+    if (copied_as_plain(v, out)) return out;
     out = v;
     if (value_kind(v) != VALUE_KIND_NUMBER || value_is_complex(v) != 0) return out;
     BcdNumber r;

@@ -128,6 +128,16 @@ TEST_F(FileScreens, ListShowsShortNamesAndSizes) {
     EXPECT_EQ(size_text(3), " 9999");
 }
 
+// The notebook's work file is the system's own: the storage memory list does not show it.
+TEST_F(FileScreens, TheNotebookWorkFileIsNotListed) {
+    file("FOLVWORK.tmp", 100);
+    file("NOTE.txt", 5);
+    open();
+    ASSERT_TRUE(calc->type("EXIT"));
+    ASSERT_EQ(browse_case.list.count, 1);
+    EXPECT_STREQ(entry(0).short_name, "NOTE.txt");
+}
+
 TEST_F(FileScreens, ChoosingAFileAnswersItsPath) {
     file("A/B/NOTE.txt", 5);
     browse_case.type = FILE_TYPE_TEXT;

@@ -1,9 +1,12 @@
 // The Graph and Table applications' function list through the headless calculator: opening it
 // from the main menu, typing Y1=X² with the face keys in both input forms, the select bits,
-// types and line styles the list's commands store, EXIT putting a function back, deleting, and
-// DRAW handing over to the graph screen. Every screen is saved as a PNG.
+// types and line styles the list's commands store, EXIT putting a function back, deleting,
+// DRAW handing over to the graph screen, and the editing keys of a row (EXE's natural form and
+// brackets, the mixed fraction, CLIP, PASTE and the function memories). Every screen is saved
+// as a PNG.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -13,13 +16,17 @@
 #include "appmgr/launcher.h"
 #include "apps/graph/list/gfunc_list.h"
 #include "apps/graph/list/graph_table_entry.h"
+#include "eval/natural_convert.h"
 #include "eval/tests/token_builder.h"
+#include "storage/clip.h"
+#include "storage/fmem.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_work.h"
 #include "sysui/base/display.h"
 #include "sysui/base/host.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
+#include "sysui/fmem_popup.h"
 #include "sysui/key_names.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/test_output.h"
@@ -307,6 +314,125 @@ TEST(GraphListBuiltIn, TemplateBecomesASelectedYFunction) {
     ASSERT_EQ(gfunc_expr_copy(3, stored), 0);
     EXPECT_STREQ(reinterpret_cast<const char*>(stored), reinterpret_cast<const char*>(text.data()));
     reset_calculator_state();
+}
+
+}  // namespace
+
+// ---- Editing keys of the function list -----------------------------------------------------
+
+namespace {
+
+std::vector<uint8_t> bytes(std::initializer_list<int> values) {
+    std::vector<uint8_t> out;
+    for (int v : values) out.push_back(static_cast<uint8_t>(v));
+    return out;
+}
+
+bool command(HeadlessCalculator& calc, int16_t code) {
+    EXPECT_EQ(key_queue_host_put(KEY_INJECT_CODE, KEY_INJECT_CODE, code), 1);
+    return calc.wait_idle();
+}
+
+std::string clip_text() {
+    const uint8_t* text = item_clip_text();
+    return text == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(text));
+}
+
+// EXE in natural display makes the implied product of an operand and the fraction behind it
+// explicit (2 followed by 1/3 is 2(1/3), not 21/3): the operand and the fraction no longer stand
+// side by side, and the fraction stays whole.
+TEST_F(GraphList, ExeMakesTheImpliedProductExplicit) {
+    ASSERT_TRUE(calc->type("FRAC 1 DOWN 3 EXE"));
+    const std::vector<uint8_t> fraction = text_of(1);
+    ASSERT_EQ(fraction.front(), 0xBB) << "a fraction template";
+    std::vector<uint8_t> typed = {'2'};
+    typed.insert(typed.end(), fraction.begin(), fraction.end());
+    typed.push_back(0);
+    ASSERT_EQ(gfunc_expr_write(typed.data(), 2), 0);
+    ASSERT_TRUE(calc->type("LEFT EXE"));
+    const std::vector<uint8_t> stored = text_of(2);
+    ASSERT_GE(stored.size(), fraction.size() + 2);
+    EXPECT_EQ(stored[0], '2');
+    EXPECT_TRUE(stored[1] == '(' || stored[1] == 0xA9) << ::testing::PrintToString(stored);
+    EXPECT_TRUE(std::search(stored.begin(), stored.end(), fraction.begin(), fraction.end()) !=
+                stored.end());
+}
+
+// EXE in natural display stores the natural form: a function held in the linear form (typed in
+// linear input) comes out as the same keys typed in natural display give it; in 1÷2X the
+// implied product stays in the divisor.
+TEST_F(GraphList, ExeStoresTheNaturalForm) {
+    struct Case {
+        const char* natural_keys;
+        std::vector<uint8_t> linear;
+    };
+    const Case cases[] = {
+        {"XTT ^ 2", {0x90, 0xA8, '2'}},
+        {"1 / 2 XTT", {'1', 0xB9, '2', 0x90}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.natural_keys);
+        ASSERT_TRUE(calc->type(std::string(c.natural_keys) + " EXE UP"));
+        const std::vector<uint8_t> natural = text_of(1);
+        ASSERT_NE(natural, c.linear) << "the two forms differ";
+        std::vector<uint8_t> linear = c.linear;
+        linear.push_back(0);
+        ASSERT_EQ(gfunc_expr_write(linear.data(), 1), 0);
+        // LEFT opens the row's text, EXE stores it.
+        ASSERT_TRUE(calc->type("LEFT EXE UP"));
+        EXPECT_EQ(text_of(1), natural);
+        ASSERT_TRUE(calc->type("F2 F1"));  // delete it for the next case
+    }
+}
+
+// SHIFT with the fraction key gives the mixed-fraction template.
+TEST_F(GraphList, MixedFractionKeyInsertsItsTemplate) {
+    ASSERT_TRUE(calc->type("XTT + SHIFT FRAC 1 RIGHT 2 RIGHT 3 EXE"));
+    const std::vector<uint8_t> text = text_of(1);
+    bool found = false;
+    for (size_t i = 0; i + 1 < text.size(); ++i) found |= text[i] == 0x7F && text[i + 1] == 0x5F;
+    EXPECT_TRUE(found) << ::testing::PrintToString(text);
+    calc->save_png(test_output_path("graph_list_mixed_fraction.png"));
+}
+
+// The CLIP menu is on while a row is edited: a selection is copied to the clipboard.
+TEST_F(GraphList, ClipCopiesFromTheEditedRow) {
+    ASSERT_TRUE(calc->type("1 2 3 SHIFT 8 LEFT LEFT F1"));
+    EXPECT_EQ(clip_text().size(), 2u) << ::testing::PrintToString(clip_text());
+    ASSERT_TRUE(calc->type("EXE"));
+    EXPECT_EQ(text_of(1), bytes({'1', '2', '3'}));
+}
+
+class GraphListLinearEdit : public GraphList {
+  protected:
+    void SetUp() override { start(true); }
+};
+
+// In linear input PASTE puts the clipboard in at the cursor, and EXE completes the brackets.
+TEST_F(GraphListLinearEdit, PasteAndBracketsOnExe) {
+    const uint8_t clip[] = {0x90, 0x89, '1', 0};
+    ASSERT_EQ(item_clip_store(clip, sizeof clip, CLIP_FORM_LINEAR), 0);
+    ASSERT_TRUE(calc->type("2 * SHIFT 9 EXE"));
+    EXPECT_EQ(text_of(1), bytes({'2', 0xA9, 0x90, 0x89, '1'}));
+    ASSERT_TRUE(calc->type("1 / 2 XTT EXE"));
+    EXPECT_EQ(text_of(2), bytes({'1', 0xB9, '(', '2', 0x90, ')'}));
+}
+
+// The function-memory commands in linear input: the row's text stored in f-memory 1, then
+// recalled into another row.
+TEST_F(GraphListLinearEdit, FunctionMemoryStoreAndRecall) {
+    ASSERT_TRUE(calc->type("XTT + 3"));
+    ASSERT_TRUE(command(*calc, FMEM_CMD_STORE));
+    ASSERT_TRUE(calc->type("1 EXE EXIT"));
+    ASSERT_NE(item_fmem_text(1), nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(item_fmem_text(1))), std::string("\x90\x89"
+                                                                                         "3"));
+    ASSERT_TRUE(calc->type("EXE"));
+    EXPECT_EQ(text_of(1), bytes({0x90, 0x89, '3'}));
+    ASSERT_TRUE(calc->type("2"));
+    ASSERT_TRUE(command(*calc, FMEM_CMD_RECALL));
+    ASSERT_TRUE(calc->type("1 EXE EXE"));
+    EXPECT_EQ(text_of(2), bytes({'2', 0x90, 0x89, '3'}));
 }
 
 }  // namespace

@@ -134,6 +134,7 @@ TEST_F(MainMemoryImage, DamagedImageClearsMemoryWithANotice) {
     const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 
     const std::string damaged[] = {"no image at all", good.substr(0, good.size() - 200)};
+    int kept_count = 0;
     for (const std::string& bytes : damaged) {
         std::ofstream(image(), std::ios::binary | std::ios::trunc) << bytes;
         HeadlessCalculator& calc = start();
@@ -144,8 +145,10 @@ TEST_F(MainMemoryImage, DamagedImageClearsMemoryWithANotice) {
         EXPECT_TRUE(calc.save_png(test_output_path("image_damaged_notice.png")));
         ASSERT_TRUE(calc.type("MENU"));
         EXPECT_EQ(launcher_state.menu_state, 3);
-        // The damaged file is kept for the user; the next close writes a good image again.
-        std::ifstream kept(image().parent_path() / MEMFILE_IMAGE_DAMAGED_NAME, std::ios::binary);
+        // The damaged file is kept for the user, each one beside those kept before; the next
+        // close writes a good image again.
+        std::ifstream kept(image().parent_path() / memfile_image_damaged_name(++kept_count),
+                           std::ios::binary);
         EXPECT_EQ(
             std::string((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()),
             bytes);

@@ -3,6 +3,7 @@
 // history limit. Every screen is saved as a PNG in the build folder for review.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
 #include "testsupport/test_output.h"
+#include "testsupport/values.h"
 #include "value/value.h"
 
 namespace {
@@ -81,6 +83,23 @@ TEST_F(MathFace, SumGivesCalculationResultAndANewLine) {
     EXPECT_EQ(text(2),
               "1\x89"
               "2");
+}
+
+// The ×10 key: the input line holds the exponent token, the result is 2 × 10 to the 20th in
+// natural display (the pictures of its signs are checked against the arrow heads they once
+// showed as in sysui's glyph tests). Both screens are saved for review.
+TEST_F(MathFace, ExponentKeyShowsTimesTen) {
+    ASSERT_TRUE(calc->type("2 EXP 2 0"));
+    EXPECT_EQ(text(0),
+              "2\x0F"
+              "20");
+    EXPECT_TRUE(calc->save_png(test_output_path("runmat_math_exponent_input.png")));
+    ASSERT_TRUE(calc->type("EXE"));
+    ASSERT_EQ(linedoc_line_type(1), line_type_word(LINE_RESULT));
+    const CalcValue expected = valuetest::num("200000000000000000000");
+    const CalcValue* result = linedoc_result_value(1);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(std::memcmp(result, &expected, sizeof expected), 0);
 }
 
 TEST_F(MathFace, FractionResultIsStackedAndAnsFollowsTheDocument) {

@@ -18,6 +18,7 @@
 #include "appmgr/app_entries.h"
 #include "appmgr/app_table.h"
 #include "appmgr/headless_calc.h"
+#include "appmgr/launcher.h"
 #include "appmgr/startup.h"
 #include "appmgr/sysapps/link/link_app.h"
 #include "appmgr/sysapps/memmgr/memmgr_app.h"
@@ -25,6 +26,7 @@
 #include "appmgr/tests/headless_pixels.h"
 #include "storage/alpha.h"
 #include "storage/mcs_items.h"
+#include "storage/memfile/memfile_group_list.h"
 #include "sysui/base/system_state.h"
 #include "sysui/messages.h"
 #include "sysui/popup.h"
@@ -172,6 +174,30 @@ TEST_F(SystemApps, MemoryManagerOpensAGroupAndDeletesItsItem) {
     EXPECT_NE(mcs_find_by_kind(MCS_KIND_PROGRAM, "PRG", size), MCS_OK);
     // The whole group went: the view is back at the top level, and EXIT leaves.
     ASSERT_TRUE(calc->type("EXIT"));
+}
+
+// A graph function typed in Graph is listed under its group "Y=DATA" (the items "1".."20" of
+// main), as the lister itself says.
+TEST_F(SystemApps, MemoryManagerListsTheGraphFunctions) {
+    ASSERT_TRUE(calc->start());
+    // Graph is the fifth entry of the general model's menu; Memory the fifteenth.
+    ASSERT_TRUE(calc->type("5 XTT EXE MENU"));
+    MemGroupEntry entries[64] = {};
+    const int count = memfile_group_list_items(64, entries, 0);
+    bool listed = false;
+    for (int i = 0; i < count; ++i) {
+        char group[13] = {};
+        memfile_entry_group(entries[i], group);
+        listed = listed || std::strcmp(group, "Y=DATA") == 0;
+    }
+    EXPECT_TRUE(listed) << "the lister's groups";
+    // The menu's cursor stays on Graph (entry 4 of four a row): two rows down, two right.
+    ASSERT_TRUE(calc->type("DOWN DOWN RIGHT RIGHT EXE"));
+    ASSERT_EQ(app_current_is("@MEMORY"), 1);
+    ASSERT_TRUE(calc->type("F1"));
+    png("memmgr_graph_functions");
+    // The group's row: "Y=DATA" in the third row of the list (ALPHA MEM, SETUP, Y=DATA).
+    EXPECT_GT(dark(36, 72, 250, 95), 40);
 }
 
 TEST_F(SystemApps, MemoryManagerStorageScreen) {

@@ -13,6 +13,7 @@
 #include "sysui/base/display.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
+#include "sysui/evaltool_notes.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
 #include "sysui/status_bar.h"
@@ -223,6 +224,8 @@ int prog_display_wait(ProgTextScreen& screen, CalcValue& value, int& printed_row
 int prog_result_screen_goes_on = 0;
 
 int prog_display_wait_command(CalcValue& value, ProgTextScreen& screen, uint8_t* token) {
+    // A screen that waits: the evaluation tool's note of the last result or error goes.
+    evaltool_note_error_text(0);
     screen.overdraw = 1;
     int key = KEY_CTRL_EXIT;
     const int32_t kind = screen.output_kind;

@@ -66,7 +66,7 @@ int store_window(int field, int main_window, const BcdNumber& number) {
     return error;
 }
 
-// D Start, D End, D pitch: one number of the Dyna Graph conditions, made first when missing.
+// D Start, D End, D pitch: one number of the Vave Durar conditions, made first when missing.
 int store_dyna(int field, const BcdNumber& number) {
     DynaCond cond{};
     if (dyna_cond_load(cond) != 0) return CALC_ERR_MEMORY;

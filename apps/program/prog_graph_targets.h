@@ -1,7 +1,7 @@
 // The graph engine's values as targets of the store arrow: the V-Window fields of "VWIN" (Xmin
 // ... TThetaptch, Xdot) and of the right-hand window "VWINR" (RightXmin ... RightTThetaptch,
 // R-Xdot), the zoom factors Xfct and Yfct and the function table's range (F Start, F End,
-// F pitch), the Dyna Graph range (D Start, D End, D pitch), the histogram start and pitch of the
+// F pitch), the Vave Durar range (D Start, D End, D pitch), the histogram start and pitch of the
 // statistical graphs (H Start, H pitch) and the recursion range and start values (R Start,
 // R End, a0 ... cnStart). A V-Window change makes the graph applications forget what they drew.
 // The records are their owners' (storage/graph/, apps/graph/table/, storage/stat_conditions.h;

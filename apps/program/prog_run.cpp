@@ -675,7 +675,7 @@ int prog_run(const uint8_t** cursor_io, CalcValue& value, int mode, ProgTextScre
         if (break_check_enabled.load() == 0) busy_arm_break();
         if (token[0] == TOK_END) break;
         prog_one_statement = 0;
-        if (busy_tick_check_break() != 0) ok = prog_set_error(value, CALC_ERR_BREAK);
+        if (busy_check_break_paced() != 0) ok = prog_set_error(value, CALC_ERR_BREAK);
     }
     const uint8_t depth = prog_depth();
     const int stopped_in = depth >= 1 && depth <= PROG_MAX_DEPTH ? depth : 1;

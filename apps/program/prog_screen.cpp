@@ -4,11 +4,13 @@
 #include "apps/graph/graph_app.h"
 
 #include <cstring>
+#include <vector>
 
 #include "sysui/base/calc_string.h"
 #include "sysui/base/display.h"
 #include "sysui/base/host.h"
 #include "sysui/base/token_text.h"
+#include "sysui/evaltool_notes.h"
 #include "sysui/messages.h"
 #include "sysui/text.h"
 
@@ -210,6 +212,14 @@ void prog_textscreen_redraw(ProgTextScreen& screen) {
 
 int32_t prog_textscreen_print(const uint8_t* text, const uint8_t* end, ProgTextScreen& screen,
                               int mode, int refresh) {
+    if (end == nullptr) {
+        evaltool_note_done_text(text);
+    } else {
+        // A text cut at end: noted up to there.
+        std::vector<uint8_t> part(text, end > text ? end : text);
+        part.push_back(0);
+        evaltool_note_done_text(part.data());
+    }
     Layout layout;
     layout_text(text, end, layout);
     int first = 1;

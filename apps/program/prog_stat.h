@@ -1,7 +1,7 @@
 // The statistics setting commands of programs, which arrive as setting statements: S-Gph1,
 // S-Gph2 and S-Gph3 (the statistical graphs' conditions in "G_CND" and "G_CNDEX"), the
 // calculations 1-Variable, 2-Variable and the regressions (run by the statistics application,
-// whose result page the next Disps or the end of the program shows), and D Var (the Dyna Graph
+// whose result page the next Disps or the end of the program shows), and D Var (the Vave Durar
 // letter). Also what the interpreter needs of the statistics application, which is another
 // application's folder: the application manager installs its services here at start-up.
 // Calculator thread only.
@@ -41,7 +41,7 @@ int prog_exec_sgph(const uint8_t*& cursor, uint8_t* token, CalcValue& value);
 // residual list among them), output kind 10, then the calculation.
 int prog_exec_stat_calc(uint8_t* token, const uint8_t*& cursor, CalcValue& value,
                         ProgTextScreen& screen);
-// D Var letter (A-Z but T, X, Y): the Dyna Graph variable.
+// D Var letter (A-Z but T, X, Y): the Vave Durar variable.
 int prog_exec_dvar(const uint8_t*& cursor, uint8_t* token, CalcValue& value);
 // A colour token's code: Red 4, Blue 1, Green 2, Black 0, Magenta 5, Cyan 3, Yellow 6, and
 // ColorAuto 0xFD unless plain. 0, or 2 for any other token.

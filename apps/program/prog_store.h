@@ -3,7 +3,7 @@
 // of their elements, or the dimension of a new list, matrix or vector; also how a value becomes
 // the answer, and the >Simp suffix. Every store that changes main memory re-anchors the cursor
 // (prog_sync_cursor) before it reads on. Not here: the V-Window, zoom-factor, function-table,
-// Dyna Graph, histogram and recursion values (prog_graph_targets.h); strings (prog_strings.h).
+// Vave Durar, histogram and recursion values (prog_graph_targets.h); strings (prog_strings.h).
 // Calculator thread only.
 #pragma once
 

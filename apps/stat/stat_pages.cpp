@@ -12,7 +12,9 @@
 #include "storage/stat_results.h"
 #include "sysui/base/display.h"
 #include "sysui/error_box.h"
+#include "sysui/glyphs.h"
 #include "sysui/key_wait.h"
+#include "sysui/message_screen.h"
 #include "sysui/messages.h"
 #include "sysui/text.h"
 #include "sysui/vwin_screen.h"
@@ -39,10 +41,12 @@ struct Title {
     int lines;
 };
 constexpr Title TITLES[] = {
-    {9, 228, 6},   {10, 229, 3},  {11, 230, 6}, {12, 231, 7}, {13, 232, 8},
-    {14, 233, 5},  {15, 234, 5},  {16, 235, 5}, {17, 236, 4}, {18, 237, 4},
-    {20, 225, 13}, {21, 226, 16}, {25, 805, 6}, {26, 806, 5},
+    {9, 228, 6},  {10, 229, 3},  {11, 230, 6},  {12, 231, 7}, {13, 232, 8},
+    {14, 233, 5}, {15, 234, 5},  {16, 235, 5},  {17, 236, 4}, {18, 237, 4},
+    {19, 227, 0}, {20, 225, 13}, {21, 226, 16}, {25, 805, 6}, {26, 806, 5},
 };
+constexpr int TYPE_MODES = 19;  // the modes of the last one-variable calculation alone
+constexpr int TYPE_ONE_VAR = 20;
 
 // Labels and result codes of the one- and two-variable pages.
 constexpr int32_t ONEVAR_LABELS[11] = {1430, 1431, 1432, 1433, 1434, 1435,
@@ -120,11 +124,11 @@ int regression_lines(int type, RegLine* out) {
     return n;
 }
 
+// A message in its own code page (a Chinese label is GB text).
 void draw_message(int32_t x, int row, int32_t message) {
     MessageText text{};
-    const uint8_t* shown = msg_get_text(message, &text);
-    if (shown != nullptr)
-        text_draw(x, TEXT_CELL_HEIGHT * row, shown, 0, -1, RGB565_BLACK, RGB565_WHITE, 1);
+    if (msg_get_text(message, &text) != nullptr)
+        (void)text_draw_msg_record(&text, x, TEXT_CELL_HEIGHT * row);
 }
 
 void draw_text(int32_t x, int row, const char* text) {
@@ -159,16 +163,21 @@ int mode_count() {
     return static_cast<int>(item_list_length(MODES_LIST_CODE, 1));
 }
 
+// "Mod" and mode k of the modes list.
+void draw_mode_line(int k, int row) {
+    draw_message(0, row, MSG_MOD);
+    CalcValue v{};
+    const bool read =
+        item_list_read_pair(v, MODES_LIST_CODE, 1, static_cast<uint32_t>(k)) == ITEM_LIST_OK;
+    draw_value(row, read ? &v : nullptr, MSG_READ_ERROR);
+}
+
 void draw_onevar_line(int line, int row) {
     const int modes = mode_count();
     if (line <= 11) {
         draw_coded(row, 0, ONEVAR_LABELS[line - 1], ONEVAR_CODES[line - 1], MSG_READ_ERROR);
     } else if (line <= 11 + modes) {
-        draw_message(0, row, MSG_MOD);
-        CalcValue v{};
-        const bool read = item_list_read_pair(v, MODES_LIST_CODE, 1,
-                                              static_cast<uint32_t>(line - 11)) == ITEM_LIST_OK;
-        draw_value(row, read ? &v : nullptr, MSG_READ_ERROR);
+        draw_mode_line(line - 11, row);
     } else if (line == 12 + modes) {
         draw_message(0, row, MSG_MOD_N);
         CalcValue v{};
@@ -186,7 +195,7 @@ int sgraph_result_page_title(int type) {
     for (const Title& t : TITLES) {
         if (t.type != type) continue;
         draw_message(0, 0, t.message);
-        return type == 20 ? t.lines + mode_count() : t.lines;
+        return type == TYPE_ONE_VAR || type == TYPE_MODES ? t.lines + mode_count() : t.lines;
     }
     return 0;
 }
@@ -194,8 +203,10 @@ int sgraph_result_page_title(int type) {
 void sgraph_result_page_draw(int type, int first) {
     int lines = 0;
     RegLine reg[8] = {};
-    if (type == 20) {
+    if (type == TYPE_ONE_VAR) {
         lines = 13 + mode_count();
+    } else if (type == TYPE_MODES) {
+        lines = mode_count();
     } else if (type == 21) {
         lines = 16;
     } else {
@@ -203,8 +214,10 @@ void sgraph_result_page_draw(int type, int first) {
     }
     for (int row = 1; row <= VISIBLE && first + row - 1 <= lines; ++row) {
         const int line = first + row - 1;
-        if (type == 20) {
+        if (type == TYPE_ONE_VAR) {
             draw_onevar_line(line, row);
+        } else if (type == TYPE_MODES) {
+            draw_mode_line(line, row);
         } else if (type == 21) {
             draw_coded(row, TEXT_CELL_WIDTH, 1445 + line - 1, TWOVAR_CODES[line - 1],
                        MSG_READ_ERROR);
@@ -212,9 +225,7 @@ void sgraph_result_page_draw(int type, int first) {
             draw_message(0, row, model_message(type));
         } else {
             // The labels end before "=" (one-character labels stand in column 4).
-            MessageText label{};
-            const uint8_t* text = msg_get_text(reg[line - 1].label, &label);
-            const int32_t width = text != nullptr ? text_width_normal(text) : 0;
+            const int32_t width = text_msg_width(reg[line - 1].label, FONT_NORMAL);
             draw_coded(row, TEXT_CELL_WIDTH * COLUMN_EQUALS - width, reg[line - 1].label,
                        reg[line - 1].code, MSG_MEM_ERROR);
         }

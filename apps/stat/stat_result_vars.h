@@ -129,7 +129,7 @@ constexpr int32_t STAT_DATA_LIST = 1;
                                               const TwoSampleTIntervalRec& record, int show_error);
 
 // The store after a test command of a program (StatlibAppHooks::test_store): kind is a
-// StestResultKind (statlib/stest_commands.h), list_input the form of the data. The commands
+// StestResultKind (eval/stest_commands.h), list_input the form of the data. The commands
 // reduce list data to statistics before the computation, which leaves x̄ and sx of the t and F
 // tests in the inputs; they are taken from there. Errors are not shown; the command reports
 // them. 0 or the error code; 23 for an unknown kind.

@@ -59,7 +59,7 @@ void bcd_mul(BcdExtNumber& dst, BcdExtNumber& multiplier);
 // dst = dst / divisor; a zero divisor leaves head byte 0x80 (UNDEF) in dst.
 void bcd_div(BcdExtNumber& dst, BcdExtNumber& divisor);
 
-// --- Checked add, multiply and divide on short operands -------------------------------------
+// --- Checked add, multiply, divide and square root on short operands ------------------------
 
 // acc = acc + s (s negated first with negate_s; cancel applies the cancellation rule of
 // bcd_add_alt), acc = acc * s and acc = acc / s on working numbers of 15 digits, rounded and
@@ -71,6 +71,9 @@ void bcd_div(BcdExtNumber& dst, BcdExtNumber& divisor);
                                  bool cancel);
 [[nodiscard]] bool bcd_short_mul(const BcdWorkNumber& s, BcdWorkNumber& acc);
 [[nodiscard]] bool bcd_short_div(const BcdWorkNumber& s, BcdWorkNumber& acc);
+// x = sqrt(x) for a finite, normalised, positive x with decimal digits: what bcd_unpack,
+// bcd_sqrt, bcd_round and bcd_pack give; false (x untouched) for anything else.
+[[nodiscard]] bool bcd_short_sqrt(BcdWorkNumber& x);
 
 // --- Rounding, integer parts and scaling ---------------------------------------------------
 

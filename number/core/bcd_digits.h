@@ -156,6 +156,49 @@ inline uint64_t bcd_word15_from_binary(uint64_t x) {
            group(q3 - q6 * 1000) << 12 | group(x - q3 * 1000);
 }
 
+// The 24 nibbles read as one decimal integer (below 10^24); every nibble must be a digit.
+inline unsigned __int128 bcd_digits_to_binary(BcdDigits v) {
+    const uint64_t high = bcd_word_pair_to_binary(static_cast<uint64_t>(v >> 64));
+    const uint64_t rest = bcd_word_pair_to_binary(static_cast<uint64_t>(v));
+    const uint64_t high8 = (high & 0xFFFFFFFFULL);  // nibbles 0-7: the upper half of v >> 64 is 0
+    return (static_cast<unsigned __int128>(high8) * 100000000ULL + (rest >> 32)) * 100000000ULL +
+           (rest & 0xFFFFFFFFULL);
+}
+
+// Three limbs of base 10^8 (each below 10^8) to the 24 nibbles: nibbles 0-7, 8-15, 16-23.
+inline BcdDigits bcd_digits_from_limbs(uint64_t high, uint64_t middle, uint64_t low) {
+    return static_cast<BcdDigits>(bcd_word8_from_binary(static_cast<uint32_t>(high))) << 64 |
+           static_cast<BcdDigits>(bcd_word8_from_binary(static_cast<uint32_t>(middle))) << 32 |
+           bcd_word8_from_binary(static_cast<uint32_t>(low));
+}
+
+// An estimate of v below 2^116 in double precision (relative error below 2^-52), without the
+// library call of a full 128-bit conversion.
+inline double bcd_wide_to_double(unsigned __int128 v) {
+    return static_cast<double>(static_cast<uint64_t>(v >> 52)) * 4503599627370496.0 +
+           static_cast<double>(static_cast<uint64_t>(v) & 0xFFFFFFFFFFFFFULL);
+}
+
+// v below 10^24 to the 24 nibbles. The cut at 10^16 is estimated in double precision and
+// corrected on the exact remainder, which keeps a 128-bit division out of the way.
+inline BcdDigits bcd_digits_from_binary(unsigned __int128 v) {
+    constexpr uint64_t TEN_8 = 100000000ULL;
+    constexpr uint64_t TEN_16 = TEN_8 * TEN_8;
+    auto high = static_cast<uint64_t>(bcd_wide_to_double(v) * 1e-16);
+    auto rest = static_cast<__int128>(v) -
+                static_cast<__int128>(static_cast<unsigned __int128>(high) * TEN_16);
+    while (rest < 0) {
+        --high;
+        rest += TEN_16;
+    }
+    while (rest >= static_cast<__int128>(TEN_16)) {
+        ++high;
+        rest -= TEN_16;
+    }
+    const auto low = static_cast<uint64_t>(rest);
+    return bcd_digits_from_limbs(high, low / TEN_8, low % TEN_8);
+}
+
 // --- Multiplication and division of the 24 nibbles -------------------------------------------
 
 // floor(m * b / 10^22) for m with head nibble 0 and b without its head nibble (the
@@ -171,16 +214,71 @@ BcdDigits bcd_digits_div_serial(BcdDigits r, BcdDigits v);
 // v is not normalised (head nibble 0, nibble 1 not 0) or r's head nibble is not 0.
 bool bcd_digits_div_binary(BcdDigits r, BcdDigits v, BcdDigits& quotient);
 
-// --- Four-digit BCD exponent words ---------------------------------------------------------
+// --- Square root and rotation of the 24 nibbles ---------------------------------------------
 
-inline int bcd_word_to_int(uint16_t w) {
-    return ((w >> 12) & 0xF) * 1000 + ((w >> 8) & 0xF) * 100 + ((w >> 4) & 0xF) * 10 + (w & 0xF);
+// The 23 digits of the square root that bcd_sqrt takes, in nibbles 1-23: floor(sqrt(r 10^22))
+// for the radicand r read from the digits (all 24 nibbles as an integer, times 10 for an odd
+// exponent, with the last nibble dropped for an even one). The digit-serial road subtracts odd
+// numbers digit by digit; it expects head nibble 0 (a root digit of 10 or more would spill into
+// its neighbour).
+BcdDigits bcd_digits_sqrt_serial(BcdDigits digits, bool odd_exponent);
+// The same from a binary estimate corrected on the exact remainder; false (root untouched)
+// when a nibble is no decimal digit or the head nibble is not 0.
+bool bcd_digits_sqrt_binary(BcdDigits digits, bool odd_exponent, BcdDigits& root);
+
+// The pair a rotation by the AtanTable steps ends with: x with its units in nibble 0, and
+// y * 10^k0 likewise, y / x the tangent of the angle.
+struct BcdRotation {
+    BcdDigits x;
+    BcdDigits y;
+};
+
+// The rotation step of position k: AtanTable[k] (the last entry from 23 on), 24 nibbles with the
+// units digit in nibble 0.
+inline BcdDigits bcd_atan_step(int k) {
+    return bcd_ext_digits(AtanTable[k < 23 ? k : 23]);
 }
 
-// v in 0..9999.
+// Rotates (1, 0) by theta * 10^-k0 quarter turns, theta the digits of the angle with the units
+// in nibble 0 (0 <= angle <= 0.5, k0 >= 0): a pseudo-division of the angle into AtanTable steps,
+// then a pseudo-multiplication from the last step to the first, every shift truncating. The
+// digit-serial road works on the packed nibbles.
+BcdRotation bcd_rotate_serial(BcdDigits theta, int k0);
+// The same on binary integers (two limbs of base 10^12), with the same truncations; false
+// (rotation untouched) when a nibble of theta is no decimal digit or a value would leave the 24
+// nibbles, where the packed digits wrap and the binary integers would not.
+bool bcd_rotate_binary(BcdDigits theta, int k0, BcdRotation& rotation);
+
+// --- Four-digit BCD exponent words ---------------------------------------------------------
+
+// Two packed digits and their value, both ways: any byte reads as ten times its high nibble
+// plus its low nibble (nibbles above 9 included), and 0..99 as two packed digits.
+struct BcdByteTables {
+    uint8_t value[256];
+    uint8_t digits[100];
+};
+constexpr BcdByteTables bcd_make_byte_tables() {
+    BcdByteTables t{};
+    for (int b = 0; b < 256; ++b) t.value[b] = static_cast<uint8_t>((b >> 4) * 10 + (b & 0xF));
+    for (int v = 0; v < 100; ++v) t.digits[v] = static_cast<uint8_t>((v / 10) << 4 | v % 10);
+    return t;
+}
+inline constexpr BcdByteTables BCD_BYTES = bcd_make_byte_tables();
+
+// The four nibbles weighted 1000, 100, 10 and 1.
+inline int bcd_word_to_int(uint16_t w) {
+    return BCD_BYTES.value[w >> 8] * 100 + BCD_BYTES.value[w & 0xFF];
+}
+
+// v in 0..9999 to its four digits; any other v gives what the four nibbles weighted 1000, 100,
+// 10 and 1 leave of it (callers that subtract from a word with nibbles above 9 get there).
 inline uint16_t bcd_word_from_int(int v) {
-    return static_cast<uint16_t>(((v / 1000) << 12) | ((v / 100 % 10) << 8) | ((v / 10 % 10) << 4) |
-                                 (v % 10));
+    if (static_cast<unsigned>(v) > 9999) {
+        return static_cast<uint16_t>(((v / 1000) << 12) | ((v / 100 % 10) << 8) |
+                                     ((v / 10 % 10) << 4) | (v % 10));
+    }
+    const int high = v / 100;
+    return static_cast<uint16_t>(BCD_BYTES.digits[high] << 8 | BCD_BYTES.digits[v - high * 100]);
 }
 
 // Decimal a + b modulo 10^4; carry is set when the sum reaches 10^4.

@@ -46,13 +46,18 @@ void bcd_normalize(BcdExtNumber& x) {
         }
         return;
     }
-    if (bcd_zero_test_ext(x)) return;
+    if (x.exp == 0 || x.exp == BCD_EXP_NEGATIVE || v == 0) {  // the zero test
+        bcd_ext_set_zero(x);
+        return;
+    }
     const int count = bcd_digits_leading_zeros(v) - 1;
     if (count == 0) return;
-    bool borrow = false;
-    const uint16_t word = bcd_word_sub(x.exp, bcd_word_from_int(count), &borrow);
-    if (borrow || word == 0 || (word >= 0x2000 && word <= 0x5000)) {
-        bcd_ext_set_zero(x);  // fell below 10^-999
+    // The word less count, as bcd_word_sub gives it: a borrow, the zero word or one from 0x2000
+    // to 0x5000 means the number fell below 10^-999.
+    const int value = bcd_word_to_int(x.exp) - count;
+    const uint16_t word = value < 0 ? 0 : bcd_word_from_int(value);
+    if (word == 0 || (word >= 0x2000 && word <= 0x5000)) {
+        bcd_ext_set_zero(x);
         return;
     }
     bcd_ext_set_digits(x, bcd_digits_shl(v, count));

@@ -35,12 +35,6 @@ void to_limbs(BcdDigits x, BcdDigits y, Limbs& a, Limbs& b) {
     b = Limbs{ya >> 32, ya & 0xFFFFFFFFULL, lows & 0xFFFFFFFFULL};
 }
 
-BcdDigits from_limbs(uint64_t high, uint64_t middle, uint64_t low) {
-    return static_cast<BcdDigits>(bcd_word8_from_binary(static_cast<uint32_t>(high))) << 64 |
-           static_cast<BcdDigits>(bcd_word8_from_binary(static_cast<uint32_t>(middle))) << 32 |
-           bcd_word8_from_binary(static_cast<uint32_t>(low));
-}
-
 // The nearest double of a value below 2^127 whose top 63 bits are kept: plenty for a quotient
 // estimate that is corrected afterwards.
 double approximate(unsigned __int128 x, int drop) {
@@ -120,8 +114,8 @@ bool bcd_digits_mul_binary(BcdDigits m, BcdDigits b, BcdDigits& product) {
     const uint64_t d4 = t4 % TEN_8;
     const uint64_t d5 = t4 / TEN_8;  // below 10^6: the product is below 10^46
     // A further 10^6 down: the 24 nibbles of floor(product / 10^22).
-    product = from_limbs(d5 * 100 + d4 / TEN_6, d4 % TEN_6 * 100 + d3 / TEN_6,
-                         d3 % TEN_6 * 100 + d2 / TEN_6);
+    product = bcd_digits_from_limbs(d5 * 100 + d4 / TEN_6, d4 % TEN_6 * 100 + d3 / TEN_6,
+                                    d3 % TEN_6 * 100 + d2 / TEN_6);
     return true;
 }
 
@@ -160,7 +154,7 @@ bool bcd_digits_div_binary(BcdDigits r, BcdDigits v, BcdDigits& quotient) {
     const uint64_t q_high = divide_limb(value(x) * TEN_6, divisor, inverse, rest);
     const uint64_t q_middle = divide_limb(rest * TEN_8, divisor, inverse, rest);
     const uint64_t q_low = divide_limb(rest * TEN_8, divisor, inverse, rest);
-    quotient = from_limbs(q_high, q_middle, q_low);
+    quotient = bcd_digits_from_limbs(q_high, q_middle, q_low);
     return true;
 }
 

@@ -1,6 +1,6 @@
-// The checked add, multiply and divide on short operands: working numbers of 15 digits, whose
-// guard digits are 0. Each computes the rounded, packed result in one pass: the sum on packed
-// digits in two machine words, the product and quotient on binary integers (the mantissas
+// The checked add, multiply, divide and square root on short operands: working numbers of 15
+// digits, whose guard digits are 0. Each computes the rounded, packed result in one pass: the sum
+// on packed digits in two machine words, the product and quotient on binary integers (the mantissas
 // converted once to 64-bit integers and the result converted back once). The digit-serial
 // routines of bcd_ext.cpp and bcd_muldiv.cpp with bcd_round stay the general path (24-digit
 // operands, zero operands, exponents near the ends of the working range) and define what these
@@ -10,6 +10,7 @@
 // (a chain of "drop the last nibble, add an integer" steps is one floor of the exact value),
 // and bcd_round adds half a unit of the 15th digit to that and floors again. The two floors
 // collapse into one, so the result is the exact value rounded half up at the 15th digit.
+#include <cmath>
 #include <cstring>
 
 #include "number/core/bcd_core.h"
@@ -288,5 +289,36 @@ bool bcd_short_div(const BcdWorkNumber& s, BcdWorkNumber& acc) {
     }
     const uint64_t rest = static_cast<uint64_t>(r);
     put_binary(q + (2 * rest >= y ? 1 : 0), m, a.negative != b.negative, acc);
+    return true;
+}
+
+bool bcd_short_sqrt(BcdWorkNumber& x) {
+    uint64_t digits;
+    std::memcpy(&digits, x.mant, 8);
+    digits = __builtin_bswap64(digits);
+    const int m = word_magnitude(x.exp);
+    // Finite, normalised and positive, decimal digits only.
+    if ((digits >> 56) - 1 >= 9 || m <= 0 || x.exp >= BCD_EXP_NEGATIVE ||
+        bcd_non_decimal(digits) != 0) {
+        return false;
+    }
+    const int e = m - 1000;
+    const int half = e >= 0 ? e / 2 : -((1 - e) / 2);  // floor(e / 2)
+    // The core's root is floor(sqrt(r 10^22)) for the radicand r of bcd_sqrt, which is the
+    // mantissa's integer times 10^9 for an odd exponent and 10^8 for an even one; bcd_round then
+    // adds half a unit of the 15th digit and cuts 8 digits. The two floors collapse into one:
+    // the result is sqrt(n) rounded half up, n = mantissa 10^15 or 10^14 (below 10^30), that is
+    // the largest j with (2j - 1)^2 <= 4n.
+    const uint64_t mant = bcd_word16_to_binary(digits);
+    const bool odd = e % 2 != 0;
+    const unsigned __int128 four_n =
+        static_cast<unsigned __int128>(mant) * (odd ? 4 * TEN_15 : 4 * TEN_14);
+    // Off by at most one: the root is below 10^15, the estimate's error below 0.3.
+    auto j = static_cast<uint64_t>(
+        std::sqrt(static_cast<double>(static_cast<int64_t>(mant)) * (odd ? 1e15 : 1e14)) + 0.5);
+    const auto square = [](uint64_t v) { return static_cast<unsigned __int128>(v) * v; };
+    while (square(2 * j - 1) > four_n) --j;
+    while (square(2 * j + 1) <= four_n) ++j;
+    put_binary(j, 1000 + half, false, x);
     return true;
 }

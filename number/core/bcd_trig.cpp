@@ -23,17 +23,12 @@ constexpr BcdExtNumber HUNDRED = bcd_ext_constant("1", 2);
 // Below 10^-7 grads the sine equals the angle in radians to every digit kept.
 constexpr uint16_t TINY_SINE_WORD = 0x0992;
 
-// Positions of the rotation and arctangent pseudo-divisions: one count digit per position.
+// Positions of the arctangent pseudo-division: one count digit per position.
 constexpr int STEPS = 23;
 
 // x = x * c; the constant is copied because bcd_mul may canonicalise its multiplier.
 void mul_const(BcdExtNumber& x, BcdExtNumber c) {
     bcd_mul(x, c);
-}
-
-// The rotation step of position k: AtanTable[k], 24 nibbles with the units digit in nibble 0.
-BcdDigits atan_step(int k) {
-    return bcd_ext_digits(AtanTable[k < 23 ? k : 23]);
 }
 
 // Fixed-point digits (units in nibble 0) as an extended number, times 10^-shift.
@@ -46,44 +41,20 @@ BcdExtNumber from_fixed(BcdDigits v, int shift) {
     return x;
 }
 
-// Rotation core. For theta in quarter turns, 0 <= theta <= 0.5, gives (x, y) with
-// y / x = tan(theta * pi/2); the pair is not normalised to length 1.
+// For theta in quarter turns, 0 <= theta <= 0.5, gives (x, y) with y / x = tan(theta * pi/2);
+// the pair is not normalised to length 1.
 void rotate(BcdExtNumber theta, BcdExtNumber& x, BcdExtNumber& y) {
     if (bcd_zero_test_ext(theta)) {
         x = ONE;
         y = BcdExtNumber{};
         return;
     }
-    // Pseudo-division: theta as a sum of AtanTable angles. The remainder is kept scaled by
-    // 10^k (shifted left a nibble per position) instead of shifting the table.
     const int k0 = -1 - bcd_exponent_to_int(theta.exp);
-    uint8_t counts[STEPS] = {};
-    BcdDigits rest = bcd_ext_digits(theta);
-    for (int p = 0; p < STEPS && rest != 0; ++p) {
-        const BcdDigits step = atan_step(k0 + p);
-        uint8_t q = 0;
-        while (rest >= step) {
-            rest = bcd_digits_sub(rest, step);
-            ++q;
-        }
-        counts[p] = q;
-        rest = bcd_digits_shl(rest, 1);
-    }
-    // Pseudo-multiplication from the last count to the first: each count turns (x, y) by
-    // atan(10^-k). a holds y * 10^k, so the turn is a += x, x -= a * 10^-2k.
-    BcdDigits xs = bcd_digits_at(1, 0);
-    BcdDigits a = 0;
-    for (int p = STEPS - 1; p >= 0; --p) {
-        const int k = k0 + p;
-        a = bcd_digits_shr(a, 1);
-        for (uint8_t i = 0; i < counts[p]; ++i) {
-            const BcdDigits before = a;
-            a = bcd_digits_add(a, xs);
-            xs = bcd_digits_sub(xs, bcd_digits_shr(before, 2 * k));
-        }
-    }
-    x = from_fixed(xs, 0);
-    y = from_fixed(a, k0);
+    const BcdDigits digits = bcd_ext_digits(theta);
+    BcdRotation r;
+    if (!bcd_rotate_binary(digits, k0, r)) r = bcd_rotate_serial(digits, k0);
+    x = from_fixed(r.x, 0);
+    y = from_fixed(r.y, k0);
 }
 
 enum class TrigFn { Sin, Cos, Tan };
@@ -218,7 +189,7 @@ void atan_unit(BcdExtNumber& t) {
     BcdDigits sum = 0;
     for (int p = STEPS - 1; p >= 0; --p) {
         sum = bcd_digits_shr(sum, 1);
-        const BcdDigits step = atan_step(k0 + p);
+        const BcdDigits step = bcd_atan_step(k0 + p);
         for (uint8_t i = 0; i < counts[p]; ++i) sum = bcd_digits_add(sum, step);
     }
     // Quarter turns to grads: times 100.

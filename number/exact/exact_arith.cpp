@@ -380,6 +380,9 @@ int32_t arith_kind(const BcdWorkNumber& x, const BcdWorkNumber& y, bool fraction
     }
     const bool x_fraction = kx == EXACT_CLASS_FRACTION;
     const bool y_fraction = ky == EXACT_CLASS_FRACTION;
+    // Without a fraction on either side only the fraction operator asks whether both are
+    // integers.
+    if (!fraction_op && !x_fraction && !y_fraction) return BCD_CLASS_FINITE;
     const bool x_rational = x_fraction || number_b_is_integer(x) == 1;
     const bool y_rational = y_fraction || number_b_is_integer(y) == 1;
     const bool fractions = fraction_op ? x_rational && y_rational

@@ -4,6 +4,7 @@
 #include "number/exact/exact_integer.h"
 
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "number/core/bcd_core.h"
@@ -271,13 +272,13 @@ int32_t number_has_fraction_digits(const BcdWorkNumber& x) {
     if (x.exp == 0) return 0;
     const int e = number_exponent10(x);
     if (e < 0) return 1;
-    // Digit dk sits in working nibble k + 1; d(e+1)..d14 are the fraction digits.
-    for (int k = e + 1; k <= 14; ++k) {
-        const int nib = k + 1;
-        const unsigned d = nib % 2 ? x.mant[nib / 2] & 0xF : x.mant[nib / 2] >> 4;
-        if (d != 0) return 1;
-    }
-    return 0;
+    // Digit dk sits in working nibble k + 1; d(e+1)..d14 are the fraction digits, the last
+    // 14 - e nibbles of the mantissa read as one word.
+    if (e >= 14) return 0;
+    uint64_t mant;
+    std::memcpy(&mant, x.mant, 8);
+    mant = __builtin_bswap64(mant);
+    return (mant & ((uint64_t{1} << (4 * (14 - e))) - 1)) != 0 ? 1 : 0;
 }
 
 int32_t exponent_word_is_negative(uint16_t w) {

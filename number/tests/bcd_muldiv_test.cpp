@@ -120,14 +120,10 @@ TEST(BcdDiv, ZeroDivisorLeavesUndefHead) {
     EXPECT_EQ(a.digits[0], 0x80);
 }
 
+using equivalence::digits_hex;
+
 // The digits of the 24-digit products and quotients on binary integers against the
 // digit-serial roads, on random fields; most pairs must take the binary road.
-std::string digits_hex(BcdDigits v) {
-    uint8_t bytes[12];
-    bcd_digits_store(v, bytes);
-    return testnum::hex(bytes, 12);
-}
-
 TEST(BcdMulDivDigits, BinaryRoadMatchesTheDigitSerialRoad) {
     constexpr long kPairs = 4000;
     equivalence::DigitSource source(0x24D1617);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "number/core/bcd_core.h"
+#include "number/core/bcd_digits.h"
 #include "testsupport/numbers.h"
 
 using testnum::ext;
@@ -197,6 +198,30 @@ TEST(BcdExponentHelpers, WordsSignsAndSignum) {
     BcdWorkNumber zero{};
     bcd_signum(zero);
     EXPECT_EQ(text(zero), text(BcdWorkNumber{}));
+}
+
+}  // namespace
+
+namespace {
+
+// Exponent words through the byte tables, against the nibbles weighted one by one: every word
+// (nibbles above 9 included) to its value, every value a difference of two words can take to
+// a word, and every value 0..9999 to its word and back.
+TEST(BcdExponentWords, TablesAgreeWithTheNibbles) {
+    for (int w = 0; w < 0x10000; ++w) {
+        const int weighted =
+            ((w >> 12) & 0xF) * 1000 + ((w >> 8) & 0xF) * 100 + ((w >> 4) & 0xF) * 10 + (w & 0xF);
+        ASSERT_EQ(bcd_word_to_int(static_cast<uint16_t>(w)), weighted) << w;
+    }
+    for (int v = -16665; v <= 16665; ++v) {
+        const int word = (v / 1000) << 12 | (v / 100 % 10) << 8 | (v / 10 % 10) << 4 | v % 10;
+        ASSERT_EQ(bcd_word_from_int(v), static_cast<uint16_t>(word)) << v;
+    }
+    for (int v = 0; v < 10000; ++v) {
+        const int word = (v / 1000) << 12 | (v / 100 % 10) << 8 | (v / 10 % 10) << 4 | v % 10;
+        ASSERT_EQ(bcd_word_from_int(v), word) << v;
+        ASSERT_EQ(bcd_word_to_int(bcd_word_from_int(v)), v);
+    }
 }
 
 }  // namespace

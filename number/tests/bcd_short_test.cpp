@@ -37,6 +37,48 @@ TEST(ShortOps, RandomPairsMatchTheGeneralRoad) {
     }
 }
 
+// The one-pass square root against the general road; the table holds roots whose 16th digit
+// is near 5, exact roots and both exponent parities.
+TEST(ShortOps, SquareRootsMatchTheGeneralRoad) {
+    constexpr long kNumbers = 8000;
+    equivalence::PairSource source(0x50A7);
+    const long taken = equivalence::run_short_sqrt(
+        source, kNumbers,
+        [](const BcdWorkNumber& x, const BcdWorkNumber& got, const BcdWorkNumber& want) {
+            ADD_FAILURE() << "sqrt " << testnum::hex(&x, 12) << ": short " << testnum::hex(&got, 12)
+                          << " general " << testnum::hex(&want, 12);
+        });
+    EXPECT_GT(taken, kNumbers / 3);
+    const struct {
+        const char* x;
+        const char* root;
+    } cases[] = {
+        {"2", "1.4142135623731"},
+        {"20", "4.47213595499958"},
+        {"9.99999999999999", "3.16227766016838"},
+        {"99.9999999999999", "9.99999999999999"},
+        {"4", "2"},
+        {"1E-99", "3.16227766016838E-50"},
+        {"1E99", "3.16227766016838E49"},
+        {"1.00000000000001", "1"},
+        {"1.00000000000002", "1.00000000000001"},
+        {"6.25", "2.5"},
+    };
+    for (const auto& c : cases) {
+        BcdWorkNumber x = testnum::work(c.x);
+        const equivalence::RootOutcome o = equivalence::compare_short_sqrt(x);
+        EXPECT_TRUE(o.took) << c.x;
+        EXPECT_EQ(testnum::hex(&o.got, 12), testnum::hex(&o.want, 12)) << c.x;
+        BcdWorkNumber expected = testnum::work(c.root);
+        EXPECT_EQ(testnum::hex(&o.got, 12), testnum::hex(&expected, 12)) << c.x;
+    }
+    // Zero, negative numbers and other kinds are left to the general road.
+    for (const char* x : {"0", "-4"}) {
+        BcdWorkNumber w = testnum::work(x);
+        EXPECT_FALSE(bcd_short_sqrt(w)) << x;
+    }
+}
+
 struct EdgeCase {
     Op op;
     const char* acc;

@@ -10,6 +10,8 @@
 #include <utility>
 
 #include "number/core/bcd_core.h"
+#include "number/core/bcd_digits.h"
+#include "number/tests/equivalence_support.h"
 #include "testsupport/numbers.h"
 
 using testnum::ext;
@@ -145,6 +147,37 @@ TEST(BcdTranscendSqrt, AgreesWithIntegerRootsAcrossTheRange) {
         EXPECT_TRUE(root * root <= scaled && scaled < (root + 1) * (root + 1)) << x;
         EXPECT_EQ(in.digits[0] >> 4, 0) << x;
         EXPECT_NE(in.digits[0] & 0xF, 0) << x;
+    }
+}
+
+using equivalence::digits_hex;
+
+// The binary root against the digit-serial one it replaced, on random fields (perfect squares
+// among them); nearly every field takes the binary road.
+TEST(BcdTranscendSqrt, BinaryRoadMatchesTheDigitSerialRoad) {
+    constexpr long kFields = 20000;
+    equivalence::DigitSource source(0x5C2A7);
+    const long taken = equivalence::run_sqrt(
+        source, kFields, [](BcdDigits digits, bool odd, BcdDigits got, BcdDigits want) {
+            ADD_FAILURE() << digits_hex(digits) << (odd ? " odd" : " even") << ": binary "
+                          << digits_hex(got) << ", digit-serial " << digits_hex(want);
+        });
+    EXPECT_GT(taken, kFields * 9 / 10);
+}
+
+// Fields the binary root leaves to the digit-serial one, and the ends of the range.
+TEST(BcdTranscendSqrt, BinaryRoadEdges) {
+    BcdDigits root = 0;
+    EXPECT_FALSE(bcd_digits_sqrt_binary(bcd_digits_at(1, 0), false, root));  // head nibble
+    EXPECT_FALSE(bcd_digits_sqrt_binary(bcd_digits_at(1, 1) | bcd_digits_at(0xA, 7), true, root));
+    EXPECT_EQ(root, 0u);
+    const BcdDigits nines = BCD_DIGITS_NINES >> 4;  // the largest field, both parities
+    const BcdDigits one = bcd_digits_at(1, 1);
+    for (BcdDigits digits : {nines, one, bcd_digits_at(4, 1), bcd_digits_at(9, 1)}) {
+        for (bool odd : {false, true}) {
+            ASSERT_TRUE(bcd_digits_sqrt_binary(digits, odd, root));
+            EXPECT_EQ(digits_hex(root), digits_hex(bcd_digits_sqrt_serial(digits, odd)));
+        }
     }
 }
 

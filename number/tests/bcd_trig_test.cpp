@@ -7,6 +7,8 @@
 #include <string>
 
 #include "number/core/bcd_core.h"
+#include "number/core/bcd_digits.h"
+#include "number/tests/equivalence_support.h"
 #include "testsupport/numbers.h"
 
 using testnum::ext;
@@ -290,6 +292,42 @@ TEST(BcdTrigOracle, InverseKernelsAgreeToAbout22Digits) {
         const BcdExtNumber got = apply(c.f, c.x);
         EXPECT_LE(relative_error(got, c.result), kTolerance)
             << c.name << "(" << c.x << ") = " << text(got);
+    }
+}
+
+using equivalence::digits_hex;
+
+// The rotation on binary integers against the digit-serial one it replaced, on random angles at
+// every scale: both coordinates digit for digit.
+TEST(BcdTrigRotation, BinaryRoadMatchesTheDigitSerialRoad) {
+    constexpr long kAngles = 20000;
+    equivalence::DigitSource source(0x7A1C);
+    const long taken = equivalence::run_rotate(
+        source, kAngles, [](BcdDigits theta, int k0, BcdRotation got, BcdRotation want) {
+            ADD_FAILURE() << digits_hex(theta) << " k0 " << k0 << ": binary " << digits_hex(got.x)
+                          << " " << digits_hex(got.y) << ", digit-serial " << digits_hex(want.x)
+                          << " " << digits_hex(want.y);
+        });
+    EXPECT_GT(taken, kAngles * 9 / 10);
+}
+
+// The largest angle, the smallest steps and fields the binary rotation leaves alone.
+TEST(BcdTrigRotation, BinaryRoadEdges) {
+    BcdRotation r{};
+    EXPECT_FALSE(bcd_rotate_binary(bcd_digits_at(1, 1) | bcd_digits_at(0xC, 12), 0, r));
+    EXPECT_EQ(r.x, 0u);
+    const BcdDigits half = bcd_digits_at(5, 1);     // 0.5 quarter turns: 45 degrees
+    const BcdDigits nines = BCD_DIGITS_NINES >> 4;  // 0.999... at a scale
+    const BcdDigits tiny = bcd_digits_at(1, 23);    // one unit in the last place
+    const struct {
+        BcdDigits theta;
+        int k0;
+    } cases[] = {{half, 0}, {nines, 1}, {nines, 11}, {nines, 12}, {tiny, 0}, {half, 29}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(bcd_rotate_binary(c.theta, c.k0, r)) << c.k0;
+        const BcdRotation want = bcd_rotate_serial(c.theta, c.k0);
+        EXPECT_EQ(digits_hex(r.x), digits_hex(want.x)) << c.k0;
+        EXPECT_EQ(digits_hex(r.y), digits_hex(want.y)) << c.k0;
     }
 }
 

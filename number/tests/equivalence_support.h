@@ -1,16 +1,19 @@
 // Test support for the fast roads of the core and the roads they must match digit for digit:
 // the one-pass add, subtract, multiply and divide on short operands (core/bcd_short.cpp)
 // against the general road (unpack, the digit-serial core routine, bcd_round, pack), and the
-// 24-digit multiplication and division on binary integers against the digit-serial ones
-// (core/bcd_muldiv.cpp). Random operands reach every branch of the fast roads and of the
+// 24-digit multiplication, division (core/bcd_muldiv.cpp), square root (core/bcd_sqrt.cpp) and
+// rotation of the sine, cosine and tangent (core/bcd_rotate.cpp) on binary integers against
+// the digit-serial ones. Random operands reach every branch of the fast roads and of the
 // fall-back to the slow ones. Used by the randomized equivalence tests and by the long run
 // under bench/.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <random>
+#include <string>
 
 #include "number/core/bcd_core.h"
 #include "number/core/bcd_digits.h"
@@ -18,6 +21,19 @@
 #include "number/number_forms.h"
 
 namespace equivalence {
+
+// The 24 nibbles of a digit field as hex bytes, for the reports of differences.
+inline std::string digits_hex(BcdDigits v) {
+    uint8_t bytes[12];
+    bcd_digits_store(v, bytes);
+    std::string out;
+    char byte_text[4];
+    for (int i = 0; i < 12; ++i) {
+        std::snprintf(byte_text, sizeof byte_text, i != 0 ? " %02X" : "%02X", bytes[i]);
+        out += byte_text;
+    }
+    return out;
+}
 
 enum class Op { Add, AddAlt, Sub, SubAlt, Mul, Div };
 constexpr Op kAllOps[] = {Op::Add, Op::AddAlt, Op::Sub, Op::SubAlt, Op::Mul, Op::Div};
@@ -290,8 +306,70 @@ class DigitSource {
         if (r < v) r = bcd_digits_shl(r, 1);
     }
 
+    // A field for the square root and the parity of its exponent: mostly normalised fields,
+    // a fifth of them perfect squares written from nibble 1 (an exact root for one parity),
+    // a few with a head nibble or a nibble that is no digit.
+    void radicand(BcdDigits& digits, bool& odd_exponent) {
+        odd_exponent = below(2) == 0;
+        if (below(5) == 0) {
+            const uint64_t root = 1 + below(3000000000ULL);
+            digits = left_aligned(static_cast<unsigned __int128>(root) * root);
+        } else {
+            digits = normalised();
+        }
+        switch (below(64)) {
+            case 0:
+                digits |= bcd_digits_at(1 + static_cast<unsigned>(below(9)), 0);
+                break;
+            case 1:
+                digits |= bcd_digits_at(0xA + static_cast<unsigned>(below(6)),
+                                        1 + static_cast<int>(below(23)));
+                break;
+            default:
+                break;
+        }
+    }
+
+    // An angle for the rotation: digits with the units in nibble 0 and the scale k0. Mostly a
+    // normalised field (below 0.5 for k0 = 0, as the sine hands it on), at any scale up to
+    // beyond the last table entry, now and then a short one, one above 0.5 or one with a nibble
+    // that is no digit.
+    void angle(BcdDigits& theta, int& k0) {
+        k0 = below(4) == 0 ? static_cast<int>(below(30)) : static_cast<int>(below(13));
+        theta = normalised();
+        if (k0 == 0 && below(16) != 0) {
+            // 0.1 <= theta <= 0.5: the first digit from 1 to 4, or exactly 0.5.
+            theta = (theta & ~(BcdDigits(0xFF) << 88)) |
+                    bcd_digits_at(1 + static_cast<unsigned>(below(4)), 1);
+            if (below(32) == 0) theta = bcd_digits_at(5, 1);
+        }
+        switch (below(64)) {
+            case 0:
+                theta = bcd_digits_at(1 + static_cast<unsigned>(below(9)),
+                                      1 + static_cast<int>(below(23)));
+                break;
+            case 1:
+                theta |= bcd_digits_at(0xA + static_cast<unsigned>(below(6)),
+                                       1 + static_cast<int>(below(23)));
+                break;
+            default:
+                break;
+        }
+    }
+
   private:
     uint64_t below(uint64_t n) { return rng_() % n; }
+
+    // The decimal digits of v (below 10^23) from nibble 1 on.
+    static BcdDigits left_aligned(unsigned __int128 v) {
+        BcdDigits digits = 0;
+        int count = 0;
+        for (unsigned __int128 w = v; w != 0; w /= 10) ++count;
+        for (int k = count; k >= 1; --k, v /= 10) {
+            digits |= bcd_digits_at(static_cast<unsigned>(v % 10), k);
+        }
+        return digits;
+    }
 
     void unusual(BcdDigits& x, BcdDigits& y) {
         switch (below(32)) {
@@ -380,6 +458,83 @@ long run_digits(DigitOp op, DigitSource& source, long pairs, OnDifference on_dif
         }
         ++taken;
         if (got != want) on_difference(x, y, got, want);
+    }
+    return taken;
+}
+
+// Draws radicand fields and compares the binary square root with the digit-serial one;
+// on_difference(digits, odd_exponent, got, want) for each that differs. Answers how many took
+// the binary road.
+template <typename OnDifference>
+long run_sqrt(DigitSource& source, long count, OnDifference on_difference) {
+    long taken = 0;
+    for (long i = 0; i < count; ++i) {
+        BcdDigits digits;
+        bool odd = false;
+        source.radicand(digits, odd);
+        BcdDigits got = 0;
+        if (!bcd_digits_sqrt_binary(digits, odd, got)) continue;
+        ++taken;
+        const BcdDigits want = bcd_digits_sqrt_serial(digits, odd);
+        if (got != want) on_difference(digits, odd, got, want);
+    }
+    return taken;
+}
+
+// Draws angles and compares the binary rotation with the digit-serial one; on_difference(theta,
+// k0, got, want) for each that differs in either coordinate. Answers how many took the binary
+// road.
+template <typename OnDifference>
+long run_rotate(DigitSource& source, long count, OnDifference on_difference) {
+    long taken = 0;
+    for (long i = 0; i < count; ++i) {
+        BcdDigits theta;
+        int k0 = 0;
+        source.angle(theta, k0);
+        BcdRotation got{};
+        if (!bcd_rotate_binary(theta, k0, got)) continue;
+        ++taken;
+        const BcdRotation want = bcd_rotate_serial(theta, k0);
+        if (got.x != want.x || got.y != want.y) on_difference(theta, k0, got, want);
+    }
+    return taken;
+}
+
+// The checked square root's roads for one working number: the one-pass short root and the
+// general road (unpack, bcd_sqrt, bcd_round, pack).
+struct RootOutcome {
+    BcdWorkNumber got;   // the short root (x unchanged when it declines)
+    BcdWorkNumber want;  // the general road
+    bool took;
+};
+
+inline RootOutcome compare_short_sqrt(const BcdWorkNumber& x) {
+    RootOutcome o{x, x, false};
+    o.took = bcd_short_sqrt(o.got);
+    BcdExtNumber e;
+    bcd_unpack(x, e);
+    bcd_sqrt(e);
+    bcd_round(e);
+    bcd_pack(e, o.want);
+    return o;
+}
+
+// Draws working numbers (both operands of random pairs, made positive half the time) and
+// compares the short root with the general road; on_difference(x, got, want) for each number
+// the short root took and got wrong. Answers how many it took.
+template <typename OnDifference>
+long run_short_sqrt(PairSource& source, long count, OnDifference on_difference) {
+    long taken = 0;
+    for (long i = 0; i < count; i += 2) {
+        BcdWorkNumber pair[2];
+        source.next(Op::Mul, pair[0], pair[1]);
+        for (BcdWorkNumber& x : pair) {
+            if (i % 4 == 0 && x.exp >= BCD_EXP_NEGATIVE) x.exp -= BCD_EXP_NEGATIVE;
+            const RootOutcome o = compare_short_sqrt(x);
+            if (!o.took) continue;
+            ++taken;
+            if (std::memcmp(&o.got, &o.want, 12) != 0) on_difference(x, o.got, o.want);
+        }
     }
     return taken;
 }

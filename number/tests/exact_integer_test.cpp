@@ -437,6 +437,9 @@ TEST(ExactIntegerTests, FractionDigitsAndNegativeWords) {
         {work("-1E-99"), 1},
         {work("12345678901234.5"), 1},
         {work("-2.000000000001"), 1},
+        {work("1.00000000000001"), 1},  // d14 alone
+        {work("1234567890123.4"), 1},
+        {work("12345678901234"), 0},
         {BcdWorkNumber{{0x01, 0xA2}, {}, 0x10A2}, 1},  // the fraction 1/2
         {BcdWorkNumber{{0x02}, {}, 0x10C0}, 1},        // 2π
         {work_error(3), 0},

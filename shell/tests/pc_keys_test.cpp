@@ -101,6 +101,7 @@ TEST(PcKeysTest, CharactersDecide) {
         ASSERT_EQ(action.kind, c.kind);
         if (c.kind == PcCharKind::PRESS) {
             EXPECT_EQ(action.position, c.value);
+            EXPECT_EQ(action.code, c.ch) << "the character typed goes with its key";
         } else if (c.kind != PcCharKind::NONE) {
             EXPECT_EQ(action.code, c.value);
             EXPECT_EQ(action.column, c.column);

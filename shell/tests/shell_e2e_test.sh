@@ -7,7 +7,8 @@
 # "a" opens an application as "A" does; Shift+F10 and the Menu key open the context menu; a
 # second copy ends and brings the first window to the front; Exit in the context menu closes
 # the window, stops the calculator and writes the settings with their data version; Ctrl+Q and
-# SIGTERM close later copies the same way. Settings of a newer version, a bad command line and a
+# SIGTERM close later copies the same way. A main memory that cannot be saved at close is told,
+# with Retry and Close anyway; stale temporaries of a killed run go at the next start. Settings of a newer version, a bad command line and a
 # missing display are refused with a non-zero status; --help prints the usage; a data folder
 # that cannot be written is warned about once, and the single-instance guard still holds.
 #
@@ -17,6 +18,12 @@
 #
 # On a 1366 x 768 screen: the first window fits the screen, and its display, smaller than 1:1
 # there, is shrunk smoothly (area averaging) rather than by dropping rows and columns.
+#
+# On a 1280 x 1100 screen, as a new user: resting the mouse on the face's SHIFT key shows a
+# tooltip; "Keyboard" in the window's menu opens the page of PC keys; a notebook named NOTE1 on
+# the PC keyboard is saved as NOTE1.jn3 (digits stay digits while a name is typed); a calculation
+# is on the PC once the main menu shows again, so that a process killed with SIGKILL starts again
+# with it.
 #
 # Usage: shell_e2e_test.sh PATH_TO_QEL. Exits 77 (skipped) when Xvfb, xdotool, xprop or
 # ImageMagick are missing.
@@ -61,7 +68,9 @@ if [ -z "${QEL_E2E_PART:-}" ]; then
         with_display -s "-screen 0 1366x768x24 -nolisten tcp" "$0" "$@"
     QEL_E2E_WORK=$work QEL_E2E_PART=calc \
         with_display -s "-screen 0 1280x1100x24 -nolisten tcp" "$0" "$@"
-    echo "shell end-to-end: 3 passed, 0 failed"
+    QEL_E2E_WORK=$work QEL_E2E_PART=newuser \
+        with_display -s "-screen 0 1280x1100x24 -nolisten tcp" "$0" "$@"
+    echo "shell end-to-end: 4 passed, 0 failed"
     exit 0
 fi
 
@@ -74,39 +83,12 @@ mkdir -p "$HOME" "$XDG_DATA_HOME"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 export NO_AT_BRIDGE=1 GTK_A11Y=none
 
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null || true; done
-}
-trap cleanup EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/window_test_lib.sh"
 
 fail() {
     echo "FAIL ($QEL_E2E_PART screen): $*"
     exit 1
 }
-
-# Polls "$@" every half second for up to $1 seconds.
-wait_for() {
-    local limit=$1
-    shift
-    local tries=$((limit * 2))
-    while [ "$tries" -gt 0 ]; do
-        if "$@"; then return 0; fi
-        sleep 0.5
-        tries=$((tries - 1))
-    done
-    return 1
-}
-
-ended() { ! kill -0 "$1" 2>/dev/null; }
-
-windows_of() {
-    xdotool search --onlyvisible --pid "$1" 2>/dev/null || true
-}
-window_count() { windows_of "$1" | wc -l; }
-# (sed, not head: a reader that stops early would fail the pipe under pipefail.)
-window_of() { windows_of "$1" | sed -n 1p; }
-has_window() { [ -n "$(window_of "$1")" ]; }
 
 # Waits for process $1 to end and checks its exit status is $2.
 expect_exit() {
@@ -259,11 +241,99 @@ if [ "$QEL_E2E_PART" = calc ]; then
     exit 0
 fi
 
+# ---- A new user's first steps ---------------------------------------------------------------------
+
+if [ "$QEL_E2E_PART" = newuser ]; then
+    start_window --model=general
+    wait_for_menu "$work/menu.png"
+    # The mouse on SHIFT (face 119..229 x 936..996): a tooltip window of this program appears.
+    xdotool mousemove --window "$wid" "$(face_px 170)" "$(face_px 966)"
+    sleep 0.3
+    xdotool mousemove --window "$wid" "$(face_px 174)" "$(face_px 966)"
+    tooltip_shown() { [ "$(window_count "$pid")" -gt 1 ]; }
+    wait_for 30 tooltip_shown || fail "no tooltip over the SHIFT key"
+    tip=$(windows_of "$pid" | grep -v -x "$wid" | sed -n 1p)
+    import -window "$tip" "$work/tooltip.png" 2>/dev/null || true
+    xdotool mousemove --window "$wid" "$(face_px 500)" "$(face_px 600)"
+    tooltip_gone() { [ "$(window_count "$pid")" -eq 1 ]; }
+    wait_for 30 tooltip_gone || fail "the tooltip stays when the mouse leaves the key"
+
+    # The window's menu, then its Keyboard item (access key K): the page of PC keys.
+    xdotool windowfocus "$wid" 2>/dev/null || true
+    xdotool key shift+F10
+    menu_open() { [ "$(window_count "$pid")" -gt 1 ]; }
+    wait_for 30 menu_open || fail "shift+F10 did not open the window's menu"
+    sleep 1
+    xdotool key k
+    page=""
+    page_open() {
+        page=$(windows_of "$pid" | grep -v -x "$wid" | sed -n 1p)
+        [ -n "$page" ] && [ "$(xdotool getwindowname "$page" 2>/dev/null)" = Keyboard ]
+    }
+    wait_for 30 page_open || fail "the Keyboard item opened no page"
+    import -window "$page" "$work/keyboard_page.png" 2>/dev/null || true
+    xdotool windowfocus "$page" 2>/dev/null || true
+    sleep 0.5
+    xdotool key Return
+    page_closed() { [ "$(window_count "$pid")" -eq 1 ]; }
+    wait_for 30 page_closed || fail "the Keyboard page did not close"
+
+    # The notebook is the third entry of the general model's menu; NEW (F2) asks for a name.
+    xdotool windowfocus "$wid" 2>/dev/null || true
+    xdotool key 3
+    sleep 2
+    xdotool key F2
+    sleep 2
+    xdotool type --delay 200 "NOTE1"
+    sleep 1
+    lcd_picture "$work/name_note1.png"
+    xdotool key Return
+    sleep 2
+    # Leaving the new document asks whether to save it: F1 (Yes).
+    xdotool key Escape
+    sleep 2
+    xdotool key F1
+    flash="$XDG_DATA_HOME/Qel/FLASH_Folder"
+    saved() { [ -f "$flash/NOTE1.jn3" ]; }
+    wait_for 30 saved || { ls -l "$flash" >&2; fail "the notebook was not saved as NOTE1.jn3"; }
+
+    # A calculation (the first entry of the menu; launching it ends the notebook's hosting of
+    # main memory), back to the main menu: main memory is on the PC now, with no close.
+    xdotool key Next
+    sleep 2
+    image="$XDG_DATA_HOME/Qel/BackupUserData/OFF.jm3"
+    xdotool key 1
+    sleep 3
+    rm -f "$image"
+    xdotool type --delay 150 "7*6"
+    xdotool key Return
+    sleep 2
+    lcd_picture "$work/history_before.png"
+    xdotool key Next
+    written() { [ -s "$image" ]; }
+    wait_for 30 written || fail "main memory was not written at the main menu"
+    kill -KILL "$pid"
+    wait_for 30 ended "$pid" || fail "SIGKILL did not end the program"
+    start_window --model=general
+    wait_for_menu "$work/menu_again.png"
+    xdotool windowfocus "$wid" 2>/dev/null || true
+    xdotool key 1
+    sleep 3
+    lcd_picture "$work/history_after.png"
+    d=$(difference "$work/history_before.png" "$work/history_after.png")
+    echo "the history after SIGKILL against before: $d"
+    above 0.02 "$d" || fail "the calculation did not survive SIGKILL ($d)"
+    xdotool key ctrl+q
+    expect_exit "$pid" 0 "Ctrl+Q" "$log"
+    exit 0
+fi
+
 # ---- The large screen ---------------------------------------------------------------------------
 
 # Refusals that need no window: the usage, a bad command line, no display.
 "$qel" --help >"$work/help.txt" 2>&1 || fail "--help ended with status $?"
 grep -q -- "--model=NAME" "$work/help.txt" || fail "--help printed no usage"
+grep -q "  SHIFT: Insert" "$work/help.txt" || fail "--help does not list the PC keys"
 status=0
 "$qel" --no-such-option >"$work/bad.txt" 2>&1 || status=$?
 [ "$status" -eq 2 ] || fail "a bad command line ended with status $status"
@@ -370,6 +440,77 @@ expect_exit "$pid" 0 "Ctrl+Q" "$log"
 start_window
 kill -TERM "$pid"
 expect_exit "$pid" 0 "SIGTERM" "$log"
+
+# A main memory that cannot be saved at close is told (Retry / Close anyway): Retry saves once
+# the folder is back; Close anyway ends with status 3 and leaves the image of the last save.
+backup="$XDG_DATA_HOME/Qel/BackupUserData"
+image="$backup/OFF.jm3"
+[ -f "$image" ] || fail "no main-memory image was written at close"
+# The dialog is the copy's second window; Return answers Retry, Escape Close anyway.
+other_window() { windows_of "$1" | grep -v -x "$wid" | sed -n 1p; }
+has_dialog() { [ -n "$(other_window "$1")" ]; }
+answer_save_dialog() {
+    local dialog
+    wait_for 90 has_dialog "$pid" || { cat "$log"; fail "no dialog about the unsaved memory"; }
+    dialog=$(other_window "$pid")
+    sleep 1
+    xdotool windowfocus "$dialog" 2>/dev/null || true
+    sleep 0.5
+    xdotool key "$1"
+}
+break_backup() { mv "$backup" "$backup.away" && : >"$backup"; }
+mend_backup() { rm -f "$backup" && mv "$backup.away" "$backup"; }
+start_window
+wait_for_menu "$work/menu_save.png"
+before=$(stat -c %Y.%s "$image")
+sleep 1.1
+break_backup
+xdotool windowfocus "$wid" 2>/dev/null || true
+xdotool key ctrl+q
+answer_save_dialog Return
+# Still broken: asked again, and the copy is still there.
+sleep 2
+ended "$pid" && fail "Retry with the folder still broken closed the window"
+wait_for 30 has_dialog "$pid" || fail "a failed Retry did not ask again"
+mend_backup
+answer_save_dialog Return
+expect_exit "$pid" 0 "Retry once the folder is back" "$log"
+[ "$(stat -c %Y.%s "$image")" != "$before" ] || fail "Retry did not save the memory"
+kept=$(md5sum <"$image")
+start_window
+wait_for_menu "$work/menu_save2.png"
+break_backup
+xdotool windowfocus "$wid" 2>/dev/null || true
+xdotool key ctrl+q
+answer_save_dialog Escape
+expect_exit "$pid" 3 "Close anyway" "$log"
+mend_backup
+[ "$(md5sum <"$image")" = "$kept" ] || fail "Close anyway changed the image of the last save"
+
+# Temporaries a killed run left behind go at the next start, and only this program's names.
+flash="$XDG_DATA_HOME/Qel/FLASH_Folder"
+mkdir -p "$flash/PROGRAM"
+: >"$flash/PROGRAM/.qel-Kill01.tmp"
+: >"$backup/.qel-Kill02.tmp"
+: >"$backup/.ApplicationData.ini.Kill03"
+: >"$backup/.SysRAM.mem.Kill04"
+: >"$backup/.notes.txt.Kill05"
+start_window
+for f in "$flash/PROGRAM/.qel-Kill01.tmp" "$backup/.qel-Kill02.tmp" \
+    "$backup/.ApplicationData.ini.Kill03" "$backup/.SysRAM.mem.Kill04"; do
+    [ ! -e "$f" ] || fail "the stale $f is still there"
+done
+[ -e "$backup/.notes.txt.Kill05" ] || fail "a file of another name was removed"
+# A second copy holds no lock: it removes nothing of the running copy.
+: >"$flash/.qel-Live01.tmp"
+"$qel" >"$work/third.log" 2>&1 &
+third=$!
+pids+=("$third")
+expect_exit "$third" 0 "second copy beside a running one" "$work/third.log"
+[ -e "$flash/.qel-Live01.tmp" ] || fail "a second copy removed the running copy's temporary"
+xdotool windowfocus "$wid" 2>/dev/null || true
+xdotool key ctrl+q
+expect_exit "$pid" 0 "Ctrl+Q after the temporaries" "$log"
 
 # Settings written by a newer version: the refusal is shown, and the status says so.
 sed -i 's/^MajorVersion=.*/MajorVersion=4/' "$ini"

@@ -77,7 +77,7 @@ TEST_F(ShellFoldersTest, UserFolderComesFromTheEnvironment) {
     EXPECT_EQ(shell_user_folder(1), fs::path());
     EXPECT_FALSE(shell_make_user_subfolders());
     EXPECT_EQ(shell_storage_root(), fs::path());
-    EXPECT_EQ(shell_storage_path("\\\\fls0\\A.g3m"), fs::path());
+    EXPECT_EQ(shell_storage_path("\\\\fls0\\A.jm3"), fs::path());
     shell_delete_folv_worktmp();  // nothing to do, no crash
 }
 
@@ -110,8 +110,8 @@ TEST_F(ShellFoldersTest, StoragePathsCannotLeaveTheFlashFolder) {
     const Case cases[] = {
         {"\\\\fls0\\", ""},
         {"\\\\fls0", ""},
-        {"\\\\fls0\\Pict.g3p", "Pict.g3p"},
-        {"\\\\FLS0\\Pict.g3p", "-"},  // the device name is case-sensitive
+        {"\\\\fls0\\Pict.jq3", "Pict.jq3"},
+        {"\\\\FLS0\\Pict.jq3", "-"},  // the device name is case-sensitive
         {"\\\\fls0\\@MainMem\\x.bin", "@MainMem/x.bin"},
         {"\\\\fls0\\Dir\\", "Dir"},
         {"\\\\fls0\\..\\x", "-"},
@@ -149,7 +149,7 @@ TEST_F(ShellFoldersTest, WorkFileIsDeleted) {
     ASSERT_TRUE(shell_make_user_subfolders());
     const fs::path work = shell_flash_folder() / "FOLVWORK.tmp";
     std::ofstream(work) << "x";
-    const fs::path other = shell_flash_folder() / "keep.g3m";
+    const fs::path other = shell_flash_folder() / "keep.jm3";
     std::ofstream(other) << "x";
     shell_delete_folv_worktmp();
     EXPECT_FALSE(fs::exists(work));

@@ -286,6 +286,8 @@ TEST(ViewMenu, LanguageTextsAndMarks) {
     EXPECT_FALSE(find_item(english, CMD_CAPTURE_ZOOM1)->checked);
     EXPECT_TRUE(find_item(english, CMD_LANGUAGE_ENGLISH)->checked);
     EXPECT_FALSE(find_item(english, CMD_MANUAL_SIMULATOR)->enabled);
+    ASSERT_NE(find_item(english, CMD_KEYBOARD), nullptr) << "the PC keys are one click away";
+    EXPECT_EQ(find_item(english, CMD_KEYBOARD)->text, "Keyboard (&K)...");
 
     state.language = 1;
     state.manual_file_present = true;
@@ -294,6 +296,7 @@ TEST(ViewMenu, LanguageTextsAndMarks) {
     EXPECT_EQ(find_item(french, CMD_ABOUT)->text, "\xC3\x80 propos (&P)...");
     EXPECT_TRUE(find_item(french, CMD_LANGUAGE_FRENCH)->checked);
     EXPECT_TRUE(find_item(french, CMD_MANUAL_SIMULATOR)->enabled);
+    EXPECT_EQ(find_item(french, CMD_KEYBOARD)->text, "Clavier (&K)...");
 
     // The settings no menu offers stay on the command line.
     for (const int32_t id : {CMD_SQUEEZE, CMD_DISPLAY_OFF, CMD_MODEL_CHINA, CMD_SWITCH_PYTHON,

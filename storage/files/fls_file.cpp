@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -74,14 +75,20 @@ bool write_all(int fd, const void* buffer, size_t count) {
     return true;
 }
 
-// A new empty temporary file in folder; -1 with errno set on failure.
-int make_temporary(const std::filesystem::path& folder, std::filesystem::path& temp_path) {
-    std::string name = (folder / TEMP_PREFIX).string() + "XXXXXX" + TEMP_SUFFIX;
-    std::vector<char> buffer(name.begin(), name.end());
-    buffer.push_back('\0');
-    const int fd = ::mkostemps(buffer.data(), static_cast<int>(sizeof TEMP_SUFFIX - 1), O_CLOEXEC);
-    if (fd >= 0) temp_path = buffer.data();
-    return fd;
+// The six characters mkostemps puts in place of "XXXXXX".
+constexpr size_t TEMP_RANDOM = 6;
+
+bool is_temporary_name(const std::string& name) {
+    const size_t prefix = sizeof TEMP_PREFIX - 1;
+    const size_t suffix = sizeof TEMP_SUFFIX - 1;
+    if (name.size() != prefix + TEMP_RANDOM + suffix) return false;
+    if (name.compare(0, prefix, TEMP_PREFIX) != 0) return false;
+    if (name.compare(prefix + TEMP_RANDOM, suffix, TEMP_SUFFIX) != 0) return false;
+    for (size_t i = prefix; i < prefix + TEMP_RANDOM; ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        if (std::isalnum(c) == 0) return false;
+    }
+    return true;
 }
 
 // Copies the whole of source into target; false with errno set on failure.
@@ -146,7 +153,7 @@ FlsHandle open_for_writing(const std::filesystem::path& final_path, int original
     }
     auto pending = std::make_shared<PendingWrite>();
     pending->final_path = final_path;
-    const int fd = make_temporary(final_path.parent_path(), pending->temp_path);
+    const int fd = fls_host_temporary(final_path.parent_path(), pending->temp_path);
     if (fd < 0) return fls_error_from_errno();
     struct stat original_status {};
     if (!copy_contents(original, fd) || ::fstat(original, &original_status) != 0 ||
@@ -194,6 +201,31 @@ int32_t close_descriptor(FlsHandle handle) {
 }
 
 }  // namespace
+
+int fls_host_temporary(const std::filesystem::path& folder, std::filesystem::path& temp_path) {
+    std::string name = (folder / TEMP_PREFIX).string() + "XXXXXX" + TEMP_SUFFIX;
+    std::vector<char> buffer(name.begin(), name.end());
+    buffer.push_back('\0');
+    const int fd = ::mkostemps(buffer.data(), static_cast<int>(sizeof TEMP_SUFFIX - 1), O_CLOEXEC);
+    if (fd >= 0) temp_path = buffer.data();
+    return fd;
+}
+
+int32_t fls_remove_stale_temporaries(const std::filesystem::path& folder) {
+    int32_t removed = 0;
+    std::error_code error;
+    // Links are neither followed nor removed: only files this program made in the tree.
+    std::filesystem::recursive_directory_iterator it(
+        folder, std::filesystem::directory_options::skip_permission_denied, error);
+    for (const std::filesystem::recursive_directory_iterator end; !error && it != end;
+         it.increment(error)) {
+        if (!it->is_regular_file(error) || it->is_symlink(error)) continue;
+        if (!is_temporary_name(it->path().filename().string())) continue;
+        std::error_code ignored;
+        if (std::filesystem::remove(it->path(), ignored)) ++removed;
+    }
+    return removed;
+}
 
 FlsDevice fls_handle_device(FlsHandle handle) {
     return static_cast<FlsDevice>((static_cast<uint32_t>(handle) & FLS_HANDLE_DEVICE_MASK) >>
@@ -263,7 +295,7 @@ FlsHandle fls_open_replace(const std::filesystem::path& host_path, FlsReplaceMod
     auto pending = std::make_shared<PendingWrite>();
     pending->final_path = host_path;
     pending->mode = mode;
-    const int fd = make_temporary(host_path.parent_path(), pending->temp_path);
+    const int fd = fls_host_temporary(host_path.parent_path(), pending->temp_path);
     if (fd < 0) return errno == ENOENT ? FLS_ERR_BAD_PATH : fls_error_from_errno();
     ::fchmod(fd, 0644);
     return register_write(fd, std::move(pending));

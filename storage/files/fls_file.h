@@ -22,6 +22,18 @@
 // The device in bits 24 to 27 of a handle.
 FlsDevice fls_handle_device(FlsHandle handle);
 
+// A new empty temporary file ".qel-XXXXXX.tmp" in the PC folder (the six X made unique), open
+// for reading and writing: its descriptor, or -1 with errno set. The copies of write handles
+// and the storage layer's own probes are made this way, so that fls_remove_stale_temporaries
+// knows every one of them by its name.
+int fls_host_temporary(const std::filesystem::path& folder, std::filesystem::path& temp_path);
+// Removes, from the PC folder and every folder below it, the files named as
+// fls_host_temporary names them: copies left by a run that was killed while it wrote. Links are
+// not followed. Call it only while no write handle is open and no other copy of the program
+// uses the folder (the shell does it at start, holding the single-instance lock). Answers the
+// number of files removed.
+int32_t fls_remove_stale_temporaries(const std::filesystem::path& folder);
+
 // The FlsError of the host's current error number: ENOENT not found, EBADF bad handle,
 // EACCES/EPERM/EROFS access denied, EEXIST exists, EINVAL invalid, EMFILE/ENFILE too many open,
 // ENOSPC/EDQUOT no space, anything else FLS_ERR_OTHER.

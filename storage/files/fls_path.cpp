@@ -109,6 +109,28 @@ bool is_device_name(const FlsChar* name, std::string_view device) {
     return after == 0 || after == '.';
 }
 
+// Whether the last name of a path (the one before a final backslash when the path ends with
+// one) is one the file screens can show and search for as it stands: not empty, printable
+// characters 0x20..0x7E only (0xFF would read as an end mark, other bytes are not listed), no
+// wildcard ('*', '?') and none of '"', '<', '>', '|' (no name the screens make holds them),
+// not made of points and blanks alone (".", "..", "...", " ") and not ending in a point or a
+// blank (the PC drops those, so the name would read back as another one).
+bool name_is_readable(const FlsChar* path) {
+    int32_t end = fls_wstrlen(path);
+    if (end > 0 && path[end - 1] == '\\') --end;
+    int32_t start = end;
+    while (start > 0 && path[start - 1] != '\\') --start;
+    if (start == end) return false;
+    bool only_points_and_blanks = true;
+    for (int32_t i = start; i < end; ++i) {
+        const FlsChar c = path[i];
+        if (c < 0x20 || c > 0x7E) return false;
+        if (c == '*' || c == '?' || c == '"' || c == '<' || c == '>' || c == '|') return false;
+        if (c != '.' && c != ' ') only_points_and_blanks = false;
+    }
+    return !only_points_and_blanks && path[end - 1] != '.' && path[end - 1] != ' ';
+}
+
 // The collation value of one byte of a name.
 uint32_t collate_value(uint8_t byte) {
     switch (byte) {
@@ -262,7 +284,7 @@ int fls_path_is_valid(const FlsChar* path) {
     for (const std::string_view device : DEVICE_NAMES) {
         if (is_device_name(name, device)) return 0;
     }
-    return 1;
+    return name_is_readable(path) ? 1 : 0;
 }
 
 FlsFileType fls_type_from_name(const FlsChar* text, int path_mode, int root_kinds) {

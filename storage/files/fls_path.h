@@ -52,8 +52,12 @@ int fls_wildcard_match_type(const FlsChar* pattern, const FlsChar* name);
 
 // 0 when the name of the path (the text after its last backslash) is a DOS device name (AUX,
 // CON, NUL, PRN, COM1 to COM9, LPT1 to LPT9), alone or followed by a point and anything,
-// compared case-sensitively; otherwise non-zero. A path of FLS_PATH_BUFFER or more characters
-// answers FLS_ERR_BAD_PATH, which is non-zero: the length limits of the operations catch it.
+// compared case-sensitively; 0 too for a name the file screens could not make or would misread
+// (the name before a final backslash is the one looked at): an empty one, one of points and
+// blanks alone ("...", " "), one ending in a point or a blank, one holding a character outside
+// 0x20..0x7E (0xFF among them) or one of * ? " < > |. Otherwise non-zero. A path of FLS_PATH_BUFFER
+// or more characters answers FLS_ERR_BAD_PATH, which is non-zero: the length limits of the
+// operations catch it.
 int fls_path_is_valid(const FlsChar* path);
 
 // The file type the text implies. Path mode (non-zero): the text is a full path; the root-only

@@ -155,15 +155,13 @@ int32_t fls_access_rights(const FlsChar* path) {
     }
     const std::filesystem::path folder =
         host_path == fls_storage_root() ? host_path : host_path.parent_path();
-    std::string name = (folder / "tmpXXXXXX").string();
-    std::vector<char> buffer(name.begin(), name.end());
-    buffer.push_back('\0');
-    const int probe = ::mkostemp(buffer.data(), O_CLOEXEC);
+    std::filesystem::path probe_path;
+    const int probe = fls_host_temporary(folder, probe_path);
     if (probe < 0) {
         result |= FLS_ACCESS_NO_WRITE;
     } else {
         ::close(probe);
-        ::unlink(buffer.data());
+        ::unlink(probe_path.c_str());
         if ((result & FLS_ACCESS_NO_WRITE) == 0) result |= FLS_ACCESS_NEW_FILE;
     }
     return result;

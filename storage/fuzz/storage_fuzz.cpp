@@ -223,9 +223,13 @@ void fuzz_csv(const uint8_t* data, size_t size) {
     csv_settings_reset();
 }
 
-void fuzz_picture(const uint8_t* data, size_t size) {
+std::vector<uint8_t> fuzz_picture_input(const uint8_t* data, size_t size) {
     static const Bytes TEMPLATE = picture_template();
-    const FlsHandle handle = open_input(shaped(data, size, TEMPLATE));
+    return shaped(data, size, TEMPLATE);
+}
+
+void fuzz_picture(const uint8_t* data, size_t size) {
+    const FlsHandle handle = open_input(fuzz_picture_input(data, size));
     if (handle < 0) return;
     static Bytes image(PICTURE_MAX_WIDTH * PICTURE_MAX_HEIGHT * 2);
     const auto room = static_cast<uint32_t>(image.size());

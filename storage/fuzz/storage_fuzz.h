@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 void fuzz_container_header(const uint8_t* data, size_t size);
 void fuzz_csv(const uint8_t* data, size_t size);
@@ -22,6 +23,11 @@ void fuzz_memfile(const uint8_t* data, size_t size);
 // packed strip) and the work file's image of main memory taken back; main memory must pass its
 // check after each.
 void fuzz_notebook(const uint8_t* data, size_t size);
+
+// The bytes of a picture file for an input, as fuzz_picture reads them: the input itself when
+// its first byte is odd, else edits of a well-formed picture file with every kind of section.
+// For the readers of picture files above the storage layer.
+std::vector<uint8_t> fuzz_picture_input(const uint8_t* data, size_t size);
 
 // Attaches a headless host whose user folder is a new temporary folder, once per process.
 void fuzz_storage_host_attach();

@@ -13,6 +13,8 @@
 #include "storage/memfile/memfile_read.h"
 #include "storage/memfile/memfile_write.h"
 
+#include <zlib.h>
+
 namespace {
 
 struct ImageGroup {
@@ -101,14 +103,46 @@ int32_t memfile_image_save(const std::filesystem::path& file) {
     return written != 0 ? written : closed;
 }
 
+uint32_t memfile_image_digest() {
+    uLong crc = crc32(0L, Z_NULL, 0);
+    const auto add = [&crc](const void* bytes, size_t size) {
+        crc = crc32(crc, static_cast<const Bytef*>(bytes), static_cast<uInt>(size));
+    };
+    uint8_t scratch[MEMFILE_ALPHAMEM_SIZE];
+    for (const ImageGroup& group : image_groups()) {
+        add(group.name, sizeof group.name);
+        for (const MemGroupItem& item : group.items) {
+            add(item.item, sizeof item.item);
+            add(&item.size, sizeof item.size);
+            add(&item.kind, sizeof item.kind);
+            const uint8_t* data = memfile_item_bytes(item, scratch);
+            if (data != nullptr) add(data, item.size);
+        }
+    }
+    return static_cast<uint32_t>(crc);
+}
+
 int32_t memfile_image_load(const std::filesystem::path& file) {
     std::error_code error;
     if (!std::filesystem::exists(file, error)) return FLS_ERR_NOT_FOUND;
     return memfile_read_host(file);
 }
 
+std::string memfile_image_damaged_name(int n) {
+    if (n <= 1) return MEMFILE_IMAGE_DAMAGED_NAME;
+    std::string name = MEMFILE_IMAGE_DAMAGED_NAME;
+    return name.insert(name.rfind('.'), "-" + std::to_string(n));
+}
+
 bool memfile_image_set_aside(const std::filesystem::path& file) {
+    // Numbers up to this many: beyond, the last is replaced rather than the image kept in place.
+    constexpr int kMostKept = 999;
     std::error_code error;
-    std::filesystem::rename(file, file.parent_path() / MEMFILE_IMAGE_DAMAGED_NAME, error);
+    std::filesystem::path target;
+    for (int n = 1; n <= kMostKept; ++n) {
+        target = file.parent_path() / memfile_image_damaged_name(n);
+        if (!std::filesystem::exists(target, error)) break;
+    }
+    std::filesystem::rename(file, target, error);
     return !error;
 }

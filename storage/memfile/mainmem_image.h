@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 constexpr char MEMFILE_IMAGE_NAME[] = "OFF.jm3";
 // Where a damaged image is kept for the user, beside the image.
@@ -24,9 +25,16 @@ constexpr char MEMFILE_IMAGE_DAMAGED_NAME[] = "OFF-damaged.jm3";
 
 // Writes the image to file. → 0, or the FlsError of the failing step (the old file is kept).
 [[nodiscard]] int32_t memfile_image_save(const std::filesystem::path& file);
+// A digest (CRC-32) of what memfile_image_save would write now: the groups, the item names and
+// the items' bytes as main memory holds them. Equal digests: nothing to write again.
+uint32_t memfile_image_digest();
 // Reads the image from file over the current main memory. → 0; FLS_ERR_NOT_FOUND when there is
 // no image; another failure of the memory-file reader (memfile_read.h) when it is damaged.
 [[nodiscard]] int32_t memfile_image_load(const std::filesystem::path& file);
-// Renames a damaged image to MEMFILE_IMAGE_DAMAGED_NAME in its folder (replacing an older one).
-// → true when it was moved.
+// Renames a damaged image to MEMFILE_IMAGE_DAMAGED_NAME in its folder, or, when a damaged one is
+// kept there already, to the first free "OFF-damaged-2.jm3", "OFF-damaged-3.jm3", ... (no older
+// one is replaced). → true when it was moved.
 bool memfile_image_set_aside(const std::filesystem::path& file);
+// The name the n-th damaged image is kept under (n from 1): MEMFILE_IMAGE_DAMAGED_NAME, then
+// "OFF-damaged-2.jm3" and on.
+std::string memfile_image_damaged_name(int n);

@@ -325,6 +325,26 @@ int iterate(const char* label, const char* group, int index, MemGroupItem* item)
 
 }  // namespace
 
+int memfile_group_item_op(MemGroupItem* record, int op, uint8_t* type_byte) {
+    if (op == MEMFILE_GROUP_ITEM_FIND) {
+        uint32_t size = 0;
+        uint32_t data = 0;
+        uint8_t type = 0;
+        if (mcs_item_find(record->folder, record->item, &size, nullptr, &type, &data) != 0) {
+            return -1;
+        }
+        record->data_pos = data;
+        record->size = size;
+        if (type_byte != nullptr) *type_byte = type;
+        return 0;
+    }
+    if (op == MEMFILE_GROUP_ITEM_DELETE) {
+        (void)mcs_item_delete(record->folder, record->item);
+        return 0;
+    }
+    return -1;
+}
+
 const MemGroupTableRow* memfile_group_table() {
     return TABLE_ROWS;
 }
@@ -425,7 +445,11 @@ int memfile_group_listfile(const char* label, int index, MemGroupItem* item, int
     if (mode == MEMFILE_GROUP_DELETE) {
         for (int p = 1; p <= count; ++p) {
             Candidate c;
-            if (listfile_at(label, p, c)) (void)mcs_item_delete(c.folder, c.item);
+            if (!listfile_at(label, p, c)) continue;
+            MemGroupItem record{};
+            std::snprintf(record.folder, sizeof record.folder, "%s", c.folder);
+            std::memcpy(record.item, c.item, sizeof record.item);
+            (void)memfile_group_item_op(&record, MEMFILE_GROUP_ITEM_DELETE, nullptr);
         }
         return 0;
     }

@@ -35,6 +35,14 @@ const MemGroupTableRow* memfile_group_table();
 // The row of a group name (compared over 12 characters); null for a folder group.
 const MemGroupTableRow* memfile_group_row(const char* group);
 
+// Operations on the item a group item record names (its folder and item name): op
+// MEMFILE_GROUP_ITEM_FIND looks it up and fills the record's data position and size and
+// *type_byte (when given) with its type byte: 0 when found, -1 otherwise; op
+// MEMFILE_GROUP_ITEM_DELETE deletes it: 0. Other ops: -1.
+constexpr int MEMFILE_GROUP_ITEM_FIND = 0;
+constexpr int MEMFILE_GROUP_ITEM_DELETE = 1;
+int memfile_group_item_op(MemGroupItem* record, int op, uint8_t* type_byte);
+
 // The first item of the group's entry label. → the next index, 0 (the item given was the last)
 // or -1 (nothing given). The record's names and kind are cleared first.
 int memfile_group_first_item(const char* label, const char* group, MemGroupItem* item);

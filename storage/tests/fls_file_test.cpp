@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <set>
@@ -136,6 +137,73 @@ TEST_F(FlsFiles, ErrorsOfTheInterface) {
     EXPECT_EQ(get("new.txt"), "2");
     EXPECT_EQ(fls_rename(path("\\\\fls0\\old.txt").c_str(), path("\\\\fls0\\x.txt").c_str()), 0);
     EXPECT_EQ(get("x.txt"), "1");
+}
+
+// Names the file screens could not make, or would misread when they list or search: neither a
+// file nor a folder of such a name is made, and nothing is renamed to one.
+TEST_F(FlsFiles, NamesTheScreensCannotReadAreRefused) {
+    put("old.txt", "1");
+    const auto entries = [this] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(pc(""))) {
+            names.push_back(entry.path().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> before = entries();
+    const std::string refused[] = {
+        "*",
+        "*.txt",
+        "A?.txt",
+        " ",
+        "   ",
+        "...",
+        ".",
+        "..",
+        ". .",
+        "A.",
+        "A ",
+        "\xFF",
+        "A\xFF"
+        "B",
+        "\x80.txt",
+        "\x7F",
+        "\"x\".txt",
+        "a<b",
+        "a>b",
+        "a|b",
+        "A\\\\",
+    };
+    for (const std::string& name : refused) {
+        SCOPED_TRACE("name [" + name + "]");
+        const FlsWidePath file = path("\\\\fls0\\" + name);
+        EXPECT_EQ(fls_create(file.c_str(), nullptr, 1), FLS_ERR_BAD_PATH);
+        EXPECT_EQ(fls_create(file.c_str(), nullptr, FLS_CREATE_FOLDER), FLS_ERR_BAD_PATH);
+        EXPECT_EQ(fls_rename(path("\\\\fls0\\old.txt").c_str(), file.c_str()), FLS_ERR_BAD_PATH);
+        EXPECT_EQ(fls_create(path("\\\\fls0\\" + name + "\\").c_str(), nullptr, FLS_CREATE_FOLDER),
+                  FLS_ERR_BAD_PATH);
+    }
+    // A character beyond one byte would be cut to its low byte on the PC.
+    FlsWidePath wide_name = path("\\\\fls0\\A");
+    std::vector<FlsChar> chars(wide_name.c_str(),
+                               wide_name.c_str() + fls_wstrlen(wide_name.c_str()));
+    chars.push_back(0x0141);
+    chars.push_back(FLS_END);
+    EXPECT_EQ(fls_create(chars.data(), nullptr, 1), FLS_ERR_BAD_PATH);
+    // Nothing was made, and the file kept its name.
+    EXPECT_EQ(entries(), before);
+    EXPECT_EQ(get("old.txt"), "1");
+
+    // What the screens and the program export do make stays possible.
+    const std::string accepted[] = {"AB09.txt",  "A'{}~.jm3", "._A.jm3",     "A B.txt",   "A.B.txt",
+                                    "_p_AB.txt", "lower.py",  "F-MEM12.jm3", "Y=DATA.jm3"};
+    for (const std::string& name : accepted) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(fls_create(path("\\\\fls0\\" + name).c_str(), nullptr, 1), FLS_OK);
+    }
+    EXPECT_EQ(fls_create(path("\\\\fls0\\DIR\\").c_str(), nullptr, FLS_CREATE_FOLDER), FLS_OK);
+    EXPECT_EQ(fls_create(path("\\\\fls0\\").c_str(), nullptr, FLS_CREATE_FOLDER), FLS_ERR_EXISTS);
 }
 
 TEST_F(FlsFiles, CardAndPcPathsAreNotServed) {

@@ -202,6 +202,53 @@ TEST_F(MemGroups, HandlerAnswers) {
     EXPECT_EQ(memfile_group_next_item("G-MEM 20", "G-MEM", 0, &item), -1);
 }
 
+// The item operation of a group item record: finding fills the data position, size and type
+// byte; deleting removes the item; any other operation is refused.
+TEST_F(MemGroups, ItemOperationFindsAndDeletes) {
+    ASSERT_EQ(mcs_item_write("main", "1LIST3", 0x0A, 12, nullptr), 0);
+    uint32_t size = 0;
+    uint32_t data = 0;
+    uint8_t type = 0;
+    ASSERT_EQ(mcs_item_find("main", "1LIST3", &size, nullptr, &type, &data), 0);
+    struct Case {
+        const char* folder;
+        const char* item;
+        int op;
+        int answer;
+    };
+    const Case cases[] = {
+        {"main", "1LIST3", MEMFILE_GROUP_ITEM_FIND, 0},
+        {"main", "1LIST4", MEMFILE_GROUP_ITEM_FIND, -1},
+        {"nofolder", "1LIST3", MEMFILE_GROUP_ITEM_FIND, -1},
+        {"main", "1LIST3", 2, -1},
+        {"main", "1LIST3", -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.folder) + "/" + c.item + " op " + std::to_string(c.op));
+        MemGroupItem record{};
+        std::snprintf(record.folder, sizeof record.folder, "%s", c.folder);
+        std::snprintf(record.item, sizeof record.item, "%s", c.item);
+        uint8_t got_type = 0xEE;
+        EXPECT_EQ(memfile_group_item_op(&record, c.op, &got_type), c.answer);
+        if (c.answer == 0) {
+            EXPECT_EQ(record.size, size);
+            EXPECT_EQ(record.data_pos, data);
+            EXPECT_EQ(got_type, type);
+        } else {
+            EXPECT_EQ(record.size, 0u);
+            EXPECT_EQ(got_type, 0xEE);
+        }
+    }
+    MemGroupItem record{};
+    std::snprintf(record.folder, sizeof record.folder, "main");
+    std::snprintf(record.item, sizeof record.item, "1LIST3");
+    EXPECT_EQ(memfile_group_item_op(&record, MEMFILE_GROUP_ITEM_DELETE, nullptr), 0);
+    EXPECT_NE(mcs_item_find("main", "1LIST3", nullptr, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(memfile_group_item_op(&record, MEMFILE_GROUP_ITEM_FIND, nullptr), -1);
+    // Deleting what is not there is no error.
+    EXPECT_EQ(memfile_group_item_op(&record, MEMFILE_GROUP_ITEM_DELETE, nullptr), 0);
+}
+
 TEST_F(MemGroups, BackupRoundTripsByteForByte) {
     ASSERT_EQ(item_list_create_filled(real(5), 1, 1, 3), MCS_OK);
     ASSERT_EQ(item_matrix_create(3, 2, 2, 1), MCS_OK);

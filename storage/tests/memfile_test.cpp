@@ -215,6 +215,23 @@ TEST_F(MemfileTest, DamagedImageIsSetAside) {
     EXPECT_TRUE(std::filesystem::exists(base_ / MEMFILE_IMAGE_DAMAGED_NAME));
 }
 
+// Each damaged image is kept: the second and third beside the first, numbered.
+TEST_F(MemfileTest, DamagedImagesAreAllKept) {
+    const char* const names[] = {"OFF-damaged.jm3", "OFF-damaged-2.jm3", "OFF-damaged-3.jm3"};
+    for (int n = 0; n < 3; ++n) {
+        EXPECT_EQ(memfile_image_damaged_name(n + 1), names[n]);
+        std::ofstream(image_, std::ios::binary) << "damaged " << n;
+        EXPECT_TRUE(memfile_image_set_aside(image_));
+        EXPECT_FALSE(std::filesystem::exists(image_));
+    }
+    for (int n = 0; n < 3; ++n) {
+        std::ifstream in(base_ / names[n], std::ios::binary);
+        const std::string kept((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        EXPECT_EQ(kept, "damaged " + std::to_string(n)) << names[n];
+    }
+}
+
 // A save that fails half-way (the file-size limit stops its writes) reports the failure and
 // keeps the old image. Run in a child process, which alone gets the limit.
 TEST_F(MemfileTest, FailedSaveKeepsTheOldImage) {

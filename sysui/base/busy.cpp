@@ -77,6 +77,19 @@ int busy_tick_check_break() {
     return breaking;
 }
 
+namespace {
+
+// Calls of busy_check_break_paced since it last ran the whole poll; calculator thread only.
+int32_t paced_calls = 0;
+
+}  // namespace
+
+int busy_check_break_paced() {
+    if (break_pending() == 0 && ++paced_calls < BUSY_PACED_CALLS) return 0;
+    paced_calls = 0;
+    return busy_tick_check_break();
+}
+
 int busy_poll_break() {
     const int breaking = break_pending();
     drop_keys(breaking);
@@ -97,6 +110,7 @@ void busy_show_first_frame() {
 void busy_state_reset() {
     busy_state = BusyBreakState{FIRST_FRAME, NO_SECOND, 0, 0, 0};
     busy_phase = 0;
+    paced_calls = 0;
     break_check_enabled.store(0);
     break_requested.store(0);
     key_log_class.store(0);

@@ -62,6 +62,15 @@ extern int32_t busy_phase;
 // one; 1 when break checking is on and a break is requested, else 0. The request is not cleared.
 [[nodiscard]] int busy_tick_check_break();
 
+// The poll of work that polls very often: every statement of a program and every evaluation.
+// A requested break is seen at once (busy_tick_check_break runs and answers 1); otherwise only
+// every BUSY_PACED_CALLS-th call runs busy_tick_check_break (the typed keys dropped, the clock
+// read for the indicator, the queue's lock taken), and the others answer 0 after two atomic
+// loads. The indicator and the dropping of typed keys then trail by at most that many calls,
+// which are microseconds each where this poll is used.
+[[nodiscard]] int busy_check_break_paced();
+constexpr int32_t BUSY_PACED_CALLS = 16;
+
 // Empties the key queue as busy_tick_check_break does; 0 at once when break checking is off,
 // 1 at once when a break is requested; otherwise ticks, and on a new frame calls the draw hook
 // and advances busy_phase; 0.
@@ -72,5 +81,5 @@ extern int32_t busy_phase;
 void busy_show_first_frame();
 
 // The state at program start: frame 1, second mark 61, nothing shown, break checking off,
-// no request, no key class, phase 0; the host clock as tick source.
+// no request, no key class, phase 0, the paced poll's count at 0; the host clock as tick source.
 void busy_state_reset();

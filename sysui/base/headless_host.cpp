@@ -5,15 +5,11 @@
 
 #include <algorithm>
 #include <system_error>
+#include <utility>
 
 #include "sysui/base/timers.h"
 
-namespace {
-
-constexpr int32_t TEXT_CELL_WIDTH = 18;
-constexpr int32_t TEXT_CELL_HEIGHT = 24;
-
-}  // namespace
+namespace {}  // namespace
 
 HeadlessHost::HeadlessHost(std::filesystem::path user_folder)
     : lcd_(std::make_unique<LcdBuffer>()), user_folder_(std::move(user_folder)) {
@@ -104,10 +100,14 @@ void HeadlessHost::blink_cursor(int on) {
     int32_t x = lcd_cursor.column.load();
     int32_t y = lcd_cursor.row.load();
     if (lcd_cursor.pixel_cursor.load() == 0) {
-        x *= TEXT_CELL_WIDTH;
-        y *= TEXT_CELL_HEIGHT;
+        x *= LCD_TEXT_CELL_WIDTH;
+        y *= LCD_TEXT_CELL_HEIGHT;
     }
     lcd_draw_cursor(*lcd_, on, lcd_cursor.shape.load(), x, y);
+}
+
+bool HeadlessHost::blink_step() {
+    return lcd_blink_step(blink_, *lcd_);
 }
 
 void HeadlessHost::clear_log() {
@@ -163,8 +163,23 @@ bool HeadlessHost::wait_idle_after(uint64_t after, uint32_t timeout_ms) const {
                                   [&] { return idle_count_ > after; });
 }
 
+void HeadlessHost::set_key_report_observer(std::function<void(const HostMessage&)> observer) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    key_report_observer_ = std::move(observer);
+}
+
+void HeadlessHost::report_key_wait(const HostMessage& message) {
+    std::function<void(const HostMessage&)> observer;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        observer = key_report_observer_;
+    }
+    if (observer) observer(message);
+}
+
 void HeadlessHost::key_queue_empty() {
     note(HostMessage{HOST_MSG_KEY_QUEUE_EMPTY, {0, 0, 0, 0}});
+    report_key_wait(HostMessage{HOST_MSG_KEY_QUEUE_EMPTY, {0, 0, 0, 0}});
     ScriptedKey key{};
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -184,6 +199,7 @@ void HeadlessHost::key_queue_empty() {
 
 void HeadlessHost::key_taken(int32_t column, int32_t row) {
     note(HostMessage{HOST_MSG_KEY_TAKEN, {column, row, 0, 0}});
+    report_key_wait(HostMessage{HOST_MSG_KEY_TAKEN, {column, row, 0, 0}});
     keys_taken_.push_back(ScriptedKey{column, row, 0});
 }
 

@@ -70,6 +70,9 @@ class HeadlessHost final : public CalcHost {
     // is visible, paints it (on) or takes it away (off) at its text cell (column x 18, row x
     // 24) or at its pixel position.
     void blink_cursor(int on);
+    // One step of the cursor timer exactly as the window's (lcd_blink_step, host.h); true when
+    // the copy changed.
+    bool blink_step();
     // The messages handled, oldest first (at most LOG_LIMIT of them; later ones are counted
     // but not kept).
     const std::vector<HostMessage>& log() const { return log_; }
@@ -96,6 +99,10 @@ class HeadlessHost final : public CalcHost {
     void set_sleep_observer(std::function<void(uint64_t clock_ms)> observer);
     // The positions reported with HOST_MSG_KEY_TAKEN, oldest first.
     const std::vector<ScriptedKey>& keys_taken() const { return keys_taken_; }
+    // Called with every HOST_MSG_KEY_QUEUE_EMPTY and HOST_MSG_KEY_TAKEN on the thread that
+    // serves it (the calculator's, when serving inline), before the script is looked at: a key
+    // log played back hears where the calculator's key wait stands. Empty: none.
+    void set_key_report_observer(std::function<void(const HostMessage&)> observer);
 
     // -- Clock and timers --
     // Moves the simulated clock forward and, on the window thread, runs every timer that falls
@@ -150,8 +157,10 @@ class HeadlessHost final : public CalcHost {
   private:
     int32_t saved_language_ = -1;
     std::atomic<bool> real_sleep_{false};
-    std::function<void(uint64_t)> sleep_observer_;  // guarded by mutex_
-    uint64_t idle_count_ = 0;                       // guarded by mutex_
+    std::function<void(uint64_t)> sleep_observer_;                 // guarded by mutex_
+    std::function<void(const HostMessage&)> key_report_observer_;  // guarded by mutex_
+    void report_key_wait(const HostMessage& message);
+    uint64_t idle_count_ = 0;  // guarded by mutex_
     mutable std::condition_variable idle_changed_;
     void (*restore_hook_)() = nullptr;
 
@@ -184,5 +193,6 @@ class HeadlessHost final : public CalcHost {
 
     std::vector<std::string> debug_lines_;
     std::filesystem::path user_folder_;
+    LcdBlinkState blink_;
     bool backup_root_ = false;
 };

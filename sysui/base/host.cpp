@@ -475,7 +475,10 @@ int lcd_draw_cursor_shape(int32_t row, int32_t column, int shape) {
     }
 }
 
-void lcd_draw_cursor(LcdBuffer& buffer, int on, int shape, int32_t x, int32_t y) {
+namespace {
+
+// Where the cursor of a shape at content position (x, y) lies, by the cursor words now.
+LcdCursorBox cursor_box(int shape, int32_t x, int32_t y) {
     const bool pixel = lcd_cursor.pixel_cursor.load() != 0;
     int32_t top = y;
     int32_t height = CURSOR_TALL;
@@ -484,35 +487,86 @@ void lcd_draw_cursor(LcdBuffer& buffer, int on, int shape, int32_t x, int32_t y)
         if (shape != 64) top = lcd_cursor.pixel_top.load();
     }
     if (shape == 8 || shape == 24) height += 2;
-    const bool solid = solid_shape(shape);
     const bool low = height <= CURSOR_LOW_LIMIT;
-    const int32_t width = solid ? (low ? 2 : 3) : (low ? 12 : 18);
+    const int32_t width = solid_shape(shape) ? (low ? 2 : 3) : (low ? 12 : 18);
     if (shape == 64 && !low) height = CURSOR_TALL;
-    const bool small_arrow = shape == 64 && low;
-    const int32_t screen_top = top + DISP_STATUS_ROWS;
+    return LcdCursorBox{x, top + DISP_STATUS_ROWS, width, height, shape};
+}
 
+// Writes the colour colour_at(row, column, x, y) gives into each pixel of the box that lies on
+// the display.
+template <typename ColourAt>
+void fill_box(LcdBuffer& buffer, const LcdCursorBox& box, ColourAt colour_at) {
+    for (int32_t r = 0; r < box.height; ++r) {
+        const int32_t sy = box.y + r;
+        if (sy < 0 || sy >= DISP_HEIGHT) continue;
+        for (int32_t c = 0; c < box.width; ++c) {
+            const int32_t sx = box.x + c;
+            if (sx < 0 || sx >= DISP_WIDTH) continue;
+            lcd_buffer_set_pixel(buffer, sx, sy, colour_at(r, c, sx, sy));
+        }
+    }
+}
+
+// Puts the Vram pixels of the box back into the buffer.
+void erase_box(LcdBuffer& buffer, const LcdCursorBox& box) {
+    fill_box(buffer, box,
+             [](int32_t, int32_t, int32_t x, int32_t y) { return disp_vram_get(x, y); });
+}
+
+void paint_box(LcdBuffer& buffer, const LcdCursorBox& box) {
+    const int shape = box.shape;
+    const bool solid = solid_shape(shape);
+    const bool small_arrow = shape == 64 && box.height <= CURSOR_LOW_LIMIT;
     const uint16_t ink = disp_palette_color(lcd_cursor.colour_code.load());
     const uint16_t back =
         shape == 64 ? disp_palette_color(lcd_cursor.back_colour_code.load()) : RGB565_WHITE;
-    for (int32_t r = 0; r < height; ++r) {
-        const int32_t sy = screen_top + r;
-        if (sy < 0 || sy >= DISP_HEIGHT) continue;
-        for (int32_t c = 0; c < width; ++c) {
-            const int32_t sx = x + c;
-            if (sx < 0 || sx >= DISP_WIDTH) continue;
-            uint16_t colour;
-            if (on == 0) {
-                colour = disp_vram_get(sx, sy);
-            } else if (solid) {
-                colour = ink;
-            } else {
-                const int set =
-                    small_arrow ? small_arrow_pattern(r, c) : lcd_draw_cursor_shape(r, c, shape);
-                colour = set != 0 ? RGB565_BLACK : back;
-            }
-            lcd_buffer_set_pixel(buffer, sx, sy, colour);
-        }
+    fill_box(buffer, box, [&](int32_t r, int32_t c, int32_t, int32_t) -> uint16_t {
+        if (solid) return ink;
+        const int set =
+            small_arrow ? small_arrow_pattern(r, c) : lcd_draw_cursor_shape(r, c, shape);
+        return set != 0 ? RGB565_BLACK : back;
+    });
+}
+
+}  // namespace
+
+void lcd_draw_cursor(LcdBuffer& buffer, int on, int shape, int32_t x, int32_t y) {
+    const LcdCursorBox box = cursor_box(shape, x, y);
+    if (on == 0) {
+        erase_box(buffer, box);
+    } else {
+        paint_box(buffer, box);
     }
+}
+
+bool lcd_blink_step(LcdBlinkState& state, LcdBuffer& buffer) {
+    const bool visible = lcd_cursor.visible.load() != 0;
+    const int shape = lcd_cursor.shape.load();
+    int32_t x = lcd_cursor.column.load();
+    int32_t y = lcd_cursor.row.load();
+    if (lcd_cursor.pixel_cursor.load() == 0) {
+        x *= LCD_TEXT_CELL_WIDTH;
+        y *= LCD_TEXT_CELL_HEIGHT;
+    }
+    const LcdCursorBox now = cursor_box(shape, x, y);
+    bool changed = false;
+    if (state.shown) {
+        // The cursor shown is taken away where it was drawn: also when it was hidden, moved or
+        // changed its shape since (another screen may show there now).
+        erase_box(buffer, state.box);
+        state.shown = false;
+        changed = true;
+        const bool same = now.x == state.box.x && now.y == state.box.y &&
+                          now.width == state.box.width && now.height == state.box.height &&
+                          now.shape == state.box.shape;
+        if (visible && same) return true;  // the "off" half of the blink
+    }
+    if (!visible) return changed;
+    paint_box(buffer, now);
+    state.box = now;
+    state.shown = true;
+    return true;
 }
 
 // ---- Tests -------------------------------------------------------------------------------------

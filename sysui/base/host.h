@@ -259,6 +259,10 @@ uint16_t lcd_buffer_pixel(const LcdBuffer& buffer, int32_t x, int32_t y);
 
 // ---- The blinking cursor ------------------------------------------------------------------------
 
+// The text grid's cells, in which a text cursor's column and row count.
+constexpr int32_t LCD_TEXT_CELL_WIDTH = 18;
+constexpr int32_t LCD_TEXT_CELL_HEIGHT = 24;
+
 // The cursor as the host's blinking painter sees it. The text grid's cursor routines and
 // lcd_set_cursor write it on the calculator thread; the host's cursor timer reads it on the
 // window thread at any time, hence the atomics.
@@ -283,6 +287,26 @@ void lcd_set_cursor(int32_t x, int32_t top, int32_t y, int32_t height);
 // content position (x, y) into the buffer; with on clear puts the Vram pixels back in its
 // place. Pixels outside the display are skipped. The host repaints afterwards.
 void lcd_draw_cursor(LcdBuffer& buffer, int on, int shape, int32_t x, int32_t y);
+
+// The place of a cursor the painter drew: screen rectangle and shape.
+struct LcdCursorBox {
+    int32_t x;
+    int32_t y;  // screen row (the status rows included)
+    int32_t width;
+    int32_t height;
+    int shape;
+};
+// The blinking cursor as a window (or the headless host) shows it: whether it is drawn into the
+// buffer now, and where.
+struct LcdBlinkState {
+    bool shown = false;
+    LcdCursorBox box{};
+};
+// Window thread, one step of the host's cursor timer: a cursor shown is taken away (the blink's
+// dark half); one shown where the cursor words no longer put it (hidden, moved, another shape
+// or kind) is taken away and the new one drawn at once. A visible cursor not shown is drawn.
+// true when the buffer changed and the host should repaint the LCD.
+bool lcd_blink_step(LcdBlinkState& state, LcdBuffer& buffer);
 // 1 when the pattern of a patterned shape (16, 17, 18, 20 or 64) is set at (row, column) of its
 // 18 x 22 box, else 0; 0 for solid shapes and unknown ones. The painter draws the small arrow of
 // a low pixel cursor from a pattern of its own.

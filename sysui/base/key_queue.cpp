@@ -1,6 +1,7 @@
 // The key queue, its break and busy-class side effects, and the pseudo-key handshake.
 #include "sysui/base/key_queue.h"
 
+#include <atomic>
 #include <cassert>
 #include <condition_variable>
 #include <mutex>
@@ -23,8 +24,6 @@ std::vector<std::function<void()>> posted_work;
 // When key_queue_get last handed a key over (tick count); calculator thread only.
 bool key_handed_over = false;
 uint32_t handed_over_ms = 0;
-
-constexpr uint32_t POLL_MS = 10;
 
 // Busy key classes of the keys the data logger watches; any other key leaves the class alone.
 struct KeyClass {
@@ -129,6 +128,7 @@ int key_queue_host_put(int32_t column, int32_t row, int16_t code) {
 namespace {
 
 KeyWaitHooks wait_hooks{};
+std::atomic<KeyQueueTakenHook> taken_hook{nullptr};
 
 struct TakenKey {
     int32_t column;
@@ -154,28 +154,28 @@ void block_while_empty() {
     wake_pending = false;
 }
 
-// One wait: reports an empty queue, then waits until a key is queued, and takes it.
+// One wait: reports an empty queue, then waits until a key is queued, and takes it. A key
+// already queued is taken at once, and a key put during the wait as soon as the wait wakes:
+// the condition variable stands for the keyboard polls, with none of their delay.
 void wait_and_take(void* context) {
     TakenKey& taken = *static_cast<TakenKey*>(context);
-    host_sleep_ms(POLL_MS);
-    int32_t last_column = 0;
-    int32_t last_row = 0;
-    bool empty = false;
-    {
-        std::lock_guard<std::mutex> lock(queue_mutex);
-        empty = queue.count == 0;
-        last_column = queue.last_column;
-        last_row = queue.last_row;
-    }
-    // Reported outside the lock: the host may put a key from its handler.
-    if (empty) host_report_key_queue_empty(last_column, last_row);
-
     for (;;) {
         run_posted_work();
         if (wait_hooks.poll != nullptr) wait_hooks.poll();
+        // The empty queue is reported after the poll hook has done its idle work, so that a
+        // host that sees the calculator waiting sees it settled; again after every wake.
+        int32_t last_column = 0;
+        int32_t last_row = 0;
+        bool empty = false;
+        {
+            std::lock_guard<std::mutex> lock(queue_mutex);
+            empty = queue.count == 0;
+            last_column = queue.last_column;
+            last_row = queue.last_row;
+        }
+        // Reported outside the lock: the host may put a key from its handler.
+        if (empty) host_report_key_queue_empty(last_column, last_row);
         block_while_empty();
-        // A key is taken 10 ms after it came, as when the queue was polled.
-        host_sleep_ms(POLL_MS);
         if (count_locked() < 1) continue;
         QueueHold hold;
         taken.column = queue.column[0];
@@ -226,8 +226,8 @@ void take_for_caller(void* context) {
     TakenKey& taken = *static_cast<TakenKey*>(context);
     for (;;) {
         wait_and_take(&taken);
-        // CALL SITE (developer tools): when the key log is recording, keylog_log_key(column,
-        // row). Not built yet.
+        const KeyQueueTakenHook logged = taken_hook.load();
+        if (logged != nullptr) logged(taken.column, taken.row);
         if (wait_hooks.menu_key == nullptr || wait_hooks.menu_key(&taken.column, &taken.row) != 0) {
             return;
         }
@@ -259,10 +259,24 @@ void key_queue_clear() {
     queue.count = 0;
 }
 
+void key_queue_discard() {
+    if (key_log_playback_flag.load() != 0) return;
+    key_queue_clear();
+}
+
+void key_queue_set_taken_hook(KeyQueueTakenHook hook) {
+    taken_hook.store(hook);
+}
+
 void key_queue_drop_typed_during_work() {
     // Unsigned difference: the tick count wraps.
     if (key_handed_over && tick_count_ms() - handed_over_ms < KEY_TYPE_AHEAD_MS) return;
     key_queue_clear();
+}
+
+uint32_t key_queue_ms_since_last_key() {
+    // Unsigned difference: the tick count wraps.
+    return tick_count_ms() - handed_over_ms;
 }
 
 KeyQueue key_queue_snapshot() {

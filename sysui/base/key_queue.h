@@ -15,7 +15,9 @@
 // | second byte) or a control code (30001 and up); 0 means nothing.
 using KeyCode = int32_t;
 
-// A key position. Keys: column 1..7, row 1..12. Above 12: an icon of the main-menu grid.
+// A key position. Keys: column 1..7, row 1..12. Above 12: an icon of the main-menu grid. A key
+// queued with a character code beside its position is a character typed on the PC keyboard on
+// the key that carries it; the key wait decides which of the two counts (key_wait.h).
 // Column 6 or 7 with row 11 or 12: the key-log tools' pseudo keys. Negative positions carry an
 // injected code: -1 a character code, -2 a control code, -4 an application's own event code.
 struct KeyMatrixPos {
@@ -79,11 +81,11 @@ constexpr uint8_t KEY_CLASS_AC_ON = 16;
 // a negative position the injected code put with remember 0.
 [[nodiscard]] int key_queue_host_put(int32_t column, int32_t row, int16_t code);
 
-// Calculator thread. Waits until a key is queued and delivers the oldest; always 0. It sleeps
-// 10 ms (host_sleep_ms) before it looks; on finding the queue empty it reports that to the host
-// once (host_report_key_queue_empty) and then blocks, using no processor time, until a key is
-// put (or key_queue_wake is called), and takes the key 10 ms after it came. Pseudo keys are
-// dropped here (handshake state 2).
+// Calculator thread. Waits until a key is queued and delivers the oldest; always 0. It runs the
+// posted work and the poll hook, and on finding the queue empty then it reports that to the host
+// (host_report_key_queue_empty) and blocks, using no processor time, until a key is put or
+// key_queue_wake is called (the work, the hook and the report then run again). A queued key is
+// taken at once. Pseudo keys are dropped here (handshake state 2).
 int key_queue_get(int32_t* column, int32_t* row, int16_t* code);
 
 // Any thread. Wakes a key wait that is blocked on the empty queue, so that it runs its poll
@@ -117,12 +119,25 @@ void key_queue_set_hooks(const KeyWaitHooks* hooks);
 // Any thread. Hands work to the calculator thread: it runs at the calculator's next key wait
 // (at once when that wait is blocked on the empty queue), in the order posted, between two keys
 // of whatever screen is shown. The work may use the storage files and the calculator heap as
-// any calculator-side code does; it must not draw, wait for keys or leave by a restart jump.
+// any calculator-side code does; it must not wait for keys or leave by a restart jump, and it
+// must not draw, except where drawing over the screen shown is the point (the developer menu's
+// logo screen).
 // The host uses it for what only the calculator thread may do (reading a dropped picture file).
 void key_queue_post_work(std::function<void()> work);
 
 // Throws away every queued key (count 0), holding the queue like a take.
 void key_queue_clear();
+// Calculator thread, for screens that must not answer keys typed ahead: throws away every
+// queued key as key_queue_clear does, unless a key log is being played back
+// (key_log_playback_flag, host.h), whose keys must all arrive. Keys thrown away are never taken
+// and so never written to a key log.
+void key_queue_discard();
+
+// The developer tools' key log sees every key that key_queue_get hands out, MENU included
+// (pseudo keys are dropped before and never seen), on the calculator thread, before the
+// launcher does. Installed at start-up (app_install_hooks, appmgr/layer_hooks.h); null: none.
+using KeyQueueTakenHook = void (*)(int32_t column, int32_t row);
+void key_queue_set_taken_hook(KeyQueueTakenHook hook);
 
 // How long the calculator may work on a key it took before the keys typed meanwhile count as
 // typed during long work.
@@ -134,6 +149,9 @@ constexpr uint32_t KEY_TYPE_AHEAD_MS = 500;
 // lost. Keys typed ahead of shorter work stay queued for the next key waits, so that quick
 // typing loses nothing while a key evaluates or redraws.
 void key_queue_drop_typed_during_work();
+// Calculator thread. Milliseconds of the tick count since the last key was handed over to a key
+// wait, or since the process started when none was yet.
+uint32_t key_queue_ms_since_last_key();
 
 // A copy of the queue taken under its lock; for tests and the developer tools.
 KeyQueue key_queue_snapshot();

@@ -17,7 +17,8 @@ void no_flush(png_structp) {}
 
 }  // namespace
 
-std::vector<uint8_t> png_encode_rgb(const uint8_t* rgb, uint32_t width, uint32_t height) {
+std::vector<uint8_t> png_encode_rgb(const uint8_t* rgb, uint32_t width, uint32_t height,
+                                    const PngEncodeOptions& options) {
     std::vector<uint8_t> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
@@ -33,6 +34,8 @@ std::vector<uint8_t> png_encode_rgb(const uint8_t* rgb, uint32_t width, uint32_t
     png_set_write_fn(png, &out, append_bytes, no_flush);
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (options.level >= 0) png_set_compression_level(png, options.level);
+    if (options.gamma_one) png_set_gAMA(png, info, 1.0);
     png_write_info(png, info);
     for (uint32_t y = 0; y < height; ++y) {
         png_write_row(png, rgb + static_cast<size_t>(y) * width * 3);

@@ -15,9 +15,17 @@ inline std::array<uint8_t, 3> png_rgb888_of(uint16_t c) {
             static_cast<uint8_t>((c & 0x1F) * 255 / 31)};
 }
 
+// How png_encode_rgb compresses: the zlib level (-1 libpng's default) and whether a gamma of
+// 1.0 is recorded.
+struct PngEncodeOptions {
+    int level = -1;
+    bool gamma_one = false;
+};
+
 // The PNG bytes of width x height pixels given as rows top first, 3 bytes a pixel; empty when
 // encoding fails.
-std::vector<uint8_t> png_encode_rgb(const uint8_t* rgb, uint32_t width, uint32_t height);
+std::vector<uint8_t> png_encode_rgb(const uint8_t* rgb, uint32_t width, uint32_t height,
+                                    const PngEncodeOptions& options = {});
 
 // Writes bytes to file through a temporary file in the same folder and a rename, so a failure
 // leaves any old file as it was; false on failure.

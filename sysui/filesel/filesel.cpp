@@ -475,9 +475,10 @@ int filesel_scan_folder(FlsChar* path, BrowseList* list, int show_progress, int 
             for (int32_t r = fls_find_first(pattern, &search, name16, &info); r == 0;
                  r = fls_find_next(search, name16, &info)) {
                 const uint16_t kind = info.type_word & FLS_ATTR_TYPE_MASK;
+                // The notebook's work file belongs to the system, not to the user.
                 if (kind == FLS_TYPE_FOLDER || kind == FLS_TYPE_CURRENT ||
                     kind == FLS_TYPE_PARENT || kind == FLS_TYPE_VOLUME ||
-                    (info.type_word & FLS_ATTR_HIDDEN) != 0)
+                    kind == FLS_TYPE_WORKFILE || (info.type_word & FLS_ATTR_HIDDEN) != 0)
                     continue;
                 char name[FILE_LONG_NAME_BYTES];
                 filesel_wpath_narrow(name, name16, sizeof name);

@@ -152,7 +152,7 @@ TEST_F(ChoicePopupYesNo, AnswersByTheKeysItListens) {
 }
 
 TEST_F(ChoicePopupYesNo, ShortFileQuestionShowsFourLinesAndRestoresTheScreen) {
-    const auto path = u16_path("\\\\fls0\\LONGFILENAME1234.g3m");
+    const auto path = u16_path("\\\\fls0\\LONGFILENAME1234.jm3");
     script({kF1});
     EXPECT_EQ(popup_confirm_file_b(path.data(), 1), 1);
     ASSERT_EQ(g_shown.size(), 1u);
@@ -179,7 +179,7 @@ TEST_F(ChoicePopupYesNo, ShortFileQuestionShowsFourLinesAndRestoresTheScreen) {
 }
 
 TEST_F(ChoicePopupYesNo, LongFileQuestionIsSizeFiveAndAnswersNo) {
-    const auto path = u16_path("\\\\fls0\\A.g3m");
+    const auto path = u16_path("\\\\fls0\\A.jm3");
     script({kF6});
     EXPECT_EQ(popup_confirm_file(path.data()), 0);
     ASSERT_EQ(g_shown.size(), 1u);
@@ -499,6 +499,13 @@ TEST_F(ChoicePopupSlider, KeysChangeTheValue) {
         {50, {kUp, kExe}, 0, 50},
         {0, {'1', '5', '0', kExe, kExit, kDel, kExe}, -12, 15},  // 150: Out of Domain first
         {40, {'7', kExit}, -12, 40},  // typing cancelled keeps the old value
+        // The one-line editor's keys: DEL at the start removes the digit under the cursor,
+        // inserting before it moves the rest, a fourth digit does not fit, AC empties the line.
+        {20, {'1', '5', kLeft, kLeft, kDel, kExe}, -12, 5},
+        {20, {'1', kLeft, '2', kExe}, -12, 21},
+        {20, {'1', '0', '0', '7', kExe}, -12, 100},
+        {20, {'9', kAc, kExe, '4', kExe}, -12, 4},
+        {20, {'1', '2', kLeft, kDel, kExe}, -12, 2},
     };
     for (const Case& c : cases) {
         int32_t value = c.start;

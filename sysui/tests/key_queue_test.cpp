@@ -223,6 +223,45 @@ TEST_F(KeyQueueTest, TakenKeysAreReportedToTheHost) {
     EXPECT_EQ(host_.keys_taken()[0].row, 5);
 }
 
+// The key log's hook sees every key handed out, injected codes too; pseudo keys never.
+std::vector<Pos> hooked_keys;
+void hook_key(int32_t column, int32_t row) {
+    hooked_keys.push_back(Pos{column, row});
+}
+
+TEST_F(KeyQueueTest, TheTakenHookSeesEveryKeyHandedOut) {
+    hooked_keys.clear();
+    key_queue_set_taken_hook(hook_key);
+    put(K_7);
+    put(Pos{7, 12});  // a pseudo key: dropped by the take
+    put(Pos{-2, -2}, 30102, 0);
+    EXPECT_EQ(take().column, 7);
+    EXPECT_EQ(take().code, 30102);
+    key_queue_set_taken_hook(nullptr);
+    ASSERT_EQ(hooked_keys.size(), 2u);
+    EXPECT_EQ(hooked_keys[0].column, 7);
+    EXPECT_EQ(hooked_keys[0].row, 5);
+    EXPECT_EQ(hooked_keys[1].column, -2);
+}
+
+// Keys typed ahead are dropped, except while a key log plays: its keys must all arrive.
+TEST_F(KeyQueueTest, DiscardKeepsTheKeysOfAPlayback) {
+    struct Case {
+        int32_t playback;
+        int32_t left;
+    };
+    for (const Case c : {Case{0, 0}, Case{1, 2}}) {
+        key_queue_reset();
+        key_log_playback_flag.store(c.playback);
+        put(K_7);
+        put(K_8);
+        key_queue_discard();
+        EXPECT_EQ(key_queue_count(), c.left) << c.playback;
+    }
+    key_log_playback_flag.store(0);
+    key_queue_reset();
+}
+
 TEST_F(KeyQueueTest, PostedWorkRunsOnTheWaitingCalculatorThread) {
     // A calculator thread blocked on the empty queue runs work posted from this thread at once,
     // in the order posted, and goes on waiting for its key.
@@ -346,6 +385,21 @@ TEST_F(KeyWaitTest, StatesAndCodes) {
           {K_UP, 0, 0, 30041, 2},
           {K_LEFT, 0, 0, 30042, 2},
           {K_1, 0, 0, 0, 0}}},
+        {"a PC character on its key: the character in an ALPHA lock",
+         0x84,
+         0,
+         false,
+         {{K_1, '1', 1, '1', 0x84}, {K_1, 0, 1, 'U', 0x84}, {K_EXE, 0, 0, 30004, 0}}},
+        {"a PC character on its key: the character in a single ALPHA",
+         4,
+         0,
+         false,
+         {{K_1, '1', 1, '1', 0}, {K_ALPHA, 0, 0, 30007, 4}, {K_1, 0, 1, 'U', 0}}},
+        {"a PC character on its key: the key without ALPHA, with SHIFT as on the face",
+         0,
+         0,
+         false,
+         {{K_1, '1', 1, '1', 0}, {K_SHIFT, 0, 0, 30006, 1}, {K_1, '1', 1, 0x7F51, 0}}},
         {"ALPHA + EXE is EXE", 4, 0, false, {{K_EXE, 0, 0, 30004, 0}}},
         {"SHIFT + EXE is a new line", 1, 0, false, {{K_EXE, 0, 1, 0x0D, 0}}},
     };
@@ -1033,8 +1087,8 @@ TEST_F(KeyQueueTest, TwoThreadsScriptedKeysThroughTheHandshake) {
 std::atomic<int> polls_seen{0};
 
 // The calculator thread waits on an empty queue: it blocks, using neither the host's sleeps
-// nor its poll hook, until a wake (the poll hook runs again) or a key (taken 10 ms of host time
-// after it came, as when the queue was polled).
+// nor its poll hook, until a wake (the poll hook runs again) or a key, which it takes at once:
+// no host time passes in the whole wait.
 TEST_F(KeyQueueTest, AnIdleWaitBlocksUntilAKeyOrAWake) {
     polls_seen.store(0);
     KeyWaitHooks hooks{};
@@ -1057,13 +1111,13 @@ TEST_F(KeyQueueTest, AnIdleWaitBlocksUntilAKeyOrAWake) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(polls_seen.load(), 2);
-    EXPECT_EQ(host_.clock_ms(), clock + 10);
+    EXPECT_EQ(host_.clock_ms(), clock);
 
     ASSERT_EQ(put(K_EXE, 0, 1), 1);
     calculator.join();
     EXPECT_EQ(taken.column, K_EXE.column);
     EXPECT_EQ(taken.row, K_EXE.row);
-    EXPECT_EQ(host_.clock_ms(), clock + 20);
+    EXPECT_EQ(host_.clock_ms(), clock);
     EXPECT_EQ(key_queue_count(), 0);
     key_queue_set_hooks(nullptr);
 

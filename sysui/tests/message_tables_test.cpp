@@ -44,11 +44,12 @@ std::string shown(const uint8_t* text) {
     return "\"" + out + "\"";
 }
 
-// A field from sysui/message_fields.tsv: text columns of the normal font, or pixels of the main
-// menu's name font.
+// A field from sysui/message_fields.tsv: text columns of the normal font, pixels of the main
+// menu's name font, or pixels of the mini font.
 struct Field {
     int32_t columns = 0;
     int32_t menu_pixels = 0;
+    int32_t mini_pixels = 0;
 };
 
 std::map<int32_t, Field> read_fields() {
@@ -71,12 +72,15 @@ std::map<int32_t, Field> read_fields() {
         Field field;
         if (!spec.empty() && spec[0] == 'm') {
             field.menu_pixels = std::atoi(spec.c_str() + 1);
+        } else if (!spec.empty() && spec[0] == 's') {
+            field.mini_pixels = std::atoi(spec.c_str() + 1);
         } else {
             field.columns = std::atoi(spec.c_str());
         }
         const bool good = !parts.fail() && first >= 0 && last >= first && last < MSG_COUNT &&
                           ((field.columns > 0 && field.columns <= TEXT_COLUMNS) ||
-                           (field.menu_pixels > 0 && field.menu_pixels <= DISP_WIDTH));
+                           (field.menu_pixels > 0 && field.menu_pixels <= DISP_WIDTH) ||
+                           (field.mini_pixels > 0 && field.mini_pixels <= DISP_WIDTH));
         EXPECT_TRUE(good) << "message_fields.tsv line " << line_number << ": " << line;
         if (!good) continue;
         for (int32_t n = first; n <= last; ++n) fields[n] = field;
@@ -120,6 +124,19 @@ int32_t menu_width_in(int32_t language, int32_t n) {
     } else {
         text_draw_16(name.text, &x, &y, -1, 0, 0);
     }
+    return x;
+}
+
+// Width of message n of the language in the mini font (the small set for a code page), as a
+// line of the examination help pages draws.
+int32_t mini_width_in(int32_t language, int32_t n) {
+    msg_select_language(language);
+    MessageText line{};
+    if (!msg_get_text(n, &line)) return 0;
+    int32_t x = 0, y = 0;
+    msg_select_codepage(line.code_page);
+    text_draw_mini(&x, &y, line.text, 0, -1, 0, 0, 0, nullptr);
+    font_clear_slots();
     return x;
 }
 
@@ -207,6 +224,13 @@ TEST_F(MessageTablesTest, EveryTranslationFitsItsField) {
             const uint8_t* english = msg_english_text(n);
             if (!text || !english) continue;
             const auto menu = fields.find(n);
+            if (menu != fields.end() && menu->second.mini_pixels > 0) {
+                const int32_t width = mini_width_in(language, n);
+                EXPECT_LE(width, menu->second.mini_pixels)
+                    << LANGUAGE_NAMES[language] << " " << n << " " << shown(text) << " is " << width
+                    << " px in the mini font";
+                continue;
+            }
             if (menu != fields.end() && menu->second.menu_pixels > 0) {
                 const int32_t width = menu_width_in(language, n);
                 EXPECT_LE(width, menu->second.menu_pixels)
@@ -337,10 +361,9 @@ TEST_F(MessageTablesTest, LabelSetsDrawTheirOwnCaptions) {
     }
 }
 
-// Coverage of the tables against the English one. Not part of the default run, because other
-// work adds English messages before their translations follow; run it with
-// --gtest_also_run_disabled_tests to list what a table still lacks.
-TEST_F(MessageTablesTest, DISABLED_EveryEnglishMessageIsTranslated) {
+// Coverage of the tables against the English one: a message added to the English table comes
+// with its six translations (a text that reads the same in a language is written there too).
+TEST_F(MessageTablesTest, EveryEnglishMessageIsTranslated) {
     for (int32_t language = 1; language < MSG_LANGUAGE_COUNT; ++language) {
         std::string missing;
         for (int32_t n = 0; n < MSG_COUNT; ++n) {

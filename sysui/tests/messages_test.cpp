@@ -219,6 +219,36 @@ TEST_F(MessagesTest, UseCountersCountSuccessfulLookupsAndLabelCodesBelowLimits) 
     EXPECT_EQ(msg_label_use_count(1499), 0u);
 }
 
+// The developer tools' counter form: modes 0 (clear the array), 1 (count), others (read); -1
+// outside the range, with nothing changed.
+TEST_F(MessagesTest, DeveloperCounterFormsClearCountAndRefuseOutOfRange) {
+    struct Case {
+        int32_t (*counter)(int, int32_t);
+        int mode;
+        int32_t number;
+        int32_t answer;
+    };
+    msg_use_counts_clear();
+    const Case cases[] = {
+        {msgchk_message_use_counter, 1, 3499, 1},  {msgchk_message_use_counter, 1, 3499, 2},
+        {msgchk_message_use_counter, 2, 3499, 2},  {msgchk_message_use_counter, 1, 3500, -1},
+        {msgchk_message_use_counter, 0, 3500, -1}, {msgchk_message_use_counter, 7, 3499, 2},
+        {msgchk_message_use_counter, 1, -1, -1},   {msgchk_label_use_counter, 1, 0, 1},
+        {msgchk_label_use_counter, 1, 1499, 1},    {msgchk_label_use_counter, 1, 1500, -1},
+        {msgchk_label_use_counter, 1, -1, -1},     {msgchk_label_use_counter, 0, 0, 0},
+        {msgchk_label_use_counter, 2, 1499, 0},    {msgchk_message_use_counter, 2, 3499, 2},
+        {msgchk_message_use_counter, 0, 12, 0},    {msgchk_message_use_counter, 2, 3499, 0},
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.counter(c.mode, c.number), c.answer) << "row " << row;
+        ++row;
+    }
+    // The arrays are the lookups' own counts.
+    EXPECT_EQ(msgchk_message_use_counter(1, 2), 1);
+    EXPECT_EQ(msg_use_count(2), 1u);
+}
+
 // Pictures of the built-in sets for the fallback tests: English has labels 0 and 5 (numbers 1
 // and 6), Chinese label 7 (number 8) only; French none.
 uint8_t picture_english_0[MSG_LABEL_PICTURE_SIZE] = {1};

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -154,6 +155,19 @@ TEST_F(QrScreen, TheSymbolDecodesToTheLinkAt94And10) {
     EXPECT_EQ(b.top, 10);
     EXPECT_EQ(b.right, 94 + 195);
     EXPECT_EQ(b.bottom, 10 + 195);
+}
+
+// While the symbol shows, its link is the text of the QR code on display; afterwards none.
+TEST_F(QrScreen, TheCurrentTextIsTheLinkWhileShown) {
+    const std::string link = "https://help.example/abc";
+    std::set<std::string> seen;
+    host_.set_sleep_observer([&seen](uint64_t) { seen.insert(qr_current_text()); });
+    script({KEY_CTRL_EXIT});
+    KeyCode key = 0;
+    EXPECT_EQ(qr_show_help_code(link.c_str(), 0, 0, &key), 0);
+    host_.set_sleep_observer(nullptr);
+    EXPECT_EQ(seen, std::set<std::string>{link});
+    EXPECT_EQ(qr_current_text(), "");
 }
 
 TEST_F(QrScreen, KeysThatEndTheScreen) {

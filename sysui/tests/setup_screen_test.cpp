@@ -18,7 +18,9 @@
 #include "sysui/base/tests/display_dump.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
+#include "sysui/message_screen.h"
 #include "sysui/messages.h"
+#include "sysui/text.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/key_script.h"
 
@@ -246,6 +248,43 @@ TEST_F(SetupScreen, ScreenPutsBackWhatItChanged) {
     EXPECT_EQ(run("@GRAPH", {KEY_CTRL_EXIT}, &changed), SETUP_EXIT);
     EXPECT_EQ(key_mask, 0x10);
     EXPECT_EQ(fkey_menu_stack_depth(), depth);
+}
+
+// A Chinese value is GB text: the list draws it in its code page, as the message itself draws
+// at the same place (drawn as calculator characters the same bytes would look different).
+TEST_F(SetupScreen, ChineseValuesDrawInTheirCodePage) {
+    ASSERT_EQ(msg_select_language(MSG_LANG_CHINESE), 1);
+    system_state.angle_unit = 0;  // degrees
+    constexpr int32_t kAngleItem = 19, kDegreeMessage = 956, kValueX = 234, kValueRight = 359;
+    MessageText value{};
+    setup_value_record(kAngleItem, &value);
+    MessageText degree{};
+    ASSERT_NE(msg_get_text(kDegreeMessage, &degree), nullptr);
+    EXPECT_EQ(degree.code_page, 936) << "the Chinese table has the value";
+    EXPECT_EQ(value.code_page, 936);
+    EXPECT_STREQ(reinterpret_cast<const char*>(value.text),
+                 reinterpret_cast<const char*>(degree.text));
+
+    const uint8_t items[] = {kAngleItem};
+    auto field = [] {
+        std::vector<uint16_t> pixels;
+        for (int32_t y = 0; y < TEXT_CELL_HEIGHT; ++y) {
+            for (int32_t x = kValueX; x <= kValueRight; ++x) pixels.push_back(disp_get_pixel(y, x));
+        }
+        return pixels;
+    };
+    setup_list_draw(items, 1, 1, 0);
+    const std::vector<uint16_t> listed = field();
+    disp_fill_content(COLOR_WHITE);
+    (void)text_draw_msg_record_field(kValueX, 0, kValueRight, &degree, 0, COLOR_BLACK, 0);
+    EXPECT_EQ(listed, field());
+    MessageText as_calc = degree;
+    as_calc.code_page = 0;
+    disp_fill_content(COLOR_WHITE);
+    (void)text_draw_msg_record_field(kValueX, 0, kValueRight, &as_calc, 0, COLOR_BLACK, 0);
+    EXPECT_NE(listed, field());
+    setup_list_draw(items, 1, 1, 0);
+    save("chinese_angle");
 }
 
 }  // namespace

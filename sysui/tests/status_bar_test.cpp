@@ -160,7 +160,7 @@ TEST_F(StatusBarLayout, EveryIndicatorAndATextForReview) {
     system_state.display_format = 0x23;
     system_state.complex_mode = 1;
     status_set_text_style(0, 1, COLOR_WHITE, 0);
-    status_show_text_coloured(reinterpret_cast<const uint8_t*>("Run-Matrix"), COLOR_WHITE);
+    status_show_text_coloured(reinterpret_cast<const uint8_t*>("Vod-Uvevar"), COLOR_WHITE);
     set_flags(0x017F, COLOR_LIGHT_BLUE, COLOR_LIGHT_BLUE);
     status_redraw();
     for (int32_t x : {2, 18, 39, 76, 105, 164, 197}) EXPECT_NE(px(x + 3, 10), px(x - 1, 10)) << x;

@@ -7,6 +7,8 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,8 @@
 #include "sysui/base/heap.h"
 #include "sysui/base/system_state.h"
 #include "testsupport/values.h"
+#include "value/value_convert.h"
+#include "value/value_tests.h"
 
 namespace {
 
@@ -712,6 +716,102 @@ TEST_F(ValueAlphaTest, AutomaticSimplificationReadsRootFormsAsDecimals) {
     system_state.manual_simplify = 0;
     EXPECT_EQ(item_alpha_get('C', c), MCS_OK);
     EXPECT_NUMBER(value_real_part(c), stored("1.4142135623731"));
+}
+
+// Plain decimal numbers skip the conversions that only touch exact forms and fractions: what
+// they give must still be what the number layer's conversions give, byte for byte, for a
+// variable read in every setting it depends on and for each conversion called directly. The
+// values are stored images near the plain canonical form: random digits and exponents, and now
+// and then a zero d0, an exponent digit that is no digit or an exact-form mark, a byte after
+// d14, an imaginary part, the exponent below the stored range or the number zero.
+CalcValue real_value(const BcdNumber& r) {
+    CalcValue out{};
+    std::memcpy(out.bytes, r.bytes, sizeof r.bytes);
+    return out;
+}
+
+// The conversion of a real value by the number layer alone.
+using StoredConversion = uint16_t (*)(const BcdNumber&, BcdNumber&);
+CalcValue converted(const CalcValue& v, StoredConversion convert) {
+    BcdNumber r;
+    convert(value_real_part(v), r);
+    return real_value(r);
+}
+uint16_t to_decimal_stored(const BcdNumber& x, BcdNumber& r) {
+    return number_unop_b(x, r, NUMOP_TO_DECIMAL);
+}
+uint16_t root_pi_to_decimal_stored(const BcdNumber& x, BcdNumber& r) {
+    return number_unop_b(x, r, NUMOP_ROOT_PI_TO_DECIMAL);
+}
+
+TEST_F(ValueAlphaTest, PlainNumbersConvertAsTheNumberLayerConvertsThem) {
+    std::mt19937_64 rng(0xA1FA);
+    const auto below = [&rng](unsigned n) { return static_cast<unsigned>(rng() % n); };
+    constexpr unsigned kLeads[] = {0, 1, 5, 6};
+    int plain = 0;
+    constexpr int kValues = 3000;
+    for (int i = 0; i < kValues; ++i) {
+        CalcValue v{};
+        for (int b = 1; b < 9; ++b) v.bytes[b] = static_cast<uint8_t>(below(10) << 4 | below(10));
+        v.bytes[0] = static_cast<uint8_t>(kLeads[below(4)] << 4 | below(10));
+        switch (below(16)) {
+            case 0:
+                v.bytes[1] &= 0xF0;  // d0 = 0
+                break;
+            case 1:
+                v.bytes[0] = static_cast<uint8_t>((v.bytes[0] & 0xF0) | (0xA + below(6)));
+                break;
+            case 2:
+                v.bytes[9 + below(3)] = static_cast<uint8_t>(1 + below(255));
+                break;
+            case 3:
+                v.bytes[12 + below(12)] = static_cast<uint8_t>(1 + below(255));
+                break;
+            case 4:
+                v.bytes[0] &= 0xF0;  // exponent digits 0 0: below the stored range for 0 and 5
+                v.bytes[1] &= 0x0F;
+                break;
+            case 5:
+                v = CalcValue{};
+                break;
+            default:
+                break;
+        }
+        if (number_is_plain_canonical(value_real_part(v))) ++plain;
+        const std::string image = hex(v.bytes, sizeof v.bytes);
+        struct Direct {
+            CalcValue& (*convert)(const CalcValue&, CalcValue&);
+            StoredConversion oracle;
+        };
+        const Direct directs[] = {{value_to_decimal, to_decimal_stored},
+                                  {value_root_pi_to_decimal, root_pi_to_decimal_stored},
+                                  {value_to_mixed, value_to_mixed_stored},
+                                  {value_to_improper, value_to_improper_stored}};
+        for (const Direct& d : directs) {
+            CalcValue got{};
+            d.convert(v, got);
+            const CalcValue want = converted(v, d.oracle);
+            ASSERT_EQ(hex(got.bytes, sizeof got.bytes), hex(want.bytes, sizeof want.bytes))
+                << "stored " << image;
+        }
+        ASSERT_EQ(mcs_alpha_store(v, 'D'), MCS_OK);
+        for (int setting = 0; setting < 8; ++setting) {
+            system_state.manual_simplify = static_cast<uint8_t>(setting & 1);
+            system_state.fraction_result = static_cast<uint8_t>(setting >> 1 & 1);
+            system_state.complex_mode = static_cast<uint8_t>(setting >> 2 & 1);
+            CalcValue want = v;
+            if (system_state.manual_simplify == 0)
+                want = converted(want, root_pi_to_decimal_stored);
+            const bool improper = system_state.fraction_result == FRACTION_RESULT_IMPROPER &&
+                                  system_state.complex_mode == 0;
+            want = converted(want, improper ? value_to_improper_stored : value_to_mixed_stored);
+            CalcValue got{};
+            ASSERT_EQ(item_alpha_get('D', got), MCS_OK);
+            ASSERT_EQ(hex(got.bytes, sizeof got.bytes), hex(want.bytes, sizeof want.bytes))
+                << "stored " << image << ", setting " << setting;
+        }
+    }
+    EXPECT_GT(plain, kValues / 2);
 }
 
 TEST_F(ValueAlphaTest, ClearKeepsAns) {

@@ -11,6 +11,7 @@
 
 #include "sysui/base/key_queue.h"
 #include "sysui/fkey_menu.h"
+#include "sysui/user_name.h"
 
 // ---- The application ------------------------------------------------------------------------
 
@@ -73,6 +74,9 @@ void system_app_language();
 int32_t system_label_set_count();
 // Selects message language index and stores it as the language the start-up selects.
 void system_language_choose(int32_t index);
+// Selects the menu language of the message language's own name: the first label set (built in,
+// then the language files) whose name and code page equal it; English when none does.
+void system_match_menu_language(int32_t language);
 
 // Resets.
 void system_app_reset_menu();
@@ -85,15 +89,7 @@ void system_app_restore_check_folder();
 // message viewer opens it.
 void system_app_format_card();
 
-// User name.
-struct UserNameRecord {
-    uint8_t reserved[4];
-    uint8_t organisation[20];
-    uint8_t name[20];
-    uint8_t password[20];
-};
-static_assert(sizeof(UserNameRecord) == 64);
-extern UserNameRecord user_name_record;
+// User name (the record: sysui/user_name.h).
 void system_app_user_name();
 void system_app_user_name_draw(const UserNameRecord* record);
 // 1 when the record's password is empty or equals typed (same length and bytes); otherwise the

@@ -122,24 +122,6 @@ void list_draw(int kind, const Window& w, int32_t count) {
     (void)msg_select_language(current_language);
 }
 
-// The first label set whose name and code page equal the message language's own name; English
-// when none does.
-void match_menu_language(int32_t language) {
-    const Name own = entry_name(0, language);
-    const int32_t sets = system_label_set_count();
-    for (int32_t set = 0; set < sets; ++set) {
-        Name name{};
-        if (!system_label_set_name(set, name.text, &name.code_page)) continue;
-        if (name.code_page == own.code_page &&
-            std::strcmp(reinterpret_cast<const char*>(name.text),
-                        reinterpret_cast<const char*>(own.text)) == 0) {
-            (void)msg_select_label_set(set);
-            return;
-        }
-    }
-    (void)msg_select_label_set(0);
-}
-
 void result_popup(const Name& name) {
     constexpr PopupSize SIZE = 5;
     TextPrintState state{};
@@ -208,6 +190,22 @@ void system_language_choose(int32_t index) {
     app_language_index_store(index);
 }
 
+void system_match_menu_language(int32_t language) {
+    const Name own = entry_name(0, language);
+    const int32_t sets = system_label_set_count();
+    for (int32_t set = 0; set < sets; ++set) {
+        Name name{};
+        if (!system_label_set_name(set, name.text, &name.code_page)) continue;
+        if (name.code_page == own.code_page &&
+            std::strcmp(reinterpret_cast<const char*>(name.text),
+                        reinterpret_cast<const char*>(own.text)) == 0) {
+            (void)msg_select_label_set(set);
+            return;
+        }
+    }
+    (void)msg_select_label_set(0);
+}
+
 void system_app_language() {
     FkeyMenu menus[2];
     const int16_t l0[6] = {55, 0, 0, 0, 0, 396};
@@ -234,7 +232,7 @@ void system_app_language() {
                 const int32_t chosen = w.offset + w.row;
                 if (kind == 0) {
                     system_language_choose(chosen);
-                    match_menu_language(chosen);
+                    system_match_menu_language(chosen);
                 } else {
                     (void)msg_select_label_set(set_of_position(chosen));
                 }

@@ -15,8 +15,6 @@
 #include "sysui/status_bar.h"
 #include "sysui/text.h"
 
-UserNameRecord user_name_record{};
-
 namespace {
 
 constexpr KeyMask SCREEN_MASK = 0xF7;

@@ -40,7 +40,7 @@ void graph_picture_blit(const uint8_t* plane);
 // character, else in colour a. Stops before a character that would reach column 384.
 void graph_draw_func_name_text(const uint8_t* name, const uint8_t* expression, uint8_t colour_a,
                                uint8_t colour_b, int line);
-// The character the labels highlight (the dynamic coefficient of a Dyna graph); 0 none.
+// The character the labels highlight (the dynamic coefficient of a Vave Durar graph); 0 none.
 extern uint8_t graph_label_highlight;
 
 // The position 0..4 in the list colour cycle (blue, red, green, magenta, black) at which the

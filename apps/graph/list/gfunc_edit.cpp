@@ -9,23 +9,32 @@
 #include "eval/mathed_insert.h"
 #include "eval/mathed_text.h"
 #include "eval/natural_convert.h"
+#include "eval/paren_complete.h"
 #include "number/number_forms.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_work.h"
+#include "storage/mcs_area.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
+#include "sysui/fmem_popup.h"
 #include "sysui/input_line.h"
 #include "sysui/key_wait.h"
 #include "sysui/mathedit/mathed_draw.h"
 #include "sysui/mathedit/mathed_keys.h"
+#include "sysui/menu_families.h"
 #include "sysui/text.h"
 
 namespace {
 
 constexpr KeyMask kEditKeyMask = 0x60;
 constexpr int32_t kMathTextLimit = 255;
+// SHIFT with the fraction key: the mixed-fraction template.
+constexpr KeyCode kKeyMixedFraction = 30054;
+constexpr uint16_t kTokenMixedFraction = 0x7F5F;
+// The CLIP family's word for copy and cut.
+constexpr int32_t kClipCopyAndCut = 1;
 
 // Label codes of the function-reference items and the tokens they give.
 constexpr int16_t kLabelRefY = 1280, kLabelRefR = 1281, kLabelRefXt = 1282, kLabelRefYt = 1283,
@@ -33,7 +42,17 @@ constexpr int16_t kLabelRefY = 1280, kLabelRefR = 1281, kLabelRefXt = 1282, kLab
 
 FkeyMenu g_ref_menu{};
 
-void open_reference_menu(const FkeyMenu** saved) {
+// The menus of an edit: the function-reference items on menu 0 and the CLIP family on; both
+// are put back as they were by close_reference_menu.
+struct EditMenus {
+    const FkeyMenu* saved[1];
+    FkeyFamilyState families;
+};
+
+void open_reference_menu(EditMenus& menus) {
+    fkey_save_family_state(&menus.families);
+    (void)fkey_set_clip_menu(kClipCopyAndCut);
+    const FkeyMenu** saved = menus.saved;
     fkey_save_app_menus(0, 0, saved);
     g_ref_menu = FkeyMenu{};
     int k = 0;
@@ -53,9 +72,58 @@ void open_reference_menu(const FkeyMenu** saved) {
     fkey_open_level(0);
 }
 
-void close_reference_menu(const FkeyMenu** saved) {
+void close_reference_menu(const EditMenus& menus) {
     fkey_close_level();
-    fkey_restore_app_menus(0, 0, saved);
+    fkey_restore_app_menus(0, 0, menus.saved);
+    fkey_restore_family_state(&menus.families);
+}
+
+// EXE in natural display: the text in natural form for the function's variable class, with the
+// implied brackets made explicit. The result replaces the text when it is not longer, or when
+// main memory has room for the growth (rounded up to 4 bytes); a conversion or completion that
+// cannot take place leaves the text as typed.
+void finish_natural_text(MathEditRecord& record, int function) {
+    uint8_t converted[MATHED_TEXT_BYTES] = {};
+    std::memcpy(converted, record.text, MATHED_TEXT_BYTES);
+    const auto flags = static_cast<uint32_t>(gfunc_variable_kind(gfunc_variable_char(function)));
+    (void)eval_expr_to_natural(converted, 0, flags);
+    uint16_t error = 0;
+    int position = 0;
+    uint8_t completed[MATHED_TEXT_BYTES] = {};
+    std::memcpy(completed, converted, MATHED_TEXT_BYTES);
+    if (eval_paren_complete(&error, kMathTextLimit, completed, &position) == 1 && error == 0) {
+        std::memcpy(converted, completed, MATHED_TEXT_BYTES);
+    }
+    const size_t before = std::strlen(reinterpret_cast<const char*>(record.text));
+    const size_t after = std::strlen(reinterpret_cast<const char*>(converted));
+    if (after > before && mcs_free_room() < ((after - before + 3) & ~size_t{3})) return;
+    std::memcpy(record.text, converted, MATHED_TEXT_BYTES);
+    // The colours follow no token any more: the default colour throughout.
+    std::memset(record.colour, MATHED_ATTR_DEFAULT, MATHED_TEXT_BYTES);
+}
+
+// The keys that start, extend, copy, cut or delete a CLIP selection of the math editor.
+bool selecting_key(KeyCode key) {
+    return key == KEY_CTRL_CLIP || (key >= KEY_CTRL_CLIP_UP && key <= KEY_CTRL_CLIP_DOWN) ||
+           key == KEY_CTRL_COPY || key == KEY_CTRL_CUT || key == KEY_CTRL_DEL;
+}
+
+// The function-memory commands of the linear editor: the store, recall and list popups over
+// the list, with the screen and the print position put back afterwards.
+bool is_fmem_command(KeyCode key) {
+    return key == FMEM_CMD_LIST || key == FMEM_CMD_STORE || key == FMEM_CMD_RECALL ||
+           key == FMEM_LIST_STORE || key == FMEM_LIST_RECALL || key == FMEM_LIST_INSERT;
+}
+
+void run_fmem_command(KeyCode key, uint8_t* buffer, int32_t* pos, int32_t limit) {
+    const int type = key == FMEM_LIST_STORE || key == FMEM_CMD_STORE     ? FMEM_STORE
+                     : key == FMEM_LIST_RECALL || key == FMEM_CMD_RECALL ? FMEM_RECALL
+                                                                         : FMEM_LIST;
+    static uint8_t screen[VRAM_BYTES];
+    std::memcpy(screen, Vram, VRAM_BYTES);
+    (void)popup_fmem_guarded(type, buffer, pos, limit);
+    std::memcpy(Vram, screen, VRAM_BYTES);
+    disp_dirty_all();
 }
 
 // The state of a function before an edit, put back by EXIT and QUIT.
@@ -137,8 +205,8 @@ int gfunc_edit_math(KeyCode first_key, int is_char, GfuncListCursor& cursor) {
     if (is_char != 0 && (first_key == 13 || first_key == 14)) return 0;
     const KeyMask saved_mask = key_mask;
     key_mask = kEditKeyMask;
-    const FkeyMenu* saved_menus[1] = {};
-    open_reference_menu(saved_menus);
+    EditMenus menus{};
+    open_reference_menu(menus);
 
     Remembered before{};
     remember(before, cursor.function);
@@ -156,6 +224,7 @@ int gfunc_edit_math(KeyCode first_key, int is_char, GfuncListCursor& cursor) {
     const uint8_t style = before.header[3] == 0 ? 2 : before.header[3];
     KeyCode key = first_key;
     int kind = is_char != 0 ? 1 : 0;
+    uint16_t anchor = MATHED_ANCHOR_INACTIVE;
     // LEFT and RIGHT only place the cursor; PASTE is handed to the editor.
     bool have_key = is_char != 0 || first_key == KEY_CTRL_PASTE;
     int result = 0;
@@ -177,6 +246,10 @@ int gfunc_edit_math(KeyCode first_key, int is_char, GfuncListCursor& cursor) {
             key = static_cast<KeyCode>(gfunc_variable_char(cursor.function));
             kind = 1;
         }
+        if (kind == 0 && key == kKeyMixedFraction) {
+            key = static_cast<KeyCode>(kTokenMixedFraction);
+            kind = 1;
+        }
         if (kind == 1) {
             uint8_t work[MATHED_TEXT_BYTES];
             uint8_t work_colours[MATHED_TEXT_BYTES];
@@ -192,10 +265,13 @@ int gfunc_edit_math(KeyCode first_key, int is_char, GfuncListCursor& cursor) {
             break;
         } else if (key == KEY_CTRL_EXE) {
             if (record.text[0] == 0) continue;
+            MathEditRecord typed = record;
+            finish_natural_text(record, cursor.function);
             if (gfunc_store_text(record.text, cursor.function, yt_part_of(cursor), 0, 1) == 0) {
                 result = GFUNC_EDIT_STORED_DOWN;
                 break;
             }
+            record = typed;
             err_raise(CALC_ERR_MEMORY);
             continue;
         } else if (key == KEY_CTRL_SHIFT || key == KEY_CTRL_ALPHA || key == KEY_CTRL_UP ||
@@ -212,8 +288,11 @@ int gfunc_edit_math(KeyCode first_key, int is_char, GfuncListCursor& cursor) {
             int k = key;
             uint8_t chosen = 255;
             int colour_mode = 0;
-            mathed_state.anchor = MATHED_ANCHOR_INACTIVE;
+            // A CLIP selection lasts through the keys that extend or use it; any other key
+            // ends it.
+            mathed_state.anchor = selecting_key(key) ? anchor : MATHED_ANCHOR_INACTIVE;
             mathed_edit_key({&record, &pos, &k, &chosen, &colour_mode});
+            anchor = mathed_state.anchor;
         }
         if (store_typed(record.text, cursor, style) != 0) {
             // No room: the last change is undone and the error shown.
@@ -222,7 +301,7 @@ int gfunc_edit_math(KeyCode first_key, int is_char, GfuncListCursor& cursor) {
             err_raise(CALC_ERR_MEMORY);
         }
     }
-    close_reference_menu(saved_menus);
+    close_reference_menu(menus);
     key_mask = saved_mask;
     return result;
 }
@@ -232,8 +311,8 @@ int gfunc_edit_linear(KeyCode first_key, int is_char, const GfuncLinearPage& pag
     if (is_char != 0 && (first_key == 13 || first_key == 14)) return -6;
     const KeyMask saved_mask = key_mask;
     key_mask = kEditKeyMask;
-    const FkeyMenu* saved_menus[1] = {};
-    open_reference_menu(saved_menus);
+    EditMenus menus{};
+    open_reference_menu(menus);
 
     uint8_t buffer[GFUNC_TEXT_MAX] = {};
     int32_t limit = kMathTextLimit;
@@ -254,7 +333,9 @@ int gfunc_edit_linear(KeyCode first_key, int is_char, const GfuncLinearPage& pag
     int32_t pos = 0, scroll = 0;
     KeyCode key = first_key;
     int kind = is_char;
-    bool have_key = is_char != 0;
+    // A first character is typed; a first PASTE or function-memory command acts on the empty
+    // text.
+    bool have_key = is_char != 0 || first_key == KEY_CTRL_PASTE || is_fmem_command(first_key);
     int result = 0;
     const uint8_t colour = graph_func_colour(cursor.function);
     for (;;) {
@@ -281,17 +362,35 @@ int gfunc_edit_linear(KeyCode first_key, int is_char, const GfuncLinearPage& pag
             break;
         } else if (key == KEY_CTRL_EXE) {
             if (buffer[0] == 0) continue;
+            // The implied brackets made explicit; a text without room for them stays as typed.
+            uint8_t completed[GFUNC_TEXT_MAX] = {};
+            std::memcpy(completed, buffer, GFUNC_TEXT_MAX);
+            uint16_t error = 0;
+            int position = 0;
+            if (eval_paren_complete(&error, limit, completed, &position) == 1 && error == 0) {
+                std::memcpy(buffer, completed, GFUNC_TEXT_MAX);
+            }
             if (gfunc_store_text(buffer, cursor.function, yt_part_of(cursor), 0, 1) == 0) {
                 result = 0;
                 break;
             }
             err_raise(CALC_ERR_MEMORY);
         } else if (key == KEY_CTRL_AC || key == KEY_CTRL_LEFT || key == KEY_CTRL_RIGHT ||
-                   key == KEY_CTRL_DEL) {
-            input_cursor_key(key, limit, buffer, &pos, &scroll, 0);
+                   key == KEY_CTRL_DEL || key == KEY_CTRL_PASTE || key == KEY_CTRL_CLIP_LEFT ||
+                   key == KEY_CTRL_CLIP_RIGHT) {
+            // The line editor's keys; a selection may end with a key to be processed next.
+            KeyCode next = key;
+            const int r = input_edit_key(buffer, &next, &pos, &scroll, limit, c, y, 0, 21, 2, 1);
+            if (r == INPUT_CHAR_KEY || r == INPUT_CONTROL_KEY) {
+                key = next;
+                kind = r == INPUT_CHAR_KEY ? 1 : 0;
+                have_key = true;
+            }
+        } else if (is_fmem_command(key)) {
+            run_fmem_command(key, buffer, &pos, limit);
         }
     }
-    close_reference_menu(saved_menus);
+    close_reference_menu(menus);
     key_mask = saved_mask;
     return result;
 }

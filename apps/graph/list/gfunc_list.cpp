@@ -136,7 +136,8 @@ int gfunc_cursor_text(const GfuncListCursor& cursor, uint8_t* out) {
     if (cursor.parametric != 0) {
         const uint8_t* yt = gfunc_text_after_separator(out);
         if (cursor.first_part != 0) {
-            out[yt - out - (yt[-1] == GFUNC_PARAM_SEPARATOR && yt != out ? 1 : 0)] = 0;
+            // yt[-1] exists only behind the first byte: an empty text has no separator.
+            out[yt - out - (yt != out && yt[-1] == GFUNC_PARAM_SEPARATOR ? 1 : 0)] = 0;
         } else {
             std::memmove(out, yt, std::strlen(reinterpret_cast<const char*>(yt)) + 1);
         }

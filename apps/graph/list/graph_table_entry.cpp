@@ -7,6 +7,7 @@
 #include "apps/graph/list/gfunc_list_draw.h"
 #include "apps/graph/screen/graph_colour_edit.h"
 #include "apps/graph/screen/graph_screen.h"
+#include "apps/graph/screen/graph_texts.h"
 #include "apps/graph/table/gtable_screen.h"
 #include "number/number_forms.h"
 #include "storage/graph/graph_funcs.h"
@@ -356,6 +357,8 @@ int list_screen(int mode, bool linear) {
     graph_coordval_clear();
     gfunc_cursor_init(s.cursor);
     s.relayout();
+    // The list shows the indicators of its application, as its graph screen does.
+    graph_status_app_text();
     bool first = true;
     int result = 0;
     for (;;) {

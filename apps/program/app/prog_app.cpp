@@ -350,6 +350,8 @@ int32_t prog_list_loop(int mode, ProgramListWindow* result) {
     (void)status_set_shift_state(KEY_STATE_ALPHA_LOCK);
     disp_fill_content(COLOR_WHITE);
     text_cursor_hide();
+    // The list shows the battery and the SHIFT/ALPHA indicators.
+    status_set_indicators(STATUS_LEADING_ICON | STATUS_SHIFT_ICON);
     for (;;) {
         status_clear_text(1);
         prog_list_draw(&window, &window.row, 1);

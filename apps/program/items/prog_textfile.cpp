@@ -177,13 +177,13 @@ int prog_text_next_token(Lookahead& ahead, const NameIndex& plain, const NameInd
         ahead.consume(length);
         return PROG_TEXT_DONE;
     }
-    // No name: a lone CR or LF is a line end, any other byte is dropped.
+    // No name: a lone CR or LF is a line end. Any other byte would be lost, and the program
+    // read back would differ from the text: the text is refused as unreadable.
+    if (ahead.bytes[0] != '\r' && ahead.bytes[0] != '\n') return PROG_TEXT_UNREADABLE;
     consumed = 1;
-    if (ahead.bytes[0] == '\r' || ahead.bytes[0] == '\n') {
-        token.bytes[0] = TOKEN_NEWLINE;
-        token.length = 1;
-        state = 0;
-    }
+    token.bytes[0] = TOKEN_NEWLINE;
+    token.length = 1;
+    state = 0;
     ahead.consume(1);
     return PROG_TEXT_DONE;
 }
@@ -358,6 +358,7 @@ uint16_t prog_textfile_error_code(int code) {
         case PROG_TEXT_MISSING:
         case 6:
         case PROG_TEXT_ZERO_BYTE:
+        case PROG_TEXT_UNREADABLE:
             return CALC_ERR_INVALID_TYPE;
         case PROG_TEXT_OPEN_FAILED:
         case PROG_TEXT_READ_FAILED:

@@ -24,6 +24,7 @@ enum ProgTextCode : int {
     PROG_TEXT_BUFFER_FULL = 5,  // the tokens converted so far stay in the buffer
     PROG_TEXT_BREAK = 7,        // AC
     PROG_TEXT_ZERO_BYTE = 8,    // the text holds a zero byte
+    PROG_TEXT_UNREADABLE = 9,   // a byte that no name spells and that is no line end
 };
 
 // Modes of a text file's header.
@@ -39,7 +40,8 @@ constexpr int PROG_TEXT_MODE_NONE = 2;  // no header line
 // Reads the header into *mode (a header text without a line end behind it leaves *mode as the
 // caller set it) and converts the body into tokens in buffer (not terminated). With capacity 0
 // nothing is stored and *count is the number of token bytes the text yields. break_flag 1 arms
-// the AC break and ticks the busy indicator; 0 shows the first busy frame. Codes 0, 3, 5, 7, 8.
+// the AC break and ticks the busy indicator; 0 shows the first busy frame. Codes 0, 3, 5, 7, 8,
+// 9 (a byte that reads as nothing: the text is refused rather than changed by dropping it).
 [[nodiscard]] int prog_text_to_tokens(BufferedFile* file, uint8_t* buffer, uint32_t capacity,
                                       uint32_t* count, int* mode, ProgressCounter* progress,
                                       int break_flag);
@@ -59,7 +61,7 @@ struct ProgTextProbe {
 // Reads the file at path without storing anything: its code, mode and token byte count.
 [[nodiscard]] int prog_textfile_probe(const FlsChar* path, ProgTextProbe* probe, int break_flag);
 // Reads the file at path into buffer (capacity bytes, at least 1); progress may be null.
-// Codes 0-3, 5, 7, 8.
+// Codes 0-3, 5, 7, 8, 9.
 [[nodiscard]] int prog_textfile_import(const FlsChar* path, int* mode, uint32_t* count,
                                        uint8_t* buffer, uint32_t capacity,
                                        ProgressCallback progress, int break_flag);
@@ -67,7 +69,7 @@ struct ProgTextProbe {
 // Applies the string and comment transitions of the one-byte token to state (0 normal,
 // 1 comment, 2 string) and answers the new state.
 int prog_text_quote_state(int state, uint8_t token);
-// The calculation error code of a result code: 1, 6, 8 Invalid Type; 2, 3, 4 Memory ERROR;
+// The calculation error code of a result code: 1, 6, 8, 9 Invalid Type; 2, 3, 4 Memory ERROR;
 // 5 Storage Memory Full; 7 Break; 0 for the rest.
 uint16_t prog_textfile_error_code(int code);
 // Shows the error box of a result code (nothing for 0 and unknown codes).

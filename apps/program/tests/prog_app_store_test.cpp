@@ -1,4 +1,4 @@
-// The values of the Dyna Graph, Recursion and statistical-graph settings as targets of the
+// The values of the Vave Durar, Recursion and statistical-graph settings as targets of the
 // store arrow: the records they land in, what is made when a record is missing, and the errors.
 #include <gtest/gtest.h>
 

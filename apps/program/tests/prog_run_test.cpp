@@ -2,6 +2,7 @@
 // and a program that keeps running while the items around it move.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -12,7 +13,9 @@
 #include "storage/list_items.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
+#include "sysui/base/busy.h"
 #include "sysui/base/system_state.h"
+#include "sysui/base/timers.h"
 
 namespace {
 
@@ -57,6 +60,46 @@ TEST_F(ProgControl, ForLoops) {
         {"For {1,2}->I To 3\nNext", CALC_ERR_INVALID_TYPE, {}},
         {"Next", CALC_ERR_SYNTAX, {}},
     });
+}
+
+// A break is seen at the next poll however seldom the polls read the clock: the tick source,
+// which only the whole polls read, asks for the break once A has reached 100 and notes A; the
+// endless loop stops before it has added more than one to A. Nothing here depends on the
+// machine's speed, and with statements of microseconds a stop within one statement is well
+// inside the 50 ms an AC/ON may take.
+uint32_t break_asked_at = 0;
+bool break_asked = false;
+uint32_t tick_asking_for_a_break() {
+    if (!break_asked) {
+        // Read as stored: the running program's current item stays as it is.
+        const CalcValue a = mcs_alpha_slot_value(mcs_alpha_slot('A'));
+        char text[VALUE_TEXT_SIZE] = {};
+        value_to_text(a, text);
+        const auto count = static_cast<uint32_t>(std::strtoul(text, nullptr, 10));
+        if (count >= 100) {
+            break_asked_at = count;
+            break_asked = true;
+            break_requested.store(1);
+        }
+    }
+    return 0;
+}
+
+TEST_F(ProgControl, BreakStopsTheLoopAtTheNextStatement) {
+    break_asked = false;
+    tick_set_source(tick_asking_for_a_break);
+    const ProgRunResult r = run_program("0->A\nLbl 1\nA+1->A\nGoto 1");
+    tick_set_source(nullptr);
+    EXPECT_EQ(r.ok, 0);
+    EXPECT_EQ(r.error, CALC_ERR_BREAK);
+    ASSERT_TRUE(break_asked);
+    CalcValue a{};
+    ASSERT_EQ(item_alpha_get('A', a), MCS_OK);
+    char text[VALUE_TEXT_SIZE] = {};
+    value_to_text(a, text);
+    const auto stopped_at = std::strtoul(text, nullptr, 10);
+    EXPECT_GE(stopped_at, break_asked_at);
+    EXPECT_LE(stopped_at, break_asked_at + 1);
 }
 
 TEST_F(ProgControl, IfWhileDoAndBreak) {

@@ -151,7 +151,6 @@ TEST_F(ProgTextFiles, HeadersAndLineEnds) {
          "B"},
         {"Xmin", PROG_TEXT_MODE_NONE, std::string("\x7F\x00", 2)},
         {"++ + Char! !", PROG_TEXT_MODE_NONE, "\x2B \x89 \x21 \xAB"},
-        {"A\xB0\tB", PROG_TEXT_MODE_NONE, "AB"},
         {"\"Goto\"\"_Goto _\"", PROG_TEXT_MODE_NONE, "\"Goto\"\"\xEC\""},
         {"@9D#E541", PROG_TEXT_MODE_NONE, "\x9D\xE5\x41"},
         {"\"Char!\"", PROG_TEXT_MODE_NONE, "\"\x21\""},
@@ -168,6 +167,33 @@ TEST_F(ProgTextFiles, HeadersAndLineEnds) {
     int code = 0;
     read_text(std::string("A\0B", 3), nullptr, &code);
     EXPECT_EQ(code, PROG_TEXT_ZERO_BYTE);
+}
+
+// A byte that no name spells would be lost on reading, so that the program read back differs
+// from the text: such a text is refused (Invalid Type), in code, strings and comments alike.
+TEST_F(ProgTextFiles, BytesThatNoNameSpellsMakeTheTextUnreadable) {
+    const char* texts[] = {
+        "A\xB0"
+        "B",
+        "A\tB",
+        "\xFF",
+        "'ProgramMode:RUN\r\nA\r\n\xFF\r\n",
+        "\"AB\xFF\"",
+        "'note \x01",
+        "A\x7F",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(text)));
+        int code = -1;
+        read_text(text, nullptr, &code);
+        EXPECT_EQ(code, PROG_TEXT_UNREADABLE);
+        put("bad.txt", text);
+        ProgTextProbe probe{};
+        EXPECT_EQ(prog_textfile_probe(path("\\\\fls0\\bad.txt").c_str(), &probe, 0),
+                  PROG_TEXT_UNREADABLE);
+        EXPECT_EQ(probe.code, PROG_TEXT_UNREADABLE);
+    }
+    EXPECT_EQ(prog_textfile_error_code(PROG_TEXT_UNREADABLE), CALC_ERR_INVALID_TYPE);
 }
 
 TEST_F(ProgTextFiles, EveryTokenRoundTripsPlainAndInAString) {

@@ -15,6 +15,7 @@
 #include "storage/replay_history.h"
 #include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
+#include "sysui/evaltool_notes.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/messages.h"
 #include "sysui/text.h"
@@ -134,6 +135,7 @@ int runmat_value_text(const CalcValue& value, int32_t conversion, uint8_t* out, 
 }
 
 int32_t runmat_show_result(RunMatScreen* screen, int replace) {
+    evaltool_note_done_text(screen->result_text);
     // The parts of the text: before and after its first CR.
     uint8_t parts[2][64] = {};
     int32_t count = 1;
@@ -262,6 +264,8 @@ int runmat_complete_brackets(RunMatScreen* screen) {
 }
 
 int runmat_exec_line(RunMatScreen* screen) {
+    // A run starts: the evaluation tool's note of the previous result or error goes.
+    evaltool_note_error_text(0);
     uint8_t line[RUNMAT_LINE_MAX + 1] = {};
     const bool empty = screen->tokens[0] == 0;
     if (empty) {

@@ -27,6 +27,7 @@
 #include "sysui/base/busy.h"
 #include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
+#include "sysui/evaltool_notes.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/input_line.h"
 #include "sysui/key_wait.h"
@@ -507,6 +508,10 @@ int linedoc_draw_math_line(uint8_t* text, ResultDisplayState* display, const Cal
         LayoutBox box{};
         if (eval_fits_natural(reinterpret_cast<const uint8_t*>(math), &box)) {
             std::memcpy(text, math, std::strlen(math) + 1);
+            // The evaluation tool's answer capture reads results as linear text.
+            uint8_t linear[FMT_MATH_TEXT_SIZE] = {};
+            mathed_to_linear_text(linear, text);
+            evaltool_note_done_text(linear);
             if (display->form == 0) display->form = std::max<uint8_t>(form, 1);
             display->width = box.width;
             display->height = std::max<uint16_t>(box.height, LINEDOC_ROW_HEIGHT);
@@ -523,6 +528,8 @@ int linedoc_draw_math_line(uint8_t* text, ResultDisplayState* display, const Cal
         char linear[FMT_TEXT_SIZE] = {};
         linedoc_result_text(value, *display, linear);
         std::memcpy(text, linear, std::strlen(linear) + 1);
+        // A number the math writer leaves in linear form (a decimal) is noted as it shows.
+        evaltool_note_done_text(text);
     }
     display->width = static_cast<uint16_t>(18 * char_count(text));
     return 0;

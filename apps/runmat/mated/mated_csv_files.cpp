@@ -74,6 +74,17 @@ void mated_csv_error_box(int32_t code) {
     }
 }
 
+void mated_csv_error_line(int32_t message, int32_t number, uint8_t* out, size_t size) {
+    uint8_t text[MSG_TEXT_SIZE];
+    (void)msg_copy_text(text, message);
+    const size_t length = std::strlen(reinterpret_cast<const char*>(text));
+    // The row's text is padded to the column's width; a text without a blank at its end still
+    // keeps the number apart.
+    const char* gap = length > 0 && text[length - 1] == ' ' ? "" : " ";
+    std::snprintf(reinterpret_cast<char*>(out), size, "%s%s%d", reinterpret_cast<const char*>(text),
+                  gap, number);
+}
+
 void mated_csv_error_popup(const CsvMeasure* m) {
     if (m->lines >= 1000 || m->max_fields >= 1000) {
         (void)err_raise(CALC_ERR_DATA_SIZE);
@@ -83,14 +94,9 @@ void mated_csv_error_popup(const CsvMeasure* m) {
     uint8_t row[MSG_TEXT_SIZE + 16];
     uint8_t column[MSG_TEXT_SIZE + 16];
     uint8_t press[MSG_TEXT_SIZE];
-    uint8_t text[MSG_TEXT_SIZE];
     (void)msg_copy_text(title, kMsgCsvError);
-    (void)msg_copy_text(text, kMsgInRow);
-    std::snprintf(reinterpret_cast<char*>(row), sizeof row, "%s%d",
-                  reinterpret_cast<const char*>(text), m->first_other_line);
-    (void)msg_copy_text(text, kMsgOrColumn);
-    std::snprintf(reinterpret_cast<char*>(column), sizeof column, "%s%d",
-                  reinterpret_cast<const char*>(text), m->first_other_column);
+    mated_csv_error_line(kMsgInRow, m->first_other_line, row, sizeof row);
+    mated_csv_error_line(kMsgOrColumn, m->first_other_column, column, sizeof column);
     (void)msg_copy_text(press, kMsgPressExit);
     const uint8_t* lines[5] = {title, row, column, nullptr, press};
     (void)mated_text_popup(lines, 5, MATED_POPUP_PRESS);

@@ -6,6 +6,7 @@
 // (storage/files/csv_transfer.h). Calculator thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "apps/runmat/mated/mated.h"
@@ -46,6 +47,9 @@ void mated_csv_save_as(MatListState* state, int32_t mode);
 // The popup of a file with a field that is no number (its row and column), or error box 50
 // when the file is too large.
 void mated_csv_error_popup(const CsvMeasure* measure);
+// A line of that popup: the text of message ("in row", "or column") and the number, with a blank
+// between them (into out, size bytes).
+void mated_csv_error_line(int32_t message, int32_t number, uint8_t* out, size_t size);
 // The error box of a CSV result code (nothing for codes without one).
 void mated_csv_error_box(int32_t code);
 // "Complete!".

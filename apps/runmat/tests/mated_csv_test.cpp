@@ -18,6 +18,7 @@
 #include "sysui/base/headless_host.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/key_wait.h"
+#include "sysui/messages.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/key_script.h"
 
@@ -114,6 +115,24 @@ TEST_F(MatedCsv, ViewsWithNothingToShowAnswerNoData) {
     EXPECT_EQ(mated_show_list_ans(&key), ANSVIEW_NO_DATA);
     EXPECT_EQ(mated_show_matrix(1, 0, &key), ANSVIEW_NO_DATA);
     EXPECT_EQ(key, -1) << "no key was waited for";
+}
+
+// The error popup's lines name the row and the column with a blank before the number, in
+// every language (the row's text comes padded, the column's does not).
+TEST_F(MatedCsv, ErrorLinesKeepTheNumberApart) {
+    constexpr int32_t kInRow = 1591, kOrColumn = 1592;
+    for (int32_t language = 0; language < MSG_LANGUAGE_COUNT; ++language) {
+        ASSERT_EQ(msg_select_language(language), 1);
+        for (const int32_t message : {kInRow, kOrColumn}) {
+            uint8_t line[MSG_TEXT_SIZE + 16] = {};
+            mated_csv_error_line(message, 12, line, sizeof line);
+            const std::string text(reinterpret_cast<const char*>(line));
+            ASSERT_GE(text.size(), 4u);
+            EXPECT_EQ(text.substr(text.size() - 3), " 12")
+                << "language " << language << " message " << message << ": \"" << text << "\"";
+        }
+    }
+    msg_select_language(MSG_LANG_ENGLISH);
 }
 
 }  // namespace

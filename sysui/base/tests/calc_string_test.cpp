@@ -286,7 +286,7 @@ TEST(CalcStringTest, FileNameOfAStoragePath) {
         int32_t answer;
     };
     const Case cases[] = {
-        {"\\\\fls0\\PICT\\A.g3p", 0, 32, "A.g3p", 6},
+        {"\\\\fls0\\PICT\\A.jq3", 0, 32, "A.jq3", 6},
         {"\\\\fls0\\A.jq3", 0xFFFF, 32, "A.jq3", 6},
         {"\\\\fls0\\ABCDEFGHIJKLMNOP.txt", 0, 32, "ABCDEFGHIJKL", 13},  // cut to 12
         {"\\\\fls0\\ABCDEFGH.txt", 0, 5, "ABCD", 13},                   // cut to the size

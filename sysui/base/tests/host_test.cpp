@@ -573,4 +573,77 @@ TEST_F(HostTest, ARefreshRemovesACursorLeftOnScreen) {
     EXPECT_EQ(host.pixel(198, 120), 0x0000);
 }
 
+// The cursor timer's steps: on and off in turn; a cursor shown where the cursor words no longer
+// put it (hidden, moved, now a pixel cursor) is taken away at the next step, so that no screen
+// keeps another screen's cursor.
+TEST_F(HostTest, BlinkStepsNeverLeaveAStaleCursor) {
+    HeadlessHost host;
+    host.attach();
+    for (int32_t x = 0; x < DISP_WIDTH; ++x) {
+        for (int32_t y = 0; y < DISP_HEIGHT; ++y)
+            disp_vram_put(x, y, static_cast<uint16_t>(x * 7 + y));
+    }
+    lcd_request_full_update();
+    const auto as_vram = [&host] {
+        for (int32_t x = 0; x < DISP_WIDTH; ++x) {
+            for (int32_t y = 0; y < DISP_HEIGHT; ++y) {
+                if (host.pixel(x, y) != static_cast<uint16_t>(x * 7 + y)) return false;
+            }
+        }
+        return true;
+    };
+    const auto show_text_cursor = [](int32_t column, int32_t row) {
+        lcd_cursor.pixel_cursor.store(0);
+        lcd_cursor.column.store(column);
+        lcd_cursor.row.store(row);
+        lcd_cursor.shape.store(16);
+        lcd_cursor.visible.store(1);
+    };
+    // Text cursor (2, 1): a block of x 36..53, black from x 37, screen rows 48..69.
+    show_text_cursor(2, 1);
+    EXPECT_TRUE(host.blink_step());
+    EXPECT_EQ(host.pixel(40, 50), 0x0000);
+    EXPECT_TRUE(host.blink_step());
+    EXPECT_TRUE(as_vram()) << "the dark half of the blink";
+    EXPECT_TRUE(host.blink_step());
+    EXPECT_FALSE(as_vram());
+
+    struct Case {
+        const char* name;
+        void (*change)();
+        bool cursor_after;
+    };
+    const Case cases[] = {
+        {"hidden", [] { lcd_cursor.visible.store(0); }, false},
+        {"moved",
+         [] {
+             lcd_cursor.column.store(9);
+             lcd_cursor.row.store(5);
+         },
+         true},
+        {"another shape", [] { lcd_cursor.shape.store(0); }, true},
+        {"a pixel cursor", [] { lcd_set_cursor(300, 0, 10, 0); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        show_text_cursor(2, 1);
+        // Shown at (2, 1) first.
+        if (host.pixel(40, 50) != 0x0000) {
+            EXPECT_TRUE(host.blink_step());
+        }
+        ASSERT_EQ(host.pixel(40, 50), 0x0000);
+        c.change();
+        EXPECT_TRUE(host.blink_step());
+        EXPECT_EQ(host.pixel(40, 50), static_cast<uint16_t>(40 * 7 + 50)) << "the old place";
+        EXPECT_EQ(as_vram(), !c.cursor_after);
+        if (c.cursor_after) {
+            EXPECT_TRUE(host.blink_step());
+            EXPECT_TRUE(as_vram());
+        } else {
+            EXPECT_FALSE(host.blink_step()) << "nothing shown, nothing to do";
+        }
+    }
+    lcd_cursor.visible.store(0);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "sysui/base/busy.h"
+#include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
 #include "sysui/base/timers.h"
 
@@ -143,6 +144,34 @@ TEST(BusyHookTest, PollsHandEachNewFrameToTheHookAndRunWithoutOne) {
     EXPECT_EQ(busy_phase, 1);
 
     busy_set_draw_hook(nullptr);
+    busy_state_reset();
+}
+
+// The paced poll runs the whole poll on every BUSY_PACED_CALLS-th call only, but answers a
+// requested break at the first call after it, emptying the queue as the whole poll does.
+TEST(BusyHookTest, PacedPollsTickSeldomAndBreakAtOnce) {
+    busy_state_reset();
+    key_queue_reset();
+    tick_set_source(hook_tick_source);
+    hook_ticks = 7000;  // a new second: the next whole poll draws a frame
+    hooked_frames.clear();
+    busy_set_draw_hook(record_frame);
+    busy_arm_break();
+    for (int call = 1; call < BUSY_PACED_CALLS; ++call) EXPECT_EQ(busy_check_break_paced(), 0);
+    EXPECT_TRUE(hooked_frames.empty());
+    EXPECT_EQ(busy_check_break_paced(), 0);
+    EXPECT_EQ(hooked_frames, (std::vector<int>{2}));
+
+    EXPECT_EQ(busy_check_break_paced(), 0);
+    EXPECT_EQ(key_queue_host_put(2, 3, 0), 1);
+    break_requested.store(1);
+    EXPECT_EQ(busy_check_break_paced(), 1);
+    EXPECT_EQ(key_queue_count(), 0);
+    EXPECT_EQ(busy_check_break_paced(), 1);  // the request stays until the next arming
+
+    busy_set_draw_hook(nullptr);
+    tick_set_source(nullptr);
+    key_queue_reset();
     busy_state_reset();
 }
 

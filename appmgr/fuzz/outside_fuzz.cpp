@@ -1,0 +1,233 @@
+// The readers of outside bytes above the storage layer driven by one input (see outside_fuzz.h).
+#include "appmgr/fuzz/outside_fuzz.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "appmgr/headless_calc.h"
+#include "apps/graph/screen/graph_background.h"
+#include "apps/graph/screen/graph_pictures.h"
+#include "apps/program/items/prog_textfile.h"
+#include "apps/runmat/linedoc/linedoc_item.h"
+#include "apps/runmat/notebook/notebook_picture.h"
+#include "storage/alpha.h"
+#include "storage/background_link.h"
+#include "storage/block_slots.h"
+#include "storage/files/fls_wpath.h"
+#include "storage/fuzz/storage_fuzz.h"
+#include "storage/mcs_area.h"
+#include "storage/mcs_items.h"
+#include "storage/memfile/memfile_mirror_restore.h"
+#include "sysui/base/headless_host.h"
+#include "sysui/base/host.h"
+#include "sysui/base/key_queue.h"
+#include "sysui/base/system_state.h"
+#include "sysui/error_box.h"
+#include "sysui/filesel/filesel_ops.h"
+#include "sysui/key_names.h"
+#include "sysui/key_wait.h"
+#include "sysui/messages.h"
+#include "sysui/popup.h"
+#include "sysui/vwin_screen.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+std::unique_ptr<HeadlessHost> host;
+std::filesystem::path folder;
+// Keys handed to a reader that waits for one: EXIT closes every box and question.
+constexpr size_t KEYS_KEPT = 256;
+
+void remove_folder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+// The whole calculator state goes back to its start every so many inputs (giving back the
+// heap's 262,144 slots one by one is slow); between those, what the readers here change is
+// reset: main memory, the settings, the popups, the error box and the keys.
+constexpr int FULL_RESET_EVERY = 256;
+
+// The calculator as at start, the host attached, EXIT keys in the script.
+void fresh_state() {
+    fuzz_outside_attach();
+    static int inputs = 0;
+    if (inputs++ % FULL_RESET_EVERY == 0) {
+        calc_reset_all_state();
+        host->attach();
+        model_region.store(MODEL_GENERAL);
+        msg_init_default_language();
+    } else {
+        mcs_block_slots_reset();
+        mcs_items_reset();
+        mcs_alpha_reset();
+        mcs_reset();
+        system_state_reset();
+        popup_reset();
+        err_box_reset();
+        key_wait_reset();
+        key_queue_reset();
+    }
+    msg_init_default_label_set();
+    const auto exit_key = key_position_by_name("EXIT");
+    std::vector<ScriptedKey> keys;
+    for (size_t i = host->scripted_keys_left(); i < KEYS_KEPT; ++i) {
+        keys.push_back({exit_key->column, exit_key->row, 0});
+    }
+    host->script_keys(keys);
+}
+
+// Writes bytes at the path below the storage root (made of its components) and answers the
+// calculator's path of it.
+FlsWidePath put(const std::string& relative, const Bytes& bytes) {
+    const std::filesystem::path file = host_storage_root() / relative;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    std::string calc = "\\\\fls0\\" + relative;
+    for (char& c : calc) {
+        if (c == '/') c = '\\';
+    }
+    return FlsWidePath(calc);
+}
+
+// Empties the storage root for the next input.
+void clear_root() {
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(host_storage_root(), ignored)) {
+        std::filesystem::remove_all(entry.path(), ignored);
+    }
+}
+
+void check_memory() {
+    int failed = 0;
+    if (mcs_check(&failed) != 0) __builtin_trap();
+}
+
+}  // namespace
+
+void fuzz_outside_attach() {
+    if (host) return;
+    folder =
+        std::filesystem::temp_directory_path() / ("qel_outside_fuzz_" + std::to_string(::getpid()));
+    host = std::make_unique<HeadlessHost>(folder);
+    // The scripted keys reach the key queue as a key wait asks for them.
+    host->set_key_sink(key_queue_host_put);
+    host->attach();
+    std::atexit(remove_folder);
+}
+
+void fuzz_outside_release() {
+    if (!host) return;
+    host->detach();
+    host.reset();
+    remove_folder();
+}
+
+void fuzz_program_text(const uint8_t* data, size_t size) {
+    fresh_state();
+    const FlsWidePath path = put("input.txt", Bytes(data, data + size));
+    ProgTextProbe probe{};
+    if (prog_textfile_probe(path.c_str(), &probe, 0) == PROG_TEXT_DONE) {
+        Bytes buffer(probe.count + 1, 0);
+        int mode = 0;
+        uint32_t count = 0;
+        const int code = prog_textfile_import(path.c_str(), &mode, &count, buffer.data(),
+                                              static_cast<uint32_t>(buffer.size()), nullptr, 0);
+        if (code != PROG_TEXT_DONE || count != probe.count || mode != probe.mode) __builtin_trap();
+    }
+    clear_root();
+}
+
+void fuzz_language_file(const uint8_t* data, size_t size) {
+    fresh_state();
+    const FlsWidePath path = put("_chkFdr/Fuzz.jl3", Bytes(data, data + size));
+    uint16_t listed[MSG_PATH_CHARS] = {};
+    (void)msg_list_language_files(0, 0, listed);
+    (void)msg_list_language_files(0, 1, listed);
+    LabelSetInfo info{};
+    uint32_t code_page = 0;
+    if (msg_read_language_file_info(&info, path.c_str(), &code_page) == 0) {
+        const uint8_t* bytes = nullptr;
+        (void)msg_read_language_file_name(&code_page, 3, &bytes);
+        uint8_t name[17] = {};
+        (void)msg_language_file_name(&code_page, 3, name);
+        for (int32_t n : {0, 1, info.first, info.last, info.last + 1, -1}) {
+            (void)msg_read_label_from_file(n, path.c_str(), &code_page);
+        }
+        if (msg_select_label_set(3) != 0) {
+            for (int32_t code : {0, 1, 2, 100, 1408, 1499}) {
+                const uint8_t* picture = nullptr;
+                (void)fkey_get_label_bitmap(code, &picture);
+            }
+        }
+    }
+    msg_init_default_label_set();
+    clear_root();
+}
+
+void fuzz_picture_preview(const uint8_t* data, size_t size) {
+    fresh_state();
+    const FlsWidePath path = put("input.jq3", fuzz_picture_input(data, size));
+    int32_t kind = 0;
+    (void)filesel_picture_preview(path.c_str(), 1, &kind);
+    (void)filesel_picture_preview(path.c_str(), 0, nullptr);
+    clear_root();
+}
+
+void fuzz_graph_picture(const uint8_t* data, size_t size) {
+    fresh_state();
+    const FlsWidePath path = put("input.jq3", fuzz_picture_input(data, size));
+    static uint8_t pixels[384 * 216 * 2];
+    GraphPictureRecord record{pixels, sizeof pixels, 0, 0, 0, 0, 0};
+    (void)graph_picture_file_show(path.c_str(), record);
+    VWindow window{};
+    (void)vwin_read_from_picture_file(path.c_str(), &window);
+    if (item_background_write(path.c_str()) == 0) {
+        int32_t kind = 0;
+        (void)graph_background_file_load(&kind);
+        (void)graph_background_read(GRAPH_BACKGROUND_LINKED);
+    }
+    check_memory();
+    clear_root();
+}
+
+void fuzz_notebook_picture(const uint8_t* data, size_t size) {
+    fresh_state();
+    const FlsWidePath path = put("input.jq3", fuzz_picture_input(data, size));
+    if (linedoc_open("FOLV1") == LINEDOC_OPEN_CREATED) {
+        LinePictureRecord record{};
+        LineHeader header{};
+        if (linedoc_picture_store(384, &record, 1, &header, path.c_str(), 192, 0, 1, 1) == 0) {
+            (void)linedoc_draw_picture_line(1, 0, 0);
+            (void)linedoc_draw_picture_line(1, -50, 1);
+        }
+    }
+    check_memory();
+    clear_root();
+}
+
+void fuzz_mirror_restore(const uint8_t* data, size_t size) {
+    static const char* const NAMES[] = {
+        "@MainMem/SETUP.jm3",          "@MainMem/ALPHAMEM.jm3",       "@MainMem/LISTFILE/FILE1.jm3",
+        "@MainMem/LISTFILE/LIST3.jm3", "@MainMem/MAT_VCT/MATA.jm3",   "@MainMem/PROGRAM/ABC.jm3",
+        "@MainMem/PROGRAM/ABC.txt",    "@MainMem/@GEOM/G1.jm3",       "@MainMem/STRAY.jm3",
+        "@MainMem/Fuzz.jl3",           "@MainMem/STRING/STRING1.jm3", "@MainMem/GMEM/GMEM1.jm3",
+    };
+    if (size == 0) return;
+    fresh_state();
+    const char* name = NAMES[data[0] % (sizeof NAMES / sizeof NAMES[0])];
+    (void)put(name, Bytes(data + 1, data + size));
+    (void)memfile_mirror_restore();
+    check_memory();
+    clear_root();
+}

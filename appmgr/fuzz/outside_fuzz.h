@@ -1,0 +1,41 @@
+// The calculator's readers of outside bytes above the storage layer, each driven by one input:
+// program text files, language and label files, the file browser's picture preview, pictures
+// read by the graph screens (shown, as the background, and their V-Window), picture lines of
+// notebooks, and the restore of main memory from its mirror folder. The libFuzzer targets
+// beside this file call one each; the random-input test of the test build calls all of them
+// with the seed corpus and its mutations. Every input must be answered with a result code: a
+// crash, a sanitizer report, a hang or main memory failing its check is a finding.
+//
+// The input is written as a file of the storage memory of a headless host in a temporary user
+// folder (fuzz_outside_attach makes it, once per process); main memory and the settings are
+// reset before each input (the whole calculator state every 256 inputs), and keys that a reader
+// waits for are EXIT.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Attaches the headless host, once per process; release detaches it and removes its folder (for
+// tests that go on with another host).
+void fuzz_outside_attach();
+void fuzz_outside_release();
+
+// The text as "\\fls0\input.txt": probed, then imported into a buffer of the probed size (the
+// two must agree on the token count).
+void fuzz_program_text(const uint8_t* data, size_t size);
+// The bytes as the only language file "\\fls0\_chkFdr\Fuzz.jl3": its header, name and labels,
+// and the file selected as the label set.
+void fuzz_language_file(const uint8_t* data, size_t size);
+// A picture file (raw, or edits of a well-formed one as storage_fuzz.h shapes them) shown by the
+// file browser's preview with its information.
+void fuzz_picture_preview(const uint8_t* data, size_t size);
+// The same picture file shown by the graph screens, read as the linked background and its
+// V-Window taken.
+void fuzz_graph_picture(const uint8_t* data, size_t size);
+// The same picture file as the picture line of a new notebook, drawn.
+void fuzz_notebook_picture(const uint8_t* data, size_t size);
+// The first byte names a file of the mirror folder "\\fls0\@MainMem" (the setup, a list file,
+// a list, a matrix, a program as memory file and as text, a geometry item, a stray, a language
+// file); the rest is its content. Main memory is restored from the mirror and must pass its
+// check; the mirror and the rescue folders are emptied afterwards.
+void fuzz_mirror_restore(const uint8_t* data, size_t size);

@@ -1,0 +1,71 @@
+// Key logs on the headless calculator: playing a recorded log (or a list of logs) back through
+// the evaluation tool and the key-log link exactly as the window does after a log is dropped on
+// it, and recording typed keys as a key log with capture checkpoints as the window's record mode
+// does. The test thread plays the window thread: it handles the calculator's key-wait reports,
+// the tool's keys and the capture packets in the order they come. HeadlessCalculator owns one
+// (headless_calc.h); nothing else uses it.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "devtools/evaltool/eval_tool.h"
+#include "devtools/evaltool/key_recorder.h"
+#include "devtools/evaltool/keylog_tool.h"
+#include "sysui/base/headless_host.h"
+
+class HeadlessKeyLog final : public KeyLogHost, public EvalToolOwner {
+  public:
+    explicit HeadlessKeyLog(HeadlessHost& host) : host_(host) {}
+    ~HeadlessKeyLog() override;
+
+    // See HeadlessCalculator::play_key_log. Call while the calculator waits for a key.
+    int Play(const std::filesystem::path& log, const std::filesystem::path& key_names,
+             uint32_t timeout_ms);
+    // See HeadlessCalculator::record_key_log, capture and stop_recording.
+    bool Record(const std::filesystem::path& log, const std::filesystem::path& key_names);
+    bool Capture();
+    void StopRecording();
+
+    // -- KeyLogHost --
+    void keylog_post_packet(std::vector<uint8_t> packet) override;
+    void keylog_deliver_packet(const uint8_t* bytes, size_t length) override;
+    // -- EvalToolOwner --
+    void eval_send_key(const uint8_t* packet, size_t length) override;
+    void eval_next_log(const std::filesystem::path&) override {}
+    void eval_open_report(const std::filesystem::path&) override {}
+    // The handshake orders every key: the tool's pauses need no real time here.
+    void eval_sleep_ms(uint32_t) override {}
+    std::filesystem::path eval_user_folder() override { return host_.user_folder(); }
+    void eval_run_ended(int answer) override;
+
+  private:
+    struct Event {
+        enum Kind { EMPTY, TAKEN, KEY, PACKET, ENDED } kind;
+        int32_t column;
+        int32_t row;
+        std::vector<uint8_t> bytes;
+    };
+    void Push(Event event);
+    // Handles the events that are queued; false when none came within wait_ms.
+    bool HandleEvents(uint32_t wait_ms);
+    void Handle(const Event& event);
+    // The key-name file to use: the given one, or the calculator's own in the user folder.
+    std::filesystem::path KeyNames(const std::filesystem::path& given);
+
+    HeadlessHost& host_;
+    KeyLogTool link_{this};
+    std::unique_ptr<EvaluationTool> tool_;
+    KeyLogRecorder recorder_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Event> events_;  // guarded by mutex_
+    std::thread::id loop_thread_;
+    int ended_ = 0;
+};

@@ -1,0 +1,46 @@
+// The readers of outside bytes above the storage layer (appmgr/fuzz/outside_fuzz.h) on their
+// seed corpus and on random edits of it: every input is answered, nothing crashes and main
+// memory passes its check. The libFuzzer targets search further in ./test.sh's fuzz tree.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "appmgr/fuzz/outside_fuzz.h"
+#include "testsupport/calc_state.h"
+#include "testsupport/fuzz_corpus.h"
+
+namespace {
+
+void run(const std::string& reader, FuzzEntry entry, int edits) {
+    fuzz_corpus_run(std::filesystem::path(QEL_APPMGR_FUZZ_CORPUS) / reader, entry, edits);
+}
+
+class OutsideReaders : public ::testing::Test {
+  protected:
+    void TearDown() override {
+        fuzz_outside_release();
+        reset_calculator_state();
+    }
+};
+
+TEST_F(OutsideReaders, ProgramText) {
+    run("program_text", fuzz_program_text, 40);
+}
+TEST_F(OutsideReaders, LanguageFiles) {
+    run("language", fuzz_language_file, 40);
+}
+TEST_F(OutsideReaders, PicturePreview) {
+    run("preview", fuzz_picture_preview, 20);
+}
+TEST_F(OutsideReaders, GraphPictures) {
+    run("graph_picture", fuzz_graph_picture, 20);
+}
+TEST_F(OutsideReaders, NotebookPictures) {
+    run("notebook_picture", fuzz_notebook_picture, 20);
+}
+TEST_F(OutsideReaders, MirrorRestore) {
+    run("mirror", fuzz_mirror_restore, 20);
+}
+
+}  // namespace

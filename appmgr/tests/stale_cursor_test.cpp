@@ -1,0 +1,83 @@
+// The blinking text cursor belongs to the screen that shows it: after a screen is left or an
+// edit is stored, the window's cursor timer (the same steps as the window's, lcd_blink_step)
+// draws no cursor where the new screen has none, and where it has one (the graph list's cursor
+// moves on to the next function) nothing of the cursor stays at its old place. Screens are saved
+// as PNGs after a blink step.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "appmgr/headless_calc.h"
+#include "sysui/base/display.h"
+#include "sysui/base/host.h"
+#include "sysui/base/system_state.h"
+#include "testsupport/test_output.h"
+
+namespace {
+
+struct Case {
+    const char* name;
+    const char* keys;  // from the general model's main menu
+    bool cursor;       // the screen reached shows a text cursor
+};
+
+// The display copy against Vram: equal when no cursor is drawn into the copy.
+bool copy_is_vram(const HeadlessCalculator& calc) {
+    for (int32_t y = 0; y < DISP_HEIGHT; ++y) {
+        for (int32_t x = 0; x < DISP_WIDTH; ++x) {
+            if (calc.pixel(x, y) != disp_vram_get(x, y)) return false;
+        }
+    }
+    return true;
+}
+
+TEST(StaleCursor, NoScreenKeepsAnotherScreensCursor) {
+    const Case cases[] = {
+        {"calculation", "EXE 1 +", true},
+        {"calculation_then_menu", "EXE 1 + MENU", false},
+        {"graph_list_after_exe", "5 XTT EXE", true},
+        {"graph_list_editing", "5 XTT", true},
+        {"graph_drawn", "5 XTT EXE F6", false},
+        {"graph_drawn_then_menu", "5 XTT EXE F6 MENU", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto calc = std::make_unique<HeadlessCalculator>();
+        model_region.store(MODEL_GENERAL);
+        ASSERT_TRUE(calc->start());
+        ASSERT_TRUE(calc->type(c.keys));
+        // A cursor shown on the way is still drawn into the copy: the timer's next steps take
+        // it away, and put one back only where this screen has its own.
+        (void)calc->host().blink_step();
+        (void)calc->host().blink_step();
+        const bool drawn = calc->host().blink_step();
+        EXPECT_TRUE(calc->save_png(test_output_path(std::string("cursor_") + c.name + ".png")));
+        EXPECT_EQ(drawn, c.cursor);
+        EXPECT_EQ(lcd_cursor.visible.load() != 0, c.cursor);
+        if (!c.cursor) {
+            EXPECT_TRUE(copy_is_vram(*calc)) << "no cursor left in the copy";
+        } else {
+            // Only the cursor's own place differs from what the calculator drew.
+            const bool pixel = lcd_cursor.pixel_cursor.load() != 0;
+            const int32_t x0 = pixel ? lcd_cursor.column.load() : lcd_cursor.column.load() * 18;
+            const int32_t top = pixel ? std::min(lcd_cursor.row.load(), lcd_cursor.pixel_top.load())
+                                      : lcd_cursor.row.load() * 24;
+            const int32_t y0 = 24 + top - 2;
+            const int32_t y1 = 24 + top + 28;
+            for (int32_t y = 0; y < DISP_HEIGHT; ++y) {
+                for (int32_t x = 0; x < DISP_WIDTH; ++x) {
+                    const bool in_cell = x >= x0 && x < x0 + 18 && y >= y0 && y < y1;
+                    if (!in_cell && calc->pixel(x, y) != disp_vram_get(x, y)) {
+                        ADD_FAILURE() << "a cursor pixel at " << x << "," << y;
+                        y = DISP_HEIGHT;
+                        break;
+                    }
+                }
+            }
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+// The list model's text of the cursor row: the whole text, or the Xt or Yt part of a parametric
+// text, for stored, empty and separator-only texts.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "apps/graph/list/gfunc_list.h"
+#include "storage/graph/graph_funcs.h"
+#include "testsupport/calc_state.h"
+
+namespace {
+
+class GfuncList : public ::testing::Test {
+  protected:
+    void SetUp() override { reset_calculator_state(); }
+    void TearDown() override { reset_calculator_state(); }
+};
+
+struct RowCase {
+    const char* stored;  // nullptr: the function has no item
+    int parametric;
+    int first_part;
+    const char* expected;
+};
+
+TEST_F(GfuncList, CursorTextTakesThePartOfTheRow) {
+    const std::string sep(1, static_cast<char>(GFUNC_PARAM_SEPARATOR));
+    const std::string both = "T+1" + sep + "T-2";
+    const std::string only_yt = sep + "T";
+    const std::string only_xt = "3T" + sep;
+    const RowCase cases[] = {
+        {nullptr, 0, 1, ""},
+        {nullptr, 1, 1, ""},  // an empty parametric row: nothing stands before the text
+        {nullptr, 1, 0, ""},
+        {"X+1", 0, 1, "X+1"},
+        {both.c_str(), 1, 1, "T+1"},
+        {both.c_str(), 1, 0, "T-2"},
+        {only_yt.c_str(), 1, 1, ""},
+        {only_yt.c_str(), 1, 0, "T"},
+        {only_xt.c_str(), 1, 1, "3T"},
+        {only_xt.c_str(), 1, 0, ""},
+        {"T+1", 1, 1, "T+1"},  // no separator: all of it is the Xt part
+        {"T+1", 1, 0, ""},
+    };
+    for (const RowCase& c : cases) {
+        SCOPED_TRACE(std::string(c.stored != nullptr ? c.stored : "(none)") + " part " +
+                     std::to_string(c.first_part));
+        reset_calculator_state();
+        if (c.stored != nullptr) {
+            std::vector<uint8_t> text(c.stored, c.stored + std::string(c.stored).size() + 1);
+            ASSERT_EQ(gfunc_expr_write(text.data(), 3), 0);
+        }
+        const GfuncListCursor cursor{3, c.parametric, c.first_part, 24};
+        // A buffer of its own, so that a read before its first byte is caught.
+        uint8_t out[GFUNC_TEXT_MAX];
+        const int has = gfunc_cursor_text(cursor, out);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(out)), c.expected);
+        EXPECT_EQ(has, c.expected[0] != 0 ? 1 : 0);
+    }
+}
+
+}  // namespace

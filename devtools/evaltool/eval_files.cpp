@@ -1,0 +1,244 @@
+// The companion files of a played log, the result log and the moves between the logs of a run
+// (see eval_tool.h).
+//
+// Beside each log: ".ans", ".other" and ".zri" hold what was recorded when the log was made
+// (read only); "_replay.ans", "_replay.other" and "_replay.zri" what this replay produced; ".txt"
+// the result log with one verdict line per checkpoint.
+#include <string>
+
+#include "devtools/evaltool/eval_tool.h"
+#include "devtools/evaltool/eval_util.h"
+
+namespace {
+
+constexpr const char* kStartFormat = "再生開始日時：%Y/%m/%d  %H:%M:%S";
+constexpr const char* kCallStartFormat = "%Y/%m/%d    %H:%M:%S";
+constexpr const char* kEndFormat = "再生終了日時：%Y/%m/%d  %H:%M:%S";
+constexpr int64_t kDay = 24 * 60 * 60;
+
+void set_paths(EvaluationTool& t, const std::filesystem::path& log) {
+    t.log_path = log;
+    t.log_folder = log.parent_path();
+    t.log_base = evaltool_companion(log, "");
+}
+
+std::filesystem::path companion(const EvaluationTool& t, const char* suffix) {
+    std::filesystem::path p = t.log_base;
+    p += suffix;
+    return p;
+}
+
+void read_recorded(const std::filesystem::path& path, RecordedLines* recorded) {
+    recorded->lines.clear();
+    recorded->position = 0;
+    recorded->open = eval_read_lines(path, &recorded->lines);
+}
+
+void drop_recorded_if_empty(bool open, const std::filesystem::path& path) {
+    if (!open) return;
+    std::error_code error;
+    if (std::filesystem::file_size(path, error) == 0 && !error) {
+        std::filesystem::remove(path, error);
+    }
+}
+
+// Closes the group's files without tail lines and without deleting anything (around calls).
+void close_group(EvaluationTool& t) {
+    eval_close(&t.replay_answers);
+    eval_close(&t.replay_others);
+    eval_close(&t.replay_captures);
+    eval_close(&t.result_log);
+    t.recorded_answers = RecordedLines{};
+    t.recorded_others = RecordedLines{};
+    t.recorded_captures.clear();
+    t.recorded_captures_open = false;
+    t.recorded_form = CaptureForm::NONE;
+    t.image_pixels.clear();
+}
+
+void reset_counters(EvaluationTool& t) {
+    t.last_answer_written = 0;
+    t.last_other_written = 0;
+    t.last_capture_read = 0;
+    t.last_capture_written = 0;
+    t.recorded_offset = 0;
+    t.replay_capture_offset = 0;
+}
+
+// Opening steps 2 to 8 of a log's group: the log's lines, the recorded files, new replay files
+// and a new result log. false (everything closed) when the log cannot be read or a file cannot
+// be created.
+bool open_group(EvaluationTool& t) {
+    t.lines.clear();
+    if (!eval_read_lines(t.log_path, &t.lines)) return false;
+    read_recorded(companion(t, ".ans"), &t.recorded_answers);
+    read_recorded(companion(t, ".other"), &t.recorded_others);
+    t.replay_answers = std::fopen(companion(t, "_replay.ans").c_str(), "w+b");
+    t.replay_others = std::fopen(companion(t, "_replay.other").c_str(), "w+b");
+    if (t.replay_answers == nullptr || t.replay_others == nullptr) return false;
+    evaltool_examine_recorded_captures(t);
+    t.replay_captures = std::fopen(companion(t, "_replay.zri").c_str(), "w+b");
+    if (t.replay_captures == nullptr) return false;
+    reset_counters(t);
+    t.result_log = std::fopen(companion(t, ".txt").c_str(), "wb");
+    return t.result_log != nullptr;
+}
+
+std::FILE* reopen_at_end(const std::filesystem::path& path) {
+    std::FILE* file = std::fopen(path.c_str(), "r+b");
+    if (file == nullptr) file = std::fopen(path.c_str(), "w+b");
+    if (file != nullptr) (void)std::fseek(file, 0, SEEK_END);
+    return file;
+}
+
+// The hours within a day, minutes and seconds of an elapsed time.
+std::string elapsed_text(int64_t seconds) {
+    if (seconds < 0) seconds = 0;
+    seconds %= kDay;
+    char text[96];
+    std::snprintf(text, sizeof text, "実行に要した時間：%02d時間%02d分%02d秒",
+                  static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
+                  static_cast<int>(seconds % 60));
+    return text;
+}
+
+}  // namespace
+
+std::filesystem::path evaltool_companion(const std::filesystem::path& log, const char* suffix) {
+    const std::string path = log.string();
+    const size_t dot = path.rfind('.');
+    const size_t slash = path.rfind('/');
+    const bool extension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    return std::filesystem::path((extension ? path.substr(0, dot) : path) + suffix);
+}
+
+void evaltool_result_line(EvaluationTool& t, const std::string& line) {
+    (void)eval_write_line(t.result_log, line);
+}
+
+int evaltool_open_log(EvaluationTool& t) {
+    set_paths(t, t.log_path);
+    if (!open_group(t)) {
+        evaltool_finish_playback(t);
+        return 0;
+    }
+    t.log_start = eval_now();
+    evaltool_result_line(t, t.log_path.string());
+    evaltool_result_line(t, eval_local_time(kStartFormat, t.log_start));
+    evaltool_result_line(t, "");
+    return 1;
+}
+
+int evaltool_next_log(EvaluationTool& t) {
+    evaltool_finish_playback(t);
+    ++t.current_log;
+    if (t.files.keep_record == 0 && t.current_log > 0 && t.current_log <= t.log_count) {
+        const std::filesystem::path ended = t.run_list[static_cast<size_t>(t.current_log - 1)];
+        (void)evaltool_convert_replay_captures(evaltool_companion(ended, "_replay.zri"));
+    }
+    if (t.current_log >= t.log_count) return 0;
+    t.log_path = t.run_list[static_cast<size_t>(t.current_log)];
+    t.owner->eval_next_log(t.log_path);
+    if (evaltool_open_log(t) == 0) {
+        // A log of the run that cannot be played fails the run; it is not passed over quietly.
+        t.broken = true;
+        return 0;
+    }
+    return 1;
+}
+
+int evaltool_call_log(EvaluationTool& t, const std::string& argument) {
+    const std::filesystem::path called = evaltool_resolve_path(argument, t.log_folder);
+    std::string why = evaltool_path_refusal(t, called);
+    if (why.empty() && t.calls.size() >= EVALTOOL_CALL_DEPTH_MAX) {
+        why = "calls nested deeper than " + std::to_string(EVALTOOL_CALL_DEPTH_MAX);
+    }
+    std::error_code error;
+    if (!why.empty() || !std::filesystem::is_regular_file(called, error)) {
+        evaltool_script_fault(t, "#call " + argument + ": " +
+                                     (why.empty() ? std::string("no such log") : why) +
+                                     "; the rest of the log is not played");
+        t.stop_log = true;
+        return 0;
+    }
+    t.calls.push_back(ScriptCallFrame{t.log_path, t.error_mark, t.disable_answer, t.disable_screen,
+                                      t.disable_other, t.line_index});
+    close_group(t);
+    set_paths(t, called);
+    if (!open_group(t)) {
+        evaltool_finish_playback(t);
+        t.broken = true;
+        return 0;
+    }
+    evaltool_result_line(t, t.log_path.string());
+    evaltool_result_line(t, eval_local_time(kCallStartFormat, eval_now()));
+    evaltool_result_line(t, "");
+    t.line_index = -1;
+    t.line.clear();
+    t.scan = 0;
+    t.in_comment = false;
+    t.loop_start = -1;
+    t.error_mark = 0;
+    t.disable_answer = t.disable_screen = t.disable_other = 0;
+    return 1;
+}
+
+int evaltool_return_from_call(EvaluationTool& t) {
+    close_group(t);
+    if (t.calls.empty()) return 0;
+    const ScriptCallFrame frame = t.calls.back();
+    t.calls.pop_back();
+    set_paths(t, frame.log);
+    t.lines.clear();
+    bool ok = eval_read_lines(t.log_path, &t.lines);
+    read_recorded(companion(t, ".ans"), &t.recorded_answers);
+    read_recorded(companion(t, ".other"), &t.recorded_others);
+    t.replay_answers = reopen_at_end(companion(t, "_replay.ans"));
+    t.replay_others = reopen_at_end(companion(t, "_replay.other"));
+    t.replay_captures = reopen_at_end(companion(t, "_replay.zri"));
+    t.result_log = std::fopen(companion(t, ".txt").c_str(), "ab");
+    ok = ok && t.replay_answers != nullptr && t.replay_others != nullptr &&
+         t.replay_captures != nullptr && t.result_log != nullptr && frame.line_index >= 0 &&
+         frame.line_index < static_cast<int32_t>(t.lines.size());
+    if (!ok) {
+        evaltool_finish_playback(t);
+        return 0;
+    }
+    evaltool_examine_recorded_captures(t);
+    reset_counters(t);
+    t.replay_capture_offset = static_cast<uint64_t>(eval_file_length(t.replay_captures));
+    t.error_mark = frame.error_mark;
+    t.disable_answer = frame.disable_answer;
+    t.disable_screen = frame.disable_screen;
+    t.disable_other = frame.disable_other;
+    t.line_index = frame.line_index;
+    return 1;
+}
+
+void evaltool_finish_playback(EvaluationTool& t) {
+    if (!t.log_base.empty()) {
+        drop_recorded_if_empty(t.recorded_answers.open, companion(t, ".ans"));
+        drop_recorded_if_empty(t.recorded_others.open, companion(t, ".other"));
+        drop_recorded_if_empty(t.recorded_captures_open, companion(t, ".zri"));
+        eval_close_and_drop_empty(&t.replay_answers, companion(t, "_replay.ans"));
+        eval_close_and_drop_empty(&t.replay_others, companion(t, "_replay.other"));
+        eval_close_and_drop_empty(&t.replay_captures, companion(t, "_replay.zri"));
+    }
+    t.calls.clear();
+    if (t.result_log != nullptr) {
+        const int64_t now = eval_now();
+        evaltool_result_line(t, "");
+        evaltool_result_line(t, eval_local_time(kEndFormat, now));
+        evaltool_result_line(t, elapsed_text(now - t.log_start));
+        eval_close(&t.result_log);
+    }
+    close_group(t);
+}
+
+void evaltool_write_error_link(EvaluationTool& t) {
+    if (t.errors_file == nullptr) return;
+    const std::string folder = t.log_path.parent_path().string() + "/";
+    (void)eval_write_line(t.errors_file, "<a href ='file://" + folder + "' target='_blank'> " +
+                                             t.log_path.string() + "</a><br>");
+    t.errors_written = true;
+}

@@ -1,0 +1,247 @@
+// The rotation behind sine, cosine and tangent: (1, 0) turned by an angle in quarter turns
+// through the steps atan(10^-k) of AtanTable, with shifts and additions only. The reduction of
+// the angle, the quadrants and the final quotients belong to bcd_trig.cpp.
+//
+// Two roads give the same digits: the digit-serial one on packed nibbles, kept for fields with
+// other nibbles and as the reference of the equivalence checks, and one on binary integers in
+// two limbs of base 10^12, where a shift right by 2k nibbles is a division by a constant.
+#include <algorithm>
+#include <cassert>
+
+#include "number/core/bcd_core.h"
+#include "number/core/bcd_digits.h"
+
+namespace {
+
+// Positions of the pseudo-division: one count digit per position.
+constexpr int STEPS = 23;
+
+// --- Binary integers ----------------------------------------------------------------------------
+//
+// The pseudo-division runs on 128-bit integers (the digits read as one integer, units of nibble
+// 23). Its steps from k = 13 on are all the same, so the counts from there are the digits of one
+// long division. The pseudo-multiplication runs on two limbs of base 10^12; its steps from
+// k = 12 on leave x at 1 (a shift of 24 or more nibbles empties a), so they add up to the counts
+// read as one number, with nothing truncated, and only the steps below 12 take turns.
+
+using Wide = unsigned __int128;
+
+constexpr int CONSTANT_STEP = 13;   // AtanTable[k] = 2/pi from here on
+constexpr int SHIFTING_STEPS = 12;  // steps below this one move x
+
+constexpr uint64_t LIMB = 1000000000000ULL;  // 10^12
+
+// h 10^12 + l, both limbs below 10^12.
+struct Fixed {
+    uint64_t h;
+    uint64_t l;
+};
+
+constexpr uint64_t power_of_ten(int n) {
+    uint64_t p = 1;
+    for (int i = 0; i < n; ++i) p *= 10;
+    return p;
+}
+
+constexpr BcdDigits LOW_TWELVE_NIBBLES = (BcdDigits(1) << 48) - 1;
+
+Fixed fixed_from_digits(BcdDigits v) {
+    return {bcd_word16_to_binary(static_cast<uint64_t>(v >> 48)),
+            bcd_word16_to_binary(static_cast<uint64_t>(v & LOW_TWELVE_NIBBLES))};
+}
+
+BcdDigits fixed_to_digits(Fixed f) {
+    return BcdDigits(bcd_word15_from_binary(f.h)) << 48 | bcd_word15_from_binary(f.l);
+}
+
+bool less(Fixed a, Fixed b) {
+    return a.h != b.h ? a.h < b.h : a.l < b.l;
+}
+
+// a + b; the high limb reaches 10^12 when the sum leaves the 24 nibbles.
+Fixed add(Fixed a, Fixed b) {
+    Fixed s{a.h + b.h, a.l + b.l};
+    if (s.l >= LIMB) {
+        s.l -= LIMB;
+        ++s.h;
+    }
+    return s;
+}
+
+// a - b for b <= a.
+Fixed sub(Fixed a, Fixed b) {
+    if (a.l < b.l) return {a.h - b.h - 1, a.l + LIMB - b.l};
+    return {a.h - b.h, a.l - b.l};
+}
+
+// floor(a / 10), a shift right by one nibble.
+Fixed tenth(Fixed a) {
+    return {a.h / 10, a.l / 10 + a.h % 10 * (LIMB / 10)};
+}
+
+// floor(a / 10^D), a shift right by D nibbles, D below 24.
+template <int D>
+Fixed shift_right(Fixed a) {
+    if constexpr (D == 0) {
+        return a;
+    } else if constexpr (D <= 12) {
+        constexpr uint64_t P = power_of_ten(D);
+        return {a.h / P, a.h % P * (LIMB / P) + a.l / P};
+    } else {
+        return {0, a.h / power_of_ten(D - 12)};
+    }
+}
+
+// q turns by atan(10^-K): a += x, x -= floor(a_before / 10^2K). False when a leaves the 24
+// nibbles or x would fall below 0, where the packed digits would wrap.
+template <int K>
+bool turn(unsigned q, Fixed& a, Fixed& x) {
+    for (unsigned i = 0; i < q; ++i) {
+        const Fixed cut = shift_right<2 * K>(a);
+        a = add(a, x);
+        if (a.h >= LIMB || less(x, cut)) return false;
+        x = sub(x, cut);
+    }
+    return true;
+}
+
+using Turn = bool (*)(unsigned q, Fixed& a, Fixed& x);
+
+constexpr Turn TURNS[SHIFTING_STEPS] = {turn<0>, turn<1>, turn<2>, turn<3>, turn<4>,  turn<5>,
+                                        turn<6>, turn<7>, turn<8>, turn<9>, turn<10>, turn<11>};
+
+// The steps as integers, with 2^48 / step for estimating long-division digits from the top
+// bits of a value, and floor(2^107 / step) for the counts of single positions.
+struct WideSteps {
+    Wide step[CONSTANT_STEP + 1];
+    double inverse[CONSTANT_STEP + 1];
+    uint64_t reciprocal[CONSTANT_STEP + 1];
+};
+
+const WideSteps& wide_steps() {
+    static const WideSteps table = [] {
+        WideSteps t{};
+        for (int k = 0; k <= CONSTANT_STEP; ++k) {
+            t.step[k] = bcd_digits_to_binary(bcd_atan_step(k));
+            t.inverse[k] = 281474976710656.0 / bcd_wide_to_double(t.step[k]);
+            t.reciprocal[k] = static_cast<uint64_t>((Wide(1) << 107) / t.step[k]);
+        }
+        return t;
+    }();
+    return table;
+}
+
+// floor(v / step) for v below 2^112, with v left as the remainder: estimated from the top bits
+// (off by at most one), then settled on the exact remainder.
+uint64_t divide(Wide& v, Wide step, double inverse) {
+    auto q = static_cast<uint64_t>(static_cast<double>(static_cast<uint64_t>(v >> 48)) * inverse);
+    Wide taken = static_cast<Wide>(q) * step;
+    while (taken > v) {
+        --q;
+        taken -= step;
+    }
+    v -= taken;
+    while (v >= step) {
+        ++q;
+        v -= step;
+    }
+    return q;
+}
+
+// The counts of the pseudo-division as packed digits, count p in nibble p + 1: the positions
+// below the constant step one by one, the others as the digits of one long division. False
+// when a count reaches 10 (a packed digit could not hold it).
+bool pseudo_divide(BcdDigits theta, int k0, BcdDigits& counts) {
+    const WideSteps& steps = wide_steps();
+    const int constant_from = std::clamp(CONSTANT_STEP - k0, 0, STEPS);
+    Wide rest = bcd_digits_to_binary(theta);
+    counts = 0;
+    int p = 0;
+    for (; p < constant_from && rest != 0; ++p) {
+        const int k = k0 + p;
+        // rest below 10 steps (below 2^80) and every step at least 2^75 (0.5 10^23): the count
+        // from the top 32 bits of rest and a 32-bit reciprocal, never above the true count and
+        // at most one below it.
+        const Wide step = steps.step[k];
+        uint64_t q = (static_cast<uint64_t>(rest >> 48) * steps.reciprocal[k]) >> 59;
+        rest -= static_cast<Wide>(q) * step;
+        if (rest >= step) {
+            rest -= step;
+            ++q;
+        }
+        if (q > 9 || rest >= step) return false;
+        counts |= bcd_digits_at(static_cast<unsigned>(q), p + 1);
+        rest *= 10;  // below 10 steps, and every step is below 1: it stays inside 24 nibbles
+    }
+    if (p < constant_from || rest == 0) return true;
+    // Positions p .. 22 divide by one step: their counts are the digits of
+    // floor(rest 10^(22 - p) / step), the first on its own, then up to eight at a time.
+    const Wide step = steps.step[CONSTANT_STEP];
+    const double inverse = steps.inverse[CONSTANT_STEP];
+    const uint64_t first = divide(rest, step, inverse);
+    if (first > 9) return false;
+    counts |= bcd_digits_at(static_cast<unsigned>(first), p + 1);
+    for (int next = p + 1; next < STEPS && rest != 0;) {
+        const int digits = std::min(8, STEPS - next);
+        rest *= power_of_ten(digits);
+        const uint64_t group = divide(rest, step, inverse);  // below 10^digits
+        const int last = next + digits;                      // its nibble
+        counts |= BcdDigits(bcd_word8_from_binary(static_cast<uint32_t>(group)))
+                  << (4 * (BCD_NIBBLES - 1 - last));
+        next += digits;
+    }
+    return true;
+}
+
+}  // namespace
+
+BcdRotation bcd_rotate_serial(BcdDigits theta, int k0) {
+    // Pseudo-division: theta as a sum of AtanTable angles. The remainder is kept scaled by
+    // 10^k (shifted left a nibble per position) instead of shifting the table.
+    uint8_t counts[STEPS] = {};
+    BcdDigits rest = theta;
+    for (int p = 0; p < STEPS && rest != 0; ++p) {
+        const BcdDigits step = bcd_atan_step(k0 + p);
+        uint8_t q = 0;
+        while (rest >= step) {
+            rest = bcd_digits_sub(rest, step);
+            ++q;
+        }
+        counts[p] = q;
+        rest = bcd_digits_shl(rest, 1);
+    }
+    // Pseudo-multiplication from the last count to the first: each count turns (x, y) by
+    // atan(10^-k). a holds y * 10^k, so the turn is a += x, x -= a * 10^-2k.
+    BcdDigits xs = bcd_digits_at(1, 0);
+    BcdDigits a = 0;
+    for (int p = STEPS - 1; p >= 0; --p) {
+        const int k = k0 + p;
+        a = bcd_digits_shr(a, 1);
+        for (uint8_t i = 0; i < counts[p]; ++i) {
+            const BcdDigits before = a;
+            a = bcd_digits_add(a, xs);
+            xs = bcd_digits_sub(xs, bcd_digits_shr(before, 2 * k));
+        }
+    }
+    return {xs, a};
+}
+
+bool bcd_rotate_binary(BcdDigits theta, int k0, BcdRotation& rotation) {
+    assert(k0 >= 0);
+    if (!bcd_digits_all_decimal(theta) || bcd_digits_nibble(theta, 0) != 0) return false;
+    BcdDigits counts;
+    if (!pseudo_divide(theta, k0, counts)) return false;
+    // The positions from k = 12 on, with x = 1: a = the sum of count p times 10^(23 - p + p12),
+    // which is the counts from p12 on shifted left p12 + 1 nibbles.
+    const int shifting_below = std::clamp(SHIFTING_STEPS - k0, 0, STEPS);
+    const BcdDigits tail = bcd_digits_shl(counts, shifting_below + 1);
+    Fixed a = fixed_from_digits(tail);
+    Fixed x{LIMB / 10, 0};  // 1 with its units in nibble 0
+    for (int p = shifting_below - 1; p >= 0; --p) {
+        a = tenth(a);
+        const unsigned q = bcd_digits_nibble(counts, p + 1);
+        if (q != 0 && !TURNS[k0 + p](q, a, x)) return false;
+    }
+    rotation = {fixed_to_digits(x), fixed_to_digits(a)};
+    return true;
+}

@@ -1,0 +1,358 @@
+// The Python heap: allocation table, block runs and the mark-and-sweep collector.
+#include "python/core/engine/pyvm_gc.h"
+
+#include <pthread.h>
+
+#include <csetjmp>
+#include <cstring>
+
+#include "python/core/engine/pyvm_break.h"
+#include "python/core/engine/pyvm_runtime.h"
+#include "python/core/engine/pyvm_state.h"
+
+namespace {
+
+PyVmState& st() {
+    return *pyvm_state;
+}
+
+uint32_t block_count() {
+    return st().gc_table_bytes * 4;
+}
+
+PyVmBlockState get_state(uint32_t b) {
+    return static_cast<PyVmBlockState>((st().gc_table[b / 4] >> ((b % 4) * 2)) & 3);
+}
+
+void set_state(uint32_t b, PyVmBlockState s) {
+    uint8_t& byte = st().gc_table[b / 4];
+    int shift = (b % 4) * 2;
+    byte = static_cast<uint8_t>((byte & ~(3 << shift)) | (s << shift));
+}
+
+uint8_t* block_address(uint32_t b) {
+    return st().gc_pool_start + b * PYVM_BLOCK;
+}
+
+// The block of a heap word that is the start of a block in the block area, else -1.
+int64_t block_of_word(PyVmObj w) {
+    if ((w & (PYVM_BLOCK - 1)) != 0 || (w >> PYVM_SPACE_SHIFT) != PYVM_SPACE_HEAP) return -1;
+    const uint8_t* p = pyvm_space_base[PYVM_SPACE_HEAP] + w;
+    if (p < st().gc_pool_start || p >= st().gc_pool_end) return -1;
+    return (p - st().gc_pool_start) / PYVM_BLOCK;
+}
+
+int64_t block_of_address(uintptr_t a) {
+    auto start = reinterpret_cast<uintptr_t>(st().gc_pool_start);
+    auto end = reinterpret_cast<uintptr_t>(st().gc_pool_end);
+    if ((a & (PYVM_BLOCK - 1)) != 0 || a < start || a >= end) return -1;
+    return (a - start) / PYVM_BLOCK;
+}
+
+// Marks a head block and queues it for scanning; an overflowing queue sets the flag instead.
+void mark_block(int64_t b) {
+    if (b < 0 || get_state(static_cast<uint32_t>(b)) != PYVM_BLOCK_HEAD) return;
+    set_state(static_cast<uint32_t>(b), PYVM_BLOCK_MARK);
+    if (st().gc_mark_depth < PYVM_MARK_STACK_SIZE) {
+        st().gc_mark_stack[st().gc_mark_depth++] = static_cast<uint32_t>(b);
+    } else {
+        st().gc_overflow = 1;
+    }
+}
+
+// Scans the children of every queued block until the queue is empty.
+void drain_mark_stack() {
+    while (st().gc_mark_depth > 0) {
+        uint32_t b = st().gc_mark_stack[--st().gc_mark_depth];
+        uint32_t end = b + 1;
+        while (end < block_count() && get_state(end) == PYVM_BLOCK_TAIL) ++end;
+        const auto* words = reinterpret_cast<const PyVmObj*>(block_address(b));
+        uint32_t n = (end - b) * (PYVM_BLOCK / 4);
+        for (uint32_t i = 0; i < n; ++i) mark_block(block_of_word(words[i]));
+    }
+}
+
+// The machine stack from the current position to its end: 4-byte object words and 8-byte
+// host addresses of heap blocks. Reads stack memory outside the frames the sanitizer knows.
+__attribute__((no_sanitize_address, noinline)) void scan_machine_stack() {
+    jmp_buf registers;  // spills the callee-saved registers into this frame
+    setjmp(registers);
+    volatile uintptr_t here = reinterpret_cast<uintptr_t>(&registers);
+    uintptr_t from = here & ~uintptr_t{7};
+    auto to = reinterpret_cast<uintptr_t>(st().gc_stack_end);
+    for (uintptr_t a = from; a + 4 <= to; a += 4) {
+        PyVmObj w = *reinterpret_cast<const PyVmObj*>(a);
+        mark_block(block_of_word(w));
+        if ((a & 7) == 0 && a + 8 <= to)
+            mark_block(block_of_address(*reinterpret_cast<const uintptr_t*>(a)));
+        drain_mark_stack();
+    }
+}
+
+const uint8_t* thread_stack_end() {
+    pthread_attr_t attr;
+    void* addr = nullptr;
+    size_t size = 0;
+    if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+        pthread_attr_getstack(&attr, &addr, &size);
+        pthread_attr_destroy(&attr);
+    }
+    return static_cast<const uint8_t*>(addr) + size;
+}
+
+// Per table byte: whether none of its four blocks is free, and whether all four are.
+struct ByteKinds {
+    bool none_free[256];
+    bool all_free[256];
+    constexpr ByteKinds() : none_free(), all_free() {
+        for (uint32_t v = 0; v < 256; ++v) {
+            bool none = true;
+            for (uint32_t k = 0; k < 4; ++k) none = none && ((v >> (k * 2)) & 3) != 0;
+            none_free[v] = none;
+            all_free[v] = v == 0;
+        }
+    }
+};
+constexpr ByteKinds byte_kinds;
+
+// Searches a free run of blocks from the last-free index, the four blocks of a table byte in
+// order (bits 0-1 first); the index of the run's last block or -1. Bytes with no free block
+// or with four are taken whole. *first_free: the first table byte of the search that has a
+// free block (the table's length when none has).
+int64_t find_run(uint32_t blocks, uint32_t* first_free) {
+    uint32_t run = 0;
+    const uint8_t* table = st().gc_table;
+    *first_free = st().gc_table_bytes;
+    for (uint32_t i = st().gc_last_free; i < st().gc_table_bytes; ++i) {
+        uint8_t byte = table[i];
+        if (byte_kinds.none_free[byte]) {
+            run = 0;
+            continue;
+        }
+        if (*first_free > i) *first_free = i;
+        if (byte_kinds.all_free[byte] && run + 4 < blocks) {
+            run += 4;
+            continue;
+        }
+        for (uint32_t k = 0; k < 4; ++k) {
+            if (((byte >> (k * 2)) & 3) == PYVM_BLOCK_FREE) {
+                if (++run == blocks) return i * 4 + k;
+            } else {
+                run = 0;
+            }
+        }
+    }
+    return -1;
+}
+
+// The break poll at every allocation and resize (KeyboardInterrupt).
+void alloc_break_poll() {
+    if (pyvm_break_pending()) pyvm_raise_keyboard_interrupt();
+}
+
+uint32_t head_block_checked(void* p) {
+    int64_t b = block_of_address(reinterpret_cast<uintptr_t>(p));
+    if (b < 0 || get_state(static_cast<uint32_t>(b)) != PYVM_BLOCK_HEAD) pyvm_raise_assertion();
+    return static_cast<uint32_t>(b);
+}
+
+void lower_last_free(uint32_t block) {
+    if (block / 4 < st().gc_last_free) st().gc_last_free = block / 4;
+}
+
+}  // namespace
+
+void pyvm_gc_init(void* buffer, uint32_t size) {
+    auto* start = static_cast<uint8_t*>(buffer);
+    std::memset(start, 0, size);
+    auto end_address = reinterpret_cast<uintptr_t>(start + size) & ~uintptr_t{PYVM_BLOCK - 1};
+    auto* end = reinterpret_cast<uint8_t*>(end_address);
+    PyVmState& s = st();
+    s.gc_table = start;
+    s.gc_table_bytes = static_cast<uint32_t>((end - start) / 65);
+    s.gc_pool_end = end;
+    s.gc_pool_start = end - s.gc_table_bytes * 64;
+    s.gc_overflow = 0;
+    s.gc_mark_depth = 0;
+    s.gc_lock_depth = 0;
+    s.gc_auto = 1;
+    s.gc_alloc_count = 0;
+    s.gc_threshold = 0xFFFFFFFF;
+    s.gc_last_free = 0;
+    s.gc_stack_end = thread_stack_end();
+    pyvm_space_base[PYVM_SPACE_HEAP] = start;
+    pyvm_space_size[PYVM_SPACE_HEAP] = size;
+}
+
+void* pyvm_gc_alloc(uint32_t n) {
+    alloc_break_poll();
+    uint32_t blocks = static_cast<uint32_t>((uint64_t{n} + PYVM_BLOCK - 1) / PYVM_BLOCK);
+    if (blocks == 0 || st().gc_lock_depth != 0) return nullptr;
+    bool collected = st().gc_auto == 0;
+    if (!collected && st().gc_alloc_count >= st().gc_threshold) {
+        pyvm_gc_collect();
+        collected = true;
+    }
+    int64_t end;
+    uint32_t first_free;
+    while ((end = find_run(blocks, &first_free)) < 0) {
+        if (collected) return nullptr;
+        pyvm_gc_collect();
+        collected = true;
+    }
+    auto e = static_cast<uint32_t>(end);
+    uint32_t first = e - blocks + 1;
+    if (blocks == 1) {
+        st().gc_last_free = (e + 1) / 4;
+    } else {
+        // No byte before first_free has a free block, so a search from there finds what a
+        // search from the old index would: multi-block searches skip the full front of the
+        // heap instead of rescanning it each time.
+        st().gc_last_free = first_free;
+    }
+    set_state(first, PYVM_BLOCK_HEAD);
+    for (uint32_t b = first + 1; b <= e; ++b) set_state(b, PYVM_BLOCK_TAIL);
+    st().gc_alloc_count += blocks;
+    std::memset(block_address(first), 0, blocks * PYVM_BLOCK);
+    return block_address(first);
+}
+
+void pyvm_gc_free(void* p) {
+    if (st().gc_lock_depth != 0 || p == nullptr) return;
+    uint32_t b = head_block_checked(p);
+    lower_last_free(b);
+    set_state(b, PYVM_BLOCK_FREE);
+    for (++b; b < block_count() && get_state(b) == PYVM_BLOCK_TAIL; ++b) {
+        set_state(b, PYVM_BLOCK_FREE);
+    }
+}
+
+void* pyvm_gc_realloc(void* p, uint32_t n, bool may_move) {
+    alloc_break_poll();
+    if (p == nullptr) return pyvm_gc_alloc(n);
+    if (n == 0) {
+        pyvm_gc_free(p);
+        return nullptr;
+    }
+    if (st().gc_lock_depth != 0) return nullptr;
+    uint32_t head = head_block_checked(p);
+    uint32_t wanted = static_cast<uint32_t>((uint64_t{n} + PYVM_BLOCK - 1) / PYVM_BLOCK);
+    uint32_t current = 1, free = 0;
+    uint32_t b = head + 1;
+    for (; b < block_count() && get_state(b) == PYVM_BLOCK_TAIL; ++b) ++current;
+    for (; b < block_count() && current + free < wanted && get_state(b) == PYVM_BLOCK_FREE; ++b) {
+        ++free;
+    }
+    if (wanted == current) return p;
+    if (wanted < current) {
+        for (uint32_t k = head + wanted; k < head + current; ++k) set_state(k, PYVM_BLOCK_FREE);
+        lower_last_free(head + wanted);
+        return p;
+    }
+    if (current + free >= wanted) {
+        for (uint32_t k = head + current; k < head + wanted; ++k) set_state(k, PYVM_BLOCK_TAIL);
+        std::memset(block_address(head + current), 0, (wanted - current) * PYVM_BLOCK);
+        st().gc_alloc_count += wanted - current;
+        return p;
+    }
+    if (!may_move) return nullptr;
+    void* moved = pyvm_gc_alloc(n);
+    if (moved == nullptr) return nullptr;
+    std::memcpy(moved, p, current * PYVM_BLOCK);
+    pyvm_gc_free(p);
+    return moved;
+}
+
+void* pyvm_alloc(uint32_t n) {
+    void* p = pyvm_gc_alloc(n);
+    if (p == nullptr) pyvm_alloc_fail(n);
+    return p;
+}
+
+void* pyvm_realloc(void* p, uint32_t n) {
+    void* q = pyvm_gc_realloc(p, n, true);
+    if (q == nullptr && n != 0) pyvm_alloc_fail(n);
+    return q;
+}
+
+PyVmObj pyvm_heap_word(const void* p) {
+    if (p == nullptr) return PYVM_NULL;
+    return static_cast<PyVmObj>(static_cast<const uint8_t*>(p) - pyvm_space_base[PYVM_SPACE_HEAP]);
+}
+
+void pyvm_gc_collect_root(const PyVmObj* words, uint32_t count) {
+    for (uint32_t i = 0; i < count; ++i) {
+        mark_block(block_of_word(words[i]));
+        drain_mark_stack();
+    }
+}
+
+void pyvm_gc_mark_overflow() {
+    while (st().gc_overflow != 0) {
+        st().gc_overflow = 0;
+        for (uint32_t b = 0; b < block_count(); ++b) {
+            if (get_state(b) != PYVM_BLOCK_MARK) continue;
+            st().gc_mark_stack[0] = b;
+            st().gc_mark_depth = 1;
+            drain_mark_stack();
+        }
+    }
+}
+
+void pyvm_gc_sweep() {
+    bool freeing = false;
+    for (uint32_t b = 0; b < block_count(); ++b) {
+        switch (get_state(b)) {
+            case PYVM_BLOCK_HEAD:
+                set_state(b, PYVM_BLOCK_FREE);
+                freeing = true;
+                break;
+            case PYVM_BLOCK_TAIL:
+                if (freeing) set_state(b, PYVM_BLOCK_FREE);
+                break;
+            case PYVM_BLOCK_MARK:
+                set_state(b, PYVM_BLOCK_HEAD);
+                freeing = false;
+                break;
+            case PYVM_BLOCK_FREE:
+                break;
+        }
+    }
+}
+
+void pyvm_gc_collect() {
+    PyVmState& s = st();
+    ++s.gc_lock_depth;
+    s.gc_alloc_count = 0;
+    s.gc_overflow = 0;
+    s.gc_mark_depth = 0;
+    pyvm_gc_collect_root(reinterpret_cast<const PyVmObj*>(&s.roots),
+                         sizeof(PyVmRoots) / sizeof(PyVmObj));
+    if (s.pystack_start != nullptr) {
+        pyvm_gc_collect_root(reinterpret_cast<const PyVmObj*>(s.pystack_start),
+                             static_cast<uint32_t>((s.pystack_cur - s.pystack_start) / 4));
+    }
+    scan_machine_stack();
+    pyvm_gc_mark_overflow();
+    pyvm_gc_sweep();
+    --s.gc_lock_depth;
+    s.gc_last_free = 0;
+}
+
+PyVmBlockState pyvm_gc_block_state(uint32_t block) {
+    return get_state(block);
+}
+uint32_t pyvm_gc_block_count() {
+    return block_count();
+}
+
+uint32_t pyvm_gc_used_blocks() {
+    uint32_t used = 0;
+    for (uint32_t b = 0; b < block_count(); ++b) used += get_state(b) != PYVM_BLOCK_FREE;
+    return used;
+}
+
+uint32_t pyvm_gc_block_of(const void* p) {
+    return static_cast<uint32_t>((static_cast<const uint8_t*>(p) - st().gc_pool_start) /
+                                 PYVM_BLOCK);
+}

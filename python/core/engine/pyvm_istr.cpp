@@ -1,0 +1,210 @@
+// Interned-string pools and the Python stack.
+#include "python/core/engine/pyvm_istr.h"
+
+#include <cstring>
+
+#include "python/core/engine/pyvm_gc.h"
+#include "python/core/engine/pyvm_nlr.h"
+#include "python/core/engine/pyvm_runtime.h"
+#include "python/core/engine/pyvm_state.h"
+#include "python/core/engine/pyvm_static.h"
+#include "python/core/objects/pyvm_exception.h"
+
+namespace {
+
+PyVmObj static_pool = PYVM_NULL;
+
+IstrPool* pool_at(PyVmObj w) {
+    return pyvm_ptr<IstrPool>(w);
+}
+
+// An entry record: hash (16 bits, little-endian), length (8 bits), the bytes, a NUL; entries
+// follow each other without alignment, so they are read byte by byte.
+struct Entry {
+    const uint8_t* at;
+    uint32_t hash() const { return at[0] | (at[1] << 8); }
+    uint32_t len() const { return at[2]; }
+    const uint8_t* bytes() const { return at + 3; }
+};
+
+Entry entry_at(PyVmObj w) {
+    return Entry{pyvm_ptr<const uint8_t>(w)};
+}
+
+Entry entry_of(uint32_t id) {
+    PyVmObj w = pyvm_state->roots.last_pool;
+    while (w != PYVM_NULL && id < pool_at(w)->total_prev) w = pool_at(w)->prev;
+    if (w == PYVM_NULL) pyvm_raise_assertion();
+    const IstrPool* pool = pool_at(w);
+    uint32_t index = id - pool->total_prev;
+    if (index >= pool->length || pool->entries[index] == PYVM_NULL) pyvm_raise_assertion();
+    return entry_at(pool->entries[index]);
+}
+
+void write_entry(uint8_t* at, uint32_t hash, uint32_t len, const uint8_t* bytes) {
+    at[0] = static_cast<uint8_t>(hash);
+    at[1] = static_cast<uint8_t>(hash >> 8);
+    at[2] = static_cast<uint8_t>(len);
+    if (len != 0) std::memcpy(at + 3, bytes, len);
+    at[3 + len] = 0;
+}
+
+// Room for size bytes in the current chunk (grown in place or replaced); the entry's address.
+uint8_t* chunk_room(uint32_t size) {
+    PyVmState& s = *pyvm_state;
+    if (s.istr_chunk != PYVM_NULL && s.istr_chunk_used + size > s.istr_chunk_capacity) {
+        void* chunk = pyvm_ptr<void>(s.istr_chunk);
+        if (pyvm_gc_realloc(chunk, s.istr_chunk_capacity + size, false) != nullptr) {
+            s.istr_chunk_capacity += size;
+        } else {
+            (void)pyvm_gc_realloc(chunk, s.istr_chunk_used, false);
+            s.istr_chunk = PYVM_NULL;
+        }
+    }
+    if (s.istr_chunk == PYVM_NULL) {
+        uint32_t capacity = size > 128 ? size : 128;
+        void* chunk = pyvm_gc_alloc(capacity);
+        if (chunk == nullptr) {
+            capacity = size;
+            chunk = pyvm_gc_alloc(capacity);
+            if (chunk == nullptr) pyvm_alloc_fail(size);
+        }
+        s.istr_chunk = pyvm_heap_word(chunk);
+        s.istr_chunk_capacity = capacity;
+        s.istr_chunk_used = 0;
+    }
+    uint8_t* at = pyvm_ptr<uint8_t>(s.istr_chunk) + s.istr_chunk_used;
+    s.istr_chunk_used += size;
+    return at;
+}
+
+}  // namespace
+
+PyVmObj pyvm_istr_static_pool_build() {
+    uint32_t count = PYQ_STATIC_COUNT;
+    PyVmObj w = pyvm_static_alloc(sizeof(IstrPool) + 4 * PYVM_ISTR_POOL_HEAD_SLOTS);
+    IstrPool* pool = pool_at(w);
+    pool->prev = PYVM_NULL;
+    pool->total_prev = 0;
+    pool->capacity = PYVM_ISTR_STATIC_CAPACITY;
+    pool->length = count;
+    for (uint32_t id = 0; id < count; ++id) {
+        const char* text = pyvm_static_name_texts[id];
+        auto len = static_cast<uint32_t>(std::strlen(text));
+        auto bytes = reinterpret_cast<const uint8_t*>(text);
+        PyVmObj entry = pyvm_static_alloc(len + 4);
+        write_entry(pyvm_ptr<uint8_t>(entry), id == 0 ? 0 : pyvm_istr_hash(bytes, len), len, bytes);
+        pool->entries[id] = entry;
+    }
+    static_pool = w;
+    return w;
+}
+
+PyVmObj pyvm_istr_static_pool() {
+    return static_pool;
+}
+
+uint32_t pyvm_istr_hash(const uint8_t* bytes, uint32_t len) {
+    uint32_t h = 5381;
+    for (uint32_t i = 0; i < len; ++i) h = ((h * 33) ^ bytes[i]) & 0xFFFF;
+    return h == 0 ? 1 : h;
+}
+
+uint32_t pyvm_istr_find(uint32_t len, const uint8_t* bytes) {
+    uint32_t hash = pyvm_istr_hash(bytes, len);
+    for (PyVmObj w = pyvm_state->roots.last_pool; w != PYVM_NULL; w = pool_at(w)->prev) {
+        const IstrPool* pool = pool_at(w);
+        for (uint32_t i = 0; i < pool->length; ++i) {
+            Entry e = entry_at(pool->entries[i]);
+            if (e.hash() == hash && e.len() == len && std::memcmp(e.bytes(), bytes, len) == 0) {
+                return pool->total_prev + i;
+            }
+        }
+    }
+    return 0;
+}
+
+uint32_t pyvm_istr_intern(uint32_t len, const uint8_t* bytes) {
+    if (len > PYVM_ISTR_MAX_LEN) pyvm_raise_assertion();
+    if (uint32_t id = pyvm_istr_find(len, bytes); id != 0) return id;
+    uint32_t size = len + 4;
+    uint8_t* at = chunk_room(size);
+    write_entry(at, pyvm_istr_hash(bytes, len), len, bytes);
+    return pyvm_istr_add(pyvm_word_of(at));
+}
+
+uint32_t pyvm_istr_intern_cstr(const char* text) {
+    return pyvm_istr_intern(static_cast<uint32_t>(std::strlen(text)),
+                            reinterpret_cast<const uint8_t*>(text));
+}
+
+uint32_t pyvm_istr_add(PyVmObj entry) {
+    PyVmRoots& r = pyvm_state->roots;
+    IstrPool* last = pool_at(r.last_pool);
+    if (last->length >= last->capacity) {
+        uint32_t capacity = last->capacity * 2;
+        uint32_t bytes = sizeof(IstrPool) + 4 * PYVM_ISTR_POOL_HEAD_SLOTS + 8 * last->capacity;
+        void* block = pyvm_gc_alloc(bytes);
+        if (block == nullptr) pyvm_alloc_fail(capacity);
+        auto* pool = static_cast<IstrPool*>(block);
+        pool->prev = r.last_pool;
+        pool->total_prev = last->total_prev + last->length;
+        pool->capacity = capacity;
+        pool->length = 0;
+        r.last_pool = pyvm_heap_word(block);
+        last = pool;
+    }
+    last->entries[last->length++] = entry;
+    return last->total_prev + last->length - 1;
+}
+
+uint32_t pyvm_istr_hash_of(uint32_t id) {
+    return entry_of(id).hash();
+}
+uint32_t pyvm_istr_len(uint32_t id) {
+    return entry_of(id).len();
+}
+const char* pyvm_istr_str(uint32_t id) {
+    return reinterpret_cast<const char*>(entry_of(id).bytes());
+}
+
+const uint8_t* pyvm_istr_data(uint32_t id, uint32_t* len) {
+    Entry e = entry_of(id);
+    *len = e.len();
+    return e.bytes();
+}
+
+// ---- The Python stack ----------------------------------------------------------------------
+
+void pyvm_pystack_init(void* buffer, uint32_t size) {
+    auto* start = static_cast<uint8_t*>(buffer);
+    pyvm_state->pystack_start = start;
+    pyvm_state->pystack_end = start + (size & ~7u);
+    pyvm_state->pystack_cur = start;
+    pyvm_space_base[PYVM_SPACE_PYSTACK] = start;
+    pyvm_space_size[PYVM_SPACE_PYSTACK] = size;
+}
+
+void* pyvm_pystack_alloc(uint32_t n) {
+    PyVmState& s = *pyvm_state;
+    uint32_t rounded = (n + 7) & ~7u;
+    if (rounded > static_cast<uint32_t>(s.pystack_end - s.pystack_cur)) {
+        pyvm_nlr_jump(
+            pyvm_exception_new_arg(pyvm_exc.RuntimeError, pyvm_istr_word(PYQ_pystack_exhausted)));
+    }
+    void* p = s.pystack_cur;
+    s.pystack_cur += rounded;
+    return p;
+}
+
+void pyvm_pystack_free(void* p) {
+    auto* q = static_cast<uint8_t*>(p);
+    if (q < pyvm_state->pystack_start || q > pyvm_state->pystack_cur) pyvm_raise_assertion();
+    pyvm_state->pystack_cur = q;
+}
+
+PyVmObj pyvm_pystack_word(const void* p) {
+    return pyvm_space_word(PYVM_SPACE_PYSTACK,
+                           static_cast<uint32_t>(static_cast<const uint8_t*>(p) -
+                                                 pyvm_space_base[PYVM_SPACE_PYSTACK]));
+}

@@ -1,0 +1,45 @@
+// The chain of catching frames and the raise.
+#include "python/core/engine/pyvm_nlr.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "python/core/engine/pyvm_state.h"
+
+namespace {
+
+[[noreturn]] void default_fatal(PyVmObj exc) {
+    std::fprintf(stderr, "uncaught Python exception (object word 0x%08x) with no frame\n", exc);
+    std::abort();
+}
+
+PyVmFatalFn fatal_fn = default_fatal;
+
+}  // namespace
+
+void pyvm_nlr_set_fatal(PyVmFatalFn fn) {
+    fatal_fn = fn != nullptr ? fn : default_fatal;
+}
+
+void pyvm_nlr_push(PyVmNlrFrame* frame) {
+    frame->prev = pyvm_state->nlr_top;
+    frame->value = PYVM_NULL;
+    frame->saved_pystack = pyvm_state->pystack_cur;
+    pyvm_state->nlr_top = frame;
+}
+
+void pyvm_nlr_pop() {
+    pyvm_state->nlr_top = pyvm_state->nlr_top->prev;
+}
+
+void pyvm_nlr_jump(PyVmObj obj) {
+    PyVmNlrFrame* frame = pyvm_state->nlr_top;
+    if (frame == nullptr) {
+        fatal_fn(obj);
+        std::abort();  // a fatal handler that returns
+    }
+    frame->value = obj;
+    pyvm_state->pystack_cur = frame->saved_pystack;
+    pyvm_state->nlr_top = frame->prev;
+    throw PyVmNlrUnwind{frame};
+}

@@ -1,0 +1,28 @@
+// The list record and the few list operations the core needs (new, append, print); the list
+// type's full slots and methods are built on this record. PyVmList: type, allocated slots,
+// length, word of the item array.
+#pragma once
+
+#include <cstdint>
+
+#include "python/core/engine/pyvm_obj.h"
+
+struct PyVmList {
+    PyVmObj type;
+    uint32_t alloc;
+    uint32_t len;
+    PyVmObj items;
+};
+static_assert(sizeof(PyVmList) == 16);
+
+void pyvm_list_type_build();
+// A new empty list with room for capacity items (at least 4).
+PyVmObj pyvm_list_new(uint32_t capacity);
+void pyvm_list_append(PyVmObj list, PyVmObj item);
+inline PyVmList* pyvm_list_rec(PyVmObj list) {
+    return pyvm_ptr<PyVmList>(list);
+}
+inline PyVmObj* pyvm_list_items(PyVmObj list) {
+    return pyvm_ptr<PyVmObj>(pyvm_list_rec(list)->items);
+}
+bool pyvm_is_list(PyVmObj o);

@@ -1,0 +1,122 @@
+// Interned strings, the Python stack and non-local return.
+#include <string>
+
+#include "pycore_driver.h"
+
+namespace {
+
+using pytest::Interp;
+
+class Names : public Interp {
+  protected:
+    static uint32_t intern(const std::string& s) {
+        return pyvm_istr_intern(static_cast<uint32_t>(s.size()),
+                                reinterpret_cast<const uint8_t*>(s.data()));
+    }
+    static const IstrPool* last_pool() {
+        return pyvm_ptr<const IstrPool>(pyvm_state->roots.last_pool);
+    }
+};
+
+// The hash as the rule states it, computed here independently.
+uint32_t reference_hash(const std::string& s) {
+    uint32_t h = 5381;
+    for (unsigned char c : s) h = ((h * 33) ^ c) & 0xFFFF;
+    return h == 0 ? 1 : h;
+}
+
+TEST_F(Names, HashOfBytes) {
+    for (const char* s : {"", "a", "__main__", "pystack exhausted", "\xff\x80"}) {
+        std::string t(s);
+        EXPECT_EQ(pyvm_istr_hash(reinterpret_cast<const uint8_t*>(t.data()),
+                                 static_cast<uint32_t>(t.size())),
+                  reference_hash(t))
+            << t;
+    }
+    EXPECT_EQ(pyvm_istr_hash(nullptr, 0), 5381u);
+}
+
+TEST_F(Names, StaticIdsAndTheirTexts) {
+    EXPECT_EQ(intern(""), 1u);
+    EXPECT_EQ(intern("__main__"), PYQ___main__);
+    EXPECT_EQ(intern("<stdin>"), PYQ_stdin_name);
+    EXPECT_STREQ(pyvm_istr_str(PYQ_pystack_exhausted), "pystack exhausted");
+    EXPECT_EQ(pyvm_istr_len(PYQ_utf_8), 5u);
+    EXPECT_EQ(pyvm_istr_hash_of(PYQ___name__), reference_hash("__name__"));
+    // The port's 17 module names close the static pool, in their fixed order.
+    EXPECT_EQ(PYQ_randrange + 16, PYQ_large);
+    EXPECT_EQ(PYQ_large + 1u, PYQ_STATIC_COUNT);
+    EXPECT_EQ(intern("big"), PYQ_big);
+    const IstrPool* pool = last_pool();
+    EXPECT_EQ(pool->length, PYQ_STATIC_COUNT);
+    EXPECT_EQ(pool->capacity, PYVM_ISTR_STATIC_CAPACITY);
+    EXPECT_EQ(pool->prev, PYVM_NULL);
+}
+
+TEST_F(Names, NewPoolsDoubleFromTwenty) {
+    EXPECT_EQ(pyvm_istr_find(5, reinterpret_cast<const uint8_t*>("fresh")), 0u);
+    uint32_t first = intern("name0");
+    EXPECT_EQ(first, PYQ_STATIC_COUNT);
+    EXPECT_EQ(last_pool()->capacity, 20u);
+    EXPECT_EQ(last_pool()->total_prev, PYQ_STATIC_COUNT);
+    for (int i = 1; i < 20; ++i) EXPECT_EQ(intern("name" + std::to_string(i)), first + i);
+    EXPECT_EQ(last_pool()->capacity, 20u);
+    EXPECT_EQ(intern("name20"), first + 20);
+    EXPECT_EQ(last_pool()->capacity, 40u);
+    EXPECT_EQ(last_pool()->total_prev, PYQ_STATIC_COUNT + 20);
+    // Interning again finds the same ids; the texts come back by id.
+    EXPECT_EQ(intern("name7"), first + 7);
+    EXPECT_STREQ(pyvm_istr_str(first + 20), "name20");
+}
+
+TEST_F(Names, LengthLimit) {
+    std::string longest(255, 'x');
+    EXPECT_EQ(raises([&] { EXPECT_EQ(pyvm_istr_len(intern(longest)), 255u); }), "");
+    EXPECT_EQ(raises([&] { intern(std::string(256, 'x')); }), "AssertionError: ");
+}
+
+TEST_F(Names, InternedStringsSurviveCollections) {
+    std::vector<uint32_t> ids;
+    for (int i = 0; i < 300; ++i) ids.push_back(intern("survivor_" + std::to_string(i)));
+    pyvm_gc_collect();
+    for (int i = 0; i < 300; ++i) {
+        ASSERT_EQ(pyvm_istr_str(ids[i]), "survivor_" + std::to_string(i));
+        ASSERT_EQ(intern("survivor_" + std::to_string(i)), ids[i]);
+    }
+}
+
+TEST_F(Names, PythonStackTakesMultiplesOfEightAndRaisesWhenFull) {
+    uint8_t* start = pyvm_state->pystack_cur;
+    void* a = pyvm_pystack_alloc(1);
+    EXPECT_EQ(pyvm_state->pystack_cur - start, 8);
+    pyvm_pystack_free(a);
+    EXPECT_EQ(pyvm_state->pystack_cur, start);
+    PyVmObj raised = pyvm_nlr_run([] {
+        for (;;) pyvm_pystack_alloc(100);
+    });
+    EXPECT_EQ(pytest::exc_text(raised), "RuntimeError: pystack exhausted");
+    EXPECT_EQ(pyvm_state->pystack_cur, start);
+    EXPECT_EQ(raises([&] { pyvm_pystack_free(start + 64); }), "AssertionError: ");
+}
+
+TEST_F(Names, RaisesResumeTheInnermostFrameAndRestoreThePythonStack) {
+    uint8_t* start = pyvm_state->pystack_cur;
+    PyVmObj inner_seen = PYVM_NULL;
+    PyVmObj outer = pyvm_nlr_run([&] {
+        (void)pyvm_pystack_alloc(40);
+        uint8_t* opened = pyvm_state->pystack_cur;
+        inner_seen = pyvm_nlr_run([&] {
+            (void)pyvm_pystack_alloc(200);
+            pyvm_raise_msg(pyvm_exc.ValueError, "inner");
+        });
+        EXPECT_EQ(pyvm_state->pystack_cur, opened);
+        // Caught and raised again: the next outer frame gets the same object.
+        pyvm_nlr_jump(inner_seen);
+    });
+    EXPECT_EQ(outer, inner_seen);
+    EXPECT_EQ(pytest::exc_text(outer), "ValueError: inner");
+    EXPECT_EQ(pyvm_state->pystack_cur, start);
+    EXPECT_EQ(pyvm_state->nlr_top, nullptr);
+}
+
+}  // namespace

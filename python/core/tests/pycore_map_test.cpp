@@ -1,0 +1,166 @@
+// Hash maps and sets.
+#include "pycore_driver.h"
+#include "python/core/engine/pyvm_map.h"
+#include "python/core/objects/pyvm_dict.h"
+
+namespace {
+
+using pytest::Interp;
+using pytest::small;
+using pytest::str;
+
+class Maps : public Interp {};
+
+TEST_F(Maps, GrowthFollowsTheSizeTable) {
+    struct Case {
+        uint32_t from, to;
+    };
+    for (Case c : {Case{0, 2}, Case{2, 4}, Case{12, 17}, Case{17, 23}, Case{36607, 54907},
+                   Case{54907, 82363}, Case{82363, (82364 + 41182) | 1}}) {
+        EXPECT_EQ(pyvm_map_next_size(c.from), c.to) << c.from;
+    }
+}
+
+TEST_F(Maps, InsertLookupRemove) {
+    EXPECT_EQ(
+        raises([] {
+            PyVmMap m;
+            pyvm_map_init(&m, 0);
+            EXPECT_EQ(pyvm_map_lookup(&m, pyvm_istr_word(PYQ_keys), PYVM_MAP_LOOKUP), nullptr);
+            pyvm_map_lookup(&m, pyvm_istr_word(PYQ_keys), PYVM_MAP_ADD_IF_NOT_FOUND)->value =
+                small(1);
+            EXPECT_EQ(m.capacity, 2u);
+            for (int i = 0; i < 200; ++i) {
+                PyVmObj key =
+                    pyvm_istr_word(pyvm_istr_intern_cstr(("k" + std::to_string(i)).c_str()));
+                pyvm_map_lookup(&m, key, PYVM_MAP_ADD_IF_NOT_FOUND)->value = small(i);
+            }
+            EXPECT_EQ(pyvm_map_used(&m), 201u);
+            EXPECT_NE(m.header & PYVM_MAP_ALL_INTERNED, 0u);
+            for (int i = 0; i < 200; ++i) {
+                PyVmObj key =
+                    pyvm_istr_word(pyvm_istr_intern_cstr(("k" + std::to_string(i)).c_str()));
+                PyVmMapElem* e = pyvm_map_lookup(&m, key, PYVM_MAP_LOOKUP);
+                ASSERT_NE(e, nullptr);
+                ASSERT_EQ(e->value, small(i));
+            }
+            PyVmMapElem* gone =
+                pyvm_map_lookup(&m, pyvm_istr_word(PYQ_keys), PYVM_MAP_REMOVE_IF_FOUND);
+            ASSERT_NE(gone, nullptr);
+            EXPECT_EQ(gone->value, small(1));  // still readable
+            EXPECT_EQ(pyvm_map_used(&m), 200u);
+            EXPECT_EQ(pyvm_map_lookup(&m, pyvm_istr_word(PYQ_keys), PYVM_MAP_LOOKUP), nullptr);
+            // An int key cannot be in an all-interned map: no probing.
+            EXPECT_EQ(pyvm_map_lookup(&m, small(5), PYVM_MAP_LOOKUP), nullptr);
+        }),
+        "");
+}
+
+TEST_F(Maps, RemovingBeforeAnEmptySlotLeavesItEmpty) {
+    EXPECT_EQ(raises([] {
+                  PyVmMap m;
+                  pyvm_map_init(&m, 17);
+                  // Small-int keys go to slot value mod 17: 3 alone, then 5 and 22 in a chain.
+                  for (int32_t k : {3, 5, 22})
+                      pyvm_map_lookup(&m, small(k), PYVM_MAP_ADD_IF_NOT_FOUND)->value = small(k);
+                  EXPECT_EQ(m.header & PYVM_MAP_ALL_INTERNED, 0u);
+                  PyVmMapElem* slots = pyvm_map_slots(&m);
+                  pyvm_map_lookup(&m, small(3), PYVM_MAP_REMOVE_IF_FOUND);
+                  EXPECT_EQ(slots[3].key, PYVM_NULL);
+                  pyvm_map_lookup(&m, small(5), PYVM_MAP_REMOVE_IF_FOUND);
+                  EXPECT_EQ(slots[5].key, PYVM_SENTINEL);  // 22 follows in slot 6
+                  EXPECT_EQ(pyvm_map_lookup(&m, small(22), PYVM_MAP_LOOKUP)->value, small(22));
+                  // A negative key hashes as an unsigned number: -1 starts at 0xFFFFFFFF mod 17.
+                  pyvm_map_lookup(&m, small(-1), PYVM_MAP_ADD_IF_NOT_FOUND)->value = small(9);
+                  EXPECT_EQ(slots[0xFFFFFFFFu % 17].key, small(-1));
+              }),
+              "");
+}
+
+TEST_F(Maps, StrObjectKeysSwitchToEquality) {
+    EXPECT_EQ(raises([] {
+                  PyVmMap m;
+                  pyvm_map_init(&m, 4);
+                  pyvm_map_lookup(&m, pyvm_istr_word(PYQ_keys), PYVM_MAP_ADD_IF_NOT_FOUND)->value =
+                      small(1);
+                  // A str object with the text of an interned key finds it by equality.
+                  PyVmObj heap_key =
+                      pyvm_str_new_copy(pyvm_type_str, reinterpret_cast<const uint8_t*>("keys"), 4);
+                  ASSERT_FALSE(pyvm_is_istr(heap_key));
+                  EXPECT_EQ(pyvm_map_lookup(&m, heap_key, PYVM_MAP_LOOKUP)->value, small(1));
+                  PyVmObj other = pyvm_str_new_copy(
+                      pyvm_type_str, reinterpret_cast<const uint8_t*>("not interned yet"), 16);
+                  pyvm_map_lookup(&m, other, PYVM_MAP_ADD_IF_NOT_FOUND)->value = small(2);
+                  EXPECT_EQ(m.header & PYVM_MAP_ALL_INTERNED, 0u);
+                  PyVmObj same = pyvm_str_new_copy(
+                      pyvm_type_str, reinterpret_cast<const uint8_t*>("not interned yet"), 16);
+                  EXPECT_EQ(pyvm_map_lookup(&m, same, PYVM_MAP_LOOKUP)->value, small(2));
+              }),
+              "");
+}
+
+TEST_F(Maps, UnhashableKeysRaiseTypeError) {
+    EXPECT_EQ(raises([] {
+                  PyVmMap m;
+                  pyvm_map_init(&m, 4);
+                  pyvm_map_lookup(&m, pyvm_list_new(4), PYVM_MAP_ADD_IF_NOT_FOUND);
+              }),
+              "TypeError: unsupported type for __hash__: 'list'");
+}
+
+TEST_F(Maps, FixedMapsAreScannedAndReadOnly) {
+    EXPECT_EQ(
+        raises([] {
+            auto* table = static_cast<PyVmMapElem*>(pyvm_alloc(2 * sizeof(PyVmMapElem)));
+            table[0] = PyVmMapElem{pyvm_istr_word(PYQ_find), small(1)};
+            table[1] = PyVmMapElem{pyvm_istr_word(PYQ_join), small(2)};
+            PyVmMap m;
+            pyvm_map_init_fixed(&m, pyvm_heap_word(table), 2);
+            EXPECT_EQ(pyvm_map_lookup(&m, pyvm_istr_word(PYQ_join), PYVM_MAP_LOOKUP)->value,
+                      small(2));
+            EXPECT_EQ(pyvm_map_lookup(&m, pyvm_istr_word(PYQ_split), PYVM_MAP_LOOKUP), nullptr);
+            PyVmObj refused = pyvm_nlr_run(
+                [&] { pyvm_map_lookup(&m, pyvm_istr_word(PYQ_split), PYVM_MAP_ADD_IF_NOT_FOUND); });
+            EXPECT_EQ(pytest::exc_text(refused), "AssertionError: ");
+        }),
+        "");
+}
+
+TEST_F(Maps, SetsAddRemovePop) {
+    EXPECT_EQ(raises([] {
+                  PyVmSet s;
+                  pyvm_set_init(&s, 0);
+                  for (int32_t k = 0; k < 100; ++k)
+                      EXPECT_EQ(pyvm_set_lookup(&s, small(k), PYVM_SET_ADD), small(k));
+                  EXPECT_EQ(s.used, 100u);
+                  EXPECT_EQ(pyvm_set_lookup(&s, small(50), PYVM_SET_ADD), small(50));
+                  EXPECT_EQ(s.used, 100u);
+                  EXPECT_EQ(pyvm_set_lookup(&s, small(50), PYVM_SET_REMOVE), small(50));
+                  EXPECT_EQ(pyvm_set_lookup(&s, small(50), 0), PYVM_NULL);
+                  uint32_t popped = 0;
+                  while (pyvm_set_pop(&s) != PYVM_NULL) ++popped;
+                  EXPECT_EQ(popped, 99u);
+                  EXPECT_EQ(s.used, 0u);
+              }),
+              "");
+}
+
+TEST_F(Maps, LongProbesPollTheBreakRequest) {
+    // A full table of colliding keys: the probe passes 10000 slots and polls.
+    PyVmObj raised = pyvm_nlr_run([] {
+        PyVmMap m;
+        pyvm_map_init(&m, 20011);
+        // Every slot taken (written directly): a missing key probes the full circle.
+        for (uint32_t i = 0; i < m.capacity; ++i)
+            pyvm_map_slots(&m)[i] = PyVmMapElem{small(static_cast<int32_t>(i)), small(0)};
+        m.header = m.capacity << PYVM_MAP_USED_SHIFT;
+        busy_arm_break();
+        break_requested = 1;
+        pyvm_map_lookup(&m, small(-5), PYVM_MAP_LOOKUP);
+    });
+    break_requested = 0;
+    break_check_enabled = 0;
+    EXPECT_EQ(pytest::exc_text(raised), "KeyboardInterrupt: ");
+}
+
+}  // namespace

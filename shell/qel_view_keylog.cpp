@@ -1,0 +1,288 @@
+// The view's key-log commands: the states of the key-log link and their recording, the key-log
+// window, dropped key logs played by the internal evaluation tool, the use counts, the logo
+// screen and the application-name log conversion.
+//
+// Desktop substitutes: the packets of a recording go to the recorder of this program
+// (key_recorder.h), which keeps the checkpoints beside the log, in place of an evaluation program
+// of its own; a recording's log is made in the user folder's "KeyLogs"; the key-name file, the
+// INI file that names its folder and the use-count files lie in the user folder.
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <thread>
+#include <utility>
+
+#include "appmgr/keylog_names.h"
+#include "devtools/keylog/key_log.h"
+#include "devtools/keylog/logo_screen.h"
+#include "devtools/keylog/user_paths.h"
+#include "platform/desktop.h"
+#include "platform/dialogs.h"
+#include "shell/keylog_files.h"
+#include "shell/product.h"
+#include "shell/qel_view.h"
+#include "shell/shell_folders.h"
+#include "shell/view_commands.h"
+#include "sysui/base/host.h"
+#include "sysui/base/key_queue.h"
+#include "sysui/messages.h"
+
+namespace {
+
+std::string path_text(const std::filesystem::path& p) {
+    return p.string();
+}
+
+}  // namespace
+
+bool CqelView::OnWindowThread() const {
+    return std::this_thread::get_id() == window_thread_;
+}
+
+// ---- States ----------------------------------------------------------------------------------
+
+bool CqelView::StartRecording() {
+    const std::filesystem::path user = shell_user_folder(2);
+    std::string refusal;
+    const std::filesystem::path keys = shell_keylog_key_file(user, &refusal);
+    const std::filesystem::path log =
+        user.empty() ? std::filesystem::path() : shell_record_log_path(user, std::time(nullptr));
+    std::string names = path_text(keys);
+    std::string path = path_text(log);
+    if (keys.empty() || keylog_control(names.data(), KEYLOG_READ_NAMES) != 1) {
+        platform_message_box(refusal.empty() ? SHELL_KEYS_READ_FAILED : refusal, "ERROR",
+                             MessageBoxIcon::ERROR, frame());
+        return false;
+    }
+    if (log.empty() || keylog_control(path.data(), KEYLOG_OPEN) != 0 ||
+        keylog_control(nullptr, KEYLOG_IS_WRITING) != 1 ||
+        !recorder_.Start(log, KeyLogConvertSettings{})) {
+        (void)keylog_control(nullptr, KEYLOG_CLOSE);
+        platform_message_box("キーログを作成できません: " + path, "ERROR", MessageBoxIcon::ERROR,
+                             frame());
+        return false;
+    }
+    return true;
+}
+
+void CqelView::StopRecording() {
+    if (!recorder_.Recording()) return;
+    (void)keylog_control(nullptr, KEYLOG_CLOSE);
+    recorder_.Stop();
+}
+
+void CqelView::SetKeyLogState(int32_t state) {
+    if (state == keylog_.state) return;
+    if (keylog_.state == KEYLOG_STATE_RECORD) StopRecording();
+    if (state == KEYLOG_STATE_RECORD && !StartRecording()) state = KEYLOG_STATE_OFF;
+    keylog_.state = state;
+}
+
+void CqelView::OnKeylogState(int32_t state) {
+    SetKeyLogState(state);
+    if (frame() != nullptr) frame()->set_title(SHELL_PRODUCT_TITLE);
+}
+
+void CqelView::OnKeylogCapture() {
+    keylog_.OnCaptureRequest();
+}
+
+// ---- Commands ----------------------------------------------------------------------------------
+
+bool CqelView::OnKeylogCommand(int32_t id) {
+    switch (id) {
+        case CMD_KEYLOG_WINDOW:
+            if (keylog_window_) {
+                keylog_window_.reset();
+            } else {
+                keylog_window_ = KeylogWindow::Open(
+                    keylog_.state,
+                    KeylogWindow::Callbacks{[this](int32_t state) { OnKeylogState(state); },
+                                            [this] { OnKeylogCapture(); },
+                                            [this] { keylog_window_.reset(); }});
+            }
+            break;
+        case CMD_EVALTOOL_PLAY:
+        case CMD_EVALTOOL_RECORD:
+        case CMD_EVALTOOL_RECORD_APP_NAMES: {
+            KeyLogFlags flags{keylog_.state, keylog_.ready, key_log_playback_flag.load(),
+                              keylog_.app_name_recording};
+            (void)shell_keylog_mode_command(id, flags);
+            SetKeyLogState(flags.state);
+            keylog_.ready = flags.ready;
+            key_log_playback_flag.store(flags.playback_switch);
+            keylog_.app_name_recording =
+                keylog_.state == KEYLOG_STATE_RECORD ? flags.app_name_recording : 0;
+            break;
+        }
+        case CMD_START_KEY_SCRIPT:
+            keylog_.OnStartKeyScript();
+            return true;
+        case CMD_MESSAGE_COUNT_RESET:
+            msg_use_counts_clear();
+            return true;
+        case CMD_MESSAGE_COUNT_OUTPUT:
+        case CMD_FMENU_COUNT_OUTPUT: {
+            const bool messages = id == CMD_MESSAGE_COUNT_OUTPUT;
+            for (const std::filesystem::path& file : shell_write_use_counts(
+                     shell_user_folder(2), messages ? "Message" : "Function",
+                     messages ? msgchk_message_use_counter : msgchk_label_use_counter)) {
+                platform_open_path(file);
+            }
+            return true;
+        }
+        case CMD_SHOW_MAKER_LOGO:
+            // Drawn by the calculator thread at its key wait, never beside its own drawing.
+            key_queue_post_work([] { testmode_show_logo_screen(); });
+            return true;
+        case CMD_APP_NAME_LOG_CONVERT:
+            keylog_.app_name_conversion = keylog_.app_name_conversion == 0 ? 1 : 0;
+            return true;
+        default:
+            return false;
+    }
+    if (frame() != nullptr) frame()->set_title(SHELL_PRODUCT_TITLE);
+    return true;
+}
+
+// ---- Dropped key logs and the internal tool
+// -------------------------------------------------------
+
+int CqelView::StartDroppedKeyLog(const std::filesystem::path& file) {
+    if (!thread_) return 0;
+    const std::filesystem::path user = shell_user_folder(2);
+    if (!devtools_path_inside(file, user)) {
+        platform_message_box(path_text(file) + " はユーザーフォルダ " + path_text(user) +
+                                 " の外にあるため再生できません",
+                             "ERROR", MessageBoxIcon::ERROR, nullptr);
+        return 1;
+    }
+    std::string refusal;
+    const std::filesystem::path keys = shell_keylog_key_file(user, &refusal);
+    if (keys.empty()) {
+        platform_message_box(refusal, "ERROR", MessageBoxIcon::ERROR, nullptr);
+        return 1;
+    }
+    if (keylog_.app_name_conversion != 0) {
+        conversion_folder_ = file.parent_path();
+        (void)shell_append_conversion_result(conversion_folder_, {}, false, 0);
+    }
+    keylog_.internal_tool = 1;
+    key_log_playback_flag.store(1);
+    StartLogConversion(file, keys);
+    std::string names = path_text(keys);
+    if (keylog_control(names.data(), KEYLOG_READ_NAMES) != 1) {
+        platform_message_box(SHELL_KEYS_READ_FAILED, "ERROR", MessageBoxIcon::ERROR, nullptr);
+    }
+    return 1;
+}
+
+void CqelView::StartLogConversion(const std::filesystem::path& log,
+                                  const std::filesystem::path& keys) {
+    if (!shell_keylog_startable(log, keys)) return;
+    if (keylog_.state == KEYLOG_STATE_RECORD) StopRecording();
+    keylog_.state = KEYLOG_STATE_PLAYBACK;
+    keylog_.ready = 1;
+    if (eval_tool_) evaltool_destroy(*eval_tool_);
+    eval_tool_ = evaltool_create(this);
+    KeyLogFileSet files;
+    files.key_names = keys;
+    files.entry = log;
+    files.open_report = 1;
+    files.keep_record = 0;
+    (void)evaltool_copy_settings(KeyLogConvertSettings{}, files, *eval_tool_);
+}
+
+void CqelView::EndPlayback(int answer) {
+    (void)answer;
+    keylog_.internal_tool = 0;
+    keylog_.state = KEYLOG_STATE_OFF;
+    keylog_.ready = 0;
+    key_log_playback_flag.store(0);
+    // A dropped run ends the program, as the tool's own end does.
+    if (frame() != nullptr) frame()->request_close();
+}
+
+void CqelView::EndKeyLogs() {
+    if (eval_tool_) evaltool_destroy(*eval_tool_);
+    StopRecording();
+    if (keylog_.app_name_conversion != 0 && keylog_control(nullptr, KEYLOG_IS_WRITING) != 0) {
+        char recording[KEYLOG_CONTROL_BUFFER];
+        (void)keylog_control(recording, KEYLOG_GET_PATH);
+        (void)keylog_control(nullptr, KEYLOG_CLOSE);
+        (void)shell_convert_app_name_log(recording, ConversionFolder());
+        platform_open_path(shell_append_conversion_result(ConversionFolder(), {}, false, 2));
+    }
+    keylog_window_.reset();
+}
+
+std::filesystem::path CqelView::ConversionFolder() const {
+    // No key log dropped yet: the user folder, never the root of the file system.
+    return conversion_folder_.empty() ? shell_user_folder(2) : conversion_folder_;
+}
+
+void CqelView::OnAppNameLog(const std::filesystem::path& log) {
+    if (keylog_.app_name_conversion == 0) return;
+    if (keylog_control(nullptr, KEYLOG_IS_WRITING) != 0) {
+        char recording[KEYLOG_CONTROL_BUFFER];
+        (void)keylog_control(recording, KEYLOG_GET_PATH);
+        (void)keylog_control(nullptr, KEYLOG_CLOSE);
+        (void)shell_convert_app_name_log(recording, ConversionFolder());
+    }
+    std::string next = path_text(log) + "APP";
+    (void)keylog_control(next.data(), KEYLOG_OPEN);
+}
+
+// ---- KeyLogHost ------------------------------------------------------------------------------
+
+void CqelView::keylog_post_packet(std::vector<uint8_t> packet) {
+    post([this, packet = std::move(packet)] { keylog_.SendPacket(packet.data(), packet.size()); });
+}
+
+void CqelView::keylog_deliver_packet(const uint8_t* bytes, size_t length) {
+    if (keylog_.state == KEYLOG_STATE_RECORD) {
+        // The screen ends a capture: the link may let keys through again.
+        if (recorder_.OnPacket(bytes, length)) keylog_.EndCapture();
+        return;
+    }
+    if (keylog_.internal_tool == 0 || !eval_tool_) return;
+    const int answer = evaltool_on_checkpoint(length, *eval_tool_, bytes);
+    if (answer == EVALTOOL_RUN_PASSED || answer == EVALTOOL_RUN_FAILED) EndPlayback(answer);
+}
+
+// ---- EvalToolOwner ---------------------------------------------------------------------------
+
+void CqelView::eval_send_key(const uint8_t* packet, size_t length) {
+    if (OnWindowThread()) {
+        keylog_.OnEvalToolKey(packet, length);
+        return;
+    }
+    post([this, bytes = std::vector<uint8_t>(packet, packet + length)] {
+        keylog_.OnEvalToolKey(bytes.data(), bytes.size());
+    });
+}
+
+void CqelView::eval_next_log(const std::filesystem::path& log) {
+    if (OnWindowThread()) {
+        OnAppNameLog(log);
+        return;
+    }
+    post([this, log] { OnAppNameLog(log); });
+}
+
+void CqelView::eval_open_report(const std::filesystem::path& page) {
+    post([page] { platform_open_path(page); });
+}
+
+void CqelView::eval_sleep_ms(uint32_t ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+std::filesystem::path CqelView::eval_user_folder() {
+    return shell_user_folder(2);
+}
+
+void CqelView::eval_run_ended(int answer) {
+    post([this, answer] { EndPlayback(answer); });
+}

@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# End-to-end test of key logs in the simulator window, in a virtual X display.
+#
+# Recording: the window starts recording a key log (--key-log-record); the PC keyboard opens the
+# calculation application of the general model, computes 1+2 and 3*4, and F12 captures a
+# checkpoint (answer, other data, screen) after each; closing the window ends the recording. The
+# log holds the application's line, the keys and the checkpoint lines, with the recorded
+# answers, other data and screens beside it.
+#
+# Playback: the recorded log plays on a fresh headless calculator with every checkpoint equal
+# (keylog_replay), and again in a fresh window (--key-log-play), which closes itself when the
+# run is over and leaves a result log with every checkpoint OK.
+#
+# Usage: keylog_e2e_test.sh PATH_TO_QEL PATH_TO_KEYLOG_REPLAY. Exits 77 (skipped) when Xvfb,
+# xdotool or ImageMagick are missing or no virtual display can be started.
+set -euo pipefail
+
+qel=${1:?usage: keylog_e2e_test.sh PATH_TO_QEL PATH_TO_KEYLOG_REPLAY}
+replay=${2:?usage: keylog_e2e_test.sh PATH_TO_QEL PATH_TO_KEYLOG_REPLAY}
+for tool in Xvfb mkfifo xdotool import convert; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "SKIP: $tool is missing"
+        exit 77
+    fi
+done
+with_display() {
+    "$(dirname "${BASH_SOURCE[0]}")/../../scripts/with_xvfb.sh" "$@"
+}
+
+if [ -z "${QEL_KEYLOG_PART:-}" ]; then
+    if ! with_display -s "-nolisten tcp" true >/dev/null 2>&1; then
+        echo "SKIP: no virtual X display can be started here"
+        exit 77
+    fi
+    work=$(mktemp -d "${TMPDIR:-/tmp}/qel_keylog_e2e.XXXXXX")
+    finish() {
+        local status=$?
+        if [ "$status" -ne 0 ]; then
+            echo "FAILED; files kept in $work"
+        else
+            rm -rf "$work"
+        fi
+    }
+    trap finish EXIT
+    QEL_KEYLOG_WORK=$work QEL_KEYLOG_PART=1 \
+        with_display -s "-screen 0 1280x1100x24 -nolisten tcp" "$0" "$@"
+    echo "key-log end-to-end: passed"
+    exit 0
+fi
+
+work=$QEL_KEYLOG_WORK
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
+export NO_AT_BRIDGE=1 GTK_A11Y=none
+
+source "$(dirname "${BASH_SOURCE[0]}")/window_test_lib.sh"
+
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+
+# The LCD of a window at 1:1 on this screen (see shell_e2e_test.sh).
+lcd_picture() {
+    local wid=$1 out=$2
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    local crop
+    crop=$(awk -v w="$WIDTH" 'BEGIN { k = w / 996
+        printf "%dx%d+%d+%d", 2 * int(384 * k), 2 * int(216 * k), 2 * int(57 * k), 2 * int(130 * k) }')
+    import -window "$wid" "$out.full.png" 2>/dev/null || return 1
+    convert "$out.full.png" -crop "$crop" +repage "$out"
+}
+spread() { convert "$1" -format "%[fx:standard_deviation]" info:; }
+above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
+
+# ---- Recording in the window ------------------------------------------------------------------
+
+export HOME="$work/home" XDG_DATA_HOME="$work/record"
+mkdir -p "$HOME" "$XDG_DATA_HOME"
+"$qel" --model=general --key-log-record >"$work/record.log" 2>&1 &
+pid=$!
+pids+=("$pid")
+wait_for 90 has_window "$pid" || { cat "$work/record.log"; fail "no window appeared"; }
+wid=$(window_of "$pid")
+menu_shown() { lcd_picture "$wid" "$work/menu.png" && above "$(spread "$work/menu.png")" 0.05; }
+wait_for 90 menu_shown || fail "the main menu did not show"
+sleep 2
+xdotool windowfocus "$wid" 2>/dev/null || true
+sleep 0.5
+# One key at a time: while recording, a key that comes before the calculator asked for the next
+# one is dropped, as it is on the calculator.
+press() {
+    for key in "$@"; do
+        xdotool key "$key"
+        sleep 1
+    done
+}
+press Return
+sleep 1
+press 1 plus 2 Return F12
+sleep 1
+press 3 asterisk 4 Return F12
+sleep 1
+xdotool key ctrl+q
+wait_for 60 ended "$pid" || fail "the window did not close"
+
+logs="$XDG_DATA_HOME/Qel/KeyLogs"
+log=$(ls "$logs"/rec_*.log 2>/dev/null | sed -n 1p)
+[ -n "$log" ] || fail "no key log was recorded in $logs"
+base=${log%.log}
+echo "recorded $log:"
+cat "$log"
+tr -d '\r' <"$log" >"$work/lines.txt"
+for line in "[@RUNMAT]" 1 + 2 EXE "[Cap.Ans.0001]" "[Cap.Other.0001]" "[Cap.Screen.0001]" \
+    3 "*" 4 "[Cap.Ans.0002]" "[Cap.Screen.0002]"; do
+    grep -qxF -- "$line" "$work/lines.txt" || fail "the log has no line $line"
+done
+grep -q $'^Ans0001\tC\t+3.00000000000000E+000' "$base.ans" || fail "the answer 3 was not recorded"
+grep -q $'^Ans0002\tC\t+1.20000000000000E+001' "$base.ans" ||
+    fail "the answer 12 was not recorded"
+[ "$(wc -l <"$base.other")" -eq 2 ] || fail "not two other-data lines"
+[ -s "$base.zri" ] || fail "no screens were recorded"
+
+# ---- Played back headless ----------------------------------------------------------------------
+
+"$replay" "$log" general >"$work/replay.txt" 2>&1 || { cat "$work/replay.txt"; fail "the headless replay did not pass"; }
+cat "$work/replay.txt"
+[ "$(tr -d '\r' <"$work/replay.txt" | grep -c $'\tOK$')" -eq 6 ] ||
+    fail "not six checkpoints OK headless"
+
+# ---- Played back in a fresh window ------------------------------------------------------------
+
+export XDG_DATA_HOME="$work/play"
+mkdir -p "$XDG_DATA_HOME/Qel/KeyLogs"
+cp "$base".log "$base".ans "$base".other "$base".zri "$XDG_DATA_HOME/Qel/KeyLogs/"
+played="$XDG_DATA_HOME/Qel/KeyLogs/$(basename "$log")"
+"$qel" --model=general --key-log-play="$played" >"$work/play.log" 2>&1 &
+pid=$!
+pids+=("$pid")
+wait_for 180 ended "$pid" || fail "the window did not end its playback"
+result="${played%.log}.txt"
+[ -f "$result" ] || { cat "$work/play.log"; fail "no result log"; }
+cat "$result"
+[ "$(tr -d '\r' <"$result" | grep -c $'\tOK$')" -eq 6 ] || fail "not six checkpoints OK in the window"
+! grep -q "ERROR" "$result" || fail "the window's playback has errors"
+exit 0
