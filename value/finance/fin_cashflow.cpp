@@ -220,7 +220,8 @@ void fin_amort_interest(TvmContext& ctx) {
         if (ctx.pmt_sign < 0) interest = gnum_negate(interest);
     }
     if (ctx.code == FIN_CODE_SUM_INT) {
-        if (ctx.current_payment >= ctx.first_payment) ctx.interest = gnum_add(ctx.interest, interest);
+        if (ctx.current_payment >= ctx.first_payment)
+            ctx.interest = gnum_add(ctx.interest, interest);
     } else {
         ctx.interest = interest;
     }
@@ -240,6 +241,18 @@ void fin_amort_principal(TvmContext& ctx) {
         ctx.principal = principal;
     }
     ctx.balance = gnum_add(ctx.balance, principal);
+}
+
+int32_t fin_cash_flow_count(const FinMem& record) {
+    const TvmContext ctx{};
+    return Flows(record, ctx).count();
+}
+
+uint16_t fin_cash_flow_read(const FinMem& record, int32_t k, BcdNumber& out) {
+    const TvmContext ctx{};
+    const Flows flows(record, ctx);
+    if (k < 1 || k > flows.count()) return CALC_ERR_NO_DATA;
+    return flows.read(k, out);
 }
 
 uint16_t fin_amort_calc(const FinAmortPlotter* plotter, const FinMem& record, BcdNumber& out,

@@ -24,6 +24,11 @@
 // convergence), 1 (Break).
 [[nodiscard]] uint16_t fin_cashflow_calc(const FinMem& record, TvmContext& ctx, BcdNumber& out);
 
+// The flows of the record's list (the cash-flow graph reads them): their count (0 for a list
+// without elements) and flow k from 1: 0, 77 (unreadable) or 25 (complex).
+int32_t fin_cash_flow_count(const FinMem& record);
+[[nodiscard]] uint16_t fin_cash_flow_read(const FinMem& record, int32_t k, BcdNumber& out);
+
 // Where the amortization graph puts the interest of each payment: called for payments 1..last
 // with the interest as the graph shows it; answers 0 or an error code that ends the pass.
 struct FinAmortPlotter {
