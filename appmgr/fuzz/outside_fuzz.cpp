@@ -16,7 +16,7 @@
 #include "apps/graph/screen/graph_pictures.h"
 #include "apps/program/items/prog_textfile.h"
 #include "apps/runmat/linedoc/linedoc_item.h"
-#include "apps/runmat/notebook/notebook_picture.h"
+#include "apps/runmat/linedoc/notebook_picture.h"
 #include "storage/alpha.h"
 #include "storage/background_link.h"
 #include "storage/block_slots.h"

@@ -55,7 +55,7 @@ void draw_page(int32_t title, const PageEntry* entries) {
         const int32_t y = TEXT_CELL_HEIGHT * (line - 1);
         if (entries[i].message == 0) continue;
         const uint8_t key[4] = {'F', static_cast<uint8_t>('1' + i), ':', 0};
-        text_locate(1, line);
+        text_locate(0, line - 1);  // the text grid counts from 0
         text_print_black(key);
         text_draw_msg(-1, entries[i].message, 54, y, 0, COLOR_BLACK);
     }

@@ -188,6 +188,8 @@ int draw_graph(GraphKind& kind, GraphContext& ctx) {
     system_state.graph_dual_screen = kDualOff;
     graph_settings_load(ctx);
     ctx.mode &= static_cast<uint8_t>(~GRAPH_MODE_KIND_MASK);
+    // The Label setting draws "CASH" and "TIME" here instead of the axis names.
+    ctx.settings &= static_cast<uint8_t>(~GRAPH_SET_LABEL);
     int r = graph_view_setup(ctx, 1);
     if (r == 0) r = graph_screen_setup(ctx);
     if (r != 0) return r;

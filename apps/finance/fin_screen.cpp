@@ -109,11 +109,11 @@ void draw_scroll_marks(int32_t first, int32_t count) {
     static constexpr uint8_t kDown[] = {0xE6, 0x93, 0};
     if (count <= FIN_VISIBLE_LINES) return;
     if (first > 1) {
-        text_locate(TEXT_COLUMNS, FIN_FIRST_LINE);
+        text_locate(TEXT_COLUMNS - 1, FIN_FIRST_LINE - 1);
         text_print(kUp, COLOR_BLACK);
     }
     if (first + FIN_VISIBLE_LINES - 1 < count) {
-        text_locate(TEXT_COLUMNS, FIN_LAST_LINE);
+        text_locate(TEXT_COLUMNS - 1, FIN_LAST_LINE - 1);
         text_print(kDown, COLOR_BLACK);
     }
 }
