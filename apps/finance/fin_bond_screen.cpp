@@ -159,22 +159,22 @@ constexpr FinForm kForm = {kTitle, kFields, 6, 5, kMenus, 1, bond_compute};
 }  // namespace
 
 void fin_bond_memo_picture() {
-    // The time line across the lower part of the content area: d1, the coupon dates and d2.
-    constexpr int32_t y = 166, left = 30, right = 354;
-    disp_fill_content_clipped(0, 148, DISP_WIDTH - 1, 191, COLOR_WHITE);
+    // The time line below the five lines: the coupon dates as ticks, d1 in blue; above it D (the
+    // coupon period) and A (its part before d1), below it B, PRD and the N coupons to come.
+    constexpr int32_t y = 156, left = 30, right = 354;
+    constexpr int32_t period = (right - left) / 4;
+    constexpr int32_t d1 = left + period / 3;
+    disp_fill_content_clipped(0, 144, DISP_WIDTH - 1, FKEY_BAR_CONTENT_Y - 1, COLOR_WHITE);
     disp_line_solid(left - 12, y, right + 12, y, COLOR_BLACK);
     for (int32_t k = 0; k <= 4; ++k) {
-        const int32_t x = left + k * (right - left) / 4;
-        disp_line_solid(x, y - 5, x, y + 5, COLOR_BLACK);
+        disp_line_solid(left + k * period, y - 3, left + k * period, y + 3, COLOR_BLACK);
     }
-    const int32_t d1 = left + (right - left) / 4 / 3;
-    disp_line_solid(d1, y - 12, d1, y + 12, COLOR_BLUE);
-    // A from the coupon before d1 to d1, B from d1 to the next coupon, D the whole period.
-    disp_line_solid(left, y - 9, d1, y - 9, COLOR_CYAN);
-    disp_line_solid(d1, y + 9, left + (right - left) / 4, y + 9, COLOR_YELLOW);
-    disp_line_solid(left, y - 16, left + (right - left) / 4, y - 16, COLOR_MAGENTA);
-    disp_line_solid(d1, y + 16, right, y + 16, COLOR_RED);
-    disp_line_solid(left + (right - left) / 4, y + 21, right, y + 21, COLOR_GREEN);
+    disp_line_solid(d1, y - 10, d1, y + 10, COLOR_BLUE);
+    disp_line_solid(left, y - 10, left + period, y - 10, COLOR_MAGENTA);
+    disp_line_solid(left, y - 6, d1, y - 6, COLOR_CYAN);
+    disp_line_solid(d1, y + 5, left + period, y + 5, COLOR_YELLOW);
+    disp_line_solid(d1, y + 8, right, y + 8, COLOR_RED);
+    disp_line_solid(left + period, y + 11, right, y + 11, COLOR_GREEN);
 }
 
 void fin_bond_main() {

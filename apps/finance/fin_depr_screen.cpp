@@ -124,21 +124,24 @@ void table_draw(int32_t method, int32_t rows, int32_t top, int32_t cursor_row,
         for (int32_t c = 1; c <= 3; ++c) {
             uint8_t text[16] = {};
             cell_text(fin_depr_schedule_value(row, c), text, sizeof text);
-            const int32_t width = text_width(text, FONT_NORMAL);
-            const int32_t x = kColumnRight[c - 1] - width;
             const bool on_cursor = row == cursor_row && c == cursor_column;
+            const int colour = column_colour(c);
             if (on_cursor) {
-                disp_fill_content_clipped(kColumnRight[c - 1] - 72, kRowY[r],
-                                          kColumnRight[c - 1] + 5, kRowY[r] + 23, column_colour(c));
-                text_draw_at_colors(x, COLOR_WHITE, column_colour(c), text, kRowY[r], 0);
-            } else {
-                text_draw_at(x, text, column_colour(c), kRowY[r], 0);
+                disp_fill_content_clipped(kColumnRight[c - 1] - 76, kRowY[r] + 2,
+                                          kColumnRight[c - 1] + 4, kRowY[r] + 17, colour);
             }
+            const uint16_t ink = disp_palette_color(on_cursor ? COLOR_WHITE : colour);
+            const uint16_t paper = disp_palette_color(on_cursor ? colour : COLOR_WHITE);
+            int32_t x = 0, y = kRowY[r] + 4;
+            (void)text_draw_mini(&x, &y, text, 0, -1, ink, paper, 0, nullptr);
+            x = kColumnRight[c - 1] - x;
+            (void)text_draw_mini(&x, &y, text, 0, -1, ink, paper, 1, nullptr);
         }
     }
-    const int32_t last = kRowY[kTableRows - 1] + 23;
+    const int32_t last = kRowY[kTableRows - 1] + 17;
     disp_line_solid(40, kHeadingLineY + 8, 300, kHeadingLineY + 8, COLOR_BLACK);
     disp_line_solid(40, last + 1, 300, last + 1, COLOR_BLACK);
+    disp_fill_content_clipped(0, last + 2, DISP_WIDTH - 1, FKEY_BAR_CONTENT_Y - 1, COLOR_WHITE);
     disp_line_solid(40, kHeadingLineY + 8, 40, last + 1, COLOR_BLACK);
     disp_line_solid(300, kHeadingLineY + 8, 300, last + 1, COLOR_BLACK);
     // Line 7: the cursor cell's full value, right-aligned.

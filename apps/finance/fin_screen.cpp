@@ -177,23 +177,6 @@ uint16_t check_field(FinFieldKind kind, const BcdNumber& value) {
     return 0;
 }
 
-// The list popup of the cash flows: 0 with 1..26, nonzero when cancelled.
-int select_list_popup(int32_t& out) {
-    constexpr PopupSize kSize = 3;
-    TextPrintState print{};
-    const int opened = popup_open_saving_state(&print, kSize, nullptr);
-    popup_print_msg(440, kSize, 1, 1);
-    popup_print_msg(441, kSize, 1, 2);
-    popup_print_msg(1182, kSize, 1, 3);
-    int32_t value = 0;
-    const int r = input_integer_range(5, 17, 1, &value, 26);
-    if (opened > 0) popup_close();
-    text_state_restore(&print);
-    if (r != INPUT_ACCEPTED) return 1;
-    out = value;
-    return 0;
-}
-
 // The entry of the variable under the cursor. Answers whether a value was stored.
 bool edit_field(const FinField& field, int32_t line, int kind, KeyCode key) {
     FinMem record = fin_record();
@@ -247,6 +230,22 @@ void next_line(FinScreenState& state, int32_t count) {
 }
 
 }  // namespace
+
+int fin_select_list_popup(int32_t& out) {
+    constexpr PopupSize kSize = 3;
+    TextPrintState print{};
+    const int opened = popup_open_saving_state(&print, kSize, nullptr);
+    popup_print_msg(440, kSize, 1, 1);
+    popup_print_msg(441, kSize, 1, 2);
+    popup_print_msg(1182, kSize, 1, 3);
+    int32_t value = 0;
+    const int r = input_integer_range(5, 17, 1, &value, 26);
+    if (opened > 0) popup_close();
+    text_state_restore(&print);
+    if (r != INPUT_ACCEPTED) return 1;
+    out = value;
+    return 0;
+}
 
 // ---- Lines -------------------------------------------------------------------------------------
 
@@ -434,7 +433,7 @@ int fin_form_run(const FinForm& form) {
         } else if (k >= 1 && k <= 16) {
             if (form.fields[field_index - 1].kind == FIN_FIELD_LIST && k == 6) {
                 int32_t list = 0;
-                if (select_list_popup(list) == 0) {
+                if (fin_select_list_popup(list) == 0) {
                     FinMem record = fin_record();
                     record.list_number = static_cast<int16_t>(list);
                     (void)fin_record_write(record);

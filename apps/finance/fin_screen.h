@@ -120,6 +120,9 @@ void fin_calc_start();
 void fin_status_indicator(int kind);
 // The record of "fina_mem", or the defaults when it cannot be read.
 FinMem fin_record();
+// The list popup of the cash flows ("Select List No.", List[1~26]): 0 with 1..26 in out,
+// nonzero when it was cancelled.
+int fin_select_list_popup(int32_t& out);
 // Writes the record; false after error box 4 (Memory ERROR) was shown.
 bool fin_record_write(const FinMem& record);
 
