@@ -96,6 +96,8 @@
 //  - memfile_set_measure_hooks: nothing sets it yet; the natural-display measurement of the
 //    line documents in older memory files will.
 //  - graph_builtin_pick_hook: nothing sets it yet; Vave Durar's BUILT-IN list will.
+//  - pyvm_nlr_set_fatal: a raise with no open frame; nothing sets it yet, the Python
+//    application will put its fatal-error exit (the default aborts).
 #pragma once
 
 void app_install_hooks();

@@ -131,14 +131,15 @@ TEST_F(StateRecord, TheQrBlockWhileTheCodeShows) {
     std::vector<uint8_t> record;
     host_->set_key_sink(key_queue_host_put);
     host_->script_keys({ScriptedKey{KEY_INJECT_CODE, KEY_INJECT_CODE, KEY_CTRL_EXIT}});
-    host_->set_sleep_observer([&record](uint64_t) {
+    host_->set_key_report_observer([&record](const HostMessage& message) {
+        if (message.id != HOST_MSG_KEY_QUEUE_EMPTY) return;
         if (!record.empty() || qr_current_text().empty()) return;
         const int32_t length = evaltool_build_state_record();
         record.assign(shell_capture_buffer, shell_capture_buffer + length);
     });
     KeyCode key = 0;
     EXPECT_EQ(qr_show_help_code(link.c_str(), 0, 0, &key), 0);
-    host_->set_sleep_observer(nullptr);
+    host_->set_key_report_observer(nullptr);
     ASSERT_EQ(record.size(), 53 + link.size() + 5);
     EXPECT_EQ(record[53], 0x33);
     EXPECT_EQ(record[54], 0xFF);

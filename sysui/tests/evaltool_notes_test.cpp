@@ -98,7 +98,12 @@ class BoxNotes : public ::testing::Test {
         msg_select_language(MSG_LANG_ENGLISH);
         host_.attach();
         host_.set_key_sink(key_queue_host_put);
-        host_.set_sleep_observer([this](uint64_t) { seen_.insert(evaltool_last_result()); });
+        // The box is looked at where its key wait finds the queue empty; EXIT ends it.
+        host_.set_key_report_observer([this](const HostMessage& message) {
+            if (message.id != HOST_MSG_KEY_QUEUE_EMPTY) return;
+            seen_.insert(evaltool_last_result());
+            exit_key();
+        });
     }
     void TearDown() override {
         host_.detach();
@@ -115,7 +120,6 @@ class BoxNotes : public ::testing::Test {
 
 TEST_F(BoxNotes, ErrorBoxNamesItsCodeWhileOpen) {
     evaltool_note_done_text(u8("3"));
-    exit_key();
     EXPECT_EQ(err_box(2, 1), 0);
     EXPECT_EQ(seen_, std::set<std::string>{"SyntaxERROR"});
     EXPECT_EQ(evaltool_last_result(), "");
@@ -126,7 +130,6 @@ TEST_F(BoxNotes, ErrorBoxNamesItsCodeWhileOpen) {
 }
 
 TEST_F(BoxNotes, WarningBoxOfACodeNamesItWhileOpen) {
-    exit_key();
     EXPECT_EQ(err_warning_box_code(47), 0);
     EXPECT_EQ(seen_, std::set<std::string>{"More Solutions may exist"});
     EXPECT_EQ(evaltool_last_result(), "");

@@ -161,11 +161,13 @@ TEST_F(QrScreen, TheSymbolDecodesToTheLinkAt94And10) {
 TEST_F(QrScreen, TheCurrentTextIsTheLinkWhileShown) {
     const std::string link = "https://help.example/abc";
     std::set<std::string> seen;
-    host_.set_sleep_observer([&seen](uint64_t) { seen.insert(qr_current_text()); });
+    host_.set_key_report_observer([&seen](const HostMessage& message) {
+        if (message.id == HOST_MSG_KEY_QUEUE_EMPTY) seen.insert(qr_current_text());
+    });
     script({KEY_CTRL_EXIT});
     KeyCode key = 0;
     EXPECT_EQ(qr_show_help_code(link.c_str(), 0, 0, &key), 0);
-    host_.set_sleep_observer(nullptr);
+    host_.set_key_report_observer(nullptr);
     EXPECT_EQ(seen, std::set<std::string>{link});
     EXPECT_EQ(qr_current_text(), "");
 }

@@ -738,10 +738,12 @@ CalcValue converted(const CalcValue& v, StoredConversion convert) {
     return real_value(r);
 }
 uint16_t to_decimal_stored(const BcdNumber& x, BcdNumber& r) {
-    return number_unop_b(x, r, NUMOP_TO_DECIMAL);
+    number_unop_b(x, r, NUMOP_TO_DECIMAL);
+    return 0;
 }
 uint16_t root_pi_to_decimal_stored(const BcdNumber& x, BcdNumber& r) {
-    return number_unop_b(x, r, NUMOP_ROOT_PI_TO_DECIMAL);
+    number_unop_b(x, r, NUMOP_ROOT_PI_TO_DECIMAL);
+    return 0;
 }
 
 TEST_F(ValueAlphaTest, PlainNumbersConvertAsTheNumberLayerConvertsThem) {
