@@ -126,16 +126,21 @@ void table_draw(int32_t method, int32_t rows, int32_t top, int32_t cursor_row,
             cell_text(fin_depr_schedule_value(row, c), text, sizeof text);
             const bool on_cursor = row == cursor_row && c == cursor_column;
             const int colour = column_colour(c);
-            if (on_cursor) {
-                disp_fill_content_clipped(kColumnRight[c - 1] - 76, kRowY[r] + 2,
-                                          kColumnRight[c - 1] + 4, kRowY[r] + 17, colour);
+            // Black on a black cursor cell is drawn normally and inverted.
+            const bool filled = on_cursor && colour != COLOR_BLACK;
+            const DispArea cell_area{kColumnRight[c - 1] - 76, kRowY[r] + 2,
+                                     kColumnRight[c - 1] + 4, kRowY[r] + 17};
+            if (filled) {
+                disp_fill_content_clipped(cell_area.x1, cell_area.y1, cell_area.x2, cell_area.y2,
+                                          colour);
             }
-            const uint16_t ink = disp_palette_color(on_cursor ? COLOR_WHITE : colour);
-            const uint16_t paper = disp_palette_color(on_cursor ? colour : COLOR_WHITE);
+            const uint16_t ink = disp_palette_color(filled ? COLOR_WHITE : colour);
+            const uint16_t paper = disp_palette_color(filled ? colour : COLOR_WHITE);
             int32_t x = 0, y = kRowY[r] + 4;
             (void)text_draw_mini(&x, &y, text, 0, -1, ink, paper, 0, nullptr);
             x = kColumnRight[c - 1] - x;
             (void)text_draw_mini(&x, &y, text, 0, -1, ink, paper, 1, nullptr);
+            if (on_cursor && !filled) disp_invert_rect(&cell_area);
         }
     }
     const int32_t last = kRowY[kTableRows - 1] + 17;

@@ -46,7 +46,8 @@ enum FinIcon {
     ICON_SEMI_FR,
     ICON_COUNT
 };
-constexpr const char* kIconNames[ICON_COUNT] = {"365",  "360", "Begin", "End", "Annual",
+// Names that fit the 36-pixel pictures in the mini font.
+constexpr const char* kIconNames[ICON_COUNT] = {"365",  "360", "Begin", "End", "Ann",
                                                 "Semi", "Deb", "Fin",   "Sem"};
 uint8_t icon_pictures[ICON_COUNT][kIconBytes];
 bool icons_drawn = false;
