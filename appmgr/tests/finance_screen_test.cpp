@@ -446,6 +446,11 @@ TEST_F(FinanceApp, BondPriceYieldMemoAndGraph) {
     png("bond_price");
     ASSERT_TRUE(calc->type("F5"));
     png("bond_memo");
+    // EXE walks the coupon dates back from d2, one at each EXE; EXIT runs the rest unseen.
+    ASSERT_TRUE(calc->type("EXE"));
+    png("bond_coupon_2003");
+    ASSERT_TRUE(calc->type("EXE"));
+    png("bond_coupon_2002");
     ASSERT_TRUE(calc->type("EXIT F2"));
     EXPECT_TRUE(near(ans(), "4", "1E-6")) << "the yield of that price";
     ASSERT_TRUE(calc->type("F6"));

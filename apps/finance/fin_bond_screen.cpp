@@ -36,22 +36,14 @@ constexpr FkeyMenu kResultMenu = {{fin_key(FIN_LABEL_REPEAT, 1),
                                    fin_key(FIN_LABEL_MEMO, 5),
                                    fin_key(FIN_LABEL_GRAPH, 6)}};
 
-// EXE or EXIT, whichever comes first.
-KeyCode wait_exe_or_exit() {
-    for (;;) {
-        KeyCode k = 0;
-        if (key_wait(&k) == 0 && (k == KEY_CTRL_EXE || k == KEY_CTRL_EXIT)) return k;
-    }
-}
-
-// Each coupon date of the walk on line 2 until EXIT.
+// Each coupon date of the walk on line 2, one at each EXE, until EXIT (or QUIT).
 bool show_coupon(void*, const FinDate& coupon) {
     fin_clear_rows(FIN_FIRST_LINE);
     uint8_t empty[1] = {};
     fin_draw_var_line(1276, empty, FIN_FIRST_LINE, 0);
     fin_draw_date(FIN_FIRST_LINE, coupon.year, coupon.month, coupon.day,
                   text_msg_width(1276, FONT_NORMAL), 0);
-    return wait_exe_or_exit() == KEY_CTRL_EXE;
+    return fin_wait_key([](KeyCode key) { return key == KEY_CTRL_EXE; }) == KEY_CTRL_EXE;
 }
 
 // One memo line: the label in its colour, the value with 10 significant digits.
@@ -89,27 +81,16 @@ int bond_memo(const FinMem& record) {
     memo_line(4, 1273, COLOR_CYAN, value(periods.a));
     memo_line(5, 1274, COLOR_YELLOW, value(periods.b));
     memo_line(6, 1275, COLOR_MAGENTA, value(periods.d));
-    int answer = FIN_FORM_STAY;
-    for (;;) {
-        fkey_draw_bar();
-        KeyCode k = 0;
-        if (key_wait(&k) != 0) continue;
-        if (k == KEY_CTRL_EXIT) break;
-        if (k == KEY_CTRL_QUIT) {
-            answer = FIN_FORM_LEAVE;
-            break;
-        }
-        if (k == KEY_CTRL_EXE) {
-            fin_clear_rows(FIN_FIRST_LINE);
-            const FinCouponShow show{show_coupon, nullptr};
-            FinBondPeriods again{};
-            (void)fin_bond_periods(record, again, &show);
-            break;
-        }
+    const KeyCode k = fin_wait_key([](KeyCode key) { return key == KEY_CTRL_EXE; });
+    if (k == KEY_CTRL_EXE) {
+        fin_clear_rows(FIN_FIRST_LINE);
+        const FinCouponShow show{show_coupon, nullptr};
+        FinBondPeriods again{};
+        (void)fin_bond_periods(record, again, &show);
     }
     fkey_close_level();
     fkey_restore_app_menus(0, 0, saved);
-    return answer;
+    return k == KEY_CTRL_QUIT ? FIN_FORM_LEAVE : FIN_FORM_STAY;
 }
 
 int bond_compute(int32_t code, FinScreenState& state) {

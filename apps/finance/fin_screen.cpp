@@ -2,6 +2,7 @@
 #include "apps/finance/fin_screen.h"
 
 #include <cstring>
+#include <functional>
 #include <span>
 
 #include "apps/finance/fin_dates.h"
@@ -131,28 +132,13 @@ bool opens_entry(int kind, KeyCode key) {
 // decimal value in number, or the input's cancel code. first_is_char: key is the first char.
 int number_entry(int32_t prompt, int32_t line, int first_is_char, KeyCode key, BcdNumber& number) {
     static constexpr uint8_t kEquals[] = "=";
-    const KeyMask saved_mask = key_mask;
-    key_mask = 0xE7;
-    const FkeyMenu* saved[1] = {};
-    fkey_save_app_menus(0, 0, saved);
-    static const FkeyMenu kEmpty{};
-    fkey_register_menu(0, &kEmpty);
-    fkey_open_level(0);
-    fkey_draw_bar();
     MessageText text{};
     msg_get_text(prompt, &text);
-    const int32_t y = line_y(line);
-    text_draw_msg_record_field(0, y, FIN_LINE_RIGHT, &text, 0, COLOR_BLACK, 0);
-    uint8_t buffer[256] = {};
-    CalcValue value{};
-    std::memcpy(value.bytes, number.bytes, sizeof number.bytes);
-    KeyCode k = key;
-    const int r = input_value_line(kEquals, &k, buffer, first_is_char, 4, y, &value, 255,
-                                   INPUT_CLASS_NUMBER, nullptr, 1);
-    if (r == INPUT_ACCEPTED) number_unop_b(value_real_part(value), number, NUMOP_TO_DECIMAL);
-    fkey_close_level();
-    fkey_restore_app_menus(0, 0, saved);
-    key_mask = saved_mask;
+    text_draw_msg_record_field(0, line_y(line), FIN_LINE_RIGHT, &text, 0, COLOR_BLACK, 0);
+    InputPlace place{first_is_char, key, 4, line};
+    BcdNumber value = number;
+    const int r = input_number_at_with_menu(&place, kEquals, &value);
+    if (r == INPUT_ACCEPTED) number_unop_b(value, number, NUMOP_TO_DECIMAL);
     return r;
 }
 
@@ -461,6 +447,15 @@ int fin_form_run(const FinForm& form) {
 
 // ---- Result screens ----------------------------------------------------------------------------
 
+KeyCode fin_wait_key(const std::function<bool(KeyCode)>& accept) {
+    for (;;) {
+        fkey_draw_bar();
+        KeyCode k = 0;
+        if (key_wait(&k) != 0) continue;
+        if (k == KEY_CTRL_EXIT || k == KEY_CTRL_QUIT || accept(k)) return k;
+    }
+}
+
 FinResultLine fin_line(int32_t label, const BcdNumber& value) {
     return FinResultLine{label, value, 0, 0, 0};
 }
@@ -490,36 +485,26 @@ int fin_result_screen(int32_t title, const FinResultLine* lines, int32_t count,
         fin_number_text(l.value, text);
         fin_draw_var_line(l.label, text, line, 0);
     }
-    int answer = FIN_RESULT_EXIT;
-    for (;;) {
-        fkey_draw_bar();
-        KeyCode k = 0;
-        if (key_wait(&k) != 0) continue;
-        if (k == KEY_CTRL_EXIT) break;
-        if (k == KEY_CTRL_QUIT) {
-            answer = FIN_RESULT_QUIT;
-            break;
-        }
-        if (k == FIN_KEY_SETUP) {
-            int changed = 0;
-            (void)setup_app_screen(FIN_MEM_FOLDER, &changed);
-            break;
-        }
-        bool offered = false;
+    const auto offered = [&](KeyCode k) {
         for (const FkeyMenuItem& item : menu.items) {
             if (item.label != FKEY_LABEL_EMPTY && item.kind == FKEY_KIND_CONTROL &&
                 item.value == k) {
-                offered = true;
+                return true;
             }
         }
-        if (offered) {
-            answer = k;
-            break;
-        }
-    }
+        return k == FIN_KEY_SETUP;
+    };
+    const KeyCode k = fin_wait_key(offered);
     fkey_close_level();
     fkey_restore_app_menus(0, 0, saved);
-    return answer;
+    if (k == KEY_CTRL_QUIT) return FIN_RESULT_QUIT;
+    if (k == KEY_CTRL_EXIT) return FIN_RESULT_EXIT;
+    if (k == FIN_KEY_SETUP) {
+        int changed = 0;
+        (void)setup_app_screen(FIN_MEM_FOLDER, &changed);
+        return FIN_RESULT_EXIT;
+    }
+    return k;
 }
 
 int fin_result_back(int answer, FinScreenState& state) {

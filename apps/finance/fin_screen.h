@@ -9,9 +9,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "number/number_forms.h"
 #include "storage/fin_mem.h"
+#include "sysui/base/key_queue.h"
 #include "sysui/fkey_menu.h"
 
 // What a calculation's key loop hands to its input, result and graph routines.
@@ -191,6 +193,9 @@ constexpr int FIN_RESULT_QUIT = -1;   // QUIT: back, and the calculation ends
 // SETUP screen and answers FIN_RESULT_EXIT. Other keys are ignored.
 int fin_result_screen(int32_t title, const FinResultLine* lines, int32_t count,
                       const FkeyMenu& menu);
+// Waits under the menu on show until EXIT, QUIT or a control code that accept takes; answers
+// that key. Character keys are ignored.
+KeyCode fin_wait_key(const std::function<bool(KeyCode)>& accept);
 // What an input loop does after a result screen's answer: FIN_FORM_LEAVE for QUIT, else
 // FIN_FORM_STAY with the cursor on line 2 for EXIT.
 int fin_result_back(int answer, FinScreenState& state);
