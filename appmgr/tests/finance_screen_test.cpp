@@ -84,6 +84,11 @@ TEST_F(FinanceApp, PagesAndTheWorkingValuesOfAFreshCalculator) {
     ASSERT_TRUE(calc->type("EXIT"));  // does nothing on a page
     ASSERT_TRUE(calc->type("F6"));
     png("page2");
+    // SHIFT F3: the V-Window screen, then back to the same page.
+    ASSERT_TRUE(calc->type("SHIFT F3"));
+    png("page_vwindow");
+    ASSERT_TRUE(calc->type("EXIT"));
+    png("page2_again");
     ASSERT_TRUE(calc->type("F6 F1"));  // page 1 again, Simple Interest
     const FinMem r = stored();
     EXPECT_TRUE(gnum_is_zero(r.n));
@@ -483,7 +488,7 @@ TEST_F(FinanceApp, CompoundInterestGraphAndTheColourChoice) {
     system_state.payment_timing = 1;
     ASSERT_TRUE(calc->type("F2 F5 F6"));
     png("cmpd_graph");
-    ASSERT_TRUE(calc->type("F1 RIGHT"));
+    ASSERT_TRUE(calc->type("SHIFT F1 RIGHT"));  // TRACE of the SHIFT menu
     png("cmpd_trace_pmt");
     ASSERT_TRUE(calc->type("EXIT"));
 }

@@ -14,6 +14,7 @@
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
+#include "sysui/menu_families.h"
 #include "sysui/message_screen.h"
 #include "sysui/setup_screen.h"
 #include "sysui/status_bar.h"
@@ -125,7 +126,7 @@ void page_loop(int& page) {
     fkey_save_family_state(&families);
     const FkeyMenu* saved[1] = {};
     fkey_save_app_menus(0, 0, saved);
-    fkey_set_family_word(FKEY_FAMILY_SHIFT, kShiftFamilyWord);
+    fkey_set_shift_menus(kShiftFamilyWord);  // SHIFT F3: the V-Window
     const FkeyMenu menu = page_menu(entries);
     fkey_register_menu(0, &menu);
     fkey_push_menu(0);

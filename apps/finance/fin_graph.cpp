@@ -26,6 +26,7 @@
 #include "sysui/color_popup.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
+#include "sysui/menu_families.h"
 #include "sysui/messages.h"
 #include "sysui/text.h"
 #include "value/finance/fin_bond.h"
@@ -40,6 +41,8 @@ constexpr int32_t kGraphColourByte = 90;
 constexpr int32_t kCmdFormat = 30101, kCmdTrace = 30210, kCmdGraphText = 30039;
 constexpr uint8_t kAxesOff = 1, kAxesOn = 0, kDualOff = 3;
 constexpr int32_t kReadoutRow1 = 153, kReadoutRow2 = 174;
+// The menu family words of the graph screens.
+constexpr int32_t kOptnPlain = 23, kShiftGraph = 9;
 
 uint8_t graph_colour() {
     return system_state_byte(kGraphColourByte);
@@ -244,6 +247,10 @@ int run_graph(GraphKind& kind, FinScreenState& state) {
     fkey_save_app_menus(0, 0, saved);
     static const FkeyMenu kEmpty{};
     fkey_register_menu(0, &kEmpty);
+    // The graph menus: OPTN of a screen without a background picture, SHIFT with TRACE (F1) and
+    // G<->T (F6).
+    (void)fkey_set_optn_menus(kOptnPlain);
+    fkey_set_shift_menus(kShiftGraph);
     fkey_open_level(0);
     const uint8_t saved_axes = system_state.axes;
     const uint8_t saved_dual = system_state.graph_dual_screen;
