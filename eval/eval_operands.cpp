@@ -8,6 +8,7 @@
 
 #include "eval/dist_commands.h"
 #include "eval/eval_calculus.h"
+#include "eval/eval_finance.h"
 #include "eval/eval_functions.h"
 #include "eval/eval_lists.h"
 #include "eval/eval_literals.h"
@@ -18,12 +19,6 @@
 #include "value/value_apply_binary.h"
 
 namespace {
-
-// --- Bodies not available yet ---------------------------------------------------------------
-
-int unavailable_context(EvalOperand& operand, const uint8_t*&, uint8_t*, EvalContext&) {
-    return eval_fail(operand, EVAL_OPERAND_UNAVAILABLE_ERROR);
-}
 
 // The shared handler of the default rows; the dispatch never calls it (kinds 0 and 1).
 int no_operand(EvalOperand& operand, uint8_t*) {
@@ -206,7 +201,6 @@ constexpr auto kNumber = row_cursor(Wrap<eval_op_number>::expanding);
 constexpr auto kStat = row_token(Wrap<eval_op_stat_result>::expanding);
 constexpr auto kRecursion = row_flags(Wrap<eval_op_recursion>::expanding);
 constexpr auto kCall = row_context(eval_op_function_call);
-constexpr auto kPlainContextLater = row_context(Wrap<unavailable_context>::plain_only);
 constexpr auto kListLiteral = row_context(Wrap<eval_op_list_literal>::plain_only);
 constexpr auto kMatrixLiteral = row_context(Wrap<eval_op_matrix_literal>::plain_only);
 
@@ -351,10 +345,11 @@ constexpr Table make_f9() {
     fill(t, 0x8F, 0x91, row_context(Wrap<dist_cmd_poisson>::plain_only));
     fill(t, 0x92, 0x94, row_context(Wrap<dist_cmd_geo>::plain_only));
     fill(t, 0x95, 0x97, row_context(Wrap<dist_cmd_hypergeo>::plain_only));
-    fill(t, 0xA0, 0xB4, kPlainContextLater);  // the financial functions
-    t[0xB7] = kPlainContextLater;
-    t[0xB8] = kPlainContextLater;
-    t[0xBD] = kPlainContextLater;
+    const auto finance = row_context(Wrap<eval_fin_operand>::plain_only);
+    fill(t, 0xA0, 0xB4, finance);  // Smpl_SI( .. Margin(
+    t[0xB7] = finance;             // Bond_PRC(
+    t[0xB8] = finance;             // Bond_YLD(
+    t[0xBD] = finance;             // Days_Prd(
     return t;
 }
 

@@ -162,7 +162,9 @@ void input_set_command_runner(InputCommandRunner runner) {
     command_runner = runner;
 }
 
-InputCommandRunner input_command_runner() { return command_runner; }
+InputCommandRunner input_command_runner() {
+    return command_runner;
+}
 
 // ---- Buffer operations ------------------------------------------------------------------------
 
@@ -778,8 +780,11 @@ int input_expr_at_line(const uint8_t* prompt, BcdNumber* number, int first_is_ch
     return number_line(prompt, number, first_is_char, key, -1, line_row(line), 3, 1);
 }
 
-int input_number_with_menu(BcdNumber* number, int32_t line_or_y, const uint8_t* prompt,
-                           int first_is_char, KeyCode* key, int pixel) {
+namespace {
+
+// An input under an empty function-key bar of its own, with the system keys off meanwhile.
+template <typename Input>
+int with_empty_menu(Input input) {
     const KeyMask saved_mask = key_mask;
     key_mask = 0xE7;
     const FkeyMenu* saved[1] = {};
@@ -788,11 +793,23 @@ int input_number_with_menu(BcdNumber* number, int32_t line_or_y, const uint8_t* 
     fkey_register_menu(0, &kEmptyMenu);
     fkey_open_level(0);
     fkey_draw_bar();
-    const int r = pixel != 0
-                      ? input_number_at_pixel(prompt, number, first_is_char, key, line_or_y)
-                      : input_number_at_line(prompt, number, first_is_char, key, line_or_y, 0);
+    const int r = input();
     fkey_close_level();
     fkey_restore_app_menus(0, 0, saved);
     key_mask = saved_mask;
     return r;
+}
+
+}  // namespace
+
+int input_number_with_menu(BcdNumber* number, int32_t line_or_y, const uint8_t* prompt,
+                           int first_is_char, KeyCode* key, int pixel) {
+    return with_empty_menu([&] {
+        return pixel != 0 ? input_number_at_pixel(prompt, number, first_is_char, key, line_or_y)
+                          : input_number_at_line(prompt, number, first_is_char, key, line_or_y, 0);
+    });
+}
+
+int input_number_at_with_menu(InputPlace* place, const uint8_t* prompt, BcdNumber* number) {
+    return with_empty_menu([&] { return input_number_at(place, prompt, number); });
 }

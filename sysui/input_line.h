@@ -194,3 +194,5 @@ int input_expr_at_line(const uint8_t* prompt, BcdNumber* number, int first_is_ch
 // line) under an empty function-key bar of its own, with the system keys off meanwhile.
 int input_number_with_menu(BcdNumber* number, int32_t line_or_y, const uint8_t* prompt,
                            int first_is_char, KeyCode* key, int pixel);
+// input_number_at under the same empty bar of its own.
+int input_number_at_with_menu(InputPlace* place, const uint8_t* prompt, BcdNumber* number);

@@ -584,3 +584,46 @@ void status_reset() {
     kept_flag98 = 0;
     menu_icon_drawer = nullptr;
 }
+
+void status_label_icon_draw(uint8_t* picture, int32_t width, int32_t height, const char* name,
+                            uint8_t ink) {
+    const int32_t bytes = row_bytes(width);
+    auto plot = [&](int32_t x, int32_t y, uint8_t code) {
+        if (x < 0 || y < 0 || x >= width || y >= height) return;
+        uint8_t& byte = picture[y * bytes + x / 2];
+        byte = x % 2 == 0 ? static_cast<uint8_t>((byte & 0x0F) | code << 4)
+                          : static_cast<uint8_t>((byte & 0xF0) | code);
+    };
+    std::memset(picture, kTransparent << 4 | kTransparent, static_cast<size_t>(bytes * height));
+    const int32_t right = width - 1;
+    const int32_t bottom = height - 1;
+    for (int32_t y = 0; y <= bottom; ++y) {
+        for (int32_t x = 0; x <= right; ++x) {
+            const bool corner = (x == 0 || x == right) && (y == 0 || y == bottom);
+            if (corner) continue;
+            const bool edge = x == 0 || x == right || y == 0 || y == bottom;
+            plot(x, y, edge ? ink : static_cast<uint8_t>(COLOR_WHITE));
+        }
+    }
+    int32_t text_width = 0;
+    for (const char* c = name; *c != 0; ++c) {
+        int32_t w = 0;
+        if (font_glyph_mini(static_cast<uint8_t>(*c), &w) != nullptr) text_width += w;
+    }
+    int32_t x = (width - text_width) / 2;
+    const int32_t top = (height - GLYPH_MINI_ROWS) / 2;
+    for (const char* c = name; *c != 0; ++c) {
+        int32_t w = 0;
+        const uint8_t* glyph = font_glyph_mini(static_cast<uint8_t>(*c), &w);
+        if (glyph == nullptr) continue;
+        const int32_t glyph_bytes = glyph_row_bytes(w);
+        for (int32_t gy = 0; gy < GLYPH_MINI_ROWS; ++gy) {
+            for (int32_t gx = 0; gx < w; ++gx) {
+                if ((glyph[gy * glyph_bytes + gx / 8] & (0x80 >> (gx % 8))) != 0) {
+                    plot(x + gx, top + gy, ink);
+                }
+            }
+        }
+        x += w;
+    }
+}

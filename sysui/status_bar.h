@@ -63,6 +63,11 @@ struct StatusUserIcon {
 };
 constexpr int STATUS_USER_ICON_COUNT = 5;
 extern StatusUserIcon status_user_icons[STATUS_USER_ICON_COUNT];
+// Draws a label icon for the bar: a white box of width x height pixels (width even) framed in
+// the ink with rounded corners, and the name in the mini font centred in the ink; the corners
+// stay transparent. picture holds width / 2 * height bytes in the row form above.
+void status_label_icon_draw(uint8_t* picture, int32_t width, int32_t height, const char* name,
+                            uint8_t ink);
 
 // ---- Global words
 // ---------------------------------------------------------------------------------

@@ -119,7 +119,8 @@ TEST_F(OperandTables, RowsWithoutAnOperandGiveSyntaxError) {
 
 TEST_F(OperandTables, OperandsOfMissingSubsystemsAnswerTheirError) {
     EvalOperand op{};
-    for (auto bytes : {std::initializer_list<uint8_t>{0xF9, 0xA0, '1', ',', '2', ',', '3', ')'}}) {
+    // The result matrices of the equation applications (List Ans of a solver) are not made yet.
+    for (auto bytes : {std::initializer_list<uint8_t>{0x7F, 0x60}}) {
         EXPECT_EQ(dispatch(bytes, op, 0), 0);
         EXPECT_EQ(error_of(op), EVAL_OPERAND_UNAVAILABLE_ERROR);
     }

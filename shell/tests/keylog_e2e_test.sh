@@ -59,19 +59,6 @@ fail() {
     exit 1
 }
 
-# The LCD of a window at 1:1 on this screen (see shell_e2e_test.sh).
-lcd_picture() {
-    local wid=$1 out=$2
-    eval "$(xdotool getwindowgeometry --shell "$wid")"
-    local crop
-    crop=$(awk -v w="$WIDTH" 'BEGIN { k = w / 996
-        printf "%dx%d+%d+%d", 2 * int(384 * k), 2 * int(216 * k), 2 * int(57 * k), 2 * int(130 * k) }')
-    import -window "$wid" "$out.full.png" 2>/dev/null || return 1
-    convert "$out.full.png" -crop "$crop" +repage "$out"
-}
-spread() { convert "$1" -format "%[fx:standard_deviation]" info:; }
-above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
-
 # ---- Recording in the window ------------------------------------------------------------------
 
 export HOME="$work/home" XDG_DATA_HOME="$work/record"

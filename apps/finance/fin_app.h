@@ -1,0 +1,16 @@
+// The Financial application: its entry from the application table and its two menu pages,
+// which start the calculation screens (fin_calcs.h). Calculator thread only.
+#pragma once
+
+#include <cstdint>
+
+// The entry as the application table calls it (started flag, option number). Takes the graph
+// work areas, sets the complex mode to Real and a plain display format, deletes a stale
+// depreciation schedule, then shows page 1. Never returns by itself: MENU leaves through the
+// restart point inside the key wait.
+void fin_app_entry(int mode, uint16_t option);
+
+// One menu page each: runs one calculation (after fin_mem_init; error box 4 when that fails) or
+// turns the page (page becomes 1 or 2), then returns so that the entry redraws.
+void fin_page1_loop(int& page);
+void fin_page2_loop(int& page);

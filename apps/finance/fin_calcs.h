@@ -1,0 +1,34 @@
+// The calculation screens of the Financial application, one entry each, as the menu pages start
+// them after fin_mem_init: input screen, result screens and graphs. Each returns when the user
+// leaves it. Calculator thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "sysui/base/key_queue.h"
+
+// Compound Interest returns this when the user asked for Amortization, and Amortization
+// FIN_CHAIN_CMPD when the user asked for Compound Interest; the page starts the other at once.
+constexpr int FIN_CHAIN_AMORT = 40;
+constexpr int FIN_CHAIN_CMPD = 20;
+
+void fin_simple_main();
+int fin_cmpd_main();
+void fin_cashflow_main();
+int fin_amort_main();
+void fin_conversion_main();
+void fin_cost_margin_main();
+void fin_days_main();
+void fin_depreciation_main();
+void fin_bond_main();
+
+// The depreciation table's headings on line 2 for a method (FIN_DEPR_ code): "j", the method's
+// name in red and "RDV" in the graph colour, each underlined.
+void fin_depreciation_table_header(int32_t method);
+// The table cursor of R rows with four visible rows and three columns: UP, DOWN, LEFT, RIGHT
+// move it, scrolling the top row; other keys change nothing.
+void fin_table_cursor_move(int32_t rows, int32_t& top, int32_t& row, int32_t& column,
+                           KeyCode direction);
+// The bond's memo diagram over the content area: the time line from d1 to d2 with the
+// quantities PRD, N, A, B and D marked in the colours of their labels.
+void fin_bond_memo_picture();
