@@ -87,7 +87,10 @@ uint16_t solve_factored(CalcValue& result, int n, const CalcValue& a, const Calc
     mat_make_list(companion, false, p.handle, un);
     int32_t swaps = 0;
     int lu = mat_find_pivot(companion, swaps, work, 0);
+    // Break polls after the first pivot and after the factorization (the loop polls its own).
+    if (lu == MAT_LU_DONE && mat_break_requested()) lu = mat_fail(work, CALC_ERR_BREAK);
     if (lu == MAT_LU_DONE) lu = mat_row_reduce(work, companion, swaps);
+    if (lu == MAT_LU_DONE && mat_break_requested()) lu = mat_fail(work, CALC_ERR_BREAK);
     uint16_t code = 0;
     if (lu != MAT_LU_DONE) {
         code = lu == MAT_LU_SINGULAR ? uint16_t{CALC_ERR_MATH} : value_error_code(work);

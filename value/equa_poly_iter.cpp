@@ -1,0 +1,377 @@
+// Degree 4 and more: Laguerre's method root by root on the deflated polynomial, Newton polish
+// on the undeflated one, then the refinement that turns root clusters into multiple roots and
+// rounds every root to its error estimate.
+//
+// The search itself runs on plain decimals (exact forms would only slow each step and are
+// recognised again by the final rounding).
+#include <array>
+
+#include "sysui/base/system_state.h"
+#include "value/equa_poly.h"
+#include "value/equa_poly_arith.h"
+#include "value/matrix/mat_access.h"
+#include "value/value_functions.h"
+
+namespace ea = equa_arith;
+
+namespace {
+
+constexpr int kMaxIterations = 240;
+constexpr int kRestartFrom = 121;
+// Newton converges only linearly to a multiple root (by 1 − 1/m a step); ten steps leave the
+// members of a triple root too far apart for the multiplicity test, so the polish may take
+// more. A simple root still stops after two or three steps.
+constexpr int kPolishSteps = 60;
+constexpr int N = EQUA_POLY_MAX_DEGREE + 1;
+
+using Coefficients = std::array<CalcValue, N>;  // ascending: element k multiplies x^k
+
+struct Limits {
+    CalcValue step = ea::text("1E-10");       // relative step of Laguerre and Newton
+    CalcValue snap_value = ea::text("1E-6");  // polynomial value for snapping a part to 0
+    CalcValue snap_ratio = ea::text("1E-3");
+    CalcValue error_start = ea::text("1E-12");
+    CalcValue cluster = ea::text("1E-10");
+    CalcValue small_slope = ea::text("1E-8");
+    CalcValue small_error = ea::text("1E-7");
+    CalcValue ten = ea::num(10);
+};
+
+// Horner's rule: P(x).
+CalcValue eval(const Coefficients& c, int d, const CalcValue& x) {
+    CalcValue f = c[static_cast<size_t>(d)];
+    for (int k = d - 1; k >= 0; --k) f = ea::add(ea::mul(f, x), c[static_cast<size_t>(k)]);
+    return f;
+}
+
+// P(x) and P'(x) in one pass.
+void eval_with_slope(const Coefficients& c, int d, const CalcValue& x, CalcValue& f,
+                     CalcValue& slope) {
+    f = c[static_cast<size_t>(d)];
+    slope = ea::num(0);
+    for (int k = d - 1; k >= 0; --k) {
+        slope = ea::add(ea::mul(slope, x), f);
+        f = ea::add(ea::mul(f, x), c[static_cast<size_t>(k)]);
+    }
+}
+
+// The Taylor coefficients P^(i)(x)/i!, i = 0..d, by repeated synthetic division.
+Coefficients taylor(const Coefficients& c, int d, const CalcValue& x) {
+    Coefficients t = c;
+    for (int i = 0; i <= d; ++i) {
+        for (int k = d - 1; k >= i; --k) {
+            t[static_cast<size_t>(k)] =
+                ea::add(t[static_cast<size_t>(k)], ea::mul(x, t[static_cast<size_t>(k + 1)]));
+        }
+    }
+    return t;
+}
+
+bool less(const CalcValue& a, const CalcValue& b) {
+    return ea::compare(a, b) < 0;
+}
+
+// One root of the polynomial of degree d from the start x.
+uint16_t laguerre(const Coefficients& c, int d, CalcValue& x, const Limits& lim) {
+    if (d == 1) {
+        x = ea::neg(ea::div(c[0], c[1]));
+        return ea::error(x);
+    }
+    static constexpr const char* kDamping[8] = {"0",    "0.5",  "0.25", "0.75",
+                                                "0.13", "0.38", "0.62", "0.88"};
+    const CalcValue dv = ea::num(d);
+    CalcValue best = x;
+    CalcValue best_abb{};
+    int count = 0;
+    int restarts = 0;
+    for (int j = 1; j <= kMaxIterations; ++j) {
+        CalcValue f = c[static_cast<size_t>(d)];
+        CalcValue f1 = ea::num(0);
+        CalcValue f2 = ea::num(0);
+        for (int k = d - 1; k >= 0; --k) {
+            f2 = ea::add(ea::mul(f2, x), f1);
+            f1 = ea::add(ea::mul(f1, x), f);
+            f = ea::add(ea::mul(f, x), c[static_cast<size_t>(k)]);
+        }
+        const CalcValue abb = ea::abs(f);
+        if (ea::error(abb) != 0) return CALC_ERR_MATH;
+        if (ea::is_zero(abb)) return 0;
+        if (j == 1 || less(abb, best_abb)) {
+            best = x;
+            best_abb = abb;
+        }
+        if (mat_break_requested()) return CALC_ERR_BREAK;
+        // s = √((d−1)(d(f'² − 2 f f'') − f'²)) with f'' = P''/2.
+        const CalcValue f1sq = ea::mul(f1, f1);
+        const CalcValue inner =
+            ea::sub(ea::mul(dv, ea::sub(f1sq, ea::mul(ea::num(2), ea::mul(f, f2)))), f1sq);
+        const CalcValue s = ea::sqrt(ea::mul(ea::num(d - 1), inner));
+        const CalcValue dp = ea::div(ea::add(f1, s), f);
+        const CalcValue dm = ea::div(ea::sub(f1, s), f);
+        const CalcValue adp = ea::abs(dp);
+        const CalcValue adm = ea::abs(dm);
+        const bool minus = less(adp, adm);
+        const CalcValue den = minus ? dm : dp;
+        const CalcValue aden = minus ? adm : adp;
+        if (ea::error(aden) != 0) return CALC_ERR_MATH;
+        CalcValue dx{};
+        bool forced = false;
+        if (!ea::is_zero(aden)) {
+            dx = ea::div(dv, den);
+        } else {
+            dx = ea::mul(ea::add(ea::num(1), ea::abs(x)), ea::unit_circle(ea::num(j)));
+            forced = true;
+        }
+        CalcValue x1 = ea::sub(x, dx);
+        const CalcValue epsx = j == 1 || ea::is_zero(x) ? ea::num(1) : ea::abs(ea::div(dx, x));
+        if (j >= kRestartFrom && !forced) {
+            bool restart = false;
+            if (ea::exponent(epsx) >= 4) {
+                restart = true;
+            } else if (!less(epsx, ea::num(1))) {
+                restart = ++count >= 3;
+            } else if (!less(epsx, ea::text("0.9"))) {
+                restart = ++count >= 5;
+            } else {
+                count = 0;
+            }
+            if (restart) {
+                count = 0;
+                ++restarts;
+                x1 = ea::mul(ea::num(-restarts), ea::unit_circle(ea::num(j - 120)));
+                forced = true;
+            }
+        }
+        if (!less(lim.step, epsx)) {
+            if (less(best_abb, abb)) x = best;
+            return ea::error(x);
+        }
+        if (j % 10 != 0) {
+            x = x1;
+        } else {
+            x = ea::sub(x, ea::mul(ea::text(kDamping[(j / 10) % 8]), dx));
+        }
+        if (ea::error(x) != 0) return ea::error(x);
+    }
+    x = best;
+    if (ea::error(x) != 0) return ea::error(x);
+    if (ea::exponent(best_abb) < 1) return 0;
+    return CALC_ERR_MATH;
+}
+
+// A part negligible beside the other is set to 0 when the polynomial agrees.
+uint16_t snap_small_part(const Coefficients& p, int n, CalcValue& x, const Limits& lim) {
+    const CalcValue r = ea::abs(ea::re(x));
+    const CalcValue i = ea::abs(ea::im(x));
+    const bool real_big = !less(r, i);
+    const CalcValue big = real_big ? r : i;
+    const CalcValue small = real_big ? i : r;
+    if (ea::is_zero(big) || less(ea::mul(big, lim.snap_ratio), small)) return 0;
+    const CalcValue candidate = real_big ? ea::re(x) : ea::complex(ea::num(0), ea::im(x));
+    if (mat_break_requested()) return CALC_ERR_BREAK;
+    const CalcValue now = ea::abs(eval(p, n, x));
+    if (ea::error(now) != 0) return ea::error(now);
+    const CalcValue then = ea::abs(eval(p, n, candidate));
+    if (ea::error(then) != 0) return 0;
+    if (less(then, now) || !less(lim.snap_value, then)) x = candidate;
+    return 0;
+}
+
+uint16_t newton_polish(const Coefficients& p, int n, CalcValue& x, const Limits& lim) {
+    for (int step = 0; step < kPolishSteps; ++step) {
+        if (mat_break_requested()) return CALC_ERR_BREAK;
+        CalcValue f{};
+        CalcValue slope{};
+        eval_with_slope(p, n, x, f, slope);
+        const CalcValue aslope = ea::abs(slope);
+        if (ea::error(aslope) != 0) return CALC_ERR_MATH;
+        if (ea::is_zero(aslope)) return 0;
+        const CalcValue dx = ea::div(f, slope);
+        const CalcValue adx = ea::abs(dx);
+        if (ea::error(adx) != 0 || ea::is_zero(adx)) return 0;
+        const CalcValue before = ea::abs(x);
+        x = ea::sub(x, dx);
+        if (!less(ea::mul(lim.step, before), adx)) return 0;
+    }
+    return 0;
+}
+
+// Fujiwara's bound of the roots of t^m − Σ q_i t^i: 2·max (|q_i|)^(1/(m−i)), q_0 halved.
+CalcValue root_bound(const Coefficients& t, int m) {
+    CalcValue bound = ea::num(0);
+    const CalcValue cm = ea::abs(t[static_cast<size_t>(m)]);
+    for (int i = 0; i < m; ++i) {
+        CalcValue q = ea::div(ea::abs(t[static_cast<size_t>(i)]), cm);
+        if (i == 0) q = ea::div(q, ea::num(2));
+        const CalcValue r = ea::pow(q, ea::div(ea::num(1), ea::num(m - i)));
+        if (less(bound, r)) bound = r;
+    }
+    return ea::mul(ea::num(2), bound);
+}
+
+struct Found {
+    std::array<CalcValue, N> roots{};
+    std::array<int, N> mult{};
+    std::array<CalcValue, N> estimate{};
+    int count = 0;
+};
+
+// Multiplicity of root x by the ring of Taylor coefficients (step 2 of the refinement); the
+// radius r of the deciding G comes back too.
+int estimate_multiplicity(const Coefficients& p, int n, const CalcValue* roots, int count,
+                          const CalcValue& x, const Limits& lim, CalcValue& radius,
+                          uint16_t& code) {
+    CalcValue b = ea::num(0);
+    const CalcValue ax = ea::abs(x);
+    CalcValue power = ea::num(1);
+    for (int k = 0; k <= n; ++k) {
+        b = ea::add(b, ea::mul(ea::abs(p[static_cast<size_t>(k)]), power));
+        power = ea::mul(power, ax);
+    }
+    const Coefficients t = taylor(p, n, x);
+    int last = 1;
+    for (int g = 1; g <= n; ++g) {
+        if (mat_break_requested()) {
+            code = CALC_ERR_BREAK;
+            return 1;
+        }
+        const CalcValue cg = ea::abs(t[static_cast<size_t>(g)]);
+        if (ea::is_zero(cg)) continue;
+        radius = ea::pow(ea::div(ea::mul(lim.error_start, b), cg), ea::div(ea::num(1), ea::num(g)));
+        const CalcValue reach = ea::mul(ea::num(2), radius);
+        int near = 0;
+        for (int i = 0; i < count; ++i) {
+            if (!less(reach, ea::abs(ea::sub(roots[i], x)))) ++near;
+        }
+        last = near;
+        if (near == 0 || near == g) return g;
+    }
+    return last < 1 ? 1 : last;
+}
+
+// Step 3 of the refinement for a simple root: the error estimate from one Newton correction.
+CalcValue simple_error(const Coefficients& p, int n, const CalcValue& x, const Limits& lim) {
+    CalcValue f{};
+    CalcValue slope{};
+    eval_with_slope(p, n, x, f, slope);
+    const CalcValue r = ea::abs(ea::div(f, slope));
+    if (ea::error(r) != 0 || less(r, lim.error_start)) return lim.error_start;
+    return r;
+}
+
+// Step 4 for a cluster of m members around mean: the error estimate, or an error code.
+uint16_t cluster_error(const Coefficients& p, int n, const CalcValue& mean, int m,
+                       const CalcValue& radius, const Limits& lim, CalcValue& estimate) {
+    const Coefficients t = taylor(p, n, mean);
+    int zeros = 0;
+    while (zeros < m && ea::is_zero(t[static_cast<size_t>(zeros)])) ++zeros;
+    bool upper_zero = true;
+    for (int i = 1; i < m; ++i) upper_zero = upper_zero && ea::is_zero(t[static_cast<size_t>(i)]);
+    if (zeros == m) {
+        estimate = lim.cluster;
+    } else if (zeros == m - 1 && m >= 3 &&
+               !less(lim.small_slope, ea::abs(t[static_cast<size_t>(m - 1)]))) {
+        const CalcValue e = ea::mul(ea::num(50), ea::abs(t[static_cast<size_t>(m - 1)]));
+        estimate = less(e, lim.small_error) ? e : lim.small_error;
+    } else if (upper_zero) {
+        estimate = ea::abs(t[0]);
+    } else {
+        estimate = root_bound(t, m);
+        if (less(ea::mul(lim.ten, radius), estimate)) return CALC_ERR_MATH;
+    }
+    return ea::error(estimate);
+}
+
+uint16_t refine(const Coefficients& p, int n, const CalcValue* roots, Found& out,
+                const Limits& lim) {
+    std::array<bool, N> used{};
+    for (int i = 0; i < n; ++i) {
+        if (used[static_cast<size_t>(i)]) continue;
+        const CalcValue x = roots[i];
+        uint16_t code = 0;
+        CalcValue radius = lim.error_start;
+        int m = estimate_multiplicity(p, n, roots, n, x, lim, radius, code);
+        if (code != 0) return code;
+        CalcValue root = x;
+        CalcValue estimate = lim.error_start;
+        if (m <= 1) {
+            m = 1;
+            used[static_cast<size_t>(i)] = true;
+            estimate = simple_error(p, n, x, lim);
+        } else {
+            // The m unused roots nearest to x form the cluster (x first: distance 0).
+            CalcValue sum = ea::num(0);
+            for (int taken = 0; taken < m; ++taken) {
+                int nearest = -1;
+                CalcValue dist{};
+                for (int j = 0; j < n; ++j) {
+                    if (used[static_cast<size_t>(j)]) continue;
+                    const CalcValue dj = ea::abs(ea::sub(roots[j], x));
+                    if (nearest < 0 || less(dj, dist)) {
+                        nearest = j;
+                        dist = dj;
+                    }
+                }
+                if (nearest < 0) {
+                    m = taken;
+                    break;
+                }
+                used[static_cast<size_t>(nearest)] = true;
+                sum = ea::add(sum, roots[nearest]);
+            }
+            root = ea::clean(ea::div(sum, ea::num(m)));
+            code = cluster_error(p, n, root, m, radius, lim, estimate);
+            if (code != 0) return code;
+        }
+        out.roots[static_cast<size_t>(out.count)] = root;
+        out.mult[static_cast<size_t>(out.count)] = m;
+        out.estimate[static_cast<size_t>(out.count)] = estimate;
+        ++out.count;
+    }
+    return 0;
+}
+
+}  // namespace
+
+uint16_t equa_poly_roots_iterative(int n, int* multiplicities, const CalcValue* monic,
+                                   CalcValue* roots, int& count) {
+    count = 0;
+    if (n < 1 || n > EQUA_POLY_MAX_DEGREE) return CALC_ERR_DIMENSION;
+    Found found{};
+    {
+        const SetupOverride decimal(&SystemState::exact_results, 0);
+        const Limits lim;
+        Coefficients p{};
+        for (int k = 0; k <= n; ++k) p[static_cast<size_t>(k)] = ea::to_decimal(monic[n - k]);
+        Coefficients work = p;
+        std::array<CalcValue, N> raw{};
+        CalcValue x = ea::num(0);
+        for (int d = n; d >= 1; --d) {
+            if (const uint16_t code = laguerre(work, d, x, lim); code != 0) return code;
+            if (mat_break_requested()) return CALC_ERR_BREAK;
+            if (const uint16_t code = snap_small_part(p, n, x, lim); code != 0) return code;
+            x = ea::clean(x);
+            if (const uint16_t code = newton_polish(p, n, x, lim); code != 0) return code;
+            if (ea::error(x) != 0) return ea::error(x);
+            raw[static_cast<size_t>(d - 1)] = x;
+            // Synthetic division by (t − x); the remainder is dropped.
+            CalcValue carry = work[static_cast<size_t>(d)];
+            for (int k = d - 1; k >= 0; --k) {
+                const CalcValue t = work[static_cast<size_t>(k)];
+                work[static_cast<size_t>(k)] = carry;
+                carry = ea::add(ea::mul(carry, x), t);
+            }
+            work[static_cast<size_t>(d)] = ea::num(0);
+        }
+        if (const uint16_t code = refine(p, n, raw.data(), found, lim); code != 0) return code;
+    }
+    // The rounding runs with the caller's exact-result flag, so exact forms are recognised.
+    for (int i = 0; i < found.count; ++i) {
+        roots[i] = ea::round_relative(found.roots[static_cast<size_t>(i)],
+                                      found.estimate[static_cast<size_t>(i)]);
+        if (ea::error(roots[i]) != 0) return ea::error(roots[i]);
+        multiplicities[i] = found.mult[static_cast<size_t>(i)];
+    }
+    count = found.count;
+    return equa_poly_sort_merge(roots, count, multiplicities);
+}

@@ -1,0 +1,200 @@
+// The polynomial root finder over POLYCOEF, POLYRSLT and POLYMULT: the stated cases as a
+// table, and random polynomials built from known integer and Gaussian-integer roots (the
+// oracle: the roots the coefficients were expanded from).
+#include "value/equa_poly.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "storage/matrix_items.h"
+#include "sysui/base/system_state.h"
+#include "testsupport/calc_state.h"
+#include "testsupport/values.h"
+
+namespace {
+
+struct Root {
+    double re;
+    double im;
+    int mult;
+};
+
+void store_coefficients(const std::vector<std::string>& coefficients) {
+    (void)item_matrix_delete(ITEM_MATRIX_POLYCOEF);
+    ASSERT_EQ(item_matrix_create(ITEM_MATRIX_POLYCOEF, 1,
+                                 static_cast<uint16_t>(coefficients.size()), ITEM_MATRIX),
+              0);
+    for (size_t j = 0; j < coefficients.size(); ++j) {
+        ASSERT_LE(item_matrix_write_element(ITEM_MATRIX_POLYCOEF, 1, static_cast<uint32_t>(j + 1),
+                                            valuetest::val(coefficients[j]), ITEM_MATRIX),
+                  2);
+    }
+}
+
+// The stored roots and multiplicities, as doubles.
+std::vector<Root> stored_roots() {
+    uint16_t rows = 0;
+    uint16_t columns = 0;
+    std::vector<Root> out;
+    if (item_matrix_dims(ITEM_MATRIX_POLYRSLT, rows, columns, ITEM_MATRIX) != 0) return out;
+    for (uint32_t i = 1; i <= rows; ++i) {
+        CalcValue x{};
+        CalcValue m{};
+        EXPECT_EQ(item_matrix_read_element(ITEM_MATRIX_POLYRSLT, x, i, 1, ITEM_MATRIX), 0);
+        EXPECT_EQ(item_matrix_read_element(ITEM_MATRIX_POLYMULT, m, i, 1, ITEM_MATRIX), 0);
+        CplxPair parts{};
+        value_split_complex(x, parts);  // without the complex mark of the real part
+        out.push_back({valuetest::to_double(parts.re), valuetest::to_double(parts.im),
+                       static_cast<int>(valuetest::to_double(value_real_part(m)))});
+    }
+    return out;
+}
+
+std::string describe(const std::vector<Root>& roots) {
+    std::string s;
+    for (const Root& r : roots) {
+        s += "(" + std::to_string(r.re) + "," + std::to_string(r.im) + ")x" +
+             std::to_string(r.mult) + " ";
+    }
+    return s;
+}
+
+bool near(double a, double b) {
+    return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(b));
+}
+
+class EquaPoly : public ::testing::Test {
+  protected:
+    void SetUp() override { reset_calculator_state(); }
+    void TearDown() override { reset_calculator_state(); }
+};
+
+TEST_F(EquaPoly, StatedCases) {
+    const double h = std::sqrt(3.0) / 2;
+    struct Case {
+        std::vector<std::string> coefficients;
+        uint8_t complex_mode;
+        uint16_t code;
+        std::vector<Root> roots;
+    };
+    const std::vector<Case> cases = {
+        {{"1", "-3", "2"}, 0, 0, {{2, 0, 1}, {1, 0, 1}}},
+        {{"1", "-2", "1"}, 0, 0, {{1, 0, 2}}},
+        {{"1", "0", "1"}, 0, EQUA_ERR_NO_REAL_ROOTS, {}},
+        {{"1", "0", "1"}, 1, 0, {{0, 1, 1}, {0, -1, 1}}},
+        {{"1", "0", "0", "-1"}, 0, 0, {{1, 0, 1}}},
+        {{"1", "0", "0", "-1"}, 1, 0, {{1, 0, 1}, {-0.5, h, 1}, {-0.5, -h, 1}}},
+        {{"1", "-6", "11", "-6"}, 0, 0, {{3, 0, 1}, {2, 0, 1}, {1, 0, 1}}},
+        {{"1", "-4", "6", "-4", "1"}, 0, 0, {{1, 0, 4}}},
+        {{"1", "0", "0", "0", "1"}, 0, EQUA_ERR_NO_REAL_ROOTS, {}},
+        // Sorted, real roots written first.
+        {{"1", "0", "0", "0", "-1"}, 1, 0, {{1, 0, 1}, {-1, 0, 1}, {0, 1, 1}, {0, -1, 1}}},
+        {{"1", "0", "0", "0", "-1"}, 0, 0, {{1, 0, 1}, {-1, 0, 1}}},
+        {{"0", "1", "1"}, 0, CALC_ERR_MATH, {}},
+        {{"1", "2+3i", "1"}, 1, CALC_ERR_NON_REAL, {}},
+        {{"1E60", "0", "1E-60"}, 1, CALC_ERR_UNDERFLOW, {}},
+        {{"2", "-1", "0"}, 0, 0, {{0.5, 0, 1}, {0, 0, 1}}},
+        {{"1", "-3", "3", "-1"}, 0, 0, {{1, 0, 3}}},
+        {{"1", "-2", "1", "0", "0", "0", "0"}, 0, 0, {{1, 0, 2}, {0, 0, 4}}},
+    };
+    for (const Case& c : cases) {
+        const std::string name = "degree " + std::to_string(c.coefficients.size() - 1) + " " +
+                                 c.coefficients[1] + " " + c.coefficients.back();
+        store_coefficients(c.coefficients);
+        system_state.complex_mode = c.complex_mode;
+        const int n = static_cast<int>(c.coefficients.size()) - 1;
+        EXPECT_EQ(equa_poly_solve(n), c.code) << name;
+        const std::vector<Root> got = stored_roots();
+        ASSERT_EQ(got.size(), c.roots.size()) << name << ": " << describe(got);
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_TRUE(near(got[i].re, c.roots[i].re) && near(got[i].im, c.roots[i].im) &&
+                        got[i].mult == c.roots[i].mult)
+                << name << " root " << i << ": " << describe(got);
+        }
+    }
+}
+
+TEST_F(EquaPoly, ExactRootsOfSmallDegrees) {
+    system_state.exact_results = 1;
+    store_coefficients({"2", "-1", "-1"});  // roots 1 and -1/2
+    ASSERT_EQ(equa_poly_solve(2), 0);
+    CalcValue x{};
+    ASSERT_EQ(item_matrix_read_element(ITEM_MATRIX_POLYRSLT, x, 2, 1, ITEM_MATRIX), 0);
+    EXPECT_TRUE(valuetest::same_number(x, valuetest::val("-1/2")));
+}
+
+// Random monic polynomials of degree 4 to 6 with integer roots and Gaussian-integer pairs,
+// some of them double; the roots come back exactly, sorted, with their multiplicities.
+TEST_F(EquaPoly, RandomPolynomialsWithKnownRoots) {
+    std::mt19937 rng(57);
+    std::uniform_int_distribution<int> value(-5, 5);
+    std::uniform_int_distribution<int> imag(1, 3);
+    system_state.complex_mode = 1;
+    for (int trial = 0; trial < 40; ++trial) {
+        const int n = 4 + trial % 3;
+        std::vector<std::complex<double>> roots;
+        while (static_cast<int>(roots.size()) < n) {
+            const int kind = value(rng);
+            if (kind > 2 && static_cast<int>(roots.size()) + 2 <= n) {
+                const double re = value(rng);
+                const double im = imag(rng);
+                roots.push_back({re, im});
+                roots.push_back({re, -im});
+            } else {
+                roots.push_back({static_cast<double>(value(rng)), 0.0});
+            }
+        }
+        // Expand (x − r1)…(x − rn): integer coefficients, exact in doubles.
+        std::vector<std::complex<double>> p = {1.0};
+        for (const auto& r : roots) {
+            std::vector<std::complex<double>> q(p.size() + 1, 0.0);
+            for (size_t k = 0; k < p.size(); ++k) {
+                q[k] += p[k];
+                q[k + 1] -= p[k] * r;
+            }
+            p = q;
+        }
+        std::vector<std::string> texts;
+        for (const auto& c : p) texts.push_back(std::to_string(std::lround(c.real())));
+        // The expected distinct roots, sorted descending by real then imaginary part.
+        std::vector<Root> expected;
+        for (const auto& r : roots) {
+            auto same = std::find_if(expected.begin(), expected.end(), [&](const Root& e) {
+                return e.re == r.real() && e.im == r.imag();
+            });
+            if (same != expected.end()) {
+                ++same->mult;
+            } else {
+                expected.push_back({r.real(), r.imag(), 1});
+            }
+        }
+        std::sort(expected.begin(), expected.end(), [](const Root& a, const Root& b) {
+            return a.re != b.re ? a.re > b.re : a.im > b.im;
+        });
+        // Real roots are written first.
+        std::stable_partition(expected.begin(), expected.end(),
+                              [](const Root& r) { return r.im == 0; });
+        store_coefficients(texts);
+        std::string name;
+        for (const auto& t : texts) name += t + " ";
+        name += "roots";
+        for (const auto& r : roots)
+            name += " " + std::to_string(r.real()) + "," + std::to_string(r.imag());
+        ASSERT_EQ(equa_poly_solve(n), 0) << name;
+        const std::vector<Root> got = stored_roots();
+        ASSERT_EQ(got.size(), expected.size()) << name << ": " << describe(got);
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_TRUE(near(got[i].re, expected[i].re) && near(got[i].im, expected[i].im) &&
+                        got[i].mult == expected[i].mult)
+                << name << " root " << i << ": " << describe(got);
+        }
+    }
+}
+
+}  // namespace
