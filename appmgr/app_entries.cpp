@@ -9,6 +9,7 @@
 #include "appmgr/sysapps/link/link_app.h"
 #include "appmgr/sysapps/memmgr/memmgr_app.h"
 #include "appmgr/sysapps/system/system_app.h"
+#include "apps/equation/equa_app.h"
 #include "apps/finance/fin_app.h"
 #include "apps/graph/list/graph_table_entry.h"
 #include "apps/graph/screen/graph_blink.h"
@@ -58,7 +59,7 @@ constexpr EntryRow kEntries[] = {
     {"@SSHEET", app_entry_placeholder},  {"@GRAPH", graph_table_entry},
     {"@DYNA", app_entry_placeholder},    {"@TABLE", graph_table_entry},
     {"@RECUR", app_entry_placeholder},   {"@CONICS", app_entry_placeholder},
-    {"@EQUA", app_entry_placeholder},    {"@PROG", program_entry},
+    {"@EQUA", equa_app_entry},           {"@PROG", program_entry},
     {"@FINANCE", fin_app_entry},         {"@T-RAX4", app_entry_placeholder},
     {"@LINK", link_app_entry},           {"@MEMORY", memmgr_app_entry},
     {"@SYSTEM", system_app_entry},       {"@PYTHON", app_entry_placeholder},

@@ -1,0 +1,258 @@
+// The Equation application through the headless calculator: the top menu, a 3 × 3 system typed
+// into the Simultaneous editor and solved, the "No Solution" screen and the general solution of
+// a dependent system (its lines copied to the clipboard), polynomial roots with their
+// multiplicity mark, and the Solver with its variable list and bounds. Every screen is saved as
+// a PNG.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "appmgr/app_table.h"
+#include "appmgr/headless_calc.h"
+#include "appmgr/launcher.h"
+#include "apps/equation/equa_app.h"
+#include "apps/equation/equa_solver.h"
+#include "storage/alpha.h"
+#include "storage/clip.h"
+#include "storage/matrix_items.h"
+#include "storage/mcs_items.h"
+#include "sysui/base/display.h"
+#include "sysui/base/system_state.h"
+#include "testsupport/calc_state.h"
+#include "testsupport/test_output.h"
+#include "testsupport/values.h"
+
+namespace {
+
+constexpr int32_t kMsgEquation = 1679;
+
+// Column 1 of a result matrix item as value texts compared with val().
+::testing::AssertionResult column_is(int code, std::vector<const char*> expected) {
+    uint16_t rows = 0;
+    uint16_t columns = 0;
+    if (item_matrix_dims(code, rows, columns, ITEM_MATRIX) != 0) {
+        return ::testing::AssertionFailure() << "no item " << code;
+    }
+    if (rows != expected.size()) return ::testing::AssertionFailure() << rows << " rows";
+    for (uint32_t i = 0; i < rows; ++i) {
+        CalcValue v{};
+        if (item_matrix_read_element(code, v, i + 1, 1, ITEM_MATRIX) != 0) {
+            return ::testing::AssertionFailure() << "unreadable row " << i + 1;
+        }
+        auto same = valuetest::same_number(v, valuetest::val(expected[i]));
+        if (!same) return same << " at row " << i + 1;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+std::string clip_text() {
+    const uint8_t* t = item_clip_text();
+    return t == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(t));
+}
+
+class EquationApp : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        calc = std::make_unique<HeadlessCalculator>();
+        model_region.store(MODEL_GENERAL);
+        ASSERT_TRUE(calc->start());
+        ASSERT_TRUE(calc->type("DOWN DOWN RIGHT EXE"));
+        ASSERT_EQ(app_table_message[launcher_state.current.index], kMsgEquation);
+    }
+    void TearDown() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        calc->save_png(test_output_path(std::string("equation_") + info->name() + ".png"));
+        calc.reset();
+    }
+    void png(const std::string& name) {
+        calc->save_png(test_output_path("equation_" + name + ".png"));
+    }
+    std::unique_ptr<HeadlessCalculator> calc;
+};
+
+TEST_F(EquationApp, TopMenuAndAThreeByThreeSystem) {
+    png("top_menu");
+    ASSERT_TRUE(calc->type("EXIT F4 F5 F6"));  // nothing happens on the top menu
+    ASSERT_TRUE(calc->type("F1"));
+    png("simul_unknowns_empty");
+    ASSERT_TRUE(calc->type("F2"));  // three unknowns
+    // x + y + z = 6, 2y + 5z = -4, 2x + 5y - z = 27.
+    ASSERT_TRUE(calc->type("1 EXE 1 EXE 1 EXE 6 EXE 0 EXE 2 EXE 5 EXE NEG 4 EXE"));
+    ASSERT_TRUE(calc->type("2 EXE 5 EXE NEG 1 EXE 2 7 EXE"));
+    png("simul_editor");
+    ASSERT_TRUE(calc->type("F1"));
+    png("simul_result");
+    EXPECT_TRUE(column_is(ITEM_MATRIX_SIMLRSLT, {"5", "3", "-2"}));
+    ASSERT_TRUE(calc->type("DOWN DOWN"));
+    png("simul_result_z");
+    // REPEAT, back out to the unknowns screen, which now offers the stored data.
+    ASSERT_TRUE(calc->type("F1 EXIT"));
+    png("simul_unknowns_stored");
+    // The same size keeps the data; another size replaces it with zeros.
+    ASSERT_TRUE(calc->type("F2"));
+    CalcValue v{};
+    ASSERT_EQ(item_matrix_read_element(ITEM_MATRIX_SIMLCOEF, v, 3, 4, ITEM_MATRIX), 0);
+    EXPECT_TRUE(valuetest::same_number(v, valuetest::val("27")));
+    ASSERT_TRUE(calc->type("EXIT F1"));
+    uint16_t rows = 0;
+    uint16_t columns = 0;
+    ASSERT_EQ(item_matrix_dims(ITEM_MATRIX_SIMLCOEF, rows, columns, ITEM_MATRIX), 0);
+    EXPECT_EQ(rows, 2);
+    EXPECT_EQ(columns, 3);
+}
+
+TEST_F(EquationApp, SingularSystems) {
+    ASSERT_TRUE(calc->type("F1 F1"));
+    // x + y = 1, x + y = 2: no solution, and the reduced matrix kept.
+    ASSERT_TRUE(calc->type("1 EXE 1 EXE 1 EXE 1 EXE 1 EXE 2 EXE F1"));
+    png("no_solution");
+    uint16_t rows = 0;
+    uint16_t columns = 0;
+    ASSERT_EQ(item_matrix_dims(ITEM_MATRIX_SIMLRSLT, rows, columns, ITEM_MATRIX), 0);
+    EXPECT_EQ(columns, 3);
+    // x + y = 1, 2x + 2y = 2: X=1−Y and Y=Y, copied line by line.
+    ASSERT_TRUE(calc->type("EXE RIGHT RIGHT RIGHT 2 EXE 2 EXE 2 EXE F1"));
+    png("general_solution");
+    ASSERT_TRUE(calc->type("SHIFT 8 F1"));
+    EXPECT_EQ(clip_text(), "X=1\x99Y");
+    ASSERT_TRUE(calc->type("DOWN"));
+    png("general_solution_y");
+    ASSERT_TRUE(calc->type("SHIFT 8 F1"));
+    EXPECT_EQ(clip_text(), "Y=Y");
+}
+
+TEST_F(EquationApp, PolynomialRootsAndTheirMultiplicity) {
+    ASSERT_TRUE(calc->type("F2"));
+    png("poly_degree_empty");
+    ASSERT_TRUE(calc->type("F1 1 EXE NEG 3 EXE 2 EXE"));
+    png("poly_editor");
+    ASSERT_TRUE(calc->type("F1"));
+    png("poly_roots");
+    EXPECT_TRUE(column_is(ITEM_MATRIX_POLYRSLT, {"2", "1"}));
+    EXPECT_TRUE(column_is(ITEM_MATRIX_POLYMULT, {"1", "1"}));
+    // 1, −2, 1: the double root 1 and its magenta mark beside it at (144, 30).
+    ASSERT_TRUE(calc->type("F1 RIGHT NEG 2 EXE 1 EXE F1"));
+    png("poly_double_root");
+    EXPECT_TRUE(column_is(ITEM_MATRIX_POLYRSLT, {"1"}));
+    EXPECT_TRUE(column_is(ITEM_MATRIX_POLYMULT, {"2"}));
+    int magenta = 0;
+    for (int y = 30; y < 46; ++y) {
+        for (int x = 144; x < 170; ++x) {
+            if (calc->pixel(x, y + 24) == disp_palette_color(COLOR_MAGENTA)) ++magenta;
+        }
+    }
+    EXPECT_GT(magenta, 4);
+    // A quartic in Real mode without real roots: the error box, the editor stays.
+    ASSERT_TRUE(calc->type("F1 EXIT F3 1 EXE 0 EXE 0 EXE 0 EXE 1 EXE F1"));
+    png("poly_no_real_roots");
+    uint16_t rows = 0;
+    uint16_t columns = 0;
+    EXPECT_NE(item_matrix_dims(ITEM_MATRIX_POLYRSLT, rows, columns, ITEM_MATRIX), 0);
+}
+
+TEST_F(EquationApp, SolverFindsARootWithinItsBounds) {
+    ASSERT_TRUE(calc->type("F3"));
+    png("solver_empty");
+    // X² − 4 = 0 from the start value 1 with the lower bound 0: the root 2.
+    ASSERT_TRUE(calc->type("XTT SQUARE - 4 EXE"));
+    ASSERT_TRUE(calc->type("1 EXE 0 EXE"));
+    png("solver_list");
+    ASSERT_TRUE(calc->type("UP UP F6"));
+    png("solver_result");
+    CalcValue x{};
+    ASSERT_EQ(item_alpha_get('X', x), 0);
+    EXPECT_NEAR(valuetest::to_double(value_real_part(x)), 2.0, 1e-9);
+    // Lower = upper: the bounds are refused and nothing is solved.
+    ASSERT_TRUE(calc->type("EXIT DOWN 5 EXE 5 EXE UP UP F6"));
+    png("solver_equal_bounds");
+    ASSERT_EQ(item_alpha_get('X', x), 0);
+    EXPECT_NEAR(valuetest::to_double(value_real_part(x)), 2.0, 1e-9);
+    // DELETE asks first; No keeps the equation, Yes removes it and its bounds.
+    uint32_t size = 0;
+    ASSERT_TRUE(calc->type("EXIT F2"));
+    png("solver_delete_question");
+    ASSERT_TRUE(calc->type("F6"));
+    EXPECT_EQ(mcs_find_in_folder("main", EQUA_SOLVER_EQUATION, size), MCS_OK);
+    ASSERT_TRUE(calc->type("F2 F1"));
+    EXPECT_NE(mcs_find_in_folder("main", EQUA_SOLVER_EQUATION, size), MCS_OK);
+    EXPECT_NE(mcs_find_in_folder(EQUA_FOLDER, EQUA_SOLVER_BOUNDS, size), MCS_OK);
+    png("solver_deleted");
+}
+
+// The variable list of the Solver (no screen).
+TEST(EquationSolverData, VariableListsOfEquations) {
+    reset_calculator_state();
+    struct Case {
+        std::vector<uint8_t> text;
+        uint16_t code;
+        std::vector<uint8_t> vars;
+    };
+    const std::vector<Case> cases = {
+        {{'A', 0x89, 'B', '=', '3'}, 0, {'A', 'B', 'l', 'u'}},
+        {{'3', '=', '5'}, CALC_ERR_NO_VARIABLE, {}},
+        {{'A', '=', 'B', '=', 'C'}, CALC_ERR_SYNTAX, {}},
+        {{'X', 0x89, 0x90, 0x89, 'X'}, 0, {'X', 'l', 'u'}},
+        {{0x90, 0x89, 'X', 0x8B}, 0, {0x90, 'l', 'u'}},
+        {{0xCE, 0xA9, 0xCD, 0x89, 0x97, 0x90}, 0, {0xCE, 0xCD, 0x90, 'l', 'u'}},
+        {{'A', '"'}, CALC_ERR_SYNTAX, {}},
+        {{0x7F, 0x50, 'A'}, CALC_ERR_SYNTAX, {}},
+        {{0xF9, 0x80, '(', 'A', ')'}, 0, {'A', 'l', 'u'}},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> text = c.text;
+        text.push_back(0);
+        uint8_t list[EQUA_SOLVER_LIST_SIZE] = {};
+        int count = -1;
+        EXPECT_EQ(equa_solver_var_list(list, count, text.data()), c.code) << int(c.text[0]);
+        if (c.code != 0) continue;
+        EXPECT_EQ(std::vector<uint8_t>(list, list + count), c.vars) << int(c.text[0]);
+    }
+}
+
+TEST(EquationSolverData, BoundsAreMadeWhenMissingAndRefuseErrors) {
+    reset_calculator_state();
+    BcdNumber lower{};
+    BcdNumber upper{};
+    ASSERT_EQ(equa_solver_bounds_read(lower, upper), 0);
+    EXPECT_EQ(number_compare_stored(lower, number_stored_from_text("-9E99")), CMP_EQUAL);
+    EXPECT_EQ(number_compare_stored(upper, number_stored_from_text("9E99")), CMP_EQUAL);
+    ASSERT_EQ(equa_solver_bounds_write(number_stored_from_text("-3"), 0), 0);
+    ASSERT_EQ(equa_solver_bounds_write(number_stored_from_text("7"), 1), 0);
+    BcdNumber error{};
+    error.bytes[0] = 0xF0;
+    error.bytes[1] = CALC_ERR_MATH;
+    EXPECT_EQ(equa_solver_bounds_write(error, 1), CALC_ERR_MATH);
+    ASSERT_EQ(equa_solver_bounds_read(lower, upper), 0);
+    EXPECT_EQ(number_compare_stored(lower, number_stored_from_text("-3")), CMP_EQUAL);
+    EXPECT_EQ(number_compare_stored(upper, number_stored_from_text("7")), CMP_EQUAL);
+}
+
+TEST(EquationFrame, ReplaceCharKeepsTwoByteCharactersWhole) {
+    struct Case {
+        std::vector<uint8_t> text;
+        uint16_t from;
+        uint16_t to;
+        std::vector<uint8_t> expected;
+    };
+    const std::vector<Case> cases = {
+        {{'1', 0xE6, 0x4F, '2', 0xE6, 0x4F}, 0xE64F, 0xD0, {'1', 0xD0, '2', 0xD0}},
+        // One-byte characters equal to the lead or second byte are left alone.
+        {{'A', 0x4F, 0xE6, 0x50, 0xE6}, 0xE64F, 0xD0, {'A', 0x4F, 0xE6, 0x50, 0xE6}},
+        {{'1', '-', '2', 0x87, '3'}, '-', 0x99, {'1', 0x99, '2', 0x87, '3'}},
+        // A one-byte search never matches inside a two-byte character.
+        {{0x7F, '+', '+'}, '+', 0x89, {0x7F, '+', 0x89}},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> text = c.text;
+        text.push_back(0);
+        equa_replace_char(text.data(), c.from, c.to);
+        const size_t length = std::strlen(reinterpret_cast<char*>(text.data()));
+        EXPECT_EQ(std::vector<uint8_t>(text.begin(), text.begin() + static_cast<long>(length)),
+                  c.expected);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,265 @@
+// The grids of the Simultaneous and Polynomial modes: titles, headers, cells, brackets, the
+// value line, and the small checks and popups both editors use.
+#include <array>
+#include <cstdio>
+#include <cstring>
+
+#include "apps/equation/equa_app.h"
+#include "apps/equation/equa_screens.h"
+#include "eval/format_cells.h"
+#include "eval/format_number.h"
+#include "storage/matrix_items.h"
+#include "sysui/base/display.h"
+#include "sysui/choice_popup.h"
+#include "sysui/error_box.h"
+#include "sysui/evaltool_notes.h"
+#include "sysui/message_screen.h"
+#include "sysui/popup.h"
+#include "sysui/text.h"
+#include "value/value.h"
+
+namespace {
+
+enum : int32_t {
+    MSG_DELETE = 201,
+    MSG_COEFFICIENTS = 202,
+    MSG_BLANK = 203,
+    MSG_YES = 3,
+    MSG_NO = 4,
+    MSG_SIMUL_FORM = 3409,  // 3409..3413 by unknowns 2..6
+    MSG_POLY_FORM = 3414,   // 3414..3418 by degree 2..6
+};
+constexpr int32_t kCellX = 51;
+constexpr int32_t kCellPitch = 84;
+constexpr int32_t kCellWidth = 72;
+constexpr int32_t kGridY = 54;
+constexpr int32_t kResultY = 30;
+constexpr int32_t kRowPitch = 24;
+
+uint16_t rgb(int code) {
+    return disp_palette_color(code);
+}
+
+// Mini-font text right-aligned to end at x right, on y, in the colours.
+void mini_right(const char* text, int32_t right, int32_t y, int fg, int bg) {
+    const auto* t = reinterpret_cast<const uint8_t*>(text);
+    int32_t x = right - text_width_mini(t);
+    int32_t yy = y;
+    text_draw_mini(&x, &yy, t, 0, -1, rgb(fg), rgb(bg), 1, nullptr);
+}
+
+void mini_at(const char* text, int32_t x, int32_t y, int fg) {
+    int32_t yy = y;
+    text_draw_mini(&x, &yy, reinterpret_cast<const uint8_t*>(text), 0, -1, rgb(fg),
+                   rgb(COLOR_WHITE), 1, nullptr);
+}
+
+// One coefficient cell: the 6-character text right-aligned in its 72 pixels, reversed for the
+// cursor cell.
+void coef_cell_draw(const CalcValue& value, int32_t screen_row, int32_t screen_column,
+                    bool cursor) {
+    std::array<char, 32> text{};
+    fmt_value_cell6(value, text);
+    fmt_trim_blanks(text.data());
+    const int32_t x = kCellX + kCellPitch * screen_column;
+    const int32_t y = kGridY + kRowPitch * screen_row;
+    disp_fill_content_clipped(x, y - 3, x + kCellWidth - 1, y + 14,
+                              cursor ? COLOR_BLACK : COLOR_WHITE);
+    mini_right(text.data(), x + kCellWidth, y, cursor ? COLOR_WHITE : COLOR_BLACK,
+               cursor ? COLOR_BLACK : COLOR_WHITE);
+}
+
+void bracket(int32_t x_line, int32_t x_serif, int32_t top, int32_t bottom, bool open_top,
+             bool open_bottom) {
+    disp_line_solid(x_line, top, x_line, bottom, COLOR_BLACK);
+    if (!open_top) disp_line_solid(x_line, top, x_serif, top, COLOR_BLACK);
+    if (!open_bottom) disp_line_solid(x_line, bottom, x_serif, bottom, COLOR_BLACK);
+}
+
+// The value line: the text right-aligned in 21 columns on line 7, or split at a line break
+// over lines 6 and 7. Answers 1 for two lines.
+int value_text_show(char* text, bool blank_line6) {
+    char* split = std::strchr(text, '\r');
+    const auto print_right = [](const char* t, int32_t y) {
+        disp_fill_content_clipped(0, y, 383, y + 23, COLOR_WHITE);
+        const auto* u = reinterpret_cast<const uint8_t*>(t);
+        const int32_t w = text_width_normal(u);
+        text_draw(384 - w, y, u, 0, -1, rgb(COLOR_BLACK), rgb(COLOR_WHITE), 1);
+    };
+    if (split != nullptr) {
+        *split = 0;
+        print_right(text, 120);
+        print_right(split + 1, 144);
+        return 1;
+    }
+    if (blank_line6) disp_fill_content_clipped(0, 120, 383, 143, COLOR_WHITE);
+    print_right(text, 144);
+    return 0;
+}
+
+}  // namespace
+
+void equa_form_title(int size, int code) {
+    if (size < 2 || size > 6) return;
+    const int32_t message =
+        (code == ITEM_MATRIX_POLYCOEF ? MSG_POLY_FORM : MSG_SIMUL_FORM) + size - 2;
+    MessageText text{};
+    msg_get_text(message, &text);
+    disp_fill_content_clipped(0, 0, 383, 23, COLOR_BLACK);
+    text_draw(0, 0, text.text, 0, 377, rgb(COLOR_WHITE), rgb(COLOR_BLACK), 1);
+}
+
+void equa_header_underlines(int columns) {
+    const int lines = columns >= 4 ? 4 : columns;
+    for (int j = 0; j < lines; ++j) {
+        const int32_t x = kCellX + kCellPitch * j;
+        disp_line_solid(x, 42, x + 71, 42, COLOR_BLACK);
+    }
+}
+
+void equa_grid_labels(int code, const EquaGridView& view) {
+    disp_fill_content_clipped(48, 24, 360, 41, COLOR_WHITE);
+    const int degree = view.columns - 1;
+    for (int j = 0; j <= view.last_screen_column; ++j) {
+        const int column = view.first_column + j;
+        char text[16] = {};
+        if (code == ITEM_MATRIX_POLYCOEF && degree >= 4) {
+            std::snprintf(text, sizeof text, "a%d", column);
+        } else {
+            text[0] = static_cast<char>('a' + column);
+        }
+        const auto* t = reinterpret_cast<const uint8_t*>(text);
+        const int32_t centre = 84 + kCellPitch * j;
+        mini_at(text, centre - text_width_mini(t) / 2, 26, COLOR_BLACK);
+    }
+    if (code != ITEM_MATRIX_SIMLCOEF) return;
+    for (int i = 0; i <= view.last_screen_row; ++i) {
+        char text[16] = {};
+        std::snprintf(text, sizeof text, "%d", view.first_row + 1 + i);
+        const int32_t y = kGridY + kRowPitch * i;
+        disp_fill_content_clipped(0, y - 3, 38, y + 14, COLOR_WHITE);
+        mini_right(text, 36, y, COLOR_BLACK, COLOR_WHITE);
+    }
+}
+
+int equa_value_error_show(const CalcValue& value) {
+    const uint8_t code = value_error_code(value);
+    if (code == 0) return 0;
+    err_raise(code);
+    return code;
+}
+
+int equa_item_result_check(uint8_t result) {
+    if (result <= 2) return 1;
+    err_raise(CALC_ERR_MEMORY);
+    return 0;
+}
+
+int equa_delete_coef_confirm() {
+    const int32_t lines[5] = {MSG_DELETE, MSG_COEFFICIENTS, MSG_BLANK, MSG_YES, MSG_NO};
+    return equa_confirm_popup(lines, 5);
+}
+
+void equa_editor_redraw(EquaGridView& view, int size, int code, int32_t key) {
+    disp_fill_content(COLOR_WHITE);
+    equa_form_title(size, code);
+    // The value line first: a two-line value shrinks a four-row window to three.
+    CalcValue cell{};
+    if (item_matrix_read_element(code, cell, static_cast<uint32_t>(view.row + 1),
+                                 static_cast<uint32_t>(view.column + 1), ITEM_MATRIX) != 0) {
+        return;
+    }
+    if (view.converted == 0) view.cell = cell;
+    std::array<char, 256> text{};
+    uint8_t form = 0;
+    (void)key;  // the converted forms are not offered here yet
+    fmt_value_text_mode(form, text, view.cell, FMT_OPTION_PLAIN);
+    const bool free_line6 =
+        code == ITEM_MATRIX_POLYCOEF || view.rows < 4 || view.last_screen_row == 2;
+    value_text_show(text.data(), free_line6);
+    for (int i = 0; i <= view.last_screen_row; ++i) {
+        for (int j = 0; j <= view.last_screen_column; ++j) {
+            CalcValue v{};
+            if (item_matrix_read_element(code, v, static_cast<uint32_t>(view.first_row + i + 1),
+                                         static_cast<uint32_t>(view.first_column + j + 1),
+                                         ITEM_MATRIX) != 0) {
+                continue;
+            }
+            coef_cell_draw(v, i, j, i == view.screen_row && j == view.screen_column);
+        }
+    }
+    equa_grid_labels(code, view);
+    equa_header_underlines(view.columns);
+    // Brackets around the visible block, open toward rows and columns outside the window.
+    const int32_t bottom = kRowPitch * view.last_screen_row + 66;
+    const bool more_above = view.first_row > 0;
+    const bool more_below = view.first_row + view.last_screen_row + 1 < view.rows;
+    const bool more_left = view.first_column > 0;
+    const bool more_right = view.first_column + view.last_screen_column + 1 < view.columns;
+    // The right bracket hugs the last visible cell: x 291-297 for three columns, 375-381 for
+    // four.
+    const int32_t right_x = kCellX + kCellPitch * view.last_screen_column + 72 + 3;
+    const int32_t top = kGridY + (more_above ? -6 : 0);
+    bracket(39, more_left ? 39 : 45, top, bottom, more_above, more_below);
+    bracket(right_x + 3, more_right ? right_x + 3 : right_x - 3, top, bottom, more_above,
+            more_below);
+    if (view.columns >= 4) {
+        const uint8_t left_arrow[3] = {0xE6, 0x90, 0};
+        const uint8_t right_arrow[3] = {0xE6, 0x91, 0};
+        const uint8_t blank[2] = {' ', 0};
+        text_draw(36, 24, more_left ? left_arrow : blank, 0, -1, rgb(COLOR_MAGENTA),
+                  rgb(COLOR_WHITE), 1);
+        text_draw(360, 24, more_right ? right_arrow : blank, 0, -1, rgb(COLOR_MAGENTA),
+                  rgb(COLOR_WHITE), 1);
+    }
+}
+
+int equa_matrix_has_complex(int code, int& rows, int& columns) {
+    uint16_t r = 0;
+    uint16_t c = 0;
+    if (item_matrix_dims(code, r, c, ITEM_MATRIX) != 0) return 255;
+    rows = r;
+    columns = c;
+    for (uint32_t i = 1; i <= r; ++i) {
+        CalcValue v{};
+        if (item_matrix_read_element(code, v, i, 1, ITEM_MATRIX) != 0) return 255;
+        if (value_is_complex(v) != 0) return 1;
+    }
+    return 0;
+}
+
+void equa_result_cell_draw(const CalcValue& value, int reversed, int complex, int row) {
+    std::array<char, 40> text{};
+    if (complex != 0) {
+        fmt_value_cell14(value, text);
+    } else {
+        fmt_value_cell6(value, text);
+    }
+    fmt_trim_blanks(text.data());
+    const int32_t y = kResultY + kRowPitch * row;
+    const int32_t width = complex != 0 ? 168 : kCellWidth;
+    disp_fill_content_clipped(kCellX, y - 3, kCellX + width - 1, y + 14,
+                              reversed != 0 ? COLOR_BLACK : COLOR_WHITE);
+    mini_right(text.data(), kCellX + width, y, reversed != 0 ? COLOR_WHITE : COLOR_BLACK,
+               reversed != 0 ? COLOR_BLACK : COLOR_WHITE);
+}
+
+int equa_value_line_show(const CalcValue& value, int32_t key) {
+    (void)key;
+    std::array<char, 256> text{};
+    uint8_t form = 0;
+    fmt_value_text_mode(form, text, value, FMT_OPTION_PLAIN);
+    // The value shown is this screen's result for the developer captures.
+    evaltool_note_done_text(reinterpret_cast<const uint8_t*>(text.data()));
+    return value_text_show(text.data(), false);
+}
+
+void equa_result_brackets(int complex, int rows, int last_screen_row, int first_row) {
+    const int32_t right = complex != 0 ? 225 : 129;
+    const bool open_top = first_row != 0;
+    const bool last_visible = first_row + last_screen_row + 1 >= rows;
+    const int32_t top = open_top ? 24 : kResultY - 3;
+    const int32_t bottom = kRowPitch * last_screen_row + 45;
+    bracket(39, 45, top, bottom, open_top, !last_visible);
+    bracket(right, right - 6, top, bottom, open_top, !last_visible);
+}

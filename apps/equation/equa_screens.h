@@ -1,0 +1,76 @@
+// The Equation application's mode screens and the grid machinery they share.
+//
+// Simultaneous and Polynomial modes: a size screen (number of unknowns, degree), a coefficient
+// editor over the matrix item SIMLCOEF or POLYCOEF (a grid of 6-character cells, a header band,
+// brackets and a value line showing the cursor cell in full), and a result screen over
+// SIMLRSLT or POLYRSLT/POLYMULT. The Solver mode lists the variables of the equation EQU_SOLV
+// with the search bounds of EQSLVLMT and solves for the variable at the cursor.
+//
+// Every screen returns the key that ended it: 30002 EXIT, 30029 QUIT (which leaves the mode),
+// 1 REPEAT, or 0xFFFF when an error box ended the result screen. Calculator thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "number/calc_value.h"
+
+constexpr int32_t EQUA_NO_RESULT = 0xFFFF;
+
+// The view state of an editor grid (one per editor, zeroed when the editor starts).
+struct EquaGridView {
+    int32_t row;              // cursor row in the matrix, 0-based
+    int32_t column;           // cursor column, 0-based
+    int32_t previous_row;     // the cursor row before the last move
+    int32_t screen_row;       // cursor row within the visible window
+    int32_t screen_column;    // cursor column within the visible window
+    int32_t first_row;        // first visible matrix row
+    int32_t first_column;     // first visible matrix column
+    int32_t last_screen_row;  // visible rows - 1 (at most 3)
+    int32_t last_screen_column;
+    int32_t rows;  // of the matrix item
+    int32_t columns;
+    uint8_t converted;  // 1 while the value line shows the cell converted by F⇔D
+    CalcValue cell;     // the current cell's value as last shown on the value line
+};
+
+// ---- The modes -------------------------------------------------------------------------------
+
+void equa_simul_main();
+void equa_poly_main();
+void equa_solver_main();
+
+// The coefficient editors; size in/out (set to 0 after DELETE). Answer 2 after DELETE, 30002
+// EXIT or 30029 QUIT.
+int32_t equa_simul_editor(int& n);
+int32_t equa_poly_editor(int& degree);
+// The result screens (solve, then show).
+int32_t equa_simul_result_screen(int n);
+int32_t equa_poly_result_screen(int degree);
+
+// ---- Grids (equa_grid.cpp) ------------------------------------------------------------------
+
+// The equation-form title of the matrix code (30 by degree, 32 by unknowns) on line 1,
+// highlighted; sizes of 7 or more print nothing.
+void equa_form_title(int size, int code);
+// Headers a, b, c… (or a0…a6 from degree 4) over the visible columns, the row numbers of
+// code 32, the underlines below the headers.
+void equa_grid_labels(int code, const EquaGridView& view);
+void equa_header_underlines(int columns);
+// The whole editor screen: title, cells, labels, brackets and the value line of the cursor
+// cell (format key: F⇔D, SHIFT F⇔D or another key for the plain form).
+void equa_editor_redraw(EquaGridView& view, int size, int code, int32_t key);
+// 1 when the value is an error value (its box shown), else 0.
+int equa_value_error_show(const CalcValue& value);
+// 1 for an item-interface result 0, 1 or 2; else the Memory error box and 0.
+int equa_item_result_check(uint8_t result);
+// "Delete Coefficients?" Yes (F1) 1, No 0.
+int equa_delete_coef_confirm();
+// 1 when an element of column 1 of the matrix code is complex, 0 when none, 255 when one
+// cannot be read; rows and columns out.
+int equa_matrix_has_complex(int code, int& rows, int& columns);
+// One result cell (6 or, in a complex column, 14 characters) at row i of the result grid.
+void equa_result_cell_draw(const CalcValue& value, int reversed, int complex, int row);
+// The value line of a result (line 7, or lines 6 and 7 when the text breaks): extra lines.
+int equa_value_line_show(const CalcValue& value, int32_t key);
+// The brackets of a result grid.
+void equa_result_brackets(int complex, int rows, int last_screen_row, int first_row);
