@@ -1,6 +1,8 @@
 // Full draws of the graph engine, as the Graph screen makes them: context set-up, the function
 // table, the planes cleared and every graph drawn (milliseconds per draw). Y = sin X alone, the
-// twenty functions at once, and a parametric graph of 32,766 steps.
+// twenty functions at once, and a parametric graph of 32,766 steps. And the G-SOLVE ROOT search
+// on the drawn Y = sin X, from the left end to its first root (it should take less than one
+// 60 Hz frame).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -11,6 +13,7 @@
 #include "apps/graph/engine/graph_planes.h"
 #include "apps/graph/engine/graph_table.h"
 #include "apps/graph/engine/graph_view.h"
+#include "apps/graph/screen/gsolve_search.h"
 #include "eval/tests/token_builder.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_numbers.h"
@@ -28,16 +31,22 @@ void store(int n, const std::string& text, uint16_t type) {
     }
 }
 
+// The graph screen's context over the table with every selected graph drawn.
+GraphContext drawn(GraphFuncTable& table) {
+    GraphContext ctx{};
+    ctx.plane = graph_planes;
+    ctx.funcs = &table;
+    graph_settings_load(ctx);
+    if (graph_view_setup(ctx, 1) != 0) std::abort();
+    graph_func_table_load(ctx, GFUNC_SELECT_GRAPH);
+    if (graph_screen_setup(ctx) != 0 || graph_draw_all_funcs(ctx) != 0) std::abort();
+    return ctx;
+}
+
 void draw_all(benchmark::State& state) {
     GraphFuncTable table{};
     for (auto _ : state) {
-        GraphContext ctx{};
-        ctx.plane = graph_planes;
-        ctx.funcs = &table;
-        graph_settings_load(ctx);
-        if (graph_view_setup(ctx, 1) != 0) std::abort();
-        graph_func_table_load(ctx, GFUNC_SELECT_GRAPH);
-        if (graph_screen_setup(ctx) != 0 || graph_draw_all_funcs(ctx) != 0) std::abort();
+        benchmark::DoNotOptimize(drawn(table));
         benchmark::DoNotOptimize(graph_planes[0]);
     }
 }
@@ -75,8 +84,25 @@ void BM_GraphParametric32766Steps(benchmark::State& state) {
     draw_all(state);
 }
 
+void BM_GsolveRootSinX(benchmark::State& state) {
+    prepare();
+    store(1, "sin x", GFUNC_TYPE_Y);
+    GraphFuncTable table{};
+    GraphContext ctx = drawn(table);
+    const GraphSolveSel sel{0, 1, -1, 0};
+    const GsolveTarget root{GSOLVE_ROOT, {}};
+    for (auto _ : state) {
+        BcdNumber pos{};
+        if (gsolve_search_end(ctx, GSOLVE_ROOT, sel, 30020, pos) != 0) std::abort();
+        BcdNumber found = gnum_error(GSOLVE_NONE);
+        if (gsolve_scan(root, ctx, sel, 30021, pos, found) != 0) std::abort();
+        benchmark::DoNotOptimize(found);
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_GraphSinX)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GraphTwentyFunctions)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GraphParametric32766Steps)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GsolveRootSinX)->Unit(benchmark::kMillisecond);

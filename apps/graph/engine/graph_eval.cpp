@@ -49,11 +49,7 @@ constexpr uint16_t FIN_FIRST = 0xF9A2;
 constexpr uint16_t FIN_LAST = 0xF9AF;
 
 void store_var(uint8_t code, const BcdNumber& v) {
-    if (number_is_error(v)) return;
-    CalcValue value{};
-    std::memcpy(value.bytes, v.bytes, sizeof v.bytes);
-    // The graph variables all have alpha slots.
-    (void)mcs_alpha_store(value, code);
+    graph_var_store(code, v);
 }
 
 BcdNumber read_var(uint8_t code) {
@@ -626,4 +622,12 @@ void graph_table_point_read(BcdNumber& y, int n, int row, BcdNumber& x, GraphCon
     }
     store_var(VAR_X, x);
     store_var(VAR_Y, y);
+}
+
+void graph_var_store(uint8_t code, const BcdNumber& v) {
+    if (number_is_error(v)) return;
+    CalcValue value{};
+    std::memcpy(value.bytes, v.bytes, sizeof v.bytes);
+    // The graph variables all have alpha slots: the store has nothing that can fail.
+    (void)mcs_alpha_store(value, code);
 }

@@ -48,6 +48,10 @@ constexpr int GRAPH_EVAL_BRACKETED = 2;  // a domain bound or a parameter value,
 // The T/θ range tests' answer for a t outside.
 constexpr uint16_t GRAPH_T_OUTSIDE = 0x3000;
 
+// Stores a number into the calculator variable of the letter code ('X', 'Y', 'T', the r and θ
+// codes); an error value is not stored.
+void graph_var_store(uint8_t code, const BcdNumber& v);
+
 // 1 when the code only marks an undefined point.
 bool graph_eval_code_is_soft(uint16_t code);
 

@@ -5,14 +5,13 @@
 #include <cstring>
 #include <utility>
 
+#include "apps/graph/engine/graph_integral.h"
 #include "apps/graph/engine/graph_table_prep.h"
 #include "apps/graph/prog/graph_prog.h"
 #include "apps/graph/prog/graph_prog_internal.h"
-#include "eval/calculus/integrate.h"
 #include "eval/eval_core.h"
 #include "eval/token_cursor.h"
 #include "number/number_functions.h"
-#include "storage/alpha.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_work.h"
@@ -32,7 +31,6 @@ constexpr int PRESET_PROBABILITY = 371;
 constexpr uint32_t FLAGS_PROB[3] = {4420, 4452, 4436};
 constexpr uint8_t GRAPH_EVAL_RUNNING = 0x01;
 constexpr uint8_t GRAPH_EVAL_CLEARED = 0x1F;
-constexpr uint8_t ALPHA_X = 'X';
 
 // Bit 0 of the graph evaluation flags while an argument of a graph is evaluated, so that the
 // statistics commands in it store nothing; bits 0..4 cleared afterwards on every path.
@@ -44,36 +42,6 @@ struct GraphArgumentEval {
     GraphArgumentEval(const GraphArgumentEval&) = delete;
     GraphArgumentEval& operator=(const GraphArgumentEval&) = delete;
 };
-
-// X as it was before the integration, put back afterwards (the integrand runs through X).
-struct KeptX {
-    CalcValue value{};
-    bool present = false;
-    KeptX() { present = mcs_alpha_fetch(value, ALPHA_X) == 0; }
-    ~KeptX() {
-        if (present) (void)mcs_alpha_store(value, ALPHA_X);
-    }
-    KeptX(const KeptX&) = delete;
-    KeptX& operator=(const KeptX&) = delete;
-};
-
-// The integral of the expression at f (ended by ',') from lower to upper.
-int integrate(const uint8_t* f, const BcdNumber& lower, const BcdNumber& upper, BcdNumber tol,
-              BcdNumber& out) {
-    const KeptX kept;
-    EvalContext context{};
-    context.operators.capacity = EVAL_OPSTRING_START_CAPACITY;
-    const uint8_t* cursor = f;
-    uint8_t token[TOKEN_BUFFER_SIZE] = {};
-    tok_first(cursor, token);
-    CalcValue value{};
-    if (calc_integrate(upper, tol, lower, value, cursor, token, context) == 0) {
-        const uint16_t code = value_error_code(value);
-        return code != 0 ? static_cast<int>(code) : static_cast<int>(CALC_ERR_MATH);
-    }
-    out = value_real_part(value);
-    return 0;
-}
 
 }  // namespace
 
@@ -133,7 +101,7 @@ int graph_prog_integral_command(const uint8_t*& cursor, uint8_t* token, uint8_t 
     code = graph_prog_graph_draw(graph);
     if (code != 0) return graph_prog_fail(result, code);
     BcdNumber value{};
-    code = integrate(f, bounds[0], bounds[1], tol, value);
+    code = graph_integrate_expr(f, bounds[0], bounds[1], tol, value);
     if (code != 0) return graph_prog_fail_recorded(result, code);
     if (graph_comobcd_write(value, 0) != 0 || graph_comobcd_write(bounds[0], 1) != 0 ||
         graph_comobcd_write(bounds[1], 2) != 0 ||

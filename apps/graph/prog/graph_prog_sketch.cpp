@@ -4,6 +4,7 @@
 
 #include "apps/graph/engine/graph_coords.h"
 #include "apps/graph/engine/graph_display.h"
+#include "apps/graph/engine/graph_eval.h"
 #include "apps/graph/engine/graph_plane.h"
 #include "apps/graph/engine/graph_planes.h"
 #include "apps/graph/engine/graph_table.h"
@@ -107,13 +108,8 @@ int sketch_context(GraphContext& ctx, GraphFuncTable& table, uint8_t style) {
 }  // namespace
 
 void graph_prog_store_xy(const BcdNumber& x, const BcdNumber& y) {
-    for (const auto& [code, v] : {std::pair{ALPHA_X, x}, std::pair{ALPHA_Y, y}}) {
-        if (number_is_error(v)) continue;
-        CalcValue value{};
-        std::memcpy(value.bytes, v.bytes, sizeof v.bytes);
-        // X and Y are fixed alpha slots: the store has nothing that can fail.
-        (void)mcs_alpha_store(value, code);
-    }
+    graph_var_store(ALPHA_X, x);
+    graph_var_store(ALPHA_Y, y);
 }
 
 void graph_prog_plain_end() {

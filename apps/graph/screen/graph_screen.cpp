@@ -8,6 +8,7 @@
 #include "apps/graph/engine/graph_draw.h"
 #include "apps/graph/engine/graph_planes.h"
 #include "apps/graph/engine/graph_points.h"
+#include "apps/graph/engine/graph_scroll.h"
 #include "apps/graph/engine/graph_table.h"
 #include "apps/graph/engine/graph_table_prep.h"
 #include "apps/graph/engine/graph_utils.h"
@@ -18,6 +19,7 @@
 #include "apps/graph/screen/graph_colour_edit.h"
 #include "apps/graph/screen/graph_compose.h"
 #include "apps/graph/screen/graph_coordval.h"
+#include "apps/graph/screen/graph_modify.h"
 #include "apps/graph/screen/graph_pan.h"
 #include "apps/graph/screen/graph_pictures.h"
 #include "apps/graph/screen/graph_select.h"
@@ -25,6 +27,7 @@
 #include "apps/graph/screen/graph_texts.h"
 #include "apps/graph/screen/graph_trace.h"
 #include "apps/graph/screen/graph_zoom.h"
+#include "apps/graph/screen/gsolve_run.h"
 #include "apps/graph/table/gtable_compute.h"
 #include "apps/graph/table/gtable_screen.h"
 #include "apps/graph/table/recur_graph.h"
@@ -429,19 +432,8 @@ int arrow_scroll(GraphContext& ctx, int32_t key) {
     }
     const bool fine = key == KEY_SHIFT_UP || key == KEY_SHIFT_DOWN || key == KEY_SHIFT_LEFT ||
                       key == KEY_SHIFT_RIGHT;
-    const int32_t dots = fine ? 1 : 36;
-    const int32_t columns = key == KEY_CTRL_RIGHT || key == KEY_SHIFT_RIGHT ? dots
-                            : key == KEY_CTRL_LEFT || key == KEY_SHIFT_LEFT ? -dots
-                                                                            : 0;
-    const int32_t rows = key == KEY_CTRL_UP || key == KEY_SHIFT_UP       ? dots
-                         : key == KEY_CTRL_DOWN || key == KEY_SHIFT_DOWN ? -dots
-                                                                         : 0;
     graph_coordval_delete();
-    const int code = graph_vwin_move(columns, rows);
-    if (code != 0) {
-        err_raise(code);
-        return GRAPH_NOTHING;
-    }
+    if (graph_scroll_view(fine ? 1 : 36, key) != 0) return GRAPH_NOTHING;
     return graph_draw_start(ctx, 1);
 }
 
@@ -468,7 +460,8 @@ int dual_copy(GraphContext& ctx) {
 // A zoom key or command; after a new window the screen is drawn in it (the dual screen's right
 // half showing the left graphs).
 int zoom_command(GraphContext& ctx, int32_t command) {
-    if (graph_zoom_command(ctx, command) != 0) return GRAPH_NOTHING;
+    const int chosen = graph_zoom_command(ctx, command);
+    if (chosen != 0) return chosen;
     if (graph_context_kind(ctx) == GRAPH_KIND_DUAL) {
         for (int k = 1; k <= GFUNC_COUNT; ++k) {
             if (gfunc_flag_set(k, 0, GFUNC_SELECT_RIGHT) != 0) return fail(CALC_ERR_MEMORY);
@@ -750,6 +743,20 @@ int key_loop(int first_key, GraphContext& ctx) {
             case CMD_DUAL_SWAP:
                 if (graph_context_kind(ctx) == GRAPH_KIND_DUAL) r = dual_swap(ctx);
                 break;
+            case GSOLVE_ROOT:
+            case GSOLVE_MAX:
+            case GSOLVE_MIN:
+            case GSOLVE_Y_ICEPT:
+            case GSOLVE_INTSECT:
+            case GSOLVE_Y_CAL:
+            case GSOLVE_X_CAL:
+            case GSOLVE_INTEGRAL:
+                r = graph_solve_run(ctx, k);
+                break;
+            case GRAPH_CMD_MODIFY:
+                if (in_program()) break;
+                r = graph_modify_command(ctx);
+                break;
             default:
                 if (k >= GRAPH_CMD_CLS && k <= CMD_SKETCH_LAST) r = graph_command_handler(ctx, k);
                 break;
@@ -772,9 +779,12 @@ int graph_app_main(int mode, int* error) {
     graph_func_table_clear(screen_table);
     ctx.plane = graph_planes;
     ctx.funcs = &screen_table;
+    int first_key = 0;
     if (mode == GRAPH_APP_MODIFY) {
+        // Drawn anew, then straight into MODIFY.
         ctx.screen_state[5] = 1;
         mode = GRAPH_APP_DRAW;
+        first_key = GRAPH_CMD_MODIFY;
     }
     graph_settings_load(ctx);
     ctx.table_matrix = GRAPH_TABLE_MATRIX_CODE;
@@ -787,7 +797,6 @@ int graph_app_main(int mode, int* error) {
         const int code = graph_origvwin_store();
         if (code != 0) return fail(code);
     }
-    int first_key = 0;
     for (;;) {
         if (!(mode == GRAPH_APP_TABLE && graph_context_kind(ctx) == GRAPH_KIND_SINGLE)) {
             int code = graph_grpmode_ensure();

@@ -26,6 +26,13 @@ namespace {
 
 constexpr int32_t CMD_MODIFY = 30259;
 constexpr int32_t CMD_FORMAT = 30101;
+// The commands that work on two graphs, and the command of the second choice.
+constexpr int32_t CMD_INTSECT = 30244;
+constexpr int32_t CMD_INTEGRAL_MIXED = 30264;
+constexpr int32_t CMD_SECOND_GRAPH = 345;
+// Prompt forms of the FORMAT prompt: "Select first graph", "Select second graph".
+constexpr int PROMPT_FIRST = 1;
+constexpr int PROMPT_SECOND = 2;
 // The most T/θ steps a scan walks (a range of many pitches is cut short, not waited for).
 constexpr int32_t SCAN_T_STEPS = 20000;
 
@@ -104,14 +111,26 @@ void show(GraphContext& ctx, bool highlighted, int32_t title) {
     graph_display_flush();
 }
 
-// The highlight copy of the planes for the offered graph.
-void highlight(GraphContext& ctx, int index, int element) {
-    std::memcpy(highlight_planes, ctx.plane, sizeof highlight_planes);
+uint8_t own_colour(const GraphContext& ctx, int index, int element) {
     const GraphFuncEntry& e = ctx.funcs->entries[index];
-    const uint8_t own = graph_element_count(e) > 1 ? graph_element_colour(e, element) : e.colour;
+    return graph_element_count(e) > 1 ? graph_element_colour(e, element) : e.colour;
+}
+
+// The highlight copy of the planes for the offered graph; while the second graph is chosen the
+// first (first_index not -1) is drawn in the same colour, unless that is its own.
+void highlight(GraphContext& ctx, int index, int element, int first_index, int first_element) {
+    std::memcpy(highlight_planes, ctx.plane, sizeof highlight_planes);
+    const uint8_t colour = graph_select_highlight(own_colour(ctx, index, element));
     uint8_t* const planes = ctx.plane;
     ctx.plane = highlight_planes;
-    (void)graph_func_replay(ctx, index, element, graph_select_highlight(own));
+    (void)graph_func_replay(ctx, index, element, colour);
+    if (first_index >= 0) {
+        uint8_t first = colour;
+        if (first == ctx.funcs->entries[first_index].colour) {
+            first = first == 6 || first == 1 || first == 0 ? 4 : 6;
+        }
+        (void)graph_func_replay(ctx, first_index, first_element, first);
+    }
     ctx.plane = planes;
 }
 
@@ -134,12 +153,17 @@ KeyCode wait_blinking(GraphContext& ctx, int32_t title) {
     }
 }
 
+// Asks for the graph (pair: the first and then the second of two graphs).
 int ask(GraphContext& ctx, GraphSelection& result, int32_t command, int32_t title, int index,
-        int element) {
+        int element, bool pair) {
     graph_grppnt_load(*ctx.funcs);
+    int first_index = -1;
+    int first_element = 0;
     for (;;) {
-        (void)graph_status_command_text(0, CMD_FORMAT);  // "[up]/[down]:Select graph"
-        highlight(ctx, index, element);
+        // "[up]/[down]:Select graph", or "Select first graph" and "Select second graph".
+        const int prompt = !pair ? 0 : first_index < 0 ? PROMPT_FIRST : PROMPT_SECOND;
+        (void)graph_status_command_text(prompt, CMD_FORMAT);
+        highlight(ctx, index, element, first_index, first_element);
         const KeyCode key = wait_blinking(ctx, title);
         graph_redraw(ctx);
         if (graph_func_table_refresh(*ctx.funcs) != 0) return GRAPH_NOTHING;
@@ -156,10 +180,35 @@ int ask(GraphContext& ctx, GraphSelection& result, int32_t command, int32_t titl
                 }
                 break;
             }
-            case KEY_CTRL_EXE:
-                result.index1 = index;
-                result.element1 = element;
-                return 0;
+            case KEY_CTRL_EXE: {
+                if (!pair) {
+                    result.index1 = index;
+                    result.element1 = element;
+                    return 0;
+                }
+                if (first_index >= 0 && (index != first_index || element != first_element)) {
+                    result.index1 = first_index;
+                    result.element1 = first_element;
+                    result.index2 = index;
+                    result.element2 = element;
+                    return 0;
+                }
+                if (first_index < 0) {
+                    first_index = index;
+                    first_element = element;
+                    command = CMD_SECOND_GRAPH;
+                }
+                // The offer moves on to the next graph.
+                int i = index;
+                int el = element;
+                const int r = next_accepted(ctx, command, i, el, true, first_index, first_element);
+                if (r < 0) return GRAPH_EXIT;
+                if (r == 0) {
+                    index = i;
+                    element = el;
+                }
+                break;
+            }
             default: {
                 const int r = graph_cursor_common_key(ctx, key);
                 if (r != 0) return r;
@@ -182,17 +231,36 @@ int select_loop(GraphContext& ctx, GraphSelection& result, int32_t command, int3
     int r = next_accepted(ctx, command, index, element, true, -1, -1);
     if (r < 0) return GRAPH_EXIT;
     if (r > 0) return GRAPH_NOTHING;
+    result.index1 = index;
+    result.element1 = element;
+    result.index2 = -1;
+    result.element2 = 0;
+    const bool pair = command == CMD_INTSECT || (command == CMD_INTEGRAL_MIXED && n > 1);
+    if (pair) {
+        // The second graph: another one that qualifies; with exactly two the choice is made.
+        int second = index;
+        int second_element = element;
+        r = next_accepted(ctx, command, second, second_element, true, index, element);
+        if (r < 0) return GRAPH_EXIT;
+        if (r > 0) return command == CMD_INTSECT ? GRAPH_NOTHING : 0;
+        int third = second;
+        int third_element = second_element;
+        r = next_accepted(ctx, command, third, third_element, true, -1, -1);
+        if (r < 0) return GRAPH_EXIT;
+        if (r == 0 && third == index && third_element == element) {
+            result.index2 = second;
+            result.element2 = second_element;
+            return 0;
+        }
+        return ask(ctx, result, command, title, index, element, true);
+    }
     // Another one further down? Without one the choice is made.
     int other = index;
     int other_element = element;
     r = next_accepted(ctx, command, other, other_element, true, index, element);
     if (r < 0) return GRAPH_EXIT;
-    if (r > 0) {
-        result.index1 = index;
-        result.element1 = element;
-        return 0;
-    }
-    return ask(ctx, result, command, title, index, element);
+    if (r > 0) return 0;
+    return ask(ctx, result, command, title, index, element, false);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "apps/graph/engine/graph_utils.h"
 #include "apps/graph/graph_app.h"
 #include "apps/graph/screen/graph_coordval.h"
+#include "apps/graph/screen/graph_free_cursor.h"
 #include "apps/graph/screen/graph_screen.h"
 #include "apps/graph/screen/graph_select.h"
 #include "apps/graph/screen/graph_trace.h"
@@ -24,6 +25,9 @@
 GraphSketchLine graph_sketch_line{};
 
 namespace {
+
+// The sketch colour chosen with FORMAT during the free-cursor sketches (third byte).
+uint8_t sketch_colour_record[4] = {};
 
 constexpr uint8_t ANGLE_RADIANS = 1;  // angle-unit code of the context's mode bits
 
@@ -247,7 +251,9 @@ int graph_command_handler(GraphContext& ctx, int32_t command) {
             return code != 0 ? error_result(code) : GRAPH_DONE;
         }
         default:
-            return GRAPH_NOTHING;  // the free-cursor sketches are not here
+            // Plot, F-Line, Circle, Vertical, Horizontal, PEN, Text and Plot On/Off/Change place
+            // their points with the free cursor.
+            return graph_free_cursor_loop(ctx, command, sketch_colour_record);
     }
 }
 

@@ -9,8 +9,10 @@
 #include "apps/graph/engine/graph_display.h"
 #include "apps/graph/engine/graph_draw.h"
 #include "apps/graph/engine/graph_eval.h"
+#include "apps/graph/engine/graph_scroll.h"
 #include "apps/graph/engine/graph_table.h"
 #include "apps/graph/engine/graph_table_prep.h"
+#include "apps/graph/engine/graph_utils.h"
 #include "apps/graph/graph_app.h"
 #include "apps/graph/graph_cursor.h"
 #include "apps/graph/screen/graph_colour_edit.h"
@@ -38,6 +40,11 @@ namespace {
 
 constexpr int32_t CMD_TRACE = 30210;
 constexpr int32_t CMD_TRACE_TABLE = 303;
+// The two bounds of the integral of graph solving: the lower bound first, then the upper.
+constexpr int32_t CMD_BOUND_LOWER = 302;
+constexpr int32_t CMD_BOUND_UPPER = 346;
+constexpr uint8_t BOUND_LINE_STYLE = 5;
+constexpr uint8_t BOUND_LINE_COLOUR = 2;
 constexpr int32_t CMD_FORMAT = 30101;
 constexpr int32_t CMD_AC_PATH = 31062;
 constexpr int32_t CMD_PASTE_GRAPH = 377;
@@ -94,7 +101,13 @@ struct Trace {
     bool equation = false;
     // The menu whose bar was drawn last (BAR_NOT_DRAWN before the first pass).
     int32_t bar_menu = BAR_NOT_DRAWN;
+    // The display column of the fixed lower bound of an integral.
+    int32_t bound_column = 0;
 };
+
+bool choosing_bounds(int32_t command) {
+    return command == CMD_BOUND_LOWER || command == CMD_BOUND_UPPER;
+}
 
 int count_entries(const GraphContext& ctx) {
     return graph_func_table_count(*ctx.funcs);
@@ -307,11 +320,7 @@ bool may_scroll(const Trace& t) {
 // 1 refused (a window out of range: its box shown); another value is the failed drawing's
 // result (its box shown).
 int scroll_view(Trace& t, bool right) {
-    const int code = graph_vwin_move(right ? 24 : -24, 0);
-    if (code != 0) {
-        err_raise(code);
-        return 1;
-    }
+    if (graph_scroll_view_24(right ? KEY_CTRL_RIGHT : KEY_CTRL_LEFT) != 0) return 1;
     const int drawn = graph_draw_start(t.ctx, 1);
     if (drawn != 0) return drawn;
     // Keys typed during a slow redraw would run the cursor on past the new view; quick typing
@@ -444,6 +453,18 @@ void show(Trace& t, GraphReadoutBand& band) {
             graph_coord_readout(1, t.readout);
         }
     }
+    // The integral's bounds: the fixed lower one and the cursor's column.
+    if (choosing_bounds(t.command)) {
+        const uint32_t flags = t.ctx.screen_flags & ~GRAPH_SCREEN_RIGHT_HALF;
+        if (t.command == CMD_BOUND_UPPER) {
+            graph_screen_line(t.bound_column, GRAPH_FIRST_ROW, t.bound_column, GRAPH_LAST_ROW,
+                              BOUND_LINE_STYLE, BOUND_LINE_COLOUR, flags);
+        }
+        if (point_inside(t)) {
+            graph_screen_line(display_column(t), GRAPH_FIRST_ROW, display_column(t), GRAPH_LAST_ROW,
+                              BOUND_LINE_STYLE, BOUND_LINE_COLOUR, flags);
+        }
+    }
     // Tangent and Normal: the line through the point across the view, under the cursor.
     if (graph_is_tangent_normal(t.command) != 0) {
         graph_line_draw_clipped(t.x, t.readout.d1, t.y, t.command, t.ctx);
@@ -475,27 +496,10 @@ void show(Trace& t, GraphReadoutBand& band) {
 // The cursor's point into "COORDVAL" with its marker style and label position. 0, or 4 after
 // the Memory ERROR box.
 int store_point(Trace& t) {
-    CoordValEntry entry{};
-    entry.x = t.x;
-    entry.y = t.y;
-    const uint32_t type = t.ctx.funcs->entries[t.index].flags;
-    const bool strict = (type & GRAPH_F_INEQUALITY) != 0 && (type & GRAPH_F_OR_EQUAL) == 0;
-    entry.marker = strict ? 0 : 1;
-    char text[40] = {};
-    if (graph_context_kind(t.ctx) != GRAPH_KIND_GRAPH_TABLE &&
-        graph_point_label_text(t.x, t.y, text)) {
-        const int32_t width = text_width(reinterpret_cast<const uint8_t*>(text), 0x300);
-        entry.label_position = static_cast<uint8_t>(
-            graph_point_label_choose(t.ctx.plane, t.column, t.row, width, t.ctx.screen_flags));
-    }
-    if (graph_coordval_append(entry) != 0) {
-        graph_cursor_hide();
-        err_raise(CALC_ERR_MEMORY);
-        return CALC_ERR_MEMORY;
-    }
-    t.last_stored = entry;
-    t.undo_state = 1;
-    return 0;
+    const int code =
+        graph_coord_store_point(t.ctx, t.index, t.x, t.y, t.column, t.row, t.last_stored);
+    if (code == 0) t.undo_state = 1;
+    return code;
 }
 
 // The undo key of the stored point: removes the point EXE stored, or puts it back. -6 when it
@@ -532,7 +536,7 @@ int draw_line(Trace& t) {
     return graph_app_is("@PICTPLT") != 0 ? GRAPH_CHANGED : GRAPH_ERROR_SHOWN;
 }
 
-int trace_loop(GraphContext& ctx, int32_t command);
+int trace_loop(GraphContext& ctx, int32_t command, int start_index, int start_element);
 
 }  // namespace
 
@@ -636,15 +640,42 @@ int graph_cursor_common_key(GraphContext& ctx, int32_t key) {
     }
 }
 
+int graph_coord_store_point(GraphContext& ctx, int index, const BcdNumber& x, const BcdNumber& y,
+                            int32_t column, int32_t row, CoordValEntry& stored) {
+    CoordValEntry entry{};
+    entry.x = x;
+    entry.y = y;
+    const uint32_t type = ctx.funcs->entries[index].flags;
+    const bool strict = (type & GRAPH_F_INEQUALITY) != 0 && (type & GRAPH_F_OR_EQUAL) == 0;
+    entry.marker = strict ? 0 : 1;
+    char text[40] = {};
+    if (graph_context_kind(ctx) != GRAPH_KIND_GRAPH_TABLE && graph_point_label_text(x, y, text)) {
+        const int32_t width = text_width(reinterpret_cast<const uint8_t*>(text), 0x300);
+        entry.label_position = static_cast<uint8_t>(
+            graph_point_label_choose(ctx.plane, column, row, width, ctx.screen_flags));
+    }
+    if (graph_coordval_append(entry) != 0) {
+        graph_cursor_hide();
+        err_raise(CALC_ERR_MEMORY);
+        return CALC_ERR_MEMORY;
+    }
+    stored = entry;
+    return 0;
+}
+
 int graph_trace(GraphContext& ctx, int32_t command) {
-    const int r = trace_loop(ctx, command);
+    return graph_trace_on(ctx, command, -1, 1);
+}
+
+int graph_trace_on(GraphContext& ctx, int32_t command, int index, int element) {
+    const int r = trace_loop(ctx, command, index, element);
     graph_status_app_text();
     return r;
 }
 
 namespace {
 
-int trace_loop(GraphContext& ctx, int32_t command) {
+int trace_loop(GraphContext& ctx, int32_t command, int start_index, int start_element) {
     fkey_back_to_level_root();
     if (graph_func_table_refresh(*ctx.funcs) != 0) return GRAPH_NOTHING;
     int prepared = 0;
@@ -653,7 +684,12 @@ int trace_loop(GraphContext& ctx, int32_t command) {
     t.index = count_entries(ctx) - 1;
     if (t.index < 0) return GRAPH_NOTHING;
     t.element = graph_element_count(ctx.funcs->entries[t.index]);
-    if (!step_graph(t, true)) return GRAPH_NOTHING;
+    if (start_index >= 0 && start_index <= t.index) {
+        t.index = start_index;
+        t.element = start_element;
+    } else if (!step_graph(t, true)) {
+        return GRAPH_NOTHING;
+    }
 
     t.derivatives = (ctx.mode & GRAPH_MODE_DERIV_COLS) != 0;
     start_position(t);
@@ -671,11 +707,12 @@ int trace_loop(GraphContext& ctx, int32_t command) {
         graph_band_restore(band);
         t.equation = false;
         if (kind == 1) {
-            if (enter_value(t, key)) {
-                code = evaluate(t);
-                if (code != 0) return error_exit(code);
-            }
-            continue;
+            if (!enter_value(t, key)) continue;
+            code = evaluate(t);
+            if (code != 0) return error_exit(code);
+            // A typed bound is taken at once.
+            if (!choosing_bounds(t.command)) continue;
+            key = KEY_CTRL_EXE;
         }
         switch (key) {
             case KEY_CTRL_LEFT:
@@ -692,6 +729,7 @@ int trace_loop(GraphContext& ctx, int32_t command) {
             }
             case KEY_CTRL_UP:
             case KEY_CTRL_DOWN: {
+                if (choosing_bounds(t.command)) break;  // the integral's graph stays
                 const Walk before = t.walk;
                 if (!step_graph(t, key == KEY_CTRL_DOWN)) break;
                 if (walk_of(ctx.funcs->entries[t.index]) == before) {
@@ -724,6 +762,16 @@ int trace_loop(GraphContext& ctx, int32_t command) {
                     const int r = draw_line(t);
                     if (r != 0) return r;
                 }
+                if (t.command == CMD_BOUND_LOWER) {
+                    ctx.view.ext_xmin = t.x;
+                    t.bound_column = display_column(t);
+                    t.command = CMD_BOUND_UPPER;
+                    break;
+                }
+                if (t.command == CMD_BOUND_UPPER) {
+                    ctx.view.ext_xmax = t.x;
+                    return GRAPH_DONE;
+                }
                 if (t.command == CMD_TRACE_TABLE) {
                     // The cursor's variable becomes a row of the table beside the graph.
                     const int r = gtable_append_row(ctx, t.walk == Walk::T ? t.t : t.x);
@@ -731,7 +779,7 @@ int trace_loop(GraphContext& ctx, int32_t command) {
                 }
                 break;
             case CMD_TRACE:
-                return GRAPH_NOTHING;
+                return choosing_bounds(t.command) ? CMD_TRACE : GRAPH_NOTHING;
             case CMD_FORMAT:
                 // The style and colour of the line Tangent and Normal draw.
                 if (graph_is_tangent_normal(t.command) != 0) (void)graph_style_popup(ctx);

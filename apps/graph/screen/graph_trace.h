@@ -11,12 +11,18 @@
 #include <cstdint>
 
 #include "apps/graph/engine/graph_context.h"
+#include "apps/graph/screen/graph_coordval.h"
 
 // Runs trace for a command (30210 TRACE, 303 TRACE beside the table). -6 when no graph qualifies
 // or TRACE is pressed again; -1 QUIT; -2 EXIT or an evaluation error (its box shown); -11 (G<->T);
 // -14 the V-Window or SETUP changed; 31062 AC; another key code outside 30000..30199 for the
 // screen's key loop.
 int graph_trace(GraphContext& ctx, int32_t command);
+// graph_trace starting on entry `index` (element from 1; index -1: the first graph that
+// qualifies). With command 302 the cursor chooses the two bounds of an integral on that graph:
+// EXE (or a typed value) fixes the lower bound into ext_xmin of the view and then the upper one
+// into ext_xmax, and the answer is 0; TRACE answers 30210; UP and DOWN do nothing.
+int graph_trace_on(GraphContext& ctx, int32_t command, int index, int element);
 
 // The masks of a command: an entry qualifies when its type has a bit of `required` and none of
 // `excluded`.
@@ -36,3 +42,9 @@ bool graph_trace_qualifies(const GraphContext& ctx, int index, int32_t command);
 // loop's result: 0 the loop goes on; else the code above, or the key itself when it lies outside
 // the control range (for the screen's key loop).
 int graph_cursor_common_key(GraphContext& ctx, int32_t key);
+
+// The point (x, y) of entry `index` at the cursor (column, row) into "COORDVAL": the marker of
+// its kind (a ring for strict inequalities) and the label position where its text fits. 0 with
+// the entry kept in stored, or 4 after the Memory ERROR box.
+int graph_coord_store_point(GraphContext& ctx, int index, const BcdNumber& x, const BcdNumber& y,
+                            int32_t column, int32_t row, CoordValEntry& stored);

@@ -90,6 +90,11 @@ int value_entry(GraphContext& ctx, const int* indices, int count, KeyCode first_
     BcdNumber number = out;
     KeyCode key = first_key;
     int is_char = first_is_char;
+    if (key == 0) {
+        // No first key (X-CAL and Y-CAL ask at once): an empty line, as after AC.
+        key = KEY_CTRL_AC;
+        is_char = 0;
+    }
     int result = -2;
     const bool bounds = purpose == 380 || purpose == 381;
     for (;;) {

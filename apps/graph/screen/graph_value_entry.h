@@ -14,10 +14,10 @@
 #include "number/number_forms.h"
 #include "sysui/base/key_queue.h"
 
-// Entry `index` of the context's table, the first key (0: none; a character when first_is_char),
-// the command it serves. 0 with the value in out; -2 cancelled (EXIT, QUIT, AC on an empty line,
-// or a first key the line refuses); -6 when the graph's kind has no value entry (or purpose
-// 369).
+// Entry `index` of the context's table, the first key (0: none, the line starts empty; a
+// character when first_is_char), the command it serves. 0 with the value in out; -2 cancelled
+// (EXIT, QUIT, AC on an empty line, or a first key the line refuses); -6 when the graph's kind
+// has no value entry (or purpose 369).
 // The integral bounds (purposes 380 lower, 381 upper) must also leave the graph defined, with a
 // y that is a number.
 int gsolve_value_entry(GraphContext& ctx, int index, KeyCode first_key, int first_is_char,

@@ -4,6 +4,8 @@
 
 #include "apps/graph/engine/graph_coords.h"
 #include "apps/graph/engine/graph_draw.h"
+#include "apps/graph/screen/graph_free_cursor.h"
+#include "apps/graph/screen/graph_screen.h"
 #include "apps/graph/screen/zoom_factor_popup.h"
 #include "number/number_forms.h"
 #include "number/number_functions.h"
@@ -206,8 +208,13 @@ int graph_zoom_command(GraphContext& ctx, int32_t command) {
         case GRAPH_ZOOM_BOX:
         case GRAPH_ZOOM_IN:
         case GRAPH_ZOOM_OUT:
-        case GRAPH_ZOOM_INTEGER:
-            return ZOOM_NOTHING;  // these place a point with the free cursor, not offered yet
+        case GRAPH_ZOOM_INTEGER: {
+            // The centre (or the two corners of the box) placed with the free cursor.
+            graph_redraw(ctx);
+            const int r = graph_free_cursor_loop(ctx, command, nullptr);
+            if (r != 0) return r;
+            break;
+        }
         default:
             break;
     }

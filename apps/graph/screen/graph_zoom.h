@@ -4,8 +4,7 @@
 //
 // The zoom commands: the "+" and "-" keys about the centre of the graph area and the commands
 // of the ZOOM menu. BOX, IN, OUT and INTEGER compute their window from the zoom points of the
-// view, but the command does not offer them yet (they need the free cursor to place the
-// points). Calculator thread only.
+// view, which the free cursor places (graph_free_cursor.h). Calculator thread only.
 #pragma once
 
 #include "apps/graph/engine/graph_context.h"
@@ -30,8 +29,9 @@ constexpr int GRAPH_ZOOM_NO_PREVIOUS = 21;
 // A zoom key or command: back to the root of the menu stack; every command but FACTOR deletes
 // "BOXZOOM". FACTOR runs the zoom-factor popup. "+" and "-" set the first zoom point (ext_xmin,
 // ext_ymin of the view) to the centre of the graph area. Then graph_zoom_apply; its errors but
-// GRAPH_ZOOM_NO_PREVIOUS show their box. 0 when a new window was stored (the caller redraws); -6
-// when nothing changed or an error box was shown (BOX, IN, OUT and INTEGER change nothing yet).
+// GRAPH_ZOOM_NO_PREVIOUS show their box. BOX, IN, OUT and INTEGER first run the free cursor,
+// whose result other than 0 is answered. 0 when a new window was stored (the caller redraws); -6
+// when nothing changed or an error box was shown; or the free cursor's result.
 int graph_zoom_command(GraphContext& ctx, int32_t command);
 
 // The new window of a zoom key, checked and stored as graph_zoom_store does ("VWIN" is read).

@@ -311,8 +311,9 @@ TEST_F(GraphDraw, ZoomAutoKeepsAxesWithoutValues) {
 }
 
 // The zoom commands without a cursor: ORIGINAL puts back the window of the first drawing and
-// keeps the one it replaced for PREVIOUS; PREVIOUS with nothing kept, and the commands that need
-// a cursor, change nothing.
+// keeps the one it replaced for PREVIOUS; PREVIOUS with nothing kept changes nothing. (The
+// commands that place a point with the free cursor are driven by keys in
+// graph_free_cursor_test.cpp.)
 TEST_F(GraphDraw, ZoomOriginalAndPrevious) {
     const auto xmax = [] {
         VWindow w{};
@@ -329,7 +330,6 @@ TEST_F(GraphDraw, ZoomOriginalAndPrevious) {
         int32_t xmax_after;
     } steps[] = {
         {GRAPH_ZOOM_PREVIOUS, -6, 8},  // nothing kept yet
-        {30202, -6, 8},                // IN needs the cursor
         {GRAPH_ZOOM_ORIGINAL, 0, 2},
         {GRAPH_ZOOM_PREVIOUS, 0, 8},
         {GRAPH_ZOOM_PREVIOUS, 0, 2},

@@ -217,12 +217,8 @@ TEST_F(GraphZoom, CommandsAboutTheCentreAndBack) {
     expect_window({"-12.6", "12.6", "-6.2", "6.2"}, "SQUARE");
     EXPECT_EQ(graph_zoom_command(ctx, GRAPH_ZOOM_PREVIOUS), 0);
     expect_window({"-10", "10", "-6.2", "6.2"}, "PREVIOUS after SQUARE");
-
-    // The commands that place a point with the cursor change nothing yet.
-    for (const int32_t key : {GRAPH_ZOOM_BOX, GRAPH_ZOOM_IN, GRAPH_ZOOM_OUT, GRAPH_ZOOM_INTEGER}) {
-        EXPECT_EQ(graph_zoom_command(ctx, key), -6) << key;
-        expect_window({"-10", "10", "-6.2", "6.2"}, "cursor command");
-    }
+    // BOX, IN, OUT and INTEGER place their points with the free cursor: they are driven by keys
+    // in graph_free_cursor_test.cpp.
 }
 
 }  // namespace

@@ -1,0 +1,458 @@
+// Graph solving: the command, its first search and its loop (see gsolve_run.h).
+#include "apps/graph/screen/gsolve_run.h"
+
+#include <cstring>
+
+#include "apps/graph/engine/graph_coords.h"
+#include "apps/graph/engine/graph_display.h"
+#include "apps/graph/engine/graph_draw.h"
+#include "apps/graph/engine/graph_eval.h"
+#include "apps/graph/engine/graph_integral.h"
+#include "apps/graph/engine/graph_table.h"
+#include "apps/graph/graph_app.h"
+#include "apps/graph/graph_cursor.h"
+#include "apps/graph/screen/graph_coordval.h"
+#include "apps/graph/screen/graph_cursor_rules.h"
+#include "apps/graph/screen/graph_readout.h"
+#include "apps/graph/screen/graph_screen.h"
+#include "apps/graph/screen/graph_select.h"
+#include "apps/graph/screen/graph_texts.h"
+#include "apps/graph/screen/graph_trace.h"
+#include "apps/graph/screen/graph_value_entry.h"
+#include "apps/graph/table/gtable_screen.h"
+#include "storage/alpha.h"
+#include "storage/graph/graph_numbers.h"
+#include "storage/graph/graph_work.h"
+#include "sysui/error_box.h"
+#include "sysui/fkey_menu.h"
+#include "sysui/key_wait.h"
+#include "sysui/text.h"
+
+namespace {
+
+constexpr int32_t CMD_BOUND_LOWER = 302;
+constexpr int32_t KEY_SHIFT_UP = 30052;
+constexpr int32_t KEY_SHIFT_DOWN = 30053;
+constexpr int32_t CMD_IGNORED = 31063;
+constexpr uint8_t CURSOR_COLOUR = 5;
+constexpr uint8_t VAR_X = 'X';
+constexpr uint8_t VAR_Y = 'Y';
+constexpr uint8_t READOUT_XY = 1;
+constexpr uint8_t READOUT_POLAR = 2;
+constexpr uint8_t READOUT_PARAM = 3;
+
+struct Solve {
+    GraphContext& ctx;
+    int32_t command;
+    GraphSolveSel sel{};
+    BcdNumber x{};       // the point's x (θ or T of the search for polar and parametric graphs)
+    BcdNumber y{};       // the point's y
+    BcdNumber var{};     // the search variable: x, or θ / T
+    BcdNumber r{};       // r of a polar point
+    BcdNumber pos{};     // where the next search starts
+    BcdNumber value{};   // the entered value of X-CAL and Y-CAL
+    int32_t column = 0;  // of the area (the right half adds 192 for the display)
+    int32_t row = 0;
+    uint16_t flags = 0;  // conversion flags of the point
+    GraphReadout readout{};
+    int memo = 0;  // 1 the point EXE stored shows, 2 it was taken back
+    CoordValEntry kept{};
+    bool integral_done = false;
+    BcdNumber integral{};
+    int32_t bar_menu = -100;
+};
+
+const GraphFuncEntry& entry(const Solve& s) {
+    return s.ctx.funcs->entries[s.sel.index1];
+}
+
+bool of_x(const Solve& s) {
+    return (entry(s).flags & GRAPH_F_OF_X) != 0;
+}
+
+bool in_picture_plot() {
+    return graph_app_is("@PICTPLT") != 0;
+}
+
+// The box of an error, then the end of the command.
+int error_end(int code) {
+    graph_cursor_hide();
+    err_raise(code);
+    return in_picture_plot() ? GRAPH_NOTHING : GRAPH_ERROR_SHOWN;
+}
+
+int32_t display_column(const Solve& s) {
+    return (s.ctx.screen_flags & GRAPH_SCREEN_RIGHT_HALF) != 0 ? s.column + GRAPH_SPLIT_SHIFT
+                                                               : s.column;
+}
+
+bool inside(const Solve& s) {
+    return s.flags == 0;
+}
+
+void fill_readout(Solve& s) {
+    GraphReadout& rec = s.readout;
+    const GraphFuncEntry& e = entry(s);
+    rec.type = static_cast<uint16_t>(e.flags & 0xFFFF);
+    rec.px = &s.x;
+    rec.py = &s.y;
+    rec.pt = &s.var;
+    rec.pr = &s.r;
+    rec.command = s.command;
+    rec.deriv = 0;
+    if ((e.flags & GRAPH_F_OF_T) == 0) {
+        rec.kind = READOUT_XY;
+    } else {
+        rec.kind = (e.flags & GRAPH_F_PARAM_T) != 0 ? READOUT_PARAM : READOUT_POLAR;
+    }
+}
+
+// The point of the search variable: x and y (Y= graphs: y given or f(x); polar and parametric:
+// from θ or T), its pixel and the readout record. 0 or a hard evaluation error.
+int place(Solve& s, const BcdNumber* known_y) {
+    GraphContext& ctx = s.ctx;
+    int code = 0;
+    if (of_x(s)) {
+        s.x = s.var;
+        if (known_y != nullptr) {
+            s.y = *known_y;
+        } else {
+            code = graph_func_eval_at(s.x, s.y, ctx, s.sel.index1, s.sel.element1);
+        }
+    } else {
+        code = graph_func_eval_t(s.var, s.y, ctx, s.x, s.r, s.sel.index1, s.sel.element1);
+        if (code == 0 && known_y != nullptr && (entry(s).flags & GRAPH_F_PARAM_T) == 0) {
+            s.r = *known_y;
+        }
+    }
+    if (code != 0) return code;
+    fill_readout(s);
+    s.flags = graph_x_to_column(s.x, ctx.view, s.column, ctx.screen_flags) |
+              graph_y_to_row(ctx.view, s.row, s.y);
+    return 0;
+}
+
+// X and Y of the calculator after a result: ROOT 0 into Y, X-CAL the entered value.
+void store_variables(const Solve& s) {
+    if (s.command == GSOLVE_ROOT || s.command == GSOLVE_X_CAL) {
+        if (of_x(s)) graph_var_store(VAR_X, s.x);
+        graph_var_store(VAR_Y, s.command == GSOLVE_ROOT ? gnum_int(0) : s.value);
+    }
+}
+
+// The coordinate readouts of the result (when the coordinate readout is on). ROOT shows its
+// slope with the derivative setting; MAX and MIN show dY/dX=0.
+int readouts(Solve& s) {
+    GraphContext& ctx = s.ctx;
+    if ((ctx.settings & GRAPH_SET_DERIVATIVE) == 0 || s.command == GSOLVE_INTEGRAL) return 0;
+    const bool derivative = (ctx.mode & GRAPH_MODE_DERIV_COLS) != 0;
+    if (s.command == GSOLVE_ROOT && derivative && of_x(s)) {
+        s.readout.deriv = 1;
+        const int code = graph_deriv_y(s.readout, ctx, s.sel.index1, s.sel.element1);
+        if (code != 0) return code;
+    }
+    graph_coord_readout(1, s.readout);
+    if ((s.command == GSOLVE_MAX || s.command == GSOLVE_MIN) && derivative) {
+        graph_readout_text_at(0, GRAPH_READOUT_UPPER_ROW, "dY/dX=", "0");
+    }
+    return 0;
+}
+
+// The first search (or point) of the command. 0, or the loop's result after an error.
+int first_action(Solve& s, KeyCode first_key, int first_is_char) {
+    GraphContext& ctx = s.ctx;
+    graph_redraw(ctx);
+    s.memo = 0;
+    switch (s.command) {
+        case GSOLVE_X_CAL: {
+            const int r = gsolve_value_entry(ctx, s.sel.index1, first_key, first_is_char,
+                                             GSOLVE_X_CAL, s.value);
+            if (r != 0) return GRAPH_EXIT;
+            [[fallthrough]];
+        }
+        case GSOLVE_ROOT:
+        case GSOLVE_INTSECT:
+        case GSOLVE_MAX:
+        case GSOLVE_MIN: {
+            const GsolveTarget t{s.command, s.value};
+            int code = gsolve_search_end(ctx, s.command, s.sel, KEY_CTRL_LEFT, s.pos);
+            BcdNumber found = gnum_error(GSOLVE_NONE);
+            if (code == 0) {
+                code = s.command == GSOLVE_MAX || s.command == GSOLVE_MIN
+                           ? gsolve_extremum(ctx, s.sel, s.command, KEY_CTRL_RIGHT, s.pos, found)
+                           : gsolve_scan(t, ctx, s.sel, KEY_CTRL_RIGHT, s.pos, found);
+            }
+            if (code != 0) return error_end(code);
+            s.var = found;
+            const BcdNumber zero = gnum_int(0);
+            const BcdNumber* known = s.command == GSOLVE_ROOT    ? &zero
+                                     : s.command == GSOLVE_X_CAL ? &s.value
+                                                                 : nullptr;
+            code = place(s, known);
+            if (code != 0) return error_end(code);
+            store_variables(s);
+            return 0;
+        }
+        case GSOLVE_Y_ICEPT:
+        case GSOLVE_Y_CAL: {
+            if (s.command == GSOLVE_Y_CAL) {
+                const int r = gsolve_value_entry(ctx, s.sel.index1, first_key, first_is_char,
+                                                 GSOLVE_Y_CAL, s.value);
+                if (r != 0) return GRAPH_EXIT;
+                s.var = s.value;
+            } else {
+                s.var = gnum_int(0);
+            }
+            const int code = place(s, nullptr);
+            if (code != 0) return error_end(code);
+            if (s.command == GSOLVE_Y_ICEPT &&
+                (number_is_error(s.y) || number_is_error(s.x) ||
+                 graph_value_range_test(s.x, ctx, s.sel.index1) != 0)) {
+                return error_end(GSOLVE_NOT_FOUND);
+            }
+            return 0;
+        }
+        default:
+            break;
+    }
+    return 0;
+}
+
+// LEFT or RIGHT: the next solution that way; nothing found keeps the point.
+int next_solution(Solve& s, int32_t key) {
+    GraphContext& ctx = s.ctx;
+    BcdNumber pos = s.pos;
+    BcdNumber found = s.var;
+    const GsolveTarget target{s.command, s.value};
+    const int code = s.command == GSOLVE_MAX || s.command == GSOLVE_MIN
+                         ? gsolve_extremum(ctx, s.sel, s.command, key, pos, found)
+                         : gsolve_scan(target, ctx, s.sel, key, pos, found);
+    if (code == GSOLVE_NOT_FOUND) return 0;
+    if (code != 0) return error_end(code);
+    s.pos = pos;
+    s.var = found;
+    const BcdNumber zero = gnum_int(0);
+    const BcdNumber* known = s.command == GSOLVE_ROOT    ? &zero
+                             : s.command == GSOLVE_X_CAL ? &s.value
+                                                         : nullptr;
+    const int placed = place(s, known);
+    if (placed != 0) return error_end(placed);
+    store_variables(s);
+    s.memo = 0;
+    return 0;
+}
+
+// EXE: the point is stored with its mark (and a row of the table beside the graph).
+int store(Solve& s) {
+    GraphContext& ctx = s.ctx;
+    if (in_picture_plot() || graph_context_kind(ctx) == GRAPH_KIND_DUAL) return 0;
+    if (graph_coord_store_allowed(s.command, ctx) != 0 && inside(s)) {
+        if (graph_coord_store_point(ctx, s.sel.index1, s.x, s.y, s.column, s.row, s.kept) != 0) {
+            return GRAPH_EXIT;
+        }
+        s.memo = 1;
+    }
+    if (graph_context_kind(ctx) == GRAPH_KIND_GRAPH_TABLE) {
+        const int r = gtable_append_row(ctx, s.x);
+        if (r != 0) return r;
+    }
+    return 0;
+}
+
+// The undo key: the point EXE stored is taken back, or stored again.
+int memo_toggle(Solve& s) {
+    if (graph_coord_toggle_allowed(s.command, s.ctx) == 0) return 0;
+    if (s.memo == 1) {
+        graph_coordval_drop_last();
+        s.memo = 2;
+    } else if (s.memo == 2) {
+        if (graph_coordval_append(s.kept) != 0) return GRAPH_EXIT;
+        s.memo = 1;
+    }
+    return 0;
+}
+
+void show(Solve& s, GraphReadoutBand& band) {
+    GraphContext& ctx = s.ctx;
+    graph_redraw(ctx);
+    if (s.integral_done) {
+        graph_band_save(band);
+        gsolve_integral_readout(s.integral, nullptr, ctx.view.ext_xmin, ctx.view.ext_xmax, 0, 1);
+    } else {
+        graph_band_save(band);
+        if (inside(s) && graph_solve_guides_allowed(s.command, s.command, ctx, 0) != 0) {
+            graph_cursor_point_draw(ctx, display_column(s), s.row, s.x, s.y, nullptr);
+        }
+        (void)readouts(s);
+    }
+    int alternate = 0;
+    if (graph_command_mode_check(s.command, ctx, &alternate, s.integral_done ? 1 : 0) != 0) {
+        (void)graph_status_command_text(alternate, s.command);
+    } else {
+        graph_status_app_text();
+    }
+    if (graph_command_allowed(s.command, ctx) != 0) (void)graph_command_title_draw(s.command);
+    if (!s.integral_done && inside(s)) {
+        graph_cursor_show(display_column(s), s.row, CURSOR_COLOUR, s.command);
+    }
+    // The bar only when the menu changed: the readouts lie in its band.
+    const int32_t menu = fkey_current_menu();
+    if (menu != s.bar_menu && menu != FKEY_STACK_END && s.bar_menu != -100) fkey_draw_bar();
+    s.bar_menu = menu;
+    graph_display_flush();
+}
+
+// The bounds chosen with the trace cursor, then the integral shaded and read out.
+int integral_first(Solve& s) {
+    GraphContext& ctx = s.ctx;
+    const int r = graph_trace_on(ctx, CMD_BOUND_LOWER, s.sel.index1, s.sel.element1);
+    if (r != 0) return r;
+    const int code = gsolve_integrate_show(s.integral, ctx.view.ext_xmin, ctx.view.ext_xmax, ctx,
+                                           s.sel.index1, 1, 0);
+    if (code != 0) return error_end(code);
+    s.integral_done = true;
+    return 0;
+}
+
+int loop(Solve& s) {
+    GraphContext& ctx = s.ctx;
+    GraphReadoutBand band{};
+    for (;;) {
+        show(s, band);
+        text_cursor_hide();
+        KeyCode key = 0;
+        uint8_t repeat = 0;
+        const int kind = key_wait_opt2(&key, 0, &repeat);
+        graph_cursor_hide(s.command);
+        graph_band_restore(band);
+        if (kind == 1 || key == KEY_CTRL_XTT) {
+            // A typed value asks X-CAL or Y-CAL again (the character its first).
+            if (s.command != GSOLVE_X_CAL && s.command != GSOLVE_Y_CAL) continue;
+            const int r = kind == 1 ? first_action(s, key, 1) : first_action(s, 0, 0);
+            if (r != 0) return r;
+            continue;
+        }
+        int r = 0;
+        switch (key) {
+            case KEY_CTRL_LEFT:
+            case KEY_CTRL_RIGHT:
+                if (s.integral_done || s.command == GSOLVE_Y_ICEPT || s.command == GSOLVE_Y_CAL) {
+                    break;
+                }
+                r = next_solution(s, key);
+                break;
+            case KEY_CTRL_EXE:
+                if (!s.integral_done) r = store(s);
+                break;
+            case KEY_CTRL_UNDO:
+                r = memo_toggle(s);
+                break;
+            case KEY_CTRL_AC:
+                return GRAPH_AC;
+            case KEY_SHIFT_UP:
+            case KEY_SHIFT_DOWN:
+                if (graph_solve_guides_allowed(s.command, s.command, ctx, 1) != 0) {
+                    graph_guide_switch = key == KEY_SHIFT_UP ? 1 : 0;
+                }
+                break;
+            case CMD_IGNORED:
+                break;
+            default:
+                r = graph_cursor_common_key(ctx, key);
+                break;
+        }
+        if (r != 0) return r;
+    }
+}
+
+// The one-entry table the shading is drawn from.
+GraphFuncTable shade_table;
+
+// The area between entry `index` and the x axis from lo to hi, shaded into the planes in the
+// entry's colour (no line). 0 or the drawing's error.
+int shade_one(GraphContext& ctx, int index, const BcdNumber& lo, const BcdNumber& hi) {
+    const GraphFuncEntry& source = ctx.funcs->entries[index];
+    graph_func_table_clear(shade_table);
+    GraphFuncEntry& e = shade_table.entries[0];
+    e = source;
+    e.flags = (source.flags & ~GRAPH_F_PLAIN) | GRAPH_F_INTEGRAL | GRAPH_F_OR_EQUAL;
+    e.style = GRAPH_STYLE_NOTHING;
+    e.form = static_cast<uint8_t>(source.form | GRAPH_FORM_TEMPORARY);
+    e.aux = 0;
+    e.run = GraphPointRun{};
+    e.expr = 0;
+    shade_table.numbers[0] = lo;
+    shade_table.numbers[1] = hi;
+    if ((source.flags & GRAPH_F_NATIVE) != 0) {
+        shade_table.native[0] = ctx.funcs->native[source.expr];
+    } else if (graph_func_table_set_text(shade_table, 0, graph_entry_text(ctx, index)) != 0) {
+        return CALC_ERR_MEMORY;
+    }
+    shade_table.entries[1].style = GRAPH_STYLE_END;
+    GraphFuncTable* const saved = ctx.funcs;
+    const uint8_t saved_mode = ctx.mode;
+    ctx.funcs = &shade_table;
+    ctx.mode = static_cast<uint8_t>(ctx.mode & ~GRAPH_MODE_LABEL_MASK);
+    int code = 0;
+    {
+        const GraphVariablesKept kept{'X', 'Y'};
+        code = graph_draw_all_funcs(ctx);
+    }
+    ctx.mode = saved_mode;
+    ctx.funcs = saved;
+    return code;
+}
+
+}  // namespace
+
+int gsolve_integrate_show(BcdNumber& value, const BcdNumber& a, const BcdNumber& b,
+                          GraphContext& ctx, int index, int draw, int ab_labels) {
+    const bool ordered = gnum_le(a, b);
+    const BcdNumber lo = ordered ? a : b;
+    const BcdNumber hi = ordered ? b : a;
+    if (gnum_is_zero(gnum_clean(gnum_sub(hi, lo)))) {
+        value = gnum_int(0);
+    } else {
+        // The integrand is the graph's expression, ended by the separator the integration
+        // expects.
+        uint8_t text[GRAPH_TEXT_SLOT + 2] = {};
+        const uint8_t* source = graph_entry_text(ctx, index);
+        const size_t length = std::strlen(reinterpret_cast<const char*>(source));
+        if (length == 0 || length + 2 > sizeof text) return CALC_ERR_SYNTAX;
+        std::memcpy(text, source, length);
+        text[length] = ',';
+        const int code = graph_integrate_expr(text, lo, hi, gnum_text("1E-10"), value);
+        if (code != 0) {
+            if (draw == 0) graph_work_reset();
+            return code;
+        }
+    }
+    if (draw == 0) return 0;
+    const int code = shade_one(ctx, index, lo, hi);
+    if (code != 0) {
+        graph_work_reset();
+        return code;
+    }
+    graph_redraw(ctx);
+    gsolve_integral_readout(value, nullptr, a, b, ab_labels, 1);
+    graph_display_flush();
+    return 0;
+}
+
+int graph_solve_run(GraphContext& ctx, int32_t command) {
+    fkey_back_to_level_root();
+    if (graph_func_table_refresh(*ctx.funcs) != 0) return GRAPH_NOTHING;
+    Solve s{ctx, command};
+    const int chosen = graph_select_loop(ctx, s.sel, command, -1, 0);
+    if (chosen != 0) return chosen;
+    int r = 0;
+    if (command == GSOLVE_INTEGRAL) {
+        r = integral_first(s);
+    } else {
+        r = first_action(s, 0, 0);
+    }
+    if (r == 0) r = loop(s);
+    graph_cursor_hide();
+    graph_status_app_text();
+    return r;
+}

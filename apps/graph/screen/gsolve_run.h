@@ -1,0 +1,28 @@
+// Graph solving (G-SOLVE): one solving command on the drawn graphs (ROOT, MAX, MIN, Y-ICEPT,
+// INTSECT, Y-CAL, X-CAL and ∫dx), then a small loop of its own in which LEFT and RIGHT step to the
+// next solution, a typed value (or X,θ,T) asks X-CAL or Y-CAL again, and EXE stores the point.
+// ∫dx lets the trace cursor choose the two bounds, then shows the integral with its area shaded.
+//
+// Not here: the searches (gsolve_search.h), the choice of the graph (graph_select.h).
+// Calculator thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "apps/graph/engine/graph_context.h"
+#include "apps/graph/screen/gsolve_search.h"
+
+// Runs a solving command (30240..30247) on the graph screen. Answers for the screen's key loop:
+// -1 QUIT, -2 EXIT (also a cancelled value entry, or an evaluation error of the selection), -6 go
+// on (nothing qualifies; in the picture-plot application also after an error), -11 after an
+// error box (" Not Found" when the first search finds nothing), -13 AC, -14 the V-Window or SETUP
+// changed, 377 PASTE, or a command key for the loop to run.
+int graph_solve_run(GraphContext& ctx, int32_t command);
+
+// The integral of entry `index` between a and b (either order): 0 for equal bounds, else the
+// numeric integration of its expression in X. With draw, the area between the graph and the x
+// axis is shaded in the entry's colour and the integral read out with the bounds (labels "a="
+// and "b=" with ab_labels, else "LOWER=" and "UPPER="). 0 with the value, or the error code
+// (the drawing's error, or the integration's).
+int gsolve_integrate_show(BcdNumber& value, const BcdNumber& a, const BcdNumber& b,
+                          GraphContext& ctx, int index, int draw, int ab_labels);

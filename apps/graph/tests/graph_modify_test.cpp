@@ -1,0 +1,115 @@
+// MODIFY: the coefficient letters of an expression, the choice of the graph, and the MODIFY
+// screen driven by keys through the headless host (stepping, typed values, the step line, the
+// yellow trace of the old shape).
+#include "apps/graph/screen/graph_modify.h"
+
+#include "apps/graph/tests/graph_screen_fixture.h"
+#include "storage/alpha.h"
+#include "storage/graph/graph_work.h"
+
+namespace {
+
+void set_variable(uint8_t code, const char* text) {
+    const BcdNumber n = gnum_text(text);
+    CalcValue v{};
+    std::memcpy(v.bytes, n.bytes, sizeof n.bytes);
+    ASSERT_EQ(mcs_alpha_store(v, code), 0);
+}
+
+TEST(GraphModifyLetters, DistinctLettersInOrderAtMostFive) {
+    const struct {
+        std::vector<uint8_t> text;
+        int count;
+        const char* letters;
+    } cases[] = {
+        {tokens("AX+B"), 2, "AB"},
+        {tokens("AX^2+BX+C+A"), 3, "ABC"},
+        {tokens("TX+Y"), 0, ""},
+        {tokens("A+B+C+D+E"), 5, "ABCDE"},
+        {tokens("A+B+C+D+E+F"), -1, ""},
+        // A two-byte token's second byte is no letter.
+        {{0x7F, 'A', '+', 'B', 0}, 1, "B"},
+    };
+    for (const auto& c : cases) {
+        uint8_t letters[GRAPH_MODIFY_LETTERS] = {};
+        EXPECT_EQ(graph_modify_letters_scan(c.text.data(), letters), c.count) << c.letters;
+        if (c.count > 0) {
+            EXPECT_EQ(std::string(letters, letters + c.count), c.letters);
+        }
+    }
+}
+
+using GraphModifyTarget = GraphDrawTest;
+
+TEST_F(GraphModifyTarget, OneGraphWithLettersOfASuitableKind) {
+    const struct {
+        const char* first;
+        uint16_t first_type;
+        const char* second;
+        int code;
+    } cases[] = {
+        {"AX+B", GFUNC_TYPE_Y, "x^2", 0},
+        {"AX+B", GFUNC_TYPE_Y, "Cx", 83},  // two graphs with letters
+        {"x", GFUNC_TYPE_Y, "x^2", 83},    // none
+        {"AX+B", GFUNC_TYPE_Y_GT, "x", 85},
+        {"A+B+C+D+E+FX", GFUNC_TYPE_Y, "x", 54},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        reset_calculator_state();
+        store_selected(1, c.first, c.first_type);
+        store_selected(2, c.second, GFUNC_TYPE_Y);
+        ASSERT_EQ(build(), 0);
+        int index = -1;
+        EXPECT_EQ(graph_modify_target_find(ctx, index), c.code);
+        if (c.code == 0) {
+            EXPECT_EQ(index, 0);
+            EXPECT_NE(ctx.funcs->entries[0].flags & GRAPH_F_SINGLE, 0u);
+        }
+    }
+}
+
+class GraphModifyScreen : public GraphScreen {};
+
+TEST_F(GraphModifyScreen, StepsAndTypedValuesMoveTheGraph) {
+    system_state.axes = 1;
+    set_variable('A', "2");
+    set_variable('B', "1");
+    store_selected(1, "AX+B", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({GRAPH_CMD_MODIFY});
+    save("modify_start");
+    // A on slot 3 (row 145, selected), B on slot 4 (row 160, black), the step 1 below.
+    EXPECT_TRUE(shows_text(24, 160, "=1"));
+    press({KEY_CTRL_RIGHT});  // A := 2 + 1
+    save("modify_stepped");
+    EXPECT_TRUE(gnum_eq(graph_variable('A'), gnum_int(3)));
+    EXPECT_EQ(disp_get_pixel(row_of("2.5"), 207), disp_palette_color(COLOR_BLUE));  // 3(0.5)+1
+    // The old line Y = 2X + 1 stays as the yellow trace.
+    EXPECT_EQ(disp_get_pixel(row_of("2"), 207), disp_palette_color(6));
+    press({'5', KEY_CTRL_EXE});  // A := 5
+    EXPECT_TRUE(gnum_eq(graph_variable('A'), gnum_int(5)));
+    // UP from A selects the step; LEFT there asks for a new step.
+    press({KEY_CTRL_UP, KEY_CTRL_LEFT, '2', KEY_CTRL_EXE});
+    BcdNumber step{};
+    ASSERT_EQ(graph_mdfystep_read(step), 1);
+    EXPECT_TRUE(gnum_eq(step, gnum_int(2)));
+    press({KEY_CTRL_DOWN, KEY_CTRL_DOWN, KEY_CTRL_LEFT});  // B := 1 - 2
+    EXPECT_TRUE(gnum_eq(graph_variable('B'), gnum_int(-1)));
+    save("modify_b_stepped");
+    press({KEY_CTRL_EXIT});  // back to the graph screen, drawn with the new values
+    EXPECT_FALSE(done_);
+    EXPECT_EQ(disp_get_pixel(row_of("1.5"), 207), disp_palette_color(COLOR_BLUE));  // 5(0.5)-1
+    EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
+}
+
+TEST_F(GraphModifyScreen, TwoGraphsWithLettersRefuseModify) {
+    store_selected(1, "AX", GFUNC_TYPE_Y);
+    store_selected(2, "BX", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({GRAPH_CMD_MODIFY});
+    save("modify_refused");
+    EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);  // the box closes, the screen ends
+}
+
+}  // namespace

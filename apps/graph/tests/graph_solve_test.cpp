@@ -1,0 +1,254 @@
+// Graph solving: the searches on drawn graphs against roots, extrema and intersections known in
+// closed form (the exact ones must come out exactly), and the G-SOLVE commands on the graph
+// screen driven by keys through the headless host, with their readouts and pictures.
+#include <cmath>
+
+#include "apps/graph/screen/graph_coordval.h"
+#include "apps/graph/screen/gsolve_run.h"
+#include "apps/graph/screen/gsolve_search.h"
+#include "apps/graph/tests/graph_screen_fixture.h"
+#include "eval/tests/expression_fixture.h"
+#include "storage/alpha.h"
+
+namespace {
+
+constexpr GraphSolveSel FIRST{0, 1, -1, 0};
+constexpr GraphSolveSel BOTH{0, 1, 1, 1};
+
+using GraphSolveSearch = GraphDrawTest;
+
+// Every solution of a command from the left end, RIGHT after RIGHT, in the INITIAL window.
+std::vector<BcdNumber> all_solutions(GraphContext& ctx, int32_t command, const GraphSolveSel& sel,
+                                     const BcdNumber& value) {
+    std::vector<BcdNumber> found;
+    BcdNumber pos{};
+    EXPECT_EQ(gsolve_search_end(ctx, command, sel, KEY_CTRL_LEFT, pos), 0);
+    BcdNumber result = gnum_error(GSOLVE_NONE);
+    const GsolveTarget target{command, value};
+    for (int i = 0; i < 6; ++i) {
+        const int code = command == GSOLVE_MAX || command == GSOLVE_MIN
+                             ? gsolve_extremum(ctx, sel, command, KEY_CTRL_RIGHT, pos, result)
+                             : gsolve_scan(target, ctx, sel, KEY_CTRL_RIGHT, pos, result);
+        if (code == GSOLVE_NOT_FOUND) break;
+        EXPECT_EQ(code, 0);
+        if (code != 0) break;
+        found.push_back(result);
+    }
+    return found;
+}
+
+TEST_F(GraphSolveSearch, SolutionsFromTheLeftInOrder) {
+    const struct {
+        const char* first;
+        const char* second;  // nullptr: one graph
+        int32_t command;
+        const char* value;         // X-CAL's y
+        std::vector<double> want;  // closed forms
+        bool exact;                // the solutions must come out exactly
+    } cases[] = {
+        {"x^2-4", nullptr, GSOLVE_ROOT, "0", {-2, 2}, true},
+        {"x^3", nullptr, GSOLVE_ROOT, "0", {0}, true},
+        {"(x-1)^2", nullptr, GSOLVE_ROOT, "0", {1}, true},  // a touch, no sign change
+        {"x^2-2", nullptr, GSOLVE_ROOT, "0", {-std::sqrt(2.0), std::sqrt(2.0)}, false},
+        {"sin x", nullptr, GSOLVE_ROOT, "0", {-2 * M_PI, -M_PI, 0, M_PI, 2 * M_PI}, false},
+        {"x^2+1", nullptr, GSOLVE_ROOT, "0", {}, true},
+        {"x^2", "x+2", GSOLVE_INTSECT, "0", {-1, 2}, true},
+        {"x^2", nullptr, GSOLVE_X_CAL, "2.25", {-1.5, 1.5}, true},
+        {"-(x-1)^2+3", nullptr, GSOLVE_MAX, "0", {1}, true},
+        {"x^3-3x", nullptr, GSOLVE_MIN, "0", {1}, true},
+        {"x^3-3x", nullptr, GSOLVE_MAX, "0", {-1}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " " + std::to_string(c.command));
+        reset_calculator_state();
+        system_state.angle_unit = 1;
+        set_window("-6.3", "6.3", "-3.1", "3.1");
+        store_selected(1, c.first, GFUNC_TYPE_Y);
+        if (c.second != nullptr) store_selected(2, c.second, GFUNC_TYPE_Y);
+        ASSERT_EQ(draw(), 0);
+        const auto found =
+            all_solutions(ctx, c.command, c.second != nullptr ? BOTH : FIRST, gnum_text(c.value));
+        ASSERT_EQ(found.size(), c.want.size());
+        for (size_t i = 0; i < found.size(); ++i) {
+            if (c.exact) {
+                EXPECT_TRUE(gnum_eq(found[i], gnum_text(std::to_string(c.want[i]))))
+                    << text_of(found[i]);
+            } else {
+                EXPECT_NEAR(to_double(found[i]), c.want[i], 1e-11);
+            }
+        }
+    }
+}
+
+TEST_F(GraphSolveSearch, LeftWalksBackAndTheEndsKeepTheLastSolution) {
+    store_selected(1, "x^2-4", GFUNC_TYPE_Y);
+    ASSERT_EQ(draw(), 0);
+    const GsolveTarget root{GSOLVE_ROOT, {}};
+    BcdNumber pos{};
+    ASSERT_EQ(gsolve_search_end(ctx, GSOLVE_ROOT, FIRST, KEY_CTRL_LEFT, pos), 0);
+    BcdNumber at = gnum_error(GSOLVE_NONE);
+    ASSERT_EQ(gsolve_scan(root, ctx, FIRST, KEY_CTRL_RIGHT, pos, at), 0);
+    ASSERT_EQ(gsolve_scan(root, ctx, FIRST, KEY_CTRL_RIGHT, pos, at), 0);
+    EXPECT_TRUE(gnum_eq(at, gnum_int(2)));
+    BcdNumber kept_pos = pos;
+    EXPECT_EQ(gsolve_scan(root, ctx, FIRST, KEY_CTRL_RIGHT, kept_pos, at), GSOLVE_NOT_FOUND);
+    EXPECT_TRUE(gnum_eq(at, gnum_int(2)));
+    ASSERT_EQ(gsolve_scan(root, ctx, FIRST, KEY_CTRL_LEFT, pos, at), 0);
+    EXPECT_TRUE(gnum_eq(at, gnum_int(-2)));
+}
+
+TEST_F(GraphSolveSearch, IntegralsOfTheGraph) {
+    store_selected(1, "x^2-4", GFUNC_TYPE_Y);
+    ASSERT_EQ(draw(), 0);
+    const struct {
+        const char* a;
+        const char* b;
+        double want;
+    } cases[] = {{"0", "2", -16.0 / 3}, {"2", "-2", -32.0 / 3}, {"1", "1", 0}, {"-3", "3", -6}};
+    for (const auto& c : cases) {
+        BcdNumber v{};
+        ASSERT_EQ(gsolve_integrate_show(v, gnum_text(c.a), gnum_text(c.b), ctx, 0, 0, 0), 0);
+        EXPECT_NEAR(to_double(v), c.want, 1e-10) << c.a << ".." << c.b;
+    }
+}
+
+TEST(GraphSolveClose, RelativeAndDotTolerances) {
+    EXPECT_TRUE(gsolve_close_rel(gnum_text("1"), gnum_text("1.0000001")));
+    EXPECT_FALSE(gsolve_close_rel(gnum_text("1"), gnum_text("1.00001")));
+    EXPECT_FALSE(gsolve_close_rel(gnum_text("1"), gnum_error(GSOLVE_NONE)));
+    EXPECT_TRUE(gsolve_close_rel(gnum_text("0"), gnum_text("1E-7")));
+    BcdNumber r{};
+    gsolve_round_digits(gnum_text("1.23456789"), r, 5);  // six digits kept
+    EXPECT_TRUE(gnum_eq(r, gnum_text("1.23457")));
+}
+
+class GraphSolveScreen : public GraphScreen {
+  protected:
+    void SetUp() override {
+        GraphScreen::SetUp();
+        system_state.derivative_display = 1;  // the coordinates without the derivative
+    }
+};
+
+TEST_F(GraphSolveScreen, RootFindsBothRootsOfTheParabola) {
+    store_selected(1, "x^2-4", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({GSOLVE_ROOT});
+    save("gsolve_root_first");
+    EXPECT_TRUE(shows_text(0, 174,
+                           "X=\x87"
+                           "2"));
+    EXPECT_TRUE(shows_text(192, 174, "Y=0"));
+    EXPECT_TRUE(gnum_eq(graph_variable('X'), gnum_int(-2)));
+    EXPECT_TRUE(gnum_eq(graph_variable('Y'), gnum_int(0)));
+    press({KEY_CTRL_RIGHT});
+    save("gsolve_root_second");
+    EXPECT_TRUE(shows_text(0, 174, "X=2"));
+    EXPECT_TRUE(gnum_eq(graph_variable('X'), gnum_int(2)));
+    press({KEY_CTRL_RIGHT});  // no third root: the cursor stays
+    EXPECT_TRUE(shows_text(0, 174, "X=2"));
+    press({KEY_CTRL_LEFT});
+    EXPECT_TRUE(shows_text(0, 174,
+                           "X=\x87"
+                           "2"));
+    // EXE stores the point; EXIT leaves the command and the screen.
+    press({KEY_CTRL_EXE});
+    EXPECT_EQ(graph_coordval_count(), 1);
+    EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
+}
+
+TEST_F(GraphSolveScreen, EachCommandReadsOutItsPoint) {
+    const struct {
+        const char* first;
+        const char* second;
+        int32_t command;
+        std::vector<int32_t> typed;  // the value entry's keys (EXE included)
+        const char* x_text;
+        const char* y_text;
+    } cases[] = {
+        {"x^2-4",
+         nullptr,
+         GSOLVE_MIN,
+         {},
+         "X=0",
+         "Y=\x87"
+         "4"},
+        {"4-x^2", nullptr, GSOLVE_MAX, {}, "X=0", "Y=4"},
+        {"x^2-4",
+         nullptr,
+         GSOLVE_Y_ICEPT,
+         {},
+         "X=0",
+         "Y=\x87"
+         "4"},
+        {"x^2-4", nullptr, GSOLVE_Y_CAL, {'2', KEY_CTRL_EXE}, "X=2", "Y=0"},
+        // X-CAL opens its entry without a first key.
+        {"x^2-4",
+         nullptr,
+         GSOLVE_X_CAL,
+         {'5', KEY_CTRL_EXE},
+         "X=\x87"
+         "3",
+         "Y=5"},
+        // Two graphs: INTSECT takes both without asking.
+        {"x^2",
+         "x+2",
+         GSOLVE_INTSECT,
+         {},
+         "X=\x87"
+         "1",
+         "Y=1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        store_selected(1, c.first, GFUNC_TYPE_Y);
+        if (c.second != nullptr) store_selected(2, c.second, GFUNC_TYPE_Y);
+        graph_planes_reserved();
+        open(GRAPH_APP_DRAW);
+        press({c.command});
+        for (int32_t k : c.typed) press({k});
+        save("gsolve_" + std::to_string(c.command));
+        EXPECT_TRUE(shows_text(0, 174, c.x_text));
+        EXPECT_TRUE(shows_text(192, 174, c.y_text));
+        EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+        reset_calculator_state();
+        GraphSolveScreen::SetUp();
+    }
+}
+
+TEST_F(GraphSolveScreen, NothingFoundShowsTheBoxAndLeaves) {
+    store_selected(1, "x^2+1", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({GSOLVE_ROOT});
+    save("gsolve_not_found");
+    EXPECT_FALSE(done_);
+    EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
+}
+
+TEST_F(GraphSolveScreen, IntegralBetweenTwoTypedBoundsIsShaded) {
+    run_in_graph();
+    store_selected(1, "x^2-4", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({GSOLVE_INTEGRAL, '0', KEY_CTRL_EXE});  // the lower bound, taken at once
+    press({'2', KEY_CTRL_EXE});                   // the upper bound: the integral
+    save("gsolve_integral");
+    EXPECT_FALSE(done_);
+    // Between the graph and the axis over 0..2 the area is shaded in the graph's colour;
+    // beyond 2 it is not. The readout: the bounds and the integral, -16/3.
+    const auto shaded = [&](int32_t column) {
+        int n = 0;
+        for (int32_t r = row_of("-0.1"); r <= row_of("-2.9"); ++r) {
+            if (disp_get_pixel(r, column) == disp_palette_color(COLOR_BLUE)) ++n;
+        }
+        return n;
+    };
+    EXPECT_GT(shaded(222), 20);  // x = 1
+    EXPECT_EQ(shaded(282), 0);   // x = 3
+    EXPECT_TRUE(shows_text(1, 150, "LOWER=0"));
+    EXPECT_TRUE(shows_text(193, 150, "UPPER=2"));
+    // No point is stored by the bounds.
+    EXPECT_EQ(graph_coordval_count(), 0);
+    EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
+}
+
+}  // namespace
