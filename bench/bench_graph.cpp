@@ -1,8 +1,8 @@
 // Full draws of the graph engine, as the Graph screen makes them: context set-up, the function
 // table, the planes cleared and every graph drawn (milliseconds per draw). Y = sin X alone, the
-// twenty functions at once, and a parametric graph of 32,766 steps. And the G-SOLVE ROOT search
-// on the drawn Y = sin X, from the left end to its first root (it should take less than one
-// 60 Hz frame).
+// twenty functions at once (also parsed at every point, as before prepared forms), and a parametric
+// graph of 32,766 steps. And the G-SOLVE ROOT search on the drawn Y = sin X, from the left end to
+// its first root (it should take less than one 60 Hz frame).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -11,6 +11,7 @@
 #include "appmgr/headless_calc.h"
 #include "apps/graph/engine/graph_draw.h"
 #include "apps/graph/engine/graph_planes.h"
+#include "apps/graph/engine/graph_prepared.h"
 #include "apps/graph/engine/graph_table.h"
 #include "apps/graph/engine/graph_view.h"
 #include "apps/graph/screen/gsolve_search.h"
@@ -63,12 +64,25 @@ void BM_GraphSinX(benchmark::State& state) {
     draw_all(state);
 }
 
-void BM_GraphTwentyFunctions(benchmark::State& state) {
-    prepare();
+void store_twenty() {
     for (int n = 1; n <= 20; ++n) {
         store(n, "sin x+" + std::to_string(n) + "/10x^2-1", GFUNC_TYPE_Y);
     }
+}
+
+void BM_GraphTwentyFunctions(benchmark::State& state) {
+    prepare();
+    store_twenty();
     draw_all(state);
+}
+
+// The same twenty functions with every point parsed from its text: the road before prepared forms.
+void BM_GraphTwentyFunctionsParsed(benchmark::State& state) {
+    prepare();
+    store_twenty();
+    graph_prepared_set_enabled(false);
+    draw_all(state);
+    graph_prepared_set_enabled(true);
 }
 
 void BM_GraphParametric32766Steps(benchmark::State& state) {
@@ -104,5 +118,6 @@ void BM_GsolveRootSinX(benchmark::State& state) {
 
 BENCHMARK(BM_GraphSinX)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GraphTwentyFunctions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GraphTwentyFunctionsParsed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GraphParametric32766Steps)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GsolveRootSinX)->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "apps/graph/engine/graph_prepared.h"
 #include "apps/graph/engine/graph_table_prep.h"
 #include "apps/graph/table/recur_graph.h"
 #include "eval/eval_core.h"
@@ -321,8 +322,8 @@ int graph_expr_eval(CalcValue& out, const uint8_t*& cursor, int mode) {
     const bool bracket = (mode & ~GRAPH_EVAL_LIST) == GRAPH_EVAL_PARAM_2;
     uint8_t token[TOKEN_BUFFER_SIZE] = {};
     out = CalcValue{};
-    const int ok = eval_at_cursor_opts(token, cursor, out, 1,
-                                       OPTIONS | (bracket ? EVAL_FLAG_OPEN_BRACKET : 0));
+    const int ok =
+        graph_prepared_eval(token, cursor, out, OPTIONS | (bracket ? EVAL_FLAG_OPEN_BRACKET : 0));
     state = static_cast<uint8_t>(state & ~EVAL_BITS_ENGINE);
 
     if (ok != 0) {
