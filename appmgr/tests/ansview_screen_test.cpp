@@ -18,6 +18,7 @@
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
 #include "testsupport/test_output.h"
+#include "testsupport/values.h"
 
 namespace {
 
@@ -124,6 +125,52 @@ TEST_F(AnswerViews, ResultsTooLargeForTheLineShowTheirNameAndOpenTheirViewer) {
         EXPECT_GT(headless_count(*calc, 200, 24 + y, 383, 24 + y + 23, RGB565_BLACK), 40) << c.name;
         ASSERT_TRUE(calc->type("DOWN"));
     }
+}
+
+// At the editor's start a list of at most 20 elements (or a matrix of at most 6 x 6) whose text
+// no longer lays out takes the size of the name it shows; every other line keeps its size.
+TEST_F(AnswerViews, EditorStartFitsResultsShownByTheirName) {
+    // List 1: 20 numbers of 16 characters each, over 256 bytes of text; List 2: 3 short ones;
+    // List 3: 21 elements.
+    ASSERT_EQ(item_list_create_filled(valuetest::num("-1.23456789E-12"),
+                                      ITEM_LIST_CODE_CURRENT_FILE, 1, 20),
+              0);
+    ASSERT_EQ(item_list_create_filled(valuetest::num("2"), ITEM_LIST_CODE_CURRENT_FILE, 2, 3), 0);
+    ASSERT_EQ(item_list_create(ITEM_LIST_CODE_CURRENT_FILE, 3, 21), 0);
+    for (const char digit : {'1', '2', '3'}) {
+        ASSERT_TRUE(chars({0x7F51, static_cast<uint16_t>(digit)}));
+        ASSERT_TRUE(calc->type("EXE"));
+        if (digit != '2') {
+            ASSERT_TRUE(calc->type("EXIT DOWN"));  // its viewer opened
+        }
+    }
+    ASSERT_EQ(linedoc_state.line_count, 7);
+    const int16_t name_width = linedoc_result_display(1)->width;
+    EXPECT_EQ(laid_out(1), "List Result");
+    // Sizes as a document written elsewhere may hold them.
+    const struct {
+        int32_t line;
+        int16_t width;   // after the fit
+        int16_t height;  // after the fit
+    } cases[] = {
+        {1, name_width, 24},  // the name, one row high
+        {3, 50, 70},          // laid out in full: kept
+        {5, 50, 70},          // more than 20 elements: the viewer's, kept
+    };
+    for (const auto& c : cases) {
+        LineHeader spoiled{line_type_word(LINE_RESULT), 50, 70};
+        ASSERT_EQ(linedoc_line_set_header(c.line, &spoiled), 1);
+    }
+    // The editor starts again: another application, then this one.
+    ASSERT_TRUE(calc->type("MENU RIGHT EXE MENU LEFT EXE"));
+    ASSERT_EQ(linedoc_state.line_count, 7);
+    for (const auto& c : cases) {
+        EXPECT_EQ(linedoc_result_display(c.line)->width, c.width) << c.line;
+        EXPECT_EQ(linedoc_line_height(c.line), c.height) << c.line;
+    }
+    // Drawn with the sizes it now has.
+    ASSERT_TRUE(calc->type("UP UP UP UP UP"));
+    shot("fitted");
 }
 
 TEST_F(AnswerViews, FractionDecimalKeyRedisplaysAResult) {

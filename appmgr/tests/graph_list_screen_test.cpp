@@ -212,6 +212,30 @@ TEST(GraphListLinear, TypingInLinearInput) {
     calc->save_png(test_output_path("graph_list_linear.png"));
 }
 
+// After a stored EXE in linear input the cursor goes down one row, except on Y20, the last row.
+TEST(GraphListLinear, ExeMovesDownExceptFromTheLastFunction) {
+    auto calc = std::make_unique<HeadlessCalculator>();
+    model_region.store(MODEL_GENERAL);
+    ASSERT_TRUE(calc->start());
+    system_state.linear_input = 1;
+    ASSERT_TRUE(calc->type("RIGHT RIGHT RIGHT RIGHT EXE"));
+    const struct {
+        const char* keys;
+        std::vector<uint8_t> y19;
+        std::vector<uint8_t> y20;
+    } steps[] = {
+        {"UP 1 EXE 2 EXE", {}, {'2'}},     // UP from Y1 wraps to Y20, which keeps the cursor
+        {"UP 3 EXE 4 EXE", {'3'}, {'4'}},  // from Y19 down to Y20
+    };
+    for (const auto& step : steps) {
+        ASSERT_TRUE(calc->type(step.keys));
+        EXPECT_EQ(text_of(19), step.y19) << step.keys;
+        EXPECT_EQ(text_of(20), step.y20) << step.keys;
+    }
+    EXPECT_EQ(text_of(1), std::vector<uint8_t>{});
+    calc->save_png(test_output_path("graph_list_linear_last_row.png"));
+}
+
 TEST(TableList, StoringFromTableSelectsForBoth) {
     auto calc = std::make_unique<HeadlessCalculator>();
     model_region.store(MODEL_GENERAL);

@@ -16,6 +16,7 @@
 #include "appmgr/startup.h"
 #include "appmgr/tests/headless_pixels.h"
 #include "appmgr/tests/mated_test_items.h"
+#include "apps/runmat/linedoc/linedoc_item.h"
 #include "apps/runmat/mated/mated.h"
 #include "apps/runmat/mated/mated_csv.h"
 #include "storage/files/csv_field.h"
@@ -72,6 +73,18 @@ TEST_F(MatrixEditor, DigitOnTheListOpensTheDimensionDialogAndCreatesZeros) {
     ASSERT_TRUE(calc->type("F3 1 EXE 2 EXE EXE EXIT"));
     EXPECT_EQ(dims(kA), "1x2");
     EXPECT_EQ(element(kA, 1, 1), 0);
+}
+
+// The editor runs in insert mode whatever mode the document was in, and the document counts as
+// changed afterwards.
+TEST_F(MatrixEditor, RunsInInsertModeAndMarksTheDocumentChanged) {
+    ASSERT_TRUE(calc->type("EXIT"));
+    system_state.insert_mode = 1;
+    linedoc_state.modified = 0;
+    ASSERT_TRUE(calc->type("F3"));
+    EXPECT_EQ(system_state.insert_mode, 2) << "inside the editor";
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(linedoc_state.modified, 1);
 }
 
 TEST_F(MatrixEditor, UpFromMatAWrapsToAnsAndExeOnNoneAsksForDimensions) {

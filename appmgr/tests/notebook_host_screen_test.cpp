@@ -186,6 +186,34 @@ TEST_F(NotebookHost, ClosingWhileAStripRunsStoresTheStripWithTheDocument) {
     EXPECT_EQ(text(0), calculation);
 }
 
+// Typing on a strip line edits its title in place: a character starts a new title, RIGHT and
+// LEFT open the title at its start and end, EXE stores, EXIT leaves it as stored, and the title
+// holds at most 16 columns.
+TEST_F(NotebookHost, TypingOnAStripLineEditsItsTitle) {
+    ASSERT_TRUE(calc->type("3"));
+    new_notebook_a();
+    ASSERT_TRUE(calc->type("F2 EXE"));
+    const int32_t strip = linedoc_state.current_line;
+    ASSERT_EQ(line_type_byte(linedoc_line_type(strip)), LINE_STRIP);
+    const struct {
+        std::string keys;
+        std::string title;
+    } cases[] = {
+        {"1 2 EXE", "12"},      {"RIGHT 3 EXE", "312"},
+        {"LEFT DEL EXE", "31"}, {"4 EXIT", "31"},
+        {"AC 5 EXE", "5"},      {"9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 EXE", std::string(16, '9')},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(calc->type(c.keys));
+        EXPECT_EQ(linedoc_state.current_line, strip) << c.keys;
+        EXPECT_EQ(text(strip), c.title) << c.keys;
+    }
+    ASSERT_TRUE(calc->type("RIGHT 1"));
+    calc->save_png(test_output_path("notebook_host_strip_title_edit.png"));
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(linedoc_state.modified, 1);
+}
+
 TEST_F(NotebookHost, StripApplicationRunsAndSwitchesWithTheDocument) {
     ASSERT_TRUE(calc->type("3"));
     new_notebook_a();

@@ -194,6 +194,40 @@ TEST_F(LinearScreen, OpenBracketIsCompletedInTheHistory) {
                  "2)");
 }
 
+// EXE makes the implied groupings explicit before the line runs: a divisor holding an implied
+// multiplication gets brackets, a closed group and a plain power are left as typed.
+TEST_F(LinearScreen, ImpliedDivisorBracketsAreCompletedInTheHistory) {
+    const struct {
+        const char* keys;
+        const char* history;
+        const char* shown;
+    } cases[] = {
+        {"1 / 2 XTT", "1\xB9(2\x90)", "1/(2X)"},
+        {"1 / ( 2 XTT )", "1\xB9(2\x90)", "1/(2X)"},
+        {"1 / 2 ^ 3",
+         "1\xB9"
+         "2\xA8"
+         "3",
+         "1/2^3"},
+        {"( 1 / 2 XTT", "(1\xB9(2\x90))", "(1/(2X))"},
+    };
+    // X = 4, so that each line runs without an error (0 would divide by zero).
+    ASSERT_TRUE(calc->type("4 -> XTT EXE"));
+    for (const auto& c : cases) {
+        ASSERT_TRUE(calc->type(std::string("AC ") + c.keys + " EXE"));
+        uint8_t line[256] = {};
+        ASSERT_TRUE(item_replay_line_get(0, line));
+        EXPECT_STREQ(reinterpret_cast<char*>(line), c.history) << c.keys;
+        std::string shown = row(1);
+        for (char& ch : shown) {
+            if (ch == '\xB9') ch = '/';
+            if (ch == '\x90') ch = 'X';
+            if (ch == '\xA8') ch = '^';
+        }
+        EXPECT_EQ(shown, c.shown) << c.keys;
+    }
+}
+
 TEST_F(LinearScreen, SyntaxErrorShowsTheBoxAndKeepsTheLine) {
     ASSERT_TRUE(calc->type("1 + EXE"));
     ASSERT_TRUE(calc->save_png(test_output_path("runmat_syntax_error_box.png")));

@@ -6,11 +6,15 @@
 #include "apps/program/prog_run.h"
 #include "apps/program/prog_store.h"
 #include "apps/program/prog_strings.h"
+#include "apps/runmat/linedoc/runmat_screen.h"
 #include "eval/eval_core.h"
 #include "eval/token_cursor.h"
 #include "sysui/base/busy.h"
+#include "sysui/base/calc_string.h"
+#include "sysui/base/key_queue.h"
+#include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
-#include "sysui/input_line.h"
+#include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
 #include "sysui/text.h"
 #include "value/value.h"
@@ -18,12 +22,44 @@
 namespace {
 
 constexpr int32_t INPUT_LIMIT = 255;
+// The system keys off while a line is typed: CLIP and the SHIFT menu; in Base-N mode also OPTN,
+// VARS and the catalogue.
+constexpr KeyMask kInputKeyMask = KEY_MASK_CLIP | KEY_MASK_SHIFT_MENU;
+constexpr KeyMask kInputKeyMaskBaseN =
+    KEY_MASK_OPTN | KEY_MASK_VARS | KEY_MASK_CLIP | KEY_MASK_SHIFT_MENU | KEY_MASK_CATALOG;
 
-enum class Typed { exe, ac };
+// The menus and masked keys of an input, put back by close_input_keys.
+struct InputKeys {
+    KeyMask mask;
+    FkeyFamilyState families;
+    const FkeyMenu* saved[1];
+};
+FkeyMenu g_empty_menu{};
 
-// The row the line is typed on: the output row, kept on the screen.
-int input_row(const ProgTextScreen& screen) {
-    return screen.output_row > PROG_SCREEN_ROWS ? PROG_SCREEN_ROWS : screen.output_row;
+void open_input_keys(InputKeys& keys) {
+    keys.mask = key_mask;
+    fkey_save_family_state(&keys.families);
+    fkey_save_app_menus(0, 0, keys.saved);
+    if (system_state.base_n_mode != 0) {
+        fkey_build_family(FKEY_FAMILY_PRGM, 3);
+        key_mask = kInputKeyMaskBaseN;
+    } else {
+        fkey_build_family(FKEY_FAMILY_OPTN, 3);
+        fkey_build_family(FKEY_FAMILY_VARS, 1);
+        fkey_build_family(FKEY_FAMILY_PRGM, 1);
+        key_mask = kInputKeyMask;
+    }
+    fkey_build_family(FKEY_FAMILY_ALPHA, 1);
+    g_empty_menu = FkeyMenu{};
+    fkey_register_menu(0, &g_empty_menu);
+    fkey_open_level(0);
+}
+
+void close_input_keys(const InputKeys& keys) {
+    fkey_close_level();
+    fkey_restore_app_menus(0, 0, keys.saved);
+    fkey_restore_family_state(&keys.families);
+    key_mask = keys.mask;
 }
 
 void show_prompt(const uint8_t* prompt, ProgTextScreen& screen) {
@@ -32,37 +68,114 @@ void show_prompt(const uint8_t* prompt, ProgTextScreen& screen) {
     prog_textscreen_draw(screen);
 }
 
-// Edits the line on the output row until EXE on a non-empty line or AC.
-Typed edit_line(uint8_t* buffer, int32_t& position, const ProgTextScreen& screen) {
-    int32_t scroll = 0;
-    const int32_t y = 24 * (input_row(screen) - 1);
-    for (;;) {
-        // From the row's first column (columns count from 1).
-        scroll = input_line_draw21(1, 1, y, buffer, scroll, position);
-        KeyCode key = 0;
-        key_wait(&key);
-        if (key == KEY_CTRL_EXE) {
-            if (buffer[0] != 0) return Typed::exe;
-        } else if (key == KEY_CTRL_AC) {
-            return Typed::ac;
-        } else if (key == KEY_CTRL_LEFT || key == KEY_CTRL_RIGHT || key == KEY_CTRL_DEL) {
-            input_cursor_key(key, INPUT_LIMIT, buffer, &position, &scroll, 0);
-        } else if (key == KEY_CTRL_XTT) {
-            position = input_insert_char(position, buffer, INPUT_LIMIT, 0x90);
-        } else if (key > 0 && key < 30000) {
-            position = input_insert_char(position, buffer, INPUT_LIMIT, key);
-        }
-    }
-}
-
 void blank_rows_below(ProgTextScreen& screen) {
-    for (int r = input_row(screen) + 1; r <= PROG_SCREEN_ROWS; ++r) {
+    const int row = screen.output_row > PROG_SCREEN_ROWS ? PROG_SCREEN_ROWS : screen.output_row;
+    for (int r = row + 1; r <= PROG_SCREEN_ROWS; ++r) {
         std::memset(screen.cells[r - 1], ' ', PROG_ROW_BYTES);
         std::memset(screen.colour_a[r - 1], 0, PROG_SCREEN_COLUMNS);
     }
 }
 
+// The byte offset of the token whose reading failed: one token back from where the evaluation
+// stopped; a line that ended too early keeps its cursor at the end, ready for what is missing.
+int32_t error_position(const uint8_t* input, int32_t stop) {
+    const int32_t length = static_cast<int32_t>(std::strlen(reinterpret_cast<const char*>(input)));
+    if (stop >= length) return length;
+    int32_t last = 0;
+    for (int32_t p = 0; p < stop; p += str_is_lead_byte(input[p]) != 0 ? 2 : 1) last = p;
+    return last;
+}
+
 }  // namespace
+
+int prog_input_line_init(RunMatScreen* line, const uint8_t* text, int32_t row, int32_t position,
+                         int reshape) {
+    line->start_row = row;
+    line->row = row;
+    line->line_bottom = row - 1;
+    line->col = 1;
+    line->line_fresh = 0;
+    line->history_browse = 0;
+    line->history_index = 0;
+    line->select_active = 0;
+    line->result_shown = 0;
+    line->error_edit = 0;
+    line->quiet = 0;
+    line->result_at_bottom = 0;
+    line->result_rows = 1;
+    line->basen = system_state.base_n_mode != 0 ? 1 : 0;
+    std::memset(line->tokens, 0, sizeof line->tokens);
+    std::strncpy(reinterpret_cast<char*>(line->tokens), reinterpret_cast<const char*>(text),
+                 RUNMAT_LINE_MAX);
+    std::memset(line->result_text, 0, sizeof line->result_text);
+    const int32_t length =
+        static_cast<int32_t>(std::strlen(reinterpret_cast<const char*>(line->tokens)));
+    // Lays the line out under the rows above it and places (and shapes) the cursor.
+    runmat_cursor_to(line, position < 0 ? 0 : position > length ? length : position);
+    if (reshape == 0) text_cursor_hide();
+    return 0;
+}
+
+int prog_input_edit_line(CalcValue& value, uint8_t* input, int32_t& input_cursor,
+                         ProgTextScreen& screen, int again) {
+    // After an error the typed line is edited again from row 1, the cursor on the failing token.
+    const bool from_top = again != 0 && value_error_code(value) != 0 && input[0] != 0;
+    const int32_t row = from_top                               ? 1
+                        : screen.output_row < 1                ? 1
+                        : screen.output_row > PROG_SCREEN_ROWS ? PROG_SCREEN_ROWS
+                                                               : screen.output_row;
+    RunMatScreen line{};
+    // The rows above the line show the text screen; from the line's row down they are blank.
+    for (int32_t r = 1; r <= RUNMAT_ROWS; ++r) {
+        for (int32_t c = 0; c < RUNMAT_COLUMNS; ++c) {
+            const bool shown = r < row;
+            line.rows[r - 1][2 * c] = shown ? screen.cells[r - 1][2 * c] : ' ';
+            line.rows[r - 1][2 * c + 1] = shown ? screen.cells[r - 1][2 * c + 1] : 0;
+            line.colours[r - 1][c] = shown ? screen.colour_a[r - 1][c] : 0;
+        }
+    }
+    (void)prog_input_line_init(&line, input, row, input_cursor, 1);
+    for (;;) {
+        fkey_draw_bar();
+        KeyCode key = 0;
+        if (key_wait(&key) != 0) {
+            (void)runmat_line_input(&line, static_cast<uint16_t>(key));
+            continue;
+        }
+        switch (key) {
+            case KEY_CTRL_XTT:
+                runmat_xtheta_key(&line);
+                break;
+            case KEY_CTRL_UP:
+            case KEY_CTRL_DOWN:
+            case KEY_CTRL_LEFT:
+            case KEY_CTRL_RIGHT:
+                runmat_ctx_edit(&line, key, 1);
+                break;
+            case KEY_CTRL_DEL:
+                (void)runmat_ctx_delete(&line);
+                break;
+            case KEY_CTRL_QUIT:
+                fkey_reset_to_base();
+                break;
+            case KEY_CTRL_EXE:
+                if (line.tokens[0] == 0) break;
+                std::memcpy(input, line.tokens, RUNMAT_LINE_MAX + 1);
+                input_cursor = static_cast<int32_t>(std::strlen(reinterpret_cast<char*>(input)));
+                screen.output_row = line.start_row < 1 ? 1 : line.start_row;
+                text_cursor_hide();
+                return 2;
+            case KEY_CTRL_AC:
+                std::memcpy(input, line.tokens, RUNMAT_LINE_MAX + 1);
+                runmat_screen_reset(&line);
+                screen.output_row = 1;
+                text_cursor_hide();
+                return 1;
+            default:
+                break;
+        }
+    }
+}
 
 int prog_exec_input(const uint8_t* prompt, int& index, const uint8_t*& cursor, uint8_t* token,
                     CalcValue& value, ProgTextScreen& screen) {
@@ -79,16 +192,22 @@ int prog_exec_input(const uint8_t* prompt, int& index, const uint8_t*& cursor, u
     show_prompt(full_prompt, screen);
     uint8_t buffer[INPUT_LIMIT + 2] = {};
     int32_t position = 0;
+    int again = 0;
+    CalcValue v{};
     for (;;) {
-        const Typed typed = edit_line(buffer, position, screen);
+        InputKeys keys{};
+        open_input_keys(keys);
+        const int typed = prog_input_edit_line(v, buffer, position, screen, again);
+        close_input_keys(keys);
         text_cursor_hide();
         busy_arm_break();
-        if (typed == Typed::ac) {
+        if (typed == 1) {
             if (buffer[0] == 0) return prog_set_error(value, CALC_ERR_BREAK);
             prog_textscreen_clear(screen);
             show_prompt(full_prompt, screen);
             std::memset(buffer, 0, sizeof buffer);
             position = 0;
+            again = 0;
             continue;
         }
         cursor = prog_cursor_at(target);
@@ -103,11 +222,13 @@ int prog_exec_input(const uint8_t* prompt, int& index, const uint8_t*& cursor, u
             screen.output_kind = OUTPUT_TEXT;
             return 1;
         }
-        CalcValue v{};
+        v = CalcValue{};
         const uint8_t* p = buffer;
         uint8_t end[TOKEN_BUFFER_SIZE] = {};
         int stored = -1;
-        if (eval_at_cursor(end, v, p, 1) != 0) {
+        const bool read = eval_at_cursor(end, v, p, 1) != 0;
+        position = error_position(buffer, static_cast<int32_t>(p - buffer));
+        if (read) {
             if (end[0] != TOK_END) {
                 prog_set_error(v, CALC_ERR_SYNTAX);
             } else {
@@ -128,10 +249,11 @@ int prog_exec_input(const uint8_t* prompt, int& index, const uint8_t*& cursor, u
         }
         // The error, then the typed line again for correction.
         const uint8_t code = value_error_code(v);
-        err_box(code != 0 ? code : static_cast<int32_t>(CALC_ERR_SYNTAX), 1);
+        if (code == 0) prog_set_error(v, CALC_ERR_SYNTAX);
+        err_box(value_error_code(v), 1);
         prog_textscreen_clear(screen);
         prog_textscreen_print(buffer, nullptr, screen, 1, 1);
         screen.output_row = 1;
-        position = static_cast<int32_t>(std::strlen(reinterpret_cast<char*>(buffer)));
+        again = 1;
     }
 }

@@ -395,6 +395,15 @@ int gfunc_edit_linear(KeyCode first_key, int is_char, const GfuncLinearPage& pag
     return result;
 }
 
+int gfunc_edit_linear_next(KeyCode first_key, int is_char, GfuncLinearPage& page,
+                           GfuncListCursor& cursor) {
+    const int r = gfunc_edit_linear(first_key, is_char, page, cursor);
+    const bool last_row =
+        cursor.function == GFUNC_COUNT && (cursor.parametric == 0 || cursor.first_part == 0);
+    if (r == 0 && !last_row) gfunc_list_move_cursor(cursor, page, KEY_CTRL_DOWN, 0);
+    return r;
+}
+
 void gfunc_convert_text_mode(uint8_t* text) {
     uint8_t out[GFUNC_TEXT_MAX] = {};
     uint8_t* yt = const_cast<uint8_t*>(gfunc_text_after_separator(text));

@@ -26,6 +26,10 @@ int gfunc_edit_math(KeyCode first_key, int is_char, GfuncListCursor& cursor);
 // or 14. RIGHT as first key opens the existing text; any other key starts an empty one.
 int gfunc_edit_linear(KeyCode first_key, int is_char, const GfuncLinearPage& page,
                       GfuncListCursor& cursor);
+// gfunc_edit_linear, and after a stored EXE the cursor moves down one row (wrapping to the top,
+// the page following), except from the last row of function 20. Answers gfunc_edit_linear's.
+int gfunc_edit_linear_next(KeyCode first_key, int is_char, GfuncLinearPage& page,
+                           GfuncListCursor& cursor);
 // Converts the texts of functions 1..20 to natural (to_natural 1) or linear form, then
 // discards the stored points and the table matrix.
 void gfunc_convert_all(int to_natural);

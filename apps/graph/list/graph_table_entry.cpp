@@ -170,14 +170,7 @@ struct ListScreen {
     // Edits the cursor's row; true when the text was stored (the cursor then moves down).
     bool edit(KeyCode key, int is_char) {
         if (linear) {
-            const int r = gfunc_edit_linear(key, is_char, page, cursor);
-            if (r == 0) {
-                if (!(cursor.function == GFUNC_COUNT &&
-                      (cursor.parametric == 0 || cursor.first_part == 0)))
-                    gfunc_list_move_cursor(cursor, page, 30023, 0);
-                return true;
-            }
-            return false;
+            return gfunc_edit_linear_next(key, is_char, page, cursor) == 0;
         }
         const int r = gfunc_edit_math(key, is_char, cursor);
         if (r == GFUNC_EDIT_STORED_DOWN) {

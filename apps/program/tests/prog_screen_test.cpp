@@ -378,6 +378,38 @@ TEST_F(ProgScreen, InputLineShowsEveryCharacterTyped) {
     EXPECT_EQ(calc.result().error, CALC_ERR_BREAK);
 }
 
+// The typed line is edited like a line of the calculation screen: it wraps onto the next row at
+// 21 cells, UP goes back one row of cells and DOWN forward one; after an error the line comes
+// back from row 1 with the cursor behind the token that failed (here the end).
+TEST_F(ProgScreen, InputLineWrapsAndMovesByRows) {
+    CalculatorThread calc("\"N\"?->A\n?->B");
+    ASSERT_TRUE(calc.wait_for_key_wait());
+    const auto type = [&calc](std::initializer_list<const char*> keys) {
+        for (const char* key : keys) {
+            calc.press(key);
+            ASSERT_TRUE(calc.wait_for_key_wait()) << key;
+        }
+    };
+    for (int i = 0; i < 22; ++i) type({"1"});
+    EXPECT_GT(dark_pixels(text_cell(calc.host(), 20, 2)), 10) << "row 2 is full";
+    EXPECT_GT(dark_pixels(text_cell(calc.host(), 0, 3)), 10) << "the 22nd character below it";
+    save_png(calc.host(), "program_input_two_rows.png");
+    // UP from behind the 22nd character: behind the first; DOWN: one row on, the end here.
+    type({"UP", "0", "DOWN", "2", "EXE"});
+    // The second input: 1+ fails, then 2 goes behind the +.
+    type({"1", "+", "EXE"});
+    save_png(calc.host(), "program_input_error_box.png");
+    type({"EXIT", "2"});
+    calc.press("EXE");  // the run ends
+    ASSERT_TRUE(calc.finished_within(std::chrono::seconds(10)));
+    const ProgRunResult r = calc.result();
+    EXPECT_EQ(r.ok, 1) << static_cast<int>(r.error);
+    EXPECT_EQ(screen_row(r.screen, 1), "1+2");
+    EXPECT_TRUE(variable_is('B', "3"));
+    // The 0 behind the first 1, the 2 at the end.
+    EXPECT_TRUE(variable_is('A', "101111111111111111111112"));
+}
+
 TEST_F(ProgScreen, InputLeftEmptyWithACIsBreak) {
     CalculatorThread calc("?->A");
     ASSERT_TRUE(calc.wait_for_key_wait());

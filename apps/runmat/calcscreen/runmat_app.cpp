@@ -30,10 +30,6 @@
 
 namespace {
 
-constexpr uint8_t kTokenX = 0x90;
-constexpr uint8_t kTokenTheta = 0xCE;
-constexpr uint8_t kTokenT = 'T';
-constexpr uint8_t kTokenDigitA = 0x1A;
 constexpr KeyMask kKeyMaskBaseN = 0xB3;  // OPTN, VARS, CLIP, SHIFT menu, catalogue
 // The cursor of a running selection (its shape 24).
 constexpr int32_t kCursorKindSelecting = 11;
@@ -168,7 +164,11 @@ void control_key(RunMatScreen* s, int32_t code) {
             fkey_reset_to_base();
             break;
         case FMT_KEY_MIXED_IMPROPER:
+            (void)runmat_result_convert_a(s);
+            break;
         case FMT_KEY_FRACTION_DECIMAL:
+            (void)runmat_result_convert_b(s);
+            break;
         case FMT_CMD_DMS:
         case FMT_CMD_DMS + 1:
         case FMT_CMD_EXP_STEP_UP:
@@ -224,15 +224,6 @@ void runmat_menu_setup() {
         fkey_build_family(FKEY_FAMILY_PRGM, 3);
         key_mask = kKeyMaskBaseN;
     }
-}
-
-void runmat_xtheta_key(RunMatScreen* screen) {
-    if (screen->basen != 0) {
-        (void)runmat_line_input(screen, kTokenDigitA);
-        return;
-    }
-    const uint8_t type = system_state.func_type;
-    (void)runmat_line_input(screen, type == 1 ? kTokenTheta : type == 2 ? kTokenT : kTokenX);
 }
 
 void runmat_vwindow_key(RunMatScreen* screen) {

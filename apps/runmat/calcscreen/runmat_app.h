@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "apps/runmat/calcscreen/runmat_screen.h"
+#include "apps/runmat/linedoc/runmat_screen.h"
 
 // Keys of the linear face beside the system's named ones.
 constexpr int32_t RUNMAT_KEY_VWINDOW = 30030;
@@ -40,8 +40,6 @@ void runmat_setup_key(RunMatScreen* screen);
 void runmat_vwindow_key(RunMatScreen* screen);
 // G<>T (30039), zoom factor (30201) and trace (30210): the graph screen, then this screen again.
 void runmat_graph_key(RunMatScreen* screen, int32_t code);
-// X,θ,T: the variable of the function type, or the digit A in Base-N mode.
-void runmat_xtheta_key(RunMatScreen* screen);
 
 // The linear face's screen record (tests read its cells).
 const RunMatScreen& runmat_screen_state();

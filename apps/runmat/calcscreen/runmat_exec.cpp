@@ -10,6 +10,7 @@
 #include "eval/format_reformat.h"
 #include "eval/mathed_text.h"
 #include "eval/number_writers.h"
+#include "eval/paren_complete.h"
 #include "number/number_utils.h"
 #include "storage/alpha.h"
 #include "storage/replay_history.h"
@@ -177,6 +178,27 @@ int32_t runmat_show_result(RunMatScreen* screen, int replace) {
     return row;
 }
 
+void runmat_result_reshow(RunMatScreen* screen) {
+    // The row after the result comes back where it was unless the result grew or shrank.
+    const int32_t old_rows = screen->result_rows;
+    const int32_t line_row = screen->start_row;
+    (void)runmat_show_result(screen, 1);
+    const int32_t next = screen->result_row + screen->result_rows;
+    screen->row = next;
+    if (screen->result_rows != old_rows || line_row != next) {
+        screen->start_row = next;
+        screen->line_bottom = next - 1;
+    }
+}
+
+int runmat_result_convert_a(RunMatScreen* screen) {
+    return runmat_result_convert(screen, FMT_KEY_MIXED_IMPROPER);
+}
+
+int runmat_result_convert_b(RunMatScreen* screen) {
+    return runmat_result_convert(screen, FMT_KEY_FRACTION_DECIMAL);
+}
+
 int runmat_result_convert(RunMatScreen* screen, int32_t key) {
     if (screen->result_shown == 0 || screen->basen != 0 || screen->result_kind != 0) return 0;
     const CalcValue& value = screen->last_value;
@@ -216,16 +238,7 @@ int runmat_result_convert(RunMatScreen* screen, int32_t key) {
     std::strncpy(reinterpret_cast<char*>(screen->result_text), text,
                  sizeof screen->result_text - 1);
     screen->result_text[sizeof screen->result_text - 1] = 0;
-    // The row after the result comes back where it was unless the result grew or shrank.
-    const int32_t old_rows = screen->result_rows;
-    const int32_t line_row = screen->start_row;
-    (void)runmat_show_result(screen, 1);
-    const int32_t next = screen->result_row + screen->result_rows;
-    screen->row = next;
-    if (screen->result_rows != old_rows || line_row != next) {
-        screen->start_row = next;
-        screen->line_bottom = next - 1;
-    }
+    runmat_result_reshow(screen);
     if ((key == FMT_KEY_MIXED_IMPROPER || key == FMT_KEY_FRACTION_DECIMAL) &&
         value_error_code(value) == 0) {
         // The value in its new form becomes the answer.
@@ -254,6 +267,18 @@ int runmat_complete_brackets(RunMatScreen* screen) {
     while (depth-- > 0 && length < RUNMAT_LINE_MAX) {
         screen->tokens[length++] = ')';
         screen->tokens[length] = 0;
+        added = 1;
+    }
+    // A divisor that holds an implied multiplication (1/2X) is bracketed as it is read; a line
+    // without room for the brackets stays as typed.
+    uint8_t implied[RUNMAT_LINE_MAX + 1] = {};
+    std::memcpy(implied, screen->tokens, sizeof implied);
+    uint16_t error = 0;
+    int position = 0;
+    if (eval_paren_complete(&error, RUNMAT_LINE_MAX, implied, &position) == 1 && error == 0) {
+        std::memcpy(screen->tokens, implied, sizeof implied);
+        screen->tokens[RUNMAT_LINE_MAX] = 0;
+        length = mathed_text_length(screen->tokens);
         added = 1;
     }
     if (added != 0) {

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "apps/runmat/calcscreen/runmat_screen.h"
+#include "apps/runmat/linedoc/runmat_screen.h"
 #include "number/calc_value.h"
 
 // What a run of a line left behind.
@@ -37,7 +37,8 @@ int runmat_run_history_line(const uint8_t** cursor, CalcValue& value);
 
 // EXE. 0.
 int runmat_exec_line(RunMatScreen* screen);
-// Appends the missing closing brackets; non-zero when some were added.
+// Appends the missing closing brackets and brackets a divisor that holds an implied
+// multiplication (1/2X becomes 1/(2X)); non-zero when some were added.
 int runmat_complete_brackets(RunMatScreen* screen);
 // The text of a value for the screen with the display conversion (RunMatRun::conversion): at
 // most 21 display characters, or two rows split at a CR. 0.
@@ -49,6 +50,12 @@ int32_t runmat_show_result(RunMatScreen* screen, int replace);
 // decimal), 31050 (degrees-minutes-seconds), 31051 and 31052 (exponent steps). Nothing unless a
 // value is shown outside Base-N mode. 1 when the result was shown again.
 int runmat_result_convert(RunMatScreen* screen, int32_t key);
+// runmat_result_convert with 30026 and 30046: the value also becomes Ans in its new form.
+int runmat_result_convert_a(RunMatScreen* screen);
+int runmat_result_convert_b(RunMatScreen* screen);
+// Prints result_text over the result shown last; the input line follows below it (moved when
+// the result changed its number of rows).
+void runmat_result_reshow(RunMatScreen* screen);
 // Inserts Ans first when a result is shown and the code needs a left operand. The code.
 uint16_t runmat_key_filter(uint16_t code, RunMatScreen* screen);
 // 1 when the token needs a left operand (an Ans goes in front of it on a fresh line).

@@ -25,6 +25,7 @@
 #include "storage/block_slots.h"
 #include "storage/notebook/nbpack.h"
 #include "sysui/base/busy.h"
+#include "sysui/base/host.h"
 #include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
 #include "sysui/evaltool_notes.h"
@@ -535,6 +536,24 @@ int linedoc_draw_math_line(uint8_t* text, ResultDisplayState* display, const Cal
     return 0;
 }
 
+void linedoc_result_fit(int32_t n) {
+    if (type_of(n) != LINE_RESULT) return;
+    const CalcValue* stored = linedoc_result_value(n);
+    const ResultDisplayState* display = linedoc_result_display(n);
+    if (stored == nullptr || display == nullptr) return;
+    const int kind = value_kind(*stored);
+    if (stored->bytes[0] >= 0xF0 || (kind != VALUE_KIND_LIST && kind != VALUE_KIND_MATRIX)) return;
+    // Larger ones show their name since EXE and open their viewer.
+    if (linedoc_result_too_large(*stored, 1)) return;
+    ResultDisplayState d = *display;
+    uint8_t text[1025] = {};
+    if (linedoc_draw_math_line(text, &d, *stored) != 0) return;
+    if (display->width == d.width && display->height == LINEDOC_ROW_HEIGHT) return;
+    LineHeader header{line_type_word(LINE_RESULT), static_cast<int16_t>(d.width),
+                      LINEDOC_ROW_HEIGHT};
+    (void)linedoc_line_set_header(n, &header);
+}
+
 int32_t linedoc_replacement_message(const CalcValue& value) {
     if (value_kind(value) == VALUE_KIND_LIST) return LINEDOC_MSG_LIST_RESULT;
     const ValueRef r = value_ref(value);
@@ -667,6 +686,13 @@ int32_t linedoc_exec_line(int32_t* key) {
             }
             last_result = linedoc_state.current_line;
             last_result_y = linedoc_state.current_y;
+            if (last_result + 1 < linedoc_state.line_count) {
+                // A chain of recalculations is seen line by line.
+                linedoc_view_fit(1);
+                linedoc_redraw(0);
+                fkey_draw_bar();
+                lcd_request_full_update();
+            }
         }
         // The next line.
         if (linedoc_state.current_line + 1 >= linedoc_state.line_count) break;

@@ -38,6 +38,11 @@ int linedoc_draw_math_line(uint8_t* text, ResultDisplayState* display, const Cal
 // the exponent steps, the fraction and decimal forms), written with the settings the result was
 // computed under. text: at least FMT_TEXT_SIZE bytes.
 void linedoc_result_text(const CalcValue& value, const ResultDisplayState& display, char* text);
+// At editor start, for each line n: a list of at most 20 elements or a matrix of at most 6 x 6
+// held by result line n whose text no longer lays out (256 bytes or more) takes the size of the
+// name it shows instead, one text row high, so that the document's line sizes match what is
+// drawn. Other lines are left as they are.
+void linedoc_result_fit(int32_t n);
 // The message a list or matrix result shows in place of its elements.
 int32_t linedoc_replacement_message(const CalcValue& value);
 // True for a list or matrix result that its line cannot show in full: more than 20 elements, more

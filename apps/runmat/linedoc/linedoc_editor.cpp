@@ -13,6 +13,7 @@
 #include "apps/runmat/linedoc/linedoc_view.h"
 #include "apps/runmat/linedoc/notebook_prompts.h"
 #include "apps/runmat/linedoc/notebook_strip_menu.h"
+#include "apps/runmat/linedoc/notebook_strip_title.h"
 #include "eval/mathed_insert.h"
 #include "eval/paren_complete.h"
 #include "storage/alpha.h"
@@ -450,6 +451,8 @@ int32_t linedoc_editor_loop(int32_t first_key) {
     int32_t wanted = 0;
     LinedocLineShared& shared = linedoc_line_shared();
     shared = LinedocLineShared{};
+    // Sizes first: the first redraw and the view's fit use them.
+    for (int32_t n = 0; n < linedoc_state.line_count; ++n) linedoc_result_fit(n);
     if (key == LINEDOC_OPEN_HISTORY) {
         linedoc_cursor_move(LINEDOC_MOVE_BOTTOM, &wanted);
         key = LINEDOC_KEY_EDIT;
@@ -506,6 +509,14 @@ int32_t linedoc_editor_loop(int32_t first_key) {
             ((key == KEY_CTRL_LEFT || key == KEY_CTRL_RIGHT) && type == LINE_CALC);
         if (line_key && is_edit_type(type)) {
             key = linedoc_edit_line(key, is_character, &wanted);
+            is_character = 0;
+            pending = key != 0;
+            continue;
+        }
+        const bool strip_key = line_key || key == KEY_CTRL_LEFT || key == KEY_CTRL_RIGHT;
+        if (strip_key && key != LINEDOC_KEY_EDIT && type == LINE_STRIP && is_notebook()) {
+            // Typing on a strip line edits its title.
+            key = notebook_strip_title_edit(is_character, key);
             is_character = 0;
             pending = key != 0;
             continue;
@@ -655,10 +666,7 @@ int32_t linedoc_editor_loop(int32_t first_key) {
                 (void)vwin_screen(0);
                 break;
             case LINEDOC_CMD_MATRIX:
-                if (is_notebook()) notebook_strip_reset();
-                if (const auto editor = linedoc_host_hooks().matrix_editor; editor != nullptr) {
-                    editor();
-                }
+                (void)linedoc_open_editor_app(LINEDOC_EDITOR_MATRIX);
                 break;
             case kKeySetup: {
                 int changed = 0;

@@ -4,12 +4,15 @@
 #include <algorithm>
 #include <cstring>
 
+#include "apps/runmat/linedoc/linedoc_host.h"
 #include "apps/runmat/linedoc/linedoc_textdraw.h"
 #include "apps/runmat/linedoc/linedoc_textwrap.h"
 #include "apps/runmat/linedoc/linedoc_view.h"
+#include "apps/runmat/linedoc/notebook_strip_menu.h"
 #include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
 #include "sysui/key_wait.h"
+#include "sysui/status_bar.h"
 
 namespace {
 
@@ -200,4 +203,18 @@ int linedoc_strip_insert(LineHeader* header, const LinedocStripKind* kind) {
     system_state.insert_mode = 2;
     key_set_cursor_for_state();
     return 1;
+}
+
+int32_t linedoc_open_editor_app(int32_t kind) {
+    if (kind != LINEDOC_EDITOR_MATRIX) return 0;
+    linedoc_state.modified = 1;
+    const int32_t shift = system_state.shift_state;
+    const uint8_t insert = system_state.insert_mode;
+    if (shift != KEY_STATE_NONE) (void)status_set_shift_state(KEY_STATE_NONE);
+    system_state.insert_mode = 2;
+    if (std::strcmp(linedoc_state.item, "FOLV1") == 0) notebook_strip_reset();
+    if (const auto editor = linedoc_host_hooks().matrix_editor; editor != nullptr) editor();
+    if (system_state.shift_state != shift) (void)status_set_shift_state(shift);
+    system_state.insert_mode = insert;
+    return KEY_CTRL_EXIT;
 }

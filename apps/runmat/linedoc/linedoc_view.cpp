@@ -70,19 +70,10 @@ void draw_calc(int32_t n, int32_t y) {
 }
 
 // A strip line: its box with the application's name and the strip's title.
-void draw_strip(int32_t n, int32_t y) {
+void draw_strip(int32_t n, int32_t y, int is_current) {
     const uint8_t* record = linedoc_line_record(n);
     if (record == nullptr) return;
-    disp_fill_content_clipped(0, std::max<int32_t>(y, 0), LINEDOC_RESULT_RIGHT,
-                              std::min<int32_t>(y + 32, LINEDOC_AREA_HEIGHT - 1), COLOR_WHITE);
-    const int32_t top = y + 2;
-    const int32_t bottom = y + 30;
-    for (int32_t x : {int32_t{2}, LINEDOC_RESULT_RIGHT - 2}) {
-        disp_fill_content_clipped(x, std::max<int32_t>(top, 0), x,
-                                  std::min<int32_t>(bottom, LINEDOC_AREA_HEIGHT - 1), COLOR_BLUE);
-    }
-    disp_fill_content_clipped(2, top, LINEDOC_RESULT_RIGHT - 2, top, COLOR_BLUE);
-    disp_fill_content_clipped(2, bottom, LINEDOC_RESULT_RIGHT - 2, bottom, COLOR_BLUE);
+    linedoc_draw_strip_box(record, y, is_current);
     const uint8_t* title = record + 16;
     if (y + 5 >= 0) (void)text_draw_at(12, title, COLOR_BLACK, y + 5, 0);
 }
@@ -96,6 +87,31 @@ void invert_band(int32_t x, int32_t y, int32_t width, int32_t height) {
 }
 
 }  // namespace
+
+void linedoc_draw_strip_box(const uint8_t* record, int32_t y, int is_current) {
+    (void)record;  // the strip's kind would pick its application's icon; none is drawn here
+    // A rectangle of the strip in rows relative to y, clipped to the content area.
+    const auto fill = [y](int32_t x1, int32_t r1, int32_t x2, int32_t r2, int colour) {
+        const int32_t top = std::max<int32_t>(y + r1, 0);
+        const int32_t bottom = std::min<int32_t>(y + r2, LINEDOC_AREA_HEIGHT - 1);
+        if (top <= bottom) disp_fill_content_clipped(x1, top, x2, bottom, colour);
+    };
+    fill(0, 0, LINEDOC_RESULT_RIGHT, 32, COLOR_WHITE);
+    fill(305, 3, 305, 28, COLOR_BLACK);
+    if (is_current != 0) {
+        fill(2, 0, 375, 3, COLOR_BLUE);
+        fill(2, 28, 375, 31, COLOR_BLUE);
+        fill(2, 0, 6, 27, COLOR_BLUE);
+        fill(371, 0, 375, 27, COLOR_BLUE);
+        return;
+    }
+    fill(6, 3, 371, 3, COLOR_BLACK);
+    fill(6, 28, 371, 28, COLOR_BLACK);
+    fill(6, 3, 6, 28, COLOR_BLACK);
+    fill(371, 3, 371, 28, COLOR_BLACK);
+    fill(7, 29, 372, 29, COLOR_BLACK);  // the shadow
+    fill(372, 4, 372, 29, COLOR_BLACK);
+}
 
 void linedoc_draw_line(int32_t n, int32_t y, int is_current) {
     LineHeader header{};
@@ -131,7 +147,7 @@ void linedoc_draw_line(int32_t n, int32_t y, int is_current) {
             break;
         }
         case LINE_STRIP:
-            draw_strip(n, y);
+            draw_strip(n, y, is_current);
             break;
         case LINE_PICTURE:
             (void)linedoc_draw_picture_line(n, y, is_current);

@@ -1,6 +1,6 @@
 // The linear calculation screen: display characters of the input line, its layout onto the
 // rows, drawing, and the token edits and cursor moves on it.
-#include "apps/runmat/calcscreen/runmat_screen.h"
+#include "apps/runmat/linedoc/runmat_screen.h"
 
 #include <algorithm>
 #include <cstring>
@@ -19,6 +19,11 @@ namespace {
 constexpr uint8_t kCr = 0x0D;
 constexpr uint8_t kDisps = 0x0C;
 constexpr uint8_t kColon = ':';
+// What X,theta,T types: the variable of the function type, or the digit A in Base-N mode.
+constexpr uint8_t kTokenX = 0x90;
+constexpr uint8_t kTokenTheta = 0xCE;
+constexpr uint8_t kTokenT = 'T';
+constexpr uint8_t kTokenDigitA = 0x1A;
 constexpr int32_t kMsgNoSolution = 2163;
 constexpr uint8_t kBracketColours[5] = {COLOR_BLUE, COLOR_RED, COLOR_GREEN, COLOR_MAGENTA,
                                         COLOR_BLACK};
@@ -434,6 +439,15 @@ int runmat_ctx_delete(RunMatScreen* screen) {
     if (screen->tokens[0] == 0) screen->line_fresh = 1;
     runmat_line_layout(screen);
     return bytes;
+}
+
+void runmat_xtheta_key(RunMatScreen* screen) {
+    if (screen->basen != 0) {
+        (void)runmat_line_input(screen, kTokenDigitA);
+        return;
+    }
+    const uint8_t type = system_state.func_type;
+    (void)runmat_line_input(screen, type == 1 ? kTokenTheta : type == 2 ? kTokenT : kTokenX);
 }
 
 void runmat_cursor_to(RunMatScreen* screen, int32_t offset) {

@@ -5,9 +5,10 @@
 //
 // Operations here: creation and reset, laying the input line onto the rows (wrapping at 21
 // cells, a CR or Disps ending a row, scrolling the rows when the line passes row 7), drawing,
-// bracket colours, putting and deleting tokens, and moving the cursor. Execution is
-// runmat_exec.h, history recall runmat_history.h, the key loop runmat_app.h. Positions count
-// from 1 as the screen counts its rows and columns. Calculator thread only.
+// bracket colours, putting and deleting tokens, and moving the cursor. The calculation
+// application's linear face executes, recalls history and runs its key loop over it (its own
+// folder); the program's input command edits its typed line with it. Positions count from 1 as
+// the screen counts its rows and columns. Calculator thread only.
 #pragma once
 
 #include <cstdint>
@@ -120,6 +121,8 @@ int32_t runmat_col_to_line_end(int32_t row, RunMatScreen* screen);
 void runmat_ctx_edit(RunMatScreen* screen, int32_t key, int in_input);
 // runmat_ctx_edit from the calculation screen.
 void runmat_ctx_move(RunMatScreen* screen, int32_t key);
+// X,θ,T: the variable of the function type, or the digit A in Base-N mode.
+void runmat_xtheta_key(RunMatScreen* screen);
 // Moves the cursor to the byte offset (0-based) of the tokens.
 void runmat_cursor_to(RunMatScreen* screen, int32_t offset);
 // Replaces the line by the tokens, laid out from row 1 on a cleared screen, cursor at offset.
