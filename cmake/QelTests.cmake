@@ -8,7 +8,9 @@
 # A suite listed in QEL_GTEST_SHARDS runs as several ctest tests, each a share of its cases
 # (GoogleTest's own sharding), so that ctest -j can spread a slow suite over the cores. Every
 # test costs its number of cases (COST), so that ctest starts the large ones first even without
-# the timings of an earlier run.
+# the timings of an earlier run. A long test of another kind (a script in a virtual display)
+# gives its COST in the same unit (a case counts as about a second), so that it does not start
+# last.
 
 # PROGRAM/SUITE=SHARDS, for suites that would otherwise be the last to end.
 set(QEL_GTEST_SHARDS)
