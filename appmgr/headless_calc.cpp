@@ -126,7 +126,6 @@ void HeadlessCalculator::stop_recording() {
 bool HeadlessCalculator::start(uint32_t timeout_ms) {
     if (running()) return true;
     host_.set_key_sink(key_queue_host_put);
-    host_.real_sleep(true);
     host_.attach();
     idle_seen_ = host_.idle_count();
     thread_ = std::thread([] {

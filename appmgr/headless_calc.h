@@ -2,6 +2,10 @@
 // a HeadlessHost, types keys by name, waits until the calculator waits for the user, and reads
 // or saves what the display shows. End-to-end tests and scripted runs use it.
 //
+// Time is the host's simulated clock: the calculator's timed waits (a box that closes after ten
+// seconds, a pause between frames) move the clock and end at once. A test about real time asks
+// for it with host().real_sleep(true) before start().
+//
 // One HeadlessCalculator at a time: the calculator side is made of global state, which the
 // constructor puts back as at program start (the regional model and the application switches
 // to the desktop's start-up values).
