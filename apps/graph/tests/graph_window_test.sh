@@ -108,7 +108,8 @@ key Right Right Right Right Return
 sleep 2
 click_xtt
 key asciicircum 2
-if [ "$mode" = solve ]; then key minus 4; fi
+# (RIGHT leaves the exponent of the natural input first.)
+if [ "$mode" = solve ]; then key Right minus 4; fi
 key Return
 key F6
 
