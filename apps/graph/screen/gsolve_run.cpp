@@ -308,13 +308,16 @@ void show(Solve& s, GraphReadoutBand& band) {
         }
         (void)readouts(s);
     }
+    // The integral modes prompt and title as themselves: the lower bound, then the upper.
+    const int32_t shown = integral_mode(s) ? s.menu : s.command;
     int alternate = 0;
-    if (graph_command_mode_check(s.command, ctx, &alternate, s.integral_done ? 1 : 0) != 0) {
-        (void)graph_status_command_text(alternate, s.command);
+    if (graph_command_mode_check(shown, ctx, &alternate, s.integral_done ? 1 : 0) != 0) {
+        if (integral_mode(s)) alternate = s.bound_fixed ? 1 : 0;
+        (void)graph_status_command_text(alternate, shown);
     } else {
         graph_status_app_text();
     }
-    if (graph_command_allowed(s.command, ctx) != 0) (void)graph_command_title_draw(s.command);
+    if (graph_command_allowed(shown, ctx) != 0) (void)graph_command_title_draw(shown);
     if (integral_mode(s) && !s.integral_done) {
         const uint32_t flags = ctx.screen_flags & ~GRAPH_SCREEN_RIGHT_HALF;
         if (s.bound_fixed) {

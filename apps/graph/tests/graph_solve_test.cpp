@@ -9,6 +9,7 @@
 #include "apps/graph/tests/graph_screen_fixture.h"
 #include "eval/tests/expression_fixture.h"
 #include "storage/alpha.h"
+#include "sysui/status_bar.h"
 
 namespace {
 
@@ -298,7 +299,14 @@ TEST_F(GraphSolveScreen, IntegralWithRootBoundsSumsTheSectors) {
     open(GRAPH_APP_DRAW);
     press({GSOLVE_INTEGRAL_ROOT, KEY_CTRL_LEFT, KEY_CTRL_LEFT});  // the first root, -2pi
     press({KEY_CTRL_RIGHT});                                      // -pi
-    press({KEY_CTRL_EXE, KEY_CTRL_EXE});
+    uint32_t style[3] = {};
+    uint8_t status[STATUS_TEXT_BYTES] = {};
+    (void)status_get_text(status, style);
+    EXPECT_EQ(style[1], 1926u);  // the lower bound's prompt
+    press({KEY_CTRL_EXE});
+    (void)status_get_text(status, style);
+    EXPECT_EQ(style[1], 1927u);  // then the upper bound's
+    press({KEY_CTRL_EXE});
     save("gsolve_integral_roots_76");
     press({KEY_CTRL_EXIT});  // the box closes, the bound stays
     EXPECT_FALSE(done_);
