@@ -336,6 +336,28 @@ TEST_F(ProgDrawStatScreen, ZoomOriginalAndPrevious) {
     EXPECT_EQ(variable('A'), 1);
 }
 
+// The zooms that place a point with the free cursor work over the statistical graphs: IN about
+// the middle (0, 0) halves the window (-94.5..94.5, -46.5..46.5: two columns a unit), so the
+// point (10, 10) moves to (212, 100); INTEGER about the middle then makes three columns a unit
+// (-63..63, -31..31) and puts it at (222, 90).
+TEST_F(ProgDrawStatScreen, ZoomInAndIntegerWithTheFreeCursor) {
+    run(std::string(UNIT_WINDOW) +
+            "0->A\n{10}->List 1\n{10}->List 2\nS-Gph1 DrawOn,Scatter,List1,List2,1,Dot\n"
+            "DrawStatDisps1->A",
+        1);
+    ASSERT_TRUE(calc->type("SHIFT F2 F3"));  // IN: the cursor in the middle
+    shot("zoom_in_cursor");
+    ASSERT_TRUE(calc->type("EXE"));
+    shot("zoom_in");
+    EXPECT_EQ(blue_near(212, 100), 9);
+    ASSERT_TRUE(calc->type("SHIFT F2 F6 F4 EXE"));  // INTEGER
+    shot("zoom_integer");
+    EXPECT_EQ(blue_near(222, 90), 9);
+    EXPECT_EQ(variable('A'), 0);
+    ASSERT_TRUE(calc->type("EXE"));
+    EXPECT_EQ(variable('A'), 1);
+}
+
 // OPTN's picture menu (PICTURE, Store, Pict) stores the screen as picture memory 5, in trace as
 // well as on the screen; the graphs stay and EXE goes on with the program.
 TEST_F(ProgDrawStatScreen, PictureMemoryStoresTheScreen) {

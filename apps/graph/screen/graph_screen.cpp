@@ -751,6 +751,8 @@ int key_loop(int first_key, GraphContext& ctx) {
             case GSOLVE_Y_CAL:
             case GSOLVE_X_CAL:
             case GSOLVE_INTEGRAL:
+            case GSOLVE_INTEGRAL_ROOT:
+            case GSOLVE_INTEGRAL_INTSECT:
                 r = graph_solve_run(ctx, k);
                 break;
             case GRAPH_CMD_MODIFY:

@@ -28,6 +28,7 @@ constexpr int32_t CMD_MODIFY = 30259;
 constexpr int32_t CMD_FORMAT = 30101;
 // The commands that work on two graphs, and the command of the second choice.
 constexpr int32_t CMD_INTSECT = 30244;
+constexpr int32_t CMD_INTEGRAL_INTSECT = 30263;
 constexpr int32_t CMD_INTEGRAL_MIXED = 30264;
 constexpr int32_t CMD_SECOND_GRAPH = 345;
 // Prompt forms of the FORMAT prompt: "Select first graph", "Select second graph".
@@ -235,14 +236,15 @@ int select_loop(GraphContext& ctx, GraphSelection& result, int32_t command, int3
     result.element1 = element;
     result.index2 = -1;
     result.element2 = 0;
-    const bool pair = command == CMD_INTSECT || (command == CMD_INTEGRAL_MIXED && n > 1);
+    const bool pair = command == CMD_INTSECT || command == CMD_INTEGRAL_INTSECT ||
+                      (command == CMD_INTEGRAL_MIXED && n > 1);
     if (pair) {
         // The second graph: another one that qualifies; with exactly two the choice is made.
         int second = index;
         int second_element = element;
         r = next_accepted(ctx, command, second, second_element, true, index, element);
         if (r < 0) return GRAPH_EXIT;
-        if (r > 0) return command == CMD_INTSECT ? GRAPH_NOTHING : 0;
+        if (r > 0) return command == CMD_INTEGRAL_MIXED ? 0 : GRAPH_NOTHING;
         int third = second;
         int third_element = second_element;
         r = next_accepted(ctx, command, third, third_element, true, -1, -1);

@@ -43,6 +43,11 @@ constexpr int32_t CMD_TRACE_TABLE = 303;
 // The two bounds of the integral of graph solving: the lower bound first, then the upper.
 constexpr int32_t CMD_BOUND_LOWER = 302;
 constexpr int32_t CMD_BOUND_UPPER = 346;
+// Trace of the functions drawn over a statistical graph: the cursor starts at the caller's x
+// (ext_xmin of the view) and leaves it there; UP and DOWN end it with '*' and '+'.
+constexpr int32_t CMD_OVERLAY = 369;
+constexpr int32_t OVERLAY_UP = '*';
+constexpr int32_t OVERLAY_DOWN = '+';
 constexpr uint8_t BOUND_LINE_STYLE = 5;
 constexpr uint8_t BOUND_LINE_COLOUR = 2;
 constexpr int32_t CMD_FORMAT = 30101;
@@ -182,6 +187,15 @@ void start_position(Trace& t) {
     switch (t.walk) {
         case Walk::Y:
             t.column = split(t.ctx) ? 96 : 192;
+            if (t.command == CMD_OVERLAY && !number_is_error(t.ctx.view.ext_xmin)) {
+                int32_t column = 0;
+                if (graph_x_to_column(t.ctx.view.ext_xmin, t.ctx.view, column,
+                                      t.ctx.screen_flags) == 0) {
+                    t.column = column;
+                    t.x = t.ctx.view.ext_xmin;
+                    break;
+                }
+            }
             graph_column_to_x(t.x, t.column, t.ctx.view, t.ctx.screen_flags);
             break;
         case Walk::X:
@@ -435,6 +449,7 @@ bool enter_value(Trace& t, KeyCode first) {
 // ---- Screen -------------------------------------------------------------------------------
 
 void show(Trace& t, GraphReadoutBand& band) {
+    if (t.command == CMD_OVERLAY) t.ctx.view.ext_xmin = t.x;  // the caller's x follows
     graph_redraw(t.ctx);
     int alternate = 0;
     if (graph_command_mode_check(t.command, t.ctx, &alternate, 0) != 0) {
@@ -730,6 +745,7 @@ int trace_loop(GraphContext& ctx, int32_t command, int start_index, int start_el
             case KEY_CTRL_UP:
             case KEY_CTRL_DOWN: {
                 if (choosing_bounds(t.command)) break;  // the integral's graph stays
+                if (t.command == CMD_OVERLAY) return key == KEY_CTRL_UP ? OVERLAY_UP : OVERLAY_DOWN;
                 const Walk before = t.walk;
                 if (!step_graph(t, key == KEY_CTRL_DOWN)) break;
                 if (walk_of(ctx.funcs->entries[t.index]) == before) {

@@ -9,6 +9,7 @@
 #include "apps/graph/engine/graph_eval.h"
 #include "apps/graph/engine/graph_integral.h"
 #include "apps/graph/engine/graph_table.h"
+#include "apps/graph/engine/graph_utils.h"
 #include "apps/graph/graph_app.h"
 #include "apps/graph/graph_cursor.h"
 #include "apps/graph/screen/graph_coordval.h"
@@ -31,6 +32,10 @@
 namespace {
 
 constexpr int32_t CMD_BOUND_LOWER = 302;
+constexpr int ERR_WRONG_BOUNDS = 76;
+constexpr uint8_t LINE_BROKEN = 5;
+constexpr uint8_t LINE_NORMAL = 2;
+constexpr uint8_t LINE_COLOUR = 2;
 constexpr int32_t KEY_SHIFT_UP = 30052;
 constexpr int32_t KEY_SHIFT_DOWN = 30053;
 constexpr int32_t CMD_IGNORED = 31063;
@@ -59,8 +64,20 @@ struct Solve {
     CoordValEntry kept{};
     bool integral_done = false;
     BcdNumber integral{};
+    // The integral modes (∫dx with ROOT or INTSECT bounds): the menu command, the fixed lower
+    // bound's column and the bounds passed since.
+    int32_t menu = 0;
+    bool bound_fixed = false;
+    int32_t bound_column = 0;
+    IntegralBoundList bounds{};
+    BcdNumber area{};
+    bool with_area = false;
     int32_t bar_menu = -100;
 };
+
+bool integral_mode(const Solve& s) {
+    return s.menu == GSOLVE_INTEGRAL_ROOT || s.menu == GSOLVE_INTEGRAL_INTSECT;
+}
 
 const GraphFuncEntry& entry(const Solve& s) {
     return s.ctx.funcs->entries[s.sel.index1];
@@ -229,6 +246,11 @@ int next_solution(Solve& s, int32_t key) {
                          : gsolve_scan(target, ctx, s.sel, key, pos, found);
     if (code == GSOLVE_NOT_FOUND) return 0;
     if (code != 0) return error_end(code);
+    if (s.bound_fixed && gsolve_bound_list_update(found, s.bounds, ctx, key) != 0) {
+        // A 21st bound: the point stays where it was.
+        err_raise(GSOLVE_TOO_MANY_SECTORS);
+        return 0;
+    }
     s.pos = pos;
     s.var = found;
     const BcdNumber zero = gnum_int(0);
@@ -277,7 +299,8 @@ void show(Solve& s, GraphReadoutBand& band) {
     graph_redraw(ctx);
     if (s.integral_done) {
         graph_band_save(band);
-        gsolve_integral_readout(s.integral, nullptr, ctx.view.ext_xmin, ctx.view.ext_xmax, 0, 1);
+        gsolve_integral_readout(s.integral, s.with_area ? &s.area : nullptr, ctx.view.ext_xmin,
+                                ctx.view.ext_xmax, 0, 1);
     } else {
         graph_band_save(band);
         if (inside(s) && graph_solve_guides_allowed(s.command, s.command, ctx, 0) != 0) {
@@ -285,13 +308,27 @@ void show(Solve& s, GraphReadoutBand& band) {
         }
         (void)readouts(s);
     }
+    // The integral modes prompt and title as themselves: the lower bound, then the upper.
+    const int32_t shown = integral_mode(s) ? s.menu : s.command;
     int alternate = 0;
-    if (graph_command_mode_check(s.command, ctx, &alternate, s.integral_done ? 1 : 0) != 0) {
-        (void)graph_status_command_text(alternate, s.command);
+    if (graph_command_mode_check(shown, ctx, &alternate, s.integral_done ? 1 : 0) != 0) {
+        if (integral_mode(s)) alternate = s.bound_fixed ? 1 : 0;
+        (void)graph_status_command_text(alternate, shown);
     } else {
         graph_status_app_text();
     }
-    if (graph_command_allowed(s.command, ctx) != 0) (void)graph_command_title_draw(s.command);
+    if (graph_command_allowed(shown, ctx) != 0) (void)graph_command_title_draw(shown);
+    if (integral_mode(s) && !s.integral_done) {
+        const uint32_t flags = ctx.screen_flags & ~GRAPH_SCREEN_RIGHT_HALF;
+        if (s.bound_fixed) {
+            graph_screen_line(s.bound_column, GRAPH_FIRST_ROW, s.bound_column, GRAPH_LAST_ROW,
+                              LINE_NORMAL, LINE_COLOUR, flags);
+        }
+        if (inside(s)) {
+            graph_screen_line(display_column(s), GRAPH_FIRST_ROW, display_column(s), GRAPH_LAST_ROW,
+                              LINE_BROKEN, LINE_COLOUR, flags);
+        }
+    }
     if (!s.integral_done && inside(s)) {
         graph_cursor_show(display_column(s), s.row, CURSOR_COLOUR, s.command);
     }
@@ -311,6 +348,72 @@ int integral_first(Solve& s) {
                                            s.sel.index1, 1, 0);
     if (code != 0) return error_end(code);
     s.integral_done = true;
+    return 0;
+}
+
+int shade(GraphContext& ctx, int index, int second, const BcdNumber& lo, const BcdNumber& hi);
+
+// The integral of the selection between a and b: the first graph's, less the second's for
+// INTSECT bounds. 0 or the integration's error.
+int integral_between(Solve& s, const BcdNumber& a, const BcdNumber& b, BcdNumber& out) {
+    int code = gsolve_integrate_show(out, a, b, s.ctx, s.sel.index1, 0, 0);
+    if (code != 0 || s.command != GSOLVE_INTSECT) return code;
+    BcdNumber second{};
+    code = gsolve_integrate_show(second, a, b, s.ctx, s.sel.index2, 0, 0);
+    if (code == 0) out = gnum_clean(gnum_sub(out, second));
+    return code;
+}
+
+// The second EXE of the integral modes: the sectors' areas summed, the integral from the fixed
+// bound to the point shaded and shown. 0, 76 (one bound only, or equal bounds) or an error.
+int integral_sectors(Solve& s) {
+    GraphContext& ctx = s.ctx;
+    if (s.bounds.count <= 1) return ERR_WRONG_BOUNDS;
+    BcdNumber area = gnum_int(0);
+    for (int32_t i = 0; i + 1 < s.bounds.count; ++i) {
+        BcdNumber v{};
+        const int code = integral_between(s, s.bounds.bounds[i], s.bounds.bounds[i + 1], v);
+        if (code != 0) return code;
+        area = gnum_clean(gnum_add(area, gnum_abs(v)));
+    }
+    const BcdNumber a = ctx.view.ext_xmin;
+    ctx.view.ext_xmax = s.x;
+    if (gnum_eq(a, s.x)) return ERR_WRONG_BOUNDS;
+    const bool ordered = gnum_le(a, s.x);
+    int code = shade(ctx, s.sel.index1, s.command == GSOLVE_INTSECT ? s.sel.index2 : -1,
+                     ordered ? a : s.x, ordered ? s.x : a);
+    if (code != 0) return code;
+    code = integral_between(s, a, s.x, s.integral);
+    if (code != 0) return code;
+    s.area = area;
+    s.with_area = true;
+    return 0;
+}
+
+// EXE in the integral modes: the first fixes the lower bound, the second shows the integral.
+int bound_exe(Solve& s) {
+    GraphContext& ctx = s.ctx;
+    if (!s.bound_fixed) {
+        s.bounds.bounds[0] = s.x;
+        s.bounds.count = 1;
+        ctx.view.ext_xmin = s.x;
+        s.bound_column = display_column(s);
+        s.bound_fixed = true;
+        return 0;
+    }
+    const int code = integral_sectors(s);
+    if (code == ERR_WRONG_BOUNDS) {
+        err_raise(code);
+        return 0;
+    }
+    if (code != 0) {
+        graph_work_reset();
+        err_raise(code);
+        return in_picture_plot() ? GRAPH_CHANGED : GRAPH_ERROR_SHOWN;
+    }
+    s.integral_done = true;
+    s.bounds.count = 0;
+    s.bound_fixed = false;
     return 0;
 }
 
@@ -342,7 +445,11 @@ int loop(Solve& s) {
                 r = next_solution(s, key);
                 break;
             case KEY_CTRL_EXE:
-                if (!s.integral_done) r = store(s);
+                if (integral_mode(s)) {
+                    if (!s.integral_done) r = bound_exe(s);
+                } else if (!s.integral_done) {
+                    r = store(s);
+                }
                 break;
             case KEY_CTRL_UNDO:
                 r = memo_toggle(s);
@@ -368,27 +475,38 @@ int loop(Solve& s) {
 // The one-entry table the shading is drawn from.
 GraphFuncTable shade_table;
 
-// The area between entry `index` and the x axis from lo to hi, shaded into the planes in the
-// entry's colour (no line). 0 or the drawing's error.
-int shade_one(GraphContext& ctx, int index, const BcdNumber& lo, const BcdNumber& hi) {
+// Entry n of the shading table: a copy of the context's entry `index` without a line.
+int shade_entry(GraphContext& ctx, int n, int index, uint32_t added) {
     const GraphFuncEntry& source = ctx.funcs->entries[index];
-    graph_func_table_clear(shade_table);
-    GraphFuncEntry& e = shade_table.entries[0];
+    GraphFuncEntry& e = shade_table.entries[n];
     e = source;
-    e.flags = (source.flags & ~GRAPH_F_PLAIN) | GRAPH_F_INTEGRAL | GRAPH_F_OR_EQUAL;
+    e.flags = (source.flags & ~GRAPH_F_PLAIN) | added;
     e.style = GRAPH_STYLE_NOTHING;
     e.form = static_cast<uint8_t>(source.form | GRAPH_FORM_TEMPORARY);
     e.aux = 0;
     e.run = GraphPointRun{};
-    e.expr = 0;
-    shade_table.numbers[0] = lo;
-    shade_table.numbers[1] = hi;
+    e.expr = static_cast<uint32_t>(n);
     if ((source.flags & GRAPH_F_NATIVE) != 0) {
-        shade_table.native[0] = ctx.funcs->native[source.expr];
-    } else if (graph_func_table_set_text(shade_table, 0, graph_entry_text(ctx, index)) != 0) {
+        shade_table.native[n] = ctx.funcs->native[source.expr];
+        return 0;
+    }
+    return graph_func_table_set_text(shade_table, n, graph_entry_text(ctx, index)) != 0
+               ? CALC_ERR_MEMORY
+               : 0;
+}
+
+// The area between entry `index` and the x axis (or the graph `second`, not -1) from lo to hi,
+// shaded into the planes in the entry's colour (no line). 0 or the drawing's error.
+int shade(GraphContext& ctx, int index, int second, const BcdNumber& lo, const BcdNumber& hi) {
+    graph_func_table_clear(shade_table);
+    const uint32_t integral = GRAPH_F_INTEGRAL | GRAPH_F_OR_EQUAL;
+    if (shade_entry(ctx, 0, index, integral | (second >= 0 ? GRAPH_F_BETWEEN : 0)) != 0 ||
+        (second >= 0 && shade_entry(ctx, 1, second, 0) != 0)) {
         return CALC_ERR_MEMORY;
     }
-    shade_table.entries[1].style = GRAPH_STYLE_END;
+    shade_table.numbers[0] = lo;
+    shade_table.numbers[1] = hi;
+    shade_table.entries[second >= 0 ? 2 : 1].style = GRAPH_STYLE_END;
     GraphFuncTable* const saved = ctx.funcs;
     const uint8_t saved_mode = ctx.mode;
     ctx.funcs = &shade_table;
@@ -404,6 +522,48 @@ int shade_one(GraphContext& ctx, int index, const BcdNumber& lo, const BcdNumber
 }
 
 }  // namespace
+
+int gsolve_bound_list_update(const BcdNumber& x, IntegralBoundList& list, const GraphContext& ctx,
+                             int32_t key) {
+    const BcdNumber a = ctx.view.ext_xmin;
+    const bool reversed = (ctx.screen_flags & GRAPH_SCREEN_X_REVERSED) != 0;
+    const auto left_of = [reversed](const BcdNumber& p, const BcdNumber& q) {
+        return reversed ? gnum_gt(p, q) : gnum_lt(p, q);
+    };
+    const auto reset = [&list, &a] {
+        list.bounds[0] = a;
+        list.count = 1;
+    };
+    if (gnum_eq(x, a) || gsolve_close_rel(x, a)) {
+        reset();
+        return 0;
+    }
+    const bool x_left = left_of(x, a);
+    if (key == KEY_CTRL_LEFT) {
+        // Crossing the fixed bound from the right starts the list anew.
+        if (x_left && list.count > 1 && left_of(a, list.bounds[1])) reset();
+        if (!x_left) {
+            if (list.count > 1) --list.count;
+            return 0;
+        }
+        if (list.count >= GSOLVE_MAX_BOUNDS) return GSOLVE_TOO_MANY_SECTORS;
+        for (int32_t i = list.count; i > 0; --i) list.bounds[i] = list.bounds[i - 1];
+        list.bounds[0] = x;
+        ++list.count;
+        return 0;
+    }
+    if (!x_left && list.count > 1 && left_of(list.bounds[0], a)) reset();
+    if (x_left) {
+        if (list.count > 1) {
+            for (int32_t i = 0; i + 1 < list.count; ++i) list.bounds[i] = list.bounds[i + 1];
+            --list.count;
+        }
+        return 0;
+    }
+    if (list.count >= GSOLVE_MAX_BOUNDS) return GSOLVE_TOO_MANY_SECTORS;
+    list.bounds[list.count++] = x;
+    return 0;
+}
 
 int gsolve_integrate_show(BcdNumber& value, const BcdNumber& a, const BcdNumber& b,
                           GraphContext& ctx, int index, int draw, int ab_labels) {
@@ -428,7 +588,7 @@ int gsolve_integrate_show(BcdNumber& value, const BcdNumber& a, const BcdNumber&
         }
     }
     if (draw == 0) return 0;
-    const int code = shade_one(ctx, index, lo, hi);
+    const int code = shade(ctx, index, -1, lo, hi);
     if (code != 0) {
         graph_work_reset();
         return code;
@@ -442,7 +602,12 @@ int gsolve_integrate_show(BcdNumber& value, const BcdNumber& a, const BcdNumber&
 int graph_solve_run(GraphContext& ctx, int32_t command) {
     fkey_back_to_level_root();
     if (graph_func_table_refresh(*ctx.funcs) != 0) return GRAPH_NOTHING;
-    Solve s{ctx, command};
+    // The integral modes search as ROOT and INTSECT.
+    const int32_t search = command == GSOLVE_INTEGRAL_ROOT      ? GSOLVE_ROOT
+                           : command == GSOLVE_INTEGRAL_INTSECT ? GSOLVE_INTSECT
+                                                                : command;
+    Solve s{ctx, search};
+    s.menu = command;
     const int chosen = graph_select_loop(ctx, s.sel, command, -1, 0);
     if (chosen != 0) return chosen;
     int r = 0;

@@ -12,11 +12,28 @@
 #include "apps/graph/engine/graph_context.h"
 #include "apps/graph/screen/gsolve_search.h"
 
-// Runs a solving command (30240..30247) on the graph screen. Answers for the screen's key loop:
-// -1 QUIT, -2 EXIT (also a cancelled value entry, or an evaluation error of the selection), -6 go
-// on (nothing qualifies; in the picture-plot application also after an error), -11 after an
-// error box (" Not Found" when the first search finds nothing), -13 AC, -14 the V-Window or SETUP
-// changed, 377 PASTE, or a command key for the loop to run.
+// The bounds of the sectors of an integral with ROOT or INTSECT bounds: from the fixed lower bound
+// to the current point, every solution passed, in increasing x (decreasing on a reversed axis).
+constexpr int GSOLVE_MAX_BOUNDS = 20;
+struct IntegralBoundList {
+    BcdNumber bounds[GSOLVE_MAX_BOUNDS];
+    int32_t count;
+};
+// The error of a 21st bound ("Too Many Sectors").
+constexpr int GSOLVE_TOO_MANY_SECTORS = 86;
+
+// The list after the cursor moved (key LEFT or RIGHT) to x, the fixed bound being ext_xmin of
+// the view: x at the fixed bound leaves it alone; crossing it starts anew from it; moving away
+// adds x at that end, moving back removes the last bound at that end. 0, or
+// GSOLVE_TOO_MANY_SECTORS (the list unchanged).
+int gsolve_bound_list_update(const BcdNumber& x, IntegralBoundList& list, const GraphContext& ctx,
+                             int32_t key);
+
+// Runs a solving command (30240..30247, 30262 and 30263) on the graph screen. Answers for the
+// screen's key loop: -1 QUIT, -2 EXIT (also a cancelled value entry, or an evaluation error of the
+// selection), -6 go on (nothing qualifies; in the picture-plot application also after an error),
+// -11 after an error box (" Not Found" when the first search finds nothing), -13 AC, -14 the
+// V-Window or SETUP changed, 377 PASTE, or a command key for the loop to run.
 int graph_solve_run(GraphContext& ctx, int32_t command);
 
 // The integral of entry `index` between a and b (either order): 0 for equal bounds, else the

@@ -9,6 +9,7 @@
 #include "apps/graph/tests/graph_screen_fixture.h"
 #include "eval/tests/expression_fixture.h"
 #include "storage/alpha.h"
+#include "sysui/status_bar.h"
 
 namespace {
 
@@ -110,6 +111,45 @@ TEST_F(GraphSolveSearch, IntegralsOfTheGraph) {
         ASSERT_EQ(gsolve_integrate_show(v, gnum_text(c.a), gnum_text(c.b), ctx, 0, 0, 0), 0);
         EXPECT_NEAR(to_double(v), c.want, 1e-10) << c.a << ".." << c.b;
     }
+}
+
+// The bounds passed since the fixed one (-2), kept in increasing x.
+TEST_F(GraphSolveSearch, BoundListFollowsTheCursor) {
+    ASSERT_EQ(build(), 0);
+    ctx.view.ext_xmin = gnum_int(-2);
+    IntegralBoundList list{{gnum_int(-2)}, 1};
+    const auto text = [&] {
+        std::string t;
+        for (int32_t i = 0; i < list.count; ++i) {
+            int32_t n = 0;
+            EXPECT_EQ(graph_number_to_int(list.bounds[i], n), 0);
+            t += std::to_string(n) + " ";
+        }
+        return t;
+    };
+    const struct {
+        int32_t key;
+        int x;
+        const char* after;
+    } steps[] = {
+        {KEY_CTRL_RIGHT, 2, "-2 2 "},   {KEY_CTRL_RIGHT, 3, "-2 2 3 "},
+        {KEY_CTRL_LEFT, 2, "-2 2 "},    {KEY_CTRL_LEFT, -2, "-2 "},
+        {KEY_CTRL_LEFT, -3, "-3 -2 "},  {KEY_CTRL_LEFT, -5, "-5 -3 -2 "},
+        {KEY_CTRL_RIGHT, -3, "-3 -2 "}, {KEY_CTRL_RIGHT, 1, "-2 1 "},  // crossed: anew
+        {KEY_CTRL_LEFT, -1, "-2 "},  // back toward the fixed bound: 1 goes
+    };
+    for (const auto& st : steps) {
+        ASSERT_EQ(gsolve_bound_list_update(gnum_int(st.x), list, ctx, st.key), 0);
+        EXPECT_EQ(text(), st.after) << st.x;
+    }
+    // Twenty bounds at most.
+    list = IntegralBoundList{{gnum_int(-2)}, 1};
+    for (int i = 1; i < GSOLVE_MAX_BOUNDS; ++i) {
+        ASSERT_EQ(gsolve_bound_list_update(gnum_int(i), list, ctx, KEY_CTRL_RIGHT), 0);
+    }
+    EXPECT_EQ(gsolve_bound_list_update(gnum_int(30), list, ctx, KEY_CTRL_RIGHT),
+              GSOLVE_TOO_MANY_SECTORS);
+    EXPECT_EQ(list.count, GSOLVE_MAX_BOUNDS);
 }
 
 TEST(GraphSolveClose, RelativeAndDotTolerances) {
@@ -248,6 +288,44 @@ TEST_F(GraphSolveScreen, IntegralBetweenTwoTypedBoundsIsShaded) {
     EXPECT_TRUE(shows_text(193, 150, "UPPER=2"));
     // No point is stored by the bounds.
     EXPECT_EQ(graph_coordval_count(), 0);
+    EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
+}
+
+// ∫dx with ROOT bounds: EXE fixes the first root, a second EXE there is refused (76), RIGHT
+// passes the roots, EXE shows the integral with the sum of the sectors' areas.
+TEST_F(GraphSolveScreen, IntegralWithRootBoundsSumsTheSectors) {
+    run_in_graph();
+    store_selected(1, "sin x", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({GSOLVE_INTEGRAL_ROOT, KEY_CTRL_LEFT, KEY_CTRL_LEFT});  // the first root, -2pi
+    press({KEY_CTRL_RIGHT});                                      // -pi
+    uint32_t style[3] = {};
+    uint8_t status[STATUS_TEXT_BYTES] = {};
+    (void)status_get_text(status, style);
+    EXPECT_EQ(style[1], 1926u);  // the lower bound's prompt
+    press({KEY_CTRL_EXE});
+    (void)status_get_text(status, style);
+    EXPECT_EQ(style[1], 1927u);  // then the upper bound's
+    press({KEY_CTRL_EXE});
+    save("gsolve_integral_roots_76");
+    press({KEY_CTRL_EXIT});  // the box closes, the bound stays
+    EXPECT_FALSE(done_);
+    press({KEY_CTRL_RIGHT, KEY_CTRL_RIGHT, KEY_CTRL_EXE});  // 0, pi
+    save("gsolve_integral_roots");
+    EXPECT_TRUE(shows_text(1, 150,
+                           "LOWER=\x87"
+                           "3.141592654"));
+    EXPECT_TRUE(shows_text(193, 150, "UPPER=3.141592654"));
+    // Shaded over both sectors: below the axis at x = -1, above it at x = 1.
+    const auto blue = [&](int32_t column, const char* top, const char* bottom) {
+        int n = 0;
+        for (int32_t r = row_of(top); r <= row_of(bottom); ++r) {
+            if (disp_get_pixel(r, column) == disp_palette_color(COLOR_BLUE)) ++n;
+        }
+        return n;
+    };
+    EXPECT_GT(blue(162, "-0.05", "-0.8"), 5);
+    EXPECT_GT(blue(222, "0.8", "0.05"), 5);
     EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
 }
 

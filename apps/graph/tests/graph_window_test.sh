@@ -7,11 +7,17 @@
 # off: three LEFTs typed slowly must bring the cursor back to where it started, which they do
 # not when one of the quick keys was lost.
 #
-# Usage: graph_window_test.sh PATH_TO_QEL. Exits 77 (skipped) when Xvfb, xdotool or
+# With the second argument "solve", Y1 = X^2-4 is drawn instead and G-SOLVE ROOT (SHIFT F5, F1)
+# runs: the magenta cursor must stand on the root X=-2 (display column 132 in the INITIAL window,
+# where a dot is 1/30: 3 + (-2 + 6.3) * 30) on the x axis (display row 120), and RIGHT must take
+# it to the root X=2 (column 252), the readout band changing with it.
+#
+# Usage: graph_window_test.sh PATH_TO_QEL [solve]. Exits 77 (skipped) when Xvfb, xdotool or
 # ImageMagick are missing or no virtual display can be started.
 set -euo pipefail
 
-qel=${1:?usage: graph_window_test.sh PATH_TO_QEL}
+qel=${1:?usage: graph_window_test.sh PATH_TO_QEL [solve]}
+mode=${2:-trace}
 for tool in Xvfb mkfifo xdotool import convert compare; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "SKIP: $tool is missing"
@@ -97,11 +103,13 @@ click_xtt() {
     xdotool mousemove --window "$wid" "$(face_px 174)" "$(face_px 1200)" click 1
     sleep 0.7
 }
-# Graph is the fifth icon of the main menu; then Y1 = X^2, EXE, DRAW.
+# Graph is the fifth icon of the main menu; then Y1 = X^2 (X^2-4 for solve), EXE, DRAW.
 key Right Right Right Right Return
 sleep 2
 click_xtt
 key asciicircum 2
+# (RIGHT leaves the exponent of the natural input first.)
+if [ "$mode" = solve ]; then key Right minus 4; fi
 key Return
 key F6
 
@@ -124,6 +132,42 @@ lcd_picture "$work/graph.png"
 size=${crop%%+*}
 w=${size%%x*}
 h=${size##*x}
+differs() { [ "$(compare -metric AE -fuzz 5% "$1" "$2" null: 2>&1 | cut -d' ' -f1)" != 0 ]; }
+close_window() {
+    xdotool windowfocus "$wid" 2>/dev/null || true
+    xdotool key ctrl+q
+    wait_for 60 bash -c "! kill -0 $pid 2>/dev/null" || fail "the window did not close"
+    exit 0
+}
+
+if [ "$mode" = solve ]; then
+    # The middle of the magenta cursor's pixels (strong red and blue, little green) in display
+    # pixels (the picture is the display scaled by w / 384), or "none".
+    cursor_at() {
+        convert "$1" txt:- | awk -F'[ ,:()]+' -v w="$w" '
+            NR > 1 && $3 > 180 && $5 > 180 && $4 < 90 { x += $1; y += $2; n++ }
+            END { if (n < 10) { print "none"; exit }
+                  k = w / 384; printf "%d %d\n", x / n / k, y / n / k }'
+    }
+    near() {  # near "X Y" COLUMN ROW: within 4 display pixels both ways
+        [ "$1" != none ] || return 1
+        awk -v a="$1" -v c="$2" -v r="$3" 'BEGIN { split(a, p, " ")
+            dx = p[1] - c; dy = p[2] - r; exit !(dx * dx <= 16 && dy * dy <= 16) }'
+    }
+    readout_band() { convert "$1" -crop "${w}x$((h * 42 / 216))+0+$((h * 174 / 216))" +repage "$2"; }
+    key Insert F5
+    key F1
+    root_at() { lcd_picture "$work/root$1.png" && near "$(cursor_at "$work/root$1.png")" "$2" 120; }
+    wait_for 60 root_at 1 132 || fail "ROOT is not at X=-2 (cursor: $(cursor_at "$work/root1.png"))"
+    echo "ROOT: X=-2"
+    key Right
+    wait_for 60 root_at 2 252 || fail "RIGHT is not at X=2 (cursor: $(cursor_at "$work/root2.png"))"
+    readout_band "$work/root1.png" "$work/band1.png"
+    readout_band "$work/root2.png" "$work/band2.png"
+    differs "$work/band1.png" "$work/band2.png" || fail "the readout did not change with the root"
+    echo "then RIGHT: X=2"
+    close_window
+fi
 count=$(blue_pixels "$work/graph.png")
 echo "blue pixels: $count on a ${w}x${h} display"
 # Lowest point (largest row) near the middle column; pixels near the top on both sides.
@@ -140,7 +184,6 @@ awk -v w="$w" -v h="$h" '
 # The display below the status bar (whose clock may change meanwhile).
 band=$((h * 24 / 216))
 body() { convert "$1" -crop "${w}x$((h - band))+0+$band" +repage "$2"; }
-differs() { [ "$(compare -metric AE -fuzz 5% "$1" "$2" null: 2>&1 | cut -d' ' -f1)" != 0 ]; }
 key Insert F1
 sleep 1.5
 lcd_picture "$work/trace.png"
@@ -161,8 +204,4 @@ if differs "$work/trace_body.png" "$work/trace_back_body.png"; then
     fail "three slow LEFTs do not undo three quick RIGHTs: a quick key was lost"
 fi
 echo "trace took three quick RIGHTs"
-
-xdotool windowfocus "$wid" 2>/dev/null || true
-xdotool key ctrl+q
-wait_for 60 bash -c "! kill -0 $pid 2>/dev/null" || fail "the window did not close"
-exit 0
+close_window
