@@ -162,6 +162,15 @@ TEST_F(EquationApp, PolynomialRootsAndTheirMultiplicity) {
     uint16_t rows = 0;
     uint16_t columns = 0;
     EXPECT_NE(item_matrix_dims(ITEM_MATRIX_POLYRSLT, rows, columns, ITEM_MATRIX), 0);
+    // Solved again, then the mode left and entered: the coefficients stay, the roots do not.
+    ASSERT_TRUE(calc->type("EXIT EXIT F1 1 EXE NEG 3 EXE 2 EXE F1"));  // the box, the editor
+    ASSERT_EQ(item_matrix_dims(ITEM_MATRIX_POLYRSLT, rows, columns, ITEM_MATRIX), 0);
+    ASSERT_TRUE(calc->type("EXIT EXIT EXIT F2"));
+    png("poly_degree_stored");
+    EXPECT_NE(item_matrix_dims(ITEM_MATRIX_POLYRSLT, rows, columns, ITEM_MATRIX), 0);
+    EXPECT_NE(item_matrix_dims(ITEM_MATRIX_POLYMULT, rows, columns, ITEM_MATRIX), 0);
+    ASSERT_EQ(item_matrix_dims(ITEM_MATRIX_POLYCOEF, rows, columns, ITEM_MATRIX), 0);
+    EXPECT_EQ(columns, 3);
 }
 
 TEST_F(EquationApp, SolverFindsARootWithinItsBounds) {
