@@ -9,6 +9,7 @@
 #include "eval/eval_core.h"
 #include "eval/eval_functions.h"
 #include "eval/eval_hooks.h"
+#include "eval/eval_lists.h"
 #include "eval/eval_operands.h"
 #include "eval/token_cursor.h"
 #include "storage/alpha.h"
@@ -18,6 +19,7 @@
 #include "storage/graph/graph_vwin.h"
 #include "storage/graph/recur_values.h"
 #include "storage/graph_items.h"
+#include "storage/matrix_items.h"
 #include "storage/mcs_items.h"
 #include "storage/stat_results.h"
 #include "storage/table_range.h"
@@ -520,9 +522,19 @@ int eval_op_fin_value(EvalOperand& operand, uint8_t* token) {
     return 1;
 }
 
-int eval_op_equation_result(EvalOperand& operand, uint8_t*) {
-    // The result matrices are made by the equation applications, not built yet.
-    return unavailable(operand);
+int eval_op_equation_result(EvalOperand& operand, uint8_t* token) {
+    // Sim Coef, Ply Coef, Sim Result and Ply Result: the Equation application's matrix items,
+    // copied into a new matrix (No Data while absent).
+    static constexpr int kItems[4] = {ITEM_MATRIX_SIMLCOEF, ITEM_MATRIX_POLYCOEF,
+                                      ITEM_MATRIX_SIMLRSLT, ITEM_MATRIX_POLYRSLT};
+    // F Result and R Result are made by the table applications, not built yet.
+    if (token[1] < 0x60 || token[1] > 0x63) return unavailable(operand);
+    CalcValue v{};
+    if (eval_fetch_matrix(kItems[token[1] - 0x60], ITEM_MATRIX, v) == 0) {
+        return eval_fail(operand, value_error_code(v));
+    }
+    set_value(operand, v);
+    return 1;
 }
 
 int eval_op_recursion(EvalOperand& operand, uint8_t* token, uint32_t flags) {

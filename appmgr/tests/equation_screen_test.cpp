@@ -21,6 +21,7 @@
 #include "storage/mcs_items.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
+#include "sysui/evaltool_notes.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/test_output.h"
 #include "testsupport/values.h"
@@ -145,12 +146,31 @@ TEST_F(EquationApp, PolynomialRootsAndTheirMultiplicity) {
         }
     }
     EXPECT_GT(magenta, 4);
+    // 2X² − X: the exact root 1/2 first; F⇔D shows it as a decimal, and again as the fraction.
+    ASSERT_TRUE(calc->type("F1 2 EXE NEG 1 EXE 0 EXE F1"));
+    EXPECT_TRUE(column_is(ITEM_MATRIX_POLYRSLT, {"1/2", "0"}));
+    ASSERT_TRUE(calc->type("FD"));
+    EXPECT_EQ(evaltool_last_result(), "0.5");
+    png("poly_root_as_decimal");
+    ASSERT_TRUE(calc->type("FD"));
+    EXPECT_NE(evaltool_last_result().find('2'), std::string::npos);
+    EXPECT_EQ(evaltool_last_result().find('.'), std::string::npos);
+    png("poly_root_as_fraction");
     // A quartic in Real mode without real roots: the error box, the editor stays.
     ASSERT_TRUE(calc->type("F1 EXIT F3 1 EXE 0 EXE 0 EXE 0 EXE 1 EXE F1"));
     png("poly_no_real_roots");
     uint16_t rows = 0;
     uint16_t columns = 0;
     EXPECT_NE(item_matrix_dims(ITEM_MATRIX_POLYRSLT, rows, columns, ITEM_MATRIX), 0);
+    // Solved again, then the mode left and entered: the coefficients stay, the roots do not.
+    ASSERT_TRUE(calc->type("EXIT EXIT F1 1 EXE NEG 3 EXE 2 EXE F1"));  // the box, the editor
+    ASSERT_EQ(item_matrix_dims(ITEM_MATRIX_POLYRSLT, rows, columns, ITEM_MATRIX), 0);
+    ASSERT_TRUE(calc->type("EXIT EXIT EXIT F2"));
+    png("poly_degree_stored");
+    EXPECT_NE(item_matrix_dims(ITEM_MATRIX_POLYRSLT, rows, columns, ITEM_MATRIX), 0);
+    EXPECT_NE(item_matrix_dims(ITEM_MATRIX_POLYMULT, rows, columns, ITEM_MATRIX), 0);
+    ASSERT_EQ(item_matrix_dims(ITEM_MATRIX_POLYCOEF, rows, columns, ITEM_MATRIX), 0);
+    EXPECT_EQ(columns, 3);
 }
 
 TEST_F(EquationApp, SolverFindsARootWithinItsBounds) {
@@ -252,6 +272,30 @@ TEST(EquationFrame, ReplaceCharKeepsTwoByteCharactersWhole) {
         const size_t length = std::strlen(reinterpret_cast<char*>(text.data()));
         EXPECT_EQ(std::vector<uint8_t>(text.begin(), text.begin() + static_cast<long>(length)),
                   c.expected);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EquationFrame, ClearRowsCutsAndOrdersItsRows) {
+    reset_calculator_state();
+    struct Case {
+        int first;
+        int last;
+        int white_from;  // content rows cleared, both ends included
+        int white_to;
+    };
+    for (const Case& c :
+         {Case{3, 9, 48, 167}, Case{5, 2, 96, 119}, Case{1, 7, 0, 191}, Case{2, 2, 24, 47}}) {
+        disp_fill_content(COLOR_BLACK);
+        equa_clear_rows(c.first, c.last);
+        for (int y = 0; y < 192; ++y) {
+            const bool white = y >= c.white_from && y <= c.white_to;
+            const uint16_t want = disp_palette_color(white ? COLOR_WHITE : COLOR_BLACK);
+            ASSERT_EQ(disp_get_pixel(y, 200), want) << c.first << "," << c.last << " row " << y;
+        }
     }
 }
 

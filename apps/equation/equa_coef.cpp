@@ -6,10 +6,13 @@
 
 #include "apps/equation/equa_app.h"
 #include "apps/equation/equa_screens.h"
+#include "eval/format_reformat.h"
 #include "number/exact/exact_forms.h"
+#include "number/number_dispatch.h"
 #include "storage/matrix_items.h"
 #include "sysui/base/display.h"
 #include "sysui/base/key_queue.h"
+#include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/input_line.h"
@@ -302,6 +305,19 @@ int32_t editor(const CoefMode& mode, int& size) {
             (void)recreate(size, mode);
             e.has_results = false;
             view_reset(e);
+        } else if (k == FMT_KEY_FRACTION_DECIMAL || k == FMT_KEY_MIXED_IMPROPER) {
+            e.view.converted = 1;
+            format_key = k;
+        } else if (k == FMT_CMD_DMS || k == FMT_CMD_EXP_STEP_DOWN || k == FMT_CMD_EXP_STEP_UP) {
+            // In polar mode only plain non-negative real cells convert.
+            const CalcValue& c = e.view.cell;
+            const bool refused = system_state.complex_mode == 2 &&
+                                 (value_is_complex(c) != 0 || value_error_code(c) != 0 ||
+                                  number_sign_stored(value_real_part(c)) == CMP_LESS);
+            if (!refused) {
+                e.view.converted = 1;
+                format_key = k;
+            }
         } else if (k == KEY_CTRL_RIGHT) {
             move_right(e);
         } else if (k == KEY_CTRL_LEFT) {

@@ -8,6 +8,7 @@
 #include "apps/equation/equa_screens.h"
 #include "eval/format_cells.h"
 #include "eval/format_number.h"
+#include "eval/format_reformat.h"
 #include "storage/matrix_items.h"
 #include "sysui/base/display.h"
 #include "sysui/choice_popup.h"
@@ -171,9 +172,8 @@ void equa_editor_redraw(EquaGridView& view, int size, int code, int32_t key) {
     }
     if (view.converted == 0) view.cell = cell;
     std::array<char, 256> text{};
-    uint8_t form = 0;
-    (void)key;  // the converted forms are not offered here yet
-    fmt_value_text_mode(form, text, view.cell, FMT_OPTION_PLAIN);
+    if (view.converted == 0) view.conversion = 0;
+    equa_value_text(view.cell, key, view.conversion, text);
     const bool free_line6 =
         code == ITEM_MATRIX_POLYCOEF || view.rows < 4 || view.last_screen_row == 2;
     value_text_show(text.data(), free_line6);
@@ -244,11 +244,36 @@ void equa_result_cell_draw(const CalcValue& value, int reversed, int complex, in
                reversed != 0 ? COLOR_BLACK : COLOR_WHITE);
 }
 
-int equa_value_line_show(const CalcValue& value, int32_t key) {
-    (void)key;
-    std::array<char, 256> text{};
+void equa_value_text(const CalcValue& value, int32_t key, uint8_t& conversion,
+                     std::span<char> out) {
     uint8_t form = 0;
-    fmt_value_text_mode(form, text, value, FMT_OPTION_PLAIN);
+    switch (key) {
+        case FMT_KEY_FRACTION_DECIMAL:
+            fmt_value_cell_convert_b(conversion, out, value, 0);
+            break;
+        case FMT_KEY_MIXED_IMPROPER:
+            fmt_value_cell_convert_a(conversion, out, value, 0);
+            break;
+        case FMT_CMD_EXP_STEP_DOWN:
+            fmt_value_cell_convert_c(conversion, out, value, FMT_STEP_DOWN);
+            break;
+        case FMT_CMD_EXP_STEP_UP:
+            fmt_value_cell_convert_c(conversion, out, value, FMT_STEP_UP);
+            break;
+        case FMT_CMD_DMS:
+            fmt_value_text_mode(form, out, value, FMT_OPTION_DMS);
+            break;
+        default:
+            // The class of the plain form is where the next F⇔D press steps from.
+            fmt_value_text_mode(form, out, value, FMT_OPTION_PLAIN);
+            conversion = form;
+            break;
+    }
+}
+
+int equa_value_line_show(const CalcValue& value, int32_t key, uint8_t& conversion) {
+    std::array<char, 256> text{};
+    equa_value_text(value, key, conversion, text);
     // The value shown is this screen's result for the developer captures.
     evaltool_note_done_text(reinterpret_cast<const uint8_t*>(text.data()));
     return value_text_show(text.data(), false);

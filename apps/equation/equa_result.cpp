@@ -9,6 +9,7 @@
 #include "apps/equation/equa_screens.h"
 #include "eval/format_cells.h"
 #include "eval/format_number.h"
+#include "eval/format_reformat.h"
 #include "number/number_dispatch.h"
 #include "storage/clip.h"
 #include "storage/matrix_items.h"
@@ -82,6 +83,7 @@ struct Grid {
     int row = 0;        // cursor row
     int first_row = 0;  // first visible row
     int visible = 0;
+    uint8_t conversion = 0;  // the value line's form class between F⇔D presses
 };
 
 void multiplicity_marks(const Grid& g) {
@@ -123,12 +125,13 @@ void grid_labels(const Grid& g) {
 }
 
 // One step: the value line of the cursor row, the window fitted around it, the cells.
-void grid_step(Grid& g) {
+void grid_step(Grid& g, int32_t key) {
     disp_fill_content_clipped(0, 24, 383, 168, COLOR_WHITE);
     CalcValue cursor{};
     (void)item_matrix_read_element(g.code, cursor, static_cast<uint32_t>(g.row + 1), 1,
                                    ITEM_MATRIX);
-    const int extra = equa_value_line_show(cursor, 0);
+    if (key != FMT_KEY_FRACTION_DECIMAL && key != FMT_KEY_MIXED_IMPROPER) g.conversion = 0;
+    const int extra = equa_value_line_show(cursor, key, g.conversion);
     int visible = g.rows < 5 ? g.rows : 5;
     if (!(g.rows == 4 && extra == 0) && g.rows > 3) visible = std::max(3, 5 - extra - 1);
     if (g.rows <= 3) visible = g.rows;
@@ -154,11 +157,17 @@ int32_t grid_loop(Grid& g) {
     int columns = 0;
     g.complex = equa_matrix_has_complex(g.code, g.rows, columns);
     if (g.complex == 255 || g.rows == 0) return EQUA_NO_RESULT;
+    int32_t key = 0;
     for (;;) {
-        grid_step(g);
+        grid_step(g, key);
+        key = 0;
         fkey_draw_bar();
         KeyCode k = 0;
         if (key_wait(&k) != 0) continue;
+        if (k == FMT_KEY_FRACTION_DECIMAL || k == FMT_KEY_MIXED_IMPROPER) {
+            key = k;
+            continue;
+        }
         if (k == kCodeRepeat || k == KEY_CTRL_EXIT || k == KEY_CTRL_AC || k == KEY_CTRL_QUIT) {
             return k;
         }

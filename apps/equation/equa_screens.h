@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "number/calc_value.h"
 
@@ -29,8 +30,9 @@ struct EquaGridView {
     int32_t last_screen_column;
     int32_t rows;  // of the matrix item
     int32_t columns;
-    uint8_t converted;  // 1 while the value line shows the cell converted by F⇔D
-    CalcValue cell;     // the current cell's value as last shown on the value line
+    uint8_t converted;   // 1 while the value line shows the cell converted by F⇔D
+    uint8_t conversion;  // the form class the conversions step from
+    CalcValue cell;      // the current cell's value as last shown on the value line
 };
 
 // ---- The modes -------------------------------------------------------------------------------
@@ -70,7 +72,11 @@ int equa_delete_coef_confirm();
 int equa_matrix_has_complex(int code, int& rows, int& columns);
 // One result cell (6 or, in a complex column, 14 characters) at row i of the result grid.
 void equa_result_cell_draw(const CalcValue& value, int reversed, int complex, int row);
-// The value line of a result (line 7, or lines 6 and 7 when the text breaks): extra lines.
-int equa_value_line_show(const CalcValue& value, int32_t key);
+// The text of a value for a value line: converted by F⇔D, SHIFT F⇔D, ►DMS, ENG or ←ENG
+// (conversion keeps the form class from press to press), plain for any other key.
+void equa_value_text(const CalcValue& value, int32_t key, uint8_t& conversion, std::span<char> out);
+// The value line of a result (line 7, or lines 6 and 7 when the text breaks), noted as the
+// screen's result: extra lines.
+int equa_value_line_show(const CalcValue& value, int32_t key, uint8_t& conversion);
 // The brackets of a result grid.
 void equa_result_brackets(int complex, int rows, int last_screen_row, int first_row);

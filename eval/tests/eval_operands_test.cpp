@@ -11,6 +11,7 @@
 #include "eval/eval_core.h"
 #include "number/number_utils.h"
 #include "storage/alpha.h"
+#include "storage/matrix_items.h"
 #include "storage/mcs_items.h"
 #include "sysui/base/system_state.h"
 #include "testsupport/numbers.h"
@@ -119,10 +120,42 @@ TEST_F(OperandTables, RowsWithoutAnOperandGiveSyntaxError) {
 
 TEST_F(OperandTables, OperandsOfMissingSubsystemsAnswerTheirError) {
     EvalOperand op{};
-    // The result matrices of the equation applications (List Ans of a solver) are not made yet.
-    for (auto bytes : {std::initializer_list<uint8_t>{0x7F, 0x60}}) {
+    // The result tables of the table applications (F Result, R Result) are not made yet.
+    for (auto bytes : {std::initializer_list<uint8_t>{0x7F, 0x90}, {0x7F, 0x94}}) {
         EXPECT_EQ(dispatch(bytes, op, 0), 0);
         EXPECT_EQ(error_of(op), EVAL_OPERAND_UNAVAILABLE_ERROR);
+    }
+}
+
+TEST_F(OperandTables, EquationMatricesAreCopiesOfTheirItems) {
+    EvalOperand op{};
+    // Sim Coef, Ply Coef, Sim Result, Ply Result and their items; absent items are No Data.
+    const struct {
+        uint8_t token;
+        int item;
+    } cases[] = {{0x60, ITEM_MATRIX_SIMLCOEF},
+                 {0x61, ITEM_MATRIX_POLYCOEF},
+                 {0x62, ITEM_MATRIX_SIMLRSLT},
+                 {0x63, ITEM_MATRIX_POLYRSLT}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(dispatch({0x7F, c.token}, op, 0), 0) << int(c.token);
+        EXPECT_EQ(error_of(op), CALC_ERR_NO_DATA) << int(c.token);
+        ASSERT_EQ(item_matrix_create(c.item, 2, 3, ITEM_MATRIX), 0);
+        CalcValue seven{};
+        std::memcpy(seven.bytes, stored("7").bytes, 12);
+        ASSERT_LE(item_matrix_write_element(c.item, 2, 3, seven, ITEM_MATRIX), 2);
+        ASSERT_EQ(dispatch({0x7F, c.token}, op, 0), 1) << int(c.token);
+        CalcValue v{};
+        std::memcpy(v.bytes, op.slot[0].bytes, 12);
+        std::memcpy(v.bytes + 12, op.slot[1].bytes, 12);
+        ASSERT_EQ(value_kind(v), VALUE_KIND_MATRIX) << int(c.token);
+        const ValueRef ref = value_ref(v);
+        EXPECT_EQ(ref.count, 2);
+        EXPECT_EQ(ref.columns, 3);
+        EXPECT_NE(ref.handle, MCS_HANDLE_NONE);
+        EXPECT_TRUE(
+            same(reinterpret_cast<const BcdNumber*>(mcs_handle_data(ref.handle))[5], stored("7")));
+        mcs_block_free(ref.handle);
     }
 }
 

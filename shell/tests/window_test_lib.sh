@@ -1,6 +1,7 @@
 # Shared helpers of the window tests that run the simulator in a virtual display (sourced by
-# shell_e2e_test.sh and keylog_e2e_test.sh): the programs started, killed when the test ends;
-# polling; the windows of a process; and the LCD of a window with two measures of pictures.
+# shell_e2e_test.sh, keylog_e2e_test.sh and the recording tests below): the programs started,
+# killed when the test ends; polling; the windows of a process; the LCD of a window with two
+# measures of pictures; and the frame of the tests that record a key log in the window.
 
 # The processes the test started; each is killed when the script exits.
 pids=()
@@ -44,3 +45,84 @@ lcd_picture() {
 }
 spread() { convert "$1" -format "%[fx:standard_deviation]" info:; }
 above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
+
+# ---- Recording tests (finance_e2e_test.sh, equation_e2e_test.sh) ------------------------------
+# Such a script sources this file, then calls record_test_outer NAME "$0" "$@" first: outside a
+# virtual display it checks the tools (exit 77 when one is missing or no display can be
+# started), runs the script again inside one with RECORD_TEST_WORK set to a fresh folder, and
+# exits with its verdict; inside, it returns. record_test_start QEL then starts the simulator
+# recording a key log, waits for the main menu and focuses the window (pid and wid set).
+
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+
+record_test_outer() {
+    local name=$1 script=$2
+    shift 2
+    [ -n "${RECORD_TEST_WORK:-}" ] && return 0
+    local tool
+    for tool in Xvfb xdotool import convert compare; do
+        if ! command -v "$tool" >/dev/null 2>&1; then
+            echo "SKIP: $tool is missing"
+            exit 77
+        fi
+    done
+    local display
+    display="$(dirname "${BASH_SOURCE[0]}")/../../scripts/with_xvfb.sh"
+    if ! "$display" -s "-nolisten tcp" true >/dev/null 2>&1; then
+        echo "SKIP: no virtual X display can be started here"
+        exit 77
+    fi
+    local work
+    work=$(mktemp -d "${TMPDIR:-/tmp}/qel_${name}_e2e.XXXXXX")
+    if RECORD_TEST_WORK=$work "$display" -s "-screen 0 1280x1100x24 -nolisten tcp" \
+        "$script" "$@"; then
+        rm -rf "$work"
+        echo "$name end-to-end: passed"
+        exit 0
+    fi
+    echo "FAILED; files kept in $work"
+    exit 1
+}
+
+record_test_start() {
+    local qel=$1
+    work=$RECORD_TEST_WORK
+    export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
+    export NO_AT_BRIDGE=1 GTK_A11Y=none
+    export HOME="$work/home" XDG_DATA_HOME="$work/data"
+    mkdir -p "$HOME" "$XDG_DATA_HOME"
+    "$qel" --model=general --key-log-record >"$work/qel.log" 2>&1 &
+    pid=$!
+    pids+=("$pid")
+    wait_for 90 has_window "$pid" || { cat "$work/qel.log"; fail "no window appeared"; }
+    wid=$(window_of "$pid")
+    menu_shown() { lcd_picture "$wid" "$work/menu.png" && above "$(spread "$work/menu.png")" 0.05; }
+    wait_for 90 menu_shown || fail "the main menu did not show"
+    sleep 2
+    xdotool windowfocus "$wid" 2>/dev/null || true
+    sleep 0.5
+}
+
+# One key at a time: a key typed before the calculator asks for the next one is dropped while
+# a key log is recorded.
+press() {
+    for key in "$@"; do
+        xdotool key "$key"
+        sleep 1
+    done
+}
+
+# Closes the window with Ctrl+Q and sets log to the recorded key log and base to its path
+# without ".log".
+record_test_close() {
+    sleep 1
+    xdotool key ctrl+q
+    wait_for 60 ended "$pid" || fail "the window did not close"
+    local logs="$XDG_DATA_HOME/Qel/KeyLogs"
+    log=$(ls "$logs"/rec_*.log 2>/dev/null | sed -n 1p)
+    [ -n "$log" ] || { cat "$work/qel.log"; fail "no key log was recorded in $logs"; }
+    base=${log%.log}
+}
