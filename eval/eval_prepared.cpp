@@ -70,7 +70,7 @@ int replay(const PreparedProgram& program, EvalContext& context, EvalOperand& op
            uint32_t flags) {
     ++eval_runs_started;
     operand = EvalOperand{};
-    if (busy_tick_check_break() != 0) return eval_fail(operand, CALC_ERR_BREAK);
+    if (busy_check_break_paced() != 0) return eval_fail(operand, CALC_ERR_BREAK);
     const uint8_t saved_count = context.entry_count;
     int ok = 1;
     for (int i = 0; i < program.count && ok != 0; ++i) {

@@ -310,6 +310,10 @@ void PlatformView::invalidate_all() {
     if (impl_->window != nullptr) impl_->window->Refresh(false);
 }
 
+void PlatformView::paint_pending_now() {
+    if (impl_->window != nullptr) impl_->window->Update();
+}
+
 PlatformSize PlatformView::client_size() const {
     if (impl_->window == nullptr) return impl_->surface.size();
     const wxSize s = impl_->window->GetClientSize();

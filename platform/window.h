@@ -47,6 +47,9 @@ class PlatformView {
     // Asks for a repaint of r (client coordinates) from the picture; clipped.
     void invalidate(const PlatformRect& r);
     void invalidate_all();
+    // Paints what was asked for at once instead of at the toolkit's next frame (which can be a
+    // whole frame away): for a changed display, which the user waits for.
+    void paint_pending_now();
     PlatformSize client_size() const;
 
     // -- Timers: repeating, by id. Starting a running id restarts it. --

@@ -23,8 +23,8 @@
 #include "shell/dropped_picture.h"
 #include "shell/face_fit.h"
 #include "shell/face_picture.h"
-#include "shell/keylog_files.h"
 #include "shell/key_legend.h"
+#include "shell/keylog_files.h"
 #include "shell/locale_language.h"
 #include "shell/pc_keys.h"
 #include "shell/product.h"
@@ -582,6 +582,8 @@ void CqelView::lcd_refresh_all() {
     lcd_copy_vram_to_buffer(thread_->Lcd());
     ShowLcdRect(shell_lcd_paint_all(surface(), thread_->Lcd(), thread_->Placement()));
     SetTitleOnce();
+    // A refresh is what a key waits for: shown now, not at the toolkit's next frame.
+    paint_pending_now();
 }
 
 void CqelView::lcd_refresh_rows(int32_t first, int32_t last) {
@@ -589,6 +591,7 @@ void CqelView::lcd_refresh_rows(int32_t first, int32_t last) {
     lcd_copy_vram_to_buffer(thread_->Lcd());
     ShowLcdRect(shell_lcd_paint_area(surface(), thread_->Lcd(), thread_->Placement(), 0, first,
                                      LCD_WIDTH, last - first + 1, status_full_colour_mode != 0));
+    paint_pending_now();
 }
 
 void CqelView::lcd_refresh_rect(const LcdRect& rect) {
@@ -596,6 +599,7 @@ void CqelView::lcd_refresh_rect(const LcdRect& rect) {
     ShowLcdRect(shell_lcd_paint_area(surface(), thread_->Lcd(), thread_->Placement(), rect.x,
                                      rect.y, rect.width, rect.height,
                                      status_full_colour_mode != 0));
+    paint_pending_now();
 }
 
 void CqelView::lcd_set_pixel(int32_t x, int32_t y, uint16_t colour) {

@@ -447,8 +447,16 @@ uint8_t mcs_error_to_api(int core_code) {
 // --- Current item -------------------------------------------------------------------------------
 
 void mcs_current_set_alpha(uint8_t code) {
-    set_current(FOLDER_MAIN, nullptr, MCS_KIND_ALPHA);
+    // Every read and store of a variable comes here: the main folder's key text is made once.
+    static const McsCurrentItem alpha_current = [] {
+        McsCurrentItem c{};
+        key_text(FOLDER_MAIN, c.folder);
+        return c;
+    }();
+    std::memcpy(mcs_current.folder, alpha_current.folder, sizeof mcs_current.folder);
+    std::memset(mcs_current.name, 0, sizeof mcs_current.name);
     mcs_current.name[0] = static_cast<char>(code);
+    mcs_current.kind = MCS_KIND_ALPHA;
 }
 
 void mcs_current_clear() {
