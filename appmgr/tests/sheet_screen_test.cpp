@@ -1,0 +1,218 @@
+// The Spreadsheet through the headless calculator: opened from the main menu, numbers and
+// formulas typed into cells and recalculated, the edit line's entry kinds and its refused
+// entries, the cursor at the sheet's edges and Go To, the header strips, the cell colours and
+// frames at their pixels, and the bulk edits of the menus (clear, delete all, copy and paste).
+// Every screen is saved as a PNG.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "appmgr/app_table.h"
+#include "appmgr/headless_calc.h"
+#include "appmgr/launcher.h"
+#include "appmgr/tests/headless_pixels.h"
+#include "storage/graph/graph_numbers.h"
+#include "storage/sheet/sheet_attrs.h"
+#include "storage/sheet/sheet_items.h"
+#include "storage/sheet/sheet_store.h"
+#include "sysui/base/display.h"
+#include "sysui/base/system_state.h"
+#include "testsupport/test_output.h"
+
+namespace {
+
+constexpr int32_t kMsgSpreadsheet = 1673;
+constexpr uint16_t kHeader = 0x07FF;
+
+// Keys of the texts typed into cells: "=" is SHIFT ".", the letters come with ALPHA.
+const char* const kEquals = "SHIFT .";
+
+// Whether the cell's stored number is n.
+bool value_is(int column, int row, int n) {
+    BcdNumber v{};
+    if (sheet_cell_value_get(sheet_current.name, row, v, column) == 0) return false;
+    return gnum_eq(v, gnum_int(n));
+}
+
+std::string formula(int column, int row) {
+    const uint8_t* t = sheet_cell_formula_fetch(column, sheet_current.name, row);
+    return t != nullptr ? reinterpret_cast<const char*>(t) : "<none>";
+}
+
+std::string string_text(int column, int row) {
+    const uint8_t* t = sheet_cell_string_fetch(column, sheet_current.name, row);
+    return t != nullptr ? reinterpret_cast<const char*>(t) : "<none>";
+}
+
+bool has_value(int column, int row) {
+    BcdNumber n{};
+    return sheet_cell_value_get(sheet_current.name, row, n, column) != 0;
+}
+
+class SheetApp : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        calc = std::make_unique<HeadlessCalculator>();
+        model_region.store(MODEL_GENERAL);
+        ASSERT_TRUE(calc->start());
+        ASSERT_TRUE(calc->type("RIGHT RIGHT RIGHT EXE"));
+        ASSERT_EQ(app_table_message[launcher_state.current.index], kMsgSpreadsheet);
+    }
+    void TearDown() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        calc->save_png(test_output_path(std::string("sheet_") + info->name() + ".png"));
+        calc.reset();
+    }
+    void png(const std::string& name) {
+        calc->save_png(test_output_path("sheet_" + name + ".png"));
+    }
+    std::unique_ptr<HeadlessCalculator> calc;
+};
+
+TEST_F(SheetApp, NumbersAndAFormulaTypedIntoCells) {
+    EXPECT_STREQ(sheet_current.name, "SHEET");
+    png("empty");
+    // 2 in A1; EXE moves the cursor down (Move: Lower).
+    ASSERT_TRUE(calc->type("2 EXE"));
+    EXPECT_TRUE(value_is(1, 1, 2));
+    // =A1*3 in B1.
+    ASSERT_TRUE(calc->type(std::string("UP RIGHT ") + kEquals + " ALPHA XTT 1 * 3 EXE"));
+    EXPECT_EQ(formula(2, 1),
+              "=A1\xA9"
+              "3");  // the multiplication token
+    EXPECT_TRUE(value_is(2, 1, 6));
+    png("formula");
+    // Changing A1 recalculates B1 (Auto Calc On).
+    ASSERT_TRUE(calc->type("UP LEFT 5 EXE"));
+    EXPECT_TRUE(value_is(2, 1, 15));
+    // A value entry is evaluated once and stored as a number, not as a formula.
+    ASSERT_TRUE(calc->type("1 + 2 EXE"));
+    EXPECT_TRUE(value_is(1, 2, 3));
+    EXPECT_EQ(formula(1, 2), "<none>");
+    png("values");
+}
+
+TEST_F(SheetApp, EntryKindsAndRefusedEntries) {
+    // "=" alone: Syntax ERROR and the line stays; AC and a value then store normally.
+    ASSERT_TRUE(calc->type(kEquals));
+    ASSERT_TRUE(calc->type("EXE"));
+    png("syntax_box");
+    ASSERT_TRUE(calc->type("EXIT AC 4 EXE"));
+    EXPECT_TRUE(value_is(1, 1, 4));
+    // Missing brackets are completed.
+    ASSERT_TRUE(calc->type(std::string(kEquals) + " ( ALPHA XTT 1 + 2 EXE"));
+    EXPECT_EQ(formula(1, 2),
+              "=(A1\x89"
+              "2)");  // the addition token
+    EXPECT_TRUE(value_is(1, 2, 6));
+    // 2i is complex: refused with the box of code 67, the line kept.
+    ASSERT_TRUE(calc->type("2 SHIFT 0 EXE"));
+    png("complex_box");
+    EXPECT_FALSE(has_value(1, 3));
+    ASSERT_TRUE(calc->type("EXIT DEL DEL 7 EXE"));
+    EXPECT_TRUE(value_is(1, 3, 7));
+    // An apostrophe starts a string: stored with a quote character in front.
+    ASSERT_TRUE(calc->type("ALPHA EXP ALPHA XTT EXE"));
+    EXPECT_EQ(string_text(1, 4), "\"A");
+    EXPECT_FALSE(has_value(1, 4));
+    // EXIT leaves the cell as it was.
+    ASSERT_TRUE(calc->type("UP 9 EXIT"));
+    EXPECT_TRUE(value_is(1, 3, 7));
+    png("entries");
+}
+
+TEST_F(SheetApp, CursorAtTheEdgesAndGoTo) {
+    // F1..F6 of menu 3 page: EDIT (F2), JUMP (F4) -> GO (F1).
+    ASSERT_TRUE(calc->type("F2 F4 F1 ALPHA LOG 0 EXE"));  // "B0": Range ERROR
+    png("goto_range_box");
+    ASSERT_TRUE(calc->type("EXIT"));
+    // The field keeps "B0" with the cursor at its start; retyped as Z999.
+    ASSERT_TRUE(calc->type("AC ALPHA 0 9 9 9 EXE"));
+    png("goto_z999");
+    // Z999 is the last cell: W is the first column shown and 995 the first row.
+    ASSERT_TRUE(calc->type("3 EXE"));
+    EXPECT_TRUE(value_is(26, 999, 3));
+    // DOWN at 999 and RIGHT at Z do nothing; the entry stays in Z999.
+    ASSERT_TRUE(calc->type("RIGHT DOWN 4 EXE"));
+    EXPECT_TRUE(value_is(26, 999, 4));
+    // Column W shows first: its header cell at x 47..129 holds a letter in black on cyan
+    // except the cursor column Z, which is the fourth (x 299..381) and black.
+    EXPECT_GT(headless_count(*calc, 47, 24, 129, 45, kHeader), 1000);
+    EXPECT_EQ(headless_count(*calc, 299, 24, 381, 45, kHeader), 0);
+    png("edges");
+}
+
+TEST_F(SheetApp, GridColoursAndTheCursorFrame) {
+    // Attribute 0x14: blue background, red text.
+    sheet_attr_set(1, 1, 0x14);
+    ASSERT_TRUE(calc->type("8 EXE"));
+    png("colours");
+    EXPECT_EQ(calc->pixel(48, 48), disp_palette_color(COLOR_BLUE));
+    EXPECT_GT(headless_count(*calc, 84, 47, 126, 69, disp_palette_color(COLOR_RED)), 5);
+    // The grid lines at x 46, 130, 214, 298 and 382 (rows below the cursor frame).
+    for (int x : {46, 130, 214, 298, 382}) EXPECT_EQ(calc->pixel(x, 130), 0x0000) << x;
+    for (int y : {46, 70, 94, 118, 142, 166}) EXPECT_EQ(calc->pixel(200, y), 0x0000) << y;
+    // The cursor frame on A2 (after EXE): three black pixels at its outer edge, then white.
+    ASSERT_TRUE(calc->type("UP"));
+    EXPECT_EQ(calc->pixel(48, 48), 0xFFFF);
+    EXPECT_EQ(calc->pixel(45, 58), 0x0000);
+    EXPECT_EQ(calc->pixel(47, 58), 0x0000);
+    EXPECT_EQ(calc->pixel(48, 58), 0xFFFF);
+    // The header cells of the cursor's column and row are black, the others cyan.
+    EXPECT_EQ(headless_count(*calc, 47, 24, 129, 45, kHeader), 0);
+    EXPECT_GT(headless_count(*calc, 131, 24, 213, 45, kHeader), 1000);
+    EXPECT_EQ(headless_count(*calc, 1, 47, 45, 69, kHeader), 0);
+    EXPECT_GT(headless_count(*calc, 1, 71, 45, 93, kHeader), 500);
+}
+
+TEST_F(SheetApp, ClearDeleteAllAndCopyPaste) {
+    ASSERT_TRUE(calc->type("1 EXE 2 EXE 3 EXE UP UP UP"));
+    // COPY A1 (EDIT F2, COPY F2), paste into C2 (RIGHT RIGHT DOWN, PASTE F1), then EXIT.
+    ASSERT_TRUE(calc->type("F2 F2 RIGHT RIGHT DOWN"));
+    png("paste_block");
+    ASSERT_TRUE(calc->type("F1 EXIT"));
+    EXPECT_TRUE(value_is(3, 2, 1));
+    EXPECT_TRUE(value_is(1, 1, 1));
+    // CLIP A1:A2, CLEAR (F5) CONTENT (F1).
+    ASSERT_TRUE(calc->type("EXIT LEFT LEFT UP SHIFT 8 DOWN"));
+    png("selection");
+    ASSERT_TRUE(calc->type("F5 F1"));
+    EXPECT_FALSE(has_value(1, 1));
+    EXPECT_FALSE(has_value(1, 2));
+    EXPECT_TRUE(value_is(1, 3, 3));
+    // DEL clears the cursor cell.
+    // The first EXIT closes the CLEAR menu, the second ends the selection.
+    ASSERT_TRUE(calc->type("EXIT EXIT DOWN DEL"));
+    EXPECT_FALSE(has_value(1, 3));
+    // DELETE ALL (DELETE F3, ALL F3): F6 keeps the sheet, F1 empties it.
+    ASSERT_TRUE(calc->type("F3 F3"));
+    png("delete_all");
+    ASSERT_TRUE(calc->type("F6"));
+    EXPECT_TRUE(value_is(3, 2, 1));
+    ASSERT_TRUE(calc->type("F3 F3 F1"));
+    EXPECT_FALSE(has_value(3, 2));
+    EXPECT_STREQ(sheet_current.name, "SHEET");
+}
+
+TEST_F(SheetApp, HeaderStripsAndWholeRows) {
+    ASSERT_TRUE(calc->type("1 EXE 2 EXE 3 EXE"));
+    // UP from row 1 reaches the letter strip; DOWN returns to row 1 of that column.
+    ASSERT_TRUE(calc->type("UP UP UP UP"));
+    png("letter_strip");
+    ASSERT_TRUE(calc->type("DOWN 9 EXE"));
+    EXPECT_TRUE(value_is(1, 1, 9));
+    // LEFT from column A reaches the row strip; DELETE (F3) deletes row 2 there.
+    ASSERT_TRUE(calc->type("LEFT"));
+    png("row_strip");
+    ASSERT_TRUE(calc->type("F3"));
+    EXPECT_TRUE(value_is(1, 2, 3));
+    EXPECT_FALSE(has_value(1, 3));
+    // The corner of both strips: an empty function-key bar.
+    ASSERT_TRUE(calc->type("UP UP"));
+    png("corner");
+    ASSERT_TRUE(calc->type("RIGHT DOWN"));
+}
+
+}  // namespace
