@@ -14,6 +14,8 @@
 #include "appmgr/launcher.h"
 #include "appmgr/tests/headless_pixels.h"
 #include "storage/graph/graph_numbers.h"
+#include "storage/list_items.h"
+#include "storage/matrix_items.h"
 #include "storage/sheet/sheet_attrs.h"
 #include "storage/sheet/sheet_items.h"
 #include "storage/sheet/sheet_store.h"
@@ -44,6 +46,12 @@ std::string formula(int column, int row) {
 std::string string_text(int column, int row) {
     const uint8_t* t = sheet_cell_string_fetch(column, sheet_current.name, row);
     return t != nullptr ? reinterpret_cast<const char*>(t) : "<none>";
+}
+
+BcdNumber value_of(const CalcValue& v) {
+    BcdNumber n{};
+    std::memcpy(n.bytes, v.bytes, sizeof n.bytes);
+    return n;
 }
 
 bool has_value(int column, int row) {
@@ -213,6 +221,80 @@ TEST_F(SheetApp, HeaderStripsAndWholeRows) {
     ASSERT_TRUE(calc->type("UP UP"));
     png("corner");
     ASSERT_TRUE(calc->type("RIGHT DOWN"));
+}
+
+TEST_F(SheetApp, SortKeepsEachValuesColours) {
+    // A1:A5 hold 3, empty, 1, 2, empty; A1 is blue with red text.
+    ASSERT_TRUE(calc->type("3 EXE DOWN 1 EXE 2 EXE"));
+    sheet_attr_set(1, 1, 0x14);
+    // CLIP A1:A5, EDIT (F2), next page (F6), SORTASC (F2).
+    ASSERT_TRUE(calc->type("UP UP UP UP SHIFT 8 DOWN DOWN DOWN DOWN"));
+    png("sort_selection");
+    ASSERT_TRUE(calc->type("F2 F6 F2"));
+    EXPECT_TRUE(value_is(1, 1, 1));
+    EXPECT_TRUE(value_is(1, 2, 2));
+    EXPECT_TRUE(value_is(1, 3, 3));
+    EXPECT_FALSE(has_value(1, 4));
+    EXPECT_FALSE(has_value(1, 5));
+    EXPECT_EQ(sheet_attr_get(1, 3), 0x14);
+    EXPECT_EQ(sheet_attr_get(1, 1), SHEET_ATTR_DEFAULT);
+    png("sorted");
+    // A string in the range stops the sort with nothing changed.
+    ASSERT_TRUE(calc->type("EXIT EXIT DOWN ALPHA EXP ALPHA XTT EXE"));
+    ASSERT_TRUE(calc->type("UP UP UP UP SHIFT 8 DOWN DOWN DOWN DOWN F2 F6 F3"));
+    png("sort_string_box");
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_TRUE(value_is(1, 1, 1));
+    EXPECT_TRUE(value_is(1, 3, 3));
+}
+
+TEST_F(SheetApp, SequenceFillStoreAndRecall) {
+    // Sequence X^2, X, 1, 3, 1 from B2 (EDIT F2, SEQ F5).
+    ASSERT_TRUE(calc->type("RIGHT DOWN F2 F5"));
+    ASSERT_TRUE(calc->type("XTT ^ 2 EXE DOWN XTT EXE DOWN 1 EXE DOWN 3 EXE DOWN 1 EXE"));
+    png("sequence_form");
+    ASSERT_TRUE(calc->type("EXE"));
+    EXPECT_TRUE(value_is(2, 2, 1));
+    EXPECT_TRUE(value_is(2, 3, 4));
+    EXPECT_TRUE(value_is(2, 4, 9));
+    png("sequence_done");
+    // FILL A1:A3 with 7 (select, EDIT F2, next page F6, FILL F1; the formula line, EXE).
+    ASSERT_TRUE(calc->type("EXIT LEFT UP SHIFT 8 DOWN DOWN F2 F6 F1"));
+    ASSERT_TRUE(calc->type("DOWN 7 EXE EXE"));
+    for (int r = 1; r <= 3; ++r) EXPECT_TRUE(value_is(1, r, 7)) << r;
+    // A1:B3 into a vector: refused with code 28; into Mat A: a 3 x 2 matrix.
+    ASSERT_TRUE(calc->type("EXIT EXIT EXIT UP UP SHIFT 8 DOWN DOWN RIGHT F6 F3 F5"));
+    ASSERT_TRUE(calc->type("DOWN ALPHA XTT EXE EXE"));
+    png("store_vector_box");
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+    uint16_t rows = 0;
+    uint16_t columns = 0;
+    EXPECT_NE(item_matrix_dims(1, rows, columns, ITEM_VECTOR), 0);
+    // The command ended the selection: A1:B3 again, MAT (F4).
+    ASSERT_TRUE(calc->type("LEFT UP UP SHIFT 8 DOWN DOWN RIGHT F4 DOWN ALPHA XTT EXE EXE"));
+    ASSERT_EQ(item_matrix_dims(1, rows, columns, ITEM_MATRIX), 0);
+    EXPECT_EQ(rows, 3);
+    EXPECT_EQ(columns, 2);
+    CalcValue element{};
+    ASSERT_EQ(item_matrix_read_element(1, element, 3, 2, ITEM_MATRIX), 0);
+    EXPECT_TRUE(gnum_eq(value_of(element), gnum_int(4)));  // B3 of the sequence
+    ASSERT_EQ(item_matrix_read_element(1, element, 2, 1, ITEM_MATRIX), 0);
+    EXPECT_TRUE(gnum_eq(value_of(element), gnum_int(7)));
+    // List 1 = {5, 6} recalled into D1 (RECALL F4, LIST F1): down the column.
+    ASSERT_EQ(item_list_create(ITEM_LIST_CODE_CURRENT_FILE, 1, 2), 0);
+    for (int i = 0; i < 2; ++i) {
+        CalcValue v{};
+        const BcdNumber n = gnum_int(5 + i);
+        std::memcpy(v.bytes, n.bytes, sizeof n.bytes);
+        ASSERT_EQ(item_list_write_element(ITEM_LIST_CODE_CURRENT_FILE, 1, i + 1, v), 0);
+    }
+    // EXIT until the second page (its root since F6) shows; more EXITs change nothing.
+    ASSERT_TRUE(calc->type("EXIT EXIT EXIT EXIT RIGHT RIGHT UP UP F4 F1"));
+    png("recall_form");
+    ASSERT_TRUE(calc->type("1 EXE EXE"));
+    EXPECT_TRUE(value_is(4, 1, 5));
+    EXPECT_TRUE(value_is(4, 2, 6));
+    png("recalled");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "apps/sheet/sheet_commands.h"
 #include "apps/sheet/sheet_edit.h"
 #include "apps/sheet/sheet_files.h"
+#include "apps/sheet/sheet_forms.h"
 #include "apps/sheet/sheet_menus.h"
 #include "apps/sheet/sheet_screen.h"
 #include "eval/sheet/sheet_cond_eval.h"
@@ -234,6 +235,11 @@ SheetCellBlock block_of(const SheetView& view) {
                           static_cast<int16_t>(c1), static_cast<int16_t>(r1)};
 }
 
+CellRange range_of(const SheetCellBlock& b) {
+    return CellRange{static_cast<uint16_t>(b.first_column), static_cast<uint16_t>(b.first_row),
+                     static_cast<uint16_t>(b.last_column), static_cast<uint16_t>(b.last_row)};
+}
+
 void paste(SheetView& view, int mode) {
     const int kind = selecting(view) ? 3 : 1;
     int error = 0;
@@ -285,6 +291,55 @@ void run_command(SheetView& view, int32_t command) {
         case SHEET_CMD_CLEAR_ALL:
             sheet_clear_command(command, block, selecting(view));
             break;
+        case SHEET_CMD_SEQ: {
+            const SheetCell first{view.cursor_column, view.cursor_row};
+            const int r = sheet_sequence_form(first);
+            if (r == 0) sheet_bulk_end(0, true);
+            if (r == -1) sheet_view_reset(view);
+            break;
+        }
+        case SHEET_CMD_FILL: {
+            CellRange range = range_of(block);
+            if (sheet_store_recall_form(range, SHEET_TARGET_FILL, 0, nullptr) == 0) {
+                sheet_bulk_end(0, false);
+            }
+            sheet_view_select_end(view);
+            break;
+        }
+        case SHEET_CMD_SORT_ASC:
+        case SHEET_CMD_SORT_DES:
+            if (selecting(view) && sheet_bulk_begin()) {
+                sheet_bulk_end(sheet_sort_range(range_of(block), command == SHEET_CMD_SORT_DES),
+                               true);
+            }
+            sheet_view_select_end(view);
+            break;
+        case SHEET_CMD_STORE_VAR:
+        case SHEET_CMD_STORE_LIST:
+        case SHEET_CMD_STORE_FILE:
+        case SHEET_CMD_STORE_MAT:
+        case SHEET_CMD_STORE_VCT: {
+            CellRange range = range_of(block);
+            const int kind = command == SHEET_CMD_STORE_VCT ? SHEET_TARGET_VECTOR
+                                                            : command - SHEET_CMD_STORE_VAR + 1;
+            if (sheet_store_recall_form(range, kind, 1, nullptr) == -1) sheet_view_reset(view);
+            sheet_view_select_end(view);
+            break;
+        }
+        case SHEET_CMD_RECALL_LIST:
+        case SHEET_CMD_RECALL_FILE:
+        case SHEET_CMD_RECALL_MAT:
+        case SHEET_CMD_RECALL_VCT: {
+            CellRange range = range_of(block);
+            const int kind = command == SHEET_CMD_RECALL_VCT
+                                 ? SHEET_TARGET_VECTOR
+                                 : command - SHEET_CMD_RECALL_LIST + SHEET_TARGET_LIST;
+            const int r = sheet_store_recall_form(range, kind, 0, nullptr);
+            if (r == 0) sheet_bulk_end(0, true);
+            if (r == -1) sheet_view_reset(view);
+            sheet_view_select_end(view);
+            break;
+        }
         case SHEET_CMD_CSV_EXAM:
             (void)err_raise(kErrExam);
             break;
