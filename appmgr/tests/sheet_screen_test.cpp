@@ -13,6 +13,7 @@
 #include "appmgr/headless_calc.h"
 #include "appmgr/launcher.h"
 #include "appmgr/tests/headless_pixels.h"
+#include "apps/sheet/sheet_files.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/list_items.h"
 #include "storage/matrix_items.h"
@@ -295,6 +296,62 @@ TEST_F(SheetApp, SequenceFillStoreAndRecall) {
     EXPECT_TRUE(value_is(4, 1, 5));
     EXPECT_TRUE(value_is(4, 2, 6));
     png("recalled");
+}
+
+// The position of the name among the sheets as the list shows them.
+int list_index(const char* name) {
+    char names[8][9] = {};
+    const int n = sheet_list_page(names, 1);
+    for (int i = 0; i < n; ++i) {
+        if (std::strcmp(names[i], name) == 0) return i;
+    }
+    return -1;
+}
+
+TEST_F(SheetApp, NewSaveAsOpenAndDeleteSheets) {
+    // NEW (FILE F1, NEW F1): the name is typed in alpha lock.
+    ASSERT_TRUE(calc->type("F1 F1"));
+    png("name_input");
+    ASSERT_TRUE(calc->type("XTT LOG EXE"));
+    EXPECT_STREQ(sheet_current.name, "AB");
+    EXPECT_FALSE(has_value(1, 1));
+    ASSERT_TRUE(calc->type("5 EXE"));
+    EXPECT_TRUE(value_is(1, 1, 5));
+    // SAVE.AS onto the existing "AB" asks first; No keeps the name line, EXIT leaves it.
+    ASSERT_TRUE(calc->type("F1 F3 XTT LOG EXE"));
+    png("overwrite_box");
+    ASSERT_TRUE(calc->type("F6 EXIT"));
+    EXPECT_STREQ(sheet_current.name, "AB");
+    // The FILE menu stays open after a cancelled command: EXIT closes it.
+    ASSERT_TRUE(calc->type("EXIT"));
+    // SAVE.AS "A": a copy becomes current.
+    ASSERT_TRUE(calc->type("F1 F3 XTT EXE"));
+    png("saved_as");
+    EXPECT_STREQ(sheet_current.name, "A");
+    EXPECT_TRUE(value_is(1, 1, 5));
+    EXPECT_EQ(sheet_count(), 3);
+    // OPEN "SHEET" from the list (the FILE menu is still open after SAVE.AS).
+    ASSERT_TRUE(calc->type("F2"));
+    png("sheet_list");
+    const int at = list_index("SHEET");
+    ASSERT_GE(at, 0);
+    for (int i = 0; i < at; ++i) ASSERT_TRUE(calc->type("DOWN"));
+    ASSERT_TRUE(calc->type("EXE"));
+    EXPECT_STREQ(sheet_current.name, "SHEET");
+    EXPECT_FALSE(has_value(1, 1));
+    // Delete the current sheet from the list: the selected remaining one becomes current.
+    // (OPEN put the menus back to the base menu.)
+    ASSERT_TRUE(calc->type("F1 F2"));
+    for (int i = 0; i < at; ++i) ASSERT_TRUE(calc->type("DOWN"));
+    ASSERT_TRUE(calc->type("F1"));
+    png("delete_sheet_box");
+    ASSERT_TRUE(calc->type("F1 EXIT"));
+    EXPECT_EQ(sheet_count(), 2);
+    EXPECT_EQ(list_index("SHEET"), -1);
+    EXPECT_TRUE(std::strcmp(sheet_current.name, "A") == 0 ||
+                std::strcmp(sheet_current.name, "AB") == 0)
+        << sheet_current.name;
+    EXPECT_TRUE(value_is(1, 1, 5));
 }
 
 }  // namespace

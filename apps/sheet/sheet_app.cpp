@@ -101,6 +101,31 @@ int load_current() {
     return sheet_parts_load();
 }
 
+void reload_current(SheetView& view) {
+    int code = 0;
+    if (sheet_start_select(&code) == 0 && code == 0) code = load_current();
+    editor.start_failed = code;
+    sheet_view_select_end(view);
+    if (code != 0) (void)err_raise(code);
+}
+
+// NEW, OPEN and SAVE.AS; the current sheet is loaded again in every case.
+void file_command(SheetView& view, int32_t command) {
+    char name[9] = {};
+    int result = 0;
+    if (command == SHEET_CMD_OPEN) {
+        result = sheet_list_screen(sheet_current.name);
+    } else {
+        result = sheet_name_input(name, command == SHEET_CMD_NEW ? 0 : 1);
+    }
+    const bool reset = command == SHEET_CMD_SAVE_AS ? result == -1 : result != -2;
+    if (reset) {
+        fkey_reset_to_base();
+        sheet_view_reset(view);
+    }
+    reload_current(view);
+}
+
 // Moves the cursor by one cell; on the grid's top row and left column it steps onto the header
 // strip unless a selection is being made.
 void cursor_step(SheetView& view, KeyCode key) {
@@ -252,6 +277,11 @@ void run_command(SheetView& view, int32_t command) {
     const SheetCellBlock block = block_of(view);
     editor.convert_command = 0;
     switch (command) {
+        case SHEET_CMD_NEW:
+        case SHEET_CMD_OPEN:
+        case SHEET_CMD_SAVE_AS:
+            file_command(view, command);
+            break;
         case SHEET_CMD_RECALC: {
             const int32_t code = sheet_recalc_forced();
             if (code != 0) (void)err_raise(code);
