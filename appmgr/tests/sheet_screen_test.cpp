@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -17,6 +19,7 @@
 #include "storage/graph/graph_numbers.h"
 #include "storage/list_items.h"
 #include "storage/matrix_items.h"
+#include "storage/mcs_items.h"
 #include "storage/sheet/sheet_attrs.h"
 #include "storage/sheet/sheet_items.h"
 #include "storage/sheet/sheet_store.h"
@@ -352,6 +355,60 @@ TEST_F(SheetApp, NewSaveAsOpenAndDeleteSheets) {
                 std::strcmp(sheet_current.name, "AB") == 0)
         << sheet_current.name;
     EXPECT_TRUE(value_is(1, 1, 5));
+}
+
+class SheetCsv : public SheetApp {
+  protected:
+    void SetUp() override {
+        user = test_output_path(std::string("sheet_csv_user_") +
+                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(user);
+        calc = std::make_unique<HeadlessCalculator>(user);
+        model_region.store(MODEL_GENERAL);
+        ASSERT_TRUE(calc->start());
+        root = calc->host().storage_root();
+        ASSERT_FALSE(root.empty());
+        ASSERT_TRUE(calc->type("RIGHT RIGHT RIGHT EXE"));
+        ASSERT_EQ(app_table_message[launcher_state.current.index], kMsgSpreadsheet);
+    }
+    void put_file(const std::string& name, const std::string& bytes) {
+        std::ofstream(root / name, std::ios::binary) << bytes;
+    }
+    std::filesystem::path user;
+    std::filesystem::path root;
+};
+
+TEST_F(SheetCsv, ImportFillsTheSheetAndRefusesOversizedFiles) {
+    ASSERT_TRUE(calc->type("9 EXE"));
+    put_file("DATA.csv", "1,2\r\n3,4\r\n5\r\n");
+    // FILE (F1), CSV (F5), LOAD (F1), the browser's first file (EXE).
+    ASSERT_TRUE(calc->type("F1 F5 F1"));
+    png("csv_browser");
+    ASSERT_TRUE(calc->type("EXE"));
+    png("csv_loaded");
+    EXPECT_TRUE(value_is(1, 1, 1));
+    EXPECT_TRUE(value_is(2, 1, 2));
+    EXPECT_TRUE(value_is(1, 2, 3));
+    EXPECT_TRUE(value_is(2, 2, 4));
+    EXPECT_TRUE(value_is(1, 3, 5));
+    EXPECT_FALSE(has_value(2, 3)) << "a cell the file leaves empty holds no value";
+    uint32_t size = 0;
+    EXPECT_NE(mcs_find_in_folder(SHEET_BACKUP_FOLDER, "SHEET", size), MCS_OK);
+    // 27 columns or 1000 rows: Invalid Data Size, the sheet as it was.
+    std::string wide;
+    for (int i = 0; i < 27; ++i) wide += i == 0 ? "1" : ",1";
+    std::string tall;
+    for (int i = 0; i < 1000; ++i) tall += "7\r\n";
+    for (const std::string& bytes : {wide, tall}) {
+        std::filesystem::remove(root / "DATA.csv");
+        put_file("DATA.csv", bytes + "\r\n");
+        ASSERT_TRUE(calc->type("F1 EXE"));
+        png("csv_too_large");
+        ASSERT_TRUE(calc->type("EXIT"));
+        EXPECT_TRUE(value_is(1, 1, 1));
+        EXPECT_TRUE(value_is(2, 2, 4));
+        EXPECT_FALSE(has_value(3, 1));
+    }
 }
 
 }  // namespace

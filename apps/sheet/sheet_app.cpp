@@ -370,6 +370,12 @@ void run_command(SheetView& view, int32_t command) {
             sheet_view_select_end(view);
             break;
         }
+        case SHEET_CMD_CSV_LOAD:
+            if (sheet_csv_import() == 0) {
+                sheet_view_reset(view);
+                sheet_view_select_end(view);
+            }
+            break;
         case SHEET_CMD_CSV_EXAM:
             (void)err_raise(kErrExam);
             break;

@@ -5,10 +5,16 @@
 #include <cstdio>
 #include <cstring>
 
+#include "storage/files/csv_transfer.h"
+#include "storage/files/fls_types.h"
+#include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
+#include "storage/sheet/sheet_attrs.h"
 #include "storage/sheet/sheet_items.h"
+#include "storage/sheet/sheet_store.h"
 #include "sysui/base/display.h"
 #include "sysui/error_box.h"
+#include "sysui/filesel/filesel.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/input_line.h"
 #include "sysui/key_wait.h"
@@ -345,4 +351,138 @@ int sheet_name_input(char* name, int mode) {
     fkey_close_level();
     fkey_restore_app_menus(0, 0, saved);
     return result;
+}
+
+namespace {
+
+constexpr int32_t kCsvGrowth = 20;
+constexpr uint32_t kColumnRecord = 132;
+constexpr uint8_t kPlaceholder0 = 0x10;
+constexpr uint8_t kPlaceholder1 = 0xFF;
+
+// Whether the sheet holds values, texts, conditions or formats.
+bool sheet_holds_anything() {
+    for (int c = 1; c <= SHEET_COLUMNS; ++c) {
+        uint32_t count = 0;
+        if (sheet_column_cell_count(c, sheet_current.name) > 0 ||
+            sheet_column_last_entry(nullptr, c, sheet_current.name, 0, &count) > 0) {
+            return true;
+        }
+    }
+    if (sheet_cond_store().used > SHEET_HEAD_SIZE) return true;
+    for (uint32_t i = 0; i < SHEET_ATTR_COUNT; ++i) {
+        if (sheet_attr_array[i] != SHEET_ATTR_DEFAULT) return true;
+    }
+    return false;
+}
+
+// The CSV service's failures as error boxes.
+int csv_failure_code(int32_t result) {
+    switch (result) {
+        case CSV_NOT_NUMBERS:
+        case CSV_MISSING_ARGUMENT:
+            return CALC_ERR_INVALID_TYPE;
+        case CSV_BROKEN_OFF:
+            return CALC_ERR_BREAK;
+        case CSV_STORE_FAILED:
+        case CSV_NO_SIZE:
+            return CALC_ERR_INVALID_SETTING;
+        default:
+            return CALC_ERR_MEMORY;
+    }
+}
+
+void remove_placeholders(const CsvMeasure& m) {
+    for (int c = 1; c <= SHEET_COLUMNS && c <= m.max_fields; ++c) {
+        for (int r = 1; r <= m.last_line[c - 1]; ++r) {
+            BcdNumber n{};
+            if (sheet_cell_value_get(sheet_current.name, r, n, c) != 0 &&
+                n.bytes[0] == kPlaceholder0 && n.bytes[1] == kPlaceholder1) {
+                sheet_cell_values_delete(sheet_current.name, 1, c, r);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+int sheet_csv_import() {
+    static CsvMeasure measure;
+    static CsvTarget target;
+    FlsChar path[FLS_PATH_BUFFER] = {};
+    const int answer = filesel_browse_plain(path, FILE_TYPE_CSV);
+    if (answer == KEY_CTRL_EXIT || answer == KEY_CTRL_QUIT) return answer;
+    if (answer != KEY_CTRL_EXE && answer != FILESEL_CMD_OPEN) return 1;
+    measure = CsvMeasure{};
+    const int32_t measured = csv_measure(path, &measure);
+    if (measured != CSV_DONE) {
+        const int code = csv_failure_code(measured);
+        (void)err_raise(code);
+        return code;
+    }
+    if (measure.lines >= 1000 || measure.max_fields > SHEET_COLUMNS) {
+        (void)err_raise(CALC_ERR_DATA_SIZE);
+        return CALC_ERR_DATA_SIZE;
+    }
+    uint32_t needed = SHEET_HEAD_SIZE;
+    for (int c = 0; c < measure.max_fields; ++c) {
+        if (measure.last_line[c] > 0) {
+            needed += kColumnRecord + 4 * static_cast<uint32_t>(measure.last_line[c]);
+        }
+    }
+    needed = (needed + 3) & ~3u;
+    const char* name = sheet_current.name;
+    bool backup = false;
+    if (sheet_holds_anything()) {
+        uint32_t size = 0;
+        if (mcs_find_in_folder(SHEET_FOLDER, name, size) != MCS_OK ||
+            uint64_t{mcs_free_room()} < uint64_t{size} + needed ||
+            sheet_item_copy_over(SHEET_BACKUP_FOLDER, name, SHEET_FOLDER, name) != 0) {
+            (void)err_raise(CALC_ERR_MEMORY);
+            return CALC_ERR_MEMORY;
+        }
+        backup = true;
+        sheet_columns_clear(name, SHEET_COLUMNS, 1);
+        sheet_cond_store_clear(sheet_cond_store());
+    } else if (uint64_t{mcs_free_room()} < uint64_t{needed} + kCsvGrowth) {
+        (void)err_raise(CALC_ERR_MEMORY);
+        return CALC_ERR_MEMORY;
+    }
+    sheet_attrs_reset();
+    int code = sheet_cond_save();
+    if (code == 0) code = sheet_attr_save();
+    // Room for every cell the file fills is taken before reading.
+    BcdNumber placeholder{};
+    placeholder.bytes[0] = kPlaceholder0;
+    placeholder.bytes[1] = kPlaceholder1;
+    for (int c = 1; c <= measure.max_fields && code == 0; ++c) {
+        for (int r = 1; r <= measure.last_line[c - 1] && code == 0; ++r) {
+            if (sheet_cell_store_value(r, name, c, placeholder) != 0) code = CALC_ERR_MEMORY;
+        }
+    }
+    if (code == 0) {
+        target = CsvTarget{};
+        target.kind = CSV_TARGET_SHEET;
+        target.first_column = 1;
+        const int32_t imported = csv_import(path, target);
+        if (imported != CSV_DONE) code = csv_failure_code(imported);
+    }
+    if (code == 0) {
+        remove_placeholders(measure);
+        if (backup) (void)mcs_delete_in_folder(SHEET_BACKUP_FOLDER, name);
+        return 0;
+    }
+    (void)err_raise(code);
+    if (!backup) {
+        remove_placeholders(measure);
+        return code;
+    }
+    // The sheet as it was: the copy back in its place, its parts unpacked again.
+    (void)mcs_delete_in_folder(SHEET_FOLDER, name);
+    if (sheet_item_copy_over(SHEET_FOLDER, name, SHEET_BACKUP_FOLDER, name) != 0) {
+        (void)err_raise(CALC_ERR_MEMORY);
+    }
+    (void)mcs_delete_in_folder(SHEET_BACKUP_FOLDER, name);
+    (void)sheet_parts_load();
+    return code;
 }

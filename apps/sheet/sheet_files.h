@@ -30,3 +30,9 @@ int sheet_count();
 // Copies the names of at most 8 sheets, skipping the first n - 1, into destination (9 bytes
 // each): the number copied.
 int sheet_list_page(char (*destination)[9], int n);
+// Imports a CSV file of the storage memory, chosen in the file browser, into the current sheet
+// from A1: 0, 1 (nothing chosen), the browser's key (EXIT 30002, QUIT 30029) or an error code
+// (50 for a file of 1000 rows or more or of more than 26 columns; the sheet is then as before).
+// A sheet that holds anything is first copied to "@APLWORK" under its own name and cleared; a
+// failed import puts that copy back.
+int sheet_csv_import();
