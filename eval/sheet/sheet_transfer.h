@@ -13,20 +13,12 @@
 
 #include "eval/sheet/sheet_refs.h"
 #include "number/number_forms.h"
+#include "storage/sheet/sheet_stat_items.h"
 
 // Kinds of sheet_block_transfer.
 constexpr int SHEET_TRANSFER_COPY = 1;
 constexpr int SHEET_TRANSFER_MOVE = 2;
 constexpr int SHEET_TRANSFER_FILL = 3;  // formula texts and conditional formats only
-
-// A range of cells {column, row, column, row}.
-struct CellRange {
-    uint16_t first_column;
-    uint16_t first_row;
-    uint16_t last_column;
-    uint16_t last_row;
-};
-static_assert(sizeof(CellRange) == 8);
 
 // Copies (kind 1) or moves (kind 2) the block first..last (ordered corners) so that cell source
 // lands on destination; kind 3 is the fill step. reserved has no effect. 0, 1 Break, 4 Memory
