@@ -25,6 +25,7 @@
 #include "storage/sheet/sheet_store.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
+#include "sysui/fkey_menu.h"
 #include "testsupport/test_output.h"
 
 namespace {
@@ -221,6 +222,11 @@ TEST_F(SheetApp, HeaderStripsAndWholeRows) {
     ASSERT_TRUE(calc->type("F3"));
     EXPECT_TRUE(value_is(1, 2, 3));
     EXPECT_FALSE(has_value(1, 3));
+    // On the letter strip: EDIT (F2), SORTASC (F3) sorts the whole column.
+    ASSERT_TRUE(calc->type("UP UP RIGHT F2 F3"));
+    EXPECT_TRUE(value_is(1, 1, 3));
+    EXPECT_TRUE(value_is(1, 2, 9));
+    ASSERT_TRUE(calc->type("EXIT DOWN LEFT"));
     // The corner of both strips: an empty function-key bar.
     ASSERT_TRUE(calc->type("UP UP"));
     png("corner");
@@ -355,6 +361,24 @@ TEST_F(SheetApp, NewSaveAsOpenAndDeleteSheets) {
                 std::strcmp(sheet_current.name, "AB") == 0)
         << sheet_current.name;
     EXPECT_TRUE(value_is(1, 1, 5));
+}
+
+TEST(SheetExam, TheCsvItemRaisesCode95InExaminationMode) {
+    auto calc = std::make_unique<HeadlessCalculator>();
+    model_region.store(MODEL_GENERAL);
+    ASSERT_TRUE(calc->start());
+    exam_state.store(1);
+    ASSERT_TRUE(calc->type("RIGHT RIGHT RIGHT EXE"));
+    ASSERT_TRUE(calc->type("F1 F5"));
+    calc->save_png(test_output_path("sheet_exam_csv.png"));
+    // The box is up: EXIT closes it and the sheet is as before.
+    ASSERT_TRUE(calc->type("EXIT 4 EXE"));
+    exam_state.store(0);
+    EXPECT_TRUE(value_is(1, 1, 4));
+    FkeyMenu file{};
+    ASSERT_EQ(fkey_get_menu_items(2, &file), 1);
+    EXPECT_EQ(file.items[4].kind, FKEY_KIND_CONTROL);
+    EXPECT_EQ(file.items[4].value, 72);
 }
 
 class SheetCsv : public SheetApp {

@@ -5,6 +5,7 @@
 #include "apps/sheet/sheet_app.h"
 #include "apps/sheet/sheet_commands.h"
 #include "apps/sheet/sheet_menus.h"
+#include "apps/sheet/sheet_range.h"
 #include "apps/sheet/sheet_screen.h"
 #include "eval/sheet/sheet_transfer.h"
 #include "storage/sheet/sheet_items.h"
@@ -178,6 +179,20 @@ int sheet_header_loop(int* graph_shown, SheetView& view, uint32_t indicators, in
                 const int kind = view.selected != 0 ? kPasteRange : kPasteWholeLines;
                 if (sheet_paste_loop(kind, view, key == SHEET_CMD_CUT ? 2 : 1, &error) == -1) {
                     result = -1;
+                }
+                sheet_view_select_end(view);
+                break;
+            }
+            case SHEET_CMD_SORT_ASC:
+            case SHEET_CMD_SORT_DES: {
+                const SheetCellBlock b = header_block(view);
+                if (b.first_column != b.last_column && b.first_row != b.last_row) {
+                    (void)err_raise(CALC_ERR_RANGE);
+                } else if (!on_corner(view) && sheet_bulk_begin()) {
+                    const CellRange r{
+                        static_cast<uint16_t>(b.first_column), static_cast<uint16_t>(b.first_row),
+                        static_cast<uint16_t>(b.last_column), static_cast<uint16_t>(b.last_row)};
+                    sheet_bulk_end(sheet_sort_range(r, key == SHEET_CMD_SORT_DES), true);
                 }
                 sheet_view_select_end(view);
                 break;
