@@ -17,6 +17,7 @@
 #include "apps/runmat/calcscreen/runmat_app.h"
 #include "apps/runmat/frcalc/calcapp_app.h"
 #include "apps/runmat/notebook/notebook_app.h"
+#include "apps/sheet/sheet_app.h"
 #include "sysui/glyphs.h"
 #include "sysui/key_wait.h"
 #include "sysui/message_screen.h"
@@ -56,7 +57,7 @@ struct EntryRow {
 constexpr EntryRow kEntries[] = {
     {"@RUNMAT", runmat_entry},           {"@SIMCALC", simcalc_entry},
     {"@STAT", app_entry_placeholder},    {"@FOLV", notebook_app_entry},
-    {"@SSHEET", app_entry_placeholder},  {"@GRAPH", graph_table_entry},
+    {"@SSHEET", sheet_app_entry},  {"@GRAPH", graph_table_entry},
     {"@DYNA", app_entry_placeholder},    {"@TABLE", graph_table_entry},
     {"@RECUR", app_entry_placeholder},   {"@CONICS", app_entry_placeholder},
     {"@EQUA", equa_app_entry},           {"@PROG", program_entry},

@@ -171,12 +171,6 @@ int transfer_cell(int c, int r, SheetCell first, SheetCell last, int kind, int d
 }
 
 // Empties every cell of the range.
-void clear_range(int c0, int r0, int c1, int r1) {
-    for (int c = c0; c <= c1; ++c) {
-        for (int r = r0; r <= r1; ++r) clear_cell(c, r);
-    }
-}
-
 // The corners of the range inside the sheet: false (with the record clamped) when one was not.
 bool clamp(CellRange& range) {
     bool ok = true;
@@ -218,6 +212,38 @@ int sheet_block_transfer(SheetCell destination, SheetCell source, SheetCell firs
     return 0;
 }
 
+void sheet_cells_clear_content(int c0, int r0, int c1, int r1) {
+    for (int c = c0; c <= c1; ++c) {
+        for (int r = r0; r <= r1; ++r) clear_cell(c, r);
+    }
+}
+
+int sheet_value_entry_eval(const uint8_t* text, BcdNumber& value, uint8_t* string, bool& is_string,
+                           const uint8_t** stop) {
+    CalcValue v{};
+    const uint8_t* cursor = text;
+    const int ok = eval_run_command(v, &cursor, COMMAND_MODE_NUMBER);
+    if (stop != nullptr) *stop = cursor;
+    const uint8_t code = value_error_code(v);
+    is_string = false;
+    if (ok == 0 && code == SHEET_ERR_STRING_CELL) {
+        // A reference to a string cell: its string is the entry.
+        const uint8_t* at = text;
+        SheetCell cell{};
+        if (sheet_ref_parse(at, cell) == 0) return CALC_ERR_SYNTAX;
+        std::memset(string, 0, SHEET_TEXT_BUFFER);
+        if (const uint8_t* s = sheet_cell_string_fetch(cell.column, name(), cell.row)) {
+            std::memcpy(string, s, SHEET_TEXT_BUFFER);
+        }
+        is_string = true;
+        return 0;
+    }
+    if (ok == 0) return code == SHEET_ERR_NOT_READY ? int{CALC_ERR_SYNTAX} : int{code};
+    if (value_is_complex(v) != 0) return CALC_ERR_NOT_REAL_NUMBER;
+    value = value_real_part(v);
+    return 0;
+}
+
 int sheet_fill_range(const uint8_t* text, CellRange& range) {
     if (!clamp(range)) return RANGE_ERROR;
     const int c0 = std::min(range.first_column, range.last_column);
@@ -228,7 +254,7 @@ int sheet_fill_range(const uint8_t* text, CellRange& range) {
     int result = 0;
     if (text[0] == '=') {
         busy_show_first_frame();
-        clear_range(c0, r0, c1, r1);
+        sheet_cells_clear_content(c0, r0, c1, r1);
         const SheetCell first = cell_at(c0, r0);
         if (sheet_cell_write(nullptr, name(), c0, r0, text, SHEET_FLAG_FORMULA) != 0) {
             result = CALC_ERR_MEMORY;
@@ -241,7 +267,7 @@ int sheet_fill_range(const uint8_t* text, CellRange& range) {
             }
         }
     } else if (text[0] == '"' || text[0] == '\'') {
-        clear_range(c0, r0, c1, r1);
+        sheet_cells_clear_content(c0, r0, c1, r1);
         for (int c = c0; c <= c1 && result == 0; ++c) {
             for (int r = r0; r <= r1 && result == 0; ++r) {
                 if (broken_off()) return CALC_ERR_BREAK;
@@ -252,28 +278,12 @@ int sheet_fill_range(const uint8_t* text, CellRange& range) {
         }
     } else {
         // A value: evaluated once, before any cell changes.
-        CalcValue v{};
-        const uint8_t* cursor = text;
-        const int ok = eval_run_command(v, &cursor, COMMAND_MODE_NUMBER);
-        const uint8_t code = value_error_code(v);
+        BcdNumber value{};
         uint8_t string[SHEET_TEXT_BUFFER] = {};
         bool is_string = false;
-        if (ok == 0 && code == SHEET_ERR_STRING_CELL) {
-            // A reference to a string cell: its string is the entry.
-            const uint8_t* at = text;
-            SheetCell cell{};
-            if (sheet_ref_parse(at, cell) != 0) {
-                if (const uint8_t* s = sheet_cell_string_fetch(cell.column, name(), cell.row)) {
-                    std::memcpy(string, s, sizeof string);
-                }
-            }
-            is_string = true;
-        } else if (ok == 0) {
-            return code == SHEET_ERR_NOT_READY ? int{CALC_ERR_SYNTAX} : int{code};
-        } else if (value_is_complex(v) != 0) {
-            return CALC_ERR_NOT_REAL_NUMBER;
-        }
-        const BcdNumber value = value_real_part(v);
+        const uint8_t* stop = text;
+        const int code = sheet_value_entry_eval(text, value, string, is_string, &stop);
+        if (code != 0) return code;
         for (int c = c0; c <= c1 && result == 0; ++c) {
             for (int r = r0; r <= r1; ++r) {
                 if (broken_off()) return CALC_ERR_BREAK;
@@ -284,8 +294,8 @@ int sheet_fill_range(const uint8_t* text, CellRange& range) {
                 if (e != 0) {
                     // The cells not filled yet are left empty.
                     result = CALC_ERR_MEMORY;
-                    clear_range(c, r, c, r1);
-                    if (c < c1) clear_range(c + 1, r0, c1, r1);
+                    sheet_cells_clear_content(c, r, c, r1);
+                    if (c < c1) sheet_cells_clear_content(c + 1, r0, c1, r1);
                     break;
                 }
             }

@@ -12,20 +12,13 @@
 #include <cstdint>
 
 #include "eval/sheet/sheet_refs.h"
+#include "number/number_forms.h"
+#include "storage/sheet/sheet_stat_items.h"
 
 // Kinds of sheet_block_transfer.
 constexpr int SHEET_TRANSFER_COPY = 1;
 constexpr int SHEET_TRANSFER_MOVE = 2;
 constexpr int SHEET_TRANSFER_FILL = 3;  // formula texts and conditional formats only
-
-// A range of cells {column, row, column, row}.
-struct CellRange {
-    uint16_t first_column;
-    uint16_t first_row;
-    uint16_t last_column;
-    uint16_t last_row;
-};
-static_assert(sizeof(CellRange) == 8);
 
 // Copies (kind 1) or moves (kind 2) the block first..last (ordered corners) so that cell source
 // lands on destination; kind 3 is the fill step. reserved has no effect. 0, 1 Break, 4 Memory
@@ -33,6 +26,16 @@ static_assert(sizeof(CellRange) == 8);
 // write that failed), or the code of a failed conditional-format transfer.
 [[nodiscard]] int sheet_block_transfer(SheetCell destination, SheetCell source, SheetCell first,
                                        SheetCell last, int reserved, int kind);
+// Removes the stored value, string text and formula text of every cell of the block (ordered
+// corners); formats and conditions stay.
+void sheet_cells_clear_content(int c0, int r0, int c1, int r1);
+// Evaluates a value entry once (a text that is neither a formula nor a string) as a command
+// line: 0 with the number in value, or, when the text names a string cell, with that cell's
+// string (256 bytes) in string and is_string set; otherwise the error code (a string cell inside
+// a larger expression counts as Syntax ERROR, a complex result as code 67). *stop (when not null)
+// receives where the evaluation stopped.
+[[nodiscard]] int sheet_value_entry_eval(const uint8_t* text, BcdNumber& value, uint8_t* string,
+                                         bool& is_string, const uint8_t** stop);
 // Fills the range with text as typed (a leading '"' or apostrophe: a string; '=': a formula;
 // else a value evaluated once), then recalculates with Auto Calc on. 0 or an error code: 28 for
 // a range outside rows 1..999 (the corner clamped in range, nothing filled), 2 or the

@@ -1,0 +1,297 @@
+// The range commands (see sheet_range.h).
+#include "apps/sheet/sheet_range.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "eval/sheet/sheet_eval.h"
+#include "number/number_dispatch.h"
+#include "storage/alpha.h"
+#include "storage/list_items.h"
+#include "storage/matrix_items.h"
+#include "storage/sheet/sheet_attrs.h"
+#include "storage/sheet/sheet_items.h"
+#include "storage/sheet/sheet_store.h"
+#include "sysui/base/busy.h"
+#include "sysui/base/system_state.h"
+#include "value/value.h"
+
+namespace {
+
+constexpr uint8_t MOVE_RIGHT = 1;
+constexpr int kMaxDimension = 999;
+// A complex element in a matrix recalled into the sheet.
+constexpr int kErrComplexMatrix = 26;
+
+const char* name() {
+    return sheet_current.name;
+}
+
+struct Bounds {
+    int c0, r0, c1, r1;
+};
+
+Bounds ordered(const CellRange& r) {
+    return {std::min(r.first_column, r.last_column), std::min(r.first_row, r.last_row),
+            std::max(r.first_column, r.last_column), std::max(r.first_row, r.last_row)};
+}
+
+// The cell's number as a value (0 for an empty cell or an error value).
+CalcValue cell_value_or_zero(int column, int row) {
+    CalcValue v{};
+    BcdNumber n{};
+    if (sheet_cell_value_get(name(), row, n, column) != 0 && !number_is_error(n)) {
+        std::memcpy(v.bytes, n.bytes, sizeof n.bytes);
+    }
+    return v;
+}
+
+bool broken_off() {
+    return busy_tick_check_break() != 0;
+}
+
+int store_value(int column, int row, const CalcValue& v) {
+    sheet_cells_clear_content(column, row, column, row);
+    sheet_attr_set(column, row, SHEET_ATTR_DEFAULT);
+    return sheet_cell_store_value(row, name(), column, value_real_part(v)) != 0
+               ? int{CALC_ERR_MEMORY}
+               : 0;
+}
+
+int variable_code(int target) {
+    if (target == 27) return ALPHA_CODE_R;
+    if (target == 28) return ALPHA_CODE_THETA;
+    return 'A' + target - 1;
+}
+
+int store_matrix(const Bounds& b, int letter, int matrix) {
+    const int rows = b.r1 - b.r0 + 1;
+    const int columns = b.c1 - b.c0 + 1;
+    if (rows > kMaxDimension || columns > kMaxDimension) return CALC_ERR_DIMENSION;
+    if (matrix == ITEM_VECTOR && rows > 1 && columns > 1) return CALC_ERR_RANGE;
+    uint8_t made = 0;
+    if (matrix == ITEM_VECTOR) {
+        (void)item_vector_delete(letter);
+        made =
+            item_vector_create(static_cast<uint16_t>(rows), static_cast<uint16_t>(columns), letter);
+    } else {
+        made = item_matrix_recreate(letter, static_cast<uint16_t>(rows),
+                                    static_cast<uint16_t>(columns), ITEM_MATRIX);
+    }
+    if (made != 0) return CALC_ERR_MEMORY;
+    for (int r = b.r0; r <= b.r1; ++r) {
+        for (int c = b.c0; c <= b.c1; ++c) {
+            if (item_matrix_write_element(letter, static_cast<uint32_t>(r - b.r0 + 1),
+                                          static_cast<uint32_t>(c - b.c0 + 1),
+                                          cell_value_or_zero(c, r), matrix) != 0) {
+                return CALC_ERR_MEMORY;
+            }
+        }
+    }
+    return 0;
+}
+
+// The list's elements into cells from (column, row), down or along; 0 or a code.
+int recall_list(int code, int number, int column, int row, bool along) {
+    const int length = item_list_length(code, number);
+    if (length == 0) return CALC_ERR_NO_DATA;
+    if (item_list_is_real(code, number) == 0) return CALC_ERR_COMPLEX_IN_LIST;
+    if ((along ? column : row) + length - 1 > (along ? SHEET_COLUMNS : SHEET_ROWS)) {
+        return SHEET_ERR_RANGE;
+    }
+    for (int i = 0; i < length; ++i) {
+        CalcValue v{};
+        if (item_list_read_pair(v, code, number, static_cast<uint32_t>(i + 1)) != 0) {
+            return CALC_ERR_MEMORY;
+        }
+        const int e = store_value(along ? column + i : column, along ? row : row + i, v);
+        if (e != 0) return e;
+    }
+    return 0;
+}
+
+int recall_file(int file, int column, int row) {
+    int last = 0;
+    for (int n = 1; n <= ITEM_LIST_FILE_LISTS; ++n) {
+        if (item_list_length(file, n) > 0) last = n;
+    }
+    if (last == 0) return CALC_ERR_NO_DATA;
+    if (column + last - 1 > SHEET_COLUMNS) return CALC_ERR_RANGE;
+    for (int n = 1; n <= last; ++n) {
+        const int length = item_list_length(file, n);
+        if (length == 0) continue;
+        if (item_list_is_real(file, n) == 0) return CALC_ERR_COMPLEX_IN_LIST;
+        if (row + length - 1 > SHEET_ROWS) return CALC_ERR_RANGE;
+    }
+    for (int n = 1; n <= last; ++n) {
+        if (broken_off()) return CALC_ERR_BREAK;
+        const int length = item_list_length(file, n);
+        if (length == 0) continue;
+        const int c = column + n - 1;
+        sheet_cells_clear_content(c, row, c, row + length - 1);
+        const int e = recall_list(file, n, c, row, false);
+        if (e != 0) return e;
+    }
+    return 0;
+}
+
+int recall_matrix(int letter, int column, int row, int matrix) {
+    uint16_t rows = 0;
+    uint16_t columns = 0;
+    if (item_matrix_dims(letter, rows, columns, matrix) != 0 || rows == 0 || columns == 0) {
+        return CALC_ERR_NO_DATA;
+    }
+    if (column + columns - 1 > SHEET_COLUMNS || row + rows - 1 > SHEET_ROWS) {
+        return SHEET_ERR_RANGE;
+    }
+    for (uint32_t r = 1; r <= rows; ++r) {
+        for (uint32_t c = 1; c <= columns; ++c) {
+            CalcValue v{};
+            if (item_matrix_read_element(letter, v, r, c, matrix) != 0) return CALC_ERR_MEMORY;
+            if (value_is_complex(v) != 0) {
+                return matrix == ITEM_MATRIX ? kErrComplexMatrix : int{CALC_ERR_COMPLEX_IN_MATRIX};
+            }
+        }
+    }
+    sheet_cells_clear_content(column, row, column + columns - 1, row + rows - 1);
+    for (uint32_t r = 1; r <= rows; ++r) {
+        if (broken_off()) return CALC_ERR_BREAK;
+        for (uint32_t c = 1; c <= columns; ++c) {
+            CalcValue v{};
+            if (item_matrix_read_element(letter, v, r, c, matrix) != 0) return CALC_ERR_MEMORY;
+            const int e =
+                store_value(column + static_cast<int>(c) - 1, row + static_cast<int>(r) - 1, v);
+            if (e != 0) return e;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int sheet_sort_range(const CellRange& range, int direction) {
+    const Bounds b = ordered(range);
+    if (b.c0 != b.c1 && b.r0 != b.r1) return CALC_ERR_RANGE;
+    const bool column = b.c0 == b.c1;
+    const int count = column ? b.r1 - b.r0 + 1 : b.c1 - b.c0 + 1;
+    struct Entry {
+        BcdNumber value;
+        uint8_t attr;
+    };
+    std::vector<Entry> values;
+    std::vector<uint8_t> empty_attrs;
+    for (int i = 0; i < count; ++i) {
+        const int c = column ? b.c0 : b.c0 + i;
+        const int r = column ? b.r0 + i : b.r0;
+        const int flags = sheet_cell_flags(c, name(), r, 0, 1);
+        if ((flags & (SHEET_FLAG_STRING | SHEET_FLAG_FORMULA)) != 0) return CALC_ERR_SYNTAX;
+        BcdNumber n{};
+        if (sheet_cell_value_get(name(), r, n, c) != 0) {
+            values.push_back({n, sheet_attr_get(c, r)});
+        } else {
+            empty_attrs.push_back(sheet_attr_get(c, r));
+        }
+    }
+    std::stable_sort(values.begin(), values.end(), [direction](const Entry& x, const Entry& y) {
+        const OrderResult o = number_compare_tri(x.value, y.value);
+        return direction == 0 ? o < 0 : o > 0;
+    });
+    for (int i = 0; i < count; ++i) {
+        const int c = column ? b.c0 : b.c0 + i;
+        const int r = column ? b.r0 + i : b.r0;
+        sheet_cell_values_delete(name(), 1, c, r);
+        if (i < static_cast<int>(values.size())) {
+            sheet_attr_set(c, r, values[static_cast<size_t>(i)].attr);
+            if (sheet_cell_store_value(r, name(), c, values[static_cast<size_t>(i)].value) != 0) {
+                return CALC_ERR_MEMORY;
+            }
+        } else {
+            sheet_attr_set(c, r, empty_attrs[static_cast<size_t>(i) - values.size()]);
+        }
+    }
+    sheet_current.attrs_in_use = 1;
+    return 0;
+}
+
+int sheet_cells_to_list(const CellRange& range, int file, int number, int direction) {
+    const Bounds b = ordered(range);
+    (void)direction;
+    const int count = (b.c1 - b.c0 + 1) * (b.r1 - b.r0 + 1);
+    (void)item_list_delete(file, number);
+    if (item_list_create(file, number, static_cast<uint16_t>(count)) != 0) return CALC_ERR_MEMORY;
+    int i = 1;
+    for (int c = b.c0; c <= b.c1; ++c) {
+        for (int r = b.r0; r <= b.r1; ++r, ++i) {
+            if (broken_off()) return CALC_ERR_BREAK;
+            if (item_list_write_element(file, number, static_cast<uint32_t>(i),
+                                        cell_value_or_zero(c, r)) != 0) {
+                return CALC_ERR_MEMORY;
+            }
+        }
+    }
+    return 0;
+}
+
+int sheet_store_cells(const CellRange& range, int target, int kind) {
+    const Bounds b = ordered(range);
+    switch (kind) {
+        case SHEET_TARGET_VARIABLE: {
+            BcdNumber n{};
+            if (sheet_cell_value_get(name(), b.r0, n, b.c0) == 0 || number_is_error(n)) {
+                return CALC_ERR_SYNTAX;
+            }
+            CalcValue v{};
+            std::memcpy(v.bytes, n.bytes, sizeof n.bytes);
+            return mcs_alpha_store(v, static_cast<uint8_t>(variable_code(target))) != 0
+                       ? int{CALC_ERR_MEMORY}
+                       : 0;
+        }
+        case SHEET_TARGET_LIST:
+            if (b.c0 != b.c1 && b.r0 != b.r1) return SHEET_ERR_RANGE;
+            return sheet_cells_to_list(range, ITEM_LIST_CODE_CURRENT_FILE, target,
+                                       b.c0 == b.c1 ? 0 : 1);
+        case SHEET_TARGET_FILE:
+            for (int n = 1; n <= ITEM_LIST_FILE_LISTS; ++n) (void)item_list_delete(target, n);
+            for (int c = b.c0; c <= b.c1 && c - b.c0 < ITEM_LIST_FILE_LISTS; ++c) {
+                const CellRange one{static_cast<uint16_t>(c), static_cast<uint16_t>(b.r0),
+                                    static_cast<uint16_t>(c), static_cast<uint16_t>(b.r1)};
+                const int e = sheet_cells_to_list(one, target, c - b.c0 + 1, 0);
+                if (e != 0) return e;
+            }
+            return 0;
+        case SHEET_TARGET_MATRIX:
+            return store_matrix(b, target, ITEM_MATRIX);
+        case SHEET_TARGET_VECTOR:
+            return store_matrix(b, target, ITEM_VECTOR);
+        default:
+            return CALC_ERR_ARGUMENT;
+    }
+}
+
+int sheet_recall_cells(SheetCell first, int source, int kind) {
+    busy_arm_break();
+    busy_show_first_frame();
+    int code = 0;
+    switch (kind) {
+        case SHEET_TARGET_LIST: {
+            const bool along = system_state.sheet_move == MOVE_RIGHT;
+            code = recall_list(ITEM_LIST_CODE_CURRENT_FILE, source, first.column, first.row, along);
+            break;
+        }
+        case SHEET_TARGET_FILE:
+            code = recall_file(source, first.column, first.row);
+            break;
+        case SHEET_TARGET_MATRIX:
+            code = recall_matrix(source, first.column, first.row, ITEM_MATRIX);
+            break;
+        case SHEET_TARGET_VECTOR:
+            code = recall_matrix(source, first.column, first.row, ITEM_VECTOR);
+            break;
+        default:
+            code = CALC_ERR_ARGUMENT;
+            break;
+    }
+    busy_state_reset();
+    return code;
+}

@@ -1,0 +1,213 @@
+// Ranges of the statistics link (see sheet_range_link.h).
+#include "eval/sheet/sheet_range_link.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "eval/sheet/sheet_eval.h"
+#include "eval/sheet/sheet_transfer.h"
+#include "storage/list_items.h"
+#include "storage/mcs_area.h"
+#include "storage/sheet/sheet_attrs.h"
+#include "storage/sheet/sheet_items.h"
+#include "storage/sheet/sheet_store.h"
+#include "sysui/base/busy.h"
+#include "value/value.h"
+
+uint8_t sheet_range_row_marks[1000];
+
+namespace {
+
+constexpr int kStop = 1;
+constexpr int kZero = 2;
+constexpr int kStatResultList = 10;
+constexpr uint32_t kCellGrowth = 12;
+
+const char* name() {
+    return sheet_eval_name();
+}
+
+int field(RangePolicy policy, int shift) {
+    return (policy >> shift) & 0xF;
+}
+
+bool one_line(const CellRange& r) {
+    return r.first_column == r.last_column || r.first_row == r.last_row;
+}
+
+// What one cell gives: 1 a value in out, 0 skip, otherwise -code (stop).
+int cell_element(int column, int row, RangePolicy policy, BcdNumber& out, BcdNumber held) {
+    const int flags = sheet_cell_flags(column, name(), row, 0, 1);
+    const bool has_value = (flags & SHEET_FLAG_VALUE) != 0;
+    if ((flags & SHEET_FLAG_FORMULA) != 0) {
+        if (sheet_cell_mark(column, name(), row, 3) == 1) return -CALC_ERR_SYNTAX;
+        const int rule = field(policy, 4);
+        if (rule == kStop) return -CALC_ERR_SYNTAX;
+        if (!has_value) return 0;
+        if (sheet_cell_value_get(name(), row, out, column) == 0) return 0;
+        if (number_is_error(out) && out.bytes[1] != 0) return -CALC_ERR_SYNTAX;
+        return 1;
+    }
+    if ((flags & SHEET_FLAG_STRING) != 0 && !has_value) {
+        const int rule = field(policy, 0);
+        if (rule == kStop) return -CALC_ERR_SYNTAX;
+        out = rule == kZero ? BcdNumber{} : held;
+        return 1;
+    }
+    if (!has_value) {
+        const int rule = field(policy, 8);
+        if (rule == kStop) return -SHEET_ERR_NO_DATA;
+        if (rule == kZero) {
+            out = BcdNumber{};
+            return 1;
+        }
+        return 0;
+    }
+    if (sheet_cell_value_get(name(), row, out, column) == 0) {
+        const int rule = field(policy, 12);
+        if (rule == kStop) return -CALC_ERR_MEMORY;
+        if (rule == kZero) {
+            out = BcdNumber{};
+            return 1;
+        }
+        return 0;
+    }
+    return 2;  // a stored value: marked
+}
+
+}  // namespace
+
+int sheet_range_length(const CellRange& range, CellRange* out) {
+    CellRange r = range;
+    int count = 0;
+    if (r.first_column == r.last_column) {
+        if (r.first_row > r.last_row) std::swap(r.first_row, r.last_row);
+        count = r.last_row - r.first_row + 1;
+    } else {
+        if (r.first_column > r.last_column) std::swap(r.first_column, r.last_column);
+        count = r.last_column - r.first_column + 1;
+    }
+    if (out != nullptr) *out = r;
+    return count;
+}
+
+int sheet_range_is_empty(const CellRange& range) {
+    return cell_range_unset(range) ? 1 : 0;
+}
+
+int sheet_range_has_empty_cell(const CellRange& range) {
+    if (cell_range_unset(range)) return 0;
+    const int c0 = std::min(range.first_column, range.last_column);
+    const int c1 = std::max(range.first_column, range.last_column);
+    const int r0 = std::min(range.first_row, range.last_row);
+    const int r1 = std::max(range.first_row, range.last_row);
+    for (int c = c0; c <= c1; ++c) {
+        for (int r = r0; r <= r1; ++r) {
+            if (sheet_cell_flags(c, name(), r, 0, 1) == 0) return 1;
+        }
+    }
+    return 0;
+}
+
+int sheet_ranges_overlap(const CellRange& a, const CellRange& b) {
+    CellRange x{};
+    CellRange y{};
+    (void)sheet_range_length(a, &x);
+    (void)sheet_range_length(b, &y);
+    const int xc0 = std::min(x.first_column, x.last_column),
+              xc1 = std::max(x.first_column, x.last_column);
+    const int xr0 = std::min(x.first_row, x.last_row), xr1 = std::max(x.first_row, x.last_row);
+    const int yc0 = std::min(y.first_column, y.last_column),
+              yc1 = std::max(y.first_column, y.last_column);
+    const int yr0 = std::min(y.first_row, y.last_row), yr1 = std::max(y.first_row, y.last_row);
+    return xc0 <= yc1 && yc0 <= xc1 && xr0 <= yr1 && yr0 <= xr1 ? 1 : 0;
+}
+
+int sheet_range_list_transfer(CellRange& range, int code, int number, RangePolicy policy,
+                              int colour) {
+    (void)colour;
+    if (!one_line(range)) return SHEET_ERR_RANGE;
+    (void)sheet_range_length(range, &range);
+    std::memset(sheet_range_row_marks, 0, sizeof sheet_range_row_marks);
+    (void)item_list_delete(code, number);
+    const bool column = range.first_column == range.last_column;
+    const int first = column ? range.first_row : range.first_column;
+    const int last = std::min<int>(column ? range.last_row : range.last_column, SHEET_ROWS);
+    busy_arm_break();
+    int result = 0;
+    uint32_t element = 1;
+    BcdNumber held{};
+    for (int p = first; p <= last; ++p) {
+        if (busy_tick_check_break() != 0) {
+            result = CALC_ERR_BREAK;
+            break;
+        }
+        const int c = column ? range.first_column : p;
+        const int r = column ? p : range.first_row;
+        BcdNumber value{};
+        const int got = cell_element(c, r, policy, value, held);
+        if (got < 0) {
+            result = -got;
+            break;
+        }
+        if (got == 0) continue;
+        if (got == 2) {
+            sheet_range_row_marks[p] = 1;
+            result = number_is_error(value) ? value.bytes[1] : 0;
+        }
+        held = value;
+        CalcValue v{};
+        std::memcpy(v.bytes, value.bytes, sizeof value.bytes);
+        if (item_list_write_value(&v, code, number, element++) != 0) {
+            result = CALC_ERR_MEMORY;
+            break;
+        }
+    }
+    if (result != 0) (void)item_list_delete(code, number);
+    return result;
+}
+
+int sheet_range_store_value(const CalcValue& value, int column, const char* sheet, int row) {
+    if (!sheet_position_ok(column, row)) return SHEET_ERR_RANGE;
+    BcdNumber n = value_real_part(value);
+    n.bytes[0] &= 0x7F;
+    if (number_is_error(n)) n = BcdNumber{};
+    return sheet_cell_store_value(row, sheet, column, n) == 0 ? 0 : int{CALC_ERR_MEMORY};
+}
+
+int sheet_range_write_list(int code, int number, int first, int last, int fixed, int direction) {
+    const bool along_row = direction == 1;
+    if (!along_row) sheet_cells_clear_content(fixed, first, fixed, std::min(last, SHEET_ROWS));
+    const int length = item_list_length(code, number);
+    for (int p = first, e = 1; p <= last; ++p, ++e) {
+        (void)busy_tick_check_break();
+        const int c = along_row ? p : fixed;
+        const int r = along_row ? fixed : p;
+        if (c > SHEET_COLUMNS || r > SHEET_ROWS) return SHEET_ERR_RANGE;
+        if (along_row) sheet_cells_clear_content(c, r, c, r);
+        CalcValue v{};
+        if (e <= length && item_list_read_pair(v, code, number, static_cast<uint32_t>(e)) != 0) {
+            v = CalcValue{};
+        }
+        const int stored = sheet_range_store_value(v, c, name(), r);
+        if (stored != 0) return stored;
+        sheet_attr_set(c, r, SHEET_ATTR_DEFAULT);
+    }
+    return 0;
+}
+
+int sheet_range_pair_check(const CellRange& result, const CellRange& b, const CellRange& c) {
+    if (cell_range_unset(result)) return 0;
+    if (!one_line(result) || !one_line(b) || !one_line(c)) return SHEET_ERR_RANGE;
+    CellRange r{};
+    const int count = sheet_range_length(result, &r);
+    if (count != sheet_range_length(b, nullptr)) return CALC_ERR_DIMENSION;
+    if (sheet_ranges_overlap(result, c) != 0 || sheet_ranges_overlap(result, b) != 0) {
+        return SHEET_ERR_OVERLAP;
+    }
+    if (uint64_t{mcs_free_room()} < uint64_t{kCellGrowth} * (count + 1)) return CALC_ERR_MEMORY;
+    const bool column = r.first_column == r.last_column;
+    return sheet_range_write_list(
+        ITEM_LIST_CODE_STAT, kStatResultList, column ? r.first_row : r.first_column,
+        column ? r.last_row : r.last_column, column ? r.first_column : r.first_row, column ? 0 : 1);
+}
