@@ -29,6 +29,20 @@ if ! read -r -t 120 number <"$work/display" || [ -z "$number" ]; then
     cat "$work/server.log" >&2
     exit 1
 fi
+# The number comes when the server listens; on a loaded machine the first connections can
+# still be refused for a moment, so wait until a client gets through (when xdotool is here).
+if command -v xdotool >/dev/null 2>&1; then
+    tries=240
+    until DISPLAY=":$number" xdotool getdisplaygeometry >/dev/null 2>&1; do
+        tries=$((tries - 1))
+        if [ "$tries" -le 0 ] || ! kill -0 "$server" 2>/dev/null; then
+            echo "the virtual X display :$number takes no connections:" >&2
+            cat "$work/server.log" >&2
+            exit 1
+        fi
+        sleep 0.5
+    done
+fi
 status=0
 DISPLAY=":$number" "$@" || status=$?
 exit "$status"
