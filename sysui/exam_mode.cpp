@@ -101,10 +101,15 @@ bool french() {
     return model_region.load() == MODEL_FRANCE;
 }
 
+// The question exam_enter asks first.
+constexpr int kNoticeEntering = 3;
+
+}  // namespace
+
 // The boxes of the entering dialogue draw their frames over the screen that exam_enter keeps.
 
-// The question of entering: 1 for F1.
-int notice_box() {
+int exam_notice_box(int kind) {
+    (void)kind;  // the entering question is the one kind asked here
     const bool fr = french();
     const auto size = static_cast<PopupSize>(fr ? 5 : 6);
     popup_frame_by_size(size);
@@ -120,18 +125,16 @@ int notice_box() {
     return wait_answer(KEY_CTRL_F1);
 }
 
-// "How to exit" ...: 1 for F2.
-int how_to_exit_box() {
+int exam_how_to_exit_box() {
     popup_frame_by_size(6);
     for (int32_t i = 0; i < 6; ++i) popup_print_msg(2363 + i, 6, 1, i + 1);
     return wait_answer(kKeyF2);
 }
 
-// "Entering" / "Examination Mode" / "OS" version / "Press:[EXIT]", until EXIT or ten seconds.
-void entering_box() {
+void exam_entering_box(int re_entering) {
     popup_frame_by_size(5);
-    popup_print_msg(2361, 5, 1, 1);
-    popup_print_msg(2362, 5, 1, 2);
+    popup_print_msg(re_entering == 1 ? 2372 : 2361, 5, 1, 1);
+    popup_print_msg(re_entering == 1 ? 2373 : 2362, 5, 1, 2);
     print_version_line(5, 3);
     popup_print_msg(kMsgPressExit, 5, 1, 5);
     lcd_request_full_update();
@@ -146,6 +149,8 @@ void entering_box() {
         }
     }
 }
+
+namespace {
 
 // Room for every piece of an ExamUiContext, the screen piece set by the box.
 struct ContextPlaces {
@@ -291,10 +296,10 @@ void exam_enter(int area, int full_colour, uint8_t* buffer) {
         lcd_request_full_update();
     };
     const uint32_t type = exam_variant.load();
-    bool yes = notice_box() == 1;
+    bool yes = exam_notice_box(kNoticeEntering) == 1;
     if (yes) {
         put_back();
-        yes = how_to_exit_box() == 1;
+        yes = exam_how_to_exit_box() == 1;
     }
     if (yes && type >= 1 && type <= 3) {
         put_back();
@@ -311,7 +316,7 @@ void exam_enter(int area, int full_colour, uint8_t* buffer) {
         }
         status_dirty = 1;
         put_back();
-        entering_box();
+        exam_entering_box(0);
     }
     put_back();
     if (area == EXAM_AREA_POPUP && buffer == nullptr && pushed != 0) exam_screen_drop_level();

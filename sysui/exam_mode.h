@@ -54,6 +54,16 @@ void exam_elapsed_large_stack();
 // nothing.
 void exam_elapsed_time_box();
 
+// The boxes of the entering dialogue, drawn over the current screen (exam_enter keeps it).
+// exam_notice_box: the question of entering (kind 3), in the words of the examination type
+// or of the French model; 1 for F1, 0 for EXIT, F6 or QUIT.
+int exam_notice_box(int kind);
+// "How to exit Examination Mode is explained in Link App": 1 for F2, 0 for EXIT, F6 or QUIT.
+int exam_how_to_exit_box();
+// "Entering Examination Mode" ("Re-entering" when re_entering is 1) with the OS version and
+// "Press:[EXIT]"; returns when EXIT is pressed or after ten seconds of the examination clock.
+void exam_entering_box(int re_entering);
+
 // The entering dialogue (state 3): the question of the type, how to exit, for the UK, NL and
 // Texas types the attention box, then state 1 and the "Entering Examination Mode" box. Any No
 // leaves the state 0. The screen is kept by exam_screen_save (area, full_colour, buffer) and put

@@ -176,8 +176,9 @@ void draw_title(int type) {
     text_draw_msg_record_field(0, 0, kTitleRight, &title, 0, COLOR_BLUE, 0);
 }
 
-// One key loop; bit 0 of the answer: nothing changed; bit 1: switch screens; bit 2: to the left.
-int32_t screen_loop(int type) {
+}  // namespace
+
+int32_t vwin_screen_loop(int type) {
     const FkeyMenu* saved[3] = {};
     fkey_save_app_menus(0, 2, saved);
     register_menus(type);
@@ -275,8 +276,6 @@ int32_t screen_loop(int type) {
     fkey_restore_app_menus(0, 2, saved);
     return flags;
 }
-
-}  // namespace
 
 void vwin_draw_items(const VWindow* record, int32_t first_line, int32_t cursor, int type) {
     for (int32_t k = 1; k <= kVisible; ++k) {
@@ -391,10 +390,10 @@ int vwin_screen(int type) {
         err_box(CALC_ERR_MEMORY, 1);
         changed = true;
     } else {
-        int32_t flags = screen_loop(type);
+        int32_t flags = vwin_screen_loop(type);
         while ((flags & 2) != 0) {
             changed = changed || (flags & 1) == 0;
-            flags = screen_loop((flags & 4) != 0 ? VWIN_SCREEN_LEFT : VWIN_SCREEN_RIGHT);
+            flags = vwin_screen_loop((flags & 4) != 0 ? VWIN_SCREEN_LEFT : VWIN_SCREEN_RIGHT);
         }
         changed = changed || (flags & 1) == 0;
     }

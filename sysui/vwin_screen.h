@@ -22,6 +22,9 @@ constexpr int VWIN_SCREEN_SPLIT = 17;
 // Runs the screen: 1 when nothing was changed, 0 when the V-Window changed (the graph work
 // records are then discarded).
 int vwin_screen(int type);
+// The key loop of one screen of that type. Flags: bit 0 set while nothing changed; bit 1 asks
+// to switch screens, bit 2 to switch to the left one.
+int32_t vwin_screen_loop(int type);
 
 // Edits value `field` of the record on the line of item `item` (first_line the first visible
 // item): 0 stored, INPUT_QUIT, INPUT_EXIT or INPUT_REFUSED. A refused value shows its error box

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <map>
 #include <string>
 #include <utility>
@@ -160,6 +162,28 @@ TEST_F(ExamMode, ElapsedTimeBoxClosesAfterFourRefreshes) {
     exam_guard = EXAM_GUARD_ANY_BOX;
     exam_elapsed_time_box();
     EXPECT_EQ(full_updates() - before, 4);
+}
+
+// The entering box names re-entering when asked; it closes by itself after ten seconds of the
+// examination clock (here each reading of the clock is one second later).
+TEST_F(ExamMode, EnteringBoxSaysReEnteringWhenAsked) {
+    static int64_t start = 0;
+    start = host_calendar_time_s();
+    exam_set_start_source([] { return --start; });
+    std::vector<uint16_t> box[2];
+    for (const int re_entering : {0, 1}) {
+        disp_fill_content(COLOR_WHITE);
+        exam_entering_box(re_entering);
+        // The popup's text rows, its two first lines among them.
+        const int32_t top = DISP_STATUS_ROWS + TEXT_CELL_HEIGHT * (popup_first_text_line[5] - 1);
+        for (int32_t y = top; y < top + 3 * TEXT_CELL_HEIGHT; ++y) {
+            for (int32_t x = 0; x < DISP_WIDTH; ++x)
+                box[re_entering].push_back(disp_vram_get(x, y));
+        }
+        EXPECT_GT(std::count(box[re_entering].begin(), box[re_entering].end(), RGB565_BLACK), 200)
+            << re_entering;
+    }
+    EXPECT_NE(box[0], box[1]);
 }
 
 TEST_F(ExamMode, EnteringDialogueAnswers) {
