@@ -13,8 +13,11 @@
 #include "appmgr/headless_calc.h"
 #include "appmgr/launcher.h"
 #include "appmgr/tests/headless_pixels.h"
+#include "apps/stat/sgraph/sgraph_records.h"
+#include "apps/stat/sgraph/stat_calc.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/list_items.h"
+#include "storage/stat_conditions.h"
 #include "sysui/base/display.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
@@ -264,6 +267,45 @@ TEST_F(StatApp, GraphOneDrawsAScatterOfTheLists) {
     ASSERT_TRUE(calc->type("EXIT"));
     png("after_graph");
     EXPECT_TRUE(list_is(1, {"1", "2", "3"}));
+}
+
+TEST_F(StatApp, SelectionAndCalcSettingsStoreEveryChangeAtOnce) {
+    ASSERT_TRUE(calc->type("F1 F4"));  // GRAPH SELECT
+    png("graph_select");
+    ASSERT_TRUE(calc->type("DOWN F1 DOWN F2 UP UP F2"));  // StatGraph2 on, then 3 off, 1 off
+    StatGraphListRecord graph[SGRAPH_SLOTS] = {};
+    ASSERT_EQ(item_statgraph_cond_read(reinterpret_cast<uint8_t*>(graph)), 0);
+    EXPECT_EQ(graph[1].draw, 0);
+    EXPECT_EQ(graph[2].draw, 1);
+    EXPECT_EQ(graph[3].draw, 0);
+    png("graph_select_changed");
+    ASSERT_TRUE(calc->type("EXIT EXIT F2 F6"));  // CALC SET
+    png("calc_set");
+    // 1Var Freq from the list popup, then "1" again; 2Var XList and YList.
+    ASSERT_TRUE(calc->type("DOWN F2"));
+    png("calc_set_list_popup");
+    ASSERT_TRUE(calc->type("3 EXE DOWN F1 6 EXE DOWN F1 7 EXE"));
+    StatCalcRecord record{};
+    ASSERT_EQ(item_calc_cond_read(reinterpret_cast<uint8_t*>(&record)), 0);
+    EXPECT_EQ(record.f1, 3);
+    EXPECT_EQ(record.x2, 6);
+    EXPECT_EQ(record.y2, 7);
+    ASSERT_TRUE(calc->type("UP UP F1"));  // frequency one
+    ASSERT_TRUE(calc->type("EXIT"));      // EXIT keeps what was chosen
+    ASSERT_EQ(item_calc_cond_read(reinterpret_cast<uint8_t*>(&record)), 0);
+    EXPECT_EQ(record.x1, 1);
+    EXPECT_EQ(record.f1, 0);
+    EXPECT_EQ(record.x2, 6);
+    // A list number outside 1..26 is refused with Out of Domain.
+    png("calc_set_left");
+    ASSERT_TRUE(calc->type("F6"));
+    png("calc_set_again");
+    ASSERT_TRUE(calc->type("F1 2 7 EXE"));
+    png("calc_set_out_of_domain");
+    EXPECT_TRUE(box_shown());
+    ASSERT_TRUE(calc->type("EXIT EXIT EXIT"));
+    ASSERT_EQ(item_calc_cond_read(reinterpret_cast<uint8_t*>(&record)), 0);
+    EXPECT_EQ(record.x1, 1);
 }
 
 }  // namespace

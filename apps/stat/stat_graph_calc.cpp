@@ -3,6 +3,7 @@
 
 #include "apps/stat/sgraph/sgraph_records.h"
 #include "apps/stat/sgraph/sgraph_screen.h"
+#include "apps/stat/sgraph/sgraph_settings.h"
 #include "apps/stat/sgraph/stat_calc.h"
 #include "apps/stat/sgraph/stat_temps.h"
 #include "apps/stat/stat_pages.h"
@@ -18,6 +19,8 @@ namespace {
 constexpr int kRegressionSlot = 0;
 constexpr int kFunctionsSlot = 4;
 constexpr uint8_t kErrorMark = 0xF0;
+// The editor's menu id left empty for the screens that take the F-keys for themselves.
+constexpr int32_t kEmptyMenu = 30;
 
 // The results of the engine's graph screen (sgraph_screen.h) that the editor maps.
 constexpr int32_t kScreenQuit = -1;
@@ -44,7 +47,10 @@ uint8_t* ext_bytes(StatGraphSet& set) {
 // key wait from spending it on closing one of the editor's submenus.
 class OwnMenuLevel {
   public:
-    OwnMenuLevel() { (void)fkey_push_level_marker(); }
+    OwnMenuLevel() {
+        fkey_register_menu(kEmptyMenu, nullptr);
+        fkey_open_level(kEmptyMenu);
+    }
     ~OwnMenuLevel() { fkey_close_level(); }
     OwnMenuLevel(const OwnMenuLevel&) = delete;
     OwnMenuLevel& operator=(const OwnMenuLevel&) = delete;
@@ -169,7 +175,13 @@ int32_t stat_graph_calc_command(int32_t command, int draw) {
         }
         case STAT_CMD_GRAPH_SELECT: {
             if (draw != 0) return draw_and_show();
-            return draw_and_show();
+            const int r = sgraph_settings_menu(set.graph);
+            if (r == SGRAPH_SETTINGS_DRAW) return draw_and_show();
+            return r == SGRAPH_SETTINGS_QUIT ? STAT_RESULT_QUIT : STAT_RESULT_BACK;
+        }
+        case STAT_CMD_CALC_SET: {
+            const int r = sgraph_calc_settings_screen(&calc);
+            return r == SGRAPH_SETTINGS_QUIT ? STAT_RESULT_QUIT : STAT_RESULT_BACK;
         }
         default:
             break;
