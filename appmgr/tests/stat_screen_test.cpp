@@ -308,4 +308,36 @@ TEST_F(StatApp, SelectionAndCalcSettingsStoreEveryChangeAtOnce) {
     EXPECT_EQ(record.x1, 1);
 }
 
+TEST_F(StatApp, GraphSettingsFollowTheTypeAndStoreAtOnce) {
+    auto read = [](StatGraphListRecord* graph, StatGraphListExt* ext) {
+        ASSERT_EQ(item_statgraph_condex_read(reinterpret_cast<uint8_t*>(graph),
+                                             reinterpret_cast<uint8_t*>(ext)),
+                  0);
+    };
+    StatGraphListRecord graph[SGRAPH_SLOTS] = {};
+    StatGraphListExt ext[SGRAPH_SLOTS] = {};
+    ASSERT_TRUE(calc->type("F1 F6"));  // GRAPH SET: StatGraph1, Scatter
+    png("graph_set_scatter");
+    // Color Link OnlyY, then the type Bar: the link stays on, its mode becomes 2.
+    ASSERT_TRUE(calc->type("DOWN DOWN DOWN DOWN DOWN DOWN F3"));
+    read(graph, ext);
+    EXPECT_EQ(ext[1].style[0], 0x31);
+    png("graph_set_link");
+    ASSERT_TRUE(calc->type("UP UP UP UP UP F6 F3"));
+    read(graph, ext);
+    EXPECT_EQ(graph[1].type, 31);
+    EXPECT_EQ(ext[1].style[0], 0x21);
+    png("graph_set_bar");
+    // MedBox with Outliers On is stored as type 6.
+    ASSERT_TRUE(calc->type("F6 F2 DOWN DOWN DOWN F1"));
+    read(graph, ext);
+    EXPECT_EQ(graph[1].type, 6);
+    png("graph_set_modbox");
+    // StatGraph2 from line 1; its x list from the list popup; EXIT keeps every change.
+    ASSERT_TRUE(calc->type("UP UP UP UP F2 DOWN DOWN F1 5 EXE EXIT"));
+    read(graph, ext);
+    EXPECT_EQ(graph[2].x_list, 5);
+    EXPECT_EQ(graph[1].type, 6);
+}
+
 }  // namespace

@@ -126,7 +126,9 @@ void sgraph_setting_value_draw(int32_t label, const char* value, int32_t row, in
                                int highlight) {
     const int32_t y = TEXT_CELL_HEIGHT * (row - 1);
     disp_fill_content_clipped(0, y, kLineRight, y + TEXT_CELL_HEIGHT - 1, COLOR_WHITE);
-    int32_t x = text_draw_msg(TEXT_COLUMNS, label, TEXT_CELL_WIDTH, y, 0, COLOR_BLACK);
+    // Without a value column the value follows the label, which is then drawn unclipped.
+    const int32_t limit = value_column > 0 ? TEXT_COLUMNS : -1;
+    int32_t x = text_draw_msg(limit, label, TEXT_CELL_WIDTH, y, 0, COLOR_BLACK);
     if (value_column > 0) {
         x = TEXT_CELL_WIDTH * (value_column - 1);
         x = text_draw_at(x, bytes(":"), COLOR_BLACK, y, 0);
