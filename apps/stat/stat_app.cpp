@@ -209,7 +209,8 @@ void delete_cell(StatEditor& e) {
 }
 
 void insert_cell(StatEditor& e) {
-    if (e.row < 1 || e.row > e.length || e.length >= ITEM_LIST_MAX_ELEMENTS - 1 + 1) return;
+    // A full list takes no more elements.
+    if (e.row < 1 || e.row > e.length || e.length >= ITEM_LIST_MAX_ELEMENTS) return;
     if (item_list_write_value(nullptr, ITEM_LIST_CODE_CURRENT_FILE, e.list,
                               static_cast<uint32_t>(e.row)) != 0) {
         (void)err_raise(CALC_ERR_MEMORY);

@@ -5,6 +5,7 @@
 #include "apps/stat/stat_editor.h"
 #include "eval/format_number.h"
 #include "eval/number_writers.h"
+#include "storage/block_slots.h"
 #include "storage/list_items.h"
 #include "sysui/base/display.h"
 #include "sysui/error_box.h"
@@ -104,6 +105,8 @@ Evaluated evaluate(StatEditor& e, uint8_t* buffer, int32_t& cursor) {
     }
     if (head) {
         if (value_kind(value) != VALUE_KIND_LIST) {
+            // A matrix result holds a temporary block that nothing else frees.
+            if (value_kind(value) == VALUE_KIND_MATRIX) mcs_block_free(value_ref(value).handle);
             (void)err_raise(CALC_ERR_NOT_LIST);
             return Evaluated::AGAIN;
         }
@@ -114,6 +117,9 @@ Evaluated evaluate(StatEditor& e, uint8_t* buffer, int32_t& cursor) {
         return Evaluated::STORED;
     }
     if (value_kind(value) != VALUE_KIND_NUMBER) {
+        if (value_kind(value) == VALUE_KIND_LIST || value_kind(value) == VALUE_KIND_MATRIX) {
+            mcs_block_free(value_ref(value).handle);
+        }
         (void)err_raise(CALC_ERR_INVALID_TYPE);
         return Evaluated::AGAIN;
     }
