@@ -18,6 +18,7 @@
 #include "apps/runmat/frcalc/calcapp_app.h"
 #include "apps/runmat/notebook/notebook_app.h"
 #include "apps/sheet/sheet_app.h"
+#include "apps/stat/stat_app.h"
 #include "sysui/glyphs.h"
 #include "sysui/key_wait.h"
 #include "sysui/message_screen.h"
@@ -43,6 +44,12 @@ void program_entry(int mode, uint16_t sub_index) {
     prog_app_entry(mode, sub_index);
 }
 
+// STAT, the statistical temporaries deleted when it is left.
+void stat_entry(int mode, uint16_t sub_index) {
+    app_set_exit_handler(stat_app_exit);
+    stat_app_entry(mode, sub_index);
+}
+
 // Graph and Table, the graph selection's blink timer stopped when they are left.
 void graph_table_entry(int mode, uint16_t sub_index) {
     app_set_exit_handler(graph_trace_timer_stop);
@@ -55,18 +62,30 @@ struct EntryRow {
 };
 
 constexpr EntryRow kEntries[] = {
-    {"@RUNMAT", runmat_entry},           {"@SIMCALC", simcalc_entry},
-    {"@STAT", app_entry_placeholder},    {"@FOLV", notebook_app_entry},
-    {"@SSHEET", sheet_app_entry},  {"@GRAPH", graph_table_entry},
-    {"@DYNA", app_entry_placeholder},    {"@TABLE", graph_table_entry},
-    {"@RECUR", app_entry_placeholder},   {"@CONICS", app_entry_placeholder},
-    {"@EQUA", equa_app_entry},           {"@PROG", program_entry},
-    {"@FINANCE", fin_app_entry},         {"@T-RAX4", app_entry_placeholder},
-    {"@LINK", link_app_entry},           {"@MEMORY", memmgr_app_entry},
-    {"@SYSTEM", system_app_entry},       {"@PYTHON", app_entry_placeholder},
-    {"@DIST", app_entry_placeholder},    {"@GEOM", app_entry_placeholder},
-    {"@PICTPLT", app_entry_placeholder}, {"@CONV", app_entry_placeholder},
-    {"@3DGRAPH", app_entry_placeholder}, {"@ELEMORA", app_entry_placeholder},
+    {"@RUNMAT", runmat_entry},
+    {"@SIMCALC", simcalc_entry},
+    {"@STAT", stat_entry},
+    {"@FOLV", notebook_app_entry},
+    {"@SSHEET", sheet_app_entry},
+    {"@GRAPH", graph_table_entry},
+    {"@DYNA", app_entry_placeholder},
+    {"@TABLE", graph_table_entry},
+    {"@RECUR", app_entry_placeholder},
+    {"@CONICS", app_entry_placeholder},
+    {"@EQUA", equa_app_entry},
+    {"@PROG", program_entry},
+    {"@FINANCE", fin_app_entry},
+    {"@T-RAX4", app_entry_placeholder},
+    {"@LINK", link_app_entry},
+    {"@MEMORY", memmgr_app_entry},
+    {"@SYSTEM", system_app_entry},
+    {"@PYTHON", app_entry_placeholder},
+    {"@DIST", app_entry_placeholder},
+    {"@GEOM", app_entry_placeholder},
+    {"@PICTPLT", app_entry_placeholder},
+    {"@CONV", app_entry_placeholder},
+    {"@3DGRAPH", app_entry_placeholder},
+    {"@ELEMORA", app_entry_placeholder},
     {"@PROBSIM", app_entry_placeholder},
 };
 

@@ -105,7 +105,8 @@ enum CalcErrorCode : uint16_t {
     CALC_ERR_NOT_ENOUGH_ELEMENTS = 79,
     CALC_ERR_UNDERFLOW = 80,
     CALC_ERR_INVALID_GRAPH_TYPE = 85,
-    CALC_ERR_UNDEFINED = 88,          // a value that does not exist (a slope of a vertical step)
+    CALC_ERR_DATA_IN_USE = 87,  // " Data is in use": a list chosen twice, or data and results alike
+    CALC_ERR_UNDEFINED = 88,    // a value that does not exist (a slope of a vertical step)
     CALC_ERR_COMPLEX_IN_MATRIX = 90,  // Complex Number In Matrix or Vector
     CALC_ERR_BAD_LIST_MATRIX = 91,    // Invalid list, matrix or vector
     CALC_ERR_NOT_MATRIX_OR_VECTOR = 93,

@@ -215,3 +215,32 @@ int popup_fmem_guarded(int type, uint8_t* buffer, int32_t* cursor, int32_t limit
                               : STATUS_DISPLAY_MODE_PENDING;
     return r;
 }
+
+int popup_fmem_cell_key(KeyCode key, uint8_t* buffer, int32_t* cursor, int32_t* scroll,
+                        int32_t limit, int32_t y) {
+    constexpr KeyCode kList = 31000;
+    constexpr KeyCode kStore = 31001;
+    constexpr KeyCode kRecall = 31007;
+    switch (key) {
+        case KEY_CTRL_AC:
+        case KEY_CTRL_LEFT:
+        case KEY_CTRL_RIGHT:
+        case KEY_CTRL_DEL:
+        case KEY_CTRL_PASTE:
+        case KEY_CTRL_CLIP_LEFT:
+        case KEY_CTRL_CLIP_RIGHT: {
+            KeyCode k = key;
+            (void)input_edit_key(buffer, &k, cursor, scroll, limit, 0, y, 0, TEXT_COLUMNS, 3, 1);
+            return 1;
+        }
+        case kList:
+        case kStore:
+        case kRecall: {
+            const int type = key == kList ? 3 : key == kStore ? 1 : 2;
+            (void)popup_fmem_guarded(type, buffer, cursor, limit);
+            return 1;
+        }
+        default:
+            return 0;
+    }
+}

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "sysui/base/key_queue.h"
+
 // Request types; the function-key commands 31001, 31007 and 31000 ask for the same.
 constexpr int FMEM_STORE = 1;
 constexpr int FMEM_RECALL = 2;
@@ -31,6 +33,12 @@ constexpr int FMEM_LIST_INSERT = -5;
 int popup_fmem(int type, uint8_t* buffer, int32_t* cursor, int32_t limit);
 // popup_fmem with the print state kept and the display-mode request set while it runs.
 int popup_fmem_guarded(int type, uint8_t* buffer, int32_t* cursor, int32_t limit);
+// The editing keys of an editor's cell input on the 21-column line at content row y: AC, LEFT,
+// RIGHT, DEL, PASTE and the CLIP selection keys edit the line (input_edit_key), the
+// function-memory keys (list 31000, store 31001, recall 31007) open popup_fmem_guarded. 1 when
+// key was one of them, else 0 and nothing done.
+int popup_fmem_cell_key(KeyCode key, uint8_t* buffer, int32_t* cursor, int32_t* scroll,
+                        int32_t limit, int32_t y);
 
 // The list screen from memory `first` (1..15 on the first line): UP and DOWN scroll with
 // wrap-around; FMEM_LIST_STORE (F1), FMEM_LIST_RECALL (F2), FMEM_LIST_INSERT (F3), INPUT_EXIT or

@@ -238,6 +238,11 @@ TEST_F(AppTable, CountStaysWithTheBuildUntilTheNextOne) {
 }
 
 TEST_F(AppTable, StandInEntryShowsTheNameUntilExit) {
+    // STAT has its own entry now; the stand-in is put in its place for this test.
+    struct StandIn {
+        StandIn() { app_entry_override("@STAT", app_entry_placeholder); }
+        ~StandIn() { app_entry_override("@STAT", nullptr); }
+    } stand_in;
     set_switches({MODEL_GENERAL, true, true, true, true, true, true});
     app_table_build();
     const auto stat = static_cast<uint16_t>(index_of("@STAT"));

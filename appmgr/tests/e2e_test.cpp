@@ -58,6 +58,11 @@ TEST_F(EndToEnd, StartsIntoTheMainMenu) {
 }
 
 TEST_F(EndToEnd, MenuOverAnApplicationAndBack) {
+    // The second application as one that returns on EXIT (the stand-in screen).
+    struct StandIn {
+        StandIn() { app_entry_override("@STAT", app_entry_placeholder); }
+        ~StandIn() { app_entry_override("@STAT", nullptr); }
+    } stand_in;
     ASSERT_TRUE(calc->start());
     const std::vector<uint8_t> first_menu = screen(*calc);
     ASSERT_TRUE(calc->type("RIGHT"));

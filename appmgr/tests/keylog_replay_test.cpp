@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "appmgr/app_entries.h"
 #include "appmgr/app_table.h"
 #include "appmgr/headless_calc.h"
 #include "appmgr/keylog_names.h"
@@ -248,6 +249,12 @@ class Scenario : public KeyLogReplay {
 // The menu over an application and back: the cursor moved, the application opened, the menu
 // over it, the same application resumed screen and all, and the menu again after EXIT.
 TEST_F(Scenario, MenuOverAnApplicationAndBack) {
+    // The second application as one that returns on EXIT (the stand-in screen of the captures).
+    struct StandIn {
+        StandIn() { app_entry_override("@STAT", app_entry_placeholder); }
+        ~StandIn() { app_entry_override("@STAT", nullptr); }
+    } stand_in;
+    restart_fresh();  // the table takes the stand-in when the calculator starts
     EXPECT_EQ(play("menu_over_application"), EVALTOOL_RUN_PASSED);
     EXPECT_EQ(verdicts(logs / "menu_over_application.txt"),
               (std::vector<std::string>{"Capture0001\tOK", "Capture0002\tOK", "Capture0003\tOK",

@@ -24,8 +24,6 @@ namespace {
 
 constexpr int32_t kKeySetup = 30037;
 constexpr int32_t kFmemList = 31000;
-constexpr int32_t kFmemStore = 31001;
-constexpr int32_t kFmemRecall = 31007;
 constexpr int32_t kFmemTypeToken = -5;
 constexpr uint16_t kTokenFn = 0xF91B;
 constexpr int32_t kBufferBytes = 256;
@@ -114,28 +112,13 @@ int input_loop(MatEditState* s, int32_t mode, int first_key_given, int32_t* key)
             case KEY_CTRL_VARS:
                 family_open = true;
                 break;
-            case KEY_CTRL_AC:
-            case KEY_CTRL_LEFT:
-            case KEY_CTRL_RIGHT:
-            case KEY_CTRL_DEL:
-            case KEY_CTRL_PASTE:
-            case KEY_CTRL_CLIP_LEFT:
-            case KEY_CTRL_CLIP_RIGHT: {
-                KeyCode k = code;
-                (void)input_edit_key(buffer, &k, &cursor, &scroll, kInputLimit, 0, kInputY, 0,
-                                     TEXT_COLUMNS, 3, 1);
-                break;
-            }
             case KEY_CTRL_QUIT:
                 return MATED_INPUT_QUIT;
-            case kFmemList:
-            case kFmemStore:
-            case kFmemRecall: {
-                const int type = code == kFmemList ? 3 : code == kFmemStore ? 1 : 2;
-                (void)popup_fmem_guarded(type, buffer, &cursor, kInputLimit);
-                break;
-            }
             default:
+                if (popup_fmem_cell_key(code, buffer, &cursor, &scroll, kInputLimit, kInputY) !=
+                    0) {
+                    break;
+                }
                 if (code >= 1 && code <= 30000) {
                     *key = code;
                     return MATED_INPUT_MENU_CODE;

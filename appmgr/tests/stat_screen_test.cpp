@@ -1,0 +1,343 @@
+// The STAT application through the headless calculator: opened from the main menu, data typed
+// into the list editor (values, head-row list expressions, sub-names), the list operations of
+// its menus, and the calculations run from CALC with the results their pages show. Every
+// screen is saved as a PNG.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "appmgr/app_table.h"
+#include "appmgr/headless_calc.h"
+#include "appmgr/launcher.h"
+#include "appmgr/tests/headless_pixels.h"
+#include "apps/stat/sgraph/sgraph_records.h"
+#include "apps/stat/sgraph/stat_calc.h"
+#include "storage/graph/graph_numbers.h"
+#include "storage/list_items.h"
+#include "storage/stat_conditions.h"
+#include "sysui/base/display.h"
+#include "sysui/base/key_queue.h"
+#include "sysui/base/system_state.h"
+#include "testsupport/test_output.h"
+
+namespace {
+
+constexpr int32_t kMsgStat = 1671;
+constexpr int kSetupSubName = 81;
+
+BcdNumber number_of(const CalcValue& v) {
+    BcdNumber n{};
+    std::memcpy(n.bytes, v.bytes, sizeof n.bytes);
+    return n;
+}
+
+// The elements of List n of the current file as numbers.
+std::vector<BcdNumber> list(int n) {
+    std::vector<BcdNumber> out;
+    const uint16_t count = item_list_length(ITEM_LIST_CODE_CURRENT_FILE, n);
+    for (uint32_t i = 1; i <= count; ++i) {
+        CalcValue v{};
+        EXPECT_EQ(item_list_read_pair(v, ITEM_LIST_CODE_CURRENT_FILE, n, i), 0);
+        out.push_back(number_of(v));
+    }
+    return out;
+}
+
+::testing::AssertionResult list_is(int n, std::initializer_list<const char*> expected) {
+    const std::vector<BcdNumber> got = list(n);
+    if (got.size() != expected.size()) {
+        return ::testing::AssertionFailure()
+               << "List " << n << " has " << got.size() << " elements, not " << expected.size();
+    }
+    size_t i = 0;
+    for (const char* e : expected) {
+        if (!gnum_eq(got[i], gnum_text(e))) {
+            return ::testing::AssertionFailure()
+                   << "List " << n << " element " << i + 1 << " differs from " << e;
+        }
+        ++i;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Element k (from 1) of the kept results STATV0.
+BcdNumber result(uint32_t k) {
+    CalcValue v{};
+    EXPECT_EQ(item_list_read_pair(v, ITEM_LIST_CODE_STATV, 0, k), 0) << "STATV0 element " << k;
+    return number_of(v);
+}
+
+::testing::AssertionResult near(const BcdNumber& a, const char* expected) {
+    const BcdNumber b = gnum_text(expected);
+    const BcdNumber t = gnum_text("1E-12");
+    const BcdNumber bound = gnum_is_zero(b) ? t : gnum_mul(gnum_abs(b), t);
+    if (!number_is_error(a) && gnum_le(gnum_abs(gnum_sub(a, b)), bound)) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "value differs from " << expected;
+}
+
+class StatApp : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        calc = std::make_unique<HeadlessCalculator>();
+        model_region.store(MODEL_GENERAL);
+        ASSERT_TRUE(calc->start());
+        system_state_byte(kSetupSubName) = 1;  // the sub-name row hidden
+        ASSERT_TRUE(calc->type("RIGHT EXE"));
+        ASSERT_EQ(app_table_message[launcher_state.current.index], kMsgStat);
+    }
+    void TearDown() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        calc->save_png(test_output_path(std::string("stat_") + info->name() + ".png"));
+        calc.reset();
+    }
+    void png(const std::string& name) { calc->save_png(test_output_path("stat_" + name + ".png")); }
+    // Characters typed as character codes (braces and commas of list expressions).
+    void chars(const std::string& text) {
+        for (const char c : text) {
+            ASSERT_EQ(key_queue_host_put(KEY_INJECT_CHAR, KEY_INJECT_CHAR, c), 1);
+            ASSERT_TRUE(calc->wait_idle());
+        }
+    }
+    // An error box (its frame has a blue band; the table has no blue).
+    bool box_shown() const {
+        return headless_count(*calc, 0, 24, 383, 191, disp_palette_color(COLOR_BLUE)) > 100;
+    }
+    std::unique_ptr<HeadlessCalculator> calc;
+};
+
+TEST_F(StatApp, TypedValuesFillTheListsAndTheCursorMovesDown) {
+    png("empty");
+    ASSERT_TRUE(calc->type("1 EXE 2 EXE 3 EXE"));
+    EXPECT_TRUE(list_is(1, {"1", "2", "3"}));
+    ASSERT_TRUE(calc->type("RIGHT 1 0 EXE 2 0 EXE 3 0 EXE"));
+    EXPECT_TRUE(list_is(2, {"10", "20", "30"}));
+    // An expression is evaluated; UP and a new value overwrite an element.
+    ASSERT_TRUE(calc->type("UP ( 4 + 5 ) * 2 EXE"));
+    EXPECT_TRUE(list_is(2, {"10", "20", "18"}));
+    png("two_lists");
+    // LEFT from List 2 keeps the row within List 1 (length + 1 at most).
+    ASSERT_TRUE(calc->type("LEFT 7 EXE"));
+    EXPECT_TRUE(list_is(1, {"1", "2", "3", "7"}));
+    EXPECT_FALSE(box_shown());
+}
+
+TEST_F(StatApp, HeadRowListExpressionsAndTheirErrors) {
+    ASSERT_TRUE(calc->type("1 EXE 2 EXE UP UP UP"));  // rows 2 and 1, then the head row
+    chars("{5,6,7}");
+    ASSERT_TRUE(calc->type("EXE"));
+    EXPECT_TRUE(list_is(1, {"5", "6", "7"}));
+    png("head_row_list");
+    // A single number is no list: error 66, the list untouched, the line kept.
+    ASSERT_TRUE(calc->type("5 EXE"));
+    EXPECT_TRUE(box_shown());
+    png("head_row_not_list");
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_FALSE(box_shown());
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_TRUE(list_is(1, {"5", "6", "7"}));
+    // A formula that fails shows its box and stores nothing.
+    chars("{1,2");
+    ASSERT_TRUE(calc->type("DIVIDE 0 EXE"));
+    EXPECT_TRUE(box_shown());
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+    EXPECT_TRUE(list_is(1, {"5", "6", "7"}));
+}
+
+TEST_F(StatApp, BadCellInputKeepsWhatIsStored) {
+    ASSERT_TRUE(calc->type("4 EXE UP"));
+    struct Case {
+        const char* keys;
+    } cases[] = {{"PLUS EXE"}, {"1 DIVIDE 0 EXE"}, {"( EXE"}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(calc->type(c.keys));
+        EXPECT_TRUE(box_shown()) << c.keys;
+        png(std::string("bad_cell_") + std::to_string(&c - cases));
+        ASSERT_TRUE(calc->type("EXIT EXIT"));
+        EXPECT_TRUE(list_is(1, {"4"})) << c.keys;
+    }
+}
+
+TEST_F(StatApp, SubNamesAreUniqueAmongTheLists) {
+    system_state_byte(kSetupSubName) = 0;       // the sub-name row shown
+    ASSERT_TRUE(calc->type("RIGHT RIGHT UP"));  // List 3, sub-name row
+    chars("AB");
+    ASSERT_TRUE(calc->type("EXE LEFT LEFT"));
+    uint8_t name[ITEM_LIST_SUBNAME_BYTES] = {};
+    (void)item_list_subname_get(name, ITEM_LIST_CODE_CURRENT_FILE, 3);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(name), 2), "AB");
+    png("subname_row");
+    chars("AB");
+    ASSERT_TRUE(calc->type("EXE"));
+    EXPECT_TRUE(box_shown());  // Already Exists
+    png("subname_duplicate");
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 1), 0);
+    // List 3's own name again is accepted.
+    ASSERT_TRUE(calc->type("RIGHT RIGHT"));
+    chars("AB");
+    ASSERT_TRUE(calc->type("EXE"));
+    EXPECT_FALSE(box_shown());
+}
+
+TEST_F(StatApp, DeleteInsertAndDeleteAll) {
+    ASSERT_TRUE(calc->type("1 EXE 2 EXE 3 EXE UP UP"));  // row 2
+    ASSERT_TRUE(calc->type("F6 F5"));                    // INSERT a 0 before row 2
+    EXPECT_TRUE(list_is(1, {"1", "0", "2", "3"}));
+    ASSERT_TRUE(calc->type("DEL DEL"));
+    EXPECT_TRUE(list_is(1, {"1", "3"}));
+    ASSERT_TRUE(calc->type("DEL"));  // the last element: the cursor moves up
+    EXPECT_TRUE(list_is(1, {"1"}));
+    ASSERT_TRUE(calc->type("DEL"));  // the only element: the list goes
+    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 1), 0);
+    ASSERT_TRUE(calc->type("5 EXE 6 EXE F4"));
+    png("delete_all_question");
+    ASSERT_TRUE(calc->type("F6"));  // No
+    EXPECT_TRUE(list_is(1, {"5", "6"}));
+    ASSERT_TRUE(calc->type("F4 F1"));
+    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 1), 0);
+    png("delete_all_done");
+}
+
+TEST_F(StatApp, SortWithABaseListCarriesTheOthers) {
+    ASSERT_TRUE(calc->type("3 EXE 1 EXE 2 EXE RIGHT 3 0 EXE 1 0 EXE 2 0 EXE"));
+    ASSERT_TRUE(calc->type("F6 F1 F1"));  // TOOL SORTASC
+    png("sort_count");
+    ASSERT_TRUE(calc->type("2 EXE 1 EXE"));
+    png("sort_second_list");
+    ASSERT_TRUE(calc->type("1 EXE"));  // the base list again: Data is in use
+    EXPECT_TRUE(box_shown());
+    ASSERT_TRUE(calc->type("EXIT 2 EXE"));
+    EXPECT_TRUE(list_is(1, {"1", "2", "3"}));
+    EXPECT_TRUE(list_is(2, {"10", "20", "30"}));
+    ASSERT_TRUE(calc->type("F2 1 EXE 2 EXE"));  // SORTDES of List 2 alone
+    EXPECT_TRUE(list_is(2, {"30", "20", "10"}));
+    EXPECT_TRUE(list_is(1, {"1", "2", "3"}));
+}
+
+TEST_F(StatApp, OneVariableResultsOfTypedData) {
+    ASSERT_TRUE(calc->type("2 EXE 4 EXE 4 EXE 5 EXE"));
+    ASSERT_TRUE(calc->type("F2 F1"));
+    png("one_variable_page");
+    // n, x̄, Σx, Σx², σx, sx, minX, maxX, Q1, Med, Q3, Mod:F
+    EXPECT_TRUE(near(result(1), "4"));
+    EXPECT_TRUE(near(result(2), "3.75"));
+    EXPECT_TRUE(near(result(3), "15"));
+    EXPECT_TRUE(near(result(4), "61"));
+    EXPECT_TRUE(near(result(5), "1.0897247358851685"));
+    EXPECT_TRUE(near(result(6), "1.2583057392117916"));
+    EXPECT_TRUE(near(result(7), "2"));
+    EXPECT_TRUE(near(result(8), "5"));
+    EXPECT_TRUE(near(result(12), "2"));
+    ASSERT_TRUE(calc->type("EXIT"));
+    png("after_one_variable");
+}
+
+TEST_F(StatApp, RegressionsFromTheCalcMenu) {
+    ASSERT_TRUE(calc->type("1 EXE 2 EXE 3 EXE 4 EXE RIGHT 2 EXE 4 EXE 5 EXE 8 EXE"));
+    ASSERT_TRUE(calc->type("F2 F3 F1 F1"));  // CALC REG X ax+b
+    png("linear_page");
+    const BcdNumber a = result(1);
+    const BcdNumber b = result(2);
+    const BcdNumber r = result(3);
+    // Least squares of (1,2) (2,4) (3,5) (4,8): a = 1.9, b = 0, r = 0.9811557810392123.
+    EXPECT_TRUE(near(a, "1.9"));
+    EXPECT_TRUE(near(b, "0"));
+    EXPECT_TRUE(near(r, "0.9811557810392123"));
+    ASSERT_TRUE(calc->type("EXIT F2"));  // a+bx: a and b swapped, same r
+    EXPECT_TRUE(near(result(1), "0"));
+    EXPECT_TRUE(near(result(2), "1.9"));
+    EXPECT_TRUE(gnum_eq(result(3), r));
+    ASSERT_TRUE(calc->type("EXIT EXIT F3"));  // X²: a, b, c of 0.25x² + 0.65x + 1.25
+    png("quadratic_page");
+    EXPECT_TRUE(near(result(1), "0.25"));
+    EXPECT_TRUE(near(result(2), "0.65"));
+    EXPECT_TRUE(near(result(3), "1.25"));
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
+TEST_F(StatApp, GraphOneDrawsAScatterOfTheLists) {
+    ASSERT_TRUE(calc->type("1 EXE 2 EXE 3 EXE RIGHT 3 EXE 1 EXE 2 EXE"));
+    ASSERT_TRUE(calc->type("F1 F1"));
+    png("graph1_scatter");
+    ASSERT_TRUE(calc->type("EXIT"));
+    png("after_graph");
+    EXPECT_TRUE(list_is(1, {"1", "2", "3"}));
+}
+
+TEST_F(StatApp, SelectionAndCalcSettingsStoreEveryChangeAtOnce) {
+    ASSERT_TRUE(calc->type("F1 F4"));  // GRAPH SELECT
+    png("graph_select");
+    ASSERT_TRUE(calc->type("DOWN F1 DOWN F2 UP UP F2"));  // StatGraph2 on, then 3 off, 1 off
+    StatGraphListRecord graph[SGRAPH_SLOTS] = {};
+    ASSERT_EQ(item_statgraph_cond_read(reinterpret_cast<uint8_t*>(graph)), 0);
+    EXPECT_EQ(graph[1].draw, 0);
+    EXPECT_EQ(graph[2].draw, 1);
+    EXPECT_EQ(graph[3].draw, 0);
+    png("graph_select_changed");
+    ASSERT_TRUE(calc->type("EXIT EXIT F2 F6"));  // CALC SET
+    png("calc_set");
+    // 1Var Freq from the list popup, then "1" again; 2Var XList and YList.
+    ASSERT_TRUE(calc->type("DOWN F2"));
+    png("calc_set_list_popup");
+    ASSERT_TRUE(calc->type("3 EXE DOWN F1 6 EXE DOWN F1 7 EXE"));
+    StatCalcRecord record{};
+    ASSERT_EQ(item_calc_cond_read(reinterpret_cast<uint8_t*>(&record)), 0);
+    EXPECT_EQ(record.f1, 3);
+    EXPECT_EQ(record.x2, 6);
+    EXPECT_EQ(record.y2, 7);
+    ASSERT_TRUE(calc->type("UP UP F1"));  // frequency one
+    ASSERT_TRUE(calc->type("EXIT"));      // EXIT keeps what was chosen
+    ASSERT_EQ(item_calc_cond_read(reinterpret_cast<uint8_t*>(&record)), 0);
+    EXPECT_EQ(record.x1, 1);
+    EXPECT_EQ(record.f1, 0);
+    EXPECT_EQ(record.x2, 6);
+    // A list number outside 1..26 is refused with Out of Domain.
+    png("calc_set_left");
+    ASSERT_TRUE(calc->type("F6"));
+    png("calc_set_again");
+    ASSERT_TRUE(calc->type("F1 2 7 EXE"));
+    png("calc_set_out_of_domain");
+    EXPECT_TRUE(box_shown());
+    ASSERT_TRUE(calc->type("EXIT EXIT EXIT"));
+    ASSERT_EQ(item_calc_cond_read(reinterpret_cast<uint8_t*>(&record)), 0);
+    EXPECT_EQ(record.x1, 1);
+}
+
+TEST_F(StatApp, GraphSettingsFollowTheTypeAndStoreAtOnce) {
+    auto read = [](StatGraphListRecord* graph, StatGraphListExt* ext) {
+        ASSERT_EQ(item_statgraph_condex_read(reinterpret_cast<uint8_t*>(graph),
+                                             reinterpret_cast<uint8_t*>(ext)),
+                  0);
+    };
+    StatGraphListRecord graph[SGRAPH_SLOTS] = {};
+    StatGraphListExt ext[SGRAPH_SLOTS] = {};
+    ASSERT_TRUE(calc->type("F1 F6"));  // GRAPH SET: StatGraph1, Scatter
+    png("graph_set_scatter");
+    // Color Link OnlyY, then the type Bar: the link stays on, its mode becomes 2.
+    ASSERT_TRUE(calc->type("DOWN DOWN DOWN DOWN DOWN DOWN F3"));
+    read(graph, ext);
+    EXPECT_EQ(ext[1].style[0], 0x31);
+    png("graph_set_link");
+    ASSERT_TRUE(calc->type("UP UP UP UP UP F6 F3"));
+    read(graph, ext);
+    EXPECT_EQ(graph[1].type, 31);
+    EXPECT_EQ(ext[1].style[0], 0x21);
+    png("graph_set_bar");
+    // MedBox with Outliers On is stored as type 6.
+    ASSERT_TRUE(calc->type("F6 F2 DOWN DOWN DOWN F1"));
+    read(graph, ext);
+    EXPECT_EQ(graph[1].type, 6);
+    png("graph_set_modbox");
+    // StatGraph2 from line 1; its x list from the list popup; EXIT keeps every change.
+    ASSERT_TRUE(calc->type("UP UP UP UP F2 DOWN DOWN F1 5 EXE EXIT"));
+    read(graph, ext);
+    EXPECT_EQ(graph[2].x_list, 5);
+    EXPECT_EQ(graph[1].type, 6);
+}
+
+}  // namespace

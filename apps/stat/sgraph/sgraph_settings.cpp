@@ -1,0 +1,252 @@
+// The selection screen, the calc settings screen, the list-number popup and the setting-line
+// drawers (see sgraph_settings.h).
+#include "apps/stat/sgraph/sgraph_settings.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "number/number_forms.h"
+#include "storage/stat_conditions.h"
+#include "sysui/base/display.h"
+#include "sysui/error_box.h"
+#include "sysui/fkey_menu.h"
+#include "sysui/input_line.h"
+#include "sysui/key_wait.h"
+#include "sysui/message_screen.h"
+#include "sysui/messages.h"
+#include "sysui/popup.h"
+#include "sysui/text.h"
+
+namespace {
+
+constexpr KeyMask kSettingsKeyMask = 0xE7;
+constexpr int32_t kLineRight = 377;
+constexpr int32_t kMsgStatGraph = 1478;
+constexpr int32_t kMsgDraw = 1479;
+constexpr int32_t kMsgOn = 1480;
+constexpr int32_t kMsgOff = 1481;
+constexpr int32_t kMsgList = 1358;
+constexpr int32_t kMsgSelectListNo = 440;
+constexpr int32_t kMsgSelectBlank = 441;
+constexpr int32_t kMsgListRange = 1115;
+constexpr int32_t kMsgCalcLines[5] = {1554, 1555, 1556, 1557, 1558};
+constexpr int32_t kValueColumn = 13;
+// The number input after "  List[1~26]:" (0-based grid column).
+constexpr int32_t kListNumberColumn = 15;
+constexpr int16_t kLabelOn = 17;
+constexpr int16_t kLabelOff = 18;
+constexpr int16_t kLabelDraw = 19;
+constexpr int16_t kLabelList = 178;
+constexpr int16_t kLabelOne = 35;  // "1": frequency one
+
+const uint8_t* bytes(const char* text) {
+    return reinterpret_cast<const uint8_t*>(text);
+}
+
+constexpr FkeyMenuItem cmd(int16_t label, int32_t command) {
+    return {label, FKEY_KIND_CONTROL, command};
+}
+constexpr FkeyMenuItem none() {
+    return {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0};
+}
+
+// The caller's key mask and application menus 0..count-1 kept, the screen's menus registered
+// and a menu level of its own opened on the first; all put back on every way out.
+class ScreenGuard {
+  public:
+    ScreenGuard(int32_t count, const FkeyMenu* menus) : count_(count) {
+        key_mask = kSettingsKeyMask;
+        fkey_save_app_menus(0, count_ - 1, saved_);
+        for (int32_t id = 0; id < count_; ++id) fkey_register_menu(id, &menus[id]);
+        fkey_open_level(0);
+    }
+    ~ScreenGuard() {
+        fkey_close_level();
+        fkey_restore_app_menus(0, count_ - 1, saved_);
+        key_mask = mask_;
+    }
+    ScreenGuard(const ScreenGuard&) = delete;
+    ScreenGuard& operator=(const ScreenGuard&) = delete;
+
+  private:
+    KeyMask mask_ = key_mask;
+    int32_t count_;
+    const FkeyMenu* saved_[FKEY_APP_LAST + 1] = {};
+};
+
+void invert_line(int32_t row) {
+    const DispArea area{0, TEXT_CELL_HEIGHT * (row - 1), kLineRight, TEXT_CELL_HEIGHT * row - 1};
+    disp_invert_rect(&area);
+}
+
+void msg_text(int32_t message, char* out, size_t size) {
+    MessageText text{};
+    msg_get_text(message, &text);
+    std::snprintf(out, size, "%s", reinterpret_cast<const char*>(text.text));
+}
+
+void selection_draw(const StatGraphListRecord* graph, int cursor) {
+    disp_fill_content_clipped(0, 0, DISP_WIDTH - 1, FKEY_BAR_CONTENT_Y - 1, COLOR_WHITE);
+    for (int n = 1; n <= 3; ++n) {
+        const int32_t y = TEXT_CELL_HEIGHT * (n - 1);
+        char name[MSG_TEXT_SIZE + 4];
+        msg_text(kMsgStatGraph, name, sizeof name - 2);
+        std::snprintf(name + std::strlen(name), 4, "%d", n);
+        (void)text_draw_at(0, bytes(name), COLOR_BLACK, y, 0);
+        const int32_t x = text_draw_msg(-1, kMsgDraw, 216, y, 0, COLOR_BLACK);
+        (void)text_draw_msg(-1, graph[n].draw == 1 ? kMsgOn : kMsgOff, x, y, 0, COLOR_BLACK);
+        if (n == cursor) invert_line(n);
+    }
+}
+
+}  // namespace
+
+void sgraph_list_name_text(char* text, int32_t list) {
+    if (list <= 0) {
+        std::snprintf(text, 16, "1");
+        return;
+    }
+    char name[MSG_TEXT_SIZE];
+    msg_text(kMsgList, name, sizeof name);
+    char whole[MSG_TEXT_SIZE + 12];
+    std::snprintf(whole, sizeof whole, "%s%d", name, static_cast<int>(list));
+    std::snprintf(text, 16, "%.15s", whole);
+}
+
+void sgraph_mark_text(char* text, int32_t mark) {
+    static constexpr uint8_t kMarks[3][2] = {{0xE6, 0xA6}, {0xE6, 0xAE}, {0xE5, 0xA5}};
+    text[0] = 0;
+    if (mark < 0 || mark > 2) return;
+    text[0] = static_cast<char>(kMarks[mark][0]);
+    text[1] = static_cast<char>(kMarks[mark][1]);
+    text[2] = 0;
+}
+
+void sgraph_setting_value_draw(int32_t label, const char* value, int32_t row, int32_t value_column,
+                               int highlight) {
+    const int32_t y = TEXT_CELL_HEIGHT * (row - 1);
+    disp_fill_content_clipped(0, y, kLineRight, y + TEXT_CELL_HEIGHT - 1, COLOR_WHITE);
+    // Without a value column the value follows the label, which is then drawn unclipped.
+    const int32_t limit = value_column > 0 ? TEXT_COLUMNS : -1;
+    int32_t x = text_draw_msg(limit, label, TEXT_CELL_WIDTH, y, 0, COLOR_BLACK);
+    if (value_column > 0) {
+        x = TEXT_CELL_WIDTH * (value_column - 1);
+        x = text_draw_at(x, bytes(":"), COLOR_BLACK, y, 0);
+    }
+    if (value != nullptr) (void)text_draw_at(x, bytes(value), COLOR_BLACK, y, 0);
+    if (highlight != 0) invert_line(row);
+}
+
+int sgraph_list_number_popup(int32_t& number) {
+    constexpr PopupSize kSize = 3;
+    if (popup_open(kSize) == 0) return INPUT_EXIT;
+    (void)text_draw_msg(-1, kMsgSelectListNo, POPUP_TEXT_X, 48, 0, COLOR_BLACK);
+    (void)text_draw_msg(-1, kMsgSelectBlank, POPUP_TEXT_X, 72, 0, COLOR_BLACK);
+    (void)popup_print_msg(kMsgListRange, kSize, 1, 3);
+    int32_t n = 0;
+    const int32_t line = popup_first_text_line[kSize] + 2;
+    const int r = input_integer_range(line, kListNumberColumn, 1, &n, 26);
+    (void)popup_close();
+    if (r != INPUT_ACCEPTED) return r;
+    number = n;
+    return 0;
+}
+
+int sgraph_settings_menu(StatGraphListRecord* graph) {
+    static constexpr FkeyMenu kMenu[1] = {
+        {{cmd(kLabelOn, 1), cmd(kLabelOff, 2), none(), none(), none(), cmd(kLabelDraw, 3)}}};
+    const ScreenGuard guard(1, kMenu);
+    int cursor = 1;
+    for (;;) {
+        selection_draw(graph, cursor);
+        fkey_draw_bar();
+        KeyCode key = 0;
+        if (key_wait(&key) != 0) continue;
+        switch (key) {
+            case 1:
+            case 2:
+                graph[cursor].draw = key == 1 ? 1 : 0;
+                if (const int code = item_statgraph_cond_write(
+                        reinterpret_cast<const uint8_t*>(graph), nullptr)) {
+                    (void)err_raise(code == ITEM_STAT_COND_NO_ITEM ? CALC_ERR_MEMORY : code);
+                }
+                break;
+            case KEY_CTRL_UP:
+                if (cursor > 1) --cursor;
+                break;
+            case KEY_CTRL_DOWN:
+                if (cursor < 3) ++cursor;
+                break;
+            case 3:
+            case KEY_CTRL_EXE:
+                return SGRAPH_SETTINGS_DRAW;
+            case KEY_CTRL_EXIT:
+                return SGRAPH_SETTINGS_EXIT;
+            case KEY_CTRL_QUIT:
+                return SGRAPH_SETTINGS_QUIT;
+            default:
+                break;
+        }
+    }
+}
+
+int32_t sgraph_calc_settings_draw(const StatCalcRecord& record, int cursor) {
+    disp_fill_content_clipped(0, 0, DISP_WIDTH - 1, FKEY_BAR_CONTENT_Y - 1, COLOR_WHITE);
+    const uint16_t lists[5] = {record.x1, record.f1, record.x2, record.y2, record.f2};
+    for (int line = 1; line <= 5; ++line) {
+        char value[16];
+        sgraph_list_name_text(value, lists[line - 1]);
+        sgraph_setting_value_draw(kMsgCalcLines[line - 1], value, line, kValueColumn,
+                                  line == cursor ? 1 : 0);
+    }
+    return kMsgCalcLines[cursor - 1];
+}
+
+int sgraph_calc_settings_screen(StatCalcRecord* record) {
+    // Menu 0 on the list lines, menu 1 on the frequency lines.
+    static constexpr FkeyMenu kMenus[2] = {
+        {{cmd(kLabelList, 7), none(), none(), none(), none(), none()}},
+        {{cmd(kLabelOne, 10), cmd(kLabelList, 7), none(), none(), none(), none()}}};
+    const ScreenGuard guard(2, kMenus);
+    int cursor = 1;
+    uint16_t* fields[5] = {&record->x1, &record->f1, &record->x2, &record->y2, &record->f2};
+    for (;;) {
+        (void)item_calc_cond_write(reinterpret_cast<const uint8_t*>(record));
+        const bool frequency = cursor == 2 || cursor == 5;
+        fkey_back_to_level_root();
+        fkey_set_level_menu(frequency ? 1 : 0, 0);
+        (void)sgraph_calc_settings_draw(*record, cursor);
+        fkey_draw_bar();
+        KeyCode key = 0;
+        if (key_wait(&key) != 0) continue;
+        switch (key) {
+            case KEY_CTRL_UP:
+                if (cursor > 1) --cursor;
+                break;
+            case KEY_CTRL_DOWN:
+                if (cursor < 5) ++cursor;
+                break;
+            case 7: {
+                int32_t n = 0;
+                if (sgraph_list_number_popup(n) == 0)
+                    *fields[cursor - 1] = static_cast<uint16_t>(n);
+                break;
+            }
+            case 10:
+                if (frequency) *fields[cursor - 1] = 0;
+                break;
+            case KEY_CTRL_EXE:
+                (void)item_calc_cond_write(reinterpret_cast<const uint8_t*>(record));
+                return SGRAPH_SETTINGS_DONE;
+            case KEY_CTRL_EXIT:
+                (void)item_calc_cond_write(reinterpret_cast<const uint8_t*>(record));
+                return SGRAPH_SETTINGS_EXIT;
+            case KEY_CTRL_QUIT:
+                (void)item_calc_cond_write(reinterpret_cast<const uint8_t*>(record));
+                return SGRAPH_SETTINGS_QUIT;
+            default:
+                if (key >= 1 && key <= 5) *fields[cursor - 1] = static_cast<uint16_t>(key);
+                break;
+        }
+    }
+}

@@ -1,0 +1,51 @@
+// The settings screens of the statistical graphs and calculations, in the list form of the
+// STAT application ("G_CND", "G_CNDEX" and "C_CND" of @STAT, storage/stat_conditions.h): the
+// selection screen that turns StatGraph1..3 on and off, the settings screen of one graph (type,
+// data lists, mark, colour link and colours, line by line with a menu for each line), the calc
+// settings screen of the calculations' lists, the list-number popup they share, and the
+// setting-line drawers and value texts.
+//
+// Each screen writes every change into its item at once, so that EXIT keeps the edits as EXE
+// does. While a screen runs the key mask is 0xE7 and its menus replace the caller's, which are
+// put back on every way out. The cell-range form of the Spreadsheet is not handled here.
+// Calculator thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "apps/stat/sgraph/sgraph_records.h"
+#include "apps/stat/sgraph/stat_calc.h"
+
+// Results of the screens.
+constexpr int SGRAPH_SETTINGS_DRAW = -10;  // the selection screen's EXE or DRAW
+constexpr int SGRAPH_SETTINGS_DONE = 0;    // EXE
+constexpr int SGRAPH_SETTINGS_EXIT = -2;
+constexpr int SGRAPH_SETTINGS_QUIT = -1;
+
+// The selection screen over the five records (only 1..3 are shown): F1 On, F2 Off on the
+// cursor line, stored in "G_CND" at once (a failed write shows its error box). -10 (EXE or
+// DRAW), -2 (EXIT) or -1 (QUIT).
+int sgraph_settings_menu(StatGraphListRecord* graph);
+// The settings screen over the five records and extensions; both items are written after every
+// key. 0 (EXE), -2 (EXIT) or -1 (QUIT).
+int sgraph_settings_screen(StatGraphListExt* ext, StatGraphListRecord* graph);
+// The calc settings screen over the calculation record: its five list lines ("1Var XList" ..
+// "2Var Freq"), written into "C_CND" every frame. 0 (EXE), -2 (EXIT) or -1 (QUIT).
+int sgraph_calc_settings_screen(StatCalcRecord* record);
+// The cursor line's label message after drawing the calc settings screen.
+int32_t sgraph_calc_settings_draw(const StatCalcRecord& record, int cursor);
+
+// "Select List No." with a number input limited to 1..26: 0 with number set, or the input's
+// -1 (QUIT) or -2 (EXIT).
+int sgraph_list_number_popup(int32_t& number);
+
+// The setting line of row r (content y 24 (r - 1)): the label (message) from column 1, a colon
+// at the value column and the value text after it; with value column 0 the value follows the
+// label directly. highlight reverses the line.
+void sgraph_setting_value_draw(int32_t label, const char* value, int32_t row, int32_t value_column,
+                               int highlight);
+
+// "List3" for a list number n > 0, "1" for 0 (frequencies); text takes 16 bytes.
+void sgraph_list_name_text(char* text, int32_t list);
+// The mark's character: 0 dot, 1 cross, 2 square; nothing for another mark. text takes 4 bytes.
+void sgraph_mark_text(char* text, int32_t mark);

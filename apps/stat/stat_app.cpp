@@ -1,0 +1,417 @@
+// The STAT application's entry and the list editor's key loop (see stat_app.h).
+#include "apps/stat/stat_app.h"
+
+#include "apps/stat/sgraph/stat_temps.h"
+#include "apps/stat/stat_editor.h"
+#include "apps/stat/stat_graph_calc.h"
+#include "apps/stat/stat_list_ops.h"
+#include "number/number_forms.h"
+#include "storage/list_items.h"
+#include "sysui/base/system_state.h"
+#include "sysui/error_box.h"
+#include "sysui/fkey_menu.h"
+#include "sysui/fmem_popup.h"
+#include "sysui/input_line.h"
+#include "sysui/key_wait.h"
+#include "sysui/menu_families.h"
+#include "sysui/pick_pad.h"
+#include "sysui/setup_screen.h"
+#include "sysui/status_bar.h"
+#include "sysui/vwin_screen.h"
+
+namespace {
+
+// Status-bar indicators of the STAT application and of the editor hosted elsewhere.
+constexpr uint32_t kIndicators = 123;
+constexpr uint32_t kIndicatorsHosted = 3;
+constexpr int16_t kShiftFamily = 2;
+constexpr int16_t kShiftFamilyGraph = 6;
+constexpr int32_t kMenusSaved = 24;
+constexpr int32_t kMenuCount = 13;
+
+// Control codes the editor acts on beside the named ones.
+constexpr KeyCode kKeySetup = 30037;
+constexpr KeyCode kKeyVWindow = 30030;
+constexpr KeyCode kKeyGraphText = 30039;
+constexpr KeyCode kKeyFmemList = 31000;
+constexpr int kFmemTypeToken = -5;
+constexpr KeyCode kTokenFunctionMemory = 0xF91B;
+constexpr int32_t kMsgNotAvailable = 1668;
+constexpr int32_t kMsgBlank = 224;
+constexpr int32_t kMsgPressExit = 2;
+
+// Menu commands (F-key values) beside the graph and calculation ones (stat_graph_calc.h).
+enum StatCommand : int32_t {
+    CMD_DELETE = 1,
+    CMD_DELETE_ALL = 2,
+    CMD_INSERT = 3,
+    CMD_CSV_SAVE = 26,
+    CMD_CSV_SET = 27,
+    CMD_CSV_LOAD_LIST = 28,
+    CMD_CSV_LOAD_FILE = 29,
+    CMD_EDIT = 30,
+    CMD_TOP = 34,
+    CMD_BOTTOM = 35,
+    CMD_EXAM_REFUSED = 36,
+    CMD_TESTS = 50,  // 50..98: tests, intervals and distributions
+    CMD_TESTS_LAST = 98,
+};
+
+// Label codes (sysui/label_captions.cpp).
+enum StatLabel : int16_t {
+    LBL_GRAPH = 1,
+    LBL_CALC = 2,
+    LBL_TEST = 3,
+    LBL_INTR = 4,
+    LBL_DIST = 5,
+    LBL_PAGE = 6,
+    LBL_GRAPH1 = 12,
+    LBL_GRAPH2 = 13,
+    LBL_DELETE = 9,
+    LBL_GRAPH3 = 14,
+    LBL_INSERT = 11,
+    LBL_ONE_VAR = 20,
+    LBL_TWO_VAR = 21,
+    LBL_REG = 22,
+    LBL_SELECT = 15,
+    LBL_SET = 16,
+    LBL_SORT_ASC = 7,
+    LBL_SORT_DES = 8,
+    LBL_SAVE_AS = 102,
+    LBL_MED = 32,
+    LBL_X2 = 33,
+    LBL_X3 = 34,
+    LBL_X4 = 35,
+    LBL_LOG = 36,
+    LBL_SIN = 39,
+    LBL_LOGISTIC = 40,
+    LBL_AX_B = 1072,
+    LBL_A_BX = 1073,
+    LBL_AE_BX = 1074,
+    LBL_AB_X = 1075,
+    LBL_POWER = 38,
+    LBL_LIST = 178,
+    LBL_DEL_ALL = 260,
+    LBL_EDIT = 289,
+    LBL_TOP = 393,
+    LBL_BOTTOM = 394,
+    LBL_X = 580,
+    LBL_FILE = 945,
+    LBL_LOAD = 951,
+    LBL_EXP = 1064,
+    LBL_CSV = 1125,
+    LBL_TOOL = 1286,
+};
+
+// Menu ids.
+enum StatMenu : int32_t {
+    M_PAGE1 = 0,
+    M_PAGE2 = 1,
+    M_PAGE3 = 2,
+    M_GRAPH = 3,
+    M_CALC = 4,
+    M_REG1 = 5,
+    M_REG2 = 6,
+    M_LINEAR = 7,
+    M_EXP = 8,
+    M_TOOL = 9,
+    M_CSV = 10,
+    M_LOAD = 11,
+    M_PAGE2_ONLY = 12,  // page 2 without its page key (modes 2 and 10)
+};
+
+constexpr FkeyMenuItem open(int16_t label, int32_t menu) {
+    return {label, FKEY_KIND_OPEN_MENU, menu};
+}
+constexpr FkeyMenuItem page(int32_t menu) {
+    return {LBL_PAGE, FKEY_KIND_NEXT_PAGE, menu};
+}
+constexpr FkeyMenuItem cmd(int16_t label, int32_t command) {
+    return {label, FKEY_KIND_CONTROL, command};
+}
+constexpr FkeyMenuItem none() {
+    return {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0};
+}
+
+// The tests, intervals and distributions open no menu yet: each key gives its first command.
+constexpr FkeyMenu kMenus[kMenuCount] = {
+    {{open(LBL_GRAPH, M_GRAPH), open(LBL_CALC, M_CALC), cmd(LBL_TEST, 53), cmd(LBL_INTR, 61),
+      cmd(LBL_DIST, 67), page(M_PAGE2)}},
+    {{open(LBL_TOOL, M_TOOL), cmd(LBL_EDIT, CMD_EDIT), cmd(LBL_DELETE, CMD_DELETE),
+      cmd(LBL_DEL_ALL, CMD_DELETE_ALL), cmd(LBL_INSERT, CMD_INSERT), page(M_PAGE3)}},
+    {{open(LBL_CSV, M_CSV), none(), none(), none(), none(), page(M_PAGE1)}},
+    {{cmd(LBL_GRAPH1, STAT_CMD_GRAPH1), cmd(LBL_GRAPH2, STAT_CMD_GRAPH2),
+      cmd(LBL_GRAPH3, STAT_CMD_GRAPH3), cmd(LBL_SELECT, STAT_CMD_GRAPH_SELECT), none(),
+      cmd(LBL_SET, STAT_CMD_GRAPH_SET)}},
+    {{cmd(LBL_ONE_VAR, STAT_CMD_ONE_VARIABLE), cmd(LBL_TWO_VAR, STAT_CMD_TWO_VARIABLE),
+      open(LBL_REG, M_REG1), none(), none(), cmd(LBL_SET, STAT_CMD_CALC_SET)}},
+    {{open(LBL_X, M_LINEAR), cmd(LBL_MED, 15), cmd(LBL_X2, 16), cmd(LBL_X3, 17), cmd(LBL_X4, 18),
+      page(M_REG2)}},
+    {{cmd(LBL_LOG, 19), open(LBL_EXP, M_EXP), cmd(LBL_POWER, 21), cmd(LBL_SIN, 22),
+      cmd(LBL_LOGISTIC, 23), page(M_REG1)}},
+    {{cmd(LBL_AX_B, 14), cmd(LBL_A_BX, 24), none(), none(), none(), none()}},
+    {{cmd(LBL_AE_BX, 20), cmd(LBL_AB_X, 25), none(), none(), none(), none()}},
+    {{cmd(LBL_SORT_ASC, STAT_CMD_SORT_ASCENDING), cmd(LBL_SORT_DES, STAT_CMD_SORT_DESCENDING),
+      cmd(LBL_TOP, CMD_TOP), cmd(LBL_BOTTOM, CMD_BOTTOM), none(), none()}},
+    {{open(LBL_LOAD, M_LOAD), cmd(LBL_SAVE_AS, CMD_CSV_SAVE), cmd(LBL_SET, CMD_CSV_SET), none(),
+      none(), none()}},
+    {{cmd(LBL_LIST, CMD_CSV_LOAD_LIST), cmd(LBL_FILE, CMD_CSV_LOAD_FILE), none(), none(), none(),
+      none()}},
+    {{open(LBL_TOOL, M_TOOL), cmd(LBL_EDIT, CMD_EDIT), cmd(LBL_DELETE, CMD_DELETE),
+      cmd(LBL_DEL_ALL, CMD_DELETE_ALL), cmd(LBL_INSERT, CMD_INSERT), none()}},
+};
+// Page 3 in the examination mode: the CSV key refuses.
+constexpr FkeyMenu kPage3Exam = {
+    {cmd(LBL_CSV, CMD_EXAM_REFUSED), none(), none(), none(), none(), page(M_PAGE1)}};
+
+struct Editor {
+    StatEditor table{};
+    int32_t base_menu = M_PAGE1;
+};
+
+void menus_register() {
+    for (int32_t id = 0; id < kMenuCount; ++id) fkey_register_menu(id, &kMenus[id]);
+    if (exam_state.load() != 0) fkey_register_menu(M_PAGE3, &kPage3Exam);
+}
+
+// The bar back to the editor's first menu.
+void menus_reset(const Editor& ed) {
+    fkey_clear_menu_stack();
+    fkey_clear_base_stack();
+    fkey_push_menu(ed.base_menu);
+}
+
+void reset_menus_and_cursor(Editor& ed) {
+    if (ed.table.mode != STAT_MODE_HOSTED) menus_reset(ed);
+    stat_editor_reset(ed.table);
+}
+
+void not_available() {
+    (void)err_warning_box4(kMsgNotAvailable, kMsgBlank, kMsgPressExit, 0);
+}
+
+// DEL and DELETE: the sub-name and colours on the sub-name row, the element on an element row.
+void delete_cell(StatEditor& e) {
+    if (e.row == STAT_ROW_SUBNAME) {
+        (void)item_list_clear_header(e.list);
+    } else if (e.row >= 1 && e.row <= e.length) {
+        const bool last = e.row == e.length && e.length > 1;
+        if (item_list_remove_element(ITEM_LIST_CODE_CURRENT_FILE, e.list,
+                                     static_cast<uint32_t>(e.row)) != 0) {
+            (void)err_raise(CALC_ERR_MEMORY);
+        }
+        if (last) --e.row;
+    } else {
+        return;
+    }
+    e.bottom_current = false;
+    stat_editor_refresh(e);
+}
+
+void insert_cell(StatEditor& e) {
+    // A full list takes no more elements.
+    if (e.row < 1 || e.row > e.length || e.length >= ITEM_LIST_MAX_ELEMENTS) return;
+    if (item_list_write_value(nullptr, ITEM_LIST_CODE_CURRENT_FILE, e.list,
+                              static_cast<uint32_t>(e.row)) != 0) {
+        (void)err_raise(CALC_ERR_MEMORY);
+    }
+    e.bottom_current = false;
+    stat_editor_refresh(e);
+}
+
+// What a graph or calculation screen answered.
+void after_screen(Editor& ed, int32_t result) {
+    switch (result) {
+        case STAT_RESULT_GRAPH_SHOWN:
+            ed.table.graph_shown = true;
+            break;
+        case STAT_RESULT_WINDOW_CHANGED:
+            ed.table.graph_shown = false;
+            fkey_back_to_level_root();
+            break;
+        case STAT_RESULT_QUIT:
+            ed.table.graph_shown = false;
+            reset_menus_and_cursor(ed);
+            break;
+        default:
+            ed.table.graph_shown = false;
+            break;
+    }
+    ed.table.bottom_current = false;
+    stat_editor_refresh(ed.table);
+}
+
+// A command of the menus: 1 when the editor returns (mode 10), with result set.
+bool command(Editor& ed, int32_t code, int& result) {
+    StatEditor& e = ed.table;
+    if (code == CMD_DELETE) {
+        delete_cell(e);
+    } else if (code == CMD_DELETE_ALL) {
+        const int r = stat_list_delete_confirm(e.list);
+        if (r == INPUT_QUIT) {
+            reset_menus_and_cursor(ed);
+            if (e.mode == STAT_MODE_HOSTED) return result = -1, true;
+        } else if (r == 0) {
+            e.row = 1;
+            e.top = 1;
+        }
+        e.bottom_current = false;
+        stat_editor_refresh(e);
+    } else if (code == CMD_INSERT) {
+        insert_cell(e);
+    } else if ((code >= STAT_CMD_GRAPH1 && code <= STAT_CMD_LAST_CALC)) {
+        sgraph_temp_clear_all();
+        after_screen(ed, stat_graph_calc_command(code, 0));
+    } else if (code == CMD_EDIT) {
+        if (e.row == STAT_ROW_SUBNAME || (e.row >= 1 && e.row <= e.length)) {
+            const int r = stat_cell_input(e, 0, 0);
+            if (r == STAT_INPUT_QUIT) reset_menus_and_cursor(ed);
+        }
+    } else if (code == STAT_CMD_SORT_ASCENDING || code == STAT_CMD_SORT_DESCENDING) {
+        if (stat_list_sort_dialog(code) == INPUT_QUIT) reset_menus_and_cursor(ed);
+        e.bottom_current = false;
+        stat_editor_refresh(e);
+    } else if (code == CMD_TOP) {
+        e.row = 1;
+        e.top = 1;
+        e.bottom_current = false;
+        stat_editor_refresh(e);
+    } else if (code == CMD_BOTTOM) {
+        e.length = item_list_length(ITEM_LIST_CODE_CURRENT_FILE, e.list);
+        e.row = e.length + 1 > STAT_ROW_LAST ? STAT_ROW_LAST : e.length + 1;
+        e.bottom_current = false;
+        stat_editor_refresh(e);
+    } else if (code == CMD_EXAM_REFUSED) {
+        (void)err_raise(CALC_ERR_EXAM_MODE);
+    } else if (code >= CMD_CSV_SAVE && code <= CMD_CSV_LOAD_FILE) {
+        not_available();
+    } else if (code >= CMD_TESTS && code <= CMD_TESTS_LAST) {
+        fkey_back_to_level_root();
+        e.graph_shown = false;
+        not_available();
+    }
+    return false;
+}
+
+// A control key: 1 when the editor returns (mode 10), with result set.
+bool control(Editor& ed, KeyCode code, bool repeated, int& result) {
+    StatEditor& e = ed.table;
+    switch (code) {
+        case KEY_CTRL_UP:
+        case KEY_CTRL_DOWN:
+        case KEY_CTRL_LEFT:
+        case KEY_CTRL_RIGHT:
+            stat_cursor_move(e, code, repeated);
+            return false;
+        case KEY_CTRL_DEL:
+            delete_cell(e);
+            return false;
+        case KEY_CTRL_XTT: {
+            const int r = stat_cell_input(e, 1, static_cast<KeyCode>(key_xthetat_char()));
+            if (r == STAT_INPUT_QUIT) reset_menus_and_cursor(ed);
+            return false;
+        }
+        case kKeySetup: {
+            int changed = 0;
+            (void)setup_app_screen(e.mode == STAT_MODE_HOSTED ? "@LIST" : "@STAT", &changed);
+            if (changed != 0) e.graph_shown = false;
+            e.bottom_current = false;
+            stat_editor_refresh(e);
+            return false;
+        }
+        case kKeyVWindow:
+            if (vwin_screen(VWIN_SCREEN_NORMAL) == 0) e.graph_shown = false;
+            return false;
+        case kKeyGraphText:
+            if (e.graph_shown) after_screen(ed, stat_graph_calc_command(STAT_CMD_GRAPHS_AGAIN, 0));
+            return false;
+        case kKeyFmemList:
+            if (popup_fmem_list_choose() == kFmemTypeToken) {
+                const int r = stat_cell_input(e, 1, kTokenFunctionMemory);
+                if (r == STAT_INPUT_QUIT) reset_menus_and_cursor(ed);
+            }
+            return false;
+        case KEY_CTRL_EXIT:
+            if (e.mode == STAT_MODE_HOSTED) return result = -2, true;
+            return false;
+        case KEY_CTRL_QUIT:
+            reset_menus_and_cursor(ed);
+            if (e.mode == STAT_MODE_HOSTED) return result = -1, true;
+            return false;
+        default:
+            if (code >= 1 && code < 30000) return command(ed, code, result);
+            return false;
+    }
+}
+
+int run(Editor& ed) {
+    StatEditor& e = ed.table;
+    bool first_frame = true;
+    for (;;) {
+        if (first_frame && e.mode == STAT_MODE_GRAPHS_FIRST) {
+            after_screen(ed, stat_graph_calc_command(STAT_CMD_GRAPH_SELECT, 1));
+        }
+        first_frame = false;
+        fkey_set_shift_menus(e.graph_shown ? kShiftFamilyGraph : kShiftFamily);
+        if (e.list_file != system_state.list_file) {
+            if (e.mode != STAT_MODE_HOSTED) menus_reset(ed);
+            e.graph_shown = false;
+            stat_editor_reset(e);
+        }
+        stat_editor_draw(e);
+        fkey_draw_bar();
+        KeyCode code = 0;
+        uint8_t repeat = 0;
+        const int kind = key_wait_ex(&code, 0, &repeat, 0, 0);
+        if (kind != 0) {
+            if (code == 0) continue;
+            const int r = stat_cell_input(e, 1, code);
+            if (r == STAT_INPUT_QUIT) {
+                reset_menus_and_cursor(ed);
+                if (e.mode == STAT_MODE_HOSTED) return -1;
+            }
+            continue;
+        }
+        if (code >= 31070 && code <= 31081 && key_inject_virtual(code) != 0) continue;
+        int result = 0;
+        if (control(ed, code, repeat == 1, result)) return result;
+    }
+}
+
+}  // namespace
+
+void stat_app_exit() {
+    sgraph_temp_clear_all();
+}
+
+int stat_list_editor(int32_t mode) {
+    Editor ed;
+    ed.table.mode = mode;
+    ed.base_menu = mode == STAT_MODE_PAGE2 || mode == STAT_MODE_HOSTED ? M_PAGE2_ONLY : M_PAGE1;
+    const FkeyMenu* saved[kMenusSaved] = {};
+    fkey_save_app_menus(0, kMenusSaved - 1, saved);
+    FkeyFamilyState families{};
+    fkey_save_family_state(&families);
+    menus_register();
+    status_clear_text(1);
+    status_set_indicators(mode == STAT_MODE_HOSTED ? kIndicatorsHosted : kIndicators);
+    status_dirty = 1;
+    menus_reset(ed);
+    stat_editor_reset(ed.table);
+    const int result = run(ed);
+    fkey_clear_menu_stack();
+    fkey_clear_base_stack();
+    fkey_restore_app_menus(0, kMenusSaved - 1, saved);
+    fkey_restore_family_state(&families);
+    return result;
+}
+
+void stat_app_entry(int flag, uint16_t option) {
+    int32_t mode = STAT_MODE_GRAPHS_FIRST;
+    if (flag != 0 || option == 1) {
+        mode = STAT_MODE_PLAIN;
+    } else if (option != 0) {
+        mode = STAT_MODE_PAGE2;
+    }
+    (void)stat_list_editor(mode);
+}

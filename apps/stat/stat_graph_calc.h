@@ -1,0 +1,45 @@
+// The list editor's door to the statistical graphs and calculations: the GRAPH and CALC
+// commands and their settings screens, over the conditions "G_CND", "G_CNDEX" and "C_CND" of
+// @STAT (storage/stat_conditions.h). The graphs are drawn and shown by the statistical-graph
+// engine's screen (apps/stat/sgraph/sgraph_screen.h), the calculations run by its pipeline
+// (apps/stat/sgraph/stat_calc.h) and shown on the result pages (apps/stat/stat_pages.h).
+// Calculator thread only.
+#pragma once
+
+#include <cstdint>
+
+// Commands of the editor's GRAPH and CALC menus.
+enum StatGraphCalcCommand : int32_t {
+    STAT_CMD_GRAPHS_AGAIN = 0,  // the graph/text switch: the graphs shown again
+    STAT_CMD_GRAPH1 = 5,
+    STAT_CMD_GRAPH2 = 6,
+    STAT_CMD_GRAPH3 = 7,
+    STAT_CMD_GRAPH_SELECT = 8,
+    STAT_CMD_GRAPH_SET = 9,
+    STAT_CMD_ONE_VARIABLE = 10,
+    STAT_CMD_TWO_VARIABLE = 12,
+    STAT_CMD_CALC_SET = 13,
+    STAT_CMD_LINEAR = 14,  // 14..25: the regressions (stat_calc_type_of)
+    STAT_CMD_LAST_CALC = 25,
+};
+
+// What the editor does after a command.
+enum StatScreenResult : int32_t {
+    STAT_RESULT_BACK = -21,            // back to the table
+    STAT_RESULT_QUIT = -22,            // QUIT: menus and cursor reset
+    STAT_RESULT_GRAPH_SHOWN = -23,     // the graph/text switch may show the graphs again
+    STAT_RESULT_WINDOW_CHANGED = -27,  // the view window changed: back to the first menu
+};
+
+// The calculation type of a CALC command (10 → 20, 11 → 19, 12 → 21, 14 → 9, 15 → 10,
+// 16 → 11, 17 → 12, 18 → 13, 19 → 14, 20 → 15, 21 → 16, 22 → 17, 23 → 18, 24 → 25,
+// 25 → 26); 0 for another command.
+int stat_calc_type_of(int32_t command);
+
+// Reads (or makes) the conditions, then runs the command: the graph/text switch (0) draws the
+// graphs again; GRAPH1..3 turn on only that StatGraph and draw; SELECT draws at once with
+// draw set, else opens the selection screen; SET and CALC SET open their settings screens; the
+// CALC commands run the calculation and show its result page. Every command but 0 first turns
+// off the regression slot 0 and the Y= slot 4 and writes both items. Answers a
+// StatScreenResult; a failure shows its error box and answers STAT_RESULT_BACK.
+int32_t stat_graph_calc_command(int32_t command, int draw);
