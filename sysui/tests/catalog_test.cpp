@@ -49,7 +49,6 @@ class Catalog : public ScreenKeyTest {
         const auto folder = std::filesystem::canonical("/proc/self/exe").parent_path();
         EXPECT_TRUE(save_display_picture(folder / (std::string("catalog_") + name)));
     }
-    HeadlessHost host_;
 };
 
 constexpr KeyCode F(int n) {

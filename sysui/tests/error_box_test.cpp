@@ -188,7 +188,6 @@ class ErrorBoxFixture : public ScreenKeyTest {
         return content_pixels();
     }
 
-    HeadlessHost host_;
 };
 
 using ErrorBoxTable = ErrorBoxFixture;

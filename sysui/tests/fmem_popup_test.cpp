@@ -37,7 +37,6 @@ class FmemPopup : public ScreenKeyTest {
         const auto folder = std::filesystem::canonical("/proc/self/exe").parent_path();
         EXPECT_TRUE(save_display_picture(folder / (std::string("fmem_") + name)));
     }
-    HeadlessHost host_;
 };
 
 std::string memory(int n) {

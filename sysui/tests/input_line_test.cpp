@@ -45,7 +45,6 @@ class InputLine : public ScreenKeyTest {
         const auto folder = std::filesystem::canonical("/proc/self/exe").parent_path();
         EXPECT_TRUE(save_display_picture(folder / (std::string("input_line_") + name)));
     }
-    HeadlessHost host_;
 };
 
 struct EditCase {

@@ -42,7 +42,6 @@ class PickPad : public ScreenKeyTest {
         EXPECT_EQ(host_.scripted_keys_left(), 0u);
         return chosen;
     }
-    HeadlessHost host_;
 };
 
 TEST_F(PickPad, ListCursorStepsWithWrapAround) {

@@ -49,7 +49,6 @@ class SetupScreen : public ScreenKeyTest {
         setup_value_text(item, text);
         return reinterpret_cast<char*>(text);
     }
-    HeadlessHost host_;
 };
 
 constexpr KeyCode F(int n) {

@@ -68,7 +68,6 @@ class VwinScreen : public ScreenKeyTest {
         const auto folder = std::filesystem::canonical("/proc/self/exe").parent_path();
         EXPECT_TRUE(save_display_picture(folder / (std::string("vwin_") + name)));
     }
-    HeadlessHost host_;
 };
 
 constexpr KeyCode F(int n) {
