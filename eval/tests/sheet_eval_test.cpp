@@ -88,7 +88,7 @@ TEST_F(SheetEval, ReferencesAndRangeFunctionsInTheEvaluator) {
 }
 
 TEST_F(SheetEval, OutsideTheSpreadsheetCellsAreNoOperands) {
-    storage_set_app_hooks(nullptr);
+    running_app_folder[0] = 0;  // no application runs
     number("A1", "2");
     EXPECT_EQ(evaluate("CellSum(A1:A1)"), "E2");
     EXPECT_EQ(evaluate("$A$1"), "E2");

@@ -103,7 +103,7 @@ TEST_F(AppRecordsTest, HistoryFolderFollowsTheRunningApplication) {
     EXPECT_EQ(item_replay_count(), 0);
     ASSERT_EQ(item_replay_add(text("2")), 0);
     EXPECT_TRUE(item_exists("REPLAY", "@STAT"));
-    storage_set_app_hooks(nullptr);
+    running_app_folder[0] = 0;  // no application runs
     EXPECT_EQ(item_replay_add(text("3")), ITEM_REPLAY_NO_ROOM);
 }
 
