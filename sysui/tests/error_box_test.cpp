@@ -187,7 +187,6 @@ class ErrorBoxFixture : public ScreenKeyTest {
                          0, COLOR_BLACK, COLOR_WHITE);
         return content_pixels();
     }
-
 };
 
 using ErrorBoxTable = ErrorBoxFixture;
