@@ -6,6 +6,7 @@
 #include "appmgr/app_entries.h"
 #include "appmgr/app_table.h"
 #include "apps/runmat/linedoc/linedoc_editor.h"
+#include "storage/app_folders.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_folders.h"
 
@@ -18,12 +19,14 @@ struct FixedRow {
 };
 
 constexpr FixedRow kFixed[APP_ADDIN_FIXED] = {
-    {"@RUNMAT", 0, 606},  {"@GRAPH", 0, 607},    {"@GRAPH", 1, 608},   {"@TABLE", 2, 609},
-    {"@CONICS", 0, 610},  {"@CONICS", 1, 611},   {"@STAT", 0, 612},    {"@STAT", 1, 613},
-    {"@EQUA", 2, 617},    {"@RECUR", 0, 619},    {"@FOLV", 0, 621},    {"@RUNMAT", 1, 614},
-    {"@RUNMAT", 2, 2252}, {"@EQUA", 0, 615},     {"@EQUA", 1, 616},    {"@DYNA", 0, 618},
-    {"@FINANCE", 1, 620}, {"@SSHEET", 0, 622},   {"@T-RAX4", 4, 2934}, {"@T-RAX4", 5, 2935},
-    {"@GEOM", 0, 623},    {"@PICTPLT", 0, 1911},
+    {FOLDER_RUNMAT, 0, 606},   {FOLDER_GRAPH, 0, 607},   {FOLDER_GRAPH, 1, 608},
+    {FOLDER_TABLE, 2, 609},    {FOLDER_CONICS, 0, 610},  {FOLDER_CONICS, 1, 611},
+    {FOLDER_STAT, 0, 612},     {FOLDER_STAT, 1, 613},    {FOLDER_EQUA, 2, 617},
+    {FOLDER_RECUR, 0, 619},    {FOLDER_FOLV, 0, 621},    {FOLDER_RUNMAT, 1, 614},
+    {FOLDER_RUNMAT, 2, 2252},  {FOLDER_EQUA, 0, 615},    {FOLDER_EQUA, 1, 616},
+    {FOLDER_DYNA, 0, 618},     {FOLDER_FINANCE, 1, 620}, {FOLDER_SSHEET, 0, 622},
+    {FOLDER_TRAX4, 4, 2934},   {FOLDER_TRAX4, 5, 2935},  {FOLDER_GEOM, 0, 623},
+    {FOLDER_PICTPLT, 0, 1911},
 };
 
 AddinEntry entries[APP_ADDIN_CAPACITY];
@@ -78,11 +81,11 @@ void app_addin_build() {
             i == kNotesStripEntry ? notes_strip_entry : app_entry_for(kFixed[i].name));
     }
     if (app_switch_3dgraph.load() != 0) {
-        add("@3DGRAPH", 0, 3083, app_entry_for("@3DGRAPH"));
-        add("@3DGRAPH", 1, 3084, app_entry_for("@3DGRAPH"));
+        add(FOLDER_3DGRAPH, 0, 3083, app_entry_for(FOLDER_3DGRAPH));
+        add(FOLDER_3DGRAPH, 1, 3084, app_entry_for(FOLDER_3DGRAPH));
     }
-    if (app_switch_elemora.load() != 0) add("@ELEMORA", 0, 1686, app_entry_for("@ELEMORA"));
-    if (app_switch_probsim.load() != 0) add("@PROBSIM", 0, 3150, app_entry_for("@PROBSIM"));
+    if (app_switch_elemora.load() != 0) add(FOLDER_ELEMORA, 0, 1686, app_entry_for(FOLDER_ELEMORA));
+    if (app_switch_probsim.load() != 0) add(FOLDER_PROBSIM, 0, 3150, app_entry_for(FOLDER_PROBSIM));
 }
 
 int app_addin_count() {
@@ -121,7 +124,7 @@ int app_addin_select(const AddinEntry* entry) {
     AddinEntry found = *entry;
     if (app_addin_find(&found) == 0) return APP_ADDIN_NOT_LISTED;
     if (found.name == nullptr || found.entry == nullptr) return 1;
-    const char* folder = std::strcmp(found.name, "@SIMCALC") == 0 ? "@RUNMAT" : found.name;
+    const char* folder = std::strcmp(found.name, FOLDER_SIMCALC) == 0 ? FOLDER_RUNMAT : found.name;
     const int made = mcs_folder_create(folder, nullptr);
     if (made != 0 && made != MCS_CODE_FOLDER_EXISTS) return 1;
     launcher_state.entry = found.entry;

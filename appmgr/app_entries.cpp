@@ -19,6 +19,7 @@
 #include "apps/runmat/notebook/notebook_app.h"
 #include "apps/sheet/sheet_app.h"
 #include "apps/stat/stat_app.h"
+#include "storage/app_folders.h"
 #include "sysui/glyphs.h"
 #include "sysui/key_wait.h"
 #include "sysui/message_screen.h"
@@ -62,31 +63,31 @@ struct EntryRow {
 };
 
 constexpr EntryRow kEntries[] = {
-    {"@RUNMAT", runmat_entry},
-    {"@SIMCALC", simcalc_entry},
-    {"@STAT", stat_entry},
-    {"@FOLV", notebook_app_entry},
-    {"@SSHEET", sheet_app_entry},
-    {"@GRAPH", graph_table_entry},
-    {"@DYNA", app_entry_placeholder},
-    {"@TABLE", graph_table_entry},
-    {"@RECUR", app_entry_placeholder},
-    {"@CONICS", app_entry_placeholder},
-    {"@EQUA", equa_app_entry},
-    {"@PROG", program_entry},
-    {"@FINANCE", fin_app_entry},
-    {"@T-RAX4", app_entry_placeholder},
-    {"@LINK", link_app_entry},
-    {"@MEMORY", memmgr_app_entry},
-    {"@SYSTEM", system_app_entry},
-    {"@PYTHON", app_entry_placeholder},
-    {"@DIST", app_entry_placeholder},
-    {"@GEOM", app_entry_placeholder},
-    {"@PICTPLT", app_entry_placeholder},
-    {"@CONV", app_entry_placeholder},
-    {"@3DGRAPH", app_entry_placeholder},
-    {"@ELEMORA", app_entry_placeholder},
-    {"@PROBSIM", app_entry_placeholder},
+    {FOLDER_RUNMAT, runmat_entry},
+    {FOLDER_SIMCALC, simcalc_entry},
+    {FOLDER_STAT, stat_entry},
+    {FOLDER_FOLV, notebook_app_entry},
+    {FOLDER_SSHEET, sheet_app_entry},
+    {FOLDER_GRAPH, graph_table_entry},
+    {FOLDER_DYNA, app_entry_placeholder},
+    {FOLDER_TABLE, graph_table_entry},
+    {FOLDER_RECUR, app_entry_placeholder},
+    {FOLDER_CONICS, app_entry_placeholder},
+    {FOLDER_EQUA, equa_app_entry},
+    {FOLDER_PROG, program_entry},
+    {FOLDER_FINANCE, fin_app_entry},
+    {FOLDER_TRAX4, app_entry_placeholder},
+    {FOLDER_LINK, link_app_entry},
+    {FOLDER_MEMORY, memmgr_app_entry},
+    {FOLDER_SYSTEM, system_app_entry},
+    {FOLDER_PYTHON, app_entry_placeholder},
+    {FOLDER_DIST, app_entry_placeholder},
+    {FOLDER_GEOM, app_entry_placeholder},
+    {FOLDER_PICTPLT, app_entry_placeholder},
+    {FOLDER_CONV, app_entry_placeholder},
+    {FOLDER_3DGRAPH, app_entry_placeholder},
+    {FOLDER_ELEMORA, app_entry_placeholder},
+    {FOLDER_PROBSIM, app_entry_placeholder},
 };
 
 // Content row of the title banner and of the line below it.

@@ -11,7 +11,9 @@
 #include "appmgr/app_entries.h"
 #include "appmgr/app_icons.h"
 #include "appmgr/strip_host.h"
+#include "storage/app_folders.h"
 #include "storage/mcs_folders.h"
+#include "sysui/base/running_app.h"
 #include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
 
@@ -64,11 +66,11 @@ struct FixedRow {
 
 // Indices 1 to 15; index 0 depends on the model.
 constexpr FixedRow kFixedRows[] = {
-    {"@STAT", MSG_STAT},   {"@FOLV", MSG_FOLV},       {"@SSHEET", MSG_SSHEET},
-    {"@GRAPH", MSG_GRAPH}, {"@DYNA", MSG_DYNA},       {"@TABLE", MSG_TABLE},
-    {"@RECUR", MSG_RECUR}, {"@CONICS", MSG_CONICS},   {"@EQUA", MSG_EQUA},
-    {"@PROG", MSG_PROG},   {"@FINANCE", MSG_FINANCE}, {"@T-RAX4", MSG_TRAX},
-    {"@LINK", MSG_LINK},   {"@MEMORY", MSG_MEMORY},   {"@SYSTEM", MSG_SYSTEM},
+    {FOLDER_STAT, MSG_STAT},   {FOLDER_FOLV, MSG_FOLV},       {FOLDER_SSHEET, MSG_SSHEET},
+    {FOLDER_GRAPH, MSG_GRAPH}, {FOLDER_DYNA, MSG_DYNA},       {FOLDER_TABLE, MSG_TABLE},
+    {FOLDER_RECUR, MSG_RECUR}, {FOLDER_CONICS, MSG_CONICS},   {FOLDER_EQUA, MSG_EQUA},
+    {FOLDER_PROG, MSG_PROG},   {FOLDER_FINANCE, MSG_FINANCE}, {FOLDER_TRAX4, MSG_TRAX},
+    {FOLDER_LINK, MSG_LINK},   {FOLDER_MEMORY, MSG_MEMORY},   {FOLDER_SYSTEM, MSG_SYSTEM},
 };
 
 // Entries written by the last build; -1 before the first.
@@ -134,20 +136,20 @@ int app_table_layout(AppLayoutRow* out) {
 
     int next = 0;
     if (france) {
-        put_row(out, &next, "@SIMCALC", MSG_SIMCALC);
+        put_row(out, &next, FOLDER_SIMCALC, MSG_SIMCALC);
     } else {
-        put_row(out, &next, "@RUNMAT", MSG_RUNMAT);
+        put_row(out, &next, FOLDER_RUNMAT, MSG_RUNMAT);
     }
     for (const FixedRow& row : kFixedRows) put_row(out, &next, row.name, row.message);
-    if (python) put_row(out, &next, "@PYTHON", MSG_PYTHON);
-    if (france) put_row(out, &next, "@RUNMAT", MSG_RUNMAT);
-    if (distribution) put_row(out, &next, "@DIST", MSG_DIST);
-    put_row(out, &next, "@GEOM", MSG_GEOM);
-    put_row(out, &next, "@PICTPLT", MSG_PICTPLT);
-    if (conversion) put_row(out, &next, "@CONV", MSG_CONV);
-    if (graph3d) put_row(out, &next, "@3DGRAPH", MSG_3DGRAPH);
-    if (elemora) put_row(out, &next, "@ELEMORA", MSG_ELEMORA);
-    if (probsim) put_row(out, &next, "@PROBSIM", MSG_PROBSIM);
+    if (python) put_row(out, &next, FOLDER_PYTHON, MSG_PYTHON);
+    if (france) put_row(out, &next, FOLDER_RUNMAT, MSG_RUNMAT);
+    if (distribution) put_row(out, &next, FOLDER_DIST, MSG_DIST);
+    put_row(out, &next, FOLDER_GEOM, MSG_GEOM);
+    put_row(out, &next, FOLDER_PICTPLT, MSG_PICTPLT);
+    if (conversion) put_row(out, &next, FOLDER_CONV, MSG_CONV);
+    if (graph3d) put_row(out, &next, FOLDER_3DGRAPH, MSG_3DGRAPH);
+    if (elemora) put_row(out, &next, FOLDER_ELEMORA, MSG_ELEMORA);
+    if (probsim) put_row(out, &next, FOLDER_PROBSIM, MSG_PROBSIM);
     return next;
 }
 
@@ -162,7 +164,7 @@ void app_table_build() {
         app_table_message[i] = rows[i].message;
     }
     // "@SIMCALC" stands first only on the France model.
-    app_table_size = static_cast<uint8_t>(std::strcmp(rows[0].folder_name, "@SIMCALC") == 0
+    app_table_size = static_cast<uint8_t>(std::strcmp(rows[0].folder_name, FOLDER_SIMCALC) == 0
                                               ? APP_TABLE_SIZE_FRANCE
                                               : APP_TABLE_SIZE_GENERAL);
     // The count is what was written: entries past it keep older contents and are never read.
@@ -180,12 +182,12 @@ int app_count() {
 int app_exam_blocked(uint16_t index) {
     // Entries past the count hold an older build's names and are never judged.
     if (index >= app_count()) return 0;
-    for (const char* name :
-         {"@FOLV", "@T-RAX4", "@MEMORY", "@GEOM", "@PICTPLT", "@CONV", "@ELEMORA"}) {
+    for (const char* name : {FOLDER_FOLV, FOLDER_TRAX4, FOLDER_MEMORY, FOLDER_GEOM, FOLDER_PICTPLT,
+                             FOLDER_CONV, FOLDER_ELEMORA}) {
         if (name_is(index, name)) return 1;
     }
-    if (name_is(index, "@PROG") || name_is(index, "@PYTHON")) return is_france() ? 0 : 1;
-    if (name_is(index, "@3DGRAPH")) return exam_variant.load() == 1 ? 0 : 1;
+    if (name_is(index, FOLDER_PROG) || name_is(index, FOLDER_PYTHON)) return is_france() ? 0 : 1;
+    if (name_is(index, FOLDER_3DGRAPH)) return exam_variant.load() == 1 ? 0 : 1;
     return 0;
 }
 
@@ -199,7 +201,7 @@ int app_select(uint16_t sub_index, uint16_t index, int force) {
     if (entry.folder_name == nullptr || entry.entry == nullptr) return APP_UNAVAILABLE;
 
     const char* folder =
-        std::strcmp(entry.folder_name, "@SIMCALC") == 0 ? "@RUNMAT" : entry.folder_name;
+        std::strcmp(entry.folder_name, FOLDER_SIMCALC) == 0 ? FOLDER_RUNMAT : entry.folder_name;
     const int made = mcs_folder_create(folder, nullptr);
     if (made != 0 && made != MCS_CODE_FOLDER_EXISTS) return APP_UNAVAILABLE;
 
@@ -208,8 +210,8 @@ int app_select(uint16_t sub_index, uint16_t index, int force) {
         launcher_state.current.sub_index == sub_index) {
         return APP_ALREADY_CURRENT;
     }
-    std::strncpy(launcher_state.folder, entry.folder_name, APP_FOLDER_CHARS);
-    launcher_state.folder[APP_FOLDER_CHARS] = '\0';
+    std::strncpy(running_app_folder, entry.folder_name, APP_FOLDER_CHARS);
+    running_app_folder[APP_FOLDER_CHARS] = '\0';
     return APP_SELECTED;
 }
 

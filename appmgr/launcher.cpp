@@ -13,6 +13,7 @@
 #include "appmgr/restart_points.h"
 #include "appmgr/startup.h"
 #include "appmgr/strip_host.h"
+#include "storage/app_folders.h"
 #include "storage/block_slots.h"
 #include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
@@ -20,6 +21,7 @@
 #include "sysui/base/heap.h"
 #include "sysui/base/host.h"
 #include "sysui/base/key_queue.h"
+#include "sysui/base/running_app.h"
 #include "sysui/base/system_state.h"
 #include "sysui/base/timers.h"
 #include "sysui/evaltool_notes.h"
@@ -449,7 +451,7 @@ void app_stack_heap_report() {
 }
 
 int app_current_is(const char* name) {
-    return std::strncmp(launcher_state.folder, name, sizeof launcher_state.folder) == 0 ? 1 : 0;
+    return std::strncmp(running_app_folder, name, sizeof running_app_folder) == 0 ? 1 : 0;
 }
 
 void app_current_position(uint16_t* sub_index, int* standalone) {
@@ -476,7 +478,7 @@ void app_clear_before_start(int mode, uint16_t sub_index) {
 
     // Work items of a kind nobody knows are left over from an interrupted application.
     // A missing @APLWORK simply has nothing left over.
-    (void)mcs_delete_unknown_kinds("@APLWORK");
+    (void)mcs_delete_unknown_kinds(FOLDER_APLWORK);
 
     status_set_shift_state(KEY_STATE_NONE);
     // A launch from the main menu leaves it by a jump, past the menu's own restore.
@@ -493,6 +495,7 @@ void app_clear_before_start(int mode, uint16_t sub_index) {
 
 void app_launcher_state_reset_for_tests() {
     launcher_state = LauncherState{};
+    std::memset(running_app_folder, 0, sizeof running_app_folder);
     std::memset(app_saved_screen, 0, sizeof app_saved_screen);
     launcher_point = child_point = main_key_wait_point = child_key_wait_point = ResumePoint{};
     stop_requested.store(false);

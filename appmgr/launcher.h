@@ -57,7 +57,6 @@ struct LauncherState {
     AppEntryFunction entry;  // of the selection
     AppExitHandler main_exit;
     AppExitHandler child_exit;
-    char folder[9];  // main-memory folder of the running application, NUL-terminated
     uintptr_t main_base;
     uintptr_t child_base;
 };

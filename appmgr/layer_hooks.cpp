@@ -121,28 +121,10 @@ void memfile_mirror_failed_box() {
     text_state_restore(&state);
 }
 
-// The Link application's capture mode, kept with the settings.
-int32_t capture_format() {
-    return app_settings.link_capture;
-}
-
-// The System application's backlight level, which the QR screen's left and right keys change.
-int32_t backlight_level() {
-    return app_settings.backlight_level;
-}
-void set_backlight_level(int32_t level) {
-    app_settings.backlight_level = level;
-}
-
 // The browser's memo check: a file that cannot be read is let through, so that opening it
 // shows its own error.
 int notebook_file_has_memo(const FlsChar* path) {
     return notebook_has_memo(path) == -1 ? 0 : 1;
-}
-
-// The examination's start, kept with the settings.
-int64_t exam_start_time() {
-    return app_settings.exam_start_time;
 }
 
 // A line of the calculation screen's linear face runs as a one-line program on a text screen
@@ -219,13 +201,9 @@ void app_install_hooks() {
         calcapp_catalog_run,     linedoc_matrix_editor,    linedoc_view_value,
         runmat_run_history_line, stat_invdist_result_print};
     linedoc_set_host_hooks(&linedoc_host);
-    capture_set_format_source(capture_format);
     capture_set_picture_browser(filesel_choose_picture);
-    exam_set_start_source(exam_start_time);
     exam_set_enter_hook(app_strip_exam_enter);
     exam_set_result_popup(link_result_popup);
-    static const QrBacklightHooks backlight = {backlight_level, set_backlight_level};
-    qr_set_backlight_hooks(&backlight);
     static const FileselHooks filesel = {link_transmit_confirm, notebook_file_has_memo,
                                          app_language_set};
     filesel_set_hooks(&filesel);

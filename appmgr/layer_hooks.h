@@ -5,10 +5,12 @@
 // A hook stays only where the call truly goes upward: to a user interface above the code that
 // needs it, to an application from an engine or a library below it, or between applications.
 // Data that a lower layer needs lives in that layer instead (the graph records are
-// storage/graph/), and so does code that only needs lower layers. Each hook is listed below with
-// its setter, the layers it joins (lower <- upper) and why it stays. The ctest "hook_list"
-// (tools/hookcheck.cpp) fails when a hook is missing from this list, when a hook listed as
-// installed is not reached from app_install_hooks, or when a listed name is no hook.
+// storage/graph/; the settings record, the running application's folder and the display-mode
+// words are sysui/base/), and so does code that only needs lower layers (the capture file
+// paths are storage/files/capture_path.h). Each hook is listed below with its setter, the
+// layers it joins (lower <- upper) and why it stays. The ctest "hook_list" (tools/hookcheck.cpp)
+// fails when a hook is missing from this list, when a hook listed as installed is not reached
+// from app_install_hooks, or when a listed name is no hook.
 //
 // [installed by app_install_hooks]
 //  - csv_set_target_access: storage <- storage, spreadsheet. The CSV transfer reaches each kind
@@ -18,11 +20,9 @@
 //  - item_set_element_read_adjust: storage <- value. The same for list and matrix elements.
 //  - storage_set_ui_hooks: storage <- sysui. The typed items' error box, and the SHIFT menus
 //    built again when the graph work records go.
-//  - storage_set_app_hooks: storage <- appmgr. The running application's folder, the room of a
-//    hosted strip and the strip host's screen store.
+//  - storage_set_app_hooks: storage <- appmgr. The room of a hosted strip and the strip host's
+//    screen store.
 //  - storage_set_progress_popup: storage <- sysui. The progress popup of long storage work.
-//  - memfile_pict_set_screen_hooks: storage <- sysui. A capture's file path and the status
-//    bar's display mode when a capture is loaded onto the screen.
 //  - item_clip_set_converters: storage <- eval. The natural and linear forms of clipboard text.
 //  - csv_set_number_text: storage <- eval. The formatter's number text of CSV exports.
 //  - memfile_set_hooks: storage <- sysui, appmgr, program. The memory manager's questions, the
@@ -50,13 +50,10 @@
 //  - fkey_set_text_box: sysui <- sysui. The error box's text box for the function-key bar;
 //    tests put their own.
 //  - err_set_exam_box: sysui <- sysui. The examination's refusal box; tests put their own.
-//  - capture_set_format_source: sysui <- appmgr. The capture mode kept with the settings.
 //  - capture_set_picture_browser: sysui <- file browser. The background link's picture
 //    browser, in a library above sysui.
-//  - exam_set_start_source: sysui <- appmgr. The examination's start, kept with the settings.
 //  - exam_set_enter_hook: sysui <- appmgr. The strip host's part of entering the examination.
 //  - exam_set_result_popup: sysui <- Link application. The examination's result popup.
-//  - qr_set_backlight_hooks: sysui <- appmgr. The backlight level kept with the settings.
 //  - filesel_set_hooks: file browser <- Link application, line-document engine, appmgr. The
 //    transmit question, the memo check of notebooks and the language reload.
 //  - eval_set_string_hook: eval <- program. The string evaluator behind StrLen(, StrCmp(, StrSrc(

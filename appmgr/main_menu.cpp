@@ -6,6 +6,7 @@
 
 #include "appmgr/app_icons.h"
 #include "appmgr/app_table.h"
+#include "storage/app_folders.h"
 #include "sysui/base/display.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
@@ -77,13 +78,15 @@ struct AppKey {
 };
 
 constexpr AppKey kAppKeys[] = {
-    {"@RUNMAT", {1, 15}},   {"@STAT", {2, 15}},    {"@FOLV", {3, 15}},    {"@SSHEET", {4, 15}},
-    {"@GRAPH", {5, 15}},    {"@DYNA", {6, 15}},    {"@TABLE", {7, 15}},   {"@RECUR", {8, 15}},
-    {"@CONICS", {9, 15}},   {"@EQUA", {10, 15}},   {"@PROG", {11, 15}},   {"@FINANCE", {12, 15}},
-    {"@T-RAX4", {13, 15}},  {"@LINK", {14, 15}},   {"@MEMORY", {1, 14}},  {"@SYSTEM", {2, 14}},
-    {"@PYTHON", {3, 14}},   {"@GEOM", {4, 14}},    {"@PICTPLT", {5, 14}}, {"@CONV", {6, 14}},
-    {"@3DGRAPH", {7, 14}},  {"@ELEMORA", {8, 14}}, {"@PROBSIM", {9, 14}}, {"@DIST", {10, 14}},
-    {"@SIMCALC", {11, 14}},
+    {FOLDER_RUNMAT, {1, 15}},   {FOLDER_STAT, {2, 15}},    {FOLDER_FOLV, {3, 15}},
+    {FOLDER_SSHEET, {4, 15}},   {FOLDER_GRAPH, {5, 15}},   {FOLDER_DYNA, {6, 15}},
+    {FOLDER_TABLE, {7, 15}},    {FOLDER_RECUR, {8, 15}},   {FOLDER_CONICS, {9, 15}},
+    {FOLDER_EQUA, {10, 15}},    {FOLDER_PROG, {11, 15}},   {FOLDER_FINANCE, {12, 15}},
+    {FOLDER_TRAX4, {13, 15}},   {FOLDER_LINK, {14, 15}},   {FOLDER_MEMORY, {1, 14}},
+    {FOLDER_SYSTEM, {2, 14}},   {FOLDER_PYTHON, {3, 14}},  {FOLDER_GEOM, {4, 14}},
+    {FOLDER_PICTPLT, {5, 14}},  {FOLDER_CONV, {6, 14}},    {FOLDER_3DGRAPH, {7, 14}},
+    {FOLDER_ELEMORA, {8, 14}},  {FOLDER_PROBSIM, {9, 14}}, {FOLDER_DIST, {10, 14}},
+    {FOLDER_SIMCALC, {11, 14}},
 };
 
 constexpr KeyPos kExeKey = {3, 2};

@@ -32,8 +32,6 @@
 #include "sysui/status_bar.h"
 #include "sysui/text.h"
 
-AppSettings app_settings;
-
 namespace {
 
 char init_marker[8] = {};

@@ -7,32 +7,9 @@
 
 #include <cstdint>
 
-// The settings that the settings file keeps beside main memory, and their reset values.
-struct AppSettings {
-    int32_t power_off_time;  // seconds
-    int32_t power_word;
-    int32_t backlight_level;
-    int32_t conversion_category;  // 31071
-    int32_t conversion_page;      // 1
-    int32_t link_cable;           // 0 "USB"; 1 in examination state 1
-    int32_t link_wakeup;
-    int32_t link_capture;
-    int32_t link_transfer;
-    int32_t light;
-    int32_t csv;            // the CSV format setting (1, 2 or 4) as the settings file keeps it
-    uint8_t csv_separator;  // ','
-    int32_t csv_separator_aux[2];  // 0x40 and 0
-    int32_t save_format;
-    int32_t mat;
-    uint16_t math_edit_mode;  // 0x101
-    int32_t catalog_word;
-    uint8_t logger_flag;
-    uint8_t graph_flag;       // 1
-    uint8_t display_byte;     // 0xFD
-    int64_t exam_start_time;  // calendar seconds of the examination's start
-};
+#include "sysui/base/app_settings.h"
 
-extern AppSettings app_settings;
+// AppSettings and app_settings: sysui/base/app_settings.h.
 
 // Bit 0: the settings were reset; bit 1: main memory was reset.
 enum AppStartupResult : int {

@@ -11,6 +11,7 @@
 #include "apps/runmat/linedoc/linedoc_view.h"
 #include "apps/runmat/linedoc/notebook_strip_menu.h"
 #include "apps/runmat/notebook/notebook_files.h"
+#include "storage/app_folders.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
@@ -20,6 +21,7 @@
 #include "sysui/base/display.h"
 #include "sysui/base/host.h"
 #include "sysui/base/key_queue.h"
+#include "sysui/base/running_app.h"
 #include "sysui/base/system_state.h"
 #include "sysui/base/timers.h"
 #include "sysui/error_box.h"
@@ -102,17 +104,19 @@ bool restore_image_shown() {
 // launcher's selection named in a user slot moves there while it is empty.
 bool notebook_folder_placed() {
     int index = 0;
-    if (mcs_folder_find("@FOLV", nullptr, &index) == 0 && index == NBPACK_NOTEBOOK_FOLDER_INDEX) {
+    if (mcs_folder_find(FOLDER_FOLV, nullptr, &index) == 0 &&
+        index == NBPACK_NOTEBOOK_FOLDER_INDEX) {
         return true;
     }
     mcs_current_clear();
-    (void)mcs_folder_delete("@FOLV");
+    (void)mcs_folder_delete(FOLDER_FOLV);
     nbpack_create_app_folders();
-    return mcs_folder_find("@FOLV", nullptr, &index) == 0 && index == NBPACK_NOTEBOOK_FOLDER_INDEX;
+    return mcs_folder_find(FOLDER_FOLV, nullptr, &index) == 0 &&
+           index == NBPACK_NOTEBOOK_FOLDER_INDEX;
 }
 
 bool edit_state_parked() {
-    return mcs_item_find("@FOLV", "EDIT_PAC", nullptr, nullptr, nullptr, nullptr) == 0;
+    return mcs_item_find(FOLDER_FOLV, "EDIT_PAC", nullptr, nullptr, nullptr, nullptr) == 0;
 }
 
 // Stores the open document into its file as hosting ends (older ".jn1"/".jn2" become ".jn3").
@@ -168,10 +172,6 @@ bool hosting_room(uint32_t& room) {
     return true;
 }
 
-void current_folder(char* destination) {
-    std::memcpy(destination, launcher_state.folder, sizeof launcher_state.folder);
-}
-
 // Reason 0 of the strip start from the document, and every later return to this point.
 struct StartContext {
     const AddinEntry* entry;
@@ -190,8 +190,8 @@ void start_from_document(int reason, void* context) {
             return;
         }
         s.menu_state = 3;
-        std::strncpy(s.folder, start->entry->name, 8);
-        s.folder[8] = '\0';
+        std::strncpy(running_app_folder, start->entry->name, 8);
+        running_app_folder[8] = '\0';
         app_jump_child_point(RESTART_CHILD_START);
     }
     // The strip application was left for the document.
@@ -282,8 +282,8 @@ int app_addin_start(const AddinEntry* entry, int from_document) {
     std::memcpy(app_saved_screen, Vram, VRAM_BYTES);
     s.child_exit = nullptr;
     if (from_document == 0) {
-        std::strncpy(s.folder, entry->name, 8);
-        s.folder[8] = '\0';
+        std::strncpy(running_app_folder, entry->name, 8);
+        running_app_folder[8] = '\0';
         app_jump_child_point(RESTART_CHILD_START);
     }
     StartContext context{entry, 0};
@@ -410,7 +410,7 @@ void app_strip_install_hooks() {
     static const NotebookStripSource source{strip_kind_count, strip_kind_entry, strip_kind_start,
                                             app_strip_reset};
     notebook_set_strip_source(&source);
-    static const StorageAppHooks storage_hooks = {current_folder, hosting_room, nullptr};
+    static const StorageAppHooks storage_hooks = {hosting_room, nullptr};
     storage_set_app_hooks(&storage_hooks);
     app_strip_bind_snapshot_rows();
 }

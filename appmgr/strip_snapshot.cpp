@@ -5,6 +5,7 @@
 #include "apps/runmat/linedoc/linedoc_item.h"
 #include "storage/memfile/setup_snapshot.h"
 #include "sysui/base/key_queue.h"
+#include "sysui/base/running_app.h"
 #include "sysui/catalog.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/popup.h"
@@ -13,7 +14,7 @@
 namespace {
 
 // Each bound block has exactly the size of its row.
-static_assert(sizeof launcher_state.folder == 9);
+static_assert(sizeof running_app_folder == 9);
 static_assert(sizeof popup_stack.rects == 80);
 static_assert(sizeof popup_stack.level == 4);
 static_assert(sizeof status_full_colour_mode == 1);
@@ -30,7 +31,7 @@ static_assert(sizeof fkey_family_words.words[0] == 2 && FKEY_FAMILY_COUNT == 6);
 }  // namespace
 
 void app_strip_bind_snapshot_rows() {
-    memfile_snapshot_bind(SNAPSHOT_UI_FOLDER_NAME, launcher_state.folder);
+    memfile_snapshot_bind(SNAPSHOT_UI_FOLDER_NAME, running_app_folder);
     memfile_snapshot_bind(SNAPSHOT_UI_POPUP_RECTS, popup_stack.rects);
     memfile_snapshot_bind(SNAPSHOT_UI_POPUP_LEVEL, &popup_stack.level);
     memfile_snapshot_bind(SNAPSHOT_UI_FULL_COLOUR, &status_full_colour_mode);

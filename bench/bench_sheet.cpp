@@ -15,9 +15,11 @@
 #include "eval/sheet/sheet_eval.h"
 #include "eval/sheet/sheet_recalc.h"
 #include "number/number_utils.h"
+#include "storage/app_folders.h"
 #include "storage/sheet/sheet_items.h"
 #include "storage/sheet/sheet_store.h"
 #include "storage/storage_hooks.h"
+#include "sysui/base/running_app.h"
 
 namespace {
 
@@ -25,15 +27,10 @@ constexpr int NUMBER_COLUMNS = 20;  // A to T
 constexpr int FORMULA_COLUMN = 21;  // U
 constexpr int FORMULA_ROWS = 167;
 
-void spreadsheet_folder(char* destination) {
-    std::strcpy(destination, SHEET_FOLDER);
-}
-
 // A fresh calculator with an empty current sheet, the running application the Spreadsheet.
 bool new_sheet() {
     calc_reset_all_state();
-    static const StorageAppHooks hooks{spreadsheet_folder, nullptr, nullptr};
-    storage_set_app_hooks(&hooks);
+    std::strcpy(running_app_folder, FOLDER_SSHEET);
     char name[9] = "SHEET";
     if (sheet_item_create(name) == 0 || sheet_current_name_set(name) != 1) return false;
     sheet_current_select(name);

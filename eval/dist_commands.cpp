@@ -641,7 +641,7 @@ int dist_cmd_normal(EvalOperand& out, const uint8_t*& cursor, uint8_t* token,
         out, cursor, token, context,
         [&](CommandFrame& f, uint8_t b, CalcValue& result) -> uint16_t {
             NormalDistRecord r{};
-            r.angle_unit = current_angle_unit();
+            r.header = current_angle_unit();
             r.sigma = number_stored_small_int(1);
             if (b == TOKEN_INV_NORM) {
                 return inverse_normal(f, b, result, r, cursor, token);
@@ -688,7 +688,7 @@ int dist_cmd_t(EvalOperand& out, const uint8_t*& cursor, uint8_t* token, EvalCon
     return run_command(out, cursor, token, context,
                        [](CommandFrame& f, uint8_t b, CalcValue& result) -> uint16_t {
                            TDistRecord r{};
-                           r.angle_unit = current_angle_unit();
+                           r.header = current_angle_unit();
                            return continuous_command(f, b, result, r, {&r.df}, TOKEN_T_PD,
                                                      TOKEN_T_CD, r.density, r.prob, r.inv1);
                        });
@@ -698,7 +698,7 @@ int dist_cmd_chi(EvalOperand& out, const uint8_t*& cursor, uint8_t* token, EvalC
     return run_command(out, cursor, token, context,
                        [](CommandFrame& f, uint8_t b, CalcValue& result) -> uint16_t {
                            ChiDistRecord r{};
-                           r.angle_unit = current_angle_unit();
+                           r.header = current_angle_unit();
                            return continuous_command(f, b, result, r, {&r.df}, TOKEN_CHI_PD,
                                                      TOKEN_CHI_CD, r.density, r.prob, r.inv);
                        });
@@ -708,7 +708,7 @@ int dist_cmd_f(EvalOperand& out, const uint8_t*& cursor, uint8_t* token, EvalCon
     return run_command(out, cursor, token, context,
                        [](CommandFrame& f, uint8_t b, CalcValue& result) -> uint16_t {
                            FDistRecord r{};
-                           r.angle_unit = current_angle_unit();
+                           r.header = current_angle_unit();
                            return continuous_command(f, b, result, r, {&r.ndf, &r.ddf}, TOKEN_F_PD,
                                                      TOKEN_F_CD, r.density, r.prob, r.inv);
                        });
@@ -719,7 +719,7 @@ int dist_cmd_binomial(EvalOperand& out, const uint8_t*& cursor, uint8_t* token,
     return run_command(
         out, cursor, token, context, [](CommandFrame& f, uint8_t b, CalcValue& result) -> uint16_t {
             BinomialDistRecord r{};
-            r.angle_unit = current_angle_unit();
+            r.header = current_angle_unit();
             const auto params = {&r.numtrial, &r.p};
             if (b == TOKEN_BINOMIAL_PD) {
                 return binomial_point_or_range(f, b, result, r);
@@ -742,7 +742,7 @@ int dist_cmd_poisson(EvalOperand& out, const uint8_t*& cursor, uint8_t* token,
     return run_command(out, cursor, token, context,
                        [](CommandFrame& f, uint8_t b, CalcValue& result) -> uint16_t {
                            PoissonDistRecord r{};
-                           r.angle_unit = current_angle_unit();
+                           r.header = current_angle_unit();
                            return discrete_command(f, b, result, r, TOKEN_POISSON_CD - 1,
                                                    TOKEN_POISSON_CD, 3, {&r.mean});
                        });
@@ -752,7 +752,7 @@ int dist_cmd_geo(EvalOperand& out, const uint8_t*& cursor, uint8_t* token, EvalC
     return run_command(
         out, cursor, token, context, [](CommandFrame& f, uint8_t b, CalcValue& result) -> uint16_t {
             PoissonDistRecord r{};
-            r.angle_unit = current_angle_unit();
+            r.header = current_angle_unit();
             return discrete_command(f, b, result, r, TOKEN_GEO_CD - 1, TOKEN_GEO_CD, 3, {&r.mean});
         });
 }
@@ -762,7 +762,7 @@ int dist_cmd_hypergeo(EvalOperand& out, const uint8_t*& cursor, uint8_t* token,
     return run_command(out, cursor, token, context,
                        [](CommandFrame& f, uint8_t b, CalcValue& result) -> uint16_t {
                            HypergeoDistRecord r{};
-                           r.angle_unit = current_angle_unit();
+                           r.header = current_angle_unit();
                            return discrete_command(f, b, result, r, TOKEN_HYPERGEO_CD - 1,
                                                    TOKEN_HYPERGEO_CD, 5, {&r.n, &r.M, &r.N});
                        });

@@ -13,6 +13,7 @@
 #include "eval/eval_operands.h"
 #include "eval/token_cursor.h"
 #include "storage/alpha.h"
+#include "storage/app_folders.h"
 #include "storage/fmem.h"
 #include "storage/graph/dyna_cond.h"
 #include "storage/graph/graph_funcs.h"
@@ -514,7 +515,7 @@ int eval_op_fin_value(EvalOperand& operand, uint8_t* token) {
     uint32_t size = 0;
     BcdNumber n{};
     const auto offset = static_cast<uint32_t>(index) * sizeof n.bytes;
-    if (mcs_find_in_folder("@FINANCE", "fina_mem", size) != MCS_OK || size < offset + 12 ||
+    if (mcs_find_in_folder(FOLDER_FINANCE, "fina_mem", size) != MCS_OK || size < offset + 12 ||
         mcs_read_current(offset + 1, sizeof n.bytes, n.bytes) != MCS_OK) {
         return eval_fail(operand, CALC_ERR_NO_DATA);
     }

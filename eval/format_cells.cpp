@@ -7,6 +7,7 @@
 #include "eval/format_number.h"
 #include "eval/format_text.h"
 #include "eval/number_writers.h"
+#include "storage/app_folders.h"
 #include "sysui/base/key_queue.h"
 #include "value/value_convert.h"
 
@@ -233,7 +234,7 @@ class GeometryLinearExponent {
   public:
     GeometryLinearExponent() : saved_(fmt_exp_style_override) {
         const KeyWaitHooks& hooks = key_queue_hooks();
-        if (hooks.current_is != nullptr && hooks.current_is("@GEOM") != 0) {
+        if (hooks.current_is != nullptr && hooks.current_is(FOLDER_GEOM) != 0) {
             fmt_exp_style_override = FMT_EXP_LINEAR;
         }
     }

@@ -74,7 +74,7 @@ bool is_list(const CalcValue& v) {
 
 // Residual list of the setup (byte 45 of the system state): 0 for none, else List 1..26.
 int32_t residual_list_setting() {
-    return system_state.unnamed_45;
+    return system_state.resid_list;
 }
 
 // The arguments of one statement, read in order; list and matrix values are copied into blocks

@@ -98,7 +98,7 @@ template <typename Work, typename OneSided, typename Point>
 uint16_t two_sided_range(Work& work, OneSided one_sided, Point point, int32_t width) {
     const DiscreteConstants& k = discrete_constants();
     Work copy = work;
-    copy.angle_unit = system_state.angle_unit;
+    copy.header = system_state.angle_unit;
     copy.lower = k.zero;
     if (const uint16_t code = one_sided(copy)) return code;
     const BcdWorkNumber cu = copy.result;

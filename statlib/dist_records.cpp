@@ -24,7 +24,7 @@ struct FromWork {
 
 template <typename R, typename W>
 void copy_header(const R& from, W& to) {
-    to.angle_unit = from.angle_unit;
+    to.header = from.header;
     to.list1 = from.list1;
     to.list2 = from.list2;
 }

@@ -4,7 +4,9 @@
 // caller reads the results from its own record. Also the clamp that every result passes on its
 // way back into a stored number. Not here: the cores and entries that compute on the records.
 //
-// Every record begins with 32-bit header words; the numbers follow in the order given. The
+// Every record begins with 32-bit header words; the numbers follow in the order given. The first
+// word, header, is copied through unchanged and read by no calculation: the commands put the
+// angle unit there, the intervals and tests a marker of their own. The
 // stored layouts are fixed (they were 32-bit records); the twins keep the same fields with
 // every number in working form, in the order the cores use.
 #pragma once
@@ -32,12 +34,12 @@ constexpr int32_t DIST_TAIL_RIGHT = 1;
 // --- Normal ------------------------------------------------------------------------------------
 
 struct NormalDistRecord {
-    int32_t angle_unit;  // copied through unchanged
-    int32_t tail;        // inverse only: DIST_TAIL_*
-    int32_t list1;       // list-data mode: x, lower bounds or areas
-    int32_t list2;       // list-data mode: upper bounds
-    BcdNumber x;         // input of the density
-    BcdNumber lower;     // inputs of the cumulative probability
+    int32_t header;   // the header word, copied through unchanged
+    int32_t tail;     // inverse only: DIST_TAIL_*
+    int32_t list1;    // list-data mode: x, lower bounds or areas
+    int32_t list2;    // list-data mode: upper bounds
+    BcdNumber x;      // input of the density
+    BcdNumber lower;  // inputs of the cumulative probability
     BcdNumber upper;
     BcdNumber area;   // input of the inverse
     BcdNumber sigma;  // inputs of all three
@@ -54,7 +56,7 @@ struct NormalDistRecord {
 static_assert(sizeof(NormalDistRecord) == 168);
 
 struct NormalDistWork {
-    int32_t angle_unit;
+    int32_t header;
     int32_t list1;
     int32_t list2;
     DistListName result_lists[3];
@@ -78,7 +80,7 @@ static_assert(sizeof(NormalDistWork) == 168);
 // --- Student t ---------------------------------------------------------------------------------
 
 struct TDistRecord {
-    int32_t angle_unit;
+    int32_t header;
     int32_t list1;
     int32_t list2;
     BcdNumber x;
@@ -96,7 +98,7 @@ struct TDistRecord {
 static_assert(sizeof(TDistRecord) == 128);
 
 struct TDistWork {
-    int32_t angle_unit;
+    int32_t header;
     int32_t list1;
     int32_t list2;
     DistListName result_lists[3];
@@ -117,7 +119,7 @@ static_assert(sizeof(TDistWork) == 128);
 
 template <typename Number>
 struct ChiDistLayout {
-    int32_t angle_unit;
+    int32_t header;
     int32_t list1;
     int32_t list2;
     Number x;
@@ -136,7 +138,7 @@ static_assert(sizeof(ChiDistWork) == 108);
 
 template <typename Number>
 struct FDistLayout {
-    int32_t angle_unit;
+    int32_t header;
     int32_t list1;
     int32_t list2;
     Number x;
@@ -156,7 +158,7 @@ static_assert(sizeof(FDistWork) == 120);
 
 template <typename Number>
 struct BinomialDistLayout {
-    int32_t angle_unit;
+    int32_t header;
     int32_t list1;
     int32_t list2;
     Number numtrial;  // n
@@ -174,7 +176,7 @@ static_assert(sizeof(BinomialDistWork) == 84);
 // Poisson; the geometric family uses the same layout with p in place of the mean.
 template <typename Number>
 struct PoissonDistLayout {
-    int32_t angle_unit;
+    int32_t header;
     int32_t list1;
     int32_t list2;
     Number mean;  // λ, or p
@@ -191,7 +193,7 @@ static_assert(sizeof(PoissonDistWork) == 72);
 // --- Hypergeometric: stored N before M, the twin M before N ----------------------------------
 
 struct HypergeoDistRecord {
-    int32_t angle_unit;
+    int32_t header;
     int32_t list1;
     int32_t list2;
     BcdNumber x;  // the point, and the upper bound of a range
@@ -205,7 +207,7 @@ struct HypergeoDistRecord {
 static_assert(sizeof(HypergeoDistRecord) == 96);
 
 struct HypergeoDistWork {
-    int32_t angle_unit;
+    int32_t header;
     int32_t list1;
     int32_t list2;
     BcdWorkNumber x;

@@ -32,7 +32,7 @@ BcdNumber stest_sqrt(const BcdNumber& x) {
 
 uint16_t stest_z_critical(const BcdNumber& level, BcdNumber& z) {
     NormalDistRecord r{};
-    r.angle_unit = DIST_HEADER;
+    r.header = DIST_HEADER;
     r.tail = DIST_TAIL_LEFT;
     r.area = cn_add(cn_from_text("0.5"), cn_mul(level, cn_from_text("0.5")));
     r.sigma = cn_from_int(1);
@@ -45,7 +45,7 @@ uint16_t stest_z_critical(const BcdNumber& level, BcdNumber& z) {
 
 uint16_t stest_t_critical(const BcdNumber& level, const BcdNumber& df, BcdNumber& t) {
     TDistRecord r{};
-    r.angle_unit = DIST_HEADER;
+    r.header = DIST_HEADER;
     r.area = level;
     r.df = df;
     const uint16_t code = dist_t_quantile(r);
@@ -55,7 +55,7 @@ uint16_t stest_t_critical(const BcdNumber& level, const BcdNumber& df, BcdNumber
 
 uint16_t stest_normal_cd(const BcdNumber& lower, const BcdNumber& upper, BcdNumber& p) {
     NormalDistRecord r{};
-    r.angle_unit = DIST_HEADER;
+    r.header = DIST_HEADER;
     r.lower = lower;
     r.upper = upper;
     r.sigma = cn_from_int(1);
@@ -68,7 +68,7 @@ uint16_t stest_normal_cd(const BcdNumber& lower, const BcdNumber& upper, BcdNumb
 uint16_t stest_t_cd(const BcdNumber& lower, const BcdNumber& upper, const BcdNumber& df,
                     BcdNumber& p) {
     TDistRecord r{};
-    r.angle_unit = DIST_HEADER;
+    r.header = DIST_HEADER;
     r.lower = lower;
     r.upper = upper;
     r.df = df;
@@ -80,7 +80,7 @@ uint16_t stest_t_cd(const BcdNumber& lower, const BcdNumber& upper, const BcdNum
 uint16_t stest_chi_cd(const BcdNumber& lower, const BcdNumber& upper, const BcdNumber& df,
                       BcdNumber& p) {
     ChiDistRecord r{};
-    r.angle_unit = DIST_HEADER;
+    r.header = DIST_HEADER;
     r.lower = lower;
     r.upper = upper;
     r.df = df;
@@ -95,7 +95,7 @@ uint16_t stest_chi_cd(const BcdNumber& lower, const BcdNumber& upper, const BcdN
 uint16_t stest_f_cd(const BcdNumber& lower, const BcdNumber& upper, const BcdNumber& df1,
                     const BcdNumber& df2, BcdNumber& p, bool core) {
     FDistRecord r{};
-    r.angle_unit = DIST_HEADER;
+    r.header = DIST_HEADER;
     r.lower = lower;
     r.upper = upper;
     r.ndf = df1;

@@ -1,6 +1,7 @@
 // The Financial working values "fina_mem" (see fin_mem.h).
 #include "storage/fin_mem.h"
 
+#include "storage/app_folders.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
@@ -35,20 +36,20 @@ FinMem fin_mem_defaults() {
 
 int fin_mem_init() {
     const FinMem defaults = fin_mem_defaults();
-    (void)mcs_folder_create(FIN_MEM_FOLDER, nullptr);  // the create below reports any failure
-    const uint8_t made = mcs_create_in_folder(FIN_MEM_FOLDER, FIN_MEM_NAME, sizeof defaults,
-                                              &defaults);
+    (void)mcs_folder_create(FOLDER_FINANCE, nullptr);  // the create below reports any failure
+    const uint8_t made =
+        mcs_create_in_folder(FOLDER_FINANCE, FIN_MEM_NAME, sizeof defaults, &defaults);
     if (made == MCS_OK) return 0;
     if (made != MCS_ERR_FOLDER_EXISTS) return CALC_ERR_MEMORY;
     uint32_t size = 0;
     FinMem stored{};
-    if (mcs_find_in_folder(FIN_MEM_FOLDER, FIN_MEM_NAME, size) == MCS_OK &&
-        size == sizeof stored && mcs_read_current(0, sizeof stored, &stored) == MCS_OK &&
+    if (mcs_find_in_folder(FOLDER_FINANCE, FIN_MEM_NAME, size) == MCS_OK && size == sizeof stored &&
+        mcs_read_current(0, sizeof stored, &stored) == MCS_OK &&
         stored.layout_mark == FIN_MEM_LAYOUT_MARK) {
         return 0;
     }
     fin_mem_clear();
-    return mcs_create_in_folder(FIN_MEM_FOLDER, FIN_MEM_NAME, sizeof defaults, &defaults) == MCS_OK
+    return mcs_create_in_folder(FOLDER_FINANCE, FIN_MEM_NAME, sizeof defaults, &defaults) == MCS_OK
                ? 0
                : CALC_ERR_MEMORY;
 }
@@ -56,7 +57,7 @@ int fin_mem_init() {
 int fin_mem_read(FinMem& out) {
     uint32_t size = 0;
     int code = 0;
-    if (mcs_find_in_folder(FIN_MEM_FOLDER, FIN_MEM_NAME, size) != MCS_OK || size != sizeof out ||
+    if (mcs_find_in_folder(FOLDER_FINANCE, FIN_MEM_NAME, size) != MCS_OK || size != sizeof out ||
         mcs_read_current(0, sizeof out, &out) != MCS_OK) {
         out = fin_mem_defaults();
         code = CALC_ERR_MEMORY;
@@ -66,9 +67,9 @@ int fin_mem_read(FinMem& out) {
 }
 
 uint8_t fin_mem_write(const FinMem& record) {
-    return mcs_write_in_folder(sizeof record, FIN_MEM_FOLDER, FIN_MEM_NAME, &record, 0);
+    return mcs_write_in_folder(sizeof record, FOLDER_FINANCE, FIN_MEM_NAME, &record, 0);
 }
 
 void fin_mem_clear() {
-    (void)mcs_clear_folder(FIN_MEM_FOLDER);  // an empty folder is already clear
+    (void)mcs_clear_folder(FOLDER_FINANCE);  // an empty folder is already clear
 }

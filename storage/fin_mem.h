@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "number/number_forms.h"
+#include "storage/app_folders.h"
 
 // The record as the item holds it: numbers as stored 12-byte numbers, 16-bit fields in host
 // byte order (low byte first, as main memory keeps them; the memory-file conversion turns them
@@ -55,7 +56,6 @@ static_assert(offsetof(FinMem, periods) == 242);
 static_assert(offsetof(FinMem, reserved2) == 248);
 static_assert(offsetof(FinMem, layout_mark) == 250);
 
-constexpr const char* FIN_MEM_FOLDER = "@FINANCE";
 constexpr const char* FIN_MEM_NAME = "fina_mem";
 constexpr int16_t FIN_MEM_LAYOUT_MARK = 1;
 

@@ -11,6 +11,7 @@
 #include <cassert>
 #include <cstring>
 
+#include "storage/app_folders.h"
 #include "storage/block_slots.h"
 #include "storage/mcs_folders.h"
 #include "sysui/base/calc_string.h"
@@ -23,9 +24,7 @@ alignas(16) McsArea area;
 alignas(4) uint8_t scratch[MCS_AREA_SIZE - MCS_FOLDERS_START];
 
 constexpr uint32_t kNoPage = MCS_AREA_SIZE;
-constexpr char kAplWork[] = "@APLWORK";
 constexpr char kRenameTemp[] = "val_ren";
-constexpr char kNotebookFolder[] = "@FOLV";
 
 uint8_t* base() {
     return reinterpret_cast<uint8_t*>(&area);
@@ -162,6 +161,18 @@ int usage_code(const McsDirEntry& e) {
     return 0;
 }
 
+// An item resolved by name that may be changed: the codes of resolve, else those of a locked or
+// in-use item.
+int resolve_unused(const char* folder, const char* item, McsKey* key, Found* out) {
+    const int code = resolve(folder, item, key, out);
+    return code != 0 ? code : usage_code(out->entry);
+}
+
+int resolve_unused(const char* folder, const char* item, Found* out) {
+    McsKey key{};
+    return resolve_unused(folder, item, &key, out);
+}
+
 // The walk over the entries before entry k must land exactly on it: the chain of offsets and
 // sizes from the end of the directory is what every shift relies on.
 bool walk_reaches(const Found& f) {
@@ -292,7 +303,7 @@ int mcs_init() {
     std::memset(&area, 0, sizeof area);
     mcs_main_refs_orphan_all();
     // Table order, lowest address first: index 147 down to index 1.
-    const char* const fixed_low[] = {"system", "library", "@REV3", "@REV2", "@REV1"};
+    const char* const fixed_low[] = {"system", "library", FOLDER_REV3, FOLDER_REV2, FOLDER_REV1};
     int index = MCS_FOLDER_SYSTEM;
     for (const char* name : fixed_low) {
         // The fixed folder names are never empty.
@@ -300,13 +311,14 @@ int mcs_init() {
         --index;
     }
     for (int n = 40; n >= 1; --n) {
-        char name[16] = "@LOCAL";
-        str_from_int(reinterpret_cast<uint8_t*>(name + 6), n);
+        char name[16] = {};
+        std::memcpy(name, FOLDER_LOCAL_PREFIX, sizeof FOLDER_LOCAL_PREFIX - 1);
+        str_from_int(reinterpret_cast<uint8_t*>(name + sizeof FOLDER_LOCAL_PREFIX - 1), n);
         (void)mcs_name_key(name, &area.folders[MCS_FOLDER_COUNT - index].key);
         --index;
     }
     (void)mcs_name_key("main", &area.folders[MCS_FOLDER_COUNT - MCS_FOLDER_MAIN].key);
-    (void)mcs_name_key(kAplWork, &area.folders[MCS_FOLDER_COUNT - MCS_FOLDER_APLWORK].key);
+    (void)mcs_name_key(FOLDER_APLWORK, &area.folders[MCS_FOLDER_COUNT - MCS_FOLDER_APLWORK].key);
     for (McsFolderEntry& f : area.folders) {
         f.dir_pos = MCS_FOLDERS_START;
     }
@@ -482,11 +494,8 @@ int mcs_item_move(const char* src_folder, const char* item, const char* dst_fold
                   const char* dst_item) {
     McsKey src_key{};
     Found src;
-    int code = resolve(src_folder, item, &src_key, &src);
+    int code = resolve_unused(src_folder, item, &src_key, &src);
     if (code != 0) {
-        return code;
-    }
-    if ((code = usage_code(src.entry)) != 0) {
         return code;
     }
     McsKey dst_key{};
@@ -510,11 +519,8 @@ int mcs_item_move(const char* src_folder, const char* item, const char* dst_fold
 
 int mcs_item_delete(const char* folder, const char* item) {
     Found f;
-    int code = resolve(folder, item, &f);
+    int code = resolve_unused(folder, item, &f);
     if (code != 0) {
-        return code;
-    }
-    if ((code = usage_code(f.entry)) != 0) {
         return code;
     }
     return delete_found(f);
@@ -522,11 +528,8 @@ int mcs_item_delete(const char* folder, const char* item) {
 
 int mcs_item_rename(const char* folder, const char* old_item, const char* new_item) {
     Found f;
-    int code = resolve(folder, old_item, &f);
+    int code = resolve_unused(folder, old_item, &f);
     if (code != 0) {
-        return code;
-    }
-    if ((code = usage_code(f.entry)) != 0) {
         return code;
     }
     McsKey new_key{};
@@ -537,10 +540,10 @@ int mcs_item_rename(const char* folder, const char* old_item, const char* new_it
     if (mcs_dir_search(f.folder, new_key, &at) == 0) {
         return MCS_CODE_ITEM_EXISTS;
     }
-    if ((code = mcs_item_move(folder, old_item, kAplWork, kRenameTemp)) != 0) {
+    if ((code = mcs_item_move(folder, old_item, FOLDER_APLWORK, kRenameTemp)) != 0) {
         return code;
     }
-    return mcs_item_move(kAplWork, kRenameTemp, folder, new_item);
+    return mcs_item_move(FOLDER_APLWORK, kRenameTemp, folder, new_item);
 }
 
 int mcs_item_grow(const char* folder, const char* item, uint32_t n) {
@@ -551,11 +554,8 @@ int mcs_item_grow(const char* folder, const char* item, uint32_t n) {
         return 0;
     }
     Found f;
-    int code = resolve(folder, item, &f);
+    int code = resolve_unused(folder, item, &f);
     if (code != 0) {
-        return code;
-    }
-    if ((code = usage_code(f.entry)) != 0) {
         return code;
     }
     if (mcs_free_room() < n) {
@@ -573,11 +573,8 @@ int mcs_item_insert_bytes(const char* folder, const char* item, uint32_t offset,
         return 0;
     }
     Found f;
-    int code = resolve(folder, item, &f);
+    int code = resolve_unused(folder, item, &f);
     if (code != 0) {
-        return code;
-    }
-    if ((code = usage_code(f.entry)) != 0) {
         return code;
     }
     if (offset > f.entry.size) {
@@ -592,11 +589,8 @@ int mcs_item_insert_bytes(const char* folder, const char* item, uint32_t offset,
 int mcs_item_overwrite_bytes(const char* folder, const char* item, uint32_t offset, uint32_t n,
                              const void* source) {
     Found f;
-    int code = resolve(folder, item, &f);
+    int code = resolve_unused(folder, item, &f);
     if (code != 0) {
-        return code;
-    }
-    if ((code = usage_code(f.entry)) != 0) {
         return code;
     }
     if (f.entry.size < n) return MCS_CODE_OVERWRITE_SHORT;
@@ -617,11 +611,8 @@ int mcs_item_cut_bytes(const char* folder, const char* item, uint32_t offset, ui
         return 0;
     }
     Found f;
-    int code = resolve(folder, item, &f);
+    int code = resolve_unused(folder, item, &f);
     if (code != 0) {
-        return code;
-    }
-    if ((code = usage_code(f.entry)) != 0) {
         return code;
     }
     if (offset == 0 && n == f.entry.size) {
@@ -634,7 +625,7 @@ int mcs_item_cut_bytes(const char* folder, const char* item, uint32_t offset, ui
 
 int mcs_notebook_read_bytes(const char* item, uint32_t offset, uint32_t n, void* destination) {
     Found f;
-    const int code = resolve(kNotebookFolder, item, &f);
+    const int code = resolve(FOLDER_FOLV, item, &f);
     if (code != 0) {
         return code;
     }

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "storage/alpha.h"
+#include "storage/app_folders.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_folders.h"
 #include "storage/notebook/nbpack_folders.h"
@@ -427,9 +428,9 @@ const char* mcs_kind_folder(int kind) {
         case MCS_KIND_PROGRAM:
             return "system";
         case MCS_KIND_REV2:
-            return "@REV2";
+            return FOLDER_REV2;
         case MCS_KIND_APPL_WORK:
-            return "@APLWORK";
+            return FOLDER_APLWORK;
         default:
             return FOLDER_MAIN;
     }

@@ -4,10 +4,12 @@
 
 #include <cstring>
 
+#include "storage/app_folders.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
 #include "storage/storage_hooks.h"
 #include "sysui/base/calc_string.h"
+#include "sysui/base/running_app.h"
 #include "sysui/base/system_state.h"
 
 namespace {
@@ -76,11 +78,9 @@ bool find_line(const History& h, int32_t line, uint32_t& begin, uint32_t& length
 }  // namespace
 
 void item_replay_folder(char* destination) {
-    destination[0] = 0;
-    const auto folder = storage_app_hooks().current_folder;
-    if (folder != nullptr) folder(destination);
+    std::memcpy(destination, running_app_folder, RUNNING_APP_FOLDER_BYTES);
     destination[8] = 0;
-    if (std::strcmp(destination, "@SIMCALC") == 0) std::strcpy(destination, "@RUNMAT");
+    if (std::strcmp(destination, FOLDER_SIMCALC) == 0) std::strcpy(destination, FOLDER_RUNMAT);
 }
 
 int32_t item_replay_count() {

@@ -5,6 +5,7 @@
 
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
+#include "storage/app_folders.h"
 #include "storage/graph/graph_vwin.h"
 #include "storage/graph_items.h"
 #include "storage/mcs_area.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-const char FOLDER[] = "@STAT";
 const char GRAPH_ITEM[] = "G_CND";
 const char EXTENDED_ITEM[] = "G_CNDEX";
 const char CALC_ITEM[] = "C_CND";
@@ -46,12 +46,13 @@ const char* item_of(int extended) {
 }
 
 bool exists(const char* item) {
-    return mcs_item_find(FOLDER, item, nullptr, nullptr, nullptr, nullptr) == 0;
+    return mcs_item_find(FOLDER_STAT, item, nullptr, nullptr, nullptr, nullptr) == 0;
 }
 
 int write_bytes(const char* item, uint32_t offset, uint32_t n, const void* source) {
-    return mcs_item_overwrite_bytes(FOLDER, item, offset, n, source) == 0 ? ITEM_STAT_COND_OK
-                                                                          : ITEM_STAT_COND_NO_ITEM;
+    return mcs_item_overwrite_bytes(FOLDER_STAT, item, offset, n, source) == 0
+               ? ITEM_STAT_COND_OK
+               : ITEM_STAT_COND_NO_ITEM;
 }
 
 void default_graph_records(uint8_t* records) {
@@ -121,12 +122,12 @@ int item_statgraph_cond_repair(const BcdNumber& first, const BcdNumber& second, 
     if (!exists(item)) {
         const uint32_t size = extended != 0 ? EXTENDED_ITEM_BYTES : GRAPH_ITEM_BYTES;
         // A program may set the conditions before the statistics application ever ran.
-        (void)mcs_folder_create(FOLDER, nullptr);
-        if (mcs_create_in_folder(FOLDER, item, size, nullptr) != MCS_OK) {
+        (void)mcs_folder_create(FOLDER_STAT, nullptr);
+        if (mcs_create_in_folder(FOLDER_STAT, item, size, nullptr) != MCS_OK) {
             return ITEM_STAT_COND_NO_ITEM;
         }
         if (fill_defaults(extended) != ITEM_STAT_COND_OK) {
-            (void)mcs_delete_in_folder(FOLDER, item);
+            (void)mcs_delete_in_folder(FOLDER_STAT, item);
             return ITEM_STAT_COND_NO_ITEM;
         }
     }
@@ -144,7 +145,7 @@ int item_statgraph_cond_read(uint8_t* destination) {
     if (rc != ITEM_STAT_COND_OK) return rc;
     uint32_t data = 0;
     uint32_t size = 0;
-    if (mcs_item_find(FOLDER, GRAPH_ITEM, &size, nullptr, nullptr, &data) != 0 ||
+    if (mcs_item_find(FOLDER_STAT, GRAPH_ITEM, &size, nullptr, nullptr, &data) != 0 ||
         size < RECORDS_AT + STATGRAPH_BYTES) {
         return ITEM_STAT_COND_NO_ITEM;
     }
@@ -167,7 +168,7 @@ int item_statgraph_condex_read(uint8_t* graph, uint8_t* extended) {
     if (rc != ITEM_STAT_COND_OK) return rc;
     uint32_t data = 0;
     uint32_t size = 0;
-    if (mcs_item_find(FOLDER, EXTENDED_ITEM, &size, nullptr, nullptr, &data) != 0 ||
+    if (mcs_item_find(FOLDER_STAT, EXTENDED_ITEM, &size, nullptr, nullptr, &data) != 0 ||
         size < RECORDS_AT + STATGRAPH_EXT_BYTES) {
         return ITEM_STAT_COND_NO_ITEM;
     }
@@ -180,7 +181,7 @@ int item_statgraph_cond_head_read(BcdNumber& first, BcdNumber& second) {
     if (rc != ITEM_STAT_COND_OK) return rc;
     uint32_t data = 0;
     uint32_t size = 0;
-    if (mcs_item_find(FOLDER, GRAPH_ITEM, &size, nullptr, nullptr, &data) != 0 ||
+    if (mcs_item_find(FOLDER_STAT, GRAPH_ITEM, &size, nullptr, nullptr, &data) != 0 ||
         size < HEAD_BYTES) {
         return ITEM_STAT_COND_NO_ITEM;
     }
@@ -226,7 +227,7 @@ int item_statgraph_condex_default(const uint8_t* graph) {
 int item_calc_cond_read(uint8_t* destination) {
     uint32_t data = 0;
     uint32_t size = 0;
-    if (mcs_item_find(FOLDER, CALC_ITEM, &size, nullptr, nullptr, &data) != 0 ||
+    if (mcs_item_find(FOLDER_STAT, CALC_ITEM, &size, nullptr, nullptr, &data) != 0 ||
         size < CALC_COND_BYTES) {
         return ITEM_STAT_COND_ABSENT;
     }
@@ -239,8 +240,8 @@ int item_calc_cond_read(uint8_t* destination) {
 
 int item_calc_cond_write(const uint8_t* record) {
     if (exists(CALC_ITEM)) return write_bytes(CALC_ITEM, 0, CALC_COND_BYTES, record);
-    (void)mcs_folder_create(FOLDER, nullptr);
-    return mcs_create_in_folder(FOLDER, CALC_ITEM, CALC_COND_BYTES, record) == MCS_OK
+    (void)mcs_folder_create(FOLDER_STAT, nullptr);
+    return mcs_create_in_folder(FOLDER_STAT, CALC_ITEM, CALC_COND_BYTES, record) == MCS_OK
                ? ITEM_STAT_COND_OK
                : ITEM_STAT_COND_NO_ITEM;
 }

@@ -1,7 +1,8 @@
 // The services of the layers above storage that the typed items call: each group is installed
 // at start-up by the layer that owns it (app_install_hooks, appmgr/layer_hooks.h). A missing
 // hook makes the operation take its quiet road, which each function names: no box, no
-// adjustment, the application's folder unknown. Calculator thread only.
+// adjustment, no hosting. The running application's folder is data, not a hook
+// (sysui/base/running_app.h). Calculator thread only.
 #pragma once
 
 #include <cstdint>
@@ -27,9 +28,6 @@ void storage_graph_menus_rebuild();
 // ---- From the application manager ----------------------------------------------------------
 
 struct StorageAppHooks {
-    // The folder name of the running application (8 characters and a terminator) into
-    // destination; an empty name when none runs.
-    void (*current_folder)(char* destination);
     // While an application runs hosted inside a notebook strip: true with the room recorded
     // when the hosting began. false otherwise.
     bool (*hosting_room)(uint32_t& room);

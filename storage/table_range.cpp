@@ -3,6 +3,7 @@
 
 #include "number/number_forms.h"
 #include "number/number_utils.h"
+#include "storage/app_folders.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_work.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr const char* kFolder = "@TABLE";
 constexpr const char* kRangeName = "RANGE";
 constexpr int kRangeMissing = 65;
 
@@ -19,10 +19,10 @@ constexpr int kRangeMissing = 65;
 
 int gtable_range_read(GtableRange& out) {
     uint32_t size = 0;
-    if (mcs_find_in_folder(kFolder, kRangeName, size) != MCS_OK || size < sizeof out)
+    if (mcs_find_in_folder(FOLDER_TABLE, kRangeName, size) != MCS_OK || size < sizeof out)
         return kRangeMissing;
     uint32_t data = 0;
-    const uint8_t r = mcs_data_in_folder(kFolder, kRangeName, size, data);
+    const uint8_t r = mcs_data_in_folder(FOLDER_TABLE, kRangeName, size, data);
     if (r != MCS_OK) return r;
     if (mcs_read_current(0, sizeof out, &out) != MCS_OK) return kRangeMissing;
     return 0;
@@ -31,14 +31,14 @@ int gtable_range_read(GtableRange& out) {
 int gtable_range_write(const GtableRange& range) {
     uint32_t size = 0;
     uint8_t r = MCS_OK;
-    if (mcs_find_in_folder(kFolder, kRangeName, size) == MCS_OK && size == sizeof range) {
-        r = mcs_write_in_folder(sizeof range, kFolder, kRangeName, &range, 0);
+    if (mcs_find_in_folder(FOLDER_TABLE, kRangeName, size) == MCS_OK && size == sizeof range) {
+        r = mcs_write_in_folder(sizeof range, FOLDER_TABLE, kRangeName, &range, 0);
         if (!mcs_write_ok(r)) return CALC_ERR_MEMORY;
     } else {
         // The range may not exist yet; the create below reports any failure.
-        (void)mcs_delete_in_folder(kFolder, kRangeName);
-        (void)mcs_folder_create(kFolder, nullptr);
-        r = mcs_create_in_folder(kFolder, kRangeName, sizeof range, &range);
+        (void)mcs_delete_in_folder(FOLDER_TABLE, kRangeName);
+        (void)mcs_folder_create(FOLDER_TABLE, nullptr);
+        r = mcs_create_in_folder(FOLDER_TABLE, kRangeName, sizeof range, &range);
         if (r != MCS_OK) return CALC_ERR_MEMORY;
     }
     graph_table_delete();

@@ -14,6 +14,7 @@
 #include "storage/files/fls_space.h"
 #include "storage/files/picture_file.h"
 #include "storage/files/zip.h"
+#include "sysui/base/app_settings.h"
 #include "sysui/base/calc_string.h"
 #include "sysui/base/display.h"
 #include "sysui/base/key_queue.h"
@@ -38,24 +39,12 @@ namespace {
 // Whether the main menu was on screen at the first press of the running dialog.
 int first_press_main_menu = 0;
 
-CaptureFormatSource format_source = nullptr;
 CapturePictureBrowser picture_browser = nullptr;
 
 std::array<uint8_t, CAPTURE_PACKED_BYTES> packed{};
 
 bool in_exam_state() {
     return exam_state.load() == 1;
-}
-
-void put_text(FlsChar* out, int32_t* at, const char* text) {
-    for (const char* p = text; *p != 0; ++p) out[(*at)++] = static_cast<uint8_t>(*p);
-}
-
-// The folder of a kind as a 16-bit path.
-void folder_path(int32_t kind, FlsChar* out) {
-    int32_t at = 0;
-    put_text(out, &at, kind == CAPTURE_KIND_CAPTURE ? "\\\\fls0\\Capt" : "\\\\fls0\\Pict");
-    out[at] = FLS_END;
 }
 
 // ---- BMP ----------------------------------------------------------------------------------------
@@ -109,32 +98,9 @@ uint8_t bmp_index(uint16_t v) {
 
 }  // namespace
 
-void capture_set_format_source(CaptureFormatSource source) {
-    format_source = source;
-}
-
 void capture_reset() {
     capture_nesting = 0;
     first_press_main_menu = 0;
-}
-
-void capture_file_path(int32_t n, int32_t kind, FlsChar* path_out, int picture_file) {
-    std::fill(path_out, path_out + FLS_PATH_BUFFER, FlsChar{0});
-    int32_t at = 0;
-    const bool capture = kind == CAPTURE_KIND_CAPTURE;
-    put_text(path_out, &at, capture ? "\\\\fls0\\Capt\\Capt" : "\\\\fls0\\Pict\\Pict");
-    char digits[3];
-    if (n >= 1) {
-        digits[0] = static_cast<char>('0' + n / 10 % 10);
-        digits[1] = static_cast<char>('0' + n % 10);
-    } else {
-        digits[0] = '_';
-        digits[1] = static_cast<char>('0' + (0 - n) % 10);
-    }
-    digits[2] = 0;
-    put_text(path_out, &at, digits);
-    put_text(path_out, &at, picture_file == 1 ? ".jq3" : ".bmp");
-    path_out[at] = FLS_END;
 }
 
 int capture_make_folder(int32_t kind) {
@@ -143,7 +109,7 @@ int capture_make_folder(int32_t kind) {
         return 1;
     }
     FlsChar path[FLS_PATH_BUFFER] = {};
-    folder_path(kind, path);
+    capture_folder_path(kind, path);
     const int32_t r = fls_create(path, nullptr, FLS_CREATE_FOLDER);
     return r == 0 || r == FLS_ERR_EXISTS ? 1 : 0;
 }
@@ -316,7 +282,7 @@ int32_t capture_save_jq3(int32_t n, int ask_overwrite, int* may_write) {
 int32_t capture_save_numbered(int32_t n) {
     if (n < CAPTURE_FIRST || n > CAPTURE_LAST) return CALC_ERR_DOMAIN;
     int may_write = 1;
-    const bool bmp = format_source != nullptr && format_source() == 1;
+    const bool bmp = app_settings.link_capture == 1;
     return bmp ? capture_save_bmp(&may_write, n) : capture_save_jq3(n, 1, &may_write);
 }
 

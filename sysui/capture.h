@@ -4,18 +4,15 @@
 // one of the twenty numbered pictures.
 //
 // It does not own the picture-file format (storage/files/picture_file.h), the storage files, nor
-// the capture-format setting, which the application manager keeps with its settings and hands in
-// through capture_set_format_source. Calculator thread only.
+// the capture-format setting (app_settings.link_capture, sysui/base/app_settings.h: 1 BMP, any
+// other value the picture file). Calculator thread only.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#include "storage/files/capture_path.h"
 #include "storage/files/fls_types.h"
-
-// Kinds of capture_file_path and capture_make_folder.
-constexpr int32_t CAPTURE_KIND_CAPTURE = 1;
-constexpr int32_t CAPTURE_KIND_PICTURE = 2;
 
 // The numbers of captures and pictures.
 constexpr int32_t CAPTURE_FIRST = 1;
@@ -32,16 +29,6 @@ constexpr size_t CAPTURE_PACKED_CONTENT_BYTES = 384 * 192 / 2;  // rows 24..215
 // The number of capture dialogs running (0, 1 or 2); the examination boxes set it to 99 while
 // they are shown, so that no capture starts.
 extern int32_t capture_nesting;
-
-// The capture-format setting: 1 = BMP, anything else the picture file. Installed at start-up by
-// the owner of the setting; without a source captures are picture files.
-using CaptureFormatSource = int32_t (*)();
-void capture_set_format_source(CaptureFormatSource source);
-
-// The 16-bit path (FLS_PATH_BUFFER characters) of file n: kind 1 "\\fls0\Capt\CaptNN", any other
-// kind "\\fls0\Pict\PictNN"; picture_file 1 ".jq3", 0 ".bmp". NN: the two digits of n for
-// n >= 1 (the tens 0 below ten), "_" and the digit 0 - n for n <= 0.
-void capture_file_path(int32_t n, int32_t kind, FlsChar* path_out, int picture_file);
 
 // 1 when the folder of the kind exists or was made. In the examination state the picture folder
 // is left alone: the "Examination Mode" box is shown and 1 answered.

@@ -9,8 +9,10 @@
 
 #include "eval/eval_hooks.h"
 #include "number/number_forms.h"
+#include "storage/app_folders.h"
 #include "storage/storage_hooks.h"
 #include "sysui/base/display.h"
+#include "sysui/base/running_app.h"
 #include "sysui/base/system_state.h"
 #include "sysui/base/token_text.h"
 #include "sysui/error_box.h"
@@ -316,16 +318,15 @@ void catalog_app_table_id(char* out) {
         const char* folder;
         const char* code;
     } kCodes[] = {
-        {"@RUNMAT", "X00"},  {"@STAT", "X01"},    {"@FOLV", "X02"},    {"@SSHEET", "X03"},
-        {"@GRAPH", "X04"},   {"@DYNA", "X05"},    {"@TABLE", "X06"},   {"@RECUR", "X07"},
-        {"@CONICS", "X08"},  {"@EQUA", "X09"},    {"@PROG", "X10"},    {"@FINANCE", "X11"},
-        {"@T-RAX4", "X12"},  {"@LINK", "X13"},    {"@MEMORY", "X14"},  {"@SYSTEM", "X15"},
-        {"@GEOM", "X51"},    {"@PICTPLT", "X52"}, {"@3DGRAPH", "X53"}, {"@CONV", "X54"},
-        {"@ELEMORA", "X55"},
+        {FOLDER_RUNMAT, "X00"},  {FOLDER_STAT, "X01"},  {FOLDER_FOLV, "X02"},
+        {FOLDER_SSHEET, "X03"},  {FOLDER_GRAPH, "X04"}, {FOLDER_DYNA, "X05"},
+        {FOLDER_TABLE, "X06"},   {FOLDER_RECUR, "X07"}, {FOLDER_CONICS, "X08"},
+        {FOLDER_EQUA, "X09"},    {FOLDER_PROG, "X10"},  {FOLDER_FINANCE, "X11"},
+        {FOLDER_TRAX4, "X12"},   {FOLDER_LINK, "X13"},  {FOLDER_MEMORY, "X14"},
+        {FOLDER_SYSTEM, "X15"},  {FOLDER_GEOM, "X51"},  {FOLDER_PICTPLT, "X52"},
+        {FOLDER_3DGRAPH, "X53"}, {FOLDER_CONV, "X54"},  {FOLDER_ELEMORA, "X55"},
     };
-    char folder[9] = {};
-    if (storage_app_hooks().current_folder != nullptr) storage_app_hooks().current_folder(folder);
-    folder[8] = 0;
+    const char* folder = running_app_folder;
     const char* code = "X50";
     for (const auto& c : kCodes) {
         if (std::strcmp(folder, c.folder) == 0) code = c.code;
@@ -629,10 +630,8 @@ void draw_group(const GroupView& v) {
 int catalog_over_notebook = 0;
 
 void catalog_note_folv_mode() {
-    char folder[9] = {};
-    if (storage_app_hooks().current_folder != nullptr) storage_app_hooks().current_folder(folder);
-    folder[8] = 0;
-    if (std::strcmp(folder, "@FOLV") == 0) catalog_over_notebook = 1;
+    const char* folder = running_app_folder;
+    if (std::strcmp(folder, FOLDER_FOLV) == 0) catalog_over_notebook = 1;
 }
 
 uint16_t catalog_open(int math_input) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "eval/eval_hooks.h"
+#include "sysui/base/app_settings.h"
 #include "sysui/base/display.h"
 #include "sysui/base/host.h"
 #include "sysui/base/key_queue.h"
@@ -24,8 +25,6 @@ uint32_t exam_guard = 0;
 namespace {
 
 ExamEnterHook enter_hook = nullptr;
-
-ExamStartSource start_source = nullptr;
 
 constexpr KeyCode kKeyF2 = KEY_CTRL_F1 + 1;  // F1..F6 are 30009..30014
 constexpr int32_t kMsgYes = 3;
@@ -175,12 +174,8 @@ uint8_t whole_screen[VRAM_BYTES];
 
 }  // namespace
 
-void exam_set_start_source(ExamStartSource source) {
-    start_source = source;
-}
-
 int32_t exam_elapsed_seconds() {
-    const int64_t start = start_source != nullptr ? start_source() : host_calendar_time_s();
+    const int64_t start = app_settings.exam_start_time;
     return static_cast<int32_t>(static_cast<uint32_t>(host_calendar_time_s() - start));
 }
 

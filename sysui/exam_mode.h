@@ -14,11 +14,8 @@ constexpr uint32_t EXAM_GUARD_MODE_BOX = 0x4;
 constexpr uint32_t EXAM_GUARD_ANY_BOX = 0x8;
 extern uint32_t exam_guard;
 
-// The calendar second at which the examination began, kept with the application manager's
-// settings and installed at start-up; without a source the elapsed time is 0.
-using ExamStartSource = int64_t (*)();
-void exam_set_start_source(ExamStartSource source);
-// Now - start, as a 32-bit signed difference.
+// Now - the calendar second at which the examination began (app_settings.exam_start_time), as a
+// 32-bit signed difference.
 int32_t exam_elapsed_seconds();
 
 // The elapsed time as the box shows it: hours right-aligned in two characters, minutes and

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "storage/app_folders.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/display.h"
 #include "sysui/base/host.h"
@@ -342,7 +343,8 @@ void follow_state_with_menus(KeyCode code) {
     } else if (current == FKEY_SHIFT_FIRST) {
         // Geometry keeps the SHIFT menu for code 32.
         const KeyWaitHooks& hooks = key_queue_hooks();
-        const bool keep = code == 32 && hooks.current_is != nullptr && hooks.current_is("@GEOM");
+        const bool keep =
+            code == 32 && hooks.current_is != nullptr && hooks.current_is(FOLDER_GEOM);
         if (!keep) fkey_pop_menu();
     }
     current = fkey_effective_menu();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "number/number_forms.h"
+#include "sysui/base/app_settings.h"
 #include "sysui/base/display.h"
 #include "sysui/base/heap.h"
 #include "sysui/base/host.h"
@@ -31,8 +32,6 @@ void set_shown_link(std::string link) {
     std::lock_guard<std::mutex> lock(shown_mutex);
     shown_link = std::move(link);
 }
-
-const QrBacklightHooks* backlight = nullptr;
 
 constexpr int32_t kBacklightMin = 1, kBacklightMax = 5;
 constexpr KeyMask kScreenKeyMask = 0xF7;
@@ -96,16 +95,11 @@ bool encode_and_draw(uint8_t* rows, const char* link) {
 }
 
 void change_backlight(int32_t step) {
-    if (backlight == nullptr) return;
-    const int32_t level = backlight->get() + step;
-    if (level >= kBacklightMin && level <= kBacklightMax) backlight->set(level);
+    const int32_t level = app_settings.backlight_level + step;
+    if (level >= kBacklightMin && level <= kBacklightMax) app_settings.backlight_level = level;
 }
 
 }  // namespace
-
-void qr_set_backlight_hooks(const QrBacklightHooks* hooks) {
-    backlight = hooks;
-}
 
 uint16_t qr_query_check_value(const char* text, int32_t length) {
     uint16_t value = kCheckSeed;

@@ -4,8 +4,8 @@
 // Owns the link (prefix, labelled query, check value) and the QR screen with its keys. The
 // symbol itself (segmentation, error correction, masking) is the QR library's work; this module
 // asks it for a version-8, level-L symbol and refuses anything else. Not here: which command's
-// text is handed over (the catalogue), the backlight level itself (the System application,
-// reached through a hook). Calculator thread only.
+// text is handed over (the catalogue), the backlight level itself (app_settings.backlight_level,
+// sysui/base/app_settings.h, the System application's setting). Calculator thread only.
 #pragma once
 
 #include <cstdint>
@@ -71,11 +71,3 @@ int32_t qr_encode(const QrEncodeParams* params, uint8_t* rows, const char* text)
 // around it, each module 4 x 4 pixels, centred (version 8: 196 pixels at x 94, y 10), and shows
 // the display. -1 when 4n is above 212 and not exactly 216 (nothing drawn), else 0.
 int qr_draw_matrix(int32_t n, const uint8_t* rows);
-
-// The backlight level the QR screen's left and right keys change (the System application's
-// setting, installed at start-up). Without hooks the keys change nothing.
-struct QrBacklightHooks {
-    int32_t (*get)();
-    void (*set)(int32_t level);
-};
-void qr_set_backlight_hooks(const QrBacklightHooks* hooks);

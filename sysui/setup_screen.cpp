@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "number/number_forms.h"
+#include "storage/app_folders.h"
 #include "storage/background_link.h"
 #include "storage/files/fls_file.h"
 #include "storage/files/picture_file.h"
@@ -24,6 +25,7 @@
 #include "sysui/fkey_menu.h"
 #include "sysui/input_line.h"
 #include "sysui/key_wait.h"
+#include "sysui/list_cursor.h"
 #include "sysui/message_screen.h"
 #include "sysui/messages.h"
 #include "sysui/popup.h"
@@ -46,47 +48,128 @@ constexpr AppItems app(const char* folder, const uint8_t (&items)[N]) {
     return {folder, items, static_cast<int32_t>(N)};
 }
 
-constexpr uint8_t kRunMat[] = {83, 23, 87, 24, 25, 26, 19, 42, 27, 28, 29, 30, 43, 95};
-constexpr uint8_t kStat[] = {32, 45, 46, 81, 87, 24, 33, 44, 88,
-                             86, 19, 42, 27, 28, 29, 30, 43, 92};
-constexpr uint8_t kGraph[] = {83, 25, 93, 33, 34, 35, 26, 44, 88, 86, 19, 42, 27, 28, 29, 30, 43};
-constexpr uint8_t kDyna[] = {83, 36, 84, 85, 25, 33, 44, 19, 42, 28, 29, 30};
-constexpr uint8_t kRecur[] = {83, 37, 25, 33, 49, 87, 35, 44, 88, 86, 19, 42, 27, 28, 29, 43};
-constexpr uint8_t kEqua[] = {83, 87, 24, 19, 42, 43};
-constexpr uint8_t kProg[] = {24};
-constexpr uint8_t kCas[] = {19, 41, 43};
-constexpr uint8_t kAlgebra[] = {43};
-constexpr uint8_t kConics[] = {24, 25, 33, 38, 44, 88, 86, 19, 42, 27, 28, 29, 30, 43};
-constexpr uint8_t kLink[] = {66};
-constexpr uint8_t kMat[] = {87, 24, 19, 42, 43};
-constexpr uint8_t kSsheet[] = {78, 79, 80, 32, 45, 87, 24, 33, 44, 88,
-                               86, 19, 42, 27, 28, 29, 30, 43, 92};
-constexpr uint8_t kTable[] = {83, 47, 33, 49, 87, 35, 26, 44, 88, 86, 19, 42, 27, 28, 29, 30, 43};
-constexpr uint8_t kFinance[] = {39, 40, 94, 90, 44, 30, 43};
-constexpr uint8_t kFolv[] = {46, 81, 87, 24, 19, 42, 43, 95};
-constexpr uint8_t kText[] = {24};
-constexpr uint8_t kList[] = {46, 81};
-constexpr uint8_t kAll[] = {23, 24, 25, 26, 19, 27, 28, 29, 30, 32, 33, 34, 35, 36, 37,
-                            38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 49, 66, 78, 79, 80,
-                            81, 84, 85, 86, 87, 88, 90, 93, 94, 92, 83, 95, 91};
-constexpr uint8_t kDist[] = {87, 44, 19, 28, 29, 30};
-constexpr uint8_t kSimCalc[] = {19, 42, 43, 95};
+// clang-format off
+constexpr uint8_t kRunMat[] = {SETUP_ITEM(linear_input), SETUP_ITEM(base_n_mode),
+                               SETUP_ITEM(fraction_result), SETUP_ITEM(func_type),
+                               SETUP_ITEM(draw_type), SETUP_ITEM(derivative_display),
+                               SETUP_ITEM(angle_unit), SETUP_ITEM(complex_mode),
+                               SETUP_ITEM(coord_display), SETUP_ITEM(grid), SETUP_ITEM(axes),
+                               SETUP_ITEM(label), SETUP_ITEM(display_format),
+                               SETUP_ITEM(simplify_setting)};
+constexpr uint8_t kStat[] = {SETUP_ITEM(keep_vwin), SETUP_ITEM(resid_list), SETUP_ITEM(list_file),
+                             SETUP_ITEM(sub_name), SETUP_ITEM(fraction_result),
+                             SETUP_ITEM(func_type), SETUP_ITEM(func_label),
+                             SETUP_ITEM(background_picture), SETUP_ITEM(sketch_colour),
+                             SETUP_ITEM(sketch_line), SETUP_ITEM(angle_unit),
+                             SETUP_ITEM(complex_mode), SETUP_ITEM(coord_display), SETUP_ITEM(grid),
+                             SETUP_ITEM(axes), SETUP_ITEM(label), SETUP_ITEM(display_format),
+                             SETUP_ITEM(q1q3_type)};
+constexpr uint8_t kGraph[] = {SETUP_ITEM(linear_input), SETUP_ITEM(draw_type),
+                              SETUP_ITEM(ineq_fill), SETUP_ITEM(func_label),
+                              SETUP_ITEM(graph_dual_screen), SETUP_ITEM(simul_graph),
+                              SETUP_ITEM(derivative_display), SETUP_ITEM(background_picture),
+                              SETUP_ITEM(sketch_colour), SETUP_ITEM(sketch_line),
+                              SETUP_ITEM(angle_unit), SETUP_ITEM(complex_mode),
+                              SETUP_ITEM(coord_display), SETUP_ITEM(grid), SETUP_ITEM(axes),
+                              SETUP_ITEM(label), SETUP_ITEM(display_format)};
+constexpr uint8_t kDyna[] = {SETUP_ITEM(linear_input), SETUP_ITEM(dyna_type),
+                             SETUP_ITEM(dyna_locus), SETUP_ITEM(fast_dyna), SETUP_ITEM(draw_type),
+                             SETUP_ITEM(func_label), SETUP_ITEM(background_picture),
+                             SETUP_ITEM(angle_unit), SETUP_ITEM(complex_mode), SETUP_ITEM(grid),
+                             SETUP_ITEM(axes), SETUP_ITEM(label)};
+constexpr uint8_t kRecur[] = {SETUP_ITEM(linear_input), SETUP_ITEM(sigma_display),
+                              SETUP_ITEM(draw_type), SETUP_ITEM(func_label),
+                              SETUP_ITEM(table_dual_screen), SETUP_ITEM(fraction_result),
+                              SETUP_ITEM(simul_graph), SETUP_ITEM(background_picture),
+                              SETUP_ITEM(sketch_colour), SETUP_ITEM(sketch_line),
+                              SETUP_ITEM(angle_unit), SETUP_ITEM(complex_mode),
+                              SETUP_ITEM(coord_display), SETUP_ITEM(grid), SETUP_ITEM(axes),
+                              SETUP_ITEM(display_format)};
+constexpr uint8_t kEqua[] = {SETUP_ITEM(linear_input), SETUP_ITEM(fraction_result),
+                             SETUP_ITEM(func_type), SETUP_ITEM(angle_unit),
+                             SETUP_ITEM(complex_mode), SETUP_ITEM(display_format)};
+constexpr uint8_t kProg[] = {SETUP_ITEM(func_type)};
+constexpr uint8_t kCas[] = {SETUP_ITEM(angle_unit), SETUP_ITEM(answer_type),
+                            SETUP_ITEM(display_format)};
+constexpr uint8_t kAlgebra[] = {SETUP_ITEM(display_format)};
+constexpr uint8_t kConics[] = {SETUP_ITEM(func_type), SETUP_ITEM(draw_type), SETUP_ITEM(func_label),
+                               SETUP_ITEM(slope_display), SETUP_ITEM(background_picture),
+                               SETUP_ITEM(sketch_colour), SETUP_ITEM(sketch_line),
+                               SETUP_ITEM(angle_unit), SETUP_ITEM(complex_mode),
+                               SETUP_ITEM(coord_display), SETUP_ITEM(grid), SETUP_ITEM(axes),
+                               SETUP_ITEM(label), SETUP_ITEM(display_format)};
+constexpr uint8_t kLink[] = {SETUP_ITEM(hcopy)};
+constexpr uint8_t kMat[] = {SETUP_ITEM(fraction_result), SETUP_ITEM(func_type),
+                            SETUP_ITEM(angle_unit), SETUP_ITEM(complex_mode),
+                            SETUP_ITEM(display_format)};
+constexpr uint8_t kSsheet[] = {SETUP_ITEM(sheet_auto_calc), SETUP_ITEM(sheet_show_cell),
+                               SETUP_ITEM(sheet_move), SETUP_ITEM(keep_vwin),
+                               SETUP_ITEM(resid_list), SETUP_ITEM(fraction_result),
+                               SETUP_ITEM(func_type), SETUP_ITEM(func_label),
+                               SETUP_ITEM(background_picture), SETUP_ITEM(sketch_colour),
+                               SETUP_ITEM(sketch_line), SETUP_ITEM(angle_unit),
+                               SETUP_ITEM(complex_mode), SETUP_ITEM(coord_display),
+                               SETUP_ITEM(grid), SETUP_ITEM(axes), SETUP_ITEM(label),
+                               SETUP_ITEM(display_format), SETUP_ITEM(q1q3_type)};
+constexpr uint8_t kTable[] = {SETUP_ITEM(linear_input), SETUP_ITEM(variable_list),
+                              SETUP_ITEM(func_label), SETUP_ITEM(table_dual_screen),
+                              SETUP_ITEM(fraction_result), SETUP_ITEM(simul_graph),
+                              SETUP_ITEM(derivative_display), SETUP_ITEM(background_picture),
+                              SETUP_ITEM(sketch_colour), SETUP_ITEM(sketch_line),
+                              SETUP_ITEM(angle_unit), SETUP_ITEM(complex_mode),
+                              SETUP_ITEM(coord_display), SETUP_ITEM(grid), SETUP_ITEM(axes),
+                              SETUP_ITEM(label), SETUP_ITEM(display_format)};
+constexpr uint8_t kFinance[] = {SETUP_ITEM(payment_timing), SETUP_ITEM(date_mode),
+                                SETUP_ITEM(periods), SETUP_ITEM(graph_colour),
+                                SETUP_ITEM(background_picture), SETUP_ITEM(label),
+                                SETUP_ITEM(display_format)};
+constexpr uint8_t kFolv[] = {SETUP_ITEM(list_file), SETUP_ITEM(sub_name),
+                             SETUP_ITEM(fraction_result), SETUP_ITEM(func_type),
+                             SETUP_ITEM(angle_unit), SETUP_ITEM(complex_mode),
+                             SETUP_ITEM(display_format), SETUP_ITEM(simplify_setting)};
+constexpr uint8_t kText[] = {SETUP_ITEM(func_type)};
+constexpr uint8_t kList[] = {SETUP_ITEM(list_file), SETUP_ITEM(sub_name)};
+constexpr uint8_t kAll[] = {SETUP_ITEM(base_n_mode), SETUP_ITEM(func_type), SETUP_ITEM(draw_type),
+                            SETUP_ITEM(derivative_display), SETUP_ITEM(angle_unit),
+                            SETUP_ITEM(coord_display), SETUP_ITEM(grid), SETUP_ITEM(axes),
+                            SETUP_ITEM(label), SETUP_ITEM(keep_vwin), SETUP_ITEM(func_label),
+                            SETUP_ITEM(graph_dual_screen), SETUP_ITEM(simul_graph),
+                            SETUP_ITEM(dyna_type), SETUP_ITEM(sigma_display),
+                            SETUP_ITEM(slope_display), SETUP_ITEM(payment_timing),
+                            SETUP_ITEM(date_mode), SETUP_ITEM(answer_type),
+                            SETUP_ITEM(complex_mode), SETUP_ITEM(display_format),
+                            SETUP_ITEM(background_picture), SETUP_ITEM(resid_list),
+                            SETUP_ITEM(list_file), SETUP_ITEM(variable_list),
+                            SETUP_ITEM(table_dual_screen), SETUP_ITEM(hcopy),
+                            SETUP_ITEM(sheet_auto_calc), SETUP_ITEM(sheet_show_cell),
+                            SETUP_ITEM(sheet_move), SETUP_ITEM(sub_name), SETUP_ITEM(dyna_locus),
+                            SETUP_ITEM(fast_dyna), SETUP_ITEM(sketch_line),
+                            SETUP_ITEM(fraction_result), SETUP_ITEM(sketch_colour),
+                            SETUP_ITEM(graph_colour), SETUP_ITEM(ineq_fill), SETUP_ITEM(periods),
+                            SETUP_ITEM(q1q3_type), SETUP_ITEM(linear_input),
+                            SETUP_ITEM(simplify_setting), SETUP_ITEM(syntax_help)};
+constexpr uint8_t kDist[] = {SETUP_ITEM(fraction_result), SETUP_ITEM(background_picture),
+                             SETUP_ITEM(angle_unit), SETUP_ITEM(grid), SETUP_ITEM(axes),
+                             SETUP_ITEM(label)};
+constexpr uint8_t kSimCalc[] = {SETUP_ITEM(angle_unit), SETUP_ITEM(complex_mode),
+                                SETUP_ITEM(display_format), SETUP_ITEM(simplify_setting)};
+// clang-format on
 
 constexpr AppItems kApps[] = {
-    app("@RUNMAT", kRunMat), app("@STAT", kStat),       app("@GRAPH", kGraph),
-    app("@DYNA", kDyna),     app("@RECUR", kRecur),     app("@EQUA", kEqua),
-    app("@PROG", kProg),     app("@CAS", kCas),         app("@ALGEBRA", kAlgebra),
-    {"@TUTOR", nullptr, 0},  app("@CONICS", kConics),   app("@LINK", kLink),
-    {"@SYSTEM", nullptr, 0}, app("@MAT", kMat),         app("@SSHEET", kSsheet),
-    app("@TABLE", kTable),   app("@FINANCE", kFinance), app("@FOLV", kFolv),
-    app("@TEXT", kText),     app("@LIST", kList),       app("All", kAll),
-    app("@DIST", kDist),     app("@SIMCALC", kSimCalc),
+    app(FOLDER_RUNMAT, kRunMat), app(FOLDER_STAT, kStat),       app(FOLDER_GRAPH, kGraph),
+    app(FOLDER_DYNA, kDyna),     app(FOLDER_RECUR, kRecur),     app(FOLDER_EQUA, kEqua),
+    app(FOLDER_PROG, kProg),     app(FOLDER_CAS, kCas),         app(FOLDER_ALGEBRA, kAlgebra),
+    {FOLDER_TUTOR, nullptr, 0},  app(FOLDER_CONICS, kConics),   app(FOLDER_LINK, kLink),
+    {FOLDER_SYSTEM, nullptr, 0}, app(FOLDER_MAT, kMat),         app(FOLDER_SSHEET, kSsheet),
+    app(FOLDER_TABLE, kTable),   app(FOLDER_FINANCE, kFinance), app(FOLDER_FOLV, kFolv),
+    app(FOLDER_TEXT, kText),     app(FOLDER_LIST, kList),       app("All", kAll),
+    app(FOLDER_DIST, kDist),     app(FOLDER_SIMCALC, kSimCalc),
 };
 
 // ---- Items, their values and choices --------------------------------------------------------
 
 constexpr int32_t kMsgOn = 982, kMsgOff = 983;
-constexpr uint8_t kBackgroundItem = 44, kBackgroundOtherFile = 21;
+constexpr uint8_t kBackgroundItem = SETUP_ITEM(background_picture), kBackgroundOtherFile = 21;
 constexpr int32_t kMsgNone = 1020, kMsgPict = 1021, kMsgList = 1023, kMsgFile = 1025;
 constexpr int32_t kMsgRange = 1027;
 constexpr int32_t kMsgEngMark = 2223;
@@ -224,49 +307,49 @@ constexpr ItemDef special(uint8_t n, int32_t title, ValueForm form, const Choice
 }
 
 constexpr ItemDef kItems[] = {
-    item(19, 955, kAngle, kAngleKeys),
-    item(23, 959, kMode, kModeKeys),
-    item(24, 965, kFuncType, kFuncTypeKeys, 4),
-    item(25, 978, kDrawType, kDrawTypeKeys),
-    item(26, 981, kOnOff, kDerivativeKeys),
-    item(27, 984, kOnOff, kCoordKeys),
-    item(28, 985, kGrid, kGridKeys),
-    item(29, 1067, kAxes, kAxesKeys),
-    item(30, 987, kOnOff, kLabelKeys),
-    item(32, 988, kStatWind, kStatWindKeys),
-    item(33, 991, kOnOff, kGraphFuncKeys),
-    item(34, 992, kDual34, kDual34Keys),
-    item(35, 996, kOnOff, kSimulKeys),
-    item(36, 997, kDynaType, kDynaTypeKeys),
-    item(37, 1000, kOnOff, kSigmaKeys),
-    item(38, 1001, kOnOff, kSlopeKeys),
-    item(39, 1002, kPayment, kPaymentKeys),
-    item(40, 1005, kDateMode, kDateModeKeys),
-    item(41, 1008, kAnswerType, kAnswerTypeKeys),
-    item(42, 1011, kComplexMode, kComplexKeys),
-    special(43, 1014, VALUES_DISPLAY, kDisplayKeys),
-    special(44, 1019, VALUES_PICTURE, kBackgroundKeys),
-    special(45, 1022, VALUES_LIST_NO, kResidKeys),
-    special(46, 1024, VALUES_FILE_NO, kListFileKeys),
-    special(47, 1026, VALUES_LIST_NO, kVariableKeys),
-    item(49, 992, kDual49, kDual49Keys),
-    item(66, 1028, kHCopy, kHCopyKeys),
-    item(78, 1031, kOnOff, kAutoCalcKeys),
-    item(79, 1032, kShowCell, kShowCellKeys),
-    item(80, 1035, kMove, kMoveKeys),
-    item(81, 1038, kOnOff, kSubNameKeys),
-    item(83, 1039, kInputOutput, kInputOutputKeys),
-    item(84, 1042, kOnOff, kLocusKeys),
-    item(85, 1043, kDrawSpeed, kDrawSpeedKeys),
-    item(86, 1046, kSketch, kSketchKeys),
-    item(87, 1052, kFracResult, kFracResultKeys),
-    special(88, 1066, VALUES_COLOUR, kColourKeys),
-    special(90, 1072, VALUES_COLOUR, kColourKeys),
-    {91, 1065, VALUES_LISTED, kOnOff, 2, nullptr, 0, 6},
-    item(92, 1061, kQ1Q3, kQ1Q3Keys),
-    item(93, 1055, kIneqType, kIneqTypeKeys),
-    item(94, 1058, kPeriods, kPeriodsKeys),
-    item(95, 1064, kStatWind, kSimplifyKeys),
+    item(SETUP_ITEM(angle_unit), 955, kAngle, kAngleKeys),
+    item(SETUP_ITEM(base_n_mode), 959, kMode, kModeKeys),
+    item(SETUP_ITEM(func_type), 965, kFuncType, kFuncTypeKeys, 4),
+    item(SETUP_ITEM(draw_type), 978, kDrawType, kDrawTypeKeys),
+    item(SETUP_ITEM(derivative_display), 981, kOnOff, kDerivativeKeys),
+    item(SETUP_ITEM(coord_display), 984, kOnOff, kCoordKeys),
+    item(SETUP_ITEM(grid), 985, kGrid, kGridKeys),
+    item(SETUP_ITEM(axes), 1067, kAxes, kAxesKeys),
+    item(SETUP_ITEM(label), 987, kOnOff, kLabelKeys),
+    item(SETUP_ITEM(keep_vwin), 988, kStatWind, kStatWindKeys),
+    item(SETUP_ITEM(func_label), 991, kOnOff, kGraphFuncKeys),
+    item(SETUP_ITEM(graph_dual_screen), 992, kDual34, kDual34Keys),
+    item(SETUP_ITEM(simul_graph), 996, kOnOff, kSimulKeys),
+    item(SETUP_ITEM(dyna_type), 997, kDynaType, kDynaTypeKeys),
+    item(SETUP_ITEM(sigma_display), 1000, kOnOff, kSigmaKeys),
+    item(SETUP_ITEM(slope_display), 1001, kOnOff, kSlopeKeys),
+    item(SETUP_ITEM(payment_timing), 1002, kPayment, kPaymentKeys),
+    item(SETUP_ITEM(date_mode), 1005, kDateMode, kDateModeKeys),
+    item(SETUP_ITEM(answer_type), 1008, kAnswerType, kAnswerTypeKeys),
+    item(SETUP_ITEM(complex_mode), 1011, kComplexMode, kComplexKeys),
+    special(SETUP_ITEM(display_format), 1014, VALUES_DISPLAY, kDisplayKeys),
+    special(SETUP_ITEM(background_picture), 1019, VALUES_PICTURE, kBackgroundKeys),
+    special(SETUP_ITEM(resid_list), 1022, VALUES_LIST_NO, kResidKeys),
+    special(SETUP_ITEM(list_file), 1024, VALUES_FILE_NO, kListFileKeys),
+    special(SETUP_ITEM(variable_list), 1026, VALUES_LIST_NO, kVariableKeys),
+    item(SETUP_ITEM(table_dual_screen), 992, kDual49, kDual49Keys),
+    item(SETUP_ITEM(hcopy), 1028, kHCopy, kHCopyKeys),
+    item(SETUP_ITEM(sheet_auto_calc), 1031, kOnOff, kAutoCalcKeys),
+    item(SETUP_ITEM(sheet_show_cell), 1032, kShowCell, kShowCellKeys),
+    item(SETUP_ITEM(sheet_move), 1035, kMove, kMoveKeys),
+    item(SETUP_ITEM(sub_name), 1038, kOnOff, kSubNameKeys),
+    item(SETUP_ITEM(linear_input), 1039, kInputOutput, kInputOutputKeys),
+    item(SETUP_ITEM(dyna_locus), 1042, kOnOff, kLocusKeys),
+    item(SETUP_ITEM(fast_dyna), 1043, kDrawSpeed, kDrawSpeedKeys),
+    item(SETUP_ITEM(sketch_line), 1046, kSketch, kSketchKeys),
+    item(SETUP_ITEM(fraction_result), 1052, kFracResult, kFracResultKeys),
+    special(SETUP_ITEM(sketch_colour), 1066, VALUES_COLOUR, kColourKeys),
+    special(SETUP_ITEM(graph_colour), 1072, VALUES_COLOUR, kColourKeys),
+    {SETUP_ITEM(syntax_help), 1065, VALUES_LISTED, kOnOff, 2, nullptr, 0, 6},
+    item(SETUP_ITEM(q1q3_type), 1061, kQ1Q3, kQ1Q3Keys),
+    item(SETUP_ITEM(ineq_fill), 1055, kIneqType, kIneqTypeKeys),
+    item(SETUP_ITEM(periods), 1058, kPeriods, kPeriodsKeys),
+    item(SETUP_ITEM(simplify_setting), 1064, kStatWind, kSimplifyKeys),
 };
 
 const ItemDef* find_item(int32_t n) {
@@ -317,7 +400,7 @@ void build_menus(const ItemDef* d) {
     if (d == nullptr) return;
     const Choice* choices = d->choices;
     int32_t count = d->choice_count;
-    if (d->item == 83 && exam_kind() == 2) {
+    if (d->item == SETUP_ITEM(linear_input) && exam_kind() == 2) {
         choices = kInputOutputExamKeys;
         count = 3;
     }
@@ -352,7 +435,8 @@ const char* current_folder = "";
 
 void show_menus_for(const ItemDef* d) {
     build_menus(d);
-    if (d != nullptr && d->item == 43 && strcasecmp(current_folder, "@FINANCE") == 0) {
+    if (d != nullptr && d->item == SETUP_ITEM(display_format) &&
+        strcasecmp(current_folder, FOLDER_FINANCE) == 0) {
         menus[0] = FkeyMenu{};
         for (int i = 0; i < 2; ++i) {
             menus[0].items[i] = {kDisplayFinanceKeys[i].label, FKEY_KIND_CONTROL,
@@ -404,7 +488,7 @@ void setup_value_record(int32_t n, MessageText* out) {
     const uint8_t v = system_state_byte(n);
     switch (d->form) {
         case VALUES_LISTED:
-            if (n == 83 && v == 0 && exam_kind() == 2) {
+            if (n == SETUP_ITEM(linear_input) && v == 0 && exam_kind() == 2) {
                 append_message(kMsgMathExam, out);
                 return;
             }
@@ -428,7 +512,7 @@ void setup_value_record(int32_t n, MessageText* out) {
             return;
         case VALUES_LIST_NO:
             if (v == 0) {
-                append_message(n == 47 ? kMsgRange : kMsgNone, out);
+                append_message(n == SETUP_ITEM(variable_list) ? kMsgRange : kMsgNone, out);
             } else {
                 append_message(kMsgList, out);
                 append_number(" %d", v, out);
@@ -503,26 +587,26 @@ bool apply_choice(int32_t n, KeyCode code) {
             if (code == 44) byte = 0;
             if (code == 74) {
                 byte = 1;
-                system_state_byte(34) = 3;
+                system_state.graph_dual_screen = 3;
             }
             if (code == 41 || code == 42) {
                 byte = 3;
-                system_state_byte(49) = 1;
+                system_state.table_dual_screen = 1;
             }
             return true;
         case 57:
         case 59:
-            system_state_byte(41) = 0;
-            system_state_byte(42) = 0;
+            system_state.answer_type = 0;
+            system_state.complex_mode = 0;
             return true;
         case 58:
         case 60:
-            system_state_byte(41) = 1;
-            system_state_byte(42) = 1;
+            system_state.answer_type = 1;
+            system_state.complex_mode = 1;
             return true;
         case 61:
-            system_state_byte(41) = 1;
-            system_state_byte(42) = 2;
+            system_state.answer_type = 1;
+            system_state.complex_mode = 2;
             return true;
         case 62:
         case 63: {
@@ -560,16 +644,16 @@ bool apply_choice(int32_t n, KeyCode code) {
                 err_raise(CALC_ERR_EXAM_MODE);
                 return false;
             }
-            system_state_byte(83) = 0;
-            system_state_byte(97) = 0;
+            system_state.linear_input = 0;
+            system_state.exam_nl = 0;
             return true;
         case 87:
-            system_state_byte(83) = 1;
-            system_state_byte(97) = 0;
+            system_state.linear_input = 1;
+            system_state.exam_nl = 0;
             return true;
         case 122:
-            system_state_byte(83) = 0;
-            system_state_byte(97) = 1;
+            system_state.linear_input = 0;
+            system_state.exam_nl = 1;
             return true;
         case 110: {
             // The 8-colour list without White; a value above 7 starts on Black.
@@ -748,40 +832,29 @@ int setup_app_screen(const char* folder, int* changed) {
     status_dirty = 1;
     current_folder = folder;
 
-    int32_t cursor = 1, first = 1, shown = 0;
+    ListCursor list;
+    int32_t shown = 0;
     int result = SETUP_EXIT;
     for (;;) {
-        if (shown != cursor) {
-            show_menus_for(find_item(items[cursor - 1]));
-            shown = cursor;
+        if (shown != list.cursor) {
+            show_menus_for(find_item(items[list.cursor - 1]));
+            shown = list.cursor;
         }
-        setup_list_draw(items, count, first, cursor);
+        setup_list_draw(items, count, list.first, list.cursor);
         fkey_draw_bar();
         KeyCode code = 0;
         if (key_wait(&code) == 1) continue;
         if (code == KEY_CTRL_UP) {
-            if (cursor == 1) {
-                cursor = count;
-                first = std::max(count - (kLines - 1), 1);
-            } else {
-                --cursor;
-                if (cursor < first) first = cursor;
-            }
+            list_cursor_up(&list, count, kLines);
         } else if (code == KEY_CTRL_DOWN) {
-            if (cursor == count) {
-                cursor = 1;
-                first = 1;
-            } else {
-                ++cursor;
-                if (cursor > first + kLines - 1) ++first;
-            }
+            list_cursor_down(&list, count, kLines);
         } else if (code == KEY_CTRL_EXE || code == KEY_CTRL_EXIT || code == KEY_CTRL_QUIT) {
             result = code == KEY_CTRL_EXE    ? SETUP_DONE
                      : code == KEY_CTRL_EXIT ? SETUP_EXIT
                                              : SETUP_QUIT;
             break;
         } else if (code >= 1 && code <= 122 && code_in_menus(code)) {
-            if (apply_choice(items[cursor - 1], code)) *changed = 1;
+            if (apply_choice(items[list.cursor - 1], code)) *changed = 1;
         }
     }
 

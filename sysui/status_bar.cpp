@@ -13,8 +13,6 @@
 
 StatusUserIcon status_user_icons[STATUS_USER_ICON_COUNT];
 int32_t status_dirty;
-uint16_t status_display_mode;
-uint8_t status_full_colour_mode;
 int32_t AppStatusBarSwitch = 1;
 uint8_t status_logger_device;
 

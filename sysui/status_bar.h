@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "sysui/base/display.h"
+
 // ---- Flag word -------------------------------------------------------------------------------
 
 enum : uint32_t {
@@ -74,14 +76,8 @@ void status_label_icon_draw(uint8_t* picture, int32_t width, int32_t height, con
 
 // 1 when the bar must be redrawn before the next key wait.
 extern int32_t status_dirty;
-// Pending display-mode request: bit 15 pending, bit 4 the new full-colour mode, bit 0 state
-// colour 0 (else the normal one).
-extern uint16_t status_display_mode;
-constexpr uint16_t STATUS_DISPLAY_MODE_PENDING = 0x8000;
-constexpr uint16_t STATUS_DISPLAY_MODE_FULL_COLOUR = 0x0010;
-constexpr uint16_t STATUS_DISPLAY_MODE_STATE_COLOUR0 = 0x0001;
-// 1 while the screen shows full-colour pictures.
-extern uint8_t status_full_colour_mode;
+// The display-mode words status_display_mode and status_full_colour_mode are display state
+// (sysui/base/display.h).
 
 // The application manager's status-bar switch: 0 while the main menu runs, and then the bar is
 // not drawn. Kept here until the application manager that owns it exists.

@@ -5,6 +5,7 @@
 
 #include "eval/format_number.h"
 #include "eval/format_text.h"
+#include "storage/app_folders.h"
 #include "storage/files/picture_file.h"
 #include "storage/files/progress_popup.h"
 #include "storage/storage_hooks.h"
@@ -40,24 +41,6 @@ void storage_progress(uint32_t current, uint32_t total) {
     popup_progress(static_cast<int32_t>(total), nullptr, 0, nullptr, static_cast<int32_t>(current));
 }
 
-// A picture loaded onto the screen asks the status bar for its display mode: 4-bit codes, or
-// full colour.
-void picture_display_mode(uint16_t format) {
-    if (format == PICTURE_FORMAT_CODES4) {
-        status_display_mode = STATUS_DISPLAY_MODE_PENDING;
-    } else {
-        status_display_mode = STATUS_DISPLAY_MODE_PENDING | STATUS_DISPLAY_MODE_FULL_COLOUR;
-        status_full_colour_mode = 1;
-    }
-}
-
-// Capture n's picture file, as screen capture names it.
-void capture_picture_path(int32_t n, FlsChar* path) {
-    capture_file_path(n, CAPTURE_KIND_CAPTURE, path, 1);
-}
-
-const PictureScreenHooks picture_screen_hooks{capture_picture_path, picture_display_mode};
-
 // The SHIFT menus of the calculation application (word 1) and the Program application (word 14)
 // show items that depend on the graph work records, so they are built again when those go.
 void graph_menus_rebuild() {
@@ -65,9 +48,9 @@ void graph_menus_rebuild() {
     constexpr int16_t SHIFT_WORD_PROGRAM = 14;
     const auto current_is = key_queue_hooks().current_is;
     if (current_is == nullptr) return;
-    if (current_is("@RUNMAT") != 0) {
+    if (current_is(FOLDER_RUNMAT) != 0) {
         fkey_build_family(FKEY_FAMILY_SHIFT, SHIFT_WORD_RUNMAT);
-    } else if (current_is("@PROG") != 0) {
+    } else if (current_is(FOLDER_PROG) != 0) {
         fkey_build_family(FKEY_FAMILY_SHIFT, SHIFT_WORD_PROGRAM);
     }
 }
@@ -80,7 +63,6 @@ void sysui_install_hooks() {
     fkey_label_pictures_install();
     fmt_set_message_lookup(formatter_message);
     storage_set_progress_popup(storage_progress);
-    memfile_pict_set_screen_hooks(&picture_screen_hooks);
     exam_install();
     static const StorageUiHooks storage_ui{err_raise, graph_menus_rebuild};
     storage_set_ui_hooks(&storage_ui);

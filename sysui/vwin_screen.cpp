@@ -7,6 +7,7 @@
 
 #include "eval/format_cells.h"
 #include "number/number_dispatch.h"
+#include "storage/app_folders.h"
 #include "storage/background_link.h"
 #include "storage/files/fls_file.h"
 #include "storage/files/picture_file.h"
@@ -17,11 +18,13 @@
 #include "storage/storage_hooks.h"
 #include "sysui/base/display.h"
 #include "sysui/base/key_queue.h"
+#include "sysui/base/running_app.h"
 #include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/input_line.h"
 #include "sysui/key_wait.h"
+#include "sysui/list_cursor.h"
 #include "sysui/message_screen.h"
 #include "sysui/messages.h"
 #include "sysui/popup.h"
@@ -86,8 +89,6 @@ constexpr int32_t kMsgStoreIn = 5, kMsgRecallFrom = 6, kMsgVwinMemory = 13, kMsg
                   kMsgVwinPrompt = 3348;
 constexpr PopupSize kMemoryPopup = 4;
 constexpr int kPresetInitial = 304, kPresetTrig = 305, kPresetStandard = 344;
-constexpr uint8_t kSetupBackground = 44, kSetupDualScreen = 34, kSetupTableDual = 49,
-                  kSetupManualSimplify = 96;
 
 // The codes of the function keys.
 enum VwinCode : int32_t {
@@ -107,17 +108,17 @@ int which_of(int type) {
 }
 
 // The record field of an item. Item 4 is the half-screen dot (field 10) on a split display:
-// in the table and recursion applications while Dual Screen is on (SETUP item 49 = 0), on type
-// 17 while the split display (item 34) is not Off, and on the left and right screens, which
-// still edit the full-width dot while item 34 is Off. `edited` picks the field the key edits.
+// in the table and recursion applications while Dual Screen is on (table_dual_screen 0), on type
+// 17 while the split display (graph_dual_screen) is not Off, and on the left and right screens,
+// which still edit the full-width dot while graph_dual_screen is Off. `edited` picks the field the
+// key edits.
 int32_t field_of(int32_t item, int type, bool edited = false) {
     if (item != 4) return item - 1;
-    char folder[9] = {};
-    if (storage_app_hooks().current_folder != nullptr) storage_app_hooks().current_folder(folder);
-    folder[8] = 0;
-    const bool table_app = std::strcmp(folder, "@TABLE") == 0 || std::strcmp(folder, "@RECUR") == 0;
-    const bool split_on = system_state_byte(kSetupDualScreen) != 3;
-    if (table_app && system_state_byte(kSetupTableDual) == 0) return VWIN_XDOT_HALF;
+    const char* folder = running_app_folder;
+    const bool table_app =
+        std::strcmp(folder, FOLDER_TABLE) == 0 || std::strcmp(folder, FOLDER_RECUR) == 0;
+    const bool split_on = system_state.graph_dual_screen != 3;
+    if (table_app && system_state.table_dual_screen == 0) return VWIN_XDOT_HALF;
     if (type == VWIN_SCREEN_SPLIT && split_on) return VWIN_XDOT_HALF;
     if (type == VWIN_SCREEN_LEFT || type == VWIN_SCREEN_RIGHT) {
         return !edited || split_on ? VWIN_XDOT_HALF : VWIN_XDOT;
@@ -142,7 +143,7 @@ void register_menus(int type) {
         menus[0].items[5] = {752, FKEY_KIND_CONTROL, VWIN_SWITCH};
     } else if (type == VWIN_SCREEN_RIGHT) {
         menus[0].items[5] = {753, FKEY_KIND_CONTROL, VWIN_SWITCH};
-    } else if (type == VWIN_SCREEN_NORMAL && system_state_byte(kSetupBackground) != 0) {
+    } else if (type == VWIN_SCREEN_NORMAL && system_state.background_picture != 0) {
         menus[0].items[5] = {1138, FKEY_KIND_CONTROL, VWIN_PICTURE};
     }
     menus[1].items[0] = {69, FKEY_KIND_CONTROL, VWIN_STORE};
@@ -187,9 +188,10 @@ int32_t vwin_screen_loop(int type) {
     draw_title(type);
     VWindow record{};
     read_record(type, &record);
-    int32_t cursor = 1, first = 1, flags = 1;
+    ListCursor list;
+    int32_t flags = 1;
     for (;;) {
-        vwin_draw_items(&record, first, cursor, type);
+        vwin_draw_items(&record, list.first, list.cursor, type);
         fkey_draw_bar();
         KeyCode k = 0;
         const int kind = key_wait(&k);
@@ -197,38 +199,23 @@ int32_t vwin_screen_loop(int type) {
         if (typed || (kind == 0 && (k == KEY_CTRL_RIGHT || k == KEY_CTRL_XTT))) {
             int first_is_char = 1;
             if (kind == 0 && k == KEY_CTRL_XTT) {
-                k = vwin_xthetat(cursor);
+                k = vwin_xthetat(list.cursor);
             } else if (kind == 0) {
                 first_is_char = 0;
             }
-            const int32_t item = cursor;
+            const int32_t item = list.cursor;
             const int r =
-                vwin_edit_value(item, &record, type, first_is_char, k, first,
+                vwin_edit_value(item, &record, type, first_is_char, k, list.first,
                                 field_of(item, type, true), kMsgItemFirst + item - 1, &flags);
             fkey_draw_bar();
-            if (r == INPUT_ACCEPTED && item < kItems) {
-                ++cursor;
-                if (cursor > first + kVisible - 1) ++first;
-            }
+            if (r == INPUT_ACCEPTED) list_cursor_advance(&list, kItems, kVisible);
             continue;
         }
         if (kind == 1) continue;
         if (k == KEY_CTRL_UP) {
-            if (cursor == 1) {
-                cursor = kItems;
-                first = kItems - kVisible + 1;
-            } else {
-                --cursor;
-                if (cursor < first) first = cursor;
-            }
+            list_cursor_up(&list, kItems, kVisible);
         } else if (k == KEY_CTRL_DOWN) {
-            if (cursor == kItems) {
-                cursor = 1;
-                first = 1;
-            } else {
-                ++cursor;
-                if (cursor > first + kVisible - 1) ++first;
-            }
+            list_cursor_down(&list, kItems, kVisible);
         } else if (k == VWIN_INITIAL || k == VWIN_TRIG || k == VWIN_STANDARD) {
             const int id = k == VWIN_INITIAL ? kPresetInitial
                            : k == VWIN_TRIG  ? kPresetTrig
@@ -371,7 +358,7 @@ void vwin_recall_memory(VWindow* record, int type) {
 }
 
 int vwin_screen(int type) {
-    system_state_byte(kSetupManualSimplify) = 0;
+    system_state.manual_simplify = 0;
     const KeyMask saved_mask = key_mask;
     key_mask = 0xE7;
     const uint8_t full_colour = status_full_colour_mode;

@@ -18,6 +18,7 @@
 #include "sysui/base/display.h"
 #include "sysui/base/headless_host.h"
 #include "sysui/base/key_queue.h"
+#include "sysui/base/running_app.h"
 #include "sysui/base/system_state.h"
 #include "sysui/base/tests/display_dump.h"
 #include "sysui/error_box.h"
@@ -28,6 +29,7 @@
 #include "sysui/popup.h"
 #include "sysui/status_bar.h"
 #include "sysui/text.h"
+#include "testsupport/key_script.h"
 
 namespace {
 
@@ -88,11 +90,7 @@ class AppTableFixture : public ::testing::Test {
         msg_select_language(MSG_LANG_ENGLISH);
         app_launcher_reset();
     }
-    static void control_key(int16_t code) {
-        int32_t column = KEY_INJECT_CODE;
-        int32_t row = KEY_INJECT_CODE;
-        ASSERT_EQ(key_queue_put(&column, &row, code, 0), 1);
-    }
+    static void control_key(int16_t code) { ASSERT_TRUE(queue_control_keys({code})); }
 
     HeadlessHost host_;
 };
@@ -372,7 +370,7 @@ TEST_F(AppTable, SelectMakesTheFolderAndNamesTheApplication) {
     EXPECT_EQ(app_select(0, 0, 0), APP_SELECTED);
     EXPECT_EQ(mcs_folder_find("@SIMCALC", nullptr, nullptr), MCS_CODE_FOLDER_NOT_FOUND)
         << "@SIMCALC works in @RUNMAT";
-    EXPECT_STREQ(launcher_state.folder, "@SIMCALC");
+    EXPECT_STREQ(running_app_folder, "@SIMCALC");
     EXPECT_EQ(launcher_state.selection.index, 0);
     EXPECT_EQ(launcher_state.selection.sub_index, 0);
     EXPECT_EQ(launcher_state.entry, app_table[0].entry);
@@ -384,7 +382,7 @@ TEST_F(AppTable, SelectMakesTheFolderAndNamesTheApplication) {
     EXPECT_EQ(app_select(0, geom, 0), APP_SELECTED);
     EXPECT_EQ(mcs_folder_find("@GEOM", nullptr, nullptr), 0);
     EXPECT_EQ(app_select(0, geom, 0), APP_SELECTED);
-    EXPECT_STREQ(launcher_state.folder, "@GEOM");
+    EXPECT_STREQ(running_app_folder, "@GEOM");
 }
 
 TEST_F(AppTable, SelectAnswersByIndexCurrentAndForce) {

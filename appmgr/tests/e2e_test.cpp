@@ -20,6 +20,7 @@
 #include "storage/files/csv_field.h"
 #include "storage/mcs_area.h"
 #include "sysui/base/display.h"
+#include "sysui/base/running_app.h"
 #include "sysui/key_wait.h"
 #include "sysui/messages.h"
 #include "testsupport/test_output.h"
@@ -75,7 +76,7 @@ TEST_F(EndToEnd, MenuOverAnApplicationAndBack) {
     EXPECT_EQ(launcher_state.in_menu, 0);
     EXPECT_EQ(launcher_state.child_flag, 1);
     EXPECT_EQ(launcher_state.menu_state, 0);
-    EXPECT_STREQ(launcher_state.folder, "@STAT");
+    EXPECT_STREQ(running_app_folder, "@STAT");
     const std::vector<uint8_t> application = screen(*calc);
     EXPECT_NE(application, menu);
 

@@ -14,6 +14,7 @@
 #include "appmgr/headless_calc.h"
 #include "appmgr/launcher.h"
 #include "storage/alpha.h"
+#include "storage/app_folders.h"
 #include "storage/fin_mem.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_vwin.h"
@@ -78,7 +79,7 @@ class FinanceApp : public ::testing::Test {
 
 TEST_F(FinanceApp, PagesAndTheWorkingValuesOfAFreshCalculator) {
     uint32_t size = 0;
-    EXPECT_NE(mcs_find_in_folder(FIN_MEM_FOLDER, FIN_MEM_NAME, size), MCS_OK)
+    EXPECT_NE(mcs_find_in_folder(FOLDER_FINANCE, FIN_MEM_NAME, size), MCS_OK)
         << "nothing is made before a calculation is chosen";
     png("page1");
     ASSERT_TRUE(calc->type("EXIT"));  // does nothing on a page

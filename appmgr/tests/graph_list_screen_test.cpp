@@ -29,6 +29,7 @@
 #include "sysui/fmem_popup.h"
 #include "sysui/key_names.h"
 #include "testsupport/calc_state.h"
+#include "testsupport/key_script.h"
 #include "testsupport/test_output.h"
 
 namespace {
@@ -353,7 +354,7 @@ std::vector<uint8_t> bytes(std::initializer_list<int> values) {
 }
 
 bool command(HeadlessCalculator& calc, int16_t code) {
-    EXPECT_EQ(key_queue_host_put(KEY_INJECT_CODE, KEY_INJECT_CODE, code), 1);
+    EXPECT_TRUE(host_put_code(code));
     return calc.wait_idle();
 }
 

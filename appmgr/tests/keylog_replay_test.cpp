@@ -19,6 +19,7 @@
 #include "appmgr/keylog_names.h"
 #include "appmgr/launcher.h"
 #include "devtools/evaltool/eval_tool.h"
+#include "sysui/base/running_app.h"
 #include "testsupport/test_output.h"
 #include "testsupport/text_files.h"
 
@@ -127,7 +128,7 @@ TEST_F(KeyLogReplay, ARecordingPlaysBackWithEveryCheckpointEqual) {
     ASSERT_GE(image.size(), 8u);
     EXPECT_EQ(image.substr(1, 3), "PNG");
     // The calculator is where the log left it: the application's history after EXIT.
-    EXPECT_STREQ(launcher_state.folder, "@RUNMAT");
+    EXPECT_STREQ(running_app_folder, "@RUNMAT");
 }
 
 // A recording played where the calculator answers otherwise: the checkpoint fails, and the

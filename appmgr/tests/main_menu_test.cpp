@@ -28,6 +28,7 @@
 #include "sysui/popup.h"
 #include "sysui/status_bar.h"
 #include "sysui/text.h"
+#include "testsupport/key_script.h"
 
 namespace {
 
@@ -108,17 +109,9 @@ class MainMenuFixture : public ::testing::Test {
         app_launcher_reset();
     }
     static void keys(std::initializer_list<int16_t> codes) {
-        for (int16_t c : codes) {
-            int32_t column = KEY_INJECT_CODE;
-            int32_t row = KEY_INJECT_CODE;
-            ASSERT_EQ(key_queue_put(&column, &row, c, 0), 1);
-        }
+        ASSERT_TRUE(queue_control_keys(codes));
     }
-    static void char_key(int16_t c) {
-        int32_t column = KEY_INJECT_CHAR;
-        int32_t row = KEY_INJECT_CHAR;
-        ASSERT_EQ(key_queue_put(&column, &row, c, 0), 1);
-    }
+    static void char_key(int16_t c) { ASSERT_TRUE(queue_char_key(c)); }
     // Builds the table and draws the whole menu with the cursor on the index.
     static int32_t draw_with_cursor(uint16_t index) {
         app_table_build();

@@ -4,14 +4,14 @@
 
 #include "appmgr/layer_hooks.h"
 #include "storage/memfile/memfile_read.h"
-#include "sysui/tests/popup_key_test.h"
+#include "testsupport/screen_fixture.h"
 
 namespace {
 
-class MemfileQuestion : public PopupKeyTest {
+class MemfileQuestion : public ScreenKeyTest {
   protected:
     void SetUp() override {
-        PopupKeyTest::SetUp();
+        ScreenKeyTest::SetUp();
         app_install_hooks();
     }
 };

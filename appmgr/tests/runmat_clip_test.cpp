@@ -16,6 +16,7 @@
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
 #include "sysui/text.h"
+#include "testsupport/key_script.h"
 #include "testsupport/test_output.h"
 
 namespace {
@@ -39,7 +40,7 @@ class LinearClip : public ::testing::Test {
     }
     // A menu command as the function keys give it.
     bool command(int16_t code) {
-        EXPECT_EQ(key_queue_host_put(KEY_INJECT_CODE, KEY_INJECT_CODE, code), 1);
+        EXPECT_TRUE(host_put_code(code));
         return calc->wait_idle();
     }
     std::unique_ptr<HeadlessCalculator> calc;
@@ -110,7 +111,7 @@ TEST(LinearFilePath, ChosenFileGoesInBetweenQuotes) {
         ASSERT_TRUE(calc.start());
         system_state.linear_input = 1;
         ASSERT_TRUE(calc.type("EXE 1 +"));
-        EXPECT_EQ(key_queue_host_put(KEY_INJECT_CODE, KEY_INJECT_CODE, RUNMAT_CMD_FILE_PATH), 1);
+        EXPECT_TRUE(host_put_code(RUNMAT_CMD_FILE_PATH));
         ASSERT_TRUE(calc.wait_idle());
         calc.save_png(test_output_path("runmat_clip_file_browser.png"));
         ASSERT_TRUE(calc.type("EXE"));
@@ -119,7 +120,7 @@ TEST(LinearFilePath, ChosenFileGoesInBetweenQuotes) {
         EXPECT_EQ(line.back(), '"') << line;
         EXPECT_NE(line.find("PIC.jq3"), std::string::npos) << line;
         // Leaving the browser puts nothing in.
-        EXPECT_EQ(key_queue_host_put(KEY_INJECT_CODE, KEY_INJECT_CODE, RUNMAT_CMD_FILE_PATH), 1);
+        EXPECT_TRUE(host_put_code(RUNMAT_CMD_FILE_PATH));
         ASSERT_TRUE(calc.wait_idle());
         ASSERT_TRUE(calc.type("EXIT"));
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(runmat_screen_state().tokens)), line);

@@ -11,6 +11,7 @@
 #include "apps/runmat/linedoc/linedoc_item.h"
 #include "storage/memfile/setup_snapshot.h"
 #include "sysui/base/key_queue.h"
+#include "sysui/base/running_app.h"
 #include "sysui/catalog.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/popup.h"
@@ -59,8 +60,8 @@ class StripSnapshot : public ::testing::Test {
 };
 
 void set_state(int32_t base) {
-    std::memset(launcher_state.folder, 0, sizeof launcher_state.folder);
-    std::memcpy(launcher_state.folder, base == 0 ? "@RUNMAT" : "@GRAPH", 7);
+    std::memset(running_app_folder, 0, sizeof running_app_folder);
+    std::memcpy(running_app_folder, base == 0 ? "@RUNMAT" : "@GRAPH", 7);
     popup_stack.level = base % 5;
     popup_stack.rects[1] = {base + 1, base + 2, base + 3, base + 4};
     status_full_colour_mode = static_cast<uint8_t>(base + 1);
@@ -106,7 +107,7 @@ TEST_F(StripSnapshot, BoundRowsAreSavedBigEndianAndRestored) {
     set_state(1);
     ASSERT_EQ(memfile_snapshot(SNAPSHOT_USER_INTERFACE, buffer.data(), SNAPSHOT_RESTORE, 1, 1),
               size);
-    EXPECT_STREQ(launcher_state.folder, "@RUNMAT");
+    EXPECT_STREQ(running_app_folder, "@RUNMAT");
     EXPECT_EQ(popup_stack.level, 0);
     EXPECT_EQ(popup_stack.rects[1].x1, 1);
     EXPECT_EQ(popup_stack.rects[1].y2, 4);

@@ -165,7 +165,7 @@ TEST_F(TableApp, ColumnToListKeepsTheValuesThatAreNotErrors) {
 
 TEST_F(TableApp, ListAsTheVariable) {
     ASSERT_TRUE(calc->type("XTT X2 EXE"));
-    system_state.unnamed_47 = 2;  // List 2, missing
+    system_state.variable_list = 2;  // List 2, missing
     ASSERT_TRUE(calc->type("F6"));
     EXPECT_EQ(rows_of_table(), 0) << "No Data";
     ASSERT_TRUE(calc->type("EXIT"));
@@ -179,7 +179,7 @@ TEST_F(TableApp, ListAsTheVariable) {
     ASSERT_TRUE(calc->type("F6"));
     EXPECT_EQ(rows_of_table(), 3);
     EXPECT_TRUE(equals(cell(3, 2), 900));
-    system_state.unnamed_47 = 0;
+    system_state.variable_list = 0;
 }
 
 TEST_F(TableApp, TableSettingScreenStoresTheRange) {

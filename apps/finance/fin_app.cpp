@@ -5,6 +5,7 @@
 #include "apps/finance/fin_screen.h"
 #include "apps/graph/screen/graph_screen.h"
 #include "number/number_forms.h"
+#include "storage/app_folders.h"
 #include "storage/fin_mem.h"
 #include "storage/graph/graph_work.h"
 #include "storage/matrix_items.h"
@@ -149,7 +150,7 @@ void page_loop(int& page) {
         }
         if (k == FIN_KEY_SETUP) {
             int changed = 0;
-            (void)setup_app_screen(FIN_MEM_FOLDER, &changed);
+            (void)setup_app_screen(FOLDER_FINANCE, &changed);
             break;
         }
         if (k == FIN_KEY_VWINDOW) {

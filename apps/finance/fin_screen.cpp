@@ -9,6 +9,7 @@
 #include "eval/format_number.h"
 #include "number/number_dispatch.h"
 #include "storage/alpha.h"
+#include "storage/app_folders.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/mcs_items.h"
 #include "sysui/base/busy.h"
@@ -414,7 +415,7 @@ int fin_form_run(const FinForm& form) {
             }
         } else if (k == FIN_KEY_SETUP) {
             int changed = 0;
-            (void)setup_app_screen(FIN_MEM_FOLDER, &changed);
+            (void)setup_app_screen(FOLDER_FINANCE, &changed);
         } else if (k == KEY_CTRL_EXIT || k == KEY_CTRL_QUIT) {
             break;
         } else if (k >= 1 && k <= 16) {
@@ -501,7 +502,7 @@ int fin_result_screen(int32_t title, const FinResultLine* lines, int32_t count,
     if (k == KEY_CTRL_EXIT) return FIN_RESULT_EXIT;
     if (k == FIN_KEY_SETUP) {
         int changed = 0;
-        (void)setup_app_screen(FIN_MEM_FOLDER, &changed);
+        (void)setup_app_screen(FOLDER_FINANCE, &changed);
         return FIN_RESULT_EXIT;
     }
     return k;

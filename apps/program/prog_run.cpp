@@ -21,6 +21,7 @@
 #include "eval/token_cursor.h"
 #include "number/number_dispatch.h"
 #include "statlib/dist_discrete_inv.h"
+#include "storage/app_folders.h"
 #include "storage/graph/graph_work.h"
 #include "storage/list_items.h"
 #include "storage/mcs_area.h"
@@ -113,7 +114,7 @@ bool exam_refuses_statement_ends() {
 
 // In the Program application the status bar names the program that runs.
 void show_running_program(const char* name) {
-    if (graph_app_is("@PROG") == 0) return;
+    if (graph_app_is(FOLDER_PROG) == 0) return;
     status_clear_text(1);
     uint8_t shown[2 * PROG_NAME_MAX + 1] = {};
     prog_name_to_display(name, shown);
@@ -404,7 +405,7 @@ int prog_exec_return(const uint8_t*& cursor, uint8_t* token, CalcValue& value,
     ProgFrame& caller = prog_current_frame();
     anchor_on_current();
     cursor = prog_run_state.anchor + caller.return_offset;
-    if (graph_app_is("@PROG") != 0) {
+    if (graph_app_is(FOLDER_PROG) != 0) {
         show_running_program(caller.name);
     } else if (prog_depth() == 1) {
         caller.return_offset = PROG_NO_POSITION;
@@ -660,7 +661,7 @@ int prog_run(const uint8_t** cursor_io, CalcValue& value, int mode, ProgTextScre
     }
     busy_arm_break();
     // A line of the calculation screen that is one statement shows the notices at its end.
-    prog_one_statement = graph_app_is("@RUNMAT");
+    prog_one_statement = graph_app_is(FOLDER_RUNMAT);
     dist_inv_second_reset();
     eval_warning_clear();
     if (ok != 0 && mcs_free_room() <= PROG_MIN_FREE_MEMORY) {

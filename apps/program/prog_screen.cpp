@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "storage/app_folders.h"
 #include "sysui/base/calc_string.h"
 #include "sysui/base/display.h"
 #include "sysui/base/host.h"
@@ -196,8 +197,8 @@ void prog_textscreen_draw(ProgTextScreen& screen) {
 void prog_textscreen_redraw(ProgTextScreen& screen) {
     // The calculation screen keeps its function-key bar; elsewhere a graph drawn by the program
     // may cover the bar's rows too.
-    const int32_t last_row = graph_app_is("@RUNMAT") != 0 ? 24 * PROG_SCREEN_ROWS - 1
-                                                          : DISP_HEIGHT - DISP_STATUS_ROWS - 1;
+    const int32_t last_row = graph_app_is(FOLDER_RUNMAT) != 0 ? 24 * PROG_SCREEN_ROWS - 1
+                                                              : DISP_HEIGHT - DISP_STATUS_ROWS - 1;
     disp_fill_content_clipped(0, 0, DISP_WIDTH - 1, last_row, COLOR_WHITE);
     prog_textscreen_draw(screen);
     if (screen.overdraw != 0) {

@@ -90,20 +90,20 @@ constexpr ByteCommand BYTE_COMMANDS[] = {
     {0xF909, &SystemState::complex_mode, 1, POST_REDRAW},
     {0xF90A, &SystemState::complex_mode, 2, POST_REDRAW},
     {0xF778, &SystemState::background_picture, 0, POST_NONE},
-    {0xF776, &SystemState::unnamed_45, 0, POST_NONE},
+    {0xF776, &SystemState::resid_list, 0, POST_NONE},
     {0xF7B8, &SystemState::list_file, 1, POST_REDRAW},
     {0xF7B9, &SystemState::list_file, 2, POST_REDRAW},
     {0xF7BA, &SystemState::list_file, 3, POST_REDRAW},
     {0xF7BB, &SystemState::list_file, 4, POST_REDRAW},
     {0xF7BC, &SystemState::list_file, 5, POST_REDRAW},
     {0xF7BD, &SystemState::list_file, 6, POST_REDRAW},
-    {0xF788, &SystemState::unnamed_47, 0, POST_GRAPH_TABLE},
-    {0xF7B2, &SystemState::unnamed_47, 1, POST_GRAPH_TABLE},
-    {0xF7B3, &SystemState::unnamed_47, 2, POST_GRAPH_TABLE},
-    {0xF7B4, &SystemState::unnamed_47, 3, POST_GRAPH_TABLE},
-    {0xF7B5, &SystemState::unnamed_47, 4, POST_GRAPH_TABLE},
-    {0xF7B6, &SystemState::unnamed_47, 5, POST_GRAPH_TABLE},
-    {0xF7B7, &SystemState::unnamed_47, 6, POST_GRAPH_TABLE},
+    {0xF788, &SystemState::variable_list, 0, POST_GRAPH_TABLE},
+    {0xF7B2, &SystemState::variable_list, 1, POST_GRAPH_TABLE},
+    {0xF7B3, &SystemState::variable_list, 2, POST_GRAPH_TABLE},
+    {0xF7B4, &SystemState::variable_list, 3, POST_GRAPH_TABLE},
+    {0xF7B5, &SystemState::variable_list, 4, POST_GRAPH_TABLE},
+    {0xF7B6, &SystemState::variable_list, 5, POST_GRAPH_TABLE},
+    {0xF7B7, &SystemState::variable_list, 6, POST_GRAPH_TABLE},
     {0xF7C6, &SystemState::dyna_locus, 0, POST_NONE},
     {0xF7D6, &SystemState::dyna_locus, 1, POST_NONE},
     {0xF7BE, &SystemState::fast_dyna, 0, POST_NONE},
@@ -443,9 +443,9 @@ int list_choice(uint16_t code, const uint8_t*& cursor, uint8_t* token, CalcValue
     if (end_or_syntax(token, value) == 0) return 0;
     const uint8_t n = static_cast<uint8_t>(number);
     if (code == 0xF777) {
-        system_state.unnamed_45 = n;  // the residual list
+        system_state.resid_list = n;  // the residual list
     } else if (code == 0xF91D) {
-        system_state.unnamed_47 = n;  // the variable list
+        system_state.variable_list = n;  // the variable list
         run_post(POST_GRAPH_TABLE, graph_grpmode_read());
     } else {
         system_state.list_file = n;

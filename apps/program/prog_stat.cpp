@@ -740,7 +740,7 @@ int prog_exec_stat_calc(uint8_t* token, const uint8_t*& cursor, CalcValue& value
         (frequency != 0 && stat_list_size(frequency) != size)) {
         return prog_set_error(value, CALC_ERR_DIMENSION);
     }
-    const int residual = system_state.unnamed_45;
+    const int residual = system_state.resid_list;
     const bool regression = type != 20 && type != 21;
     if (regression && residual != 0 &&
         (residual == x || residual == y || (with_frequency && residual == frequency))) {

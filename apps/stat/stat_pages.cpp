@@ -8,6 +8,7 @@
 #include "apps/graph/prog/graph_prog.h"
 #include "eval/format_cells.h"
 #include "number/number_utils.h"
+#include "storage/app_folders.h"
 #include "storage/list_items.h"
 #include "storage/stat_results.h"
 #include "sysui/base/display.h"
@@ -275,7 +276,7 @@ int sgraph_prog_calc_show(int32_t& key) {
             case STAT_KEY_GRAPH_TEXT: {
                 // In the calculation screen and programs the switch shows the program's graph
                 // screen; leaving it comes back to this page. Elsewhere it ends the page.
-                if (graph_app_is("@RUNMAT") == 0 && graph_app_is("@PROG") == 0) {
+                if (graph_app_is(FOLDER_RUNMAT) == 0 && graph_app_is(FOLDER_PROG) == 0) {
                     key = STAT_KEY_GRAPH_TEXT;
                     return 0;
                 }

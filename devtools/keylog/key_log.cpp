@@ -11,6 +11,7 @@
 #include "storage/storage_hooks.h"
 #include "sysui/base/host.h"
 #include "sysui/base/key_queue.h"
+#include "sysui/base/running_app.h"
 
 namespace {
 
@@ -67,9 +68,8 @@ bool in_main_menu() {
 }
 
 void write_application_line() {
-    char folder[9] = {};
-    const StorageAppHooks& hooks = storage_app_hooks();
-    if (hooks.current_folder != nullptr) hooks.current_folder(folder);
+    char folder[RUNNING_APP_FOLDER_BYTES] = {};
+    std::memcpy(folder, running_app_folder, sizeof folder);
     folder[8] = 0;
     if (folder[0] != 0) write_line(std::string("[") + folder + "]");
 }

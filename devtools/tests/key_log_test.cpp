@@ -12,15 +12,13 @@
 #include "devtools/tests/devtools_fixture.h"
 #include "storage/storage_hooks.h"
 #include "sysui/base/key_queue.h"
+#include "sysui/base/running_app.h"
 
 namespace {
 
 bool menu_showing = false;
 int in_main_menu() {
     return menu_showing ? 1 : 0;
-}
-void current_folder(char* destination) {
-    std::strcpy(destination, "@RUNMAT");
 }
 
 // Keys as the key-name file below names them.
@@ -43,13 +41,10 @@ class KeyLogTest : public UserFolderTest {
     void SetUp() override {
         UserFolderTest::SetUp();
         saved_wait_ = key_queue_hooks();
-        saved_app_ = storage_app_hooks();
         KeyWaitHooks wait = saved_wait_;
         wait.in_main_menu = in_main_menu;
         key_queue_set_hooks(&wait);
-        StorageAppHooks app = saved_app_;
-        app.current_folder = current_folder;
-        storage_set_app_hooks(&app);
+        std::strcpy(running_app_folder, "@RUNMAT");
         menu_showing = false;
         names_ = (folder_ / "names.keys").string();
         write_file(names_, kNames);
@@ -61,14 +56,13 @@ class KeyLogTest : public UserFolderTest {
     }
     void TearDown() override {
         key_queue_set_hooks(&saved_wait_);
-        storage_set_app_hooks(&saved_app_);
+        running_app_folder[0] = 0;
         UserFolderTest::TearDown();
     }
     static void log(Key k) { EXPECT_EQ(keylog_log_key(k.column, k.row), 0); }
     std::vector<std::string> written() { return lines_of(log_); }
 
     KeyWaitHooks saved_wait_{};
-    StorageAppHooks saved_app_{};
     std::string names_;
     std::string log_;
 };

@@ -9,9 +9,11 @@
 #include "eval/token_cursor.h"
 #include "number/number_dispatch.h"
 #include "storage/alpha.h"
+#include "storage/app_folders.h"
 #include "storage/sheet/sheet_items.h"
 #include "storage/storage_hooks.h"
 #include "sysui/base/calc_string.h"
+#include "sysui/base/running_app.h"
 #include "value/value.h"
 
 namespace {
@@ -85,11 +87,7 @@ int cell_operand(EvalOperand& operand, const uint8_t*& cursor, uint8_t* token, S
 }  // namespace
 
 bool eval_sheet_running() {
-    const auto folder_of = storage_app_hooks().current_folder;
-    if (folder_of == nullptr) return false;
-    char folder[9] = {};
-    folder_of(folder);
-    return std::strcmp(folder, SHEET_FOLDER) == 0;
+    return std::strncmp(running_app_folder, FOLDER_SSHEET, RUNNING_APP_FOLDER_BYTES) == 0;
 }
 
 int eval_sheet_letter_is_cell(const uint8_t* token, const uint8_t* cursor) {

@@ -10,6 +10,7 @@
 #include "eval/sheet/sheet_transfer.h"
 #include "eval/tests/sheet_test_support.h"
 #include "number/number_dispatch.h"
+#include "storage/app_folders.h"
 #include "storage/mcs_area.h"
 #include "value/value.h"
 
@@ -177,7 +178,7 @@ TEST_F(SheetConditions, EqualBlankAndTheRecalculation) {
     // The pass packed the condition store into the sheet item.
     uint32_t size = 0;
     uint32_t data = 0;
-    ASSERT_EQ(mcs_item_find(SHEET_FOLDER, "SHEET", &size, nullptr, nullptr, &data), 0);
+    ASSERT_EQ(mcs_item_find(FOLDER_SSHEET, "SHEET", &size, nullptr, nullptr, &data), 0);
     EXPECT_EQ(mcs_at(data)[1], 1);
 }
 

@@ -5,6 +5,7 @@
 #include "eval/sheet/sheet_rowcol.h"
 #include "eval/sheet/sheet_transfer.h"
 #include "eval/tests/sheet_test_support.h"
+#include "storage/app_folders.h"
 #include "storage/files/csv_transfer.h"
 #include "storage/mcs_area.h"
 #include "storage/sheet/sheet_items.h"
@@ -18,7 +19,7 @@ using SheetEdit = SheetTest;
 std::vector<uint8_t> item() {
     uint32_t size = 0;
     uint32_t data = 0;
-    if (mcs_item_find(SHEET_FOLDER, "SHEET", &size, nullptr, nullptr, &data) != 0) return {};
+    if (mcs_item_find(FOLDER_SSHEET, "SHEET", &size, nullptr, nullptr, &data) != 0) return {};
     return std::vector<uint8_t>(mcs_at(data), mcs_at(data) + size);
 }
 

@@ -8,6 +8,7 @@
 #include "eval/sheet/sheet_recalc.h"
 #include "eval/tests/sheet_test_support.h"
 #include "eval/token_cursor.h"
+#include "storage/app_folders.h"
 #include "storage/mcs_area.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/system_state.h"
@@ -87,7 +88,7 @@ TEST_F(SheetEval, ReferencesAndRangeFunctionsInTheEvaluator) {
 }
 
 TEST_F(SheetEval, OutsideTheSpreadsheetCellsAreNoOperands) {
-    storage_set_app_hooks(nullptr);
+    running_app_folder[0] = 0;  // no application runs
     number("A1", "2");
     EXPECT_EQ(evaluate("CellSum(A1:A1)"), "E2");
     EXPECT_EQ(evaluate("$A$1"), "E2");
@@ -205,13 +206,13 @@ TEST_F(SheetEval, BreakEndsThePassWithoutWritingBack) {
     sheet_attr_set(1, 1, 0x25);
     sheet_current.attrs_in_use = 1;
     uint32_t size = 0;
-    ASSERT_EQ(mcs_item_find(SHEET_FOLDER, "SHEET", &size, nullptr, nullptr, nullptr), 0);
+    ASSERT_EQ(mcs_item_find(FOLDER_SSHEET, "SHEET", &size, nullptr, nullptr, nullptr), 0);
     break_check_enabled = 1;
     break_requested = 1;
     EXPECT_EQ(sheet_recalc(), CALC_ERR_BREAK);
     break_requested = 0;
     uint32_t after = 0;
-    ASSERT_EQ(mcs_item_find(SHEET_FOLDER, "SHEET", &after, nullptr, nullptr, nullptr), 0);
+    ASSERT_EQ(mcs_item_find(FOLDER_SSHEET, "SHEET", &after, nullptr, nullptr, nullptr), 0);
     EXPECT_EQ(after, size) << "no attribute part was written";
     EXPECT_EQ(value_of("A1"), "-");
 }

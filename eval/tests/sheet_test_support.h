@@ -14,10 +14,12 @@
 #include "eval/sheet/sheet_eval.h"
 #include "eval/tests/token_builder.h"
 #include "number/number_utils.h"
+#include "storage/app_folders.h"
 #include "storage/sheet/sheet_attrs.h"
 #include "storage/sheet/sheet_items.h"
 #include "storage/sheet/sheet_store.h"
 #include "storage/storage_hooks.h"
+#include "sysui/base/running_app.h"
 #include "testsupport/calc_state.h"
 
 namespace sheet_eval_test {
@@ -34,16 +36,11 @@ inline std::string bytes_of(const std::string& readable) {
     return std::string(t.begin(), std::find(t.begin(), t.end(), 0));
 }
 
-inline void spreadsheet_folder(char* destination) {
-    std::strcpy(destination, SHEET_FOLDER);
-}
-
 class SheetTest : public ::testing::Test {
   protected:
     void SetUp() override {
         reset_calculator_state();
-        static const StorageAppHooks hooks{spreadsheet_folder, nullptr, nullptr};
-        storage_set_app_hooks(&hooks);
+        std::strcpy(running_app_folder, FOLDER_SSHEET);
         char name[9] = "SHEET";
         ASSERT_EQ(sheet_item_create(name), 1);
         ASSERT_EQ(sheet_current_name_set(name), 1);

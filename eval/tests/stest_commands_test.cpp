@@ -174,7 +174,7 @@ TEST_F(StestCommands, TTestsAndTheFTest) {
 TEST_F(StestCommands, LinRegTTestWithResiduals) {
     put(1, {"1", "2", "3", "4"});
     put(2, {"2", "4", "5", "9"});
-    system_state.unnamed_45 = 3;  // residuals into List 3
+    system_state.resid_list = 3;  // residuals into List 3
     ASSERT_EQ(run(TREG, "0, L1, L2"), 0);
     const auto r = list0();
     ASSERT_EQ(r.size(), 8u);
@@ -186,9 +186,9 @@ TEST_F(StestCommands, LinRegTTestWithResiduals) {
     ASSERT_EQ(item_list_read_pair(v, ITEM_LIST_CODE_CURRENT_FILE, 3, 4), 0);
     EXPECT_TRUE(near12(value_real_part(v), 0.7L));  // 9 - (-0.5 + 2.2·4)
 
-    system_state.unnamed_45 = 1;
+    system_state.resid_list = 1;
     EXPECT_EQ(run(TREG, "0, L1, L2"), STEST_ERR_DATA_IN_USE);
-    system_state.unnamed_45 = 0;
+    system_state.resid_list = 0;
     put(2, {"2", "4", "5"});
     EXPECT_EQ(run(TREG, "0, L1, L2"), CALC_ERR_DIMENSION);
 }

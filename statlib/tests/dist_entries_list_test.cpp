@@ -117,7 +117,7 @@ TEST(DistEntries, TableSlotsFollowTheTokens) {
 
 TEST(DistEntries, RecordsComeBackWhateverTheCoreAnswers) {
     TDistRecord t{};
-    t.angle_unit = 2;
+    t.header = 2;
     t.list1 = 4;
     t.x = S("1");
     t.df.bytes[0] = 0xF0;
@@ -125,7 +125,7 @@ TEST(DistEntries, RecordsComeBackWhateverTheCoreAnswers) {
     EXPECT_EQ(dist_t_pd(0, t), 25);  // the error value's own code
     EXPECT_TRUE(number_is_error(t.df));
     EXPECT_EQ(t.df.bytes[1], 25);
-    EXPECT_EQ(t.angle_unit, 2);
+    EXPECT_EQ(t.header, 2);
     EXPECT_EQ(t.list1, 4);
 
     // Results written before a failure stay: tCD copies its bounds before the order check.

@@ -210,7 +210,7 @@ TEST(DistNormalPd, DensityAndGuard) {
 
 TEST(DistNormalRecord, ConversionsClampAndFlushResults) {
     NormalDistRecord record{};
-    record.angle_unit = 1;
+    record.header = 1;
     record.tail = -1;
     record.list1 = 3;
     record.list2 = 104;
@@ -235,7 +235,7 @@ TEST(DistNormalRecord, ConversionsClampAndFlushResults) {
     EXPECT_TRUE(same_number(record.inv2, S("9.98E99")));
     EXPECT_TRUE(number_is_error(record.z_low));
     EXPECT_EQ(record.z_low.bytes[1], 15);
-    EXPECT_EQ(record.angle_unit, 1);
+    EXPECT_EQ(record.header, 1);
     EXPECT_EQ(record.tail, -1);
     EXPECT_EQ(record.list1, 3);
     EXPECT_EQ(record.list2, 104);

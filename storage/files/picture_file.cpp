@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "storage/files/be_bytes.h"
+#include "storage/files/capture_path.h"
 #include "storage/files/fls_file.h"
 #include "storage/files/zip.h"
 #include "storage/memfile/item_byte_order.h"
@@ -43,8 +44,6 @@ constexpr int32_t IMAGE_UNREADABLE = -3;
 
 // The offset of the section being written.
 uint32_t write_offset = PICTURE_SECTIONS_START;
-
-const PictureScreenHooks* screen_hooks = nullptr;
 
 // ---- Byte images ---------------------------------------------------------------------------
 
@@ -530,15 +529,9 @@ int32_t memfile_pict_finish(ContainerHeader* container, PictureHeader* header, F
 
 // ---- Screen ------------------------------------------------------------------------------------
 
-void memfile_pict_set_screen_hooks(const PictureScreenHooks* hooks) {
-    screen_hooks = hooks;
-}
-
 int32_t memfile_pict_load_screen(int32_t n) {
     FlsChar path[FLS_PATH_BUFFER] = {};
-    if (screen_hooks != nullptr && screen_hooks->capture_path != nullptr) {
-        screen_hooks->capture_path(n, path);
-    }
+    capture_file_path(n, CAPTURE_KIND_CAPTURE, path, 1);
     const FlsHandle handle = fls_open(path, FLS_OPEN_READ);
     if (handle < 0) return CALC_ERR_NO_FILE;
     ContainerHeader container{};
@@ -573,7 +566,11 @@ void memfile_pict_blit(const PictureImageRecord* record, const uint8_t* image) {
     bitmap.effect = BITMAP_EFFECT_NONE;
     bitmap.combine = COMBINE_SET;
     disp_bitmap_draw(&bitmap, BITMAP_TO_VRAM);
-    if (screen_hooks != nullptr && screen_hooks->display_mode != nullptr) {
-        screen_hooks->display_mode(record->format);
+    // The status bar switches the display mode to the picture's: 4-bit codes or full colour.
+    if (record->format == PICTURE_FORMAT_CODES4) {
+        status_display_mode = STATUS_DISPLAY_MODE_PENDING;
+    } else {
+        status_display_mode = STATUS_DISPLAY_MODE_PENDING | STATUS_DISPLAY_MODE_FULL_COLOUR;
+        status_full_colour_mode = 1;
     }
 }

@@ -227,18 +227,9 @@ void memfile_pict_small_init(PictureNumbersSection* section);
 
 // ---- Screen ----------------------------------------------------------------------------------
 
-// What loading a capture needs from the layers above, installed at start-up: the 16-bit path
-// (FLS_PATH_BUFFER characters) of capture n's picture file, and the status bar's display mode
-// for a picture of a format (4-bit codes or full colour). A missing hook does nothing (no path:
-// the file is not found).
-struct PictureScreenHooks {
-    void (*capture_path)(int32_t n, FlsChar* path);
-    void (*display_mode)(uint16_t format);
-};
-void memfile_pict_set_screen_hooks(const PictureScreenHooks* hooks);
-
-// Loads capture n onto the screen: 0, CALC_ERR_NO_FILE when its file cannot be opened,
-// CALC_ERR_INVALID_TYPE when it is no picture file or its picture cannot be read.
+// Loads capture n onto the screen (its file from capture_file_path, storage/files/capture_path.h):
+// 0, CALC_ERR_NO_FILE when its file cannot be opened, CALC_ERR_INVALID_TYPE when it is no picture
+// file or its picture cannot be read.
 int32_t memfile_pict_load_screen(int32_t n);
 // Draws an image at the top-left corner of the display memory (4-bit codes for format 3,
 // RGB565 for format 16, 1 bit a pixel for the others) and sets the display mode for its

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "number/number_utils.h"
+#include "storage/app_folders.h"
 #include "storage/files/container_header.h"
 #include "storage/files/csv_field.h"
 #include "storage/files/csv_transfer.h"
@@ -456,14 +457,14 @@ Bytes sheet_template() {
     (void)sheet_cond_save();
     uint32_t size = 0;
     uint32_t data = 0;
-    if (mcs_item_find(SHEET_FOLDER, SHEET_NAME, &size, nullptr, nullptr, &data) != 0) return {};
+    if (mcs_item_find(FOLDER_SSHEET, SHEET_NAME, &size, nullptr, nullptr, &data) != 0) return {};
     return Bytes(mcs_at(data), mcs_at(data) + size);
 }
 
 Bytes sheet_item_now() {
     uint32_t size = 0;
     uint32_t data = 0;
-    if (mcs_item_find(SHEET_FOLDER, SHEET_NAME, &size, nullptr, nullptr, &data) != 0) return {};
+    if (mcs_item_find(FOLDER_SSHEET, SHEET_NAME, &size, nullptr, nullptr, &data) != 0) return {};
     return Bytes(mcs_at(data), mcs_at(data) + size);
 }
 
@@ -509,7 +510,7 @@ void fuzz_sheet(const uint8_t* data, size_t size) {
     mcs_reset();
     sheet_store_reset();
     if (bytes.empty() ||
-        mcs_create_in_folder(SHEET_FOLDER, SHEET_NAME, static_cast<uint32_t>(bytes.size()),
+        mcs_create_in_folder(FOLDER_SSHEET, SHEET_NAME, static_cast<uint32_t>(bytes.size()),
                              bytes.data()) != MCS_OK) {
         return;
     }

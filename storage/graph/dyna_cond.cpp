@@ -2,13 +2,13 @@
 #include "storage/graph/dyna_cond.h"
 
 #include "number/number_utils.h"
+#include "storage/app_folders.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
 
 namespace {
 
-constexpr const char* FOLDER = "@DYNA";
 constexpr const char* NAME = "COND";
 constexpr int32_t MAX_QUOTIENT = 32767;
 
@@ -16,7 +16,7 @@ constexpr int32_t MAX_QUOTIENT = 32767;
 
 int dyna_cond_read(DynaCond& out) {
     uint32_t size = 0;
-    if (mcs_find_in_folder(FOLDER, NAME, size) != MCS_OK || size < sizeof out) return 4;
+    if (mcs_find_in_folder(FOLDER_DYNA, NAME, size) != MCS_OK || size < sizeof out) return 4;
     return mcs_read_current(1, sizeof out, &out) == MCS_OK ? 0 : 4;
 }
 
@@ -25,13 +25,13 @@ int dyna_cond_write(DynaCond& record) {
     record.end = gnum_decimal(record.end);
     record.pitch = gnum_decimal(record.pitch);
     uint32_t size = 0;
-    if (mcs_find_in_folder(FOLDER, NAME, size) != MCS_OK || size < sizeof record) {
-        if (size != 0 && mcs_delete_in_folder(FOLDER, NAME) != MCS_OK) return 4;
+    if (mcs_find_in_folder(FOLDER_DYNA, NAME, size) != MCS_OK || size < sizeof record) {
+        if (size != 0 && mcs_delete_in_folder(FOLDER_DYNA, NAME) != MCS_OK) return 4;
         // A program may set the conditions before the Vave Durar application ever ran.
-        (void)mcs_folder_create(FOLDER, nullptr);
-        return mcs_create_in_folder(FOLDER, NAME, sizeof record, &record) == MCS_OK ? 0 : 4;
+        (void)mcs_folder_create(FOLDER_DYNA, nullptr);
+        return mcs_create_in_folder(FOLDER_DYNA, NAME, sizeof record, &record) == MCS_OK ? 0 : 4;
     }
-    return mcs_write_ok(mcs_write_in_folder(sizeof record, FOLDER, NAME, &record, 0)) ? 0 : 4;
+    return mcs_write_ok(mcs_write_in_folder(sizeof record, FOLDER_DYNA, NAME, &record, 0)) ? 0 : 4;
 }
 
 int dyna_cond_default() {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "storage/app_folders.h"
 #include "storage/background_link.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_records.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr const char* GRAPH_FOLDER = "@GRAPH";
 // The setup bytes of a graph memory, in their stored order.
 constexpr uint8_t SystemState::*SETUP_ORDER[16] = {
     &SystemState::func_type,      &SystemState::draw_type,
@@ -50,7 +50,7 @@ uint32_t free_room() {
 
 uint32_t gmem_size(const char* name) {
     uint32_t size = 0;
-    return mcs_find_in_folder(GRAPH_FOLDER, name, size) == MCS_OK ? size : 0;
+    return mcs_find_in_folder(FOLDER_GRAPH, name, size) == MCS_OK ? size : 0;
 }
 
 // The window of the name, stored as the initial window first when it is missing. 0, or 50.
@@ -174,9 +174,9 @@ int graph_gmem_store(int n) {
         at += LINK_BYTES;
 
         // The memory may not exist yet; the create below reports any failure.
-        (void)mcs_delete_in_folder(GRAPH_FOLDER, name);
-        (void)mcs_folder_create(GRAPH_FOLDER, nullptr);
-        result = mcs_create_in_folder(GRAPH_FOLDER, name, at, image);
+        (void)mcs_delete_in_folder(FOLDER_GRAPH, name);
+        (void)mcs_folder_create(FOLDER_GRAPH, nullptr);
+        result = mcs_create_in_folder(FOLDER_GRAPH, name, at, image);
     }
     heap_free(image);
     return result;
@@ -187,7 +187,7 @@ int graph_gmem_recall(int n) {
     graph_gmem_name(name, n);
     uint32_t size = 0;
     uint32_t data = 0;
-    if (mcs_data_in_folder(GRAPH_FOLDER, name, size, data) != MCS_OK) return 0;
+    if (mcs_data_in_folder(FOLDER_GRAPH, name, size, data) != MCS_OK) return 0;
     // A private copy: main memory moves while the functions are rewritten.
     auto* image = static_cast<uint8_t*>(heap_alloc(size));
     if (image == nullptr) return CALC_ERR_MEMORY;

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "storage/app_folders.h"
 #include "storage/mcs_items.h"
 
 namespace {
@@ -78,20 +79,20 @@ const char FOLDER_MAIN[] = "main";
 const FolderRules kFolders[] = {
     folder("$GLOBAL", kGlobal, CONV_KEPT_OTHER),
     folder("system", CONV_KEPT_SYSTEM),
-    folder("@REV2", kRev2, CONV_REV2),
-    folder("@APLWORK", kAplwork, CONV_APLWORK),
-    folder("@RUNMAT", kRunmat, CONV_RUNMAT),
-    folder("@STAT", kStat, CONV_STAT_OTHER),
-    folder("@GRAPH", CONV_GRAPH_MEMORY),
-    folder("@DYNA", kDyna, CONV_DYNA),
-    folder("@TABLE", CONV_TABLE),
-    folder("@RECUR", CONV_RECUR),
-    folder("@EQUA", CONV_EQUA),
-    folder("@FINANCE", CONV_FINANCE),
-    folder("@SSHEET", kSheet, CONV_SHEET),
-    folder("@FOLV", CONV_FOLV),
-    folder("@CONICS", CONV_CONICS),
-    folder("@PICTPLT", kPictplt, CONV_KEPT_PICTPLT),
+    folder(FOLDER_REV2, kRev2, CONV_REV2),
+    folder(FOLDER_APLWORK, kAplwork, CONV_APLWORK),
+    folder(FOLDER_RUNMAT, kRunmat, CONV_RUNMAT),
+    folder(FOLDER_STAT, kStat, CONV_STAT_OTHER),
+    folder(FOLDER_GRAPH, CONV_GRAPH_MEMORY),
+    folder(FOLDER_DYNA, kDyna, CONV_DYNA),
+    folder(FOLDER_TABLE, CONV_TABLE),
+    folder(FOLDER_RECUR, CONV_RECUR),
+    folder(FOLDER_EQUA, CONV_EQUA),
+    folder(FOLDER_FINANCE, CONV_FINANCE),
+    folder(FOLDER_SSHEET, kSheet, CONV_SHEET),
+    folder(FOLDER_FOLV, CONV_FOLV),
+    folder(FOLDER_CONICS, CONV_CONICS),
+    folder(FOLDER_PICTPLT, kPictplt, CONV_KEPT_PICTPLT),
 };
 
 // A name of at most 8 significant bytes as a terminated text.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "storage/app_folders.h"
 #include "storage/files/be_bytes.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
@@ -138,13 +139,13 @@ int memfile_fixup_colours(uint8_t kind, const char* folder, const char* item) {
     if (data == nullptr) return 0;
     if (kind == MCS_KIND_GRAPH_FUNC && size >= 2) {
         fix_type(data);
-    } else if (kind == MCS_KIND_IN_FOLDER && is(folder, "@GRAPH") && starts(item, "GMEM")) {
+    } else if (kind == MCS_KIND_IN_FOLDER && is(folder, FOLDER_GRAPH) && starts(item, "GMEM")) {
         if (size >= 17) {
             data[16] = data[15];
-            data[15] = system_state_setup_default(93);
+            data[15] = system_state_setup_default(SETUP_ITEM(ineq_fill));
         }
         if (size >= 4) fix_entries(data, size, data[3] == 0 ? 284 : 152);
-    } else if (kind == MCS_KIND_IN_FOLDER && is(folder, "@DYNA") && is(item, "D_MEM")) {
+    } else if (kind == MCS_KIND_IN_FOLDER && is(folder, FOLDER_DYNA) && is(item, "D_MEM")) {
         fix_entries(data, size, 864);
     } else if (kind == MCS_KIND_LIST && is(item, "STATV0") && size >= 4) {
         be_put16(data + 2, 0);
@@ -156,7 +157,7 @@ int memfile_fixup_item(const char* folder, const char* item, uint8_t kind) {
     uint32_t size = 0;
     uint8_t* data = item_data(folder, item, size);
     if (data == nullptr) return 1;
-    if (kind == MCS_KIND_IN_FOLDER && is(folder, "@GRAPH") && starts(item, "GMEM")) {
+    if (kind == MCS_KIND_IN_FOLDER && is(folder, FOLDER_GRAPH) && starts(item, "GMEM")) {
         if (size < 4) return 1;
         const bool two_windows = data[3] == 0;
         const uint32_t table = two_windows ? 284 : 152;
@@ -165,12 +166,12 @@ int memfile_fixup_item(const char* folder, const char* item, uint8_t kind) {
         if (two_windows) memfile_vwin_dots(data + 152, 1);
         return extend(folder, item, table, size) ? 1 : 0;
     }
-    if (kind == MCS_KIND_IN_FOLDER && is(folder, "@DYNA") && is(item, "D_MEM")) {
+    if (kind == MCS_KIND_IN_FOLDER && is(folder, FOLDER_DYNA) && is(item, "D_MEM")) {
         if (size < 864) return 1;
         memfile_vwin_dots(data + 732, 1);
         return extend(folder, item, 864, size) ? 1 : 0;
     }
-    if (kind == MCS_KIND_IN_FOLDER && is(folder, "@STAT") && is(item, "G_CNDEX")) {
+    if (kind == MCS_KIND_IN_FOLDER && is(folder, FOLDER_STAT) && is(item, "G_CNDEX")) {
         constexpr uint8_t NEWER[14] = {0x00, 0x01, 0x00, 0x14, 0x41, 0x03, 0x10,
                                        0x01, 0x40, 0x01, 0x20, 0x01, 0x10, 0x01};
         for (uint32_t base = 24; base + 84 <= size && base < 24 + 5 * 84; base += 84) {

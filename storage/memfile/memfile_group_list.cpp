@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "storage/app_folders.h"
 #include "storage/files/fls_path.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_folders.h"
@@ -107,7 +108,7 @@ bool classify_main(const char* item, Classified& c) {
             return set(c, "MAT_VCT", name);
         }
     }
-    if (prefixed(item, "PGRAPH", 0, 20) >= 0) return set(c, "@PICTPLT", "PICTPLOT");
+    if (prefixed(item, "PGRAPH", 0, 20) >= 0) return set(c, FOLDER_PICTPLT, "PICTPLOT");
     if (const int n = prefixed(item, "PICT", 1, 20); n > 0) {
         return set_numbered(c, "PICTURE", "PICTURE ", n);
     }
@@ -121,32 +122,32 @@ bool classify_main(const char* item, Classified& c) {
 }
 
 bool classify_app_folder(const char* folder, const char* item, Classified& c) {
-    if (is(folder, "@RUNMAT")) {
+    if (is(folder, FOLDER_RUNMAT)) {
         return is_any(item, {"REPLAY", "RUN2D1"}) && set(c, "SYSTEM", "SYSTEM");
     }
-    if (is(folder, "@STAT")) {
+    if (is(folder, FOLDER_STAT)) {
         return is_any(item, {"C_CND", "G_CND", "G_CNDEX", "STATap", "STATapX"}) &&
                set(c, "STAT", "STAT");
     }
-    if (is(folder, "@GRAPH")) {
+    if (is(folder, FOLDER_GRAPH)) {
         const int n = prefixed(item, "GMEM", 1, 20);
         return n > 0 && set_numbered(c, "G-MEM", "G-MEM ", n);
     }
-    if (is(folder, "@DYNA")) {
+    if (is(folder, FOLDER_DYNA)) {
         return is_any(item, {"COND", "D_MEM", "D_MEMG"}) && set(c, "DYNA MEM", "DYNA MEM");
     }
-    if (is(folder, "@RECUR")) return is(item, "RECRG") && set(c, "RECURSION", "RECURSION");
-    if (is(folder, "@CONICS")) return is(item, "conicmem") && set(c, "CONICS", "CONICS");
-    if (is(folder, "@EQUA")) return is(item, "EQSLVLMT") && set(c, "EQUATION", "EQUATION");
-    if (is(folder, "@FINANCE")) return is(item, "fina_mem") && set(c, "FINANCE", "FINANCE");
-    if (is(folder, "@SSHEET")) {
+    if (is(folder, FOLDER_RECUR)) return is(item, "RECRG") && set(c, "RECURSION", "RECURSION");
+    if (is(folder, FOLDER_CONICS)) return is(item, "conicmem") && set(c, "CONICS", "CONICS");
+    if (is(folder, FOLDER_EQUA)) return is(item, "EQSLVLMT") && set(c, "EQUATION", "EQUATION");
+    if (is(folder, FOLDER_FINANCE)) return is(item, "fina_mem") && set(c, "FINANCE", "FINANCE");
+    if (is(folder, FOLDER_SSHEET)) {
         if (is_any(item, {"@SNAME", "@SG_CND", "@SG_CDX", "@SC_CND"})) {
             return set(c, "S-SHEET", "_SETTING");
         }
         return set(c, "S-SHEET", item);
     }
-    if (is(folder, "@TABLE")) return is(item, "RANGE") && set(c, "TABLE", "TABLE");
-    if (is(folder, "@T-RAX4")) {
+    if (is(folder, FOLDER_TABLE)) return is(item, "RANGE") && set(c, "TABLE", "TABLE");
+    if (is(folder, FOLDER_TRAX4)) {
         if (is(item, "Trax2Now")) return set(c, "T-RAX4", "TRAX2");
         if (is(item, "Trax3Now")) return set(c, "T-RAX4", "TRAX3");
         if (std::strncmp(item, "Trax4C", 6) == 0 && item[6] >= '1' && item[6] <= '8' &&
@@ -161,21 +162,21 @@ bool classify_app_folder(const char* folder, const char* item, Classified& c) {
 }
 
 bool classify_later_folder(const char* folder, const char* item, Classified& c) {
-    if (is(folder, "@PYTHON")) return set(c, "PYTHON", item);
-    if (is(folder, "@PICTPLT")) return set(c, "@PICTPLT", "PICTPLOT");
-    if (is(folder, "@3DGRAPH")) {
+    if (is(folder, FOLDER_PYTHON)) return set(c, "PYTHON", item);
+    if (is(folder, FOLDER_PICTPLT)) return set(c, FOLDER_PICTPLT, "PICTPLOT");
+    if (is(folder, FOLDER_3DGRAPH)) {
         if (is_any(item, {"AREACOL", "LINECOL", "SELECT", "TEMPLATE", "SETUP", "TYPE", "VWIN",
                           "VWIN2", "Z1", "Z2", "Z3"})) {
-            return set(c, "@3DGRAPH", "3DGRAPH");
+            return set(c, FOLDER_3DGRAPH, "3DGRAPH");
         }
-        return set(c, "@3DGRAPH", item);
+        return set(c, FOLDER_3DGRAPH, item);
     }
     return set(c, folder, item);
 }
 
 bool classify(const char* folder, const char* item, Classified& c) {
     if (is(folder, "main")) return classify_main(item, c);
-    if (is(folder, "@REV2")) {
+    if (is(folder, FOLDER_REV2)) {
         if (const int n = prefixed(item, "CAPT", 1, 20); n > 0) {
             return set_numbered(c, "CAPTURE", "CAPT ", n);
         }
@@ -220,8 +221,8 @@ void walk_items(Visit visit) {
         if (mcs_folder_by_index(index, &folder) != 0 || folder->key.bytes[0] == 0) continue;
         char folder_name[MEMFILE_NAME_SIZE + 1];
         memfile_name_from_field(folder->key.bytes, MEMFILE_NAME_SIZE, folder_name);
-        if (is(folder_name, "@APLWORK")) break;
-        if (std::strncmp(folder_name, "@LOCAL", 6) == 0) continue;
+        if (is(folder_name, FOLDER_APLWORK)) break;
+        if (std::strncmp(folder_name, FOLDER_LOCAL_PREFIX, 6) == 0) continue;
         for (uint32_t i = 0; i < folder->count; ++i) {
             const McsDirEntry entry = mcs_dir_entry_read(mcs_dir_entry_pos(folder, i));
             char item[MEMFILE_NAME_SIZE + 1];

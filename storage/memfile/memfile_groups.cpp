@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "storage/app_folders.h"
 #include "storage/list_attrs.h"
 #include "storage/list_items.h"
 #include "storage/mcs_folders.h"
@@ -111,46 +112,47 @@ bool fixed_at(const Fixed (&table)[N], int p, Candidate& c, const char* stem) {
 
 // ---- Group candidates ------------------------------------------------------------------------
 
-constexpr Fixed CONICS[] = {{"@CONICS", "conicmem", 0x37}, {"main", "GCONICS", 0x8043}};
-constexpr Fixed DYNA[] = {{"@DYNA", "D_MEM", 0x2B}, {"@DYNA", "COND", 0x2D}};
-constexpr Fixed EQUATION[] = {{"main", "EQU_SOLV", 0x8009}, {"main", "POLYCOEF", 0x14},
-                              {"main", "POLYRSLT", 0x15},   {"main", "SIMLCOEF", 0x16},
-                              {"main", "SIMLRSLT", 0x17},   {"main", "POLYMULT", 0x3C},
-                              {"@EQUA", "EQSLVLMT", 0x30}};
-constexpr Fixed FINANCE[] = {{"@FINANCE", "fina_mem", 0x31}};
-constexpr Fixed PICTPLOT_TAIL[] = {{"@PICTPLT", "PATH", 0x804A},
-                                   {"@PICTPLT", "@SC_CND", 0x4B},
-                                   {"@PICTPLT", "@SG_CND", 0x4C},
-                                   {"@PICTPLT", "@SG_CDX", 0x4D},
-                                   {"@PICTPLT", "SETUP", 0x804E}};
+constexpr Fixed CONICS[] = {{FOLDER_CONICS, "conicmem", 0x37}, {"main", "GCONICS", 0x8043}};
+constexpr Fixed DYNA[] = {{FOLDER_DYNA, "D_MEM", 0x2B}, {FOLDER_DYNA, "COND", 0x2D}};
+constexpr Fixed EQUATION[] = {{"main", "EQU_SOLV", 0x8009},   {"main", "POLYCOEF", 0x14},
+                              {"main", "POLYRSLT", 0x15},     {"main", "SIMLCOEF", 0x16},
+                              {"main", "SIMLRSLT", 0x17},     {"main", "POLYMULT", 0x3C},
+                              {FOLDER_EQUA, "EQSLVLMT", 0x30}};
+constexpr Fixed FINANCE[] = {{FOLDER_FINANCE, "fina_mem", 0x31}};
+constexpr Fixed PICTPLOT_TAIL[] = {{FOLDER_PICTPLT, "PATH", 0x804A},
+                                   {FOLDER_PICTPLT, "@SC_CND", 0x4B},
+                                   {FOLDER_PICTPLT, "@SG_CND", 0x4C},
+                                   {FOLDER_PICTPLT, "@SG_CDX", 0x4D},
+                                   {FOLDER_PICTPLT, "SETUP", 0x804E}};
 constexpr Fixed RECURSION[] = {{"main", "AN", 0x04},       {"main", "BN", 0x04},
                                {"main", "CN", 0x04},       {"main", "RECURTBL", 0x19},
-                               {"main", "GRECUR", 0x8042}, {"@RECUR", "RECRG", 0x2F}};
-constexpr Fixed SHEET_SETTING[] = {{"@SSHEET", "@SG_CND", 0x33},
-                                   {"@SSHEET", "@SC_CND", 0x34},
-                                   {"@SSHEET", "@SNAME", 0x8032},
-                                   {"@SSHEET", "@SG_CDX", 0x3F}};
+                               {"main", "GRECUR", 0x8042}, {FOLDER_RECUR, "RECRG", 0x2F}};
+constexpr Fixed SHEET_SETTING[] = {{FOLDER_SSHEET, "@SG_CND", 0x33},
+                                   {FOLDER_SSHEET, "@SC_CND", 0x34},
+                                   {FOLDER_SSHEET, "@SNAME", 0x8032},
+                                   {FOLDER_SSHEET, "@SG_CDX", 0x3F}};
 constexpr Fixed STAT_HEAD[] = {
-    {"main", "STATV0", 0x0C},   {"main", "STATV1", 0x0C},  {"main", "STAT0", 0x0D},
-    {"main", "STAT1", 0x0D},    {"main", "STAT2", 0x0D},   {"main", "STAT3", 0x0D},
-    {"@STAT", "G_CND", 0x27},   {"@STAT", "C_CND", 0x28},  {"@STAT", "STATap", 0x29},
-    {"@STAT", "G_CNDEX", 0x3E}, {"@STAT", "STATapX", 0x3D}};
-constexpr Fixed SYSTEM[] = {{"@REV2", "CLIP", 0x8005},
-                            {"@REV2", "COL_CLIP", 0x44},
-                            {"@RUNMAT", "REPLAY", 0x8024},
-                            {"@RUNMAT", "RUN2D1", 0x25}};
-constexpr Fixed TABLE[] = {{"main", "GRAPHTBL", 0x18}, {"@TABLE", "RANGE", 0x2E}};
+    {"main", "STATV0", 0x0C},       {"main", "STATV1", 0x0C},      {"main", "STAT0", 0x0D},
+    {"main", "STAT1", 0x0D},        {"main", "STAT2", 0x0D},       {"main", "STAT3", 0x0D},
+    {FOLDER_STAT, "G_CND", 0x27},   {FOLDER_STAT, "C_CND", 0x28},  {FOLDER_STAT, "STATap", 0x29},
+    {FOLDER_STAT, "G_CNDEX", 0x3E}, {FOLDER_STAT, "STATapX", 0x3D}};
+constexpr Fixed SYSTEM[] = {{FOLDER_REV2, "CLIP", 0x8005},
+                            {FOLDER_REV2, "COL_CLIP", 0x44},
+                            {FOLDER_RUNMAT, "REPLAY", 0x8024},
+                            {FOLDER_RUNMAT, "RUN2D1", 0x25}};
+constexpr Fixed TABLE[] = {{"main", "GRAPHTBL", 0x18}, {FOLDER_TABLE, "RANGE", 0x2E}};
 constexpr Fixed YDATA_TAIL[] = {{"main", "VWIN", 0x0F},
                                 {"main", "VWINR", 0x10},
                                 {"main", "FACTOR", 0x12},
                                 {"main", "GCOLOR", 0x8041},
                                 {"main", "MDFYSTEP", 0x48}};
-constexpr Fixed GRAPH3D[] = {{"@3DGRAPH", "AREACOL", 0x804F}, {"@3DGRAPH", "LINECOL", 0x8050},
-                             {"@3DGRAPH", "SELECT", 0x8051},  {"@3DGRAPH", "TEMPLATE", 0x8052},
-                             {"@3DGRAPH", "SETUP", 0x8053},   {"@3DGRAPH", "TYPE", 0x8054},
-                             {"@3DGRAPH", "VWIN", 0x8055},    {"@3DGRAPH", "VWIN2", 0x8057},
-                             {"@3DGRAPH", "Z1", 0x8056},      {"@3DGRAPH", "Z2", 0x8056},
-                             {"@3DGRAPH", "Z3", 0x8056}};
+constexpr Fixed GRAPH3D[] = {
+    {FOLDER_3DGRAPH, "AREACOL", 0x804F}, {FOLDER_3DGRAPH, "LINECOL", 0x8050},
+    {FOLDER_3DGRAPH, "SELECT", 0x8051},  {FOLDER_3DGRAPH, "TEMPLATE", 0x8052},
+    {FOLDER_3DGRAPH, "SETUP", 0x8053},   {FOLDER_3DGRAPH, "TYPE", 0x8054},
+    {FOLDER_3DGRAPH, "VWIN", 0x8055},    {FOLDER_3DGRAPH, "VWIN2", 0x8057},
+    {FOLDER_3DGRAPH, "Z1", 0x8056},      {FOLDER_3DGRAPH, "Z2", 0x8056},
+    {FOLDER_3DGRAPH, "Z3", 0x8056}};
 
 constexpr int STAT_DCLISTS = 78;
 constexpr int DIST_LISTS = 78;
@@ -189,9 +191,9 @@ bool numbered_at(const Numbered& g, const char* label, int p, Candidate& c) {
     return true;
 }
 
-constexpr Numbered CAPTURE{"CAPT ", NUMBERED, "@REV2", "CAPT%d", 0x1B, "CAPT_%d"};
+constexpr Numbered CAPTURE{"CAPT ", NUMBERED, FOLDER_REV2, "CAPT%d", 0x1B, "CAPT_%d"};
 constexpr Numbered FMEM{"F-MEM ", NUMBERED, "main", nullptr, 0x8008, "F-MEM_%d"};
-constexpr Numbered GMEM{"G-MEM ", NUMBERED, "@GRAPH", "GMEM%d", 0x2A, "G-MEM_%d"};
+constexpr Numbered GMEM{"G-MEM ", NUMBERED, FOLDER_GRAPH, "GMEM%d", 0x2A, "G-MEM_%d"};
 constexpr Numbered PICTURE{"PICTURE ", NUMBERED, "main", "PICT%d", 0x801A, "PICT_%d"};
 constexpr Numbered STRING{"STRING ", NUMBERED, "main", "STR%d", 0x8040, "STR_%d"};
 constexpr Numbered VWIN{"V-WIN ", VWIN_MEMORIES, "main", "VMEM%d", 0x11, "V-WIN_%d"};
@@ -298,7 +300,7 @@ const MemGroupTableRow TABLE_ROWS[MEMFILE_GROUP_COUNT] = {
 // A folder of main memory as a group: exactly one item per label.
 int folder_group(const char* label, const char* group, MemGroupItem* item) {
     McsFolderEntry* folder = nullptr;
-    if (group[0] == 0 || std::strncmp(group, "@LOCAL", 6) == 0) return -1;
+    if (group[0] == 0 || std::strncmp(group, FOLDER_LOCAL_PREFIX, 6) == 0) return -1;
     if (mcs_folder_find(group, &folder, nullptr) != 0 || folder->count == 0) return -1;
     uint32_t size = 0;
     uint32_t data = 0;
@@ -405,7 +407,7 @@ int memfile_group_dyna_mem(const char* label, int index, MemGroupItem* item, int
 int memfile_group_datalogger(const char* label, int index, MemGroupItem* item, int) {
     char name[9] = {};
     trax_item_name(label, name);
-    return single("@T-RAX4", name, 0x8007, label, index, item);
+    return single(FOLDER_TRAX4, name, 0x8007, label, index, item);
 }
 
 int memfile_group_equation(const char* label, int index, MemGroupItem* item, int) {
@@ -505,7 +507,7 @@ int memfile_group_sheet(const char* label, int index, MemGroupItem* item, int) {
             return fixed_at(SHEET_SETTING, p, c, "_SETTING");
         });
     }
-    return single("@SSHEET", label, 0x35, label, index, item);
+    return single(FOLDER_SSHEET, label, 0x35, label, index, item);
 }
 
 int memfile_group_setup(const char* label, int index, MemGroupItem* item, int) {

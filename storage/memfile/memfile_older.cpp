@@ -7,6 +7,7 @@
 
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
+#include "storage/app_folders.h"
 #include "storage/mcs_items.h"
 #include "sysui/base/calc_string.h"
 #include "sysui/base/heap.h"
@@ -28,12 +29,12 @@ bool is(const char* a, const char* b) {
 
 int memfile_older_item_skipped(uint8_t type_byte, const char* folder, const char* item) {
     if (type_byte != CONTAINER_TYPE_MEMORY_1 && type_byte != CONTAINER_TYPE_MEMORY_B) return 0;
-    if (is(folder, "@REV2")) {
+    if (is(folder, FOLDER_REV2)) {
         return is(item, "CLIP") || is(item, "NAT_CLIP") || starts_with(item, "CAPT") ? 1 : 0;
     }
     if (is(folder, "main")) return starts_with(item, "PICT") ? 1 : 0;
-    if (is(folder, "@RUNMAT")) return is(item, "REPLAY") || is(item, "RUN2D1") ? 1 : 0;
-    if (is(folder, "@DYNA")) return is(item, "D_MEMG") ? 1 : 0;
+    if (is(folder, FOLDER_RUNMAT)) return is(item, "REPLAY") || is(item, "RUN2D1") ? 1 : 0;
+    if (is(folder, FOLDER_DYNA)) return is(item, "D_MEMG") ? 1 : 0;
     return 0;
 }
 
@@ -242,25 +243,25 @@ Rule rule_of(const MemGroupItem& item) {
         }
         return Rule::UNCHANGED;
     }
-    if (is(folder, "@REV2"))
+    if (is(folder, FOLDER_REV2))
         return is_any(name, {"CLIP", "COL_CLIP"}) ? Rule::LEFT_OUT : Rule::UNCHANGED;
-    if (is(folder, "@APLWORK")) {
+    if (is(folder, FOLDER_APLWORK)) {
         return is_any(name, {"GPROGCMD", "COORDVAL"}) ? Rule::LEFT_OUT : Rule::UNCHANGED;
     }
-    if (is(folder, "@RUNMAT")) {
+    if (is(folder, FOLDER_RUNMAT)) {
         return is_any(name, {"REPLAY", "RUN2D1"}) ? Rule::LEFT_OUT : Rule::UNCHANGED;
     }
-    if (is(folder, "@DYNA"))
+    if (is(folder, FOLDER_DYNA))
         return is_any(name, {"D_MEM", "COND"}) ? Rule::LEFT_OUT : Rule::UNCHANGED;
-    if (is(folder, "@SSHEET")) {
+    if (is(folder, FOLDER_SSHEET)) {
         return is_any(name, {"@SNAME", "@SG_CND", "@SG_CDX", "@SC_CND"}) ? Rule::LEFT_OUT
                                                                          : Rule::SHEET;
     }
-    if (is_any(folder, {"@PICTPLT", "@GEOM", "@3DGRAPH"})) return Rule::LEFT_OUT;
+    if (is_any(folder, {FOLDER_PICTPLT, FOLDER_GEOM, FOLDER_3DGRAPH})) return Rule::LEFT_OUT;
     if (is(folder, MEMFILE_GLOBAL_FOLDER) && is(name, MEMFILE_SETUP)) return Rule::SETUP;
     if (is(folder, "system") && item.kind == MCS_KIND_PROGRAM) return Rule::TEXT_FROM_10;
-    if (is(folder, "@STAT") && is(name, "G_CNDEX")) return Rule::STAT_COND;
-    if (is(folder, "@GRAPH") && std::strncmp(name, "GMEM", 4) == 0 &&
+    if (is(folder, FOLDER_STAT) && is(name, "G_CNDEX")) return Rule::STAT_COND;
+    if (is(folder, FOLDER_GRAPH) && std::strncmp(name, "GMEM", 4) == 0 &&
         decimal(name + 4, 1, 20, 2) > 0) {
         return Rule::GMEM;
     }

@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "storage/alpha.h"
+#include "storage/app_folders.h"
 #include "storage/files/be_bytes.h"
 #include "storage/files/container_header.h"
 #include "storage/files/fls_file.h"
@@ -457,7 +458,7 @@ int memfile_folder_first_item(MemGroupItem* item) {
         if (mcs_folder_by_index(index, &entry) != 0 || entry->key.bytes[0] == 0) continue;
         char name[MEMFILE_NAME_SIZE + 1];
         memfile_name_from_field(entry->key.bytes, MEMFILE_NAME_SIZE, name);
-        if (is(name, "@LOCAL") || entry->count == 0) continue;
+        if (is(name, FOLDER_LOCAL_PREFIX) || entry->count == 0) continue;
         std::memcpy(item->folder, name, sizeof name);
         const McsDirEntry first = mcs_dir_entry_read(mcs_dir_entry_pos(entry, 0));
         memfile_name_from_field(first.key.bytes, MEMFILE_NAME_SIZE, item->item);

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "storage/app_folders.h"
 #include "storage/files/fls_folder.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_folders.h"
@@ -20,8 +21,7 @@ constexpr uint32_t PICTURE_CARRIED = 544;
 uint8_t* document(uint32_t& size) {
     uint32_t data = 0;
     size = 0;
-    if (mcs_item_find(NBPACK_NOTEBOOK_FOLDER, NBPACK_DOCUMENT_ITEM, &size, nullptr, nullptr,
-                      &data) != 0) {
+    if (mcs_item_find(FOLDER_FOLV, NBPACK_DOCUMENT_ITEM, &size, nullptr, nullptr, &data) != 0) {
         return nullptr;
     }
     return mcs_at(data);
@@ -77,7 +77,7 @@ void nbpack_document_end_word(bool set) {
     const int64_t lines = line_count(item, size);
     if (lines < 0) return;
     const uint32_t value = set ? size : 0;
-    (void)mcs_item_overwrite_bytes(NBPACK_NOTEBOOK_FOLDER, NBPACK_DOCUMENT_ITEM,
+    (void)mcs_item_overwrite_bytes(FOLDER_FOLV, NBPACK_DOCUMENT_ITEM,
                                    static_cast<uint32_t>(4 + 4 * lines), sizeof value, &value);
 }
 

@@ -4,14 +4,16 @@
 #include <algorithm>
 #include <cstring>
 
+#include "storage/app_folders.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
 #include "storage/memfile/memfile_format.h"
 
 const char* const nbpack_app_folder_names[NBPACK_APP_FOLDERS] = {
-    "@RUNMAT",  "@STAT",   "@GRAPH", "@DYNA",  "@RECUR", "@CONICS", "@EQUA",   "@PROG",
-    "@FINANCE", "@SSHEET", "@FOLV",  "@TABLE", "@LINK",  "@SYSTEM", "@MEMORY", "@T-RAX4",
+    FOLDER_RUNMAT, FOLDER_STAT,   FOLDER_GRAPH,   FOLDER_DYNA,   FOLDER_RECUR, FOLDER_CONICS,
+    FOLDER_EQUA,   FOLDER_PROG,   FOLDER_FINANCE, FOLDER_SSHEET, FOLDER_FOLV,  FOLDER_TABLE,
+    FOLDER_LINK,   FOLDER_SYSTEM, FOLDER_MEMORY,  FOLDER_TRAX4,
 };
 
 namespace {
@@ -147,14 +149,14 @@ int nbpack_folder_list(NbpackMode mode, NbpackFolderName* destination) {
 
 void nbpack_create_app_folders() {
     for (const char* name : nbpack_app_folder_names) {
-        if (std::strcmp(name, NBPACK_NOTEBOOK_FOLDER) == 0) continue;
+        if (std::strcmp(name, FOLDER_FOLV) == 0) continue;
         (void)mcs_folder_create(name, nullptr);
     }
-    if (mcs_folder_find(NBPACK_NOTEBOOK_FOLDER, nullptr, nullptr) == 0) return;
+    if (mcs_folder_find(FOLDER_FOLV, nullptr, nullptr) == 0) return;
     McsFolderEntry* slot = nullptr;
     if (mcs_folder_by_index(NBPACK_NOTEBOOK_FOLDER_INDEX, &slot) != 0) return;
     if (slot->key.bytes[0] != 0) return;
-    (void)mcs_name_key(NBPACK_NOTEBOOK_FOLDER, &slot->key);
+    (void)mcs_name_key(FOLDER_FOLV, &slot->key);
 }
 
 int nbpack_folder_clear(const char* folder) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "storage/app_folders.h"
 #include "storage/notebook/nbpack.h"
 
 constexpr uint16_t NBPACK_CLASS_APP = 1;    // indexes 0 and 3 to 17
@@ -25,7 +26,6 @@ uint16_t nbpack_folder_class(int index);
 // folder index 102 instead).
 constexpr int NBPACK_APP_FOLDERS = 16;
 extern const char* const nbpack_app_folder_names[NBPACK_APP_FOLDERS];
-constexpr const char* NBPACK_NOTEBOOK_FOLDER = "@FOLV";
 constexpr int NBPACK_NOTEBOOK_FOLDER_INDEX = 102;
 
 // A folder name of a list: at most 8 bytes and a terminator.

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "storage/app_folders.h"
 #include "storage/files/fls_workfile.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_folders.h"
@@ -22,7 +23,6 @@ constexpr int32_t MODE_COMPARED = 11;  // the text and its end byte
 constexpr char PARKED[] = "InFoLvMode";
 constexpr char NORMAL[] = "NormalMode";
 constexpr SnapshotPartMask IMAGE_SNAPSHOT = SNAPSHOT_MAIN_IMAGE;
-constexpr const char* REV2 = "@REV2";
 
 int32_t write_mode_text(const char* text) {
     char field[MODE_TEXT_SIZE] = {};
@@ -64,9 +64,10 @@ int nbpack_save_image() {
 int nbpack_restore_image() {
     // The present @REV2 stays: it is collected now and put back into the restored memory.
     std::vector<uint8_t> rev2;
-    const NbpackFolderName rev2_name{"@REV2"};
+    NbpackFolderName rev2_name{};
+    std::memcpy(rev2_name.text, FOLDER_REV2, sizeof FOLDER_REV2);
     McsFolderEntry* rev2_entry = nullptr;
-    const bool keep_rev2 = mcs_folder_find(REV2, &rev2_entry, nullptr) == 0 &&
+    const bool keep_rev2 = mcs_folder_find(FOLDER_REV2, &rev2_entry, nullptr) == 0 &&
                            rev2_entry->count != 0 && nbpack_collect(&rev2_name, 1, rev2) == 0;
 
     uint32_t used = 0;
@@ -89,7 +90,7 @@ int nbpack_restore_image() {
     if (mcs_area().header.top_of_used != used || mcs_check(nullptr) != 0) return restore_failed();
     (void)memfile_snapshot(IMAGE_SNAPSHOT, snapshot.data(), SNAPSHOT_RESTORE, 1, 1);
 
-    if (nbpack_folder_clear(REV2) != 0) return restore_failed();
+    if (nbpack_folder_clear(FOLDER_REV2) != 0) return restore_failed();
     if (keep_rev2 &&
         nbpack_unpack_folders(rev2.data(), static_cast<uint32_t>(rev2.size()), 1) != 0) {
         return restore_failed();

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "storage/app_folders.h"
 #include "storage/matrix_items.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_folders.h"
@@ -35,8 +36,8 @@ void shift_lines(int32_t delta) {
 }
 
 bool document_exists() {
-    return mcs_item_find(NBPACK_NOTEBOOK_FOLDER, NBPACK_DOCUMENT_ITEM, nullptr, nullptr, nullptr,
-                         nullptr) == 0;
+    return mcs_item_find(FOLDER_FOLV, NBPACK_DOCUMENT_ITEM, nullptr, nullptr, nullptr, nullptr) ==
+           0;
 }
 
 // Reads n bytes of an item of "@FOLV" at offset into out.
@@ -52,14 +53,13 @@ int place_block(NbpackMode mode, int32_t data, const std::vector<uint8_t>& block
     const auto size = static_cast<uint32_t>(block.size());
     if (mode == NBPACK_MODE_STRIP) {
         const auto at = static_cast<uint32_t>(data) + 4;
-        if (mcs_item_insert_bytes(NBPACK_NOTEBOOK_FOLDER, NBPACK_DOCUMENT_ITEM, at, size,
-                                  block.data()) != 0) {
+        if (mcs_item_insert_bytes(FOLDER_FOLV, NBPACK_DOCUMENT_ITEM, at, size, block.data()) != 0) {
             return NBPACK_FAILED;
         }
         shift_lines(static_cast<int32_t>(size));
         return NBPACK_OK;
     }
-    if (mcs_item_write(NBPACK_NOTEBOOK_FOLDER, EDIT_ITEM, PACK_TYPE, size, block.data()) != 0) {
+    if (mcs_item_write(FOLDER_FOLV, EDIT_ITEM, PACK_TYPE, size, block.data()) != 0) {
         return NBPACK_FAILED;
     }
     return nbpack_reserve_dummy() == 0 ? NBPACK_OK : NBPACK_FAILED;
@@ -83,7 +83,7 @@ int first_unpacking(int32_t data) {
     memfile_setup_defaults();
     nbpack_clear_alpha();
     const uint32_t mark = NBPACK_STRIP_UNPACKED;
-    const int written = mcs_item_overwrite_bytes(NBPACK_NOTEBOOK_FOLDER, NBPACK_DOCUMENT_ITEM,
+    const int written = mcs_item_overwrite_bytes(FOLDER_FOLV, NBPACK_DOCUMENT_ITEM,
                                                  static_cast<uint32_t>(data), sizeof mark, &mark);
     return written == 0 ? NBPACK_OK : NBPACK_FAILED;
 }
@@ -101,8 +101,7 @@ const NbpackHooks& nbpack_hooks() {
 int nbpack_reserve_dummy() {
     const uint32_t size = DUMMY_BASE + memfile_snapshot_reserve(SNAPSHOT_STRIP);
     const std::vector<uint8_t> zeros(size, 0);
-    const int written =
-        mcs_item_write(NBPACK_NOTEBOOK_FOLDER, DUMMY_ITEM, PACK_TYPE, size, zeros.data());
+    const int written = mcs_item_write(FOLDER_FOLV, DUMMY_ITEM, PACK_TYPE, size, zeros.data());
     return written == 0 ? 0 : NBPACK_NO_ROOM;
 }
 
@@ -114,11 +113,11 @@ int32_t nbpack_item_save(NbpackMode mode, int size_only) {
     if (size_only != 0) {
         result = static_cast<int32_t>(estimate);
     } else if (mode == NBPACK_MODE_STRIP) {
-        (void)mcs_item_delete(NBPACK_NOTEBOOK_FOLDER, DUMMY_ITEM);
+        (void)mcs_item_delete(FOLDER_FOLV, DUMMY_ITEM);
         data = strip_data();
         if (!document_exists() || data < 0) result = NBPACK_FAILED;
     } else {
-        (void)mcs_item_delete(NBPACK_NOTEBOOK_FOLDER, EDIT_ITEM);
+        (void)mcs_item_delete(FOLDER_FOLV, EDIT_ITEM);
     }
     if (size_only == 0 && result == NBPACK_OK) result = room_check(mode, estimate);
     std::vector<uint8_t> block;
@@ -174,12 +173,12 @@ int nbpack_item_load(NbpackMode mode, bool clear_first) {
     }
     if (clear_first && nbpack_clear_app_folders(mode) != 0) return NBPACK_FAILED;
     if (mode == NBPACK_MODE_STRIP) {
-        if (mcs_item_cut_bytes(NBPACK_NOTEBOOK_FOLDER, item, at, record.total) != 0) {
+        if (mcs_item_cut_bytes(FOLDER_FOLV, item, at, record.total) != 0) {
             return NBPACK_FAILED;
         }
         shift_lines(-static_cast<int32_t>(record.total));
     } else {
-        (void)mcs_item_delete(NBPACK_NOTEBOOK_FOLDER, EDIT_ITEM);
+        (void)mcs_item_delete(FOLDER_FOLV, EDIT_ITEM);
     }
     nbpack_block_apply_snapshot(mode, block.data(), checked, 1);
     const int unpacked = nbpack_block_unpack(block.data(), checked, record.total);

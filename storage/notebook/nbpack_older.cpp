@@ -5,6 +5,7 @@
 
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
+#include "storage/app_folders.h"
 #include "storage/graph/graph_memories.h"
 #include "storage/graph/graph_vwin.h"
 #include "storage/mcs_area.h"
@@ -57,10 +58,10 @@ void delete_memories() {
     char name[9];
     for (int n = 1; n <= GRAPH_MEMORIES; ++n) {
         std::snprintf(name, sizeof name, "GMEM%d", n);
-        (void)mcs_item_delete("@GRAPH", name);  // absent memories are what we want
+        (void)mcs_item_delete(FOLDER_GRAPH, name);  // absent memories are what we want
     }
-    (void)mcs_item_delete("@DYNA", "D_MEM");
-    (void)mcs_item_delete("@DYNA", "D_MEMG");
+    (void)mcs_item_delete(FOLDER_DYNA, "D_MEM");
+    (void)mcs_item_delete(FOLDER_DYNA, "D_MEMG");
 }
 
 }  // namespace
@@ -74,7 +75,7 @@ void nbpack_older_strip_convert(int32_t data) {
     if (mcs_notebook_read_bytes(NBPACK_DOCUMENT_ITEM, at, 1, &mark) != 0 || mark != 0) return;
     // The mark goes first: converting twice would divide the windows again.
     mark = 1;
-    if (mcs_item_overwrite_bytes(NBPACK_NOTEBOOK_FOLDER, NBPACK_DOCUMENT_ITEM, at, 1, &mark) != 0) {
+    if (mcs_item_overwrite_bytes(FOLDER_FOLV, NBPACK_DOCUMENT_ITEM, at, 1, &mark) != 0) {
         return;
     }
     convert_windows();

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "storage/app_folders.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
 #include "storage/sheet/sheet_attrs.h"
@@ -26,8 +27,8 @@ int name_item_write(const char* name) {
     SheetNameItem item{};
     item.one[0] = 1;  // u16 1 in host order
     if (name != nullptr) std::strncpy(item.name, name, sizeof item.name);
-    (void)mcs_delete_in_folder(SHEET_FOLDER, SHEET_NAME_ITEM);
-    return mcs_create_in_folder(SHEET_FOLDER, SHEET_NAME_ITEM, sizeof item, &item);
+    (void)mcs_delete_in_folder(FOLDER_SSHEET, SHEET_NAME_ITEM);
+    return mcs_create_in_folder(FOLDER_SSHEET, SHEET_NAME_ITEM, sizeof item, &item);
 }
 
 }  // namespace
@@ -62,7 +63,7 @@ int sheet_item_create(char* name) {
     char use[9] = {};
     std::strncpy(use, length >= 1 && length <= 8 ? name : SHEET_DEFAULT_NAME, 8);
     const SheetStoreHead head{1, 0, 0, 0, 0, 0, 0};
-    const uint8_t code = mcs_create_in_folder(SHEET_FOLDER, use, sizeof head, &head);
+    const uint8_t code = mcs_create_in_folder(FOLDER_SSHEET, use, sizeof head, &head);
     sheet_cond_store_clear(sheet_cond_store());
     const bool made = code == MCS_OK || code == MCS_ERR_FOLDER_EXISTS;
     if (made && (length < 1 || length > 8) && name != nullptr) std::strcpy(name, use);
@@ -72,7 +73,8 @@ int sheet_item_create(char* name) {
 int sheet_item_state(const char* name) {
     uint32_t size = 0;
     uint32_t data = 0;
-    if (name == nullptr || mcs_item_find(SHEET_FOLDER, name, &size, nullptr, nullptr, &data) != 0 ||
+    if (name == nullptr ||
+        mcs_item_find(FOLDER_SSHEET, name, &size, nullptr, nullptr, &data) != 0 ||
         size < SHEET_HEAD_SIZE) {
         return 1;
     }
@@ -83,11 +85,11 @@ int sheet_name_item_read(SheetNameItem& out) {
     out = SheetNameItem{};
     uint32_t size = 0;
     uint32_t data = 0;
-    if (mcs_item_find(SHEET_FOLDER, SHEET_NAME_ITEM, &size, nullptr, nullptr, &data) != 0 ||
+    if (mcs_item_find(FOLDER_SSHEET, SHEET_NAME_ITEM, &size, nullptr, nullptr, &data) != 0 ||
         size < SHEET_NAME_ITEM_SIZE) {
         const int code = name_item_write(nullptr);
         if (code != MCS_OK) return code;
-        if (mcs_item_find(SHEET_FOLDER, SHEET_NAME_ITEM, &size, nullptr, nullptr, &data) != 0) {
+        if (mcs_item_find(FOLDER_SSHEET, SHEET_NAME_ITEM, &size, nullptr, nullptr, &data) != 0) {
             return MCS_NOT_FOUND;
         }
     }
@@ -125,9 +127,9 @@ void sheet_delete(const char* name) {
     if (name == nullptr || name[0] == '\0') return;
     char current[9] = {};
     sheet_current_name(current);
-    (void)mcs_delete_in_folder(SHEET_FOLDER, name);
+    (void)mcs_delete_in_folder(FOLDER_SSHEET, name);
     if (!same_name(current, name)) return;
-    if (item_exists(SHEET_FOLDER, SHEET_DEFAULT_NAME)) {
+    if (item_exists(FOLDER_SSHEET, SHEET_DEFAULT_NAME)) {
         (void)sheet_current_name_set(SHEET_DEFAULT_NAME);
     } else {
         (void)name_item_write(nullptr);
@@ -164,12 +166,12 @@ int sheet_backup_begin(const char* name) {
     } else {
         sheet_current_name(use);
     }
-    return sheet_item_copy_over(SHEET_BACKUP_FOLDER, SHEET_BACKUP_NAME, SHEET_FOLDER, use);
+    return sheet_item_copy_over(FOLDER_APLWORK, SHEET_BACKUP_NAME, FOLDER_SSHEET, use);
 }
 
 int sheet_backup_end(const char* name, int code) {
     if (code != CALC_ERR_BREAK && code != CALC_ERR_MEMORY) {
-        (void)mcs_delete_in_folder(SHEET_BACKUP_FOLDER, SHEET_BACKUP_NAME);
+        (void)mcs_delete_in_folder(FOLDER_APLWORK, SHEET_BACKUP_NAME);
         return 0;
     }
     char use[9] = {};
@@ -178,8 +180,8 @@ int sheet_backup_end(const char* name, int code) {
     } else {
         sheet_current_name(use);
     }
-    (void)sheet_item_copy_over(SHEET_FOLDER, use, SHEET_BACKUP_FOLDER, SHEET_BACKUP_NAME);
-    (void)mcs_delete_in_folder(SHEET_BACKUP_FOLDER, SHEET_BACKUP_NAME);
+    (void)sheet_item_copy_over(FOLDER_SSHEET, use, FOLDER_APLWORK, SHEET_BACKUP_NAME);
+    (void)mcs_delete_in_folder(FOLDER_APLWORK, SHEET_BACKUP_NAME);
     char current[9] = {};
     sheet_current_name(current);
     sheet_current_select(current);

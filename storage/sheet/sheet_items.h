@@ -17,12 +17,11 @@
 
 #include <cstdint>
 
+#include "storage/app_folders.h"
 #include "storage/sheet/sheet_store.h"
 
-constexpr char SHEET_FOLDER[] = "@SSHEET";
 constexpr char SHEET_NAME_ITEM[] = "@SNAME";
 constexpr char SHEET_DEFAULT_NAME[] = "SHEET";
-constexpr char SHEET_BACKUP_FOLDER[] = "@APLWORK";
 constexpr char SHEET_BACKUP_NAME[] = "SHEET";
 constexpr uint32_t SHEET_NAME_ITEM_SIZE = 11;
 constexpr uint32_t SHEET_TRAILER_SIZE = 16;

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 
+#include "storage/app_folders.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
 #include "storage/sheet/sheet_items.h"
@@ -13,7 +14,7 @@ namespace {
 // The item's data and size; false when it is not there.
 bool item_bytes(const char* name, uint8_t*& base, uint32_t& size) {
     uint32_t data = 0;
-    if (mcs_item_find(SHEET_FOLDER, name, &size, nullptr, nullptr, &data) != 0) return false;
+    if (mcs_item_find(FOLDER_SSHEET, name, &size, nullptr, nullptr, &data) != 0) return false;
     base = mcs_at(data);
     return base != nullptr;
 }
@@ -180,7 +181,7 @@ int sheet_ref_insert(const SheetStoreRef& ref, uint32_t offset, uint32_t count,
         s.used += count;
         return 0;
     }
-    const int code = mcs_item_insert_bytes(SHEET_FOLDER, ref.name, offset, count, source);
+    const int code = mcs_item_insert_bytes(FOLDER_SSHEET, ref.name, offset, count, source);
     return code == 0 ? 0 : mcs_error_to_api(code);
 }
 
@@ -194,7 +195,7 @@ int sheet_ref_cut(const SheetStoreRef& ref, uint32_t offset, uint32_t count) {
         std::memset(s.data + s.used, 0, count);
         return 0;
     }
-    const int code = mcs_item_cut_bytes(SHEET_FOLDER, ref.name, offset, count);
+    const int code = mcs_item_cut_bytes(FOLDER_SSHEET, ref.name, offset, count);
     return code == 0 ? 0 : mcs_error_to_api(code);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "storage/app_folders.h"
 #include "storage/files/zip.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
@@ -42,7 +43,7 @@ void current_item_name(char* out) {
 
 // The item's data position and size; false when it is missing or too short for a head.
 bool item_at(const char* name, uint32_t& data, uint32_t& size) {
-    return mcs_item_find(SHEET_FOLDER, name, &size, nullptr, nullptr, &data) == 0 &&
+    return mcs_item_find(FOLDER_SSHEET, name, &size, nullptr, nullptr, &data) == 0 &&
            size >= SHEET_HEAD_SIZE;
 }
 
@@ -111,16 +112,16 @@ int insert_part(const char* name, uint32_t offset, uint32_t packed_length,
     const uint32_t p = round4(packed_length);
     const SheetPartHead head{1, p, 1, 0};
     std::memset(packing_buffer + packed_length, 0, p - packed_length);
-    if (mcs_item_insert_bytes(SHEET_FOLDER, name, offset, sizeof head, &head) != 0) return 4;
-    if (mcs_item_insert_bytes(SHEET_FOLDER, name, offset + sizeof head, p, packing_buffer) != 0) {
-        (void)mcs_item_cut_bytes(SHEET_FOLDER, name, offset, sizeof head);
+    if (mcs_item_insert_bytes(FOLDER_SSHEET, name, offset, sizeof head, &head) != 0) return 4;
+    if (mcs_item_insert_bytes(FOLDER_SSHEET, name, offset + sizeof head, p, packing_buffer) != 0) {
+        (void)mcs_item_cut_bytes(FOLDER_SSHEET, name, offset, sizeof head);
         return 4;
     }
     uint32_t data = 0;
     uint32_t size = 0;
     if (!item_at(name, data, size) ||
-        mcs_item_insert_bytes(SHEET_FOLDER, name, size, sizeof trailer, &trailer) != 0) {
-        (void)mcs_item_cut_bytes(SHEET_FOLDER, name, offset, sizeof head + p);
+        mcs_item_insert_bytes(FOLDER_SSHEET, name, size, sizeof trailer, &trailer) != 0) {
+        (void)mcs_item_cut_bytes(FOLDER_SSHEET, name, offset, sizeof head + p);
         return 4;
     }
     if (!item_at(name, data, size)) return 4;
@@ -138,7 +139,7 @@ void repair_trailer(const char* name, const SheetItemTrailer& kept) {
         mcs_at(data)[1] = 0;
         return;
     }
-    if (mcs_item_insert_bytes(SHEET_FOLDER, name, size, sizeof kept, &kept) != 0 &&
+    if (mcs_item_insert_bytes(FOLDER_SSHEET, name, size, sizeof kept, &kept) != 0 &&
         item_at(name, data, size)) {
         mcs_at(data)[1] = 0;
     }
@@ -256,13 +257,13 @@ int sheet_cond_save() {
                 cond_store_from_item(name);
                 return 4;
             }
-            if (mcs_item_cut_bytes(SHEET_FOLDER, name, parts.conds_at,
+            if (mcs_item_cut_bytes(FOLDER_SSHEET, name, parts.conds_at,
                                    t.conds_size + SHEET_TRAILER_SIZE) != 0) {
                 return 4;
             }
         } else {
             if (mcs_free_room() < SHEET_PART_HEAD_SIZE + p) return 4;
-            if (mcs_item_cut_bytes(SHEET_FOLDER, name, size - SHEET_TRAILER_SIZE,
+            if (mcs_item_cut_bytes(FOLDER_SSHEET, name, size - SHEET_TRAILER_SIZE,
                                    SHEET_TRAILER_SIZE) != 0) {
                 return 4;
             }
@@ -310,7 +311,7 @@ int sheet_attr_save() {
                 }
                 return 4;
             }
-            if (mcs_item_cut_bytes(SHEET_FOLDER, name, parts.attrs_at, t.attrs_size) != 0) {
+            if (mcs_item_cut_bytes(FOLDER_SSHEET, name, parts.attrs_at, t.attrs_size) != 0) {
                 return 4;
             }
         } else if (mcs_free_room() < SHEET_PART_HEAD_SIZE + p) {
@@ -318,8 +319,8 @@ int sheet_attr_save() {
             return 4;
         }
         if (!item_at(name, data, size) ||
-            mcs_item_cut_bytes(SHEET_FOLDER, name, size - SHEET_TRAILER_SIZE, SHEET_TRAILER_SIZE) !=
-                0) {
+            mcs_item_cut_bytes(FOLDER_SSHEET, name, size - SHEET_TRAILER_SIZE,
+                               SHEET_TRAILER_SIZE) != 0) {
             repair_trailer(name, kept);
             return 4;
         }

@@ -17,12 +17,11 @@
 #include "storage/storage_hooks.h"
 #include "storage/table_range.h"
 #include "storage/tests/item_test_support.h"
+#include "sysui/base/running_app.h"
 
 using namespace item_test;
 
 namespace {
-
-char running_folder[9] = "@RUNMAT";
 
 class AppRecordsTest : public ItemFixture {
   protected:
@@ -32,15 +31,12 @@ class AppRecordsTest : public ItemFixture {
         for (const char* folder : {"@RUNMAT", "@STAT", "@GRAPH"}) {
             ASSERT_EQ(mcs_folder_find(folder, nullptr, nullptr), 0) << folder;
         }
-        std::strcpy(running_folder, "@RUNMAT");
-        static const StorageAppHooks app{[](char* out) { std::memcpy(out, running_folder, 9); },
-                                         nullptr, nullptr};
-        storage_set_app_hooks(&app);
+        std::strcpy(running_app_folder, "@RUNMAT");
         // No V-Window yet.
         (void)mcs_delete_by_kind(MCS_KIND_LIST, "VWIN");
     }
     void TearDown() override {
-        storage_set_app_hooks(nullptr);
+        running_app_folder[0] = 0;
         ItemFixture::TearDown();
     }
 
@@ -97,17 +93,17 @@ TEST_F(AppRecordsTest, HistoryDropsItsOldestLinesBeyond256Bytes) {
 }
 
 TEST_F(AppRecordsTest, HistoryFolderFollowsTheRunningApplication) {
-    std::strcpy(running_folder, "@SIMCALC");
+    std::strcpy(running_app_folder, "@SIMCALC");
     char folder[9];
     item_replay_folder(folder);
     EXPECT_STREQ(folder, "@RUNMAT");
     ASSERT_EQ(item_replay_add(text("1")), 0);
     EXPECT_TRUE(item_exists("REPLAY", "@RUNMAT"));
-    std::strcpy(running_folder, "@STAT");
+    std::strcpy(running_app_folder, "@STAT");
     EXPECT_EQ(item_replay_count(), 0);
     ASSERT_EQ(item_replay_add(text("2")), 0);
     EXPECT_TRUE(item_exists("REPLAY", "@STAT"));
-    storage_set_app_hooks(nullptr);
+    running_app_folder[0] = 0;  // no application runs
     EXPECT_EQ(item_replay_add(text("3")), ITEM_REPLAY_NO_ROOM);
 }
 

@@ -58,8 +58,7 @@ class Clip : public ::testing::Test {
 // The room an application hosted in a notebook strip may use (none while not hosted).
 bool g_hosted = false;
 uint32_t g_hosting_room = 0;
-const StorageAppHooks HOSTING_HOOKS = {nullptr,
-                                       [](uint32_t& room) {
+const StorageAppHooks HOSTING_HOOKS = {[](uint32_t& room) {
                                            room = g_hosting_room;
                                            return g_hosted;
                                        },

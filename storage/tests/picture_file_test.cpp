@@ -92,7 +92,6 @@ class PictureFiles : public FlashFolderTest {
         disp_reset();
     }
     void TearDown() override {
-        memfile_pict_set_screen_hooks(nullptr);
         heap_reset();
         FlashFolderTest::TearDown();
     }
@@ -459,16 +458,8 @@ TEST_F(PictureFiles, DamagedFilesAreRefused) {
 }
 
 TEST_F(PictureFiles, LoadingACaptureOntoTheScreen) {
-    static std::vector<uint16_t> modes;
-    modes.clear();
-    static const PictureScreenHooks hooks{
-        [](int32_t n, FlsChar* out) {
-            const FlsWidePath p("\\\\fls0\\Capt\\Capt" + std::to_string(n / 10) +
-                                std::to_string(n % 10) + ".jq3");
-            std::memcpy(out, p.c_str(), (p.size() + 1) * sizeof(FlsChar));
-        },
-        [](uint16_t format) { modes.push_back(format); }};
-    memfile_pict_set_screen_hooks(&hooks);
+    status_display_mode = 0;
+    status_full_colour_mode = 0;
     EXPECT_EQ(memfile_pict_load_screen(5), CALC_ERR_NO_FILE);
 
     // A memory file under the capture's name.
@@ -477,7 +468,7 @@ TEST_F(PictureFiles, LoadingACaptureOntoTheScreen) {
     memory.resize(200, 0);
     put("Capt/Capt05.jq3", std::string(memory.begin(), memory.end()));
     EXPECT_EQ(memfile_pict_load_screen(5), CALC_ERR_INVALID_TYPE);
-    EXPECT_TRUE(modes.empty());
+    EXPECT_EQ(status_display_mode, 0);
 
     // A full-colour capture: a red top-left pixel, then white.
     Bytes image(384 * 216 * 2, 0xFF);
@@ -498,7 +489,9 @@ TEST_F(PictureFiles, LoadingACaptureOntoTheScreen) {
     EXPECT_EQ(disp_vram_get(0, 0), 0xF800);
     EXPECT_EQ(disp_vram_get(1, 0), 0xFFFF);
     EXPECT_EQ(disp_vram_get(383, 215), 0xFFFF);
-    EXPECT_EQ(modes, std::vector<uint16_t>{16});
+    // The status bar is asked for the picture's full-colour mode.
+    EXPECT_EQ(status_display_mode, STATUS_DISPLAY_MODE_PENDING | STATUS_DISPLAY_MODE_FULL_COLOUR);
+    EXPECT_EQ(status_full_colour_mode, 1);
     EXPECT_EQ(heap_block_count(), 0u);
 }
 

@@ -3,6 +3,7 @@
 // around bulk edits.
 #include <zlib.h>
 
+#include "storage/app_folders.h"
 #include "storage/sheet/sheet_cond_record.h"
 #include "storage/tests/sheet_test_support.h"
 
@@ -65,7 +66,7 @@ TEST_F(SheetItems, NamesAndTheCurrentSheet) {
     EXPECT_EQ(sheet_current_name_set("@X"), 0);
     // An item of the folder that is no sheet.
     const uint8_t settings[20] = {7};
-    ASSERT_EQ(mcs_create_in_folder(SHEET_FOLDER, "@SC_CND", sizeof settings, settings), MCS_OK);
+    ASSERT_EQ(mcs_create_in_folder(FOLDER_SSHEET, "@SC_CND", sizeof settings, settings), MCS_OK);
     EXPECT_EQ(sheet_item_state("@SC_CND"), 2);
     EXPECT_EQ(sheet_current_name_set("@SC_CND"), 2);
     sheet_current_name(current);
@@ -209,7 +210,7 @@ TEST_F(SheetItems, ADamagedPartLoadsEmpty) {
     ASSERT_EQ(sheet_cond_save(), 0);
     uint32_t size = 0;
     uint32_t data = 0;
-    ASSERT_EQ(mcs_item_find(SHEET_FOLDER, "SHEET", &size, nullptr, nullptr, &data), 0);
+    ASSERT_EQ(mcs_item_find(FOLDER_SSHEET, "SHEET", &size, nullptr, nullptr, &data), 0);
     mcs_at(data)[size - 16 - 4] ^= 0xFF;  // inside the packed stream
     ASSERT_EQ(sheet_parts_load(), 0);
     EXPECT_EQ(sheet_current.conds_in_use, 0);
@@ -230,9 +231,8 @@ TEST_F(SheetItems, TheBackupRestoresOnBreakAndMemoryOnly) {
         EXPECT_EQ(restored, code == 1 || code == 4 ? 1 : 0) << code;
         EXPECT_EQ(item_bytes() == before, restored == 1)
             << code << " " << item_bytes().size() << " " << before.size();
-        EXPECT_NE(mcs_item_find(SHEET_BACKUP_FOLDER, SHEET_BACKUP_NAME, nullptr, nullptr, nullptr,
-                                nullptr),
-                  0)
+        EXPECT_NE(
+            mcs_item_find(FOLDER_APLWORK, SHEET_BACKUP_NAME, nullptr, nullptr, nullptr, nullptr), 0)
             << "the backup is gone";
         sheet_cell_values_delete("SHEET", 1, 1, 2);
     }
@@ -240,7 +240,7 @@ TEST_F(SheetItems, TheBackupRestoresOnBreakAndMemoryOnly) {
 
 TEST_F(SheetItems, ACopyWithoutRoomFails) {
     select_new_sheet("SHEET");
-    EXPECT_EQ(sheet_item_copy_over(SHEET_FOLDER, "SHEET", SHEET_FOLDER, "SHEET"), 0);
+    EXPECT_EQ(sheet_item_copy_over(FOLDER_SSHEET, "SHEET", FOLDER_SSHEET, "SHEET"), 0);
     // Fill main memory so that no copy of the sheet fits.
     for (int row = 1; row <= 999 && mcs_free_room() > 200; ++row) {
         for (int column = 1; column <= 26 && mcs_free_room() > 200; ++column) {
@@ -248,7 +248,6 @@ TEST_F(SheetItems, ACopyWithoutRoomFails) {
         }
     }
     EXPECT_NE(sheet_backup_begin("SHEET"), 0) << "no backup, so no bulk edit";
-    EXPECT_NE(
-        mcs_item_find(SHEET_BACKUP_FOLDER, SHEET_BACKUP_NAME, nullptr, nullptr, nullptr, nullptr),
-        0);
+    EXPECT_NE(mcs_item_find(FOLDER_APLWORK, SHEET_BACKUP_NAME, nullptr, nullptr, nullptr, nullptr),
+              0);
 }

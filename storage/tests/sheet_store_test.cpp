@@ -5,6 +5,7 @@
 #include <random>
 #include <tuple>
 
+#include "storage/app_folders.h"
 #include "storage/list_items.h"
 #include "storage/sheet/sheet_check.h"
 #include "storage/tests/sheet_test_support.h"
@@ -305,7 +306,7 @@ TEST_F(SheetStore, DamagedItemsAreRefusedUnchanged) {
         Bytes bad = good;
         bad[d.at] = d.value;
         uint32_t data = 0;
-        ASSERT_EQ(mcs_item_find(SHEET_FOLDER, "SHEET", nullptr, nullptr, nullptr, &data), 0);
+        ASSERT_EQ(mcs_item_find(FOLDER_SSHEET, "SHEET", nullptr, nullptr, nullptr, &data), 0);
         std::memcpy(mcs_at(data), bad.data(), bad.size());
         EXPECT_NE(sheet_item_check(bad.data(), static_cast<uint32_t>(bad.size())), 0) << d.at;
         EXPECT_EQ(sheet_cell_store_value(1, "SHEET", A, number(1)), SHEET_ERR_NO_SHEET) << d.at;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "storage/app_folders.h"
 #include "storage/mcs_area.h"
 #include "storage/sheet/sheet_attrs.h"
 #include "storage/sheet/sheet_items.h"
@@ -31,7 +32,7 @@ class SheetFixture : public item_test::ItemFixture {
 inline Bytes item_bytes(const char* name = "SHEET") {
     uint32_t size = 0;
     uint32_t data = 0;
-    if (mcs_item_find(SHEET_FOLDER, name, &size, nullptr, nullptr, &data) != 0) return {};
+    if (mcs_item_find(FOLDER_SSHEET, name, &size, nullptr, nullptr, &data) != 0) return {};
     const uint8_t* p = mcs_at(data);
     return Bytes(p, p + size);
 }

@@ -11,6 +11,8 @@
 #include "sysui/base/system_state.h"
 
 uint8_t Vram[VRAM_BYTES];
+uint16_t status_display_mode;
+uint8_t status_full_colour_mode;
 
 const uint16_t disp_palette[16] = {
     0x0000, 0x001F, 0x07E0, 0x07FF, 0xF800, 0xF81F, 0xFFE0, 0xFFFF,

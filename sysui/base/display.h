@@ -360,6 +360,16 @@ constexpr uint32_t STATUS_FLAGS_DEFAULT = 0x0303;
 // 4: word |= value; 5: word &= ~value; both answer the word. Other modes answer the word.
 uint32_t status_flags_op(uint32_t value, uint8_t* first_colour, uint8_t* second_colour, int mode);
 
+// Pending display-mode request that the status bar carries out: bit 15 pending, bit 4 the new
+// full-colour mode, bit 0 state colour 0 (else the normal one). Whoever changes what the screen
+// shows (a picture loaded onto it, a screen that ends) sets it.
+extern uint16_t status_display_mode;
+constexpr uint16_t STATUS_DISPLAY_MODE_PENDING = 0x8000;
+constexpr uint16_t STATUS_DISPLAY_MODE_FULL_COLOUR = 0x0010;
+constexpr uint16_t STATUS_DISPLAY_MODE_STATE_COLOUR0 = 0x0001;
+// 1 while the screen shows full-colour pictures.
+extern uint8_t status_full_colour_mode;
+
 constexpr size_t STATUS_TEXT_BYTES = 85;  // 84 bytes of text and a terminating zero
 
 struct StatusTextAttr {

@@ -60,22 +60,26 @@ struct SystemState {
     uint8_t dyna_type;  // 36
     // 0: the Σ column of the recursion table is shown.
     uint8_t sigma_display;  // 37
-    uint8_t unnamed_38;
+    // The Slope item: 0 on.
+    uint8_t slope_display;  // 38
     // Payments at the end (1) or the beginning (0) of a period.
     uint8_t payment_timing;  // 39
     // Days of a year in date calculations: 0 365, 1 360.
     uint8_t date_mode;  // 40
-    uint8_t unnamed_41;
+    // Answer Type: 0 Real, 1 Complex.
+    uint8_t answer_type;  // 41
     // 0 real mode, 1 a+bi, 2 r∠θ (any non-zero value allows complex results).
     uint8_t complex_mode;  // 42
     // Norm, Fix or Sci with its digits, and the Eng switch (eval/format_number.h).
     uint8_t display_format;  // 43
     // The number of the background picture, 0 none.
     uint8_t background_picture;  // 44
-    uint8_t unnamed_45;
+    // Resid List: the list that takes the residuals of a regression, 0 none.
+    uint8_t resid_list;  // 45
     // The current list file, 1..6.
     uint8_t list_file;  // 46
-    uint8_t unnamed_47;
+    // Variable: the list that supplies the table's variable values, 0 the table range.
+    uint8_t variable_list;   // 47
     uint8_t recursion_type;  // 48
     // The Table application's dual screen: 0 the table beside a graph.
     uint8_t table_dual_screen;  // 49
@@ -89,7 +93,9 @@ struct SystemState {
     uint8_t fmt_work;      // 61
     int16_t fmt_exp_real;  // 62-63
     int16_t fmt_exp_imag;  // 64-65
-    uint8_t unnamed_66_70[5];
+    // H-Copy: 0 Direct, 1 Memory.
+    uint8_t hcopy;  // 66
+    uint8_t unnamed_67_70[4];
     // The number of programs running: 0 when none, 1 for the main program, one more for each
     // Prog call (the program interpreter).
     uint8_t program_depth;  // 71
@@ -105,7 +111,9 @@ struct SystemState {
     uint8_t sheet_auto_calc;  // 78
     uint8_t sheet_show_cell;  // 79
     uint8_t sheet_move;       // 80
-    uint8_t unnamed_81_82[2];
+    // Sub Name: 0 on.
+    uint8_t sub_name;  // 81
+    uint8_t unnamed_82;
     // Input/output mode: non-zero in linear input mode; the exact-results flag is then kept at
     // 0.
     uint8_t linear_input;  // 83
@@ -119,7 +127,11 @@ struct SystemState {
     uint8_t fraction_result;  // 87
     // The sketch colour 1..7.
     uint8_t sketch_colour;  // 88
-    uint8_t unnamed_89_91[3];
+    uint8_t unnamed_89;
+    // Graph Color: a colour code, as sketch_colour.
+    uint8_t graph_colour;  // 90
+    // Syntax Help: 0 on.
+    uint8_t syntax_help;  // 91
     // The quartile rule of the statistics: 0 "Std" (medians of the halves), 1 "OnData" (data
     // values at the sorted positions ⌈N/4⌉ and ⌈3N/4⌉). Defaults to 1 in the French regional
     // model.
@@ -179,7 +191,19 @@ static_assert(offsetof(SystemState, manual_simplify) == 96);
 static_assert(offsetof(SystemState, exam_nl) == 97);
 static_assert(offsetof(SystemState, q1q3_type) == 92);
 static_assert(offsetof(SystemState, exact_results) == 98);
+static_assert(offsetof(SystemState, slope_display) == 38);
+static_assert(offsetof(SystemState, answer_type) == 41);
+static_assert(offsetof(SystemState, resid_list) == 45);
+static_assert(offsetof(SystemState, variable_list) == 47);
+static_assert(offsetof(SystemState, hcopy) == 66);
+static_assert(offsetof(SystemState, sub_name) == 81);
+static_assert(offsetof(SystemState, graph_colour) == 90);
+static_assert(offsetof(SystemState, syntax_help) == 91);
 static_assert(offsetof(SystemState, unnamed_99_199) == 99);
+
+// The number of the SETUP item that the field holds (SETUP item n is byte n), for the tables
+// that list items by number.
+#define SETUP_ITEM(field) static_cast<uint8_t>(offsetof(SystemState, field))
 
 extern SystemState system_state;
 

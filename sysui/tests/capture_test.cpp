@@ -14,6 +14,7 @@
 #include "storage/files/picture_file.h"
 #include "storage/files/zip.h"
 #include "storage/tests/flash_folder_fixture.h"
+#include "sysui/base/app_settings.h"
 #include "sysui/base/display.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
@@ -45,8 +46,6 @@ uint32_t le16_at(const std::vector<uint8_t>& b, size_t at) {
     return b[at] | b[at + 1] << 8;
 }
 
-int32_t bmp_setting = 0;
-
 void fill_screen(uint16_t colour) {
     for (int32_t y = 0; y < DISP_HEIGHT; ++y) {
         for (int32_t x = 0; x < DISP_WIDTH; ++x) disp_vram_put_raw(x, y, colour);
@@ -70,13 +69,12 @@ class Capture : public FlashFolderTest {
         capture_reset();
         FlashFolderTest::SetUp();
         host_->set_key_sink(key_queue_host_put);
-        bmp_setting = 0;
-        capture_set_format_source([] { return bmp_setting; });
+        app_settings.link_capture = 0;
         fill_screen(RGB565_WHITE);
     }
     void TearDown() override {
         dump_display_for_review();
-        capture_set_format_source(nullptr);
+        app_settings.link_capture = 0;
         exam_state.store(0);
         status_full_colour_mode = 0;
         FlashFolderTest::TearDown();
@@ -130,7 +128,7 @@ TEST(CaptureNames, PictureNumberFromName) {
 }
 
 TEST_F(Capture, FourBitBmpOfCapture7) {
-    bmp_setting = 1;
+    app_settings.link_capture = 1;
     disp_vram_put(0, 215, 0xF800);  // red: index 1
     disp_vram_put(1, 215, 0x001F);  // blue: index 4
     disp_vram_put(383, 0, 0x0000);  // black: index 0
@@ -166,7 +164,7 @@ TEST_F(Capture, FourBitBmpOfCapture7) {
 }
 
 TEST_F(Capture, FullColourBmp) {
-    bmp_setting = 1;
+    app_settings.link_capture = 1;
     status_full_colour_mode = 1;
     disp_vram_put(0, 215, 0xF800);
     disp_vram_put(1, 215, 0x07E0);
@@ -204,7 +202,7 @@ TEST_F(Capture, PictureFileLoadsBackOntoTheScreen) {
 
 TEST_F(Capture, NumbersOutsideTheRangeWriteNothing) {
     for (const int32_t setting : {0, 1}) {
-        bmp_setting = setting;
+        app_settings.link_capture = setting;
         EXPECT_EQ(capture_save_numbered(0), CALC_ERR_DOMAIN);
         EXPECT_EQ(capture_save_numbered(21), CALC_ERR_DOMAIN);
     }
@@ -212,7 +210,7 @@ TEST_F(Capture, NumbersOutsideTheRangeWriteNothing) {
 }
 
 TEST_F(Capture, OverwriteQuestion) {
-    bmp_setting = 1;
+    app_settings.link_capture = 1;
     put("Capt/Capt02.bmp", "old");
     script({KEY_CTRL_F6});  // No
     EXPECT_EQ(capture_save_numbered(2), 0);
@@ -237,7 +235,7 @@ TEST_F(Capture, ExaminationStateRefusesTheTarget) {
 }
 
 TEST_F(Capture, DialogStoresTheTypedNumber) {
-    bmp_setting = 1;
+    app_settings.link_capture = 1;
     // 0 is refused with "Out of Domain" (EXIT closes it), then 9 is stored.
     script({'0', KEY_CTRL_EXE, KEY_CTRL_EXIT, KEY_CTRL_DEL, '9', KEY_CTRL_EXE});
     capture_on_key();
@@ -269,7 +267,7 @@ TEST_F(Capture, LastDialogResumesItsFunctionKeyBit) {
 TEST_F(Capture, NestedDialogNeedsFewerThanThreePopupLevels) {
     // A nested press (the outer dialog counted) over two open popups opens and stores; over
     // three it opens nothing and takes no key.
-    bmp_setting = 1;
+    app_settings.link_capture = 1;
     for (const int open : {2, 3}) {
         SCOPED_TRACE(open);
         for (int i = 0; i < open; ++i) ASSERT_EQ(popup_open(1), 1);
@@ -287,7 +285,7 @@ TEST_F(Capture, NestedDialogNeedsFewerThanThreePopupLevels) {
 }
 
 TEST_F(Capture, NestedDialogsAndIgnoredPresses) {
-    bmp_setting = 1;
+    app_settings.link_capture = 1;
     // CAPTURE inside the dialog opens a second one over it; a third press is ignored. The inner
     // dialog stores 5, the outer one 6.
     script({KEY_CTRL_CAPTURE, KEY_CTRL_CAPTURE, '5', KEY_CTRL_EXE, '6', KEY_CTRL_EXE});

@@ -18,6 +18,7 @@
 #include "sysui/base/display.h"
 #include "sysui/base/headless_host.h"
 #include "sysui/base/key_queue.h"
+#include "sysui/base/running_app.h"
 #include "sysui/base/system_state.h"
 #include "sysui/base/tests/display_dump.h"
 #include "sysui/fkey_menu.h"
@@ -26,23 +27,15 @@
 #include "testsupport/calc_state.h"
 #include "testsupport/key_script.h"
 #include "testsupport/screen.h"
+#include "testsupport/screen_fixture.h"
 
 namespace {
 
-class Catalog : public ::testing::Test {
+class Catalog : public ScreenKeyTest {
   protected:
     void SetUp() override {
-        reset_calculator_state();
-        msg_select_language(MSG_LANG_ENGLISH);
-        host_.attach();
-        host_.set_key_sink(key_queue_host_put);
+        ScreenKeyTest::SetUp();
         fkey_open_level(0);
-    }
-    void TearDown() override {
-        dump_display_for_review();
-        host_.detach();
-        exam_state_reset();
-        reset_calculator_state();
     }
     // Values >= 30000 or below 8 are control codes, others characters.
     void script(std::initializer_list<int32_t> keys) { host_.script_keys(key_script(keys, 8)); }
@@ -56,7 +49,6 @@ class Catalog : public ::testing::Test {
         const auto folder = std::filesystem::canonical("/proc/self/exe").parent_path();
         EXPECT_TRUE(save_display_picture(folder / (std::string("catalog_") + name)));
     }
-    HeadlessHost host_;
 };
 
 constexpr KeyCode F(int n) {
@@ -210,18 +202,14 @@ TEST_F(Catalog, OpensOnlyWithStackRoomAndNotesTheNotebook) {
         seen = catalog_over_notebook;
         return key_queue_host_put(column, row, code);
     });
-    const auto saved_hooks = storage_app_hooks();
-    StorageAppHooks hooks = saved_hooks;
-    hooks.current_folder = [](char* out) { std::strcpy(out, "@FOLV"); };
-    storage_set_app_hooks(&hooks);
+    std::strcpy(running_app_folder, "@FOLV");
     EXPECT_EQ(open({KEY_CTRL_EXIT}), 0);
     EXPECT_EQ(seen, 1);
     EXPECT_EQ(catalog_over_notebook, 0);
-    hooks.current_folder = [](char* out) { std::strcpy(out, "@RUNMAT"); };
-    storage_set_app_hooks(&hooks);
+    std::strcpy(running_app_folder, "@RUNMAT");
     EXPECT_EQ(open({KEY_CTRL_EXIT}), 0);
     EXPECT_EQ(seen, 0);
-    storage_set_app_hooks(&saved_hooks);
+    running_app_folder[0] = 0;
 }
 
 TEST_F(Catalog, CategoryScreenOpensTheLists) {

@@ -24,6 +24,7 @@
 #include "sysui/text.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/key_script.h"
+#include "testsupport/screen_fixture.h"
 
 namespace {
 
@@ -87,11 +88,10 @@ constexpr int16_t kF1 = KEY_CTRL_F1;
 constexpr int16_t kF6 = KEY_CTRL_F6;
 constexpr int16_t kQuit = KEY_CTRL_QUIT;
 
-class ChoicePopupFixture : public ::testing::Test {
+class ChoicePopupFixture : public ScreenKeyTest {
   protected:
     void SetUp() override {
-        reset();
-        host_.attach();
+        ScreenKeyTest::SetUp();
         host_.set_key_sink(snapshot_sink);
         g_shown.clear();
         g_masks.clear();
@@ -99,29 +99,6 @@ class ChoicePopupFixture : public ::testing::Test {
         paint_background();
         before_ = content_pixels();
     }
-    void TearDown() override {
-        dump_display_for_review();
-        host_.detach();
-        reset();
-    }
-    static void reset() {
-        reset_calculator_state();
-        fkey_reset_state();
-        key_queue_reset();
-        key_wait_reset();
-        disp_reset();
-        host_reset();
-        popup_reset();
-        text_reset();
-        system_state_reset();
-        status_reset();
-        busy_state_reset();
-        msg_reset();
-        msg_select_language(MSG_LANG_ENGLISH);
-        err_box_reset();
-    }
-    void script(std::initializer_list<int32_t> keys) { host_.script_keys(key_script(keys)); }
-    HeadlessHost host_;
     Pixels before_;
 };
 

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "sysui/tests/popup_key_test.h"
+#include "testsupport/screen_fixture.h"
 
 namespace {
 
-class ColorPopup : public PopupKeyTest {};
+class ColorPopup : public ScreenKeyTest {};
 
 TEST_F(ColorPopup, CursorStepsThroughTheColumns) {
     popup_open(4);

@@ -21,6 +21,7 @@
 #include "sysui/sysui_hooks.h"
 #include "sysui/text.h"
 #include "testsupport/calc_state.h"
+#include "testsupport/screen_fixture.h"
 
 namespace {
 
@@ -158,44 +159,13 @@ void paint_background() {
     }
 }
 
-class ErrorBoxFixture : public ::testing::Test {
+class ErrorBoxFixture : public ScreenKeyTest {
   protected:
-    void SetUp() override {
-        reset();
-        host_.attach();
-        host_.set_key_sink(key_queue_host_put);
-    }
-    void TearDown() override {
-        dump_display_for_review();
-        host_.detach();
-        reset();
-    }
-    static void reset() {
-        reset_calculator_state();
-        fkey_reset_state();
-        key_queue_reset();
-        key_wait_reset();
-        disp_reset();
-        popup_reset();
-        text_reset();
-        system_state_reset();
-        msg_reset();
-        msg_select_language(MSG_LANG_ENGLISH);
-        err_box_reset();
-    }
     // Control codes the box will take, in order.
     static void keys(std::initializer_list<int16_t> codes) {
-        for (int16_t c : codes) {
-            int32_t column = KEY_INJECT_CODE;
-            int32_t row = KEY_INJECT_CODE;
-            ASSERT_EQ(key_queue_put(&column, &row, c, 0), 1);
-        }
+        ASSERT_TRUE(queue_control_keys(codes));
     }
-    static void char_key(int16_t c) {
-        int32_t column = KEY_INJECT_CHAR;
-        int32_t row = KEY_INJECT_CHAR;
-        ASSERT_EQ(key_queue_put(&column, &row, c, 0), 1);
-    }
+    static void char_key(int16_t c) { ASSERT_TRUE(queue_char_key(c)); }
 
     // The error box's screen, drawn without a save level so that it stays after the box ends.
     static std::vector<uint16_t> box_screen(int32_t code) {
@@ -217,8 +187,6 @@ class ErrorBoxFixture : public ::testing::Test {
                          0, COLOR_BLACK, COLOR_WHITE);
         return content_pixels();
     }
-
-    HeadlessHost host_;
 };
 
 using ErrorBoxTable = ErrorBoxFixture;

@@ -13,6 +13,7 @@
 
 #include "eval/eval_hooks.h"
 #include "number/number_forms.h"
+#include "sysui/base/app_settings.h"
 #include "sysui/base/host.h"
 #include "sysui/base/png_write.h"
 #include "sysui/base/system_state.h"
@@ -22,8 +23,8 @@
 #include "sysui/exam_screen.h"
 #include "sysui/key_wait.h"
 #include "sysui/message_screen.h"
-#include "sysui/tests/popup_key_test.h"
 #include "testsupport/screen.h"
+#include "testsupport/screen_fixture.h"
 #include "testsupport/test_output.h"
 
 namespace {
@@ -91,20 +92,20 @@ std::pair<int, int> restored(const Screen& before, Region region) {
     return {inside_wrong, outside_wrong};
 }
 
-class ExamMode : public PopupKeyTest {
+class ExamMode : public ScreenKeyTest {
   protected:
     void SetUp() override {
-        PopupKeyTest::SetUp();
+        ScreenKeyTest::SetUp();
         exam_reset();
         capture_reset();
         exam_install();
     }
     void TearDown() override {
         err_set_exam_box(nullptr);
-        exam_set_start_source(nullptr);
+        app_settings.exam_start_time = 0;
         exam_state.store(0);
         exam_variant.store(1);
-        PopupKeyTest::TearDown();
+        ScreenKeyTest::TearDown();
     }
     int full_updates() const {
         int n = 0;
@@ -129,9 +130,7 @@ TEST_F(ExamMode, ErrorCode95ShowsTheGuardedBox) {
 TEST_F(ExamMode, ElapsedTimeBoxClosesAfterFourRefreshes) {
     // One refresh a second: 3906 s at the first, 3909 s at the fourth and last, which the
     // shell's copy of the display keeps after the box has put the screen back.
-    static int64_t start = 0;
-    start = host_calendar_time_s() - 3906;
-    exam_set_start_source([] { return start; });
+    app_settings.exam_start_time = host_calendar_time_s() - 3906;
     disp_fill_content(COLOR_WHITE);
     const Screen under = snapshot();
     const int before = full_updates();

@@ -22,31 +22,21 @@
 #include "sysui/messages.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/key_script.h"
+#include "testsupport/screen_fixture.h"
 
 namespace {
 
-class FmemPopup : public ::testing::Test {
+class FmemPopup : public ScreenKeyTest {
   protected:
     void SetUp() override {
-        reset_calculator_state();
-        msg_select_language(MSG_LANG_ENGLISH);
+        ScreenKeyTest::SetUp();
         system_state.insert_mode = 2;
-        host_.attach();
-        host_.set_key_sink(key_queue_host_put);
         fkey_open_level(0);
     }
-    void TearDown() override {
-        dump_display_for_review();
-        host_.detach();
-        reset_calculator_state();
-    }
-    // Values >= 30000 are control codes, others characters.
-    void script(std::initializer_list<int32_t> keys) { host_.script_keys(key_script(keys)); }
     void save(const char* name) {
         const auto folder = std::filesystem::canonical("/proc/self/exe").parent_path();
         EXPECT_TRUE(save_display_picture(folder / (std::string("fmem_") + name)));
     }
-    HeadlessHost host_;
 };
 
 std::string memory(int n) {

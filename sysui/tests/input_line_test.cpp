@@ -23,6 +23,7 @@
 #include "sysui/messages.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/key_script.h"
+#include "testsupport/screen_fixture.h"
 #include "value/value.h"
 #include "value/value_convert.h"
 
@@ -32,28 +33,18 @@ std::string text_of(const uint8_t* buffer) {
     return reinterpret_cast<const char*>(buffer);
 }
 
-class InputLine : public ::testing::Test {
+class InputLine : public ScreenKeyTest {
   protected:
     void SetUp() override {
-        reset_calculator_state();
-        msg_select_language(MSG_LANG_ENGLISH);
+        ScreenKeyTest::SetUp();
         system_state.insert_mode = 2;
-        host_.attach();
-        host_.set_key_sink(key_queue_host_put);
         fkey_open_level(0);
         disp_fill_content(COLOR_WHITE);
     }
-    void TearDown() override {
-        dump_display_for_review();
-        host_.detach();
-        reset_calculator_state();
-    }
-    void script(std::initializer_list<int32_t> keys) { host_.script_keys(key_script(keys)); }
     void save(const char* name) {
         const auto folder = std::filesystem::canonical("/proc/self/exe").parent_path();
         EXPECT_TRUE(save_display_picture(folder / (std::string("input_line_") + name)));
     }
-    HeadlessHost host_;
 };
 
 struct EditCase {
@@ -276,8 +267,7 @@ TEST_F(InputLine, ClipSelection) {
 // A clipboard that cannot be stored: "Memory ERROR", the text and the clipboard unchanged.
 TEST_F(InputLine, AFailedCopyLeavesEverything) {
     ASSERT_EQ(item_clip_store(reinterpret_cast<const uint8_t*>("old"), 3, CLIP_FORM_LINEAR), 0);
-    static const StorageAppHooks no_room = {nullptr,
-                                            [](uint32_t& room) {
+    static const StorageAppHooks no_room = {[](uint32_t& room) {
                                                 room = 0;
                                                 return true;
                                             },

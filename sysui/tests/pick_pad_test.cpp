@@ -23,27 +23,18 @@
 #include "testsupport/calc_state.h"
 #include "testsupport/key_script.h"
 #include "testsupport/screen.h"
+#include "testsupport/screen_fixture.h"
 
 namespace {
 
-class PickPad : public ::testing::Test {
+class PickPad : public ScreenKeyTest {
   protected:
     void SetUp() override {
-        reset_calculator_state();
-        msg_select_language(MSG_LANG_ENGLISH);
+        ScreenKeyTest::SetUp();
         key_virtual_pad_reset();
-        host_.attach();
-        host_.set_key_sink(key_queue_host_put);
         fkey_open_level(0);  // the application's own level
         paint_background();
     }
-    void TearDown() override {
-        dump_display_for_review();
-        host_.detach();
-        exam_state_reset();
-        reset_calculator_state();
-    }
-    void script(std::initializer_list<int32_t> keys) { host_.script_keys(key_script(keys)); }
     KeyCode pad(KeyCode key, std::initializer_list<int32_t> keys, int* result) {
         script(keys);
         KeyCode chosen = -1;
@@ -51,7 +42,6 @@ class PickPad : public ::testing::Test {
         EXPECT_EQ(host_.scripted_keys_left(), 0u);
         return chosen;
     }
-    HeadlessHost host_;
 };
 
 TEST_F(PickPad, ListCursorStepsWithWrapAround) {

@@ -15,8 +15,10 @@
 #include <vector>
 
 #include "storage/storage_hooks.h"
+#include "sysui/base/app_settings.h"
+#include "sysui/base/running_app.h"
 #include "sysui/catalog.h"
-#include "sysui/tests/popup_key_test.h"
+#include "testsupport/screen_fixture.h"
 #include "testsupport/test_output.h"
 
 namespace {
@@ -123,21 +125,13 @@ TEST(QrEncode, VersionEightHoldsAtMost192Bytes) {
     EXPECT_EQ(qr_encode(&append, rows.data(), "x"), 0);
 }
 
-class QrScreen : public PopupKeyTest {
+class QrScreen : public ScreenKeyTest {
   protected:
     void SetUp() override {
-        PopupKeyTest::SetUp();
-        level = 3;
-        static const QrBacklightHooks hooks = {[] { return level; }, [](int32_t l) { level = l; }};
-        qr_set_backlight_hooks(&hooks);
+        ScreenKeyTest::SetUp();
+        app_settings.backlight_level = 3;
     }
-    void TearDown() override {
-        qr_set_backlight_hooks(nullptr);
-        PopupKeyTest::TearDown();
-    }
-    static int32_t level;
 };
-int32_t QrScreen::level = 3;
 
 TEST_F(QrScreen, TheSymbolDecodesToTheLinkAt94And10) {
     const std::string link = qr_build_help_link("X00", kCatalogText);
@@ -193,11 +187,11 @@ TEST_F(QrScreen, BacklightStaysWithinOneToFiveAndOtherKeysRedraw) {
             KEY_CTRL_EXIT});
     KeyCode key = 0;
     EXPECT_EQ(qr_show_help_code(link, 0, 0, &key), 0);
-    EXPECT_EQ(level, 5);
+    EXPECT_EQ(app_settings.backlight_level, 5);
     for (int i = 0; i < 6; ++i) script({KEY_CTRL_LEFT});
     script({KEY_CTRL_EXIT});
     EXPECT_EQ(qr_show_help_code(link, 0, 0, &key), 0);
-    EXPECT_EQ(level, 1);
+    EXPECT_EQ(app_settings.backlight_level, 1);
     const std::vector<uint8_t> first(Vram, Vram + VRAM_BYTES);
     // EXE draws the same symbol again; SHIFT marks the status bar, which stays off over the
     // code; a pending status redraw from before does not reach it either.
@@ -237,9 +231,7 @@ TEST_F(QrScreen, DrawingRefusesSymbolsTooLargeForTheDisplay) {
 // From the catalogue: F2 on the highlighted row shows that command's link; AC in the QR screen
 // ends the catalogue with no command. A row without a help page has no F2.
 TEST_F(QrScreen, CatalogueF2ShowsTheRowsLink) {
-    static const StorageAppHooks graph = {[](char* folder) { std::strcpy(folder, "@GRAPH"); },
-                                          nullptr, nullptr};
-    storage_set_app_hooks(&graph);
+    std::strcpy(running_app_folder, "@GRAPH");
     fkey_open_level(0);
     // The catalogue runs on a thread of its own; the symbol is read while the QR screen waits.
     uint16_t code = 1;
@@ -264,7 +256,7 @@ TEST_F(QrScreen, CatalogueF2ShowsTheRowsLink) {
     char app[4] = {};
     catalog_app_table_id(app);
     EXPECT_STREQ(app, "X04");
-    storage_set_app_hooks(nullptr);
+    running_app_folder[0] = 0;
     catalog_app_table_id(app);
     EXPECT_STREQ(app, "X50");
     // The first row (C8) has no help page: F2 does nothing and EXIT closes the list.

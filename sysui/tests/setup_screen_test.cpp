@@ -18,30 +18,22 @@
 #include "sysui/base/tests/display_dump.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
+#include "sysui/list_cursor.h"
 #include "sysui/message_screen.h"
 #include "sysui/messages.h"
 #include "sysui/text.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/key_script.h"
+#include "testsupport/screen_fixture.h"
 
 namespace {
 
-class SetupScreen : public ::testing::Test {
+class SetupScreen : public ScreenKeyTest {
   protected:
     void SetUp() override {
-        reset_calculator_state();
-        msg_select_language(MSG_LANG_ENGLISH);
-        host_.attach();
-        host_.set_key_sink(key_queue_host_put);
+        ScreenKeyTest::SetUp();
         fkey_open_level(0);
     }
-    void TearDown() override {
-        dump_display_for_review();
-        host_.detach();
-        exam_state_reset();
-        reset_calculator_state();
-    }
-    void script(std::initializer_list<int32_t> keys) { host_.script_keys(key_script(keys)); }
     int run(const char* folder, std::initializer_list<int32_t> keys, int* changed) {
         script(keys);
         const int r = setup_app_screen(folder, changed);
@@ -57,7 +49,6 @@ class SetupScreen : public ::testing::Test {
         setup_value_text(item, text);
         return reinterpret_cast<char*>(text);
     }
-    HeadlessHost host_;
 };
 
 constexpr KeyCode F(int n) {
@@ -196,6 +187,34 @@ TEST_F(SetupScreen, ScrollingAndWrapAround) {
     EXPECT_EQ(run("@RUNMAT", {KEY_CTRL_UP, KEY_CTRL_DOWN, F(2), KEY_CTRL_EXE}, &changed),
               SETUP_DONE);
     EXPECT_EQ(system_state.linear_input, 1);
+}
+
+// The item lists' cursor on its own: UP and DOWN wrap between the ends, the view follows one
+// line at a time, and an accepted entry moves down but never past the last line.
+TEST(ListCursorSteps, WrapAndScroll) {
+    enum Step { UP, DOWN, ADVANCE };
+    struct Case {
+        ListCursor from;
+        Step step;
+        int32_t count;
+        int32_t visible;
+        ListCursor to;
+    };
+    const Case cases[] = {
+        {{1, 1}, UP, 14, 7, {14, 8}},       {{14, 8}, DOWN, 14, 7, {1, 1}},
+        {{7, 1}, DOWN, 14, 7, {8, 2}},      {{8, 2}, UP, 14, 7, {7, 2}},
+        {{2, 2}, UP, 14, 7, {1, 1}},        {{1, 1}, UP, 3, 7, {3, 1}},
+        {{3, 1}, DOWN, 3, 7, {1, 1}},       {{7, 1}, ADVANCE, 14, 7, {8, 2}},
+        {{14, 8}, ADVANCE, 14, 7, {14, 8}},
+    };
+    for (const Case& c : cases) {
+        ListCursor list = c.from;
+        if (c.step == UP) list_cursor_up(&list, c.count, c.visible);
+        if (c.step == DOWN) list_cursor_down(&list, c.count, c.visible);
+        if (c.step == ADVANCE) list_cursor_advance(&list, c.count, c.visible);
+        EXPECT_EQ(list.cursor, c.to.cursor) << c.from.cursor << " step " << c.step;
+        EXPECT_EQ(list.first, c.to.first) << c.from.cursor << " step " << c.step;
+    }
 }
 
 TEST_F(SetupScreen, ExaminationModeRefusals) {

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "sysui/color_popup.h"
-#include "sysui/tests/popup_key_test.h"
+#include "testsupport/screen_fixture.h"
 #include "testsupport/test_output.h"
 
 namespace {
 
-class StylePopup : public PopupKeyTest {
+class StylePopup : public ScreenKeyTest {
   protected:
     // True when any pixel of the content rectangle has the palette colour.
     static bool has_colour(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int code) {

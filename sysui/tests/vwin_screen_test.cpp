@@ -17,6 +17,7 @@
 #include "storage/storage_hooks.h"
 #include "sysui/base/display.h"
 #include "sysui/base/headless_host.h"
+#include "sysui/base/running_app.h"
 #include "sysui/base/system_state.h"
 #include "sysui/base/tests/display_dump.h"
 #include "sysui/fkey_menu.h"
@@ -25,6 +26,7 @@
 #include "sysui/messages.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/key_script.h"
+#include "testsupport/screen_fixture.h"
 #include "value/value.h"
 #include "value/value_convert.h"
 
@@ -48,20 +50,12 @@ bool same(const BcdNumber& a, const BcdNumber& b) {
     return number_compare_tri(a, b) == 0;
 }
 
-class VwinScreen : public ::testing::Test {
+class VwinScreen : public ScreenKeyTest {
   protected:
     void SetUp() override {
-        reset_calculator_state();
-        msg_select_language(MSG_LANG_ENGLISH);
+        ScreenKeyTest::SetUp();
         system_state.insert_mode = 2;
-        host_.attach();
-        host_.set_key_sink(key_queue_host_put);
         fkey_open_level(0);
-    }
-    void TearDown() override {
-        dump_display_for_review();
-        host_.detach();
-        reset_calculator_state();
     }
     int run(std::initializer_list<int32_t> keys, int type = VWIN_SCREEN_NORMAL) {
         // Values below 10 are the screen's function-key results.
@@ -74,7 +68,6 @@ class VwinScreen : public ::testing::Test {
         const auto folder = std::filesystem::canonical("/proc/self/exe").parent_path();
         EXPECT_TRUE(save_display_picture(folder / (std::string("vwin_") + name)));
     }
-    HeadlessHost host_;
 };
 
 constexpr KeyCode F(int n) {
@@ -219,12 +212,6 @@ TEST_F(VwinScreen, ASquareOutOfRangeIsRefused) {
     EXPECT_EQ(std::memcmp(&r, &start, sizeof r), 0);
 }
 
-const char* running_folder = "";
-
-void folder_of_test(char* destination) {
-    std::strncpy(destination, running_folder, 9);
-}
-
 struct DotCase {
     const char* folder;
     int type;
@@ -234,9 +221,6 @@ struct DotCase {
 };
 
 TEST_F(VwinScreen, ItemFourEditsTheDotOfTheScreenShown) {
-    const StorageAppHooks saved = storage_app_hooks();
-    static const StorageAppHooks hooks = {folder_of_test, nullptr, nullptr};
-    storage_set_app_hooks(&hooks);
     const DotCase cases[] = {
         {"@TABLE", VWIN_SCREEN_NORMAL, 3, 0, VWIN_XDOT_HALF},
         {"@RECUR", VWIN_SCREEN_NORMAL, 3, 0, VWIN_XDOT_HALF},
@@ -250,7 +234,7 @@ TEST_F(VwinScreen, ItemFourEditsTheDotOfTheScreenShown) {
     for (const DotCase& c : cases) {
         SCOPED_TRACE(std::string(c.folder) + " type " + std::to_string(c.type) + " item34 " +
                      std::to_string(c.dual_screen) + " item49 " + std::to_string(c.table_dual));
-        running_folder = c.folder;
+        std::strcpy(running_app_folder, c.folder);
         system_state_byte(34) = c.dual_screen;
         system_state_byte(49) = c.table_dual;
         // X min 0, then 0.5 typed on item 4: X max is 0.5 times the width in dots of that field.
@@ -262,7 +246,7 @@ TEST_F(VwinScreen, ItemFourEditsTheDotOfTheScreenShown) {
         EXPECT_TRUE(same(r.value[c.edited_field], number("0.5")));
         EXPECT_TRUE(same(r.value[VWIN_XMAX], number(c.edited_field == VWIN_XDOT ? "189" : "93")));
     }
-    storage_set_app_hooks(&saved);
+    running_app_folder[0] = 0;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "apps/graph/graph_app.h"
 #include "eval/format_cells.h"
 #include "number/number_dispatch.h"
+#include "storage/app_folders.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_vwin.h"
 #include "sysui/base/busy.h"
@@ -190,7 +191,7 @@ void draw_x_labels(Axes& a, const GraphScaleLabel* list, int32_t text_row) {
     if (text_row > 178) return;
     static const uint8_t origin[] = "O";
     const int32_t wo = width_of(origin, FONT_MINI);
-    const bool avoid_origin = system_state.label == 0 && graph_app_is("@RECUR") == 0 &&
+    const bool avoid_origin = system_state.label == 0 && graph_app_is(FOLDER_RECUR) == 0 &&
                               a.column_flag != GRAPH_RANGE_LEFT &&
                               a.column_flag != GRAPH_RANGE_RIGHT;
     for (int32_t i = 0; list[i].position != 0; ++i) {
@@ -206,7 +207,7 @@ void draw_y_labels(Axes& a, const GraphScaleLabel* list, int32_t column) {
     const int32_t w = graph_scale_labels_max_width(list);
     if (a.left_bound() >= column - w) return;
     const bool both_in = a.row_flag == 0 && a.column_flag == 0;
-    const bool origin_zone = system_state.label == 0 && graph_app_is("@RECUR") == 0 && both_in;
+    const bool origin_zone = system_state.label == 0 && graph_app_is(FOLDER_RECUR) == 0 && both_in;
     for (int32_t i = 0; list[i].position != 0; ++i) {
         const int32_t h = list[i].position;
         const int32_t g = width_of(list[i].text, FONT_MINIMINI);
@@ -270,14 +271,14 @@ int32_t graph_scale_labels_max_width(const GraphScaleLabel* list) {
 }
 
 int graph_draw_axes_grid(GraphContext& ctx, int grid_mode, int axes_mode, uint32_t flags) {
-    const bool pictplot = graph_app_is("@PICTPLT") != 0;
+    const bool pictplot = graph_app_is(FOLDER_PICTPLT) != 0;
     // Axis names and the plane.
     uint8_t hname[2] = {'x', 0};
     uint8_t vname[2] = {'y', 0};
     uint8_t* plane = ctx.plane;
     if (pictplot) {
         plane = ctx.plane + GRAPH_PLANE_BYTES;
-    } else if (graph_app_is("@SSHEET") == 0 && graph_app_is("@STAT") == 0 &&
+    } else if (graph_app_is(FOLDER_SSHEET) == 0 && graph_app_is(FOLDER_STAT) == 0 &&
                (graph_background.flags & GRAPH_BG_PRESENT) != 0) {
         plane = graph_background_plane;
     }
@@ -351,7 +352,7 @@ int graph_draw_axes_grid(GraphContext& ctx, int grid_mode, int axes_mode, uint32
     const bool label_on = (ctx.settings & GRAPH_SET_LABEL) != 0;
     if (axes_mode == GRAPH_AXES_OFF && !label_on) return 0;
     const uint8_t axis_style =
-        graph_app_is("@FINANCE") != 0 ? GRAPH_STYLE_NORMAL : GRAPH_STYLE_THIN;
+        graph_app_is(FOLDER_FINANCE) != 0 ? GRAPH_STYLE_NORMAL : GRAPH_STYLE_THIN;
     a.row_flag = graph_y_to_row(v, a.R, gnum_int(0));
     if (a.row_flag == 0) {
         if (axes_mode != GRAPH_AXES_OFF) {

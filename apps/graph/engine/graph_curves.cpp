@@ -12,6 +12,7 @@
 #include "apps/graph/graph_app.h"
 #include "eval/token_cursor.h"
 #include "number/number_utils.h"
+#include "storage/app_folders.h"
 #include "storage/graph/graph_numbers.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/system_state.h"
@@ -559,7 +560,8 @@ int graph_trace_records(int n, const GraphContext& ctx) {
         (e.flags & (GRAPH_F_OF_Y | GRAPH_F_POLAR)) == (GRAPH_F_OF_Y | GRAPH_F_POLAR)) {
         return 0;
     }
-    static const char* const untraced[] = {"@SSHEET", "@STAT", "@T-RAX4", "@T-RAX5", "@DYNA"};
+    static const char* const untraced[] = {FOLDER_SSHEET, FOLDER_STAT, FOLDER_TRAX4, "@T-RAX5",
+                                           FOLDER_DYNA};
     for (const char* app : untraced) {
         if (graph_app_is(app) != 0) return 0;
     }

@@ -14,6 +14,7 @@
 #include "apps/graph/engine/graph_utils.h"
 #include "apps/graph/graph_app.h"
 #include "eval/token_cursor.h"
+#include "storage/app_folders.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_work.h"
@@ -380,8 +381,8 @@ int graph_draw_all_funcs(GraphContext& ctx) {
             }
         }
         const bool plot_all = system_state.draw_type == DRAW_TYPE_PLOT &&
-                              (graph_app_is("@GRAPH") != 0 || graph_app_is("@DYNA") != 0 ||
-                               graph_app_is("@CONICS") != 0);
+                              (graph_app_is(FOLDER_GRAPH) != 0 || graph_app_is(FOLDER_DYNA) != 0 ||
+                               graph_app_is(FOLDER_CONICS) != 0);
         for (int n = 0; n < entries && plot_all; ++n) {
             saved_styles[n] = ctx.funcs->entries[n].style;
             ctx.funcs->entries[n].style = GRAPH_STYLE_DOT;
@@ -495,8 +496,8 @@ int graph_draw_labels(int n, GraphContext& ctx, int line, int wide) {
     const bool full_screen = (ctx.screen_flags & GRAPH_SCREEN_SPLIT) == 0;
     const bool printed =
         wide == 0 &&
-        (((graph_app_is("@TABLE") != 0 || graph_app_is("@RECUR") != 0) && full_screen) ||
-         graph_app_is("@RUNMAT") != 0 || graph_app_is("@PROG") != 0);
+        (((graph_app_is(FOLDER_TABLE) != 0 || graph_app_is(FOLDER_RECUR) != 0) && full_screen) ||
+         graph_app_is(FOLDER_RUNMAT) != 0 || graph_app_is(FOLDER_PROG) != 0);
     if (printed) {
         uint8_t label[sizeof name + sizeof text] = {};
         append_text(label, reinterpret_cast<const char*>(name));

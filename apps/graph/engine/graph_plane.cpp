@@ -3,6 +3,7 @@
 
 #include "apps/graph/engine/graph_planes.h"
 #include "apps/graph/graph_app.h"
+#include "storage/app_folders.h"
 #include "sysui/base/display.h"
 
 namespace {
@@ -116,7 +117,7 @@ void union_shade(uint8_t style, int32_t column, int32_t row, uint32_t flags, uin
 // Style 20: the checker masked by a picture.
 void masked_checker(int32_t column, int32_t row, uint32_t flags, uint8_t colour, uint8_t* plane) {
     const uint8_t* mask = nullptr;
-    if (graph_app_is("@PICTPLT")) {
+    if (graph_app_is(FOLDER_PICTPLT)) {
         mask = plane + GRAPH_PLANE_BYTES;
     } else if ((graph_background.flags & GRAPH_BG_PRESENT) != 0) {
         mask = graph_background_plane;

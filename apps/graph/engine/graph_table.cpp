@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "apps/graph/graph_app.h"
+#include "storage/app_folders.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_work.h"
 #include "storage/matrix_items.h"
@@ -88,7 +89,7 @@ int graph_func_table_load(GraphContext& ctx, uint8_t select_bits) {
     uint16_t rows = 0;
     uint16_t columns = 0;
     if (table_graphs) item_matrix_dims(ctx.table_matrix, rows, columns, 1);
-    const bool logger = graph_app_is("@T-RAX4") != 0 || graph_app_is("@T-RAX5") != 0;
+    const bool logger = graph_app_is(FOLDER_TRAX4) != 0 || graph_app_is("@T-RAX5") != 0;
 
     int count = 0;
     uint8_t text[GFUNC_TEXT_MAX];
@@ -118,7 +119,7 @@ int graph_func_table_load(GraphContext& ctx, uint8_t select_bits) {
         if (select_bits == GFUNC_SELECT_DYNA) e.form |= GRAPH_FORM_TEMPORARY;
         ++count;
     }
-    if (graph_app_is("@GRAPH") != 0 && graph_context_kind(ctx) == GRAPH_KIND_SINGLE) {
+    if (graph_app_is(FOLDER_GRAPH) != 0 && graph_context_kind(ctx) == GRAPH_KIND_SINGLE) {
         const int commands = graph_comgraph_count();
         for (int k = 1; k <= commands && count < GRAPH_COMMAND_SLOTS; ++k) {
             graph_record_text_read(text, k);

@@ -7,6 +7,7 @@
 #include "eval/eval_lists.h"
 #include "eval/token_arg_counts.h"
 #include "eval/token_cursor.h"
+#include "storage/app_folders.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph_items.h"
 #include "storage/list_items.h"
@@ -107,7 +108,7 @@ int scan_list_reference(Scan& scan, const uint8_t*& p, uint8_t* token) {
 }
 
 bool statement_ends_allowed() {
-    return graph_app_is("@RUNMAT") != 0 || graph_app_is("@PROG") != 0;
+    return graph_app_is(FOLDER_RUNMAT) != 0 || graph_app_is(FOLDER_PROG) != 0;
 }
 
 // ---- Preparation ----------------------------------------------------------------------------

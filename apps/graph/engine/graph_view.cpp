@@ -8,6 +8,7 @@
 #include "apps/graph/engine/graph_planes.h"
 #include "apps/graph/graph_app.h"
 #include "apps/graph/screen/graph_background.h"
+#include "storage/app_folders.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_vwin.h"
 #include "storage/graph/graph_work.h"
@@ -21,7 +22,7 @@ constexpr int32_t PRECISION_DIGITS = 12;
 constexpr uint8_t PICTPLOT_DIVIDER_COLOUR = 5;
 
 bool data_logger() {
-    return graph_app_is("@T-RAX4") != 0 || graph_app_is("@T-RAX5") != 0;
+    return graph_app_is(FOLDER_TRAX4) != 0 || graph_app_is("@T-RAX5") != 0;
 }
 
 // Columns first..last of a plane made transparent.
@@ -78,7 +79,7 @@ void graph_settings_load(GraphContext& ctx) {
 }
 
 int graph_kind_setting() {
-    if (graph_app_is("@TABLE") != 0 || graph_app_is("@RECUR") != 0) {
+    if (graph_app_is(FOLDER_TABLE) != 0 || graph_app_is(FOLDER_RECUR) != 0) {
         return system_state.table_dual_screen == 0 ? GRAPH_KIND_TABLE_GRAPH : GRAPH_KIND_SINGLE;
     }
     switch (system_state.graph_dual_screen) {
@@ -169,7 +170,7 @@ int graph_screen_setup(GraphContext& ctx) {
     } else if (right) {
         clear_columns(first, GRAPH_SPLIT_SHIFT, GRAPH_PLANE_WIDTH - 1);
         clear_columns(second, GRAPH_SPLIT_SHIFT, GRAPH_PLANE_WIDTH - 1);
-        if (graph_app_is("@PICTPLT") != 0) {
+        if (graph_app_is(FOLDER_PICTPLT) != 0) {
             for (int32_t row = GRAPH_FIRST_ROW; row <= GRAPH_LAST_ROW; ++row) {
                 set_plane_pixel(first, row, GRAPH_SPLIT_SHIFT, PICTPLOT_DIVIDER_COLOUR);
             }
@@ -190,7 +191,7 @@ int graph_screen_setup(GraphContext& ctx) {
 }
 
 int graph_background_load(int skip) {
-    if (skip != 0 || graph_app_is("@PICTPLT") != 0) {
+    if (skip != 0 || graph_app_is(FOLDER_PICTPLT) != 0) {
         graph_background.flags &= ~GRAPH_BG_PRESENT;
         return 0;
     }

@@ -11,6 +11,7 @@
 #include "eval/natural_convert.h"
 #include "eval/paren_complete.h"
 #include "number/number_forms.h"
+#include "storage/app_folders.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_work.h"
 #include "storage/mcs_area.h"
@@ -56,10 +57,10 @@ void open_reference_menu(EditMenus& menus) {
     fkey_save_app_menus(0, 0, saved);
     g_ref_menu = FkeyMenu{};
     int k = 0;
-    const bool all = graph_app_is("@GRAPH") != 0 || graph_app_is("@TABLE") != 0;
-    const bool dyna = graph_app_is("@DYNA") != 0;
-    const bool stat = graph_app_is("@STAT") != 0 || graph_app_is("@SSHEET") != 0 ||
-                      graph_app_is("@T-RAX4") != 0 || graph_app_is("@PICTPLT") != 0 ||
+    const bool all = graph_app_is(FOLDER_GRAPH) != 0 || graph_app_is(FOLDER_TABLE) != 0;
+    const bool dyna = graph_app_is(FOLDER_DYNA) != 0;
+    const bool stat = graph_app_is(FOLDER_STAT) != 0 || graph_app_is(FOLDER_SSHEET) != 0 ||
+                      graph_app_is(FOLDER_TRAX4) != 0 || graph_app_is(FOLDER_PICTPLT) != 0 ||
                       graph_app_is("@T-RAX5") != 0;
     if (all || dyna || stat) g_ref_menu.items[k++] = {kLabelRefY, FKEY_KIND_CHAR, 0x7FF0};
     if (all || dyna) {

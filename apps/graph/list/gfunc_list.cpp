@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "apps/graph/graph_app.h"
+#include "storage/app_folders.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_work.h"
 #include "sysui/base/system_state.h"
@@ -167,13 +168,14 @@ int gfunc_variable_kind(int character) {
 }
 
 uint8_t gfunc_app_select_bit() {
-    if (graph_app_is("@GRAPH") != 0) return GFUNC_SELECT_GRAPH;
-    if (graph_app_is("@TABLE") != 0) return GFUNC_SELECT_TABLE;
-    if (graph_app_is("@DYNA") != 0 || graph_app_is("@RECUR") != 0) return GFUNC_SELECT_DYNA;
-    if (graph_app_is("@CAS") != 0 || graph_app_is("@ALGEBRA") != 0 || graph_app_is("@TUTOR") != 0)
+    if (graph_app_is(FOLDER_GRAPH) != 0) return GFUNC_SELECT_GRAPH;
+    if (graph_app_is(FOLDER_TABLE) != 0) return GFUNC_SELECT_TABLE;
+    if (graph_app_is(FOLDER_DYNA) != 0 || graph_app_is(FOLDER_RECUR) != 0) return GFUNC_SELECT_DYNA;
+    if (graph_app_is(FOLDER_CAS) != 0 || graph_app_is(FOLDER_ALGEBRA) != 0 ||
+        graph_app_is(FOLDER_TUTOR) != 0)
         return GFUNC_SELECT_CAS;
-    if (graph_app_is("@STAT") != 0 || graph_app_is("@SSHEET") != 0 ||
-        graph_app_is("@T-RAX4") != 0 || graph_app_is("@PICTPLT") != 0 ||
+    if (graph_app_is(FOLDER_STAT) != 0 || graph_app_is(FOLDER_SSHEET) != 0 ||
+        graph_app_is(FOLDER_TRAX4) != 0 || graph_app_is(FOLDER_PICTPLT) != 0 ||
         graph_app_is("@T-RAX5") != 0)
         return GFUNC_SELECT_STAT;
     return 0;
@@ -224,7 +226,8 @@ int gfunc_row_label(int n, int first_part, int editing, uint8_t* out, int* mark)
     out[k] = 0;
     if (mark != nullptr) {
         *mark = 0;
-        if (graph_app_is("@GRAPH") != 0 && system_state.graph_dual_screen == 0 && has_text != 0) {
+        if (graph_app_is(FOLDER_GRAPH) != 0 && system_state.graph_dual_screen == 0 &&
+            has_text != 0) {
             if ((flags & 0xC0) == 0xC0)
                 *mark = 1;
             else if ((flags & 0x40) != 0)
@@ -236,7 +239,7 @@ int gfunc_row_label(int n, int first_part, int editing, uint8_t* out, int* mark)
 
 int32_t gfunc_list_title_msg(int32_t* colon_column) {
     *colon_column = 13;
-    if (graph_app_is("@GRAPH") != 0) {
+    if (graph_app_is(FOLDER_GRAPH) != 0) {
         switch (system_state.graph_dual_screen) {
             case 0:
                 return 459;
@@ -249,9 +252,9 @@ int32_t gfunc_list_title_msg(int32_t* colon_column) {
                 return 302;
         }
     }
-    if (graph_app_is("@DYNA") != 0) return 172;
-    if (graph_app_is("@TABLE") != 0) return system_state.table_dual_screen != 0 ? 703 : 458;
-    if (graph_app_is("@RECUR") != 0) return 305;
+    if (graph_app_is(FOLDER_DYNA) != 0) return 172;
+    if (graph_app_is(FOLDER_TABLE) != 0) return system_state.table_dual_screen != 0 ? 703 : 458;
+    if (graph_app_is(FOLDER_RECUR) != 0) return 305;
     if (gfunc_app_select_bit() == GFUNC_SELECT_STAT) return 302;
     return -1;
 }
@@ -270,7 +273,7 @@ int gfunc_store_text(const uint8_t* text, int n, int yt_part, int keep, int join
     const auto length = [](const uint8_t* t) {
         return static_cast<int>(std::strlen(reinterpret_cast<const char*>(t)));
     };
-    if (is_parametric(type) && graph_app_is("@STAT") == 0) {
+    if (is_parametric(type) && graph_app_is(FOLDER_STAT) == 0) {
         uint8_t old[GFUNC_TEXT_MAX] = {};
         if (gfunc_expr_copy(n, old) != 0) old[0] = 0;
         const uint8_t* yt = gfunc_text_after_separator(old);
@@ -309,15 +312,15 @@ int gfunc_store_text(const uint8_t* text, int n, int yt_part, int keep, int join
     }
     uint8_t bits = 0;
     uint8_t style = 0;
-    if (graph_app_is("@GRAPH") != 0 || graph_app_is("@TABLE") != 0) {
+    if (graph_app_is(FOLDER_GRAPH) != 0 || graph_app_is(FOLDER_TABLE) != 0) {
         bits = GFUNC_SELECT_GRAPH | GFUNC_SELECT_TABLE;
-    } else if (graph_app_is("@DYNA") != 0 || graph_app_is("@RECUR") != 0) {
+    } else if (graph_app_is(FOLDER_DYNA) != 0 || graph_app_is(FOLDER_RECUR) != 0) {
         bits = GFUNC_SELECT_DYNA;
-    } else if (graph_app_is("@STAT") != 0 || graph_app_is("@SSHEET") != 0 ||
-               graph_app_is("@PICTPLT") != 0) {
+    } else if (graph_app_is(FOLDER_STAT) != 0 || graph_app_is(FOLDER_SSHEET) != 0 ||
+               graph_app_is(FOLDER_PICTPLT) != 0) {
         bits = GFUNC_SELECT_STAT;
         type = GFUNC_TYPE_Y;
-    } else if (graph_app_is("@T-RAX4") != 0 || graph_app_is("@T-RAX5") != 0) {
+    } else if (graph_app_is(FOLDER_TRAX4) != 0 || graph_app_is("@T-RAX5") != 0) {
         bits = GFUNC_SELECT_STAT;
         type = GFUNC_TYPE_Y;
         style = kStyleThin;
@@ -353,7 +356,7 @@ int gfunc_delete_cursor(const GfuncListCursor& cursor) {
             return 0;
         }
     }
-    if (graph_app_is("@GRAPH") != 0) {
+    if (graph_app_is(FOLDER_GRAPH) != 0) {
         gfunc_delete_keep(n);
     } else {
         gfunc_delete(n);
@@ -385,7 +388,8 @@ int gfunc_change_type(int n, uint16_t type) {
     if (gfunc_type_write(n, type) != 0) return 0;
     if (type != GFUNC_TYPE_Y) {
         const uint8_t cleared =
-            0x10 | 0x08 | (graph_app_is("@TABLE") != 0 ? GFUNC_SELECT_GRAPH : GFUNC_SELECT_TABLE);
+            0x10 | 0x08 |
+            (graph_app_is(FOLDER_TABLE) != 0 ? GFUNC_SELECT_GRAPH : GFUNC_SELECT_TABLE);
         (void)gfunc_flag_set(n, 0, cleared);
     }
     return 1;

@@ -7,6 +7,7 @@
 
 #include "apps/graph/graph_app.h"
 #include "eval/mathed_text.h"
+#include "storage/app_folders.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_work.h"
 #include "sysui/base/display.h"
@@ -132,7 +133,7 @@ int32_t draw_row_math(int n, int first_part, int32_t top, int highlight) {
         if (top <= bottom) fill(kStyleX, std::max(top, 0), 383, bottom, COLOR_WHITE);
         const bool param = gfunc_effective_type(n) == GFUNC_TYPE_PARAM;
         if (!param || first_part != 0) {
-            const int32_t gx = graph_app_is("@RECUR") != 0 ? kStyleXRecur : kStyleX;
+            const int32_t gx = graph_app_is(FOLDER_RECUR) != 0 ? kStyleXRecur : kStyleX;
             gfunc_draw_style_glyph_at(gfunc_style_read(n), gx, top + 3, colour);
         }
         if (mark != 0) {
@@ -156,9 +157,9 @@ void draw_label_linear(int n, int first_part, int reverse, int colour, int row) 
 }  // namespace
 
 int gfunc_style_column_shown() {
-    return graph_app_is("@GRAPH") != 0 || graph_app_is("@TABLE") != 0 ||
-                   graph_app_is("@STAT") != 0 || graph_app_is("@PICTPLT") != 0 ||
-                   graph_app_is("@SSHEET") != 0
+    return graph_app_is(FOLDER_GRAPH) != 0 || graph_app_is(FOLDER_TABLE) != 0 ||
+                   graph_app_is(FOLDER_STAT) != 0 || graph_app_is(FOLDER_PICTPLT) != 0 ||
+                   graph_app_is(FOLDER_SSHEET) != 0
                ? 1
                : 0;
 }
@@ -171,7 +172,7 @@ int gfunc_list_title_draw() {
     MessageText title{};
     msg_get_text(message, &title);
     text_draw_msg_record_field(0, 0, 377, &title, 0, COLOR_BLACK, 0);
-    if (graph_app_is("@RECUR") != 0) return 1;
+    if (graph_app_is(FOLDER_RECUR) != 0) return 1;
     text_draw_at((colon - 1) * TEXT_CELL_WIDTH, reinterpret_cast<const uint8_t*>(":"), COLOR_BLACK,
                  0, 0);
     uint8_t type_text[8] = {};

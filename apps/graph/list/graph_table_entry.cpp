@@ -10,6 +10,7 @@
 #include "apps/graph/screen/graph_texts.h"
 #include "apps/graph/table/gtable_screen.h"
 #include "number/number_forms.h"
+#include "storage/app_folders.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_memories.h"
 #include "storage/graph/graph_work.h"
@@ -318,7 +319,7 @@ struct ListScreen {
             if (vwin_screen(type) == 0) resume = false;
         } else if (k == kKeySetup) {
             int changed = 0;
-            setup_app_screen(table ? "@TABLE" : "@GRAPH", &changed);
+            setup_app_screen(table ? FOLDER_TABLE : FOLDER_GRAPH, &changed);
             if (changed != 0) {
                 resume = false;
                 graph_table_delete();
@@ -339,7 +340,7 @@ struct ListScreen {
 int list_screen(int mode, bool linear) {
     ListScreen s;
     s.linear = linear;
-    s.table = graph_app_is("@TABLE") != 0;
+    s.table = graph_app_is(FOLDER_TABLE) != 0;
     const KeyMask saved_mask = key_mask;
     key_mask = 68;
     if (s.table && system_state.func_type > 2) system_state.func_type = 0;
@@ -411,7 +412,7 @@ void graph_table_app_entry(int mode, uint16_t sub_index) {
     disp_fill_content(COLOR_WHITE);
     int list_mode = 1;
     if (mode != 0 || sub_index == 1) list_mode = 0;
-    if (sub_index == 2 || graph_app_is("@TABLE") != 0) list_mode = mode != 0 ? 0 : 2;
+    if (sub_index == 2 || graph_app_is(FOLDER_TABLE) != 0) list_mode = mode != 0 ? 0 : 2;
     for (;;) {
         if (system_state.linear_input == 1) {
             gfunc_convert_all(0);

@@ -116,7 +116,7 @@ int probability(int kind, const BcdNumber bounds[2], const BcdNumber extra[2], i
     uint16_t code = 0;
     switch (kind) {
         case DIST_NORMAL:
-            r.normal.angle_unit = system_state.angle_unit;
+            r.normal.header = system_state.angle_unit;
             r.normal.lower = bounds[0];
             r.normal.upper = bounds[1];
             r.normal.sigma = extras > 0 ? extra[0] : gnum_int(1);
@@ -127,7 +127,7 @@ int probability(int kind, const BcdNumber bounds[2], const BcdNumber extra[2], i
             out[2] = r.normal.z_up;
             break;
         case DIST_T:
-            r.t.angle_unit = system_state.angle_unit;
+            r.t.header = system_state.angle_unit;
             r.t.lower = bounds[0];
             r.t.upper = bounds[1];
             r.t.df = extra[0];
@@ -137,7 +137,7 @@ int probability(int kind, const BcdNumber bounds[2], const BcdNumber extra[2], i
             out[2] = r.t.inv2;
             break;
         case DIST_CHI:
-            r.chi.angle_unit = system_state.angle_unit;
+            r.chi.header = system_state.angle_unit;
             r.chi.lower = bounds[0];
             r.chi.upper = bounds[1];
             r.chi.df = extra[0];
@@ -147,7 +147,7 @@ int probability(int kind, const BcdNumber bounds[2], const BcdNumber extra[2], i
             out[2] = bounds[1];
             break;
         default:
-            r.f.angle_unit = system_state.angle_unit;
+            r.f.header = system_state.angle_unit;
             r.f.lower = bounds[0];
             r.f.upper = bounds[1];
             r.f.ndf = extra[0];

@@ -18,6 +18,7 @@
 #include "apps/graph/screen/graph_screen.h"
 #include "eval/format_cells.h"
 #include "storage/alpha.h"
+#include "storage/app_folders.h"
 #include "storage/files/zip.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_numbers.h"
@@ -140,7 +141,7 @@ void draw_value_text(const DynaCond& cond, const BcdNumber& value) {
 // The frames of the item D_MEMG of @DYNA copied into the frame area: null when it is missing.
 uint8_t* item_frames() {
     uint32_t size = 0;
-    if (mcs_find_in_folder("@DYNA", "D_MEMG", size) != MCS_OK || size == 0) return nullptr;
+    if (mcs_find_in_folder(FOLDER_DYNA, "D_MEMG", size) != MCS_OK || size == 0) return nullptr;
     std::memset(frame_area, 0, sizeof frame_area);
     const uint32_t n = size < sizeof frame_area ? size : static_cast<uint32_t>(sizeof frame_area);
     if (mcs_read_current(1, n, frame_area) != MCS_OK) return nullptr;

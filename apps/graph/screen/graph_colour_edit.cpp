@@ -2,6 +2,7 @@
 #include "apps/graph/screen/graph_colour_edit.h"
 
 #include "apps/graph/graph_app.h"
+#include "storage/app_folders.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_records.h"
 #include "storage/graph/graph_work.h"
@@ -64,12 +65,12 @@ int graph_colour_record_room(uint16_t type) {
         int kind;
         uint32_t entries;
     };
-    const Record r =
-        graph_app_is("@RECUR") != 0    ? Record{"GRECUR", MCS_KIND_GRAPH_FUNC, 3}
-        : graph_app_is("@CONICS") != 0 ? Record{"GCONICS", MCS_KIND_GRAPH_FUNC, 48}
-        : graph_app_is("@PROG") != 0 || graph_app_is("@RUNMAT") != 0 || (type & TYPE_COMMAND) != 0
-            ? Record{"GPROGCMD", MCS_KIND_APPL_WORK, 30}
-            : Record{"GCOLOR", MCS_KIND_GRAPH_FUNC, 20};
+    const Record r = graph_app_is(FOLDER_RECUR) != 0    ? Record{"GRECUR", MCS_KIND_GRAPH_FUNC, 3}
+                     : graph_app_is(FOLDER_CONICS) != 0 ? Record{"GCONICS", MCS_KIND_GRAPH_FUNC, 48}
+                     : graph_app_is(FOLDER_PROG) != 0 || graph_app_is(FOLDER_RUNMAT) != 0 ||
+                             (type & TYPE_COMMAND) != 0
+                         ? Record{"GPROGCMD", MCS_KIND_APPL_WORK, 30}
+                         : Record{"GCOLOR", MCS_KIND_GRAPH_FUNC, 20};
     if (graph_record_exists(r.kind, r.name)) return 1;
     return mcs_free_room() >= r.entries + RECORD_OVERHEAD ? 1 : 0;
 }

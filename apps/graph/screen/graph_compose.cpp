@@ -8,6 +8,7 @@
 #include "apps/graph/engine/graph_planes.h"
 #include "apps/graph/engine/graph_utils.h"
 #include "apps/graph/graph_app.h"
+#include "storage/app_folders.h"
 #include "sysui/base/display.h"
 
 GraphBackgroundPicture graph_background_picture{};
@@ -33,7 +34,7 @@ const std::array<std::array<uint8_t, 101>, 64>& fade_table() {
 }
 
 bool data_logger() {
-    return graph_app_is("@T-RAX4") != 0 || graph_app_is("@T-RAX5") != 0;
+    return graph_app_is(FOLDER_TRAX4) != 0 || graph_app_is("@T-RAX5") != 0;
 }
 
 void fill_white(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {

@@ -6,6 +6,7 @@
 #include "apps/graph/engine/graph_coords.h"
 #include "apps/graph/graph_app.h"
 #include "apps/graph/table/recur_graph.h"
+#include "storage/app_folders.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_work.h"
 #include "sysui/base/display.h"
@@ -21,13 +22,13 @@ bool split(const GraphContext& ctx) {
 }
 
 bool in_calc_or_program() {
-    return graph_app_is("@RUNMAT") != 0 || graph_app_is("@PROG") != 0;
+    return graph_app_is(FOLDER_RUNMAT) != 0 || graph_app_is(FOLDER_PROG) != 0;
 }
 
 // The application and graph-mode part of the guide-line rule.
 bool app_allows_guides() {
-    if (graph_app_is("@GRAPH") == 0 && graph_app_is("@TABLE") == 0 && !in_calc_or_program() &&
-        graph_app_is("@CONICS") == 0) {
+    if (graph_app_is(FOLDER_GRAPH) == 0 && graph_app_is(FOLDER_TABLE) == 0 &&
+        !in_calc_or_program() && graph_app_is(FOLDER_CONICS) == 0) {
         return false;
     }
     // The calculation screen and programs draw no guide lines over a recursion graph.
@@ -88,7 +89,7 @@ void guide_span(bool horizontal, int32_t fixed, int32_t point, uint16_t point_fl
 
 int graph_solve_guides_allowed(int32_t menu_command, int32_t command, const GraphContext& ctx,
                                int forced) {
-    if (graph_app_is("@PICTPLT") != 0) return 0;
+    if (graph_app_is(FOLDER_PICTPLT) != 0) return 0;
     if (forced == 0 && graph_guide_switch == 0) return 0;
     if (command == 30247 || menu_command == 0 || (menu_command >= 30262 && menu_command <= 30264)) {
         return 0;
@@ -109,7 +110,7 @@ int graph_trace_coord_allowed(const GraphContext& ctx, int32_t command) {
 
 int graph_command_mode_check(int32_t command, const GraphContext& ctx, int* out, int done) {
     const bool calc = in_calc_or_program();
-    if (command == CMD_TRACE && (calc || graph_app_is("@RECUR") != 0)) return 0;
+    if (command == CMD_TRACE && (calc || graph_app_is(FOLDER_RECUR) != 0)) return 0;
     if (calc && command != 300 && command != 30200 && command != 30202 && command != 30203 &&
         command != 30208) {
         return 0;
@@ -138,14 +139,14 @@ int graph_command_allowed(int32_t command, const GraphContext& ctx) {
 }
 
 int graph_coord_store_allowed(int32_t command, const GraphContext& ctx) {
-    if (graph_app_is("@PICTPLT") != 0 || graph_app_is("@SSHEET") != 0 ||
-        graph_app_is("@STAT") != 0) {
+    if (graph_app_is(FOLDER_PICTPLT) != 0 || graph_app_is(FOLDER_SSHEET) != 0 ||
+        graph_app_is(FOLDER_STAT) != 0) {
         return 0;
     }
     const bool split_trace = (tangent_or_normal(command) || command == CMD_TRACE) && split(ctx);
-    if (graph_app_is("@GRAPH") != 0) {
+    if (graph_app_is(FOLDER_GRAPH) != 0) {
         if (command == 302 || command == 346 || split_trace) return 0;
-    } else if (graph_app_is("@TABLE") != 0) {
+    } else if (graph_app_is(FOLDER_TABLE) != 0) {
         if (split_trace) return 0;
     }
     return 1;
@@ -154,9 +155,9 @@ int graph_coord_store_allowed(int32_t command, const GraphContext& ctx) {
 int graph_coord_toggle_allowed(int32_t command, const GraphContext& ctx) {
     if (tangent_or_normal(command)) return 0;
     const bool split_trace = command == CMD_TRACE && split(ctx);
-    if (graph_app_is("@GRAPH") != 0) {
+    if (graph_app_is(FOLDER_GRAPH) != 0) {
         if (split_trace || graph_context_kind(ctx) == GRAPH_KIND_GRAPH_TABLE) return 0;
-    } else if (graph_app_is("@TABLE") != 0) {
+    } else if (graph_app_is(FOLDER_TABLE) != 0) {
         if (split_trace) return 0;
     }
     return 1;

@@ -8,6 +8,7 @@
 #include "apps/graph/graph_app.h"
 #include "apps/graph/screen/graph_compose.h"
 #include "number/number_forms.h"
+#include "storage/app_folders.h"
 #include "storage/files/container_header.h"
 #include "storage/files/fls_file.h"
 #include "storage/files/fls_folder.h"
@@ -132,7 +133,7 @@ int graph_picture_save(const FlsChar* path, uint8_t* planes, int* kept, int opti
     if ((options & GRAPH_PICTURE_COMPOSED) == 0 && planes != nullptr) {
         graph_planes_compose(0, planes);
     }
-    const bool full_colour = graph_app_is("@PICTPLT") == 0 &&
+    const bool full_colour = graph_app_is(FOLDER_PICTPLT) == 0 &&
                              (graph_background.flags & GRAPH_BG_PRESENT) != 0 &&
                              graph_background_picture.kind == 2;
     (void)capture(full_colour);

@@ -8,6 +8,7 @@
 #include "apps/graph/graph_app.h"
 #include "eval/format_cells.h"
 #include "number/number_dispatch.h"
+#include "storage/app_folders.h"
 #include "storage/graph/graph_numbers.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
@@ -84,7 +85,7 @@ uint8_t graph_band_colour3(uint16_t pixel) {
 }
 
 void graph_band_save(GraphReadoutBand& band) {
-    band.plain = system_state.background_picture != 0 || graph_app_is("@PICTPLT") != 0;
+    band.plain = system_state.background_picture != 0 || graph_app_is(FOLDER_PICTPLT) != 0;
     for (int32_t r = 0; r < BAND_ROWS; ++r) {
         for (int32_t x = 0; x < DISP_WIDTH; ++x) {
             const uint16_t pixel = disp_vram_get(x, BAND_FIRST_ROW + r);

@@ -31,6 +31,7 @@
 #include "apps/graph/table/gtable_compute.h"
 #include "apps/graph/table/gtable_screen.h"
 #include "apps/graph/table/recur_graph.h"
+#include "storage/app_folders.h"
 #include "storage/clip.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_vwin.h"
@@ -90,11 +91,11 @@ constexpr int32_t CMD_PICTURE_RECALL = 30261;
 constexpr int32_t CMD_PICTURE_STORE_OPTN = 31085;
 
 bool in_table_or_recursion() {
-    return graph_app_is("@TABLE") != 0 || graph_app_is("@RECUR") != 0;
+    return graph_app_is(FOLDER_TABLE) != 0 || graph_app_is(FOLDER_RECUR) != 0;
 }
 
 bool in_program() {
-    return graph_app_is("@PROG") != 0 || graph_app_is("@RUNMAT") != 0;
+    return graph_app_is(FOLDER_PROG) != 0 || graph_app_is(FOLDER_RUNMAT) != 0;
 }
 
 int fail(int code) {
@@ -129,9 +130,9 @@ int graph_vwindow_screen(const GraphContext& ctx) {
 }
 
 int graph_setup_screen() {
-    if (graph_app_is("@PROG") != 0) return 0;
+    if (graph_app_is(FOLDER_PROG) != 0) return 0;
     int changed = 0;
-    (void)setup_app_screen(graph_app_is("@TABLE") != 0 ? "@TABLE" : "@GRAPH", &changed);
+    (void)setup_app_screen(graph_app_is(FOLDER_TABLE) != 0 ? FOLDER_TABLE : FOLDER_GRAPH, &changed);
     if (changed == 0) return 0;
     graph_work_reset();
     return 1;
@@ -589,7 +590,7 @@ int graph_draw_start(GraphContext& ctx, int part) {
         planes_hold_drawing = false;
         graph_redraw(ctx);
         err_raise(code);
-        if (graph_app_is("@PICTPLT") != 0) return GRAPH_CHANGED;
+        if (graph_app_is(FOLDER_PICTPLT) != 0) return GRAPH_CHANGED;
         return ctx.screen_state[5] == 1 && code == 1 ? GRAPH_AC : GRAPH_ERROR_SHOWN;
     }
     planes_hold_drawing = true;
@@ -713,7 +714,7 @@ int key_loop(int first_key, GraphContext& ctx) {
                 r = graph_command_handler(ctx, k);
                 break;
             case KEY_CTRL_PASTE:
-                if (graph_app_is("@GRAPH") != 0) r = paste_function(ctx);
+                if (graph_app_is(FOLDER_GRAPH) != 0) r = paste_function(ctx);
                 break;
             case CMD_PASTE_GRAPH:
                 r = paste_function(ctx);

@@ -16,6 +16,7 @@
 #include "apps/graph/screen/graph_trace.h"
 #include "number/number_dispatch.h"
 #include "storage/alpha.h"
+#include "storage/app_folders.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_work.h"
 #include "sysui/base/system_state.h"
@@ -105,7 +106,7 @@ void border_pixel(const GraphContext& ctx, const BcdNumber& x, const BcdNumber& 
 int error_result(int code) {
     graph_coordval_delete();
     err_raise(code);
-    return graph_app_is("@PICTPLT") != 0 ? GRAPH_CHANGED : GRAPH_ERROR_SHOWN;
+    return graph_app_is(FOLDER_PICTPLT) != 0 ? GRAPH_CHANGED : GRAPH_ERROR_SHOWN;
 }
 
 }  // namespace

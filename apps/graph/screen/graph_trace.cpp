@@ -27,6 +27,7 @@
 #include "apps/graph/screen/graph_value_entry.h"
 #include "apps/graph/table/gtable_compute.h"
 #include "apps/graph/table/gtable_screen.h"
+#include "storage/app_folders.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_vwin.h"
 #include "storage/graph/graph_work.h"
@@ -319,7 +320,7 @@ int32_t display_column(const Trace& t) {
 // 1 when the view may scroll under the cursor: full screen, trace or a command that may leave
 // the view, and only Y= graphs drawn (no table points).
 bool may_scroll(const Trace& t) {
-    if (split(t.ctx) || t.command == 346 || t.command == 369 || graph_app_is("@PICTPLT") != 0) {
+    if (split(t.ctx) || t.command == 346 || t.command == 369 || graph_app_is(FOLDER_PICTPLT) != 0) {
         return false;
     }
     const int n = count_entries(t.ctx);
@@ -548,7 +549,7 @@ int draw_line(Trace& t) {
     graph_coordval_delete();
     err_raise(code);
     if (code == CALC_ERR_MATH) return GRAPH_NOTHING;
-    return graph_app_is("@PICTPLT") != 0 ? GRAPH_CHANGED : GRAPH_ERROR_SHOWN;
+    return graph_app_is(FOLDER_PICTPLT) != 0 ? GRAPH_CHANGED : GRAPH_ERROR_SHOWN;
 }
 
 int trace_loop(GraphContext& ctx, int32_t command, int start_index, int start_element);
@@ -628,12 +629,12 @@ int graph_cursor_common_key(GraphContext& ctx, int32_t key) {
             return CMD_AC_PATH;
         case KEY_CTRL_PASTE:
             // The graph screen draws the clipboard's expression (Graph, single graph only).
-            return graph_app_is("@GRAPH") != 0 && graph_context_kind(ctx) == GRAPH_KIND_SINGLE
+            return graph_app_is(FOLDER_GRAPH) != 0 && graph_context_kind(ctx) == GRAPH_KIND_SINGLE
                        ? CMD_PASTE_GRAPH
                        : 0;
         case 30030:
         case 30037:
-            if (graph_app_is("@PICTPLT") != 0) return key;
+            if (graph_app_is(FOLDER_PICTPLT) != 0) return key;
             return (key == 30030 ? graph_vwindow_screen(ctx) : graph_setup_screen()) != 0
                        ? GRAPH_CHANGED
                        : 0;
@@ -767,7 +768,7 @@ int trace_loop(GraphContext& ctx, int32_t command, int start_index, int start_el
                 if (undo_point(t) != 0) return GRAPH_NOTHING;
                 break;
             case KEY_CTRL_EXE:
-                if (graph_app_is("@PROG") != 0 || graph_app_is("@RUNMAT") != 0) {
+                if (graph_app_is(FOLDER_PROG) != 0 || graph_app_is(FOLDER_RUNMAT) != 0) {
                     return GRAPH_EXE_RETURN;
                 }
                 if (graph_coord_store_allowed(t.command, ctx) != 0 && point_inside(t) &&

@@ -181,7 +181,7 @@ int gtable_compute(GraphContext& ctx) {
     }
     const int width = gtable_columns_per_func(ctx.funcs->entries[0].flags, derivatives_on(ctx));
     const uint16_t columns = static_cast<uint16_t>(entries * width + 1);
-    const int list = system_state.unnamed_47;
+    const int list = system_state.variable_list;
     if (list != 0) {
         const uint16_t length = item_list_length(0, list);
         if (length == 0) return CALC_ERR_NO_DATA;

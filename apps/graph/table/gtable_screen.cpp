@@ -18,6 +18,7 @@
 #include "eval/format_number.h"
 #include "eval/format_reformat.h"
 #include "eval/number_writers.h"
+#include "storage/app_folders.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_work.h"
@@ -437,7 +438,7 @@ int key_loop(GraphContext& ctx, KeyCode first_key) {
     KeyCode key = first_key;
     int kind = first_key != 0 ? (first_key < 30000 ? 1 : 0) : 0;
     bool have_key = first_key != 0;
-    const bool table_app = graph_app_is("@TABLE") != 0;
+    const bool table_app = graph_app_is(FOLDER_TABLE) != 0;
     // While the value line shows a reformatted value the screen is not drawn again, so that the
     // next format key goes on from it.
     bool reformatted = false;
@@ -540,7 +541,7 @@ int key_loop(GraphContext& ctx, KeyCode first_key) {
                 break;
             case kKeySetup: {
                 int changed = 0;
-                setup_app_screen(table_app ? "@TABLE" : "@GRAPH", &changed);
+                setup_app_screen(table_app ? FOLDER_TABLE : FOLDER_GRAPH, &changed);
                 if (changed != 0) return GTABLE_REBUILD;
                 break;
             }
@@ -835,7 +836,8 @@ int gtable_graph_loop(GraphContext& ctx) {
                 break;
             case kKeySetup: {
                 int changed = 0;
-                setup_app_screen(graph_app_is("@TABLE") != 0 ? "@TABLE" : "@GRAPH", &changed);
+                setup_app_screen(graph_app_is(FOLDER_TABLE) != 0 ? FOLDER_TABLE : FOLDER_GRAPH,
+                                 &changed);
                 if (changed != 0) return GTABLE_REBUILD;
                 break;
             }

@@ -14,6 +14,7 @@
 #include "apps/graph/screen/graph_trace.h"
 #include "apps/graph/table/recur_graph.h"
 #include "eval/eval_hooks.h"
+#include "storage/app_folders.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_work.h"
 #include "storage/graph/recur_values.h"
@@ -42,7 +43,7 @@ constexpr int START_VALUE_BEFORE = 11;
 constexpr uint8_t SETTINGS_READOUT = 0x03;
 
 bool in_calc_or_program() {
-    return graph_app_is("@RUNMAT") != 0 || graph_app_is("@PROG") != 0;
+    return graph_app_is(FOLDER_RUNMAT) != 0 || graph_app_is(FOLDER_PROG) != 0;
 }
 
 // The SHIFT menu whose first label is "Store In Variable Mem" ends the walk.

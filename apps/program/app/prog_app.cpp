@@ -8,6 +8,7 @@
 #include "apps/program/app/prog_editor.h"
 #include "apps/program/app/prog_textconv.h"
 #include "number/number_forms.h"
+#include "storage/app_folders.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
 #include "sysui/base/busy.h"
@@ -482,7 +483,7 @@ int32_t prog_list_loop(int mode, ProgramListWindow* result) {
                 break;
             case KEY_SETUP: {
                 int changed = 0;
-                (void)setup_app_screen("@PROG", &changed);
+                (void)setup_app_screen(FOLDER_PROG, &changed);
                 break;
             }
             default:

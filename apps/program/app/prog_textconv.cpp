@@ -11,6 +11,7 @@
 #include "apps/program/items/prog_textfile.h"
 #include "number/number_forms.h"
 #include "number/number_utils.h"
+#include "storage/app_folders.h"
 #include "storage/files/fls_file.h"
 #include "storage/files/fls_folder.h"
 #include "storage/files/fls_path.h"
@@ -364,7 +365,7 @@ int prog_import_textfile_path(ProgramListWindow* window, const FlsChar* chosen) 
         }
         old_mode = old_item[8];
         if (mcs_free_room() < old_size + BACKUP_MARGIN ||
-            mcs_item_copy("system", name, "@APLWORK", name) != 0) {
+            mcs_item_copy("system", name, FOLDER_APLWORK, name) != 0) {
             (void)err_raise(CALC_ERR_MEMORY);
             return 0;
         }
@@ -399,10 +400,10 @@ int prog_import_textfile_path(ProgramListWindow* window, const FlsChar* chosen) 
         }
     }
     if (backup) {
-        if (!done && mcs_item_copy("@APLWORK", name, "system", name) != 0) {
+        if (!done && mcs_item_copy(FOLDER_APLWORK, name, "system", name) != 0) {
             (void)err_raise(CALC_ERR_MEMORY);
         }
-        (void)mcs_item_delete("@APLWORK", name);
+        (void)mcs_item_delete(FOLDER_APLWORK, name);
     }
     if (!done) return 0;
     prog_list_fill(name, window, 1, PROG_SOURCE_PROGRAMS);

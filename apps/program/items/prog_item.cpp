@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "number/number_forms.h"
+#include "storage/app_folders.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
 #include "sysui/base/busy.h"
@@ -14,7 +15,6 @@
 namespace {
 
 constexpr const char* PROGRAM_FOLDER = "system";
-constexpr const char* SCRIPT_FOLDER = "@PYTHON";
 constexpr uint32_t HEAD_AND_END = sizeof(ProgramItemHeader) + 1;
 
 bool is_script_name(const char* name) {
@@ -45,7 +45,7 @@ bool step_entry(int source, int direction) {
 bool select_exact(int source, const char* name) {
     uint32_t size = 0;
     if (source == PROG_SOURCE_SCRIPTS) {
-        return mcs_find_in_folder(SCRIPT_FOLDER, name, size) == MCS_OK;
+        return mcs_find_in_folder(FOLDER_PYTHON, name, size) == MCS_OK;
     }
     return mcs_find_by_kind(MCS_KIND_PROGRAM, name, size) == MCS_OK;
 }
@@ -55,7 +55,7 @@ int position_entry(int source, const char* prefix, int direction) {
     const char* wanted = prefix != nullptr && prefix[0] != 0 ? prefix : nullptr;
     uint8_t code = 0;
     if (source == PROG_SOURCE_SCRIPTS) {
-        code = mcs_find_first_in_folder(SCRIPT_FOLDER, wanted, direction);
+        code = mcs_find_first_in_folder(FOLDER_PYTHON, wanted, direction);
         char name[9];
         while (code == MCS_OK && current_name(name) && !is_script_name(name)) {
             if (mcs_step_current(direction) != MCS_OK) code = MCS_NOT_FOUND;

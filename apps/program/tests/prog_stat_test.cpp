@@ -319,7 +319,7 @@ TEST_F(ProgStat, Regressions) {
     EXPECT_TRUE(result_is(36, "0"));
 
     // The residuals go into the residual list.
-    system_state.unnamed_45 = 5;
+    system_state.resid_list = 5;
     ASSERT_EQ(run_program("{1,2,3,4}->List 1\n{1,3,2,4}->List 2\nLinearReg(ax+b) List1,List2").ok,
               1);
     EXPECT_TRUE(result_is(17, "0.8"));
@@ -345,7 +345,7 @@ TEST_F(ProgStat, CalculationErrors) {
         {(lists + "{0,0,0,0,0}->List 4\n2-Variable List1,List2,List4").c_str(), CALC_ERR_DOMAIN},
     });
     reset_calculator_state();
-    system_state.unnamed_45 = 2;
+    system_state.resid_list = 2;
     EXPECT_EQ(run_program(std::string(LISTS) + "LinearReg(ax+b) List1,List2").error, 87);
     EXPECT_EQ(run_program(std::string(LISTS) + "2-Variable List1,List2").error, 0);
 }

@@ -12,6 +12,7 @@
 #include "apps/runmat/linedoc/linedoc_status.h"
 #include "apps/runmat/mated/mated.h"
 #include "eval/format_reformat.h"
+#include "storage/app_folders.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
 #include "storage/replay_history.h"
@@ -67,7 +68,7 @@ bool math_input_selected() {
 
 bool history_item_exists() {
     uint32_t size = 0;
-    return mcs_item_find("@RUNMAT", "RUN2D1", &size, nullptr, nullptr, nullptr) == 0;
+    return mcs_item_find(FOLDER_RUNMAT, "RUN2D1", &size, nullptr, nullptr, nullptr) == 0;
 }
 
 // The colour tokens of the colour key's choices 0-6.
@@ -248,13 +249,13 @@ void runmat_graph_key(RunMatScreen* screen, int32_t code) {
 
 void runmat_setup_key(RunMatScreen* screen) {
     int changed = 0;
-    (void)setup_app_screen("@RUNMAT", &changed);
+    (void)setup_app_screen(FOLDER_RUNMAT, &changed);
     disp_fill_content(COLOR_WHITE);
     const int basen = system_state.base_n_mode != 0 ? 1 : 0;
     if (changed != 0 && basen != screen->basen) {
         screen->basen = basen;
         system_state.history_base_n = static_cast<uint8_t>(basen);
-        (void)mcs_delete_in_folder("@RUNMAT", "REPLAY");
+        (void)mcs_delete_in_folder(FOLDER_RUNMAT, "REPLAY");
         runmat_screen_reset(screen);
     } else {
         runmat_screen_redraw(screen);
@@ -345,7 +346,7 @@ void runmat_app_entry(int mode, uint16_t sub_index) {
             system_state.base_n_mode = 0;
         }
         runmat_menu_setup();
-        if (system_state.history_base_n == 1) (void)mcs_delete_in_folder("@RUNMAT", "REPLAY");
+        if (system_state.history_base_n == 1) (void)mcs_delete_in_folder(FOLDER_RUNMAT, "REPLAY");
         runmat_main_loop();
     }
 }

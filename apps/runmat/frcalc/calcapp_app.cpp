@@ -4,6 +4,7 @@
 #include "apps/graph/screen/graph_screen.h"
 #include "apps/runmat/linedoc/linedoc_editor.h"
 #include "apps/runmat/linedoc/linedoc_item.h"
+#include "storage/app_folders.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
 #include "sysui/base/key_queue.h"
@@ -29,7 +30,7 @@ const FkeyMenu kBaseMenu = {{{56, FKEY_KIND_OPEN_MENU, 1}}};
 
 bool history_exists() {
     uint32_t size = 0;
-    return mcs_item_find("@RUNMAT", "RUN2D1", &size, nullptr, nullptr, nullptr) == 0;
+    return mcs_item_find(FOLDER_RUNMAT, "RUN2D1", &size, nullptr, nullptr, nullptr) == 0;
 }
 
 }  // namespace

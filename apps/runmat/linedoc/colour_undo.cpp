@@ -7,6 +7,7 @@
 
 #include "apps/runmat/linedoc/linedoc_item.h"
 #include "apps/runmat/linedoc/linedoc_textkeys.h"
+#include "storage/app_folders.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr const char* kFolder = "@APLWORK";
 constexpr uint8_t kWorkType = 0xD3;
 constexpr int kErrNameTaken = 36;
 constexpr int kErrHostingRoom = 48;
@@ -77,30 +77,32 @@ int32_t text_length(const MathEditRecord& r) {
 const uint8_t* colour_undo_buffer(int buffer, uint32_t* size) {
     uint32_t s = 0;
     uint32_t data = 0;
-    if (mcs_item_find(kFolder, name_of(buffer), &s, nullptr, nullptr, &data) != 0) return nullptr;
+    if (mcs_item_find(FOLDER_APLWORK, name_of(buffer), &s, nullptr, nullptr, &data) != 0)
+        return nullptr;
     if (size != nullptr) *size = s;
     return mcs_at(data);
 }
 
 void colour_undo_delete_buffers() {
-    (void)mcs_item_delete(kFolder, name_of(COLOUR_UNDO_BUF1));
-    (void)mcs_item_delete(kFolder, name_of(COLOUR_UNDO_BUF2));
+    (void)mcs_item_delete(FOLDER_APLWORK, name_of(COLOUR_UNDO_BUF1));
+    (void)mcs_item_delete(FOLDER_APLWORK, name_of(COLOUR_UNDO_BUF2));
 }
 
 int colour_undo_prepare(const uint8_t* source, uint32_t length, int buffer) {
     const char* name = name_of(buffer);
     uint32_t old_size = 0;
-    if (mcs_item_find(kFolder, name, &old_size, nullptr, nullptr, nullptr) != 0) old_size = 0;
+    if (mcs_item_find(FOLDER_APLWORK, name, &old_size, nullptr, nullptr, nullptr) != 0)
+        old_size = 0;
     if (exceeds_hosting_room(padded(length), old_size)) return kErrHostingRoom;
-    (void)mcs_item_delete(kFolder, name);
-    if (mcs_item_find(kFolder, name, nullptr, nullptr, nullptr, nullptr) == 0) {
+    (void)mcs_item_delete(FOLDER_APLWORK, name);
+    if (mcs_item_find(FOLDER_APLWORK, name, nullptr, nullptr, nullptr, nullptr) == 0) {
         return kErrNameTaken;
     }
     const uint32_t size = padded(length);
     // The item is filled from the source, or with zeros: never from whatever lies elsewhere.
     std::vector<uint8_t> bytes(size, 0);
     if (source != nullptr) std::memcpy(bytes.data(), source, std::min(length, size));
-    const int code = mcs_item_write(kFolder, name, kWorkType, size, bytes.data());
+    const int code = mcs_item_write(FOLDER_APLWORK, name, kWorkType, size, bytes.data());
     return code == 0 ? 0 : mcs_error_to_api(code);
 }
 
@@ -110,7 +112,7 @@ int colour_undo_store(const uint8_t* string, int buffer) {
     uint32_t length = 0;
     while (string[length] != 0) ++length;
     if (length + 1 > size) return MCS_ERR_WRITE_RANGE;
-    return mcs_item_overwrite_bytes(kFolder, name_of(buffer), 0, length + 1, string) == 0
+    return mcs_item_overwrite_bytes(FOLDER_APLWORK, name_of(buffer), 0, length + 1, string) == 0
                ? 0
                : MCS_ERR_WRITE_RANGE;
 }
@@ -128,7 +130,7 @@ void colour_undo_append(const uint8_t* string, int buffer) {
     bytes[0] = COLOUR_UNDO_LINE_BREAK;
     std::memcpy(bytes.data() + 1, string, length);
     bytes[length + 1] = 0;
-    (void)mcs_item_overwrite_bytes(kFolder, name_of(buffer), at,
+    (void)mcs_item_overwrite_bytes(FOLDER_APLWORK, name_of(buffer), at,
                                    static_cast<uint32_t>(bytes.size()), bytes.data());
 }
 
@@ -254,7 +256,7 @@ int colour_undo_swap() {
     if (one == nullptr) return 1;
     if (colour_undo_buffer(COLOUR_UNDO_BUF2, &size2) == nullptr) {
         // The capture after the colouring failed: nothing to redo.
-        (void)mcs_item_delete(kFolder, name_of(COLOUR_UNDO_BUF1));
+        (void)mcs_item_delete(FOLDER_APLWORK, name_of(COLOUR_UNDO_BUF1));
         return 1;
     }
     const std::vector<uint8_t> first(one, one + size1);
@@ -264,10 +266,10 @@ int colour_undo_swap() {
     if (colour_undo_prepare(first.data(), string_length(first), COLOUR_UNDO_TEMP) != 0 ||
         colour_undo_prepare(second.data(), string_length(second), COLOUR_UNDO_BUF1) != 0 ||
         colour_undo_prepare(first.data(), string_length(first), COLOUR_UNDO_BUF2) != 0) {
-        (void)mcs_item_delete(kFolder, name_of(COLOUR_UNDO_TEMP));
+        (void)mcs_item_delete(FOLDER_APLWORK, name_of(COLOUR_UNDO_TEMP));
         (void)err_raise(CALC_ERR_MEMORY);
         return 0;
     }
-    (void)mcs_item_delete(kFolder, name_of(COLOUR_UNDO_TEMP));
+    (void)mcs_item_delete(FOLDER_APLWORK, name_of(COLOUR_UNDO_TEMP));
     return 1;
 }

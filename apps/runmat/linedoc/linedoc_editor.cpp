@@ -17,11 +17,13 @@
 #include "eval/mathed_insert.h"
 #include "eval/paren_complete.h"
 #include "storage/alpha.h"
+#include "storage/app_folders.h"
 #include "storage/list_items.h"
 #include "storage/matrix_items.h"
 #include "storage/storage_hooks.h"
 #include "sysui/base/display.h"
 #include "sysui/base/key_queue.h"
+#include "sysui/base/running_app.h"
 #include "sysui/base/system_state.h"
 #include "sysui/catalog.h"
 #include "sysui/error_box.h"
@@ -131,10 +133,7 @@ int host_command(int32_t command, int32_t* wanted_column) {
 }
 
 bool optn_opens_catalog() {
-    char folder[16] = {};
-    const auto current = storage_app_hooks().current_folder;
-    if (current != nullptr) current(folder);
-    return std::strcmp(folder, "@SIMCALC") == 0;
+    return std::strncmp(running_app_folder, FOLDER_SIMCALC, RUNNING_APP_FOLDER_BYTES) == 0;
 }
 
 bool is_convert_key(int32_t key) {

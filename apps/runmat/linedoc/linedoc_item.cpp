@@ -8,6 +8,7 @@
 #include "apps/runmat/linedoc/linedoc_textwrap.h"
 #include "apps/runmat/linedoc/notebook_strip_menu.h"
 #include "eval/mathed_layout.h"
+#include "storage/app_folders.h"
 #include "storage/block_slots.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_folders.h"
@@ -285,7 +286,7 @@ int linedoc_open(const char* item_name) {
     char name[sizeof linedoc_state.item] = {};
     std::strncpy(name, item_name, sizeof name - 1);  // item_name may be the buffer itself
     std::memcpy(linedoc_state.item, name, sizeof name);
-    std::strcpy(linedoc_state.folder, ieq(name, "FOLV1") ? "@FOLV" : "@RUNMAT");
+    std::strcpy(linedoc_state.folder, ieq(name, "FOLV1") ? FOLDER_FOLV : FOLDER_RUNMAT);
     linedoc_state.line_count = stored_count();
     if (linedoc_state.line_count <= 0) {
         if (!create_document()) {
@@ -875,7 +876,7 @@ auto with_notebook(F&& f) {
     char item[sizeof linedoc_state.item];
     std::memcpy(folder, linedoc_state.folder, sizeof folder);
     std::memcpy(item, linedoc_state.item, sizeof item);
-    std::strcpy(linedoc_state.folder, "@FOLV");
+    std::strcpy(linedoc_state.folder, FOLDER_FOLV);
     std::strcpy(linedoc_state.item, "FOLV1");
     auto result = f();
     std::memcpy(linedoc_state.folder, folder, sizeof folder);

@@ -5,6 +5,7 @@
 
 #include "apps/runmat/mated/mated.h"
 #include "apps/runmat/mated/mated_rowop.h"
+#include "storage/app_folders.h"
 #include "storage/matrix_items.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/display.h"
@@ -289,7 +290,7 @@ void mated_cell_editor(int32_t mode, int32_t code) {
                 case kKeySetup: {
                     keep = false;
                     int changed = 0;
-                    (void)setup_app_screen("@MAT", &changed);
+                    (void)setup_app_screen(FOLDER_MAT, &changed);
                     break;
                 }
                 case kFmemList: {

@@ -10,10 +10,12 @@
 #include "apps/runmat/mated/mated_csv_transfer.h"
 #include "apps/runmat/mated/mated_popup.h"
 #include "number/number_utils.h"
+#include "storage/app_folders.h"
 #include "storage/matrix_items.h"
 #include "storage/storage_hooks.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/display.h"
+#include "sysui/base/running_app.h"
 #include "sysui/base/system_state.h"
 #include "sysui/capture.h"
 #include "sysui/error_box.h"
@@ -119,15 +121,12 @@ void draw_own_labels() {
 }
 
 bool running_under(const char* folder) {
-    char name[16] = {};
-    const auto current = storage_app_hooks().current_folder;
-    if (current != nullptr) current(name);
-    return std::strcmp(name, folder) == 0;
+    return std::strncmp(running_app_folder, folder, RUNNING_APP_FOLDER_BYTES) == 0;
 }
 
 void register_menus(int allow_switch) {
     std::copy(std::begin(kMenus), std::end(kMenus), menus);
-    if (running_under("@SIMCALC")) {
+    if (running_under(FOLDER_SIMCALC)) {
         menus[MATED_MENU_MATRIX_CELLS].items[0] = {};
         menus[MATED_MENU_VECTOR_CELLS].items[0] = {};
     }
@@ -443,7 +442,7 @@ int mated_list_key_loop(int32_t* mode, MatListState* s) {
                 break;
             case kKeySetup: {
                 int changed = 0;
-                (void)setup_app_screen("@MAT", &changed);
+                (void)setup_app_screen(FOLDER_MAT, &changed);
                 break;
             }
             case KEY_CTRL_EXIT:

@@ -9,6 +9,7 @@
 #include "apps/runmat/linedoc/notebook_strip_menu.h"
 #include "apps/runmat/notebook/notebook_editor.h"
 #include "apps/runmat/notebook/notebook_files.h"
+#include "storage/app_folders.h"
 #include "storage/files/fls_file.h"
 #include "storage/files/fls_folder.h"
 #include "storage/mcs_area.h"
@@ -32,14 +33,14 @@ constexpr uint8_t kWorkType = 0xD3;
 void delete_work_items() {
     for (;;) {
         McsFolderEntry* folder = nullptr;
-        if (mcs_folder_find("@APLWORK", &folder, nullptr) != 0 || folder == nullptr) return;
+        if (mcs_folder_find(FOLDER_APLWORK, &folder, nullptr) != 0 || folder == nullptr) return;
         bool found = false;
         for (uint32_t i = 0; i < folder->count && !found; ++i) {
             const McsDirEntry entry = mcs_dir_entry_read(mcs_dir_entry_pos(folder, i));
             if (entry.type != kWorkType) continue;
             char name[9] = {};
             std::memcpy(name, entry.key.bytes, 8);
-            found = mcs_item_delete("@APLWORK", name) == 0;
+            found = mcs_item_delete(FOLDER_APLWORK, name) == 0;
         }
         if (!found) return;
     }

@@ -15,6 +15,7 @@
 #include "apps/stat/sgraph/sgraph_data.h"
 #include "apps/stat/sgraph/sgraph_draw.h"
 #include "statlib/stat_lists.h"
+#include "storage/app_folders.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_work.h"
 #include "storage/stat_conditions.h"
@@ -330,7 +331,7 @@ int32_t trace_loop(Trace& t) {
             case KEY_CTRL_AC:
                 return SGRAPH_TRACE_AC;
             case KEY_CTRL_EXE:
-                if (graph_app_is("@RUNMAT") != 0 || graph_app_is("@PROG") != 0)
+                if (graph_app_is(FOLDER_RUNMAT) != 0 || graph_app_is(FOLDER_PROG) != 0)
                     return SGRAPH_TRACE_EXE;
                 break;
             case CMD_TRACE:

@@ -382,7 +382,7 @@ void fit_statistics(int type, const BcdNumber* k, const Loaded& x, const Loaded&
 
 // y - f(x) into the residual list of the setup, when one is set.
 uint16_t residuals_store(int type, const BcdNumber* k, const Loaded& x, const Loaded& y) {
-    const int32_t list = system_state.unnamed_45;
+    const int32_t list = system_state.resid_list;
     if (list == 0) return 0;
     if (x.count == 0) return CALC_ERR_NO_DATA;
     LstatWork out;

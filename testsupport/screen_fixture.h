@@ -1,12 +1,15 @@
-// A fixture for the popups that wait for keys: the whole calculator state reset, a headless host
-// attached whose scripted keys feed the key queue, and the display dumped for review when a
-// test ends.
+// A fixture for screens and popups that wait for keys: the whole calculator state reset with
+// English messages, a headless host attached whose scripted keys feed the key queue, and the
+// display dumped for review when a test ends. Fixtures that watch the keys as they go in put a
+// sink of their own after ScreenKeyTest::SetUp.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
+// What the screen tests read back and set up: display, host messages, the key wait, popups,
+// menus, the status bar and the text state.
 #include "sysui/base/busy.h"
 #include "sysui/base/display.h"
 #include "sysui/base/headless_host.h"
@@ -23,7 +26,7 @@
 #include "testsupport/calc_state.h"
 #include "testsupport/key_script.h"
 
-class PopupKeyTest : public ::testing::Test {
+class ScreenKeyTest : public ::testing::Test {
   protected:
     void SetUp() override {
         reset();
@@ -37,17 +40,6 @@ class PopupKeyTest : public ::testing::Test {
     }
     static void reset() {
         reset_calculator_state();
-        fkey_reset_state();
-        key_queue_reset();
-        key_wait_reset();
-        disp_reset();
-        host_reset();
-        popup_reset();
-        text_reset();
-        system_state_reset();
-        status_reset();
-        busy_state_reset();
-        msg_reset();
         msg_select_language(MSG_LANG_ENGLISH);
     }
     // Types the keys: characters, and control codes (30000 and above).
