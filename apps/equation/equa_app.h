@@ -6,8 +6,10 @@
 
 #include <cstdint>
 
+#include "storage/app_folders.h"
+
 // The application's folder, also the name its modes give the SETUP screen.
-constexpr const char* EQUA_FOLDER = "@EQUA";
+constexpr const char* EQUA_FOLDER = FOLDER_EQUA;
 
 // Key codes the modes take besides the key wait's named ones.
 constexpr int32_t EQUA_KEY_SETUP = 30037;

@@ -6,6 +6,7 @@
 #include "apps/stat/stat_graph_calc.h"
 #include "apps/stat/stat_list_ops.h"
 #include "number/number_forms.h"
+#include "storage/app_folders.h"
 #include "storage/list_items.h"
 #include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
@@ -313,7 +314,8 @@ bool control(Editor& ed, KeyCode code, bool repeated, int& result) {
         }
         case kKeySetup: {
             int changed = 0;
-            (void)setup_app_screen(e.mode == STAT_MODE_HOSTED ? "@LIST" : "@STAT", &changed);
+            (void)setup_app_screen(e.mode == STAT_MODE_HOSTED ? FOLDER_LIST : FOLDER_STAT,
+                                   &changed);
             if (changed != 0) e.graph_shown = false;
             e.bottom_current = false;
             stat_editor_refresh(e);

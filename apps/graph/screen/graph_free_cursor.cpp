@@ -18,6 +18,7 @@
 #include "apps/graph/screen/graph_texts.h"
 #include "apps/graph/screen/graph_trace.h"
 #include "apps/graph/screen/graph_zoom.h"
+#include "storage/app_folders.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_work.h"
 #include "sysui/base/system_state.h"
@@ -139,7 +140,7 @@ bool lit_anywhere(const Cursor& c) {
 // A circle failure: its box, then the result of the running application.
 int circle_error(int code) {
     err_raise(code);
-    if (graph_app_is("@STAT") != 0) return GRAPH_EXIT;
+    if (graph_app_is(FOLDER_STAT) != 0) return GRAPH_EXIT;
     if (graph_app_is("@PICTPLT") != 0) return GRAPH_CHANGED;
     return GRAPH_ERROR_SHOWN;
 }
@@ -188,7 +189,7 @@ int exe(Cursor& c) {
             (void)push_point(c);
             graph_plane_plot_dot3(c.h, c.l, ctx.plane, flags | GRAPH_SCREEN_NO_DISPLAY, colour);
             c.pen = 1;
-            if (graph_app_is("@RUNMAT") != 0 || graph_app_is("@PROG") != 0) {
+            if (graph_app_is(FOLDER_RUNMAT) != 0 || graph_app_is(FOLDER_PROG) != 0) {
                 return GRAPH_EXE_RETURN;
             }
             return 1;
