@@ -417,7 +417,7 @@ TEST_F(SheetCsv, ImportFillsTheSheetAndRefusesOversizedFiles) {
     EXPECT_TRUE(value_is(1, 3, 5));
     EXPECT_FALSE(has_value(2, 3)) << "a cell the file leaves empty holds no value";
     uint32_t size = 0;
-    EXPECT_NE(mcs_find_in_folder(SHEET_BACKUP_FOLDER, "SHEET", size), MCS_OK);
+    EXPECT_NE(mcs_find_in_folder(FOLDER_APLWORK, "SHEET", size), MCS_OK);
     // 27 columns or 1000 rows: Invalid Data Size, the sheet as it was.
     std::string wide;
     for (int i = 0; i < 27; ++i) wide += i == 0 ? "1" : ",1";

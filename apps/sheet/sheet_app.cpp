@@ -439,7 +439,7 @@ void cell_loop() {
             case kKeySetup: {
                 editor.convert_command = 0;
                 int changed = 0;
-                (void)setup_app_screen(SHEET_FOLDER, &changed);
+                (void)setup_app_screen(FOLDER_SSHEET, &changed);
                 break;
             }
             case kKeyVWindow:
@@ -514,7 +514,7 @@ void sheet_app_entry(int mode, uint16_t option) {
     editor.convert_command = 0;
     sheet_view_init(editor.view);
     const KeyWaitHooks& hooks = key_queue_hooks();
-    const bool own = hooks.current_is == nullptr || hooks.current_is(SHEET_FOLDER) != 0;
+    const bool own = hooks.current_is == nullptr || hooks.current_is(FOLDER_SSHEET) != 0;
     editor.indicators = own ? kIndicatorsOwn : kIndicatorsHosted;
     status_clear_text(1);
     redraw(editor.view);

@@ -89,7 +89,7 @@ void print_message(int32_t message, int32_t column, int32_t row) {
 // Every sheet name in directory order; the count.
 int all_names(char (*names)[9], int max) {
     int n = 0;
-    if (mcs_find_first_in_folder(SHEET_FOLDER, nullptr, 1) != MCS_OK) return 0;
+    if (mcs_find_first_in_folder(FOLDER_SSHEET, nullptr, 1) != MCS_OK) return 0;
     do {
         char item[16] = {};
         if (mcs_current_name(item) != MCS_OK) break;
@@ -334,7 +334,7 @@ int sheet_name_input(char* name, int mode) {
                 }
                 if (answer != 0) continue;
             }
-            if (sheet_item_copy_over(SHEET_FOLDER, typed, SHEET_FOLDER, old) != 0 ||
+            if (sheet_item_copy_over(FOLDER_SSHEET, typed, FOLDER_SSHEET, old) != 0 ||
                 sheet_current_name_set(typed) != 1) {
                 (void)err_raise(CALC_ERR_MEMORY);
                 result = -2;
@@ -435,9 +435,9 @@ int sheet_csv_import() {
     bool backup = false;
     if (sheet_holds_anything()) {
         uint32_t size = 0;
-        if (mcs_find_in_folder(SHEET_FOLDER, name, size) != MCS_OK ||
+        if (mcs_find_in_folder(FOLDER_SSHEET, name, size) != MCS_OK ||
             uint64_t{mcs_free_room()} < uint64_t{size} + needed ||
-            sheet_item_copy_over(SHEET_BACKUP_FOLDER, name, SHEET_FOLDER, name) != 0) {
+            sheet_item_copy_over(FOLDER_APLWORK, name, FOLDER_SSHEET, name) != 0) {
             (void)err_raise(CALC_ERR_MEMORY);
             return CALC_ERR_MEMORY;
         }
@@ -469,7 +469,7 @@ int sheet_csv_import() {
     }
     if (code == 0) {
         remove_placeholders(measure);
-        if (backup) (void)mcs_delete_in_folder(SHEET_BACKUP_FOLDER, name);
+        if (backup) (void)mcs_delete_in_folder(FOLDER_APLWORK, name);
         return 0;
     }
     (void)err_raise(code);
@@ -478,11 +478,11 @@ int sheet_csv_import() {
         return code;
     }
     // The sheet as it was: the copy back in its place, its parts unpacked again.
-    (void)mcs_delete_in_folder(SHEET_FOLDER, name);
-    if (sheet_item_copy_over(SHEET_FOLDER, name, SHEET_BACKUP_FOLDER, name) != 0) {
+    (void)mcs_delete_in_folder(FOLDER_SSHEET, name);
+    if (sheet_item_copy_over(FOLDER_SSHEET, name, FOLDER_APLWORK, name) != 0) {
         (void)err_raise(CALC_ERR_MEMORY);
     }
-    (void)mcs_delete_in_folder(SHEET_BACKUP_FOLDER, name);
+    (void)mcs_delete_in_folder(FOLDER_APLWORK, name);
     (void)sheet_parts_load();
     return code;
 }

@@ -166,7 +166,7 @@ int sheet_header_loop(int* graph_shown, SheetView& view, uint32_t indicators, in
                 break;
             case kKeySetup: {
                 int changed = 0;
-                (void)setup_app_screen(SHEET_FOLDER, &changed);
+                (void)setup_app_screen(FOLDER_SSHEET, &changed);
                 break;
             }
             case kKeyVWindow:

@@ -88,7 +88,7 @@ bool uses_frequency(int type) {
 
 // A calculation would write its residuals over one of its own data lists.
 bool residual_list_in_use(const StatCalcRecord& record, int type) {
-    const int residual = system_state.unnamed_45;
+    const int residual = system_state.resid_list;
     if (residual == 0 || !sgraph_is_regression(type)) return false;
     return record.x2 == residual || record.y2 == residual ||
            (uses_frequency(type) && record.f2 == residual);

@@ -37,13 +37,13 @@ int write_code(uint8_t code) {
 
 bool exists(const char* name) {
     uint32_t size = 0;
-    return mcs_find_in_folder(SHEET_FOLDER, name, size) == MCS_OK;
+    return mcs_find_in_folder(FOLDER_SSHEET, name, size) == MCS_OK;
 }
 
 uint8_t read_at(const char* name, uint32_t offset, uint32_t length, void* out) {
     uint32_t size = 0;
     uint32_t data = 0;
-    const uint8_t found = mcs_data_in_folder(SHEET_FOLDER, name, size, data);
+    const uint8_t found = mcs_data_in_folder(FOLDER_SSHEET, name, size, data);
     if (found != MCS_OK) return found;
     if (uint64_t{offset} + length > size) return MCS_NOT_FOUND;
     return mcs_read_current(offset + 1, length, out);  // its offsets count from 1
@@ -89,9 +89,9 @@ int sheet_sc_cnd_read(StatCalcCond& out) {
 
 int sheet_sc_cnd_write(const StatCalcCond& in) {
     if (!exists(SHEET_SC_CND)) {
-        return write_code(mcs_create_in_folder(SHEET_FOLDER, SHEET_SC_CND, sizeof in, &in));
+        return write_code(mcs_create_in_folder(FOLDER_SSHEET, SHEET_SC_CND, sizeof in, &in));
     }
-    return write_code(mcs_write_in_folder(sizeof in, SHEET_FOLDER, SHEET_SC_CND, &in, 0));
+    return write_code(mcs_write_in_folder(sizeof in, FOLDER_SSHEET, SHEET_SC_CND, &in, 0));
 }
 
 StatCalcCond sheet_sc_cnd_defaults() {
@@ -152,9 +152,9 @@ int sheet_sg_cnd_write(const StatGraphRecord* records, const StatGraphExt* exten
     if (made != 0) return made;
     if (records != nullptr) {
         return write_code(mcs_write_in_folder(SHEET_STAT_GRAPHS * sizeof(StatGraphRecord),
-                                              SHEET_FOLDER, SHEET_SG_CND, records, SHEET_SG_HEAD));
+                                              FOLDER_SSHEET, SHEET_SG_CND, records, SHEET_SG_HEAD));
     }
-    return write_code(mcs_write_in_folder(SHEET_STAT_GRAPHS * sizeof(StatGraphExt), SHEET_FOLDER,
+    return write_code(mcs_write_in_folder(SHEET_STAT_GRAPHS * sizeof(StatGraphExt), FOLDER_SSHEET,
                                           SHEET_SG_CDX, extensions, SHEET_SG_HEAD));
 }
 
@@ -165,7 +165,7 @@ int sheet_sg_cnd_write_all(const StatGraphRecord* records, const StatGraphExt* e
     if (code != 0) return code;
     const uint32_t mark = SHEET_SG_CDX_MARK;
     return write_code(
-        mcs_write_in_folder(sizeof mark, SHEET_FOLDER, SHEET_SG_CDX, &mark, SHEET_SG_CDX_MARK_AT));
+        mcs_write_in_folder(sizeof mark, FOLDER_SSHEET, SHEET_SG_CDX, &mark, SHEET_SG_CDX_MARK_AT));
 }
 
 int sheet_sg_cnd_default() {
@@ -195,16 +195,16 @@ int sheet_sg_cnd_fix_limits(const BcdNumber& start, const BcdNumber& width, int 
     if (!exists(name)) {
         if (create == 0) return SHEET_ERR_MEMORY;
         const uint32_t size = selector == 0 ? SHEET_SG_CND_SIZE : SHEET_SG_CDX_SIZE;
-        if (mcs_create_in_folder(SHEET_FOLDER, name, size, nullptr) != MCS_OK) {
+        if (mcs_create_in_folder(FOLDER_SSHEET, name, size, nullptr) != MCS_OK) {
             return SHEET_ERR_MEMORY;
         }
     }
     if ((flags & kFlagStart) == 0 &&
-        !write_ok(mcs_write_in_folder(sizeof start, SHEET_FOLDER, name, &start, 0))) {
+        !write_ok(mcs_write_in_folder(sizeof start, FOLDER_SSHEET, name, &start, 0))) {
         return SHEET_ERR_MEMORY;
     }
     if ((flags & kFlagWidth) == 0 &&
-        !write_ok(mcs_write_in_folder(sizeof width, SHEET_FOLDER, name, &width, 12))) {
+        !write_ok(mcs_write_in_folder(sizeof width, FOLDER_SSHEET, name, &width, 12))) {
         return SHEET_ERR_MEMORY;
     }
     return flags == 0 ? 0 : kLimitCode;

@@ -89,7 +89,7 @@ TEST_F(SheetStatItems, GraphTypeRepairAndTheMissingExtensions) {
     }
     ASSERT_EQ(sheet_sg_cnd_write(records, nullptr), 0);
     uint32_t size = 0;
-    EXPECT_NE(mcs_find_in_folder(SHEET_FOLDER, SHEET_SG_CDX, size), MCS_OK);
+    EXPECT_NE(mcs_find_in_folder(FOLDER_SSHEET, SHEET_SG_CDX, size), MCS_OK);
     StatGraphRecord back[SHEET_STAT_GRAPHS] = {};
     StatGraphExt extensions[SHEET_STAT_GRAPHS] = {};
     ASSERT_EQ(sheet_sg_cnd_read(extensions, back), 0);
@@ -98,7 +98,7 @@ TEST_F(SheetStatItems, GraphTypeRepairAndTheMissingExtensions) {
         EXPECT_EQ(extensions[i].attr_link, SHEET_ATTR_LINK_MARK);
         EXPECT_EQ(extensions[i].category_range.last_row, 5);
     }
-    ASSERT_EQ(mcs_find_in_folder(SHEET_FOLDER, SHEET_SG_CDX, size), MCS_OK);
+    ASSERT_EQ(mcs_find_in_folder(FOLDER_SSHEET, SHEET_SG_CDX, size), MCS_OK);
     EXPECT_EQ(size, SHEET_SG_CDX_SIZE);
     EXPECT_EQ(sheet_test::u32_at(item_bytes(SHEET_SG_CDX), SHEET_SG_CDX_MARK_AT), 32u);
 }

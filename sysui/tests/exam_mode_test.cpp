@@ -166,9 +166,7 @@ TEST_F(ExamMode, ElapsedTimeBoxClosesAfterFourRefreshes) {
 // The entering box names re-entering when asked; it closes by itself after ten seconds of the
 // examination clock (here each reading of the clock is one second later).
 TEST_F(ExamMode, EnteringBoxSaysReEnteringWhenAsked) {
-    static int64_t start = 0;
-    start = host_calendar_time_s();
-    exam_set_start_source([] { return --start; });
+    app_settings.exam_start_time = host_calendar_time_s();
     std::vector<uint16_t> box[2];
     for (const int re_entering : {0, 1}) {
         disp_fill_content(COLOR_WHITE);
