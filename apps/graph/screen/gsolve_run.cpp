@@ -601,6 +601,15 @@ int loop(Solve& s) {
             case KEY_CTRL_UNDO:
                 r = memo_toggle(s);
                 break;
+            case KEY_CTRL_UP:
+            case KEY_CTRL_DOWN:
+                // A root of one graph read on the other (an intersection lies on both).
+                if (mixed_pair(s) && !s.integral_done && s.kind != GSOLVE_KIND_ISECT) {
+                    s.kind = s.kind == GSOLVE_KIND_ROOT1 ? GSOLVE_KIND_ROOT2 : GSOLVE_KIND_ROOT1;
+                    const int code = place(s, nullptr);
+                    if (code != 0) r = error_end(code);
+                }
+                break;
             case KEY_CTRL_AC:
                 return GRAPH_AC;
             case KEY_SHIFT_UP:

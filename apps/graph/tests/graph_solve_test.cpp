@@ -465,6 +465,13 @@ TEST_F(GraphSolveScreen, IntegralWithMixedBoundsVisitsRootsAndIntersections) {
     EXPECT_TRUE(shows_text(0, 174,
                            "X=\x87"
                            "1"));
+    // UP reads the root of the first graph on the second (y = x), and back.
+    press({KEY_CTRL_UP});
+    EXPECT_TRUE(shows_text(192, 174,
+                           "Y=\x87"
+                           "1"));
+    press({KEY_CTRL_DOWN});
+    EXPECT_TRUE(shows_text(192, 174, "Y=0"));
     press({KEY_CTRL_EXE, KEY_CTRL_RIGHT, KEY_CTRL_RIGHT, KEY_CTRL_RIGHT, KEY_CTRL_EXE});
     save("gsolve_integral_mixed");
     EXPECT_FALSE(done_);
