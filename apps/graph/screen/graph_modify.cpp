@@ -23,6 +23,7 @@
 #include "sysui/fkey_menu.h"
 #include "sysui/input_line.h"
 #include "sysui/key_wait.h"
+#include "sysui/menu_families.h"
 #include "sysui/message_screen.h"
 #include "sysui/messages.h"
 #include "sysui/popup.h"
@@ -55,6 +56,11 @@ constexpr int32_t CMD_SETUP = 30037;
 constexpr int32_t CMD_GRAPH_TABLE = 30039;
 constexpr uint8_t TRACE_STYLE = GRAPH_STYLE_THIN;
 constexpr uint8_t TRACE_COLOUR = 6;  // yellow
+// MODIFY's own menus: an empty bar, the SHIFT menus of a plain graph view and, in the Graph
+// application, an OPTN menu with the function list; elsewhere OPTN is masked.
+constexpr KeyMask MODIFY_KEY_MASK = 0xE6;
+constexpr int32_t SHIFT_FAMILY_MODIFY = 2;
+constexpr int32_t OPTN_FAMILY_MODIFY = 19;
 
 bool two_byte_lead(uint8_t b) {
     return b == 0x7F || b == 0xE5 || b == 0xE6 || b == 0xE7 || b == 0xF7 || b == 0xF9;
@@ -280,8 +286,21 @@ int graph_modify_value_input(KeyCode first_key, uint8_t letter, BcdNumber& value
 int graph_modify_loop(int count, GraphContext& ctx, int index, const uint8_t* letters) {
     Modify m{ctx, index, count, letters};
     const KeyMask saved_mask = key_mask;
-    key_mask = 0xE6;
+    const FkeyMenu* saved_menus[1] = {};
+    fkey_save_app_menus(0, 0, saved_menus);
+    FkeyFamilyState families{};
+    fkey_save_family_state(&families);
+    fkey_set_shift_menus(SHIFT_FAMILY_MODIFY);
+    if (graph_app_is("@GRAPH") != 0) {
+        key_mask = MODIFY_KEY_MASK;
+        (void)fkey_set_optn_menus(OPTN_FAMILY_MODIFY);
+    } else {
+        key_mask = MODIFY_KEY_MASK | KEY_MASK_OPTN;
+    }
+    static const FkeyMenu kEmpty{};
+    fkey_register_menu(0, &kEmpty);
     fkey_back_to_level_root();
+    fkey_open_level(0);
     if (graph_mdfystep_read(m.slots[STEP_SLOT]) == 0) m.slots[STEP_SLOT] = gnum_int(1);
     for (int slot = m.first_slot(); slot < STEP_SLOT; ++slot) {
         const uint8_t letter = m.letter_of(slot);
@@ -353,6 +372,9 @@ int graph_modify_loop(int count, GraphContext& ctx, int index, const uint8_t* le
         }
     }
     graph_status_app_text();
+    fkey_close_level();
+    fkey_restore_family_state(&families);
+    fkey_restore_app_menus(0, 0, saved_menus);
     key_mask = saved_mask;
     return result;
 }

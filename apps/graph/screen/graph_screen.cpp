@@ -754,6 +754,7 @@ int key_loop(int first_key, GraphContext& ctx) {
             case GSOLVE_INTEGRAL:
             case GSOLVE_INTEGRAL_ROOT:
             case GSOLVE_INTEGRAL_INTSECT:
+            case GSOLVE_INTEGRAL_MIXED:
                 r = graph_solve_run(ctx, k);
                 break;
             case GRAPH_CMD_MODIFY:

@@ -39,6 +39,8 @@ constexpr uint8_t LINE_COLOUR = 2;
 constexpr int32_t KEY_SHIFT_UP = 30052;
 constexpr int32_t KEY_SHIFT_DOWN = 30053;
 constexpr int32_t CMD_IGNORED = 31063;
+constexpr int32_t KEY_VWIN = 30030;
+constexpr int32_t KEY_SETUP = 30037;
 constexpr uint8_t CURSOR_COLOUR = 5;
 constexpr uint8_t VAR_X = 'X';
 constexpr uint8_t VAR_Y = 'Y';
@@ -73,14 +75,43 @@ struct Solve {
     BcdNumber area{};
     bool with_area = false;
     int32_t bar_menu = -100;
+    // The mixed bounds of two graphs: what the current bound is (a root of the first or second
+    // graph, or their intersection) and where the second graph's and the intersection's searches
+    // go on (the first graph's is pos).
+    int32_t kind = GSOLVE_KIND_ROOT1;
+    BcdNumber pos_root2{};
+    BcdNumber pos_isect{};
+    // The bounds of a ∫dx result, for its recomputation after a settings screen.
+    BcdNumber kept_a{};
+    BcdNumber kept_b{};
 };
 
 bool integral_mode(const Solve& s) {
-    return s.menu == GSOLVE_INTEGRAL_ROOT || s.menu == GSOLVE_INTEGRAL_INTSECT;
+    return s.menu == GSOLVE_INTEGRAL_ROOT || s.menu == GSOLVE_INTEGRAL_INTSECT ||
+           s.menu == GSOLVE_INTEGRAL_MIXED;
+}
+
+// The mixed bounds over two graphs (with one graph the mode runs as ROOT).
+bool mixed_pair(const Solve& s) {
+    return s.command == GSOLVE_INTEGRAL_MIXED;
+}
+
+// The integral of the difference of two graphs (INTSECT bounds, or mixed bounds of two).
+bool two_graphs(const Solve& s) {
+    return s.command == GSOLVE_INTSECT || mixed_pair(s);
+}
+
+// The graph the point lies on: the second for a root of the second graph.
+int point_index(const Solve& s) {
+    return s.kind == GSOLVE_KIND_ROOT2 ? s.sel.index2 : s.sel.index1;
+}
+
+int point_element(const Solve& s) {
+    return s.kind == GSOLVE_KIND_ROOT2 ? s.sel.element2 : s.sel.element1;
 }
 
 const GraphFuncEntry& entry(const Solve& s) {
-    return s.ctx.funcs->entries[s.sel.index1];
+    return s.ctx.funcs->entries[point_index(s)];
 }
 
 bool of_x(const Solve& s) {
@@ -134,10 +165,10 @@ int place(Solve& s, const BcdNumber* known_y) {
         if (known_y != nullptr) {
             s.y = *known_y;
         } else {
-            code = graph_func_eval_at(s.x, s.y, ctx, s.sel.index1, s.sel.element1);
+            code = graph_func_eval_at(s.x, s.y, ctx, point_index(s), point_element(s));
         }
     } else {
-        code = graph_func_eval_t(s.var, s.y, ctx, s.x, s.r, s.sel.index1, s.sel.element1);
+        code = graph_func_eval_t(s.var, s.y, ctx, s.x, s.r, point_index(s), point_element(s));
         if (code == 0 && known_y != nullptr && (entry(s).flags & GRAPH_F_PARAM_T) == 0) {
             s.r = *known_y;
         }
@@ -149,12 +180,81 @@ int place(Solve& s, const BcdNumber* known_y) {
     return 0;
 }
 
-// X and Y of the calculator after a result: ROOT 0 into Y, X-CAL the entered value.
+// X and Y of the calculator after a result: ROOT (and a mixed bound that is a root) 0 into Y,
+// X-CAL the entered value.
 void store_variables(const Solve& s) {
-    if (s.command == GSOLVE_ROOT || s.command == GSOLVE_X_CAL) {
+    const bool root = s.command == GSOLVE_ROOT || (mixed_pair(s) && s.kind != GSOLVE_KIND_ISECT);
+    if (root || s.command == GSOLVE_X_CAL) {
         if (of_x(s)) graph_var_store(VAR_X, s.x);
-        graph_var_store(VAR_Y, s.command == GSOLVE_ROOT ? gnum_int(0) : s.value);
+        graph_var_store(VAR_Y, root ? gnum_int(0) : s.value);
     }
+}
+
+// The y a result is known to have: 0 for a root, X-CAL's value; else none (y is evaluated).
+const BcdNumber* known_y(const Solve& s) {
+    static const BcdNumber zero = gnum_int(0);
+    if (s.command == GSOLVE_ROOT) return &zero;
+    if (s.command == GSOLVE_X_CAL) return &s.value;
+    if (mixed_pair(s) && s.kind != GSOLVE_KIND_ISECT) return &zero;
+    return nullptr;
+}
+
+// The three searches of the mixed bounds of two graphs, each from its position in direction
+// dir with the current bound as the previous solution. A candidate outside the graphs' common
+// domain, or where either graph is undefined, is passed over; a search that finds nothing
+// leaves its candidate at the far marker. The nearest candidate becomes s.var with its kind.
+// 0, GSOLVE_NOT_FOUND (all three failed; nothing changed) or an evaluation error.
+int mixed_search(Solve& s, int32_t dir) {
+    GraphContext& ctx = s.ctx;
+    const bool rising = gnum_lt(ctx.view.xmin, ctx.view.xmax);
+    const bool toward_larger = rising == (dir == KEY_CTRL_RIGHT);
+    BcdNumber lo{};
+    BcdNumber hi{};
+    const bool ranged = rising && gsolve_common_domain(ctx, s.sel, lo, hi) != 0;
+    const GsolveTarget root{GSOLVE_ROOT, {}};
+    const GsolveTarget isect{GSOLVE_INTSECT, {}};
+    BcdNumber pos[3] = {s.pos, s.pos_root2, s.pos_isect};
+    BcdNumber found[3] = {};
+    int found_count = 0;
+    for (int i = 0; i < 3; ++i) {
+        BcdNumber result = s.var;
+        // Enough to pass every sample of a view; a search that never settles counts as none.
+        int code = GSOLVE_NOT_FOUND;
+        for (int tries = 0; tries < 64; ++tries) {
+            code = i == 0   ? gsolve_scan(root, ctx, s.sel, dir, pos[i], result)
+                   : i == 1 ? gsolve_root_second(root, ctx, s.sel, dir, pos[i], result)
+                            : gsolve_scan(isect, ctx, s.sel, dir, pos[i], result);
+            if (code != 0) break;
+            BcdNumber y1{};
+            BcdNumber y2{};
+            code = graph_func_eval_at(result, y1, ctx, s.sel.index1, s.sel.element1);
+            if (code == 0) code = graph_func_eval_at(result, y2, ctx, s.sel.index2, s.sel.element2);
+            if (code != 0) break;
+            const bool outside = ranged && (gnum_lt(result, lo) || gnum_gt(result, hi));
+            if (!outside && !number_is_error(y1) && !number_is_error(y2)) break;
+            code = GSOLVE_NOT_FOUND;
+        }
+        if (code != 0 && code != GSOLVE_NOT_FOUND) return code;
+        if (code == 0) {
+            found[i] = result;
+            ++found_count;
+        } else {
+            found[i] = gsolve_far_marker(toward_larger);
+        }
+    }
+    if (found_count == 0) return GSOLVE_NOT_FOUND;
+    BcdNumber winner{};
+    gsolve_nearest_of_three(found[1], found[2], winner, found[0], s.kind,
+                            toward_larger ? GSOLVE_NEAREST_SMALLEST : GSOLVE_NEAREST_LARGEST);
+    // The next searches all go on from the winner's search position.
+    const BcdNumber& shared = pos[s.kind == GSOLVE_KIND_ROOT1   ? 0
+                                  : s.kind == GSOLVE_KIND_ROOT2 ? 1
+                                                                : 2];
+    s.pos = shared;
+    s.pos_root2 = shared;
+    s.pos_isect = shared;
+    s.var = winner;
+    return 0;
 }
 
 // The coordinate readouts of the result (when the coordinate readout is on). ROOT shows its
@@ -201,11 +301,21 @@ int first_action(Solve& s, KeyCode first_key, int first_is_char) {
             }
             if (code != 0) return error_end(code);
             s.var = found;
-            const BcdNumber zero = gnum_int(0);
-            const BcdNumber* known = s.command == GSOLVE_ROOT    ? &zero
-                                     : s.command == GSOLVE_X_CAL ? &s.value
-                                                                 : nullptr;
-            code = place(s, known);
+            code = place(s, known_y(s));
+            if (code != 0) return error_end(code);
+            store_variables(s);
+            return 0;
+        }
+        case GSOLVE_INTEGRAL_MIXED: {
+            // From the left ends of both graphs, with no bound yet.
+            int code = gsolve_search_end(ctx, GSOLVE_ROOT, s.sel, KEY_CTRL_LEFT, s.pos);
+            if (code == 0) code = gsolve_second_start(s.pos_root2, ctx, s.sel);
+            if (code == 0) {
+                code = gsolve_search_end(ctx, GSOLVE_INTSECT, s.sel, KEY_CTRL_LEFT, s.pos_isect);
+            }
+            s.var = gnum_error(GSOLVE_NONE);
+            if (code == 0) code = mixed_search(s, KEY_CTRL_RIGHT);
+            if (code == 0) code = place(s, known_y(s));
             if (code != 0) return error_end(code);
             store_variables(s);
             return 0;
@@ -235,9 +345,38 @@ int first_action(Solve& s, KeyCode first_key, int first_is_char) {
     return 0;
 }
 
+// The searches' state of an earlier moment (the rest of the runner is left as it is).
+void restore_point(Solve& s, const Solve& before) {
+    s.var = before.var;
+    s.kind = before.kind;
+    s.pos = before.pos;
+    s.pos_root2 = before.pos_root2;
+    s.pos_isect = before.pos_isect;
+}
+
+// LEFT or RIGHT in the mixed bounds of two graphs: the nearest root or intersection that way.
+// Nothing found, or a 21st bound, keeps the point.
+int next_mixed(Solve& s, int32_t key) {
+    const Solve before = s;
+    const int code = mixed_search(s, key);
+    if (code == GSOLVE_NOT_FOUND) return 0;
+    if (code != 0) return error_end(code);
+    if (s.bound_fixed && gsolve_bound_list_update(s.var, s.bounds, s.ctx, key) != 0) {
+        restore_point(s, before);
+        err_raise(GSOLVE_TOO_MANY_SECTORS);
+        return 0;
+    }
+    const int placed = place(s, known_y(s));
+    if (placed != 0) return error_end(placed);
+    store_variables(s);
+    s.memo = 0;
+    return 0;
+}
+
 // LEFT or RIGHT: the next solution that way; nothing found keeps the point.
 int next_solution(Solve& s, int32_t key) {
     GraphContext& ctx = s.ctx;
+    if (mixed_pair(s)) return next_mixed(s, key);
     BcdNumber pos = s.pos;
     BcdNumber found = s.var;
     const GsolveTarget target{s.command, s.value};
@@ -253,11 +392,7 @@ int next_solution(Solve& s, int32_t key) {
     }
     s.pos = pos;
     s.var = found;
-    const BcdNumber zero = gnum_int(0);
-    const BcdNumber* known = s.command == GSOLVE_ROOT    ? &zero
-                             : s.command == GSOLVE_X_CAL ? &s.value
-                                                         : nullptr;
-    const int placed = place(s, known);
+    const int placed = place(s, known_y(s));
     if (placed != 0) return error_end(placed);
     store_variables(s);
     s.memo = 0;
@@ -303,7 +438,7 @@ void show(Solve& s, GraphReadoutBand& band) {
                                 ctx.view.ext_xmax, 0, 1);
     } else {
         graph_band_save(band);
-        if (inside(s) && graph_solve_guides_allowed(s.command, s.command, ctx, 0) != 0) {
+        if (inside(s) && graph_solve_guides_allowed(s.menu, s.command, ctx, 0) != 0) {
             graph_cursor_point_draw(ctx, display_column(s), s.row, s.x, s.y, nullptr);
         }
         (void)readouts(s);
@@ -348,7 +483,19 @@ int integral_first(Solve& s) {
                                            s.sel.index1, 1, 0);
     if (code != 0) return error_end(code);
     s.integral_done = true;
+    s.kept_a = ctx.view.ext_xmin;
+    s.kept_b = ctx.view.ext_xmax;
     return 0;
+}
+
+// ∫dx after a V-Window or SETUP screen that changed nothing: the integral between the kept
+// bounds shaded and read out again (the screens draw over the graph and its shading).
+int integral_again(Solve& s) {
+    GraphContext& ctx = s.ctx;
+    ctx.view.ext_xmin = s.kept_a;
+    ctx.view.ext_xmax = s.kept_b;
+    const int code = gsolve_integrate_show(s.integral, s.kept_a, s.kept_b, ctx, s.sel.index1, 1, 0);
+    return code != 0 ? error_end(code) : 0;
 }
 
 int shade(GraphContext& ctx, int index, int second, const BcdNumber& lo, const BcdNumber& hi);
@@ -357,7 +504,7 @@ int shade(GraphContext& ctx, int index, int second, const BcdNumber& lo, const B
 // INTSECT bounds. 0 or the integration's error.
 int integral_between(Solve& s, const BcdNumber& a, const BcdNumber& b, BcdNumber& out) {
     int code = gsolve_integrate_show(out, a, b, s.ctx, s.sel.index1, 0, 0);
-    if (code != 0 || s.command != GSOLVE_INTSECT) return code;
+    if (code != 0 || !two_graphs(s)) return code;
     BcdNumber second{};
     code = gsolve_integrate_show(second, a, b, s.ctx, s.sel.index2, 0, 0);
     if (code == 0) out = gnum_clean(gnum_sub(out, second));
@@ -380,8 +527,8 @@ int integral_sectors(Solve& s) {
     ctx.view.ext_xmax = s.x;
     if (gnum_eq(a, s.x)) return ERR_WRONG_BOUNDS;
     const bool ordered = gnum_le(a, s.x);
-    int code = shade(ctx, s.sel.index1, s.command == GSOLVE_INTSECT ? s.sel.index2 : -1,
-                     ordered ? a : s.x, ordered ? s.x : a);
+    int code = shade(ctx, s.sel.index1, two_graphs(s) ? s.sel.index2 : -1, ordered ? a : s.x,
+                     ordered ? s.x : a);
     if (code != 0) return code;
     code = integral_between(s, a, s.x, s.integral);
     if (code != 0) return code;
@@ -454,11 +601,20 @@ int loop(Solve& s) {
             case KEY_CTRL_UNDO:
                 r = memo_toggle(s);
                 break;
+            case KEY_CTRL_UP:
+            case KEY_CTRL_DOWN:
+                // A root of one graph read on the other (an intersection lies on both).
+                if (mixed_pair(s) && !s.integral_done && s.kind != GSOLVE_KIND_ISECT) {
+                    s.kind = s.kind == GSOLVE_KIND_ROOT1 ? GSOLVE_KIND_ROOT2 : GSOLVE_KIND_ROOT1;
+                    const int code = place(s, nullptr);
+                    if (code != 0) r = error_end(code);
+                }
+                break;
             case KEY_CTRL_AC:
                 return GRAPH_AC;
             case KEY_SHIFT_UP:
             case KEY_SHIFT_DOWN:
-                if (graph_solve_guides_allowed(s.command, s.command, ctx, 1) != 0) {
+                if (graph_solve_guides_allowed(s.menu, s.command, ctx, 1) != 0) {
                     graph_guide_switch = key == KEY_SHIFT_UP ? 1 : 0;
                 }
                 break;
@@ -466,6 +622,10 @@ int loop(Solve& s) {
                 break;
             default:
                 r = graph_cursor_common_key(ctx, key);
+                if (r == 0 && (key == KEY_VWIN || key == KEY_SETUP) && s.integral_done &&
+                    s.command == GSOLVE_INTEGRAL) {
+                    r = integral_again(s);
+                }
                 break;
         }
         if (r != 0) return r;
@@ -610,6 +770,8 @@ int graph_solve_run(GraphContext& ctx, int32_t command) {
     s.menu = command;
     const int chosen = graph_select_loop(ctx, s.sel, command, -1, 0);
     if (chosen != 0) return chosen;
+    // Mixed bounds on one graph are its roots.
+    if (command == GSOLVE_INTEGRAL_MIXED && s.sel.index2 < 0) s.command = GSOLVE_ROOT;
     int r = 0;
     if (command == GSOLVE_INTEGRAL) {
         r = integral_first(s);

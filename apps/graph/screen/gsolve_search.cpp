@@ -502,6 +502,77 @@ int gsolve_root_second(const GsolveTarget& target, GraphContext& ctx, const Grap
     return gsolve_scan(root, ctx, swapped, dir, x, result);
 }
 
+BcdNumber gsolve_far_marker(bool toward_larger) {
+    return gnum_text(toward_larger ? "2147483647" : "-2147483648");
+}
+
+void gsolve_nearest_of_three(BcdNumber& r2, BcdNumber& isect, BcdNumber& out, BcdNumber& r1,
+                             int32_t& kind_out, int32_t mask) {
+    const bool smallest = mask == GSOLVE_NEAREST_SMALLEST;
+    const auto nearer = [smallest](const BcdNumber& a, const BcdNumber& b) {
+        return smallest ? gnum_lt(a, b) : gnum_gt(a, b);
+    };
+    if (gnum_eq(r1, isect) && gnum_eq(isect, r2)) {
+        kind_out = GSOLVE_KIND_ISECT;
+        out = isect;
+    } else {
+        // In order of preference: a later one wins only when strictly nearer.
+        kind_out = GSOLVE_KIND_ROOT1;
+        out = r1;
+        if (nearer(isect, out)) {
+            kind_out = GSOLVE_KIND_ISECT;
+            out = isect;
+        }
+        if (nearer(r2, out)) {
+            kind_out = GSOLVE_KIND_ROOT2;
+            out = r2;
+        }
+    }
+    r1 = out;
+    r2 = out;
+    isect = out;
+}
+
+int gsolve_common_domain(const GraphContext& ctx, const GraphSolveSel& sel, BcdNumber& lo_out,
+                         BcdNumber& hi_out) {
+    const auto domain = [&ctx](int index, BcdNumber& lo, BcdNumber& hi) {
+        if (index < 0) return false;
+        const GraphFuncEntry& e = ctx.funcs->entries[index];
+        if ((e.flags & GRAPH_F_DOMAIN) == 0 || e.bounds + 1 >= GRAPH_TABLE_NUMBERS) return false;
+        BcdNumber a = ctx.funcs->numbers[e.bounds];
+        BcdNumber b = ctx.funcs->numbers[e.bounds + 1];
+        if (number_is_error(a)) a = gnum_lowest();
+        if (number_is_error(b)) b = gnum_highest();
+        // A domain may be written from its high end.
+        const bool ordered = gnum_le(a, b);
+        lo = ordered ? a : b;
+        hi = ordered ? b : a;
+        return true;
+    };
+    const GraphView& v = ctx.view;
+    BcdNumber lo1{}, hi1{}, lo2{}, hi2{};
+    const bool first_has = domain(sel.index1, lo1, hi1);
+    const bool second_has = domain(sel.index2, lo2, hi2);
+    if (!first_has && !second_has) {
+        lo_out = v.xmin;
+        hi_out = v.xmax;
+        return 0;
+    }
+    if (first_has && second_has) {
+        lo_out = gnum_gt(lo1, lo2) ? lo1 : lo2;
+        hi_out = gnum_lt(hi1, hi2) ? hi1 : hi2;
+    } else {
+        lo_out = first_has ? lo1 : lo2;
+        hi_out = first_has ? hi1 : hi2;
+    }
+    const bool rising = gnum_le(v.xmin, v.xmax);
+    const BcdNumber& left = rising ? v.xmin : v.xmax;
+    const BcdNumber& right = rising ? v.xmax : v.xmin;
+    if (gnum_lt(lo_out, left)) lo_out = left;
+    if (gnum_gt(hi_out, right)) hi_out = right;
+    return 1;
+}
+
 namespace {
 
 // f of the first graph at x.

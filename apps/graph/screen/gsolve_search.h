@@ -91,6 +91,31 @@ bool gsolve_close_rel(const BcdNumber& a, const BcdNumber& b);
 // The same with the tolerance 0.01, or 10^(exponent of Xdot) when Xdot <= 0.01 (rough graphs).
 bool gsolve_close_dot(const BcdNumber& a, const BcdNumber& b, const GraphContext& ctx);
 
+// The mixed integral bounds: the kinds of a bound (a root of the first graph, a root of the
+// second, an intersection) and the masks of gsolve_nearest_of_three (the search runs toward
+// larger x: the smallest wins; toward smaller x: the largest).
+constexpr int32_t GSOLVE_KIND_ROOT1 = 1;
+constexpr int32_t GSOLVE_KIND_ROOT2 = 2;
+constexpr int32_t GSOLVE_KIND_ISECT = 3;
+constexpr int32_t GSOLVE_NEAREST_SMALLEST = 3;
+constexpr int32_t GSOLVE_NEAREST_LARGEST = 5;
+// The far marker a failed candidate gets beyond the search direction, so that it never wins:
+// +2147483647 toward larger x, else -2147483648.
+BcdNumber gsolve_far_marker(bool toward_larger);
+// The nearest of the three candidates of the mixed bounds (the second graph's root, the
+// intersection, the first graph's root): with GSOLVE_NEAREST_SMALLEST the smallest wins, with
+// GSOLVE_NEAREST_LARGEST the largest. Ties prefer the first graph's root over the intersection
+// and the intersection over the second graph's root; all three equal is the intersection.
+// out and all three candidates receive the winner, kind_out its GSOLVE_KIND_*.
+void gsolve_nearest_of_three(BcdNumber& r2, BcdNumber& isect, BcdNumber& out, BcdNumber& r1,
+                             int32_t& kind_out, int32_t mask);
+// The x range the domain parts of the selected graphs allow (an omitted bound is the lowest or
+// highest number): both with domain parts, the larger start and the smaller end; only one, its
+// domain; clamped to [Xmin, Xmax]. 1 with the range; 0 with Xmin and Xmax when neither graph has
+// a domain part.
+int gsolve_common_domain(const GraphContext& ctx, const GraphSolveSel& sel, BcdNumber& lo_out,
+                         BcdNumber& hi_out);
+
 // The value the search looks at, at x: ROOT f(x), INTSECT f1(x) - f2(x), X-CAL f(x) - value
 // (polar graphs: r at θ = x). 0 with the value (an error value at an undefined point), or a hard
 // evaluation error code.

@@ -6,6 +6,7 @@
 #include "apps/graph/tests/graph_screen_fixture.h"
 #include "storage/alpha.h"
 #include "storage/graph/graph_work.h"
+#include "sysui/fkey_menu.h"
 
 namespace {
 
@@ -70,6 +71,42 @@ TEST_F(GraphModifyTarget, OneGraphWithLettersOfASuitableKind) {
 }
 
 class GraphModifyScreen : public GraphScreen {};
+
+// MODIFY brings its own menus and gives the screen's back: in the Graph application the OPTN
+// key opens the function-list menu; elsewhere it is masked.
+TEST_F(GraphModifyScreen, OwnMenusWhileItRuns) {
+    const struct {
+        bool in_graph;
+        int16_t optn;
+        bool optn_masked;
+    } cases[] = {{true, 19, false}, {false, 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in_graph);
+        if (c.in_graph) run_in_graph();
+        set_variable('A', "2");
+        store_selected(1, "AX", GFUNC_TYPE_Y);
+        open(GRAPH_APP_DRAW);
+        const int16_t screen_optn = fkey_family_word(FKEY_FAMILY_OPTN);
+        const int16_t screen_shift = fkey_family_word(FKEY_FAMILY_SHIFT);
+        const KeyMask screen_mask = key_mask;
+        press({GRAPH_CMD_MODIFY});
+        if (c.in_graph) {
+            EXPECT_EQ(fkey_family_word(FKEY_FAMILY_OPTN), c.optn);
+        }
+        EXPECT_EQ(fkey_family_word(FKEY_FAMILY_SHIFT), 2);
+        EXPECT_EQ((key_mask & KEY_MASK_OPTN) != 0, c.optn_masked);
+        press({KEY_CTRL_EXIT});
+        EXPECT_FALSE(done_);
+        EXPECT_EQ(fkey_family_word(FKEY_FAMILY_OPTN), screen_optn);
+        EXPECT_EQ(fkey_family_word(FKEY_FAMILY_SHIFT), screen_shift);
+        EXPECT_EQ(key_mask, screen_mask);
+        EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+        graph_screen_running_app = "";
+        key_queue_set_hooks(nullptr);
+        reset_calculator_state();
+        GraphModifyScreen::SetUp();
+    }
+}
 
 TEST_F(GraphModifyScreen, StepsAndTypedValuesMoveTheGraph) {
     system_state.axes = 1;

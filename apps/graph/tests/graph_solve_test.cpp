@@ -152,6 +152,89 @@ TEST_F(GraphSolveSearch, BoundListFollowsTheCursor) {
     EXPECT_EQ(list.count, GSOLVE_MAX_BOUNDS);
 }
 
+// The nearest of three candidates (second graph's root, intersection, first graph's root).
+TEST(GraphSolveMixed, NearestOfThreeWithItsTies) {
+    const struct {
+        int r2, isect, r1;
+        int32_t mask;
+        int want;
+        int32_t kind;
+    } cases[] = {
+        {5, 3, 4, GSOLVE_NEAREST_SMALLEST, 3, GSOLVE_KIND_ISECT},
+        {2, 3, 4, GSOLVE_NEAREST_SMALLEST, 2, GSOLVE_KIND_ROOT2},
+        {5, 3, 1, GSOLVE_NEAREST_SMALLEST, 1, GSOLVE_KIND_ROOT1},
+        {5, 3, 4, GSOLVE_NEAREST_LARGEST, 5, GSOLVE_KIND_ROOT2},
+        {2, 3, 3, GSOLVE_NEAREST_LARGEST, 3, GSOLVE_KIND_ROOT1},   // first root over intersection
+        {1, 1, 4, GSOLVE_NEAREST_SMALLEST, 1, GSOLVE_KIND_ISECT},  // intersection over second
+        {1, 4, 1, GSOLVE_NEAREST_SMALLEST, 1, GSOLVE_KIND_ROOT1},
+        {2, 2, 2, GSOLVE_NEAREST_SMALLEST, 2, GSOLVE_KIND_ISECT},  // all equal
+    };
+    for (const auto& c : cases) {
+        BcdNumber r2 = gnum_int(c.r2);
+        BcdNumber isect = gnum_int(c.isect);
+        BcdNumber r1 = gnum_int(c.r1);
+        BcdNumber out{};
+        int32_t kind = 0;
+        gsolve_nearest_of_three(r2, isect, out, r1, kind, c.mask);
+        EXPECT_EQ(kind, c.kind) << c.r2 << " " << c.isect << " " << c.r1;
+        for (const BcdNumber* v : {&out, &r2, &isect, &r1}) {
+            EXPECT_TRUE(gnum_eq(*v, gnum_int(c.want)));
+        }
+    }
+    // A failed candidate's marker never wins in its direction.
+    BcdNumber r2 = gsolve_far_marker(true);
+    BcdNumber isect = gsolve_far_marker(true);
+    BcdNumber r1 = gnum_text("9.9E+99");
+    BcdNumber out{};
+    int32_t kind = 0;
+    gsolve_nearest_of_three(r2, isect, out, r1, kind, GSOLVE_NEAREST_SMALLEST);
+    EXPECT_EQ(kind, GSOLVE_KIND_ISECT);  // 2147483647 is nearer than 9.9E+99
+    EXPECT_TRUE(gnum_eq(gsolve_far_marker(false), gnum_text("-2147483648")));
+}
+
+TEST_F(GraphSolveSearch, CommonDomainOfTheSelectedGraphs) {
+    ASSERT_EQ(build(), 0);  // INITIAL: -6.3..6.3
+    GraphFuncTable table{};
+    graph_func_table_clear(table);
+    ctx.funcs = &table;
+    const auto domain = [&](int n, const char* a, const char* b) {
+        table.entries[n].flags = GRAPH_F_OF_X;
+        if (a == nullptr) return;
+        table.entries[n].flags |= GRAPH_F_DOMAIN;
+        table.entries[n].bounds = static_cast<uint32_t>(2 * n);
+        table.numbers[2 * n] = gnum_text(a);
+        table.numbers[2 * n + 1] = gnum_text(b);
+    };
+    const char* LOWEST = "-9.99999999999999E+99";
+    const char* HIGHEST = "9.99999999999999E+99";
+    const struct {
+        const char *a1, *b1, *a2, *b2;
+        int second;  // -1: one graph
+        int answer;
+        const char *lo, *hi;
+    } cases[] = {
+        {nullptr, nullptr, nullptr, nullptr, 1, 0, "-6.3", "6.3"},
+        {"-2", "3", nullptr, nullptr, 1, 1, "-2", "3"},
+        {nullptr, nullptr, "-1", "5", 1, 1, "-1", "5"},
+        {"-2", "3", "-1", "5", 1, 1, "-1", "3"},
+        {"3", "-2", "-1", "5", 1, 1, "-1", "3"},  // written from its high end
+        {LOWEST, "2", "1", HIGHEST, 1, 1, "1", "2"},
+        {"-20", "20", nullptr, nullptr, 1, 1, "-6.3", "6.3"},  // clamped to the view
+        {"-2", "3", "-1", "5", -1, 1, "-2", "3"},              // one graph: its own
+    };
+    for (const auto& c : cases) {
+        graph_func_table_clear(table);
+        domain(0, c.a1, c.b1);
+        domain(1, c.a2, c.b2);
+        const GraphSolveSel sel{0, 1, c.second, c.second < 0 ? 0 : 1};
+        BcdNumber lo{};
+        BcdNumber hi{};
+        EXPECT_EQ(gsolve_common_domain(ctx, sel, lo, hi), c.answer);
+        EXPECT_TRUE(gnum_eq(lo, gnum_text(c.lo))) << text_of(lo);
+        EXPECT_TRUE(gnum_eq(hi, gnum_text(c.hi))) << text_of(hi);
+    }
+}
+
 TEST(GraphSolveClose, RelativeAndDotTolerances) {
     EXPECT_TRUE(gsolve_close_rel(gnum_text("1"), gnum_text("1.0000001")));
     EXPECT_FALSE(gsolve_close_rel(gnum_text("1"), gnum_text("1.00001")));
@@ -288,6 +371,19 @@ TEST_F(GraphSolveScreen, IntegralBetweenTwoTypedBoundsIsShaded) {
     EXPECT_TRUE(shows_text(193, 150, "UPPER=2"));
     // No point is stored by the bounds.
     EXPECT_EQ(graph_coordval_count(), 0);
+    // The V-Window left unchanged: the integral is shaded and read out again.
+    press({30030});
+    press({KEY_CTRL_EXIT});
+    save("gsolve_integral_after_vwin");
+    EXPECT_FALSE(done_);
+    EXPECT_GT(shaded(222), 20);
+    EXPECT_EQ(shaded(282), 0);
+    EXPECT_TRUE(shows_text(1, 150, "LOWER=0"));
+    EXPECT_TRUE(shows_text(193, 150, "UPPER=2"));
+    EXPECT_TRUE(shows_text(0, 174,
+                           "\xE6\xBB"
+                           "d\x90=\x87"
+                           "5.333333333"));  // -16/3
     EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
 }
 
@@ -326,6 +422,81 @@ TEST_F(GraphSolveScreen, IntegralWithRootBoundsSumsTheSectors) {
     };
     EXPECT_GT(blue(162, "-0.05", "-0.8"), 5);
     EXPECT_GT(blue(222, "0.8", "0.05"), 5);
+    EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
+}
+
+// ∫dx with mixed bounds on Y=X²-1 and Y=X: the bounds are every root of both graphs and every
+// intersection, in x order; the integral of the difference from -1 to 1 is -4/3, and the sectors
+// between the bounds passed add up to |-1/3 ...| = 1.696723315 (closed forms).
+TEST_F(GraphSolveScreen, IntegralWithMixedBoundsVisitsRootsAndIntersections) {
+    run_in_graph();
+    store_selected(1, "x^2-1", GFUNC_TYPE_Y);
+    store_selected(2, "x", GFUNC_TYPE_Y);
+    graph_planes_reserved();
+    open(GRAPH_APP_DRAW);
+    press({GSOLVE_INTEGRAL_MIXED});
+    const struct {
+        const char* x;
+        const char* y;
+    } walk[] = {
+        {"X=\x87"
+         "1",
+         "Y=0"},
+        {"X=\x87"
+         "0.6180339887",
+         "Y=\x87"
+         "0.6180339887"},
+        // From here on the bound's line crosses the right readout.
+        {"X=0", nullptr},  // the root of the second graph
+        {"X=1", nullptr},
+        {"X=1.618033989", nullptr},
+    };
+    for (size_t i = 0; i < std::size(walk); ++i) {
+        if (i > 0) press({KEY_CTRL_RIGHT});
+        EXPECT_TRUE(shows_text(0, 174, walk[i].x)) << i;
+        if (walk[i].y != nullptr) {
+            EXPECT_TRUE(shows_text(192, 174, walk[i].y)) << i;
+        }
+    }
+    save("gsolve_integral_mixed_walk");
+    press({KEY_CTRL_RIGHT});  // nothing further: the bound stays
+    EXPECT_TRUE(shows_text(0, 174, "X=1.618033989"));
+    press({KEY_CTRL_LEFT, KEY_CTRL_LEFT, KEY_CTRL_LEFT, KEY_CTRL_LEFT});
+    EXPECT_TRUE(shows_text(0, 174,
+                           "X=\x87"
+                           "1"));
+    // UP reads the root of the first graph on the second (y = x), and back.
+    press({KEY_CTRL_UP});
+    EXPECT_TRUE(shows_text(192, 174,
+                           "Y=\x87"
+                           "1"));
+    press({KEY_CTRL_DOWN});
+    EXPECT_TRUE(shows_text(192, 174, "Y=0"));
+    press({KEY_CTRL_EXE, KEY_CTRL_RIGHT, KEY_CTRL_RIGHT, KEY_CTRL_RIGHT, KEY_CTRL_EXE});
+    save("gsolve_integral_mixed");
+    EXPECT_FALSE(done_);
+    EXPECT_TRUE(shows_text(1, 150,
+                           "LOWER=\x87"
+                           "1"));
+    EXPECT_TRUE(shows_text(193, 150, "UPPER=1"));
+    EXPECT_TRUE(shows_text(0, 174,
+                           "\xE6\xBB"
+                           "d\x90=\x87"
+                           "1.333333333"));
+    // The area sum (1.696723315) is read from the picture.
+    EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
+}
+
+// With one graph the mixed bounds are its roots.
+TEST_F(GraphSolveScreen, IntegralWithMixedBoundsOnOneGraphIsRoots) {
+    run_in_graph();
+    store_selected(1, "x^2-4", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({GSOLVE_INTEGRAL_MIXED, KEY_CTRL_EXE, KEY_CTRL_RIGHT, KEY_CTRL_EXE});
+    EXPECT_TRUE(shows_text(0, 174,
+                           "\xE6\xBB"
+                           "d\x90=\x87"
+                           "10.66666667"));  // -32/3
     EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
 }
 
