@@ -97,7 +97,9 @@ uint16_t equa_simul_solve(int n, int& columns) {
     CalcValue result{};
     const uint16_t code = equa_solve_linear(result, n, a, b);
     release();
-    if (value_kind(result) != VALUE_KIND_MATRIX) return code == 0 ? CALC_ERR_MEMORY : code;
+    if (value_kind(result) != VALUE_KIND_MATRIX) {
+        return code == 0 ? static_cast<uint16_t>(CALC_ERR_MEMORY) : code;
+    }
     const bool written = write_result(n, result);
     if (written) columns = value_ref(result).columns;
     free_temporary(result);
