@@ -195,8 +195,12 @@ uint8_t item_matrix_dims(int code, uint16_t& rows, uint16_t& columns, int matrix
     return 0;
 }
 
+uint32_t item_matrix_bytes(int code, int matrix) {
+    return item_main_footprint(name_of(code, matrix).text);
+}
+
 uint32_t item_ans_matrix_bytes(int matrix) {
-    return item_main_footprint(name_of(ITEM_MATRIX_ANS, matrix).text);
+    return item_matrix_bytes(ITEM_MATRIX_ANS, matrix);
 }
 
 uint8_t item_matrix_read_element(int code, CalcValue& destination, uint32_t row, uint32_t column,

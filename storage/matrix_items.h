@@ -71,8 +71,9 @@ void item_matrix_or_vector_name(int code, int matrix, char* destination);
 
 // Rows and columns of the item; both 0 when it is absent. Answers 0, or 1 when absent.
 uint8_t item_matrix_dims(int code, uint16_t& rows, uint16_t& columns, int matrix);
-// Bytes that MAT_ANS (matrix 1) or VCT_ANS (0) takes with its 20-byte directory entry; 0 when
-// absent.
+// Bytes that the item takes with its 20-byte directory entry; 0 when absent.
+uint32_t item_matrix_bytes(int code, int matrix);
+// item_matrix_bytes of MAT_ANS (matrix 1) or VCT_ANS (0).
 uint32_t item_ans_matrix_bytes(int matrix);
 // The 24-byte value of element (row, column), the imaginary part 0 for a real item, adjusted
 // as read (item_element_read_adjust). ITEM_MATRIX_OUTSIDE outside the dimensions;

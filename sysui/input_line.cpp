@@ -15,6 +15,7 @@
 #include "sysui/busy_indicator.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
+#include "sysui/fmem_popup.h"
 #include "sysui/key_wait.h"
 #include "sysui/status_bar.h"
 #include "sysui/text.h"
@@ -604,7 +605,12 @@ int input_value_line(const uint8_t* prompt, KeyCode* key, uint8_t* buffer, int f
             edit_key_with_margin(buffer, &k, &cursor, &scroll, limit, c, y, narrow, last_column,
                                  margin, 3, colours);
         } else if (k == KEY_CTRL_EXE) {
-            if (view_only || buffer[0] == 0) continue;
+            if (view_only) continue;
+            if (buffer[0] == 0) {
+                if ((flags & INPUT_EMPTY_EXE) == 0) continue;
+                result = INPUT_EMPTY;
+                break;
+            }
             if ((flags & INPUT_NO_EVAL) != 0) {
                 result = INPUT_ACCEPTED;
                 break;
@@ -641,6 +647,13 @@ int input_value_line(const uint8_t* prompt, KeyCode* key, uint8_t* buffer, int f
         } else if (k == KEY_CTRL_QUIT) {
             result = INPUT_QUIT;
             break;
+        } else if ((flags & INPUT_FMEM) != 0 && !view_only &&
+                   (k == FMEM_CMD_STORE || k == FMEM_CMD_RECALL || k == FMEM_CMD_LIST)) {
+            const int type = k == FMEM_CMD_STORE    ? FMEM_STORE
+                             : k == FMEM_CMD_RECALL ? FMEM_RECALL
+                                                    : FMEM_LIST;
+            (void)popup_fmem_guarded(type, buffer, &cursor, limit);
+            scroll = redraw(cursor, input_scroll_start(last_column, c, buffer, cursor));
         } else if (exit_keys != nullptr) {
             bool listed = false;
             for (const KeyCode* e = exit_keys; *e != 0; ++e) listed = listed || *e == k;

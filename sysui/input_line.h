@@ -33,6 +33,7 @@ enum InputResult : int {
     INPUT_CONTROL_KEY = -4,  // input_select_range: another control key ended it (left in key)
     INPUT_REFUSED = -6,      // the first key was refused
     INPUT_NOTHING = -7,      // input_select_range: nothing to select, or the copy failed
+    INPUT_EMPTY = -8,        // EXE on an empty line, with INPUT_EMPTY_EXE
     INPUT_EXIT_KEY = -15,    // a key of the caller's exit list ended the input (left in key)
 };
 
@@ -46,6 +47,8 @@ constexpr uint32_t INPUT_CLASS_MASK = 0x06;
 constexpr uint32_t INPUT_NO_EVAL = 0x10;     // EXE accepts the text as it stands
 constexpr uint32_t INPUT_COMPLEX = 0x80;     // a complex result is accepted
 constexpr uint32_t INPUT_VIEW_ONLY = 0x100;  // characters, EXE, AC, DEL and X,θ,T ignored
+constexpr uint32_t INPUT_EMPTY_EXE = 0x200;  // EXE on an empty line ends it (INPUT_EMPTY)
+constexpr uint32_t INPUT_FMEM = 0x400;       // the function-memory commands work on the line
 
 // Modes of the command runner: digits and numbers evaluate in mode 2, expressions in mode 3.
 constexpr int INPUT_RUN_NUMBER = 2;
@@ -153,8 +156,11 @@ int32_t input_line_draw_prompt(int32_t line, int32_t width, int colours, const u
 // AC (empty line), RIGHT (the current value as text), anything else INPUT_REFUSED. EXE
 // evaluates through the command runner (mode 2 for digits and numbers, 3 for expressions) and
 // stores the result in *value; an evaluation error shows its box and editing goes on with the
-// cursor at the error. exit_keys: a 0-terminated list of keys that end the input
-// (INPUT_EXIT_KEY, the key in *key), or null. Restores the key mask and the print state.
+// cursor at the error. EXE on an empty line is ignored, or answers INPUT_EMPTY with
+// INPUT_EMPTY_EXE. With INPUT_FMEM the function-memory commands (store, recall, list) run their
+// popups on the line (popup_fmem_guarded) and redraw it. exit_keys: a 0-terminated list of keys
+// that end the input (INPUT_EXIT_KEY, the key in *key), or null. Restores the key mask and the
+// print state.
 int input_value_line(const uint8_t* prompt, KeyCode* key, uint8_t* buffer, int first_is_char,
                      int32_t c, int32_t y, CalcValue* value, int32_t limit, uint32_t flags,
                      const KeyCode* exit_keys, int colours);

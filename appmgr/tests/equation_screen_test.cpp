@@ -17,11 +17,16 @@
 #include "apps/equation/equa_solver.h"
 #include "storage/alpha.h"
 #include "storage/clip.h"
+#include "storage/fmem.h"
 #include "storage/matrix_items.h"
+#include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
 #include "sysui/base/display.h"
+#include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
 #include "sysui/evaltool_notes.h"
+#include "sysui/fmem_popup.h"
+#include "sysui/status_bar.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/test_output.h"
 #include "testsupport/values.h"
@@ -47,6 +52,43 @@ constexpr int32_t kMsgEquation = 1679;
         if (!same) return same << " at row " << i + 1;
     }
     return ::testing::AssertionSuccess();
+}
+
+// Every element of a matrix item, row after row, as value texts compared with val().
+::testing::AssertionResult elements_are(int code, std::vector<const char*> expected) {
+    uint16_t rows = 0;
+    uint16_t columns = 0;
+    if (item_matrix_dims(code, rows, columns, ITEM_MATRIX) != 0) {
+        return ::testing::AssertionFailure() << "no item " << code;
+    }
+    if (static_cast<size_t>(rows) * columns != expected.size()) {
+        return ::testing::AssertionFailure() << rows << " x " << columns;
+    }
+    for (uint32_t i = 0; i < expected.size(); ++i) {
+        CalcValue v{};
+        const uint32_t row = i / columns + 1;
+        const uint32_t column = i % columns + 1;
+        if (item_matrix_read_element(code, v, row, column, ITEM_MATRIX) != 0) {
+            return ::testing::AssertionFailure() << "unreadable " << row << "," << column;
+        }
+        auto same = valuetest::same_number(v, valuetest::val(expected[i]));
+        if (!same) return same << " at " << row << "," << column;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+bool command(HeadlessCalculator& calc, int16_t code) {
+    EXPECT_EQ(key_queue_host_put(KEY_INJECT_CODE, KEY_INJECT_CODE, code), 1);
+    return calc.wait_idle();
+}
+
+// Main memory filled with small items until fewer than 24 bytes are free.
+void fill_main_memory() {
+    for (int n = 0; mcs_free_room() > 24; ++n) {
+        const std::string name = "FILL" + std::to_string(n);
+        const uint32_t size = mcs_free_room() > 4000 ? 2000 : 4;
+        if (mcs_create_in_folder("@APLWORK", name.c_str(), size, nullptr) != MCS_OK) break;
+    }
 }
 
 std::string clip_text() {
@@ -103,6 +145,17 @@ TEST_F(EquationApp, TopMenuAndAThreeByThreeSystem) {
     ASSERT_EQ(item_matrix_dims(ITEM_MATRIX_SIMLCOEF, rows, columns, ITEM_MATRIX), 0);
     EXPECT_EQ(rows, 2);
     EXPECT_EQ(columns, 3);
+}
+
+// The top menu asks the display for its full-colour mode when the application starts; each
+// mode asks for the default one.
+TEST_F(EquationApp, DisplayModeOfTheMenuAndTheModes) {
+    EXPECT_EQ(status_full_colour_mode, 1);
+    for (const char* mode : {"F1", "F2", "F3"}) {
+        ASSERT_TRUE(calc->type(mode));
+        EXPECT_EQ(status_full_colour_mode, 0) << mode;
+        ASSERT_TRUE(calc->type("EXIT"));
+    }
 }
 
 TEST_F(EquationApp, SingularSystems) {
@@ -171,6 +224,60 @@ TEST_F(EquationApp, PolynomialRootsAndTheirMultiplicity) {
     EXPECT_NE(item_matrix_dims(ITEM_MATRIX_POLYMULT, rows, columns, ITEM_MATRIX), 0);
     ASSERT_EQ(item_matrix_dims(ITEM_MATRIX_POLYCOEF, rows, columns, ITEM_MATRIX), 0);
     EXPECT_EQ(columns, 3);
+}
+
+// EXE on an emptied edit line keeps the cell's value and moves on like a commit, except on the
+// last cell, where the cursor stays.
+TEST_F(EquationApp, EmptyEditLineKeepsTheCell) {
+    ASSERT_TRUE(calc->type("F1 F1 1 EXE 5 EXE"));
+    ASSERT_TRUE(calc->type("LEFT F4 AC EXE"));  // b1 keeps 5, the cursor goes to c1
+    ASSERT_TRUE(calc->type("7 AC EXE"));        // c1 keeps 0, on to a2
+    ASSERT_TRUE(calc->type("2 EXE 3 EXE"));
+    ASSERT_TRUE(calc->type("4 AC"));
+    png("empty_line_on_last_cell");
+    ASSERT_TRUE(calc->type("EXE 8 EXE"));  // still on c2
+    png("empty_line_kept");
+    EXPECT_TRUE(elements_are(ITEM_MATRIX_SIMLCOEF, {"1", "5", "0", "2", "3", "8"}));
+}
+
+// The function-memory commands on a coefficient's edit line: the line stored into memory 1,
+// then recalled into the next cell behind what is typed there.
+TEST_F(EquationApp, FunctionMemoryOnACoefficient) {
+    ASSERT_TRUE(calc->type("F2 F1 2 + 3"));
+    ASSERT_TRUE(command(*calc, FMEM_CMD_STORE));
+    ASSERT_TRUE(calc->type("1 EXE"));
+    png("fmem_list_after_store");
+    ASSERT_TRUE(calc->type("EXIT"));
+    ASSERT_NE(item_fmem_text(1), nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(item_fmem_text(1))),
+              "2\x89"
+              "3");
+    ASSERT_TRUE(calc->type("EXE 1 +"));
+    ASSERT_TRUE(command(*calc, FMEM_CMD_RECALL));
+    ASSERT_TRUE(calc->type("1 EXE"));
+    png("fmem_recalled");
+    ASSERT_TRUE(calc->type("EXE"));
+    EXPECT_TRUE(elements_are(ITEM_MATRIX_POLYCOEF, {"5", "6", "0"}));
+}
+
+// A new coefficient item is made only when main memory holds it, counting the items it
+// replaces as free: with memory full, degree 3 (84 bytes) gives way to degree 2 (72 bytes) but
+// not to degree 5 (108 bytes), and the refused choice keeps the coefficients.
+TEST_F(EquationApp, NewCoefficientsNeedRoom) {
+    ASSERT_TRUE(calc->type("F2 F2 4 EXE EXIT"));
+    fill_main_memory();
+    ASSERT_LT(mcs_free_room(), 24u);
+    ASSERT_TRUE(calc->type("F4"));
+    png("coefficients_no_room");
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_TRUE(elements_are(ITEM_MATRIX_POLYCOEF, {"4", "0", "0", "0"}));
+    ASSERT_TRUE(calc->type("F1"));
+    EXPECT_TRUE(elements_are(ITEM_MATRIX_POLYCOEF, {"0", "0", "0"}));
+    // Two unknowns (108 bytes) do not fit beside the polynomial either.
+    ASSERT_TRUE(calc->type("EXIT EXIT F1 F1 EXIT"));
+    uint16_t rows = 0;
+    uint16_t columns = 0;
+    EXPECT_NE(item_matrix_dims(ITEM_MATRIX_SIMLCOEF, rows, columns, ITEM_MATRIX), 0);
 }
 
 TEST_F(EquationApp, SolverFindsARootWithinItsBounds) {

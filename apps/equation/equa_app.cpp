@@ -37,6 +37,8 @@ bool is_lead_byte(uint8_t b) {
 }
 
 void run_mode(int code) {
+    // The modes draw on white: the display leaves its full-colour mode at their first key wait.
+    status_display_mode = STATUS_DISPLAY_MODE_PENDING;
     if (code == 1) {
         equa_simul_main();
     } else if (code == 2) {
@@ -108,6 +110,8 @@ void equa_menu_draw() {
 }
 
 void equa_main_loop(int launch, uint16_t sub_mode) {
+    // The top menu is a full-colour screen from its first key wait.
+    status_display_mode = STATUS_DISPLAY_MODE_PENDING | STATUS_DISPLAY_MODE_FULL_COLOUR;
     key_mask = kTopMask;
     FkeyMenu menu{};
     const int16_t labels[3] = {LABEL_SIMUL, LABEL_POLY, LABEL_SOLVER};

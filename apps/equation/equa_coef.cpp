@@ -10,11 +10,13 @@
 #include "number/exact/exact_forms.h"
 #include "number/number_dispatch.h"
 #include "storage/matrix_items.h"
+#include "storage/mcs_area.h"
 #include "sysui/base/display.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
+#include "sysui/fmem_popup.h"
 #include "sysui/input_line.h"
 #include "sysui/key_wait.h"
 #include "sysui/message_screen.h"
@@ -60,6 +62,23 @@ void delete_results(const CoefMode& m) {
         (void)item_matrix_delete(ITEM_MATRIX_POLYRSLT);
         (void)item_matrix_delete(ITEM_MATRIX_POLYMULT);
     }
+}
+
+// Whether main memory holds a new coefficient item of the size: the items it replaces count
+// as free. Without room the Memory box is shown and nothing is deleted.
+bool room_for(int size, const CoefMode& m) {
+    const uint32_t n = static_cast<uint32_t>(size);
+    const uint32_t needed = m.simul ? 12 * n * (n + 1) + 36 : 12 * n + 48;
+    uint32_t freed = item_matrix_bytes(m.code, ITEM_MATRIX);
+    if (m.simul) {
+        freed += item_matrix_bytes(ITEM_MATRIX_SIMLRSLT, ITEM_MATRIX);
+    } else {
+        freed += item_matrix_bytes(ITEM_MATRIX_POLYRSLT, ITEM_MATRIX) +
+                 item_matrix_bytes(ITEM_MATRIX_POLYMULT, ITEM_MATRIX);
+    }
+    if (mcs_free_room() + freed >= needed) return true;
+    err_raise(CALC_ERR_MEMORY);
+    return false;
 }
 
 // The coefficient item anew as zeros; false after the Memory box.
@@ -219,11 +238,17 @@ int32_t edit_cell(Editor& e, KeyCode key, int first_is_char) {
     fkey_push_menu(1);
     fkey_draw_bar();
     if (v.rows < 4) disp_fill_content_clipped(0, 120, 383, 143, COLOR_WHITE);
-    const uint32_t flags = INPUT_CLASS_NUMBER | (e.mode.simul ? INPUT_COMPLEX : 0);
-    const int result = input_value_line(nullptr, &key, buffer.data(), first_is_char, 0, 144, &value,
+    const uint32_t flags =
+        INPUT_CLASS_NUMBER | INPUT_EMPTY_EXE | INPUT_FMEM | (e.mode.simul ? INPUT_COMPLEX : 0);
+    const int result = input_value_line(nullptr, &key, buffer.data(), first_is_char, 1, 144, &value,
                                         255, flags, nullptr, 1);
     (void)fkey_pop_menu();
     if (result == INPUT_QUIT) return KEY_CTRL_QUIT;
+    if (result == INPUT_EMPTY) {
+        // An empty line keeps the cell and moves on, as a committed value would.
+        if (!on_last_cell(e)) move_right(e);
+        return 0;
+    }
     if (result != INPUT_ACCEPTED) return 0;
     if (equa_item_result_check(item_matrix_write_element(
             e.mode.code, static_cast<uint32_t>(v.row + 1), static_cast<uint32_t>(v.column + 1),
@@ -278,6 +303,12 @@ int32_t editor(const CoefMode& mode, int& size) {
             }
         } else if (k == CODE_EDIT) {
             if (edit_cell(e, KEY_CTRL_RIGHT, 0) == KEY_CTRL_QUIT) {
+                answer = KEY_CTRL_QUIT;
+                break;
+            }
+        } else if (k == FMEM_CMD_LIST) {
+            if (popup_fmem_list(1) == FMEM_LIST_INSERT &&
+                edit_cell(e, FMEM_TOKEN, 1) == KEY_CTRL_QUIT) {
                 answer = KEY_CTRL_QUIT;
                 break;
             }
@@ -371,7 +402,7 @@ void size_screen(const CoefMode& mode) {
         int chosen = 0;
         if (k >= 1 && k <= 5) {
             chosen = k + 1;
-            if (chosen != size && !recreate(chosen, mode)) continue;
+            if (chosen != size && (!room_for(chosen, mode) || !recreate(chosen, mode))) continue;
         } else if (k == KEY_CTRL_EXE && size != 0) {
             chosen = size;
         } else if (k == KEY_CTRL_EXIT || k == KEY_CTRL_QUIT) {

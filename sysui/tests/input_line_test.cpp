@@ -389,6 +389,39 @@ TEST_F(InputLine, ExitKeysAndTheCurrentValue) {
     save("value_with_prompt");
 }
 
+// EXE on an empty line is ignored, unless the caller asks to hear of it.
+TEST_F(InputLine, ExeOnAnEmptyLine) {
+    struct Case {
+        uint32_t flags;
+        int result;
+        size_t keys_left;
+        const char* text;
+    };
+    const Case cases[] = {
+        {INPUT_CLASS_NUMBER, INPUT_ACCEPTED, 0, "3"},
+        {INPUT_CLASS_NUMBER | INPUT_EMPTY_EXE, INPUT_EMPTY, 2, ""},
+    };
+    for (const Case& c : cases) {
+        uint8_t buffer[32] = "9";
+        CalcValue value{};
+        KeyCode key = KEY_CTRL_AC;
+        script({KEY_CTRL_EXE, '3', KEY_CTRL_EXE});
+        EXPECT_EQ(
+            input_value_line(nullptr, &key, buffer, 0, -1, 0, &value, 31, c.flags, nullptr, 0),
+            c.result)
+            << c.flags;
+        EXPECT_EQ(text_of(buffer), c.text) << c.flags;
+        EXPECT_EQ(host_.scripted_keys_left(), c.keys_left) << c.flags;
+        if (host_.scripted_keys_left() == 0) continue;
+        // The keys left go to the next line.
+        key = KEY_CTRL_AC;
+        EXPECT_EQ(
+            input_value_line(nullptr, &key, buffer, 0, -1, 0, &value, 31, c.flags, nullptr, 0),
+            INPUT_ACCEPTED);
+        EXPECT_EQ(text_of(buffer), "3");
+    }
+}
+
 TEST_F(InputLine, IntegerRangeAsksAgainOutsideTheRange) {
     int32_t value = 0;
     script({'2', '5', KEY_CTRL_EXE, KEY_CTRL_EXIT, KEY_CTRL_DEL, KEY_CTRL_DEL, '7', KEY_CTRL_EXE});
