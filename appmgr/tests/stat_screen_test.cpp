@@ -17,6 +17,8 @@
 #include "apps/stat/sgraph/stat_calc.h"
 #include "statlib/stat_lists.h"
 #include "storage/graph/graph_numbers.h"
+#include "storage/item_elements.h"
+#include "storage/list_attrs.h"
 #include "storage/list_items.h"
 #include "storage/stat_conditions.h"
 #include "sysui/base/display.h"
@@ -331,6 +333,29 @@ TEST_F(StatApp, HistogramSettingRefusesANegativeWidthAndExitDrawsNothing) {
     png("hist_setting_width_zero");
     ASSERT_TRUE(calc->type("EXIT"));
     EXPECT_EQ(app_table_message[launcher_state.current.index], kMsgStat);
+}
+
+TEST_F(StatApp, FormatColoursTheCursorElementAndBlackMakesNoCompanion) {
+    ASSERT_TRUE(calc->type("1 EXE 2 EXE 3 EXE UP UP"));  // List 1, element 2
+    char name[ITEM_NAME_ROOM] = {};
+    item_list_name(ITEM_LIST_CODE_CURRENT_FILE, 1, name);
+    int found = 0;
+    ASSERT_TRUE(calc->type("SHIFT 5"));
+    png("format_colours");
+    ASSERT_TRUE(calc->type("EXE"));  // the colour it had: black
+    ASSERT_EQ(item_list_attr_find(found, name), 0);
+    EXPECT_EQ(found, 0);
+    ASSERT_TRUE(calc->type("SHIFT 5 DOWN EXE"));  // the next colour
+    png("format_element_coloured");
+    ASSERT_EQ(item_list_attr_find(found, name), 0);
+    ASSERT_EQ(found, 1);
+    uint8_t colour[3] = {};
+    for (uint32_t k = 1; k <= 3; ++k) {
+        ASSERT_EQ(item_list_attr_get(name, k, colour[k - 1]), 0);
+    }
+    EXPECT_EQ(colour[0], 0);
+    EXPECT_NE(colour[1], 0);
+    EXPECT_EQ(colour[2], 0);
 }
 
 TEST_F(StatApp, GraphOneDrawsAScatterOfTheLists) {
