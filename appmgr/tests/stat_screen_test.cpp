@@ -358,6 +358,20 @@ TEST_F(StatApp, FormatColoursTheCursorElementAndBlackMakesNoCompanion) {
     EXPECT_EQ(colour[2], 0);
 }
 
+TEST_F(StatApp, ReformatKeysShowTheCursorElementInAnotherFormUntilTheCursorMoves) {
+    ASSERT_TRUE(calc->type("0 . 5 EXE 2 EXE UP UP"));  // List 1, element 1 (0.5)
+    const std::vector<uint16_t> plain = headless_snapshot(*calc);
+    ASSERT_TRUE(calc->type("FD"));  // the fraction 1/2 in the bottom line
+    png("reformat_fraction");
+    const std::vector<uint16_t> fraction = headless_snapshot(*calc);
+    EXPECT_NE(fraction, plain);
+    ASSERT_TRUE(calc->type("FD"));  // and back to the decimal
+    EXPECT_EQ(headless_snapshot(*calc), plain);
+    ASSERT_TRUE(calc->type("FD DOWN UP"));  // moving the cursor ends the other form
+    EXPECT_EQ(headless_snapshot(*calc), plain);
+    EXPECT_TRUE(list_is(1, {"0.5", "2"}));
+}
+
 TEST_F(StatApp, GraphOneDrawsAScatterOfTheLists) {
     ASSERT_TRUE(calc->type("1 EXE 2 EXE 3 EXE RIGHT 3 EXE 1 EXE 2 EXE"));
     ASSERT_TRUE(calc->type("F1 F1"));

@@ -6,6 +6,7 @@
 #include "apps/stat/stat_graph_calc.h"
 #include "apps/stat/stat_list_colour.h"
 #include "apps/stat/stat_list_ops.h"
+#include "eval/format_reformat.h"
 #include "number/number_forms.h"
 #include "storage/list_items.h"
 #include "sysui/base/system_state.h"
@@ -324,6 +325,13 @@ bool control(Editor& ed, KeyCode code, bool repeated, int& result) {
         case kKeyFormat:
             if (const int code = stat_list_colour_set(e.list, e.row)) (void)err_raise(code);
             stat_editor_refresh(e);
+            return false;
+        case FMT_KEY_MIXED_IMPROPER:
+        case FMT_KEY_FRACTION_DECIMAL:
+        case FMT_CMD_DMS:
+        case FMT_CMD_EXP_STEP_DOWN:
+        case FMT_CMD_EXP_STEP_UP:
+            if (stat_bottom_reformat(e, code)) stat_editor_refresh(e);
             return false;
         case kKeyVWindow:
             if (vwin_screen(VWIN_SCREEN_NORMAL) == 0) e.graph_shown = false;

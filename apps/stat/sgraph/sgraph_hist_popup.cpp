@@ -44,7 +44,8 @@ void value_draw(int line, const BcdNumber& number, bool selected) {
     std::array<char, FMT_CELL_SIZE> text{};
     fmt_value_left10(value, text);
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    text_locate(kValueColumn, kFirstValueRow + line - 1);
+    // text_locate counts from 0.
+    text_locate(kValueColumn - 1, kFirstValueRow - 1 + line - 1);
     if (selected) {
         text_print_padded_reverse(bytes, kValueCells, COLOR_BLACK);
     } else {
