@@ -15,7 +15,10 @@
 #include "appmgr/tests/headless_pixels.h"
 #include "apps/stat/sgraph/sgraph_records.h"
 #include "apps/stat/sgraph/stat_calc.h"
+#include "statlib/stat_lists.h"
 #include "storage/graph/graph_numbers.h"
+#include "storage/item_elements.h"
+#include "storage/list_attrs.h"
 #include "storage/list_items.h"
 #include "storage/stat_conditions.h"
 #include "sysui/base/display.h"
@@ -57,6 +60,23 @@ std::vector<BcdNumber> list(int n) {
         if (!gnum_eq(got[i], gnum_text(e))) {
             return ::testing::AssertionFailure()
                    << "List " << n << " element " << i + 1 << " differs from " << e;
+        }
+        ++i;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The elements of a list by its statistics number (statlib/stat_lists.h) against texts.
+::testing::AssertionResult list_of(int32_t number, std::initializer_list<const char*> expected) {
+    const int32_t count = stat_list_size(number);
+    if (count != static_cast<int32_t>(expected.size())) {
+        return ::testing::AssertionFailure() << "list " << number << " has " << count;
+    }
+    uint32_t i = 1;
+    for (const char* e : expected) {
+        BcdNumber got{};
+        if (stat_list_element_read(i, got, number) != 0 || !gnum_eq(got, gnum_text(e))) {
+            return ::testing::AssertionFailure() << "list " << number << " element " << i;
         }
         ++i;
     }
@@ -258,6 +278,98 @@ TEST_F(StatApp, RegressionsFromTheCalcMenu) {
     EXPECT_TRUE(near(result(2), "0.65"));
     EXPECT_TRUE(near(result(3), "1.25"));
     ASSERT_TRUE(calc->type("EXIT"));
+}
+
+// Histogram data 5, 15, 25 in List 1 and StatGraph1 made a histogram of it, then GRAPH1.
+void histogram_of_list1(HeadlessCalculator& calc) {
+    ASSERT_TRUE(calc.type("5 EXE 1 5 EXE 2 5 EXE"));
+    ASSERT_TRUE(calc.type("F1 F6 DOWN F6 F1 EXIT"));  // GRAPH SET: Graph Type Hist
+    StatGraphListRecord graph[SGRAPH_SLOTS] = {};
+    ASSERT_EQ(item_statgraph_cond_read(reinterpret_cast<uint8_t*>(graph)), 0);
+    ASSERT_EQ(graph[1].type, SGRAPH_HIST);
+    ASSERT_TRUE(calc.type("F1"));  // GRAPH1: the "Histogram Setting" popup first
+}
+
+TEST_F(StatApp, HistogramSettingAsksStartAndWidthBeforeDrawing) {
+    histogram_of_list1(*calc);
+    png("hist_setting");
+    // Start 0 (the cursor moves on to Width), width 10, then EXE draws.
+    ASSERT_TRUE(calc->type("0 EXE"));
+    png("hist_setting_start");
+    ASSERT_TRUE(calc->type("1 0 EXE"));
+    png("hist_setting_width");
+    BcdNumber start{};
+    BcdNumber width{};
+    ASSERT_EQ(item_statgraph_cond_head_read(start, width), 0);
+    EXPECT_TRUE(gnum_eq(start, gnum_text("0")));
+    EXPECT_TRUE(gnum_eq(width, gnum_text("10")));
+    ASSERT_TRUE(calc->type("EXE"));
+    png("hist_drawn");
+    // Classes from 0 by 10 with one datum each, and the empty class the window adds.
+    EXPECT_TRUE(list_of(sgraph_slot_list(1, 0), {"0", "10", "20", "30"}));
+    EXPECT_TRUE(list_of(sgraph_slot_list(1, 1), {"1", "1", "1", "0"}));
+}
+
+TEST_F(StatApp, HistogramSettingRefusesANegativeWidthAndExitDrawsNothing) {
+    histogram_of_list1(*calc);
+    BcdNumber start{};
+    BcdNumber width{};
+    ASSERT_EQ(item_statgraph_cond_head_read(start, width), 0);
+    const BcdNumber shown = width;  // the interval the popup opened with, stored already
+    EXPECT_FALSE(gnum_is_zero(shown));
+    ASSERT_TRUE(calc->type("DOWN NEG 2 EXE"));
+    png("hist_setting_negative_width");
+    EXPECT_TRUE(box_shown());
+    ASSERT_TRUE(calc->type("EXIT"));  // the box; the input opens again
+    png("hist_setting_input_again");
+    ASSERT_TRUE(calc->type("EXIT EXIT"));  // the input, then the popup
+    png("hist_setting_left");
+    ASSERT_EQ(item_statgraph_cond_head_read(start, width), 0);
+    EXPECT_TRUE(gnum_eq(width, shown));
+    // Width 0 is taken.
+    ASSERT_TRUE(calc->type("F1 DOWN 0 EXE"));
+    ASSERT_EQ(item_statgraph_cond_head_read(start, width), 0);
+    EXPECT_TRUE(gnum_is_zero(width));
+    png("hist_setting_width_zero");
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(app_table_message[launcher_state.current.index], kMsgStat);
+}
+
+TEST_F(StatApp, FormatColoursTheCursorElementAndBlackMakesNoCompanion) {
+    ASSERT_TRUE(calc->type("1 EXE 2 EXE 3 EXE UP UP"));  // List 1, element 2
+    char name[ITEM_NAME_ROOM] = {};
+    item_list_name(ITEM_LIST_CODE_CURRENT_FILE, 1, name);
+    int found = 0;
+    ASSERT_TRUE(calc->type("SHIFT 5"));
+    png("format_colours");
+    ASSERT_TRUE(calc->type("EXE"));  // the colour it had: black
+    ASSERT_EQ(item_list_attr_find(found, name), 0);
+    EXPECT_EQ(found, 0);
+    ASSERT_TRUE(calc->type("SHIFT 5 DOWN EXE"));  // the next colour
+    png("format_element_coloured");
+    ASSERT_EQ(item_list_attr_find(found, name), 0);
+    ASSERT_EQ(found, 1);
+    uint8_t colour[3] = {};
+    for (uint32_t k = 1; k <= 3; ++k) {
+        ASSERT_EQ(item_list_attr_get(name, k, colour[k - 1]), 0);
+    }
+    EXPECT_EQ(colour[0], 0);
+    EXPECT_NE(colour[1], 0);
+    EXPECT_EQ(colour[2], 0);
+}
+
+TEST_F(StatApp, ReformatKeysShowTheCursorElementInAnotherFormUntilTheCursorMoves) {
+    ASSERT_TRUE(calc->type("0 . 5 EXE 2 EXE UP UP"));  // List 1, element 1 (0.5)
+    const std::vector<uint16_t> plain = headless_snapshot(*calc);
+    ASSERT_TRUE(calc->type("FD"));  // the fraction 1/2 in the bottom line
+    png("reformat_fraction");
+    const std::vector<uint16_t> fraction = headless_snapshot(*calc);
+    EXPECT_NE(fraction, plain);
+    ASSERT_TRUE(calc->type("FD"));  // and back to the decimal
+    EXPECT_EQ(headless_snapshot(*calc), plain);
+    ASSERT_TRUE(calc->type("FD DOWN UP"));  // moving the cursor ends the other form
+    EXPECT_EQ(headless_snapshot(*calc), plain);
+    EXPECT_TRUE(list_is(1, {"0.5", "2"}));
 }
 
 TEST_F(StatApp, GraphOneDrawsAScatterOfTheLists) {

@@ -4,7 +4,9 @@
 #include "apps/stat/sgraph/stat_temps.h"
 #include "apps/stat/stat_editor.h"
 #include "apps/stat/stat_graph_calc.h"
+#include "apps/stat/stat_list_colour.h"
 #include "apps/stat/stat_list_ops.h"
+#include "eval/format_reformat.h"
 #include "number/number_forms.h"
 #include "storage/app_folders.h"
 #include "storage/list_items.h"
@@ -35,6 +37,7 @@ constexpr KeyCode kKeySetup = 30037;
 constexpr KeyCode kKeyVWindow = 30030;
 constexpr KeyCode kKeyGraphText = 30039;
 constexpr KeyCode kKeyFmemList = 31000;
+constexpr KeyCode kKeyFormat = 30101;
 constexpr int kFmemTypeToken = -5;
 constexpr KeyCode kTokenFunctionMemory = 0xF91B;
 constexpr int32_t kMsgNotAvailable = 1668;
@@ -321,6 +324,17 @@ bool control(Editor& ed, KeyCode code, bool repeated, int& result) {
             stat_editor_refresh(e);
             return false;
         }
+        case kKeyFormat:
+            if (const int code = stat_list_colour_set(e.list, e.row)) (void)err_raise(code);
+            stat_editor_refresh(e);
+            return false;
+        case FMT_KEY_MIXED_IMPROPER:
+        case FMT_KEY_FRACTION_DECIMAL:
+        case FMT_CMD_DMS:
+        case FMT_CMD_EXP_STEP_DOWN:
+        case FMT_CMD_EXP_STEP_UP:
+            if (stat_bottom_reformat(e, code)) stat_editor_refresh(e);
+            return false;
         case kKeyVWindow:
             if (vwin_screen(VWIN_SCREEN_NORMAL) == 0) e.graph_shown = false;
             return false;

@@ -7,6 +7,7 @@
 
 #include "eval/format_cells.h"
 #include "eval/format_number.h"
+#include "eval/format_reformat.h"
 #include "eval/number_writers.h"
 #include "storage/list_attrs.h"
 #include "storage/list_items.h"
@@ -255,9 +256,45 @@ void stat_bottom_text(StatEditor& e) {
         return;
     }
     char out[FMT_TEXT_SIZE];
-    uint8_t form_class = 0;
-    (void)fmt_value_text_mode(form_class, out, v, FMT_OPTION_PLAIN);
+    e.form_class = 0;
+    (void)fmt_value_text_mode(e.form_class, out, v, FMT_OPTION_PLAIN);
     std::snprintf(e.bottom, sizeof e.bottom, "%s", out);
+}
+
+bool stat_bottom_reformat(StatEditor& e, int32_t key) {
+    if (e.row < 1 || e.row > e.length) return false;
+    CalcValue v{};
+    if (item_list_read_pair(v, ITEM_LIST_CODE_CURRENT_FILE, e.list, static_cast<uint32_t>(e.row)) !=
+        0) {
+        return false;
+    }
+    char out[FMT_TEXT_SIZE];
+    switch (key) {
+        case FMT_KEY_MIXED_IMPROPER:
+            (void)fmt_value_cell_convert_a(e.form_class, out, v, FMT_OPTION_PLAIN);
+            break;
+        case FMT_KEY_FRACTION_DECIMAL:
+            (void)fmt_value_cell_convert_b(e.form_class, out, v, FMT_OPTION_PLAIN);
+            break;
+        case FMT_CMD_DMS:
+        case FMT_CMD_EXP_STEP_DOWN:
+        case FMT_CMD_EXP_STEP_UP:
+            if (value_is_nonnegative_real(v) == 0 && fmt_display_mode_get().polar != 0) {
+                return false;
+            }
+            if (key == FMT_CMD_DMS) {
+                (void)fmt_value_text_mode(e.form_class, out, v, FMT_OPTION_DMS);
+            } else {
+                (void)fmt_value_cell_convert_c(
+                    e.form_class, out, v, key == FMT_CMD_EXP_STEP_UP ? FMT_STEP_UP : FMT_STEP_DOWN);
+            }
+            break;
+        default:
+            return false;
+    }
+    std::snprintf(e.bottom, sizeof e.bottom, "%s", out);
+    e.bottom_current = true;
+    return true;
 }
 
 void disp_table_grid4_draw(int32_t rows, int subname_shown) {

@@ -34,6 +34,7 @@ struct StatEditor {
     bool graph_shown;     // a graph screen asked to be shown again
     bool bottom_current;  // bottom holds the text of the cursor cell
     char bottom[STAT_BOTTOM_TEXT];
+    uint8_t form_class;  // the form the bottom text shows, for the next reformatting key
 };
 
 // Whether the sub-name row is shown (the Sub Name setup item on).
@@ -53,6 +54,11 @@ void stat_cursor_move(StatEditor& e, KeyCode key, bool repeated);
 // The text of the cursor cell for the bottom line: the element's value text ("Mem ERROR" when
 // it cannot be read), the sub-name on the sub-name row, nothing on the head row or past the end.
 void stat_bottom_text(StatEditor& e);
+// A reformatting key on an element row (eval/format_reformat.h: mixed/improper, fraction/decimal,
+// degrees-minutes-seconds, exponent steps): the bottom text shows the element in that form and
+// stays until the cursor moves. The last three are refused for a value that is not a
+// non-negative real while the complex mode is polar. true when the text changed.
+bool stat_bottom_reformat(StatEditor& e, int32_t key);
 // The whole table and the bottom line.
 void stat_editor_draw(StatEditor& e);
 

@@ -56,15 +56,18 @@ class OwnMenuLevel {
     OwnMenuLevel& operator=(const OwnMenuLevel&) = delete;
 };
 
-// Draws the graphs that are on and runs the graph screen's keys.
-int32_t draw_and_show() {
+// Draws the graphs that are on and runs the graph screen's keys. ask: histograms first show
+// the "Histogram Setting" popup (not when the graphs are only shown again).
+int32_t draw_and_show(bool ask = true) {
     const OwnMenuLevel level;
     uint8_t error[2] = {};
     int32_t result = 0;
-    if (sgraph_screen(SGRAPH_SCREEN_DRAW, error, result) == 0) {
+    if (sgraph_screen(ask ? SGRAPH_SCREEN_DRAW_ASK : SGRAPH_SCREEN_DRAW, error, result) == 0) {
         if (error[0] == kErrorMark && error[1] != 0) (void)err_raise(error[1]);
         return STAT_RESULT_BACK;
     }
+    if (result == kScreenQuit) return STAT_RESULT_QUIT;
+    if (result != SGRAPH_SCREEN_DRAWN) return STAT_RESULT_BACK;
     result = 0;
     if (sgraph_screen(SGRAPH_SCREEN_KEYS, error, result) == 0) {
         if (error[0] == kErrorMark && error[1] != 0) (void)err_raise(error[1]);
@@ -156,7 +159,7 @@ int32_t stat_graph_calc_command(int32_t command, int draw) {
         (void)err_raise(CALC_ERR_MEMORY);
         return STAT_RESULT_BACK;
     }
-    if (command == STAT_CMD_GRAPHS_AGAIN) return draw_and_show();
+    if (command == STAT_CMD_GRAPHS_AGAIN) return draw_and_show(false);
     set.graph[kRegressionSlot].draw = 0;
     set.graph[kFunctionsSlot].draw = 0;
     (void)item_statgraph_cond_write_both(bytes(set), ext_bytes(set));

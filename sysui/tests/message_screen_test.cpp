@@ -117,13 +117,14 @@ TEST_F(MessageScreenGridTest, MessageAtGridPosition) {
     }
     EXPECT_TRUE(area_is(162, 24, 383, 47, MAGENTA));
     // A message that does not exist draws nothing.
+    constexpr int32_t kNoMessage = 15;
     disp_dirty_clear();
-    EXPECT_EQ(text_print_msg(1, COLOR_RED, 1, 11), 0);
-    EXPECT_EQ(text_draw_msg(-1, 11, 50, 60, 0, COLOR_RED), 50);
-    EXPECT_EQ(text_draw_msg_font(11, 50, 60, COLOR_RED), 50);
-    EXPECT_EQ(text_print_msg_field(11, 10, 1, 1, COLOR_RED), 0);
-    EXPECT_EQ(popup_print_msg(11, 1, 1, 1), 0);
-    text_print_msg_right(11, 10, 1, 0);
+    EXPECT_EQ(text_print_msg(1, COLOR_RED, 1, kNoMessage), 0);
+    EXPECT_EQ(text_draw_msg(-1, kNoMessage, 50, 60, 0, COLOR_RED), 50);
+    EXPECT_EQ(text_draw_msg_font(kNoMessage, 50, 60, COLOR_RED), 50);
+    EXPECT_EQ(text_print_msg_field(kNoMessage, 10, 1, 1, COLOR_RED), 0);
+    EXPECT_EQ(popup_print_msg(kNoMessage, 1, 1, 1), 0);
+    text_print_msg_right(kNoMessage, 10, 1, 0);
     EXPECT_EQ(disp_dirty_rect().width, 0);
 }
 

@@ -433,7 +433,7 @@ TEST_F(TextWidthTest, MessageWidthInItsCodePage) {
     EXPECT_EQ(text_msg_width(12, 0x100),
               18 * static_cast<int32_t>(std::strlen(reinterpret_cast<const char*>(m.text))));
     EXPECT_EQ(text_msg_width(12, 0x300), 0);
-    EXPECT_EQ(text_msg_width(11, 0x100), 0);  // no such message
+    EXPECT_EQ(text_msg_width(15, 0x100), 0);  // no such message
     EXPECT_EQ(font_current_set(), FONT_SET_NONE);
 }
 

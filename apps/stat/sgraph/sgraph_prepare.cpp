@@ -8,6 +8,7 @@
 #include "apps/stat/sgraph/sgraph_classes.h"
 #include "apps/stat/sgraph/sgraph_curve.h"
 #include "apps/stat/sgraph/sgraph_data.h"
+#include "apps/stat/sgraph/sgraph_hist_popup.h"
 #include "apps/stat/sgraph/sgraph_pie.h"
 #include "apps/stat/sgraph/stat_temps.h"
 #include "storage/graph/graph_numbers.h"
@@ -268,7 +269,8 @@ int histogram_classes(const Interval& common, const StatGraphListExt* ext,
     return 0;
 }
 
-int prepare(VWindow& vwin, StatGraphListExt* ext, StatGraphListRecord* graph, int stored) {
+int prepare(VWindow& vwin, StatGraphListExt* ext, StatGraphListRecord* graph, int stored, bool ask,
+            int32_t& outcome) {
     const bool automatic = system_state.keep_vwin == STAT_WIND_AUTO;
     const VWindow read = vwin;
     Accumulated acc;
@@ -305,6 +307,16 @@ int prepare(VWindow& vwin, StatGraphListExt* ext, StatGraphListRecord* graph, in
                 return CALC_ERR_MEMORY;
         } else if (const int code = item_statgraph_cond_repair(common.start, common.width, 0)) {
             return code;
+        } else if (ask) {
+            // The user confirms the interval; the popup stores each value it accepts.
+            const int r = sgraph_histogram_setting_popup(common.start, common.width);
+            if (r != SGRAPH_HIST_POPUP_DRAW) {
+                outcome = r;
+                return 0;
+            }
+            if (const int again = item_statgraph_cond_repair(common.start, common.width, 0)) {
+                return again;
+            }
         }
         if (const int code = histogram_classes(common, ext, graph, automatic, vwin, acc)) {
             return code;
@@ -320,7 +332,7 @@ int sgraph_prepare_graphs(VWindow& vwin, StatGraphListExt* ext, int silent,
                           StatGraphListRecord* graph, int32_t& outcome, int stored_interval) {
     outcome = 0;
     busy_show_first_frame();
-    const int code = prepare(vwin, ext, graph, stored_interval);
+    const int code = prepare(vwin, ext, graph, stored_interval, silent == 0, outcome);
     if (code != 0 && silent == 0) {
         sgraph_temp_clear_all();
         err_raise(code);

@@ -19,10 +19,12 @@
 // ext: the five extended records (null while a graph is on: 30). silent 1 returns every error
 // untouched; silent 0 deletes the statistical temporaries and shows the error box first.
 // graph: the five graph records (NPPlot, Sin and Logistic have their frequency list cleared
-// here). outcome: 0 (-2 is kept for the "Histogram Setting" popup, which is not built).
+// here). outcome: 0, or -2 (EXIT) and -1 (QUIT) when the "Histogram Setting" popup was left
+// without drawing (the answer is then 0 and nothing further is prepared).
 // stored_interval 1: the histograms take the interval stored at the head of "G_CND"; 0: they
 // take the smallest start and the largest width of their own intervals (stored, else from the
-// window or the data), which are then stored there (28 when out of range).
+// window or the data), which are then stored there (28 when out of range) and, unless silent,
+// shown in the popup for the user to change and confirm.
 // 0, or the error: the data checks' codes, 28 for a window without width or height, 4 when
 // "VWIN" cannot be written, 1 Break, 23 for a graph type not built.
 int sgraph_prepare_graphs(VWindow& vwin, StatGraphListExt* ext, int silent,

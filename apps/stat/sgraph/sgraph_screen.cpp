@@ -107,7 +107,11 @@ int context_ready(const StatGraphSet& set, GraphContext& ctx, bool fresh) {
     return 0;
 }
 
-int draw(StatGraphSet& set) {
+// ask: the "Histogram Setting" popup may be shown (errors of the preparation are then shown by
+// it and come back as SHOWN_ERROR); result takes the popup's -2 or -1 when it was left.
+constexpr int SHOWN_ERROR = -1000;
+
+int draw(StatGraphSet& set, bool ask, int32_t& result) {
     VWindow vwin{};
     if (graph_vwin_read(vwin) != 0) {
         if (graph_vwin_reset(1) != 0 || graph_vwin_read(vwin) != 0) return CALC_ERR_MEMORY;
@@ -117,9 +121,11 @@ int draw(StatGraphSet& set) {
     if (const int code = sgraph_graph_class_check(set.graph, graph_class)) return code;
     if (const int code = sgraph_pie_store_check(set.ext, set.graph)) return code;
     int32_t outcome = 0;
-    if (const int code = sgraph_prepare_graphs(vwin, set.ext, 1, set.graph, outcome, 0)) {
-        return code;
+    if (const int code = sgraph_prepare_graphs(vwin, set.ext, ask ? 0 : 1, set.graph, outcome, 0)) {
+        return ask ? SHOWN_ERROR : code;
     }
+    result = outcome;
+    if (outcome != 0) return 0;
     GraphContext ctx{};
     if (const int code = context_ready(set, ctx, graph_grpmode_read() == 0)) return code;
     graph_redraw(ctx);
@@ -311,9 +317,9 @@ int sgraph_screen(int mode, uint8_t* error, int32_t& result) {
             code = CALC_ERR_MEMORY;
     }
     if (code == 0) {
-        if (mode == SGRAPH_SCREEN_DRAW) {
-            code = draw(set);
-            if (code == 0) result = SGRAPH_SCREEN_DRAWN;
+        if (mode == SGRAPH_SCREEN_DRAW || mode == SGRAPH_SCREEN_DRAW_ASK) {
+            result = SGRAPH_SCREEN_DRAWN;
+            code = draw(set, mode == SGRAPH_SCREEN_DRAW_ASK, result);
         } else {
             code = with_menus(set, result);
         }
@@ -327,6 +333,6 @@ int sgraph_screen(int mode, uint8_t* error, int32_t& result) {
     sgraph_temp_clear_all();
     if (code == CALC_ERR_BREAK) graph_work_reset();
     error[0] = ERROR_MARK;
-    error[1] = static_cast<uint8_t>(code);
+    error[1] = code == SHOWN_ERROR ? 0 : static_cast<uint8_t>(code);
     return 0;
 }

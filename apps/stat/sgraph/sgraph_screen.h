@@ -12,6 +12,7 @@ constexpr int32_t SGRAPH_SCREEN_DRAWN = 0;
 // Screen modes.
 constexpr int SGRAPH_SCREEN_DRAW = 0;
 constexpr int SGRAPH_SCREEN_KEYS = 1;
+constexpr int SGRAPH_SCREEN_DRAW_ASK = 2;
 
 // mode 0 draws: the graph conditions are read (set to their defaults when they cannot be), the
 // regression slot 0 and the Y= slot 4 switched off and written back; the graphs are prepared,
@@ -20,6 +21,9 @@ constexpr int SGRAPH_SCREEN_KEYS = 1;
 // preparation's and the drawing's codes, 4 when the conditions or "VWIN" cannot be had (the
 // statistical temporaries and colour lists are deleted then; after Break the graph work records
 // too).
+// mode 2 draws as mode 0, but histograms first show the "Histogram Setting" popup
+// (sgraph_hist_popup.h): result := -2 (EXIT) or -1 (QUIT) when it was left, nothing drawn; an
+// error of the preparation is shown there and answered as error = {0xF0, 0}.
 // mode 1 shows the drawn graphs and runs the screen's keys, the first being the one in result
 // (0 for none): result := -2 EXIT, -12 EXE (or the first key -12), -13 AC, -1 QUIT, -11 the
 // graph/text switch (or the first key -23), -14 when the V-Window screen changed the window (the

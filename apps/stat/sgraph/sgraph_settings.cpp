@@ -137,6 +137,15 @@ void sgraph_setting_value_draw(int32_t label, const char* value, int32_t row, in
     if (highlight != 0) invert_line(row);
 }
 
+int sgraph_slot4_enable(StatGraphListRecord* graph) {
+    constexpr int kFunctionsSlot = 4;
+    graph[kFunctionsSlot].draw = 1;
+    return item_statgraph_cond_write(reinterpret_cast<const uint8_t*>(graph), nullptr) ==
+                   ITEM_STAT_COND_OK
+               ? 0
+               : int{CALC_ERR_MEMORY};
+}
+
 int sgraph_list_number_popup(int32_t& number) {
     constexpr PopupSize kSize = 3;
     if (popup_open(kSize) == 0) return INPUT_EXIT;

@@ -35,6 +35,10 @@ int sgraph_calc_settings_screen(StatCalcRecord* record);
 // The cursor line's label message after drawing the calc settings screen.
 int32_t sgraph_calc_settings_draw(const StatCalcRecord& record, int cursor);
 
+// Turns on record 4, the Y= functions drawn over the statistical graphs, and writes the records
+// into "G_CND". 0, or 4 when the item cannot be written.
+int sgraph_slot4_enable(StatGraphListRecord* graph);
+
 // "Select List No." with a number input limited to 1..26: 0 with number set, or the input's
 // -1 (QUIT) or -2 (EXIT).
 int sgraph_list_number_popup(int32_t& number);

@@ -559,3 +559,23 @@ int sgraph_regression_compute(int32_t y_list, BcdNumber slots[8], int type, int3
     return regression_compute(type, lists[0], lists[1], frequency != 0 ? &lists[2] : nullptr,
                               slots);
 }
+
+int sgraph_onevar_run_stat() {
+    StatCalcRecord record{};
+    int code = sgraph_calc_record_load(record);
+    if (code == 0) code = sgraph_onevar_calc(record);
+    if (code != 0) item_stat_temp_delete();
+    return code;
+}
+
+int sgraph_twovar_run_stat() {
+    StatCalcRecord record{};
+    if (const int code = sgraph_calc_record_load(record)) return code;
+    return sgraph_twovar_calc(record);
+}
+
+int sgraph_regression_run_stat() {
+    StatCalcRecord record{};
+    if (const int code = sgraph_calc_record_load(record)) return code;
+    return sgraph_calc_run(record);
+}

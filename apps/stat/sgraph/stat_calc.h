@@ -38,6 +38,11 @@ int sgraph_twovar_calc(const StatCalcRecord& record);
 // The regression of the record's type into STATV0 (its coefficients, r and r² where the model
 // has them, MSe), then the residuals into the residual list when one is set.
 int sgraph_calc_run(const StatCalcRecord& record);
+// The three calculations on the lists of "C_CND" as stored (4 when it cannot be read); a
+// failed one-variable run leaves no STATV0 or STATV1 behind.
+int sgraph_onevar_run_stat();
+int sgraph_twovar_run_stat();
+int sgraph_regression_run_stat();
 
 // n, x̄, Σx, Σx², σx and sx of the list with its frequencies (0 for none) into slots. 0, 77, 9,
 // 25, 4, or a final error of the sums (1, 16, 79).

@@ -6,10 +6,16 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "apps/stat/sgraph/sgraph_settings.h"
 #include "apps/stat/sgraph/stat_calc.h"
+#include "apps/stat/stat_list_colour.h"
 #include "apps/stat/stat_list_ops.h"
 #include "storage/graph/graph_numbers.h"
+#include "storage/item_elements.h"
+#include "storage/list_attrs.h"
 #include "storage/list_items.h"
+#include "storage/stat_conditions.h"
+#include "storage/stat_results.h"
 #include "testsupport/calc_state.h"
 
 namespace {
@@ -99,6 +105,105 @@ TEST_F(StatEditorOps, QuadraticWithThreeDataHasNoMseAndKeepsTheModes) {
     EXPECT_EQ(mse.bytes[1], 0x10);
     // The modes of the one-variable calculation stay for Mod(.
     EXPECT_EQ(item_list_length(ITEM_LIST_CODE_STATV, 1), 3);
+}
+
+}  // namespace
+
+namespace {
+
+bool has_companion(int list) {
+    char name[ITEM_NAME_ROOM] = {};
+    item_list_name(ITEM_LIST_CODE_CURRENT_FILE, list, name);
+    int found = 0;
+    EXPECT_EQ(item_list_attr_find(found, name), 0);
+    return found != 0;
+}
+
+uint8_t colour_of(int list, uint32_t element) {
+    char name[ITEM_NAME_ROOM] = {};
+    item_list_name(ITEM_LIST_CODE_CURRENT_FILE, list, name);
+    uint8_t colour = 0xFF;
+    EXPECT_EQ(item_list_attr_get(name, element, colour), 0);
+    return colour;
+}
+
+TEST_F(StatEditorOps, ColourCompanionIsMadeOnlyWhenMissing) {
+    make_list(3, {"1", "2"});
+    make_list(5, {"7"});
+    char name[ITEM_NAME_ROOM] = {};
+    item_list_name(ITEM_LIST_CODE_CURRENT_FILE, 5, name);
+    ASSERT_EQ(item_list_attr_create(name, 1), 0);
+    ASSERT_EQ(item_list_attr_set(name, 1, 5), 0);
+
+    EXPECT_EQ(stat_list_colour_ensure(3), 0);
+    EXPECT_TRUE(has_companion(3));
+    EXPECT_EQ(colour_of(3, 1), 0);
+    EXPECT_EQ(colour_of(3, 2), 0);
+    EXPECT_EQ(stat_list_colour_ensure(5), 0);  // kept as it is
+    EXPECT_EQ(colour_of(5, 1), 5);
+    EXPECT_EQ(stat_list_colour_ensure(4), 0);  // an empty list gets none
+    EXPECT_FALSE(has_companion(4));
+    // Rows that name no element change nothing and ask nothing.
+    for (const int32_t row : {-1, 3, 999}) EXPECT_EQ(stat_list_colour_set(3, row), 0);
+    EXPECT_EQ(stat_list_colour_set(4, 0), 0);
+    EXPECT_FALSE(has_companion(4));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StatEditorOps, SlotFourEnableTurnsOnTheFunctionsAndStoresTheRecords) {
+    ASSERT_EQ(item_statgraph_cond_default(), 0);
+    StatGraphListRecord graph[SGRAPH_SLOTS] = {};
+    ASSERT_EQ(item_statgraph_cond_read(reinterpret_cast<uint8_t*>(graph)), 0);
+    ASSERT_EQ(graph[4].draw, 0);
+    graph[2].draw = 1;  // what the caller holds goes along
+    EXPECT_EQ(sgraph_slot4_enable(graph), 0);
+    EXPECT_EQ(graph[4].draw, 1);
+    StatGraphListRecord stored[SGRAPH_SLOTS] = {};
+    ASSERT_EQ(item_statgraph_cond_read(reinterpret_cast<uint8_t*>(stored)), 0);
+    EXPECT_EQ(stored[4].draw, 1);
+    EXPECT_EQ(stored[2].draw, 1);
+    EXPECT_EQ(stored[0].draw, graph[0].draw);
+}
+
+}  // namespace
+
+namespace {
+
+// The calculations on the lists of C_CND as stored, the record unchanged by them.
+TEST_F(StatEditorOps, RunsOnTheStoredCalcListsAndTheirFailures) {
+    make_list(1, {"9", "1", "5"});
+    make_list(2, {"0", "0", "3"});
+    make_list(3, {"0", "0", "0"});
+    struct Case {
+        StatCalcRecord record;
+        int (*run)();
+        int code;
+        uint16_t statv0;  // its length afterwards, 0 for none
+    };
+    const Case cases[] = {
+        {{STAT_CALC_ONE_VARIABLE, 1, 2, 1, 2, 0}, sgraph_onevar_run_stat, 0, 1},
+        {{STAT_CALC_ONE_VARIABLE, 1, 3, 1, 2, 0}, sgraph_onevar_run_stat, 79, 0},
+        {{STAT_CALC_TWO_VARIABLE, 1, 0, 1, 2, 3}, sgraph_twovar_run_stat, 16, 0},
+        {{9, 1, 0, 1, 2, 0}, sgraph_regression_run_stat, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        item_stat_temp_delete();
+        ASSERT_EQ(item_calc_cond_write(reinterpret_cast<const uint8_t*>(&c.record)), 0);
+        EXPECT_EQ(c.run(), c.code);
+        const uint16_t n = item_list_length(ITEM_LIST_CODE_STATV, 0);
+        EXPECT_EQ(n != 0, c.statv0 != 0);
+    }
+    // The extremes of data 9, 1, 5 with frequencies 0, 0, 3 are both 5.
+    item_stat_temp_delete();
+    const StatCalcRecord one{STAT_CALC_ONE_VARIABLE, 1, 2, 1, 2, 0};
+    ASSERT_EQ(item_calc_cond_write(reinterpret_cast<const uint8_t*>(&one)), 0);
+    ASSERT_EQ(sgraph_onevar_run_stat(), 0);
+    EXPECT_TRUE(gnum_eq(statv(0, 7), gnum_int(5)));
+    EXPECT_TRUE(gnum_eq(statv(0, 8), gnum_int(5)));
 }
 
 }  // namespace
