@@ -436,6 +436,23 @@ TEST_F(SheetApp, ConditionalFormatSetEditedAndDeleted) {
     EXPECT_EQ(calc->pixel(50, 150), 0xFFFF);
 }
 
+TEST_F(SheetApp, ConditionalFormatKindSwitchAndKeyword) {
+    // B1: V1 1 and V2 2 of the "between" comparison, then "=" (CMP F3, F3): both values go.
+    ASSERT_TRUE(calc->type("RIGHT F6 F5 DOWN DOWN 1 EXE DOWN 2 EXE F3 F3 EXIT"));
+    png("condfmt_kind_switch");
+    // The Value line (one up from Format) takes the keyword BLANK (CHAR F5, next page, F1),
+    // kept as typed.
+    ASSERT_TRUE(calc->type("UP F5 F6 F1 EXIT EXE"));
+    png("condfmt_blank");
+    ASSERT_TRUE(calc->type("EXE"));
+    SheetCondSet set{};
+    ASSERT_EQ(sheet_cond_read(set, sheet_current.name, 2, 1), 1);
+    EXPECT_EQ(set.cmp_kind[0][0], 3);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(set.value1[0])), "\xF9\x7C");
+    EXPECT_EQ(set.value2[0][0], 0);
+    EXPECT_EQ(set.format[0][0], 0xFB);
+}
+
 TEST(SheetExam, TheCsvItemRaisesCode95InExaminationMode) {
     auto calc = std::make_unique<HeadlessCalculator>();
     model_region.store(MODEL_GENERAL);

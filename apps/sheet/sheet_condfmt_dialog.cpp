@@ -247,8 +247,12 @@ void dialog_draw(const Dialog& d) {
     disp_fill_content(COLOR_WHITE);
     text_cursor_hide();
     uint8_t target[20] = {};
-    sheet_range_name(d.target.first_column, d.target.first_row, d.target.last_column,
-                     d.target.last_row, target);
+    if (d.target.first_column == d.target.last_column && d.target.first_row == d.target.last_row) {
+        sheet_cell_name(d.target.first_row, reinterpret_cast<char*>(target), d.target.first_column);
+    } else {
+        sheet_range_name(d.target.first_column, d.target.first_row, d.target.last_column,
+                         d.target.last_row, target);
+    }
     print_text(target, 0, kRowTarget, true);
     sheet_print_message(kMsgCondition1 + d.current, 0, kRowTitle, false);
     sheet_print_message(kMsgType, 0, kRowType, d.selected == kRowType);
@@ -303,7 +307,11 @@ bool keyword(const uint8_t* t, uint16_t token) {
 // Checks a typed value: 0 with the text to store in buffer, or the code of the box to show.
 int value_accept(uint8_t* buffer, const void* context) {
     const SheetCell cell = *static_cast<const SheetCell*>(context);
-    if (buffer[0] == 0) return 0;
+    // Empty, or a keyword alone: kept as typed.
+    if (buffer[0] == 0 || keyword(buffer, SHEET_TOKEN_ERROR) ||
+        keyword(buffer, SHEET_TOKEN_BLANK)) {
+        return 0;
+    }
     BcdNumber out{};
     const int checked = sheet_cond_value_check(buffer, out, cell, 2);
     if (checked == 2) return CALC_ERR_SYNTAX;
