@@ -453,6 +453,23 @@ TEST_F(SheetApp, ConditionalFormatKindSwitchAndKeyword) {
     EXPECT_EQ(set.format[0][0], 0xFB);
 }
 
+TEST_F(SheetApp, ConditionalFormatExpression) {
+    // A1 holds 1; C1 gets the Expression A1>0 (TYPE F2, Expr F2; ">" from the CHAR pages) and
+    // a blue checker format, and is coloured by it.
+    ASSERT_TRUE(
+        calc->type("1 EXE UP RIGHT RIGHT F6 F5 F2 F2 EXIT DOWN ALPHA XTT 1 F5 F6 F4 EXIT 0"));
+    png("condfmt_expression_edit");
+    ASSERT_TRUE(calc->type("EXE F4 F1 2 2 EXIT EXIT"));
+    png("condfmt_expression");
+    ASSERT_TRUE(calc->type("EXE"));
+    SheetCondSet set{};
+    ASSERT_EQ(sheet_cond_read(set, sheet_current.name, 3, 1), 1);
+    EXPECT_EQ(set.cond_type[0][0], SHEET_COND_EXPRESSION);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(set.cond_text[0])), "A1>0");
+    EXPECT_EQ(sheet_cell_colour(3, 1), 0x90);
+    EXPECT_EQ(sheet_cell_colour(2, 1), 0xF0);
+}
+
 TEST(SheetExam, TheCsvItemRaisesCode95InExaminationMode) {
     auto calc = std::make_unique<HeadlessCalculator>();
     model_region.store(MODEL_GENERAL);

@@ -53,7 +53,7 @@ constexpr int32_t kMsgCel = 2063;
 
 constexpr int kCommandModeNumber = 2;  // the command runner's mode for one number
 constexpr int32_t kValueColumn = 6;
-constexpr int32_t kExprColumn = TEXT_COLUMNS - 18;
+constexpr int32_t kExprColumn = 6;  // after the label "Expre"
 constexpr int32_t kTextLimit = 255;
 constexpr uint8_t kSample[] = "1234567890ABCXYZ";
 constexpr int32_t kSampleLeft = 126;
