@@ -6,6 +6,7 @@
 
 #include "apps/graph/screen/graph_screen.h"
 #include "apps/sheet/sheet_commands.h"
+#include "apps/sheet/sheet_condfmt_dialog.h"
 #include "apps/sheet/sheet_edit.h"
 #include "apps/sheet/sheet_files.h"
 #include "apps/sheet/sheet_forms.h"
@@ -378,6 +379,13 @@ void run_command(SheetView& view, int32_t command) {
             break;
         case SHEET_CMD_CSV_EXAM:
             (void)err_raise(kErrExam);
+            break;
+        case SHEET_CMD_CONDIT:
+            if (sheet_condfmt_command(block) == -1) {
+                sheet_view_reset(view);
+                fkey_reset_to_base();
+            }
+            sheet_view_select_end(view);
             break;
         default:
             break;

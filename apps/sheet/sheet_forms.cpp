@@ -80,23 +80,12 @@ const TargetRow* target_row(int kind, int mode) {
     return nullptr;
 }
 
-void print_message(int32_t message, int32_t column, int32_t row, bool reverse) {
-    uint8_t text[MSG_TEXT_SIZE] = {};
-    if (msg_copy_text(text, message) == nullptr) return;
-    text_locate(column, row);
-    if (reverse) {
-        text_print_reverse(text, COLOR_BLACK);
-    } else {
-        text_print_black(text);
-    }
-}
-
 void draw_form(int32_t title, const FormLine* lines, int count, int selected) {
     disp_fill_content(COLOR_WHITE);
     text_cursor_hide();
-    print_message(title, 0, 0, false);
+    sheet_print_message(title, 0, 0, false);
     for (int i = 0; i < count; ++i) {
-        print_message(lines[i].label, 0, i + 1, i == selected);
+        sheet_print_message(lines[i].label, 0, i + 1, i == selected);
         uint8_t shown[2 * TEXT_COLUMNS + 2] = {};
         tok_string_to_text_fit(shown, lines[i].text, TEXT_COLUMNS - kValueColumn - 1);
         text_locate(kValueColumn, i + 1);
@@ -143,50 +132,8 @@ int check(int kind, const uint8_t* t) {
     }
 }
 
-// Edits the line's text; the first key (a character, or 0) is typed first. The ending key:
-// EXE (accepted), EXIT, or QUIT.
-KeyCode edit_line(FormLine& line, int32_t row, KeyCode first) {
-    uint8_t buffer[SHEET_TEXT_BUFFER + 1] = {};
-    int32_t cursor = 0;
-    int32_t scroll = 0;
-    if (first != 0) {
-        cursor = input_insert_char(cursor, buffer, kTextLimit, first);
-    } else {
-        std::memcpy(buffer, line.text, SHEET_TEXT_BUFFER);
-        cursor = static_cast<int32_t>(std::strlen(reinterpret_cast<char*>(buffer)));
-    }
-    const int32_t y = TEXT_CELL_HEIGHT * row;
-    for (;;) {
-        disp_fill_content_clipped(kValueColumn * TEXT_CELL_WIDTH, y, DISP_WIDTH - 1,
-                                  y + TEXT_CELL_HEIGHT - 1, COLOR_WHITE);
-        scroll = input_line_draw(0, buffer, scroll, cursor, 0, kValueColumn, y, TEXT_COLUMNS, 0,
-                                 kTextGridCursor, 1);
-        KeyCode key = 0;
-        if (key_wait(&key) == 1) {
-            if (key != 0x0D && key != 0x0E) {
-                cursor = input_insert_char(cursor, buffer, kTextLimit, key);
-            }
-            continue;
-        }
-        if (key == KEY_CTRL_XTT) {
-            cursor = input_insert_char(cursor, buffer, kTextLimit, key_xthetat_char());
-        } else if (key == KEY_CTRL_AC || key == KEY_CTRL_LEFT || key == KEY_CTRL_RIGHT ||
-                   key == KEY_CTRL_DEL) {
-            input_cursor_key(key, kTextLimit, buffer, &cursor, &scroll, 0);
-        } else if (key == KEY_CTRL_EXE) {
-            const int e = check(line.kind, buffer);
-            if (e != 0) {
-                (void)err_raise(e);
-                continue;
-            }
-            std::memcpy(line.text, buffer, SHEET_TEXT_BUFFER);
-            text_cursor_hide();
-            return key;
-        } else if (key == KEY_CTRL_EXIT || key == KEY_CTRL_QUIT) {
-            text_cursor_hide();
-            return key;
-        }
-    }
+int check_line(uint8_t* buffer, const void* context) {
+    return check(*static_cast<const int*>(context), buffer);
 }
 
 // The form's key loop: run(lines) is called on EXE or F1 and answers 0 (done) or 1 (stay).
@@ -228,7 +175,9 @@ int form_loop(int32_t title, FormLine* lines, int count, Run run) {
             result = -1;
             break;
         }
-        if (edit && edit_line(lines[selected], selected + 1, first) == KEY_CTRL_QUIT) {
+        if (edit && sheet_line_edit(lines[selected].text, SHEET_TEXT_BUFFER, kTextLimit,
+                                    kValueColumn, selected + 1, first, check_line,
+                                    &lines[selected].kind) == KEY_CTRL_QUIT) {
             result = -1;
             break;
         }
@@ -413,4 +362,63 @@ int sheet_sequence_form(SheetCell first) {
         }
         return 0;
     });
+}
+
+KeyCode sheet_line_edit(uint8_t* text, uint32_t room, int32_t limit, int32_t column, int32_t row,
+                        KeyCode first, SheetLineCheck check, const void* context) {
+    uint8_t buffer[SHEET_LINE_EDIT_ROOM + 1] = {};
+    room = std::min<uint32_t>(room, SHEET_LINE_EDIT_ROOM);
+    limit = std::min<int32_t>(limit, static_cast<int32_t>(room) - 1);
+    int32_t cursor = 0;
+    int32_t scroll = 0;
+    if (first != 0) {
+        cursor = input_insert_char(cursor, buffer, limit, first);
+    } else {
+        std::memcpy(buffer, text, strnlen(reinterpret_cast<const char*>(text), room - 1));
+        cursor = static_cast<int32_t>(std::strlen(reinterpret_cast<char*>(buffer)));
+    }
+    const int32_t y = TEXT_CELL_HEIGHT * row;
+    for (;;) {
+        disp_fill_content_clipped(column * TEXT_CELL_WIDTH, y, DISP_WIDTH - 1,
+                                  y + TEXT_CELL_HEIGHT - 1, COLOR_WHITE);
+        scroll = input_line_draw(0, buffer, scroll, cursor, 0, column, y, TEXT_COLUMNS, 0,
+                                 kTextGridCursor, 1);
+        KeyCode key = 0;
+        if (key_wait(&key) == 1) {
+            if (key != 0x0D && key != 0x0E) {
+                cursor = input_insert_char(cursor, buffer, limit, key);
+            }
+            continue;
+        }
+        if (key == KEY_CTRL_XTT) {
+            cursor = input_insert_char(cursor, buffer, limit, key_xthetat_char());
+        } else if (key == KEY_CTRL_AC || key == KEY_CTRL_LEFT || key == KEY_CTRL_RIGHT ||
+                   key == KEY_CTRL_DEL) {
+            input_cursor_key(key, limit, buffer, &cursor, &scroll, 0);
+        } else if (key == KEY_CTRL_EXE) {
+            const int e = check(buffer, context);
+            if (e != 0) {
+                (void)err_raise(e);
+                continue;
+            }
+            std::memset(text, 0, room);
+            std::memcpy(text, buffer, strnlen(reinterpret_cast<const char*>(buffer), room - 1));
+            text_cursor_hide();
+            return key;
+        } else if (key == KEY_CTRL_EXIT || key == KEY_CTRL_QUIT) {
+            text_cursor_hide();
+            return key;
+        }
+    }
+}
+
+void sheet_print_message(int32_t message, int32_t column, int32_t row, bool reverse) {
+    uint8_t text[MSG_TEXT_SIZE] = {};
+    if (msg_copy_text(text, message) == nullptr) return;
+    text_locate(column, row);
+    if (reverse) {
+        text_print_reverse(text, COLOR_BLACK);
+    } else {
+        text_print_black(text);
+    }
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "apps/sheet/sheet_range.h"
+#include "sysui/key_wait.h"
 
 // The Sequence form for the first cell: 0 done, -2 EXIT, -1 QUIT.
 int sheet_sequence_form(SheetCell first);
@@ -17,3 +18,15 @@ int sheet_sequence_form(SheetCell first);
 int sheet_store_recall_form(CellRange& range, int kind, int mode, const uint8_t* formula);
 // Reads "A1" or "A1:B3" (a single cell gives equal corners): true with the range.
 bool sheet_range_text_parse(const uint8_t* text, CellRange& range);
+
+// The forms' one-line editor of a text of room bytes (at most 263) at a text row, from the
+// column on: first (a character, or 0) is typed first, else the text is edited as it stands;
+// at most limit bytes are typed. On EXE check(buffer, context) answers 0 to store the buffer
+// (which it may rewrite) and end, or the code of the box to show while the editor stays.
+// Answers the ending key: EXE, EXIT or QUIT (the text unchanged for the last two).
+constexpr uint32_t SHEET_LINE_EDIT_ROOM = 263;
+using SheetLineCheck = int (*)(uint8_t* buffer, const void* context);
+KeyCode sheet_line_edit(uint8_t* text, uint32_t room, int32_t limit, int32_t column, int32_t row,
+                        KeyCode first, SheetLineCheck check, const void* context);
+// A numbered message at a text position, in reverse video when asked.
+void sheet_print_message(int32_t message, int32_t column, int32_t row, bool reverse);

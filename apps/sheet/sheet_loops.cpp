@@ -4,6 +4,7 @@
 
 #include "apps/sheet/sheet_app.h"
 #include "apps/sheet/sheet_commands.h"
+#include "apps/sheet/sheet_condfmt_dialog.h"
 #include "apps/sheet/sheet_menus.h"
 #include "apps/sheet/sheet_range.h"
 #include "apps/sheet/sheet_screen.h"
@@ -212,6 +213,12 @@ int sheet_header_loop(int* graph_shown, SheetView& view, uint32_t indicators, in
             case SHEET_CMD_CLEAR_FORMAT:
             case SHEET_CMD_CLEAR_ALL:
                 clear_whole(key, view);
+                sheet_view_select_end(view);
+                break;
+            case SHEET_CMD_CONDIT:
+                if (!on_corner(view) && sheet_condfmt_command(header_block(view)) == -1) {
+                    result = -1;
+                }
                 sheet_view_select_end(view);
                 break;
             default:
