@@ -373,6 +373,12 @@ constexpr LabelCaption kCaptions[] = {
     {405, "BASE"},
     {407, "MATH"},
     {410, "logab"},
+    {411,
+     "2\xA9"
+     "2"},
+    {412,
+     "3\xA9"
+     "3"},
     {413, "m\xA9n"},
     {414, "StrRotate"},
     {415, "DYNA"},
@@ -697,6 +703,12 @@ constexpr LabelCaption kCaptions[] = {
     {829, "GEO"},
     {850, "n1"},
     {851, "n2"},
+    {852,
+     "\xC2"
+     "1"},
+    {853,
+     "\xC2"
+     "2"},
     {857, "F"},
     {861, "Edf"},
     {862, "SSe"},
@@ -898,6 +910,18 @@ constexpr LabelCaption kCaptions[] = {
     {1254, "MIXED"},
     {1255, "StdDev"},
     {1256, "Variance"},
+    {1257,
+     "2\xA9"
+     "1"},
+    {1258,
+     "3\xA9"
+     "1"},
+    {1259,
+     "1\xA9"
+     "2"},
+    {1260,
+     "1\xA9"
+     "3"},
     {1261, "M<>V"},
     {1262, "VCT"},
     {1263, "MAT/VCT"},
@@ -912,6 +936,7 @@ constexpr LabelCaption kCaptions[] = {
     {1273, "APP"},
     {1274, "EXIT"},
     {1275, "UNLOCK"},
+    // The graph-function list and the table.
     {1280, "Y"},
     {1281, "r"},
     {1282, "Xt"},
