@@ -230,7 +230,7 @@ int popup_fmem_cell_key(KeyCode key, uint8_t* buffer, int32_t* cursor, int32_t* 
         case KEY_CTRL_CLIP_LEFT:
         case KEY_CTRL_CLIP_RIGHT: {
             KeyCode k = key;
-            (void)input_edit_key(buffer, &k, cursor, scroll, limit, 0, y, 0, TEXT_COLUMNS, 3, 1);
+            (void)input_edit_key(buffer, &k, cursor, scroll, limit, 1, y, 0, TEXT_COLUMNS, 3, 1);
             return 1;
         }
         case kList:

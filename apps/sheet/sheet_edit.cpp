@@ -101,7 +101,7 @@ void draw_line(const uint8_t* buffer, int32_t& scroll, int32_t cursor) {
     disp_fill_content_clipped(0, kLineY, DISP_WIDTH - 1, kLineY + TEXT_CELL_HEIGHT - 1,
                               COLOR_WHITE);
     key_set_cursor_for_state();
-    scroll = input_line_draw21(1, 0, kLineY, buffer, scroll, cursor);
+    scroll = input_line_draw21(1, 1, kLineY, buffer, scroll, cursor);
 }
 
 void move_after_store(SheetView& view) {
@@ -252,7 +252,7 @@ void draw_pick(const SheetView& pick, const uint8_t* text, int32_t edit_cursor, 
     disp_fill_content_clipped(0, kLineY, DISP_WIDTH - 1, kLineY + TEXT_CELL_HEIGHT - 1,
                               COLOR_WHITE);
     int32_t scroll = 0;
-    (void)input_line_draw(0, shown, scroll, at, 0, 0, kLineY, TEXT_COLUMNS, 0, 0, 1);
+    (void)input_line_draw(0, shown, scroll, at, 0, 1, kLineY, TEXT_COLUMNS, 0, 0, 1);
     fkey_draw_bar();
 }
 
@@ -444,7 +444,7 @@ int sheet_cell_edit(const SheetEditStart& start, CalcValue* value_out, uint8_t* 
             case KEY_CTRL_CLIP_LEFT:
             case KEY_CTRL_CLIP_RIGHT: {
                 KeyCode k = key;
-                (void)input_edit_key(buffer, &k, &cursor, &scroll, kLimit, 0, kLineY, 0,
+                (void)input_edit_key(buffer, &k, &cursor, &scroll, kLimit, 1, kLineY, 0,
                                      TEXT_COLUMNS, kPixelCursor, 1);
                 break;
             }

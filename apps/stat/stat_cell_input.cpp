@@ -34,7 +34,7 @@ void redraw(StatEditor& e, const uint8_t* buffer, int32_t* scroll, int32_t curso
     stat_editor_draw(e);
     disp_fill_content_clipped(0, kInputY, DISP_WIDTH - 1, kInputY + TEXT_CELL_HEIGHT - 1,
                               COLOR_WHITE);
-    *scroll = input_line_draw21(1, 0, kInputY, buffer, *scroll, cursor);
+    *scroll = input_line_draw21(1, 1, kInputY, buffer, *scroll, cursor);
 }
 
 // The cell's current text (EDIT): the sub-name or the element's value text.

@@ -195,7 +195,7 @@ SearchEnd search(ProgEditRecord* record, ProgramListWindow* window) {
         text_print_black(dashes);
         (void)text_locate(0, 4);
         text_print_black(dashes);
-        scroll = input_line_draw(0, input, scroll, cursor, 0, 0, 72, 21, 0, 4, 0);
+        scroll = input_line_draw(0, input, scroll, cursor, 0, 1, 72, 21, 0, 4, 0);
         fkey_draw_bar();
         KeyCode key = 0;
         if (key_wait_ex(&key, 0, nullptr, 0, 0) == 1) {
@@ -289,7 +289,7 @@ SearchEnd search(ProgEditRecord* record, ProgramListWindow* window) {
             fkey_close_level();
             break;
         }
-        (void)input_edit_key(input, &key, &cursor, &scroll, 255, 0, 72, 0, 21, 4, 0);
+        (void)input_edit_key(input, &key, &cursor, &scroll, 255, 1, 72, 0, 21, 4, 0);
     }
     fkey_close_level();
     disp_fill_content(COLOR_WHITE);

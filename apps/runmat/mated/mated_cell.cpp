@@ -40,7 +40,7 @@ void redraw_input(MatEditState* s, int32_t mode, const uint8_t* buffer, int32_t*
     (void)mated_grid_draw(mode, "", s, 1);
     disp_fill_content_clipped(0, kInputY, DISP_WIDTH - 1, kInputY + TEXT_CELL_HEIGHT - 1,
                               COLOR_WHITE);
-    *scroll = input_line_draw21(1, 0, kInputY, buffer, *scroll, cursor);
+    *scroll = input_line_draw21(1, 1, kInputY, buffer, *scroll, cursor);
 }
 
 // The input loop of mated_cell_input.
