@@ -453,3 +453,10 @@ TEST_F(StatApp, GraphSettingsFollowTheTypeAndStoreAtOnce) {
 }
 
 }  // namespace
+
+TEST_F(StatApp, MenuKeyLeavesAResultPage) {
+    ASSERT_TRUE(calc->type("2 EXE 4 EXE F2 F1"));
+    ASSERT_TRUE(calc->type("MENU"));
+    png("menu_from_result_page");
+    EXPECT_EQ(launcher_state.in_menu, 1);
+}
