@@ -14,8 +14,10 @@
 #include "python/core/engine/pyvm_state.h"
 #include "python/core/engine/pyvm_static.h"
 #include "python/core/engine/pyvm_vstr.h"
+#include "python/core/objects/pyvm_class.h"
 #include "python/core/objects/pyvm_dict.h"
 #include "python/core/objects/pyvm_exception.h"
+#include "python/core/objects/pyvm_gen.h"
 #include "python/core/objects/pyvm_int.h"
 #include "python/core/objects/pyvm_list.h"
 #include "python/core/objects/pyvm_str.h"
@@ -360,8 +362,17 @@ PyVmObj pyvm_call(PyVmObj fn, uint32_t n_args, uint32_t n_kw, const PyVmObj* arg
 // ---- Attributes and methods ------------------------------------------------------------------
 
 void pyvm_convert_member(PyVmObj type, PyVmObj self, PyVmObj member, PyVmObj* dest) {
-    (void)type;
     if (pyvm_is_ptr(member)) {
+        PyVmObj mt = pyvm_type_of(member);
+        if (mt == pyvm_type_staticmethod) {
+            dest[0] = pyvm_method_wrapper_fun(member);
+            return;
+        }
+        if (mt == pyvm_type_classmethod) {
+            dest[0] = pyvm_method_wrapper_fun(member);
+            dest[1] = type;
+            return;
+        }
         uint32_t name = pyvm_type_name(member);
         if (name == PYQ_function || name == PYQ_closure || name == PYQ_generator) {
             dest[0] = member;
@@ -424,6 +435,30 @@ PyVmObj pyvm_call_method(const PyVmObj* dest, uint32_t n_args, const PyVmObj* ar
     return r;
 }
 
+PyVmObj pyvm_subscript(PyVmObj obj, PyVmObj index, PyVmObj value) {
+    const PyVmType* t = pyvm_type_rec(pyvm_type_of(obj));
+    if (t->subscript != 0) {
+        PyVmObj r = pyvm_slot<PyVmSubscriptFn>(t->subscript)(obj, index, value);
+        if (r != PYVM_NULL) return r;
+    }
+    if (value == PYVM_NULL) {
+        pyvm_raise_fmt(pyvm_exc.TypeError, "'%s' object does not support item deletion",
+                       pyvm_type_name_str(obj));
+    }
+    if (value == PYVM_SENTINEL) {
+        pyvm_raise_fmt(pyvm_exc.TypeError, "'%s' object is not subscriptable",
+                       pyvm_type_name_str(obj));
+    }
+    pyvm_raise_fmt(pyvm_exc.TypeError, "'%s' object does not support item assignment",
+                   pyvm_type_name_str(obj));
+}
+
+PyVmObj pyvm_index_iter_new(const PyVmObj* method, PyVmObj buffer) {
+    if (buffer == PYVM_NULL) buffer = pyvm_heap_word(pyvm_alloc(16));
+    *pyvm_ptr<IndexIter>(buffer) = IndexIter{index_iter_type, {method[0], method[1]}, 0};
+    return buffer;
+}
+
 // ---- Iteration ---------------------------------------------------------------------------------
 
 PyVmObj pyvm_identity_getiter(PyVmObj self, PyVmObj /*buffer*/) {
@@ -481,8 +516,11 @@ PyVmObj pyvm_make_raise_obj(PyVmObj obj) {
 }
 
 PyVmVmReturn pyvm_resume(PyVmObj obj, PyVmObj send, PyVmObj throw_value, PyVmObj* out) {
-    // Generator instances resume through their own frames once generators exist; every other
-    // object answers through its iterator protocol or its send/throw/close methods.
+    // Generator instances resume through their own frames; every other object answers through
+    // its iterator protocol or its send/throw/close methods.
+    if (pyvm_is_ptr(obj) && pyvm_type_of(obj) == pyvm_type_gen_instance) {
+        return pyvm_gen_resume(obj, send, throw_value, out);
+    }
     const PyVmType* t = pyvm_type_rec(pyvm_type_of(obj));
     PyVmObj dest[2];
     if (throw_value == PYVM_NULL && send == pyvm_none) {

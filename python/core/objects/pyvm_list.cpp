@@ -1,10 +1,23 @@
-// The list record: creation, appending and printing.
+// The list type: creation, printing, comparison, concatenation and repetition, indexing and
+// slicing (load, store, delete), iteration, the methods and the sort.
 #include "python/core/objects/pyvm_list.h"
 
+#include <cstring>
+
+#include "python/core/engine/pyvm_args.h"
+#include "python/core/engine/pyvm_break.h"
 #include "python/core/engine/pyvm_gc.h"
+#include "python/core/engine/pyvm_istr.h"
+#include "python/core/engine/pyvm_map.h"
 #include "python/core/engine/pyvm_print.h"
 #include "python/core/engine/pyvm_runtime.h"
 #include "python/core/engine/pyvm_seq.h"
+#include "python/core/engine/pyvm_static.h"
+#include "python/core/objects/pyvm_dict.h"
+#include "python/core/objects/pyvm_exception.h"
+#include "python/core/objects/pyvm_fun.h"
+#include "python/core/objects/pyvm_int.h"
+#include "python/core/objects/pyvm_tuple.h"
 #include "python/core/objects/pyvm_types.h"
 
 namespace {
@@ -35,16 +48,326 @@ PyVmObj list_get_iter(PyVmObj self, PyVmObj buffer) {
     return pyvm_poly_iter_new(buffer, list_iter_next, self);
 }
 
-// Comparisons of two lists item by item (the rest of the list operators come with the list
-// type's own module).
+void list_extend_array(PyVmObj list, uint32_t n, const PyVmObj* items) {
+    PyVmList* l = pyvm_list_rec(list);
+    if (l->len + n > l->alloc) {
+        uint32_t alloc = l->len + n + 4;
+        l->items = pyvm_heap_word(pyvm_realloc(pyvm_ptr<void>(l->items), alloc * 4));
+        l->alloc = alloc;
+    }
+    // items may point into this list's own array (l.extend(l)): copy after the resize.
+    std::memmove(pyvm_list_items(list) + l->len, items, 4 * n);
+    l->len += n;
+}
+
+void list_extend_from(PyVmObj list, PyVmObj iterable) {
+    uint32_t n;
+    PyVmObj* items;
+    if (pyvm_get_array(iterable, &n, &items)) {
+        if (iterable == list) {
+            list_extend_array(list, n, pyvm_list_items(list));
+        } else {
+            list_extend_array(list, n, items);
+        }
+        return;
+    }
+    PyVmObj iter = pyvm_getiter(iterable, PYVM_NULL);
+    PyVmPollCounter poll{0x7FFFFFFF, 1000};
+    for (PyVmObj item; (item = pyvm_iternext(iter)) != PYVM_NULL;) {
+        poll.step();
+        pyvm_list_append(list, item);
+    }
+}
+
 PyVmObj list_binary(uint32_t op, PyVmObj lhs, PyVmObj rhs) {
+    switch (op) {
+        case PYVM_BINARY_ADD: {
+            if (!pyvm_is_list(rhs)) return PYVM_NULL;
+            uint32_t n1 = pyvm_list_rec(lhs)->len, n2 = pyvm_list_rec(rhs)->len;
+            PyVmObj r = pyvm_list_new(n1 + n2);
+            list_extend_array(r, n1, pyvm_list_items(lhs));
+            list_extend_array(r, n2, pyvm_list_items(rhs));
+            return r;
+        }
+        case PYVM_BINARY_INPLACE_ADD:
+            list_extend_from(lhs, rhs);
+            return lhs;
+        case PYVM_BINARY_MULTIPLY:
+        case PYVM_BINARY_INPLACE_MULTIPLY: {
+            int32_t times;
+            if (!pyvm_get_int_maybe(rhs, &times)) return PYVM_NULL;
+            if (times < 0) times = 0;
+            uint32_t len = pyvm_list_rec(lhs)->len;
+            uint64_t total = uint64_t{len} * static_cast<uint32_t>(times);
+            if (total > 0x3FFFFFFF) pyvm_alloc_fail(0xFFFFFFFF);
+            PyVmObj r = pyvm_list_new(static_cast<uint32_t>(total));
+            pyvm_seq_multiply(4, pyvm_list_items(lhs), len, static_cast<uint32_t>(times),
+                              pyvm_list_items(r));
+            pyvm_list_rec(r)->len = static_cast<uint32_t>(total);
+            return r;
+        }
+        case PYVM_BINARY_CONTAINS: {
+            const PyVmObj* items = pyvm_list_items(lhs);
+            for (uint32_t i = 0; i < pyvm_list_rec(lhs)->len; ++i) {
+                if (pyvm_equal(items[i], rhs)) return pyvm_true;
+            }
+            return pyvm_false;
+        }
+        default:
+            break;
+    }
     if (op > PYVM_BINARY_MORE_EQUAL) return PYVM_NULL;
     if (!pyvm_is_list(rhs)) return op == PYVM_BINARY_EQUAL ? pyvm_false : PYVM_NULL;
     return pyvm_bool(pyvm_seq_cmp_objs(op, pyvm_list_items(lhs), pyvm_list_rec(lhs)->len,
                                        pyvm_list_items(rhs), pyvm_list_rec(rhs)->len));
 }
 
+// Removes the items [start, stop) and opens a gap of n at start.
+void list_splice(PyVmObj list, uint32_t start, uint32_t stop, uint32_t n) {
+    PyVmList* l = pyvm_list_rec(list);
+    uint32_t tail = l->len - stop;
+    uint32_t new_len = start + n + tail;
+    if (new_len > l->alloc) {
+        l->items = pyvm_heap_word(pyvm_realloc(pyvm_ptr<void>(l->items), (new_len + 4) * 4));
+        l->alloc = new_len + 4;
+    }
+    PyVmObj* items = pyvm_list_items(list);
+    std::memmove(items + start + n, items + stop, 4 * tail);
+    l->len = new_len;
+}
+
+PyVmObj list_subscript(PyVmObj self, PyVmObj index, PyVmObj value) {
+    PyVmList* l = pyvm_list_rec(self);
+    if (pyvm_is_slice(index)) {
+        PyVmBoundSlice s;
+        bool unit = pyvm_seq_slice_indices(l->len, index, &s);
+        if (value == PYVM_SENTINEL) return pyvm_seq_slice_to_list(&s, pyvm_list_items(self));
+        if (!unit) pyvm_raise_msg(pyvm_exc.NotImplementedError, nullptr);
+        uint32_t start = static_cast<uint32_t>(s.start);
+        uint32_t stop = s.stop < s.start ? start : static_cast<uint32_t>(s.stop);
+        if (value == PYVM_NULL) {
+            list_splice(self, start, stop, 0);
+            return pyvm_none;
+        }
+        uint32_t n;
+        PyVmObj* items;
+        PyVmObj src = value;
+        if (!pyvm_get_array(src, &n, &items)) {
+            src = pyvm_list_new(4);
+            list_extend_from(src, value);
+            pyvm_get_array(src, &n, &items);
+        } else if (src == self) {
+            src = pyvm_list_new(n);
+            list_extend_array(src, n, items);
+        }
+        list_splice(self, start, stop, n);
+        pyvm_get_array(src, &n, &items);
+        std::memcpy(pyvm_list_items(self) + start, items, 4 * n);
+        return pyvm_none;
+    }
+    uint32_t i = pyvm_seq_index_checked(pyvm_type_list, l->len, index);
+    if (value == PYVM_SENTINEL) return pyvm_list_items(self)[i];
+    if (value == PYVM_NULL) {
+        list_splice(self, i, i + 1, 0);
+        return pyvm_none;
+    }
+    pyvm_list_items(self)[i] = value;
+    return pyvm_none;
+}
+
+PyVmObj list_construct(PyVmObj /*type*/, uint32_t n_args, uint32_t n_kw, const PyVmObj* args) {
+    pyvm_arg_check_num(0, 1, n_args, n_kw, false);
+    PyVmObj l = pyvm_list_new(4);
+    if (n_args == 1) list_extend_from(l, args[0]);
+    return l;
+}
+
+// ---- Methods -----------------------------------------------------------------------------
+
+PyVmObj self_list(PyVmObj self) {
+    if (!pyvm_is_list(self)) pyvm_raise_assertion();
+    return self;
+}
+
+PyVmObj m_append(PyVmObj self, PyVmObj x) {
+    pyvm_list_append(self_list(self), x);
+    return pyvm_none;
+}
+
+PyVmObj m_extend(PyVmObj self, PyVmObj x) {
+    list_extend_from(self_list(self), x);
+    return pyvm_none;
+}
+
+PyVmObj m_clear(PyVmObj self) {
+    pyvm_list_rec(self_list(self))->len = 0;
+    return pyvm_none;
+}
+
+PyVmObj m_copy(PyVmObj self) {
+    PyVmList* l = pyvm_list_rec(self_list(self));
+    PyVmObj r = pyvm_list_new(l->len);
+    list_extend_array(r, l->len, pyvm_list_items(self));
+    return r;
+}
+
+PyVmObj m_count(PyVmObj self, PyVmObj x) {
+    return pyvm_seq_count(pyvm_list_items(self_list(self)), pyvm_list_rec(self)->len, x);
+}
+
+PyVmObj m_index(uint32_t n_args, const PyVmObj* args) {
+    PyVmObj self = self_list(args[0]);
+    return pyvm_seq_index(pyvm_list_items(self), pyvm_list_rec(self)->len, n_args, args);
+}
+
+PyVmObj m_insert(PyVmObj self, PyVmObj at, PyVmObj x) {
+    PyVmList* l = pyvm_list_rec(self_list(self));
+    int32_t i = pyvm_get_int(at);
+    int32_t len = static_cast<int32_t>(l->len);
+    if (i < 0) i += len;
+    if (i < 0) i = 0;
+    if (i > len) i = len;
+    list_splice(self, static_cast<uint32_t>(i), static_cast<uint32_t>(i), 1);
+    pyvm_list_items(self)[i] = x;
+    return pyvm_none;
+}
+
+PyVmObj m_pop(uint32_t n_args, const PyVmObj* args) {
+    PyVmObj self = self_list(args[0]);
+    PyVmList* l = pyvm_list_rec(self);
+    if (l->len == 0) pyvm_raise_msg(pyvm_exc.IndexError, "pop from empty list");
+    uint32_t i = n_args > 1 ? pyvm_seq_index_checked(pyvm_type_list, l->len, args[1]) : l->len - 1;
+    PyVmObj item = pyvm_list_items(self)[i];
+    list_splice(self, i, i + 1, 0);
+    return item;
+}
+
+PyVmObj m_remove(PyVmObj self, PyVmObj x) {
+    PyVmList* l = pyvm_list_rec(self_list(self));
+    for (uint32_t i = 0; i < l->len; ++i) {
+        if (pyvm_equal(pyvm_list_items(self)[i], x)) {
+            list_splice(self, i, i + 1, 0);
+            return pyvm_none;
+        }
+    }
+    pyvm_raise_msg(pyvm_exc.ValueError, "object not in sequence");
+}
+
+PyVmObj m_reverse(PyVmObj self) {
+    PyVmList* l = pyvm_list_rec(self_list(self));
+    PyVmObj* items = pyvm_list_items(self);
+    for (uint32_t i = 0, j = l->len; i + 1 < j; ++i, --j) {
+        PyVmObj t = items[i];
+        items[i] = items[j - 1];
+        items[j - 1] = t;
+    }
+    return pyvm_none;
+}
+
+// A stable merge sort of keys with their values moved along; less-than of the keys, reversed
+// when reverse is set (the stability is kept for equal keys).
+struct SortCtx {
+    bool reverse;
+    PyVmPollCounter poll;
+};
+
+bool sort_before(SortCtx& ctx, PyVmObj a, PyVmObj b) {
+    if (pyvm_is_small(a) && pyvm_is_small(b)) {
+        return ctx.reverse ? pyvm_small_value(b) < pyvm_small_value(a)
+                           : pyvm_small_value(a) < pyvm_small_value(b);
+    }
+    ctx.poll.step();
+    if (pyvm_is_float(a) && pyvm_is_float(b)) {
+        return ctx.reverse ? pyvm_float_value(b) < pyvm_float_value(a)
+                           : pyvm_float_value(a) < pyvm_float_value(b);
+    }
+    return ctx.reverse ? pyvm_binary_op(PYVM_BINARY_LESS, b, a) == pyvm_true
+                       : pyvm_binary_op(PYVM_BINARY_LESS, a, b) == pyvm_true;
+}
+
+void merge_sort(SortCtx& ctx, PyVmObj* keys, PyVmObj* vals, PyVmObj* tk, PyVmObj* tv, uint32_t n) {
+    if (n < 2) return;
+    if (n <= 8) {
+        for (uint32_t i = 1; i < n; ++i) {
+            PyVmObj k = keys[i], v = vals != nullptr ? vals[i] : 0;
+            uint32_t j = i;
+            while (j > 0 && sort_before(ctx, k, keys[j - 1])) {
+                keys[j] = keys[j - 1];
+                if (vals != nullptr) vals[j] = vals[j - 1];
+                --j;
+            }
+            keys[j] = k;
+            if (vals != nullptr) vals[j] = v;
+        }
+        return;
+    }
+    uint32_t half = n / 2;
+    merge_sort(ctx, keys, vals, tk, tv, half);
+    merge_sort(ctx, keys + half, vals != nullptr ? vals + half : nullptr, tk, tv, n - half);
+    if (!sort_before(ctx, keys[half], keys[half - 1])) return;
+    std::memcpy(tk, keys, 4 * half);
+    if (vals != nullptr) std::memcpy(tv, vals, 4 * half);
+    uint32_t i = 0, j = half, k = 0;
+    while (i < half && j < n) {
+        if (sort_before(ctx, keys[j], tk[i])) {
+            if (vals != nullptr) vals[k] = vals[j];
+            keys[k++] = keys[j++];
+        } else {
+            if (vals != nullptr) vals[k] = tv[i];
+            keys[k++] = tk[i++];
+        }
+    }
+    while (i < half) {
+        if (vals != nullptr) vals[k] = tv[i];
+        keys[k++] = tk[i++];
+    }
+}
+
+const PyVmArgSpec sort_args[] = {
+    {PYQ_key, PYVM_ARG_OBJ | PYVM_ARG_KW_ONLY, PYVM_NULL},
+    {PYQ_reverse, PYVM_ARG_BOOL | PYVM_ARG_KW_ONLY, PYVM_NULL},
+};
+
+PyVmObj m_sort(uint32_t n_args, const PyVmObj* args, PyVmMap* kw) {
+    uint32_t out[2];
+    PyVmArgSpec spec[2] = {sort_args[0], sort_args[1]};
+    spec[0].default_value = pyvm_none;
+    spec[1].default_value = pyvm_false;
+    pyvm_arg_parse_all(n_args - 1, args + 1, kw, 2, spec, out);
+    PyVmObj self = self_list(args[0]);
+    pyvm_list_sort(self, out[0], out[1] != 0);
+    return pyvm_none;
+}
+
 }  // namespace
+
+void pyvm_list_sort(PyVmObj list, PyVmObj key_fn, bool reverse) {
+    uint32_t n = pyvm_list_rec(list)->len;
+    if (n < 2) return;
+    SortCtx ctx{reverse, PyVmPollCounter{0x7FFFFFFF, 1000}};
+    // Keys and the scratch arrays are heap blocks: word-addressable and found by the collector.
+    PyVmObj* keys = static_cast<PyVmObj*>(pyvm_alloc(4 * n));
+    PyVmObj* tk = static_cast<PyVmObj*>(pyvm_alloc(4 * n));
+    PyVmObj* vals = nullptr;
+    PyVmObj* tv = nullptr;
+    std::memcpy(keys, pyvm_list_items(list), 4 * n);
+    if (key_fn != pyvm_none && key_fn != PYVM_NULL) {
+        vals = static_cast<PyVmObj*>(pyvm_alloc(4 * n));
+        tv = static_cast<PyVmObj*>(pyvm_alloc(4 * n));
+        std::memcpy(vals, keys, 4 * n);
+        for (uint32_t i = 0; i < n; ++i) keys[i] = pyvm_call(key_fn, 1, 0, &vals[i]);
+    }
+    merge_sort(ctx, keys, vals, tk, tv, n);
+    if (pyvm_list_rec(list)->len == n) {
+        std::memcpy(pyvm_list_items(list), vals != nullptr ? vals : keys, 4 * n);
+    }
+    pyvm_gc_free(keys);
+    pyvm_gc_free(tk);
+    if (vals != nullptr) {
+        pyvm_gc_free(vals);
+        pyvm_gc_free(tv);
+    }
+}
 
 bool pyvm_is_list(PyVmObj o) {
     return pyvm_is_ptr(o) && pyvm_type_of(o) == pyvm_type_list;
@@ -56,6 +379,12 @@ PyVmObj pyvm_list_new(uint32_t capacity) {
     auto* l = static_cast<PyVmList*>(pyvm_alloc(sizeof(PyVmList)));
     *l = PyVmList{pyvm_type_list, capacity, 0, items};
     return pyvm_heap_word(l);
+}
+
+PyVmObj pyvm_list_from_iterable(PyVmObj iterable) {
+    PyVmObj l = pyvm_list_new(4);
+    list_extend_from(l, iterable);
+    return l;
 }
 
 void pyvm_list_append(PyVmObj list, PyVmObj item) {
@@ -74,4 +403,31 @@ void pyvm_list_type_build() {
     t->unary = pyvm_fn(list_unary);
     t->binary = pyvm_fn(list_binary);
     t->get_iter = pyvm_fn(list_get_iter);
+    t->subscript = pyvm_fn(list_subscript);
+    t->construct = pyvm_fn(list_construct);
+    const PyVmMapElem methods[] = {
+        {pyvm_istr_word(PYQ_append),
+         pyvm_builtin_fixed_static(2, reinterpret_cast<PyVmAnyFn>(m_append))},
+        {pyvm_istr_word(PYQ_clear),
+         pyvm_builtin_fixed_static(1, reinterpret_cast<PyVmAnyFn>(m_clear))},
+        {pyvm_istr_word(PYQ_copy),
+         pyvm_builtin_fixed_static(1, reinterpret_cast<PyVmAnyFn>(m_copy))},
+        {pyvm_istr_word(PYQ_count),
+         pyvm_builtin_fixed_static(2, reinterpret_cast<PyVmAnyFn>(m_count))},
+        {pyvm_istr_word(PYQ_extend),
+         pyvm_builtin_fixed_static(2, reinterpret_cast<PyVmAnyFn>(m_extend))},
+        {pyvm_istr_word(PYQ_index),
+         pyvm_builtin_var_static(pyvm_sig(2, 4, false), reinterpret_cast<PyVmAnyFn>(m_index))},
+        {pyvm_istr_word(PYQ_insert),
+         pyvm_builtin_fixed_static(3, reinterpret_cast<PyVmAnyFn>(m_insert))},
+        {pyvm_istr_word(PYQ_pop),
+         pyvm_builtin_var_static(pyvm_sig(1, 2, false), reinterpret_cast<PyVmAnyFn>(m_pop))},
+        {pyvm_istr_word(PYQ_remove),
+         pyvm_builtin_fixed_static(2, reinterpret_cast<PyVmAnyFn>(m_remove))},
+        {pyvm_istr_word(PYQ_reverse),
+         pyvm_builtin_fixed_static(1, reinterpret_cast<PyVmAnyFn>(m_reverse))},
+        {pyvm_istr_word(PYQ_sort),
+         pyvm_builtin_var_static(pyvm_sig(1, 1, true), reinterpret_cast<PyVmAnyFn>(m_sort))},
+    };
+    t->locals = pyvm_static_locals(methods, sizeof(methods) / sizeof(methods[0]));
 }

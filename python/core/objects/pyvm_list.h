@@ -26,3 +26,7 @@ inline PyVmObj* pyvm_list_items(PyVmObj list) {
     return pyvm_ptr<PyVmObj>(pyvm_list_rec(list)->items);
 }
 bool pyvm_is_list(PyVmObj o);
+// A new list of the items of an iterable.
+PyVmObj pyvm_list_from_iterable(PyVmObj iterable);
+// Sorts in place (stable), by the key function's results when key_fn is neither null nor None.
+void pyvm_list_sort(PyVmObj list, PyVmObj key_fn, bool reverse);

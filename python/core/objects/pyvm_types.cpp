@@ -1,6 +1,13 @@
 // The core's static types and constants, and the generic object operations.
 #include "python/core/objects/pyvm_types.h"
 
+#include "python/core/objects/pyvm_builtins.h"
+#include "python/core/objects/pyvm_class.h"
+#include "python/core/objects/pyvm_gen.h"
+#include "python/core/objects/pyvm_module.h"
+#include "python/core/objects/pyvm_set.h"
+#include "python/core/objects/pyvm_small_types.h"
+
 #include <cstring>
 #include <utility>
 
@@ -146,6 +153,12 @@ void pyvm_types_build() {
     pyvm_dict_type_build();
     pyvm_exception_types_build();
     pyvm_fun_types_build();
+    pyvm_class_types_build();
+    pyvm_set_type_build();
+    pyvm_small_types_build();
+    pyvm_gen_methods_build();
+    pyvm_module_type_build();
+    pyvm_builtins_build();
 }
 
 PyVmObj pyvm_type_of(PyVmObj o) {
