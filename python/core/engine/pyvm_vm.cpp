@@ -482,8 +482,8 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
             case bc_unwind_jump: {
                 uint32_t v = read_u16(ip);
                 ip += 2;
-                uint32_t count = *ip++;
                 uint32_t target = static_cast<uint32_t>(ip - code) + v - PYVM_JUMP_BIAS;
+                uint32_t count = *ip++;
                 PUSH(pyvm_small(static_cast<int32_t>(target)));
                 PUSH(pyvm_small(static_cast<int32_t>(count)));
                 SAVE();
@@ -502,7 +502,8 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
                 uint32_t n = pyvm_decode_uint(&ip);
                 SAVE();
                 PyVmObj l = pyvm_list_new(n);
-                for (uint32_t i = 0; i < n; ++i) pyvm_list_append(l, sp[1 + i - n]);
+                for (uint32_t i = 0; i < n; ++i)
+                    pyvm_list_append(l, sp[static_cast<int32_t>(i) + 1 - static_cast<int32_t>(n)]);
                 sp -= n;
                 PUSH(l);
                 break;
@@ -511,7 +512,8 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
                 uint32_t n = pyvm_decode_uint(&ip);
                 SAVE();
                 PyVmObj s = pyvm_set_new(n);
-                for (uint32_t i = 0; i < n; ++i) pyvm_set_add(s, sp[1 + i - n]);
+                for (uint32_t i = 0; i < n; ++i)
+                    pyvm_set_add(s, sp[static_cast<int32_t>(i) + 1 - static_cast<int32_t>(n)]);
                 sp -= n;
                 PUSH(s);
                 break;

@@ -340,7 +340,10 @@ void pyvm_dict_type_build() {
     tv->print = pyvm_fn(view_print);
     tv->get_iter = pyvm_fn(view_get_iter);
     tv->binary = pyvm_fn(view_binary);
+}
 
+void pyvm_dict_methods_build() {
+    PyVmType* t = pyvm_ptr<PyVmType>(pyvm_type_dict);
     const PyVmMapElem methods[] = {
         {pyvm_istr_word(PYQ_clear), pyvm_builtin_fixed_static(1, any(m_clear))},
         {pyvm_istr_word(PYQ_copy), pyvm_builtin_fixed_static(1, any(m_copy))},

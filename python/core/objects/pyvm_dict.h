@@ -16,6 +16,8 @@ static_assert(sizeof(PyVmDict) == 16);
 
 extern PyVmObj pyvm_type_dict;
 void pyvm_dict_type_build();
+// The method table (built once classmethod exists).
+void pyvm_dict_methods_build();
 // A new dict whose map has capacity slots.
 PyVmObj pyvm_dict_new(uint32_t capacity);
 inline PyVmMap* pyvm_dict_map(PyVmObj dict) {

@@ -1,6 +1,11 @@
 // The float record and the arithmetic the runtime needs for mixed int and float operands.
-// Printing uses the %g form with 16 significant digits until the float formatter is built.
 #include <cmath>
+#include <cstring>
+
+#include "python/core/engine/pyvm_args.h"
+#include "python/core/engine/pyvm_fmtfloat.h"
+#include "python/core/engine/pyvm_vstr.h"
+#include "python/core/front/pyvm_parsenum.h"
 
 #include "python/core/engine/pyvm_gc.h"
 #include "python/core/engine/pyvm_print.h"
@@ -12,7 +17,53 @@
 namespace {
 
 void float_print(const PyVmPrint* print, PyVmObj self, uint32_t /*kind*/) {
-    pyvm_print_float(print, pyvm_float_value(self), 'g', 0, ' ', 0, 16);
+    char buf[PYVM_FLOAT_BUF + 2];
+    int n = pyvm_format_float(buf, 'g', 16, pyvm_float_value(self), 0);
+    if (std::strpbrk(buf, ".en") == nullptr) {
+        buf[n++] = '.';
+        buf[n++] = '0';
+    }
+    print->write(print->data, buf, static_cast<uint32_t>(n));
+}
+
+PyVmObj float_construct(PyVmObj /*type*/, uint32_t n_args, uint32_t n_kw, const PyVmObj* args) {
+    pyvm_arg_check_num(0, 1, n_args, n_kw, false);
+    if (n_args == 0) return pyvm_float_new(0.0);
+    PyVmObj x = args[0];
+    if (pyvm_is_float(x)) return x;
+    PyVmBufferInfo info;
+    if (pyvm_get_buffer(x, &info)) {
+        // The text as a number literal (spaces around it allowed), without an imaginary part.
+        uint32_t a = 0, b = info.len;
+        while (a < b && pyvm_char_is_space(info.data[a])) ++a;
+        while (b > a && pyvm_char_is_space(info.data[b - 1])) --b;
+        PyVmObj v = pyvm_parse_number(reinterpret_cast<const char*>(info.data + a), b - a, false,
+                                      false, nullptr);
+        if (pyvm_is_float(v)) return v;
+        return pyvm_float_new(pyvm_get_float(v));
+    }
+    return pyvm_float_new(pyvm_get_float(x));
+}
+
+PyVmObj float_unary(uint32_t op, PyVmObj self) {
+    double v = pyvm_float_value(self);
+    switch (op) {
+        case PYVM_UNARY_POSITIVE:
+            return self;
+        case PYVM_UNARY_NEGATIVE:
+            return pyvm_float_new(-v);
+        case PYVM_UNARY_ABS:
+            return pyvm_float_new(std::fabs(v));
+        case PYVM_UNARY_BOOL:
+            return pyvm_bool(v != 0);
+        case PYVM_UNARY_HASH:
+            if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e9) {
+                return pyvm_small(static_cast<int32_t>(v));
+            }
+            return pyvm_small(static_cast<int32_t>(static_cast<int64_t>(v) & 0x3FFFFFFF));
+        default:
+            return PYVM_NULL;
+    }
 }
 
 PyVmObj float_binary(uint32_t op, PyVmObj lhs, PyVmObj rhs) {
@@ -84,4 +135,6 @@ void pyvm_float_type_build() {
     PyVmType* t = pyvm_ptr<PyVmType>(pyvm_type_float);
     t->print = pyvm_fn(float_print);
     t->binary = pyvm_fn(float_binary);
+    t->unary = pyvm_fn(float_unary);
+    t->construct = pyvm_fn(float_construct);
 }

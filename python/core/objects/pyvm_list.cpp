@@ -405,6 +405,10 @@ void pyvm_list_type_build() {
     t->get_iter = pyvm_fn(list_get_iter);
     t->subscript = pyvm_fn(list_subscript);
     t->construct = pyvm_fn(list_construct);
+}
+
+void pyvm_list_methods_build() {
+    PyVmType* t = pyvm_ptr<PyVmType>(pyvm_type_list);
     const PyVmMapElem methods[] = {
         {pyvm_istr_word(PYQ_append),
          pyvm_builtin_fixed_static(2, reinterpret_cast<PyVmAnyFn>(m_append))},

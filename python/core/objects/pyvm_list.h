@@ -16,6 +16,8 @@ struct PyVmList {
 static_assert(sizeof(PyVmList) == 16);
 
 void pyvm_list_type_build();
+// The method table (built after the dict type, whose records it uses).
+void pyvm_list_methods_build();
 // A new empty list with room for capacity items (at least 4).
 PyVmObj pyvm_list_new(uint32_t capacity);
 void pyvm_list_append(PyVmObj list, PyVmObj item);

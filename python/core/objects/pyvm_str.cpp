@@ -2,6 +2,8 @@
 // iteration and the buffer view. The methods are in pyvm_str_methods.cpp.
 #include "python/core/objects/pyvm_str.h"
 
+#include "python/core/objects/pyvm_str_format.h"
+
 #include <cstring>
 
 #include "python/core/engine/pyvm_break.h"
@@ -334,6 +336,7 @@ PyVmObj pyvm_str_binary(uint32_t op, PyVmObj lhs, PyVmObj rhs) {
     uint32_t llen;
     const uint8_t* ldata = pyvm_str_get_data(lhs, &llen);
     uint32_t plain = pyvm_binary_plain(op);
+    if (plain == PYVM_BINARY_MODULO) return pyvm_str_modulo_format(lhs, rhs);
     if (plain == PYVM_BINARY_MULTIPLY) {
         int32_t n;
         if (!pyvm_get_int_maybe(rhs, &n)) return PYVM_NULL;

@@ -6,11 +6,14 @@
 
 #include "python/core/engine/pyvm_break.h"
 #include "python/core/engine/pyvm_gc.h"
+#include "python/core/engine/pyvm_istr.h"
 #include "python/core/engine/pyvm_print.h"
 #include "python/core/engine/pyvm_runtime.h"
 #include "python/core/engine/pyvm_seq.h"
 #include "python/core/engine/pyvm_static.h"
+#include "python/core/objects/pyvm_dict.h"
 #include "python/core/objects/pyvm_exception.h"
+#include "python/core/objects/pyvm_fun.h"
 #include "python/core/objects/pyvm_list.h"
 #include "python/core/objects/pyvm_types.h"
 
@@ -47,6 +50,11 @@ PyVmObj tuple_get_iter(PyVmObj self, PyVmObj buffer) {
 PyVmObj tuple_operand(PyVmObj o) {
     if (!pyvm_is_ptr(o)) return PYVM_NULL;
     return pyvm_type_rec(pyvm_type_of(o))->get_iter == tuple_get_iter_slot ? o : PYVM_NULL;
+}
+
+PyVmObj tuple_count_method(PyVmObj self, PyVmObj value) {
+    PyVmObj args[2] = {self, value};
+    return pyvm_tuple_count(2, args);
 }
 
 }  // namespace
@@ -202,4 +210,15 @@ void pyvm_tuple_type_build() {
     t->get_iter = tuple_get_iter_slot;
     pyvm_empty_tuple = pyvm_static_alloc(sizeof(PyVmTuple));
     pyvm_tuple_rec(pyvm_empty_tuple)->type = pyvm_type_tuple;
+}
+
+void pyvm_tuple_methods_build() {
+    const PyVmMapElem methods[] = {
+        {pyvm_istr_word(PYQ_count),
+         pyvm_builtin_fixed_static(2, reinterpret_cast<PyVmAnyFn>(tuple_count_method))},
+        {pyvm_istr_word(PYQ_index),
+         pyvm_builtin_var_static(pyvm_sig(2, 4, false),
+                                 reinterpret_cast<PyVmAnyFn>(pyvm_tuple_index))},
+    };
+    pyvm_ptr<PyVmType>(pyvm_type_tuple)->locals = pyvm_static_locals(methods, 2);
 }

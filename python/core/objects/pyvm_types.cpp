@@ -1,16 +1,10 @@
 // The core's static types and constants, and the generic object operations.
 #include "python/core/objects/pyvm_types.h"
 
-#include "python/core/objects/pyvm_builtins.h"
-#include "python/core/objects/pyvm_class.h"
-#include "python/core/objects/pyvm_gen.h"
-#include "python/core/objects/pyvm_module.h"
-#include "python/core/objects/pyvm_set.h"
-#include "python/core/objects/pyvm_small_types.h"
-
 #include <cstring>
 #include <utility>
 
+#include "python/core/engine/pyvm_args.h"
 #include "python/core/engine/pyvm_call.h"
 #include "python/core/engine/pyvm_gc.h"
 #include "python/core/engine/pyvm_istr.h"
@@ -18,13 +12,20 @@
 #include "python/core/engine/pyvm_runtime.h"
 #include "python/core/engine/pyvm_static.h"
 #include "python/core/engine/pyvm_vstr.h"
+#include "python/core/objects/pyvm_builtins.h"
+#include "python/core/objects/pyvm_class.h"
 #include "python/core/objects/pyvm_complex.h"
 #include "python/core/objects/pyvm_dict.h"
 #include "python/core/objects/pyvm_exception.h"
 #include "python/core/objects/pyvm_fun.h"
+#include "python/core/objects/pyvm_gen.h"
 #include "python/core/objects/pyvm_int.h"
 #include "python/core/objects/pyvm_list.h"
+#include "python/core/objects/pyvm_module.h"
+#include "python/core/objects/pyvm_set.h"
+#include "python/core/objects/pyvm_small_types.h"
 #include "python/core/objects/pyvm_str.h"
+#include "python/core/objects/pyvm_str_format.h"
 #include "python/core/objects/pyvm_tuple.h"
 
 PyVmObj pyvm_type_type = PYVM_NULL;
@@ -87,6 +88,11 @@ PyVmObj bool_binary(uint32_t op, PyVmObj lhs, PyVmObj rhs) {
     return pyvm_binary_op(op, pyvm_small(lhs == pyvm_true ? 1 : 0), rhs);
 }
 
+PyVmObj bool_construct(PyVmObj /*type*/, uint32_t n_args, uint32_t n_kw, const PyVmObj* args) {
+    pyvm_arg_check_num(0, 1, n_args, n_kw, false);
+    return pyvm_bool(n_args == 1 && pyvm_is_true(args[0]));
+}
+
 PyVmObj poly_iter_next(PyVmObj self) {
     return pyvm_slot<PyVmPolyNextFn>(pyvm_ptr<PyVmPolyIter>(self)->next)(self);
 }
@@ -131,6 +137,7 @@ void pyvm_types_build() {
     tb->print = pyvm_fn(bool_print);
     tb->unary = pyvm_fn(bool_unary);
     tb->binary = pyvm_fn(bool_binary);
+    tb->construct = pyvm_fn(bool_construct);
     tb->parent = pyvm_type_int;
     PyVmType* ti = pyvm_ptr<PyVmType>(pyvm_type_poly_iter);
     ti->get_iter = pyvm_fn(pyvm_identity_getiter);
@@ -153,12 +160,39 @@ void pyvm_types_build() {
     pyvm_dict_type_build();
     pyvm_exception_types_build();
     pyvm_fun_types_build();
+    pyvm_list_methods_build();
     pyvm_class_types_build();
+    pyvm_dict_methods_build();
+    pyvm_tuple_methods_build();
     pyvm_set_type_build();
     pyvm_small_types_build();
     pyvm_gen_methods_build();
     pyvm_module_type_build();
+    pyvm_str_format_build();
     pyvm_builtins_build();
+}
+
+bool pyvm_get_float_maybe(PyVmObj o, double* out) {
+    if (o == pyvm_false || o == pyvm_true) {
+        *out = o == pyvm_true ? 1.0 : 0.0;
+    } else if (pyvm_is_small(o)) {
+        *out = pyvm_small_value(o);
+    } else if (pyvm_is_int(o)) {
+        *out = pyvm_int_as_float(o);
+    } else if (pyvm_is_float(o)) {
+        *out = pyvm_float_value(o);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+double pyvm_get_float(PyVmObj o) {
+    double d;
+    if (!pyvm_get_float_maybe(o, &d)) {
+        pyvm_raise_fmt(pyvm_exc.TypeError, "can't convert %s to float", pyvm_type_name_str(o));
+    }
+    return d;
 }
 
 PyVmObj pyvm_type_of(PyVmObj o) {

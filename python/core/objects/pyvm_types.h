@@ -66,6 +66,10 @@ bool pyvm_equal(PyVmObj a, PyVmObj b);
 int32_t pyvm_get_int(PyVmObj o);
 // The same without raising for other objects: false when o is not an integer.
 bool pyvm_get_int_maybe(PyVmObj o, int32_t* out);
+// The double of False, True, an int or a float: false for other objects (no raise).
+bool pyvm_get_float_maybe(PyVmObj o, double* out);
+// The same; other objects raise TypeError "can't convert %s to float".
+double pyvm_get_float(PyVmObj o);
 // The length of o when its type answers len, else PYVM_NULL (no raise for absence).
 PyVmObj pyvm_len_maybe(PyVmObj o);
 // Is o a str or bytes (interned or heap)?
