@@ -41,5 +41,135 @@ TEST_F(RunTest, FactorialFloorDivisionAndTraceback) {
     check(cases);
 }
 
+TEST_F(RunTest, FloatsRoundingAndTheDepthFirstLookup) {
+    const ScriptCase cases[] = {
+        {"print(1e16, 2.0, -7.5 // 2, -7.5 % 2, round(2.5), round(3.5))\n",
+         "1e+16 2.0 -4.0 0.5 2 4\n", 0},
+        // D(B, C) with B(A): A's f is found before C's.
+        {"class A:\n    def f(self): return 'A'\n"
+         "class B(A): pass\n"
+         "class C(A):\n    def f(self): return 'C'\n"
+         "class D(B, C): pass\n"
+         "print(D().f())\n",
+         "A\n", 0},
+        {"print(0.0001, 0.00001, 123456789.0, 0.1, -0.0, float('inf'), float('nan'))\n",
+         "0.0001 1e-05 123456789.0 0.1 -0.0 inf nan\n", 0},
+        {"print('%.2f %e %g %G' % (9.9999999, 0.0, 0.9999999999999, float('inf')))\n",
+         "10.00 0.000000e+00 1 INF\n", 0},
+    };
+    check(cases);
+}
+
+TEST_F(RunTest, GeneratorsFormatAndRange) {
+    const ScriptCase cases[] = {
+        {"def g():\n    r = yield 1\n    print('got', r)\n    yield 2\n"
+         "it = g()\nprint(next(it))\nprint(it.send('x'))\n",
+         "1\ngot x\n2\n", 0},
+        {"print('{:*^6}|{:#x}|{:,}'.format('ab', 255, 1234567))\n", "**ab**|0xff|1,234,567\n", 0},
+        {"print(list(range(10, 0, -3)))\n", "[10, 7, 4, 1]\n", 0},
+        {"g = (i for i in range(3))\ng.send(None)\ntry:\n    (x for x in []).send(1)\n"
+         "except TypeError as e:\n    print(e)\n",
+         "can't send non-None value to a just-started generator\n", 0},
+        {"def g():\n    try:\n        yield 1\n    except GeneratorExit:\n        yield 2\n"
+         "it = g()\nnext(it)\nit.close()\n",
+         "RuntimeError: generator ignored GeneratorExit\n", 1},
+    };
+    check(cases);
+}
+
+// The messages the Parts give for the virtual machine's own failures and the builtins' edge
+// cases.
+TEST_F(RunTest, ErrorMessagesOfTheMachineAndTheBuiltins) {
+    const ScriptCase cases[] = {
+        {"raise\n", "RuntimeError: no active exception to reraise\n", 1},
+        {"def f():\n    print(x)\n    x = 1\nf()\n",
+         "File \"<stdin>\", line 2, in f\nNameError: local variable referenced before assignment\n",
+         1},
+        {"del undefined\n", "KeyError: undefined\n", 1},
+        {"print(nothing)\n", "NameError: name 'nothing' is not defined\n", 1},
+        {"raise 5\n", "TypeError: exceptions must derive from BaseException\n", 1},
+        {"print(chr(256))\n", "ValueError: chr() arg not in range(256)\n", 1},
+        {"print(ord('ab'))\n",
+         "TypeError: ord() expected a character, but string of length 2 found\n", 1},
+        {"print(max([], default=7), max(3, 1, 3), min(1, 2, default=0))\n", "7 3 1\n", 0},
+        {"max([])\n", "ValueError: arg is an empty sequence\n", 1},
+        {"pow(2, 3, 5)\n", "NotImplementedError: 3-arg pow() not supported\n", 1},
+        {"print(pow(2, -1), pow(2, 40), abs(-1073741824), divmod(7, -2))\n",
+         "0.5 1099511627776 1073741824 (-4, -1)\n", 0},
+        {"sorted([3, 1], lambda v: v)\n", "TypeError: must use keyword argument for key function\n",
+         1},
+        {"print(1, 2, sep='')\nprint(end=5)\n",
+         "12\nTypeError: can't convert 'int' object to str implicitly\n", 1},
+        {"len(5)\n", "TypeError: object of type 'int' has no len()\n", 1},
+        {"5[0]\n", "TypeError: 'int' object is not subscriptable\n", 1},
+        {"del (1,)[0]\n", "TypeError: 'tuple' object does not support item deletion\n", 1},
+        {"class A:\n    def __init__(self):\n        return 1\nA()\n",
+         "TypeError: __init__() should return None, not 'int'\n", 1},
+        {"class X(int, str): pass\n", "TypeError: multiple bases have instance lay-out conflict\n",
+         1},
+        {"print(isinstance(1, (str, object)))\nissubclass(1, int)\n",
+         "True\nTypeError: issubclass() arg 1 must be a class\n", 1},
+        {"type(1, 2)\n", "TypeError: type takes 1 or 3 arguments\n", 1},
+        {"{}.popitem()\n", "KeyError: popitem(): dictionary is empty\n", 1},
+        {"dict([(1, 2, 3)])\n", "ValueError: dict update sequence has wrong length\n", 1},
+        {"print({1: 2}.items(), {} == [], {1: 2} == {1: 2})\n", "dict_items([(1, 2)]) False True\n",
+         0},
+        {"print(range(0, 10, 2)[1:3], repr(range(3)), len(range(10, 0, -3)))\n",
+         "range(2, 6, 2) range(0, 3) 4\n", 0},
+        {"range(0, 5, 0)\n", "ValueError: zero step\n", 1},
+        {"print(list(map(lambda a, b: a + b, [1, 2, 3], [10, 20])), list(zip()))\n",
+         "[11, 22] []\n", 0},
+        {"'{0}{}'.format(1, 2)\n",
+         "ValueError: can't switch from manual field specification to automatic field "
+         "numbering\n",
+         1},
+        {"print('{:05}'.format(-3), '{:.1%}'.format(0.25), '{:{}}|'.format('a', 3))\n",
+         "-0003 25.0% a  |\n", 0},
+        {"'%s' % (1, 2)\n", "TypeError: not all arguments converted during string formatting\n", 1},
+        {"'%y' % 1\n", "ValueError: unsupported format character 'y' (0x79) at index 1\n", 1},
+        {"import math\nprint(math.floor(-0.5), math.frexp(8), math.modf(-2.5), math.log(8, 2))\n",
+         "-1 (0.5, 4) (-0.5, -2.0) 3.0\n", 0},
+        {"import math\nmath.log(8, 1)\n", "ZeroDivisionError: division by zero\n", 1},
+        {"import nowhere\n", "ImportError: no module named 'nowhere'\n", 1},
+        {"import math\nprint(math)\nimport math as m2\nprint(m2 is math)\n",
+         "<module 'math'>\nTrue\n", 0},
+    };
+    check(cases);
+}
+
+// Exceptions that pass through finally and with blocks, loops left by break and continue.
+TEST_F(RunTest, HandlersFinallyAndWithBlocks) {
+    const ScriptCase cases[] = {
+        {"def f():\n    try:\n        return 'r'\n    finally:\n        print('fin')\nprint(f())\n",
+         "fin\nr\n", 0},
+        {"class M:\n    def __enter__(self): return self\n"
+         "    def __exit__(self, *a): print('exit', a)\n"
+         "for i in range(3):\n    with M():\n        break\nprint(i)\n",
+         "exit (None, None, None)\n0\n", 0},
+        {"try:\n    try:\n        1 / 0\n    except ZeroDivisionError:\n        [][0]\n"
+         "except IndexError as e:\n    print('replaced', e)\n",
+         "replaced list index out of range\n", 0},
+        {"class I:\n    def __iter__(self): return self\n"
+         "    def __next__(self): raise StopIteration\n"
+         "for x in I(): print(x)\nprint('end')\n",
+         "end\n", 0},
+        {"def f(n):\n    for i in range(n):\n        try:\n            if i == 1: continue\n"
+         "            if i == 3: return i\n        finally:\n            print('f', "
+         "i)\nprint(f(5))\n",
+         "f 0\nf 1\nf 2\nf 3\n3\n", 0},
+    };
+    check(cases);
+}
+
+// A break request (AC) stops an endless loop with KeyboardInterrupt.
+TEST_F(RunTest, TheBreakKeyStopsAnEndlessLoop) {
+    break_check_enabled.store(1);
+    break_requested.store(1);
+    RunResult r = run_script("n = 0\nwhile True:\n    n += 1\n");
+    break_requested.store(0);
+    EXPECT_EQ(r.out, "KeyboardInterrupt: \n");
+    EXPECT_EQ(r.result, 1);
+}
+
 }  // namespace
 }  // namespace pytest
