@@ -245,9 +245,13 @@ void pyvm_init() {
 }
 
 bool pyvm_interp_start(const void* stack_top) {
+    return pyvm_interp_start_sized(stack_top, PYVM_HEAP_SIZE);
+}
+
+bool pyvm_interp_start_sized(const void* stack_top, uint32_t heap_size) {
     pyvm_static_init();
     pyvm_interp_stop();
-    void* heap = heap_alloc(PYVM_HEAP_SIZE);
+    void* heap = heap_alloc(heap_size);
     void* pystack = heap_alloc(PYVM_PYSTACK_SIZE);
     if (heap == nullptr || pystack == nullptr) {
         heap_free(heap);
@@ -258,7 +262,7 @@ bool pyvm_interp_start(const void* stack_top) {
     interp_pystack = pystack;
     interp_heap_generation = heap_generation();
     st().nlr_top = nullptr;
-    pyvm_gc_init(heap, PYVM_HEAP_SIZE);
+    pyvm_gc_init(heap, heap_size);
     pyvm_pystack_init(pystack, PYVM_PYSTACK_SIZE);
     pyvm_stack_init(stack_top, PYVM_STACK_LIMIT);
     PyVmObj raised = pyvm_nlr_run([] { pyvm_init(); });

@@ -23,6 +23,8 @@ void pyvm_init();
 // stack check and calls pyvm_init. false (nothing changed) when the calculator heap cannot
 // give the memory. pyvm_interp_stop gives the memory back.
 [[nodiscard]] bool pyvm_interp_start(const void* stack_top);
+// The same with a Python heap of heap_size bytes (measurements with larger data).
+[[nodiscard]] bool pyvm_interp_start_sized(const void* stack_top, uint32_t heap_size);
 void pyvm_interp_stop();
 
 // ---- Operations ----------------------------------------------------------------------------

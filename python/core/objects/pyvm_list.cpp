@@ -345,15 +345,30 @@ void pyvm_list_sort(PyVmObj list, PyVmObj key_fn, bool reverse) {
     uint32_t n = pyvm_list_rec(list)->len;
     if (n < 2) return;
     SortCtx ctx{reverse, PyVmPollCounter{0x7FFFFFFF, 1000}};
-    // Keys and the scratch arrays are heap blocks: word-addressable and found by the collector.
-    PyVmObj* keys = static_cast<PyVmObj*>(pyvm_alloc(4 * n));
-    PyVmObj* tk = static_cast<PyVmObj*>(pyvm_alloc(4 * n));
+    bool has_key = key_fn != pyvm_none && key_fn != PYVM_NULL;
+    // Small ints and floats compare without running Python code, so nothing can touch the list
+    // while it is sorted: its own item array is sorted in place.
+    bool plain = !has_key;
+    for (uint32_t i = 0; plain && i < n; ++i) {
+        PyVmObj o = pyvm_list_items(list)[i];
+        plain = pyvm_is_small(o) || pyvm_is_float(o);
+    }
+    // The arrays are heap blocks: word-addressable and found by the collector.
+    uint32_t half = (n + 1) / 2;
+    if (plain) {
+        auto* tk = static_cast<PyVmObj*>(pyvm_alloc(4 * half));
+        merge_sort(ctx, pyvm_list_items(list), nullptr, tk, nullptr, n);
+        pyvm_gc_free(tk);
+        return;
+    }
+    auto* keys = static_cast<PyVmObj*>(pyvm_alloc(4 * n));
+    auto* tk = static_cast<PyVmObj*>(pyvm_alloc(4 * half));
     PyVmObj* vals = nullptr;
     PyVmObj* tv = nullptr;
     std::memcpy(keys, pyvm_list_items(list), 4 * n);
-    if (key_fn != pyvm_none && key_fn != PYVM_NULL) {
+    if (has_key) {
         vals = static_cast<PyVmObj*>(pyvm_alloc(4 * n));
-        tv = static_cast<PyVmObj*>(pyvm_alloc(4 * n));
+        tv = static_cast<PyVmObj*>(pyvm_alloc(4 * half));
         std::memcpy(vals, keys, 4 * n);
         for (uint32_t i = 0; i < n; ++i) keys[i] = pyvm_call(key_fn, 1, 0, &vals[i]);
     }
