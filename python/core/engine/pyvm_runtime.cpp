@@ -15,6 +15,7 @@
 #include "python/core/engine/pyvm_static.h"
 #include "python/core/engine/pyvm_vstr.h"
 #include "python/core/objects/pyvm_class.h"
+#include "python/core/objects/pyvm_complex.h"
 #include "python/core/objects/pyvm_dict.h"
 #include "python/core/objects/pyvm_exception.h"
 #include "python/core/objects/pyvm_gen.h"
@@ -327,7 +328,7 @@ PyVmObj pyvm_binary_op(uint32_t op, PyVmObj lhs, PyVmObj rhs) {
             if (r == PYVM_NULL) pyvm_raise_unsupported_binary(op, lhs, rhs);
             return r;
         }
-        if (pyvm_is_float(rhs)) {
+        if (pyvm_is_float(rhs) || pyvm_is_complex(rhs)) {
             PyVmObj r = pyvm_float_binary_op(op, pyvm_small_value(lhs), rhs);
             if (r == PYVM_NULL) pyvm_raise_unsupported_binary(op, lhs, rhs);
             return r;

@@ -10,8 +10,10 @@
 #include "python/core/engine/pyvm_gc.h"
 #include "python/core/engine/pyvm_print.h"
 #include "python/core/engine/pyvm_runtime.h"
+#include "python/core/objects/pyvm_complex.h"
 #include "python/core/objects/pyvm_exception.h"
 #include "python/core/objects/pyvm_int.h"
+#include "python/core/objects/pyvm_tuple.h"
 #include "python/core/objects/pyvm_types.h"
 
 namespace {
@@ -53,14 +55,14 @@ PyVmObj float_unary(uint32_t op, PyVmObj self) {
         case PYVM_UNARY_NEGATIVE:
             return pyvm_float_new(-v);
         case PYVM_UNARY_ABS:
-            return pyvm_float_new(std::fabs(v));
+            return v < 0 ? pyvm_float_new(-v) : self;
         case PYVM_UNARY_BOOL:
             return pyvm_bool(v != 0);
-        case PYVM_UNARY_HASH:
-            if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e9) {
-                return pyvm_small(static_cast<int32_t>(v));
-            }
-            return pyvm_small(static_cast<int32_t>(static_cast<int64_t>(v) & 0x3FFFFFFF));
+        case PYVM_UNARY_HASH: {
+            if (std::isnan(v) || std::fabs(v) >= 9.2e18) return pyvm_small(0);
+            auto t = static_cast<uint32_t>(static_cast<int64_t>(v));
+            return pyvm_small(static_cast<int32_t>(t << 1) >> 1);
+        }
         default:
             return PYVM_NULL;
     }
@@ -83,16 +85,39 @@ PyVmObj pyvm_float_new(double x) {
     return pyvm_heap_word(f);
 }
 
+namespace {
+
+// The float divmod of x by y (y not 0): the quotient and the remainder with y's sign.
+void float_divmod(double x, double y, double* q_out, double* m_out) {
+    double m = std::fmod(x, y);
+    double d = (x - m) / y;
+    if (m == 0) {
+        m = std::copysign(0.0, y);
+    } else if ((m < 0) != (y < 0)) {
+        m += y;
+        d -= 1;
+    }
+    double q;
+    if (d == 0) {
+        q = std::copysign(0.0, x / y);
+    } else {
+        q = std::floor(d);
+        if (d - q > 0.5) q += 1;
+    }
+    *q_out = q;
+    *m_out = m;
+}
+
+[[noreturn]] void zero_division() {
+    pyvm_raise_msg(pyvm_exc.ZeroDivisionError, "division by zero");
+}
+
+}  // namespace
+
 PyVmObj pyvm_float_binary_op(uint32_t op, double a, PyVmObj rhs) {
     double b;
-    if (pyvm_is_float(rhs))
-        b = pyvm_float_value(rhs);
-    else if (pyvm_is_int(rhs))
-        b = pyvm_int_as_float(rhs);
-    else if (rhs == pyvm_false || rhs == pyvm_true)
-        b = rhs == pyvm_true ? 1 : 0;
-    else
-        return PYVM_NULL;
+    if (pyvm_is_complex(rhs)) return pyvm_complex_binary_op(op, a, 0.0, rhs);
+    if (!pyvm_get_float_maybe(rhs, &b)) return PYVM_NULL;
     switch (pyvm_binary_plain(op)) {
         case PYVM_BINARY_LESS:
             return pyvm_bool(a < b);
@@ -111,21 +136,37 @@ PyVmObj pyvm_float_binary_op(uint32_t op, double a, PyVmObj rhs) {
         case PYVM_BINARY_MULTIPLY:
             return pyvm_float_new(a * b);
         case PYVM_BINARY_TRUE_DIVIDE:
-            if (b == 0) pyvm_raise_msg(pyvm_exc.ZeroDivisionError, "division by zero");
+            if (b == 0) zero_division();
             return pyvm_float_new(a / b);
-        case PYVM_BINARY_FLOOR_DIVIDE:
-            if (b == 0) pyvm_raise_msg(pyvm_exc.ZeroDivisionError, "division by zero");
-            return pyvm_float_new(std::floor(a / b));
+        case PYVM_BINARY_FLOOR_DIVIDE: {
+            if (b == 0) zero_division();
+            double q, m;
+            float_divmod(a, b, &q, &m);
+            return pyvm_float_new(q);
+        }
         case PYVM_BINARY_MODULO: {
-            if (b == 0) pyvm_raise_msg(pyvm_exc.ZeroDivisionError, "division by zero");
+            if (b == 0) zero_division();
             double m = std::fmod(a, b);
-            if (m != 0 && ((m < 0) != (b < 0))) m += b;
+            if (m == 0) {
+                m = std::copysign(0.0, b);
+            } else if ((m < 0) != (b < 0)) {
+                m += b;
+            }
             return pyvm_float_new(m);
         }
         case PYVM_BINARY_POWER:
-            if (a == 0 && b < 0)
-                pyvm_raise_msg(pyvm_exc.ZeroDivisionError, "0.0 to a negative power");
+            if (a == 0 && b < 0 && !std::isinf(b)) zero_division();
+            if (a < 0 && b != std::floor(b)) {
+                return pyvm_complex_binary_op(op, a, 0.0, pyvm_complex_new(b, 0.0));
+            }
             return pyvm_float_new(std::pow(a, b));
+        case PYVM_BINARY_DIVMOD: {
+            if (b == 0) zero_division();
+            double q, m;
+            float_divmod(a, b, &q, &m);
+            PyVmObj items[2] = {pyvm_float_new(q), pyvm_float_new(m)};
+            return pyvm_tuple_new(2, items);
+        }
         default:
             return PYVM_NULL;
     }
