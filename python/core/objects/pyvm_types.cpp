@@ -26,6 +26,7 @@
 #include "python/core/objects/pyvm_small_types.h"
 #include "python/core/objects/pyvm_str.h"
 #include "python/core/objects/pyvm_str_format.h"
+#include "python/core/objects/pyvm_stream.h"
 #include "python/core/objects/pyvm_tuple.h"
 
 PyVmObj pyvm_type_type = PYVM_NULL;
@@ -170,6 +171,7 @@ void pyvm_types_build() {
     pyvm_module_type_build();
     pyvm_str_format_build();
     pyvm_builtins_build();
+    pyvm_stream_types_build();
 }
 
 bool pyvm_get_float_maybe(PyVmObj o, double* out) {

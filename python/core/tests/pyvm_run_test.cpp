@@ -2,6 +2,8 @@
 // interpreter's own rules give it.
 #include <gtest/gtest.h>
 
+#include "python/core/objects/pyvm_dict.h"
+#include "python/core/objects/pyvm_stream.h"
 #include "pyvm_run_driver.h"
 
 namespace pytest {
@@ -169,6 +171,38 @@ TEST_F(RunTest, TheBreakKeyStopsAnEndlessLoop) {
     break_requested.store(0);
     EXPECT_EQ(r.out, "KeyboardInterrupt: \n");
     EXPECT_EQ(r.result, 1);
+}
+
+// The in-memory streams and the sys, pyvm and pyio tables are reached by no import; the test
+// hands the tables to the script as globals.
+TEST_F(RunTest, StreamsAndTheUnreachableTables) {
+    PyVmObj main = pyvm_state->roots.main_dict;
+    pyvm_dict_store(main, pyvm_istr_word(pyvm_istr_intern_cstr("systab")), pyvm_sys_table());
+    pyvm_dict_store(main, pyvm_istr_word(pyvm_istr_intern_cstr("vmtab")), pyvm_pyvm_table());
+    pyvm_dict_store(main, pyvm_istr_word(pyvm_istr_intern_cstr("iotab")), pyvm_pyio_table());
+    const ScriptCase cases[] = {
+        {"S = iotab['StringIO']\ns = S()\nprint(s.write('hello\\nworld\\n'), s.seek(0))\n"
+         "print(s.readline(), s.read(3), s.read())\nprint(s.getvalue() == 'hello\\nworld\\n')\n"
+         "s.seek(0)\nprint([line for line in s])\n",
+         "12 0\nhello\n wor ld\n\nTrue\n['hello\\n', 'world\\n']\n", 0},
+        {"B = iotab['BytesIO']\nb = B()\nb.seek(5)\nb.write(b'x')\nprint(b.getvalue())\n"
+         "b.seek(1)\nprint(b.seek(-3, 1), b.read(0), b.write(b'hello', 1, 3), b.getvalue())\n"
+         "b.close()\nprint(b.getvalue())\n",
+         "b'\\x00\\x00\\x00\\x00\\x00x'\n0 b'' 3 b'ell\\x00\\x00x'\nb''\n", 0},
+        {"s = iotab['StringIO']('abc')\ns.seek(-1)\n", "OSError: 22\n", 1},
+        {"t = 'keep'\ns = iotab['StringIO'](t)\ns.write('XY')\nprint(t, s.getvalue())\n",
+         "keep XYep\n", 0},
+        {"print(vmtab['const'](5), vmtab['opt_level']())\nvmtab['opt_level'](2)\n"
+         "print(vmtab['opt_level'](), vmtab['pystack_use']() > 0)\n",
+         "5 0\n2 True\n", 0},
+        {"print(systab['version'], systab['platform'], systab['byteorder'])\n"
+         "systab['stdout'].write('direct\\n')\nprint('x', file=systab['stdout'])\n"
+         "try:\n    1 / 0\nexcept Exception as e:\n    systab['print_exception'](e)\n"
+         "systab['exit'](3)\n",
+         "3.4.0 win32 little\ndirect\nx\nZeroDivisionError: division by zero\nSystemExit: 3\n", 1},
+        {"import sys\n", "ImportError: no module named 'sys'\n", 1},
+    };
+    check(cases);
 }
 
 }  // namespace
