@@ -21,6 +21,7 @@
 #include "python/core/objects/pyvm_gen.h"
 #include "python/core/objects/pyvm_int.h"
 #include "python/core/objects/pyvm_list.h"
+#include "python/core/objects/pyvm_module.h"
 #include "python/core/objects/pyvm_str.h"
 #include "python/core/objects/pyvm_tuple.h"
 #include "python/core/objects/pyvm_types.h"
@@ -624,15 +625,35 @@ void pyvm_unpack_ex(PyVmObj seq, uint32_t packed, PyVmObj* dest) {
 PyVmObj pyvm_import_from(PyVmObj module, uint32_t name) {
     PyVmObj dest[2];
     pyvm_load_method_maybe(module, name, dest);
-    if (dest[0] == PYVM_NULL || dest[1] != PYVM_NULL) {
-        // Submodules of packages come with the import machinery.
-        pyvm_raise_fmt(pyvm_exc.ImportError, "cannot import name %q", name);
+    if (dest[0] != PYVM_NULL && dest[1] == PYVM_NULL) return dest[0];
+    bool package = false;
+    PyVmObj globals = PYVM_NULL;
+    if (dest[0] == PYVM_NULL && pyvm_is_ptr(module) && pyvm_type_of(module) == pyvm_type_module) {
+        globals = pyvm_module_globals(module);
+        package = pyvm_dict_get(globals, pyvm_istr_word(PYQ___path__)) != PYVM_NULL;
     }
-    return dest[0];
+    if (!package) pyvm_raise_fmt(pyvm_exc.ImportError, "cannot import name %q", name);
+    // A submodule of the package: PACKAGE.NAME, imported as its leaf.
+    PyVmObj pkg_name = pyvm_dict_get(globals, pyvm_istr_word(PYQ___name__));
+    uint32_t plen, nlen;
+    const uint8_t* ptext = pyvm_str_get_data(pkg_name, &plen);
+    const uint8_t* ntext = pyvm_istr_data(name, &nlen);
+    auto* full = static_cast<uint8_t*>(pyvm_pystack_alloc(plen + 1 + nlen));
+    std::memcpy(full, ptext, plen);
+    full[plen] = '.';
+    std::memcpy(full + plen + 1, ntext, nlen);
+    uint32_t id = pyvm_istr_intern(plen + 1 + nlen, full);
+    pyvm_pystack_free(full);
+    PyVmObj args[5] = {pyvm_istr_word(id), pyvm_none, pyvm_none, pyvm_true, pyvm_small(0)};
+    return pyvm_import(5, args);
 }
 
-void pyvm_import_all(PyVmObj globals) {
-    // The module's globals dictionary: every public name into the current locals.
+void pyvm_import_all(PyVmObj module) {
+    // Every public name of the module's globals into the current locals.
+    PyVmObj globals = module;
+    if (pyvm_is_ptr(module) && pyvm_type_of(module) == pyvm_type_module) {
+        globals = pyvm_module_globals(module);
+    }
     if (!pyvm_is_dict(globals)) pyvm_raise_assertion();
     const PyVmMap* m = pyvm_dict_map(globals);
     for (uint32_t i = 0; i < m->capacity; ++i) {

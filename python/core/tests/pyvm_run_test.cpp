@@ -2,7 +2,10 @@
 // interpreter's own rules give it.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "python/core/objects/pyvm_dict.h"
+#include "python/core/objects/pyvm_module.h"
 #include "python/core/objects/pyvm_stream.h"
 #include "pyvm_run_driver.h"
 
@@ -171,6 +174,63 @@ TEST_F(RunTest, TheBreakKeyStopsAnEndlessLoop) {
     break_requested.store(0);
     EXPECT_EQ(r.out, "KeyboardInterrupt: \n");
     EXPECT_EQ(r.result, 1);
+}
+
+// Module files through the import hooks: an in-memory folder of scripts.
+struct FakeFile {
+    const char* path;
+    const char* text;  // null for a folder
+};
+const FakeFile fake_files[] = {
+    {"helper.py", "X = 41\ndef inc(v):\n    return v + 1\nprint('helper loaded')\n"},
+    {"pkg", nullptr},
+    {"pkg\\__init__.py", "NAME = 'pkg'\n"},
+    {"pkg\\mod.py", "from . import sibling\nVALUE = sibling.S * 2\n"},
+    {"pkg\\sibling.py", "S = 21\n"},
+    {"empty", nullptr},
+    {"main.py",
+     "def main():\n    print('guarded main ran', __name__)\n"
+     "if __name__ == '__main__':\n    main()\n"},
+    {"broken.py", "x = 1\ny = 1 / 0\n"},
+};
+
+uint32_t fake_stat(const char* path) {
+    for (const FakeFile& f : fake_files) {
+        if (std::string(path) == f.path) return f.text == nullptr ? 1 : 2;
+    }
+    return 0;
+}
+
+bool fake_read(const char* path, const char** text, uint32_t* len) {
+    for (const FakeFile& f : fake_files) {
+        if (std::string(path) == f.path && f.text != nullptr) {
+            *text = f.text;
+            *len = static_cast<uint32_t>(std::strlen(f.text));
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(RunTest, ModulesFromFilesThroughTheImportHooks) {
+    pyvm_set_import_hooks(fake_stat, fake_read);
+    const ScriptCase cases[] = {
+        {"import helper\nimport helper as again\nprint(helper.inc(helper.X), helper is again)\n"
+         "from helper import inc\nprint(inc(1))\n",
+         "helper loaded\n42 True\n2\n", 0},
+        {"import pkg.mod\nprint(pkg.NAME, pkg.mod.VALUE)\nfrom pkg import mod\nprint(mod.VALUE)\n",
+         "pkg 42\n42\n", 0},
+        {"import empty\nprint(empty.__path__)\n", "empty\n", 0},
+        {"import broken\n",
+         "File \"broken.py\", line 2, in <module>\nZeroDivisionError: division by zero\n", 1},
+        // helper is loaded once per interpreter.
+        {"from helper import *\nprint(X, inc(0))\n", "41 1\n", 0},
+        // A script started as __import__(name, fromlist=False) runs under the name __main__.
+        {"__import__('main', None, None, False)\n", "guarded main ran __main__\n", 0},
+        {"import __main__\n__main__.z = 5\nprint(z)\n", "5\n", 0},
+    };
+    check(cases);
+    pyvm_set_import_hooks(nullptr, nullptr);
 }
 
 // The in-memory streams and the sys, pyvm and pyio tables are reached by no import; the test
