@@ -385,19 +385,10 @@ PyVmObj f_repr(PyVmObj x) {
     return r;
 }
 
-double to_double(PyVmObj x) {
-    if (x == pyvm_false) return 0;
-    if (x == pyvm_true) return 1;
-    if (pyvm_is_small(x)) return pyvm_small_value(x);
-    if (pyvm_is_int(x)) return pyvm_int_as_float(x);
-    if (pyvm_is_float(x)) return pyvm_float_value(x);
-    pyvm_raise_fmt(pyvm_exc.TypeError, "can't convert %s to float", pyvm_type_name_str(x));
-}
-
 PyVmObj f_round(uint32_t n_args, const PyVmObj* args) {
     PyVmObj x = args[0];
     if (pyvm_is_int(x)) return x;
-    double d = to_double(x);
+    double d = pyvm_get_float(x);
     if (n_args == 1) {
         if (!std::isfinite(d)) {
             pyvm_raise_msg(std::isnan(d) ? pyvm_exc.ValueError : pyvm_exc.OverflowError,

@@ -16,12 +16,7 @@
 namespace {
 
 double arg(PyVmObj x) {
-    if (x == pyvm_false) return 0;
-    if (x == pyvm_true) return 1;
-    if (pyvm_is_small(x)) return pyvm_small_value(x);
-    if (pyvm_is_int(x)) return pyvm_int_as_float(x);
-    if (pyvm_is_float(x)) return pyvm_float_value(x);
-    pyvm_raise_fmt(pyvm_exc.TypeError, "can't convert %s to float", pyvm_type_name_str(x));
+    return pyvm_get_float(x);
 }
 
 [[noreturn]] void domain() {

@@ -169,32 +169,33 @@ PyVmObj zip_construct(PyVmObj type, uint32_t n_args, uint32_t n_kw, const PyVmOb
     return map_zip_new(type, PYVM_NULL, n_args, args);
 }
 
-PyVmObj map_iter_next(PyVmObj self) {
-    uint32_t n = pyvm_ptr<MapZip>(self)->n;
+// Steps every iterator of a map or zip once into a new array of n words; null when one is
+// exhausted (the iterators before it have advanced).
+PyVmObj* step_all(PyVmObj self, uint32_t n) {
     auto* values = static_cast<PyVmObj*>(pyvm_alloc(4 * (n == 0 ? 1 : n)));
     for (uint32_t i = 0; i < n; ++i) {
         PyVmObj v = pyvm_iternext(pyvm_ptr<MapZip>(self)->iters[i]);
         if (v == PYVM_NULL) {
             pyvm_gc_free(values);
-            return PYVM_NULL;
+            return nullptr;
         }
         values[i] = v;
     }
+    return values;
+}
+
+PyVmObj map_iter_next(PyVmObj self) {
+    uint32_t n = pyvm_ptr<MapZip>(self)->n;
+    PyVmObj* values = step_all(self, n);
+    if (values == nullptr) return PYVM_NULL;
     return pyvm_call(pyvm_ptr<MapZip>(self)->fn, n, 0, values);
 }
 
 PyVmObj zip_iter_next(PyVmObj self) {
     uint32_t n = pyvm_ptr<MapZip>(self)->n;
     if (n == 0) return PYVM_NULL;
-    auto* values = static_cast<PyVmObj*>(pyvm_alloc(4 * n));
-    for (uint32_t i = 0; i < n; ++i) {
-        PyVmObj v = pyvm_iternext(pyvm_ptr<MapZip>(self)->iters[i]);
-        if (v == PYVM_NULL) {
-            pyvm_gc_free(values);
-            return PYVM_NULL;
-        }
-        values[i] = v;
-    }
+    PyVmObj* values = step_all(self, n);
+    if (values == nullptr) return PYVM_NULL;
     PyVmObj t = pyvm_tuple_new(n, values);
     pyvm_gc_free(values);
     return t;

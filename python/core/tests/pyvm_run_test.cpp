@@ -176,6 +176,23 @@ TEST_F(RunTest, TheBreakKeyStopsAnEndlessLoop) {
     EXPECT_EQ(r.result, 1);
 }
 
+// Shell lines: an expression statement prints its repr, None prints nothing.
+TEST_F(RunTest, ShellLinesPrintTheirValues) {
+    const char* const lines[][2] = {
+        {"1 + 2", "3\n"}, {"'a' * 2", "'aa'\n"}, {"None", ""},
+        {"x = 5", ""},    {"x", "5\n"},          {"[x, 2.5]", "[5, 2.5]\n"},
+    };
+    for (const auto& line : lines) {
+        std::string out;
+        PyVmPrint p{&out, write_string};
+        pyvm_set_stdout(&p);
+        int r = pyvm_run_source(line[0], static_cast<uint32_t>(std::strlen(line[0])), true);
+        pyvm_set_stdout(nullptr);
+        EXPECT_EQ(r, 0) << line[0];
+        EXPECT_EQ(out, line[1]) << line[0];
+    }
+}
+
 // Module files through the import hooks: an in-memory folder of scripts.
 struct FakeFile {
     const char* path;
