@@ -13,6 +13,7 @@
 #include "python/core/engine/pyvm_runtime.h"
 #include "python/core/engine/pyvm_seq.h"
 #include "python/core/engine/pyvm_static.h"
+#include "python/core/engine/pyvm_vstr.h"
 #include "python/core/objects/pyvm_dict.h"
 #include "python/core/objects/pyvm_exception.h"
 #include "python/core/objects/pyvm_fun.h"
@@ -264,62 +265,77 @@ PyVmObj m_reverse(PyVmObj self) {
     return pyvm_none;
 }
 
-// A stable merge sort of keys with their values moved along; less-than of the keys, reversed
-// when reverse is set (the stability is kept for equal keys).
+// The quicksort of list.sort: the last item is the pivot, keys are computed at every
+// comparison (never cached), and the comparison outcome to follow is True for ascending order,
+// False for reverse. Not stable.
 struct SortCtx {
-    bool reverse;
-    PyVmPollCounter poll;
+    PyVmObj key_fn;  // None for no key
+    bool outcome;
+    uint32_t steps;
 };
 
-bool sort_before(SortCtx& ctx, PyVmObj a, PyVmObj b) {
-    if (pyvm_is_small(a) && pyvm_is_small(b)) {
-        return ctx.reverse ? pyvm_small_value(b) < pyvm_small_value(a)
-                           : pyvm_small_value(a) < pyvm_small_value(b);
-    }
-    ctx.poll.step();
-    if (pyvm_is_float(a) && pyvm_is_float(b)) {
-        return ctx.reverse ? pyvm_float_value(b) < pyvm_float_value(a)
-                           : pyvm_float_value(a) < pyvm_float_value(b);
-    }
-    return ctx.reverse ? pyvm_binary_op(PYVM_BINARY_LESS, b, a) == pyvm_true
-                       : pyvm_binary_op(PYVM_BINARY_LESS, a, b) == pyvm_true;
+PyVmObj sort_key(const SortCtx& ctx, PyVmObj item) {
+    if (ctx.key_fn == pyvm_none) return item;
+    return pyvm_call(ctx.key_fn, 1, 0, &item);
 }
 
-void merge_sort(SortCtx& ctx, PyVmObj* keys, PyVmObj* vals, PyVmObj* tk, PyVmObj* tv, uint32_t n) {
-    if (n < 2) return;
-    if (n <= 8) {
-        for (uint32_t i = 1; i < n; ++i) {
-            PyVmObj k = keys[i], v = vals != nullptr ? vals[i] : 0;
-            uint32_t j = i;
-            while (j > 0 && sort_before(ctx, k, keys[j - 1])) {
-                keys[j] = keys[j - 1];
-                if (vals != nullptr) vals[j] = vals[j - 1];
-                --j;
-            }
-            keys[j] = k;
-            if (vals != nullptr) vals[j] = v;
-        }
-        return;
+bool sort_less(PyVmObj a, PyVmObj b) {
+    if (pyvm_is_small(a) && pyvm_is_small(b)) return pyvm_small_value(a) < pyvm_small_value(b);
+    if (pyvm_is_float(a) && pyvm_is_float(b)) return pyvm_float_value(a) < pyvm_float_value(b);
+    return pyvm_binary_op(PYVM_BINARY_LESS, a, b) == pyvm_true;
+}
+
+// The item at i; a list that a key function or a comparison shortened meanwhile raises
+// ValueError instead of reading past its end.
+PyVmObj item_at(PyVmObj list, int32_t i) {
+    if (static_cast<uint32_t>(i) >= pyvm_list_rec(list)->len) {
+        pyvm_raise_msg(pyvm_exc.ValueError, "list modified during sort");
     }
-    uint32_t half = n / 2;
-    merge_sort(ctx, keys, vals, tk, tv, half);
-    merge_sort(ctx, keys + half, vals != nullptr ? vals + half : nullptr, tk, tv, n - half);
-    if (!sort_before(ctx, keys[half], keys[half - 1])) return;
-    std::memcpy(tk, keys, 4 * half);
-    if (vals != nullptr) std::memcpy(tv, vals, 4 * half);
-    uint32_t i = 0, j = half, k = 0;
-    while (i < half && j < n) {
-        if (sort_before(ctx, keys[j], tk[i])) {
-            if (vals != nullptr) vals[k] = vals[j];
-            keys[k++] = keys[j++];
+    return pyvm_list_items(list)[i];
+}
+
+void sort_step(SortCtx& ctx) {
+    if (++ctx.steps > 100) {
+        ctx.steps = 0;
+        pyvm_break_poll();
+    }
+}
+
+// Sorts items[head..tail] (indices into the list's array, taken again after every call that
+// may run Python code, since the array may move).
+void quicksort(SortCtx& ctx, PyVmObj list, int32_t head, int32_t tail) {
+    pyvm_stack_check();
+    while (head < tail) {
+        PyVmObj pivot = sort_key(ctx, item_at(list, tail));
+        int32_t h = head - 1, t = tail;
+        for (;;) {
+            do {
+                ++h;
+                sort_step(ctx);
+            } while (h < t && sort_less(sort_key(ctx, item_at(list, h)), pivot) == ctx.outcome);
+            do {
+                --t;
+                sort_step(ctx);
+            } while (h < t && sort_less(pivot, sort_key(ctx, item_at(list, t))) == ctx.outcome);
+            if (h >= t) break;
+            item_at(list, tail);
+            PyVmObj* items = pyvm_list_items(list);
+            PyVmObj x = items[h];
+            items[h] = items[t];
+            items[t] = x;
+        }
+        item_at(list, tail);
+        PyVmObj* items = pyvm_list_items(list);
+        PyVmObj x = items[h];
+        items[h] = items[tail];
+        items[tail] = x;
+        if (h - head < tail - h) {
+            quicksort(ctx, list, head, h - 1);
+            head = h + 1;
         } else {
-            if (vals != nullptr) vals[k] = tv[i];
-            keys[k++] = tk[i++];
+            quicksort(ctx, list, h + 1, tail);
+            tail = h - 1;
         }
-    }
-    while (i < half) {
-        if (vals != nullptr) vals[k] = tv[i];
-        keys[k++] = tk[i++];
     }
 }
 
@@ -344,44 +360,8 @@ PyVmObj m_sort(uint32_t n_args, const PyVmObj* args, PyVmMap* kw) {
 void pyvm_list_sort(PyVmObj list, PyVmObj key_fn, bool reverse) {
     uint32_t n = pyvm_list_rec(list)->len;
     if (n < 2) return;
-    SortCtx ctx{reverse, PyVmPollCounter{0x7FFFFFFF, 1000}};
-    bool has_key = key_fn != pyvm_none && key_fn != PYVM_NULL;
-    // Small ints and floats compare without running Python code, so nothing can touch the list
-    // while it is sorted: its own item array is sorted in place.
-    bool plain = !has_key;
-    for (uint32_t i = 0; plain && i < n; ++i) {
-        PyVmObj o = pyvm_list_items(list)[i];
-        plain = pyvm_is_small(o) || pyvm_is_float(o);
-    }
-    // The arrays are heap blocks: word-addressable and found by the collector.
-    uint32_t half = (n + 1) / 2;
-    if (plain) {
-        auto* tk = static_cast<PyVmObj*>(pyvm_alloc(4 * half));
-        merge_sort(ctx, pyvm_list_items(list), nullptr, tk, nullptr, n);
-        pyvm_gc_free(tk);
-        return;
-    }
-    auto* keys = static_cast<PyVmObj*>(pyvm_alloc(4 * n));
-    auto* tk = static_cast<PyVmObj*>(pyvm_alloc(4 * half));
-    PyVmObj* vals = nullptr;
-    PyVmObj* tv = nullptr;
-    std::memcpy(keys, pyvm_list_items(list), 4 * n);
-    if (has_key) {
-        vals = static_cast<PyVmObj*>(pyvm_alloc(4 * n));
-        tv = static_cast<PyVmObj*>(pyvm_alloc(4 * half));
-        std::memcpy(vals, keys, 4 * n);
-        for (uint32_t i = 0; i < n; ++i) keys[i] = pyvm_call(key_fn, 1, 0, &vals[i]);
-    }
-    merge_sort(ctx, keys, vals, tk, tv, n);
-    if (pyvm_list_rec(list)->len == n) {
-        std::memcpy(pyvm_list_items(list), vals != nullptr ? vals : keys, 4 * n);
-    }
-    pyvm_gc_free(keys);
-    pyvm_gc_free(tk);
-    if (vals != nullptr) {
-        pyvm_gc_free(vals);
-        pyvm_gc_free(tv);
-    }
+    SortCtx ctx{key_fn == PYVM_NULL ? pyvm_none : key_fn, !reverse, 0};
+    quicksort(ctx, list, 0, static_cast<int32_t>(n) - 1);
 }
 
 bool pyvm_is_list(PyVmObj o) {

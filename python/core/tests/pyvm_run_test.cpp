@@ -135,6 +135,13 @@ TEST_F(RunTest, ErrorMessagesOfTheMachineAndTheBuiltins) {
         {"import math\nprint(math.floor(-0.5), math.frexp(8), math.modf(-2.5), math.log(8, 2))\n",
          "-1 (0.5, 4) (-0.5, -2.0) 3.0\n", 0},
         {"import math\nmath.log(8, 1)\n", "ZeroDivisionError: division by zero\n", 1},
+        // A key function that empties the list stops the sort instead of reading past the end.
+        {"l = [3, 1, 2]\ndef k(v):\n    l.clear()\n    return v\nl.sort(key=k)\n",
+         "ValueError: list modified during sort\n", 1},
+        // The quicksort with the last item as pivot: equal keys do not keep their order.
+        {"l = [(1, 'b'), (0, 'x'), (1, 'a'), (0, 'y')]\nl.sort(key=lambda p: p[0])\nprint(l)\n"
+         "l.sort(key=lambda p: p[0], reverse=True)\nprint(l)\n",
+         "[(0, 'x'), (0, 'y'), (1, 'b'), (1, 'a')]\n[(1, 'a'), (1, 'b'), (0, 'y'), (0, 'x')]\n", 0},
         {"import nowhere\n", "ImportError: no module named 'nowhere'\n", 1},
         {"import math\nprint(math)\nimport math as m2\nprint(m2 is math)\n",
          "<module 'math'>\nTrue\n", 0},
