@@ -46,27 +46,64 @@ uint32_t read_u16(const uint8_t* p) {
     pyvm_raise_fmt(pyvm_exc.NameError, "name '%q' is not defined", name);
 }
 
-PyVmObj load_global(uint32_t name) {
+// A direct-mapped cache of name look-ups by instruction address: the slot where a name was
+// last found in a dictionary's table. An entry is used only when the dictionary still has that
+// table and the slot still holds the name, so it never changes what a look-up finds.
+struct NameCacheEntry {
+    const uint8_t* site;
+    PyVmObj table;
+    uint32_t index;
+};
+NameCacheEntry name_cache[256];
+
+NameCacheEntry& cache_entry(const uint8_t* site) {
+    return name_cache[(reinterpret_cast<uintptr_t>(site) >> 1) & 255];
+}
+
+// The slot of name in dict through the cache, or null.
+PyVmMapElem* cached_slot(PyVmObj dict, uint32_t name, const uint8_t* site) {
+    PyVmMap* m = pyvm_dict_map(dict);
+    NameCacheEntry& c = cache_entry(site);
     PyVmObj key = pyvm_istr_word(name);
-    PyVmObj v = pyvm_dict_get(pyvm_state->roots.globals, key);
-    if (v != PYVM_NULL) return v;
-    v = pyvm_builtins_lookup(name);
+    if (c.site == site && c.table == m->table && m->table != PYVM_NULL && c.index < m->capacity) {
+        PyVmMapElem* e = &pyvm_map_slots(m)[c.index];
+        if (e->key == key) return e;
+    }
+    PyVmMapElem* e = pyvm_map_lookup(m, key, PYVM_MAP_LOOKUP);
+    if (e != nullptr) {
+        c.site = site;
+        c.table = m->table;
+        c.index = static_cast<uint32_t>(e - pyvm_map_slots(m));
+    }
+    return e;
+}
+
+PyVmObj load_global(uint32_t name, const uint8_t* site) {
+    PyVmMapElem* e = cached_slot(pyvm_state->roots.globals, name, site);
+    if (e != nullptr) return e->value;
+    PyVmObj v = pyvm_builtins_lookup(name);
     if (v != PYVM_NULL) return v;
     raise_name_error(name);
 }
 
-PyVmObj load_name(uint32_t name) {
+PyVmObj load_name(uint32_t name, const uint8_t* site) {
     PyVmRoots& r = pyvm_state->roots;
     if (r.locals != r.globals) {
         PyVmObj v = pyvm_dict_get(r.locals, pyvm_istr_word(name));
         if (v != PYVM_NULL) return v;
     }
-    return load_global(name);
+    return load_global(name, site);
 }
 
-void store_in(PyVmObj dict, uint32_t name, PyVmObj value) {
-    if ((pyvm_dict_map(dict)->header & PYVM_MAP_FIXED) != 0)
+void store_in(PyVmObj dict, uint32_t name, PyVmObj value, const uint8_t* site) {
+    if ((pyvm_dict_map(dict)->header & PYVM_MAP_FIXED) != 0) {
         pyvm_raise_msg(pyvm_exc.TypeError, nullptr);
+    }
+    PyVmMapElem* e = cached_slot(dict, name, site);
+    if (e != nullptr) {
+        e->value = value;
+        return;
+    }
     pyvm_dict_store(dict, pyvm_istr_word(name), value);
 }
 
@@ -193,14 +230,14 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
                 uint32_t name = read_u16(ip);
                 ip += 2;
                 SAVE();
-                PUSH(load_name(name));
+                PUSH(load_name(name, op_ip));
                 break;
             }
             case bc_load_global: {
                 uint32_t name = read_u16(ip);
                 ip += 2;
                 SAVE();
-                PUSH(load_global(name));
+                PUSH(load_global(name, op_ip));
                 break;
             }
             case bc_load_attr: {
@@ -253,7 +290,7 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
                 uint32_t name = read_u16(ip);
                 ip += 2;
                 SAVE();
-                store_in(pyvm_state->roots.locals, name, TOP());
+                store_in(pyvm_state->roots.locals, name, TOP(), op_ip);
                 --sp;
                 break;
             }
@@ -261,7 +298,7 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
                 uint32_t name = read_u16(ip);
                 ip += 2;
                 SAVE();
-                store_in(pyvm_state->roots.globals, name, TOP());
+                store_in(pyvm_state->roots.globals, name, TOP(), op_ip);
                 --sp;
                 break;
             }
