@@ -279,9 +279,16 @@ PyVmObj sort_key(const SortCtx& ctx, PyVmObj item) {
     return pyvm_call(ctx.key_fn, 1, 0, &item);
 }
 
+// A float object, tested without a call (the sort's inner loop).
+bool is_float_fast(PyVmObj o) {
+    return pyvm_is_ptr(o) && *pyvm_ptr<PyVmObj>(o) == pyvm_type_float;
+}
+
 bool sort_less(PyVmObj a, PyVmObj b) {
     if (pyvm_is_small(a) && pyvm_is_small(b)) return pyvm_small_value(a) < pyvm_small_value(b);
-    if (pyvm_is_float(a) && pyvm_is_float(b)) return pyvm_float_value(a) < pyvm_float_value(b);
+    if (is_float_fast(a) && is_float_fast(b)) {
+        return pyvm_ptr<PyVmFloat>(a)->value < pyvm_ptr<PyVmFloat>(b)->value;
+    }
     return pyvm_binary_op(PYVM_BINARY_LESS, a, b) == pyvm_true;
 }
 
