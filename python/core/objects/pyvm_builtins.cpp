@@ -199,7 +199,9 @@ PyVmObj f_dir(uint32_t n_args, const PyVmObj* args) {
         }
         return list;
     }
-    for (uint32_t id = 2; id < PYQ_STATIC_COUNT; ++id) {
+    const auto* last = pyvm_ptr<const IstrPool>(pyvm_state->roots.last_pool);
+    uint32_t total = last->total_prev + last->length;
+    for (uint32_t id = 2; id < total; ++id) {
         PyVmObj dest[2];
         pyvm_load_method_protected(obj, id, dest);
         if (dest[0] != PYVM_NULL) pyvm_list_append(list, pyvm_istr_word(id));
@@ -247,6 +249,8 @@ PyVmObj f_hash(PyVmObj x) {
 }
 
 PyVmObj f_id(PyVmObj x) {
+    // A pointer below 2^31 wraps to the small-int width; others keep their value.
+    if (pyvm_is_ptr(x) && x < 0x80000000u) return pyvm_small(static_cast<int32_t>(x << 1) >> 1);
     return pyvm_int_from_ull(x);
 }
 

@@ -143,6 +143,8 @@ TEST_F(RunTest, ErrorMessagesOfTheMachineAndTheBuiltins) {
          "l.sort(key=lambda p: p[0], reverse=True)\nprint(l)\n",
          "[(0, 'x'), (0, 'y'), (1, 'b'), (1, 'a')]\n[(1, 'a'), (1, 'b'), (0, 'y'), (0, 'x')]\n", 0},
         {"import nowhere\n", "ImportError: no module named 'nowhere'\n", 1},
+        {"class A:\n    def zork(self): pass\nprint([n for n in dir(A()) if n == 'zork'], id(5))\n",
+         "['zork'] 11\n", 0},
         {"import math\nprint(math)\nimport math as m2\nprint(m2 is math)\n",
          "<module 'math'>\nTrue\n", 0},
     };
