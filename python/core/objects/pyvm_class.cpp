@@ -521,11 +521,6 @@ PyVmObj object_construct(PyVmObj /*type*/, uint32_t n_args, uint32_t n_kw, const
     return pyvm_heap_word(inst);
 }
 
-void object_print(const PyVmPrint* print, PyVmObj self, uint32_t /*kind*/) {
-    pyvm_printf(print, "<%s object at %p>", pyvm_type_name_str(self),
-                reinterpret_cast<void*>(uintptr_t{self}));
-}
-
 PyVmObj object_unary(uint32_t op, PyVmObj self) {
     if (op == PYVM_UNARY_HASH) return pyvm_small(static_cast<int32_t>(self << 1) >> 1);
     return PYVM_NULL;
@@ -674,7 +669,6 @@ void pyvm_class_types_build() {
     pyvm_type_object = pyvm_static_type(PYQ_object);
     PyVmType* to = pyvm_ptr<PyVmType>(pyvm_type_object);
     to->construct = pyvm_fn(object_construct);
-    to->print = pyvm_fn(object_print);
     to->unary = pyvm_fn(object_unary);
     const PyVmMapElem object_methods[] = {
         {pyvm_istr_word(PYQ___init__),

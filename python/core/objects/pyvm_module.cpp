@@ -12,6 +12,9 @@
 #include "python/core/engine/pyvm_state.h"
 #include "python/core/engine/pyvm_static.h"
 #include "python/core/engine/pyvm_vstr.h"
+#include "python/core/front/pyvm_bpy.h"
+#include "python/core/front/pyvm_lexer.h"
+#include "python/core/front/pyvm_rawcode.h"
 #include "python/core/objects/pyvm_builtins.h"
 #include "python/core/objects/pyvm_dict.h"
 #include "python/core/objects/pyvm_exception.h"
@@ -67,8 +70,21 @@ uint32_t hook_stat(PyVmVstr* path) {
     return stat_hook(pyvm_vstr_null_terminated(path));
 }
 
+// path ends in ".py": that file, else the same with ".bpy" (compiled code); the path is left
+// naming the file found.
 uint32_t import_find(PyVmVstr* path) {
-    return hook_stat(path) == 2 ? 2 : 0;
+    if (hook_stat(path) == 2) return 2;
+    path->length -= 2;
+    pyvm_vstr_add_str(path, "bpy");
+    if (hook_stat(path) == 2) return 2;
+    path->length -= 3;
+    pyvm_vstr_add_str(path, "py");
+    return 0;
+}
+
+bool is_compiled(const PyVmVstr* path) {
+    return path->length >= 4 &&
+           std::memcmp(pyvm_vstr_bytes(path) + path->length - 4, ".bpy", 4) == 0;
 }
 
 uint32_t stat_dir_or_file(PyVmVstr* path) {
@@ -113,7 +129,22 @@ void exec_file(PyVmObj module, PyVmVstr* path) {
     PyVmObj g = pyvm_module_globals(module);
     uint32_t file_id = pyvm_istr_intern(path->length, pyvm_vstr_bytes(path));
     pyvm_dict_store(g, pyvm_istr_word(PYQ___file__), pyvm_istr_word(file_id));
-    PyVmObj raised = pyvm_exec_source(copy, len, file_id, g, false);
+    if (!is_compiled(path)) {
+        PyVmObj raised = pyvm_exec_source(copy, len, file_id, g, false);
+        if (raised != PYVM_NULL) pyvm_nlr_jump(raised);
+        return;
+    }
+    // Compiled code: its module raw code made into a function over the module's globals.
+    PyVmRoots& r = pyvm_state->roots;
+    PyVmObj saved_g = r.globals, saved_l = r.locals;
+    r.globals = g;
+    r.locals = g;
+    PyVmObj raised = pyvm_nlr_run([&] {
+        PyVmObj raw = pyvm_load_bpy(pyvm_reader_mem_new(copy, len));
+        pyvm_call(pyvm_make_function(raw, PYVM_NULL, PYVM_NULL), 0, 0, nullptr);
+    });
+    r.globals = saved_g;
+    r.locals = saved_l;
     if (raised != PYVM_NULL) pyvm_nlr_jump(raised);
 }
 
@@ -253,7 +284,11 @@ PyVmObj pyvm_import(uint32_t n_args, const PyVmObj* args) {
                 exec_file(module, &path);
             }
         }
-        if (found == 2 && path.length >= 3) path.length -= 3;  // back to the component
+        if (found == 2) {
+            // Back to the component: the extension goes.
+            while (path.length > 0 && pyvm_vstr_bytes(&path)[path.length - 1] != '.') --path.length;
+            if (path.length > 0) --path.length;
+        }
         if (prev != PYVM_NULL) {
             f = pyvm_istr_data(full_id, &flen);
             pyvm_store_attr(prev, pyvm_istr_intern(i - start, f + start), module);

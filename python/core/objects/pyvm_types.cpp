@@ -300,11 +300,13 @@ PyVmObj pyvm_len_maybe(PyVmObj o) {
 }
 
 void pyvm_print_obj(const PyVmPrint* print, PyVmObj o, uint32_t kind) {
+    // Self-containing structures stop at the stack check instead of exhausting the stack.
+    pyvm_stack_check();
     const PyVmType* t = pyvm_type_rec(pyvm_type_of(o));
     if (t->print != 0) {
         pyvm_slot<PyVmPrintFn>(t->print)(print, o, kind);
     } else {
-        pyvm_printf(print, "<%q object>", t->name);
+        pyvm_printf(print, "<%q>", t->name);
     }
 }
 

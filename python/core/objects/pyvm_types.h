@@ -76,8 +76,8 @@ PyVmObj pyvm_len_maybe(PyVmObj o);
 bool pyvm_is_str_or_bytes(PyVmObj o);
 
 struct PyVmPrint;
-// Prints o through its type's print slot in the kind; a type without one prints
-// "<NAME object>".
+// Prints o through its type's print slot in the kind; a type without one prints "<NAME>".
+// The machine-stack check runs first.
 void pyvm_print_obj(const PyVmPrint* print, PyVmObj o, uint32_t kind);
 // The read view of o's bytes through its buffer slot; false when it has none.
 bool pyvm_get_buffer(PyVmObj o, PyVmBufferInfo* info);

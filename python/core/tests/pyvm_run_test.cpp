@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "pyfront_bpy_writer.h"
+#include "pyfront_driver.h"
 #include "python/core/objects/pyvm_dict.h"
 #include "python/core/objects/pyvm_module.h"
 #include "python/core/objects/pyvm_stream.h"
@@ -143,6 +145,9 @@ TEST_F(RunTest, ErrorMessagesOfTheMachineAndTheBuiltins) {
          "l.sort(key=lambda p: p[0], reverse=True)\nprint(l)\n",
          "[(0, 'x'), (0, 'y'), (1, 'b'), (1, 'a')]\n[(1, 'a'), (1, 'b'), (0, 'y'), (0, 'x')]\n", 0},
         {"import nowhere\n", "ImportError: no module named 'nowhere'\n", 1},
+        {"print(object(), map(abs, []))\nobject(1)\n",
+         "<object> <map>\nTypeError: function takes 0 positional arguments but 1 were given\n", 1},
+        {"slice(1, 2)\n", "TypeError: cannot create 'slice' instances\n", 1},
         {"class A:\n    def zork(self): pass\nprint([n for n in dir(A()) if n == 'zork'], id(5))\n",
          "['zork'] 11\n", 0},
         {"import math\nprint(math)\nimport math as m2\nprint(m2 is math)\n",
@@ -220,7 +225,11 @@ const FakeFile fake_files[] = {
     {"broken.py", "x = 1\ny = 1 / 0\n"},
 };
 
+// A compiled module file, written by the test from compiled source.
+std::string compiled_file;
+
 uint32_t fake_stat(const char* path) {
+    if (std::string(path) == "compiled.bpy" && !compiled_file.empty()) return 2;
     for (const FakeFile& f : fake_files) {
         if (std::string(path) == f.path) return f.text == nullptr ? 1 : 2;
     }
@@ -228,6 +237,11 @@ uint32_t fake_stat(const char* path) {
 }
 
 bool fake_read(const char* path, const char** text, uint32_t* len) {
+    if (std::string(path) == "compiled.bpy") {
+        *text = compiled_file.data();
+        *len = static_cast<uint32_t>(compiled_file.size());
+        return true;
+    }
     for (const FakeFile& f : fake_files) {
         if (std::string(path) == f.path && f.text != nullptr) {
             *text = f.text;
@@ -240,6 +254,11 @@ bool fake_read(const char* path, const char** text, uint32_t* len) {
 
 TEST_F(RunTest, ModulesFromFilesThroughTheImportHooks) {
     pyvm_set_import_hooks(fake_stat, fake_read);
+    ASSERT_EQ(raises([] {
+                  compiled_file =
+                      bpy_file(compile_source("Y = 6 * 7\ndef twice(v):\n    return 2 * v\n"));
+              }),
+              "");
     const ScriptCase cases[] = {
         {"import helper\nimport helper as again\nprint(helper.inc(helper.X), helper is again)\n"
          "from helper import inc\nprint(inc(1))\n",
@@ -254,6 +273,9 @@ TEST_F(RunTest, ModulesFromFilesThroughTheImportHooks) {
         // A script started as __import__(name, fromlist=False) runs under the name __main__.
         {"__import__('main', None, None, False)\n", "guarded main ran __main__\n", 0},
         {"import __main__\n__main__.z = 5\nprint(z)\n", "5\n", 0},
+        // No compiled.py: the compiled file is found and run.
+        {"import compiled\nprint(compiled.Y, compiled.twice(4), compiled)\n",
+         "42 8 <module 'compiled' from 'compiled.bpy'>\n", 0},
     };
     check(cases);
     pyvm_set_import_hooks(nullptr, nullptr);
