@@ -197,11 +197,8 @@ double pyvm_get_float(PyVmObj o) {
     return d;
 }
 
-PyVmObj pyvm_type_of(PyVmObj o) {
-    if (pyvm_is_small(o)) return pyvm_type_int;
-    if (pyvm_is_istr(o)) return pyvm_type_str;
-    if (!pyvm_is_ptr(o)) pyvm_raise_assertion();
-    return *pyvm_ptr<PyVmObj>(o);
+void pyvm_type_of_null() {
+    pyvm_raise_assertion();
 }
 
 uint32_t pyvm_type_name(PyVmObj o) {

@@ -43,7 +43,13 @@ inline PyVmObj pyvm_bool(bool b) {
 // ---- Generic operations ----------------------------------------------------------------------
 // The type word of any object word (small int: int; interned string: str; pointer: its first
 // word), its record and its name id.
-PyVmObj pyvm_type_of(PyVmObj o);
+[[noreturn]] void pyvm_type_of_null();
+inline PyVmObj pyvm_type_of(PyVmObj o) {
+    if (pyvm_is_small(o)) return pyvm_type_int;
+    if (pyvm_is_istr(o)) return pyvm_type_str;
+    if (!pyvm_is_ptr(o)) pyvm_type_of_null();
+    return *pyvm_ptr<PyVmObj>(o);
+}
 inline const PyVmType* pyvm_type_rec(PyVmObj type) {
     return pyvm_ptr<const PyVmType>(type);
 }
