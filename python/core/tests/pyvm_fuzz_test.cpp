@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <regex>
 #include <string>
 
 #include "pyvm_run_driver.h"
@@ -137,16 +138,11 @@ TEST_F(FuzzTest, RandomProgramsEndWithOutputOrAPythonException) {
         RunResult r = run_script(source);
         EXPECT_EQ(pyvm_state->nlr_top, nullptr) << source;
         if (r.result != 0) {
-            // The last line is "Type: message" of an exception type.
-            std::string out = r.out.substr(0, r.out.size() - 1);
-            std::string last =
-                out.substr(out.rfind('\n') == std::string::npos ? 0 : out.rfind('\n') + 1);
-            std::string type = last.substr(0, last.find(':'));
-            EXPECT_TRUE(type.find("Error") != std::string::npos ||
-                        type.find("Exception") != std::string::npos || type == "StopIteration" ||
-                        type == "KeyboardInterrupt")
-                << source << "\n---\n"
-                << r.out;
+            // The output ends with "Type: message" of an exception type (a print cut short by
+            // the failure leaves its partial text in front of it on the same line).
+            std::regex last_line(
+                R"((\w*(Error|Exception|Interrupt|StopIteration|Exit)): [^\n]*\n$)");
+            EXPECT_TRUE(std::regex_search(r.out, last_line)) << source << "\n---\n" << r.out;
         }
     }
 }
