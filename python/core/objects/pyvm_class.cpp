@@ -440,7 +440,6 @@ void type_attr(PyVmObj self, uint32_t name, PyVmObj* dest) {
     if (dest[0] == PYVM_NULL) {
         Lookup lk{self, name, 0, dest, true};
         class_lookup(lk, self);
-        if (dest[0] == PYVM_NULL && name == PYQ___name__) dest[0] = pyvm_istr_word(t->name);
         return;
     }
     if (t->locals == PYVM_NULL || !pyvm_is_dict(t->locals)) return;

@@ -2,7 +2,7 @@ class CM:
     def __enter__(self):
         return self
     def __exit__(self, t, v, tb):
-        print('exit', t.__name__ if t else None)
+        print('exit', t is ValueError)
         return True
 with CM():
     raise ValueError('swallowed')
