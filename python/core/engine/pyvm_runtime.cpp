@@ -441,7 +441,7 @@ PyVmObj pyvm_call_method(const PyVmObj* dest, uint32_t n_args, const PyVmObj* ar
     return r;
 }
 
-PyVmObj pyvm_subscript(PyVmObj obj, PyVmObj index, PyVmObj value) {
+PyVmObj pyvm_subscr(PyVmObj obj, PyVmObj index, PyVmObj value) {
     const PyVmType* t = pyvm_type_rec(pyvm_type_of(obj));
     if (t->subscript != 0) {
         PyVmObj r = pyvm_slot<PyVmSubscriptFn>(t->subscript)(obj, index, value);

@@ -54,7 +54,7 @@ PyVmObj pyvm_call_method(const PyVmObj* dest, uint32_t n_args, const PyVmObj* ar
 
 // The subscription slot: value null deletes, sentinel loads, other values store. TypeError
 // "'%s' object is not subscriptable" / "does not support item assignment" / "... deletion".
-PyVmObj pyvm_subscript(PyVmObj obj, PyVmObj index, PyVmObj value);
+PyVmObj pyvm_subscr(PyVmObj obj, PyVmObj index, PyVmObj value);
 
 // ---- Iteration -------------------------------------------------------------------------------
 // buffer: the word of 4 words the caller supplies (Python stack or heap), or null.

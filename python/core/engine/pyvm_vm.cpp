@@ -277,7 +277,7 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
             case bc_subscr_load: {
                 SAVE();
                 PyVmObj index = POP();
-                TOP() = pyvm_subscript(TOP(), index, PYVM_SENTINEL);
+                TOP() = pyvm_subscr(TOP(), index, PYVM_SENTINEL);
                 break;
             }
             case bc_store_local:
@@ -312,7 +312,7 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
             }
             case bc_subscr_store:
                 SAVE();
-                pyvm_subscript(sp[-1], sp[0], sp[-2]);
+                pyvm_subscr(sp[-1], sp[0], sp[-2]);
                 sp -= 3;
                 break;
             case bc_delete_local: {
@@ -548,7 +548,7 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
             case bc_set: {
                 uint32_t n = pyvm_decode_uint(&ip);
                 SAVE();
-                PyVmObj s = pyvm_set_new(n);
+                PyVmObj s = pyvm_setobj_new(n);
                 for (uint32_t i = 0; i < n; ++i)
                     pyvm_set_add(s, sp[static_cast<int32_t>(i) + 1 - static_cast<int32_t>(n)]);
                 sp -= n;

@@ -148,15 +148,7 @@ PyVmObj f_oct(PyVmObj x) {
 }
 
 PyVmObj f_callable(PyVmObj x) {
-    if (pyvm_is_small(x) || pyvm_is_istr(x)) return pyvm_false;
-    const PyVmType* t = pyvm_type_rec(pyvm_type_of(x));
-    if (pyvm_is_type(x)) return pyvm_true;
-    if (pyvm_is_instance_of_class(x)) {
-        PyVmObj dest[2];
-        pyvm_load_method_maybe_in_class(x, PYQ___call__, dest);
-        return pyvm_bool(dest[0] != PYVM_NULL);
-    }
-    return pyvm_bool(t->call != 0);
+    return pyvm_bool(pyvm_is_callable(x));
 }
 
 PyVmObj f_chr(PyVmObj x) {

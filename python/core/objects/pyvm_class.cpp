@@ -359,7 +359,7 @@ PyVmObj instance_subscript(PyVmObj self, PyVmObj index, PyVmObj value) {
                     : value == PYVM_NULL   ? PYQ___delitem__
                                            : PYQ___setitem__;
     instance_lookup(self, name, SLOT_SUBSCRIPT, dest);
-    if (dest[0] == PYVM_SENTINEL) return pyvm_subscript(pyvm_instance_native(self), index, value);
+    if (dest[0] == PYVM_SENTINEL) return pyvm_subscr(pyvm_instance_native(self), index, value);
     if (dest[0] == PYVM_NULL) return PYVM_NULL;
     if (value == PYVM_SENTINEL) return pyvm_call_method(dest, 1, &index);
     PyVmObj args[2] = {index, value};
@@ -550,6 +550,19 @@ bool classinfo_check(PyVmObj type, PyVmObj classinfo) {
 }
 
 }  // namespace
+
+void pyvm_class_lookup(PyVmObj obj, uint32_t name, uint32_t slot_offset, bool is_type, PyVmObj type,
+                       PyVmObj* dest) {
+    dest[0] = dest[1] = PYVM_NULL;
+    Lookup lk{obj, name, slot_offset, dest, is_type};
+    class_lookup(lk, type);
+}
+
+bool pyvm_instance_is_callable(PyVmObj obj) {
+    PyVmObj dest[2];
+    instance_lookup(obj, PYQ___call__, SLOT_CALL, dest);
+    return dest[0] != PYVM_NULL;
+}
 
 void pyvm_load_method_maybe_in_class(PyVmObj obj, uint32_t name, PyVmObj* dest) {
     instance_lookup(obj, name, 0, dest);

@@ -32,6 +32,15 @@ void pyvm_class_types_build();
 PyVmObj pyvm_type_new(uint32_t name, PyVmObj bases, PyVmObj dict);
 // o is an instance of a class made here.
 bool pyvm_is_instance_of_class(PyVmObj o);
+// Looks name up through type and its bases for obj (an instance, or the type itself when
+// is_type): dest gets the member converted (functions bound to obj unless is_type, static and
+// class methods unwrapped); slot_offset (the byte offset of a slot in PyVmType, or 0) makes a
+// native type that fills that slot answer with the sentinel in dest[0]. Nothing found: dest[0]
+// null.
+void pyvm_class_lookup(PyVmObj obj, uint32_t name, uint32_t slot_offset, bool is_type, PyVmObj type,
+                       PyVmObj* dest);
+// An instance whose class (or native part) answers calls.
+bool pyvm_instance_is_callable(PyVmObj obj);
 // The native part of an instance whose class derives from native_type, else null.
 PyVmObj pyvm_instance_cast_to_native(PyVmObj obj, PyVmObj native_type);
 // The native part of an instance of a class, null when it has none.

@@ -31,7 +31,7 @@ PyVmObj gen_unary(uint32_t op, PyVmObj self) {
 }
 
 // The value of a resumption for iteration and send/throw: null when iteration ends.
-PyVmObj resume_and_raise(PyVmObj self, PyVmObj send, PyVmObj throw_value) {
+PyVmObj gen_resume_and_raise(PyVmObj self, PyVmObj send, PyVmObj throw_value) {
     PyVmObj out = PYVM_NULL;
     PyVmVmReturn r = pyvm_gen_resume(self, send, throw_value, &out);
     if (r == PYVM_RETURN_YIELD) return out;
@@ -47,7 +47,7 @@ PyVmObj resume_and_raise(PyVmObj self, PyVmObj send, PyVmObj throw_value) {
 }
 
 PyVmObj gen_iter_next(PyVmObj self) {
-    return resume_and_raise(self, pyvm_none, PYVM_NULL);
+    return gen_resume_and_raise(self, pyvm_none, PYVM_NULL);
 }
 
 PyVmObj self_gen(PyVmObj o) {
@@ -60,14 +60,14 @@ PyVmObj self_gen(PyVmObj o) {
 }
 
 PyVmObj m_send(PyVmObj self, PyVmObj value) {
-    PyVmObj r = resume_and_raise(self_gen(self), value, PYVM_NULL);
+    PyVmObj r = gen_resume_and_raise(self_gen(self), value, PYVM_NULL);
     if (r == PYVM_NULL) stop_iteration();
     return r;
 }
 
 PyVmObj m_throw(uint32_t n_args, const PyVmObj* args) {
     PyVmObj thrown = n_args > 2 ? args[2] : args[1];
-    PyVmObj r = resume_and_raise(self_gen(args[0]), pyvm_none, thrown);
+    PyVmObj r = gen_resume_and_raise(self_gen(args[0]), pyvm_none, thrown);
     if (r == PYVM_NULL) stop_iteration();
     return r;
 }
@@ -101,6 +101,10 @@ PyVmAnyFn any(F fn) {
 }
 
 }  // namespace
+
+PyVmObj pyvm_gen_resume_and_raise(PyVmObj self, PyVmObj send, PyVmObj throw_value) {
+    return gen_resume_and_raise(self, send, throw_value);
+}
 
 void pyvm_gen_type_build() {
     PyVmType* t = pyvm_ptr<PyVmType>(pyvm_type_gen_instance);

@@ -31,3 +31,7 @@ void pyvm_gen_methods_build();
 // in instead), or throw_value is raised at the suspended instruction. Yield: *out the yielded
 // value; normal: the returned value (null for a finished generator); exception: the exception.
 PyVmVmReturn pyvm_gen_resume(PyVmObj self, PyVmObj send, PyVmObj throw_value, PyVmObj* out);
+// The resumption's value: yield gives the value; a return of None (or a finished generator)
+// and a StopIteration without a value give null (the end); another returned value is raised
+// as StopIteration(value); other exceptions are raised.
+PyVmObj pyvm_gen_resume_and_raise(PyVmObj self, PyVmObj send, PyVmObj throw_value);

@@ -383,6 +383,10 @@ PyVmObj pyvm_list_new(uint32_t capacity) {
     return pyvm_heap_word(l);
 }
 
+void pyvm_list_extend(PyVmObj list, PyVmObj iterable) {
+    list_extend_from(list, iterable);
+}
+
 PyVmObj pyvm_list_from_iterable(PyVmObj iterable) {
     PyVmObj l = pyvm_list_new(4);
     list_extend_from(l, iterable);

@@ -28,6 +28,8 @@ inline PyVmObj* pyvm_list_items(PyVmObj list) {
     return pyvm_ptr<PyVmObj>(pyvm_list_rec(list)->items);
 }
 bool pyvm_is_list(PyVmObj o);
+// Appends every item of an iterable (a list or tuple in one step).
+void pyvm_list_extend(PyVmObj list, PyVmObj iterable);
 // A new list of the items of an iterable.
 PyVmObj pyvm_list_from_iterable(PyVmObj iterable);
 // Sorts in place (stable), by the key function's results when key_fn is neither null nor None.

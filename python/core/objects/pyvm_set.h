@@ -17,6 +17,6 @@ static_assert(sizeof(PyVmSetObj) == 16);
 extern PyVmObj pyvm_type_set;
 void pyvm_set_type_build();
 // A new empty set with room for n items.
-PyVmObj pyvm_set_new(uint32_t n);
+PyVmObj pyvm_setobj_new(uint32_t n);
 void pyvm_set_add(PyVmObj set, PyVmObj item);
 bool pyvm_is_set(PyVmObj o);

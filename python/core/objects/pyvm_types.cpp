@@ -189,6 +189,13 @@ bool pyvm_get_float_maybe(PyVmObj o, double* out) {
     return true;
 }
 
+bool pyvm_is_callable(PyVmObj o) {
+    if (pyvm_is_small(o) || pyvm_is_istr(o)) return false;
+    if (pyvm_is_type(o)) return true;
+    if (pyvm_is_instance_of_class(o)) return pyvm_instance_is_callable(o);
+    return pyvm_type_rec(pyvm_type_of(o))->call != 0;
+}
+
 double pyvm_get_float(PyVmObj o) {
     double d;
     if (!pyvm_get_float_maybe(o, &d)) {

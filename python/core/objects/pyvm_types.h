@@ -72,6 +72,9 @@ bool pyvm_equal(PyVmObj a, PyVmObj b);
 int32_t pyvm_get_int(PyVmObj o);
 // The same without raising for other objects: false when o is not an integer.
 bool pyvm_get_int_maybe(PyVmObj o, int32_t* out);
+// The object can be called: its type has a call slot (for instances of classes: the class or
+// its native part answers __call__), or it is a type.
+bool pyvm_is_callable(PyVmObj o);
 // The double of False, True, an int or a float: false for other objects (no raise).
 bool pyvm_get_float_maybe(PyVmObj o, double* out);
 // The same; other objects raise TypeError "can't convert %s to float".
