@@ -701,6 +701,8 @@ void pyvm_raise_assertion() {
 }
 
 void pyvm_raise_keyboard_interrupt() {
+    // The request is taken: a script that catches the interrupt goes on.
+    break_requested.store(0);
     pyvm_nlr_jump(pyvm_word_of(&st().roots.keyboard_interrupt));
 }
 

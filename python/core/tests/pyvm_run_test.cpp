@@ -185,9 +185,25 @@ TEST_F(RunTest, TheBreakKeyStopsAnEndlessLoop) {
     break_check_enabled.store(1);
     break_requested.store(1);
     RunResult r = run_script("n = 0\nwhile True:\n    n += 1\n");
-    break_requested.store(0);
     EXPECT_EQ(r.out, "KeyboardInterrupt: \n");
     EXPECT_EQ(r.result, 1);
+    // The request is taken by the interrupt: a script that catches it goes on. Printing "arm"
+    // stands for the AC key pressed while the loop runs.
+    std::string out;
+    PyVmPrint arming{&out, [](void* data, const char* bytes, uint32_t len) {
+                         static_cast<std::string*>(data)->append(bytes, len);
+                         if (std::string(bytes, len) == "arm") break_requested.store(1);
+                     }};
+    pyvm_set_stdout(&arming);
+    const char* script =
+        "try:\n    print('arm')\n    while True:\n        pass\nexcept KeyboardInterrupt:\n"
+        "    print('stopped')\nfor i in range(1000):\n    pass\nprint('went on', i)\n";
+    r.result = pyvm_run_source(script, static_cast<uint32_t>(std::strlen(script)), false);
+    pyvm_set_stdout(nullptr);
+    break_requested.store(0);
+    r.out = out;
+    EXPECT_EQ(r.out, "arm\nstopped\nwent on 999\n");
+    EXPECT_EQ(r.result, 0);
 }
 
 // Shell lines: an expression statement prints its repr, None prints nothing.
