@@ -18,6 +18,10 @@ PyVmObj pyvm_type_gen_instance = PYVM_NULL;
 
 namespace {
 
+// The frame's caller-globals word, which a generator's own frame does not use, marks a
+// generator whose body is running.
+constexpr PyVmObj GEN_RUNNING = PYVM_SENTINEL;
+
 void gen_print(const PyVmPrint* print, PyVmObj self, uint32_t /*kind*/) {
     PyVmCodeInfo info;
     pyvm_code_info(pyvm_fun_code(pyvm_gen_frame(self)->fun_bc), &info);
@@ -148,6 +152,10 @@ PyVmVmReturn pyvm_gen_resume(PyVmObj self, PyVmObj send, PyVmObj throw_value, Py
         *out = PYVM_NULL;
         return PYVM_RETURN_NORMAL;
     }
+    // A generator resumed from its own body would run one frame twice at once.
+    if (frame->old_globals == GEN_RUNNING) {
+        pyvm_raise_msg(pyvm_exc.ValueError, "generator already executing");
+    }
     if (frame->sp < 0) {
         if (send != pyvm_none && throw_value == PYVM_NULL) {
             pyvm_raise_msg(pyvm_exc.TypeError,
@@ -165,7 +173,10 @@ PyVmVmReturn pyvm_gen_resume(PyVmObj self, PyVmObj send, PyVmObj throw_value, Py
     PyVmObj saved = pyvm_state->roots.globals;
     pyvm_state->roots.globals = pyvm_ptr<PyVmGenerator>(self)->globals;
     PyVmVmReturn r = PYVM_RETURN_NORMAL;
+    frame->old_globals = GEN_RUNNING;
     PyVmObj raised = pyvm_nlr_run([&] { r = pyvm_vm_execute(frame, throw_value); });
+    frame = pyvm_gen_frame(self);
+    frame->old_globals = PYVM_NULL;
     pyvm_state->roots.globals = saved;
     if (raised != PYVM_NULL) pyvm_nlr_jump(raised);
     frame = pyvm_gen_frame(self);

@@ -80,6 +80,9 @@ TEST_F(RunTest, GeneratorsFormatAndRange) {
         {"def g():\n    try:\n        yield 1\n    except GeneratorExit:\n        yield 2\n"
          "it = g()\nnext(it)\nit.close()\n",
          "RuntimeError: generator ignored GeneratorExit\n", 1},
+        // A generator resumed from its own body.
+        {"def g():\n    yield 1\n    yield it.send(None)\nit = g()\nnext(it)\nnext(it)\n",
+         "File \"<stdin>\", line 3, in g\nValueError: generator already executing\n", 1},
     };
     check(cases);
 }
