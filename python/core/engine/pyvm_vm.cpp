@@ -548,11 +548,9 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
             case bc_set: {
                 uint32_t n = pyvm_decode_uint(&ip);
                 SAVE();
-                PyVmObj s = pyvm_setobj_new(n);
-                for (uint32_t i = 0; i < n; ++i)
-                    pyvm_set_add(s, sp[static_cast<int32_t>(i) + 1 - static_cast<int32_t>(n)]);
                 sp -= n;
-                PUSH(s);
+                PyVmObj set = pyvm_setobj_new(n, sp + 1);
+                PUSH(set);
                 break;
             }
             case bc_map: {

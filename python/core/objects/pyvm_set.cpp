@@ -30,7 +30,7 @@ bool used_slot(PyVmObj k) {
 
 PyVmObj set_copy(PyVmObj s) {
     const PyVmSet* from = set_of(s);
-    PyVmObj r = pyvm_setobj_new(from->capacity);
+    PyVmObj r = pyvm_setobj_new(from->capacity, nullptr);
     PyVmSet* to = set_of(r);
     if (from->capacity != 0) {
         std::memcpy(pyvm_ptr<PyVmObj>(to->table), pyvm_ptr<PyVmObj>(from->table),
@@ -84,7 +84,7 @@ void difference_update(PyVmObj s, PyVmObj other) {
 }
 
 PyVmObj intersection(PyVmObj s, PyVmObj other) {
-    PyVmObj r = pyvm_setobj_new(0);
+    PyVmObj r = pyvm_setobj_new(0, nullptr);
     for_each(other, [&](PyVmObj k) {
         if (contains(s, k)) pyvm_set_add(r, k);
     });
@@ -92,7 +92,7 @@ PyVmObj intersection(PyVmObj s, PyVmObj other) {
 }
 
 void symmetric_update(PyVmObj s, PyVmObj other) {
-    PyVmObj o = pyvm_is_set(other) && other != s ? other : pyvm_setobj_new(0);
+    PyVmObj o = pyvm_is_set(other) && other != s ? other : pyvm_setobj_new(0, nullptr);
     if (o != other) update(o, other);
     for_each(o, [&](PyVmObj k) {
         if (pyvm_set_lookup(set_of(s), k, PYVM_SET_REMOVE) == PYVM_NULL) pyvm_set_add(s, k);
@@ -191,7 +191,7 @@ PyVmObj set_binary(uint32_t op, PyVmObj lhs, PyVmObj rhs) {
 
 PyVmObj set_construct(PyVmObj /*type*/, uint32_t n_args, uint32_t n_kw, const PyVmObj* args) {
     pyvm_arg_check_num(0, 1, n_args, n_kw, false);
-    PyVmObj s = pyvm_setobj_new(0);
+    PyVmObj s = pyvm_setobj_new(0, nullptr);
     if (n_args == 1) update(s, args[0]);
     return s;
 }
@@ -241,12 +241,12 @@ PyVmObj m_isdisjoint(PyVmObj self, PyVmObj other) {
     return pyvm_bool(disjoint);
 }
 PyVmObj m_issubset(PyVmObj self, PyVmObj other) {
-    PyVmObj o = pyvm_is_set(other) ? other : pyvm_setobj_new(0);
+    PyVmObj o = pyvm_is_set(other) ? other : pyvm_setobj_new(0, nullptr);
     if (o != other) update(o, other);
     return pyvm_bool(is_subset(self_set(self), o));
 }
 PyVmObj m_issuperset(PyVmObj self, PyVmObj other) {
-    PyVmObj o = pyvm_is_set(other) ? other : pyvm_setobj_new(0);
+    PyVmObj o = pyvm_is_set(other) ? other : pyvm_setobj_new(0, nullptr);
     if (o != other) update(o, other);
     return pyvm_bool(is_subset(o, self_set(self)));
 }
@@ -291,13 +291,16 @@ bool pyvm_is_set(PyVmObj o) {
     return pyvm_is_ptr(o) && pyvm_type_of(o) == pyvm_type_set;
 }
 
-PyVmObj pyvm_setobj_new(uint32_t n) {
+PyVmObj pyvm_setobj_new(uint32_t n, const PyVmObj* items) {
     auto* s = static_cast<PyVmSetObj*>(pyvm_alloc(sizeof(PyVmSetObj)));
     s->type = pyvm_type_set;
     PyVmObj w = pyvm_heap_word(s);
     PyVmSet set;
     pyvm_set_init(&set, n);
     *set_of(w) = set;
+    if (items != nullptr) {
+        for (uint32_t i = 0; i < n; ++i) pyvm_set_add(w, items[i]);
+    }
     return w;
 }
 

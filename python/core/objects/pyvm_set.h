@@ -16,7 +16,8 @@ static_assert(sizeof(PyVmSetObj) == 16);
 
 extern PyVmObj pyvm_type_set;
 void pyvm_set_type_build();
-// A new empty set with room for n items.
-PyVmObj pyvm_setobj_new(uint32_t n);
+// A new set whose table has n slots, holding the n items when items is not null (duplicates
+// collapse).
+PyVmObj pyvm_setobj_new(uint32_t n, const PyVmObj* items);
 void pyvm_set_add(PyVmObj set, PyVmObj item);
 bool pyvm_is_set(PyVmObj o);
