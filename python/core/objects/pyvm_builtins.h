@@ -1,7 +1,8 @@
 // The builtins module: the names a script uses without an import (built-in functions, types,
-// exception types), kept in a fixed table; the small built-in types range, map, zip and
-// enumerate-less iteration helpers; the standard output of print; and the run entries that
-// compile and execute source text as the __main__ module.
+// exception types), kept in a fixed table and looked up by the virtual machine after locals
+// and globals; the standard output that print, the shell's echo and uncaught exceptions write
+// to; and the run entries that compile and execute source text as the __main__ module.
+// Calculator thread only; every failure inside a script is a Python exception.
 #pragma once
 
 #include <cstdint>
