@@ -381,8 +381,8 @@ PyVmObj instance_get_iter(PyVmObj self, PyVmObj buffer) {
     PyVmObj dest[2];
     instance_lookup(self, PYQ___iter__, SLOT_GET_ITER, dest);
     if (dest[0] == PYVM_SENTINEL) {
-        PyVmObj part = pyvm_instance_native(self);
-        return pyvm_slot<PyVmGetIterFn>(pyvm_type_rec(pyvm_type_of(part))->get_iter)(part, buffer);
+        // The native part's own iterator (the generic one, so a part not built yet raises).
+        return pyvm_getiter(pyvm_instance_native(self), buffer);
     }
     if (dest[0] == PYVM_NULL) {
         // No __iter__: the item-access protocol, as for any object without an iterator.
@@ -394,13 +394,11 @@ PyVmObj instance_get_iter(PyVmObj self, PyVmObj buffer) {
     return pyvm_call_method(dest, 0, nullptr);
 }
 
-int instance_get_buffer(PyVmObj self, PyVmBufferInfo* info, uint32_t flags) {
+int instance_get_buffer(PyVmObj self, PyVmBufferInfo* info, uint32_t /*flags*/) {
     PyVmObj dest[2];
     instance_lookup(self, PYQ___buffer__, SLOT_GET_BUFFER, dest);
     if (dest[0] != PYVM_SENTINEL) return 1;
-    PyVmObj part = pyvm_instance_native(self);
-    return pyvm_slot<PyVmGetBufferFn>(pyvm_type_rec(pyvm_type_of(part))->get_buffer)(part, info,
-                                                                                     flags);
+    return pyvm_get_buffer(pyvm_instance_native(self), info) ? 0 : 1;
 }
 
 // ---- The type type -------------------------------------------------------------------------
@@ -587,7 +585,13 @@ PyVmObj pyvm_instance_cast_to_native(PyVmObj obj, PyVmObj native_type) {
     if (!pyvm_is_instance_of_class(obj) || !pyvm_is_subclass(pyvm_type_of(obj), native_type)) {
         return PYVM_NULL;
     }
-    return pyvm_instance_native(obj);
+    // Until the native base's constructor ran, the part is a placeholder, not of that type.
+    PyVmObj part = pyvm_instance_native(obj);
+    if (part == PYVM_NULL || part == native_base_init_fn ||
+        !pyvm_is_subclass(pyvm_type_of(part), native_type)) {
+        return PYVM_NULL;
+    }
+    return part;
 }
 
 bool pyvm_is_subclass_fast(PyVmObj object, PyVmObj classinfo) {

@@ -11,6 +11,7 @@
 #include "python/core/engine/pyvm_runtime.h"
 #include "python/core/engine/pyvm_seq.h"
 #include "python/core/engine/pyvm_static.h"
+#include "python/core/objects/pyvm_class.h"
 #include "python/core/objects/pyvm_dict.h"
 #include "python/core/objects/pyvm_exception.h"
 #include "python/core/objects/pyvm_fun.h"
@@ -45,11 +46,12 @@ PyVmObj tuple_get_iter(PyVmObj self, PyVmObj buffer) {
     return pyvm_poly_iter_new(buffer, tuple_iter_next, self);
 }
 
-// The tuple part of a right operand: a tuple itself (its type iterates as a tuple), else
-// null. Instances of classes derived from tuple answer their native part once classes exist.
+// The tuple part of a right operand: a tuple itself (its type iterates as a tuple), the
+// native part of an instance of a class derived from tuple, else null.
 PyVmObj tuple_operand(PyVmObj o) {
     if (!pyvm_is_ptr(o)) return PYVM_NULL;
-    return pyvm_type_rec(pyvm_type_of(o))->get_iter == tuple_get_iter_slot ? o : PYVM_NULL;
+    if (pyvm_type_rec(pyvm_type_of(o))->get_iter == tuple_get_iter_slot) return o;
+    return pyvm_instance_cast_to_native(o, pyvm_type_tuple);
 }
 
 PyVmObj tuple_count_method(PyVmObj self, PyVmObj value) {

@@ -120,6 +120,14 @@ TEST_F(RunTest, ErrorMessagesOfTheMachineAndTheBuiltins) {
         {"print(isinstance(1, (str, object)))\nissubclass(1, int)\n",
          "True\nTypeError: issubclass() arg 1 must be a class\n", 1},
         {"type(1, 2)\n", "TypeError: type takes 1 or 3 arguments\n", 1},
+        {"class T(tuple): pass\nt = T((1, 2))\nprint((1, 2) == t, t == (1, 2), (0, 5) < t, "
+         "len(t))\n",
+         "True True True 2\n", 0},
+        // Inside __init__ the native part is not built yet: iterating it raises, never reads it.
+        {"class L(list):\n    def __init__(self, x):\n        for v in self:\n            "
+         "pass\nL([1])\n",
+         "File \"<stdin>\", line 3, in __init__\nTypeError: 'function' object is not iterable\n",
+         1},
         {"{}.popitem()\n", "KeyError: popitem(): dictionary is empty\n", 1},
         {"dict([(1, 2, 3)])\n", "ValueError: dict update sequence has wrong length\n", 1},
         {"print({1: 2}.items(), {} == [], {1: 2} == {1: 2})\n", "dict_items([(1, 2)]) False True\n",
