@@ -346,6 +346,40 @@ void quicksort(SortCtx& ctx, PyVmObj list, int32_t head, int32_t tail) {
     }
 }
 
+// The quicksort above over an array of small ints and floats (no key, nothing runs Python
+// code, so the array cannot move): the same steps and comparisons.
+void quicksort_plain(SortCtx& ctx, PyVmObj* items, int32_t head, int32_t tail) {
+    pyvm_stack_check();
+    while (head < tail) {
+        PyVmObj pivot = items[tail];
+        int32_t h = head - 1, t = tail;
+        for (;;) {
+            do {
+                ++h;
+                sort_step(ctx);
+            } while (h < t && sort_less(items[h], pivot) == ctx.outcome);
+            do {
+                --t;
+                sort_step(ctx);
+            } while (h < t && sort_less(pivot, items[t]) == ctx.outcome);
+            if (h >= t) break;
+            PyVmObj x = items[h];
+            items[h] = items[t];
+            items[t] = x;
+        }
+        PyVmObj x = items[h];
+        items[h] = items[tail];
+        items[tail] = x;
+        if (h - head < tail - h) {
+            quicksort_plain(ctx, items, head, h - 1);
+            head = h + 1;
+        } else {
+            quicksort_plain(ctx, items, h + 1, tail);
+            tail = h - 1;
+        }
+    }
+}
+
 const PyVmArgSpec sort_args[] = {
     {PYQ_key, PYVM_ARG_OBJ | PYVM_ARG_KW_ONLY, PYVM_NULL},
     {PYQ_reverse, PYVM_ARG_BOOL | PYVM_ARG_KW_ONLY, PYVM_NULL},
@@ -368,6 +402,19 @@ void pyvm_list_sort(PyVmObj list, PyVmObj key_fn, bool reverse) {
     uint32_t n = pyvm_list_rec(list)->len;
     if (n < 2) return;
     SortCtx ctx{key_fn == PYVM_NULL ? pyvm_none : key_fn, !reverse, 0};
+    if (ctx.key_fn == pyvm_none) {
+        // Small ints and floats compare without running Python code: the same quicksort
+        // straight on the item array.
+        bool plain = true;
+        for (uint32_t i = 0; plain && i < n; ++i) {
+            PyVmObj o = pyvm_list_items(list)[i];
+            plain = pyvm_is_small(o) || is_float_fast(o);
+        }
+        if (plain) {
+            quicksort_plain(ctx, pyvm_list_items(list), 0, static_cast<int32_t>(n) - 1);
+            return;
+        }
+    }
     quicksort(ctx, list, 0, static_cast<int32_t>(n) - 1);
 }
 
