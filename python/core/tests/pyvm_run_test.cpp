@@ -207,13 +207,16 @@ TEST_F(RunTest, TheBreakKeyStopsAnEndlessLoop) {
                      }};
     pyvm_set_stdout(&arming);
     const char* script =
-        "try:\n    print('arm')\n    while True:\n        pass\nexcept KeyboardInterrupt:\n"
-        "    print('stopped')\nfor i in range(1000):\n    pass\nprint('went on', i)\n";
+        "n = 0\ntry:\n    print('arm')\n    while True:\n        n += 1\nexcept "
+        "KeyboardInterrupt:\n"
+        "    print('stopped', n <= 102 // 4)\nfor i in range(1000):\n    pass\nprint('went on', "
+        "i)\n";
     r.result = pyvm_run_source(script, static_cast<uint32_t>(std::strlen(script)), false);
     pyvm_set_stdout(nullptr);
     break_requested.store(0);
     r.out = out;
-    EXPECT_EQ(r.out, "arm\nstopped\nwent on 999\n");
+    // A turn of the loop takes at least four instructions and the poll runs once per 102.
+    EXPECT_EQ(r.out, "arm\nstopped True\nwent on 999\n");
     EXPECT_EQ(r.result, 0);
 }
 
