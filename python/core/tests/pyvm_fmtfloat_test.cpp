@@ -1,4 +1,4 @@
-// The float formatter against the digits its algorithm fixes (the Part's own cases) and, for
+// The float formatter against the digits its algorithm fixes (its own worked cases) and, for
 // values it converts exactly, against the C library's correctly rounded printf.
 #include <gtest/gtest.h>
 

@@ -87,7 +87,7 @@ TEST_F(RunTest, GeneratorsFormatAndRange) {
     check(cases);
 }
 
-// The messages the Parts give for the virtual machine's own failures and the builtins' edge
+// The messages of the virtual machine's own failures and of the builtins' edge
 // cases.
 TEST_F(RunTest, ErrorMessagesOfTheMachineAndTheBuiltins) {
     const ScriptCase cases[] = {
