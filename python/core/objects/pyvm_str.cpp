@@ -173,7 +173,9 @@ PyVmObj pyvm_str_new_from_vstr(PyVmObj type, PyVmVstr* v) {
     uint8_t* data = pyvm_vstr_bytes(v);
     data[v->length] = 0;
     s->data = v->data;
-    s->hash = pyvm_istr_hash(data, v->length);
+    // A text longer than any name is never looked up as one: its hash is left for when a
+    // dictionary or hash() asks (0 stands for "not computed").
+    s->hash = v->length > PYVM_ISTR_MAX_LEN ? 0 : pyvm_istr_hash(data, v->length);
     *v = PyVmVstr{};
     return pyvm_heap_word(s);
 }
