@@ -167,6 +167,17 @@ TEST_F(RunTest, ErrorMessagesOfTheMachineAndTheBuiltins) {
     check(cases);
 }
 
+// Long strings made in different ways meet as dictionary and set keys (their hash is computed
+// when asked).
+TEST_F(RunTest, LongStringsAsKeys) {
+    const ScriptCase cases[] = {
+        {"s = 'ab' * 200\nt = ''.join(['ab'] * 200)\nd = {s: 1}\n"
+         "print(d[t], hash(s) == hash(t), s == t, len({s, t}), s + 'x' == t + 'x')\n",
+         "1 True True 1 True\n", 0},
+    };
+    check(cases);
+}
+
 // Exceptions that pass through finally and with blocks, loops left by break and continue.
 TEST_F(RunTest, HandlersFinallyAndWithBlocks) {
     const ScriptCase cases[] = {
