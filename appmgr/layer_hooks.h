@@ -97,6 +97,9 @@
 //  - graph_builtin_pick_hook: nothing sets it yet; Vave Durar's BUILT-IN list will.
 //  - pyvm_nlr_set_fatal: a raise with no open frame; nothing sets it yet, the Python
 //    application will put its fatal-error exit (the default aborts).
+//  - pyvm_set_import_hooks: the file system behind import (whether a path is a folder or a
+//    file, and a file's text); nothing sets it yet, the Python application will put the
+//    script storage (without them imports find only the built-in modules).
 #pragma once
 
 void app_install_hooks();

@@ -111,6 +111,8 @@ uint32_t pyvm_istr_hash(const uint8_t* bytes, uint32_t len) {
 }
 
 uint32_t pyvm_istr_find(uint32_t len, const uint8_t* bytes) {
+    // No entry is longer than the longest name (its length is one byte).
+    if (len > PYVM_ISTR_MAX_LEN) return 0;
     uint32_t hash = pyvm_istr_hash(bytes, len);
     for (PyVmObj w = pyvm_state->roots.last_pool; w != PYVM_NULL; w = pool_at(w)->prev) {
         const IstrPool* pool = pool_at(w);

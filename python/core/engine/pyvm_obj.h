@@ -44,9 +44,13 @@
 // stack), pyvm_map (maps, sets), pyvm_nlr (raising), pyvm_runtime (operations, calls,
 // attributes, iteration, unpacking, raise helpers), pyvm_call (star calls), pyvm_seq (sequence
 // helpers, small-int arithmetic), pyvm_vstr (growable strings, character classes, stack
-// check), pyvm_print (print targets, printf); objects/ pyvm_types (core types, truth,
-// equality, conversions), pyvm_int and pyvm_bignum, pyvm_str, pyvm_tuple, pyvm_exception, and
-// the records of list, dict and float that their own modules complete.
+// check), pyvm_print (print targets, printf), pyvm_fmtfloat (float texts), pyvm_vm (the
+// virtual machine); objects/ pyvm_types (core types, truth, equality, conversions), pyvm_int
+// and pyvm_bignum, pyvm_float, pyvm_complex, pyvm_str and pyvm_str_format, pyvm_tuple,
+// pyvm_list, pyvm_dict, pyvm_set, pyvm_small_types (range, map, zip), pyvm_exception, pyvm_fun,
+// pyvm_gen (generators), pyvm_class (type, classes, instances, super), pyvm_builtins (the
+// builtins module, running source), pyvm_module (modules, import), pyvm_math, pyvm_stream and
+// pyvm_stringio (streams, the sys, pyvm and pyio tables).
 #pragma once
 
 #include <cstddef>

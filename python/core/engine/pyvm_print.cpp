@@ -1,6 +1,8 @@
 // The print layer: padding, integer and float printers, printf.
 #include "python/core/engine/pyvm_print.h"
 
+#include "python/core/engine/pyvm_fmtfloat.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -209,21 +211,14 @@ int pyvm_print_int_obj(const PyVmPrint* print, PyVmObj x, uint32_t base, char ba
 
 int pyvm_print_float(const PyVmPrint* print, double x, char fmt, uint32_t flags, char fill,
                      int width, int prec) {
-    char format[16];
-    char* f = format;
-    *f++ = '%';
-    if ((flags & PYVM_PF_SHOW_SIGN) != 0)
-        *f++ = '+';
-    else if ((flags & PYVM_PF_SPACE_SIGN) != 0)
-        *f++ = ' ';
-    *f++ = '.';
-    *f++ = '*';
-    *f++ = fmt;
-    *f = 0;
-    char buf[32];
-    int n = std::snprintf(buf, sizeof(buf), format, prec < 0 ? 6 : prec, x);
-    if (n < 0) n = 0;
-    if (n >= static_cast<int>(sizeof(buf))) n = sizeof(buf) - 1;
+    char sign = 0;
+    if ((flags & PYVM_PF_SHOW_SIGN) != 0) {
+        sign = '+';
+    } else if ((flags & PYVM_PF_SPACE_SIGN) != 0) {
+        sign = ' ';
+    }
+    char buf[PYVM_FLOAT_BUF + 1];
+    int n = pyvm_format_float(buf, fmt, prec, x, sign);
     if ((flags & PYVM_PF_ADD_PERCENT) != 0 && n + 1 < static_cast<int>(sizeof(buf))) buf[n++] = '%';
     const char* p = buf;
     int total = 0;

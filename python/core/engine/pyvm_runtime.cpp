@@ -14,10 +14,14 @@
 #include "python/core/engine/pyvm_state.h"
 #include "python/core/engine/pyvm_static.h"
 #include "python/core/engine/pyvm_vstr.h"
+#include "python/core/objects/pyvm_class.h"
+#include "python/core/objects/pyvm_complex.h"
 #include "python/core/objects/pyvm_dict.h"
 #include "python/core/objects/pyvm_exception.h"
+#include "python/core/objects/pyvm_gen.h"
 #include "python/core/objects/pyvm_int.h"
 #include "python/core/objects/pyvm_list.h"
+#include "python/core/objects/pyvm_module.h"
 #include "python/core/objects/pyvm_str.h"
 #include "python/core/objects/pyvm_tuple.h"
 #include "python/core/objects/pyvm_types.h"
@@ -243,9 +247,13 @@ void pyvm_init() {
 }
 
 bool pyvm_interp_start(const void* stack_top) {
+    return pyvm_interp_start_sized(stack_top, PYVM_HEAP_SIZE);
+}
+
+bool pyvm_interp_start_sized(const void* stack_top, uint32_t heap_size) {
     pyvm_static_init();
     pyvm_interp_stop();
-    void* heap = heap_alloc(PYVM_HEAP_SIZE);
+    void* heap = heap_alloc(heap_size);
     void* pystack = heap_alloc(PYVM_PYSTACK_SIZE);
     if (heap == nullptr || pystack == nullptr) {
         heap_free(heap);
@@ -256,7 +264,7 @@ bool pyvm_interp_start(const void* stack_top) {
     interp_pystack = pystack;
     interp_heap_generation = heap_generation();
     st().nlr_top = nullptr;
-    pyvm_gc_init(heap, PYVM_HEAP_SIZE);
+    pyvm_gc_init(heap, heap_size);
     pyvm_pystack_init(pystack, PYVM_PYSTACK_SIZE);
     pyvm_stack_init(stack_top, PYVM_STACK_LIMIT);
     PyVmObj raised = pyvm_nlr_run([] { pyvm_init(); });
@@ -321,7 +329,7 @@ PyVmObj pyvm_binary_op(uint32_t op, PyVmObj lhs, PyVmObj rhs) {
             if (r == PYVM_NULL) pyvm_raise_unsupported_binary(op, lhs, rhs);
             return r;
         }
-        if (pyvm_is_float(rhs)) {
+        if (pyvm_is_float(rhs) || pyvm_is_complex(rhs)) {
             PyVmObj r = pyvm_float_binary_op(op, pyvm_small_value(lhs), rhs);
             if (r == PYVM_NULL) pyvm_raise_unsupported_binary(op, lhs, rhs);
             return r;
@@ -360,8 +368,17 @@ PyVmObj pyvm_call(PyVmObj fn, uint32_t n_args, uint32_t n_kw, const PyVmObj* arg
 // ---- Attributes and methods ------------------------------------------------------------------
 
 void pyvm_convert_member(PyVmObj type, PyVmObj self, PyVmObj member, PyVmObj* dest) {
-    (void)type;
     if (pyvm_is_ptr(member)) {
+        PyVmObj mt = pyvm_type_of(member);
+        if (mt == pyvm_type_staticmethod) {
+            dest[0] = pyvm_method_wrapper_fun(member);
+            return;
+        }
+        if (mt == pyvm_type_classmethod) {
+            dest[0] = pyvm_method_wrapper_fun(member);
+            dest[1] = type;
+            return;
+        }
         uint32_t name = pyvm_type_name(member);
         if (name == PYQ_function || name == PYQ_closure || name == PYQ_generator) {
             dest[0] = member;
@@ -424,6 +441,30 @@ PyVmObj pyvm_call_method(const PyVmObj* dest, uint32_t n_args, const PyVmObj* ar
     return r;
 }
 
+PyVmObj pyvm_subscr(PyVmObj obj, PyVmObj index, PyVmObj value) {
+    const PyVmType* t = pyvm_type_rec(pyvm_type_of(obj));
+    if (t->subscript != 0) {
+        PyVmObj r = pyvm_slot<PyVmSubscriptFn>(t->subscript)(obj, index, value);
+        if (r != PYVM_NULL) return r;
+    }
+    if (value == PYVM_NULL) {
+        pyvm_raise_fmt(pyvm_exc.TypeError, "'%s' object does not support item deletion",
+                       pyvm_type_name_str(obj));
+    }
+    if (value == PYVM_SENTINEL) {
+        pyvm_raise_fmt(pyvm_exc.TypeError, "'%s' object is not subscriptable",
+                       pyvm_type_name_str(obj));
+    }
+    pyvm_raise_fmt(pyvm_exc.TypeError, "'%s' object does not support item assignment",
+                   pyvm_type_name_str(obj));
+}
+
+PyVmObj pyvm_index_iter_new(const PyVmObj* method, PyVmObj buffer) {
+    if (buffer == PYVM_NULL) buffer = pyvm_heap_word(pyvm_alloc(16));
+    *pyvm_ptr<IndexIter>(buffer) = IndexIter{index_iter_type, {method[0], method[1]}, 0};
+    return buffer;
+}
+
 // ---- Iteration ---------------------------------------------------------------------------------
 
 PyVmObj pyvm_identity_getiter(PyVmObj self, PyVmObj /*buffer*/) {
@@ -481,8 +522,11 @@ PyVmObj pyvm_make_raise_obj(PyVmObj obj) {
 }
 
 PyVmVmReturn pyvm_resume(PyVmObj obj, PyVmObj send, PyVmObj throw_value, PyVmObj* out) {
-    // Generator instances resume through their own frames once generators exist; every other
-    // object answers through its iterator protocol or its send/throw/close methods.
+    // Generator instances resume through their own frames; every other object answers through
+    // its iterator protocol or its send/throw/close methods.
+    if (pyvm_is_ptr(obj) && pyvm_type_of(obj) == pyvm_type_gen_instance) {
+        return pyvm_gen_resume(obj, send, throw_value, out);
+    }
     const PyVmType* t = pyvm_type_rec(pyvm_type_of(obj));
     PyVmObj dest[2];
     if (throw_value == PYVM_NULL && send == pyvm_none) {
@@ -581,15 +625,35 @@ void pyvm_unpack_ex(PyVmObj seq, uint32_t packed, PyVmObj* dest) {
 PyVmObj pyvm_import_from(PyVmObj module, uint32_t name) {
     PyVmObj dest[2];
     pyvm_load_method_maybe(module, name, dest);
-    if (dest[0] == PYVM_NULL || dest[1] != PYVM_NULL) {
-        // Submodules of packages come with the import machinery.
-        pyvm_raise_fmt(pyvm_exc.ImportError, "cannot import name %q", name);
+    if (dest[0] != PYVM_NULL && dest[1] == PYVM_NULL) return dest[0];
+    bool package = false;
+    PyVmObj globals = PYVM_NULL;
+    if (dest[0] == PYVM_NULL && pyvm_is_ptr(module) && pyvm_type_of(module) == pyvm_type_module) {
+        globals = pyvm_module_globals(module);
+        package = pyvm_dict_get(globals, pyvm_istr_word(PYQ___path__)) != PYVM_NULL;
     }
-    return dest[0];
+    if (!package) pyvm_raise_fmt(pyvm_exc.ImportError, "cannot import name %q", name);
+    // A submodule of the package: PACKAGE.NAME, imported as its leaf.
+    PyVmObj pkg_name = pyvm_dict_get(globals, pyvm_istr_word(PYQ___name__));
+    uint32_t plen, nlen;
+    const uint8_t* ptext = pyvm_str_get_data(pkg_name, &plen);
+    const uint8_t* ntext = pyvm_istr_data(name, &nlen);
+    auto* full = static_cast<uint8_t*>(pyvm_pystack_alloc(plen + 1 + nlen));
+    std::memcpy(full, ptext, plen);
+    full[plen] = '.';
+    std::memcpy(full + plen + 1, ntext, nlen);
+    uint32_t id = pyvm_istr_intern(plen + 1 + nlen, full);
+    pyvm_pystack_free(full);
+    PyVmObj args[5] = {pyvm_istr_word(id), pyvm_none, pyvm_none, pyvm_true, pyvm_small(0)};
+    return pyvm_import(5, args);
 }
 
-void pyvm_import_all(PyVmObj globals) {
-    // The module's globals dictionary: every public name into the current locals.
+void pyvm_import_all(PyVmObj module) {
+    // Every public name of the module's globals into the current locals.
+    PyVmObj globals = module;
+    if (pyvm_is_ptr(module) && pyvm_type_of(module) == pyvm_type_module) {
+        globals = pyvm_module_globals(module);
+    }
     if (!pyvm_is_dict(globals)) pyvm_raise_assertion();
     const PyVmMap* m = pyvm_dict_map(globals);
     for (uint32_t i = 0; i < m->capacity; ++i) {
@@ -637,6 +701,8 @@ void pyvm_raise_assertion() {
 }
 
 void pyvm_raise_keyboard_interrupt() {
+    // The request is taken: a script that catches the interrupt goes on.
+    break_requested.store(0);
     pyvm_nlr_jump(pyvm_word_of(&st().roots.keyboard_interrupt));
 }
 

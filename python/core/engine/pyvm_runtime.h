@@ -23,6 +23,8 @@ void pyvm_init();
 // stack check and calls pyvm_init. false (nothing changed) when the calculator heap cannot
 // give the memory. pyvm_interp_stop gives the memory back.
 [[nodiscard]] bool pyvm_interp_start(const void* stack_top);
+// The same with a Python heap of heap_size bytes (measurements with larger data).
+[[nodiscard]] bool pyvm_interp_start_sized(const void* stack_top, uint32_t heap_size);
 void pyvm_interp_stop();
 
 // ---- Operations ----------------------------------------------------------------------------
@@ -50,6 +52,10 @@ void pyvm_store_attr(PyVmObj obj, uint32_t name, PyVmObj value);
 // Calls a method pair found by pyvm_load_method with n_args more arguments.
 PyVmObj pyvm_call_method(const PyVmObj* dest, uint32_t n_args, const PyVmObj* args);
 
+// The subscription slot: value null deletes, sentinel loads, other values store. TypeError
+// "'%s' object is not subscriptable" / "does not support item assignment" / "... deletion".
+PyVmObj pyvm_subscr(PyVmObj obj, PyVmObj index, PyVmObj value);
+
 // ---- Iteration -------------------------------------------------------------------------------
 // buffer: the word of 4 words the caller supplies (Python stack or heap), or null.
 PyVmObj pyvm_getiter(PyVmObj obj, PyVmObj buffer);
@@ -59,6 +65,8 @@ PyVmObj pyvm_iternext(PyVmObj it);
 PyVmObj pyvm_iternext_allow_raise(PyVmObj it);
 // The shared get_iter of iterator types: returns the object itself.
 PyVmObj pyvm_identity_getiter(PyVmObj self, PyVmObj buffer);
+// The item-access iterator over a __getitem__ method pair, in buffer (null: a heap block).
+PyVmObj pyvm_index_iter_new(const PyVmObj* method, PyVmObj buffer);
 
 // Results of resuming a generator-like object.
 enum PyVmVmReturn : uint32_t {

@@ -1,12 +1,960 @@
-// The entry of the virtual machine. Its dispatch loop comes with the object model's remaining
-// operations (generic object operations, builtins, classes, generators); until then every
-// activation ends at its first instruction the way the machine ends at an opcode it does not
-// run: with NotImplementedError "byte code not implemented" in local slot 0.
-#include "python/core/engine/pyvm_frame.h"
-#include "python/core/objects/pyvm_exception.h"
+// The virtual machine: one activation of a compiled function, its dispatch loop, the handler
+// stack of try, with and finally blocks, and the break poll.
+//
+// The loop keeps host pointers to the frame's words (the frame lives on the Python stack or in a
+// generator record; neither moves while it runs) and stores ip and sp back as offsets before
+// every operation that may raise, so that the handler search and the traceback see them.
+#include <cstring>
 
-PyVmVmReturn pyvm_vm_execute(PyVmCodeState* frame, PyVmObj /*inject*/) {
-    frame->state[frame->n_state - 1] =
-        pyvm_exception_new_msg(pyvm_exc.NotImplementedError, "byte code not implemented");
-    return PYVM_RETURN_EXCEPTION;
+#include "python/core/engine/pyvm_args.h"
+#include "python/core/engine/pyvm_break.h"
+#include "python/core/engine/pyvm_call.h"
+#include "python/core/engine/pyvm_frame.h"
+#include "python/core/engine/pyvm_gc.h"
+#include "python/core/engine/pyvm_istr.h"
+#include "python/core/engine/pyvm_map.h"
+#include "python/core/engine/pyvm_nlr.h"
+#include "python/core/engine/pyvm_runtime.h"
+#include "python/core/engine/pyvm_state.h"
+#include "python/core/engine/pyvm_vstr.h"
+#include "python/core/front/pyvm_bytecode.h"
+#include "python/core/front/pyvm_rawcode.h"
+#include "python/core/objects/pyvm_builtins.h"
+#include "python/core/objects/pyvm_class.h"
+#include "python/core/objects/pyvm_dict.h"
+#include "python/core/objects/pyvm_exception.h"
+#include "python/core/objects/pyvm_fun.h"
+#include "python/core/objects/pyvm_list.h"
+#include "python/core/objects/pyvm_module.h"
+#include "python/core/objects/pyvm_set.h"
+#include "python/core/objects/pyvm_tuple.h"
+#include "python/core/objects/pyvm_types.h"
+
+namespace {
+
+constexpr uint32_t EXC_FINALLY = 2;
+
+uint32_t read_u16(const uint8_t* p) {
+    return uint32_t{p[0]} | (uint32_t{p[1]} << 8);
+}
+
+[[noreturn]] void raise_unbound_local() {
+    pyvm_raise_msg(pyvm_exc.NameError, "local variable referenced before assignment");
+}
+
+[[noreturn]] void raise_name_error(uint32_t name) {
+    pyvm_raise_fmt(pyvm_exc.NameError, "name '%q' is not defined", name);
+}
+
+// A direct-mapped cache of name look-ups by instruction address: the slot where a name was
+// last found in a dictionary's table. An entry is used only when the dictionary still has that
+// table and the slot still holds the name, so it never changes what a look-up finds.
+struct NameCacheEntry {
+    const uint8_t* site;
+    PyVmObj table;
+    uint32_t index;
+};
+NameCacheEntry name_cache[256];
+
+NameCacheEntry& cache_entry(const uint8_t* site) {
+    return name_cache[(reinterpret_cast<uintptr_t>(site) >> 1) & 255];
+}
+
+// The slot of name in dict through the cache, or null.
+PyVmMapElem* cached_slot(PyVmObj dict, uint32_t name, const uint8_t* site) {
+    PyVmMap* m = pyvm_dict_map(dict);
+    NameCacheEntry& c = cache_entry(site);
+    PyVmObj key = pyvm_istr_word(name);
+    if (c.site == site && c.table == m->table && m->table != PYVM_NULL && c.index < m->capacity) {
+        PyVmMapElem* e = &pyvm_map_slots(m)[c.index];
+        if (e->key == key) return e;
+    }
+    PyVmMapElem* e = pyvm_map_lookup(m, key, PYVM_MAP_LOOKUP);
+    if (e != nullptr) {
+        c.site = site;
+        c.table = m->table;
+        c.index = static_cast<uint32_t>(e - pyvm_map_slots(m));
+    }
+    return e;
+}
+
+PyVmObj load_global(uint32_t name, const uint8_t* site) {
+    PyVmMapElem* e = cached_slot(pyvm_state->roots.globals, name, site);
+    if (e != nullptr) return e->value;
+    PyVmObj v = pyvm_builtins_lookup(name);
+    if (v != PYVM_NULL) return v;
+    raise_name_error(name);
+}
+
+PyVmObj load_name(uint32_t name, const uint8_t* site) {
+    PyVmRoots& r = pyvm_state->roots;
+    if (r.locals != r.globals) {
+        PyVmObj v = pyvm_dict_get(r.locals, pyvm_istr_word(name));
+        if (v != PYVM_NULL) return v;
+    }
+    return load_global(name, site);
+}
+
+void store_in(PyVmObj dict, uint32_t name, PyVmObj value, const uint8_t* site) {
+    if ((pyvm_dict_map(dict)->header & PYVM_MAP_FIXED) != 0) {
+        pyvm_raise_msg(pyvm_exc.TypeError, nullptr);
+    }
+    PyVmMapElem* e = cached_slot(dict, name, site);
+    if (e != nullptr) {
+        e->value = value;
+        return;
+    }
+    pyvm_dict_store(dict, pyvm_istr_word(name), value);
+}
+
+void delete_in(PyVmObj dict, uint32_t name) {
+    PyVmMap* m = pyvm_dict_map(dict);
+    if ((m->header & PYVM_MAP_FIXED) != 0) pyvm_raise_msg(pyvm_exc.TypeError, nullptr);
+    if (pyvm_map_lookup(m, pyvm_istr_word(name), PYVM_MAP_REMOVE_IF_FOUND) == nullptr) {
+        pyvm_nlr_jump(pyvm_exception_new_arg(pyvm_exc.KeyError, pyvm_istr_word(name)));
+    }
+}
+
+// The running activation: host views of the frame's words.
+struct Run {
+    PyVmCodeState* frame;
+    const uint8_t* code;    // the code block
+    const PyVmObj* consts;  // the constant table
+    PyVmObj* state;
+    PyVmExcStackEntry* exc_base;
+    uint32_t n_state;
+    uint32_t exc_n;  // entries in use
+    bool in_except;
+    uint32_t poll;
+
+    PyVmObj* local(uint32_t i) const { return &state[n_state - 1 - i]; }
+    PyVmExcStackEntry* exc_top() const { return &exc_base[exc_n - 1]; }
+    void save_exc() { frame->exc_sp = (exc_n << 1) | (in_except ? 1u : 0u); }
+    PyVmObj* sp_of_entry(const PyVmExcStackEntry* e) const {
+        return &state[static_cast<int32_t>(e->val_sp >> 2) - 1];
+    }
+    void push_entry(uint32_t handler, PyVmObj* sp, bool finally) {
+        PyVmExcStackEntry* e = &exc_base[exc_n++];
+        e->handler = handler;
+        e->val_sp = (static_cast<uint32_t>(sp - state + 1) << 2) | (in_except ? 1u : 0u) |
+                    (finally ? EXC_FINALLY : 0u);
+        e->prev_exc = PYVM_NULL;
+        in_except = false;
+    }
+    void pop_entry() {
+        if (exc_n == 0) pyvm_raise_assertion();
+        in_except = (exc_top()->val_sp & 1) != 0;
+        --exc_n;
+    }
+};
+
+// What the dispatch loop hands back besides yield and exception: a return to continue through
+// the handler entries, or a jump leaving handler entries (target and count on the stack).
+constexpr uint32_t RUN_RETURN = 10;
+constexpr uint32_t RUN_JUMP = 11;
+
+// Runs instructions from the frame's ip until the activation returns or yields.
+uint32_t dispatch(Run& run, PyVmObj& inject) {
+    PyVmCodeState* frame = run.frame;
+    const uint8_t* code = run.code;
+    PyVmObj* state = run.state;
+    const uint8_t* ip = code + frame->ip;
+    PyVmObj* sp = &state[frame->sp];
+
+#define SAVE() \
+    (frame->ip = static_cast<uint32_t>(op_ip - code), frame->sp = static_cast<int32_t>(sp - state))
+#define PUSH(v) (*++sp = (v))
+#define POP() (*sp--)
+#define TOP() (*sp)
+
+    if (inject != PYVM_NULL && *ip != bc_yield_from) {
+        PyVmObj e = inject;
+        inject = PYVM_NULL;
+        pyvm_nlr_jump(pyvm_make_raise_obj(e));
+    }
+
+    for (;;) {
+        if (run.poll > 100) {
+            run.poll = 0;
+            const uint8_t* op_ip = ip;
+            SAVE();
+            pyvm_break_poll();
+        } else {
+            ++run.poll;
+        }
+        const uint8_t* op_ip = ip;
+        frame->ip = static_cast<uint32_t>(op_ip - code);
+        uint8_t op = *ip++;
+        switch (op) {
+            case bc_push_false:
+                PUSH(pyvm_false);
+                break;
+            case bc_push_none:
+                PUSH(pyvm_none);
+                break;
+            case bc_push_true:
+                PUSH(pyvm_true);
+                break;
+            case bc_push_int:
+                PUSH(pyvm_small(pyvm_decode_sint(&ip)));
+                break;
+            case bc_push_str:
+                PUSH(pyvm_istr_word(read_u16(ip)));
+                ip += 2;
+                break;
+            case bc_push_const:
+                PUSH(run.consts[pyvm_decode_uint(&ip)]);
+                break;
+            case bc_push_null:
+                PUSH(PYVM_NULL);
+                break;
+            case bc_load_local: {
+                PyVmObj v = *run.local(pyvm_decode_uint(&ip));
+                if (v == PYVM_NULL) {
+                    SAVE();
+                    raise_unbound_local();
+                }
+                PUSH(v);
+                break;
+            }
+            case bc_load_cell: {
+                PyVmObj v = pyvm_ptr<PyVmCell>(*run.local(pyvm_decode_uint(&ip)))->obj;
+                if (v == PYVM_NULL) {
+                    SAVE();
+                    raise_unbound_local();
+                }
+                PUSH(v);
+                break;
+            }
+            case bc_load_name: {
+                uint32_t name = read_u16(ip);
+                ip += 2;
+                SAVE();
+                PUSH(load_name(name, op_ip));
+                break;
+            }
+            case bc_load_global: {
+                uint32_t name = read_u16(ip);
+                ip += 2;
+                SAVE();
+                PUSH(load_global(name, op_ip));
+                break;
+            }
+            case bc_load_attr: {
+                uint32_t name = read_u16(ip);
+                ip += 2;
+                SAVE();
+                PyVmObj dest[2];
+                pyvm_load_method(TOP(), name, dest);
+                TOP() = dest[1] == PYVM_NULL ? dest[0] : pyvm_bound_meth_new(dest[0], dest[1]);
+                break;
+            }
+            case bc_load_method: {
+                uint32_t name = read_u16(ip);
+                ip += 2;
+                SAVE();
+                PyVmObj dest[2];
+                pyvm_load_method(TOP(), name, dest);
+                sp[0] = dest[0];
+                sp[1] = dest[1];
+                ++sp;
+                break;
+            }
+            case bc_load_super_method: {
+                uint32_t name = read_u16(ip);
+                ip += 2;
+                SAVE();
+                PyVmObj dest[2];
+                pyvm_super_load_method(sp[-1], sp[0], name, dest);
+                --sp;
+                sp[-1] = dest[0];
+                sp[0] = dest[1];
+                break;
+            }
+            case bc_build_class_fn:
+                PUSH(pyvm_builtins_lookup(PYQ___build_class__));
+                break;
+            case bc_subscr_load: {
+                SAVE();
+                PyVmObj index = POP();
+                TOP() = pyvm_subscr(TOP(), index, PYVM_SENTINEL);
+                break;
+            }
+            case bc_store_local:
+                *run.local(pyvm_decode_uint(&ip)) = POP();
+                break;
+            case bc_store_cell:
+                pyvm_ptr<PyVmCell>(*run.local(pyvm_decode_uint(&ip)))->obj = POP();
+                break;
+            case bc_store_name: {
+                uint32_t name = read_u16(ip);
+                ip += 2;
+                SAVE();
+                store_in(pyvm_state->roots.locals, name, TOP(), op_ip);
+                --sp;
+                break;
+            }
+            case bc_store_global: {
+                uint32_t name = read_u16(ip);
+                ip += 2;
+                SAVE();
+                store_in(pyvm_state->roots.globals, name, TOP(), op_ip);
+                --sp;
+                break;
+            }
+            case bc_store_attr: {
+                uint32_t name = read_u16(ip);
+                ip += 2;
+                SAVE();
+                pyvm_store_attr(sp[0], name, sp[-1]);
+                sp -= 2;
+                break;
+            }
+            case bc_subscr_store:
+                SAVE();
+                pyvm_subscr(sp[-1], sp[0], sp[-2]);
+                sp -= 3;
+                break;
+            case bc_delete_local: {
+                PyVmObj* slot = run.local(pyvm_decode_uint(&ip));
+                if (*slot == PYVM_NULL) {
+                    SAVE();
+                    raise_unbound_local();
+                }
+                *slot = PYVM_NULL;
+                break;
+            }
+            case bc_delete_cell: {
+                auto* cell = pyvm_ptr<PyVmCell>(*run.local(pyvm_decode_uint(&ip)));
+                if (cell->obj == PYVM_NULL) {
+                    SAVE();
+                    raise_unbound_local();
+                }
+                cell->obj = PYVM_NULL;
+                break;
+            }
+            case bc_delete_name:
+            case bc_delete_global: {
+                uint32_t name = read_u16(ip);
+                ip += 2;
+                SAVE();
+                delete_in(
+                    op == bc_delete_name ? pyvm_state->roots.locals : pyvm_state->roots.globals,
+                    name);
+                break;
+            }
+            case bc_dup:
+                sp[1] = sp[0];
+                ++sp;
+                break;
+            case bc_dup2:
+                sp[1] = sp[-1];
+                sp[2] = sp[0];
+                sp += 2;
+                break;
+            case bc_pop:
+                --sp;
+                break;
+            case bc_swap: {
+                PyVmObj t = sp[0];
+                sp[0] = sp[-1];
+                sp[-1] = t;
+                break;
+            }
+            case bc_rot3: {
+                PyVmObj t = sp[0];
+                sp[0] = sp[-1];
+                sp[-1] = sp[-2];
+                sp[-2] = t;
+                break;
+            }
+            case bc_jump: {
+                uint32_t v = read_u16(ip);
+                ip += 2;
+                ip += static_cast<int32_t>(v) - static_cast<int32_t>(PYVM_JUMP_BIAS);
+                break;
+            }
+            case bc_pop_jump_true:
+            case bc_pop_jump_false: {
+                uint32_t v = read_u16(ip);
+                ip += 2;
+                PyVmObj x = POP();
+                bool truth;
+                if (x == pyvm_true) {
+                    truth = true;
+                } else if (x == pyvm_false || x == pyvm_none) {
+                    truth = false;
+                } else {
+                    SAVE();
+                    truth = pyvm_is_true(x);
+                }
+                if (truth == (op == bc_pop_jump_true)) {
+                    ip += static_cast<int32_t>(v) - static_cast<int32_t>(PYVM_JUMP_BIAS);
+                }
+                break;
+            }
+            case bc_jump_true_or_pop:
+            case bc_jump_false_or_pop: {
+                uint32_t v = read_u16(ip);
+                ip += 2;
+                SAVE();
+                if (pyvm_is_true(TOP()) == (op == bc_jump_true_or_pop)) {
+                    ip += static_cast<int32_t>(v) - static_cast<int32_t>(PYVM_JUMP_BIAS);
+                } else {
+                    --sp;
+                }
+                break;
+            }
+            case bc_with_enter: {
+                uint32_t v = read_u16(ip);
+                ip += 2;
+                SAVE();
+                PyVmObj mgr = TOP();
+                PyVmObj exit_pair[2], enter_pair[2];
+                pyvm_load_method(mgr, PYQ___exit__, exit_pair);
+                pyvm_load_method(mgr, PYQ___enter__, enter_pair);
+                sp[0] = exit_pair[0];
+                sp[1] = exit_pair[1];
+                ++sp;
+                SAVE();
+                PyVmObj entered = pyvm_call_method(enter_pair, 0, nullptr);
+                run.push_entry(static_cast<uint32_t>(ip - code) + v, sp, true);
+                PUSH(entered);
+                break;
+            }
+            case bc_with_exit: {
+                SAVE();
+                PyVmObj x = TOP();
+                PyVmObj nones[3] = {pyvm_none, pyvm_none, pyvm_none};
+                if (x == pyvm_none) {
+                    PyVmObj pair[2] = {sp[-2], sp[-1]};
+                    pyvm_call_method(pair, 3, nones);
+                    sp -= 2;
+                    TOP() = pyvm_none;
+                } else if (pyvm_is_small(x)) {
+                    PyVmObj kept = sp[-1];
+                    PyVmObj pair[2] = {sp[-3], sp[-2]};
+                    pyvm_call_method(pair, 3, nones);
+                    sp -= 2;
+                    sp[-1] = kept;
+                    sp[0] = x;
+                } else {
+                    if (!pyvm_exception_is_instance(x)) pyvm_raise_assertion();
+                    PyVmObj pair[2] = {sp[-2], sp[-1]};
+                    PyVmObj args[3] = {pyvm_type_of(x), x, pyvm_none};
+                    PyVmObj r = pyvm_call_method(pair, 3, args);
+                    if (pyvm_is_true(r)) {
+                        sp -= 2;
+                        TOP() = pyvm_none;
+                        run.pop_entry();
+                    }
+                }
+                break;
+            }
+            case bc_try_except:
+            case bc_try_finally: {
+                uint32_t v = read_u16(ip);
+                ip += 2;
+                run.push_entry(static_cast<uint32_t>(ip - code) + v, sp, op == bc_try_finally);
+                break;
+            }
+            case bc_finally_end: {
+                PyVmObj x = TOP();
+                if (x == pyvm_none) {
+                    --sp;
+                    break;
+                }
+                if (pyvm_is_small(x)) {
+                    // A return or a jump that a finally block interrupted goes on.
+                    bool is_return = pyvm_small_value(x) < 0;
+                    if (is_return) --sp;
+                    frame->sp = static_cast<int32_t>(sp - state);
+                    run.save_exc();
+                    return is_return ? RUN_RETURN : RUN_JUMP;
+                }
+                SAVE();
+                if (!pyvm_exception_is_instance(x)) pyvm_raise_assertion();
+                pyvm_nlr_jump(x);
+            }
+            case bc_iter: {
+                SAVE();
+                TOP() = pyvm_getiter(TOP(), PYVM_NULL);
+                break;
+            }
+            case bc_iter_on_stack: {
+                SAVE();
+                PyVmObj obj = TOP();
+                PyVmObj buffer = pyvm_word_of(sp);
+                PyVmObj it = pyvm_getiter(obj, buffer);
+                if (it != buffer) {
+                    sp[0] = PYVM_NULL;
+                    sp[1] = it;
+                }
+                sp += 3;
+                break;
+            }
+            case bc_iter_next: {
+                uint32_t v = read_u16(ip);
+                ip += 2;
+                SAVE();
+                PyVmObj* slots = sp - 3;
+                PyVmObj it = slots[0] == PYVM_NULL ? slots[1] : pyvm_word_of(slots);
+                PyVmObj item = pyvm_iternext_allow_raise(it);
+                if (item == PYVM_NULL) {
+                    sp -= 4;
+                    ip += v;
+                } else {
+                    PUSH(item);
+                }
+                break;
+            }
+            case bc_block_pop:
+                run.pop_entry();
+                break;
+            case bc_except_pop:
+                SAVE();
+                if (!run.in_except) pyvm_raise_assertion();
+                run.pop_entry();
+                break;
+            case bc_unwind_jump: {
+                uint32_t v = read_u16(ip);
+                ip += 2;
+                uint32_t target = static_cast<uint32_t>(ip - code) + v - PYVM_JUMP_BIAS;
+                uint32_t count = *ip++;
+                PUSH(pyvm_small(static_cast<int32_t>(target)));
+                PUSH(pyvm_small(static_cast<int32_t>(count)));
+                SAVE();
+                run.save_exc();
+                return RUN_JUMP;
+            }
+            case bc_tuple: {
+                uint32_t n = pyvm_decode_uint(&ip);
+                SAVE();
+                sp -= n;
+                PyVmObj t = n == 0 ? pyvm_empty_tuple : pyvm_tuple_new(n, sp + 1);
+                PUSH(t);
+                break;
+            }
+            case bc_list: {
+                uint32_t n = pyvm_decode_uint(&ip);
+                SAVE();
+                PyVmObj l = pyvm_list_new(n);
+                for (uint32_t i = 0; i < n; ++i)
+                    pyvm_list_append(l, sp[static_cast<int32_t>(i) + 1 - static_cast<int32_t>(n)]);
+                sp -= n;
+                PUSH(l);
+                break;
+            }
+            case bc_set: {
+                uint32_t n = pyvm_decode_uint(&ip);
+                SAVE();
+                sp -= n;
+                PyVmObj set = pyvm_setobj_new(n, sp + 1);
+                PUSH(set);
+                break;
+            }
+            case bc_map: {
+                uint32_t n = pyvm_decode_uint(&ip);
+                SAVE();
+                PUSH(pyvm_dict_new(n));
+                break;
+            }
+            case bc_map_store: {
+                SAVE();
+                pyvm_dict_store(sp[-2], sp[0], sp[-1]);
+                sp -= 2;
+                break;
+            }
+            case bc_comp_store: {
+                uint32_t v = pyvm_decode_uint(&ip);
+                SAVE();
+                PyVmObj coll = sp[-static_cast<int32_t>(v >> 2)];
+                switch (v & 3) {
+                    case 0:
+                        pyvm_list_append(coll, POP());
+                        break;
+                    case 2:
+                        pyvm_set_add(coll, POP());
+                        break;
+                    default:
+                        pyvm_dict_store(coll, sp[0], sp[-1]);
+                        sp -= 2;
+                        break;
+                }
+                break;
+            }
+            case bc_slice: {
+                uint32_t n = pyvm_decode_uint(&ip);
+                SAVE();
+                PyVmObj step = pyvm_none;
+                if (n == 3) step = POP();
+                PyVmObj stop = POP();
+                TOP() = pyvm_slice_new(TOP(), stop, step);
+                break;
+            }
+            case bc_unpack: {
+                uint32_t n = pyvm_decode_uint(&ip);
+                SAVE();
+                PyVmObj seq = TOP();
+                pyvm_unpack_sequence(seq, n, sp);
+                sp += n - 1;
+                break;
+            }
+            case bc_unpack_star: {
+                uint32_t v = pyvm_decode_uint(&ip);
+                SAVE();
+                PyVmObj seq = TOP();
+                pyvm_unpack_ex(seq, v, sp);
+                sp += (v & 0xFF) + ((v >> 8) & 0xFF);
+                break;
+            }
+            case bc_return:
+                SAVE();
+                run.save_exc();
+                return RUN_RETURN;
+            case bc_raise: {
+                uint32_t n = *ip++;
+                SAVE();
+                if (n == 0) {
+                    for (uint32_t i = run.exc_n; i > 0; --i) {
+                        PyVmObj prev = run.exc_base[i - 1].prev_exc;
+                        if (prev != PYVM_NULL) pyvm_nlr_jump(prev);
+                    }
+                    pyvm_raise_msg(pyvm_exc.RuntimeError, "no active exception to reraise");
+                }
+                if (n == 2) --sp;
+                pyvm_nlr_jump(pyvm_make_raise_obj(TOP()));
+            }
+            case bc_yield:
+                frame->ip = static_cast<uint32_t>(ip - code);
+                frame->sp = static_cast<int32_t>(sp - state);
+                run.save_exc();
+                return PYVM_RETURN_YIELD;
+            case bc_yield_from: {
+                SAVE();
+                PyVmObj send = sp[0];
+                PyVmObj sub = sp[-1];
+                PyVmObj throw_value = PYVM_NULL;
+                if (inject != PYVM_NULL) {
+                    throw_value = inject;
+                    inject = PYVM_NULL;
+                    send = pyvm_none;
+                }
+                PyVmObj out = PYVM_NULL;
+                PyVmVmReturn r = pyvm_resume(sub, send, throw_value, &out);
+                if (r == PYVM_RETURN_YIELD) {
+                    sp[0] = out;
+                    frame->ip = static_cast<uint32_t>(op_ip - code);
+                    frame->sp = static_cast<int32_t>(sp - state);
+                    run.save_exc();
+                    return PYVM_RETURN_YIELD;
+                }
+                bool rethrow = throw_value != PYVM_NULL &&
+                               pyvm_exception_matches(throw_value, pyvm_exc.GeneratorExit);
+                if (r == PYVM_RETURN_NORMAL) {
+                    --sp;
+                    TOP() = out == PYVM_NULL ? pyvm_none : out;
+                    if (rethrow) pyvm_nlr_jump(pyvm_make_raise_obj(throw_value));
+                } else {
+                    if (!pyvm_exception_matches(out, pyvm_exc.StopIteration)) pyvm_nlr_jump(out);
+                    --sp;
+                    TOP() = pyvm_exception_get_value(out);
+                    if (rethrow) pyvm_nlr_jump(pyvm_make_raise_obj(throw_value));
+                }
+                break;
+            }
+            case bc_function: {
+                uint32_t n = pyvm_decode_uint(&ip);
+                SAVE();
+                PUSH(pyvm_make_function(run.consts[n], PYVM_NULL, PYVM_NULL));
+                break;
+            }
+            case bc_function_defaults: {
+                uint32_t n = pyvm_decode_uint(&ip);
+                SAVE();
+                PyVmObj def_kw = POP();
+                TOP() = pyvm_make_function(run.consts[n], TOP(), def_kw);
+                break;
+            }
+            case bc_closure:
+            case bc_closure_defaults: {
+                uint32_t n = pyvm_decode_uint(&ip);
+                uint32_t n_closed = *ip++;
+                SAVE();
+                uint32_t words = n_closed + (op == bc_closure_defaults ? 2 : 0);
+                sp -= words;
+                PyVmObj f = pyvm_make_closure(
+                    run.consts[n],
+                    n_closed | (op == bc_closure_defaults ? PYVM_CLOSURE_HAS_DEFAULTS : 0u),
+                    sp + 1);
+                PUSH(f);
+                break;
+            }
+            case bc_call: {
+                uint32_t v = pyvm_decode_uint(&ip);
+                uint32_t n_pos = v & 0xFF, n_kw = (v >> 8) & 0xFF;
+                sp -= n_pos + 2 * n_kw;
+                SAVE();
+                TOP() = pyvm_call(TOP(), n_pos, n_kw, sp + 1);
+                break;
+            }
+            case bc_call_method: {
+                uint32_t v = pyvm_decode_uint(&ip);
+                uint32_t n_pos = v & 0xFF, n_kw = (v >> 8) & 0xFF;
+                sp -= n_pos + 2 * n_kw + 1;
+                SAVE();
+                PyVmObj r;
+                if (sp[1] == PYVM_NULL) {
+                    r = pyvm_call(sp[0], n_pos, n_kw, sp + 2);
+                } else {
+                    r = pyvm_call(sp[0], n_pos + 1, n_kw, sp + 1);
+                }
+                TOP() = r;
+                break;
+            }
+            case bc_call_star:
+            case bc_call_method_star: {
+                uint32_t v = pyvm_decode_uint(&ip);
+                uint32_t n_pos = v & 0xFF, n_kw = (v >> 8) & 0xFF;
+                bool method = op == bc_call_method_star;
+                sp -= n_pos + 2 * n_kw + 2 + (method ? 1 : 0);
+                SAVE();
+                PyVmObj r;
+                if (method && sp[1] == PYVM_NULL) {
+                    // No self: shift the block over the null word.
+                    PyVmObj fn = sp[0];
+                    sp[1] = fn;
+                    r = pyvm_call_star_args(v, false, sp + 1);
+                } else {
+                    r = pyvm_call_star_args(v, method, sp);
+                }
+                TOP() = r;
+                break;
+            }
+            case bc_import: {
+                uint32_t name = read_u16(ip);
+                ip += 2;
+                SAVE();
+                PyVmObj args[5] = {pyvm_istr_word(name), pyvm_none, pyvm_none, sp[0], sp[-1]};
+                --sp;
+                TOP() = pyvm_import(5, args);
+                break;
+            }
+            case bc_import_from: {
+                uint32_t name = read_u16(ip);
+                ip += 2;
+                SAVE();
+                PyVmObj v = pyvm_import_from(TOP(), name);
+                PUSH(v);
+                break;
+            }
+            case bc_import_all:
+                SAVE();
+                pyvm_import_all(TOP());
+                --sp;
+                break;
+            default:
+                if (op >= bc_push_small_int_short && op < bc_load_local_short) {
+                    PUSH(pyvm_small(static_cast<int32_t>(op) - 0x80));
+                } else if (op >= bc_load_local_short && op < bc_store_local_short) {
+                    PyVmObj v = *run.local(op - bc_load_local_short);
+                    if (v == PYVM_NULL) {
+                        SAVE();
+                        raise_unbound_local();
+                    }
+                    PUSH(v);
+                } else if (op >= bc_store_local_short && op < bc_unary_op_short) {
+                    *run.local(op - bc_store_local_short) = POP();
+                } else if (op >= bc_unary_op_short && op < bc_binary_op_short) {
+                    SAVE();
+                    TOP() = pyvm_unary_op(op - bc_unary_op_short, TOP());
+                } else if (op >= bc_binary_op_short && op <= bc_binary_op_short + 35) {
+                    PyVmObj rhs = sp[0];
+                    PyVmObj lhs = sp[-1];
+                    uint32_t bop = op - bc_binary_op_short;
+                    PyVmObj r;
+                    if (pyvm_is_small(lhs) && pyvm_is_small(rhs) &&
+                        (bop == PYVM_BINARY_ADD || bop == PYVM_BINARY_INPLACE_ADD ||
+                         bop == PYVM_BINARY_SUBTRACT || bop == PYVM_BINARY_INPLACE_SUBTRACT ||
+                         bop == PYVM_BINARY_LESS)) {
+                        int32_t a = pyvm_small_value(lhs), b = pyvm_small_value(rhs);
+                        if (bop == PYVM_BINARY_LESS) {
+                            r = pyvm_bool(a < b);
+                        } else {
+                            int32_t x = (bop == PYVM_BINARY_ADD || bop == PYVM_BINARY_INPLACE_ADD)
+                                            ? a + b
+                                            : a - b;
+                            if (pyvm_small_fits(x)) {
+                                r = pyvm_small(x);
+                            } else {
+                                SAVE();
+                                r = pyvm_binary_op(bop, lhs, rhs);
+                            }
+                        }
+                    } else {
+                        SAVE();
+                        r = pyvm_binary_op(bop, lhs, rhs);
+                    }
+                    --sp;
+                    TOP() = r;
+                } else if (op >= 0xfb) {
+                    SAVE();
+                    *run.local(0) = pyvm_exception_new_msg(pyvm_exc.NotImplementedError,
+                                                           "byte code not implemented");
+                    return PYVM_RETURN_EXCEPTION;
+                } else {
+                    // Unused opcodes push the small int opcode - 0x80.
+                    PUSH(pyvm_small(static_cast<int32_t>(op) - 0x80));
+                }
+                break;
+        }
+        if (pyvm_state->roots.pending != PYVM_NULL) {
+            SAVE();
+            PyVmObj e = pyvm_state->roots.pending;
+            pyvm_state->roots.pending = PYVM_NULL;
+            pyvm_nlr_jump(e);
+        }
+    }
+#undef SAVE
+#undef PUSH
+#undef POP
+#undef TOP
+}
+
+// Continues a return (the value at sp) through the handler entries; true when the activation
+// returns, false when a finally block took over.
+bool continue_return(Run& run) {
+    PyVmCodeState* frame = run.frame;
+    if (run.in_except && run.exc_n > 0) run.pop_entry();
+    while (run.exc_n > 0) {
+        PyVmExcStackEntry* e = run.exc_top();
+        if ((e->val_sp & EXC_FINALLY) != 0) {
+            PyVmObj value = run.state[frame->sp];
+            PyVmObj* sp = run.sp_of_entry(e);
+            sp[1] = value;
+            sp[2] = pyvm_small(-1);
+            frame->sp = static_cast<int32_t>(sp + 2 - run.state);
+            frame->ip = e->handler;
+            run.pop_entry();
+            run.save_exc();
+            return false;
+        }
+        run.pop_entry();
+    }
+    run.save_exc();
+    return true;
+}
+
+// Continues a jump: the top two words are the target and the count of entries to leave.
+void continue_jump(Run& run) {
+    PyVmCodeState* frame = run.frame;
+    PyVmObj* sp = &run.state[frame->sp];
+    uint32_t count = static_cast<uint32_t>(pyvm_small_value(sp[0]));
+    uint32_t target = static_cast<uint32_t>(pyvm_small_value(sp[-1]));
+    sp -= 2;
+    uint32_t left = count & 0x7F;
+    while (left > 0) {
+        if (run.exc_n == 0) pyvm_raise_assertion();
+        PyVmExcStackEntry* e = run.exc_top();
+        --left;
+        if ((e->val_sp & EXC_FINALLY) != 0) {
+            PyVmObj* esp = run.sp_of_entry(e);
+            esp[1] = pyvm_small(static_cast<int32_t>(target));
+            esp[2] = pyvm_small(static_cast<int32_t>(left | (count & PYVM_UNWIND_ITERATOR)));
+            frame->sp = static_cast<int32_t>(esp + 2 - run.state);
+            frame->ip = e->handler;
+            run.pop_entry();
+            run.save_exc();
+            return;
+        }
+        run.pop_entry();
+    }
+    if ((count & PYVM_UNWIND_ITERATOR) != 0) sp -= 4;
+    frame->sp = static_cast<int32_t>(sp - run.state);
+    frame->ip = target;
+    run.save_exc();
+}
+
+}  // namespace
+
+PyVmVmReturn pyvm_vm_execute(PyVmCodeState* frame, PyVmObj inject) {
+    Run run;
+    run.frame = frame;
+    run.code = pyvm_fun_code(frame->fun_bc);
+    run.consts = pyvm_ptr<const PyVmObj>(pyvm_ptr<PyVmFunBc>(frame->fun_bc)->const_table);
+    run.state = frame->state;
+    run.n_state = frame->n_state;
+    run.exc_base = reinterpret_cast<PyVmExcStackEntry*>(frame->state + frame->n_state);
+    run.exc_n = frame->exc_sp >> 1;
+    run.in_except = (frame->exc_sp & 1) != 0;
+    run.poll = 0x7FFFFFFF;
+    uint32_t outer_poll = 0x7FFFFFFF;
+
+    for (;;) {
+        PyVmVmReturn result = PYVM_RETURN_NORMAL;
+        PyVmObj raised = pyvm_nlr_run([&] {
+            if (outer_poll > 2000) {
+                outer_poll = 0;
+                pyvm_break_poll();
+            } else {
+                ++outer_poll;
+            }
+            for (;;) {
+                uint32_t r = dispatch(run, inject);
+                if (r == PYVM_RETURN_YIELD || r == PYVM_RETURN_EXCEPTION) {
+                    result = static_cast<PyVmVmReturn>(r);
+                    return;
+                }
+                if (r == RUN_RETURN) {
+                    if (continue_return(run)) {
+                        result = PYVM_RETURN_NORMAL;
+                        return;
+                    }
+                } else {
+                    continue_jump(run);
+                }
+            }
+        });
+        if (raised == PYVM_NULL) return result;
+
+        // An exception reached this activation.
+        const uint8_t* code = run.code;
+        uint8_t op = code[frame->ip];
+        if (frame->ip != 0 && pyvm_exception_matches(raised, pyvm_exc.StopIteration)) {
+            if (op == bc_iter_next) {
+                const uint8_t* p = code + frame->ip + 1;
+                uint32_t v = read_u16(p);
+                frame->ip = frame->ip + 3 + v;
+                frame->sp -= 4;
+                continue;
+            }
+            if (op == bc_yield_from) {
+                frame->sp -= 1;
+                frame->state[frame->sp] = pyvm_exception_get_value(raised);
+                frame->ip += 1;
+                continue;
+            }
+        }
+        if (raised != pyvm_generator_exit_obj) {
+            PyVmCodeInfo info;
+            pyvm_code_info(code, &info);
+            uint32_t line = pyvm_code_line_of(code, &info, frame->ip - info.bytecode);
+            pyvm_exception_add_traceback(raised, info.source_file, line, info.simple_name);
+        }
+        while (run.in_except && run.exc_n > 0) run.pop_entry();
+        if (run.exc_n > 0) {
+            PyVmExcStackEntry* e = run.exc_top();
+            run.in_except = true;
+            frame->ip = e->handler;
+            PyVmObj* sp = run.sp_of_entry(e);
+            e->prev_exc = raised;
+            *++sp = raised;
+            frame->sp = static_cast<int32_t>(sp - run.state);
+            run.save_exc();
+            continue;
+        }
+        run.save_exc();
+        *run.local(0) = raised;
+        return PYVM_RETURN_EXCEPTION;
+    }
 }

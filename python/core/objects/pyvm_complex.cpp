@@ -1,10 +1,17 @@
-// The complex record and its printing.
+// The complex type: record, printing, operations, attributes and constructor.
 #include "python/core/objects/pyvm_complex.h"
 
 #include <cmath>
 
+#include "python/core/engine/pyvm_args.h"
 #include "python/core/engine/pyvm_gc.h"
+#include "python/core/engine/pyvm_istr.h"
 #include "python/core/engine/pyvm_print.h"
+#include "python/core/engine/pyvm_runtime.h"
+#include "python/core/front/pyvm_parsenum.h"
+#include "python/core/objects/pyvm_exception.h"
+#include "python/core/objects/pyvm_int.h"
+#include "python/core/objects/pyvm_str.h"
 #include "python/core/objects/pyvm_types.h"
 
 PyVmObj pyvm_type_complex = PYVM_NULL;
@@ -27,10 +34,123 @@ void complex_print(const PyVmPrint* print, PyVmObj self, uint32_t /*kind*/) {
     pyvm_print_str(print, "j)");
 }
 
+PyVmObj complex_unary(uint32_t op, PyVmObj self) {
+    const auto* c = pyvm_ptr<const PyVmComplex>(self);
+    switch (op) {
+        case PYVM_UNARY_POSITIVE:
+            return self;
+        case PYVM_UNARY_NEGATIVE:
+            return pyvm_complex_new(-c->real, -c->imag);
+        case PYVM_UNARY_BOOL:
+            return pyvm_bool(c->real != 0 || c->imag != 0);
+        case PYVM_UNARY_HASH: {
+            auto trunc = [](double v) -> uint32_t {
+                if (std::isnan(v) || std::fabs(v) >= 9.2e18) return 0;
+                return static_cast<uint32_t>(static_cast<int64_t>(v));
+            };
+            uint32_t h = trunc(c->real) ^ trunc(c->imag);
+            return pyvm_small(static_cast<int32_t>(h << 1) >> 1);
+        }
+        case PYVM_UNARY_ABS:
+            return pyvm_float_new(std::sqrt(c->real * c->real + c->imag * c->imag));
+        default:
+            return PYVM_NULL;
+    }
+}
+
+PyVmObj complex_binary(uint32_t op, PyVmObj lhs, PyVmObj rhs) {
+    const auto* c = pyvm_ptr<const PyVmComplex>(lhs);
+    return pyvm_complex_binary_op(op, c->real, c->imag, rhs);
+}
+
+void complex_attr(PyVmObj self, uint32_t name, PyVmObj* dest) {
+    if (dest[0] != PYVM_NULL) return;
+    const auto* c = pyvm_ptr<const PyVmComplex>(self);
+    if (name == PYQ_real) dest[0] = pyvm_float_new(c->real);
+    if (name == PYQ_imag) dest[0] = pyvm_float_new(c->imag);
+}
+
+PyVmObj complex_construct(PyVmObj /*type*/, uint32_t n_args, uint32_t n_kw, const PyVmObj* args) {
+    pyvm_arg_check_num(0, 2, n_args, n_kw, false);
+    if (n_args == 0) return pyvm_complex_new(0, 0);
+    auto parts = [](PyVmObj x, double* re, double* im) {
+        if (pyvm_is_complex(x)) {
+            pyvm_complex_get(x, re, im);
+        } else {
+            *re = pyvm_get_float(x);
+            *im = 0;
+        }
+    };
+    if (n_args == 1) {
+        PyVmObj x = args[0];
+        if (pyvm_is_str(x) || pyvm_is_istr(x)) {
+            uint32_t len;
+            const uint8_t* d = pyvm_str_get_data(x, &len);
+            return pyvm_parse_number(reinterpret_cast<const char*>(d), len, true, true, nullptr);
+        }
+        if (pyvm_is_complex(x)) return x;
+        return pyvm_complex_new(pyvm_get_float(x), 0);
+    }
+    double a, b, c, d;
+    parts(args[0], &a, &b);
+    parts(args[1], &c, &d);
+    return pyvm_complex_new(a - d, b + c);
+}
+
 }  // namespace
 
+PyVmObj pyvm_complex_binary_op(uint32_t op, double a, double b, PyVmObj rhs) {
+    double c, d;
+    if (pyvm_is_complex(rhs)) {
+        pyvm_complex_get(rhs, &c, &d);
+    } else if (pyvm_get_float_maybe(rhs, &c)) {
+        d = 0;
+    } else {
+        pyvm_raise_fmt(pyvm_exc.TypeError, "can't convert %s to complex", pyvm_type_name_str(rhs));
+    }
+    switch (pyvm_binary_plain(op)) {
+        case PYVM_BINARY_EQUAL:
+            return pyvm_bool(a == c && b == d);
+        case PYVM_BINARY_ADD:
+            return pyvm_complex_new(a + c, b + d);
+        case PYVM_BINARY_SUBTRACT:
+            return pyvm_complex_new(a - c, b - d);
+        case PYVM_BINARY_MULTIPLY:
+            return pyvm_complex_new(a * c - b * d, a * d + b * c);
+        case PYVM_BINARY_FLOOR_DIVIDE:
+            pyvm_raise_msg(pyvm_exc.TypeError, "can't do truncated division of a complex number");
+        case PYVM_BINARY_TRUE_DIVIDE: {
+            if (d == 0) {
+                if (c == 0) pyvm_raise_msg(pyvm_exc.ZeroDivisionError, "complex division by zero");
+                return pyvm_complex_new(a / c, b / c);
+            }
+            if (c == 0) return pyvm_complex_new(b / d, -a / d);
+            double den = c * c + d * d;
+            double rc = c / den, rd = -d / den;
+            return pyvm_complex_new(a * rc - b * rd, a * rd + b * rc);
+        }
+        case PYVM_BINARY_POWER: {
+            double r = std::sqrt(a * a + b * b);
+            if (r == 0) {
+                if (d == 0 && c >= 0) return pyvm_complex_new(c == 0 ? 1 : 0, b);
+                pyvm_raise_msg(pyvm_exc.ZeroDivisionError, "0.0 to a complex power");
+            }
+            double ln = std::log(r), arg = std::atan2(b, a);
+            double x3 = c * ln - d * arg, y3 = d * ln + c * arg;
+            return pyvm_complex_new(std::exp(x3) * std::cos(y3), std::exp(x3) * std::sin(y3));
+        }
+        default:
+            return PYVM_NULL;
+    }
+}
+
 void pyvm_complex_type_build() {
-    pyvm_ptr<PyVmType>(pyvm_type_complex)->print = pyvm_fn(complex_print);
+    PyVmType* t = pyvm_ptr<PyVmType>(pyvm_type_complex);
+    t->print = pyvm_fn(complex_print);
+    t->unary = pyvm_fn(complex_unary);
+    t->binary = pyvm_fn(complex_binary);
+    t->attr = pyvm_fn(complex_attr);
+    t->construct = pyvm_fn(complex_construct);
 }
 
 PyVmObj pyvm_complex_new(double real, double imag) {

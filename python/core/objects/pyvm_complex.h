@@ -23,3 +23,5 @@ PyVmObj pyvm_complex_new(double real, double imag);
 bool pyvm_is_complex(PyVmObj o);
 // The parts of a complex object (which the caller has checked).
 void pyvm_complex_get(PyVmObj o, double* real, double* imag);
+// The complex arithmetic of (re, im) with rhs (any number); null when not supported.
+PyVmObj pyvm_complex_binary_op(uint32_t op, double re, double im, PyVmObj rhs);

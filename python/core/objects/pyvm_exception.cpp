@@ -10,6 +10,7 @@
 #include "python/core/engine/pyvm_runtime.h"
 #include "python/core/engine/pyvm_state.h"
 #include "python/core/engine/pyvm_static.h"
+#include "python/core/objects/pyvm_class.h"
 #include "python/core/objects/pyvm_str.h"
 #include "python/core/objects/pyvm_tuple.h"
 #include "python/core/objects/pyvm_types.h"
@@ -26,10 +27,16 @@ PyVmException* rec(PyVmObj o) {
     return pyvm_ptr<PyVmException>(o);
 }
 
-// The native exception part of an instance: the instance itself for the built-in types.
-// Instances of user subclasses keep theirs in the instance record once classes exist.
+// The native exception part of an instance: the instance itself for the built-in types; an
+// instance of a user subclass keeps its exception in its native part.
 PyVmObj native_part(PyVmObj o) {
-    return o;
+    if (pyvm_type_rec(pyvm_type_of(o))->construct == exception_new_slot) return o;
+    PyVmObj part = pyvm_instance_native(o);
+    if (part == PYVM_NULL || !pyvm_is_ptr(part) ||
+        pyvm_type_rec(pyvm_type_of(part))->construct != exception_new_slot) {
+        pyvm_raise_assertion();
+    }
+    return part;
 }
 
 void exception_print(const PyVmPrint* print, PyVmObj self, uint32_t kind) {

@@ -25,3 +25,13 @@ inline PyVmCodeState* pyvm_gen_frame(PyVmObj gen) {
 // A generator of the generator function's bytecode function with the call's arguments bound
 // (argument errors raise here, before any code runs).
 PyVmObj pyvm_gen_instance_new(PyVmObj fun_bc, uint32_t n_args, uint32_t n_kw, const PyVmObj* args);
+// The generator methods table (close, send, throw, pend_throw).
+void pyvm_gen_methods_build();
+// Resumes the frame: the send value goes to the pending slot (a pending exception is thrown
+// in instead), or throw_value is raised at the suspended instruction. Yield: *out the yielded
+// value; normal: the returned value (null for a finished generator); exception: the exception.
+PyVmVmReturn pyvm_gen_resume(PyVmObj self, PyVmObj send, PyVmObj throw_value, PyVmObj* out);
+// The resumption's value: yield gives the value; a return of None (or a finished generator)
+// and a StopIteration without a value give null (the end); another returned value is raised
+// as StopIteration(value); other exceptions are raised.
+PyVmObj pyvm_gen_resume_and_raise(PyVmObj self, PyVmObj send, PyVmObj throw_value);

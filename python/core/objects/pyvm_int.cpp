@@ -2,6 +2,8 @@
 // and from_bytes / to_bytes.
 #include "python/core/objects/pyvm_int.h"
 
+#include "python/core/objects/pyvm_complex.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -263,7 +265,9 @@ PyVmObj pyvm_int_unary(uint32_t op, PyVmObj x) {
 }
 
 PyVmObj pyvm_int_binary(uint32_t op, PyVmObj lhs, PyVmObj rhs) {
-    if (pyvm_is_float(rhs)) return pyvm_float_binary_op(op, pyvm_int_as_float(lhs), rhs);
+    if (pyvm_is_float(rhs) || pyvm_is_complex(rhs)) {
+        return pyvm_float_binary_op(op, pyvm_int_as_float(lhs), rhs);
+    }
     if (rhs == pyvm_false || rhs == pyvm_true) {
         return pyvm_binary_op(op, lhs, pyvm_small(rhs == pyvm_true ? 1 : 0));
     }

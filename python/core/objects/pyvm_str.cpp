@@ -2,6 +2,8 @@
 // iteration and the buffer view. The methods are in pyvm_str_methods.cpp.
 #include "python/core/objects/pyvm_str.h"
 
+#include "python/core/objects/pyvm_str_format.h"
+
 #include <cstring>
 
 #include "python/core/engine/pyvm_break.h"
@@ -171,7 +173,9 @@ PyVmObj pyvm_str_new_from_vstr(PyVmObj type, PyVmVstr* v) {
     uint8_t* data = pyvm_vstr_bytes(v);
     data[v->length] = 0;
     s->data = v->data;
-    s->hash = pyvm_istr_hash(data, v->length);
+    // A text longer than any name is never looked up as one: its hash is left for when a
+    // dictionary or hash() asks (0 stands for "not computed").
+    s->hash = v->length > PYVM_ISTR_MAX_LEN ? 0 : pyvm_istr_hash(data, v->length);
     *v = PyVmVstr{};
     return pyvm_heap_word(s);
 }
@@ -334,6 +338,7 @@ PyVmObj pyvm_str_binary(uint32_t op, PyVmObj lhs, PyVmObj rhs) {
     uint32_t llen;
     const uint8_t* ldata = pyvm_str_get_data(lhs, &llen);
     uint32_t plain = pyvm_binary_plain(op);
+    if (plain == PYVM_BINARY_MODULO) return pyvm_str_modulo_format(lhs, rhs);
     if (plain == PYVM_BINARY_MULTIPLY) {
         int32_t n;
         if (!pyvm_get_int_maybe(rhs, &n)) return PYVM_NULL;

@@ -6,11 +6,15 @@
 
 #include "python/core/engine/pyvm_break.h"
 #include "python/core/engine/pyvm_gc.h"
+#include "python/core/engine/pyvm_istr.h"
 #include "python/core/engine/pyvm_print.h"
 #include "python/core/engine/pyvm_runtime.h"
 #include "python/core/engine/pyvm_seq.h"
 #include "python/core/engine/pyvm_static.h"
+#include "python/core/objects/pyvm_class.h"
+#include "python/core/objects/pyvm_dict.h"
 #include "python/core/objects/pyvm_exception.h"
+#include "python/core/objects/pyvm_fun.h"
 #include "python/core/objects/pyvm_list.h"
 #include "python/core/objects/pyvm_types.h"
 
@@ -42,11 +46,17 @@ PyVmObj tuple_get_iter(PyVmObj self, PyVmObj buffer) {
     return pyvm_poly_iter_new(buffer, tuple_iter_next, self);
 }
 
-// The tuple part of a right operand: a tuple itself (its type iterates as a tuple), else
-// null. Instances of classes derived from tuple answer their native part once classes exist.
+// The tuple part of a right operand: a tuple itself (its type iterates as a tuple), the
+// native part of an instance of a class derived from tuple, else null.
 PyVmObj tuple_operand(PyVmObj o) {
     if (!pyvm_is_ptr(o)) return PYVM_NULL;
-    return pyvm_type_rec(pyvm_type_of(o))->get_iter == tuple_get_iter_slot ? o : PYVM_NULL;
+    if (pyvm_type_rec(pyvm_type_of(o))->get_iter == tuple_get_iter_slot) return o;
+    return pyvm_instance_cast_to_native(o, pyvm_type_tuple);
+}
+
+PyVmObj tuple_count_method(PyVmObj self, PyVmObj value) {
+    PyVmObj args[2] = {self, value};
+    return pyvm_tuple_count(2, args);
 }
 
 }  // namespace
@@ -202,4 +212,15 @@ void pyvm_tuple_type_build() {
     t->get_iter = tuple_get_iter_slot;
     pyvm_empty_tuple = pyvm_static_alloc(sizeof(PyVmTuple));
     pyvm_tuple_rec(pyvm_empty_tuple)->type = pyvm_type_tuple;
+}
+
+void pyvm_tuple_methods_build() {
+    const PyVmMapElem methods[] = {
+        {pyvm_istr_word(PYQ_count),
+         pyvm_builtin_fixed_static(2, reinterpret_cast<PyVmAnyFn>(tuple_count_method))},
+        {pyvm_istr_word(PYQ_index),
+         pyvm_builtin_var_static(pyvm_sig(2, 4, false),
+                                 reinterpret_cast<PyVmAnyFn>(pyvm_tuple_index))},
+    };
+    pyvm_ptr<PyVmType>(pyvm_type_tuple)->locals = pyvm_static_locals(methods, 2);
 }

@@ -16,6 +16,8 @@ static_assert(sizeof(PyVmTuple) == 8);
 extern PyVmObj pyvm_empty_tuple;
 
 void pyvm_tuple_type_build();
+// The method table (count, index).
+void pyvm_tuple_methods_build();
 // A new tuple of n items copied from items (null: left for the caller to fill).
 PyVmObj pyvm_tuple_new(uint32_t n, const PyVmObj* items);
 inline PyVmTuple* pyvm_tuple_rec(PyVmObj t) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "python/core/engine/pyvm_args.h"
 #include "python/core/engine/pyvm_call.h"
 #include "python/core/engine/pyvm_gc.h"
 #include "python/core/engine/pyvm_istr.h"
@@ -11,13 +12,21 @@
 #include "python/core/engine/pyvm_runtime.h"
 #include "python/core/engine/pyvm_static.h"
 #include "python/core/engine/pyvm_vstr.h"
+#include "python/core/objects/pyvm_builtins.h"
+#include "python/core/objects/pyvm_class.h"
 #include "python/core/objects/pyvm_complex.h"
 #include "python/core/objects/pyvm_dict.h"
 #include "python/core/objects/pyvm_exception.h"
 #include "python/core/objects/pyvm_fun.h"
+#include "python/core/objects/pyvm_gen.h"
 #include "python/core/objects/pyvm_int.h"
 #include "python/core/objects/pyvm_list.h"
+#include "python/core/objects/pyvm_module.h"
+#include "python/core/objects/pyvm_set.h"
+#include "python/core/objects/pyvm_small_types.h"
 #include "python/core/objects/pyvm_str.h"
+#include "python/core/objects/pyvm_str_format.h"
+#include "python/core/objects/pyvm_stream.h"
 #include "python/core/objects/pyvm_tuple.h"
 
 PyVmObj pyvm_type_type = PYVM_NULL;
@@ -80,6 +89,11 @@ PyVmObj bool_binary(uint32_t op, PyVmObj lhs, PyVmObj rhs) {
     return pyvm_binary_op(op, pyvm_small(lhs == pyvm_true ? 1 : 0), rhs);
 }
 
+PyVmObj bool_construct(PyVmObj /*type*/, uint32_t n_args, uint32_t n_kw, const PyVmObj* args) {
+    pyvm_arg_check_num(0, 1, n_args, n_kw, false);
+    return pyvm_bool(n_args == 1 && pyvm_is_true(args[0]));
+}
+
 PyVmObj poly_iter_next(PyVmObj self) {
     return pyvm_slot<PyVmPolyNextFn>(pyvm_ptr<PyVmPolyIter>(self)->next)(self);
 }
@@ -124,6 +138,7 @@ void pyvm_types_build() {
     tb->print = pyvm_fn(bool_print);
     tb->unary = pyvm_fn(bool_unary);
     tb->binary = pyvm_fn(bool_binary);
+    tb->construct = pyvm_fn(bool_construct);
     tb->parent = pyvm_type_int;
     PyVmType* ti = pyvm_ptr<PyVmType>(pyvm_type_poly_iter);
     ti->get_iter = pyvm_fn(pyvm_identity_getiter);
@@ -146,13 +161,51 @@ void pyvm_types_build() {
     pyvm_dict_type_build();
     pyvm_exception_types_build();
     pyvm_fun_types_build();
+    pyvm_list_methods_build();
+    pyvm_class_types_build();
+    pyvm_dict_methods_build();
+    pyvm_tuple_methods_build();
+    pyvm_set_type_build();
+    pyvm_small_types_build();
+    pyvm_gen_methods_build();
+    pyvm_module_type_build();
+    pyvm_str_format_build();
+    pyvm_builtins_build();
+    pyvm_stream_types_build();
 }
 
-PyVmObj pyvm_type_of(PyVmObj o) {
-    if (pyvm_is_small(o)) return pyvm_type_int;
-    if (pyvm_is_istr(o)) return pyvm_type_str;
-    if (!pyvm_is_ptr(o)) pyvm_raise_assertion();
-    return *pyvm_ptr<PyVmObj>(o);
+bool pyvm_get_float_maybe(PyVmObj o, double* out) {
+    if (o == pyvm_false || o == pyvm_true) {
+        *out = o == pyvm_true ? 1.0 : 0.0;
+    } else if (pyvm_is_small(o)) {
+        *out = pyvm_small_value(o);
+    } else if (pyvm_is_int(o)) {
+        *out = pyvm_int_as_float(o);
+    } else if (pyvm_is_float(o)) {
+        *out = pyvm_float_value(o);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool pyvm_is_callable(PyVmObj o) {
+    if (pyvm_is_small(o) || pyvm_is_istr(o)) return false;
+    if (pyvm_is_type(o)) return true;
+    if (pyvm_is_instance_of_class(o)) return pyvm_instance_is_callable(o);
+    return pyvm_type_rec(pyvm_type_of(o))->call != 0;
+}
+
+double pyvm_get_float(PyVmObj o) {
+    double d;
+    if (!pyvm_get_float_maybe(o, &d)) {
+        pyvm_raise_fmt(pyvm_exc.TypeError, "can't convert %s to float", pyvm_type_name_str(o));
+    }
+    return d;
+}
+
+void pyvm_type_of_null() {
+    pyvm_raise_assertion();
 }
 
 uint32_t pyvm_type_name(PyVmObj o) {
@@ -251,11 +304,13 @@ PyVmObj pyvm_len_maybe(PyVmObj o) {
 }
 
 void pyvm_print_obj(const PyVmPrint* print, PyVmObj o, uint32_t kind) {
+    // Self-containing structures stop at the stack check instead of exhausting the stack.
+    pyvm_stack_check();
     const PyVmType* t = pyvm_type_rec(pyvm_type_of(o));
     if (t->print != 0) {
         pyvm_slot<PyVmPrintFn>(t->print)(print, o, kind);
     } else {
-        pyvm_printf(print, "<%q object>", t->name);
+        pyvm_printf(print, "<%q>", t->name);
     }
 }
 

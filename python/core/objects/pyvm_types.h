@@ -43,7 +43,13 @@ inline PyVmObj pyvm_bool(bool b) {
 // ---- Generic operations ----------------------------------------------------------------------
 // The type word of any object word (small int: int; interned string: str; pointer: its first
 // word), its record and its name id.
-PyVmObj pyvm_type_of(PyVmObj o);
+[[noreturn]] void pyvm_type_of_null();
+inline PyVmObj pyvm_type_of(PyVmObj o) {
+    if (pyvm_is_small(o)) return pyvm_type_int;
+    if (pyvm_is_istr(o)) return pyvm_type_str;
+    if (!pyvm_is_ptr(o)) pyvm_type_of_null();
+    return *pyvm_ptr<PyVmObj>(o);
+}
 inline const PyVmType* pyvm_type_rec(PyVmObj type) {
     return pyvm_ptr<const PyVmType>(type);
 }
@@ -66,14 +72,21 @@ bool pyvm_equal(PyVmObj a, PyVmObj b);
 int32_t pyvm_get_int(PyVmObj o);
 // The same without raising for other objects: false when o is not an integer.
 bool pyvm_get_int_maybe(PyVmObj o, int32_t* out);
+// The object can be called: its type has a call slot (for instances of classes: the class or
+// its native part answers __call__), or it is a type.
+bool pyvm_is_callable(PyVmObj o);
+// The double of False, True, an int or a float: false for other objects (no raise).
+bool pyvm_get_float_maybe(PyVmObj o, double* out);
+// The same; other objects raise TypeError "can't convert %s to float".
+double pyvm_get_float(PyVmObj o);
 // The length of o when its type answers len, else PYVM_NULL (no raise for absence).
 PyVmObj pyvm_len_maybe(PyVmObj o);
 // Is o a str or bytes (interned or heap)?
 bool pyvm_is_str_or_bytes(PyVmObj o);
 
 struct PyVmPrint;
-// Prints o through its type's print slot in the kind; a type without one prints
-// "<NAME object>".
+// Prints o through its type's print slot in the kind; a type without one prints "<NAME>".
+// The machine-stack check runs first.
 void pyvm_print_obj(const PyVmPrint* print, PyVmObj o, uint32_t kind);
 // The read view of o's bytes through its buffer slot; false when it has none.
 bool pyvm_get_buffer(PyVmObj o, PyVmBufferInfo* info);

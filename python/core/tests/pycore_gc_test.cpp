@@ -57,9 +57,11 @@ TEST_F(Heap, BlocksTakenBySize) {
 
 TEST_F(Heap, EveryAllocationPollsTheBreakRequest) {
     break_check_enabled = 1;
-    break_requested = 1;
     for (uint32_t n : {0u, 16u}) {
+        // Each interrupt takes the request, so each allocation gets one of its own.
+        break_requested = 1;
         EXPECT_EQ(raises([&] { (void)pyvm_gc_alloc(n); }), "KeyboardInterrupt: ") << n;
+        EXPECT_EQ(break_requested.load(), 0) << n;
     }
     break_requested = 0;
     break_check_enabled = 0;

@@ -150,8 +150,8 @@ TEST_F(Functions, CompiledFunctionsBindTheirArguments) {
     EXPECT_EQ(bind(f, {pyvm_small(1)}, 0, 2), "1 2");
     EXPECT_EQ(bind(f, {pyvm_small(1), pyvm_small(7)}, 0, 2), "1 7");
     EXPECT_EQ(bind(f, {kw_name("b"), pyvm_small(5), kw_name("a"), pyvm_small(4)}, 2, 2), "4 5");
-    // Once bound, the body runs in the virtual machine.
-    EXPECT_EQ(call(f, {pyvm_small(1)}), "NotImplementedError: byte code not implemented");
+    // Once bound, the body runs in the virtual machine (and returns without raising).
+    EXPECT_EQ(call(f, {pyvm_small(1)}), "");
 
     // def f(a, *, k).
     PyVmObj k = pyvm_make_function(raw_code("def f(a, *, k): pass", "f"), PYVM_NULL, PYVM_NULL);

@@ -1,0 +1,95 @@
+// Whole Python scripts through the virtual machine, each beside the same script timed in
+// python3 in the same run (the counters py3_ns: python3's time for one run, and ratio: ours /
+// python3's): a loop of 1,000,000 integer additions, fib(25) by recursion, sorting 100,000
+// floats, building a dict of 100,000 entries and joining 100,000 strings. The interpreter gets
+// a heap of nearly 3 MiB for these (the application's is 1 MiB).
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "python/core/engine/pyvm_print.h"
+#include "python/core/engine/pyvm_runtime.h"
+#include "python/core/objects/pyvm_builtins.h"
+#include "sysui/base/heap.h"
+
+namespace {
+
+// Nanoseconds of one exec of the script in python3 (best of 3), or 0 when python3 is missing.
+// The script goes through a temporary file so that it needs no quoting.
+double python3_ns(const std::string& script) {
+    char path[] = "/tmp/bench_pyvm_XXXXXX";
+    int fd = mkstemp(path);
+    if (fd < 0) return 0;
+    FILE* f = fdopen(fd, "w");
+    std::fwrite(script.data(), 1, script.size(), f);
+    std::fclose(f);
+    std::string cmd = std::string("python3 -c \"import timeit;s=open('") + path +
+                      "').read();print(min(timeit.repeat(lambda: exec(s, {}), number=1, "
+                      "repeat=3))*1e9)\" 2>/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    double ns = 0;
+    if (p != nullptr) {
+        if (std::fscanf(p, "%lf", &ns) != 1) ns = 0;
+        pclose(p);
+    }
+    std::remove(path);
+    return ns;
+}
+
+void discard(void*, const char*, uint32_t) {}
+
+void run(benchmark::State& state, const std::string& script) {
+    PyVmPrint quiet{nullptr, discard};
+    for (auto _ : state) {
+        state.PauseTiming();
+        heap_reset();
+        int top = 0;
+        if (!pyvm_interp_start_sized(&top, 3 * 1024 * 1024 - 16 * 1024)) std::abort();
+        pyvm_set_stdout(&quiet);
+        state.ResumeTiming();
+        if (pyvm_run_source(script.data(), static_cast<uint32_t>(script.size()), false) != 0) {
+            state.SkipWithError("the script raised");
+            break;
+        }
+        state.PauseTiming();
+        pyvm_set_stdout(nullptr);
+        pyvm_interp_stop();
+        state.ResumeTiming();
+    }
+    double py_ns = python3_ns(script);
+    state.counters["py3_ns"] = py_ns;
+    state.counters["ratio"] = benchmark::Counter(
+        py_ns * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_IntAdditions(benchmark::State& state) {
+    run(state, "t = 0\ni = 0\nwhile i < 1000000:\n    t = t + i\n    i = i + 1\n");
+}
+BENCHMARK(BM_IntAdditions)->Unit(benchmark::kMillisecond);
+
+void BM_Fib25(benchmark::State& state) {
+    run(state, "def fib(n):\n    return n if n < 2 else fib(n - 1) + fib(n - 2)\nfib(25)\n");
+}
+BENCHMARK(BM_Fib25)->Unit(benchmark::kMillisecond);
+
+void BM_SortFloats(benchmark::State& state) {
+    run(state, "l = [(i * 7919 % 100003) / 7.0 for i in range(100000)]\nl.sort()\n");
+}
+BENCHMARK(BM_SortFloats)->Unit(benchmark::kMillisecond);
+
+void BM_DictBuild(benchmark::State& state) {
+    run(state, "d = {}\nfor i in range(100000):\n    d[i] = i\n");
+}
+BENCHMARK(BM_DictBuild)->Unit(benchmark::kMillisecond);
+
+void BM_StringJoin(benchmark::State& state) {
+    run(state, "s = ','.join(['ab'] * 100000)\n");
+}
+BENCHMARK(BM_StringJoin)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,37 @@
+// Module objects, the built-in module table (__main__, builtins, math) and the import
+// machinery: relative names, loaded modules, and module files found through the import hooks
+// (a folder is a package, NAME.py is source).
+#pragma once
+
+#include <cstdint>
+
+#include "python/core/engine/pyvm_obj.h"
+
+struct PyVmModule {
+    PyVmObj type;
+    PyVmObj globals;
+};
+static_assert(sizeof(PyVmModule) == 8);
+
+extern PyVmObj pyvm_type_module;
+void pyvm_module_type_build();
+// A static module record over a static globals dict (built-in modules).
+PyVmObj pyvm_module_static(uint32_t name, PyVmObj globals);
+PyVmObj pyvm_module_globals(PyVmObj module);
+// The loaded module of the name, else the built-in one, else null.
+PyVmObj pyvm_module_get(uint32_t name);
+// The loaded module of the name, made and registered when missing.
+PyVmObj pyvm_module_new(uint32_t name);
+
+// The port's file hooks for import: stat answers 0 nothing, 1 folder, 2 file for a
+// NUL-terminated path; read fills *text / *len with the whole file (a buffer the hook owns
+// until the next call) and answers false when it cannot. Null hooks find nothing.
+using PyVmImportStatFn = uint32_t (*)(const char* path);
+using PyVmImportReadFn = bool (*)(const char* path, const char** text, uint32_t* len);
+void pyvm_set_import_hooks(PyVmImportStatFn stat, PyVmImportReadFn read);
+
+// __import__(name, globals, locals, fromlist=None, level=0).
+PyVmObj pyvm_import(uint32_t n_args, const PyVmObj* args);
+
+// The math module (its static table).
+PyVmObj pyvm_math_module_build();

@@ -1,0 +1,358 @@
+// Whole scripts through the virtual machine: each case's output (and the run's result) as the
+// interpreter's own rules give it.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "pyfront_bpy_writer.h"
+#include "pyfront_driver.h"
+#include "python/core/objects/pyvm_dict.h"
+#include "python/core/objects/pyvm_module.h"
+#include "python/core/objects/pyvm_stream.h"
+#include "pyvm_run_driver.h"
+
+namespace pytest {
+namespace {
+
+struct ScriptCase {
+    const char* source;
+    const char* output;
+    int result;
+};
+
+class RunTest : public Interp {
+  protected:
+    template <size_t N>
+    void check(const ScriptCase (&cases)[N]) {
+        for (const ScriptCase& c : cases) {
+            RunResult r = run_script(c.source);
+            EXPECT_EQ(r.out, c.output) << c.source;
+            EXPECT_EQ(r.result, c.result) << c.source;
+        }
+    }
+};
+
+TEST_F(RunTest, FactorialFloorDivisionAndTraceback) {
+    const ScriptCase cases[] = {
+        {"def fact(n):\n"
+         "    return 1 if n < 2 else n * fact(n - 1)\n"
+         "print(fact(20), 7 // -2, -7 % 2)\n"
+         "def f():\n"
+         "    1 // 0\n"
+         "f()\n",
+         "2432902008176640000 -4 1\n"
+         "File \"<stdin>\", line 5, in f\n"
+         "ZeroDivisionError: division by zero\n",
+         1},
+    };
+    check(cases);
+}
+
+TEST_F(RunTest, FloatsRoundingAndTheDepthFirstLookup) {
+    const ScriptCase cases[] = {
+        {"print(1e16, 2.0, -7.5 // 2, -7.5 % 2, round(2.5), round(3.5))\n",
+         "1e+16 2.0 -4.0 0.5 2 4\n", 0},
+        // D(B, C) with B(A): A's f is found before C's.
+        {"class A:\n    def f(self): return 'A'\n"
+         "class B(A): pass\n"
+         "class C(A):\n    def f(self): return 'C'\n"
+         "class D(B, C): pass\n"
+         "print(D().f())\n",
+         "A\n", 0},
+        {"print(0.0001, 0.00001, 123456789.0, 0.1, -0.0, float('inf'), float('nan'))\n",
+         "0.0001 1e-05 123456789.0 0.1 -0.0 inf nan\n", 0},
+        {"print('%.2f %e %g %G' % (9.9999999, 0.0, 0.9999999999999, float('inf')))\n",
+         "10.00 0.000000e+00 1 INF\n", 0},
+    };
+    check(cases);
+}
+
+TEST_F(RunTest, GeneratorsFormatAndRange) {
+    const ScriptCase cases[] = {
+        {"def g():\n    r = yield 1\n    print('got', r)\n    yield 2\n"
+         "it = g()\nprint(next(it))\nprint(it.send('x'))\n",
+         "1\ngot x\n2\n", 0},
+        {"print('{:*^6}|{:#x}|{:,}'.format('ab', 255, 1234567))\n", "**ab**|0xff|1,234,567\n", 0},
+        {"print(list(range(10, 0, -3)))\n", "[10, 7, 4, 1]\n", 0},
+        {"g = (i for i in range(3))\ng.send(None)\ntry:\n    (x for x in []).send(1)\n"
+         "except TypeError as e:\n    print(e)\n",
+         "can't send non-None value to a just-started generator\n", 0},
+        {"def g():\n    try:\n        yield 1\n    except GeneratorExit:\n        yield 2\n"
+         "it = g()\nnext(it)\nit.close()\n",
+         "RuntimeError: generator ignored GeneratorExit\n", 1},
+        // A generator resumed from its own body.
+        {"def g():\n    yield 1\n    yield it.send(None)\nit = g()\nnext(it)\nnext(it)\n",
+         "File \"<stdin>\", line 3, in g\nValueError: generator already executing\n", 1},
+    };
+    check(cases);
+}
+
+// The messages of the virtual machine's own failures and of the builtins' edge
+// cases.
+TEST_F(RunTest, ErrorMessagesOfTheMachineAndTheBuiltins) {
+    const ScriptCase cases[] = {
+        {"raise\n", "RuntimeError: no active exception to reraise\n", 1},
+        {"def f():\n    print(x)\n    x = 1\nf()\n",
+         "File \"<stdin>\", line 2, in f\nNameError: local variable referenced before assignment\n",
+         1},
+        {"del undefined\n", "KeyError: undefined\n", 1},
+        {"print(nothing)\n", "NameError: name 'nothing' is not defined\n", 1},
+        {"raise 5\n", "TypeError: exceptions must derive from BaseException\n", 1},
+        {"print(chr(256))\n", "ValueError: chr() arg not in range(256)\n", 1},
+        {"print(ord('ab'))\n",
+         "TypeError: ord() expected a character, but string of length 2 found\n", 1},
+        {"print(max([], default=7), max(3, 1, 3), min(1, 2, default=0))\n", "7 3 1\n", 0},
+        {"max([])\n", "ValueError: arg is an empty sequence\n", 1},
+        {"pow(2, 3, 5)\n", "NotImplementedError: 3-arg pow() not supported\n", 1},
+        {"print(pow(2, -1), pow(2, 40), abs(-1073741824), divmod(7, -2))\n",
+         "0.5 1099511627776 1073741824 (-4, -1)\n", 0},
+        {"sorted([3, 1], lambda v: v)\n", "TypeError: must use keyword argument for key function\n",
+         1},
+        {"print(1, 2, sep='')\nprint(end=5)\n",
+         "12\nTypeError: can't convert 'int' object to str implicitly\n", 1},
+        {"len(5)\n", "TypeError: object of type 'int' has no len()\n", 1},
+        {"5[0]\n", "TypeError: 'int' object is not subscriptable\n", 1},
+        {"del (1,)[0]\n", "TypeError: 'tuple' object does not support item deletion\n", 1},
+        {"class A:\n    def __init__(self):\n        return 1\nA()\n",
+         "TypeError: __init__() should return None, not 'int'\n", 1},
+        {"class X(int, str): pass\n", "TypeError: multiple bases have instance lay-out conflict\n",
+         1},
+        {"print(isinstance(1, (str, object)))\nissubclass(1, int)\n",
+         "True\nTypeError: issubclass() arg 1 must be a class\n", 1},
+        {"type(1, 2)\n", "TypeError: type takes 1 or 3 arguments\n", 1},
+        {"class T(tuple): pass\nt = T((1, 2))\nprint((1, 2) == t, t == (1, 2), (0, 5) < t, "
+         "len(t))\n",
+         "True True True 2\n", 0},
+        // Inside __init__ the native part is not built yet: iterating it raises, never reads it.
+        {"class L(list):\n    def __init__(self, x):\n        for v in self:\n            "
+         "pass\nL([1])\n",
+         "File \"<stdin>\", line 3, in __init__\nTypeError: 'function' object is not iterable\n",
+         1},
+        {"{}.popitem()\n", "KeyError: popitem(): dictionary is empty\n", 1},
+        {"dict([(1, 2, 3)])\n", "ValueError: dict update sequence has wrong length\n", 1},
+        {"print({1: 2}.items(), {} == [], {1: 2} == {1: 2})\n", "dict_items([(1, 2)]) False True\n",
+         0},
+        {"print(range(0, 10, 2)[1:3], repr(range(3)), len(range(10, 0, -3)))\n",
+         "range(2, 6, 2) range(0, 3) 4\n", 0},
+        {"range(0, 5, 0)\n", "ValueError: zero step\n", 1},
+        {"print(list(map(lambda a, b: a + b, [1, 2, 3], [10, 20])), list(zip()))\n",
+         "[11, 22] []\n", 0},
+        {"'{0}{}'.format(1, 2)\n",
+         "ValueError: can't switch from manual field specification to automatic field "
+         "numbering\n",
+         1},
+        {"print('{:05}'.format(-3), '{:.1%}'.format(0.25), '{:{}}|'.format('a', 3))\n",
+         "-0003 25.0% a  |\n", 0},
+        {"'%s' % (1, 2)\n", "TypeError: not all arguments converted during string formatting\n", 1},
+        {"'%y' % 1\n", "ValueError: unsupported format character 'y' (0x79) at index 1\n", 1},
+        {"import math\nprint(math.floor(-0.5), math.frexp(8), math.modf(-2.5), math.log(8, 2))\n",
+         "-1 (0.5, 4) (-0.5, -2.0) 3.0\n", 0},
+        {"import math\nmath.log(8, 1)\n", "ZeroDivisionError: division by zero\n", 1},
+        // A key function that empties the list stops the sort instead of reading past the end.
+        {"l = [3, 1, 2]\ndef k(v):\n    l.clear()\n    return v\nl.sort(key=k)\n",
+         "ValueError: list modified during sort\n", 1},
+        // The quicksort with the last item as pivot: equal keys do not keep their order.
+        {"l = [(1, 'b'), (0, 'x'), (1, 'a'), (0, 'y')]\nl.sort(key=lambda p: p[0])\nprint(l)\n"
+         "l.sort(key=lambda p: p[0], reverse=True)\nprint(l)\n",
+         "[(0, 'x'), (0, 'y'), (1, 'b'), (1, 'a')]\n[(1, 'a'), (1, 'b'), (0, 'y'), (0, 'x')]\n", 0},
+        {"import nowhere\n", "ImportError: no module named 'nowhere'\n", 1},
+        {"print(object(), map(abs, []))\nobject(1)\n",
+         "<object> <map>\nTypeError: function takes 0 positional arguments but 1 were given\n", 1},
+        {"slice(1, 2)\n", "TypeError: cannot create 'slice' instances\n", 1},
+        {"class A:\n    def zork(self): pass\nprint([n for n in dir(A()) if n == 'zork'], id(5))\n",
+         "['zork'] 11\n", 0},
+        {"import math\nprint(math)\nimport math as m2\nprint(m2 is math)\n",
+         "<module 'math'>\nTrue\n", 0},
+    };
+    check(cases);
+}
+
+// Long strings made in different ways meet as dictionary and set keys (their hash is computed
+// when asked).
+TEST_F(RunTest, LongStringsAsKeys) {
+    const ScriptCase cases[] = {
+        {"s = 'ab' * 200\nt = ''.join(['ab'] * 200)\nd = {s: 1}\n"
+         "print(d[t], hash(s) == hash(t), s == t, len({s, t}), s + 'x' == t + 'x')\n",
+         "1 True True 1 True\n", 0},
+    };
+    check(cases);
+}
+
+// Exceptions that pass through finally and with blocks, loops left by break and continue.
+TEST_F(RunTest, HandlersFinallyAndWithBlocks) {
+    const ScriptCase cases[] = {
+        {"def f():\n    try:\n        return 'r'\n    finally:\n        print('fin')\nprint(f())\n",
+         "fin\nr\n", 0},
+        {"class M:\n    def __enter__(self): return self\n"
+         "    def __exit__(self, *a): print('exit', a)\n"
+         "for i in range(3):\n    with M():\n        break\nprint(i)\n",
+         "exit (None, None, None)\n0\n", 0},
+        {"try:\n    try:\n        1 / 0\n    except ZeroDivisionError:\n        [][0]\n"
+         "except IndexError as e:\n    print('replaced', e)\n",
+         "replaced list index out of range\n", 0},
+        {"class I:\n    def __iter__(self): return self\n"
+         "    def __next__(self): raise StopIteration\n"
+         "for x in I(): print(x)\nprint('end')\n",
+         "end\n", 0},
+        {"def f(n):\n    for i in range(n):\n        try:\n            if i == 1: continue\n"
+         "            if i == 3: return i\n        finally:\n            print('f', "
+         "i)\nprint(f(5))\n",
+         "f 0\nf 1\nf 2\nf 3\n3\n", 0},
+    };
+    check(cases);
+}
+
+// A break request (AC) stops an endless loop with KeyboardInterrupt.
+TEST_F(RunTest, TheBreakKeyStopsAnEndlessLoop) {
+    break_check_enabled.store(1);
+    break_requested.store(1);
+    RunResult r = run_script("n = 0\nwhile True:\n    n += 1\n");
+    EXPECT_EQ(r.out, "KeyboardInterrupt: \n");
+    EXPECT_EQ(r.result, 1);
+    // The request is taken by the interrupt: a script that catches it goes on. Printing "arm"
+    // stands for the AC key pressed while the loop runs.
+    std::string out;
+    PyVmPrint arming{&out, [](void* data, const char* bytes, uint32_t len) {
+                         static_cast<std::string*>(data)->append(bytes, len);
+                         if (std::string(bytes, len) == "arm") break_requested.store(1);
+                     }};
+    pyvm_set_stdout(&arming);
+    const char* script =
+        "n = 0\ntry:\n    print('arm')\n    while True:\n        n += 1\nexcept "
+        "KeyboardInterrupt:\n"
+        "    print('stopped', n <= 102 // 4)\nfor i in range(1000):\n    pass\nprint('went on', "
+        "i)\n";
+    r.result = pyvm_run_source(script, static_cast<uint32_t>(std::strlen(script)), false);
+    pyvm_set_stdout(nullptr);
+    break_requested.store(0);
+    r.out = out;
+    // A turn of the loop takes at least four instructions and the poll runs once per 102.
+    EXPECT_EQ(r.out, "arm\nstopped True\nwent on 999\n");
+    EXPECT_EQ(r.result, 0);
+}
+
+// Shell lines: an expression statement prints its repr, None prints nothing.
+TEST_F(RunTest, ShellLinesPrintTheirValues) {
+    const char* const lines[][2] = {
+        {"1 + 2", "3\n"}, {"'a' * 2", "'aa'\n"}, {"None", ""},
+        {"x = 5", ""},    {"x", "5\n"},          {"[x, 2.5]", "[5, 2.5]\n"},
+    };
+    for (const auto& line : lines) {
+        std::string out;
+        PyVmPrint p{&out, write_string};
+        pyvm_set_stdout(&p);
+        int r = pyvm_run_source(line[0], static_cast<uint32_t>(std::strlen(line[0])), true);
+        pyvm_set_stdout(nullptr);
+        EXPECT_EQ(r, 0) << line[0];
+        EXPECT_EQ(out, line[1]) << line[0];
+    }
+}
+
+// Module files through the import hooks: an in-memory folder of scripts.
+struct FakeFile {
+    const char* path;
+    const char* text;  // null for a folder
+};
+const FakeFile fake_files[] = {
+    {"helper.py", "X = 41\ndef inc(v):\n    return v + 1\nprint('helper loaded')\n"},
+    {"pkg", nullptr},
+    {"pkg\\__init__.py", "NAME = 'pkg'\n"},
+    {"pkg\\mod.py", "from . import sibling\nVALUE = sibling.S * 2\n"},
+    {"pkg\\sibling.py", "S = 21\n"},
+    {"empty", nullptr},
+    {"main.py",
+     "def main():\n    print('guarded main ran', __name__)\n"
+     "if __name__ == '__main__':\n    main()\n"},
+    {"broken.py", "x = 1\ny = 1 / 0\n"},
+};
+
+// A compiled module file, written by the test from compiled source.
+std::string compiled_file;
+
+uint32_t fake_stat(const char* path) {
+    if (std::string(path) == "compiled.bpy" && !compiled_file.empty()) return 2;
+    for (const FakeFile& f : fake_files) {
+        if (std::string(path) == f.path) return f.text == nullptr ? 1 : 2;
+    }
+    return 0;
+}
+
+bool fake_read(const char* path, const char** text, uint32_t* len) {
+    if (std::string(path) == "compiled.bpy") {
+        *text = compiled_file.data();
+        *len = static_cast<uint32_t>(compiled_file.size());
+        return true;
+    }
+    for (const FakeFile& f : fake_files) {
+        if (std::string(path) == f.path && f.text != nullptr) {
+            *text = f.text;
+            *len = static_cast<uint32_t>(std::strlen(f.text));
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(RunTest, ModulesFromFilesThroughTheImportHooks) {
+    pyvm_set_import_hooks(fake_stat, fake_read);
+    ASSERT_EQ(raises([] {
+                  compiled_file =
+                      bpy_file(compile_source("Y = 6 * 7\ndef twice(v):\n    return 2 * v\n"));
+              }),
+              "");
+    const ScriptCase cases[] = {
+        {"import helper\nimport helper as again\nprint(helper.inc(helper.X), helper is again)\n"
+         "from helper import inc\nprint(inc(1))\n",
+         "helper loaded\n42 True\n2\n", 0},
+        {"import pkg.mod\nprint(pkg.NAME, pkg.mod.VALUE)\nfrom pkg import mod\nprint(mod.VALUE)\n",
+         "pkg 42\n42\n", 0},
+        {"import empty\nprint(empty.__path__)\n", "empty\n", 0},
+        {"import broken\n",
+         "File \"broken.py\", line 2, in <module>\nZeroDivisionError: division by zero\n", 1},
+        // helper is loaded once per interpreter.
+        {"from helper import *\nprint(X, inc(0))\n", "41 1\n", 0},
+        // A script started as __import__(name, fromlist=False) runs under the name __main__.
+        {"__import__('main', None, None, False)\n", "guarded main ran __main__\n", 0},
+        {"import __main__\n__main__.z = 5\nprint(z)\n", "5\n", 0},
+        // No compiled.py: the compiled file is found and run.
+        {"import compiled\nprint(compiled.Y, compiled.twice(4), compiled)\n",
+         "42 8 <module 'compiled' from 'compiled.bpy'>\n", 0},
+    };
+    check(cases);
+    pyvm_set_import_hooks(nullptr, nullptr);
+}
+
+// The in-memory streams and the sys, pyvm and pyio tables are reached by no import; the test
+// hands the tables to the script as globals.
+TEST_F(RunTest, StreamsAndTheUnreachableTables) {
+    PyVmObj main = pyvm_state->roots.main_dict;
+    pyvm_dict_store(main, pyvm_istr_word(pyvm_istr_intern_cstr("systab")), pyvm_sys_table());
+    pyvm_dict_store(main, pyvm_istr_word(pyvm_istr_intern_cstr("vmtab")), pyvm_pyvm_table());
+    pyvm_dict_store(main, pyvm_istr_word(pyvm_istr_intern_cstr("iotab")), pyvm_pyio_table());
+    const ScriptCase cases[] = {
+        {"S = iotab['StringIO']\ns = S()\nprint(s.write('hello\\nworld\\n'), s.seek(0))\n"
+         "print(s.readline(), s.read(3), s.read())\nprint(s.getvalue() == 'hello\\nworld\\n')\n"
+         "s.seek(0)\nprint([line for line in s])\n",
+         "12 0\nhello\n wor ld\n\nTrue\n['hello\\n', 'world\\n']\n", 0},
+        {"B = iotab['BytesIO']\nb = B()\nb.seek(5)\nb.write(b'x')\nprint(b.getvalue())\n"
+         "b.seek(1)\nprint(b.seek(-3, 1), b.read(0), b.write(b'hello', 1, 3), b.getvalue())\n"
+         "b.close()\nprint(b.getvalue())\n",
+         "b'\\x00\\x00\\x00\\x00\\x00x'\n0 b'' 3 b'ell\\x00\\x00x'\nb''\n", 0},
+        {"s = iotab['StringIO']('abc')\ns.seek(-1)\n", "OSError: 22\n", 1},
+        {"t = 'keep'\ns = iotab['StringIO'](t)\ns.write('XY')\nprint(t, s.getvalue())\n",
+         "keep XYep\n", 0},
+        {"print(vmtab['const'](5), vmtab['opt_level']())\nvmtab['opt_level'](2)\n"
+         "print(vmtab['opt_level'](), vmtab['pystack_use']() > 0)\n",
+         "5 0\n2 True\n", 0},
+        {"print(systab['version'], systab['platform'], systab['byteorder'])\n"
+         "systab['stdout'].write('direct\\n')\nprint('x', file=systab['stdout'])\n"
+         "try:\n    1 / 0\nexcept Exception as e:\n    systab['print_exception'](e)\n"
+         "systab['exit'](3)\n",
+         "3.4.0 win32 little\ndirect\nx\nZeroDivisionError: division by zero\nSystemExit: 3\n", 1},
+        {"import sys\n", "ImportError: no module named 'sys'\n", 1},
+    };
+    check(cases);
+}
+
+}  // namespace
+}  // namespace pytest

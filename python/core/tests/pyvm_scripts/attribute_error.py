@@ -1,0 +1,4 @@
+try:
+    (1).nothing
+except AttributeError:
+    print('AttributeError')

@@ -1,0 +1,1 @@
+print(chr(97), ord('a'), [ord(c) for c in 'AZ'])

@@ -1,0 +1,1 @@
+print(isinstance(True, int), isinstance([], list), isinstance({}, dict), isinstance('', str))

@@ -1,0 +1,6 @@
+it = iter([1, 2])
+print(next(it), next(it))
+try:
+    next(it)
+except StopIteration:
+    print('done')

@@ -1,0 +1,1 @@
+print(' Hello World '.strip().lower().replace('world', 'there').split())

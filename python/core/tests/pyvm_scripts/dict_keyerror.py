@@ -1,0 +1,5 @@
+d = {}
+try:
+    d['missing']
+except KeyError as e:
+    print('KeyError', e)

@@ -1,0 +1,6 @@
+def f():
+    '''doc'''
+    pass
+class C:
+    '''doc'''
+print(f(), C is not None)

@@ -1,0 +1,2 @@
+for i, c in zip(range(3), 'abc'):
+    print(i, c)

@@ -1,0 +1,7 @@
+try:
+    try:
+        raise ValueError
+    except ValueError:
+        raise TypeError('second')
+except TypeError as e:
+    print('second caught', e)

@@ -1,0 +1,6 @@
+def f():
+    try:
+        return 1
+    finally:
+        print('finally')
+print(f())

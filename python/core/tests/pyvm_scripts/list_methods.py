@@ -1,0 +1,11 @@
+l = [3, 1, 2]
+l.append(5)
+l.extend([7, 0])
+l.insert(1, 9)
+print(l)
+print(l.pop(), l.pop(0), l)
+l.remove(9)
+l.sort()
+print(l, l.index(5), l.count(1))
+l.reverse()
+print(l)

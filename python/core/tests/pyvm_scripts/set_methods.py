@@ -1,0 +1,7 @@
+s = set()
+s.add(1)
+s.add(1)
+s.update([2, 3])
+s.discard(5)
+s.remove(2)
+print(sorted(s), len(s), set())

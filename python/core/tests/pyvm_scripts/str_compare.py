@@ -1,0 +1,1 @@
+print('abc' < 'abd', 'b' > 'abc', 'a' == 'a', 'x' != 'y', sorted(['pear', 'apple', 'fig']))

@@ -1,0 +1,3 @@
+for ch in 'abc':
+    print(ch, ord(ch))
+print(chr(65), list('hi'))

@@ -1,0 +1,2 @@
+N = type('N', (), {'x': 5})
+print(N.x, N().x)

@@ -1,0 +1,7 @@
+def f():
+    try:
+        print(v)
+    except NameError:
+        print('unbound')
+    v = 1
+f()
