@@ -269,6 +269,7 @@ constexpr LabelCaption kCaptions[] = {
     {273, "ECCENT"},
     {274, "PARAM"},
     {275, "ENG"},
+    {276, "CONT"},
     {280, "Days_Prd"},
     {281, "dot"},
     {287, "Bond_PRC"},

@@ -18,9 +18,11 @@
 #include "storage/alpha.h"
 #include "storage/clip.h"
 #include "storage/fmem.h"
+#include "storage/graph/graph_funcs.h"
 #include "storage/matrix_items.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
+#include "storage/text_items.h"
 #include "sysui/base/display.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
@@ -411,6 +413,73 @@ TEST_F(EquationApp, SolverFindsARootWithinItsBounds) {
     EXPECT_NE(mcs_find_in_folder("main", EQUA_SOLVER_EQUATION, size), MCS_OK);
     EXPECT_NE(mcs_find_in_folder(EQUA_FOLDER, EQUA_SOLVER_BOUNDS, size), MCS_OK);
     png("solver_deleted");
+}
+
+// The stored Solver equation as bytes.
+std::vector<uint8_t> solver_equation() {
+    uint32_t length = 0;
+    const uint8_t* text = item_text_in_place(EQUA_SOLVER_EQUATION, length);
+    if (text == nullptr) return {};
+    return std::vector<uint8_t>(text, text + std::strlen(reinterpret_cast<const char*>(text)));
+}
+
+bool holds_structure_codes(const std::vector<uint8_t>& text) {
+    for (uint8_t c : text) {
+        if (c >= 0x1A && c <= 0x1F) return true;
+    }
+    return false;
+}
+
+double alpha_value(uint8_t name) {
+    CalcValue x{};
+    EXPECT_EQ(item_alpha_get(name, x), 0);
+    return valuetest::to_double(value_real_part(x));
+}
+
+// The natural-display Solver: a fraction typed as a template, solved; the equation recalled
+// from a graph function; and the linear variant after the Input/Output setting changed, with
+// the stored equation converted to one-line text.
+TEST_F(EquationApp, SolverInNaturalDisplayAndFromAGraphFunction) {
+    ASSERT_EQ(system_state.linear_input, 0);
+    // X/4 − 2 = 0 as a fraction template.
+    ASSERT_TRUE(calc->type("F3 FRAC XTT DOWN 4 RIGHT - 2"));
+    png("solver_natural_editing");
+    ASSERT_TRUE(calc->type("EXE"));
+    png("solver_natural_list");
+    EXPECT_TRUE(holds_structure_codes(solver_equation()));
+    ASSERT_TRUE(calc->type("F6"));
+    png("solver_natural_result");
+    EXPECT_NEAR(alpha_value('X'), 8.0, 1e-9);
+    // F1: the graph functions; Y2 (X ÷ 2 − 3) becomes the equation, in natural display (the
+    // division a fraction).
+    const uint8_t y1[] = {0x90, 0xA9, 0x90, 0};
+    const uint8_t y2[] = {0x90, 0xB9, '2', 0x99, '3', 0};
+    ASSERT_EQ(gfunc_type_write(1, GFUNC_TYPE_Y), 0);
+    ASSERT_EQ(gfunc_expr_write(y1, 1), 0);
+    ASSERT_EQ(gfunc_type_write(2, GFUNC_TYPE_Y), 0);
+    ASSERT_EQ(gfunc_expr_write(y2, 2), 0);
+    ASSERT_TRUE(calc->type("EXIT F1"));
+    png("solver_graph_functions");
+    ASSERT_TRUE(calc->type("DOWN EXE"));
+    png("solver_recalled");
+    const std::vector<uint8_t> recalled = solver_equation();
+    EXPECT_TRUE(holds_structure_codes(recalled));
+    ASSERT_TRUE(calc->type("F6"));
+    EXPECT_NEAR(alpha_value('X'), 6.0, 1e-9);
+    // EXIT on the list leaves the equation as it was.
+    ASSERT_TRUE(calc->type("EXIT F1 EXIT"));
+    EXPECT_EQ(solver_equation(), recalled);
+    // The fraction again, then the linear variant: one-line text, the same root.
+    ASSERT_TRUE(calc->type("F2 F1 FRAC XTT DOWN 4 RIGHT - 2 EXE EXIT"));
+    system_state.linear_input = 1;
+    ASSERT_TRUE(calc->type("F3"));
+    png("solver_linear_list");
+    const std::vector<uint8_t> linear = solver_equation();
+    ASSERT_FALSE(linear.empty());
+    EXPECT_FALSE(holds_structure_codes(linear));
+    ASSERT_TRUE(calc->type("DOWN 1 EXE UP F6"));
+    EXPECT_NEAR(alpha_value('X'), 8.0, 1e-9);
+    png("solver_linear_result");
 }
 
 // The variable list of the Solver (no screen).

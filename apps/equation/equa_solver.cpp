@@ -38,7 +38,13 @@
 
 namespace {
 
-enum : int16_t { LABEL_RECALL = 70, LABEL_DELETE = 56, LABEL_SOLVE = 328, LABEL_REPEAT = 697 };
+enum : int16_t {
+    LABEL_RECALL = 70,
+    LABEL_DELETE = 56,
+    LABEL_SOLVE = 328,
+    LABEL_REPEAT = 697,
+    LABEL_CONTINUE = 276,
+};
 enum : int32_t { CODE_RECALL = 1, CODE_DELETE = 2, CODE_SOLVE = 3 };
 enum : int32_t {
     MSG_LOWER = 1280,
@@ -196,6 +202,26 @@ void list_draw(SolverList& s) {
         draw_row(s, i, y);
     }
 }
+
+// A menu of the screen in the application's menu slot 0 while the object lives; the slot's
+// menu before it comes back after.
+class ScreenBar {
+  public:
+    explicit ScreenBar(const FkeyMenu* menu) {
+        fkey_save_app_menus(0, 0, saved_);
+        fkey_register_menu(0, menu);
+        fkey_open_level(0);
+    }
+    ~ScreenBar() {
+        fkey_close_level();
+        fkey_restore_app_menus(0, 0, saved_);
+    }
+    ScreenBar(const ScreenBar&) = delete;
+    ScreenBar& operator=(const ScreenBar&) = delete;
+
+  private:
+    const FkeyMenu* saved_[1] = {};
+};
 
 FkeyMenu list_menu() {
     FkeyMenu m{};
@@ -447,8 +473,7 @@ int32_t solve_screen(SolverList& s) {
     FkeyMenu menu{};
     for (auto& item : menu.items) item = {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0};
     menu.items[0] = {LABEL_REPEAT, FKEY_KIND_CONTROL, 1};
-    fkey_register_menu(1, &menu);
-    fkey_push_menu(1);
+    const ScreenBar bar(&menu);
     int32_t answer = 0;
     for (bool again = true; again;) {
         again = false;
@@ -461,6 +486,10 @@ int32_t solve_screen(SolverList& s) {
             err_raise(code);
             break;
         }
+        // After a time-out F2 goes on from the value the search stopped at.
+        menu.items[1] = code == CALC_ERR_TIME_OUT
+                            ? FkeyMenuItem{LABEL_CONTINUE, FKEY_KIND_CONTROL, 2}
+                            : FkeyMenuItem{FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0};
         if (code == CALC_ERR_TIME_OUT) err_raise(code);
         for (;;) {
             result_draw(s, unknown, lft, rgt);
@@ -472,13 +501,12 @@ int32_t solve_screen(SolverList& s) {
                 answer = KEY_CTRL_QUIT;
                 break;
             }
-            if (k == KEY_CTRL_EXE && code == CALC_ERR_TIME_OUT) {
+            if ((k == KEY_CTRL_EXE || k == 2) && code == CALC_ERR_TIME_OUT) {
                 again = true;  // from the value the search stopped at
                 break;
             }
         }
     }
-    (void)fkey_pop_menu();
     key_mask = saved_mask;
     return answer;
 }
@@ -566,6 +594,9 @@ int32_t pick_function(SolverList& s) {
             rows[static_cast<size_t>(count++)] = {n, 0};
         }
     }
+    FkeyMenu empty{};
+    for (auto& item : empty.items) item = {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0};
+    const ScreenBar bar(&empty);
     int cursor = 0;
     int first = 0;
     constexpr int kShown = 6;

@@ -160,6 +160,64 @@ TEST_F(EquaPoly, MergedRootsAreTraced) {
     }
 }
 
+// The iterative search traces every iteration and every root: x⁴ + 1 starts with the forced
+// step (its first and second derivatives vanish at the start 0), and the trace ends with a rule.
+TEST_F(EquaPoly, IterativeSearchIsTraced) {
+    system_state.complex_mode = 1;
+    (void)trace();
+    store_coefficients({"1", "0", "0", "0", "1"});
+    ASSERT_EQ(equa_poly_solve(4), 0);
+    const std::string t = trace();
+    EXPECT_EQ(t.find("*** dx = (1+abx)*exp(i*iter...) ***\n"), 0u) << t.substr(0, 200);
+    EXPECT_NE(t.find("iter = 1\t"), std::string::npos);
+    EXPECT_NE(t.find("\nx = "), std::string::npos);
+    const std::string rule = std::string(76, '*') + "\n\n";
+    ASSERT_GE(t.size(), rule.size());
+    EXPECT_EQ(t.substr(t.size() - rule.size()), rule);
+}
+
+// Polynomials with irrational roots, against the roots that an independent iteration in
+// double precision found for them (Durand-Kerner, run once outside these tests).
+TEST_F(EquaPoly, IrrationalRootsAgreeWithAnIndependentIteration) {
+    struct Case {
+        std::vector<std::string> coefficients;
+        std::vector<std::complex<double>> roots;  // in the stored order
+    };
+    const std::vector<Case> cases = {
+        {{"1", "0", "-10", "0", "1"},
+         {{3.146264369941972, 0},
+          {0.31783724519578227, 0},
+          {-0.3178372451957822, 0},
+          {-3.1462643699419726, 0}}},
+        {{"1", "0", "0", "0", "-1", "-1"},
+         {{1.1673039782614187, 0},
+          {0.18123244446987538, 1.0839541013177107},
+          {0.18123244446987538, -1.0839541013177107},
+          {-0.7648844336005848, 0.35247154603172626},
+          {-0.7648844336005848, -0.35247154603172626}}},
+        {{"1", "0", "0", "0", "0", "0", "-2"},
+         {{1.122462048309373, 0},
+          {-1.122462048309373, 0},
+          {0.5612310241546865, 0.9720806486198328},
+          {0.5612310241546865, -0.9720806486198328},
+          {-0.5612310241546865, 0.9720806486198328},
+          {-0.5612310241546865, -0.9720806486198328}}},
+    };
+    system_state.complex_mode = 1;
+    for (const Case& c : cases) {
+        const std::string name = "degree " + std::to_string(c.coefficients.size() - 1);
+        store_coefficients(c.coefficients);
+        ASSERT_EQ(equa_poly_solve(static_cast<int>(c.coefficients.size()) - 1), 0) << name;
+        const std::vector<Root> got = stored_roots();
+        ASSERT_EQ(got.size(), c.roots.size()) << name << ": " << describe(got);
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_TRUE(near(got[i].re, c.roots[i].real()) && near(got[i].im, c.roots[i].imag()) &&
+                        got[i].mult == 1)
+                << name << " root " << i << ": " << describe(got);
+        }
+    }
+}
+
 TEST_F(EquaPoly, ExactRootsOfSmallDegrees) {
     system_state.exact_results = 1;
     store_coefficients({"2", "-1", "-1"});  // roots 1 and -1/2
