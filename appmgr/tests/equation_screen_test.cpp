@@ -115,6 +115,16 @@ class EquationApp : public ::testing::Test {
     void png(const std::string& name) {
         calc->save_png(test_output_path("equation_" + name + ".png"));
     }
+    // Black pixels in the content rectangle x0..x1, y0..y1 (both ends included).
+    int ink_in(int x0, int x1, int y0, int y1) const {
+        int ink = 0;
+        for (int y = y0; y <= y1; ++y) {
+            for (int x = x0; x <= x1; ++x) {
+                if (calc->pixel(x, y + 24) == disp_palette_color(COLOR_BLACK)) ++ink;
+            }
+        }
+        return ink;
+    }
     std::unique_ptr<HeadlessCalculator> calc;
 };
 
@@ -279,15 +289,6 @@ TEST_F(EquationApp, SixRootsScrollAndEndOnTheEditor) {
     EXPECT_TRUE(column_is(ITEM_MATRIX_POLYRSLT, {"6", "5", "4", "3", "2", "1"}));
     png("six_roots");
     // The label of the fifth row (content y 126) is drawn: five rows show.
-    const auto ink_in = [&](int x0, int x1, int y0, int y1) {
-        int ink = 0;
-        for (int y = y0; y <= y1; ++y) {
-            for (int x = x0; x <= x1; ++x) {
-                if (calc->pixel(x, y + 24) == disp_palette_color(COLOR_BLACK)) ++ink;
-            }
-        }
-        return ink;
-    };
     EXPECT_GT(ink_in(0, 36, 126, 142), 0) << "X5";
     ASSERT_TRUE(calc->type("DOWN DOWN DOWN DOWN DOWN"));
     png("six_roots_sixth");
@@ -307,15 +308,6 @@ TEST_F(EquationApp, NaturalValueLineTakesRowsFromTheWindow) {
     // (x - 3)(x - 2)(x - 1)(2x - 1)(3x - 1)
     ASSERT_TRUE(calc->type("F2 F4 6 EXE NEG 4 1 EXE 9 7 EXE NEG 9 7 EXE 4 1 EXE NEG 6 EXE F1"));
     EXPECT_TRUE(column_is(ITEM_MATRIX_POLYRSLT, {"3", "2", "1", "1/2", "1/3"}));
-    const auto ink_in = [&](int x0, int x1, int y0, int y1) {
-        int ink = 0;
-        for (int y = y0; y <= y1; ++y) {
-            for (int x = x0; x <= x1; ++x) {
-                if (calc->pixel(x, y + 24) == disp_palette_color(COLOR_BLACK)) ++ink;
-            }
-        }
-        return ink;
-    };
     png("natural_value_whole");
     EXPECT_GT(ink_in(0, 36, 126, 142), 0) << "X5 beside a whole number";
     ASSERT_TRUE(calc->type("DOWN DOWN DOWN"));

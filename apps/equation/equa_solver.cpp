@@ -263,6 +263,18 @@ int32_t edit_equation(SolverList& s, KeyCode key, int first_is_char) {
     return 0;
 }
 
+// Closes the brackets a natural text leaves open (256 bytes, in place); a text that cannot be
+// completed stays as it is.
+void complete_brackets(uint8_t* text) {
+    uint16_t error = 0;
+    int position = 0;
+    uint8_t completed[MATHED_TEXT_BYTES] = {};
+    std::memcpy(completed, text, MATHED_TEXT_BYTES);
+    if (eval_paren_complete(&error, MATHED_TEXT_MAX, completed, &position) == 1 && error == 0) {
+        std::memcpy(text, completed, MATHED_TEXT_BYTES);
+    }
+}
+
 // The stored equation as the text of the screen; false when it cannot be written (Memory).
 bool equation_store(const uint8_t* text) {
     if (text[0] == 0) {
@@ -354,14 +366,7 @@ int32_t edit_equation_natural(SolverList& s, KeyCode key, int is_char) {
             answer = key == KEY_CTRL_QUIT ? KEY_CTRL_QUIT : 0;
             break;
         } else if (key == KEY_CTRL_EXE) {
-            uint16_t error = 0;
-            int position = 0;
-            uint8_t completed[MATHED_TEXT_BYTES] = {};
-            std::memcpy(completed, record.text, MATHED_TEXT_BYTES);
-            if (eval_paren_complete(&error, MATHED_TEXT_MAX, completed, &position) == 1 &&
-                error == 0) {
-                std::memcpy(record.text, completed, MATHED_TEXT_BYTES);
-            }
+            complete_brackets(record.text);
             if (!equation_store(record.text)) {
                 err_raise(CALC_ERR_MEMORY);
                 continue;
@@ -516,8 +521,21 @@ bool starts_no_value_input(KeyCode k) {
            k == '}';
 }
 
-// The stored equation converted to the form of the variant: natural text (bracket-completed)
-// or one-line text. A natural text that cannot be written keeps the stored one.
+// The text in the form of the variant, in place: natural text with its open brackets closed
+// (when they can be), or one-line text.
+void convert_text(std::array<uint8_t, MATHED_TEXT_BYTES>& text, bool natural) {
+    if (!natural) {
+        std::array<uint8_t, MATHED_TEXT_BYTES> linear{};
+        mathed_to_linear_text(linear.data(), text.data());
+        text = linear;
+        return;
+    }
+    (void)eval_expr_to_natural(text.data(), 0, 0);
+    complete_brackets(text.data());
+}
+
+// The stored equation converted to the form of the variant. A text that cannot be written
+// keeps the stored one.
 void equation_convert(bool natural) {
     uint32_t length = 0;
     const uint8_t* stored = item_text_in_place(EQUA_SOLVER_EQUATION, length);
@@ -525,22 +543,9 @@ void equation_convert(bool natural) {
     std::array<uint8_t, MATHED_TEXT_BYTES> text{};
     std::memcpy(text.data(), stored, std::min<uint32_t>(length, MATHED_TEXT_MAX));
     const std::array<uint8_t, MATHED_TEXT_BYTES> copy = text;
-    std::array<uint8_t, MATHED_TEXT_BYTES> converted{};
-    if (natural) {
-        converted = text;
-        (void)eval_expr_to_natural(converted.data(), 0, 0);
-        uint16_t error = 0;
-        int position = 0;
-        std::array<uint8_t, MATHED_TEXT_BYTES> completed = converted;
-        if (eval_paren_complete(&error, MATHED_TEXT_MAX, completed.data(), &position) == 1 &&
-            error == 0) {
-            converted = completed;
-        }
-    } else {
-        mathed_to_linear_text(converted.data(), text.data());
-    }
-    if (converted == copy) return;
-    if (!equation_store(converted.data())) (void)equation_store(copy.data());
+    convert_text(text, natural);
+    if (text == copy) return;
+    if (!equation_store(text.data())) (void)equation_store(copy.data());
 }
 
 // A graph function's row of the recall list: its number and the Xt or Yt part of a
@@ -562,19 +567,7 @@ void function_row_text(const FunctionRow& row, bool natural, uint8_t* out) {
     if (row.part == 2) start = *yt == 0 ? yt : yt + 1;
     std::array<uint8_t, MATHED_TEXT_BYTES> part{};
     std::memcpy(part.data(), start, std::strlen(reinterpret_cast<const char*>(start)));
-    if (natural) {
-        (void)eval_expr_to_natural(part.data(), 0, 0);
-        uint16_t error = 0;
-        int position = 0;
-        std::array<uint8_t, MATHED_TEXT_BYTES> completed = part;
-        if (eval_paren_complete(&error, MATHED_TEXT_MAX, completed.data(), &position) == 1 &&
-            error == 0) {
-            part = completed;
-        }
-    } else {
-        mathed_to_linear_text(out, part.data());
-        return;
-    }
+    convert_text(part, natural);
     std::memcpy(out, part.data(), MATHED_TEXT_MAX);
 }
 
