@@ -12,6 +12,8 @@ extern const uint8_t background_exam_menu[];
 extern const uint32_t background_exam_menu_size;
 extern const uint8_t background_capture_mode[];
 extern const uint32_t background_capture_mode_size;
+extern const uint8_t background_equation_menu[];
+extern const uint32_t background_equation_menu_size;
 
 namespace {
 
@@ -19,6 +21,7 @@ constexpr uint16_t kWidth = 384;
 constexpr uint16_t kHeight = 168;
 constexpr int32_t kCount = BUILTIN_PICTURE_VECTOR_LIST + 1;
 static_assert(BUILTIN_PICTURE_EXAM_MENU < kCount && BUILTIN_PICTURE_CAPTURE_MODE < kCount);
+static_assert(BUILTIN_PICTURE_EQUATION_MENU < kCount);
 
 PictureRecord table[kCount];
 
@@ -36,5 +39,7 @@ void app_builtin_pictures_install() {
     table[BUILTIN_PICTURE_EXAM_MENU] = background(background_exam_menu, background_exam_menu_size);
     table[BUILTIN_PICTURE_CAPTURE_MODE] =
         background(background_capture_mode, background_capture_mode_size);
+    table[BUILTIN_PICTURE_EQUATION_MENU] =
+        background(background_equation_menu, background_equation_menu_size);
     capture_set_builtin_pictures(table, kCount);
 }

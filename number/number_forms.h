@@ -78,6 +78,7 @@ enum CalcErrorCode : uint16_t {
     CALC_ERR_TIME_OUT = 29,
     CALC_ERR_CONDITION = 30,
     CALC_ERR_BOOL_AS_NUMBER = 32,
+    CALC_ERR_NO_REAL_ROOTS = 35,
     CALC_ERR_STORAGE_FULL = 42,  // the storage memory is full
     CALC_ERR_DATA = 43,
     CALC_ERR_BAD_NAME = 44,         // "Invalid file name or folder name."

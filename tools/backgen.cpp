@@ -5,7 +5,8 @@
 // The pictures are pale so that black text stays readable over them: a soft wash that fades
 // to white towards the bottom and a faint emblem on the right (brackets around a grid of dots
 // for matrices, a column of arrows for vectors, a padlock for the examination menu, a camera
-// for the capture-mode screen). Nothing here is read from any file.
+// for the capture-mode screen, a parabola and its roots for the Equation menu). Nothing here is
+// read from any file.
 //
 // Usage: backgen <output.cpp>
 #include <zlib.h>
@@ -216,6 +217,39 @@ Picture capture_mode_background() {
     return p;
 }
 
+// The Equation application's top menu: a parabola crossing an axis, its two roots marked, and
+// an equals sign beside it.
+Picture equation_menu_background() {
+    Picture p(hex(0xDAEFEE));
+    const Rgb ink = hex(0x7FB8B4);
+    constexpr double axis_y = 118, left = 236, right = 376, r1 = 276, r2 = 348;
+    // y = axis_y + k (x - r1)(x - r2): an arch between the two roots.
+    constexpr double k = 0.04;
+    p.paint(
+        [&](double x, double y) { return in_box(x, y, left, axis_y - 1.5, right, axis_y + 1.5); },
+        ink, 0.3);
+    p.paint(
+        [&](double x, double y) {
+            if (x < left + 8 || x > right - 8) return false;
+            const double curve = axis_y + k * (x - r1) * (x - r2);
+            // The distance across the curve, measured along the normal.
+            const double slope = k * (2 * x - r1 - r2);
+            return std::fabs(y - curve) / std::sqrt(1 + slope * slope) < 2.5 && curve > 26;
+        },
+        ink, 0.4);
+    p.paint(
+        [&](double x, double y) {
+            return std::hypot(x - r1, y - axis_y) < 6 || std::hypot(x - r2, y - axis_y) < 6;
+        },
+        ink, 0.45);
+    p.paint(
+        [&](double x, double y) {
+            return in_box(x, y, 244, 140, 276, 145) || in_box(x, y, 244, 152, 276, 157);
+        },
+        ink, 0.3);
+    return p;
+}
+
 bool write_picture(FILE* out, const std::string& name, const Picture& picture) {
     const std::vector<uint8_t> raw = picture.rgb565();
     uLongf length = compressBound(raw.size());
@@ -246,6 +280,7 @@ int main(int argc, char** argv) {
     const bool ok = write_picture(out, "background_matrix_list", matrix_background()) &&
                     write_picture(out, "background_vector_list", vector_background()) &&
                     write_picture(out, "background_exam_menu", exam_menu_background()) &&
-                    write_picture(out, "background_capture_mode", capture_mode_background());
+                    write_picture(out, "background_capture_mode", capture_mode_background()) &&
+                    write_picture(out, "background_equation_menu", equation_menu_background());
     return std::fclose(out) == 0 && ok ? 0 : 1;
 }

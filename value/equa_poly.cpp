@@ -7,7 +7,6 @@
 #include "number/exact/exact_forms.h"
 #include "number/number_complex.h"
 #include "storage/matrix_items.h"
-#include "sysui/base/host.h"
 #include "sysui/base/system_state.h"
 #include "value/equa_poly_arith.h"
 #include "value/matrix/mat_access.h"
@@ -136,7 +135,7 @@ uint16_t small_degree(int n, const CalcValue* monic, uint8_t complex_mode, CalcV
     const uint16_t code = n == 2 ? quadratic(monic[1], monic[2], r, complex)
                                  : cubic(monic[1], monic[2], monic[3], r, complex);
     if (code != 0) return code;
-    if (complex_mode == 0 && complex && n == 2) return EQUA_ERR_NO_REAL_ROOTS;
+    if (complex_mode == 0 && complex && n == 2) return CALC_ERR_NO_REAL_ROOTS;
     count = 0;
     for (int i = 0; i < n; ++i) {
         const CalcValue x = ea::clean(r[static_cast<size_t>(i)]);
@@ -152,15 +151,9 @@ uint16_t small_degree(int n, const CalcValue* monic, uint8_t complex_mode, CalcV
 
 // The developer trace of one merged root: "x = " real "+" imaginary "i\n".
 void trace_root(const CalcValue& x) {
-    std::array<char, VALUE_TEXT_SIZE> re{};
-    std::array<char, VALUE_TEXT_SIZE> im{};
-    value_to_text_plain(ea::re(x), re);
-    value_to_text_plain(ea::im(x), im);
-    debug_trace_text(reinterpret_cast<const uint8_t*>("x = "));
-    debug_trace_text(reinterpret_cast<const uint8_t*>(re.data()));
-    debug_trace_text(reinterpret_cast<const uint8_t*>("+"));
-    debug_trace_text(reinterpret_cast<const uint8_t*>(im.data()));
-    debug_trace_text(reinterpret_cast<const uint8_t*>("i\n"));
+    ea::trace("x = ");
+    ea::trace_complex(x);
+    ea::trace("i\n");
 }
 
 bool greater(const CalcValue& x, const CalcValue& y) {
@@ -260,7 +253,7 @@ uint16_t equa_poly_solve(int n) {
     for (int i = 0; i < count; ++i) {
         if (complex_mode != 0 || ea::is_real(roots[static_cast<size_t>(i)])) ++shown;
     }
-    if (shown == 0) return EQUA_ERR_NO_REAL_ROOTS;
+    if (shown == 0) return CALC_ERR_NO_REAL_ROOTS;
     if (item_matrix_create(ITEM_MATRIX_POLYRSLT, static_cast<uint16_t>(shown), 1, ITEM_MATRIX) >
             2 ||
         item_matrix_create(ITEM_MATRIX_POLYMULT, static_cast<uint16_t>(shown), 1, ITEM_MATRIX) >

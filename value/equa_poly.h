@@ -13,9 +13,6 @@
 
 #include "value/value.h"
 
-// "No Real Roots": every root of the polynomial is non-real in the Real complex mode.
-constexpr uint16_t EQUA_ERR_NO_REAL_ROOTS = 35;
-
 // The largest degree the arrays below are sized for.
 constexpr int EQUA_POLY_MAX_DEGREE = 6;
 

@@ -1,10 +1,12 @@
 // The root finder's scalar shorthand over the generic value operations.
 #include "value/equa_poly_arith.h"
 
+#include <array>
 #include <cstdio>
 
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
+#include "sysui/base/host.h"
 #include "value/matrix/mat_access.h"
 #include "value/value_binary.h"
 #include "value/value_convert.h"
@@ -159,6 +161,19 @@ int compare(const CalcValue& a, const CalcValue& b) {
 
 int exponent(const CalcValue& a) {
     return number_exponent_stored(parts(to_decimal(a)).re);
+}
+
+void trace(const char* text) {
+    debug_trace_text(reinterpret_cast<const uint8_t*>(text));
+}
+
+void trace_complex(const CalcValue& a) {
+    std::array<char, VALUE_TEXT_SIZE> part{};
+    value_to_text_plain(re(a), part);
+    trace(part.data());
+    trace("+");
+    value_to_text_plain(im(a), part);
+    trace(part.data());
 }
 
 }  // namespace equa_arith

@@ -44,4 +44,10 @@ int compare(const CalcValue& a, const CalcValue& b);
 // The decimal exponent of the real part (0 for zero).
 int exponent(const CalcValue& a);
 
+// The developer trace of the root finder (the host's debug output): a text, and a number as
+// its real part, "+" and its imaginary part (formatted in the Real mode; an error value gives
+// empty parts).
+void trace(const char* text);
+void trace_complex(const CalcValue& a);
+
 }  // namespace equa_arith

@@ -5,11 +5,15 @@
 // The search itself runs on plain decimals (exact forms would only slow each step and are
 // recognised again by the final rounding).
 #include <array>
+#include <cstdio>
+#include <string>
 
+#include "number/number_complex.h"
 #include "sysui/base/system_state.h"
 #include "value/equa_poly.h"
 #include "value/equa_poly_arith.h"
 #include "value/matrix/mat_access.h"
+#include "value/value_convert.h"
 #include "value/value_functions.h"
 
 namespace ea = equa_arith;
@@ -23,6 +27,7 @@ constexpr int kRestartFrom = 121;
 // more. A simple root still stops after two or three steps.
 constexpr int kPolishSteps = 60;
 constexpr int N = EQUA_POLY_MAX_DEGREE + 1;
+constexpr int kVerifyRounds = 10;
 
 using Coefficients = std::array<CalcValue, N>;  // ascending: element k multiplies x^k
 
@@ -71,6 +76,31 @@ bool less(const CalcValue& a, const CalcValue& b) {
     return ea::compare(a, b) < 0;
 }
 
+void trace_number(const char* label, const CalcValue& v, const char* after) {
+    std::array<char, VALUE_TEXT_SIZE> text{};
+    value_to_text_plain(v, text);
+    ea::trace(label);
+    ea::trace(text.data());
+    ea::trace(after);
+}
+
+// One iteration's line of the trace.
+void trace_iteration(int j, const CalcValue& x, const CalcValue& dx, const CalcValue& x1,
+                     const CalcValue& epsx, const CalcValue& abb) {
+    char number[16] = {};
+    std::snprintf(number, sizeof number, "%d\t", j);
+    ea::trace("iter = ");
+    ea::trace(number);
+    ea::trace_complex(x);
+    ea::trace("i\tdx = ");
+    ea::trace_complex(dx);
+    ea::trace("i\tx1 = ");
+    ea::trace_complex(x1);
+    ea::trace("i\t");
+    trace_number("epsx = ", epsx, "\t");
+    trace_number("abb = ", abb, "\n");
+}
+
 // One root of the polynomial of degree d from the start x.
 uint16_t laguerre(const Coefficients& c, int d, CalcValue& x, const Limits& lim) {
     if (d == 1) {
@@ -95,7 +125,13 @@ uint16_t laguerre(const Coefficients& c, int d, CalcValue& x, const Limits& lim)
         }
         const CalcValue abb = ea::abs(f);
         if (ea::error(abb) != 0) return CALC_ERR_MATH;
-        if (ea::is_zero(abb)) return 0;
+        if (ea::is_zero(abb)) {
+            ea::trace("*** Solved! ***\n");
+            ea::trace_complex(x);
+            ea::trace("i\t");
+            trace_number("abb = ", abb, "\n");
+            return 0;
+        }
         if (j == 1 || less(abb, best_abb)) {
             best = x;
             best_abb = abb;
@@ -121,6 +157,7 @@ uint16_t laguerre(const Coefficients& c, int d, CalcValue& x, const Limits& lim)
         } else {
             dx = ea::mul(ea::add(ea::num(1), ea::abs(x)), ea::unit_circle(ea::num(j)));
             forced = true;
+            ea::trace("*** dx = (1+abx)*exp(i*iter...) ***\n");
         }
         CalcValue x1 = ea::sub(x, dx);
         const CalcValue epsx = j == 1 || ea::is_zero(x) ? ea::num(1) : ea::abs(ea::div(dx, x));
@@ -136,12 +173,14 @@ uint16_t laguerre(const Coefficients& c, int d, CalcValue& x, const Limits& lim)
                 count = 0;
             }
             if (restart) {
+                ea::trace("*** SPECIAL2 ***\n");
                 count = 0;
                 ++restarts;
                 x1 = ea::mul(ea::num(-restarts), ea::unit_circle(ea::num(j - 120)));
                 forced = true;
             }
         }
+        trace_iteration(j, x, dx, x1, epsx, abb);
         if (!less(lim.step, epsx)) {
             if (less(best_abb, abb)) x = best;
             return ea::error(x);
@@ -150,12 +189,19 @@ uint16_t laguerre(const Coefficients& c, int d, CalcValue& x, const Limits& lim)
             x = x1;
         } else {
             x = ea::sub(x, ea::mul(ea::text(kDamping[(j / 10) % 8]), dx));
+            char line[32] = {};
+            std::snprintf(line, sizeof line, "case = %d\n", (j / 10) % 8);
+            ea::trace("*** new cnf ***\n");
+            ea::trace(line);
         }
         if (ea::error(x) != 0) return ea::error(x);
     }
     x = best;
     if (ea::error(x) != 0) return ea::error(x);
-    if (ea::exponent(best_abb) < 1) return 0;
+    if (ea::exponent(best_abb) < 1) {
+        ea::trace("*** minimum ***\n");
+        return 0;
+    }
     return CALC_ERR_MATH;
 }
 
@@ -249,14 +295,115 @@ int estimate_multiplicity(const Coefficients& p, int n, const CalcValue* roots, 
     return last < 1 ? 1 : last;
 }
 
-// Step 3 of the refinement for a simple root: the error estimate from one Newton correction.
-CalcValue simple_error(const Coefficients& p, int n, const CalcValue& x, const Limits& lim) {
+// ---- Rectangles of the complex plane (step 3 of the refinement) --------------------------------
+
+CplxBox point_box(const CalcValue& v) {
+    CplxWorkPair pair{};
+    cplx_from_stored_b(v, pair);
+    CplxBox box{};
+    (void)cplx_box_from_pair(box, pair);
+    return box;
+}
+
+// The modulus of a working pair, as a value.
+CalcValue modulus(const CplxWorkPair& pair) {
+    CalcValue v{};
+    cplx_to_stored(pair, v);
+    return ea::abs(v);
+}
+
+// Horner's rule over a rectangle: the enclosure of c(X) for every point of X.
+CplxBox eval_interval(const Coefficients& c, int d, const CplxBox& x) {
+    CplxBox f = point_box(c[static_cast<size_t>(d)]);
+    for (int k = d - 1; k >= 0; --k) {
+        (void)cplx_box_mul(f, x);
+        (void)cplx_box_add(point_box(c[static_cast<size_t>(k)]), f);
+    }
+    return f;
+}
+
+Coefficients derivative(const Coefficients& p, int n) {
+    Coefficients d{};
+    for (int k = 0; k < n; ++k) {
+        d[static_cast<size_t>(k)] = ea::mul(ea::num(k + 1), p[static_cast<size_t>(k + 1)]);
+    }
+    d[static_cast<size_t>(n)] = ea::num(0);
+    return d;
+}
+
+// Step 3 for a simple root x ≠ 0: Krawczyk's test in rectangle arithmetic. When a rectangle
+// around x is shown to hold exactly one root, x becomes its centre and the estimate grows to
+// its half-diagonal where that is larger; when the test fails, x and the estimate stay.
+uint16_t verify_simple(const Coefficients& p, int n, CalcValue& x, CalcValue& estimate,
+                       const Limits& lim) {
+    const Coefficients dp = derivative(p, n);
     CalcValue f{};
     CalcValue slope{};
     eval_with_slope(p, n, x, f, slope);
-    const CalcValue r = ea::abs(ea::div(f, slope));
-    if (ea::error(r) != 0 || less(r, lim.error_start)) return lim.error_start;
-    return r;
+    const CalcValue inverse = ea::div(ea::num(1), slope);
+    if (ea::error(inverse) != 0) return 0;  // no slope to divide by: nothing to verify
+    const CplxBox a = point_box(inverse);
+    const CplxBox x0 = point_box(x);
+    // δ = −P(x)·A
+    CplxBox delta = eval_interval(p, n, x0);
+    if (cplx_box_mul(delta, a) != 0 || cplx_box_negate(delta) != 0) return 0;
+    CplxWorkPair centre{};
+    CplxWorkPair radius{};
+    if (cplx_box_center_radius(delta, centre, radius) != 0) return 0;
+    const CalcValue rho =
+        ea::add(ea::div(modulus(radius), ea::num(10)), lim.small_error);  // + 1E-7
+    // The inflation [−ρ, ρ] along the real axis, or the imaginary one for a root on it.
+    const CalcValue zero = ea::num(0);
+    const bool on_imaginary = ea::is_zero(ea::re(x));
+    const CalcValue low = on_imaginary ? ea::complex(zero, ea::neg(rho)) : ea::neg(rho);
+    const CalcValue high = on_imaginary ? ea::complex(zero, rho) : rho;
+    CplxBox inflate{};
+    cplx_from_stored_b(low, inflate.low);
+    cplx_from_stored_b(high, inflate.high);
+    CplxBox l = delta;
+    CplxBox m{};
+    bool done = false;
+    for (int round = 0; round < kVerifyRounds && !done; ++round) {
+        if (mat_break_requested()) return CALC_ERR_BREAK;
+        m = l;
+        if (cplx_box_add(inflate, m) != 0) return 0;
+        const CplxBox s = m;
+        CplxBox around = x0;
+        if (cplx_box_add(m, around) != 0) return 0;
+        // N = 1 − P'(X)·A
+        CplxBox nbox = eval_interval(dp, n - 1, around);
+        if (cplx_box_mul(nbox, a) != 0 || cplx_box_negate(nbox) != 0) return 0;
+        if (cplx_box_add(point_box(ea::num(1)), nbox) != 0) return 0;
+        const CalcValue corner = modulus(nbox.high);
+        if (ea::error(corner) != 0 || !less(corner, ea::num(1))) return 0;
+        CplxBox bound = s;
+        for (int step = 0; step < 2; ++step) {
+            // L = δ + M·N
+            l = m;
+            if (cplx_box_mul(l, nbox) != 0 || cplx_box_add(delta, l) != 0) return 0;
+            const bool inside = cplx_box_inside(l, m);
+            bound = s;
+            if (cplx_box_intersect(l, bound) != 0) return 0;  // no overlap: left as it is
+            m = bound;
+            if (inside) {
+                done = true;
+                break;
+            }
+        }
+    }
+    CplxBox moved = x0;
+    if (cplx_box_add(m, moved) != 0) return 0;
+    CplxWorkPair middle{};
+    CplxWorkPair half{};
+    if (cplx_box_center_radius(m, centre, half) != 0) return 0;
+    if (cplx_box_center_radius(moved, middle, radius) != 0) return 0;
+    CalcValue verified{};
+    cplx_to_stored(middle, verified);
+    if (ea::error(verified) != 0) return 0;
+    x = verified;
+    const CalcValue r = modulus(half);
+    if (ea::error(r) == 0 && less(estimate, r)) estimate = r;
+    return 0;
 }
 
 // Step 4 for a cluster of m members around mean: the error estimate, or an error code.
@@ -297,7 +444,10 @@ uint16_t refine(const Coefficients& p, int n, const CalcValue* roots, Found& out
         if (m <= 1) {
             m = 1;
             used[static_cast<size_t>(i)] = true;
-            estimate = simple_error(p, n, x, lim);
+            if (!ea::is_zero(x)) {
+                code = verify_simple(p, n, root, estimate, lim);
+                if (code != 0) return code;
+            }
         } else {
             // The m unused roots nearest to x form the cluster (x first: distance 0).
             CalcValue sum = ea::num(0);
@@ -351,7 +501,13 @@ uint16_t equa_poly_roots_iterative(int n, int* multiplicities, const CalcValue* 
             if (mat_break_requested()) return CALC_ERR_BREAK;
             if (const uint16_t code = snap_small_part(p, n, x, lim); code != 0) return code;
             x = ea::clean(x);
+            ea::trace("\nx = ");
+            ea::trace_complex(x);
+            ea::trace("i\n");
             if (const uint16_t code = newton_polish(p, n, x, lim); code != 0) return code;
+            ea::trace("x = ");
+            ea::trace_complex(x);
+            ea::trace("i\n\n");
             if (ea::error(x) != 0) return ea::error(x);
             raw[static_cast<size_t>(d - 1)] = x;
             // Synthetic division by (t − x); the remainder is dropped.
@@ -373,5 +529,7 @@ uint16_t equa_poly_roots_iterative(int n, int* multiplicities, const CalcValue* 
         multiplicities[i] = found.mult[static_cast<size_t>(i)];
     }
     count = found.count;
-    return equa_poly_sort_merge(roots, count, multiplicities);
+    const uint16_t code = equa_poly_sort_merge(roots, count, multiplicities);
+    ea::trace((std::string(76, '*') + "\n\n").c_str());
+    return code;
 }

@@ -18,9 +18,11 @@
 #include "storage/alpha.h"
 #include "storage/clip.h"
 #include "storage/fmem.h"
+#include "storage/graph/graph_funcs.h"
 #include "storage/matrix_items.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
+#include "storage/text_items.h"
 #include "sysui/base/display.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
@@ -113,6 +115,16 @@ class EquationApp : public ::testing::Test {
     void png(const std::string& name) {
         calc->save_png(test_output_path("equation_" + name + ".png"));
     }
+    // Black pixels in the content rectangle x0..x1, y0..y1 (both ends included).
+    int ink_in(int x0, int x1, int y0, int y1) const {
+        int ink = 0;
+        for (int y = y0; y <= y1; ++y) {
+            for (int x = x0; x <= x1; ++x) {
+                if (calc->pixel(x, y + 24) == disp_palette_color(COLOR_BLACK)) ++ink;
+            }
+        }
+        return ink;
+    }
     std::unique_ptr<HeadlessCalculator> calc;
 };
 
@@ -155,7 +167,24 @@ TEST_F(EquationApp, DisplayModeOfTheMenuAndTheModes) {
         ASSERT_TRUE(calc->type(mode));
         EXPECT_EQ(status_full_colour_mode, 0) << mode;
         ASSERT_TRUE(calc->type("EXIT"));
+        EXPECT_EQ(status_full_colour_mode, 1) << "back on the menu from " << mode;
     }
+}
+
+// The top menu lies on its background picture: tinted at the top, the emblem at the right (a
+// root mark of the parabola at content (276, 118)), the texts drawn over it without a box.
+TEST_F(EquationApp, TopMenuBackgroundPicture) {
+    const uint16_t white = disp_palette_color(COLOR_WHITE);
+    EXPECT_NE(calc->pixel(380, 24), white) << "the tint at the top";
+    EXPECT_NE(calc->pixel(276, 24 + 118), white) << "the emblem";
+    // "Select Type" at content y 72: the pixels around its letters keep the picture's tint.
+    int tinted = 0;
+    for (int x = 0; x < 200; ++x) {
+        const uint16_t p = calc->pixel(x, 24 + 72 + 1);
+        if (p != white && p != disp_palette_color(COLOR_BLACK)) ++tinted;
+    }
+    EXPECT_GT(tinted, 20);
+    png("top_menu_background");
 }
 
 TEST_F(EquationApp, SingularSystems) {
@@ -176,6 +205,29 @@ TEST_F(EquationApp, SingularSystems) {
     png("general_solution_y");
     ASSERT_TRUE(calc->type("SHIFT 8 F1"));
     EXPECT_EQ(clip_text(), "Y=Y");
+}
+
+// A dependent 3 × 3 system whose general solution holds fractions: x + y + z = 1,
+// x - y = 0, 2x + 2y + 2z = 2 leave Z free, X = 1/2 − Z/2 and Y the same.
+TEST_F(EquationApp, GeneralSolutionWithFractions) {
+    ASSERT_TRUE(calc->type("F1 F2 1 EXE 1 EXE 1 EXE 1 EXE 1 EXE NEG 1 EXE 0 EXE 0 EXE"));
+    ASSERT_TRUE(calc->type("2 EXE 2 EXE 2 EXE 2 EXE F1"));
+    png("general_solution_fractions");
+    ASSERT_TRUE(calc->type("SHIFT 8 F1"));
+    const std::string x = clip_text();
+    EXPECT_EQ(x.substr(0, 2), "X=");
+    EXPECT_NE(x.find('Z'), std::string::npos) << x;
+    EXPECT_NE(x.find('\x99'), std::string::npos) << "the minus before the Z term";
+    ASSERT_TRUE(calc->type("DOWN DOWN"));
+    png("general_solution_fractions_z");
+    ASSERT_TRUE(calc->type("SHIFT 8 F1"));
+    EXPECT_EQ(clip_text(), "Z=Z");
+    // DOWN from the last line selects the first again; UP from the first the last.
+    ASSERT_TRUE(calc->type("DOWN"));
+    ASSERT_TRUE(calc->type("SHIFT 8 F1"));
+    EXPECT_EQ(clip_text(), x);
+    ASSERT_TRUE(calc->type("UP SHIFT 8 F1"));
+    EXPECT_EQ(clip_text(), "Z=Z");
 }
 
 TEST_F(EquationApp, PolynomialRootsAndTheirMultiplicity) {
@@ -228,6 +280,52 @@ TEST_F(EquationApp, PolynomialRootsAndTheirMultiplicity) {
 
 // EXE on an emptied edit line keeps the cell's value and moves on like a commit, except on the
 // last cell, where the cursor stays.
+// Six roots: five show beside a one-line value; DOWN from the fifth scrolls; EXE on the sixth
+// returns to the editor.
+TEST_F(EquationApp, SixRootsScrollAndEndOnTheEditor) {
+    // (x - 1)(x - 2)...(x - 6)
+    ASSERT_TRUE(calc->type("F2 F5 1 EXE NEG 2 1 EXE 1 7 5 EXE NEG 7 3 5 EXE"));
+    ASSERT_TRUE(calc->type("1 6 2 4 EXE NEG 1 7 6 4 EXE 7 2 0 EXE F1"));
+    EXPECT_TRUE(column_is(ITEM_MATRIX_POLYRSLT, {"6", "5", "4", "3", "2", "1"}));
+    png("six_roots");
+    // The label of the fifth row (content y 126) is drawn: five rows show.
+    EXPECT_GT(ink_in(0, 36, 126, 142), 0) << "X5";
+    ASSERT_TRUE(calc->type("DOWN DOWN DOWN DOWN DOWN"));
+    png("six_roots_sixth");
+    EXPECT_EQ(evaltool_last_result(), "1");
+    ASSERT_TRUE(calc->type("EXE"));
+    png("six_roots_back_in_editor");
+    CalcValue v{};
+    ASSERT_EQ(item_matrix_read_element(ITEM_MATRIX_POLYCOEF, v, 1, 7, ITEM_MATRIX), 0);
+    EXPECT_TRUE(valuetest::same_number(v, valuetest::val("720")));
+    EXPECT_GT(ink_in(51, 122, 24, 41), 0) << "the editor's header a0 over the coefficients";
+}
+
+// In natural display a fraction takes two text rows of the value line, so five roots leave
+// room for four rows; a whole number fits one row beside all five.
+TEST_F(EquationApp, NaturalValueLineTakesRowsFromTheWindow) {
+    ASSERT_EQ(system_state.linear_input, 0);
+    // (x - 3)(x - 2)(x - 1)(2x - 1)(3x - 1)
+    ASSERT_TRUE(calc->type("F2 F4 6 EXE NEG 4 1 EXE 9 7 EXE NEG 9 7 EXE 4 1 EXE NEG 6 EXE F1"));
+    EXPECT_TRUE(column_is(ITEM_MATRIX_POLYRSLT, {"3", "2", "1", "1/2", "1/3"}));
+    png("natural_value_whole");
+    EXPECT_GT(ink_in(0, 36, 126, 142), 0) << "X5 beside a whole number";
+    ASSERT_TRUE(calc->type("DOWN DOWN DOWN"));
+    png("natural_value_fraction");
+    EXPECT_EQ(ink_in(0, 36, 126, 142), 0) << "four rows beside a fraction";
+    EXPECT_GT(ink_in(200, 383, 110, 167), 0) << "the fraction on the value line";
+    // F⇔D: the decimal form, one row again.
+    ASSERT_TRUE(calc->type("FD"));
+    EXPECT_EQ(evaltool_last_result(), "0.5");
+    png("natural_value_decimal");
+    // In linear input the fraction is one line of text.
+    ASSERT_TRUE(calc->type("EXIT"));
+    system_state.linear_input = 1;
+    ASSERT_TRUE(calc->type("F1 DOWN DOWN DOWN"));
+    png("linear_value_fraction");
+    EXPECT_GT(ink_in(0, 36, 126, 142), 0) << "five rows beside a one-line fraction";
+}
+
 TEST_F(EquationApp, EmptyEditLineKeepsTheCell) {
     ASSERT_TRUE(calc->type("F1 F1 1 EXE 5 EXE"));
     ASSERT_TRUE(calc->type("LEFT F4 AC EXE"));  // b1 keeps 5, the cursor goes to c1
@@ -307,6 +405,99 @@ TEST_F(EquationApp, SolverFindsARootWithinItsBounds) {
     EXPECT_NE(mcs_find_in_folder("main", EQUA_SOLVER_EQUATION, size), MCS_OK);
     EXPECT_NE(mcs_find_in_folder(EQUA_FOLDER, EQUA_SOLVER_BOUNDS, size), MCS_OK);
     png("solver_deleted");
+}
+
+// The stored Solver equation as bytes.
+std::vector<uint8_t> solver_equation() {
+    uint32_t length = 0;
+    const uint8_t* text = item_text_in_place(EQUA_SOLVER_EQUATION, length);
+    if (text == nullptr) return {};
+    return std::vector<uint8_t>(text, text + std::strlen(reinterpret_cast<const char*>(text)));
+}
+
+bool holds_structure_codes(const std::vector<uint8_t>& text) {
+    for (uint8_t c : text) {
+        if (c >= 0x1A && c <= 0x1F) return true;
+    }
+    return false;
+}
+
+double alpha_value(uint8_t name) {
+    CalcValue x{};
+    EXPECT_EQ(item_alpha_get(name, x), 0);
+    return valuetest::to_double(value_real_part(x));
+}
+
+// The natural-display Solver: a fraction typed as a template, solved; the equation recalled
+// from a graph function; and the linear variant after the Input/Output setting changed, with
+// the stored equation converted to one-line text.
+TEST_F(EquationApp, SolverInNaturalDisplayAndFromAGraphFunction) {
+    ASSERT_EQ(system_state.linear_input, 0);
+    // X/4 − 2 = 0 as a fraction template.
+    ASSERT_TRUE(calc->type("F3 FRAC XTT DOWN 4 RIGHT - 2"));
+    png("solver_natural_editing");
+    ASSERT_TRUE(calc->type("EXE"));
+    png("solver_natural_list");
+    EXPECT_TRUE(holds_structure_codes(solver_equation()));
+    ASSERT_TRUE(calc->type("F6"));
+    png("solver_natural_result");
+    EXPECT_NEAR(alpha_value('X'), 8.0, 1e-9);
+    // F1: the graph functions; Y2 (X ÷ 2 − 3) becomes the equation, in natural display (the
+    // division a fraction).
+    const uint8_t y1[] = {0x90, 0xA9, 0x90, 0};
+    const uint8_t y2[] = {0x90, 0xB9, '2', 0x99, '3', 0};
+    ASSERT_EQ(gfunc_type_write(1, GFUNC_TYPE_Y), 0);
+    ASSERT_EQ(gfunc_expr_write(y1, 1), 0);
+    ASSERT_EQ(gfunc_type_write(2, GFUNC_TYPE_Y), 0);
+    ASSERT_EQ(gfunc_expr_write(y2, 2), 0);
+    ASSERT_TRUE(calc->type("EXIT F1"));
+    png("solver_graph_functions");
+    ASSERT_TRUE(calc->type("DOWN EXE"));
+    png("solver_recalled");
+    const std::vector<uint8_t> recalled = solver_equation();
+    EXPECT_TRUE(holds_structure_codes(recalled));
+    ASSERT_TRUE(calc->type("F6"));
+    EXPECT_NEAR(alpha_value('X'), 6.0, 1e-9);
+    // EXIT on the list leaves the equation as it was.
+    ASSERT_TRUE(calc->type("EXIT F1 EXIT"));
+    EXPECT_EQ(solver_equation(), recalled);
+    // The fraction again, then the linear variant: one-line text, the same root.
+    ASSERT_TRUE(calc->type("F2 F1 FRAC XTT DOWN 4 RIGHT - 2 EXE EXIT"));
+    system_state.linear_input = 1;
+    ASSERT_TRUE(calc->type("F3"));
+    png("solver_linear_list");
+    const std::vector<uint8_t> linear = solver_equation();
+    ASSERT_FALSE(linear.empty());
+    EXPECT_FALSE(holds_structure_codes(linear));
+    ASSERT_TRUE(calc->type("DOWN 1 EXE UP F6"));
+    EXPECT_NEAR(alpha_value('X'), 8.0, 1e-9);
+    png("solver_linear_result");
+    // RIGHT moves the equation one character sideways, LEFT back.
+    const auto equation_row = [&] {
+        std::vector<uint16_t> row;
+        for (int y = 24; y < 48; ++y) {
+            for (int x = 54; x < 380; ++x) row.push_back(calc->pixel(x, y));
+        }
+        return row;
+    };
+    const std::vector<uint16_t> before = equation_row();
+    ASSERT_TRUE(calc->type("RIGHT"));
+    png("solver_linear_result_sideways");
+    EXPECT_NE(equation_row(), before);
+    ASSERT_TRUE(calc->type("LEFT"));
+    EXPECT_EQ(equation_row(), before);
+}
+
+// A stored equation the Solver cannot take (two "="): its error box, then the editor of the
+// equation row opens at once with the text, so that a typed X (X,θ,T) goes in front of it.
+TEST_F(EquationApp, SolverOpensABadEquationForEditing) {
+    const uint8_t bad[] = {'A', '=', 'B', '=', 'C', 0};
+    ASSERT_EQ(item_text_replace(EQUA_SOLVER_EQUATION, bad), 0);
+    ASSERT_TRUE(calc->type("F3"));
+    png("solver_bad_equation_box");
+    ASSERT_TRUE(calc->type("EXIT XTT"));
+    png("solver_bad_equation_editing");
+    EXPECT_EQ(solver_equation(), (std::vector<uint8_t>{0x90, 'A', '=', 'B', '=', 'C'}));
 }
 
 // The variable list of the Solver (no screen).

@@ -6,6 +6,7 @@
 #include "apps/equation/equa_screens.h"
 #include "sysui/base/display.h"
 #include "sysui/base/key_queue.h"
+#include "sysui/capture.h"
 #include "sysui/choice_popup.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
@@ -100,12 +101,14 @@ int equa_delete_formula_confirm() {
 
 void equa_menu_draw() {
     disp_fill_content(COLOR_WHITE);
-    text_draw_msg(-1, MSG_EQUATION, 0, 0, 0, COLOR_BLUE);
-    text_draw_msg(-1, MSG_SELECT_TYPE, 0, 72, 0, COLOR_BLACK);
+    // The background picture; a 16-bit one switches the display to its full-colour mode.
+    (void)capture_draw_picture_by_index(EQUA_MENU_PICTURE, 1);
+    text_draw_msg(-1, MSG_EQUATION, 0, 0, TEXT_TRANSPARENT, COLOR_BLUE);
+    text_draw_msg(-1, MSG_SELECT_TYPE, 0, 72, TEXT_TRANSPARENT, COLOR_BLACK);
     for (int i = 0; i < 3; ++i) {
         const int32_t y = 96 + 24 * i;
-        text_draw_msg(-1, MSG_PROMPT_F1 + i, 0, y, 0, COLOR_BLACK);
-        text_draw_msg(-1, MSG_SIMULTANEOUS + i, 54, y, 0, COLOR_BLACK);
+        text_draw_msg(-1, MSG_PROMPT_F1 + i, 0, y, TEXT_TRANSPARENT, COLOR_BLACK);
+        text_draw_msg(-1, MSG_SIMULTANEOUS + i, 54, y, TEXT_TRANSPARENT, COLOR_BLACK);
     }
 }
 

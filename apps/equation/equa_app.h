@@ -11,6 +11,10 @@
 // The application's folder, also the name its modes give the SETUP screen.
 constexpr const char* EQUA_FOLDER = FOLDER_EQUA;
 
+// The top menu's background in the table of built-in pictures (capture_draw_picture_by_index);
+// the application manager installs the picture.
+constexpr int32_t EQUA_MENU_PICTURE = 6;
+
 // Key codes the modes take besides the key wait's named ones.
 constexpr int32_t EQUA_KEY_SETUP = 30037;
 constexpr int32_t EQUA_KEY_FD = 30046;        // F⇔D

@@ -11,9 +11,9 @@
 #include "eval/format_reformat.h"
 #include "storage/matrix_items.h"
 #include "sysui/base/display.h"
+#include "sysui/base/system_state.h"
 #include "sysui/choice_popup.h"
 #include "sysui/error_box.h"
-#include "sysui/evaltool_notes.h"
 #include "sysui/message_screen.h"
 #include "sysui/popup.h"
 #include "sysui/text.h"
@@ -60,7 +60,11 @@ void mini_at(const char* text, int32_t x, int32_t y, int fg) {
 void coef_cell_draw(const CalcValue& value, int32_t screen_row, int32_t screen_column,
                     bool cursor) {
     std::array<char, 32> text{};
-    fmt_value_cell6(value, text);
+    if (system_state.complex_mode == 2) {
+        fmt_value_cell6_polar(value, text);
+    } else {
+        fmt_value_cell6(value, text);
+    }
     fmt_trim_blanks(text.data());
     const int32_t x = kCellX + kCellPitch * screen_column;
     const int32_t y = kGridY + kRowPitch * screen_row;
@@ -77,9 +81,9 @@ void bracket(int32_t x_line, int32_t x_serif, int32_t top, int32_t bottom, bool 
     if (!open_bottom) disp_line_solid(x_line, bottom, x_serif, bottom, COLOR_BLACK);
 }
 
-// The value line: the text right-aligned in 21 columns on line 7, or split at a line break
-// over lines 6 and 7. Answers 1 for two lines.
-int value_text_show(char* text, bool blank_line6) {
+}  // namespace
+
+int equa_value_text_show(char* text, bool blank_line6) {
     char* split = std::strchr(text, '\r');
     const auto print_right = [](const char* t, int32_t y) {
         disp_fill_content_clipped(0, y, 383, y + 23, COLOR_WHITE);
@@ -97,8 +101,6 @@ int value_text_show(char* text, bool blank_line6) {
     print_right(text, 144);
     return 0;
 }
-
-}  // namespace
 
 void equa_form_title(int size, int code) {
     if (size < 2 || size > 6) return;
@@ -176,7 +178,7 @@ void equa_editor_redraw(EquaGridView& view, int size, int code, int32_t key) {
     equa_value_text(view.cell, key, view.conversion, text);
     const bool free_line6 =
         code == ITEM_MATRIX_POLYCOEF || view.rows < 4 || view.last_screen_row == 2;
-    value_text_show(text.data(), free_line6);
+    equa_value_text_show(text.data(), free_line6);
     for (int i = 0; i <= view.last_screen_row; ++i) {
         for (int j = 0; j <= view.last_screen_column; ++j) {
             CalcValue v{};
@@ -230,10 +232,11 @@ int equa_matrix_has_complex(int code, int& rows, int& columns) {
 
 void equa_result_cell_draw(const CalcValue& value, int reversed, int complex, int row) {
     std::array<char, 40> text{};
+    const bool polar = system_state.complex_mode == 2;
     if (complex != 0) {
-        fmt_value_cell14(value, text);
+        polar ? fmt_value_cell14_polar(value, text) : fmt_value_cell14(value, text);
     } else {
-        fmt_value_cell6(value, text);
+        polar ? fmt_value_cell6_polar(value, text) : fmt_value_cell6(value, text);
     }
     fmt_trim_blanks(text.data());
     const int32_t y = kResultY + kRowPitch * row;
@@ -269,14 +272,6 @@ void equa_value_text(const CalcValue& value, int32_t key, uint8_t& conversion,
             conversion = form;
             break;
     }
-}
-
-int equa_value_line_show(const CalcValue& value, int32_t key, uint8_t& conversion) {
-    std::array<char, 256> text{};
-    equa_value_text(value, key, conversion, text);
-    // The value shown is this screen's result for the developer captures.
-    evaltool_note_done_text(reinterpret_cast<const uint8_t*>(text.data()));
-    return value_text_show(text.data(), false);
 }
 
 void equa_result_brackets(int complex, int rows, int last_screen_row, int first_row) {

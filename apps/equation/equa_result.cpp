@@ -1,6 +1,7 @@
 // The result screens of the Simultaneous and Polynomial modes: the solution or root grid with
 // its value line and multiplicity marks, the "No Solution" screen, and the general solution of
 // a system with infinitely many solutions, one selectable line per unknown.
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -10,22 +11,18 @@
 #include "eval/format_cells.h"
 #include "eval/format_number.h"
 #include "eval/format_reformat.h"
-#include "number/number_dispatch.h"
-#include "storage/clip.h"
 #include "storage/matrix_items.h"
 #include "sysui/base/display.h"
 #include "sysui/base/key_queue.h"
+#include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
 #include "sysui/message_screen.h"
-#include "sysui/status_bar.h"
 #include "sysui/text.h"
 #include "value/equa_linear.h"
 #include "value/equa_poly.h"
 #include "value/value_binary.h"
-#include "value/value_convert.h"
-#include "value/value_functions.h"
 
 namespace {
 
@@ -33,14 +30,10 @@ constexpr int16_t kLabelRepeat = 697;
 constexpr int32_t kCodeRepeat = 1;
 constexpr KeyMask kResultMask = 0xE7;
 enum : int32_t {
-    MSG_NO_SOLUTION_FIRST = 1721,    // 1721..1723: blank, " No Solution", blank
-    MSG_GENERAL_HEADER_LAST = 1720,  // 1720, 1719, 1718 drawn upward above the lines
+    MSG_NO_SOLUTION_FIRST = 1721,  // 1721..1723: blank, " No Solution", blank
 };
 constexpr int kMaxUnknowns = 6;
 constexpr const char kLetters[] = "XYZTUV";
-constexpr uint8_t kPlus = 0x89;
-constexpr uint8_t kMinus = 0x99;
-constexpr uint8_t kNegative = 0x87;
 constexpr uint8_t kTimes = 0xA9;
 
 uint16_t rgb(int code) {
@@ -83,7 +76,8 @@ struct Grid {
     int row = 0;        // cursor row
     int first_row = 0;  // first visible row
     int visible = 0;
-    uint8_t conversion = 0;  // the value line's form class between F⇔D presses
+    uint8_t conversion = 0;     // linear input: the value line's form class between F⇔D presses
+    ResultDisplayState line{};  // natural display: the value line's layout record
 };
 
 void multiplicity_marks(const Grid& g) {
@@ -130,11 +124,15 @@ void grid_step(Grid& g, int32_t key) {
     CalcValue cursor{};
     (void)item_matrix_read_element(g.code, cursor, static_cast<uint32_t>(g.row + 1), 1,
                                    ITEM_MATRIX);
-    if (key != FMT_KEY_FRACTION_DECIMAL && key != FMT_KEY_MIXED_IMPROPER) g.conversion = 0;
-    const int extra = equa_value_line_show(cursor, key, g.conversion);
-    int visible = g.rows < 5 ? g.rows : 5;
-    if (!(g.rows == 4 && extra == 0) && g.rows > 3) visible = std::max(3, 5 - extra - 1);
-    if (g.rows <= 3) visible = g.rows;
+    const bool form_key = key == FMT_KEY_FRACTION_DECIMAL || key == FMT_KEY_MIXED_IMPROPER;
+    if (!form_key) g.conversion = 0;
+    if (form_key && system_state.linear_input == 0) equa_value_form_set(g.line, cursor, key);
+    const int extra = equa_value_line_show(cursor, g.line, key, g.conversion);
+    // Five rows above a one-line value; a value of more lines takes rows from the window, which
+    // keeps three at least (four results fit beside a one-line value).
+    int visible = g.rows;
+    if (g.rows > 3 && !(g.rows == 4 && extra == 0)) visible = std::max(3, 5 - extra);
+    visible = std::min(visible, g.rows);
     g.visible = visible;
     if (g.row < g.first_row) g.first_row = g.row;
     if (g.row >= g.first_row + visible) g.first_row = g.row - visible + 1;
@@ -157,6 +155,7 @@ int32_t grid_loop(Grid& g) {
     int columns = 0;
     g.complex = equa_matrix_has_complex(g.code, g.rows, columns);
     if (g.complex == 255 || g.rows == 0) return EQUA_NO_RESULT;
+    equa_value_line_init(g.line);
     int32_t key = 0;
     for (;;) {
         grid_step(g, key);
@@ -179,202 +178,11 @@ int32_t grid_loop(Grid& g) {
             }
         } else if (k == KEY_CTRL_UP || k == KEY_CTRL_LEFT) {
             g.row = g.row == 0 ? g.rows - 1 : g.row - 1;
-        }
-    }
-}
-
-// ---- The general solution -------------------------------------------------------------------
-
-struct GeneralLine {
-    std::array<uint8_t, 260> text;
-};
-
-bool is_zero_value(const CalcValue& v) {
-    CplxPair p{};
-    value_split_complex(v, p);  // without the complex mark of the real part
-    return number_sign_stored(p.re) == CMP_EQUAL && number_sign_stored(p.im) == CMP_EQUAL;
-}
-
-bool is_one_value(const CalcValue& v) {
-    CalcValue one{};
-    value_from_text("1", one);
-    return value_is_complex(v) == 0 &&
-           number_compare_stored(value_real_part(v), value_real_part(one)) == CMP_EQUAL;
-}
-
-using Reduced = std::array<std::array<CalcValue, kMaxUnknowns + 1>, kMaxUnknowns>;
-
-// Each row whose first nonzero element is 1 moves to that element's column; the other
-// positions become rows of zeros.
-void rref_rows_arrange(int n, Reduced& m) {
-    Reduced out{};
-    for (auto& row : out) {
-        for (CalcValue& v : row) value_from_text("0", v);
-    }
-    for (int i = 0; i < n; ++i) {
-        const auto& row = m[static_cast<size_t>(i)];
-        for (int k = 0; k < n; ++k) {
-            if (is_zero_value(row[static_cast<size_t>(k)])) continue;
-            if (is_one_value(row[static_cast<size_t>(k)])) out[static_cast<size_t>(k)] = row;
-            break;
-        }
-    }
-    m = out;
-}
-
-void append(uint8_t* text, size_t& at, const char* s) {
-    while (*s != 0 && at < 258) text[at++] = static_cast<uint8_t>(*s++);
-    text[at] = 0;
-}
-
-// "X=" and the expression of unknown i from the arranged reduced matrix: the constant, then
-// each other unknown with its coefficient moved to the right-hand side.
-void general_expr(int n, int i, const std::array<CalcValue, kMaxUnknowns + 1>& row,
-                  GeneralLine& line) {
-    uint8_t* t = line.text.data();
-    size_t at = 0;
-    const char label[3] = {kLetters[i], '=', 0};
-    append(t, at, label);
-    bool free_unknown = true;
-    for (int j = 0; j < n; ++j)
-        free_unknown = free_unknown && is_zero_value(row[static_cast<size_t>(j)]);
-    if (free_unknown) {
-        const char letter[2] = {kLetters[i], 0};
-        append(t, at, letter);
-        return;
-    }
-    const size_t start = at;
-    std::array<char, VALUE_TEXT_SIZE> text{};
-    if (!is_zero_value(row[static_cast<size_t>(n)])) {
-        value_to_text(row[static_cast<size_t>(n)], text);
-        append(t, at, text.data());
-    }
-    for (int j = 0; j < n; ++j) {
-        if (j == i || is_zero_value(row[static_cast<size_t>(j)])) continue;
-        CalcValue c = row[static_cast<size_t>(j)];
-        const bool complex = value_is_complex(c) != 0;
-        bool minus = false;
-        if (!complex) {
-            // The term moves to the right-hand side: its sign changes.
-            CalcValue negated{};
-            value_negate(c, negated, 0);
-            if (number_sign_stored(value_real_part(negated)) == CMP_LESS) {
-                minus = true;
-                value_negate(negated, c, 0);
-            } else {
-                c = negated;
-            }
         } else {
-            minus = true;
+            continue;
         }
-        if (minus) {
-            const char sign[2] = {static_cast<char>(kMinus), 0};
-            append(t, at, sign);
-        } else if (at > start) {
-            append(t, at, "+");
-        }
-        if (!is_one_value(c)) {
-            value_to_text(c, text);
-            if (complex) append(t, at, "(");
-            append(t, at, text.data());
-            if (complex) append(t, at, ")");
-        }
-        const char letter[2] = {kLetters[j], 0};
-        append(t, at, letter);
-    }
-    if (at == start) append(t, at, "0");
-    equa_replace_char(t, '+', kPlus);
-    equa_replace_char(t, '-', kMinus);
-    equa_replace_char(t, kNegative, kMinus);
-    equa_replace_char(t, 0xE64F, 0xD0);
-    equa_replace_char(t, 0x0D, 0x20);
-}
-
-int general_lines_build(int n, std::array<GeneralLine, kMaxUnknowns>& lines) {
-    Reduced m{};
-    for (int i = 0; i < n; ++i) {
-        for (int j = 0; j <= n; ++j) {
-            if (item_matrix_read_element(
-                    ITEM_MATRIX_SIMLRSLT, m[static_cast<size_t>(i)][static_cast<size_t>(j)],
-                    static_cast<uint32_t>(i + 1), static_cast<uint32_t>(j + 1), ITEM_MATRIX) != 0) {
-                return 0;
-            }
-        }
-    }
-    rref_rows_arrange(n, m);
-    for (int i = 0; i < n; ++i) {
-        lines[static_cast<size_t>(i)].text.fill(0);
-        general_expr(n, i, m[static_cast<size_t>(i)], lines[static_cast<size_t>(i)]);
-    }
-    return n;
-}
-
-void general_draw(const std::array<GeneralLine, kMaxUnknowns>& lines, int n, int selected,
-                  int offset) {
-    disp_fill_content(COLOR_WHITE);
-    int32_t y = 24;
-    for (int32_t m = 1718; m <= MSG_GENERAL_HEADER_LAST; ++m) {
-        MessageText text{};
-        msg_get_text(m, &text);
-        if (text.text[0] == 0) continue;
-        text_draw(0, y, text.text, 0, -1, rgb(COLOR_BLACK), rgb(COLOR_WHITE), 1);
-        y += 24;
-    }
-    // Lines from the header down; the selected one is kept in view.
-    const int room = (168 - y) / 24;
-    const int first = selected >= room ? selected - room + 1 : 0;
-    for (int i = first; i < n && y < 168; ++i, y += 24) {
-        const uint8_t* t = lines[static_cast<size_t>(i)].text.data();
-        const int shift = i == selected ? offset : 0;
-        const size_t length = std::strlen(reinterpret_cast<const char*>(t));
-        const size_t skip =
-            static_cast<size_t>(shift) < length ? static_cast<size_t>(shift) : length;
-        const bool on = i == selected;
-        disp_fill_content_clipped(0, y, 378, y + 22, on ? COLOR_BLACK : COLOR_WHITE);
-        text_draw(18, y, t + skip, 0, 378, rgb(on ? COLOR_WHITE : COLOR_BLACK),
-                  rgb(on ? COLOR_BLACK : COLOR_WHITE), 1);
-    }
-    equa_form_title(n, ITEM_MATRIX_SIMLCOEF);
-}
-
-int32_t general_loop(int n) {
-    std::array<GeneralLine, kMaxUnknowns> lines{};
-    if (general_lines_build(n, lines) == 0) return EQUA_NO_RESULT;
-    int selected = 0;
-    int offset = 0;
-    for (;;) {
-        general_draw(lines, n, selected, offset);
-        fkey_draw_bar();
-        KeyCode k = 0;
-        if (key_wait(&k) != 0) continue;
-        if (k == kCodeRepeat || k == KEY_CTRL_EXIT || k == KEY_CTRL_AC || k == KEY_CTRL_QUIT) {
-            return k;
-        }
-        if (k == KEY_CTRL_EXE) return KEY_CTRL_EXE;
-        if (k == KEY_CTRL_DOWN) {
-            selected = (selected + 1) % n;
-            offset = 0;
-        } else if (k == KEY_CTRL_UP) {
-            selected = (selected + n - 1) % n;
-            offset = 0;
-        } else if (k == KEY_CTRL_RIGHT) {
-            ++offset;
-        } else if (k == KEY_CTRL_LEFT) {
-            offset = offset > 0 ? offset - 1 : 0;
-        } else if (k == KEY_CTRL_CLIP) {
-            // The CLIP menu offers COPY of the selected line.
-            status_set_shift_state(KEY_STATE_CLIP);
-            fkey_push_menu(FKEY_CLIP_FIRST);
-        } else if (k == KEY_CTRL_COPY) {
-            if (fkey_current_menu() == FKEY_CLIP_FIRST) (void)fkey_pop_menu();
-            const uint8_t* t = lines[static_cast<size_t>(selected)].text.data();
-            // The line is linear text, so it is stored in the linear form.
-            if (item_clip_store(
-                    t, static_cast<uint32_t>(std::strlen(reinterpret_cast<const char*>(t))),
-                    CLIP_FORM_LINEAR) != 0) {
-                err_raise(CALC_ERR_MEMORY);
-            }
-        }
+        // A new value starts in its plain form.
+        equa_value_line_init(g.line);
     }
 }
 
@@ -400,7 +208,7 @@ int32_t equa_simul_result_screen(int n) {
     int columns = 0;
     const uint16_t code = equa_simul_solve(n, columns);
     if (code == CALC_ERR_NO_SOLUTION) return no_solution_loop();
-    if (code == CALC_ERR_INFINITE_SOLUTIONS) return general_loop(n);
+    if (code == CALC_ERR_INFINITE_SOLUTIONS) return equa_general_screen(n);
     if (code != 0) {
         err_raise(code);
         return EQUA_NO_RESULT;

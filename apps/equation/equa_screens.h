@@ -10,9 +10,11 @@
 // 1 REPEAT, or 0xFFFF when an error box ended the result screen. Calculator thread only.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
+#include "apps/runmat/linedoc/linedoc_item.h"
 #include "number/calc_value.h"
 
 constexpr int32_t EQUA_NO_RESULT = 0xFFFF;
@@ -49,6 +51,40 @@ int32_t equa_poly_editor(int& degree);
 int32_t equa_simul_result_screen(int n);
 int32_t equa_poly_result_screen(int degree);
 
+// ---- The general solution (equa_general.cpp) -------------------------------------------------
+
+// One line of the general solution of a dependent system.
+struct EquaGeneralLine {
+    std::array<uint8_t, 260> text;  // label and expression ("X=1−Y"), what COPY stores
+    std::array<uint8_t, 256> expr;  // the expression alone, laid out beside the label
+    int32_t height;                 // laid-out height + 1 (25 for one text row)
+    bool natural;                   // an element is written in natural display
+};
+using EquaReducedRow = std::array<CalcValue, 7>;
+
+// Each row of the reduced matrix whose first nonzero element is 1 moves to that element's
+// column; the other positions become rows of zeros.
+void equa_rref_rows_arrange(int n, std::array<EquaReducedRow, 6>& m);
+// In place: the two-byte fraction bar 0xE64F becomes 0xD0 and every 0x0D goes.
+void equa_text_strip_newlines(uint8_t* text);
+// Line i of the arranged reduced matrix: the label, then the constant and the other unknowns
+// moved to the right-hand side (a free unknown reads "Z=Z"), and the laid-out height.
+void equa_general_expr(int n, int i, const EquaReducedRow& row, EquaGeneralLine& line);
+// All n lines from SIMLRSLT; n, or 0 when an element cannot be read.
+int equa_general_lines_build(std::array<EquaGeneralLine, 6>& lines, int n);
+// The top of line 1: below the non-empty header messages (" Infinitely", " Many Solutions").
+int32_t equa_general_first_top();
+// The screen: the selected line at top (reversed, scrolled sideways by offset, which is
+// clamped), the lines above and below it as far as they fit, the header above line 1, the
+// title.
+void equa_general_draw(const std::array<EquaGeneralLine, 6>& lines, int selected, int n,
+                       uint16_t& offset, int32_t top);
+// One line: the label on the expression's baseline at x 18, the expression from x 54.
+void equa_general_line_draw(const EquaGeneralLine& line, int32_t top, uint16_t& offset);
+// The key loop of the general solution: REPEAT, EXIT, AC, QUIT and EXE end it (their key
+// answered); UP and DOWN select, LEFT and RIGHT scroll, COPY stores the selected line.
+int32_t equa_general_screen(int n);
+
 // ---- Grids (equa_grid.cpp) ------------------------------------------------------------------
 
 // The equation-form title of the matrix code (30 by degree, 32 by unknowns) on line 1,
@@ -75,8 +111,24 @@ void equa_result_cell_draw(const CalcValue& value, int reversed, int complex, in
 // The text of a value for a value line: converted by F⇔D, SHIFT F⇔D, ►DMS, ENG or ←ENG
 // (conversion keeps the form class from press to press), plain for any other key.
 void equa_value_text(const CalcValue& value, int32_t key, uint8_t& conversion, std::span<char> out);
-// The value line of a result (line 7, or lines 6 and 7 when the text breaks), noted as the
-// screen's result: extra lines.
-int equa_value_line_show(const CalcValue& value, int32_t key, uint8_t& conversion);
+// A value-line text right-aligned in 21 columns on line 7, or split at its line break over
+// lines 6 and 7 (then 1 is answered, else 0); blank_line6 clears line 6 for a one-line text.
+int equa_value_text_show(char* text, bool blank_line6);
+
+// ---- The value line of the result screens (equa_value_line.cpp) -----------------------------
+
+// The value line's record from the settings of the moment: the fraction form, the complex
+// mode, the angle unit and the display format; no form chosen yet.
+void equa_value_line_init(ResultDisplayState& record);
+// F⇔D (30046) or SHIFT F⇔D (30026) on the value of the record: the next form of the value's
+// form class, and the record laid out again.
+void equa_value_form_set(ResultDisplayState& record, const CalcValue& value, int32_t key);
+// Shows a result on the value line, noted as the screen's result for the developer captures.
+// Natural display: laid out as a result line whose foot is the top of the function-key bar
+// (linear text right-aligned on lines 6 and 7 when it has no layout that fits); linear input:
+// the text of the format key (conversion keeps the form class between F⇔D presses). Answers
+// the lines it takes beyond one.
+int equa_value_line_show(const CalcValue& value, ResultDisplayState& record, int32_t key,
+                         uint8_t& conversion);
 // The brackets of a result grid.
 void equa_result_brackets(int complex, int rows, int last_screen_row, int first_row);

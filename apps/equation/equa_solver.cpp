@@ -1,6 +1,9 @@
 // The Solver mode's screens: the list of the equation, its variables and the two bounds, the
-// editing of each row, and the solve with its result display (the unknown, Lft and Rgt).
-// Both Input/Output settings use the one-line (linear) form of the equation here.
+// editing of each row, the recall of a graph function as the equation, and the solve with its
+// result display (the unknown, Lft and Rgt). With the Input/Output setting Math the equation is
+// kept, drawn and edited in natural display; with Linear it is a one-line text. Switching the
+// setting in SETUP converts the stored equation and opens the other variant.
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -9,17 +12,25 @@
 #include "apps/equation/equa_screens.h"
 #include "apps/equation/equa_solver.h"
 #include "eval/calculus/solve.h"
+#include "eval/mathed_insert.h"
+#include "eval/mathed_text.h"
+#include "eval/natural_convert.h"
+#include "eval/paren_complete.h"
 #include "number/number_dispatch.h"
 #include "storage/alpha.h"
 #include "storage/clip.h"
+#include "storage/graph/graph_funcs.h"
 #include "storage/mcs_items.h"
 #include "storage/text_items.h"
 #include "sysui/base/display.h"
 #include "sysui/base/key_queue.h"
+#include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/input_line.h"
 #include "sysui/key_wait.h"
+#include "sysui/mathedit/mathed_draw.h"
+#include "sysui/mathedit/mathed_keys.h"
 #include "sysui/message_screen.h"
 #include "sysui/setup_screen.h"
 #include "sysui/text.h"
@@ -27,7 +38,13 @@
 
 namespace {
 
-enum : int16_t { LABEL_RECALL = 70, LABEL_DELETE = 56, LABEL_SOLVE = 328, LABEL_REPEAT = 697 };
+enum : int16_t {
+    LABEL_RECALL = 70,
+    LABEL_DELETE = 56,
+    LABEL_SOLVE = 328,
+    LABEL_REPEAT = 697,
+    LABEL_CONTINUE = 276,
+};
 enum : int32_t { CODE_RECALL = 1, CODE_DELETE = 2, CODE_SOLVE = 3 };
 enum : int32_t {
     MSG_LOWER = 1280,
@@ -35,10 +52,10 @@ enum : int32_t {
     MSG_EQ = 1282,
     MSG_LFT = 1283,
     MSG_RGT = 1284,
+    MSG_GRAPH_FUNC = 302,
 };
 constexpr KeyMask kListMask = 0x66;
 constexpr KeyMask kResultMask = 0xE7;
-constexpr int kVisibleRows = 7;
 constexpr uint8_t kXToken = 0x90;
 
 uint16_t rgb(int code) {
@@ -46,12 +63,38 @@ uint16_t rgb(int code) {
 }
 
 struct SolverList {
+    bool natural = false;  // the natural-display variant
     std::array<uint8_t, 256> equation{};
     std::array<uint8_t, EQUA_SOLVER_LIST_SIZE> vars{};
     int count = 0;   // entries of vars, 'l' and 'u' included; 0 when the list failed
     int cursor = 0;  // 0 the equation row, then one row per entry
-    int first = 0;   // first row shown
+    int scroll = 0;  // pixels of the list above the area
 };
+
+constexpr int32_t kRowHeight = 24;
+constexpr int32_t kListHeight = 168;
+constexpr int32_t kEquationX = 54;  // behind "Eq:"
+constexpr uint16_t kKeyMixedFraction = 30054;
+constexpr int kTokenMixedFraction = 0x7F5F;
+constexpr KeyMask kNaturalEditMask = 0x60;
+constexpr int32_t kSetupSwitched = EQUA_KEY_SETUP;
+
+// The height of the equation row: its natural layout (one text row at least), or one row.
+int32_t equation_height(const SolverList& s) {
+    if (!s.natural || s.equation[0] == 0) return kRowHeight;
+    LayoutBox box{};
+    uint16_t cursor = 0;
+    (void)mathed_draw_text(&cursor, &box, s.equation.data(), kEquationX, 0, 1, 0, 0);
+    return std::max<int32_t>(box.height, kRowHeight);
+}
+
+int32_t row_top(const SolverList& s, int row) {
+    return row == 0 ? 0 : equation_height(s) + kRowHeight * (row - 1);
+}
+
+int32_t row_height(const SolverList& s, int row) {
+    return row == 0 ? equation_height(s) : kRowHeight;
+}
 
 void load_equation(SolverList& s) {
     s.equation.fill(0);
@@ -86,6 +129,25 @@ void value_text(const CalcValue& v, std::array<char, VALUE_TEXT_SIZE>& out) {
     }
 }
 
+// A natural-display equation from x 54 with its top at y, "Eq:" on its baseline; with sideways,
+// an equation wider than the row is drawn from that scroll step (clamped and written back).
+void equation_draw(const uint8_t* text, int32_t y, const uint8_t* label, uint16_t* sideways) {
+    LayoutBox box{};
+    uint16_t cursor = 0;
+    (void)mathed_draw_text(&cursor, &box, text, kEquationX, y, 1, 0, 0);
+    if (sideways != nullptr && box.width > MATHED_WINDOW_RIGHT - kEquationX) {
+        // Wider than the row: drawn from its scroll step, with the scroll marks.
+        (void)mathed_draw_text(sideways, &box, text, kEquationX, y, 0, 0, 1);
+    } else {
+        (void)mathed_draw_text(&cursor, &box, text, kEquationX, y, 1, 0, 1);
+    }
+    // "Eq:" on the equation's baseline, unless that lies above the area.
+    int32_t label_top = text[0] == 0 ? y : y + box.height - box.depth - 15;
+    if (label_top < 0 && y < 0) return;
+    label_top = std::max<int32_t>(label_top, 0);
+    text_draw(0, label_top, label, 0, -1, rgb(COLOR_BLACK), rgb(COLOR_WHITE), 1);
+}
+
 void draw_row(const SolverList& s, int row, int32_t y) {
     const bool on = row == s.cursor;
     const uint16_t fg = rgb(on ? COLOR_WHITE : COLOR_BLACK);
@@ -94,8 +156,17 @@ void draw_row(const SolverList& s, int row, int32_t y) {
     if (row == 0) {
         MessageText label{};
         msg_get_text(MSG_EQ, &label);
-        const int32_t x = text_draw(0, y, label.text, 0, -1, fg, bg, 1);
-        text_draw(x, y, s.equation.data(), 0, 378, fg, bg, 1);
+        if (!s.natural) {
+            const int32_t x = text_draw(0, y, label.text, 0, -1, fg, bg, 1);
+            text_draw(x, y, s.equation.data(), 0, 378, fg, bg, 1);
+            return;
+        }
+        equation_draw(s.equation.data(), y, label.text, nullptr);
+        if (on) {
+            const uint8_t from[2] = {COLOR_WHITE, COLOR_BLACK};
+            const uint8_t to[2] = {COLOR_BLACK, COLOR_WHITE};
+            disp_recolor_area(y + equation_height(s) - 1, y, 0, 383, from, to, 2);
+        }
         return;
     }
     const uint8_t v = s.vars[static_cast<size_t>(row - 1)];
@@ -124,15 +195,42 @@ void draw_row(const SolverList& s, int row, int32_t y) {
     text_draw(x, y, reinterpret_cast<const uint8_t*>(text.data()), 0, 378, fg, bg, 1);
 }
 
+// The rows that lie wholly in the list area, scrolled so that the cursor row shows.
 void list_draw(SolverList& s) {
     disp_fill_content(COLOR_WHITE);
     const int rows = 1 + s.count;
-    if (s.cursor < s.first) s.first = s.cursor;
-    if (s.cursor >= s.first + kVisibleRows) s.first = s.cursor - kVisibleRows + 1;
-    for (int i = 0; i < kVisibleRows && s.first + i < rows; ++i) {
-        draw_row(s, s.first + i, 24 * i);
+    const int32_t top = row_top(s, s.cursor);
+    const int32_t bottom = top + row_height(s, s.cursor);
+    if (top < s.scroll) s.scroll = top;
+    if (bottom > s.scroll + kListHeight) s.scroll = bottom - kListHeight;
+    for (int i = 0; i < rows; ++i) {
+        const int32_t y = row_top(s, i) - s.scroll;
+        if (y < 0 && !(i == 0 && s.natural)) continue;
+        if (y >= kListHeight) break;
+        if (i > 0 && y + kRowHeight > kListHeight) break;
+        draw_row(s, i, y);
     }
 }
+
+// A menu of the screen in the application's menu slot 0 while the object lives; the slot's
+// menu before it comes back after.
+class ScreenBar {
+  public:
+    explicit ScreenBar(const FkeyMenu* menu) {
+        fkey_save_app_menus(0, 0, saved_);
+        fkey_register_menu(0, menu);
+        fkey_open_level(0);
+    }
+    ~ScreenBar() {
+        fkey_close_level();
+        fkey_restore_app_menus(0, 0, saved_);
+    }
+    ScreenBar(const ScreenBar&) = delete;
+    ScreenBar& operator=(const ScreenBar&) = delete;
+
+  private:
+    const FkeyMenu* saved_[1] = {};
+};
 
 FkeyMenu list_menu() {
     FkeyMenu m{};
@@ -153,9 +251,10 @@ void forget_equation(SolverList& s) {
 int32_t edit_equation(SolverList& s, KeyCode key, int first_is_char) {
     std::array<uint8_t, 256> buffer = s.equation;
     CalcValue unused{};
-    const int32_t y = 24 * (s.cursor - s.first);
-    const int result = input_value_line(nullptr, &key, buffer.data(), first_is_char, 0, y, &unused,
-                                        255, INPUT_CLASS_ANY | INPUT_NO_EVAL, nullptr, 1);
+    const int32_t y = row_top(s, s.cursor) - s.scroll;
+    const int result =
+        input_value_line(nullptr, &key, buffer.data(), first_is_char, 0, y, &unused, 255,
+                         INPUT_CLASS_ANY | INPUT_NO_EVAL | INPUT_FMEM, nullptr, 1);
     if (result == INPUT_QUIT) return KEY_CTRL_QUIT;
     if (result != INPUT_ACCEPTED) return 0;
     if (!mcs_write_ok(item_text_replace(EQUA_SOLVER_EQUATION, buffer.data()))) {
@@ -174,13 +273,146 @@ int32_t edit_equation(SolverList& s, KeyCode key, int first_is_char) {
     return 0;
 }
 
+// Closes the brackets a natural text leaves open (256 bytes, in place); a text that cannot be
+// completed stays as it is.
+void complete_brackets(uint8_t* text) {
+    uint16_t error = 0;
+    int position = 0;
+    uint8_t completed[MATHED_TEXT_BYTES] = {};
+    std::memcpy(completed, text, MATHED_TEXT_BYTES);
+    if (eval_paren_complete(&error, MATHED_TEXT_MAX, completed, &position) == 1 && error == 0) {
+        std::memcpy(text, completed, MATHED_TEXT_BYTES);
+    }
+}
+
+// The stored equation as the text of the screen; false when it cannot be written (Memory).
+bool equation_store(const uint8_t* text) {
+    if (text[0] == 0) {
+        (void)mcs_delete_by_kind(MCS_KIND_TEXT, EQUA_SOLVER_EQUATION);
+        return true;
+    }
+    return mcs_write_ok(item_text_replace(EQUA_SOLVER_EQUATION, text));
+}
+
+// After an edit: the variable list of the new equation, the cursor on its first variable, or
+// the error box and the equation row alone.
+void equation_entered(SolverList& s) {
+    if (const uint16_t code = rebuild(s); code != 0) {
+        err_raise(code);
+        s.cursor = 0;
+    } else {
+        s.cursor = s.count > 0 ? 1 : 0;
+    }
+}
+
+// The natural-display edit of the equation row from its first key (a character, or LEFT,
+// RIGHT or PASTE opening the stored text). The item follows every change, so the screen and
+// main memory agree; EXIT and QUIT put the equation back as it was. Answers 30029 for QUIT,
+// else 0.
+int32_t edit_equation_natural(SolverList& s, KeyCode key, int is_char) {
+    if (is_char != 0 && (key == 13 || key == 14)) return 0;
+    const KeyMask saved_mask = key_mask;
+    key_mask = kNaturalEditMask;
+    FkeyMenu empty{};
+    for (auto& item : empty.items) item = {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0};
+    const ScreenBar bar(&empty);
+    const std::array<uint8_t, 256> backup = s.equation;
+    MathEditRecord record{};
+    uint8_t undo_text[MATHED_TEXT_BYTES] = {};
+    uint8_t undo_colours[MATHED_TEXT_BYTES] = {};
+    uint16_t pos = 0;
+    if (is_char == 0 && key != KEY_CTRL_PASTE) {
+        std::memcpy(record.text, s.equation.data(), MATHED_TEXT_MAX);
+        if (key == KEY_CTRL_LEFT) pos = static_cast<uint16_t>(mathed_text_length(record.text));
+    }
+    std::memcpy(undo_text, record.text, MATHED_TEXT_BYTES);
+    system_state.insert_mode = 2;
+    s.scroll = 0;
+    int kind = is_char != 0 ? 1 : 0;
+    bool have_key = is_char != 0 || key == KEY_CTRL_PASTE;
+    int32_t answer = 0;
+    MessageText label{};
+    msg_get_text(MSG_EQ, &label);
+    for (;;) {
+        if (!have_key) {
+            LayoutBox box{};
+            mathed_state.undo_text = undo_text;
+            mathed_state.undo_colours = undo_colours;
+            uint16_t measure = pos;
+            (void)mathed_draw_buffer(record, 1, kEquationX, &measure, 0, 1, 0, 1, &box);
+            disp_fill_content_clipped(0, 0, 383, std::max<int32_t>(box.height, kRowHeight) - 1,
+                                      COLOR_WHITE);
+            (void)mathed_draw_buffer(record, 1, kEquationX, &pos, 0, 1, 1, 1, &box);
+            const int32_t label_top =
+                record.text[0] == 0 ? 0 : std::max<int32_t>(0, box.height - box.depth - 15);
+            text_draw(0, label_top, label.text, 0, -1, rgb(COLOR_BLACK), rgb(COLOR_WHITE), 1);
+            fkey_draw_bar();
+            kind = key_wait(&key);
+        }
+        have_key = false;
+        mathed_state_use(record);
+        mathed_state.undo_text = undo_text;
+        mathed_state.undo_colours = undo_colours;
+        mathed_state.cursor = pos;
+        if (kind == 0 && key == KEY_CTRL_XTT) {
+            key = static_cast<KeyCode>(key_xthetat_char());
+            kind = 1;
+        }
+        if (kind == 0 && key == kKeyMixedFraction) {
+            key = static_cast<KeyCode>(kTokenMixedFraction);
+            kind = 1;
+        }
+        if (kind == 1) {
+            uint8_t work[MATHED_TEXT_BYTES];
+            uint8_t work_colours[MATHED_TEXT_BYTES];
+            mathed_insert_token({static_cast<int>(key), 1, work, work_colours});
+            pos = mathed_state.cursor;
+        } else if (key == KEY_CTRL_EXIT || key == KEY_CTRL_QUIT) {
+            if (system_state.insert_mode == 1) {
+                system_state.insert_mode = 2;
+                continue;
+            }
+            // The equation as it was before the edit.
+            (void)equation_store(backup.data());
+            s.equation = backup;
+            (void)rebuild(s);
+            answer = key == KEY_CTRL_QUIT ? KEY_CTRL_QUIT : 0;
+            break;
+        } else if (key == KEY_CTRL_EXE) {
+            complete_brackets(record.text);
+            if (!equation_store(record.text)) {
+                err_raise(CALC_ERR_MEMORY);
+                continue;
+            }
+            std::memcpy(s.equation.data(), record.text, MATHED_TEXT_MAX);
+            s.equation[MATHED_TEXT_MAX] = 0;
+            equation_entered(s);
+            break;
+        } else {
+            int k = key;
+            uint8_t chosen = 255;
+            int colour_mode = 0;
+            (void)mathed_edit_key({&record, &pos, &k, &chosen, &colour_mode});
+            if (key == KEY_CTRL_UP || key == KEY_CTRL_DOWN) continue;
+        }
+        if (record.text[0] != 0 && !equation_store(record.text)) {
+            // No room: the last change is taken back.
+            mathed_undo_swap();
+            pos = mathed_state.cursor;
+            err_raise(CALC_ERR_MEMORY);
+        }
+    }
+    key_mask = saved_mask;
+    return answer;
+}
+
 // Edits a variable or bound row; the value is stored when it is no error value.
 int32_t edit_value(SolverList& s, KeyCode key, int first_is_char) {
     const uint8_t v = s.vars[static_cast<size_t>(s.cursor - 1)];
     std::array<uint8_t, 256> buffer{};
     CalcValue value{};
     if (v != EQUA_SOLVER_LOWER && v != EQUA_SOLVER_UPPER) (void)item_alpha_get(v, value);
-    const int32_t y = 24 * (s.cursor - s.first);
+    const int32_t y = row_top(s, s.cursor) - s.scroll;
     const int result = input_value_line(nullptr, &key, buffer.data(), first_is_char, 0, y, &value,
                                         255, INPUT_CLASS_NUMBER, nullptr, 1);
     if (result == INPUT_QUIT) return KEY_CTRL_QUIT;
@@ -197,30 +429,60 @@ int32_t edit_value(SolverList& s, KeyCode key, int first_is_char) {
     return 0;
 }
 
-void result_draw(const SolverList& s, uint8_t unknown, const CalcValue& lft, const CalcValue& rgt) {
+// The scroll of the result display: rows scrolled up out of view (pixels) and the sideways
+// step of a wide equation (24 pixels a step, or one character of a one-line equation).
+struct ResultScroll {
+    int32_t up = 0;
+    uint16_t sideways = 0;
+};
+
+void result_draw(const SolverList& s, uint8_t unknown, const CalcValue& lft, const CalcValue& rgt,
+                 ResultScroll& scroll) {
     disp_fill_content(COLOR_WHITE);
     const uint16_t fg = rgb(COLOR_BLACK);
     const uint16_t bg = rgb(COLOR_WHITE);
     MessageText label{};
     msg_get_text(MSG_EQ, &label);
-    int32_t x = text_draw(0, 0, label.text, 0, -1, fg, bg, 1);
-    text_draw(x, 0, s.equation.data(), 0, 378, fg, bg, 1);
+    // Four rows: the equation, the unknown, Lft and Rgt; the last one stays in view.
+    const int32_t height = equation_height(s) + 3 * kRowHeight;
+    scroll.up = std::clamp<int32_t>(scroll.up, 0, std::max<int32_t>(0, height - kListHeight));
+    // A row of a label and a text, drawn when it lies wholly in the area.
+    const auto text_row = [&](int32_t y, const uint8_t* head, const uint8_t* body) {
+        if (y < 0 || y + kRowHeight > kListHeight) return;
+        const int32_t x = text_draw(0, y, head, 0, -1, fg, bg, 1);
+        text_draw(x, y, body, 0, 378, fg, bg, 1);
+    };
+    if (s.natural) {
+        equation_draw(s.equation.data(), -scroll.up, label.text, &scroll.sideways);
+    } else {
+        // Sideways by whole characters.
+        const uint8_t* shown = s.equation.data();
+        uint16_t steps = 0;
+        while (steps < scroll.sideways && *shown != 0) {
+            shown += mathed_token_bytes(shown);
+            ++steps;
+        }
+        scroll.sideways = steps;
+        text_row(-scroll.up, label.text, shown);
+    }
+    // The rows below the equation, which may be higher than one text row.
+    const int32_t first = equation_height(s) - scroll.up;
     std::array<char, VALUE_TEXT_SIZE> text{};
     char name[2] = {};
     variable_name(unknown, name);
     char row[16] = {};
     std::snprintf(row, sizeof row, "%s=", name);
-    x = text_draw(0, 24, reinterpret_cast<const uint8_t*>(row), 0, -1, fg, bg, 1);
     CalcValue value{};
     (void)item_alpha_get(unknown, value);
     value_to_text(value, text);
-    text_draw(x, 24, reinterpret_cast<const uint8_t*>(text.data()), 0, 378, fg, bg, 1);
+    text_row(first, reinterpret_cast<const uint8_t*>(row),
+             reinterpret_cast<const uint8_t*>(text.data()));
     const CalcValue* sides[2] = {&lft, &rgt};
     for (int i = 0; i < 2; ++i) {
         msg_get_text(i == 0 ? MSG_LFT : MSG_RGT, &label);
-        x = text_draw(0, 48 + 24 * i, label.text, 0, -1, fg, bg, 1);
         value_to_text(*sides[i], text);
-        text_draw(x, 48 + 24 * i, reinterpret_cast<const uint8_t*>(text.data()), 0, 378, fg, bg, 1);
+        text_row(first + kRowHeight * (i + 1), label.text,
+                 reinterpret_cast<const uint8_t*>(text.data()));
     }
 }
 
@@ -251,8 +513,7 @@ int32_t solve_screen(SolverList& s) {
     FkeyMenu menu{};
     for (auto& item : menu.items) item = {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0};
     menu.items[0] = {LABEL_REPEAT, FKEY_KIND_CONTROL, 1};
-    fkey_register_menu(1, &menu);
-    fkey_push_menu(1);
+    const ScreenBar bar(&menu);
     int32_t answer = 0;
     for (bool again = true; again;) {
         again = false;
@@ -265,24 +526,37 @@ int32_t solve_screen(SolverList& s) {
             err_raise(code);
             break;
         }
+        // After a time-out F2 goes on from the value the search stopped at.
+        menu.items[1] = code == CALC_ERR_TIME_OUT
+                            ? FkeyMenuItem{LABEL_CONTINUE, FKEY_KIND_CONTROL, 2}
+                            : FkeyMenuItem{FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0};
         if (code == CALC_ERR_TIME_OUT) err_raise(code);
+        ResultScroll scroll;
+        scroll.up = kListHeight;  // the last row in view
         for (;;) {
-            result_draw(s, unknown, lft, rgt);
+            result_draw(s, unknown, lft, rgt, scroll);
             fkey_draw_bar();
             KeyCode k = 0;
             if (key_wait(&k) != 0) continue;
+            if (k == KEY_CTRL_UP || k == KEY_CTRL_DOWN || k == EQUA_KEY_PAGE_UP ||
+                k == EQUA_KEY_PAGE_DOWN) {
+                const int32_t step =
+                    k == KEY_CTRL_UP || k == KEY_CTRL_DOWN ? kRowHeight : kListHeight;
+                scroll.up += k == KEY_CTRL_DOWN || k == EQUA_KEY_PAGE_DOWN ? step : -step;
+            }
+            if (k == KEY_CTRL_RIGHT) ++scroll.sideways;
+            if (k == KEY_CTRL_LEFT && scroll.sideways > 0) --scroll.sideways;
             if (k == 1 || k == KEY_CTRL_EXIT) break;
             if (k == KEY_CTRL_QUIT) {
                 answer = KEY_CTRL_QUIT;
                 break;
             }
-            if (k == KEY_CTRL_EXE && code == CALC_ERR_TIME_OUT) {
+            if ((k == KEY_CTRL_EXE || k == 2) && code == CALC_ERR_TIME_OUT) {
                 again = true;  // from the value the search stopped at
                 break;
             }
         }
     }
-    (void)fkey_pop_menu();
     key_mask = saved_mask;
     return answer;
 }
@@ -292,16 +566,153 @@ bool starts_no_value_input(KeyCode k) {
            k == '}';
 }
 
-}  // namespace
+// The text in the form of the variant, in place: natural text with its open brackets closed
+// (when they can be), or one-line text.
+void convert_text(std::array<uint8_t, MATHED_TEXT_BYTES>& text, bool natural) {
+    if (!natural) {
+        std::array<uint8_t, MATHED_TEXT_BYTES> linear{};
+        mathed_to_linear_text(linear.data(), text.data());
+        text = linear;
+        return;
+    }
+    (void)eval_expr_to_natural(text.data(), 0, 0);
+    complete_brackets(text.data());
+}
 
-void equa_solver_main() {
-    const KeyMask saved_mask = key_mask;
-    const FkeyMenu* saved[2] = {};
-    fkey_save_app_menus(0, 1, saved);
+// The stored equation converted to the form of the variant. A text that cannot be written
+// keeps the stored one.
+void equation_convert(bool natural) {
+    uint32_t length = 0;
+    const uint8_t* stored = item_text_in_place(EQUA_SOLVER_EQUATION, length);
+    if (stored == nullptr) return;
+    std::array<uint8_t, MATHED_TEXT_BYTES> text{};
+    std::memcpy(text.data(), stored, std::min<uint32_t>(length, MATHED_TEXT_MAX));
+    const std::array<uint8_t, MATHED_TEXT_BYTES> copy = text;
+    convert_text(text, natural);
+    if (text == copy) return;
+    if (!equation_store(text.data())) (void)equation_store(copy.data());
+}
+
+// A graph function's row of the recall list: its number and the Xt or Yt part of a
+// parametric one.
+struct FunctionRow {
+    int function;
+    int part;  // 0 the whole text, 1 Xt, 2 Yt
+};
+
+// The expression of a recall row in the form of the variant.
+void function_row_text(const FunctionRow& row, bool natural, uint8_t* out) {
+    std::array<uint8_t, GFUNC_TEXT_MAX> text{};
+    std::memset(out, 0, MATHED_TEXT_BYTES);
+    if (gfunc_expr_copy(row.function, text.data()) != 0) return;
+    const uint8_t* start = text.data();
+    uint8_t* yt = text.data();
+    while (*yt != 0 && *yt != GFUNC_PARAM_SEPARATOR) yt += mathed_token_bytes(yt);
+    if (row.part == 1) *yt = 0;
+    if (row.part == 2) start = *yt == 0 ? yt : yt + 1;
+    std::array<uint8_t, MATHED_TEXT_BYTES> part{};
+    std::memcpy(part.data(), start, std::strlen(reinterpret_cast<const char*>(start)));
+    convert_text(part, natural);
+    std::memcpy(out, part.data(), MATHED_TEXT_MAX);
+}
+
+// The list of the graph functions that hold a text ("Graph Func"), one row each, two for a
+// parametric one. EXE makes the row's expression the equation; EXIT leaves it as it was.
+// Answers 30029 for QUIT, 30037 when SETUP switched the Input/Output setting, else 0.
+int32_t pick_function(SolverList& s) {
+    std::array<FunctionRow, 2 * GFUNC_COUNT> rows{};
+    int count = 0;
+    for (int n = 1; n <= GFUNC_COUNT; ++n) {
+        std::array<uint8_t, GFUNC_TEXT_MAX> text{};
+        if (gfunc_expr_copy(n, text.data()) != 0 || text[0] == 0) continue;
+        if (gfunc_type_read(n) == GFUNC_TYPE_PARAM) {
+            rows[static_cast<size_t>(count++)] = {n, 1};
+            rows[static_cast<size_t>(count++)] = {n, 2};
+        } else {
+            rows[static_cast<size_t>(count++)] = {n, 0};
+        }
+    }
+    FkeyMenu empty{};
+    for (auto& item : empty.items) item = {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0};
+    const ScreenBar bar(&empty);
+    int cursor = 0;
+    int first = 0;
+    constexpr int kShown = 6;
+    const uint8_t linear = system_state.linear_input;
+    for (;;) {
+        disp_fill_content(COLOR_WHITE);
+        text_draw_msg(-1, MSG_GRAPH_FUNC, 0, 0, 0, COLOR_BLACK);
+        if (cursor < first) first = cursor;
+        if (cursor >= first + kShown) first = cursor - kShown + 1;
+        for (int i = 0; i < kShown && first + i < count; ++i) {
+            const FunctionRow& row = rows[static_cast<size_t>(first + i)];
+            const int32_t y = kRowHeight * (i + 1);
+            const bool on = first + i == cursor;
+            const uint16_t fg = rgb(on ? COLOR_WHITE : COLOR_BLACK);
+            const uint16_t bg = rgb(on ? COLOR_BLACK : COLOR_WHITE);
+            disp_fill_content_clipped(0, y, 383, y + kRowHeight - 1,
+                                      on ? COLOR_BLACK : COLOR_WHITE);
+            const char* names[3] = {"Y", "Xt", "Yt"};
+            char label[8] = {};
+            std::snprintf(label, sizeof label, "%s%d:", names[row.part], row.function);
+            const int32_t x =
+                text_draw(0, y, reinterpret_cast<const uint8_t*>(label), 0, -1, fg, bg, 1);
+            std::array<uint8_t, MATHED_TEXT_BYTES> text{};
+            function_row_text(row, false, text.data());
+            text_draw(x, y, text.data(), 0, 378, fg, bg, 1);
+        }
+        fkey_draw_bar();
+        KeyCode k = 0;
+        if (key_wait(&k) != 0) continue;
+        if (k == KEY_CTRL_EXIT) return 0;
+        if (k == KEY_CTRL_QUIT) return KEY_CTRL_QUIT;
+        if (k == KEY_CTRL_UP && count > 0) cursor = cursor == 0 ? count - 1 : cursor - 1;
+        if (k == KEY_CTRL_DOWN && count > 0) cursor = cursor == count - 1 ? 0 : cursor + 1;
+        if (k == EQUA_KEY_SETUP) {
+            int changed = 0;
+            (void)setup_app_screen(EQUA_FOLDER, &changed);
+            if (system_state.linear_input != linear) return kSetupSwitched;
+        }
+        if (k == KEY_CTRL_EXE && count > 0) {
+            std::array<uint8_t, MATHED_TEXT_BYTES> text{};
+            function_row_text(rows[static_cast<size_t>(cursor)], s.natural, text.data());
+            if (!equation_store(text.data())) {
+                err_raise(CALC_ERR_MEMORY);
+                (void)equation_store(s.equation.data());  // the old equation back
+                return 0;
+            }
+            std::memcpy(s.equation.data(), text.data(), MATHED_TEXT_MAX);
+            s.equation[MATHED_TEXT_MAX] = 0;
+            equation_entered(s);
+            return 0;
+        }
+    }
+}
+
+// The list screen of one variant; answers the key that ended it (30002 EXIT, 30029 QUIT,
+// 30037 after SETUP switched the Input/Output setting).
+int32_t solver_screen(bool natural) {
+    equation_convert(natural);
     const FkeyMenu menu = list_menu();
     SolverList s;
+    s.natural = natural;
     load_equation(s);
-    if (const uint16_t code = rebuild(s); code != 0) err_raise(code);
+    const auto edit_row0 = [&](KeyCode key, int first_is_char) {
+        return s.natural ? edit_equation_natural(s, key, first_is_char)
+                         : edit_equation(s, key, first_is_char);
+    };
+    if (const uint16_t code = rebuild(s); code != 0) {
+        // An equation the Solver cannot take: shown, and opened for editing at once unless a
+        // CLIP selection is under way.
+        err_raise(code);
+        if (system_state.shift_state != KEY_STATE_CLIP) {
+            list_draw(s);
+            if (const int32_t back = edit_row0(KEY_CTRL_RIGHT, 0); back == KEY_CTRL_QUIT) {
+                return back;
+            }
+        }
+    }
+    const uint8_t linear = system_state.linear_input;
     for (;;) {
         key_mask = kListMask;
         fkey_register_menu(0, &menu);
@@ -312,41 +723,72 @@ void equa_solver_main() {
         const int is_char = key_wait(&k);
         fkey_close_level();
         int32_t back = 0;
-        if (is_char != 0 || k == KEY_CTRL_XTT) {
-            const KeyCode c = is_char != 0 ? k : static_cast<KeyCode>(key_xthetat_char());
+        if (is_char != 0 || k == KEY_CTRL_XTT || k == kKeyMixedFraction) {
+            KeyCode c = k;
+            if (is_char == 0) {
+                c = k == KEY_CTRL_XTT ? static_cast<KeyCode>(key_xthetat_char())
+                                      : static_cast<KeyCode>(kTokenMixedFraction);
+            }
             if (s.cursor == 0) {
-                back = edit_equation(s, c, 1);
+                back = edit_row0(c, 1);
             } else if (!starts_no_value_input(c)) {
                 back = edit_value(s, c, 1);
             }
-        } else if (k == KEY_CTRL_LEFT || k == KEY_CTRL_RIGHT) {
-            back = s.cursor == 0 ? edit_equation(s, KEY_CTRL_RIGHT, 0)
-                                 : edit_value(s, KEY_CTRL_RIGHT, 0);
-        } else if (k == KEY_CTRL_UP) {
-            s.cursor = s.cursor == 0 ? 0 : s.cursor - 1;
-        } else if (k == KEY_CTRL_DOWN) {
-            s.cursor = s.cursor < s.count ? s.cursor + 1 : s.cursor;
+        } else if (k == KEY_CTRL_LEFT || k == KEY_CTRL_RIGHT || k == KEY_CTRL_PASTE) {
+            if (s.cursor == 0) {
+                if (s.natural) {
+                    back = edit_row0(k, 0);
+                } else if (k != KEY_CTRL_PASTE) {
+                    back = edit_row0(KEY_CTRL_RIGHT, 0);
+                }
+            } else if (k != KEY_CTRL_PASTE) {
+                back = edit_value(s, KEY_CTRL_RIGHT, 0);
+            }
+        } else if (k == KEY_CTRL_UP || k == EQUA_KEY_PAGE_UP) {
+            const int step = k == KEY_CTRL_UP ? 1 : 7;
+            s.cursor = std::max(0, s.cursor - step);
+        } else if (k == KEY_CTRL_DOWN || k == EQUA_KEY_PAGE_DOWN) {
+            const int step = k == KEY_CTRL_DOWN ? 1 : 7;
+            s.cursor = std::min(s.count, s.cursor + step);
         } else if (k == CODE_SOLVE || k == KEY_CTRL_EXE) {
             if (s.count > 0) back = solve_screen(s);
+        } else if (k == CODE_RECALL) {
+            back = pick_function(s);
         } else if (k == CODE_DELETE) {
             if (equa_delete_formula_confirm() == 1) forget_equation(s);
+            s.natural = natural;
         } else if (k == KEY_CTRL_COPY || k == KEY_CTRL_CUT) {
             if (s.equation[0] != 0) {
                 const uint32_t length = static_cast<uint32_t>(
                     std::strlen(reinterpret_cast<const char*>(s.equation.data())));
-                if (item_clip_store(s.equation.data(), length, CLIP_FORM_LINEAR) != 0) {
+                const uint8_t form = s.natural ? CLIP_FORM_NATURAL : CLIP_FORM_LINEAR;
+                if (item_clip_store(s.equation.data(), length, form) != 0) {
                     err_raise(CALC_ERR_MEMORY);
                 } else if (k == KEY_CTRL_CUT) {
                     forget_equation(s);
+                    s.natural = natural;
                 }
             }
         } else if (k == EQUA_KEY_SETUP) {
             int changed = 0;
             (void)setup_app_screen(EQUA_FOLDER, &changed);
+            if (system_state.linear_input != linear) return kSetupSwitched;
         } else if (k == KEY_CTRL_EXIT || k == KEY_CTRL_QUIT) {
-            break;
+            return k;
         }
-        if (back == KEY_CTRL_QUIT) break;
+        if (back == KEY_CTRL_QUIT || back == kSetupSwitched) return back;
+    }
+}
+
+}  // namespace
+
+void equa_solver_main() {
+    const KeyMask saved_mask = key_mask;
+    const FkeyMenu* saved[2] = {};
+    fkey_save_app_menus(0, 1, saved);
+    // A SETUP change of the Input/Output setting ends the screen; the equation is converted to
+    // the other form and the other variant opens.
+    while (solver_screen(system_state.linear_input == 0) == kSetupSwitched) {
     }
     fkey_restore_app_menus(0, 1, saved);
     key_mask = saved_mask;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "storage/matrix_items.h"
+#include "sysui/base/headless_host.h"
 #include "sysui/base/system_state.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/values.h"
@@ -69,10 +70,28 @@ bool near(double a, double b) {
     return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(b));
 }
 
+// The root finder's developer trace goes to the attached host, which keeps it for the tests
+// (without a host it would reach the standard error stream).
 class EquaPoly : public ::testing::Test {
   protected:
-    void SetUp() override { reset_calculator_state(); }
-    void TearDown() override { reset_calculator_state(); }
+    void SetUp() override {
+        reset_calculator_state();
+        host.attach();
+    }
+    void TearDown() override {
+        host.detach();
+        reset_calculator_state();
+    }
+    // The trace since the last call as one text (the host keeps each piece as a line).
+    std::string trace() {
+        const std::vector<std::string> lines = host.debug_lines();
+        std::string all;
+        for (size_t i = traced; i < lines.size(); ++i) all += lines[i];
+        traced = lines.size();
+        return all;
+    }
+    size_t traced = 0;
+    HeadlessHost host;
 };
 
 TEST_F(EquaPoly, StatedCases) {
@@ -86,13 +105,13 @@ TEST_F(EquaPoly, StatedCases) {
     const std::vector<Case> cases = {
         {{"1", "-3", "2"}, 0, 0, {{2, 0, 1}, {1, 0, 1}}},
         {{"1", "-2", "1"}, 0, 0, {{1, 0, 2}}},
-        {{"1", "0", "1"}, 0, EQUA_ERR_NO_REAL_ROOTS, {}},
+        {{"1", "0", "1"}, 0, CALC_ERR_NO_REAL_ROOTS, {}},
         {{"1", "0", "1"}, 1, 0, {{0, 1, 1}, {0, -1, 1}}},
         {{"1", "0", "0", "-1"}, 0, 0, {{1, 0, 1}}},
         {{"1", "0", "0", "-1"}, 1, 0, {{1, 0, 1}, {-0.5, h, 1}, {-0.5, -h, 1}}},
         {{"1", "-6", "11", "-6"}, 0, 0, {{3, 0, 1}, {2, 0, 1}, {1, 0, 1}}},
         {{"1", "-4", "6", "-4", "1"}, 0, 0, {{1, 0, 4}}},
-        {{"1", "0", "0", "0", "1"}, 0, EQUA_ERR_NO_REAL_ROOTS, {}},
+        {{"1", "0", "0", "0", "1"}, 0, CALC_ERR_NO_REAL_ROOTS, {}},
         // Sorted, real roots written first.
         {{"1", "0", "0", "0", "-1"}, 1, 0, {{1, 0, 1}, {-1, 0, 1}, {0, 1, 1}, {0, -1, 1}}},
         {{"1", "0", "0", "0", "-1"}, 0, 0, {{1, 0, 1}, {-1, 0, 1}}},
@@ -115,6 +134,85 @@ TEST_F(EquaPoly, StatedCases) {
         for (size_t i = 0; i < got.size(); ++i) {
             EXPECT_TRUE(near(got[i].re, c.roots[i].re) && near(got[i].im, c.roots[i].im) &&
                         got[i].mult == c.roots[i].mult)
+                << name << " root " << i << ": " << describe(got);
+        }
+    }
+}
+
+// Each merged root is traced as "x = " real "+" imaginary "i" and a line end.
+TEST_F(EquaPoly, MergedRootsAreTraced) {
+    struct Case {
+        std::vector<std::string> coefficients;
+        uint8_t complex_mode;
+        const char* trace;
+    };
+    const std::vector<Case> cases = {
+        {{"1", "-3", "2"}, 0, "x = 2+0i\nx = 1+0i\n"},
+        {{"1", "-2", "1"}, 0, "x = 1+0i\n"},
+        {{"1", "0", "1"}, 1, "x = 0+1i\nx = 0+-1i\n"},
+    };
+    for (const Case& c : cases) {
+        (void)trace();
+        store_coefficients(c.coefficients);
+        system_state.complex_mode = c.complex_mode;
+        ASSERT_EQ(equa_poly_solve(static_cast<int>(c.coefficients.size()) - 1), 0);
+        EXPECT_EQ(trace(), c.trace) << c.coefficients[1] << " " << c.coefficients[2];
+    }
+}
+
+// The iterative search traces every iteration and every root: x⁴ + 1 starts with the forced
+// step (its first and second derivatives vanish at the start 0), and the trace ends with a rule.
+TEST_F(EquaPoly, IterativeSearchIsTraced) {
+    system_state.complex_mode = 1;
+    (void)trace();
+    store_coefficients({"1", "0", "0", "0", "1"});
+    ASSERT_EQ(equa_poly_solve(4), 0);
+    const std::string t = trace();
+    EXPECT_EQ(t.find("*** dx = (1+abx)*exp(i*iter...) ***\n"), 0u) << t.substr(0, 200);
+    EXPECT_NE(t.find("iter = 1\t"), std::string::npos);
+    EXPECT_NE(t.find("\nx = "), std::string::npos);
+    const std::string rule = std::string(76, '*') + "\n\n";
+    ASSERT_GE(t.size(), rule.size());
+    EXPECT_EQ(t.substr(t.size() - rule.size()), rule);
+}
+
+// Polynomials with irrational roots, against the roots that an independent iteration in
+// double precision found for them (Durand-Kerner, run once outside these tests).
+TEST_F(EquaPoly, IrrationalRootsAgreeWithAnIndependentIteration) {
+    struct Case {
+        std::vector<std::string> coefficients;
+        std::vector<std::complex<double>> roots;  // in the stored order
+    };
+    const std::vector<Case> cases = {
+        {{"1", "0", "-10", "0", "1"},
+         {{3.146264369941972, 0},
+          {0.31783724519578227, 0},
+          {-0.3178372451957822, 0},
+          {-3.1462643699419726, 0}}},
+        {{"1", "0", "0", "0", "-1", "-1"},
+         {{1.1673039782614187, 0},
+          {0.18123244446987538, 1.0839541013177107},
+          {0.18123244446987538, -1.0839541013177107},
+          {-0.7648844336005848, 0.35247154603172626},
+          {-0.7648844336005848, -0.35247154603172626}}},
+        {{"1", "0", "0", "0", "0", "0", "-2"},
+         {{1.122462048309373, 0},
+          {-1.122462048309373, 0},
+          {0.5612310241546865, 0.9720806486198328},
+          {0.5612310241546865, -0.9720806486198328},
+          {-0.5612310241546865, 0.9720806486198328},
+          {-0.5612310241546865, -0.9720806486198328}}},
+    };
+    system_state.complex_mode = 1;
+    for (const Case& c : cases) {
+        const std::string name = "degree " + std::to_string(c.coefficients.size() - 1);
+        store_coefficients(c.coefficients);
+        ASSERT_EQ(equa_poly_solve(static_cast<int>(c.coefficients.size()) - 1), 0) << name;
+        const std::vector<Root> got = stored_roots();
+        ASSERT_EQ(got.size(), c.roots.size()) << name << ": " << describe(got);
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_TRUE(near(got[i].re, c.roots[i].real()) && near(got[i].im, c.roots[i].imag()) &&
+                        got[i].mult == 1)
                 << name << " root " << i << ": " << describe(got);
         }
     }
