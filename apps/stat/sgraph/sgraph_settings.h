@@ -1,5 +1,7 @@
 // The settings screens of the statistical graphs and calculations, in the list form of the
-// STAT application ("G_CND", "G_CNDEX" and "C_CND" of @STAT, storage/stat_conditions.h): the
+// STAT application ("G_CND", "G_CNDEX" and "C_CND" of @STAT, storage/stat_conditions.h) and in
+// the cell-range form of the Spreadsheet ("@SG_CND", "@SG_CDX" and "@SC_CND",
+// storage/sheet/sheet_stat_items.h): the
 // selection screen that turns StatGraph1..3 on and off, the settings screen of one graph (type,
 // data lists, mark, colour link and colours, line by line with a menu for each line), the calc
 // settings screen of the calculations' lists, the list-number popup they share, and the
@@ -7,14 +9,17 @@
 //
 // Each screen writes every change into its item at once, so that EXIT keeps the edits as EXE
 // does. While a screen runs the key mask is 0xE7 and its menus replace the caller's, which are
-// put back on every way out. The cell-range form of the Spreadsheet is not handled here.
-// Calculator thread only.
+// put back on every way out. Each screen takes both forms and is given exactly one of them (the
+// other null); in the cell-range form the data lines show ranges ("A1:B5") and take the
+// CELL commands, the RIGHT key, X,θ,T and typed characters into the range input
+// (sgraph_cell_input.h), and the colour popups offer White. Calculator thread only.
 #pragma once
 
 #include <cstdint>
 
 #include "apps/stat/sgraph/sgraph_records.h"
 #include "apps/stat/sgraph/stat_calc.h"
+#include "storage/sheet/sheet_stat_items.h"
 
 // Results of the screens.
 constexpr int SGRAPH_SETTINGS_DRAW = -10;  // the selection screen's EXE or DRAW
@@ -23,17 +28,21 @@ constexpr int SGRAPH_SETTINGS_EXIT = -2;
 constexpr int SGRAPH_SETTINGS_QUIT = -1;
 
 // The selection screen over the five records (only 1..3 are shown): F1 On, F2 Off on the
-// cursor line, stored in "G_CND" at once (a failed write shows its error box). -10 (EXE or
-// DRAW), -2 (EXIT) or -1 (QUIT).
-int sgraph_settings_menu(StatGraphListRecord* graph);
-// The settings screen over the five records and extensions; both items are written after every
-// key. 0 (EXE), -2 (EXIT) or -1 (QUIT).
-int sgraph_settings_screen(StatGraphListExt* ext, StatGraphListRecord* graph);
-// The calc settings screen over the calculation record: its five list lines ("1Var XList" ..
-// "2Var Freq"), written into "C_CND" every frame. 0 (EXE), -2 (EXIT) or -1 (QUIT).
-int sgraph_calc_settings_screen(StatCalcRecord* record);
-// The cursor line's label message after drawing the calc settings screen.
-int32_t sgraph_calc_settings_draw(const StatCalcRecord& record, int cursor);
+// cursor line, stored in "G_CND" (or "@SG_CND") at once (a failed write shows its error box).
+// -10 (EXE or DRAW), -2 (EXIT) or -1 (QUIT).
+int sgraph_settings_menu(StatGraphListRecord* graph, StatGraphRecord* cells);
+// The settings screen over the five records and extensions of one form; both items are written
+// after every key. 0 (EXE), -2 (EXIT) or -1 (QUIT; also QUIT inside a range input).
+int sgraph_settings_screen(StatGraphListExt* ext, StatGraphExt* cell_ext,
+                           StatGraphListRecord* graph, StatGraphRecord* cells);
+// The calc settings screen over the calculation conditions of one form: its five data lines
+// ("1Var XList" .. "2Var Freq", or "1Var XCell" .. "2Var Freq" with ranges), written into
+// "C_CND" (or "@SC_CND") every frame and after each stored range. 0 (EXE), -2 (EXIT) or -1
+// (QUIT; also QUIT inside a range input).
+int sgraph_calc_settings_screen(StatCalcCond* cells, StatCalcRecord* lists);
+// The cursor line's label message after drawing the calc settings screen of one form.
+int32_t sgraph_calc_settings_draw(const StatCalcCond* cells, const StatCalcRecord* lists,
+                                  int cursor);
 
 // Turns on record 4, the Y= functions drawn over the statistical graphs, and writes the records
 // into "G_CND". 0, or 4 when the item cannot be written.
