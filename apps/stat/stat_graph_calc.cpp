@@ -178,16 +178,16 @@ int32_t stat_graph_calc_command(int32_t command, int draw) {
         }
         case STAT_CMD_GRAPH_SELECT: {
             if (draw != 0) return draw_and_show();
-            const int r = sgraph_settings_menu(set.graph, nullptr);
+            const int r = sgraph_settings_menu(set.graph);
             if (r == SGRAPH_SETTINGS_DRAW) return draw_and_show();
             return r == SGRAPH_SETTINGS_QUIT ? STAT_RESULT_QUIT : STAT_RESULT_BACK;
         }
         case STAT_CMD_GRAPH_SET: {
-            const int r = sgraph_settings_screen(set.ext, nullptr, set.graph, nullptr);
+            const int r = sgraph_settings_screen(set.ext, set.graph);
             return r == SGRAPH_SETTINGS_QUIT ? STAT_RESULT_QUIT : STAT_RESULT_BACK;
         }
         case STAT_CMD_CALC_SET: {
-            const int r = sgraph_calc_settings_screen(nullptr, &calc);
+            const int r = sgraph_calc_settings_screen(&calc);
             return r == SGRAPH_SETTINGS_QUIT ? STAT_RESULT_QUIT : STAT_RESULT_BACK;
         }
         default:

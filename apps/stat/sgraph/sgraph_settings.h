@@ -44,6 +44,17 @@ int sgraph_calc_settings_screen(StatCalcCond* cells, StatCalcRecord* lists);
 int32_t sgraph_calc_settings_draw(const StatCalcCond* cells, const StatCalcRecord* lists,
                                   int cursor);
 
+// The list form alone, as the STAT application opens the screens.
+inline int sgraph_settings_menu(StatGraphListRecord* graph) {
+    return sgraph_settings_menu(graph, nullptr);
+}
+inline int sgraph_settings_screen(StatGraphListExt* ext, StatGraphListRecord* graph) {
+    return sgraph_settings_screen(ext, nullptr, graph, nullptr);
+}
+inline int sgraph_calc_settings_screen(StatCalcRecord* record) {
+    return sgraph_calc_settings_screen(nullptr, record);
+}
+
 // Turns on record 4, the Y= functions drawn over the statistical graphs, and writes the records
 // into "G_CND". 0, or 4 when the item cannot be written.
 int sgraph_slot4_enable(StatGraphListRecord* graph);
