@@ -5,9 +5,11 @@
 // release build gives the figure that counts; a debug build says so and measures nothing.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <string>
 
 #include "appmgr/headless_calc.h"
+#include "storage/graph/graph_numbers.h"
 #include "storage/list_items.h"
 #include "sysui/base/system_state.h"
 #include "testsupport/values.h"
@@ -52,6 +54,15 @@ void BM_OneVariable999(benchmark::State& state) {
         if (!calc.type("EXIT")) state.SkipWithError("the result page did not close");
         state.ResumeTiming();
     }
+    // The page was of the whole list: n of the kept results.
+    CalcValue n{};
+    if (item_list_read_pair(n, ITEM_LIST_CODE_STATV, 0, 1) != 0) {
+        state.SkipWithError("no results were kept");
+        return;
+    }
+    BcdNumber count{};
+    std::memcpy(count.bytes, n.bytes, sizeof count.bytes);
+    if (!gnum_eq(count, gnum_int(kElements))) state.SkipWithError("the page was not of 999 data");
 }
 BENCHMARK(BM_OneVariable999)->Unit(benchmark::kMillisecond)->UseRealTime();
 
