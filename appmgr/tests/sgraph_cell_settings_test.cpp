@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "appmgr/app_entries.h"
 #include "appmgr/headless_calc.h"
@@ -20,6 +21,7 @@
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
 #include "sysui/key_wait.h"
+#include "sysui/messages.h"
 #include "testsupport/test_output.h"
 
 namespace {
@@ -31,7 +33,8 @@ int screen_runs = 0;
 
 // Opens the chosen screen once on the items; afterwards waits for EXIT to leave.
 void settings_application(int, uint16_t) {
-    if (screen_runs++ == 0) {
+    {
+        ++screen_runs;
         switch (screen) {
             case Screen::Calc: {
                 StatCalcCond cond = sheet_sc_cnd_defaults();
@@ -224,6 +227,41 @@ TEST_F(CellSettings, GraphRangesAndPieLines) {
     png("graph_pie_bottom");
     ASSERT_TRUE(calc->type("EXE"));
     EXPECT_EQ(screen_result, SGRAPH_SETTINGS_DONE);
+}
+
+// The settings screens in the message languages: labels and values of the language (the
+// screen differs from the English one), saved for review; Chinese draws its GB texts.
+TEST_F(CellSettings, SettingsScreensInTheLanguages) {
+    struct Language {
+        int32_t index;
+        const char* code;
+    };
+    const Language languages[] = {{MSG_LANG_ENGLISH, "en"},
+                                  {MSG_LANG_GERMAN, "de"},
+                                  {MSG_LANG_CHINESE, "zh"},
+                                  {MSG_LANG_FRENCH, "fr"}};
+    std::vector<uint16_t> english;
+    screen = Screen::Graphs;
+    for (const Language& language : languages) {
+        SCOPED_TRACE(language.code);
+        calc.reset();  // a calculator of its own for each language, the stand-in in place
+        app_entry_override("@RUNMAT", settings_application);
+        calc = std::make_unique<HeadlessCalculator>();
+        model_region.store(MODEL_GENERAL);
+        ASSERT_TRUE(calc->start());
+        ASSERT_EQ(msg_select_language(language.index), 1);
+        ASSERT_TRUE(calc->type("EXE DOWN"));
+        png(std::string("graph_") + language.code);
+        std::vector<uint16_t> pixels;
+        for (int32_t y = 24; y < 192; ++y) {
+            for (int32_t x = 0; x < 384; ++x) pixels.push_back(calc->pixel(x, y));
+        }
+        if (language.index == MSG_LANG_ENGLISH) {
+            english = pixels;
+        } else {
+            EXPECT_NE(pixels, english);
+        }
+    }
 }
 
 TEST_F(CellSettings, StartingAnApplicationClearsTheStatisticalWorkLists) {

@@ -854,7 +854,10 @@ void draw(const Line* lines, int count, int first, int cursor, int graph_no, con
         const int32_t column = line == LINE_GRAPH ? 0
                                : form.sheet()     ? kCellValueColumn
                                                   : kValueColumn;
-        sgraph_setting_value_draw(label, value, row, column, index == cursor ? 1 : 0);
+        // Values are message texts, but for ranges and the mark's calculator character.
+        const uint16_t page =
+            range != nullptr || line == LINE_MARK ? uint16_t{0} : sgraph_message_code_page();
+        sgraph_setting_value_draw(label, value, row, column, index == cursor ? 1 : 0, page);
     }
     static constexpr uint8_t kUp[] = {0xE6, 0x92, 0};
     static constexpr uint8_t kDown[] = {0xE6, 0x93, 0};

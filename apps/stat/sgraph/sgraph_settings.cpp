@@ -133,8 +133,14 @@ void sgraph_mark_text(char* text, int32_t mark) {
     text[2] = 0;
 }
 
+uint16_t sgraph_message_code_page() {
+    MessageText text{};
+    msg_get_text(kMsgOn, &text);
+    return text.code_page;
+}
+
 void sgraph_setting_value_draw(int32_t label, const char* value, int32_t row, int32_t value_column,
-                               int highlight) {
+                               int highlight, uint16_t code_page) {
     const int32_t y = TEXT_CELL_HEIGHT * (row - 1);
     disp_fill_content_clipped(0, y, kLineRight, y + TEXT_CELL_HEIGHT - 1, COLOR_WHITE);
     // Without a value column the value follows the label, which is then drawn unclipped.
@@ -144,7 +150,13 @@ void sgraph_setting_value_draw(int32_t label, const char* value, int32_t row, in
         x = TEXT_CELL_WIDTH * (value_column - 1);
         x = text_draw_at(x, bytes(":"), COLOR_BLACK, y, 0);
     }
-    if (value != nullptr) (void)text_draw_at(x, bytes(value), COLOR_BLACK, y, 0);
+    // The value as a field up to the line's end, in the code page of its text.
+    if (value != nullptr) {
+        MessageText text{};
+        text.code_page = code_page;
+        std::snprintf(reinterpret_cast<char*>(text.text), sizeof text.text, "%s", value);
+        (void)text_draw_msg_record_field(x, y, kLineRight, &text, 0, COLOR_BLACK, 0);
+    }
     if (highlight != 0) invert_line(row);
 }
 
@@ -231,9 +243,10 @@ int32_t sgraph_calc_settings_draw(const StatCalcCond* cells, const StatCalcRecor
             const uint16_t numbers[5] = {lists->x1, lists->f1, lists->x2, lists->y2, lists->f2};
             sgraph_list_name_text(value, numbers[line - 1]);
         }
-        sgraph_setting_value_draw(labels[line - 1], value, line,
-                                  cells != nullptr ? kCellValueColumn : kValueColumn,
-                                  line == cursor ? 1 : 0);
+        // A list name is a message text; a range is plain characters.
+        sgraph_setting_value_draw(
+            labels[line - 1], value, line, cells != nullptr ? kCellValueColumn : kValueColumn,
+            line == cursor ? 1 : 0, cells != nullptr ? uint16_t{0} : sgraph_message_code_page());
     }
     return labels[cursor - 1];
 }

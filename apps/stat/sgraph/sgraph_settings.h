@@ -65,9 +65,12 @@ int sgraph_list_number_popup(int32_t& number);
 
 // The setting line of row r (content y 24 (r - 1)): the label (message) from column 1, a colon
 // at the value column and the value text after it; with value column 0 the value follows the
-// label directly. highlight reverses the line.
+// label directly. highlight reverses the line. code_page: the value is a text of messages in
+// that code page (936 for the Chinese texts); 0 for calculator characters.
 void sgraph_setting_value_draw(int32_t label, const char* value, int32_t row, int32_t value_column,
-                               int highlight);
+                               int highlight, uint16_t code_page = 0);
+// The code page of the current language's messages (0 or 936).
+uint16_t sgraph_message_code_page();
 
 // "List3" for a list number n > 0, "1" for 0 (frequencies); text takes 16 bytes.
 void sgraph_list_name_text(char* text, int32_t list);
