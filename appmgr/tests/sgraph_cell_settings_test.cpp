@@ -26,7 +26,7 @@
 
 namespace {
 
-enum class Screen { Calc, Select, Graphs };
+enum class Screen { Calc, Select, Graphs, Drawers };
 Screen screen = Screen::Calc;
 int screen_result = 99;
 int screen_runs = 0;
@@ -40,6 +40,19 @@ void settings_application(int, uint16_t) {
                 StatCalcCond cond = sheet_sc_cnd_defaults();
                 (void)sheet_sc_cnd_read(cond);
                 screen_result = sgraph_calc_settings_screen(&cond, nullptr);
+                break;
+            }
+            case Screen::Drawers: {
+                // Line 1 with a value message, line 2 the label alone highlighted, line 3 a
+                // label record with an empty value, line 4 a value following its label.
+                sgraph_setting_line_draw(1484, 2199, 1, 13, 0);
+                sgraph_setting_line_draw(1478, 0, 2, 13, 1);
+                MessageText label{};
+                msg_get_text(1486, &label);
+                const MessageText empty{};
+                sgraph_setting_record_draw(label, 3, 13, empty, 0);
+                sgraph_setting_line_draw(1478, 2199, 4, 0, 0);
+                screen_result = 0;
                 break;
             }
             case Screen::Select:
@@ -262,6 +275,21 @@ TEST_F(CellSettings, SettingsScreensInTheLanguages) {
             EXPECT_NE(pixels, english);
         }
     }
+}
+
+TEST_F(CellSettings, SettingLineDrawers) {
+    open(Screen::Drawers);
+    png("drawers");
+    const uint16_t black = disp_palette_color(COLOR_BLACK);
+    // Line 2 is reversed across the line; lines 1, 3 and 4 are text on white.
+    EXPECT_GT(headless_count(*calc, 0, 48, 377, 71, black), 5000);
+    EXPECT_LT(headless_count(*calc, 0, 24, 377, 47, black), 2000);
+    // Line 1 has its value after the colon; line 3 its label alone.
+    EXPECT_GT(headless_count(*calc, 234, 24, 377, 47, black), 50);
+    EXPECT_EQ(headless_count(*calc, 234, 72, 377, 95, black), 0);
+    EXPECT_GT(headless_count(*calc, 0, 72, 100, 95, black), 50);
+    // Line 4: no colon column, the value right after the label.
+    EXPECT_GT(headless_count(*calc, 162, 96, 300, 119, black), 50);
 }
 
 TEST_F(CellSettings, StartingAnApplicationClearsTheStatisticalWorkLists) {

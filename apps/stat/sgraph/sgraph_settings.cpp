@@ -139,25 +139,54 @@ uint16_t sgraph_message_code_page() {
     return text.code_page;
 }
 
-void sgraph_setting_value_draw(int32_t label, const char* value, int32_t row, int32_t value_column,
-                               int highlight, uint16_t code_page) {
+namespace {
+
+// A setting line from its label and value texts. The value null or empty: the label alone,
+// with the colon only when colon is set (the value texts of the screens).
+void setting_line(const MessageText& label, const MessageText* value, int32_t row,
+                  int32_t value_column, int highlight, bool colon) {
     const int32_t y = TEXT_CELL_HEIGHT * (row - 1);
     disp_fill_content_clipped(0, y, kLineRight, y + TEXT_CELL_HEIGHT - 1, COLOR_WHITE);
+    const bool has_value = value != nullptr && value->text[0] != 0;
     // Without a value column the value follows the label, which is then drawn unclipped.
-    const int32_t limit = value_column > 0 ? TEXT_COLUMNS : -1;
-    int32_t x = text_draw_msg(limit, label, 0, y, 0, COLOR_BLACK);
-    if (value_column > 0) {
+    int32_t x = value_column > 0 || !has_value
+                    ? text_draw_msg_record_field(0, y, kLineRight, &label, 0, COLOR_BLACK, 0)
+                    : text_draw_msg_record(&label, 0, y);
+    if (value_column > 0 && (has_value || colon)) {
         x = TEXT_CELL_WIDTH * (value_column - 1);
         x = text_draw_at(x, bytes(":"), COLOR_BLACK, y, 0);
     }
     // The value as a field up to the line's end, in the code page of its text.
-    if (value != nullptr) {
-        MessageText text{};
-        text.code_page = code_page;
-        std::snprintf(reinterpret_cast<char*>(text.text), sizeof text.text, "%s", value);
-        (void)text_draw_msg_record_field(x, y, kLineRight, &text, 0, COLOR_BLACK, 0);
-    }
+    if (has_value) (void)text_draw_msg_record_field(x, y, kLineRight, value, 0, COLOR_BLACK, 0);
     if (highlight != 0) invert_line(row);
+}
+
+}  // namespace
+
+void sgraph_setting_value_draw(int32_t label, const char* value, int32_t row, int32_t value_column,
+                               int highlight, uint16_t code_page) {
+    MessageText name{};
+    msg_get_text(label, &name);
+    MessageText text{};
+    text.code_page = code_page;
+    if (value != nullptr) {
+        std::snprintf(reinterpret_cast<char*>(text.text), sizeof text.text, "%s", value);
+    }
+    setting_line(name, &text, row, value_column, highlight, true);
+}
+
+void sgraph_setting_line_draw(int32_t label, int32_t value, int32_t row, int32_t value_column,
+                              int highlight) {
+    MessageText name{};
+    if (label != 0) msg_get_text(label, &name);
+    MessageText text{};
+    if (value != 0) msg_get_text(value, &text);
+    setting_line(name, &text, row, value_column, highlight, false);
+}
+
+void sgraph_setting_record_draw(const MessageText& label, int32_t row, int32_t value_column,
+                                const MessageText& value, int highlight) {
+    setting_line(label, &value, row, value_column, highlight, false);
 }
 
 int sgraph_slot4_enable(StatGraphListRecord* graph) {

@@ -20,6 +20,7 @@
 #include "apps/stat/sgraph/sgraph_records.h"
 #include "apps/stat/sgraph/stat_calc.h"
 #include "storage/sheet/sheet_stat_items.h"
+#include "sysui/messages.h"
 
 // Results of the screens.
 constexpr int SGRAPH_SETTINGS_DRAW = -10;  // the selection screen's EXE or DRAW
@@ -69,6 +70,13 @@ int sgraph_list_number_popup(int32_t& number);
 // that code page (936 for the Chinese texts); 0 for calculator characters.
 void sgraph_setting_value_draw(int32_t label, const char* value, int32_t row, int32_t value_column,
                                int highlight, uint16_t code_page = 0);
+// The same line with a value message (0: the label alone; no label for label 0), and with the
+// label and the value as message records (an empty value: the label alone, clipped at column
+// 21).
+void sgraph_setting_line_draw(int32_t label, int32_t value, int32_t row, int32_t value_column,
+                              int highlight);
+void sgraph_setting_record_draw(const MessageText& label, int32_t row, int32_t value_column,
+                                const MessageText& value, int highlight);
 // The code page of the current language's messages (0 or 936).
 uint16_t sgraph_message_code_page();
 
