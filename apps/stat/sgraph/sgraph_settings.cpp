@@ -8,8 +8,10 @@
 #include <cstring>
 
 #include "number/number_forms.h"
+#include "storage/app_folders.h"
 #include "storage/stat_conditions.h"
 #include "sysui/base/display.h"
+#include "sysui/base/running_app.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/input_line.h"
@@ -192,6 +194,13 @@ void sgraph_setting_record_draw(const MessageText& label, int32_t row, int32_t v
 int sgraph_slot4_enable(StatGraphListRecord* graph) {
     constexpr int kFunctionsSlot = 4;
     graph[kFunctionsSlot].draw = 1;
+    // The Spreadsheet keeps its records in its own item: slot 4 is switched on there.
+    if (std::strcmp(running_app_folder, FOLDER_SSHEET) == 0) {
+        StatGraphRecord cells[SHEET_STAT_GRAPHS] = {};
+        if (sheet_sg_cnd_read(nullptr, cells) != 0) return CALC_ERR_MEMORY;
+        cells[kFunctionsSlot].draw = 1;
+        return sheet_sg_cnd_write(cells, nullptr) == 0 ? 0 : int{CALC_ERR_MEMORY};
+    }
     return item_statgraph_cond_write(reinterpret_cast<const uint8_t*>(graph), nullptr) ==
                    ITEM_STAT_COND_OK
                ? 0

@@ -57,7 +57,8 @@ inline int sgraph_calc_settings_screen(StatCalcRecord* record) {
 }
 
 // Turns on record 4, the Y= functions drawn over the statistical graphs, and writes the records
-// into "G_CND". 0, or 4 when the item cannot be written.
+// into "G_CND"; while the Spreadsheet runs, its "@SG_CND" is read, its record 4 turned on and
+// written instead. 0, or 4 when the item cannot be read or written.
 int sgraph_slot4_enable(StatGraphListRecord* graph);
 
 // "Select List No." with a number input limited to 1..26: 0 with number set, or the input's

@@ -2,11 +2,14 @@
 // the calculations read (List 27 .. 31 of the current file), the one-variable, two-variable and
 // regression results in STATV0, the frequency range left out of SinReg, and an empty cell
 // refused with nothing kept. Values are hand-worked sums and the least-squares line of the
-// four points that the list editor's tests use.
+// four points that the list editor's tests use. Also: the Y= switch of slot 4 in the
+// Spreadsheet's own records.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
+#include "apps/stat/sgraph/sgraph_records.h"
+#include "apps/stat/sgraph/sgraph_settings.h"
 #include "apps/stat/sgraph/stat_calc.h"
 #include "number/number_utils.h"
 #include "storage/app_folders.h"
@@ -151,6 +154,26 @@ TEST_F(SheetCalc, AnEmptyCellIsNoDataAndKeepsNoResults) {
     // Settings that cannot be read: Memory ERROR.
     reset_calculator_state();
     EXPECT_EQ(sgraph_twovar_run_sheet(), CALC_ERR_MEMORY);
+}
+
+}  // namespace
+
+namespace {
+
+// While the Spreadsheet runs, the Y= functions over its graphs are switched on in its own item.
+TEST_F(SheetCalc, SlotFourEnableWritesTheSheetsRecords) {
+    ASSERT_EQ(sheet_sg_cnd_default(), 0);
+    StatGraphListRecord graph[SGRAPH_SLOTS] = {};
+    EXPECT_EQ(sgraph_slot4_enable(graph), 0);
+    StatGraphRecord cells[SHEET_STAT_GRAPHS] = {};
+    ASSERT_EQ(sheet_sg_cnd_read(nullptr, cells), 0);
+    EXPECT_EQ(cells[4].draw, 1);
+    EXPECT_EQ(cells[1].draw, 1) << "the others as they were";
+    EXPECT_EQ(cells[2].draw, 0);
+    StatGraphListRecord stat[SGRAPH_SLOTS] = {};
+    if (item_statgraph_cond_read(reinterpret_cast<uint8_t*>(stat)) == 0) {
+        EXPECT_EQ(stat[4].draw, 0) << "the STAT records stay as they were";
+    }
 }
 
 }  // namespace
