@@ -13,6 +13,7 @@
 #include "appmgr/restart_points.h"
 #include "appmgr/startup.h"
 #include "appmgr/strip_host.h"
+#include "apps/stat/sgraph/sgraph_sheet.h"
 #include "apps/stat/sgraph/stat_temps.h"
 #include "storage/app_folders.h"
 #include "storage/block_slots.h"
