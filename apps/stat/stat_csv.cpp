@@ -24,28 +24,6 @@ constexpr char kFolderMain[] = "main";
 constexpr uint32_t kEntryBytes = 20;   // a directory entry beside each item
 constexpr uint32_t kColumnBytes = 36;  // a new list's header and entry
 constexpr uint32_t kElementBytes = 12;
-// A code of the CSV reader beside its named ones that also means data of the wrong kind.
-constexpr int32_t kCsvWrongKind = 9;
-
-// The import's codes as error codes.
-int error_of(int32_t csv) {
-    switch (csv) {
-        case CSV_DONE:
-            return 0;
-        case CSV_MISSING_ARGUMENT:
-        case CSV_NOT_NUMBERS:
-        case kCsvWrongKind:
-            return CALC_ERR_INVALID_TYPE;
-        case CSV_STORE_FAILED:
-        case CSV_NO_SIZE:
-            return CALC_ERR_INVALID_SETTING;
-        case CSV_BROKEN_OFF:
-            return CALC_ERR_BREAK;
-        default:
-            return CALC_ERR_MEMORY;
-    }
-}
-
 // Bytes an item of folder main takes with its directory entry; 0 when absent.
 uint32_t item_bytes(const char* name) {
     uint32_t size = 0;
@@ -134,7 +112,7 @@ int stat_csv_load(int32_t cursor_list, int32_t code, int32_t command) {
     }
     if (measured != CSV_DONE) {
         mated_csv_error_box(measured);
-        return error_of(measured);
+        return measured;
     }
     if (measure.lines > CSV_MAX_CELLS || measure.max_fields > CSV_LIST_COLUMNS) {
         (void)err_raise(CALC_ERR_DATA_SIZE);
@@ -184,8 +162,8 @@ int stat_csv_load(int32_t cursor_list, int32_t code, int32_t command) {
         target.kind = CSV_TARGET_LISTS;
         target.code = static_cast<uint8_t>(code);
         target.first_column = static_cast<uint8_t>(first);
-        result = error_of(csv_import(path, target));
-        if (result != 0) (void)err_raise(result);
+        result = csv_import(path, target);
+        mated_csv_error_box(result);
     }
     finish(code, kept, result != 0);
     return result;

@@ -20,8 +20,9 @@ constexpr int STAT_CSV_BACKUP_CODE = 9;
 // command 28 from List `cursor_list` on (columns past List 26 are dropped), 29 from List 1 with
 // every other list of the file deleted. Before the lists change, each non-empty list and its
 // colour companion are copied under STAT_CSV_BACKUP_CODE; a failure puts them back. Answers 0,
-// the browser's leaving key (EXIT, QUIT), or an error code whose box was shown: 50 for more
-// than 999 rows or 26 columns, 4 without room, 62, 69 or 1 from the import.
+// the browser's leaving key (EXIT, QUIT), an error code whose box was shown (50 for more than
+// 999 rows or 26 columns, 62 for a field that is no number, 4 without room), or the CSV code
+// (storage/files/csv_transfer.h) of a failed measure or import, whose box was shown.
 int stat_csv_load(int32_t cursor_list, int32_t code, int32_t command);
 
 // SAVE-AS: when one of List 1..26 of name code `code` has data, asks for the file name and
