@@ -16,6 +16,7 @@
 
 #include "appmgr/headless_calc.h"
 #include "appmgr/tests/headless_pixels.h"
+#include "apps/stat/stat_csv.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/list_items.h"
 #include "sysui/base/display.h"
@@ -98,6 +99,28 @@ TEST_F(StatCsv, LoadFileFillsListOneOnAndRemovesTheOthers) {
     EXPECT_TRUE(list_is(1, {1, 2, 3}));
     EXPECT_TRUE(list_is(2, {10, 20, 30}));
     EXPECT_TRUE(list_is(3, {})) << "LOAD FILE replaces every list";
+    for (int n = 1; n <= 26; ++n) {
+        EXPECT_EQ(item_list_length(STAT_CSV_BACKUP_CODE, n), 0) << "the copy of List " << n;
+    }
+}
+
+// Main memory holds 64 KB: three full lists leave no room for their copies and two new columns
+// of 999 rows, so the load is refused before anything changes.
+TEST_F(StatCsv, ALoadWithoutRoomForTheCopiesChangesNothing) {
+    for (int n = 1; n <= 3; ++n) {
+        ASSERT_EQ(item_list_create(ITEM_LIST_CODE_CURRENT_FILE, n, 999), 0) << n;
+    }
+    std::string rows;
+    for (int r = 1; r <= 999; ++r) rows += std::to_string(r) + "," + std::to_string(r) + "\r\n";
+    put_file("TWO.csv", rows);
+    ASSERT_TRUE(calc->type("DOWN UP F6 F6 F1 F1 F2 EXE"));
+    shot("no_room");
+    EXPECT_TRUE(box_shown());
+    ASSERT_TRUE(calc->type("EXIT"));
+    for (int n = 1; n <= 3; ++n) {
+        EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, n), 999) << n;
+        EXPECT_EQ(item_list_length(STAT_CSV_BACKUP_CODE, n), 0) << n;
+    }
 }
 
 TEST_F(StatCsv, LoadListFillsFromTheCursorListUpToList26) {
