@@ -5,13 +5,17 @@
 // of a pass grows linearly with the formulas (every formula cell is evaluated once a pass).
 // BM_RecalcNumbers sweeps the number of plain numbers with 200 formulas: the time stays flat,
 // since cells that hold values cost nothing. The target: the largest sheet within 100 ms in a
-// release build.
+// release build. BM_CursorRedraw moves the cursor one cell over that full sheet and draws the
+// sheet screen again, as the editor does after an arrow key; the target: within one 60 Hz frame
+// (16.7 ms).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <string>
 
 #include "appmgr/headless_calc.h"
+#include "apps/sheet/sheet_screen.h"
+#include "apps/sheet/sheet_view.h"
 #include "eval/sheet/sheet_eval.h"
 #include "eval/sheet/sheet_recalc.h"
 #include "number/number_utils.h"
@@ -81,6 +85,26 @@ void BM_RecalcNumbers(benchmark::State& state) {
     recalculate(state, static_cast<int>(state.range(0)), 200);
 }
 
+void BM_CursorRedraw(benchmark::State& state) {
+    if (!fill(2400, 1002) || sheet_recalc_forced() != 0) {
+        state.SkipWithError("the full sheet could not be made");
+        return;
+    }
+    SheetView view{};
+    sheet_view_init(view);
+    CalcValue value{};
+    uint8_t text[256] = {};
+    int step = 1;
+    for (auto _ : state) {
+        // Back and forth along row 1 across the numbers and the formulas.
+        if (view.cursor_column + step < 1 || view.cursor_column + step > SHEET_COLUMNS)
+            step = -step;
+        view.cursor_column = static_cast<int16_t>(view.cursor_column + step);
+        sheet_view_follow(view);
+        sheet_screen_draw(view, &value, 0, 0, text);
+    }
+}
+
 BENCHMARK(BM_Recalc)
     ->Arg(125)
     ->Arg(250)
@@ -89,5 +113,6 @@ BENCHMARK(BM_Recalc)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 BENCHMARK(BM_RecalcNumbers)->Arg(0)->Arg(600)->Arg(1200)->Arg(2400)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CursorRedraw)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "statlib/list_sort.h"
 #include "value/list_stats.h"
 #include "statlib/lstat_support.h"
+#include "statlib/stat_lists.h"
 #include "storage/list_items.h"
 
 namespace {
@@ -23,6 +24,12 @@ BcdNumber merge_marker() {
 // A list by code and number as a value in a temporary block (the caller frees it); 77 when it
 // is missing or empty, 4 without a block.
 uint16_t fetch(int code, int number, CalcValue& list) {
+    // A data list numbered from 100 on is a temporary list (statlib/stat_lists.h): the
+    // Spreadsheet's hidden copies of its ranges among them.
+    if (code == ITEM_LIST_CODE_CURRENT_FILE && number >= STAT_LIST_TEMP_BASE &&
+        !stat_list_item(number, code, number)) {
+        return CALC_ERR_NO_DATA;
+    }
     uint16_t count = 0;
     bool complex = false;
     McsHandle handle = MCS_HANDLE_NONE;

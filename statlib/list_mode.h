@@ -1,6 +1,7 @@
 // The mode of a data list and the work lists of a normal probability plot, on lists named by
 // number as the statistics application keeps them (List 1..26 of the current list file, 0 the
-// list "0LIST0"; the temporary "STAT" lists by their own number). Callers: the one-variable
+// list "0LIST0", data lists from 100 on the temporary lists of statlib/stat_lists.h; the work
+// lists of the scores are "STAT" lists by their own number). Callers: the one-variable
 // calculation's mode step, and the statistical graph of type NPPlot. Calculator thread; both
 // arm break checking and answer Break (1) when AC/ON is pressed.
 #pragma once

@@ -18,11 +18,11 @@
 #include "appmgr/tests/mated_test_items.h"
 #include "apps/runmat/linedoc/linedoc_item.h"
 #include "apps/runmat/mated/mated.h"
-#include "apps/runmat/mated/mated_csv.h"
 #include "storage/files/csv_field.h"
 #include "storage/matrix_items.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
+#include "sysui/filesel/mated_csv.h"
 #include "testsupport/test_output.h"
 #include "value/value.h"
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "appmgr/app_table.h"
@@ -24,6 +25,7 @@
 #include "storage/sheet/sheet_attrs.h"
 #include "storage/sheet/sheet_cond_record.h"
 #include "storage/sheet/sheet_items.h"
+#include "storage/sheet/sheet_stat_items.h"
 #include "storage/sheet/sheet_store.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
@@ -505,6 +507,12 @@ class SheetCsv : public SheetApp {
     void put_file(const std::string& name, const std::string& bytes) {
         std::ofstream(root / name, std::ios::binary) << bytes;
     }
+    std::string read_file(const std::string& name) {
+        std::ifstream in(root / name, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
     std::filesystem::path user;
     std::filesystem::path root;
 };
@@ -540,6 +548,152 @@ TEST_F(SheetCsv, ImportFillsTheSheetAndRefusesOversizedFiles) {
         EXPECT_TRUE(value_is(2, 2, 4));
         EXPECT_FALSE(has_value(3, 1));
     }
+}
+
+// The statistics link: with a block selected, GRAPH2 draws StatGraph2 alone from the block's
+// columns through the statistical-graph engine, and the records keep the block's ranges.
+std::string range_text(const CellRange& r) {
+    return std::to_string(r.first_column) + "," + std::to_string(r.first_row) + ":" +
+           std::to_string(r.last_column) + "," + std::to_string(r.last_row);
+}
+
+// Elements of the sheet's hidden list n (the graph data copied from the cells).
+int hidden_list_length(int n) {
+    return item_list_length(ITEM_LIST_CODE_STAT, 100 + n);
+}
+
+// The keys of a whole number: one digit key after the other.
+std::string spaced(int n) {
+    std::string out;
+    for (const char d : std::to_string(n)) out += std::string(out.empty() ? "" : " ") + d;
+    return out;
+}
+
+std::string repeat(const std::string& keys, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += keys + " ";
+    return out;
+}
+
+TEST_F(SheetApp, GraphCommandsDrawTheSelectedColumns) {
+    // A1:A10 = 1..10, B1:B10 = 2, 4, .. 20, C1:C10 = 1.
+    std::string keys;
+    for (int r = 1; r <= 10; ++r) keys += spaced(r) + " EXE ";
+    keys += "RIGHT " + repeat("UP", 10);
+    for (int r = 1; r <= 10; ++r) keys += spaced(2 * r) + " EXE ";
+    keys += "RIGHT " + repeat("UP", 10) + repeat("1 EXE", 10);
+    ASSERT_TRUE(calc->type(keys));
+    EXPECT_TRUE(value_is(2, 10, 20));
+    EXPECT_TRUE(value_is(3, 10, 1));
+    // The block A1:C10 (CLIP), then GRAPH (next page, F1) and GRAPH2 (F2).
+    ASSERT_TRUE(
+        calc->type("LEFT LEFT " + repeat("UP", 10) + "SHIFT 8 RIGHT RIGHT " + repeat("DOWN", 9)));
+    png("graph_block");
+    ASSERT_TRUE(calc->type("F6 F1 F2"));
+    png("graph2_scatter");
+    EXPECT_LT(headless_count(*calc, 47, 24, 129, 45, kHeader), 1000) << "the graph screen is up";
+    EXPECT_EQ(hidden_list_length(38), 10) << "x of record 2";
+    EXPECT_EQ(hidden_list_length(39), 10) << "y of record 2";
+    EXPECT_EQ(hidden_list_length(40), 10) << "frequencies of record 2";
+    StatGraphRecord graphs[SHEET_STAT_GRAPHS] = {};
+    ASSERT_EQ(sheet_sg_cnd_read(nullptr, graphs), 0);
+    EXPECT_EQ(range_text(graphs[2].x_range), "1,1:1,10");
+    EXPECT_EQ(range_text(graphs[2].y_range), "2,1:2,10");
+    EXPECT_EQ(range_text(graphs[2].freq_range), "3,1:3,10");
+    EXPECT_EQ(range_text(graphs[1].x_range), "1,1:1,5") << "StatGraph1 untouched";
+    EXPECT_EQ(range_text(graphs[3].y_range), "2,1:2,5") << "StatGraph3 untouched";
+    for (int k = 0; k < SHEET_STAT_GRAPHS; ++k) EXPECT_EQ(graphs[k].draw, k == 2 ? 1 : 0) << k;
+    // EXIT: back to the cells, the hidden lists gone.
+    ASSERT_TRUE(calc->type("EXIT"));
+    png("graph2_back");
+    EXPECT_GT(headless_count(*calc, 299, 24, 381, 45, kHeader), 1000) << "column D's header";
+    EXPECT_EQ(hidden_list_length(38), 0);
+}
+
+TEST_F(SheetApp, GraphTextKeyKeepsTheGraphBehindTheCells) {
+    ASSERT_TRUE(calc->type("1 EXE 2 EXE 3 EXE 4 EXE 5 EXE RIGHT " + repeat("UP", 5) +
+                           "3 EXE 1 EXE 4 EXE 1 EXE 5 EXE"));
+    // GRAPH1 without a block: StatGraph1's own ranges A1:A5 and B1:B5.
+    ASSERT_TRUE(calc->type("F6 F1 F1"));
+    png("graph1_scatter");
+    EXPECT_LT(headless_count(*calc, 47, 24, 129, 45, kHeader), 1000);
+    EXPECT_EQ(hidden_list_length(35), 5) << "x of record 1";
+    // SHIFT F6 (graph/text): the cells again, the graph's lists kept.
+    ASSERT_TRUE(calc->type("SHIFT F6"));
+    png("graph1_text");
+    EXPECT_GT(headless_count(*calc, 47, 24, 129, 45, kHeader), 1000);
+    EXPECT_EQ(hidden_list_length(35), 5);
+    // SHIFT F6 on the cells: the graph again; EXIT ends it.
+    ASSERT_TRUE(calc->type("SHIFT F6"));
+    png("graph1_again");
+    EXPECT_LT(headless_count(*calc, 47, 24, 129, 45, kHeader), 1000);
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_GT(headless_count(*calc, 47, 24, 129, 45, kHeader), 1000);
+    EXPECT_EQ(hidden_list_length(35), 0);
+}
+
+TEST_F(SheetApp, PickingARangeOnTheEditLine) {
+    // "=" CELL (F5) Sum (F5), back (EXIT), GRAB (F1): C5 (from A1), CLIP, up to A1, EXE.
+    ASSERT_TRUE(calc->type(std::string(kEquals) + " F5 F5 EXIT F1 RIGHT RIGHT " +
+                           repeat("DOWN", 4) + "SHIFT 8 LEFT LEFT " + repeat("UP", 3)));
+    png("pick_range");
+    ASSERT_TRUE(calc->type("UP EXE"));
+    png("pick_inserted");
+    ASSERT_TRUE(calc->type("EXE"));
+    EXPECT_EQ(formula(1, 1),
+              "=\x7F\xE9"
+              "C5:A1)");
+}
+
+TEST_F(SheetApp, PickingACellInTheConditionExpression) {
+    // C1: CONDIT (next page, F5), TYPE (F2) Expr (F2), the expression line, EDIT (F6); inside the
+    // editor EDIT again picks: from C1 two cells left is A1, EXE inserts it; then ">" and 0.
+    ASSERT_TRUE(calc->type("1 EXE UP RIGHT RIGHT F6 F5 F2 F2 EXIT DOWN F6 F6 LEFT LEFT"));
+    png("condfmt_pick");
+    ASSERT_TRUE(calc->type("EXE F5 F6 F4 EXIT 0"));
+    png("condfmt_picked");
+    ASSERT_TRUE(calc->type("EXE EXE"));
+    SheetCondSet set{};
+    ASSERT_EQ(sheet_cond_read(set, sheet_current.name, 3, 1), 1);
+    EXPECT_EQ(set.cond_type[0][0], SHEET_COND_EXPRESSION);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(set.cond_text[0])), "A1>0");
+}
+
+TEST_F(SheetCsv, SaveAsWritesTheColumnsAndSetChoosesTheFormat) {
+    // Nothing stored: SAVE.AS (FILE F1, CSV F5, SAVE.AS F2) does nothing. The CSV menu stays.
+    ASSERT_TRUE(calc->type("F1 F5 F2"));
+    png("csv_save_empty");
+    EXPECT_FALSE(std::filesystem::exists(root / "SHEET.csv"));
+    // A1 1, A2 2.5, B1 -3; SAVE.AS, the current folder (F1), the proposed name SHEET (EXE).
+    ASSERT_TRUE(calc->type("1 EXE 2 . 5 EXE UP UP RIGHT NEG 3 EXE"));
+    ASSERT_TRUE(calc->type("F2"));
+    png("csv_save_browser");
+    ASSERT_TRUE(calc->type("F1"));
+    png("csv_save_name");
+    ASSERT_TRUE(calc->type("EXE"));
+    png("csv_save_complete");
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(read_file("SHEET.csv"), "1,-3\r\n2.5,\r\n");
+    // SET (F3): semicolon (F2) and decimal comma (DOWN F2); saved over the file after the
+    // question (F1).
+    ASSERT_TRUE(calc->type("F3"));
+    png("csv_set");
+    ASSERT_TRUE(calc->type("F2 DOWN F2 EXIT"));
+    ASSERT_TRUE(calc->type("F2 F1 EXE"));
+    png("csv_save_overwrite");
+    ASSERT_TRUE(calc->type("F1 EXIT"));
+    EXPECT_EQ(read_file("SHEET.csv"), "1;-3\r\n2,5;\r\n");
+    ASSERT_TRUE(calc->type("F3 F1 EXIT"));  // back to comma and point
+}
+
+TEST_F(SheetCsv, AFieldThatIsNoNumberShowsWhereAndKeepsTheSheet) {
+    ASSERT_TRUE(calc->type("9 EXE"));
+    put_file("BAD.csv", "1,2\r\n3,x\r\n");
+    ASSERT_TRUE(calc->type("F1 F5 F1 EXE"));
+    png("csv_error_popup");
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_TRUE(value_is(1, 1, 9));
+    EXPECT_FALSE(has_value(2, 1));
 }
 
 }  // namespace

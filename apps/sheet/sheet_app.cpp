@@ -12,6 +12,7 @@
 #include "apps/sheet/sheet_forms.h"
 #include "apps/sheet/sheet_menus.h"
 #include "apps/sheet/sheet_screen.h"
+#include "apps/sheet/sheet_stat_link.h"
 #include "eval/sheet/sheet_cond_eval.h"
 #include "eval/sheet/sheet_eval.h"
 #include "eval/sheet/sheet_recalc.h"
@@ -24,6 +25,7 @@
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
+#include "sysui/filesel/mated_csv.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/fmem_popup.h"
 #include "sysui/key_wait.h"
@@ -273,8 +275,25 @@ void paste(SheetView& view, int mode) {
     sheet_view_select_end(view);
 }
 
+// A statistics command (0: the graph/text key) over the selection, if any.
+void stat_command(SheetView& view, int32_t command) {
+    CellRange block = range_of(block_of(view));
+    const int32_t r =
+        sheet_stat_command(command, selecting(view) ? &block : nullptr, &editor.graph_shown, 0);
+    if (r == SHEET_STAT_QUIT) sheet_view_reset(view);
+}
+
+bool stat_command_code(int32_t command) {
+    return (command >= SHEET_CMD_STAT_FIRST && command <= SHEET_CMD_STAT_LAST) ||
+           command == SHEET_CMD_STAT_A_BX || command == SHEET_CMD_STAT_AB_X;
+}
+
 // The commands of the cell loop.
 void run_command(SheetView& view, int32_t command) {
+    if (stat_command_code(command)) {
+        stat_command(view, command);
+        return;
+    }
     const SheetCellBlock block = block_of(view);
     editor.convert_command = 0;
     switch (command) {
@@ -377,6 +396,12 @@ void run_command(SheetView& view, int32_t command) {
                 sheet_view_select_end(view);
             }
             break;
+        case SHEET_CMD_CSV_SAVE_AS:
+            (void)sheet_csv_export();
+            break;
+        case SHEET_CMD_CSV_SET:
+            (void)mated_csv_menu();
+            break;
         case SHEET_CMD_CSV_EXAM:
             (void)err_raise(kErrExam);
             break;
@@ -471,6 +496,7 @@ void cell_loop() {
                 break;
             }
             case kKeyGraphBack:
+                if (editor.graph_shown != 0) stat_command(view, 0);
                 break;
             default:
                 if (key >= kCmdConvertFirst && key <= kCmdConvertLast) {
@@ -486,8 +512,9 @@ void cell_loop() {
 }  // namespace
 
 void sheet_status_show(int mode, uint32_t indicators, const SheetView& view) {
-    uint8_t text[16] = {};
-    std::memcpy(text, sheet_current.name, sizeof sheet_current.name);
+    // A blank keeps the name apart from the indicator plate before it.
+    uint8_t text[16] = {' '};
+    std::memcpy(text + 1, sheet_current.name, sizeof sheet_current.name);
     int c0 = 0, r0 = 0, c1 = 0, r1 = 0;
     sheet_view_range(view, c0, r0, c1, r1);
     if (mode == 0) c1 = c0, r1 = r0;

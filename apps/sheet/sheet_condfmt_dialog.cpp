@@ -288,12 +288,23 @@ int complete_brackets(uint8_t* buffer, const void*) {
     return 0;
 }
 
+void redraw_dialog(const void* dialog) {
+    dialog_draw(*static_cast<const Dialog*>(dialog));
+}
+
 KeyCode expr_edit(Dialog& d, KeyCode first) {
     uint8_t* text = d.set.cond_text[d.current];
     uint8_t old[SHEET_COND_TEXT_ROOM] = {};
     std::memcpy(old, text, sizeof old);
+    // The pick starts at the first cell the conditions are for.
+    SheetView view{};
+    sheet_view_init(view);
+    view.cursor_column = std::max<int16_t>(d.target.first_column, 1);
+    view.cursor_row = std::max<int16_t>(d.target.first_row, 1);
+    sheet_view_follow(view);
+    const SheetLinePick pick{CMD_EDIT, &view, redraw_dialog, &d};
     const KeyCode key = sheet_line_edit(text, SHEET_COND_TEXT_ROOM, kTextLimit, kExprColumn,
-                                        kRowCompare, first, complete_brackets, nullptr);
+                                        kRowCompare, first, complete_brackets, nullptr, &pick);
     // An empty editor keeps the old text.
     if (key != KEY_CTRL_EXE || empty(text)) std::memcpy(text, old, sizeof old);
     if (key == KEY_CTRL_EXE && !empty(text)) d.expression_typed = true;

@@ -15,6 +15,7 @@
 #include "sysui/base/display.h"
 #include "sysui/error_box.h"
 #include "sysui/filesel/filesel.h"
+#include "sysui/filesel/mated_csv_files.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/input_line.h"
 #include "sysui/key_wait.h"
@@ -376,22 +377,6 @@ bool sheet_holds_anything() {
     return false;
 }
 
-// The CSV service's failures as error boxes.
-int csv_failure_code(int32_t result) {
-    switch (result) {
-        case CSV_NOT_NUMBERS:
-        case CSV_MISSING_ARGUMENT:
-            return CALC_ERR_INVALID_TYPE;
-        case CSV_BROKEN_OFF:
-            return CALC_ERR_BREAK;
-        case CSV_STORE_FAILED:
-        case CSV_NO_SIZE:
-            return CALC_ERR_INVALID_SETTING;
-        default:
-            return CALC_ERR_MEMORY;
-    }
-}
-
 void remove_placeholders(const CsvMeasure& m) {
     for (int c = 1; c <= SHEET_COLUMNS && c <= m.max_fields; ++c) {
         for (int r = 1; r <= m.last_line[c - 1]; ++r) {
@@ -415,10 +400,13 @@ int sheet_csv_import() {
     if (answer != KEY_CTRL_EXE && answer != FILESEL_CMD_OPEN) return 1;
     measure = CsvMeasure{};
     const int32_t measured = csv_measure(path, &measure);
+    if (measured == CSV_NOT_NUMBERS) {
+        mated_csv_error_popup(&measure);
+        return measured;
+    }
     if (measured != CSV_DONE) {
-        const int code = csv_failure_code(measured);
-        (void)err_raise(code);
-        return code;
+        mated_csv_error_box(measured);
+        return measured;
     }
     if (measure.lines >= 1000 || measure.max_fields > SHEET_COLUMNS) {
         (void)err_raise(CALC_ERR_DATA_SIZE);
@@ -460,19 +448,21 @@ int sheet_csv_import() {
             if (sheet_cell_store_value(r, name, c, placeholder) != 0) code = CALC_ERR_MEMORY;
         }
     }
-    if (code == 0) {
+    if (code != 0) {
+        (void)err_raise(code);
+    } else {
+        mated_csv_progress_name_set(path);
         target = CsvTarget{};
         target.kind = CSV_TARGET_SHEET;
         target.first_column = 1;
-        const int32_t imported = csv_import(path, target);
-        if (imported != CSV_DONE) code = csv_failure_code(imported);
+        code = csv_import(path, target);
+        if (code == CSV_DONE) {
+            remove_placeholders(measure);
+            if (backup) (void)mcs_delete_in_folder(FOLDER_APLWORK, name);
+            return 0;
+        }
+        mated_csv_error_box(code);
     }
-    if (code == 0) {
-        remove_placeholders(measure);
-        if (backup) (void)mcs_delete_in_folder(FOLDER_APLWORK, name);
-        return 0;
-    }
-    (void)err_raise(code);
     if (!backup) {
         remove_placeholders(measure);
         return code;
@@ -485,4 +475,22 @@ int sheet_csv_import() {
     (void)mcs_delete_in_folder(FOLDER_APLWORK, name);
     (void)sheet_parts_load();
     return code;
+}
+
+int sheet_csv_export() {
+    bool data = false;
+    for (int c = 1; c <= SHEET_COLUMNS && !data; ++c) {
+        data = sheet_column_last_value_row(c, sheet_current.name) != 0;
+    }
+    if (!data) return 1;
+    FlsChar path[FLS_PATH_BUFFER] = {};
+    const int32_t chosen = mated_csv_transfer(0, sheet_current.name, path, MATED_CSV_SHEET, 0);
+    if (chosen != 0) return chosen;
+    const int32_t result = csv_export_sheet(path);
+    if (result != CSV_DONE) {
+        mated_csv_error_box(result);
+        return result;
+    }
+    mated_complete_popup();
+    return 0;
 }

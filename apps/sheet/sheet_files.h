@@ -36,3 +36,7 @@ int sheet_list_page(char (*destination)[9], int n);
 // A sheet that holds anything is first copied to "@APLWORK" under its own name and cleared; a
 // failed import puts that copy back.
 int sheet_csv_import();
+// CSV SAVE.AS: when some column holds a stored value, the file dialog for a CSV file (the sheet's
+// name proposed), the sheet's columns written into it and "Complete!". 0 written, 1 nothing to
+// write or refused, the browser's leaving key, or a CSV result (its box shown).
+int sheet_csv_export();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "apps/sheet/sheet_edit.h"
 #include "apps/sheet/sheet_view.h"
 #include "eval/eval_hooks.h"
 #include "eval/sheet/sheet_eval.h"
@@ -365,7 +366,8 @@ int sheet_sequence_form(SheetCell first) {
 }
 
 KeyCode sheet_line_edit(uint8_t* text, uint32_t room, int32_t limit, int32_t column, int32_t row,
-                        KeyCode first, SheetLineCheck check, const void* context) {
+                        KeyCode first, SheetLineCheck check, const void* context,
+                        const SheetLinePick* pick) {
     uint8_t buffer[SHEET_LINE_EDIT_ROOM + 1] = {};
     room = std::min<uint32_t>(room, SHEET_LINE_EDIT_ROOM);
     limit = std::min<int32_t>(limit, static_cast<int32_t>(room) - 1);
@@ -395,6 +397,28 @@ KeyCode sheet_line_edit(uint8_t* text, uint32_t room, int32_t limit, int32_t col
         } else if (key == KEY_CTRL_AC || key == KEY_CTRL_LEFT || key == KEY_CTRL_RIGHT ||
                    key == KEY_CTRL_DEL) {
             input_cursor_key(key, limit, buffer, &cursor, &scroll, 0);
+        } else if (pick != nullptr && key == static_cast<KeyCode>(pick->command)) {
+            if (static_cast<int32_t>(std::strlen(reinterpret_cast<char*>(buffer))) >= limit) {
+                continue;
+            }
+            // The pick inserts at most up to the edit line's 255 bytes; the editor keeps its
+            // own limit.
+            uint8_t picked[SHEET_TEXT_BUFFER] = {};
+            std::memcpy(picked, buffer, std::min<size_t>(sizeof picked - 1, room - 1));
+            int32_t at = cursor;
+            const int r = sheet_ref_pick(0, &at, *pick->view, picked, 1);
+            if (r == 0) {
+                picked[limit] = 0;
+                std::memset(buffer, 0, sizeof buffer);
+                std::memcpy(buffer, picked, std::strlen(reinterpret_cast<char*>(picked)));
+                cursor = std::min(at, limit);
+                scroll = 0;
+            }
+            pick->redraw(pick->redraw_context);
+            if (r == -1) {
+                text_cursor_hide();
+                return KEY_CTRL_QUIT;
+            }
         } else if (key == KEY_CTRL_EXE) {
             const int e = check(buffer, context);
             if (e != 0) {

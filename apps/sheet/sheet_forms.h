@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "apps/sheet/sheet_range.h"
+#include "apps/sheet/sheet_view.h"
 #include "sysui/key_wait.h"
 
 // The Sequence form for the first cell: 0 done, -2 EXIT, -1 QUIT.
@@ -24,9 +25,20 @@ bool sheet_range_text_parse(const uint8_t* text, CellRange& range);
 // at most limit bytes are typed. On EXE check(buffer, context) answers 0 to store the buffer
 // (which it may rewrite) and end, or the code of the box to show while the editor stays.
 // Answers the ending key: EXE, EXIT or QUIT (the text unchanged for the last two).
+// pick (may be null) gives the editor a cell-picking key: its command picks a cell or range on
+// the sheet from the view (sheet_ref_pick) and inserts its name at the cursor, after which
+// redraw(redraw_context) puts the caller's screen back; QUIT inside the pick ends the editor
+// with QUIT.
 constexpr uint32_t SHEET_LINE_EDIT_ROOM = 263;
 using SheetLineCheck = int (*)(uint8_t* buffer, const void* context);
+struct SheetLinePick {
+    int32_t command;
+    const SheetView* view;
+    void (*redraw)(const void* redraw_context);
+    const void* redraw_context;
+};
 KeyCode sheet_line_edit(uint8_t* text, uint32_t room, int32_t limit, int32_t column, int32_t row,
-                        KeyCode first, SheetLineCheck check, const void* context);
+                        KeyCode first, SheetLineCheck check, const void* context,
+                        const SheetLinePick* pick = nullptr);
 // A numbered message at a text position, in reverse video when asked.
 void sheet_print_message(int32_t message, int32_t column, int32_t row, bool reverse);

@@ -8,6 +8,7 @@
 #include "apps/sheet/sheet_menus.h"
 #include "apps/sheet/sheet_range.h"
 #include "apps/sheet/sheet_screen.h"
+#include "apps/sheet/sheet_stat_link.h"
 #include "eval/sheet/sheet_transfer.h"
 #include "storage/sheet/sheet_items.h"
 #include "storage/sheet/sheet_store.h"
@@ -24,6 +25,7 @@ namespace {
 constexpr int32_t kKeyFormat = 30101;
 constexpr int32_t kKeySetup = 30037;
 constexpr int32_t kKeyVWindow = 30030;
+constexpr int32_t kKeyGraphBack = 30039;
 constexpr int16_t kLabelPaste = 258;  // "PASTE"
 constexpr int kPasteWholeLines = 2;
 constexpr int kPasteRange = 3;
@@ -117,10 +119,20 @@ int header_step(SheetView& view, KeyCode key) {
     return view.cursor_column >= 1 && view.cursor_row >= 1 ? 0 : 1;
 }
 
+// A statistics command (0: the graph/text key) over the whole rows or columns.
+int header_stat_command(SheetView& view, int32_t command, int* graph_shown) {
+    const SheetCellBlock b = header_block(view);
+    const CellRange block{static_cast<uint16_t>(b.first_column), static_cast<uint16_t>(b.first_row),
+                          static_cast<uint16_t>(b.last_column), static_cast<uint16_t>(b.last_row)};
+    const bool some = !on_corner(view) && command != 0;
+    return sheet_stat_command(command, some ? &block : nullptr, graph_shown, 1) == SHEET_STAT_QUIT
+               ? -1
+               : 0;
+}
+
 }  // namespace
 
 int sheet_header_loop(int* graph_shown, SheetView& view, uint32_t indicators, int* start_failed) {
-    (void)graph_shown;
     const FkeyMenu* saved[SHEET_HEADER_MENU_COUNT] = {};
     fkey_save_app_menus(0, SHEET_HEADER_MENU_COUNT - 1, saved);
     sheet_header_menus_fill(header_menus);
@@ -221,7 +233,14 @@ int sheet_header_loop(int* graph_shown, SheetView& view, uint32_t indicators, in
                 }
                 sheet_view_select_end(view);
                 break;
+            case kKeyGraphBack:
+                if (*graph_shown != 0) result = header_stat_command(view, 0, graph_shown);
+                break;
             default:
+                if ((key >= SHEET_CMD_STAT_FIRST && key <= SHEET_CMD_STAT_LAST) ||
+                    key == SHEET_CMD_STAT_A_BX || key == SHEET_CMD_STAT_AB_X) {
+                    result = header_stat_command(view, key, graph_shown);
+                }
                 break;
         }
         if (result == -1) break;

@@ -15,6 +15,7 @@
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
 #include "sysui/base/token_text.h"
+#include "sysui/evaltool_notes.h"
 #include "sysui/text.h"
 #include "value/value.h"
 #include "value/value_convert.h"
@@ -25,7 +26,6 @@ constexpr int32_t kStatus = DISP_STATUS_ROWS;  // screen row of content row 0
 constexpr int32_t kLastX = DISP_WIDTH - 1;
 constexpr int32_t kGridBottom = 166;
 constexpr int32_t kCellTextWidth = 6;
-constexpr int32_t kNameLimitX = 45;
 constexpr uint8_t kErrorText[] = "ERROR";
 constexpr uint8_t kCellErrorText[] = " ERROR";
 // The keys and commands that ask for a converted contents line.
@@ -332,9 +332,11 @@ void sheet_headers_text_draw(const SheetView& view) {
 
 void sheet_grid_frame_draw(const SheetView& view) {
     // Corner box with the sheet name.
+    // The name is cut at x 45 pixel by pixel, not character by character: whatever runs past the
+    // box is painted over by the column header strip and the grid line at x 46 below.
     fill(0, kStatus, 46, kStatus + 21, RGB565_WHITE);
     mini(3, 5, reinterpret_cast<const uint8_t*>(sheet_current.name), RGB565_BLACK, RGB565_WHITE,
-         SMALL_TRANSPARENT, kNameLimitX);
+         SMALL_TRANSPARENT, kLastX);
     if (view.cursor_column == 0 && view.cursor_row == 0) {
         DispArea corner{0, 0, 46, 21};
         disp_invert_rect(&corner);
@@ -464,6 +466,10 @@ void sheet_screen_draw(const SheetView& view, CalcValue* value_out, int32_t comm
                 uint8_t text[FMT_CELL_SIZE] = {};
                 value_cell_text(value, text);
                 mini_right(84 * c + 40, y, text, text_rgb(attr), back_rgb(attr), SMALL_TRANSPARENT);
+                // The cursor cell's value is the result the sheet shows last.
+                if (column == view.cursor_column && row == view.cursor_row) {
+                    evaltool_note_done_text(text);
+                }
             } else if (string != nullptr) {
                 uint8_t text[2 * 256 + 2] = {};
                 tok_string_to_text_fit(text, string + 1, 255);

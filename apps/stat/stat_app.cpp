@@ -2,6 +2,7 @@
 #include "apps/stat/stat_app.h"
 
 #include "apps/stat/sgraph/stat_temps.h"
+#include "apps/stat/stat_csv.h"
 #include "apps/stat/stat_editor.h"
 #include "apps/stat/stat_graph_calc.h"
 #include "apps/stat/stat_list_colour.h"
@@ -12,6 +13,7 @@
 #include "storage/list_items.h"
 #include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
+#include "sysui/filesel/mated_csv.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/fmem_popup.h"
 #include "sysui/input_line.h"
@@ -49,10 +51,10 @@ enum StatCommand : int32_t {
     CMD_DELETE = 1,
     CMD_DELETE_ALL = 2,
     CMD_INSERT = 3,
-    CMD_CSV_SAVE = 26,
-    CMD_CSV_SET = 27,
-    CMD_CSV_LOAD_LIST = 28,
-    CMD_CSV_LOAD_FILE = 29,
+    CMD_CSV_SAVE = STAT_CMD_CSV_SAVE,
+    CMD_CSV_SET = STAT_CMD_CSV_SET,
+    CMD_CSV_LOAD_LIST = STAT_CMD_CSV_LOAD_LIST,
+    CMD_CSV_LOAD_FILE = STAT_CMD_CSV_LOAD_FILE,
     CMD_EDIT = 30,
     CMD_TOP = 34,
     CMD_BOTTOM = 35,
@@ -100,7 +102,7 @@ enum StatLabel : int16_t {
     LBL_TOP = 393,
     LBL_BOTTOM = 394,
     LBL_X = 580,
-    LBL_FILE = 945,
+    LBL_FILE = 947,
     LBL_LOAD = 951,
     LBL_EXP = 1064,
     LBL_CSV = 1125,
@@ -245,6 +247,22 @@ void after_screen(Editor& ed, int32_t result) {
     stat_editor_refresh(ed.table);
 }
 
+// The CSV commands; a load puts its lists in place of the cursor's, so the table is read again.
+void csv_command(Editor& ed, int32_t code) {
+    StatEditor& e = ed.table;
+    if (code == STAT_CMD_CSV_SAVE) {
+        stat_csv_save_as(ITEM_LIST_CODE_CURRENT_FILE);
+    } else if (code == STAT_CMD_CSV_SET) {
+        (void)mated_csv_menu();
+    } else {
+        const int r = stat_csv_load(e.list, ITEM_LIST_CODE_CURRENT_FILE, code);
+        if (r == KEY_CTRL_QUIT) reset_menus_and_cursor(ed);
+        if (r == 0 && code == STAT_CMD_CSV_LOAD_FILE) stat_editor_reset(e);
+    }
+    e.bottom_current = false;
+    stat_editor_refresh(e);
+}
+
 // A command of the menus: 1 when the editor returns (mode 10), with result set.
 bool command(Editor& ed, int32_t code, int& result) {
     StatEditor& e = ed.table;
@@ -288,7 +306,7 @@ bool command(Editor& ed, int32_t code, int& result) {
     } else if (code == CMD_EXAM_REFUSED) {
         (void)err_raise(CALC_ERR_EXAM_MODE);
     } else if (code >= CMD_CSV_SAVE && code <= CMD_CSV_LOAD_FILE) {
-        not_available();
+        csv_command(ed, code);
     } else if (code >= CMD_TESTS && code <= CMD_TESTS_LAST) {
         fkey_back_to_level_root();
         e.graph_shown = false;

@@ -21,10 +21,21 @@ namespace {
 constexpr int kStop = 1;
 constexpr int kZero = 2;
 constexpr int kStatResultList = 10;
-constexpr uint32_t kCellGrowth = 12;
+constexpr uint32_t kCellGrowth = SHEET_VALUE_SIZE;
+constexpr uint32_t kTableSlot = 4;
+// A new column's value record: its row bitmap and the size word in front of it.
+constexpr uint32_t kValueRecordHead = SHEET_BITMAP_SIZE + 4;
 
 const char* name() {
     return sheet_eval_name();
+}
+
+// The room a cell's text of the kind takes (0 without one).
+uint32_t text_room(int column, int row, int kind) {
+    const uint8_t* text = kind == SHEET_FLAG_FORMULA ? sheet_cell_formula_fetch(column, name(), row)
+                                                     : sheet_cell_string_fetch(column, name(), row);
+    if (text == nullptr) return 0;
+    return sheet_text_room(static_cast<uint32_t>(std::strlen(reinterpret_cast<const char*>(text))));
 }
 
 int field(RangePolicy policy, int shift) {
@@ -196,6 +207,37 @@ int sheet_range_write_list(int code, int number, int first, int last, int fixed,
     return 0;
 }
 
+void sheet_range_memory_need(const CellRange& range, uint32_t* adds, uint32_t* frees) {
+    CellRange r{};
+    const int count = sheet_range_length(range, &r);
+    uint32_t grow = kCellGrowth * static_cast<uint32_t>(count + 1);
+    uint32_t give = 0;
+    const uint8_t* data = sheet_item_data(name());
+    int slots = 0;
+    if (data != nullptr) {
+        SheetStoreHead head{};
+        std::memcpy(&head, data, sizeof head);
+        slots = head.values;
+    }
+    const int c0 = std::min(r.first_column, r.last_column);
+    const int c1 = std::max(r.first_column, r.last_column);
+    const int r0 = std::min(r.first_row, r.last_row);
+    const int r1 = std::max(r.first_row, r.last_row);
+    if (c1 > slots) grow += kTableSlot * static_cast<uint32_t>(c1 - slots);
+    for (int c = c0; c <= c1 && c <= SHEET_COLUMNS; ++c) {
+        if (sheet_column_locate(name(), c, SHEET_KIND_VALUE, nullptr, nullptr) == 0) {
+            grow += kValueRecordHead;
+        }
+        for (int row = r0; row <= r1 && row <= SHEET_ROWS; ++row) {
+            BcdNumber v{};
+            if (sheet_cell_value_get(name(), row, v, c) != 0) give += kCellGrowth;
+            give += text_room(c, row, SHEET_FLAG_FORMULA) + text_room(c, row, SHEET_FLAG_STRING);
+        }
+    }
+    *adds = grow;
+    *frees = give;
+}
+
 int sheet_range_pair_check(const CellRange& result, const CellRange& b, const CellRange& c) {
     if (cell_range_unset(result)) return 0;
     if (!one_line(result) || !one_line(b) || !one_line(c)) return SHEET_ERR_RANGE;
@@ -205,7 +247,10 @@ int sheet_range_pair_check(const CellRange& result, const CellRange& b, const Ce
     if (sheet_ranges_overlap(result, c) != 0 || sheet_ranges_overlap(result, b) != 0) {
         return SHEET_ERR_OVERLAP;
     }
-    if (uint64_t{mcs_free_room()} < uint64_t{kCellGrowth} * (count + 1)) return CALC_ERR_MEMORY;
+    uint32_t adds = 0;
+    uint32_t frees = 0;
+    sheet_range_memory_need(result, &adds, &frees);
+    if (uint64_t{mcs_free_room()} + frees < adds) return CALC_ERR_MEMORY;
     const bool column = r.first_column == r.last_column;
     return sheet_range_write_list(
         ITEM_LIST_CODE_STAT, kStatResultList, column ? r.first_row : r.first_column,

@@ -45,6 +45,11 @@ int sheet_range_store_value(const CalcValue& value, int column, const char* name
 // (direction 1) or column (direction 0); a missing element is 0; each written cell's attribute
 // byte becomes 0xF0. 0, 33 past the sheet's end, 4.
 int sheet_range_write_list(int code, int number, int first, int last, int fixed, int direction);
+// What writing a value into every cell of the one-row or one-column range takes from main
+// memory: *adds the growth (12 bytes a cell and 12 more, 4 for each new slot of the value
+// table, 132 for each column that has no value record yet), *frees what the cells' present
+// contents give back (12 for a stored value, the room of a formula or string text).
+void sheet_range_memory_need(const CellRange& range, uint32_t* adds, uint32_t* frees);
 // The pie chart's result list (temporary list 10 of the statistics) into the result range after
 // the checks: 0 (also for an unset result range), 33, 9 different cell counts, 87 overlap, 4.
 int sheet_range_pair_check(const CellRange& result, const CellRange& b, const CellRange& c);

@@ -6,6 +6,7 @@
 #include "eval/sheet/sheet_range_link.h"
 #include "eval/tests/sheet_test_support.h"
 #include "storage/list_items.h"
+#include "storage/mcs_items.h"
 #include "storage/sheet/sheet_attrs.h"
 
 namespace {
@@ -136,6 +137,42 @@ TEST_F(SheetRangeLink, PieResultRange) {
     EXPECT_EQ(value_of("C2"), "20");
     EXPECT_EQ(value_of("C3"), "30");
     EXPECT_EQ(sheet_attr_get(3, 2), SHEET_ATTR_DEFAULT);
+}
+
+TEST_F(SheetRangeLink, MemoryNeedOfAResultRange) {
+    // A1 a value (column A has a value record, the value table one slot), B2 the string "ab"
+    // (text "\"ab": 4 bytes of room), C1 the formula =A1 (4 bytes).
+    number("A1", "1");
+    string("B2", "ab");
+    formula("C1", "A1");
+    struct Case {
+        CellRange range;
+        uint32_t adds;
+        uint32_t frees;
+    } cases[] = {
+        {range(1, 1, 1, 2), 12 * 3, 12},                    // A1:A2: the value of A1
+        {range(2, 2, 2, 1), 12 * 3 + 4 + 132, 4},           // B2:B1: a slot, B's record; "ab"
+        {range(1, 1, 3, 1), 12 * 4 + 2 * 4 + 2 * 132, 16},  // A1:C1: A1's value, C1's formula
+    };
+    for (const Case& c : cases) {
+        uint32_t adds = 0;
+        uint32_t frees = 0;
+        sheet_range_memory_need(c.range, &adds, &frees);
+        EXPECT_EQ(adds, c.adds) << c.range.first_column << c.range.last_column;
+        EXPECT_EQ(frees, c.frees) << c.range.first_column << c.range.last_column;
+    }
+    // Writing the row A1:C1 grows the sheet item by no more than the need says.
+    uint32_t before = 0;
+    ASSERT_EQ(mcs_find_in_folder(FOLDER_SSHEET, "SHEET", before), MCS_OK);
+    uint32_t adds = 0;
+    uint32_t frees = 0;
+    sheet_range_memory_need(range(1, 1, 3, 1), &adds, &frees);
+    ASSERT_EQ(item_list_create(ITEM_LIST_CODE_STAT, 10, 3), 0);
+    ASSERT_EQ(sheet_range_write_list(ITEM_LIST_CODE_STAT, 10, 1, 3, 1, 1), 0);
+    uint32_t after = 0;
+    ASSERT_EQ(mcs_find_in_folder(FOLDER_SSHEET, "SHEET", after), MCS_OK);
+    EXPECT_LE(int64_t{after} - int64_t{before}, int64_t{adds} - int64_t{frees});
+    EXPECT_EQ(value_of("C1"), "0");
 }
 
 }  // namespace

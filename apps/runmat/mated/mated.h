@@ -1,7 +1,7 @@
 // The matrix and vector editor: the list of the 27 matrices (Mat A to Z and Mat Ans) or vectors
 // (Vct A to Z and Vct Ans) with their dimensions, the dimension dialog and deletions, and from
-// there the element editor of one entry (mated_cell.h) and the CSV commands (mated_csv.h). It
-// runs nested inside the screen that opens it (the calculation application in both faces, the
+// there the element editor of one entry (mated_cell.h) and the CSV commands (mated_csv_transfer.h).
+// It runs nested inside the screen that opens it (the calculation application in both faces, the
 // command catalogue) and gives back the caller's application menus 0-9, key mask and function-
 // key family state on every way out. Calculator thread only.
 //
@@ -10,10 +10,12 @@
 
 #include <cstdint>
 
+#include "sysui/filesel/mated_csv_files.h"
+
 constexpr int32_t MATED_MODE_MATRIX = 1;
 constexpr int32_t MATED_MODE_VECTOR = 2;
 constexpr int32_t MATED_ENTRIES = 27;
-constexpr int32_t MATED_INDEX_ANS = 27;
+constexpr int32_t MATED_INDEX_ANS = MATED_CSV_INDEX_ANS;
 constexpr int32_t MATED_LIST_ROWS = 6;  // list rows on screen
 constexpr int32_t MATED_MAX_DIM = 999;
 

@@ -1,66 +1,17 @@
-// CSV transfers of the matrix editor and the pieces other editors share: choosing the file and
-// its name, the overwrite question, the room check, loading a CSV file into a matrix or vector
-// (the entry keeps its old contents unless the whole file was read), saving one, the error
-// boxes and popups of a transfer, the "Complete!" popup, the checked item copy and the
-// shortening of long file names. The CSV text itself is the storage layer's
-// (storage/files/csv_transfer.h). Calculator thread only.
+// CSV transfers of the matrix editor: loading a CSV file into a matrix or vector (the entry
+// keeps its old contents unless the whole file was read) and saving one. The file dialog, the
+// popups and the error boxes are shared with the other editors (sysui/filesel/mated_csv_files.h).
+// Calculator thread only.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 #include "apps/runmat/mated/mated.h"
-#include "storage/files/csv_transfer.h"
-#include "storage/files/fls_types.h"
+#include "sysui/filesel/mated_csv_files.h"
 
-// Kinds of mated_csv_transfer.
-enum MatedCsvKind : int32_t {
-    MATED_CSV_LISTS = 1,   // a list file; code is its number
-    MATED_CSV_MATRIX = 2,  // a matrix list index 1..27
-    MATED_CSV_SHEET = 3,   // the spreadsheet; name is the default
-};
-// Answers of mated_csv_file_check.
-enum MatedFileCheck : int {
-    MATED_FILE_KEEP = 0,       // the user declined to overwrite
-    MATED_FILE_OVERWRITE = 1,  // the file exists and may be replaced
-    MATED_FILE_NEW = 2,        // no such file
-};
-constexpr int32_t MATED_PROGRESS_NAME = 18;  // 17 characters and the terminator
-constexpr int32_t MATED_SHORT_NAME = 17;
-
-// The file name shown in the progress popup of a transfer.
-extern char mated_csv_progress_name[MATED_PROGRESS_NAME];
-
-// The save step: the file browser for a folder and name (default by kind), the name checked,
-// the size of the text computed, an existing file's overwrite confirmed and deleted, the room
-// checked. 0 with path_out (FLS_PATH_BUFFER characters) ready for writing; else the browser's
-// leaving key (30002, 30029, 791), 1 (refused after a box or a "no"), or a CSV result (its box
-// shown).
-int32_t mated_csv_transfer(int32_t code, const char* name, FlsChar* path_out, int32_t kind,
-                           int32_t mode = MATED_MODE_MATRIX);
 // LOAD for the selected entry of the list: 0 when loaded (the caller opens the element editor),
 // else a non-zero code (a leaving key or a failure, its box shown). In vector mode the vector is
 // loaded; a file of more than one row and more than one column does not make a vector.
 int32_t mated_csv_load(MatListState* state, int32_t mode);
 // SAVE AS for the selected entry (nothing when it has no item).
 void mated_csv_save_as(MatListState* state, int32_t mode);
-// The popup of a file with a field that is no number (its row and column), or error box 50
-// when the file is too large.
-void mated_csv_error_popup(const CsvMeasure* measure);
-// A line of that popup: the text of message ("in row", "or column") and the number, with a blank
-// between them (into out, size bytes).
-void mated_csv_error_line(int32_t message, int32_t number, uint8_t* out, size_t size);
-// The error box of a CSV result code (nothing for codes without one).
-void mated_csv_error_box(int32_t code);
-// "Complete!".
-void mated_complete_popup();
-// Whether the file exists and may be overwritten (the question is asked).
-int mated_csv_file_check(const FlsChar* path, const char* name);
-// Copies (mode 1), or moves (mode 0), an item between folders; mode 2 first checks that
-// size + 40 bytes are free. 0, or 4 after the Memory ERROR box; the target is left as it was
-// when there is no room.
-int mated_item_copy_checked(int mode, const char* source_folder, const char* target_folder,
-                            const char* source_name, const char* target_name, uint32_t size);
-// A name longer than 17 characters cut to 12, '~' and the extension of path (its last '.' and
-// at most 3 more characters): "a_very_long_name.csv" gives "a_very_long_~.csv". In place.
-void mated_short_file_name(const FlsChar* path, char* name);

@@ -6,9 +6,7 @@
 
 #include "apps/runmat/mated/mated.h"
 #include "apps/runmat/mated/mated_cell.h"
-#include "apps/runmat/mated/mated_csv.h"
 #include "apps/runmat/mated/mated_csv_transfer.h"
-#include "apps/runmat/mated/mated_popup.h"
 #include "number/number_utils.h"
 #include "storage/app_folders.h"
 #include "storage/matrix_items.h"
@@ -19,6 +17,8 @@
 #include "sysui/base/system_state.h"
 #include "sysui/capture.h"
 #include "sysui/error_box.h"
+#include "sysui/filesel/mated_csv.h"
+#include "sysui/filesel/mated_popup.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/input_line.h"
 #include "sysui/key_wait.h"

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "apps/runmat/ansview/ansview.h"
-#include "apps/runmat/mated/mated_csv.h"
 #include "apps/runmat/mated/mated_csv_transfer.h"
 #include "storage/files/csv_field.h"
 #include "storage/files/fls_path.h"
@@ -17,6 +16,7 @@
 #include "storage/mcs_items.h"
 #include "sysui/base/headless_host.h"
 #include "sysui/base/key_queue.h"
+#include "sysui/filesel/mated_csv.h"
 #include "sysui/key_wait.h"
 #include "sysui/messages.h"
 #include "testsupport/calc_state.h"

@@ -316,13 +316,24 @@ int sgraph_screen(int mode, uint8_t* error, int32_t& result) {
         if (item_statgraph_cond_write_both(graph_bytes(set), ext_bytes(set)) != ITEM_STAT_COND_OK)
             code = CALC_ERR_MEMORY;
     }
-    if (code == 0) {
-        if (mode == SGRAPH_SCREEN_DRAW || mode == SGRAPH_SCREEN_DRAW_ASK) {
-            result = SGRAPH_SCREEN_DRAWN;
-            code = draw(set, mode == SGRAPH_SCREEN_DRAW_ASK, result);
-        } else {
-            code = with_menus(set, result);
-        }
+    if (code != 0) {
+        sgraph_temp_clear_all();
+        error[0] = ERROR_MARK;
+        error[1] = static_cast<uint8_t>(code);
+        return 0;
+    }
+    return sgraph_screen_records(mode, set, error, result);
+}
+
+int sgraph_screen_records(int mode, StatGraphSet& set, uint8_t* error, int32_t& result) {
+    error[0] = 0;
+    error[1] = 0;
+    int code = 0;
+    if (mode == SGRAPH_SCREEN_DRAW || mode == SGRAPH_SCREEN_DRAW_ASK) {
+        result = SGRAPH_SCREEN_DRAWN;
+        code = draw(set, mode == SGRAPH_SCREEN_DRAW_ASK, result);
+    } else {
+        code = with_menus(set, result);
     }
     if (code == 0 && result == RESULT_WINDOW_CHANGED) {
         // The graphs no longer fit what their lists were made for.

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "apps/stat/sgraph/sgraph_records.h"
+
 // Results of sgraph_screen in its result word.
 constexpr int32_t SGRAPH_SCREEN_DRAWN = 0;
 
@@ -31,3 +33,6 @@ constexpr int SGRAPH_SCREEN_DRAW_ASK = 2;
 // view by 36 dots and draw the graphs again (not with a Pie chart). The zoom, trace and sketch
 // commands are not offered. Answers 1, or 0 with the error record of a failed redraw.
 int sgraph_screen(int mode, uint8_t* error, int32_t& result);
+// The same screen over the caller's records instead of "G_CND" and "G_CNDEX", which are neither
+// read nor written (the Spreadsheet's graphs over its hidden lists, sgraph_sheet.h).
+int sgraph_screen_records(int mode, StatGraphSet& set, uint8_t* error, int32_t& result);

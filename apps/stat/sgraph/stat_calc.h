@@ -44,6 +44,13 @@ int sgraph_onevar_run_stat();
 int sgraph_twovar_run_stat();
 int sgraph_regression_run_stat();
 
+// The three calculations on the Spreadsheet's "@SC_CND" (4 when it cannot be read) over its
+// ranges copied into the hidden lists (sgraph_sheet_calc_lists, sgraph_sheet.h); a failed one-
+// or two-variable run leaves no STATV0 or STATV1 behind.
+int sgraph_onevar_run_sheet();
+int sgraph_twovar_run_sheet();
+int sgraph_regression_run_sheet();
+
 // n, x̄, Σx, Σx², σx and sx of the list with its frequencies (0 for none) into slots. 0, 77, 9,
 // 25, 4, or a final error of the sums (1, 16, 79).
 int sgraph_onevar_sums(int32_t x_list, int32_t frequency_list, BcdNumber slots[6]);

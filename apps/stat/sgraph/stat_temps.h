@@ -13,3 +13,5 @@ void sgraph_slot_temps_delete(int slot);
 void sgraph_common_temps_delete();
 // The lists of slots 0 to 3, the common ones and the colour lists DCLIST0 .. DCLIST77.
 void sgraph_temp_clear_all();
+// Deletes STAT0 .. STAT99 and APST0 .. APST99 with their companions, then SSHEET00 .. SSHEET09.
+void sgraph_temp_items_delete_set();

@@ -1,5 +1,5 @@
 // The CSV format setting and its screen (see mated_csv.h).
-#include "apps/runmat/mated/mated_csv.h"
+#include "sysui/filesel/mated_csv.h"
 
 #include "storage/files/csv_field.h"
 #include "sysui/base/display.h"

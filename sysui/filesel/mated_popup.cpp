@@ -1,5 +1,5 @@
-// Message popups of the matrix editor (see mated_popup.h).
-#include "apps/runmat/mated/mated_popup.h"
+// Message popups of the CSV screens and the matrix editor (see mated_popup.h).
+#include "sysui/filesel/mated_popup.h"
 
 #include "sysui/key_wait.h"
 #include "sysui/message_screen.h"

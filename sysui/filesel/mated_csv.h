@@ -1,6 +1,6 @@
-// The user side of CSV transfers of the matrix editor: the "Set CSV Format" screen and the CSV
-// format setting it chooses. The CSV text itself is the storage layer's
-// (storage/files/csv_transfer.h, csv_field.h). Calculator thread only.
+// The user side of CSV transfers: the "Set CSV Format" screen and the CSV format setting it
+// chooses, shared by the matrix editor, the list editor and the spreadsheet. The CSV text itself is
+// the storage layer's (storage/files/csv_transfer.h, csv_field.h). Calculator thread only.
 #pragma once
 
 #include <cstdint>

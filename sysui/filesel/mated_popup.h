@@ -1,4 +1,5 @@
-// The small message popups of the matrix editor and its CSV screens: a popup of message lines
+// The small message popups of the CSV screens (the matrix editor, the list editor and the
+// spreadsheet share them): a popup of message lines
 // that waits for a yes/no answer or for the user to leave it. Calculator thread only.
 #pragma once
 

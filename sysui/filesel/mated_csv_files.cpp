@@ -1,14 +1,14 @@
-// CSV transfer pieces without a file browser (see mated_csv_transfer.h).
+// The CSV transfer pieces that the editors share (see mated_csv_files.h).
 #include <cstdio>
 #include <cstring>
 
-#include "apps/runmat/mated/mated_csv_transfer.h"
-#include "apps/runmat/mated/mated_popup.h"
 #include "storage/files/fls_file.h"
 #include "storage/files/fls_path.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
 #include "sysui/error_box.h"
+#include "sysui/filesel/mated_csv_files.h"
+#include "sysui/filesel/mated_popup.h"
 #include "sysui/messages.h"
 
 char mated_csv_progress_name[MATED_PROGRESS_NAME] = {};

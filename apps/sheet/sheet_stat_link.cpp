@@ -1,0 +1,178 @@
+// The sheet editor's STAT/GRAPH link (see sheet_stat_link.h).
+#include "apps/sheet/sheet_stat_link.h"
+
+#include "apps/sheet/sheet_menus.h"
+#include "apps/stat/sgraph/sgraph_records.h"
+#include "apps/stat/sgraph/sgraph_screen.h"
+#include "apps/stat/sgraph/sgraph_sheet.h"
+#include "apps/stat/sgraph/stat_temps.h"
+#include "eval/sheet/sheet_eval.h"
+#include "eval/sheet/sheet_recalc.h"
+#include "storage/sheet/sheet_items.h"
+#include "sysui/base/system_state.h"
+#include "sysui/error_box.h"
+
+namespace {
+
+// Entry codes of the link.
+constexpr int32_t kDrawPresent = 0;
+constexpr int32_t kGraphFirst = 5;
+constexpr int32_t kGraphLast = 7;
+constexpr int kFirstShownSlot = 1;
+constexpr int kLastShownSlot = 3;
+constexpr int kFunctionsSlot = 4;
+
+// The engine screen's answers (sgraph_screen.h).
+constexpr int32_t kScreenQuit = -1;
+constexpr int32_t kScreenExit = -2;
+constexpr int32_t kScreenGraphText = -11;
+
+struct Settings {
+    StatGraphRecord graphs[SHEET_STAT_GRAPHS];
+    StatGraphExt extensions[SHEET_STAT_GRAPHS];
+    StatCalcCond calc;
+};
+
+// The settings items, written with their defaults first when they cannot be read.
+bool settings_read(Settings& s) {
+    bool ok = sheet_sg_cnd_read(s.extensions, s.graphs) == 0;
+    if (!ok) {
+        ok = sheet_sg_cnd_default() == 0 && sheet_sg_cnd_read(s.extensions, s.graphs) == 0;
+    }
+    if (ok && sheet_sc_cnd_read(s.calc) != 0) {
+        ok = sheet_sc_cnd_default() == 0 && sheet_sc_cnd_read(s.calc) == 0;
+    }
+    return ok;
+}
+
+CellRange column_of(const CellRange& block, int offset) {
+    const uint16_t c = static_cast<uint16_t>(block.first_column + offset);
+    return CellRange{c, block.first_row, c, block.last_row};
+}
+
+// Draws the graphs of the settings and runs the graph screen: -21 back to the cells, -22 QUIT,
+// -23 the graph kept behind the cells.
+int32_t draw_and_show(const Settings& s) {
+    StatGraphSet set{};
+    const int copied = sgraph_sheet_ranges_to_lists(s.graphs, set.ext, set.graph, s.extensions, 1);
+    if (copied != 0) {
+        (void)err_raise(copied);
+        return SHEET_STAT_BACK;
+    }
+    uint8_t error[2] = {};
+    int32_t result = 0;
+    if (sgraph_screen_records(SGRAPH_SCREEN_DRAW_ASK, set, error, result) == 0) {
+        if (error[1] != 0) (void)err_raise(error[1]);
+        return SHEET_STAT_BACK;
+    }
+    if (result == kScreenQuit) return SHEET_STAT_QUIT;
+    if (result == kScreenExit) return SHEET_STAT_BACK;
+    result = 0;
+    if (sgraph_screen_records(SGRAPH_SCREEN_KEYS, set, error, result) == 0) {
+        if (error[1] != 0) (void)err_raise(error[1]);
+        return SHEET_STAT_BACK;
+    }
+    if (result == kScreenQuit) return SHEET_STAT_QUIT;
+    if (result == kScreenGraphText) return SHEET_STAT_GRAPH_KEPT;
+    return SHEET_STAT_BACK;
+}
+
+// A drawn pie chart that stores its percentages into a range.
+bool pie_stores(const Settings& s) {
+    for (int k = kFirstShownSlot; k <= kLastShownSlot; ++k) {
+        if (s.graphs[k].draw == 1 && s.graphs[k].graph_type == SGRAPH_PIE &&
+            !cell_range_unset(s.extensions[k].pie_percent_range)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void sheet_stat_fill_from_block(const CellRange& block, StatGraphRecord* graphs,
+                                StatGraphExt* extensions) {
+    const int width = block.last_column - block.first_column;
+    for (int k = kFirstShownSlot; k <= kLastShownSlot; ++k) {
+        if (graphs[k].draw != 1) continue;
+        StatGraphRecord& g = graphs[k];
+        StatGraphExt& e = extensions[k];
+        g.x_range = column_of(block, 0);
+        e.category_range = column_of(block, 0);
+        if (width >= 1) {
+            g.y_range = column_of(block, 1);
+            e.pie_data_range = column_of(block, 1);
+            e.data1_range = column_of(block, 1);
+        }
+        if (width >= 2) {
+            g.freq_range = column_of(block, 2);
+            e.pie_percent_range = column_of(block, 2);
+            e.data2_range = column_of(block, 2);
+        }
+        if (width >= 3) e.data3_range = column_of(block, 3);
+    }
+}
+
+void sheet_stat_calc_fill(const CellRange& block, StatCalcCond& calc) {
+    const int width = block.last_column - block.first_column;
+    calc.var1_x = column_of(block, 0);
+    calc.var2_x = column_of(block, 0);
+    if (width >= 1) {
+        calc.var1_freq = column_of(block, 1);
+        calc.var2_y = column_of(block, 1);
+    }
+    if (width >= 2) calc.var2_freq = column_of(block, 2);
+}
+
+int32_t sheet_stat_graph_menu(int32_t command, const CellRange* block) {
+    Settings s{};
+    if (!settings_read(s)) {
+        (void)err_raise(CALC_ERR_MEMORY);
+        sgraph_stat_temps_delete();
+        return SHEET_STAT_NOT_RUN;
+    }
+    int32_t result = SHEET_STAT_BACK;
+    if (command == kDrawPresent) {
+        result = draw_and_show(s);
+        if (result != SHEET_STAT_GRAPH_KEPT) sgraph_stat_temps_delete();
+    } else if (command >= kGraphFirst && command <= kGraphLast) {
+        s.graphs[0].draw = 0;
+        s.graphs[kFunctionsSlot].draw = 0;
+        for (int k = kFirstShownSlot; k <= kLastShownSlot; ++k) s.graphs[k].draw = 0;
+        s.graphs[command - kGraphFirst + kFirstShownSlot].draw = 1;
+        if (block != nullptr) sheet_stat_fill_from_block(*block, s.graphs, s.extensions);
+        if (sheet_sg_cnd_write_all(s.graphs, s.extensions) != 0) {
+            (void)err_raise(CALC_ERR_MEMORY);
+            return SHEET_STAT_BACK;
+        }
+        sgraph_temp_clear_all();
+        result = draw_and_show(s);
+        if (result == SHEET_STAT_BACK) result = SHEET_STAT_CHANGED;
+        if (result != SHEET_STAT_GRAPH_KEPT) sgraph_stat_temps_delete();
+    }
+    if (pie_stores(s) && system_state.sheet_auto_calc == 0) {
+        if (const int32_t code = sheet_recalc_forced()) return code;
+    }
+    return result;
+}
+
+int32_t sheet_stat_command(int32_t command, const CellRange* block, int* graph_shown, int header) {
+    int32_t entry = kDrawPresent;
+    if (command != kDrawPresent && sheet_stat_command_code(command, &entry) == 0) return 0;
+    const int32_t result = sheet_stat_graph_menu(entry, block);
+    *graph_shown = result == SHEET_STAT_GRAPH_KEPT ? 1 : 0;
+    if (result > 0) {
+        (void)err_raise(result);
+        return result;
+    }
+    if (result != SHEET_STAT_CHANGED) return result;
+    int32_t code = 0;
+    if (header != 0 && sheet_current.conds_in_use != 0) {
+        sheet_eval_reset();
+        code = sheet_recalc_condfmt();
+    }
+    if (code == 0 && header == 0 && sheet_current.conds_in_use != 0) code = sheet_cond_save();
+    if (code == 0 && sheet_current.attrs_in_use != 0) code = sheet_attr_save();
+    if (code != 0) (void)err_raise(code);
+    return result;
+}

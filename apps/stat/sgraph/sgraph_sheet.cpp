@@ -1,0 +1,140 @@
+// The sheet's ranges as the engine's lists (see sgraph_sheet.h).
+#include "apps/stat/sgraph/sgraph_sheet.h"
+
+#include <cstring>
+
+#include "eval/sheet/sheet_range_link.h"
+
+namespace {
+
+constexpr int kCalcX1 = 27;
+constexpr int kCalcF1 = 28;
+constexpr int kCalcX2 = 29;
+constexpr int kCalcY2 = 30;
+constexpr int kCalcF2 = 31;
+constexpr int kGraphBase = 32;
+constexpr int kListsPerGraph = 3;
+constexpr uint8_t kFromCells = 1;
+
+// Copies the range into hidden list n: 0 or the transfer's code.
+int copy_range(const CellRange& range, int n, RangePolicy policy) {
+    CellRange r = range;
+    return sheet_range_list_transfer(r, ITEM_LIST_CODE_STAT, SGRAPH_SHEET_LIST_ITEM + n, policy, 1);
+}
+
+bool takes_frequency(int type) {
+    return type != SGRAPH_NPPLOT && type != SGRAPH_SIN && type != SGRAPH_LOGISTIC;
+}
+
+// The one-variable graphs, which read no y list.
+bool one_variable(int type) {
+    return type >= SGRAPH_NPPLOT && type <= SGRAPH_BROKEN;
+}
+
+// Pie: category and data; bar: category and up to three data sets.
+int chart_lists(int base, const StatGraphExt& sheet, StatGraphListExt& ext, int type) {
+    if (const int code = copy_range(sheet.category_range, base, SHEET_POLICY_DATA_LOOSE)) {
+        return code;
+    }
+    if (type == SGRAPH_PIE) {
+        if (const int code = copy_range(sheet.pie_data_range, base + 1, SHEET_POLICY_DATA)) {
+            return code;
+        }
+        ext.pie_data = static_cast<uint16_t>(sgraph_sheet_list(base + 1));
+        ext.pie_display = sheet.pie_display;
+        ext.pie_store = 0;  // the percentages go back into the sheet, not into a list
+        return 0;
+    }
+    const CellRange* data[3] = {&sheet.data1_range, &sheet.data2_range, &sheet.data3_range};
+    for (int i = 0; i < 3; ++i) {
+        ext.bar_data[i] = 0;
+        if (cell_range_unset(*data[i])) continue;
+        if (const int code = copy_range(*data[i], base + 1 + i, SHEET_POLICY_DATA)) return code;
+        ext.bar_data[i] = static_cast<uint16_t>(sgraph_sheet_list(base + 1 + i));
+    }
+    ext.stick_style = sheet.stick_style;
+    return 0;
+}
+
+int graph_lists(int base, const StatGraphRecord& sheet, StatGraphListRecord& graph) {
+    const int type = sheet.graph_type;
+    if (const int code = copy_range(sheet.x_range, base, SHEET_POLICY_DATA)) return code;
+    graph.x_list = static_cast<uint16_t>(sgraph_sheet_list(base));
+    if (!one_variable(type)) {
+        if (const int code = copy_range(sheet.y_range, base + 1, SHEET_POLICY_DATA)) return code;
+        graph.y_list = static_cast<uint16_t>(sgraph_sheet_list(base + 1));
+    }
+    graph.frequency_list = 0;
+    if (!cell_range_unset(sheet.freq_range) && takes_frequency(type)) {
+        if (const int code = copy_range(sheet.freq_range, base + 2, SHEET_POLICY_DATA)) {
+            return code;
+        }
+        graph.frequency_list = static_cast<uint16_t>(sgraph_sheet_list(base + 2));
+    }
+    return 0;
+}
+
+}  // namespace
+
+int sgraph_sheet_ranges_to_lists(const StatGraphRecord* sheet_graph, StatGraphListExt* ext,
+                                 StatGraphListRecord* graph, const StatGraphExt* sheet_ext,
+                                 int copy) {
+    for (int k = 0; k < SGRAPH_SLOTS; ++k) {
+        const StatGraphRecord& s = sheet_graph[k];
+        StatGraphListRecord& g = graph[k];
+        g = StatGraphListRecord{};
+        g.draw = s.draw;
+        g.type = s.graph_type;
+        g.mark = s.mark;
+        g.colour = s.colour;
+        StatGraphListExt& e = ext[k];
+        e = StatGraphListExt{};
+        e.sheet_marker = kFromCells;
+        if (sheet_ext != nullptr) {
+            std::memcpy(e.style, sheet_ext[k].colours, sizeof sheet_ext[k].colours);
+            e.style[SGRAPH_STYLE_BYTES - 1] = sheet_ext[k].hist_border_clear;
+        }
+        if (copy == 0 || k >= SGRAPH_DRAWN_SLOTS || s.draw != 1) continue;
+        // Record k keeps its lists from 32 + 3k; a bar chart's fourth list runs into the next
+        // record's, which is free then: a chart shares the screen with no other graph.
+        const int base = kGraphBase + kListsPerGraph * k;
+        const bool chart = s.graph_type == SGRAPH_PIE || s.graph_type == SGRAPH_BAR;
+        const int code = chart && sheet_ext != nullptr
+                             ? chart_lists(base, sheet_ext[k], e, s.graph_type)
+                             : graph_lists(base, s, g);
+        if (code != 0) return code;
+    }
+    return 0;
+}
+
+int sgraph_sheet_calc_lists(const StatCalcCond& cond, StatCalcRecord& record, int one_var) {
+    record = StatCalcRecord{};
+    record.type = cond.calc_type;
+    if (one_var != 0) {
+        if (const int code = copy_range(cond.var1_x, kCalcX1, SHEET_POLICY_DATA)) return code;
+        record.x1 = static_cast<uint16_t>(sgraph_sheet_list(kCalcX1));
+        if (!cell_range_unset(cond.var1_freq)) {
+            if (const int code = copy_range(cond.var1_freq, kCalcF1, SHEET_POLICY_DATA)) {
+                return code;
+            }
+            record.f1 = static_cast<uint16_t>(sgraph_sheet_list(kCalcF1));
+        }
+        return 0;
+    }
+    if (const int code = copy_range(cond.var2_x, kCalcX2, SHEET_POLICY_DATA)) return code;
+    if (const int code = copy_range(cond.var2_y, kCalcY2, SHEET_POLICY_DATA)) return code;
+    record.x2 = static_cast<uint16_t>(sgraph_sheet_list(kCalcX2));
+    record.y2 = static_cast<uint16_t>(sgraph_sheet_list(kCalcY2));
+    if (!cell_range_unset(cond.var2_freq) && cond.calc_type != SGRAPH_SIN &&
+        cond.calc_type != SGRAPH_LOGISTIC) {
+        if (const int code = copy_range(cond.var2_freq, kCalcF2, SHEET_POLICY_DATA)) return code;
+        record.f2 = static_cast<uint16_t>(sgraph_sheet_list(kCalcF2));
+    }
+    return 0;
+}
+
+void sgraph_stat_temps_delete() {
+    for (int n = SGRAPH_SHEET_LIST_FIRST; n <= SGRAPH_SHEET_LIST_LAST; ++n) {
+        stat_list_delete(sgraph_sheet_list(n));
+    }
+}
