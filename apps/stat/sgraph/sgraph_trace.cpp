@@ -14,6 +14,7 @@
 #include "apps/stat/sgraph/sgraph_curve.h"
 #include "apps/stat/sgraph/sgraph_data.h"
 #include "apps/stat/sgraph/sgraph_draw.h"
+#include "apps/stat/sgraph/sgraph_trace_bar.h"
 #include "statlib/stat_lists.h"
 #include "storage/app_folders.h"
 #include "storage/graph/graph_numbers.h"
@@ -396,7 +397,10 @@ bool traced(const StatGraphListRecord& g) {
 
 int32_t sgraph_trace_run(const StatGraphListExt* ext, const StatGraphListRecord* graph,
                          GraphContext& ctx) {
-    if (sgraph_slot_any_pie(graph) || sgraph_slot_any_bar(graph)) return 0;
+    if (sgraph_slot_any_pie(graph)) return 0;
+    if (const int bar = sgraph_slot_find_type(graph, SGRAPH_BAR); bar >= 0) {
+        return ext != nullptr ? sgraph_trace_bar(ext[bar], ctx) : 0;
+    }
     int first = -1;
     for (int s = 0; s < SGRAPH_DRAWN_SLOTS && first < 0; ++s) {
         if (traced(graph[s])) first = s;

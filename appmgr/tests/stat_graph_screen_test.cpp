@@ -1,0 +1,293 @@
+// The statistical-graph screen of the STAT application through the headless calculator: the
+// graphs drawn from the lists in the window that fits them, the CALC menu of the screen with the
+// regression that DRAW adds as a blue "Regression" graph, the choice between two graphs, the
+// refusals before anything is drawn, and the graph/text switch. The pixel positions follow from
+// the view window alone (column 3 is Xmin and a column (Xmax - Xmin) / 378; row 189 is Ymin and
+// a row (Ymax - Ymin) / 186; plane row r shows at display row r + 24). Every screen is saved as
+// a PNG in the build folder.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "appmgr/app_table.h"
+#include "appmgr/headless_calc.h"
+#include "appmgr/launcher.h"
+#include "appmgr/tests/headless_pixels.h"
+#include "apps/stat/sgraph/sgraph_records.h"
+#include "apps/stat/sgraph/stat_calc.h"
+#include "statlib/stat_lists.h"
+#include "storage/graph/graph_funcs.h"
+#include "storage/graph/graph_numbers.h"
+#include "storage/graph/graph_vwin.h"
+#include "storage/stat_conditions.h"
+#include "storage/stat_results.h"
+#include "sysui/base/display.h"
+#include "sysui/base/system_state.h"
+#include "sysui/fkey_menu.h"
+#include "testsupport/test_output.h"
+
+namespace {
+
+constexpr int32_t kMsgStat = 1671;
+constexpr int kSetupSubName = 81;
+// The result variables of the coefficients a and b.
+constexpr uint16_t kVarA = 17;
+constexpr uint16_t kVarB = 18;
+
+struct Window {
+    double xmin, xmax, ymin, ymax;
+    int column(double x) const {
+        return 3 + static_cast<int>(std::floor((x - xmin) * 378 / (xmax - xmin) + 0.5));
+    }
+    int row(double y) const {
+        return 24 + 189 - static_cast<int>(std::floor((y - ymin) * 186 / (ymax - ymin) + 0.5));
+    }
+};
+
+class StatGraphScreen : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        calc = std::make_unique<HeadlessCalculator>();
+        model_region.store(MODEL_GENERAL);
+        ASSERT_TRUE(calc->start());
+        system_state_byte(kSetupSubName) = 1;  // the sub-name row hidden
+        system_state.keep_vwin = 0;            // "Stat Wind" "Auto"
+        ASSERT_TRUE(calc->type("RIGHT EXE"));
+        ASSERT_EQ(app_table_message[launcher_state.current.index], kMsgStat);
+    }
+    void TearDown() override { calc.reset(); }
+    void png(const std::string& name) {
+        calc->save_png(test_output_path("stat_graph_" + name + ".png"));
+    }
+    // Types the values into the list under the cursor, then moves to the next list.
+    void fill(std::initializer_list<const char*> values) {
+        std::string keys;
+        for (const char* v : values) keys += std::string(v) + " EXE ";
+        ASSERT_TRUE(calc->type(keys));
+        for (size_t i = 0; i < values.size(); ++i) ASSERT_TRUE(calc->type("UP"));
+        ASSERT_TRUE(calc->type("RIGHT"));
+    }
+    // The graph records and extended records of "G_CND" and "G_CNDEX".
+    StatGraphSet records() {
+        StatGraphSet set{};
+        EXPECT_EQ(item_statgraph_condex_read(reinterpret_cast<uint8_t*>(set.graph),
+                                             reinterpret_cast<uint8_t*>(set.ext)),
+                  ITEM_STAT_COND_OK);
+        return set;
+    }
+    void store(StatGraphSet& set) {
+        ASSERT_EQ(item_statgraph_cond_write_both(reinterpret_cast<uint8_t*>(set.graph),
+                                                 reinterpret_cast<uint8_t*>(set.ext)),
+                  ITEM_STAT_COND_OK);
+    }
+    // StatGraph slot: on, type, x and y lists, frequency 1.
+    void graph(int slot, uint16_t type, uint16_t x, uint16_t y, uint16_t on = 1) {
+        StatGraphSet set = records();
+        set.graph[slot].draw = on;
+        set.graph[slot].type = type;
+        set.graph[slot].x_list = x;
+        set.graph[slot].y_list = y;
+        set.graph[slot].frequency_list = 0;
+        set.graph[slot].mark = 0;  // dots
+        store(set);
+    }
+    // "VWIN" against the window w (given as texts too, for an exact comparison).
+    ::testing::AssertionResult window_is(const Window& w) {
+        VWindow v{};
+        if (graph_vwin_read(v) != 0) return ::testing::AssertionFailure() << "no VWIN";
+        const double bounds[4] = {w.xmin, w.xmax, w.ymin, w.ymax};
+        const int fields[4] = {VWIN_XMIN, VWIN_XMAX, VWIN_YMIN, VWIN_YMAX};
+        for (int i = 0; i < 4; ++i) {
+            const BcdNumber expected = gnum_text(std::to_string(bounds[i]));
+            if (!gnum_eq(v.value[fields[i]], expected)) {
+                return ::testing::AssertionFailure() << "bound " << i << " is not " << bounds[i];
+            }
+        }
+        return ::testing::AssertionSuccess();
+    }
+    // Result variable code of the kept results as a number (kind -2 when none is kept).
+    int32_t kept_kind() {
+        int32_t kind = 0;
+        uint8_t first = 0;
+        uint8_t second = 0;
+        (void)item_stat_results_kind(kind, first, second);
+        return kind;
+    }
+    BcdNumber kept(uint16_t variable) {
+        CalcValue v{};
+        EXPECT_GE(item_stat_result_get(variable, v), 0);
+        BcdNumber n{};
+        static_assert(sizeof n.bytes <= sizeof v.bytes);
+        for (size_t i = 0; i < sizeof n.bytes; ++i) n.bytes[i] = v.bytes[i];
+        return n;
+    }
+    int colour_near(int x, int y, int code) const {
+        return headless_count(*calc, x - 1, y - 1, x + 1, y + 1, disp_palette_color(code));
+    }
+    int colour_in(int x1, int y1, int x2, int y2, int code) const {
+        return headless_count(*calc, x1, y1, x2, y2, disp_palette_color(code));
+    }
+    // An error box: the blue band of its frame down the left side.
+    bool box_shown() const { return colour_in(26, 40, 34, 150, COLOR_BLUE) > 300; }
+    std::unique_ptr<HeadlessCalculator> calc;
+};
+
+// x 0, 2, 4, 6 and y 0, 1, 2, 3: the window x -1..7 and y -1..4 under "Auto", a blue dot on
+// each point.
+TEST_F(StatGraphScreen, ScatterInTheWindowOfItsData) {
+    fill({"0", "2", "4", "6"});
+    fill({"0", "1", "2", "3"});
+    graph(1, SGRAPH_SCATTER, 1, 2);
+    ASSERT_TRUE(calc->type("F1 F1"));  // GRAPH, GRAPH1
+    png("scatter");
+    const Window w{-1, 7, -1, 4};
+    EXPECT_TRUE(window_is(w));
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{2, 1}, std::pair{4, 2}, {6, 3}}) {
+        EXPECT_EQ(colour_near(w.column(x), w.row(y), COLOR_BLUE), 9) << x;
+    }
+    // The screen's root menu is CALC and DefG; EXIT goes back to the lists.
+    FkeyMenu root{};
+    ASSERT_EQ(fkey_get_menu_items(0, &root), 1);
+    EXPECT_EQ(root.items[0].label, 2);
+    EXPECT_EQ(root.items[1].label, 285);
+    ASSERT_TRUE(calc->type("EXIT"));
+    png("scatter_exit");
+    EXPECT_EQ(colour_near(w.column(2), w.row(1), COLOR_BLUE), 0);
+}
+
+// CALC, X, ax+b on the scatter of y = 2x - 1: the page of a = 2, b = -1; DRAW puts the
+// regression into slot 0, blue, and draws the line through the points.
+TEST_F(StatGraphScreen, RegressionDrawnFromTheGraphIsSlotZero) {
+    fill({"0", "1", "2", "3"});
+    fill({"NEG 1", "1", "3", "5"});
+    graph(1, SGRAPH_SCATTER, 1, 2);
+    ASSERT_TRUE(calc->type("F1 F1"));
+    // x 0..3 widened by a sixth of its range each side, y -1..5 by a third.
+    const Window w{-0.5, 3.5, -3, 7};
+    EXPECT_TRUE(window_is(w));
+    ASSERT_TRUE(calc->type("F1"));  // CALC
+    png("linear_calc_menu");
+    ASSERT_TRUE(calc->type("F2"));  // X
+    png("linear_x_menu");
+    ASSERT_TRUE(calc->type("F1"));  // ax+b
+    png("linear_page");
+    EXPECT_EQ(kept_kind(), SGRAPH_LINEAR);
+    EXPECT_TRUE(gnum_eq(kept(kVarA), gnum_int(2)));
+    EXPECT_TRUE(gnum_eq(kept(kVarB), gnum_int(-1)));
+    StatCalcRecord record{};
+    ASSERT_EQ(sgraph_calc_record_load(record), 0);
+    EXPECT_EQ(record.type, SGRAPH_LINEAR);
+    EXPECT_EQ(record.x2, 1);
+    EXPECT_EQ(record.y2, 2);
+    // COPY into Y1 with linear input: the tokens of 2, X, + and the display text of -1.
+    const uint8_t saved_input = system_state.linear_input;
+    system_state.linear_input = 1;
+    ASSERT_TRUE(calc->type("F5"));
+    png("linear_copy_list");
+    ASSERT_TRUE(calc->type("EXE"));
+    system_state.linear_input = saved_input;
+    uint8_t text[GFUNC_TEXT_MAX] = {};
+    ASSERT_EQ(gfunc_expr_copy(1, text), 0);
+    const uint8_t expected[] = {'2', 0x90, 0x89, 0x87, '1', 0};
+    EXPECT_EQ(std::memcmp(text, expected, sizeof expected), 0);
+    EXPECT_EQ(gfunc_type_read(1), GFUNC_TYPE_Y);
+    EXPECT_EQ(gfunc_flag_test(1, GFUNC_SELECT_STAT), 1);
+    png("linear_copied");
+    ASSERT_TRUE(calc->type("F6"));  // DRAW
+    png("linear_drawn");
+    const StatGraphSet set = records();
+    EXPECT_EQ(set.graph[0].draw, 1);
+    EXPECT_EQ(set.graph[0].type, SGRAPH_LINEAR);
+    EXPECT_EQ(set.graph[0].x_list, 1);
+    EXPECT_EQ(set.graph[0].y_list, 2);
+    EXPECT_EQ(set.ext[0].style[SGRAPH_STYLE_COLOUR] & 0x0F, COLOR_BLUE);
+    // The line passes half way between the points, at x = 0.5 and 2.5.
+    for (const double x : {0.5, 2.5}) {
+        EXPECT_GT(colour_near(w.column(x), w.row(2 * x - 1), COLOR_BLUE), 0) << x;
+    }
+    // Back on the screen's root menu; the graph/text switch shows the page again.
+    FkeyMenu current{};
+    ASSERT_EQ(fkey_get_menu_items(fkey_current_menu(), &current), 1);
+    EXPECT_EQ(current.items[0].label, 2);  // CALC
+    ASSERT_TRUE(calc->type("SHIFT F6"));
+    png("linear_page_again");
+    EXPECT_EQ(colour_near(w.column(0.5), w.row(0), COLOR_BLUE), 0);
+    ASSERT_TRUE(calc->type("EXIT"));
+    png("linear_back");
+}
+
+// Two StatGraphs on: CALC first asks which graph with the cursor; EXIT there computes nothing,
+// DOWN and EXE take StatGraph2's lists.
+TEST_F(StatGraphScreen, CalcWithTwoGraphsAsksWhichGraph) {
+    fill({"1", "2", "3"});
+    fill({"2", "4", "6"});
+    fill({"3", "1", "2"});
+    graph(1, SGRAPH_SCATTER, 1, 2);
+    graph(2, SGRAPH_XYLINE, 1, 3);
+    ASSERT_TRUE(calc->type("F1 F4 F6"));  // GRAPH, SELECT, DRAW
+    png("two_graphs");
+    item_stat_temp_delete();
+    ASSERT_TRUE(calc->type("F1 F1"));  // CALC, 2-VAR
+    png("two_graphs_cursor");
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_LT(kept_kind(), 0);
+    ASSERT_TRUE(calc->type("F1 F1 DOWN"));
+    png("two_graphs_cursor_second");
+    ASSERT_TRUE(calc->type("EXE"));
+    png("two_graphs_twovar");
+    StatCalcRecord record{};
+    ASSERT_EQ(sgraph_calc_record_load(record), 0);
+    EXPECT_EQ(record.type, STAT_CALC_TWO_VARIABLE);
+    EXPECT_EQ(record.y2, 3);
+}
+
+// What is refused before anything is drawn or computed.
+TEST_F(StatGraphScreen, MixedClassesAndResidualClashAreRefused) {
+    fill({"1", "2", "3"});
+    fill({"2", "4", "7"});
+    // Scatter and Hist together: Condition ERROR before drawing.
+    graph(1, SGRAPH_SCATTER, 1, 2);
+    graph(2, SGRAPH_HIST, 1, 0);
+    ASSERT_TRUE(calc->type("F1 F4 F6"));
+    png("mixed_classes");
+    EXPECT_TRUE(box_shown());
+    ASSERT_TRUE(calc->type("EXIT EXIT"));  // the box, then the GRAPH menu
+    png("mixed_classes_back");
+    // "Resid List" List 2 and a regression of List 1 / List 2: " Data is in use".
+    graph(2, SGRAPH_HIST, 1, 0, 0);
+    system_state.resid_list = 2;
+    ASSERT_TRUE(calc->type("F1 F1"));
+    item_stat_temp_delete();
+    ASSERT_TRUE(calc->type("F1 F2 F1"));
+    png("residual_clash");
+    EXPECT_TRUE(box_shown());
+    EXPECT_LT(kept_kind(), 0);
+    ASSERT_TRUE(calc->type("EXIT"));
+    png("residual_clash_back");
+    EXPECT_FALSE(box_shown());
+    system_state.resid_list = 0;
+}
+
+// Only one-variable graphs: the root menu is 1-VAR alone and the SHIFT menus those of state 18.
+TEST_F(StatGraphScreen, OneVariableGraphsOfferOneVariableOnly) {
+    fill({"1", "2", "2", "3", "3", "3"});
+    graph(1, SGRAPH_MEDBOX, 1, 0);
+    ASSERT_TRUE(calc->type("F1 F1"));
+    png("medbox");
+    EXPECT_EQ(fkey_current_menu(), 4);
+    EXPECT_EQ(fkey_family_word(FKEY_FAMILY_SHIFT), 18);
+    ASSERT_TRUE(calc->type("F1"));  // 1-VAR
+    png("medbox_onevar");
+    StatCalcRecord record{};
+    ASSERT_EQ(sgraph_calc_record_load(record), 0);
+    EXPECT_EQ(record.type, STAT_CALC_ONE_VARIABLE);
+    EXPECT_EQ(record.x1, 1);
+    // The graph/text switch before any calculation goes back to the lists... here after one it
+    // shows the page; EXIT leaves the page, EXIT leaves the screen.
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
+
+}  // namespace

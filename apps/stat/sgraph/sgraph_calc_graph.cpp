@@ -1,0 +1,291 @@
+// Calculations started from the statistical-graph screen (see sgraph_calc_graph.h).
+#include "apps/stat/sgraph/sgraph_calc_graph.h"
+
+#include "apps/graph/engine/graph_display.h"
+#include "apps/graph/graph_app.h"
+#include "apps/graph/screen/graph_screen.h"
+#include "apps/stat/sgraph/sgraph_copy.h"
+#include "apps/stat/sgraph/sgraph_curve.h"
+#include "apps/stat/sgraph/sgraph_data.h"
+#include "apps/stat/sgraph/sgraph_draw.h"
+#include "apps/stat/sgraph/sgraph_pages.h"
+#include "apps/stat/sgraph/stat_temps.h"
+#include "eval/stest_commands.h"
+#include "storage/app_folders.h"
+#include "storage/stat_conditions.h"
+#include "storage/stat_results.h"
+#include "sysui/base/busy.h"
+#include "sysui/base/display.h"
+#include "sysui/base/key_queue.h"
+#include "sysui/base/running_app.h"
+#include "sysui/base/system_state.h"
+#include "sysui/error_box.h"
+#include "sysui/fkey_menu.h"
+#include "sysui/key_wait.h"
+#include "sysui/menu_families.h"
+#include "sysui/setup_screen.h"
+#include "sysui/vwin_screen.h"
+
+namespace {
+
+constexpr int REGRESSION_SLOT = 0;
+constexpr KeyMask PAGE_KEY_MASK = 199;
+constexpr int32_t PAGE_SHIFT_FAMILY = 6;
+// The page's menu: F5 COPY (regressions), F6 DRAW.
+constexpr int16_t LBL_COPY = 52;
+constexpr int16_t LBL_DRAW = 19;
+constexpr int32_t CODE_COPY = 1;
+constexpr int32_t CODE_DRAW = 2;
+constexpr int32_t KEY_VWINDOW = 30030;
+constexpr int32_t KEY_SETUP = 30037;
+constexpr int32_t KEY_GRAPH_TEXT = 30039;
+// Text lines shown of a page beside its title.
+constexpr int PAGE_LINES = 6;
+// The low nibble of the graph-colour style byte: the regression is blue, black in the data
+// logger's folders.
+constexpr uint8_t REGRESSION_COLOUR = COLOR_BLUE;
+
+bool uses_frequency(int type) {
+    return type != SGRAPH_SIN && type != SGRAPH_LOGISTIC;
+}
+
+bool in_folder(const char* folder) {
+    return graph_app_is(folder) != 0;
+}
+
+// "Resid List" names one of the data lists of a graph that is on: the regression would write
+// its residuals over its own data.
+bool residual_clash(const StatGraphListRecord* graph, int type) {
+    const int residual = system_state.resid_list;
+    if (residual == 0 || !sgraph_is_regression(type)) return false;
+    for (int s = 1; s < SGRAPH_DRAWN_SLOTS; ++s) {
+        const StatGraphListRecord& g = graph[s];
+        if (g.draw != 1) continue;
+        if (g.x_list == residual || g.y_list == residual) return true;
+        if (uses_frequency(type) && g.frequency_list == residual) return true;
+    }
+    return false;
+}
+
+void temporaries_delete() {
+    for (int s = 0; s < SGRAPH_DRAWN_SLOTS; ++s) sgraph_slot_temps_delete(s);
+    sgraph_common_temps_delete();
+    sgraph_temp_clear_all();
+}
+
+// Puts the regression graph of the chosen slot into slot 0 and draws its curve.
+int32_t draw_regression(GraphContext& ctx, int slot, int calc_type, StatGraphListRecord* graph,
+                        StatGraphListExt* ext) {
+    graph_redraw(ctx);
+    graph_display_flush();
+    if (calc_type == STAT_CALC_ONE_VARIABLE || calc_type == STAT_CALC_TWO_VARIABLE) {
+        return SGRAPH_CALC_DRAW;
+    }
+    StatGraphListRecord& r = graph[REGRESSION_SLOT];
+    r.draw = 1;
+    r.type = static_cast<uint16_t>(calc_type);
+    r.x_list = graph[slot].x_list;
+    r.y_list = graph[slot].y_list;
+    r.frequency_list = graph[slot].frequency_list;
+    uint8_t* style = ext[REGRESSION_SLOT].style;
+    style[SGRAPH_STYLE_LINK] = static_cast<uint8_t>(ext[slot].style[SGRAPH_STYLE_LINK] & 0xF0);
+    const bool logger = in_folder(FOLDER_TRAX4) || in_folder("@T-RAX5");
+    style[SGRAPH_STYLE_COLOUR] = static_cast<uint8_t>(
+        (style[SGRAPH_STYLE_COLOUR] & 0xF0) | (logger ? uint8_t{COLOR_BLACK} : REGRESSION_COLOUR));
+    if (item_statgraph_cond_write_both(reinterpret_cast<const uint8_t*>(graph),
+                                       reinterpret_cast<const uint8_t*>(ext)) !=
+        ITEM_STAT_COND_OK) {
+        sgraph_temp_clear_all();
+        err_raise(CALC_ERR_MEMORY);
+        return SGRAPH_CALC_FAILED;
+    }
+    uint8_t colour = COLOR_BLACK;
+    sgraph_caption_colour(ext[REGRESSION_SLOT], r, REGRESSION_SLOT, colour);
+    sgraph_caption_draw(graph, graph, REGRESSION_SLOT, colour);
+    busy_show_first_frame();
+    (void)busy_arm_break();
+    if (const int code = sgraph_curve_draw(ctx, REGRESSION_SLOT, r, ext[REGRESSION_SLOT])) {
+        sgraph_temp_clear_all();
+        err_raise(code);
+        return SGRAPH_CALC_FAILED;
+    }
+    graph_redraw(ctx);
+    graph_display_flush();
+    return SGRAPH_CALC_DRAW;
+}
+
+// The menu of the page: F6 DRAW, and F5 COPY for a regression.
+FkeyMenu page_menu(int calc_type) {
+    FkeyMenu menu{};
+    if (sgraph_is_regression(calc_type)) menu.items[4] = {LBL_COPY, FKEY_KIND_CONTROL, CODE_COPY};
+    menu.items[5] = {LBL_DRAW, FKEY_KIND_CONTROL, CODE_DRAW};
+    return menu;
+}
+
+}  // namespace
+
+int sgraph_records_store_app(const StatGraphListRecord* graph) {
+    return item_statgraph_cond_write(reinterpret_cast<const uint8_t*>(graph), nullptr) ==
+                   ITEM_STAT_COND_OK
+               ? 0
+               : int{CALC_ERR_MEMORY};
+}
+
+int sgraph_calc_cond_from_graph(const StatCalcRecord& record) {
+    return item_calc_cond_write(reinterpret_cast<const uint8_t*>(&record)) == ITEM_STAT_COND_OK
+               ? 0
+               : int{CALC_ERR_MEMORY};
+}
+
+int sgraph_calc_run_slot0(const StatCalcRecord& record) {
+    sgraph_slot_temps_delete(REGRESSION_SLOT);
+    if (const int code = sgraph_calc_run(record)) return code;
+    StatGraphListRecord g{};
+    g.draw = 1;
+    g.type = static_cast<uint16_t>(record.type);
+    g.x_list = record.x2;
+    g.y_list = record.y2;
+    g.frequency_list = uses_frequency(record.type) ? record.f2 : 0;
+    return sgraph_slot_regression_run(REGRESSION_SLOT, g);
+}
+
+int32_t sgraph_calc_result_page(int calc_type) {
+    FkeyFamilyState families{};
+    fkey_save_family_state(&families);
+    const FkeyMenu* saved_menu[1] = {};
+    fkey_save_app_menus(0, 0, saved_menu);
+    const KeyMask saved_mask = key_mask;
+    key_mask = PAGE_KEY_MASK;
+    fkey_set_shift_menus(PAGE_SHIFT_FAMILY);
+    static FkeyMenu menu{};
+    menu = page_menu(calc_type);
+    fkey_register_menu(0, &menu);
+    fkey_open_level(0);
+    int first = 1;
+    int32_t result = SGRAPH_CALC_EXIT;
+    for (bool done = false; !done;) {
+        disp_fill_content(COLOR_WHITE);
+        const int lines = sgraph_result_page_title(calc_type);
+        sgraph_result_page_draw(calc_type, first);
+        fkey_draw_bar();
+        KeyCode code = 0;
+        if (key_wait(&code) == 1) continue;
+        switch (static_cast<int32_t>(code)) {
+            case CODE_COPY:
+                if (!sgraph_is_regression(calc_type)) break;
+                if (sgraph_regression_copy(calc_type) == -1) {
+                    result = SGRAPH_CALC_QUIT;
+                    done = true;
+                }
+                break;
+            case CODE_DRAW:
+            case KEY_CTRL_EXE:
+                result = SGRAPH_CALC_DRAW;
+                done = true;
+                break;
+            case KEY_CTRL_EXIT:
+                result = SGRAPH_CALC_EXIT;
+                done = true;
+                break;
+            case KEY_CTRL_QUIT:
+                result = SGRAPH_CALC_QUIT;
+                done = true;
+                break;
+            case KEY_CTRL_UP:
+                if (first > 1) --first;
+                break;
+            case KEY_CTRL_DOWN:
+                if (first < lines - (PAGE_LINES - 1)) ++first;
+                break;
+            case KEY_VWINDOW:
+                if (vwin_screen(VWIN_SCREEN_NORMAL) == 0) {
+                    result = SGRAPH_CALC_CHANGED;
+                    done = true;
+                }
+                break;
+            case KEY_SETUP: {
+                int changed = 0;
+                (void)setup_app_screen(running_app_folder, &changed);
+                if (changed != 0) {
+                    result = SGRAPH_CALC_CHANGED;
+                    done = true;
+                }
+                break;
+            }
+            case KEY_GRAPH_TEXT:
+                result = SGRAPH_CALC_GRAPH_TEXT;
+                done = true;
+                break;
+            default:
+                break;
+        }
+    }
+    fkey_close_level();
+    fkey_restore_app_menus(0, 0, saved_menu);
+    fkey_restore_family_state(&families);
+    key_mask = saved_mask;
+    return result;
+}
+
+int32_t sgraph_calc_from_graph(GraphContext& ctx, int slot, int redisplay, int calc_type,
+                               StatGraphListRecord* graph, StatGraphListExt* ext, int data_set,
+                               int draw_now) {
+    if (redisplay == 0) {
+        StatCalcRecord record{};
+        if (sgraph_calc_record_load(record) != 0) {
+            sgraph_temp_clear_all();
+            (void)err_box(CALC_ERR_MEMORY, 1);
+            return SGRAPH_CALC_FAILED;
+        }
+        if (in_folder(FOLDER_STAT) && residual_clash(graph, calc_type)) {
+            (void)err_box(STEST_ERR_DATA_IN_USE, 1);
+            return SGRAPH_CALC_REFUSED;
+        }
+        item_stat_temp_delete();
+        busy_show_first_frame();
+        (void)busy_arm_break();
+        record.type = static_cast<int16_t>(calc_type);
+        const StatGraphListRecord& g = graph[slot];
+        int code = 0;
+        if (calc_type == STAT_CALC_TWO_VARIABLE || sgraph_is_regression(calc_type)) {
+            record.x2 = g.x_list;
+            record.y2 = g.y_list;
+            record.f2 = g.frequency_list;
+            code = sgraph_calc_cond_from_graph(record);
+            if (code == 0) {
+                code = calc_type == STAT_CALC_TWO_VARIABLE ? sgraph_twovar_calc(record)
+                                                           : sgraph_calc_run_slot0(record);
+            }
+        } else if (calc_type == STAT_CALC_ONE_VARIABLE) {
+            if (data_set >= 1 && data_set <= 3) {
+                record.x1 = ext[slot].bar_data[data_set - 1];
+                record.f1 = 0;
+            } else {
+                record.x1 = g.x_list;
+                record.f1 = g.frequency_list;
+            }
+            code = sgraph_calc_cond_from_graph(record);
+            if (code == 0) code = sgraph_onevar_calc(record);
+        } else {
+            return SGRAPH_CALC_EXIT;
+        }
+        graph[REGRESSION_SLOT].draw = 0;
+        const int stored = sgraph_records_store_app(graph);
+        if (code == 0) code = stored;
+        if (code != 0) {
+            temporaries_delete();
+            item_stat_temp_delete();
+            err_raise(code);
+            return SGRAPH_CALC_FAILED;
+        }
+    }
+    if (draw_now == 0) {
+        const int32_t r = sgraph_calc_result_page(calc_type);
+        if (r == SGRAPH_CALC_GRAPH_TEXT) {
+            graph_redraw(ctx);
+            return r;
+        }
+        if (r != SGRAPH_CALC_DRAW) return r;
+    }
+    return draw_regression(ctx, slot, calc_type, graph, ext);
+}
