@@ -19,6 +19,7 @@
 #include "apps/stat/sgraph/sgraph_records.h"
 #include "apps/stat/sgraph/stat_calc.h"
 #include "statlib/stat_lists.h"
+#include "storage/alpha.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_vwin.h"
@@ -288,6 +289,121 @@ TEST_F(StatGraphScreen, OneVariableGraphsOfferOneVariableOnly) {
     // The graph/text switch before any calculation goes back to the lists... here after one it
     // shows the page; EXIT leaves the page, EXIT leaves the screen.
     ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
+
+}  // namespace
+
+namespace {
+
+// Values of the alpha variable code as a number.
+BcdNumber alpha(uint8_t code) {
+    CalcValue v{};
+    EXPECT_EQ(mcs_alpha_fetch(v, code), 0);
+    BcdNumber n{};
+    for (size_t i = 0; i < sizeof n.bytes; ++i) n.bytes[i] = v.bytes[i];
+    return n;
+}
+
+// Y-CAL over the drawn regression y = 2x - 1: with one curve the X entry opens at once; X 2
+// gives Y 3, stored in X and Y, the cursor on the point.
+TEST_F(StatGraphScreen, YCalOfTheRegressionCurve) {
+    fill({"0", "1", "2", "3"});
+    fill({"NEG 1", "1", "3", "5"});
+    graph(1, SGRAPH_SCATTER, 1, 2);
+    ASSERT_TRUE(calc->type("F1 F1 F1 F2 F1 F6"));  // GRAPH1, CALC, X, ax+b, DRAW
+    ASSERT_EQ(records().graph[0].draw, 1);
+    png("ycal_regression");
+    ASSERT_TRUE(calc->type("SHIFT"));
+    png("ycal_shift");
+    ASSERT_TRUE(calc->type("F5"));
+    png("ycal_shift_f5");
+    ASSERT_TRUE(calc->type("F1"));  // Y-CAL
+    png("ycal_entry");
+    ASSERT_TRUE(calc->type("2 EXE"));
+    png("ycal_point");
+    EXPECT_TRUE(gnum_eq(alpha('X'), gnum_int(2)));
+    EXPECT_TRUE(gnum_eq(alpha('Y'), gnum_int(3)));
+    const Window w{-0.5, 3.5, -3, 7};
+    EXPECT_GT(
+        colour_in(w.column(2) - 4, w.row(3) - 4, w.column(2) + 4, w.row(3) + 4, COLOR_MAGENTA), 0);
+    // A digit starts the next entry with it.
+    ASSERT_TRUE(calc->type("3 EXE"));
+    EXPECT_TRUE(gnum_eq(alpha('Y'), gnum_int(5)));
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
+
+// A Bar chart of 3, 5, 2 under "Auto": the category axis -0.1..12.5 (30 pixels a unit); the
+// trace stands on the top of bar 1, RIGHT on bar 2; 1-VAR takes the data list with frequency 1.
+TEST_F(StatGraphScreen, BarChartWindowTraceAndOneVariable) {
+    fill({"3", "5", "2"});
+    StatGraphSet set = records();
+    set.graph[1].draw = 1;
+    set.graph[1].type = SGRAPH_BAR;
+    set.ext[1].stick_style = 0;
+    set.ext[1].bar_data[0] = 1;
+    set.ext[1].bar_data[1] = 0;
+    set.ext[1].bar_data[2] = 0;
+    store(set);
+    ASSERT_TRUE(calc->type("F1 F1"));
+    png("bar");
+    VWindow v{};
+    ASSERT_EQ(graph_vwin_read(v), 0);
+    EXPECT_TRUE(gnum_eq(v.value[VWIN_XMIN], gnum_text("-0.1")));
+    EXPECT_TRUE(gnum_eq(v.value[VWIN_XMAX], gnum_text("12.5")));
+    // The value axis: 0..5 less a tenth, then widened by a third of its range.
+    const double ymin = -0.5 - 5.5 / 3;
+    const double ymax = 5 + 5.5 / 3;
+    const Window w{-0.1, 12.5, ymin, ymax};
+    ASSERT_TRUE(calc->type("SHIFT F1"));  // TRACE
+    png("bar_trace_1");
+    EXPECT_GT(colour_in(w.column(0.75) - 4, w.row(3) - 4, w.column(0.75) + 4, w.row(3) + 4,
+                        COLOR_MAGENTA),
+              0);
+    ASSERT_TRUE(calc->type("RIGHT"));
+    png("bar_trace_2");
+    EXPECT_GT(colour_in(w.column(1.75) - 4, w.row(5) - 4, w.column(1.75) + 4, w.row(5) + 4,
+                        COLOR_MAGENTA),
+              0);
+    // EXIT leaves the trace and the screen; GRAPH1 draws again.
+    ASSERT_TRUE(calc->type("EXIT"));
+    ASSERT_TRUE(calc->type("F1"));
+    item_stat_temp_delete();
+    ASSERT_TRUE(calc->type("F1"));  // 1-VAR
+    png("bar_onevar");
+    EXPECT_EQ(kept_kind(), STAT_CALC_ONE_VARIABLE);
+    StatCalcRecord record{};
+    ASSERT_EQ(sgraph_calc_record_load(record), 0);
+    EXPECT_EQ(record.x1, 1);
+    EXPECT_EQ(record.f1, 0);
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
+
+}  // namespace
+
+namespace {
+
+// The colour-link indicator stands at the right end of the status bar (x 347..382) only while a
+// linked graph is drawn; the status bar has no red of its own there.
+TEST_F(StatGraphScreen, ColourLinkIndicatorOnlyWithALinkedGraph) {
+    fill({"1", "2", "3"});
+    fill({"2", "4", "6"});
+    for (const uint8_t link : {0, 1}) {
+        graph(1, SGRAPH_SCATTER, 1, 2);
+        StatGraphSet set = records();
+        set.ext[1].style[SGRAPH_STYLE_LINK] = static_cast<uint8_t>(0x10 | link);
+        store(set);
+        ASSERT_TRUE(calc->type("F1 F1"));
+        png(link != 0 ? "link_indicator" : "no_link_indicator");
+        const int red = colour_in(347, 0, 382, 21, COLOR_RED);
+        if (link != 0) {
+            EXPECT_GT(red, 20);
+        } else {
+            EXPECT_EQ(red, 0);
+        }
+        ASSERT_TRUE(calc->type("EXIT"));
+        EXPECT_EQ(colour_in(347, 0, 382, 21, COLOR_RED), 0) << int{link};
+        ASSERT_TRUE(calc->type("EXIT"));  // the GRAPH menu
+    }
 }
 
 }  // namespace

@@ -107,6 +107,70 @@ bool any_on(const StatGraphListRecord* graph, int type) {
     return sgraph_slot_find_type(graph, type) >= 0;
 }
 
+// The colour-link indicator of the status bar: a 36 x 22 picture of four bits a pixel (code 15
+// transparent), a small pie chart of four sectors beside three coloured squares.
+constexpr int16_t LINK_ICON_WIDTH = 36;
+constexpr int16_t LINK_ICON_HEIGHT = 22;
+constexpr int16_t LINK_ICON_RIGHT = 2;  // placed ending x pixels left of the right edge
+constexpr int16_t LINK_ICON_MARGIN = 1;
+constexpr uint8_t TRANSPARENT = 15;
+uint8_t link_picture[LINK_ICON_WIDTH / 2 * LINK_ICON_HEIGHT];
+
+void link_picture_pixel(int x, int y, uint8_t code) {
+    uint8_t& byte = link_picture[y * (LINK_ICON_WIDTH / 2) + x / 2];
+    byte = (x % 2 == 0) ? static_cast<uint8_t>((byte & 0x0F) | (code << 4))
+                        : static_cast<uint8_t>((byte & 0xF0) | code);
+}
+
+const uint8_t* link_picture_made() {
+    static bool made = false;
+    if (made) return link_picture;
+    constexpr int cx = 10;
+    constexpr int cy = 11;
+    constexpr int r = 9;
+    for (int y = 0; y < LINK_ICON_HEIGHT; ++y) {
+        for (int x = 0; x < LINK_ICON_WIDTH; ++x) {
+            uint8_t code = TRANSPARENT;
+            const int dx = x - cx;
+            const int dy = y - cy;
+            if (dx * dx + dy * dy <= r * r) {
+                // Quarters: blue, red, green, magenta clockwise from the top right.
+                code = dy < 0 ? (dx >= 0 ? COLOR_BLUE : COLOR_MAGENTA)
+                              : (dx >= 0 ? COLOR_RED : COLOR_GREEN);
+            } else if (x >= 24 && x <= 33) {
+                // Three squares of 5 rows, one above the other, a row apart.
+                const int band = (y - 3) / 6;
+                const int row = (y - 3) % 6;
+                if (y >= 3 && band < 3 && row < 5) {
+                    code = band == 0 ? COLOR_BLUE : band == 1 ? COLOR_RED : COLOR_GREEN;
+                }
+            }
+            link_picture_pixel(x, y, code);
+        }
+    }
+    made = true;
+    return link_picture;
+}
+
+// A graph of slots 0-3 that is on, of a type that takes its colours from its data, with Color
+// Link on.
+bool link_shown(const StatGraphListRecord* graph, const StatGraphListExt* ext) {
+    for (int s = 0; s < SGRAPH_DRAWN_SLOTS; ++s) {
+        const int type = graph[s].type;
+        const bool linkable = (type >= SGRAPH_SCATTER && type <= SGRAPH_HIST) ||
+                              type == SGRAPH_BROKEN || type == SGRAPH_PIE || type == SGRAPH_BAR;
+        if (graph[s].draw == 1 && linkable && (ext[s].style[SGRAPH_STYLE_LINK] & 0x0F) == 1) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void link_indicator_update(const StatGraphListRecord* graph, const StatGraphListExt* ext) {
+    status_user_icons[0] = StatusUserIcon{};
+    if (link_shown(graph, ext)) sgraph_link_indicator_set();
+}
+
 // The state of one run of the screen.
 struct Screen {
     StatGraphListExt* ext;
@@ -267,6 +331,8 @@ int32_t key_loop(Screen& s, int& error) {
     int32_t pending = 0;
     bool wait = true;
     for (;;) {
+        link_indicator_update(s.graph, s.ext);
+        (void)status_flags_op(STATUS_USER_ICONS, nullptr, nullptr, 4);
         status_dirty = 1;
         graph_redraw(s.ctx);
         if (!(s.pie && fkey_current_menu() == s.base_menu)) fkey_draw_bar();
@@ -385,6 +451,11 @@ int32_t key_loop(Screen& s, int& error) {
 
 }  // namespace
 
+void sgraph_link_indicator_set() {
+    status_user_icons[0] = StatusUserIcon{LINK_ICON_WIDTH, LINK_ICON_HEIGHT, link_picture_made(),
+                                          LINK_ICON_RIGHT, LINK_ICON_MARGIN};
+}
+
 int sgraph_calc_command_type(int32_t code) {
     if (code < CALC_FIRST || code > CALC_LAST) return 0;
     return kCalcTypes[code - CALC_FIRST];
@@ -398,6 +469,7 @@ int32_t sgraph_app_screen(StatGraphListExt* ext, GraphContext& ctx, int& error,
     fkey_save_family_state(&families);
     const KeyMask saved_mask = key_mask;
     key_mask = SCREEN_KEY_MASK;
+    const uint32_t saved_status = status_flags_op(0, nullptr, nullptr, 2);
     Screen s{ext, graph, ctx, graph_class};
     s.pie = sgraph_slot_any_pie(graph);
     menus_set(s);
@@ -407,6 +479,8 @@ int32_t sgraph_app_screen(StatGraphListExt* ext, GraphContext& ctx, int& error,
     fkey_restore_app_menus(0, SAVED_MENUS - 1, saved_menus);
     fkey_restore_family_state(&families);
     key_mask = saved_mask;
+    for (StatusUserIcon& icon : status_user_icons) icon = StatusUserIcon{};
+    (void)status_flags_op(saved_status, nullptr, nullptr, 3);
     status_display_mode = STATUS_DISPLAY_MODE_PENDING;
     status_dirty = 1;
     return result;
@@ -453,7 +527,9 @@ int32_t sgraph_draw_all(StatGraphListExt* ext, StatGraphListRecord* graph, int& 
     }
     if (outcome == -2) return SGRAPH_APP_BACK;
     if (outcome == -1) return SGRAPH_APP_QUIT;
-    status_dirty = 1;
+    for (StatusUserIcon& icon : status_user_icons) icon = StatusUserIcon{};
+    if (link_shown(graph, ext)) sgraph_link_indicator_set();
+    status_redraw();
     int code = sgraph_context_ready(graph, ctx, true);
     if (code == 0) {
         graph_redraw(ctx);

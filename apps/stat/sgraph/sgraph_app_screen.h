@@ -30,6 +30,10 @@ int32_t sgraph_draw_all(StatGraphListExt* ext, StatGraphListRecord* graph, int& 
 // the graph slots, the common ones and the colour lists; 0 deletes every statistical-graph
 // temporary and answers -21; -23 keeps them; any other result answers -22.
 int32_t sgraph_draw_all_checked(int compute, StatGraphListExt* ext, StatGraphListRecord* graph);
+// Puts the colour-link indicator (a small pie chart beside coloured squares, 36 x 22) into the
+// first picture entry of the status bar, right-aligned one pixel from the edge. The screen shows
+// it while a linked Scatter, xyLine, NPPlot, Hist, Broken, Pie or Bar graph is drawn.
+void sgraph_link_indicator_set();
 // The key loop over the drawn graphs (graph_class: 1 one-variable, 2 two-variable, 3 chart).
 int32_t sgraph_app_screen(StatGraphListExt* ext, GraphContext& ctx, int& error,
                           StatGraphListRecord* graph, int graph_class);

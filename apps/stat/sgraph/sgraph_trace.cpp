@@ -325,18 +325,6 @@ int32_t trace_loop(Trace& t) {
         const int32_t key = static_cast<int32_t>(code);
         if (kind == 1) return key;  // a character goes to the screen
         switch (key) {
-            case KEY_CTRL_EXIT:
-                return SGRAPH_TRACE_EXIT;
-            case KEY_CTRL_QUIT:
-                return SGRAPH_TRACE_QUIT;
-            case KEY_CTRL_AC:
-                return SGRAPH_TRACE_AC;
-            case KEY_CTRL_EXE:
-                if (graph_app_is(FOLDER_RUNMAT) != 0 || graph_app_is(FOLDER_PROG) != 0)
-                    return SGRAPH_TRACE_EXE;
-                break;
-            case CMD_TRACE:
-                return SGRAPH_TRACE_AGAIN;
             case KEY_CTRL_LEFT:
                 if (is_curve(type)) {
                     t.column = t.column - CURVE_STEP < CURVE_FIRST_COLUMN ? CURVE_FIRST_COLUMN
@@ -357,32 +345,10 @@ int32_t trace_loop(Trace& t) {
                 return TRACE_PREVIOUS;
             case KEY_CTRL_DOWN:
                 return TRACE_NEXT;
-            case KEY_VWINDOW:
-                if (graph_vwindow_screen(t.ctx) != 0) {
-                    graph_work_reset();
-                    return SGRAPH_TRACE_CHANGED;
-                }
-                break;
-            case KEY_SETUP:
-                if (graph_setup_screen() != 0) return SGRAPH_TRACE_CHANGED;
-                break;
-            case KEY_GRAPH_TEXT:
-                return SGRAPH_TRACE_GRAPH_TEXT;
-            case KEY_AC_OTHER:
-                return SGRAPH_TRACE_AC;
-            case KEY_PICTURE_STORE:
-            case KEY_PICTURE_RECALL:
-                (void)graph_picture_memory_popup(key, t.ctx);
-                break;
             default: {
-                // The picture keys and the examination box as on every cursor of the graph
-                // screen; the other control codes do nothing, the rest go to the screen.
-                if (key == 31083 || key == 31084 || key == 31085 || key == 31086 || key == 31089) {
-                    (void)graph_cursor_common_key(t.ctx, key);
-                    break;
-                }
-                if (key == 0 || (key >= 30000 && key < 30200)) break;
-                return key;
+                int32_t result = 0;
+                if (sgraph_trace_common_key(t.ctx, key, result)) return result;
+                break;
             }
         }
     }
@@ -394,6 +360,54 @@ bool traced(const StatGraphListRecord& g) {
 }
 
 }  // namespace
+
+bool sgraph_trace_common_key(GraphContext& ctx, int32_t key, int32_t& result) {
+    switch (key) {
+        case KEY_CTRL_EXIT:
+            result = SGRAPH_TRACE_EXIT;
+            return true;
+        case KEY_CTRL_QUIT:
+            result = SGRAPH_TRACE_QUIT;
+            return true;
+        case KEY_CTRL_AC:
+        case KEY_AC_OTHER:
+            result = SGRAPH_TRACE_AC;
+            return true;
+        case KEY_CTRL_EXE:
+            if (graph_app_is(FOLDER_RUNMAT) == 0 && graph_app_is(FOLDER_PROG) == 0) return false;
+            result = SGRAPH_TRACE_EXE;
+            return true;
+        case CMD_TRACE:
+            result = SGRAPH_TRACE_AGAIN;
+            return true;
+        case KEY_VWINDOW:
+            if (graph_vwindow_screen(ctx) == 0) return false;
+            graph_work_reset();
+            result = SGRAPH_TRACE_CHANGED;
+            return true;
+        case KEY_SETUP:
+            if (graph_setup_screen() == 0) return false;
+            result = SGRAPH_TRACE_CHANGED;
+            return true;
+        case KEY_GRAPH_TEXT:
+            result = SGRAPH_TRACE_GRAPH_TEXT;
+            return true;
+        case KEY_PICTURE_STORE:
+        case KEY_PICTURE_RECALL:
+            (void)graph_picture_memory_popup(key, ctx);
+            return false;
+        default:
+            // The picture keys and the examination box as on every cursor of the graph screen;
+            // the other control codes do nothing, the rest go to the screen.
+            if (key == 31083 || key == 31084 || key == 31085 || key == 31086 || key == 31089) {
+                (void)graph_cursor_common_key(ctx, key);
+                return false;
+            }
+            if (key == 0 || (key >= 30000 && key < 30200)) return false;
+            result = key;
+            return true;
+    }
+}
 
 int32_t sgraph_trace_run(const StatGraphListExt* ext, const StatGraphListRecord* graph,
                          GraphContext& ctx) {

@@ -32,6 +32,11 @@ int sgraph_trace_stop_point(const StatGraphListRecord& graph, int slot, int32_t 
 // The stop whose x is nearest to target (the first of equals). 0 or the read error.
 int sgraph_trace_nearest_stop(const StatGraphListRecord& graph, const GraphContext& ctx, int slot,
                               const BcdNumber& target, int32_t& stop);
+// The keys every trace loop shares: EXIT, QUIT, AC, EXE in a program, TRACE, V-Window and SETUP
+// (when they changed something), G<->T and any key outside the control range end the trace with
+// result (true); the picture keys and the examination box are served and, like the other control
+// codes, keep the loop going (false).
+bool sgraph_trace_common_key(GraphContext& ctx, int32_t key, int32_t& result);
 // The trace, started by the TRACE command: EXIT -21, QUIT -22 (also when the first datum cannot
 // be read, after the "No Data" box), EXE -12 in a program, TRACE again -30, V-Window or SETUP
 // changed -27, G<->T -23, AC 31062, or a key outside the control range for the screen. 0 at once

@@ -5,18 +5,13 @@
 #include <memory>
 
 #include "apps/graph/engine/graph_display.h"
-#include "apps/graph/graph_app.h"
 #include "apps/graph/graph_cursor.h"
-#include "apps/graph/screen/graph_pictures.h"
 #include "apps/graph/screen/graph_readout.h"
 #include "apps/graph/screen/graph_screen.h"
-#include "apps/graph/screen/graph_trace.h"
 #include "apps/stat/sgraph/sgraph_draw.h"
 #include "apps/stat/sgraph/sgraph_select.h"
 #include "apps/stat/sgraph/sgraph_trace.h"
 #include "statlib/stat_lists.h"
-#include "storage/app_folders.h"
-#include "storage/graph/graph_work.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
@@ -25,12 +20,6 @@
 namespace {
 
 constexpr int32_t CMD_TRACE = 30210;
-constexpr int32_t KEY_SETUP = 30037;
-constexpr int32_t KEY_VWINDOW = 30030;
-constexpr int32_t KEY_GRAPH_TEXT = 30039;
-constexpr int32_t KEY_AC_OTHER = 31062;
-constexpr int32_t KEY_PICTURE_STORE = 30260;
-constexpr int32_t KEY_PICTURE_RECALL = 30261;
 constexpr int32_t MSG_DATA = 1468;
 constexpr int32_t LAST_VISIBLE_ROW = 189;
 constexpr int LABEL_COLUMNS = 17;
@@ -122,42 +111,7 @@ int32_t sgraph_trace_bar(const StatGraphListExt& ext, GraphContext& ctx) {
             if (k > n) k = n > 0 ? n : 1;
             continue;
         }
-        switch (key) {
-            case KEY_CTRL_EXIT:
-                return SGRAPH_TRACE_EXIT;
-            case KEY_CTRL_QUIT:
-                return SGRAPH_TRACE_QUIT;
-            case KEY_CTRL_AC:
-            case KEY_AC_OTHER:
-                return SGRAPH_TRACE_AC;
-            case KEY_CTRL_EXE:
-                if (graph_app_is(FOLDER_RUNMAT) != 0 || graph_app_is(FOLDER_PROG) != 0)
-                    return SGRAPH_TRACE_EXE;
-                break;
-            case CMD_TRACE:
-                return SGRAPH_TRACE_AGAIN;
-            case KEY_VWINDOW:
-                if (graph_vwindow_screen(ctx) != 0) {
-                    graph_work_reset();
-                    return SGRAPH_TRACE_CHANGED;
-                }
-                break;
-            case KEY_SETUP:
-                if (graph_setup_screen() != 0) return SGRAPH_TRACE_CHANGED;
-                break;
-            case KEY_GRAPH_TEXT:
-                return SGRAPH_TRACE_GRAPH_TEXT;
-            case KEY_PICTURE_STORE:
-            case KEY_PICTURE_RECALL:
-                (void)graph_picture_memory_popup(key, ctx);
-                break;
-            default:
-                if (key == 31083 || key == 31084 || key == 31085 || key == 31086 || key == 31089) {
-                    (void)graph_cursor_common_key(ctx, key);
-                    break;
-                }
-                if (key == 0 || (key >= 30000 && key < 30200)) break;
-                return key;
-        }
+        int32_t result = 0;
+        if (sgraph_trace_common_key(ctx, key, result)) return result;
     }
 }

@@ -50,7 +50,7 @@ constexpr int32_t MSG_X_PROMPT = 2099;
 constexpr PopupSize ENTRY_POPUP = 3;
 // The entry line of the popup: its third line.
 constexpr int32_t ENTRY_LINE = 5;
-constexpr int32_t ENTRY_COLUMN = 2;
+constexpr int32_t ENTRY_COLUMN = 3;
 constexpr int32_t LAST_VISIBLE_ROW = 189;
 constexpr int MAX_COEFFICIENTS = 5;
 constexpr uint8_t VAR_X = 88;
@@ -226,6 +226,8 @@ int sgraph_x_input(BcdNumber& value, int first_is_char, int32_t key, int32_t lin
     msg_get_text(MSG_X_PROMPT, &prompt);
     const BcdNumber low = gnum_text("-1e98");
     const BcdNumber high = gnum_text("1e98");
+    // The line starts empty as after AC.
+    if (first_is_char == 0 && key == 0) key = KEY_CTRL_AC;
     for (;;) {
         InputPlace place{first_is_char, static_cast<KeyCode>(key), ENTRY_COLUMN, line};
         BcdNumber typed{};
