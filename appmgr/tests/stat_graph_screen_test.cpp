@@ -407,3 +407,72 @@ TEST_F(StatGraphScreen, ColourLinkIndicatorOnlyWithALinkedGraph) {
 }
 
 }  // namespace
+
+namespace {
+
+// A Pie chart of 1, 1, 2: the percentages 25, 25, 50 in STAT10; the trace stands 81 pixels from
+// the centre (291, 102) at the middle of a sector (45° for the first, 270° for the third, angles
+// clockwise from the top); OPTN, %/Data switches the legend to the data and stores it.
+TEST_F(StatGraphScreen, PieChartTraceAndLegendSwitch) {
+    fill({"1", "1", "2"});
+    StatGraphSet set = records();
+    set.graph[1].draw = 1;
+    set.graph[1].type = SGRAPH_PIE;
+    set.ext[1].pie_data = 1;
+    set.ext[1].pie_display = 0;
+    set.ext[1].pie_store = 0;
+    store(set);
+    ASSERT_TRUE(calc->type("F1 F1"));
+    png("pie");
+    constexpr int32_t percentages = STAT_LIST_TEMP_BASE + 10;
+    ASSERT_EQ(stat_list_size(percentages), 3);
+    for (const auto& [k, expected] : {std::pair{1u, 25}, {2u, 25}, {3u, 50}}) {
+        BcdNumber v{};
+        ASSERT_EQ(stat_list_element_read(k, v, percentages), 0);
+        EXPECT_TRUE(gnum_eq(v, gnum_int(expected))) << k;
+    }
+    ASSERT_TRUE(calc->type("SHIFT F1"));  // TRACE
+    png("pie_trace_1");
+    EXPECT_GT(colour_in(348 - 5, 45 + 24 - 5, 348 + 5, 45 + 24 + 5, COLOR_MAGENTA), 0);
+    ASSERT_TRUE(calc->type("LEFT"));  // round to the last sector
+    png("pie_trace_3");
+    EXPECT_GT(colour_in(210 - 5, 102 + 24 - 5, 210 + 5, 102 + 24 + 5, COLOR_MAGENTA), 0);
+    ASSERT_TRUE(calc->type("EXIT"));
+    ASSERT_TRUE(calc->type("F1"));  // GRAPH1 again
+    ASSERT_TRUE(calc->type("OPTN F2"));
+    png("pie_data_legend");
+    EXPECT_EQ(records().ext[1].pie_display, 1);
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
+
+}  // namespace
+
+namespace {
+
+// FORMAT with the regression drawn over the scatter plot: the cursor offers slot 0 first; EXE
+// and red (hot key 3) colour the regression red, stored in its style byte and drawn at once.
+TEST_F(StatGraphScreen, FormatColoursTheChosenGraph) {
+    fill({"0", "1", "2", "3"});
+    fill({"NEG 1", "1", "3", "5"});
+    graph(1, SGRAPH_SCATTER, 1, 2);
+    ASSERT_TRUE(calc->type("F1 F1 F1 F2 F1 F6"));  // GRAPH1, CALC, X, ax+b, DRAW
+    ASSERT_EQ(records().graph[0].draw, 1);
+    ASSERT_TRUE(calc->type("SHIFT 5"));  // FORMAT
+    png("format_choice");
+    ASSERT_TRUE(calc->type("EXE"));
+    png("format_colours");
+    ASSERT_TRUE(calc->type("3"));
+    png("format_red");
+    const StatGraphSet set = records();
+    EXPECT_EQ(set.ext[0].style[SGRAPH_STYLE_COLOUR] & 0x0F, COLOR_RED);
+    EXPECT_EQ(set.ext[1].style[SGRAPH_STYLE_COLOUR] & 0x0F, COLOR_BLUE);
+    const Window w{-0.5, 3.5, -3, 7};
+    for (const double x : {0.5, 2.5}) {
+        EXPECT_GT(colour_near(w.column(x), w.row(2 * x - 1), COLOR_RED), 0) << x;
+    }
+    // The points stay blue.
+    EXPECT_EQ(colour_near(w.column(1), w.row(1), COLOR_BLUE), 9);
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
+
+}  // namespace

@@ -10,6 +10,8 @@
 #include "apps/stat/sgraph/sgraph_bar.h"
 #include "apps/stat/sgraph/sgraph_calc_graph.h"
 #include "apps/stat/sgraph/sgraph_draw.h"
+#include "apps/stat/sgraph/sgraph_format.h"
+#include "apps/stat/sgraph/sgraph_pie_trace.h"
 #include "apps/stat/sgraph/sgraph_prepare.h"
 #include "apps/stat/sgraph/sgraph_select.h"
 #include "apps/stat/sgraph/sgraph_trace.h"
@@ -18,6 +20,7 @@
 #include "apps/stat/sgraph/stat_temps.h"
 #include "storage/graph/graph_vwin.h"
 #include "storage/list_attrs.h"
+#include "sysui/base/busy.h"
 #include "sysui/base/display.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/base/running_app.h"
@@ -52,6 +55,7 @@ constexpr int32_t KEY_BACKGROUND_FADE = 31082;
 constexpr int32_t KEY_BACKGROUND_VWIN_STORE = 31087;
 constexpr int32_t KEY_BACKGROUND_VWIN_LOAD = 31088;
 constexpr int32_t KEY_EXAM = 31089;
+constexpr int32_t KEY_PIE_DISPLAY = 31066;
 constexpr int32_t CODE_DEFG = 2;
 constexpr int32_t SCROLL_DOTS = 36;
 
@@ -387,6 +391,16 @@ int32_t key_loop(Screen& s, int& error) {
                 tail = common_tail(s, sgraph_trace_run(s.ext, s.graph, s.ctx), result, next);
                 tail_used = true;
                 break;
+            case KEY_FORMAT: {
+                const int32_t r = sgraph_format_command(s.ext, s.ctx, s.graph);
+                fkey_back_to_level_root();
+                fkey_set_level_menu_bottom(s.base_menu);
+                if (r == SGRAPH_APP_WINDOW_CHANGED || r == SGRAPH_APP_QUIT || r == 101 ||
+                    r == 102 || r == 103 || r == 0) {
+                    return r;
+                }
+                break;
+            }
             case KEY_YCAL:
                 tail = common_tail(s, sgraph_ycal_command(s.graph, s.ext, s.ctx), result, next);
                 tail_used = true;
@@ -423,12 +437,28 @@ int32_t key_loop(Screen& s, int& error) {
             case KEY_EXAM:
                 err_raise(CALC_ERR_EXAM_MODE);
                 break;
+            case KEY_PIE_DISPLAY:
+                // The legend between percentages and data: the records stored, the chart drawn
+                // again with the new legend.
+                if (!s.pie) break;
+                busy_show_first_frame();
+                if (const int code = sgraph_pie_display_toggle(s.graph, s.ext)) {
+                    err_raise(code);
+                    break;
+                }
+                if (const int code = sgraph_redraw_graphs(s.ctx, s.graph, s.ext)) {
+                    sgraph_temp_clear_all();
+                    err_raise(code);
+                    error = code;
+                    return SGRAPH_APP_ENDED;
+                }
+                break;
             default:
                 if ((key >= GRAPH_ZOOM_BOX && key <= GRAPH_ZOOM_PREVIOUS &&
                      key != GRAPH_ZOOM_AUTO) ||
                     key == GRAPH_ZOOM_KEY_IN || key == GRAPH_ZOOM_KEY_OUT) {
                     if (s.pie) break;
-                    tail = common_tail(s, sgraph_zoom_command(s.ctx, s.graph, s.ext, key), result,
+                    tail = common_tail(s, sgraph_zoom_command(s.ctx, key, s.graph, s.ext), result,
                                        next);
                     tail_used = true;
                     break;

@@ -180,7 +180,7 @@ int key_loop(StatGraphSet& set, int32_t& result) {
             case ZOOM_FIRST + 9: {
                 if (k != KEY_TRACE && sgraph_slot_any_pie(set.graph)) break;
                 const int32_t r = k == KEY_TRACE ? sgraph_trace_run(set.ext, set.graph, ctx)
-                                                 : sgraph_zoom_command(ctx, set.graph, set.ext, k);
+                                                 : sgraph_zoom_command(ctx, k, set.graph, set.ext);
                 if (r == SGRAPH_TRACE_CHANGED || r == SGRAPH_TRACE_QUIT || r == SGRAPH_TRACE_EXIT) {
                     result = entry_key;
                     return 0;

@@ -66,15 +66,19 @@ void bar_geometry(const StatGraphListExt& ext, int set, BcdNumber& start, BcdNum
     step = gnum_text("1.6");
 }
 
-// The next slot of 1-3 that is on, round from 3 to 1 (and back).
-int slot_step(const StatGraphListRecord* graph, int slot, bool forward) {
+// The next slot of lowest-3 that is on, round from 3 to lowest (and back).
+int slot_step(const StatGraphListRecord* graph, int slot, bool forward, int lowest) {
     int s = slot;
-    for (int tries = 0; tries < 3; ++tries) {
-        s = forward ? (s >= 3 ? 1 : s + 1) : (s <= 1 ? 3 : s - 1);
+    for (int tries = 0; tries < SGRAPH_DRAWN_SLOTS; ++tries) {
+        s = forward ? (s >= 3 ? lowest : s + 1) : (s <= lowest ? 3 : s - 1);
         if (graph[s].draw != 0) return s;
     }
     return slot;
 }
+
+// The selection loop over slots lowest-3 (graph records given) or the Bar data sets of ext[0].
+int select_loop(const StatGraphListExt* ext, int& slot, const StatGraphListRecord* graph,
+                GraphContext& ctx, int lowest);
 
 }  // namespace
 
@@ -183,6 +187,18 @@ int sgraph_bar_set_step(int current, bool forward, const StatGraphListExt& ext) 
 
 int sgraph_calc_graph_select(const StatGraphListExt* ext, int& slot,
                              const StatGraphListRecord* graph, GraphContext& ctx) {
+    return select_loop(ext, slot, graph, ctx, 1);
+}
+
+int sgraph_graph_cursor_select(int& slot, const StatGraphListExt* ext,
+                               const StatGraphListRecord* graph, GraphContext& ctx) {
+    return select_loop(ext, slot, graph, ctx, graph != nullptr ? 0 : 1);
+}
+
+namespace {
+
+int select_loop(const StatGraphListExt* ext, int& slot, const StatGraphListRecord* graph,
+                GraphContext& ctx, int lowest) {
     const KeyMask saved_mask = key_mask;
     key_mask = SELECT_KEY_MASK;
     const FkeyMenu* saved_menu[1] = {};
@@ -236,7 +252,7 @@ int sgraph_calc_graph_select(const StatGraphListExt* ext, int& slot,
         const bool back = lying ? key == KEY_CTRL_LEFT : key == KEY_CTRL_UP;
         const bool on = lying ? key == KEY_CTRL_RIGHT : key == KEY_CTRL_DOWN;
         if (!back && !on) continue;
-        slot = bars ? sgraph_bar_set_step(slot, on, ext[0]) : slot_step(graph, slot, on);
+        slot = bars ? sgraph_bar_set_step(slot, on, ext[0]) : slot_step(graph, slot, on, lowest);
     }
     fkey_close_level();
     fkey_restore_app_menus(0, 0, saved_menu);
@@ -244,3 +260,5 @@ int sgraph_calc_graph_select(const StatGraphListExt* ext, int& slot,
     graph_redraw(ctx);
     return result;
 }
+
+}  // namespace

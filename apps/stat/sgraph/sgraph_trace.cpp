@@ -14,6 +14,7 @@
 #include "apps/stat/sgraph/sgraph_curve.h"
 #include "apps/stat/sgraph/sgraph_data.h"
 #include "apps/stat/sgraph/sgraph_draw.h"
+#include "apps/stat/sgraph/sgraph_pie_trace.h"
 #include "apps/stat/sgraph/sgraph_trace_bar.h"
 #include "statlib/stat_lists.h"
 #include "storage/app_folders.h"
@@ -411,7 +412,9 @@ bool sgraph_trace_common_key(GraphContext& ctx, int32_t key, int32_t& result) {
 
 int32_t sgraph_trace_run(const StatGraphListExt* ext, const StatGraphListRecord* graph,
                          GraphContext& ctx) {
-    if (sgraph_slot_any_pie(graph)) return 0;
+    if (const int pie = sgraph_slot_find_type(graph, SGRAPH_PIE); pie >= 0) {
+        return ext != nullptr ? sgraph_trace_pie(ext[pie], pie, ctx) : 0;
+    }
     if (const int bar = sgraph_slot_find_type(graph, SGRAPH_BAR); bar >= 0) {
         return ext != nullptr ? sgraph_trace_bar(ext[bar], ctx) : 0;
     }

@@ -75,8 +75,8 @@ int sgraph_redraw_graphs(GraphContext& ctx, const StatGraphListRecord* graph,
     return sgraph_draw_graphs(ctx, graph, ext);
 }
 
-int32_t sgraph_zoom_command(GraphContext& ctx, const StatGraphListRecord* graph,
-                            const StatGraphListExt* ext, int32_t command) {
+int32_t sgraph_zoom_command(GraphContext& ctx, int32_t command, const StatGraphListRecord* graph,
+                            const StatGraphListExt* ext) {
     fkey_back_to_level_root();
     fkey_open_level(ZOOM_MENU_LEVEL);
     const int r = graph_zoom_command(ctx, command);

@@ -27,5 +27,5 @@ int sgraph_redraw_graphs(GraphContext& ctx, const StatGraphListRecord* graph,
 // menu level of its own: a new window is drawn at once. Answers -30 (go on), -27 (the view changed
 // and could not be drawn, the temporaries are deleted and the error shown; or V-Window / SETUP
 // changed), -23 (G<->T), -21 (EXIT), -22 (QUIT), or a key for the caller's loop.
-int32_t sgraph_zoom_command(GraphContext& ctx, const StatGraphListRecord* graph,
-                            const StatGraphListExt* ext, int32_t command);
+int32_t sgraph_zoom_command(GraphContext& ctx, int32_t command, const StatGraphListRecord* graph,
+                            const StatGraphListExt* ext);
