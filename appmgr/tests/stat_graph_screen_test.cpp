@@ -476,3 +476,34 @@ TEST_F(StatGraphScreen, FormatColoursTheChosenGraph) {
 }
 
 }  // namespace
+
+namespace {
+
+// DefG: in the function list Y1 = X is typed and drawn over the scatter plot; slot 4 is on and
+// stored, Y1 carries the statistics select bit and its line crosses the view.
+TEST_F(StatGraphScreen, DefGDrawsASelectedFunctionOverTheGraphs) {
+    fill({"0", "1", "2", "3"});
+    fill({"NEG 1", "1", "3", "5"});
+    graph(1, SGRAPH_SCATTER, 1, 2);
+    ASSERT_TRUE(calc->type("F1 F1"));
+    ASSERT_TRUE(calc->type("F2"));  // DefG
+    png("defg_list");
+    // A function typed here is selected for the statistical graphs; SELECT switches it.
+    ASSERT_TRUE(calc->type("XTT EXE UP"));
+    EXPECT_EQ(gfunc_type_read(1), GFUNC_TYPE_Y);
+    EXPECT_EQ(gfunc_flag_test(1, GFUNC_SELECT_STAT), 1);
+    ASSERT_TRUE(calc->type("F1"));  // SELECT
+    EXPECT_EQ(gfunc_flag_test(1, GFUNC_SELECT_STAT), 0);
+    ASSERT_TRUE(calc->type("F1"));
+    png("defg_selected");
+    EXPECT_EQ(gfunc_flag_test(1, GFUNC_SELECT_STAT), 1);
+    ASSERT_TRUE(calc->type("F6"));  // DRAW
+    png("defg_drawn");
+    EXPECT_EQ(records().graph[4].draw, 1);
+    const Window w{-0.5, 3.5, -3, 7};
+    EXPECT_GT(colour_near(w.column(2.5), w.row(2.5), COLOR_BLUE), 0);
+    EXPECT_GT(colour_near(w.column(0.5), w.row(0.5), COLOR_BLUE), 0);
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
+
+}  // namespace

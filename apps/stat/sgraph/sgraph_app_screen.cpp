@@ -14,9 +14,11 @@
 #include "apps/stat/sgraph/sgraph_pie_trace.h"
 #include "apps/stat/sgraph/sgraph_prepare.h"
 #include "apps/stat/sgraph/sgraph_select.h"
+#include "apps/stat/sgraph/sgraph_settings.h"
 #include "apps/stat/sgraph/sgraph_trace.h"
 #include "apps/stat/sgraph/sgraph_view_cmds.h"
 #include "apps/stat/sgraph/sgraph_ycal.h"
+#include "apps/stat/sgraph/sgraph_yeq.h"
 #include "apps/stat/sgraph/stat_temps.h"
 #include "storage/graph/graph_vwin.h"
 #include "storage/list_attrs.h"
@@ -391,6 +393,29 @@ int32_t key_loop(Screen& s, int& error) {
                 tail = common_tail(s, sgraph_trace_run(s.ext, s.graph, s.ctx), result, next);
                 tail_used = true;
                 break;
+            case CODE_DEFG: {
+                // The graph functions over the graphs: chosen in the function list, then drawn
+                // with the graphs (slot 4 on and stored).
+                disp_vram_fill(0, RGB565_WHITE);
+                status_display_mode = STATUS_DISPLAY_MODE_PENDING;
+                int changed = 0;
+                const int32_t r = sgraph_yeq_edit(changed, s.ctx);
+                if (r == -11) return SGRAPH_APP_ENDED;
+                if (r == -1) return SGRAPH_APP_QUIT;
+                status_dirty = 1;
+                if (r != 0) break;
+                if (const int code = sgraph_slot4_enable(s.graph)) {
+                    err_raise(code);
+                    break;
+                }
+                if (const int code = sgraph_redraw_graphs(s.ctx, s.graph, s.ext)) {
+                    sgraph_temp_clear_all();
+                    err_raise(code);
+                    error = code;
+                    return SGRAPH_APP_ENDED;
+                }
+                break;
+            }
             case KEY_FORMAT: {
                 const int32_t r = sgraph_format_command(s.ext, s.ctx, s.graph);
                 fkey_back_to_level_root();

@@ -1,6 +1,7 @@
 // The view of the statistical-graph screens and its commands (see sgraph_view_cmds.h).
 #include "apps/stat/sgraph/sgraph_view_cmds.h"
 
+#include "apps/graph/engine/graph_draw.h"
 #include "apps/graph/engine/graph_planes.h"
 #include "apps/graph/engine/graph_table.h"
 #include "apps/graph/engine/graph_view.h"
@@ -9,6 +10,7 @@
 #include "apps/stat/sgraph/sgraph_draw.h"
 #include "apps/stat/sgraph/sgraph_trace.h"
 #include "apps/stat/sgraph/stat_temps.h"
+#include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_work.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
@@ -72,7 +74,14 @@ int sgraph_redraw_graphs(GraphContext& ctx, const StatGraphListRecord* graph,
                          const StatGraphListExt* ext) {
     if (const int code = sgraph_context_ready(graph, ctx, true)) return code;
     graph_redraw(ctx);
-    return sgraph_draw_graphs(ctx, graph, ext);
+    if (const int code = sgraph_draw_graphs(ctx, graph, ext)) return code;
+    // The graph functions chosen with DefG over the statistical graphs.
+    if (graph[SGRAPH_FUNCTIONS_SLOT].draw == 1) {
+        (void)graph_func_table_load(ctx, GFUNC_SELECT_STAT);
+        if (const int code = graph_draw_all_funcs(ctx)) return code;
+        graph_redraw(ctx);
+    }
+    return 0;
 }
 
 int32_t sgraph_zoom_command(GraphContext& ctx, int32_t command, const StatGraphListRecord* graph,

@@ -19,8 +19,9 @@ int sgraph_context_ready(const StatGraphListRecord* graph, GraphContext& ctx, bo
 // The empty graph screen of the view of "VWIN": settings loaded, view set up, graph kind bits
 // cleared, screen prepared and refreshed. 0 or the error.
 int sgraph_view_redraw(GraphContext& ctx);
-// The screen anew for the view of "VWIN" with the graphs of slots 0 to 3 drawn over it. 0 or the
-// error of the view or of a renderer.
+// The screen anew for the view of "VWIN" with the graphs of slots 0 to 3 drawn over it, and the
+// graph functions selected for the statistical graphs when slot 4 is on. 0 or the error of the
+// view, of a renderer or of a function's drawing.
 int sgraph_redraw_graphs(GraphContext& ctx, const StatGraphListRecord* graph,
                          const StatGraphListExt* ext);
 // A ZOOM command (30200..30209 and the keys '+' and '-') over the statistical graphs, inside a
