@@ -507,3 +507,54 @@ TEST_F(StatGraphScreen, DefGDrawsASelectedFunctionOverTheGraphs) {
 }
 
 }  // namespace
+
+namespace {
+
+// The graph/text switch before any calculation goes back to the lists; there the switch shows
+// the kept picture of the graphs again, with the screen's keys.
+TEST_F(StatGraphScreen, GraphTextSwitchBetweenListsAndGraph) {
+    fill({"0", "2", "4", "6"});
+    fill({"0", "1", "2", "3"});
+    graph(1, SGRAPH_SCATTER, 1, 2);
+    ASSERT_TRUE(calc->type("F1 F1"));
+    const Window w{-1, 7, -1, 4};
+    ASSERT_EQ(colour_near(w.column(2), w.row(1), COLOR_BLUE), 9);
+    ASSERT_TRUE(calc->type("SHIFT F6"));
+    png("switch_lists");
+    EXPECT_EQ(colour_near(w.column(2), w.row(1), COLOR_BLUE), 0);
+    ASSERT_TRUE(calc->type("SHIFT F6"));
+    png("switch_graph_again");
+    EXPECT_EQ(colour_near(w.column(2), w.row(1), COLOR_BLUE), 9);
+    FkeyMenu root{};
+    ASSERT_EQ(fkey_get_menu_items(fkey_current_menu(), &root), 1);
+    EXPECT_EQ(root.items[0].label, 2);  // CALC
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
+}  // namespace
+
+namespace {
+
+// Trace of a scatter plot whose first two points have frequency 0: it starts on the third point
+// (4, 2); RIGHT moves to (6, 3) and stays there on the last point.
+TEST_F(StatGraphScreen, TraceSkipsPointsOfFrequencyZero) {
+    fill({"0", "2", "4", "6"});
+    fill({"0", "1", "2", "3"});
+    fill({"0", "0", "1", "1"});
+    StatGraphSet set = records();
+    set.graph[1] = {1, SGRAPH_SCATTER, 1, 2, 3, 0, 0};
+    store(set);
+    ASSERT_TRUE(calc->type("F1 F1"));
+    // Only (4, 2) and (6, 3) count for the window: x 4..6 and y 2..3 widened.
+    const Window w{4 - 2.0 / 6, 6 + 2.0 / 6, 2 - 1.0 / 3, 3 + 1.0 / 3};
+    ASSERT_TRUE(calc->type("SHIFT F1"));
+    png("trace_frequency");
+    EXPECT_GT(
+        colour_in(w.column(4) - 4, w.row(2) - 4, w.column(4) + 4, w.row(2) + 4, COLOR_MAGENTA), 0);
+    ASSERT_TRUE(calc->type("RIGHT RIGHT"));
+    EXPECT_GT(
+        colour_in(w.column(6) - 4, w.row(3) - 4, w.column(6) + 4, w.row(3) + 4, COLOR_MAGENTA), 0);
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
+}  // namespace
