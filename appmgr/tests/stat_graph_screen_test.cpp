@@ -558,3 +558,27 @@ TEST_F(StatGraphScreen, TraceSkipsPointsOfFrequencyZero) {
 }
 
 }  // namespace
+
+namespace {
+
+// Y-CAL with two regression graphs of y = x² at 0..3: LinearReg (y = 3x - 1) and QuadReg. The
+// status bar asks to choose; EXE takes the first, X 2 gives 5; DOWN goes to the second, where X 2
+// gives 4.
+TEST_F(StatGraphScreen, YCalStepsBetweenRegressionGraphs) {
+    fill({"0", "1", "2", "3"});
+    fill({"0", "1", "4", "9"});
+    graph(1, SGRAPH_LINEAR, 1, 2);
+    graph(2, SGRAPH_QUAD, 1, 2);
+    ASSERT_TRUE(calc->type("F1 F4 F6"));  // GRAPH, SELECT, DRAW
+    png("ycal_two");
+    ASSERT_TRUE(calc->type("SHIFT F5 F1"));
+    png("ycal_two_choose");
+    ASSERT_TRUE(calc->type("EXE 2 EXE"));
+    EXPECT_TRUE(gnum_eq(alpha('Y'), gnum_int(5)));
+    ASSERT_TRUE(calc->type("DOWN EXE 2 EXE"));
+    png("ycal_two_second");
+    EXPECT_TRUE(gnum_eq(alpha('Y'), gnum_int(4)));
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
+
+}  // namespace

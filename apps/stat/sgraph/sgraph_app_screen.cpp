@@ -49,6 +49,7 @@ constexpr int32_t KEY_SETUP = 30037;
 constexpr int32_t KEY_FORMAT = 30101;
 constexpr int32_t KEY_TRACE = 30210;
 constexpr int32_t KEY_CLS = 30220;
+constexpr int32_t KEY_SKETCH_FIRST = 30224;  // .. 30234
 constexpr int32_t KEY_YCAL = 30245;
 constexpr int32_t KEY_PICTURE_STORE = 30260;
 constexpr int32_t KEY_PICTURE_RECALL = 30261;
@@ -431,13 +432,20 @@ int32_t key_loop(Screen& s, int& error) {
                 tail_used = true;
                 break;
             case KEY_CLS:
-                if (const int code = sgraph_redraw_graphs(s.ctx, s.graph, s.ext)) {
-                    sgraph_temp_clear_all();
-                    err_raise(code);
-                    error = code;
-                    return SGRAPH_APP_ENDED;
-                }
-                fkey_set_level_menu_bottom(s.base_menu);
+            case KEY_SKETCH_FIRST:
+            case KEY_SKETCH_FIRST + 1:
+            case KEY_SKETCH_FIRST + 2:
+            case KEY_SKETCH_FIRST + 3:
+            case KEY_SKETCH_FIRST + 4:
+            case KEY_SKETCH_FIRST + 5:
+            case KEY_SKETCH_FIRST + 6:
+            case KEY_SKETCH_FIRST + 7:
+            case KEY_SKETCH_FIRST + 8:
+            case KEY_SKETCH_FIRST + 9:
+            case KEY_SKETCH_FIRST + 10:
+                tail =
+                    common_tail(s, sgraph_sketch_command(s.ctx, key, s.ext, s.graph), result, next);
+                tail_used = true;
                 break;
             case KEY_PICTURE_STORE:
             case KEY_PICTURE_RECALL:

@@ -6,12 +6,14 @@
 #include "apps/graph/engine/graph_table.h"
 #include "apps/graph/engine/graph_view.h"
 #include "apps/graph/screen/graph_screen.h"
+#include "apps/graph/screen/graph_sketch.h"
 #include "apps/graph/screen/graph_zoom.h"
 #include "apps/stat/sgraph/sgraph_draw.h"
 #include "apps/stat/sgraph/sgraph_trace.h"
 #include "apps/stat/sgraph/stat_temps.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_work.h"
+#include "storage/list_attrs.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 
@@ -84,12 +86,12 @@ int sgraph_redraw_graphs(GraphContext& ctx, const StatGraphListRecord* graph,
     return 0;
 }
 
-int32_t sgraph_zoom_command(GraphContext& ctx, int32_t command, const StatGraphListRecord* graph,
-                            const StatGraphListExt* ext) {
-    fkey_back_to_level_root();
-    fkey_open_level(ZOOM_MENU_LEVEL);
-    const int r = graph_zoom_command(ctx, command);
-    fkey_close_level();
+namespace {
+
+// The graph engine's answer of a zoom or sketch command as the screen's result; a new window
+// (0) is drawn at once.
+int32_t engine_result(GraphContext& ctx, const StatGraphListRecord* graph,
+                      const StatGraphListExt* ext, int r) {
     switch (r) {
         case 0:
             if (const int code = sgraph_redraw_graphs(ctx, graph, ext)) {
@@ -111,4 +113,35 @@ int32_t sgraph_zoom_command(GraphContext& ctx, int32_t command, const StatGraphL
         default:
             return r;
     }
+}
+
+}  // namespace
+
+int32_t sgraph_zoom_command(GraphContext& ctx, int32_t command, const StatGraphListRecord* graph,
+                            const StatGraphListExt* ext) {
+    fkey_back_to_level_root();
+    fkey_open_level(ZOOM_MENU_LEVEL);
+    const int r = graph_zoom_command(ctx, command);
+    fkey_close_level();
+    return engine_result(ctx, graph, ext, r);
+}
+
+int32_t sgraph_sketch_command(GraphContext& ctx, int32_t command, const StatGraphListExt* ext,
+                              const StatGraphListRecord* graph) {
+    fkey_back_to_level_root();
+    if (command == GRAPH_CMD_CLS) {
+        graph_boxzoom_delete();
+        if (const int code = sgraph_redraw_graphs(ctx, graph, ext)) {
+            for (int s = 0; s < SGRAPH_DRAWN_SLOTS; ++s) sgraph_slot_temps_delete(s);
+            sgraph_common_temps_delete();
+            item_dclist_delete_all();
+            err_raise(code);
+            return SGRAPH_TRACE_CHANGED;
+        }
+        return SGRAPH_TRACE_AGAIN;
+    }
+    fkey_open_level(ZOOM_MENU_LEVEL);
+    const int r = graph_command_handler(ctx, command);
+    fkey_close_level();
+    return engine_result(ctx, graph, ext, r);
 }

@@ -30,3 +30,8 @@ int sgraph_redraw_graphs(GraphContext& ctx, const StatGraphListRecord* graph,
 // changed), -23 (G<->T), -21 (EXIT), -22 (QUIT), or a key for the caller's loop.
 int32_t sgraph_zoom_command(GraphContext& ctx, int32_t command, const StatGraphListRecord* graph,
                             const StatGraphListExt* ext);
+// A SKETCH command (30220, 30224-30234): Cls draws the statistical graphs again without the
+// sketches (the box-zoom record deleted); the others go to the graph engine's command handler,
+// whose answer maps as for zoom. Answers as sgraph_zoom_command.
+int32_t sgraph_sketch_command(GraphContext& ctx, int32_t command, const StatGraphListExt* ext,
+                              const StatGraphListRecord* graph);

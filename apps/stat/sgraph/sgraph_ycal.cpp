@@ -24,6 +24,7 @@
 #include "sysui/message_screen.h"
 #include "sysui/messages.h"
 #include "sysui/popup.h"
+#include "sysui/status_bar.h"
 #include "sysui/text.h"
 
 namespace {
@@ -47,6 +48,7 @@ constexpr int32_t MSG_REGRESSION = 1566;
 constexpr int32_t MSG_ENTER_X = 444;
 constexpr int32_t MSG_BLANK = 445;
 constexpr int32_t MSG_X_PROMPT = 2099;
+constexpr int32_t MSG_SELECT_GRAPH = 1912;
 constexpr PopupSize ENTRY_POPUP = 3;
 // The entry line of the popup: its third line.
 constexpr int32_t ENTRY_LINE = 5;
@@ -272,9 +274,18 @@ int32_t sgraph_ycal_command(const StatGraphListRecord* graph, const StatGraphLis
         ++count;
     }
     if (slot < 0) return RESULT_AGAIN;
+    // With more than one curve the status bar says how to choose.
+    if (count > 1) {
+        status_set_text_style(MSG_SELECT_GRAPH, STATUS_ALIGN_AFTER, 15, 0);
+        (void)status_flags_op(STATUS_TEXT, nullptr, nullptr, 4);
+        status_redraw();
+    }
     for (;;) {
         const int32_t r = graph_loop(graph, ext, slot, ctx, count);
-        if (r != RESULT_UP && r != RESULT_DOWN) return r;
+        if (r != RESULT_UP && r != RESULT_DOWN) {
+            if (count > 1) status_clear_text(1);
+            return r;
+        }
         int s = slot;
         for (int tries = 0; tries < SGRAPH_DRAWN_SLOTS; ++tries) {
             s = r == RESULT_DOWN ? (s + 1) % SGRAPH_DRAWN_SLOTS
