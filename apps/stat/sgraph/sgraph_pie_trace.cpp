@@ -21,6 +21,15 @@ constexpr int32_t PERCENTAGES = STAT_LIST_TEMP_BASE + 10;  // STAT10
 constexpr int32_t CENTRE_COLUMN = 291;
 constexpr int32_t CENTRE_ROW = 102;
 constexpr int32_t TRACE_RADIUS = 81;
+constexpr int LEGEND_ROWS = 9;
+
+// The legend as drawn with the chart again (from sector 1, nothing highlighted) when the trace
+// ends with result.
+int32_t legend_plain(const StatGraphListExt& ext, int slot, GraphContext& ctx, int32_t result) {
+    sgraph_pie_legend_list(ext, slot, 1, 0, ctx);
+    graph_redraw(ctx);
+    return result;
+}
 
 }  // namespace
 
@@ -64,8 +73,10 @@ int32_t sgraph_trace_pie(const StatGraphListExt& ext, int slot, GraphContext& ct
     fkey_back_to_level_root();
     int32_t k = 1;
     for (;;) {
+        // The legend follows the traced sector, nine rows at a time.
+        const int first_row = k > LEGEND_ROWS ? k - (LEGEND_ROWS - 1) : 1;
+        sgraph_pie_legend_list(ext, slot, first_row, k, ctx);
         graph_redraw(ctx);
-        sgraph_pie_legend_list(ext, slot, 1, k, ctx);
         int32_t column = -1;
         int32_t row = -1;
         if (const int code = sgraph_pie_trace_point(row, k, column)) {
@@ -80,7 +91,7 @@ int32_t sgraph_trace_pie(const StatGraphListExt& ext, int slot, GraphContext& ct
         const int kind = key_wait_opt2(&code, 0, &repeat);
         graph_cursor_hide(CMD_TRACE);
         const auto key = static_cast<int32_t>(code);
-        if (kind == 1) return key;
+        if (kind == 1) return legend_plain(ext, slot, ctx, key);
         if (key == KEY_CTRL_LEFT || key == KEY_CTRL_UP) {
             k = k > 1 ? k - 1 : n;
             continue;
@@ -90,9 +101,6 @@ int32_t sgraph_trace_pie(const StatGraphListExt& ext, int slot, GraphContext& ct
             continue;
         }
         int32_t result = 0;
-        if (sgraph_trace_common_key(ctx, key, result)) {
-            if (result == SGRAPH_TRACE_AGAIN) graph_redraw(ctx);
-            return result;
-        }
+        if (sgraph_trace_common_key(ctx, key, result)) return legend_plain(ext, slot, ctx, result);
     }
 }
