@@ -53,13 +53,7 @@ int32_t gfunc_copy_regression_list(int calc_type) {
     int32_t result = -2;
     for (bool done = false; !done;) {
         disp_fill_content(COLOR_WHITE);
-        if (linear) {
-            gfunc_list_draw_linear(page, cursor);
-        } else {
-            gfunc_list_fit_cursor(cursor);
-            gfunc_list_draw_math(cursor, 1);
-        }
-        fkey_draw_bar();
+        gfunc_list_show(cursor, page, linear);
         KeyCode code = 0;
         if (key_wait(&code) == 1) continue;
         const auto key = static_cast<int32_t>(code);
@@ -69,11 +63,7 @@ int32_t gfunc_copy_regression_list(int calc_type) {
             case KEY_SCROLL:
             case KEY_PAGE_UP:
             case KEY_PAGE_DOWN:
-                if (linear) {
-                    gfunc_list_move_cursor(cursor, page, key, 0);
-                } else {
-                    gfunc_list_scroll_key(cursor, key, 0);
-                }
+                gfunc_list_cursor_key(cursor, page, key, linear);
                 break;
             case KEY_CTRL_EXIT:
                 done = true;

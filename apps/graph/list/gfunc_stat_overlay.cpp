@@ -58,21 +58,9 @@ struct Overlay {
 
     void draw() {
         disp_fill_content(COLOR_WHITE);
-        if (linear) {
-            gfunc_list_draw_linear(page, cursor);
-        } else {
-            gfunc_list_fit_cursor(cursor);
-            gfunc_list_draw_math(cursor, 1);
-        }
-        fkey_draw_bar();
+        gfunc_list_show(cursor, page, linear);
     }
-    void move(int32_t key) {
-        if (linear) {
-            gfunc_list_move_cursor(cursor, page, key, 0);
-        } else {
-            gfunc_list_scroll_key(cursor, key, 0);
-        }
-    }
+    void move(int32_t key) { gfunc_list_cursor_key(cursor, page, key, linear); }
     // Edits the cursor's row; -1 after QUIT, 1 when a text was stored, else 0.
     int edit(KeyCode key, int is_char) {
         if (linear) {

@@ -333,6 +333,18 @@ void menus_set(Screen& s) {
     s.base_menu = s.graph_class == CLASS_ONE_VARIABLE ? 4 : 0;
 }
 
+// The graphs drawn anew for the view of "VWIN"; false after an error, which has been shown and
+// has cleared the temporaries (the screen then ends).
+bool redrawn(Screen& s, int& error) {
+    if (const int code = sgraph_redraw_graphs(s.ctx, s.graph, s.ext)) {
+        sgraph_temp_clear_all();
+        err_raise(code);
+        error = code;
+        return false;
+    }
+    return true;
+}
+
 // The screen's key loop; result as sgraph_app_screen answers.
 int32_t key_loop(Screen& s, int& error) {
     int32_t pending = 0;
@@ -383,12 +395,7 @@ int32_t key_loop(Screen& s, int& error) {
             case KEY_CTRL_RIGHT:
                 if (s.pie) break;
                 if (graph_scroll_view(SCROLL_DOTS, key) != 0) break;
-                if (const int code = sgraph_redraw_graphs(s.ctx, s.graph, s.ext)) {
-                    sgraph_temp_clear_all();
-                    err_raise(code);
-                    error = code;
-                    return SGRAPH_APP_ENDED;
-                }
+                if (!redrawn(s, error)) return SGRAPH_APP_ENDED;
                 break;
             case KEY_TRACE:
                 tail = common_tail(s, sgraph_trace_run(s.ext, s.graph, s.ctx), result, next);
@@ -409,12 +416,7 @@ int32_t key_loop(Screen& s, int& error) {
                     err_raise(code);
                     break;
                 }
-                if (const int code = sgraph_redraw_graphs(s.ctx, s.graph, s.ext)) {
-                    sgraph_temp_clear_all();
-                    err_raise(code);
-                    error = code;
-                    return SGRAPH_APP_ENDED;
-                }
+                if (!redrawn(s, error)) return SGRAPH_APP_ENDED;
                 break;
             }
             case KEY_FORMAT: {
@@ -479,12 +481,7 @@ int32_t key_loop(Screen& s, int& error) {
                     err_raise(code);
                     break;
                 }
-                if (const int code = sgraph_redraw_graphs(s.ctx, s.graph, s.ext)) {
-                    sgraph_temp_clear_all();
-                    err_raise(code);
-                    error = code;
-                    return SGRAPH_APP_ENDED;
-                }
+                if (!redrawn(s, error)) return SGRAPH_APP_ENDED;
                 break;
             default:
                 if ((key >= GRAPH_ZOOM_BOX && key <= GRAPH_ZOOM_PREVIOUS &&
