@@ -480,7 +480,8 @@ TEST_F(StatGraphScreen, FormatColoursTheChosenGraph) {
 namespace {
 
 // DefG: in the function list Y1 = X is typed and drawn over the scatter plot; slot 4 is on and
-// stored, Y1 carries the statistics select bit and its line crosses the view.
+// stored, Y1 carries the statistics select bit and its line crosses the view. Trace goes past the
+// scatter plot onto the function, and Y-CAL without a regression curve takes the function.
 TEST_F(StatGraphScreen, DefGDrawsASelectedFunctionOverTheGraphs) {
     fill({"0", "1", "2", "3"});
     fill({"NEG 1", "1", "3", "5"});
@@ -503,6 +504,34 @@ TEST_F(StatGraphScreen, DefGDrawsASelectedFunctionOverTheGraphs) {
     const Window w{-0.5, 3.5, -3, 7};
     EXPECT_GT(colour_near(w.column(2.5), w.row(2.5), COLOR_BLUE), 0);
     EXPECT_GT(colour_near(w.column(0.5), w.row(0.5), COLOR_BLUE), 0);
+    // Trace: the scatter plot's first point, then past the last graph the function's trace.
+    ASSERT_TRUE(calc->type("SHIFT F1"));
+    EXPECT_GT(
+        colour_in(w.column(0) - 4, w.row(-1) - 4, w.column(0) + 4, w.row(-1) + 4, COLOR_MAGENTA),
+        0);
+    ASSERT_TRUE(calc->type("DOWN"));
+    png("defg_trace_function");
+    EXPECT_EQ(
+        colour_in(w.column(0) - 4, w.row(-1) - 4, w.column(0) + 4, w.row(-1) + 4, COLOR_MAGENTA),
+        0);
+    EXPECT_GT(colour_in(w.column(1.5) - 4, w.row(1.5) - 4, w.column(1.5) + 4, w.row(1.5) + 4,
+                        COLOR_MAGENTA),
+              0);
+    // EXIT leaves the trace and the screen.
+    ASSERT_TRUE(calc->type("EXIT"));
+    // GRAPH1 again, DefG and DRAW: Y-CAL with no regression drawn is the engine's on the function.
+    ASSERT_TRUE(calc->type("F1 F2 F6"));
+    ASSERT_TRUE(calc->type("SHIFT F5 F1"));
+    png("defg_ycal");
+    ASSERT_TRUE(calc->type("EXE"));
+    png("defg_ycal_exe");
+    ASSERT_TRUE(calc->type("2 EXE"));
+    png("defg_ycal_value");
+    EXPECT_GT(
+        colour_in(w.column(2) - 4, w.row(2) - 4, w.column(2) + 4, w.row(2) + 4, COLOR_MAGENTA), 0);
+    ASSERT_TRUE(calc->type("EXIT"));
+    ASSERT_TRUE(calc->type("F1"));  // GRAPH1 again: DefG's functions are off again
+    EXPECT_EQ(records().graph[4].draw, 0);
     ASSERT_TRUE(calc->type("EXIT EXIT"));
 }
 

@@ -282,7 +282,8 @@ bool calculate(Screen& s, int32_t code, int32_t& result) {
 // After zoom, trace and the other commands that answer as the trace does.
 Tail common_tail(Screen& s, int32_t r, int32_t& result, int32_t& key) {
     fkey_set_level_menu_bottom(s.base_menu);
-    status_dirty = 1;
+    // The commands' own status texts go; the colour-link indicator comes back on the next pass.
+    status_clear_text(1);
     if (r == SGRAPH_APP_WINDOW_CHANGED || r == SGRAPH_APP_QUIT || r == SGRAPH_APP_BACK) {
         result = r;
         return Tail::End;

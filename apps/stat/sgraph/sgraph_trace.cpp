@@ -16,6 +16,7 @@
 #include "apps/stat/sgraph/sgraph_draw.h"
 #include "apps/stat/sgraph/sgraph_pie_trace.h"
 #include "apps/stat/sgraph/sgraph_trace_bar.h"
+#include "apps/stat/sgraph/sgraph_view_cmds.h"
 #include "statlib/stat_lists.h"
 #include "storage/app_folders.h"
 #include "storage/graph/graph_numbers.h"
@@ -422,7 +423,8 @@ int32_t sgraph_trace_run(const StatGraphListExt* ext, const StatGraphListRecord*
     for (int s = 0; s < SGRAPH_DRAWN_SLOTS && first < 0; ++s) {
         if (traced(graph[s])) first = s;
     }
-    if (first < 0) return 0;
+    const bool functions = graph[SGRAPH_FUNCTIONS_SLOT].draw == 1;
+    if (first < 0) return functions ? sgraph_functions_command(ctx, CMD_TRACE) : 0;
     fkey_back_to_level_root();
     Trace t{ctx, graph, ext};
     t.slot = first;
@@ -459,11 +461,20 @@ int32_t sgraph_trace_run(const StatGraphListExt* ext, const StatGraphListRecord*
         }
         const int32_t r = trace_loop(t);
         if (r != TRACE_PREVIOUS && r != TRACE_NEXT) return r;
-        // The previous or next graph that is on, round from slot 3 to slot 0.
+        // The previous or next graph that is on, round from slot 3 to slot 0; with graph functions
+        // drawn over the graphs their trace lies between the two ends.
         int s = t.slot;
+        bool passed_end = false;
         for (int tries = 0; tries < SGRAPH_DRAWN_SLOTS; ++tries) {
-            s = (s + (r == TRACE_NEXT ? 1 : SGRAPH_DRAWN_SLOTS - 1)) % SGRAPH_DRAWN_SLOTS;
+            const int next =
+                (s + (r == TRACE_NEXT ? 1 : SGRAPH_DRAWN_SLOTS - 1)) % SGRAPH_DRAWN_SLOTS;
+            passed_end = passed_end || (r == TRACE_NEXT ? next < s : next > s);
+            s = next;
             if (traced(graph[s])) break;
+        }
+        if (functions && passed_end) {
+            const int32_t f = sgraph_functions_command(ctx, CMD_TRACE);
+            if (f != SGRAPH_TRACE_AGAIN) return f;
         }
         t.slot = s;
     }

@@ -2,8 +2,10 @@
 // on, stepped through their data with LEFT and RIGHT (the points of Scatter, xyLine and NPPlot,
 // the class mid-points of Hist and Broken, the summary values and outliers of the box plots) or
 // moved three columns a press along the curve of N-Dist and the regressions; UP and DOWN go to
-// the previous or next graph that is on. The graph's caption stays at the top left, the point's
-// values at the bottom. Pie and Bar charts are not traced here. Calculator thread only.
+// the previous or next graph that is on; past the last or the first one the graph engine's trace
+// over the graph functions drawn with DefG, when there are any. The graph's caption stays at the
+// top left, the point's values at the bottom. Pie and Bar charts are not traced here. Calculator
+// thread only.
 #pragma once
 
 #include <cstdint>

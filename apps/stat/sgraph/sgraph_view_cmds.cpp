@@ -7,7 +7,10 @@
 #include "apps/graph/engine/graph_view.h"
 #include "apps/graph/screen/graph_screen.h"
 #include "apps/graph/screen/graph_sketch.h"
+#include "apps/graph/screen/graph_trace.h"
 #include "apps/graph/screen/graph_zoom.h"
+#include "apps/graph/screen/gsolve_run.h"
+#include "apps/graph/screen/gsolve_search.h"
 #include "apps/stat/sgraph/sgraph_draw.h"
 #include "apps/stat/sgraph/sgraph_trace.h"
 #include "apps/stat/sgraph/stat_temps.h"
@@ -43,6 +46,9 @@ constexpr int ZOOM_WINDOW_CHANGED = -14;
 constexpr int ZOOM_EXIT = -2;
 constexpr int ZOOM_QUIT = -1;
 constexpr int32_t ZOOM_MENU_LEVEL = 7;
+// The answers of the engine's solving commands beside those of zoom: an error box was shown, AC.
+constexpr int FUNCTIONS_ERROR_SHOWN = -11;
+constexpr int FUNCTIONS_AC = -13;
 
 }  // namespace
 
@@ -144,4 +150,28 @@ int32_t sgraph_sketch_command(GraphContext& ctx, int32_t command, const StatGrap
     const int r = graph_command_handler(ctx, command);
     fkey_close_level();
     return engine_result(ctx, graph, ext, r);
+}
+
+int32_t sgraph_functions_command(GraphContext& ctx, int32_t command) {
+    (void)graph_func_table_load(ctx, GFUNC_SELECT_STAT);
+    const bool ycal = command == GSOLVE_Y_CAL;
+    const int r = ycal ? graph_solve_run(ctx, command) : graph_trace(ctx, command);
+    graph_func_table_clear(*ctx.funcs);
+    // Y-CAL answers -11 after an error box and -13 for AC; trace -11 for G<->T.
+    if (ycal && r == FUNCTIONS_ERROR_SHOWN) return SGRAPH_TRACE_EXIT;
+    if (ycal && r == FUNCTIONS_AC) return SGRAPH_TRACE_AC;
+    switch (r) {
+        case ZOOM_UNCHANGED:
+            return SGRAPH_TRACE_AGAIN;
+        case ZOOM_QUIT:
+            return SGRAPH_TRACE_QUIT;
+        case ZOOM_EXIT:
+            return SGRAPH_TRACE_EXIT;
+        case ZOOM_GRAPH_TEXT:
+            return SGRAPH_TRACE_GRAPH_TEXT;
+        case ZOOM_WINDOW_CHANGED:
+            return SGRAPH_TRACE_CHANGED;
+        default:
+            return r;
+    }
 }

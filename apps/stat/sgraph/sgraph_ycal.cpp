@@ -12,6 +12,7 @@
 #include "apps/stat/sgraph/sgraph_curve.h"
 #include "apps/stat/sgraph/sgraph_draw.h"
 #include "apps/stat/sgraph/sgraph_select.h"
+#include "apps/stat/sgraph/sgraph_view_cmds.h"
 #include "statlib/stat_lists.h"
 #include "storage/alpha.h"
 #include "storage/graph/graph_numbers.h"
@@ -30,6 +31,7 @@
 namespace {
 
 constexpr int32_t CMD_TRACE = 30210;
+constexpr int32_t CMD_YCAL = 30245;
 constexpr int32_t KEY_VWINDOW = 30030;
 constexpr int32_t KEY_SETUP = 30037;
 constexpr int32_t KEY_GRAPH_TEXT = 30039;
@@ -273,7 +275,9 @@ int32_t sgraph_ycal_command(const StatGraphListRecord* graph, const StatGraphLis
         if (slot < 0) slot = s;
         ++count;
     }
-    if (slot < 0) return RESULT_AGAIN;
+    const bool functions = graph[SGRAPH_FUNCTIONS_SLOT].draw == 1;
+    if (slot < 0) return functions ? sgraph_functions_command(ctx, CMD_YCAL) : RESULT_AGAIN;
+    if (functions) ++count;
     // With more than one curve the status bar says how to choose.
     if (count > 1) {
         status_set_text_style(MSG_SELECT_GRAPH, STATUS_ALIGN_AFTER, 15, 0);
@@ -287,10 +291,21 @@ int32_t sgraph_ycal_command(const StatGraphListRecord* graph, const StatGraphLis
             return r;
         }
         int s = slot;
+        bool passed_end = false;
         for (int tries = 0; tries < SGRAPH_DRAWN_SLOTS; ++tries) {
-            s = r == RESULT_DOWN ? (s + 1) % SGRAPH_DRAWN_SLOTS
-                                 : (s + SGRAPH_DRAWN_SLOTS - 1) % SGRAPH_DRAWN_SLOTS;
+            const int next = r == RESULT_DOWN ? (s + 1) % SGRAPH_DRAWN_SLOTS
+                                              : (s + SGRAPH_DRAWN_SLOTS - 1) % SGRAPH_DRAWN_SLOTS;
+            passed_end = passed_end || (r == RESULT_DOWN ? next < s : next > s);
+            s = next;
             if (regression_on(graph[s])) break;
+        }
+        // The graph functions drawn over the graphs lie between the two ends of the curves.
+        if (functions && passed_end) {
+            const int32_t f = sgraph_functions_command(ctx, CMD_YCAL);
+            if (f != RESULT_AGAIN) {
+                if (count > 1) status_clear_text(1);
+                return f;
+            }
         }
         slot = s;
     }

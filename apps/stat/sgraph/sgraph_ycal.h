@@ -2,8 +2,9 @@
 // (UP and DOWN step between them) and enters X values; for each the cursor stands on the curve's
 // point, the readout shows X and Y, and X and Y are stored in the variables X and Y. Also the
 // small services Y-CAL builds on: the X entry, the characters that start one, and the value of
-// a slot's regression model. The graph functions drawn over the statistical graphs are not
-// offered here. Calculator thread only.
+// a slot's regression model. The graph functions drawn over the statistical graphs (DefG) lie
+// between the last and the first curve; the graph engine's Y-CAL serves them. Calculator thread
+// only.
 #pragma once
 
 #include <cstdint>
