@@ -16,6 +16,7 @@
 #include "appmgr/headless_calc.h"
 #include "appmgr/launcher.h"
 #include "appmgr/tests/headless_pixels.h"
+#include "apps/stat/sgraph/sgraph_link.h"
 #include "apps/stat/sgraph/sgraph_records.h"
 #include "apps/stat/sgraph/stat_calc.h"
 #include "statlib/stat_lists.h"
@@ -607,6 +608,66 @@ TEST_F(StatGraphScreen, YCalStepsBetweenRegressionGraphs) {
     ASSERT_TRUE(calc->type("DOWN EXE 2 EXE"));
     png("ycal_two_second");
     EXPECT_TRUE(gnum_eq(alpha('Y'), gnum_int(4)));
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
+
+}  // namespace
+
+namespace {
+
+// FORMAT on a linked histogram of 5 and 25 (classes from 0 by 10), Auto: the classes that hold
+// data take the six colours in turn, the empty class between them takes no entry, so 5 is blue
+// and 25 red, and those colours are the list elements' own.
+TEST_F(StatGraphScreen, FormatRecoloursTheDataOfALinkedHistogram) {
+    fill({"5", "2 5"});
+    graph(1, SGRAPH_HIST, 1, 0);
+    StatGraphSet set = records();
+    set.ext[1].style[SGRAPH_STYLE_LINK] = 0x11;  // Color Link On, X&Freq
+    store(set);
+    ASSERT_TRUE(calc->type("F1 F1"));
+    ASSERT_TRUE(calc->type("0 EXE 1 0 EXE EXE"));  // Histogram Setting: start 0, width 10
+    png("hist_linked");
+    ASSERT_TRUE(calc->type("SHIFT 5"));  // FORMAT
+    png("hist_linked_format");
+    ASSERT_TRUE(calc->type("9"));  // Auto
+    png("hist_linked_auto");
+    uint8_t first = 0;
+    uint8_t second = 0;
+    ASSERT_EQ(sgraph_element_colour(1, 1, first), 0);
+    ASSERT_EQ(sgraph_element_colour(1, 2, second), 0);
+    EXPECT_EQ(first, COLOR_BLUE);
+    EXPECT_EQ(second, COLOR_RED);
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
+
+// FORMAT on a Bar chart of one data set with its own colours: the area colour item made red is
+// stored in the data set's style byte and the bars are drawn red.
+TEST_F(StatGraphScreen, FormatOfABarChartsDataSet) {
+    fill({"3", "5", "2"});
+    StatGraphSet set = records();
+    set.graph[1].draw = 1;
+    set.graph[1].type = SGRAPH_BAR;
+    set.ext[1].bar_data[0] = 1;
+    set.ext[1].bar_data[1] = 0;
+    set.ext[1].bar_data[2] = 0;
+    set.ext[1].style[SGRAPH_STYLE_LINK] = 0x10;  // Color Link Off
+    store(set);
+    ASSERT_TRUE(calc->type("F1 F1"));
+    ASSERT_TRUE(calc->type("SHIFT 5"));  // FORMAT: the popup at once (one data set)
+    png("bar_format");
+    ASSERT_TRUE(calc->type("1"));  // Area Color
+    png("bar_format_area");
+    ASSERT_TRUE(calc->type("3"));  // Red
+    png("bar_format_red");
+    ASSERT_TRUE(calc->type("EXIT"));  // OK
+    png("bar_format_done");
+    EXPECT_EQ(records().ext[1].style[6] >> 4, COLOR_RED);
+    const double ymin = -0.5 - 5.5 / 3;
+    const double ymax = 5 + 5.5 / 3;
+    const Window w{-0.1, 12.5, ymin, ymax};
+    EXPECT_GT(colour_in(w.column(1.75) - 3, w.row(2.5) - 3, w.column(1.75) + 3, w.row(2.5) + 3,
+                        COLOR_RED),
+              10);
     ASSERT_TRUE(calc->type("EXIT EXIT"));
 }
 

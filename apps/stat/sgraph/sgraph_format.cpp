@@ -3,6 +3,7 @@
 
 #include "apps/graph/screen/graph_screen.h"
 #include "apps/stat/sgraph/sgraph_draw.h"
+#include "apps/stat/sgraph/sgraph_format_link.h"
 #include "apps/stat/sgraph/sgraph_link.h"
 #include "apps/stat/sgraph/sgraph_select.h"
 #include "apps/stat/sgraph/sgraph_view_cmds.h"
@@ -74,28 +75,22 @@ bool single_colour_edit(uint8_t* style) {
     return true;
 }
 
-// Area colour (or Auto), paint style and border colour (or Clear) of a histogram or a Pie.
-bool area_edit(uint8_t& area_byte, uint8_t& flags_byte, uint8_t& clear_byte) {
-    StyleItemRecord items[3] = {
-        {MSG_AREA_COLOUR, STYLE_KIND_COLOR_10,
-         static_cast<uint16_t>((flags_byte & FLAG_AUTO) != 0 ? COLOR_CHOICE_AUTO : high(area_byte)),
-         MASK_AREA},
-        {MSG_PAINT_STYLE, STYLE_KIND_PAINT, static_cast<uint16_t>(flags_byte & FLAG_LIGHTER), 0},
-        {MSG_BORDER_COLOUR, STYLE_KIND_COLOR_10,
-         static_cast<uint16_t>(low(clear_byte) == 1 ? COLOR_CHOICE_CLEAR : high(flags_byte)),
-         MASK_BORDER},
-    };
-    if (popup_style_settings5(items, 3) == 0) return false;
-    const auto area = static_cast<uint8_t>(items[0].value);
+}  // namespace
+
+bool sgraph_format_area_bytes(uint8_t& area_byte, uint8_t& flags_byte, uint8_t& clear_byte) {
+    uint8_t area = (flags_byte & FLAG_AUTO) != 0 ? COLOR_CHOICE_AUTO : high(area_byte);
+    int paint = flags_byte & FLAG_LIGHTER;
+    uint8_t border = low(clear_byte) == 1 ? COLOR_CHOICE_CLEAR : high(flags_byte);
+    if (!sgraph_area_popup(area, &paint, border)) return false;
     const bool automatic = area == COLOR_CHOICE_AUTO;
     if (!automatic && area <= COLOR_WHITE) area_byte = with_high(area_byte, area);
     flags_byte = with_bit(flags_byte, FLAG_AUTO, automatic);
-    flags_byte = with_bit(flags_byte, FLAG_LIGHTER, items[1].value == PAINT_STYLE_LIGHTER);
-    const auto border = static_cast<uint8_t>(items[2].value);
-    clear_byte = with_low(clear_byte, border == COLOR_CHOICE_CLEAR ? 1 : 0);
-    if (border <= COLOR_WHITE) flags_byte = with_high(flags_byte, border);
+    flags_byte = with_bit(flags_byte, FLAG_LIGHTER, paint == PAINT_STYLE_LIGHTER);
+    sgraph_border_store(border, flags_byte, clear_byte);
     return true;
 }
+
+namespace {
 
 // Box, whisker, outlier and inside colours (or Auto halves) and the paint of a box plot.
 bool box_edit(uint8_t* style) {
@@ -154,29 +149,60 @@ int graph_choose(StatGraphListExt* ext, GraphContext& ctx, const StatGraphListRe
 
 }  // namespace
 
+bool sgraph_area_popup(uint8_t& area, int* paint, uint8_t& border) {
+    StyleItemRecord items[3] = {
+        {MSG_AREA_COLOUR, STYLE_KIND_COLOR_10, area, MASK_AREA},
+        {MSG_PAINT_STYLE, STYLE_KIND_PAINT, static_cast<uint16_t>(paint != nullptr ? *paint : 0),
+         0},
+        {MSG_BORDER_COLOUR, STYLE_KIND_COLOR_10, border, MASK_BORDER},
+    };
+    if (paint == nullptr) items[1] = items[2];
+    const int count = paint != nullptr ? 3 : 2;
+    if (popup_style_settings5(items, count) == 0) return false;
+    area = static_cast<uint8_t>(items[0].value);
+    if (paint != nullptr) *paint = items[1].value;
+    border = static_cast<uint8_t>(items[count - 1].value);
+    return true;
+}
+
+void sgraph_border_store(uint8_t border, uint8_t& flags_byte, uint8_t& clear_byte) {
+    clear_byte = with_low(clear_byte, border == COLOR_CHOICE_CLEAR ? 1 : 0);
+    if (border <= COLOR_WHITE) flags_byte = with_high(flags_byte, border);
+}
+
 int32_t sgraph_format_command(StatGraphListExt* ext, GraphContext& ctx,
                               StatGraphListRecord* graph) {
     int slot = 0;
     if (const int r = graph_choose(ext, ctx, graph, slot)) return r;
-    if (sgraph_slot_any_bar(graph)) return SGRAPH_FORMAT_DONE;
     const StatGraphListRecord& g = graph[slot];
     uint8_t* style = ext[slot].style;
     const bool linked = sgraph_link_on(ext[slot]);
+    // The data's own colours: a Bar chart's data sets and the linked graphs.
+    int outcome = -2;
+    if (const int bar = sgraph_slot_find_type(graph, SGRAPH_BAR); bar >= 0) {
+        outcome = sgraph_format_bars(ext, bar, ctx);
+        if (outcome == -1) return -1;  // QUIT in the choice of the data set
+    } else if (linked &&
+               (g.type <= SGRAPH_HIST || g.type == SGRAPH_BROKEN || g.type == SGRAPH_PIE)) {
+        if (g.type == SGRAPH_PIE) graph_redraw(ctx);
+        outcome = sgraph_format_linked(ext, graph, slot);
+    }
     bool changed = false;
-    if (sgraph_slot_any_pie(graph)) graph_redraw(ctx);
-    if (single_colour(g.type)) {
-        // Points whose colours come from their data are recoloured there, not here.
-        if (linked && !sgraph_is_regression(g.type) && g.type != SGRAPH_NDIST) {
-            return SGRAPH_FORMAT_DONE;
-        }
+    if (outcome == 1) {
+        changed = true;
+    } else if (outcome == 0) {
+        return SGRAPH_FORMAT_LEFT;
+    } else if (outcome > 1) {
+        return outcome;
+    } else if (single_colour(g.type)) {
         changed = single_colour_edit(style);
     } else if (g.type == SGRAPH_HIST) {
-        if (linked) return SGRAPH_FORMAT_DONE;
-        changed =
-            area_edit(style[STYLE_HIST_AREA], style[STYLE_HIST_FLAGS], style[STYLE_HIST_CLEAR]);
+        changed = sgraph_format_area_bytes(style[STYLE_HIST_AREA], style[STYLE_HIST_FLAGS],
+                                           style[STYLE_HIST_CLEAR]);
     } else if (g.type == SGRAPH_PIE) {
-        if (linked) return SGRAPH_FORMAT_DONE;
-        changed = area_edit(style[STYLE_INSIDE], style[STYLE_PIE_FLAGS], style[STYLE_PIE_CLEAR]);
+        graph_redraw(ctx);
+        changed = sgraph_format_area_bytes(style[STYLE_INSIDE], style[STYLE_PIE_FLAGS],
+                                           style[STYLE_PIE_CLEAR]);
     } else if (g.type == SGRAPH_MEDBOX || g.type == SGRAPH_MODBOX) {
         changed = box_edit(style);
     } else {
