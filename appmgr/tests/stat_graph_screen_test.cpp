@@ -24,6 +24,7 @@
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_vwin.h"
+#include "storage/list_attrs.h"
 #include "storage/stat_conditions.h"
 #include "storage/stat_results.h"
 #include "sysui/base/display.h"
@@ -669,6 +670,35 @@ TEST_F(StatGraphScreen, FormatOfABarChartsDataSet) {
                         COLOR_RED),
               10);
     ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
+
+}  // namespace
+
+namespace {
+
+// FORMAT while tracing a scatter plot: only the traced point takes the colour, kept in the
+// slot's colour list; the other points stay blue.
+TEST_F(StatGraphScreen, FormatInTraceColoursOnePoint) {
+    fill({"0", "2", "4", "6"});
+    fill({"0", "1", "2", "3"});
+    graph(1, SGRAPH_SCATTER, 1, 2);
+    ASSERT_TRUE(calc->type("F1 F1"));
+    const Window w{-1, 7, -1, 4};
+    ASSERT_TRUE(calc->type("SHIFT F1 RIGHT"));  // TRACE on the second point
+    ASSERT_TRUE(calc->type("SHIFT 5"));         // FORMAT
+    png("trace_format");
+    ASSERT_TRUE(calc->type("3"));  // Red
+    png("trace_format_red");
+    uint8_t colour = 0;
+    ASSERT_EQ(item_dclist_attr_get(0, 2, colour), 0);
+    EXPECT_EQ(colour, COLOR_RED);
+    // With the cursor on the next point: the formatted point red, the others blue.
+    ASSERT_TRUE(calc->type("RIGHT"));
+    png("trace_format_next");
+    EXPECT_EQ(colour_near(w.column(2), w.row(1), COLOR_RED), 9);
+    EXPECT_EQ(colour_near(w.column(6), w.row(3), COLOR_BLUE), 9);
+    EXPECT_EQ(colour_near(w.column(0), w.row(0), COLOR_BLUE), 9);
+    ASSERT_TRUE(calc->type("EXIT"));
 }
 
 }  // namespace

@@ -398,10 +398,13 @@ int32_t key_loop(Screen& s, int& error) {
                 if (graph_scroll_view(SCROLL_DOTS, key) != 0) break;
                 if (!redrawn(s, error)) return SGRAPH_APP_ENDED;
                 break;
-            case KEY_TRACE:
-                tail = common_tail(s, sgraph_trace_run(s.ext, s.graph, s.ctx), result, next);
+            case KEY_TRACE: {
+                const int32_t r = sgraph_trace_run(s.ext, s.graph, s.ctx);
+                if (r == SGRAPH_TRACE_REDRAW_FAILED) return r;
+                tail = common_tail(s, r, result, next);
                 tail_used = true;
                 break;
+            }
             case CODE_DEFG: {
                 // The graph functions over the graphs: chosen in the function list, then drawn
                 // with the graphs (slot 4 on and stored).

@@ -8,6 +8,7 @@
 #include "apps/stat/sgraph/sgraph_select.h"
 #include "apps/stat/sgraph/sgraph_view_cmds.h"
 #include "apps/stat/sgraph/stat_temps.h"
+#include "storage/list_attrs.h"
 #include "storage/stat_conditions.h"
 #include "sysui/color_popup.h"
 #include "sysui/error_box.h"
@@ -215,6 +216,8 @@ int32_t sgraph_format_command(StatGraphListExt* ext, GraphContext& ctx,
         err_raise(CALC_ERR_MEMORY);
         return CALC_ERR_MEMORY;
     }
+    // Colour lists made from the old style are made again from the new one.
+    item_dclist_delete_all();
     if (const int code = sgraph_redraw_graphs(ctx, graph, ext)) {
         sgraph_temp_clear_all();
         err_raise(code);

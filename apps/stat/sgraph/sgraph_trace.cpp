@@ -14,14 +14,19 @@
 #include "apps/stat/sgraph/sgraph_curve.h"
 #include "apps/stat/sgraph/sgraph_data.h"
 #include "apps/stat/sgraph/sgraph_draw.h"
+#include "apps/stat/sgraph/sgraph_link.h"
 #include "apps/stat/sgraph/sgraph_pie_trace.h"
+#include "apps/stat/sgraph/sgraph_points.h"
 #include "apps/stat/sgraph/sgraph_trace_bar.h"
 #include "apps/stat/sgraph/sgraph_view_cmds.h"
+#include "apps/stat/sgraph/stat_temps.h"
 #include "statlib/stat_lists.h"
 #include "storage/app_folders.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_work.h"
+#include "storage/list_attrs.h"
 #include "storage/stat_conditions.h"
+#include "sysui/color_popup.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
@@ -30,6 +35,8 @@
 namespace {
 
 constexpr int32_t CMD_TRACE = 30210;
+constexpr int32_t KEY_FORMAT = 30101;
+constexpr uint32_t FORMAT_MASK_WHITE = 0x80;
 constexpr int32_t KEY_SETUP = 30037;
 constexpr int32_t KEY_VWINDOW = 30030;
 constexpr int32_t KEY_GRAPH_TEXT = 30039;
@@ -306,6 +313,68 @@ int show(Trace& t, GraphReadoutBand& band, int32_t& bar_menu) {
     return 0;
 }
 
+// FORMAT on the traced point of a Scatter or xyLine graph: its own colour (Color Link off, in the
+// slot's colour list), or the colour of its data (on: the X and / or Y element by the link mode
+// and the plotted copy). The graphs are drawn again. 0 to go on, or 102 after a failed redraw.
+int32_t format_stop(Trace& t) {
+    const StatGraphListRecord& g = t.graph[t.slot];
+    if ((g.type != SGRAPH_SCATTER && g.type != SGRAPH_XYLINE) || t.ext == nullptr) return 0;
+    const StatGraphListExt& e = t.ext[t.slot];
+    const auto k = static_cast<uint32_t>(t.stop);
+    uint8_t colour = COLOR_BLACK;
+    int code = 0;
+    if (!sgraph_link_on(e)) {
+        const int number = sgraph_point_colour_list(t.slot);
+        if (number < 0 || sgraph_point_colours_ready(t.slot, e, t.count) != 0) return 0;
+        (void)item_dclist_attr_get(number, k, colour);
+        (void)popup_choose_color(0, &colour, COLOR_LIST_8, FORMAT_MASK_WHITE, 1);
+        if (colour == COLOR_CHOICE_NONE) return 0;
+        if (item_dclist_attr_set(number, k, colour) != 0) code = CALC_ERR_MEMORY;
+    } else {
+        const int mode = sgraph_link_mode(e);
+        const int32_t xs = sgraph_slot_list(t.slot, 5);
+        const int32_t ys = sgraph_slot_list(t.slot, 6);
+        (void)sgraph_element_colour(mode == SGRAPH_LINK_Y ? ys : xs, k, colour);
+        (void)popup_choose_color(0, &colour, COLOR_LIST_8, FORMAT_MASK_WHITE, 1);
+        if (colour == COLOR_CHOICE_NONE) return 0;
+        // The data element of the kept point k (points of frequency 0 are not plotted).
+        uint32_t index = 0;
+        for (uint32_t i = 1, kept = 0; kept < k; ++i) {
+            BcdNumber f{};
+            if (g.frequency_list != 0 && stat_list_element_read(i, f, g.frequency_list) == 0 &&
+                gnum_is_zero(f)) {
+                continue;
+            }
+            ++kept;
+            index = i;
+        }
+        const auto count = static_cast<uint32_t>(t.count);
+        auto set = [&](int32_t list, uint32_t element) {
+            if (code == 0 && list != 0 && sgraph_element_colour_set(list, element, colour, count)) {
+                code = CALC_ERR_MEMORY;
+            }
+        };
+        if (mode != SGRAPH_LINK_Y) {
+            set(g.x_list, index);
+            set(xs, k);
+        }
+        if (mode != SGRAPH_LINK_X) {
+            set(g.y_list, index);
+            set(ys, k);
+        }
+    }
+    if (code != 0) {
+        err_raise(code);
+        return 0;
+    }
+    if (const int error = sgraph_redraw_graphs(t.ctx, t.graph, t.ext)) {
+        sgraph_temp_clear_all();
+        err_raise(error);
+        return SGRAPH_TRACE_REDRAW_FAILED;
+    }
+    return 0;
+}
+
 // The keys on one graph until one leaves it: a result of sgraph_trace_run, or TRACE_PREVIOUS /
 // TRACE_NEXT.
 int32_t trace_loop(Trace& t) {
@@ -347,6 +416,9 @@ int32_t trace_loop(Trace& t) {
                 return TRACE_PREVIOUS;
             case KEY_CTRL_DOWN:
                 return TRACE_NEXT;
+            case KEY_FORMAT:
+                if (const int32_t r = format_stop(t)) return r;
+                break;
             default: {
                 int32_t result = 0;
                 if (sgraph_trace_common_key(t.ctx, key, result)) return result;
