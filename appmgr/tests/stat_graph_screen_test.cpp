@@ -702,3 +702,33 @@ TEST_F(StatGraphScreen, FormatInTraceColoursOnePoint) {
 }
 
 }  // namespace
+
+namespace {
+
+// Trace over StatGraph1 and StatGraph3 (StatGraph2 off): DOWN from StatGraph1 goes to StatGraph3,
+// and DOWN there round to StatGraph1, the cursor on the point nearest the x it came with.
+TEST_F(StatGraphScreen, TraceDownGoesRoundTheGraphsThatAreOn) {
+    fill({"0", "2", "4", "6"});
+    fill({"0", "1", "2", "3"});
+    fill({"3", "2", "1", "0"});
+    graph(1, SGRAPH_SCATTER, 1, 2);
+    graph(2, SGRAPH_SCATTER, 1, 3, 0);
+    graph(3, SGRAPH_SCATTER, 1, 3);
+    ASSERT_TRUE(calc->type("F1 F4 F6"));  // GRAPH, SELECT, DRAW
+    const Window w{-1, 7, -1, 4};
+    auto cursor_at = [&](double x, double y) {
+        return colour_in(w.column(x) - 4, w.row(y) - 4, w.column(x) + 4, w.row(y) + 4,
+                         COLOR_MAGENTA) > 0;
+    };
+    ASSERT_TRUE(calc->type("SHIFT F1"));
+    EXPECT_TRUE(cursor_at(0, 0));
+    ASSERT_TRUE(calc->type("RIGHT DOWN"));  // StatGraph3 at x 2
+    png("trace_round_3");
+    EXPECT_TRUE(cursor_at(2, 2));
+    ASSERT_TRUE(calc->type("DOWN"));  // round to StatGraph1
+    png("trace_round_1");
+    EXPECT_TRUE(cursor_at(2, 1));
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
+}  // namespace
