@@ -192,8 +192,8 @@ struct Screen {
     bool page_available = false;
 };
 
-// The common tail of the commands that hand back a trace-like result: -1 go on with the next
-// key read, or a result that ends the screen (returned through end), or a key to act on.
+// What the screen does after a command that answers as the trace does: read the next key, end
+// with a result, or act on a key the command handed back.
 enum class Tail { Next, End, Key };
 
 // The graph/text switch: the last result page again when there is one. true when the screen
@@ -304,7 +304,7 @@ Tail common_tail(Screen& s, int32_t r, int32_t& result, int32_t& key) {
 
 // The families and application menus of the screen by what is drawn.
 void menus_set(Screen& s) {
-    const bool background = system_state_byte(44) != 0;
+    const bool background = system_state.background_picture != 0;
     const bool full = status_full_colour_mode != 0;
     static FkeyMenu shift_root[FKEY_SHIFT_MENU_COUNT];
     if (s.pie) {

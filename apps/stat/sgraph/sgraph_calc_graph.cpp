@@ -67,12 +67,6 @@ bool residual_clash(const StatGraphListRecord* graph, int type) {
     return false;
 }
 
-void temporaries_delete() {
-    for (int s = 0; s < SGRAPH_DRAWN_SLOTS; ++s) sgraph_slot_temps_delete(s);
-    sgraph_common_temps_delete();
-    sgraph_temp_clear_all();
-}
-
 // Puts the regression graph of the chosen slot into slot 0 and draws its curve.
 int32_t draw_regression(GraphContext& ctx, int slot, int calc_type, StatGraphListRecord* graph,
                         StatGraphListExt* ext) {
@@ -273,7 +267,7 @@ int32_t sgraph_calc_from_graph(GraphContext& ctx, int slot, int redisplay, int c
         const int stored = sgraph_records_store_app(graph);
         if (code == 0) code = stored;
         if (code != 0) {
-            temporaries_delete();
+            sgraph_temp_clear_all();
             item_stat_temp_delete();
             err_raise(code);
             return SGRAPH_CALC_FAILED;
