@@ -732,3 +732,29 @@ TEST_F(StatGraphScreen, TraceDownGoesRoundTheGraphsThatAreOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The list editor's CALC: the regression page offers COPY (F6), which stores the formula of
+// y = 2x - 1 into the chosen graph function.
+TEST_F(StatGraphScreen, ListEditorRegressionPageCopiesTheFormula) {
+    fill({"0", "1", "2", "3"});
+    fill({"NEG 1", "1", "3", "5"});
+    ASSERT_TRUE(calc->type("F2 F3 F1 F1"));  // CALC, REG, X, ax+b
+    png("editor_linear_page");
+    FkeyMenu page{};
+    ASSERT_EQ(fkey_get_menu_items(fkey_current_menu(), &page), 1);
+    EXPECT_EQ(page.items[5].label, 52);  // COPY
+    const uint8_t saved_input = system_state.linear_input;
+    system_state.linear_input = 1;
+    ASSERT_TRUE(calc->type("F6 DOWN EXE"));  // COPY into Y2
+    system_state.linear_input = saved_input;
+    png("editor_linear_copied");
+    uint8_t text[GFUNC_TEXT_MAX] = {};
+    ASSERT_EQ(gfunc_expr_copy(2, text), 0);
+    const uint8_t expected[] = {'2', 0x90, 0x89, 0x87, '1', 0};
+    EXPECT_EQ(std::memcmp(text, expected, sizeof expected), 0);
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
+}  // namespace

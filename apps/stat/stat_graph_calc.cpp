@@ -2,6 +2,7 @@
 #include "apps/stat/stat_graph_calc.h"
 
 #include "apps/stat/sgraph/sgraph_app_screen.h"
+#include "apps/stat/sgraph/sgraph_calc_graph.h"
 #include "apps/stat/sgraph/sgraph_pages.h"
 #include "apps/stat/sgraph/sgraph_records.h"
 #include "apps/stat/sgraph/sgraph_settings.h"
@@ -104,6 +105,11 @@ int32_t calculate(int type) {
     }
     int32_t key = 0;
     const OwnMenuLevel level;
+    if (sgraph_is_regression(type)) {
+        // The regression page offers COPY of its formula into a graph function.
+        const int32_t r = sgraph_regression_result_screen(0, type);
+        return r == SGRAPH_PAGE_QUIT ? STAT_RESULT_QUIT : STAT_RESULT_BACK;
+    }
     if (sgraph_prog_calc_show(key) != 0) return STAT_RESULT_BACK;
     return key == STAT_KEY_QUIT ? STAT_RESULT_QUIT : STAT_RESULT_BACK;
 }

@@ -31,6 +31,9 @@ namespace {
 constexpr int REGRESSION_SLOT = 0;
 constexpr KeyMask PAGE_KEY_MASK = 199;
 constexpr int32_t PAGE_SHIFT_FAMILY = 6;
+// The list editor's regression page.
+constexpr KeyMask EDITOR_PAGE_KEY_MASK = 135;
+constexpr int32_t EDITOR_PAGE_SHIFT_FAMILY = 2;
 // The page's menu: F5 COPY (regressions), F6 DRAW.
 constexpr int16_t LBL_COPY = 52;
 constexpr int16_t LBL_DRAW = 19;
@@ -108,12 +111,95 @@ int32_t draw_regression(GraphContext& ctx, int slot, int calc_type, StatGraphLis
     return SGRAPH_CALC_DRAW;
 }
 
-// The menu of the page: F6 DRAW, and F5 COPY for a regression.
-FkeyMenu page_menu(int calc_type) {
-    FkeyMenu menu{};
-    if (sgraph_is_regression(calc_type)) menu.items[4] = {LBL_COPY, FKEY_KIND_CONTROL, CODE_COPY};
-    menu.items[5] = {LBL_DRAW, FKEY_KIND_CONTROL, CODE_DRAW};
-    return menu;
+// What the keys of a result page answer (0: the key does nothing there).
+struct PageKeys {
+    int32_t draw;
+    int32_t exe;
+    int32_t exit;
+    int32_t ac;
+    int32_t quit;
+    int32_t changed;  // V-Window or SETUP changed
+    int32_t graph_text;
+};
+
+// The page of the kept results of calc_type under the menu until a key of keys ends it; COPY
+// stores the regression's formula into a graph function (QUIT there ends the page as QUIT). UP
+// and DOWN scroll.
+int32_t page_run(int calc_type, const FkeyMenu& page_menu, KeyMask mask, int32_t shift_family,
+                 const PageKeys& keys) {
+    FkeyFamilyState families{};
+    fkey_save_family_state(&families);
+    const FkeyMenu* saved_menu[1] = {};
+    fkey_save_app_menus(0, 0, saved_menu);
+    const KeyMask saved_mask = key_mask;
+    key_mask = mask;
+    fkey_set_shift_menus(shift_family);
+    static FkeyMenu menu{};
+    menu = page_menu;
+    fkey_register_menu(0, &menu);
+    fkey_open_level(0);
+    int first = 1;
+    int32_t result = keys.exit;
+    for (bool done = false; !done;) {
+        disp_fill_content(COLOR_WHITE);
+        const int lines = sgraph_result_page_title(calc_type);
+        sgraph_result_page_draw(calc_type, first);
+        fkey_draw_bar();
+        KeyCode code = 0;
+        if (key_wait(&code) == 1) continue;
+        int32_t ending = 0;
+        switch (static_cast<int32_t>(code)) {
+            case CODE_COPY:
+                if (sgraph_is_regression(calc_type) && sgraph_regression_copy(calc_type) == -1) {
+                    ending = keys.quit;
+                }
+                break;
+            case CODE_DRAW:
+                ending = keys.draw;
+                break;
+            case KEY_CTRL_EXE:
+                ending = keys.exe;
+                break;
+            case KEY_CTRL_EXIT:
+                ending = keys.exit;
+                break;
+            case KEY_CTRL_AC:
+                ending = keys.ac;
+                break;
+            case KEY_CTRL_QUIT:
+                ending = keys.quit;
+                break;
+            case KEY_CTRL_UP:
+                if (first > 1) --first;
+                break;
+            case KEY_CTRL_DOWN:
+                if (first < lines - (PAGE_LINES - 1)) ++first;
+                break;
+            case KEY_VWINDOW:
+                if (vwin_screen(VWIN_SCREEN_NORMAL) == 0) ending = keys.changed;
+                break;
+            case KEY_SETUP: {
+                int changed = 0;
+                (void)setup_app_screen(running_app_folder, &changed);
+                if (changed != 0) ending = keys.changed;
+                break;
+            }
+            case KEY_GRAPH_TEXT:
+                ending = keys.graph_text;
+                break;
+            default:
+                break;
+        }
+        if (ending != 0) {
+            result = ending;
+            done = true;
+        }
+    }
+    fkey_close_level();
+    fkey_restore_app_menus(0, 0, saved_menu);
+    fkey_restore_family_state(&families);
+    key_mask = saved_mask;
+    return result;
 }
 
 }  // namespace
@@ -144,81 +230,22 @@ int sgraph_calc_run_slot0(const StatCalcRecord& record) {
 }
 
 int32_t sgraph_calc_result_page(int calc_type) {
-    FkeyFamilyState families{};
-    fkey_save_family_state(&families);
-    const FkeyMenu* saved_menu[1] = {};
-    fkey_save_app_menus(0, 0, saved_menu);
-    const KeyMask saved_mask = key_mask;
-    key_mask = PAGE_KEY_MASK;
-    fkey_set_shift_menus(PAGE_SHIFT_FAMILY);
-    static FkeyMenu menu{};
-    menu = page_menu(calc_type);
-    fkey_register_menu(0, &menu);
-    fkey_open_level(0);
-    int first = 1;
-    int32_t result = SGRAPH_CALC_EXIT;
-    for (bool done = false; !done;) {
-        disp_fill_content(COLOR_WHITE);
-        const int lines = sgraph_result_page_title(calc_type);
-        sgraph_result_page_draw(calc_type, first);
-        fkey_draw_bar();
-        KeyCode code = 0;
-        if (key_wait(&code) == 1) continue;
-        switch (static_cast<int32_t>(code)) {
-            case CODE_COPY:
-                if (!sgraph_is_regression(calc_type)) break;
-                if (sgraph_regression_copy(calc_type) == -1) {
-                    result = SGRAPH_CALC_QUIT;
-                    done = true;
-                }
-                break;
-            case CODE_DRAW:
-            case KEY_CTRL_EXE:
-                result = SGRAPH_CALC_DRAW;
-                done = true;
-                break;
-            case KEY_CTRL_EXIT:
-                result = SGRAPH_CALC_EXIT;
-                done = true;
-                break;
-            case KEY_CTRL_QUIT:
-                result = SGRAPH_CALC_QUIT;
-                done = true;
-                break;
-            case KEY_CTRL_UP:
-                if (first > 1) --first;
-                break;
-            case KEY_CTRL_DOWN:
-                if (first < lines - (PAGE_LINES - 1)) ++first;
-                break;
-            case KEY_VWINDOW:
-                if (vwin_screen(VWIN_SCREEN_NORMAL) == 0) {
-                    result = SGRAPH_CALC_CHANGED;
-                    done = true;
-                }
-                break;
-            case KEY_SETUP: {
-                int changed = 0;
-                (void)setup_app_screen(running_app_folder, &changed);
-                if (changed != 0) {
-                    result = SGRAPH_CALC_CHANGED;
-                    done = true;
-                }
-                break;
-            }
-            case KEY_GRAPH_TEXT:
-                result = SGRAPH_CALC_GRAPH_TEXT;
-                done = true;
-                break;
-            default:
-                break;
-        }
-    }
-    fkey_close_level();
-    fkey_restore_app_menus(0, 0, saved_menu);
-    fkey_restore_family_state(&families);
-    key_mask = saved_mask;
-    return result;
+    FkeyMenu menu{};
+    if (sgraph_is_regression(calc_type)) menu.items[4] = {LBL_COPY, FKEY_KIND_CONTROL, CODE_COPY};
+    menu.items[5] = {LBL_DRAW, FKEY_KIND_CONTROL, CODE_DRAW};
+    static constexpr PageKeys kGraphPage = {
+        SGRAPH_CALC_DRAW, SGRAPH_CALC_DRAW,    SGRAPH_CALC_EXIT,      0,
+        SGRAPH_CALC_QUIT, SGRAPH_CALC_CHANGED, SGRAPH_CALC_GRAPH_TEXT};
+    return page_run(calc_type, menu, PAGE_KEY_MASK, PAGE_SHIFT_FAMILY, kGraphPage);
+}
+
+int32_t sgraph_regression_result_screen(int /*from_sheet*/, int calc_type) {
+    FkeyMenu menu{};
+    if (sgraph_is_regression(calc_type)) menu.items[5] = {LBL_COPY, FKEY_KIND_CONTROL, CODE_COPY};
+    static constexpr PageKeys kEditorPage = {
+        0, SGRAPH_PAGE_EXE, SGRAPH_PAGE_EXIT, SGRAPH_PAGE_AC, SGRAPH_PAGE_QUIT, SGRAPH_PAGE_CHANGED,
+        0};
+    return page_run(calc_type, menu, EDITOR_PAGE_KEY_MASK, EDITOR_PAGE_SHIFT_FAMILY, kEditorPage);
 }
 
 int32_t sgraph_calc_from_graph(GraphContext& ctx, int slot, int redisplay, int calc_type,

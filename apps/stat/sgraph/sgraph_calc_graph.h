@@ -33,6 +33,17 @@ int32_t sgraph_calc_from_graph(GraphContext& ctx, int slot, int redisplay, int c
 // The result page of the kept results of calc_type, with F6 DRAW and (regressions) F5 COPY:
 // SGRAPH_CALC_DRAW for DRAW or EXE, _EXIT, _QUIT, _GRAPH_TEXT, _CHANGED.
 int32_t sgraph_calc_result_page(int calc_type);
+// Results of the list editor's regression page.
+constexpr int32_t SGRAPH_PAGE_EXIT = -2;
+constexpr int32_t SGRAPH_PAGE_EXE = -12;
+constexpr int32_t SGRAPH_PAGE_AC = -13;
+constexpr int32_t SGRAPH_PAGE_QUIT = -1;
+constexpr int32_t SGRAPH_PAGE_CHANGED = -21;  // V-Window or SETUP changed
+// The result page of the kept regression of calc_type for the list editor's CALC, with F6 COPY
+// (the formula into a graph function, sgraph_copy.h); UP and DOWN scroll. Answers the results
+// above (COPY left with QUIT gives SGRAPH_PAGE_QUIT). from_sheet is for the Spreadsheet's CALC,
+// which is not served yet.
+int32_t sgraph_regression_result_screen(int from_sheet, int calc_type);
 // Writes the graph records as the running application keeps them ("G_CND" of @STAT). 0 or 4.
 int sgraph_records_store_app(const StatGraphListRecord* graph);
 // Writes the calculation record into the running application's calculation settings. 0 or 4.
