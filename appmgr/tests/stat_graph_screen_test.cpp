@@ -506,6 +506,17 @@ TEST_F(StatGraphScreen, DefGDrawsASelectedFunctionOverTheGraphs) {
     const Window w{-0.5, 3.5, -3, 7};
     EXPECT_GT(colour_near(w.column(2.5), w.row(2.5), COLOR_BLUE), 0);
     EXPECT_GT(colour_near(w.column(0.5), w.row(0.5), COLOR_BLUE), 0);
+    // FORMAT: past the scatter plot the function, whose colour becomes red.
+    ASSERT_TRUE(calc->type("SHIFT 5"));
+    png("defg_format_choice");
+    ASSERT_TRUE(calc->type("DOWN"));  // the only function: its style popup at once
+    png("defg_format_function");
+    ASSERT_TRUE(calc->type("2"));  // Line Color
+    png("defg_format_colour");
+    ASSERT_TRUE(calc->type("3"));
+    ASSERT_TRUE(calc->type("EXIT"));
+    png("defg_format_red");
+    EXPECT_GT(colour_near(w.column(2.5), w.row(2.5), COLOR_RED), 0);
     // Trace: the scatter plot's first point, then past the last graph the function's trace.
     ASSERT_TRUE(calc->type("SHIFT F1"));
     EXPECT_GT(

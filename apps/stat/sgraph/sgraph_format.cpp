@@ -1,13 +1,17 @@
 // FORMAT on the statistical-graph screen (see sgraph_format.h).
 #include "apps/stat/sgraph/sgraph_format.h"
 
+#include "apps/graph/engine/graph_table.h"
+#include "apps/graph/screen/graph_colour_edit.h"
 #include "apps/graph/screen/graph_screen.h"
+#include "apps/graph/screen/graph_select.h"
 #include "apps/stat/sgraph/sgraph_draw.h"
 #include "apps/stat/sgraph/sgraph_format_link.h"
 #include "apps/stat/sgraph/sgraph_link.h"
 #include "apps/stat/sgraph/sgraph_select.h"
 #include "apps/stat/sgraph/sgraph_view_cmds.h"
 #include "apps/stat/sgraph/stat_temps.h"
+#include "storage/graph/graph_funcs.h"
 #include "storage/list_attrs.h"
 #include "storage/stat_conditions.h"
 #include "sysui/color_popup.h"
@@ -40,6 +44,10 @@ constexpr int STYLE_HIST_FLAGS = 13;
 constexpr int STYLE_HIST_CLEAR = 14;
 constexpr uint8_t FLAG_LIGHTER = 0x01;
 constexpr uint8_t FLAG_AUTO = 0x02;
+constexpr int32_t KEY_FORMAT = 30101;
+// Answers of the graph engine's selection.
+constexpr int SELECT_QUIT = -1;
+constexpr int SELECT_EXIT = -2;
 
 uint8_t high(uint8_t byte) {
     return static_cast<uint8_t>(byte >> 4);
@@ -125,6 +133,27 @@ bool box_edit(uint8_t* style) {
     return true;
 }
 
+// FORMAT on one of the graph functions drawn over the graphs: chosen with the graph engine's
+// selection, its style and colour through the engine's popup, then everything drawn again.
+int32_t functions_format(StatGraphListExt* ext, GraphContext& ctx,
+                         const StatGraphListRecord* graph) {
+    (void)graph_func_table_load(ctx, GFUNC_SELECT_STAT);
+    GraphSelection chosen{};
+    const int r = graph_select_loop(ctx, chosen, KEY_FORMAT, -1, 0);
+    int edited = GRAPH_FORMAT_UNCHANGED;
+    if (r == 0) edited = graph_format_edit(chosen.index1, ctx);
+    graph_func_table_clear(*ctx.funcs);
+    if (r == SELECT_QUIT) return -1;
+    if (r != 0) return r == SELECT_EXIT ? SGRAPH_FORMAT_LEFT : SGRAPH_FORMAT_DONE;
+    if (edited != 0) return SGRAPH_FORMAT_LEFT;
+    if (const int code = sgraph_redraw_graphs(ctx, graph, ext)) {
+        sgraph_temp_clear_all();
+        err_raise(code);
+        return 0;
+    }
+    return SGRAPH_FORMAT_DONE;
+}
+
 // The graph FORMAT acts on: with a Pie or Bar chart the first of StatGraph1-3 that is on, else
 // the only graph, else the one the user picks. 0, or the pick's -1 / -2.
 int graph_choose(StatGraphListExt* ext, GraphContext& ctx, const StatGraphListRecord* graph,
@@ -138,7 +167,7 @@ int graph_choose(StatGraphListExt* ext, GraphContext& ctx, const StatGraphListRe
     }
     int on = 0;
     slot = -1;
-    for (int s = 0; s < SGRAPH_DRAWN_SLOTS; ++s) {
+    for (int s = 0; s < SGRAPH_SLOTS; ++s) {
         if (graph[s].draw != 1) continue;
         if (slot < 0) slot = s;
         ++on;
@@ -175,6 +204,7 @@ int32_t sgraph_format_command(StatGraphListExt* ext, GraphContext& ctx,
                               StatGraphListRecord* graph) {
     int slot = 0;
     if (const int r = graph_choose(ext, ctx, graph, slot)) return r;
+    if (slot == SGRAPH_FUNCTIONS_SLOT) return functions_format(ext, ctx, graph);
     const StatGraphListRecord& g = graph[slot];
     uint8_t* style = ext[slot].style;
     const bool linked = sgraph_link_on(ext[slot]);

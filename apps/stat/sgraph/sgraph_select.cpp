@@ -252,7 +252,20 @@ int select_loop(const StatGraphListExt* ext, int& slot, const StatGraphListRecor
         const bool back = lying ? key == KEY_CTRL_LEFT : key == KEY_CTRL_UP;
         const bool on = lying ? key == KEY_CTRL_RIGHT : key == KEY_CTRL_DOWN;
         if (!back && !on) continue;
-        slot = bars ? sgraph_bar_set_step(slot, on, ext[0]) : slot_step(graph, slot, on, lowest);
+        if (bars) {
+            slot = sgraph_bar_set_step(slot, on, ext[0]);
+            continue;
+        }
+        const int next = slot_step(graph, slot, on, lowest);
+        // FORMAT's choice: past the last or the first graph lie the graph functions drawn over
+        // them; the caller chooses among those.
+        const bool passed_end = on ? next <= slot : next >= slot;
+        if (lowest == 0 && passed_end && graph[SGRAPH_FUNCTIONS_SLOT].draw == 1) {
+            slot = SGRAPH_FUNCTIONS_SLOT;
+            result = SGRAPH_SELECT_DONE;
+            break;
+        }
+        slot = next;
     }
     fkey_close_level();
     fkey_restore_app_menus(0, 0, saved_menu);

@@ -34,7 +34,8 @@ int sgraph_bar_set_step(int current, bool forward, const StatGraphListExt& ext);
 // ext[0]. Answers SGRAPH_SELECT_DONE, _EXIT or _QUIT.
 int sgraph_calc_graph_select(const StatGraphListExt* ext, int& slot,
                              const StatGraphListRecord* graph, GraphContext& ctx);
-// The same over slots 0-3 (the regression graph of slot 0 too), for FORMAT. The graph functions
-// drawn over the graphs are not offered.
+// The same over slots 0-3 (the regression graph of slot 0 too), for FORMAT. When the graph
+// functions are drawn over the graphs (slot 4 on), stepping past the last or the first graph
+// ends the choice with slot 4: the caller then chooses among the functions.
 int sgraph_graph_cursor_select(int& slot, const StatGraphListExt* ext,
                                const StatGraphListRecord* graph, GraphContext& ctx);
