@@ -769,3 +769,29 @@ TEST_F(StatGraphScreen, ListEditorRegressionPageCopiesTheFormula) {
 }
 
 }  // namespace
+
+namespace {
+
+// FORMAT while tracing a linked histogram of 5 and 25 (classes from 0 by 10): the traced first
+// class's datum takes the colour, the other datum keeps its own.
+TEST_F(StatGraphScreen, FormatInTraceRecoloursTheDataOfAClass) {
+    fill({"5", "2 5"});
+    graph(1, SGRAPH_HIST, 1, 0);
+    StatGraphSet set = records();
+    set.ext[1].style[SGRAPH_STYLE_LINK] = 0x11;  // Color Link On, X&Freq
+    store(set);
+    ASSERT_TRUE(calc->type("F1 F1"));
+    ASSERT_TRUE(calc->type("0 EXE 1 0 EXE EXE"));  // Histogram Setting: start 0, width 10
+    ASSERT_TRUE(calc->type("SHIFT F1"));           // TRACE on the first class
+    ASSERT_TRUE(calc->type("SHIFT 5 3"));          // FORMAT, Red
+    png("hist_trace_format");
+    uint8_t first = 0;
+    ASSERT_EQ(sgraph_element_colour(1, 1, first), 0);
+    EXPECT_EQ(first, COLOR_RED);
+    uint8_t second = COLOR_RED;
+    (void)sgraph_element_colour(1, 2, second);
+    EXPECT_NE(second, COLOR_RED);
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
+}  // namespace

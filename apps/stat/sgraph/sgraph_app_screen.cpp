@@ -74,6 +74,8 @@ constexpr int32_t SHIFT_ONE_VARIABLE = 18;
 constexpr int32_t SHIFT_TWO_VARIABLE = 16;
 
 constexpr int SAVED_MENUS = 27;
+// The empty menu of the bar while tracing (the last of the saved application menus).
+constexpr int32_t TRACE_MENU = SAVED_MENUS - 1;
 
 // Menus of the screen: 0 the root (CALC, DefG), 1-3 the pages of CALC, 4 the one-variable root,
 // 5 and 6 the sub-menus of ax+b and ae^bx.
@@ -399,6 +401,9 @@ int32_t key_loop(Screen& s, int& error) {
                 if (!redrawn(s, error)) return SGRAPH_APP_ENDED;
                 break;
             case KEY_TRACE: {
+                // The readouts of the trace stand where the bar is: an empty bar meanwhile.
+                fkey_back_to_level_root();
+                fkey_set_level_menu_bottom(TRACE_MENU);
                 const int32_t r = sgraph_trace_run(s.ext, s.graph, s.ctx);
                 if (r == SGRAPH_TRACE_REDRAW_FAILED) return r;
                 tail = common_tail(s, r, result, next);
@@ -537,6 +542,8 @@ int32_t sgraph_app_screen(StatGraphListExt* ext, GraphContext& ctx, int& error,
     Screen s{ext, graph, ctx, graph_class};
     s.pie = sgraph_slot_any_pie(graph);
     menus_set(s);
+    static const FkeyMenu kEmpty{};
+    fkey_register_menu(TRACE_MENU, &kEmpty);
     fkey_open_level(s.base_menu);
     const int32_t result = key_loop(s, error);
     fkey_close_level();

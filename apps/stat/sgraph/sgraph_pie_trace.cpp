@@ -5,6 +5,7 @@
 #include "apps/graph/graph_cursor.h"
 #include "apps/graph/screen/graph_screen.h"
 #include "apps/stat/sgraph/sgraph_draw.h"
+#include "apps/stat/sgraph/sgraph_link.h"
 #include "apps/stat/sgraph/sgraph_pie.h"
 #include "apps/stat/sgraph/sgraph_trace.h"
 #include "statlib/stat_lists.h"
@@ -17,6 +18,7 @@
 namespace {
 
 constexpr int32_t CMD_TRACE = 30210;
+constexpr int32_t KEY_FORMAT = 30101;
 constexpr int32_t PERCENTAGES = STAT_LIST_TEMP_BASE + 10;  // STAT10
 constexpr int32_t CENTRE_COLUMN = 291;
 constexpr int32_t CENTRE_ROW = 102;
@@ -63,7 +65,9 @@ int sgraph_pie_display_toggle(StatGraphListRecord* graph, StatGraphListExt* ext)
                : int{CALC_ERR_MEMORY};
 }
 
-int32_t sgraph_trace_pie(const StatGraphListExt& ext, int slot, GraphContext& ctx) {
+int32_t sgraph_trace_pie(const StatGraphListExt* exts, const StatGraphListRecord* graph, int slot,
+                         GraphContext& ctx) {
+    const StatGraphListExt& ext = exts[slot];
     const int32_t n = stat_list_size(PERCENTAGES);
     BcdNumber first{};
     if (n <= 0 || stat_list_element_read(1, first, ext.pie_data) != 0) {
@@ -98,6 +102,12 @@ int32_t sgraph_trace_pie(const StatGraphListExt& ext, int slot, GraphContext& ct
         }
         if (key == KEY_CTRL_RIGHT || key == KEY_CTRL_DOWN) {
             k = k < n ? k + 1 : 1;
+            continue;
+        }
+        if (key == KEY_FORMAT && sgraph_link_on(ext)) {
+            const int32_t r =
+                sgraph_trace_recolour(ext.pie_data, static_cast<uint32_t>(k), graph, exts, ctx);
+            if (r != 0) return r;
             continue;
         }
         int32_t result = 0;

@@ -14,5 +14,7 @@ int sgraph_pie_trace_point(int32_t& row, int32_t c, int32_t& column);
 // Flips the pie display (percentages / data) of the first of slots 0-3 that is on with a Pie
 // and stores the records. 0, or 4 when they cannot be stored.
 int sgraph_pie_display_toggle(StatGraphListRecord* graph, StatGraphListExt* ext);
-// The trace of the Pie chart of slot. Answers as sgraph_trace_run.
-int32_t sgraph_trace_pie(const StatGraphListExt& ext, int slot, GraphContext& ctx);
+// The trace of the Pie chart of slot (the screen's five records); FORMAT on a linked chart
+// recolours the traced sector's datum. Answers as sgraph_trace_run.
+int32_t sgraph_trace_pie(const StatGraphListExt* exts, const StatGraphListRecord* graph, int slot,
+                         GraphContext& ctx);

@@ -316,9 +316,56 @@ int show(Trace& t, GraphReadoutBand& band, int32_t& bar_menu) {
 // FORMAT on the traced point of a Scatter or xyLine graph: its own colour (Color Link off, in the
 // slot's colour list), or the colour of its data (on: the X and / or Y element by the link mode
 // and the plotted copy). The graphs are drawn again. 0 to go on, or 102 after a failed redraw.
+// The colour of the traced class of a linked Hist or Broken graph: every data value in it (and its
+// frequency element in link mode 1). 0 or 4.
+int class_recolour(const StatGraphListRecord& g, const StatGraphListExt& e, uint32_t k,
+                   uint8_t colour) {
+    BcdNumber start{};
+    BcdNumber width{};
+    if (item_statgraph_cond_head_read(start, width) != ITEM_STAT_COND_OK) return CALC_ERR_MEMORY;
+    const BcdNumber low =
+        gnum_clean(gnum_add(start, gnum_mul(gnum_int(static_cast<int32_t>(k) - 1), width)));
+    const BcdNumber high =
+        gnum_clean(gnum_add(start, gnum_mul(gnum_int(static_cast<int32_t>(k)), width)));
+    const bool with_frequency = sgraph_link_mode(e) == SGRAPH_LINK_BOTH && g.frequency_list != 0;
+    const int32_t n = stat_list_size(g.x_list);
+    for (int32_t i = 1; i <= n; ++i) {
+        const auto index = static_cast<uint32_t>(i);
+        BcdNumber x{};
+        if (stat_list_element_read(index, x, g.x_list) != 0) continue;
+        if (gnum_lt(x, low) || !gnum_lt(x, high)) continue;
+        if (sgraph_element_colour_set(g.x_list, index, colour, static_cast<uint32_t>(n)) != 0) {
+            return CALC_ERR_MEMORY;
+        }
+        if (with_frequency && sgraph_element_colour_set(
+                                  g.frequency_list, index, colour,
+                                  static_cast<uint32_t>(stat_list_size(g.frequency_list))) != 0) {
+            return CALC_ERR_MEMORY;
+        }
+    }
+    return 0;
+}
+
 int32_t format_stop(Trace& t) {
     const StatGraphListRecord& g = t.graph[t.slot];
-    if ((g.type != SGRAPH_SCATTER && g.type != SGRAPH_XYLINE) || t.ext == nullptr) return 0;
+    if (t.ext == nullptr) return 0;
+    if ((g.type == SGRAPH_HIST || g.type == SGRAPH_BROKEN) && sgraph_link_on(t.ext[t.slot])) {
+        uint8_t colour = COLOR_BLACK;
+        (void)popup_choose_color(0, &colour, COLOR_LIST_8, FORMAT_MASK_WHITE, 1);
+        if (colour == COLOR_CHOICE_NONE) return 0;
+        if (const int code =
+                class_recolour(g, t.ext[t.slot], static_cast<uint32_t>(t.stop), colour)) {
+            err_raise(code);
+            return 0;
+        }
+        if (const int error = sgraph_redraw_graphs(t.ctx, t.graph, t.ext)) {
+            sgraph_temp_clear_all();
+            err_raise(error);
+            return SGRAPH_TRACE_REDRAW_FAILED;
+        }
+        return 0;
+    }
+    if (g.type != SGRAPH_SCATTER && g.type != SGRAPH_XYLINE) return 0;
     const StatGraphListExt& e = t.ext[t.slot];
     const auto k = static_cast<uint32_t>(t.stop);
     uint8_t colour = COLOR_BLACK;
@@ -483,13 +530,33 @@ bool sgraph_trace_common_key(GraphContext& ctx, int32_t key, int32_t& result) {
     }
 }
 
+int32_t sgraph_trace_recolour(int32_t list, uint32_t element, const StatGraphListRecord* graph,
+                              const StatGraphListExt* ext, GraphContext& ctx) {
+    uint8_t colour = COLOR_BLACK;
+    (void)sgraph_element_colour(list, element, colour);
+    (void)popup_choose_color(0, &colour, COLOR_LIST_8, FORMAT_MASK_WHITE, 1);
+    if (colour == COLOR_CHOICE_NONE) return 0;
+    const int32_t n = stat_list_size(list);
+    if (sgraph_element_colour_set(list, element, colour, static_cast<uint32_t>(n > 0 ? n : 0)) !=
+        0) {
+        err_raise(CALC_ERR_MEMORY);
+        return 0;
+    }
+    if (const int error = sgraph_redraw_graphs(ctx, graph, ext)) {
+        sgraph_temp_clear_all();
+        err_raise(error);
+        return SGRAPH_TRACE_REDRAW_FAILED;
+    }
+    return 0;
+}
+
 int32_t sgraph_trace_run(const StatGraphListExt* ext, const StatGraphListRecord* graph,
                          GraphContext& ctx) {
     if (const int pie = sgraph_slot_find_type(graph, SGRAPH_PIE); pie >= 0) {
-        return ext != nullptr ? sgraph_trace_pie(ext[pie], pie, ctx) : 0;
+        return ext != nullptr ? sgraph_trace_pie(ext, graph, pie, ctx) : 0;
     }
     if (const int bar = sgraph_slot_find_type(graph, SGRAPH_BAR); bar >= 0) {
-        return ext != nullptr ? sgraph_trace_bar(ext[bar], ctx) : 0;
+        return ext != nullptr ? sgraph_trace_bar(ext, graph, bar, ctx) : 0;
     }
     int first = -1;
     for (int s = 0; s < SGRAPH_DRAWN_SLOTS && first < 0; ++s) {

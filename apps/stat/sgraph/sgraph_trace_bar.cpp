@@ -9,6 +9,7 @@
 #include "apps/graph/screen/graph_readout.h"
 #include "apps/graph/screen/graph_screen.h"
 #include "apps/stat/sgraph/sgraph_draw.h"
+#include "apps/stat/sgraph/sgraph_link.h"
 #include "apps/stat/sgraph/sgraph_select.h"
 #include "apps/stat/sgraph/sgraph_trace.h"
 #include "statlib/stat_lists.h"
@@ -20,6 +21,7 @@
 namespace {
 
 constexpr int32_t CMD_TRACE = 30210;
+constexpr int32_t KEY_FORMAT = 30101;
 constexpr int32_t MSG_DATA = 1468;
 constexpr int32_t LAST_VISIBLE_ROW = 189;
 constexpr int LABEL_COLUMNS = 17;
@@ -53,7 +55,9 @@ void sgraph_bar_trace_readout(int32_t k, const BcdNumber& value) {
     graph_readout_text_at(GRAPH_READOUT_RIGHT_X, GRAPH_READOUT_LOWER_ROW, "f=", text);
 }
 
-int32_t sgraph_trace_bar(const StatGraphListExt& ext, GraphContext& ctx) {
+int32_t sgraph_trace_bar(const StatGraphListExt* exts, const StatGraphListRecord* graph, int slot,
+                         GraphContext& ctx) {
+    const StatGraphListExt& ext = exts[slot];
     int set = 0;
     for (int d = 1; d <= 3 && set == 0; ++d) {
         if (ext.bar_data[d - 1] != 0) set = d;
@@ -109,6 +113,12 @@ int32_t sgraph_trace_bar(const StatGraphListExt& ext, GraphContext& ctx) {
             set = sgraph_bar_set_step(set, set_on, ext);
             const int32_t n = bars_of(ext, set);
             if (k > n) k = n > 0 ? n : 1;
+            continue;
+        }
+        if (key == KEY_FORMAT && sgraph_link_on(ext)) {
+            const int32_t r = sgraph_trace_recolour(ext.bar_data[set - 1], static_cast<uint32_t>(k),
+                                                    graph, exts, ctx);
+            if (r != 0) return r;
             continue;
         }
         int32_t result = 0;

@@ -12,5 +12,7 @@
 // The readout of bar k: the category number padded to 17 characters at x 0, "f=" at x 192 and
 // the value after it ("ERROR" for an error value).
 void sgraph_bar_trace_readout(int32_t k, const BcdNumber& value);
-// The trace of the Bar chart of ext (its data sets as named). Answers as sgraph_trace_run.
-int32_t sgraph_trace_bar(const StatGraphListExt& ext, GraphContext& ctx);
+// The trace of the Bar chart of slot (the screen's five records; its data sets as named); FORMAT
+// on a linked chart recolours the traced bar's datum. Answers as sgraph_trace_run.
+int32_t sgraph_trace_bar(const StatGraphListExt* exts, const StatGraphListRecord* graph, int slot,
+                         GraphContext& ctx);
