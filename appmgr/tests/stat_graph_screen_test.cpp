@@ -795,3 +795,27 @@ TEST_F(StatGraphScreen, FormatInTraceRecoloursTheDataOfAClass) {
 }
 
 }  // namespace
+
+namespace {
+
+// FORMAT while tracing a linked NPPlot of 3, 1, 2: the trace starts on the smallest value, so
+// the colour goes to List 1's second element alone.
+TEST_F(StatGraphScreen, FormatInTraceOfALinkedNormalProbabilityPlot) {
+    fill({"3", "1", "2"});
+    graph(1, SGRAPH_NPPLOT, 1, 0);
+    StatGraphSet set = records();
+    set.ext[1].style[SGRAPH_STYLE_LINK] = 0x11;  // Color Link On
+    store(set);
+    ASSERT_TRUE(calc->type("F1 F1"));
+    ASSERT_TRUE(calc->type("SHIFT F1"));   // TRACE on the smallest value
+    ASSERT_TRUE(calc->type("SHIFT 5 3"));  // FORMAT, Red
+    png("npplot_trace_format");
+    for (const auto& [element, red] : {std::pair{1u, false}, {2u, true}, {3u, false}}) {
+        uint8_t colour = COLOR_BLACK;
+        (void)sgraph_element_colour(1, element, colour);
+        EXPECT_EQ(colour == COLOR_RED, red) << element;
+    }
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
+}  // namespace

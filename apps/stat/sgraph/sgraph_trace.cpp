@@ -316,6 +316,23 @@ int show(Trace& t, GraphReadoutBand& band, int32_t& bar_menu) {
 // FORMAT on the traced point of a Scatter or xyLine graph: its own colour (Color Link off, in the
 // slot's colour list), or the colour of its data (on: the X and / or Y element by the link mode
 // and the plotted copy). The graphs are drawn again. 0 to go on, or 102 after a failed redraw.
+// The eight-colour choice from colour (White not offered): false when it was left.
+bool colour_pick(uint8_t& colour) {
+    (void)popup_choose_color(0, &colour, COLOR_LIST_8, FORMAT_MASK_WHITE, 1);
+    return colour != COLOR_CHOICE_NONE;
+}
+
+// The graphs drawn again after FORMAT: 0, or SGRAPH_TRACE_REDRAW_FAILED after the error box (the
+// temporaries deleted).
+int32_t redrawn(GraphContext& ctx, const StatGraphListRecord* graph, const StatGraphListExt* ext) {
+    if (const int error = sgraph_redraw_graphs(ctx, graph, ext)) {
+        sgraph_temp_clear_all();
+        err_raise(error);
+        return SGRAPH_TRACE_REDRAW_FAILED;
+    }
+    return 0;
+}
+
 // The colour of the traced class of a linked Hist or Broken graph: every data value in it (and its
 // frequency element in link mode 1). 0 or 4.
 int class_recolour(const StatGraphListRecord& g, const StatGraphListExt& e, uint32_t k,
@@ -351,19 +368,34 @@ int32_t format_stop(Trace& t) {
     if (t.ext == nullptr) return 0;
     if ((g.type == SGRAPH_HIST || g.type == SGRAPH_BROKEN) && sgraph_link_on(t.ext[t.slot])) {
         uint8_t colour = COLOR_BLACK;
-        (void)popup_choose_color(0, &colour, COLOR_LIST_8, FORMAT_MASK_WHITE, 1);
-        if (colour == COLOR_CHOICE_NONE) return 0;
+        if (!colour_pick(colour)) return 0;
         if (const int code =
                 class_recolour(g, t.ext[t.slot], static_cast<uint32_t>(t.stop), colour)) {
             err_raise(code);
             return 0;
         }
-        if (const int error = sgraph_redraw_graphs(t.ctx, t.graph, t.ext)) {
-            sgraph_temp_clear_all();
-            err_raise(error);
-            return SGRAPH_TRACE_REDRAW_FAILED;
+        return redrawn(t.ctx, t.graph, t.ext);
+    }
+    if (g.type == SGRAPH_NPPLOT && sgraph_link_on(t.ext[t.slot])) {
+        // The traced point is a value of the sorted data: the X elements of that value.
+        BcdNumber value{};
+        if (stat_list_element_read(static_cast<uint32_t>(t.stop), value,
+                                   sgraph_slot_list(t.slot, 0)) != 0) {
+            return 0;
         }
-        return 0;
+        uint8_t colour = COLOR_BLACK;
+        if (!colour_pick(colour)) return 0;
+        const int32_t n = stat_list_size(g.x_list);
+        for (int32_t i = 1; i <= n; ++i) {
+            BcdNumber x{};
+            const auto index = static_cast<uint32_t>(i);
+            if (stat_list_element_read(index, x, g.x_list) != 0 || !gnum_eq(x, value)) continue;
+            if (sgraph_element_colour_set(g.x_list, index, colour, static_cast<uint32_t>(n)) != 0) {
+                err_raise(CALC_ERR_MEMORY);
+                return 0;
+            }
+        }
+        return redrawn(t.ctx, t.graph, t.ext);
     }
     if (g.type != SGRAPH_SCATTER && g.type != SGRAPH_XYLINE) return 0;
     const StatGraphListExt& e = t.ext[t.slot];
@@ -374,16 +406,14 @@ int32_t format_stop(Trace& t) {
         const int number = sgraph_point_colour_list(t.slot);
         if (number < 0 || sgraph_point_colours_ready(t.slot, e, t.count) != 0) return 0;
         (void)item_dclist_attr_get(number, k, colour);
-        (void)popup_choose_color(0, &colour, COLOR_LIST_8, FORMAT_MASK_WHITE, 1);
-        if (colour == COLOR_CHOICE_NONE) return 0;
+        if (!colour_pick(colour)) return 0;
         if (item_dclist_attr_set(number, k, colour) != 0) code = CALC_ERR_MEMORY;
     } else {
         const int mode = sgraph_link_mode(e);
         const int32_t xs = sgraph_slot_list(t.slot, 5);
         const int32_t ys = sgraph_slot_list(t.slot, 6);
         (void)sgraph_element_colour(mode == SGRAPH_LINK_Y ? ys : xs, k, colour);
-        (void)popup_choose_color(0, &colour, COLOR_LIST_8, FORMAT_MASK_WHITE, 1);
-        if (colour == COLOR_CHOICE_NONE) return 0;
+        if (!colour_pick(colour)) return 0;
         // The data element of the kept point k (points of frequency 0 are not plotted).
         uint32_t index = 0;
         for (uint32_t i = 1, kept = 0; kept < k; ++i) {
@@ -414,12 +444,7 @@ int32_t format_stop(Trace& t) {
         err_raise(code);
         return 0;
     }
-    if (const int error = sgraph_redraw_graphs(t.ctx, t.graph, t.ext)) {
-        sgraph_temp_clear_all();
-        err_raise(error);
-        return SGRAPH_TRACE_REDRAW_FAILED;
-    }
-    return 0;
+    return redrawn(t.ctx, t.graph, t.ext);
 }
 
 // The keys on one graph until one leaves it: a result of sgraph_trace_run, or TRACE_PREVIOUS /
@@ -534,20 +559,14 @@ int32_t sgraph_trace_recolour(int32_t list, uint32_t element, const StatGraphLis
                               const StatGraphListExt* ext, GraphContext& ctx) {
     uint8_t colour = COLOR_BLACK;
     (void)sgraph_element_colour(list, element, colour);
-    (void)popup_choose_color(0, &colour, COLOR_LIST_8, FORMAT_MASK_WHITE, 1);
-    if (colour == COLOR_CHOICE_NONE) return 0;
+    if (!colour_pick(colour)) return 0;
     const int32_t n = stat_list_size(list);
     if (sgraph_element_colour_set(list, element, colour, static_cast<uint32_t>(n > 0 ? n : 0)) !=
         0) {
         err_raise(CALC_ERR_MEMORY);
         return 0;
     }
-    if (const int error = sgraph_redraw_graphs(ctx, graph, ext)) {
-        sgraph_temp_clear_all();
-        err_raise(error);
-        return SGRAPH_TRACE_REDRAW_FAILED;
-    }
-    return 0;
+    return redrawn(ctx, graph, ext);
 }
 
 int32_t sgraph_trace_run(const StatGraphListExt* ext, const StatGraphListRecord* graph,
