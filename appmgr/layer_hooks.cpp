@@ -33,6 +33,7 @@
 #include "apps/stat/stat_calc_command.h"
 #include "apps/stat/stat_dist_stores.h"
 #include "apps/stat/stat_invdist.h"
+#include "apps/stat/stat_matrix_editor.h"
 #include "apps/stat/stat_result_vars.h"
 #include "devtools/keylog/key_log.h"
 #include "eval/eval_hooks.h"
@@ -156,6 +157,11 @@ int runmat_run_line(const uint8_t** cursor, CalcValue& value, RunMatScreen& rows
     return ok;
 }
 
+// The matrix editor of the statistics test forms, in matrix mode.
+void stat_matrix_editor() {
+    (void)mated_open(MATED_MODE_MATRIX, 0);
+}
+
 // The line documents' matrix editor and value viewer are the calculation application's.
 void linedoc_matrix_editor() {
     (void)mated_open(mated_mode, 1);
@@ -183,6 +189,7 @@ void app_install_hooks() {
     static const ProgStatHooks prog_stat = {stat_invdist_result_print, sgraph_prog_calc_command};
     prog_set_stat_hooks(&prog_stat);
     graph_prog_set_stat_screen_hook(sgraph_screen);
+    stat_set_matrix_editor(stat_matrix_editor);
     static const StatlibAppHooks statlib_app = {stat_dist_store, sgraph_result_temps_delete,
                                                 stat_test_store};
     statlib_set_app_hooks(&statlib_app);

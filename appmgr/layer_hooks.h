@@ -79,6 +79,8 @@
 //    their own.
 //  - prog_set_setting_extension: program <- program. The graph settings among the setting
 //    commands.
+//  - stat_set_matrix_editor: STAT application <- calculation application. The matrix editor of
+//    the test forms and of the two-way chi-square result screen.
 //  - runmat_set_line_runner: calculation application <- program. Another application's
 //    interpreter runs a line of the linear face.
 //
