@@ -311,3 +311,121 @@ TEST_F(StatTests, TwoWayAnovaWithoutInteractionSavesFiveLists) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StatTests, ChiSquareTwoWayFillsExpectedAndDrawsItsGraph) {
+    // Mat A = [[10, 20], [30, 40]]: χ², p, df; the expected counts go to Mat B.
+    ASSERT_EQ(item_matrix_create(1, 2, 2, 1), 0);
+    const char* cells[4] = {"10", "20", "30", "40"};
+    for (uint32_t k = 0; k < 4; ++k) {
+        CalcValue v{};
+        const BcdNumber n = gnum_text(cells[k]);
+        std::memcpy(v.bytes, n.bytes, sizeof n.bytes);
+        ASSERT_EQ(item_matrix_write_element(1, k / 2 + 1, k % 2 + 1, v, 1), 0);
+    }
+    ASSERT_TRUE(calc->type("F3 F3 F2 EXE"));  // TEST, CHI, 2WAY, EXE
+    png("chi_two_way_result");
+    // Row sums 30, 70; column sums 40, 60; total 100.
+    const double expected[4] = {12, 18, 28, 42};
+    double chi2 = 0;
+    for (int k = 0; k < 4; ++k) {
+        const double o = std::atof(cells[k]);
+        chi2 += (o - expected[k]) * (o - expected[k]) / expected[k];
+    }
+    EXPECT_TRUE(near(result(2), chi2));
+    EXPECT_TRUE(near(result(3), 1));
+    CalcValue e{};
+    ASSERT_EQ(item_matrix_read_element(2, e, 2, 2, 1), 0);
+    EXPECT_TRUE(near(number_of(e), 42));
+    // The graph: χ² with df 1 keeps the preset window.
+    ASSERT_TRUE(calc->type("EXIT DOWN DOWN DOWN DOWN F6"));
+    png("chi_two_way_graph");
+    ASSERT_TRUE(calc->type("F1"));
+    EXPECT_TRUE(near(alpha('C'), chi2));
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
+
+TEST_F(StatTests, ChiSquareGoodnessOfFitWritesTheContributions) {
+    make_list(1, {"10", "20", "30"});
+    make_list(2, {"20", "20", "20"});
+    // TEST, CHI, GOF; df (line 3) 2; CNTRB List 3 by default.
+    ASSERT_TRUE(calc->type("F3 F3 F1 DOWN DOWN 2 EXE EXE"));
+    png("chi_gof_result");
+    EXPECT_TRUE(near(result(2), 10));  // (10-20)²/20 + 0 + (30-20)²/20
+    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 3), 3);
+    EXPECT_TRUE(near(element(3, 1), 5));
+    EXPECT_TRUE(near(element(3, 3), 5));
+    // Save Res equal to the CNTRB list is refused.
+    ASSERT_TRUE(calc->type("EXIT DOWN F2 3 EXE EXE"));
+    EXPECT_TRUE(box_shown());
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
+
+TEST_F(StatTests, TwoSampleFTestTwoTailedGraph) {
+    // Variable mode: sx1 2, n1 10, sx2 1, n2 12: F = 4.
+    ASSERT_TRUE(calc->type("F3 F4 F2 DOWN DOWN 2 EXE 1 0 EXE 1 EXE 1 2 EXE"));
+    ASSERT_TRUE(calc->type("EXE"));
+    png("f_test_result");
+    EXPECT_TRUE(near(result(6), 4));  // n1, n2, sx1, sx2, p, F
+    ASSERT_TRUE(calc->type("EXIT DOWN DOWN F6"));
+    png("f_test_graph");
+    ASSERT_TRUE(calc->type("F1"));
+    const BcdNumber lower = alpha('F');
+    ASSERT_TRUE(calc->type("RIGHT"));
+    // The upper bound is F itself; the lower one the critical value below 1.
+    EXPECT_TRUE(near(alpha('F'), 4));
+    EXPECT_TRUE(gnum_lt(lower, gnum_int(1)));
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
+
+TEST_F(StatTests, LinearRegressionTTestWritesTheResiduals) {
+    make_list(1, {"1", "2", "3", "4"});
+    make_list(2, {"2", "4", "5", "9"});
+    system_state.resid_list = 5;
+    ASSERT_TRUE(calc->type("F3 F2 F3 EXE"));  // TEST, t, REG
+    png("linreg_t_result");
+    // b = Sxy/Sxx = 11/5 = 2.2, a = 5 - 2.2·2.5 = -0.5.
+    EXPECT_TRUE(near(result(1), -0.5));
+    EXPECT_TRUE(near(result(2), 2.2));
+    const double fitted[4] = {1.7, 3.9, 6.1, 8.3};
+    const double y[4] = {2, 4, 5, 9};
+    for (uint32_t k = 1; k <= 4; ++k) EXPECT_TRUE(near(element(5, k), y[k - 1] - fitted[k - 1]));
+    // The residual list equal to XList is refused.
+    system_state.resid_list = 1;
+    ASSERT_TRUE(calc->type("EXIT EXE"));
+    EXPECT_TRUE(box_shown());
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+    system_state.resid_list = 0;
+}
+
+TEST_F(StatTests, DiscreteDistributionsOnVariablesAndLists) {
+    // Binomial P.D: x 2 of 5 trials with p 0.5 → 10/32 into Ans.
+    ASSERT_TRUE(calc->type("F5 F5 F1 F2 DOWN 2 EXE 5 EXE 0 . 5 EXE EXE"));
+    png("binomial_pd");
+    EXPECT_TRUE(near(alpha(ALPHA_CODE_ANS), 10.0 / 32));
+    // The p typed there is the p of Geometric P.D: x 3 → 0.5³.
+    ASSERT_TRUE(calc->type("SHIFT EXIT F5 F6 F2 F1 DOWN 3 EXE EXE"));
+    png("geometric_pd");
+    EXPECT_TRUE(near(alpha(ALPHA_CODE_ANS), 0.125));
+    // Poisson P.D on a list: List Ans in the viewer, the result variable the last element.
+    make_list(1, {"0", "1", "2"});
+    ASSERT_TRUE(calc->type("SHIFT EXIT F5 F6 F1 F1 F1 DOWN DOWN 2 EXE EXE"));
+    png("poisson_pd_list");
+    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 0), 3);
+    EXPECT_TRUE(near(result(1), 2 * std::exp(-2.0)));
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
+
+TEST_F(StatTests, BinomialCdZeroChoiceUsesOnlyTheUpperList) {
+    make_list(2, {"1", "3"});
+    // Binomial C.D on lists: L.List 0 (F2), Numtrial 3, p 0.5.
+    ASSERT_TRUE(calc->type("F5 F5 F2 DOWN F2 DOWN DOWN 3 EXE 0 . 5 EXE EXE"));
+    png("binomial_cd_zero");
+    EXPECT_TRUE(near(element(0, 1), 0.5));                   // P(0..1)
+    EXPECT_TRUE(near(element(0, 2), 1.0));                   // P(0..3)
+    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_STAT, 2), 0);  // no temporary list left
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
+
+}  // namespace

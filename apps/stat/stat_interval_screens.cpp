@@ -48,15 +48,7 @@ const IntervalForm* form_of(int32_t id) {
     return nullptr;
 }
 
-struct Out {
-    StatResultRecord results{};
-    int32_t kinds[STAT_RESULT_MAX] = {};
-    void add(const BcdNumber& v, int32_t kind) {
-        results.values[results.count] = v;
-        kinds[results.count] = kind;
-        ++results.count;
-    }
-};
+using Out = StatResultList;
 
 // The computation, the result variables and the display values of the screen: 0, or the code
 // (already shown).

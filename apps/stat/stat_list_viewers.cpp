@@ -39,13 +39,12 @@ CalcValue element(int code, int number, int row) {
     return v;
 }
 
-// The cell text (at most 6 characters) centred in a column.
+// The cell text (at most 6 characters) right-aligned in a column, in the small font.
 void cell_draw(int32_t x, int32_t y, int32_t width, const CalcValue& v, bool current) {
     char text[FMT_CELL_SIZE] = {};
     fmt_value_cell6(v, std::span<char>(text));
-    const int32_t w = text_draw(0, 0, bytes(text), 0, -1, RGB565_BLACK, RGB565_WHITE, 0);
-    const int32_t left = x + width - w - 2;
-    (void)text_draw(left, y, bytes(text), 0, -1, RGB565_BLACK, RGB565_WHITE, 1);
+    (void)text_print_mini_aligned(x + 2, y + 4, bytes(text), 0, COLOR_BLACK, COLOR_WHITE,
+                                  (width - 4) / TEXT_MINI_COLUMN_WIDTH);
     if (current) {
         const DispArea area{x + 1, y, x + width - 1, y + TEXT_CELL_HEIGHT - 1};
         disp_invert_rect(&area);
@@ -178,8 +177,10 @@ int stat_result_lists_view(const StatViewColumn* columns, int32_t screen_id, int
             const int32_t x = kNumberWidth + kColumnWidth * c;
             MessageText heading{};
             msg_get_text(columns[c].heading, &heading);
-            const int32_t w = text_width(heading.text, 0);
-            (void)text_draw_msg_record(&heading, x + (kColumnWidth - w) / 2, TEXT_CELL_HEIGHT);
+            int32_t hx = x + (kColumnWidth - text_width_mini(heading.text)) / 2;
+            int32_t hy = TEXT_CELL_HEIGHT + 4;
+            (void)text_draw_mini(&hx, &hy, heading.text, 0, -1, RGB565_BLACK, RGB565_WHITE, 1,
+                                 nullptr);
         }
         for (int r = 0; r < kVisible && top + r <= length; ++r) {
             const int32_t y = TEXT_CELL_HEIGHT * (r + 2);

@@ -6,8 +6,20 @@
 #include <cstdint>
 
 #include "apps/stat/sgraph/stat_ap.h"
+#include "apps/stat/stat_result_screen.h"
 #include "number/number_forms.h"
 #include "sysui/base/system_state.h"
+
+// A result record and its kinds filled in display order.
+struct StatResultList {
+    StatResultRecord results{};
+    int32_t kinds[STAT_RESULT_MAX] = {};
+    void add(const BcdNumber& value, int32_t kind) {
+        results.values[results.count] = value;
+        kinds[results.count] = kind;
+        ++results.count;
+    }
+};
 
 // The line kinds of a form, 0-terminated in the tables, counted.
 int stat_line_count(const int32_t* kinds);

@@ -108,15 +108,7 @@ struct TestRecords {
     int32_t list_flag;
 };
 
-struct Out {
-    StatResultRecord results{};
-    int32_t kinds[STAT_RESULT_MAX] = {};
-    void add(const BcdNumber& v, int32_t kind) {
-        results.values[results.count] = v;
-        kinds[results.count] = kind;
-        ++results.count;
-    }
-};
+using Out = StatResultList;
 
 // A back end run with the exact results off; its error shown.
 template <typename Run>
