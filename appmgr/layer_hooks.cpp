@@ -7,6 +7,7 @@
 #include "appmgr/launcher.h"
 #include "appmgr/program_result_screens.h"
 #include "appmgr/startup.h"
+#include "appmgr/stat_formula_copy.h"
 #include "appmgr/strip_host.h"
 #include "appmgr/sysapps/link/link_app.h"
 #include "apps/graph/graph_hooks.h"
@@ -31,6 +32,7 @@
 #include "apps/stat/sgraph/sgraph_screen.h"
 #include "apps/stat/sgraph/stat_temps.h"
 #include "apps/stat/stat_calc_command.h"
+#include "apps/stat/stat_copy_formula.h"
 #include "apps/stat/stat_dist_stores.h"
 #include "apps/stat/stat_invdist.h"
 #include "apps/stat/stat_matrix_editor.h"
@@ -190,6 +192,7 @@ void app_install_hooks() {
     prog_set_stat_hooks(&prog_stat);
     graph_prog_set_stat_screen_hook(sgraph_screen);
     stat_set_matrix_editor(stat_matrix_editor);
+    stat_set_copy_formula(stat_formula_copy_run);
     static const StatlibAppHooks statlib_app = {stat_dist_store, sgraph_result_temps_delete,
                                                 stat_test_store};
     statlib_set_app_hooks(&statlib_app);

@@ -13,10 +13,12 @@
 #include "appmgr/app_table.h"
 #include "appmgr/headless_calc.h"
 #include "appmgr/launcher.h"
+#include "appmgr/stat_formula_copy.h"
 #include "appmgr/tests/headless_pixels.h"
 #include "apps/stat/sgraph/stat_ap.h"
 #include "eval/format_cells.h"
 #include "storage/alpha.h"
+#include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_vwin.h"
 #include "storage/list_items.h"
@@ -391,6 +393,20 @@ TEST_F(StatTests, LinearRegressionTTestWritesTheResiduals) {
     const double fitted[4] = {1.7, 3.9, 6.1, 8.3};
     const double y[4] = {2, 4, 5, 9};
     for (uint32_t k = 1; k <= 4; ++k) EXPECT_TRUE(near(element(5, k), y[k - 1] - fitted[k - 1]));
+    // COPY puts b·X + a into the function picked in the list (Y1 under the cursor).
+    ASSERT_TRUE(calc->type("F6"));
+    png("linreg_t_copy_list");
+    ASSERT_TRUE(calc->type("EXE"));
+    uint8_t text[300] = {};
+    ASSERT_EQ(gfunc_expr_copy(1, text), 0);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(text)),
+              "2.2\x90\x89\x87"
+              "0.5");
+    ASSERT_EQ(stat_copy_formula_store(gnum_int(2), 2, gnum_int(3)), 0);
+    ASSERT_EQ(gfunc_expr_copy(2, text), 0);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(text)),
+              "3\x90\x89"
+              "2");
     // The residual list equal to XList is refused.
     system_state.resid_list = 1;
     ASSERT_TRUE(calc->type("EXIT EXE"));
@@ -425,6 +441,47 @@ TEST_F(StatTests, BinomialCdZeroChoiceUsesOnlyTheUpperList) {
     EXPECT_TRUE(near(element(0, 1), 0.5));                   // P(0..1)
     EXPECT_TRUE(near(element(0, 2), 1.0));                   // P(0..3)
     EXPECT_EQ(item_list_length(ITEM_LIST_CODE_STAT, 2), 0);  // no temporary list left
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StatTests, GraphTextSwitchShowsTheLastGraphAgain) {
+    // Before any DRAW, G<->T (SHIFT F6 in the form) only redraws the form.
+    ASSERT_TRUE(calc->type("F3 F1 F1 F2 DOWN DOWN 0 EXE 1 EXE 1 EXE 4 EXE"));
+    const auto form = headless_snapshot(*calc);
+    ASSERT_TRUE(calc->type("SHIFT F6"));
+    EXPECT_EQ(headless_snapshot(*calc), form);
+    // DRAW, EXIT from the graph, then G<->T draws the same graph.
+    ASSERT_TRUE(calc->type("DOWN DOWN F6"));
+    const auto graph = headless_snapshot(*calc);
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_NE(headless_snapshot(*calc), graph);
+    ASSERT_TRUE(calc->type("SHIFT F6"));
+    png("z1_graph_again");
+    EXPECT_EQ(headless_snapshot(*calc), graph);
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
+
+TEST_F(StatTests, TwoWayAnovaGraphAndTrace) {
+    // Two levels of A, two of B, two observations a cell.
+    make_list(1, {"1", "1", "1", "1", "2", "2", "2", "2"});
+    make_list(2, {"1", "1", "2", "2", "1", "1", "2", "2"});
+    make_list(3, {"3", "5", "6", "8", "4", "6", "9", "11"});
+    ASSERT_TRUE(calc->type("F3 F5 F2 DOWN DOWN DOWN F1 3 EXE DOWN DOWN DOWN F6"));
+    png("anova_graph");
+    // TRACE: level 1 of A on the line of level 1 of B: the mean of cell (1, 1) is 4.
+    ASSERT_TRUE(calc->type("F1"));
+    png("anova_trace");
+    EXPECT_TRUE(near(alpha('A'), 1));
+    EXPECT_TRUE(near(alpha('M'), 4));
+    // RIGHT to level 2 of A (mean 5), UP to level 2 of B (mean 10).
+    ASSERT_TRUE(calc->type("RIGHT"));
+    EXPECT_TRUE(near(alpha('M'), 5));
+    ASSERT_TRUE(calc->type("UP"));
+    EXPECT_TRUE(near(alpha('M'), 10));
     ASSERT_TRUE(calc->type("EXIT EXIT"));
 }
 

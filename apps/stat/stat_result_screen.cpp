@@ -5,6 +5,7 @@
 #include <cstring>
 #include <span>
 
+#include "apps/stat/stat_copy_formula.h"
 #include "apps/stat/stat_form.h"
 #include "apps/stat/stat_matrix_editor.h"
 #include "eval/format_cells.h"
@@ -26,7 +27,11 @@ constexpr int32_t kEqualsX = 5 * TEXT_CELL_WIDTH;  // text column 6
 constexpr KeyCode kKeySetup = 30037;
 constexpr KeyCode kKeyVWindow = 30030;
 constexpr int16_t kShiftFamily = 2;
+constexpr int32_t kActionCopy = 1;
 constexpr int32_t kActionMat = 2;
+constexpr int16_t kLabelCopy = 52;
+constexpr int kCopyA = 4;
+constexpr int kCopyB = 5;
 constexpr int16_t kLabelToMat = 832;
 constexpr uint8_t kUpMark[] = {0xE6, 0x92, 0};
 constexpr uint8_t kDownMark[] = {0xE6, 0x93, 0};
@@ -255,10 +260,17 @@ int stat_result_screen(const StatResultRecord& record, const int32_t* kinds, int
                                            {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0},
                                            {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0},
                                            {kLabelToMat, FKEY_KIND_CONTROL, kActionMat}}};
+    static constexpr FkeyMenu kCopyMenu = {{{FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0},
+                                            {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0},
+                                            {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0},
+                                            {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0},
+                                            {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0},
+                                            {kLabelCopy, FKEY_KIND_CONTROL, kActionCopy}}};
     const FkeyMenu* saved[1] = {};
     fkey_save_app_menus(0, 0, saved);
     const bool with_mat = settings.screen_id == '2';
-    fkey_register_menu(0, with_mat ? &kMatMenu : &kEmpty);
+    const bool with_copy = settings.screen_id == ';';
+    fkey_register_menu(0, with_mat ? &kMatMenu : with_copy ? &kCopyMenu : &kEmpty);
     const KeyMask mask = key_mask;
     key_mask = static_cast<KeyMask>(mask | kNoOptnVarsPrgm);
     fkey_open_level(0);
@@ -311,6 +323,14 @@ int stat_result_screen(const StatResultRecord& record, const int32_t* kinds, int
             }
             case kActionMat:
                 if (with_mat) stat_matrix_editor_open();
+                break;
+            case kActionCopy:
+                // The line b·X + a of the regression: a and b follow the hypothesis line, t, p
+                // and df.
+                if (with_copy && record.count > kCopyB &&
+                    stat_copy_formula_pick(record.values[kCopyA], record.values[kCopyB]) == -1) {
+                    result = STAT_RESULT_QUIT;
+                }
                 break;
             default:
                 break;

@@ -336,9 +336,11 @@ int trace(GraphContext& ctx) {
         if (system_state.func_label == 0) {
             char label[MSG_TEXT_SIZE] = {};
             char text[48] = {};
+            // The label is longer than the readouts' own labels: one text.
             msg_text(1427, label);
             graph_readout_value_text(level_b, text);
-            graph_readout_text_at(0, 0, label, text);
+            std::strncat(label, text, sizeof label - std::strlen(label) - 1);
+            graph_readout_text_at(0, 0, "", label);
         }
         BcdNumber level_a{};
         BcdNumber mean{};
