@@ -2,7 +2,6 @@
 // a table of the screens' forms, records, results and graphs.
 #include <cstring>
 
-#include "apps/stat/sgraph/sgraph_list_read.h"
 #include "apps/stat/sgraph/stat_result_graph.h"
 #include "apps/stat/stat_dist_stores.h"
 #include "apps/stat/stat_form.h"

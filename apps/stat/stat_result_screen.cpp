@@ -13,6 +13,7 @@
 #include "storage/app_folders.h"
 #include "storage/graph/graph_numbers.h"
 #include "sysui/base/display.h"
+#include "sysui/evaltool_notes.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
 #include "sysui/menu_families.h"
@@ -207,6 +208,23 @@ void line_draw(const StatResultRecord& record, int32_t kind, int index, int32_t 
     draw(kEqualsX + TEXT_CELL_WIDTH, y, text);
 }
 
+// The evaluation tool's last result: the p line, or the first line with a value.
+void note_result(const StatResultRecord& record, const int32_t* kinds) {
+    int index = -1;
+    for (int i = 0; i < record.count && index < 0; ++i) {
+        if (kinds[i] == RES_P) index = i;
+    }
+    for (int i = 0; i < record.count && index < 0; ++i) {
+        if (!is_condition(kinds[i]) && kinds[i] != RES_CNTRB) index = i;
+    }
+    if (index < 0) return;
+    char text[48] = {};
+    std::snprintf(text, sizeof text, "%s=", label_of(kinds[index]));
+    const size_t used = std::strlen(text);
+    value_text(record.values[index], text + used, sizeof text - used);
+    evaltool_note_done_text(reinterpret_cast<const uint8_t*>(text));
+}
+
 }  // namespace
 
 BcdNumber stat_result_round(const BcdNumber& value) {
@@ -277,6 +295,7 @@ int stat_result_screen(const StatResultRecord& record, const int32_t* kinds, int
     fkey_set_shift_menus(kShiftFamily);
     for (int i = 0; i < record.count; ++i)
         stat_ap_store_statistic(record.values[i], settings, kinds[i]);
+    note_result(record, kinds);
     int top = 1;
     int result = 0;
     while (result == 0) {
