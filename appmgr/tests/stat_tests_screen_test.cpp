@@ -486,3 +486,21 @@ TEST_F(StatTests, TwoWayAnovaGraphAndTrace) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StatTests, PictureMemoryPopupOverAResultGraph) {
+    ASSERT_TRUE(calc->type("F5 F2 F1 F2 DOWN 1 EXE 5 EXE DOWN DOWN F6"));  // t P.D, df 5
+    const auto graph = headless_snapshot(*calc);
+    png("t_pd_graph");
+    // The picture-memory command of the OPTN menu opens its popup over the graph.
+    ASSERT_EQ(key_queue_host_put(KEY_INJECT_CODE, KEY_INJECT_CODE, 31085), 1);
+    ASSERT_TRUE(calc->wait_idle());
+    EXPECT_NE(headless_snapshot(*calc), graph);
+    png("t_pd_picture_memory");
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(headless_snapshot(*calc), graph);
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
+
+}  // namespace

@@ -4,6 +4,8 @@
 
 #include "apps/graph/engine/graph_coords.h"
 #include "apps/graph/graph_cursor.h"
+#include "apps/graph/screen/graph_background.h"
+#include "apps/graph/screen/graph_pictures.h"
 #include "apps/graph/screen/graph_readout.h"
 #include "apps/graph/screen/graph_screen.h"
 #include "apps/stat/sgraph/stat_ap.h"
@@ -40,6 +42,16 @@ constexpr KeyCode kKeyGraphText = 30039;
 constexpr KeyCode kKeyFormat = 30101;
 constexpr KeyCode kKeyTrace = 30210;
 constexpr KeyCode kKeyYcal = 30245;
+constexpr KeyCode kKeyFade = 31082;
+constexpr KeyCode kKeyPictureOpen = 31083;
+constexpr KeyCode kKeyPictureOpenFolder = 31084;
+constexpr KeyCode kKeyPictureMemory = 31085;
+constexpr KeyCode kKeyPictureSaveAs = 31086;
+constexpr KeyCode kKeyBackgroundVwinStore = 31087;
+constexpr KeyCode kKeyBackgroundVwinLoad = 31088;
+constexpr KeyCode kKeyExam = 31089;
+constexpr int32_t kPictureStore = 30260;
+constexpr int32_t kErrExamMode = 95;
 constexpr int32_t kSaved = 20;
 constexpr int16_t kShiftFamily = 6;
 constexpr int16_t kOptnFamily = 23;
@@ -438,11 +450,14 @@ int stat_result_graph_screen(GraphContext& ctx, const StatResultGraph& g) {
         return 0;
     }
     const ScreenGuard guard(g.id);
+    const bool own_bar = g.id != RGRAPH_ANOVA && !is_pd(g.id) && !is_cd(g.id);
     bottom_lines(g);
     for (;;) {
         GraphReadoutBand band{};
         graph_band_save(band);
-        fkey_draw_bar();
+        // The readout keys of the tests stay on the bar; the graph commands of the other graphs
+        // show theirs only while a menu below the first is open, so that the bottom lines show.
+        if (own_bar || fkey_current_menu() != fkey_current_base_menu()) fkey_draw_bar();
         KeyCode key = 0;
         const int kind = key_wait_ex(&key, 0, nullptr, 0, 0);
         graph_band_restore(band);
@@ -492,6 +507,36 @@ int stat_result_graph_screen(GraphContext& ctx, const StatResultGraph& g) {
                 bottom_lines(g);
                 continue;
             }
+            case kKeyFade:
+                (void)graph_background_fade_adjust(ctx);
+                graph_redraw(ctx);
+                bottom_lines(g);
+                continue;
+            case kKeyPictureOpen:
+            case kKeyPictureOpenFolder:
+            case kKeyPictureSaveAs:
+                fkey_back_to_level_root();
+                (void)graph_picture_file_command(ctx, key);
+                bottom_lines(g);
+                continue;
+            case kKeyPictureMemory:
+                (void)graph_picture_memory_popup(kPictureStore, ctx);
+                graph_redraw(ctx);
+                bottom_lines(g);
+                continue;
+            case kKeyBackgroundVwinStore:
+            case kKeyBackgroundVwinLoad: {
+                fkey_back_to_level_root();
+                const int code = graph_background_command(key);
+                graph_redraw(ctx);
+                if (code != 0 && code != GRAPH_NOTHING) (void)err_raise(code);
+                bottom_lines(g);
+                continue;
+            }
+            case kKeyExam:
+                (void)err_raise(kErrExamMode);
+                graph_redraw(ctx);
+                continue;
             case kKeyTrace:
                 if (g.id != RGRAPH_ANOVA) continue;
                 outcome = trace(ctx);
