@@ -504,3 +504,20 @@ TEST_F(StatTests, PictureMemoryPopupOverAResultGraph) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StatTests, InverseBinomialWarnsOfTheSecondCount) {
+    // Area 0.2 of 3 trials with p 0.5: 1, and the area lowered to 0.1 gives 0.
+    ASSERT_TRUE(calc->type("F5 F5 F3 F2 DOWN 0 . 2 EXE 3 EXE 0 . 5 EXE EXE"));
+    png("inverse_binomial_warning");
+    const auto warning = headless_snapshot(*calc);
+    ASSERT_TRUE(calc->type("EXIT"));
+    png("inverse_binomial_result");
+    EXPECT_NE(headless_snapshot(*calc), warning);
+    EXPECT_TRUE(near(result(1), 1));
+    EXPECT_TRUE(near(alpha(ALPHA_CODE_ANS), 1));
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
+
+}  // namespace
