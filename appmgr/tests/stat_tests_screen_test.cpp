@@ -328,6 +328,13 @@ TEST_F(StatTests, ChiSquareTwoWayFillsExpectedAndDrawsItsGraph) {
     }
     ASSERT_TRUE(calc->type("F3 F3 F2 EXE"));  // TEST, CHI, 2WAY, EXE
     png("chi_two_way_result");
+    // F6 opens the matrix editor over the result screen; EXIT comes back to it.
+    const auto result_screen = headless_snapshot(*calc);
+    ASSERT_TRUE(calc->type("F6"));
+    png("chi_two_way_matrix_editor");
+    EXPECT_NE(headless_snapshot(*calc), result_screen);
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(headless_snapshot(*calc), result_screen);
     // Row sums 30, 70; column sums 40, 60; total 100.
     const double expected[4] = {12, 18, 28, 42};
     double chi2 = 0;

@@ -406,3 +406,46 @@ TEST_F(StatScreens, ViewWindowsOfTheResultGraphs) {
 }
 
 }  // namespace
+
+namespace {
+
+class StatFormPopups : public ScreenKeyTest {};
+
+TEST_F(StatFormPopups, MatrixAndListPopupsStoreTheirChoice) {
+    StatApRecord ap{};
+    StatApXRecord apx{};
+    stat_apx_defaults(apx, ap);
+    ap.screen_id = '2';
+    ap.line_count = 3;
+    const int32_t kinds[] = {FORM_OBSERVED_MAT, FORM_SAVE_RES, FORM_EXECUTE};
+    BcdNumber values[3] = {};
+    struct Case {
+        std::vector<int32_t> keys;
+        int16_t observed;
+        int16_t save_res;
+    } cases[] = {
+        // The letter over the key: 1 is U; DEL clears a choice; EXE without one is ignored.
+        {{KEY_CTRL_F1, '1', KEY_CTRL_EXE, KEY_CTRL_EXIT}, 21, 0},
+        {{KEY_CTRL_F1, KEY_CTRL_DEL, KEY_CTRL_EXE, '7', KEY_CTRL_EXE, KEY_CTRL_EXIT}, 13, 0},
+        {{KEY_CTRL_F1, 'C', KEY_CTRL_EXE, KEY_CTRL_EXIT}, 3, 0},
+        // Save Res: the popup refuses 27 (Out of Domain, asked again), takes 26; None clears.
+        {{KEY_CTRL_DOWN, KEY_CTRL_F1 + 1, '2', '7', KEY_CTRL_EXE, KEY_CTRL_EXIT, KEY_CTRL_EXIT,
+          KEY_CTRL_F1 + 1, '2', '6', KEY_CTRL_EXE, KEY_CTRL_EXIT},
+         3,
+         26},
+        {{KEY_CTRL_DOWN, KEY_CTRL_F1, KEY_CTRL_EXIT}, 3, 0},
+    };
+    for (const Case& c : cases) {
+        int32_t cur = 1;
+        int32_t top = 1;
+        script(c.keys);
+        EXPECT_EQ(stat_input_form(ap, cur, top, apx, values, kinds), stat_form_exit);
+        StatApRecord read{};
+        ASSERT_EQ(stat_ap_read(read, apx), 0);
+        EXPECT_EQ(read.observed_mat, c.observed);
+        EXPECT_EQ(read.save_res, c.save_res);
+        ap = read;
+    }
+}
+
+}  // namespace
