@@ -528,3 +528,22 @@ TEST_F(StatTests, InverseBinomialWarnsOfTheSecondCount) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StatTests, ListStatisticsCarryOverToTheVariableForm) {
+    make_list(1, {"2", "4", "9"});
+    // 1-Sample ZTest on List 1, DRAW from the Execute line (line 9: UP from line 1).
+    ASSERT_TRUE(calc->type("F3 F1 F1 UP F6"));
+    png("z1_list_graph");
+    ASSERT_TRUE(calc->type("EXIT"));
+    const StatApRecord ap = settings();
+    EXPECT_TRUE(near(ap.xbar, 5));
+    EXPECT_TRUE(near(ap.n, 3));
+    // The Variable form shows them.
+    ASSERT_TRUE(calc->type("UP UP UP UP UP UP UP UP F2"));
+    png("z1_variable_after_list");
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
+}  // namespace
