@@ -61,6 +61,19 @@ uint32_t free_bytes() {
     return room;
 }
 
+// The first error value among the elements of a list; 0 when there is none.
+int list_first_error(int code, int number) {
+    const uint16_t n = item_list_length(code, number);
+    for (uint32_t i = 1; i <= n; ++i) {
+        CalcValue v{};
+        if (item_list_read_pair(v, code, number, i) != 0) continue;
+        BcdNumber x{};
+        std::memcpy(x.bytes, v.bytes, sizeof x.bytes);
+        if (number_is_error(x)) return gnum_error_code(x);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int stat_store_error_exit(int code) {
@@ -95,19 +108,6 @@ int stat_store_ans_and_list(const BcdNumber* values, int32_t save_list, int n) {
         return stat_store_error_exit(CALC_ERR_MEMORY);
     }
     return stat_store_values(values, n, 0, save_list);
-}
-
-// The first error value among the elements of a list; 0 when there is none.
-static int list_first_error(int code, int number) {
-    const uint16_t n = item_list_length(code, number);
-    for (uint32_t i = 1; i <= n; ++i) {
-        CalcValue v{};
-        if (item_list_read_pair(v, code, number, i) != 0) continue;
-        BcdNumber x{};
-        std::memcpy(x.bytes, v.bytes, sizeof x.bytes);
-        if (number_is_error(x)) return gnum_error_code(x);
-    }
-    return 0;
 }
 
 int stat_answer_list_save(int32_t save_list) {
