@@ -126,6 +126,8 @@ int run(StatResultGraph& g, int mode) {
             if (const int r = stat_result_graph_draw(ctx, g)) return r;
         }
         const int outcome = stat_result_graph_screen(ctx, g);
+        // The status bar takes its colours again after a graph drawn afresh.
+        if (code == STAT_GRAPH_DRAW) status_display_mode = STATUS_DISPLAY_MODE_PENDING;
         if (outcome == STAT_GRAPH_DRAW || outcome == STAT_GRAPH_AGAIN) {
             code = outcome;
             if (const int r = context_ready(ctx)) return r;

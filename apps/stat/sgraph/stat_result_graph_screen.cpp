@@ -466,6 +466,7 @@ int stat_result_graph_screen(GraphContext& ctx, const StatResultGraph& g) {
         switch (key) {
             case KEY_CTRL_EXIT:
             case kKeyGraphText:
+                status_display_mode = STATUS_DISPLAY_MODE_PENDING;
                 return STAT_GRAPH_LEFT;
             case KEY_CTRL_QUIT:
                 return STAT_GRAPH_QUIT;
@@ -517,6 +518,7 @@ int stat_result_graph_screen(GraphContext& ctx, const StatResultGraph& g) {
             case kKeyPictureSaveAs:
                 fkey_back_to_level_root();
                 (void)graph_picture_file_command(ctx, key);
+                if (key != kKeyPictureSaveAs) status_display_mode = STATUS_DISPLAY_MODE_PENDING;
                 bottom_lines(g);
                 continue;
             case kKeyPictureMemory:
