@@ -9,6 +9,7 @@
 #include "apps/graph/list/gfunc_list.h"
 #include "apps/graph/list/gfunc_list_draw.h"
 #include "eval/format_number.h"
+#include "eval/natural_convert.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
@@ -36,12 +37,16 @@ size_t append_number(const BcdNumber& n, uint8_t* out, size_t at, size_t room) {
 }  // namespace
 
 int stat_copy_formula_store(const BcdNumber& a, int n, const BcdNumber& b) {
-    uint8_t text[GFUNC_STORE_MAX + 2] = {};
+    uint8_t text[256] = {};
     size_t at = append_number(b, text, 0, sizeof text);
     text[at++] = kTokenX;
     text[at++] = kTokenPlus;
     at = append_number(a, text, at, sizeof text);
     text[at] = 0;
+    // In natural display the function holds the natural form of the text.
+    if (system_state.linear_input != kLinearInput) {
+        (void)eval_expr_to_natural(text, 0, CONVERT_GRAPH_X);
+    }
     return gfunc_store_text(text, n, 0, 0, 0);
 }
 

@@ -10,5 +10,6 @@
 // EXE stores the line into the function under the cursor (its error box shown on a failure)
 // and answers -2.
 int stat_formula_copy_run(const BcdNumber& a, const BcdNumber& b);
-// The text of b, X, "+" and the text of a stored into function n: 0 or the error code.
+// The text of b, X, "+" and the text of a (in natural form while the input mode is natural)
+// stored into function n: 0 or the error code.
 [[nodiscard]] int stat_copy_formula_store(const BcdNumber& a, int n, const BcdNumber& b);
