@@ -7,6 +7,7 @@
 #include "appmgr/launcher.h"
 #include "appmgr/program_result_screens.h"
 #include "appmgr/startup.h"
+#include "appmgr/stat_formula_copy.h"
 #include "appmgr/strip_host.h"
 #include "appmgr/sysapps/link/link_app.h"
 #include "apps/graph/graph_hooks.h"
@@ -35,8 +36,10 @@
 #include "apps/stat/sgraph/sgraph_yeq.h"
 #include "apps/stat/sgraph/stat_temps.h"
 #include "apps/stat/stat_calc_command.h"
+#include "apps/stat/stat_copy_formula.h"
 #include "apps/stat/stat_dist_stores.h"
 #include "apps/stat/stat_invdist.h"
+#include "apps/stat/stat_matrix_editor.h"
 #include "apps/stat/stat_result_vars.h"
 #include "devtools/keylog/key_log.h"
 #include "eval/eval_hooks.h"
@@ -160,6 +163,11 @@ int runmat_run_line(const uint8_t** cursor, CalcValue& value, RunMatScreen& rows
     return ok;
 }
 
+// The matrix editor of the statistics test forms, in matrix mode.
+void stat_matrix_editor() {
+    (void)mated_open(MATED_MODE_MATRIX, 0);
+}
+
 // The line documents' matrix editor and value viewer are the calculation application's.
 void linedoc_matrix_editor() {
     (void)mated_open(mated_mode, 1);
@@ -189,6 +197,8 @@ void app_install_hooks() {
     graph_prog_set_stat_screen_hook(sgraph_screen);
     sgraph_set_copy_list_hook(gfunc_copy_regression_list);
     sgraph_set_yeq_loop_hook(gfunc_stat_overlay_list);
+    stat_set_matrix_editor(stat_matrix_editor);
+    stat_set_copy_formula(stat_formula_copy_run);
     static const StatlibAppHooks statlib_app = {stat_dist_store, sgraph_result_temps_delete,
                                                 stat_test_store};
     statlib_set_app_hooks(&statlib_app);
