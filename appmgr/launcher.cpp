@@ -13,6 +13,7 @@
 #include "appmgr/restart_points.h"
 #include "appmgr/startup.h"
 #include "appmgr/strip_host.h"
+#include "apps/stat/sgraph/stat_temps.h"
 #include "storage/app_folders.h"
 #include "storage/block_slots.h"
 #include "storage/mcs_folders.h"
@@ -487,6 +488,10 @@ void app_clear_before_start(int mode, uint16_t sub_index) {
     system_state.graph_eval_mode = 0;
     popup_stack_clear();
     evaltool_note_error_text(0);
+    // The statistical work lists of the application before (the Spreadsheet's range copies, the
+    // graphs' and results' lists) do not outlive it.
+    sgraph_stat_temps_delete();
+    sgraph_temp_items_delete_set();
 
     s.return_state = 0;
     s.menu_state = 0;

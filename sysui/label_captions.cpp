@@ -134,6 +134,7 @@ constexpr LabelCaption kCaptions[] = {
     {124, "CELL"},
     {125, "a+bi"},
     {126, "r<\xCE"},
+    {131, "Cat"},
     {132, "Math"},
     {133, "Form"},
     {134, "RANGE"},

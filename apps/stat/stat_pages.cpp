@@ -13,6 +13,7 @@
 #include "storage/stat_results.h"
 #include "sysui/base/display.h"
 #include "sysui/error_box.h"
+#include "sysui/evaltool_notes.h"
 #include "sysui/glyphs.h"
 #include "sysui/key_wait.h"
 #include "sysui/message_screen.h"
@@ -148,6 +149,8 @@ void draw_value(int row, const CalcValue* value, int32_t unreadable) {
     char text[32] = {};
     fmt_value_left10(*value, std::span<char>(text));
     draw_text(TEXT_CELL_WIDTH * COLUMN_VALUE, row, text);
+    // The top line of a page is what the page last showed as its result (x̄, or a).
+    if (row == 1) evaltool_note_done_text(reinterpret_cast<const uint8_t*>(text));
 }
 
 bool result(uint16_t code, CalcValue& out) {

@@ -5,6 +5,8 @@
 // for a person to look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -466,6 +468,36 @@ TEST(GlyphsPicture, WritesOneScreenPerFont) {
         }
         save(set.name);
     }
+}
+
+// The square mark of the statistical graphs' settings (0xE5A5): in the normal font an outline
+// whose ink box is about as wide as high, with full edges and an empty inside.
+TEST(GlyphsBitmap, SquareMarkIsAnOutline) {
+    const Found f = find(font_glyph_normal, 0xE5A5);
+    ASSERT_NE(f.glyph, nullptr);
+    const int32_t rows = rows_of(font_glyph_normal);
+    int32_t left = f.width, right = -1, top = rows, bottom = -1;
+    for (int32_t y = 0; y < rows; ++y) {
+        for (int32_t x = 0; x < f.width; ++x) {
+            if (!pixel(f.glyph, f.width, x, y)) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    ASSERT_GE(right - left, 3);
+    ASSERT_GE(bottom - top, 3);
+    EXPECT_LE(std::abs((right - left) - (bottom - top)), 1);
+    for (int32_t x = left; x <= right; ++x) {
+        EXPECT_TRUE(pixel(f.glyph, f.width, x, top)) << "top edge at " << x;
+        EXPECT_TRUE(pixel(f.glyph, f.width, x, bottom)) << "bottom edge at " << x;
+    }
+    for (int32_t y = top; y <= bottom; ++y) {
+        EXPECT_TRUE(pixel(f.glyph, f.width, left, y)) << "left edge at " << y;
+        EXPECT_TRUE(pixel(f.glyph, f.width, right, y)) << "right edge at " << y;
+    }
+    EXPECT_FALSE(pixel(f.glyph, f.width, (left + right) / 2, (top + bottom) / 2));
 }
 
 }  // namespace

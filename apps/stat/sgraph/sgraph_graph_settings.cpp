@@ -1,9 +1,13 @@
 // The settings screen of one StatGraph (see sgraph_settings.h): lines by the graph's layout,
-// each with its own function-key menu, every change written into "G_CND" and "G_CNDEX".
+// each with its own function-key menu, every change written into "G_CND" and "G_CNDEX" (or
+// "@SG_CND" and "@SG_CDX"). The cell-range form runs on list-form copies of its records (draw,
+// type, mark, colour word and the style bytes), copied back before every write, so that one
+// code path serves both forms; only the data lines read the ranges themselves.
 #include <cstdio>
 #include <cstring>
 #include <iterator>
 
+#include "apps/stat/sgraph/sgraph_cell_input.h"
 #include "apps/stat/sgraph/sgraph_settings.h"
 #include "storage/stat_conditions.h"
 #include "sysui/base/display.h"
@@ -17,10 +21,11 @@
 namespace {
 
 constexpr KeyMask kSettingsKeyMask = 0xE7;
-constexpr int32_t kMenusSaved = 44;
+constexpr int32_t kMenusSaved = 47;
 constexpr int32_t kVisibleLines = 7;
 constexpr int32_t kValueColumn = 13;
-constexpr int32_t kMaxLines = 13;
+constexpr int32_t kCellValueColumn = 11;
+constexpr int32_t kMaxLines = 14;
 
 enum Line : int {
     LINE_NONE,
@@ -57,20 +62,29 @@ enum Line : int {
     LINE_D2_BORDER,
     LINE_D3_AREA,
     LINE_D3_BORDER,
+    LINE_CATEGORY,    // cell-range form only
+    LINE_LINK_CELLS,  // the cell-range form's pie and bar: Off, Category, Data
 };
 
-// Label message and menu of each line kind.
+// Label message and menu of each line kind, in the list form and in the cell-range form.
 struct LineInfo {
     int32_t label;
     int32_t menu;
+    int32_t cell_label;
+    int32_t cell_menu;
 };
 constexpr LineInfo kLineInfo[] = {
-    {0, 21},    {1478, 0},  {1484, 1},  {1486, 6},  {1490, 7},  {1492, 8},  {1488, 9},
-    {1493, 18}, {1493, 19}, {1493, 20}, {1501, 22}, {1501, 23}, {1499, 10}, {1508, 26},
-    {1513, 27}, {3457, 28}, {1517, 29}, {1505, 24}, {1510, 25}, {1519, 13}, {1521, 11},
-    {1525, 12}, {1527, 30}, {1529, 31}, {1531, 14}, {1533, 15}, {1535, 16}, {1537, 17},
-    {1541, 32}, {1543, 33}, {1545, 34}, {1547, 35}, {1549, 36}, {1551, 37},
+    {0, 21, 0, 21},       {1478, 0, 1478, 0},   {1484, 1, 1483, 1},   {1486, 6, 1485, 38},
+    {1490, 7, 1489, 39},  {1492, 8, 1491, 40},  {1488, 9, 1487, 9},   {1494, 18, 1493, 18},
+    {1494, 19, 1493, 19}, {1494, 20, 1493, 20}, {1501, 22, 1500, 22}, {1501, 23, 1500, 23},
+    {1499, 10, 1498, 10}, {1508, 26, 1507, 26}, {1513, 27, 1512, 27}, {3457, 28, 1514, 28},
+    {1517, 29, 1516, 29}, {1505, 24, 1504, 24}, {1510, 25, 1509, 25}, {1519, 13, 1520, 41},
+    {1521, 11, 1522, 11}, {1525, 12, 1526, 42}, {1527, 30, 1528, 30}, {1529, 31, 1530, 31},
+    {1531, 14, 1532, 44}, {1533, 15, 1534, 45}, {1535, 16, 1536, 45}, {1537, 17, 1538, 17},
+    {1541, 32, 1542, 32}, {1543, 33, 1544, 33}, {1545, 34, 1546, 34}, {1547, 35, 1548, 35},
+    {1549, 36, 1550, 36}, {1551, 37, 1552, 37}, {1518, 43, 1518, 43}, {1493, 46, 1493, 46},
 };
+static_assert(std::size(kLineInfo) == LINE_LINK_CELLS + 1);
 
 // The graph types with their names and line layouts.
 struct TypeRow {
@@ -112,6 +126,8 @@ constexpr int32_t kMsgXY = 1495;
 constexpr int32_t kMsgOnlyX = 1496;
 constexpr int32_t kMsgOnlyY = 1497;
 constexpr int32_t kMsgFrequency = 1492;
+constexpr int32_t kMsgCategory = 1518;
+constexpr int32_t kMsgDataLink = 1519;
 // Colour names by colour code (the colour popup's texts).
 constexpr int32_t kColourNames[8] = {935, 934, 931, 930, 933, 932, 929, 928};
 
@@ -183,6 +199,8 @@ enum Label : int16_t {
     LB_X = 580,
     LB_BROKEN = 1103,
     LB_EXP = 1064,
+    LB_CELL = 124,
+    LB_CAT = 131,
 };
 
 constexpr FkeyMenuItem cmd(int16_t label, int32_t command) {
@@ -202,7 +220,7 @@ constexpr FkeyMenu one(FkeyMenuItem a, FkeyMenuItem b = none(), FkeyMenuItem c =
     return {{a, b, c, d, none(), none()}};
 }
 
-constexpr FkeyMenu kMenus[38] = {
+constexpr FkeyMenu kMenus[47] = {
     one(cmd(LB_GRAPH1, 1), cmd(LB_GRAPH2, 2), cmd(LB_GRAPH3, 3)),
     {{cmd(LB_SCATTER, 4), cmd(LB_XYLINE, 5), cmd(LB_NPPLOT, 6), cmd(LB_PIE, 60), none(), page(2)}},
     {{cmd(LB_HIST, 8), cmd(LB_MEDBOX, 9), cmd(LB_BAR, 61), cmd(LB_NDIST, 11), cmd(LB_BROKEN, 12),
@@ -243,6 +261,16 @@ constexpr FkeyMenu kMenus[38] = {
     one(cmd(LB_COLOUR, 97)),
     one(cmd(LB_COLOUR, 99)),
     one(cmd(LB_COLOUR, 101)),
+    // The cell-range form's data lines.
+    one(cmd(LB_CELL, 40)),
+    one(cmd(LB_CELL, 41)),
+    one(cmd(LB_ONE, 28), cmd(LB_CELL, 42)),
+    one(cmd(LB_CELL, 51)),
+    one(cmd(LB_NONE, 47), cmd(LB_CELL, 52)),
+    one(cmd(LB_CELL, 50)),
+    one(cmd(LB_CELL, 65)),
+    one(cmd(LB_NONE, 66), cmd(LB_CELL, 65)),
+    one(cmd(LB_CAT, 69), cmd(LB_DATA, 70), cmd(LB_OFF, 71)),
 };
 constexpr int32_t kEmptyMenu = 21;
 
@@ -253,12 +281,22 @@ const TypeRow* type_row(uint16_t type) {
     return nullptr;
 }
 
+// The records the screen edits: list-form records always (in the cell-range form copies of the
+// caller's records), and the caller's cell-range records in that form.
+struct Form {
+    StatGraphListRecord* graph;
+    StatGraphListExt* ext;
+    StatGraphRecord* cells;
+    StatGraphExt* cell_ext;
+    bool sheet() const { return cells != nullptr; }
+};
+
 bool link_on(const StatGraphListExt& ext) {
     return (ext.style[kLink] & 0x0F) != 0;
 }
 
 // The lines of a graph of the type, into lines (room for kMaxLines); answers their number.
-int lines_of(uint16_t type, Line* lines) {
+int lines_of(uint16_t type, bool sheet, Line* lines) {
     const TypeRow* row = type_row(type);
     const int layout = row != nullptr ? row->layout : 0;
     int n = 0;
@@ -290,12 +328,15 @@ int lines_of(uint16_t type, Line* lines) {
                  LINE_BOX_INSIDE});
             break;
         case 6:
-            add({LINE_PIE_DATA, LINE_PIE_DISPLAY, LINE_PIE_STORE, LINE_LINK_ON_OFF, LINE_PIE_AREA,
-                 LINE_PIE_BORDER});
+            if (sheet) add({LINE_CATEGORY});
+            add({LINE_PIE_DATA, LINE_PIE_DISPLAY, LINE_PIE_STORE,
+                 sheet ? LINE_LINK_CELLS : LINE_LINK_ON_OFF, LINE_PIE_AREA, LINE_PIE_BORDER});
             break;
         case 7:
-            add({LINE_BAR1, LINE_BAR2, LINE_BAR3, LINE_STICK, LINE_LINK_ON_OFF, LINE_D1_AREA,
-                 LINE_D1_BORDER, LINE_D2_AREA, LINE_D2_BORDER, LINE_D3_AREA, LINE_D3_BORDER});
+            if (sheet) add({LINE_CATEGORY});
+            add({LINE_BAR1, LINE_BAR2, LINE_BAR3, LINE_STICK,
+                 sheet ? LINE_LINK_CELLS : LINE_LINK_ON_OFF, LINE_D1_AREA, LINE_D1_BORDER,
+                 LINE_D2_AREA, LINE_D2_BORDER, LINE_D3_AREA, LINE_D3_BORDER});
             break;
         case 8:
             add({LINE_X, LINE_FREQUENCY, LINE_LINK_X_FREQ, LINE_HIST_AREA, LINE_HIST_BORDER});
@@ -373,6 +414,10 @@ void link_text(const StatGraphListExt& ext, Line line, char* out, size_t size) {
         msg_text(kMsgOn, out, size);
         return;
     }
+    if (line == LINE_LINK_CELLS) {
+        msg_text((ext.style[kLink] >> 4) == 2 ? kMsgCategory : kMsgDataLink, out, size);
+        return;
+    }
     switch (ext.style[kLink] >> 4) {
         case 2:
             msg_text(kMsgOnlyX, out, size);
@@ -404,6 +449,32 @@ void list_or_none(uint16_t list, char* out, size_t size) {
 }
 
 // The value text of a line.
+// The number of that range for sgraph_range_line_input.
+int line_range_number(Line line) {
+    switch (line) {
+        case LINE_X:
+            return SGRAPH_RANGE_X;
+        case LINE_Y:
+            return SGRAPH_RANGE_Y;
+        case LINE_FREQUENCY:
+            return SGRAPH_RANGE_FREQUENCY;
+        case LINE_CATEGORY:
+            return SGRAPH_RANGE_CATEGORY;
+        case LINE_PIE_DATA:
+            return SGRAPH_RANGE_PIE_DATA;
+        case LINE_PIE_STORE:
+            return SGRAPH_RANGE_PIE_STORE;
+        case LINE_BAR1:
+            return SGRAPH_RANGE_BAR1;
+        case LINE_BAR2:
+            return SGRAPH_RANGE_BAR2;
+        case LINE_BAR3:
+            return SGRAPH_RANGE_BAR3;
+        default:
+            return 0;
+    }
+}
+
 void value_text(Line line, int graph_no, const StatGraphListRecord& g, const StatGraphListExt& ext,
                 char* out, size_t size) {
     out[0] = 0;
@@ -501,8 +572,9 @@ void value_text(Line line, int graph_no, const StatGraphListRecord& g, const Sta
     }
 }
 
-// The colour link follows a new type: a mode that the new type has no use for changes.
-void link_follow_type(StatGraphListExt& ext, uint16_t from, uint16_t to) {
+// The colour link follows a new type: a mode that the new type has no use for changes. The
+// cell-range form also moves NPPlot and Hist to Pie onto the category link.
+void link_follow_type(StatGraphListExt& ext, uint16_t from, uint16_t to, bool sheet) {
     if (!link_on(ext)) return;
     const auto is = [](uint16_t t, std::initializer_list<uint16_t> set) {
         for (uint16_t s : set) {
@@ -517,11 +589,13 @@ void link_follow_type(StatGraphListExt& ext, uint16_t from, uint16_t to) {
     } else if (is(from, {SGRAPH_PIE, SGRAPH_BAR}) &&
                is(to, {SGRAPH_SCATTER, SGRAPH_XYLINE, SGRAPH_HIST, SGRAPH_BROKEN})) {
         mode = 1;
+    } else if (sheet && is(from, {SGRAPH_NPPLOT, SGRAPH_HIST}) && to == SGRAPH_PIE) {
+        mode = 2;
     }
     ext.style[kLink] = static_cast<uint8_t>((mode << 4) | (ext.style[kLink] & 0x0F));
 }
 
-// Colour popups. Each answers false when cancelled.
+// Colour popups. Each answers false when cancelled. The list form never offers White.
 bool choose(uint8_t current, int kind, uint32_t mask, uint8_t& chosen) {
     uint8_t code = current;
     (void)popup_choose_color(0, &code, kind, mask, 1);
@@ -530,12 +604,12 @@ bool choose(uint8_t current, int kind, uint32_t mask, uint8_t& chosen) {
     return true;
 }
 
-void graph_colour(StatGraphListExt& ext, bool with_auto) {
+void graph_colour(StatGraphListExt& ext, bool with_auto, uint32_t white) {
     uint8_t& byte = ext.style[kGraphColour];
     const uint8_t current = with_auto && (byte & kAutoBit) != 0 ? COLOR_CHOICE_AUTO : byte & 0x0F;
     uint8_t chosen = 0;
-    const bool ok = with_auto ? choose(current, COLOR_LIST_10, kMaskWhite | kMaskClear, chosen)
-                              : choose(current, COLOR_LIST_8, kMaskWhite, chosen);
+    const bool ok = with_auto ? choose(current, COLOR_LIST_10, white | kMaskClear, chosen)
+                              : choose(current, COLOR_LIST_8, white, chosen);
     if (!ok) return;
     if (chosen == COLOR_CHOICE_AUTO) {
         byte = static_cast<uint8_t>(byte | kAutoBit);
@@ -544,20 +618,20 @@ void graph_colour(StatGraphListExt& ext, bool with_auto) {
     }
 }
 
-void nibble_colour(uint8_t& byte, bool high) {
+void nibble_colour(uint8_t& byte, bool high, uint32_t white) {
     const uint8_t current = high ? static_cast<uint8_t>(byte >> 4) : byte & 0x0F;
     uint8_t chosen = 0;
-    if (!choose(current, COLOR_LIST_8, kMaskWhite, chosen)) return;
+    if (!choose(current, COLOR_LIST_8, white, chosen)) return;
     byte = high ? static_cast<uint8_t>((byte & 0x0F) | (chosen << 4))
                 : static_cast<uint8_t>((byte & 0xF0) | chosen);
 }
 
-void area_colour(StatGraphListExt& ext, int at) {
+void area_colour(StatGraphListExt& ext, int at, uint32_t white) {
     uint8_t& flags = ext.style[at + 1];
     StyleItem items[2] = {
         {STYLE_ITEM_AREA_COLOR + 2,
          static_cast<uint16_t>((flags & kPaintAuto) != 0 ? COLOR_CHOICE_AUTO : ext.style[at] >> 4),
-         static_cast<uint16_t>(kMaskWhite | kMaskClear)},
+         static_cast<uint16_t>(white | kMaskClear)},
         {STYLE_ITEM_PAINT_STYLE,
          static_cast<uint16_t>((flags & kPaintLighter) != 0 ? PAINT_STYLE_LIGHTER
                                                             : PAINT_STYLE_NORMAL),
@@ -576,12 +650,12 @@ void area_colour(StatGraphListExt& ext, int at) {
     if (paint == PAINT_STYLE_NORMAL) flags = static_cast<uint8_t>(flags & ~kPaintLighter);
 }
 
-void border_colour(StatGraphListExt& ext, int at) {
+void border_colour(StatGraphListExt& ext, int at, uint32_t white) {
     uint8_t& clear = ext.style[at + 1];
     const uint8_t current =
         (clear & 0x0F) == 1 ? COLOR_CHOICE_CLEAR : static_cast<uint8_t>(ext.style[at] >> 4);
     uint8_t chosen = 0;
-    if (!choose(current, COLOR_LIST_10, kMaskWhite | kMaskAuto, chosen)) return;
+    if (!choose(current, COLOR_LIST_10, white | kMaskAuto, chosen)) return;
     if (chosen == COLOR_CHOICE_CLEAR) {
         clear = static_cast<uint8_t>((clear & 0xF0) | 1);
     } else if (chosen < 8) {
@@ -595,21 +669,24 @@ void list_from_popup(uint16_t& field) {
     if (sgraph_list_number_popup(n) == 0) field = static_cast<uint16_t>(n);
 }
 
-// A line command on the selected graph.
-void command(int32_t code, StatGraphListRecord& g, StatGraphListExt& ext) {
+// A line command on the selected graph. In the cell-range form the CELL commands are the range
+// input (range_input_due); the commands that set none also clear their range.
+void command(int32_t code, bool sheet, Line line, StatGraphListRecord& g, StatGraphListExt& ext,
+             StatGraphRecord* c, StatGraphExt* ce) {
+    const uint32_t white = sheet ? 0 : kMaskWhite;
     for (const TypeCommand& row : stat_graph_type_commands) {
         if (row.command == code) {
-            link_follow_type(ext, g.type, row.type);
+            link_follow_type(ext, g.type, row.type, sheet);
             g.type = row.type;
             return;
         }
     }
-    for (const Colour& c : kAreas) {
-        if (c.command != code) continue;
-        if (c.area) {
-            area_colour(ext, c.at);
+    for (const Colour& colour : kAreas) {
+        if (colour.command != code) continue;
+        if (colour.area) {
+            area_colour(ext, colour.at, white);
         } else {
-            border_colour(ext, c.at);
+            border_colour(ext, colour.at, white);
         }
         return;
     }
@@ -622,6 +699,7 @@ void command(int32_t code, StatGraphListRecord& g, StatGraphListExt& ext) {
             break;
         case 28:
             g.frequency_list = 0;
+            if (sheet) c->freq_range = CellRange{};
             break;
         case 29:
             list_from_popup(g.frequency_list);
@@ -643,6 +721,7 @@ void command(int32_t code, StatGraphListRecord& g, StatGraphListExt& ext) {
             break;
         case 47:
             ext.pie_store = 0;
+            if (sheet) ce->pie_percent_range = CellRange{};
             break;
         case 48:
             list_from_popup(ext.pie_store);
@@ -669,6 +748,10 @@ void command(int32_t code, StatGraphListRecord& g, StatGraphListExt& ext) {
         case 59:
             ext.stick_style = static_cast<uint8_t>(code - 58);
             break;
+        case 66:
+            if (sheet && line == LINE_BAR2) ce->data2_range = CellRange{};
+            if (sheet && line == LINE_BAR3) ce->data3_range = CellRange{};
+            break;
         case 68:
         case 69:
         case 70:
@@ -682,46 +765,99 @@ void command(int32_t code, StatGraphListRecord& g, StatGraphListExt& ext) {
             break;
         case 73:
         case 74:
-            graph_colour(ext, code == 73);
+            graph_colour(ext, code == 73, white);
             break;
         case 80:
-            nibble_colour(ext.style[kBox], false);
+            nibble_colour(ext.style[kBox], false, white);
             break;
         case 81:
-            nibble_colour(ext.style[kBox], true);
+            nibble_colour(ext.style[kBox], true, white);
             break;
         case 82:
-            nibble_colour(ext.style[kOutlier], false);
+            nibble_colour(ext.style[kOutlier], false, white);
             break;
         default:
             break;
     }
 }
 
-void write_both(StatGraphListRecord* graph, StatGraphListExt* ext) {
-    (void)item_statgraph_cond_write_both(reinterpret_cast<const uint8_t*>(graph),
-                                         reinterpret_cast<const uint8_t*>(ext));
+// The CELL commands of the cell-range form and the line each one types into.
+bool is_cell_command(int32_t code) {
+    return (code >= 40 && code <= 42) || (code >= 50 && code <= 52) || code == 65;
+}
+
+// The list-form fields of a cell-range record and back.
+void to_list_form(const StatGraphRecord& c, const StatGraphExt& ce, StatGraphListRecord& g,
+                  StatGraphListExt& e) {
+    g.draw = c.draw;
+    g.type = c.graph_type;
+    g.mark = c.mark;
+    g.colour = c.colour;
+    e.stick_style = ce.stick_style;
+    e.pie_display = ce.pie_display;
+    std::memcpy(e.style, ce.colours, sizeof ce.colours);
+    e.style[sizeof ce.colours] = ce.hist_border_clear;
+}
+
+void from_list_form(const StatGraphListRecord& g, const StatGraphListExt& e, StatGraphRecord& c,
+                    StatGraphExt& ce) {
+    c.draw = g.draw;
+    c.graph_type = g.type;
+    c.mark = g.mark;
+    c.colour = g.colour;
+    ce.stick_style = e.stick_style;
+    ce.pie_display = e.pie_display;
+    std::memcpy(ce.colours, e.style, sizeof ce.colours);
+    ce.hist_border_clear = e.style[sizeof ce.colours];
+}
+
+void write_both(const Form& form) {
+    if (form.sheet()) {
+        for (int slot = 0; slot < SGRAPH_SLOTS; ++slot) {
+            from_list_form(form.graph[slot], form.ext[slot], form.cells[slot], form.cell_ext[slot]);
+        }
+        (void)sheet_sg_cnd_write_all(form.cells, form.cell_ext);
+        return;
+    }
+    (void)item_statgraph_cond_write_both(reinterpret_cast<const uint8_t*>(form.graph),
+                                         reinterpret_cast<const uint8_t*>(form.ext));
 }
 
 // The menu of the cursor line: empty for a colour line while the link gives the colours.
-int32_t line_menu(Line line, const StatGraphListExt& ext) {
+int32_t line_menu(Line line, const StatGraphListExt& ext, bool sheet) {
     const bool linked_colour =
         area_at(line) >= 0 || border_at(line) >= 0 || line == LINE_COLOUR_AUTO;
     if (linked_colour && link_on(ext)) return kEmptyMenu;
-    return kLineInfo[line].menu;
+    return sheet ? kLineInfo[line].cell_menu : kLineInfo[line].menu;
 }
 
-void draw(const Line* lines, int count, int first, int cursor, int graph_no,
-          const StatGraphListRecord& g, const StatGraphListExt& ext) {
+void draw(const Line* lines, int count, int first, int cursor, int graph_no, const Form& form) {
+    const StatGraphListRecord& g = form.graph[graph_no];
+    const StatGraphListExt& ext = form.ext[graph_no];
     disp_fill_content_clipped(0, 0, DISP_WIDTH - 1, FKEY_BAR_CONTENT_Y - 1, COLOR_WHITE);
     for (int row = 1; row <= kVisibleLines; ++row) {
         const int index = first + row - 1;
         if (index > count) break;
         const Line line = lines[index - 1];
         char value[MSG_TEXT_SIZE + 8];
-        value_text(line, graph_no, g, ext, value, sizeof value);
-        sgraph_setting_value_draw(kLineInfo[line].label, value, row,
-                                  line == LINE_GRAPH ? 0 : kValueColumn, index == cursor ? 1 : 0);
+        const CellRange* range =
+            form.sheet() ? sgraph_range_by_number(form.cells[graph_no], form.cell_ext[graph_no],
+                                                  line_range_number(line))
+                         : nullptr;
+        if (range != nullptr) {
+            // Frequencies read "1" when unset, the other ranges "None".
+            (void)sgraph_cell_range_text(*range, value, line == LINE_FREQUENCY ? 0 : 1);
+        } else {
+            value_text(line, graph_no, g, ext, value, sizeof value);
+        }
+        const int32_t label = form.sheet() ? kLineInfo[line].cell_label : kLineInfo[line].label;
+        const int32_t column = line == LINE_GRAPH ? 0
+                               : form.sheet()     ? kCellValueColumn
+                                                  : kValueColumn;
+        // Values are message texts, but for ranges and the mark's calculator character.
+        const uint16_t page =
+            range != nullptr || line == LINE_MARK ? uint16_t{0} : sgraph_message_code_page();
+        sgraph_setting_value_draw(label, value, row, column, index == cursor ? 1 : 0, page);
     }
     static constexpr uint8_t kUp[] = {0xE6, 0x92, 0};
     static constexpr uint8_t kDown[] = {0xE6, 0x93, 0};
@@ -732,9 +868,8 @@ void draw(const Line* lines, int count, int first, int cursor, int graph_no,
     }
 }
 
-}  // namespace
-
-int sgraph_settings_screen(StatGraphListExt* ext, StatGraphListRecord* graph) {
+// The screen over one form (see sgraph_settings_screen).
+int settings_run(const Form& form) {
     const KeyMask saved_mask = key_mask;
     key_mask = kSettingsKeyMask;
     const FkeyMenu* saved[kMenusSaved] = {};
@@ -749,23 +884,40 @@ int sgraph_settings_screen(StatGraphListExt* ext, StatGraphListRecord* graph) {
     bool menu_due = true;
     int result = SGRAPH_SETTINGS_EXIT;
     for (;;) {
-        StatGraphListRecord& g = graph[graph_no];
-        StatGraphListExt& e = ext[graph_no];
+        StatGraphListRecord& g = form.graph[graph_no];
+        StatGraphListExt& e = form.ext[graph_no];
         Line lines[kMaxLines] = {};
-        const int count = lines_of(g.type, lines);
+        const int count = lines_of(g.type, form.sheet(), lines);
         if (cursor > count) cursor = count;
         if (cursor < first) first = cursor;
         if (cursor > first + kVisibleLines - 1) first = cursor - kVisibleLines + 1;
-        write_both(graph, ext);
-        draw(lines, count, first, cursor, graph_no, g, e);
+        write_both(form);
+        draw(lines, count, first, cursor, graph_no, form);
         if (menu_due) {
             fkey_back_to_level_root();
-            fkey_set_level_menu(line_menu(lines[cursor - 1], e), 0);
+            fkey_set_level_menu(line_menu(lines[cursor - 1], e, form.sheet()), 0);
             menu_due = false;
         }
         fkey_draw_bar();
         KeyCode key = 0;
-        if (key_wait(&key) != 0) continue;
+        const bool is_char = key_wait(&key) != 0;
+        const Line line = lines[cursor - 1];
+        if (form.sheet() &&
+            (is_char || key == KEY_CTRL_XTT || key == KEY_CTRL_RIGHT || is_cell_command(key))) {
+            // The range under the cursor; other lines take none of these keys.
+            const int range = line_range_number(line);
+            if (range == 0) continue;
+            const int by_char = is_char || key == KEY_CTRL_XTT ? 1 : 0;
+            const KeyCode r =
+                sgraph_range_line_input(key, &form.cell_ext[graph_no], cursor - first + 1,
+                                        &form.cells[graph_no], range, by_char);
+            if (r == KEY_CTRL_QUIT) {
+                result = SGRAPH_SETTINGS_QUIT;
+                break;
+            }
+            continue;
+        }
+        if (is_char) continue;
         if (key == KEY_CTRL_UP || key == KEY_CTRL_DOWN) {
             const int moved = cursor + (key == KEY_CTRL_DOWN ? 1 : -1);
             if (moved >= 1 && moved <= count) cursor = moved;
@@ -784,14 +936,29 @@ int sgraph_settings_screen(StatGraphListExt* ext, StatGraphListRecord* graph) {
         }
         if (key >= 4 && key < 30000) {
             const uint16_t before = g.type;
-            command(key, g, e);
+            StatGraphRecord* c = form.sheet() ? &form.cells[graph_no] : nullptr;
+            StatGraphExt* ce = form.sheet() ? &form.cell_ext[graph_no] : nullptr;
+            command(key, form.sheet(), line, g, e, c, ce);
             // A new type or link mode can change the lines and the menu of the cursor line.
             if (g.type != before || key >= 68) menu_due = true;
         }
     }
     fkey_close_level();
     fkey_restore_app_menus(0, kMenusSaved - 1, saved);
-    write_both(graph, ext);
+    write_both(form);
     key_mask = saved_mask;
     return result;
+}
+
+}  // namespace
+
+int sgraph_settings_screen(StatGraphListExt* ext, StatGraphExt* cell_ext,
+                           StatGraphListRecord* graph, StatGraphRecord* cells) {
+    if (cells == nullptr) return settings_run(Form{graph, ext, nullptr, nullptr});
+    StatGraphListRecord copies[SGRAPH_SLOTS] = {};
+    StatGraphListExt ext_copies[SGRAPH_SLOTS] = {};
+    for (int slot = 0; slot < SGRAPH_SLOTS; ++slot) {
+        to_list_form(cells[slot], cell_ext[slot], copies[slot], ext_copies[slot]);
+    }
+    return settings_run(Form{copies, ext_copies, cells, cell_ext});
 }
