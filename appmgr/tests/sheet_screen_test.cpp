@@ -632,6 +632,35 @@ TEST_F(SheetApp, GraphTextKeyKeepsTheGraphBehindTheCells) {
     EXPECT_EQ(hidden_list_length(35), 0);
 }
 
+TEST_F(SheetApp, SettingsScreensTakeTheSelectedBlock) {
+    // The block A1:C4 (CLIP from A1), CALC (next page, F2), SET (F6): the calculation settings
+    // screen over the ranges the block gave.
+    ASSERT_TRUE(calc->type("SHIFT 8 RIGHT RIGHT DOWN DOWN DOWN F6 F2 F6"));
+    png("calc_settings");
+    EXPECT_LT(headless_count(*calc, 47, 24, 381, 45, kHeader), 1000) << "the settings screen";
+    StatCalcCond cond{};
+    ASSERT_EQ(sheet_sc_cnd_read(cond), 0);
+    EXPECT_EQ(range_text(cond.var1_x), "1,1:1,4");
+    EXPECT_EQ(range_text(cond.var1_freq), "2,1:2,4");
+    EXPECT_EQ(range_text(cond.var2_x), "1,1:1,4");
+    EXPECT_EQ(range_text(cond.var2_y), "2,1:2,4");
+    EXPECT_EQ(range_text(cond.var2_freq), "3,1:3,4");
+    // EXIT: the cells again. GRAPH (EXIT to the first page, F1), SELECT (F4): StatGraph1, the
+    // one drawn, takes the block's columns.
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_GT(headless_count(*calc, 299, 24, 381, 45, kHeader), 1000);
+    ASSERT_TRUE(calc->type("EXIT F1 F4"));
+    png("graph_select");
+    StatGraphRecord graphs[SHEET_STAT_GRAPHS] = {};
+    ASSERT_EQ(sheet_sg_cnd_read(nullptr, graphs), 0);
+    EXPECT_EQ(range_text(graphs[1].x_range), "1,1:1,4");
+    EXPECT_EQ(range_text(graphs[1].y_range), "2,1:2,4");
+    EXPECT_EQ(range_text(graphs[1].freq_range), "3,1:3,4");
+    EXPECT_EQ(range_text(graphs[2].x_range), "1,1:1,5") << "StatGraph2 is not drawn";
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_GT(headless_count(*calc, 299, 24, 381, 45, kHeader), 1000);
+}
+
 TEST_F(SheetApp, PickingARangeOnTheEditLine) {
     // "=" CELL (F5) Sum (F5), back (EXIT), GRAB (F1): C5 (from A1), CLIP, up to A1, EXE.
     ASSERT_TRUE(calc->type(std::string(kEquals) + " F5 F5 EXIT F1 RIGHT RIGHT " +
