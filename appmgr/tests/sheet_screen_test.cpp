@@ -630,6 +630,13 @@ TEST_F(SheetApp, GraphTextKeyKeepsTheGraphBehindTheCells) {
     ASSERT_TRUE(calc->type("EXIT"));
     EXPECT_GT(headless_count(*calc, 47, 24, 129, 45, kHeader), 1000);
     EXPECT_EQ(hidden_list_length(35), 0);
+    // A graph kept behind the cells does not outlive the application: MENU and another
+    // application (Statistics, two to the left).
+    ASSERT_TRUE(calc->type("F1 SHIFT F6"));
+    EXPECT_EQ(hidden_list_length(35), 5);
+    ASSERT_TRUE(calc->type("MENU LEFT LEFT EXE"));
+    EXPECT_NE(app_table_message[launcher_state.current.index], kMsgSpreadsheet);
+    EXPECT_EQ(hidden_list_length(35), 0);
 }
 
 TEST_F(SheetApp, SettingsScreensTakeTheSelectedBlock) {
