@@ -639,6 +639,29 @@ TEST_F(SheetApp, GraphTextKeyKeepsTheGraphBehindTheCells) {
     EXPECT_EQ(hidden_list_length(35), 0);
 }
 
+TEST_F(SheetApp, PieChartPercentagesGoIntoTheThirdColumn) {
+    // StatGraph1 a Pie chart; A1:A3 the categories 1, 2, 3, B1:B3 the data 1, 1, 2.
+    StatGraphRecord graphs[SHEET_STAT_GRAPHS] = {};
+    StatGraphExt extensions[SHEET_STAT_GRAPHS] = {};
+    ASSERT_EQ(sheet_sg_cnd_default(), 0);
+    ASSERT_EQ(sheet_sg_cnd_read(extensions, graphs), 0);
+    graphs[1].graph_type = 30;
+    ASSERT_EQ(sheet_sg_cnd_write_all(graphs, extensions), 0);
+    ASSERT_TRUE(calc->type("1 EXE 2 EXE 3 EXE RIGHT UP UP UP 1 EXE 1 EXE 2 EXE"));
+    // The block A1:C3, GRAPH (next page, F1), GRAPH1 (F1): C1:C3 take the percentages.
+    ASSERT_TRUE(calc->type("LEFT UP UP UP SHIFT 8 RIGHT RIGHT DOWN DOWN F6 F1 F1"));
+    png("graph_pie");
+    EXPECT_TRUE(value_is(3, 1, 25));
+    EXPECT_TRUE(value_is(3, 2, 25));
+    EXPECT_TRUE(value_is(3, 3, 50));
+    ASSERT_EQ(sheet_sg_cnd_read(extensions, graphs), 0);
+    EXPECT_EQ(range_text(extensions[1].category_range), "1,1:1,3");
+    EXPECT_EQ(range_text(extensions[1].pie_data_range), "2,1:2,3");
+    EXPECT_EQ(range_text(extensions[1].pie_percent_range), "3,1:3,3");
+    ASSERT_TRUE(calc->type("EXIT"));
+    png("graph_pie_back");
+}
+
 TEST_F(SheetApp, SettingsScreensTakeTheSelectedBlock) {
     // The block A1:C4 (CLIP from A1), CALC (next page, F2), SET (F6): the calculation settings
     // screen over the ranges the block gave.

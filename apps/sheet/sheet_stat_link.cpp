@@ -8,6 +8,7 @@
 #include "apps/stat/sgraph/sgraph_sheet.h"
 #include "apps/stat/sgraph/stat_temps.h"
 #include "eval/sheet/sheet_eval.h"
+#include "eval/sheet/sheet_range_link.h"
 #include "eval/sheet/sheet_recalc.h"
 #include "storage/sheet/sheet_items.h"
 #include "sysui/base/system_state.h"
@@ -60,6 +61,22 @@ CellRange column_of(const CellRange& block, int offset) {
     return CellRange{c, block.first_row, c, block.last_row};
 }
 
+// A drawn pie chart's percentages (the engine's result list) into its "% Sto Mem" range, after
+// the range checks; a refusal shows its box.
+void pie_percentages_store(const Settings& s) {
+    for (int k = kFirstShownSlot; k <= kLastShownSlot; ++k) {
+        const StatGraphExt& e = s.extensions[k];
+        if (s.graphs[k].draw != 1 || s.graphs[k].graph_type != SGRAPH_PIE ||
+            cell_range_unset(e.pie_percent_range)) {
+            continue;
+        }
+        const int code =
+            sheet_range_pair_check(e.pie_percent_range, e.pie_data_range, e.category_range);
+        if (code != 0) (void)err_raise(code);
+        return;
+    }
+}
+
 // Draws the graphs of the settings and runs the graph screen: -21 back to the cells, -22 QUIT,
 // -23 the graph kept behind the cells.
 int32_t draw_and_show(const Settings& s) {
@@ -77,6 +94,7 @@ int32_t draw_and_show(const Settings& s) {
     }
     if (result == kScreenQuit) return SHEET_STAT_QUIT;
     if (result == kScreenExit) return SHEET_STAT_BACK;
+    pie_percentages_store(s);
     result = 0;
     if (sgraph_screen_records(SGRAPH_SCREEN_KEYS, set, error, result) == 0) {
         if (error[1] != 0) (void)err_raise(error[1]);
