@@ -10,6 +10,7 @@
 #include "appmgr/strip_host.h"
 #include "appmgr/sysapps/link/link_app.h"
 #include "apps/graph/graph_hooks.h"
+#include "apps/graph/list/gfunc_copy_list.h"
 #include "apps/graph/prog/graph_prog.h"
 #include "apps/graph/table/recur_graph.h"
 #include "apps/program/app/prog_textconv.h"
@@ -177,6 +178,7 @@ void app_install_hooks() {
     fkey_label_pictures_install();
     app_builtin_pictures_install();
     graph_install_hooks();
+    gfunc_copy_list_install();
     program_install_hooks();
     program_result_screens_install();
     graph_set_recur_table_compute(recur_table_compute);

@@ -67,6 +67,8 @@
 //  - graph_prog_set_stat_screen_hook: graph engine <- statistical-graph engine. DrawStat; the
 //    statistical-graph engine is built on the graph engine, so it cannot be called directly.
 //  - graph_set_recur_table_compute: graph engine <- Recursion application. The recursion table.
+//  - graph_function_list_hook: graph engine <- Graph application. MODIFY's COPY opens the
+//    function list over the graph, which the application's list folder draws.
 //  - linedoc_set_host_hooks: line-document engine <- notebook, calculation and STAT
 //    applications. The applications' services a line document calls.
 //  - notebook_set_strip_source: line-document engine <- appmgr. The strip kinds and their

@@ -296,6 +296,20 @@ GraphVariablesKept::~GraphVariablesKept() {
     for (int i = 0; i < count_; ++i) store_var(codes_[i], values_[i]);
 }
 
+void graph_xy_save(GraphXySaved& saved) {
+    saved.x = read_var('X');
+    saved.y = read_var('Y');
+    saved.r = read_var(ALPHA_CODE_R);
+    saved.theta = read_var(ALPHA_CODE_THETA);
+}
+
+void graph_xy_restore(const GraphXySaved& saved) {
+    store_var('X', saved.x);
+    store_var('Y', saved.y);
+    store_var(ALPHA_CODE_R, saved.r);
+    store_var(ALPHA_CODE_THETA, saved.theta);
+}
+
 bool graph_eval_code_is_soft(uint16_t code) {
     switch (code) {
         case CALC_OK:

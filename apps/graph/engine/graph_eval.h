@@ -35,6 +35,18 @@ class GraphVariablesKept {
     int count_ = 0;
 };
 
+// X, Y, r and θ kept around a drawing that evaluates with them (the tangent and normal lines).
+struct GraphXySaved {
+    BcdNumber x;
+    BcdNumber y;
+    BcdNumber r;
+    BcdNumber theta;
+};
+void graph_xy_save(GraphXySaved& saved);
+// Writes the four saved values back into X, Y, r and θ, skipping any saved copy that is an error
+// value (that variable keeps what it holds).
+void graph_xy_restore(const GraphXySaved& saved);
+
 // Evaluation modes of graph_expr_eval: the high byte selects the variable, low byte 1 allows a
 // list result (its element is taken afterwards).
 constexpr int GRAPH_EVAL_Y = 0;    // a function of X

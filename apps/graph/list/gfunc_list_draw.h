@@ -41,6 +41,11 @@ void gfunc_list_scroll_key(GfuncListCursor& cursor, int key, int no_wrap);
 void gfunc_list_draw_linear(const GfuncLinearPage& page, const GfuncListCursor& cursor);
 // Moves the cursor up (30018) or down (30023) and keeps the page in step.
 void gfunc_list_move_cursor(GfuncListCursor& cursor, GfuncLinearPage& page, int key, int no_wrap);
+// The list in either form with the cursor row highlighted (natural display fits the cursor
+// first), then the function-key bar.
+void gfunc_list_show(int linear, GfuncListCursor& cursor, const GfuncLinearPage& page);
+// Moves the cursor by a key in either form.
+void gfunc_list_key_move(int linear, GfuncListCursor& cursor, GfuncLinearPage& page, int key);
 // The text row (1..6) of the cursor on the page; 0 when it is not on it.
 int gfunc_linear_row_of(const GfuncLinearPage& page, const GfuncListCursor& cursor);
 

@@ -65,6 +65,11 @@ void graph_readout_text_at(int32_t x, int32_t y, const char* label, const char* 
 // right.
 void gsolve_integral_readout(const BcdNumber& value, const BcdNumber* area, const BcdNumber& a,
                              const BcdNumber& b, int ab_labels, int show_value);
+// The picture of a hatched area beside the sum of the sector areas: 20 x 16 pixels with its top
+// left corner at content (x, y).
+constexpr int32_t GRAPH_AREA_ICON_WIDTH = 20;
+constexpr int32_t GRAPH_AREA_ICON_HEIGHT = 16;
+void graph_area_icon_draw(int32_t x, int32_t y);
 // Pads a calculator text with blanks to width characters (a two-byte character counts as one)
 // and ends it; a longer text stays as it is. The buffer has room for the padding.
 void graph_pad_text(int width, uint8_t* text);

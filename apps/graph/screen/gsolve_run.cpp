@@ -32,6 +32,9 @@
 namespace {
 
 constexpr int32_t CMD_BOUND_LOWER = 302;
+// The value entry of a typed bound: the lower bound's prompt, then the upper bound's.
+constexpr int32_t GSOLVE_PURPOSE_LOWER = 380;
+constexpr int32_t GSOLVE_PURPOSE_UPPER = 381;
 constexpr int ERR_WRONG_BOUNDS = 76;
 constexpr uint8_t LINE_BROKEN = 5;
 constexpr uint8_t LINE_NORMAL = 2;
@@ -564,6 +567,51 @@ int bound_exe(Solve& s) {
     return 0;
 }
 
+// The next solution of the mixed bounds from the point in direction key: the three searches of
+// two graphs, or the roots of one. 0 with s.var moved, GSOLVE_NOT_FOUND, or an evaluation error.
+int mixed_step(Solve& s, int32_t key) {
+    if (mixed_pair(s)) return mixed_search(s, key);
+    BcdNumber pos = s.pos;
+    BcdNumber found = s.var;
+    const GsolveTarget root{GSOLVE_ROOT, {}};
+    const int code = gsolve_scan(root, s.ctx, s.sel, key, pos, found);
+    if (code != 0) return code;
+    s.pos = pos;
+    s.var = found;
+    return 0;
+}
+
+// A bound typed in the mixed bounds (its first character typed, or none after X,θ,T): asked for
+// with the prompt of the lower or the upper bound, it becomes the point; with the lower bound
+// fixed the sectors up to it are filled in. A cancelled entry, or a 21st sector, keeps the point.
+int typed_bound(Solve& s, KeyCode first_key, int first_is_char) {
+    GraphContext& ctx = s.ctx;
+    const int32_t purpose = s.bound_fixed ? GSOLVE_PURPOSE_UPPER : GSOLVE_PURPOSE_LOWER;
+    BcdNumber x{};
+    const int r = mixed_pair(s)
+                      ? gsolve_value_entry_pair(ctx, s.sel, first_key, first_is_char, purpose, x)
+                      : gsolve_value_entry(ctx, s.sel.index1, first_key, first_is_char, purpose, x);
+    if (r != 0) return 0;
+    if (s.bound_fixed) {
+        const int code = gsolve_bound_list_fill(s.sel, s.command, ctx, s.bounds, x);
+        if (code == GSOLVE_TOO_MANY_SECTORS) {
+            err_raise(code);
+            return 0;
+        }
+        if (code != 0) return error_end(code);
+    }
+    // A typed bound stands for a point of the graph it is read on; the searches go on from it.
+    if (s.kind == GSOLVE_KIND_ISECT) s.kind = GSOLVE_KIND_ROOT1;
+    s.var = x;
+    s.pos = x;
+    s.pos_root2 = x;
+    s.pos_isect = x;
+    const int placed = place(s, nullptr);
+    if (placed != 0) return error_end(placed);
+    s.memo = 0;
+    return 0;
+}
+
 int loop(Solve& s) {
     GraphContext& ctx = s.ctx;
     GraphReadoutBand band{};
@@ -576,6 +624,12 @@ int loop(Solve& s) {
         graph_cursor_hide(s.command);
         graph_band_restore(band);
         if (kind == 1 || key == KEY_CTRL_XTT) {
+            if (s.menu == GSOLVE_INTEGRAL_MIXED) {
+                if (s.integral_done) continue;
+                const int r = kind == 1 ? typed_bound(s, key, 1) : typed_bound(s, 0, 0);
+                if (r != 0) return r;
+                continue;
+            }
             // A typed value asks X-CAL or Y-CAL again (the character its first).
             if (s.command != GSOLVE_X_CAL && s.command != GSOLVE_Y_CAL) continue;
             const int r = kind == 1 ? first_action(s, key, 1) : first_action(s, 0, 0);
@@ -722,6 +776,47 @@ int gsolve_bound_list_update(const BcdNumber& x, IntegralBoundList& list, const 
     }
     if (list.count >= GSOLVE_MAX_BOUNDS) return GSOLVE_TOO_MANY_SECTORS;
     list.bounds[list.count++] = x;
+    return 0;
+}
+
+int gsolve_bound_list_fill(const GraphSolveSel& sel, int32_t command, GraphContext& ctx,
+                           IntegralBoundList& list, const BcdNumber& x) {
+    const IntegralBoundList saved = list;
+    const BcdNumber a = ctx.view.ext_xmin;
+    list.bounds[0] = a;
+    list.count = 1;
+    if (gnum_eq(x, a) || gsolve_close_rel(x, a)) return 0;
+    // The direction from a toward x on the screen, and whether x grows that way.
+    const bool reversed = (ctx.screen_flags & GRAPH_SCREEN_X_REVERSED) != 0;
+    const bool growing = gnum_gt(x, a);
+    const int32_t key = growing != reversed ? KEY_CTRL_RIGHT : KEY_CTRL_LEFT;
+    const auto short_of_x = [&](const BcdNumber& p) {
+        return growing ? gnum_lt(p, x) : gnum_gt(p, x);
+    };
+    Solve s{ctx, command};
+    s.sel = sel;
+    s.menu = GSOLVE_INTEGRAL_MIXED;
+    s.var = a;
+    s.pos = a;
+    s.pos_root2 = a;
+    s.pos_isect = a;
+    for (int found = 0; found < GSOLVE_MAX_BOUNDS; ++found) {
+        const int code = mixed_step(s, key);
+        if (code == GSOLVE_NOT_FOUND) break;
+        if (code != 0) {
+            list = saved;
+            return code;
+        }
+        if (!short_of_x(s.var) || gsolve_close_rel(s.var, x)) break;
+        if (gsolve_bound_list_update(s.var, list, ctx, key) != 0) {
+            list = saved;
+            return GSOLVE_TOO_MANY_SECTORS;
+        }
+    }
+    if (gsolve_bound_list_update(x, list, ctx, key) != 0) {
+        list = saved;
+        return GSOLVE_TOO_MANY_SECTORS;
+    }
     return 0;
 }
 

@@ -29,6 +29,13 @@ constexpr int GSOLVE_TOO_MANY_SECTORS = 86;
 int gsolve_bound_list_update(const BcdNumber& x, IntegralBoundList& list, const GraphContext& ctx,
                              int32_t key);
 
+// The list for a bound typed at x in the mixed bounds (command GSOLVE_ROOT for the roots of one
+// graph, GSOLVE_INTEGRAL_MIXED for the roots and intersections of two): the fixed bound, every
+// solution the searches find between it and x, and x. 0; GSOLVE_TOO_MANY_SECTORS or a search's
+// evaluation error with the list as it was.
+int gsolve_bound_list_fill(const GraphSolveSel& sel, int32_t command, GraphContext& ctx,
+                           IntegralBoundList& list, const BcdNumber& x);
+
 // Runs a solving command (30240..30247, 30262 and 30263) on the graph screen. Answers for the
 // screen's key loop: -1 QUIT, -2 EXIT (also a cancelled value entry, or an evaluation error of the
 // selection), -6 go on (nothing qualifies; in the picture-plot application also after an error),

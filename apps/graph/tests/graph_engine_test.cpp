@@ -191,6 +191,30 @@ TEST_F(GraphEval, ListElementsAndVariables) {
     EXPECT_TRUE(same(value_real_part(yv), gnum_int(6)));
 }
 
+// X, Y, r and θ come back after a drawing; a saved copy that is an error value leaves its
+// variable as the drawing left it.
+TEST_F(GraphEval, SavedVariablesComeBackExceptErrorValues) {
+    const uint8_t codes[4] = {'X', 'Y', ALPHA_CODE_R, ALPHA_CODE_THETA};
+    const auto put = [](uint8_t code, const BcdNumber& n) {
+        CalcValue v{};
+        std::memcpy(v.bytes, n.bytes, sizeof n.bytes);
+        ASSERT_EQ(mcs_alpha_store(v, code), 0);
+    };
+    const auto get = [](uint8_t code) {
+        CalcValue v{};
+        EXPECT_EQ(mcs_alpha_fetch(v, code), MCS_OK);
+        return value_real_part(v);
+    };
+    for (int i = 0; i < 4; ++i) put(codes[i], gnum_int(i + 1));
+    GraphXySaved saved{};
+    graph_xy_save(saved);
+    saved.y = gnum_error(CALC_ERR_MATH);
+    for (int i = 0; i < 4; ++i) put(codes[i], gnum_int(10 * (i + 1)));
+    graph_xy_restore(saved);
+    const int expected[4] = {1, 20, 3, 4};
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(same(get(codes[i]), gnum_int(expected[i]))) << i;
+}
+
 TEST_F(GraphEval, ParametricAndPolarPoints) {
     store_selected(1, "2T\\xF6T-1", GFUNC_TYPE_PARAM);
     store_selected(2, "2", GFUNC_TYPE_R);

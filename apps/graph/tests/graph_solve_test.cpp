@@ -483,7 +483,23 @@ TEST_F(GraphSolveScreen, IntegralWithMixedBoundsVisitsRootsAndIntersections) {
                            "\xE6\xBB"
                            "d\x90=\x87"
                            "1.333333333"));
-    // The area sum (1.696723315) is read from the picture.
+    // The sum of the sectors' areas beside the hatched picture: its base and sides black, its
+    // inside hatched green on white, its corners above the hump near-white.
+    EXPECT_TRUE(shows_text(216, 174, "=1.696723315"));
+    EXPECT_EQ(disp_get_pixel(174 + 15, 193 + 10), RGB565_BLACK);
+    EXPECT_EQ(disp_get_pixel(174 + 12, 193), RGB565_BLACK);
+    EXPECT_EQ(disp_get_pixel(174 + 12, 193 + 19), RGB565_BLACK);
+    EXPECT_EQ(disp_get_pixel(174 + 0, 193), disp_palette_color(15));
+    int green = 0;
+    int white = 0;
+    for (int32_t r = 174 + 4; r < 174 + 14; ++r) {
+        for (int32_t c = 193 + 4; c < 193 + 16; ++c) {
+            green += disp_get_pixel(r, c) == disp_palette_color(2) ? 1 : 0;
+            white += disp_get_pixel(r, c) == RGB565_WHITE ? 1 : 0;
+        }
+    }
+    EXPECT_GT(green, 20);
+    EXPECT_GT(white, 60);
     EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
 }
 
@@ -497,6 +513,66 @@ TEST_F(GraphSolveScreen, IntegralWithMixedBoundsOnOneGraphIsRoots) {
                            "\xE6\xBB"
                            "d\x90=\x87"
                            "10.66666667"));  // -32/3
+    EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
+}
+
+// Typed bounds in the mixed bounds: a character opens the value entry of the bound. On Y=X²-4 the
+// typed -3 and -1 take in the root -2 between them: the integral from -3 to -1 is 2/3 and the two
+// sectors' areas add up to 7/3 + 5/3 = 4 (closed forms).
+TEST_F(GraphSolveScreen, IntegralWithTypedMixedBoundsFillsTheSectors) {
+    run_in_graph();
+    store_selected(1, "x^2-4", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({GSOLVE_INTEGRAL_MIXED});
+    EXPECT_TRUE(shows_text(0, 174,
+                           "X=\x87"
+                           "2"));
+    press({0x87, '3'});
+    save("gsolve_integral_typed_entry");
+    press({KEY_CTRL_EXE});
+    EXPECT_TRUE(shows_text(0, 174,
+                           "X=\x87"
+                           "3"));
+    EXPECT_TRUE(shows_text(192, 174, "Y=5"));
+    press({KEY_CTRL_EXE, 0x87, '1', KEY_CTRL_EXE});
+    EXPECT_TRUE(shows_text(192, 174,
+                           "Y=\x87"
+                           "3"));
+    press({KEY_CTRL_EXE});
+    save("gsolve_integral_typed");
+    EXPECT_TRUE(shows_text(1, 150,
+                           "LOWER=\x87"
+                           "3"));
+    EXPECT_TRUE(shows_text(193, 150,
+                           "UPPER=\x87"
+                           "1"));
+    EXPECT_TRUE(shows_text(0, 174,
+                           "\xE6\xBB"
+                           "d\x90=0.6666666667"));
+    EXPECT_TRUE(shows_text(216, 174, "=4"));
+    // Once the integral is shown a character does nothing.
+    press({'2'});
+    EXPECT_TRUE(shows_text(216, 174, "=4"));
+    EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
+}
+
+// A cancelled entry keeps the point; a bound where a graph of the pair is undefined is refused
+// with the domain error and asked for again.
+TEST_F(GraphSolveScreen, TypedMixedBoundMustLieOnBothGraphs) {
+    run_in_graph();
+    store_selected(1, "x^2-1", GFUNC_TYPE_Y);
+    store_selected(2, "√x", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({GSOLVE_INTEGRAL_MIXED});
+    press({'2', KEY_CTRL_EXIT});  // cancelled
+    EXPECT_FALSE(done_);
+    EXPECT_FALSE(shows_text(0, 174, "X=2"));
+    press({KEY_CTRL_XTT});
+    press({0x87, '1', KEY_CTRL_EXE});  // √(-1): refused
+    save("gsolve_integral_typed_refused");
+    press({KEY_CTRL_EXIT});  // the box
+    press({KEY_CTRL_AC, '2', KEY_CTRL_EXE});
+    EXPECT_TRUE(shows_text(0, 174, "X=2"));
     EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
 }
 
