@@ -25,6 +25,7 @@
 #include "apps/graph/screen/graph_sketch.h"
 #include "apps/graph/screen/graph_texts.h"
 #include "apps/graph/screen/graph_value_entry.h"
+#include "apps/graph/screen/gsolve_run.h"
 #include "apps/graph/table/gtable_compute.h"
 #include "apps/graph/table/gtable_screen.h"
 #include "storage/app_folders.h"
@@ -449,7 +450,8 @@ bool enter_value(Trace& t, KeyCode first) {
 
 // ---- Screen -------------------------------------------------------------------------------
 
-void show(Trace& t, GraphReadoutBand& band) {
+// The screen of the trace. 0, or 1 when a Break stopped the running integral.
+int show(Trace& t, GraphReadoutBand& band) {
     if (t.command == CMD_OVERLAY) t.ctx.view.ext_xmin = t.x;  // the caller's x follows
     graph_redraw(t.ctx);
     int alternate = 0;
@@ -460,7 +462,12 @@ void show(Trace& t, GraphReadoutBand& band) {
     graph_band_save(band);
     const bool readouts = (t.ctx.settings & GRAPH_SET_DERIVATIVE) != 0;
     if (readouts) {
-        if (t.equation) {
+        if (t.command == CMD_BOUND_UPPER) {
+            // The integral so far, from the fixed bound to the cursor.
+            const int code =
+                gsolve_integral_with_value(t.ctx, t.index, t.ctx.view.ext_xmin, t.x, t.y);
+            if (code != 0) return code;
+        } else if (t.equation) {
             GraphReadout with_line = t.readout;
             with_line.deriv = 1;
             graph_line_equation_readout(graph_sketch_line.slope, graph_sketch_line.intercept,
@@ -507,6 +514,7 @@ void show(Trace& t, GraphReadoutBand& band) {
     if (menu != t.bar_menu && menu != FKEY_STACK_END && !first_with_readouts) fkey_draw_bar();
     t.bar_menu = menu;
     graph_display_flush();
+    return 0;
 }
 
 // The cursor's point into "COORDVAL" with its marker style and label position. 0, or 4 after
@@ -714,7 +722,8 @@ int trace_loop(GraphContext& ctx, int32_t command, int start_index, int start_el
 
     GraphReadoutBand band{};
     for (;;) {
-        show(t, band);
+        const int shown = show(t, band);
+        if (shown != 0) return error_exit(shown);
         text_cursor_hide();
         KeyCode key = 0;
         uint8_t repeat = 0;

@@ -820,27 +820,50 @@ int gsolve_bound_list_fill(const GraphSolveSel& sel, int32_t command, GraphConte
     return 0;
 }
 
+namespace {
+
+// The integral of entry `index` from lo to hi (lo <= hi). 0 or the integration's error.
+int integral_value(BcdNumber& value, const BcdNumber& lo, const BcdNumber& hi, GraphContext& ctx,
+                   int index) {
+    if (gnum_is_zero(gnum_clean(gnum_sub(hi, lo)))) {
+        value = gnum_int(0);
+        return 0;
+    }
+    // The integrand is the graph's expression, ended by the separator the integration expects.
+    uint8_t text[GRAPH_TEXT_SLOT + 2] = {};
+    const uint8_t* source = graph_entry_text(ctx, index);
+    const size_t length = std::strlen(reinterpret_cast<const char*>(source));
+    if (length == 0 || length + 2 > sizeof text) return CALC_ERR_SYNTAX;
+    std::memcpy(text, source, length);
+    text[length] = ',';
+    return graph_integrate_expr(text, lo, hi, gnum_text("1E-10"), value);
+}
+
+}  // namespace
+
+int gsolve_integral_with_value(GraphContext& ctx, int index, const BcdNumber& a, const BcdNumber& b,
+                               const BcdNumber& y) {
+    const bool ordered = gnum_le(a, b);
+    BcdNumber value{};
+    const int code = integral_value(value, ordered ? a : b, ordered ? b : a, ctx, index);
+    if (code == CALC_ERR_BREAK) return code;
+    gsolve_integral_readout(code == 0 ? value : gnum_error(static_cast<uint16_t>(code)), nullptr, a,
+                            b, 1, 1);
+    char text[48] = {};
+    graph_readout_value_text(y, text);
+    graph_readout_text_at(GRAPH_READOUT_RIGHT_X, GRAPH_READOUT_LOWER_ROW, "Y=", text);
+    return 0;
+}
+
 int gsolve_integrate_show(BcdNumber& value, const BcdNumber& a, const BcdNumber& b,
                           GraphContext& ctx, int index, int draw, int ab_labels) {
     const bool ordered = gnum_le(a, b);
     const BcdNumber lo = ordered ? a : b;
     const BcdNumber hi = ordered ? b : a;
-    if (gnum_is_zero(gnum_clean(gnum_sub(hi, lo)))) {
-        value = gnum_int(0);
-    } else {
-        // The integrand is the graph's expression, ended by the separator the integration
-        // expects.
-        uint8_t text[GRAPH_TEXT_SLOT + 2] = {};
-        const uint8_t* source = graph_entry_text(ctx, index);
-        const size_t length = std::strlen(reinterpret_cast<const char*>(source));
-        if (length == 0 || length + 2 > sizeof text) return CALC_ERR_SYNTAX;
-        std::memcpy(text, source, length);
-        text[length] = ',';
-        const int code = graph_integrate_expr(text, lo, hi, gnum_text("1E-10"), value);
-        if (code != 0) {
-            if (draw == 0) graph_work_reset();
-            return code;
-        }
+    const int computed = integral_value(value, lo, hi, ctx, index);
+    if (computed != 0) {
+        if (draw == 0) graph_work_reset();
+        return computed;
     }
     if (draw == 0) return 0;
     const int code = shade(ctx, index, -1, lo, hi);

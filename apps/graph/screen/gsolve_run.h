@@ -50,3 +50,8 @@ int graph_solve_run(GraphContext& ctx, int32_t command);
 // (the drawing's error, or the integration's).
 int gsolve_integrate_show(BcdNumber& value, const BcdNumber& a, const BcdNumber& b,
                           GraphContext& ctx, int index, int draw, int ab_labels);
+// The running readout while the upper bound of ∫dx is chosen: the bounds as "a=" and "b=", the
+// integral of entry `index` from a to b ("ERROR" when it cannot be computed) and "Y=" y at the
+// right. 0, or 1 after a Break.
+int gsolve_integral_with_value(GraphContext& ctx, int index, const BcdNumber& a, const BcdNumber& b,
+                               const BcdNumber& y);

@@ -387,6 +387,34 @@ TEST_F(GraphSolveScreen, IntegralBetweenTwoTypedBoundsIsShaded) {
     EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
 }
 
+// While the upper bound of ∫dx is chosen the readout runs along: the bounds as a and b, the
+// integral so far and the graph's value. Y=X-10 lies below the view, clear of the readouts; from
+// 4 back to 3 its integral is -6.5 (closed form).
+TEST_F(GraphSolveScreen, IntegralReadoutRunsWhileTheUpperBoundMoves) {
+    run_in_graph();
+    system_state.axes = 1;  // no y axis under the right readout
+    store_selected(1, "x-10", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({GSOLVE_INTEGRAL, '4', KEY_CTRL_EXE});          // the lower bound at x = 4
+    for (int i = 0; i < 10; ++i) press({KEY_CTRL_LEFT});  // 3 pixels, 0.1, a press
+    save("gsolve_integral_running");
+    EXPECT_TRUE(shows_text(1, 150, "a=4"));
+    EXPECT_TRUE(shows_text(193, 150, "b=3"));
+    EXPECT_TRUE(shows_text(0, 174,
+                           "\xE6\xBB"
+                           "d\x90=\x87"
+                           "6.5"));
+    EXPECT_TRUE(shows_text(192, 174,
+                           "Y=\x87"
+                           "7"));
+    press({KEY_CTRL_EXE});
+    EXPECT_TRUE(shows_text(0, 174,
+                           "\xE6\xBB"
+                           "d\x90=\x87"
+                           "6.5"));
+    EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
+}
+
 // ∫dx with ROOT bounds: EXE fixes the first root, a second EXE there is refused (76), RIGHT
 // passes the roots, EXE shows the integral with the sum of the sectors' areas.
 TEST_F(GraphSolveScreen, IntegralWithRootBoundsSumsTheSectors) {
