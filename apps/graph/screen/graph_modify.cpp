@@ -103,6 +103,7 @@ struct Modify {
 
 void draw_screen(Modify& m) {
     graph_redraw(m.ctx);
+    graph_labels_redraw(m.ctx, m.index, -1);
     for (int slot = m.first_slot(); slot < STEP_SLOT; ++slot) {
         graph_modify_coef_draw(m.letter_of(slot), m.slots[slot], SLOT_ROWS[slot],
                                slot == m.selected ? SELECTED_COLOUR : LINE_COLOUR);

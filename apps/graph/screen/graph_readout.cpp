@@ -1,6 +1,8 @@
 // Coordinate and derivative readouts and the band they cover.
 #include "apps/graph/screen/graph_readout.h"
 
+#include "apps/graph/engine/graph_draw.h"
+
 #include <array>
 #include <cstring>
 #include <span>
@@ -112,6 +114,12 @@ void graph_band_restore(const GraphReadoutBand& band) {
         }
     }
     disp_dirty_add(0, BAND_FIRST_ROW, DISP_WIDTH, BAND_ROWS);
+}
+
+void graph_labels_redraw(GraphContext& ctx, int index, int second) {
+    if (((ctx.mode & GRAPH_MODE_LABEL_MASK) >> GRAPH_MODE_LABEL_SHIFT) != 1) return;
+    if (index >= 0) (void)graph_draw_labels(index, ctx, 1, 0);
+    if (second >= 0) (void)graph_draw_labels(second, ctx, 2, 0);
 }
 
 void graph_area_icon_draw(int32_t x, int32_t y) {

@@ -65,6 +65,9 @@ void graph_readout_text_at(int32_t x, int32_t y, const char* label, const char* 
 // right.
 void gsolve_integral_readout(const BcdNumber& value, const BcdNumber* area, const BcdNumber& a,
                              const BcdNumber& b, int ab_labels, int show_value);
+// With the label band on (the context's label bits at 1), the label of entry `index` on the top
+// line of the graph area and, when second is not -1, that entry's label on the line below.
+void graph_labels_redraw(GraphContext& ctx, int index, int second);
 // The picture of a hatched area beside the sum of the sector areas: 20 x 16 pixels with its top
 // left corner at content (x, y).
 constexpr int32_t GRAPH_AREA_ICON_WIDTH = 20;

@@ -454,6 +454,7 @@ bool enter_value(Trace& t, KeyCode first) {
 int show(Trace& t, GraphReadoutBand& band) {
     if (t.command == CMD_OVERLAY) t.ctx.view.ext_xmin = t.x;  // the caller's x follows
     graph_redraw(t.ctx);
+    graph_labels_redraw(t.ctx, t.index, -1);
     int alternate = 0;
     if (graph_command_mode_check(t.command, t.ctx, &alternate, 0) != 0) {
         (void)graph_status_command_text(0, t.command);

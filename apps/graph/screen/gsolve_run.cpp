@@ -435,6 +435,11 @@ int memo_toggle(Solve& s) {
 void show(Solve& s, GraphReadoutBand& band) {
     GraphContext& ctx = s.ctx;
     graph_redraw(ctx);
+    // The labels of the graph the point lies on; an intersection's of both graphs.
+    const bool crossing =
+        s.command == GSOLVE_INTSECT || (mixed_pair(s) && s.kind == GSOLVE_KIND_ISECT);
+    graph_labels_redraw(ctx, crossing ? s.sel.index1 : point_index(s),
+                        crossing ? s.sel.index2 : -1);
     if (s.integral_done) {
         graph_band_save(band);
         gsolve_integral_readout(s.integral, s.with_area ? &s.area : nullptr, ctx.view.ext_xmin,

@@ -604,4 +604,46 @@ TEST_F(GraphSolveScreen, TypedMixedBoundMustLieOnBothGraphs) {
     EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
 }
 
+// With the function labels on, the cursor screens show the label of the graph under the cursor
+// at the top of the graph area (an intersection both graphs' labels, one line each); with them
+// off the band stays clear.
+TEST_F(GraphSolveScreen, CursorScreensShowTheLabelsOfTheirGraphs) {
+    const auto inked = [](int32_t first_row, int32_t last_row, uint8_t colour) {
+        int n = 0;
+        for (int32_t r = first_row; r <= last_row; ++r) {
+            for (int32_t c = 0; c < 100; ++c) {
+                n += disp_get_pixel(r, c) == disp_palette_color(colour) ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    const struct {
+        uint8_t func_label;  // 0 on, 1 off
+        int32_t command;
+        bool first_line;
+        bool second_line;
+    } cases[] = {
+        {0, 30210, true, false},           {1, 30210, false, false},
+        {0, GSOLVE_ROOT, true, false},     {0, GSOLVE_INTSECT, true, true},
+        {1, GSOLVE_INTSECT, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.command) + " label " + std::to_string(c.func_label));
+        system_state.func_label = c.func_label;
+        store_selected(1, "x^2-4", GFUNC_TYPE_Y);
+        store_selected(2, "-3", GFUNC_TYPE_Y);  // Y2 in red
+        open(GRAPH_APP_DRAW);
+        EXPECT_EQ(inked(3, 17, COLOR_BLUE), 0);
+        press({c.command});
+        // ROOT asks which graph (the first is offered first); INTSECT takes both.
+        if (c.command == GSOLVE_ROOT) press({KEY_CTRL_EXE});
+        save("labels_" + std::to_string(c.command) + "_" + std::to_string(c.func_label));
+        EXPECT_EQ(inked(3, 17, COLOR_BLUE) > 20, c.first_line);
+        EXPECT_EQ(inked(21, 35, COLOR_RED) > 20, c.second_line);
+        EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+        reset_calculator_state();
+        GraphSolveScreen::SetUp();
+    }
+}
+
 }  // namespace
