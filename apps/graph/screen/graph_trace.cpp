@@ -289,15 +289,7 @@ int evaluate(Trace& t) {
         t.readout.d1 = gnum_error(CALC_ERR_MATH);  // no slope between table points
         return 0;
     }
-    if (t.walk != Walk::T) return graph_deriv_y(t.readout, t.ctx, t.index, t.element);
-    if (t.readout.kind == 3) {
-        code = graph_deriv_param_xt(t.ctx, t.readout, t.index, t.element);
-        if (code == 0) code = graph_deriv_param_yt(t.ctx, t.readout, t.index, t.element);
-        return code;
-    }
-    code = graph_deriv_param_xt(t.ctx, t.readout, t.index, t.element);  // dY/dX
-    if (code == 0) code = graph_deriv_polar(t.readout, t.ctx, t.index, t.element);
-    return code;
+    return graph_deriv_readout(t.readout, t.ctx, t.element, t.index);
 }
 
 int error_exit(int code) {
