@@ -178,6 +178,10 @@ void gsolve_integral_readout(const BcdNumber& value, const BcdNumber* area, cons
     disp_dirty_add(0, BAND_FIRST_ROW, DISP_WIDTH, BAND_ROWS);
 }
 
+void gsolve_integral_error_show(const BcdNumber& a, const BcdNumber& b) {
+    gsolve_integral_readout(gnum_error(CALC_ERR_MATH), nullptr, a, b, 1, 1);
+}
+
 void graph_coord_readout_xy(const BcdNumber& x, const BcdNumber& y) {
     char text[TEXT_SIZE] = {};
     graph_readout_value_text(x, text);

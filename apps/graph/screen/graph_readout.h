@@ -73,6 +73,9 @@ void graph_labels_redraw(GraphContext& ctx, int index, int second);
 constexpr int32_t GRAPH_AREA_ICON_WIDTH = 20;
 constexpr int32_t GRAPH_AREA_ICON_HEIGHT = 16;
 void graph_area_icon_draw(int32_t x, int32_t y);
+// The readout of an integral that could not be computed: the bounds as "a=" and "b=" and
+// "∫dx=ERROR".
+void gsolve_integral_error_show(const BcdNumber& a, const BcdNumber& b);
 // Pads a calculator text with blanks to width characters (a two-byte character counts as one)
 // and ends it; a longer text stays as it is. The buffer has room for the padding.
 void graph_pad_text(int width, uint8_t* text);

@@ -852,8 +852,11 @@ int gsolve_integral_with_value(GraphContext& ctx, int index, const BcdNumber& a,
     BcdNumber value{};
     const int code = integral_value(value, ordered ? a : b, ordered ? b : a, ctx, index);
     if (code == CALC_ERR_BREAK) return code;
-    gsolve_integral_readout(code == 0 ? value : gnum_error(static_cast<uint16_t>(code)), nullptr, a,
-                            b, 1, 1);
+    if (code == 0) {
+        gsolve_integral_readout(value, nullptr, a, b, 1, 1);
+    } else {
+        gsolve_integral_error_show(a, b);
+    }
     char text[48] = {};
     graph_readout_value_text(y, text);
     graph_readout_text_at(GRAPH_READOUT_RIGHT_X, GRAPH_READOUT_LOWER_ROW, "Y=", text);

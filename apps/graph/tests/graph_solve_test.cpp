@@ -415,6 +415,27 @@ TEST_F(GraphSolveScreen, IntegralReadoutRunsWhileTheUpperBoundMoves) {
     EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
 }
 
+// Past the end of the graph's domain the running integral cannot be computed: "ERROR" stands for
+// it and for y, and the bounds stay shown.
+TEST_F(GraphSolveScreen, IntegralReadoutShowsErrorOutsideTheDomain) {
+    run_in_graph();
+    system_state.axes = 1;
+    store_selected(1, "√x-10", GFUNC_TYPE_Y);  // below the view
+    open(GRAPH_APP_DRAW);
+    press({GSOLVE_INTEGRAL, '3', KEY_CTRL_EXE});          // the lower bound at x = 3
+    for (int i = 0; i < 40; ++i) press({KEY_CTRL_LEFT});  // to x = -1
+    save("gsolve_integral_running_error");
+    EXPECT_TRUE(shows_text(1, 150, "a=3"));
+    EXPECT_TRUE(shows_text(193, 150,
+                           "b=\x87"
+                           "1"));
+    EXPECT_TRUE(shows_text(0, 174,
+                           "\xE6\xBB"
+                           "d\x90=ERROR"));
+    EXPECT_TRUE(shows_text(192, 174, "Y=ERROR"));
+    EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
+}
+
 // ∫dx with ROOT bounds: EXE fixes the first root, a second EXE there is refused (76), RIGHT
 // passes the roots, EXE shows the integral with the sum of the sectors' areas.
 TEST_F(GraphSolveScreen, IntegralWithRootBoundsSumsTheSectors) {
