@@ -264,16 +264,18 @@ int mixed_search(Solve& s, int32_t dir) {
 // slope with the derivative setting; MAX and MIN show dY/dX=0.
 int readouts(Solve& s) {
     GraphContext& ctx = s.ctx;
-    if ((ctx.settings & GRAPH_SET_DERIVATIVE) == 0 || s.command == GSOLVE_INTEGRAL) return 0;
+    const bool coordinates = (ctx.settings & GRAPH_SET_DERIVATIVE) != 0;
     const bool derivative = (ctx.mode & GRAPH_MODE_DERIV_COLS) != 0;
-    if (s.command == GSOLVE_ROOT && derivative && of_x(s)) {
+    if (coordinates && s.command == GSOLVE_ROOT && derivative && of_x(s)) {
         s.readout.deriv = 1;
         const int code = graph_deriv_y(s.readout, ctx, s.sel.index1, s.sel.element1);
         if (code != 0) return code;
     }
-    graph_coord_readout(1, s.readout);
-    if ((s.command == GSOLVE_MAX || s.command == GSOLVE_MIN) && derivative) {
-        graph_readout_text_at(0, GRAPH_READOUT_UPPER_ROW, "dY/dX=", "0");
+    if (mixed_pair(s) && s.kind == GSOLVE_KIND_ROOT2) {
+        gsolve_readout_second(s.sel, s.command, s.readout, ctx);
+    } else {
+        const bool crossing = mixed_pair(s) && s.kind == GSOLVE_KIND_ISECT;
+        gsolve_readout(s.readout, crossing ? GSOLVE_INTSECT : s.command, s.sel, ctx);
     }
     return 0;
 }
@@ -435,12 +437,8 @@ int memo_toggle(Solve& s) {
 void show(Solve& s, GraphReadoutBand& band) {
     GraphContext& ctx = s.ctx;
     graph_redraw(ctx);
-    // The labels of the graph the point lies on; an intersection's of both graphs.
-    const bool crossing =
-        s.command == GSOLVE_INTSECT || (mixed_pair(s) && s.kind == GSOLVE_KIND_ISECT);
-    graph_labels_redraw(ctx, crossing ? s.sel.index1 : point_index(s),
-                        crossing ? s.sel.index2 : -1);
     if (s.integral_done) {
+        graph_labels_redraw(ctx, s.sel.index1, two_graphs(s) ? s.sel.index2 : -1);
         graph_band_save(band);
         gsolve_integral_readout(s.integral, s.with_area ? &s.area : nullptr, ctx.view.ext_xmin,
                                 ctx.view.ext_xmax, 0, 1);
@@ -883,6 +881,23 @@ int gsolve_integrate_show(BcdNumber& value, const BcdNumber& a, const BcdNumber&
     gsolve_integral_readout(value, nullptr, a, b, ab_labels, 1);
     graph_display_flush();
     return 0;
+}
+
+void gsolve_readout(const GraphReadout& readout, int32_t command, const GraphSolveSel& sel,
+                    GraphContext& ctx) {
+    graph_labels_redraw(ctx, sel.index1, command == GSOLVE_INTSECT ? sel.index2 : -1);
+    if ((ctx.settings & GRAPH_SET_DERIVATIVE) == 0 || command == GSOLVE_INTEGRAL) return;
+    graph_coord_readout(1, readout);
+    if ((command == GSOLVE_MAX || command == GSOLVE_MIN) &&
+        (ctx.mode & GRAPH_MODE_DERIV_COLS) != 0) {
+        graph_readout_text_at(0, GRAPH_READOUT_UPPER_ROW, "dY/dX=", "0");
+    }
+}
+
+void gsolve_readout_second(const GraphSolveSel& sel, int32_t command, const GraphReadout& readout,
+                           GraphContext& ctx) {
+    const GraphSolveSel second{sel.index2, sel.element2, -1, 0};
+    gsolve_readout(readout, command, second, ctx);
 }
 
 int graph_solve_run(GraphContext& ctx, int32_t command) {

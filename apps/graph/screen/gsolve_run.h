@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "apps/graph/engine/graph_context.h"
+#include "apps/graph/engine/graph_eval.h"
 #include "apps/graph/screen/gsolve_search.h"
 
 // The bounds of the sectors of an integral with ROOT or INTSECT bounds: from the fixed lower bound
@@ -35,6 +36,15 @@ int gsolve_bound_list_update(const BcdNumber& x, IntegralBoundList& list, const 
 // evaluation error with the list as it was.
 int gsolve_bound_list_fill(const GraphSolveSel& sel, int32_t command, GraphContext& ctx,
                            IntegralBoundList& list, const BcdNumber& x);
+
+// The readouts of a result: with the label band on, the label of the first graph (for INTSECT of
+// both, one line each); with the coordinate readout on, the point's coordinates (none for ∫dx),
+// and for MAX and MIN with the derivative setting also "dY/dX=0".
+void gsolve_readout(const GraphReadout& readout, int32_t command, const GraphSolveSel& sel,
+                    GraphContext& ctx);
+// The same for a point on the selection's second graph (a root of it in the mixed bounds).
+void gsolve_readout_second(const GraphSolveSel& sel, int32_t command, const GraphReadout& readout,
+                           GraphContext& ctx);
 
 // Runs a solving command (30240..30247, 30262 and 30263) on the graph screen. Answers for the
 // screen's key loop: -1 QUIT, -2 EXIT (also a cancelled value entry, or an evaluation error of the
