@@ -2,6 +2,7 @@
 #include "apps/graph/screen/gsolve_run.h"
 
 #include <cstring>
+#include <utility>
 
 #include "apps/graph/engine/graph_coords.h"
 #include "apps/graph/engine/graph_display.h"
@@ -504,43 +505,39 @@ int integral_again(Solve& s) {
     return code != 0 ? error_end(code) : 0;
 }
 
-int shade(GraphContext& ctx, int index, int second, const BcdNumber& lo, const BcdNumber& hi);
+int shade(GraphContext& ctx, int index, int second, const BcdNumber& lo, const BcdNumber& hi,
+          uint8_t style);
 
-// The integral of the selection between a and b: the first graph's, less the second's for
-// INTSECT bounds. 0 or the integration's error.
-int integral_between(Solve& s, const BcdNumber& a, const BcdNumber& b, BcdNumber& out) {
-    int code = gsolve_integrate_show(out, a, b, s.ctx, s.sel.index1, 0, 0);
-    if (code != 0 || !two_graphs(s)) return code;
+// The integral of the selection between a and b: the first graph's, less the second's with
+// two. 0 or the integration's error.
+int integral_between(GraphContext& ctx, const GraphSolveSel& sel, bool two, const BcdNumber& a,
+                     const BcdNumber& b, BcdNumber& out) {
+    int code = gsolve_integrate_show(out, a, b, ctx, sel.index1, 0, 0);
+    if (code != 0 || !two) return code;
     BcdNumber second{};
-    code = gsolve_integrate_show(second, a, b, s.ctx, s.sel.index2, 0, 0);
+    code = gsolve_integrate_show(second, a, b, ctx, sel.index2, 0, 0);
     if (code == 0) out = gnum_clean(gnum_sub(out, second));
     return code;
 }
 
-// The second EXE of the integral modes: the sectors' areas summed, the integral from the fixed
-// bound to the point shaded and shown. 0, 76 (one bound only, or equal bounds) or an error.
-int integral_sectors(Solve& s) {
-    GraphContext& ctx = s.ctx;
-    if (s.bounds.count <= 1) return ERR_WRONG_BOUNDS;
-    BcdNumber area = gnum_int(0);
-    for (int32_t i = 0; i + 1 < s.bounds.count; ++i) {
+// The second EXE of the integral modes (one graph, or the difference of two): the sectors'
+// areas of the list summed, the integral from the fixed bound to x shaded and computed.
+int integral_sectors(GraphContext& ctx, const GraphSolveSel& sel, bool two, IntegralBoundList& list,
+                     const BcdNumber& x, BcdNumber& value, BcdNumber& area) {
+    if (list.count <= 1) return ERR_WRONG_BOUNDS;
+    area = gnum_int(0);
+    for (int32_t i = 0; i + 1 < list.count; ++i) {
         BcdNumber v{};
-        const int code = integral_between(s, s.bounds.bounds[i], s.bounds.bounds[i + 1], v);
+        const int code = integral_between(ctx, sel, two, list.bounds[i], list.bounds[i + 1], v);
         if (code != 0) return code;
         area = gnum_clean(gnum_add(area, gnum_abs(v)));
     }
-    const BcdNumber a = ctx.view.ext_xmin;
-    ctx.view.ext_xmax = s.x;
-    if (gnum_eq(a, s.x)) return ERR_WRONG_BOUNDS;
-    const bool ordered = gnum_le(a, s.x);
-    int code = shade(ctx, s.sel.index1, two_graphs(s) ? s.sel.index2 : -1, ordered ? a : s.x,
-                     ordered ? s.x : a);
-    if (code != 0) return code;
-    code = integral_between(s, a, s.x, s.integral);
-    if (code != 0) return code;
-    s.area = area;
-    s.with_area = true;
-    return 0;
+    ctx.view.ext_xmax = x;
+    if (gnum_eq(ctx.view.ext_xmin, x)) return ERR_WRONG_BOUNDS;
+    const int shaded = two ? gsolve_shade_between(ctx, sel, GRAPH_STYLE_NOTHING)
+                           : gsolve_shade_one(ctx, sel.index1, GRAPH_STYLE_NOTHING);
+    if (shaded != 0) return shaded;
+    return integral_between(ctx, sel, two, ctx.view.ext_xmin, ctx.view.ext_xmax, value);
 }
 
 // EXE in the integral modes: the first fixes the lower bound, the second shows the integral.
@@ -554,16 +551,20 @@ int bound_exe(Solve& s) {
         s.bound_fixed = true;
         return 0;
     }
-    const int code = integral_sectors(s);
+    const int code = two_graphs(s)
+                         ? gsolve_integral_isect(ctx, s.sel, s.bounds, s.x, s.integral, s.area)
+                         : gsolve_integral_roots(ctx, s.sel, s.bounds, s.x, s.integral, s.area);
     if (code == ERR_WRONG_BOUNDS) {
         err_raise(code);
         return 0;
     }
+    if (code < 0) return code;  // the shading's box is shown
     if (code != 0) {
         graph_work_reset();
         err_raise(code);
         return in_picture_plot() ? GRAPH_CHANGED : GRAPH_ERROR_SHOWN;
     }
+    s.with_area = true;
     s.integral_done = true;
     s.bounds.count = 0;
     s.bound_fixed = false;
@@ -693,12 +694,12 @@ int loop(Solve& s) {
 GraphFuncTable shade_table;
 
 // Entry n of the shading table: a copy of the context's entry `index` without a line.
-int shade_entry(GraphContext& ctx, int n, int index, uint32_t added) {
+int shade_entry(GraphContext& ctx, int n, int index, uint32_t added, uint8_t style) {
     const GraphFuncEntry& source = ctx.funcs->entries[index];
     GraphFuncEntry& e = shade_table.entries[n];
     e = source;
     e.flags = (source.flags & ~GRAPH_F_PLAIN) | added;
-    e.style = GRAPH_STYLE_NOTHING;
+    e.style = style;
     e.form = static_cast<uint8_t>(source.form | GRAPH_FORM_TEMPORARY);
     e.aux = 0;
     e.run = GraphPointRun{};
@@ -714,11 +715,12 @@ int shade_entry(GraphContext& ctx, int n, int index, uint32_t added) {
 
 // The area between entry `index` and the x axis (or the graph `second`, not -1) from lo to hi,
 // shaded into the planes in the entry's colour (no line). 0 or the drawing's error.
-int shade(GraphContext& ctx, int index, int second, const BcdNumber& lo, const BcdNumber& hi) {
+int shade(GraphContext& ctx, int index, int second, const BcdNumber& lo, const BcdNumber& hi,
+          uint8_t style) {
     graph_func_table_clear(shade_table);
     const uint32_t integral = GRAPH_F_INTEGRAL | GRAPH_F_OR_EQUAL;
-    if (shade_entry(ctx, 0, index, integral | (second >= 0 ? GRAPH_F_BETWEEN : 0)) != 0 ||
-        (second >= 0 && shade_entry(ctx, 1, second, 0) != 0)) {
+    if (shade_entry(ctx, 0, index, integral | (second >= 0 ? GRAPH_F_BETWEEN : 0), style) != 0 ||
+        (second >= 0 && shade_entry(ctx, 1, second, 0, style) != 0)) {
         return CALC_ERR_MEMORY;
     }
     shade_table.numbers[0] = lo;
@@ -872,7 +874,7 @@ int gsolve_integrate_show(BcdNumber& value, const BcdNumber& a, const BcdNumber&
         return computed;
     }
     if (draw == 0) return 0;
-    const int code = shade(ctx, index, -1, lo, hi);
+    const int code = shade(ctx, index, -1, lo, hi, GRAPH_STYLE_NOTHING);
     if (code != 0) {
         graph_work_reset();
         return code;
@@ -881,6 +883,45 @@ int gsolve_integrate_show(BcdNumber& value, const BcdNumber& a, const BcdNumber&
     gsolve_integral_readout(value, nullptr, a, b, ab_labels, 1);
     graph_display_flush();
     return 0;
+}
+
+namespace {
+
+// The shading of gsolve_shade_one and gsolve_shade_between: the context's bounds put in order,
+// the screen drawn anew, the area shaded. 0, or the screen's result after the error box.
+int shade_bounds(GraphContext& ctx, int index, int second, int style) {
+    GraphView& v = ctx.view;
+    if (gnum_gt(v.ext_xmin, v.ext_xmax)) std::swap(v.ext_xmin, v.ext_xmax);
+    graph_redraw(ctx);
+    if (graph_func_table_refresh(*ctx.funcs) != 0) return error_end(CALC_ERR_MEMORY);
+    const int code = shade(ctx, index, second, v.ext_xmin, v.ext_xmax, static_cast<uint8_t>(style));
+    if (code != 0) {
+        graph_work_reset();
+        err_raise(code);
+        return in_picture_plot() ? GRAPH_CHANGED : GRAPH_ERROR_SHOWN;
+    }
+    graph_display_flush();
+    return 0;
+}
+
+}  // namespace
+
+int gsolve_shade_one(GraphContext& ctx, int index, int style) {
+    return shade_bounds(ctx, index, -1, style);
+}
+
+int gsolve_shade_between(GraphContext& ctx, const GraphSolveSel& sel, int style) {
+    return shade_bounds(ctx, sel.index1, sel.index2, style);
+}
+
+int gsolve_integral_roots(GraphContext& ctx, const GraphSolveSel& sel, IntegralBoundList& list,
+                          const BcdNumber& x, BcdNumber& value, BcdNumber& area) {
+    return integral_sectors(ctx, sel, false, list, x, value, area);
+}
+
+int gsolve_integral_isect(GraphContext& ctx, const GraphSolveSel& sel, IntegralBoundList& list,
+                          const BcdNumber& x, BcdNumber& value, BcdNumber& area) {
+    return integral_sectors(ctx, sel, true, list, x, value, area);
 }
 
 void gsolve_readout(const GraphReadout& readout, int32_t command, const GraphSolveSel& sel,

@@ -37,6 +37,22 @@ int gsolve_bound_list_update(const BcdNumber& x, IntegralBoundList& list, const 
 int gsolve_bound_list_fill(const GraphSolveSel& sel, int32_t command, GraphContext& ctx,
                            IntegralBoundList& list, const BcdNumber& x);
 
+// The area between entry `index` and the x axis (or between the selection's two graphs) from the
+// context's lower to its upper integral bound (put in increasing order first), shaded in the
+// graph's colour; the shaded entry is drawn in line style `style` (GRAPH_STYLE_NOTHING: no
+// line). 0, or after the error box -11 (-14 in the picture-plot application).
+int gsolve_shade_one(GraphContext& ctx, int index, int style);
+int gsolve_shade_between(GraphContext& ctx, const GraphSolveSel& sel, int style);
+// The second EXE of ∫dx with ROOT bounds (one graph) or INTSECT bounds (two graphs: the first
+// less the second): the areas of the sectors of the list summed into area, the context's upper
+// bound := x, the area from the lower bound shaded and its integral computed into value. 0;
+// 76 with one bound only or equal bounds; an integration's error code (no box shown yet); or the
+// screen's result of a failed shading (its box shown).
+int gsolve_integral_roots(GraphContext& ctx, const GraphSolveSel& sel, IntegralBoundList& list,
+                          const BcdNumber& x, BcdNumber& value, BcdNumber& area);
+int gsolve_integral_isect(GraphContext& ctx, const GraphSolveSel& sel, IntegralBoundList& list,
+                          const BcdNumber& x, BcdNumber& value, BcdNumber& area);
+
 // The readouts of a result: with the label band on, the label of the first graph (for INTSECT of
 // both, one line each); with the coordinate readout on, the point's coordinates (none for ∫dx),
 // and for MAX and MIN with the derivative setting also "dY/dX=0".
