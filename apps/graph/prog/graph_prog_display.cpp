@@ -68,8 +68,9 @@ int32_t shift_family_after(uint8_t mode, int32_t word) {
     return word;
 }
 
-// The graph key loop with the program's menus; the caller's menus and key mask come back after.
-int prog_key_loop(GraphContext& ctx, int32_t key) {
+}  // namespace
+
+int graph_prog_key_loop(GraphContext& ctx, int32_t key) {
     const KeyMask saved_mask = key_mask;
     FkeyFamilyState families{};
     fkey_save_family_state(&families);
@@ -104,6 +105,8 @@ int prog_key_loop(GraphContext& ctx, int32_t key) {
     key_mask = saved_mask;
     return r;
 }
+
+namespace {
 
 bool table_matrix_has_rows(uint8_t code) {
     uint16_t rows = 0;
@@ -275,7 +278,7 @@ int graph_prog_draw_command(int32_t& key, int wait) {
         r = graph_prog_stat_screen(first);  // the statistical graphs keep their own screen
     } else {
         graph_grppnt_load(display_table);
-        r = prog_key_loop(ctx, first);
+        r = graph_prog_key_loop(ctx, first);
     }
     switch (r) {
         case GRAPH_DONE:
