@@ -793,7 +793,7 @@ int trace_loop(GraphContext& ctx, int32_t command, int start_index, int start_el
                 }
                 if (t.command == CMD_TRACE_TABLE) {
                     // The cursor's variable becomes a row of the table beside the graph.
-                    const int r = gtable_append_row(ctx, t.walk == Walk::T ? t.t : t.x);
+                    const int r = graph_trace_table_append(ctx, t.walk == Walk::T ? t.t : t.x);
                     if (r != 0) return r;
                 }
                 break;

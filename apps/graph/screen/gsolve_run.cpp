@@ -340,7 +340,7 @@ int first_action(Solve& s, KeyCode first_key, int first_is_char) {
             if (code != 0) return error_end(code);
             if (s.command == GSOLVE_Y_ICEPT &&
                 (number_is_error(s.y) || number_is_error(s.x) ||
-                 graph_value_range_test(s.x, ctx, s.sel.index1) != 0)) {
+                 graph_func_domain_test(s.x, ctx, s.sel.index1) != 0)) {
                 return error_end(GSOLVE_NOT_FOUND);
             }
             return 0;
@@ -416,7 +416,7 @@ int store(Solve& s) {
         s.memo = 1;
     }
     if (graph_context_kind(ctx) == GRAPH_KIND_GRAPH_TABLE) {
-        const int r = gtable_append_row(ctx, s.x);
+        const int r = graph_trace_table_append(ctx, s.x);
         if (r != 0) return r;
     }
     return 0;

@@ -339,6 +339,32 @@ TEST_F(GraphSolveScreen, EachCommandReadsOutItsPoint) {
     }
 }
 
+// Y-ICEPT on a graph with a domain part: x = 0 inside the domain gives the point, outside it the
+// " Not Found" box and the screen is left.
+TEST_F(GraphSolveScreen, InterceptHonoursTheDomainPart) {
+    system_state.axes = 1;
+    const struct {
+        const char* text;
+        bool found;
+    } cases[] = {{"x+1,[-1,3]", true}, {"x+1,[1,3]", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        store_selected(1, c.text, GFUNC_TYPE_Y);
+        graph_planes_reserved();
+        open(GRAPH_APP_DRAW);
+        press({GSOLVE_Y_ICEPT});
+        save(std::string("gsolve_icept_domain_") + (c.found ? "in" : "out"));
+        EXPECT_FALSE(done_);
+        EXPECT_EQ(shows_text(0, 174, "X=0"), c.found);
+        if (c.found) {
+            EXPECT_TRUE(shows_text(192, 174, "Y=1"));
+            EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+        } else {
+            EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);  // the box closes, the screen ends
+        }
+    }
+}
+
 TEST_F(GraphSolveScreen, NothingFoundShowsTheBoxAndLeaves) {
     store_selected(1, "x^2+1", GFUNC_TYPE_Y);
     open(GRAPH_APP_DRAW);
