@@ -693,4 +693,29 @@ TEST_F(GraphSolveScreen, CursorScreensShowTheLabelsOfTheirGraphs) {
     }
 }
 
+// While a graph is chosen its label stands at the top: the offered graph's, in its colour.
+TEST_F(GraphSolveScreen, ChoiceShowsTheLabelOfTheOfferedGraph) {
+    const auto inked = [](uint8_t colour) {
+        int n = 0;
+        for (int32_t r = 3; r <= 17; ++r) {
+            for (int32_t c = 0; c < 100; ++c) {
+                n += disp_get_pixel(r, c) == disp_palette_color(colour) ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    store_selected(1, "x^2-4", GFUNC_TYPE_Y);
+    store_selected(2, "-3", GFUNC_TYPE_Y);  // red
+    open(GRAPH_APP_DRAW);
+    press({GSOLVE_ROOT});
+    save("choice_label_first");
+    EXPECT_GT(inked(COLOR_BLUE), 20);
+    EXPECT_EQ(inked(COLOR_RED), 0);
+    press({KEY_CTRL_DOWN});
+    save("choice_label_second");
+    EXPECT_EQ(inked(COLOR_BLUE), 0);
+    EXPECT_GT(inked(COLOR_RED), 20);
+    EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+}
+
 }  // namespace
