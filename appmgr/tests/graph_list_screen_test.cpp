@@ -491,21 +491,30 @@ TEST_F(GraphList, ModifyRefusesTheDualScreensOfTwoGraphSides) {
 
 // MODIFY's OPTN COPY opens the function list over the graph: EXE on a function drawn in Graph is
 // refused ("Expression in use"), EXE on another copies the graph's text there and MODIFY ends.
-TEST_F(GraphList, ModifyCopiesTheGraphIntoAnotherFunction) {
+// The list follows the input form (natural display, linear input).
+void modify_copies_the_graph(HeadlessCalculator& calc, const std::string& form) {
     system_state.graph_dual_screen = 3;
-    ASSERT_TRUE(calc->type("ALPHA XTT XTT + ALPHA LOG EXE"));  // Y1 = AX+B
-    ASSERT_TRUE(calc->type("F5 OPTN F1"));
-    calc->save_png(test_output_path("graph_list_modify_copy_list.png"));
+    ASSERT_TRUE(calc.type("ALPHA XTT XTT + ALPHA LOG EXE"));  // Y1 = AX+B
+    ASSERT_TRUE(calc.type("F5 OPTN F1"));
+    calc.save_png(test_output_path("graph_list_modify_copy_list_" + form + ".png"));
     EXPECT_EQ(key_mask, 231);
-    ASSERT_TRUE(calc->type("EXE"));  // Y1: drawn, refused
-    calc->save_png(test_output_path("graph_list_modify_copy_in_use.png"));
-    ASSERT_TRUE(calc->type("EXIT"));
+    ASSERT_TRUE(calc.type("EXE"));  // Y1: drawn, refused
+    calc.save_png(test_output_path("graph_list_modify_copy_in_use_" + form + ".png"));
+    ASSERT_TRUE(calc.type("EXIT"));
     EXPECT_TRUE(text_of(2).empty());
-    ASSERT_TRUE(calc->type("F5 OPTN F1 DOWN EXE"));
+    ASSERT_TRUE(calc.type("F5 OPTN F1 DOWN EXE"));
     EXPECT_EQ(text_of(2), std::vector<uint8_t>({'A', 0x90, 0x89, 'B'}));
     EXPECT_EQ(header_of(2).type, GFUNC_TYPE_Y);
     EXPECT_EQ(header_of(2).flags & GFUNC_SELECT_GRAPH, 0);
-    calc->save_png(test_output_path("graph_list_modify_copied.png"));
+    calc.save_png(test_output_path("graph_list_modify_copied_" + form + ".png"));
+}
+
+TEST_F(GraphList, ModifyCopiesTheGraphIntoAnotherFunction) {
+    modify_copies_the_graph(*calc, "natural");
+}
+
+TEST_F(GraphListLinearEdit, ModifyCopiesTheGraphIntoAnotherFunction) {
+    modify_copies_the_graph(*calc, "linear");
 }
 
 }  // namespace
