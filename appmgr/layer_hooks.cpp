@@ -189,6 +189,7 @@ void app_install_hooks() {
     fkey_label_pictures_install();
     app_builtin_pictures_install();
     graph_install_hooks();
+    gfunc_copy_list_install();
     program_install_hooks();
     program_result_screens_install();
     graph_set_recur_table_compute(recur_table_compute);

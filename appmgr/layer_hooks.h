@@ -71,6 +71,8 @@
 //  - sgraph_set_yeq_loop_hook: statistical-graph engine <- Graph application's function list.
 //    DefG of the statistical-graph screen chooses and edits the functions drawn over the graphs.
 //  - graph_set_recur_table_compute: graph engine <- Recursion application. The recursion table.
+//  - graph_function_list_hook: graph engine <- Graph application. MODIFY's COPY opens the
+//    function list over the graph, which the application's list folder draws.
 //  - linedoc_set_host_hooks: line-document engine <- notebook, calculation and STAT
 //    applications. The applications' services a line document calls.
 //  - notebook_set_strip_source: line-document engine <- appmgr. The strip kinds and their

@@ -460,4 +460,61 @@ TEST_F(GraphListLinearEdit, FunctionMemoryStoreAndRecall) {
     EXPECT_EQ(text_of(2), bytes({'2', 0x90, 0x89, '3'}));
 }
 
+// MODIFY from the list refuses the two dual screens that show two graph sides (Graph+Graph and
+// Graph to Table) with Invalid Setting; with Table+Graph or Off the MODIFY screen opens (its own
+// key mask stands while it waits).
+TEST_F(GraphList, ModifyRefusesTheDualScreensOfTwoGraphSides) {
+    ASSERT_TRUE(calc->type("ALPHA XTT XTT + ALPHA LOG EXE"));  // Y1 = AX+B
+    ASSERT_EQ(text_of(1), std::vector<uint8_t>({'A', 0x90, 0x89, 'B'}));
+    const KeyMask list_mask = key_mask;
+    const struct {
+        uint8_t dual;
+        bool opens;
+    } cases[] = {{0, false}, {1, false}, {2, true}, {3, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.dual));
+        system_state.graph_dual_screen = c.dual;
+        ASSERT_TRUE(calc->type("F5"));  // MODIFY
+        calc->save_png(
+            test_output_path("graph_list_modify_dual_" + std::to_string(c.dual) + ".png"));
+        if (c.opens) {
+            EXPECT_EQ(key_mask, 0xE6);
+            EXPECT_EQ(graph_grpmode_read(), 7);
+            ASSERT_TRUE(calc->type("EXIT EXIT"));  // MODIFY, then the graph screen
+        } else {
+            EXPECT_NE(key_mask, 0xE6);
+            ASSERT_TRUE(calc->type("EXIT"));  // the box
+        }
+        EXPECT_EQ(key_mask, list_mask);
+    }
+}
+
+// MODIFY's OPTN COPY opens the function list over the graph: EXE on a function drawn in Graph is
+// refused ("Expression in use"), EXE on another copies the graph's text there and MODIFY ends.
+// The list follows the input form (natural display, linear input).
+void modify_copies_the_graph(HeadlessCalculator& calc, const std::string& form) {
+    system_state.graph_dual_screen = 3;
+    ASSERT_TRUE(calc.type("ALPHA XTT XTT + ALPHA LOG EXE"));  // Y1 = AX+B
+    ASSERT_TRUE(calc.type("F5 OPTN F1"));
+    calc.save_png(test_output_path("graph_list_modify_copy_list_" + form + ".png"));
+    EXPECT_EQ(key_mask, 231);
+    ASSERT_TRUE(calc.type("EXE"));  // Y1: drawn, refused
+    calc.save_png(test_output_path("graph_list_modify_copy_in_use_" + form + ".png"));
+    ASSERT_TRUE(calc.type("EXIT"));
+    EXPECT_TRUE(text_of(2).empty());
+    ASSERT_TRUE(calc.type("F5 OPTN F1 DOWN EXE"));
+    EXPECT_EQ(text_of(2), std::vector<uint8_t>({'A', 0x90, 0x89, 'B'}));
+    EXPECT_EQ(header_of(2).type, GFUNC_TYPE_Y);
+    EXPECT_EQ(header_of(2).flags & GFUNC_SELECT_GRAPH, 0);
+    calc.save_png(test_output_path("graph_list_modify_copied_" + form + ".png"));
+}
+
+TEST_F(GraphList, ModifyCopiesTheGraphIntoAnotherFunction) {
+    modify_copies_the_graph(*calc, "natural");
+}
+
+TEST_F(GraphListLinearEdit, ModifyCopiesTheGraphIntoAnotherFunction) {
+    modify_copies_the_graph(*calc, "linear");
+}
+
 }  // namespace

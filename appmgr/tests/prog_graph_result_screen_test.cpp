@@ -64,6 +64,17 @@ TEST_F(ProgGraphResult, IntegralAtADisplayWait) {
     EXPECT_EQ(variable('A'), 1);
 }
 
+// With the function labels on, the result display shows the label of the graph it belongs to at
+// the top of the graph area, in the graph's colour.
+TEST_F(ProgGraphResult, ResultDisplayShowsTheLabelOfItsGraph) {
+    system_state.func_label = 0;
+    run("ViewWindow -100,100,10,-10,40,10\n0->A\nGraph Integral X^2/100,60,-30Disps1->A");
+    shot("integral_label");
+    EXPECT_GT(headless_count(*calc, 0, 27, 120, 41, disp_palette_color(COLOR_BLUE)), 20);
+    ASSERT_TRUE(calc->type("EXE"));
+    EXPECT_EQ(variable('A'), 1);
+}
+
 TEST_F(ProgGraphResult, ProbabilityAtADisplayWait) {
     run("0->A\nGraph Y=ProbP(1)Disps1->A");
     shot("probability");

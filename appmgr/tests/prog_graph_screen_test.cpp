@@ -16,6 +16,7 @@
 #include "storage/graph/graph_funcs.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
+#include "sysui/fkey_menu.h"
 #include "testsupport/program_text.h"
 #include "testsupport/test_output.h"
 #include "value/value.h"
@@ -98,6 +99,18 @@ TEST_F(ProgGraphScreen, GraphTextSwitchShowsTheDrawingAgain) {
     shot("switch_at_disp");
     EXPECT_EQ(count(142, 170, 142, 170, COLOR_BLUE), 1);
     ASSERT_TRUE(calc->type("EXE"));  // the program goes on
+    EXPECT_EQ(variable('A'), 2);
+}
+
+// Once the program has drawn graphs its SHIFT menus offer TRACE and ZOOM: at "- Disp -" SHIFT F1
+// traces the graph (the readout shows), and EXE there goes on with the program.
+TEST_F(ProgGraphScreen, TraceFromTheShiftMenuAtADisplayWait) {
+    run("0->A\nGraph Y=X:1Disps2->A");
+    EXPECT_EQ(fkey_family_word(FKEY_FAMILY_SHIFT), 8);
+    ASSERT_TRUE(calc->type("SHIFT F1"));
+    shot("trace_at_disp");
+    EXPECT_GT(count(0, 198, 150, 213, COLOR_BLACK), 20);  // "X=" and the value
+    ASSERT_TRUE(calc->type("EXE"));
     EXPECT_EQ(variable('A'), 2);
 }
 

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "apps/graph/engine/graph_prepared.h"
+#include "apps/graph/engine/graph_table.h"
 #include "apps/graph/engine/graph_table_prep.h"
 #include "apps/graph/table/recur_graph.h"
 #include "eval/eval_core.h"
@@ -12,6 +13,7 @@
 #include "eval/token_cursor.h"
 #include "number/number_dispatch.h"
 #include "storage/alpha.h"
+#include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph_items.h"
 #include "storage/matrix_items.h"
@@ -296,6 +298,20 @@ GraphVariablesKept::~GraphVariablesKept() {
     for (int i = 0; i < count_; ++i) store_var(codes_[i], values_[i]);
 }
 
+void graph_xy_save(GraphXySaved& saved) {
+    saved.x = read_var('X');
+    saved.y = read_var('Y');
+    saved.r = read_var(ALPHA_CODE_R);
+    saved.theta = read_var(ALPHA_CODE_THETA);
+}
+
+void graph_xy_restore(const GraphXySaved& saved) {
+    store_var('X', saved.x);
+    store_var('Y', saved.y);
+    store_var(ALPHA_CODE_R, saved.r);
+    store_var(ALPHA_CODE_THETA, saved.theta);
+}
+
 bool graph_eval_code_is_soft(uint16_t code) {
     switch (code) {
         case CALC_OK:
@@ -565,6 +581,43 @@ int graph_deriv_param_yt(GraphContext& ctx, GraphReadout& rec, int n, int elemen
     const GraphVariablesKept kept{VAR_T, VAR_THETA, VAR_R, VAR_X, VAR_Y};
     BcdNumber dx{};
     return central_difference_t(ctx, n, element, *rec.pt, dx, rec.d3, rec.d1);
+}
+
+int graph_deriv_readout(GraphReadout& readout, GraphContext& ctx, int element, int index) {
+    if ((readout.type & (GRAPH_F_OF_X | GRAPH_F_OF_Y)) != 0) {
+        return graph_deriv_y(readout, ctx, index, element);
+    }
+    int code = graph_deriv_param_xt(ctx, readout, index, element);
+    if (code != 0) return code;
+    if ((readout.type & GRAPH_F_PARAM_T) != 0) {
+        return graph_deriv_param_yt(ctx, readout, index, element);
+    }
+    return graph_deriv_polar(readout, ctx, index, element);
+}
+
+int graph_deriv_readout_item(int index, GraphReadout& readout, GraphContext& ctx) {
+    static GraphFuncTable item_table;
+    const GraphFuncEntry& source = ctx.funcs->entries[index];
+    // A native curve, or a graph of no function item, has nothing stored to read.
+    uint8_t text[GFUNC_TEXT_MAX] = {};
+    if ((source.flags & GRAPH_F_NATIVE) != 0 || source.number < 1 || source.number > GFUNC_COUNT ||
+        gfunc_expr_copy(source.number, text) != 0 || text[0] == 0) {
+        return graph_deriv_readout(readout, ctx, 1, index);
+    }
+    graph_func_table_clear(item_table);
+    GraphFuncEntry& e = item_table.entries[0];
+    e = source;
+    e.flags &= ~GRAPH_F_PLAIN;
+    e.form = static_cast<uint8_t>(e.form | GRAPH_FORM_TEMPORARY);
+    e.run = GraphPointRun{};
+    e.expr = 0;
+    if (graph_func_table_set_text(item_table, 0, text) != 0) return CALC_ERR_MEMORY;
+    item_table.entries[1].style = GRAPH_STYLE_END;
+    GraphFuncTable* const saved = ctx.funcs;
+    ctx.funcs = &item_table;
+    const int code = graph_deriv_readout(readout, ctx, 1, 0);
+    ctx.funcs = saved;
+    return code;
 }
 
 void graph_table_point_read(BcdNumber& y, int n, int row, BcdNumber& x, GraphContext& ctx) {

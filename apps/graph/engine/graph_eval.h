@@ -35,6 +35,18 @@ class GraphVariablesKept {
     int count_ = 0;
 };
 
+// X, Y, r and θ kept around a drawing that evaluates with them (the tangent and normal lines).
+struct GraphXySaved {
+    BcdNumber x;
+    BcdNumber y;
+    BcdNumber r;
+    BcdNumber theta;
+};
+void graph_xy_save(GraphXySaved& saved);
+// Writes the four saved values back into X, Y, r and θ, skipping any saved copy that is an error
+// value (that variable keeps what it holds).
+void graph_xy_restore(const GraphXySaved& saved);
+
 // Evaluation modes of graph_expr_eval: the high byte selects the variable, low byte 1 allows a
 // list result (its element is taken afterwards).
 constexpr int GRAPH_EVAL_Y = 0;    // a function of X
@@ -136,6 +148,14 @@ struct GraphDerivPair {
 // dY/dX into rec.d1.
 [[nodiscard]] int graph_deriv_param_xt(GraphContext& ctx, GraphReadout& rec, int n, int element);
 [[nodiscard]] int graph_deriv_param_yt(GraphContext& ctx, GraphReadout& rec, int n, int element);
+// The derivatives of the readout's point by the readout's type: Y= and X= graphs dY/dX (dX/dY)
+// into d1; parametric graphs dX/dT into d2, dY/dT into d3 and dY/dX into d1; polar graphs dY/dX
+// into d1 and dr/dθ into d2. On element `element` of entry `index`. 0 or the evaluation's error.
+[[nodiscard]] int graph_deriv_readout(GraphReadout& readout, GraphContext& ctx, int element,
+                                      int index);
+// The same on a temporary entry made from the function item of entry `index` (its text, number,
+// style and type), element 1: the derivative of the graph as stored, whatever the table holds.
+[[nodiscard]] int graph_deriv_readout_item(int index, GraphReadout& readout, GraphContext& ctx);
 // The step of the central difference: 10^(e - digits), e the decimal exponent of x (10^-digits
 // at 0); error value 3 below the number range.
 void graph_deriv_step(const BcdNumber& x, int digits, BcdNumber& out);

@@ -418,3 +418,13 @@ void graph_func_domain_check(int index, GraphContext& ctx) {
     }
     e.shade_state = code;
 }
+
+int graph_func_domain_bound(int index, const GraphFuncTable& table, BcdNumber& out, int which) {
+    const GraphFuncEntry& e = table.entries[index];
+    if ((e.flags & GRAPH_F_DOMAIN) == 0 || e.bounds + 1 >= GRAPH_TABLE_NUMBERS) {
+        return CALC_ERR_WRONG_ARGUMENT_SIZE;
+    }
+    out = table.numbers[e.bounds + (which != 0 ? 1 : 0)];
+    if (number_is_error(out)) out = which != 0 ? gnum_highest() : gnum_lowest();
+    return 0;
+}

@@ -34,6 +34,10 @@ constexpr uint8_t GRAPH_DOMAIN_HAS_END = 0x80;   // an end bound exists in view
 // (lists of different lengths), 77 (an empty list), 78 (a list of 256 or more elements).
 [[nodiscard]] int graph_expr_scan(uint16_t& out_list_length, const uint8_t*& cursor,
                                   int no_statement_ends);
+// The lower (which 0) or upper (which 1) bound of the domain part of entry index as the
+// preparation read it; an omitted bound is the lowest or the highest number. 0 with the bound, or
+// 76 when the entry has no domain part.
+int graph_func_domain_bound(int index, const GraphFuncTable& table, BcdNumber& out, int which);
 // Sets the visibility byte (shade_state) of entry index from its two view bounds (the numbers
 // at its aux index) and the kind in bits 4-5 of its type.
 void graph_func_domain_check(int index, GraphContext& ctx);

@@ -63,6 +63,11 @@ int graph_pxltest(int32_t row, int32_t column);
 // the program goes on afterwards. Returns 0, or the error code of the work records or the view.
 int graph_prog_draw_command(int32_t& key, int wait);
 
+// The graph key loop of the program's graph screen with the menus that fit the graph mode (the
+// result display first for key 376); afterwards the caller's menus and key mask come back, its
+// SHIFT menus following what the planes now hold. The key loop's result.
+int graph_prog_key_loop(GraphContext& ctx, int32_t key);
+
 // The function table that DispF-Tbl computed, shown at a display wait with the table's keys;
 // key as for graph_prog_draw_command (EXE on the table counts as EXE). 0, 71 when no function is
 // selected for the table, 77 when the table has no rows.

@@ -13,6 +13,7 @@
 #include "apps/graph/table/gtable_compute.h"
 #include "apps/graph/table/gtable_screen.h"
 #include "apps/graph/table/recur_graph.h"
+#include "storage/app_folders.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_vwin.h"
 #include "storage/graph/graph_work.h"
@@ -31,6 +32,7 @@ constexpr int32_t OPTN_FAMILY_PLAIN = 23;
 constexpr int32_t SHIFT_FAMILY_SKETCH = 14;
 constexpr int32_t SHIFT_FAMILY_DISTRIBUTION = 2;
 constexpr int32_t SHIFT_FAMILY_GRAPH = 8;
+constexpr int32_t SHIFT_FAMILY_CALCULATION_GRAPH = 15;  // the calculation screen with trace
 constexpr int32_t KEY_PLOT_REPLAY = 370;
 constexpr int32_t KEY_RESULT_DISPLAY = 376;
 constexpr uint32_t TYPE_BITS = 0x7FF;
@@ -51,8 +53,24 @@ int32_t shift_family(uint8_t mode) {
     return SHIFT_FAMILY_GRAPH;
 }
 
-// The graph key loop with the program's menus; the caller's menus and key mask come back after.
-int prog_key_loop(GraphContext& ctx, int32_t key) {
+// The caller's SHIFT family word after the graph screen, by what the planes now hold: nothing
+// gives the sketch menus; a plain graph, a pending Plot, a line or a distribution result keep the
+// caller's; graphs give the calculation screen and the running program their trace and zoom.
+int32_t shift_family_after(uint8_t mode, int32_t word) {
+    if (mode == 0) return SHIFT_FAMILY_SKETCH;
+    if (mode == GRPMODE_PLAIN || mode == GRPMODE_PLOT_WAITING || mode == GRAPH_PROG_MODE_TANGENT ||
+        mode == GRAPH_PROG_MODE_NORMAL ||
+        (mode >= GRAPH_PROG_MODE_DIST_FIRST && mode <= GRAPH_PROG_MODE_DIST_LAST)) {
+        return word;
+    }
+    if (graph_app_is(FOLDER_RUNMAT) != 0) return SHIFT_FAMILY_CALCULATION_GRAPH;
+    if (graph_app_is(FOLDER_PROG) != 0) return SHIFT_FAMILY_GRAPH;
+    return word;
+}
+
+}  // namespace
+
+int graph_prog_key_loop(GraphContext& ctx, int32_t key) {
     const KeyMask saved_mask = key_mask;
     FkeyFamilyState families{};
     fkey_save_family_state(&families);
@@ -79,12 +97,16 @@ int prog_key_loop(GraphContext& ctx, int32_t key) {
     if (left >= GRAPH_PROG_MODE_DIST_FIRST && left <= GRAPH_PROG_MODE_DIST_LAST) {
         graph_comgraph_clear_commands();
     }
+    families.words[FKEY_FAMILY_SHIFT] =
+        static_cast<int16_t>(shift_family_after(left, families.words[FKEY_FAMILY_SHIFT]));
     fkey_close_level();
     fkey_restore_family_state(&families);
     fkey_restore_app_menus(0, 19, saved_menus);
     key_mask = saved_mask;
     return r;
 }
+
+namespace {
 
 bool table_matrix_has_rows(uint8_t code) {
     uint16_t rows = 0;
@@ -256,7 +278,7 @@ int graph_prog_draw_command(int32_t& key, int wait) {
         r = graph_prog_stat_screen(first);  // the statistical graphs keep their own screen
     } else {
         graph_grppnt_load(display_table);
-        r = prog_key_loop(ctx, first);
+        r = graph_prog_key_loop(ctx, first);
     }
     switch (r) {
         case GRAPH_DONE:

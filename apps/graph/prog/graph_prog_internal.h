@@ -158,3 +158,11 @@ int graph_prog_stat_command(const uint8_t*& cursor, uint8_t* token, CalcValue& r
 // the screen's result (-2 EXIT, -12 EXE, -13 AC, -1 QUIT, -11 graph/text, -14 the V-Window
 // changed); -2 after the error box of a failed screen.
 int graph_prog_stat_screen(int32_t first_key);
+
+// The sketch executor of the drawing statements (Plot, Line, StoPict, RclPict, Tangent, Normal,
+// Inverse, Vertical, Horizontal, Text, Circle, F-Line, PlotOn/Off/Chg, PxlOn/Off/Chg): command
+// is the statement's token, style 0 the setup's sketch style, colour the colour to draw in (the
+// program default when none was given) and prefix the colour prefix as written
+// (GRAPH_PROG_NO_COLOUR: none). 1 when carried out, 0 with the error in result.
+int graph_prog_sketch_command(uint16_t command, CalcValue& result, const uint8_t*& cursor,
+                              uint8_t* token, uint8_t style, uint8_t colour, int prefix);

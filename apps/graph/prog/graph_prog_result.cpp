@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 
+#include "apps/graph/engine/graph_display.h"
+#include "apps/graph/engine/graph_table.h"
 #include "apps/graph/prog/graph_prog.h"
 #include "apps/graph/prog/graph_prog_internal.h"
 #include "apps/graph/screen/graph_readout.h"
@@ -11,6 +13,7 @@
 #include "apps/graph/screen/graph_sketch.h"
 #include "eval/format_number.h"
 #include "storage/graph/graph_work.h"
+#include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
 #include "sysui/messages.h"
 
@@ -133,10 +136,24 @@ int32_t graph_prog_result_display(GraphContext& ctx) {
     } else if (mode == GRAPH_PROG_MODE_TANGENT || mode == GRAPH_PROG_MODE_NORMAL) {
         line_readout(values);
     }
-    // The function-key bar stays as it was: the readouts lie over its rows.
+    // The label of the graph the result belongs to (the newest command).
+    if (ctx.funcs != nullptr && ctx.funcs->entries[0].style != GRAPH_STYLE_END) {
+        graph_labels_redraw(ctx, 0, -1);
+    }
+    graph_display_flush();
+    // The readouts lie over the function-key bar: the bar is drawn only when another menu opens
+    // (SHIFT), and the readouts come back after each key.
+    GraphReadoutBand band{};
+    int32_t bar_menu = fkey_current_menu();
     for (;;) {
+        graph_band_save(band);
+        const int32_t menu = fkey_current_menu();
+        if (menu != bar_menu && menu != FKEY_STACK_END) fkey_draw_bar();
+        bar_menu = menu;
         KeyCode code = 0;
         const int kind = key_wait(&code);
+        graph_band_restore(band);
+        graph_display_flush();
         if (kind == 1) continue;  // characters do nothing here
         if (ends_display(code, !distribution)) return code;
     }

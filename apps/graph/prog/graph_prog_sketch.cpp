@@ -335,9 +335,10 @@ int sketch_pixel(uint16_t command, GraphContext& ctx, const uint8_t*& cursor, ui
     return 1;
 }
 
-// The sketch executor; prefix is the colour prefix as given (GRAPH_PROG_NO_COLOUR: none).
-int sketch_command(uint16_t command, CalcValue& result, const uint8_t*& cursor, uint8_t* token,
-                   uint8_t style, uint8_t colour, int prefix) {
+}  // namespace
+
+int graph_prog_sketch_command(uint16_t command, CalcValue& result, const uint8_t*& cursor,
+                              uint8_t* token, uint8_t style, uint8_t colour, int prefix) {
     if (colour == COLOUR_PROGRAM_DEFAULT) {
         colour = system_state.sketch_colour <= COLOR_WHITE ? system_state.sketch_colour
                                                            : uint8_t{COLOR_BLACK};
@@ -392,8 +393,6 @@ int sketch_command(uint16_t command, CalcValue& result, const uint8_t*& cursor, 
     graph_redraw(ctx);
     return ok;
 }
-
-}  // namespace
 
 // ---- Shared with the other program drawing files ----------------------------------------------
 
@@ -518,7 +517,8 @@ int graph_prog_draw_statement(CalcValue& result, const uint8_t*& cursor, uint8_t
         case TOKEN_INVERSE:
         case TOKEN_TEXT:
         case TOKEN_CIRCLE:
-            return sketch_command(command, result, cursor, token, style, sketch_colour, colour);
+            return graph_prog_sketch_command(command, result, cursor, token, style, sketch_colour,
+                                             colour);
         case TOKEN_DRAW_STAT:
             if (prefixed) return graph_prog_fail(result, CALC_ERR_SYNTAX);
             return graph_prog_stat_command(cursor, token, result, out);
@@ -527,13 +527,13 @@ int graph_prog_draw_statement(CalcValue& result, const uint8_t*& cursor, uint8_t
             if (prefixed) return graph_prog_fail(result, CALC_ERR_SYNTAX);
             if (exam_state.load() == EXAM_ACTIVE)
                 return graph_prog_fail(result, CALC_ERR_EXAM_MODE);
-            return sketch_command(command, result, cursor, token, 0, COLOUR_PROGRAM_DEFAULT,
-                                  colour);
+            return graph_prog_sketch_command(command, result, cursor, token, 0,
+                                             COLOUR_PROGRAM_DEFAULT, colour);
         case TOKEN_PLOT_OFF:
         case TOKEN_PXL_OFF:
             if (colour != GRAPH_PROG_NO_COLOUR) return graph_prog_fail(result, CALC_ERR_SYNTAX);
-            return sketch_command(command, result, cursor, token, style, COLOUR_PROGRAM_DEFAULT,
-                                  colour);
+            return graph_prog_sketch_command(command, result, cursor, token, style,
+                                             COLOUR_PROGRAM_DEFAULT, colour);
         case TOKEN_GRAPH_Y_GT:
         case TOKEN_GRAPH_Y_LT:
         case TOKEN_GRAPH_X_GT:

@@ -22,6 +22,7 @@
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_work.h"
 #include "sysui/base/system_state.h"
+#include "sysui/color_popup.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
@@ -47,6 +48,8 @@ constexpr uint8_t XTT_THETA = 1;
 constexpr uint8_t XTT_T = 2;
 constexpr uint8_t XTT_Y = 3;
 constexpr uint8_t ERASED = GRAPH_TRANSPARENT;
+// The eighth colour (white) is not offered to the sketches.
+constexpr uint32_t SKETCH_COLOUR_MASK = 0x80;
 
 struct Cursor {
     GraphContext& ctx;
@@ -294,10 +297,25 @@ void character(Cursor& c, int ch) {
     graph_var_store(VAR_Y, y_of(c));
 }
 
-// FORMAT: the plotting commands choose the sketch colour alone, the line commands the style and
-// colour; the zoom commands and Plot Off keep theirs.
+// The commands that place points or text: FORMAT offers them the colours alone.
+bool colour_only(int32_t command) {
+    return command == GRAPH_CMD_PLOT || command == GRAPH_CMD_PLOT_CHANGE ||
+           command == GRAPH_CMD_TEXT || command == GRAPH_CMD_PLOT_ON ||
+           command == GRAPH_CMD_PLOT_REPLAY;
+}
+
+// FORMAT: the plotting commands choose the sketch colour alone (white cannot be chosen, it would
+// not show), the line commands the style and colour; the zoom commands and Plot Off keep theirs.
 void format(Cursor& c) {
     if (is_zoom(c.command) || c.command == GRAPH_CMD_PLOT_OFF) return;
+    if (colour_only(c.command)) {
+        uint8_t colour = c.ctx.sketch_colour;
+        (void)popup_choose_color(0, &colour, COLOR_LIST_8, SKETCH_COLOUR_MASK, 1);
+        if (colour == COLOR_CHOICE_NONE) return;
+        c.ctx.sketch_colour = colour;
+        if (c.colour_record != nullptr) c.colour_record[2] = colour;
+        return;
+    }
     if (graph_style_popup(c.ctx) != 0 && c.colour_record != nullptr) {
         c.colour_record[2] = c.ctx.sketch_colour;
     }

@@ -30,6 +30,8 @@
 #include "sysui/text.h"
 #include "value/value.h"
 
+GraphFunctionListFn graph_function_list_hook = nullptr;
+
 namespace {
 
 constexpr int SLOTS = 6;
@@ -101,6 +103,7 @@ struct Modify {
 
 void draw_screen(Modify& m) {
     graph_redraw(m.ctx);
+    graph_labels_redraw(m.ctx, m.index, -1);
     for (int slot = m.first_slot(); slot < STEP_SLOT; ++slot) {
         graph_modify_coef_draw(m.letter_of(slot), m.slots[slot], SLOT_ROWS[slot],
                                slot == m.selected ? SELECTED_COLOUR : LINE_COLOUR);
@@ -163,6 +166,20 @@ int ask(Modify& m, KeyCode first) {
     if (r == GRAPH_AC) return GRAPH_AC;
     if (r != 0) return 0;
     return take_value(m, value);
+}
+
+// COPY: the function list over the graph for the graph's text. Left with QUIT, MODIFY goes on;
+// otherwise the screen is drawn again and MODIFY ends with the list's answer.
+int function_list(Modify& m) {
+    if (graph_function_list_hook == nullptr) return 0;
+    const GraphFuncEntry& e = m.ctx.funcs->entries[m.index];
+    const int source = (e.flags & GRAPH_F_BRACKET_2ND) != 0 ? -e.number : e.number;
+    const int r = graph_function_list_hook(source, e.flags);
+    fkey_back_to_level_root();
+    m.bar_menu = -100;
+    if (r == GRAPH_QUIT) return 0;
+    graph_redraw(m.ctx);
+    return r;
 }
 
 }  // namespace
@@ -359,6 +376,9 @@ int graph_modify_loop(int count, GraphContext& ctx, int index, const uint8_t* le
                 break;
             case CMD_GRAPH_TABLE:
                 result = GRAPH_ERROR_SHOWN;
+                break;
+            case GRAPH_CMD_FUNCTION_LIST:
+                result = function_list(m);
                 break;
             case KEY_ZOOM_IN:
             case KEY_ZOOM_OUT:

@@ -15,6 +15,15 @@
 #include "sysui/base/key_queue.h"
 
 constexpr int32_t GRAPH_CMD_MODIFY = 30259;
+// OPTN's COPY while MODIFY runs in the Graph application: the function list over the graph.
+constexpr int32_t GRAPH_CMD_FUNCTION_LIST = 31060;
+
+// The function list over the graph: the user picks the graph function that receives the text of
+// function |source| (negative for the second part of a parametric graph); flags are the graph's
+// entry flags. -1 when left with QUIT, -2 after EXE or EXIT. The Graph application installs it
+// (its function list is above this engine); while it is null the key does nothing.
+using GraphFunctionListFn = int (*)(int source, uint32_t flags);
+extern GraphFunctionListFn graph_function_list_hook;
 constexpr int GRAPH_MODIFY_LETTERS = 5;
 
 // The MODIFY command of the graph key loop: the graph found, its letters collected and the loop

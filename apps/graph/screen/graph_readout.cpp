@@ -1,6 +1,8 @@
 // Coordinate and derivative readouts and the band they cover.
 #include "apps/graph/screen/graph_readout.h"
 
+#include "apps/graph/engine/graph_draw.h"
+
 #include <array>
 #include <cstring>
 #include <span>
@@ -23,6 +25,7 @@ constexpr int32_t BAND_ROWS = 24;
 constexpr int32_t TEXT_SIZE = 40;
 constexpr int32_t MSG_LOWER = 1111;
 constexpr int32_t MSG_UPPER = 1112;
+constexpr int32_t AREA_VALUE_X = 216;
 
 // A text in the mini font with a white halo at content (x, y).
 void draw_at(int32_t x, int32_t y, const char* text) {
@@ -113,6 +116,35 @@ void graph_band_restore(const GraphReadoutBand& band) {
     disp_dirty_add(0, BAND_FIRST_ROW, DISP_WIDTH, BAND_ROWS);
 }
 
+void graph_labels_redraw(GraphContext& ctx, int index, int second) {
+    if (((ctx.mode & GRAPH_MODE_LABEL_MASK) >> GRAPH_MODE_LABEL_SHIFT) != 1) return;
+    if (index >= 0) (void)graph_draw_labels(index, ctx, 1, 0);
+    if (second >= 0) (void)graph_draw_labels(second, ctx, 2, 0);
+}
+
+void graph_area_icon_draw(int32_t x, int32_t y) {
+    // A hump over a flat base, hatched inside: outline black, hatch green on white, the corners
+    // above the hump in the near-white key colour (drawn, not transparent).
+    constexpr uint8_t OUTLINE = 0;
+    constexpr uint8_t HATCH = 2;
+    constexpr uint8_t FILL = 7;
+    constexpr uint8_t OUTSIDE = 15;
+    for (int32_t c = 0; c < GRAPH_AREA_ICON_WIDTH; ++c) {
+        const int32_t d = 2 * c - (GRAPH_AREA_ICON_WIDTH - 1);
+        const int32_t top = 1 + d * d / 40;
+        for (int32_t r = 0; r < GRAPH_AREA_ICON_HEIGHT; ++r) {
+            uint8_t code = OUTSIDE;
+            if (r == top || (r > top && (c == 0 || c == GRAPH_AREA_ICON_WIDTH - 1)) ||
+                r == GRAPH_AREA_ICON_HEIGHT - 1) {
+                code = OUTLINE;
+            } else if (r > top) {
+                code = (c - r) % 4 == 0 ? HATCH : FILL;
+            }
+            disp_set_pixel(y + r, code, x + c);
+        }
+    }
+}
+
 void graph_readout_text_at(int32_t x, int32_t y, const char* label, const char* value) {
     labelled(x, y, label, value);
     disp_dirty_add(0, BAND_FIRST_ROW, DISP_WIDTH, BAND_ROWS);
@@ -139,10 +171,15 @@ void gsolve_integral_readout(const BcdNumber& value, const BcdNumber* area, cons
     if (show_value != 0) graph_readout_value_text(value, text);
     labelled(0, GRAPH_READOUT_LOWER_ROW, INTEGRAL_LABEL, text);
     if (area != nullptr) {
+        graph_area_icon_draw(GRAPH_READOUT_RIGHT_X + 1, GRAPH_READOUT_LOWER_ROW);
         graph_readout_value_text(*area, text);
-        labelled(GRAPH_READOUT_RIGHT_X + 1, GRAPH_READOUT_LOWER_ROW, "=", text);
+        labelled(AREA_VALUE_X, GRAPH_READOUT_LOWER_ROW, "=", text);
     }
     disp_dirty_add(0, BAND_FIRST_ROW, DISP_WIDTH, BAND_ROWS);
+}
+
+void gsolve_integral_error_show(const BcdNumber& a, const BcdNumber& b) {
+    gsolve_integral_readout(gnum_error(CALC_ERR_MATH), nullptr, a, b, 1, 1);
 }
 
 void graph_coord_readout_xy(const BcdNumber& x, const BcdNumber& y) {

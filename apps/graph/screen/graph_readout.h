@@ -65,6 +65,17 @@ void graph_readout_text_at(int32_t x, int32_t y, const char* label, const char* 
 // right.
 void gsolve_integral_readout(const BcdNumber& value, const BcdNumber* area, const BcdNumber& a,
                              const BcdNumber& b, int ab_labels, int show_value);
+// With the label band on (the context's label bits at 1), the label of entry `index` on the top
+// line of the graph area and, when second is not -1, that entry's label on the line below.
+void graph_labels_redraw(GraphContext& ctx, int index, int second);
+// The picture of a hatched area beside the sum of the sector areas: 20 x 16 pixels with its top
+// left corner at content (x, y).
+constexpr int32_t GRAPH_AREA_ICON_WIDTH = 20;
+constexpr int32_t GRAPH_AREA_ICON_HEIGHT = 16;
+void graph_area_icon_draw(int32_t x, int32_t y);
+// The readout of an integral that could not be computed: the bounds as "a=" and "b=" and
+// "∫dx=ERROR".
+void gsolve_integral_error_show(const BcdNumber& a, const BcdNumber& b);
 // Pads a calculator text with blanks to width characters (a two-byte character counts as one)
 // and ends it; a longer text stays as it is. The buffer has room for the padding.
 void graph_pad_text(int width, uint8_t* text);

@@ -13,6 +13,7 @@
 #include "apps/graph/graph_app.h"
 #include "apps/graph/screen/graph_blink.h"
 #include "apps/graph/screen/graph_cursor_rules.h"
+#include "apps/graph/screen/graph_readout.h"
 #include "apps/graph/screen/graph_screen.h"
 #include "apps/graph/screen/graph_texts.h"
 #include "apps/graph/screen/graph_trace.h"
@@ -101,13 +102,25 @@ int next_accepted(GraphContext& ctx, int32_t command, int& index, int& element, 
     return 1;
 }
 
+// The graphs whose labels the choice shows: the offered one, after the first of two is chosen
+// that one above it.
+struct Labelled {
+    int offered;
+    int first;
+};
+
 // The screen with the offered graph in its highlight colour (or without it).
-void show(GraphContext& ctx, bool highlighted, int32_t title) {
+void show(GraphContext& ctx, bool highlighted, int32_t title, const Labelled& labels) {
     uint8_t* const planes = ctx.plane;
     if (highlighted) ctx.plane = highlight_planes;
     graph_redraw(ctx);
     ctx.plane = planes;
     if (graph_command_allowed(title, ctx) != 0) (void)graph_command_title_draw(title);
+    if (labels.first >= 0) {
+        graph_labels_redraw(ctx, labels.first, labels.offered);
+    } else {
+        graph_labels_redraw(ctx, labels.offered, -1);
+    }
     if (fkey_current_menu() != FKEY_STACK_END) fkey_draw_bar();
     graph_display_flush();
 }
@@ -136,9 +149,9 @@ void highlight(GraphContext& ctx, int index, int element, int first_index, int f
 }
 
 // Waits for a key while the offered graph blinks. Answers the key.
-KeyCode wait_blinking(GraphContext& ctx, int32_t title) {
+KeyCode wait_blinking(GraphContext& ctx, int32_t title, const Labelled& labels) {
     bool highlighted = true;
-    show(ctx, highlighted, title);
+    show(ctx, highlighted, title, labels);
     for (;;) {
         graph_blink_timer_start();
         KeyCode key = 0;
@@ -146,7 +159,7 @@ KeyCode wait_blinking(GraphContext& ctx, int32_t title) {
         graph_trace_timer_stop();
         if (kind == 0 && key == GRAPH_BLINK_KEY) {
             highlighted = !highlighted;
-            show(ctx, highlighted, title);
+            show(ctx, highlighted, title, labels);
             continue;
         }
         if (kind == 1) continue;  // characters do nothing here
@@ -165,7 +178,7 @@ int ask(GraphContext& ctx, GraphSelection& result, int32_t command, int32_t titl
         const int prompt = !pair ? 0 : first_index < 0 ? PROMPT_FIRST : PROMPT_SECOND;
         (void)graph_status_command_text(prompt, CMD_FORMAT);
         highlight(ctx, index, element, first_index, first_element);
-        const KeyCode key = wait_blinking(ctx, title);
+        const KeyCode key = wait_blinking(ctx, title, Labelled{index, first_index});
         graph_redraw(ctx);
         if (graph_func_table_refresh(*ctx.funcs) != 0) return GRAPH_NOTHING;
         switch (key) {

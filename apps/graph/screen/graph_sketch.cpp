@@ -63,11 +63,10 @@ int draw_sketch_entry(GraphContext& ctx) {
     const uint8_t saved_mode = ctx.mode;
     ctx.funcs = &sketch_table;
     ctx.mode = static_cast<uint8_t>(ctx.mode & ~(GRAPH_MODE_PLOT | GRAPH_MODE_LABEL_MASK));
-    int code = 0;
-    {
-        const GraphVariablesKept kept{'X', 'Y', ALPHA_CODE_R, ALPHA_CODE_THETA};
-        code = graph_draw_all_funcs(ctx);
-    }
+    GraphXySaved kept{};
+    graph_xy_save(kept);
+    const int code = graph_draw_all_funcs(ctx);
+    graph_xy_restore(kept);
     ctx.mode = saved_mode;
     ctx.funcs = saved_table;
     return code;

@@ -25,6 +25,7 @@
 #include "apps/graph/screen/graph_sketch.h"
 #include "apps/graph/screen/graph_texts.h"
 #include "apps/graph/screen/graph_value_entry.h"
+#include "apps/graph/screen/gsolve_run.h"
 #include "apps/graph/table/gtable_compute.h"
 #include "apps/graph/table/gtable_screen.h"
 #include "storage/app_folders.h"
@@ -288,15 +289,7 @@ int evaluate(Trace& t) {
         t.readout.d1 = gnum_error(CALC_ERR_MATH);  // no slope between table points
         return 0;
     }
-    if (t.walk != Walk::T) return graph_deriv_y(t.readout, t.ctx, t.index, t.element);
-    if (t.readout.kind == 3) {
-        code = graph_deriv_param_xt(t.ctx, t.readout, t.index, t.element);
-        if (code == 0) code = graph_deriv_param_yt(t.ctx, t.readout, t.index, t.element);
-        return code;
-    }
-    code = graph_deriv_param_xt(t.ctx, t.readout, t.index, t.element);  // dY/dX
-    if (code == 0) code = graph_deriv_polar(t.readout, t.ctx, t.index, t.element);
-    return code;
+    return graph_deriv_readout(t.readout, t.ctx, t.element, t.index);
 }
 
 int error_exit(int code) {
@@ -449,9 +442,11 @@ bool enter_value(Trace& t, KeyCode first) {
 
 // ---- Screen -------------------------------------------------------------------------------
 
-void show(Trace& t, GraphReadoutBand& band) {
+// The screen of the trace. 0, or 1 when a Break stopped the running integral.
+int show(Trace& t, GraphReadoutBand& band) {
     if (t.command == CMD_OVERLAY) t.ctx.view.ext_xmin = t.x;  // the caller's x follows
     graph_redraw(t.ctx);
+    graph_labels_redraw(t.ctx, t.index, -1);
     int alternate = 0;
     if (graph_command_mode_check(t.command, t.ctx, &alternate, 0) != 0) {
         (void)graph_status_command_text(0, t.command);
@@ -460,7 +455,12 @@ void show(Trace& t, GraphReadoutBand& band) {
     graph_band_save(band);
     const bool readouts = (t.ctx.settings & GRAPH_SET_DERIVATIVE) != 0;
     if (readouts) {
-        if (t.equation) {
+        if (t.command == CMD_BOUND_UPPER) {
+            // The integral so far, from the fixed bound to the cursor.
+            const int code =
+                gsolve_integral_with_value(t.ctx, t.index, t.ctx.view.ext_xmin, t.x, t.y);
+            if (code != 0) return code;
+        } else if (t.equation) {
             GraphReadout with_line = t.readout;
             with_line.deriv = 1;
             graph_line_equation_readout(graph_sketch_line.slope, graph_sketch_line.intercept,
@@ -507,6 +507,7 @@ void show(Trace& t, GraphReadoutBand& band) {
     if (menu != t.bar_menu && menu != FKEY_STACK_END && !first_with_readouts) fkey_draw_bar();
     t.bar_menu = menu;
     graph_display_flush();
+    return 0;
 }
 
 // The cursor's point into "COORDVAL" with its marker style and label position. 0, or 4 after
@@ -714,7 +715,8 @@ int trace_loop(GraphContext& ctx, int32_t command, int start_index, int start_el
 
     GraphReadoutBand band{};
     for (;;) {
-        show(t, band);
+        const int shown = show(t, band);
+        if (shown != 0) return error_exit(shown);
         text_cursor_hide();
         KeyCode key = 0;
         uint8_t repeat = 0;
@@ -791,7 +793,7 @@ int trace_loop(GraphContext& ctx, int32_t command, int start_index, int start_el
                 }
                 if (t.command == CMD_TRACE_TABLE) {
                     // The cursor's variable becomes a row of the table beside the graph.
-                    const int r = gtable_append_row(ctx, t.walk == Walk::T ? t.t : t.x);
+                    const int r = graph_trace_table_append(ctx, t.walk == Walk::T ? t.t : t.x);
                     if (r != 0) return r;
                 }
                 break;

@@ -1,6 +1,8 @@
 // The value-entry popup of the cursor loops.
 #include "apps/graph/screen/graph_value_entry.h"
 
+#include "apps/graph/engine/graph_table_prep.h"
+
 #include "apps/graph/engine/graph_coords.h"
 #include "apps/graph/engine/graph_eval.h"
 #include "storage/graph/graph_numbers.h"
@@ -50,9 +52,17 @@ bool between(const BcdNumber& v, const BcdNumber& a, const BcdNumber& b) {
 
 }  // namespace
 
-uint16_t graph_value_range_test(const BcdNumber& value, GraphContext& ctx, int index) {
+uint16_t graph_func_domain_test(const BcdNumber& value, GraphContext& ctx, int index) {
     if (number_is_error(value)) return GRAPH_T_OUTSIDE;
     const uint32_t type = ctx.funcs->entries[index].flags;
+    // The domain part of a Y= or X= graph.
+    BcdNumber lo{};
+    BcdNumber hi{};
+    if ((type & (GRAPH_F_OF_X | GRAPH_F_OF_Y)) != 0 &&
+        graph_func_domain_bound(index, *ctx.funcs, lo, 0) == 0 &&
+        graph_func_domain_bound(index, *ctx.funcs, hi, 1) == 0 && !between(value, lo, hi)) {
+        return GRAPH_T_OUTSIDE;
+    }
     if ((type & GRAPH_F_OF_X) != 0) {
         return between(value, ctx.view.xmin, ctx.view.xmax) ? 0 : GRAPH_T_OUTSIDE;
     }
@@ -67,7 +77,7 @@ namespace {
 // The integral bounds: inside the range and the graph defined there with a y that converts to a
 // row (wide conversion) without the not-a-number flag.
 bool bound_usable(const BcdNumber& x, GraphContext& ctx, int index) {
-    if (graph_value_range_test(x, ctx, index) != 0) return false;
+    if (graph_func_domain_test(x, ctx, index) != 0) return false;
     BcdNumber y{};
     if (graph_func_eval_at(x, y, ctx, index, 1) != 0 || number_is_error(y)) return false;
     int32_t row = 0;
@@ -108,7 +118,7 @@ int value_entry(GraphContext& ctx, const int* indices, int count, KeyCode first_
         bool usable = true;
         for (int i = 0; i < count && usable && purpose != 30246; ++i) {
             usable = bounds ? bound_usable(number, ctx, indices[i])
-                            : graph_value_range_test(number, ctx, indices[i]) == 0;
+                            : graph_func_domain_test(number, ctx, indices[i]) == 0;
         }
         if (!usable) {
             err_raise(CALC_ERR_DOMAIN);

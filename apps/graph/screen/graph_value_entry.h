@@ -27,6 +27,7 @@ int gsolve_value_entry(GraphContext& ctx, int index, KeyCode first_key, int firs
 int gsolve_value_entry_pair(GraphContext& ctx, const GraphSelection& sel, KeyCode first_key,
                             int first_is_char, int32_t purpose, BcdNumber& out);
 
-// 0 when the value lies inside the range of the entry's variable (the view's x range for Y=
-// graphs, its y range for X= graphs, the T/θ range for parametric and polar ones), else 0x3000.
-uint16_t graph_value_range_test(const BcdNumber& value, GraphContext& ctx, int index);
+// 0 when the value lies inside the entry's domain part (Y= and X= graphs) and the range of its
+// variable (the view's x range for Y= graphs, its y range for X= graphs, the T/θ range, narrowed
+// by a domain, for parametric and polar ones), else 0x3000.
+uint16_t graph_func_domain_test(const BcdNumber& value, GraphContext& ctx, int index);

@@ -2,6 +2,7 @@
 #include "apps/graph/screen/gsolve_run.h"
 
 #include <cstring>
+#include <utility>
 
 #include "apps/graph/engine/graph_coords.h"
 #include "apps/graph/engine/graph_display.h"
@@ -32,6 +33,9 @@
 namespace {
 
 constexpr int32_t CMD_BOUND_LOWER = 302;
+// The value entry of a typed bound: the lower bound's prompt, then the upper bound's.
+constexpr int32_t GSOLVE_PURPOSE_LOWER = 380;
+constexpr int32_t GSOLVE_PURPOSE_UPPER = 381;
 constexpr int ERR_WRONG_BOUNDS = 76;
 constexpr uint8_t LINE_BROKEN = 5;
 constexpr uint8_t LINE_NORMAL = 2;
@@ -261,16 +265,18 @@ int mixed_search(Solve& s, int32_t dir) {
 // slope with the derivative setting; MAX and MIN show dY/dX=0.
 int readouts(Solve& s) {
     GraphContext& ctx = s.ctx;
-    if ((ctx.settings & GRAPH_SET_DERIVATIVE) == 0 || s.command == GSOLVE_INTEGRAL) return 0;
+    const bool coordinates = (ctx.settings & GRAPH_SET_DERIVATIVE) != 0;
     const bool derivative = (ctx.mode & GRAPH_MODE_DERIV_COLS) != 0;
-    if (s.command == GSOLVE_ROOT && derivative && of_x(s)) {
+    if (coordinates && s.command == GSOLVE_ROOT && derivative && of_x(s)) {
         s.readout.deriv = 1;
         const int code = graph_deriv_y(s.readout, ctx, s.sel.index1, s.sel.element1);
         if (code != 0) return code;
     }
-    graph_coord_readout(1, s.readout);
-    if ((s.command == GSOLVE_MAX || s.command == GSOLVE_MIN) && derivative) {
-        graph_readout_text_at(0, GRAPH_READOUT_UPPER_ROW, "dY/dX=", "0");
+    if (mixed_pair(s) && s.kind == GSOLVE_KIND_ROOT2) {
+        gsolve_readout_second(s.sel, s.command, s.readout, ctx);
+    } else {
+        const bool crossing = mixed_pair(s) && s.kind == GSOLVE_KIND_ISECT;
+        gsolve_readout(s.readout, crossing ? GSOLVE_INTSECT : s.command, s.sel, ctx);
     }
     return 0;
 }
@@ -334,7 +340,7 @@ int first_action(Solve& s, KeyCode first_key, int first_is_char) {
             if (code != 0) return error_end(code);
             if (s.command == GSOLVE_Y_ICEPT &&
                 (number_is_error(s.y) || number_is_error(s.x) ||
-                 graph_value_range_test(s.x, ctx, s.sel.index1) != 0)) {
+                 graph_func_domain_test(s.x, ctx, s.sel.index1) != 0)) {
                 return error_end(GSOLVE_NOT_FOUND);
             }
             return 0;
@@ -410,7 +416,7 @@ int store(Solve& s) {
         s.memo = 1;
     }
     if (graph_context_kind(ctx) == GRAPH_KIND_GRAPH_TABLE) {
-        const int r = gtable_append_row(ctx, s.x);
+        const int r = graph_trace_table_append(ctx, s.x);
         if (r != 0) return r;
     }
     return 0;
@@ -433,6 +439,7 @@ void show(Solve& s, GraphReadoutBand& band) {
     GraphContext& ctx = s.ctx;
     graph_redraw(ctx);
     if (s.integral_done) {
+        graph_labels_redraw(ctx, s.sel.index1, two_graphs(s) ? s.sel.index2 : -1);
         graph_band_save(band);
         gsolve_integral_readout(s.integral, s.with_area ? &s.area : nullptr, ctx.view.ext_xmin,
                                 ctx.view.ext_xmax, 0, 1);
@@ -498,43 +505,39 @@ int integral_again(Solve& s) {
     return code != 0 ? error_end(code) : 0;
 }
 
-int shade(GraphContext& ctx, int index, int second, const BcdNumber& lo, const BcdNumber& hi);
+int shade(GraphContext& ctx, int index, int second, const BcdNumber& lo, const BcdNumber& hi,
+          uint8_t style);
 
-// The integral of the selection between a and b: the first graph's, less the second's for
-// INTSECT bounds. 0 or the integration's error.
-int integral_between(Solve& s, const BcdNumber& a, const BcdNumber& b, BcdNumber& out) {
-    int code = gsolve_integrate_show(out, a, b, s.ctx, s.sel.index1, 0, 0);
-    if (code != 0 || !two_graphs(s)) return code;
+// The integral of the selection between a and b: the first graph's, less the second's with
+// two. 0 or the integration's error.
+int integral_between(GraphContext& ctx, const GraphSolveSel& sel, bool two, const BcdNumber& a,
+                     const BcdNumber& b, BcdNumber& out) {
+    int code = gsolve_integrate_show(out, a, b, ctx, sel.index1, 0, 0);
+    if (code != 0 || !two) return code;
     BcdNumber second{};
-    code = gsolve_integrate_show(second, a, b, s.ctx, s.sel.index2, 0, 0);
+    code = gsolve_integrate_show(second, a, b, ctx, sel.index2, 0, 0);
     if (code == 0) out = gnum_clean(gnum_sub(out, second));
     return code;
 }
 
-// The second EXE of the integral modes: the sectors' areas summed, the integral from the fixed
-// bound to the point shaded and shown. 0, 76 (one bound only, or equal bounds) or an error.
-int integral_sectors(Solve& s) {
-    GraphContext& ctx = s.ctx;
-    if (s.bounds.count <= 1) return ERR_WRONG_BOUNDS;
-    BcdNumber area = gnum_int(0);
-    for (int32_t i = 0; i + 1 < s.bounds.count; ++i) {
+// The second EXE of the integral modes (one graph, or the difference of two): the sectors'
+// areas of the list summed, the integral from the fixed bound to x shaded and computed.
+int integral_sectors(GraphContext& ctx, const GraphSolveSel& sel, bool two, IntegralBoundList& list,
+                     const BcdNumber& x, BcdNumber& value, BcdNumber& area) {
+    if (list.count <= 1) return ERR_WRONG_BOUNDS;
+    area = gnum_int(0);
+    for (int32_t i = 0; i + 1 < list.count; ++i) {
         BcdNumber v{};
-        const int code = integral_between(s, s.bounds.bounds[i], s.bounds.bounds[i + 1], v);
+        const int code = integral_between(ctx, sel, two, list.bounds[i], list.bounds[i + 1], v);
         if (code != 0) return code;
         area = gnum_clean(gnum_add(area, gnum_abs(v)));
     }
-    const BcdNumber a = ctx.view.ext_xmin;
-    ctx.view.ext_xmax = s.x;
-    if (gnum_eq(a, s.x)) return ERR_WRONG_BOUNDS;
-    const bool ordered = gnum_le(a, s.x);
-    int code = shade(ctx, s.sel.index1, two_graphs(s) ? s.sel.index2 : -1, ordered ? a : s.x,
-                     ordered ? s.x : a);
-    if (code != 0) return code;
-    code = integral_between(s, a, s.x, s.integral);
-    if (code != 0) return code;
-    s.area = area;
-    s.with_area = true;
-    return 0;
+    ctx.view.ext_xmax = x;
+    if (gnum_eq(ctx.view.ext_xmin, x)) return ERR_WRONG_BOUNDS;
+    const int shaded = two ? gsolve_shade_between(ctx, sel, GRAPH_STYLE_NOTHING)
+                           : gsolve_shade_one(ctx, sel.index1, GRAPH_STYLE_NOTHING);
+    if (shaded != 0) return shaded;
+    return integral_between(ctx, sel, two, ctx.view.ext_xmin, ctx.view.ext_xmax, value);
 }
 
 // EXE in the integral modes: the first fixes the lower bound, the second shows the integral.
@@ -548,19 +551,68 @@ int bound_exe(Solve& s) {
         s.bound_fixed = true;
         return 0;
     }
-    const int code = integral_sectors(s);
+    const int code = two_graphs(s)
+                         ? gsolve_integral_isect(ctx, s.sel, s.bounds, s.x, s.integral, s.area)
+                         : gsolve_integral_roots(ctx, s.sel, s.bounds, s.x, s.integral, s.area);
     if (code == ERR_WRONG_BOUNDS) {
         err_raise(code);
         return 0;
     }
+    if (code < 0) return code;  // the shading's box is shown
     if (code != 0) {
         graph_work_reset();
         err_raise(code);
         return in_picture_plot() ? GRAPH_CHANGED : GRAPH_ERROR_SHOWN;
     }
+    s.with_area = true;
     s.integral_done = true;
     s.bounds.count = 0;
     s.bound_fixed = false;
+    return 0;
+}
+
+// The next solution of the mixed bounds from the point in direction key: the three searches of
+// two graphs, or the roots of one. 0 with s.var moved, GSOLVE_NOT_FOUND, or an evaluation error.
+int mixed_step(Solve& s, int32_t key) {
+    if (mixed_pair(s)) return mixed_search(s, key);
+    BcdNumber pos = s.pos;
+    BcdNumber found = s.var;
+    const GsolveTarget root{GSOLVE_ROOT, {}};
+    const int code = gsolve_scan(root, s.ctx, s.sel, key, pos, found);
+    if (code != 0) return code;
+    s.pos = pos;
+    s.var = found;
+    return 0;
+}
+
+// A bound typed in the mixed bounds (its first character typed, or none after X,θ,T): asked for
+// with the prompt of the lower or the upper bound, it becomes the point; with the lower bound
+// fixed the sectors up to it are filled in. A cancelled entry, or a 21st sector, keeps the point.
+int typed_bound(Solve& s, KeyCode first_key, int first_is_char) {
+    GraphContext& ctx = s.ctx;
+    const int32_t purpose = s.bound_fixed ? GSOLVE_PURPOSE_UPPER : GSOLVE_PURPOSE_LOWER;
+    BcdNumber x{};
+    const int r = mixed_pair(s)
+                      ? gsolve_value_entry_pair(ctx, s.sel, first_key, first_is_char, purpose, x)
+                      : gsolve_value_entry(ctx, s.sel.index1, first_key, first_is_char, purpose, x);
+    if (r != 0) return 0;
+    if (s.bound_fixed) {
+        const int code = gsolve_bound_list_fill(s.sel, s.command, ctx, s.bounds, x);
+        if (code == GSOLVE_TOO_MANY_SECTORS) {
+            err_raise(code);
+            return 0;
+        }
+        if (code != 0) return error_end(code);
+    }
+    // A typed bound stands for a point of the graph it is read on; the searches go on from it.
+    if (s.kind == GSOLVE_KIND_ISECT) s.kind = GSOLVE_KIND_ROOT1;
+    s.var = x;
+    s.pos = x;
+    s.pos_root2 = x;
+    s.pos_isect = x;
+    const int placed = place(s, nullptr);
+    if (placed != 0) return error_end(placed);
+    s.memo = 0;
     return 0;
 }
 
@@ -576,6 +628,12 @@ int loop(Solve& s) {
         graph_cursor_hide(s.command);
         graph_band_restore(band);
         if (kind == 1 || key == KEY_CTRL_XTT) {
+            if (s.menu == GSOLVE_INTEGRAL_MIXED) {
+                if (s.integral_done) continue;
+                const int r = kind == 1 ? typed_bound(s, key, 1) : typed_bound(s, 0, 0);
+                if (r != 0) return r;
+                continue;
+            }
             // A typed value asks X-CAL or Y-CAL again (the character its first).
             if (s.command != GSOLVE_X_CAL && s.command != GSOLVE_Y_CAL) continue;
             const int r = kind == 1 ? first_action(s, key, 1) : first_action(s, 0, 0);
@@ -636,12 +694,12 @@ int loop(Solve& s) {
 GraphFuncTable shade_table;
 
 // Entry n of the shading table: a copy of the context's entry `index` without a line.
-int shade_entry(GraphContext& ctx, int n, int index, uint32_t added) {
+int shade_entry(GraphContext& ctx, int n, int index, uint32_t added, uint8_t style) {
     const GraphFuncEntry& source = ctx.funcs->entries[index];
     GraphFuncEntry& e = shade_table.entries[n];
     e = source;
     e.flags = (source.flags & ~GRAPH_F_PLAIN) | added;
-    e.style = GRAPH_STYLE_NOTHING;
+    e.style = style;
     e.form = static_cast<uint8_t>(source.form | GRAPH_FORM_TEMPORARY);
     e.aux = 0;
     e.run = GraphPointRun{};
@@ -657,11 +715,12 @@ int shade_entry(GraphContext& ctx, int n, int index, uint32_t added) {
 
 // The area between entry `index` and the x axis (or the graph `second`, not -1) from lo to hi,
 // shaded into the planes in the entry's colour (no line). 0 or the drawing's error.
-int shade(GraphContext& ctx, int index, int second, const BcdNumber& lo, const BcdNumber& hi) {
+int shade(GraphContext& ctx, int index, int second, const BcdNumber& lo, const BcdNumber& hi,
+          uint8_t style) {
     graph_func_table_clear(shade_table);
     const uint32_t integral = GRAPH_F_INTEGRAL | GRAPH_F_OR_EQUAL;
-    if (shade_entry(ctx, 0, index, integral | (second >= 0 ? GRAPH_F_BETWEEN : 0)) != 0 ||
-        (second >= 0 && shade_entry(ctx, 1, second, 0) != 0)) {
+    if (shade_entry(ctx, 0, index, integral | (second >= 0 ? GRAPH_F_BETWEEN : 0), style) != 0 ||
+        (second >= 0 && shade_entry(ctx, 1, second, 0, style) != 0)) {
         return CALC_ERR_MEMORY;
     }
     shade_table.numbers[0] = lo;
@@ -725,30 +784,97 @@ int gsolve_bound_list_update(const BcdNumber& x, IntegralBoundList& list, const 
     return 0;
 }
 
+int gsolve_bound_list_fill(const GraphSolveSel& sel, int32_t command, GraphContext& ctx,
+                           IntegralBoundList& list, const BcdNumber& x) {
+    const IntegralBoundList saved = list;
+    const BcdNumber a = ctx.view.ext_xmin;
+    list.bounds[0] = a;
+    list.count = 1;
+    if (gnum_eq(x, a) || gsolve_close_rel(x, a)) return 0;
+    // The direction from a toward x on the screen, and whether x grows that way.
+    const bool reversed = (ctx.screen_flags & GRAPH_SCREEN_X_REVERSED) != 0;
+    const bool growing = gnum_gt(x, a);
+    const int32_t key = growing != reversed ? KEY_CTRL_RIGHT : KEY_CTRL_LEFT;
+    const auto short_of_x = [&](const BcdNumber& p) {
+        return growing ? gnum_lt(p, x) : gnum_gt(p, x);
+    };
+    Solve s{ctx, command};
+    s.sel = sel;
+    s.menu = GSOLVE_INTEGRAL_MIXED;
+    s.var = a;
+    s.pos = a;
+    s.pos_root2 = a;
+    s.pos_isect = a;
+    for (int found = 0; found < GSOLVE_MAX_BOUNDS; ++found) {
+        const int code = mixed_step(s, key);
+        if (code == GSOLVE_NOT_FOUND) break;
+        if (code != 0) {
+            list = saved;
+            return code;
+        }
+        if (!short_of_x(s.var) || gsolve_close_rel(s.var, x)) break;
+        if (gsolve_bound_list_update(s.var, list, ctx, key) != 0) {
+            list = saved;
+            return GSOLVE_TOO_MANY_SECTORS;
+        }
+    }
+    if (gsolve_bound_list_update(x, list, ctx, key) != 0) {
+        list = saved;
+        return GSOLVE_TOO_MANY_SECTORS;
+    }
+    return 0;
+}
+
+namespace {
+
+// The integral of entry `index` from lo to hi (lo <= hi). 0 or the integration's error.
+int integral_value(BcdNumber& value, const BcdNumber& lo, const BcdNumber& hi, GraphContext& ctx,
+                   int index) {
+    if (gnum_is_zero(gnum_clean(gnum_sub(hi, lo)))) {
+        value = gnum_int(0);
+        return 0;
+    }
+    // The integrand is the graph's expression, ended by the separator the integration expects.
+    uint8_t text[GRAPH_TEXT_SLOT + 2] = {};
+    const uint8_t* source = graph_entry_text(ctx, index);
+    const size_t length = std::strlen(reinterpret_cast<const char*>(source));
+    if (length == 0 || length + 2 > sizeof text) return CALC_ERR_SYNTAX;
+    std::memcpy(text, source, length);
+    text[length] = ',';
+    return graph_integrate_expr(text, lo, hi, gnum_text("1E-10"), value);
+}
+
+}  // namespace
+
+int gsolve_integral_with_value(GraphContext& ctx, int index, const BcdNumber& a, const BcdNumber& b,
+                               const BcdNumber& y) {
+    const bool ordered = gnum_le(a, b);
+    BcdNumber value{};
+    const int code = integral_value(value, ordered ? a : b, ordered ? b : a, ctx, index);
+    if (code == CALC_ERR_BREAK) return code;
+    if (code == 0) {
+        gsolve_integral_readout(value, nullptr, a, b, 1, 1);
+    } else {
+        gsolve_integral_error_show(a, b);
+    }
+    char text[48] = {};
+    graph_readout_value_text(y, text);
+    graph_readout_text_at(GRAPH_READOUT_RIGHT_X, GRAPH_READOUT_LOWER_ROW, "Y=", text);
+    return 0;
+}
+
 int gsolve_integrate_show(BcdNumber& value, const BcdNumber& a, const BcdNumber& b,
                           GraphContext& ctx, int index, int draw, int ab_labels) {
     const bool ordered = gnum_le(a, b);
     const BcdNumber lo = ordered ? a : b;
     const BcdNumber hi = ordered ? b : a;
-    if (gnum_is_zero(gnum_clean(gnum_sub(hi, lo)))) {
-        value = gnum_int(0);
-    } else {
-        // The integrand is the graph's expression, ended by the separator the integration
-        // expects.
-        uint8_t text[GRAPH_TEXT_SLOT + 2] = {};
-        const uint8_t* source = graph_entry_text(ctx, index);
-        const size_t length = std::strlen(reinterpret_cast<const char*>(source));
-        if (length == 0 || length + 2 > sizeof text) return CALC_ERR_SYNTAX;
-        std::memcpy(text, source, length);
-        text[length] = ',';
-        const int code = graph_integrate_expr(text, lo, hi, gnum_text("1E-10"), value);
-        if (code != 0) {
-            if (draw == 0) graph_work_reset();
-            return code;
-        }
+    const int computed = integral_value(value, lo, hi, ctx, index);
+    if (computed != 0) {
+        if (draw == 0) graph_work_reset();
+        return computed;
     }
     if (draw == 0) return 0;
-    const int code = shade(ctx, index, -1, lo, hi);
+    const int code = shade(ctx, index, -1, lo, hi, GRAPH_STYLE_NOTHING);
     if (code != 0) {
         graph_work_reset();
         return code;
@@ -757,6 +883,62 @@ int gsolve_integrate_show(BcdNumber& value, const BcdNumber& a, const BcdNumber&
     gsolve_integral_readout(value, nullptr, a, b, ab_labels, 1);
     graph_display_flush();
     return 0;
+}
+
+namespace {
+
+// The shading of gsolve_shade_one and gsolve_shade_between: the context's bounds put in order,
+// the screen drawn anew, the area shaded. 0, or the screen's result after the error box.
+int shade_bounds(GraphContext& ctx, int index, int second, int style) {
+    GraphView& v = ctx.view;
+    if (gnum_gt(v.ext_xmin, v.ext_xmax)) std::swap(v.ext_xmin, v.ext_xmax);
+    graph_redraw(ctx);
+    if (graph_func_table_refresh(*ctx.funcs) != 0) return error_end(CALC_ERR_MEMORY);
+    const int code = shade(ctx, index, second, v.ext_xmin, v.ext_xmax, static_cast<uint8_t>(style));
+    if (code != 0) {
+        graph_work_reset();
+        err_raise(code);
+        return in_picture_plot() ? GRAPH_CHANGED : GRAPH_ERROR_SHOWN;
+    }
+    graph_display_flush();
+    return 0;
+}
+
+}  // namespace
+
+int gsolve_shade_one(GraphContext& ctx, int index, int style) {
+    return shade_bounds(ctx, index, -1, style);
+}
+
+int gsolve_shade_between(GraphContext& ctx, const GraphSolveSel& sel, int style) {
+    return shade_bounds(ctx, sel.index1, sel.index2, style);
+}
+
+int gsolve_integral_roots(GraphContext& ctx, const GraphSolveSel& sel, IntegralBoundList& list,
+                          const BcdNumber& x, BcdNumber& value, BcdNumber& area) {
+    return integral_sectors(ctx, sel, false, list, x, value, area);
+}
+
+int gsolve_integral_isect(GraphContext& ctx, const GraphSolveSel& sel, IntegralBoundList& list,
+                          const BcdNumber& x, BcdNumber& value, BcdNumber& area) {
+    return integral_sectors(ctx, sel, true, list, x, value, area);
+}
+
+void gsolve_readout(const GraphReadout& readout, int32_t command, const GraphSolveSel& sel,
+                    GraphContext& ctx) {
+    graph_labels_redraw(ctx, sel.index1, command == GSOLVE_INTSECT ? sel.index2 : -1);
+    if ((ctx.settings & GRAPH_SET_DERIVATIVE) == 0 || command == GSOLVE_INTEGRAL) return;
+    graph_coord_readout(1, readout);
+    if ((command == GSOLVE_MAX || command == GSOLVE_MIN) &&
+        (ctx.mode & GRAPH_MODE_DERIV_COLS) != 0) {
+        graph_readout_text_at(0, GRAPH_READOUT_UPPER_ROW, "dY/dX=", "0");
+    }
+}
+
+void gsolve_readout_second(const GraphSolveSel& sel, int32_t command, const GraphReadout& readout,
+                           GraphContext& ctx) {
+    const GraphSolveSel second{sel.index2, sel.element2, -1, 0};
+    gsolve_readout(readout, command, second, ctx);
 }
 
 int graph_solve_run(GraphContext& ctx, int32_t command) {

@@ -1,6 +1,8 @@
 // The graph-solving searches (see gsolve_search.h).
 #include "apps/graph/screen/gsolve_search.h"
 
+#include "apps/graph/engine/graph_table_prep.h"
+
 #include "apps/graph/engine/graph_eval.h"
 #include "number/number_dispatch.h"
 #include "number/number_functions.h"
@@ -537,12 +539,12 @@ int gsolve_common_domain(const GraphContext& ctx, const GraphSolveSel& sel, BcdN
                          BcdNumber& hi_out) {
     const auto domain = [&ctx](int index, BcdNumber& lo, BcdNumber& hi) {
         if (index < 0) return false;
-        const GraphFuncEntry& e = ctx.funcs->entries[index];
-        if ((e.flags & GRAPH_F_DOMAIN) == 0 || e.bounds + 1 >= GRAPH_TABLE_NUMBERS) return false;
-        BcdNumber a = ctx.funcs->numbers[e.bounds];
-        BcdNumber b = ctx.funcs->numbers[e.bounds + 1];
-        if (number_is_error(a)) a = gnum_lowest();
-        if (number_is_error(b)) b = gnum_highest();
+        BcdNumber a{};
+        BcdNumber b{};
+        if (graph_func_domain_bound(index, *ctx.funcs, a, 0) != 0 ||
+            graph_func_domain_bound(index, *ctx.funcs, b, 1) != 0) {
+            return false;
+        }
         // A domain may be written from its high end.
         const bool ordered = gnum_le(a, b);
         lo = ordered ? a : b;

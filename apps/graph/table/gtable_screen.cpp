@@ -849,7 +849,7 @@ int gtable_graph_loop(GraphContext& ctx) {
     }
 }
 
-int gtable_append_row(GraphContext& ctx, const BcdNumber& x) {
+int graph_trace_table_append(GraphContext& ctx, const BcdNumber& x) {
     int rows = 0, columns = 0;
     gtable_size(ctx, rows, columns);
     if (rows >= GTABLE_MAX_ROWS) return 0;

@@ -49,7 +49,7 @@ int gtable_graph_loop(GraphContext& ctx);
 // A row for x added at the end of the table beside the graph (graph kind 2), computed for the
 // context's functions and brought into sight. 0 (also after the Memory ERROR box of a table that
 // cannot grow, or at 999 rows); -11 after the box of an evaluation error.
-int gtable_append_row(GraphContext& ctx, const BcdNumber& x);
+int graph_trace_table_append(GraphContext& ctx, const BcdNumber& x);
 // The "Table Setting" screen: 0 after EXE, 254 after EXIT, 255 after QUIT.
 int gtable_range_screen();
 // The three lines of a range screen on text rows 3..5 (selected: 1..3, highlighted).

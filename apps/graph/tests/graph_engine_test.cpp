@@ -191,6 +191,30 @@ TEST_F(GraphEval, ListElementsAndVariables) {
     EXPECT_TRUE(same(value_real_part(yv), gnum_int(6)));
 }
 
+// X, Y, r and θ come back after a drawing; a saved copy that is an error value leaves its
+// variable as the drawing left it.
+TEST_F(GraphEval, SavedVariablesComeBackExceptErrorValues) {
+    const uint8_t codes[4] = {'X', 'Y', ALPHA_CODE_R, ALPHA_CODE_THETA};
+    const auto put = [](uint8_t code, const BcdNumber& n) {
+        CalcValue v{};
+        std::memcpy(v.bytes, n.bytes, sizeof n.bytes);
+        ASSERT_EQ(mcs_alpha_store(v, code), 0);
+    };
+    const auto get = [](uint8_t code) {
+        CalcValue v{};
+        EXPECT_EQ(mcs_alpha_fetch(v, code), MCS_OK);
+        return value_real_part(v);
+    };
+    for (int i = 0; i < 4; ++i) put(codes[i], gnum_int(i + 1));
+    GraphXySaved saved{};
+    graph_xy_save(saved);
+    saved.y = gnum_error(CALC_ERR_MATH);
+    for (int i = 0; i < 4; ++i) put(codes[i], gnum_int(10 * (i + 1)));
+    graph_xy_restore(saved);
+    const int expected[4] = {1, 20, 3, 4};
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(same(get(codes[i]), gnum_int(expected[i]))) << i;
+}
+
 TEST_F(GraphEval, ParametricAndPolarPoints) {
     store_selected(1, "2T\\xF6T-1", GFUNC_TYPE_PARAM);
     store_selected(2, "2", GFUNC_TYPE_R);
@@ -249,6 +273,57 @@ TEST_F(GraphEval, SlopesOfYAndParametricGraphs) {
     EXPECT_TRUE(gnum_eq(gnum_clean(rec.d1), gnum_int(3)));  // (3t^2) / (2t)
     ASSERT_EQ(graph_deriv_param_yt(ctx, rec, 1, 1), 0);
     EXPECT_TRUE(gnum_eq(gnum_clean(rec.d3), gnum_int(12)));
+}
+
+// The derivative readout picks the routine by the graph's type; the item form, which reads the
+// graph from its function item, gives the same. Slopes by hand: Y=X² at 3 is 6; X=Y³ at
+// y=1 is 3 (dX/dY); (T², T³) at T=2 has dX/dT 4, dY/dT 12, dY/dX 3; r=2θ at θ=1 has dr/dθ 2.
+TEST_F(GraphEval, DerivativeReadoutByGraphType) {
+    store_selected(1, "x^2", GFUNC_TYPE_Y);
+    store_selected(2, "Y^3", GFUNC_TYPE_X);
+    store_selected(3, "T^2\\xF6T^3", GFUNC_TYPE_PARAM);
+    store_selected(4, "2θ", GFUNC_TYPE_R);
+    system_state.angle_unit = 1;
+    ASSERT_EQ(build(), 0);
+    const struct {
+        int index;
+        const char* at;
+        const char* d1;
+        const char* d2;
+        const char* d3;
+    } cases[] = {
+        {0, "3", "6", nullptr, nullptr},
+        {1, "1", "3", nullptr, nullptr},
+        {2, "2", "3", "4", "12"},
+        {3, "1", nullptr, "2", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        for (int item = 0; item < 2; ++item) {
+            BcdNumber at = gnum_text(c.at);
+            BcdNumber other{};
+            BcdNumber r{};
+            GraphReadout rec{};
+            rec.type = static_cast<uint16_t>(ctx.funcs->entries[c.index].flags & 0xFFFF);
+            const bool of_y = (rec.type & GRAPH_F_OF_Y) != 0;
+            rec.px = of_y ? &other : &at;
+            rec.py = of_y ? &at : &other;
+            rec.pt = &at;
+            rec.pr = &r;
+            const int code = item == 0 ? graph_deriv_readout(rec, ctx, 1, c.index)
+                                       : graph_deriv_readout_item(c.index, rec, ctx);
+            ASSERT_EQ(code, 0) << item;
+            if (c.d1 != nullptr) {
+                EXPECT_TRUE(same(gnum_clean(rec.d1), gnum_text(c.d1))) << item;
+            }
+            if (c.d2 != nullptr) {
+                EXPECT_TRUE(same(gnum_clean(rec.d2), gnum_text(c.d2))) << item;
+            }
+            if (c.d3 != nullptr) {
+                EXPECT_TRUE(same(gnum_clean(rec.d3), gnum_text(c.d3))) << item;
+            }
+        }
+    }
 }
 
 // ---- Scan and preparation ------------------------------------------------------------------

@@ -154,4 +154,34 @@ TEST_F(FreeCursor, SketchesDrawWhereTheCursorStands) {
     EXPECT_EQ(result_, GRAPH_AC);
 }
 
+// FORMAT during the plotting sketches offers the eight colours alone, white disabled; the chosen
+// colour plots. The line sketches get the style-and-colour popup instead.
+TEST_F(FreeCursor, PlottingSketchesChooseAColourOfSeven) {
+    system_state.sketch_colour = 1;         // blue
+    store_selected(1, "-5", GFUNC_TYPE_Y);  // below the view: the area is white
+    open(GRAPH_APP_DRAW);
+    const struct {
+        int32_t command;
+        int32_t hot_key;  // the colour list's key: 3 red, 5 green, 8 white
+        int32_t digit;    // where the point goes
+        int32_t row;
+        int32_t column;
+        uint8_t colour;
+    } cases[] = {
+        {GRAPH_CMD_PLOT_ON, '3', '4', 95, 71, 4},
+        {GRAPH_CMD_PLOT_ON, '5', '6', 95, 311, 2},
+        {GRAPH_CMD_PLOT_CHANGE, '3', '2', 155, 191, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hot_key);
+        press({c.command, 30101});
+        save("free_cursor_colour_choice");
+        // White is greyed: its key leaves the choice open.
+        press({'8', c.hot_key, c.digit, KEY_CTRL_EXE});
+        EXPECT_EQ(disp_get_pixel(c.row, c.column), disp_palette_color(c.colour));
+    }
+    save("free_cursor_colour_plotted");
+    EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
+}
+
 }  // namespace

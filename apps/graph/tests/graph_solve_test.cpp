@@ -339,6 +339,32 @@ TEST_F(GraphSolveScreen, EachCommandReadsOutItsPoint) {
     }
 }
 
+// Y-ICEPT on a graph with a domain part: x = 0 inside the domain gives the point, outside it the
+// " Not Found" box and the screen is left.
+TEST_F(GraphSolveScreen, InterceptHonoursTheDomainPart) {
+    system_state.axes = 1;
+    const struct {
+        const char* text;
+        bool found;
+    } cases[] = {{"x+1,[-1,3]", true}, {"x+1,[1,3]", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        store_selected(1, c.text, GFUNC_TYPE_Y);
+        graph_planes_reserved();
+        open(GRAPH_APP_DRAW);
+        press({GSOLVE_Y_ICEPT});
+        save(std::string("gsolve_icept_domain_") + (c.found ? "in" : "out"));
+        EXPECT_FALSE(done_);
+        EXPECT_EQ(shows_text(0, 174, "X=0"), c.found);
+        if (c.found) {
+            EXPECT_TRUE(shows_text(192, 174, "Y=1"));
+            EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+        } else {
+            EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);  // the box closes, the screen ends
+        }
+    }
+}
+
 TEST_F(GraphSolveScreen, NothingFoundShowsTheBoxAndLeaves) {
     store_selected(1, "x^2+1", GFUNC_TYPE_Y);
     open(GRAPH_APP_DRAW);
@@ -384,6 +410,55 @@ TEST_F(GraphSolveScreen, IntegralBetweenTwoTypedBoundsIsShaded) {
                            "\xE6\xBB"
                            "d\x90=\x87"
                            "5.333333333"));  // -16/3
+    EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
+}
+
+// While the upper bound of ∫dx is chosen the readout runs along: the bounds as a and b, the
+// integral so far and the graph's value. Y=X-10 lies below the view, clear of the readouts; from
+// 4 back to 3 its integral is -6.5 (closed form).
+TEST_F(GraphSolveScreen, IntegralReadoutRunsWhileTheUpperBoundMoves) {
+    run_in_graph();
+    system_state.axes = 1;  // no y axis under the right readout
+    store_selected(1, "x-10", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({GSOLVE_INTEGRAL, '4', KEY_CTRL_EXE});          // the lower bound at x = 4
+    for (int i = 0; i < 10; ++i) press({KEY_CTRL_LEFT});  // 3 pixels, 0.1, a press
+    save("gsolve_integral_running");
+    EXPECT_TRUE(shows_text(1, 150, "a=4"));
+    EXPECT_TRUE(shows_text(193, 150, "b=3"));
+    EXPECT_TRUE(shows_text(0, 174,
+                           "\xE6\xBB"
+                           "d\x90=\x87"
+                           "6.5"));
+    EXPECT_TRUE(shows_text(192, 174,
+                           "Y=\x87"
+                           "7"));
+    press({KEY_CTRL_EXE});
+    EXPECT_TRUE(shows_text(0, 174,
+                           "\xE6\xBB"
+                           "d\x90=\x87"
+                           "6.5"));
+    EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
+}
+
+// Past the end of the graph's domain the running integral cannot be computed: "ERROR" stands for
+// it and for y, and the bounds stay shown.
+TEST_F(GraphSolveScreen, IntegralReadoutShowsErrorOutsideTheDomain) {
+    run_in_graph();
+    system_state.axes = 1;
+    store_selected(1, "√x-10", GFUNC_TYPE_Y);  // below the view
+    open(GRAPH_APP_DRAW);
+    press({GSOLVE_INTEGRAL, '3', KEY_CTRL_EXE});          // the lower bound at x = 3
+    for (int i = 0; i < 40; ++i) press({KEY_CTRL_LEFT});  // to x = -1
+    save("gsolve_integral_running_error");
+    EXPECT_TRUE(shows_text(1, 150, "a=3"));
+    EXPECT_TRUE(shows_text(193, 150,
+                           "b=\x87"
+                           "1"));
+    EXPECT_TRUE(shows_text(0, 174,
+                           "\xE6\xBB"
+                           "d\x90=ERROR"));
+    EXPECT_TRUE(shows_text(192, 174, "Y=ERROR"));
     EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
 }
 
@@ -483,7 +558,23 @@ TEST_F(GraphSolveScreen, IntegralWithMixedBoundsVisitsRootsAndIntersections) {
                            "\xE6\xBB"
                            "d\x90=\x87"
                            "1.333333333"));
-    // The area sum (1.696723315) is read from the picture.
+    // The sum of the sectors' areas beside the hatched picture: its base and sides black, its
+    // inside hatched green on white, its corners above the hump near-white.
+    EXPECT_TRUE(shows_text(216, 174, "=1.696723315"));
+    EXPECT_EQ(disp_get_pixel(174 + 15, 193 + 10), RGB565_BLACK);
+    EXPECT_EQ(disp_get_pixel(174 + 12, 193), RGB565_BLACK);
+    EXPECT_EQ(disp_get_pixel(174 + 12, 193 + 19), RGB565_BLACK);
+    EXPECT_EQ(disp_get_pixel(174 + 0, 193), disp_palette_color(15));
+    int green = 0;
+    int white = 0;
+    for (int32_t r = 174 + 4; r < 174 + 14; ++r) {
+        for (int32_t c = 193 + 4; c < 193 + 16; ++c) {
+            green += disp_get_pixel(r, c) == disp_palette_color(2) ? 1 : 0;
+            white += disp_get_pixel(r, c) == RGB565_WHITE ? 1 : 0;
+        }
+    }
+    EXPECT_GT(green, 20);
+    EXPECT_GT(white, 60);
     EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
 }
 
@@ -498,6 +589,133 @@ TEST_F(GraphSolveScreen, IntegralWithMixedBoundsOnOneGraphIsRoots) {
                            "d\x90=\x87"
                            "10.66666667"));  // -32/3
     EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
+}
+
+// Typed bounds in the mixed bounds: a character opens the value entry of the bound. On Y=X²-4 the
+// typed -3 and -1 take in the root -2 between them: the integral from -3 to -1 is 2/3 and the two
+// sectors' areas add up to 7/3 + 5/3 = 4 (closed forms).
+TEST_F(GraphSolveScreen, IntegralWithTypedMixedBoundsFillsTheSectors) {
+    run_in_graph();
+    store_selected(1, "x^2-4", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({GSOLVE_INTEGRAL_MIXED});
+    EXPECT_TRUE(shows_text(0, 174,
+                           "X=\x87"
+                           "2"));
+    press({0x87, '3'});
+    save("gsolve_integral_typed_entry");
+    press({KEY_CTRL_EXE});
+    EXPECT_TRUE(shows_text(0, 174,
+                           "X=\x87"
+                           "3"));
+    EXPECT_TRUE(shows_text(192, 174, "Y=5"));
+    press({KEY_CTRL_EXE, 0x87, '1', KEY_CTRL_EXE});
+    EXPECT_TRUE(shows_text(192, 174,
+                           "Y=\x87"
+                           "3"));
+    press({KEY_CTRL_EXE});
+    save("gsolve_integral_typed");
+    EXPECT_TRUE(shows_text(1, 150,
+                           "LOWER=\x87"
+                           "3"));
+    EXPECT_TRUE(shows_text(193, 150,
+                           "UPPER=\x87"
+                           "1"));
+    EXPECT_TRUE(shows_text(0, 174,
+                           "\xE6\xBB"
+                           "d\x90=0.6666666667"));
+    EXPECT_TRUE(shows_text(216, 174, "=4"));
+    // Once the integral is shown a character does nothing.
+    press({'2'});
+    EXPECT_TRUE(shows_text(216, 174, "=4"));
+    EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
+}
+
+// A cancelled entry keeps the point; a bound where a graph of the pair is undefined is refused
+// with the domain error and asked for again.
+TEST_F(GraphSolveScreen, TypedMixedBoundMustLieOnBothGraphs) {
+    run_in_graph();
+    store_selected(1, "x^2-1", GFUNC_TYPE_Y);
+    store_selected(2, "√x", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({GSOLVE_INTEGRAL_MIXED});
+    press({'2', KEY_CTRL_EXIT});  // cancelled
+    EXPECT_FALSE(done_);
+    EXPECT_FALSE(shows_text(0, 174, "X=2"));
+    press({KEY_CTRL_XTT});
+    press({0x87, '1', KEY_CTRL_EXE});  // √(-1): refused
+    save("gsolve_integral_typed_refused");
+    press({KEY_CTRL_EXIT});  // the box
+    press({KEY_CTRL_AC, '2', KEY_CTRL_EXE});
+    EXPECT_TRUE(shows_text(0, 174, "X=2"));
+    EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
+}
+
+// With the function labels on, the cursor screens show the label of the graph under the cursor
+// at the top of the graph area (an intersection both graphs' labels, one line each); with them
+// off the band stays clear.
+TEST_F(GraphSolveScreen, CursorScreensShowTheLabelsOfTheirGraphs) {
+    const auto inked = [](int32_t first_row, int32_t last_row, uint8_t colour) {
+        int n = 0;
+        for (int32_t r = first_row; r <= last_row; ++r) {
+            for (int32_t c = 0; c < 100; ++c) {
+                n += disp_get_pixel(r, c) == disp_palette_color(colour) ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    const struct {
+        uint8_t func_label;  // 0 on, 1 off
+        int32_t command;
+        bool first_line;
+        bool second_line;
+    } cases[] = {
+        {0, 30210, true, false},           {1, 30210, false, false},
+        {0, GSOLVE_ROOT, true, false},     {0, GSOLVE_INTSECT, true, true},
+        {1, GSOLVE_INTSECT, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.command) + " label " + std::to_string(c.func_label));
+        system_state.func_label = c.func_label;
+        store_selected(1, "x^2-4", GFUNC_TYPE_Y);
+        store_selected(2, "-3", GFUNC_TYPE_Y);  // Y2 in red
+        open(GRAPH_APP_DRAW);
+        EXPECT_EQ(inked(3, 17, COLOR_BLUE), 0);
+        press({c.command});
+        // ROOT asks which graph (the first is offered first); INTSECT takes both.
+        if (c.command == GSOLVE_ROOT) press({KEY_CTRL_EXE});
+        save("labels_" + std::to_string(c.command) + "_" + std::to_string(c.func_label));
+        EXPECT_EQ(inked(3, 17, COLOR_BLUE) > 20, c.first_line);
+        EXPECT_EQ(inked(21, 35, COLOR_RED) > 20, c.second_line);
+        EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+        reset_calculator_state();
+        GraphSolveScreen::SetUp();
+    }
+}
+
+// While a graph is chosen its label stands at the top: the offered graph's, in its colour.
+TEST_F(GraphSolveScreen, ChoiceShowsTheLabelOfTheOfferedGraph) {
+    const auto inked = [](uint8_t colour) {
+        int n = 0;
+        for (int32_t r = 3; r <= 17; ++r) {
+            for (int32_t c = 0; c < 100; ++c) {
+                n += disp_get_pixel(r, c) == disp_palette_color(colour) ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    store_selected(1, "x^2-4", GFUNC_TYPE_Y);
+    store_selected(2, "-3", GFUNC_TYPE_Y);  // red
+    open(GRAPH_APP_DRAW);
+    press({GSOLVE_ROOT});
+    save("choice_label_first");
+    EXPECT_GT(inked(COLOR_BLUE), 20);
+    EXPECT_EQ(inked(COLOR_RED), 0);
+    press({KEY_CTRL_DOWN});
+    save("choice_label_second");
+    EXPECT_EQ(inked(COLOR_BLUE), 0);
+    EXPECT_GT(inked(COLOR_RED), 20);
+    EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
 }
 
 }  // namespace
