@@ -44,9 +44,6 @@ constexpr KeyCode kKeyFmemList = 31000;
 constexpr KeyCode kKeyFormat = 30101;
 constexpr int kFmemTypeToken = -5;
 constexpr KeyCode kTokenFunctionMemory = 0xF91B;
-constexpr int32_t kMsgNotAvailable = 1668;
-constexpr int32_t kMsgBlank = 224;
-constexpr int32_t kMsgPressExit = 2;
 
 // Menu commands (F-key values) beside the graph and calculation ones (stat_graph_calc.h).
 enum StatCommand : int32_t {
@@ -271,10 +268,6 @@ void menus_reset(const Editor& ed) {
 void reset_menus_and_cursor(Editor& ed) {
     if (ed.table.mode != STAT_MODE_HOSTED) menus_reset(ed);
     stat_editor_reset(ed.table);
-}
-
-void not_available() {
-    (void)err_warning_box4(kMsgNotAvailable, kMsgBlank, kMsgPressExit, 0);
 }
 
 // DEL and DELETE: the sub-name and colours on the sub-name row, the element on an element row.
