@@ -97,6 +97,16 @@ class StatGraphScreen : public ::testing::Test {
         set.graph[slot].mark = 0;  // dots
         store(set);
     }
+    // StatGraph1 a Pie chart of List 1 showing percentages, stored nowhere.
+    void pie_of_list1() {
+        StatGraphSet set = records();
+        set.graph[1].draw = 1;
+        set.graph[1].type = SGRAPH_PIE;
+        set.ext[1].pie_data = 1;
+        set.ext[1].pie_display = 0;
+        set.ext[1].pie_store = 0;
+        store(set);
+    }
     // "VWIN" against the window w (given as texts too, for an exact comparison).
     ::testing::AssertionResult window_is(const Window& w) {
         VWindow v{};
@@ -417,13 +427,7 @@ namespace {
 // clockwise from the top); OPTN, %/Data switches the legend to the data and stores it.
 TEST_F(StatGraphScreen, PieChartTraceAndLegendSwitch) {
     fill({"1", "1", "2"});
-    StatGraphSet set = records();
-    set.graph[1].draw = 1;
-    set.graph[1].type = SGRAPH_PIE;
-    set.ext[1].pie_data = 1;
-    set.ext[1].pie_display = 0;
-    set.ext[1].pie_store = 0;
-    store(set);
+    pie_of_list1();
     ASSERT_TRUE(calc->type("F1 F1"));
     png("pie");
     constexpr int32_t percentages = STAT_LIST_TEMP_BASE + 10;
@@ -815,6 +819,27 @@ TEST_F(StatGraphScreen, FormatInTraceOfALinkedNormalProbabilityPlot) {
         (void)sgraph_element_colour(1, element, colour);
         EXPECT_EQ(colour == COLOR_RED, red) << element;
     }
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
+}  // namespace
+
+namespace {
+
+// A Pie chart of eleven sectors: tracing round to the last sector scrolls the legend to sectors
+// 3..11, whose first swatch is then the third sector's green (the six colours in turn).
+TEST_F(StatGraphScreen, PieLegendFollowsTheTraceWithItsSwatches) {
+    fill({"1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1"});
+    pie_of_list1();
+    ASSERT_TRUE(calc->type("F1 F1"));
+    const int first_swatch_blue = colour_in(3, 24 + 5, 13, 24 + 15, COLOR_BLUE);
+    ASSERT_GT(first_swatch_blue, 0);
+    ASSERT_TRUE(calc->type("SHIFT F1 LEFT"));  // TRACE, round to sector 11
+    png("pie_legend_scrolled");
+    EXPECT_GT(colour_in(3, 24 + 5, 13, 24 + 15, COLOR_GREEN), 0);
+    EXPECT_EQ(colour_in(3, 24 + 5, 13, 24 + 15, COLOR_BLUE), 0);
+    // The ninth row, sector 11, is the highlighted one: black behind its texts.
+    EXPECT_GT(colour_in(20, 24 + 171, 150, 24 + 186, COLOR_BLACK), 500);
     ASSERT_TRUE(calc->type("EXIT"));
 }
 

@@ -401,9 +401,10 @@ int32_t key_loop(Screen& s, int& error) {
                 if (!redrawn(s, error)) return SGRAPH_APP_ENDED;
                 break;
             case KEY_TRACE: {
-                // The readouts of the trace stand where the bar is: an empty bar meanwhile.
+                // The readouts of the trace stand where the bar is: an empty bar meanwhile (a
+                // Pie chart's legend reaches down there; its base menu shows no bar).
                 fkey_back_to_level_root();
-                fkey_set_level_menu_bottom(TRACE_MENU);
+                if (!s.pie) fkey_set_level_menu_bottom(TRACE_MENU);
                 const int32_t r = sgraph_trace_run(s.ext, s.graph, s.ctx);
                 if (r == SGRAPH_TRACE_REDRAW_FAILED) return r;
                 tail = common_tail(s, r, result, next);

@@ -178,7 +178,46 @@ void swatch(GraphContext& ctx, int32_t row_index, uint8_t colour, bool lighter) 
     }
 }
 
+// The colour sector i is drawn in: linked, the colour of its datum and always Lighter.
+uint8_t drawn_colour(const StatGraphListExt& ext, const PieStyle& s, int32_t i, bool& lighter) {
+    uint8_t colour = sector_colour(s, i);
+    const bool link = sgraph_link_on(ext);
+    if (link) (void)sgraph_element_colour(ext.pie_data, static_cast<uint32_t>(i), colour);
+    lighter = link || s.lighter;
+    return colour;
+}
+
+// The frame of the swatch of legend row row_index in the border colour.
+void swatch_outline(GraphContext& ctx, int32_t row_index, uint8_t border) {
+    const int32_t top = SWATCH_TOP + LEGEND_ROW_STEP * row_index;
+    const int32_t bottom = SWATCH_BOTTOM + LEGEND_ROW_STEP * row_index;
+    const uint32_t area = ctx.screen_flags & 0xFF;
+    graph_line_styled(ctx.plane, area, SWATCH_LEFT, top, SWATCH_RIGHT, top, GRAPH_STYLE_THIN,
+                      border);
+    graph_line_styled(ctx.plane, area, SWATCH_RIGHT, top, SWATCH_RIGHT, bottom, GRAPH_STYLE_THIN,
+                      border);
+    graph_line_styled(ctx.plane, area, SWATCH_RIGHT, bottom, SWATCH_LEFT, bottom, GRAPH_STYLE_THIN,
+                      border);
+    graph_line_styled(ctx.plane, area, SWATCH_LEFT, bottom, SWATCH_LEFT, top, GRAPH_STYLE_THIN,
+                      border);
+}
+
 }  // namespace
+
+void sgraph_pie_legend_swatches(int first, GraphContext& ctx, int /*slot*/,
+                                const StatGraphListExt& ext) {
+    const PieStyle s = style_of(ext);
+    const int32_t n = stat_list_size(PERCENTAGES);
+    for (int k = 0; k < LEGEND_ROWS && first + k <= n; ++k) {
+        bool lighter = false;
+        const uint8_t colour = drawn_colour(ext, s, first + k, lighter);
+        // A Lighter swatch leaves its last column: clear it first.
+        swatch(ctx, k, COLOR_WHITE, false);
+        swatch(ctx, k, colour, lighter);
+        if (!s.clear) swatch_outline(ctx, k, s.border);
+    }
+    graph_display_flush();
+}
 
 void sgraph_pie_point_at_angle(int32_t& dy, int32_t radius, int32_t& dx, const BcdNumber& angle) {
     const BcdNumber turned = gnum_sub(angle, gnum_int(90));
@@ -241,13 +280,8 @@ int sgraph_pie_draw(GraphContext& ctx, const StatGraphListExt& ext, int /*slot*/
             sum = gnum_clean(gnum_add(sum, p));
             const BcdNumber end = gnum_clean(gnum_mul(gnum_text("3.6"), sum));
             if (pass == 0) {
-                // Linked: the colour of the datum, always Lighter.
-                uint8_t colour = sector_colour(s, i);
-                const bool link = sgraph_link_on(ext);
-                if (link) {
-                    (void)sgraph_element_colour(ext.pie_data, static_cast<uint32_t>(i), colour);
-                }
-                const bool lighter = link || s.lighter;
+                bool lighter = false;
+                const uint8_t colour = drawn_colour(ext, s, i, lighter);
                 const int count = sector_polygon(polygon, start, end);
                 polygon_fill(ctx, polygon, count, colour, lighter);
                 swatch(ctx, i - 1, colour, lighter);
@@ -261,19 +295,7 @@ int sgraph_pie_draw(GraphContext& ctx, const StatGraphListExt& ext, int /*slot*/
                                       s.border);
                 }
                 sector_label(ctx, start, end, i);
-                if (!s.clear) {
-                    const int32_t top = SWATCH_TOP + LEGEND_ROW_STEP * (i - 1);
-                    const int32_t bottom = SWATCH_BOTTOM + LEGEND_ROW_STEP * (i - 1);
-                    const uint32_t area = ctx.screen_flags & 0xFF;
-                    graph_line_styled(ctx.plane, area, SWATCH_LEFT, top, SWATCH_RIGHT, top,
-                                      GRAPH_STYLE_THIN, s.border);
-                    graph_line_styled(ctx.plane, area, SWATCH_RIGHT, top, SWATCH_RIGHT, bottom,
-                                      GRAPH_STYLE_THIN, s.border);
-                    graph_line_styled(ctx.plane, area, SWATCH_RIGHT, bottom, SWATCH_LEFT, bottom,
-                                      GRAPH_STYLE_THIN, s.border);
-                    graph_line_styled(ctx.plane, area, SWATCH_LEFT, bottom, SWATCH_LEFT, top,
-                                      GRAPH_STYLE_THIN, s.border);
-                }
+                if (!s.clear) swatch_outline(ctx, i - 1, s.border);
             }
             start = end;
             graph_display_frame();

@@ -31,3 +31,6 @@ void sgraph_pie_border_draw(GraphContext& ctx, const StatGraphListExt& ext);
 // legend can be drawn again over itself.
 void sgraph_pie_legend_list(const StatGraphListExt& ext, int slot, int first, int highlight,
                             GraphContext& ctx);
+// The legend's swatches drawn again for the rows from sector first on (the legend scrolled).
+void sgraph_pie_legend_swatches(int first, GraphContext& ctx, int slot,
+                                const StatGraphListExt& ext);

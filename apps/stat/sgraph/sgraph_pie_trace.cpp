@@ -28,6 +28,7 @@ constexpr int LEGEND_ROWS = 9;
 // The legend as drawn with the chart again (from sector 1, nothing highlighted) when the trace
 // ends with result.
 int32_t legend_plain(const StatGraphListExt& ext, int slot, GraphContext& ctx, int32_t result) {
+    sgraph_pie_legend_swatches(1, ctx, slot, ext);
     sgraph_pie_legend_list(ext, slot, 1, 0, ctx);
     graph_redraw(ctx);
     return result;
@@ -76,9 +77,14 @@ int32_t sgraph_trace_pie(const StatGraphListExt* exts, const StatGraphListRecord
     }
     fkey_back_to_level_root();
     int32_t k = 1;
+    int shown_first = 1;
     for (;;) {
         // The legend follows the traced sector, nine rows at a time.
         const int first_row = k > LEGEND_ROWS ? k - (LEGEND_ROWS - 1) : 1;
+        if (first_row != shown_first) {
+            sgraph_pie_legend_swatches(first_row, ctx, slot, ext);
+            shown_first = first_row;
+        }
         sgraph_pie_legend_list(ext, slot, first_row, k, ctx);
         graph_redraw(ctx);
         int32_t column = -1;
