@@ -492,6 +492,7 @@ void app_clear_before_start(int mode, uint16_t sub_index) {
     // The statistical work lists of the application before (the Spreadsheet's range copies, the
     // graphs' and results' lists) do not outlive it.
     sgraph_stat_temps_delete();
+    sgraph_sheet_graph_lists_delete();
     sgraph_temp_items_delete_set();
 
     s.return_state = 0;

@@ -630,6 +630,65 @@ TEST_F(SheetApp, GraphTextKeyKeepsTheGraphBehindTheCells) {
     ASSERT_TRUE(calc->type("EXIT"));
     EXPECT_GT(headless_count(*calc, 47, 24, 129, 45, kHeader), 1000);
     EXPECT_EQ(hidden_list_length(35), 0);
+    // A graph kept behind the cells does not outlive the application: MENU and another
+    // application (Statistics, two to the left).
+    ASSERT_TRUE(calc->type("F1 SHIFT F6"));
+    EXPECT_EQ(hidden_list_length(35), 5);
+    ASSERT_TRUE(calc->type("MENU LEFT LEFT EXE"));
+    EXPECT_NE(app_table_message[launcher_state.current.index], kMsgSpreadsheet);
+    EXPECT_EQ(hidden_list_length(35), 0);
+}
+
+TEST_F(SheetApp, PieChartPercentagesGoIntoTheThirdColumn) {
+    // StatGraph1 a Pie chart; A1:A3 the categories 1, 2, 3, B1:B3 the data 1, 1, 2.
+    StatGraphRecord graphs[SHEET_STAT_GRAPHS] = {};
+    StatGraphExt extensions[SHEET_STAT_GRAPHS] = {};
+    ASSERT_EQ(sheet_sg_cnd_default(), 0);
+    ASSERT_EQ(sheet_sg_cnd_read(extensions, graphs), 0);
+    graphs[1].graph_type = 30;
+    ASSERT_EQ(sheet_sg_cnd_write_all(graphs, extensions), 0);
+    ASSERT_TRUE(calc->type("1 EXE 2 EXE 3 EXE RIGHT UP UP UP 1 EXE 1 EXE 2 EXE"));
+    // The block A1:C3, GRAPH (next page, F1), GRAPH1 (F1): C1:C3 take the percentages.
+    ASSERT_TRUE(calc->type("LEFT UP UP UP SHIFT 8 RIGHT RIGHT DOWN DOWN F6 F1 F1"));
+    png("graph_pie");
+    EXPECT_TRUE(value_is(3, 1, 25));
+    EXPECT_TRUE(value_is(3, 2, 25));
+    EXPECT_TRUE(value_is(3, 3, 50));
+    ASSERT_EQ(sheet_sg_cnd_read(extensions, graphs), 0);
+    EXPECT_EQ(range_text(extensions[1].category_range), "1,1:1,3");
+    EXPECT_EQ(range_text(extensions[1].pie_data_range), "2,1:2,3");
+    EXPECT_EQ(range_text(extensions[1].pie_percent_range), "3,1:3,3");
+    ASSERT_TRUE(calc->type("EXIT"));
+    png("graph_pie_back");
+}
+
+TEST_F(SheetApp, SettingsScreensTakeTheSelectedBlock) {
+    // The block A1:C4 (CLIP from A1), CALC (next page, F2), SET (F6): the calculation settings
+    // screen over the ranges the block gave.
+    ASSERT_TRUE(calc->type("SHIFT 8 RIGHT RIGHT DOWN DOWN DOWN F6 F2 F6"));
+    png("calc_settings");
+    EXPECT_LT(headless_count(*calc, 47, 24, 381, 45, kHeader), 1000) << "the settings screen";
+    StatCalcCond cond{};
+    ASSERT_EQ(sheet_sc_cnd_read(cond), 0);
+    EXPECT_EQ(range_text(cond.var1_x), "1,1:1,4");
+    EXPECT_EQ(range_text(cond.var1_freq), "2,1:2,4");
+    EXPECT_EQ(range_text(cond.var2_x), "1,1:1,4");
+    EXPECT_EQ(range_text(cond.var2_y), "2,1:2,4");
+    EXPECT_EQ(range_text(cond.var2_freq), "3,1:3,4");
+    // EXIT: the cells again. GRAPH (EXIT to the first page, F1), SELECT (F4): StatGraph1, the
+    // one drawn, takes the block's columns.
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_GT(headless_count(*calc, 299, 24, 381, 45, kHeader), 1000);
+    ASSERT_TRUE(calc->type("EXIT F1 F4"));
+    png("graph_select");
+    StatGraphRecord graphs[SHEET_STAT_GRAPHS] = {};
+    ASSERT_EQ(sheet_sg_cnd_read(nullptr, graphs), 0);
+    EXPECT_EQ(range_text(graphs[1].x_range), "1,1:1,4");
+    EXPECT_EQ(range_text(graphs[1].y_range), "2,1:2,4");
+    EXPECT_EQ(range_text(graphs[1].freq_range), "3,1:3,4");
+    EXPECT_EQ(range_text(graphs[2].x_range), "1,1:1,5") << "StatGraph2 is not drawn";
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_GT(headless_count(*calc, 299, 24, 381, 45, kHeader), 1000);
 }
 
 TEST_F(SheetApp, PickingARangeOnTheEditLine) {

@@ -4,9 +4,11 @@
 #include "apps/sheet/sheet_menus.h"
 #include "apps/stat/sgraph/sgraph_records.h"
 #include "apps/stat/sgraph/sgraph_screen.h"
+#include "apps/stat/sgraph/sgraph_settings.h"
 #include "apps/stat/sgraph/sgraph_sheet.h"
 #include "apps/stat/sgraph/stat_temps.h"
 #include "eval/sheet/sheet_eval.h"
+#include "eval/sheet/sheet_range_link.h"
 #include "eval/sheet/sheet_recalc.h"
 #include "storage/sheet/sheet_items.h"
 #include "sysui/base/system_state.h"
@@ -18,6 +20,9 @@ namespace {
 constexpr int32_t kDrawPresent = 0;
 constexpr int32_t kGraphFirst = 5;
 constexpr int32_t kGraphLast = 7;
+constexpr int32_t kGraphSelect = 8;
+constexpr int32_t kGraphSettings = 9;
+constexpr int32_t kCalcSettings = 13;
 constexpr int kFirstShownSlot = 1;
 constexpr int kLastShownSlot = 3;
 constexpr int kFunctionsSlot = 4;
@@ -26,6 +31,12 @@ constexpr int kFunctionsSlot = 4;
 constexpr int32_t kScreenQuit = -1;
 constexpr int32_t kScreenExit = -2;
 constexpr int32_t kScreenGraphText = -11;
+
+// The hidden lists of the graphs and of the calculations.
+void hidden_lists_delete() {
+    sgraph_sheet_graph_lists_delete();
+    sgraph_stat_temps_delete();
+}
 
 struct Settings {
     StatGraphRecord graphs[SHEET_STAT_GRAPHS];
@@ -50,6 +61,22 @@ CellRange column_of(const CellRange& block, int offset) {
     return CellRange{c, block.first_row, c, block.last_row};
 }
 
+// A drawn pie chart's percentages (the engine's result list) into its "% Sto Mem" range, after
+// the range checks; a refusal shows its box.
+void pie_percentages_store(const Settings& s) {
+    for (int k = kFirstShownSlot; k <= kLastShownSlot; ++k) {
+        const StatGraphExt& e = s.extensions[k];
+        if (s.graphs[k].draw != 1 || s.graphs[k].graph_type != SGRAPH_PIE ||
+            cell_range_unset(e.pie_percent_range)) {
+            continue;
+        }
+        const int code =
+            sheet_range_pair_check(e.pie_percent_range, e.pie_data_range, e.category_range);
+        if (code != 0) (void)err_raise(code);
+        return;
+    }
+}
+
 // Draws the graphs of the settings and runs the graph screen: -21 back to the cells, -22 QUIT,
 // -23 the graph kept behind the cells.
 int32_t draw_and_show(const Settings& s) {
@@ -67,6 +94,7 @@ int32_t draw_and_show(const Settings& s) {
     }
     if (result == kScreenQuit) return SHEET_STAT_QUIT;
     if (result == kScreenExit) return SHEET_STAT_BACK;
+    pie_percentages_store(s);
     result = 0;
     if (sgraph_screen_records(SGRAPH_SCREEN_KEYS, set, error, result) == 0) {
         if (error[1] != 0) (void)err_raise(error[1]);
@@ -128,13 +156,13 @@ int32_t sheet_stat_graph_menu(int32_t command, const CellRange* block) {
     Settings s{};
     if (!settings_read(s)) {
         (void)err_raise(CALC_ERR_MEMORY);
-        sgraph_stat_temps_delete();
+        hidden_lists_delete();
         return SHEET_STAT_NOT_RUN;
     }
     int32_t result = SHEET_STAT_BACK;
     if (command == kDrawPresent) {
         result = draw_and_show(s);
-        if (result != SHEET_STAT_GRAPH_KEPT) sgraph_stat_temps_delete();
+        if (result != SHEET_STAT_GRAPH_KEPT) hidden_lists_delete();
     } else if (command >= kGraphFirst && command <= kGraphLast) {
         s.graphs[0].draw = 0;
         s.graphs[kFunctionsSlot].draw = 0;
@@ -148,7 +176,36 @@ int32_t sheet_stat_graph_menu(int32_t command, const CellRange* block) {
         sgraph_temp_clear_all();
         result = draw_and_show(s);
         if (result == SHEET_STAT_BACK) result = SHEET_STAT_CHANGED;
-        if (result != SHEET_STAT_GRAPH_KEPT) sgraph_stat_temps_delete();
+        if (result != SHEET_STAT_GRAPH_KEPT) hidden_lists_delete();
+    } else if (command == kGraphSelect || command == kGraphSettings) {
+        s.graphs[0].draw = 0;
+        s.graphs[kFunctionsSlot].draw = 0;
+        if (block != nullptr) sheet_stat_fill_from_block(*block, s.graphs, s.extensions);
+        if (sheet_sg_cnd_write_all(s.graphs, s.extensions) != 0) {
+            (void)err_raise(CALC_ERR_MEMORY);
+            return SHEET_STAT_BACK;
+        }
+        const int r = command == kGraphSelect
+                          ? sgraph_settings_menu(nullptr, s.graphs)
+                          : sgraph_settings_screen(nullptr, s.extensions, nullptr, s.graphs);
+        if (r == SGRAPH_SETTINGS_DRAW) {
+            result = draw_and_show(s);
+        } else if (r == SGRAPH_SETTINGS_QUIT) {
+            result = SHEET_STAT_QUIT;
+        } else if (r == SGRAPH_SETTINGS_DONE) {
+            result = SHEET_STAT_CHANGED;
+        }
+        if (result != SHEET_STAT_GRAPH_KEPT) hidden_lists_delete();
+    } else if (command == kCalcSettings) {
+        if (block != nullptr) sheet_stat_calc_fill(*block, s.calc);
+        if (sheet_sc_cnd_write(s.calc) != 0) {
+            (void)err_raise(CALC_ERR_MEMORY);
+            return SHEET_STAT_BACK;
+        }
+        const int r = sgraph_calc_settings_screen(&s.calc, nullptr);
+        if (r == SGRAPH_SETTINGS_QUIT) result = SHEET_STAT_QUIT;
+        if (r == SGRAPH_SETTINGS_DONE) result = SHEET_STAT_CHANGED;
+        hidden_lists_delete();
     }
     if (pie_stores(s) && system_state.sheet_auto_calc == 0) {
         if (const int32_t code = sheet_recalc_forced()) return code;

@@ -18,11 +18,13 @@ constexpr int32_t SHEET_STAT_CHANGED = -30;     // back to the cells after the s
 
 // command 0 draws the graphs of the present settings (the graph/text key while a graph is
 // kept); 5, 6, 7 draw StatGraph1, 2 or 3 alone, with its ranges filled from the block when one
-// is given (first column x, the next y, the next frequency; pie and bar ranges alike); the
-// other entry codes (the selection and settings screens, the calculations) are not offered here
-// yet and answer -21. After -23 the graph's lists stay for the graph/text key; otherwise the
-// sheet's hidden lists are gone. A drawn pie chart whose percentages go to a range, with Auto
-// Calc on, recalculates the sheet: its error code is answered instead.
+// is given (first column x, the next y, the next frequency; pie and bar ranges alike); 8 the
+// StatGraph selection screen and 9 the StatGraph settings screen (the drawn graphs' ranges
+// filled from the block first; the selection's DRAW draws), 13 the calculation settings screen
+// (the calculation ranges filled from the block first). The calculations themselves (10 to 12,
+// 14 to 25) are not offered here yet and answer -21. After -23 the graph's lists stay for the
+// graph/text key; otherwise the sheet's hidden lists are gone. A drawn pie chart whose percentages
+// go to a range, with Auto Calc on, recalculates the sheet: its error code is answered instead.
 int32_t sheet_stat_graph_menu(int32_t command, const CellRange* block);
 // A statistics menu command of the editor (28..45, 56, 57; 0 for the graph/text key while a
 // graph is kept) over the block (null: none): the link runs with the command's entry code, the

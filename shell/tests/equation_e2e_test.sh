@@ -30,21 +30,8 @@ press F12 Down F12
 record_test_close
 tr -d '\r' <"$base.other" >"$work/others.txt" || fail "no other captures beside the log"
 cat "$work/others.txt"
-# The result text of capture n: the bytes of the block 0x22 that follows the four length
-# digits and the 48-byte state block, up to its terminator.
-result_of() {
-    local fields
-    read -r -a fields <<<"$(grep "^Other$(printf '%04d' "$1")" "$work/others.txt" | cut -f2)"
-    [ "${fields[52]:-}" = "22" ] || return 0
-    local text="" i
-    for ((i = 56; i < ${#fields[@]}; ++i)); do
-        [ "${fields[i]}" = "00" ] && break
-        text+=$(printf "\\x${fields[i]}")
-    done
-    printf '%s' "$text"
-}
-first=$(result_of 1)
-second=$(result_of 2)
+first=$(capture_result_of 1)
+second=$(capture_result_of 2)
 [ "$first" = "2" ] || fail "the first root reads '$first', not 2"
 [ "$second" = "1" ] || fail "the second root reads '$second', not 1"
 exit 0

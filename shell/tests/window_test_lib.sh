@@ -126,3 +126,19 @@ record_test_close() {
     [ -n "$log" ] || { cat "$work/qel.log"; fail "no key log was recorded in $logs"; }
     base=${log%.log}
 }
+
+# The last-result text of capture N of the recorded ".other" file (already without CRs, in
+# $work/others.txt): the bytes of the block 0x22 that follows the four length digits and the
+# 48-byte state block, up to its terminator; blanks are dropped. Empty without that block.
+capture_result_of() {
+    local fields
+    read -r -a fields <<<"$(grep "^Other$(printf '%04d' "$1")" "$work/others.txt" | cut -f2)"
+    [ "${fields[52]:-}" = "22" ] || return 0
+    local text="" i
+    for ((i = 56; i < ${#fields[@]}; ++i)); do
+        [ "${fields[i]}" = "00" ] && break
+        [ "${fields[i]}" = "20" ] && continue
+        text+=$(printf "\\x${fields[i]}")
+    done
+    printf '%s' "$text"
+}

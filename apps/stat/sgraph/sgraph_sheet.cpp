@@ -7,11 +7,6 @@
 
 namespace {
 
-constexpr int kCalcX1 = 27;
-constexpr int kCalcF1 = 28;
-constexpr int kCalcX2 = 29;
-constexpr int kCalcY2 = 30;
-constexpr int kCalcF2 = 31;
 constexpr int kGraphBase = 32;
 constexpr int kListsPerGraph = 3;
 constexpr uint8_t kFromCells = 1;
@@ -107,33 +102,7 @@ int sgraph_sheet_ranges_to_lists(const StatGraphRecord* sheet_graph, StatGraphLi
     return 0;
 }
 
-int sgraph_sheet_calc_lists(const StatCalcCond& cond, StatCalcRecord& record, int one_var) {
-    record = StatCalcRecord{};
-    record.type = cond.calc_type;
-    if (one_var != 0) {
-        if (const int code = copy_range(cond.var1_x, kCalcX1, SHEET_POLICY_DATA)) return code;
-        record.x1 = static_cast<uint16_t>(sgraph_sheet_list(kCalcX1));
-        if (!cell_range_unset(cond.var1_freq)) {
-            if (const int code = copy_range(cond.var1_freq, kCalcF1, SHEET_POLICY_DATA)) {
-                return code;
-            }
-            record.f1 = static_cast<uint16_t>(sgraph_sheet_list(kCalcF1));
-        }
-        return 0;
-    }
-    if (const int code = copy_range(cond.var2_x, kCalcX2, SHEET_POLICY_DATA)) return code;
-    if (const int code = copy_range(cond.var2_y, kCalcY2, SHEET_POLICY_DATA)) return code;
-    record.x2 = static_cast<uint16_t>(sgraph_sheet_list(kCalcX2));
-    record.y2 = static_cast<uint16_t>(sgraph_sheet_list(kCalcY2));
-    if (!cell_range_unset(cond.var2_freq) && cond.calc_type != SGRAPH_SIN &&
-        cond.calc_type != SGRAPH_LOGISTIC) {
-        if (const int code = copy_range(cond.var2_freq, kCalcF2, SHEET_POLICY_DATA)) return code;
-        record.f2 = static_cast<uint16_t>(sgraph_sheet_list(kCalcF2));
-    }
-    return 0;
-}
-
-void sgraph_stat_temps_delete() {
+void sgraph_sheet_graph_lists_delete() {
     for (int n = SGRAPH_SHEET_LIST_FIRST; n <= SGRAPH_SHEET_LIST_LAST; ++n) {
         stat_list_delete(sgraph_sheet_list(n));
     }

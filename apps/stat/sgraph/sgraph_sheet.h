@@ -1,26 +1,24 @@
-// The Spreadsheet's side of the statistical-graph engine: the cell ranges of the sheet's
-// settings ("@SG_CND", "@SG_CDX", "@SC_CND" of "@SSHEET", storage/sheet/sheet_stat_items.h)
+// The Spreadsheet's side of the statistical-graph engine's drawing: the cell ranges of the
+// sheet's graph settings ("@SG_CND", "@SG_CDX" of "@SSHEET", storage/sheet/sheet_stat_items.h)
 // copied into hidden lists through the sheet's range transfer (eval/sheet/sheet_range_link.h),
-// and the engine's list-form records built over those lists, so that the sheet's graphs and
-// calculations run through the same preparation, drawing and calculation code as the STAT
-// application's. Not here: the sheet's menus and the meaning of its results (apps/sheet).
-// Calculator thread only.
+// and the engine's list-form records built over those lists, so that the sheet's graphs run
+// through the same preparation and drawing code as the STAT application's. Not here: the sheet's
+// menus and the meaning of its results (apps/sheet). Calculator thread only.
 #pragma once
 
 #include <cstdint>
 
 #include "apps/stat/sgraph/sgraph_records.h"
-#include "apps/stat/sgraph/stat_calc.h"
 #include "statlib/stat_lists.h"
 #include "storage/list_items.h"
 #include "storage/sheet/sheet_stat_items.h"
 
-// The hidden lists of the sheet's data, numbered 27 to 44: 27 one-variable x, 28 its
-// frequencies, 29 two-variable x, 30 y, 31 frequencies; graph record k (0..3) from 32 + 3k (x, y,
-// frequency; a bar chart takes a fourth list, up to 44). They are the temporary lists "STAT127"
-// to "STAT144": the engine's list numbers 27 to 100 name no list, and the graph slots' own
-// lists stay below "STAT40".
-constexpr int SGRAPH_SHEET_LIST_FIRST = 27;
+// The hidden lists of the sheet's graph data: graph record k (0..3) from 32 + 3k (x, y,
+// frequency; a bar chart takes a fourth list, up to 44). They are the temporary lists "STAT132"
+// to "STAT144", which the graph engine reads by number as it reads List 1..26 (its list numbers
+// 27 to 100 name no list; the graph slots' own lists stay below "STAT40"). The calculations take
+// their copies in List 27..31 of the current list file (stat_calc.h).
+constexpr int SGRAPH_SHEET_LIST_FIRST = 32;
 constexpr int SGRAPH_SHEET_LIST_LAST = 44;
 constexpr int SGRAPH_SHEET_LIST_ITEM = 100;  // the item number of hidden list n is 100 + n
 
@@ -41,10 +39,6 @@ constexpr int32_t sgraph_sheet_list(int n) {
 int sgraph_sheet_ranges_to_lists(const StatGraphRecord* sheet_graph, StatGraphListExt* ext,
                                  StatGraphListRecord* graph, const StatGraphExt* sheet_ext,
                                  int copy);
-// The calculation record over the hidden lists of the sheet's calculation conditions: one_var
-// 1 copies the one-variable x (27) and frequency (28) ranges, 0 the two-variable x (29), y (30)
-// and frequency (31) ranges; a frequency is named only when its range is set (and, for two
-// variables, the type is not Sin or Logistic). 0 or the failed copy's code.
-int sgraph_sheet_calc_lists(const StatCalcCond& cond, StatCalcRecord& record, int one_var);
-// Deletes the hidden lists 27 to 44 with their companions; never fails.
-void sgraph_stat_temps_delete();
+// Deletes the hidden lists of the graphs (32 to 44) with their companions; never fails. The
+// calculations' copies are deleted by sgraph_stat_temps_delete (stat_temps.h).
+void sgraph_sheet_graph_lists_delete();
