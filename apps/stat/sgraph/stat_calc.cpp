@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "apps/stat/sgraph/sgraph_list_read.h"
 #include "apps/stat/sgraph/stat_temps.h"
 #include "number/number_dispatch.h"
 #include "statlib/list_mode.h"
@@ -12,6 +13,7 @@
 #include "statlib/regression.h"
 #include "statlib/stat_lists.h"
 #include "storage/graph/graph_numbers.h"
+#include "storage/list_items.h"
 #include "storage/stat_conditions.h"
 #include "storage/stat_results.h"
 #include "sysui/base/system_state.h"
@@ -30,10 +32,27 @@ struct Loaded {
     CalcValue value{};
 };
 
+// The Spreadsheet's copies of its ranges, List 27 .. 43 of the current list file, are read as
+// List 1 .. 26 are; the statistics list numbers themselves name nothing from 27 to 100.
+bool sheet_copy(int32_t number) {
+    return number >= STAT_SHEET_LIST_FIRST && number <= STAT_SHEET_LIST_LAST;
+}
+
+int32_t list_size(int32_t number) {
+    return sheet_copy(number) ? item_list_length(ITEM_LIST_CODE_CURRENT_FILE, number)
+                              : stat_list_size(number);
+}
+
+uint16_t element_read(uint32_t index, BcdNumber& out, int32_t number) {
+    if (!sheet_copy(number)) return stat_list_element_read(index, out, number);
+    const uint16_t code = sgraph_list_element_read(ITEM_LIST_CODE_CURRENT_FILE, number, index, out);
+    return code == CALC_ERR_MEMORY ? uint16_t{CALC_ERR_NO_DATA} : code;
+}
+
 uint16_t load(int32_t number, int32_t count, Loaded& out) {
     if (!out.work.take(static_cast<size_t>(count))) return CALC_ERR_MEMORY;
     for (int32_t i = 0; i < count; ++i) {
-        if (const uint16_t code = stat_list_element_read(i + 1, out.work[i], number)) return code;
+        if (const uint16_t code = element_read(i + 1, out.work[i], number)) return code;
     }
     out.count = count;
     out.value = lstat_list_over(out.work.handle(), static_cast<size_t>(count));
@@ -45,7 +64,7 @@ uint16_t load_all(const int32_t* numbers, Loaded* lists, int n) {
     int32_t count = -1;
     for (int i = 0; i < n; ++i) {
         if (numbers[i] == 0) continue;
-        const int32_t size = stat_list_size(numbers[i]);
+        const int32_t size = list_size(numbers[i]);
         if (size <= 0) return CALC_ERR_NO_DATA;
         if (count >= 0 && size != count) return CALC_ERR_DIMENSION;
         count = size;

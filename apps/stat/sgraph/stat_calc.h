@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "number/number_forms.h"
+#include "storage/sheet/sheet_stat_items.h"
 
 // The calculation conditions "C_CND" of @STAT (host order).
 struct StatCalcRecord {
@@ -24,6 +25,17 @@ static_assert(sizeof(StatCalcRecord) == 12);
 
 constexpr int16_t STAT_CALC_ONE_VARIABLE = 20;
 constexpr int16_t STAT_CALC_TWO_VARIABLE = 21;
+
+// The Spreadsheet's ranges copied into List 27 .. 43 of the current list file, which the
+// calculations read as they read List 1 .. 26: 27 one-variable X, 28 its frequencies, 29
+// two-variable X, 30 Y, 31 their frequencies; 32 + 3k .. 34 + 3k the data of graph record k.
+constexpr int32_t STAT_SHEET_LIST_FIRST = 27;
+constexpr int32_t STAT_SHEET_ONE_X = 27;
+constexpr int32_t STAT_SHEET_ONE_FREQ = 28;
+constexpr int32_t STAT_SHEET_TWO_X = 29;
+constexpr int32_t STAT_SHEET_TWO_Y = 30;
+constexpr int32_t STAT_SHEET_TWO_FREQ = 31;
+constexpr int32_t STAT_SHEET_LIST_LAST = 43;
 
 // C_CND into out, the defaults {20, 1, 0, 1, 2, 0} when it is missing. 0, or 4.
 int sgraph_calc_record_load(StatCalcRecord& out);
@@ -44,9 +56,15 @@ int sgraph_onevar_run_stat();
 int sgraph_twovar_run_stat();
 int sgraph_regression_run_stat();
 
-// The three calculations on the Spreadsheet's "@SC_CND" (4 when it cannot be read) over its
-// ranges copied into the hidden lists (sgraph_sheet_calc_lists, sgraph_sheet.h); a failed one-
-// or two-variable run leaves no STATV0 or STATV1 behind.
+// The Spreadsheet's calculation data: its settings' type, and its ranges copied into the lists
+// above (sheet_range_list_transfer, data policy, no colours) and named in out. one_variable 1:
+// X into 27 (its failure answered at once) and the frequencies into 28, named only when the
+// frequency range is set (a failed frequency copy then answered). 0: X into 29 and Y into 30
+// (each failure answered at once), the frequencies into 31, named only when set and the type is
+// not SinReg or LogisticReg (a failed frequency copy then answered). 0 or the copy's code.
+int sgraph_sheet_calc_lists(const StatCalcCond& settings, StatCalcRecord& out, int one_variable);
+// The three calculations on the Spreadsheet's "@SC_CND" (4 when it cannot be read) through
+// those lists; a failed one- or two-variable run leaves no STATV0 or STATV1 behind.
 int sgraph_onevar_run_sheet();
 int sgraph_twovar_run_sheet();
 int sgraph_regression_run_sheet();

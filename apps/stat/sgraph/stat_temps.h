@@ -13,5 +13,8 @@ void sgraph_slot_temps_delete(int slot);
 void sgraph_common_temps_delete();
 // The lists of slots 0 to 3, the common ones and the colour lists DCLIST0 .. DCLIST77.
 void sgraph_temp_clear_all();
+// Deletes the Spreadsheet's copies of its ranges, List 27 .. 43 of the current list file and of
+// list files 1 .. 6, each with its companion.
+void sgraph_stat_temps_delete();
 // Deletes STAT0 .. STAT99 and APST0 .. APST99 with their companions, then SSHEET00 .. SSHEET09.
 void sgraph_temp_items_delete_set();

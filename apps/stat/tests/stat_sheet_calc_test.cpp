@@ -1,5 +1,5 @@
-// The calculations on the Spreadsheet's cell ranges: the settings' ranges copied into the hidden
-// lists the calculations read (27 .. 31, sgraph_sheet.h), the one-variable, two-variable and
+// The calculations on the Spreadsheet's cell ranges: the settings' ranges copied into the lists
+// the calculations read (List 27 .. 31 of the current file), the one-variable, two-variable and
 // regression results in STATV0, the frequency range left out of SinReg, and an empty cell
 // refused with nothing kept. Values are hand-worked sums and the least-squares line of the
 // four points that the list editor's tests use. Also: the Y= switch of slot 4 in the
@@ -10,7 +10,6 @@
 
 #include "apps/stat/sgraph/sgraph_records.h"
 #include "apps/stat/sgraph/sgraph_settings.h"
-#include "apps/stat/sgraph/sgraph_sheet.h"
 #include "apps/stat/sgraph/stat_calc.h"
 #include "number/number_utils.h"
 #include "storage/app_folders.h"
@@ -105,8 +104,6 @@ TEST_F(SheetCalc, LinearRegressionAndTwoVariable) {
 }
 
 TEST_F(SheetCalc, ListsNamedByTheSettings) {
-    const uint16_t kOneFreq = sgraph_sheet_list(28);
-    const uint16_t kTwoFreq = sgraph_sheet_list(31);
     cells(1, {"1", "2", "3"});
     cells(2, {"1", "2", "3"});
     cells(3, {"1", "1", "1"});
@@ -118,8 +115,8 @@ TEST_F(SheetCalc, ListsNamedByTheSettings) {
         uint16_t f2;
     } cases[] = {
         {STAT_CALC_ONE_VARIABLE, 1, false, 0, 0},
-        {STAT_CALC_ONE_VARIABLE, 1, true, kOneFreq, 0},
-        {9, 0, true, 0, kTwoFreq},
+        {STAT_CALC_ONE_VARIABLE, 1, true, STAT_SHEET_ONE_FREQ, 0},
+        {9, 0, true, 0, STAT_SHEET_TWO_FREQ},
         {9, 0, false, 0, 0},
         {17, 0, true, 0, 0},  // SinReg takes no frequencies
         {18, 0, true, 0, 0},  // nor LogisticReg
@@ -134,12 +131,12 @@ TEST_F(SheetCalc, ListsNamedByTheSettings) {
         EXPECT_EQ(record.f1, c.f1);
         EXPECT_EQ(record.f2, c.f2);
         if (c.one_variable != 0) {
-            EXPECT_EQ(record.x1, sgraph_sheet_list(27));
-            EXPECT_EQ(stat_list_size(record.x1), 3);
+            EXPECT_EQ(record.x1, STAT_SHEET_ONE_X);
+            EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, STAT_SHEET_ONE_X), 3);
         } else {
-            EXPECT_EQ(record.x2, sgraph_sheet_list(29));
-            EXPECT_EQ(record.y2, sgraph_sheet_list(30));
-            EXPECT_EQ(stat_list_size(record.y2), 3);
+            EXPECT_EQ(record.x2, STAT_SHEET_TWO_X);
+            EXPECT_EQ(record.y2, STAT_SHEET_TWO_Y);
+            EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, STAT_SHEET_TWO_Y), 3);
         }
     }
 }
