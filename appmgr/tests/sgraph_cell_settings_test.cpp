@@ -300,13 +300,17 @@ TEST_F(CellSettings, StartingAnApplicationClearsTheStatisticalWorkLists) {
         bool cleared;
     };
     const Named lists[] = {
-        {ITEM_LIST_CODE_STAT, 127, true},  // the Spreadsheet's hidden lists STAT127 .. STAT144
+        {ITEM_LIST_CODE_CURRENT_FILE, 27, true},  // the calculations' copies 27 .. 43
+        {ITEM_LIST_CODE_CURRENT_FILE, 43, true},
+        {4, 35, true},
+        {ITEM_LIST_CODE_STAT, 132, true},  // the sheet's graph lists STAT132 .. STAT144
         {ITEM_LIST_CODE_STAT, 144, true},
         {ITEM_LIST_CODE_STAT, 55, true},  // STAT0 .. STAT99, APST0 .. APST99, SSHEET00 .. 09
         {ITEM_LIST_CODE_APST, 99, true},
         {ITEM_LIST_CODE_SSHEET, 3, true},
         {ITEM_LIST_CODE_CURRENT_FILE, 1, false},  // the user's lists and the results stay
         {ITEM_LIST_CODE_CURRENT_FILE, 26, false},
+        {ITEM_LIST_CODE_CURRENT_FILE, 44, false},
         {ITEM_LIST_CODE_STAT, 100, false},
         {ITEM_LIST_CODE_STAT, 145, false},
         {ITEM_LIST_CODE_STATV, 0, false},
