@@ -10,6 +10,8 @@
 #include "appmgr/strip_host.h"
 #include "appmgr/sysapps/link/link_app.h"
 #include "apps/graph/graph_hooks.h"
+#include "apps/graph/list/gfunc_copy_list.h"
+#include "apps/graph/list/gfunc_stat_overlay.h"
 #include "apps/graph/prog/graph_prog.h"
 #include "apps/graph/table/recur_graph.h"
 #include "apps/program/app/prog_textconv.h"
@@ -28,7 +30,9 @@
 #include "apps/runmat/mated/mated.h"
 #include "apps/runmat/notebook/notebook_editor.h"
 #include "apps/runmat/notebook/notebook_files.h"
+#include "apps/stat/sgraph/sgraph_copy.h"
 #include "apps/stat/sgraph/sgraph_screen.h"
+#include "apps/stat/sgraph/sgraph_yeq.h"
 #include "apps/stat/sgraph/stat_temps.h"
 #include "apps/stat/stat_calc_command.h"
 #include "apps/stat/stat_dist_stores.h"
@@ -183,6 +187,8 @@ void app_install_hooks() {
     static const ProgStatHooks prog_stat = {stat_invdist_result_print, sgraph_prog_calc_command};
     prog_set_stat_hooks(&prog_stat);
     graph_prog_set_stat_screen_hook(sgraph_screen);
+    sgraph_set_copy_list_hook(gfunc_copy_regression_list);
+    sgraph_set_yeq_loop_hook(gfunc_stat_overlay_list);
     static const StatlibAppHooks statlib_app = {stat_dist_store, sgraph_result_temps_delete,
                                                 stat_test_store};
     statlib_set_app_hooks(&statlib_app);

@@ -66,6 +66,10 @@
 //    drawing commands.
 //  - graph_prog_set_stat_screen_hook: graph engine <- statistical-graph engine. DrawStat; the
 //    statistical-graph engine is built on the graph engine, so it cannot be called directly.
+//  - sgraph_set_copy_list_hook: statistical-graph engine <- Graph application's function list.
+//    COPY of a regression page stores its formula into a function chosen in that list.
+//  - sgraph_set_yeq_loop_hook: statistical-graph engine <- Graph application's function list.
+//    DefG of the statistical-graph screen chooses and edits the functions drawn over the graphs.
 //  - graph_set_recur_table_compute: graph engine <- Recursion application. The recursion table.
 //  - linedoc_set_host_hooks: line-document engine <- notebook, calculation and STAT
 //    applications. The applications' services a line document calls.

@@ -19,7 +19,7 @@ bool stat_list_item(int32_t number, int& code, int& item_number) {
         item_number = number;
         return true;
     }
-    if (number > STAT_LIST_TEMP_BASE) {
+    if (number >= STAT_LIST_TEMP_BASE) {
         code = ITEM_LIST_CODE_STAT;
         item_number = number - STAT_LIST_TEMP_BASE;
         return true;

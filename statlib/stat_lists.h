@@ -1,6 +1,6 @@
 // Lists named by number, the way the statistics screens and records name their data: 1 to 26
-// are List 1 to List 26 of the current list file, a number k above 100 the temporary list
-// "STAT" + (k - 100); 27 to 100 name no list. Element reads and writes one at a time through
+// are List 1 to List 26 of the current list file, a number k from 100 on the temporary list
+// "STAT" + (k - 100); 27 to 99 name no list. Element reads and writes one at a time through
 // the list items, creating and deleting. Not here: lists held as values (the evaluator's),
 // which the statistics routines read through value_elements. Calculator thread only.
 #pragma once
@@ -16,7 +16,7 @@ constexpr int32_t STAT_LIST_USER_LAST = 26;
 // The error of a complex element read from a matrix item ("Complex Number In Matrix").
 constexpr uint16_t STAT_ERR_COMPLEX_IN_MATRIX = 26;
 
-// The item name code and number of a list number; false for 27 to 100 and numbers below 1.
+// The item name code and number of a list number; false for 27 to 99 and numbers below 1.
 [[nodiscard]] bool stat_list_item(int32_t number, int& code, int& item_number);
 // The element count of the list (0 when absent); 23 for a number that names no list, so that
 // the first element read fails with that code.

@@ -183,7 +183,9 @@ TEST_F(ProgDrawStatTrace, HistogramStopsAtTheClassMiddles) {
 }
 
 // EXIT and QUIT end the trace and the screen with the key it came with: the program goes on.
-// Pie charts are not traced: SHIFT F1 leaves the screen as it is.
+// A Pie chart is traced sector by sector: the cursor stands 81 pixels from the centre (291, 102)
+// at the middle of the sector (45° for the first of 1, 1, 2, 135° for the second, clockwise from
+// the top); EXE goes on with the program.
 TEST_F(ProgDrawStatTrace, LeavingTheTraceAndChartsWithoutIt) {
     run("{-60,60}->List 1\n{0,0}->List 2\nS-Gph1 DrawOn,Scatter,List1,List2,1,Dot");
     ASSERT_TRUE(calc->type("SHIFT F1"));
@@ -194,10 +196,13 @@ TEST_F(ProgDrawStatTrace, LeavingTheTraceAndChartsWithoutIt) {
     ASSERT_TRUE(calc->type("EXIT"));
 
     run("{1,1,2}->List 1\nS-Gph1 DrawOn,Pie,List1,Display%,None");
-    const std::vector<uint16_t> before = headless_snapshot(*calc);
+    const int legend = magenta_in(0, 0, DISP_WIDTH - 1, DISP_HEIGHT - 1);  // the "%" signs
     ASSERT_TRUE(calc->type("SHIFT F1"));
+    EXPECT_GT(magenta_in(348 - 9, 24 + 45 - 9, 348 + 9, 24 + 45 + 9), 20);
     ASSERT_TRUE(calc->type("RIGHT"));
-    EXPECT_TRUE(headless_snapshot(*calc) == before);
+    shot("pie_trace");
+    EXPECT_GT(magenta_in(348 - 9, 24 + 159 - 9, 348 + 9, 24 + 159 + 9), 20);
+    EXPECT_GT(magenta_in(0, 0, DISP_WIDTH - 1, DISP_HEIGHT - 1), legend);
     EXPECT_EQ(variable('A'), 0);
     ASSERT_TRUE(calc->type("EXE"));
     EXPECT_EQ(variable('A'), 1);

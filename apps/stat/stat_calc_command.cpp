@@ -1,9 +1,9 @@
 // The calculation statement of programs (see stat_calc_command.h).
 #include "apps/stat/stat_calc_command.h"
 
+#include "apps/stat/sgraph/sgraph_pages.h"
 #include "apps/stat/sgraph/stat_calc.h"
 #include "apps/stat/sgraph/stat_temps.h"
-#include "apps/stat/stat_pages.h"
 #include "number/number_forms.h"
 #include "storage/stat_conditions.h"
 #include "storage/stat_results.h"

@@ -1,12 +1,13 @@
 // The list editor's GRAPH and CALC commands (see stat_graph_calc.h).
 #include "apps/stat/stat_graph_calc.h"
 
+#include "apps/stat/sgraph/sgraph_app_screen.h"
+#include "apps/stat/sgraph/sgraph_calc_graph.h"
+#include "apps/stat/sgraph/sgraph_pages.h"
 #include "apps/stat/sgraph/sgraph_records.h"
-#include "apps/stat/sgraph/sgraph_screen.h"
 #include "apps/stat/sgraph/sgraph_settings.h"
 #include "apps/stat/sgraph/stat_calc.h"
 #include "apps/stat/sgraph/stat_temps.h"
-#include "apps/stat/stat_pages.h"
 #include "number/number_forms.h"
 #include "storage/stat_conditions.h"
 #include "storage/stat_results.h"
@@ -18,14 +19,8 @@ namespace {
 
 constexpr int kRegressionSlot = 0;
 constexpr int kFunctionsSlot = 4;
-constexpr uint8_t kErrorMark = 0xF0;
 // The editor's menu id left empty for the screens that take the F-keys for themselves.
 constexpr int32_t kEmptyMenu = 30;
-
-// The results of the engine's graph screen (sgraph_screen.h) that the editor maps.
-constexpr int32_t kScreenQuit = -1;
-constexpr int32_t kScreenGraphText = -11;
-constexpr int32_t kScreenWindowChanged = -14;
 
 struct CalcCommand {
     int32_t command;
@@ -56,33 +51,11 @@ class OwnMenuLevel {
     OwnMenuLevel& operator=(const OwnMenuLevel&) = delete;
 };
 
-// Draws the graphs that are on and runs the graph screen's keys. ask: histograms first show
-// the "Histogram Setting" popup (not when the graphs are only shown again).
-int32_t draw_and_show(bool ask = true) {
+// Draws the graphs that are on (or, compute false, shows the kept image again) and runs the
+// engine's graph screen over them; its results are the editor's.
+int32_t draw_and_show(StatGraphSet& set, bool compute = true) {
     const OwnMenuLevel level;
-    uint8_t error[2] = {};
-    int32_t result = 0;
-    if (sgraph_screen(ask ? SGRAPH_SCREEN_DRAW_ASK : SGRAPH_SCREEN_DRAW, error, result) == 0) {
-        if (error[0] == kErrorMark && error[1] != 0) (void)err_raise(error[1]);
-        return STAT_RESULT_BACK;
-    }
-    if (result == kScreenQuit) return STAT_RESULT_QUIT;
-    if (result != SGRAPH_SCREEN_DRAWN) return STAT_RESULT_BACK;
-    result = 0;
-    if (sgraph_screen(SGRAPH_SCREEN_KEYS, error, result) == 0) {
-        if (error[0] == kErrorMark && error[1] != 0) (void)err_raise(error[1]);
-        return STAT_RESULT_BACK;
-    }
-    switch (result) {
-        case kScreenQuit:
-            return STAT_RESULT_QUIT;
-        case kScreenGraphText:
-            return STAT_RESULT_GRAPH_SHOWN;
-        case kScreenWindowChanged:
-            return STAT_RESULT_WINDOW_CHANGED;
-        default:
-            return STAT_RESULT_BACK;
-    }
+    return sgraph_draw_all_checked(compute ? 1 : 0, set.ext, set.graph);
 }
 
 bool uses_frequency(int type) {
@@ -132,6 +105,11 @@ int32_t calculate(int type) {
     }
     int32_t key = 0;
     const OwnMenuLevel level;
+    if (sgraph_is_regression(type)) {
+        // The regression page offers COPY of its formula into a graph function.
+        const int32_t r = sgraph_regression_result_screen(0, type);
+        return r == SGRAPH_PAGE_QUIT ? STAT_RESULT_QUIT : STAT_RESULT_BACK;
+    }
     if (sgraph_prog_calc_show(key) != 0) return STAT_RESULT_BACK;
     return key == STAT_KEY_QUIT ? STAT_RESULT_QUIT : STAT_RESULT_BACK;
 }
@@ -159,7 +137,7 @@ int32_t stat_graph_calc_command(int32_t command, int draw) {
         (void)err_raise(CALC_ERR_MEMORY);
         return STAT_RESULT_BACK;
     }
-    if (command == STAT_CMD_GRAPHS_AGAIN) return draw_and_show(false);
+    if (command == STAT_CMD_GRAPHS_AGAIN) return draw_and_show(set, false);
     set.graph[kRegressionSlot].draw = 0;
     set.graph[kFunctionsSlot].draw = 0;
     (void)item_statgraph_cond_write_both(bytes(set), ext_bytes(set));
@@ -174,12 +152,12 @@ int32_t stat_graph_calc_command(int32_t command, int draw) {
                 (void)err_raise(CALC_ERR_MEMORY);
                 return STAT_RESULT_BACK;
             }
-            return draw_and_show();
+            return draw_and_show(set);
         }
         case STAT_CMD_GRAPH_SELECT: {
-            if (draw != 0) return draw_and_show();
+            if (draw != 0) return draw_and_show(set);
             const int r = sgraph_settings_menu(set.graph);
-            if (r == SGRAPH_SETTINGS_DRAW) return draw_and_show();
+            if (r == SGRAPH_SETTINGS_DRAW) return draw_and_show(set);
             return r == SGRAPH_SETTINGS_QUIT ? STAT_RESULT_QUIT : STAT_RESULT_BACK;
         }
         case STAT_CMD_GRAPH_SET: {

@@ -12,6 +12,7 @@
 #include "storage/graph/graph_work.h"
 #include "sysui/base/display.h"
 #include "sysui/base/token_text.h"
+#include "sysui/fkey_menu.h"
 #include "sysui/mathedit/mathed_draw.h"
 #include "sysui/message_screen.h"
 #include "sysui/messages.h"
@@ -475,5 +476,23 @@ void gfunc_draw_style_glyph_at(uint8_t style, int32_t x, int32_t y, int colour) 
         default:
             fill(left, mid - 1, right, mid + 1, colour);
             break;
+    }
+}
+
+void gfunc_list_show(GfuncListCursor& cursor, const GfuncLinearPage& page, bool linear) {
+    if (linear) {
+        gfunc_list_draw_linear(page, cursor);
+    } else {
+        gfunc_list_fit_cursor(cursor);
+        gfunc_list_draw_math(cursor, 1);
+    }
+    fkey_draw_bar();
+}
+
+void gfunc_list_cursor_key(GfuncListCursor& cursor, GfuncLinearPage& page, int key, bool linear) {
+    if (linear) {
+        gfunc_list_move_cursor(cursor, page, key, 0);
+    } else {
+        gfunc_list_scroll_key(cursor, key, 0);
     }
 }

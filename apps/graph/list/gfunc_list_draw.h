@@ -51,3 +51,9 @@ void gfunc_draw_style_glyph_at(uint8_t style, int32_t x, int32_t y, int colour);
 int32_t gfunc_label_draw(int n, int first_part, int editing, int32_t x, int32_t y, int colour);
 // 1 when the running application shows the line-style column.
 int gfunc_style_column_shown();
+
+// The list as the list screens show it: the linear page, or the natural list fitted around the
+// cursor with its row highlighted; then the F-key bar.
+void gfunc_list_show(GfuncListCursor& cursor, const GfuncLinearPage& page, bool linear);
+// The cursor moved by a cursor or scroll key in the form of the list.
+void gfunc_list_cursor_key(GfuncListCursor& cursor, GfuncLinearPage& page, int key, bool linear);

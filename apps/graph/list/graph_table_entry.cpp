@@ -142,23 +142,9 @@ struct ListScreen {
     bool table = false;
     bool resume = false;
 
-    void draw() {
-        if (linear) {
-            gfunc_list_draw_linear(page, cursor);
-        } else {
-            gfunc_list_fit_cursor(cursor);
-            gfunc_list_draw_math(cursor, 1);
-        }
-        fkey_draw_bar();
-    }
+    void draw() { gfunc_list_show(cursor, page, linear); }
 
-    void move(KeyCode key) {
-        if (linear) {
-            gfunc_list_move_cursor(cursor, page, key, 0);
-        } else {
-            gfunc_list_scroll_key(cursor, key, 0);
-        }
-    }
+    void move(KeyCode key) { gfunc_list_cursor_key(cursor, page, static_cast<int>(key), linear); }
 
     void relayout() {
         gfunc_cursor_from_type(cursor);

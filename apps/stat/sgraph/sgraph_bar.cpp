@@ -8,17 +8,21 @@
 #include "apps/graph/engine/graph_plane.h"
 #include "apps/graph/screen/graph_texts.h"
 #include "apps/stat/sgraph/sgraph_data.h"
+#include "apps/stat/sgraph/sgraph_draw.h"
 #include "apps/stat/sgraph/sgraph_hist.h"
 #include "apps/stat/sgraph/sgraph_link.h"
 #include "number/number_dispatch.h"
 #include "storage/graph/graph_numbers.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/display.h"
+#include "sysui/base/system_state.h"
 #include "sysui/text.h"
 
 namespace {
 
 constexpr uint8_t STICK_HORIZ = 1;
+constexpr int32_t MSG_DATA_CAPTION = 1429;
+constexpr uint8_t GRAPH_FUNC_OFF = 1;
 constexpr uint8_t SET_LIGHTER = 0x01;
 constexpr uint8_t SET_AUTO = 0x02;
 // Style bytes of data set m (0..2): area colour in the high nibble of 6 + 2m, paint flags and
@@ -67,6 +71,19 @@ Corner corner(const GraphContext& ctx, bool horiz, const BcdNumber& along, const
     c.column_clip = sgraph_x_to_column_clamped(ctx, c.column, x);
     c.row_clip = sgraph_y_to_row_clamped(y, c.row, ctx);
     return c;
+}
+
+// The caption "Data" and the set's number while its bars are drawn (not with "Graph Func"
+// "Off"): in the area colour when the border is clear or of that colour, else black.
+void caption_draw(const StatGraphListExt& ext, int m) {
+    if (system_state.func_label == GRAPH_FUNC_OFF) return;
+    const uint8_t area = ext.style[STYLE_SET_FIRST + 2 * m] >> 4;
+    const uint8_t border = ext.style[STYLE_SET_FIRST + 2 * m + 1] >> 4;
+    const bool clear = (ext.style[STYLE_SET_FIRST + 2 * m + 2] & 0x0F) == 1;
+    const bool automatic = (ext.style[STYLE_SET_FIRST + 2 * m + 1] & SET_AUTO) != 0;
+    const uint8_t colour = !automatic && (clear || area == border) ? area : uint8_t{COLOR_BLACK};
+    sgraph_draw_message_number(MSG_DATA_CAPTION, m + 1, colour);
+    graph_display_flush();
 }
 
 int draw_set(GraphContext& ctx, const StatGraphListExt& ext, int m, int32_t list,
@@ -238,6 +255,7 @@ int sgraph_bar_chart_draw(GraphContext& ctx, const StatGraphListExt& ext, int /*
     for (int m = 0; m < 3; ++m) {
         const int32_t list = ext.bar_data[m];
         if (list == 0) continue;
+        caption_draw(ext, m);
         if (const int code = draw_set(ctx, ext, m, list, g.start[m], g)) {
             graph_display_flush();
             return code;

@@ -141,13 +141,18 @@ void sgraph_caption_draw(const StatGraphListRecord* graph, const StatGraphListRe
     const StatGraphListRecord* g = graphs != nullptr ? &graphs[slot] : graph;
     if (g == nullptr || g->type == SGRAPH_PIE || g->type == SGRAPH_BAR) return;
     if (system_state.func_label == GRAPH_FUNC_OFF) return;
-    MessageText message{};
+    sgraph_draw_message_number(slot == 0 ? MSG_REGRESSION : MSG_STATGRAPH, slot == 0 ? -1 : slot,
+                               colour);
+}
+
+void sgraph_draw_message_number(int32_t message, int32_t number, uint8_t colour) {
+    MessageText text_of{};
     char text[64] = {};
-    const auto* name = msg_get_text(slot == 0 ? MSG_REGRESSION : MSG_STATGRAPH, &message);
-    if (slot == 0) {
-        std::snprintf(text, sizeof text, "%s", reinterpret_cast<const char*>(name));
+    const auto* name = reinterpret_cast<const char*>(msg_get_text(message, &text_of));
+    if (number >= 0) {
+        std::snprintf(text, sizeof text, "%s%d", name, static_cast<int>(number));
     } else {
-        std::snprintf(text, sizeof text, "%s%d", reinterpret_cast<const char*>(name), slot);
+        std::snprintf(text, sizeof text, "%s", name);
     }
     const auto* bytes = reinterpret_cast<const uint8_t*>(text);
     // Auto and the other codes beyond the palette show black.

@@ -24,6 +24,9 @@ void sgraph_caption_colour(const StatGraphListExt& ext, const StatGraphListRecor
 // record is graph, or graphs[slot] when graphs is given.
 void sgraph_caption_draw(const StatGraphListRecord* graph, const StatGraphListRecord* graphs,
                          int slot, uint8_t colour);
+// The message in the mini font at the content area's top left, white one pixel down and right,
+// then in the colour; a number that is not negative follows it in decimal.
+void sgraph_draw_message_number(int32_t message, int32_t number, uint8_t colour);
 // restore 0 keeps the setup's Grid, Axes, Label and Graph Func and, while a Pie or Bar is on,
 // turns them all off; restore 1 puts the kept values back.
 void sgraph_setup_save_restore(const StatGraphListRecord* graph, int restore);

@@ -40,6 +40,8 @@ constexpr int32_t LEGEND_TEXT_ROW = 3;
 constexpr int32_t LABEL_COLUMN = 15;
 constexpr int32_t LABEL_FIELD = 24;
 constexpr int32_t VALUE_END = LABEL_FIELD + 129;
+// The legend's value field ends with the "%" sign after VALUE_END.
+constexpr int32_t LEGEND_FIELD_TAIL = 12;
 constexpr uint32_t TEXT_STYLE = 0x8021;
 constexpr int32_t MIN_LABEL_ROOM = 15;
 
@@ -306,7 +308,7 @@ void sgraph_pie_border_draw(GraphContext& ctx, const StatGraphListExt& ext) {
     graph_display_flush();
 }
 
-void sgraph_pie_legend_list(const StatGraphListExt& ext, int /*slot*/, int first, int /*highlight*/,
+void sgraph_pie_legend_list(const StatGraphListExt& ext, int /*slot*/, int first, int highlight,
                             GraphContext& ctx) {
     const bool percent = ext.pie_display == 0;
     const int32_t values = percent ? PERCENTAGES : ext.pie_data;
@@ -314,10 +316,21 @@ void sgraph_pie_legend_list(const StatGraphListExt& ext, int /*slot*/, int first
     for (int k = 0; k < LEGEND_ROWS && first + k <= n; ++k) {
         const int32_t sector = first + k;
         const int32_t row = LEGEND_TEXT_ROW + LEGEND_ROW_STEP * k;
+        // The row's texts are drawn anew over a cleared field (black for the highlighted sector);
+        // the swatch left of it stays.
+        const bool lit = sector == highlight;
+        for (int32_t y = row - 2; y < row + LEGEND_ROW_STEP - 3; ++y) {
+            for (int32_t x = LABEL_COLUMN - 1; x <= VALUE_END + LEGEND_FIELD_TAIL; ++x) {
+                set_pixel(ctx, x, y, lit ? uint8_t{COLOR_BLACK} : uint8_t{COLOR_WHITE});
+            }
+        }
+        const uint8_t ink = lit ? uint8_t{COLOR_WHITE} : uint8_t{COLOR_BLACK};
+        const uint8_t field = lit ? uint8_t{COLOR_GREEN} : uint8_t{COLOR_MAGENTA};
         const char letter[2] = {static_cast<char>('A' + sector - 1), 0};
-        text_at(ctx, letter, LABEL_COLUMN, row, COLOR_BLACK);
+        text_at(ctx, letter, LABEL_COLUMN, row, ink);
+        if (k == 0 && first > 1) text_at(ctx, " \xe6\x92", LABEL_FIELD + LABEL_COLUMN, row, field);
         if (k == LEGEND_ROWS - 1 && sector < n) {
-            text_at(ctx, " \xe6\x93", LABEL_FIELD + LABEL_COLUMN, row, COLOR_MAGENTA);
+            text_at(ctx, " \xe6\x93", LABEL_FIELD + LABEL_COLUMN, row, field);
         }
         BcdNumber v{};
         CalcValue value{};
@@ -330,8 +343,8 @@ void sgraph_pie_legend_list(const StatGraphListExt& ext, int /*slot*/, int first
         const char* text = cell;
         while (*text == ' ') ++text;
         const int32_t width = text_width_mini(reinterpret_cast<const uint8_t*>(text));
-        text_at(ctx, text, VALUE_END - width, row, COLOR_BLACK);
-        text_at(ctx, percent ? "%" : " ", VALUE_END, row, COLOR_MAGENTA);
+        text_at(ctx, text, VALUE_END - width, row, ink);
+        text_at(ctx, percent ? "%" : " ", VALUE_END, row, field);
     }
     graph_display_flush();
 }

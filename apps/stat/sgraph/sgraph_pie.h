@@ -25,7 +25,9 @@ void sgraph_pie_point_at_angle(int32_t& dy, int32_t radius, int32_t& dx, const B
 int sgraph_pie_draw(GraphContext& ctx, const StatGraphListExt& ext, int slot);
 // The outline circle, two pixels thick, in the border colour.
 void sgraph_pie_border_draw(GraphContext& ctx, const StatGraphListExt& ext);
-// The legend's texts from sector first on (up to nine rows; highlight is not drawn differently
-// yet): the letter and the percentage with "%" (pie display 0) or the data value.
+// The legend's texts from sector first on (up to nine rows): the letter and the percentage with
+// "%" (pie display 0) or the data value, the scroll marks when sectors lie above or below; the
+// row of sector highlight (0 none) in white on black. Each row's field is cleared first, so the
+// legend can be drawn again over itself.
 void sgraph_pie_legend_list(const StatGraphListExt& ext, int slot, int first, int highlight,
                             GraphContext& ctx);

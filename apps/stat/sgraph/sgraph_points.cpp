@@ -6,8 +6,10 @@
 #include "apps/graph/engine/graph_plane.h"
 #include "apps/stat/sgraph/sgraph_data.h"
 #include "apps/stat/sgraph/sgraph_link.h"
+#include "storage/list_attrs.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/display.h"
+#include "sysui/error_box.h"
 
 namespace {
 
@@ -63,11 +65,39 @@ uint8_t sgraph_point_colour(const StatGraphListExt& ext, int32_t point) {
     return byte & 0x0F;
 }
 
+int sgraph_point_colours_ready(int slot, const StatGraphListExt& ext, int32_t n) {
+    const int number = sgraph_point_colour_list(slot);
+    if (number < 0) return 0;
+    int found = 0;
+    if (item_dclist_attr_find(found, number) != 0) return CALC_ERR_MEMORY;
+    if (found != 0) return 0;
+    if (item_dclist_attr_create(number, static_cast<uint32_t>(n)) != 0) return CALC_ERR_MEMORY;
+    for (int32_t i = 1; i <= n; ++i) {
+        if (item_dclist_attr_set(number, static_cast<uint32_t>(i), sgraph_point_colour(ext, i)) !=
+            0) {
+            return CALC_ERR_MEMORY;
+        }
+    }
+    return 0;
+}
+
+int sgraph_point_colour_list(int slot) {
+    return slot >= 1 ? slot - 1 : -1;
+}
+
 int sgraph_scatter_marks(int slot, const StatGraphListExt& ext, const StatGraphListRecord& graph,
                          GraphContext& ctx) {
     const int32_t xs = sgraph_slot_list(slot, 5);
     const int32_t ys = sgraph_slot_list(slot, 6);
     const int32_t n = sgraph_pair_length(xs, ys);
+    // Without Color Link every point keeps its own colour in the slot's colour list.
+    const bool own = !sgraph_link_on(ext) && sgraph_point_colour_list(slot) >= 0;
+    if (own) {
+        if (const int code = sgraph_point_colours_ready(slot, ext, n)) {
+            err_raise(code);
+            return code;
+        }
+    }
     const uint8_t kind = mark_kind(graph);
     (void)busy_arm_break();
     for (int32_t i = 1; i <= n; ++i) {
@@ -82,6 +112,11 @@ int sgraph_scatter_marks(int slot, const StatGraphListExt& ext, const StatGraphL
             continue;
         }
         uint8_t colour = sgraph_point_colour(ext, i);
+        uint8_t own_colour = COLOR_BLACK;
+        if (own && item_dclist_attr_get(sgraph_point_colour_list(slot), static_cast<uint32_t>(i),
+                                        own_colour) == 0) {
+            colour = own_colour;
+        }
         uint8_t point_kind = kind;
         if (sgraph_link_on(ext)) {
             bool mixed = false;

@@ -16,6 +16,12 @@
 
 // The colour of point i (from 1) of the graph.
 uint8_t sgraph_point_colour(const StatGraphListExt& ext, int32_t point);
+// The number of the colour list DCLIST(n) in which the marks of slot keep one colour each while
+// Color Link is off (slot - 1; -1 for slot 0).
+int sgraph_point_colour_list(int slot);
+// That colour list made with n elements from the graph's colour (or its Auto cycle) when it does
+// not exist yet. 0 or 4.
+int sgraph_point_colours_ready(int slot, const StatGraphListExt& ext, int32_t n);
 
 // The marks of the plotted points STAT(10s+5), STAT(10s+6) that lie inside the view.
 int sgraph_scatter_marks(int slot, const StatGraphListExt& ext, const StatGraphListRecord& graph,

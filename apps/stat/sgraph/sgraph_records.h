@@ -46,6 +46,8 @@ struct StatGraphListExt {
 static_assert(sizeof(StatGraphListExt) == STATGRAPH_EXT_RECORD_BYTES);
 
 constexpr int SGRAPH_SLOTS = 5;
+// The slot that stands for the graph functions drawn over the statistical graphs.
+constexpr int SGRAPH_FUNCTIONS_SLOT = 4;
 // Slots 0 to 3 are drawn; slots 1 to 3 are prepared from their data.
 constexpr int SGRAPH_DRAWN_SLOTS = 4;
 

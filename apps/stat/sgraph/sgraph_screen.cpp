@@ -13,6 +13,7 @@
 #include "apps/stat/sgraph/sgraph_prepare.h"
 #include "apps/stat/sgraph/sgraph_records.h"
 #include "apps/stat/sgraph/sgraph_trace.h"
+#include "apps/stat/sgraph/sgraph_view_cmds.h"
 #include "apps/stat/sgraph/stat_temps.h"
 #include "storage/graph/graph_vwin.h"
 #include "storage/graph/graph_work.h"
@@ -56,22 +57,6 @@ constexpr int32_t SHIFT_FAMILY_PIE = 9;
 constexpr int32_t OPTN_FAMILY = 23;
 constexpr int32_t OPTN_FAMILY_PIE = 33;
 
-GraphFuncTable stat_table;
-
-// The setup bytes that sgraph_setup_save_restore switches, put back on every way out.
-class SetupKept {
-  public:
-    explicit SetupKept(const StatGraphListRecord* graph) : graph_(graph) {
-        sgraph_setup_save_restore(graph_, 0);
-    }
-    ~SetupKept() { sgraph_setup_save_restore(graph_, 1); }
-    SetupKept(const SetupKept&) = delete;
-    SetupKept& operator=(const SetupKept&) = delete;
-
-  private:
-    const StatGraphListRecord* graph_;
-};
-
 uint8_t* graph_bytes(StatGraphSet& set) {
     return reinterpret_cast<uint8_t*>(set.graph);
 }
@@ -86,25 +71,6 @@ int read_conditions(StatGraphSet& set) {
         return 0;
     }
     return CALC_ERR_MEMORY;
-}
-
-// The context of the screen from the setup and "VWIN", and with fresh a new graph screen (planes
-// cleared, grid and axes). Pie and Bar charts get no grid, axes or labels of the screen.
-int context_ready(const StatGraphSet& set, GraphContext& ctx, bool fresh) {
-    graph_func_table_clear(stat_table);
-    ctx.plane = graph_planes;
-    ctx.funcs = &stat_table;
-    const SetupKept kept(set.graph);
-    graph_settings_load(ctx);
-    ctx.mode &= static_cast<uint8_t>(~GRAPH_MODE_KIND_MASK);
-    if (const int code = graph_view_setup(ctx, 1)) return code;
-    if (fresh) {
-        if (const int code = graph_screen_setup(ctx)) {
-            graph_work_reset();
-            return code;
-        }
-    }
-    return 0;
 }
 
 // ask: the "Histogram Setting" popup may be shown (errors of the preparation are then shown by
@@ -127,49 +93,11 @@ int draw(StatGraphSet& set, bool ask, int32_t& result) {
     result = outcome;
     if (outcome != 0) return 0;
     GraphContext ctx{};
-    if (const int code = context_ready(set, ctx, graph_grpmode_read() == 0)) return code;
+    if (const int code = sgraph_context_ready(set.graph, ctx, graph_grpmode_read() == 0))
+        return code;
     graph_redraw(ctx);
     if (const int code = graph_origvwin_store()) return code;
     return sgraph_draw_graphs(ctx, set.graph, set.ext);
-}
-
-// The screen anew for the view of "VWIN": planes, axes and the graphs. 0 or the error.
-int redraw(StatGraphSet& set, GraphContext& ctx) {
-    if (const int code = context_ready(set, ctx, true)) return code;
-    graph_redraw(ctx);
-    return sgraph_draw_graphs(ctx, set.graph, set.ext);
-}
-
-// The ZOOM menu's commands over the statistical graphs, inside a menu level of their own:
-// the engine's answer as the trace's results (-30 go on; -27 the view changed and could not be
-// drawn, or V-Window / SETUP changed; -23 G<->T; -21 EXIT; -22 QUIT), a new window redrawn.
-int32_t zoom_command(StatGraphSet& set, GraphContext& ctx, int32_t command) {
-    constexpr int32_t ZOOM_MENU_LEVEL = 7;
-    fkey_back_to_level_root();
-    fkey_open_level(ZOOM_MENU_LEVEL);
-    const int r = graph_zoom_command(ctx, command);
-    fkey_close_level();
-    switch (r) {
-        case 0:
-            if (const int code = redraw(set, ctx)) {
-                sgraph_temp_clear_all();
-                err_raise(code);
-                return SGRAPH_TRACE_CHANGED;
-            }
-            return SGRAPH_TRACE_AGAIN;
-        case -14:
-            return SGRAPH_TRACE_CHANGED;
-        case -11:
-            return SGRAPH_TRACE_GRAPH_TEXT;
-        case -6:
-            return SGRAPH_TRACE_AGAIN;
-        case RESULT_EXIT:
-            return SGRAPH_TRACE_EXIT;
-        case RESULT_QUIT:
-            return SGRAPH_TRACE_QUIT;
-        default:
-            return r;
-    }
 }
 
 // The arrow keys move the view by 36 dots.
@@ -179,7 +107,7 @@ constexpr int32_t SCROLL_DOTS = 36;
 // sgraph_screen. 0 or the error of a redraw.
 int key_loop(StatGraphSet& set, int32_t& result) {
     GraphContext ctx{};
-    if (const int code = context_ready(set, ctx, false)) return code;
+    if (const int code = sgraph_context_ready(set.graph, ctx, false)) return code;
     const KeyMask saved_mask = key_mask;
     key_mask = SCREEN_KEY_MASK;
     struct MaskBack {
@@ -237,7 +165,7 @@ int key_loop(StatGraphSet& set, int32_t& result) {
                                      : k == KEY_CTRL_DOWN ? -SCROLL_DOTS
                                                           : 0;
                 if (graph_vwin_move(columns, rows) != 0) break;  // the view stays
-                if (const int code = redraw(set, ctx)) return code;
+                if (const int code = sgraph_redraw_graphs(ctx, set.graph, set.ext)) return code;
                 break;
             }
             case KEY_TRACE:
@@ -252,7 +180,7 @@ int key_loop(StatGraphSet& set, int32_t& result) {
             case ZOOM_FIRST + 9: {
                 if (k != KEY_TRACE && sgraph_slot_any_pie(set.graph)) break;
                 const int32_t r = k == KEY_TRACE ? sgraph_trace_run(set.ext, set.graph, ctx)
-                                                 : zoom_command(set, ctx, k);
+                                                 : sgraph_zoom_command(ctx, k, set.graph, set.ext);
                 if (r == SGRAPH_TRACE_CHANGED || r == SGRAPH_TRACE_QUIT || r == SGRAPH_TRACE_EXIT) {
                     result = entry_key;
                     return 0;

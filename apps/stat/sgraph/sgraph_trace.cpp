@@ -14,11 +14,19 @@
 #include "apps/stat/sgraph/sgraph_curve.h"
 #include "apps/stat/sgraph/sgraph_data.h"
 #include "apps/stat/sgraph/sgraph_draw.h"
+#include "apps/stat/sgraph/sgraph_link.h"
+#include "apps/stat/sgraph/sgraph_pie_trace.h"
+#include "apps/stat/sgraph/sgraph_points.h"
+#include "apps/stat/sgraph/sgraph_trace_bar.h"
+#include "apps/stat/sgraph/sgraph_view_cmds.h"
+#include "apps/stat/sgraph/stat_temps.h"
 #include "statlib/stat_lists.h"
 #include "storage/app_folders.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_work.h"
+#include "storage/list_attrs.h"
 #include "storage/stat_conditions.h"
+#include "sysui/color_popup.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
@@ -27,6 +35,8 @@
 namespace {
 
 constexpr int32_t CMD_TRACE = 30210;
+constexpr int32_t KEY_FORMAT = 30101;
+constexpr uint32_t FORMAT_MASK_WHITE = 0x80;
 constexpr int32_t KEY_SETUP = 30037;
 constexpr int32_t KEY_VWINDOW = 30030;
 constexpr int32_t KEY_GRAPH_TEXT = 30039;
@@ -303,6 +313,140 @@ int show(Trace& t, GraphReadoutBand& band, int32_t& bar_menu) {
     return 0;
 }
 
+// FORMAT on the traced point of a Scatter or xyLine graph: its own colour (Color Link off, in the
+// slot's colour list), or the colour of its data (on: the X and / or Y element by the link mode
+// and the plotted copy). The graphs are drawn again. 0 to go on, or 102 after a failed redraw.
+// The eight-colour choice from colour (White not offered): false when it was left.
+bool colour_pick(uint8_t& colour) {
+    (void)popup_choose_color(0, &colour, COLOR_LIST_8, FORMAT_MASK_WHITE, 1);
+    return colour != COLOR_CHOICE_NONE;
+}
+
+// The graphs drawn again after FORMAT: 0, or SGRAPH_TRACE_REDRAW_FAILED after the error box (the
+// temporaries deleted).
+int32_t redrawn(GraphContext& ctx, const StatGraphListRecord* graph, const StatGraphListExt* ext) {
+    if (const int error = sgraph_redraw_graphs(ctx, graph, ext)) {
+        sgraph_temp_clear_all();
+        err_raise(error);
+        return SGRAPH_TRACE_REDRAW_FAILED;
+    }
+    return 0;
+}
+
+// The colour of the traced class of a linked Hist or Broken graph: every data value in it (and its
+// frequency element in link mode 1). 0 or 4.
+int class_recolour(const StatGraphListRecord& g, const StatGraphListExt& e, uint32_t k,
+                   uint8_t colour) {
+    BcdNumber start{};
+    BcdNumber width{};
+    if (item_statgraph_cond_head_read(start, width) != ITEM_STAT_COND_OK) return CALC_ERR_MEMORY;
+    const BcdNumber low =
+        gnum_clean(gnum_add(start, gnum_mul(gnum_int(static_cast<int32_t>(k) - 1), width)));
+    const BcdNumber high =
+        gnum_clean(gnum_add(start, gnum_mul(gnum_int(static_cast<int32_t>(k)), width)));
+    const bool with_frequency = sgraph_link_mode(e) == SGRAPH_LINK_BOTH && g.frequency_list != 0;
+    const int32_t n = stat_list_size(g.x_list);
+    for (int32_t i = 1; i <= n; ++i) {
+        const auto index = static_cast<uint32_t>(i);
+        BcdNumber x{};
+        if (stat_list_element_read(index, x, g.x_list) != 0) continue;
+        if (gnum_lt(x, low) || !gnum_lt(x, high)) continue;
+        if (sgraph_element_colour_set(g.x_list, index, colour, static_cast<uint32_t>(n)) != 0) {
+            return CALC_ERR_MEMORY;
+        }
+        if (with_frequency && sgraph_element_colour_set(
+                                  g.frequency_list, index, colour,
+                                  static_cast<uint32_t>(stat_list_size(g.frequency_list))) != 0) {
+            return CALC_ERR_MEMORY;
+        }
+    }
+    return 0;
+}
+
+int32_t format_stop(Trace& t) {
+    const StatGraphListRecord& g = t.graph[t.slot];
+    if (t.ext == nullptr) return 0;
+    if ((g.type == SGRAPH_HIST || g.type == SGRAPH_BROKEN) && sgraph_link_on(t.ext[t.slot])) {
+        uint8_t colour = COLOR_BLACK;
+        if (!colour_pick(colour)) return 0;
+        if (const int code =
+                class_recolour(g, t.ext[t.slot], static_cast<uint32_t>(t.stop), colour)) {
+            err_raise(code);
+            return 0;
+        }
+        return redrawn(t.ctx, t.graph, t.ext);
+    }
+    if (g.type == SGRAPH_NPPLOT && sgraph_link_on(t.ext[t.slot])) {
+        // The traced point is a value of the sorted data: the X elements of that value.
+        BcdNumber value{};
+        if (stat_list_element_read(static_cast<uint32_t>(t.stop), value,
+                                   sgraph_slot_list(t.slot, 0)) != 0) {
+            return 0;
+        }
+        uint8_t colour = COLOR_BLACK;
+        if (!colour_pick(colour)) return 0;
+        const int32_t n = stat_list_size(g.x_list);
+        for (int32_t i = 1; i <= n; ++i) {
+            BcdNumber x{};
+            const auto index = static_cast<uint32_t>(i);
+            if (stat_list_element_read(index, x, g.x_list) != 0 || !gnum_eq(x, value)) continue;
+            if (sgraph_element_colour_set(g.x_list, index, colour, static_cast<uint32_t>(n)) != 0) {
+                err_raise(CALC_ERR_MEMORY);
+                return 0;
+            }
+        }
+        return redrawn(t.ctx, t.graph, t.ext);
+    }
+    if (g.type != SGRAPH_SCATTER && g.type != SGRAPH_XYLINE) return 0;
+    const StatGraphListExt& e = t.ext[t.slot];
+    const auto k = static_cast<uint32_t>(t.stop);
+    uint8_t colour = COLOR_BLACK;
+    int code = 0;
+    if (!sgraph_link_on(e)) {
+        const int number = sgraph_point_colour_list(t.slot);
+        if (number < 0 || sgraph_point_colours_ready(t.slot, e, t.count) != 0) return 0;
+        (void)item_dclist_attr_get(number, k, colour);
+        if (!colour_pick(colour)) return 0;
+        if (item_dclist_attr_set(number, k, colour) != 0) code = CALC_ERR_MEMORY;
+    } else {
+        const int mode = sgraph_link_mode(e);
+        const int32_t xs = sgraph_slot_list(t.slot, 5);
+        const int32_t ys = sgraph_slot_list(t.slot, 6);
+        (void)sgraph_element_colour(mode == SGRAPH_LINK_Y ? ys : xs, k, colour);
+        if (!colour_pick(colour)) return 0;
+        // The data element of the kept point k (points of frequency 0 are not plotted).
+        uint32_t index = 0;
+        for (uint32_t i = 1, kept = 0; kept < k; ++i) {
+            BcdNumber f{};
+            if (g.frequency_list != 0 && stat_list_element_read(i, f, g.frequency_list) == 0 &&
+                gnum_is_zero(f)) {
+                continue;
+            }
+            ++kept;
+            index = i;
+        }
+        const auto count = static_cast<uint32_t>(t.count);
+        auto set = [&](int32_t list, uint32_t element) {
+            if (code == 0 && list != 0 && sgraph_element_colour_set(list, element, colour, count)) {
+                code = CALC_ERR_MEMORY;
+            }
+        };
+        if (mode != SGRAPH_LINK_Y) {
+            set(g.x_list, index);
+            set(xs, k);
+        }
+        if (mode != SGRAPH_LINK_X) {
+            set(g.y_list, index);
+            set(ys, k);
+        }
+    }
+    if (code != 0) {
+        err_raise(code);
+        return 0;
+    }
+    return redrawn(t.ctx, t.graph, t.ext);
+}
+
 // The keys on one graph until one leaves it: a result of sgraph_trace_run, or TRACE_PREVIOUS /
 // TRACE_NEXT.
 int32_t trace_loop(Trace& t) {
@@ -324,18 +468,6 @@ int32_t trace_loop(Trace& t) {
         const int32_t key = static_cast<int32_t>(code);
         if (kind == 1) return key;  // a character goes to the screen
         switch (key) {
-            case KEY_CTRL_EXIT:
-                return SGRAPH_TRACE_EXIT;
-            case KEY_CTRL_QUIT:
-                return SGRAPH_TRACE_QUIT;
-            case KEY_CTRL_AC:
-                return SGRAPH_TRACE_AC;
-            case KEY_CTRL_EXE:
-                if (graph_app_is(FOLDER_RUNMAT) != 0 || graph_app_is(FOLDER_PROG) != 0)
-                    return SGRAPH_TRACE_EXE;
-                break;
-            case CMD_TRACE:
-                return SGRAPH_TRACE_AGAIN;
             case KEY_CTRL_LEFT:
                 if (is_curve(type)) {
                     t.column = t.column - CURVE_STEP < CURVE_FIRST_COLUMN ? CURVE_FIRST_COLUMN
@@ -356,32 +488,13 @@ int32_t trace_loop(Trace& t) {
                 return TRACE_PREVIOUS;
             case KEY_CTRL_DOWN:
                 return TRACE_NEXT;
-            case KEY_VWINDOW:
-                if (graph_vwindow_screen(t.ctx) != 0) {
-                    graph_work_reset();
-                    return SGRAPH_TRACE_CHANGED;
-                }
-                break;
-            case KEY_SETUP:
-                if (graph_setup_screen() != 0) return SGRAPH_TRACE_CHANGED;
-                break;
-            case KEY_GRAPH_TEXT:
-                return SGRAPH_TRACE_GRAPH_TEXT;
-            case KEY_AC_OTHER:
-                return SGRAPH_TRACE_AC;
-            case KEY_PICTURE_STORE:
-            case KEY_PICTURE_RECALL:
-                (void)graph_picture_memory_popup(key, t.ctx);
+            case KEY_FORMAT:
+                if (const int32_t r = format_stop(t)) return r;
                 break;
             default: {
-                // The picture keys and the examination box as on every cursor of the graph
-                // screen; the other control codes do nothing, the rest go to the screen.
-                if (key == 31083 || key == 31084 || key == 31085 || key == 31086 || key == 31089) {
-                    (void)graph_cursor_common_key(t.ctx, key);
-                    break;
-                }
-                if (key == 0 || (key >= 30000 && key < 30200)) break;
-                return key;
+                int32_t result = 0;
+                if (sgraph_trace_common_key(t.ctx, key, result)) return result;
+                break;
             }
         }
     }
@@ -394,14 +507,82 @@ bool traced(const StatGraphListRecord& g) {
 
 }  // namespace
 
+bool sgraph_trace_common_key(GraphContext& ctx, int32_t key, int32_t& result) {
+    switch (key) {
+        case KEY_CTRL_EXIT:
+            result = SGRAPH_TRACE_EXIT;
+            return true;
+        case KEY_CTRL_QUIT:
+            result = SGRAPH_TRACE_QUIT;
+            return true;
+        case KEY_CTRL_AC:
+        case KEY_AC_OTHER:
+            result = SGRAPH_TRACE_AC;
+            return true;
+        case KEY_CTRL_EXE:
+            if (graph_app_is(FOLDER_RUNMAT) == 0 && graph_app_is(FOLDER_PROG) == 0) return false;
+            result = SGRAPH_TRACE_EXE;
+            return true;
+        case CMD_TRACE:
+            result = SGRAPH_TRACE_AGAIN;
+            return true;
+        case KEY_VWINDOW:
+            if (graph_vwindow_screen(ctx) == 0) return false;
+            graph_work_reset();
+            result = SGRAPH_TRACE_CHANGED;
+            return true;
+        case KEY_SETUP:
+            if (graph_setup_screen() == 0) return false;
+            result = SGRAPH_TRACE_CHANGED;
+            return true;
+        case KEY_GRAPH_TEXT:
+            result = SGRAPH_TRACE_GRAPH_TEXT;
+            return true;
+        case KEY_PICTURE_STORE:
+        case KEY_PICTURE_RECALL:
+            (void)graph_picture_memory_popup(key, ctx);
+            return false;
+        default:
+            // The picture keys and the examination box as on every cursor of the graph screen;
+            // the other control codes do nothing, the rest go to the screen.
+            if (key == 31083 || key == 31084 || key == 31085 || key == 31086 || key == 31089) {
+                (void)graph_cursor_common_key(ctx, key);
+                return false;
+            }
+            if (key == 0 || (key >= 30000 && key < 30200)) return false;
+            result = key;
+            return true;
+    }
+}
+
+int32_t sgraph_trace_recolour(int32_t list, uint32_t element, const StatGraphListRecord* graph,
+                              const StatGraphListExt* ext, GraphContext& ctx) {
+    uint8_t colour = COLOR_BLACK;
+    (void)sgraph_element_colour(list, element, colour);
+    if (!colour_pick(colour)) return 0;
+    const int32_t n = stat_list_size(list);
+    if (sgraph_element_colour_set(list, element, colour, static_cast<uint32_t>(n > 0 ? n : 0)) !=
+        0) {
+        err_raise(CALC_ERR_MEMORY);
+        return 0;
+    }
+    return redrawn(ctx, graph, ext);
+}
+
 int32_t sgraph_trace_run(const StatGraphListExt* ext, const StatGraphListRecord* graph,
                          GraphContext& ctx) {
-    if (sgraph_slot_any_pie(graph) || sgraph_slot_any_bar(graph)) return 0;
+    if (const int pie = sgraph_slot_find_type(graph, SGRAPH_PIE); pie >= 0) {
+        return ext != nullptr ? sgraph_trace_pie(ext, graph, pie, ctx) : 0;
+    }
+    if (const int bar = sgraph_slot_find_type(graph, SGRAPH_BAR); bar >= 0) {
+        return ext != nullptr ? sgraph_trace_bar(ext, graph, bar, ctx) : 0;
+    }
     int first = -1;
     for (int s = 0; s < SGRAPH_DRAWN_SLOTS && first < 0; ++s) {
         if (traced(graph[s])) first = s;
     }
-    if (first < 0) return 0;
+    const bool functions = graph[SGRAPH_FUNCTIONS_SLOT].draw == 1;
+    if (first < 0) return functions ? sgraph_functions_command(ctx, CMD_TRACE) : 0;
     fkey_back_to_level_root();
     Trace t{ctx, graph, ext};
     t.slot = first;
@@ -438,11 +619,20 @@ int32_t sgraph_trace_run(const StatGraphListExt* ext, const StatGraphListRecord*
         }
         const int32_t r = trace_loop(t);
         if (r != TRACE_PREVIOUS && r != TRACE_NEXT) return r;
-        // The previous or next graph that is on, round from slot 3 to slot 0.
+        // The previous or next graph that is on, round from slot 3 to slot 0; with graph functions
+        // drawn over the graphs their trace lies between the two ends.
         int s = t.slot;
+        bool passed_end = false;
         for (int tries = 0; tries < SGRAPH_DRAWN_SLOTS; ++tries) {
-            s = (s + (r == TRACE_NEXT ? 1 : SGRAPH_DRAWN_SLOTS - 1)) % SGRAPH_DRAWN_SLOTS;
+            const int next =
+                (s + (r == TRACE_NEXT ? 1 : SGRAPH_DRAWN_SLOTS - 1)) % SGRAPH_DRAWN_SLOTS;
+            passed_end = passed_end || (r == TRACE_NEXT ? next < s : next > s);
+            s = next;
             if (traced(graph[s])) break;
+        }
+        if (functions && passed_end) {
+            const int32_t f = sgraph_functions_command(ctx, CMD_TRACE);
+            if (f != SGRAPH_TRACE_AGAIN) return f;
         }
         t.slot = s;
     }

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "apps/stat/stat_pages.h"
+#include "apps/stat/sgraph/sgraph_pages.h"
 #include "storage/list_items.h"
 #include "sysui/base/display.h"
 #include "sysui/base/headless_host.h"

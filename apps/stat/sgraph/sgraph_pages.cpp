@@ -1,5 +1,5 @@
-// The result pages of the statistics calculations (see stat_pages.h).
-#include "apps/stat/stat_pages.h"
+// The result pages of the statistics calculations (see sgraph_pages.h).
+#include "apps/stat/sgraph/sgraph_pages.h"
 
 #include <cstring>
 #include <span>

@@ -1,0 +1,13 @@
+// The function list over the statistical graphs (DefG of the statistical-graph screen): the
+// twenty graph functions as in the Graph application, where SELECT marks the Y= functions drawn
+// with the statistical graphs (select bit 0x08), DEL deletes one, STYLE sets its line, and the
+// functions are edited in place; DRAW, EXE, or EXIT after a change with one marked, go back to
+// draw them. Installed as the statistical-graph engine's DefG hook
+// (apps/stat/sgraph/sgraph_yeq.h). Calculator thread only.
+#pragma once
+
+#include <cstdint>
+
+// Results: 0 draw; -2 EXIT with nothing to draw; -1 QUIT; -11 the V-Window or SETUP changed.
+// changed is set when a selection, style, deletion or edit changed a function.
+int32_t gfunc_stat_overlay_list(int& changed);
