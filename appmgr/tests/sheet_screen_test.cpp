@@ -662,6 +662,44 @@ TEST_F(SheetApp, PieChartPercentagesGoIntoTheThirdColumn) {
     png("graph_pie_back");
 }
 
+// Element n of the kept results STATV0 as an integer (-999 when missing).
+int kept_result(int n) {
+    CalcValue v{};
+    if (item_list_read_pair(v, ITEM_LIST_CODE_STATV, 0, static_cast<uint32_t>(n)) != 0) return -999;
+    const BcdNumber b = value_of(v);
+    for (int k = -100; k <= 100; ++k) {
+        if (gnum_eq(b, gnum_int(k))) return k;
+    }
+    return -998;
+}
+
+TEST_F(SheetApp, CalculationsOfTheSelectedColumns) {
+    // A1:A3 = 1, 2, 3 and B1:B3 = 3, 5, 7 (y = 2x + 1).
+    ASSERT_TRUE(calc->type("1 EXE 2 EXE 3 EXE RIGHT UP UP UP 3 EXE 5 EXE 7 EXE"));
+    // The block A1:A3, CALC (next page, F2), 1-VAR (F1): n 3, mean 2, sum 6.
+    ASSERT_TRUE(calc->type("LEFT UP UP UP SHIFT 8 DOWN DOWN F6 F2 F1"));
+    png("calc_onevar");
+    EXPECT_EQ(kept_result(1), 3);
+    EXPECT_EQ(kept_result(2), 2);
+    EXPECT_EQ(kept_result(3), 6);
+    ASSERT_TRUE(calc->type("EXIT"));
+    png("calc_onevar_back");
+    EXPECT_GT(headless_count(*calc, 299, 24, 381, 45, kHeader), 1000) << "the cells again";
+    StatCalcCond cond{};
+    ASSERT_EQ(sheet_sc_cnd_read(cond), 0);
+    EXPECT_EQ(cond.calc_type, 20);
+    EXPECT_EQ(range_text(cond.var1_x), "1,1:1,3");
+    // The block grown to A1:B3, REG (F3), X (F1), ax+b (F1): a 2, b 1.
+    ASSERT_TRUE(calc->type("RIGHT F3 F1 F1"));
+    png("calc_linear");
+    EXPECT_EQ(kept_result(1), 2);
+    EXPECT_EQ(kept_result(2), 1);
+    ASSERT_EQ(sheet_sc_cnd_read(cond), 0);
+    EXPECT_EQ(cond.calc_type, 9);
+    EXPECT_EQ(range_text(cond.var2_y), "2,1:2,3");
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
 TEST_F(SheetApp, SettingsScreensTakeTheSelectedBlock) {
     // The block A1:C4 (CLIP from A1), CALC (next page, F2), SET (F6): the calculation settings
     // screen over the ranges the block gave.

@@ -2,10 +2,12 @@
 #include "apps/sheet/sheet_stat_link.h"
 
 #include "apps/sheet/sheet_menus.h"
+#include "apps/stat/sgraph/sgraph_pages.h"
 #include "apps/stat/sgraph/sgraph_records.h"
 #include "apps/stat/sgraph/sgraph_screen.h"
 #include "apps/stat/sgraph/sgraph_settings.h"
 #include "apps/stat/sgraph/sgraph_sheet.h"
+#include "apps/stat/sgraph/stat_calc.h"
 #include "apps/stat/sgraph/stat_temps.h"
 #include "eval/sheet/sheet_eval.h"
 #include "eval/sheet/sheet_range_link.h"
@@ -13,6 +15,7 @@
 #include "storage/sheet/sheet_items.h"
 #include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
+#include "sysui/fkey_menu.h"
 
 namespace {
 
@@ -59,6 +62,42 @@ bool settings_read(Settings& s) {
 CellRange column_of(const CellRange& block, int offset) {
     const uint16_t c = static_cast<uint16_t>(block.first_column + offset);
     return CellRange{c, block.first_row, c, block.last_row};
+}
+
+constexpr int32_t kCalcFirst = 10;
+constexpr int32_t kCalcLast = 25;
+
+// The calculation kind of each calculation entry 10..25 (13, the settings screen, has none).
+constexpr int16_t kCalcTypes[] = {20, 19, 21, 0, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 25, 26};
+
+// Runs the calculation of the kind over the sheet's ranges and shows its result page: -21
+// back to the cells (also after an error, its box shown), -22 QUIT, -30 after the page.
+int32_t calculate(Settings& s, int16_t kind) {
+    s.calc.calc_type = kind;
+    if (sheet_sc_cnd_write(s.calc) != 0) {
+        (void)err_raise(CALC_ERR_MEMORY);
+        return SHEET_STAT_BACK;
+    }
+    const int code = kind == STAT_CALC_ONE_VARIABLE   ? sgraph_onevar_run_sheet()
+                     : kind == STAT_CALC_TWO_VARIABLE ? sgraph_twovar_run_sheet()
+                                                      : sgraph_regression_run_sheet();
+    if (code != 0) {
+        (void)err_raise(code);
+        return SHEET_STAT_BACK;
+    }
+    // The page under an empty menu of its own, so that EXIT reaches it and the editor's menus
+    // stay as they were.
+    const FkeyMenu* saved[1] = {};
+    fkey_save_app_menus(0, 0, saved);
+    static const FkeyMenu kEmpty{};
+    fkey_register_menu(0, &kEmpty);
+    fkey_open_level(0);
+    int32_t key = 0;
+    const int shown = sgraph_prog_calc_show(key);
+    fkey_close_level();
+    fkey_restore_app_menus(0, 0, saved);
+    if (shown != 0) return SHEET_STAT_BACK;
+    return key == STAT_KEY_QUIT ? SHEET_STAT_QUIT : SHEET_STAT_BACK;
 }
 
 // A drawn pie chart's percentages (the engine's result list) into its "% Sto Mem" range, after
@@ -196,6 +235,10 @@ int32_t sheet_stat_graph_menu(int32_t command, const CellRange* block) {
             result = SHEET_STAT_CHANGED;
         }
         if (result != SHEET_STAT_GRAPH_KEPT) hidden_lists_delete();
+    } else if (command >= kCalcFirst && command <= kCalcLast && command != kCalcSettings) {
+        if (block != nullptr) sheet_stat_calc_fill(*block, s.calc);
+        result = calculate(s, kCalcTypes[command - kCalcFirst]);
+        hidden_lists_delete();
     } else if (command == kCalcSettings) {
         if (block != nullptr) sheet_stat_calc_fill(*block, s.calc);
         if (sheet_sc_cnd_write(s.calc) != 0) {

@@ -21,8 +21,10 @@ constexpr int32_t SHEET_STAT_CHANGED = -30;     // back to the cells after the s
 // is given (first column x, the next y, the next frequency; pie and bar ranges alike); 8 the
 // StatGraph selection screen and 9 the StatGraph settings screen (the drawn graphs' ranges
 // filled from the block first; the selection's DRAW draws), 13 the calculation settings screen
-// (the calculation ranges filled from the block first). The calculations themselves (10 to 12,
-// 14 to 25) are not offered here yet and answer -21. After -23 the graph's lists stay for the
+// (the calculation ranges filled from the block first); 10 to 12 and 14 to 25 the calculations
+// (one-variable, two-variable and the regressions, kinds 20, 19, 21, 9 to 18, 25 and 26) over
+// the calculation ranges, filled from the block first, with their result page (its QUIT gives
+// -22, its other keys -21). After -23 the graph's lists stay for the
 // graph/text key; otherwise the sheet's hidden lists are gone. A drawn pie chart whose percentages
 // go to a range, with Auto Calc on, recalculates the sheet: its error code is answered instead.
 int32_t sheet_stat_graph_menu(int32_t command, const CellRange* block);

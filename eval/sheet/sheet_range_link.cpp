@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "eval/sheet/sheet_condfmt.h"
 #include "eval/sheet/sheet_eval.h"
 #include "eval/sheet/sheet_transfer.h"
+#include "storage/list_attrs.h"
 #include "storage/list_items.h"
 #include "storage/mcs_area.h"
 #include "storage/sheet/sheet_attrs.h"
@@ -22,6 +24,9 @@ constexpr int kStop = 1;
 constexpr int kZero = 2;
 constexpr int kStatResultList = 10;
 constexpr uint32_t kCellGrowth = SHEET_VALUE_SIZE;
+// The item interface's answer when main memory has no room for a new item.
+constexpr uint8_t kNoRoom = 48;
+constexpr int kCompanionFailed = 22;
 constexpr uint32_t kTableSlot = 4;
 // A new column's value record: its row bitmap and the size word in front of it.
 constexpr uint32_t kValueRecordHead = SHEET_BITMAP_SIZE + 4;
@@ -134,9 +139,31 @@ int sheet_ranges_overlap(const CellRange& a, const CellRange& b) {
     return xc0 <= yc1 && yc0 <= xc1 && xr0 <= yr1 && yr0 <= xr1 ? 1 : 0;
 }
 
+// The cells' colours as the attributes of the list's companion, made for the count elements:
+// each element takes the text colour the cell is drawn with (its first met condition's format,
+// else its own attribute byte). 0 (also for a list whose name leaves no room for the companion's),
+// 4 without room for the companion, 22 another failure.
+int colours_store(int code, int number, const SheetCell* cells, uint32_t count) {
+    char name[ITEM_NAME_ROOM] = {};
+    item_list_name(code, number, name);
+    // A list whose name leaves no room for "C" has no companion.
+    char companion[ITEM_NAME_ROOM] = {};
+    if (item_attr_name(companion, name) != 0) return 0;
+    (void)item_list_attr_delete(name);
+    const uint8_t made = item_list_attr_create(name, count);
+    if (made == kNoRoom || made == ITEM_LIST_NO_MEMORY) return CALC_ERR_MEMORY;
+    if (made != 0) return kCompanionFailed;
+    for (uint32_t e = 0; e < count; ++e) {
+        const uint8_t colour = sheet_cell_colour(cells[e].column, cells[e].row) & 0x0F;
+        if (item_list_attr_set(name, e + 1, colour) != 0) return kCompanionFailed;
+    }
+    return 0;
+}
+
 int sheet_range_list_transfer(CellRange& range, int code, int number, RangePolicy policy,
                               int colour) {
-    (void)colour;
+    // The cell of each element, for the colours.
+    static SheetCell element_cells[SHEET_ROWS + 1];
     if (!one_line(range)) return SHEET_ERR_RANGE;
     (void)sheet_range_length(range, &range);
     std::memset(sheet_range_row_marks, 0, sizeof sheet_range_row_marks);
@@ -169,10 +196,15 @@ int sheet_range_list_transfer(CellRange& range, int code, int number, RangePolic
         held = value;
         CalcValue v{};
         std::memcpy(v.bytes, value.bytes, sizeof value.bytes);
-        if (item_list_write_value(&v, code, number, element++) != 0) {
+        if (item_list_write_value(&v, code, number, element) != 0) {
             result = CALC_ERR_MEMORY;
             break;
         }
+        element_cells[element - 1] = SheetCell{static_cast<int16_t>(c), static_cast<int16_t>(r)};
+        ++element;
+    }
+    if (result == 0 && colour != 0 && element > 1) {
+        result = colours_store(code, number, element_cells, element - 1);
     }
     if (result != 0) (void)item_list_delete(code, number);
     return result;

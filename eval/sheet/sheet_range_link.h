@@ -26,8 +26,9 @@ extern uint8_t sheet_range_row_marks[1000];
 // Copies the range's cells in order into the list of code and number, one element per cell:
 // 0, 1 Break, 2 a refused cell, 4 memory, 33 a range of more than one row and column, 77 a
 // refused empty cell, or the code of an error value met as the last element. The range's
-// corners are put in ascending order. A failure leaves no list. colour: the cells' colours go
-// to the list's attribute companion (not kept here).
+// corners are put in ascending order. A failure leaves no list. colour: the list's attribute
+// companion is made with each element's cell colour, the text colour the cell is drawn with (4
+// without room for it, 22 when it cannot be made).
 int sheet_range_list_transfer(CellRange& range, int code, int number, RangePolicy policy,
                               int colour);
 // The cells of a one-row or one-column range; out (when not null) takes the ordered corners.

@@ -5,9 +5,11 @@
 
 #include "eval/sheet/sheet_range_link.h"
 #include "eval/tests/sheet_test_support.h"
+#include "storage/list_attrs.h"
 #include "storage/list_items.h"
 #include "storage/mcs_items.h"
 #include "storage/sheet/sheet_attrs.h"
+#include "sysui/base/display.h"
 
 namespace {
 
@@ -173,6 +175,36 @@ TEST_F(SheetRangeLink, MemoryNeedOfAResultRange) {
     ASSERT_EQ(mcs_find_in_folder(FOLDER_SSHEET, "SHEET", after), MCS_OK);
     EXPECT_LE(int64_t{after} - int64_t{before}, int64_t{adds} - int64_t{frees});
     EXPECT_EQ(value_of("C1"), "0");
+}
+
+TEST_F(SheetRangeLink, TransferWithColoursFillsTheCompanion) {
+    // A1:A3 = 1, 2, 3; A2 drawn with red text on blue (0x14), A3 with blue text (0xF1).
+    number("A1", "1");
+    number("A2", "2");
+    number("A3", "3");
+    sheet_attr_set(1, 2, 0x14);
+    sheet_attr_set(1, 3, 0xF1);
+    // Into "STAT10", whose companion "CSTAT10" has room for its name.
+    CellRange r = range(1, 3, 1, 1);  // given bottom-up: the list still runs from A1
+    ASSERT_EQ(sheet_range_list_transfer(r, ITEM_LIST_CODE_STAT, 10, SHEET_POLICY_DATA, 1), 0);
+    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_STAT, 10), 3);
+    char name[ITEM_NAME_ROOM] = {};
+    item_list_name(ITEM_LIST_CODE_STAT, 10, name);
+    const uint8_t expected[] = {COLOR_BLACK, COLOR_RED, COLOR_BLUE};
+    for (uint32_t e = 1; e <= 3; ++e) {
+        uint8_t colour = 0xFF;
+        ASSERT_EQ(item_list_attr_get(name, e, colour), 0) << e;
+        EXPECT_EQ(colour, expected[e - 1]) << e;
+    }
+    // Without the flag the companion goes with the old list.
+    r = range(1, 1, 1, 3);
+    ASSERT_EQ(sheet_range_list_transfer(r, ITEM_LIST_CODE_STAT, 10, SHEET_POLICY_DATA, 0), 0);
+    int found = 1;
+    ASSERT_EQ(item_list_attr_find(found, name), 0);
+    EXPECT_EQ(found, 0);
+    // "SSHEET00" leaves no room for a companion's name: the colours are left out, the list made.
+    ASSERT_EQ(sheet_range_list_transfer(r, kList, 0, SHEET_POLICY_DATA, 1), 0);
+    EXPECT_EQ(list_text(), "1,2,3");
 }
 
 }  // namespace
