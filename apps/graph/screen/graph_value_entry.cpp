@@ -72,6 +72,31 @@ uint16_t graph_func_domain_test(const BcdNumber& value, GraphContext& ctx, int i
     return graph_t_in_range(ctx, value, index);
 }
 
+int graph_func_domain_range(const GraphContext& ctx, BcdNumber* value, BcdNumber& start,
+                            BcdNumber& end, int index) {
+    const GraphFuncEntry& e = ctx.funcs->entries[index];
+    start = ctx.view.tmin;
+    end = ctx.view.tmax;
+    int domain = 0;
+    if ((e.flags & GRAPH_F_DOMAIN) != 0 && e.bounds + 1 < GRAPH_TABLE_NUMBERS) {
+        const BcdNumber& a = ctx.funcs->numbers[e.bounds];
+        const BcdNumber& b = ctx.funcs->numbers[e.bounds + 1];
+        if (!number_is_error(a) && !number_is_error(b)) {
+            start = a;
+            end = b;
+            domain = 1;
+        }
+    }
+    if (value != nullptr) {
+        const bool up = gnum_le(start, end);
+        const BcdNumber& lo = up ? start : end;
+        const BcdNumber& hi = up ? end : start;
+        if (gnum_lt(*value, lo)) *value = lo;
+        if (gnum_gt(*value, hi)) *value = hi;
+    }
+    return domain;
+}
+
 namespace {
 
 // The integral bounds: inside the range and the graph defined there with a y that converts to a

@@ -31,3 +31,8 @@ int gsolve_value_entry_pair(GraphContext& ctx, const GraphSelection& sel, KeyCod
 // variable (the view's x range for Y= graphs, its y range for X= graphs, the T/θ range, narrowed
 // by a domain, for parametric and polar ones), else 0x3000.
 uint16_t graph_func_domain_test(const BcdNumber& value, GraphContext& ctx, int index);
+// The range of a parametric or polar entry's variable: its domain part when both bounds are
+// written, else the view's T/θ range; value, when not null, is clamped into it (the range may run
+// either way). 1 when the domain part gave the range, else 0.
+int graph_func_domain_range(const GraphContext& ctx, BcdNumber* value, BcdNumber& start,
+                            BcdNumber& end, int index);
