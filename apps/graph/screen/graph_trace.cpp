@@ -178,6 +178,7 @@ void start_position(Trace& t) {
                 }
             }
             graph_column_to_x(t.x, t.column, t.ctx.view, t.ctx.screen_flags);
+            (void)graph_func_clamp_to_domain(t.x, t.column, t.ctx, t.index);
             break;
         case Walk::X:
             t.row = 96;
@@ -339,6 +340,7 @@ int move(Trace& t, bool right, int32_t step) {
                 }
             }
             graph_column_to_x(t.x, t.column, t.ctx.view, t.ctx.screen_flags);
+            (void)graph_func_clamp_to_domain(t.x, t.column, t.ctx, t.index);
             break;
         }
         case Walk::X: {
