@@ -427,7 +427,7 @@ int graph_comgraph_slot_name(char* out, int k, int direct) {
     return 0;
 }
 
-int graph_comgraph_slot(int k) {
+int graph_comgraph_ordinal(int k) {
     return command_slot(k);
 }
 

@@ -167,8 +167,9 @@ void graph_record_text_read(uint8_t* out, int k);
 // The item name "COM"s of command k, or of slot k itself when direct and k != 0 (room for 9
 // bytes). 1 when "COMGRAPH" is missing or k is above the count, else 0.
 int graph_comgraph_slot_name(char* out, int k, int direct);
-// The slot (1..30) that holds command k; 0 when missing.
-int graph_comgraph_slot(int k);
+// The slot (1..30) that holds command k: the number its item name "COM"s carries; 0 when
+// missing.
+int graph_comgraph_ordinal(int k);
 uint8_t graph_comgraph_byte(int k);   // the line-style byte; 0 when missing
 uint16_t graph_comgraph_type(int k);  // 0 when missing
 uint8_t graph_comgraph_slot_style_read(int slot);

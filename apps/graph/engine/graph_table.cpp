@@ -133,7 +133,7 @@ int graph_func_table_load(GraphContext& ctx, uint8_t select_bits) {
             e.number = k;
             e.var_kind = GRAPH_VAR_XY;
             e.colour =
-                graph_colour_record_read(graph_comgraph_slot(k), MCS_KIND_APPL_WORK, "GPROGCMD");
+                graph_colour_record_read(graph_comgraph_ordinal(k), MCS_KIND_APPL_WORK, "GPROGCMD");
             ++count;
         }
     }

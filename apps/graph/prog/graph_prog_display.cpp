@@ -187,7 +187,8 @@ int graph_comgraph_entries_build(GraphFuncTable& table) {
         }
         e.style = graph_comgraph_byte(k);
         if (e.style == GRAPH_STYLE_END) e.style = GRAPH_STYLE_NORMAL;
-        e.colour = graph_colour_record_read(graph_comgraph_slot(k), MCS_KIND_APPL_WORK, "GPROGCMD");
+        e.colour =
+            graph_colour_record_read(graph_comgraph_ordinal(k), MCS_KIND_APPL_WORK, "GPROGCMD");
         // Recorded commands keep the command form, so that a refresh of the table reads their
         // texts from the command ring and not from the graph function of the same number.
         e.form = GRAPH_FORM_COMMAND;

@@ -144,40 +144,19 @@ BcdNumber t_of_step(const Trace& t, int32_t n) {
     return gnum_clean(gnum_add(t.start, gnum_clean(gnum_mul(gnum_int(n), t.pitch))));
 }
 
-// The step number of a T value: Intg((T - start) / pitch + 0.5).
 int32_t step_of_t(const Trace& t, const BcdNumber& value) {
-    const BcdNumber q = gnum_clean(gnum_div(gnum_clean(gnum_sub(value, t.start)), t.pitch));
-    int32_t n = 0;
-    if (graph_number_to_int(q, n) != 0) return 0;
-    return n;
+    return graph_trace_step_index(t.index, t.ctx, value);
 }
 
 // T kept inside the graph's range.
 void t_clamp(Trace& t) {
-    const bool up = gnum_le(t.start, t.end);
-    const BcdNumber& lo = up ? t.start : t.end;
-    const BcdNumber& hi = up ? t.end : t.start;
-    if (gnum_lt(t.t, lo)) t.t = lo;
-    if (gnum_gt(t.t, hi)) t.t = hi;
+    (void)graph_func_domain_range(t.ctx, &t.t, t.start, t.end, t.index);
 }
 
-// The range of the graph: its domain part, else the V-Window's T/θ range.
 void t_range(Trace& t) {
-    const GraphFuncEntry& e = t.ctx.funcs->entries[t.index];
-    t.start = t.ctx.view.tmin;
-    t.end = t.ctx.view.tmax;
     t.pitch = t.ctx.view.tpitch;
-    bool domain = false;
-    if ((e.flags & GRAPH_F_DOMAIN) != 0 && e.bounds + 1 < GRAPH_TABLE_NUMBERS) {
-        const BcdNumber& a = t.ctx.funcs->numbers[e.bounds];
-        const BcdNumber& b = t.ctx.funcs->numbers[e.bounds + 1];
-        if (!number_is_error(a) && !number_is_error(b)) {
-            t.start = a;
-            t.end = b;
-            domain = true;
-        }
-    }
-    t.right_lowers = domain && gnum_is_negative(t.pitch);
+    const int domain = graph_func_domain_range(t.ctx, nullptr, t.start, t.end, t.index);
+    t.right_lowers = domain != 0 && gnum_is_negative(t.pitch);
 }
 
 // ---- Position and evaluation --------------------------------------------------------------
@@ -199,6 +178,7 @@ void start_position(Trace& t) {
                 }
             }
             graph_column_to_x(t.x, t.column, t.ctx.view, t.ctx.screen_flags);
+            (void)graph_func_clamp_to_domain(t.x, t.column, t.ctx, t.index);
             break;
         case Walk::X:
             t.row = 96;
@@ -360,6 +340,7 @@ int move(Trace& t, bool right, int32_t step) {
                 }
             }
             graph_column_to_x(t.x, t.column, t.ctx.view, t.ctx.screen_flags);
+            (void)graph_func_clamp_to_domain(t.x, t.column, t.ctx, t.index);
             break;
         }
         case Walk::X: {
@@ -618,6 +599,16 @@ bool graph_trace_next_qualified(int32_t command, const GraphContext& ctx, int& i
         if (graph_trace_qualifies(ctx, index, command)) return true;
     }
     return false;
+}
+
+int32_t graph_trace_step_index(int index, const GraphContext& ctx, const BcdNumber& t) {
+    BcdNumber start{};
+    BcdNumber end{};
+    (void)graph_func_domain_range(ctx, nullptr, start, end, index);
+    const BcdNumber q = gnum_clean(gnum_div(gnum_clean(gnum_sub(t, start)), ctx.view.tpitch));
+    int32_t n = 0;
+    if (graph_number_to_int(q, n) != 0) return 0;
+    return n;
 }
 
 int graph_cursor_common_key(GraphContext& ctx, int32_t key) {

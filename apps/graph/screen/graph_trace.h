@@ -28,6 +28,10 @@ int graph_trace_on(GraphContext& ctx, int32_t command, int index, int element);
 // `excluded`.
 void graph_command_point_flags(int32_t command, uint32_t& required, uint32_t& excluded);
 
+// The step number of a T (θ) value on parametric or polar entry index: (T - start) / pitch
+// rounded to the nearest integer, start the entry's domain start or Tmin; 0 when it does not fit.
+int32_t graph_trace_step_index(int index, const GraphContext& ctx, const BcdNumber& t);
+
 // True when entry `index` is a drawn graph that the command may use (its masks above).
 bool graph_trace_qualifies(const GraphContext& ctx, int index, int32_t command);
 // One step to the next (down) or previous graph that qualifies for the command, element by

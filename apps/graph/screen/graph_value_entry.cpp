@@ -72,6 +72,57 @@ uint16_t graph_func_domain_test(const BcdNumber& value, GraphContext& ctx, int i
     return graph_t_in_range(ctx, value, index);
 }
 
+int graph_func_domain_range(const GraphContext& ctx, BcdNumber* value, BcdNumber& start,
+                            BcdNumber& end, int index) {
+    const GraphFuncEntry& e = ctx.funcs->entries[index];
+    start = ctx.view.tmin;
+    end = ctx.view.tmax;
+    int domain = 0;
+    if ((e.flags & GRAPH_F_DOMAIN) != 0 && e.bounds + 1 < GRAPH_TABLE_NUMBERS) {
+        const BcdNumber& a = ctx.funcs->numbers[e.bounds];
+        const BcdNumber& b = ctx.funcs->numbers[e.bounds + 1];
+        if (!number_is_error(a) && !number_is_error(b)) {
+            start = a;
+            end = b;
+            domain = 1;
+        }
+    }
+    if (value != nullptr) {
+        const bool up = gnum_le(start, end);
+        const BcdNumber& lo = up ? start : end;
+        const BcdNumber& hi = up ? end : start;
+        if (gnum_lt(*value, lo)) *value = lo;
+        if (gnum_gt(*value, hi)) *value = hi;
+    }
+    return domain;
+}
+
+int graph_func_clamp_to_domain(BcdNumber& x, int32_t& column, GraphContext& ctx, int index) {
+    BcdNumber lo{};
+    BcdNumber hi{};
+    if ((ctx.funcs->entries[index].flags & GRAPH_F_OF_X) == 0 ||
+        graph_func_domain_bound(index, *ctx.funcs, lo, 0) != 0 ||
+        graph_func_domain_bound(index, *ctx.funcs, hi, 1) != 0) {
+        return -1;
+    }
+    if (gnum_lt(x, lo)) x = lo;
+    if (gnum_gt(x, hi)) x = hi;
+    const uint16_t flags = graph_x_to_column(x, ctx.view, column, ctx.screen_flags);
+    const int32_t right =
+        (ctx.screen_flags & GRAPH_SCREEN_SPLIT) != 0 ? GRAPH_LAST_COLUMN_SPLIT : GRAPH_LAST_COLUMN;
+    if (flags == GRAPH_RANGE_LEFT) column = GRAPH_FIRST_COLUMN;
+    if (flags == GRAPH_RANGE_RIGHT) column = right;
+    if (column == GRAPH_FIRST_COLUMN || column == right) {
+        const BcdNumber& left_end =
+            gnum_lt(ctx.view.xmin, ctx.view.xmax) ? ctx.view.xmin : ctx.view.xmax;
+        const BcdNumber& right_end =
+            gnum_lt(ctx.view.xmin, ctx.view.xmax) ? ctx.view.xmax : ctx.view.xmin;
+        if (gnum_lt(x, left_end)) x = left_end;
+        if (gnum_gt(x, right_end)) graph_column_to_x(x, column, ctx.view, ctx.screen_flags);
+    }
+    return 0;
+}
+
 namespace {
 
 // The integral bounds: inside the range and the graph defined there with a y that converts to a

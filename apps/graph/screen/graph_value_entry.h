@@ -31,3 +31,13 @@ int gsolve_value_entry_pair(GraphContext& ctx, const GraphSelection& sel, KeyCod
 // variable (the view's x range for Y= graphs, its y range for X= graphs, the T/θ range, narrowed
 // by a domain, for parametric and polar ones), else 0x3000.
 uint16_t graph_func_domain_test(const BcdNumber& value, GraphContext& ctx, int index);
+// The range of a parametric or polar entry's variable: its domain part when both bounds are
+// written, else the view's T/θ range; value, when not null, is clamped into it (the range may run
+// either way). 1 when the domain part gave the range, else 0.
+int graph_func_domain_range(const GraphContext& ctx, BcdNumber* value, BcdNumber& start,
+                            BcdNumber& end, int index);
+// A Y= entry's x kept inside its domain part (written from its low end; an omitted bound does
+// not limit), its column recomputed; at the left or right edge column an x beyond the view keeps
+// to the view: Xmin (Xmax with a reversed x axis) on one side, the edge column's x on the other.
+// 0; -1 for an entry without a domain part (x and column unchanged).
+int graph_func_clamp_to_domain(BcdNumber& x, int32_t& column, GraphContext& ctx, int index);

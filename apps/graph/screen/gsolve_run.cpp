@@ -13,6 +13,7 @@
 #include "apps/graph/engine/graph_utils.h"
 #include "apps/graph/graph_app.h"
 #include "apps/graph/graph_cursor.h"
+#include "apps/graph/screen/graph_background.h"
 #include "apps/graph/screen/graph_coordval.h"
 #include "apps/graph/screen/graph_cursor_rules.h"
 #include "apps/graph/screen/graph_readout.h"
@@ -616,6 +617,11 @@ int typed_bound(Solve& s, KeyCode first_key, int first_is_char) {
     return 0;
 }
 
+bool draws_over_graph(int32_t key) {
+    return key == KEY_VWIN || key == KEY_SETUP || key == GRAPH_CMD_PICTURE_OPEN ||
+           key == GRAPH_CMD_PICTURE_OPEN_PICT || key == GRAPH_CMD_PICTURE_SAVE_AS;
+}
+
 int loop(Solve& s) {
     GraphContext& ctx = s.ctx;
     GraphReadoutBand band{};
@@ -680,7 +686,9 @@ int loop(Solve& s) {
                 break;
             default:
                 r = graph_cursor_common_key(ctx, key);
-                if (r == 0 && (key == KEY_VWIN || key == KEY_SETUP) && s.integral_done &&
+                // The settings screens and the background's picture files draw over the graph:
+                // a ∫dx result is shaded and read out again.
+                if (r == 0 && draws_over_graph(key) && s.integral_done &&
                     s.command == GSOLVE_INTEGRAL) {
                     r = integral_again(s);
                 }

@@ -9,6 +9,8 @@
 #include "apps/graph/engine/graph_coords.h"
 #include "apps/graph/engine/graph_eval.h"
 #include "apps/graph/engine/graph_table_prep.h"
+#include "apps/graph/screen/graph_trace.h"
+#include "apps/graph/screen/graph_value_entry.h"
 #include "apps/graph/tests/graph_test_support.h"
 #include "storage/alpha.h"
 #include "value/value.h"
@@ -323,6 +325,41 @@ TEST_F(GraphEval, DerivativeReadoutByGraphType) {
                 EXPECT_TRUE(same(gnum_clean(rec.d3), gnum_text(c.d3))) << item;
             }
         }
+    }
+}
+
+// The T range of a parametric graph without a domain part is the view's: a T is clamped into it
+// either way round, and its step number is (T - Tmin) / pitch to the nearest integer.
+TEST_F(GraphEval, TRangeClampAndStepNumbers) {
+    store_selected(1, "T\\xF6T", GFUNC_TYPE_PARAM);
+    ASSERT_EQ(build(), 0);
+    const struct {
+        const char* tmin;
+        const char* tmax;
+        const char* pitch;
+        const char* t;
+        const char* clamped;
+        int32_t step;
+    } cases[] = {
+        {"0", "10", "0.5", "2.6", "2.6", 5},    // 5.2
+        {"0", "10", "0.5", "2.75", "2.75", 6},  // 5.5 rounds up
+        {"0", "10", "0.5", "12", "10",
+         24},  // the step of T as given    {"0", "10", "0.5", "-1", "0", -2},
+        {"10", "0", "-0.5", "12", "10", -4},  // a falling range
+        {"10", "0", "-0.5", "4", "4", 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.tmin) + ".." + c.tmax + " at " + c.t);
+        ctx.view.tmin = gnum_text(c.tmin);
+        ctx.view.tmax = gnum_text(c.tmax);
+        ctx.view.tpitch = gnum_text(c.pitch);
+        BcdNumber t = gnum_text(c.t);
+        EXPECT_EQ(graph_trace_step_index(0, ctx, t), c.step);
+        BcdNumber start{};
+        BcdNumber end{};
+        EXPECT_EQ(graph_func_domain_range(ctx, &t, start, end, 0), 0);
+        EXPECT_TRUE(same(start, gnum_text(c.tmin)));
+        EXPECT_TRUE(same(t, gnum_text(c.clamped)));
     }
 }
 

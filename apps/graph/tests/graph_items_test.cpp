@@ -158,8 +158,8 @@ TEST_F(GraphItems, CommandRingOfThirty) {
         ASSERT_EQ(graph_comgraph_record(tokens(std::to_string(i)).data(), GFUNC_TYPE_Y, 2, 1), 0);
     }
     EXPECT_EQ(graph_comgraph_count(), 3);
-    EXPECT_EQ(graph_comgraph_slot(1), 3);
-    EXPECT_EQ(graph_comgraph_slot(2), 1);
+    EXPECT_EQ(graph_comgraph_ordinal(1), 3);
+    EXPECT_EQ(graph_comgraph_ordinal(2), 1);
     uint8_t text[GFUNC_TEXT_MAX];
     graph_record_text_read(text, 1);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(text)), "3");
@@ -173,8 +173,8 @@ TEST_F(GraphItems, CommandRingOfThirty) {
     EXPECT_STREQ(name, "COM1");  // the 31st went into the oldest slot
     graph_record_text_read(text, 1);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(text)), "31");
-    EXPECT_EQ(graph_comgraph_slot(2), 2);
-    EXPECT_EQ(graph_comgraph_slot(30), 30);
+    EXPECT_EQ(graph_comgraph_ordinal(2), 2);
+    EXPECT_EQ(graph_comgraph_ordinal(30), 30);
     graph_record_text_read(text, 2);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(text)), "2");
     EXPECT_EQ(graph_comgraph_slot_name(name, 31, 0), 1);

@@ -718,4 +718,21 @@ TEST_F(GraphSolveScreen, ChoiceShowsTheLabelOfTheOfferedGraph) {
     EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
 }
 
+// Trace on a graph with a domain part keeps the cursor inside the domain: it starts at the
+// domain's nearer end when the middle of the screen lies outside, and stops at both ends.
+TEST_F(GraphSolveScreen, TraceKeepsToTheDomainPart) {
+    system_state.axes = 1;
+    store_selected(1, "x,[1,3]", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({30210});
+    EXPECT_TRUE(shows_text(0, 174, "X=1"));
+    for (int i = 0; i < 30; ++i) press({KEY_CTRL_RIGHT});  // 3 pixels, 0.1, a press
+    save("trace_domain_end");
+    EXPECT_TRUE(shows_text(0, 174, "X=3"));
+    EXPECT_TRUE(shows_text(192, 174, "Y=3"));
+    for (int i = 0; i < 30; ++i) press({KEY_CTRL_LEFT});
+    EXPECT_TRUE(shows_text(0, 174, "X=1"));
+    EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+}
+
 }  // namespace
