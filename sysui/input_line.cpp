@@ -521,11 +521,15 @@ int input_value_line(const uint8_t* prompt, KeyCode* key, uint8_t* buffer, int f
                      int32_t c, int32_t y, CalcValue* value, int32_t limit, uint32_t flags,
                      const KeyCode* exit_keys, int colours) {
     const KeyMask saved_mask = key_mask;
-    key_mask |= KEY_MASK_CLIP;
+    const bool clip = (flags & INPUT_CLIP) != 0 && (flags & INPUT_VIEW_ONLY) == 0;
+    if (!clip) key_mask |= KEY_MASK_CLIP;
     TextPrintState print{};
     text_state_save_full(&print);
     const int narrow = (flags & INPUT_NARROW) != 0 ? 1 : 0;
     const bool view_only = (flags & INPUT_VIEW_ONLY) != 0;
+    const auto clip_key = [&](KeyCode k) {
+        return clip && (k == KEY_CTRL_PASTE || k == KEY_CTRL_CLIP_LEFT || k == KEY_CTRL_CLIP_RIGHT);
+    };
     const uint32_t input_class = flags & INPUT_CLASS_MASK;
 
     KeyCode pending = 0;
@@ -541,8 +545,11 @@ int input_value_line(const uint8_t* prompt, KeyCode* key, uint8_t* buffer, int f
         return *key == KEY_CTRL_EXIT ? INPUT_EXIT : INPUT_QUIT;
     } else if (*key == KEY_CTRL_AC && !view_only) {
         buffer[0] = 0;
+    } else if (clip_key(*key)) {
+        pending = *key;  // run on the caller's text below
     } else if (*key == KEY_CTRL_RIGHT) {
-        if (input_class != INPUT_CLASS_EXPR) {
+        // A text line (no evaluation) opens on the caller's text.
+        if (input_class != INPUT_CLASS_EXPR && (flags & INPUT_NO_EVAL) == 0) {
             char text[VALUE_TEXT_SIZE] = {};
             if ((flags & INPUT_COMPLEX) != 0) {
                 value_to_text(*value, std::span<char, VALUE_TEXT_SIZE>(text));
@@ -577,15 +584,42 @@ int input_value_line(const uint8_t* prompt, KeyCode* key, uint8_t* buffer, int f
         return input_insert_char(cursor, buffer, limit, k);
     };
 
-    int32_t cursor = pending != 0 ? 0 : length_of(buffer);
+    // PASTE and CLIP LEFT and RIGHT through the line editor; a key that ends a selection is
+    // taken as if typed after it. Answers the key still to handle, or 0.
+    int carried_kind = 0;
+    const auto clip_edit = [&](KeyCode k, int32_t& cursor, int32_t& scroll) -> KeyCode {
+        const int answer = input_edit_key(buffer, &k, &cursor, &scroll, limit, c, y, narrow,
+                                          last_column, 3, colours);
+        carried_kind = answer == INPUT_CHAR_KEY ? 1 : 0;
+        return answer == INPUT_CHAR_KEY || answer == INPUT_CONTROL_KEY ? k : 0;
+    };
+    const bool pending_clip = clip_key(pending);
+    int32_t cursor = pending != 0 && !pending_clip ? 0 : length_of(buffer);
     int32_t scroll = 0;
-    if (pending != 0) cursor = type(pending, cursor);
+    if (pending != 0 && !pending_clip) cursor = type(pending, cursor);
     scroll = redraw(cursor, scroll);
+    KeyCode carried = 0;
+    if (pending_clip) {
+        // CLIP RIGHT selects from the start of the text, CLIP LEFT from its end.
+        if (pending == KEY_CTRL_CLIP_RIGHT) cursor = 0;
+        carried = clip_edit(pending, cursor, scroll);
+    }
 
     int result = INPUT_EXIT;
     for (;;) {
-        KeyCode k = 0;
-        if (key_wait(&k) == 1) {
+        KeyCode k = carried;
+        int kind = 0;
+        if (carried != 0) {
+            kind = carried_kind;
+            carried = 0;
+        } else {
+            kind = key_wait(&k);
+        }
+        if (clip_key(k) && kind == 0) {
+            carried = clip_edit(k, cursor, scroll);
+            continue;
+        }
+        if (kind == 1) {
             if (!view_only && class_allows(flags, k)) {
                 cursor = type(k, cursor);
                 scroll = redraw(cursor, scroll);
@@ -593,8 +627,9 @@ int input_value_line(const uint8_t* prompt, KeyCode* key, uint8_t* buffer, int f
             continue;
         }
         if (k == KEY_CTRL_XTT) {
-            const bool typed_class =
-                input_class == INPUT_CLASS_NUMBER || input_class == INPUT_CLASS_EXPR;
+            const bool typed_class = input_class == INPUT_CLASS_NUMBER ||
+                                     input_class == INPUT_CLASS_EXPR ||
+                                     input_class == INPUT_CLASS_ANY;
             if (!view_only && typed_class) {
                 cursor = type(key_xthetat_char(), cursor);
                 scroll = redraw(cursor, scroll);

@@ -49,6 +49,7 @@ constexpr uint32_t INPUT_COMPLEX = 0x80;     // a complex result is accepted
 constexpr uint32_t INPUT_VIEW_ONLY = 0x100;  // characters, EXE, AC, DEL and X,θ,T ignored
 constexpr uint32_t INPUT_EMPTY_EXE = 0x200;  // EXE on an empty line ends it (INPUT_EMPTY)
 constexpr uint32_t INPUT_FMEM = 0x400;       // the function-memory commands work on the line
+constexpr uint32_t INPUT_CLIP = 0x800;       // PASTE and the CLIP selection work on the line
 
 // Modes of the command runner: digits and numbers evaluate in mode 2, expressions in mode 3.
 constexpr int INPUT_RUN_NUMBER = 2;
@@ -158,8 +159,10 @@ int32_t input_line_draw_prompt(int32_t line, int32_t width, int colours, const u
 // stores the result in *value; an evaluation error shows its box and editing goes on with the
 // cursor at the error. EXE on an empty line is ignored, or answers INPUT_EMPTY with
 // INPUT_EMPTY_EXE. With INPUT_FMEM the function-memory commands (store, recall, list) run their
-// popups on the line (popup_fmem_guarded) and redraw it. exit_keys: a 0-terminated list of keys
-// that end the input (INPUT_EXIT_KEY, the key in *key), or null. Restores the key mask and the
+// popups on the line (popup_fmem_guarded) and redraw it. With INPUT_CLIP the CLIP key stays on,
+// PASTE puts the clipboard at the cursor and CLIP LEFT and RIGHT select (input_edit_key); these
+// three also open the line on the text in buffer as a first key. exit_keys: a 0-terminated list of
+// keys that end the input (INPUT_EXIT_KEY, the key in *key), or null. Restores the key mask and the
 // print state.
 int input_value_line(const uint8_t* prompt, KeyCode* key, uint8_t* buffer, int first_is_char,
                      int32_t c, int32_t y, CalcValue* value, int32_t limit, uint32_t flags,

@@ -500,6 +500,35 @@ TEST_F(EquationApp, SolverOpensABadEquationForEditing) {
     EXPECT_EQ(solver_equation(), (std::vector<uint8_t>{0x90, 'A', '=', 'B', '=', 'C'}));
 }
 
+// The one-line Solver equation: RIGHT opens it with its text; in the editor CLIP with LEFT
+// selects towards the start, with RIGHT towards the end; COPY puts the selection in the
+// clipboard, DEL takes it out; PASTE on the equation row opens the line with the clipboard put
+// at its end.
+TEST_F(EquationApp, SolverLinearEquationSelection) {
+    system_state.linear_input = 1;
+    ASSERT_TRUE(calc->type("F3 XTT + 1 2 3 EXE"));
+    const std::vector<uint8_t> typed{0x90, 0x89, '1', '2', '3'};
+    ASSERT_EQ(solver_equation(), typed);
+    ASSERT_TRUE(calc->type("UP RIGHT SHIFT 8 LEFT LEFT"));
+    png("solver_linear_selection");
+    ASSERT_TRUE(calc->type("F1"));  // COPY
+    EXPECT_EQ(clip_text(), "23");
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(solver_equation(), typed);
+    // "X+" selected and deleted, "X-" typed in its place: X − 123.
+    ASSERT_TRUE(calc->type("RIGHT LEFT LEFT LEFT LEFT LEFT SHIFT 8 RIGHT RIGHT"));
+    png("solver_linear_selection_from_start");
+    ASSERT_TRUE(calc->type("DEL XTT - EXE"));
+    EXPECT_EQ(solver_equation(), (std::vector<uint8_t>{0x90, 0x99, '1', '2', '3'}));
+    ASSERT_TRUE(calc->type("F6 EXIT"));
+    EXPECT_NEAR(alpha_value('X'), 123.0, 1e-9);
+    ASSERT_TRUE(calc->type("UP SHIFT 9"));
+    png("solver_linear_pasted");
+    ASSERT_TRUE(calc->type("EXE F6"));
+    EXPECT_EQ(solver_equation(), (std::vector<uint8_t>{0x90, 0x99, '1', '2', '3', '2', '3'}));
+    EXPECT_NEAR(alpha_value('X'), 12323.0, 1e-9);
+}
+
 // The variable list of the Solver (no screen).
 TEST(EquationSolverData, VariableListsOfEquations) {
     reset_calculator_state();

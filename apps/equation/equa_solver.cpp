@@ -254,7 +254,7 @@ int32_t edit_equation(SolverList& s, KeyCode key, int first_is_char) {
     const int32_t y = row_top(s, s.cursor) - s.scroll;
     const int result =
         input_value_line(nullptr, &key, buffer.data(), first_is_char, 0, y, &unused, 255,
-                         INPUT_CLASS_ANY | INPUT_NO_EVAL | INPUT_FMEM, nullptr, 1);
+                         INPUT_CLASS_ANY | INPUT_NO_EVAL | INPUT_FMEM | INPUT_CLIP, nullptr, 1);
     if (result == INPUT_QUIT) return KEY_CTRL_QUIT;
     if (result != INPUT_ACCEPTED) return 0;
     if (!mcs_write_ok(item_text_replace(EQUA_SOLVER_EQUATION, buffer.data()))) {
@@ -734,11 +734,14 @@ int32_t solver_screen(bool natural) {
             } else if (!starts_no_value_input(c)) {
                 back = edit_value(s, c, 1);
             }
+        } else if ((k == KEY_CTRL_CLIP_LEFT || k == KEY_CTRL_CLIP_RIGHT) && s.cursor == 0) {
+            // The one-line editor opens with the selection under way.
+            if (!s.natural && s.equation[0] != 0) back = edit_row0(k, 0);
         } else if (k == KEY_CTRL_LEFT || k == KEY_CTRL_RIGHT || k == KEY_CTRL_PASTE) {
             if (s.cursor == 0) {
-                if (s.natural) {
+                if (s.natural || k == KEY_CTRL_PASTE) {
                     back = edit_row0(k, 0);
-                } else if (k != KEY_CTRL_PASTE) {
+                } else {
                     back = edit_row0(KEY_CTRL_RIGHT, 0);
                 }
             } else if (k != KEY_CTRL_PASTE) {
