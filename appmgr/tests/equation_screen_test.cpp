@@ -529,6 +529,21 @@ TEST_F(EquationApp, SolverLinearEquationSelection) {
     EXPECT_NEAR(alpha_value('X'), 12323.0, 1e-9);
 }
 
+// MENU while the natural-display equation is edited (each change is stored as it is typed),
+// then another application: the equation is the one from before the edit.
+TEST_F(EquationApp, SolverEquationComesBackWhenMenuLeavesTheEdit) {
+    ASSERT_TRUE(calc->type("F3 XTT - 4 EXE"));
+    const std::vector<uint8_t> stored = solver_equation();
+    ASSERT_FALSE(stored.empty());
+    ASSERT_TRUE(calc->type("UP LEFT 5"));
+    EXPECT_NE(solver_equation(), stored);
+    ASSERT_TRUE(calc->type("MENU"));
+    png("solver_menu_during_edit");
+    ASSERT_TRUE(calc->type("LEFT EXE"));
+    EXPECT_NE(app_table_message[launcher_state.current.index], kMsgEquation);
+    EXPECT_EQ(solver_equation(), stored);
+}
+
 // The variable list of the Solver (no screen).
 TEST(EquationSolverData, VariableListsOfEquations) {
     reset_calculator_state();

@@ -305,6 +305,23 @@ void equation_entered(SolverList& s) {
     }
 }
 
+// While it lives, leaving the edit in another way than its own keys (the MENU key taking the
+// calculator to another application, a restart) unwinds through here and puts the equation
+// back as it was before the edit; the edit's own ends dismiss it.
+class RestoreOnLeave {
+  public:
+    explicit RestoreOnLeave(const uint8_t* backup) : backup_(backup) {}
+    ~RestoreOnLeave() {
+        if (backup_ != nullptr) equa_solver_restore_hook(backup_);
+    }
+    void dismiss() { backup_ = nullptr; }
+    RestoreOnLeave(const RestoreOnLeave&) = delete;
+    RestoreOnLeave& operator=(const RestoreOnLeave&) = delete;
+
+  private:
+    const uint8_t* backup_;
+};
+
 // The natural-display edit of the equation row from its first key (a character, or LEFT,
 // RIGHT or PASTE opening the stored text). The item follows every change, so the screen and
 // main memory agree; EXIT and QUIT put the equation back as it was. Answers 30029 for QUIT,
@@ -317,6 +334,7 @@ int32_t edit_equation_natural(SolverList& s, KeyCode key, int is_char) {
     for (auto& item : empty.items) item = {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0};
     const ScreenBar bar(&empty);
     const std::array<uint8_t, 256> backup = s.equation;
+    RestoreOnLeave restore(backup.data());
     MathEditRecord record{};
     uint8_t undo_text[MATHED_TEXT_BYTES] = {};
     uint8_t undo_colours[MATHED_TEXT_BYTES] = {};
@@ -402,6 +420,7 @@ int32_t edit_equation_natural(SolverList& s, KeyCode key, int is_char) {
             err_raise(CALC_ERR_MEMORY);
         }
     }
+    restore.dismiss();
     key_mask = saved_mask;
     return answer;
 }
@@ -784,6 +803,11 @@ int32_t solver_screen(bool natural) {
 }
 
 }  // namespace
+
+void equa_solver_restore_hook(const uint8_t* backup) {
+    (void)mcs_delete_by_kind(MCS_KIND_TEXT, EQUA_SOLVER_EQUATION);
+    if (backup[0] != 0) (void)item_text_replace(EQUA_SOLVER_EQUATION, backup);
+}
 
 void equa_solver_main() {
     const KeyMask saved_mask = key_mask;

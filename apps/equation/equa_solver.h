@@ -24,3 +24,7 @@ constexpr uint8_t EQUA_SOLVER_UPPER = 'u';
 // the X variable token, r and θ; the letter X and the X token count as one), followed by 'l'
 // and 'u'. 0, 2 for a second "=" or a token the Solver cannot take, 20 for no variable.
 [[nodiscard]] uint16_t equa_solver_var_list(uint8_t* list, int& count, const uint8_t* text);
+// Deletes EQU_SOLV and makes it again from the backup text (none when the backup is empty):
+// the equation as it was before an edit that the calculator left in another way (the MENU key
+// taking it to another application, a restart).
+void equa_solver_restore_hook(const uint8_t* backup);
