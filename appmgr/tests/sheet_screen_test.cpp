@@ -27,6 +27,7 @@
 #include "storage/sheet/sheet_items.h"
 #include "storage/sheet/sheet_stat_items.h"
 #include "storage/sheet/sheet_store.h"
+#include "storage/stat_conditions.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
 #include "sysui/fkey_menu.h"
@@ -660,6 +661,35 @@ TEST_F(SheetApp, PieChartPercentagesGoIntoTheThirdColumn) {
     EXPECT_EQ(range_text(extensions[1].pie_percent_range), "3,1:3,3");
     ASSERT_TRUE(calc->type("EXIT"));
     png("graph_pie_back");
+}
+
+// A histogram drawn from the sheet asks its classes in the "Histogram Setting" popup and keeps
+// them at the head of the sheet's "@SG_CND"; the STAT application's "G_CND" keeps its own pair.
+TEST_F(SheetApp, HistogramClassesStayWithTheSheet) {
+    ASSERT_EQ(item_statgraph_cond_repair(gnum_int(77), gnum_int(3), 0), ITEM_STAT_COND_OK);
+    StatGraphRecord graphs[SHEET_STAT_GRAPHS] = {};
+    StatGraphExt extensions[SHEET_STAT_GRAPHS] = {};
+    ASSERT_EQ(sheet_sg_cnd_default(), 0);
+    ASSERT_EQ(sheet_sg_cnd_read(extensions, graphs), 0);
+    graphs[1].graph_type = 4;  // Hist
+    ASSERT_EQ(sheet_sg_cnd_write_all(graphs, extensions), 0);
+    // A1:A3 = 5, 15, 25; the block A1:A3, GRAPH (next page, F1), GRAPH1 (F1): the popup.
+    ASSERT_TRUE(calc->type("5 EXE 1 5 EXE 2 5 EXE UP UP UP SHIFT 8 DOWN DOWN F6 F1 F1"));
+    // Start 0, width 10, EXE draws.
+    ASSERT_TRUE(calc->type("0 EXE 1 0 EXE"));
+    png("hist_popup");
+    ASSERT_TRUE(calc->type("EXE"));
+    png("hist_drawn");
+    EXPECT_LT(headless_count(*calc, 47, 24, 129, 45, kHeader), 1000) << "the graph screen is up";
+    BcdNumber start{};
+    BcdNumber width{};
+    ASSERT_EQ(sheet_sg_cnd_pair_read(start, width), 0);
+    EXPECT_TRUE(gnum_eq(start, gnum_int(0)));
+    EXPECT_TRUE(gnum_eq(width, gnum_int(10)));
+    ASSERT_EQ(item_statgraph_cond_head_read(start, width), ITEM_STAT_COND_OK);
+    EXPECT_TRUE(gnum_eq(start, gnum_int(77))) << "STAT's pair untouched";
+    EXPECT_TRUE(gnum_eq(width, gnum_int(3)));
+    ASSERT_TRUE(calc->type("EXIT"));
 }
 
 // Element n of the kept results STATV0 as an integer (-999 when missing).

@@ -8,6 +8,7 @@
 #include "apps/stat/sgraph/sgraph_classes.h"
 #include "apps/stat/sgraph/sgraph_curve.h"
 #include "apps/stat/sgraph/sgraph_data.h"
+#include "apps/stat/sgraph/sgraph_hist_pair.h"
 #include "apps/stat/sgraph/sgraph_hist_popup.h"
 #include "apps/stat/sgraph/sgraph_pie.h"
 #include "apps/stat/sgraph/stat_temps.h"
@@ -218,8 +219,7 @@ bool is_histogram(int type) {
 // window's Xmin and 1 with "Stat Wind" "Manual", the one of its data with "Auto".
 int histogram_interval(const StatGraphListRecord& g, const VWindow& read, bool automatic,
                        Interval& out) {
-    if (item_statgraph_cond_head_read(out.start, out.width) == ITEM_STAT_COND_OK &&
-        !gnum_is_zero(out.width)) {
+    if (sgraph_hist_pair_read(out.start, out.width) == 0 && !gnum_is_zero(out.width)) {
         return 0;
     }
     if (!automatic) {
@@ -303,9 +303,8 @@ int prepare(VWindow& vwin, StatGraphListExt* ext, StatGraphListRecord* graph, in
     }
     if (any_interval) {
         if (stored != 0) {
-            if (item_statgraph_cond_head_read(common.start, common.width) != ITEM_STAT_COND_OK)
-                return CALC_ERR_MEMORY;
-        } else if (const int code = item_statgraph_cond_repair(common.start, common.width, 0)) {
+            if (const int code = sgraph_hist_pair_read(common.start, common.width)) return code;
+        } else if (const int code = sgraph_hist_pair_store(common.start, common.width)) {
             return code;
         } else if (ask) {
             // The user confirms the interval; the popup stores each value it accepts.
@@ -314,7 +313,7 @@ int prepare(VWindow& vwin, StatGraphListExt* ext, StatGraphListRecord* graph, in
                 outcome = r;
                 return 0;
             }
-            if (const int again = item_statgraph_cond_repair(common.start, common.width, 0)) {
+            if (const int again = sgraph_hist_pair_store(common.start, common.width)) {
                 return again;
             }
         }
