@@ -17,6 +17,7 @@
 #include "appmgr/launcher.h"
 #include "appmgr/tests/headless_pixels.h"
 #include "apps/sheet/sheet_files.h"
+#include "apps/stat/sgraph/sgraph_sheet.h"
 #include "eval/sheet/sheet_condfmt.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/list_items.h"
@@ -661,6 +662,39 @@ TEST_F(SheetApp, PieChartPercentagesGoIntoTheThirdColumn) {
     EXPECT_EQ(range_text(extensions[1].pie_percent_range), "3,1:3,3");
     ASSERT_TRUE(calc->type("EXIT"));
     png("graph_pie_back");
+}
+
+// A pie chart of sheet data names its sectors by the category cells (strings without their
+// quote, numbers as shown) in a legend whose label field is 72 pixels wide, so the "%" signs
+// stand at x 201 instead of 153.
+TEST_F(SheetApp, PieLegendShowsTheCategoryCells) {
+    StatGraphRecord graphs[SHEET_STAT_GRAPHS] = {};
+    StatGraphExt extensions[SHEET_STAT_GRAPHS] = {};
+    ASSERT_EQ(sheet_sg_cnd_default(), 0);
+    ASSERT_EQ(sheet_sg_cnd_read(extensions, graphs), 0);
+    graphs[1].graph_type = 30;
+    ASSERT_EQ(sheet_sg_cnd_write_all(graphs, extensions), 0);
+    // A1 "BA", A2 "AB", A3 7; B1:B3 1, 1, 2; the block A1:C3, GRAPH1.
+    ASSERT_TRUE(
+        calc->type("ALPHA EXP ALPHA LOG ALPHA XTT EXE ALPHA EXP ALPHA XTT ALPHA LOG EXE "
+                   "7 EXE RIGHT UP UP UP 1 EXE 1 EXE 2 EXE"));
+    ASSERT_EQ(string_text(1, 1), "\"BA");
+    ASSERT_TRUE(calc->type("LEFT UP UP UP SHIFT 8 RIGHT RIGHT DOWN DOWN F6 F1 F1"));
+    png("graph_pie_categories");
+    const struct {
+        int n;
+        bool found;
+        const char* text;
+    } cases[] = {{1, true, "BA"}, {2, true, "AB"}, {3, true, "7"}, {4, false, ""}, {0, false, ""}};
+    for (const auto& c : cases) {
+        char text[49] = {'x'};
+        EXPECT_EQ(sgraph_pie_category_text(1, c.n, text), c.found) << c.n;
+        EXPECT_STREQ(text, c.text) << c.n;
+    }
+    const uint16_t magenta = disp_palette_color(COLOR_MAGENTA);
+    EXPECT_GT(headless_count(*calc, 199, 24 + 3, 212, 24 + 16, magenta), 0) << "the first %";
+    EXPECT_EQ(headless_count(*calc, 150, 24 + 3, 166, 24 + 16, magenta), 0);
+    ASSERT_TRUE(calc->type("EXIT"));
 }
 
 // A histogram drawn from the sheet asks its classes in the "Histogram Setting" popup and keeps
