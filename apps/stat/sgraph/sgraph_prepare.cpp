@@ -88,9 +88,9 @@ int npplot_extents(int slot, Extents& e) {
     const int32_t data = sgraph_slot_list(slot, 0);
     const int32_t quantiles = sgraph_slot_list(slot, 1);
     const int32_t n = stat_list_size(data);
-    if (const int code = sgraph_list_extremes(data, 0, n, e.x0, e.x1)) return code;
-    BcdNumber unused{};
-    if (const int code = sgraph_list_extremes(quantiles, 0, n, e.y0, unused)) return code;
+    if (const int code = sgraph_slot_list_extreme(slot, e.x0, 0)) return code;
+    if (const int code = sgraph_slot_list_extreme(slot, e.x1, 1)) return code;
+    if (const int code = sgraph_slot_list_extreme(slot, e.y0, 10)) return code;
     (void)busy_arm_break();
     bool any = false;
     for (int32_t i = n; i >= 1; --i) {
