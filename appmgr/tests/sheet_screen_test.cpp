@@ -697,6 +697,28 @@ TEST_F(SheetApp, PieLegendShowsTheCategoryCells) {
     ASSERT_TRUE(calc->type("EXIT"));
 }
 
+// A bar chart of sheet data: the categories under the bars are the texts of the category cells.
+TEST_F(SheetApp, BarLabelsShowTheCategoryCells) {
+    StatGraphRecord graphs[SHEET_STAT_GRAPHS] = {};
+    StatGraphExt extensions[SHEET_STAT_GRAPHS] = {};
+    ASSERT_EQ(sheet_sg_cnd_default(), 0);
+    ASSERT_EQ(sheet_sg_cnd_read(extensions, graphs), 0);
+    graphs[1].graph_type = 31;
+    ASSERT_EQ(sheet_sg_cnd_write_all(graphs, extensions), 0);
+    // A1 "BA", A2 "AB", A3 7; B1:B3 3, 1, 2; the block A1:B3, GRAPH1.
+    ASSERT_TRUE(
+        calc->type("ALPHA EXP ALPHA LOG ALPHA XTT EXE ALPHA EXP ALPHA XTT ALPHA LOG EXE "
+                   "7 EXE RIGHT UP UP UP 3 EXE 1 EXE 2 EXE"));
+    ASSERT_TRUE(calc->type("LEFT UP UP UP SHIFT 8 RIGHT DOWN DOWN F6 F1 F1"));
+    png("graph_bar_categories");
+    EXPECT_EQ(sgraph_sheet_drawn_slot(31), 1);
+    EXPECT_LT(headless_count(*calc, 47, 24, 129, 45, kHeader), 1000) << "the graph screen is up";
+    char text[49] = {};
+    EXPECT_TRUE(sgraph_pie_category_text(1, 2, text));
+    EXPECT_STREQ(text, "AB");
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
 // A histogram drawn from the sheet asks its classes in the "Histogram Setting" popup and keeps
 // them at the head of the sheet's "@SG_CND"; the STAT application's "G_CND" keeps its own pair.
 TEST_F(SheetApp, HistogramClassesStayWithTheSheet) {
