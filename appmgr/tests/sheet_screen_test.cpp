@@ -17,6 +17,7 @@
 #include "appmgr/launcher.h"
 #include "appmgr/tests/headless_pixels.h"
 #include "apps/sheet/sheet_files.h"
+#include "apps/stat/sgraph/sgraph_sheet.h"
 #include "eval/sheet/sheet_condfmt.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/list_items.h"
@@ -27,6 +28,7 @@
 #include "storage/sheet/sheet_items.h"
 #include "storage/sheet/sheet_stat_items.h"
 #include "storage/sheet/sheet_store.h"
+#include "storage/stat_conditions.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
 #include "sysui/fkey_menu.h"
@@ -660,6 +662,90 @@ TEST_F(SheetApp, PieChartPercentagesGoIntoTheThirdColumn) {
     EXPECT_EQ(range_text(extensions[1].pie_percent_range), "3,1:3,3");
     ASSERT_TRUE(calc->type("EXIT"));
     png("graph_pie_back");
+}
+
+// A pie chart of sheet data names its sectors by the category cells (strings without their
+// quote, numbers as shown) in a legend whose label field is 72 pixels wide, so the "%" signs
+// stand at x 201 instead of 153.
+TEST_F(SheetApp, PieLegendShowsTheCategoryCells) {
+    StatGraphRecord graphs[SHEET_STAT_GRAPHS] = {};
+    StatGraphExt extensions[SHEET_STAT_GRAPHS] = {};
+    ASSERT_EQ(sheet_sg_cnd_default(), 0);
+    ASSERT_EQ(sheet_sg_cnd_read(extensions, graphs), 0);
+    graphs[1].graph_type = 30;
+    ASSERT_EQ(sheet_sg_cnd_write_all(graphs, extensions), 0);
+    // A1 "BA", A2 "AB", A3 7; B1:B3 1, 1, 2; the block A1:C3, GRAPH1.
+    ASSERT_TRUE(
+        calc->type("ALPHA EXP ALPHA LOG ALPHA XTT EXE ALPHA EXP ALPHA XTT ALPHA LOG EXE "
+                   "7 EXE RIGHT UP UP UP 1 EXE 1 EXE 2 EXE"));
+    ASSERT_EQ(string_text(1, 1), "\"BA");
+    ASSERT_TRUE(calc->type("LEFT UP UP UP SHIFT 8 RIGHT RIGHT DOWN DOWN F6 F1 F1"));
+    png("graph_pie_categories");
+    const struct {
+        int n;
+        bool found;
+        const char* text;
+    } cases[] = {{1, true, "BA"}, {2, true, "AB"}, {3, true, "7"}, {4, false, ""}, {0, false, ""}};
+    for (const auto& c : cases) {
+        char text[49] = {'x'};
+        EXPECT_EQ(sgraph_pie_category_text(1, c.n, text), c.found) << c.n;
+        EXPECT_STREQ(text, c.text) << c.n;
+    }
+    const uint16_t magenta = disp_palette_color(COLOR_MAGENTA);
+    EXPECT_GT(headless_count(*calc, 199, 24 + 3, 212, 24 + 16, magenta), 0) << "the first %";
+    EXPECT_EQ(headless_count(*calc, 150, 24 + 3, 166, 24 + 16, magenta), 0);
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
+// A bar chart of sheet data: the categories under the bars are the texts of the category cells.
+TEST_F(SheetApp, BarLabelsShowTheCategoryCells) {
+    StatGraphRecord graphs[SHEET_STAT_GRAPHS] = {};
+    StatGraphExt extensions[SHEET_STAT_GRAPHS] = {};
+    ASSERT_EQ(sheet_sg_cnd_default(), 0);
+    ASSERT_EQ(sheet_sg_cnd_read(extensions, graphs), 0);
+    graphs[1].graph_type = 31;
+    ASSERT_EQ(sheet_sg_cnd_write_all(graphs, extensions), 0);
+    // A1 "BA", A2 "AB", A3 7; B1:B3 3, 1, 2; the block A1:B3, GRAPH1.
+    ASSERT_TRUE(
+        calc->type("ALPHA EXP ALPHA LOG ALPHA XTT EXE ALPHA EXP ALPHA XTT ALPHA LOG EXE "
+                   "7 EXE RIGHT UP UP UP 3 EXE 1 EXE 2 EXE"));
+    ASSERT_TRUE(calc->type("LEFT UP UP UP SHIFT 8 RIGHT DOWN DOWN F6 F1 F1"));
+    png("graph_bar_categories");
+    EXPECT_EQ(sgraph_sheet_drawn_slot(31), 1);
+    EXPECT_LT(headless_count(*calc, 47, 24, 129, 45, kHeader), 1000) << "the graph screen is up";
+    char text[49] = {};
+    EXPECT_TRUE(sgraph_pie_category_text(1, 2, text));
+    EXPECT_STREQ(text, "AB");
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
+// A histogram drawn from the sheet asks its classes in the "Histogram Setting" popup and keeps
+// them at the head of the sheet's "@SG_CND"; the STAT application's "G_CND" keeps its own pair.
+TEST_F(SheetApp, HistogramClassesStayWithTheSheet) {
+    ASSERT_EQ(item_statgraph_cond_repair(gnum_int(77), gnum_int(3), 0), ITEM_STAT_COND_OK);
+    StatGraphRecord graphs[SHEET_STAT_GRAPHS] = {};
+    StatGraphExt extensions[SHEET_STAT_GRAPHS] = {};
+    ASSERT_EQ(sheet_sg_cnd_default(), 0);
+    ASSERT_EQ(sheet_sg_cnd_read(extensions, graphs), 0);
+    graphs[1].graph_type = 4;  // Hist
+    ASSERT_EQ(sheet_sg_cnd_write_all(graphs, extensions), 0);
+    // A1:A3 = 5, 15, 25; the block A1:A3, GRAPH (next page, F1), GRAPH1 (F1): the popup.
+    ASSERT_TRUE(calc->type("5 EXE 1 5 EXE 2 5 EXE UP UP UP SHIFT 8 DOWN DOWN F6 F1 F1"));
+    // Start 0, width 10, EXE draws.
+    ASSERT_TRUE(calc->type("0 EXE 1 0 EXE"));
+    png("hist_popup");
+    ASSERT_TRUE(calc->type("EXE"));
+    png("hist_drawn");
+    EXPECT_LT(headless_count(*calc, 47, 24, 129, 45, kHeader), 1000) << "the graph screen is up";
+    BcdNumber start{};
+    BcdNumber width{};
+    ASSERT_EQ(sheet_sg_cnd_pair_read(start, width), 0);
+    EXPECT_TRUE(gnum_eq(start, gnum_int(0)));
+    EXPECT_TRUE(gnum_eq(width, gnum_int(10)));
+    ASSERT_EQ(item_statgraph_cond_head_read(start, width), ITEM_STAT_COND_OK);
+    EXPECT_TRUE(gnum_eq(start, gnum_int(77))) << "STAT's pair untouched";
+    EXPECT_TRUE(gnum_eq(width, gnum_int(3)));
+    ASSERT_TRUE(calc->type("EXIT"));
 }
 
 // Element n of the kept results STATV0 as an integer (-999 when missing).

@@ -209,3 +209,12 @@ int sheet_sg_cnd_fix_limits(const BcdNumber& start, const BcdNumber& width, int 
     }
     return flags == 0 ? 0 : kLimitCode;
 }
+
+int sheet_sg_cnd_pair_read(BcdNumber& start, BcdNumber& width) {
+    BcdNumber pair[2] = {};
+    const uint8_t code = read_at(SHEET_SG_CND, 0, sizeof pair, pair);
+    if (code != MCS_OK) return code;
+    start = pair[0];
+    width = pair[1];
+    return 0;
+}

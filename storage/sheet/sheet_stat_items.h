@@ -116,3 +116,6 @@ void sheet_sg_cdx_create(const StatGraphRecord* records);
 // or cannot be created or written.
 [[nodiscard]] int sheet_sg_cnd_fix_limits(const BcdNumber& start, const BcdNumber& width,
                                           int create, int selector);
+// Reads the histogram pair at the head of "@SG_CND": 0, or the item interface's code when the
+// item is missing or short.
+[[nodiscard]] int sheet_sg_cnd_pair_read(BcdNumber& start, BcdNumber& width);

@@ -2,6 +2,8 @@
 #include "apps/stat/sgraph/sgraph_bar.h"
 
 #include <cstdio>
+#include <cstring>
+#include <span>
 
 #include "apps/graph/engine/graph_coords.h"
 #include "apps/graph/engine/graph_display.h"
@@ -11,6 +13,7 @@
 #include "apps/stat/sgraph/sgraph_draw.h"
 #include "apps/stat/sgraph/sgraph_hist.h"
 #include "apps/stat/sgraph/sgraph_link.h"
+#include "apps/stat/sgraph/sgraph_sheet.h"
 #include "number/number_dispatch.h"
 #include "storage/graph/graph_numbers.h"
 #include "sysui/base/busy.h"
@@ -32,6 +35,11 @@ constexpr int32_t LABEL_ROW = 150;
 constexpr int32_t LABEL_COLUMN_HORIZ = 10;
 constexpr int32_t LABEL_MIN_ROWS = 6;
 constexpr uint32_t LABEL_STYLE = 0x8021;
+// A category text of sheet data: at most 60 pixels beside a horizontal bar, the span and 8
+// pixels under a standing one.
+constexpr int32_t kHorizLabelPixels = 60;
+constexpr int32_t kSheetLabelSlack = 8;
+constexpr size_t kCategoryBytes = 49;
 constexpr int32_t AXIS_WIDTH = 3;
 constexpr int32_t TICK_LENGTH = 3;
 constexpr int MAX_TICKS = 200;
@@ -169,19 +177,33 @@ int draw_axes(GraphContext& ctx, bool horiz) {
     return 0;
 }
 
-// The numbers of the categories under (beside) their spans 0.25 + (k − 1)·step, one step long.
-void draw_labels(GraphContext& ctx, bool horiz, int32_t n, const Geometry& g) {
+// The label of category k: its number, or with sheet data the text of its category cell cut to
+// pixels (empty when it cannot be read).
+void category_label(int sheet_slot, int32_t k, int32_t pixels, std::span<char> out) {
+    if (sheet_slot < 0) {
+        std::snprintf(out.data(), out.size(), "%d", static_cast<int>(k));
+        return;
+    }
+    (void)sgraph_pie_category_text(sheet_slot, static_cast<int>(k), out);
+    size_t length = std::strlen(out.data());
+    while (length > 0 && text_width_mini(reinterpret_cast<const uint8_t*>(out.data())) > pixels) {
+        out[--length] = 0;
+    }
+}
+
+// The labels of the categories under (beside) their spans 0.25 + (k − 1)·step, one step long;
+// sheet_slot is the sheet's graph slot of a chart of sheet data, else -1.
+void draw_labels(GraphContext& ctx, bool horiz, int32_t n, const Geometry& g, int sheet_slot) {
     const BcdNumber origin = gnum_text("0.25");
     for (int32_t k = 1; k <= n; ++k) {
         const BcdNumber a = gnum_clean(gnum_add(origin, gnum_mul(gnum_int(k - 1), g.step)));
         const BcdNumber b = gnum_clean(gnum_add(a, g.step));
-        char number[12];
-        std::snprintf(number, sizeof number, "%d", static_cast<int>(k));
-        const auto* text = reinterpret_cast<const uint8_t*>(number);
-        const int32_t width = text_width_mini(text);
+        char label[kCategoryBytes] = {};
+        const auto* text = reinterpret_cast<const uint8_t*>(label);
         int32_t p0 = 0;
         int32_t p1 = 0;
         if (horiz) {
+            category_label(sheet_slot, k, kHorizLabelPixels, label);
             if (graph_y_to_row(ctx.view, p0, a) != GRAPH_RANGE_IN) break;
             (void)graph_y_to_row(ctx.view, p1, b);
             const int32_t rows = p0 > p1 ? p0 - p1 : p1 - p0;
@@ -192,7 +214,9 @@ void draw_labels(GraphContext& ctx, bool horiz, int32_t n, const Geometry& g) {
             if (graph_x_to_column(a, ctx.view, p0, ctx.screen_flags) != GRAPH_RANGE_IN) break;
             (void)graph_x_to_column(b, ctx.view, p1, ctx.screen_flags);
             const int32_t span = p1 > p0 ? p1 - p0 : p0 - p1;
-            if (width > span) continue;
+            category_label(sheet_slot, k, span + kSheetLabelSlack, label);
+            const int32_t width = text_width_mini(text);
+            if (sheet_slot < 0 && width > span) continue;
             (void)graph_text_draw_wrapped(text, nullptr, (p0 + p1) / 2 - width / 2, LABEL_ROW,
                                           ctx.plane, ctx.screen_flags, COLOR_BLACK, LABEL_STYLE);
         }
@@ -244,7 +268,7 @@ int sgraph_bar_chart_extents(BcdNumber& gx1, BcdNumber& gy0, const StatGraphList
     return 0;
 }
 
-int sgraph_bar_chart_draw(GraphContext& ctx, const StatGraphListExt& ext, int /*category_source*/) {
+int sgraph_bar_chart_draw(GraphContext& ctx, const StatGraphListExt& ext, int category_source) {
     uint16_t lists[3] = {};
     const int named = sgraph_bar_sets_count(lists, ext);
     if (named == 0) return CALC_ERR_CONDITION;
@@ -263,7 +287,8 @@ int sgraph_bar_chart_draw(GraphContext& ctx, const StatGraphListExt& ext, int /*
         categories = stat_list_size(list);
     }
     const int code = draw_axes(ctx, horiz);
-    if (code == 0) draw_labels(ctx, horiz, categories, g);
+    const int sheet_slot = category_source != 0 ? sgraph_sheet_drawn_slot(SGRAPH_BAR) : -1;
+    if (code == 0) draw_labels(ctx, horiz, categories, g, sheet_slot);
     graph_display_flush();
     return code;
 }

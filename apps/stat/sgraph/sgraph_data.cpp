@@ -354,8 +354,9 @@ BcdNumber fence_step(const BcdNumber& q1, const BcdNumber& q3) {
     return gnum_clean(gnum_mul(one_and_half, gnum_sub(q1, q3)));
 }
 
-// Inserts the value into the ascending list without repeats (created when missing).
-int sorted_insert(const BcdNumber& value, int32_t list) {
+}  // namespace
+
+int sgraph_sorted_insert(const BcdNumber& value, int32_t list) {
     const int32_t n = length(list);
     int32_t at = n + 1;
     for (int32_t i = 1; i <= n; ++i) {
@@ -382,7 +383,18 @@ int sorted_insert(const BcdNumber& value, int32_t list) {
                                                                                 : 0;
 }
 
-}  // namespace
+int sgraph_slot_list_extreme(int slot, BcdNumber& out, int selector) {
+    const int which = selector / 10;
+    const int side = selector % 10;
+    if (which > 1 || side > 1 || selector < 0) return CALC_ERR_CONDITION;
+    const int32_t n = stat_list_size(sgraph_slot_list(slot, 0));
+    BcdNumber smallest{};
+    BcdNumber largest{};
+    const int code = sgraph_list_extremes(sgraph_slot_list(slot, which), 0, n, smallest, largest);
+    if (code != 0) return code;
+    out = side == 0 ? smallest : largest;
+    return 0;
+}
 
 int sgraph_modbox_make(const StatGraphListRecord& graph, int slot) {
     sgraph_slot_temps_delete(slot);
@@ -428,9 +440,9 @@ int sgraph_modbox_make(const StatGraphListRecord& graph, int slot) {
             }
             int code = 0;
             if (gnum_lt(min_x, x) && gnum_lt(x, lower_fence)) {
-                code = sorted_insert(x, sgraph_slot_list(slot, 1));
+                code = sgraph_sorted_insert(x, sgraph_slot_list(slot, 1));
             } else if (gnum_lt(upper_fence, x) && gnum_lt(x, max_x)) {
-                code = sorted_insert(x, sgraph_slot_list(slot, 2));
+                code = sgraph_sorted_insert(x, sgraph_slot_list(slot, 2));
             }
             if (code != 0) return slot_failed(slot, code);
         }

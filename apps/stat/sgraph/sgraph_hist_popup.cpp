@@ -1,6 +1,8 @@
 // The "Histogram Setting" popup (see sgraph_hist_popup.h).
 #include "apps/stat/sgraph/sgraph_hist_popup.h"
 
+#include "apps/stat/sgraph/sgraph_hist_pair.h"
+
 #include <array>
 #include <cstring>
 
@@ -81,7 +83,7 @@ int sgraph_histogram_value_edit(BcdNumber& value, int first_is_char, int32_t fir
         typed = gnum_decimal(typed);
         const BcdNumber& start = line == 1 ? typed : other;
         const BcdNumber& width = line == 1 ? other : typed;
-        const int code = item_statgraph_cond_repair(start, width, 0);
+        const int code = sgraph_hist_pair_store(start, width);
         if (code == ITEM_STAT_COND_OK) {
             value = typed;
             return 0;

@@ -1,6 +1,6 @@
 // The "Histogram Setting" popup: the start and the width of the histogram classes, asked before
-// the histograms are drawn and stored at once as the head of "G_CND" (storage/stat_conditions.h)
-// the moment each passes the range test. Calculator thread only.
+// the histograms are drawn and stored at once (in "G_CND", or the Spreadsheet's "@SG_CND":
+// sgraph_hist_pair.h) the moment each passes the range test. Calculator thread only.
 #pragma once
 
 #include <cstdint>

@@ -3,12 +3,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 #include "apps/graph/engine/graph_coords.h"
 #include "apps/graph/engine/graph_display.h"
 #include "apps/graph/engine/graph_plane.h"
 #include "apps/graph/screen/graph_texts.h"
 #include "apps/stat/sgraph/sgraph_link.h"
+#include "apps/stat/sgraph/sgraph_sheet.h"
 #include "eval/format_cells.h"
 #include "number/number_dispatch.h"
 #include "storage/graph/graph_numbers.h"
@@ -39,8 +41,12 @@ constexpr int32_t SWATCH_BOTTOM = 15;
 constexpr int32_t LEGEND_TEXT_ROW = 3;
 constexpr int32_t LABEL_COLUMN = 15;
 constexpr int32_t LABEL_FIELD = 24;
-constexpr int32_t VALUE_END = LABEL_FIELD + 129;
-// The legend's value field ends with the "%" sign after VALUE_END.
+// With the sheet's category texts the label field is 72 pixels; a wider text is cut at 80.
+constexpr int32_t SHEET_LABEL_FIELD = 72;
+constexpr int32_t SHEET_LABEL_CUT = 80;
+constexpr size_t SHEET_LABEL_BYTES = 48;
+constexpr int32_t VALUE_FROM_FIELD = 129;
+// The legend's value field ends VALUE_FROM_FIELD pixels after the label field, then the "%" sign.
 constexpr int32_t LEGEND_FIELD_TAIL = 12;
 constexpr uint32_t TEXT_STYLE = 0x8021;
 constexpr int32_t MIN_LABEL_ROOM = 15;
@@ -146,8 +152,29 @@ void text_at(GraphContext& ctx, const char* text, int32_t column, int32_t row, u
                                   ctx.plane, ctx.screen_flags, colour, TEXT_STYLE);
 }
 
-// The sector's letter in the largest circle inside it, when that circle leaves room for it.
-void sector_label(GraphContext& ctx, const BcdNumber& a, const BcdNumber& b, int32_t i) {
+// The text cut to the bytes whose width stays within pixels.
+void cut_to_width(char* text, int32_t pixels) {
+    size_t length = std::strlen(text);
+    while (length > 0 && text_width_mini(reinterpret_cast<const uint8_t*>(text)) > pixels) {
+        text[--length] = 0;
+    }
+}
+
+// The label of sector i: the letter, or with sheet data the text of its category cell (empty
+// when it cannot be read).
+void sector_text(const StatGraphListExt& ext, int slot, int32_t i, std::span<char> out) {
+    if (ext.sheet_marker != 0) {
+        (void)sgraph_pie_category_text(slot, static_cast<int>(i), out);
+        return;
+    }
+    out[0] = static_cast<char>('A' + i - 1);
+    out[1] = 0;
+}
+
+// The sector's label in the largest circle inside it, when that circle leaves room for it: a
+// letter whole, a category text cut to the room.
+void sector_label(GraphContext& ctx, const BcdNumber& a, const BcdNumber& b,
+                  const StatGraphListExt& ext, int slot, int32_t i) {
     const BcdNumber h = gnum_div(gnum_sub(b, a), gnum_int(2));
     BcdNumber rho = gnum_int(RADIUS / 2);
     BcdNumber distance = rho;
@@ -158,9 +185,11 @@ void sector_label(GraphContext& ctx, const BcdNumber& a, const BcdNumber& b, int
     }
     const int32_t room = rounded(gnum_mul(gnum_int(2), rho));
     if (room < MIN_LABEL_ROOM) return;
-    const char text[2] = {static_cast<char>('A' + i - 1), 0};
+    char text[SHEET_LABEL_BYTES + 1] = {};
+    sector_text(ext, slot, i, text);
+    if (ext.sheet_marker != 0) cut_to_width(text, room - 4);
     const int32_t width = text_width_mini(reinterpret_cast<const uint8_t*>(text));
-    if (width > room - 4) return;
+    if (text[0] == 0 || width > room - 4) return;
     int32_t dy = 0;
     int32_t dx = 0;
     sgraph_pie_point_at_angle(dy, rounded(distance), dx, gnum_add(a, h));
@@ -262,7 +291,7 @@ int sgraph_pie_prepare(const StatGraphListExt& ext, int /*slot*/) {
     return 0;
 }
 
-int sgraph_pie_draw(GraphContext& ctx, const StatGraphListExt& ext, int /*slot*/) {
+int sgraph_pie_draw(GraphContext& ctx, const StatGraphListExt& ext, int slot) {
     const PieStyle s = style_of(ext);
     const int32_t n = stat_list_size(PERCENTAGES);
     Point polygon[MAX_POINTS];
@@ -294,7 +323,7 @@ int sgraph_pie_draw(GraphContext& ctx, const StatGraphListExt& ext, int /*slot*/
                                       CENTRE_COLUMN + dx, CENTRE_ROW + dy, GRAPH_STYLE_THIN,
                                       s.border);
                 }
-                sector_label(ctx, start, end, i);
+                sector_label(ctx, start, end, ext, slot, i);
                 if (!s.clear) swatch_outline(ctx, i - 1, s.border);
             }
             start = end;
@@ -330,8 +359,11 @@ void sgraph_pie_border_draw(GraphContext& ctx, const StatGraphListExt& ext) {
     graph_display_flush();
 }
 
-void sgraph_pie_legend_list(const StatGraphListExt& ext, int /*slot*/, int first, int highlight,
+void sgraph_pie_legend_list(const StatGraphListExt& ext, int slot, int first, int highlight,
                             GraphContext& ctx) {
+    const bool sheet = ext.sheet_marker != 0;
+    const int32_t field_width = sheet ? SHEET_LABEL_FIELD : LABEL_FIELD;
+    const int32_t value_end = field_width + VALUE_FROM_FIELD;
     const bool percent = ext.pie_display == 0;
     const int32_t values = percent ? PERCENTAGES : ext.pie_data;
     const int32_t n = stat_list_size(PERCENTAGES);
@@ -342,17 +374,19 @@ void sgraph_pie_legend_list(const StatGraphListExt& ext, int /*slot*/, int first
         // the swatch left of it stays.
         const bool lit = sector == highlight;
         for (int32_t y = row - 2; y < row + LEGEND_ROW_STEP - 3; ++y) {
-            for (int32_t x = LABEL_COLUMN - 1; x <= VALUE_END + LEGEND_FIELD_TAIL; ++x) {
+            for (int32_t x = LABEL_COLUMN - 1; x <= value_end + LEGEND_FIELD_TAIL; ++x) {
                 set_pixel(ctx, x, y, lit ? uint8_t{COLOR_BLACK} : uint8_t{COLOR_WHITE});
             }
         }
         const uint8_t ink = lit ? uint8_t{COLOR_WHITE} : uint8_t{COLOR_BLACK};
         const uint8_t field = lit ? uint8_t{COLOR_GREEN} : uint8_t{COLOR_MAGENTA};
-        const char letter[2] = {static_cast<char>('A' + sector - 1), 0};
-        text_at(ctx, letter, LABEL_COLUMN, row, ink);
-        if (k == 0 && first > 1) text_at(ctx, " \xe6\x92", LABEL_FIELD + LABEL_COLUMN, row, field);
+        char label[SHEET_LABEL_BYTES + 1] = {};
+        sector_text(ext, slot, sector, label);
+        if (sheet) cut_to_width(label, SHEET_LABEL_CUT);
+        text_at(ctx, label, LABEL_COLUMN, row, ink);
+        if (k == 0 && first > 1) text_at(ctx, " \xe6\x92", field_width + LABEL_COLUMN, row, field);
         if (k == LEGEND_ROWS - 1 && sector < n) {
-            text_at(ctx, " \xe6\x93", LABEL_FIELD + LABEL_COLUMN, row, field);
+            text_at(ctx, " \xe6\x93", field_width + LABEL_COLUMN, row, field);
         }
         BcdNumber v{};
         CalcValue value{};
@@ -365,8 +399,8 @@ void sgraph_pie_legend_list(const StatGraphListExt& ext, int /*slot*/, int first
         const char* text = cell;
         while (*text == ' ') ++text;
         const int32_t width = text_width_mini(reinterpret_cast<const uint8_t*>(text));
-        text_at(ctx, text, VALUE_END - width, row, ink);
-        text_at(ctx, percent ? "%" : " ", VALUE_END, row, field);
+        text_at(ctx, text, value_end - width, row, ink);
+        text_at(ctx, percent ? "%" : " ", value_end, row, field);
     }
     graph_display_flush();
 }

@@ -8,6 +8,7 @@
 #include "apps/stat/sgraph/sgraph_classes.h"
 #include "apps/stat/sgraph/sgraph_curve.h"
 #include "apps/stat/sgraph/sgraph_data.h"
+#include "apps/stat/sgraph/sgraph_hist_pair.h"
 #include "apps/stat/sgraph/sgraph_hist_popup.h"
 #include "apps/stat/sgraph/sgraph_pie.h"
 #include "apps/stat/sgraph/stat_temps.h"
@@ -87,9 +88,9 @@ int npplot_extents(int slot, Extents& e) {
     const int32_t data = sgraph_slot_list(slot, 0);
     const int32_t quantiles = sgraph_slot_list(slot, 1);
     const int32_t n = stat_list_size(data);
-    if (const int code = sgraph_list_extremes(data, 0, n, e.x0, e.x1)) return code;
-    BcdNumber unused{};
-    if (const int code = sgraph_list_extremes(quantiles, 0, n, e.y0, unused)) return code;
+    if (const int code = sgraph_slot_list_extreme(slot, e.x0, 0)) return code;
+    if (const int code = sgraph_slot_list_extreme(slot, e.x1, 1)) return code;
+    if (const int code = sgraph_slot_list_extreme(slot, e.y0, 10)) return code;
     (void)busy_arm_break();
     bool any = false;
     for (int32_t i = n; i >= 1; --i) {
@@ -218,8 +219,7 @@ bool is_histogram(int type) {
 // window's Xmin and 1 with "Stat Wind" "Manual", the one of its data with "Auto".
 int histogram_interval(const StatGraphListRecord& g, const VWindow& read, bool automatic,
                        Interval& out) {
-    if (item_statgraph_cond_head_read(out.start, out.width) == ITEM_STAT_COND_OK &&
-        !gnum_is_zero(out.width)) {
+    if (sgraph_hist_pair_read(out.start, out.width) == 0 && !gnum_is_zero(out.width)) {
         return 0;
     }
     if (!automatic) {
@@ -303,9 +303,8 @@ int prepare(VWindow& vwin, StatGraphListExt* ext, StatGraphListRecord* graph, in
     }
     if (any_interval) {
         if (stored != 0) {
-            if (item_statgraph_cond_head_read(common.start, common.width) != ITEM_STAT_COND_OK)
-                return CALC_ERR_MEMORY;
-        } else if (const int code = item_statgraph_cond_repair(common.start, common.width, 0)) {
+            if (const int code = sgraph_hist_pair_read(common.start, common.width)) return code;
+        } else if (const int code = sgraph_hist_pair_store(common.start, common.width)) {
             return code;
         } else if (ask) {
             // The user confirms the interval; the popup stores each value it accepts.
@@ -314,7 +313,7 @@ int prepare(VWindow& vwin, StatGraphListExt* ext, StatGraphListRecord* graph, in
                 outcome = r;
                 return 0;
             }
-            if (const int again = item_statgraph_cond_repair(common.start, common.width, 0)) {
+            if (const int again = sgraph_hist_pair_store(common.start, common.width)) {
                 return again;
             }
         }

@@ -21,7 +21,7 @@
 // graph: the five graph records (NPPlot, Sin and Logistic have their frequency list cleared
 // here). outcome: 0, or -2 (EXIT) and -1 (QUIT) when the "Histogram Setting" popup was left
 // without drawing (the answer is then 0 and nothing further is prepared).
-// stored_interval 1: the histograms take the interval stored at the head of "G_CND"; 0: they
+// stored_interval 1: the histograms take the stored interval (sgraph_hist_pair.h); 0: they
 // take the smallest start and the largest width of their own intervals (stored, else from the
 // window or the data), which are then stored there (28 when out of range) and, unless silent,
 // shown in the popup for the user to change and confirm.

@@ -1,9 +1,14 @@
 // The sheet's ranges as the engine's lists (see sgraph_sheet.h).
 #include "apps/stat/sgraph/sgraph_sheet.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
+#include "eval/format_cells.h"
 #include "eval/sheet/sheet_range_link.h"
+#include "storage/sheet/sheet_items.h"
+#include "storage/sheet/sheet_store.h"
 
 namespace {
 
@@ -106,4 +111,52 @@ void sgraph_sheet_graph_lists_delete() {
     for (int n = SGRAPH_SHEET_LIST_FIRST; n <= SGRAPH_SHEET_LIST_LAST; ++n) {
         stat_list_delete(sgraph_sheet_list(n));
     }
+}
+
+bool sgraph_pie_category_text(int slot, int n, std::span<char> text) {
+    if (text.empty()) return false;
+    text[0] = 0;
+    StatGraphRecord records[SHEET_STAT_GRAPHS] = {};
+    StatGraphExt extensions[SHEET_STAT_GRAPHS] = {};
+    if (slot < 0 || slot >= SHEET_STAT_GRAPHS || n < 1) return false;
+    if (sheet_sg_cnd_read(extensions, records) != 0) return false;
+    const CellRange& r = extensions[slot].category_range;
+    if (cell_range_unset(r)) return false;
+    int column = r.first_column;
+    int row = r.first_row;
+    if (r.first_column == r.last_column) {
+        row += n - 1;
+        if (row > r.last_row) return false;
+    } else {
+        column += n - 1;
+        if (column > r.last_column) return false;
+    }
+    const char* source = nullptr;
+    std::array<char, FMT_CELL_SIZE> number{};
+    if (const uint8_t* s = sheet_cell_string_fetch(column, sheet_current.name, row)) {
+        source = reinterpret_cast<const char*>(s);
+        if (*source == '"') ++source;  // a string cell keeps its opening quote
+    } else {
+        BcdNumber v{};
+        if (sheet_cell_value_get(sheet_current.name, row, v, column) == 0) return false;
+        CalcValue value{};
+        std::memcpy(value.bytes, v.bytes, sizeof v.bytes);
+        fmt_value_left10(value, number);
+        source = number.data();
+        while (*source == ' ') ++source;
+    }
+    size_t length = std::min(std::strlen(source), text.size() - 1);
+    while (length > 0 && source[length - 1] == ' ') --length;
+    std::memcpy(text.data(), source, length);
+    text[length] = 0;
+    return true;
+}
+
+int sgraph_sheet_drawn_slot(int type) {
+    StatGraphRecord records[SHEET_STAT_GRAPHS] = {};
+    if (sheet_sg_cnd_read(nullptr, records) != 0) return -1;
+    for (int k = 0; k < SGRAPH_DRAWN_SLOTS; ++k) {
+        if (records[k].draw == 1 && records[k].graph_type == type) return k;
+    }
+    return -1;
 }

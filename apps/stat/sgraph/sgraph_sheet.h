@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "apps/stat/sgraph/sgraph_records.h"
 #include "statlib/stat_lists.h"
@@ -42,3 +43,11 @@ int sgraph_sheet_ranges_to_lists(const StatGraphRecord* sheet_graph, StatGraphLi
 // Deletes the hidden lists of the graphs (32 to 44) with their companions; never fails. The
 // calculations' copies are deleted by sgraph_stat_temps_delete (stat_temps.h).
 void sgraph_sheet_graph_lists_delete();
+
+// The text of the n-th cell (from 1) of the category range of the sheet's graph slot, down a
+// column or along a row: the cell's string without its quote, or its number as ten characters
+// without leading blanks. False with an empty text when the settings, the range or the cell cannot
+// be read.
+bool sgraph_pie_category_text(int slot, int n, std::span<char> text);
+// The first of the sheet's graph slots 0 to 3 that is drawn with the type, or -1.
+int sgraph_sheet_drawn_slot(int type);
