@@ -1,0 +1,268 @@
+// The Distribution application: its settings kept in DIST1..DIST8, the calculations against
+// independent results (Python's math.erf and exact binomial sums, computed once outside the
+// tests), and the list screen and a form through the headless calculator, each screen saved as
+// a PNG.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "appmgr/app_table.h"
+#include "appmgr/headless_calc.h"
+#include "appmgr/launcher.h"
+#include "apps/distapp/distapp_calc.h"
+#include "apps/distapp/distapp_form.h"
+#include "apps/distapp/distapp_settings.h"
+#include "number/number_utils.h"
+#include "storage/list_items.h"
+#include "sysui/base/display.h"
+#include "testsupport/calc_state.h"
+#include "testsupport/test_output.h"
+#include "testsupport/values.h"
+
+namespace {
+
+constexpr int32_t kMsgDistribution = 3256;
+
+BcdNumber num(const char* text) {
+    return number_stored_from_text(text);
+}
+
+double as_double(const BcdNumber& n) {
+    return valuetest::to_double(n);
+}
+
+std::string subname(int type) {
+    uint8_t name[ITEM_LIST_SUBNAME_BYTES] = {};
+    (void)item_list_subname_get(name, ITEM_LIST_CODE_DIST, type);
+    return std::string(reinterpret_cast<const char*>(name),
+                       strnlen(reinterpret_cast<const char*>(name), sizeof name));
+}
+
+TEST(DistributionSettings, AFreshStartMakesTheEightLists) {
+    reset_calculator_state();
+    DistAppSettings settings{};
+    distapp_settings_defaults(settings);
+    distapp_settings_load(settings);
+    ASSERT_EQ(distapp_lists_present(), 0);
+    ASSERT_EQ(distapp_lists_check(settings), 0);
+    const int counts[DISTAPP_TYPES] = {5, 4, 4, 5, 5, 4, 4, 6};
+    for (int type = 1; type <= DISTAPP_TYPES; ++type) {
+        EXPECT_EQ(item_list_length(ITEM_LIST_CODE_DIST, type), counts[type - 1]) << type;
+        EXPECT_EQ(subname(type), "111") << type;
+    }
+    EXPECT_EQ(distapp_lists_present(), 1);
+    // The defaults as stored: normal σ 1, μ 0; hypergeometric n 1, M 0, N 1.
+    CalcValue v{};
+    ASSERT_EQ(item_list_read_pair(v, ITEM_LIST_CODE_DIST, DIST_NORMAL, 1), 0);
+    EXPECT_EQ(as_double(value_real_part(v)), 1.0);
+    ASSERT_EQ(item_list_read_pair(v, ITEM_LIST_CODE_DIST, DIST_HYPERGEOMETRIC, 3), 0);
+    EXPECT_EQ(as_double(value_real_part(v)), 1.0);
+}
+
+TEST(DistributionSettings, SubNamesLoadTheirDigitsWithinRange) {
+    reset_calculator_state();
+    DistAppSettings settings{};
+    distapp_settings_defaults(settings);
+    ASSERT_EQ(distapp_lists_check(settings), 0);
+    struct Case {
+        const char* name;
+        uint8_t tail;
+        uint8_t colour;
+    };
+    for (const Case& c :
+         {Case{"194", 1, 4}, Case{"117", 1, 1}, Case{"126", 2, 6}, Case{"1/1", 1, 1}}) {
+        ASSERT_EQ(item_list_subname_set(ITEM_LIST_CODE_DIST, DIST_POISSON,
+                                        reinterpret_cast<const uint8_t*>(c.name)),
+                  0);
+        DistAppSettings loaded{};
+        distapp_settings_defaults(loaded);
+        distapp_settings_load(loaded);
+        EXPECT_EQ(distapp_tail_get(loaded, DIST_POISSON), c.tail) << c.name;
+        EXPECT_EQ(distapp_colour_get(loaded, DIST_POISSON), c.colour) << c.name;
+    }
+    // A saved value comes back, and a missing list stops all saving.
+    *distapp_field_ptr(settings, DIST_POISSON, DIST_ROW_LAMBDA) = num("2.5");
+    ASSERT_EQ(distapp_lists_save(0, settings, DIST_POISSON), 0);
+    ASSERT_EQ(item_list_delete(ITEM_LIST_CODE_DIST, DIST_F), 0);
+    *distapp_field_ptr(settings, DIST_POISSON, DIST_ROW_LAMBDA) = num("7");
+    ASSERT_EQ(distapp_lists_save(0, settings, DIST_POISSON), 0);
+    DistAppSettings loaded{};
+    distapp_settings_defaults(loaded);
+    distapp_settings_load(loaded);
+    EXPECT_EQ(as_double(*distapp_field_ptr(loaded, DIST_POISSON, DIST_ROW_LAMBDA)), 2.5);
+}
+
+struct CalcCase {
+    int type;
+    uint8_t tail;
+    std::vector<const char*> parameters;
+    const char* x;
+    const char* lower;
+    const char* upper;
+    int code;
+    double result;  // oracle
+};
+
+// The oracle values: Python 3, math.erf for the normal, exact sums over math.comb for the
+// binomial and the hypergeometric, math.exp and sums for the Poisson.
+TEST(DistributionCalculations, TheStatedCasesAndIndependentResults) {
+    const std::vector<CalcCase> cases = {
+        {DIST_NORMAL, 1, {"1", "0"}, "0", "0", "0", 0, 0.5},
+        {DIST_NORMAL, 2, {"1", "0"}, "0", "-1", "1", 0, 0.6826894921370859},
+        {DIST_NORMAL, 2, {"1", "0"}, "0", "1", "-1", 0, 0.0},
+        {DIST_NORMAL, 0, {"1", "0"}, "0", "0", "0", 0, 0.3989422804014327},
+        {DIST_NORMAL, 1, {"1E10", "0"}, "0", "0", "0", CALC_ERR_DOMAIN, 0},
+        {DIST_NORMAL, 1, {"9.99999E9", "0"}, "0", "0", "0", 0, 0.5},
+        {DIST_BINOMIAL, 1, {"99999", "0.5"}, "50000", "0", "0", 0, -1},
+        {DIST_BINOMIAL, 1, {"100000", "0.5"}, "3", "0", "0", CALC_ERR_DOMAIN, 0},
+        {DIST_BINOMIAL, 1, {"10", "1E-5"}, "3", "0", "0", CALC_ERR_DOMAIN, 0},
+        {DIST_BINOMIAL, 1, {"10", "0.99999"}, "3", "0", "0", CALC_ERR_DOMAIN, 0},
+        {DIST_BINOMIAL, 0, {"10", "0.3"}, "3", "0", "0", 0, 0.26682793200000005},
+        {DIST_BINOMIAL, 1, {"10", "0.3"}, "3", "0", "0", 0, 0.6496107184000002},
+        {DIST_BINOMIAL, 1, {"10", "1"}, "3", "0", "0", 0, 0.0},
+        {DIST_POISSON, 1, {"999.9"}, "3", "0", "0", 0, -1},
+        {DIST_POISSON, 1, {"1000"}, "3", "0", "0", CALC_ERR_DOMAIN, 0},
+        {DIST_POISSON, 1, {"2"}, "3", "0", "0", 0, 0.857123460498547},
+        {DIST_GEOMETRIC, 1, {"1E-5"}, "3", "0", "0", CALC_ERR_DOMAIN, 0},
+        {DIST_GEOMETRIC, 1, {"0"}, "3", "0", "0", CALC_ERR_DOMAIN, 0},
+        {DIST_GEOMETRIC, 1, {"1"}, "3", "0", "0", 0, 1.0},
+        {DIST_HYPERGEOMETRIC, 1, {"201", "5", "300"}, "3", "0", "0", CALC_ERR_DOMAIN, 0},
+        {DIST_HYPERGEOMETRIC, 1, {"200", "5", "300"}, "3", "0", "0", 0, -1},
+        {DIST_HYPERGEOMETRIC, 3, {"5", "4", "10"}, "10", "0", "0", 0, 0.0},
+        {DIST_HYPERGEOMETRIC, 2, {"5", "4", "10"}, "0", "-3", "9", 0, 1.0},
+        {DIST_HYPERGEOMETRIC, 1, {"5", "4", "10"}, "2", "0", "0", 0, 0.7380952380952381},
+        {DIST_HYPERGEOMETRIC, 1, {"12", "4", "10"}, "2", "0", "0", CALC_ERR_WRONG_ARGUMENT_SIZE, 0},
+        {DIST_CHI_SQUARE, 3, {"3"}, "9.99E99", "0", "0", 0, 0.0},
+    };
+    for (const CalcCase& c : cases) {
+        reset_calculator_state();
+        DistAppSettings settings{};
+        distapp_settings_defaults(settings);
+        DistAppRecord& r = *distapp_record(settings, c.type);
+        r.tail = c.tail;
+        for (size_t i = 0; i < c.parameters.size(); ++i) r.parameters[i] = num(c.parameters[i]);
+        r.data.x = num(c.x);
+        r.data.lower = num(c.lower);
+        r.data.upper = num(c.upper);
+        r.data.result = num("-7");
+        const std::string name = "type " + std::to_string(c.type) + " tail " +
+                                 std::to_string(c.tail) + " " + c.parameters[0];
+        EXPECT_EQ(distapp_calc_dispatch(0, 0, 0, 0, c.type, settings), c.code) << name;
+        const double got = as_double(r.data.result);
+        if (c.code != 0) {
+            EXPECT_EQ(got, -7.0) << name << ": the record keeps its result";
+        } else if (c.result >= 0) {
+            EXPECT_NEAR(got, c.result, 1e-10) << name;
+        } else {
+            EXPECT_TRUE(got >= 0 && got <= 1) << name << ": " << got;
+        }
+    }
+}
+
+TEST(DistributionCalculations, HelpersOfTheBoundsAndAreas) {
+    reset_calculator_state();
+    EXPECT_EQ(distapp_bound_class(distapp_bound_high()), 1);
+    EXPECT_EQ(distapp_bound_class(distapp_bound_low()), -1);
+    EXPECT_EQ(distapp_bound_class(num("5")), 0);
+    EXPECT_EQ(distapp_area_check(num("1.5")), CALC_ERR_DOMAIN);
+    EXPECT_EQ(distapp_area_check(num("-0.1")), CALC_ERR_DOMAIN);
+    EXPECT_EQ(distapp_area_check(num("0.3")), 0);
+    BcdNumber a = num("3");
+    BcdNumber b = num("1");
+    distapp_order_pair(a, b);
+    EXPECT_EQ(as_double(a), 1.0);
+    EXPECT_EQ(as_double(b), 3.0);
+    DistAppSettings settings{};
+    distapp_settings_defaults(settings);
+    BcdNumber density{};
+    ASSERT_EQ(distapp_point_value(settings, DIST_NORMAL, num("0"), density), 0);
+    EXPECT_NEAR(as_double(density), 0.3989422804014327, 1e-12);
+    EXPECT_EQ(distapp_tail_get(settings, DIST_NORMAL), DIST_TAIL_LOWER) << "the copy was changed";
+}
+
+TEST(DistributionForm, RowsFollowTheTail) {
+    int rows[DISTAPP_FORM_ROWS] = {};
+    EXPECT_EQ(distapp_form_rows(DIST_NORMAL, 1, rows), 5);
+    EXPECT_EQ(std::vector<int>(rows, rows + 5), (std::vector<int>{2, 18, 5, 6, 19}));
+    EXPECT_EQ(distapp_form_rows(DIST_NORMAL, 2, rows), 6);
+    EXPECT_EQ(std::vector<int>(rows, rows + 6), (std::vector<int>{2, 16, 17, 5, 6, 19}));
+    EXPECT_EQ(distapp_form_rows(DIST_HYPERGEOMETRIC, 2, rows), 7);
+    EXPECT_EQ(std::vector<int>(rows, rows + 7), (std::vector<int>{1, 16, 17, 11, 12, 13, 19}));
+}
+
+class DistributionApp : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        calc = std::make_unique<HeadlessCalculator>();
+        model_region.store(MODEL_GENERAL);
+        ASSERT_TRUE(calc->start());
+        int index = -1;
+        for (int i = 0; i < APP_TABLE_CAPACITY; ++i) {
+            if (app_table_message[i] == kMsgDistribution) index = i;
+        }
+        ASSERT_GE(index, 0);
+        std::string keys;
+        for (int i = 0; i < index / 4; ++i) keys += "DOWN ";
+        for (int i = 0; i < index % 4; ++i) keys += "RIGHT ";
+        ASSERT_TRUE(calc->type(keys + "EXE"));
+        ASSERT_EQ(app_table_message[launcher_state.current.index], kMsgDistribution);
+    }
+    void TearDown() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        calc->save_png(test_output_path(std::string("distribution_") + info->name() + ".png"));
+        calc.reset();
+    }
+    void png(const std::string& name) {
+        calc->save_png(test_output_path("distribution_" + name + ".png"));
+    }
+    // Pixels of the palette colour in the content rows y0..y1.
+    int colour_in(int colour, int y0, int y1) const {
+        int n = 0;
+        for (int y = y0; y <= y1; ++y) {
+            for (int x = 0; x < 384; ++x) {
+                if (calc->pixel(x, y + 24) == disp_palette_color(colour)) ++n;
+            }
+        }
+        return n;
+    }
+    std::unique_ptr<HeadlessCalculator> calc;
+};
+
+// The list starts on Binomial; UP selects F with Student-t, χ² and F in view; DOWN wraps back.
+TEST_F(DistributionApp, TheListAndItsSelection) {
+    png("list");
+    EXPECT_EQ(distapp_lists_present(), 1) << "made at the start";
+    // The selected band is blue (the entry's colour) across the whole width.
+    EXPECT_GT(colour_in(COLOR_BLUE, 30, 60), 300);
+    ASSERT_TRUE(calc->type("UP"));
+    png("list_last");
+    EXPECT_GT(colour_in(COLOR_BLUE, 126, 160), 300) << "F, the third entry shown";
+    ASSERT_TRUE(calc->type("DOWN"));
+    EXPECT_GT(colour_in(COLOR_BLUE, 30, 60), 300);
+}
+
+// The Normal form: F2 on the Tail row gives the bounds; typed bounds are kept in DIST1.
+TEST_F(DistributionApp, NormalFormBetweenTwoBounds) {
+    ASSERT_TRUE(calc->type("DOWN EXE"));
+    png("normal_form");
+    ASSERT_TRUE(calc->type("F2"));
+    png("normal_form_between");
+    EXPECT_EQ(subname(DIST_NORMAL), "121");
+    ASSERT_TRUE(calc->type("DOWN NEG 1 EXE 1 EXE"));
+    png("normal_form_bounds");
+    CalcValue v{};
+    ASSERT_EQ(item_list_read_pair(v, ITEM_LIST_CODE_DIST, DIST_NORMAL, 4), 0);
+    EXPECT_EQ(valuetest::to_double(value_real_part(v)), -1.0) << "Lower";
+    ASSERT_EQ(item_list_read_pair(v, ITEM_LIST_CODE_DIST, DIST_NORMAL, 5), 0);
+    EXPECT_EQ(valuetest::to_double(value_real_part(v)), 1.0) << "Upper";
+    // Execute from any row: no error box, the form stays.
+    ASSERT_TRUE(calc->type("EXE"));
+    png("normal_form_executed");
+    ASSERT_TRUE(calc->type("EXIT"));
+    png("list_after_form");
+}
+
+}  // namespace
