@@ -133,7 +133,8 @@ int distapp_lists_check(const DistAppSettings& settings) {
 }
 
 uint8_t distapp_tail_get(const DistAppSettings& settings, int type) {
-    return valid_type(type) ? settings.records[type - 1].tail : static_cast<uint8_t>(DIST_TAIL_LOWER);
+    return valid_type(type) ? settings.records[type - 1].tail
+                            : static_cast<uint8_t>(DIST_TAIL_LOWER);
 }
 
 int distapp_tail_set(uint8_t tail, int type, DistAppSettings& settings) {
