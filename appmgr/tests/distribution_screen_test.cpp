@@ -162,6 +162,62 @@ TEST(DistributionCalculations, TheStatedCasesAndIndependentResults) {
     }
 }
 
+// Inverse calculations from the area. Oracles: the quantiles of the normal (0, ±1), t with 10
+// degrees of freedom at 0.95 and χ² with 1 at 0.95 from printed tables; the discrete counts and
+// tail sums from Python's exact sums.
+TEST(DistributionCalculations, InversesFromTheArea) {
+    struct Case {
+        int type;
+        uint8_t tail;
+        std::vector<const char*> parameters;
+        const char* area;
+        int code;
+        double x;       // x, or Upper for the central tail
+        double lower;   // the central tail's Lower
+        double result;  // discrete: the exact tail probability at x
+    };
+    const std::vector<Case> cases = {
+        {DIST_NORMAL, 1, {"1", "0"}, "0.5", 0, 0.0, 0, 0},
+        {DIST_NORMAL, 2, {"1", "0"}, "0.6826894921370859", 0, 1.0, -1.0, 0},
+        {DIST_NORMAL, 0, {"1", "0"}, "0.5", -1, 0, 0, 0},
+        {DIST_STUDENT_T, 3, {"10"}, "0.05", 0, 1.812461122811676, 0, 0},
+        {DIST_STUDENT_T, 1, {"10"}, "0.95", 0, 1.812461122811676, 0, 0},
+        {DIST_CHI_SQUARE, 3, {"1"}, "0.05", 0, 3.841458820694124, 0, 0},
+        {DIST_CHI_SQUARE, 1, {"1"}, "1.5", CALC_ERR_DOMAIN, 0, 0, 0},
+        {DIST_F, 2, {"1", "1"}, "0.5", -1, 0, 0, 0},
+        {DIST_BINOMIAL, 1, {"10", "0.3"}, "0.5", 0, 3.0, 0, 0.6496107183999996},
+        {DIST_POISSON, 3, {"2"}, "0.5", 0, 2.0, 0, 0.5939941502901618},
+        {DIST_BINOMIAL, 2, {"10", "0.3"}, "0.5", -1, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        reset_calculator_state();
+        DistAppSettings settings{};
+        distapp_settings_defaults(settings);
+        DistAppRecord& r = *distapp_record(settings, c.type);
+        r.tail = c.tail;
+        for (size_t i = 0; i < c.parameters.size(); ++i) r.parameters[i] = num(c.parameters[i]);
+        r.data.area = num(c.area);
+        r.data.x = num("-7");
+        const std::string name = "type " + std::to_string(c.type) + " tail " +
+                                 std::to_string(c.tail) + " area " + c.area;
+        EXPECT_EQ(distapp_calc_dispatch(0, 0, 0, 1, c.type, settings), c.code) << name;
+        if (c.code != 0) {
+            EXPECT_EQ(as_double(r.data.x), -7.0) << name << ": nothing changed";
+            continue;
+        }
+        if (c.tail == DIST_TAIL_BETWEEN) {
+            EXPECT_NEAR(as_double(r.data.upper), c.x, 1e-9) << name;
+            EXPECT_NEAR(as_double(r.data.lower), c.lower, 1e-9) << name;
+        } else {
+            EXPECT_NEAR(as_double(r.data.x), c.x, 1e-9) << name;
+        }
+        if (c.type >= DIST_BINOMIAL) {
+            EXPECT_NEAR(as_double(r.data.result), c.result, 1e-10) << name;
+            EXPECT_NEAR(as_double(r.data.area), c.result, 1e-10) << name;
+        }
+    }
+}
+
 TEST(DistributionCalculations, HelpersOfTheBoundsAndAreas) {
     reset_calculator_state();
     EXPECT_EQ(distapp_bound_class(distapp_bound_high()), 1);

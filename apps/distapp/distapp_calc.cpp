@@ -259,6 +259,159 @@ uint16_t hypergeometric(const DistAppRecord& r, BcdNumber& result) {
     return code;
 }
 
+// ---- Inverse calculations: x (or the bounds) from the record's area ---------------------------
+
+constexpr int kNoInverse = -1;
+
+BcdNumber one_minus(const BcdNumber& a) {
+    BcdNumber out{};
+    number_binop_b(num("1"), a, out, NUMOP_SUB);
+    return out;
+}
+
+int normal_inverse(DistAppRecord& r) {
+    NormalDistRecord rec{};
+    rec.sigma = r.parameters[0];
+    rec.mu = r.parameters[1];
+    rec.area = r.data.area;
+    rec.tail = r.tail == DIST_TAIL_LOWER     ? DIST_TAIL_LEFT
+               : r.tail == DIST_TAIL_BETWEEN ? DIST_TAIL_CENTRAL
+                                             : DIST_TAIL_RIGHT;
+    if (const uint16_t code = dist_inv_normal(0, rec); code != 0) return code;
+    // The bounds found are checked by the probability between them.
+    NormalDistRecord check = rec;
+    check.lower = rec.inv1;
+    check.upper = r.tail == DIST_TAIL_BETWEEN ? rec.inv2 : rec.inv1;
+    distapp_order_pair(check.lower, check.upper);
+    if (const uint16_t code = dist_normal_cd(0, check); code != 0) return code;
+    if (r.tail == DIST_TAIL_BETWEEN) {
+        r.data.upper = rec.inv1;
+        r.data.lower = rec.inv2;
+    } else {
+        r.data.x = rec.inv1;
+    }
+    return 0;
+}
+
+// Student-t, χ² and F: the x whose upper tail is the area (the lower tail: 1 − area).
+int continuous_inverse(int type, DistAppRecord& r) {
+    BcdNumber area = r.data.area;
+    if (r.tail == DIST_TAIL_LOWER) {
+        if (const int code = distapp_area_check(area); code != 0) return code;
+        area = one_minus(area);
+    } else if (type == DIST_F && r.tail != DIST_TAIL_UPPER) {
+        return kNoInverse;
+    }
+    uint16_t code = 0;
+    BcdNumber x{};
+    if (type == DIST_STUDENT_T) {
+        TDistRecord rec{};
+        rec.df = r.parameters[0];
+        rec.area = area;
+        code = dist_inv_t(0, rec);
+        x = rec.inv1;
+    } else if (type == DIST_CHI_SQUARE) {
+        ChiDistRecord rec{};
+        rec.df = r.parameters[0];
+        rec.area = area;
+        code = dist_inv_chi(0, rec);
+        x = rec.inv;
+    } else {
+        FDistRecord rec{};
+        rec.ndf = r.parameters[0];
+        rec.ddf = r.parameters[1];
+        rec.area = area;
+        code = dist_inv_f(0, rec);
+        x = rec.inv;
+    }
+    if (code != 0) return code;
+    r.data.x = x;
+    return 0;
+}
+
+// The discrete families: the count whose tail holds the area, then the exact probability of
+// that tail as both area and result.
+int discrete_inverse(int type, DistAppRecord& r) {
+    if (r.tail != DIST_TAIL_LOWER && r.tail != DIST_TAIL_UPPER) return kNoInverse;
+    const bool lower_tail = r.tail == DIST_TAIL_LOWER;
+    uint16_t code = 0;
+    BcdNumber x{};
+    if (type == DIST_BINOMIAL) {
+        BinomialDistRecord rec{};
+        rec.numtrial = r.parameters[0];
+        rec.p = r.parameters[1];
+        rec.area = r.data.area;
+        code = lower_tail ? dist_inv_binomial(0, rec) : dist_inv_binomial_app(rec);
+        x = rec.result;
+    } else if (type == DIST_HYPERGEOMETRIC) {
+        HypergeoDistRecord rec{};
+        rec.n = r.parameters[0];
+        rec.M = r.parameters[1];
+        rec.N = r.parameters[2];
+        rec.area = r.data.area;
+        code = lower_tail ? dist_inv_hypergeo(0, rec) : dist_inv_hypergeo_app(rec);
+        x = rec.result;
+    } else {
+        PoissonDistRecord rec{};
+        rec.mean = r.parameters[0];
+        rec.area = r.data.area;
+        if (type == DIST_POISSON) {
+            code = lower_tail ? dist_inv_poisson(0, rec) : dist_inv_poisson_app(rec);
+        } else {
+            code = lower_tail ? dist_inv_geo(0, rec) : dist_inv_geo_app(rec);
+        }
+        x = rec.result;
+        if (code == 0 && !lower_tail && distapp_bound_class(x) == 1) {
+            r.data.x = distapp_bound_high();
+            r.data.area = num("0");
+            r.data.result = num("0");
+            return 0;
+        }
+    }
+    if (code != 0) return code;
+    // The probability of the tail at the count found.
+    DistAppRecord tail = r;
+    tail.data.x = x;
+    BcdNumber p{};
+    const bool unbounded = type == DIST_POISSON || type == DIST_GEOMETRIC;
+    if (lower_tail) {
+        tail.tail = DIST_TAIL_LOWER;
+    } else {
+        tail.tail = DIST_TAIL_BETWEEN;
+        tail.data.lower = x;
+        tail.data.upper = unbounded ? num("1E10") : r.parameters[0];
+    }
+    switch (type) {
+        case DIST_BINOMIAL:
+            code = binomial(tail, p);
+            break;
+        case DIST_HYPERGEOMETRIC:
+            code = hypergeometric(tail, p);
+            break;
+        default:
+            code = poisson_like(type, tail, p);
+            break;
+    }
+    if (code != 0) return code;
+    r.data.x = x;
+    r.data.area = p;
+    r.data.result = p;
+    return 0;
+}
+
+int inverse(int type, DistAppRecord& r) {
+    switch (type) {
+        case DIST_NORMAL:
+            return r.tail == DIST_TAIL_POINT ? kNoInverse : normal_inverse(r);
+        case DIST_STUDENT_T:
+        case DIST_CHI_SQUARE:
+        case DIST_F:
+            return continuous_inverse(type, r);
+        default:
+            return discrete_inverse(type, r);
+    }
+}
+
 }  // namespace
 
 BcdNumber distapp_bound_low() {
@@ -288,15 +441,26 @@ void distapp_order_pair(BcdNumber& a, BcdNumber& b) {
     b = t;
 }
 
-int distapp_calc_dispatch(int save, int store, int boxes, int inverse, int type,
+int distapp_calc_dispatch(int save, int store, int boxes, int inverse_wanted, int type,
                           DistAppSettings& settings) {
     (void)store;
     DistAppRecord* r = distapp_record(settings, type);
-    if (r == nullptr || inverse != 0) return 0;
+    if (r == nullptr) return 0;
     BcdNumber result{};
     uint16_t code = 0;
     if (out_of_range(type, *r)) {
         code = CALC_ERR_DOMAIN;
+    } else if (inverse_wanted != 0) {
+        // The inverse writes into a copy, so that a failure leaves the record as it was.
+        DistAppRecord copy = *r;
+        const int answer = inverse(type, copy);
+        if (answer == kNoInverse) return kNoInverse;
+        code = static_cast<uint16_t>(answer);
+        if (code == 0) {
+            *r = copy;
+            if (save != 0) (void)distapp_lists_save(0, settings, type);
+            return 0;
+        }
     } else {
         switch (type) {
             case DIST_NORMAL:

@@ -3,9 +3,10 @@
 // range checks and the bounds each tail stands for; the mathematics is the statistics library's
 // (statlib/dist_entries.h). The result goes into the record's result field.
 //
-// Not here: the statistics result sets of the equivalent commands and the inverse calculations
-// from an area (they belong with the result graph, which edits the probability); the form, the
-// graph. Calculator thread only.
+// The inverse calculations find x (or Lower and Upper) from the record's area instead.
+//
+// Not here: the statistics result sets of the equivalent commands (their store belongs to the
+// statistics application); the form, the graph. Calculator thread only.
 #pragma once
 
 #include <cstdint>
@@ -16,11 +17,13 @@
 BcdNumber distapp_bound_low();
 BcdNumber distapp_bound_high();
 
-// Runs the forward calculation of type (1-8) on its record; any other type, or inverse set,
-// gives 0 and computes nothing. boxes: show the error box of an error; save: save the type's
-// list after a success when all lists exist. Answers 0 or the error code (16 for the
-// application's range checks, the library's codes otherwise); after an error the record keeps
-// its previous result.
+// Runs the calculation of type (1-8) on its record; any other type gives 0 and computes nothing.
+// inverse 0: the result from x or the bounds; 1: x (the bounds for the central tail of the
+// normal) from the area, for the discrete types with the exact probability at it as area and
+// result. boxes: show the error box of an error; save: save the type's list after a success
+// when all lists exist. Answers 0, the error code (16 for the application's range checks, the
+// library's codes otherwise; the record then keeps its values), or -1 for an inverse that the
+// tail does not allow (nothing shown, nothing changed).
 int distapp_calc_dispatch(int save, int store, int boxes, int inverse, int type,
                           DistAppSettings& settings);
 // The density or P(X = x) of type at x on a copy of the settings; 0 and the code on an error.
