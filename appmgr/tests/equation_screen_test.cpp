@@ -474,6 +474,18 @@ TEST_F(EquationApp, SolverInNaturalDisplayAndFromAGraphFunction) {
     png("solver_linear_result");
 }
 
+// A stored equation the Solver cannot take (two "="): its error box, then the editor of the
+// equation row opens at once with the text, so that a typed X (X,θ,T) goes in front of it.
+TEST_F(EquationApp, SolverOpensABadEquationForEditing) {
+    const uint8_t bad[] = {'A', '=', 'B', '=', 'C', 0};
+    ASSERT_EQ(item_text_replace(EQUA_SOLVER_EQUATION, bad), 0);
+    ASSERT_TRUE(calc->type("F3"));
+    png("solver_bad_equation_box");
+    ASSERT_TRUE(calc->type("EXIT XTT"));
+    png("solver_bad_equation_editing");
+    EXPECT_EQ(solver_equation(), (std::vector<uint8_t>{0x90, 'A', '=', 'B', '=', 'C'}));
+}
+
 // The variable list of the Solver (no screen).
 TEST(EquationSolverData, VariableListsOfEquations) {
     reset_calculator_state();

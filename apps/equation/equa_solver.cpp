@@ -243,8 +243,9 @@ int32_t edit_equation(SolverList& s, KeyCode key, int first_is_char) {
     std::array<uint8_t, 256> buffer = s.equation;
     CalcValue unused{};
     const int32_t y = row_top(s, s.cursor) - s.scroll;
-    const int result = input_value_line(nullptr, &key, buffer.data(), first_is_char, 0, y, &unused,
-                                        255, INPUT_CLASS_ANY | INPUT_NO_EVAL, nullptr, 1);
+    const int result =
+        input_value_line(nullptr, &key, buffer.data(), first_is_char, 0, y, &unused, 255,
+                         INPUT_CLASS_ANY | INPUT_NO_EVAL | INPUT_FMEM, nullptr, 1);
     if (result == INPUT_QUIT) return KEY_CTRL_QUIT;
     if (result != INPUT_ACCEPTED) return 0;
     if (!mcs_write_ok(item_text_replace(EQUA_SOLVER_EQUATION, buffer.data()))) {
@@ -303,6 +304,9 @@ int32_t edit_equation_natural(SolverList& s, KeyCode key, int is_char) {
     if (is_char != 0 && (key == 13 || key == 14)) return 0;
     const KeyMask saved_mask = key_mask;
     key_mask = kNaturalEditMask;
+    FkeyMenu empty{};
+    for (auto& item : empty.items) item = {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0};
+    const ScreenBar bar(&empty);
     const std::array<uint8_t, 256> backup = s.equation;
     MathEditRecord record{};
     uint8_t undo_text[MATHED_TEXT_BYTES] = {};
@@ -652,7 +656,21 @@ int32_t solver_screen(bool natural) {
     SolverList s;
     s.natural = natural;
     load_equation(s);
-    if (const uint16_t code = rebuild(s); code != 0) err_raise(code);
+    const auto edit_row0 = [&](KeyCode key, int first_is_char) {
+        return s.natural ? edit_equation_natural(s, key, first_is_char)
+                         : edit_equation(s, key, first_is_char);
+    };
+    if (const uint16_t code = rebuild(s); code != 0) {
+        // An equation the Solver cannot take: shown, and opened for editing at once unless a
+        // CLIP selection is under way.
+        err_raise(code);
+        if (system_state.shift_state != KEY_STATE_CLIP) {
+            list_draw(s);
+            if (const int32_t back = edit_row0(KEY_CTRL_RIGHT, 0); back == KEY_CTRL_QUIT) {
+                return back;
+            }
+        }
+    }
     const uint8_t linear = system_state.linear_input;
     for (;;) {
         key_mask = kListMask;
@@ -664,10 +682,6 @@ int32_t solver_screen(bool natural) {
         const int is_char = key_wait(&k);
         fkey_close_level();
         int32_t back = 0;
-        const auto edit_row0 = [&](KeyCode key, int first_is_char) {
-            return s.natural ? edit_equation_natural(s, key, first_is_char)
-                             : edit_equation(s, key, first_is_char);
-        };
         if (is_char != 0 || k == KEY_CTRL_XTT || k == kKeyMixedFraction) {
             KeyCode c = k;
             if (is_char == 0) {
