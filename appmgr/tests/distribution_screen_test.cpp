@@ -304,6 +304,14 @@ TEST_F(DistributionApp, TheListAndItsSelection) {
 TEST_F(DistributionApp, NormalFormBetweenTwoBounds) {
     ASSERT_TRUE(calc->type("DOWN EXE"));
     png("normal_form");
+    // DETAIL explains x, σ and μ in eight lines: seven show, the last after DOWN.
+    ASSERT_TRUE(calc->type("F6"));
+    png("normal_detail");
+    EXPECT_GT(colour_in(COLOR_BLACK, 0, 23), 50) << "x:Data value";
+    EXPECT_GT(colour_in(COLOR_BLACK, 144, 167), 10) << "the down arrow";
+    ASSERT_TRUE(calc->type("DOWN"));
+    png("normal_detail_scrolled");
+    ASSERT_TRUE(calc->type("EXIT"));
     ASSERT_TRUE(calc->type("F2"));
     png("normal_form_between");
     EXPECT_EQ(subname(DIST_NORMAL), "121");

@@ -204,6 +204,99 @@ void select_next(int& sel, int& top, int count) {
     if (sel > top + kShown - 1) ++top;
 }
 
+// ---- The DETAIL screen ------------------------------------------------------------------------
+
+constexpr KeyMask kDetailMask = 0xE7;
+constexpr int kDetailLines = 7;
+constexpr int kMaxGroupLines = 4;
+
+// The explanation lines of a form row (0 ends the group).
+void detail_group(int type, int code, int32_t* out) {
+    static constexpr int32_t kGroups[][kMaxGroupLines] = {
+        {3282},                    // x
+        {3284, 3285, 3286},        // σ
+        {3287},                    // μ
+        {3289},                    // Lower
+        {3291},                    // Upper
+        {3293, 3294},              // df, Student-t
+        {3295, 3296, 3297},        // df, χ²
+        {3298, 3299, 3300},        // n:df
+        {3302, 3303, 3304, 3305},  // d:df
+        {3306, 3307},              // Numtrial
+        {3310, 3311},              // p, binomial
+        {3310, 3341},              // p, geometric
+        {3312},                    // λ
+        {3313, 3314, 3315},        // n
+        {3317, 3318, 3319, 3320},  // M
+        {3321, 3322},              // N
+    };
+    int group = -1;
+    switch (code) {
+        case DIST_ROW_X:
+            group = 0;
+            break;
+        case DIST_ROW_SIGMA:
+            group = 1;
+            break;
+        case DIST_ROW_MU:
+            group = 2;
+            break;
+        case DIST_ROW_LOWER:
+            group = 3;
+            break;
+        case DIST_ROW_UPPER:
+            group = 4;
+            break;
+        case DIST_ROW_DF:
+            group = type == DIST_STUDENT_T ? 5 : 6;
+            break;
+        case DIST_ROW_NUMERATOR_DF:
+            group = 7;
+            break;
+        case DIST_ROW_DENOMINATOR_DF:
+            group = 8;
+            break;
+        case DIST_ROW_NUMTRIAL:
+            group = 9;
+            break;
+        case DIST_ROW_P:
+            group = type == DIST_BINOMIAL ? 10 : 11;
+            break;
+        case DIST_ROW_LAMBDA:
+            group = 12;
+            break;
+        case DIST_ROW_N:
+            group = 13;
+            break;
+        case DIST_ROW_M:
+            group = 14;
+            break;
+        case DIST_ROW_POPULATION:
+            group = 15;
+            break;
+        default:
+            break;
+    }
+    for (int i = 0; i < kMaxGroupLines; ++i) out[i] = group < 0 ? 0 : kGroups[group][i];
+}
+
+// The lines of the screen: each row's group and a blank line after it (0 stands for blank).
+int detail_lines(int type, uint8_t tail, int32_t* lines) {
+    int rows[DISTAPP_FORM_ROWS] = {};
+    const int count = distapp_form_rows(type, tail, rows);
+    int n = 0;
+    for (int i = 0; i < count; ++i) {
+        int32_t group[kMaxGroupLines] = {};
+        detail_group(type, rows[i], group);
+        if (group[0] == 0) continue;
+        for (const int32_t m : group) {
+            if (m != 0) lines[n++] = m;
+        }
+        lines[n++] = 0;
+    }
+    return n;
+}
+
 // A form routine: the form until it ends, Execute computing the result into the record.
 int32_t form_routine(DistAppSettings& settings, int type) {
     int top = 1;
@@ -236,6 +329,51 @@ int distapp_form_rows(int type, uint8_t tail, int* rows) {
         }
     }
     return count;
+}
+
+int32_t distapp_detail_screen(int type, DistAppSettings& settings) {
+    const KeyMask saved_mask = key_mask;
+    const FkeyMenu* saved[1] = {};
+    fkey_save_app_menus(0, 0, saved);
+    FkeyMenu empty{};
+    for (auto& item : empty.items) item = {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0};
+    int32_t lines[DISTAPP_FORM_ROWS * (kMaxGroupLines + 1)] = {};
+    const int count = detail_lines(type, distapp_tail_get(settings, type), lines);
+    int offset = 0;
+    int32_t answer = 0;
+    const uint16_t black = disp_palette_color(COLOR_BLACK);
+    const uint16_t white = disp_palette_color(COLOR_WHITE);
+    while (answer == 0) {
+        key_mask = kDetailMask;
+        fkey_register_menu(0, &empty);
+        disp_fill_content(COLOR_WHITE);
+        for (int i = 0; i < kDetailLines && offset + i < count; ++i) {
+            const int32_t m = lines[offset + i];
+            if (m != 0) text_draw_msg(-1, m, 0, 24 * i, 0, COLOR_BLACK);
+        }
+        if (offset > 0) {
+            const uint8_t up[3] = {0xE6, 0x92, 0};
+            text_draw(kArrowX, 0, up, 0, -1, black, white, 1);
+        }
+        if (offset + kDetailLines < count) {
+            const uint8_t down[3] = {0xE6, 0x93, 0};
+            text_draw(kArrowX, 24 * (kDetailLines - 1), down, 0, -1, black, white, 1);
+        }
+        fkey_draw_bar();
+        KeyCode k = 0;
+        if (key_wait(&k) != 0) continue;
+        if (k == KEY_CTRL_UP && offset > 0) --offset;
+        if (k == KEY_CTRL_DOWN && offset + kDetailLines < count) ++offset;
+        if (k == KEY_CTRL_EXIT || k == KEY_CTRL_EXE || k == KEY_CTRL_QUIT) answer = k;
+        if (k == DISTAPP_KEY_SETUP) {
+            int changed = 0;
+            (void)setup_app_screen(FOLDER_DIST, &changed);
+            if (changed != 0) settings.graph_shown = 0;
+        }
+    }
+    fkey_restore_app_menus(0, 0, saved);
+    key_mask = saved_mask;
+    return answer;
 }
 
 int distapp_form(DistAppSettings& settings, int& top, int type, int& sel) {
@@ -282,6 +420,11 @@ int distapp_form(DistAppSettings& settings, int& top, int type, int& sel) {
             case KEY_CTRL_EXE:
             case CODE_EXECUTE:
                 answer = DISTAPP_FORM_EXECUTE;
+                break;
+            case CODE_DETAIL:
+                if (distapp_detail_screen(type, settings) == KEY_CTRL_QUIT) {
+                    answer = DISTAPP_FORM_QUIT;
+                }
                 break;
             case CODE_TAIL_FIRST:
             case CODE_TAIL_FIRST + 1:

@@ -3,8 +3,9 @@
 // its distribution in the settings, saves its list after each change and runs the calculation
 // on Execute. One routine serves all eight; a form routine per distribution gives it the rows.
 //
-// Not here: the result graph that Execute opens once it exists (Execute computes the result
-// into the record and the form stays), the DETAIL screen. Calculator thread only.
+// F6 opens the DETAIL screen, which explains the rows. Not here: the result graph that Execute
+// opens once it exists (Execute computes the result into the record and the form stays).
+// Calculator thread only.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,10 @@ int distapp_form_rows(int type, uint8_t tail, int* rows);
 // The form of type until Execute, EXIT, QUIT or G↔T (the results above); top and sel (1-based)
 // are kept by the caller.
 int distapp_form(DistAppSettings& settings, int& top, int type, int& sel);
+
+// The explanation of the rows of type's form for its tail, seven lines at a time; answers the
+// key that closed it (30002 EXIT, 30004 EXE, 30029 QUIT).
+int32_t distapp_detail_screen(int type, DistAppSettings& settings);
 
 // The form routines of the list screen: 30029 for QUIT, 30002 for EXIT.
 int32_t distapp_form_normal(DistAppSettings& settings);
