@@ -17,6 +17,7 @@
 #include "apps/distapp/distapp_settings.h"
 #include "number/number_utils.h"
 #include "storage/list_items.h"
+#include "storage/stat_results.h"
 #include "sysui/base/display.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/test_output.h"
@@ -214,6 +215,56 @@ TEST(DistributionCalculations, InversesFromTheArea) {
         if (c.type >= DIST_BINOMIAL) {
             EXPECT_NEAR(as_double(r.data.result), c.result, 1e-10) << name;
             EXPECT_NEAR(as_double(r.data.area), c.result, 1e-10) << name;
+        }
+    }
+}
+
+// With store the results become the result set of the equivalent command in STATV0: the normal
+// cumulative probability as set 68 with p, z:Low and z:Up, a discrete inverse as its x.
+TEST(DistributionCalculations, ResultsAreStoredAsTheCommandsSets) {
+    struct Case {
+        int type;
+        uint8_t tail;
+        int inverse;
+        int32_t kind;
+        std::vector<double> values;
+    };
+    const std::vector<Case> cases = {
+        {DIST_NORMAL, 1, 0, 68, {0.5, -9.99e99, 0.0}},
+        {DIST_NORMAL, 0, 0, 67, {0.3989422804014327}},
+        {DIST_BINOMIAL, 1, 1, 93, {3.0}},
+        {DIST_POISSON, 1, 0, 79, {0.857123460498547}},
+    };
+    for (const Case& c : cases) {
+        reset_calculator_state();
+        DistAppSettings settings{};
+        distapp_settings_defaults(settings);
+        DistAppRecord& r = *distapp_record(settings, c.type);
+        r.tail = c.tail;
+        if (c.type == DIST_BINOMIAL) {
+            r.parameters[0] = num("10");
+            r.parameters[1] = num("0.3");
+            r.data.area = num("0.5");
+        }
+        if (c.type == DIST_POISSON) {
+            r.parameters[0] = num("2");
+            r.data.x = num("3");
+        }
+        ASSERT_EQ(distapp_calc_dispatch(0, 1, 0, c.inverse, c.type, settings), 0) << c.kind;
+        int32_t kind = 0;
+        uint8_t first = 0;
+        uint8_t second = 0;
+        ASSERT_EQ(item_stat_results_kind(kind, first, second),
+                  static_cast<int32_t>(c.values.size()))
+            << c.kind;
+        EXPECT_EQ(kind, c.kind);
+        for (size_t i = 0; i < c.values.size(); ++i) {
+            CalcValue v{};
+            ASSERT_EQ(item_list_read_pair(v, ITEM_LIST_CODE_STATV, 0, static_cast<uint32_t>(i + 1)),
+                      0);
+            const double got = valuetest::to_double(value_real_part(v));
+            EXPECT_NEAR(got, c.values[i], 1e-10 * std::max(1.0, std::fabs(c.values[i])))
+                << c.kind << " value " << i;
         }
     }
 }

@@ -1,9 +1,12 @@
 // The Distribution application's forward calculations (see distapp_calc.h).
 #include "apps/distapp/distapp_calc.h"
 
+#include <initializer_list>
+
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
 #include "statlib/dist_entries.h"
+#include "storage/stat_results.h"
 #include "sysui/error_box.h"
 
 namespace {
@@ -32,6 +35,26 @@ bool lt(const BcdNumber& a, const BcdNumber& b) {
 bool eq(const BcdNumber& a, const BcdNumber& b) {
     return !is_error(a) && !is_error(b) && number_compare_tri(a, b) == 0;
 }
+
+// The statistics result set of a calculation: the kind of the equivalent command and its values.
+struct ResultSet {
+    uint8_t kind = 0;
+    int count = 0;
+    BcdNumber values[3] = {};
+};
+
+void set_of(ResultSet& set, uint8_t kind, std::initializer_list<BcdNumber> values) {
+    set.kind = kind;
+    set.count = 0;
+    for (const BcdNumber& v : values) set.values[set.count++] = v;
+}
+
+// The result-set kinds (the menu characters of the statistics distribution screens), by type - 1:
+// density or P(X = x), cumulative, inverse.
+constexpr uint8_t kSetKinds[DISTAPP_TYPES][3] = {
+    {'C', 'D', 'E'}, {'F', 'G', 'Z'}, {'H', 'I', '['}, {'J', 'K', '\\'},
+    {'L', 'M', ']'}, {'N', 'O', '^'}, {'P', 'Q', '_'}, {'`', 'a', 'b'},
+};
 
 // The application's own range checks (16 when one holds), in the order given for each type.
 bool out_of_range(int type, const DistAppRecord& r) {
@@ -80,7 +103,7 @@ void tail_bounds(int type, const DistAppRecord& r, BcdNumber& lower, BcdNumber& 
     }
 }
 
-uint16_t normal(const DistAppRecord& r, BcdNumber& result) {
+uint16_t normal(const DistAppRecord& r, BcdNumber& result, ResultSet& set) {
     NormalDistRecord rec{};
     rec.sigma = r.parameters[0];
     rec.mu = r.parameters[1];
@@ -88,34 +111,40 @@ uint16_t normal(const DistAppRecord& r, BcdNumber& result) {
         rec.x = r.data.x;
         const uint16_t code = dist_normal_pd(0, rec);
         result = rec.density;
+        set_of(set, kSetKinds[0][0], {result});
         return code;
     }
     tail_bounds(DIST_NORMAL, r, rec.lower, rec.upper);
     if (gt(rec.lower, rec.upper)) {
         result = num("0");
+        set_of(set, kSetKinds[0][1], {result, rec.lower, rec.upper});
         return 0;
     }
     const uint16_t code = dist_normal_cd(0, rec);
     result = rec.prob;
+    set_of(set, kSetKinds[0][1], {rec.prob, rec.z_low, rec.z_up});
     return code;
 }
 
-uint16_t student_t(const DistAppRecord& r, BcdNumber& result) {
+uint16_t student_t(const DistAppRecord& r, BcdNumber& result, ResultSet& set) {
     TDistRecord rec{};
     rec.df = r.parameters[0];
     if (r.tail == DIST_TAIL_POINT) {
         rec.x = r.data.x;
         const uint16_t code = dist_t_pd(0, rec);
         result = rec.density;
+        set_of(set, kSetKinds[1][0], {result});
         return code;
     }
     tail_bounds(DIST_STUDENT_T, r, rec.lower, rec.upper);
     if (gt(rec.lower, rec.upper)) {
         result = num("0");
+        set_of(set, kSetKinds[1][1], {result, rec.lower, rec.upper});
         return 0;
     }
     const uint16_t code = dist_t_cd(0, rec);
     result = rec.prob;
+    set_of(set, kSetKinds[1][1], {rec.prob, rec.inv1, rec.inv2});
     return code;
 }
 
@@ -443,31 +472,33 @@ void distapp_order_pair(BcdNumber& a, BcdNumber& b) {
 
 int distapp_calc_dispatch(int save, int store, int boxes, int inverse_wanted, int type,
                           DistAppSettings& settings) {
-    (void)store;
     DistAppRecord* r = distapp_record(settings, type);
     if (r == nullptr) return 0;
-    BcdNumber result{};
+    if (store != 0) item_stat_temp_delete();
+    // The calculation works on a copy, so that a failure leaves the record as it was.
+    DistAppRecord done = *r;
+    ResultSet set;
     uint16_t code = 0;
     if (out_of_range(type, *r)) {
         code = CALC_ERR_DOMAIN;
     } else if (inverse_wanted != 0) {
-        // The inverse writes into a copy, so that a failure leaves the record as it was.
-        DistAppRecord copy = *r;
-        const int answer = inverse(type, copy);
+        const int answer = inverse(type, done);
         if (answer == kNoInverse) return kNoInverse;
         code = static_cast<uint16_t>(answer);
-        if (code == 0) {
-            *r = copy;
-            if (save != 0) (void)distapp_lists_save(0, settings, type);
-            return 0;
+        const uint8_t kind = kSetKinds[type - 1][2];
+        if (type == DIST_NORMAL && r->tail == DIST_TAIL_BETWEEN) {
+            set_of(set, kind, {done.data.lower, done.data.upper});
+        } else {
+            set_of(set, kind, {done.data.x});
         }
     } else {
+        BcdNumber& result = done.data.result;
         switch (type) {
             case DIST_NORMAL:
-                code = normal(*r, result);
+                code = normal(*r, result, set);
                 break;
             case DIST_STUDENT_T:
-                code = student_t(*r, result);
+                code = student_t(*r, result, set);
                 break;
             case DIST_CHI_SQUARE:
                 code = chi_square(*r, result);
@@ -486,13 +517,19 @@ int distapp_calc_dispatch(int save, int store, int boxes, int inverse_wanted, in
                 code = hypergeometric(*r, result);
                 break;
         }
+        if (code == 0 && is_error(result)) code = result.bytes[1];
+        if (set.count == 0) {
+            set_of(set, kSetKinds[type - 1][r->tail == DIST_TAIL_POINT ? 0 : 1], {result});
+        }
     }
-    if (code == 0 && is_error(result)) code = result.bytes[1];
+    if (code == 0 && store != 0) {
+        code = item_stat_results_write(set.kind, 0, 0, set.count, set.values);
+    }
     if (code != 0) {
         if (boxes != 0) (void)err_raise(code);
         return code;
     }
-    r->data.result = result;
+    *r = done;
     if (save != 0) (void)distapp_lists_save(0, settings, type);
     return 0;
 }

@@ -3,10 +3,11 @@
 // range checks and the bounds each tail stands for; the mathematics is the statistics library's
 // (statlib/dist_entries.h). The result goes into the record's result field.
 //
-// The inverse calculations find x (or Lower and Upper) from the record's area instead.
+// The inverse calculations find x (or Lower and Upper) from the record's area instead. With
+// store, the results also become the statistics result set of the equivalent command (STATV0),
+// so that the result variables read them as after that command.
 //
-// Not here: the statistics result sets of the equivalent commands (their store belongs to the
-// statistics application); the form, the graph. Calculator thread only.
+// Not here: the form, the graph. Calculator thread only.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +24,9 @@ BcdNumber distapp_bound_high();
 // result. boxes: show the error box of an error; save: save the type's list after a success
 // when all lists exist. Answers 0, the error code (16 for the application's range checks, the
 // library's codes otherwise; the record then keeps its values), or -1 for an inverse that the
-// tail does not allow (nothing shown, nothing changed).
+// tail does not allow (nothing shown, nothing changed). store: the temporary statistics result
+// lists are deleted first and the result set is stored (a failure, 4, is answered and the record
+// is not updated).
 int distapp_calc_dispatch(int save, int store, int boxes, int inverse, int type,
                           DistAppSettings& settings);
 // The density or P(X = x) of type at x on a copy of the settings; 0 and the code on an error.
