@@ -7,6 +7,8 @@
 #include "number/number_utils.h"
 #include "statlib/dist_entries.h"
 #include "storage/stat_results.h"
+#include "sysui/base/busy.h"
+#include "sysui/busy_indicator.h"
 #include "sysui/error_box.h"
 
 namespace {
@@ -288,6 +290,12 @@ uint16_t hypergeometric(const DistAppRecord& r, BcdNumber& result) {
     return code;
 }
 
+// The library's long sums keep the indicator turning and listen to AC/ON.
+void busy_start() {
+    if (busy_state.frame != 1) busy_draw_first_frame();
+    (void)busy_arm_break();
+}
+
 // ---- Inverse calculations: x (or the bounds) from the record's area ---------------------------
 
 constexpr int kNoInverse = -1;
@@ -482,6 +490,7 @@ int distapp_calc_dispatch(int save, int store, int boxes, int inverse_wanted, in
     if (out_of_range(type, *r)) {
         code = CALC_ERR_DOMAIN;
     } else if (inverse_wanted != 0) {
+        busy_start();
         const int answer = inverse(type, done);
         if (answer == kNoInverse) return kNoInverse;
         code = static_cast<uint16_t>(answer);
@@ -492,6 +501,7 @@ int distapp_calc_dispatch(int save, int store, int boxes, int inverse_wanted, in
             set_of(set, kind, {done.data.x});
         }
     } else {
+        busy_start();
         BcdNumber& result = done.data.result;
         switch (type) {
             case DIST_NORMAL:
