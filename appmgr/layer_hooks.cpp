@@ -7,6 +7,7 @@
 #include "appmgr/launcher.h"
 #include "appmgr/program_result_screens.h"
 #include "appmgr/startup.h"
+#include "appmgr/stat_formula_copy.h"
 #include "appmgr/strip_host.h"
 #include "appmgr/sysapps/link/link_app.h"
 #include "apps/graph/graph_hooks.h"
@@ -31,8 +32,10 @@
 #include "apps/stat/sgraph/sgraph_screen.h"
 #include "apps/stat/sgraph/stat_temps.h"
 #include "apps/stat/stat_calc_command.h"
+#include "apps/stat/stat_copy_formula.h"
 #include "apps/stat/stat_dist_stores.h"
 #include "apps/stat/stat_invdist.h"
+#include "apps/stat/stat_matrix_editor.h"
 #include "apps/stat/stat_result_vars.h"
 #include "devtools/keylog/key_log.h"
 #include "eval/eval_hooks.h"
@@ -156,6 +159,11 @@ int runmat_run_line(const uint8_t** cursor, CalcValue& value, RunMatScreen& rows
     return ok;
 }
 
+// The matrix editor of the statistics test forms, in matrix mode.
+void stat_matrix_editor() {
+    (void)mated_open(MATED_MODE_MATRIX, 0);
+}
+
 // The line documents' matrix editor and value viewer are the calculation application's.
 void linedoc_matrix_editor() {
     (void)mated_open(mated_mode, 1);
@@ -183,6 +191,8 @@ void app_install_hooks() {
     static const ProgStatHooks prog_stat = {stat_invdist_result_print, sgraph_prog_calc_command};
     prog_set_stat_hooks(&prog_stat);
     graph_prog_set_stat_screen_hook(sgraph_screen);
+    stat_set_matrix_editor(stat_matrix_editor);
+    stat_set_copy_formula(stat_formula_copy_run);
     static const StatlibAppHooks statlib_app = {stat_dist_store, sgraph_result_temps_delete,
                                                 stat_test_store};
     statlib_set_app_hooks(&statlib_app);

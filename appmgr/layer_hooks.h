@@ -79,6 +79,10 @@
 //    their own.
 //  - prog_set_setting_extension: program <- program. The graph settings among the setting
 //    commands.
+//  - stat_set_matrix_editor: STAT application <- calculation application. The matrix editor of
+//    the test forms and of the two-way chi-square result screen.
+//  - stat_set_copy_formula: STAT application <- Graph application. The graph-function list from
+//    which the LinearReg tTest result screen's COPY picks the function for its line.
 //  - runmat_set_line_runner: calculation application <- program. Another application's
 //    interpreter runs a line of the linear face.
 //

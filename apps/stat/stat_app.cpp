@@ -3,9 +3,11 @@
 
 #include "apps/stat/sgraph/stat_temps.h"
 #include "apps/stat/stat_editor.h"
+#include "apps/stat/stat_form.h"
 #include "apps/stat/stat_graph_calc.h"
 #include "apps/stat/stat_list_colour.h"
 #include "apps/stat/stat_list_ops.h"
+#include "apps/stat/stat_screens.h"
 #include "eval/format_reformat.h"
 #include "number/number_forms.h"
 #include "storage/app_folders.h"
@@ -29,8 +31,8 @@ constexpr uint32_t kIndicators = 123;
 constexpr uint32_t kIndicatorsHosted = 3;
 constexpr int16_t kShiftFamily = 2;
 constexpr int16_t kShiftFamilyGraph = 6;
-constexpr int32_t kMenusSaved = 24;
-constexpr int32_t kMenuCount = 13;
+constexpr int32_t kMenusSaved = 32;
+constexpr int32_t kMenuCount = 30;
 
 // Control codes the editor acts on beside the named ones.
 constexpr KeyCode kKeySetup = 30037;
@@ -105,6 +107,46 @@ enum StatLabel : int16_t {
     LBL_EXP = 1064,
     LBL_CSV = 1125,
     LBL_TOOL = 1286,
+    LBL_ANOVA = 484,
+    LBL_Z = 819,
+    LBL_T = 820,
+    LBL_CHI = 821,
+    LBL_NORM = 824,
+    LBL_F = 826,
+    LBL_BINOMIAL = 827,
+    LBL_POISSON = 828,
+    LBL_GEO = 829,
+    LBL_1_SAMPLE = 835,
+    LBL_2_SAMPLE = 836,
+    LBL_1_PROP = 837,
+    LBL_2_PROP = 838,
+    LBL_GOF = 840,
+    LBL_2WAY = 841,
+    LBL_NPD = 842,
+    LBL_NCD = 843,
+    LBL_INVN = 844,
+    LBL_TPD = 845,
+    LBL_TCD = 846,
+    LBL_INVT = 847,
+    LBL_CPD = 848,
+    LBL_CCD = 849,
+    LBL_INVC = 854,
+    LBL_FPD = 855,
+    LBL_FCD = 856,
+    LBL_INVF = 858,
+    LBL_BPD = 859,
+    LBL_BCD = 860,
+    LBL_INVB = 876,
+    LBL_PPD = 877,
+    LBL_PCD = 878,
+    LBL_INVP = 879,
+    LBL_GPD = 880,
+    LBL_GCD = 882,
+    LBL_INVG = 885,
+    LBL_HYPRGEO = 886,
+    LBL_HPD = 887,
+    LBL_HCD = 888,
+    LBL_INVH = 889,
 };
 
 // Menu ids.
@@ -122,6 +164,23 @@ enum StatMenu : int32_t {
     M_CSV = 10,
     M_LOAD = 11,
     M_PAGE2_ONLY = 12,  // page 2 without its page key (modes 2 and 10)
+    M_TEST = 13,
+    M_TEST_Z,
+    M_TEST_T,
+    M_TEST_CHI,
+    M_INTR,
+    M_INTR_Z,
+    M_INTR_T,
+    M_DIST1,
+    M_DIST2,
+    M_DIST_NORM,
+    M_DIST_T,
+    M_DIST_CHI,
+    M_DIST_F,
+    M_DIST_BINOMIAL,
+    M_DIST_POISSON,
+    M_DIST_GEO,
+    M_DIST_HYPER,
 };
 
 constexpr FkeyMenuItem open(int16_t label, int32_t menu) {
@@ -137,10 +196,9 @@ constexpr FkeyMenuItem none() {
     return {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0};
 }
 
-// The tests, intervals and distributions open no menu yet: each key gives its first command.
 constexpr FkeyMenu kMenus[kMenuCount] = {
-    {{open(LBL_GRAPH, M_GRAPH), open(LBL_CALC, M_CALC), cmd(LBL_TEST, 53), cmd(LBL_INTR, 61),
-      cmd(LBL_DIST, 67), page(M_PAGE2)}},
+    {{open(LBL_GRAPH, M_GRAPH), open(LBL_CALC, M_CALC), open(LBL_TEST, M_TEST),
+      open(LBL_INTR, M_INTR), open(LBL_DIST, M_DIST1), page(M_PAGE2)}},
     {{open(LBL_TOOL, M_TOOL), cmd(LBL_EDIT, CMD_EDIT), cmd(LBL_DELETE, CMD_DELETE),
       cmd(LBL_DEL_ALL, CMD_DELETE_ALL), cmd(LBL_INSERT, CMD_INSERT), page(M_PAGE3)}},
     {{open(LBL_CSV, M_CSV), none(), none(), none(), none(), page(M_PAGE1)}},
@@ -163,6 +221,29 @@ constexpr FkeyMenu kMenus[kMenuCount] = {
       none()}},
     {{open(LBL_TOOL, M_TOOL), cmd(LBL_EDIT, CMD_EDIT), cmd(LBL_DELETE, CMD_DELETE),
       cmd(LBL_DEL_ALL, CMD_DELETE_ALL), cmd(LBL_INSERT, CMD_INSERT), none()}},
+    // The tests, intervals and distributions: the commands are their screens' menu characters.
+    {{open(LBL_Z, M_TEST_Z), open(LBL_T, M_TEST_T), open(LBL_CHI, M_TEST_CHI), cmd(LBL_F, '3'),
+      cmd(LBL_ANOVA, '4'), none()}},
+    {{cmd(LBL_1_SAMPLE, '5'), cmd(LBL_2_SAMPLE, '6'), cmd(LBL_1_PROP, '7'), cmd(LBL_2_PROP, '8'),
+      none(), none()}},
+    {{cmd(LBL_1_SAMPLE, '9'), cmd(LBL_2_SAMPLE, ':'), cmd(LBL_REG, ';'), none(), none(), none()}},
+    {{cmd(LBL_GOF, 'R'), cmd(LBL_2WAY, '2'), none(), none(), none(), none()}},
+    {{open(LBL_Z, M_INTR_Z), open(LBL_T, M_INTR_T), none(), none(), none(), none()}},
+    {{cmd(LBL_1_SAMPLE, '='), cmd(LBL_2_SAMPLE, '>'), cmd(LBL_1_PROP, '?'), cmd(LBL_2_PROP, '@'),
+      none(), none()}},
+    {{cmd(LBL_1_SAMPLE, 'A'), cmd(LBL_2_SAMPLE, 'B'), none(), none(), none(), none()}},
+    {{open(LBL_NORM, M_DIST_NORM), open(LBL_T, M_DIST_T), open(LBL_CHI, M_DIST_CHI),
+      open(LBL_F, M_DIST_F), open(LBL_BINOMIAL, M_DIST_BINOMIAL), page(M_DIST2)}},
+    {{open(LBL_POISSON, M_DIST_POISSON), open(LBL_GEO, M_DIST_GEO), open(LBL_HYPRGEO, M_DIST_HYPER),
+      none(), none(), page(M_DIST1)}},
+    {{cmd(LBL_NPD, 'C'), cmd(LBL_NCD, 'D'), cmd(LBL_INVN, 'E'), none(), none(), none()}},
+    {{cmd(LBL_TPD, 'F'), cmd(LBL_TCD, 'G'), cmd(LBL_INVT, 'Z'), none(), none(), none()}},
+    {{cmd(LBL_CPD, 'H'), cmd(LBL_CCD, 'I'), cmd(LBL_INVC, '['), none(), none(), none()}},
+    {{cmd(LBL_FPD, 'J'), cmd(LBL_FCD, 'K'), cmd(LBL_INVF, '\\'), none(), none(), none()}},
+    {{cmd(LBL_BPD, 'L'), cmd(LBL_BCD, 'M'), cmd(LBL_INVB, ']'), none(), none(), none()}},
+    {{cmd(LBL_PPD, 'N'), cmd(LBL_PCD, 'O'), cmd(LBL_INVP, '^'), none(), none(), none()}},
+    {{cmd(LBL_GPD, 'P'), cmd(LBL_GCD, 'Q'), cmd(LBL_INVG, '_'), none(), none(), none()}},
+    {{cmd(LBL_HPD, '`'), cmd(LBL_HCD, 'a'), cmd(LBL_INVH, 'b'), none(), none(), none()}},
 };
 // Page 3 in the examination mode: the CSV key refuses.
 constexpr FkeyMenu kPage3Exam = {
@@ -290,9 +371,13 @@ bool command(Editor& ed, int32_t code, int& result) {
     } else if (code >= CMD_CSV_SAVE && code <= CMD_CSV_LOAD_FILE) {
         not_available();
     } else if (code >= CMD_TESTS && code <= CMD_TESTS_LAST) {
-        fkey_back_to_level_root();
         e.graph_shown = false;
-        not_available();
+        if (stat_test_dispatch(code) == STAT_SCREEN_QUIT) {
+            reset_menus_and_cursor(ed);
+            if (e.mode == STAT_MODE_HOSTED) return result = -1, true;
+        }
+        e.bottom_current = false;
+        stat_editor_refresh(e);
     }
     return false;
 }
@@ -423,6 +508,7 @@ int stat_list_editor(int32_t mode) {
 }
 
 void stat_app_entry(int flag, uint16_t option) {
+    stat_lower_list_zero_set(false);
     int32_t mode = STAT_MODE_GRAPHS_FIRST;
     if (flag != 0 || option == 1) {
         mode = STAT_MODE_PLAIN;

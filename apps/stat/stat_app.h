@@ -1,8 +1,8 @@
 // The STAT application: its entry from the application table and the list editor's key loop
 // with the function-key menus that lead to the graphs, the calculations, the list operations
 // and the settings screens. The table, the cursor and the cell input are stat_editor.h; the
-// graph and calculation commands stat_graph_calc.h; the whole-list operations stat_list_ops.h.
-// The tests, intervals and distributions are not built yet: their keys say so.
+// graph and calculation commands stat_graph_calc.h; the whole-list operations stat_list_ops.h;
+// the test, interval and distribution screens stat_screens.h.
 // Calculator thread only.
 #pragma once
 
