@@ -14,8 +14,10 @@
 #include "appmgr/launcher.h"
 #include "apps/distapp/distapp_calc.h"
 #include "apps/distapp/distapp_form.h"
+#include "apps/distapp/distapp_graph.h"
 #include "apps/distapp/distapp_settings.h"
 #include "number/number_utils.h"
+#include "storage/graph/graph_vwin.h"
 #include "storage/list_items.h"
 #include "storage/stat_results.h"
 #include "sysui/base/display.h"
@@ -373,11 +375,96 @@ TEST_F(DistributionApp, NormalFormBetweenTwoBounds) {
     EXPECT_EQ(valuetest::to_double(value_real_part(v)), -1.0) << "Lower";
     ASSERT_EQ(item_list_read_pair(v, ITEM_LIST_CODE_DIST, DIST_NORMAL, 5), 0);
     EXPECT_EQ(valuetest::to_double(value_real_part(v)), 1.0) << "Upper";
-    // Execute from any row: no error box, the form stays.
+    // Execute from any row: no error box; the result graph, and EXIT back to the form.
     ASSERT_TRUE(calc->type("EXE"));
+    png("normal_graph_between");
+    // P(-1≤X≤1) of the standard normal (Python: math.erf(1 / math.sqrt(2))).
+    CalcValue stored{};
+    ASSERT_EQ(item_list_read_pair(stored, ITEM_LIST_CODE_STATV, 0, 1), 0);
+    const BcdNumber result = value_real_part(stored);
+    EXPECT_NEAR(as_double(result), 0.6826894921370859, 1e-10);
+    // The window: μ ± 4.4σ, lowered so that y = 0 lies an eighth of the height up, Ymax 1.4
+    // times the peak 1/√(2π).
+    VWindow w{};
+    ASSERT_EQ(graph_vwin_read(w), 0);
+    const double peak = 0.3989422804014327;
+    EXPECT_NEAR(as_double(w.value[VWIN_XMIN]), -4.4, 1e-12);
+    EXPECT_NEAR(as_double(w.value[VWIN_XMAX]), 4.4, 1e-12);
+    EXPECT_NEAR(as_double(w.value[VWIN_YMAX]), 1.4 * peak, 1e-9);
+    EXPECT_NEAR(as_double(w.value[VWIN_YMIN]), -0.2 * peak, 1e-9);
+    EXPECT_GT(colour_in(COLOR_BLUE, 48, 160), 1000) << "the shaded middle";
+    ASSERT_TRUE(calc->type("EXIT"));
     png("normal_form_executed");
     ASSERT_TRUE(calc->type("EXIT"));
     png("list_after_form");
 }
 
+// Poisson λ = 2, P(X≤2): bars, those up to 2 in the distribution's colour, the others black.
+TEST_F(DistributionApp, PoissonGraphShadesTheLowerBars) {
+    ASSERT_TRUE(calc->type("DOWN DOWN EXE"));
+    png("poisson_form");
+    ASSERT_TRUE(calc->type("DOWN 2 EXE 2 EXE EXE"));
+    png("poisson_graph");
+    CalcValue stored{};
+    ASSERT_EQ(item_list_read_pair(stored, ITEM_LIST_CODE_STATV, 0, 1), 0);
+    const BcdNumber result = value_real_part(stored);
+    // 5·e^-2 (Python: 5 * math.exp(-2)).
+    EXPECT_NEAR(as_double(result), 0.6766764161830635, 1e-10);
+    EXPECT_GT(colour_in(COLOR_BLUE, 48, 170), 50) << "the shaded bars";
+    VWindow w{};
+    ASSERT_EQ(graph_vwin_read(w), 0);
+    EXPECT_NEAR(as_double(w.value[VWIN_XMAX]), 12.9375, 1e-12);
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
+
 }  // namespace
+
+// The windows before they are lowered, against the rules' own arithmetic.
+TEST(DistributionGraph, WindowsOfTheDistributions) {
+    reset_calculator_state();
+    struct Case {
+        int type;
+        std::vector<const char*> parameters;
+        double xmin, xmax, xscl, ymax;
+    };
+    const double normal_peak = 0.3989422804014327;  // 1/√(2π)
+    const double binomial_peak = 252.0 / 1024.0;    // C(10,5)/2^10
+    const double poisson_peak = 2.0 * std::exp(-2.0);
+    const double geo_top = 9.0 + std::sqrt(2.0);
+    const Case cases[] = {
+        {DIST_NORMAL, {"1", "0"}, -4.4, 4.4, 1, normal_peak * 1.1},
+        {DIST_NORMAL, {"0.25", "10"}, 8.9, 11.1, 0.2, normal_peak * 4 * 1.1},
+        {DIST_BINOMIAL, {"10", "0.5"}, -1.25, 11.25, 1, binomial_peak * 70 / 45},
+        {DIST_POISSON, {"2"}, -11.5 / 8, 12.9375, 1, poisson_peak * 70 / 45},
+        // 5 + 4(1-p)/p + √((1-p)/p²) = 9 + √2.
+        {DIST_GEOMETRIC, {"0.5"}, -geo_top / 8, geo_top * 9 / 8, 1, 0.5 * 70 / 45},
+    };
+    for (const Case& c : cases) {
+        DistAppSettings settings{};
+        distapp_settings_defaults(settings);
+        DistAppRecord& r = settings.records[c.type - 1];
+        for (size_t k = 0; k < c.parameters.size(); ++k) r.parameters[k] = num(c.parameters[k]);
+        VWindow w{};
+        graph_vwin_preset(w, GRAPH_VWIN_PRESET_INITIAL);
+        graph_vwin_t_defaults(w);
+        BcdNumber bar{};
+        ASSERT_EQ(distapp_window_compute(c.type, settings, w, bar), 0) << c.type;
+        EXPECT_NEAR(as_double(w.value[VWIN_XMIN]), c.xmin, 1e-9) << c.type;
+        EXPECT_NEAR(as_double(w.value[VWIN_XMAX]), c.xmax, 1e-9) << c.type;
+        EXPECT_NEAR(as_double(w.value[VWIN_XSCL]), c.xscl, 1e-12) << c.type;
+        EXPECT_NEAR(as_double(w.value[VWIN_YMAX]), c.ymax, 1e-9) << c.type;
+    }
+    // The shading bounds of the four tails.
+    DistAppRecord r{};
+    r.data.x = num("2");
+    r.data.lower = num("-1");
+    r.data.upper = num("3");
+    const double expected[4][2] = {{2, 2}, {-9.99e99, 2}, {-1, 3}, {2, 9.99e99}};
+    for (uint8_t tail = 0; tail < 4; ++tail) {
+        r.tail = tail;
+        BcdNumber b[2] = {};
+        distapp_shade_bounds(r, b);
+        EXPECT_DOUBLE_EQ(as_double(b[0]), expected[tail][0]) << int{tail};
+        EXPECT_DOUBLE_EQ(as_double(b[1]), expected[tail][1]) << int{tail};
+    }
+}

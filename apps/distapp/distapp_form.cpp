@@ -7,6 +7,7 @@
 
 #include "apps/distapp/distapp_app.h"
 #include "apps/distapp/distapp_calc.h"
+#include "apps/distapp/distapp_graph.h"
 #include "eval/format_cells.h"
 #include "storage/app_folders.h"
 #include "sysui/base/display.h"
@@ -305,14 +306,24 @@ int32_t form_routine(DistAppSettings& settings, int type) {
         const int result = distapp_form(settings, top, type, sel);
         if (result == DISTAPP_FORM_QUIT) return KEY_CTRL_QUIT;
         if (result == DISTAPP_FORM_EXIT) return KEY_CTRL_EXIT;
+        int mode = 0;
         if (result == DISTAPP_FORM_EXECUTE) {
             // An error shows its box and leaves the user in the form.
-            (void)distapp_calc_dispatch(1, 1, 1, 0, type, settings);
+            if (distapp_calc_dispatch(1, 1, 1, 0, type, settings) == 0) mode = DISTAPP_GRAPH_DRAW;
+        } else if (result == DISTAPP_FORM_GRAPH) {
+            mode = DISTAPP_GRAPH_AGAIN;
+        }
+        if (mode != 0 && distapp_graph_run(type, settings, mode) == DISTAPP_GRAPH_QUIT) {
+            return KEY_CTRL_QUIT;
         }
     }
 }
 
 }  // namespace
+
+int32_t distapp_row_label(int code) {
+    return row_label(code);
+}
 
 int distapp_form_rows(int type, uint8_t tail, int* rows) {
     if (type < 1 || type > DISTAPP_TYPES) return 0;

@@ -3,8 +3,8 @@
 // its distribution in the settings, saves its list after each change and runs the calculation
 // on Execute. One routine serves all eight; a form routine per distribution gives it the rows.
 //
-// F6 opens the DETAIL screen, which explains the rows. Not here: the result graph that Execute
-// opens once it exists (Execute computes the result into the record and the form stays).
+// F6 opens the DETAIL screen, which explains the rows. Execute computes the result into the
+// record and opens the result graph (distapp_graph.h); G↔T shows it again.
 // Calculator thread only.
 #pragma once
 
@@ -24,6 +24,8 @@ constexpr int DISTAPP_FORM_ROWS = 7;
 // The rows of type's form for the tail (DistRowCode: the x row, or Lower and Upper for tail 2,
 // in place of the data row); answers their count, Execute included.
 int distapp_form_rows(int type, uint8_t tail, int* rows);
+// The label message of a row code (0 for a row without one).
+int32_t distapp_row_label(int code);
 // The form of type until Execute, EXIT, QUIT or G↔T (the results above); top and sel (1-based)
 // are kept by the caller.
 int distapp_form(DistAppSettings& settings, int& top, int type, int& sel);
