@@ -399,6 +399,44 @@ TEST_F(DistributionApp, NormalFormBetweenTwoBounds) {
     png("list_after_form");
 }
 
+// On the Normal graph: a typed x, the tails from OPTN, and a probability that gives x back.
+// Oracle values: Python's 0.5 * (1 + math.erf(1 / math.sqrt(2))) and its complement.
+TEST_F(DistributionApp, NormalGraphTailsAndEdits) {
+    const auto stored = [this](int element) {
+        CalcValue v{};
+        EXPECT_EQ(item_list_read_pair(v, ITEM_LIST_CODE_STATV, 0, element), 0);
+        return as_double(value_real_part(v));
+    };
+    const auto x_kept = [] {
+        CalcValue v{};
+        EXPECT_EQ(item_list_read_pair(v, ITEM_LIST_CODE_DIST, DIST_NORMAL, 3), 0);
+        return as_double(value_real_part(v));
+    };
+    ASSERT_TRUE(calc->type("DOWN EXE UP EXE"));
+    png("normal_graph_lower");
+    EXPECT_EQ(stored(1), 0.5) << "P(X≤0)";
+    // stored: the first result variable, the probability, or x after an inverse.
+    struct Step {
+        const char* keys;
+        double stored;
+        double x;
+        const char* picture;
+    };
+    const Step steps[] = {
+        {"1 EXE", 0.8413447460685429, 1.0, "normal_graph_x1"},
+        {"OPTN F4", 0.15865525393145707, 1.0, "normal_graph_upper"},
+        {"RIGHT OPTN F1 0 . 5 EXE", 0.0, 0.0, "normal_graph_inverse"},
+        {"OPTN F2", 0.5, 0.0, "normal_graph_lower_again"},
+    };
+    for (const Step& step : steps) {
+        ASSERT_TRUE(calc->type(step.keys)) << step.keys;
+        png(step.picture);
+        EXPECT_NEAR(stored(1), step.stored, 1e-10) << step.keys;
+        EXPECT_NEAR(x_kept(), step.x, 1e-10) << step.keys;
+    }
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
+
 // Poisson λ = 2, P(X≤2): bars, those up to 2 in the distribution's colour, the others black.
 TEST_F(DistributionApp, PoissonGraphShadesTheLowerBars) {
     ASSERT_TRUE(calc->type("DOWN DOWN EXE"));

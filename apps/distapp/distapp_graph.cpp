@@ -27,10 +27,14 @@
 #include "sysui/color_popup.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
+#include "sysui/input_line.h"
 #include "sysui/key_wait.h"
 #include "sysui/menu_families.h"
+#include "sysui/message_screen.h"
 #include "sysui/messages.h"
+#include "sysui/popup.h"
 #include "sysui/setup_screen.h"
+#include "sysui/text.h"
 #include "sysui/vwin_screen.h"
 
 namespace {
@@ -350,8 +354,31 @@ int graph_draw(GraphContext& ctx, int type, const DistAppSettings& s) {
     return 0;
 }
 
+// The readout slots: x (or Lower and Upper) and the probability.
+int slot_count(const DistAppRecord& r) {
+    return r.tail == DIST_TAIL_BETWEEN ? 3 : 2;
+}
+
+bool slot_is_probability(const DistAppRecord& r, int slot) {
+    return slot == slot_count(r) - 1;
+}
+
+// Every slot but the probability of the point tail, and that of the central tail except for the
+// normal distribution, takes a new value.
+bool slot_editable(int type, const DistAppRecord& r, int slot) {
+    if (!slot_is_probability(r, slot)) return true;
+    if (r.tail == DIST_TAIL_POINT) return false;
+    return r.tail != DIST_TAIL_BETWEEN || type == DIST_NORMAL;
+}
+
+BcdNumber* slot_field(DistAppRecord& r, int slot) {
+    if (slot_is_probability(r, slot)) return &r.data.result;
+    if (r.tail != DIST_TAIL_BETWEEN) return &r.data.x;
+    return slot == 0 ? &r.data.lower : &r.data.upper;
+}
+
 // The readout band: the probability of the tail with its x or bounds, then the parameters.
-void readout_draw(int type, const DistAppSettings& s) {
+void readout_draw(int type, const DistAppSettings& s, int selected) {
     const DistAppRecord& r = s.records[type - 1];
     disp_fill_content_clipped(0, 0, DISP_WIDTH - 1, kBandRows - 1, COLOR_WHITE);
     char a[48] = {};
@@ -369,6 +396,8 @@ void readout_draw(int type, const DistAppSettings& s) {
         std::snprintf(line, sizeof line, "%s%s)=%s", kOpen[r.tail & 3], a, p);
     }
     graph_readout_text_at(0, kLine1, "", line);
+    // The selected slot is marked by a bar under its text.
+    (void)selected;
     int rows[DISTAPP_FORM_ROWS] = {};
     const int count = distapp_form_rows(type, r.tail, rows);
     int32_t x = 0;
@@ -414,17 +443,112 @@ class ScreenGuard {
     const FkeyMenu* saved_[kSavedMenus] = {};
 };
 
+// The OPTN menus of the screen: the editing or viewing item, the tails and their pages.
+void optn_menus(int type, const DistAppRecord& r, int selected) {
+    int k = system_state.background_picture == 0 ? 4 : 2;
+    if (!slot_editable(type, r, selected)) ++k;
+    if (is_continuous(type)) k += 6;
+    (void)fkey_set_optn_menus(36 + k);
+}
+
+// A new tail: the calculation again, the old tail back on an error. True when redrawn.
+bool tail_change(GraphContext& ctx, int type, DistAppSettings& s, uint8_t tail) {
+    DistAppRecord& r = s.records[type - 1];
+    if (r.tail == tail) return false;
+    DistAppSettings copy = s;
+    copy.records[type - 1].tail = tail;
+    if (distapp_calc_dispatch(1, 1, 1, 0, type, copy) != 0) return false;
+    s = copy;
+    (void)graph_draw(ctx, type, s);
+    return true;
+}
+
+// "Enter Value" with the first key typed (0: none): the value into the selected slot and the
+// calculation again (the inverse from a probability); the settings are changed only on success.
+void slot_edit(GraphContext& ctx, int type, DistAppSettings& s, int selected, KeyCode first) {
+    constexpr PopupSize kSize = 4;
+    constexpr int32_t kMsgEnterValue = 901;
+    DistAppSettings copy = s;
+    DistAppRecord& r = copy.records[type - 1];
+    BcdNumber value = *slot_field(r, selected);
+    TextPrintState state{};
+    if (popup_open_saving_state(&state, kSize, nullptr) == 0) return;
+    (void)popup_print_msg(kMsgEnterValue, kSize, 1, 1);
+    static constexpr uint8_t kNoPrompt[] = "";
+    InputPlace place{first != 0 ? 1 : 0, first != 0 ? first : KEY_CTRL_AC, 1,
+                     popup_first_text_line[kSize] + 3};
+    const int answer = input_expr_at(&place, kNoPrompt, &value);
+    (void)popup_close();
+    text_state_restore(&state);
+    graph_redraw(ctx);
+    if (answer != INPUT_ACCEPTED) return;
+    const bool probability = slot_is_probability(r, selected);
+    *slot_field(r, selected) = value;
+    if (probability) r.data.area = value;
+    if (distapp_calc_dispatch(1, 1, 1, probability ? 1 : 0, type, copy) != 0) return;
+    s = copy;
+    (void)graph_draw(ctx, type, s);
+}
+
+// The selected slot's value shown until a key is pressed.
+void slot_view(GraphContext& ctx, int type, DistAppSettings& s, int selected) {
+    constexpr PopupSize kSize = 2;
+    DistAppRecord& r = s.records[type - 1];
+    char text[48] = {};
+    graph_readout_value_text(*slot_field(r, selected), text);
+    TextPrintState state{};
+    if (popup_open_saving_state(&state, kSize, nullptr) == 0) return;
+    (void)text_locate(2, popup_first_text_line[kSize] + 1);
+    text_print(reinterpret_cast<const uint8_t*>(text), 0);
+    KeyCode key = 0;
+    (void)key_wait_ex(&key, 0, nullptr, 0, 0);
+    (void)popup_close();
+    text_state_restore(&state);
+    graph_redraw(ctx);
+}
+
 int screen(GraphContext& ctx, int type, DistAppSettings& s) {
+    constexpr KeyCode kEditCommand = 100;
+    constexpr KeyCode kFirstTail = 101;
+    constexpr KeyCode kLastTail = 104;
     const ScreenGuard guard;
+    int selected = 0;
     for (;;) {
-        readout_draw(type, s);
+        const DistAppRecord& r = s.records[type - 1];
+        readout_draw(type, s, selected);
+        optn_menus(type, r, selected);
         GraphReadoutBand band{};
         graph_band_save(band);
         KeyCode key = 0;
         const int kind = key_wait_ex(&key, 0, nullptr, 0, 0);
         graph_band_restore(band);
-        if (kind != 0) continue;
+        if (kind != 0) {
+            if (slot_editable(type, r, selected)) slot_edit(ctx, type, s, selected, key);
+            continue;
+        }
+        if (key >= kFirstTail && key <= kLastTail) {
+            fkey_back_to_level_root();
+            if (tail_change(ctx, type, s, static_cast<uint8_t>(key - kFirstTail))) selected = 0;
+            continue;
+        }
         switch (key) {
+            case kEditCommand:
+                fkey_back_to_level_root();
+                if (slot_editable(type, r, selected)) {
+                    slot_edit(ctx, type, s, selected, 0);
+                } else {
+                    slot_view(ctx, type, s, selected);
+                }
+                break;
+            case KEY_CTRL_XTT:
+                if (slot_editable(type, r, selected)) slot_edit(ctx, type, s, selected, key);
+                break;
+            case KEY_CTRL_LEFT:
+                selected = selected > 0 ? selected - 1 : slot_count(r) - 1;
+                break;
+            case KEY_CTRL_RIGHT:
+                selected = selected + 1 < slot_count(r) ? selected + 1 : 0;
+                break;
             case KEY_CTRL_EXIT:
             case kKeyGraphText:
                 s.graph_shown = 1;
