@@ -313,8 +313,16 @@ int32_t form_routine(DistAppSettings& settings, int type) {
         } else if (result == DISTAPP_FORM_GRAPH) {
             mode = DISTAPP_GRAPH_AGAIN;
         }
-        if (mode != 0 && distapp_graph_run(type, settings, mode) == DISTAPP_GRAPH_QUIT) {
-            return KEY_CTRL_QUIT;
+        if (mode == 0) continue;
+        const uint8_t before = distapp_tail_get(settings, type);
+        if (distapp_graph_run(type, settings, mode) == DISTAPP_GRAPH_QUIT) return KEY_CTRL_QUIT;
+        // The selection stays on its row when the graph's tail keys added or removed a bound row.
+        const uint8_t after = distapp_tail_get(settings, type);
+        if (sel > 2 && before != after &&
+            (before == DIST_TAIL_BETWEEN || after == DIST_TAIL_BETWEEN)) {
+            const int step = after == DIST_TAIL_BETWEEN ? 1 : -1;
+            sel += step;
+            top = std::max(1, top + step);
         }
     }
 }

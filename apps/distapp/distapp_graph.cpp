@@ -371,33 +371,46 @@ bool slot_editable(int type, const DistAppRecord& r, int slot) {
     return r.tail != DIST_TAIL_BETWEEN || type == DIST_NORMAL;
 }
 
-BcdNumber* slot_field(DistAppRecord& r, int slot) {
+const BcdNumber* slot_field(const DistAppRecord& r, int slot) {
     if (slot_is_probability(r, slot)) return &r.data.result;
     if (r.tail != DIST_TAIL_BETWEEN) return &r.data.x;
     return slot == 0 ? &r.data.lower : &r.data.upper;
+}
+
+BcdNumber* slot_field(DistAppRecord& r, int slot) {
+    return const_cast<BcdNumber*>(slot_field(static_cast<const DistAppRecord&>(r), slot));
 }
 
 // The readout band: the probability of the tail with its x or bounds, then the parameters.
 void readout_draw(int type, const DistAppSettings& s, int selected) {
     const DistAppRecord& r = s.records[type - 1];
     disp_fill_content_clipped(0, 0, DISP_WIDTH - 1, kBandRows - 1, COLOR_WHITE);
-    char a[48] = {};
-    char b[48] = {};
-    char p[48] = {};
-    char line[160] = {};
-    graph_readout_short_text(r.data.result, p);
-    static constexpr const char* kOpen[4] = {"P(X=", "P(X\x10", "P(", "P(X\x12"};
-    if (r.tail == DIST_TAIL_BETWEEN) {
-        graph_readout_short_text(r.data.lower, a);
-        graph_readout_short_text(r.data.upper, b);
-        std::snprintf(line, sizeof line, "%s%s\x10X\x10%s)=%s", kOpen[2], a, b, p);
-    } else {
-        graph_readout_short_text(r.data.x, a);
-        std::snprintf(line, sizeof line, "%s%s)=%s", kOpen[r.tail & 3], a, p);
+    // Line 1: the texts between the slots in black on white, the selected slot reversed.
+    char slots[3][48] = {};
+    const int count_slots = slot_count(r);
+    for (int k = 0; k < count_slots; ++k) {
+        graph_readout_short_text(*slot_field(r, k), slots[k]);
     }
-    graph_readout_text_at(0, kLine1, "", line);
-    // The selected slot is marked by a bar under its text.
-    (void)selected;
+    static constexpr const char* kOpen[4] = {"P(X=", "P(X\x10", "P(", "P(X\x12"};
+    const char* between[3] = {kOpen[r.tail & 3], ")=", ""};
+    if (r.tail == DIST_TAIL_BETWEEN) {
+        between[1] = "\x10X\x10";
+        between[2] = ")=";
+    }
+    const uint16_t black = disp_palette_color(COLOR_BLACK);
+    const uint16_t white = disp_palette_color(COLOR_WHITE);
+    int32_t px = 0;
+    for (int k = 0; k < count_slots; ++k) {
+        int32_t py = kLine1;
+        (void)text_draw_mini(&px, &py, reinterpret_cast<const uint8_t*>(between[k]), 0, -1, black,
+                             white, 1, nullptr);
+        const bool on = k == selected;
+        py = kLine1;
+        (void)text_draw_mini(&px, &py, reinterpret_cast<const uint8_t*>(slots[k]), 0, -1,
+                             on ? white : black, on ? black : white, 1, nullptr);
+    }
+    char a[48] = {};
+    char line[160] = {};
     int rows[DISTAPP_FORM_ROWS] = {};
     const int count = distapp_form_rows(type, r.tail, rows);
     int32_t x = 0;
