@@ -34,6 +34,7 @@
 #include "sysui/messages.h"
 #include "sysui/popup.h"
 #include "sysui/setup_screen.h"
+#include "sysui/status_bar.h"
 #include "sysui/text.h"
 #include "sysui/vwin_screen.h"
 
@@ -458,8 +459,13 @@ class ScreenGuard {
 
 // The OPTN menus of the screen: the editing or viewing item, the tails and their pages.
 void optn_menus(int type, const DistAppRecord& r, int selected) {
+    constexpr int32_t kMsgEditView = 3324;
+    constexpr int32_t kMsgView = 3325;
+    const bool editable = slot_editable(type, r, selected);
+    status_set_text_style(editable ? kMsgEditView : kMsgView, STATUS_ALIGN_AFTER, 15, 0);
+    status_redraw();
     int k = system_state.background_picture == 0 ? 4 : 2;
-    if (!slot_editable(type, r, selected)) ++k;
+    if (!editable) ++k;
     if (is_continuous(type)) k += 6;
     (void)fkey_set_optn_menus(36 + k);
 }
