@@ -452,6 +452,17 @@ TEST_F(DistributionApp, PoissonGraphShadesTheLowerBars) {
     VWindow w{};
     ASSERT_EQ(graph_vwin_read(w), 0);
     EXPECT_NEAR(as_double(w.value[VWIN_XMAX]), 12.9375, 1e-12);
+    // The point tail shades the one bar at 2; the central one from Lower 0 to Upper 0 the bar at
+    // 0 (Python: 2 * math.exp(-2), math.exp(-2)).
+    ASSERT_TRUE(calc->type("OPTN F5"));
+    png("poisson_graph_point");
+    ASSERT_EQ(item_list_read_pair(stored, ITEM_LIST_CODE_STATV, 0, 1), 0);
+    EXPECT_NEAR(as_double(value_real_part(stored)), 0.2706705664732254, 1e-10);
+    ASSERT_TRUE(calc->type("OPTN F3"));
+    png("poisson_graph_between");
+    ASSERT_EQ(item_list_read_pair(stored, ITEM_LIST_CODE_STATV, 0, 1), 0);
+    EXPECT_NEAR(as_double(value_real_part(stored)), 0.1353352832366127, 1e-10);
+    EXPECT_EQ(subname(DIST_POISSON), "121") << "the tail kept in the list";
     ASSERT_TRUE(calc->type("EXIT EXIT"));
 }
 
