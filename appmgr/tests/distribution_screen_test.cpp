@@ -21,6 +21,7 @@
 #include "storage/list_items.h"
 #include "storage/stat_results.h"
 #include "sysui/base/display.h"
+#include "sysui/evaltool_notes.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/test_output.h"
 #include "testsupport/values.h"
@@ -393,6 +394,12 @@ TEST_F(DistributionApp, NormalFormBetweenTwoBounds) {
     EXPECT_NEAR(as_double(w.value[VWIN_YMAX]), 1.4 * peak, 1e-9);
     EXPECT_NEAR(as_double(w.value[VWIN_YMIN]), -0.2 * peak, 1e-9);
     EXPECT_GT(colour_in(COLOR_BLUE, 48, 160), 1000) << "the shaded middle";
+    // The result the evaluation tool captures: the probability line with its values in full.
+    // (0x87 is the negative sign, 0x10 "≤".)
+    EXPECT_EQ(evaltool_last_result(),
+              "P(\x87"
+              "1\x10X\x10"
+              "1)=0.6826894921");
     ASSERT_TRUE(calc->type("EXIT"));
     png("normal_form_executed");
     ASSERT_TRUE(calc->type("EXIT"));

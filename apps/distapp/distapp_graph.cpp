@@ -28,6 +28,7 @@
 #include "sysui/busy_indicator.h"
 #include "sysui/color_popup.h"
 #include "sysui/error_box.h"
+#include "sysui/evaltool_notes.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/input_line.h"
 #include "sysui/key_wait.h"
@@ -422,6 +423,15 @@ void readout_draw(int type, const DistAppSettings& s, int selected) {
         (void)text_draw_mini(&px, &py, reinterpret_cast<const uint8_t*>(slots[k]), 0, -1,
                              on ? white : black, on ? black : white, 1, nullptr);
     }
+    // The evaluation tool's result: the same line with the values in full.
+    char note[160] = {};
+    for (int k = 0; k < count_slots; ++k) {
+        char full[48] = {};
+        graph_readout_value_text(*slot_field(r, k), full);
+        std::strncat(note, between[k], sizeof note - std::strlen(note) - 1);
+        std::strncat(note, full, sizeof note - std::strlen(note) - 1);
+    }
+    evaltool_note_done_text(reinterpret_cast<const uint8_t*>(note));
     char a[48] = {};
     char line[160] = {};
     int rows[DISTAPP_FORM_ROWS] = {};
