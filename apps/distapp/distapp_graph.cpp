@@ -9,8 +9,6 @@
 #include "apps/distapp/distapp_form.h"
 #include "apps/graph/engine/graph_coords.h"
 #include "apps/graph/engine/graph_view.h"
-#include "apps/graph/screen/graph_background.h"
-#include "apps/graph/screen/graph_pictures.h"
 #include "apps/graph/screen/graph_readout.h"
 #include "apps/graph/screen/graph_screen.h"
 #include "apps/stat/sgraph/sgraph_hist.h"
@@ -48,16 +46,6 @@ constexpr KeyCode kKeyVWindow = 30030;
 constexpr KeyCode kKeySetup = 30037;
 constexpr KeyCode kKeyGraphText = 30039;
 constexpr KeyCode kKeyFormat = 30101;
-constexpr KeyCode kKeyFade = 31082;
-constexpr KeyCode kKeyPictureOpen = 31083;
-constexpr KeyCode kKeyPictureOpenFolder = 31084;
-constexpr KeyCode kKeyPictureMemory = 31085;
-constexpr KeyCode kKeyPictureSaveAs = 31086;
-constexpr KeyCode kKeyBackgroundVwinStore = 31087;
-constexpr KeyCode kKeyBackgroundVwinLoad = 31088;
-constexpr KeyCode kKeyExam = 31089;
-constexpr int32_t kPictureStore = 30260;
-constexpr int32_t kErrExamMode = 95;
 constexpr int32_t kBandRows = 48;
 constexpr int32_t kLine1 = 1;
 constexpr int32_t kLine2 = 24;
@@ -621,34 +609,8 @@ int screen(GraphContext& ctx, int type, DistAppSettings& s) {
                 }
                 break;
             }
-            case kKeyFade:
-                (void)graph_background_fade_adjust(ctx);
-                graph_redraw(ctx);
-                break;
-            case kKeyPictureOpen:
-            case kKeyPictureOpenFolder:
-            case kKeyPictureSaveAs:
-                fkey_back_to_level_root();
-                (void)graph_picture_file_command(ctx, key);
-                if (key != kKeyPictureSaveAs) status_display_mode = STATUS_DISPLAY_MODE_PENDING;
-                break;
-            case kKeyPictureMemory:
-                (void)graph_picture_memory_popup(kPictureStore, ctx);
-                graph_redraw(ctx);
-                break;
-            case kKeyBackgroundVwinStore:
-            case kKeyBackgroundVwinLoad: {
-                fkey_back_to_level_root();
-                const int code = graph_background_command(key);
-                graph_redraw(ctx);
-                if (code != 0 && code != GRAPH_NOTHING) (void)err_raise(code);
-                break;
-            }
-            case kKeyExam:
-                (void)err_raise(kErrExamMode);
-                graph_redraw(ctx);
-                break;
             default:
+                (void)stat_result_graph_picture_key(ctx, key);
                 break;
         }
     }
