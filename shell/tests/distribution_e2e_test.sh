@@ -27,16 +27,8 @@ press F12
 record_test_close
 tr -d '\r' <"$base.other" >"$work/others.txt" || fail "no other captures beside the log"
 cat "$work/others.txt"
-# The result text of the capture: the bytes of the block 0x22 that follows the four length
-# digits and the 48-byte state block, up to its terminator.
-fields=()
-read -r -a fields <<<"$(grep "^Other0001" "$work/others.txt" | cut -f2)"
-[ "${fields[52]:-}" = "22" ] || fail "the capture has no result text"
-text=""
-for ((i = 56; i < ${#fields[@]}; ++i)); do
-    [ "${fields[i]}" = "00" ] && break
-    text+=$(printf "\\x${fields[i]}")
-done
+text=$(capture_result_text 1)
+[ -n "$text" ] || fail "the capture has no result text"
 echo "result text: $text"
 # P(-1 <= X <= 1) = erf(1 / sqrt 2) = 0.68268949213...
 case "$text" in

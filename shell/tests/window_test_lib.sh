@@ -126,3 +126,18 @@ record_test_close() {
     [ -n "$log" ] || { cat "$work/qel.log"; fail "no key log was recorded in $logs"; }
     base=${log%.log}
 }
+
+# The result text of capture n in "$work/others.txt" (the other captures beside the key log):
+# the bytes of the block 0x22 that follows the four length digits and the 48-byte state block,
+# up to its terminator; nothing when the capture has none.
+capture_result_text() {
+    local fields
+    read -r -a fields <<<"$(grep "^Other$(printf '%04d' "$1")" "$work/others.txt" | cut -f2)"
+    [ "${fields[52]:-}" = "22" ] || return 0
+    local text="" i
+    for ((i = 56; i < ${#fields[@]}; ++i)); do
+        [ "${fields[i]}" = "00" ] && break
+        text+=$(printf "\\x${fields[i]}")
+    done
+    printf '%s' "$text"
+}
