@@ -444,6 +444,33 @@ TEST_F(DistributionApp, NormalGraphTailsAndEdits) {
     ASSERT_TRUE(calc->type("EXIT EXIT"));
 }
 
+// Bad input in the Binomial form: each shows its error box, and the form keeps its values.
+TEST_F(DistributionApp, BadInputShowsItsErrorAndKeepsTheForm) {
+    const auto element = [](int k) {
+        CalcValue v{};
+        EXPECT_EQ(item_list_read_pair(v, ITEM_LIST_CODE_DIST, DIST_BINOMIAL, k), 0);
+        return as_double(value_real_part(v));
+    };
+    ASSERT_TRUE(calc->type("EXE DOWN 3 EXE 1 0 EXE"));
+    struct Case {
+        const char* keys;  // from the p row
+        const char* picture;
+    };
+    const Case cases[] = {
+        {"2 EXE EXE", "binomial_p_above_one"},
+        {"1 + EXE", "binomial_p_unfinished"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(calc->type(c.keys)) << c.keys;
+        png(c.picture);
+        EXPECT_NE(evaltool_last_result(), "") << c.keys << ": an error box is open";
+        ASSERT_TRUE(calc->type("EXIT")) << c.keys;
+        EXPECT_EQ(element(1), 10.0) << c.keys << ": Numtrial kept";
+        EXPECT_EQ(element(3), 3.0) << c.keys << ": x kept";
+    }
+    png("binomial_form_after_errors");
+}
+
 // Poisson λ = 2, P(X≤2): bars, those up to 2 in the distribution's colour, the others black.
 TEST_F(DistributionApp, PoissonGraphShadesTheLowerBars) {
     ASSERT_TRUE(calc->type("DOWN DOWN EXE"));

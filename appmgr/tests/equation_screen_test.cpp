@@ -472,6 +472,20 @@ TEST_F(EquationApp, SolverInNaturalDisplayAndFromAGraphFunction) {
     ASSERT_TRUE(calc->type("DOWN 1 EXE UP F6"));
     EXPECT_NEAR(alpha_value('X'), 8.0, 1e-9);
     png("solver_linear_result");
+    // RIGHT moves the equation one character sideways, LEFT back.
+    const auto equation_row = [&] {
+        std::vector<uint16_t> row;
+        for (int y = 24; y < 48; ++y) {
+            for (int x = 54; x < 380; ++x) row.push_back(calc->pixel(x, y));
+        }
+        return row;
+    };
+    const std::vector<uint16_t> before = equation_row();
+    ASSERT_TRUE(calc->type("RIGHT"));
+    png("solver_linear_result_sideways");
+    EXPECT_NE(equation_row(), before);
+    ASSERT_TRUE(calc->type("LEFT"));
+    EXPECT_EQ(equation_row(), before);
 }
 
 // A stored equation the Solver cannot take (two "="): its error box, then the editor of the

@@ -129,13 +129,22 @@ void value_text(const CalcValue& v, std::array<char, VALUE_TEXT_SIZE>& out) {
     }
 }
 
-// A natural-display equation from x 54 with its top at y, "Eq:" on its baseline.
-void equation_draw(const uint8_t* text, int32_t y, const uint8_t* label) {
+// A natural-display equation from x 54 with its top at y, "Eq:" on its baseline; with sideways,
+// an equation wider than the row is drawn from that scroll step (clamped and written back).
+void equation_draw(const uint8_t* text, int32_t y, const uint8_t* label, uint16_t* sideways) {
     LayoutBox box{};
     uint16_t cursor = 0;
-    (void)mathed_draw_text(&cursor, &box, text, kEquationX, y, 1, 0, 1);
-    const int32_t label_top =
-        text[0] == 0 ? y : std::max<int32_t>(0, y + box.height - box.depth - 15);
+    (void)mathed_draw_text(&cursor, &box, text, kEquationX, y, 1, 0, 0);
+    if (sideways != nullptr && box.width > MATHED_WINDOW_RIGHT - kEquationX) {
+        // Wider than the row: drawn from its scroll step, with the scroll marks.
+        (void)mathed_draw_text(sideways, &box, text, kEquationX, y, 0, 0, 1);
+    } else {
+        (void)mathed_draw_text(&cursor, &box, text, kEquationX, y, 1, 0, 1);
+    }
+    // "Eq:" on the equation's baseline, unless that lies above the area.
+    int32_t label_top = text[0] == 0 ? y : y + box.height - box.depth - 15;
+    if (label_top < 0 && y < 0) return;
+    label_top = std::max<int32_t>(label_top, 0);
     text_draw(0, label_top, label, 0, -1, rgb(COLOR_BLACK), rgb(COLOR_WHITE), 1);
 }
 
@@ -152,7 +161,7 @@ void draw_row(const SolverList& s, int row, int32_t y) {
             text_draw(x, y, s.equation.data(), 0, 378, fg, bg, 1);
             return;
         }
-        equation_draw(s.equation.data(), y, label.text);
+        equation_draw(s.equation.data(), y, label.text, nullptr);
         if (on) {
             const uint8_t from[2] = {COLOR_WHITE, COLOR_BLACK};
             const uint8_t to[2] = {COLOR_BLACK, COLOR_WHITE};
@@ -420,38 +429,60 @@ int32_t edit_value(SolverList& s, KeyCode key, int first_is_char) {
     return 0;
 }
 
-void result_draw(const SolverList& s, uint8_t unknown, const CalcValue& lft, const CalcValue& rgt) {
+// The scroll of the result display: rows scrolled up out of view (pixels) and the sideways
+// step of a wide equation (24 pixels a step, or one character of a one-line equation).
+struct ResultScroll {
+    int32_t up = 0;
+    uint16_t sideways = 0;
+};
+
+void result_draw(const SolverList& s, uint8_t unknown, const CalcValue& lft, const CalcValue& rgt,
+                 ResultScroll& scroll) {
     disp_fill_content(COLOR_WHITE);
     const uint16_t fg = rgb(COLOR_BLACK);
     const uint16_t bg = rgb(COLOR_WHITE);
     MessageText label{};
     msg_get_text(MSG_EQ, &label);
-    int32_t x = 0;
+    // Four rows: the equation, the unknown, Lft and Rgt; the last one stays in view.
+    const int32_t height = equation_height(s) + 3 * kRowHeight;
+    scroll.up = std::clamp<int32_t>(scroll.up, 0, std::max<int32_t>(0, height - kListHeight));
+    // A row of a label and a text, drawn when it lies wholly in the area.
+    const auto text_row = [&](int32_t y, const uint8_t* head, const uint8_t* body) {
+        if (y < 0 || y + kRowHeight > kListHeight) return;
+        const int32_t x = text_draw(0, y, head, 0, -1, fg, bg, 1);
+        text_draw(x, y, body, 0, 378, fg, bg, 1);
+    };
     if (s.natural) {
-        equation_draw(s.equation.data(), 0, label.text);
+        equation_draw(s.equation.data(), -scroll.up, label.text, &scroll.sideways);
     } else {
-        x = text_draw(0, 0, label.text, 0, -1, fg, bg, 1);
-        text_draw(x, 0, s.equation.data(), 0, 378, fg, bg, 1);
+        // Sideways by whole characters.
+        const uint8_t* shown = s.equation.data();
+        uint16_t steps = 0;
+        while (steps < scroll.sideways && *shown != 0) {
+            shown += mathed_token_bytes(shown);
+            ++steps;
+        }
+        scroll.sideways = steps;
+        text_row(-scroll.up, label.text, shown);
     }
     // The rows below the equation, which may be higher than one text row.
-    const int32_t first = equation_height(s);
+    const int32_t first = equation_height(s) - scroll.up;
     std::array<char, VALUE_TEXT_SIZE> text{};
     char name[2] = {};
     variable_name(unknown, name);
     char row[16] = {};
     std::snprintf(row, sizeof row, "%s=", name);
-    x = text_draw(0, first, reinterpret_cast<const uint8_t*>(row), 0, -1, fg, bg, 1);
     CalcValue value{};
     (void)item_alpha_get(unknown, value);
     value_to_text(value, text);
-    text_draw(x, first, reinterpret_cast<const uint8_t*>(text.data()), 0, 378, fg, bg, 1);
+    text_row(first, reinterpret_cast<const uint8_t*>(row),
+             reinterpret_cast<const uint8_t*>(text.data()));
     const CalcValue* sides[2] = {&lft, &rgt};
     for (int i = 0; i < 2; ++i) {
-        const int32_t y = first + kRowHeight * (i + 1);
         msg_get_text(i == 0 ? MSG_LFT : MSG_RGT, &label);
-        x = text_draw(0, y, label.text, 0, -1, fg, bg, 1);
         value_to_text(*sides[i], text);
-        text_draw(x, y, reinterpret_cast<const uint8_t*>(text.data()), 0, 378, fg, bg, 1);
+        text_row(first + kRowHeight * (i + 1), label.text,
+                 reinterpret_cast<const uint8_t*>(text.data()));
     }
 }
 
@@ -500,11 +531,21 @@ int32_t solve_screen(SolverList& s) {
                             ? FkeyMenuItem{LABEL_CONTINUE, FKEY_KIND_CONTROL, 2}
                             : FkeyMenuItem{FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0};
         if (code == CALC_ERR_TIME_OUT) err_raise(code);
+        ResultScroll scroll;
+        scroll.up = kListHeight;  // the last row in view
         for (;;) {
-            result_draw(s, unknown, lft, rgt);
+            result_draw(s, unknown, lft, rgt, scroll);
             fkey_draw_bar();
             KeyCode k = 0;
             if (key_wait(&k) != 0) continue;
+            if (k == KEY_CTRL_UP || k == KEY_CTRL_DOWN || k == EQUA_KEY_PAGE_UP ||
+                k == EQUA_KEY_PAGE_DOWN) {
+                const int32_t step =
+                    k == KEY_CTRL_UP || k == KEY_CTRL_DOWN ? kRowHeight : kListHeight;
+                scroll.up += k == KEY_CTRL_DOWN || k == EQUA_KEY_PAGE_DOWN ? step : -step;
+            }
+            if (k == KEY_CTRL_RIGHT) ++scroll.sideways;
+            if (k == KEY_CTRL_LEFT && scroll.sideways > 0) --scroll.sideways;
             if (k == 1 || k == KEY_CTRL_EXIT) break;
             if (k == KEY_CTRL_QUIT) {
                 answer = KEY_CTRL_QUIT;
