@@ -454,18 +454,22 @@ TEST_F(DistributionApp, BadInputShowsItsErrorAndKeepsTheForm) {
     ASSERT_TRUE(calc->type("EXE DOWN 3 EXE 1 0 EXE"));
     struct Case {
         const char* keys;  // from the p row
+        int32_t error;     // of the box
         const char* picture;
     };
     const Case cases[] = {
-        {"2 EXE EXE", "binomial_p_above_one"},
-        {"1 + EXE", "binomial_p_unfinished"},
+        // p is taken; Execute refuses it.
+        {"2 EXE EXE", CALC_ERR_DOMAIN, "binomial_p_above_one"},
+        // An unfinished expression in the p row: the field keeps its 2.
+        {"UP 1 + EXE", CALC_ERR_SYNTAX, "binomial_p_unfinished"},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(calc->type(c.keys)) << c.keys;
         png(c.picture);
-        EXPECT_NE(evaltool_last_result(), "") << c.keys << ": an error box is open";
+        EXPECT_EQ(evaltool_last_result(), evaltool_error_text_of(c.error)) << c.keys;
         ASSERT_TRUE(calc->type("EXIT")) << c.keys;
         EXPECT_EQ(element(1), 10.0) << c.keys << ": Numtrial kept";
+        EXPECT_EQ(element(2), 2.0) << c.keys << ": p";
         EXPECT_EQ(element(3), 3.0) << c.keys << ": x kept";
     }
     png("binomial_form_after_errors");
