@@ -475,6 +475,26 @@ TEST_F(DistributionApp, BadInputShowsItsErrorAndKeepsTheForm) {
     png("binomial_form_after_errors");
 }
 
+// A wide window: Binomial n = 1000, p = 0.5, P(X≤500), one bar per 3-pixel column.
+// Oracle: Python, sum(math.comb(1000, k) for k in range(501)) / 2**1000.
+TEST_F(DistributionApp, BinomialGraphInAWideWindow) {
+    ASSERT_TRUE(calc->type("EXE DOWN 5 0 0 EXE 1 0 0 0 EXE 0 . 5 EXE EXE"));
+    png("binomial_wide_graph");
+    CalcValue stored{};
+    ASSERT_EQ(item_list_read_pair(stored, ITEM_LIST_CODE_STATV, 0, 1), 0);
+    EXPECT_NEAR(as_double(value_real_part(stored)), 0.5126125090891804, 1e-10);
+    VWindow w{};
+    ASSERT_EQ(graph_vwin_read(w), 0);
+    EXPECT_EQ(as_double(w.value[VWIN_XMIN]), -125.0);
+    EXPECT_EQ(as_double(w.value[VWIN_XMAX]), 1125.0);
+    EXPECT_EQ(as_double(w.value[VWIN_XSCL]), 125.0);
+    // The bars left of the middle in the distribution's colour.
+    EXPECT_GT(colour_in(COLOR_BLUE, 48, 170), 30);
+    // The parameters' line holds its labels whole: ink from "Numtrial=1000" to "p=0.5".
+    EXPECT_GT(colour_in(COLOR_BLACK, 24, 40), 200);
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
+
 // Poisson λ = 2, P(X≤2): bars, those up to 2 in the distribution's colour, the others black.
 TEST_F(DistributionApp, PoissonGraphShadesTheLowerBars) {
     ASSERT_TRUE(calc->type("DOWN DOWN EXE"));

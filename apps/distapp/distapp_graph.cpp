@@ -434,9 +434,10 @@ void readout_draw(int type, const DistAppSettings& s, int selected) {
         }
         MessageText text{};
         msg_get_text(message, &text);
-        std::snprintf(line, sizeof line, "%s=", reinterpret_cast<const char*>(text.text));
         graph_readout_short_text(r.parameters[k++], a);
-        graph_readout_text_at(x, kLine2, line, a);
+        // One text: the readouts cut a label at eight characters, and "Numtrial=" has nine.
+        std::snprintf(line, sizeof line, "%s=%s", reinterpret_cast<const char*>(text.text), a);
+        graph_readout_text_at(x, kLine2, "", line);
         x += 126;  // the width of "123456 " after each of the longest labels
     }
     disp_dirty_add(0, 0, DISP_WIDTH, DISP_HEIGHT);
