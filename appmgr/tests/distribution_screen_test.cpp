@@ -22,6 +22,7 @@
 #include "storage/stat_results.h"
 #include "sysui/base/display.h"
 #include "sysui/evaltool_notes.h"
+#include "sysui/status_bar.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/test_output.h"
 #include "testsupport/values.h"
@@ -441,7 +442,12 @@ TEST_F(DistributionApp, NormalGraphTailsAndEdits) {
         EXPECT_NEAR(stored(1), step.stored, 1e-10) << step.keys;
         EXPECT_NEAR(x_kept(), step.x, 1e-10) << step.keys;
     }
-    ASSERT_TRUE(calc->type("EXIT EXIT"));
+    // EXIT to the form, whose status line the graph's hint leaves.
+    ASSERT_TRUE(calc->type("EXIT"));
+    png("normal_form_after_graph");
+    uint8_t status[STATUS_TEXT_BYTES] = {};
+    EXPECT_EQ(status_get_text(status, nullptr), 0) << reinterpret_cast<const char*>(status);
+    ASSERT_TRUE(calc->type("EXIT"));
 }
 
 // Bad input in the Binomial form: each shows its error box, and the form keeps its values.

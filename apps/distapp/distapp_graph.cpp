@@ -454,6 +454,7 @@ class ScreenGuard {
         fkey_open_level(0);
     }
     ~ScreenGuard() {
+        status_clear_text(1);
         fkey_close_level();
         fkey_restore_app_menus(0, kSavedMenus - 1, saved_);
         fkey_restore_family_state(&family_);
