@@ -447,7 +447,14 @@ TEST_F(DistributionApp, NormalGraphTailsAndEdits) {
     png("normal_form_after_graph");
     uint8_t status[STATUS_TEXT_BYTES] = {};
     EXPECT_EQ(status_get_text(status, nullptr), 0) << reinterpret_cast<const char*>(status);
-    ASSERT_TRUE(calc->type("EXIT"));
+    // G↔T (SHIFT F6) shows the graph again without a calculation.
+    (void)evaltool_last_result_take();
+    ASSERT_TRUE(calc->type("SHIFT F6"));
+    png("normal_graph_again");
+    EXPECT_EQ(evaltool_last_result(),
+              "P(X\x10"
+              "0)=0.5");
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
 }
 
 // Bad input in the Binomial form: each shows its error box, and the form keeps its values.

@@ -16,6 +16,7 @@
 #include "sysui/fkey_menu.h"
 #include "sysui/input_line.h"
 #include "sysui/key_wait.h"
+#include "sysui/menu_families.h"
 #include "sysui/message_screen.h"
 #include "sysui/setup_screen.h"
 #include "sysui/text.h"
@@ -39,6 +40,8 @@ enum : int32_t {
     CODE_TAIL_FIRST = 3,  // 3 + tail: tails 0 to 3
 };
 constexpr KeyMask kFormMask = 0xF7;
+constexpr KeyMask kFormGraphMask = 0xD7;  // the SHIFT menu allowed
+constexpr int32_t kShiftGraphMenus = 5;
 constexpr int kShown = 6;
 constexpr int32_t kCell = 18;            // pixels a character
 constexpr int32_t kColonX = 7 * kCell;   // column 8
@@ -399,10 +402,13 @@ int distapp_form(DistAppSettings& settings, int& top, int type, int& sel) {
     const KeyMask saved_mask = key_mask;
     const FkeyMenu* saved[1] = {};
     fkey_save_app_menus(0, 0, saved);
+    FkeyFamilyState family{};
+    fkey_save_family_state(&family);
     FkeyMenu menu{};
     int answer = 0;
     while (answer == 0) {
-        key_mask = kFormMask;
+        // Once a graph was left with EXIT or G↔T, the SHIFT graph menus give G↔T back to it.
+        key_mask = settings.graph_shown != 0 ? kFormGraphMask : kFormMask;
         int rows[DISTAPP_FORM_ROWS] = {};
         const int count = distapp_form_rows(type, distapp_tail_get(settings, type), rows);
         sel = std::clamp(sel, 1, count);
@@ -412,9 +418,12 @@ int distapp_form(DistAppSettings& settings, int& top, int type, int& sel) {
         menu_for_row(code, menu);
         fkey_register_menu(0, &menu);
         fkey_open_level(0);
+        if (settings.graph_shown != 0) fkey_set_shift_menus(kShiftGraphMenus);
         fkey_draw_bar();
         KeyCode k = 0;
-        const int is_char = key_wait(&k);
+        int is_char = key_wait(&k);
+        // SHIFT opens its menu on this level: its key comes next.
+        while (is_char == 0 && k == KEY_CTRL_SHIFT) is_char = key_wait(&k);
         fkey_close_level();
         const bool value_row = !is_tail_row(code) && code != DIST_ROW_EXECUTE;
         const int32_t line = sel - top + 2;
@@ -494,6 +503,7 @@ int distapp_form(DistAppSettings& settings, int& top, int type, int& sel) {
         }
     }
     fkey_restore_app_menus(0, 0, saved);
+    fkey_restore_family_state(&family);
     key_mask = saved_mask;
     settings.graph_shown = 0;
     return answer;
