@@ -15,6 +15,7 @@
 #include "apps/distapp/distapp_calc.h"
 #include "apps/distapp/distapp_form.h"
 #include "apps/distapp/distapp_graph.h"
+#include "apps/distapp/distapp_pictures.h"
 #include "apps/distapp/distapp_settings.h"
 #include "number/number_utils.h"
 #include "storage/graph/graph_vwin.h"
@@ -304,6 +305,73 @@ TEST(DistributionForm, RowsFollowTheTail) {
     EXPECT_EQ(std::vector<int>(rows, rows + 7), (std::vector<int>{1, 16, 17, 11, 12, 13, 19}));
 }
 
+// The tail pictures shade the part of the bell curve that their tail names: left of the
+// middle, around it, right of it, or nothing.
+TEST(DistributionPictures, TailPicturesShadeTheirPart) {
+    struct Case {
+        uint8_t tail;
+        bool left, middle, right;  // shaded near column 6, 18 and 29
+    };
+    const Case cases[] = {
+        {DIST_TAIL_POINT, false, false, false},
+        {DIST_TAIL_LOWER, true, false, false},
+        {DIST_TAIL_BETWEEN, false, true, false},
+        {DIST_TAIL_UPPER, false, false, true},
+    };
+    for (const Case& c : cases) {
+        DistTailCodes codes{};
+        distapp_tail_codes(c.tail, COLOR_BLUE, codes);
+        const auto shaded = [&codes](int32_t column) {
+            for (int32_t row = 0; row < DISTAPP_TAIL_PIC_HEIGHT; ++row) {
+                if (distapp_picture_code(codes.data(), DISTAPP_TAIL_PIC_WIDTH, column, row) ==
+                    COLOR_BLUE) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        EXPECT_EQ(shaded(10), c.left) << int{c.tail};
+        EXPECT_EQ(shaded(18), c.middle) << int{c.tail};
+        EXPECT_EQ(shaded(26), c.right) << int{c.tail};
+        // The curve's top lies in the middle columns, the axis along the bottom.
+        int top_row = DISTAPP_TAIL_PIC_HEIGHT, top_column = -1;
+        for (int32_t column = 0; column < DISTAPP_TAIL_PIC_WIDTH; ++column) {
+            for (int32_t row = 0; row < top_row; ++row) {
+                if (distapp_picture_code(codes.data(), DISTAPP_TAIL_PIC_WIDTH, column, row) ==
+                    COLOR_BLACK) {
+                    top_row = row;
+                    top_column = column;
+                }
+            }
+        }
+        EXPECT_NEAR(top_column, 17.5, 2) << int{c.tail};
+        EXPECT_LT(top_row, 6);
+    }
+}
+
+// Each distribution has its own icon: curves for the continuous ones, bars for the discrete
+// ones, the shaded part in the colour asked for.
+TEST(DistributionPictures, EightDifferentIcons) {
+    std::vector<DistIconCodes> icons;
+    for (int type = DIST_NORMAL; type <= DIST_HYPERGEOMETRIC; ++type) {
+        DistIconCodes codes{};
+        distapp_icon_codes(type, COLOR_RED, codes);
+        int red = 0, black = 0;
+        for (int32_t row = 0; row < DISTAPP_ICON_HEIGHT; ++row) {
+            for (int32_t column = 0; column < DISTAPP_ICON_WIDTH; ++column) {
+                const uint8_t code =
+                    distapp_picture_code(codes.data(), DISTAPP_ICON_WIDTH, column, row);
+                red += code == COLOR_RED;
+                black += code == COLOR_BLACK;
+            }
+        }
+        EXPECT_GT(red, 40) << type;
+        EXPECT_GT(black, 100) << type;
+        for (const DistIconCodes& other : icons) EXPECT_NE(other, codes) << type;
+        icons.push_back(codes);
+    }
+}
+
 class DistributionApp : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -353,6 +421,17 @@ TEST_F(DistributionApp, TheListAndItsSelection) {
     EXPECT_GT(colour_in(COLOR_BLUE, 126, 160), 300) << "F, the third entry shown";
     ASSERT_TRUE(calc->type("DOWN"));
     EXPECT_GT(colour_in(COLOR_BLUE, 30, 60), 300);
+    // The icons stand at x 298 of each entry: black lines in the unselected entries too.
+    int black = 0;
+    for (int y = 72; y < 164; ++y) {
+        for (int x = 298; x < 372; ++x) black += calc->pixel(x, y + 24) == 0x0000;
+    }
+    EXPECT_GT(black, 200);
+    int left_of_icons = 0;
+    for (int y = 100; y < 116; ++y) {
+        for (int x = 200; x < 298; ++x) left_of_icons += calc->pixel(x, y + 24) == 0x0000;
+    }
+    EXPECT_EQ(left_of_icons, 0) << "nothing but the icon right of the names";
 }
 
 // The Normal form: F2 on the Tail row gives the bounds; typed bounds are kept in DIST1.

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "apps/distapp/distapp_form.h"
+#include "apps/distapp/distapp_pictures.h"
 #include "apps/graph/screen/graph_screen.h"
 #include "storage/app_folders.h"
 #include "sysui/base/display.h"
@@ -24,6 +25,7 @@ constexpr KeyMask kListMask = 0xF7;
 constexpr int kShown = 3;           // entries on the screen
 constexpr int32_t kEntryRows = 48;  // two text lines an entry
 constexpr int32_t kArrowX = 371;
+constexpr int32_t kIconX = 298;
 
 constexpr DistMenuEntry kEntries[DISTAPP_TYPES] = {
     {DIST_BINOMIAL, 3266, 3267, 3278, distapp_form_binomial},
@@ -65,6 +67,7 @@ void distapp_list_draw(const DistAppSettings& settings, int sel, int top) {
         const int colour = distapp_colour_get(settings, e.type);
         text_draw_msg(-1, e.first_line, 0, kEntryRows * i + 24, TEXT_TRANSPARENT, colour);
         text_draw_msg(-1, e.second_line, 0, kEntryRows * i + 48, TEXT_TRANSPARENT, colour);
+        distapp_icon_draw(e.type, colour, kIconX, kEntryRows * i + 24);
     }
     if (top != 1) scroll_arrow(26, true);
     if (top + 2 < DISTAPP_TYPES) scroll_arrow(165, false);
