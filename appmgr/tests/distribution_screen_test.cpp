@@ -434,6 +434,34 @@ TEST_F(DistributionApp, TheListAndItsSelection) {
     EXPECT_EQ(left_of_icons, 0) << "nothing but the icon right of the names";
 }
 
+// The Tail row shows the picture of its tail; selected, the picture is highlighted.
+TEST_F(DistributionApp, TailRowShowsItsPicture) {
+    ASSERT_TRUE(calc->type("DOWN EXE"));
+    png("normal_form_tail_selected");
+    const auto count = [this](uint16_t rgb, int x0, int x1) {
+        int n = 0;
+        for (int y = 24; y < 48; ++y) {
+            for (int x = x0; x <= x1; ++x) n += calc->pixel(x, y + 24) == rgb;
+        }
+        return n;
+    };
+    constexpr int kPicX = 288;
+    const uint16_t blue = disp_palette_color(COLOR_BLUE);
+    // Highlighted: a black ground with the lower tail shaded blue on the left half.
+    EXPECT_GT(count(0x0000, kPicX, kPicX + 35), 400);
+    EXPECT_GT(count(blue, kPicX, kPicX + 15), 20);
+    EXPECT_EQ(count(blue, kPicX + 22, kPicX + 35), 0);
+    ASSERT_TRUE(calc->type("DOWN"));
+    png("normal_form_tail_plain");
+    EXPECT_LT(count(0x0000, kPicX, kPicX + 35), 150) << "white ground once not selected";
+    EXPECT_GT(count(blue, kPicX, kPicX + 15), 20);
+    // F3 gives the upper tail, shaded on the right.
+    ASSERT_TRUE(calc->type("UP F3"));
+    png("normal_form_tail_upper");
+    EXPECT_EQ(count(blue, kPicX, kPicX + 14), 0);
+    EXPECT_GT(count(blue, kPicX + 22, kPicX + 35), 20);
+}
+
 // The Normal form: F2 on the Tail row gives the bounds; typed bounds are kept in DIST1.
 TEST_F(DistributionApp, NormalFormBetweenTwoBounds) {
     ASSERT_TRUE(calc->type("DOWN EXE"));

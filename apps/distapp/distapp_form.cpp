@@ -8,6 +8,7 @@
 #include "apps/distapp/distapp_app.h"
 #include "apps/distapp/distapp_calc.h"
 #include "apps/distapp/distapp_graph.h"
+#include "apps/distapp/distapp_pictures.h"
 #include "eval/format_cells.h"
 #include "storage/app_folders.h"
 #include "sysui/base/display.h"
@@ -43,10 +44,12 @@ constexpr KeyMask kFormMask = 0xF7;
 constexpr KeyMask kFormGraphMask = 0xD7;  // the SHIFT menu allowed
 constexpr int32_t kShiftGraphMenus = 5;
 constexpr int kShown = 6;
-constexpr int32_t kCell = 18;            // pixels a character
-constexpr int32_t kColonX = 7 * kCell;   // column 8
-constexpr int32_t kValueX = 8 * kCell;   // column 9
-constexpr int32_t kTailX = 10 * kCell;   // column 11
+constexpr int32_t kCell = 18;           // pixels a character
+constexpr int32_t kColonX = 7 * kCell;  // column 8
+constexpr int32_t kValueX = 8 * kCell;  // column 9
+constexpr int32_t kTailX = 10 * kCell;  // column 11
+// The tail picture follows the longest tail text (five characters from column 11).
+constexpr int32_t kTailPicX = 16 * kCell;
 constexpr int32_t kArrowX = 19 * kCell;  // column 20
 constexpr int32_t kInputColumn = 10;
 constexpr int32_t kKeyVwin = 30030;
@@ -122,6 +125,14 @@ void draw_row(DistAppSettings& settings, int type, int code, int32_t y, bool sel
         const uint8_t tail = distapp_tail_get(settings, type);
         text_draw(kTailX, y, reinterpret_cast<const uint8_t*>(kTailTexts[tail & 3]), 0, -1, fg, bg,
                   1);
+        distapp_tail_draw(tail & 3, distapp_colour_get(settings, type), kTailPicX, y);
+        if (selected) {
+            // The highlighted picture: its white and black change places.
+            const uint8_t from[2] = {COLOR_WHITE, COLOR_BLACK};
+            const uint8_t to[2] = {COLOR_BLACK, COLOR_WHITE};
+            disp_recolor_area(y + DISTAPP_TAIL_PIC_HEIGHT - 1, y, kTailPicX,
+                              kTailPicX + DISTAPP_TAIL_PIC_WIDTH - 1, from, to, 2);
+        }
         return;
     }
     if (selected) disp_fill_content_clipped(0, y, 20 * kCell - 1, y + 23, COLOR_BLACK);
