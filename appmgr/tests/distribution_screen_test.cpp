@@ -4,6 +4,7 @@
 // a PNG.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -356,15 +357,17 @@ TEST(DistributionPictures, EightDifferentIcons) {
     for (int type = DIST_NORMAL; type <= DIST_HYPERGEOMETRIC; ++type) {
         DistIconCodes codes{};
         distapp_icon_codes(type, COLOR_RED, codes);
-        int red = 0, black = 0;
+        int red = 0, black = 0, top_row = DISTAPP_ICON_HEIGHT;
         for (int32_t row = 0; row < DISTAPP_ICON_HEIGHT; ++row) {
             for (int32_t column = 0; column < DISTAPP_ICON_WIDTH; ++column) {
                 const uint8_t code =
                     distapp_picture_code(codes.data(), DISTAPP_ICON_WIDTH, column, row);
                 red += code == COLOR_RED;
                 black += code == COLOR_BLACK;
+                if (code == COLOR_BLACK) top_row = std::min(top_row, row);
             }
         }
+        EXPECT_LE(top_row, 14) << type << ": the peak fills most of the picture's height";
         EXPECT_GT(red, 40) << type;
         EXPECT_GT(black, 100) << type;
         for (const DistIconCodes& other : icons) EXPECT_NE(other, codes) << type;

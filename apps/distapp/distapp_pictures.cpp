@@ -97,7 +97,7 @@ double icon_density(int type, double t) {
         case DIST_F: {  // five and ten degrees of freedom, drawn up to 4
             const double x = t * 4.0;
             if (x <= 0) return 0;
-            return std::pow(x, 1.5) * std::pow(1 + x / 2, -7.5) / 0.343;
+            return std::pow(x, 1.5) * std::pow(1 + x / 2, -7.5) / 0.0664;  // peak at 0.5
         }
         default:
             return 0;
