@@ -454,6 +454,12 @@ TEST_F(DistributionApp, TailRowShowsItsPicture) {
     EXPECT_GT(count(0x0000, kPicX, kPicX + 35), 400);
     EXPECT_GT(count(blue, kPicX, kPicX + 15), 20);
     EXPECT_EQ(count(blue, kPicX + 22, kPicX + 35), 0);
+    // F6 reads DETAIL: dark caption pixels in the last label of the bar.
+    int caption = 0;
+    for (int y = 196; y < 216; ++y) {
+        for (int x = 325; x < 380; ++x) caption += calc->pixel(x, y) != 0xFFFF;
+    }
+    EXPECT_GT(caption, 40) << "the DETAIL label";
     ASSERT_TRUE(calc->type("DOWN"));
     png("normal_form_tail_plain");
     EXPECT_LT(count(0x0000, kPicX, kPicX + 35), 150) << "white ground once not selected";
