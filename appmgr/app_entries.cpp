@@ -9,6 +9,7 @@
 #include "appmgr/sysapps/link/link_app.h"
 #include "appmgr/sysapps/memmgr/memmgr_app.h"
 #include "appmgr/sysapps/system/system_app.h"
+#include "apps/distapp/distapp_app.h"
 #include "apps/equation/equa_app.h"
 #include "apps/finance/fin_app.h"
 #include "apps/graph/list/graph_table_entry.h"
@@ -81,7 +82,7 @@ constexpr EntryRow kEntries[] = {
     {FOLDER_MEMORY, memmgr_app_entry},
     {FOLDER_SYSTEM, system_app_entry},
     {FOLDER_PYTHON, app_entry_placeholder},
-    {FOLDER_DIST, app_entry_placeholder},
+    {FOLDER_DIST, distapp_app_entry},
     {FOLDER_GEOM, app_entry_placeholder},
     {FOLDER_PICTPLT, app_entry_placeholder},
     {FOLDER_CONV, app_entry_placeholder},

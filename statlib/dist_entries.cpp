@@ -170,6 +170,9 @@ uint16_t dist_inv_poisson_app(PoissonDistRecord& record) {
 uint16_t dist_inv_geo_app(PoissonDistRecord& record) {
     return inverse_entry<PoissonDistRecord, dist_inv_geo_core>(0, record, 1);
 }
+uint16_t dist_inv_hypergeo_app(HypergeoDistRecord& record) {
+    return inverse_entry<HypergeoDistRecord, dist_inv_hypergeo_core>(0, record, 1);
+}
 
 uint16_t dist_inv_normal_direct(BcdNumber& target, NormalDistRecord& record) {
     BcdWorkNumber t;

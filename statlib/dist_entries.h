@@ -43,6 +43,7 @@ uint16_t dist_inv_hypergeo(int32_t mode, HypergeoDistRecord& record);
 uint16_t dist_inv_binomial_app(BinomialDistRecord& record);
 uint16_t dist_inv_poisson_app(PoissonDistRecord& record);
 uint16_t dist_inv_geo_app(PoissonDistRecord& record);
+uint16_t dist_inv_hypergeo_app(HypergeoDistRecord& record);
 
 // The Z intervals: the inverse normal in its direct mode with the erf target given; the target
 // is written back through dist_clamp_result.

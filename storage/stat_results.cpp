@@ -246,6 +246,26 @@ int item_statv0_write(const CalcValue& value, uint32_t element) {
                : ITEM_STAT_RESULT_NO_ITEM;
 }
 
+uint16_t item_stat_results_write(uint8_t kind, uint8_t first, uint8_t second, int count,
+                                 const BcdNumber* values) {
+    if (count <= 0) return CALC_OK;
+    uint16_t code = CALC_OK;
+    for (int i = 0; i < count && code == CALC_OK; ++i) {
+        if (number_is_error(values[i])) code = values[i].bytes[1];
+    }
+    if (code == CALC_OK &&
+        item_stat_result_store(RESULTS, kind, first, second, static_cast<uint16_t>(count)) != 0) {
+        code = CALC_ERR_MEMORY;
+    }
+    for (int i = 0; i < count && code == CALC_OK; ++i) {
+        CalcValue element{};  // the imaginary part stays 0
+        std::memcpy(element.bytes, values[i].bytes, sizeof values[i].bytes);
+        if (item_statv0_write(element, static_cast<uint32_t>(i + 1)) != 0) code = CALC_ERR_MEMORY;
+    }
+    if (code != CALC_OK) item_stat_temp_delete();
+    return code;
+}
+
 void item_stat_temp_delete() {
     item_statv0_delete();
     item_statv1_delete();

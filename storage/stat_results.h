@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "number/calc_value.h"
+#include "number/number_forms.h"
 
 enum ItemStatResultCode : int {
     ITEM_STAT_RESULT_OK = 0,
@@ -42,6 +43,12 @@ uint32_t item_stat_result_index(uint8_t second, uint16_t variable, uint8_t first
 // STATV + number re-created with count elements, the kind and the two parameters in its header.
 [[nodiscard]] int item_stat_result_store(int number, uint8_t kind, uint8_t first, uint8_t second,
                                          uint16_t count);
+// The results of a calculation as STATV0: count <= 0 does nothing (0); an error value among the
+// values gives its code (the first in order); otherwise STATV0 is re-created with count elements
+// and the header {kind, 0, first, second} and the values become its elements, a failure there
+// giving 4 (CALC_ERR_MEMORY). On any failure STATV0 and STATV1 are deleted. 0 or the code.
+[[nodiscard]] uint16_t item_stat_results_write(uint8_t kind, uint8_t first, uint8_t second,
+                                               int count, const BcdNumber* values);
 // Writes element (1-based; past the end appends) of STATV0.
 [[nodiscard]] int item_statv0_write(const CalcValue& value, uint32_t element);
 // Delete STATV0 and STATV1, or one of them, each with its companion.

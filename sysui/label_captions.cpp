@@ -1027,6 +1027,7 @@ constexpr LabelCaption kCaptions[] = {
     {1403, "CHAR"},
     {1404, "NUM"},
     {1405, "SYMB"},
+    {1406, "DETAIL"},
 };
 
 constexpr bool sorted_by_code() {

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int RESULT_LIST = 0;  // STATV0
 constexpr uint8_t ONE_FACTOR = 1;
 constexpr uint8_t TWO_FACTORS = 2;
 // The intervals of one and two samples show their errors whoever calls them.
@@ -74,23 +73,8 @@ TwoSampleFTestRec command_f2(TwoSampleFTestRec r) {
 
 uint16_t stat_store_results(uint8_t kind, uint8_t p1, uint8_t p2, int count,
                             const BcdNumber* values, int show_error) {
-    if (count <= 0) return CALC_OK;
-    uint16_t code = CALC_OK;
-    for (int i = 0; i < count && code == CALC_OK; ++i) {
-        if (number_is_error(values[i])) code = values[i].bytes[1];
-    }
-    if (code == CALC_OK &&
-        item_stat_result_store(RESULT_LIST, kind, p1, p2, static_cast<uint16_t>(count)) != 0) {
-        code = CALC_ERR_MEMORY;
-    }
-    for (int i = 0; i < count && code == CALC_OK; ++i) {
-        CalcValue element{};  // the imaginary part stays 0
-        std::memcpy(element.bytes, values[i].bytes, sizeof values[i].bytes);
-        if (item_statv0_write(element, static_cast<uint32_t>(i + 1)) != 0) code = CALC_ERR_MEMORY;
-    }
-    if (code == CALC_OK) return CALC_OK;
-    item_stat_temp_delete();
-    if (show_error != 0) (void)err_box(code, 1);
+    const uint16_t code = item_stat_results_write(kind, p1, p2, count, values);
+    if (code != CALC_OK && show_error != 0) (void)err_box(code, 1);
     return code;
 }
 

@@ -367,6 +367,7 @@ void entry_set(GraphFuncTable& table, int k, const StatResultGraph& g, const Bcd
     e.var_kind = GRAPH_VAR_XY;
     e.expr = static_cast<uint32_t>(k);
     e.aux = static_cast<uint32_t>(2 * k);
+    if (g.unshaded) e.flags &= ~static_cast<uint32_t>(GRAPH_F_INTEGRAL);
     table.native[k] = {g.curve, nullptr};
     table.numbers[2 * k] = lower;
     table.numbers[2 * k + 1] = upper;
@@ -381,7 +382,11 @@ int stat_result_graph_draw(GraphContext& ctx, const StatResultGraph& g) {
     StatApRecord ap{};
     StatApXRecord apx{};
     uint8_t colour = COLOR_BLUE;
-    if (stat_ap_read(ap, apx) == 0) colour = apx.graph_color & 7;
+    if (g.colour >= 0) {
+        colour = static_cast<uint8_t>(g.colour);
+    } else if (stat_ap_read(ap, apx) == 0) {
+        colour = apx.graph_color & 7;
+    }
     if (const int code = graph_screen_setup(ctx)) {
         (void)err_raise(code);
         return STAT_GRAPH_FAILED;
@@ -470,6 +475,37 @@ int anova_means_plot(GraphContext& ctx, uint8_t colour) {
 }
 
 }  // namespace
+
+int stat_result_graph_context(GraphContext& ctx) {
+    return context_ready(ctx);
+}
+
+int stat_result_graph_density_draw(GraphContext& ctx, int32_t id, const BcdNumber* params,
+                                   const BcdNumber& lower, const BcdNumber& upper, bool shade,
+                                   uint8_t colour) {
+    StatResultGraph g = dist_graph(id, stat_curve_normal, lower, upper, gnum_int(0));
+    g.params[0] = params[0];
+    g.params[1] = params[1];
+    switch (id) {
+        case RGRAPH_T_CD:
+            g.curve = stat_curve_t;
+            stat_curve_t_norm(g.params);
+            break;
+        case RGRAPH_CHI_CD:
+            g.curve = stat_curve_chi;
+            stat_curve_chi_norm(g.params);
+            break;
+        case RGRAPH_F_CD:
+            g.curve = stat_curve_f;
+            stat_curve_f_norm(g.params);
+            break;
+        default:
+            break;
+    }
+    g.colour = colour;
+    g.unshaded = !shade;
+    return stat_result_graph_draw(ctx, g);
+}
 
 int stat_result_graph_z1(OneSampleZTestRec& r, int mode) {
     StatResultGraph g = normal_test(RGRAPH_Z1, r.alternative, r.z, r.p);

@@ -17,6 +17,8 @@ struct StatResultGraph {
     uint32_t shade;  // ShadeKind
     bool empty;      // only the axes (a test whose condition is none of the three)
     BcdNumber readout;
+    int16_t colour = -1;  // the STAT graphs' colour when negative
+    bool unshaded = false;
 };
 
 // The curve's value at x (error values for ids without a curve).

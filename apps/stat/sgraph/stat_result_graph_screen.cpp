@@ -442,6 +442,40 @@ class ScreenGuard {
 
 }  // namespace
 
+bool stat_result_graph_picture_key(GraphContext& ctx, int32_t key) {
+    switch (key) {
+        case kKeyFade:
+            (void)graph_background_fade_adjust(ctx);
+            graph_redraw(ctx);
+            return true;
+        case kKeyPictureOpen:
+        case kKeyPictureOpenFolder:
+        case kKeyPictureSaveAs:
+            fkey_back_to_level_root();
+            (void)graph_picture_file_command(ctx, static_cast<KeyCode>(key));
+            if (key != kKeyPictureSaveAs) status_display_mode = STATUS_DISPLAY_MODE_PENDING;
+            return true;
+        case kKeyPictureMemory:
+            (void)graph_picture_memory_popup(kPictureStore, ctx);
+            graph_redraw(ctx);
+            return true;
+        case kKeyBackgroundVwinStore:
+        case kKeyBackgroundVwinLoad: {
+            fkey_back_to_level_root();
+            const int code = graph_background_command(static_cast<KeyCode>(key));
+            graph_redraw(ctx);
+            if (code != 0 && code != GRAPH_NOTHING) (void)err_raise(code);
+            return true;
+        }
+        case kKeyExam:
+            (void)err_raise(kErrExamMode);
+            graph_redraw(ctx);
+            return true;
+        default:
+            return false;
+    }
+}
+
 int stat_result_graph_screen(GraphContext& ctx, const StatResultGraph& g) {
     StatApRecord ap{};
     StatApXRecord apx{};
@@ -508,37 +542,6 @@ int stat_result_graph_screen(GraphContext& ctx, const StatResultGraph& g) {
                 bottom_lines(g);
                 continue;
             }
-            case kKeyFade:
-                (void)graph_background_fade_adjust(ctx);
-                graph_redraw(ctx);
-                bottom_lines(g);
-                continue;
-            case kKeyPictureOpen:
-            case kKeyPictureOpenFolder:
-            case kKeyPictureSaveAs:
-                fkey_back_to_level_root();
-                (void)graph_picture_file_command(ctx, key);
-                if (key != kKeyPictureSaveAs) status_display_mode = STATUS_DISPLAY_MODE_PENDING;
-                bottom_lines(g);
-                continue;
-            case kKeyPictureMemory:
-                (void)graph_picture_memory_popup(kPictureStore, ctx);
-                graph_redraw(ctx);
-                bottom_lines(g);
-                continue;
-            case kKeyBackgroundVwinStore:
-            case kKeyBackgroundVwinLoad: {
-                fkey_back_to_level_root();
-                const int code = graph_background_command(key);
-                graph_redraw(ctx);
-                if (code != 0 && code != GRAPH_NOTHING) (void)err_raise(code);
-                bottom_lines(g);
-                continue;
-            }
-            case kKeyExam:
-                (void)err_raise(kErrExamMode);
-                graph_redraw(ctx);
-                continue;
             case kKeyTrace:
                 if (g.id != RGRAPH_ANOVA) continue;
                 outcome = trace(ctx);
@@ -548,6 +551,7 @@ int stat_result_graph_screen(GraphContext& ctx, const StatResultGraph& g) {
                 outcome = ycal(ctx, g);
                 break;
             default:
+                if (stat_result_graph_picture_key(ctx, key) && key != kKeyExam) bottom_lines(g);
                 continue;
         }
         if (ends_screen(outcome)) return outcome;
