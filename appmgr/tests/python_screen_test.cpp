@@ -1,0 +1,176 @@
+// The Python application through the headless calculator: opened from the main menu, lines typed
+// at ">>>" and run, a script of the storage memory imported, input() answered in the shell, and
+// scripts written to and read from the storage memory. Every screen is saved as a PNG.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "appmgr/app_table.h"
+#include "appmgr/headless_calc.h"
+#include "appmgr/launcher.h"
+#include "python/port/pyport_console.h"
+#include "python/port/pyport_storage.h"
+#include "sysui/base/system_state.h"
+#include "testsupport/key_script.h"
+#include "testsupport/test_output.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int32_t kMsgPython = 3136;
+
+class PythonApp : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        user = fs::temp_directory_path() / ("qel_python_" + std::to_string(::getpid()));
+        fs::remove_all(user);
+        flash = user / "FLASH_Folder";
+        fs::create_directories(flash);
+        calc = std::make_unique<HeadlessCalculator>(user);
+        model_region.store(MODEL_GENERAL);
+    }
+    void TearDown() override {
+        calc.reset();
+        fs::remove_all(user);
+    }
+    void open() {
+        ASSERT_TRUE(calc->start());
+        ASSERT_TRUE(calc->type("DOWN DOWN DOWN DOWN EXE"));
+        ASSERT_EQ(app_table_message[launcher_state.current.index], kMsgPython);
+    }
+    // Types the characters of text, then EXE.
+    void line(const std::string& text) {
+        for (const char c : text) ASSERT_TRUE(queue_char_key(static_cast<int16_t>(c)));
+        ASSERT_TRUE(calc->wait_idle());
+        ASSERT_TRUE(calc->type("EXE"));
+    }
+    void png(const std::string& name) {
+        calc->save_png(test_output_path("python_" + name + ".png"));
+    }
+    // The history as "text" or ">>>text" rows.
+    static std::vector<std::string> rows() {
+        std::vector<std::string> out;
+        for (int32_t i = 0; i < pyport_history.count; ++i) {
+            const ShellHistoryLine& l = pyport_history.lines[i];
+            out.push_back((l.prompt != 0 ? ">>>" : "") + l.text);
+        }
+        return out;
+    }
+    void write_host(const std::string& name, const std::string& text) {
+        std::ofstream out(flash / name, std::ios::binary);
+        out << text;
+    }
+    std::string read_host(const std::string& name) {
+        std::ifstream in(flash / name, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    fs::path user;
+    fs::path flash;
+    std::unique_ptr<HeadlessCalculator> calc;
+};
+
+TEST_F(PythonApp, RunAScriptFromTheListThenTypeLines) {
+    write_host("a.py", "print(\"hi\")\n");
+    open();
+    png("script_list");
+    ASSERT_TRUE(calc->type("F1"));  // RUN on the first script
+    png("shell_ran_script");
+    const std::vector<std::string> ran = rows();
+    ASSERT_EQ(ran.size(), 4u);
+    EXPECT_EQ(ran[0], "Python v1.0");
+    EXPECT_EQ(ran[1].substr(0, 1), "|");
+    EXPECT_EQ(ran[2], ">>>from a import *");
+    EXPECT_EQ(ran[3], "hi");
+
+    line("x = 6 * 7");
+    line("x");
+    line("1/0");
+    png("shell_lines");
+    const std::vector<std::string> expected = {">>>x = 6 * 7", ">>>x", "42", ">>>1/0"};
+    const std::vector<std::string> got = rows();
+    ASSERT_GE(got.size(), 4 + expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(got[4 + i], expected[i]);
+    EXPECT_EQ(got.back(), "ZeroDivisionError: division by zero");
+    EXPECT_EQ(pyport_history.lines[pyport_history.count - 1].error, 1);
+
+    // Back in the list, the shell again: the history stays with a mark of the new start.
+    ASSERT_TRUE(calc->type("EXIT F4"));
+    EXPECT_EQ(rows().back(), "* SHELL Initialized *");
+}
+
+TEST_F(PythonApp, NewScriptTypedSavedAndRun) {
+    open();
+    ASSERT_TRUE(calc->type("F3"));  // NEW: the name screen
+    png("new_name");
+    for (const char c : std::string("b")) ASSERT_TRUE(queue_char_key(static_cast<int16_t>(c)));
+    ASSERT_TRUE(calc->wait_idle());
+    ASSERT_TRUE(calc->type("EXE"));
+    png("editor_empty");
+    for (const char c : std::string("for i in range(3):")) {
+        ASSERT_TRUE(queue_char_key(static_cast<int16_t>(c)));
+    }
+    ASSERT_TRUE(calc->wait_idle());
+    ASSERT_TRUE(calc->type("EXE"));
+    for (const char c : std::string("print(i*i)")) {
+        ASSERT_TRUE(queue_char_key(static_cast<int16_t>(c)));
+    }
+    ASSERT_TRUE(calc->wait_idle());
+    png("editor_typed");
+    ASSERT_TRUE(calc->type("F2"));  // RUN saves first
+    png("editor_run");
+    EXPECT_EQ(read_host("b.py"), "for i in range(3):\r\n  print(i*i)");
+    const std::vector<std::string> got = rows();
+    ASSERT_GE(got.size(), 4u);
+    EXPECT_EQ(got[got.size() - 4], ">>>from b import *");
+    EXPECT_EQ(got[got.size() - 3], "0");
+    EXPECT_EQ(got[got.size() - 2], "1");
+    EXPECT_EQ(got.back(), "4");
+    ASSERT_TRUE(calc->type("EXIT"));  // back in the editor
+    png("editor_back");
+}
+
+TEST_F(PythonApp, InputIsAnsweredInTheShell) {
+    open();
+    ASSERT_TRUE(calc->type("F4"));  // SHELL
+    line("n = input('name?')");
+    png("input_prompt");
+    line("Bob");
+    line("print(n * 2)");
+    png("input_answered");
+    const std::vector<std::string> got = rows();
+    ASSERT_GE(got.size(), 3u);
+    EXPECT_EQ(got[got.size() - 3], "name?Bob");
+    EXPECT_EQ(got[got.size() - 2], ">>>print(n * 2)");
+    EXPECT_EQ(got.back(), "BobBob");
+}
+
+TEST_F(PythonApp, ScriptsAreWrittenWholeAndReadBack) {
+    open();
+    // The calculator waits for a key: the storage memory is ours until the next key.
+    EXPECT_EQ(pyport_script_write("b.py", "if x:\r\n  pass"), PYPORT_STORAGE_OK);
+    EXPECT_EQ(read_host("b.py"), "if x:\r\n  pass");
+    EXPECT_EQ(pyport_script_write("b.py", "y"), PYPORT_STORAGE_OK);
+    EXPECT_EQ(read_host("b.py"), "y");
+    std::string text;
+    EXPECT_EQ(pyport_script_read("b.py", &text), PYPORT_STORAGE_OK);
+    EXPECT_EQ(text, "y");
+    EXPECT_EQ(pyport_script_read("none.py", &text), PYPORT_STORAGE_NOT_FOUND);
+    for (const char* bad : {"", "..", "../x.py", "a\\b.py", "a/b.py"}) {
+        EXPECT_EQ(pyport_script_write(bad, "z"), PYPORT_STORAGE_BAD_NAME) << bad;
+    }
+    // Only the script is left: no temporary file stays behind.
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(flash)) names.push_back(e.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{"b.py"});
+}
+
+}  // namespace

@@ -1,0 +1,23 @@
+// The script editor screen: seven rows of the script with keyword colours, the status line with
+// the name and "line/count", the function-key menus of symbols and block templates, saving, and
+// running the script in the shell. The text and its operations are pyapp_editor_text.h.
+//
+// Calculator thread only; the screen owns the key loop while it shows.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "python/port/pyapp_editor_text.h"
+
+// Results of the editor: left with EXIT or QUIT.
+constexpr int32_t PYAPP_EDITOR_EXIT = 30002;
+constexpr int32_t PYAPP_EDITOR_QUIT = 30029;
+
+// Edits the script name ("a.py" in the storage memory); a script that cannot be read leaves at
+// once with PYAPP_EDITOR_EXIT.
+int32_t pyapp_editor_loop(const std::string& name);
+// Writes the text to the script (whole, the old script kept on failure); true when written.
+bool pyapp_save_script(const std::string& name, const PyEditText& text);
+// The status line text: " name" padded, then "LLL/CCC".
+std::string pyapp_editor_status(const std::string& name, const PyEditText& text);
