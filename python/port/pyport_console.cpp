@@ -1,5 +1,7 @@
 // The console writer, the output line and the history records.
 #include "python/port/pyport_console.h"
+#include "python/port/pyport_random.h"
+#include "sysui/base/timers.h"
 
 #include <cstring>
 
@@ -114,4 +116,5 @@ void pyport_shell_reset() {
     pyport_history_free();
     pyport_output_clear();
     error_mark = 0;
+    pyport_random_state.a = tick_count_ms() & 0xFFFF;
 }
