@@ -47,9 +47,18 @@ class PythonApp : public ::testing::Test {
     }
     // Types the characters of text, then EXE.
     void line(const std::string& text) {
-        for (const char c : text) ASSERT_TRUE(queue_char_key(static_cast<int16_t>(c)));
-        ASSERT_TRUE(calc->wait_idle());
+        chars(text);
         ASSERT_TRUE(calc->type("EXE"));
+    }
+    // Types characters, a few at a time so that the key queue never overflows.
+    void chars(const std::string& text) {
+        for (size_t i = 0; i < text.size(); ++i) {
+            ASSERT_TRUE(queue_char_key(static_cast<int16_t>(text[i])));
+            // Each wait needs keys typed since the last one.
+            if (i % 8 == 7 || i + 1 == text.size()) {
+                ASSERT_TRUE(calc->wait_idle()) << text;
+            }
+        }
     }
     void png(const std::string& name) {
         calc->save_png(test_output_path("python_" + name + ".png"));
@@ -111,19 +120,12 @@ TEST_F(PythonApp, NewScriptTypedSavedAndRun) {
     open();
     ASSERT_TRUE(calc->type("F3"));  // NEW: the name screen
     png("new_name");
-    for (const char c : std::string("b")) ASSERT_TRUE(queue_char_key(static_cast<int16_t>(c)));
-    ASSERT_TRUE(calc->wait_idle());
+    chars("b");
     ASSERT_TRUE(calc->type("EXE"));
     png("editor_empty");
-    for (const char c : std::string("for i in range(3):")) {
-        ASSERT_TRUE(queue_char_key(static_cast<int16_t>(c)));
-    }
-    ASSERT_TRUE(calc->wait_idle());
+    chars("for i in range(3):");
     ASSERT_TRUE(calc->type("EXE"));
-    for (const char c : std::string("print(i*i)")) {
-        ASSERT_TRUE(queue_char_key(static_cast<int16_t>(c)));
-    }
-    ASSERT_TRUE(calc->wait_idle());
+    chars("print(i*i)");
     png("editor_typed");
     ASSERT_TRUE(calc->type("F2"));  // RUN saves first
     png("editor_run");
@@ -151,6 +153,24 @@ TEST_F(PythonApp, InputIsAnsweredInTheShell) {
     EXPECT_EQ(got[got.size() - 3], "name?Bob");
     EXPECT_EQ(got[got.size() - 2], ">>>print(n * 2)");
     EXPECT_EQ(got.back(), "BobBob");
+}
+
+TEST_F(PythonApp, ADrawingStaysUntilExit) {
+    open();
+    ASSERT_TRUE(calc->type("F4"));
+    line("from kavroplot import *");
+    line("_ = [set_pixel(i, i // 2, (255, 0, 0)) for i in range(0, 384, 2)]");
+    line("draw_string(10, 150, 'Qel', (0, 0, 255), 'large')");
+    line("draw_string(10, 120, 'medium text', (0, 128, 0))");
+    line("show_screen()");
+    png("drawing");
+    EXPECT_EQ(calc->pixel(100, 50 + 24), 0xF800);
+    EXPECT_EQ(calc->pixel(101, 50 + 24), 0xFFFF);
+    ASSERT_TRUE(calc->type("EXIT"));  // the shell comes back; the picture waits in its copy
+    png("after_drawing");
+    EXPECT_EQ(calc->pixel(100, 50 + 24), 0xFFFF);
+    line("print(get_pixel(100, 50))");  // the picture is back while a line runs
+    EXPECT_EQ(rows().back(), "(248, 0, 0)");
 }
 
 TEST_F(PythonApp, ScriptsAreWrittenWholeAndReadBack) {

@@ -16,6 +16,7 @@
 #include "python/core/objects/pyvm_module.h"
 #include "python/core/objects/pyvm_types.h"
 #include "python/port/pyport_console.h"
+#include "python/port/pyport_kavroplot.h"
 #include "python/port/pyport_random.h"
 #include "python/port/pyport_storage.h"
 
@@ -48,7 +49,10 @@ bool pyport_interp_init(const void* stack_top) {
     pyvm_set_stdout(&normal_print);
     pyvm_set_import_hooks(pyport_import_stat, pyport_import_read);
     pyvm_set_input_hook(read_input);
-    const PyVmObj failed = pyvm_nlr_run([] { pyport_random_module_install(); });
+    const PyVmObj failed = pyvm_nlr_run([] {
+        pyport_random_module_install();
+        pyport_kavroplot_module_install();
+    });
     if (failed != PYVM_NULL) {
         pyport_interp_stop();
         return false;

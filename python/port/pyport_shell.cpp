@@ -6,6 +6,7 @@
 #include "python/core/engine/pyvm_runtime.h"
 #include "python/port/pyport_console.h"
 #include "python/port/pyport_exec.h"
+#include "python/port/pyport_kavroplot.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
@@ -169,6 +170,29 @@ bool edit_key(EditLine& edit, int32_t code) {
     return true;
 }
 
+// The drawing area's picture between lines (384 x 192 RGB565, white at the shell's start).
+uint8_t screen_copy[DISP_CONTENT_HEIGHT * VRAM_ROW_BYTES];
+
+void screen_copy_save() {
+    std::memcpy(screen_copy, Vram + DISP_STATUS_ROWS * VRAM_ROW_BYTES, sizeof screen_copy);
+}
+
+void screen_copy_restore() {
+    std::memcpy(Vram + DISP_STATUS_ROWS * VRAM_ROW_BYTES, screen_copy, sizeof screen_copy);
+    disp_dirty_add(0, DISP_STATUS_ROWS, DISP_WIDTH, DISP_CONTENT_HEIGHT);
+}
+
+// A script that showed a drawing keeps it until EXIT, AC or QUIT.
+void wait_after_drawing() {
+    const uint8_t state = system_state.shift_state;
+    for (;;) {
+        KeyCode k = 0;
+        if (key_wait(&k) != 0) continue;
+        if (k == KEY_CTRL_EXIT || k == KEY_CTRL_AC || k == KEY_CTRL_QUIT) break;
+    }
+    (void)status_set_shift_state(state);
+}
+
 void run_edit_line(EditLine& edit) {
     text_cursor_hide();
     fkey_register_menu(0, &kRunningMenu);
@@ -176,7 +200,14 @@ void run_edit_line(EditLine& edit) {
     pyport_history_append(edit.text, 1, 0);
     break_check_enabled.store(1);
     break_requested.store(0);
-    (void)pyport_exec_line(edit.text);
+    // The picture of earlier lines comes back while the line runs.
+    screen_copy_restore();
+    pyport_drawn_by_script = false;
+    std::memset(pyport_dirty_rows, 0, sizeof pyport_dirty_rows);
+    const int result = pyport_exec_line(edit.text);
+    if (result == PYPORT_RUN_OK && pyport_drawn_by_script) wait_after_drawing();
+    screen_copy_save();
+    disp_fill_content(COLOR_WHITE);
     pyport_output_flush();
     edit = EditLine{};
     fkey_register_menu(0, &kShellMenu);
@@ -195,6 +226,9 @@ void read_input_line(std::string* typed) {
         h.first = 1;
         h.cursor_row = h.count;
     }
+    screen_copy_save();
+    pyport_drawn_by_script = false;
+    disp_fill_content(COLOR_WHITE);
     (void)history_draw();
     const std::string prompt = h.count > 0 ? h.lines[h.count - 1].text : std::string();
     const int32_t row = h.cursor_row;
@@ -228,6 +262,7 @@ void read_input_line(std::string* typed) {
             insert(edit, "x", "");
         } else if (k == KEY_CTRL_AC && edit.text.empty()) {
             text_cursor_hide();
+            screen_copy_restore();
             pyvm_raise_keyboard_interrupt();
         } else if (k == KEY_CTRL_EXE) {
             break;
@@ -241,6 +276,7 @@ void read_input_line(std::string* typed) {
     break_check_enabled.store(1);
     break_requested.store(0);
     status_dirty = 1;
+    screen_copy_restore();
 }
 
 int shell_loop(const char* script) {
@@ -252,6 +288,7 @@ int shell_loop(const char* script) {
     } else {
         pyport_history_append("* SHELL Initialized *", 0, 0);
     }
+    std::memset(screen_copy, 0xFF, sizeof screen_copy);
     place_view_at_end();
     redraw(edit);
     if (script != nullptr && script[0] != 0) {
