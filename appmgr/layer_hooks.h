@@ -81,6 +81,8 @@
 //    commands.
 //  - runmat_set_line_runner: calculation application <- program. Another application's
 //    interpreter runs a line of the linear face.
+//  - app_set_pending_script: application manager <- Python. A changed script open in the
+//    Python editor is saved as examination mode begins.
 //
 // [set elsewhere]
 //  - key_queue_set_hooks: set by the running main loop, whose key wait they are.
@@ -91,7 +93,6 @@
 //  - app_set_exit_handler: set by each application's entry while it runs.
 //  - font_set_slots: the glyph slots of the regional model, switched by the glyphs themselves.
 //  - fkey_set_family_builder: a seam for tests; the families' own builders are in place.
-//  - app_set_pending_script: nothing sets it yet; the Python application will.
 //  - memfile_set_measure_hooks: nothing sets it yet; the natural-display measurement of the
 //    line documents in older memory files will.
 //  - graph_builtin_pick_hook: nothing sets it yet; Vave Durar's BUILT-IN list will.

@@ -14,6 +14,8 @@
 #include "appmgr/app_table.h"
 #include "appmgr/headless_calc.h"
 #include "appmgr/launcher.h"
+#include "appmgr/strip_host.h"
+#include "python/port/pyapp_editor.h"
 #include "python/port/pyport_console.h"
 #include "python/port/pyport_storage.h"
 #include "sysui/base/system_state.h"
@@ -171,6 +173,23 @@ TEST_F(PythonApp, ADrawingStaysUntilExit) {
     EXPECT_EQ(calc->pixel(100, 50 + 24), 0xFFFF);
     line("print(get_pixel(100, 50))");  // the picture is back while a line runs
     EXPECT_EQ(rows().back(), "(248, 0, 0)");
+}
+
+TEST_F(PythonApp, AChangedScriptIsSavedAsExaminationModeBegins) {
+    write_host("c.py", "x = 1");
+    open();
+    ASSERT_TRUE(calc->type("F2"));       // OPEN the first script
+    EXPECT_EQ(app_pending_prompt(), 1);  // nothing changed: nothing to save
+    EXPECT_EQ(read_host("c.py"), "x = 1");
+    chars("2");
+    png("editor_changed");
+    EXPECT_EQ(pyapp_pending_script(), 1);
+    // The calculator waits for a key: the prompt runs as the examination mode's entry would.
+    EXPECT_EQ(app_pending_prompt(), 1);
+    EXPECT_EQ(read_host("c.py"), "2x = 1");
+    EXPECT_EQ(pyapp_pending_script(), 0);
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(pyapp_pending_script(), 0);
 }
 
 TEST_F(PythonApp, ScriptsAreWrittenWholeAndReadBack) {

@@ -84,6 +84,24 @@ void draw(const std::string& name, const PyEditText& text) {
     key_set_cursor_for_state();
 }
 
+// The script of the running editor (none while the editor is closed).
+PyEditText* open_text = nullptr;
+std::string open_name;
+
+// Registers the editor's script for the duration of the loop, on every way out.
+struct OpenScript {
+    OpenScript(const std::string& name, PyEditText* text) {
+        open_name = name;
+        open_text = text;
+    }
+    ~OpenScript() {
+        open_text = nullptr;
+        open_name.clear();
+    }
+    OpenScript(const OpenScript&) = delete;
+    OpenScript& operator=(const OpenScript&) = delete;
+};
+
 bool load(const std::string& name, PyEditText* text) {
     std::string bytes;
     if (pyport_script_read(name, &bytes) != PYPORT_STORAGE_OK) return false;
@@ -116,9 +134,26 @@ bool pyapp_save_script(const std::string& name, const PyEditText& text) {
     return true;
 }
 
+int pyapp_pending_script() {
+    return open_text != nullptr && open_text->modified ? 1 : 0;
+}
+
+int32_t pyapp_pending_save() {
+    if (open_text == nullptr) return KEY_CTRL_EXE;
+    if (pyport_script_write(open_name, pyedit_bytes(*open_text)) != PYPORT_STORAGE_OK) {
+        return KEY_CTRL_EXIT;
+    }
+    return KEY_CTRL_EXE;
+}
+
+void pyapp_pending_clear() {
+    if (open_text != nullptr) open_text->modified = false;
+}
+
 int32_t pyapp_editor_loop(const std::string& name) {
     PyEditText text{};
     if (!load(name, &text)) return PYAPP_EDITOR_EXIT;
+    const OpenScript registered(name, &text);
     const FkeyMenu* saved[10] = {};
     fkey_save_app_menus(0, 9, saved);
     for (int32_t id = 0; id < 10; ++id) fkey_register_menu(id, &kMenus[id]);

@@ -21,3 +21,10 @@ int32_t pyapp_editor_loop(const std::string& name);
 bool pyapp_save_script(const std::string& name, const PyEditText& text);
 // The status line text: " name" padded, then "LLL/CCC".
 std::string pyapp_editor_status(const std::string& name, const PyEditText& text);
+
+// The script open in the editor while examination mode begins: whether one is open and changed,
+// its silent save (KEY_CTRL_EXE when written, KEY_CTRL_EXIT when not: the entry is refused) and
+// the clearing of its changed mark.
+int pyapp_pending_script();
+int32_t pyapp_pending_save();
+void pyapp_pending_clear();
