@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -190,6 +191,28 @@ TEST_F(PythonApp, AChangedScriptIsSavedAsExaminationModeBegins) {
     EXPECT_EQ(pyapp_pending_script(), 0);
     ASSERT_TRUE(calc->type("EXIT"));
     EXPECT_EQ(pyapp_pending_script(), 0);
+}
+
+TEST_F(PythonApp, CatalogueEntriesAreTypedIntoTheShell) {
+    open();
+    ASSERT_TRUE(calc->type("F4"));
+    ASSERT_TRUE(calc->type("SHIFT 4"));  // CATALOG
+    png("catalogue_all");
+    chars("for:");
+    png("catalogue_search");
+    ASSERT_TRUE(calc->type("EXE"));  // the entry: its text after the cursor ends at the line end
+    png("catalogue_inserted");
+    ASSERT_TRUE(calc->type("EXE"));
+    const std::vector<std::string> got = rows();
+    ASSERT_GE(got.size(), 2u);
+    EXPECT_EQ(got[got.size() - 2], ">>>for i in :");
+    ASSERT_TRUE(calc->type("SHIFT 4 F6"));  // the category list
+    png("catalogue_categories");
+    ASSERT_TRUE(calc->type("3"));  // math
+    png("catalogue_math");
+    ASSERT_TRUE(calc->type("EXE EXE"));  // the first math entry, then run it
+    const std::vector<std::string> after = rows();
+    EXPECT_NE(std::find(after.begin(), after.end(), ">>>acos()"), after.end());
 }
 
 TEST_F(PythonApp, ScriptsAreWrittenWholeAndReadBack) {

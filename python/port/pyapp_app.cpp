@@ -2,6 +2,7 @@
 #include "python/port/pyapp_app.h"
 
 #include "number/number_forms.h"
+#include "python/port/pyapp_catalog.h"
 #include "python/port/pyapp_editor.h"
 #include "python/port/pyport_console.h"
 #include "python/port/pyport_shell.h"
@@ -27,6 +28,7 @@ std::string pyapp_name_of_path(const std::string& path, bool add_extension) {
 
 void pyapp_app_entry(int /*mode*/, uint16_t /*sub_index*/) {
     pyport_shell_reset();
+    pyapp_catalog_reset();
     for (;;) {
         FlsChar path[FLS_PATH_BUFFER] = {};
         const int command = filesel_browse_plain(path, FILE_TYPE_PYTHON);

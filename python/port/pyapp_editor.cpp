@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "number/number_forms.h"
+#include "python/port/pyapp_catalog.h"
 #include "python/port/pyport_shell.h"
 #include "python/port/pyport_storage.h"
 #include "sysui/base/display.h"
@@ -159,6 +160,9 @@ int32_t pyapp_editor_loop(const std::string& name) {
     for (int32_t id = 0; id < 10; ++id) fkey_register_menu(id, &kMenus[id]);
     fkey_open_level(0);
     const uint8_t saved_state = system_state.shift_state;
+    const KeyMask saved_mask = key_mask;
+    key_mask = static_cast<KeyMask>(key_mask | KEY_MASK_CATALOG | KEY_MASK_OPTN | KEY_MASK_VARS |
+                                    KEY_MASK_PRGM);
     (void)status_set_shift_state(KEY_STATE_ALPHA_LOWER_LOCK);
     disp_fill_content(COLOR_WHITE);
     int32_t result = PYAPP_EDITOR_EXIT;
@@ -196,6 +200,25 @@ int32_t pyapp_editor_loop(const std::string& name) {
             case KEY_CTRL_DEL:
                 pyedit_delete(&text);
                 break;
+            case KEY_CTRL_CATALOG: {
+                std::string before;
+                std::string after;
+                if (pyapp_catalog(&before, &after, true) == 1) {
+                    if (after.find_first_of("\r\b") == std::string::npos) {
+                        (void)pyedit_insert(&text, before, after);
+                    } else if (pyedit_type(&text, before)) {
+                        // A template: the cursor stays behind the text before it.
+                        const int32_t line = text.line;
+                        const int32_t column = text.column;
+                        (void)pyedit_type(&text, after);
+                        text.line = line;
+                        text.column = column;
+                        pyedit_follow(&text);
+                    }
+                }
+                disp_fill_content(COLOR_WHITE);
+                break;
+            }
             case KEY_CTRL_XTT:
                 (void)pyedit_insert(&text, "x", "");
                 break;
@@ -237,6 +260,7 @@ int32_t pyapp_editor_loop(const std::string& name) {
         }
     }
 leave:
+    key_mask = saved_mask;
     text_cursor_hide();
     fkey_close_level();
     fkey_restore_app_menus(0, 9, saved);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "python/core/engine/pyvm_runtime.h"
+#include "python/port/pyapp_catalog.h"
 #include "python/port/pyport_console.h"
 #include "python/port/pyport_exec.h"
 #include "python/port/pyport_kavroplot.h"
@@ -313,6 +314,10 @@ int shell_loop(const char* script) {
             continue;
         } else if (k == KEY_CTRL_XTT) {
             if (on_input) insert(edit, "x", "");
+        } else if (k == KEY_CTRL_CATALOG) {
+            if (on_input && pyapp_catalog(&before, &after, false) == 1) insert(edit, before, after);
+            place_view_at_end();
+            disp_fill_content(COLOR_WHITE);
         } else if (k == CMD_RUN || (k == KEY_CTRL_EXE && on_input)) {
             run_edit_line(edit);
         } else if (k == KEY_CTRL_EXE) {
@@ -375,6 +380,11 @@ int pyport_run_shell(const char* script) {
     fkey_register_menu(0, &kShellMenu);
     fkey_register_menu(1, &kRunningMenu);
     fkey_open_level(0);
+    // The system's catalogue and the calculation menus give no Python text: the shell takes
+    // CATALOG itself.
+    const KeyMask saved_mask = key_mask;
+    key_mask = static_cast<KeyMask>(key_mask | KEY_MASK_CATALOG | KEY_MASK_OPTN | KEY_MASK_VARS |
+                                    KEY_MASK_PRGM);
     int result = PYPORT_SHELL_EXIT;
     int top = 0;
     if (pyport_interp_init(&top)) {
@@ -383,6 +393,7 @@ int pyport_run_shell(const char* script) {
         pyport_set_input_reader(nullptr);
         pyport_interp_stop();
     }
+    key_mask = saved_mask;
     fkey_close_level();
     fkey_restore_app_menus(0, 1, saved);
     disp_fill_content(COLOR_WHITE);
