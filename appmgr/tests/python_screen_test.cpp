@@ -130,7 +130,9 @@ TEST_F(PythonApp, NewScriptTypedSavedAndRun) {
     ASSERT_TRUE(calc->type("EXE"));
     chars("print(i*i)");
     png("editor_typed");
-    ASSERT_TRUE(calc->type("F2"));  // RUN saves first
+    ASSERT_TRUE(calc->type("F2"));  // RUN asks to save first
+    png("editor_save_question");
+    ASSERT_TRUE(calc->type("F1"));
     png("editor_run");
     EXPECT_EQ(read_host("b.py"), "for i in range(3):\r\n  print(i*i)");
     const std::vector<std::string> got = rows();
@@ -189,8 +191,14 @@ TEST_F(PythonApp, AChangedScriptIsSavedAsExaminationModeBegins) {
     EXPECT_EQ(app_pending_prompt(), 1);
     EXPECT_EQ(read_host("c.py"), "2x = 1");
     EXPECT_EQ(pyapp_pending_script(), 0);
+    // A change left with EXIT: the question, answered No, keeps the file as it was.
+    chars("3");
     ASSERT_TRUE(calc->type("EXIT"));
+    ASSERT_TRUE(calc->type("AC"));  // cancel: the editor stays
+    EXPECT_EQ(pyapp_pending_script(), 1);
+    ASSERT_TRUE(calc->type("EXIT F6"));
     EXPECT_EQ(pyapp_pending_script(), 0);
+    EXPECT_EQ(read_host("c.py"), "2x = 1");
 }
 
 TEST_F(PythonApp, CatalogueEntriesAreTypedIntoTheShell) {

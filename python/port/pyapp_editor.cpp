@@ -12,6 +12,8 @@
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
+#include "sysui/message_screen.h"
+#include "sysui/popup.h"
 #include "sysui/status_bar.h"
 #include "sysui/text.h"
 
@@ -113,7 +115,54 @@ bool load(const std::string& name, PyEditText* text) {
     return true;
 }
 
+enum : int32_t {
+    MSG_YES_F1 = 3,
+    MSG_NO_F6 = 4,
+    MSG_SAVE_FILE = 691,
+    MSG_BLANK_LINE = 692,
+    MSG_CANCEL_AC = 693,
+};
+
+// Saves when the user says so; false when the editor is to stay.
+bool ask_and_save(const std::string& name, PyEditText* text) {
+    if (!text->modified) return true;
+    const int32_t answer = pyapp_save_question(true);
+    if (answer == KEY_CTRL_AC) return false;
+    if (answer == KEY_CTRL_EXE) {
+        if (!pyapp_save_script(name, *text)) return false;
+        text->modified = false;
+    }
+    return true;
+}
+
 }  // namespace
+
+int32_t pyapp_save_question(bool with_cancel) {
+    text_cursor_hide();
+    if (popup_push(27, 9, 357, with_cancel ? 153 : 129) == 0) return KEY_CTRL_AC;
+    popup_frame_draw(27, 9, 357, with_cancel ? 153 : 129);
+    const int32_t lines[] = {MSG_SAVE_FILE, MSG_BLANK_LINE, MSG_YES_F1, MSG_NO_F6, MSG_CANCEL_AC};
+    for (int32_t i = 0; i < (with_cancel ? 5 : 4); ++i) {
+        // Inside the frame: 8 pixels below its top, one text row per line.
+        (void)text_draw_msg(-1, lines[i], 36, 17 + TEXT_CELL_HEIGHT * i, 0, COLOR_BLACK);
+    }
+    int32_t answer = KEY_CTRL_AC;
+    for (;;) {
+        KeyCode k = 0;
+        if (key_wait(&k) != 0) continue;
+        if (k == KEY_CTRL_F1) {
+            answer = KEY_CTRL_EXE;
+            break;
+        }
+        if (k == KEY_CTRL_F6) {
+            answer = KEY_CTRL_EXIT;
+            break;
+        }
+        if (with_cancel && (k == KEY_CTRL_EXIT || k == KEY_CTRL_QUIT || k == KEY_CTRL_AC)) break;
+    }
+    (void)popup_close();
+    return answer;
+}
 
 std::string pyapp_editor_status(const std::string& name, const PyEditText& text) {
     std::string stem = name.substr(0, name.find('.'));
@@ -236,7 +285,7 @@ int32_t pyapp_editor_loop(const std::string& name) {
                 fkey_reset_level_to_base();
                 break;
             case CMD_RUN: {
-                if (text.modified && pyapp_save_script(name, text)) text.modified = false;
+                if (!ask_and_save(name, &text)) break;
                 text_cursor_hide();
                 const int shell = pyport_run_shell(name.c_str());
                 if (shell == -1) {
@@ -250,8 +299,7 @@ int32_t pyapp_editor_loop(const std::string& name) {
             }
             case KEY_CTRL_EXIT:
             case KEY_CTRL_QUIT:
-                // Leaving saves what was typed: nothing typed is lost on the way out.
-                if (text.modified) (void)pyapp_save_script(name, text);
+                if (!ask_and_save(name, &text)) break;
                 result = k == KEY_CTRL_QUIT ? PYAPP_EDITOR_QUIT : PYAPP_EDITOR_EXIT;
                 goto leave;
             default:

@@ -17,6 +17,9 @@ constexpr int32_t PYAPP_EDITOR_QUIT = 30029;
 // Edits the script name ("a.py" in the storage memory); a script that cannot be read leaves at
 // once with PYAPP_EDITOR_EXIT.
 int32_t pyapp_editor_loop(const std::string& name);
+// "Save this file?": KEY_CTRL_EXE (F1, yes), KEY_CTRL_EXIT (F6, no) or, with cancel, KEY_CTRL_AC
+// (AC, EXIT or QUIT: stay). Without cancel EXIT and QUIT ask again.
+int32_t pyapp_save_question(bool with_cancel);
 // Writes the text to the script (whole, the old script kept on failure); true when written.
 bool pyapp_save_script(const std::string& name, const PyEditText& text);
 // The status line text: " name" padded, then "LLL/CCC".
