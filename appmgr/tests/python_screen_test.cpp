@@ -221,6 +221,16 @@ TEST_F(PythonApp, CatalogueEntriesAreTypedIntoTheShell) {
     ASSERT_TRUE(calc->type("EXE EXE"));  // the first math entry, then run it
     const std::vector<std::string> after = rows();
     EXPECT_NE(std::find(after.begin(), after.end(), ">>>acos()"), after.end());
+
+    ASSERT_TRUE(calc->type("F6"));  // the character list
+    png("character_select");
+    ASSERT_TRUE(calc->type("EXE EXE"));  // its first character, then run it
+    bool typed = false;
+    for (int32_t i = 0; i < pyport_history.count; ++i) {
+        const ShellHistoryLine& l = pyport_history.lines[i];
+        if (l.prompt != 0 && l.text.size() == 1) typed = true;
+    }
+    EXPECT_TRUE(typed);
 }
 
 TEST_F(PythonApp, ScriptsAreWrittenWholeAndReadBack) {

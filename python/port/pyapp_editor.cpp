@@ -9,6 +9,7 @@
 #include "python/port/pyport_storage.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
+#include "sysui/catalog.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
@@ -21,6 +22,7 @@ namespace {
 
 enum : int32_t {
     CMD_RUN = 1,
+    CMD_CHAR = 2,
     CMD_CASE = 3,
     CMD_NOT_EQUAL = 16,
     CMD_PARENTHESES = 17,
@@ -45,8 +47,8 @@ constexpr FkeyMenuItem kNone{FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0};
 // Application menus 0 to 9: the first page, the second page, jumps, symbols (two pages),
 // templates, search again, file, relations (two pages).
 constexpr FkeyMenu kMenus[10] = {
-    {{open(947, 7), control(404, CMD_RUN), open(397, 3), control(673, 2), control(775, CMD_CASE),
-      page(1)}},
+    {{open(947, 7), control(404, CMD_RUN), open(397, 3), control(673, CMD_CHAR),
+      control(775, CMD_CASE), page(1)}},
     {{open(506, 5), open(1381, 8), open(508, 2), control(391, 4), kNone, page(0)}},
     {{control(393, 5), control(394, 6), control(1395, 7), kNone, kNone, kNone}},
     {{character(1396, ','), control(1397, CMD_PARENTHESES), control(1398, CMD_BRACKETS),
@@ -122,6 +124,16 @@ enum : int32_t {
     MSG_BLANK_LINE = 692,
     MSG_CANCEL_AC = 693,
 };
+
+void toggle_alpha_case() {
+    const uint8_t state = system_state.shift_state;
+    uint8_t next = state;
+    if (state == KEY_STATE_ALPHA) next = KEY_STATE_ALPHA_LOWER;
+    if (state == KEY_STATE_ALPHA_LOWER) next = KEY_STATE_ALPHA;
+    if (state == KEY_STATE_ALPHA_LOCK) next = KEY_STATE_ALPHA_LOWER_LOCK;
+    if (state == KEY_STATE_ALPHA_LOWER_LOCK) next = KEY_STATE_ALPHA_LOCK;
+    if (next != state) (void)status_set_shift_state(next);
+}
 
 // Saves when the user says so; false when the editor is to stay.
 bool ask_and_save(const std::string& name, PyEditText* text) {
@@ -268,6 +280,18 @@ int32_t pyapp_editor_loop(const std::string& name) {
                 disp_fill_content(COLOR_WHITE);
                 break;
             }
+            case CMD_CHAR: {
+                const uint16_t c = catalog_char_select(CATALOG_CHAR_PYTHON);
+                std::string before;
+                std::string after;
+                if (pyapp_key_to_text(c, &before, &after))
+                    (void)pyedit_insert(&text, before, after);
+                disp_fill_content(COLOR_WHITE);
+                break;
+            }
+            case CMD_CASE:
+                toggle_alpha_case();
+                break;
             case KEY_CTRL_XTT:
                 (void)pyedit_insert(&text, "x", "");
                 break;

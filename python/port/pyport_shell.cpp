@@ -11,6 +11,7 @@
 #include "sysui/base/busy.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
+#include "sysui/catalog.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
 #include "sysui/status_bar.h"
@@ -314,6 +315,12 @@ int shell_loop(const char* script) {
             continue;
         } else if (k == KEY_CTRL_XTT) {
             if (on_input) insert(edit, "x", "");
+        } else if (k == CMD_CHAR) {
+            if (!on_input) continue;
+            const uint16_t c = catalog_char_select(CATALOG_CHAR_PYTHON);
+            if (pyapp_key_to_text(c, &before, &after)) insert(edit, before, after);
+            place_view_at_end();
+            disp_fill_content(COLOR_WHITE);
         } else if (k == KEY_CTRL_CATALOG) {
             if (on_input && pyapp_catalog(&before, &after, false) == 1) insert(edit, before, after);
             place_view_at_end();
