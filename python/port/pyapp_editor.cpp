@@ -125,16 +125,6 @@ enum : int32_t {
     MSG_CANCEL_AC = 693,
 };
 
-void toggle_alpha_case() {
-    const uint8_t state = system_state.shift_state;
-    uint8_t next = state;
-    if (state == KEY_STATE_ALPHA) next = KEY_STATE_ALPHA_LOWER;
-    if (state == KEY_STATE_ALPHA_LOWER) next = KEY_STATE_ALPHA;
-    if (state == KEY_STATE_ALPHA_LOCK) next = KEY_STATE_ALPHA_LOWER_LOCK;
-    if (state == KEY_STATE_ALPHA_LOWER_LOCK) next = KEY_STATE_ALPHA_LOCK;
-    if (next != state) (void)status_set_shift_state(next);
-}
-
 // Saves when the user says so; false when the editor is to stay.
 bool ask_and_save(const std::string& name, PyEditText* text) {
     if (!text->modified) return true;
@@ -290,7 +280,7 @@ int32_t pyapp_editor_loop(const std::string& name) {
                 break;
             }
             case CMD_CASE:
-                toggle_alpha_case();
+                pyapp_toggle_case();
                 break;
             case KEY_CTRL_XTT:
                 (void)pyedit_insert(&text, "x", "");

@@ -146,7 +146,7 @@ void insert(EditLine& edit, const std::string& before, const std::string& after)
     edit.cursor += before.size();
 }
 
-void toggle_case() {
+void swap_alpha_case() {
     const uint8_t state = system_state.shift_state;
     uint8_t next = state;
     if (state == KEY_STATE_ALPHA) next = KEY_STATE_ALPHA_LOWER;
@@ -259,7 +259,7 @@ void read_input_line(std::string* typed) {
             if (kind == 1 && before.empty()) (void)pyapp_key_to_text(k, &before, &after);
             insert(edit, before, after);
         } else if (k == CMD_CASE) {
-            toggle_case();
+            pyapp_toggle_case();
         } else if (k == KEY_CTRL_XTT) {
             insert(edit, "x", "");
         } else if (k == KEY_CTRL_AC && edit.text.empty()) {
@@ -311,7 +311,7 @@ int shell_loop(const char* script) {
             if (before.empty() && !pyapp_key_to_text(k, &before, &after)) continue;
             insert(edit, before, after);
         } else if (k == CMD_CASE) {
-            toggle_case();
+            pyapp_toggle_case();
             continue;
         } else if (k == KEY_CTRL_XTT) {
             if (on_input) insert(edit, "x", "");
@@ -361,6 +361,10 @@ std::string pyport_script_line(const std::string& script) {
     const size_t fixed = std::strlen("from ") + std::strlen(" import *");
     if (module.size() + fixed > static_cast<size_t>(PYPORT_EDIT_MAX)) module.resize(241);
     return "from " + module + " import *";
+}
+
+void pyapp_toggle_case() {
+    swap_alpha_case();
 }
 
 bool pyapp_key_to_text(int32_t code, std::string* before, std::string* after) {

@@ -25,3 +25,7 @@ std::string pyport_script_line(const std::string& script);
 // The texts a key code gives in a Python line: a character 32..126 itself, the function keys
 // their call with the closing parenthesis after the cursor. false for other codes.
 bool pyapp_key_to_text(int32_t code, std::string* before, std::string* after);
+
+// F5: swaps the upper-case and lower-case forms of the alpha state (single and locked); other
+// states are left alone.
+void pyapp_toggle_case();
