@@ -90,22 +90,12 @@ void draw(const std::string& name, const PyEditText& text) {
 }
 
 // The script of the running editor (none while the editor is closed).
+// The script of the editor: kept here rather than in the loop's frame, so that it stays valid
+// when MENU leaves the application without returning through the loop (a changed script is then
+// still saved as examination mode begins).
+PyEditText editor_text{};
 PyEditText* open_text = nullptr;
 std::string open_name;
-
-// Registers the editor's script for the duration of the loop, on every way out.
-struct OpenScript {
-    OpenScript(const std::string& name, PyEditText* text) {
-        open_name = name;
-        open_text = text;
-    }
-    ~OpenScript() {
-        open_text = nullptr;
-        open_name.clear();
-    }
-    OpenScript(const OpenScript&) = delete;
-    OpenScript& operator=(const OpenScript&) = delete;
-};
 
 bool load(const std::string& name, PyEditText* text) {
     std::string bytes;
@@ -203,9 +193,11 @@ void pyapp_pending_clear() {
 }
 
 int32_t pyapp_editor_loop(const std::string& name) {
-    PyEditText text{};
+    open_text = nullptr;
+    PyEditText& text = editor_text;
     if (!load(name, &text)) return PYAPP_EDITOR_EXIT;
-    const OpenScript registered(name, &text);
+    open_name = name;
+    open_text = &text;
     const FkeyMenu* saved[10] = {};
     fkey_save_app_menus(0, 9, saved);
     for (int32_t id = 0; id < 10; ++id) fkey_register_menu(id, &kMenus[id]);
@@ -322,6 +314,7 @@ int32_t pyapp_editor_loop(const std::string& name) {
         }
     }
 leave:
+    open_text = nullptr;
     key_mask = saved_mask;
     text_cursor_hide();
     fkey_close_level();
