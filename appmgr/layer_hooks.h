@@ -101,6 +101,8 @@
 //  - pyvm_set_import_hooks: the file system behind import (whether a path is a folder or a
 //    file, and a file's text); set by the Python application's interpreter start to the script
 //    storage (without them imports find only the built-in modules).
+//  - pyport_set_input_reader: the shell's line reader behind input(); set by the Python shell
+//    while it shows.
 //  - pyvm_set_input_hook: the line reader behind input(); set by the Python shell while it
 //    shows (without it input() answers "").
 #pragma once
