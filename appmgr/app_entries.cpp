@@ -20,6 +20,7 @@
 #include "apps/runmat/notebook/notebook_app.h"
 #include "apps/sheet/sheet_app.h"
 #include "apps/stat/stat_app.h"
+#include "python/port/pyapp_app.h"
 #include "storage/app_folders.h"
 #include "sysui/glyphs.h"
 #include "sysui/key_wait.h"
@@ -81,7 +82,7 @@ constexpr EntryRow kEntries[] = {
     {FOLDER_LINK, link_app_entry},
     {FOLDER_MEMORY, memmgr_app_entry},
     {FOLDER_SYSTEM, system_app_entry},
-    {FOLDER_PYTHON, app_entry_placeholder},
+    {FOLDER_PYTHON, pyapp_app_entry},
     {FOLDER_DIST, distapp_app_entry},
     {FOLDER_GEOM, app_entry_placeholder},
     {FOLDER_PICTPLT, app_entry_placeholder},

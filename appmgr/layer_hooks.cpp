@@ -43,6 +43,7 @@
 #include "apps/stat/stat_result_vars.h"
 #include "devtools/keylog/key_log.h"
 #include "eval/eval_hooks.h"
+#include "python/port/pyapp_editor.h"
 #include "statlib/statlib_hooks.h"
 #include "storage/csv_item_targets.h"
 #include "storage/graph/recur_values.h"
@@ -220,6 +221,9 @@ void app_install_hooks() {
     linedoc_set_host_hooks(&linedoc_host);
     capture_set_picture_browser(filesel_choose_picture);
     exam_set_enter_hook(app_strip_exam_enter);
+    static const AppPendingScript python_script{pyapp_pending_script, pyapp_pending_save,
+                                                pyapp_pending_clear};
+    app_set_pending_script(&python_script);
     exam_set_result_popup(link_result_popup);
     static const FileselHooks filesel = {link_transmit_confirm, notebook_file_has_memo,
                                          app_language_set};

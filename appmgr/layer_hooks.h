@@ -91,6 +91,8 @@
 //    which the LinearReg tTest result screen's COPY picks the function for its line.
 //  - runmat_set_line_runner: calculation application <- program. Another application's
 //    interpreter runs a line of the linear face.
+//  - app_set_pending_script: application manager <- Python. A changed script open in the
+//    Python editor is saved as examination mode begins.
 //
 // [set elsewhere]
 //  - key_queue_set_hooks: set by the running main loop, whose key wait they are.
@@ -101,15 +103,18 @@
 //  - app_set_exit_handler: set by each application's entry while it runs.
 //  - font_set_slots: the glyph slots of the regional model, switched by the glyphs themselves.
 //  - fkey_set_family_builder: a seam for tests; the families' own builders are in place.
-//  - app_set_pending_script: nothing sets it yet; the Python application will.
 //  - memfile_set_measure_hooks: nothing sets it yet; the natural-display measurement of the
 //    line documents in older memory files will.
 //  - graph_builtin_pick_hook: nothing sets it yet; Vave Durar's BUILT-IN list will.
 //  - pyvm_nlr_set_fatal: a raise with no open frame; nothing sets it yet, the Python
 //    application will put its fatal-error exit (the default aborts).
 //  - pyvm_set_import_hooks: the file system behind import (whether a path is a folder or a
-//    file, and a file's text); nothing sets it yet, the Python application will put the
-//    script storage (without them imports find only the built-in modules).
+//    file, and a file's text); set by the Python application's interpreter start to the script
+//    storage (without them imports find only the built-in modules).
+//  - pyport_set_input_reader: the shell's line reader behind input(); set by the Python shell
+//    while it shows.
+//  - pyvm_set_input_hook: the line reader behind input(); set by the Python shell while it
+//    shows (without it input() answers "").
 #pragma once
 
 void app_install_hooks();

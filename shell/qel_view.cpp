@@ -365,6 +365,14 @@ void CqelView::on_timer(int32_t id) {
         OnBlink();
         return;
     }
+    if (id == PY_DROP_BYTE_TIMER_ID) {
+        OnPyDropByte();
+        return;
+    }
+    if (id == PY_DROP_KEY_TIMER_ID) {
+        OnPyDropKey();
+        return;
+    }
     timer_window_callback(id);
 }
 
@@ -474,8 +482,13 @@ void CqelView::OnCaptureScreen() {
 }
 
 void CqelView::on_files_dropped(const std::vector<std::filesystem::path>& files) {
+    bool python_added = false;
     for (const std::filesystem::path& file : files) {
-        // (Python sources dropped here are to be typed into the calculator; not built yet.)
+        // Python sources are typed into the calculator, one after the other.
+        if (py_drop_add(&py_drop_, file)) {
+            python_added = true;
+            continue;
+        }
         if (shell_is_keylog_drop(file)) {
             (void)StartDroppedKeyLog(file);
             continue;
@@ -489,6 +502,41 @@ void CqelView::on_files_dropped(const std::vector<std::filesystem::path>& files)
             disp_viewer_from_rgb(platform_image_decode_file(file));
         if (picture) (void)DispViewerDialog::Open(picture->bytes, picture->layout);
     }
+    if (python_added) start_timer(PY_DROP_BYTE_TIMER_ID, PY_DROP_BYTE_INTERVAL_MS);
+}
+
+void CqelView::OnPyDropByte() {
+    if (py_drop_.busy) return;
+    uint8_t byte = 0;
+    const int fetched = py_drop_next_byte(&py_drop_, &byte);
+    if (fetched == 1) {
+        py_drop_.byte = byte;
+        py_drop_.busy = true;
+        py_drop_.position = 0;
+        start_timer(PY_DROP_KEY_TIMER_ID, PY_DROP_KEY_INTERVAL_MS);
+        return;
+    }
+    stop_timer(PY_DROP_BYTE_TIMER_ID);
+    if (fetched < 0) {
+        platform_message_box(
+            "\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB"
+            "Open\xE3\x82\xA8\xE3\x83\xA9\xE3\x83\xBC",
+            "Error", MessageBoxIcon::ERROR, frame());
+    }
+}
+
+void CqelView::OnPyDropKey() {
+    // The calculator's pace: with the key log off it has taken every queued key, with it on it
+    // reported itself ready.
+    if (keylog_.state == KEYLOG_STATE_OFF ? key_queue_count() > 0 : keylog_.ready == 0) return;
+    int32_t column = 0;
+    int32_t row = 0;
+    if (!py_drop_next_key(&py_drop_, &column, &row)) {
+        stop_timer(PY_DROP_KEY_TIMER_ID);
+        py_drop_.busy = false;
+        return;
+    }
+    SendKey(column, row, 0);
 }
 
 void CqelView::ShowDroppedPicture(const std::filesystem::path& file) {

@@ -24,6 +24,7 @@
 #include "shell/keyboard.h"
 #include "shell/keylog_window.h"
 #include "shell/lcd_paint.h"
+#include "shell/py_drop_typing.h"
 #include "sysui/base/host.h"
 
 // Set when closing gave up waiting for the calculator thread: the process must then end without
@@ -141,6 +142,9 @@ class CqelView final : public PlatformView,
     void on_files_dropped(const std::vector<std::filesystem::path>& files) override;
     // A dropped picture file (".jq3"): read on the calculator thread, shown in a new viewer.
     void ShowDroppedPicture(const std::filesystem::path& file);
+    // The two timers of dropped Python sources: the next byte, and the keys of the byte.
+    void OnPyDropByte();
+    void OnPyDropKey();
 
   private:
     // Stops the calculator thread (which saves main memory as it ends) and keeps its display
@@ -189,6 +193,7 @@ class CqelView final : public PlatformView,
     KeyLogRecorder recorder_;
     std::unique_ptr<KeylogWindow> keylog_window_;
     std::filesystem::path conversion_folder_;
+    PyDropTyping py_drop_;
     std::filesystem::path pending_play_;  // --key-log-play, until the calculator first waits
     std::thread::id window_thread_;
 };

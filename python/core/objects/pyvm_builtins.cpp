@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "python/core/engine/pyvm_args.h"
 #include "python/core/engine/pyvm_break.h"
@@ -246,9 +247,17 @@ PyVmObj f_id(PyVmObj x) {
     return pyvm_int_from_ull(x);
 }
 
+PyVmInputFn input_hook = nullptr;
+
 PyVmObj f_input(uint32_t n_args, const PyVmObj* args) {
     if (n_args == 1) pyvm_print_obj(pyvm_stdout(), args[0], PYVM_PRINT_STR);
-    return pyvm_str_new_copy(pyvm_type_str, reinterpret_cast<const uint8_t*>(""), 0);
+    if (input_hook == nullptr) {
+        return pyvm_str_new_copy(pyvm_type_str, reinterpret_cast<const uint8_t*>(""), 0);
+    }
+    std::string typed;
+    input_hook(&typed);
+    return pyvm_str_new_copy(pyvm_type_str, reinterpret_cast<const uint8_t*>(typed.data()),
+                             static_cast<uint32_t>(typed.size()));
 }
 
 PyVmObj f_iter(PyVmObj x) {
@@ -471,6 +480,10 @@ PyVmObj f_open(uint32_t /*n_args*/, const PyVmObj* /*args*/, PyVmMap* /*kw*/) {
 }
 
 }  // namespace
+
+void pyvm_set_input_hook(PyVmInputFn read_line) {
+    input_hook = read_line;
+}
 
 void pyvm_set_stdout(const PyVmPrint* print) {
     stdout_target = print;

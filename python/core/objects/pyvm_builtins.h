@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "python/core/engine/pyvm_obj.h"
 
@@ -21,6 +22,12 @@ PyVmObj pyvm_builtins_module();
 // must stay alive while it is set.
 void pyvm_set_stdout(const PyVmPrint* print);
 const PyVmPrint* pyvm_stdout();
+
+// The line reader behind input(), called after the prompt was printed without a line end: fills
+// *typed with the line the user typed, or raises (KeyboardInterrupt when the user gives up).
+// Null (the start): input() answers "".
+using PyVmInputFn = void (*)(std::string* typed);
+void pyvm_set_input_hook(PyVmInputFn read_line);
 
 // The built-in range type.
 extern PyVmObj pyvm_type_range;

@@ -1,0 +1,256 @@
+// The Python application through the headless calculator: opened from the main menu, lines typed
+// at ">>>" and run, a script of the storage memory imported, input() answered in the shell, and
+// scripts written to and read from the storage memory. Every screen is saved as a PNG.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "appmgr/app_table.h"
+#include "appmgr/headless_calc.h"
+#include "appmgr/launcher.h"
+#include "appmgr/strip_host.h"
+#include "python/port/pyapp_editor.h"
+#include "python/port/pyport_console.h"
+#include "python/port/pyport_storage.h"
+#include "sysui/base/system_state.h"
+#include "testsupport/key_script.h"
+#include "testsupport/test_output.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int32_t kMsgPython = 3136;
+
+class PythonApp : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        user = fs::temp_directory_path() / ("qel_python_" + std::to_string(::getpid()));
+        fs::remove_all(user);
+        flash = user / "FLASH_Folder";
+        fs::create_directories(flash);
+        calc = std::make_unique<HeadlessCalculator>(user);
+        model_region.store(MODEL_GENERAL);
+    }
+    void TearDown() override {
+        calc.reset();
+        fs::remove_all(user);
+    }
+    void open() {
+        ASSERT_TRUE(calc->start());
+        ASSERT_TRUE(calc->type("DOWN DOWN DOWN DOWN EXE"));
+        ASSERT_EQ(app_table_message[launcher_state.current.index], kMsgPython);
+    }
+    // Types the characters of text, then EXE.
+    void line(const std::string& text) {
+        chars(text);
+        ASSERT_TRUE(calc->type("EXE"));
+    }
+    // Types characters, a few at a time so that the key queue never overflows.
+    void chars(const std::string& text) {
+        for (size_t i = 0; i < text.size(); ++i) {
+            ASSERT_TRUE(queue_char_key(static_cast<int16_t>(text[i])));
+            // Each wait needs keys typed since the last one.
+            if (i % 8 == 7 || i + 1 == text.size()) {
+                ASSERT_TRUE(calc->wait_idle()) << text;
+            }
+        }
+    }
+    void png(const std::string& name) {
+        calc->save_png(test_output_path("python_" + name + ".png"));
+    }
+    // The history as "text" or ">>>text" rows.
+    static std::vector<std::string> rows() {
+        std::vector<std::string> out;
+        for (int32_t i = 0; i < pyport_history.count; ++i) {
+            const ShellHistoryLine& l = pyport_history.lines[i];
+            out.push_back((l.prompt != 0 ? ">>>" : "") + l.text);
+        }
+        return out;
+    }
+    void write_host(const std::string& name, const std::string& text) {
+        std::ofstream out(flash / name, std::ios::binary);
+        out << text;
+    }
+    std::string read_host(const std::string& name) {
+        std::ifstream in(flash / name, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    fs::path user;
+    fs::path flash;
+    std::unique_ptr<HeadlessCalculator> calc;
+};
+
+TEST_F(PythonApp, RunAScriptFromTheListThenTypeLines) {
+    write_host("a.py", "print(\"hi\")\n");
+    open();
+    png("script_list");
+    ASSERT_TRUE(calc->type("F1"));  // RUN on the first script
+    png("shell_ran_script");
+    const std::vector<std::string> ran = rows();
+    ASSERT_EQ(ran.size(), 4u);
+    EXPECT_EQ(ran[0], "Python v1.0");
+    EXPECT_EQ(ran[1].substr(0, 1), "|");
+    EXPECT_EQ(ran[2], ">>>from a import *");
+    EXPECT_EQ(ran[3], "hi");
+
+    line("x = 6 * 7");
+    line("x");
+    line("1/0");
+    png("shell_lines");
+    const std::vector<std::string> expected = {">>>x = 6 * 7", ">>>x", "42", ">>>1/0"};
+    const std::vector<std::string> got = rows();
+    ASSERT_GE(got.size(), 4 + expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(got[4 + i], expected[i]);
+    EXPECT_EQ(got.back(), "ZeroDivisionError: division by zero");
+    EXPECT_EQ(pyport_history.lines[pyport_history.count - 1].error, 1);
+
+    // Back in the list, the shell again: the history stays with a mark of the new start.
+    ASSERT_TRUE(calc->type("EXIT F4"));
+    EXPECT_EQ(rows().back(), "* SHELL Initialized *");
+}
+
+TEST_F(PythonApp, NewScriptTypedSavedAndRun) {
+    open();
+    ASSERT_TRUE(calc->type("F3"));  // NEW: the name screen
+    png("new_name");
+    chars("b");
+    ASSERT_TRUE(calc->type("EXE"));
+    png("editor_empty");
+    chars("for i in range(3):");
+    ASSERT_TRUE(calc->type("EXE"));
+    chars("print(i*i)");
+    png("editor_typed");
+    ASSERT_TRUE(calc->type("F2"));  // RUN asks to save first
+    png("editor_save_question");
+    ASSERT_TRUE(calc->type("F1"));
+    png("editor_run");
+    EXPECT_EQ(read_host("b.py"), "for i in range(3):\r\n  print(i*i)");
+    const std::vector<std::string> got = rows();
+    ASSERT_GE(got.size(), 4u);
+    EXPECT_EQ(got[got.size() - 4], ">>>from b import *");
+    EXPECT_EQ(got[got.size() - 3], "0");
+    EXPECT_EQ(got[got.size() - 2], "1");
+    EXPECT_EQ(got.back(), "4");
+    ASSERT_TRUE(calc->type("EXIT"));  // back in the editor
+    png("editor_back");
+}
+
+TEST_F(PythonApp, InputIsAnsweredInTheShell) {
+    open();
+    ASSERT_TRUE(calc->type("F4"));  // SHELL
+    line("n = input('name?')");
+    png("input_prompt");
+    line("Bob");
+    line("print(n * 2)");
+    png("input_answered");
+    const std::vector<std::string> got = rows();
+    ASSERT_GE(got.size(), 3u);
+    EXPECT_EQ(got[got.size() - 3], "name?Bob");
+    EXPECT_EQ(got[got.size() - 2], ">>>print(n * 2)");
+    EXPECT_EQ(got.back(), "BobBob");
+}
+
+TEST_F(PythonApp, ADrawingStaysUntilExit) {
+    open();
+    ASSERT_TRUE(calc->type("F4"));
+    line("from kavroplot import *");
+    line("_ = [set_pixel(i, i // 2, (255, 0, 0)) for i in range(0, 384, 2)]");
+    line("draw_string(10, 150, 'Qel', (0, 0, 255), 'large')");
+    line("draw_string(10, 120, 'medium text', (0, 128, 0))");
+    line("show_screen()");
+    png("drawing");
+    EXPECT_EQ(calc->pixel(100, 50 + 24), 0xF800);
+    EXPECT_EQ(calc->pixel(101, 50 + 24), 0xFFFF);
+    ASSERT_TRUE(calc->type("EXIT"));  // the shell comes back; the picture waits in its copy
+    png("after_drawing");
+    EXPECT_EQ(calc->pixel(100, 50 + 24), 0xFFFF);
+    line("print(get_pixel(100, 50))");  // the picture is back while a line runs
+    EXPECT_EQ(rows().back(), "(248, 0, 0)");
+}
+
+TEST_F(PythonApp, AChangedScriptIsSavedAsExaminationModeBegins) {
+    write_host("c.py", "x = 1");
+    open();
+    ASSERT_TRUE(calc->type("F2"));       // OPEN the first script
+    EXPECT_EQ(app_pending_prompt(), 1);  // nothing changed: nothing to save
+    EXPECT_EQ(read_host("c.py"), "x = 1");
+    chars("2");
+    png("editor_changed");
+    EXPECT_EQ(pyapp_pending_script(), 1);
+    // The calculator waits for a key: the prompt runs as the examination mode's entry would.
+    EXPECT_EQ(app_pending_prompt(), 1);
+    EXPECT_EQ(read_host("c.py"), "2x = 1");
+    EXPECT_EQ(pyapp_pending_script(), 0);
+    // A change left with EXIT: the question, answered No, keeps the file as it was.
+    chars("3");
+    ASSERT_TRUE(calc->type("EXIT"));
+    ASSERT_TRUE(calc->type("AC"));  // cancel: the editor stays
+    EXPECT_EQ(pyapp_pending_script(), 1);
+    ASSERT_TRUE(calc->type("EXIT F6"));
+    EXPECT_EQ(pyapp_pending_script(), 0);
+    EXPECT_EQ(read_host("c.py"), "2x = 1");
+}
+
+TEST_F(PythonApp, CatalogueEntriesAreTypedIntoTheShell) {
+    open();
+    ASSERT_TRUE(calc->type("F4"));
+    ASSERT_TRUE(calc->type("SHIFT 4"));  // CATALOG
+    png("catalogue_all");
+    chars("for:");
+    png("catalogue_search");
+    ASSERT_TRUE(calc->type("EXE"));  // the entry: its text after the cursor ends at the line end
+    png("catalogue_inserted");
+    ASSERT_TRUE(calc->type("EXE"));
+    const std::vector<std::string> got = rows();
+    ASSERT_GE(got.size(), 2u);
+    EXPECT_EQ(got[got.size() - 2], ">>>for i in :");
+    ASSERT_TRUE(calc->type("SHIFT 4 F6"));  // the category list
+    png("catalogue_categories");
+    ASSERT_TRUE(calc->type("3"));  // math
+    png("catalogue_math");
+    ASSERT_TRUE(calc->type("EXE EXE"));  // the first math entry, then run it
+    const std::vector<std::string> after = rows();
+    EXPECT_NE(std::find(after.begin(), after.end(), ">>>acos()"), after.end());
+
+    ASSERT_TRUE(calc->type("F6"));  // the character list
+    png("character_select");
+    ASSERT_TRUE(calc->type("EXE EXE"));  // its first character, then run it
+    bool typed = false;
+    for (int32_t i = 0; i < pyport_history.count; ++i) {
+        const ShellHistoryLine& l = pyport_history.lines[i];
+        if (l.prompt != 0 && l.text.size() == 1) typed = true;
+    }
+    EXPECT_TRUE(typed);
+}
+
+TEST_F(PythonApp, ScriptsAreWrittenWholeAndReadBack) {
+    open();
+    // The calculator waits for a key: the storage memory is ours until the next key.
+    EXPECT_EQ(pyport_script_write("b.py", "if x:\r\n  pass"), PYPORT_STORAGE_OK);
+    EXPECT_EQ(read_host("b.py"), "if x:\r\n  pass");
+    EXPECT_EQ(pyport_script_write("b.py", "y"), PYPORT_STORAGE_OK);
+    EXPECT_EQ(read_host("b.py"), "y");
+    std::string text;
+    EXPECT_EQ(pyport_script_read("b.py", &text), PYPORT_STORAGE_OK);
+    EXPECT_EQ(text, "y");
+    EXPECT_EQ(pyport_script_read("none.py", &text), PYPORT_STORAGE_NOT_FOUND);
+    for (const char* bad : {"", "..", "../x.py", "a\\b.py", "a/b.py"}) {
+        EXPECT_EQ(pyport_script_write(bad, "z"), PYPORT_STORAGE_BAD_NAME) << bad;
+    }
+    // Only the script is left: no temporary file stays behind.
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(flash)) names.push_back(e.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{"b.py"});
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+// The application entry and the script list.
+#include "python/port/pyapp_app.h"
+
+#include "number/number_forms.h"
+#include "python/port/pyapp_catalog.h"
+#include "python/port/pyapp_editor.h"
+#include "python/port/pyport_console.h"
+#include "python/port/pyport_shell.h"
+#include "python/port/pyport_storage.h"
+#include "storage/files/fls_path.h"
+#include "storage/files/fls_types.h"
+#include "sysui/error_box.h"
+#include "sysui/filesel/filesel.h"
+#include "sysui/key_wait.h"
+
+namespace {
+
+enum : int32_t { CMD_NEW = 390 };
+
+}  // namespace
+
+std::string pyapp_name_of_path(const std::string& path, bool add_extension) {
+    const size_t cut = path.find_last_of('\\');
+    std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+    if (add_extension) name += ".py";
+    return name;
+}
+
+void pyapp_app_entry(int /*mode*/, uint16_t /*sub_index*/) {
+    pyport_shell_reset();
+    pyapp_catalog_reset();
+    for (;;) {
+        FlsChar path[FLS_PATH_BUFFER] = {};
+        const int command = filesel_browse_plain(path, FILE_TYPE_PYTHON);
+        char narrow[FLS_PATH_BUFFER] = {};
+        fls_wstr_to_narrow(FLS_PATH_BUFFER - 1, narrow, path);
+        if (command == KEY_CTRL_EXIT || command == KEY_CTRL_QUIT) break;
+        if (command == FILESEL_CMD_FOLDER_PATTERN) {
+            (void)pyport_run_shell(nullptr);
+        } else if (command == CMD_NEW) {
+            const std::string name = pyapp_name_of_path(narrow, true);
+            if (!pyport_script_exists(name) &&
+                pyport_script_write(name, std::string()) != PYPORT_STORAGE_OK) {
+                (void)err_raise(CALC_ERR_STORAGE_FULL);
+                continue;
+            }
+            (void)pyapp_editor_loop(name);
+        } else if (command == FILESEL_CMD_OPEN) {
+            (void)pyapp_editor_loop(pyapp_name_of_path(narrow, false));
+        } else if (command == FILESEL_CMD_RUN || command == KEY_CTRL_EXE) {
+            (void)pyport_run_shell(pyapp_name_of_path(narrow, false).c_str());
+        }
+    }
+    pyport_history_free();
+}

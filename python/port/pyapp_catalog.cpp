@@ -1,0 +1,305 @@
+// The catalogue's categories, search and screen.
+#include "python/port/pyapp_catalog.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "sysui/base/display.h"
+#include "sysui/base/system_state.h"
+#include "sysui/fkey_menu.h"
+#include "sysui/key_wait.h"
+#include "sysui/messages.h"
+#include "sysui/status_bar.h"
+#include "sysui/text.h"
+
+namespace {
+
+constexpr int32_t kVisible = 6;
+enum : int32_t { CMD_INSERT = 1, CMD_CATEGORY = 2, CMD_CHOOSE = 3, CMD_BACK = 4 };
+enum : int32_t { MSG_CATALOG = 605, MSG_SELECT_CATEGORY = 731 };
+constexpr int32_t kPageUp = 30052;
+constexpr int32_t kPageDown = 30053;
+
+struct Category {
+    uint32_t mask;
+    int32_t message;
+};
+constexpr Category kGeneral[] = {{PYCAT_ALL, 732},        {PYCAT_BUILTIN, 3132},
+                                 {PYCAT_MATH, 3140},      {PYCAT_RANDOM, 3139},
+                                 {PYCAT_KAVROPLOT, 3190}, {PYCAT_SYMBOL, 3133}};
+constexpr Category kFrance[] = {
+    {PYCAT_ALL, 732},     {PYCAT_BUILTIN, 3132}, {PYCAT_MATH, 3140},      {PYCAT_RANDOM, 3139},
+    {PYCAT_PYPLOT, 3191}, {PYCAT_TURTLE, 3192},  {PYCAT_KAVROPLOT, 3190}, {PYCAT_SYMBOL, 3133}};
+
+constexpr FkeyMenu kListMenu{{{1020, FKEY_KIND_CONTROL, CMD_INSERT},
+                              {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0},
+                              {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0},
+                              {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0},
+                              {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0},
+                              {1041, FKEY_KIND_CONTROL, CMD_CATEGORY}}};
+constexpr FkeyMenu kCategoryMenu{{{388, FKEY_KIND_CONTROL, CMD_CHOOSE},
+                                  {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0},
+                                  {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0},
+                                  {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0},
+                                  {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0},
+                                  {1018, FKEY_KIND_CONTROL, CMD_BACK}}};
+
+struct Remembered {
+    uint32_t category;
+    int32_t first;
+    int32_t selected;
+};
+Remembered remembered{PYCAT_ALL, 1, 1};
+
+bool france() {
+    return model_region.load() == MODEL_FRANCE;
+}
+
+bool in_category(const PyCatalogEntry& e, uint32_t category) {
+    if (category == PYCAT_ALL) return france() || (e.mask & 31u) != 0;
+    return (e.mask & category) != 0;
+}
+
+std::string message(int32_t n) {
+    uint8_t text[MSG_TEXT_SIZE + 1] = {};
+    if (msg_copy_text(text, n) == nullptr) return std::string();
+    return reinterpret_cast<const char*>(text);
+}
+
+void print_row(int32_t row, const std::string& text, bool reverse) {
+    std::string padded = text.substr(0, TEXT_COLUMNS);
+    padded.resize(TEXT_COLUMNS, ' ');
+    text_locate(0, row - 1);
+    const auto* t = reinterpret_cast<const uint8_t*>(padded.c_str());
+    if (reverse) {
+        text_print_reverse(t, COLOR_BLACK);
+    } else {
+        text_print(t, COLOR_BLACK);
+    }
+}
+
+// First row and selected row after a key; false for keys that do not move.
+bool move(int32_t count, int32_t key, Remembered& r) {
+    if (count <= 0) return false;
+    if (key == KEY_CTRL_UP) {
+        if (r.selected == 1) {
+            r.selected = count;
+            r.first = std::max(1, count - (kVisible - 1));
+        } else {
+            --r.selected;
+        }
+    } else if (key == KEY_CTRL_DOWN) {
+        if (r.selected == count) {
+            r.selected = 1;
+            r.first = 1;
+        } else {
+            ++r.selected;
+        }
+    } else if (key == kPageUp) {
+        const int32_t step = std::min(kVisible, r.first - 1);
+        r.first -= step;
+        r.selected = std::max(1, r.selected - step);
+    } else if (key == kPageDown) {
+        int32_t step = 0;
+        if (count - kVisible >= r.first) {
+            step = std::min(kVisible, std::max(0, count - (kVisible - 1) - r.first));
+        }
+        r.first += step;
+        r.selected = std::clamp(r.selected + step, 1, count);
+    } else {
+        return false;
+    }
+    if (r.selected < r.first) r.first = r.selected;
+    if (r.selected >= r.first + kVisible) r.first = r.selected - kVisible + 1;
+    return true;
+}
+
+// The category menu: the chosen category, or PYCAT_ALL - 0 kept (back) through *chosen; false
+// for AC or QUIT.
+int category_menu(uint32_t current, uint32_t* chosen) {
+    const Category* table = france() ? kFrance : kGeneral;
+    const int32_t n = france() ? 8 : 6;
+    int32_t selected = 1;
+    for (int32_t i = 0; i < n; ++i) {
+        if (table[i].mask == current) selected = i + 1;
+    }
+    int32_t first = 1;
+    const uint8_t saved_state = system_state.shift_state;
+    (void)status_set_shift_state(KEY_STATE_NONE);  // digits choose
+    fkey_register_menu(1, &kCategoryMenu);
+    fkey_push_base_menu(1);
+    int result = 0;
+    for (;;) {
+        if (selected < first) first = selected;
+        if (selected >= first + kVisible) first = selected - kVisible + 1;
+        disp_fill_content(COLOR_WHITE);
+        print_row(1, message(MSG_SELECT_CATEGORY), true);
+        for (int32_t row = 0; row < kVisible && first + row <= n; ++row) {
+            const int32_t i = first + row;
+            char number[16];
+            std::snprintf(number, sizeof number, "%2d:", i);
+            print_row(row + 2, std::string(number) + message(table[i - 1].message), i == selected);
+        }
+        fkey_draw_bar();
+        KeyCode k = 0;
+        const int kind = key_wait(&k);
+        if (kind == 1 && k >= '1' && k < '1' + n) {
+            selected = k - '0';
+            *chosen = table[selected - 1].mask;
+            result = 1;
+            break;
+        }
+        if (kind == 1) continue;
+        if (k == KEY_CTRL_EXE || k == KEY_CTRL_RIGHT || k == CMD_CHOOSE) {
+            *chosen = table[selected - 1].mask;
+            result = 1;
+            break;
+        }
+        if (k == KEY_CTRL_EXIT || k == CMD_BACK) break;
+        if (k == KEY_CTRL_AC || k == KEY_CTRL_QUIT) {
+            result = -1;
+            break;
+        }
+        if (k == KEY_CTRL_UP) selected = selected == 1 ? n : selected - 1;
+        if (k == KEY_CTRL_DOWN) selected = selected == n ? 1 : selected + 1;
+    }
+    (void)status_set_shift_state(saved_state);
+    fkey_register_menu(0, &kListMenu);
+    fkey_push_base_menu(0);
+    return result;
+}
+
+}  // namespace
+
+int32_t pyapp_catalog_count_or_index(uint32_t category, int32_t n) {
+    uint32_t count = 0;
+    const PyCatalogEntry* entries = pyapp_catalog_entries(&count);
+    int32_t seen = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (!in_category(entries[i], category)) continue;
+        if (n >= 0 && seen == n) return static_cast<int32_t>(i);
+        ++seen;
+    }
+    return n < 0 ? seen : -1;
+}
+
+int32_t pyapp_catalog_search(uint32_t category, const std::string& typed) {
+    if (typed.empty()) return 0;
+    const int32_t count = pyapp_catalog_count_or_index(category, -1);
+    uint32_t total = 0;
+    const PyCatalogEntry* entries = pyapp_catalog_entries(&total);
+    for (int32_t n = 0; n < count; ++n) {
+        const std::string& name = entries[pyapp_catalog_count_or_index(category, n)].list;
+        if (typed[0] == ' ') {
+            if (!name.empty() && std::isalpha(static_cast<unsigned char>(name[0])) == 0) return n;
+            continue;
+        }
+        if (name.size() < typed.size()) continue;
+        bool same = true;
+        for (size_t i = 0; i < typed.size() && same; ++i) {
+            same = std::tolower(static_cast<unsigned char>(name[i])) ==
+                   std::tolower(static_cast<unsigned char>(typed[i]));
+        }
+        if (same) return n;
+    }
+    return -1;
+}
+
+void pyapp_catalog_reset() {
+    remembered = Remembered{PYCAT_ALL, 1, 1};
+}
+
+int pyapp_catalog(std::string* before, std::string* after, bool multi_line) {
+    const FkeyMenu* saved[2] = {};
+    fkey_save_app_menus(0, 1, saved);
+    fkey_register_menu(0, &kListMenu);
+    fkey_open_level(0);
+    const uint8_t saved_state = system_state.shift_state;
+    Remembered& r = remembered;
+    std::string typed;
+    int result = 0;
+    uint32_t total = 0;
+    const PyCatalogEntry* entries = pyapp_catalog_entries(&total);
+    for (;;) {
+        const int32_t count = pyapp_catalog_count_or_index(r.category, -1);
+        r.selected = std::clamp(r.selected, 1, std::max(1, count));
+        r.first = std::clamp(r.first, 1, r.selected);
+        disp_fill_content(COLOR_WHITE);
+        int32_t title = MSG_CATALOG;
+        for (const Category& c : kFrance) {
+            if (c.mask == r.category && c.mask != PYCAT_ALL) title = c.message;
+        }
+        std::string top = message(title);
+        if (r.category != PYCAT_SYMBOL) {
+            top.resize(11, ' ');
+            std::string field = typed.substr(0, 8);
+            field.resize(8, ' ');
+            top += "[" + field + "]";
+            if (system_state.shift_state == KEY_STATE_NONE) {
+                (void)status_set_shift_state(KEY_STATE_ALPHA_LOCK);
+            }
+        }
+        print_row(1, top, true);
+        for (int32_t row = 0; row < kVisible; ++row) {
+            const int32_t n = r.first + row;
+            if (n > count) break;
+            const PyCatalogEntry& e = entries[pyapp_catalog_count_or_index(r.category, n - 1)];
+            print_row(row + 2, " " + e.display, n == r.selected);
+        }
+        fkey_draw_bar();
+        KeyCode k = 0;
+        const int kind = key_wait(&k);
+        if (kind == 1 && r.category != PYCAT_SYMBOL && typed.size() < 8 && k >= 32 && k < 127) {
+            typed += static_cast<char>(k);
+            const int32_t found = pyapp_catalog_search(r.category, typed);
+            if (found >= 0) {
+                r.selected = found + 1;
+                r.first = r.selected;
+            }
+            continue;
+        }
+        if (kind == 1) continue;
+        if (k == KEY_CTRL_EXE || k == CMD_INSERT) {
+            if (count == 0) continue;
+            const PyCatalogEntry& e =
+                entries[pyapp_catalog_count_or_index(r.category, r.selected - 1)];
+            *before = e.before;
+            *after = e.after;
+            if (!multi_line) {
+                const size_t cut = after->find('\r');
+                if (cut != std::string::npos) after->resize(cut);
+            }
+            result = 1;
+            break;
+        }
+        if (k == CMD_CATEGORY) {
+            uint32_t chosen = r.category;
+            const int menu = category_menu(r.category, &chosen);
+            if (menu < 0) {
+                result = -1;
+                break;
+            }
+            if (menu > 0 && chosen != r.category) {
+                r = Remembered{chosen, 1, 1};
+                typed.clear();
+            }
+            continue;
+        }
+        if (k == KEY_CTRL_DEL) {
+            if (!typed.empty()) typed.pop_back();
+            continue;
+        }
+        if (k == KEY_CTRL_EXIT) break;
+        if (k == KEY_CTRL_AC || k == KEY_CTRL_QUIT) {
+            result = -1;
+            break;
+        }
+        if (move(count, k, r)) typed.clear();
+    }
+    fkey_close_level();
+    fkey_restore_app_menus(0, 1, saved);
+    (void)status_set_shift_state(saved_state);
+    disp_fill_content(COLOR_WHITE);
+    return result;
+}

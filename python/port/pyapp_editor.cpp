@@ -1,0 +1,326 @@
+// The editor screen's drawing, menus and keys.
+#include "python/port/pyapp_editor.h"
+
+#include <cstdio>
+
+#include "number/number_forms.h"
+#include "python/port/pyapp_catalog.h"
+#include "python/port/pyport_shell.h"
+#include "python/port/pyport_storage.h"
+#include "sysui/base/display.h"
+#include "sysui/base/system_state.h"
+#include "sysui/catalog.h"
+#include "sysui/error_box.h"
+#include "sysui/fkey_menu.h"
+#include "sysui/key_wait.h"
+#include "sysui/message_screen.h"
+#include "sysui/popup.h"
+#include "sysui/status_bar.h"
+#include "sysui/text.h"
+
+namespace {
+
+enum : int32_t {
+    CMD_RUN = 1,
+    CMD_CHAR = 2,
+    CMD_CASE = 3,
+    CMD_NOT_EQUAL = 16,
+    CMD_PARENTHESES = 17,
+    CMD_BRACKETS = 18,
+    CMD_SAVE = 20,
+};
+
+constexpr FkeyMenuItem control(int16_t label, int32_t command) {
+    return FkeyMenuItem{label, FKEY_KIND_CONTROL, command};
+}
+constexpr FkeyMenuItem open(int16_t label, int32_t menu) {
+    return FkeyMenuItem{label, FKEY_KIND_OPEN_MENU, menu};
+}
+constexpr FkeyMenuItem page(int32_t menu) {
+    return FkeyMenuItem{6, FKEY_KIND_NEXT_PAGE, menu};
+}
+constexpr FkeyMenuItem character(int16_t label, int32_t c) {
+    return FkeyMenuItem{label, FKEY_KIND_CHAR, c};
+}
+constexpr FkeyMenuItem kNone{FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0};
+
+// Application menus 0 to 9: the first page, the second page, jumps, symbols (two pages),
+// templates, search again, file, relations (two pages).
+constexpr FkeyMenu kMenus[10] = {
+    {{open(947, 7), control(404, CMD_RUN), open(397, 3), control(673, CMD_CHAR),
+      control(775, CMD_CASE), page(1)}},
+    {{open(506, 5), open(1381, 8), open(508, 2), control(391, 4), kNone, page(0)}},
+    {{control(393, 5), control(394, 6), control(1395, 7), kNone, kNone, kNone}},
+    {{character(1396, ','), control(1397, CMD_PARENTHESES), control(1398, CMD_BRACKETS),
+      character(515, ':'), character(1386, ';'), page(4)}},
+    {{character(403, '#'), character(398, '\''), character(399, '"'), character(1387, '\\'),
+      character(1388, '_'), page(3)}},
+    {{control(1389, 10), control(1390, 11), control(1391, 12), control(1392, 13), control(1393, 14),
+      control(1394, 15)}},
+    {{control(165, 8), kNone, kNone, kNone, kNone, kNone}},
+    {{control(1168, CMD_SAVE), control(946, 21), kNone, kNone, kNone, kNone}},
+    {{character(548, '='), control(1399, CMD_NOT_EQUAL), character(550, '>'), character(551, '<'),
+      character(176, '%'), page(9)}},
+    {{character(1383, '|'), character(1384, '^'), character(1385, '&'), character(400, '~'), kNone,
+      page(8)}},
+};
+
+void draw(const std::string& name, const PyEditText& text) {
+    disp_fill_content_clipped(0, 0, DISP_WIDTH - 1, TEXT_CELL_HEIGHT * PYEDIT_VIEW_ROWS - 1,
+                              COLOR_WHITE);
+    const std::vector<std::vector<uint8_t>> colours = pyedit_colours(text);
+    for (int32_t row = 0; row < PYEDIT_VIEW_ROWS; ++row) {
+        const int32_t line = text.first_line + row;
+        if (line > static_cast<int32_t>(text.lines.size())) break;
+        const std::string& s = text.lines[static_cast<size_t>(line - 1)];
+        for (int32_t col = 0; col < PYEDIT_VIEW_COLUMNS; ++col) {
+            const auto at = static_cast<size_t>(text.first_column - 1 + col);
+            if (at >= s.size()) break;
+            const uint8_t ch[2] = {static_cast<uint8_t>(s[at]), 0};
+            text_locate(col, row);
+            text_print_char_rgb(pyedit_colour_rgb(colours[static_cast<size_t>(line - 1)][at]), ch,
+                                0xFFFF, 0);
+        }
+    }
+    const std::string status = pyapp_editor_status(name, text);
+    (void)status_show_text_coloured(reinterpret_cast<const uint8_t*>(status.c_str()), COLOR_WHITE);
+    status_dirty = 1;
+    text_cursor_goto(text.column - text.first_column + 1, text.line - text.first_line + 1);
+    key_set_cursor_for_state();
+}
+
+// The script of the running editor (none while the editor is closed).
+// The script of the editor: kept here rather than in the loop's frame, so that it stays valid
+// when MENU leaves the application without returning through the loop (a changed script is then
+// still saved as examination mode begins).
+PyEditText editor_text{};
+PyEditText* open_text = nullptr;
+std::string open_name;
+
+bool load(const std::string& name, PyEditText* text) {
+    std::string bytes;
+    if (pyport_script_read(name, &bytes) != PYPORT_STORAGE_OK) return false;
+    if (!pyedit_load(bytes, text)) {
+        (void)err_raise(CALC_ERR_DATA_SIZE);
+        return false;
+    }
+    return true;
+}
+
+enum : int32_t {
+    MSG_YES_F1 = 3,
+    MSG_NO_F6 = 4,
+    MSG_SAVE_FILE = 691,
+    MSG_BLANK_LINE = 692,
+    MSG_CANCEL_AC = 693,
+};
+
+// Saves when the user says so; false when the editor is to stay.
+bool ask_and_save(const std::string& name, PyEditText* text) {
+    if (!text->modified) return true;
+    const int32_t answer = pyapp_save_question(true);
+    if (answer == KEY_CTRL_AC) return false;
+    if (answer == KEY_CTRL_EXE) {
+        if (!pyapp_save_script(name, *text)) return false;
+        text->modified = false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int32_t pyapp_save_question(bool with_cancel) {
+    text_cursor_hide();
+    if (popup_push(27, 9, 357, with_cancel ? 153 : 129) == 0) return KEY_CTRL_AC;
+    popup_frame_draw(27, 9, 357, with_cancel ? 153 : 129);
+    const int32_t lines[] = {MSG_SAVE_FILE, MSG_BLANK_LINE, MSG_YES_F1, MSG_NO_F6, MSG_CANCEL_AC};
+    for (int32_t i = 0; i < (with_cancel ? 5 : 4); ++i) {
+        // Inside the frame: 8 pixels below its top, one text row per line.
+        (void)text_draw_msg(-1, lines[i], 36, 17 + TEXT_CELL_HEIGHT * i, 0, COLOR_BLACK);
+    }
+    int32_t answer = KEY_CTRL_AC;
+    for (;;) {
+        KeyCode k = 0;
+        if (key_wait(&k) != 0) continue;
+        if (k == KEY_CTRL_F1) {
+            answer = KEY_CTRL_EXE;
+            break;
+        }
+        if (k == KEY_CTRL_F6) {
+            answer = KEY_CTRL_EXIT;
+            break;
+        }
+        if (with_cancel && (k == KEY_CTRL_EXIT || k == KEY_CTRL_QUIT || k == KEY_CTRL_AC)) break;
+    }
+    (void)popup_close();
+    return answer;
+}
+
+std::string pyapp_editor_status(const std::string& name, const PyEditText& text) {
+    std::string stem = name.substr(0, name.find('.'));
+    const std::string rest = name.substr(stem.size());
+    if (stem.size() > 8) stem = stem.substr(0, 7) + "~";
+    char numbers[16];
+    std::snprintf(numbers, sizeof numbers, "%03d/%03d", text.line,
+                  static_cast<int>(text.lines.size()));
+    std::string label = " " + stem + rest;
+    if (label.size() < 14) label.resize(14, ' ');
+    return label + "  " + numbers;
+}
+
+bool pyapp_save_script(const std::string& name, const PyEditText& text) {
+    if (pyport_script_write(name, pyedit_bytes(text)) != PYPORT_STORAGE_OK) {
+        (void)err_raise(CALC_ERR_STORAGE_FULL);
+        return false;
+    }
+    return true;
+}
+
+int pyapp_pending_script() {
+    return open_text != nullptr && open_text->modified ? 1 : 0;
+}
+
+int32_t pyapp_pending_save() {
+    if (open_text == nullptr) return KEY_CTRL_EXE;
+    if (pyport_script_write(open_name, pyedit_bytes(*open_text)) != PYPORT_STORAGE_OK) {
+        return KEY_CTRL_EXIT;
+    }
+    return KEY_CTRL_EXE;
+}
+
+void pyapp_pending_clear() {
+    if (open_text != nullptr) open_text->modified = false;
+}
+
+int32_t pyapp_editor_loop(const std::string& name) {
+    open_text = nullptr;
+    PyEditText& text = editor_text;
+    if (!load(name, &text)) return PYAPP_EDITOR_EXIT;
+    open_name = name;
+    open_text = &text;
+    const FkeyMenu* saved[10] = {};
+    fkey_save_app_menus(0, 9, saved);
+    for (int32_t id = 0; id < 10; ++id) fkey_register_menu(id, &kMenus[id]);
+    fkey_open_level(0);
+    const uint8_t saved_state = system_state.shift_state;
+    const KeyMask saved_mask = key_mask;
+    key_mask = static_cast<KeyMask>(key_mask | KEY_MASK_CATALOG | KEY_MASK_OPTN | KEY_MASK_VARS |
+                                    KEY_MASK_PRGM);
+    (void)status_set_shift_state(KEY_STATE_ALPHA_LOWER_LOCK);
+    disp_fill_content(COLOR_WHITE);
+    int32_t result = PYAPP_EDITOR_EXIT;
+    for (;;) {
+        draw(name, text);
+        fkey_draw_bar();
+        KeyCode k = 0;
+        const int kind = key_wait(&k);
+        std::string before;
+        std::string after;
+        if (kind == 1) {
+            if (k == 13) {
+                (void)pyedit_new_line(&text, false);
+            } else if (pyapp_key_to_text(k, &before, &after)) {
+                (void)pyedit_insert(&text, before, after);
+            }
+            continue;
+        }
+        switch (k) {
+            case KEY_CTRL_EXE:
+                (void)pyedit_new_line(&text, true);
+                break;
+            case KEY_CTRL_UP:
+                pyedit_move(&text, -1, 0);
+                break;
+            case KEY_CTRL_DOWN:
+                pyedit_move(&text, 1, 0);
+                break;
+            case KEY_CTRL_LEFT:
+                pyedit_move(&text, 0, -1);
+                break;
+            case KEY_CTRL_RIGHT:
+                pyedit_move(&text, 0, 1);
+                break;
+            case KEY_CTRL_DEL:
+                pyedit_delete(&text);
+                break;
+            case KEY_CTRL_CATALOG: {
+                std::string before;
+                std::string after;
+                if (pyapp_catalog(&before, &after, true) == 1) {
+                    if (after.find_first_of("\r\b") == std::string::npos) {
+                        (void)pyedit_insert(&text, before, after);
+                    } else if (pyedit_type(&text, before)) {
+                        // A template: the cursor stays behind the text before it.
+                        const int32_t line = text.line;
+                        const int32_t column = text.column;
+                        (void)pyedit_type(&text, after);
+                        text.line = line;
+                        text.column = column;
+                        pyedit_follow(&text);
+                    }
+                }
+                disp_fill_content(COLOR_WHITE);
+                break;
+            }
+            case CMD_CHAR: {
+                const uint16_t c = catalog_char_select(CATALOG_CHAR_PYTHON);
+                std::string before;
+                std::string after;
+                if (pyapp_key_to_text(c, &before, &after))
+                    (void)pyedit_insert(&text, before, after);
+                disp_fill_content(COLOR_WHITE);
+                break;
+            }
+            case CMD_CASE:
+                pyapp_toggle_case();
+                break;
+            case KEY_CTRL_XTT:
+                (void)pyedit_insert(&text, "x", "");
+                break;
+            case CMD_NOT_EQUAL:
+                (void)pyedit_insert(&text, "!=", "");
+                break;
+            case CMD_PARENTHESES:
+                (void)pyedit_insert(&text, "(", ")");
+                break;
+            case CMD_BRACKETS:
+                (void)pyedit_insert(&text, "[", "]");
+                break;
+            case CMD_SAVE:
+                if (text.modified && pyapp_save_script(name, text)) text.modified = false;
+                fkey_reset_level_to_base();
+                break;
+            case CMD_RUN: {
+                if (!ask_and_save(name, &text)) break;
+                text_cursor_hide();
+                const int shell = pyport_run_shell(name.c_str());
+                if (shell == -1) {
+                    result = PYAPP_EDITOR_QUIT;
+                    goto leave;
+                }
+                if (!load(name, &text)) goto leave;
+                (void)status_set_shift_state(KEY_STATE_ALPHA_LOWER_LOCK);
+                disp_fill_content(COLOR_WHITE);
+                break;
+            }
+            case KEY_CTRL_EXIT:
+            case KEY_CTRL_QUIT:
+                if (!ask_and_save(name, &text)) break;
+                result = k == KEY_CTRL_QUIT ? PYAPP_EDITOR_QUIT : PYAPP_EDITOR_EXIT;
+                goto leave;
+            default:
+                if (k >= 10 && k <= 15) (void)pyedit_template(&text, k);
+                break;
+        }
+    }
+leave:
+    open_text = nullptr;
+    key_mask = saved_mask;
+    text_cursor_hide();
+    fkey_close_level();
+    fkey_restore_app_menus(0, 9, saved);
+    (void)status_set_shift_state(saved_state);
+    status_clear_text(1);
+    disp_fill_content(COLOR_WHITE);
+    return result;
+}

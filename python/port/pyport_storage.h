@@ -1,0 +1,31 @@
+// Python scripts in the storage memory: .py files in its root folder read whole and written
+// whole (a new text goes to a temporary file first and replaces the old one only when it was
+// written completely), and the file access behind import. Names are 8-bit texts such as "a.py".
+//
+// Calculator thread only. Does not own the script list screen or the editor.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Largest script text read or written (the editor's 300 lines of 512 characters).
+constexpr uint32_t PYPORT_SCRIPT_MAX = 300u * 514u;
+
+enum PyPortStorageResult : int32_t {
+    PYPORT_STORAGE_OK = 0,
+    PYPORT_STORAGE_BAD_NAME = -1,   // empty, too long, or a path the storage memory refuses
+    PYPORT_STORAGE_NOT_FOUND = -2,  // no such file
+    PYPORT_STORAGE_TOO_BIG = -3,    // larger than PYPORT_SCRIPT_MAX
+    PYPORT_STORAGE_FAILED = -4,     // the storage memory could not read or write it
+};
+
+// The whole text of the script.
+[[nodiscard]] int32_t pyport_script_read(const std::string& name, std::string* text);
+// Writes the whole text; on any failure the old script stays as it was.
+[[nodiscard]] int32_t pyport_script_write(const std::string& name, const std::string& text);
+bool pyport_script_exists(const std::string& name);
+
+// The import hooks of the interpreter core: stat answers 0 nothing, 1 folder, 2 file; read
+// hands over the whole file in a buffer kept until the next read.
+uint32_t pyport_import_stat(const char* path);
+bool pyport_import_read(const char* path, const char** text, uint32_t* len);

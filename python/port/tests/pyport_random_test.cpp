@@ -1,0 +1,68 @@
+// The random module: the generator's first steps after seed(0), the module's functions and their
+// refusals, run as scripts through the interpreter.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "python/port/pyport_console.h"
+#include "python/port/pyport_exec.h"
+#include "python/port/pyport_random.h"
+#include "sysui/base/heap.h"
+
+namespace {
+
+class Random : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        heap_reset();
+        pyport_shell_reset();
+        int top = 0;
+        ASSERT_TRUE(pyport_interp_init(&top));
+    }
+    void TearDown() override { pyport_interp_stop(); }
+    // The last history line after running the line.
+    static std::string run(const std::string& line) {
+        pyport_shell_reset();
+        (void)pyport_exec_line(line);
+        return pyport_history.count == 0 ? std::string()
+                                         : pyport_history.lines[pyport_history.count - 1].text;
+    }
+};
+
+TEST_F(Random, TheFirstStepsAfterSeedZero) {
+    pyport_random_seed(0);
+    EXPECT_EQ(pyport_random_next(), 2002156u);
+    const PyPortRandomState& s = pyport_random_state;
+    EXPECT_EQ(s.a, 128616u);
+    EXPECT_EQ(s.b, 128618u);
+    EXPECT_EQ(s.c, 64477u);
+    EXPECT_EQ(s.d, 146u);
+    EXPECT_EQ(pyport_random_next(), 1421650768u);
+}
+
+TEST_F(Random, ModuleFunctions) {
+    struct Case {
+        std::string line;
+        std::string last;
+    };
+    const Case cases[] = {
+        {"import random; random.seed(0); print(random.getrandbits(32), random.getrandbits(32))",
+         "2002156 1421650768"},
+        {"from random import *; getrandbits(0)", "ValueError: "},
+        {"from random import *; getrandbits(33)", "ValueError: "},
+        {"from random import *; randrange(0, 10, -1)", "ValueError: "},
+        {"from random import *; choice([])", "IndexError: "},
+        {"from random import *; choice(5)", "TypeError: object of type 'int' has no len()"},
+        {"from random import *; uniform('a', 1)", "TypeError: can't convert str to float"},
+        {"from random import *; print(all(randrange(10, 0, -3) in (10, 7, 4, 1) for i in "
+         "range(50)))",
+         "True"},
+        {"from random import *; print(all(1 <= randint(1, 6) <= 6 for i in range(50)))", "True"},
+        {"from random import *; print(all(0 <= random() < 1 for i in range(50)))", "True"},
+        {"from random import *; print(all(2 <= uniform(2, 3) <= 3 for i in range(50)))", "True"},
+        {"from random import *; print(len(choice('abc')))", "1"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(run(c.line), c.last) << c.line;
+}
+
+}  // namespace
