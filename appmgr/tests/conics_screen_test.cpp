@@ -117,7 +117,18 @@ TEST_F(ConicsApp, DrawsTheCircleAndTheEllipse) {
     png("graph_circle_exit");
     ASSERT_TRUE(calc->type("EXIT DOWN DOWN EXE 3 EXE 2 EXE 0 EXE 0 EXE EXE"));
     png("graph_ellipse");
-    EXPECT_GT(count(*calc, 0, 24, 383, 191, COLOR_BLUE), blue);
+    const int ellipse = count(*calc, 0, 24, 383, 191, COLOR_BLUE);
+    EXPECT_GT(ellipse, blue);
+    // Started again, Conics shows the last form's graph at once; EXIT lands on its
+    // coefficient screen.
+    ASSERT_TRUE(calc->type("MENU"));
+    png("main_menu_after_graph");
+    ASSERT_TRUE(calc->type("EXE"));
+    ASSERT_EQ(app_table_message[launcher_state.current.index], kMsgConics);
+    png("graph_restarted");
+    EXPECT_EQ(count(*calc, 0, 24, 383, 191, COLOR_BLUE), ellipse);
+    ASSERT_TRUE(calc->type("EXIT"));
+    png("coef_restarted");
 }
 
 // The coefficient conditions of the catalogue: code, values, expected answer.

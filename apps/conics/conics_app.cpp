@@ -9,6 +9,7 @@
 #include "eval/format_cells.h"
 #include "storage/alpha.h"
 #include "storage/graph/graph_work.h"
+#include "storage/mcs_items.h"
 #include "sysui/base/display.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
@@ -44,6 +45,34 @@ void set_menu(FkeyMenu& menu, int16_t f1, int16_t f2, int16_t f3, int16_t f6) {
         menu.items[i] = {labels[i], FKEY_KIND_CONTROL, labels[i] == FKEY_LABEL_EMPTY ? 0 : i + 1};
     }
 }
+
+// The key mask, the menu families and menu 0 of the screen before it, kept while the screen's
+// own menu 0 is its base menu.
+class ScreenMenu {
+  public:
+    ScreenMenu(int16_t f1, int16_t f2, int16_t f3, int16_t f6) : mask_(key_mask) {
+        fkey_save_family_state(&family_);
+        fkey_save_app_menus(0, 0, saved_);
+        set_menu(menu_, f1, f2, f3, f6);
+        fkey_register_menu(0, &menu_);
+        fkey_clear_base_stack();
+        fkey_clear_menu_stack();
+        fkey_push_base_menu(0);
+    }
+    ~ScreenMenu() {
+        fkey_restore_family_state(&family_);
+        fkey_restore_app_menus(0, 0, saved_);
+        key_mask = mask_;
+    }
+    ScreenMenu(const ScreenMenu&) = delete;
+    ScreenMenu& operator=(const ScreenMenu&) = delete;
+
+  private:
+    KeyMask mask_;
+    FkeyFamilyState family_{};
+    const FkeyMenu* saved_[1] = {};
+    FkeyMenu menu_{};
+};
 
 // A little magenta arrow at x 372..382 pointing up or down, its tip at row tip.
 void draw_arrow(int32_t tip, int direction) {
@@ -84,17 +113,7 @@ void list_move(ListPos& p, int down) {
 }
 
 void form_list_screen(int& code, ListPos& p, int& state) {
-    const KeyMask saved_mask = key_mask;
-    FkeyFamilyState family{};
-    fkey_save_family_state(&family);
-    const FkeyMenu* saved[1] = {};
-    fkey_save_app_menus(0, 0, saved);
-    FkeyMenu menu{};
-    set_menu(menu, LABEL_RECT, LABEL_POL, LABEL_PARAM, FKEY_LABEL_EMPTY);
-    fkey_register_menu(0, &menu);
-    fkey_clear_base_stack();
-    fkey_clear_menu_stack();
-    fkey_push_base_menu(0);
+    ScreenMenu screen(LABEL_RECT, LABEL_POL, LABEL_PARAM, FKEY_LABEL_EMPTY);
     while (state == STATE_LIST) {
         key_mask = kMask;
         conics_draw_form_list(conics_group_size(p.group), p.top, p.cursor, p.group);
@@ -117,9 +136,6 @@ void form_list_screen(int& code, ListPos& p, int& state) {
             state = STATE_LEAVE;
         }
     }
-    fkey_restore_family_state(&family);
-    fkey_restore_app_menus(0, 0, saved);
-    key_mask = saved_mask;
 }
 
 // One coefficient typed (first_is_char 1, key the first character) or edited (0, from value).
@@ -153,17 +169,7 @@ void coef_input(int code, int& cursor, char letter, KeyCode key, int first_is_ch
 }
 
 int coef_screen(int& state, int& cursor, int code, int& command) {
-    const KeyMask saved_mask = key_mask;
-    FkeyFamilyState family{};
-    fkey_save_family_state(&family);
-    const FkeyMenu* saved[1] = {};
-    fkey_save_app_menus(0, 0, saved);
-    FkeyMenu menu{};
-    set_menu(menu, LABEL_MODIFY, FKEY_LABEL_EMPTY, FKEY_LABEL_EMPTY, LABEL_DRAW);
-    fkey_register_menu(0, &menu);
-    fkey_clear_base_stack();
-    fkey_clear_menu_stack();
-    fkey_push_base_menu(0);
+    ScreenMenu screen(LABEL_MODIFY, FKEY_LABEL_EMPTY, FKEY_LABEL_EMPTY, LABEL_DRAW);
     disp_fill_content(COLOR_WHITE);
     const char* letters = conics_form_letters(code);
     const int count = static_cast<int>(std::strlen(letters));
@@ -207,10 +213,37 @@ int coef_screen(int& state, int& cursor, int code, int& command) {
             state = STATE_LEAVE;
         }
     }
-    fkey_restore_family_state(&family);
-    fkey_restore_app_menus(0, 0, saved);
-    key_mask = saved_mask;
     return k;
+}
+
+constexpr const char* kFolder = "@CONICS";
+constexpr const char* kMemItem = "conicmem";
+
+// Remembers the chosen form (16 bits, little-endian); false when there is no room.
+bool conicmem_write(int code) {
+    const uint8_t bytes[2] = {static_cast<uint8_t>(code & 0xFF), static_cast<uint8_t>(code >> 8)};
+    uint8_t r = mcs_create_in_folder(kFolder, kMemItem, 2, bytes);
+    if (r == MCS_ERR_FOLDER_EXISTS) r = mcs_write_in_folder(2, kFolder, kMemItem, bytes, 0);
+    return r == MCS_OK || r == MCS_WRITE_AT_END;
+}
+
+// The remembered form, 0 when there is none.
+int conicmem_read() {
+    uint32_t size = 0;
+    uint8_t bytes[2] = {};
+    if (mcs_find_in_folder(kFolder, kMemItem, size) != MCS_OK || size < 2) return 0;
+    if (mcs_read_current(1, 2, bytes) != MCS_OK) return 0;
+    const int code = bytes[0] | bytes[1] << 8;
+    return conics_form_used(code) ? code : 0;
+}
+
+// The list placed on a form: its group, and the form on the first three rows when it can be.
+ListPos list_on(int code) {
+    const int p = code & 0x0F;
+    const int group = (code & 0x20) != 0   ? CONIC_GROUP_PARAM
+                      : (code & 0x10) != 0 ? CONIC_GROUP_POL
+                                           : CONIC_GROUP_RECT;
+    return p <= 3 ? ListPos{group, 1, 2 * p} : ListPos{group, p - 2, 6};
 }
 
 }  // namespace
@@ -260,15 +293,25 @@ void conics_coef_screen_draw(int code, int letter_count, int cursor_row, const c
     if (code == 6) text_draw_msg(-1, MSG_B2C2_HINT, 0, 144, 0, COLOR_BLACK);
 }
 
-int conics_app_entry(int /*flag*/, int /*flag2*/) {
+int conics_app_entry(int flag, int flag2) {
     int state = STATE_LIST;
     int code = 1;
+    const int remembered = flag == 0 && flag2 == 0 ? conicmem_read() : 0;
     int cursor = 3;
     int command = kCmdDraw;
     ListPos pos{};
+    if (remembered != 0) {
+        code = remembered;
+        pos = list_on(code);
+        state = STATE_GRAPH;
+    }
     for (;;) {
         if (state == STATE_LIST) {
             form_list_screen(code, pos, state);
+            if (!conicmem_write(code)) {
+                (void)err_box(CALC_ERR_MEMORY, 1);
+                if (state == STATE_COEF) state = STATE_LIST;
+            }
         } else if (state == STATE_COEF) {
             if (coef_screen(state, cursor, code, command) == KEY_CTRL_QUIT) {
                 pos = ListPos{pos.group, 1, 2};
