@@ -3,6 +3,8 @@
 // Every screen is saved as a PNG.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
@@ -11,6 +13,7 @@
 #include "appmgr/app_table.h"
 #include "appmgr/headless_calc.h"
 #include "appmgr/launcher.h"
+#include "apps/conics/conics_analysis.h"
 #include "apps/conics/conics_forms.h"
 #include "storage/alpha.h"
 #include "sysui/base/display.h"
@@ -162,6 +165,106 @@ TEST(ConicsForms, CheckParams) {
     for (const auto& c : cases) {
         for (const auto& [letter, value] : c.values) set(letter, value);
         EXPECT_EQ(conics_check_params(c.code), c.expected) << "form " << c.code;
+    }
+}
+
+// Points of the analysis against the closed-form geometry of each curve.
+TEST(ConicsAnalysis, PointsAgainstClosedForms) {
+    struct Case {
+        int command;
+        int code;
+        std::vector<std::pair<char, const char*>> values;
+        std::vector<std::pair<double, double>> points;  // empty: the answer below
+        int answer;
+    };
+    const double r5 = std::sqrt(5.0);
+    const Case cases[] = {
+        // The ellipse (X/3)² + (Y/2)² = 1: four vertices in order, foci at ±√5 on the X axis.
+        {CONIC_VERTEX,
+         7,
+         {{'A', "3"}, {'B', "2"}, {'H', "0"}, {'K', "0"}},
+         {{3, 0}, {0, 2}, {-3, 0}, {0, -2}},
+         CONIC_OK},
+        {CONIC_FOCUS,
+         7,
+         {{'A', "3"}, {'B', "2"}, {'H', "0"}, {'K', "0"}},
+         {{r5, 0}, {-r5, 0}},
+         CONIC_OK},
+        // A taller ellipse has its foci on the line X = H.
+        {CONIC_FOCUS,
+         7,
+         {{'A', "2"}, {'B', "3"}, {'H', "1"}, {'K', "0"}},
+         {{1, r5}, {1, -r5}},
+         CONIC_OK},
+        // Y = X² − 4 meets the X axis at −2 and 2; its vertex is (0, −4), its focus (0, −3.75).
+        {CONIC_X_ICEPT, 4, {{'A', "1"}, {'B', "0"}, {'C', "-4"}}, {{-2, 0}, {2, 0}}, CONIC_OK},
+        {CONIC_VERTEX, 4, {{'A', "1"}, {'B', "0"}, {'C', "-4"}}, {{0, -4}}, CONIC_OK},
+        {CONIC_FOCUS, 4, {{'A', "1"}, {'B', "0"}, {'C', "-4"}}, {{0, -3.75}}, CONIC_OK},
+        {CONIC_Y_ICEPT, 4, {{'A', "1"}, {'B', "0"}, {'C', "-4"}}, {{0, -4}}, CONIC_OK},
+        // Y = X² + 1 does not meet the X axis; Y = (X − 1)² touches it once.
+        {CONIC_X_ICEPT, 4, {{'A', "1"}, {'B', "0"}, {'C', "1"}}, {}, CONIC_NOT_FOUND},
+        {CONIC_X_ICEPT, 3, {{'A', "1"}, {'H', "1"}, {'K', "0"}}, {{1, 0}}, CONIC_OK},
+        // The circle X² + Y² = 4 and its centre.
+        {CONIC_X_ICEPT, 5, {{'H', "0"}, {'K', "0"}, {'R', "2"}}, {{-2, 0}, {2, 0}}, CONIC_OK},
+        {CONIC_Y_ICEPT, 35, {{'H', "0"}, {'K', "0"}, {'R', "2"}}, {{0, -2}, {0, 2}}, CONIC_OK},
+        {CONIC_CENTER, 6, {{'A', "1"}, {'B', "-2"}, {'C', "4"}, {'D', "-4"}}, {{1, -2}}, CONIC_OK},
+        // X² − Y² = 1: vertices ±1, foci ±√2, Y intercepts not found.
+        {CONIC_VERTEX,
+         8,
+         {{'A', "1"}, {'B', "1"}, {'H', "0"}, {'K', "0"}},
+         {{1, 0}, {-1, 0}},
+         CONIC_OK},
+        {CONIC_FOCUS,
+         8,
+         {{'A', "1"}, {'B', "1"}, {'H', "0"}, {'K', "0"}},
+         {{std::sqrt(2.0), 0}, {-std::sqrt(2.0), 0}},
+         CONIC_OK},
+        {CONIC_Y_ICEPT, 8, {{'A', "1"}, {'B', "1"}, {'H', "0"}, {'K', "0"}}, {}, CONIC_NOT_FOUND},
+        {CONIC_FOCUS, 17, {}, {}, CONIC_NO_RESULT},
+    };
+    for (const auto& c : cases) {
+        for (const auto& [letter, value] : c.values) set(letter, value);
+        for (size_t k = 1; k <= std::max<size_t>(c.points.size(), 1); ++k) {
+            BcdNumber x{};
+            BcdNumber y{};
+            int count = 0;
+            const int answer =
+                conics_point_result(c.command, c.code, static_cast<int>(k), x, y, count);
+            ASSERT_EQ(answer, c.answer) << "command " << c.command << " form " << c.code;
+            if (c.points.empty()) break;
+            EXPECT_EQ(count, static_cast<int>(c.points.size())) << c.command << "/" << c.code;
+            EXPECT_NEAR(valuetest::to_double(x), c.points[k - 1].first, 1e-9)
+                << c.code << " k" << k;
+            EXPECT_NEAR(valuetest::to_double(y), c.points[k - 1].second, 1e-9)
+                << c.code << " k" << k;
+        }
+    }
+}
+
+TEST(ConicsAnalysis, Values) {
+    struct Case {
+        int command;
+        int code;
+        std::vector<std::pair<char, const char*>> values;
+        double expected;
+        int answer;
+    };
+    const Case cases[] = {
+        {CONIC_LENGTH, 3, {{'A', "-0.5"}}, 2, CONIC_OK},
+        {CONIC_ECCENTRICITY, 7, {{'A', "2"}, {'B', "2"}}, 0, CONIC_OK},
+        {CONIC_ECCENTRICITY, 7, {{'A', "3"}, {'B', "2"}}, std::sqrt(5.0) / 3, CONIC_OK},
+        {CONIC_ECCENTRICITY, 9, {{'A', "1"}, {'B', "1"}}, std::sqrt(2.0), CONIC_OK},
+        {CONIC_ECCENTRICITY, 33, {{'A', "5"}}, 1, CONIC_OK},
+        // Y = X²: focus (0, 1/4), directrix Y = −1/4, axis X = 0.
+        {CONIC_DIRECTRIX, 3, {{'A', "1"}, {'H', "0"}, {'K', "0"}}, -0.25, CONIC_OK},
+        {CONIC_SYMMETRY, 4, {{'A', "1"}, {'B', "-4"}, {'C', "0"}}, 2, CONIC_OK},
+        {CONIC_DIRECTRIX, 4, {{'A', "1"}, {'B', "-4"}, {'C', "0"}}, -4.25, CONIC_OK},
+    };
+    for (const auto& c : cases) {
+        for (const auto& [letter, value] : c.values) set(letter, value);
+        BcdNumber out{};
+        ASSERT_EQ(conics_value_result(c.command, c.code, out), c.answer) << c.code;
+        EXPECT_NEAR(valuetest::to_double(out), c.expected, 1e-9) << c.command << "/" << c.code;
     }
 }
 
