@@ -20,6 +20,7 @@
 #include "sysui/base/system_state.h"
 #include "testsupport/test_output.h"
 #include "testsupport/values.h"
+#include "value/value.h"
 
 namespace {
 
@@ -132,6 +133,40 @@ TEST_F(ConicsApp, DrawsTheCircleAndTheEllipse) {
     EXPECT_EQ(count(*calc, 0, 24, 383, 191, COLOR_BLUE), ellipse);
     ASSERT_TRUE(calc->type("EXIT"));
     png("coef_restarted");
+}
+
+// G-SOLV on the ellipse (X/3)² + (Y/2)² = 1: SHIFT F5 opens the analysis menu; VERTEX steps through its four vertices and wraps,
+// FOCUS gives (±√5, 0), LENGTH has no result, e stores √5 ÷ 3 in E.
+TEST_F(ConicsApp, EllipseAnalysis) {
+    ASSERT_TRUE(calc->type("DOWN DOWN DOWN DOWN DOWN DOWN EXE 3 EXE 2 EXE 0 EXE 0 EXE F6"));
+    ASSERT_TRUE(calc->type("SHIFT F5"));
+    png("ellipse_gsolv_menu");
+    auto x_y = [&](double x, double y) {
+        CalcValue v{};
+        ASSERT_EQ(item_alpha_get('X', v), 0);
+        EXPECT_NEAR(valuetest::to_double(value_real_part(v)), x, 1e-9);
+        ASSERT_EQ(item_alpha_get('Y', v), 0);
+        EXPECT_NEAR(valuetest::to_double(value_real_part(v)), y, 1e-9);
+    };
+    ASSERT_TRUE(calc->type("F4"));
+    png("ellipse_vertex_1");
+    x_y(3, 0);
+    const std::pair<double, double> next[] = {{0, 2}, {-3, 0}, {0, -2}, {3, 0}};
+    for (const auto& [x, y] : next) {
+        ASSERT_TRUE(calc->type("RIGHT"));
+        x_y(x, y);
+    }
+    ASSERT_TRUE(calc->type("EXIT SHIFT F5 F1"));
+    png("ellipse_focus_1");
+    x_y(std::sqrt(5.0), 0);
+    ASSERT_TRUE(calc->type("RIGHT"));
+    png("ellipse_focus_2");
+    x_y(-std::sqrt(5.0), 0);
+    ASSERT_TRUE(calc->type("EXIT SHIFT F5 F6 F1"));
+    png("ellipse_eccentricity");
+    CalcValue e{};
+    ASSERT_EQ(item_alpha_get('E', e), 0);
+    EXPECT_NEAR(valuetest::to_double(value_real_part(e)), std::sqrt(5.0) / 3, 1e-9);
 }
 
 // The coefficient conditions of the catalogue: code, values, expected answer.

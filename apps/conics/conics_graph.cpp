@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "apps/conics/conics_forms.h"
+#include "apps/conics/conics_solve.h"
 #include "apps/graph/engine/graph_draw.h"
 #include "apps/graph/engine/graph_planes.h"
 #include "apps/graph/engine/graph_table.h"
@@ -280,7 +281,9 @@ int conics_app_body(int code, int start_command) {
     (void)fkey_set_optn_menus(kOptnFamily);
     fkey_set_shift_menus(menu_family(code));
     fkey_open_level(0);
+    graph_set_conic_solve(conics_trace_solve_loop);
     const int r = graph_key_loop(0, ctx);
+    graph_set_conic_solve(nullptr);
     fkey_close_level();
     fkey_restore_family_state(&families);
     fkey_restore_app_menus(0, 19, saved_menus);

@@ -1,0 +1,91 @@
+// The analysis loop of the Conics graph screen.
+#include "apps/conics/conics_solve.h"
+
+#include <cstring>
+
+#include "apps/conics/conics_analysis.h"
+#include "apps/graph/engine/graph_coords.h"
+#include "apps/graph/graph_cursor.h"
+#include "apps/graph/screen/graph_readout.h"
+#include "apps/graph/screen/graph_screen.h"
+#include "storage/alpha.h"
+#include "sysui/base/display.h"
+#include "sysui/error_box.h"
+#include "sysui/key_wait.h"
+#include "sysui/text.h"
+#include "value/value.h"
+
+namespace {
+
+constexpr int32_t kFirstCommand = 30248;
+constexpr int kPointColour = 5;
+
+void store(char letter, const BcdNumber& v) {
+    // A real value is its number followed by a zero imaginary part.
+    CalcValue value{};
+    std::memcpy(value.bytes, v.bytes, sizeof v.bytes);
+    (void)mcs_alpha_store(value, static_cast<uint8_t>(letter));
+}
+
+// The value's name and its variable: LENGTH "L", ECCENTRICITY "e".
+void show_value(int command, const BcdNumber& v) {
+    char text[48] = {};
+    text[0] = command == CONIC_LENGTH ? 'L' : 'e';
+    text[1] = '=';
+    graph_readout_value_text(v, text + 2);
+    disp_fill_content_clipped(0, 174, 383, 191, COLOR_WHITE);
+    text_draw_font(0, 0, 174, reinterpret_cast<const uint8_t*>(text), COLOR_BLACK, COLOR_WHITE, 0,
+                   0, 0x8021, nullptr);
+    store(command == CONIC_LENGTH ? 'L' : 'E', v);
+}
+
+}  // namespace
+
+int conics_trace_solve_loop(GraphContext& ctx, int32_t command) {
+    const int index = command - kFirstCommand;
+    const int code = ctx.funcs->entries[0].number;
+    int k = 1;
+    for (;;) {
+        graph_redraw(ctx);
+        int count = 1;
+        if (index == CONIC_LENGTH || index == CONIC_ECCENTRICITY) {
+            BcdNumber v{};
+            const int answer = conics_value_result(index, code, v);
+            if (answer == CONIC_NO_RESULT) return GRAPH_NOTHING;
+            if (answer != CONIC_OK) {
+                (void)err_box(answer, 1);
+                return GRAPH_EXIT;
+            }
+            show_value(index, v);
+        } else {
+            BcdNumber x{};
+            BcdNumber y{};
+            const int answer = conics_point_result(index, code, k, x, y, count);
+            if (answer == CONIC_NO_RESULT) return GRAPH_NOTHING;
+            if (answer != CONIC_OK) {
+                (void)err_box(answer, 1);
+                return GRAPH_EXIT;
+            }
+            store('X', x);
+            store('Y', y);
+            graph_coord_readout_xy(x, y);
+            int32_t column = 0;
+            int32_t row = 0;
+            (void)graph_x_to_column(x, ctx.view, column, ctx.screen_flags);
+            (void)graph_y_to_row(ctx.view, row, y);
+            graph_cursor_show(column, row, kPointColour, command);
+        }
+        KeyCode key = 0;
+        if (key_wait(&key) != 0) continue;
+        if (key == KEY_CTRL_EXIT) return GRAPH_DONE;
+        if (key == KEY_CTRL_QUIT) return GRAPH_QUIT;
+        if (key == KEY_CTRL_AC) return GRAPH_AC;
+        if (key == KEY_CTRL_RIGHT || key == KEY_CTRL_DOWN) {
+            k = k >= count ? 1 : k + 1;
+        } else if (key == KEY_CTRL_LEFT || key == KEY_CTRL_UP) {
+            k = k <= 1 ? count : k - 1;
+        } else if (key >= 30200) {
+            return key;
+        }
+    }
+}
