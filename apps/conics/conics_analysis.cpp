@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "apps/conics/conics_numbers.h"
 #include "number/number_dispatch.h"
 #include "storage/alpha.h"
 #include "storage/mcs_items.h"
@@ -13,38 +14,10 @@
 
 namespace {
 
-using N = BcdNumber;
+using namespace conics_num;
 
-N coef(char letter) {
-    CalcValue v{};
-    if (item_alpha_get(static_cast<uint8_t>(letter), v) != MCS_OK) return cn_zero();
-    return value_real_part(v);
-}
-N add(const N& a, const N& b) {
-    return cn_clean(cn_add(a, b));
-}
-N sub(const N& a, const N& b) {
-    return cn_clean(cn_sub(a, b));
-}
-N mul(const N& a, const N& b) {
-    return cn_clean(cn_mul(a, b));
-}
-N div(const N& a, const N& b) {
-    return cn_clean(cn_div(a, b));
-}
-N sq(const N& a) {
-    return mul(a, a);
-}
 N num(int n) {
     return cn_from_int(n);
-}
-N neg(const N& a) {
-    return cn_clean(cn_negate(a));
-}
-N root(const N& x) {
-    N out{};
-    number_unop(out, NUMOP_SQRT, x);
-    return cn_clean(out);
 }
 
 bool in(int code, std::initializer_list<int> codes) {

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "apps/conics/conics_numbers.h"
 #include "number/number_dispatch.h"
 #include "storage/alpha.h"
 #include "storage/graph/graph_work.h"
@@ -13,6 +14,8 @@
 #include "value/value.h"
 
 namespace {
+
+using conics_num::coef;
 
 // ² and θ are two bytes of the character set, ≠ one.
 #define SQ "\xE5\xC2"
@@ -74,13 +77,6 @@ int32_t width(const char* s) {
 
 void put(int colour, int32_t x, int32_t y, const char* s) {
     text_draw_font(0, x, y, u8(s), colour, COLOR_WHITE, 0, 0, kFont, nullptr);
-}
-
-// The variable's real part; an error value stays as it is.
-BcdNumber coef(char letter) {
-    CalcValue v{};
-    if (item_alpha_get(static_cast<uint8_t>(letter), v) != MCS_OK) return cn_zero();
-    return value_real_part(v);
 }
 
 bool positive(const BcdNumber& x) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "apps/conics/conics_forms.h"
+#include "apps/conics/conics_numbers.h"
 #include "apps/conics/conics_solve.h"
 #include "apps/graph/engine/graph_draw.h"
 #include "apps/graph/engine/graph_planes.h"
@@ -25,36 +26,8 @@
 
 namespace {
 
-using N = BcdNumber;
+using namespace conics_num;
 
-N coef(char letter) {
-    CalcValue v{};
-    if (item_alpha_get(static_cast<uint8_t>(letter), v) != MCS_OK) return cn_zero();
-    return value_real_part(v);
-}
-
-N add(const N& a, const N& b) {
-    return cn_clean(cn_add(a, b));
-}
-N sub(const N& a, const N& b) {
-    return cn_clean(cn_sub(a, b));
-}
-N mul(const N& a, const N& b) {
-    return cn_clean(cn_mul(a, b));
-}
-N div(const N& a, const N& b) {
-    return cn_clean(cn_div(a, b));
-}
-N trig(NumOp op, const N& t) {
-    N out{};
-    number_op_int(system_state_byte(19), out, op, t);
-    return cn_clean(out);
-}
-N root(const N& x) {
-    N out{};
-    number_unop(out, NUMOP_SQRT, x);
-    return cn_clean(out);
-}
 int done(const N& out) {
     return number_is_error(out) ? 1 : 0;
 }
