@@ -135,8 +135,8 @@ TEST_F(ConicsApp, DrawsTheCircleAndTheEllipse) {
     png("coef_restarted");
 }
 
-// G-SOLV on the ellipse (X/3)² + (Y/2)² = 1: SHIFT F5 opens the analysis menu; VERTEX steps through its four vertices and wraps,
-// FOCUS gives (±√5, 0), LENGTH has no result, e stores √5 ÷ 3 in E.
+// G-SOLV on the ellipse (X/3)² + (Y/2)² = 1: SHIFT F5 opens the analysis menu; VERTEX steps through
+// its four vertices and wraps, FOCUS gives (±√5, 0), LENGTH has no result, e stores √5 ÷ 3 in E.
 TEST_F(ConicsApp, EllipseAnalysis) {
     ASSERT_TRUE(calc->type("DOWN DOWN DOWN DOWN DOWN DOWN EXE 3 EXE 2 EXE 0 EXE 0 EXE F6"));
     ASSERT_TRUE(calc->type("SHIFT F5"));
@@ -167,6 +167,32 @@ TEST_F(ConicsApp, EllipseAnalysis) {
     CalcValue e{};
     ASSERT_EQ(item_alpha_get('E', e), 0);
     EXPECT_NEAR(valuetest::to_double(value_real_part(e)), std::sqrt(5.0) / 3, 1e-9);
+}
+
+// The parabola Y = X² − 4: X-ICEPT gives −2 then 2, its directrix is the line Y = −4.25 and
+// its axis the line X = 0.
+TEST_F(ConicsApp, ParabolaInterceptsAndLines) {
+    ASSERT_TRUE(calc->type("DOWN DOWN DOWN EXE 1 EXE 0 EXE NEG 4 EXE F6"));
+    auto stored = [&](char letter) {
+        CalcValue v{};
+        EXPECT_EQ(item_alpha_get(static_cast<uint8_t>(letter), v), 0);
+        return valuetest::to_double(value_real_part(v));
+    };
+    ASSERT_TRUE(calc->type("SHIFT F5 F6 F1"));
+    png("parabola_x_icept_1");
+    EXPECT_NEAR(stored('X'), -2, 1e-9);
+    ASSERT_TRUE(calc->type("RIGHT"));
+    png("parabola_x_icept_2");
+    EXPECT_NEAR(stored('X'), 2, 1e-9);
+    EXPECT_NEAR(stored('Y'), 0, 1e-9);
+    ASSERT_TRUE(calc->type("EXIT SHIFT F5 F3"));
+    png("parabola_directrix");
+    EXPECT_NEAR(stored('Y'), -4.25, 1e-9);
+    ASSERT_TRUE(calc->type("EXIT SHIFT F5 F2"));
+    png("parabola_symmetry");
+    EXPECT_NEAR(stored('X'), 0, 1e-9);
+    // The line X = 0 in magenta down the Y axis.
+    EXPECT_GT(count(*calc, 0, 24 + 3, 383, 24 + 189, COLOR_MAGENTA), 150);
 }
 
 // The coefficient conditions of the catalogue: code, values, expected answer.

@@ -39,6 +39,32 @@ void show_value(int command, const BcdNumber& v) {
     store(command == CONIC_LENGTH ? 'L' : 'E', v);
 }
 
+// DIRECTRIX and SYMMETRY: the line X = v or Y = v across the graph, its equation above the
+// graph and v in X or Y. Answers false when the form has no such line.
+bool show_line(GraphContext& ctx, int index, int code, const BcdNumber& v) {
+    const bool x_form = code == 1 || code == 2 || code == 33;
+    const bool vertical = index == CONIC_DIRECTRIX ? x_form : !x_form;
+    char text[48] = {};
+    text[0] = vertical ? 'X' : 'Y';
+    text[1] = '=';
+    graph_readout_value_text(v, text + 2);
+    if (vertical) {
+        int32_t column = 0;
+        if (graph_x_to_column(v, ctx.view, column, ctx.screen_flags) == 0) {
+            disp_fill_content_clipped(column, 3, column, 189, kPointColour);
+        }
+    } else {
+        int32_t row = 0;
+        if (graph_y_to_row(ctx.view, row, v) == 0) {
+            disp_fill_content_clipped(3, row, 381, row, kPointColour);
+        }
+    }
+    text_draw_font(0, 8, 0, reinterpret_cast<const uint8_t*>(text), COLOR_BLACK, COLOR_WHITE, 0, 0,
+                   0x8021, nullptr);
+    store(vertical ? 'X' : 'Y', v);
+    return true;
+}
+
 }  // namespace
 
 int conics_trace_solve_loop(GraphContext& ctx, int32_t command) {
@@ -48,7 +74,8 @@ int conics_trace_solve_loop(GraphContext& ctx, int32_t command) {
     for (;;) {
         graph_redraw(ctx);
         int count = 1;
-        if (index == CONIC_LENGTH || index == CONIC_ECCENTRICITY) {
+        if (index == CONIC_LENGTH || index == CONIC_ECCENTRICITY || index == CONIC_DIRECTRIX ||
+            index == CONIC_SYMMETRY) {
             BcdNumber v{};
             const int answer = conics_value_result(index, code, v);
             if (answer == CONIC_NO_RESULT) return GRAPH_NOTHING;
@@ -56,7 +83,11 @@ int conics_trace_solve_loop(GraphContext& ctx, int32_t command) {
                 (void)err_box(answer, 1);
                 return GRAPH_EXIT;
             }
-            show_value(index, v);
+            if (index == CONIC_DIRECTRIX || index == CONIC_SYMMETRY) {
+                show_line(ctx, index, code, v);
+            } else {
+                show_value(index, v);
+            }
         } else {
             BcdNumber x{};
             BcdNumber y{};
