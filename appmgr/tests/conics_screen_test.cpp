@@ -281,7 +281,14 @@ TEST(ConicsAnalysis, PointsAgainstClosedForms) {
          {{std::sqrt(2.0), 0}, {-std::sqrt(2.0), 0}},
          CONIC_OK},
         {CONIC_Y_ICEPT, 8, {{'A', "1"}, {'B', "1"}, {'H', "0"}, {'K', "0"}}, {}, CONIC_NOT_FOUND},
-        {CONIC_FOCUS, 17, {}, {}, CONIC_NO_RESULT},
+        // The polar parabolas: R = P ÷ (1 − cos θ) has its vertex at (−P/2, 0); R = P ÷ (1 −
+        // sin θ) meets the X axis at ±P; R = P ÷ (1 + cos θ) the Y axis at ±P.
+        {CONIC_VERTEX, 17, {{'E', "1"}, {'P', "2"}}, {{-1, 0}}, CONIC_OK},
+        {CONIC_X_ICEPT, 19, {{'E', "1"}, {'P', "2"}}, {{2, 0}, {-2, 0}}, CONIC_OK},
+        {CONIC_Y_ICEPT, 18, {{'E', "1"}, {'P', "2"}}, {{0, 2}, {0, -2}}, CONIC_OK},
+        {CONIC_FOCUS, 20, {{'E', "1"}, {'P', "2"}}, {{0, 0}}, CONIC_OK},
+        {CONIC_CENTER, 22, {{'A', "1.5"}}, {{0, 1.5}}, CONIC_OK},
+        {CONIC_CENTER, 4, {}, {}, CONIC_NO_RESULT},
     };
     for (const auto& c : cases) {
         for (const auto& [letter, value] : c.values) set(letter, value);
@@ -320,6 +327,10 @@ TEST(ConicsAnalysis, Values) {
         {CONIC_DIRECTRIX, 3, {{'A', "1"}, {'H', "0"}, {'K', "0"}}, -0.25, CONIC_OK},
         {CONIC_SYMMETRY, 4, {{'A', "1"}, {'B', "-4"}, {'C', "0"}}, 2, CONIC_OK},
         {CONIC_DIRECTRIX, 4, {{'A', "1"}, {'B', "-4"}, {'C', "0"}}, -4.25, CONIC_OK},
+        {CONIC_LENGTH, 17, {{'P', "-3"}}, 6, CONIC_OK},
+        {CONIC_RADIUS, 6, {{'A', "1"}, {'B', "-2"}, {'C', "4"}, {'D', "-4"}}, 3, CONIC_OK},
+        {CONIC_RADIUS, 35, {{'R', "2"}}, 2, CONIC_OK},
+        {CONIC_ECCENTRICITY, 24, {{'E', "0.5"}}, 0.5, CONIC_OK},
     };
     for (const auto& c : cases) {
         for (const auto& [letter, value] : c.values) set(letter, value);

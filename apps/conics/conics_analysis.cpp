@@ -124,6 +124,29 @@ int y_intercept(int code, int k, N& y, int& count) {
     return CONIC_OK;
 }
 
+// The polar parabolas 17..20 (R = EP ÷ (1 ∓ E trig θ) with E = 1) meet the axes at r = P ÷ 2
+// on their own axis and r = P across it; the pole is their focus.
+int polar_parabola(int command, int code, int k, N& x, N& y, int& count) {
+    const N p = coef('P');
+    const N half = div(p, num(2));
+    const bool on_x = code == 17 || code == 18;  // the axis of the curve
+    const bool minus = code == 17 || code == 19;
+    x = cn_zero();
+    y = cn_zero();
+    if (command == CONIC_FOCUS) return CONIC_OK;
+    const bool own_axis = command == CONIC_VERTEX || (command == CONIC_X_ICEPT) == on_x;
+    if (command != CONIC_VERTEX && command != CONIC_X_ICEPT && command != CONIC_Y_ICEPT) {
+        return CONIC_NO_RESULT;
+    }
+    if (own_axis) {
+        (on_x ? x : y) = minus ? neg(half) : half;
+    } else {
+        count = 2;
+        (on_x ? y : x) = k == 1 ? p : neg(p);
+    }
+    return CONIC_OK;
+}
+
 }  // namespace
 
 int conics_point_result(int command, int code, int k, BcdNumber& x, BcdNumber& y, int& count) {
@@ -133,6 +156,16 @@ int conics_point_result(int command, int code, int k, BcdNumber& x, BcdNumber& y
     const N h = coef('H');
     const N kk = coef('K');
     int answer = CONIC_OK;
+    if (code >= 17 && code <= 20) {
+        answer = polar_parabola(command, code, k, x, y, count);
+        if (answer != CONIC_OK) return answer;
+        return number_is_error(x) || number_is_error(y) ? CONIC_RANGE : CONIC_OK;
+    }
+    if (command == CONIC_CENTER && (code == 21 || code == 22)) {
+        x = code == 21 ? a : cn_zero();
+        y = code == 22 ? a : cn_zero();
+        return number_is_error(a) ? CONIC_RANGE : CONIC_OK;
+    }
     switch (command) {
         case CONIC_FOCUS:
             if (in(code, {1, 33})) {
@@ -213,8 +246,26 @@ int conics_value_result(int command, int code, BcdNumber& out) {
     const N one = num(1);
     switch (command) {
         case CONIC_LENGTH:
-            if (code > 9 && code < 33) return CONIC_NO_RESULT;
-            out = cn_abs(div(one, a));
+            if (code >= 17 && code <= 31) {
+                out = cn_abs(mul(num(2), coef('P')));
+            } else if (code > 9 && code < 33) {
+                return CONIC_NO_RESULT;
+            } else {
+                out = cn_abs(div(one, a));
+            }
+            break;
+        case CONIC_RADIUS:
+            if (code == 5 || code >= 33) {
+                out = coef('R');
+            } else if (code == 6) {
+                const N four_a2 = mul(num(4), sq(a));
+                out = root(
+                    sub(add(div(sq(b), four_a2), div(sq(coef('C')), four_a2)), div(coef('D'), a)));
+            } else if (code >= 21 && code <= 23) {
+                out = a;
+            } else {
+                return CONIC_NO_RESULT;
+            }
             break;
         case CONIC_ECCENTRICITY:
             if (code <= 4 || code == 33 || code == 34) {
@@ -231,6 +282,8 @@ int conics_value_result(int command, int code, BcdNumber& out) {
             } else if (in(code, {8, 9, 37, 38})) {
                 out = root(add(one, sq(div(b, a))));
                 if (cn_rel(out, NUMOP_GT, one) != 1) return CONIC_RANGE;
+            } else if (code >= 17 && code <= 31) {
+                out = coef('E');
             } else {
                 return CONIC_NO_RESULT;
             }

@@ -1,6 +1,6 @@
 // The features of a conic computed from the current coefficients: the points (foci, vertices,
 // centre, axis intercepts) and the values (length, eccentricity) of the graph screen's analysis
-// commands, for the rectangular and parametric forms.
+// commands, for the rectangular and parametric forms and the polar forms 17..22.
 #pragma once
 
 #include "number/number_forms.h"
@@ -16,6 +16,7 @@ enum ConicAnalysis : int {
     CONIC_X_ICEPT = 6,
     CONIC_Y_ICEPT = 7,
     CONIC_CENTER = 8,
+    CONIC_RADIUS = 9,
 };
 
 // Answers of the computations.
@@ -28,5 +29,5 @@ enum ConicAnswer : int {
 
 // Point k (1-based) of a point command; *count becomes the number of results (1 for one).
 int conics_point_result(int command, int code, int k, BcdNumber& x, BcdNumber& y, int& count);
-// The value of LENGTH or ECCENTRICITY, or the line of DIRECTRIX and SYMMETRY.
+// The value of LENGTH, ECCENTRICITY or RADIUS, or the line of DIRECTRIX and SYMMETRY.
 int conics_value_result(int command, int code, BcdNumber& out);

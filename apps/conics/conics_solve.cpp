@@ -30,13 +30,13 @@ void store(char letter, const BcdNumber& v) {
 // The value's name and its variable: LENGTH "L", ECCENTRICITY "e".
 void show_value(int command, const BcdNumber& v) {
     char text[48] = {};
-    text[0] = command == CONIC_LENGTH ? 'L' : 'e';
+    text[0] = command == CONIC_LENGTH ? 'L' : command == CONIC_RADIUS ? 'r' : 'e';
     text[1] = '=';
     graph_readout_value_text(v, text + 2);
     disp_fill_content_clipped(0, 174, 383, 191, COLOR_WHITE);
     text_draw_font(0, 0, 174, reinterpret_cast<const uint8_t*>(text), COLOR_BLACK, COLOR_WHITE, 0,
                    0, 0x8021, nullptr);
-    store(command == CONIC_LENGTH ? 'L' : 'E', v);
+    store(command == CONIC_LENGTH ? 'L' : command == CONIC_RADIUS ? 'R' : 'E', v);
 }
 
 // DIRECTRIX and SYMMETRY: the line X = v or Y = v across the graph, its equation above the
@@ -74,8 +74,8 @@ int conics_trace_solve_loop(GraphContext& ctx, int32_t command) {
     for (;;) {
         graph_redraw(ctx);
         int count = 1;
-        if (index == CONIC_LENGTH || index == CONIC_ECCENTRICITY || index == CONIC_DIRECTRIX ||
-            index == CONIC_SYMMETRY) {
+        if (index == CONIC_LENGTH || index == CONIC_ECCENTRICITY || index == CONIC_RADIUS ||
+            index == CONIC_DIRECTRIX || index == CONIC_SYMMETRY) {
             BcdNumber v{};
             const int answer = conics_value_result(index, code, v);
             if (answer == CONIC_NO_RESULT) return GRAPH_NOTHING;
