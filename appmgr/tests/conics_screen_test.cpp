@@ -80,6 +80,11 @@ TEST_F(ConicsApp, FormListGroupsAndWrap) {
     EXPECT_GT(count(*calc, 0, 48, 370, 91, COLOR_BLUE), 3000);
     ASSERT_TRUE(calc->type("F3"));
     png("list_param");
+    // SETUP opens over the list and EXIT comes back to it.
+    ASSERT_TRUE(calc->type("SHIFT MENU"));
+    png("list_setup");
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_GT(count(*calc, 0, 48, 370, 91, COLOR_BLUE), 3000);
 }
 
 TEST_F(ConicsApp, CoefficientScreen) {

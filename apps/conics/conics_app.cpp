@@ -16,8 +16,10 @@
 #include "sysui/input_line.h"
 #include "sysui/key_wait.h"
 #include "sysui/message_screen.h"
+#include "sysui/setup_screen.h"
 #include "sysui/status_bar.h"
 #include "sysui/text.h"
+#include "sysui/vwin_screen.h"
 #include "value/value.h"
 #include "value/value_functions.h"
 
@@ -30,6 +32,10 @@ enum : int { STATE_LIST = 0, STATE_COEF = 1, STATE_GRAPH = 2, STATE_LEAVE = 255 
 constexpr KeyMask kMask = 0xC7;
 constexpr uint32_t kIndicators = 0x373;
 constexpr int kInvalidSetting = 69;
+constexpr KeyCode kKeyVwin = 30030;
+constexpr KeyCode kKeySetup = 30037;
+
+bool settings_key(KeyCode k);
 constexpr int kCmdModify = 30;
 constexpr int kCmdDraw = 34;
 
@@ -132,6 +138,7 @@ void form_list_screen(int& code, ListPos& p, int& state) {
         } else if (k == KEY_CTRL_QUIT) {
             p.top = 1;
             p.cursor = 2;
+        } else if (settings_key(k)) {
         } else if (k == KEY_CTRL_MENU) {
             state = STATE_LEAVE;
         }
@@ -209,6 +216,7 @@ int coef_screen(int& state, int& cursor, int code, int& command) {
         } else if (k == KEY_CTRL_EXIT || k == KEY_CTRL_QUIT) {
             graph_work_reset();
             state = STATE_LIST;
+        } else if (settings_key(k)) {
         } else if (k == KEY_CTRL_MENU) {
             state = STATE_LEAVE;
         }
@@ -244,6 +252,24 @@ ListPos list_on(int code) {
                       : (code & 0x10) != 0 ? CONIC_GROUP_POL
                                            : CONIC_GROUP_RECT;
     return p <= 3 ? ListPos{group, 1, 2 * p} : ListPos{group, p - 2, 6};
+}
+
+// V-Window and SETUP from the list and the coefficient screen: a change discards the graph.
+bool settings_key(KeyCode k) {
+    if (k == kKeyVwin) {
+        disp_fill_content(COLOR_WHITE);
+        if (vwin_screen(0) != 0) graph_work_reset();
+        return true;
+    }
+    if (k == kKeySetup) {
+        int changed = 0;
+        disp_fill_content(COLOR_WHITE);
+        (void)setup_app_screen(kFolder, &changed);
+        if (changed != 0) graph_work_reset();
+        disp_fill_content(COLOR_WHITE);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
