@@ -16,6 +16,8 @@
 #include "apps/conics/conics_analysis.h"
 #include "apps/conics/conics_forms.h"
 #include "storage/alpha.h"
+#include "storage/graph/graph_work.h"
+#include "storage/mcs_items.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
 #include "testsupport/test_output.h"
@@ -198,6 +200,19 @@ TEST_F(ConicsApp, ParabolaInterceptsAndLines) {
     EXPECT_NEAR(stored('X'), 0, 1e-9);
     // The line X = 0 in magenta down the Y axis.
     EXPECT_GT(count(*calc, 0, 24 + 3, 383, 24 + 189, COLOR_MAGENTA), 150);
+}
+
+// FORMAT gives the highlighted form a colour of its own, kept in GCONICS and used by the list.
+TEST_F(ConicsApp, FormColour) {
+    ASSERT_TRUE(calc->type("SHIFT 5"));
+    png("format_popup");
+    ASSERT_TRUE(calc->type("DOWN DOWN DOWN EXE"));
+    png("format_chosen");
+    const uint8_t colour = graph_colour_record_read(1, MCS_KIND_GRAPH_FUNC, "GCONICS");
+    EXPECT_NE(colour, COLOR_BLUE);
+    EXPECT_LT(colour, 8);
+    EXPECT_EQ(graph_colour_record_read(2, MCS_KIND_GRAPH_FUNC, "GCONICS"), COLOR_BLUE);
+    EXPECT_GT(count(*calc, 0, 48, 370, 91, colour), 3000);
 }
 
 // The coefficient conditions of the catalogue: code, values, expected answer.

@@ -11,6 +11,7 @@
 #include "storage/graph/graph_work.h"
 #include "storage/mcs_items.h"
 #include "sysui/base/display.h"
+#include "sysui/color_popup.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/input_line.h"
@@ -34,8 +35,9 @@ constexpr uint32_t kIndicators = 0x373;
 constexpr int kInvalidSetting = 69;
 constexpr KeyCode kKeyVwin = 30030;
 constexpr KeyCode kKeySetup = 30037;
+constexpr KeyCode kKeyFormat = 30101;
 
-bool settings_key(KeyCode k);
+bool settings_key(KeyCode k, int code);
 constexpr int kCmdModify = 30;
 constexpr int kCmdDraw = 34;
 
@@ -138,7 +140,7 @@ void form_list_screen(int& code, ListPos& p, int& state) {
         } else if (k == KEY_CTRL_QUIT) {
             p.top = 1;
             p.cursor = 2;
-        } else if (settings_key(k)) {
+        } else if (settings_key(k, highlighted_code(p))) {
         } else if (k == KEY_CTRL_MENU) {
             state = STATE_LEAVE;
         }
@@ -216,7 +218,7 @@ int coef_screen(int& state, int& cursor, int code, int& command) {
         } else if (k == KEY_CTRL_EXIT || k == KEY_CTRL_QUIT) {
             graph_work_reset();
             state = STATE_LIST;
-        } else if (settings_key(k)) {
+        } else if (settings_key(k, code)) {
         } else if (k == KEY_CTRL_MENU) {
             state = STATE_LEAVE;
         }
@@ -255,7 +257,26 @@ ListPos list_on(int code) {
 }
 
 // V-Window and SETUP from the list and the coefficient screen: a change discards the graph.
-bool settings_key(KeyCode k) {
+// FORMAT: the form's colour chosen in the colour popup and kept in GCONICS.
+void choose_colour(int code) {
+    uint8_t colour = static_cast<uint8_t>(conics_form_colour(code));
+    (void)popup_choose_color(0, &colour, COLOR_LIST_8, 0, 1);
+    if (colour == COLOR_CHOICE_NONE) return;
+    uint8_t defaults[48] = {};
+    for (int n = 1; n <= 48; ++n) defaults[n - 1] = conics_form_used(n) ? COLOR_BLUE : 255;
+    if (graph_colour_record_write(48, code, MCS_KIND_GRAPH_FUNC, "GCONICS", defaults, colour) !=
+        0) {
+        (void)err_box(CALC_ERR_MEMORY, 1);
+        return;
+    }
+    graph_work_reset();
+}
+
+bool settings_key(KeyCode k, int code) {
+    if (k == kKeyFormat) {
+        choose_colour(code);
+        return true;
+    }
     if (k == kKeyVwin) {
         disp_fill_content(COLOR_WHITE);
         if (vwin_screen(0) != 0) graph_work_reset();
