@@ -215,6 +215,19 @@ TEST_F(ConicsApp, FormColour) {
     EXPECT_GT(count(*calc, 0, 48, 370, 91, colour), 3000);
 }
 
+// MODIFY from the coefficient screen: RIGHT steps the first coefficient of the circle by 1.
+TEST_F(ConicsApp, ModifyStepsACoefficient) {
+    ASSERT_TRUE(calc->type("DOWN DOWN DOWN DOWN EXE 0 EXE 0 EXE 2 EXE F1"));
+    png("modify_circle");
+    ASSERT_TRUE(calc->type("RIGHT"));
+    png("modify_circle_stepped");
+    CalcValue v{};
+    ASSERT_EQ(item_alpha_get('H', v), 0);
+    EXPECT_NEAR(valuetest::to_double(value_real_part(v)), 1, 1e-9);
+    ASSERT_TRUE(calc->type("EXIT"));
+    png("modify_circle_exit");
+}
+
 // The coefficient conditions of the catalogue: code, values, expected answer.
 TEST(ConicsForms, CheckParams) {
     struct Case {

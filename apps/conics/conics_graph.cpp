@@ -10,6 +10,7 @@
 #include "apps/graph/engine/graph_planes.h"
 #include "apps/graph/engine/graph_table.h"
 #include "apps/graph/engine/graph_view.h"
+#include "apps/graph/screen/graph_modify.h"
 #include "apps/graph/screen/graph_screen.h"
 #include "number/number_dispatch.h"
 #include "storage/alpha.h"
@@ -177,6 +178,14 @@ int32_t menu_family(int code) {
 }
 
 constexpr int32_t kOptnFamily = 22;
+constexpr int kStartModify = 30;
+
+// The letters MODIFY offers for the form, in their order (the polar parabolas only P: their E
+// stays 1); "" for a form without.
+const char* modify_letters(int code) {
+    if (code >= 17 && code <= 20) return "P";
+    return conics_form_letters(code);
+}
 constexpr KeyMask kGraphMask = 0xC6;
 
 }  // namespace
@@ -207,7 +216,6 @@ int conics_func_table_fill(int code, GraphFuncTable& table) {
 }
 
 int conics_app_body(int code, int start_command) {
-    (void)start_command;
     static GraphFuncTable table{};
     GraphContext ctx{};
     ctx.plane = graph_planes;
@@ -255,7 +263,14 @@ int conics_app_body(int code, int start_command) {
     fkey_set_shift_menus(menu_family(code));
     fkey_open_level(0);
     graph_set_conic_solve(conics_trace_solve_loop);
-    const int r = graph_key_loop(0, ctx);
+    int r = 0;
+    if (start_command == kStartModify) {
+        const char* letters = modify_letters(code);
+        r = graph_modify_loop(static_cast<int>(std::strlen(letters)), ctx, 0,
+                              reinterpret_cast<const uint8_t*>(letters));
+        graph_work_reset();
+    }
+    if (r != GRAPH_QUIT) r = graph_key_loop(0, ctx);
     graph_set_conic_solve(nullptr);
     fkey_close_level();
     fkey_restore_family_state(&families);
