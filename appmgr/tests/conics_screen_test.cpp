@@ -321,6 +321,16 @@ TEST(ConicsAnalysis, PointsAgainstClosedForms) {
         {CONIC_Y_ICEPT, 18, {{'E', "1"}, {'P', "2"}}, {{0, 2}, {0, -2}}, CONIC_OK},
         {CONIC_FOCUS, 20, {{'E', "1"}, {'P', "2"}}, {{0, 0}}, CONIC_OK},
         {CONIC_CENTER, 22, {{'A', "1.5"}}, {{0, 1.5}}, CONIC_OK},
+        // R = 1.5 ÷ (1 − 0.5 cos θ) runs from x = −1 to x = 3: centre (1, 0), foci (0, 0) and
+        // (2, 0). R = 2 ÷ (1 − 2 cos θ) has vertices (−2/3, 0) and (−2, 0), centre (−4/3, 0)
+        // and foci (0, 0) and (−8/3, 0).
+        {CONIC_CENTER, 24, {{'E', "0.5"}, {'P', "3"}}, {{1, 0}}, CONIC_OK},
+        {CONIC_FOCUS, 24, {{'E', "0.5"}, {'P', "3"}}, {{0, 0}, {2, 0}}, CONIC_OK},
+        {CONIC_VERTEX, 28, {{'E', "2"}, {'P', "1"}}, {{-2.0 / 3, 0}, {-2, 0}}, CONIC_OK},
+        {CONIC_CENTER, 28, {{'E', "2"}, {'P', "1"}}, {{-4.0 / 3, 0}}, CONIC_OK},
+        {CONIC_FOCUS, 28, {{'E', "2"}, {'P', "1"}}, {{0, 0}, {-8.0 / 3, 0}}, CONIC_OK},
+        // R = 1.5 ÷ (1 + 0.5 sin θ): centre below the pole at (0, −1).
+        {CONIC_CENTER, 27, {{'E', "0.5"}, {'P', "3"}}, {{0, -1}}, CONIC_OK},
         {CONIC_CENTER, 4, {}, {}, CONIC_NO_RESULT},
     };
     for (const auto& c : cases) {

@@ -147,6 +147,50 @@ int polar_parabola(int command, int code, int k, N& x, N& y, int& count) {
     return CONIC_OK;
 }
 
+// The point at distance r from the pole in quarter turn q (0 along +X, 1 +Y, 2 −X, 3 −Y).
+void at_quarter(const N& r, int q, N& x, N& y) {
+    x = q == 0 ? r : q == 2 ? neg(r) : cn_zero();
+    y = q == 1 ? r : q == 3 ? neg(r) : cn_zero();
+}
+
+// The polar ellipses 24..27 and hyperbolas 28..31: the second focus (the pole is the first),
+// the centre and the hyperbola's vertices, all on the curve's axis.
+int polar_conic(int command, int code, int k, N& x, N& y, int& count) {
+    const N e = coef('E');
+    const N p = coef('P');
+    const N one = num(1);
+    const N e2 = sq(e);
+    const N den = sub(one, e2);
+    const int form = (code - 24) % 4;  // 0 −cos, 1 +cos, 2 −sin, 3 +sin
+    const bool hyperbola = code >= 28;
+    if (command == CONIC_FOCUS) {
+        count = 2;
+        if (k == 1) {
+            x = y = cn_zero();
+            return CONIC_OK;
+        }
+        const int q[4] = {0, 2, 1, 3};
+        at_quarter(div(mul(num(2), mul(e2, p)), den), q[form], x, y);
+        return CONIC_OK;
+    }
+    if (command == CONIC_CENTER) {
+        const N r = div(mul(e2, p), den);
+        const int q_ellipse[4] = {0, 2, 1, 3};
+        const int q_hyperbola[4] = {2, 0, 3, 1};
+        at_quarter(hyperbola ? neg(r) : r, hyperbola ? q_hyperbola[form] : q_ellipse[form], x, y);
+        return CONIC_OK;
+    }
+    if (command == CONIC_VERTEX && hyperbola) {
+        count = 2;
+        const N ep = mul(e, p);
+        const N r = k == 1 ? div(mul(ep, sub(one, e)), den) : neg(div(mul(ep, add(one, e)), den));
+        const int q[4] = {2, 0, 3, 1};
+        at_quarter(r, q[form], x, y);
+        return CONIC_OK;
+    }
+    return CONIC_NO_RESULT;
+}
+
 }  // namespace
 
 int conics_point_result(int command, int code, int k, BcdNumber& x, BcdNumber& y, int& count) {
@@ -158,6 +202,11 @@ int conics_point_result(int command, int code, int k, BcdNumber& x, BcdNumber& y
     int answer = CONIC_OK;
     if (code >= 17 && code <= 20) {
         answer = polar_parabola(command, code, k, x, y, count);
+        if (answer != CONIC_OK) return answer;
+        return number_is_error(x) || number_is_error(y) ? CONIC_RANGE : CONIC_OK;
+    }
+    if (code >= 24 && code <= 31) {
+        answer = polar_conic(command, code, k, x, y, count);
         if (answer != CONIC_OK) return answer;
         return number_is_error(x) || number_is_error(y) ? CONIC_RANGE : CONIC_OK;
     }
