@@ -228,6 +228,18 @@ TEST_F(ConicsApp, ModifyStepsACoefficient) {
     png("modify_circle_exit");
 }
 
+// DIRECTRIX of R = 2 ÷ (1 − cos θ) in Rad: the line X = −2, its polar equation above the graph.
+TEST_F(ConicsApp, PolarDirectrix) {
+    system_state_byte(19) = 1;
+    ASSERT_TRUE(calc->type("F2 EXE 2 EXE F6"));
+    png("polar17_graph");
+    ASSERT_TRUE(calc->type("SHIFT F5 F3"));
+    png("polar17_directrix");
+    CalcValue v{};
+    ASSERT_EQ(item_alpha_get('X', v), 0);
+    EXPECT_NEAR(valuetest::to_double(value_real_part(v)), -2, 1e-9);
+}
+
 // The coefficient conditions of the catalogue: code, values, expected answer.
 TEST(ConicsForms, CheckParams) {
     struct Case {

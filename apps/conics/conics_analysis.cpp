@@ -344,6 +344,8 @@ int conics_value_result(int command, int code, BcdNumber& out) {
                 out = sub(vertex_shift(), focal_offset());
             } else if (in(code, {3, 34})) {
                 out = sub(coef('K'), focal_offset());
+            } else if (code >= 17 && code <= 20) {
+                out = code == 17 || code == 19 ? neg(coef('P')) : coef('P');
             } else {
                 return CONIC_NO_RESULT;
             }
@@ -355,6 +357,8 @@ int conics_value_result(int command, int code, BcdNumber& out) {
                 out = vertex_coord();
             } else if (in(code, {3, 34})) {
                 out = coef('H');
+            } else if (code >= 17 && code <= 20) {
+                out = cn_zero();
             } else {
                 return CONIC_NO_RESULT;
             }

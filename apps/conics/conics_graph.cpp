@@ -29,8 +29,10 @@ namespace {
 
 using namespace conics_num;
 
-int done(const N& out) {
-    return number_is_error(out) ? 1 : 0;
+// The drawer's answer: always 0. A point the curve does not have (1 ÷ 0 where a polar
+// parabola runs off to infinity) is left as the error value and the curve has a gap there.
+int done(const N& /*out*/) {
+    return 0;
 }
 
 int code_of(const GraphContext& ctx, int n) {
@@ -149,7 +151,7 @@ int parametric(const N& t, N& x, N& y, GraphContext& ctx, int n) {
             break;
         }
     }
-    return number_is_error(x) || number_is_error(y) ? 1 : 0;
+    return done(x);
 }
 
 void add_entry(GraphFuncTable& table, int index, int code, uint32_t flags, GraphNativeCurve curve) {

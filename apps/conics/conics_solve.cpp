@@ -10,6 +10,7 @@
 #include "apps/graph/screen/graph_screen.h"
 #include "storage/alpha.h"
 #include "sysui/base/display.h"
+#include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
 #include "sysui/key_wait.h"
 #include "sysui/text.h"
@@ -39,15 +40,45 @@ void show_value(int command, const BcdNumber& v) {
     store(command == CONIC_LENGTH ? 'L' : command == CONIC_RADIUS ? 'R' : 'E', v);
 }
 
+// The directrix of a polar parabola as its polar equation, "R×cos (θ−180)=P" and the like, the
+// angle in the current unit.
+void polar_directrix_text(int code, char* out) {
+    static const char* const kAngles[3][4] = {
+        {"180", "", "270", "90"},
+        {"\xE6\x4F", "",
+         "(3\xE6\x4F)\xBB"
+         "2",
+         "\xE6\x4F\xBB"
+         "2"},
+        {"200", "", "300", "100"},
+    };
+    const int unit = system_state_byte(19) <= 2 ? system_state_byte(19) : 0;
+    const char* angle = kAngles[unit][code - 17];
+    std::strcpy(out,
+                "R\xA9"
+                "cos ");
+    if (angle[0] == 0) {
+        std::strcat(out, "\xE6\x47=P");
+        return;
+    }
+    std::strcat(out, "(\xE6\x47\x99");
+    std::strcat(out, angle);
+    std::strcat(out, ")=P");
+}
+
 // DIRECTRIX and SYMMETRY: the line X = v or Y = v across the graph, its equation above the
 // graph and v in X or Y. Answers false when the form has no such line.
 bool show_line(GraphContext& ctx, int index, int code, const BcdNumber& v) {
-    const bool x_form = code == 1 || code == 2 || code == 33;
+    const bool x_form = code == 1 || code == 2 || code == 33 || code == 17 || code == 18;
     const bool vertical = index == CONIC_DIRECTRIX ? x_form : !x_form;
     char text[48] = {};
-    text[0] = vertical ? 'X' : 'Y';
-    text[1] = '=';
-    graph_readout_value_text(v, text + 2);
+    if (index == CONIC_DIRECTRIX && code >= 17 && code <= 20) {
+        polar_directrix_text(code, text);
+    } else {
+        text[0] = vertical ? 'X' : 'Y';
+        text[1] = '=';
+        graph_readout_value_text(v, text + 2);
+    }
     if (vertical) {
         int32_t column = 0;
         if (graph_x_to_column(v, ctx.view, column, ctx.screen_flags) == 0) {
