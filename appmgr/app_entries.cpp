@@ -9,6 +9,7 @@
 #include "appmgr/sysapps/link/link_app.h"
 #include "appmgr/sysapps/memmgr/memmgr_app.h"
 #include "appmgr/sysapps/system/system_app.h"
+#include "apps/conics/conics_app.h"
 #include "apps/distapp/distapp_app.h"
 #include "apps/equation/equa_app.h"
 #include "apps/finance/fin_app.h"
@@ -59,6 +60,11 @@ void graph_table_entry(int mode, uint16_t sub_index) {
     graph_table_app_entry(mode, sub_index);
 }
 
+// Conics, whose entry answers whether it was left.
+void conics_entry(int mode, uint16_t sub_index) {
+    (void)conics_app_entry(mode, sub_index);
+}
+
 struct EntryRow {
     const char* folder_name;
     AppEntryFunction entry;
@@ -74,7 +80,7 @@ constexpr EntryRow kEntries[] = {
     {FOLDER_DYNA, app_entry_placeholder},
     {FOLDER_TABLE, graph_table_entry},
     {FOLDER_RECUR, app_entry_placeholder},
-    {FOLDER_CONICS, app_entry_placeholder},
+    {FOLDER_CONICS, conics_entry},
     {FOLDER_EQUA, equa_app_entry},
     {FOLDER_PROG, program_entry},
     {FOLDER_FINANCE, fin_app_entry},

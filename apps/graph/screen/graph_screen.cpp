@@ -140,6 +140,8 @@ int graph_setup_screen() {
 
 namespace {
 
+int (*conic_solve)(GraphContext& ctx, int32_t command) = nullptr;
+
 int key_loop(int first_key, GraphContext& ctx);
 
 // The menus of a graph screen around the key loop: the OPTN and SHIFT families of the screen.
@@ -598,6 +600,10 @@ int graph_draw_start(GraphContext& ctx, int part) {
     return 0;
 }
 
+void graph_set_conic_solve(int (*solve)(GraphContext& ctx, int32_t command)) {
+    conic_solve = solve;
+}
+
 int graph_key_loop(int first_key, GraphContext& ctx) {
     // The recursion graphs are drawn without the axis labels, also when the screen draws anew.
     if (recur_graph_mode_active() != 0) ctx.settings &= static_cast<uint8_t>(~GRAPH_SET_LABEL);
@@ -763,6 +769,7 @@ int key_loop(int first_key, GraphContext& ctx) {
                 break;
             default:
                 if (k >= GRAPH_CMD_CLS && k <= CMD_SKETCH_LAST) r = graph_command_handler(ctx, k);
+                if (k >= 30248 && k <= 30258 && conic_solve != nullptr) r = conic_solve(ctx, k);
                 break;
         }
         // What the handler's answer means for the screen.

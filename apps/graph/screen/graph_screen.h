@@ -49,6 +49,10 @@ bool graph_hidden_name_test();
 // The key loop of a drawn screen: first_key 0 waits for a key, another value is handled as if
 // typed. Returns the code that ends the screen.
 int graph_key_loop(int first_key, GraphContext& ctx);
+// The analysis commands of the conic menus (30248..30258) are run by the Conics application,
+// which lies above the engine: it installs its loop before its graph screen runs (null: none).
+// The loop answers as the other command handlers do.
+void graph_set_conic_solve(int (*solve)(GraphContext& ctx, int32_t command));
 // Draws the screen for the context's graph kind: part 0 both halves, 1 left or whole, 2 right
 // half, 3 compose and draw without view set-up. 0, or -11 after the error box (-13 with the
 // MODIFY flag after a break).

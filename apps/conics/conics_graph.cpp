@@ -1,0 +1,282 @@
+// The curve drawers of the conic forms and the graph screen that runs them.
+#include "apps/conics/conics_graph.h"
+
+#include <cstring>
+
+#include "apps/conics/conics_forms.h"
+#include "apps/conics/conics_numbers.h"
+#include "apps/conics/conics_solve.h"
+#include "apps/graph/engine/graph_draw.h"
+#include "apps/graph/engine/graph_planes.h"
+#include "apps/graph/engine/graph_table.h"
+#include "apps/graph/engine/graph_view.h"
+#include "apps/graph/screen/graph_modify.h"
+#include "apps/graph/screen/graph_screen.h"
+#include "number/number_dispatch.h"
+#include "storage/alpha.h"
+#include "storage/graph/graph_vwin.h"
+#include "storage/graph/graph_work.h"
+#include "storage/graph_items.h"
+#include "sysui/base/system_state.h"
+#include "sysui/error_box.h"
+#include "sysui/fkey_menu.h"
+#include "sysui/key_wait.h"
+#include "sysui/menu_families.h"
+#include "value/calc_numbers.h"
+#include "value/value.h"
+
+namespace {
+
+using namespace conics_num;
+
+// The drawer's answer: always 0. A point the curve does not have (1 ÷ 0 where a polar
+// parabola runs off to infinity) is left as the error value and the curve has a gap there.
+int done(const N& /*out*/) {
+    return 0;
+}
+
+int code_of(const GraphContext& ctx, int n) {
+    return ctx.funcs->entries[n].number;
+}
+
+// 1, 3: A(t − K)² + H for X of Y, A(t − H)² + K for Y of X.
+int parabola_vertex(const N& t, N& out, GraphContext& ctx, int n) {
+    const bool x_of_y = code_of(ctx, n) == 1;
+    const N d = sub(t, coef(x_of_y ? 'K' : 'H'));
+    out = add(mul(coef('A'), mul(d, d)), coef(x_of_y ? 'H' : 'K'));
+    return done(out);
+}
+
+// 2, 4: (t·t)·A + t·B + C.
+int parabola_general(const N& t, N& out, GraphContext&, int) {
+    out = add(add(mul(mul(t, t), coef('A')), mul(t, coef('B'))), coef('C'));
+    return done(out);
+}
+
+// 8, 9: A·√((t − L)² ÷ B² + 1), L being K for form 8 and H for form 9.
+N half_width(const N& t, int code) {
+    const N d = sub(t, coef(code == 8 ? 'K' : 'H'));
+    const N b = coef('B');
+    return mul(coef('A'), root(add(div(mul(d, d), mul(b, b)), cn_from_int(1))));
+}
+int hyperbola_plus(const N& t, N& out, GraphContext& ctx, int n) {
+    const int code = code_of(ctx, n);
+    out = add(coef(code == 8 ? 'H' : 'K'), half_width(t, code));
+    return done(out);
+}
+int hyperbola_minus(const N& t, N& out, GraphContext& ctx, int n) {
+    const int code = code_of(ctx, n);
+    out = sub(coef(code == 8 ? 'H' : 'K'), half_width(t, code));
+    return done(out);
+}
+
+// Polar forms: R = E·P ÷ (1 ± E·trig θ) and R = 2A cos θ, 2A sin θ.
+int polar(const N& t, N& out, GraphContext& ctx, int n) {
+    const int code = code_of(ctx, n);
+    if (code == 21 || code == 22) {
+        out = mul(cn_from_int(2), mul(coef('A'), trig(code == 21 ? NUMOP_COS : NUMOP_SIN, t)));
+        return done(out);
+    }
+    const int v = code <= 20 ? code - 1 : code;
+    const N e = coef('E');
+    const N et = mul(e, trig((v & 2) != 0 ? NUMOP_SIN : NUMOP_COS, t));
+    const N one = cn_from_int(1);
+    out = div(mul(e, coef('P')), (v & 1) != 0 ? add(one, et) : sub(one, et));
+    return done(out);
+}
+
+// Parametric forms: circles, ellipses, form 6 and 23, and the parametric group.
+int parametric(const N& t, N& x, N& y, GraphContext& ctx, int n) {
+    const int code = code_of(ctx, n);
+    const N c = trig(NUMOP_COS, t);
+    const N s = trig(NUMOP_SIN, t);
+    switch (code) {
+        case 5:
+            x = sub(coef('H'), mul(coef('R'), c));
+            y = sub(coef('K'), mul(coef('R'), s));
+            break;
+        case 6: {
+            const N a = coef('A');
+            const N b = coef('B');
+            const N cc = coef('C');
+            const N two_a = mul(cn_from_int(2), a);
+            const N rho = root(sub(div(add(mul(b, b), mul(cc, cc)), mul(cn_from_int(4), mul(a, a))),
+                                   div(coef('D'), a)));
+            x = sub(mul(rho, c), div(b, two_a));
+            y = sub(mul(rho, s), div(cc, two_a));
+            break;
+        }
+        case 7:
+            x = sub(coef('H'), mul(coef('A'), c));
+            y = sub(coef('K'), mul(coef('B'), s));
+            break;
+        case 23: {
+            const N angle = coef('C');
+            x = add(mul(coef('B'), trig(NUMOP_COS, angle)), mul(coef('A'), c));
+            y = add(mul(coef('B'), trig(NUMOP_SIN, angle)), mul(coef('A'), s));
+            break;
+        }
+        default: {
+            N dx{};
+            N dy{};
+            const N a = coef('A');
+            switch (code) {
+                case 33:
+                    dx = mul(a, mul(t, t));
+                    dy = t;
+                    break;
+                case 34:
+                    dx = t;
+                    dy = mul(a, mul(t, t));
+                    break;
+                case 35:
+                    dx = mul(coef('R'), c);
+                    dy = mul(coef('R'), s);
+                    break;
+                case 36:
+                    dx = mul(a, c);
+                    dy = mul(coef('B'), s);
+                    break;
+                case 37:
+                    dx = div(a, c);
+                    dy = mul(coef('B'), trig(NUMOP_TAN, t));
+                    break;
+                default:
+                    dx = mul(coef('B'), trig(NUMOP_TAN, t));
+                    dy = div(a, c);
+                    break;
+            }
+            x = add(coef('H'), dx);
+            y = add(coef('K'), dy);
+            break;
+        }
+    }
+    return done(x);
+}
+
+void add_entry(GraphFuncTable& table, int index, int code, uint32_t flags, GraphNativeCurve curve) {
+    GraphFuncEntry& e = table.entries[index];
+    e.flags = flags;
+    e.expr = static_cast<uint32_t>(index);
+    e.number = code;
+    e.style = GRAPH_STYLE_NORMAL;
+    e.colour = static_cast<uint8_t>(conics_form_colour(code));
+    const bool polar_form = (flags & GRAPH_F_POLAR) != 0;
+    const bool param_form = (flags & GRAPH_F_PARAM_T) != 0;
+    e.form = polar_form                    ? GRAPH_FORM_POLAR
+             : param_form                  ? GRAPH_FORM_PARAM
+             : (flags & GRAPH_F_OF_Y) != 0 ? GRAPH_FORM_X
+                                           : GRAPH_FORM_Y;
+    e.var_kind = polar_form ? GRAPH_VAR_THETA : param_form ? GRAPH_VAR_T : GRAPH_VAR_XY;
+    table.native[index] = curve;
+}
+
+// The family of the graph screen's menus: 7 circle, 11 parabola, 12 ellipse, 13 hyperbola.
+int32_t menu_family(int code) {
+    if (code == 5 || code == 6 || (code >= 21 && code <= 23) || code == 35) return 7;
+    if (code == 7 || (code >= 24 && code <= 27) || code == 36) return 12;
+    if (code == 8 || code == 9 || (code >= 28 && code <= 31) || code >= 37) return 13;
+    return 11;
+}
+
+constexpr int32_t kOptnFamily = 22;
+constexpr int kStartModify = 30;
+
+// The letters MODIFY offers for the form, in their order (the polar parabolas only P: their E
+// stays 1); "" for a form without.
+const char* modify_letters(int code) {
+    if (code >= 17 && code <= 20) return "P";
+    return conics_form_letters(code);
+}
+constexpr KeyMask kGraphMask = 0xC6;
+
+}  // namespace
+
+int conics_func_table_fill(int code, GraphFuncTable& table) {
+    graph_func_table_clear(table);
+    constexpr uint32_t x_of_y = GRAPH_F_NATIVE | GRAPH_F_OF_Y;
+    constexpr uint32_t y_of_x = GRAPH_F_NATIVE | GRAPH_F_OF_X;
+    constexpr uint32_t param = GRAPH_F_NATIVE | GRAPH_F_OF_T | GRAPH_F_PARAM_T;
+    constexpr uint32_t pol = GRAPH_F_NATIVE | GRAPH_F_OF_T | GRAPH_F_POLAR;
+    int count = 0;
+    if (!conics_form_used(code)) {
+    } else if (code == 1 || code == 3) {
+        add_entry(table, count++, code, code == 1 ? x_of_y : y_of_x, {parabola_vertex, nullptr});
+    } else if (code == 2 || code == 4) {
+        add_entry(table, count++, code, code == 2 ? x_of_y : y_of_x, {parabola_general, nullptr});
+    } else if (code == 8 || code == 9) {
+        const uint32_t flags = code == 8 ? x_of_y : y_of_x;
+        add_entry(table, count++, code, flags, {hyperbola_plus, nullptr});
+        add_entry(table, count++, code, flags, {hyperbola_minus, nullptr});
+    } else if (code == 5 || code == 6 || code == 7 || code == 23 || code >= 33) {
+        add_entry(table, count++, code, param, {nullptr, parametric});
+    } else {
+        add_entry(table, count++, code, pol, {polar, nullptr});
+    }
+    table.entries[count].style = GRAPH_STYLE_END;
+    return count;
+}
+
+int conics_app_body(int code, int start_command) {
+    static GraphFuncTable table{};
+    GraphContext ctx{};
+    ctx.plane = graph_planes;
+    ctx.funcs = &table;
+    graph_settings_load(ctx);
+    ctx.mode &= static_cast<uint8_t>(~GRAPH_MODE_KIND_MASK);
+    if (graph_grpmode_ensure() != 0 || graph_origvwin_store() != 0) {
+        (void)err_raise(CALC_ERR_MEMORY);
+        return -11;
+    }
+    int error = graph_view_setup(ctx, 1);
+    VWindow window{};
+    if (error == 0 && graph_vwin_read(window) == 0) error = graph_vwin_store_t_default(window, 1);
+    if (error == 0 && (code == 33 || code == 34)) {
+        // T runs along the parabola's axis: the range is centred on 0.
+        const N half = div(window.value[VWIN_TMAX], cn_from_int(2));
+        window.value[VWIN_TMIN] = sub(window.value[VWIN_TMIN], half);
+        window.value[VWIN_TMAX] = sub(window.value[VWIN_TMAX], half);
+        if (system_state_byte(19) != 1)
+            window.value[VWIN_TPITCH] = div(window.value[VWIN_TPITCH], cn_from_int(10));
+        error = graph_vwin_write(window);
+    }
+    if (error == 0) error = graph_view_setup(ctx, 1);
+    if (error != 0) {
+        (void)err_raise(error);
+        return -11;
+    }
+    (void)conics_func_table_fill(code, table);
+    error = graph_screen_setup(ctx);
+    if (error == 0) error = graph_draw_all_funcs(ctx);
+    if (error != 0) {
+        (void)err_raise(error);
+        return -11;
+    }
+    (void)graph_grpmode_write(static_cast<uint8_t>(code));
+    const FkeyMenu* saved_menus[20] = {};
+    fkey_save_app_menus(0, 19, saved_menus);
+    FkeyFamilyState families{};
+    fkey_save_family_state(&families);
+    const KeyMask saved_mask = key_mask;
+    key_mask = kGraphMask;
+    static const FkeyMenu kEmpty{};
+    fkey_register_menu(0, &kEmpty);
+    (void)fkey_set_optn_menus(kOptnFamily);
+    fkey_set_shift_menus(menu_family(code));
+    fkey_open_level(0);
+    graph_set_conic_solve(conics_trace_solve_loop);
+    int r = 0;
+    if (start_command == kStartModify) {
+        const char* letters = modify_letters(code);
+        r = graph_modify_loop(static_cast<int>(std::strlen(letters)), ctx, 0,
+                              reinterpret_cast<const uint8_t*>(letters));
+        graph_work_reset();
+    }
+    if (r != GRAPH_QUIT) r = graph_key_loop(0, ctx);
+    graph_set_conic_solve(nullptr);
+    fkey_close_level();
+    fkey_restore_family_state(&families);
+    fkey_restore_app_menus(0, 19, saved_menus);
+    key_mask = saved_mask;
+    return r;
+}
