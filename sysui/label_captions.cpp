@@ -252,7 +252,7 @@ constexpr LabelCaption kCaptions[] = {
     {256, "Not"},
     {257, "Bond_YLD"},
     {258, "PASTE"},
-    {259, "ERASE"},
+    {259, "%/Data"},
     {260, "DEL-ALL"},
     {261, "ROW-OP"},
     {262, "ROW"},
