@@ -271,6 +271,7 @@ constexpr LabelCaption kCaptions[] = {
     {275, "ENG"},
     {280, "Days_Prd"},
     {281, "dot"},
+    {285, "DefG"},
     {287, "Bond_PRC"},
     {288, "Y-CAL"},
     {289, "EDIT"},

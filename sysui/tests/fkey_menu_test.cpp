@@ -669,6 +669,7 @@ TEST_F(FkeyMenuLabels, CaptionsOfApplicationCommands) {
         const char* caption;
     } cases[] = {
         {259, "%/Data"},  // the Pie legend's percentage/data switch
+        {285, "DefG"},    // the statistics graph-function editor
     };
     for (const Case& c : cases) {
         ASSERT_NE(fkey_label_caption(c.code), nullptr) << c.code;
