@@ -668,8 +668,10 @@ TEST_F(FkeyMenuLabels, CaptionsOfApplicationCommands) {
         int32_t code;
         const char* caption;
     } cases[] = {
-        {259, "%/Data"},  // the Pie legend's percentage/data switch
-        {285, "DefG"},    // the statistics graph-function editor
+        {259, "%/Data"},      // the Pie legend's percentage/data switch
+        {285, "DefG"},        // the statistics graph-function editor
+        {945, "OPEN"},        // picture and sheet files
+        {946, "SAVE\200AS"},  // the middle dot of the one-byte set
     };
     for (const Case& c : cases) {
         ASSERT_NE(fkey_label_caption(c.code), nullptr) << c.code;
