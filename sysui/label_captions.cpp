@@ -49,7 +49,7 @@ constexpr LabelCaption kCaptions[] = {
     {39, "Sin"},
     {40, "Logist"},
     {41, "MedBox"},
-    {42, "VALUE"},
+    {42, "EDIT"},
     {43, "Bar"},
     {44, "Right"},
     {45, "CAPTURE"},

@@ -672,6 +672,7 @@ TEST_F(FkeyMenuLabels, CaptionsOfApplicationCommands) {
         {285, "DefG"},        // the statistics graph-function editor
         {945, "OPEN"},        // picture and sheet files
         {946, "SAVE\200AS"},  // the middle dot of the one-byte set
+        {42, "EDIT"},         // coefficient and point editing
     };
     for (const Case& c : cases) {
         ASSERT_NE(fkey_label_caption(c.code), nullptr) << c.code;

@@ -53,6 +53,9 @@ TEST_F(MessagesTest, EnglishTextsAsQuoted) {
         {807, "More solutions "},
         {808, "may exist.           "},
         {372, "    Complete!    "},
+        // The size lines of the coefficient screens, right-aligned before their ":".
+        {190, "          Unknowns"},
+        {194, "            Degree"},
         {3080,
          "Y-Range:\xE5\xBE"
          "1.5"},
