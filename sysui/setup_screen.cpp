@@ -477,7 +477,7 @@ void display_format_text(uint8_t format, MessageText* out) {
     if ((format & 0x80) != 0) append_message(kMsgEngMark, out);
 }
 
-constexpr int32_t kColourNames[8] = {935, 934, 931, 930, 933, 932, 929, 928};
+constexpr int32_t kColourNames[8] = {2161, 2160, 2157, 2156, 2159, 2158, 2155, 2154};
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "appmgr/app_table.h"
 #include "appmgr/headless_calc.h"
 #include "appmgr/launcher.h"
+#include "appmgr/tests/headless_pixels.h"
 #include "apps/equation/equa_app.h"
 #include "apps/equation/equa_solver.h"
 #include "storage/alpha.h"
@@ -272,6 +273,9 @@ TEST_F(EquationApp, PolynomialRootsAndTheirMultiplicity) {
     ASSERT_EQ(item_matrix_dims(ITEM_MATRIX_POLYRSLT, rows, columns, ITEM_MATRIX), 0);
     ASSERT_TRUE(calc->type("EXIT EXIT EXIT F2"));
     png("poly_degree_stored");
+    // The Degree line ends at the colon of column 19: twelve blank cells, then the word.
+    EXPECT_EQ(headless_count(*calc, 0, 96, 12 * 18 - 1, 119, 0x0000), 0);
+    EXPECT_GT(headless_count(*calc, 12 * 18, 96, 18 * 18 - 1, 119, 0x0000), 30);
     EXPECT_NE(item_matrix_dims(ITEM_MATRIX_POLYRSLT, rows, columns, ITEM_MATRIX), 0);
     EXPECT_NE(item_matrix_dims(ITEM_MATRIX_POLYMULT, rows, columns, ITEM_MATRIX), 0);
     ASSERT_EQ(item_matrix_dims(ITEM_MATRIX_POLYCOEF, rows, columns, ITEM_MATRIX), 0);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "appmgr/app_table.h"
 #include "appmgr/headless_calc.h"
@@ -438,6 +439,24 @@ TEST_F(SheetApp, ConditionalFormatSetEditedAndDeleted) {
     EXPECT_EQ(first_condition(1, 5).value, "");
     EXPECT_EQ(sheet_cell_colour(1, 5), 0xF0);
     EXPECT_EQ(calc->pixel(50, 150), 0xFFFF);
+}
+
+// FILE opens NEW, OPEN, SAVE-AS and RECALC: each command's label is a picture of its own.
+TEST_F(SheetApp, FileMenuLabelsAreDistinct) {
+    ASSERT_TRUE(calc->type("F1"));
+    png("file_menu");
+    auto label = [&](int n) {
+        std::vector<uint16_t> pixels;
+        for (int32_t y = 193; y < 216; ++y) {
+            for (int32_t x = (n - 1) * 64; x < n * 64; ++x) pixels.push_back(calc->pixel(x, y));
+        }
+        return pixels;
+    };
+    for (int n = 1; n <= 4; ++n) {
+        EXPECT_GT(headless_count(*calc, (n - 1) * 64 + 8, 196, n * 64 - 8, 212, 0x0000), 20)
+            << "F" << n << " has no caption";
+        for (int m = n + 1; m <= 4; ++m) EXPECT_NE(label(n), label(m)) << "F" << n << " F" << m;
+    }
 }
 
 TEST_F(SheetApp, ConditionalFormatKindSwitchAndKeyword) {

@@ -24,6 +24,7 @@
 #include "sysui/base/display.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
+#include "sysui/messages.h"
 #include "testsupport/test_output.h"
 
 namespace {
@@ -450,6 +451,16 @@ TEST_F(StatApp, GraphSettingsFollowTheTypeAndStoreAtOnce) {
     read(graph, ext);
     EXPECT_EQ(graph[2].x_list, 5);
     EXPECT_EQ(graph[1].type, 6);
+}
+
+// The graph settings name colours with their own messages (2154..2161), not the colour popup's.
+TEST_F(StatApp, GraphSettingsNameColoursWithTheGraphColourMessages) {
+    const uint32_t black = msg_use_count(2161);
+    const uint32_t popup_black = msg_use_count(935);
+    ASSERT_TRUE(calc->type("F1 F6 DOWN F6 F2"));  // GRAPH SET: Graph Type MedBox
+    png("graph_set_colour_names");
+    EXPECT_GT(msg_use_count(2161), black);  // Box and Whisker: Black
+    EXPECT_EQ(msg_use_count(935), popup_black);
 }
 
 }  // namespace

@@ -662,6 +662,24 @@ TEST_F(FkeyMenuLabels, CaptionsOfTheLabelsNamedInMenus) {
     EXPECT_EQ(fkey_label_caption(1408), nullptr);
 }
 
+// Labels of application commands read the command's own name.
+TEST_F(FkeyMenuLabels, CaptionsOfApplicationCommands) {
+    struct Case {
+        int32_t code;
+        const char* caption;
+    } cases[] = {
+        {259, "%/Data"},      // the Pie legend's percentage/data switch
+        {285, "DefG"},        // the statistics graph-function editor
+        {945, "OPEN"},        // picture and sheet files
+        {946, "SAVE\200AS"},  // the middle dot of the one-byte set
+        {42, "EDIT"},         // coefficient and point editing
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(fkey_label_caption(c.code), nullptr) << c.code;
+        EXPECT_STREQ(fkey_label_caption(c.code), c.caption) << c.code;
+    }
+}
+
 TEST_F(FkeyMenuLabels, PictureIsAFramedCentredCaption) {
     uint8_t p[FKEY_LABEL_BYTES];
     fkey_label_render("", p);

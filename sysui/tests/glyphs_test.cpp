@@ -340,6 +340,58 @@ TEST(GlyphsBitmap, ThinStrokesAndSpacing) {
     }
 }
 
+// The graph marks a setting line shows: the dot mark (0xE6A6) is a small filled spot, the cross
+// mark (0xE6AE) two diagonals meeting in the middle. An outlined diamond has neither shape: its
+// middle is empty and its box corners are bare.
+TEST(GlyphsBitmap, DotAndCrossMarks) {
+    const FontCase fonts[] = {{"normal", font_glyph_normal, 18}, {"mini", font_glyph_mini, 16}};
+    for (const FontCase& font : fonts) {
+        const int32_t rows = rows_of(font.lookup);
+        for (const uint32_t code : {0xE6A6u, 0xE6AEu}) {
+            const Found f = find(font.lookup, code);
+            ASSERT_NE(f.glyph, nullptr) << font.name << " " << std::hex << code;
+            int32_t x0 = f.width, x1 = -1, y0 = rows, y1 = -1;
+            for (int32_t y = 0; y < rows; ++y) {
+                for (int32_t x = 0; x < f.width; ++x) {
+                    if (!pixel(f.glyph, f.width, x, y)) continue;
+                    x0 = std::min(x0, x), x1 = std::max(x1, x);
+                    y0 = std::min(y0, y), y1 = std::max(y1, y);
+                }
+            }
+            ASSERT_GE(x1, x0) << font.name << " " << std::hex << code << " has no ink";
+            const int32_t w = x1 - x0 + 1, h = y1 - y0 + 1;
+            const int32_t ink = ink_count(f.glyph, f.width, rows);
+            // Some ink within one pixel of (x, y), inside the box.
+            auto near = [&](int32_t x, int32_t y) {
+                for (int32_t dy = -1; dy <= 1; ++dy) {
+                    for (int32_t dx = -1; dx <= 1; ++dx) {
+                        const int32_t px = x + dx, py = y + dy;
+                        if (px >= x0 && px <= x1 && py >= y0 && py <= y1 &&
+                            pixel(f.glyph, f.width, px, py))
+                            return true;
+                    }
+                }
+                return false;
+            };
+            const int32_t cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+            bool middle = false;
+            for (int32_t y = cy; y <= cy + 1 && y <= y1; ++y)
+                for (int32_t x = cx; x <= cx + 1 && x <= x1; ++x)
+                    middle = middle || pixel(f.glyph, f.width, x, y);
+            EXPECT_TRUE(middle) << font.name << " " << std::hex << code << " middle is empty";
+            if (code == 0xE6A6u) {
+                EXPECT_LE(h, rows / 2) << font.name << " dot mark is too tall";
+                EXPECT_LE(std::abs(w - h), 2) << font.name << " dot mark is not round";
+                EXPECT_GE(ink * 10, w * h * 6) << font.name << " dot mark is not filled";
+            } else {
+                EXPECT_TRUE(near(x0, y0) && near(x1, y0) && near(x0, y1) && near(x1, y1))
+                    << font.name << " cross mark lacks a diagonal end";
+                EXPECT_LT(ink * 2, w * h) << font.name << " cross mark is a block";
+            }
+        }
+    }
+}
+
 TEST(GlyphsBitmap, CodePageGlyphsAreDrawn) {
     // A run of common characters of each set: inked, distinct, inside the cell.
     const struct {

@@ -53,6 +53,18 @@ TEST_F(MessagesTest, EnglishTextsAsQuoted) {
         {807, "More solutions "},
         {808, "may exist.           "},
         {372, "    Complete!    "},
+        // The size lines of the coefficient screens, right-aligned before their ":".
+        {190, "          Unknowns"},
+        {194, "            Degree"},
+        // The colour names of the graph settings, by message number.
+        {2154, "White"},
+        {2155, "Yellow"},
+        {2156, "Cyan"},
+        {2157, "Green"},
+        {2158, "Magenta"},
+        {2159, "Red"},
+        {2160, "Blue"},
+        {2161, "Black"},
         {3080,
          "Y-Range:\xE5\xBE"
          "1.5"},

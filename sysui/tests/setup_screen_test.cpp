@@ -260,6 +260,24 @@ TEST_F(SetupScreen, ColourItemsUseTheColourPopup) {
     EXPECT_EQ(system_state_byte(88), 4);
 }
 
+// The plot/line colour reads the graph settings' colour names (one message per colour), not
+// the colour popup's entries.
+TEST_F(SetupScreen, PlotLineColourNamesComeFromTheGraphColourMessages) {
+    const struct {
+        uint8_t code;
+        const char* name;
+        int32_t message;
+    } cases[] = {{0, "Black", 2161},  {1, "Blue", 2160},  {2, "Green", 2157},
+                 {3, "Cyan", 2156},   {4, "Red", 2159},   {5, "Magenta", 2158},
+                 {6, "Yellow", 2155}, {7, "White", 2154}, {9, "Black", 2161}};
+    for (const auto& c : cases) {
+        system_state_byte(88) = c.code;
+        const uint32_t before = msg_use_count(c.message);
+        EXPECT_EQ(value_of(88), c.name) << int(c.code);
+        EXPECT_GT(msg_use_count(c.message), before) << int(c.code);
+    }
+}
+
 TEST_F(SetupScreen, ScreenPutsBackWhatItChanged) {
     key_mask = 0x10;
     const int32_t depth = fkey_menu_stack_depth();

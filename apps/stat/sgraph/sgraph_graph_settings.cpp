@@ -128,8 +128,8 @@ constexpr int32_t kMsgOnlyY = 1497;
 constexpr int32_t kMsgFrequency = 1492;
 constexpr int32_t kMsgCategory = 1518;
 constexpr int32_t kMsgDataLink = 1519;
-// Colour names by colour code (the colour popup's texts).
-constexpr int32_t kColourNames[8] = {935, 934, 931, 930, 933, 932, 929, 928};
+// Colour names by colour code (the graph settings' own names).
+constexpr int32_t kColourNames[8] = {2161, 2160, 2157, 2156, 2159, 2158, 2155, 2154};
 
 // Style bytes (StatGraphListExt::style).
 constexpr int kLink = 0;
