@@ -19,6 +19,7 @@
 #include "eval/eval_literals.h"
 #include "eval/token_cursor.h"
 #include "storage/alpha.h"
+#include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_vwin.h"
 #include "storage/graph/graph_work.h"
 #include "sysui/base/display.h"
@@ -435,6 +436,11 @@ int graph_prog_int_arg(const uint8_t*& cursor, uint8_t* token, int32_t bound, in
     if (arg_value(cursor, token, v) == 0) return value_error_code(v);
     if (eval_arg_small_int(out, v, bound) == 0) return value_error_code(v);
     return 0;
+}
+
+int graph_eval_arg_error(uint8_t* token, const uint8_t*& cursor, int32_t& number) {
+    tok_next(cursor, token);
+    return graph_prog_int_arg(cursor, token, GFUNC_COUNT, number);
 }
 
 int graph_eval_xy_args(const uint8_t*& cursor, uint8_t* token, BcdNumber pair[2]) {

@@ -61,9 +61,8 @@ int graph_prog_tangent_command(uint16_t command, GraphContext& ctx, const uint8_
     if (command == TOKEN_INVERSE && named->form != GRAPH_FORM_Y) {
         return graph_prog_fail(result, CALC_ERR_INVALID_GRAPH_TYPE);
     }
-    tok_next(cursor, token);
     int32_t n = 0;
-    int code = graph_prog_int_arg(cursor, token, GFUNC_COUNT, n);
+    int code = graph_eval_arg_error(token, cursor, n);
     if (code != 0) return graph_prog_fail(result, code);
     BcdNumber x{};  // x of a Y= graph, T or θ of the others
     if (command == TOKEN_INVERSE) {

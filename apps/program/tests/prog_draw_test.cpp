@@ -14,12 +14,14 @@
 #include "apps/graph/prog/graph_prog.h"
 #include "apps/graph/table/gtable_compute.h"
 #include "apps/program/tests/prog_test_support.h"
+#include "eval/token_cursor.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_vwin.h"
 #include "storage/graph/graph_work.h"
 #include "storage/matrix_items.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
+#include "testsupport/program_text.h"
 
 namespace {
 
@@ -284,6 +286,37 @@ TEST_F(ProgDraw, TangentNormalAndInverseErrors) {
         {"\"X^2\"->GraphY 1\nInverse GraphY 1,2", CALC_ERR_SYNTAX},
         {"\"X\"->GraphX 1\nInverse GraphX 1", CALC_ERR_INVALID_GRAPH_TYPE},
     });
+}
+
+// The function number after a graph token: evaluated as an expression, 1..20, and the token after
+// it left in the buffer.
+TEST_F(ProgDraw, GraphFunctionNumberArgument) {
+    struct Case {
+        const char* text;
+        int code;
+        int32_t number;
+        uint8_t next;
+    };
+    const Case cases[] = {
+        {"GraphY 1,2", 0, 1, ','},
+        {"GraphY 20", 0, 20, 0},
+        {"GraphY 4*5", 0, 20, 0},
+        {"Graphr 7+3,1", 0, 10, ','},
+        {"GraphY 21", CALC_ERR_DOMAIN, 0, 0},
+        {"GraphY 0", CALC_ERR_DOMAIN, 0, 0},
+        {"GraphY 1.5", CALC_ERR_NOT_INTEGER, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string text = program_tokens(c.text);
+        const uint8_t* cursor = reinterpret_cast<const uint8_t*>(text.data());
+        uint8_t token[TOKEN_BUFFER_SIZE] = {};
+        tok_first(cursor, token);
+        int32_t n = 0;
+        EXPECT_EQ(graph_eval_arg_error(token, cursor, n), c.code) << c.text;
+        if (c.code != 0) continue;
+        EXPECT_EQ(n, c.number) << c.text;
+        EXPECT_EQ(token[0], c.next) << c.text;
+    }
 }
 
 TEST_F(ProgDraw, TangentAndNormalLines) {
