@@ -799,7 +799,7 @@ constexpr LabelCaption kCaptions[] = {
     {943, "Cplx"},
     {944, "RENAME"},
     {945, "OPEN"},
-    {946, "SAVEAS"},
+    {946, "SAVE\200AS"},
     {947, "FILE"},
     {948, "INSERT"},
     {949, "ALL"},
