@@ -232,6 +232,7 @@ set(QEL_UNITY_ALONE
     statlib/tests/dist_cores_test.cpp
     statlib/tests/dist_discrete_oracle_test.cpp
     statlib/tests/dist_entries_list_test.cpp
+    statlib/tests/list_median_build_test.cpp
     statlib/tests/list_moments_test.cpp
     statlib/tests/list_quartiles_test.cpp
     statlib/tests/list_sort_test.cpp
@@ -240,6 +241,7 @@ set(QEL_UNITY_ALONE
     statlib/tests/stest_anova_test.cpp
     statlib/tests/stest_chi_f_test.cpp
     statlib/tests/stest_intervals_test.cpp
+    statlib/tests/stored_list_sort_store_test.cpp
     storage/files/csv_field.cpp
     storage/files/fls_folder.cpp
     storage/files/picture_file.cpp
@@ -260,6 +262,7 @@ set(QEL_UNITY_ALONE
     storage/memfile/memfile_mirror_paths.cpp
     storage/memfile/memfile_mirror_restore.cpp
     storage/memfile/memfile_mirror_save.cpp
+    storage/memfile/memfile_older.cpp
     storage/memfile/memfile_read.cpp
     storage/memfile/memfile_write.cpp
     storage/memfile/nbpack_byte_order.cpp
@@ -376,7 +379,7 @@ function(qel_unity_set_alone)
         foreach(source ${sources})
             cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${dir} NORMALIZE OUTPUT_VARIABLE path)
             if(path IN_LIST alone)
-                set_property(SOURCE ${source} TARGET_DIRECTORY ${target}
+                set_property(SOURCE ${path} TARGET_DIRECTORY ${target}
                              PROPERTY SKIP_UNITY_BUILD_INCLUSION ON)
             endif()
         endforeach()
