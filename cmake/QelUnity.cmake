@@ -4,10 +4,12 @@
 # the same.
 #
 # The files batched are those whose file-local names (in an unnamed namespace, static, or a
-# constant) are spelt like no local name of another listed file of their target, not even with
-# other parameters, which would overload silently instead of failing. A file not listed, a new
-# one included, compiles on its own, so that no file added to a target can break a batch; list it
-# once its local names are its own. Sources made during the build are batched too.
+# constant) are spelt unlike the local names of the other listed files of their target, even
+# those with other parameters (which would overload silently instead of failing), and whose test
+# fixtures in an unnamed namespace are not derived from outside it (gcc warns about that in an
+# included file). A file not listed, a new one included, compiles on its own, so that no file
+# added to a target can break a batch; list it once its local names are its own. Sources made
+# during the build are batched too.
 include(${CMAKE_CURRENT_LIST_DIR}/QelTargets.cmake)
 
 set(QEL_UNITY_BATCHED
