@@ -202,7 +202,6 @@ set(QEL_UNITY_BATCHED
     apps/stat/sgraph/sgraph_box.cpp
     apps/stat/sgraph/sgraph_classes.cpp
     apps/stat/sgraph/sgraph_data.cpp
-    apps/stat/sgraph/sgraph_draw.cpp
     apps/stat/sgraph/sgraph_hist_popup.cpp
     apps/stat/sgraph/sgraph_link.cpp
     apps/stat/sgraph/sgraph_list_read.cpp
@@ -340,7 +339,6 @@ set(QEL_UNITY_BATCHED
     python/core/objects/pyvm_exception.cpp
     python/core/objects/pyvm_float.cpp
     python/core/objects/pyvm_fun.cpp
-    python/core/objects/pyvm_gen.cpp
     python/core/objects/pyvm_int.cpp
     python/core/objects/pyvm_list.cpp
     python/core/objects/pyvm_str_methods.cpp
