@@ -5,8 +5,11 @@ cd "$(dirname "$0")"
 source scripts/deps.sh
 qel_install_deps "${QEL_BUILD_PACKAGES[@]}" "${QEL_TEST_PACKAGES[@]}"
 
+# Both builds compile the listed sources in batches (cmake/QelUnity.cmake) and link with lld,
+# which links a sanitizer test program in a third of the time of the default linker.
 build=build/test
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQEL_SANITIZE=ON -DQEL_TESTS=ON -DQEL_BENCH=OFF
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQEL_SANITIZE=ON -DQEL_TESTS=ON -DQEL_BENCH=OFF \
+    -DQEL_UNITY=ON -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld
 cmake --build "$build"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -20,7 +23,8 @@ if command -v clang++ >/dev/null 2>&1; then
     fuzz=build/fuzz
     sanitize="-fsanitize=fuzzer-no-link,address,undefined"
     CC=clang CXX=clang++ cmake -S . -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQEL_TESTS=OFF \
-        -DQEL_BENCH=OFF -DCMAKE_C_FLAGS="$sanitize" -DCMAKE_CXX_FLAGS="$sanitize"
+        -DQEL_BENCH=OFF -DQEL_UNITY=ON -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld \
+        -DCMAKE_C_FLAGS="$sanitize" -DCMAKE_CXX_FLAGS="$sanitize"
     readers=(storage/fuzz/container storage/fuzz/csv storage/fuzz/picture storage/fuzz/zip
              storage/fuzz/byte_order storage/fuzz/memfile storage/fuzz/notebook storage/fuzz/sheet
              appmgr/fuzz/program_text appmgr/fuzz/language appmgr/fuzz/preview

@@ -15,6 +15,8 @@
 # PROGRAM/SUITE=SHARDS, for suites that would otherwise be the last to end.
 set(QEL_GTEST_SHARDS)
 
+include(${CMAKE_CURRENT_LIST_DIR}/QelTargets.cmake)
+
 set(QEL_GTEST_LIST_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/QelTestsList.cmake)
 
 # Registers the GoogleTest program target with ctest, one test per suite.
@@ -48,17 +50,6 @@ endfunction()
 # GoogleTest programs that ctest runs in another way (under a virtual display); the check below
 # lets them be.
 set(QEL_GTEST_RUN_OTHERWISE shell_window_tests)
-
-# Every target below dir, subfolders included.
-function(qel_targets_below dir out)
-    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
-    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-    foreach(sub ${subdirs})
-        qel_targets_below(${sub} below)
-        list(APPEND targets ${below})
-    endforeach()
-    set(${out} ${targets} PARENT_SCOPE)
-endfunction()
 
 # Fails the configuration when an executable linked with GoogleTest is not registered with
 # qel_add_gtests: its tests would silently never run.
