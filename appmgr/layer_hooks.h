@@ -115,6 +115,8 @@
 //    while it shows.
 //  - pyvm_set_input_hook: the line reader behind input(); set by the Python shell while it
 //    shows (without it input() answers "").
+//  - graph_set_conic_solve: the conic analysis commands of the graph screen's key loop; set by
+//    the Conics application while its graph screen runs (elsewhere the commands do nothing).
 #pragma once
 
 void app_install_hooks();
