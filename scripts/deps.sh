@@ -28,4 +28,4 @@ QEL_BUILD_PACKAGES=(build-essential cmake ninja-build ccache pkg-config libfreet
 # ImageMagick and its window hints with xprop (x11-utils). Boost.Math is the numeric oracle of
 # the calculus and distribution tests. zbar reads the help link's QR code back.
 QEL_TEST_PACKAGES=(libgtest-dev libbenchmark-dev libgmp-dev libintelrdfpmath-dev libboost-math-dev
-                   xvfb xauth xdotool imagemagick x11-utils libzbar-dev)
+                   xvfb xauth xdotool imagemagick x11-utils libzbar-dev lld)
