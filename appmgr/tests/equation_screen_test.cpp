@@ -533,6 +533,16 @@ TEST_F(EquationApp, SolverLinearEquationSelection) {
     EXPECT_NEAR(alpha_value('X'), 12323.0, 1e-9);
 }
 
+// The linear Solver's equation line starts at the first display column: the first character
+// typed is on screen, not one cell left of it.
+TEST_F(EquationApp, SolverLinearEditLineShowsItsFirstCharacter) {
+    system_state.linear_input = 1;
+    ASSERT_TRUE(calc->type("F3 7"));
+    png("solver_linear_first_character");
+    EXPECT_GT(headless_count(*calc, 0, 24, 14, 47, RGB565_BLACK), 0);
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
 // MENU while the natural-display equation is edited (each change is stored as it is typed),
 // then another application: the equation is the one from before the edit.
 TEST_F(EquationApp, SolverEquationComesBackWhenMenuLeavesTheEdit) {

@@ -253,7 +253,7 @@ int32_t edit_equation(SolverList& s, KeyCode key, int first_is_char) {
     CalcValue unused{};
     const int32_t y = row_top(s, s.cursor) - s.scroll;
     const int result =
-        input_value_line(nullptr, &key, buffer.data(), first_is_char, 0, y, &unused, 255,
+        input_value_line(nullptr, &key, buffer.data(), first_is_char, 1, y, &unused, 255,
                          INPUT_CLASS_ANY | INPUT_NO_EVAL | INPUT_FMEM | INPUT_CLIP, nullptr, 1);
     if (result == INPUT_QUIT) return KEY_CTRL_QUIT;
     if (result != INPUT_ACCEPTED) return 0;
@@ -432,7 +432,7 @@ int32_t edit_value(SolverList& s, KeyCode key, int first_is_char) {
     CalcValue value{};
     if (v != EQUA_SOLVER_LOWER && v != EQUA_SOLVER_UPPER) (void)item_alpha_get(v, value);
     const int32_t y = row_top(s, s.cursor) - s.scroll;
-    const int result = input_value_line(nullptr, &key, buffer.data(), first_is_char, 0, y, &value,
+    const int result = input_value_line(nullptr, &key, buffer.data(), first_is_char, 1, y, &value,
                                         255, INPUT_CLASS_NUMBER, nullptr, 1);
     if (result == INPUT_QUIT) return KEY_CTRL_QUIT;
     if (result != INPUT_ACCEPTED || value_error_code(value) != 0) return 0;
