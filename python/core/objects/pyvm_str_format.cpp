@@ -234,7 +234,7 @@ void format_helper(PyVmVstr* out, const uint8_t* str, const uint8_t* top, int32_
         if (*str == ':') {
             ++str;
             if (str < top && *str == '}') {
-                // no specification
+                // an empty format field
             } else {
                 spec = str;
                 int depth = 1;

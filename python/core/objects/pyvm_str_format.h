@@ -1,5 +1,5 @@
 // The text-formatting engines of str and bytes: the format method (replacement fields and
-// the format-specification mini-language) and the % operator.
+// the mini-language of format fields) and the % operator.
 #pragma once
 
 #include <cstdint>
