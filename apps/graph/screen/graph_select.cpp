@@ -170,6 +170,15 @@ KeyCode wait_blinking(GraphContext& ctx, int32_t title, const Labelled& labels) 
 // Asks for the graph (pair: the first and then the second of two graphs).
 int ask(GraphContext& ctx, GraphSelection& result, int32_t command, int32_t title, int index,
         int element, bool pair) {
+    // After trace scrolled the view the point records belong to the old one.
+    if (ctx.screen_state[GRAPH_STATE_VIEW_CHANGED] != 0) {
+        ctx.screen_state[GRAPH_STATE_VIEW_CHANGED] = 0;
+        const int code = graph_redraw_funcs_plain(ctx);
+        if (code != 0) {
+            err_raise(code);
+            return GRAPH_NOTHING;
+        }
+    }
     graph_grppnt_load(*ctx.funcs);
     int first_index = -1;
     int first_element = 0;
@@ -279,6 +288,17 @@ int select_loop(GraphContext& ctx, GraphSelection& result, int32_t command, int3
 }
 
 }  // namespace
+
+int graph_redraw_funcs_plain(GraphContext& ctx) {
+    const uint8_t labels = ctx.mode & GRAPH_MODE_LABEL_MASK;
+    const uint32_t no_display = ctx.screen_flags & GRAPH_SCREEN_NO_DISPLAY;
+    ctx.mode = static_cast<uint8_t>(ctx.mode & ~GRAPH_MODE_LABEL_MASK);
+    ctx.screen_flags |= GRAPH_SCREEN_NO_DISPLAY;
+    const int code = graph_draw_all_funcs(ctx);
+    ctx.mode = static_cast<uint8_t>(ctx.mode | labels);
+    ctx.screen_flags = (ctx.screen_flags & ~GRAPH_SCREEN_NO_DISPLAY) | no_display;
+    return code;
+}
 
 uint8_t graph_select_highlight(uint8_t colour) {
     return colour == 0 ? 6 : static_cast<uint8_t>((colour ^ 7) & 7);
