@@ -542,7 +542,9 @@ const uint8_t* source(int32_t set, int32_t label) {
     if (i < 0 || i >= kCaptionCapacity || set < 0 || set >= MSG_LABEL_SET_COUNT) return nullptr;
     if (!label_cached[set][i]) {
         const uint8_t* own = msg_label_caption(set, label);
-        if (own) {
+        if (fkey_label_shape(label, label_cache[set][i])) {
+            // A picture in every language.
+        } else if (own) {
             fkey_label_render(reinterpret_cast<const char*>(own), label_cache[set][i],
                               set == 1 ? 936u : 0u);
         } else {
