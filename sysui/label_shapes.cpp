@@ -2,7 +2,6 @@
 // screens, a density curve over its axis, unshaded or shaded left, in the middle or right.
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 #include "sysui/fkey_menu.h"
 
@@ -10,8 +9,7 @@ namespace {
 
 constexpr int32_t kLabelTailFirst = 1402;  // unshaded, then lower, middle, upper
 constexpr int32_t kLabelTailLast = 1405;
-// The frame of every label (as the captions' frame) and the room inside it.
-constexpr int32_t kFrameLeft = 1, kFrameRight = 62, kFrameTop = 1;
+// The room of the curve inside the frame.
 constexpr int32_t kCurveLeft = 6, kCurveRight = 57;
 constexpr int32_t kAxisRow = 21;
 constexpr int32_t kPeakRow = 5;
@@ -51,14 +49,7 @@ bool shaded(int32_t tail, int32_t x) {
 bool fkey_label_shape(int32_t code, uint8_t* out) {
     if (code < kLabelTailFirst || code > kLabelTailLast) return false;
     const int32_t tail = code - kLabelTailFirst;
-    std::memset(out, 0, FKEY_LABEL_BYTES);
-    for (int32_t x = kFrameLeft + 2; x <= kFrameRight - 2; ++x) set_bit(out, x, kFrameTop);
-    set_bit(out, kFrameLeft + 1, kFrameTop + 1);
-    set_bit(out, kFrameRight - 1, kFrameTop + 1);
-    for (int32_t y = kFrameTop + 2; y < FKEY_LABEL_HEIGHT; ++y) {
-        set_bit(out, kFrameLeft, y);
-        set_bit(out, kFrameRight, y);
-    }
+    fkey_label_frame(out);
     for (int32_t x = kCurveLeft - 2; x <= kCurveRight + 2; ++x) set_bit(out, x, kAxisRow);
     for (int32_t x = kCurveLeft; x <= kCurveRight; ++x) {
         const int32_t row = curve_row(x);
