@@ -490,3 +490,39 @@ TEST_F(GraphDrawTest, ProgramGraphScreenLeavesTheBusyIndicatorShowing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The scan for a graph's defined point walks only the columns (rows) of its domain part: the
+// first point found is that of the domain's start.
+TEST_F(GraphDrawTest, ScanForADefinedPointStartsAtTheDomain) {
+    struct Case {
+        const char* text;
+        uint16_t type;
+        const char* x;  // the point found
+        const char* y;
+    };
+    const Case cases[] = {
+        {"x,[2,3]", GFUNC_TYPE_Y, "2", "2"},
+        {"Y,[1,2]", GFUNC_TYPE_X, "2", "2"},  // rows from the top: y = 2 first
+        {"x", GFUNC_TYPE_Y, "-3.1", "-3.1"},  // no domain: the first column inside
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        store_selected(1, c.text, c.type);
+        ASSERT_EQ(build(), 0);
+        int prepared = 0;
+        ASSERT_EQ(graph_func_table_prepare(ctx, prepared), 0);
+        int32_t row = 0;
+        int32_t column = 0;
+        EXPECT_EQ(graph_func_on_screen(row, column, ctx, 0, 1, 30101), 0);
+        int32_t want_column = 0;
+        int32_t want_row = 0;
+        (void)graph_x_to_column(gnum_text(c.x), ctx.view, want_column, 0);
+        (void)graph_y_to_row(ctx.view, want_row, gnum_text(c.y));
+        EXPECT_NEAR(column, want_column, 1);
+        EXPECT_NEAR(row, want_row, 1);
+    }
+}
+
+}  // namespace
