@@ -38,6 +38,7 @@
 #include "testsupport/calc_state.h"
 #include "testsupport/test_output.h"
 #include "testsupport/values.h"
+#include "value/value_hooks.h"
 
 namespace {
 
@@ -538,6 +539,24 @@ TEST_F(EquationApp, SolverInNaturalDisplayAndFromAGraphFunction) {
     EXPECT_NE(equation_row(), before);
     ASSERT_TRUE(calc->type("LEFT"));
     EXPECT_EQ(equation_row(), before);
+}
+
+// The list reads its variables as the settings of the moment read them (item_alpha_get with
+// its read adjustment) and stores them back: a test adjustment that reads every variable as 7
+// leaves A holding 7.
+void read_as_seven(CalcValue& value) {
+    value = valuetest::val("7");
+}
+
+TEST_F(EquationApp, SolverListStoresItsVariablesAsTheyAreRead) {
+    ASSERT_EQ(item_alpha_set(valuetest::val("3"), 'A'), 0);
+    item_alpha_set_read_adjust(read_as_seven);
+    ASSERT_TRUE(calc->type("F3 ALPHA XTT XTT - 1 EXE"));  // A X - 1
+    png("solver_refreshed_variables");
+    value_install_hooks();
+    CalcValue raw{};
+    ASSERT_EQ(mcs_alpha_fetch(raw, 'A'), 0);
+    EXPECT_TRUE(valuetest::same_number(raw, valuetest::val("7")));
 }
 
 // CLIP on the equation row selects the equation: COPY puts it in the clipboard as it stands,

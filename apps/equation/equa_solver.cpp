@@ -105,13 +105,17 @@ void load_equation(SolverList& s) {
     std::memcpy(s.equation.data(), text, length < 255 ? length : 255);
 }
 
-// The variable list of the stored equation; its error code (shown by the caller) or 0.
+// The variable list of the stored equation, its variables refreshed; its error code (shown by
+// the caller) or 0.
 uint16_t rebuild(SolverList& s) {
     s.count = 0;
     if (s.equation[0] == 0) return 0;
     int count = 0;
     const uint16_t code = equa_solver_var_list(s.vars.data(), count, s.equation.data());
-    if (code == 0) s.count = count;
+    if (code == 0) {
+        s.count = count;
+        equa_solver_refresh_vars(s.vars.data(), count);
+    }
     return code;
 }
 
