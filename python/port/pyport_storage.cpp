@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "python/port/pyport_modsrc.h"
+
 #include "storage/files/fls_file.h"
 #include "storage/files/fls_folder.h"
 #include "storage/files/fls_path.h"
@@ -93,6 +95,9 @@ bool pyport_script_exists(const std::string& name) {
 }
 
 uint32_t pyport_import_stat(const char* path) {
+    // The French model's built-in modules come before any file of the same name.
+    const uint32_t builtin = pyport_builtin_source_stat(path);
+    if (builtin != 0) return builtin;
     FlsChar full[FLS_PATH_BUFFER] = {};
     if (path == nullptr || !root_path(path, full)) return 0;
     FlsFileInfo info{};
@@ -102,6 +107,7 @@ uint32_t pyport_import_stat(const char* path) {
 
 bool pyport_import_read(const char* path, const char** text, uint32_t* len) {
     if (path == nullptr) return false;
+    if (pyport_builtin_source(path, text, len)) return true;
     if (pyport_script_read(path, &import_buffer) != PYPORT_STORAGE_OK) return false;
     *text = import_buffer.data();
     *len = static_cast<uint32_t>(import_buffer.size());
