@@ -41,6 +41,7 @@ class PythonApp : public ::testing::Test {
     }
     void TearDown() override {
         calc.reset();
+        exam_state.store(0);
         fs::remove_all(user);
     }
     void open() {
@@ -176,6 +177,108 @@ TEST_F(PythonApp, ADrawingStaysUntilExit) {
     EXPECT_EQ(calc->pixel(100, 50 + 24), 0xFFFF);
     line("print(get_pixel(100, 50))");  // the picture is back while a line runs
     EXPECT_EQ(rows().back(), "(248, 0, 0)");
+}
+
+TEST_F(PythonApp, ATurtleScriptDrawsInTheFrenchModel) {
+    model_region.store(MODEL_FRANCE);
+    write_host("t.py",
+               "from turtle import *\n"
+               "for i in range(4):\n"
+               "  forward(50)\n"
+               "  left(90)\n"
+               "pencolor('red')\n"
+               "circle(30)\n"
+               "print(heading(), distance(0, 0) < 1e-9)\n");
+    open();
+    ASSERT_TRUE(calc->type("F1"));  // RUN: the drawing stays until a key
+    png("turtle_script");
+    // The square's bottom side from the centre of the area, then its right side upwards.
+    for (int32_t x = 200; x <= 241; ++x) EXPECT_EQ(calc->pixel(x, 96 + 24), 0x0000) << x;
+    for (int32_t y = 47; y <= 90; ++y) EXPECT_EQ(calc->pixel(242, y + 24), 0x0000) << y;
+    EXPECT_EQ(calc->pixel(243, 70 + 24), 0xFFFF);
+    // The red circle's top, 60 pixels above the start; the turtle's shape at the start.
+    EXPECT_EQ(calc->pixel(192, 36 + 24), 0xF800);
+    EXPECT_EQ(calc->pixel(183, 91 + 24), 0xF800);
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(rows().back(), "0 True");
+}
+
+TEST_F(PythonApp, APlotIsShownInTheFrenchModel) {
+    model_region.store(MODEL_FRANCE);
+    write_host("p.py",
+               "import matplotlib.pyplot as plt\n"
+               "plt.plot([0, 1, 2, 3], [0, 1, 4, 9], 'r')\n"
+               "plt.scatter([1, 2], [6, 7])\n"
+               "plt.text(0.5, 8, 'y = x*x')\n"
+               "plt.grid()\n"
+               "plt.show()\n"
+               "print(plt.hist([1, 2, 2, 3], 2))\n");
+    open();
+    ASSERT_TRUE(calc->type("F1"));
+    png("pyplot_script");
+    // The axes, and red pixels of the curve in the plot area.
+    EXPECT_EQ(calc->pixel(40, 60 + 24), 0x0000);
+    EXPECT_EQ(calc->pixel(200, 165 + 24), 0x0000);
+    int red = 0;
+    for (int32_t y = 0; y < 165; ++y) {
+        for (int32_t x = 41; x < 384; ++x) red += calc->pixel(x, y + 24) == 0xF800 ? 1 : 0;
+    }
+    EXPECT_GT(red, 150);
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(rows().back(), "([1, 3], [1.0, 2.0, 3.0])");
+}
+
+TEST_F(PythonApp, ExaminationModeListsTheScriptsOfMainMemory) {
+    model_region.store(MODEL_FRANCE);
+    ASSERT_TRUE(calc->start());
+    // The calculator waits for a key: main memory is ours until the next key.
+    exam_state.store(1);
+    ASSERT_EQ(pyport_script_write("ab.py", "print(6*7)"), PYPORT_STORAGE_OK);
+    ASSERT_EQ(pyport_script_write("cd.py", "x = 1"), PYPORT_STORAGE_OK);
+    EXPECT_TRUE(pyport_script_exists("cd.py"));
+    EXPECT_FALSE(fs::exists(flash / "ab.py"));  // not a file of the storage memory
+    ASSERT_TRUE(calc->type("DOWN DOWN DOWN DOWN EXE"));
+    ASSERT_EQ(app_table_message[launcher_state.current.index], kMsgPython);
+    png("exam_item_list");
+    ASSERT_TRUE(calc->type("F1"));  // RUN the first item
+    png("exam_item_ran");
+    std::vector<std::string> got = rows();
+    ASSERT_GE(got.size(), 2u);
+    EXPECT_EQ(got[got.size() - 2], ">>>from ab import *");
+    EXPECT_EQ(got.back(), "42");
+
+    // Back in the list: the second item by its first letter, opened in the editor.
+    ASSERT_TRUE(calc->type("EXIT"));
+    chars("c");
+    png("exam_item_jump");
+    ASSERT_TRUE(calc->type("F2"));
+    png("exam_item_editor");
+    chars("y");
+    ASSERT_TRUE(calc->type("EXIT F1"));  // leave, saving
+    std::string text;
+    EXPECT_EQ(pyport_script_read("cd.py", &text), PYPORT_STORAGE_OK);
+    EXPECT_EQ(text, "yx = 1");
+
+    // NEW: a name of at most five characters, then the editor on the new item.
+    ASSERT_TRUE(calc->type("F3"));
+    chars("abcdefg");
+    png("exam_new_name");
+    ASSERT_TRUE(calc->type("EXE"));
+    EXPECT_TRUE(pyport_script_exists("abcde.py"));
+    chars("z=3");
+    ASSERT_TRUE(calc->type("EXIT F1"));
+    EXPECT_EQ(pyport_script_read("abcde.py", &text), PYPORT_STORAGE_OK);
+    EXPECT_EQ(text, "z=3");
+
+    // DELETE asks first; F6 keeps the item, F1 deletes it.
+    ASSERT_TRUE(calc->type("F5"));  // the list starts again at its first item, ab.py
+    png("exam_delete_question");
+    ASSERT_TRUE(calc->type("F6"));
+    EXPECT_TRUE(pyport_script_exists("ab.py"));
+    ASSERT_TRUE(calc->type("F5 F1"));
+    png("exam_item_deleted");
+    EXPECT_FALSE(pyport_script_exists("ab.py"));
+    EXPECT_TRUE(pyport_script_exists("abcde.py"));
 }
 
 TEST_F(PythonApp, AChangedScriptIsSavedAsExaminationModeBegins) {
