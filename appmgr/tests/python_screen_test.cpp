@@ -19,6 +19,8 @@
 #include "python/port/pyapp_editor.h"
 #include "python/port/pyport_console.h"
 #include "python/port/pyport_storage.h"
+#include "storage/mcs_area.h"
+#include "storage/mcs_items.h"
 #include "sysui/base/system_state.h"
 #include "testsupport/key_script.h"
 #include "testsupport/test_output.h"
@@ -279,6 +281,35 @@ TEST_F(PythonApp, ExaminationModeListsTheScriptsOfMainMemory) {
     png("exam_item_deleted");
     EXPECT_FALSE(pyport_script_exists("ab.py"));
     EXPECT_TRUE(pyport_script_exists("abcde.py"));
+
+    // With less than 1200 bytes of main memory free, NEW and OPEN stop at "Memory ERROR";
+    // 1200 bytes are enough. (Free room comes in words: 1196 is the most below 1200.)
+    const uint32_t free_room = mcs_free_room();
+    ASSERT_GT(free_room, 1200u + 64u);
+    ASSERT_EQ(mcs_item_write("@APLWORK", "FILLER", 0xD3, free_room - 1200 - 20, nullptr), 0);
+    ASSERT_EQ(mcs_free_room(), 1200u);
+    // A box's frame crosses the screen row 140, which the name screen and the list leave white.
+    const auto framed = [&] {
+        int inked = 0;
+        for (int32_t x = 0; x < 384; ++x) inked += calc->pixel(x, 140) != 0xFFFF ? 1 : 0;
+        return inked > 0;
+    };
+    ASSERT_TRUE(calc->type("F3"));
+    png("exam_room_enough");
+    EXPECT_FALSE(framed());
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_FALSE(framed());
+    ASSERT_EQ(mcs_delete_in_folder("@APLWORK", "FILLER"), 0);
+    ASSERT_EQ(mcs_item_write("@APLWORK", "FILLER", 0xD3, free_room - 1196 - 20, nullptr), 0);
+    ASSERT_EQ(mcs_free_room(), 1196u);
+    ASSERT_TRUE(calc->type("F3"));
+    png("exam_no_room");
+    EXPECT_TRUE(framed());
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_FALSE(framed());
+    ASSERT_TRUE(calc->type("F2"));  // the same box for OPEN
+    EXPECT_TRUE(framed());
+    ASSERT_TRUE(calc->type("EXIT"));
 }
 
 TEST_F(PythonApp, AChangedScriptIsSavedAsExaminationModeBegins) {

@@ -10,6 +10,7 @@
 #include "python/port/pyport_storage.h"
 #include "storage/files/fls_path.h"
 #include "storage/files/fls_types.h"
+#include "storage/mcs_area.h"
 #include "sysui/error_box.h"
 #include "sysui/filesel/filesel.h"
 #include "sysui/key_wait.h"
@@ -25,6 +26,16 @@ enum : int32_t {
 
 PyAppItemListFn item_list = nullptr;
 
+// Free main memory a script item needs before it is made or opened in examination mode.
+constexpr uint32_t kItemRoom = 1200;
+
+// Enough main memory for editing a script item; else the "Memory ERROR" box and false.
+bool item_room() {
+    if (mcs_free_room() >= kItemRoom) return true;
+    (void)err_raise(CALC_ERR_MEMORY);
+    return false;
+}
+
 // Examination mode: the scripts are main-memory items, chosen in the item list.
 void item_list_loop() {
     for (;;) {
@@ -35,11 +46,11 @@ void item_list_loop() {
             (void)pyport_run_shell(nullptr);
         } else if (command == CMD_NEW) {
             std::string created;
-            if (pyapp_new_name_dialog(&created) == KEY_CTRL_EXE) {
+            if (item_room() && pyapp_new_name_dialog(&created) == KEY_CTRL_EXE) {
                 (void)pyapp_editor_loop(created);
             }
         } else if (command == CMD_OPEN && name[0] != 0) {
-            (void)pyapp_editor_loop(name);
+            if (item_room()) (void)pyapp_editor_loop(name);
         } else if ((command == CMD_RUN || command == KEY_CTRL_EXE) && name[0] != 0) {
             (void)pyport_run_shell(name);
         }
