@@ -4,16 +4,10 @@
 // refusals with their messages.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "python/port/pyport_console.h"
-#include "python/port/pyport_exec.h"
-#include "python/port/pyport_kavroplot.h"
-#include "sysui/base/display.h"
-#include "sysui/base/heap.h"
-#include "sysui/base/system_state.h"
+#include "python/port/tests/pyport_french_vm.h"
 
 namespace {
 
@@ -22,50 +16,15 @@ constexpr uint16_t kBlack = 0x0000;
 constexpr uint16_t kBlue = 0x001F;
 constexpr uint16_t kRed = 0xF800;
 
-class Pyplot : public ::testing::Test {
+class Pyplot : public FrenchVm {
   protected:
-    void SetUp() override {
-        saved_model = model_region.load();
-        model_region.store(MODEL_FRANCE);
-        int top = 0;
-        restart(&top);
-    }
-    void TearDown() override {
-        pyport_interp_stop();
-        model_region.store(saved_model);
-    }
-    // top: a local of the frame that runs the lines afterwards, so that every interpreter frame
-    // lies below it.
-    void restart(const void* top) {
-        pyport_interp_stop();
-        heap_reset();
-        pyport_shell_reset();
-        ASSERT_TRUE(pyport_interp_init(top));
-        disp_fill_content(COLOR_WHITE);
-        std::memset(pyport_dirty_rows, 0, sizeof pyport_dirty_rows);
-        ASSERT_EQ(run("import matplotlib.pyplot as plt"), "");
-    }
-    static std::string run(const std::string& line) {
-        pyport_shell_reset();
-        (void)pyport_exec_line(line);
-        return pyport_history.count == 0 ? std::string()
-                                         : pyport_history.lines[pyport_history.count - 1].text;
-    }
-    static std::vector<std::string> rows() {
-        std::vector<std::string> out;
-        for (int32_t i = 0; i < pyport_history.count; ++i) {
-            out.push_back(pyport_history.lines[i].text);
-        }
-        return out;
-    }
-    static uint16_t px(int32_t x, int32_t y) { return disp_vram_get(x, y + 24); }
+    Pyplot() : FrenchVm("import matplotlib.pyplot as plt") {}
     // Pixels of one colour in a column between two rows (both included).
     static int count_in_column(int32_t x, int32_t y0, int32_t y1, uint16_t colour) {
         int n = 0;
         for (int32_t y = y0; y <= y1; ++y) n += px(x, y) == colour ? 1 : 0;
         return n;
     }
-    int32_t saved_model = MODEL_GENERAL;
 };
 
 TEST_F(Pyplot, WindowsAndResults) {

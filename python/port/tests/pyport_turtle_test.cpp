@@ -3,64 +3,21 @@
 // colour, size and speed with their refusals, and the module's absence in other models.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "python/port/pyport_console.h"
-#include "python/port/pyport_exec.h"
-#include "python/port/pyport_kavroplot.h"
-#include "sysui/base/display.h"
-#include "sysui/base/heap.h"
-#include "sysui/base/system_state.h"
+#include "python/port/tests/pyport_french_vm.h"
 
 namespace {
 
 constexpr uint16_t kWhite = 0xFFFF;
 constexpr uint16_t kBlack = 0x0000;
 
-class Turtle : public ::testing::Test {
+class Turtle : public FrenchVm {
   protected:
-    void SetUp() override {
-        saved_model = model_region.load();
-        model_region.store(MODEL_FRANCE);
-        int top = 0;
-        restart(&top);
-    }
-    // A new interpreter with the turtle in its first state, hidden: without the shape in the
-    // way only the pen's pixels are seen.
-    // top: a local of the frame that runs the lines afterwards, so that every interpreter frame
-    // lies below it.
-    void restart(const void* top) {
-        pyport_interp_stop();
-        heap_reset();
-        pyport_shell_reset();
-        ASSERT_TRUE(pyport_interp_init(top));
-        disp_fill_content(COLOR_WHITE);
-        std::memset(pyport_dirty_rows, 0, sizeof pyport_dirty_rows);
-        ASSERT_EQ(run("from turtle import *; hideturtle()"), "");
-    }
-    void TearDown() override {
-        pyport_interp_stop();
-        model_region.store(saved_model);
-    }
-    // Runs one line; the last history row (the printed result or the error).
-    static std::string run(const std::string& line) {
-        pyport_shell_reset();
-        (void)pyport_exec_line(line);
-        return pyport_history.count == 0 ? std::string()
-                                         : pyport_history.lines[pyport_history.count - 1].text;
-    }
-    static std::vector<std::string> rows() {
-        std::vector<std::string> out;
-        for (int32_t i = 0; i < pyport_history.count; ++i) {
-            out.push_back(pyport_history.lines[i].text);
-        }
-        return out;
-    }
-    // A pixel of the drawing area.
-    static uint16_t px(int32_t x, int32_t y) { return disp_vram_get(x, y + 24); }
-    int32_t saved_model = MODEL_GENERAL;
+    // The turtle in its first state, hidden: without the shape in the way only the pen's
+    // pixels are seen.
+    Turtle() : FrenchVm("from turtle import *; hideturtle()") {}
 };
 
 TEST_F(Turtle, MovesLeaveThePositionAndHeadingOfTheirOwn) {
