@@ -34,10 +34,10 @@ def _start():
   _s["axis"] = "on"
   _s["count"] = 0
   _s["grid"] = "off"
-  _s["gridcolor"] = "grey"
   _s["boxes"] = 0
 
 _start()
+_s["gridcolor"] = "grey"
 
 def _num(v):
   return isinstance(v, (int, float))

@@ -90,6 +90,19 @@ TEST_F(Pyplot, WhatIsCollected) {
         {"plt.plot([1, 2]); plt.grid(); plt.show(); print(plt._s['lines'], plt._s['grid'], "
          "plt.axis(), plt._s['scaling'])",
          "[[]] off [0, 1, 0, 1] init"},
+        // Quartiles by interpolation: Q1 3.25, median 5.5, Q3 7.75; whiskers 1 and 9; 100 lies
+        // outside and is drawn as an ellipse of 50 segments.
+        {"plt.boxplot([9, 1, 2, 3, 4, 5, 6, 7, 8, 100]); l = plt._s['lines']; "
+         "print(len(l), l[0], l[4], l[5], l[-1])",
+         "59 [0.7, 3.25, 1.3, 3.25, 'k'] [1, 3.25, 1, 1, 'k'] [1, 7.75, 1, 9, 'k'] "
+         "[0.7, 5.5, 1.3, 5.5, 'r']"},
+        // The French quartiles and deciles: Q1 3, Q3 9, whiskers 2 and 10; 1 and 50 outside.
+        {"plt.boxplot(list(range(1, 11)) + [50], boxplot_type='fr'); l = plt._s['lines']; "
+         "print(len(l), l[0], l[1], l[4], l[5], l[-1])",
+         "109 [0.7, 3, 1.3, 3, 'k'] [0.7, 9, 1.3, 9, 'k'] [1, 3, 1, 2, 'k'] [1, 9, 1, 10, 'k'] "
+         "[0.7, 6, 1.3, 6, 'r']"},
+        // Without a colour, grid() takes grey again.
+        {"plt.grid(color='red'); plt.grid('on'); print(plt._s['gridcolor'])", "grey"},
     };
     int top = 0;
     for (const Case& c : cases) {
