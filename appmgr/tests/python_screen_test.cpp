@@ -228,6 +228,29 @@ TEST_F(PythonApp, APlotIsShownInTheFrenchModel) {
     EXPECT_GT(red, 150);
     ASSERT_TRUE(calc->type("EXIT"));
     EXPECT_EQ(rows().back(), "([1, 3], [1.0, 2.0, 3.0])");
+
+    // Typed at the prompt, each drawing waits for a key.
+    const std::pair<const char*, const char*> drawings[] = {
+        {"pyplot_bars", "plt.bar([1, 2, 3], [3, 5, 2], 0.5); _ = plt.hist([1, 2, 2, 3, 3, 3], 3)"},
+        {"pyplot_boxes", "plt.boxplot([[1, 2, 3, 4, 5, 9, 30], [2, 3, 3, 4, 8]])"},
+        {"pyplot_arrows",
+         "plt.arrow(0, 0, 1, 1, head_width=0.2); plt.arrow(0, 0, 1.5, 0, fc='r'); "
+         "_ = plt.axis([-1, 2, -1, 2])"},
+    };
+    for (const auto& [picture, line_text] : drawings) {
+        line(std::string(line_text) + "; plt.show()");
+        png(picture);
+        int coloured = 0;
+        for (int32_t y = 0; y < 165; ++y) {
+            for (int32_t x = 41; x < 384; ++x) {
+                const uint16_t p = calc->pixel(x, y + 24);
+                coloured += p != 0xFFFF && p != 0x0000 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(coloured, 20) << picture;
+        ASSERT_TRUE(calc->type("EXIT"));
+        EXPECT_EQ(rows().back().substr(0, 3), ">>>") << picture;  // no error
+    }
 }
 
 TEST_F(PythonApp, ExaminationModeListsTheScriptsOfMainMemory) {
