@@ -272,6 +272,16 @@ TEST_F(PythonApp, ExaminationModeListsTheScriptsOfMainMemory) {
     EXPECT_EQ(got[got.size() - 2], ">>>from ab import *");
     EXPECT_EQ(got.back(), "42");
 
+    // SEARCH: the item whose name begins with the text typed (in lower case).
+    ASSERT_TRUE(calc->type("EXIT F6"));
+    chars("cd");
+    png("exam_search");
+    ASSERT_TRUE(calc->type("EXE"));
+    png("exam_searched");
+    ASSERT_TRUE(calc->type("F1"));
+    got = rows();
+    EXPECT_EQ(got.back(), ">>>from cd import *");
+
     // Back in the list: the second item by its first letter, opened in the editor.
     ASSERT_TRUE(calc->type("EXIT"));
     chars("c");
