@@ -343,6 +343,15 @@ TEST_F(PythonApp, ExaminationModeListsTheScriptsOfMainMemory) {
     ASSERT_TRUE(calc->type("F2"));  // the same box for OPEN
     EXPECT_TRUE(framed());
     ASSERT_TRUE(calc->type("EXIT"));
+
+    // Both items deleted: "No Data", and only NEW and SHELL are left on the bar.
+    ASSERT_TRUE(calc->type("F5 F1 F5 F1"));
+    png("exam_no_data");
+    EXPECT_FALSE(pyport_script_exists("abcde.py"));
+    EXPECT_FALSE(pyport_script_exists("cd.py"));
+    ASSERT_TRUE(calc->type("F1 F4"));  // RUN is gone; SHELL opens the shell
+    line("print(1 + 1)");
+    EXPECT_EQ(rows().back(), "2");
 }
 
 TEST_F(PythonApp, AChangedScriptIsSavedAsExaminationModeBegins) {

@@ -197,6 +197,8 @@ TEST_F(Pyplot, FromImportBringsThePublicNamesOnly) {
     ASSERT_EQ(run("from matplotlib.pyplot import *"), "");
     EXPECT_EQ(run("print(hist([2], 1))"), "([1], [1.5, 2.5])");
     EXPECT_EQ(run("print(_s)"), "NameError: name '_s' is not defined");
+    // The drawing module stays private: plt is still the module imported under that name.
+    EXPECT_EQ(run("print(plt.boxplot == boxplot)"), "True");
 }
 
 }  // namespace
