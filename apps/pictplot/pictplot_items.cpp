@@ -9,6 +9,7 @@
 #include "storage/files/fls_file.h"
 #include "storage/files/picture_file.h"
 #include "storage/files/progress_popup.h"
+#include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/heap.h"
@@ -30,11 +31,11 @@ constexpr int kSectionPoints = 8;
 constexpr int kSectionNumbers = 9;
 constexpr int kSectionSettings = 10;
 constexpr int kSectionLastCopied = 11;
-constexpr uint32_t kVWindowBlock = sizeof(PictureVWindowSection);  // 140
+constexpr uint32_t kVWindowBlock = sizeof(PictureVWindowSection);                 // 140
 constexpr uint32_t kTimeBlock = sizeof(PictureListHead) + 2 * sizeof(BcdNumber);  // 44
-constexpr uint32_t kSettingsBlock = sizeof(PictureSettingsSection);  // 16
-constexpr uint32_t kPointsHead = sizeof(PictureListsHead);            // 24
-constexpr uint32_t kEntryHead = sizeof(PictureEntryHead);             // 10
+constexpr uint32_t kSettingsBlock = sizeof(PictureSettingsSection);               // 16
+constexpr uint32_t kPointsHead = sizeof(PictureListsHead);                        // 24
+constexpr uint32_t kEntryHead = sizeof(PictureEntryHead);                         // 10
 constexpr uint32_t kNumber = sizeof(BcdNumber);
 constexpr char kVersion[4] = {'0', '1', '0', '0'};
 constexpr char kTimeName[8] = {'P', 'G', 'T', 'i', 'm', 'e', 0, 0};
@@ -46,7 +47,7 @@ constexpr uint32_t kCopyChunk = 12288;
 
 // The eight setting bytes of the block, in the block's order.
 void settings_out(const PictPlotState& s, uint8_t* out) {
-    const uint8_t bytes[8] = {s.keep_range_view,  s.plot_colour,     s.set_plot_type,
+    const uint8_t bytes[8] = {s.keep_range_view,   s.plot_colour,     s.set_plot_type,
                               s.set_sketch_colour, s.set_sketch_line, s.set_grid,
                               s.set_axes,          s.set_label};
     std::memcpy(out, bytes, sizeof bytes);
@@ -115,6 +116,7 @@ int pictplot_setup_item_write(const PictPlotState& state) {
     item.t_start = state.t_start;
     item.t_step = state.t_step;
     (void)mcs_delete_in_folder(FOLDER_PICTPLT, PICTPLOT_SETUP);
+    (void)mcs_folder_create(FOLDER_PICTPLT, nullptr);  // made on the first write
     return mcs_create_in_folder(FOLDER_PICTPLT, PICTPLOT_SETUP, sizeof item, &item) == MCS_OK
                ? 0
                : int{CALC_ERR_MEMORY};
@@ -180,8 +182,8 @@ int pictplot_file_copy_bytes(FlsHandle destination, FlsHandle source, uint32_t c
     int result = 0;
     while (done < count) {
         const uint32_t n = std::min(chunk, count - done);
-        const int32_t got =
-            fls_read(source, static_cast<int32_t>(source_offset + done), buffer, static_cast<int32_t>(n));
+        const int32_t got = fls_read(source, static_cast<int32_t>(source_offset + done), buffer,
+                                     static_cast<int32_t>(n));
         if (got < 0) {
             result = CALC_ERR_MEMORY;
             break;
@@ -306,6 +308,6 @@ int pictplot_file_write_data(const VWindow& window, const PictPlotState& state, 
     if (const int code = block_written(memfile_pict_section10_write(destination, &settings))) {
         return code;
     }
-    return copy_sections(destination, source, source_header, kSectionLastCopied,
-                         kSectionLastCopied, 0);
+    return copy_sections(destination, source, source_header, kSectionLastCopied, kSectionLastCopied,
+                         0);
 }

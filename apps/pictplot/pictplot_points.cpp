@@ -86,8 +86,8 @@ void pictplot_marker_draw(PictPlotState& state, int32_t column, int32_t row, int
     } else if (state.axis_mode != PICT_AXIS_PICTURE) {
         last = kLeftPaneLast;
     }
-    const uint8_t code = colour >= 0 && colour < PICT_MARKER_COLOURS ? static_cast<uint8_t>(colour)
-                                                                      : kBlack;
+    const uint8_t code =
+        colour >= 0 && colour < PICT_MARKER_COLOURS ? static_cast<uint8_t>(colour) : kBlack;
     for (int r = 0; r < PICT_MARKER_SIZE; ++r) {
         const int32_t y = row - PICT_MARKER_CENTRE + r;
         if (y < 0 || y >= kRows) continue;

@@ -117,16 +117,16 @@ void draw_row(const PictPlotState& state, const PictSettingsRow& row, int text_r
 void draw_list(const PictPlotState& state, int count, const PictSettingsRow* rows, int first_row,
                int label_width, int top, int cursor) {
     const int visible = kLastTextRow - first_row + 1;
-    disp_fill_content_clipped(0, TEXT_CELL_HEIGHT * first_row, PICT_SCREEN_W - 1,
-                              PICT_SCREEN_H - 1, COLOR_WHITE);
+    disp_fill_content_clipped(0, TEXT_CELL_HEIGHT * first_row, PICT_SCREEN_W - 1, PICT_SCREEN_H - 1,
+                              COLOR_WHITE);
     for (int i = 0; i < visible && top + i < count; ++i) {
         draw_row(state, rows[top + i], first_row + i, label_width, top + i == cursor);
     }
     const int32_t arrow_x = TEXT_CELL_WIDTH * (kLastColumn - 1);
     if (top > 0) {
         static constexpr uint8_t kUp[] = {0xE6, 0x92, 0};
-        text_draw_at_colors(arrow_x, COLOR_MAGENTA, COLOR_WHITE, kUp,
-                            TEXT_CELL_HEIGHT * first_row, 0);
+        text_draw_at_colors(arrow_x, COLOR_MAGENTA, COLOR_WHITE, kUp, TEXT_CELL_HEIGHT * first_row,
+                            0);
     }
     if (top + visible < count) {
         static constexpr uint8_t kDown[] = {0xE6, 0x93, 0};
@@ -312,8 +312,11 @@ void describe_display(const PictPlotState& s, PictRowText& l, PictRowText& v) {
     if (kind >= 2) std::snprintf(digits, sizeof digits, "%d", f & kFormatDigits);
     MessageText eng{};
     if ((f & kFormatEng) != 0) msg_get_text(kMsgEngMark, &eng);
-    std::snprintf(reinterpret_cast<char*>(v.text), sizeof v.text, "%s%s", digits,
-                  reinterpret_cast<const char*>(eng.text));
+    // The digit and the engineering mark ("/E") are a few bytes; the rest is cut.
+    char* out = reinterpret_cast<char*>(v.text);
+    std::memcpy(out, digits, std::strlen(digits) + 1);
+    std::strncat(out, reinterpret_cast<const char*>(eng.text),
+                 sizeof v.text - 1 - std::strlen(out));
 }
 
 constexpr FkeyMenuItem kNone{FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0};
@@ -330,9 +333,7 @@ const PictSettingsRow kSetupRows[] = {
      describe_sketch_line,
      {{key(kLineLabels[0], 1), key(kLineLabels[1], 2), key(kLineLabels[2], 3),
        key(kLineLabels[3], 4), key(kLineLabels[4], 5)}}},
-    {set_angle,
-     describe_angle,
-     {{key(kLabelDeg, 1), key(kLabelRad, 2), key(kLabelGra, 3), kNone}}},
+    {set_angle, describe_angle, {{key(kLabelDeg, 1), key(kLabelRad, 2), key(kLabelGra, 3), kNone}}},
     {set_complex,
      describe_complex,
      {{key(kLabelReal, 1), key(kLabelComplexAbi, 2), key(kLabelComplexPolar, 3), kNone}}},
@@ -359,16 +360,15 @@ const Model kModels[] = {
     {{11, -1}, {0xC8, 0x90, 0x8B, 0x89, 0xC9, 0x90, 0x89, 0x7F, 0x1D}},
     {{12, -1},
      {0xC8, 0x90, 0xA8, 0x33, 0x89, 0xC9, 0x90, 0x8B, 0x89, 0x7F, 0x1D, 0x90, 0x89, 0x7F, 0x1E}},
-    {{13, -1}, {0xC8, 0x90, 0xA8, 0x34, 0x89, 0xC9, 0x90, 0xA8, 0x33, 0x89, 0x7F, 0x1D,
-                0x90, 0x8B, 0x89, 0x7F, 0x1E, 0x90, 0x89, 0x7F, 0x1F}},
+    {{13, -1}, {0xC8, 0x90, 0xA8, 0x34, 0x89, 0xC9, 0x90, 0xA8, 0x33, 0x89, 0x7F,
+                0x1D, 0x90, 0x8B, 0x89, 0x7F, 0x1E, 0x90, 0x89, 0x7F, 0x1F}},
     {{14, -1}, {0xC8, 0x89, 0xC9, 0xA9, 0x85, 0x90}},
     {{15, -1}, {0xC8, 0xA9, 0xA5, 0x28, 0xC9, 0x90, 0x29}},
     {{26, -1}, {0xC8, 0xA9, 0xC9, 0xA8, 0x90}},
     {{16, -1}, {0xC8, 0xA9, 0x90, 0xA8, 0xC9}},
-    {{17, -1},
-     {0xC8, 0xA9, 0x81, 0x28, 0xC9, 0x90, 0x89, 0x7F, 0x1D, 0x29, 0x89, 0x7F, 0x1E}},
-    {{18, -1}, {0x7F, 0x1D, 0xB9, 0x28, 0x31, 0x89, 0xC8, 0xA9, 0xA5, 0x28, 0x87, 0xC9, 0x90,
-                0x29, 0x29}},
+    {{17, -1}, {0xC8, 0xA9, 0x81, 0x28, 0xC9, 0x90, 0x89, 0x7F, 0x1D, 0x29, 0x89, 0x7F, 0x1E}},
+    {{18, -1},
+     {0x7F, 0x1D, 0xB9, 0x28, 0x31, 0x89, 0xC8, 0xA9, 0xA5, 0x28, 0x87, 0xC9, 0x90, 0x29, 0x29}},
 };
 
 constexpr uint32_t kTypeYEquals = 0x100;

@@ -9,6 +9,7 @@
 #include "storage/graph/graph_numbers.h"
 #include "storage/list_attrs.h"
 #include "storage/list_items.h"
+#include "storage/mcs_items.h"
 #include "sysui/base/busy.h"
 #include "sysui/error_box.h"
 
@@ -46,7 +47,7 @@ int companion_make(int n, uint32_t count) {
     const uint8_t made = item_list_attr_create(name, count);
     if (made == 0) return 0;
     return made == kNoRoom || made == MCS_ERR_NO_ROOM_CREATE ? int{CALC_ERR_MEMORY}
-                                                      : PICTPLOT_ERR_APPLICATION;
+                                                             : PICTPLOT_ERR_APPLICATION;
 }
 
 }  // namespace
@@ -116,7 +117,7 @@ void pictplot_ext_colours_to_style(const PictPlotGraphExt& extension, StatGraphL
     constexpr int kPlain = 6;  // extension bytes 54..59
     std::memcpy(ext.style, extension.colours, kPlain);
     // Extension bytes 62..67, 60, 61 (colours[8..13], colours[6..7]) as one nibble stream.
-    const uint8_t stream[8] = {extension.colours[8],  extension.colours[9], extension.colours[10],
+    const uint8_t stream[8] = {extension.colours[8],  extension.colours[9],  extension.colours[10],
                                extension.colours[11], extension.colours[12], extension.colours[13],
                                extension.colours[6],  extension.colours[7]};
     for (int j = 0; j < 8; ++j) {
@@ -146,8 +147,8 @@ int pictplot_sg_slots_prepare(StatGraphListRecord* graph, StatGraphListExt* ext,
         }
         g.x_list = static_cast<uint16_t>(pictplot_temp_list(x));
         g.y_list = static_cast<uint16_t>(pictplot_temp_list(x + 1));
-        const bool no_frequency = r.freq_range.first_column == 0 ||
-                                  r.graph_type == SGRAPH_NPPLOT || without_frequency(r.graph_type);
+        const bool no_frequency = r.freq_range.first_column == 0 || r.graph_type == SGRAPH_NPPLOT ||
+                                  without_frequency(r.graph_type);
         g.frequency_list = no_frequency ? 0 : static_cast<uint16_t>(pictplot_temp_list(x + 2));
         if (!no_frequency && frequency != 0) return frequency;
     }
@@ -163,8 +164,8 @@ int pictplot_regression_run(int& ran, StatGraphListExt* ext, StatGraphListRecord
     StatGraphListRecord& g = graph[slot];
     if (without_frequency(g.type)) g.frequency_list = 0;
     int code = sgraph_data_check(slot, g, ext[slot]);
-    const bool runs = g.type == SGRAPH_SCATTER || g.type == SGRAPH_XYLINE ||
-                      sgraph_is_regression(g.type);
+    const bool runs =
+        g.type == SGRAPH_SCATTER || g.type == SGRAPH_XYLINE || sgraph_is_regression(g.type);
     if (code == 0 && runs) {
         code = sgraph_slot_regression_run(slot, g);
         ran = code == 0 ? 1 : 0;

@@ -5,6 +5,7 @@
 
 #include "storage/app_folders.h"
 #include "storage/graph/graph_numbers.h"
+#include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
 #include "storage/stat_conditions.h"
 
@@ -29,6 +30,12 @@ constexpr CellRange kYFirstFive{1, 1, 1, 5};
 constexpr CellRange kTFirstFive{2, 1, 5, 5};
 constexpr CellRange kExtData{2, 1, 2, 5};
 constexpr CellRange kExtCategory{1, 1, 1, 5};
+
+// The application's folder exists once the application ran; a program or the statistics
+// screens may reach its items before that.
+void folder_ensure() {
+    (void)mcs_folder_create(FOLDER_PICTPLT, nullptr);
+}
 
 int write_code(uint8_t code) {
     return mcs_write_ok(code) ? 0 : code;
@@ -80,6 +87,7 @@ int pictplot_sc_cnd_read(StatCalcCond& out) {
 
 int pictplot_sc_cnd_write(const StatCalcCond& in) {
     if (!exists(PICTPLOT_SC_CND)) {
+        folder_ensure();
         return write_code(mcs_create_in_folder(FOLDER_PICTPLT, PICTPLOT_SC_CND, sizeof in, &in));
     }
     return write_code(mcs_write_in_folder(sizeof in, FOLDER_PICTPLT, PICTPLOT_SC_CND, &in, 0));
@@ -168,17 +176,18 @@ int pictplot_sg_item_create(const BcdNumber& first, const BcdNumber& second, int
     const bool second_in = !gnum_lt(second, BcdNumber{}) && gnum_lt(second, high);
     const bool cnd = which == PICTPLOT_ITEM_SG_CND;
     const char* name = cnd ? PICTPLOT_SG_CND : PICTPLOT_SG_CDX;
-    if (!exists(name) &&
-        mcs_create_in_folder(FOLDER_PICTPLT, name, cnd ? PICTPLOT_SG_CND_SIZE : PICTPLOT_SG_CDX_SIZE,
-                             nullptr) != MCS_OK) {
+    if (!exists(name)) folder_ensure();
+    if (!exists(name) && mcs_create_in_folder(FOLDER_PICTPLT, name,
+                                              cnd ? PICTPLOT_SG_CND_SIZE : PICTPLOT_SG_CDX_SIZE,
+                                              nullptr) != MCS_OK) {
         return CALC_ERR_MEMORY;
     }
     if (first_in &&
         !mcs_write_ok(mcs_write_in_folder(sizeof first, FOLDER_PICTPLT, name, &first, 0))) {
         return CALC_ERR_MEMORY;
     }
-    if (second_in && !mcs_write_ok(mcs_write_in_folder(sizeof second, FOLDER_PICTPLT, name,
-                                                       &second, sizeof first))) {
+    if (second_in && !mcs_write_ok(mcs_write_in_folder(sizeof second, FOLDER_PICTPLT, name, &second,
+                                                       sizeof first))) {
         return CALC_ERR_MEMORY;
     }
     return first_in && second_in ? 0 : int{CALC_ERR_RANGE};

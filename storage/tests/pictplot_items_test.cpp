@@ -94,8 +94,9 @@ TEST_F(PictPlotItems, FirstStartCreatesGraphItemsFromTheWindow) {
         // draw, type 1, X {0,1,0,5}, Y {1,1,1,5}, frequency 0, mark 2, colour 0.
         const std::string draw = k == 1 ? "01 00" : "00 00";
         EXPECT_EQ(hex(sg, 24 + 32 * k, 32),
-                  draw + " 01 00 00 00 01 00 00 00 05 00 01 00 01 00 01 00 05 00 "
-                         "00 00 00 00 00 00 00 00 02 00 00 00")
+                  draw +
+                      " 01 00 00 00 01 00 00 00 05 00 01 00 01 00 01 00 05 00 "
+                      "00 00 00 00 00 00 00 00 02 00 00 00")
             << k;
     }
 
@@ -109,8 +110,7 @@ TEST_F(PictPlotItems, FirstStartCreatesGraphItemsFromTheWindow) {
         EXPECT_EQ(hex(cdx, at + 10, 16), hex(Bytes(16, 0), 0, 16)) << k;
         EXPECT_EQ(hex(cdx, at + 26, 16), "01 00 01 00 01 00 05 00 02 00 01 00 02 00 05 00") << k;
         EXPECT_EQ(hex(cdx, at + 42, 8), hex(Bytes(8, 0), 0, 8)) << k;
-        EXPECT_EQ(hex(cdx, at + 50, 18),
-                  "00 00 01 00 00 01 00 74 41 03 11 00 11 00 14 00 12 00")
+        EXPECT_EQ(hex(cdx, at + 50, 18), "00 00 01 00 00 01 00 74 41 03 11 00 11 00 14 00 12 00")
             << k;
         // 68..71: the spreadsheet's link mark; never an address.
         EXPECT_EQ(hex(cdx, at + 68, 4), "01 00 00 00") << k;
@@ -166,29 +166,28 @@ TEST_F(PictPlotItems, HeadNumbersWithinTheirLimits) {
         bool first_written;
         bool second_written;
     } cases[] = {
-        {"-7", "0", 0, true, true},
-        {"9.99E97", "9.99E97", 0, true, true},
-        {"1E98", "2", 28, false, true},
-        {"-1E98", "2", 28, false, true},
-        {"3", "-1", 28, true, false},
-        {"3", "1E98", 28, true, false},
+        {"-7", "0", 0, true, true},       {"9.99E97", "9.99E97", 0, true, true},
+        {"1E98", "2", 28, false, true},   {"-1E98", "2", 28, false, true},
+        {"3", "-1", 28, true, false},     {"3", "1E98", 28, true, false},
         {"1E99", "-5", 28, false, false},
     };
     for (const Case& c : cases) {
         for (int which : {PICTPLOT_ITEM_SG_CND, PICTPLOT_ITEM_SG_CDX}) {
             const char* name = which == PICTPLOT_ITEM_SG_CND ? PICTPLOT_SG_CND : PICTPLOT_SG_CDX;
-            ASSERT_EQ(mcs_delete_in_folder(FOLDER_PICTPLT, name) == MCS_OK ||
-                          item_bytes(name).empty(),
-                      true);
+            ASSERT_EQ(
+                mcs_delete_in_folder(FOLDER_PICTPLT, name) == MCS_OK || item_bytes(name).empty(),
+                true);
             const BcdNumber first = gnum_text(c.first);
             const BcdNumber second = gnum_text(c.second);
             EXPECT_EQ(pictplot_sg_item_create(first, second, which), c.result) << c.first;
             const Bytes b = item_bytes(name);
-            ASSERT_EQ(b.size(), which == PICTPLOT_ITEM_SG_CND ? PICTPLOT_SG_CND_SIZE
-                                                                : PICTPLOT_SG_CDX_SIZE);
+            ASSERT_EQ(b.size(),
+                      which == PICTPLOT_ITEM_SG_CND ? PICTPLOT_SG_CND_SIZE : PICTPLOT_SG_CDX_SIZE);
             EXPECT_EQ(same_number(b, 0, first), c.first_written) << c.first;
             EXPECT_EQ(same_number(b, 12, second), c.second_written) << c.second;
-            if (!c.first_written) EXPECT_TRUE(same_number(b, 0, BcdNumber{}));
+            if (!c.first_written) {
+                EXPECT_TRUE(same_number(b, 0, BcdNumber{}));
+            }
         }
     }
 }

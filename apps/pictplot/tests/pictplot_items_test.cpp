@@ -77,6 +77,7 @@ class PictPlotItemsTest : public FlashFolderTest {
     // Saves source as destination with the state and points; the write's result.
     int save(const FlsWidePath& from, const char* to, const PictPlotPoint* points) {
         const FlsWidePath target = path(std::string("\\\\fls0\\") + to);
+        (void)fls_delete(target.c_str());
         EXPECT_EQ(fls_create(target.c_str(), nullptr, 1), FLS_OK);
         const FlsHandle in = fls_open(from.c_str(), FLS_OPEN_READ);
         const FlsHandle out = fls_open(target.c_str(), FLS_OPEN_WRITE);
@@ -193,8 +194,7 @@ TEST_F(PictPlotItemsTest, SavedBlocksAsBytes) {
         EXPECT_EQ(hex(b, at + 8 + 12 * i, 12), file_hex(gnum_int(i + 1))) << i;
     }
     at += 140;
-    EXPECT_EQ(hex(b, at, 20),
-              "30 31 30 30 00 00 00 18 00 00 50 47 54 69 6D 65 00 00 00 02");
+    EXPECT_EQ(hex(b, at, 20), "30 31 30 30 00 00 00 18 00 00 50 47 54 69 6D 65 00 00 00 02");
     EXPECT_EQ(hex(b, at + 20, 12), file_hex(gnum_text("0")));
     EXPECT_EQ(hex(b, at + 32, 12), file_hex(gnum_text("0.5")));
     at += 44;
@@ -265,6 +265,7 @@ FlsWidePath lists_file(const FlsWidePath& picture, const char* name, const int c
     for (uint32_t s : header.sizes) total += s;
     header.total = total;
     fls_header_set_size(total + 32, container);
+    (void)fls_delete(target.c_str());
     EXPECT_EQ(fls_create(target.c_str(), nullptr, 1), FLS_OK);
     const FlsHandle out = fls_open(target.c_str(), FLS_OPEN_WRITE);
     EXPECT_EQ(memfile_container_header_write(out, &container), 0);

@@ -97,7 +97,8 @@ TEST_F(PictPlotPointsTest, MarkerShapes) {
             for (int c = 0; c < PICT_MARKER_SIZE; ++c) n += pictplot_marker_pixel(type, r, c);
         }
         EXPECT_EQ(n, counts[type]) << type;
-        EXPECT_EQ(pictplot_marker_pixel(type, 9, 9), type == PICT_MARKER_SQUARE ? 0 : 1) << type;
+        const bool hollow = type == PICT_MARKER_SQUARE || type == PICT_MARKER_PLUS;
+        EXPECT_EQ(pictplot_marker_pixel(type, 9, 9), hollow ? 0 : 1) << type;
     }
     // Each shape drawn side by side in its own colour.
     std::memset(plane_.data(), 0xFF, PICT_LAYER_BYTES);

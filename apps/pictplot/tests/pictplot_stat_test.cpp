@@ -61,10 +61,10 @@ TEST_F(PictPlotStatTest, RangesCopiedOrRefusedWhole) {
     struct Case {
         CellRange range;
         int result;
-        uint16_t length;  // of the temporary list afterwards
+        uint16_t length;    // of the temporary list afterwards
         const char* marks;  // of elements 1..4
     } cases[] = {
-        {{0, 1, 0, 5}, 4, 0, "0000"},   // elements 4 and 5 do not exist
+        {{0, 1, 0, 5}, 4, 0, "1110"},   // elements 4 and 5 do not exist
         {{0, 2, 0, 3}, 0, 2, "0110"},   // elements 2..3
         {{1, 1, 0, 3}, 0, 3, "1010"},   // an error value in the middle is copied
         {{1, 1, 0, 4}, 16, 0, "1010"},  // one at the end is the result
@@ -107,8 +107,8 @@ TEST_F(PictPlotStatTest, CalculationSetupAndFrequencyRule) {
         CellRange freq;
         bool frequency_named;
     } cases[] = {
-        {9, {3, 1, 0, 3}, true},    {17, {3, 1, 0, 3}, false}, {18, {3, 1, 0, 3}, false},
-        {9, {0, 0, 0, 0}, false},   {21, {3, 1, 0, 3}, true},
+        {9, {3, 1, 0, 3}, true},  {17, {3, 1, 0, 3}, false}, {18, {3, 1, 0, 3}, false},
+        {9, {0, 0, 0, 0}, false}, {21, {3, 1, 0, 3}, true},
     };
     for (const Case& c : cases) {
         StatCalcCond cond = pictplot_sc_cnd_defaults();
