@@ -4,7 +4,7 @@
 // frame series, and damaged or truncated files refused with nothing changed.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -23,6 +23,7 @@
 #include "storage/memfile/item_byte_order.h"
 #include "storage/tests/flash_folder_fixture.h"
 #include "testsupport/calc_state.h"
+#include "testsupport/numbers.h"
 #include "testsupport/picture_files.h"
 
 namespace {
@@ -33,15 +34,10 @@ bool same(const BcdNumber& a, const BcdNumber& b) {
     return std::memcmp(a.bytes, b.bytes, sizeof a.bytes) == 0;
 }
 
+// Bytes from..from + count - 1 (as far as there are any) as hex text.
 std::string hex(const Bytes& b, size_t from, size_t count) {
-    std::string s;
-    char buf[4];
-    for (size_t i = from; i < from + count && i < b.size(); ++i) {
-        std::snprintf(buf, sizeof buf, "%02X", b[i]);
-        if (!s.empty()) s += ' ';
-        s += buf;
-    }
-    return s;
+    if (from >= b.size()) return "";
+    return testnum::hex(b.data() + from, std::min(count, b.size() - from));
 }
 
 uint32_t be32(const Bytes& b, size_t at) {
