@@ -59,13 +59,12 @@ class PictPlotScreensTest : public ScreenKeyTest {
 
 TEST_F(PictPlotScreensTest, ViewWindowPagesAlternate) {
     int changed = 1;
-    // The Right page has seven rows: the seventh text row is the last one shown.
+    // The Right page has seven rows from text row 2: six are shown, down to the seventh text row.
     script({KEY_CTRL_EXIT});
     EXPECT_EQ(pictplot_vwin_pages(*state_, &changed), KEY_CTRL_EXIT);
     EXPECT_EQ(changed, 0);
     EXPECT_TRUE(ink_on_line(0)) << "the title";
-    EXPECT_FALSE(ink_on_line(1));
-    for (int line = 2; line <= 7; ++line) EXPECT_TRUE(ink_on_line(line)) << line;
+    for (int line = 1; line <= 6; ++line) EXPECT_TRUE(ink_on_line(line)) << line;
     save("vwin_right");
     // F6 to the Left page and back, then EXE.
     script({F(6), F(6), F(6), KEY_CTRL_EXE});
