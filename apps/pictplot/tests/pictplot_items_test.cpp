@@ -402,3 +402,55 @@ TEST_F(PictPlotItemsTest, DamagedSourcesRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+class PictPlotCopyTest : public FlashFolderTest {
+  protected:
+    void SetUp() override {
+        reset_calculator_state();
+        FlashFolderTest::SetUp();
+    }
+};
+
+TEST_F(PictPlotCopyTest, CopiesAcrossChunksAndStopsAtTheEnd) {
+    std::string source(40000, '\0');
+    for (size_t i = 0; i < source.size(); ++i) source[i] = static_cast<char>(i * 7 + i / 251);
+    put("S.bin", source);
+    struct Case {
+        uint32_t head;    // bytes the destination holds before the copy
+        uint32_t offset;  // of the source
+        uint32_t count;
+        int result;
+        uint32_t copied;
+    } cases[] = {
+        {10, 100, 30000, 0, 30000},  // first chunk to 4096, then 12,288 a chunk
+        {0, 0, 40000, 0, 40000},     // aligned from the start
+        {4095, 39990, 10, 0, 10},    // one byte to the boundary, then the rest
+        {5, 39000, 5000, 43, 1000},  // the source ends: a read of nothing
+        {5, 50000, 10, 43, 0},
+    };
+    const FlsWidePath src = path("\\\\fls0\\S.bin");
+    const FlsWidePath dst = path("\\\\fls0\\D.bin");
+    for (const Case& c : cases) {
+        (void)fls_delete(dst.c_str());
+        ASSERT_EQ(fls_create(dst.c_str(), nullptr, 1), FLS_OK);
+        const FlsHandle in = fls_open(src.c_str(), FLS_OPEN_READ);
+        const FlsHandle out = fls_open(dst.c_str(), FLS_OPEN_WRITE);
+        ASSERT_GE(in, 0);
+        ASSERT_GE(out, 0);
+        const std::string head(c.head, 'h');
+        ASSERT_EQ(fls_write(out, head.data(), static_cast<int32_t>(head.size())),
+                  static_cast<int32_t>(head.size()));
+        EXPECT_EQ(pictplot_file_copy_bytes(out, in, c.count, c.offset, c.count > 20000 ? 1 : 0),
+                  c.result)
+            << c.offset;
+        fls_close(in);
+        fls_close(out);
+        EXPECT_EQ(get("D.bin"),
+                  head + source.substr(std::min<size_t>(c.offset, source.size()), c.copied))
+            << c.offset;
+    }
+}
+
+}  // namespace
