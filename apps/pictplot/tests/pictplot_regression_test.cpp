@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "apps/graph/engine/graph_context.h"
+#include "apps/graph/engine/graph_planes.h"
 #include "apps/pictplot/pictplot_regression.h"
 #include "apps/pictplot/pictplot_state.h"
 #include "apps/stat/sgraph/sgraph_records.h"
@@ -13,6 +15,7 @@
 #include "storage/graph/pictplot_items.h"
 #include "storage/list_items.h"
 #include "testsupport/screen_fixture.h"
+#include "testsupport/test_output.h"
 
 namespace {
 
@@ -66,6 +69,20 @@ TEST_F(PictPlotRegressionTest, LinearRegressionKeptForTheCurve) {
         std::memcpy(n.bytes, v.bytes, sizeof n.bytes);
         EXPECT_TRUE(gnum_eq(gnum_clean(n), gnum_text(expected[i - 1]))) << i;
     }
+}
+
+TEST_F(PictPlotRegressionTest, DrawnWithAContext) {
+    // Y = X^2 - 1: the quadratic model over points 1..5, drawn with a graph context.
+    points({-2, -1, 0, 1, 2}, {3, 0, -1, 0, 3});
+    GraphContext ctx{};
+    GraphFuncTable table{};
+    ctx.plane = graph_planes;
+    ctx.funcs = &table;
+    state_->gctx = &ctx;
+    EXPECT_EQ(pictplot_regression_command(16), PICT_REGRESSION_DRAWN);
+    EXPECT_EQ(state_->sg_draw[2], 11);
+    state_->gctx = nullptr;
+    EXPECT_TRUE(save_display_picture(test_output_path("pictplot_regression_quad")));
 }
 
 TEST_F(PictPlotRegressionTest, TooFewPointsShowTheError) {
