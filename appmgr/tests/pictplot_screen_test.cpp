@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -239,6 +240,90 @@ TEST_F(PictPlotApp, ListShowsThePointsAndTakesTypedValues) {
     png("list_third_point");
     ASSERT_TRUE(calc->type("EXIT"));
     EXPECT_EQ(pictplot_state->point_count, 3);
+}
+
+TEST_F(PictPlotApp, FrameSeriesAdvancesWithEachPointAndPlaysThreePasses) {
+    bool ok = false;
+    (void)write_test_series("SER.jb3", 4, 384, 192, &ok);
+    ASSERT_TRUE(ok);
+    launch();
+    ASSERT_TRUE(calc->type("EXE"));
+    const PictPlotState& s = *pictplot_state;
+    ASSERT_EQ(s.pict_kind, PICT_KIND_SERIES);
+    EXPECT_EQ(s.frame_count, 4);
+    EXPECT_EQ(s.capacity, 4);
+    png("series_opened");
+    EXPECT_EQ(calc->pixel(8, 24 + 10), test_series_frame_colour(1));
+    // Plot mode shows the frame of the next point: frame 1, then 2 after the first point.
+    ASSERT_TRUE(calc->type("OPTN F2"));
+    EXPECT_EQ(calc->pixel(8, 24 + 10), test_series_frame_colour(1));
+    ASSERT_TRUE(calc->type("5 EXE"));
+    EXPECT_EQ(s.shown_frame, 2);
+    EXPECT_EQ(calc->pixel(8, 24 + 10), test_series_frame_colour(2));
+    ASSERT_TRUE(calc->type("4 EXE 6 EXE 8 EXE"));
+    // The fourth point fills the series: "Finish plotting" until EXIT.
+    png("series_finish_plotting");
+    EXPECT_EQ(s.point_count, 4);
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(s.shown_frame, 1);
+    // The T values follow the points 0, 1, 2, 3.
+    EXPECT_TRUE(same(element(2, 4), num("3")));
+    ASSERT_TRUE(calc->type("EXIT"));
+    // PLAY is on the third page of the menu with points; Auto.
+    ASSERT_TRUE(calc->type("OPTN F6 F6 F2 F1"));
+    EXPECT_EQ(s.mode, PICT_MODE_PLAYBACK);
+    std::string shown = std::to_string(s.shown_frame);
+    for (int tick = 0; tick < 20 && s.mode == PICT_MODE_PLAYBACK; ++tick) {
+        calc->host().advance_clock(1000);
+        ASSERT_TRUE(calc->wait_idle());
+        if (s.mode == PICT_MODE_PLAYBACK) shown += std::to_string(s.shown_frame);
+    }
+    EXPECT_EQ(shown, "123412341234");
+    EXPECT_EQ(s.mode, PICT_MODE_PICTURE);
+    png("series_after_playback");
+    // Back on the picture screen: the frame of the last point.
+    EXPECT_EQ(s.shown_frame, 4);
+}
+
+TEST_F(PictPlotApp, SavedPointsComeBackWithTheFile) {
+    open_picture();
+    ASSERT_TRUE(calc->type("OPTN F2 9 EXE 1 EXE EXIT"));
+    ASSERT_EQ(length(0), 2);
+    // FILE, SAVE.
+    ASSERT_TRUE(calc->type("OPTN F1 F2"));
+    png("saved");
+    EXPECT_FALSE(fs::exists(user / "FLASH_Folder" / "_pgtemp_"));
+    // DELETE all points: no points left.
+    ASSERT_TRUE(calc->type("OPTN F6 F4"));
+    png("delete_all_question");
+    ASSERT_TRUE(calc->type("F1"));
+    EXPECT_EQ(length(0), 0);
+    EXPECT_EQ(pictplot_state->point_count, 0);
+    // FILE, OPEN, the same file: both points again, with their times.
+    ASSERT_TRUE(calc->type("OPTN F1 F1"));
+    png("open_again_selection");
+    ASSERT_TRUE(calc->type("EXE"));
+    png("opened_with_points");
+    EXPECT_EQ(pictplot_state->point_count, 2);
+    ASSERT_EQ(length(0), 2);
+    EXPECT_TRUE(same(element(0, 1), num("4.2"))) << hex(element(0, 1));
+    EXPECT_TRUE(same(element(0, 2), num("-4.2"))) << hex(element(0, 2));
+    EXPECT_TRUE(same(element(2, 2), num("1")));
+    EXPECT_GT(magenta(318 - 9, 24 + 34 - 9, 318 + 9, 24 + 34 + 9), 10);
+}
+
+TEST_F(PictPlotApp, DamagedPictureGivesTheErrorAndChangesNothing) {
+    // A file that claims to be a picture but stops inside its header.
+    std::ofstream(user / "FLASH_Folder" / "BAD.jq3", std::ios::binary) << "not a picture";
+    launch();
+    ASSERT_TRUE(calc->type("EXE"));
+    png("damaged_picture_error");
+    EXPECT_EQ(pictplot_state->pict_kind, PICT_KIND_NONE);
+    uint32_t size = 0;
+    EXPECT_NE(mcs_find_in_folder(FOLDER_PICTPLT, "PATH", size), 0);
+    // The box closes and the selection shows again.
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(pictplot_state->pict_kind, PICT_KIND_NONE);
 }
 
 TEST_F(PictPlotApp, StalePathIsDeletedAndTheSelectionShows) {

@@ -9,6 +9,7 @@
 #include "apps/pictplot/pictplot_edit.h"
 #include "apps/pictplot/pictplot_file.h"
 #include "apps/pictplot/pictplot_list.h"
+#include "apps/pictplot/pictplot_play.h"
 #include "apps/pictplot/pictplot_plot.h"
 #include "apps/pictplot/pictplot_points.h"
 #include "apps/pictplot/pictplot_screen.h"
@@ -26,6 +27,7 @@
 #include "sysui/base/timers.h"
 #include "sysui/color_popup.h"
 #include "sysui/error_box.h"
+#include "sysui/filesel/filesel.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
 #include "sysui/status_bar.h"
@@ -159,11 +161,11 @@ void shift_family_set(const PictPlotState& s) {
 }
 
 void menus_to_base() {
-    fkey_set_level_menu(MENU_NONE, 0);
+    pictplot_menu_base(MENU_NONE);
 }
 
 void points_menu(const PictPlotState& s) {
-    fkey_set_level_menu(s.has_points != 0 ? MENU_POINTS : MENU_NO_POINTS, 0);
+    pictplot_menu_base(s.has_points != 0 ? MENU_POINTS : MENU_NO_POINTS);
 }
 
 void redraw_all(PictPlotState& s) {
@@ -302,7 +304,7 @@ int32_t command(PictPlotState& s, int32_t key, bool& reopen) {
                 pictplot_points_clear(s);
                 show_frame_of_points(s);
                 pictplot_graph_reset(s);
-                fkey_set_level_menu(MENU_NO_POINTS, 0);
+                pictplot_menu_base(MENU_NO_POINTS);
                 fkey_build_family(FKEY_FAMILY_SHIFT, 24);
             }
             redraw_all(s);
@@ -342,6 +344,38 @@ int32_t command(PictPlotState& s, int32_t key, bool& reopen) {
             redraw_all(s);
             return 0;
         }
+        case PICT_CMD_AUTO:
+        case PICT_CMD_MANUAL: {
+            if (s.pict_kind != PICT_KIND_SERIES) return 0;
+            const int32_t r = pictplot_playback(key, s);
+            if (r == KEY_CTRL_QUIT) {
+                back_to_picture(s);
+            } else {
+                redraw_all(s);
+            }
+            return 0;
+        }
+        case PICT_CMD_SAVE:
+            (void)pictplot_file_save(s);
+            (void)pictplot_vwin_store_picture_view(s);
+            (void)graph_origvwin_store();
+            menus_to_base();
+            redraw_all(s);
+            return 0;
+        case PICT_CMD_SAVE_AS:
+            if (pictplot_file_save_as(s) != FILESEL_CMD_SAVE) pictplot_status_reset();
+            menus_to_base();
+            redraw_all(s);
+            return 0;
+        case PICT_CMD_SAVE_PICTURE:
+            pictplot_picture_save_file(s);
+            redraw_all(s);
+            return 0;
+        case PICT_CMD_PICT_MEMORY:
+            pictplot_picture_store_memory(s);
+            fkey_reset_level_to_base();
+            redraw_all(s);
+            return 0;
         case KEY_CTRL_SETUP: {
             int changed = 0;
             const int32_t r = pictplot_setup_screen(s, &changed);

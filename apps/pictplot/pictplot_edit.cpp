@@ -206,7 +206,7 @@ void cancel_move(Edit& e) {
 
 void undo(Edit& e) {
     PictPlotState& s = e.state;
-    fkey_set_level_menu(0, 0);
+    pictplot_menu_base(0);
     if (!e.undo.undoable) return;
     const bool again = e.undo.undone;
     const BcdNumber& x = again ? e.undo.new_x : e.undo.old_x;
@@ -354,10 +354,10 @@ int pictplot_edit_mode(PictPlotState& state) {
         } else if (key == KEY_CTRL_EXE && !open) {
             pick_up(e);
         } else if (key == KEY_CTRL_OPTN) {
-            fkey_set_level_menu(1, 0);
+            pictplot_menu_base(1);
         } else if (key == KEY_CTRL_EXIT) {
             if (open) {
-                fkey_set_level_menu(0, 0);
+                pictplot_menu_base(0);
             } else {
                 result = PICT_RESULT_EXIT;
                 break;
@@ -370,8 +370,12 @@ int pictplot_edit_mode(PictPlotState& state) {
             break;
         } else if (key == PICT_CMD_UNDO || key == KEY_CTRL_UNDO) {
             undo(e);
-        } else if (key == PICT_CMD_PICT_MEMORY || key == PICT_CMD_SAVE_PICTURE) {
-            fkey_set_level_menu(0, 0);
+        } else if (key == PICT_CMD_PICT_MEMORY) {
+            pictplot_picture_store_memory(state);
+            pictplot_menu_base(0);
+        } else if (key == PICT_CMD_SAVE_PICTURE) {
+            pictplot_picture_save_file(state);
+            pictplot_menu_base(0);
         }
     }
     blink_clear(state);

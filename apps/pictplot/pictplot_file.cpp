@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 
+#include "apps/graph/screen/graph_pictures.h"
 #include "apps/pictplot/pictplot_items.h"
 #include "apps/pictplot/pictplot_points.h"
 #include "apps/pictplot/pictplot_screen.h"
@@ -17,10 +18,13 @@
 #include "storage/files/fls_file.h"
 #include "storage/files/fls_folder.h"
 #include "storage/files/fls_path.h"
+#include "storage/files/fls_space.h"
+#include "storage/files/fls_wpath.h"
 #include "storage/files/picture_file.h"
 #include "storage/graph/graph_vwin.h"
 #include "storage/mcs_items.h"
 #include "sysui/base/display.h"
+#include "sysui/choice_popup.h"
 #include "sysui/error_box.h"
 #include "sysui/filesel/filesel.h"
 #include "sysui/status_bar.h"
@@ -313,4 +317,151 @@ int pictplot_file_open(PictPlotState& state, int from_menu) {
         }
         return answer;
     }
+}
+
+namespace {
+
+constexpr char kTempFile[] = "\\\\fls0\\_pgtemp_";
+
+// The points of the lists as the file blocks take them (at most the file's number of points).
+int points_collect(const PictPlotState& state, PictPlotPoint* points) {
+    const int count = std::min<int>(state.point_count, PICTPLOT_FILE_POINTS);
+    for (int i = 0; i < count; ++i) {
+        const uint32_t n = static_cast<uint32_t>(i + 1);
+        PictPlotPoint& p = points[i];
+        if (pictplot_list_get(PICT_LIST_X, n, p.x) != 0 ||
+            pictplot_list_get(PICT_LIST_Y, n, p.y) != 0) {
+            return i;
+        }
+        if (pictplot_list_get(PICT_LIST_COLOUR, n, p.colour) != 0) {
+            p.colour = number_stored_small_int(state.plot_colour);
+        }
+    }
+    return count;
+}
+
+bool protected_file(const FlsChar* path) {
+    FlsFileInfo info{};
+    if (fls_info(path, &info) < 0) return false;
+    const int32_t rights = fls_access_rights(path);
+    return rights >= 0 && (rights & FLS_ACCESS_NO_WRITE) != 0;
+}
+
+}  // namespace
+
+int pictplot_file_write_points(PictPlotState& state, FlsHandle src_fd, const FlsChar* dst_path,
+                               const VWindow& vwin, int same_file) {
+    const FlsWidePath temp(kTempFile);
+    (void)fls_delete(temp.c_str());
+    if (fls_create(temp.c_str(), nullptr, 1) != FLS_OK) {
+        (void)fls_close(src_fd);
+        return CALC_ERR_STORAGE_FULL;
+    }
+    const FlsHandle out = fls_open(temp.c_str(), FLS_OPEN_WRITE);
+    if (out < 0) {
+        (void)fls_delete(temp.c_str());
+        (void)fls_close(src_fd);
+        return CALC_ERR_MEMORY;
+    }
+    static std::array<PictPlotPoint, PICTPLOT_FILE_POINTS> points{};
+    const uint16_t count = state.point_count;
+    state.point_count = static_cast<uint16_t>(points_collect(state, points.data()));
+    int rc = pictplot_file_write_data(vwin, state, src_fd, out, points.data());
+    state.point_count = count;
+    if (fls_close(out) != FLS_OK && rc == 0) rc = CALC_ERR_STORAGE_FULL;
+    if (rc != 0) {
+        (void)fls_delete(temp.c_str());
+        (void)fls_close(src_fd);
+        return rc;
+    }
+    if (same_file != 0) (void)fls_close(src_fd);
+    (void)fls_delete(dst_path);
+    if (fls_rename(temp.c_str(), dst_path) != FLS_OK) {
+        (void)fls_delete(temp.c_str());
+        return CALC_ERR_MEMORY;
+    }
+    return 0;
+}
+
+int pictplot_file_save_to(const FlsChar* src_path, const FlsChar* dst_path, PictPlotState& state,
+                          const VWindow& vwin) {
+    if (protected_file(dst_path)) return CALC_ERR_PROTECTED;
+    const FlsHandle src = fls_open(src_path, FLS_OPEN_READ);
+    if (src < 0) return CALC_ERR_MEMORY;
+    ContainerHeader container{};
+    if (memfile_container_header_read(src, &container, 1) != 0) {
+        (void)fls_close(src);
+        return CALC_ERR_DATA;
+    }
+    const int same = fls_wstr_equal(src_path, dst_path);
+    const int rc = pictplot_file_write_points(state, src, dst_path, vwin, same);
+    if (same == 0) (void)fls_close(src);
+    if (rc != 0) return rc;
+    (void)graph_picture_fade_write(dst_path, static_cast<uint8_t>(state.fade));
+    return 0;
+}
+
+int pictplot_file_save(PictPlotState& state) {
+    VWindow vwin{};
+    (void)graph_vwin_read(vwin);
+    const int rc = pictplot_file_save_to(state.file_path, state.file_path, state, vwin);
+    if (rc != 0) (void)err_box(rc, 1);
+    return rc;
+}
+
+int pictplot_file_save_as(PictPlotState& state) {
+    std::array<FlsChar, FLS_PATH_BUFFER> chosen{};
+    const int r = filesel_browse(nullptr, nullptr, chosen.data(), FILE_TYPE_PICTURE,
+                                 BROWSE_SAVE_FOLDER, 0, nullptr, 0);
+    if (r != FILESEL_CMD_SAVE) return KEY_CTRL_EXIT;
+    FlsWidePath target(chosen.data());
+    target.append(state.pict_kind == PICT_KIND_SERIES ? ".jb3" : ".jq3");
+    if (protected_file(target.c_str())) {
+        (void)err_box(CALC_ERR_PROTECTED, 1);
+        return KEY_CTRL_EXIT;
+    }
+    FlsFileInfo info{};
+    if (fls_info(target.c_str(), &info) >= 0 && popup_confirm_file(target.c_str()) != 1) {
+        return KEY_CTRL_EXIT;
+    }
+    VWindow vwin{};
+    (void)graph_vwin_read(vwin);
+    const int rc = pictplot_file_save_to(state.file_path, target.c_str(), state, vwin);
+    if (rc != 0) {
+        (void)err_raise(rc);
+        return KEY_CTRL_EXIT;
+    }
+    std::fill(std::begin(state.file_path), std::end(state.file_path), FLS_END);
+    fls_wstr_copy_fill(target.c_str(), state.file_path, PICT_PATH_UNITS);
+    if (pictplot_path_item_write(state.file_path) != 0) (void)err_box(CALC_ERR_MEMORY, 1);
+    (void)pictplot_vwin_store_picture_view(state);
+    (void)graph_origvwin_store();
+    return FILESEL_CMD_SAVE;
+}
+
+void pictplot_picture_store_memory(PictPlotState& state) {
+    constexpr int32_t kStoreInPictureMemory = 31085;
+    if (state.gctx == nullptr) return;
+    (void)graph_picture_memory_popup(kStoreInPictureMemory, *state.gctx);
+}
+
+void pictplot_picture_save_file(PictPlotState& state) {
+    constexpr int kScreenAsShown = GRAPH_PICTURE_COMPOSED;
+    fkey_reset_level_to_base();
+    for (;;) {
+        std::array<FlsChar, FLS_PATH_BUFFER> chosen{};
+        const int r = filesel_browse(nullptr, nullptr, chosen.data(), FILE_TYPE_PICTURE,
+                                     BROWSE_SAVE_FOLDER, 0, nullptr, 0);
+        if (r != FILESEL_CMD_SAVE) break;
+        FlsWidePath target(chosen.data());
+        target.append(".jq3");
+        pictplot_screen_redraw(state);
+        int kept = 0;
+        const int rc =
+            graph_picture_save(target.c_str(), state.gctx != nullptr ? state.gctx->plane : nullptr,
+                               &kept, kScreenAsShown);
+        if (rc == 0) break;
+        (void)err_raise(rc);
+    }
+    pictplot_screen_redraw(state);
 }

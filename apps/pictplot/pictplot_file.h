@@ -12,6 +12,7 @@
 
 #include "apps/pictplot/pictplot_state.h"
 #include "storage/files/fls_types.h"
+#include "storage/graph_items.h"
 
 constexpr char PICTPLOT_PATH_ITEM[] = "PATH";
 
@@ -38,3 +39,23 @@ int pictplot_path_item_write(const FlsChar* path);
 // unreadable.
 int pictplot_path_item_read(FlsChar* path);
 void pictplot_path_item_delete();
+
+// Saves the points into dst_path as a copy of src_path with the application's blocks (V-Window
+// vwin, times, settings, points), rebuilt in the temporary file and renamed into place, so that
+// a failure leaves the destination as it was; then the fade level. 0, 45 (protected), 4, 42 or
+// 43.
+int pictplot_file_save_to(const FlsChar* src_path, const FlsChar* dst_path, PictPlotState& state,
+                          const VWindow& vwin);
+// The temporary file written from the open source and put in place of dst_path: 0 or the code.
+int pictplot_file_write_points(PictPlotState& state, FlsHandle src_fd, const FlsChar* dst_path,
+                               const VWindow& vwin, int same_file);
+// SAVE: the points into the current file; an error is shown. Answers it.
+int pictplot_file_save(PictPlotState& state);
+// SAVE AS: the file selection in save mode; ".jb3" (frame series) or ".jq3" added to the name;
+// the points saved into the new file, which becomes the current one. 946 when saved, else 30002.
+int pictplot_file_save_as(PictPlotState& state);
+// 1~20: the screen stored as picture memory 1..20 (the popup asks for the number).
+void pictplot_picture_store_memory(PictPlotState& state);
+// SAVE•AS of the PICTURE menu: the screen saved as a new picture file (".jq3" added); an error
+// is shown and the selection runs again; EXIT there ends.
+void pictplot_picture_save_file(PictPlotState& state);

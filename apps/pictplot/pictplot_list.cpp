@@ -186,7 +186,7 @@ bool has_points(const PictPlotState& s) {
 }
 
 void menus_for_points(const PictPlotState& s) {
-    fkey_set_level_menu(has_points(s) ? 0 : 2, 0);
+    pictplot_menu_base(has_points(s) ? 0 : 2);
 }
 
 // Typed or edited value of the cursor's cell: true when a value was taken.
@@ -537,7 +537,7 @@ int pictplot_list_screen(PictPlotState& s) {
                 if (r == 0) {
                     (void)pictplot_lists_ensure();
                     c = PictListCursor{};
-                    fkey_set_level_menu(2, 0);
+                    pictplot_menu_base(2);
                 }
             } else if (key == PICT_CMD_TOP) {
                 pictplot_list_jump(s, c, PICT_CMD_TOP, 0);

@@ -154,7 +154,7 @@ int plot_point(Plot& p) {
 
 void undo(Plot& p) {
     PictPlotState& s = p.state;
-    fkey_set_level_menu(0, 0);
+    pictplot_menu_base(0);
     if (!p.plotted) return;
     if (!p.undone && s.point_count > 0) {
         const uint32_t n = s.point_count;
@@ -234,10 +234,10 @@ int pictplot_plot_mode(PictPlotState& state) {
         } else if (key == PICT_CMD_UNDO || key == KEY_CTRL_UNDO) {
             undo(p);
         } else if (key == KEY_CTRL_OPTN) {
-            fkey_set_level_menu(1, 0);
+            pictplot_menu_base(1);
         } else if (key == KEY_CTRL_EXIT) {
             if (open) {
-                fkey_set_level_menu(0, 0);
+                pictplot_menu_base(0);
                 redraw(p);
             } else {
                 result = PICT_RESULT_EXIT;
@@ -249,9 +249,13 @@ int pictplot_plot_mode(PictPlotState& state) {
         } else if (key == PICT_CMD_EDIT) {
             result = PICT_CMD_EDIT;
             break;
-        } else if (key == PICT_CMD_PICT_MEMORY || key == PICT_CMD_SAVE_PICTURE) {
-            // Storing the picture belongs to the picture files; until then the menu closes.
-            fkey_set_level_menu(0, 0);
+        } else if (key == PICT_CMD_PICT_MEMORY) {
+            pictplot_picture_store_memory(state);
+            pictplot_menu_base(0);
+            redraw(p);
+        } else if (key == PICT_CMD_SAVE_PICTURE) {
+            pictplot_picture_save_file(state);
+            pictplot_menu_base(0);
             redraw(p);
         }
     }

@@ -224,3 +224,8 @@ int pictplot_delete_all_popup(int32_t line2_message) {
     if (opened != 0) (void)popup_close();
     return answer;
 }
+
+void pictplot_menu_base(int32_t id) {
+    fkey_set_level_menu(id, 0);
+    fkey_reset_level_to_base();
+}

@@ -65,3 +65,6 @@ int pictplot_points_recolour(PictPlotState& state);
 
 // "Delete All?" with "Yes:[F1]" and "No :[F6]": 1 for F1, 0 for F6 or EXIT, -1 for QUIT.
 int pictplot_delete_all_popup(int32_t line2_message);
+
+// The level's base menu becomes id and every menu opened above it is closed.
+void pictplot_menu_base(int32_t id);
