@@ -84,6 +84,9 @@ TEST_F(PictPlotSettingsApp, PlotTypeChangedOnTheSetupScreen) {
     png("setup_screen");
     ASSERT_TRUE(calc_->type("DOWN DOWN DOWN F3"));
     png("setup_plot_type");
+    ASSERT_TRUE(calc_->type("F1"));
+    png("setup_plot_type_square");
+    ASSERT_TRUE(calc_->type("F3"));
     ASSERT_TRUE(calc_->type("EXIT"));
     png("filled_square");
     ASSERT_NE(pictplot_state, nullptr);

@@ -204,10 +204,19 @@ int set_plot_type(PictPlotState& s, KeyCode k) {
     return choose(s, k, s.set_plot_type, nullptr, v, 5);
 }
 void describe_plot_type(const PictPlotState& s, PictRowText& l, PictRowText& v) {
+    // The mark characters of the shapes; the large plus has none and is drawn as a picture.
+    static constexpr uint8_t kMarks[5][3] = {
+        {0xE5, 0xA5, 0}, {0xE5, 0xA6, 0}, {0xE6, 0xA6, 0}, {0, 0, 0}, {0xE6, 0xAE, 0}};
     text_of(l, 1641);
     v = PictRowText{};
-    v.kind = PICT_TEXT_MARKER;
-    v.message = s.set_plot_type;
+    const int type = s.set_plot_type < 5 ? s.set_plot_type : PICT_MARKER_DOUBLE_CROSS;
+    if (type == PICT_MARKER_PLUS) {
+        v.kind = PICT_TEXT_MARKER;
+        v.message = type;
+        return;
+    }
+    v.kind = PICT_TEXT_PLAIN;
+    std::memcpy(v.text, kMarks[type], sizeof kMarks[type]);
 }
 // Sketch Color.
 int set_sketch_colour(PictPlotState& s, KeyCode k) {
