@@ -134,6 +134,36 @@ TEST_F(PictPlotSetupTest, DisplayFormat) {
     EXPECT_EQ(state_->set_display, 0xB0);
 }
 
+TEST_F(PictPlotSetupTest, ColoursFromThePopup) {
+    struct Case {
+        int downs;
+        int32_t hot;  // the popup's key: 1 Black, 3 Red, 8 White; 0 cancels with EXIT
+        uint8_t plot;
+        uint8_t sketch;
+        uint8_t byte88;
+        int changed;
+    } cases[] = {
+        {4, '1', 5, 0, 0, 1},
+        {4, '8', 5, 7, 7, 1},
+        {4, 0, 5, 7, 7, 0},
+        {2, '3', 4, 7, 7, 1},
+    };
+    for (const Case& c : cases) {
+        std::vector<int32_t> keys(static_cast<size_t>(c.downs), KEY_CTRL_DOWN);
+        keys.push_back(F(1));
+        keys.push_back(c.hot != 0 ? c.hot : KEY_CTRL_EXIT);
+        keys.push_back(KEY_CTRL_EXIT);
+        script(keys);
+        int changed = 0;
+        EXPECT_EQ(pictplot_setup_screen(*state_, &changed), KEY_CTRL_EXIT);
+        EXPECT_EQ(host_.scripted_keys_left(), 0u);
+        EXPECT_EQ(changed, c.changed) << c.hot;
+        EXPECT_EQ(state_->plot_colour, c.plot) << c.hot;
+        EXPECT_EQ(state_->set_sketch_colour, c.sketch) << c.hot;
+        EXPECT_EQ(system_state.sketch_colour, c.byte88) << c.hot;
+    }
+}
+
 TEST_F(PictPlotSetupTest, NumberPopup) {
     script({'7', KEY_CTRL_EXE});
     EXPECT_EQ(pictplot_number_popup(1576), 7);
