@@ -63,6 +63,40 @@ TEST_F(PictPlotSetupTest, WrapsAroundAndWritesTheItem) {
     save("wrapped");
 }
 
+// Black pixels of the label part of text row `row` (1-based): the cursor row is reversed.
+int black_in_row(int row) {
+    int n = 0;
+    for (int32_t y = 24 * (row - 1); y < 24 * row; ++y) {
+        for (int32_t x = 0; x < 200; ++x) n += disp_get_pixel(y, x) == RGB565_BLACK ? 1 : 0;
+    }
+    return n;
+}
+// Magenta pixels in the last column of text row `row` (the scroll arrows).
+int arrow_in_row(int row) {
+    int n = 0;
+    for (int32_t y = 24 * (row - 1); y < 24 * row; ++y) {
+        for (int32_t x = 360; x < 378; ++x) n += disp_get_pixel(y, x) == 0xF81F ? 1 : 0;
+    }
+    return n;
+}
+
+TEST_F(PictPlotSetupTest, UpFromTheFirstRowShowsTheLastPage) {
+    int changed = 0;
+    EXPECT_EQ(run({KEY_CTRL_UP, KEY_CTRL_EXIT}, &changed), KEY_CTRL_EXIT);
+    // Rows 7..13 shown, the cursor on Display in the seventh text row, an up arrow only.
+    EXPECT_GT(black_in_row(7), 2000);
+    EXPECT_LT(black_in_row(1), 1000);
+    EXPECT_GT(arrow_in_row(1), 0);
+    EXPECT_EQ(arrow_in_row(7), 0);
+    save("last_page");
+    EXPECT_EQ(run({KEY_CTRL_UP, KEY_CTRL_DOWN, KEY_CTRL_EXIT}, &changed), KEY_CTRL_EXIT);
+    // Back to Axtrans Wind on the first page: a down arrow only.
+    EXPECT_GT(black_in_row(1), 2000);
+    EXPECT_LT(black_in_row(7), 1000);
+    EXPECT_EQ(arrow_in_row(1), 0);
+    EXPECT_GT(arrow_in_row(7), 0);
+}
+
 TEST_F(PictPlotSetupTest, RowsSetTheirBytes) {
     struct Case {
         int downs;
