@@ -31,6 +31,7 @@ if command -v clang++ >/dev/null 2>&1; then
              storage/fuzz/byte_order storage/fuzz/memfile storage/fuzz/notebook storage/fuzz/sheet
              appmgr/fuzz/program_text appmgr/fuzz/language appmgr/fuzz/preview
              appmgr/fuzz/graph_picture appmgr/fuzz/notebook_picture appmgr/fuzz/mirror
+             appmgr/fuzz/pictplot_file
              shell/fuzz/settings shell/fuzz/command_line shell/fuzz/dropped_picture
              devtools/fuzz/keylog python/core/fuzz/python_source python/core/fuzz/python_bpy)
     targets=()
