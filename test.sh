@@ -14,8 +14,12 @@ cmake --build "$build"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # The window tests spend most of their time waiting for the simulator's window to answer a
-# click, so ctest runs four more tests than there are cores to keep the cores busy meanwhile.
-ctest --test-dir "$build" --output-on-failure -j "$(($(nproc) + 4))"
+# click. Each GoogleTest suite takes one of the "cores" of the resource file below, so that no
+# more of them run than there are cores; the four further jobs are left to the window tests.
+cores=$(nproc)
+printf '{"version":{"major":1,"minor":0},"local":[{"cores":[{"id":"0","slots":%d}]}]}\n' \
+    "$cores" >"$build/cores.json"
+ctest --test-dir "$build" --output-on-failure -j "$((cores + 4))" --resource-spec-file "$build/cores.json"
 
 # The fuzz targets of the readers of outside bytes, a few seconds each, when clang is there
 # (libFuzzer comes with clang only). Each starts from its checked-in seed corpus (FOLDER/corpus/

@@ -53,7 +53,7 @@ foreach(suite ${suites})
         string(APPEND text
             "add_test([==[${test}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n"
             "set_tests_properties([==[${test}]==] PROPERTIES WORKING_DIRECTORY "
-            "[==[${WORKING_DIRECTORY}]==] COST ${cost}")
+            "[==[${WORKING_DIRECTORY}]==] COST ${cost} RESOURCE_GROUPS cores:1")
         if(environment)
             string(APPEND text " ENVIRONMENT [==[${environment}]==]")
         endif()
