@@ -16,6 +16,7 @@
 #include "sysui/fkey_menu.h"
 #include "sysui/input_line.h"
 #include "sysui/key_wait.h"
+#include "sysui/menu_families.h"
 #include "sysui/message_screen.h"
 #include "sysui/setup_screen.h"
 #include "sysui/status_bar.h"
@@ -38,8 +39,13 @@ constexpr KeyCode kKeySetup = 30037;
 constexpr KeyCode kKeyFormat = 30101;
 
 bool settings_key(KeyCode k, int code);
+constexpr KeyCode kKeyGraphTable = 30039;
 constexpr int kCmdModify = 30;
 constexpr int kCmdDraw = 34;
+constexpr int kCmdResume = 35;
+// SHIFT families of the screens: 2 plain, 6 with a drawn graph to show again.
+constexpr int32_t kShiftPlain = 2;
+constexpr int32_t kShiftWithGraph = 6;
 
 struct ListPos {
     int group = CONIC_GROUP_RECT;
@@ -61,6 +67,7 @@ class ScreenMenu {
     ScreenMenu(int16_t f1, int16_t f2, int16_t f3, int16_t f6) : mask_(key_mask) {
         fkey_save_family_state(&family_);
         fkey_save_app_menus(0, 0, saved_);
+        fkey_set_shift_menus(kShiftPlain);
         set_menu(menu_, f1, f2, f3, f6);
         fkey_register_menu(0, &menu_);
         fkey_clear_base_stack();
@@ -82,15 +89,21 @@ class ScreenMenu {
     FkeyMenu menu_{};
 };
 
-// A little magenta arrow at x 372..382 pointing up or down, its tip at row tip.
+// The list's scroll arrows: 84 magenta pixels in columns 372..382 over 19 rows, a head of eight
+// rows widening to the full 11 columns and a 3-pixel shaft of ten rows, the row beyond the
+// shaft left blank. Rows from the tip.
+constexpr int kArrowWidths[19] = {3, 3, 5, 5, 7, 9, 11, 11, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 0};
+constexpr int32_t kArrowCentre = 377;
+
+// The arrow with its tip at content row tip, pointing up (direction 1: the rows go down from
+// the tip) or down (-1).
 void draw_arrow(int32_t tip, int direction) {
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 19; ++i) {
+        const int half = kArrowWidths[i] / 2;
+        if (kArrowWidths[i] == 0) continue;
         const int32_t y = tip + direction * i;
-        disp_fill_content_clipped(377 - i - 1, y, 377 + i + 1, y, COLOR_MAGENTA);
+        disp_fill_content_clipped(kArrowCentre - half, y, kArrowCentre + half, y, COLOR_MAGENTA);
     }
-    const int32_t a = tip + direction * 5;
-    const int32_t b = tip + direction * 18;
-    disp_fill_content_clipped(376, a < b ? a : b, 378, a < b ? b : a, COLOR_MAGENTA);
 }
 
 int highlighted_code(const ListPos& p) {
@@ -147,6 +160,16 @@ void form_list_screen(int& code, ListPos& p, int& state) {
     }
 }
 
+// The variable's value reduced to its real part and stored back (an error value stays as it is
+// and is not stored).
+CalcValue real_stored_back(char letter, const CalcValue& value) {
+    if (value_kind(value) == VALUE_KIND_ERROR) return value;
+    CalcValue real{};
+    value_real_part(value, real);
+    (void)mcs_alpha_store(real, static_cast<uint8_t>(letter));
+    return real;
+}
+
 // One coefficient typed (first_is_char 1, key the first character) or edited (0, from value).
 void coef_input(int code, int& cursor, char letter, KeyCode key, int first_is_char) {
     const KeyMask saved_mask = key_mask;
@@ -160,6 +183,7 @@ void coef_input(int code, int& cursor, char letter, KeyCode key, int first_is_ch
     std::array<uint8_t, 256> buffer{};
     CalcValue value{};
     (void)item_alpha_get(static_cast<uint8_t>(letter), value);
+    if (first_is_char == 0) value = real_stored_back(letter, value);
     const int y = 24 * (cursor - 1);
     disp_fill_content_clipped(0, y, 383, y + 23, COLOR_WHITE);
     const int result =
@@ -194,6 +218,7 @@ int coef_screen(int& state, int& cursor, int code, int& command) {
     KeyCode k = 0;
     while (state == STATE_COEF) {
         key_mask = kMask;
+        fkey_set_shift_menus(graph_grpmode_read() != 0 ? kShiftWithGraph : kShiftPlain);
         conics_coef_screen_draw(code, count, cursor, letters);
         fkey_draw_bar();
         status_set_indicators(kIndicators);
@@ -201,14 +226,16 @@ int coef_screen(int& state, int& cursor, int code, int& command) {
         const char letter = letters[cursor - 3];
         if (kind != 0) {
             if (k != ',' && k != 0x0E) coef_input(code, cursor, letter, k, 1);
-        } else if (k == 1 || k == 6 || k == KEY_CTRL_EXE) {
+        } else if (k == 1 || k == 6 || k == KEY_CTRL_EXE || k == kKeyGraphTable) {
             if (conics_check_params(code) != 0) {
                 graph_work_reset();
                 (void)err_box(kInvalidSetting, 1);
             } else {
-                command = k == 1 ? kCmdModify : kCmdDraw;
+                command = k == 1 ? kCmdModify : k == kKeyGraphTable ? kCmdResume : kCmdDraw;
                 state = STATE_GRAPH;
             }
+        } else if (k == KEY_CTRL_XTT) {
+            coef_input(code, cursor, letter, static_cast<KeyCode>(key_xthetat_char()), 1);
         } else if (k == KEY_CTRL_UP) {
             if (!fixed_e && cursor > 3) --cursor;
         } else if (k == KEY_CTRL_DOWN) {
@@ -301,7 +328,9 @@ void conics_draw_form_list(int entries, int top, int cursor_row, int group) {
     text_draw_msg(-1, MSG_SELECT_EQUATION, 0, 0, TEXT_REVERSE, COLOR_BLACK);
     for (int r = 2; r <= 6 && r <= 2 * entries; r += 2) {
         const int code = conics_group_code(group, top + (r - 2) / 2);
-        conics_form_text(code, conics_form_colour(code), 1, r);
+        const int colour = conics_form_colour(code);
+        conics_form_text(code, colour, 1, r);
+        conics_form_icon_draw(r, code, colour);
     }
     if (top > 1) draw_arrow(27, 1);
     if (top < entries - 2) draw_arrow(162, -1);
@@ -316,10 +345,12 @@ void conics_draw_form_list(int entries, int top, int cursor_row, int group) {
 void conics_coef_screen_draw(int code, int letter_count, int cursor_row, const char* letters) {
     disp_fill_content(COLOR_WHITE);
     conics_form_text(code, conics_form_colour(code), 1, 1);
+    conics_form_icon_draw(1, code, conics_form_colour(code));
     for (int r = 3; r <= letter_count + 2; ++r) {
         const char letter = letters[r - 3];
         CalcValue v{};
         (void)item_alpha_get(static_cast<uint8_t>(letter), v);
+        v = real_stored_back(letter, v);
         std::array<char, 32> text{};
         text[0] = ' ';
         text[1] = letter;

@@ -10,6 +10,8 @@
 #include "apps/graph/engine/graph_planes.h"
 #include "apps/graph/engine/graph_table.h"
 #include "apps/graph/engine/graph_view.h"
+#include "apps/graph/screen/graph_background.h"
+#include "apps/graph/screen/graph_coordval.h"
 #include "apps/graph/screen/graph_modify.h"
 #include "apps/graph/screen/graph_screen.h"
 #include "number/number_dispatch.h"
@@ -179,16 +181,28 @@ int32_t menu_family(int code) {
     return 11;
 }
 
-constexpr int32_t kOptnFamily = 22;
+// The OPTN family of the graph screen: 22 without a background picture; with one, 28 when its
+// file cannot be read or holds a 4-bit picture, else 18.
+int32_t optn_family() {
+    if (system_state.background_picture == 0) return 22;
+    int32_t kind = 0;
+    if (graph_background_file_load(&kind) != 0 || kind == 1) return 28;
+    return 18;
+}
+
 constexpr int kStartModify = 30;
+constexpr int kStartDraw = 34;
+constexpr int kStartResume = 35;
+constexpr KeyMask kGraphMask = 0xC6;
 
 // The letters MODIFY offers for the form, in their order (the polar parabolas only P: their E
-// stays 1); "" for a form without.
+// stays 1); null for a form without.
 const char* modify_letters(int code) {
     if (code >= 17 && code <= 20) return "P";
-    return conics_form_letters(code);
+    if (code == 9) return "ABKH";
+    const char* letters = conics_form_letters(code);
+    return letters[0] != 0 ? letters : nullptr;
 }
-constexpr KeyMask kGraphMask = 0xC6;
 
 }  // namespace
 
@@ -217,42 +231,7 @@ int conics_func_table_fill(int code, GraphFuncTable& table) {
     return count;
 }
 
-int conics_app_body(int code, int start_command) {
-    static GraphFuncTable table{};
-    GraphContext ctx{};
-    ctx.plane = graph_planes;
-    ctx.funcs = &table;
-    graph_settings_load(ctx);
-    ctx.mode &= static_cast<uint8_t>(~GRAPH_MODE_KIND_MASK);
-    if (graph_grpmode_ensure() != 0 || graph_origvwin_store() != 0) {
-        (void)err_raise(CALC_ERR_MEMORY);
-        return -11;
-    }
-    int error = graph_view_setup(ctx, 1);
-    VWindow window{};
-    if (error == 0 && graph_vwin_read(window) == 0) error = graph_vwin_store_t_default(window, 1);
-    if (error == 0 && (code == 33 || code == 34)) {
-        // T runs along the parabola's axis: the range is centred on 0.
-        const N half = div(window.value[VWIN_TMAX], cn_from_int(2));
-        window.value[VWIN_TMIN] = sub(window.value[VWIN_TMIN], half);
-        window.value[VWIN_TMAX] = sub(window.value[VWIN_TMAX], half);
-        if (system_state_byte(19) != 1)
-            window.value[VWIN_TPITCH] = div(window.value[VWIN_TPITCH], cn_from_int(10));
-        error = graph_vwin_write(window);
-    }
-    if (error == 0) error = graph_view_setup(ctx, 1);
-    if (error != 0) {
-        (void)err_raise(error);
-        return -11;
-    }
-    (void)conics_func_table_fill(code, table);
-    error = graph_screen_setup(ctx);
-    if (error == 0) error = graph_draw_all_funcs(ctx);
-    if (error != 0) {
-        (void)err_raise(error);
-        return -11;
-    }
-    (void)graph_grpmode_write(static_cast<uint8_t>(code));
+int conics_graph_menus_loop(GraphContext& ctx, int code, int first_key) {
     const FkeyMenu* saved_menus[20] = {};
     fkey_save_app_menus(0, 19, saved_menus);
     FkeyFamilyState families{};
@@ -261,22 +240,129 @@ int conics_app_body(int code, int start_command) {
     key_mask = kGraphMask;
     static const FkeyMenu kEmpty{};
     fkey_register_menu(0, &kEmpty);
-    (void)fkey_set_optn_menus(kOptnFamily);
+    (void)fkey_set_optn_menus(optn_family());
     fkey_set_shift_menus(menu_family(code));
     fkey_open_level(0);
-    graph_set_conic_solve(conics_trace_solve_loop);
-    int r = 0;
-    if (start_command == kStartModify) {
-        const char* letters = modify_letters(code);
-        r = graph_modify_loop(static_cast<int>(std::strlen(letters)), ctx, 0,
-                              reinterpret_cast<const uint8_t*>(letters));
-        graph_work_reset();
-    }
-    if (r != GRAPH_QUIT) r = graph_key_loop(0, ctx);
-    graph_set_conic_solve(nullptr);
+    const int r = graph_key_loop(first_key, ctx);
     fkey_close_level();
     fkey_restore_family_state(&families);
     fkey_restore_app_menus(0, 19, saved_menus);
     key_mask = saved_mask;
+    return r;
+}
+
+int conics_graph_draw_form(int code, GraphContext& ctx, int first_key) {
+    if (graph_grpmode_read() == code) return kStartResume;
+    (void)conics_func_table_fill(code, *ctx.funcs);
+    const int error = graph_draw_start(ctx, 0);
+    if (error != 0) return error;
+    if (graph_grpmode_write(static_cast<uint8_t>(code)) != 0) {
+        (void)err_raise(CALC_ERR_MEMORY);
+        return GRAPH_ERROR_SHOWN;
+    }
+    return conics_graph_menus_loop(ctx, code, first_key);
+}
+
+int conics_graph_redraw_form(int code, GraphContext& ctx, int first_key) {
+    if (graph_grpmode_read() != code) return GRAPH_NOTHING;
+    (void)conics_func_table_fill(code, *ctx.funcs);
+    graph_grppnt_load(*ctx.funcs);
+    graph_redraw(ctx);
+    return conics_graph_menus_loop(ctx, code, first_key);
+}
+
+int conics_form_prepare(GraphContext& ctx) {
+    const int code = ctx.funcs->entries[0].number;
+    const char* letters = modify_letters(code);
+    if (letters == nullptr) return GRAPH_QUIT;
+    const int r = graph_modify_loop(static_cast<int>(std::strlen(letters)), ctx, 0,
+                                    reinterpret_cast<const uint8_t*>(letters));
+    graph_work_reset();
+    if (r == GRAPH_QUIT || r == GRAPH_AC || r == GRAPH_CHANGED) {
+        ctx.screen_state[5] = 0;
+        return r;
+    }
+    const int drawn = graph_draw_start(ctx, 0);
+    ctx.screen_state[5] = 0;
+    return drawn;
+}
+
+int conics_app_body(int code, int start_command) {
+    static GraphFuncTable table{};
+    GraphContext ctx{};
+    graph_func_table_clear(table);
+    int command = start_command;
+    if (command == kStartModify) {
+        // MODIFY draws the graph anew, joined.
+        ctx.screen_state[5] = 1;
+        graph_work_reset();
+        graph_coordval_delete();
+        system_state.draw_type = 0;
+        command = kStartDraw;
+    }
+    ctx.plane = graph_planes;
+    ctx.funcs = &table;
+    graph_settings_load(ctx);
+    ctx.mode &= static_cast<uint8_t>(~GRAPH_MODE_KIND_MASK);
+    // The derivative readout follows the setup item Slope here.
+    if (system_state.slope_display == 0) {
+        ctx.mode |= GRAPH_MODE_DERIV_COLS;
+    } else {
+        ctx.mode &= static_cast<uint8_t>(~GRAPH_MODE_DERIV_COLS);
+    }
+    int error = graph_grpmode_ensure();
+    if (error == 0 && command != kStartResume) error = graph_origvwin_store();
+    if (error != 0) {
+        (void)err_raise(error);
+        return GRAPH_ERROR_SHOWN;
+    }
+    if (command == kStartResume && graph_grpmode_read() != code) return GRAPH_NOTHING;
+    error = graph_view_setup(ctx, 1);
+    VWindow window{};
+    if (error == 0 && graph_vwin_read(window) == 0) error = graph_vwin_store_t_default(window, 1);
+    if (error == 0 && (code == 33 || code == 34)) {
+        // T runs along the parabola's axis: the range is centred on 0.
+        if (graph_vwin_read(window) == 0) {
+            const N half = div(window.value[VWIN_TMAX], cn_from_int(2));
+            window.value[VWIN_TMIN] = sub(window.value[VWIN_TMIN], half);
+            window.value[VWIN_TMAX] = sub(window.value[VWIN_TMAX], half);
+            if (system_state.angle_unit != 1) {
+                window.value[VWIN_TPITCH] = div(window.value[VWIN_TPITCH], cn_from_int(10));
+            }
+            error = graph_vwin_write(window);
+        }
+        if (error == 0 && command != kStartResume) error = graph_origvwin_store();
+    }
+    if (error == 0) error = graph_view_setup(ctx, 1);
+    if (error != 0) {
+        (void)err_raise(error);
+        return GRAPH_ERROR_SHOWN;
+    }
+    graph_set_conic_solve(conics_trace_solve_loop);
+    graph_set_conic_label(conics_form_text);
+    graph_set_conic_modify(conics_form_prepare);
+    graph_set_conic_check(conics_check_params);
+    // MODIFY runs as the first key of the freshly drawn graph's key loop.
+    int first_key = ctx.screen_state[5] == 1 ? GRAPH_CMD_MODIFY : 0;
+    int r = 0;
+    for (;;) {
+        r = command == kStartResume ? conics_graph_redraw_form(code, ctx, first_key)
+                                    : conics_graph_draw_form(code, ctx, first_key);
+        if (r == 0 || r == GRAPH_QUIT || r == GRAPH_EXIT || r == GRAPH_NOTHING ||
+            r == GRAPH_ERROR_SHOWN || r == GRAPH_AC || r == GRAPH_CHANGED) {
+            break;
+        }
+        if (r == kStartDraw || r == kStartResume) {
+            command = r;
+            first_key = 0;
+            continue;
+        }
+        command = kStartResume;
+        first_key = r;
+    }
+    graph_set_conic_solve(nullptr);
+    graph_set_conic_label(nullptr);
+    graph_set_conic_modify(nullptr);
+    graph_set_conic_check(nullptr);
     return r;
 }
