@@ -19,10 +19,13 @@
 #include "apps/conics/conics_analysis.h"
 #include "apps/conics/conics_app.h"
 #include "apps/conics/conics_forms.h"
+#include "apps/conics/conics_graph.h"
 #include "apps/graph/screen/graph_coordval.h"
 #include "apps/graph/screen/graph_cursor_rules.h"
 #include "storage/alpha.h"
+#include "storage/graph/graph_vwin.h"
 #include "storage/graph/graph_work.h"
+#include "storage/graph_items.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
 #include "testsupport/test_output.h"
@@ -204,6 +207,91 @@ TEST_F(ConicsResults, AsymptoteSlopes) {
     EXPECT_EQ(conics_value_result(CONIC_ASYMPTOTE, 7, out), CONIC_NO_RESULT);
 }
 
+// The function table of each form: how many curves, of which kind, all in the form's colour and
+// carrying its code.
+TEST_F(ConicsResults, FunctionTableOfEachForm) {
+    struct Case {
+        int code;
+        int curves;
+        uint32_t kind;  // the flags of the variable and the form
+    };
+    constexpr uint32_t x_of_y = 0x1200;
+    constexpr uint32_t y_of_x = 0x1100;
+    const Case cases[] = {
+        {1, 1, x_of_y},  {2, 1, x_of_y},  {3, 1, y_of_x},  {4, 1, y_of_x},  {5, 1, 0x1401},
+        {6, 1, 0x1401},  {7, 1, 0x1401},  {8, 2, x_of_y},  {9, 2, y_of_x},  {17, 1, 0x1402},
+        {21, 1, 0x1402}, {23, 1, 0x1401}, {24, 1, 0x1402}, {31, 1, 0x1402}, {33, 1, 0x1401},
+        {38, 1, 0x1401}, {12, 0, 0},      {32, 0, 0},
+    };
+    static GraphFuncTable table{};
+    for (const auto& c : cases) {
+        ASSERT_EQ(conics_func_table_fill(c.code, table), c.curves) << c.code;
+        for (int n = 0; n < c.curves; ++n) {
+            EXPECT_EQ(table.entries[n].flags, c.kind) << c.code;
+            EXPECT_EQ(table.entries[n].number, c.code);
+            EXPECT_EQ(table.entries[n].colour, COLOR_BLUE);
+        }
+        EXPECT_EQ(table.entries[c.curves].style, 0) << c.code;
+    }
+}
+
+// The curves at chosen values of their variable against the equations (degrees): the circle of
+// form 5 starts at (H − R, K); the branches of form 9 are K ± A√(1 + (X − H)² ÷ B²); R = 2 ÷
+// (1 + sin θ) is 1 at 90°; form 23 starts on the far side of its centre.
+TEST_F(ConicsResults, CurvesAgainstTheirEquations) {
+    static GraphFuncTable table{};
+    GraphContext ctx{};
+    ctx.funcs = &table;
+    auto at = [](const char* t) { return value_real_part(valuetest::val(t)); };
+    for (const auto& [letter, value] : std::vector<Setting>{{'H', "1"}, {'K', "-2"}, {'R', "3"}}) {
+        set(letter, value);
+    }
+    (void)conics_func_table_fill(5, table);
+    BcdNumber x{};
+    BcdNumber y{};
+    ASSERT_EQ(conics_draw_circle(at("0"), x, y, ctx, 0), 0);
+    EXPECT_NEAR(valuetest::to_double(x), -2, 1e-12);
+    EXPECT_NEAR(valuetest::to_double(y), -2, 1e-12);
+    ASSERT_EQ(conics_draw_circle(at("90"), x, y, ctx, 0), 0);
+    EXPECT_NEAR(valuetest::to_double(x), 1, 1e-12);
+    EXPECT_NEAR(valuetest::to_double(y), -5, 1e-12);
+
+    for (const auto& [letter, value] :
+         std::vector<Setting>{{'A', "2"}, {'B', "3"}, {'H', "1"}, {'K', "0.5"}}) {
+        set(letter, value);
+    }
+    (void)conics_func_table_fill(9, table);
+    BcdNumber out{};
+    ASSERT_EQ(conics_draw_hyperbola_y_upper(at("5"), out, ctx, 0), 0);
+    EXPECT_NEAR(valuetest::to_double(out), 0.5 + 2 * std::sqrt(1 + 16.0 / 9), 1e-12);
+    ASSERT_EQ(conics_draw_hyperbola_y_lower(at("5"), out, ctx, 1), 0);
+    EXPECT_NEAR(valuetest::to_double(out), 0.5 - 2 * std::sqrt(1 + 16.0 / 9), 1e-12);
+
+    set('E', "1");
+    set('P', "2");
+    (void)conics_func_table_fill(20, table);
+    ASSERT_EQ(conics_draw_polar_ep(at("90"), out, ctx, 0), 0);
+    EXPECT_NEAR(valuetest::to_double(out), 1, 1e-12);
+    ASSERT_EQ(conics_draw_polar_ep(at("0"), out, ctx, 0), 0);
+    EXPECT_NEAR(valuetest::to_double(out), 2, 1e-12);
+
+    for (const auto& [letter, value] : std::vector<Setting>{{'A', "1"}, {'B', "2"}, {'C', "90"}}) {
+        set(letter, value);
+    }
+    (void)conics_func_table_fill(23, table);
+    ASSERT_EQ(conics_draw_polar_circle(at("270"), x, y, ctx, 0), 0);
+    EXPECT_NEAR(valuetest::to_double(x), 0, 1e-12);
+    EXPECT_NEAR(valuetest::to_double(y), 1, 1e-12);
+
+    set('A', "0.5");
+    set('H', "1");
+    set('K', "1");
+    (void)conics_func_table_fill(34, table);
+    ASSERT_EQ(conics_draw_parametric(at("2"), x, y, ctx, 0), 0);
+    EXPECT_NEAR(valuetest::to_double(x), 3, 1e-12);
+    EXPECT_NEAR(valuetest::to_double(y), 3, 1e-12);
+}
+
 // ---- Screens ---------------------------------------------------------------------------------
 
 int count(HeadlessCalculator& calc, int x0, int y0, int x1, int y1, int code) {
@@ -332,6 +420,18 @@ TEST_F(ConicsScreens, ModifyRefusesAnUndrawableCoefficient) {
     ASSERT_TRUE(calc->type("RIGHT"));
     png("modify_radius_stepped");
     EXPECT_NEAR(stored('R'), 3, 1e-9);
+}
+
+// Form 33 runs T along the parabola's axis: drawn in degrees, T goes from −180 to 180 by 0.36.
+TEST_F(ConicsScreens, ParametricParabolaCentresT) {
+    system_state.angle_unit = 0;
+    ASSERT_TRUE(calc->type("F3 EXE 1 EXE 0 EXE 0 EXE F6"));
+    png("parametric_parabola");
+    VWindow window{};
+    ASSERT_EQ(graph_vwin_read(window), 0);
+    EXPECT_NEAR(valuetest::to_double(window.value[VWIN_TMIN]), -180, 1e-9);
+    EXPECT_NEAR(valuetest::to_double(window.value[VWIN_TMAX]), 180, 1e-9);
+    EXPECT_NEAR(valuetest::to_double(window.value[VWIN_TPITCH]), 0.36, 1e-12);
 }
 
 // The icons: forms 1 and 2 share a picture, every other form has its own, each with its frame;

@@ -41,44 +41,45 @@ int code_of(const GraphContext& ctx, int n) {
     return ctx.funcs->entries[n].number;
 }
 
-// 1, 3: A(t − K)² + H for X of Y, A(t − H)² + K for Y of X.
-int parabola_vertex(const N& t, N& out, GraphContext& ctx, int n) {
+}  // namespace
+
+int conics_draw_parabola_vertex(const BcdNumber& t, BcdNumber& out, GraphContext& ctx, int n) {
     const bool x_of_y = code_of(ctx, n) == 1;
     const N d = sub(t, coef(x_of_y ? 'K' : 'H'));
     out = add(mul(coef('A'), mul(d, d)), coef(x_of_y ? 'H' : 'K'));
     return done(out);
 }
 
-// 2, 4: (t·t)·A + t·B + C.
-int parabola_general(const N& t, N& out, GraphContext&, int) {
+int conics_draw_parabola_general(const BcdNumber& t, BcdNumber& out, GraphContext&, int) {
     out = add(add(mul(mul(t, t), coef('A')), mul(t, coef('B'))), coef('C'));
     return done(out);
 }
 
-// 8, 9: A·√((t − L)² ÷ B² + 1), L being K for form 8 and H for form 9.
-N half_width(const N& t, int code) {
-    const N d = sub(t, coef(code == 8 ? 'K' : 'H'));
+BcdNumber conics_hyperbola_half_width(const BcdNumber& t, char offset_letter) {
+    const N d = sub(t, coef(offset_letter));
     const N b = coef('B');
     return mul(coef('A'), root(add(div(mul(d, d), mul(b, b)), cn_from_int(1))));
 }
-int hyperbola_plus(const N& t, N& out, GraphContext& ctx, int n) {
-    const int code = code_of(ctx, n);
-    out = add(coef(code == 8 ? 'H' : 'K'), half_width(t, code));
+
+int conics_draw_hyperbola_x_right(const BcdNumber& t, BcdNumber& out, GraphContext&, int) {
+    out = add(coef('H'), conics_hyperbola_half_width(t, 'K'));
     return done(out);
 }
-int hyperbola_minus(const N& t, N& out, GraphContext& ctx, int n) {
-    const int code = code_of(ctx, n);
-    out = sub(coef(code == 8 ? 'H' : 'K'), half_width(t, code));
+int conics_draw_hyperbola_x_left(const BcdNumber& t, BcdNumber& out, GraphContext&, int) {
+    out = sub(coef('H'), conics_hyperbola_half_width(t, 'K'));
+    return done(out);
+}
+int conics_draw_hyperbola_y_upper(const BcdNumber& t, BcdNumber& out, GraphContext&, int) {
+    out = add(coef('K'), conics_hyperbola_half_width(t, 'H'));
+    return done(out);
+}
+int conics_draw_hyperbola_y_lower(const BcdNumber& t, BcdNumber& out, GraphContext&, int) {
+    out = sub(coef('K'), conics_hyperbola_half_width(t, 'H'));
     return done(out);
 }
 
-// Polar forms: R = E·P ÷ (1 ± E·trig θ) and R = 2A cos θ, 2A sin θ.
-int polar(const N& t, N& out, GraphContext& ctx, int n) {
+int conics_draw_polar_ep(const BcdNumber& t, BcdNumber& out, GraphContext& ctx, int n) {
     const int code = code_of(ctx, n);
-    if (code == 21 || code == 22) {
-        out = mul(cn_from_int(2), mul(coef('A'), trig(code == 21 ? NUMOP_COS : NUMOP_SIN, t)));
-        return done(out);
-    }
     const int v = code <= 20 ? code - 1 : code;
     const N e = coef('E');
     const N et = mul(e, trig((v & 2) != 0 ? NUMOP_SIN : NUMOP_COS, t));
@@ -87,74 +88,80 @@ int polar(const N& t, N& out, GraphContext& ctx, int n) {
     return done(out);
 }
 
-// Parametric forms: circles, ellipses, form 6 and 23, and the parametric group.
-int parametric(const N& t, N& x, N& y, GraphContext& ctx, int n) {
+int conics_draw_polar_2a(const BcdNumber& t, BcdNumber& out, GraphContext& ctx, int n) {
     const int code = code_of(ctx, n);
-    const N c = trig(NUMOP_COS, t);
-    const N s = trig(NUMOP_SIN, t);
-    switch (code) {
-        case 5:
-            x = sub(coef('H'), mul(coef('R'), c));
-            y = sub(coef('K'), mul(coef('R'), s));
-            break;
-        case 6: {
-            const N a = coef('A');
-            const N b = coef('B');
-            const N cc = coef('C');
-            const N two_a = mul(cn_from_int(2), a);
-            const N rho = root(sub(div(add(mul(b, b), mul(cc, cc)), mul(cn_from_int(4), mul(a, a))),
-                                   div(coef('D'), a)));
-            x = sub(mul(rho, c), div(b, two_a));
-            y = sub(mul(rho, s), div(cc, two_a));
-            break;
-        }
-        case 7:
-            x = sub(coef('H'), mul(coef('A'), c));
-            y = sub(coef('K'), mul(coef('B'), s));
-            break;
-        case 23: {
-            const N angle = coef('C');
-            x = add(mul(coef('B'), trig(NUMOP_COS, angle)), mul(coef('A'), c));
-            y = add(mul(coef('B'), trig(NUMOP_SIN, angle)), mul(coef('A'), s));
-            break;
-        }
-        default: {
-            N dx{};
-            N dy{};
-            const N a = coef('A');
-            switch (code) {
-                case 33:
-                    dx = mul(a, mul(t, t));
-                    dy = t;
-                    break;
-                case 34:
-                    dx = t;
-                    dy = mul(a, mul(t, t));
-                    break;
-                case 35:
-                    dx = mul(coef('R'), c);
-                    dy = mul(coef('R'), s);
-                    break;
-                case 36:
-                    dx = mul(a, c);
-                    dy = mul(coef('B'), s);
-                    break;
-                case 37:
-                    dx = div(a, c);
-                    dy = mul(coef('B'), trig(NUMOP_TAN, t));
-                    break;
-                default:
-                    dx = mul(coef('B'), trig(NUMOP_TAN, t));
-                    dy = div(a, c);
-                    break;
-            }
-            x = add(coef('H'), dx);
-            y = add(coef('K'), dy);
-            break;
-        }
-    }
+    out = mul(cn_from_int(2), mul(coef('A'), trig(code == 21 ? NUMOP_COS : NUMOP_SIN, t)));
+    return done(out);
+}
+
+int conics_draw_circle(const BcdNumber& t, BcdNumber& x, BcdNumber& y, GraphContext&, int) {
+    x = sub(coef('H'), mul(coef('R'), trig(NUMOP_COS, t)));
+    y = sub(coef('K'), mul(coef('R'), trig(NUMOP_SIN, t)));
     return done(x);
 }
+
+int conics_draw_circle_general(const BcdNumber& t, BcdNumber& x, BcdNumber& y, GraphContext&, int) {
+    const N a = coef('A');
+    const N b = coef('B');
+    const N c = coef('C');
+    const N two_a = mul(cn_from_int(2), a);
+    const N rho = root(
+        sub(div(add(mul(b, b), mul(c, c)), mul(cn_from_int(4), mul(a, a))), div(coef('D'), a)));
+    x = sub(mul(rho, trig(NUMOP_COS, t)), div(b, two_a));
+    y = sub(mul(rho, trig(NUMOP_SIN, t)), div(c, two_a));
+    return done(x);
+}
+
+int conics_draw_ellipse(const BcdNumber& t, BcdNumber& x, BcdNumber& y, GraphContext&, int) {
+    x = sub(coef('H'), mul(coef('A'), trig(NUMOP_COS, t)));
+    y = sub(coef('K'), mul(coef('B'), trig(NUMOP_SIN, t)));
+    return done(x);
+}
+
+int conics_draw_polar_circle(const BcdNumber& t, BcdNumber& x, BcdNumber& y, GraphContext&, int) {
+    const N angle = coef('C');
+    x = add(mul(coef('B'), trig(NUMOP_COS, angle)), mul(coef('A'), trig(NUMOP_COS, t)));
+    y = add(mul(coef('B'), trig(NUMOP_SIN, angle)), mul(coef('A'), trig(NUMOP_SIN, t)));
+    return done(x);
+}
+
+int conics_draw_parametric(const BcdNumber& t, BcdNumber& x, BcdNumber& y, GraphContext& ctx,
+                           int n) {
+    const N a = coef('A');
+    N dx{};
+    N dy{};
+    switch (code_of(ctx, n)) {
+        case 33:
+            dx = mul(a, mul(t, t));
+            dy = t;
+            break;
+        case 34:
+            dx = t;
+            dy = mul(a, mul(t, t));
+            break;
+        case 35:
+            dx = mul(coef('R'), trig(NUMOP_COS, t));
+            dy = mul(coef('R'), trig(NUMOP_SIN, t));
+            break;
+        case 36:
+            dx = mul(a, trig(NUMOP_COS, t));
+            dy = mul(coef('B'), trig(NUMOP_SIN, t));
+            break;
+        case 37:
+            dx = div(a, trig(NUMOP_COS, t));
+            dy = mul(coef('B'), trig(NUMOP_TAN, t));
+            break;
+        default:
+            dx = mul(coef('B'), trig(NUMOP_TAN, t));
+            dy = div(a, trig(NUMOP_COS, t));
+            break;
+    }
+    x = add(coef('H'), dx);
+    y = add(coef('K'), dy);
+    return done(x);
+}
+
+namespace {
 
 void add_entry(GraphFuncTable& table, int index, int code, uint32_t flags, GraphNativeCurve curve) {
     GraphFuncEntry& e = table.entries[index];
@@ -215,17 +222,31 @@ int conics_func_table_fill(int code, GraphFuncTable& table) {
     int count = 0;
     if (!conics_form_used(code)) {
     } else if (code == 1 || code == 3) {
-        add_entry(table, count++, code, code == 1 ? x_of_y : y_of_x, {parabola_vertex, nullptr});
+        add_entry(table, count++, code, code == 1 ? x_of_y : y_of_x,
+                  {conics_draw_parabola_vertex, nullptr});
     } else if (code == 2 || code == 4) {
-        add_entry(table, count++, code, code == 2 ? x_of_y : y_of_x, {parabola_general, nullptr});
-    } else if (code == 8 || code == 9) {
-        const uint32_t flags = code == 8 ? x_of_y : y_of_x;
-        add_entry(table, count++, code, flags, {hyperbola_plus, nullptr});
-        add_entry(table, count++, code, flags, {hyperbola_minus, nullptr});
-    } else if (code == 5 || code == 6 || code == 7 || code == 23 || code >= 33) {
-        add_entry(table, count++, code, param, {nullptr, parametric});
+        add_entry(table, count++, code, code == 2 ? x_of_y : y_of_x,
+                  {conics_draw_parabola_general, nullptr});
+    } else if (code == 8) {
+        add_entry(table, count++, code, x_of_y, {conics_draw_hyperbola_x_right, nullptr});
+        add_entry(table, count++, code, x_of_y, {conics_draw_hyperbola_x_left, nullptr});
+    } else if (code == 9) {
+        add_entry(table, count++, code, y_of_x, {conics_draw_hyperbola_y_upper, nullptr});
+        add_entry(table, count++, code, y_of_x, {conics_draw_hyperbola_y_lower, nullptr});
+    } else if (code == 5) {
+        add_entry(table, count++, code, param, {nullptr, conics_draw_circle});
+    } else if (code == 6) {
+        add_entry(table, count++, code, param, {nullptr, conics_draw_circle_general});
+    } else if (code == 7) {
+        add_entry(table, count++, code, param, {nullptr, conics_draw_ellipse});
+    } else if (code == 23) {
+        add_entry(table, count++, code, param, {nullptr, conics_draw_polar_circle});
+    } else if (code >= 33) {
+        add_entry(table, count++, code, param, {nullptr, conics_draw_parametric});
+    } else if (code == 21 || code == 22) {
+        add_entry(table, count++, code, pol, {conics_draw_polar_2a, nullptr});
     } else {
-        add_entry(table, count++, code, pol, {polar, nullptr});
+        add_entry(table, count++, code, pol, {conics_draw_polar_ep, nullptr});
     }
     table.entries[count].style = GRAPH_STYLE_END;
     return count;
