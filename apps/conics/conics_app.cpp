@@ -133,7 +133,13 @@ void list_move(ListPos& p, int down) {
     }
 }
 
-void form_list_screen(int& code, ListPos& p, int& state) {
+}  // namespace
+
+void conics_form_select_screen(int* code_out, int* top, int* cursor_row, int* state_byte,
+                               int* group) {
+    ListPos p{*group, *top, *cursor_row};
+    int& code = *code_out;
+    int& state = *state_byte;
     ScreenMenu screen(LABEL_RECT, LABEL_POL, LABEL_PARAM, FKEY_LABEL_EMPTY);
     while (state == STATE_LIST) {
         key_mask = kMask;
@@ -158,7 +164,12 @@ void form_list_screen(int& code, ListPos& p, int& state) {
             state = STATE_LEAVE;
         }
     }
+    *group = p.group;
+    *top = p.top;
+    *cursor_row = p.cursor;
 }
+
+namespace {
 
 // The variable's value reduced to its real part and stored back (an error value stays as it is
 // and is not stored).
@@ -170,8 +181,11 @@ CalcValue real_stored_back(char letter, const CalcValue& value) {
     return real;
 }
 
-// One coefficient typed (first_is_char 1, key the first character) or edited (0, from value).
-void coef_input(int code, int& cursor, char letter, KeyCode key, int first_is_char) {
+}  // namespace
+
+int conics_coef_input(const char* prompt, CalcValue* value, int* cursor_row, int mode,
+                      const char* letters, KeyCode* key, int* letter_count) {
+    const char letter = letters[*cursor_row - 3];
     const KeyMask saved_mask = key_mask;
     key_mask = 0xFF;
     FkeyMenu empty{};
@@ -179,29 +193,44 @@ void coef_input(int code, int& cursor, char letter, KeyCode key, int first_is_ch
     fkey_register_menu(1, &empty);
     fkey_push_menu(1);
     fkey_draw_bar();
-    const char prompt[4] = {' ', letter, '=', 0};
     std::array<uint8_t, 256> buffer{};
-    CalcValue value{};
-    (void)item_alpha_get(static_cast<uint8_t>(letter), value);
-    if (first_is_char == 0) value = real_stored_back(letter, value);
-    const int y = 24 * (cursor - 1);
+    const int y = 24 * (*cursor_row - 1);
     disp_fill_content_clipped(0, y, 383, y + 23, COLOR_WHITE);
     const int result =
-        input_value_line(reinterpret_cast<const uint8_t*>(prompt), &key, buffer.data(),
-                         first_is_char, 1, y, &value, 255, INPUT_CLASS_NUMBER, nullptr, 1);
+        input_value_line(reinterpret_cast<const uint8_t*>(prompt), key, buffer.data(), mode, 1, y,
+                         value, 255, INPUT_CLASS_NUMBER, nullptr, 1);
     (void)fkey_pop_menu();
     key_mask = saved_mask;
-    if (result != INPUT_ACCEPTED) return;
-    if (value_kind(value) != VALUE_KIND_ERROR) {
+    if (result != INPUT_ACCEPTED) return result;
+    if (value_kind(*value) != VALUE_KIND_ERROR) {
         CalcValue real{};
-        (void)mcs_alpha_store(value_real_part(value, real), static_cast<uint8_t>(letter));
+        (void)mcs_alpha_store(value_real_part(*value, real), static_cast<uint8_t>(letter));
     }
     graph_work_reset();
-    const int count = static_cast<int>(std::strlen(conics_form_letters(code)));
-    if (cursor < count + 2) ++cursor;
+    if (*cursor_row < *letter_count + 2) ++*cursor_row;
+    return result;
 }
 
-int coef_screen(int& state, int& cursor, int code, int& command) {
+namespace {
+
+// One coefficient typed (mode 1, key the first character) or edited (mode 0, from the value
+// reduced to its real part).
+void coef_input(int code, int& cursor, char letter, KeyCode key, int mode) {
+    const char prompt[4] = {' ', letter, '=', 0};
+    CalcValue value{};
+    (void)item_alpha_get(static_cast<uint8_t>(letter), value);
+    if (mode == 0) value = real_stored_back(letter, value);
+    const char* letters = conics_form_letters(code);
+    int count = static_cast<int>(std::strlen(letters));
+    (void)conics_coef_input(prompt, &value, &cursor, mode, letters, &key, &count);
+}
+
+}  // namespace
+
+int conics_coef_screen(int* state_byte, int* cursor_row, int code, int* command_out) {
+    int& state = *state_byte;
+    int& cursor = *cursor_row;
+    int& command = *command_out;
     ScreenMenu screen(LABEL_MODIFY, FKEY_LABEL_EMPTY, FKEY_LABEL_EMPTY, LABEL_DRAW);
     disp_fill_content(COLOR_WHITE);
     const char* letters = conics_form_letters(code);
@@ -252,6 +281,8 @@ int coef_screen(int& state, int& cursor, int code, int& command) {
     }
     return k;
 }
+
+namespace {
 
 constexpr const char* kFolder = "@CONICS";
 constexpr const char* kMemItem = "conicmem";
@@ -385,13 +416,13 @@ int conics_app_entry(int flag, int flag2) {
     }
     for (;;) {
         if (state == STATE_LIST) {
-            form_list_screen(code, pos, state);
+            conics_form_select_screen(&code, &pos.top, &pos.cursor, &state, &pos.group);
             if (!conicmem_write(code)) {
                 (void)err_box(CALC_ERR_MEMORY, 1);
                 if (state == STATE_COEF) state = STATE_LIST;
             }
         } else if (state == STATE_COEF) {
-            if (coef_screen(state, cursor, code, command) == KEY_CTRL_QUIT) {
+            if (conics_coef_screen(&state, &cursor, code, &command) == KEY_CTRL_QUIT) {
                 pos = ListPos{pos.group, 1, 2};
             }
         } else if (state == STATE_GRAPH) {
