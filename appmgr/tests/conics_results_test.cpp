@@ -207,6 +207,29 @@ TEST_F(ConicsResults, AsymptoteSlopes) {
     EXPECT_EQ(conics_value_result(CONIC_ASYMPTOTE, 7, out), CONIC_NO_RESULT);
 }
 
+// The fraction bars: two rows from the first x up to the end x (not included); nothing when the
+// first x is not below the end x.
+TEST_F(ConicsResults, FractionBars) {
+    auto red_pixels = [] {
+        int n = 0;
+        for (int32_t y = 98; y <= 103; ++y) {
+            for (int32_t x = 0; x <= 20; ++x) {
+                if (disp_get_pixel(y, x) == disp_palette_color(COLOR_RED)) ++n;
+            }
+        }
+        return n;
+    };
+    disp_fill_content(COLOR_WHITE);
+    EXPECT_EQ(conics_fill_span(COLOR_RED, 100, 10, 10), 0);
+    EXPECT_EQ(red_pixels(), 0);
+    (void)conics_fill_span(COLOR_RED, 100, 12, 10);
+    EXPECT_EQ(red_pixels(), 0);
+    (void)conics_fill_span(COLOR_RED, 100, 0, 2);
+    EXPECT_EQ(red_pixels(), 4);
+    EXPECT_EQ(disp_get_pixel(101, 1), disp_palette_color(COLOR_RED));
+    EXPECT_NE(disp_get_pixel(100, 2), disp_palette_color(COLOR_RED));
+}
+
 // The function table of each form: how many curves, of which kind, all in the form's colour and
 // carrying its code.
 TEST_F(ConicsResults, FunctionTableOfEachForm) {
@@ -392,11 +415,16 @@ TEST_F(ConicsScreens, PolarVertexStoresRAndTheta) {
     EXPECT_NEAR(stored(ALPHA_CODE_THETA), 60, 1e-9);
 }
 
-// X,θ,T types X as a coefficient's first character (X holds 7 here); SHIFT F6 (G<->T) shows the
-// form's graph again once it is drawn.
+// ',' is ignored on the coefficient screen; X,θ,T types X as a coefficient's first character (X
+// holds 7 here); SHIFT F6 (G<->T) shows the form's graph again once it is drawn.
 TEST_F(ConicsScreens, CoefficientKeys) {
     set('X', "7");
-    ASSERT_TRUE(calc->type("DOWN DOWN DOWN DOWN EXE XTT EXE"));
+    set('H', "1");
+    // ',' starts no input.
+    ASSERT_TRUE(calc->type("DOWN DOWN DOWN DOWN EXE ,"));
+    png("coef_comma");
+    EXPECT_NEAR(stored('H'), 1, 1e-9);
+    ASSERT_TRUE(calc->type("XTT EXE"));
     png("coef_xtt");
     EXPECT_NEAR(stored('H'), 7, 1e-9);
     ASSERT_TRUE(calc->type("UP 0 EXE 0 EXE 2 EXE F6"));
