@@ -16,6 +16,7 @@
 #include "apps/graph/screen/graph_texts.h"
 #include "apps/graph/screen/graph_zoom.h"
 #include "storage/alpha.h"
+#include "storage/app_folders.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_work.h"
 #include "sysui/base/display.h"
@@ -154,7 +155,8 @@ int take_value(Modify& m, const BcdNumber& value) {
     }
     const BcdNumber old = m.slots[m.selected];
     const GraphFuncEntry& e = m.ctx.funcs->entries[m.index];
-    if (conic_check != nullptr && (e.flags & GRAPH_F_NATIVE) != 0) {
+    if (conic_check != nullptr && graph_app_is(FOLDER_CONICS) != 0 &&
+        (e.flags & GRAPH_F_NATIVE) != 0) {
         // A Conics curve refuses coefficients that make its form undrawable: Invalid Setting,
         // and the coefficient keeps its value.
         graph_var_store(m.letter_of(m.selected), value);

@@ -770,7 +770,10 @@ int key_loop(int first_key, GraphContext& ctx) {
                 break;
             case GRAPH_CMD_MODIFY:
                 if (in_program()) break;
-                r = conic_modify != nullptr ? conic_modify(ctx) : graph_modify_command(ctx);
+                // The hook stays set when MENU leaves Conics from its graph screen.
+                r = conic_modify != nullptr && graph_app_is(FOLDER_CONICS) != 0
+                        ? conic_modify(ctx)
+                        : graph_modify_command(ctx);
                 break;
             default:
                 if (k >= GRAPH_CMD_CLS && k <= CMD_SKETCH_LAST) r = graph_command_handler(ctx, k);
