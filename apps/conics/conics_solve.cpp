@@ -463,6 +463,11 @@ int conics_trace_solve_loop(GraphContext& ctx, int32_t command) {
             const int kind = key_wait(&key);
             if (point) graph_cursor_hide(command);
             graph_band_restore(band);
+            // The sketch menu opened: the graph screen's key loop runs its commands.
+            if (graph_menu_id_test()) {
+                graph_status_app_text();
+                return GRAPH_NOTHING;
+            }
             if (kind != 0) continue;
             step = key_step(s, key);
         }
