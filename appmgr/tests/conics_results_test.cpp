@@ -450,7 +450,8 @@ TEST_F(ConicsScreens, ModifyRefusesAnUndrawableCoefficient) {
     EXPECT_NEAR(stored('R'), 3, 1e-9);
 }
 
-// Form 33 runs T along the parabola's axis: drawn in degrees, T goes from −180 to 180 by 0.36.
+// Form 33 runs T along the parabola's axis: drawn in degrees, T goes from −180 to 180 by 0.36,
+// until Conics is left.
 TEST_F(ConicsScreens, ParametricParabolaCentresT) {
     system_state.angle_unit = 0;
     ASSERT_TRUE(calc->type("F3 EXE 1 EXE 0 EXE 0 EXE F6"));
@@ -460,6 +461,14 @@ TEST_F(ConicsScreens, ParametricParabolaCentresT) {
     EXPECT_NEAR(valuetest::to_double(window.value[VWIN_TMIN]), -180, 1e-9);
     EXPECT_NEAR(valuetest::to_double(window.value[VWIN_TMAX]), 180, 1e-9);
     EXPECT_NEAR(valuetest::to_double(window.value[VWIN_TPITCH]), 0.36, 1e-12);
+    // Leaving Conics for another application puts T back to 0..360 by 3.6.
+    ASSERT_TRUE(calc->type("MENU LEFT EXE"));
+    png("next_application");
+    EXPECT_NE(app_table_message[launcher_state.current.index], kMsgConics);
+    ASSERT_EQ(graph_vwin_read(window), 0);
+    EXPECT_NEAR(valuetest::to_double(window.value[VWIN_TMIN]), 0, 1e-9);
+    EXPECT_NEAR(valuetest::to_double(window.value[VWIN_TMAX]), 360, 1e-9);
+    EXPECT_NEAR(valuetest::to_double(window.value[VWIN_TPITCH]), 3.6, 1e-12);
 }
 
 // The icons: forms 1 and 2 share a picture, every other form has its own, each with its frame;

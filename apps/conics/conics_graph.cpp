@@ -19,6 +19,7 @@
 #include "storage/graph/graph_vwin.h"
 #include "storage/graph/graph_work.h"
 #include "storage/graph_items.h"
+#include "sysui/base/running_app.h"
 #include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
@@ -352,6 +353,8 @@ int conics_app_body(int code, int start_command) {
             }
             error = graph_vwin_write(window);
         }
+        // The T range goes back to the angle unit's defaults when Conics is left.
+        app_set_leave_hook(graph_vwin_refresh_cb);
         if (error == 0 && command != kStartResume) error = graph_origvwin_store();
     }
     if (error == 0) error = graph_view_setup(ctx, 1);
