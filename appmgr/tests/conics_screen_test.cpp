@@ -179,6 +179,7 @@ TEST_F(ConicsApp, EllipseAnalysis) {
 // The parabola Y = X² − 4: X-ICEPT gives −2 then 2, its directrix is the line Y = −4.25 and
 // its axis the line X = 0.
 TEST_F(ConicsApp, ParabolaInterceptsAndLines) {
+    system_state.sketch_colour = COLOR_MAGENTA;  // the lines are drawn in the sketch colour
     ASSERT_TRUE(calc->type("DOWN DOWN DOWN EXE 1 EXE 0 EXE NEG 4 EXE F6"));
     auto stored = [&](char letter) {
         CalcValue v{};

@@ -9,6 +9,7 @@
 #include "apps/graph/engine/graph_draw.h"
 #include "apps/graph/engine/graph_eval.h"
 #include "apps/graph/engine/graph_table.h"
+#include "apps/graph/engine/graph_utils.h"
 #include "apps/graph/graph_cursor.h"
 #include "apps/graph/screen/graph_coordval.h"
 #include "apps/graph/screen/graph_cursor_rules.h"
@@ -123,15 +124,19 @@ void polar_directrix_text(int code, char* out) {
 
 void draw_line(Solve& s) {
     GraphContext& ctx = s.ctx;
+    // In the sketch line style and colour of the setup.
+    const uint8_t style = ctx.sketch_style != 0 ? ctx.sketch_style : GRAPH_STYLE_NORMAL;
     if (vertical_line(s.index, s.code)) {
         int32_t column = 0;
         if (graph_x_to_column(s.value, ctx.view, column, ctx.screen_flags) == 0) {
-            disp_fill_content_clipped(column, GRAPH_FIRST_ROW, column, GRAPH_LAST_ROW, kLineColour);
+            graph_screen_line(column, GRAPH_FIRST_ROW, column, GRAPH_LAST_ROW, style,
+                              ctx.sketch_colour, ctx.screen_flags);
         }
     } else {
         int32_t row = 0;
         if (graph_y_to_row(ctx.view, row, s.value) == 0) {
-            disp_fill_content_clipped(GRAPH_FIRST_COLUMN, row, GRAPH_LAST_COLUMN, row, kLineColour);
+            graph_screen_line(GRAPH_FIRST_COLUMN, row, GRAPH_LAST_COLUMN, row, style,
+                              ctx.sketch_colour, ctx.screen_flags);
         }
     }
     if (!coords_on(ctx)) return;
