@@ -20,6 +20,7 @@
 #include "apps/conics/conics_app.h"
 #include "apps/conics/conics_forms.h"
 #include "apps/conics/conics_graph.h"
+#include "apps/graph/engine/graph_planes.h"
 #include "apps/graph/screen/graph_coordval.h"
 #include "apps/graph/screen/graph_cursor_rules.h"
 #include "storage/alpha.h"
@@ -469,6 +470,24 @@ TEST_F(ConicsScreens, ParametricParabolaCentresT) {
     EXPECT_NEAR(valuetest::to_double(window.value[VWIN_TMIN]), 0, 1e-9);
     EXPECT_NEAR(valuetest::to_double(window.value[VWIN_TMAX]), 360, 1e-9);
     EXPECT_NEAR(valuetest::to_double(window.value[VWIN_TPITCH]), 3.6, 1e-12);
+}
+
+// A graph mode left by another application (the Graph application records 7, the ellipse's code)
+// is no Conics graph: started again on the ellipse, Conics draws it instead of showing the other
+// application's planes (here emptied).
+TEST(ConicsStart, ForeignGraphModeIsNotResumed) {
+    HeadlessCalculator calc;
+    model_region.store(MODEL_GENERAL);
+    ASSERT_TRUE(calc.start());
+    ASSERT_TRUE(calc.type("DOWN DOWN EXE"));
+    ASSERT_TRUE(calc.type("DOWN DOWN DOWN DOWN DOWN DOWN EXE 3 EXE 2 EXE 0 EXE 0 EXE F6 MENU"));
+    // What another application leaves: its graph mode and its own planes.
+    ASSERT_EQ(graph_grpmode_write(GRPMODE_GRAPH_APP), 0);
+    std::memset(graph_planes, 0xFF, sizeof graph_planes);
+    ASSERT_TRUE(calc.type("EXE"));
+    calc.save_png(test_output_path("conics_results_foreign_grpmode.png"));
+    EXPECT_GT(count(calc, 0, 24, 383, 191, COLOR_BLUE), 600);
+    EXPECT_EQ(graph_grpmode_read(), 7);
 }
 
 // The icons: forms 1 and 2 share a picture, every other form has its own, each with its frame;

@@ -6,6 +6,7 @@
 
 #include "apps/conics/conics_forms.h"
 #include "apps/conics/conics_graph.h"
+#include "apps/graph/screen/graph_screen.h"
 #include "eval/format_cells.h"
 #include "storage/alpha.h"
 #include "storage/graph/graph_work.h"
@@ -403,6 +404,8 @@ void conics_coef_screen_draw(int code, int letter_count, int cursor_row, const c
 }
 
 int conics_app_entry(int flag, int flag2) {
+    // The graph planes are this application's from here on: nothing drawn before counts.
+    graph_work_areas_take();
     int state = STATE_LIST;
     int code = 1;
     const int remembered = flag == 0 && flag2 == 0 ? conicmem_read() : 0;
