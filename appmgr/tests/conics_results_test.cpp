@@ -16,6 +16,7 @@
 #include "appmgr/app_table.h"
 #include "appmgr/headless_calc.h"
 #include "appmgr/launcher.h"
+#include "appmgr/tests/conics_test_support.h"
 #include "apps/conics/conics_analysis.h"
 #include "apps/conics/conics_app.h"
 #include "apps/conics/conics_forms.h"
@@ -38,12 +39,11 @@ extern const uint8_t conics_icon_bits[39][440];
 
 namespace {
 
-constexpr int32_t kMsgConics = 1678;
-constexpr double kPi = 3.14159265358979323846;
+using conics_test::count;
+using conics_test::kMsgConics;
+using conics_test::set;
 
-void set(char letter, const char* value) {
-    ASSERT_EQ(mcs_alpha_store(valuetest::val(value), static_cast<uint8_t>(letter)), 0);
-}
+constexpr double kPi = 3.14159265358979323846;
 
 double stored(uint8_t letter) {
     CalcValue v{};
@@ -318,34 +318,9 @@ TEST_F(ConicsResults, CurvesAgainstTheirEquations) {
 
 // ---- Screens ---------------------------------------------------------------------------------
 
-int count(HeadlessCalculator& calc, int x0, int y0, int x1, int y1, int code) {
-    int n = 0;
-    for (int y = y0; y <= y1; ++y) {
-        for (int x = x0; x <= x1; ++x) {
-            if (calc.pixel(x, y) == disp_palette_color(code)) ++n;
-        }
-    }
-    return n;
-}
-
-class ConicsScreens : public ::testing::Test {
+class ConicsScreens : public conics_test::ConicsScreenTest {
   protected:
-    void SetUp() override {
-        calc = std::make_unique<HeadlessCalculator>();
-        model_region.store(MODEL_GENERAL);
-        ASSERT_TRUE(calc->start());
-        ASSERT_TRUE(calc->type("DOWN DOWN EXE"));
-        ASSERT_EQ(app_table_message[launcher_state.current.index], kMsgConics);
-    }
-    void TearDown() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        calc->save_png(test_output_path(std::string("conics_results_") + info->name() + ".png"));
-        calc.reset();
-    }
-    void png(const std::string& name) {
-        calc->save_png(test_output_path("conics_results_" + name + ".png"));
-    }
-    std::unique_ptr<HeadlessCalculator> calc;
+    ConicsScreens() : ConicsScreenTest("conics_results_") {}
 };
 
 // The scroll arrows of the list are 84 magenta pixels each in columns 372..382: the down arrow
