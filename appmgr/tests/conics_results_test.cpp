@@ -413,6 +413,21 @@ TEST_F(ConicsScreens, CoefficientKeys) {
     EXPECT_EQ(count(*calc, 0, 24, 383, 191, COLOR_BLUE), graph);
 }
 
+// The graph screen's bar holds the family's root menu: F5 opens the circle's analysis menu
+// without SHIFT, whose F1 is CENTER.
+TEST_F(ConicsScreens, GraphBarOpensTheAnalysis) {
+    ASSERT_TRUE(calc->type("DOWN DOWN DOWN DOWN EXE 1 EXE 2 EXE 1 EXE F6"));
+    png("circle_bar");
+    // The bar's labels are drawn: black in the band of F1.
+    EXPECT_GT(count(*calc, 2, 194, 60, 213, COLOR_BLACK), 60);
+    ASSERT_TRUE(calc->type("F5"));
+    png("circle_analysis_menu");
+    ASSERT_TRUE(calc->type("F1"));
+    png("circle_center");
+    EXPECT_NEAR(stored('X'), 1, 1e-9);
+    EXPECT_NEAR(stored('Y'), 2, 1e-9);
+}
+
 // MODIFY refuses a radius of 0 for the circle: Invalid Setting, and R keeps its value.
 TEST_F(ConicsScreens, ModifyRefusesAnUndrawableCoefficient) {
     ASSERT_TRUE(calc->type("DOWN DOWN DOWN DOWN EXE 0 EXE 0 EXE 2 EXE F1 DOWN DOWN"));

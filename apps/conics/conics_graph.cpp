@@ -260,10 +260,13 @@ int conics_graph_menus_loop(GraphContext& ctx, int code, int first_key) {
     fkey_save_family_state(&families);
     const KeyMask saved_mask = key_mask;
     key_mask = kGraphMask;
-    static const FkeyMenu kEmpty{};
-    fkey_register_menu(0, &kEmpty);
     (void)fkey_set_optn_menus(optn_family());
     fkey_set_shift_menus(menu_family(code));
+    // The same menus as the screen's own from id 0: the bar shows TRACE .. G<->T, and its items
+    // open the zoom, sketch and analysis menus of the SHIFT family.
+    static FkeyMenu menus[FKEY_SHIFT_MENU_COUNT] = {};
+    const int32_t count = fkey_build_shift_menus(menu_family(code), menus);
+    for (int32_t i = 0; i < count; ++i) fkey_register_menu(i, &menus[i]);
     fkey_open_level(0);
     const int r = graph_key_loop(first_key, ctx);
     fkey_close_level();
