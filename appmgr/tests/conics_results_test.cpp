@@ -21,6 +21,7 @@
 #include "apps/conics/conics_app.h"
 #include "apps/conics/conics_forms.h"
 #include "apps/conics/conics_graph.h"
+#include "apps/graph/engine/graph_draw.h"
 #include "apps/graph/engine/graph_planes.h"
 #include "apps/graph/screen/graph_coordval.h"
 #include "apps/graph/screen/graph_cursor_rules.h"
@@ -30,6 +31,7 @@
 #include "storage/graph_items.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
+#include "testsupport/screen.h"
 #include "testsupport/test_output.h"
 #include "testsupport/values.h"
 #include "value/value.h"
@@ -426,6 +428,30 @@ TEST_F(ConicsScreens, GraphBarOpensTheAnalysis) {
     png("circle_center");
     EXPECT_NEAR(stored('X'), 1, 1e-9);
     EXPECT_NEAR(stored('Y'), 2, 1e-9);
+}
+
+// While Conics runs, the label the graph screen draws for a conic curve is the form's equation as
+// the form list shows it (before, the engine labelled it as graph function n, n the form code).
+TEST_F(ConicsScreens, CurveLabelIsTheFormsEquation) {
+    static GraphFuncTable table{};
+    GraphContext ctx{};
+    ctx.funcs = &table;
+    ASSERT_EQ(conics_func_table_fill(3, table), 1);
+    disp_fill_content(COLOR_WHITE);
+    (void)conics_form_text(3, COLOR_BLUE, 0, 0);
+    const Screen expected = snapshot();
+    disp_fill_content(COLOR_WHITE);
+    graph_set_conic_label(conics_form_text);
+    (void)graph_draw_labels(0, ctx, 1, 0);
+    graph_set_conic_label(nullptr);
+    EXPECT_EQ(count_diffs(expected), 0);
+    int blue = 0;
+    for (int32_t y = 0; y < 24; ++y) {
+        for (int32_t x = 0; x < 200; ++x) {
+            if (disp_get_pixel(y, x) == disp_palette_color(COLOR_BLUE)) ++blue;
+        }
+    }
+    EXPECT_GT(blue, 50);
 }
 
 // MODIFY refuses a radius of 0 for the circle: Invalid Setting, and R keeps its value.
