@@ -119,6 +119,14 @@
 //    shows (without it input() answers "").
 //  - graph_set_conic_solve: the conic analysis commands of the graph screen's key loop; set by
 //    the Conics application while its graph screen runs (elsewhere the commands do nothing).
+//  - graph_set_conic_label: the label of a Conics curve, the form's equation; set by the Conics
+//    application while its graph screen runs.
+//  - graph_set_conic_modify: MODIFY of a Conics curve steps the form's coefficients; set by the
+//    Conics application while its graph screen runs.
+//  - app_set_leave_hook: sysui/base <- applications. The one-shot hook the launcher runs when it
+//    leaves the running application; set by that application (Conics) while it runs.
+//  - graph_set_conic_check: MODIFY refuses coefficients that make a Conics form undrawable; set
+//    by the Conics application while its graph screen runs.
 #pragma once
 
 void app_install_hooks();

@@ -13,6 +13,7 @@
 #include "appmgr/app_table.h"
 #include "appmgr/headless_calc.h"
 #include "appmgr/launcher.h"
+#include "appmgr/tests/conics_test_support.h"
 #include "apps/conics/conics_analysis.h"
 #include "apps/conics/conics_forms.h"
 #include "storage/alpha.h"
@@ -26,41 +27,13 @@
 
 namespace {
 
-constexpr int32_t kMsgConics = 1678;
+using conics_test::count;
+using conics_test::kMsgConics;
+using conics_test::set;
 
-void set(char letter, const char* value) {
-    ASSERT_EQ(mcs_alpha_store(valuetest::val(value), static_cast<uint8_t>(letter)), 0);
-}
-
-// Pixels of a colour in a rectangle of the screen.
-int count(HeadlessCalculator& calc, int x0, int y0, int x1, int y1, int code) {
-    int n = 0;
-    for (int y = y0; y <= y1; ++y) {
-        for (int x = x0; x <= x1; ++x) {
-            if (calc.pixel(x, y) == disp_palette_color(code)) ++n;
-        }
-    }
-    return n;
-}
-
-class ConicsApp : public ::testing::Test {
+class ConicsApp : public conics_test::ConicsScreenTest {
   protected:
-    void SetUp() override {
-        calc = std::make_unique<HeadlessCalculator>();
-        model_region.store(MODEL_GENERAL);
-        ASSERT_TRUE(calc->start());
-        ASSERT_TRUE(calc->type("DOWN DOWN EXE"));
-        ASSERT_EQ(app_table_message[launcher_state.current.index], kMsgConics);
-    }
-    void TearDown() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        calc->save_png(test_output_path(std::string("conics_") + info->name() + ".png"));
-        calc.reset();
-    }
-    void png(const std::string& name) {
-        calc->save_png(test_output_path("conics_" + name + ".png"));
-    }
-    std::unique_ptr<HeadlessCalculator> calc;
+    ConicsApp() : ConicsScreenTest("conics_") {}
 };
 
 TEST_F(ConicsApp, FormListGroupsAndWrap) {
@@ -179,6 +152,7 @@ TEST_F(ConicsApp, EllipseAnalysis) {
 // The parabola Y = X² − 4: X-ICEPT gives −2 then 2, its directrix is the line Y = −4.25 and
 // its axis the line X = 0.
 TEST_F(ConicsApp, ParabolaInterceptsAndLines) {
+    system_state.sketch_colour = COLOR_MAGENTA;  // the lines are drawn in the sketch colour
     ASSERT_TRUE(calc->type("DOWN DOWN DOWN EXE 1 EXE 0 EXE NEG 4 EXE F6"));
     auto stored = [&](char letter) {
         CalcValue v{};

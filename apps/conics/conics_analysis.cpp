@@ -1,16 +1,16 @@
-// The analysis of the rectangular and parametric forms. Every intermediate value has its
-// round-off tail removed before it is used again.
+// The analysis of the conic forms. Every intermediate value has its round-off tail removed
+// before it is used again.
 #include "apps/conics/conics_analysis.h"
 
 #include <initializer_list>
 #include <utility>
 
 #include "apps/conics/conics_numbers.h"
+#include "apps/graph/engine/graph_eval.h"
+#include "number/exact/exact_forms.h"
 #include "number/number_dispatch.h"
-#include "storage/alpha.h"
-#include "storage/mcs_items.h"
+#include "sysui/base/system_state.h"
 #include "value/calc_numbers.h"
-#include "value/value.h"
 
 namespace {
 
@@ -27,18 +27,26 @@ bool in(int code, std::initializer_list<int> codes) {
     return false;
 }
 
-// 1 ÷ (4A), −B ÷ (2A) and C − B² ÷ (4A) of the parabolas.
-N focal_offset() {
-    return div(num(1), mul(num(4), coef('A')));
-}
-N vertex_coord() {
-    return neg(div(coef('B'), mul(num(2), coef('A'))));
-}
-N vertex_shift() {
-    return sub(coef('C'), div(sq(coef('B')), mul(num(4), coef('A'))));
+N quarter(unsigned k) {
+    N out = cn_zero();
+    return *conics_angle_constant(&out, k);
 }
 
-// A square-root case: *count from the radicand's sign, the result centre ∓ scale·√radicand.
+// The pole: r = 0 at θ = 0.
+void pole(N& r, N& theta) {
+    r = cn_zero();
+    theta = cn_zero();
+}
+
+// E·P and 1 − E² of the polar ellipses and hyperbolas.
+N ep() {
+    return mul(coef('E'), coef('P'));
+}
+N one_minus_e2() {
+    return sub(num(1), sq(coef('E')));
+}
+
+// A square-root case: count from the radicand's sign, the result centre ∓ scale·√radicand.
 int root_case(const N& radicand, const N& centre, const N& scale, int k, N& out, int& count) {
     if (number_is_error(radicand)) return CONIC_RANGE;
     const int negative = cn_rel(radicand, NUMOP_LT, cn_zero());
@@ -72,7 +80,7 @@ int x_intercept(int code, int k, N& x, int& count) {
     } else if (code == 4 || code == 6) {
         const N last = coef(code == 4 ? 'C' : 'D');
         const N two_a = mul(num(2), a);
-        return root_case(sub(sq(b), mul(mul(num(4), a), last)), neg(div(b, two_a)), div(one, two_a),
+        return root_case(sub(sq(b), mul(mul(a, last), num(4))), neg(div(b, two_a)), div(one, two_a),
                          k, x, count);
     } else if (in(code, {7, 36})) {
         const N r = sub(sq(b), sq(kk));
@@ -104,7 +112,7 @@ int y_intercept(int code, int k, N& y, int& count) {
         const N lin = code == 2 ? b : coef('C');
         const N last = coef(code == 2 ? 'C' : 'D');
         const N two_a = mul(num(2), a);
-        return root_case(sub(sq(lin), mul(mul(num(4), a), last)), neg(div(lin, two_a)),
+        return root_case(sub(sq(lin), mul(mul(a, last), num(4))), neg(div(lin, two_a)),
                          div(one, two_a), k, y, count);
     } else if (in(code, {3, 34})) {
         y = add(mul(a, sq(h)), kk);
@@ -124,113 +132,287 @@ int y_intercept(int code, int k, N& y, int& count) {
     return CONIC_OK;
 }
 
-// The polar parabolas 17..20 (R = EP ÷ (1 ∓ E trig θ) with E = 1) meet the axes at r = P ÷ 2
-// on their own axis and r = P across it; the pole is their focus.
-int polar_parabola(int command, int code, int k, N& x, N& y, int& count) {
+// The axis intercepts of the polar forms as (r, θ).
+int polar_intercept(int command, int code, int k, N& r, N& theta, int& count) {
+    const bool on_x = command == CONIC_X_ICEPT;
     const N p = coef('P');
-    const N half = div(p, num(2));
-    const bool on_x = code == 17 || code == 18;  // the axis of the curve
-    const bool minus = code == 17 || code == 19;
-    x = cn_zero();
-    y = cn_zero();
-    if (command == CONIC_FOCUS) return CONIC_OK;
-    const bool own_axis = command == CONIC_VERTEX || (command == CONIC_X_ICEPT) == on_x;
-    if (command != CONIC_VERTEX && command != CONIC_X_ICEPT && command != CONIC_Y_ICEPT) {
-        return CONIC_NO_RESULT;
-    }
-    if (own_axis) {
-        (on_x ? x : y) = minus ? neg(half) : half;
-    } else {
+    // r at quarter turn q for k 1 and at q + 2 for k 2: the two crossings of one axis.
+    auto across = [&](const N& radius, unsigned q) {
         count = 2;
-        (on_x ? y : x) = k == 1 ? p : neg(p);
+        r = radius;
+        theta = quarter(k == 1 ? q : q + 2);
+    };
+    if (code >= 17 && code <= 20) {
+        const bool own_axis = on_x == (code <= 18);
+        if (!own_axis) {
+            across(p, on_x ? 0 : 1);
+            return CONIC_OK;
+        }
+        // The vertex: 17 at 180°, 18 at 0, 19 at 270°, 20 at 90°.
+        const unsigned q[4] = {2, 0, 3, 1};
+        r = div(p, num(2));
+        theta = quarter(q[code - 17]);
+        return CONIC_OK;
+    }
+    if (code == 21 || code == 22) {
+        // The circle through the pole on its own axis: the pole and the far side.
+        if (on_x != (code == 21) || k == 1) {
+            if (on_x == (code == 21)) count = 2;
+            pole(r, theta);
+            return CONIC_OK;
+        }
+        count = 2;
+        r = mul(num(2), coef('A'));
+        theta = quarter(on_x ? 0 : 1);
+        return CONIC_OK;
+    }
+    if (code == 23) {
+        conics_polar_circle_axis(&count, &r, &theta, on_x ? 1 : 0, k);
+        return count == 0 ? CONIC_NOT_FOUND : CONIC_OK;
+    }
+    // 24..31: on the curve's own axis the two vertices; across it r = E·P at ±90°.
+    const bool x_axis_form = in(code, {24, 25, 28, 29});
+    if (on_x != x_axis_form) {
+        across(ep(), on_x ? 0 : 1);
+        return CONIC_OK;
+    }
+    count = 2;
+    if (code <= 27) {
+        conics_polar_ellipse_point(code, k == 1 ? 1 : 3, r, theta);
+    } else {
+        conics_polar_hyperbola_vertex(code, k, r, theta);
     }
     return CONIC_OK;
 }
 
-// The point at distance r from the pole in quarter turn q (0 along +X, 1 +Y, 2 −X, 3 −Y).
-void at_quarter(const N& r, int q, N& x, N& y) {
-    x = q == 0 ? r : q == 2 ? neg(r) : cn_zero();
-    y = q == 1 ? r : q == 3 ? neg(r) : cn_zero();
+// The points of the polar forms as (r, θ).
+int polar_point(int command, int code, int k, N& r, N& theta, int& count) {
+    if (command == CONIC_X_ICEPT || command == CONIC_Y_ICEPT) {
+        return polar_intercept(command, code, k, r, theta, count);
+    }
+    const bool parabola = code >= 17 && code <= 20;
+    const bool circle = code >= 21 && code <= 23;
+    switch (command) {
+        case CONIC_FOCUS:
+            if (parabola) {
+                pole(r, theta);
+                return CONIC_OK;
+            }
+            if (circle) return CONIC_NO_RESULT;
+            count = 2;
+            if (k == 1) {
+                pole(r, theta);
+            } else {
+                // The second focus: 2E²P ÷ (1 − E²) at 0 (24, 28), 180° (25, 29), 90° (26, 30)
+                // or 270° (27, 31).
+                const unsigned q[4] = {0, 2, 1, 3};
+                r = div(mul(num(2), mul(sq(coef('E')), coef('P'))), one_minus_e2());
+                theta = quarter(q[(code - 24) % 4]);
+            }
+            return CONIC_OK;
+        case CONIC_VERTEX:
+            if (parabola) {
+                const unsigned q[4] = {2, 0, 3, 1};
+                r = div(coef('P'), num(2));
+                theta = quarter(q[code - 17]);
+                return CONIC_OK;
+            }
+            if (circle) return CONIC_NO_RESULT;
+            if (code <= 27) {
+                count = 4;
+                conics_polar_ellipse_point(code, k, r, theta);
+            } else {
+                count = 2;
+                conics_polar_hyperbola_vertex(code, k, r, theta);
+            }
+            return CONIC_OK;
+        case CONIC_CENTER:
+            if (parabola) return CONIC_NO_RESULT;
+            conics_polar_center(code, r, theta);
+            return CONIC_OK;
+        default:
+            return CONIC_NO_RESULT;
+    }
 }
 
-// The polar ellipses 24..27 and hyperbolas 28..31: the second focus (the pole is the first),
-// the centre and the hyperbola's vertices, all on the curve's axis.
-int polar_conic(int command, int code, int k, N& x, N& y, int& count) {
-    const N e = coef('E');
-    const N p = coef('P');
-    const N one = num(1);
-    const N e2 = sq(e);
-    const N den = sub(one, e2);
-    const int form = (code - 24) % 4;  // 0 −cos, 1 +cos, 2 −sin, 3 +sin
-    const bool hyperbola = code >= 28;
-    if (command == CONIC_FOCUS) {
-        count = 2;
-        if (k == 1) {
-            x = y = cn_zero();
-            return CONIC_OK;
-        }
-        const int q[4] = {0, 2, 1, 3};
-        at_quarter(div(mul(num(2), mul(e2, p)), den), q[form], x, y);
-        return CONIC_OK;
-    }
-    if (command == CONIC_CENTER) {
-        const N r = div(mul(e2, p), den);
-        const int q_ellipse[4] = {0, 2, 1, 3};
-        const int q_hyperbola[4] = {2, 0, 3, 1};
-        at_quarter(hyperbola ? neg(r) : r, hyperbola ? q_hyperbola[form] : q_ellipse[form], x, y);
-        return CONIC_OK;
-    }
-    if (command == CONIC_VERTEX && hyperbola) {
-        count = 2;
-        const N ep = mul(e, p);
-        const N r = k == 1 ? div(mul(ep, sub(one, e)), den) : neg(div(mul(ep, add(one, e)), den));
-        const int q[4] = {2, 0, 3, 1};
-        at_quarter(r, q[form], x, y);
-        return CONIC_OK;
-    }
-    return CONIC_NO_RESULT;
+bool polar_form(int code) {
+    return code >= 17 && code <= 31;
 }
 
 }  // namespace
 
-int conics_point_result(int command, int code, int k, BcdNumber& x, BcdNumber& y, int& count) {
+BcdNumber conics_focal_offset() {
+    return div(num(1), mul(num(4), coef('A')));
+}
+BcdNumber conics_vertex_coord() {
+    return neg(div(coef('B'), mul(num(2), coef('A'))));
+}
+BcdNumber conics_ellipse_c() {
+    return root(cn_abs(sub(sq(coef('A')), sq(coef('B')))));
+}
+BcdNumber conics_hyperbola_c() {
+    return root(add(sq(coef('A')), sq(coef('B'))));
+}
+BcdNumber conics_vertex_shift() {
+    return neg(div(sq(coef('B')), mul(num(4), coef('A'))));
+}
+
+BcdNumber* conics_angle_constant(BcdNumber* out, unsigned k) {
+    if (k > 4) return out;
+    const int unit = system_state_byte(19);
+    if (unit == 1) {
+        // k·π ÷ 2, π the exact π while exact results are on.
+        BcdWorkNumber w{};
+        number_b_pi(w);
+        BcdNumber pi{};
+        number_from_work(w, pi);
+        *out = k == 0 ? cn_zero() : div(mul(pi, num(static_cast<int>(k))), num(2));
+        return out;
+    }
+    *out = num(static_cast<int>(k) * (unit == 2 ? 100 : 90));
+    return out;
+}
+
+void conics_polar_ellipse_point(int code, int k, BcdNumber& r, BcdNumber& theta) {
+    const N e = coef('E');
+    const N den = one_minus_e2();
+    const int form = code - 24;  // 0 −cos, 1 +cos, 2 −sin, 3 +sin
+    if (k % 2 == 1) {
+        // Ends of the major axis, EP·(1 ∓ E) ÷ (1 − E²): the near end (the factor 1 − E) for
+        // k = 1 of 24 and 26 and k = 3 of 25 and 27.
+        const bool near = (k == 1) == (form == 0 || form == 2);
+        r = div(mul(ep(), near ? sub(num(1), e) : add(num(1), e)), den);
+        const unsigned axis = form < 2 ? 0 : 1;  // quarter turns of the axis: 0 or 90°
+        theta = quarter(k == 1 ? axis + 2 : axis);
+        return;
+    }
+    // Ends of the minor axis: EP ÷ (1 − E²) at the centre's direction turned by ±δ,
+    // δ = atan(√(1 − E²) ÷ E).
+    r = div(ep(), den);
+    const N delta = trig(NUMOP_ATAN, div(root(den), e));
+    switch (form) {
+        case 0:
+            theta = k == 2 ? delta : sub(quarter(4), delta);
+            break;
+        case 1:
+            theta = k == 2 ? sub(quarter(2), delta) : add(quarter(2), delta);
+            break;
+        case 2:
+            theta = k == 2 ? add(quarter(1), delta) : sub(quarter(1), delta);
+            break;
+        default:
+            theta = k == 2 ? sub(quarter(3), delta) : add(quarter(3), delta);
+            break;
+    }
+}
+
+void conics_polar_hyperbola_vertex(int code, int k, BcdNumber& r, BcdNumber& theta) {
+    const N e = coef('E');
+    const N den = one_minus_e2();
+    r = k == 1 ? div(mul(ep(), sub(num(1), e)), den) : neg(div(mul(ep(), add(num(1), e)), den));
+    const unsigned q[4] = {2, 0, 3, 1};
+    theta = quarter(q[(code - 28) & 3]);
+}
+
+void conics_polar_center(int code, BcdNumber& r, BcdNumber& theta) {
+    if (code == 21 || code == 22) {
+        r = coef('A');
+        theta = quarter(code == 21 ? 0 : 1);
+        return;
+    }
+    if (code == 23) {
+        r = coef('B');
+        theta = coef('C');
+        return;
+    }
+    const N e2 = sq(coef('E'));
+    const N c = div(mul(e2, coef('P')), one_minus_e2());
+    r = code >= 28 ? neg(c) : c;
+    // 0 (24, 29), 180° (25, 28), 90° (26, 31), 270° (27, 30).
+    const unsigned q[8] = {0, 2, 1, 3, 2, 0, 3, 1};
+    theta = quarter(q[(code - 24) & 7]);
+}
+
+BcdNumber* conics_polar_circle_ray(BcdNumber* r, const BcdNumber& theta, int k) {
+    const N a = coef('A');
+    const N b = coef('B');
+    const N c = trig(NUMOP_COS, sub(theta, coef('C')));
+    const N b2 = sq(b);
+    const N radicand = sub(add(mul(sq(c), b2), sq(a)), b2);
+    const N near = mul(b, c);
+    const N d = root(radicand);
+    *r = k == 1 ? sub(near, d) : add(near, d);
+    return r;
+}
+
+void conics_polar_circle_axis(int* count, BcdNumber* r, BcdNumber* theta, int on_x_axis, int k) {
+    const N a = coef('A');
+    const N b = coef('B');
+    const N c = coef('C');
+    const N d = sub(cn_abs(mul(b, trig(on_x_axis != 0 ? NUMOP_SIN : NUMOP_COS, c))), a);
+    if (cn_rel(cn_zero(), NUMOP_EQ, d) == 1) {
+        *count = 1;
+    } else if (cn_rel(cn_zero(), NUMOP_GT, d) == 1) {
+        *count = 2;
+    } else {
+        *count = 0;
+        return;
+    }
+    const N base = quarter(on_x_axis != 0 ? 0 : 1);
+    N angle = base;
+    if (*count == 1) {
+        *r = mul(b, trig(on_x_axis != 0 ? NUMOP_COS : NUMOP_SIN, c));
+    } else {
+        (void)conics_polar_circle_ray(r, angle, k);
+    }
+    bool turned = false;
+    if (number_is_error(*r)) {
+        angle = add(base, quarter(2));
+        turned = true;
+        (void)conics_polar_circle_ray(r, angle, k);
+    }
+    if (cn_is_negative(*r)) {
+        *r = neg(*r);
+        angle = turned ? base : add(base, quarter(2));
+    }
+    *theta = angle;
+}
+
+int conics_point_at(int command, int code, int k, ConicPoint& point, int& count) {
     count = 1;
+    point.polar = polar_form(code);
+    if (point.polar) {
+        const int answer = polar_point(command, code, k, point.r, point.theta, count);
+        if (answer != CONIC_OK) return answer;
+        if (number_is_error(point.r) || number_is_error(point.theta)) return CONIC_RANGE;
+        graph_polar_to_rect(point.x, point.y, point.r, point.theta, system_state_byte(19));
+        point.x = cn_clean(point.x);
+        point.y = cn_clean(point.y);
+        return number_is_error(point.x) || number_is_error(point.y) ? CONIC_RANGE : CONIC_OK;
+    }
+    N& x = point.x;
+    N& y = point.y;
     const N a = coef('A');
     const N b = coef('B');
     const N h = coef('H');
     const N kk = coef('K');
     int answer = CONIC_OK;
-    if (code >= 17 && code <= 20) {
-        answer = polar_parabola(command, code, k, x, y, count);
-        if (answer != CONIC_OK) return answer;
-        return number_is_error(x) || number_is_error(y) ? CONIC_RANGE : CONIC_OK;
-    }
-    if (code >= 24 && code <= 31) {
-        answer = polar_conic(command, code, k, x, y, count);
-        if (answer != CONIC_OK) return answer;
-        return number_is_error(x) || number_is_error(y) ? CONIC_RANGE : CONIC_OK;
-    }
-    if (command == CONIC_CENTER && (code == 21 || code == 22)) {
-        x = code == 21 ? a : cn_zero();
-        y = code == 22 ? a : cn_zero();
-        return number_is_error(a) ? CONIC_RANGE : CONIC_OK;
-    }
     switch (command) {
         case CONIC_FOCUS:
             if (in(code, {1, 33})) {
-                x = add(h, focal_offset());
+                x = add(h, conics_focal_offset());
                 y = kk;
             } else if (code == 2 || code == 4) {
-                x = add(vertex_shift(), focal_offset());
-                y = vertex_coord();
+                x = add(add(coef('C'), conics_vertex_shift()), conics_focal_offset());
+                y = conics_vertex_coord();
                 if (code == 4) std::swap(x, y);
             } else if (in(code, {3, 34})) {
                 x = h;
-                y = add(kk, focal_offset());
+                y = add(kk, conics_focal_offset());
             } else if (in(code, {7, 8, 9, 36, 37, 38})) {
                 count = 2;
                 const bool ellipse = code == 7 || code == 36;
-                N f = ellipse ? root(cn_abs(sub(sq(a), sq(b)))) : root(add(sq(a), sq(b)));
+                N f = ellipse ? conics_ellipse_c() : conics_hyperbola_c();
                 if (k == 2) f = neg(f);
                 const bool across = in(code, {8, 37}) || (ellipse && cn_rel(a, NUMOP_GT, b) == 1);
                 x = across ? add(h, f) : h;
@@ -244,8 +426,8 @@ int conics_point_result(int command, int code, int k, BcdNumber& x, BcdNumber& y
                 x = h;
                 y = kk;
             } else if (code == 2 || code == 4) {
-                x = vertex_shift();
-                y = vertex_coord();
+                x = add(coef('C'), conics_vertex_shift());
+                y = conics_vertex_coord();
                 if (code == 4) std::swap(x, y);
             } else if (in(code, {7, 36})) {
                 count = 4;
@@ -289,13 +471,23 @@ int conics_point_result(int command, int code, int k, BcdNumber& x, BcdNumber& y
     return number_is_error(x) || number_is_error(y) ? CONIC_RANGE : CONIC_OK;
 }
 
+int conics_point_result(int command, int code, int k, BcdNumber& x, BcdNumber& y, int& count) {
+    ConicPoint point{};
+    const int answer = conics_point_at(command, code, k, point, count);
+    if (answer == CONIC_OK) {
+        x = point.x;
+        y = point.y;
+    }
+    return answer;
+}
+
 int conics_value_result(int command, int code, BcdNumber& out) {
     const N a = coef('A');
     const N b = coef('B');
     const N one = num(1);
     switch (command) {
         case CONIC_LENGTH:
-            if (code >= 17 && code <= 31) {
+            if (polar_form(code)) {
                 out = cn_abs(mul(num(2), coef('P')));
             } else if (code > 9 && code < 33) {
                 return CONIC_NO_RESULT;
@@ -331,7 +523,7 @@ int conics_value_result(int command, int code, BcdNumber& out) {
             } else if (in(code, {8, 9, 37, 38})) {
                 out = root(add(one, sq(div(b, a))));
                 if (cn_rel(out, NUMOP_GT, one) != 1) return CONIC_RANGE;
-            } else if (code >= 17 && code <= 31) {
+            } else if (polar_form(code)) {
                 out = coef('E');
             } else {
                 return CONIC_NO_RESULT;
@@ -339,11 +531,11 @@ int conics_value_result(int command, int code, BcdNumber& out) {
             break;
         case CONIC_DIRECTRIX:
             if (in(code, {1, 33})) {
-                out = sub(coef('H'), focal_offset());
+                out = sub(coef('H'), conics_focal_offset());
             } else if (code == 2 || code == 4) {
-                out = sub(vertex_shift(), focal_offset());
+                out = sub(add(coef('C'), conics_vertex_shift()), conics_focal_offset());
             } else if (in(code, {3, 34})) {
-                out = sub(coef('K'), focal_offset());
+                out = sub(coef('K'), conics_focal_offset());
             } else if (code >= 17 && code <= 20) {
                 out = code == 17 || code == 19 ? neg(coef('P')) : coef('P');
             } else {
@@ -354,11 +546,24 @@ int conics_value_result(int command, int code, BcdNumber& out) {
             if (in(code, {1, 33})) {
                 out = coef('K');
             } else if (code == 2 || code == 4) {
-                out = vertex_coord();
+                out = conics_vertex_coord();
             } else if (in(code, {3, 34})) {
                 out = coef('H');
             } else if (code >= 17 && code <= 20) {
                 out = cn_zero();
+            } else {
+                return CONIC_NO_RESULT;
+            }
+            break;
+        case CONIC_ASYMPTOTE:
+            if (in(code, {8, 37})) {
+                out = div(b, a);
+            } else if (in(code, {9, 38})) {
+                out = div(a, b);
+            } else if (code >= 28 && code <= 31) {
+                const N e = coef('E');
+                const N angle = trig(NUMOP_ATAN, root(sub(sq(e), one)));
+                out = code <= 29 ? angle : sub(quarter(1), angle);
             } else {
                 return CONIC_NO_RESULT;
             }

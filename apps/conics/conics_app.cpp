@@ -6,6 +6,7 @@
 
 #include "apps/conics/conics_forms.h"
 #include "apps/conics/conics_graph.h"
+#include "apps/graph/screen/graph_screen.h"
 #include "eval/format_cells.h"
 #include "storage/alpha.h"
 #include "storage/graph/graph_work.h"
@@ -16,6 +17,7 @@
 #include "sysui/fkey_menu.h"
 #include "sysui/input_line.h"
 #include "sysui/key_wait.h"
+#include "sysui/menu_families.h"
 #include "sysui/message_screen.h"
 #include "sysui/setup_screen.h"
 #include "sysui/status_bar.h"
@@ -38,8 +40,13 @@ constexpr KeyCode kKeySetup = 30037;
 constexpr KeyCode kKeyFormat = 30101;
 
 bool settings_key(KeyCode k, int code);
+constexpr KeyCode kKeyGraphTable = 30039;
 constexpr int kCmdModify = 30;
 constexpr int kCmdDraw = 34;
+constexpr int kCmdResume = 35;
+// SHIFT families of the screens: 2 plain, 6 with a drawn graph to show again.
+constexpr int32_t kShiftPlain = 2;
+constexpr int32_t kShiftWithGraph = 6;
 
 struct ListPos {
     int group = CONIC_GROUP_RECT;
@@ -61,6 +68,7 @@ class ScreenMenu {
     ScreenMenu(int16_t f1, int16_t f2, int16_t f3, int16_t f6) : mask_(key_mask) {
         fkey_save_family_state(&family_);
         fkey_save_app_menus(0, 0, saved_);
+        fkey_set_shift_menus(kShiftPlain);
         set_menu(menu_, f1, f2, f3, f6);
         fkey_register_menu(0, &menu_);
         fkey_clear_base_stack();
@@ -82,15 +90,21 @@ class ScreenMenu {
     FkeyMenu menu_{};
 };
 
-// A little magenta arrow at x 372..382 pointing up or down, its tip at row tip.
+// The list's scroll arrows: 84 magenta pixels in columns 372..382 over 19 rows, a head of eight
+// rows widening to the full 11 columns and a 3-pixel shaft of ten rows, the row beyond the
+// shaft left blank. Rows from the tip.
+constexpr int kArrowWidths[19] = {3, 3, 5, 5, 7, 9, 11, 11, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 0};
+constexpr int32_t kArrowCentre = 377;
+
+// The arrow with its tip at content row tip, pointing up (direction 1: the rows go down from
+// the tip) or down (-1).
 void draw_arrow(int32_t tip, int direction) {
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 19; ++i) {
+        const int half = kArrowWidths[i] / 2;
+        if (kArrowWidths[i] == 0) continue;
         const int32_t y = tip + direction * i;
-        disp_fill_content_clipped(377 - i - 1, y, 377 + i + 1, y, COLOR_MAGENTA);
+        disp_fill_content_clipped(kArrowCentre - half, y, kArrowCentre + half, y, COLOR_MAGENTA);
     }
-    const int32_t a = tip + direction * 5;
-    const int32_t b = tip + direction * 18;
-    disp_fill_content_clipped(376, a < b ? a : b, 378, a < b ? b : a, COLOR_MAGENTA);
 }
 
 int highlighted_code(const ListPos& p) {
@@ -120,7 +134,13 @@ void list_move(ListPos& p, int down) {
     }
 }
 
-void form_list_screen(int& code, ListPos& p, int& state) {
+}  // namespace
+
+void conics_form_select_screen(int* code_out, int* top, int* cursor_row, int* state_byte,
+                               int* group) {
+    ListPos p{*group, *top, *cursor_row};
+    int& code = *code_out;
+    int& state = *state_byte;
     ScreenMenu screen(LABEL_RECT, LABEL_POL, LABEL_PARAM, FKEY_LABEL_EMPTY);
     while (state == STATE_LIST) {
         key_mask = kMask;
@@ -145,10 +165,28 @@ void form_list_screen(int& code, ListPos& p, int& state) {
             state = STATE_LEAVE;
         }
     }
+    *group = p.group;
+    *top = p.top;
+    *cursor_row = p.cursor;
 }
 
-// One coefficient typed (first_is_char 1, key the first character) or edited (0, from value).
-void coef_input(int code, int& cursor, char letter, KeyCode key, int first_is_char) {
+namespace {
+
+// The variable's value reduced to its real part and stored back (an error value stays as it is
+// and is not stored).
+CalcValue real_stored_back(char letter, const CalcValue& value) {
+    if (value_kind(value) == VALUE_KIND_ERROR) return value;
+    CalcValue real{};
+    value_real_part(value, real);
+    (void)mcs_alpha_store(real, static_cast<uint8_t>(letter));
+    return real;
+}
+
+}  // namespace
+
+int conics_coef_input(const char* prompt, CalcValue* value, int* cursor_row, int mode,
+                      const char* letters, KeyCode* key, int* letter_count) {
+    const char letter = letters[*cursor_row - 3];
     const KeyMask saved_mask = key_mask;
     key_mask = 0xFF;
     FkeyMenu empty{};
@@ -156,28 +194,44 @@ void coef_input(int code, int& cursor, char letter, KeyCode key, int first_is_ch
     fkey_register_menu(1, &empty);
     fkey_push_menu(1);
     fkey_draw_bar();
-    const char prompt[4] = {' ', letter, '=', 0};
     std::array<uint8_t, 256> buffer{};
-    CalcValue value{};
-    (void)item_alpha_get(static_cast<uint8_t>(letter), value);
-    const int y = 24 * (cursor - 1);
+    const int y = 24 * (*cursor_row - 1);
     disp_fill_content_clipped(0, y, 383, y + 23, COLOR_WHITE);
     const int result =
-        input_value_line(reinterpret_cast<const uint8_t*>(prompt), &key, buffer.data(),
-                         first_is_char, 1, y, &value, 255, INPUT_CLASS_NUMBER, nullptr, 1);
+        input_value_line(reinterpret_cast<const uint8_t*>(prompt), key, buffer.data(), mode, 1, y,
+                         value, 255, INPUT_CLASS_NUMBER, nullptr, 1);
     (void)fkey_pop_menu();
     key_mask = saved_mask;
-    if (result != INPUT_ACCEPTED) return;
-    if (value_kind(value) != VALUE_KIND_ERROR) {
+    if (result != INPUT_ACCEPTED) return result;
+    if (value_kind(*value) != VALUE_KIND_ERROR) {
         CalcValue real{};
-        (void)mcs_alpha_store(value_real_part(value, real), static_cast<uint8_t>(letter));
+        (void)mcs_alpha_store(value_real_part(*value, real), static_cast<uint8_t>(letter));
     }
     graph_work_reset();
-    const int count = static_cast<int>(std::strlen(conics_form_letters(code)));
-    if (cursor < count + 2) ++cursor;
+    if (*cursor_row < *letter_count + 2) ++*cursor_row;
+    return result;
 }
 
-int coef_screen(int& state, int& cursor, int code, int& command) {
+namespace {
+
+// One coefficient typed (mode 1, key the first character) or edited (mode 0, from the value
+// reduced to its real part).
+void coef_input(int code, int& cursor, char letter, KeyCode key, int mode) {
+    const char prompt[4] = {' ', letter, '=', 0};
+    CalcValue value{};
+    (void)item_alpha_get(static_cast<uint8_t>(letter), value);
+    if (mode == 0) value = real_stored_back(letter, value);
+    const char* letters = conics_form_letters(code);
+    int count = static_cast<int>(std::strlen(letters));
+    (void)conics_coef_input(prompt, &value, &cursor, mode, letters, &key, &count);
+}
+
+}  // namespace
+
+int conics_coef_screen(int* state_byte, int* cursor_row, int code, int* command_out) {
+    int& state = *state_byte;
+    int& cursor = *cursor_row;
+    int& command = *command_out;
     ScreenMenu screen(LABEL_MODIFY, FKEY_LABEL_EMPTY, FKEY_LABEL_EMPTY, LABEL_DRAW);
     disp_fill_content(COLOR_WHITE);
     const char* letters = conics_form_letters(code);
@@ -194,6 +248,7 @@ int coef_screen(int& state, int& cursor, int code, int& command) {
     KeyCode k = 0;
     while (state == STATE_COEF) {
         key_mask = kMask;
+        fkey_set_shift_menus(graph_grpmode_read() != 0 ? kShiftWithGraph : kShiftPlain);
         conics_coef_screen_draw(code, count, cursor, letters);
         fkey_draw_bar();
         status_set_indicators(kIndicators);
@@ -201,14 +256,16 @@ int coef_screen(int& state, int& cursor, int code, int& command) {
         const char letter = letters[cursor - 3];
         if (kind != 0) {
             if (k != ',' && k != 0x0E) coef_input(code, cursor, letter, k, 1);
-        } else if (k == 1 || k == 6 || k == KEY_CTRL_EXE) {
+        } else if (k == 1 || k == 6 || k == KEY_CTRL_EXE || k == kKeyGraphTable) {
             if (conics_check_params(code) != 0) {
                 graph_work_reset();
                 (void)err_box(kInvalidSetting, 1);
             } else {
-                command = k == 1 ? kCmdModify : kCmdDraw;
+                command = k == 1 ? kCmdModify : k == kKeyGraphTable ? kCmdResume : kCmdDraw;
                 state = STATE_GRAPH;
             }
+        } else if (k == KEY_CTRL_XTT) {
+            coef_input(code, cursor, letter, static_cast<KeyCode>(key_xthetat_char()), 1);
         } else if (k == KEY_CTRL_UP) {
             if (!fixed_e && cursor > 3) --cursor;
         } else if (k == KEY_CTRL_DOWN) {
@@ -225,6 +282,8 @@ int coef_screen(int& state, int& cursor, int code, int& command) {
     }
     return k;
 }
+
+namespace {
 
 constexpr const char* kFolder = "@CONICS";
 constexpr const char* kMemItem = "conicmem";
@@ -301,7 +360,9 @@ void conics_draw_form_list(int entries, int top, int cursor_row, int group) {
     text_draw_msg(-1, MSG_SELECT_EQUATION, 0, 0, TEXT_REVERSE, COLOR_BLACK);
     for (int r = 2; r <= 6 && r <= 2 * entries; r += 2) {
         const int code = conics_group_code(group, top + (r - 2) / 2);
-        conics_form_text(code, conics_form_colour(code), 1, r);
+        const int colour = conics_form_colour(code);
+        conics_form_text(code, colour, 1, r);
+        conics_form_icon_draw(r, code, colour);
     }
     if (top > 1) draw_arrow(27, 1);
     if (top < entries - 2) draw_arrow(162, -1);
@@ -316,10 +377,12 @@ void conics_draw_form_list(int entries, int top, int cursor_row, int group) {
 void conics_coef_screen_draw(int code, int letter_count, int cursor_row, const char* letters) {
     disp_fill_content(COLOR_WHITE);
     conics_form_text(code, conics_form_colour(code), 1, 1);
+    conics_form_icon_draw(1, code, conics_form_colour(code));
     for (int r = 3; r <= letter_count + 2; ++r) {
         const char letter = letters[r - 3];
         CalcValue v{};
         (void)item_alpha_get(static_cast<uint8_t>(letter), v);
+        v = real_stored_back(letter, v);
         std::array<char, 32> text{};
         text[0] = ' ';
         text[1] = letter;
@@ -341,6 +404,8 @@ void conics_coef_screen_draw(int code, int letter_count, int cursor_row, const c
 }
 
 int conics_app_entry(int flag, int flag2) {
+    // The graph planes are this application's from here on: nothing drawn before counts.
+    graph_work_areas_take();
     int state = STATE_LIST;
     int code = 1;
     const int remembered = flag == 0 && flag2 == 0 ? conicmem_read() : 0;
@@ -354,13 +419,13 @@ int conics_app_entry(int flag, int flag2) {
     }
     for (;;) {
         if (state == STATE_LIST) {
-            form_list_screen(code, pos, state);
+            conics_form_select_screen(&code, &pos.top, &pos.cursor, &state, &pos.group);
             if (!conicmem_write(code)) {
                 (void)err_box(CALC_ERR_MEMORY, 1);
                 if (state == STATE_COEF) state = STATE_LIST;
             }
         } else if (state == STATE_COEF) {
-            if (coef_screen(state, cursor, code, command) == KEY_CTRL_QUIT) {
+            if (conics_coef_screen(&state, &cursor, code, &command) == KEY_CTRL_QUIT) {
                 pos = ListPos{pos.group, 1, 2};
             }
         } else if (state == STATE_GRAPH) {

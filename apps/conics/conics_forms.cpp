@@ -134,6 +134,25 @@ int conics_fill_span(int colour, int32_t y, int32_t first_x, int32_t end_x) {
     return 0;
 }
 
+// The icons of forms 0..38, generated at build time (free codes blank).
+extern const uint8_t conics_icon_bits[39][440];
+
+void conics_form_icon_draw(int row, int code, int colour) {
+    if (!conics_form_used(code)) return;
+    BitmapRecord record{};
+    record.x = 298;
+    record.y = 24 * row;
+    record.width = 74;
+    record.height = 44;
+    record.pixel_type = BITMAP_MONO;
+    record.data = conics_icon_bits[code];
+    record.colour_pair = static_cast<uint16_t>((colour & 0x0F) | (COLOR_WHITE << 8));
+    record.transparent = COLOR_NONE;
+    record.effect = BITMAP_EFFECT_NONE;
+    record.combine = COMBINE_SET;
+    disp_bitmap_draw(&record, BITMAP_TO_VRAM);
+}
+
 int conics_form_text(int code, int colour, int in_list, int row) {
     if (!conics_form_used(code)) return 0;
     const int32_t num_y = in_list != 0 ? 24 * row - 22 : 5;

@@ -26,6 +26,9 @@ int conics_form_colour(int code);
 // Draws the equation of the form in the colour on white: on the graph screen's label lines
 // (in_list 0) or in the list at text row `row` (in_list 1). Free codes draw nothing.
 int conics_form_text(int code, int colour, int in_list, int row);
+// The form's list icon (74 x 44, one bit a pixel) in the colour over white at screen x 298 and
+// screen y 24·row, covering the entry's two text rows. Free codes draw nothing.
+void conics_form_icon_draw(int row, int code, int colour);
 // 0 when the current coefficients make the form drawable, 1 when they do not.
 int conics_check_params(int code);
 // Paints the colour at (x, y) and (x, y + 1) for x from first_x up to end_x (not included).

@@ -10,6 +10,8 @@
 #include "apps/graph/engine/graph_planes.h"
 #include "apps/graph/engine/graph_table.h"
 #include "apps/graph/engine/graph_view.h"
+#include "apps/graph/screen/graph_background.h"
+#include "apps/graph/screen/graph_coordval.h"
 #include "apps/graph/screen/graph_modify.h"
 #include "apps/graph/screen/graph_screen.h"
 #include "number/number_dispatch.h"
@@ -17,6 +19,7 @@
 #include "storage/graph/graph_vwin.h"
 #include "storage/graph/graph_work.h"
 #include "storage/graph_items.h"
+#include "sysui/base/running_app.h"
 #include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
@@ -39,44 +42,45 @@ int code_of(const GraphContext& ctx, int n) {
     return ctx.funcs->entries[n].number;
 }
 
-// 1, 3: A(t − K)² + H for X of Y, A(t − H)² + K for Y of X.
-int parabola_vertex(const N& t, N& out, GraphContext& ctx, int n) {
+}  // namespace
+
+int conics_draw_parabola_vertex(const BcdNumber& t, BcdNumber& out, GraphContext& ctx, int n) {
     const bool x_of_y = code_of(ctx, n) == 1;
     const N d = sub(t, coef(x_of_y ? 'K' : 'H'));
     out = add(mul(coef('A'), mul(d, d)), coef(x_of_y ? 'H' : 'K'));
     return done(out);
 }
 
-// 2, 4: (t·t)·A + t·B + C.
-int parabola_general(const N& t, N& out, GraphContext&, int) {
+int conics_draw_parabola_general(const BcdNumber& t, BcdNumber& out, GraphContext&, int) {
     out = add(add(mul(mul(t, t), coef('A')), mul(t, coef('B'))), coef('C'));
     return done(out);
 }
 
-// 8, 9: A·√((t − L)² ÷ B² + 1), L being K for form 8 and H for form 9.
-N half_width(const N& t, int code) {
-    const N d = sub(t, coef(code == 8 ? 'K' : 'H'));
+BcdNumber conics_hyperbola_half_width(const BcdNumber& t, char offset_letter) {
+    const N d = sub(t, coef(offset_letter));
     const N b = coef('B');
     return mul(coef('A'), root(add(div(mul(d, d), mul(b, b)), cn_from_int(1))));
 }
-int hyperbola_plus(const N& t, N& out, GraphContext& ctx, int n) {
-    const int code = code_of(ctx, n);
-    out = add(coef(code == 8 ? 'H' : 'K'), half_width(t, code));
+
+int conics_draw_hyperbola_x_right(const BcdNumber& t, BcdNumber& out, GraphContext&, int) {
+    out = add(coef('H'), conics_hyperbola_half_width(t, 'K'));
     return done(out);
 }
-int hyperbola_minus(const N& t, N& out, GraphContext& ctx, int n) {
-    const int code = code_of(ctx, n);
-    out = sub(coef(code == 8 ? 'H' : 'K'), half_width(t, code));
+int conics_draw_hyperbola_x_left(const BcdNumber& t, BcdNumber& out, GraphContext&, int) {
+    out = sub(coef('H'), conics_hyperbola_half_width(t, 'K'));
+    return done(out);
+}
+int conics_draw_hyperbola_y_upper(const BcdNumber& t, BcdNumber& out, GraphContext&, int) {
+    out = add(coef('K'), conics_hyperbola_half_width(t, 'H'));
+    return done(out);
+}
+int conics_draw_hyperbola_y_lower(const BcdNumber& t, BcdNumber& out, GraphContext&, int) {
+    out = sub(coef('K'), conics_hyperbola_half_width(t, 'H'));
     return done(out);
 }
 
-// Polar forms: R = E·P ÷ (1 ± E·trig θ) and R = 2A cos θ, 2A sin θ.
-int polar(const N& t, N& out, GraphContext& ctx, int n) {
+int conics_draw_polar_ep(const BcdNumber& t, BcdNumber& out, GraphContext& ctx, int n) {
     const int code = code_of(ctx, n);
-    if (code == 21 || code == 22) {
-        out = mul(cn_from_int(2), mul(coef('A'), trig(code == 21 ? NUMOP_COS : NUMOP_SIN, t)));
-        return done(out);
-    }
     const int v = code <= 20 ? code - 1 : code;
     const N e = coef('E');
     const N et = mul(e, trig((v & 2) != 0 ? NUMOP_SIN : NUMOP_COS, t));
@@ -85,74 +89,80 @@ int polar(const N& t, N& out, GraphContext& ctx, int n) {
     return done(out);
 }
 
-// Parametric forms: circles, ellipses, form 6 and 23, and the parametric group.
-int parametric(const N& t, N& x, N& y, GraphContext& ctx, int n) {
+int conics_draw_polar_2a(const BcdNumber& t, BcdNumber& out, GraphContext& ctx, int n) {
     const int code = code_of(ctx, n);
-    const N c = trig(NUMOP_COS, t);
-    const N s = trig(NUMOP_SIN, t);
-    switch (code) {
-        case 5:
-            x = sub(coef('H'), mul(coef('R'), c));
-            y = sub(coef('K'), mul(coef('R'), s));
-            break;
-        case 6: {
-            const N a = coef('A');
-            const N b = coef('B');
-            const N cc = coef('C');
-            const N two_a = mul(cn_from_int(2), a);
-            const N rho = root(sub(div(add(mul(b, b), mul(cc, cc)), mul(cn_from_int(4), mul(a, a))),
-                                   div(coef('D'), a)));
-            x = sub(mul(rho, c), div(b, two_a));
-            y = sub(mul(rho, s), div(cc, two_a));
-            break;
-        }
-        case 7:
-            x = sub(coef('H'), mul(coef('A'), c));
-            y = sub(coef('K'), mul(coef('B'), s));
-            break;
-        case 23: {
-            const N angle = coef('C');
-            x = add(mul(coef('B'), trig(NUMOP_COS, angle)), mul(coef('A'), c));
-            y = add(mul(coef('B'), trig(NUMOP_SIN, angle)), mul(coef('A'), s));
-            break;
-        }
-        default: {
-            N dx{};
-            N dy{};
-            const N a = coef('A');
-            switch (code) {
-                case 33:
-                    dx = mul(a, mul(t, t));
-                    dy = t;
-                    break;
-                case 34:
-                    dx = t;
-                    dy = mul(a, mul(t, t));
-                    break;
-                case 35:
-                    dx = mul(coef('R'), c);
-                    dy = mul(coef('R'), s);
-                    break;
-                case 36:
-                    dx = mul(a, c);
-                    dy = mul(coef('B'), s);
-                    break;
-                case 37:
-                    dx = div(a, c);
-                    dy = mul(coef('B'), trig(NUMOP_TAN, t));
-                    break;
-                default:
-                    dx = mul(coef('B'), trig(NUMOP_TAN, t));
-                    dy = div(a, c);
-                    break;
-            }
-            x = add(coef('H'), dx);
-            y = add(coef('K'), dy);
-            break;
-        }
-    }
+    out = mul(cn_from_int(2), mul(coef('A'), trig(code == 21 ? NUMOP_COS : NUMOP_SIN, t)));
+    return done(out);
+}
+
+int conics_draw_circle(const BcdNumber& t, BcdNumber& x, BcdNumber& y, GraphContext&, int) {
+    x = sub(coef('H'), mul(coef('R'), trig(NUMOP_COS, t)));
+    y = sub(coef('K'), mul(coef('R'), trig(NUMOP_SIN, t)));
     return done(x);
 }
+
+int conics_draw_circle_general(const BcdNumber& t, BcdNumber& x, BcdNumber& y, GraphContext&, int) {
+    const N a = coef('A');
+    const N b = coef('B');
+    const N c = coef('C');
+    const N two_a = mul(cn_from_int(2), a);
+    const N rho = root(
+        sub(div(add(mul(b, b), mul(c, c)), mul(cn_from_int(4), mul(a, a))), div(coef('D'), a)));
+    x = sub(mul(rho, trig(NUMOP_COS, t)), div(b, two_a));
+    y = sub(mul(rho, trig(NUMOP_SIN, t)), div(c, two_a));
+    return done(x);
+}
+
+int conics_draw_ellipse(const BcdNumber& t, BcdNumber& x, BcdNumber& y, GraphContext&, int) {
+    x = sub(coef('H'), mul(coef('A'), trig(NUMOP_COS, t)));
+    y = sub(coef('K'), mul(coef('B'), trig(NUMOP_SIN, t)));
+    return done(x);
+}
+
+int conics_draw_polar_circle(const BcdNumber& t, BcdNumber& x, BcdNumber& y, GraphContext&, int) {
+    const N angle = coef('C');
+    x = add(mul(coef('B'), trig(NUMOP_COS, angle)), mul(coef('A'), trig(NUMOP_COS, t)));
+    y = add(mul(coef('B'), trig(NUMOP_SIN, angle)), mul(coef('A'), trig(NUMOP_SIN, t)));
+    return done(x);
+}
+
+int conics_draw_parametric(const BcdNumber& t, BcdNumber& x, BcdNumber& y, GraphContext& ctx,
+                           int n) {
+    const N a = coef('A');
+    N dx{};
+    N dy{};
+    switch (code_of(ctx, n)) {
+        case 33:
+            dx = mul(a, mul(t, t));
+            dy = t;
+            break;
+        case 34:
+            dx = t;
+            dy = mul(a, mul(t, t));
+            break;
+        case 35:
+            dx = mul(coef('R'), trig(NUMOP_COS, t));
+            dy = mul(coef('R'), trig(NUMOP_SIN, t));
+            break;
+        case 36:
+            dx = mul(a, trig(NUMOP_COS, t));
+            dy = mul(coef('B'), trig(NUMOP_SIN, t));
+            break;
+        case 37:
+            dx = div(a, trig(NUMOP_COS, t));
+            dy = mul(coef('B'), trig(NUMOP_TAN, t));
+            break;
+        default:
+            dx = mul(coef('B'), trig(NUMOP_TAN, t));
+            dy = div(a, trig(NUMOP_COS, t));
+            break;
+    }
+    x = add(coef('H'), dx);
+    y = add(coef('K'), dy);
+    return done(x);
+}
+
+namespace {
 
 void add_entry(GraphFuncTable& table, int index, int code, uint32_t flags, GraphNativeCurve curve) {
     GraphFuncEntry& e = table.entries[index];
@@ -179,16 +189,28 @@ int32_t menu_family(int code) {
     return 11;
 }
 
-constexpr int32_t kOptnFamily = 22;
+// The OPTN family of the graph screen: 22 without a background picture; with one, 28 when its
+// file cannot be read or holds a 4-bit picture, else 18.
+int32_t optn_family() {
+    if (system_state.background_picture == 0) return 22;
+    int32_t kind = 0;
+    if (graph_background_file_load(&kind) != 0 || kind == 1) return 28;
+    return 18;
+}
+
 constexpr int kStartModify = 30;
+constexpr int kStartDraw = 34;
+constexpr int kStartResume = 35;
+constexpr KeyMask kGraphMask = 0xC6;
 
 // The letters MODIFY offers for the form, in their order (the polar parabolas only P: their E
-// stays 1); "" for a form without.
+// stays 1); null for a form without.
 const char* modify_letters(int code) {
     if (code >= 17 && code <= 20) return "P";
-    return conics_form_letters(code);
+    if (code == 9) return "ABKH";
+    const char* letters = conics_form_letters(code);
+    return letters[0] != 0 ? letters : nullptr;
 }
-constexpr KeyMask kGraphMask = 0xC6;
 
 }  // namespace
 
@@ -201,82 +223,173 @@ int conics_func_table_fill(int code, GraphFuncTable& table) {
     int count = 0;
     if (!conics_form_used(code)) {
     } else if (code == 1 || code == 3) {
-        add_entry(table, count++, code, code == 1 ? x_of_y : y_of_x, {parabola_vertex, nullptr});
+        add_entry(table, count++, code, code == 1 ? x_of_y : y_of_x,
+                  {conics_draw_parabola_vertex, nullptr});
     } else if (code == 2 || code == 4) {
-        add_entry(table, count++, code, code == 2 ? x_of_y : y_of_x, {parabola_general, nullptr});
-    } else if (code == 8 || code == 9) {
-        const uint32_t flags = code == 8 ? x_of_y : y_of_x;
-        add_entry(table, count++, code, flags, {hyperbola_plus, nullptr});
-        add_entry(table, count++, code, flags, {hyperbola_minus, nullptr});
-    } else if (code == 5 || code == 6 || code == 7 || code == 23 || code >= 33) {
-        add_entry(table, count++, code, param, {nullptr, parametric});
+        add_entry(table, count++, code, code == 2 ? x_of_y : y_of_x,
+                  {conics_draw_parabola_general, nullptr});
+    } else if (code == 8) {
+        add_entry(table, count++, code, x_of_y, {conics_draw_hyperbola_x_right, nullptr});
+        add_entry(table, count++, code, x_of_y, {conics_draw_hyperbola_x_left, nullptr});
+    } else if (code == 9) {
+        add_entry(table, count++, code, y_of_x, {conics_draw_hyperbola_y_upper, nullptr});
+        add_entry(table, count++, code, y_of_x, {conics_draw_hyperbola_y_lower, nullptr});
+    } else if (code == 5) {
+        add_entry(table, count++, code, param, {nullptr, conics_draw_circle});
+    } else if (code == 6) {
+        add_entry(table, count++, code, param, {nullptr, conics_draw_circle_general});
+    } else if (code == 7) {
+        add_entry(table, count++, code, param, {nullptr, conics_draw_ellipse});
+    } else if (code == 23) {
+        add_entry(table, count++, code, param, {nullptr, conics_draw_polar_circle});
+    } else if (code >= 33) {
+        add_entry(table, count++, code, param, {nullptr, conics_draw_parametric});
+    } else if (code == 21 || code == 22) {
+        add_entry(table, count++, code, pol, {conics_draw_polar_2a, nullptr});
     } else {
-        add_entry(table, count++, code, pol, {polar, nullptr});
+        add_entry(table, count++, code, pol, {conics_draw_polar_ep, nullptr});
     }
     table.entries[count].style = GRAPH_STYLE_END;
     return count;
 }
 
-int conics_app_body(int code, int start_command) {
-    static GraphFuncTable table{};
-    GraphContext ctx{};
-    ctx.plane = graph_planes;
-    ctx.funcs = &table;
-    graph_settings_load(ctx);
-    ctx.mode &= static_cast<uint8_t>(~GRAPH_MODE_KIND_MASK);
-    if (graph_grpmode_ensure() != 0 || graph_origvwin_store() != 0) {
-        (void)err_raise(CALC_ERR_MEMORY);
-        return -11;
-    }
-    int error = graph_view_setup(ctx, 1);
-    VWindow window{};
-    if (error == 0 && graph_vwin_read(window) == 0) error = graph_vwin_store_t_default(window, 1);
-    if (error == 0 && (code == 33 || code == 34)) {
-        // T runs along the parabola's axis: the range is centred on 0.
-        const N half = div(window.value[VWIN_TMAX], cn_from_int(2));
-        window.value[VWIN_TMIN] = sub(window.value[VWIN_TMIN], half);
-        window.value[VWIN_TMAX] = sub(window.value[VWIN_TMAX], half);
-        if (system_state_byte(19) != 1)
-            window.value[VWIN_TPITCH] = div(window.value[VWIN_TPITCH], cn_from_int(10));
-        error = graph_vwin_write(window);
-    }
-    if (error == 0) error = graph_view_setup(ctx, 1);
-    if (error != 0) {
-        (void)err_raise(error);
-        return -11;
-    }
-    (void)conics_func_table_fill(code, table);
-    error = graph_screen_setup(ctx);
-    if (error == 0) error = graph_draw_all_funcs(ctx);
-    if (error != 0) {
-        (void)err_raise(error);
-        return -11;
-    }
-    (void)graph_grpmode_write(static_cast<uint8_t>(code));
+int conics_graph_menus_loop(GraphContext& ctx, int code, int first_key) {
     const FkeyMenu* saved_menus[20] = {};
     fkey_save_app_menus(0, 19, saved_menus);
     FkeyFamilyState families{};
     fkey_save_family_state(&families);
     const KeyMask saved_mask = key_mask;
     key_mask = kGraphMask;
-    static const FkeyMenu kEmpty{};
-    fkey_register_menu(0, &kEmpty);
-    (void)fkey_set_optn_menus(kOptnFamily);
+    (void)fkey_set_optn_menus(optn_family());
     fkey_set_shift_menus(menu_family(code));
+    // The same menus as the screen's own from id 0: the bar shows TRACE .. G<->T, and its items
+    // open the zoom, sketch and analysis menus of the SHIFT family.
+    static FkeyMenu menus[FKEY_SHIFT_MENU_COUNT] = {};
+    const int32_t count = fkey_build_shift_menus(menu_family(code), menus);
+    for (int32_t i = 0; i < count; ++i) fkey_register_menu(i, &menus[i]);
     fkey_open_level(0);
-    graph_set_conic_solve(conics_trace_solve_loop);
-    int r = 0;
-    if (start_command == kStartModify) {
-        const char* letters = modify_letters(code);
-        r = graph_modify_loop(static_cast<int>(std::strlen(letters)), ctx, 0,
-                              reinterpret_cast<const uint8_t*>(letters));
-        graph_work_reset();
-    }
-    if (r != GRAPH_QUIT) r = graph_key_loop(0, ctx);
-    graph_set_conic_solve(nullptr);
+    const int r = graph_key_loop(first_key, ctx);
     fkey_close_level();
     fkey_restore_family_state(&families);
     fkey_restore_app_menus(0, 19, saved_menus);
     key_mask = saved_mask;
+    return r;
+}
+
+int conics_graph_draw_form(int code, GraphContext& ctx, int first_key) {
+    if (graph_grpmode_read() == code) return kStartResume;
+    (void)conics_func_table_fill(code, *ctx.funcs);
+    const int error = graph_draw_start(ctx, 0);
+    if (error != 0) return error;
+    if (graph_grpmode_write(static_cast<uint8_t>(code)) != 0) {
+        (void)err_raise(CALC_ERR_MEMORY);
+        return GRAPH_ERROR_SHOWN;
+    }
+    return conics_graph_menus_loop(ctx, code, first_key);
+}
+
+int conics_graph_redraw_form(int code, GraphContext& ctx, int first_key) {
+    if (graph_grpmode_read() != code) return GRAPH_NOTHING;
+    (void)conics_func_table_fill(code, *ctx.funcs);
+    graph_grppnt_load(*ctx.funcs);
+    graph_redraw(ctx);
+    return conics_graph_menus_loop(ctx, code, first_key);
+}
+
+int conics_form_prepare(GraphContext& ctx) {
+    const int code = ctx.funcs->entries[0].number;
+    const char* letters = modify_letters(code);
+    if (letters == nullptr) return GRAPH_QUIT;
+    const int r = graph_modify_loop(static_cast<int>(std::strlen(letters)), ctx, 0,
+                                    reinterpret_cast<const uint8_t*>(letters));
+    graph_work_reset();
+    if (r == GRAPH_QUIT || r == GRAPH_AC || r == GRAPH_CHANGED) {
+        ctx.screen_state[5] = 0;
+        return r;
+    }
+    const int drawn = graph_draw_start(ctx, 0);
+    ctx.screen_state[5] = 0;
+    return drawn;
+}
+
+int conics_app_body(int code, int start_command) {
+    static GraphFuncTable table{};
+    GraphContext ctx{};
+    graph_func_table_clear(table);
+    int command = start_command;
+    if (command == kStartModify) {
+        // MODIFY draws the graph anew, joined.
+        ctx.screen_state[5] = 1;
+        graph_work_reset();
+        graph_coordval_delete();
+        system_state.draw_type = 0;
+        command = kStartDraw;
+    }
+    ctx.plane = graph_planes;
+    ctx.funcs = &table;
+    graph_settings_load(ctx);
+    ctx.mode &= static_cast<uint8_t>(~GRAPH_MODE_KIND_MASK);
+    // The derivative readout follows the setup item Slope here.
+    if (system_state.slope_display == 0) {
+        ctx.mode |= GRAPH_MODE_DERIV_COLS;
+    } else {
+        ctx.mode &= static_cast<uint8_t>(~GRAPH_MODE_DERIV_COLS);
+    }
+    int error = graph_grpmode_ensure();
+    if (error == 0 && command != kStartResume) error = graph_origvwin_store();
+    if (error != 0) {
+        (void)err_raise(error);
+        return GRAPH_ERROR_SHOWN;
+    }
+    if (command == kStartResume && graph_grpmode_read() != code) return GRAPH_NOTHING;
+    error = graph_view_setup(ctx, 1);
+    VWindow window{};
+    if (error == 0 && graph_vwin_read(window) == 0) error = graph_vwin_store_t_default(window, 1);
+    if (error == 0 && (code == 33 || code == 34)) {
+        // T runs along the parabola's axis: the range is centred on 0.
+        if (graph_vwin_read(window) == 0) {
+            const N half = div(window.value[VWIN_TMAX], cn_from_int(2));
+            window.value[VWIN_TMIN] = sub(window.value[VWIN_TMIN], half);
+            window.value[VWIN_TMAX] = sub(window.value[VWIN_TMAX], half);
+            if (system_state.angle_unit != 1) {
+                window.value[VWIN_TPITCH] = div(window.value[VWIN_TPITCH], cn_from_int(10));
+            }
+            error = graph_vwin_write(window);
+        }
+        // The T range goes back to the angle unit's defaults when Conics is left.
+        app_set_leave_hook(graph_vwin_refresh_cb);
+        if (error == 0 && command != kStartResume) error = graph_origvwin_store();
+    }
+    if (error == 0) error = graph_view_setup(ctx, 1);
+    if (error != 0) {
+        (void)err_raise(error);
+        return GRAPH_ERROR_SHOWN;
+    }
+    graph_set_conic_solve(conics_trace_solve_loop);
+    graph_set_conic_label(conics_form_text);
+    graph_set_conic_modify(conics_form_prepare);
+    graph_set_conic_check(conics_check_params);
+    // MODIFY runs as the first key of the freshly drawn graph's key loop.
+    int first_key = ctx.screen_state[5] == 1 ? GRAPH_CMD_MODIFY : 0;
+    int r = 0;
+    for (;;) {
+        r = command == kStartResume ? conics_graph_redraw_form(code, ctx, first_key)
+                                    : conics_graph_draw_form(code, ctx, first_key);
+        if (r == 0 || r == GRAPH_QUIT || r == GRAPH_EXIT || r == GRAPH_NOTHING ||
+            r == GRAPH_ERROR_SHOWN || r == GRAPH_AC || r == GRAPH_CHANGED) {
+            break;
+        }
+        if (r == kStartDraw || r == kStartResume) {
+            command = r;
+            first_key = 0;
+            continue;
+        }
+        command = kStartResume;
+        first_key = r;
+    }
+    graph_set_conic_solve(nullptr);
+    graph_set_conic_label(nullptr);
+    graph_set_conic_modify(nullptr);
+    graph_set_conic_check(nullptr);
     return r;
 }

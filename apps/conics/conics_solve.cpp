@@ -4,40 +4,96 @@
 #include <cstring>
 
 #include "apps/conics/conics_analysis.h"
+#include "apps/conics/conics_forms.h"
 #include "apps/graph/engine/graph_coords.h"
+#include "apps/graph/engine/graph_draw.h"
+#include "apps/graph/engine/graph_eval.h"
+#include "apps/graph/engine/graph_table.h"
+#include "apps/graph/engine/graph_utils.h"
 #include "apps/graph/graph_cursor.h"
+#include "apps/graph/screen/graph_coordval.h"
+#include "apps/graph/screen/graph_cursor_rules.h"
+#include "apps/graph/screen/graph_pictures.h"
 #include "apps/graph/screen/graph_readout.h"
 #include "apps/graph/screen/graph_screen.h"
+#include "apps/graph/screen/graph_texts.h"
+#include "apps/graph/screen/graph_trace.h"
 #include "storage/alpha.h"
+#include "storage/graph/graph_work.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
+#include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
+#include "sysui/messages.h"
 #include "sysui/text.h"
 #include "value/value.h"
 
 namespace {
 
 constexpr int32_t kFirstCommand = 30248;
-constexpr int kPointColour = 5;
+constexpr int kLineColour = 5;
+constexpr int32_t kMsgSlope = 1132;  // "SLOPE=±"
+constexpr uint32_t kValueFont = 0x8021;
+constexpr int32_t kValueRow = 174;
+constexpr KeyCode kKeyVwin = 30030;
+constexpr KeyCode kKeySetup = 30037;
+constexpr KeyCode kKeyGraphTable = 30039;
+constexpr KeyCode kKeyShiftUp = 30052;
+constexpr KeyCode kKeyShiftDown = 30053;
+constexpr KeyCode kKeyPictureStore = 30260;
+constexpr KeyCode kKeyPictureRecall = 30261;
+// EXIT and an error box end the command and leave the graph screen's key loop running (the key
+// loop leaves the screen on GRAPH_EXIT).
+constexpr int kBackToGraph = GRAPH_DONE;
 
-void store(char letter, const BcdNumber& v) {
+void store(uint8_t letter, const BcdNumber& v) {
+    if (number_is_error(v)) return;
     // A real value is its number followed by a zero imaginary part.
     CalcValue value{};
     std::memcpy(value.bytes, v.bytes, sizeof v.bytes);
-    (void)mcs_alpha_store(value, static_cast<uint8_t>(letter));
+    (void)mcs_alpha_store(value, letter);
 }
 
-// The value's name and its variable: LENGTH "L", ECCENTRICITY "e".
-void show_value(int command, const BcdNumber& v) {
-    char text[48] = {};
-    text[0] = command == CONIC_LENGTH ? 'L' : command == CONIC_RADIUS ? 'r' : 'e';
-    text[1] = '=';
-    graph_readout_value_text(v, text + 2);
-    disp_fill_content_clipped(0, 174, 383, 191, COLOR_WHITE);
-    text_draw_font(0, 0, 174, reinterpret_cast<const uint8_t*>(text), COLOR_BLACK, COLOR_WHITE, 0,
-                   0, 0x8021, nullptr);
-    store(command == CONIC_LENGTH ? 'L' : command == CONIC_RADIUS ? 'R' : 'E', v);
+const uint8_t* u8(const char* s) {
+    return reinterpret_cast<const uint8_t*>(s);
+}
+
+bool point_command(int index) {
+    return index == CONIC_FOCUS || index == CONIC_VERTEX || index == CONIC_X_ICEPT ||
+           index == CONIC_Y_ICEPT || index == CONIC_CENTER;
+}
+bool line_command(int index) {
+    return index == CONIC_DIRECTRIX || index == CONIC_SYMMETRY;
+}
+
+// The coordinate readout is on (setup item Coord).
+bool coords_on(const GraphContext& ctx) {
+    return (ctx.settings & GRAPH_SET_DERIVATIVE) != 0;
+}
+
+// The state of one analysis command.
+struct Solve {
+    GraphContext& ctx;
+    int32_t command;
+    int index;
+    int code;
+    int k;
+    int count;
+    ConicPoint point;
+    BcdNumber value;
+    int32_t column;
+    int32_t row;
+    bool inside;
+    int memo;  // 0 nothing stored for this result, 1 stored, 2 stored and taken back
+    CoordValEntry kept;
+};
+
+// The line of DIRECTRIX or SYMMETRY is vertical (X = v) for these forms and horizontal for the
+// others; SYMMETRY the other way round.
+bool vertical_line(int index, int code) {
+    const bool x_form = code == 1 || code == 2 || code == 33 || code == 17 || code == 18;
+    return index == CONIC_DIRECTRIX ? x_form : !x_form;
 }
 
 // The directrix of a polar parabola as its polar equation, "R×cos (θ−180)=P" and the like, the
@@ -66,88 +122,363 @@ void polar_directrix_text(int code, char* out) {
     std::strcat(out, ")=P");
 }
 
-// DIRECTRIX and SYMMETRY: the line X = v or Y = v across the graph, its equation above the
-// graph and v in X or Y. Answers false when the form has no such line.
-bool show_line(GraphContext& ctx, int index, int code, const BcdNumber& v) {
-    const bool x_form = code == 1 || code == 2 || code == 33 || code == 17 || code == 18;
-    const bool vertical = index == CONIC_DIRECTRIX ? x_form : !x_form;
-    char text[48] = {};
-    if (index == CONIC_DIRECTRIX && code >= 17 && code <= 20) {
-        polar_directrix_text(code, text);
-    } else {
-        text[0] = vertical ? 'X' : 'Y';
-        text[1] = '=';
-        graph_readout_value_text(v, text + 2);
-    }
-    if (vertical) {
+void draw_line(Solve& s) {
+    GraphContext& ctx = s.ctx;
+    // In the sketch line style and colour of the setup.
+    const uint8_t style = ctx.sketch_style != 0 ? ctx.sketch_style : GRAPH_STYLE_NORMAL;
+    if (vertical_line(s.index, s.code)) {
         int32_t column = 0;
-        if (graph_x_to_column(v, ctx.view, column, ctx.screen_flags) == 0) {
-            disp_fill_content_clipped(column, 3, column, 189, kPointColour);
+        if (graph_x_to_column(s.value, ctx.view, column, ctx.screen_flags) == 0) {
+            graph_screen_line(column, GRAPH_FIRST_ROW, column, GRAPH_LAST_ROW, style,
+                              ctx.sketch_colour, ctx.screen_flags);
         }
     } else {
         int32_t row = 0;
-        if (graph_y_to_row(ctx.view, row, v) == 0) {
-            disp_fill_content_clipped(3, row, 381, row, kPointColour);
+        if (graph_y_to_row(ctx.view, row, s.value) == 0) {
+            graph_screen_line(GRAPH_FIRST_COLUMN, row, GRAPH_LAST_COLUMN, row, style,
+                              ctx.sketch_colour, ctx.screen_flags);
         }
     }
-    text_draw_font(0, 8, 0, reinterpret_cast<const uint8_t*>(text), COLOR_BLACK, COLOR_WHITE, 0, 0,
-                   0x8021, nullptr);
-    store(vertical ? 'X' : 'Y', v);
-    return true;
+    if (!coords_on(ctx)) return;
+    char text[48] = {};
+    if (s.index == CONIC_DIRECTRIX && s.code >= 17 && s.code <= 20) {
+        polar_directrix_text(s.code, text);
+    } else {
+        text[0] = vertical_line(s.index, s.code) ? 'X' : 'Y';
+        text[1] = '=';
+        graph_readout_value_text(s.value, text + 2);
+    }
+    text_draw_font(0, 8, 0, u8(text), COLOR_BLACK, COLOR_WHITE, 0, 0, kValueFont, nullptr);
+}
+
+// The value's name and value: "L=", "e=" or "r=" at the foot of the graph.
+void draw_value(const Solve& s) {
+    char text[48] = {};
+    text[0] = s.index == CONIC_LENGTH ? 'L' : s.index == CONIC_RADIUS ? 'r' : 'e';
+    text[1] = '=';
+    graph_readout_value_text(s.value, text + 2);
+    disp_fill_content_clipped(0, kValueRow, 383, kValueRow + 17, COLOR_WHITE);
+    text_draw_font(0, 0, kValueRow, u8(text), COLOR_BLACK, COLOR_WHITE, 0, 0, kValueFont, nullptr);
+}
+
+// "SLOPE=±" with the slope, drawn twice a pixel apart as the bold readout of the asymptotes.
+void draw_slope(const Solve& s) {
+    uint8_t label[MSG_TEXT_SIZE] = {};
+    if (msg_copy_text(label, kMsgSlope) == nullptr) std::strcpy(reinterpret_cast<char*>(label), "");
+    char text[MSG_TEXT_SIZE + 48] = {};
+    std::strncat(text, reinterpret_cast<const char*>(label), MSG_TEXT_SIZE - 1);
+    graph_readout_short_text(s.value, text + std::strlen(text));
+    disp_fill_content_clipped(0, kValueRow, 383, kValueRow + 17, COLOR_WHITE);
+    const uint16_t ink = disp_palette_color(COLOR_BLACK);
+    const uint16_t paper = disp_palette_color(COLOR_WHITE);
+    int32_t x = 1;
+    int32_t y = kValueRow + 1;
+    (void)text_draw_mini(&x, &y, u8(text), 0, 384, ink, paper, 1, nullptr);
+    x = 0;
+    y = kValueRow;
+    (void)text_draw_mini(&x, &y, u8(text), SMALL_TRANSPARENT, 384, ink, paper, 1, nullptr);
+}
+
+// Computes result k and stores it in its variables: 0, or the answer of a failure.
+int compute(Solve& s) {
+    if (point_command(s.index)) {
+        const int answer = conics_point_at(s.index, s.code, s.k, s.point, s.count);
+        if (answer != CONIC_OK) return answer;
+        if (s.point.polar) {
+            store(ALPHA_CODE_R, s.point.r);
+            store(ALPHA_CODE_THETA, s.point.theta);
+        } else {
+            store('X', s.point.x);
+            store('Y', s.point.y);
+        }
+        int32_t column = 0;
+        int32_t row = 0;
+        const uint16_t cf = graph_x_to_column(s.point.x, s.ctx.view, column, s.ctx.screen_flags);
+        const uint16_t rf = graph_y_to_row(s.ctx.view, row, s.point.y);
+        s.inside = cf == 0 && rf == 0;
+        s.column = column;
+        s.row = row;
+        return 0;
+    }
+    const int answer = conics_value_result(s.index, s.code, s.value);
+    if (answer != CONIC_OK) return answer;
+    if (line_command(s.index)) {
+        store(vertical_line(s.index, s.code) ? 'X' : 'Y', s.value);
+    } else if (s.index != CONIC_ASYMPTOTE) {
+        store(s.index == CONIC_LENGTH ? 'L' : s.index == CONIC_RADIUS ? 'R' : 'E', s.value);
+    }
+    return 0;
+}
+
+// The screen of the result: the graph, the result drawn over it, the form's equation and the
+// command's title.
+void show(Solve& s) {
+    GraphContext& ctx = s.ctx;
+    graph_redraw(ctx);
+    if (point_command(s.index)) {
+        if (coords_on(ctx)) {
+            if (s.point.polar) {
+                GraphReadout record{};
+                record.kind = 2;
+                record.px = &s.point.x;
+                record.py = &s.point.y;
+                record.pr = &s.point.r;
+                record.pt = &s.point.theta;
+                record.command = s.command;
+                graph_coord_readout(0, record);
+            } else {
+                graph_coord_readout_xy(s.point.x, s.point.y);
+            }
+        }
+    } else if (line_command(s.index)) {
+        draw_line(s);
+    } else if (s.index == CONIC_ASYMPTOTE) {
+        draw_slope(s);
+    } else {
+        draw_value(s);
+    }
+    // A line writes its own equation where the form's equation would stand.
+    const bool line_text = line_command(s.index) && coords_on(ctx);
+    if (!line_text && ((ctx.mode & GRAPH_MODE_LABEL_MASK) >> GRAPH_MODE_LABEL_SHIFT) == 1) {
+        (void)conics_form_text(s.code, ctx.funcs->entries[0].colour, 0, 0);
+    }
+    if (graph_command_allowed(s.command, ctx) != 0) (void)graph_command_title_draw(s.command);
+}
+
+// EXE: the point kept as a stored coordinate with its mark, once per result.
+int store_point(Solve& s) {
+    if (!point_command(s.index) || !s.inside || s.memo != 0) return 0;
+    if (graph_coord_store_point(s.ctx, 0, s.point.x, s.point.y, s.column, s.row, s.kept) != 0) {
+        return kBackToGraph;
+    }
+    s.memo = 1;
+    return 0;
+}
+
+// The undo key: the point EXE stored is taken back, or stored again.
+int memo_toggle(Solve& s) {
+    if (s.memo == 1) {
+        graph_coordval_drop_last();
+        s.memo = 2;
+    } else if (s.memo == 2) {
+        if (graph_coordval_append(s.kept) != 0) return kBackToGraph;
+        s.memo = 1;
+    }
+    return 0;
+}
+
+// One key on a shown result: 0 to show the result again, 1 to compute the next one, else the
+// loop's answer.
+constexpr int kShowAgain = 0;
+constexpr int kNext = 1;
+int key_step(Solve& s, KeyCode key) {
+    GraphContext& ctx = s.ctx;
+    switch (key) {
+        case KEY_CTRL_EXIT:
+            return kBackToGraph;
+        case KEY_CTRL_AC:
+            return GRAPH_AC;
+        case KEY_CTRL_QUIT:
+            return GRAPH_QUIT;
+        case kKeyGraphTable:
+            return GRAPH_ERROR_SHOWN;
+        case kKeyVwin:
+            return graph_vwindow_screen(ctx) != 0 ? GRAPH_CHANGED : kShowAgain;
+        case kKeySetup:
+            return graph_setup_screen() != 0 ? GRAPH_CHANGED : kShowAgain;
+        case KEY_CTRL_LEFT:
+        case KEY_CTRL_UP:
+        case KEY_CTRL_RIGHT:
+        case KEY_CTRL_DOWN: {
+            if (s.count <= 1) return kShowAgain;
+            const bool forward = key == KEY_CTRL_RIGHT || key == KEY_CTRL_DOWN;
+            s.k = forward ? (s.k >= s.count ? 1 : s.k + 1) : (s.k <= 1 ? s.count : s.k - 1);
+            return kNext;
+        }
+        case KEY_CTRL_EXE: {
+            const int r = store_point(s);
+            return r != 0 ? r : kShowAgain;
+        }
+        case KEY_CTRL_UNDO: {
+            const int r = memo_toggle(s);
+            return r != 0 ? r : kShowAgain;
+        }
+        case kKeyShiftUp:
+        case kKeyShiftDown:
+            graph_guide_switch = key == kKeyShiftUp ? 1 : 0;
+            return kShowAgain;
+        case kKeyPictureStore:
+        case kKeyPictureRecall:
+            (void)graph_picture_memory_popup(key, ctx);
+            return kShowAgain;
+        default:
+            // Function keys, DEL, VARS, CLIP and the like do nothing here; commands go back to
+            // the graph screen's key loop.
+            return key >= 30200 ? static_cast<int>(key) : kShowAgain;
+    }
 }
 
 }  // namespace
 
-int conics_trace_solve_loop(GraphContext& ctx, int32_t command) {
-    const int index = command - kFirstCommand;
+int conics_draw_asymptotes(GraphContext& ctx) {
+    static GraphFuncTable table{};
     const int code = ctx.funcs->entries[0].number;
-    int k = 1;
-    for (;;) {
-        graph_redraw(ctx);
-        int count = 1;
-        if (index == CONIC_LENGTH || index == CONIC_ECCENTRICITY || index == CONIC_RADIUS ||
-            index == CONIC_DIRECTRIX || index == CONIC_SYMMETRY) {
-            BcdNumber v{};
-            const int answer = conics_value_result(index, code, v);
-            if (answer == CONIC_NO_RESULT) return GRAPH_NOTHING;
-            if (answer != CONIC_OK) {
-                (void)err_box(answer, 1);
-                return GRAPH_EXIT;
-            }
-            if (index == CONIC_DIRECTRIX || index == CONIC_SYMMETRY) {
-                show_line(ctx, index, code, v);
-            } else {
-                show_value(index, v);
-            }
-        } else {
-            BcdNumber x{};
-            BcdNumber y{};
-            const int answer = conics_point_result(index, code, k, x, y, count);
-            if (answer == CONIC_NO_RESULT) return GRAPH_NOTHING;
-            if (answer != CONIC_OK) {
-                (void)err_box(answer, 1);
-                return GRAPH_EXIT;
-            }
-            store('X', x);
-            store('Y', y);
-            graph_coord_readout_xy(x, y);
-            int32_t column = 0;
-            int32_t row = 0;
-            (void)graph_x_to_column(x, ctx.view, column, ctx.screen_flags);
-            (void)graph_y_to_row(ctx.view, row, y);
-            graph_cursor_show(column, row, kPointColour, command);
+    // Y in X: K±(B÷A)(X−H) for 8 and 37, with A and B exchanged for 9 and 38; the polar
+    // hyperbolas about their centre on an axis. ÷ 0xB9, √ 0x86, ² 0x8B, ⁻¹ 0x9B, − 0x99, the
+    // negative sign 0x87.
+    const char* texts[2] = {};
+    switch (code) {
+        case 8:
+        case 37:
+            texts[0] =
+                "K\x89(B\xB9"
+                "A)(X\x99H)";
+            texts[1] =
+                "K\x99(B\xB9"
+                "A)(X\x99H)";
+            break;
+        case 9:
+        case 38:
+            texts[0] =
+                "K\x89(A\xB9"
+                "B)(X\x99H)";
+            texts[1] =
+                "K\x99(A\xB9"
+                "B)(X\x99H)";
+            break;
+        case 28:
+            texts[0] =
+                "\x86(E\x8B\x99"
+                "1)(X\x99(E\x8BP\xB9(1\x99"
+                "E\x8B)))";
+            texts[1] =
+                "\x87\x86(E\x8B\x99"
+                "1)(X\x99(E\x8BP\xB9(1\x99"
+                "E\x8B)))";
+            break;
+        case 29:
+            texts[0] =
+                "\x86(E\x8B\x99"
+                "1)(X\x89(E\x8BP\xB9(1\x99"
+                "E\x8B)))";
+            texts[1] =
+                "\x87\x86(E\x8B\x99"
+                "1)(X\x89(E\x8BP\xB9(1\x99"
+                "E\x8B)))";
+            break;
+        case 30:
+            texts[0] =
+                "(\x86(E\x8B\x99"
+                "1))\x9BX\x89(E\x8BP\xB9(1\x99"
+                "E\x8B))";
+            texts[1] =
+                "\x87(\x86(E\x8B\x99"
+                "1))\x9BX\x89(E\x8BP\xB9(1\x99"
+                "E\x8B))";
+            break;
+        case 31:
+            texts[0] =
+                "(\x86(E\x8B\x99"
+                "1))\x9BX\x99(E\x8BP\xB9(1\x99"
+                "E\x8B))";
+            texts[1] =
+                "\x87(\x86(E\x8B\x99"
+                "1))\x9BX\x99(E\x8BP\xB9(1\x99"
+                "E\x8B))";
+            break;
+        default:
+            return 0;
+    }
+    graph_func_table_clear(table);
+    for (int n = 0; n < 2; ++n) {
+        GraphFuncEntry& e = table.entries[n];
+        e.number = -1;
+        e.flags = GRAPH_F_OF_X;
+        e.style = ctx.sketch_style != 0 ? ctx.sketch_style : GRAPH_STYLE_NORMAL;
+        e.colour = ctx.sketch_colour;
+        e.form = GRAPH_FORM_Y | GRAPH_FORM_TEMPORARY;
+        e.var_kind = GRAPH_VAR_XY;
+        e.label = GRAPH_NO_TEXT;
+        if (graph_func_table_set_text(table, n, u8(texts[n])) != 0) return CALC_ERR_MEMORY;
+    }
+    table.entries[2].style = GRAPH_STYLE_END;
+    GraphFuncTable* const saved_table = ctx.funcs;
+    const uint8_t saved_mode = ctx.mode;
+    ctx.funcs = &table;
+    ctx.mode = static_cast<uint8_t>(ctx.mode & ~(GRAPH_MODE_PLOT | GRAPH_MODE_LABEL_MASK));
+    graph_redraw(ctx);
+    GraphXySaved kept{};
+    graph_xy_save(kept);
+    const int error = graph_draw_all_funcs(ctx);
+    graph_xy_restore(kept);
+    ctx.mode = saved_mode;
+    ctx.funcs = saved_table;
+    graph_redraw(ctx);
+    return error;
+}
+
+int conics_trace_solve_loop(GraphContext& ctx, int32_t command) {
+    Solve s{ctx,
+            command,
+            static_cast<int>(command - kFirstCommand),
+            ctx.funcs->entries[0].number,
+            1,
+            1,
+            ConicPoint{},
+            BcdNumber{},
+            0,
+            0,
+            false,
+            0,
+            CoordValEntry{}};
+    fkey_back_to_level_root();
+    graph_cursor_reset();
+    graph_redraw(ctx);
+    if (s.index == CONIC_ASYMPTOTE) {
+        const int error = conics_draw_asymptotes(ctx);
+        if (error != 0) {
+            graph_work_reset();
+            err_raise(error);
+            return GRAPH_ERROR_SHOWN;
         }
-        KeyCode key = 0;
-        if (key_wait(&key) != 0) continue;
-        if (key == KEY_CTRL_EXIT) return GRAPH_DONE;
-        if (key == KEY_CTRL_QUIT) return GRAPH_QUIT;
-        if (key == KEY_CTRL_AC) return GRAPH_AC;
-        if (key == KEY_CTRL_RIGHT || key == KEY_CTRL_DOWN) {
-            k = k >= count ? 1 : k + 1;
-        } else if (key == KEY_CTRL_LEFT || key == KEY_CTRL_UP) {
-            k = k <= 1 ? count : k - 1;
-        } else if (key >= 30200) {
-            return key;
+    }
+    for (;;) {
+        s.memo = 0;
+        const int answer = compute(s);
+        if (answer == CONIC_NO_RESULT) return GRAPH_NOTHING;
+        if (answer != CONIC_OK) {
+            (void)err_box(answer, 1);
+            return kBackToGraph;
+        }
+        int step = kShowAgain;
+        while (step == kShowAgain) {
+            show(s);
+            GraphReadoutBand band{};
+            graph_band_save(band);
+            const bool point = point_command(s.index) && s.inside;
+            if (point && graph_guide_switch == 1) {
+                graph_cursor_point_draw(ctx, s.column, s.row, s.point.x, s.point.y, nullptr);
+            }
+            if (point) graph_cursor_show(s.column, s.row, kLineColour, command);
+            int alternate = 0;
+            if (graph_command_mode_check(command, ctx, &alternate, 0) != 0) {
+                (void)graph_status_command_text(alternate, command);
+            }
+            KeyCode key = 0;
+            const int kind = key_wait(&key);
+            if (point) graph_cursor_hide(command);
+            graph_band_restore(band);
+            // The sketch menu opened: the graph screen's key loop runs its commands.
+            if (graph_menu_id_test()) {
+                graph_status_app_text();
+                return GRAPH_NOTHING;
+            }
+            if (kind != 0) continue;
+            step = key_step(s, key);
+        }
+        if (step != kNext) {
+            graph_status_app_text();
+            return step;
         }
     }
 }

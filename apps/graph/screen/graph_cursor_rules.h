@@ -39,6 +39,10 @@ int graph_command_allowed(int32_t command, const GraphContext& ctx);
 int graph_coord_store_allowed(int32_t command, const GraphContext& ctx);
 // 1 when the undo key of the stored point (30045) applies.
 int graph_coord_toggle_allowed(int32_t command, const GraphContext& ctx);
+// True when the sketch menu is showing: the current function-key menu is one of the SHIFT
+// family's (246..266) and its first item is the sketch's Cls (label 635). A command loop then
+// ends so that the screen's key loop runs the sketch commands.
+bool graph_menu_id_test();
 // 1 for Tangent and Normal (356, 357, 30221, 30222).
 int graph_is_tangent_normal(int32_t command);
 

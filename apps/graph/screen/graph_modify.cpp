@@ -16,6 +16,7 @@
 #include "apps/graph/screen/graph_texts.h"
 #include "apps/graph/screen/graph_zoom.h"
 #include "storage/alpha.h"
+#include "storage/app_folders.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_work.h"
 #include "sysui/base/display.h"
@@ -129,6 +130,9 @@ void draw_screen(Modify& m) {
     graph_display_flush();
 }
 
+int (*conic_check)(int code) = nullptr;
+constexpr int CONIC_INVALID_SETTING = 69;
+
 // A new value for the selected slot (the step, or a coefficient redrawn at once). 0, or the
 // loop's result.
 int take_value(Modify& m, const BcdNumber& value) {
@@ -150,6 +154,18 @@ int take_value(Modify& m, const BcdNumber& value) {
         return 0;
     }
     const BcdNumber old = m.slots[m.selected];
+    const GraphFuncEntry& e = m.ctx.funcs->entries[m.index];
+    if (conic_check != nullptr && graph_app_is(FOLDER_CONICS) != 0 &&
+        (e.flags & GRAPH_F_NATIVE) != 0) {
+        // A Conics curve refuses coefficients that make its form undrawable: Invalid Setting,
+        // and the coefficient keeps its value.
+        graph_var_store(m.letter_of(m.selected), value);
+        if ((conic_check(e.number) & 0xFF) != 0) {
+            graph_var_store(m.letter_of(m.selected), old);
+            err_raise(CONIC_INVALID_SETTING);
+            return 0;
+        }
+    }
     m.slots[m.selected] = value;
     const int code = graph_modify_redraw(m.ctx, m.index, m.letter_of(m.selected), value, old);
     if (code != 0) {
@@ -418,4 +434,8 @@ int graph_modify_command(GraphContext& ctx) {
     }
     ctx.screen_state[5] = 0;
     return r;
+}
+
+void graph_set_conic_check(int (*check)(int code)) {
+    conic_check = check;
 }

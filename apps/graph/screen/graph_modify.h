@@ -53,3 +53,8 @@ int graph_modify_redraw(GraphContext& ctx, int index, uint8_t letter, const BcdN
 // The value into the letter's variable (an error value is not stored) after the function table
 // is refreshed and prepared. 0 or the preparation's error.
 int graph_modify_value_store(GraphContext& ctx, uint8_t letter, const BcdNumber& value);
+// MODIFY of a Conics curve (a native entry whose number is its form code) checks each new
+// coefficient with the Conics form check (0 drawable, 1 not), which lies above the engine: the
+// Conics application installs it while its graph screen runs (null: no check). A refused value
+// gives the Invalid Setting box and the coefficient keeps its value.
+void graph_set_conic_check(int (*check)(int code));

@@ -141,6 +141,7 @@ int graph_setup_screen() {
 namespace {
 
 int (*conic_solve)(GraphContext& ctx, int32_t command) = nullptr;
+int (*conic_modify)(GraphContext& ctx) = nullptr;
 
 int key_loop(int first_key, GraphContext& ctx);
 
@@ -606,6 +607,10 @@ void graph_set_conic_solve(int (*solve)(GraphContext& ctx, int32_t command)) {
     conic_solve = solve;
 }
 
+void graph_set_conic_modify(int (*modify)(GraphContext& ctx)) {
+    conic_modify = modify;
+}
+
 int graph_key_loop(int first_key, GraphContext& ctx) {
     // The recursion graphs are drawn without the axis labels, also when the screen draws anew.
     if (recur_graph_mode_active() != 0) ctx.settings &= static_cast<uint8_t>(~GRAPH_SET_LABEL);
@@ -767,7 +772,10 @@ int key_loop(int first_key, GraphContext& ctx) {
                 break;
             case GRAPH_CMD_MODIFY:
                 if (in_program()) break;
-                r = graph_modify_command(ctx);
+                // The hook stays set when MENU leaves Conics from its graph screen.
+                r = conic_modify != nullptr && graph_app_is(FOLDER_CONICS) != 0
+                        ? conic_modify(ctx)
+                        : graph_modify_command(ctx);
                 break;
             default:
                 if (k >= GRAPH_CMD_CLS && k <= CMD_SKETCH_LAST) r = graph_command_handler(ctx, k);

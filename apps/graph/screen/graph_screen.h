@@ -53,6 +53,9 @@ int graph_key_loop(int first_key, GraphContext& ctx);
 // which lies above the engine: it installs its loop before its graph screen runs (null: none).
 // The loop answers as the other command handlers do.
 void graph_set_conic_solve(int (*solve)(GraphContext& ctx, int32_t command));
+// MODIFY (30259) of a Conics graph changes the form's coefficients, which Conics knows: it installs
+// its MODIFY loop the same way (null: the engine's own MODIFY of a graph function).
+void graph_set_conic_modify(int (*modify)(GraphContext& ctx));
 // Draws the screen for the context's graph kind: part 0 both halves, 1 left or whole, 2 right
 // half, 3 compose and draw without view set-up. 0, or -11 after the error box (-13 with the
 // MODIFY flag after a break).

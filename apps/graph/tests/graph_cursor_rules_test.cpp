@@ -14,6 +14,8 @@
 #include "storage/graph/graph_work.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/base/timers.h"
+#include "sysui/fkey_menu.h"
+#include "sysui/menu_families.h"
 
 namespace {
 
@@ -250,6 +252,28 @@ TEST(GraphBlinkTimer, TicksQueueTheBlinkKeyAndStopRemovesTheTimer) {
     graph_trace_timer_stop();  // nothing left to stop
     key_queue_reset();
     timers_reset();
+}
+
+// The sketch menu on top of the SHIFT family's menus is what the test sees: not the analysis
+// menus of the same family, not an application menu, not an empty stack.
+TEST(GraphMenuIdTest, SeesTheSketchMenuOnly) {
+    fkey_reset_all();
+    fkey_clear_menu_stack();
+    EXPECT_FALSE(graph_menu_id_test());
+    fkey_set_shift_menus(11);
+    fkey_push_menu(246);
+    EXPECT_FALSE(graph_menu_id_test());
+    fkey_push_menu(248);
+    EXPECT_TRUE(graph_menu_id_test());
+    (void)fkey_pop_menu();
+    fkey_push_menu(259);
+    EXPECT_FALSE(graph_menu_id_test());
+    static const FkeyMenu kApp{{{635, FKEY_KIND_CONTROL, 1}}};
+    fkey_register_menu(3, &kApp);
+    fkey_push_menu(3);
+    EXPECT_FALSE(graph_menu_id_test());
+    fkey_clear_menu_stack();
+    fkey_reset_all();
 }
 
 }  // namespace
