@@ -1,0 +1,357 @@
+// The Vave Durar application through the headless calculator: opening it from the main menu,
+// the built-in templates, the letters of the variable screen, the range and speed screens, the
+// played frames (Stop&Go steps, timed speeds on the simulated clock), the speed menu between
+// runs, and the stored animation (STORE's item layout and size, RECALL's round trip). Every
+// screen is saved as a PNG.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "appmgr/app_table.h"
+#include "appmgr/headless_calc.h"
+#include "appmgr/launcher.h"
+#include "apps/dyna/dyna_builtin.h"
+#include "apps/dyna/dyna_mem.h"
+#include "storage/alpha.h"
+#include "storage/app_folders.h"
+#include "storage/graph/dyna_cond.h"
+#include "storage/graph/dyna_scan.h"
+#include "storage/graph/graph_funcs.h"
+#include "storage/graph/graph_vwin.h"
+#include "storage/graph/graph_work.h"
+#include "storage/mcs_items.h"
+#include "sysui/base/display.h"
+#include "sysui/base/system_state.h"
+#include "sysui/popup.h"
+#include "testsupport/test_output.h"
+#include "testsupport/values.h"
+#include "value/value.h"
+
+namespace {
+
+constexpr int32_t kMsgDyna = 1675;
+
+std::vector<uint8_t> text_of(int n) {
+    uint8_t text[GFUNC_TEXT_MAX] = {};
+    if (gfunc_expr_copy(n, text) != 0) return {};
+    return std::vector<uint8_t>(text, text + std::strlen(reinterpret_cast<char*>(text)));
+}
+
+std::vector<uint8_t> bytes_of(const char* s) {
+    return std::vector<uint8_t>(s, s + std::strlen(s));
+}
+
+CalcValue value_of(const BcdNumber& x) {
+    CalcValue v{};
+    std::memcpy(v.bytes, x.bytes, sizeof x.bytes);
+    return v;
+}
+
+void set(char letter, const char* value) {
+    ASSERT_EQ(mcs_alpha_store(valuetest::val(value), static_cast<uint8_t>(letter)), 0);
+}
+
+bool is(char letter, const char* value) {
+    CalcValue v{};
+    if (mcs_alpha_fetch(v, static_cast<uint8_t>(letter)) != MCS_OK) return false;
+    return valuetest::same_number(v, valuetest::val(value));
+}
+
+// Pixels of a colour in a rectangle of the screen (screen coordinates).
+int count(HeadlessCalculator& calc, int x0, int y0, int x1, int y1, int code) {
+    int n = 0;
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            if (calc.pixel(x, y) == disp_palette_color(code)) ++n;
+        }
+    }
+    return n;
+}
+
+DynaCond cond() {
+    DynaCond c{};
+    EXPECT_EQ(dyna_cond_read(c), 0);
+    return c;
+}
+
+std::vector<uint8_t> item(const char* name) {
+    uint32_t size = 0;
+    if (mcs_find_in_folder(FOLDER_DYNA, name, size) != MCS_OK) return {};
+    std::vector<uint8_t> out(size);
+    if (mcs_read_current(1, size, out.data()) != MCS_OK) return {};
+    return out;
+}
+
+class DynaApp : public ::testing::Test {
+  protected:
+    void SetUp() override { start(false); }
+    void start(bool linear) {
+        calc = std::make_unique<HeadlessCalculator>();
+        model_region.store(MODEL_GENERAL);
+        ASSERT_TRUE(calc->start());
+        system_state.linear_input = linear ? 1 : 0;
+        ASSERT_TRUE(calc->type("RIGHT RIGHT RIGHT RIGHT RIGHT EXE"));
+        ASSERT_EQ(app_table_message[launcher_state.current.index], kMsgDyna);
+    }
+    void TearDown() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        calc->save_png(test_output_path(std::string("dyna_") + info->name() + ".png"));
+        calc.reset();
+    }
+    void png(const std::string& name) { calc->save_png(test_output_path("dyna_" + name + ".png")); }
+    bool box_shown() const { return popup_stack.level >= 0; }
+    // Y1 = AX+B from the built-in list, B = 0: the family of lines through the origin.
+    void line_family() {
+        ASSERT_TRUE(calc->type("F5"));
+        png("builtin_list");
+        ASSERT_TRUE(calc->type("EXE"));
+        set('B', "0");
+    }
+    std::unique_ptr<HeadlessCalculator> calc;
+};
+
+TEST_F(DynaApp, BuiltInTemplatesAreStoredSelected) {
+    png("list_empty");
+    // The seven templates as stored (X the variable 0x90, + 0x89, - 0x99, ² 0x8B, ^ 0xA8).
+    const char* expected[DYNA_BUILTIN_COUNT] = {
+        "A\x90\x89"
+        "B",
+        "A(\x90\x99"
+        "B)\x8B\x89"
+        "C",
+        "A\x90\x8B\x89"
+        "B\x90\x89"
+        "C",
+        "A\x90\xA8"
+        "3\x89"
+        "B\x90\x8B\x89"
+        "C\x90\x89"
+        "D",
+        "A\x81(B\x90\x89"
+        "C)",
+        "A\x82(B\x90\x89"
+        "C)",
+        "A\x83(B\x90\x89"
+        "C)"};
+    for (int i = 1; i <= DYNA_BUILTIN_COUNT; ++i) {
+        EXPECT_EQ(bytes_of(reinterpret_cast<const char*>(dyna_builtin_expr(i))),
+                  bytes_of(expected[i - 1]))
+            << i;
+    }
+    // Natural display stores the natural form of the template: the square as a power of 2.
+    ASSERT_TRUE(calc->type("F5 DOWN EXE"));
+    EXPECT_EQ(text_of(1), bytes_of("A(\x90\x99"
+                                   "B)\xA8\x1A"
+                                   "2\x1B\x89"
+                                   "C"));
+    png("list_natural_template");
+    // Linear input keeps the stored text as it stands.
+    calc.reset();
+    start(true);
+    ASSERT_TRUE(calc->type("F5"));
+    png("builtin_list_linear");
+    ASSERT_TRUE(calc->type("DOWN EXE"));
+    EXPECT_EQ(text_of(1), bytes_of(expected[1]));
+    uint8_t h[4] = {};
+    ASSERT_EQ(gfunc_header_read(1, h), 1);
+    EXPECT_EQ(h[0] | h[1] << 8, GFUNC_TYPE_Y);
+    EXPECT_EQ(h[2] & GFUNC_SELECT_DYNA, GFUNC_SELECT_DYNA);
+    // EXIT from the list stores nothing; QUIT neither.
+    ASSERT_TRUE(calc->type("DOWN F5 EXIT F5 SHIFT EXIT"));
+    EXPECT_TRUE(text_of(2).empty());
+    png("list_template");
+}
+
+TEST_F(DynaApp, LettersOfTheSelectedFunction) {
+    line_family();
+    png("list_y1");
+    // A stored dynamic variable that the function does not use gives way to the first letter.
+    ASSERT_EQ(dyna_cond_default(), 0);
+    DynaCond c = cond();
+    c.letter = 3;
+    ASSERT_EQ(dyna_cond_write(c), 0);
+    ASSERT_TRUE(calc->type("F4"));
+    png("var_screen");
+    int selected = 0;
+    DynaLetters letters{};
+    EXPECT_EQ(dyna_scan_functions(selected, letters), 2);
+    EXPECT_EQ(selected, 1);
+    EXPECT_EQ(letters.distinct, 2);
+    EXPECT_EQ(letters.marks[0], DYNA_LETTER_FIRST);
+    EXPECT_EQ(letters.marks[1], DYNA_LETTER_USED);
+    EXPECT_EQ(cond().letter, 1) << "A";
+    // The cursor row (A) in reverse: black over most of text row 2.
+    EXPECT_GT(count(*calc, 0, 24 + 48, 377, 24 + 71, COLOR_BLACK), 6000);
+    // The letter A in red on the header row.
+    EXPECT_GT(count(*calc, 13 * 18, 24 + 24, 14 * 18 - 1, 24 + 47, COLOR_RED), 20);
+    // B = 3 typed on B's row; SELECT makes B the dynamic variable.
+    ASSERT_TRUE(calc->type("DOWN 3 EXE"));
+    EXPECT_TRUE(is('B', "3"));
+    ASSERT_TRUE(calc->type("DOWN F1"));
+    EXPECT_EQ(cond().letter, 2);
+    png("var_screen_b");
+    // No function selected: "No item is selected" and back to the list.
+    ASSERT_TRUE(calc->type("EXIT F1 F4"));
+    EXPECT_TRUE(box_shown());
+    png("no_item_selected");
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_FALSE(box_shown());
+}
+
+TEST_F(DynaApp, SettingAndSpeedScreens) {
+    line_family();
+    ASSERT_TRUE(calc->type("F4 F2"));
+    png("setting");
+    // Start 5, End 1, Step 1: stored, and DYNA refuses the range with Invalid Setting.
+    ASSERT_TRUE(calc->type("5 EXE 1 EXE 1 EXE"));
+    DynaCond c = cond();
+    EXPECT_TRUE(valuetest::same_number(value_of(c.start), valuetest::val("5")));
+    EXPECT_TRUE(valuetest::same_number(value_of(c.end), valuetest::val("1")));
+    int error = 0;
+    EXPECT_EQ(dyna_range_count(c, error), 0);
+    EXPECT_EQ(error, 69);
+    ASSERT_TRUE(calc->type("EXE F6"));
+    EXPECT_TRUE(box_shown()) << "Invalid Setting";
+    png("invalid_setting");
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_FALSE(box_shown());
+    // Start 1, End 1, Step 1 is one frame.
+    ASSERT_TRUE(calc->type("F2 1 EXE 1 EXE 1 EXE EXE"));
+    EXPECT_EQ(dyna_range_count(cond(), error), 1);
+    // The speed screen: F1..F4 store the speed, EXIT keeps it, QUIT goes back to the list.
+    ASSERT_TRUE(calc->type("F3"));
+    png("speed");
+    ASSERT_TRUE(calc->type("F4 EXIT"));
+    EXPECT_EQ(cond().speed, DYNA_SPEED_FAST);
+    ASSERT_TRUE(calc->type("F3 F1 EXE"));
+    EXPECT_EQ(cond().speed, DYNA_SPEED_STOP_GO);
+    png("var_stop_go");
+}
+
+TEST_F(DynaApp, StopAndGoStepsThroughTheFramesAndTheMenuWaits) {
+    line_family();
+    // A from 1 to 5 (the defaults), Stop&Go.
+    ASSERT_TRUE(calc->type("F4 F3 F1 EXE F6"));
+    png("frame_1");
+    EXPECT_TRUE(is('A', "1"));
+    // The first frame: the line Y = X in the graph area (blue is the colour of Y1).
+    const int first = count(*calc, 0, 24, 383, 215 - 24, COLOR_BLUE);
+    EXPECT_GT(first, 150);
+    ASSERT_TRUE(calc->type("RIGHT RIGHT"));
+    EXPECT_TRUE(is('A', "3"));
+    png("frame_3");
+    ASSERT_TRUE(calc->type("LEFT"));
+    EXPECT_TRUE(is('A', "2"));
+    // EXIT stops: the speed menu with the range and the F-keys.
+    ASSERT_TRUE(calc->type("EXIT"));
+    png("speed_menu");
+    EXPECT_EQ(cond().frame, 0);
+    // EXE plays the stored frames again from the first, still in Stop&Go.
+    ASSERT_TRUE(calc->type("EXE"));
+    EXPECT_TRUE(is('A', "1"));
+    ASSERT_TRUE(calc->type("RIGHT"));
+    EXPECT_TRUE(is('A', "2"));
+    // AC stops too; F2 in the menu chooses Slow and plays at once; the play is stopped by AC.
+    ASSERT_TRUE(calc->type("AC EXIT"));
+    png("var_after_play");
+    ASSERT_TRUE(calc->type("SHIFT EXIT"));
+}
+
+TEST_F(DynaApp, TimedSpeedsKeepTheirPeriodOnTheSimulatedClock) {
+    line_family();
+    // Dynamic Type Stop: ten passes, then the speed menu.
+    system_state.dyna_type = 1;
+    struct Case {
+        const char* key;
+        uint64_t period_ms;
+    };
+    const Case cases[] = {{"F2", 750}, {"F3", 500}, {"F4", 250}};
+    // Five frames: a pass shows 0..4 and 4..0, each end shown twice: 10 frames a pass.
+    constexpr uint64_t kFramesShown = 10 * 10;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(calc->type(std::string("F4 F3 ") + c.key + " EXE"));
+        const uint64_t before = calc->host().clock_ms();
+        ASSERT_TRUE(calc->type("F6"));
+        const uint64_t elapsed = calc->host().clock_ms() - before;
+        EXPECT_GE(elapsed, kFramesShown * c.period_ms) << c.key;
+        EXPECT_LT(elapsed, kFramesShown * c.period_ms * 11 / 10) << c.key;
+        png(std::string("timed_") + c.key);
+        ASSERT_TRUE(calc->type("EXIT EXIT"));
+    }
+}
+
+TEST_F(DynaApp, StoreWritesTheRecordAndRecallPutsItBack) {
+    line_family();
+    set('C', "7");
+    // r and θ keep their values through the record too.
+    ASSERT_EQ(mcs_alpha_store(valuetest::val("2"), ALPHA_CODE_R), 0);
+    ASSERT_TRUE(calc->type("F4 F3 F1 EXE F6 EXIT"));
+    // STORE asks first; F6 says no.
+    ASSERT_TRUE(calc->type("F5"));
+    png("store_popup");
+    ASSERT_TRUE(calc->type("F6"));
+    EXPECT_TRUE(item("D_MEM").empty());
+    ASSERT_TRUE(calc->type("F5 F1"));
+    const std::vector<uint8_t> record = item("D_MEM");
+    // 884 + the texts (4 bytes of AX+B, plus 5) + 19 empty functions of 5 + 532.
+    ASSERT_EQ(record.size(), 884u + (4 + 5) + 19 * 5 + 532);
+    EXPECT_EQ(record[14] | record[15] << 8, 20);
+    EXPECT_EQ(std::memcmp(record.data() + 964,
+                          "A\x90\x89"
+                          "B",
+                          5),
+              0);
+    EXPECT_EQ(record[0], system_state.dyna_type);
+    EXPECT_EQ(record[4], system_state.angle_unit);
+    DynaCond stored{};
+    std::memcpy(&stored, record.data() + 16, sizeof stored);
+    EXPECT_EQ(stored.speed, DYNA_SPEED_STOP_GO);
+    EXPECT_EQ(record[884 + 2] & GFUNC_SELECT_DYNA, GFUNC_SELECT_DYNA);
+    CalcValue c{};
+    std::memcpy(c.bytes, record.data() + 60 + 2 * 24, 24);
+    EXPECT_TRUE(valuetest::same_number(c, valuetest::val("7")));
+    // STORE again replaces it.
+    ASSERT_TRUE(calc->type("F5 F1"));
+    EXPECT_EQ(item("D_MEM"), record);
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+
+    // Everything changed: the function gone, the variables, the range and the V-Window.
+    gfunc_delete(1);
+    set('C', "1");
+    ASSERT_EQ(mcs_alpha_store(valuetest::val("5"), ALPHA_CODE_R), 0);
+    VWindow before{};
+    ASSERT_EQ(graph_vwin_read(before), 0);
+    VWindow changed = before;
+    changed.value[1] = changed.value[0];
+    ASSERT_EQ(graph_vwin_write(changed), 0);
+    DynaCond other = cond();
+    other.speed = DYNA_SPEED_FAST;
+    ASSERT_EQ(dyna_cond_write(other), 0);
+    // RECALL: the stored set-up comes back and plays (Stop&Go waits on the first frame).
+    ASSERT_TRUE(calc->type("F6"));
+    png("recall_frame");
+    EXPECT_EQ(text_of(1), bytes_of("A\x90\x89"
+                                   "B"));
+    EXPECT_TRUE(is('C', "7"));
+    CalcValue r{};
+    ASSERT_EQ(mcs_alpha_fetch(r, ALPHA_CODE_R), MCS_OK);
+    EXPECT_TRUE(valuetest::same_number(r, valuetest::val("2")));
+    VWindow after{};
+    ASSERT_EQ(graph_vwin_read(after), 0);
+    EXPECT_EQ(std::memcmp(&after, &before, sizeof after), 0);
+    EXPECT_EQ(cond().speed, DYNA_SPEED_STOP_GO);
+    ASSERT_TRUE(calc->type("EXIT EXIT EXIT"));
+    png("recall_back");
+}
+
+TEST_F(DynaApp, RecallWithoutStoredAnimationStaysInTheList) {
+    ASSERT_TRUE(item("D_MEM").empty());
+    ASSERT_TRUE(calc->type("F6"));
+    EXPECT_FALSE(box_shown());
+    png("recall_nothing");
+}
+
+}  // namespace
