@@ -283,6 +283,63 @@ TEST_F(DynaApp, TimedSpeedsKeepTheirPeriodOnTheSimulatedClock) {
     }
 }
 
+TEST_F(DynaApp, SpeedMenuKeysChooseTheSpeedAndPlayAgain) {
+    line_family();
+    system_state.dyna_type = 1;
+    ASSERT_TRUE(calc->type("F4 F3 F1 EXE F6 EXIT"));
+    // F3 in the menu: Normal, written to COND, and the stored frames play at once: ten passes
+    // of ten frames half a second apart, then the menu again.
+    const uint64_t before = calc->host().clock_ms();
+    ASSERT_TRUE(calc->type("F3"));
+    const uint64_t elapsed = calc->host().clock_ms() - before;
+    EXPECT_EQ(cond().speed, DYNA_SPEED_NORMAL);
+    EXPECT_GE(elapsed, 100u * 500);
+    EXPECT_LT(elapsed, 100u * 500 * 11 / 10);
+    png("speed_menu_after_normal");
+    // F1 goes back to Stop&Go: the first frame waits for a key; G<>T stops it and the menu
+    // shows again; EXIT leaves to the variable screen, EXIT again to the list.
+    ASSERT_TRUE(calc->type("F1"));
+    EXPECT_EQ(cond().speed, DYNA_SPEED_STOP_GO);
+    EXPECT_TRUE(is('A', "1"));
+    ASSERT_TRUE(calc->type("RIGHT RIGHT RIGHT"));
+    EXPECT_TRUE(is('A', "4"));
+    ASSERT_TRUE(calc->type("EXIT EXIT EXIT"));
+    png("list_after_menu");
+}
+
+TEST_F(DynaApp, TwoFunctionsShowTooManyFunctionsAndSelectSkipsEmptyRows) {
+    line_family();
+    // Y2 from the third template; both selected: the header shows "Too Many Functions".
+    ASSERT_TRUE(calc->type("DOWN F5 DOWN DOWN EXE"));
+    EXPECT_NE(gfunc_flag_test(2, GFUNC_SELECT_DYNA), 0);
+    ASSERT_TRUE(calc->type("F4"));
+    png("var_two_functions");
+    // Row 0 in reverse: mostly black.
+    EXPECT_GT(count(*calc, 0, 24, 377, 47, COLOR_BLACK), 5000);
+    int selected = 0;
+    DynaLetters letters{};
+    (void)dyna_scan_functions(selected, letters);
+    EXPECT_EQ(selected, 2);
+    EXPECT_EQ(letters.distinct, 3) << "A, B, C";
+    // The animation draws both: blue Y1 and red Y2 in the first frame.
+    ASSERT_TRUE(calc->type("F3 F1 EXE F6"));
+    png("frame_two_functions");
+    EXPECT_GT(count(*calc, 0, 48, 383, 191, COLOR_BLUE), 100);
+    EXPECT_GT(count(*calc, 0, 48, 383, 191, COLOR_RED), 100);
+    ASSERT_TRUE(calc->type("EXIT EXIT EXIT"));
+    // SELECT on an empty row does nothing; CONVERT to Y> clears the select bit and makes the
+    // line broken; SELECT then leaves the inequality alone.
+    ASSERT_TRUE(calc->type("DOWN F1"));
+    EXPECT_EQ(gfunc_item_ptr(3), nullptr);
+    ASSERT_TRUE(calc->type("UP F3 F4 F2"));
+    EXPECT_EQ(gfunc_type_read(2), GFUNC_TYPE_Y_GT);
+    EXPECT_EQ(gfunc_flag_test(2, GFUNC_SELECT_DYNA), 0);
+    EXPECT_EQ(gfunc_style_read(2), 5);
+    ASSERT_TRUE(calc->type("F1"));
+    EXPECT_EQ(gfunc_flag_test(2, GFUNC_SELECT_DYNA), 0);
+    png("list_converted");
+}
+
 TEST_F(DynaApp, StoreWritesTheRecordAndRecallPutsItBack) {
     line_family();
     set('C', "7");
@@ -352,6 +409,22 @@ TEST_F(DynaApp, RecallWithoutStoredAnimationStaysInTheList) {
     ASSERT_TRUE(calc->type("F6"));
     EXPECT_FALSE(box_shown());
     png("recall_nothing");
+}
+
+// The Graph application's BUILT-IN offers the same templates and selects the function for Graph.
+TEST(DynaBuiltIn, GraphListTakesTheTemplates) {
+    auto calc = std::make_unique<HeadlessCalculator>();
+    model_region.store(MODEL_GENERAL);
+    ASSERT_TRUE(calc->start());
+    ASSERT_TRUE(calc->type("RIGHT RIGHT RIGHT RIGHT EXE"));
+    ASSERT_TRUE(calc->type("F4 F3"));
+    calc->save_png(test_output_path("dyna_graph_builtin_list.png"));
+    ASSERT_TRUE(calc->type("EXE"));
+    EXPECT_EQ(text_of(1), bytes_of("A\x90\x89"
+                                   "B"));
+    EXPECT_NE(gfunc_flag_test(1, GFUNC_SELECT_GRAPH), 0);
+    EXPECT_EQ(gfunc_flag_test(1, GFUNC_SELECT_DYNA), 0);
+    calc->save_png(test_output_path("dyna_graph_builtin_stored.png"));
 }
 
 }  // namespace

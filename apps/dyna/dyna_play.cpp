@@ -27,9 +27,7 @@ constexpr int16_t kLabelStore = 69;
 constexpr int32_t kCmdStore = 5;
 constexpr KeyCode kKeyGraphText = 30039;
 
-constexpr int32_t kMsgTooMany = 173;
 constexpr int32_t kMsgDynamicSetting = 175;
-constexpr int32_t kColumns = 21;
 constexpr int32_t kRowHeight = 24;
 
 // Store popup lines.
@@ -50,19 +48,7 @@ bool plays_store(const uint8_t* store, int mode) {
 
 void draw_menu_screen(const DynaLetters& letters, const DynaCond& cond) {
     disp_fill_content(COLOR_WHITE);
-    text_locate(0, 0);
-    if (letters.selected == 1) {
-        char title[64] = {};
-        const int n = letters.last != 0 ? letters.last : 1;
-        dyna_func_title_text(title, n);
-        text_print_padded(reinterpret_cast<const uint8_t*>(title), kColumns, COLOR_BLUE);
-    } else {
-        MessageText text{};
-        msg_get_text(kMsgTooMany, &text);
-        msg_select_codepage(text.code_page);
-        text_print_padded_reverse(text.text, kColumns, COLOR_BLACK);
-        msg_select_codepage(0);
-    }
+    dyna_title_row_draw(letters);
     (void)text_draw_msg(-1, kMsgDynamicSetting, 0, kRowHeight, 0, COLOR_BLACK);
     const uint8_t letter[2] = {dyna_letter_code(cond.letter), 0};
     text_locate(0, 2);

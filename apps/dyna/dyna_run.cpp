@@ -91,22 +91,6 @@ int titled_function(const DynaLetters& letters) {
     return 1;
 }
 
-// Row 0 of the run screens: the title, or "Too Many Functions" in reverse.
-void draw_title_row(const DynaLetters& letters) {
-    text_locate(0, 0);
-    if (letters.selected == 1) {
-        char title[64] = {};
-        dyna_func_title_text(title, titled_function(letters));
-        text_print_padded(bytes(title), kColumns, COLOR_BLUE);
-        return;
-    }
-    MessageText text{};
-    msg_get_text(kMsgTooMany, &text);
-    msg_select_codepage(text.code_page);
-    text_print_padded_reverse(text.text, kColumns, COLOR_BLACK);
-    msg_select_codepage(0);
-}
-
 // The variable's value reduced to its real part and stored back (an error value stays).
 CalcValue real_value(uint8_t code) {
     CalcValue v{};
@@ -379,6 +363,21 @@ FkeyMenu g_speed_menu;
 
 }  // namespace
 
+void dyna_title_row_draw(const DynaLetters& letters) {
+    text_locate(0, 0);
+    if (letters.selected == 1) {
+        char title[64] = {};
+        dyna_func_title_text(title, titled_function(letters));
+        text_print_padded(bytes(title), kColumns, COLOR_BLUE);
+        return;
+    }
+    MessageText text{};
+    msg_get_text(kMsgTooMany, &text);
+    msg_select_codepage(text.code_page);
+    text_print_padded_reverse(text.text, kColumns, COLOR_BLACK);
+    msg_select_codepage(0);
+}
+
 const uint8_t* dyna_speed_symbol(int speed) {
     const int i = speed >= DYNA_SPEED_STOP_GO && speed <= DYNA_SPEED_FAST ? speed - 1 : 2;
     return bytes(kSpeedSymbols[i]);
@@ -415,7 +414,7 @@ char* dyna_func_title_text(char* buffer, int n) {
 }
 
 void dyna_var_header_draw(const DynaCond& cond, const DynaLetters& letters) {
-    draw_title_row(letters);
+    dyna_title_row_draw(letters);
     disp_fill_content_clipped(0, kRowHeight, 383, 2 * kRowHeight - 1, COLOR_WHITE);
     (void)text_print_msg(2, COLOR_BLACK, 1, kMsgDynamicVar);
     text_locate(12, 1);

@@ -26,6 +26,9 @@ constexpr int DYNA_RUN_MODE_CHANGED = -16;  // SETUP switched the input mode
 // dyna_frame_store null) whenever a change makes the frames stale.
 int dyna_run(int mode, int* frames_ready);
 
+// Row 0 of the run screens: the selected function's title in blue, or "Too Many Functions" in
+// reverse when several functions are selected.
+void dyna_title_row_draw(const DynaLetters& letters);
 // Rows 0 and 1 of the variable screen: the selected function's title (or "Too Many Functions"
 // in reverse when several are selected), then "Dynamic Var :" with the letter in red and the
 // speed symbol.
