@@ -5,6 +5,7 @@
 // screen is saved as a PNG.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -17,11 +18,14 @@
 #include "apps/dyna/dyna_mem.h"
 #include "storage/alpha.h"
 #include "storage/app_folders.h"
+#include "storage/background_link.h"
 #include "storage/graph/dyna_cond.h"
 #include "storage/graph/dyna_scan.h"
 #include "storage/graph/graph_funcs.h"
+#include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_vwin.h"
 #include "storage/graph/graph_work.h"
+#include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
@@ -404,11 +408,133 @@ TEST_F(DynaApp, StoreWritesTheRecordAndRecallPutsItBack) {
     png("recall_back");
 }
 
+TEST_F(DynaApp, StoreKeepsWholeWordsAndTheBackgroundLink) {
+    // Y1 = AX: two bytes of text, 884 + 7 + 19 x 5 + 532 = 1518 bytes, kept as 1520.
+    const uint8_t text[] = "A\x90";
+    ASSERT_EQ(gfunc_expr_write(text, 1), 0);
+    ASSERT_EQ(gfunc_type_write(1, GFUNC_TYPE_Y), 0);
+    ASSERT_EQ(gfunc_flag_set(1, 1, GFUNC_SELECT_DYNA), 0);
+    EXPECT_EQ(dyna_mem_size(), 1518u);
+    const std::u16string path = u"\\fls0\\BACK.g3p";
+    std::vector<uint16_t> link(path.begin(), path.end());
+    link.push_back(0);
+    ASSERT_EQ(item_background_write(link.data()), 0);
+    ASSERT_EQ(dyna_cond_default(), 0);
+    ASSERT_EQ(dyna_store(nullptr, cond()), 0);
+    const std::vector<uint8_t> record = item("D_MEM");
+    ASSERT_EQ(record.size(), 1520u);
+    EXPECT_EQ(std::memcmp(record.data() + 1520 - 532, link.data(), 2 * link.size()), 0);
+    // The link and the function gone; RECALL brings both back.
+    const uint16_t none[1] = {0};
+    (void)item_background_write(none);
+    gfunc_delete(1);
+    ASSERT_EQ(item_background_read(std::vector<uint16_t>(ITEM_BACKGROUND_PATH_MAX + 1).data()), 0u);
+    DynaCond c{};
+    ASSERT_EQ(dyna_recall(c), 0);
+    std::vector<uint16_t> back(ITEM_BACKGROUND_PATH_MAX + 1);
+    ASSERT_EQ(item_background_read(back.data()), path.size());
+    EXPECT_TRUE(std::equal(path.begin(), path.end(), back.begin()));
+    EXPECT_EQ(text_of(1), bytes_of("A\x90"));
+}
+
 TEST_F(DynaApp, RecallWithoutStoredAnimationStaysInTheList) {
     ASSERT_TRUE(item("D_MEM").empty());
     ASSERT_TRUE(calc->type("F6"));
     EXPECT_FALSE(box_shown());
     png("recall_nothing");
+}
+
+TEST_F(DynaApp, RecallOfAMalformedRecordStaysInsideIt) {
+    // A record whose only text runs into the background link without its 0, and a count of
+    // functions far above twenty.
+    const DynaCond defaults{gnum_int(1), gnum_int(5), gnum_int(1), DYNA_SPEED_STOP_GO, 1, 0, 0};
+    constexpr uint32_t kText = 12;
+    std::vector<uint8_t> record(964 + kText + 532, 0);
+    record[14] = 0xFF;
+    record[15] = 0x7F;
+    std::memcpy(record.data() + 16, &defaults, sizeof defaults);
+    VWindow vwin{};
+    graph_vwin_preset(vwin, 304);
+    graph_vwin_t_defaults(vwin);
+    std::memcpy(record.data() + 732, &vwin, sizeof vwin);
+    for (int n = 0; n < 20; ++n) {
+        record[864 + n] = 1;
+        record[884 + 4 * n] = GFUNC_TYPE_Y & 0xFF;
+        record[884 + 4 * n + 1] = GFUNC_TYPE_Y >> 8;
+        record[884 + 4 * n + 2] = GFUNC_SELECT_DYNA;
+        record[884 + 4 * n + 3] = 2;
+    }
+    std::memset(record.data() + 964, 'A', kText);
+    // The link: a path without its end fills the whole 532 bytes.
+    std::memset(record.data() + 964 + kText, 'Q', 532);
+    (void)mcs_folder_create(FOLDER_DYNA, nullptr);
+    ASSERT_EQ(mcs_create_in_folder(FOLDER_DYNA, "D_MEM", static_cast<uint32_t>(record.size()),
+                                   record.data()),
+              MCS_OK);
+    ASSERT_TRUE(calc->type("F6"));
+    png("recall_malformed");
+    EXPECT_FALSE(box_shown());
+    EXPECT_EQ(text_of(1), std::vector<uint8_t>(kText, 'A'));
+    EXPECT_EQ(gfunc_item_ptr(2), nullptr);
+    ASSERT_TRUE(calc->type("EXIT EXIT EXIT"));
+    // A record too short for its fixed part: the Memory ERROR box, nothing changed.
+    ASSERT_EQ(mcs_delete_in_folder(FOLDER_DYNA, "D_MEM"), MCS_OK);
+    ASSERT_EQ(mcs_create_in_folder(FOLDER_DYNA, "D_MEM", 100, record.data()), MCS_OK);
+    ASSERT_TRUE(calc->type("F6"));
+    EXPECT_TRUE(box_shown());
+    png("recall_short");
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(text_of(1), std::vector<uint8_t>(kText, 'A'));
+}
+
+TEST_F(DynaApp, MoreThanFiveLettersScrollAndWrap) {
+    line_family();
+    // Y2 = CX + D, Y3 = EX + F, selected for the animation: six letters A..F.
+    const char* texts[2] = {
+        "C\x90\x89"
+        "D",
+        "E\x90\x89"
+        "F"};
+    for (int n = 2; n <= 3; ++n) {
+        ASSERT_EQ(gfunc_expr_write(reinterpret_cast<const uint8_t*>(texts[n - 2]), n), 0);
+        ASSERT_EQ(gfunc_type_write(n, GFUNC_TYPE_Y), 0);
+        ASSERT_EQ(gfunc_flag_set(n, 1, GFUNC_SELECT_DYNA), 0);
+    }
+    set('F', "6");
+    ASSERT_TRUE(calc->type("F4"));
+    png("var_six_first");
+    // Up on A wraps to F: the last five letters B..F, F reversed on row 6, the up arrow on row 2.
+    ASSERT_TRUE(calc->type("UP"));
+    png("var_six_wrapped");
+    EXPECT_GT(count(*calc, 0, 24 + 6 * 24, 377, 24 + 7 * 24 - 1, COLOR_BLACK), 5000);
+    EXPECT_GT(count(*calc, 20 * 18, 24 + 2 * 24, 383, 24 + 3 * 24 - 1, COLOR_MAGENTA), 10);
+    // SELECT takes F; down wraps to A at the top again.
+    ASSERT_TRUE(calc->type("F1"));
+    EXPECT_EQ(cond().letter, 6);
+    ASSERT_TRUE(calc->type("DOWN"));
+    EXPECT_GT(count(*calc, 0, 24 + 2 * 24, 377, 24 + 3 * 24 - 1, COLOR_BLACK), 5000);
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
+TEST(DynaEntry, GraphTypesLeftBehindAreReset) {
+    auto calc = std::make_unique<HeadlessCalculator>();
+    model_region.store(MODEL_GENERAL);
+    ASSERT_TRUE(calc->start());
+    // X= (3), a type the Graph application offers and Vave Durar does not.
+    system_state.func_type = 3;
+    ASSERT_TRUE(calc->type("RIGHT RIGHT RIGHT RIGHT RIGHT EXE"));
+    EXPECT_EQ(system_state.func_type, 0);
+    // In the US examination variant CONVERT to an inequality is refused; to Y= it is not.
+    ASSERT_TRUE(calc->type("F5 EXE"));
+    exam_state.store(1);
+    exam_variant.store(3);
+    ASSERT_TRUE(calc->type("F3 F4 F2"));
+    EXPECT_GE(popup_stack.level, 0) << "the examination box";
+    calc->save_png(test_output_path("dyna_exam_convert.png"));
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(gfunc_type_read(1), GFUNC_TYPE_Y);
+    exam_state.store(0);
+    exam_variant.store(0);
 }
 
 // The Graph application's BUILT-IN offers the same templates and selects the function for Graph.

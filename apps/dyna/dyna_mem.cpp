@@ -40,6 +40,7 @@ constexpr uint32_t kNewItemRoom = 40;
 // What each function needs beside its text when RECALL re-creates it.
 constexpr uint32_t kRecallPerFunction = 20;
 constexpr uint32_t kLinkUnits = DYNA_MEM_LINK_BYTES / 2;
+constexpr uint32_t kItemAlign = 4;
 
 // The largest record: every text 255 bytes long with its 0.
 constexpr uint32_t kMaxBytes =
@@ -149,12 +150,15 @@ int dyna_store(const uint8_t* store, const DynaCond& cond) {
     } else if (room < needed + kNewItemRoom) {
         return DYNA_MEM_NO_ROOM;
     }
-    static uint8_t record[kMaxBytes];
+    // Main memory keeps items in whole words: the link goes to the end of the item as made, where
+    // RECALL looks for it, with the padding between the texts and the link.
+    const uint32_t size = (needed + kItemAlign - 1) / kItemAlign * kItemAlign;
+    static uint8_t record[kMaxBytes + kItemAlign];
     std::memset(record, 0, sizeof record);
-    const int filled = fill_record(record, needed, cond);
+    const int filled = fill_record(record, size, cond);
     if (filled != 0) return filled;
     (void)mcs_folder_create(FOLDER_DYNA, nullptr);
-    const uint8_t created = mcs_create_in_folder(FOLDER_DYNA, kItem, needed, record);
+    const uint8_t created = mcs_create_in_folder(FOLDER_DYNA, kItem, size, record);
     if (created != MCS_OK) {
         (void)mcs_delete_in_folder(FOLDER_DYNA, kItem);
         (void)mcs_delete_in_folder(FOLDER_DYNA, kFramesItem);
@@ -166,11 +170,11 @@ int dyna_store(const uint8_t* store, const DynaCond& cond) {
 int dyna_recall(DynaCond& cond) {
     uint32_t size = 0;
     if (mcs_find_in_folder(FOLDER_DYNA, kItem, size) != MCS_OK) return DYNA_MEM_MISSING;
-    static uint8_t record[kMaxBytes];
+    static uint8_t record[kMaxBytes + kItemAlign];
     std::memset(record, 0, sizeof record);
     // A record from outside may be of any size: only the part that can be meant is read, and
     // every offset below stays inside what was read.
-    const uint32_t length = size < kMaxBytes ? size : kMaxBytes;
+    const uint32_t length = size < sizeof record ? size : static_cast<uint32_t>(sizeof record);
     if (length < DYNA_MEM_TEXTS_AT + DYNA_MEM_LINK_BYTES) return CALC_ERR_DATA;
     const uint8_t read = mcs_read_current(1, length, record);
     if (read != MCS_OK) return read;

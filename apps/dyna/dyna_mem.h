@@ -38,7 +38,8 @@ constexpr uint32_t DYNA_MEM_TEXTS_AT = 964;
 // (text length + 5) + 532.
 uint32_t dyna_mem_size();
 
-// STORE: writes D_MEM (replacing an older one; a D_MEMG goes too when store is not null). 0,
+// STORE: writes D_MEM (its size rounded up to whole words, as main memory keeps every item; the
+// link stands at the item's end) (replacing an older one; a D_MEMG goes too when store is not null). 0,
 // 50 when main memory is short (an older D_MEM then stays), or the storage code of a failed
 // create (nothing is left behind).
 int dyna_store(const uint8_t* store, const DynaCond& cond);
