@@ -19,6 +19,7 @@
 #include "storage/alpha.h"
 #include "storage/app_folders.h"
 #include "storage/background_link.h"
+#include "storage/clip.h"
 #include "storage/graph/dyna_cond.h"
 #include "storage/graph/dyna_scan.h"
 #include "storage/graph/graph_funcs.h"
@@ -435,6 +436,22 @@ TEST_F(DynaApp, StoreKeepsWholeWordsAndTheBackgroundLink) {
     ASSERT_EQ(item_background_read(back.data()), path.size());
     EXPECT_TRUE(std::equal(path.begin(), path.end(), back.begin()));
     EXPECT_EQ(text_of(1), bytes_of("A\x90"));
+}
+
+TEST_F(DynaApp, ClipCopiesTheCursorRow) {
+    line_family();
+    // CLIP on the list, then COPY: the row's expression on the clipboard (read back linear).
+    ASSERT_TRUE(calc->type("SHIFT 8"));
+    png("clip_menu");
+    ASSERT_TRUE(calc->type("F1"));
+    const uint8_t* clip = item_clip_text();
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(bytes_of(reinterpret_cast<const char*>(clip)), bytes_of("A\x90\x89"
+                                                                      "B"));
+    EXPECT_EQ(system_state.shift_state, 0);
+    EXPECT_EQ(text_of(1), bytes_of("A\x90\x89"
+                                   "B"))
+        << "COPY keeps the function";
 }
 
 TEST_F(DynaApp, RecallWithoutStoredAnimationStaysInTheList) {

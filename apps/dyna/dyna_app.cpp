@@ -14,14 +14,18 @@
 #include "eval/natural_convert.h"
 #include "number/number_forms.h"
 #include "storage/app_folders.h"
+#include "storage/clip.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_work.h"
+#include "storage/mcs_items.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
+#include "sysui/fmem_popup.h"
 #include "sysui/key_wait.h"
 #include "sysui/setup_screen.h"
+#include "sysui/status_bar.h"
 #include "sysui/vwin_screen.h"
 
 namespace {
@@ -60,6 +64,8 @@ constexpr KeyCode kKeyPageUp = 30052;
 constexpr KeyCode kKeyPageDown = 30053;
 constexpr KeyCode kKeyFractionToken = 30054;
 constexpr KeyCode kTokenFraction = 0x7F5F;
+constexpr KeyCode kKeyFmemList = 31000;
+constexpr KeyCode kTokenFmem = 0xF91B;  // "fn"
 
 constexpr uint16_t kConvertTypes[5] = {GFUNC_TYPE_Y, GFUNC_TYPE_Y_GT, GFUNC_TYPE_Y_LT,
                                        GFUNC_TYPE_Y_GE, GFUNC_TYPE_Y_LE};
@@ -218,6 +224,27 @@ struct DynaList {
         fkey_back_to_level_root();
     }
 
+    // COPY (and CUT) of the cursor row's expression to the clipboard; CUT then deletes the row.
+    void clip(bool cut) {
+        uint8_t text[GFUNC_TEXT_MAX] = {};
+        if (gfunc_cursor_text(cursor, text) != 0) {
+            const auto length = static_cast<uint32_t>(std::strlen(reinterpret_cast<char*>(text)));
+            if (item_clip_store(text, length + 1, CLIP_FORM_NATURAL) == MCS_OK && cut) {
+                invalidate();
+                (void)gfunc_delete_cursor(cursor);
+                relayout();
+            }
+        }
+        (void)status_set_shift_state(KEY_STATE_NONE);
+        fkey_back_to_level_root();
+    }
+
+    // The function-memory list of linear input: its third key types "fn" into a new edit.
+    void fmem_list() {
+        if (popup_fmem_list_choose() != FMEM_LIST_INSERT) return;
+        (void)edit(kTokenFmem, 1);
+    }
+
     // A run of the animation (mode 0 VAR, 1 RECALL); 1 when the screen must end.
     int run(int mode) {
         fkey_back_to_level_root();
@@ -268,6 +295,13 @@ struct DynaList {
         } else if (k == KEY_CTRL_UP || k == KEY_CTRL_DOWN ||
                    (!linear && (k == kKeyPageUp || k == kKeyPageDown))) {
             gfunc_list_cursor_key(cursor, page, static_cast<int>(k), linear);
+        } else if (!linear && k == KEY_CTRL_CLIP) {
+            (void)status_set_shift_state(KEY_STATE_CLIP);
+            fkey_open_clip_menu();
+        } else if (!linear && (k == KEY_CTRL_COPY || k == KEY_CTRL_CUT)) {
+            clip(k == KEY_CTRL_CUT);
+        } else if (linear && k == kKeyFmemList) {
+            fmem_list();
         } else if (k == KEY_CTRL_QUIT) {
             home();
         }
