@@ -229,6 +229,10 @@ TEST_F(DynaApp, SettingAndSpeedScreens) {
     // The speed screen: F1..F4 store the speed, EXIT keeps it, QUIT goes back to the list.
     ASSERT_TRUE(calc->type("F3"));
     png("speed");
+    // Each line's symbol stands right of the widest line (" F1:Stop&Go", eleven cells): the
+    // Slow line's ">" between x 200 and 260, nothing of it left of x 198 beyond " F2:Slow".
+    EXPECT_GT(count(*calc, 200, 24 + 72, 260, 24 + 95, COLOR_BLACK), 10);
+    EXPECT_EQ(count(*calc, 8 * 18, 24 + 72, 197, 24 + 95, COLOR_BLACK), 0);
     ASSERT_TRUE(calc->type("F4 EXIT"));
     EXPECT_EQ(cond().speed, DYNA_SPEED_FAST);
     ASSERT_TRUE(calc->type("F3 F1 EXE"));

@@ -59,6 +59,7 @@ constexpr int32_t kMsgSpeedControl = 176;
 constexpr int32_t kMsgDynamicSpeed = 177;
 constexpr int32_t kMsgSpeedLines = 519;  // 519..522: " F1:Stop&Go" .. " F4:Fast"
 
+constexpr uint32_t kFontNormal = 0x100;
 constexpr int kVisibleLetters = 5;
 constexpr int32_t kFirstListRow = 2;
 constexpr int32_t kColumns = 21;
@@ -521,7 +522,7 @@ int dyna_setting_screen(DynaCond& cond, int* changed) {
 void dyna_speed_screen_draw() {
     int32_t widest = 0;
     for (int i = 0; i < 4; ++i) {
-        widest = std::max(widest, text_msg_width(kMsgSpeedLines + i, 0));
+        widest = std::max(widest, text_msg_width(kMsgSpeedLines + i, kFontNormal));
     }
     for (int i = 0; i < 4; ++i) {
         const int32_t y = 2 * kRowHeight + i * kRowHeight;
