@@ -316,6 +316,45 @@ TEST_F(DynaApp, SpeedMenuKeysChooseTheSpeedAndPlayAgain) {
     png("list_after_menu");
 }
 
+TEST_F(DynaApp, GraphTextStartsPausedAndQuitLeavesToTheList) {
+    line_family();
+    system_state.dyna_type = 1;
+    ASSERT_TRUE(calc->type("F4 F3 F3 EXE F6"));
+    // At Normal with Dynamic Type Stop the play ends by itself: the speed menu. G<>T there plays
+    // the stored frames again, the first one waiting for a key.
+    const uint64_t before = calc->host().clock_ms();
+    ASSERT_TRUE(calc->type("SHIFT F6"));
+    EXPECT_LT(calc->host().clock_ms() - before, 500u) << "waiting on the first frame";
+    EXPECT_TRUE(is('A', "1"));
+    png("paused_first_frame");
+    // EXE starts the timed play: ten passes later the menu again.
+    ASSERT_TRUE(calc->type("EXE"));
+    EXPECT_GE(calc->host().clock_ms() - before, 100u * 500);
+    // QUIT from a Stop&Go frame leaves the run: the list with the cursor on Y1.
+    ASSERT_TRUE(calc->type("F1"));
+    ASSERT_TRUE(calc->type("RIGHT SHIFT EXIT"));
+    png("quit_from_frame");
+    EXPECT_GT(count(*calc, 0, 48, 377, 71, COLOR_BLUE), 3000) << "Y1 highlighted in the list";
+}
+
+TEST_F(DynaApp, LinearInputRunsTheSameAnimation) {
+    calc.reset();
+    start(true);
+    ASSERT_TRUE(calc->type("F5 EXE"));
+    png("list_linear_y1");
+    EXPECT_EQ(text_of(1), bytes_of("A\x90\x89"
+                                   "B"));
+    ASSERT_TRUE(calc->type("F4"));
+    png("var_linear");
+    ASSERT_TRUE(calc->type("DOWN 2 EXE"));
+    EXPECT_TRUE(is('B', "2"));
+    ASSERT_TRUE(calc->type("F3 F1 EXE F6 RIGHT RIGHT RIGHT RIGHT"));
+    EXPECT_TRUE(is('A', "5"));
+    png("frame_linear_5");
+    ASSERT_TRUE(calc->type("EXIT EXIT EXIT"));
+    EXPECT_EQ(system_state.linear_input, 1);
+}
+
 TEST_F(DynaApp, TwoFunctionsShowTooManyFunctionsAndSelectSkipsEmptyRows) {
     line_family();
     // Y2 from the third template; both selected: the header shows "Too Many Functions".
