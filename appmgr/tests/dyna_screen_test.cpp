@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -29,6 +30,7 @@
 #include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
 #include "sysui/base/display.h"
+#include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
 #include "sysui/popup.h"
 #include "testsupport/test_output.h"
@@ -290,6 +292,32 @@ TEST_F(DynaApp, TimedSpeedsKeepTheirPeriodOnTheSimulatedClock) {
         png(std::string("timed_") + c.key);
         ASSERT_TRUE(calc->type("EXIT EXIT"));
     }
+}
+
+TEST_F(DynaApp, ContinuousPlayRunsOnUntilAcStopsIt) {
+    line_family();
+    system_state.dyna_type = 0;  // Cont
+    ASSERT_TRUE(calc->type("F4 F3 F3 EXE"));
+    // AC pressed once the play has gone on past twenty passes of ten frames at Normal speed.
+    const uint64_t start = calc->host().clock_ms();
+    constexpr uint64_t kPressAt = 200 * 500;
+    std::atomic<bool> pressed{false};
+    calc->host().set_sleep_observer([&](uint64_t now) {
+        if (pressed.load() || now < start + kPressAt) return;
+        pressed.store(true);
+        const int32_t column = 1;
+        const int32_t row = 1;
+        (void)key_queue_put(&column, &row, 0, 1);
+    });
+    ASSERT_TRUE(calc->type("F6"));
+    calc->host().set_sleep_observer(nullptr);
+    EXPECT_TRUE(pressed.load());
+    const uint64_t elapsed = calc->host().clock_ms() - start;
+    EXPECT_GE(elapsed, kPressAt);
+    EXPECT_LT(elapsed, kPressAt + 1000) << "stopped within a frame of the key";
+    png("cont_stopped");
+    EXPECT_EQ(cond().frame, 0);
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
 }
 
 TEST_F(DynaApp, SpeedMenuKeysChooseTheSpeedAndPlayAgain) {
