@@ -463,6 +463,11 @@ TEST_F(DynaApp, StoreWritesTheRecordAndRecallPutsItBack) {
     DynaCond other = cond();
     other.speed = DYNA_SPEED_FAST;
     ASSERT_EQ(dyna_cond_write(other), 0);
+    // A function that was empty at STORE time, and another colour for Y1.
+    const uint8_t colour = graph_func_colour(1);
+    const uint8_t x[] = "\x90";
+    ASSERT_EQ(gfunc_expr_write(x, 5), 0);
+    ASSERT_EQ(graph_func_colour_write(1, colour == COLOR_RED ? COLOR_GREEN : COLOR_RED), 0);
     // RECALL: the stored set-up comes back and plays (Stop&Go waits on the first frame).
     ASSERT_TRUE(calc->type("F6"));
     png("recall_frame");
@@ -476,6 +481,9 @@ TEST_F(DynaApp, StoreWritesTheRecordAndRecallPutsItBack) {
     ASSERT_EQ(graph_vwin_read(after), 0);
     EXPECT_EQ(std::memcmp(&after, &before, sizeof after), 0);
     EXPECT_EQ(cond().speed, DYNA_SPEED_STOP_GO);
+    EXPECT_EQ(gfunc_item_ptr(5), nullptr);
+    EXPECT_EQ(graph_func_colour(1), colour);
+    EXPECT_NE(gfunc_flag_test(1, GFUNC_SELECT_DYNA), 0);
     ASSERT_TRUE(calc->type("EXIT EXIT EXIT"));
     png("recall_back");
 }
