@@ -383,6 +383,22 @@ TEST_F(DynaApp, LinearInputRunsTheSameAnimation) {
     EXPECT_EQ(system_state.linear_input, 1);
 }
 
+TEST_F(DynaApp, SetupSwitchingTheInputModeSwitchesTheList) {
+    line_family();
+    ASSERT_TRUE(calc->type("F4 SHIFT MENU"));
+    png("setup_from_var");
+    // Input/Output, the first item: F2 is linear input. Leaving SETUP ends the run and the list
+    // of the other input mode shows.
+    ASSERT_TRUE(calc->type("F2 EXIT"));
+    EXPECT_EQ(system_state.linear_input, 1);
+    png("list_after_setup");
+    EXPECT_GT(count(*calc, 0, 48, 377, 71, COLOR_BLUE), 3000) << "Y1 highlighted in the list";
+    EXPECT_EQ(text_of(1), bytes_of("A\x90\x89"
+                                   "B"));
+    ASSERT_TRUE(calc->type("F4"));
+    png("var_after_setup");
+}
+
 TEST_F(DynaApp, TwoFunctionsShowTooManyFunctionsAndSelectSkipsEmptyRows) {
     line_family();
     // Y2 from the third template; both selected: the header shows "Too Many Functions".
