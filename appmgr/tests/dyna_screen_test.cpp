@@ -32,6 +32,7 @@
 #include "sysui/base/display.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
+#include "sysui/key_wait.h"
 #include "sysui/popup.h"
 #include "testsupport/test_output.h"
 #include "testsupport/values.h"
@@ -317,6 +318,30 @@ TEST_F(DynaApp, ContinuousPlayRunsOnUntilAcStopsIt) {
     EXPECT_LT(elapsed, kPressAt + 1000) << "stopped within a frame of the key";
     png("cont_stopped");
     EXPECT_EQ(cond().frame, 0);
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
+
+TEST_F(DynaApp, AnyKeyStopsATimedPlayAndIsTaken) {
+    line_family();
+    system_state.dyna_type = 0;  // Cont
+    ASSERT_TRUE(calc->type("F4 F3 F4 EXE"));
+    // EXE typed during the play at Fast: it stops the play and does not replay it from the menu.
+    const uint64_t start = calc->host().clock_ms();
+    constexpr uint64_t kPressAt = 60 * 250;
+    std::atomic<bool> pressed{false};
+    calc->host().set_sleep_observer([&](uint64_t now) {
+        if (pressed.load() || now < start + kPressAt) return;
+        pressed.store(true);
+        (void)key_queue_host_put(KEY_INJECT_CODE, KEY_INJECT_CODE, KEY_CTRL_EXE);
+    });
+    ASSERT_TRUE(calc->type("F6"));
+    calc->host().set_sleep_observer(nullptr);
+    EXPECT_TRUE(pressed.load());
+    const uint64_t elapsed = calc->host().clock_ms() - start;
+    EXPECT_GE(elapsed, kPressAt);
+    EXPECT_LT(elapsed, kPressAt + 1000);
+    EXPECT_EQ(key_queue_count(), 0);
+    png("key_stopped");
     ASSERT_TRUE(calc->type("EXIT EXIT"));
 }
 
