@@ -529,6 +529,29 @@ TEST_F(DynaApp, StoreWritesTheRecordAndRecallPutsItBack) {
     png("recall_back");
 }
 
+TEST_F(DynaApp, StoreWithoutRoomShowsMemoryErrorAndKeepsNothing) {
+    line_family();
+    ASSERT_TRUE(calc->type("F4 F3 F1 EXE F6 EXIT"));
+    // Main memory filled up to 1,000 bytes: less than the 1,520 bytes of D_MEM and its entry.
+    uint32_t total = 0;
+    uint32_t used = 0;
+    uint32_t room = 0;
+    mcs_usage(total, used, room);
+    ASSERT_GT(room, 4000u);
+    const uint32_t filler = (room - 1000) / 4 * 4;
+    ASSERT_EQ(mcs_create_in_folder(FOLDER_DYNA, "FILLER", filler, nullptr), MCS_OK);
+    ASSERT_TRUE(calc->type("F5 F1"));
+    EXPECT_TRUE(box_shown()) << "Memory ERROR";
+    png("store_no_room");
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_TRUE(item("D_MEM").empty());
+    // With the room back STORE works.
+    ASSERT_EQ(mcs_delete_in_folder(FOLDER_DYNA, "FILLER"), MCS_OK);
+    ASSERT_TRUE(calc->type("F5 F1"));
+    EXPECT_FALSE(box_shown());
+    EXPECT_EQ(item("D_MEM").size(), 1520u);
+}
+
 TEST_F(DynaApp, StoreKeepsWholeWordsAndTheBackgroundLink) {
     // Y1 = AX: two bytes of text, 884 + 7 + 19 x 5 + 532 = 1518 bytes, kept as 1520.
     const uint8_t text[] = "A\x90";
