@@ -8,9 +8,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "appmgr/app_table.h"
 #include "appmgr/headless_calc.h"
@@ -695,6 +698,42 @@ TEST(DynaEntry, GraphTypesLeftBehindAreReset) {
     EXPECT_EQ(gfunc_type_read(1), GFUNC_TYPE_Y);
     exam_state.store(0);
     exam_variant.store(0);
+}
+
+// The stored animation survives the main-memory image written at stop and read at start: RECALL
+// after a restart brings the set-up back.
+TEST(DynaImage, StoredAnimationSurvivesARestart) {
+    const std::filesystem::path user =
+        std::filesystem::temp_directory_path() / ("qel_dyna_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(user);
+    model_region.store(MODEL_GENERAL);
+    std::vector<uint8_t> stored;
+    {
+        HeadlessCalculator calc(user);
+        ASSERT_TRUE(calc.start());
+        ASSERT_TRUE(calc.type("RIGHT RIGHT RIGHT RIGHT RIGHT EXE F5 DOWN DOWN EXE"));
+        set('C', "-2");
+        ASSERT_TRUE(calc.type("F4 F3 F1 EXE F6 EXIT F5 F1 EXIT EXIT"));
+        stored = item("D_MEM");
+        ASSERT_FALSE(stored.empty());
+        calc.stop();
+    }
+    HeadlessCalculator calc(user);
+    ASSERT_TRUE(calc.start());
+    EXPECT_EQ(item("D_MEM"), stored);
+    gfunc_delete(1);
+    set('C', "0");
+    ASSERT_TRUE(calc.type("RIGHT RIGHT RIGHT RIGHT RIGHT EXE F6"));
+    // The natural form, as the template was stored.
+    EXPECT_EQ(text_of(1), bytes_of("A\x90\xA8\x1A"
+                                   "2\x1B\x89"
+                                   "B\x90\x89"
+                                   "C"));
+    EXPECT_TRUE(is('C', "-2"));
+    calc.save_png(test_output_path("dyna_recall_after_restart.png"));
+    ASSERT_TRUE(calc.type("EXIT EXIT EXIT"));
+    calc.stop();
+    std::filesystem::remove_all(user);
 }
 
 // The Graph application's BUILT-IN offers the same templates and selects the function for Graph.
