@@ -406,7 +406,8 @@ char* dyna_func_title_text(char* buffer, int n) {
     // The title is cut at 21 characters; a character takes at most two bytes.
     uint8_t shown[2 * kColumns + 1] = {};
     tok_string_to_text(shown, text, kColumns - k);
-    std::strncat(buffer, reinterpret_cast<const char*>(shown), 2 * kColumns);
+    // "Y20=" and 2 x 21 bytes with the 0: within the 64 bytes of the buffer.
+    std::memcpy(buffer + k, shown, std::strlen(reinterpret_cast<const char*>(shown)) + 1);
     // No blanks at the end: the screens pad the title themselves.
     for (size_t end = std::strlen(buffer); end > 0 && buffer[end - 1] == ' '; --end) {
         buffer[end - 1] = 0;
