@@ -204,6 +204,10 @@ TEST_F(DynaApp, LettersOfTheSelectedFunction) {
     ASSERT_TRUE(calc->type("DOWN F1"));
     EXPECT_EQ(cond().letter, 2);
     png("var_screen_b");
+    // X,θ,T starts the input with X: B = X = 5.
+    set('X', "5");
+    ASSERT_TRUE(calc->type("XTT EXE"));
+    EXPECT_TRUE(is('B', "5"));
     // No function selected: "No item is selected" and back to the list.
     ASSERT_TRUE(calc->type("EXIT F1 F4"));
     EXPECT_TRUE(box_shown());
