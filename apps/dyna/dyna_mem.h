@@ -39,9 +39,9 @@ constexpr uint32_t DYNA_MEM_TEXTS_AT = 964;
 uint32_t dyna_mem_size();
 
 // STORE: writes D_MEM (its size rounded up to whole words, as main memory keeps every item; the
-// link stands at the item's end) (replacing an older one; a D_MEMG goes too when store is not null). 0,
-// 50 when main memory is short (an older D_MEM then stays), or the storage code of a failed
-// create (nothing is left behind).
+// link stands at the item's end) (replacing an older one; a D_MEMG goes too when store is not
+// null). 0, 50 when main memory is short (an older D_MEM then stays), or the storage code of a
+// failed create (nothing is left behind).
 int dyna_store(const uint8_t* store, const DynaCond& cond);
 // RECALL: puts the stored set-up back and fills cond with the stored conditions; the frame
 // store is forgotten. 0, 66 when there is no D_MEM, 50 when main memory is short, or the

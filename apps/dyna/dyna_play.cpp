@@ -22,7 +22,6 @@ namespace {
 
 constexpr KeyMask kMenuMask = 0xC7;
 constexpr int32_t kShiftFamily = 5;
-constexpr int16_t kLabelSpeedFirst = 347;  // 347..350: the four speed symbols
 constexpr int16_t kLabelStore = 69;
 constexpr int32_t kCmdStore = 5;
 constexpr KeyCode kKeyGraphText = 30039;
@@ -81,11 +80,7 @@ int dyna_speed_menu(const DynaLetters& letters, DynaCond& cond, uint8_t* store) 
     fkey_build_family(FKEY_FAMILY_SHIFT, kShiftFamily);
     const FkeyMenu* saved[1] = {};
     fkey_save_app_menus(0, 0, saved);
-    using I = FkeyMenuItem;
-    constexpr int16_t C = FKEY_KIND_CONTROL;
-    g_menu = {{I{kLabelSpeedFirst, C, 1}, I{kLabelSpeedFirst + 1, C, 2},
-               I{kLabelSpeedFirst + 2, C, 3}, I{kLabelSpeedFirst + 3, C, 4},
-               I{kLabelStore, C, kCmdStore}, I{FKEY_LABEL_EMPTY, C, 0}}};
+    g_menu = dyna_speed_keys_menu(kLabelStore, kCmdStore);
     fkey_register_menu(0, &g_menu);
     fkey_open_level(0);
     int result = 0;

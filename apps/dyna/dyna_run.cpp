@@ -379,6 +379,15 @@ void dyna_title_row_draw(const DynaLetters& letters) {
     msg_select_codepage(0);
 }
 
+FkeyMenu dyna_speed_keys_menu(int16_t f5_label, int32_t f5_command) {
+    using I = FkeyMenuItem;
+    constexpr int16_t C = FKEY_KIND_CONTROL;
+    return {
+        {I{kLabelSpeedFirst, C, DYNA_SPEED_STOP_GO}, I{kLabelSpeedFirst + 1, C, DYNA_SPEED_SLOW},
+         I{kLabelSpeedFirst + 2, C, DYNA_SPEED_NORMAL}, I{kLabelSpeedFirst + 3, C, DYNA_SPEED_FAST},
+         I{f5_label, C, f5_command}, I{FKEY_LABEL_EMPTY, C, 0}}};
+}
+
 const uint8_t* dyna_speed_symbol(int speed) {
     const int i = speed >= DYNA_SPEED_STOP_GO && speed <= DYNA_SPEED_FAST ? speed - 1 : 2;
     return bytes(kSpeedSymbols[i]);
@@ -535,11 +544,7 @@ void dyna_speed_screen_draw() {
 }
 
 int dyna_speed_screen(DynaCond& cond, int* changed) {
-    using I = FkeyMenuItem;
-    constexpr int16_t C = FKEY_KIND_CONTROL;
-    g_speed_menu = {{I{kLabelSpeedFirst, C, 1}, I{kLabelSpeedFirst + 1, C, 2},
-                     I{kLabelSpeedFirst + 2, C, 3}, I{kLabelSpeedFirst + 3, C, 4},
-                     I{FKEY_LABEL_EMPTY, C, 0}, I{FKEY_LABEL_EMPTY, C, 0}}};
+    g_speed_menu = dyna_speed_keys_menu(FKEY_LABEL_EMPTY, 0);
     SavedMenus saved{};
     open_menu(saved, &g_speed_menu, kInputMask);
     disp_fill_content(COLOR_WHITE);

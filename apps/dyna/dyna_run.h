@@ -12,6 +12,7 @@
 
 #include "storage/graph/dyna_cond.h"
 #include "storage/graph/dyna_scan.h"
+#include "sysui/fkey_menu.h"
 
 // Modes of dyna_run.
 constexpr int DYNA_RUN_VAR = 0;     // VAR, EXE: the variable screen
@@ -50,6 +51,10 @@ int dyna_speed_screen(DynaCond& cond, int* changed);
 // The four lines " F1:Stop&Go" .. " F4:Fast" with their speed symbols; draws without other
 // set-up.
 void dyna_speed_screen_draw();
+
+// The menu of the speed keys: F1..F4 the four speed symbols giving the speeds 1..4 as commands,
+// F5 the given label and command (FKEY_LABEL_EMPTY and 0 for none), F6 empty.
+FkeyMenu dyna_speed_keys_menu(int16_t f5_label, int32_t f5_command);
 
 // The speed symbol of a speed (1..4) in calculator characters, 0-terminated.
 const uint8_t* dyna_speed_symbol(int speed);
