@@ -11,6 +11,7 @@
 #include "appmgr/sysapps/system/system_app.h"
 #include "apps/conics/conics_app.h"
 #include "apps/distapp/distapp_app.h"
+#include "apps/dyna/dyna_app.h"
 #include "apps/equation/equa_app.h"
 #include "apps/finance/fin_app.h"
 #include "apps/graph/list/graph_table_entry.h"
@@ -84,7 +85,7 @@ constexpr EntryRow kEntries[] = {
     {FOLDER_FOLV, notebook_app_entry},
     {FOLDER_SSHEET, sheet_app_entry},
     {FOLDER_GRAPH, graph_table_entry},
-    {FOLDER_DYNA, app_entry_placeholder},
+    {FOLDER_DYNA, dyna_app_entry},
     {FOLDER_TABLE, graph_table_entry},
     {FOLDER_RECUR, app_entry_placeholder},
     {FOLDER_CONICS, conics_entry},

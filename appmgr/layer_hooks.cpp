@@ -10,9 +10,11 @@
 #include "appmgr/stat_formula_copy.h"
 #include "appmgr/strip_host.h"
 #include "appmgr/sysapps/link/link_app.h"
+#include "apps/dyna/dyna_builtin.h"
 #include "apps/graph/graph_hooks.h"
 #include "apps/graph/list/gfunc_copy_list.h"
 #include "apps/graph/list/gfunc_stat_overlay.h"
+#include "apps/graph/list/graph_table_entry.h"
 #include "apps/graph/prog/graph_prog.h"
 #include "apps/graph/table/recur_graph.h"
 #include "apps/program/app/prog_app.h"
@@ -212,6 +214,7 @@ void app_install_hooks() {
     graph_prog_set_stat_screen_hook(sgraph_screen);
     sgraph_set_copy_list_hook(gfunc_copy_regression_list);
     sgraph_set_yeq_loop_hook(gfunc_stat_overlay_list);
+    graph_builtin_pick_hook = dyna_builtin_pick;
     stat_set_matrix_editor(stat_matrix_editor);
     stat_set_copy_formula(stat_formula_copy_run);
     static const StatlibAppHooks statlib_app = {stat_dist_store, sgraph_result_temps_delete,

@@ -73,6 +73,8 @@
 //  - graph_set_recur_table_compute: graph engine <- Recursion application. The recursion table.
 //  - graph_function_list_hook: graph engine <- Graph application. MODIFY's COPY opens the
 //    function list over the graph, which the application's list folder draws.
+//  - graph_builtin_pick_hook: Graph application <- Vave Durar. BUILT-IN of the Graph list
+//    offers Vave Durar's template functions.
 //  - linedoc_set_host_hooks: line-document engine <- notebook, calculation and STAT
 //    applications. The applications' services a line document calls.
 //  - notebook_set_strip_source: line-document engine <- appmgr. The strip kinds and their
@@ -107,7 +109,6 @@
 //  - fkey_set_family_builder: a seam for tests; the families' own builders are in place.
 //  - memfile_set_measure_hooks: nothing sets it yet; the natural-display measurement of the
 //    line documents in older memory files will.
-//  - graph_builtin_pick_hook: nothing sets it yet; Vave Durar's BUILT-IN list will.
 //  - pyvm_nlr_set_fatal: a raise with no open frame; nothing sets it yet, the Python
 //    application will put its fatal-error exit (the default aborts).
 //  - pyvm_set_import_hooks: the file system behind import (whether a path is a folder or a

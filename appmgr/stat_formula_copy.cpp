@@ -5,9 +5,9 @@
 #include <cstring>
 #include <span>
 
-#include "apps/graph/list/gfunc_edit.h"
-#include "apps/graph/list/gfunc_list.h"
-#include "apps/graph/list/gfunc_list_draw.h"
+#include "apps/graph/flist/gfunc_edit.h"
+#include "apps/graph/flist/gfunc_list.h"
+#include "apps/graph/flist/gfunc_list_draw.h"
 #include "eval/format_number.h"
 #include "eval/natural_convert.h"
 #include "sysui/base/display.h"

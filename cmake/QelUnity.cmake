@@ -92,9 +92,6 @@ set(QEL_UNITY_BATCHED
     apps/graph/engine/graph_view.cpp
     apps/graph/graph_cursor.cpp
     apps/graph/graph_hooks.cpp
-    apps/graph/list/gfunc_edit.cpp
-    apps/graph/list/gfunc_list.cpp
-    apps/graph/list/gfunc_list_draw.cpp
     apps/graph/list/graph_table_entry.cpp
     apps/graph/list/tests/gfunc_list_test.cpp
     apps/graph/prog/graph_prog_circle.cpp

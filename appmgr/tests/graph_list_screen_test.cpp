@@ -14,7 +14,7 @@
 
 #include "appmgr/headless_calc.h"
 #include "appmgr/launcher.h"
-#include "apps/graph/list/gfunc_list.h"
+#include "apps/graph/flist/gfunc_list.h"
 #include "apps/graph/list/graph_table_entry.h"
 #include "eval/natural_convert.h"
 #include "eval/tests/token_builder.h"

@@ -3,10 +3,10 @@
 
 #include <cstdlib>
 
+#include "apps/graph/flist/gfunc_edit.h"
+#include "apps/graph/flist/gfunc_list.h"
+#include "apps/graph/flist/gfunc_list_draw.h"
 #include "apps/graph/graph_app.h"
-#include "apps/graph/list/gfunc_edit.h"
-#include "apps/graph/list/gfunc_list.h"
-#include "apps/graph/list/gfunc_list_draw.h"
 #include "apps/graph/screen/graph_modify.h"
 #include "apps/stat/sgraph/sgraph_copy.h"
 #include "eval/natural_convert.h"

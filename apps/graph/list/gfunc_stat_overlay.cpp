@@ -1,9 +1,9 @@
 // The function list over the statistical graphs (see gfunc_stat_overlay.h).
 #include "apps/graph/list/gfunc_stat_overlay.h"
 
-#include "apps/graph/list/gfunc_edit.h"
-#include "apps/graph/list/gfunc_list.h"
-#include "apps/graph/list/gfunc_list_draw.h"
+#include "apps/graph/flist/gfunc_edit.h"
+#include "apps/graph/flist/gfunc_list.h"
+#include "apps/graph/flist/gfunc_list_draw.h"
 #include "storage/graph/graph_funcs.h"
 #include "sysui/base/display.h"
 #include "sysui/base/key_queue.h"

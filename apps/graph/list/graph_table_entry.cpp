@@ -1,10 +1,10 @@
 // The Graph and Table entry and the function-list screen's key loop.
 #include "apps/graph/list/graph_table_entry.h"
 
+#include "apps/graph/flist/gfunc_edit.h"
+#include "apps/graph/flist/gfunc_list.h"
+#include "apps/graph/flist/gfunc_list_draw.h"
 #include "apps/graph/graph_app.h"
-#include "apps/graph/list/gfunc_edit.h"
-#include "apps/graph/list/gfunc_list.h"
-#include "apps/graph/list/gfunc_list_draw.h"
 #include "apps/graph/screen/graph_colour_edit.h"
 #include "apps/graph/screen/graph_screen.h"
 #include "apps/graph/screen/graph_texts.h"

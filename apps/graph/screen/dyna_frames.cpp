@@ -26,6 +26,7 @@
 #include "sysui/base/busy.h"
 #include "sysui/base/display.h"
 #include "sysui/base/host.h"
+#include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
 #include "sysui/choice_popup.h"
 #include "sysui/error_box.h"
@@ -41,6 +42,9 @@ namespace {
 uint8_t frame_area[DYNA_FRAME_STORE_BYTES];
 uint8_t locus[GRAPH_PLANE_BYTES];
 GraphFuncTable dyna_table;
+// Whether a key typed during a timed wait stops the play (taken, so that it does nothing else):
+// the Vave Durar application's plays. A program's play stops on AC only.
+bool keys_stop_play = false;
 
 constexpr uint32_t SIZE_WORD = 4;
 constexpr uint8_t DRAW_TYPE_CONNECT = 0;
@@ -289,6 +293,11 @@ int dyna_frame_wait(int& speed, GraphContext& ctx) {
         (void)busy_arm_break();
         for (int i = 1; i < speed; ++i) {
             host_sleep_ms(WAIT_STEP_MS);
+            // Before the break check, whose busy poll throws away keys typed during long work.
+            if (keys_stop_play && key_queue_count() > 0) {
+                key_queue_discard();
+                return DYNA_WAIT_STOP;
+            }
             if (busy_tick_check_break() != 0) return DYNA_WAIT_STOP;
         }
         return DYNA_WAIT_GO_ON;
@@ -324,6 +333,7 @@ int dyna_graph_draw(DynaCond& cond, int mode, int count, uint8_t* store) {
     GraphContext ctx{};
     ctx.plane = graph_planes;
     ctx.funcs = &dyna_table;
+    keys_stop_play = mode != DYNA_PLAY_PROGRAM;
     graph_label_highlight = dyna_letter_code(cond.letter);
     if (system_state.dyna_locus == LOCUS_ON) system_state.draw_type = DRAW_TYPE_CONNECT;
     graph_settings_load(ctx);

@@ -66,8 +66,9 @@ int dyna_frame_show(const uint8_t* store, GraphContext& ctx, const DynaCond& con
 
 // The wait after a frame at a speed value (Stop&Go 1, Slow 4, Normal 3, Fast 2; negative: wait
 // for a first key, then play at the positive speed, which is written back). Timed: 250 ms
-// (speed - 1) times, AC stops. Stop&Go or negative: keys; '+' and right give DYNA_WAIT_NEXT, '-'
-// and left DYNA_WAIT_PREVIOUS, EXE DYNA_WAIT_EXE; EXIT, AC and G<>T stop; QUIT; the background
+// (speed - 1) times, AC stops; in the application's plays (every mode but 10) any key typed
+// meanwhile stops too and is taken. Stop&Go or negative: keys; '+' and right give DYNA_WAIT_NEXT,
+// '-' and left DYNA_WAIT_PREVIOUS, EXE DYNA_WAIT_EXE; EXIT, AC and G<>T stop; QUIT; the background
 // brightness gives DYNA_WAIT_SAME.
 int dyna_frame_wait(int& speed, GraphContext& ctx);
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "apps/graph/list/gfunc_list.h"
+#include "apps/graph/flist/gfunc_list.h"
 #include "storage/graph/graph_funcs.h"
 #include "testsupport/calc_state.h"
 

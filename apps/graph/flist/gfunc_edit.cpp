@@ -1,6 +1,6 @@
 // Editing the list's rows in natural display and in linear input, and converting the texts
 // between the two forms.
-#include "apps/graph/list/gfunc_edit.h"
+#include "apps/graph/flist/gfunc_edit.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 // Drawing the graph-function list in natural display and in linear input, and the cursor's
 // moves with the list's scroll.
-#include "apps/graph/list/gfunc_list_draw.h"
+#include "apps/graph/flist/gfunc_list_draw.h"
 
 #include <algorithm>
 #include <cstring>

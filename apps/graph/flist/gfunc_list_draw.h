@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "apps/graph/list/gfunc_list.h"
+#include "apps/graph/flist/gfunc_list.h"
 
 constexpr int32_t GFUNC_LIST_TOP = 24;
 constexpr int32_t GFUNC_LIST_BOTTOM = 168;

@@ -1,6 +1,6 @@
 // The graph-function list's model: types, labels, titles, the cursor's rows, and the stores and
 // deletes the list screens run on a function.
-#include "apps/graph/list/gfunc_list.h"
+#include "apps/graph/flist/gfunc_list.h"
 
 #include <cstring>
 

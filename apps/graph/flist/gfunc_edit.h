@@ -10,8 +10,8 @@
 
 #include <cstdint>
 
-#include "apps/graph/list/gfunc_list.h"
-#include "apps/graph/list/gfunc_list_draw.h"
+#include "apps/graph/flist/gfunc_list.h"
+#include "apps/graph/flist/gfunc_list_draw.h"
 #include "sysui/base/key_queue.h"
 
 // The code with which a natural edit asks its caller to move one row down after EXE.
