@@ -18,6 +18,7 @@
 #include "apps/pictplot/pictplot_state.h"
 #include "storage/app_folders.h"
 #include "storage/files/picture_file.h"
+#include "storage/graph/graph_vwin.h"
 #include "storage/list_items.h"
 #include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
@@ -310,6 +311,26 @@ TEST_F(PictPlotApp, SavedPointsComeBackWithTheFile) {
     EXPECT_TRUE(same(element(0, 2), num("-4.2"))) << hex(element(0, 2));
     EXPECT_TRUE(same(element(2, 2), num("1")));
     EXPECT_GT(magenta(318 - 9, 24 + 34 - 9, 318 + 9, 24 + 34 + 9), 10);
+}
+
+TEST_F(PictPlotApp, VWindowF6TakesTheWindowOfTheOpenPicture) {
+    open_picture();
+    // SAVE writes the V-Window of the picture into its file.
+    ASSERT_TRUE(calc->type("OPTN F1 F2 EXIT"));
+    // SHIFT F3: the V-Window; Xmin := -1.
+    ASSERT_TRUE(calc->type("SHIFT F3"));
+    png("vwindow");
+    ASSERT_TRUE(calc->type("NEG 1 EXE"));
+    VWindow w{};
+    ASSERT_EQ(graph_vwin_read(w), 0);
+    EXPECT_TRUE(same(w.value[VWIN_XMIN], num("-1")));
+    // F6 takes the picture's window back.
+    ASSERT_TRUE(calc->type("F6"));
+    png("vwindow_from_picture");
+    ASSERT_EQ(graph_vwin_read(w), 0);
+    EXPECT_TRUE(same(w.value[VWIN_XMIN], num("-6.3"))) << hex(w.value[VWIN_XMIN]);
+    ASSERT_TRUE(calc->type("EXIT"));
+    png("after_vwindow");
 }
 
 TEST_F(PictPlotApp, DamagedPictureGivesTheErrorAndChangesNothing) {

@@ -31,6 +31,7 @@
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
 #include "sysui/status_bar.h"
+#include "sysui/vwin_screen.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ constexpr int32_t kPlaybackTimer = 5;
 constexpr int32_t kBlinkTimer = 6;
 constexpr int32_t KEY_CTRL_FORMAT = 30101;
 constexpr int32_t KEY_CTRL_SETUP = 30037;
+constexpr int32_t KEY_CTRL_VWIN = 30030;
 constexpr int kFirstRegression = 14;
 constexpr int kLastRegression = 25;
 
@@ -376,6 +378,16 @@ int32_t command(PictPlotState& s, int32_t key, bool& reopen) {
             fkey_reset_level_to_base();
             redraw_all(s);
             return 0;
+        case KEY_CTRL_VWIN: {
+            disp_fill_content(COLOR_WHITE);
+            if (vwin_screen(VWIN_SCREEN_NORMAL) == 0 || s.yeq_drawn != 0) {
+                status_display_mode = STATUS_DISPLAY_MODE_PENDING | STATUS_DISPLAY_MODE_FULL_COLOUR;
+                (void)pictplot_views_from_vwin(s);
+                pictplot_graph_reset(s);
+            }
+            redraw_all(s);
+            return 0;
+        }
         case KEY_CTRL_SETUP: {
             int changed = 0;
             const int32_t r = pictplot_setup_screen(s, &changed);
@@ -457,6 +469,7 @@ void pictplot_app_exit() {
     setup_bytes_restore(*s);
     (void)pictplot_vwin_store_picture_view(*s);
     pictplot_temp_lists_delete();
+    vwin_set_app_picture(nullptr);
     key_mask = 0;
     pictplot_state_end();
 }

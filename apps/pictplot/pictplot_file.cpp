@@ -28,6 +28,7 @@
 #include "sysui/error_box.h"
 #include "sysui/filesel/filesel.h"
 #include "sysui/status_bar.h"
+#include "sysui/vwin_screen.h"
 
 namespace {
 
@@ -244,6 +245,7 @@ int pictplot_file_load(PictPlotState& state, int frame_only, int with_points) {
     stored_view_take(state, fd);
     keep_picture(state);
     state.flags |= PICT_FLAG_LOADED;
+    vwin_set_app_picture(state.file_path);
     (void)pictplot_settings_apply(state);
     pictplot_graph_reset(state);
     (void)fls_close(fd);
@@ -434,6 +436,7 @@ int pictplot_file_save_as(PictPlotState& state) {
     std::fill(std::begin(state.file_path), std::end(state.file_path), FLS_END);
     fls_wstr_copy_fill(target.c_str(), state.file_path, PICT_PATH_UNITS);
     if (pictplot_path_item_write(state.file_path) != 0) (void)err_box(CALC_ERR_MEMORY, 1);
+    vwin_set_app_picture(state.file_path);
     (void)pictplot_vwin_store_picture_view(state);
     (void)graph_origvwin_store();
     return FILESEL_CMD_SAVE;
