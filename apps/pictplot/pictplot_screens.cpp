@@ -206,6 +206,6 @@ int32_t pictplot_vwin_pages(PictPlotState& state, int* changed) {
 int32_t pictplot_time_setting(PictPlotState& state, int* changed) {
     title(kMsgTimeTitle);
     static constexpr uint8_t kT[] = "T";
-    text_draw_at(0, kT, COLOR_BLACK, TEXT_CELL_HEIGHT * 2, 0);
+    text_draw_at(0, kT, COLOR_BLACK, TEXT_CELL_HEIGHT * (2 - 1), 0);
     return pictplot_settings_list(state, 2, kTimeRows, kTimeFirstRow, 6, changed);
 }

@@ -16,9 +16,10 @@ constexpr int PICT_INPUT_EXIT = 254;
 constexpr int PICT_INPUT_QUIT = 255;
 constexpr int PICT_INPUT_REFUSED = 250;
 
-// Reads a number on text row `row` (0-based) after a ":" prompt, with the system keys off and an
-// empty function-key bar: new_entry 1 types first_key first (X,θ,T as X), 0 opens the line on
-// the value (RIGHT). 0 with the value in plain decimal; 254 EXIT; 255 QUIT; 250 refused.
+// Reads a number on text row `row` (1 the top row of the content area) after a ":" prompt, with the
+// system keys off and an empty function-key bar: new_entry 1 types first_key first (X,θ,T as X), 0
+// opens the line on the value (RIGHT). 0 with the value in plain decimal; 254 EXIT; 255 QUIT; 250
+// refused.
 int pictplot_value_input(int row, BcdNumber& value, int new_entry, KeyCode first_key);
 
 // The two read-only View Window pages, the Right page first, F6 switching; the key that left

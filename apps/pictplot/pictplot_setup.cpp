@@ -23,6 +23,7 @@
 namespace {
 
 constexpr int kMaxRows = 16;
+// Text rows count from 1 at the top of the content area; row 8 lies under the function keys.
 constexpr int kLastTextRow = 7;
 constexpr int kLastColumn = 21;
 constexpr KeyMask kListKeyMask = 231;
@@ -41,12 +42,14 @@ constexpr int32_t kColourNames[8] = {2161, 2160, 2157, 2156, 2159, 2158, 2155, 2
 // Function-key labels.
 constexpr int16_t kLabelAuto = 53, kLabelManual = 54, kLabelOn = 17, kLabelOff = 18;
 constexpr int16_t kLabelColour = 1178;
-constexpr int16_t kLabelSquare = 48, kLabelDoubleCross = 1164, kLabelFilled = 49;
+// The plot-type keys read "Square", "Cross" and "Fill" in this label set.
+constexpr int16_t kLabelSquare = 100, kLabelDoubleCross = 101, kLabelFilled = 206;
 constexpr int16_t kLabelDeg = 359, kLabelRad = 360, kLabelGra = 361;
 constexpr int16_t kLabelReal = 942, kLabelComplexAbi = 125, kLabelComplexPolar = 126;
 constexpr int16_t kLabelLine = 666, kLabelScale = 1108;
 constexpr int16_t kLabelFix = 372, kLabelSci = 373, kLabelNorm = 374, kLabelEng = 375;
-constexpr int16_t kLineLabels[5] = {977, 978, 979, 982, 1105};
+// The five line styles, as the system SETUP screen labels them.
+constexpr int16_t kLineLabels[5] = {1101, 1102, 1103, 1104, 1105};
 
 // Display format byte.
 constexpr uint8_t kFormatKindMask = 0x70;
@@ -86,7 +89,7 @@ void draw_marker_picture(int type, int32_t x, int32_t y, bool reversed) {
 
 void draw_row(const PictPlotState& state, const PictSettingsRow& row, int text_row, int label_width,
               bool on_cursor) {
-    const int32_t y = TEXT_CELL_HEIGHT * text_row;
+    const int32_t y = TEXT_CELL_HEIGHT * (text_row - 1);
     const int highlight = on_cursor ? 1 : 0;
     PictRowText label;
     PictRowText value;
@@ -117,21 +120,21 @@ void draw_row(const PictPlotState& state, const PictSettingsRow& row, int text_r
 void draw_list(const PictPlotState& state, int count, const PictSettingsRow* rows, int first_row,
                int label_width, int top, int cursor) {
     const int visible = kLastTextRow - first_row + 1;
-    disp_fill_content_clipped(0, TEXT_CELL_HEIGHT * first_row, PICT_SCREEN_W - 1, PICT_SCREEN_H - 1,
-                              COLOR_WHITE);
+    disp_fill_content_clipped(0, TEXT_CELL_HEIGHT * (first_row - 1), PICT_SCREEN_W - 1,
+                              TEXT_CELL_HEIGHT * kLastTextRow - 1, COLOR_WHITE);
     for (int i = 0; i < visible && top + i < count; ++i) {
         draw_row(state, rows[top + i], first_row + i, label_width, top + i == cursor);
     }
     const int32_t arrow_x = TEXT_CELL_WIDTH * (kLastColumn - 1);
     if (top > 0) {
         static constexpr uint8_t kUp[] = {0xE6, 0x92, 0};
-        text_draw_at_colors(arrow_x, COLOR_MAGENTA, COLOR_WHITE, kUp, TEXT_CELL_HEIGHT * first_row,
-                            0);
+        text_draw_at_colors(arrow_x, COLOR_MAGENTA, COLOR_WHITE, kUp,
+                            TEXT_CELL_HEIGHT * (first_row - 1), 0);
     }
     if (top + visible < count) {
         static constexpr uint8_t kDown[] = {0xE6, 0x93, 0};
         text_draw_at_colors(arrow_x, COLOR_MAGENTA, COLOR_WHITE, kDown,
-                            TEXT_CELL_HEIGHT * kLastTextRow, 0);
+                            TEXT_CELL_HEIGHT * (kLastTextRow - 1), 0);
     }
 }
 
@@ -201,10 +204,19 @@ int set_plot_type(PictPlotState& s, KeyCode k) {
     return choose(s, k, s.set_plot_type, nullptr, v, 5);
 }
 void describe_plot_type(const PictPlotState& s, PictRowText& l, PictRowText& v) {
+    // The mark characters of the shapes; the large plus has none and is drawn as a picture.
+    static constexpr uint8_t kMarks[5][3] = {
+        {0xE5, 0xA5, 0}, {0xE5, 0xA6, 0}, {0xE6, 0xA6, 0}, {0, 0, 0}, {0xE6, 0xAE, 0}};
     text_of(l, 1641);
     v = PictRowText{};
-    v.kind = PICT_TEXT_MARKER;
-    v.message = s.set_plot_type;
+    const int type = s.set_plot_type < 5 ? s.set_plot_type : PICT_MARKER_DOUBLE_CROSS;
+    if (type == PICT_MARKER_PLUS) {
+        v.kind = PICT_TEXT_MARKER;
+        v.message = type;
+        return;
+    }
+    v.kind = PICT_TEXT_PLAIN;
+    std::memcpy(v.text, kMarks[type], sizeof kMarks[type]);
 }
 // Sketch Color.
 int set_sketch_colour(PictPlotState& s, KeyCode k) {

@@ -42,9 +42,10 @@ struct PictSettingsRow {
     FkeyMenu menu;
 };
 
-// Runs a settings list of count rows (at most 16) on text rows first_row .. 7, labels label_width
-// characters wide. Answers KEY_CTRL_EXIT, KEY_CTRL_EXE, KEY_CTRL_QUIT or the leave value a row
-// answered (4 or 16); *changed is 1 when a handler reported a change.
+// Runs a settings list of count rows (at most 16) on text rows first_row .. 7 (row 1 the top of
+// the content area), labels label_width characters wide. Answers KEY_CTRL_EXIT, KEY_CTRL_EXE,
+// KEY_CTRL_QUIT or the leave value a row answered (4 or 16); *changed is 1 when a handler reported
+// a change.
 int32_t pictplot_settings_list(PictPlotState& state, int count, const PictSettingsRow* rows,
                                int first_row, int label_width, int* changed);
 // The application's SETUP screen (the content cleared first): the key that left it.

@@ -3,7 +3,7 @@
 // creation of a missing item from the V-Window's head, and the limits of the head numbers.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -12,6 +12,7 @@
 #include "storage/graph/graph_vwin.h"
 #include "storage/graph/pictplot_items.h"
 #include "storage/tests/item_test_support.h"
+#include "testsupport/numbers.h"
 
 namespace {
 
@@ -27,15 +28,10 @@ Bytes item_bytes(const char* name) {
     return Bytes(p, p + size);
 }
 
+// Bytes from..from + count - 1 (as far as there are any) as hex text.
 std::string hex(const Bytes& b, size_t from, size_t count) {
-    std::string s;
-    char buf[4];
-    for (size_t i = from; i < from + count && i < b.size(); ++i) {
-        std::snprintf(buf, sizeof buf, "%02X", b[i]);
-        if (!s.empty()) s += ' ';
-        s += buf;
-    }
-    return s;
+    if (from >= b.size()) return "";
+    return testnum::hex(b.data() + from, std::min(count, b.size() - from));
 }
 
 bool same_number(const Bytes& b, size_t at, const BcdNumber& n) {

@@ -4,7 +4,7 @@
 // frame series, and damaged or truncated files refused with nothing changed.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -23,6 +23,7 @@
 #include "storage/memfile/item_byte_order.h"
 #include "storage/tests/flash_folder_fixture.h"
 #include "testsupport/calc_state.h"
+#include "testsupport/numbers.h"
 #include "testsupport/picture_files.h"
 
 namespace {
@@ -33,15 +34,10 @@ bool same(const BcdNumber& a, const BcdNumber& b) {
     return std::memcmp(a.bytes, b.bytes, sizeof a.bytes) == 0;
 }
 
+// Bytes from..from + count - 1 (as far as there are any) as hex text.
 std::string hex(const Bytes& b, size_t from, size_t count) {
-    std::string s;
-    char buf[4];
-    for (size_t i = from; i < from + count && i < b.size(); ++i) {
-        std::snprintf(buf, sizeof buf, "%02X", b[i]);
-        if (!s.empty()) s += ' ';
-        s += buf;
-    }
-    return s;
+    if (from >= b.size()) return "";
+    return testnum::hex(b.data() + from, std::min(count, b.size() - from));
 }
 
 uint32_t be32(const Bytes& b, size_t at) {
@@ -402,6 +398,58 @@ TEST_F(PictPlotItemsTest, DamagedSourcesRefused) {
             EXPECT_EQ(state_->set_grid, 5);
         }
         EXPECT_EQ(bytes("SRC.jq3"), good);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+class PictPlotCopyTest : public FlashFolderTest {
+  protected:
+    void SetUp() override {
+        reset_calculator_state();
+        FlashFolderTest::SetUp();
+    }
+};
+
+TEST_F(PictPlotCopyTest, CopiesAcrossChunksAndStopsAtTheEnd) {
+    std::string source(40000, '\0');
+    for (size_t i = 0; i < source.size(); ++i) source[i] = static_cast<char>(i * 7 + i / 251);
+    put("S.bin", source);
+    struct Case {
+        uint32_t head;    // bytes the destination holds before the copy
+        uint32_t offset;  // of the source
+        uint32_t count;
+        int result;
+        uint32_t copied;
+    } cases[] = {
+        {10, 100, 30000, 0, 30000},  // first chunk to 4096, then 12,288 a chunk
+        {0, 0, 40000, 0, 40000},     // aligned from the start
+        {4095, 39990, 10, 0, 10},    // one byte to the boundary, then the rest
+        {5, 39000, 5000, 43, 1000},  // the source ends: a read of nothing
+        {5, 50000, 10, 43, 0},
+    };
+    const FlsWidePath src = path("\\\\fls0\\S.bin");
+    const FlsWidePath dst = path("\\\\fls0\\D.bin");
+    for (const Case& c : cases) {
+        (void)fls_delete(dst.c_str());
+        ASSERT_EQ(fls_create(dst.c_str(), nullptr, 1), FLS_OK);
+        const FlsHandle in = fls_open(src.c_str(), FLS_OPEN_READ);
+        const FlsHandle out = fls_open(dst.c_str(), FLS_OPEN_WRITE);
+        ASSERT_GE(in, 0);
+        ASSERT_GE(out, 0);
+        const std::string head(c.head, 'h');
+        ASSERT_EQ(fls_write(out, head.data(), static_cast<int32_t>(head.size())),
+                  static_cast<int32_t>(head.size()));
+        EXPECT_EQ(pictplot_file_copy_bytes(out, in, c.count, c.offset, c.count > 20000 ? 1 : 0),
+                  c.result)
+            << c.offset;
+        fls_close(in);
+        fls_close(out);
+        EXPECT_EQ(get("D.bin"),
+                  head + source.substr(std::min<size_t>(c.offset, source.size()), c.copied))
+            << c.offset;
     }
 }
 
