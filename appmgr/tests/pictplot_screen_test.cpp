@@ -27,6 +27,7 @@
 #include "testsupport/numbers.h"
 #include "testsupport/picture_files.h"
 #include "testsupport/test_output.h"
+#include "testsupport/values.h"
 
 namespace fs = std::filesystem;
 
@@ -331,6 +332,48 @@ TEST_F(PictPlotApp, VWindowF6TakesTheWindowOfTheOpenPicture) {
     EXPECT_TRUE(same(w.value[VWIN_XMIN], num("-6.3"))) << hex(w.value[VWIN_XMIN]);
     ASSERT_TRUE(calc->type("EXIT"));
     png("after_vwindow");
+}
+
+TEST_F(PictPlotApp, StoreAndRecallOfColumns) {
+    open_picture();
+    ASSERT_TRUE(calc->type("OPTN F2 9 EXE 1 EXE EXIT"));
+    // List, second page, STORE: axis X (the cursor's column) into List 3.
+    ASSERT_TRUE(calc->type("OPTN F3 F6 F4"));
+    png("store_screen");
+    ASSERT_TRUE(calc->type("DOWN 3 EXE"));
+    png("store_number");
+    ASSERT_TRUE(calc->type("F6"));
+    ASSERT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 3), 2);
+    CalcValue v{};
+    ASSERT_EQ(item_list_read_pair(v, ITEM_LIST_CODE_CURRENT_FILE, 3, 2), 0);
+    BcdNumber b{};
+    std::memcpy(b.bytes, v.bytes, 12);
+    EXPECT_TRUE(same(b, num("-4.2")));
+    // A list of 80 elements recalled into Y gives 50 values: the capacity of a picture.
+    ASSERT_EQ(item_list_create_filled(valuetest::val("7"), ITEM_LIST_CODE_CURRENT_FILE, 5, 80), 0);
+    // Cursor to Y; RECALL (second page): the number line first.
+    ASSERT_TRUE(calc->type("RIGHT F6 F5"));
+    png("recall_screen");
+    ASSERT_TRUE(calc->type("5 EXE DOWN F2 F6"));
+    png("recalled");
+    EXPECT_EQ(length(1), 50);
+    EXPECT_EQ(length(0), 2);
+    EXPECT_EQ(pictplot_state->point_count, 2);
+    EXPECT_TRUE(same(element(1, 50), num("7")));
+    // A list number of 27 is out of the domain and the entry stays open.
+    ASSERT_TRUE(calc->type("F6 F5 2 7 EXE"));
+    png("recall_out_of_domain");
+    ASSERT_TRUE(calc->type("EXIT"));
+    png("recall_out_of_domain_closed");
+    // The entry goes on: 19 instead, an empty list: "No Data", the screen stays.
+    ASSERT_TRUE(calc->type("DEL DEL 1 9 EXE"));
+    png("recall_list_19");
+    ASSERT_TRUE(calc->type("EXE"));
+    png("recall_no_data");
+    ASSERT_TRUE(calc->type("EXIT"));
+    png("recall_after_no_data");
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(length(1), 50);
 }
 
 TEST_F(PictPlotApp, DamagedPictureGivesTheErrorAndChangesNothing) {

@@ -8,7 +8,10 @@
 
 #include "apps/pictplot/pictplot_plot.h"
 #include "apps/pictplot/pictplot_screen.h"
+#include "apps/pictplot/pictplot_screens.h"
+#include "apps/pictplot/pictplot_setup.h"
 #include "apps/pictplot/pictplot_status.h"
+#include "apps/pictplot/pictplot_store.h"
 #include "eval/format_cells.h"
 #include "number/number_utils.h"
 #include "storage/list_items.h"
@@ -28,6 +31,7 @@ constexpr KeyMask kMask = 198;
 constexpr uint32_t kIndicators = 0x373;
 constexpr int32_t KEY_CTRL_FORMAT = 30101;
 constexpr int32_t KEY_CTRL_GT = 30039;
+constexpr int32_t KEY_CTRL_SETUP = 30037;
 constexpr int kErrFinishPlotting = 74;
 constexpr int kMenus = 11;
 constexpr int32_t kRowY[PICT_LIST_ROWS] = {54, 78, 102, 126};
@@ -538,6 +542,31 @@ int pictplot_list_screen(PictPlotState& s) {
                     (void)pictplot_lists_ensure();
                     c = PictListCursor{};
                     pictplot_menu_base(2);
+                }
+            } else if (key == PICT_CMD_STORE || key == PICT_CMD_RECALL) {
+                disp_fill_content(COLOR_WHITE);
+                const int r = pictplot_list_store_recall(s, c.column - 1, key, c);
+                if (r == PICT_RESULT_QUIT) {
+                    result = PICT_RESULT_QUIT;
+                    break;
+                }
+                pictplot_lengths_update(s);
+                if (r == 0) menus_for_points(s);
+            } else if (key == PICT_CMD_SET) {
+                int changed = 0;
+                const int32_t r = pictplot_time_setting(s, &changed);
+                if (changed != 0 && pictplot_times_regenerate(s) != 0) {
+                    (void)err_box(CALC_ERR_MEMORY, 1);
+                }
+                if (r == KEY_CTRL_QUIT) {
+                    result = PICT_RESULT_QUIT;
+                    break;
+                }
+            } else if (key == KEY_CTRL_SETUP) {
+                int changed = 0;
+                if (pictplot_setup_screen(s, &changed) == KEY_CTRL_QUIT) {
+                    result = PICT_RESULT_QUIT;
+                    break;
                 }
             } else if (key == PICT_CMD_TOP) {
                 pictplot_list_jump(s, c, PICT_CMD_TOP, 0);
