@@ -376,6 +376,60 @@ TEST_F(PictPlotApp, StoreAndRecallOfColumns) {
     EXPECT_EQ(length(1), 50);
 }
 
+TEST_F(PictPlotApp, GraphScreenShowsThePointsAgainstTime) {
+    open_picture();
+    ASSERT_TRUE(calc->type("OPTN F2 9 EXE 1 EXE EXIT"));
+    // AXTRNS, T-Y.
+    ASSERT_TRUE(calc->type("OPTN F6 F1 F1"));
+    png("graph_ty");
+    const PictPlotState& s = *pictplot_state;
+    EXPECT_EQ(s.axis_mode, PICT_AXIS_TY);
+    // T 0 and 1 with a sixth of the range on each side: Tmin -1/6, Tmax 7/6.
+    EXPECT_TRUE(same(s.t_axis.tmin, num("-0.166666666666667"))) << hex(s.t_axis.tmin);
+    EXPECT_TRUE(same(s.t_axis.tmax, num("1.16666666666667"))) << hex(s.t_axis.tmax);
+    // The divider, and the markers: on the left the picture squeezed to half its width, on the
+    // right T 0 near column 192 + 26 and T 1 near column 192 + 166, at the points' rows.
+    EXPECT_EQ(calc->pixel(191, 24 + 100), 0xF81F);
+    EXPECT_GT(magenta(159 - 9, 24 + 34 - 9, 159 + 9, 24 + 34 + 9), 10);
+    EXPECT_GT(magenta(218 - 9, 24 + 34 - 9, 218 + 9, 24 + 34 + 9), 10);
+    EXPECT_GT(magenta(358 - 9, 24 + 158 - 9, 358 + 9, 24 + 158 + 9), 10);
+    // Switch: the cutout layout, then half size, then back.
+    ASSERT_TRUE(calc->type("OPTN F1"));
+    EXPECT_EQ(s.split_mode, 1);
+    png("graph_cutout_layout");
+    ASSERT_TRUE(calc->type("F2"));
+    png("graph_cutout_frame");
+    ASSERT_TRUE(calc->type("RIGHT EXE"));
+    EXPECT_EQ(s.cutout_x, 97);
+    ASSERT_TRUE(calc->type("F1"));
+    EXPECT_EQ(s.split_mode, 2);
+    png("graph_half_layout");
+    ASSERT_TRUE(calc->type("F1"));
+    EXPECT_EQ(s.split_mode, 0);
+    // EXIT with the bar hidden goes on to the List screen.
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+    EXPECT_EQ(s.mode, PICT_MODE_LIST);
+    png("graph_to_list");
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(s.axis_mode, PICT_AXIS_PICTURE);
+}
+
+TEST_F(PictPlotApp, TimeGraphWithoutValuesIsADimensionError) {
+    open_picture();
+    ASSERT_TRUE(calc->type("OPTN F2 9 EXE EXIT"));
+    // Five T values and no Y list (made while the calculator waits).
+    ASSERT_EQ(item_list_create_filled(valuetest::val("1"), ITEM_LIST_CODE_PGRAPH, 2, 5), 0);
+    ASSERT_EQ(item_list_delete(ITEM_LIST_CODE_PGRAPH, 1), 0);
+    ASSERT_TRUE(calc->type("OPTN F6 F1 F1"));
+    png("graph_dimension_error");
+    EXPECT_EQ(pictplot_state->len_t, 5);
+    EXPECT_EQ(pictplot_state->len_y, 0);
+    ASSERT_TRUE(calc->type("EXIT"));
+    // The picture screen stays.
+    EXPECT_EQ(pictplot_state->axis_mode, PICT_AXIS_PICTURE);
+    EXPECT_EQ(pictplot_state->half_buf, nullptr);
+}
+
 TEST_F(PictPlotApp, DamagedPictureGivesTheErrorAndChangesNothing) {
     // A file that claims to be a picture but stops inside its header.
     std::ofstream(user / "FLASH_Folder" / "BAD.jq3", std::ios::binary) << "not a picture";

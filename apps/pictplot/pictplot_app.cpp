@@ -8,6 +8,7 @@
 #include "apps/graph/engine/graph_view.h"
 #include "apps/pictplot/pictplot_edit.h"
 #include "apps/pictplot/pictplot_file.h"
+#include "apps/pictplot/pictplot_graph.h"
 #include "apps/pictplot/pictplot_list.h"
 #include "apps/pictplot/pictplot_play.h"
 #include "apps/pictplot/pictplot_plot.h"
@@ -43,6 +44,7 @@ constexpr int32_t kBlinkTimer = 6;
 constexpr int32_t KEY_CTRL_FORMAT = 30101;
 constexpr int32_t KEY_CTRL_SETUP = 30037;
 constexpr int32_t KEY_CTRL_VWIN = 30030;
+constexpr int32_t KEY_CTRL_GT = 30039;
 constexpr int kFirstRegression = 14;
 constexpr int kLastRegression = 25;
 
@@ -319,12 +321,41 @@ int32_t command(PictPlotState& s, int32_t key, bool& reopen) {
             pictplot_lengths_update(s);
             if (s.pict_kind == PICT_KIND_SERIES && s.point_count > 1) show_frame_of_points(s);
             pictplot_graph_reset(s);
-            if (r == PICT_CMD_PLOT) return PICT_CMD_PLOT;
+            if (r == PICT_CMD_PLOT || r == PICT_CMD_TX || r == PICT_CMD_TY) return r;
             if (r == PICT_RESULT_QUIT) {
                 back_to_picture(s);
                 return 0;
             }
             after_sub_screen(s);
+            return 0;
+        }
+        case PICT_CMD_TX:
+        case PICT_CMD_TY:
+        case KEY_CTRL_GT: {
+            (void)pictplot_views_from_vwin(s);
+            s.pane_view = s.pict_view;
+            s.range_view = s.pict_view;
+            if (key == PICT_CMD_TY) {
+                s.axis_mode = PICT_AXIS_TY;
+            } else if (key == PICT_CMD_TX) {
+                s.axis_mode = PICT_AXIS_TX;
+            } else {
+                s.axis_mode = (s.flags & PICT_FLAG_LAST_TX) != 0 ? PICT_AXIS_TX : PICT_AXIS_TY;
+            }
+            const int r = pictplot_graph_screen(s);
+            shift_family_set(s);
+            s.axis_mode = PICT_AXIS_PICTURE;
+            app.ctx.view = s.pict_view;
+            (void)pictplot_vwin_store_picture_view(s);
+            (void)pictplot_views_from_vwin(s);
+            s.mode = PICT_MODE_PICTURE;
+            pictplot_graph_reset(s);
+            if (r == PICT_RESULT_QUIT) {
+                back_to_picture(s);
+                return 0;
+            }
+            if (r == PICT_CMD_LIST) return PICT_CMD_LIST;
+            redraw_all(s);
             return 0;
         }
         case PICT_CMD_OPEN_FILE: {

@@ -1,8 +1,12 @@
 // The view windows of the point-plotting application. See pictplot_views.h.
 #include "apps/pictplot/pictplot_views.h"
 
+#include <algorithm>
+
 #include "apps/graph/engine/graph_view.h"
+#include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_vwin.h"
+#include "sysui/error_box.h"
 
 int pictplot_views_from_vwin(PictPlotState& state) {
     if (state.gctx == nullptr) return 0;
@@ -25,4 +29,93 @@ int pictplot_vwin_store_picture_view(const PictPlotState& state) {
     w.value[VWIN_YMIN] = v.ymin;
     w.value[VWIN_YMAX] = v.ymax;
     return graph_vwin_write(w) != 0 ? CALC_ERR_MEMORY : 0;
+}
+
+namespace {
+
+BcdNumber clean(const BcdNumber& x) {
+    return gnum_clean(x);
+}
+
+}  // namespace
+
+void pictplot_time_axis_compute(PictPlotState& state) {
+    const uint16_t n = std::min(state.point_count, state.len_t);
+    if (n == 0) return;
+    BcdNumber first{}, last{};
+    if (pictplot_list_get(PICT_LIST_T, 1, first) != 0) return;
+    BcdNumber low = first, high = first;
+    if (n == 1) {
+        low = clean(gnum_sub(first, state.t_step));
+        high = clean(gnum_add(first, state.t_step));
+    } else {
+        if (pictplot_list_get(PICT_LIST_T, n, last) != 0) return;
+        high = last;
+    }
+    BcdNumber range = clean(gnum_sub(high, low));
+    if (gnum_eq(range, gnum_int(0))) range = gnum_int(1);
+    const BcdNumber margin = clean(gnum_div(range, gnum_int(6)));
+    PictTimeAxis& t = state.t_axis;
+    t.tmin = clean(gnum_sub(low, margin));
+    t.tmax = clean(gnum_add(high, margin));
+    t.tscale = gnum_int(1);
+    const BcdNumber span = clean(gnum_sub(t.tmax, t.tmin));
+    t.tdot = clean(gnum_div(span, gnum_int(378)));
+    t.tvdot = clean(gnum_div(span, gnum_int(186)));
+}
+
+void pictplot_pane_view_compute(PictPlotState& state) {
+    const GraphView& p = state.pict_view;
+    GraphView& v = state.pane_view;
+    v = p;
+    if (state.split_mode == 1) {
+        v.xmin = clean(gnum_add(p.xmin, clean(gnum_mul(gnum_int(state.cutout_x), p.xdot))));
+        v.xmax = gnum_add(v.xmin, clean(gnum_mul(gnum_int(186), p.xdot)));
+        v.xdot_half = p.xdot;
+    } else if (state.split_mode == 2) {
+        const BcdNumber c = clean(gnum_div(clean(gnum_add(p.xmax, p.xmin)), gnum_int(2)));
+        v.xdot = clean(gnum_mul(gnum_int(2), p.xdot));
+        const BcdNumber h = clean(gnum_mul(gnum_int(93), v.xdot));
+        v.xmax = clean(gnum_add(c, h));
+        v.xmin = clean(gnum_sub(c, h));
+        v.xdot_half = v.xdot;
+        v.ydot = clean(gnum_mul(gnum_int(2), p.ydot));
+        const BcdNumber w = clean(gnum_mul(gnum_int(48), v.ydot));
+        v.ymin = clean(gnum_sub(p.ymin, w));
+        v.ymax = clean(gnum_add(p.ymax, w));
+    }
+    if (state.keep_range_view != 1) state.range_view = state.pane_view;
+}
+
+int pictplot_vwin_set_graph(PictPlotState& state) {
+    VWindow w{};
+    if (graph_vwin_read(w) != 0) {
+        if (graph_vwin_reset(1) != 0 || graph_vwin_read(w) != 0) {
+            (void)err_box(CALC_ERR_MEMORY, 1);
+            return CALC_ERR_MEMORY;
+        }
+    }
+    if (state.axis_mode == PICT_AXIS_PICTURE) return 0;
+    const PictTimeAxis& t = state.t_axis;
+    w.value[VWIN_XMIN] = t.tmin;
+    w.value[VWIN_XMAX] = t.tmax;
+    w.value[VWIN_XSCL] = t.tscale;
+    w.value[VWIN_XDOT] = t.tdot;
+    w.value[VWIN_XDOT_HALF] = t.tvdot;
+    const GraphView& r = state.range_view;
+    if (state.axis_mode == PICT_AXIS_TY) {
+        w.value[VWIN_YMIN] = r.ymin;
+        w.value[VWIN_YMAX] = r.ymax;
+    } else {
+        w.value[VWIN_YMIN] = r.xmin;
+        w.value[VWIN_YMAX] = r.xmax;
+        if (state.gctx != nullptr) {
+            state.gctx->view.ydot = clean(gnum_div(clean(gnum_sub(r.xmax, r.xmin)), gnum_int(186)));
+        }
+    }
+    if (graph_vwin_write(w) != 0) {
+        (void)err_box(CALC_ERR_MEMORY, 1);
+        return CALC_ERR_MEMORY;
+    }
+    return 0;
 }

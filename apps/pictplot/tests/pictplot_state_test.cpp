@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "apps/pictplot/pictplot_state.h"
+#include "apps/pictplot/pictplot_views.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/numbers.h"
 
@@ -98,6 +100,62 @@ TEST_F(PictPlotStateTest, ListsAndCounts) {
     pictplot_lengths_update(s);
     EXPECT_EQ(s.point_count, 0);
     EXPECT_EQ(s.has_points, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The time axis of the graph screen: a sixth of the T range on each side.
+TEST_F(PictPlotStateTest, TimeAxisFromTheTimes) {
+    struct Case {
+        std::vector<const char*> times;
+        const char* tmin;
+        const char* tmax;
+    };
+    const Case cases[] = {
+        // One point at T 4 with step 1: 3 .. 5, margin 1/3.
+        {{"4"}, "2.66666666666667", "5.33333333333333"},
+        // Every point at the same time: the range taken as 1, margin 1/6.
+        {{"2", "2", "2"}, "1.83333333333333", "2.16666666666667"},
+        {{"0", "6"}, "-1", "7"},
+    };
+    for (const Case& c : cases) {
+        PictPlotState& s = pictplot_state_begin();
+        pictplot_list_delete(PICT_LIST_T);
+        for (const char* t : c.times) ASSERT_EQ(pictplot_list_put(PICT_LIST_T, 0, num(t)), 0);
+        s.len_t = static_cast<uint16_t>(c.times.size());
+        s.point_count = s.len_t;
+        pictplot_time_axis_compute(s);
+        EXPECT_TRUE(same(s.t_axis.tmin, num(c.tmin))) << c.tmin;
+        EXPECT_TRUE(same(s.t_axis.tmax, num(c.tmax))) << c.tmax;
+        EXPECT_TRUE(same(s.t_axis.tscale, num("1")));
+    }
+}
+
+// The left pane's view: the cutout from column cutout_x, and the half-size layout.
+TEST_F(PictPlotStateTest, PaneViewsOfTheLayouts) {
+    PictPlotState& s = pictplot_state_begin();
+    s.pict_view.xmin = num("-6.3");
+    s.pict_view.xmax = num("6.3");
+    s.pict_view.xdot = num("0.0333333333333333");
+    s.pict_view.ymin = num("-3.1");
+    s.pict_view.ymax = num("3.1");
+    s.pict_view.ydot = num("0.0333333333333333");
+    s.split_mode = 1;
+    s.cutout_x = 0;
+    pictplot_pane_view_compute(s);
+    EXPECT_TRUE(same(s.pane_view.xmin, num("-6.3")));
+    s.cutout_x = 30;
+    pictplot_pane_view_compute(s);
+    EXPECT_TRUE(same(s.pane_view.xmin, num("-5.3")));
+    EXPECT_TRUE(same(s.range_view.xmin, num("-5.3")));
+    s.split_mode = 2;
+    pictplot_pane_view_compute(s);
+    // Centre 0; 93 columns of twice the dot on each side; 48 rows of twice the dot above and below.
+    EXPECT_TRUE(same(s.pane_view.xmax, num("6.2")));
+    EXPECT_TRUE(same(s.pane_view.ymin, num("-6.3")));
+    EXPECT_TRUE(same(s.pane_view.ymax, num("6.3")));
 }
 
 }  // namespace

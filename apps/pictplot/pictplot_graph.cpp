@@ -1,0 +1,270 @@
+// The graph screen. See pictplot_graph.h.
+#include "apps/pictplot/pictplot_graph.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "apps/graph/engine/graph_axes.h"
+#include "apps/graph/engine/graph_planes.h"
+#include "apps/graph/engine/graph_utils.h"
+#include "apps/graph/engine/graph_view.h"
+#include "apps/graph/screen/graph_compose.h"
+#include "apps/pictplot/pictplot_plot.h"
+#include "apps/pictplot/pictplot_points.h"
+#include "apps/pictplot/pictplot_screen.h"
+#include "apps/pictplot/pictplot_views.h"
+#include "sysui/base/display.h"
+#include "sysui/base/key_queue.h"
+#include "sysui/error_box.h"
+#include "sysui/fkey_menu.h"
+#include "sysui/key_wait.h"
+#include "sysui/status_bar.h"
+
+namespace {
+
+constexpr KeyMask kMask = 199;
+constexpr int32_t KEY_CTRL_GT = 30039;
+constexpr uint16_t kDivider = 0xF81F;
+constexpr int32_t kDividerColumn = 191;
+constexpr int32_t kPane = 192;
+constexpr int kMenus = 7;
+constexpr int16_t LABEL_SWITCH = 1181;
+constexpr int16_t LABEL_CUTOUT = 1182;
+constexpr int16_t LABEL_LIST = 876;
+constexpr int16_t LABEL_PLINK = 1156;
+
+uint8_t half_buffer[PICT_HALF_BYTES];
+
+constexpr FkeyMenuItem kNone{FKEY_LABEL_EMPTY, FKEY_KIND_EMPTY_MENU, 0};
+constexpr FkeyMenuItem kBlank{FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0};
+constexpr FkeyMenuItem ctl(int16_t label, int32_t value) {
+    return FkeyMenuItem{label, FKEY_KIND_CONTROL, value};
+}
+
+std::array<FkeyMenu, kMenus> menus_made() {
+    std::array<FkeyMenu, kMenus> m{};
+    for (FkeyMenu& menu : m) {
+        for (FkeyMenuItem& item : menu.items) item = kBlank;
+    }
+    m[0].items[0] = kNone;
+    m[1].items[0] = ctl(LABEL_SWITCH, PICT_CMD_SWITCH);
+    m[1].items[1] = ctl(LABEL_CUTOUT, PICT_CMD_CUTOUT);
+    m[1].items[2] = ctl(LABEL_LIST, PICT_CMD_LIST);
+    m[1].items[4] = ctl(LABEL_PLINK, PICT_CMD_PLINK);
+    m[2] = m[1];
+    m[2].items[1] = kBlank;
+    return m;
+}
+
+std::array<FkeyMenu, kMenus> menus;
+
+// Pixel (x, y) of the kept picture (content coordinates, RGB565 as the display holds it).
+const uint8_t* picture_pixel(const PictPlotState& s, int32_t x, int32_t y) {
+    return s.pict_buf + (static_cast<size_t>(y) * PICT_SCREEN_W + static_cast<size_t>(x)) * 2;
+}
+
+uint8_t* pane_pixel(int32_t x, int32_t y) {
+    return half_buffer + (static_cast<size_t>(y) * kPane + static_cast<size_t>(x)) * 2;
+}
+
+// The pane's top row and height on the screen.
+int32_t pane_top(const PictPlotState& s) {
+    return s.split_mode == 2 ? 48 : 0;
+}
+
+int32_t pane_height(const PictPlotState& s) {
+    return s.split_mode == 2 ? 96 : kPane;
+}
+
+void divider() {
+    for (int32_t y = 0; y < DISP_CONTENT_HEIGHT; ++y) {
+        disp_vram_put(kDividerColumn, y + DISP_STATUS_ROWS, kDivider);
+    }
+}
+
+void base_menu(const PictPlotState& s) {
+    pictplot_menu_base(s.split_mode == 1 ? 1 : 2);
+}
+
+}  // namespace
+
+void pictplot_picture_pane_build(PictPlotState& s) {
+    s.half_buf = half_buffer;
+    std::memset(half_buffer, 0xFF, sizeof half_buffer);
+    if (s.pict_buf == nullptr) return;
+    const int32_t rows = pane_height(s);
+    for (int32_t y = 0; y < rows; ++y) {
+        const int32_t from_y = s.split_mode == 2 ? 2 * y : y;
+        for (int32_t x = 0; x < kPane; ++x) {
+            const int32_t from_x =
+                s.split_mode == 1 ? std::min(s.cutout_x + x, PICT_SCREEN_W - 1) : 2 * x;
+            std::memcpy(pane_pixel(x, y), picture_pixel(s, from_x, from_y), 2);
+        }
+    }
+}
+
+void pictplot_graph_compose(PictPlotState& s) {
+    disp_fill_content(COLOR_WHITE);
+    if (s.half_buf != nullptr) {
+        const int32_t top = pane_top(s);
+        for (int32_t y = 0; y < pane_height(s); ++y) {
+            for (int32_t x = 0; x < kPane - 1; ++x) {
+                const uint8_t* p = pane_pixel(x, y);
+                const uint16_t c = static_cast<uint16_t>(p[0] << 8 | p[1]);
+                disp_vram_put_raw(
+                    x, top + y + DISP_STATUS_ROWS,
+                    s.fade != 0 ? disp_blend_rgb565(RGB565_WHITE, c, static_cast<int32_t>(s.fade))
+                                : c);
+            }
+        }
+    }
+    if (s.gctx != nullptr) {
+        graph_plane_to_display(0, s.gctx->plane + GRAPH_PLANE_BYTES);
+        graph_plane_to_display(0, s.gctx->plane);
+    }
+    if (s.plane_copy != nullptr) graph_plane_to_display(0, s.plane_copy);
+    divider();
+    disp_dirty_all();
+}
+
+void pictplot_graph_screen_draw(PictPlotState& s) {
+    if (s.gctx == nullptr) return;
+    GraphContext& ctx = *s.gctx;
+    graph_planes_clear();
+    pictplot_picture_pane_build(s);
+    // The left pane: the picture's coordinates in the pane's view.
+    ctx.view = s.pane_view;
+    ctx.screen_flags = PICT_PANE;
+    (void)graph_draw_axes_grid(ctx, graph_grid_setting(), graph_axes_setting(), GRAPH_SCREEN_SPLIT);
+    pictplot_draw_background(s);
+    // The right pane: the points against time.
+    pictplot_graph_view_set(s);
+    ctx.screen_flags = PICT_PANE | PICT_PANE_RIGHT;
+    (void)graph_draw_axes_grid(ctx, graph_grid_setting(), graph_axes_setting(),
+                               GRAPH_SCREEN_SPLIT | GRAPH_SCREEN_RIGHT_HALF);
+    pictplot_draw_background(s);
+    ctx.screen_flags = 0;
+    ctx.view = s.pict_view;
+    pictplot_graph_compose(s);
+}
+
+int32_t pictplot_cutout(PictPlotState& s) {
+    const int32_t kept = s.cutout_x;
+    if (s.gctx != nullptr) s.gctx->screen_flags = 0;
+    const uint16_t magenta = disp_palette_color(COLOR_MAGENTA);
+    int32_t ended = 0;
+    for (;;) {
+        if (s.pict_buf != nullptr) {
+            std::memcpy(Vram + VRAM_ROW_BYTES * DISP_STATUS_ROWS, s.pict_buf, DISP_CONTENT_BYTES);
+        }
+        const uint8_t axis_mode = static_cast<uint8_t>(s.axis_mode);
+        s.axis_mode = PICT_AXIS_PICTURE;
+        if (s.gctx != nullptr) s.gctx->view = s.pict_view;
+        pictplot_draw_background(s);
+        s.axis_mode = axis_mode;
+        if (s.plane_copy != nullptr) graph_plane_to_display(0, s.plane_copy);
+        const int32_t x1 = s.cutout_x, x2 = s.cutout_x + kPane - 1;
+        for (int32_t x = x1; x <= x2; ++x) {
+            disp_vram_put(x, DISP_STATUS_ROWS, magenta);
+            disp_vram_put(x, DISP_STATUS_ROWS + kPane - 1, magenta);
+        }
+        for (int32_t y = 0; y < kPane; ++y) {
+            disp_vram_put(x1, y + DISP_STATUS_ROWS, magenta);
+            disp_vram_put(x2, y + DISP_STATUS_ROWS, magenta);
+        }
+        disp_dirty_all();
+        KeyCode key = 0;
+        if (key_wait(&key) == 1) continue;
+        if (key == KEY_CTRL_LEFT) {
+            s.cutout_x = std::max(s.cutout_x - 3, 0);
+        } else if (key == KEY_CTRL_RIGHT) {
+            s.cutout_x = std::min(s.cutout_x + 3, PICT_CUTOUT_X_MAX);
+        } else if (key == KEY_CTRL_EXE || key == KEY_CTRL_EXIT) {
+            if (key == KEY_CTRL_EXIT) s.cutout_x = kept;
+            s.split_mode = 1;
+            pictplot_pane_view_compute(s);
+            pictplot_graph_screen_draw(s);
+            ended = key;
+            break;
+        } else if (key == KEY_CTRL_QUIT) {
+            ended = key;
+            break;
+        }
+    }
+    return ended;
+}
+
+int pictplot_graph_screen(PictPlotState& s) {
+    pictplot_lengths_update(s);
+    s.point_count = std::max({s.len_x, s.len_y, s.len_t});
+    const bool ty = s.axis_mode == PICT_AXIS_TY;
+    const uint16_t vertical = ty ? s.len_y : s.len_x;
+    if (s.len_t == 0 || vertical == 0) {
+        (void)err_box(CALC_ERR_DIMENSION, 1);
+        return 1;
+    }
+    (void)status_flags_op(STATUS_FLAGS_DEFAULT, nullptr, nullptr, 1);
+    status_clear_text(1);
+    for (StatusUserIcon& icon : status_user_icons) icon = StatusUserIcon{};
+    const KeyMask saved_mask = key_mask;
+    FkeyFamilyState family{};
+    fkey_save_family_state(&family);
+    const FkeyMenu* saved[kMenus] = {};
+    fkey_save_app_menus(0, kMenus - 1, saved);
+    menus = menus_made();
+    for (int id = 0; id < kMenus; ++id) fkey_register_menu(id, &menus[static_cast<size_t>(id)]);
+    fkey_open_level(0);
+    key_mask = kMask;
+    fkey_build_family(FKEY_FAMILY_SHIFT, (s.flags & PICT_FLAG_LIST_SEEN) != 0 ? 25 : 26);
+
+    pictplot_time_axis_compute(s);
+    s.split_mode = 0;
+    pictplot_pane_view_compute(s);
+    pictplot_graph_screen_draw(s);
+    s.flags |= PICT_FLAG_GRAPH_SEEN;
+    s.flags = static_cast<uint8_t>((s.flags & ~PICT_FLAG_LAST_TX) |
+                                   (s.axis_mode == PICT_AXIS_TX ? PICT_FLAG_LAST_TX : 0));
+    (void)pictplot_vwin_set_graph(s);
+
+    int result = PICT_CMD_LIST;
+    for (;;) {
+        const bool open = fkey_effective_menu() > 0;
+        if (open) fkey_draw_bar();
+        KeyCode key = 0;
+        if (key_wait(&key) == 1) continue;
+        if (key == KEY_CTRL_OPTN) {
+            base_menu(s);
+        } else if (key == KEY_CTRL_EXIT) {
+            if (!open) break;
+            pictplot_menu_base(0);
+            pictplot_graph_compose(s);
+        } else if (key == KEY_CTRL_QUIT) {
+            result = PICT_RESULT_QUIT;
+            break;
+        } else if (key == PICT_CMD_LIST || key == KEY_CTRL_GT) {
+            break;
+        } else if (key == PICT_CMD_SWITCH) {
+            s.split_mode = static_cast<uint16_t>((s.split_mode + 1) % 3);
+            pictplot_pane_view_compute(s);
+            pictplot_graph_screen_draw(s);
+            base_menu(s);
+        } else if (key == PICT_CMD_CUTOUT) {
+            const int32_t r = pictplot_cutout(s);
+            if (r == KEY_CTRL_QUIT) {
+                result = PICT_RESULT_QUIT;
+                break;
+            }
+            base_menu(s);
+        }
+    }
+    if (s.gctx != nullptr) s.gctx->screen_flags = 0;
+    s.half_buf = nullptr;
+    fkey_close_level();
+    fkey_restore_app_menus(0, kMenus - 1, saved);
+    fkey_restore_family_state(&family);
+    key_mask = saved_mask;
+    (void)status_flags_op(STATUS_FLAGS_DEFAULT, nullptr, nullptr, 1);
+    status_dirty = 1;
+    return result;
+}
