@@ -239,6 +239,7 @@ bool start(PictPlotState& s) {
     (void)status_flags_op(STATUS_FLAGS_DEFAULT, nullptr, nullptr, 1);
     key_mask = kMask;
     app.menus = kMenusStart;
+    pictplot_menu_labels(app.menus.data(), kMenus);
     for (int id = 0; id < kMenus; ++id) fkey_register_menu(id, &app.menus[static_cast<size_t>(id)]);
     fkey_clear_menu_stack();
     fkey_clear_base_stack();

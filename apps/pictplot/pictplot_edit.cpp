@@ -294,6 +294,7 @@ int pictplot_edit_mode(PictPlotState& state) {
     fkey_save_app_menus(0, 2, saved);
     key_mask = kMask;
     menus_fill(e);
+    pictplot_menu_labels(e.menus.data(), 3);
     for (int id = 0; id < 3; ++id) fkey_register_menu(id, &e.menus[static_cast<size_t>(id)]);
     fkey_open_level(0);
     state.cur_point = 1;

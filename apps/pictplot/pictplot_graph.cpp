@@ -213,6 +213,7 @@ int pictplot_graph_screen(PictPlotState& s) {
     const FkeyMenu* saved[kMenus] = {};
     fkey_save_app_menus(0, kMenus - 1, saved);
     menus = menus_made();
+    pictplot_menu_labels(menus.data(), kMenus);
     for (int id = 0; id < kMenus; ++id) fkey_register_menu(id, &menus[static_cast<size_t>(id)]);
     fkey_open_level(0);
     key_mask = kMask;

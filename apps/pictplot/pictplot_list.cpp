@@ -490,6 +490,7 @@ int pictplot_list_screen(PictPlotState& s) {
     fkey_save_family_state(&family);
     fkey_save_app_menus(0, kMenus - 1, saved);
     menus = kMenusStart;
+    pictplot_menu_labels(menus.data(), kMenus);
     for (int id = 0; id < kMenus; ++id) fkey_register_menu(id, &menus[static_cast<size_t>(id)]);
     key_mask = kMask;
     int result = 0;

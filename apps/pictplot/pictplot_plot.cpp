@@ -202,6 +202,7 @@ int pictplot_plot_mode(PictPlotState& state) {
     key_mask = kMask;
     menus_fill(p);
     edit_item_set(p);
+    pictplot_menu_labels(p.menus.data(), 3);
     for (int id = 0; id < 3; ++id) fkey_register_menu(id, &p.menus[static_cast<size_t>(id)]);
     fkey_open_level(0);
     status_for(false);

@@ -229,3 +229,40 @@ void pictplot_menu_base(int32_t id) {
     fkey_set_level_menu(id, 0);
     fkey_reset_level_to_base();
 }
+
+namespace {
+
+struct OwnLabel {
+    int16_t code;
+    const char* caption;
+};
+
+// User labels 17..24 carry them, clear of the low numbers other screens fill.
+constexpr int kFirstUserLabel = 17;
+constexpr OwnLabel kOwnLabels[] = {
+    {876, "List"},    {1118, "PAN"},  {1137, "Fade I/O"}, {1154, "1~20"},
+    {1156, "P-LINK"}, {1158, "UNDO"}, {1160, "T-Y"},      {1162, "X"},
+};
+
+}  // namespace
+
+void pictplot_menu_labels(FkeyMenu* menus, int count) {
+    int n = kFirstUserLabel;
+    for (const OwnLabel& own : kOwnLabels) {
+        uint8_t picture[FKEY_LABEL_BYTES] = {};
+        fkey_label_render(own.caption, picture);
+        fkey_set_user_label(n++, picture);
+    }
+    for (int m = 0; m < count; ++m) {
+        for (FkeyMenuItem& item : menus[m].items) {
+            int user = kFirstUserLabel;
+            for (const OwnLabel& own : kOwnLabels) {
+                if (item.label == own.code) {
+                    item.label = static_cast<int16_t>(-user);
+                    break;
+                }
+                ++user;
+            }
+        }
+    }
+}

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "apps/pictplot/pictplot_state.h"
+#include "sysui/fkey_menu.h"
 
 // Pointer limits and its picture.
 constexpr int32_t PICT_POINTER_MIN = 3;
@@ -68,3 +69,8 @@ int pictplot_delete_all_popup(int32_t line2_message);
 
 // The level's base menu becomes id and every menu opened above it is closed.
 void pictplot_menu_base(int32_t id);
+
+// Label codes whose captions in the built-in label sets read otherwise in other applications
+// (List, PAN, Fade I/O, 1~20, P-LINK, UNDO, T-Y, X) are shown through user labels drawn with
+// this application's captions: each item of the menus gets the user label of such a code.
+void pictplot_menu_labels(FkeyMenu* menus, int count);

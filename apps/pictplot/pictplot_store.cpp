@@ -209,6 +209,7 @@ int pictplot_list_store_recall(PictPlotState& state, int axis, int32_t command,
     FkeyFamilyState family{};
     fkey_save_family_state(&family);
     fkey_save_app_menus(0, 2, saved);
+    pictplot_menu_labels(s.menus.data(), 2);
     fkey_register_menu(0, &s.menus[0]);
     fkey_register_menu(1, &s.menus[1]);
     key_mask = kMask;
