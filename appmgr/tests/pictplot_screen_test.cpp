@@ -430,6 +430,25 @@ TEST_F(PictPlotApp, TimeGraphWithoutValuesIsADimensionError) {
     EXPECT_EQ(pictplot_state->half_buf, nullptr);
 }
 
+TEST_F(PictPlotApp, FadeLightensThePictureAndIsSavedWithIt) {
+    open_picture();
+    const uint16_t before = calc->pixel(8, 24 + 60);
+    ASSERT_EQ(before, test_picture_row_colour(60));
+    // Third page of the menu without points: Fade I/O; RIGHT twice: 10 %, EXE keeps it.
+    ASSERT_TRUE(calc->type("OPTN F6 F6 F3"));
+    png("fade_slider");
+    ASSERT_TRUE(calc->type("RIGHT RIGHT EXE"));
+    EXPECT_EQ(pictplot_state->fade, 10u);
+    png("faded");
+    EXPECT_EQ(calc->pixel(8, 24 + 60), disp_blend_rgb565(0xFFFF, before, 10));
+    // A cancelled change keeps 10.
+    ASSERT_TRUE(calc->type("OPTN F6 F6 F3 RIGHT EXIT"));
+    EXPECT_EQ(pictplot_state->fade, 10u);
+    // Saved into the file and read back when it is opened again.
+    ASSERT_TRUE(calc->type("OPTN F1 F2 OPTN F1 F1 EXE"));
+    EXPECT_EQ(pictplot_state->fade, 10u);
+}
+
 TEST_F(PictPlotApp, DamagedPictureGivesTheErrorAndChangesNothing) {
     // A file that claims to be a picture but stops inside its header.
     std::ofstream(user / "FLASH_Folder" / "BAD.jq3", std::ios::binary) << "not a picture";

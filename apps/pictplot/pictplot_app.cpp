@@ -1,6 +1,7 @@
 // The point-plotting application's entry and picture screen. See pictplot_app.h.
 #include "apps/pictplot/pictplot_app.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -26,6 +27,7 @@
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
 #include "sysui/base/timers.h"
+#include "sysui/choice_popup.h"
 #include "sysui/color_popup.h"
 #include "sysui/error_box.h"
 #include "sysui/filesel/filesel.h"
@@ -387,6 +389,20 @@ int32_t command(PictPlotState& s, int32_t key, bool& reopen) {
             } else {
                 redraw_all(s);
             }
+            return 0;
+        }
+        case PICT_CMD_FADE: {
+            if (s.pict_blit.pixel_type != BITMAP_RGB565) return 0;
+            redraw_all(s);
+            const uint32_t old = s.fade;
+            int32_t value = static_cast<int32_t>(s.fade);
+            int r = POPUP_CHANGED;
+            while ((r = popup_percent_slider(&value)) == POPUP_CHANGED) {
+                s.fade = static_cast<uint32_t>(std::clamp(value, 0, 100));
+                redraw_all(s);
+            }
+            if (r != 0) s.fade = old;
+            redraw_all(s);
             return 0;
         }
         case PICT_CMD_SAVE:

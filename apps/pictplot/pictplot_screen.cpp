@@ -53,6 +53,16 @@ void pictplot_screen_redraw(PictPlotState& state) {
     uint8_t* content = Vram + VRAM_ROW_BYTES * DISP_STATUS_ROWS;
     if (state.pict_buf != nullptr) {
         std::memcpy(content, state.pict_buf, DISP_CONTENT_BYTES);
+        if (state.fade != 0) {
+            // The fade level is the share of white over the picture.
+            for (size_t i = 0; i < DISP_CONTENT_BYTES; i += 2) {
+                const uint16_t c = static_cast<uint16_t>(content[i] << 8 | content[i + 1]);
+                const uint16_t f =
+                    disp_blend_rgb565(RGB565_WHITE, c, static_cast<int32_t>(state.fade));
+                content[i] = static_cast<uint8_t>(f >> 8);
+                content[i + 1] = static_cast<uint8_t>(f);
+            }
+        }
     } else {
         disp_fill_content(COLOR_WHITE);
     }
