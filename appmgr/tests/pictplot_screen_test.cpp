@@ -449,6 +449,36 @@ TEST_F(PictPlotApp, FadeLightensThePictureAndIsSavedWithIt) {
     EXPECT_EQ(pictplot_state->fade, 10u);
 }
 
+TEST_F(PictPlotApp, RegressionOverThePoints) {
+    open_picture();
+    ASSERT_TRUE(calc->type("OPTN F2 1 EXE 5 EXE 9 EXE EXIT"));
+    // REG, X, ax+b.
+    ASSERT_TRUE(calc->type("OPTN F6 F2 F1 F1"));
+    png("regression_line");
+    EXPECT_EQ(pictplot_state->reg_drawn, 1);
+    // The three points lie on one line; it passes (129, 127) between the first two, where the
+    // picture is bright.
+    int black = 0;
+    for (int y = 125; y <= 129; ++y) {
+        for (int x = 127; x <= 131; ++x) black += calc->pixel(x, 24 + y) == 0 ? 1 : 0;
+    }
+    EXPECT_GT(black, 0);
+    EXPECT_NE(test_picture_row_colour(127), 0);
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
+TEST_F(PictPlotApp, RegressionNeedsATimeForEveryPoint) {
+    open_picture();
+    ASSERT_TRUE(calc->type("OPTN F2 1 EXE 5 EXE EXIT"));
+    ASSERT_EQ(item_list_remove_element(ITEM_LIST_CODE_PGRAPH, 2, 2), 0);
+    // The list lengths are read again by the List screen.
+    ASSERT_TRUE(calc->type("OPTN F3 EXIT"));
+    ASSERT_TRUE(calc->type("OPTN F6 F2 F1 F1"));
+    png("regression_dimension_error");
+    EXPECT_EQ(pictplot_state->reg_drawn, 0);
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
 TEST_F(PictPlotApp, DamagedPictureGivesTheErrorAndChangesNothing) {
     // A file that claims to be a picture but stops inside its header.
     std::ofstream(user / "FLASH_Folder" / "BAD.jq3", std::ios::binary) << "not a picture";

@@ -14,6 +14,7 @@
 #include "apps/pictplot/pictplot_play.h"
 #include "apps/pictplot/pictplot_plot.h"
 #include "apps/pictplot/pictplot_points.h"
+#include "apps/pictplot/pictplot_regression.h"
 #include "apps/pictplot/pictplot_screen.h"
 #include "apps/pictplot/pictplot_setup.h"
 #include "apps/pictplot/pictplot_stat.h"
@@ -465,8 +466,32 @@ int32_t command(PictPlotState& s, int32_t key, bool& reopen) {
     if (key >= kFirstRegression && key <= kLastRegression) {
         if (s.len_t < s.len_x || s.len_t < s.len_y) {
             (void)err_box(CALC_ERR_DIMENSION, 1);
+            redraw_all(s);
+            return 0;
         }
-        redraw_all(s);
+        s.axis_mode = PICT_AXIS_PICTURE;
+        if (pictplot_stat_conditions_set(s) != 0) {
+            redraw_all(s);
+            return 0;
+        }
+        const int32_t r = pictplot_regression_command(key);
+        if (r == PICT_REGRESSION_DRAWN) {
+            s.reg_drawn = 1;
+            menus_to_base();
+            pictplot_draw_background(s);
+            pictplot_screen_redraw(s);
+        } else if (r == KEY_CTRL_SETUP || r == KEY_CTRL_VWIN) {
+            return r;
+        } else if (r == -22) {
+            back_to_picture(s);
+        } else if (r < -20) {
+            menus_to_base();
+            pictplot_status_reset();
+            redraw_all(s);
+        } else {
+            pictplot_graph_reset(s);
+            redraw_all(s);
+        }
     }
     return 0;
 }

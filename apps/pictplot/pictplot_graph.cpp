@@ -14,6 +14,7 @@
 #include "apps/pictplot/pictplot_points.h"
 #include "apps/pictplot/pictplot_screen.h"
 #include "apps/pictplot/pictplot_views.h"
+#include "storage/graph/pictplot_items.h"
 #include "sysui/base/display.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/error_box.h"
@@ -268,4 +269,65 @@ int pictplot_graph_screen(PictPlotState& s) {
     (void)status_flags_op(STATUS_FLAGS_DEFAULT, nullptr, nullptr, 1);
     status_dirty = 1;
     return result;
+}
+
+namespace {
+
+constexpr int kStatGraphs = 5;
+constexpr uint16_t kDefaultMark = 2;
+
+CellRange list_range(uint16_t list, uint16_t rows) {
+    return CellRange{list, 1, list, rows};
+}
+
+}  // namespace
+
+int pictplot_stat_conditions_set(PictPlotState& s) {
+    uint16_t xl = PICT_LIST_X, yl = PICT_LIST_Y, n = s.point_count;
+    if (s.axis_mode != PICT_AXIS_PICTURE) {
+        xl = PICT_LIST_T;
+        yl = s.axis_mode == PICT_AXIS_TY ? PICT_LIST_Y : PICT_LIST_X;
+        n = std::min(s.len_t, s.point_count);
+    }
+    StatGraphRecord records[kStatGraphs] = {};
+    PictPlotGraphExt ext[kStatGraphs] = {};
+    bool ok = true;
+    if (pictplot_sg_cnd_read(records, ext) != 0) {
+        for (int i = 0; i < kStatGraphs; ++i) {
+            records[i] = StatGraphRecord{};
+            records[i].graph_type = PICTPLOT_GRAPH_TYPE_DEFAULT;
+            records[i].x_range = list_range(xl, n);
+            records[i].y_range = list_range(yl, n);
+            records[i].mark = kDefaultMark;
+        }
+        records[PICTPLOT_REGRESSION_SLOT].draw = 1;
+        pictplot_sg_ext_defaults(ext);
+        ok = pictplot_sg_cnd_write(records, ext) == 0;
+    } else if (records[0].x_range.first_column != xl || records[0].y_range.first_column != yl ||
+               records[0].x_range.last_row != n) {
+        for (StatGraphRecord& r : records) {
+            r.x_range = list_range(xl, n);
+            r.y_range = list_range(yl, n);
+        }
+        ok = pictplot_sg_cnd_write(records, nullptr) == 0 &&
+             pictplot_sg_cnd_read(records, nullptr) == 0;
+    }
+    StatCalcCond cond{};
+    if (ok && pictplot_sc_cnd_read(cond) != 0) {
+        cond = StatCalcCond{};
+        cond.calc_type = 9;
+        cond.var2_x = list_range(xl, n);
+        cond.var2_y = list_range(yl, n);
+        ok = pictplot_sc_cnd_write(cond) == 0;
+    } else if (ok && (cond.var2_x.first_column != xl || cond.var2_y.first_column != yl ||
+                      cond.var2_x.last_row != n)) {
+        cond.var2_x = list_range(xl, n);
+        cond.var2_y = list_range(yl, n);
+        ok = pictplot_sc_cnd_write(cond) == 0;
+    }
+    if (!ok) {
+        (void)err_box(CALC_ERR_MEMORY, 1);
+        return -2;
+    }
+    return 0;
 }

@@ -26,3 +26,7 @@ void pictplot_graph_compose(PictPlotState& state);
 // The cutout's frame moved with LEFT and RIGHT over the whole picture; EXE takes it (layout 1),
 // EXIT puts the old one back. Answers the key that ended it.
 int32_t pictplot_cutout(PictPlotState& state);
+// The data ranges of the point lists into "@SG_CND" and "@SC_CND": X and Y of the picture with
+// point_count rows on the picture screen, T against Y or X with min(len_t, point_count) rows on
+// a time graph. 0, or -2 after the Memory ERROR box.
+int pictplot_stat_conditions_set(PictPlotState& state);
