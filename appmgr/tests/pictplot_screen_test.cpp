@@ -393,6 +393,24 @@ TEST_F(PictPlotApp, GraphScreenShowsThePointsAgainstTime) {
     EXPECT_GT(magenta(159 - 9, 24 + 34 - 9, 159 + 9, 24 + 34 + 9), 10);
     EXPECT_GT(magenta(218 - 9, 24 + 34 - 9, 218 + 9, 24 + 34 + 9), 10);
     EXPECT_GT(magenta(358 - 9, 24 + 158 - 9, 358 + 9, 24 + 158 + 9), 10);
+    // P-LINK: the first point's markers blink in both panes.
+    ASSERT_TRUE(calc->type("OPTN F5"));
+    EXPECT_EQ(s.mode, PICT_MODE_PLINK);
+    EXPECT_EQ(s.cur_point, 1);
+    png("plink_hidden");
+    // Without its marker the first point leaves the right pane's spot as the background.
+    EXPECT_EQ(magenta(218 - 9, 24 + 34 - 9, 218 + 9, 24 + 34 + 9), 0);
+    calc->host().advance_clock(1000);
+    ASSERT_TRUE(calc->wait_idle());
+    png("plink_shown");
+    EXPECT_GT(magenta(218 - 9, 24 + 34 - 9, 218 + 9, 24 + 34 + 9), 10);
+    ASSERT_TRUE(calc->type("RIGHT"));
+    EXPECT_EQ(s.cur_point, 2);
+    ASSERT_TRUE(calc->type("RIGHT"));
+    EXPECT_EQ(s.cur_point, 2);
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(s.mode, PICT_MODE_PICTURE);
+    EXPECT_EQ(s.moving, 0u);
     // Switch: the cutout layout, then half size, then back.
     ASSERT_TRUE(calc->type("OPTN F1"));
     EXPECT_EQ(s.split_mode, 1);
@@ -476,6 +494,26 @@ TEST_F(PictPlotApp, RegressionNeedsATimeForEveryPoint) {
     ASSERT_TRUE(calc->type("OPTN F6 F2 F1 F1"));
     png("regression_dimension_error");
     EXPECT_EQ(pictplot_state->reg_drawn, 0);
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
+TEST_F(PictPlotApp, ArrowsMoveTheWindowOverThePicture) {
+    open_picture();
+    ASSERT_TRUE(calc->type("OPTN F2 5 EXE EXIT EXIT"));
+    // RIGHT moves the window 36 dots of 1/30: Xmin -6.3 + 1.2.
+    ASSERT_TRUE(calc->type("RIGHT"));
+    png("scrolled_right");
+    EXPECT_TRUE(same(pictplot_state->pict_view.xmin, num("-5.1")))
+        << hex(pictplot_state->pict_view.xmin);
+    // The point at X 0 is now 36 columns further left.
+    EXPECT_GT(magenta(156 - 9, 24 + 96 - 9, 156 + 9, 24 + 96 + 9), 10);
+}
+
+TEST_F(PictPlotApp, ModifyWithoutAGraphFunction) {
+    open_picture();
+    ASSERT_TRUE(calc->type("OPTN F5"));
+    png("modify_no_item");
+    EXPECT_EQ(pictplot_state->yeq_drawn, 0);
     ASSERT_TRUE(calc->type("EXIT"));
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "apps/graph/engine/graph_planes.h"
+#include "apps/graph/engine/graph_scroll.h"
 #include "apps/graph/engine/graph_view.h"
 #include "apps/pictplot/pictplot_edit.h"
 #include "apps/pictplot/pictplot_file.h"
@@ -48,6 +49,8 @@ constexpr int32_t KEY_CTRL_FORMAT = 30101;
 constexpr int32_t KEY_CTRL_SETUP = 30037;
 constexpr int32_t KEY_CTRL_VWIN = 30030;
 constexpr int32_t KEY_CTRL_GT = 30039;
+// The arrows move the picture's window by this many dots.
+constexpr int32_t kScrollDots = 36;
 constexpr int kFirstRegression = 14;
 constexpr int kLastRegression = 25;
 
@@ -392,6 +395,23 @@ int32_t command(PictPlotState& s, int32_t key, bool& reopen) {
             }
             return 0;
         }
+        case KEY_CTRL_UP:
+        case KEY_CTRL_DOWN:
+        case KEY_CTRL_LEFT:
+        case KEY_CTRL_RIGHT:
+            (void)pictplot_vwin_store_picture_view(s);
+            if (graph_scroll_view(kScrollDots, key) == 0) {
+                (void)pictplot_views_from_vwin(s);
+                pictplot_graph_reset(s);
+                redraw_all(s);
+            }
+            return 0;
+        case PICT_CMD_MODIFY:
+            if (s.yeq_drawn == 0) {
+                (void)err_box(CALC_ERR_NO_ITEM_SELECTED, 1);
+                redraw_all(s);
+            }
+            return 0;
         case PICT_CMD_FADE: {
             if (s.pict_blit.pixel_type != BITMAP_RGB565) return 0;
             redraw_all(s);

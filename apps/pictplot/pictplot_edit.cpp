@@ -298,6 +298,8 @@ int pictplot_edit_mode(PictPlotState& state) {
     for (int id = 0; id < 3; ++id) fkey_register_menu(id, &e.menus[static_cast<size_t>(id)]);
     fkey_open_level(0);
     state.cur_point = 1;
+    state.edit_pointer = &e.pos.x;
+    state.edit_saved = &e.patch;
     pointer_on_point(e);
     frame_of_point(e);
     pictplot_draw_background(state);
@@ -381,6 +383,7 @@ int pictplot_edit_mode(PictPlotState& state) {
     }
     blink_clear(state);
     state.edit_pointer = nullptr;
+    state.edit_saved = nullptr;
     pictplot_draw_background(state);
     fkey_close_level();
     fkey_restore_app_menus(0, 2, saved);

@@ -10,6 +10,7 @@
 #include "apps/graph/engine/graph_utils.h"
 #include "apps/graph/engine/graph_view.h"
 #include "apps/graph/screen/graph_compose.h"
+#include "apps/pictplot/pictplot_edit.h"
 #include "apps/pictplot/pictplot_plot.h"
 #include "apps/pictplot/pictplot_points.h"
 #include "apps/pictplot/pictplot_screen.h"
@@ -17,6 +18,7 @@
 #include "storage/graph/pictplot_items.h"
 #include "sysui/base/display.h"
 #include "sysui/base/key_queue.h"
+#include "sysui/base/timers.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
@@ -124,7 +126,10 @@ void pictplot_graph_compose(PictPlotState& s) {
         graph_plane_to_display(0, s.gctx->plane + GRAPH_PLANE_BYTES);
         graph_plane_to_display(0, s.gctx->plane);
     }
-    if (s.plane_copy != nullptr) graph_plane_to_display(0, s.plane_copy);
+    if (s.plane_copy != nullptr) {
+        // While P-LINK blinks a point the second layer holds every point but that one.
+        graph_plane_to_display(0, s.plane_copy + (s.moving != 0 ? PICT_LAYER_BYTES : 0));
+    }
     divider();
     disp_dirty_all();
 }
@@ -251,6 +256,12 @@ int pictplot_graph_screen(PictPlotState& s) {
             pictplot_pane_view_compute(s);
             pictplot_graph_screen_draw(s);
             base_menu(s);
+        } else if (key == PICT_CMD_PLINK) {
+            pictplot_menu_base(0);
+            if (pictplot_plink(s) == KEY_CTRL_QUIT) {
+                result = PICT_RESULT_QUIT;
+                break;
+            }
         } else if (key == PICT_CMD_CUTOUT) {
             const int32_t r = pictplot_cutout(s);
             if (r == KEY_CTRL_QUIT) {
@@ -330,4 +341,87 @@ int pictplot_stat_conditions_set(PictPlotState& s) {
         return -2;
     }
     return 0;
+}
+
+namespace {
+
+// The markers of point cur_point in both panes, with the pixels under them saved; the points
+// but that one drawn into the second layer and shown.
+void plink_areas(PictPlotState& s, MarkerArea& left, MarkerArea& right) {
+    GraphContext& ctx = *s.gctx;
+    s.blink_drawing = 1;
+    ctx.view = s.pane_view;
+    ctx.screen_flags = PICT_PANE;
+    pictplot_draw_background(s);
+    pictplot_graph_view_set(s);
+    ctx.screen_flags = PICT_PANE | PICT_PANE_RIGHT;
+    pictplot_draw_background(s);
+    s.blink_drawing = 0;
+    pictplot_graph_compose(s);
+    ctx.view = s.pane_view;
+    ctx.screen_flags = PICT_PANE;
+    pictplot_marker_area(s, left);
+    pictplot_graph_view_set(s);
+    ctx.screen_flags = PICT_PANE | PICT_PANE_RIGHT;
+    pictplot_marker_area(s, right);
+    ctx.screen_flags = 0;
+    ctx.view = s.pict_view;
+}
+
+void plink_timer_stop(PictPlotState& s) {
+    (void)timer_stop(PICT_BLINK_TIMER);
+    (void)timer_remove(PICT_BLINK_TIMER);
+    s.timer_tick = 0;
+}
+
+}  // namespace
+
+int32_t pictplot_plink(PictPlotState& s) {
+    if (s.gctx == nullptr || s.len_t == 0) return 0;
+    static MarkerArea left{}, right{};
+    s.mode = PICT_MODE_PLINK;
+    s.moving = 1;
+    s.blink_on = 1;
+    s.cur_point = 1;
+    plink_areas(s, left, right);
+    (void)timer_register(PICT_BLINK_TIMER, pictplot_blink_timer_handler, PICT_BLINK_MS);
+    (void)timer_start(PICT_BLINK_TIMER);
+    int32_t ended = 0;
+    for (;;) {
+        KeyCode key = 0;
+        const int kind = key_wait(&key);
+        if (kind == 0 && (key == PICT_KEY_TICK || s.timer_tick != 0)) {
+            if (s.blink_on == 1) {
+                pictplot_marker_show(left, s);
+                pictplot_marker_show(right, s);
+                s.blink_on = 0;
+            } else {
+                pictplot_marker_hide(left);
+                pictplot_marker_hide(right);
+                s.blink_on = 1;
+            }
+            s.timer_tick = 0;
+            if (key == PICT_KEY_TICK) continue;
+        }
+        if (kind == 1) continue;
+        if (key == KEY_CTRL_LEFT || key == KEY_CTRL_RIGHT) {
+            plink_timer_stop(s);
+            const int step = key == KEY_CTRL_LEFT ? -1 : 1;
+            s.cur_point = static_cast<uint16_t>(std::clamp<int>(s.cur_point + step, 1, s.len_t));
+            s.blink_on = 1;
+            plink_areas(s, left, right);
+            (void)timer_register(PICT_BLINK_TIMER, pictplot_blink_timer_handler, PICT_BLINK_MS);
+            (void)timer_start(PICT_BLINK_TIMER);
+        } else if (key == KEY_CTRL_EXIT || key == KEY_CTRL_QUIT) {
+            ended = key;
+            break;
+        }
+    }
+    plink_timer_stop(s);
+    s.blink_on = 0;
+    s.moving = 0;
+    s.blink_drawing = 0;
+    s.mode = PICT_MODE_PICTURE;
+    pictplot_graph_compose(s);
+    return ended;
 }

@@ -30,3 +30,6 @@ int32_t pictplot_cutout(PictPlotState& state);
 // point_count rows on the picture screen, T against Y or X with min(len_t, point_count) rows on
 // a time graph. 0, or -2 after the Memory ERROR box.
 int pictplot_stat_conditions_set(PictPlotState& state);
+// P-LINK: the marker of point cur_point blinks in both panes once a second (calculator timer
+// 6); LEFT and RIGHT go to the point before or after. Answers EXIT or QUIT.
+int32_t pictplot_plink(PictPlotState& state);
