@@ -57,8 +57,6 @@ constexpr uint8_t kFormatDigits = 0x0F;
 constexpr uint8_t kFormatEng = 0x80;
 constexpr uint8_t kFormatNorm2 = 16, kFormatFix = 32, kFormatSci = 48;
 
-constexpr uint8_t kWhiteDisabled = 0x80;  // colour-list mask bit of White
-
 constexpr FkeyMenuItem key(int16_t label, int32_t code) {
     return {label, FKEY_KIND_CONTROL, code};
 }
@@ -166,7 +164,7 @@ int32_t colour_name(uint8_t code) {
 int choose_colour(PictPlotState& state, KeyCode key, uint8_t& setting) {
     if (key != 1) return 0;
     uint8_t colour = setting <= 7 ? setting : 0;
-    popup_choose_color(0, &colour, COLOR_LIST_8, kWhiteDisabled, 1);
+    popup_choose_color(0, &colour, COLOR_LIST_8, 0, 1);
     if (colour == COLOR_CHOICE_NONE) return 0;
     setting = colour;
     return changed_and_saved(state);

@@ -17,6 +17,8 @@ constexpr uint16_t kValidGraphTypes[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9, 
                                          13, 14, 15, 16, 17, 18, 20, 25, 26, 30, 31, 32};
 constexpr int16_t kDefaultCalcType = 9;
 constexpr uint16_t kDefaultMark = 2;
+// A missing graph item that cannot be made with its head (as the spreadsheet's items answer).
+constexpr int kCreateFailed = 48;
 // Extension bytes 54..67: the colour bytes of the engine, a word 18 last.
 constexpr uint8_t kDefaultColours[14] = {0x00, 0x01, 0x00, 0x74, 0x41, 0x03, 0x11,
                                          0x00, 0x11, 0x00, 0x14, 0x00, 0x12, 0x00};
@@ -61,9 +63,9 @@ int ensure_item(int which) {
     BcdNumber first{};
     BcdNumber second{};
     if (item_statgraph_vwin_default(first, second) != ITEM_STAT_COND_OK) {
-        return CALC_ERR_CONVERSION;
+        return kCreateFailed;
     }
-    return pictplot_sg_item_create(first, second, which) == 0 ? 0 : int{CALC_ERR_CONVERSION};
+    return pictplot_sg_item_create(first, second, which) == 0 ? 0 : kCreateFailed;
 }
 
 int write_mark() {

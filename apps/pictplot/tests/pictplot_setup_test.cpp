@@ -63,6 +63,40 @@ TEST_F(PictPlotSetupTest, WrapsAroundAndWritesTheItem) {
     save("wrapped");
 }
 
+// Black pixels of the label part of text row `row` (1-based): the cursor row is reversed.
+int black_in_row(int row) {
+    int n = 0;
+    for (int32_t y = 24 * (row - 1); y < 24 * row; ++y) {
+        for (int32_t x = 0; x < 200; ++x) n += disp_get_pixel(y, x) == RGB565_BLACK ? 1 : 0;
+    }
+    return n;
+}
+// Magenta pixels in the last column of text row `row` (the scroll arrows).
+int arrow_in_row(int row) {
+    int n = 0;
+    for (int32_t y = 24 * (row - 1); y < 24 * row; ++y) {
+        for (int32_t x = 360; x < 378; ++x) n += disp_get_pixel(y, x) == 0xF81F ? 1 : 0;
+    }
+    return n;
+}
+
+TEST_F(PictPlotSetupTest, UpFromTheFirstRowShowsTheLastPage) {
+    int changed = 0;
+    EXPECT_EQ(run({KEY_CTRL_UP, KEY_CTRL_EXIT}, &changed), KEY_CTRL_EXIT);
+    // Rows 7..13 shown, the cursor on Display in the seventh text row, an up arrow only.
+    EXPECT_GT(black_in_row(7), 2000);
+    EXPECT_LT(black_in_row(1), 1000);
+    EXPECT_GT(arrow_in_row(1), 0);
+    EXPECT_EQ(arrow_in_row(7), 0);
+    save("last_page");
+    EXPECT_EQ(run({KEY_CTRL_UP, KEY_CTRL_DOWN, KEY_CTRL_EXIT}, &changed), KEY_CTRL_EXIT);
+    // Back to Axtrans Wind on the first page: a down arrow only.
+    EXPECT_GT(black_in_row(1), 2000);
+    EXPECT_LT(black_in_row(7), 1000);
+    EXPECT_EQ(arrow_in_row(1), 0);
+    EXPECT_GT(arrow_in_row(7), 0);
+}
+
 TEST_F(PictPlotSetupTest, RowsSetTheirBytes) {
     struct Case {
         int downs;
@@ -132,6 +166,36 @@ TEST_F(PictPlotSetupTest, DisplayFormat) {
     EXPECT_EQ(run({KEY_CTRL_UP, F(1), KEY_CTRL_EXIT, KEY_CTRL_EXIT}, &changed), KEY_CTRL_EXIT);
     EXPECT_EQ(changed, 0);
     EXPECT_EQ(state_->set_display, 0xB0);
+}
+
+TEST_F(PictPlotSetupTest, ColoursFromThePopup) {
+    struct Case {
+        int downs;
+        int32_t hot;  // the popup's key: 1 Black, 3 Red, 8 White; 0 cancels with EXIT
+        uint8_t plot;
+        uint8_t sketch;
+        uint8_t byte88;
+        int changed;
+    } cases[] = {
+        {4, '1', 5, 0, 0, 1},
+        {4, '8', 5, 7, 7, 1},
+        {4, 0, 5, 7, 7, 0},
+        {2, '3', 4, 7, 7, 1},
+    };
+    for (const Case& c : cases) {
+        std::vector<int32_t> keys(static_cast<size_t>(c.downs), KEY_CTRL_DOWN);
+        keys.push_back(F(1));
+        keys.push_back(c.hot != 0 ? c.hot : KEY_CTRL_EXIT);
+        keys.push_back(KEY_CTRL_EXIT);
+        script(keys);
+        int changed = 0;
+        EXPECT_EQ(pictplot_setup_screen(*state_, &changed), KEY_CTRL_EXIT);
+        EXPECT_EQ(host_.scripted_keys_left(), 0u);
+        EXPECT_EQ(changed, c.changed) << c.hot;
+        EXPECT_EQ(state_->plot_colour, c.plot) << c.hot;
+        EXPECT_EQ(state_->set_sketch_colour, c.sketch) << c.hot;
+        EXPECT_EQ(system_state.sketch_colour, c.byte88) << c.hot;
+    }
 }
 
 TEST_F(PictPlotSetupTest, NumberPopup) {
