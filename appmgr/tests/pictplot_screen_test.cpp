@@ -517,6 +517,53 @@ TEST_F(PictPlotApp, ModifyWithoutAGraphFunction) {
     ASSERT_TRUE(calc->type("EXIT"));
 }
 
+TEST_F(PictPlotApp, UndoPutsBackATimeThatStoodBefore) {
+    open_picture();
+    ASSERT_TRUE(calc->type("OPTN F2 9 EXE EXIT EXIT"));
+    // The T list longer than the points: 0, 7, 8.
+    for (const char* v : {"7", "8"}) {
+        const CalcValue value = valuetest::val(v);
+        ASSERT_EQ(item_list_write_value(&value, ITEM_LIST_CODE_PGRAPH, 2, 0), 0);
+    }
+    ASSERT_TRUE(calc->type("OPTN F2 1 EXE"));
+    EXPECT_TRUE(same(element(2, 2), num("1")));
+    EXPECT_EQ(length(2), 3);
+    ASSERT_TRUE(calc->type("OPTN F2"));
+    EXPECT_EQ(pictplot_state->point_count, 1);
+    EXPECT_EQ(length(0), 1);
+    EXPECT_EQ(length(2), 3);
+    EXPECT_TRUE(same(element(2, 2), num("7")));
+    // UNDO right after Plot mode is entered again does nothing.
+    ASSERT_TRUE(calc->type("EXIT OPTN F2 OPTN F2"));
+    EXPECT_EQ(pictplot_state->point_count, 1);
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
+TEST_F(PictPlotApp, DeleteBottomOfTheLongerColumn) {
+    open_picture();
+    ASSERT_TRUE(calc->type("OPTN F2 1 EXE 2 EXE 3 EXE EXIT EXIT"));
+    // Y and the colours two longer than X.
+    for (const char* v : {"1", "2"}) {
+        const CalcValue value = valuetest::val(v);
+        const CalcValue colour = valuetest::val("5");
+        ASSERT_EQ(item_list_write_value(&value, ITEM_LIST_CODE_PGRAPH, 1, 0), 0);
+        ASSERT_EQ(item_list_write_value(&colour, ITEM_LIST_CODE_PGRAPH, 3, 0), 0);
+    }
+    ASSERT_TRUE(calc->type("OPTN F3"));
+    EXPECT_EQ(pictplot_state->point_count, 3);
+    // The first DEL-BTM goes to Y5, the second deletes it and cuts the colours to 4.
+    ASSERT_TRUE(calc->type("F3"));
+    png("del_btm_jump");
+    EXPECT_EQ(length(1), 5);
+    ASSERT_TRUE(calc->type("F3"));
+    png("del_btm_deleted");
+    EXPECT_EQ(length(1), 4);
+    EXPECT_EQ(length(3), 4);
+    EXPECT_EQ(length(0), 3);
+    EXPECT_EQ(length(2), 3);
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
 TEST_F(PictPlotApp, DamagedPictureGivesTheErrorAndChangesNothing) {
     // A file that claims to be a picture but stops inside its header.
     std::ofstream(user / "FLASH_Folder" / "BAD.jq3", std::ios::binary) << "not a picture";
