@@ -87,10 +87,15 @@ void pictplot_pane_view_compute(PictPlotState& state) {
     if (state.keep_range_view != 1) state.range_view = state.pane_view;
 }
 
-int pictplot_vwin_set_graph(PictPlotState& state) {
+namespace {
+
+int set_graph(PictPlotState& state, int which) {
+    const auto read = [which](VWindow& w) {
+        return which == 1 ? graph_vwin_read(w) : graph_vwinr_read(w);
+    };
     VWindow w{};
-    if (graph_vwin_read(w) != 0) {
-        if (graph_vwin_reset(1) != 0 || graph_vwin_read(w) != 0) {
+    if (read(w) != 0) {
+        if (graph_vwin_reset(which) != 0 || read(w) != 0) {
             (void)err_box(CALC_ERR_MEMORY, 1);
             return CALC_ERR_MEMORY;
         }
@@ -113,9 +118,19 @@ int pictplot_vwin_set_graph(PictPlotState& state) {
             state.gctx->view.ydot = clean(gnum_div(clean(gnum_sub(r.xmax, r.xmin)), gnum_int(186)));
         }
     }
-    if (graph_vwin_write(w) != 0) {
+    if ((which == 1 ? graph_vwin_write(w) : graph_vwinr_write(w)) != 0) {
         (void)err_box(CALC_ERR_MEMORY, 1);
         return CALC_ERR_MEMORY;
     }
     return 0;
+}
+
+}  // namespace
+
+int pictplot_vwin_set_graph(PictPlotState& state) {
+    return set_graph(state, 1);
+}
+
+int pictplot_vwinr_set_graph(PictPlotState& state) {
+    return set_graph(state, 0);
 }

@@ -21,3 +21,5 @@ void pictplot_pane_view_compute(PictPlotState& state);
 // VWIN for the time graph of axis_mode (T elements from the time axis, the vertical range from
 // range_view); made from the presets when missing. 0, or 4 (Memory ERROR shown).
 int pictplot_vwin_set_graph(PictPlotState& state);
+// The same on VWINR, the window the regressions of the right pane are drawn in.
+int pictplot_vwinr_set_graph(PictPlotState& state);
