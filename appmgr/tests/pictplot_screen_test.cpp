@@ -285,6 +285,21 @@ TEST_F(PictPlotApp, FrameSeriesAdvancesWithEachPointAndPlaysThreePasses) {
     png("series_after_playback");
     // Back on the picture screen: the frame of the last point.
     EXPECT_EQ(s.shown_frame, 4);
+    // Manual: RIGHT and LEFT step through the frames, not past either end.
+    ASSERT_TRUE(calc->type("OPTN F6 F6 F2 F2"));
+    EXPECT_EQ(s.mode, PICT_MODE_PLAYBACK);
+    EXPECT_EQ(s.shown_frame, 1);
+    ASSERT_TRUE(calc->type("LEFT"));
+    EXPECT_EQ(s.shown_frame, 1);
+    ASSERT_TRUE(calc->type("RIGHT RIGHT RIGHT RIGHT RIGHT"));
+    EXPECT_EQ(s.shown_frame, 4);
+    EXPECT_EQ(calc->pixel(8, 24 + 10), test_series_frame_colour(4));
+    ASSERT_TRUE(calc->type("LEFT"));
+    EXPECT_EQ(s.shown_frame, 3);
+    png("series_manual");
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(s.mode, PICT_MODE_PICTURE);
+    EXPECT_EQ(s.shown_frame, 4);
 }
 
 TEST_F(PictPlotApp, SavedPointsComeBackWithTheFile) {

@@ -14,11 +14,14 @@
 #include "apps/pictplot/pictplot_plot.h"
 #include "apps/pictplot/pictplot_points.h"
 #include "apps/pictplot/pictplot_screen.h"
+#include "apps/pictplot/pictplot_screens.h"
+#include "apps/pictplot/pictplot_setup.h"
 #include "apps/pictplot/pictplot_views.h"
 #include "storage/graph/pictplot_items.h"
 #include "sysui/base/display.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/base/timers.h"
+#include "sysui/color_popup.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
@@ -28,6 +31,9 @@ namespace {
 
 constexpr KeyMask kMask = 199;
 constexpr int32_t KEY_CTRL_GT = 30039;
+constexpr int32_t KEY_CTRL_VWIN = 30030;
+constexpr int32_t KEY_CTRL_SETUP = 30037;
+constexpr int32_t KEY_CTRL_FORMAT = 30101;
 constexpr uint16_t kDivider = 0xF81F;
 constexpr int32_t kDividerColumn = 191;
 constexpr int32_t kPane = 192;
@@ -256,6 +262,33 @@ int pictplot_graph_screen(PictPlotState& s) {
             pictplot_pane_view_compute(s);
             pictplot_graph_screen_draw(s);
             base_menu(s);
+        } else if (key == KEY_CTRL_VWIN) {
+            int changed = 0;
+            if (pictplot_vwin_pages(s, &changed) == KEY_CTRL_QUIT) {
+                result = PICT_RESULT_QUIT;
+                break;
+            }
+            pictplot_graph_screen_draw(s);
+        } else if (key == KEY_CTRL_SETUP) {
+            int changed = 0;
+            const int32_t r = pictplot_setup_screen(s, &changed);
+            if (r == KEY_CTRL_QUIT) {
+                result = PICT_RESULT_QUIT;
+                break;
+            }
+            if (changed != 0) {
+                (void)pictplot_points_recolour(s);
+                break;
+            }
+            pictplot_graph_screen_draw(s);
+        } else if (key == KEY_CTRL_FORMAT) {
+            uint8_t colour = s.plot_colour;
+            if (popup_choose_color(4, &colour, 0, 1u << COLOR_WHITE, 1) == 0 &&
+                colour != COLOR_NONE) {
+                s.plot_colour = colour;
+                (void)pictplot_points_recolour(s);
+            }
+            pictplot_graph_screen_draw(s);
         } else if (key == PICT_CMD_PLINK) {
             pictplot_menu_base(0);
             if (pictplot_plink(s) == KEY_CTRL_QUIT) {
