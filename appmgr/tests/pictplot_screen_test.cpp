@@ -579,6 +579,39 @@ TEST_F(PictPlotApp, DeleteBottomOfTheLongerColumn) {
     ASSERT_TRUE(calc->type("EXIT"));
 }
 
+TEST_F(PictPlotApp, SaveAsMakesANewFileOfThePictureKind) {
+    open_picture();
+    ASSERT_TRUE(calc->type("OPTN F2 9 EXE EXIT"));
+    // FILE, SAVE-AS: the root row, the File Name screen, "BC".
+    ASSERT_TRUE(calc->type("OPTN F1 F3"));
+    png("save_as_folder");
+    ASSERT_TRUE(calc->type("F1 LOG LN"));
+    png("save_as_name");
+    ASSERT_TRUE(calc->type("EXE"));
+    png("saved_as");
+    EXPECT_TRUE(fs::exists(user / "FLASH_Folder" / "BC.jq3"));
+    // The new file is the current one, and PATH says so.
+    std::string path;
+    for (int i = 0; i < 40 && pictplot_state->file_path[i] != 0; ++i) {
+        path += static_cast<char>(pictplot_state->file_path[i]);
+    }
+    EXPECT_EQ(path, "\\\\fls0\\BC.jq3");
+    char text[32] = {};
+    uint32_t size = 0;
+    ASSERT_EQ(mcs_find_in_folder(FOLDER_PICTPLT, "PATH", size), 0);
+    ASSERT_EQ(mcs_read_current(1, size, text), 0);
+    EXPECT_STREQ(text, "\\\\fls0\\BC.jq3");
+}
+
+TEST_F(PictPlotApp, SaveAsOfAFrameSeriesEndsInJb3) {
+    bool ok = false;
+    (void)write_test_series("SER.jb3", 3, 384, 192, &ok);
+    ASSERT_TRUE(ok);
+    launch();
+    ASSERT_TRUE(calc->type("EXE OPTN F1 F3 F1 LOG EXE"));
+    EXPECT_TRUE(fs::exists(user / "FLASH_Folder" / "B.jb3"));
+}
+
 TEST_F(PictPlotApp, DamagedPictureGivesTheErrorAndChangesNothing) {
     // A file that claims to be a picture but stops inside its header.
     std::ofstream(user / "FLASH_Folder" / "BAD.jq3", std::ios::binary) << "not a picture";
