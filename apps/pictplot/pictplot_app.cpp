@@ -434,8 +434,9 @@ int32_t command(PictPlotState& s, int32_t key, bool& reopen) {
             redraw_all(s);
             return 0;
         case PICT_CMD_SAVE_AS:
-            if (pictplot_file_save_as(s) != FILESEL_CMD_SAVE) pictplot_status_reset();
+            (void)pictplot_file_save_as(s);
             menus_to_base();
+            pictplot_status_reset();
             redraw_all(s);
             return 0;
         case PICT_CMD_SAVE_PICTURE:
