@@ -612,6 +612,49 @@ TEST_F(PictPlotApp, SaveAsOfAFrameSeriesEndsInJb3) {
     EXPECT_TRUE(fs::exists(user / "FLASH_Folder" / "B.jb3"));
 }
 
+TEST_F(PictPlotApp, EditCancelAndTheLastPoint) {
+    open_picture();
+    ASSERT_TRUE(calc->type("OPTN F2 5 EXE 9 EXE EXIT"));
+    ASSERT_TRUE(calc->type("OPTN F6 F3"));
+    // The first point is picked up, moved and the move cancelled with EXIT: the lists stay.
+    ASSERT_TRUE(calc->type("EXE RIGHT RIGHT EXIT"));
+    EXPECT_EQ(pictplot_state->moving, 0u);
+    EXPECT_TRUE(same(element(0, 1), num("0")));
+    png("edit_cancelled");
+    // DOWN to the last point; moving it leaves the pointer on it (no next point).
+    ASSERT_TRUE(calc->type("DOWN"));
+    EXPECT_EQ(pictplot_state->cur_point, 2);
+    ASSERT_TRUE(calc->type("EXE LEFT EXE"));
+    EXPECT_EQ(pictplot_state->cur_point, 2);
+    EXPECT_TRUE(same(element(0, 2), num("4.1"))) << hex(element(0, 2));
+    // The status line shows the point's time and number over the picture.
+    png("edit_last_point");
+    // QUIT goes back to the picture screen.
+    ASSERT_TRUE(calc->type("EXE"));
+    EXPECT_EQ(pictplot_state->moving, 1u);
+    ASSERT_TRUE(calc->type("SHIFT EXIT"));
+    EXPECT_EQ(pictplot_state->moving, 0u);
+    EXPECT_EQ(pictplot_state->mode, PICT_MODE_PICTURE);
+}
+
+TEST_F(PictPlotApp, InfoPopupWaitsForExit) {
+    open_picture();
+    // Fill the picture's 50 points, then one more: "Too many plots".
+    std::string keys = "OPTN F2";
+    for (int i = 0; i < 50; ++i) keys += " 5 EXE";
+    ASSERT_TRUE(calc->type(keys));
+    png("finish_plotting");
+    EXPECT_EQ(pictplot_state->point_count, 50);
+    // Keys other than EXIT do nothing to the popup.
+    ASSERT_TRUE(calc->type("EXE 1 LEFT"));
+    EXPECT_EQ(pictplot_state->point_count, 50);
+    ASSERT_TRUE(calc->type("EXIT EXE"));
+    png("too_many_plots");
+    EXPECT_EQ(pictplot_state->point_count, 50);
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+    EXPECT_EQ(length(0), 50);
+}
+
 TEST_F(PictPlotApp, DamagedPictureGivesTheErrorAndChangesNothing) {
     // A file that claims to be a picture but stops inside its header.
     std::ofstream(user / "FLASH_Folder" / "BAD.jq3", std::ios::binary) << "not a picture";

@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "apps/pictplot/pictplot_state.h"
+#include "apps/pictplot/pictplot_status.h"
 #include "apps/pictplot/pictplot_views.h"
+#include "sysui/base/display.h"
+#include "sysui/status_bar.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/numbers.h"
 
@@ -156,6 +159,39 @@ TEST_F(PictPlotStateTest, PaneViewsOfTheLayouts) {
     EXPECT_TRUE(same(s.pane_view.xmax, num("6.2")));
     EXPECT_TRUE(same(s.pane_view.ymin, num("-6.3")));
     EXPECT_TRUE(same(s.pane_view.ymax, num("6.3")));
+}
+
+}  // namespace
+
+namespace {
+
+// The mode icons: 36 x 22 4-bit pictures in the first user-icon slot, right-aligned one pixel
+// from the edge; every mode but Plot and Edit shows the List screen's.
+TEST_F(PictPlotStateTest, StatusIcons) {
+    const uint8_t* plot = pictplot_status_icon_picture(PICT_ICON_PLOT);
+    const uint8_t* edit = pictplot_status_icon_picture(PICT_ICON_EDIT);
+    const uint8_t* list = pictplot_status_icon_picture(PICT_ICON_LIST);
+    EXPECT_NE(plot, edit);
+    EXPECT_NE(plot, list);
+    EXPECT_EQ(pictplot_status_icon_picture(7), list);
+    pictplot_status_icon(7);
+    EXPECT_EQ(status_user_icons[0].picture, list);
+    EXPECT_EQ(status_user_icons[0].width, 36);
+    EXPECT_EQ(status_user_icons[0].height, 22);
+    EXPECT_EQ(status_user_icons[0].mode, STATUS_ALIGN_RIGHT);
+    EXPECT_EQ(status_user_icons[0].x, 1);
+    // The badges are black with white letters, their corners transparent.
+    int black = 0, white = 0;
+    for (int i = 0; i < PICT_ICON_WIDTH / 2 * PICT_ICON_HEIGHT; ++i) {
+        for (uint8_t code :
+             {static_cast<uint8_t>(plot[i] >> 4), static_cast<uint8_t>(plot[i] & 15)}) {
+            black += code == COLOR_BLACK ? 1 : 0;
+            white += code == COLOR_WHITE ? 1 : 0;
+        }
+    }
+    EXPECT_GT(black, white);
+    EXPECT_GT(white, 10);
+    EXPECT_EQ(plot[0] >> 4, 15);
 }
 
 }  // namespace
