@@ -285,6 +285,13 @@ TEST_F(PictPlotApp, FrameSeriesAdvancesWithEachPointAndPlaysThreePasses) {
     png("series_after_playback");
     // Back on the picture screen: the frame of the last point.
     EXPECT_EQ(s.shown_frame, 4);
+    // AC stops an automatic playback at once.
+    ASSERT_TRUE(calc->type("OPTN F6 F6 F2 F1"));
+    EXPECT_EQ(s.mode, PICT_MODE_PLAYBACK);
+    calc->host().advance_clock(1000);
+    ASSERT_TRUE(calc->wait_idle());
+    ASSERT_TRUE(calc->type("AC"));
+    EXPECT_EQ(s.mode, PICT_MODE_PICTURE);
     // Manual: RIGHT and LEFT step through the frames, not past either end.
     ASSERT_TRUE(calc->type("OPTN F6 F6 F2 F2"));
     EXPECT_EQ(s.mode, PICT_MODE_PLAYBACK);

@@ -4,6 +4,7 @@
 #include "apps/pictplot/pictplot_file.h"
 #include "apps/pictplot/pictplot_plot.h"
 #include "apps/pictplot/pictplot_screen.h"
+#include "sysui/base/busy.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/base/timers.h"
 #include "sysui/fkey_menu.h"
@@ -51,7 +52,17 @@ int32_t play_auto(PictPlotState& s) {
             ended = key;
             break;
         }
+        // AC/ON breaks off the frame that is being read.
+        (void)busy_arm_break();
+        if (busy_tick_check_break() != 0) {
+            ended = KEY_CTRL_AC;
+            break;
+        }
         show(s);
+        if (busy_tick_check_break() != 0) {
+            ended = KEY_CTRL_AC;
+            break;
+        }
         advance(s);
     }
     (void)timer_stop(PICT_PLAY_TIMER);
