@@ -287,6 +287,19 @@ void pictplot_lists_trim(PictPlotState& s) {
     s.point_count = std::min(count, s.point_count);
 }
 
+void pictplot_lists_trim_after_recall(PictPlotState& s) {
+    while (pictplot_list_length(PICT_LIST_T) > s.point_count) {
+        if (pictplot_list_remove(PICT_LIST_T, pictplot_list_length(PICT_LIST_T)) != 0) break;
+    }
+    const uint16_t longer = std::max(s.len_x, s.len_y);
+    while (pictplot_list_length(PICT_LIST_COLOUR) > longer) {
+        if (pictplot_list_remove(PICT_LIST_COLOUR, pictplot_list_length(PICT_LIST_COLOUR)) != 0) {
+            break;
+        }
+    }
+    s.len_t = pictplot_list_length(PICT_LIST_T);
+}
+
 int pictplot_times_regenerate(PictPlotState& s) {
     const uint16_t n = pictplot_list_length(PICT_LIST_T);
     for (uint32_t i = 1; i <= n; ++i) {

@@ -175,17 +175,7 @@ int pictplot_list_recall(PictPlotState& state, int axis, int list, PictListCurso
     }
     if (axis == 0) state.len_x = pictplot_list_length(PICT_LIST_X);
     if (axis == 1) state.len_y = pictplot_list_length(PICT_LIST_Y);
-    // The times to the points, the colours to the longer of X and Y.
-    while (pictplot_list_length(PICT_LIST_T) > state.point_count) {
-        if (pictplot_list_remove(PICT_LIST_T, pictplot_list_length(PICT_LIST_T)) != 0) break;
-    }
-    const uint16_t longer = std::max(state.len_x, state.len_y);
-    while (pictplot_list_length(PICT_LIST_COLOUR) > longer) {
-        if (pictplot_list_remove(PICT_LIST_COLOUR, pictplot_list_length(PICT_LIST_COLOUR)) != 0) {
-            break;
-        }
-    }
-    state.len_t = pictplot_list_length(PICT_LIST_T);
+    pictplot_lists_trim_after_recall(state);
     if (cursor.column == axis + 1 && cursor.top + cursor.row - 1 > m + 1) {
         pictplot_list_jump(state, cursor, PICT_CMD_BOTTOM, 1);
     }

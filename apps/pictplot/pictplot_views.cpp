@@ -18,17 +18,75 @@ int pictplot_views_from_vwin(PictPlotState& state) {
     return 0;
 }
 
-int pictplot_vwin_store_picture_view(const PictPlotState& state) {
+namespace {
+
+// Elements 0, 1, 3, 10, 4 and 5 of VWIN (which 1) or VWINR (0) from the view.
+int store_view(const GraphView& v, int which) {
     VWindow w{};
-    if (graph_vwin_read(w) != 0) return CALC_ERR_MEMORY;
-    const GraphView& v = state.pict_view;
+    if ((which == 1 ? graph_vwin_read(w) : graph_vwinr_read(w)) != 0) return CALC_ERR_MEMORY;
     w.value[VWIN_XMIN] = v.xmin;
     w.value[VWIN_XMAX] = v.xmax;
     w.value[VWIN_XDOT] = v.xdot;
     w.value[VWIN_XDOT_HALF] = v.xdot_half;
     w.value[VWIN_YMIN] = v.ymin;
     w.value[VWIN_YMAX] = v.ymax;
-    return graph_vwin_write(w) != 0 ? CALC_ERR_MEMORY : 0;
+    return (which == 1 ? graph_vwin_write(w) : graph_vwinr_write(w)) != 0 ? CALC_ERR_MEMORY : 0;
+}
+
+}  // namespace
+
+int pictplot_vwin_store_picture_view(const PictPlotState& state) {
+    return store_view(state.pict_view, 1);
+}
+
+int pictplot_vwin_store_range(const PictPlotState& state) {
+    return store_view(state.range_view, 1);
+}
+
+int pictplot_vwinr_store_range(const PictPlotState& state) {
+    return store_view(state.range_view, 0);
+}
+
+int pictplot_view_from_vwin(PictPlotState& state) {
+    if (state.gctx == nullptr) return 0;
+    GraphContext& ctx = *state.gctx;
+    const uint32_t pane = ctx.screen_flags;
+    const GraphView before = ctx.view;
+    const int rc = graph_view_setup(ctx, 1);
+    if (rc != 0) {
+        ctx.view = before;
+        return rc;
+    }
+    GraphView& v = ctx.view;
+    if (state.axis_mode == PICT_AXIS_PICTURE) {
+        state.pict_view = v;
+    } else if ((pane & 0x40) != 0) {
+        state.t_axis = PictTimeAxis{v.xmin, v.xmax, v.xscl, v.xdot, v.xdot_half};
+        GraphView& r = state.range_view;
+        if (state.axis_mode == PICT_AXIS_TY) {
+            r.ymin = v.ymin;
+            r.ymax = v.ymax;
+            r.yscl = v.yscl;
+            r.ydot = v.ydot;
+        } else {
+            r.xmin = v.ymin;
+            r.xmax = v.ymax;
+            r.xscl = v.yscl;
+            r.xdot = v.ydot;
+        }
+    } else {
+        const GraphView& p = state.pane_view;
+        v.xmin = p.xmin;
+        v.xmax = p.xmax;
+        v.xscl = p.xscl;
+        v.xdot = p.xdot;
+        v.xdot_half = p.xdot_half;
+        v.ymin = p.ymin;
+        v.ymax = p.ymax;
+        v.yscl = p.yscl;
+        v.ydot = p.ydot;
+    }
+    return 0;
 }
 
 namespace {

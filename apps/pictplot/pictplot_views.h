@@ -23,3 +23,11 @@ void pictplot_pane_view_compute(PictPlotState& state);
 int pictplot_vwin_set_graph(PictPlotState& state);
 // The same on VWINR, the window the regressions of the right pane are drawn in.
 int pictplot_vwinr_set_graph(PictPlotState& state);
+// range_view into VWIN (VWINR): elements 0, 1, 3, 10, 4 and 5 from view numbers 0, 1, 3, 4, 5
+// and 6; the scales and T values stay. 0, or 4.
+int pictplot_vwin_store_range(const PictPlotState& state);
+int pictplot_vwinr_store_range(const PictPlotState& state);
+// The context's view from VWIN, then: on the picture screen pict_view takes it; on the right
+// pane (pane bit 0x40) the time axis takes numbers 0..4 and range_view numbers 5..8 (T-Y) or
+// 0..3 (T-X) take the context's 5..8; otherwise the context's numbers 0..8 become pane_view's.
+int pictplot_view_from_vwin(PictPlotState& state);

@@ -8,6 +8,7 @@
 #include "apps/pictplot/pictplot_state.h"
 #include "apps/pictplot/pictplot_status.h"
 #include "apps/pictplot/pictplot_views.h"
+#include "storage/graph/graph_vwin.h"
 #include "sysui/base/display.h"
 #include "sysui/status_bar.h"
 #include "testsupport/calc_state.h"
@@ -192,6 +193,38 @@ TEST_F(PictPlotStateTest, StatusIcons) {
     EXPECT_GT(black, white);
     EXPECT_GT(white, 10);
     EXPECT_EQ(plot[0] >> 4, 15);
+}
+
+}  // namespace
+
+namespace {
+
+// The range view into VWIN keeps the scales and T values; the picture view comes back from it.
+TEST_F(PictPlotStateTest, ViewsThroughVWin) {
+    PictPlotState& s = pictplot_state_begin();
+    GraphContext ctx{};
+    s.gctx = &ctx;
+    ASSERT_EQ(graph_vwin_reset(1), 0);
+    s.range_view.xmin = num("-2");
+    s.range_view.xmax = num("10");
+    s.range_view.xdot = num("0.5");
+    s.range_view.xdot_half = num("1");
+    s.range_view.ymin = num("-4");
+    s.range_view.ymax = num("4");
+    ASSERT_EQ(pictplot_vwin_store_range(s), 0);
+    VWindow w{};
+    ASSERT_EQ(graph_vwin_read(w), 0);
+    EXPECT_TRUE(same(w.value[VWIN_XMIN], num("-2")));
+    EXPECT_TRUE(same(w.value[VWIN_XMAX], num("10")));
+    EXPECT_TRUE(same(w.value[VWIN_XDOT_HALF], num("1")));
+    EXPECT_TRUE(same(w.value[VWIN_YMAX], num("4")));
+    EXPECT_TRUE(same(w.value[VWIN_XSCL], num("1")));
+    // The picture screen takes the window as its view.
+    s.axis_mode = PICT_AXIS_PICTURE;
+    ASSERT_EQ(pictplot_view_from_vwin(s), 0);
+    EXPECT_TRUE(same(s.pict_view.xmin, num("-2")));
+    EXPECT_TRUE(same(s.pict_view.ymin, num("-4")));
+    s.gctx = nullptr;
 }
 
 }  // namespace
