@@ -287,11 +287,8 @@ void pictplot_marker_hide(const MarkerArea& area) {
 
 int pictplot_edit_mode(PictPlotState& state) {
     Edit e{state};
-    const KeyMask saved_mask = key_mask;
-    const FkeyMenu* saved[3] = {};
-    FkeyFamilyState family{};
-    fkey_save_family_state(&family);
-    fkey_save_app_menus(0, 2, saved);
+    PictScreenSave saved{};
+    pictplot_screen_save(saved, 3);
     key_mask = kMask;
     menus_fill(e);
     pictplot_menu_labels(e.menus.data(), 3);
@@ -386,9 +383,7 @@ int pictplot_edit_mode(PictPlotState& state) {
     state.edit_saved = nullptr;
     pictplot_draw_background(state);
     fkey_close_level();
-    fkey_restore_app_menus(0, 2, saved);
-    fkey_restore_family_state(&family);
-    key_mask = saved_mask;
+    pictplot_screen_restore(saved);
     status_clear_text(1);
     status_user_icons[0] = StatusUserIcon{};
     return result;

@@ -219,11 +219,8 @@ int pictplot_graph_screen(PictPlotState& s) {
     (void)status_flags_op(STATUS_FLAGS_DEFAULT, nullptr, nullptr, 1);
     status_clear_text(1);
     for (StatusUserIcon& icon : status_user_icons) icon = StatusUserIcon{};
-    const KeyMask saved_mask = key_mask;
-    FkeyFamilyState family{};
-    fkey_save_family_state(&family);
-    const FkeyMenu* saved[kMenus] = {};
-    fkey_save_app_menus(0, kMenus - 1, saved);
+    PictScreenSave saved{};
+    pictplot_screen_save(saved, kMenus);
     menus = menus_made();
     pictplot_menu_labels(menus.data(), kMenus);
     for (int id = 0; id < kMenus; ++id) fkey_register_menu(id, &menus[static_cast<size_t>(id)]);
@@ -307,9 +304,7 @@ int pictplot_graph_screen(PictPlotState& s) {
     if (s.gctx != nullptr) s.gctx->screen_flags = 0;
     s.half_buf = nullptr;
     fkey_close_level();
-    fkey_restore_app_menus(0, kMenus - 1, saved);
-    fkey_restore_family_state(&family);
-    key_mask = saved_mask;
+    pictplot_screen_restore(saved);
     (void)status_flags_op(STATUS_FLAGS_DEFAULT, nullptr, nullptr, 1);
     status_dirty = 1;
     return result;

@@ -497,11 +497,8 @@ int pictplot_list_screen(PictPlotState& s) {
     pictplot_status_icon(PICT_ICON_LIST);
     const uint32_t saved_flags = status_flags_op(0, nullptr, nullptr, 2);
     (void)status_flags_op(kIndicators, nullptr, nullptr, 3);
-    const KeyMask saved_mask = key_mask;
-    const FkeyMenu* saved[kMenus] = {};
-    FkeyFamilyState family{};
-    fkey_save_family_state(&family);
-    fkey_save_app_menus(0, kMenus - 1, saved);
+    PictScreenSave saved{};
+    pictplot_screen_save(saved, kMenus);
     menus = kMenusStart;
     pictplot_menu_labels(menus.data(), kMenus);
     for (int id = 0; id < kMenus; ++id) fkey_register_menu(id, &menus[static_cast<size_t>(id)]);
@@ -618,8 +615,6 @@ int pictplot_list_screen(PictPlotState& s) {
     (void)status_flags_op(saved_flags, nullptr, nullptr, 3);
     status_clear_text(1);
     for (StatusUserIcon& icon : status_user_icons) icon = StatusUserIcon{};
-    fkey_restore_family_state(&family);
-    fkey_restore_app_menus(0, kMenus - 1, saved);
-    key_mask = saved_mask;
+    pictplot_screen_restore(saved);
     return result;
 }

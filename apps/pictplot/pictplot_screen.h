@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "apps/pictplot/pictplot_state.h"
+#include "sysui/base/key_queue.h"
 #include "sysui/fkey_menu.h"
 
 // Pointer limits and its picture.
@@ -74,3 +75,15 @@ void pictplot_menu_base(int32_t id);
 // (List, PAN, Fade I/O, 1~20, P-LINK, UNDO, T-Y, X) are shown through user labels drawn with
 // this application's captions: each item of the menus gets the user label of such a code.
 void pictplot_menu_labels(FkeyMenu* menus, int count);
+
+// What a sub-screen changes and puts back when it ends: the key mask, the menu families and the
+// application menus 0 .. count - 1 (at most PICT_SCREEN_MENUS).
+constexpr int PICT_SCREEN_MENUS = 16;
+struct PictScreenSave {
+    KeyMask mask;
+    FkeyFamilyState family;
+    int count;
+    const FkeyMenu* menus[PICT_SCREEN_MENUS];
+};
+void pictplot_screen_save(PictScreenSave& save, int count);
+void pictplot_screen_restore(const PictScreenSave& save);

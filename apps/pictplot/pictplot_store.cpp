@@ -194,11 +194,8 @@ int pictplot_list_store_recall(PictPlotState& state, int axis, int32_t command,
     s.menus[1].items[1] = FkeyMenuItem{LABEL_Y, FKEY_KIND_CONTROL, PICT_CMD_AXIS_Y};
     const uint32_t saved_flags = status_flags_op(0, nullptr, nullptr, 2);
     (void)status_flags_op(kIndicators, nullptr, nullptr, 3);
-    const KeyMask saved_mask = key_mask;
-    const FkeyMenu* saved[3] = {};
-    FkeyFamilyState family{};
-    fkey_save_family_state(&family);
-    fkey_save_app_menus(0, 2, saved);
+    PictScreenSave saved{};
+    pictplot_screen_save(saved, 3);
     pictplot_menu_labels(s.menus.data(), 2);
     fkey_register_menu(0, &s.menus[0]);
     fkey_register_menu(1, &s.menus[1]);
@@ -248,8 +245,6 @@ int pictplot_list_store_recall(PictPlotState& state, int axis, int32_t command,
     }
     fkey_close_level();
     (void)status_flags_op(saved_flags, nullptr, nullptr, 3);
-    fkey_restore_family_state(&family);
-    fkey_restore_app_menus(0, 2, saved);
-    key_mask = saved_mask;
+    pictplot_screen_restore(saved);
     return result;
 }
