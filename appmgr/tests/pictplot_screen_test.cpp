@@ -676,6 +676,29 @@ TEST_F(PictPlotApp, DamagedPictureGivesTheErrorAndChangesNothing) {
     EXPECT_EQ(pictplot_state->pict_kind, PICT_KIND_NONE);
 }
 
+TEST_F(PictPlotApp, TruncatedPictureKeepsTheOpenOne) {
+    open_picture();
+    ASSERT_TRUE(calc->type("OPTN F2 9 EXE EXIT"));
+    // A copy of the picture cut in the middle of its image.
+    const fs::path good = user / "FLASH_Folder" / "PP.jq3";
+    const fs::path cut = user / "FLASH_Folder" / "CUT.jq3";
+    fs::copy_file(good, cut);
+    fs::resize_file(cut, fs::file_size(good) / 2);
+    // FILE, OPEN: the cut file is the first of the list.
+    ASSERT_TRUE(calc->type("OPTN F1 F1 EXE"));
+    png("truncated_picture_error");
+    ASSERT_TRUE(calc->type("EXIT"));
+    // The open picture and its point are as they were.
+    EXPECT_EQ(pictplot_state->pict_kind, PICT_KIND_SINGLE);
+    EXPECT_EQ(pictplot_state->point_count, 1);
+    EXPECT_EQ(length(0), 1);
+    std::string path;
+    for (int i = 0; i < 40 && pictplot_state->file_path[i] != 0; ++i) {
+        path += static_cast<char>(pictplot_state->file_path[i]);
+    }
+    EXPECT_EQ(path, "\\\\fls0\\PP.jq3");
+}
+
 TEST_F(PictPlotApp, StalePathIsDeletedAndTheSelectionShows) {
     const char stale[] = "\\\\fls0\\GONE.jq3";
     int index = 0;

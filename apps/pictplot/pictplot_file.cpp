@@ -163,6 +163,18 @@ void stored_view_take(PictPlotState& state, FlsHandle fd) {
     (void)pictplot_views_from_vwin(state);
 }
 
+// The first image of the file (frame 1 of a series) can be read: 0, else CALC_ERR_DATA.
+int image_check(FlsHandle fd) {
+    PictureImageRecord r{};
+    if (memfile_pict_layer_head(fd, &r) == 0 && r.count > 0) {
+        return memfile_pict_layer_data(fd, 1, frame_buffer, sizeof frame_buffer) == 0
+                   ? 0
+                   : CALC_ERR_DATA;
+    }
+    if (memfile_pict_image_head(fd, &r) != 0) return CALC_ERR_DATA;
+    return memfile_pict_image_data(fd, frame_buffer, sizeof frame_buffer) == 0 ? 0 : CALC_ERR_DATA;
+}
+
 int fail(int code, FlsHandle fd) {
     if (fd >= 0) (void)fls_close(fd);
     (void)err_box(code, 1);
@@ -204,6 +216,8 @@ int pictplot_file_load(PictPlotState& state, int frame_only, int with_points) {
         return 0;
     }
 
+    // A picture whose image cannot be read changes nothing.
+    if (const int rc = image_check(fd)) return fail(rc, fd);
     if (with_points != 0) pictplot_defaults(state);
     uint16_t format = 0;
     if (const int rc = picture_fields(state, fd, format)) return fail(rc, fd);
