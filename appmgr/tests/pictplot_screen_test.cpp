@@ -699,6 +699,25 @@ TEST_F(PictPlotApp, TruncatedPictureKeepsTheOpenOne) {
     EXPECT_EQ(path, "\\\\fls0\\PP.jq3");
 }
 
+TEST_F(PictPlotApp, LeavingPutsTheSetupBack) {
+    system_state.grid = 3;
+    system_state.axes = 1;
+    open_picture();
+    // The application's own settings: no grid, axes on.
+    EXPECT_EQ(system_state.grid, 1);
+    EXPECT_EQ(system_state.axes, 0);
+    ASSERT_TRUE(calc->type("MENU"));
+    png("left_to_main_menu");
+    // EXE on the same icon: the exit routine puts the setup back before the entry saves it
+    // again, and the picture of PATH opens at once.
+    ASSERT_TRUE(calc->type("EXE"));
+    ASSERT_NE(pictplot_state, nullptr);
+    EXPECT_EQ(pictplot_state->saved_setup[0], 3);
+    EXPECT_EQ(pictplot_state->saved_setup[1], 1);
+    EXPECT_EQ(pictplot_state->pict_kind, PICT_KIND_SINGLE);
+    png("reopened_from_path");
+}
+
 TEST_F(PictPlotApp, StalePathIsDeletedAndTheSelectionShows) {
     const char stale[] = "\\\\fls0\\GONE.jq3";
     int index = 0;
