@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -716,6 +717,28 @@ TEST_F(PictPlotApp, LeavingPutsTheSetupBack) {
     EXPECT_EQ(pictplot_state->saved_setup[1], 1);
     EXPECT_EQ(pictplot_state->pict_kind, PICT_KIND_SINGLE);
     png("reopened_from_path");
+}
+
+TEST_F(PictPlotApp, LaterSettingsVersionIsRefused) {
+    open_picture();
+    ASSERT_TRUE(calc->type("OPTN F2 9 EXE EXIT OPTN F1 F2"));
+    // A copy whose settings block says version "02".
+    const fs::path good = user / "FLASH_Folder" / "PP.jq3";
+    std::ifstream in(good, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string head("0100\0\0\0\x08", 8);
+    const size_t at = bytes.find(head);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(bytes.find(head, at + 1), std::string::npos);
+    bytes[at + 1] = '2';
+    std::ofstream(user / "FLASH_Folder" / "A2.jq3", std::ios::binary) << bytes;
+    // FILE, OPEN: A2 is the first of the list.
+    ASSERT_TRUE(calc->type("OPTN F1 F1 EXE"));
+    png("version_error");
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(pictplot_state->point_count, 1);
+    EXPECT_EQ(length(0), 1);
+    EXPECT_EQ(pictplot_state->file_path[7], 'P');
 }
 
 TEST_F(PictPlotApp, StalePathIsDeletedAndTheSelectionShows) {

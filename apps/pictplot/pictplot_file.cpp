@@ -163,8 +163,18 @@ void stored_view_take(PictPlotState& state, FlsHandle fd) {
     (void)pictplot_views_from_vwin(state);
 }
 
-// The first image of the file (frame 1 of a series) can be read: 0, else CALC_ERR_DATA.
+// The file can be taken before anything changes: its settings block, when it has one, is of
+// version "01" (else PICTPLOT_ERR_VERSION), and its first image (frame 1 of a series) can be
+// read (else CALC_ERR_DATA).
 int image_check(FlsHandle fd) {
+    PictureHeader header{};
+    if (memfile_pict_header_read(&header, fd) != 0) return CALC_ERR_DATA;
+    PictureSettingsSection settings{};
+    if ((header.flags & PICTURE_SECTION_SETTINGS) != 0 &&
+        memfile_pict_section10_read(&settings, fd) == 0 &&
+        (settings.version[0] != '0' || settings.version[1] != '1')) {
+        return PICTPLOT_ERR_VERSION;
+    }
     PictureImageRecord r{};
     if (memfile_pict_layer_head(fd, &r) == 0 && r.count > 0) {
         return memfile_pict_layer_data(fd, 1, frame_buffer, sizeof frame_buffer) == 0
