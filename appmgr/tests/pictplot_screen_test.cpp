@@ -741,6 +741,23 @@ TEST_F(PictPlotApp, LaterSettingsVersionIsRefused) {
     EXPECT_EQ(pictplot_state->file_path[7], 'P');
 }
 
+TEST_F(PictPlotApp, DefGDrawsAFunctionOverThePicture) {
+    open_picture();
+    ASSERT_TRUE(calc->type("OPTN F4"));
+    png("defg_list");
+    ASSERT_TRUE(calc->type("XTT EXE"));
+    png("defg_typed");
+    ASSERT_TRUE(calc->type("F6"));
+    png("defg_drawn");
+    EXPECT_EQ(pictplot_state->yeq_drawn, 1);
+    // Y = X through (2, 2): column 3 + 8.3 x 30, row 189 - 5.1 x 30, in the function's blue.
+    int blue = 0;
+    for (int y = 34; y <= 38; ++y) {
+        for (int x = 250; x <= 254; ++x) blue += calc->pixel(x, 24 + y) == 0x001F ? 1 : 0;
+    }
+    EXPECT_GT(blue, 0);
+}
+
 TEST_F(PictPlotApp, StalePathIsDeletedAndTheSelectionShows) {
     const char stale[] = "\\\\fls0\\GONE.jq3";
     int index = 0;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 
+#include "apps/graph/engine/graph_draw.h"
 #include "apps/graph/engine/graph_planes.h"
 #include "apps/graph/engine/graph_scroll.h"
 #include "apps/graph/engine/graph_view.h"
@@ -21,6 +22,7 @@
 #include "apps/pictplot/pictplot_stat.h"
 #include "apps/pictplot/pictplot_state.h"
 #include "apps/pictplot/pictplot_views.h"
+#include "apps/stat/sgraph/sgraph_yeq.h"
 #include "storage/app_folders.h"
 #include "storage/files/fls_folder.h"
 #include "storage/graph/graph_vwin.h"
@@ -49,6 +51,9 @@ constexpr int32_t KEY_CTRL_FORMAT = 30101;
 constexpr int32_t KEY_CTRL_SETUP = 30037;
 constexpr int32_t KEY_CTRL_VWIN = 30030;
 constexpr int32_t KEY_CTRL_GT = 30039;
+// Answers of the function list of DefG.
+constexpr int32_t kYeqQuit = -1;
+constexpr int32_t kYeqExit = -2;
 // The arrows move the picture's window by this many dots.
 constexpr int32_t kScrollDots = 36;
 constexpr int kFirstRegression = 14;
@@ -253,6 +258,15 @@ bool start(PictPlotState& s) {
     return open_now;
 }
 
+// The graph functions chosen with DefG drawn into the sketch layer over the picture.
+void functions_draw(PictPlotState& s) {
+    app.ctx.view = s.pict_view;
+    app.ctx.screen_flags = 0;
+    const int rc = graph_draw_all_funcs(app.ctx);
+    if (rc != 0 && rc != 1) (void)err_box(rc, 1);
+    s.sg_draw[4 * 14] = 1;
+}
+
 // After the Plot, Edit or List screen: redrawn with the menu of the points.
 void after_sub_screen(PictPlotState& s) {
     redraw_all(s);
@@ -406,6 +420,29 @@ int32_t command(PictPlotState& s, int32_t key, bool& reopen) {
                 redraw_all(s);
             }
             return 0;
+        case PICT_CMD_DEFG: {
+            int changed = 0;
+            status_display_mode = STATUS_DISPLAY_MODE_PENDING;
+            const int32_t r = sgraph_yeq_edit(changed, app.ctx);
+            status_display_mode = STATUS_DISPLAY_MODE_PENDING | STATUS_DISPLAY_MODE_FULL_COLOUR;
+            if (r == kYeqQuit) {
+                back_to_picture(s);
+                return 0;
+            }
+            if (r == 0 || r == kYeqExit) {
+                const uint8_t kept = s.yeq_drawn;
+                s.yeq_drawn = 1;
+                pictplot_graph_reset(s);
+                s.yeq_drawn = 1;
+                if (pictplot_overlay_table(s, app.ctx) > 0) {
+                    functions_draw(s);
+                } else {
+                    s.yeq_drawn = kept;
+                }
+            }
+            redraw_all(s);
+            return 0;
+        }
         case PICT_CMD_MODIFY:
             if (s.yeq_drawn == 0) {
                 (void)err_box(CALC_ERR_NO_ITEM_SELECTED, 1);
