@@ -756,6 +756,16 @@ TEST_F(PictPlotApp, DefGDrawsAFunctionOverThePicture) {
         for (int x = 250; x <= 254; ++x) blue += calc->pixel(x, 24 + y) == 0x001F ? 1 : 0;
     }
     EXPECT_GT(blue, 0);
+    // A new Xmin in the V-Window: the function is drawn again in the new window, through
+    // (2, 2) now at column 3 + 3 x 378 / 7.3.
+    ASSERT_TRUE(calc->type("SHIFT F3 NEG 1 EXE EXIT"));
+    png("defg_new_window");
+    EXPECT_EQ(pictplot_state->yeq_drawn, 1);
+    blue = 0;
+    for (int y = 33; y <= 39; ++y) {
+        for (int x = 155; x <= 161; ++x) blue += calc->pixel(x, 24 + y) == 0x001F ? 1 : 0;
+    }
+    EXPECT_GT(blue, 0);
 }
 
 TEST_F(PictPlotApp, StalePathIsDeletedAndTheSelectionShows) {

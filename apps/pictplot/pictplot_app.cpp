@@ -267,6 +267,26 @@ void functions_draw(PictPlotState& s) {
     s.sg_draw[4 * 14] = 1;
 }
 
+}  // namespace
+
+int pictplot_screen_refresh(GraphContext& ctx, PictPlotState& s, int full) {
+    const int rc = pictplot_view_from_vwin(s);
+    if (s.axis_mode != PICT_AXIS_PICTURE) {
+        if (full != 0) {
+            pictplot_graph_screen_draw(s);
+        } else {
+            pictplot_graph_compose(s);
+        }
+        return rc;
+    }
+    pictplot_axes_redraw(s);
+    if (s.yeq_drawn != 0 && pictplot_overlay_table(s, ctx) > 0) functions_draw(s);
+    pictplot_points_show(s);
+    return rc;
+}
+
+namespace {
+
 // After the Plot, Edit or List screen: redrawn with the menu of the points.
 void after_sub_screen(PictPlotState& s) {
     redraw_all(s);
@@ -489,8 +509,8 @@ int32_t command(PictPlotState& s, int32_t key, bool& reopen) {
             disp_fill_content(COLOR_WHITE);
             if (vwin_screen(VWIN_SCREEN_NORMAL) == 0 || s.yeq_drawn != 0) {
                 status_display_mode = STATUS_DISPLAY_MODE_PENDING | STATUS_DISPLAY_MODE_FULL_COLOUR;
-                (void)pictplot_views_from_vwin(s);
-                pictplot_graph_reset(s);
+                (void)pictplot_screen_refresh(app.ctx, s, 0);
+                return 0;
             }
             redraw_all(s);
             return 0;
@@ -503,7 +523,10 @@ int32_t command(PictPlotState& s, int32_t key, bool& reopen) {
                 back_to_picture(s);
                 return 0;
             }
-            if (changed != 0) pictplot_graph_reset(s);
+            if (changed != 0 || s.yeq_drawn != 0) {
+                (void)pictplot_screen_refresh(app.ctx, s, 0);
+                return 0;
+            }
             redraw_all(s);
             return 0;
         }

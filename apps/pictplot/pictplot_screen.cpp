@@ -86,20 +86,25 @@ void pictplot_points_show(PictPlotState& state) {
 
 void pictplot_graph_reset(PictPlotState& state) {
     if (state.gctx == nullptr) return;
-    GraphContext& ctx = *state.gctx;
-    graph_planes_clear();
     state.reg_drawn = 0;
     state.yeq_drawn = 0;
     for (int i = 0; i < kStatGraphs; ++i) {
         state.sg_draw[i * kDrawEntryBytes] = 0;
         state.sg_draw[i * kDrawEntryBytes + 1] = 0;
     }
+    pictplot_axes_redraw(state);
+    (void)pictplot_sc_cnd_default();
+    (void)pictplot_sg_defaults_write();
+}
+
+void pictplot_axes_redraw(PictPlotState& state) {
+    if (state.gctx == nullptr) return;
+    GraphContext& ctx = *state.gctx;
+    graph_planes_clear();
     ctx.view = state.pict_view;
     ctx.settings = static_cast<uint8_t>((ctx.settings & ~1u) | (system_state.label != 0 ? 1u : 0u));
     (void)graph_draw_axes_grid(ctx, graph_grid_setting(), graph_axes_setting(), 0);
     graph_plane_mark_border(ctx.plane + GRAPH_PLANE_BYTES);
-    (void)pictplot_sc_cnd_default();
-    (void)pictplot_sg_defaults_write();
 }
 
 void pictplot_status_reset() {

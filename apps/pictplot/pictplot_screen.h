@@ -43,6 +43,9 @@ void pictplot_points_show(PictPlotState& state);
 // picture view into the context and draws the axes and grid of the setup into the axes layer;
 // resets the statistics items of the application.
 void pictplot_graph_reset(PictPlotState& state);
+// The planes emptied and the axes and grid of the setup drawn again in the picture view; the
+// drawn graphs' flags stay.
+void pictplot_axes_redraw(PictPlotState& state);
 // The status bar of the picture screen: text and icons cleared, "Press [OPTN]" when no menu is
 // open, flag word 0x303.
 void pictplot_status_reset();
