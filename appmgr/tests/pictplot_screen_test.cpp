@@ -19,6 +19,7 @@
 #include "apps/pictplot/pictplot_state.h"
 #include "storage/app_folders.h"
 #include "storage/files/picture_file.h"
+#include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_vwin.h"
 #include "storage/list_items.h"
 #include "storage/mcs_folders.h"
@@ -416,6 +417,12 @@ TEST_F(PictPlotApp, GraphScreenShowsThePointsAgainstTime) {
     EXPECT_GT(magenta(159 - 9, 24 + 34 - 9, 159 + 9, 24 + 34 + 9), 10);
     EXPECT_GT(magenta(218 - 9, 24 + 34 - 9, 218 + 9, 24 + 34 + 9), 10);
     EXPECT_GT(magenta(358 - 9, 24 + 158 - 9, 358 + 9, 24 + 158 + 9), 10);
+    // RIGHT moves the time axis by 36 dots of (Tmax - Tmin) / 378: 4/3 x 36 / 378 = 0.127.
+    ASSERT_TRUE(calc->type("RIGHT"));
+    png("graph_scrolled");
+    EXPECT_TRUE(gnum_gt(s.t_axis.tmin, num("-0.04"))) << hex(s.t_axis.tmin);
+    EXPECT_TRUE(gnum_lt(s.t_axis.tmin, num("-0.039"))) << hex(s.t_axis.tmin);
+    ASSERT_TRUE(calc->type("LEFT"));
     // P-LINK: the first point's markers blink in both panes.
     ASSERT_TRUE(calc->type("OPTN F5"));
     EXPECT_EQ(s.mode, PICT_MODE_PLINK);

@@ -7,6 +7,7 @@
 
 #include "apps/graph/engine/graph_axes.h"
 #include "apps/graph/engine/graph_planes.h"
+#include "apps/graph/engine/graph_scroll.h"
 #include "apps/graph/engine/graph_utils.h"
 #include "apps/graph/engine/graph_view.h"
 #include "apps/graph/screen/graph_compose.h"
@@ -31,6 +32,7 @@ namespace {
 
 constexpr KeyMask kMask = 199;
 constexpr int32_t KEY_CTRL_GT = 30039;
+constexpr int32_t kScrollDots = 36;
 constexpr int32_t KEY_CTRL_VWIN = 30030;
 constexpr int32_t KEY_CTRL_SETUP = 30037;
 constexpr int32_t KEY_CTRL_FORMAT = 30101;
@@ -254,6 +256,18 @@ int pictplot_graph_screen(PictPlotState& s) {
             break;
         } else if (key == PICT_CMD_LIST || key == KEY_CTRL_GT) {
             break;
+        } else if (key == KEY_CTRL_UP || key == KEY_CTRL_DOWN || key == KEY_CTRL_LEFT ||
+                   key == KEY_CTRL_RIGHT) {
+            // The right pane's window moves; the picture pane stays.
+            if (pictplot_vwin_set_graph(s) == 0) {
+                s.gctx->screen_flags = PICT_PANE | PICT_PANE_RIGHT;
+                if (graph_scroll_view(kScrollDots, key) == 0) {
+                    (void)pictplot_view_from_vwin(s);
+                    s.gctx->screen_flags = 0;
+                    pictplot_graph_screen_draw(s);
+                }
+                s.gctx->screen_flags = 0;
+            }
         } else if (key == PICT_CMD_SWITCH) {
             s.split_mode = static_cast<uint16_t>((s.split_mode + 1) % 3);
             pictplot_pane_view_compute(s);
