@@ -126,6 +126,13 @@ int32_t field_of(int32_t item, int type, bool edited = false) {
     return VWIN_XDOT;
 }
 
+// The point-plotting application's open picture (see vwin_set_app_picture).
+FlsChar app_picture[FLS_PATH_BUFFER] = {};
+
+bool in_pictplot() {
+    return std::strcmp(running_app_folder, FOLDER_PICTPLT) == 0;
+}
+
 bool read_record(int type, VWindow* record) {
     return vwin_read(which_of(type), *record) == 0;
 }
@@ -143,7 +150,8 @@ void register_menus(int type) {
         menus[0].items[5] = {752, FKEY_KIND_CONTROL, VWIN_SWITCH};
     } else if (type == VWIN_SCREEN_RIGHT) {
         menus[0].items[5] = {753, FKEY_KIND_CONTROL, VWIN_SWITCH};
-    } else if (type == VWIN_SCREEN_NORMAL && system_state.background_picture != 0) {
+    } else if (type == VWIN_SCREEN_NORMAL &&
+               (system_state.background_picture != 0 || in_pictplot())) {
         menus[0].items[5] = {1138, FKEY_KIND_CONTROL, VWIN_PICTURE};
     }
     menus[1].items[0] = {69, FKEY_KIND_CONTROL, VWIN_STORE};
@@ -236,8 +244,15 @@ int32_t vwin_screen_loop(int type) {
         } else if (k == VWIN_PICTURE) {
             // The V-Window kept with the background picture; nothing changes without one.
             FlsChar path[ITEM_BACKGROUND_PATH_MAX + 1] = {};
-            if (item_background_read(path) != 0 &&
-                vwin_read_from_picture_file(path, &record) == 0) {
+            const FlsChar* source = path;
+            bool found = false;
+            if (in_pictplot()) {
+                source = app_picture;
+                found = app_picture[0] != 0;
+            } else {
+                found = item_background_read(path) != 0;
+            }
+            if (found && vwin_read_from_picture_file(source, &record) == 0) {
                 read_record(type, &record);
                 flags &= ~1;
             }
@@ -416,4 +431,12 @@ int vwin_read_from_picture_file(const FlsChar* path, VWindow* record) {
         record->value[field] = section.numbers[field];
     }
     return vwin_write(1, *record) == 0 ? 0 : -1;
+}
+
+void vwin_set_app_picture(const FlsChar* path) {
+    std::fill(std::begin(app_picture), std::end(app_picture), FlsChar{0});
+    if (path == nullptr) return;
+    for (int32_t i = 0; i < FLS_PATH_BUFFER - 1 && path[i] != 0 && path[i] != 0xFFFF; ++i) {
+        app_picture[i] = path[i];
+    }
 }

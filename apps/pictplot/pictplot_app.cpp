@@ -1,22 +1,28 @@
 // The point-plotting application's entry and picture screen. See pictplot_app.h.
 #include "apps/pictplot/pictplot_app.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
+#include "apps/graph/engine/graph_draw.h"
 #include "apps/graph/engine/graph_planes.h"
+#include "apps/graph/engine/graph_scroll.h"
 #include "apps/graph/engine/graph_view.h"
 #include "apps/pictplot/pictplot_edit.h"
 #include "apps/pictplot/pictplot_file.h"
+#include "apps/pictplot/pictplot_graph.h"
 #include "apps/pictplot/pictplot_list.h"
 #include "apps/pictplot/pictplot_play.h"
 #include "apps/pictplot/pictplot_plot.h"
 #include "apps/pictplot/pictplot_points.h"
+#include "apps/pictplot/pictplot_regression.h"
 #include "apps/pictplot/pictplot_screen.h"
 #include "apps/pictplot/pictplot_setup.h"
 #include "apps/pictplot/pictplot_stat.h"
 #include "apps/pictplot/pictplot_state.h"
 #include "apps/pictplot/pictplot_views.h"
+#include "apps/stat/sgraph/sgraph_yeq.h"
 #include "storage/app_folders.h"
 #include "storage/files/fls_folder.h"
 #include "storage/graph/graph_vwin.h"
@@ -25,12 +31,14 @@
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
 #include "sysui/base/timers.h"
+#include "sysui/choice_popup.h"
 #include "sysui/color_popup.h"
 #include "sysui/error_box.h"
 #include "sysui/filesel/filesel.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
 #include "sysui/status_bar.h"
+#include "sysui/vwin_screen.h"
 
 namespace {
 
@@ -41,6 +49,13 @@ constexpr int32_t kPlaybackTimer = 5;
 constexpr int32_t kBlinkTimer = 6;
 constexpr int32_t KEY_CTRL_FORMAT = 30101;
 constexpr int32_t KEY_CTRL_SETUP = 30037;
+constexpr int32_t KEY_CTRL_VWIN = 30030;
+constexpr int32_t KEY_CTRL_GT = 30039;
+// Answers of the function list of DefG.
+constexpr int32_t kYeqQuit = -1;
+constexpr int32_t kYeqExit = -2;
+// The arrows move the picture's window by this many dots.
+constexpr int32_t kScrollDots = 36;
 constexpr int kFirstRegression = 14;
 constexpr int kLastRegression = 25;
 
@@ -235,12 +250,42 @@ bool start(PictPlotState& s) {
     (void)status_flags_op(STATUS_FLAGS_DEFAULT, nullptr, nullptr, 1);
     key_mask = kMask;
     app.menus = kMenusStart;
+    pictplot_menu_labels(app.menus.data(), kMenus);
     for (int id = 0; id < kMenus; ++id) fkey_register_menu(id, &app.menus[static_cast<size_t>(id)]);
     fkey_clear_menu_stack();
     fkey_clear_base_stack();
     fkey_push_base_menu(MENU_NONE);
     return open_now;
 }
+
+// The graph functions chosen with DefG drawn into the sketch layer over the picture.
+void functions_draw(PictPlotState& s) {
+    app.ctx.view = s.pict_view;
+    app.ctx.screen_flags = 0;
+    const int rc = graph_draw_all_funcs(app.ctx);
+    if (rc != 0 && rc != 1) (void)err_box(rc, 1);
+    s.sg_draw[4 * 14] = 1;
+}
+
+}  // namespace
+
+int pictplot_screen_refresh(GraphContext& ctx, PictPlotState& s, int full) {
+    const int rc = pictplot_view_from_vwin(s);
+    if (s.axis_mode != PICT_AXIS_PICTURE) {
+        if (full != 0) {
+            pictplot_graph_screen_draw(s);
+        } else {
+            pictplot_graph_compose(s);
+        }
+        return rc;
+    }
+    pictplot_axes_redraw(s);
+    if (s.yeq_drawn != 0 && pictplot_overlay_table(s, ctx) > 0) functions_draw(s);
+    pictplot_points_show(s);
+    return rc;
+}
+
+namespace {
 
 // After the Plot, Edit or List screen: redrawn with the menu of the points.
 void after_sub_screen(PictPlotState& s) {
@@ -317,12 +362,41 @@ int32_t command(PictPlotState& s, int32_t key, bool& reopen) {
             pictplot_lengths_update(s);
             if (s.pict_kind == PICT_KIND_SERIES && s.point_count > 1) show_frame_of_points(s);
             pictplot_graph_reset(s);
-            if (r == PICT_CMD_PLOT) return PICT_CMD_PLOT;
+            if (r == PICT_CMD_PLOT || r == PICT_CMD_TX || r == PICT_CMD_TY) return r;
             if (r == PICT_RESULT_QUIT) {
                 back_to_picture(s);
                 return 0;
             }
             after_sub_screen(s);
+            return 0;
+        }
+        case PICT_CMD_TX:
+        case PICT_CMD_TY:
+        case KEY_CTRL_GT: {
+            (void)pictplot_views_from_vwin(s);
+            s.pane_view = s.pict_view;
+            s.range_view = s.pict_view;
+            if (key == PICT_CMD_TY) {
+                s.axis_mode = PICT_AXIS_TY;
+            } else if (key == PICT_CMD_TX) {
+                s.axis_mode = PICT_AXIS_TX;
+            } else {
+                s.axis_mode = (s.flags & PICT_FLAG_LAST_TX) != 0 ? PICT_AXIS_TX : PICT_AXIS_TY;
+            }
+            const int r = pictplot_graph_screen(s);
+            shift_family_set(s);
+            s.axis_mode = PICT_AXIS_PICTURE;
+            app.ctx.view = s.pict_view;
+            (void)pictplot_vwin_store_picture_view(s);
+            (void)pictplot_views_from_vwin(s);
+            s.mode = PICT_MODE_PICTURE;
+            pictplot_graph_reset(s);
+            if (r == PICT_RESULT_QUIT) {
+                back_to_picture(s);
+                return 0;
+            }
+            if (r == PICT_CMD_LIST) return PICT_CMD_LIST;
+            redraw_all(s);
             return 0;
         }
         case PICT_CMD_OPEN_FILE: {
@@ -355,6 +429,60 @@ int32_t command(PictPlotState& s, int32_t key, bool& reopen) {
             }
             return 0;
         }
+        case KEY_CTRL_UP:
+        case KEY_CTRL_DOWN:
+        case KEY_CTRL_LEFT:
+        case KEY_CTRL_RIGHT:
+            (void)pictplot_vwin_store_picture_view(s);
+            if (graph_scroll_view(kScrollDots, key) == 0) {
+                (void)pictplot_views_from_vwin(s);
+                pictplot_graph_reset(s);
+                redraw_all(s);
+            }
+            return 0;
+        case PICT_CMD_DEFG: {
+            int changed = 0;
+            status_display_mode = STATUS_DISPLAY_MODE_PENDING;
+            const int32_t r = sgraph_yeq_edit(changed, app.ctx);
+            status_display_mode = STATUS_DISPLAY_MODE_PENDING | STATUS_DISPLAY_MODE_FULL_COLOUR;
+            if (r == kYeqQuit) {
+                back_to_picture(s);
+                return 0;
+            }
+            if (r == 0 || r == kYeqExit) {
+                const uint8_t kept = s.yeq_drawn;
+                s.yeq_drawn = 1;
+                pictplot_graph_reset(s);
+                s.yeq_drawn = 1;
+                if (pictplot_overlay_table(s, app.ctx) > 0) {
+                    functions_draw(s);
+                } else {
+                    s.yeq_drawn = kept;
+                }
+            }
+            redraw_all(s);
+            return 0;
+        }
+        case PICT_CMD_MODIFY:
+            if (s.yeq_drawn == 0) {
+                (void)err_box(CALC_ERR_NO_ITEM_SELECTED, 1);
+                redraw_all(s);
+            }
+            return 0;
+        case PICT_CMD_FADE: {
+            if (s.pict_blit.pixel_type != BITMAP_RGB565) return 0;
+            redraw_all(s);
+            const uint32_t old = s.fade;
+            int32_t value = static_cast<int32_t>(s.fade);
+            int r = POPUP_CHANGED;
+            while ((r = popup_percent_slider(&value)) == POPUP_CHANGED) {
+                s.fade = static_cast<uint32_t>(std::clamp(value, 0, 100));
+                redraw_all(s);
+            }
+            if (r != 0) s.fade = old;
+            redraw_all(s);
+            return 0;
+        }
         case PICT_CMD_SAVE:
             (void)pictplot_file_save(s);
             (void)pictplot_vwin_store_picture_view(s);
@@ -363,8 +491,9 @@ int32_t command(PictPlotState& s, int32_t key, bool& reopen) {
             redraw_all(s);
             return 0;
         case PICT_CMD_SAVE_AS:
-            if (pictplot_file_save_as(s) != FILESEL_CMD_SAVE) pictplot_status_reset();
+            (void)pictplot_file_save_as(s);
             menus_to_base();
+            pictplot_status_reset();
             redraw_all(s);
             return 0;
         case PICT_CMD_SAVE_PICTURE:
@@ -376,6 +505,16 @@ int32_t command(PictPlotState& s, int32_t key, bool& reopen) {
             fkey_reset_level_to_base();
             redraw_all(s);
             return 0;
+        case KEY_CTRL_VWIN: {
+            disp_fill_content(COLOR_WHITE);
+            if (vwin_screen(VWIN_SCREEN_NORMAL) == 0 || s.yeq_drawn != 0) {
+                status_display_mode = STATUS_DISPLAY_MODE_PENDING | STATUS_DISPLAY_MODE_FULL_COLOUR;
+                (void)pictplot_screen_refresh(app.ctx, s, 0);
+                return 0;
+            }
+            redraw_all(s);
+            return 0;
+        }
         case KEY_CTRL_SETUP: {
             int changed = 0;
             const int32_t r = pictplot_setup_screen(s, &changed);
@@ -384,7 +523,10 @@ int32_t command(PictPlotState& s, int32_t key, bool& reopen) {
                 back_to_picture(s);
                 return 0;
             }
-            if (changed != 0) pictplot_graph_reset(s);
+            if (changed != 0 || s.yeq_drawn != 0) {
+                (void)pictplot_screen_refresh(app.ctx, s, 0);
+                return 0;
+            }
             redraw_all(s);
             return 0;
         }
@@ -405,8 +547,32 @@ int32_t command(PictPlotState& s, int32_t key, bool& reopen) {
     if (key >= kFirstRegression && key <= kLastRegression) {
         if (s.len_t < s.len_x || s.len_t < s.len_y) {
             (void)err_box(CALC_ERR_DIMENSION, 1);
+            redraw_all(s);
+            return 0;
         }
-        redraw_all(s);
+        s.axis_mode = PICT_AXIS_PICTURE;
+        if (pictplot_stat_conditions_set(s) != 0) {
+            redraw_all(s);
+            return 0;
+        }
+        const int32_t r = pictplot_regression_command(key);
+        if (r == PICT_REGRESSION_DRAWN) {
+            s.reg_drawn = 1;
+            menus_to_base();
+            pictplot_draw_background(s);
+            pictplot_screen_redraw(s);
+        } else if (r == KEY_CTRL_SETUP || r == KEY_CTRL_VWIN) {
+            return r;
+        } else if (r == -22) {
+            back_to_picture(s);
+        } else if (r < -20) {
+            menus_to_base();
+            pictplot_status_reset();
+            redraw_all(s);
+        } else {
+            pictplot_graph_reset(s);
+            redraw_all(s);
+        }
     }
     return 0;
 }
@@ -457,6 +623,7 @@ void pictplot_app_exit() {
     setup_bytes_restore(*s);
     (void)pictplot_vwin_store_picture_view(*s);
     pictplot_temp_lists_delete();
+    vwin_set_app_picture(nullptr);
     key_mask = 0;
     pictplot_state_end();
 }

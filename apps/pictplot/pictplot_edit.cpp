@@ -287,16 +287,16 @@ void pictplot_marker_hide(const MarkerArea& area) {
 
 int pictplot_edit_mode(PictPlotState& state) {
     Edit e{state};
-    const KeyMask saved_mask = key_mask;
-    const FkeyMenu* saved[3] = {};
-    FkeyFamilyState family{};
-    fkey_save_family_state(&family);
-    fkey_save_app_menus(0, 2, saved);
+    PictScreenSave saved{};
+    pictplot_screen_save(saved, 3);
     key_mask = kMask;
     menus_fill(e);
+    pictplot_menu_labels(e.menus.data(), 3);
     for (int id = 0; id < 3; ++id) fkey_register_menu(id, &e.menus[static_cast<size_t>(id)]);
     fkey_open_level(0);
     state.cur_point = 1;
+    state.edit_pointer = &e.pos.x;
+    state.edit_saved = &e.patch;
     pointer_on_point(e);
     frame_of_point(e);
     pictplot_draw_background(state);
@@ -380,11 +380,10 @@ int pictplot_edit_mode(PictPlotState& state) {
     }
     blink_clear(state);
     state.edit_pointer = nullptr;
+    state.edit_saved = nullptr;
     pictplot_draw_background(state);
     fkey_close_level();
-    fkey_restore_app_menus(0, 2, saved);
-    fkey_restore_family_state(&family);
-    key_mask = saved_mask;
+    pictplot_screen_restore(saved);
     status_clear_text(1);
     status_user_icons[0] = StatusUserIcon{};
     return result;

@@ -28,6 +28,7 @@
 #include "sysui/error_box.h"
 #include "sysui/filesel/filesel.h"
 #include "sysui/status_bar.h"
+#include "sysui/vwin_screen.h"
 
 namespace {
 
@@ -162,6 +163,28 @@ void stored_view_take(PictPlotState& state, FlsHandle fd) {
     (void)pictplot_views_from_vwin(state);
 }
 
+// The file can be taken before anything changes: its settings block, when it has one, is of
+// version "01" (else PICTPLOT_ERR_VERSION), and its first image (frame 1 of a series) can be
+// read (else CALC_ERR_DATA).
+int image_check(FlsHandle fd) {
+    PictureHeader header{};
+    if (memfile_pict_header_read(&header, fd) != 0) return CALC_ERR_DATA;
+    PictureSettingsSection settings{};
+    if ((header.flags & PICTURE_SECTION_SETTINGS) != 0 &&
+        memfile_pict_section10_read(&settings, fd) == 0 &&
+        (settings.version[0] != '0' || settings.version[1] != '1')) {
+        return PICTPLOT_ERR_VERSION;
+    }
+    PictureImageRecord r{};
+    if (memfile_pict_layer_head(fd, &r) == 0 && r.count > 0) {
+        return memfile_pict_layer_data(fd, 1, frame_buffer, sizeof frame_buffer) == 0
+                   ? 0
+                   : CALC_ERR_DATA;
+    }
+    if (memfile_pict_image_head(fd, &r) != 0) return CALC_ERR_DATA;
+    return memfile_pict_image_data(fd, frame_buffer, sizeof frame_buffer) == 0 ? 0 : CALC_ERR_DATA;
+}
+
 int fail(int code, FlsHandle fd) {
     if (fd >= 0) (void)fls_close(fd);
     (void)err_box(code, 1);
@@ -203,6 +226,8 @@ int pictplot_file_load(PictPlotState& state, int frame_only, int with_points) {
         return 0;
     }
 
+    // A picture whose image cannot be read changes nothing.
+    if (const int rc = image_check(fd)) return fail(rc, fd);
     if (with_points != 0) pictplot_defaults(state);
     uint16_t format = 0;
     if (const int rc = picture_fields(state, fd, format)) return fail(rc, fd);
@@ -244,6 +269,7 @@ int pictplot_file_load(PictPlotState& state, int frame_only, int with_points) {
     stored_view_take(state, fd);
     keep_picture(state);
     state.flags |= PICT_FLAG_LOADED;
+    vwin_set_app_picture(state.file_path);
     (void)pictplot_settings_apply(state);
     pictplot_graph_reset(state);
     (void)fls_close(fd);
@@ -434,6 +460,7 @@ int pictplot_file_save_as(PictPlotState& state) {
     std::fill(std::begin(state.file_path), std::end(state.file_path), FLS_END);
     fls_wstr_copy_fill(target.c_str(), state.file_path, PICT_PATH_UNITS);
     if (pictplot_path_item_write(state.file_path) != 0) (void)err_box(CALC_ERR_MEMORY, 1);
+    vwin_set_app_picture(state.file_path);
     (void)pictplot_vwin_store_picture_view(state);
     (void)graph_origvwin_store();
     return FILESEL_CMD_SAVE;

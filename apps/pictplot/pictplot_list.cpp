@@ -8,7 +8,10 @@
 
 #include "apps/pictplot/pictplot_plot.h"
 #include "apps/pictplot/pictplot_screen.h"
+#include "apps/pictplot/pictplot_screens.h"
+#include "apps/pictplot/pictplot_setup.h"
 #include "apps/pictplot/pictplot_status.h"
+#include "apps/pictplot/pictplot_store.h"
 #include "eval/format_cells.h"
 #include "number/number_utils.h"
 #include "storage/list_items.h"
@@ -28,6 +31,7 @@ constexpr KeyMask kMask = 198;
 constexpr uint32_t kIndicators = 0x373;
 constexpr int32_t KEY_CTRL_FORMAT = 30101;
 constexpr int32_t KEY_CTRL_GT = 30039;
+constexpr int32_t KEY_CTRL_SETUP = 30037;
 constexpr int kErrFinishPlotting = 74;
 constexpr int kMenus = 11;
 constexpr int32_t kRowY[PICT_LIST_ROWS] = {54, 78, 102, 126};
@@ -283,6 +287,19 @@ void pictplot_lists_trim(PictPlotState& s) {
     s.point_count = std::min(count, s.point_count);
 }
 
+void pictplot_lists_trim_after_recall(PictPlotState& s) {
+    while (pictplot_list_length(PICT_LIST_T) > s.point_count) {
+        if (pictplot_list_remove(PICT_LIST_T, pictplot_list_length(PICT_LIST_T)) != 0) break;
+    }
+    const uint16_t longer = std::max(s.len_x, s.len_y);
+    while (pictplot_list_length(PICT_LIST_COLOUR) > longer) {
+        if (pictplot_list_remove(PICT_LIST_COLOUR, pictplot_list_length(PICT_LIST_COLOUR)) != 0) {
+            break;
+        }
+    }
+    s.len_t = pictplot_list_length(PICT_LIST_T);
+}
+
 int pictplot_times_regenerate(PictPlotState& s) {
     const uint16_t n = pictplot_list_length(PICT_LIST_T);
     for (uint32_t i = 1; i <= n; ++i) {
@@ -480,12 +497,10 @@ int pictplot_list_screen(PictPlotState& s) {
     pictplot_status_icon(PICT_ICON_LIST);
     const uint32_t saved_flags = status_flags_op(0, nullptr, nullptr, 2);
     (void)status_flags_op(kIndicators, nullptr, nullptr, 3);
-    const KeyMask saved_mask = key_mask;
-    const FkeyMenu* saved[kMenus] = {};
-    FkeyFamilyState family{};
-    fkey_save_family_state(&family);
-    fkey_save_app_menus(0, kMenus - 1, saved);
+    PictScreenSave saved{};
+    pictplot_screen_save(saved, kMenus);
     menus = kMenusStart;
+    pictplot_menu_labels(menus.data(), kMenus);
     for (int id = 0; id < kMenus; ++id) fkey_register_menu(id, &menus[static_cast<size_t>(id)]);
     key_mask = kMask;
     int result = 0;
@@ -539,6 +554,31 @@ int pictplot_list_screen(PictPlotState& s) {
                     c = PictListCursor{};
                     pictplot_menu_base(2);
                 }
+            } else if (key == PICT_CMD_STORE || key == PICT_CMD_RECALL) {
+                disp_fill_content(COLOR_WHITE);
+                const int r = pictplot_list_store_recall(s, c.column - 1, key, c);
+                if (r == PICT_RESULT_QUIT) {
+                    result = PICT_RESULT_QUIT;
+                    break;
+                }
+                pictplot_lengths_update(s);
+                if (r == 0) menus_for_points(s);
+            } else if (key == PICT_CMD_SET) {
+                int changed = 0;
+                const int32_t r = pictplot_time_setting(s, &changed);
+                if (changed != 0 && pictplot_times_regenerate(s) != 0) {
+                    (void)err_box(CALC_ERR_MEMORY, 1);
+                }
+                if (r == KEY_CTRL_QUIT) {
+                    result = PICT_RESULT_QUIT;
+                    break;
+                }
+            } else if (key == KEY_CTRL_SETUP) {
+                int changed = 0;
+                if (pictplot_setup_screen(s, &changed) == KEY_CTRL_QUIT) {
+                    result = PICT_RESULT_QUIT;
+                    break;
+                }
             } else if (key == PICT_CMD_TOP) {
                 pictplot_list_jump(s, c, PICT_CMD_TOP, 0);
             } else if (key == PICT_CMD_BOTTOM) {
@@ -575,8 +615,6 @@ int pictplot_list_screen(PictPlotState& s) {
     (void)status_flags_op(saved_flags, nullptr, nullptr, 3);
     status_clear_text(1);
     for (StatusUserIcon& icon : status_user_icons) icon = StatusUserIcon{};
-    fkey_restore_family_state(&family);
-    fkey_restore_app_menus(0, kMenus - 1, saved);
-    key_mask = saved_mask;
+    pictplot_screen_restore(saved);
     return result;
 }

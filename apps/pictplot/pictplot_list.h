@@ -37,6 +37,8 @@ int pictplot_list_cell_write(int column, uint32_t index, PictPlotState& state,
 int pictplot_lists_ensure();
 // The lists cut back to point_count elements (all cleared and made anew when it is 0).
 void pictplot_lists_trim(PictPlotState& state);
+// After a recall: T cut to point_count elements, the colours to the longer of X and Y.
+void pictplot_lists_trim_after_recall(PictPlotState& state);
 // Every T value rewritten from t_start and t_step: 0, or 4.
 int pictplot_times_regenerate(PictPlotState& state);
 // "Delete All?": 0 after F1 (every point cleared), -2 after F6 or EXIT, -1 after QUIT.

@@ -4,6 +4,7 @@
 #include "apps/pictplot/pictplot_file.h"
 #include "apps/pictplot/pictplot_plot.h"
 #include "apps/pictplot/pictplot_screen.h"
+#include "sysui/base/busy.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/base/timers.h"
 #include "sysui/fkey_menu.h"
@@ -13,6 +14,10 @@
 namespace {
 
 constexpr KeyMask kMask = 246;
+// The two picture commands of the OPTN menu family of playback.
+constexpr int32_t kStoreInPictureMemory = 31085;
+constexpr int32_t kSaveAsPicture = 31086;
+constexpr int16_t kPlaybackOptnFamily = 30;
 
 void show(PictPlotState& s) {
     (void)pictplot_file_load(s, 1, 0);
@@ -47,7 +52,17 @@ int32_t play_auto(PictPlotState& s) {
             ended = key;
             break;
         }
+        // AC/ON breaks off the frame that is being read.
+        (void)busy_arm_break();
+        if (busy_tick_check_break() != 0) {
+            ended = KEY_CTRL_AC;
+            break;
+        }
         show(s);
+        if (busy_tick_check_break() != 0) {
+            ended = KEY_CTRL_AC;
+            break;
+        }
         advance(s);
     }
     (void)timer_stop(PICT_PLAY_TIMER);
@@ -64,7 +79,15 @@ int32_t play_manual(PictPlotState& s) {
         KeyCode key = 0;
         if (key_wait(&key) == 1) continue;
         if (key == KEY_CTRL_EXIT || key == KEY_CTRL_QUIT) return key;
-        if (key == KEY_CTRL_LEFT && s.cur_point > 1) {
+        if (key == kStoreInPictureMemory) {
+            pictplot_picture_store_memory(s);
+            fkey_reset_level_to_base();
+            pictplot_screen_redraw(s);
+        } else if (key == kSaveAsPicture) {
+            status_clear_text(0);
+            pictplot_picture_save_file(s);
+            pictplot_status_reset();
+        } else if (key == KEY_CTRL_LEFT && s.cur_point > 1) {
             --s.cur_point;
             show(s);
         } else if (key == KEY_CTRL_RIGHT && s.cur_point < s.frame_count) {
@@ -88,6 +111,7 @@ int32_t pictplot_playback(int32_t command, PictPlotState& state) {
     FkeyFamilyState family{};
     fkey_save_family_state(&family);
     key_mask = kMask;
+    fkey_build_family(FKEY_FAMILY_OPTN, kPlaybackOptnFamily);
     fkey_open_level(0);
     state.mode = PICT_MODE_PLAYBACK;
     state.cur_point = 1;

@@ -194,14 +194,12 @@ void undo(Plot& p) {
 int pictplot_plot_mode(PictPlotState& state) {
     Plot p{state};
     if (state.point_count == state.capacity) (void)pictplot_info_popup(PICT_INFO_FINISH);
-    const KeyMask saved_mask = key_mask;
-    const FkeyMenu* saved[3] = {};
-    FkeyFamilyState family{};
-    fkey_save_family_state(&family);
-    fkey_save_app_menus(0, 2, saved);
+    PictScreenSave saved{};
+    pictplot_screen_save(saved, 3);
     key_mask = kMask;
     menus_fill(p);
     edit_item_set(p);
+    pictplot_menu_labels(p.menus.data(), 3);
     for (int id = 0; id < 3; ++id) fkey_register_menu(id, &p.menus[static_cast<size_t>(id)]);
     fkey_open_level(0);
     status_for(false);
@@ -262,9 +260,7 @@ int pictplot_plot_mode(PictPlotState& state) {
     if (state.point_count > 0) state.has_points = 1;
     pictplot_screen_redraw(state);
     fkey_close_level();
-    fkey_restore_app_menus(0, 2, saved);
-    fkey_restore_family_state(&family);
-    key_mask = saved_mask;
+    pictplot_screen_restore(saved);
     status_clear_text(1);
     status_user_icons[0] = StatusUserIcon{};
     return result;

@@ -53,6 +53,16 @@ void pictplot_screen_redraw(PictPlotState& state) {
     uint8_t* content = Vram + VRAM_ROW_BYTES * DISP_STATUS_ROWS;
     if (state.pict_buf != nullptr) {
         std::memcpy(content, state.pict_buf, DISP_CONTENT_BYTES);
+        if (state.fade != 0) {
+            // The fade level is the share of white over the picture.
+            for (size_t i = 0; i < DISP_CONTENT_BYTES; i += 2) {
+                const uint16_t c = static_cast<uint16_t>(content[i] << 8 | content[i + 1]);
+                const uint16_t f =
+                    disp_blend_rgb565(RGB565_WHITE, c, static_cast<int32_t>(state.fade));
+                content[i] = static_cast<uint8_t>(f >> 8);
+                content[i + 1] = static_cast<uint8_t>(f);
+            }
+        }
     } else {
         disp_fill_content(COLOR_WHITE);
     }
@@ -76,20 +86,25 @@ void pictplot_points_show(PictPlotState& state) {
 
 void pictplot_graph_reset(PictPlotState& state) {
     if (state.gctx == nullptr) return;
-    GraphContext& ctx = *state.gctx;
-    graph_planes_clear();
     state.reg_drawn = 0;
     state.yeq_drawn = 0;
     for (int i = 0; i < kStatGraphs; ++i) {
         state.sg_draw[i * kDrawEntryBytes] = 0;
         state.sg_draw[i * kDrawEntryBytes + 1] = 0;
     }
+    pictplot_axes_redraw(state);
+    (void)pictplot_sc_cnd_default();
+    (void)pictplot_sg_defaults_write();
+}
+
+void pictplot_axes_redraw(PictPlotState& state) {
+    if (state.gctx == nullptr) return;
+    GraphContext& ctx = *state.gctx;
+    graph_planes_clear();
     ctx.view = state.pict_view;
     ctx.settings = static_cast<uint8_t>((ctx.settings & ~1u) | (system_state.label != 0 ? 1u : 0u));
     (void)graph_draw_axes_grid(ctx, graph_grid_setting(), graph_axes_setting(), 0);
     graph_plane_mark_border(ctx.plane + GRAPH_PLANE_BYTES);
-    (void)pictplot_sc_cnd_default();
-    (void)pictplot_sg_defaults_write();
 }
 
 void pictplot_status_reset() {
@@ -228,4 +243,54 @@ int pictplot_delete_all_popup(int32_t line2_message) {
 void pictplot_menu_base(int32_t id) {
     fkey_set_level_menu(id, 0);
     fkey_reset_level_to_base();
+}
+
+namespace {
+
+struct OwnLabel {
+    int16_t code;
+    const char* caption;
+};
+
+// User labels 17..24 carry them, clear of the low numbers other screens fill.
+constexpr int kFirstUserLabel = 17;
+constexpr OwnLabel kOwnLabels[] = {
+    {876, "List"},    {1118, "PAN"},  {1137, "Fade I/O"}, {1154, "1~20"},
+    {1156, "P-LINK"}, {1158, "UNDO"}, {1160, "T-Y"},      {1162, "X"},
+};
+
+}  // namespace
+
+void pictplot_menu_labels(FkeyMenu* menus, int count) {
+    int n = kFirstUserLabel;
+    for (const OwnLabel& own : kOwnLabels) {
+        uint8_t picture[FKEY_LABEL_BYTES] = {};
+        fkey_label_render(own.caption, picture);
+        fkey_set_user_label(n++, picture);
+    }
+    for (int m = 0; m < count; ++m) {
+        for (FkeyMenuItem& item : menus[m].items) {
+            int user = kFirstUserLabel;
+            for (const OwnLabel& own : kOwnLabels) {
+                if (item.label == own.code) {
+                    item.label = static_cast<int16_t>(-user);
+                    break;
+                }
+                ++user;
+            }
+        }
+    }
+}
+
+void pictplot_screen_save(PictScreenSave& save, int count) {
+    save.mask = key_mask;
+    fkey_save_family_state(&save.family);
+    save.count = std::clamp(count, 1, PICT_SCREEN_MENUS);
+    fkey_save_app_menus(0, save.count - 1, save.menus);
+}
+
+void pictplot_screen_restore(const PictScreenSave& save) {
+    fkey_restore_app_menus(0, save.count - 1, save.menus);
+    fkey_restore_family_state(&save.family);
+    key_mask = save.mask;
 }

@@ -7,6 +7,8 @@
 #include <cstdint>
 
 #include "apps/pictplot/pictplot_state.h"
+#include "sysui/base/key_queue.h"
+#include "sysui/fkey_menu.h"
 
 // Pointer limits and its picture.
 constexpr int32_t PICT_POINTER_MIN = 3;
@@ -41,6 +43,9 @@ void pictplot_points_show(PictPlotState& state);
 // picture view into the context and draws the axes and grid of the setup into the axes layer;
 // resets the statistics items of the application.
 void pictplot_graph_reset(PictPlotState& state);
+// The planes emptied and the axes and grid of the setup drawn again in the picture view; the
+// drawn graphs' flags stay.
+void pictplot_axes_redraw(PictPlotState& state);
 // The status bar of the picture screen: text and icons cleared, "Press [OPTN]" when no menu is
 // open, flag word 0x303.
 void pictplot_status_reset();
@@ -68,3 +73,20 @@ int pictplot_delete_all_popup(int32_t line2_message);
 
 // The level's base menu becomes id and every menu opened above it is closed.
 void pictplot_menu_base(int32_t id);
+
+// Label codes whose captions in the built-in label sets read otherwise in other applications
+// (List, PAN, Fade I/O, 1~20, P-LINK, UNDO, T-Y, X) are shown through user labels drawn with
+// this application's captions: each item of the menus gets the user label of such a code.
+void pictplot_menu_labels(FkeyMenu* menus, int count);
+
+// What a sub-screen changes and puts back when it ends: the key mask, the menu families and the
+// application menus 0 .. count - 1 (at most PICT_SCREEN_MENUS).
+constexpr int PICT_SCREEN_MENUS = 16;
+struct PictScreenSave {
+    KeyMask mask;
+    FkeyFamilyState family;
+    int count;
+    const FkeyMenu* menus[PICT_SCREEN_MENUS];
+};
+void pictplot_screen_save(PictScreenSave& save, int count);
+void pictplot_screen_restore(const PictScreenSave& save);
