@@ -171,6 +171,35 @@ TEST_F(RecurApp, GraphsFromTheTable) {
     ASSERT_TRUE(calc->type("EXIT EXIT"));
 }
 
+// G<->T (SHIFT F6) on the list does nothing before a graph was drawn; afterwards it shows the
+// graph again as it was drawn. It is offered with the table beside the graph only.
+TEST_F(RecurApp, GraphTableKeyResumesTheGraph) {
+    system_state.sigma_display = 1;
+    system_state.table_dual_screen = 0;
+    ASSERT_TRUE(calc->type("F3 F2 F4 F2 + 1 EXE F5 DOWN DOWN 1 EXE EXIT"));
+    const auto list = headless_snapshot(*calc);
+    ASSERT_TRUE(calc->type("SHIFT F6"));
+    EXPECT_EQ(graph_grpmode_read(), 0);
+    EXPECT_TRUE(headless_snapshot(*calc) == list);
+    ASSERT_TRUE(calc->type("F6 F5"));  // the table, then the terms connected beside it
+    ASSERT_EQ(graph_grpmode_read(), GRPMODE_TABLE_CONNECT);
+    const auto graph = headless_snapshot(*calc);
+    ASSERT_TRUE(calc->type("EXIT"));  // beside the table EXIT goes back to the list
+    png("list_after_graph");
+    ASSERT_TRUE(calc->type("SHIFT F6"));
+    png("graph_resumed");
+    EXPECT_EQ(graph_grpmode_read(), GRPMODE_TABLE_CONNECT);
+    // The graph's half of the screen is as it was drawn.
+    const auto resumed = headless_snapshot(*calc);
+    int differing = 0;
+    for (int y = 24; y < 192; ++y) {
+        for (int x = 0; x < 190; ++x) differing += graph[y * 384 + x] != resumed[y * 384 + x];
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(count(0, 24, 190, 191, COLOR_BLUE), 20);  // the line of the terms
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
 // Two formulas: an+1 = an + 1 from a0 = 0 and bn+1 = 2bn from b0 = 1; the table holds n, an, bn
 // and the phase plot of an against bn is drawn from it.
 TEST_F(RecurApp, TwoFormulasAndThePhasePlot) {

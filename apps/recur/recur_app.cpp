@@ -389,19 +389,25 @@ int store_typed(int n, const uint8_t* text) {
     return recur_formula_write(n, text) != 0 ? CALC_ERR_MEMORY : 0;
 }
 
+// The text (a 256-byte buffer) with its open brackets closed; a text without room for them stays
+// as it is.
+void close_brackets(uint8_t* text) {
+    uint8_t completed[MATHED_TEXT_BYTES] = {};
+    std::memcpy(completed, text, MATHED_TEXT_BYTES);
+    uint16_t error = 0;
+    int position = 0;
+    if (eval_paren_complete(&error, kTextLimit, completed, &position) == 1 && error == 0) {
+        std::memcpy(text, completed, MATHED_TEXT_BYTES);
+    }
+}
+
 // EXE in natural display: the text in natural form with its brackets closed; the longer text is
 // taken only when main memory has room for the growth.
 void finish_natural_text(MathEditRecord& record) {
     uint8_t converted[MATHED_TEXT_BYTES] = {};
     std::memcpy(converted, record.text, MATHED_TEXT_BYTES);
     (void)eval_expr_to_natural(converted, 0, 0);
-    uint16_t error = 0;
-    int position = 0;
-    uint8_t completed[MATHED_TEXT_BYTES] = {};
-    std::memcpy(completed, converted, MATHED_TEXT_BYTES);
-    if (eval_paren_complete(&error, kTextLimit, completed, &position) == 1 && error == 0) {
-        std::memcpy(converted, completed, MATHED_TEXT_BYTES);
-    }
+    close_brackets(converted);
     const size_t before = std::strlen(reinterpret_cast<const char*>(record.text));
     const size_t after = std::strlen(reinterpret_cast<const char*>(converted));
     if (after > before && mcs_free_room() < ((after - before + 3) & ~size_t{3})) return;
@@ -498,6 +504,44 @@ bool is_style_code(KeyCode key) {
            key == CMD_STYLE_DOT || key == CMD_STYLE_THIN;
 }
 
+// TYPE: the type screen; a chosen form sets the type and clears every selection. Answers true
+// when the screen was left because the input mode changed.
+bool type_key(bool apply);
+bool settings_key(KeyCode key, int n, bool& leave);
+
+// The keys both lists handle alike outside editing: SELECT, DELETE, TYPE, SET, the line styles,
+// V-Window, SETUP, FORMAT, COPY and CUT. Answers true when the key was one of them; leave is set
+// when the input mode changed, so that the list ends.
+bool list_key(KeyCode key, int n, bool linear, bool& leave) {
+    switch (key) {
+        case CMD_SELECT:
+            if (has_text(n)) {
+                (void)recur_formula_flag_set(n, recur_formula_selected(n) != 0 ? 0 : 1);
+            }
+            recur_table_delete();
+            return true;
+        case CMD_DELETE:
+        case KEY_CTRL_DEL:
+            if (recur_delete_confirm() == 0) delete_formula(n);
+            return true;
+        case CMD_TYPE:
+            leave = type_key(true);
+            return true;
+        case CMD_SET:
+            disp_fill_content(COLOR_WHITE);
+            if (recur_table_setting_screen() != 0) recur_table_delete();
+            register_menus();
+            return true;
+        default:
+            break;
+    }
+    if (is_style_code(key)) {
+        style_write(n, key, linear);
+        return true;
+    }
+    return settings_key(key, n, leave);
+}
+
 // TABLE: the table computed (or reused) and its screen; then the list's own state again.
 // Answers the screen's result, or 1 when the table could not be computed (the error was shown).
 int open_table(int command) {
@@ -533,8 +577,6 @@ bool settings_key(KeyCode key, int n, bool& leave) {
     return false;
 }
 
-// TYPE: the type screen; a chosen form sets the type and clears every selection. Answers true
-// when the screen was left because the input mode changed.
 bool type_key(bool apply) {
     disp_fill_content(COLOR_WHITE);
     const uint8_t mode = system_state.linear_input;
@@ -562,13 +604,7 @@ void recur_formulas_convert(int natural) {
             mathed_to_linear_text(out, text);
             std::memcpy(text, out, sizeof text);
         }
-        uint16_t error = 0;
-        int position = 0;
-        uint8_t completed[MATHED_TEXT_BYTES] = {};
-        std::memcpy(completed, text, sizeof text);
-        if (eval_paren_complete(&error, kTextLimit, completed, &position) == 1 && error == 0) {
-            std::memcpy(text, completed, sizeof text);
-        }
+        close_brackets(text);
         const bool selected = recur_formula_selected(n) != 0;
         if (recur_formula_write(n, text) == 0) (void)recur_formula_flag_set(n, selected ? 1 : 0);
     }
@@ -718,25 +754,11 @@ int recur_list_screen_math() {
             }
             continue;
         }
+        if (list_key(key, n, false, leave)) {
+            if (leave) return 1;
+            continue;
+        }
         switch (key) {
-            case CMD_SELECT:
-                if (has_text(n)) {
-                    (void)recur_formula_flag_set(n, recur_formula_selected(n) != 0 ? 0 : 1);
-                }
-                recur_table_delete();
-                break;
-            case CMD_DELETE:
-            case KEY_CTRL_DEL:
-                if (recur_delete_confirm() == 0) delete_formula(n);
-                break;
-            case CMD_TYPE:
-                if (type_key(true)) return 1;
-                break;
-            case CMD_SET:
-                disp_fill_content(COLOR_WHITE);
-                if (recur_table_setting_screen() != 0) recur_table_delete();
-                register_menus();
-                break;
             case CMD_TABLE:
             case KEY_CTRL_EXE: {
                 const int r = open_table(RECUR_CMD_TABLE);
@@ -777,11 +799,6 @@ int recur_list_screen_math() {
                 }
                 break;
             default:
-                if (is_style_code(key)) {
-                    style_write(n, key, false);
-                } else if (settings_key(key, n, leave)) {
-                    if (leave) return 1;
-                }
                 break;
         }
         if (pending == KEY_CTRL_EXIT || pending == KEY_CTRL_QUIT) pending = 0;
@@ -891,14 +908,7 @@ int recur_list_screen_linear() {
             }
             if (key == KEY_CTRL_EXE) {
                 if (buffer[0] == 0) continue;
-                uint8_t completed[256] = {};
-                std::memcpy(completed, buffer, sizeof buffer);
-                uint16_t error = 0;
-                int position = 0;
-                if (eval_paren_complete(&error, kTextLimit, completed, &position) == 1 &&
-                    error == 0) {
-                    std::memcpy(buffer, completed, sizeof buffer);
-                }
+                close_brackets(buffer);
                 if (recur_formula_write(n, buffer) != 0 || recur_formula_flag_set(n, 1) != 0 ||
                     recur_formula_style_write(n, 2, 1) != 0) {
                     (void)err_box(CALC_ERR_MEMORY, 1);
@@ -927,29 +937,16 @@ int recur_list_screen_linear() {
             continue;
         }
         bool leave = false;
+        if (list_key(key, n, true, leave)) {
+            if (leave) return 1;
+            continue;
+        }
         switch (key) {
             case CMD_STYLE_MENU:
                 fkey_push_menu(MENU_STYLES);
                 break;
             case CMD_TERMS:
                 fkey_push_menu(terms_menu(recur_current_form()));
-                break;
-            case CMD_SELECT:
-                if (has_text(n)) {
-                    (void)recur_formula_flag_set(n, recur_formula_selected(n) != 0 ? 0 : 1);
-                }
-                recur_table_delete();
-                break;
-            case CMD_DELETE:
-            case KEY_CTRL_DEL:
-                if (recur_delete_confirm() == 0) delete_formula(n);
-                break;
-            case CMD_TYPE:
-                if (type_key(true)) return 1;
-                break;
-            case CMD_SET:
-                disp_fill_content(COLOR_WHITE);
-                if (recur_table_setting_screen() != 0) recur_table_delete();
                 break;
             case CMD_TABLE:
             case KEY_CTRL_EXE:
@@ -969,11 +966,6 @@ int recur_list_screen_linear() {
                 if (recur_table_exists() != 0) (void)open_table(RECUR_CMD_RESUME);
                 break;
             default:
-                if (is_style_code(key)) {
-                    style_write(n, key, true);
-                } else if (settings_key(key, n, leave)) {
-                    if (leave) return 1;
-                }
                 break;
         }
     }
