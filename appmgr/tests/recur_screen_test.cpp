@@ -200,6 +200,43 @@ TEST_F(RecurApp, GraphTableKeyResumesTheGraph) {
     ASSERT_TRUE(calc->type("EXIT"));
 }
 
+// The web draws a formula against Y=X only when it uses its own term: an + bn in the first
+// formula gives "Invalid Graph Type" and the table comes back.
+TEST_F(RecurApp, WebRefusesAFormulaOfAnotherSequence) {
+    system_state.sigma_display = 1;
+    system_state.table_dual_screen = 1;
+    ASSERT_TRUE(calc->type("F3 F2 F4 F2 + F3 EXE F4 F3 EXE F6"));  // an + bn, bn
+    png("web_table");
+    ASSERT_TRUE(calc->type("F4"));  // WEB
+    png("web_refused");
+    EXPECT_EQ(graph_grpmode_read(), 0);
+    ASSERT_TRUE(calc->type("EXIT"));
+    png("web_refused_back");
+    // The table screen is there again: its bracket column and the n header, no graph mode.
+    EXPECT_EQ(graph_grpmode_read(), 0);
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
+// an+2 from a0 and a1: Table Setting lists Start, End, a0, a1, b0, b1, c0, c1 and scrolls to the
+// last; the values land in their entries of the stored range (c1 is entry 8).
+TEST_F(RecurApp, TableSettingOfTheSecondOrderForm) {
+    ASSERT_TRUE(calc->type("F3 F3 F5"));
+    EXPECT_EQ(system_state.recursion_type, 3);
+    png("setting_an2");
+    ASSERT_TRUE(calc->type("DOWN DOWN DOWN DOWN DOWN DOWN DOWN"));
+    png("setting_an2_scrolled");
+    ASSERT_TRUE(calc->type("5"));
+    png("setting_an2_typing");
+    ASSERT_TRUE(calc->type("EXE UP UP UP UP 7 EXE"));  // c1, then a1
+    EXPECT_EQ(value_entry(8), 5.0);
+    EXPECT_EQ(value_entry(6), 7.0);
+    // F2 turns a0/a1 into a1/a2: the type starts at a1 now.
+    ASSERT_TRUE(calc->type("F2"));
+    png("setting_an2_from_a1");
+    EXPECT_EQ(system_state.recursion_type, 4);
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
 // Two formulas: an+1 = an + 1 from a0 = 0 and bn+1 = 2bn from b0 = 1; the table holds n, an, bn
 // and the phase plot of an against bn is drawn from it.
 TEST_F(RecurApp, TwoFormulasAndThePhasePlot) {

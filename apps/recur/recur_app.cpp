@@ -25,6 +25,7 @@
 #include "sysui/base/token_text.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
+#include "sysui/fmem_popup.h"
 #include "sysui/input_line.h"
 #include "sysui/key_wait.h"
 #include "sysui/mathedit/mathed_draw.h"
@@ -131,6 +132,8 @@ FkeyMenu g_menus[7];
 using I = FkeyMenuItem;
 constexpr int16_t C = FKEY_KIND_CONTROL;
 constexpr int16_t T = FKEY_KIND_CHAR;
+// A slot drawn blank that does nothing.
+constexpr FkeyMenuItem kBlank{FKEY_LABEL_EMPTY, C, 0};
 
 // The term menu of a form as menu id.
 int32_t terms_menu(int form) {
@@ -148,21 +151,19 @@ void register_menus() {
                            I{LABEL_DELETE, C, CMD_DELETE}, I{LABEL_TYPE, C, CMD_TYPE}, f4,
                            I{LABEL_SET, C, CMD_SET}, I{LABEL_TABLE, C, CMD_TABLE}}};
     g_menus[MENU_TERMS_N1] = {{I{LABEL_N, T, TOKEN_N}, I{LABEL_AN, T, TOKEN_AN},
-                               I{LABEL_BN, T, TOKEN_BN}, I{LABEL_CN, T, TOKEN_CN},
-                               I{FKEY_LABEL_END, C, 0}}};
+                               I{LABEL_BN, T, TOKEN_BN}, I{LABEL_CN, T, TOKEN_CN}, kBlank, kBlank}};
     g_menus[MENU_TERMS_N2] = {{I{LABEL_N, T, TOKEN_N}, I{LABEL_AN, T, TOKEN_AN},
                                I{LABEL_AN1, T, TOKEN_AN1}, I{LABEL_BN, T, TOKEN_BN},
                                I{LABEL_BN1, T, TOKEN_BN1},
                                I{LABEL_NEXT_PAGE, FKEY_KIND_NEXT_PAGE, MENU_TERMS_N2_C}}};
-    g_menus[MENU_TERMS_N2_C] = {{I{LABEL_CN, T, TOKEN_CN}, I{LABEL_CN1, T, TOKEN_CN1},
-                                 I{FKEY_LABEL_EMPTY, C, 0}, I{FKEY_LABEL_EMPTY, C, 0},
-                                 I{FKEY_LABEL_EMPTY, C, 0},
+    g_menus[MENU_TERMS_N2_C] = {{I{LABEL_CN, T, TOKEN_CN}, I{LABEL_CN1, T, TOKEN_CN1}, kBlank,
+                                 kBlank, kBlank,
                                  I{LABEL_NEXT_PAGE, FKEY_KIND_NEXT_PAGE, MENU_TERMS_N2}}};
     g_menus[MENU_STYLES] = {
         {I{LABEL_SELECT, C, CMD_SELECT}, I{LABEL_NORMAL, C, CMD_STYLE_NORMAL},
          I{LABEL_NORMAL + 1, C, CMD_STYLE_THICK}, I{LABEL_NORMAL + 2, C, CMD_STYLE_BROKEN},
          I{LABEL_NORMAL + 3, C, CMD_STYLE_DOT}, I{LABEL_NORMAL + 4, C, CMD_STYLE_THIN}}};
-    g_menus[MENU_TERMS_N0] = {{I{LABEL_N, T, TOKEN_N}, I{FKEY_LABEL_END, C, 0}}};
+    g_menus[MENU_TERMS_N0] = {{I{LABEL_N, T, TOKEN_N}, kBlank, kBlank, kBlank, kBlank, kBlank}};
     g_menus[MENU_EDIT] = g_menus[terms_menu(form)];
     for (int32_t id = 0; id < 7; ++id) fkey_register_menu(id, &g_menus[id]);
 }
@@ -834,7 +835,7 @@ int recur_list_screen_linear() {
             const int32_t x = label_draw(n, y, colour, editing && n == cursor);
             const int32_t column = x / TEXT_CELL_WIDTH;
             if (editing && n == cursor) {
-                edit_column = column;
+                edit_column = column + 1;  // the line editor counts columns from 1
                 continue;
             }
             uint8_t tokens[256] = {};
@@ -926,6 +927,14 @@ int recur_list_screen_linear() {
                 const int r = input_edit_key(buffer, &next, &pos, &scroll, kTextLimit, edit_column,
                                              TEXT_CELL_HEIGHT * cursor, 0, 21, 2, 1);
                 if (r == INPUT_CHAR_KEY) pos = input_insert_char(pos, buffer, kTextLimit, next);
+                continue;
+            }
+            if (key == FMEM_CMD_LIST || key == FMEM_CMD_STORE || key == FMEM_CMD_RECALL) {
+                // The function memories on the line.
+                const int type = key == FMEM_CMD_STORE    ? FMEM_STORE
+                                 : key == FMEM_CMD_RECALL ? FMEM_RECALL
+                                                          : FMEM_LIST;
+                (void)popup_fmem_guarded(type, buffer, &pos, kTextLimit);
                 continue;
             }
             if (key == CMD_TYPE) {

@@ -131,7 +131,8 @@ void setting_screen_draw(int type, const SettingLine* lines, int count, int top,
         const int index = top - 1 + row - 2;
         if (index >= count) break;
         const bool on = row == cursor;
-        const int32_t y = TEXT_CELL_HEIGHT * row;
+        // Text rows count from 1, the title's row: row r stands at y 24 (r - 1).
+        const int32_t y = TEXT_CELL_HEIGHT * (row - 1);
         MessageText label{};
         msg_get_text(lines[index].message, &label);
         text_draw_msg_record_field(0, y, 6 * TEXT_CELL_WIDTH - 1, &label, 0, COLOR_BLACK,
@@ -142,7 +143,7 @@ void setting_screen_draw(int type, const SettingLine* lines, int count, int top,
         std::memcpy(value.bytes, number.bytes, sizeof number.bytes);
         char text[32] = {':'};
         fmt_value_left10(value, std::span<char>(text + 1, sizeof text - 1));
-        text_locate(6, row);
+        text_locate(6, row - 1);
         const auto* shown = reinterpret_cast<const uint8_t*>(text);
         if (on) {
             text_print_padded_reverse(shown, 15, COLOR_BLACK);
@@ -256,7 +257,7 @@ int recur_table_setting_screen() {
         const int kind = key_wait(&key);
         const int index = top - 1 + cursor - 2;
         if (kind == 1 || key == KEY_CTRL_RIGHT || key == KEY_CTRL_XTT) {
-            InputPlace place{kind, key, 6, cursor + 1};
+            InputPlace place{kind, key, 7, cursor};  // the ":" in the 7th column
             if (key == KEY_CTRL_XTT) {
                 place.key = static_cast<KeyCode>(key_xthetat_char());
                 place.first_is_char = 1;
