@@ -19,6 +19,7 @@
 #include "storage/graph/graph_work.h"
 #include "storage/graph/recur_values.h"
 #include "storage/matrix_items.h"
+#include "storage/mcs_items.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
 #include "testsupport/test_output.h"
@@ -235,6 +236,26 @@ TEST_F(RecurApp, TableSettingOfTheSecondOrderForm) {
     png("setting_an2_from_a1");
     EXPECT_EQ(system_state.recursion_type, 4);
     ASSERT_TRUE(calc->type("EXIT"));
+}
+
+// FORMAT (SHIFT 5) gives the formula a colour of its own in GRECUR, which the list then shows;
+// the graph functions' colours stay as they were. Deleting the formula puts its blue back.
+TEST_F(RecurApp, FormatColourAndDeleteResetsIt) {
+    ASSERT_TRUE(calc->type("F3 F2 F4 F2 + 1 EXE UP"));
+    const uint8_t y1 = graph_func_colour(1);
+    EXPECT_EQ(graph_colour_record_read(1, MCS_KIND_GRAPH_FUNC, "GRECUR"), COLOR_BLUE);
+    ASSERT_TRUE(calc->type("SHIFT 5"));
+    png("format_popup");
+    ASSERT_TRUE(calc->type("3"));
+    png("format_chosen");
+    const uint8_t chosen = graph_colour_record_read(1, MCS_KIND_GRAPH_FUNC, "GRECUR");
+    EXPECT_NE(chosen, COLOR_BLUE);
+    EXPECT_EQ(graph_func_colour(1), y1);
+    ASSERT_TRUE(calc->type("DOWN"));  // the row without the highlight shows its colour
+    EXPECT_GT(count(0, 48, 383, 71, chosen), 50);  // its row, below the status bar
+    ASSERT_TRUE(calc->type("UP F2 F1"));
+    EXPECT_EQ(recur_formula_ptr(1), nullptr);
+    EXPECT_EQ(graph_colour_record_read(1, MCS_KIND_GRAPH_FUNC, "GRECUR"), COLOR_BLUE);
 }
 
 // Two formulas: an+1 = an + 1 from a0 = 0 and bn+1 = 2bn from b0 = 1; the table holds n, an, bn

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "apps/graph/screen/graph_colour_edit.h"
 #include "apps/graph/screen/graph_screen.h"
 #include "apps/graph/table/recur_graph.h"
 #include "apps/recur/recur_settings.h"
@@ -23,6 +22,7 @@
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
 #include "sysui/base/token_text.h"
+#include "sysui/color_popup.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/fmem_popup.h"
@@ -459,6 +459,21 @@ void delete_formula(int n) {
     recur_table_delete();
 }
 
+// FORMAT: the formula's colour chosen in the colour popup (white is not offered) and kept in
+// its GRECUR entry; the graph is drawn again with it.
+void choose_colour(int n) {
+    constexpr uint32_t kNoWhite = 0x80;
+    uint8_t colour = formula_colour(n);
+    (void)popup_choose_color(0, &colour, COLOR_LIST_8, kNoWhite, 1);
+    if (colour == COLOR_CHOICE_NONE) return;
+    if (graph_colour_record_write(GRAPH_GRECUR_SIZE, n, MCS_KIND_GRAPH_FUNC, "GRECUR",
+                                  graph_grecur_defaults, colour) != 0) {
+        (void)err_box(CALC_ERR_MEMORY, 1);
+        return;
+    }
+    graph_work_reset();
+}
+
 void deselect_all() {
     for (int n = 1; n <= kFormulas; ++n) (void)recur_formula_flag_set(n, 0);
     recur_table_delete();
@@ -568,7 +583,7 @@ bool settings_key(KeyCode key, int n, bool& leave) {
         return true;
     }
     if (key == kKeyFormat) {
-        if (has_text(n)) (void)graph_item_colour_edit(n);
+        if (has_text(n)) choose_colour(n);
         return true;
     }
     if (key == kKeyCopy || key == kKeyCut) {
@@ -959,7 +974,7 @@ int recur_list_screen_linear() {
                 break;
             case CMD_TABLE:
             case KEY_CTRL_EXE:
-                (void)open_table(RECUR_CMD_TABLE);
+                if (open_table(RECUR_CMD_TABLE) == -1) cursor = 1;  // QUIT there
                 if (system_state.linear_input == 0) return 1;
                 break;
             case KEY_CTRL_UP:
@@ -972,7 +987,7 @@ int recur_list_screen_linear() {
                 cursor = 1;
                 break;
             case kKeyGraphTable:
-                if (recur_table_exists() != 0) (void)open_table(RECUR_CMD_RESUME);
+                if (recur_table_exists() != 0 && open_table(RECUR_CMD_RESUME) == -1) cursor = 1;
                 break;
             default:
                 break;
