@@ -201,6 +201,25 @@ TEST_F(RecurApp, GraphTableKeyResumesTheGraph) {
     ASSERT_TRUE(calc->type("EXIT"));
 }
 
+// The web of bn alone: bn+1 = bn + 1 written in its own term is drawn against Y=X in the
+// formula's red, and EXE walks it from bnStart.
+TEST_F(RecurApp, WebOfTheSecondFormulaAlone) {
+    system_state.sigma_display = 1;
+    system_state.table_dual_screen = 1;
+    ASSERT_TRUE(calc->type("F3 F2 DOWN F4 F3 + 1 EXE F6"));
+    ASSERT_EQ(recur_formula_ptr(1), nullptr);
+    ASSERT_EQ(recur_formula_selected(2), 1);
+    ASSERT_TRUE(calc->type("F4"));  // WEB
+    png("web_bn");
+    EXPECT_EQ(graph_grpmode_read(), GRPMODE_WEB);
+    EXPECT_GT(count(0, 24, 383, 191, COLOR_RED), 50);
+    const int magenta = count(0, 24, 383, 191, COLOR_MAGENTA);
+    ASSERT_TRUE(calc->type("EXE EXE"));
+    png("web_bn_steps");
+    EXPECT_GT(count(0, 24, 383, 191, COLOR_MAGENTA), magenta);
+    ASSERT_TRUE(calc->type("EXIT EXIT EXIT"));
+}
+
 // The web draws a formula against Y=X only when it uses its own term: an + bn in the first
 // formula gives "Invalid Graph Type" and the table comes back.
 TEST_F(RecurApp, WebRefusesAFormulaOfAnotherSequence) {
@@ -251,7 +270,7 @@ TEST_F(RecurApp, FormatColourAndDeleteResetsIt) {
     const uint8_t chosen = graph_colour_record_read(1, MCS_KIND_GRAPH_FUNC, "GRECUR");
     EXPECT_NE(chosen, COLOR_BLUE);
     EXPECT_EQ(graph_func_colour(1), y1);
-    ASSERT_TRUE(calc->type("DOWN"));  // the row without the highlight shows its colour
+    ASSERT_TRUE(calc->type("DOWN"));               // the row without the highlight shows its colour
     EXPECT_GT(count(0, 48, 383, 71, chosen), 50);  // its row, below the status bar
     ASSERT_TRUE(calc->type("UP F2 F1"));
     EXPECT_EQ(recur_formula_ptr(1), nullptr);
@@ -278,6 +297,24 @@ TEST_F(RecurApp, TwoFormulasAndThePhasePlot) {
     ASSERT_TRUE(calc->type("F3"));  // PHASE with two formulas
     png("graph_phase");
     EXPECT_EQ(graph_grpmode_read(), 44 - 19);
+    const auto without_sums = headless_snapshot(*calc);
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+    // With the sum columns (n, an, Σan, bn, Σbn) the phase plot of the terms reads columns 2
+    // and 4 and draws the same points.
+    system_state.sigma_display = 0;
+    recur_table_delete();
+    ASSERT_TRUE(calc->type("F6"));
+    table_dims(rows, columns);
+    ASSERT_EQ(columns, 5);
+    ASSERT_TRUE(calc->type("F3"));
+    png("phase_menu_with_sums");
+    ASSERT_TRUE(calc->type("F1"));
+    png("graph_phase_with_sums");
+    EXPECT_EQ(graph_grpmode_read(), 44 - 19);
+    const auto with_sums = headless_snapshot(*calc);
+    int differing = 0;
+    for (size_t i = 384 * 24; i < 384 * 192; ++i) differing += without_sums[i] != with_sums[i];
+    EXPECT_EQ(differing, 0);
     ASSERT_TRUE(calc->type("EXIT EXIT"));
 }
 
