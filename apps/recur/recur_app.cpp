@@ -17,6 +17,7 @@
 #include "storage/clip.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_work.h"
+#include "storage/graph/recur_values.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
 #include "sysui/base/display.h"

@@ -173,16 +173,6 @@ int recur_current_form() {
     return type == 3 || type == 4 ? RECUR_FORM_AN2 : RECUR_FORM_AN1;
 }
 
-int recur_set_type(int form) {
-    const uint8_t type = system_state.recursion_type;
-    const bool from_a1 = type == 2 || type == 4;
-    if (form == 1) system_state.recursion_type = 0;
-    if (form == 2) system_state.recursion_type = from_a1 ? 2 : 1;
-    if (form == 3) system_state.recursion_type = from_a1 ? 4 : 3;
-    recur_table_delete();
-    return 0;
-}
-
 void recur_type_screen(int& exit_flag, int& form) {
     SavedScreen saved(kTypeScreenMask);
     fkey_set_family_word(FKEY_FAMILY_SHIFT, kShiftFamilyPlain);

@@ -1,8 +1,7 @@
-// The Recursion application's settings screens and the recursion type: the "Select Type" screen
+// The Recursion application's settings screens: the "Select Type" screen
 // (which form of recurrence the formulas define), the "Table Setting" screen (R Start, R End, the
-// start values a0/a1/a2 … and the start points of the web graph, all in the item RECRG), the
-// change of type that the type screen and the program interpreter's type commands make, and the
-// "Delete Formula?" confirmation.
+// start values a0/a1/a2 … and the start points of the web graph, all in the item RECRG), the form
+// of the current type, and the "Delete Formula?" confirmation.
 //
 // The stored values themselves belong to storage (storage/graph/recur_values.h), the table to
 // recur_table.h, the list screens to recur_app.h. Content coordinates; calculator thread only.
@@ -14,13 +13,9 @@ constexpr int RECUR_FORM_AN = 0;
 constexpr int RECUR_FORM_AN1 = 1;
 constexpr int RECUR_FORM_AN2 = 2;
 
-// The form of the current recursion type (SystemState byte 48).
+// The form of the current recursion type (SystemState byte 48). The type itself is set by form
+// with recur_set_type (storage/graph/recur_values.h).
 int recur_current_form();
-
-// Sets the recursion type for form + 1 (1: type 0; 2: type 1, or 2 when the type starts at a1;
-// 3: type 3, or 4 when it starts at a1), so that the choice between starting at a0 and at a1
-// survives a change of form; then deletes RECURTBL and the graph work records. Answers 0.
-int recur_set_type(int form);
 
 // "Select Type": F1, F2, F3 choose form 0, 1 or 2 (into form) and leave with exit_flag 0; EXIT
 // and QUIT leave with exit_flag 1 and form untouched; a SETUP change that switches the input mode

@@ -8,6 +8,7 @@
 #include "apps/recur/recur_table.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_work.h"
+#include "storage/graph/recur_values.h"
 #include "sysui/base/system_state.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/program_text.h"
