@@ -359,6 +359,25 @@ TEST_F(RecurApp, ExplicitFormulaOfN) {
     ASSERT_TRUE(calc->type("EXIT"));
 }
 
+// In natural display a row is as high as its formula's layout: a fraction pushes the rows below
+// it down.
+TEST_F(RecurApp, NaturalRowsTakeTheHeightOfTheirFormula) {
+    // The first screen row of the second formula's red label, in the label's columns.
+    auto label_top = [this]() {
+        for (int32_t y = 48; y < 192; ++y) {
+            if (count(0, y, 40, y, COLOR_RED) > 0) return y;
+        }
+        return -1;
+    };
+    ASSERT_TRUE(calc->type("F3 F2"));
+    const int32_t flat = label_top();
+    ASSERT_TRUE(calc->type("FRAC F2 DOWN 2 EXE"));  // an over 2
+    png("natural_fraction");
+    ASSERT_NE(recur_formula_ptr(1), nullptr);
+    const int32_t pushed = label_top();
+    EXPECT_GE(pushed, flat + 12) << flat;
+}
+
 // The list in linear input: the same formula typed on the one-line editor, its table; RIGHT
 // opens the text and EXIT leaves it as it was.
 TEST_F(RecurApp, LinearInputList) {
