@@ -378,6 +378,30 @@ TEST_F(RecurApp, NaturalRowsTakeTheHeightOfTheirFormula) {
     EXPECT_GE(pushed, flat + 12) << flat;
 }
 
+// an+2 = an+1 + an from a0 = a1 = 1 gives the Fibonacci numbers; the term menu of this form has
+// an+1 on F3 and cn, cn+1 on its second page.
+TEST_F(RecurApp, SecondOrderFibonacci) {
+    system_state.sigma_display = 1;
+    system_state.table_dual_screen = 1;
+    ASSERT_TRUE(calc->type("F3 F3 F4"));
+    png("an2_term_menu");
+    ASSERT_TRUE(calc->type("F6"));
+    png("an2_term_menu_page2");
+    ASSERT_TRUE(calc->type("F6 F3 + F2 EXE"));  // back to the first page: an+1 + an
+    png("an2_list");
+    ASSERT_TRUE(calc->type("F5 DOWN DOWN 1 EXE 1 EXE EXIT F6"));
+    png("an2_table");
+    uint16_t rows = 0, columns = 0;
+    table_dims(rows, columns);
+    ASSERT_EQ(rows, 6);
+    const double fibonacci[] = {1, 1, 2, 3, 5, 8};
+    for (int n = 0; n <= 5; ++n) {
+        EXPECT_EQ(cell(n + 1, 1), n);
+        EXPECT_EQ(cell(n + 1, 2), fibonacci[n]) << n;
+    }
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
 // The list in linear input: the same formula typed on the one-line editor, its table; RIGHT
 // opens the text and EXIT leaves it as it was.
 TEST_F(RecurApp, LinearInputList) {
