@@ -2,54 +2,34 @@
 // formula on its row.
 #include "apps/recur/recur_app.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "apps/graph/screen/graph_screen.h"
 #include "apps/graph/table/recur_graph.h"
+#include "apps/recur/recur_list_draw.h"
 #include "apps/recur/recur_settings.h"
 #include "apps/recur/recur_table.h"
-#include "eval/mathed_insert.h"
-#include "eval/mathed_text.h"
-#include "eval/natural_convert.h"
-#include "eval/paren_complete.h"
 #include "storage/app_folders.h"
 #include "storage/clip.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_work.h"
 #include "storage/graph/recur_values.h"
-#include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
-#include "sysui/base/token_text.h"
 #include "sysui/color_popup.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/fmem_popup.h"
 #include "sysui/input_line.h"
 #include "sysui/key_wait.h"
-#include "sysui/mathedit/mathed_draw.h"
-#include "sysui/mathedit/mathed_keys.h"
 #include "sysui/menu_families.h"
-#include "sysui/message_screen.h"
-#include "sysui/messages.h"
 #include "sysui/setup_screen.h"
-#include "sysui/status_bar.h"
 #include "sysui/style_popup.h"
 #include "sysui/text.h"
 #include "sysui/vwin_screen.h"
 
 namespace {
-
-constexpr int kFormulas = 3;
-constexpr int32_t kListTop = 24;
-constexpr int32_t kListBottom = 168;
-constexpr int32_t kRowHeight = 24;
-constexpr int32_t kTextLimit = 255;
-constexpr int32_t kStyleX = 16 * TEXT_CELL_WIDTH;
-
-enum : int32_t { MSG_RECURSION = 305, MSG_ROW_LABEL = 3424 };
 
 // Control codes of the list's menus.
 enum : int32_t {
@@ -66,18 +46,12 @@ enum : int32_t {
     CMD_STYLE_MENU = 11,  // SEL+S of the linear list
     CMD_STYLE_THIN = 12,
 };
-// The key with which the list moves on to the next formula after a stored EXE.
-constexpr KeyCode kNextFormula = 12297;
 constexpr KeyCode kKeyVwin = 30030;
 constexpr KeyCode kKeyCopy = 30035;
 constexpr KeyCode kKeySetup = 30037;
 constexpr KeyCode kKeyGraphTable = 30039;
 constexpr KeyCode kKeyCut = 30051;
-constexpr KeyCode kKeyPageUp = 30052;
-constexpr KeyCode kKeyPageDown = 30053;
-constexpr KeyCode kKeyMixedFraction = 30054;
 constexpr KeyCode kKeyFormat = 30101;
-constexpr uint16_t kTokenMixedFraction = 0x7F5F;
 
 // The term tokens the formulas use.
 enum : int32_t {
@@ -110,15 +84,14 @@ enum : int16_t {
 
 constexpr KeyMask kNaturalListMask = 68;
 constexpr KeyMask kLinearEditMask = 100;
-constexpr KeyMask kNaturalEditMask = 96;
 constexpr int32_t kOptnFamilyList = 16;
 constexpr int32_t kVarsFamilyList = 2;
 constexpr int32_t kClipFamilyList = 2;
-constexpr int32_t kClipFamilyEdit = 1;
 constexpr int32_t kShiftFamilyPlain = 2;
 constexpr int32_t kShiftFamilyGraphDrawn = 6;
 
-// The menus of the lists, registered as application menus 0..7 while a list runs.
+// The menus of the lists, registered as application menus 0..6 while a list runs (6, the term
+// menu of the form while a line is edited, is RECUR_MENU_EDIT).
 enum : int32_t {
     MENU_MAIN = 0,
     MENU_TERMS_N1 = 1,    // n, an, bn, cn
@@ -126,9 +99,8 @@ enum : int32_t {
     MENU_TERMS_N2_C = 3,  // cn, cn+1, back
     MENU_STYLES = 4,      // SELECT and the line styles
     MENU_TERMS_N0 = 5,    // n
-    MENU_EDIT = 6,        // the term menu of the form while a line is edited
 };
-FkeyMenu g_menus[7];
+FkeyMenu g_menus[RECUR_MENU_EDIT + 1];
 
 using I = FkeyMenuItem;
 constexpr int16_t C = FKEY_KIND_CONTROL;
@@ -165,7 +137,7 @@ void register_menus() {
          I{LABEL_NORMAL + 1, C, CMD_STYLE_THICK}, I{LABEL_NORMAL + 2, C, CMD_STYLE_BROKEN},
          I{LABEL_NORMAL + 3, C, CMD_STYLE_DOT}, I{LABEL_NORMAL + 4, C, CMD_STYLE_THIN}}};
     g_menus[MENU_TERMS_N0] = {{I{LABEL_N, T, TOKEN_N}, kBlank, kBlank, kBlank, kBlank, kBlank}};
-    g_menus[MENU_EDIT] = g_menus[terms_menu(form)];
+    g_menus[RECUR_MENU_EDIT] = g_menus[terms_menu(form)];
     for (int32_t id = 0; id < 7; ++id) fkey_register_menu(id, &g_menus[id]);
 }
 
@@ -190,262 +162,10 @@ class SavedMenus {
     const FkeyMenu* saved_[7] = {};
 };
 
-uint8_t formula_colour(int n) {
-    return graph_colour_record_read(n, MCS_KIND_GRAPH_FUNC, "GRECUR");
-}
-
-bool has_text(int n) {
-    const uint8_t* text = recur_formula_ptr(n);
-    return text != nullptr && text[0] != 0;
-}
-
 // The SHIFT family of the list: G<->T is offered once a recursion graph was drawn.
 void shift_family_for_list() {
     const bool graph = system_state.table_dual_screen == 0 && graph_grpmode_read() != 0;
     fkey_build_family(FKEY_FAMILY_SHIFT, graph ? kShiftFamilyGraphDrawn : kShiftFamilyPlain);
-}
-
-// The row label ("an+1" by formula and form) and its mark at (x, y): ":" for an empty formula,
-// "=" for one with text, the "=" in white on a box of the formula's colour when it is selected.
-// editing always shows "=". Answers the x behind the mark.
-int32_t label_draw(int n, int32_t y, int colour, bool editing) {
-    int32_t x =
-        text_draw_msg(-1, MSG_ROW_LABEL + 3 * (n - 1) + recur_current_form(), 0, y, 0, colour);
-    x = std::max<int32_t>(x, 0);
-    const bool text = has_text(n);
-    const bool selected = text && !editing && recur_formula_selected(n) != 0;
-    const uint8_t mark[2] = {static_cast<uint8_t>(text || editing ? '=' : ':'), 0};
-    if (selected) {
-        text_draw_at_colors(x, COLOR_WHITE, colour, mark, y, 0);
-    } else {
-        text_draw_at_colors(x, colour, COLOR_WHITE, mark, y, 0);
-    }
-    return x + TEXT_CELL_WIDTH;
-}
-
-// The width of a row's label with its mark.
-int32_t label_width(int n) {
-    MessageText label{};
-    msg_get_text(MSG_ROW_LABEL + 3 * (n - 1) + recur_current_form(), &label);
-    return text_width_normal(label.text) + TEXT_CELL_WIDTH;
-}
-
-void title_draw() {
-    disp_fill_content_clipped(0, 0, 383, kListTop - 1, COLOR_WHITE);
-    text_draw_msg(-1, MSG_RECURSION, 0, 0, 0, COLOR_BLACK);
-}
-
-void style_glyph_draw(int n, int32_t y) {
-    if (!has_text(n)) return;
-    uint8_t style = recur_formula_style_read(n);
-    if (style == 0) style = 2;
-    popup_line_style_sample_draw(kStyleX + 18, y + 3, style);
-}
-
-// ---- Natural display ---------------------------------------------------------------------------
-
-// Lays a formula's text out at (x, top); draws it when draw is 1. Answers its box (an empty row is
-// kRowHeight high).
-LayoutBox layout_formula(int n, const MathEditRecord* editing, int32_t x, int32_t top, int draw) {
-    MathEditRecord record{};
-    LayoutBox box{18, kRowHeight, 0};
-    if (editing != nullptr) {
-        record = *editing;
-    } else if (!has_text(n) || recur_formula_copy(n, record.text) != 0) {
-        return box;
-    }
-    const int colour = formula_colour(n);
-    const int length = mathed_text_length(record.text);
-    if (editing == nullptr) {
-        for (int i = 0; i < length; ++i) record.colour[i] = static_cast<uint8_t>(0x70 | colour);
-        record.colour_on = 1;
-    }
-    uint16_t cursor = 0;
-    uint8_t* const saved_undo = mathed_state.undo_text;
-    mathed_state.undo_text = nullptr;
-    mathed_draw_buffer(record, 1, x, &cursor, top, 0, draw, 0, &box);
-    mathed_state.undo_text = saved_undo;
-    box.height = std::max<uint16_t>(box.height, kRowHeight);
-    return box;
-}
-
-int32_t row_height(int n) {
-    return layout_formula(n, nullptr, label_width(n), 0, 0).height;
-}
-
-// One row of the natural list with its top at y; highlight: the row's white turned into its
-// colour. Answers its height.
-int32_t row_draw_math(int n, int32_t y, bool highlight) {
-    const int colour = formula_colour(n);
-    const int32_t x = label_width(n);
-    const LayoutBox box = layout_formula(n, nullptr, x, y, 1);
-    const bool empty = !has_text(n);
-    const int32_t label_y = empty ? y : std::max<int32_t>(0, box.height + y - box.depth - 15);
-    (void)label_draw(n, label_y, colour, false);
-    style_glyph_draw(n, label_y);
-    if (highlight) {
-        const uint8_t from[2] = {COLOR_WHITE, static_cast<uint8_t>(colour)};
-        const uint8_t to[2] = {static_cast<uint8_t>(colour), COLOR_WHITE};
-        disp_recolor_area(std::min<int32_t>(y + box.height - 1, kListBottom - 1),
-                          std::max<int32_t>(y, 0), 0, 383, from, to, 2);
-    }
-    return box.height;
-}
-
-// The whole natural list around the cursor row (highlighted unless it is being edited).
-void list_draw_math(const RecurListState& s, bool highlight) {
-    disp_fill_content_clipped(0, 0, 383, kListBottom - 1, COLOR_WHITE);
-    int32_t y = s.top;
-    for (int n = s.formula; n <= kFormulas && y < kListBottom; ++n) {
-        const int32_t h = row_draw_math(n, y, highlight && n == s.formula);
-        y += h;
-    }
-    y = s.top;
-    for (int n = s.formula - 1; n >= 1 && y > kListTop; --n) {
-        y -= row_height(n);
-        (void)row_draw_math(n, y, false);
-    }
-    disp_fill_content_clipped(0, kListBottom, 383, kListBottom, COLOR_WHITE);
-    title_draw();
-}
-
-// Moves the natural list's cursor by a key.
-void cursor_move_math(RecurListState& s, KeyCode key) {
-    const int32_t height = row_height(s.formula);
-    if (key == KEY_CTRL_UP) {
-        if (s.top < kListTop) {
-            s.top = std::min(s.top + kRowHeight, kListTop);
-        } else if (s.formula > 1) {
-            --s.formula;
-            const int32_t h = row_height(s.formula);
-            s.top = h > kListBottom - kListTop ? kListBottom - h : s.top - h;
-            s.top = std::max(s.top, kListTop - std::max<int32_t>(h - (kListBottom - kListTop), 0));
-            if (s.top < kListTop && h <= kListBottom - kListTop) s.top = kListTop;
-        }
-    } else if (key == KEY_CTRL_DOWN || key == kNextFormula) {
-        if (s.top + height > kListBottom) {
-            const int32_t hidden = s.top + height - kListBottom;
-            s.top -= std::min(hidden, kRowHeight);
-        } else if (s.formula < kFormulas) {
-            s.top += height;
-            ++s.formula;
-            const int32_t h = row_height(s.formula);
-            if (s.top + h > kListBottom)
-                s.top = std::max(kListBottom - h, kListTop - h + kRowHeight);
-            if (h <= kListBottom - kListTop && s.top + h > kListBottom) s.top = kListBottom - h;
-        }
-    } else if (key == kKeyPageUp) {
-        // As many formulas up as fit on the page; the new cursor row's bottom at the list end.
-        int32_t room = kListBottom - kListTop;
-        while (s.formula > 1 && row_height(s.formula - 1) <= room) {
-            room -= row_height(s.formula - 1);
-            --s.formula;
-        }
-        s.top = std::max<int32_t>(kListBottom - row_height(s.formula), kListTop);
-    } else if (key == kKeyPageDown) {
-        int32_t room = kListBottom - kListTop - height;
-        while (s.formula < kFormulas && row_height(s.formula + 1) <= room) {
-            room -= row_height(s.formula + 1);
-            ++s.formula;
-        }
-        s.top = kListTop;
-    }
-}
-
-// ---- Editing ---------------------------------------------------------------------------------
-
-// The state of a formula before an edit, put back by EXIT and QUIT.
-struct Remembered {
-    uint8_t text[256];
-    bool had_text;
-    bool selected;
-    uint8_t style;
-};
-
-Remembered remember(int n) {
-    Remembered r{};
-    r.had_text = has_text(n) && recur_formula_copy(n, r.text) == 0;
-    r.selected = recur_formula_selected(n) != 0;
-    r.style = recur_formula_style_read(n);
-    return r;
-}
-
-void put_back(int n, const Remembered& r) {
-    if (!r.had_text) {
-        (void)recur_formula_delete(n);
-        recur_table_delete();
-        return;
-    }
-    (void)recur_formula_write(n, r.text);
-    (void)recur_formula_flag_set(n, r.selected ? 1 : 0);
-    if (r.style != 0) (void)recur_formula_style_write(n, r.style, 1);
-    recur_table_delete();
-}
-
-// The text as the item keeps it: deleted when empty, else written. 0, or 4 without room.
-int store_typed(int n, const uint8_t* text) {
-    if (text[0] == 0) {
-        if (has_text(n)) (void)recur_formula_delete(n);
-        return 0;
-    }
-    return recur_formula_write(n, text) != 0 ? CALC_ERR_MEMORY : 0;
-}
-
-// The text (a 256-byte buffer) with its open brackets closed; a text without room for them stays
-// as it is.
-void close_brackets(uint8_t* text) {
-    uint8_t completed[MATHED_TEXT_BYTES] = {};
-    std::memcpy(completed, text, MATHED_TEXT_BYTES);
-    uint16_t error = 0;
-    int position = 0;
-    if (eval_paren_complete(&error, kTextLimit, completed, &position) == 1 && error == 0) {
-        std::memcpy(text, completed, MATHED_TEXT_BYTES);
-    }
-}
-
-// EXE in natural display: the text in natural form with its brackets closed; the longer text is
-// taken only when main memory has room for the growth.
-void finish_natural_text(MathEditRecord& record) {
-    uint8_t converted[MATHED_TEXT_BYTES] = {};
-    std::memcpy(converted, record.text, MATHED_TEXT_BYTES);
-    (void)eval_expr_to_natural(converted, 0, 0);
-    close_brackets(converted);
-    const size_t before = std::strlen(reinterpret_cast<const char*>(record.text));
-    const size_t after = std::strlen(reinterpret_cast<const char*>(converted));
-    if (after > before && mcs_free_room() < ((after - before + 3) & ~size_t{3})) return;
-    std::memcpy(record.text, converted, MATHED_TEXT_BYTES);
-    std::memset(record.colour, MATHED_ATTR_DEFAULT, MATHED_TEXT_BYTES);
-}
-
-void draw_edit_row(int n, MathEditRecord& record, uint16_t* pos, RecurListState& s) {
-    const int colour = formula_colour(n);
-    const int32_t x = label_width(n);
-    LayoutBox box{};
-    // The list around the edited row, the row itself drawn by the editor.
-    list_draw_math(s, false);
-    const LayoutBox measured = layout_formula(n, &record, x, s.top, 0);
-    disp_fill_content_clipped(0, std::max<int32_t>(s.top, 0), 383,
-                              std::min<int32_t>(s.top + measured.height - 1, kListBottom - 1),
-                              COLOR_WHITE);
-    mathed_draw_buffer(record, 1, x, pos, s.top, 1, 1, 1, &box);
-    const int32_t y =
-        record.text[0] == 0 ? s.top : std::max<int32_t>(0, box.height + s.top - box.depth - 15);
-    (void)label_draw(n, y, colour, true);
-    title_draw();
-    fkey_draw_bar();
-}
-
-// Keeps the edited row inside the list area.
-void fit_edit_row(int n, const MathEditRecord& record, RecurListState& s) {
-    const int32_t h = layout_formula(n, &record, label_width(n), 0, 0).height;
-    if (s.top + h > kListBottom)
-        s.top = std::max<int32_t>(kListBottom - h, kListTop - h + kRowHeight);
-    if (s.top < kListTop && h <= kListBottom - kListTop) s.top = kListTop;
-}
-
-bool selecting_key(KeyCode key) {
-    return key == KEY_CTRL_CLIP || (key >= KEY_CTRL_CLIP_UP && key <= KEY_CTRL_CLIP_DOWN) ||
-           key == KEY_CTRL_COPY || key == KEY_CTRL_CUT || key == KEY_CTRL_DEL;
 }
 
 // ---- The list screens' shared actions -----------------------------------------------------------
@@ -464,7 +184,7 @@ void delete_formula(int n) {
 // its GRECUR entry; the graph is drawn again with it.
 void choose_colour(int n) {
     constexpr uint32_t kNoWhite = 0x80;
-    uint8_t colour = formula_colour(n);
+    uint8_t colour = recur_formula_colour(n);
     (void)popup_choose_color(0, &colour, COLOR_LIST_8, kNoWhite, 1);
     if (colour == COLOR_CHOICE_NONE) return;
     if (graph_colour_record_write(GRAPH_GRECUR_SIZE, n, MCS_KIND_GRAPH_FUNC, "GRECUR",
@@ -476,13 +196,13 @@ void choose_colour(int n) {
 }
 
 void deselect_all() {
-    for (int n = 1; n <= kFormulas; ++n) (void)recur_formula_flag_set(n, 0);
+    for (int n = 1; n <= RECUR_FORMULAS; ++n) (void)recur_formula_flag_set(n, 0);
     recur_table_delete();
 }
 
 void copy_formula(int n, bool cut) {
     uint8_t text[256] = {};
-    if (!has_text(n) || recur_formula_copy(n, text) != 0) return;
+    if (!recur_formula_has_text(n) || recur_formula_copy(n, text) != 0) return;
     const auto length = static_cast<uint32_t>(std::strlen(reinterpret_cast<char*>(text)));
     if (item_clip_store(text, length, 2) != 0) {
         (void)err_box(CALC_ERR_MEMORY, 1);
@@ -509,7 +229,7 @@ void style_write(int n, KeyCode key, bool linear) {
         default:
             break;
     }
-    if (!has_text(n)) {
+    if (!recur_formula_has_text(n)) {
         if (!linear) return;
         style = 2;  // the linear list gives a formula without text the normal style
     }
@@ -532,7 +252,7 @@ bool settings_key(KeyCode key, int n, bool& leave);
 bool list_key(KeyCode key, int n, bool linear, bool& leave) {
     switch (key) {
         case CMD_SELECT:
-            if (has_text(n)) {
+            if (recur_formula_has_text(n)) {
                 (void)recur_formula_flag_set(n, recur_formula_selected(n) != 0 ? 0 : 1);
             }
             recur_table_delete();
@@ -584,7 +304,7 @@ bool settings_key(KeyCode key, int n, bool& leave) {
         return true;
     }
     if (key == kKeyFormat) {
-        if (has_text(n)) choose_colour(n);
+        if (recur_formula_has_text(n)) choose_colour(n);
         return true;
     }
     if (key == kKeyCopy || key == kKeyCut) {
@@ -608,140 +328,23 @@ bool type_key(bool apply) {
     return system_state.linear_input != mode;
 }
 
-}  // namespace
-
-void recur_formulas_convert(int natural) {
-    for (int n = 1; n <= kFormulas; ++n) {
-        uint8_t text[MATHED_TEXT_BYTES] = {};
-        if (!has_text(n) || recur_formula_copy(n, text) != 0) continue;
-        if (natural != 0) {
-            (void)eval_expr_to_natural(text, 0, 0);
-        } else {
-            uint8_t out[MATHED_TEXT_BYTES] = {};
-            mathed_to_linear_text(out, text);
-            std::memcpy(text, out, sizeof text);
-        }
-        close_brackets(text);
-        const bool selected = recur_formula_selected(n) != 0;
-        if (recur_formula_write(n, text) == 0) (void)recur_formula_flag_set(n, selected ? 1 : 0);
-    }
-}
-
-int recur_formula_edit(KeyCode first_key, int is_char, RecurListState& s) {
-    if (is_char != 0 && (first_key == 0x0D || first_key == 0x0E)) return 0;
-    const int n = s.formula;
-    const KeyMask saved_mask = key_mask;
-    key_mask = kNaturalEditMask;
-    FkeyFamilyState families{};
-    fkey_save_family_state(&families);
-    fkey_build_family(FKEY_FAMILY_CLIP, kClipFamilyEdit);
-    fkey_open_level(MENU_EDIT);
-
-    const Remembered before = remember(n);
-    MathEditRecord record{};
-    uint8_t undo_text[MATHED_TEXT_BYTES] = {};
-    uint8_t undo_colours[MATHED_TEXT_BYTES] = {};
-    uint16_t pos = 0;
-    if (is_char == 0 && first_key != KEY_CTRL_PASTE) {
-        if (has_text(n)) (void)recur_formula_copy(n, record.text);
-        if (first_key == KEY_CTRL_LEFT)
-            pos = static_cast<uint16_t>(mathed_text_length(record.text));
-    }
-    system_state.insert_mode = 2;
-    std::memcpy(undo_text, record.text, MATHED_TEXT_BYTES);
-    KeyCode key = first_key;
-    int kind = is_char != 0 ? 1 : 0;
-    uint16_t anchor = MATHED_ANCHOR_INACTIVE;
-    // PASTE and CLIP act on the line at once; LEFT and RIGHT only place the cursor.
-    bool have_key = is_char != 0 || first_key == KEY_CTRL_PASTE || first_key == KEY_CTRL_CLIP;
-    int result = 0;
-    for (;;) {
-        if (!have_key) {
-            fit_edit_row(n, record, s);
-            mathed_state.undo_text = undo_text;
-            mathed_state.undo_colours = undo_colours;
-            draw_edit_row(n, record, &pos, s);
-            kind = key_wait(&key);
-        }
-        have_key = false;
-        mathed_state_use(record);
-        mathed_state.undo_text = undo_text;
-        mathed_state.undo_colours = undo_colours;
-        mathed_state.cursor = pos;
-        if (kind == 0 && key == KEY_CTRL_XTT) {
-            key = static_cast<KeyCode>(key_xthetat_char());
-            kind = 1;
-        }
-        if (kind == 0 && key == kKeyMixedFraction) {
-            key = static_cast<KeyCode>(kTokenMixedFraction);
-            kind = 1;
-        }
-        if (kind == 1) {
-            if (key == 0x0D || key == 0x0E) continue;
-            uint8_t work[MATHED_TEXT_BYTES];
-            uint8_t work_colours[MATHED_TEXT_BYTES];
-            mathed_insert_token({static_cast<int>(key), 1, work, work_colours});
-            pos = mathed_state.cursor;
-        } else if (key == KEY_CTRL_EXIT || key == KEY_CTRL_QUIT) {
-            if (system_state.insert_mode == 1) {
-                system_state.insert_mode = 2;
-                continue;
-            }
-            put_back(n, before);
-            result = static_cast<int>(key);
-            break;
-        } else if (key == KEY_CTRL_EXE) {
-            if (record.text[0] == 0) continue;
-            MathEditRecord typed = record;
-            finish_natural_text(record);
-            if (recur_formula_write(n, record.text) == 0 && recur_formula_flag_set(n, 1) == 0) {
-                recur_table_delete();
-                result = static_cast<int>(kNextFormula);
-                break;
-            }
-            record = typed;
-            (void)err_box(CALC_ERR_MEMORY, 1);
-            continue;
-        } else if (key == KEY_CTRL_SHIFT || key == KEY_CTRL_ALPHA || key == KEY_CTRL_UP ||
-                   key == KEY_CTRL_DOWN) {
-            // The state keys and the vertical moves change no text.
-            int k = static_cast<int>(key);
-            uint8_t chosen = 255;
-            int colour_mode = 0;
-            (void)mathed_edit_key({&record, &pos, &k, &chosen, &colour_mode});
-            continue;
-        } else {
-            int k = static_cast<int>(key);
-            uint8_t chosen = 255;
-            int colour_mode = 0;
-            mathed_state.anchor = selecting_key(key) ? anchor : MATHED_ANCHOR_INACTIVE;
-            (void)mathed_edit_key({&record, &pos, &k, &chosen, &colour_mode});
-            anchor = mathed_state.anchor;
-        }
-        if (store_typed(n, record.text) != 0) {
-            // No room: the last change is undone and the error shown.
-            mathed_undo_swap();
-            pos = mathed_state.cursor;
-            (void)err_box(CALC_ERR_MEMORY, 1);
-        }
-        recur_table_delete();
-    }
-    fkey_close_level();
-    fkey_restore_family_state(&families);
-    key_mask = saved_mask;
-    return result;
-}
-
-int recur_list_screen_math() {
-    SavedMenus saved;
+// The list's key mask, its OPTN and VARS menus and its main menu as the only base menu.
+void list_keys_and_menu() {
     key_mask = kNaturalListMask;
     (void)fkey_set_optn_menus(kOptnFamilyList);
     fkey_build_family(FKEY_FAMILY_VARS, kVarsFamilyList);
-    fkey_build_family(FKEY_FAMILY_CLIP, kClipFamilyList);
-    register_menus();
     fkey_clear_base_stack();
     fkey_clear_menu_stack();
     fkey_push_base_menu(MENU_MAIN);
+}
+
+}  // namespace
+
+int recur_list_screen_math() {
+    SavedMenus saved;
+    fkey_build_family(FKEY_FAMILY_CLIP, kClipFamilyList);
+    register_menus();
+    list_keys_and_menu();
     recur_table_delete();
     RecurListState s{};
     KeyCode pending = 0;
@@ -757,7 +360,7 @@ int recur_list_screen_math() {
         KeyCode key = pending;
         int kind = 0;
         if (pending == 0) {
-            list_draw_math(s, true);
+            recur_list_draw_math(s, true);
             fkey_draw_bar();
             kind = key_wait(&key);
         }
@@ -785,10 +388,10 @@ int recur_list_screen_math() {
             }
             case KEY_CTRL_UP:
             case KEY_CTRL_DOWN:
-            case kKeyPageUp:
-            case kKeyPageDown:
-            case kNextFormula:
-                cursor_move_math(s, key);
+            case RECUR_KEY_PAGE_UP:
+            case RECUR_KEY_PAGE_DOWN:
+            case RECUR_KEY_NEXT_FORMULA:
+                recur_list_cursor_move(s, key);
                 break;
             case KEY_CTRL_XTT:
                 pending = edit(static_cast<KeyCode>(key_xthetat_char()), 1);
@@ -798,12 +401,12 @@ int recur_list_screen_math() {
             case KEY_CTRL_PASTE:
                 pending = edit(key, 0);
                 break;
-            case kKeyMixedFraction:
-                pending = edit(kTokenMixedFraction, 1);
+            case RECUR_KEY_MIXED_FRACTION:
+                pending = edit(RECUR_TOKEN_MIXED_FRACTION, 1);
                 break;
             case KEY_CTRL_CLIP:
                 // The selection is made in the editor, on the formula's text.
-                if (has_text(n)) pending = edit(key, 0);
+                if (recur_formula_has_text(n)) pending = edit(key, 0);
                 break;
             case KEY_CTRL_QUIT:
                 s = RecurListState{};
@@ -824,14 +427,9 @@ int recur_list_screen_math() {
 
 int recur_list_screen_linear() {
     SavedMenus saved;
-    key_mask = kNaturalListMask;
-    (void)fkey_set_optn_menus(kOptnFamilyList);
-    fkey_build_family(FKEY_FAMILY_VARS, kVarsFamilyList);
     fkey_build_family(FKEY_FAMILY_CLIP, kClipFamilyList);
     register_menus();
-    fkey_clear_base_stack();
-    fkey_clear_menu_stack();
-    fkey_push_base_menu(MENU_MAIN);
+    list_keys_and_menu();
     recur_table_delete();
     int cursor = 1;
     bool editing = false;
@@ -841,32 +439,7 @@ int recur_list_screen_linear() {
     for (;;) {
         register_menus();
         shift_family_for_list();
-        // The list: formula k on text row k.
-        disp_fill_content_clipped(0, 0, 383, kListBottom - 1, COLOR_WHITE);
-        title_draw();
-        int32_t edit_column = 0;
-        for (int n = 1; n <= kFormulas; ++n) {
-            const int colour = formula_colour(n);
-            const int32_t y = TEXT_CELL_HEIGHT * n;
-            const int32_t x = label_draw(n, y, colour, editing && n == cursor);
-            const int32_t column = x / TEXT_CELL_WIDTH;
-            if (editing && n == cursor) {
-                edit_column = column + 1;  // the line editor counts columns from 1
-                continue;
-            }
-            uint8_t tokens[256] = {};
-            if (has_text(n)) (void)recur_formula_copy(n, tokens);
-            uint8_t shown[2 * 21 + 2] = {};
-            const int32_t width = 16 - column;
-            tok_string_to_text(shown, tokens, std::max<int32_t>(width, 0));
-            text_locate(column, n);
-            if (n == cursor) {
-                text_print_padded_reverse(shown, width, colour);
-            } else {
-                text_print_padded(shown, width, colour);
-            }
-            style_glyph_draw(n, y);
-        }
+        const int32_t edit_column = recur_list_draw_linear(cursor, editing);
         if (editing) {
             scroll = input_line_draw(0, buffer, scroll, pos, 0, edit_column,
                                      TEXT_CELL_HEIGHT * cursor, 21, 0, 2, 1);
@@ -886,9 +459,9 @@ int recur_list_screen_linear() {
             fkey_build_family(FKEY_FAMILY_VARS, 2);
             fkey_clear_base_stack();
             fkey_clear_menu_stack();
-            fkey_push_base_menu(MENU_EDIT);
+            fkey_push_base_menu(RECUR_MENU_EDIT);
             if (key == KEY_CTRL_RIGHT) {
-                if (has_text(n)) (void)recur_formula_copy(n, buffer);
+                if (recur_formula_has_text(n)) (void)recur_formula_copy(n, buffer);
                 continue;
             }
             if (key == KEY_CTRL_XTT) {
@@ -899,19 +472,14 @@ int recur_list_screen_linear() {
         if (editing) {
             auto end_edit = [&]() {
                 editing = false;
-                key_mask = kNaturalListMask;
-                (void)fkey_set_optn_menus(kOptnFamilyList);
-                fkey_build_family(FKEY_FAMILY_VARS, kVarsFamilyList);
-                fkey_clear_base_stack();
-                fkey_clear_menu_stack();
-                fkey_push_base_menu(MENU_MAIN);
+                list_keys_and_menu();
             };
             if (kind == 0 && key == KEY_CTRL_XTT) {
                 key = static_cast<KeyCode>(key_xthetat_char());
                 kind = 1;
             }
             if (kind == 1) {
-                pos = input_insert_char(pos, buffer, kTextLimit, key);
+                pos = input_insert_char(pos, buffer, RECUR_TEXT_LIMIT, key);
                 continue;
             }
             if (key == KEY_CTRL_EXIT) {
@@ -925,7 +493,7 @@ int recur_list_screen_linear() {
             }
             if (key == KEY_CTRL_EXE) {
                 if (buffer[0] == 0) continue;
-                close_brackets(buffer);
+                recur_formula_close_brackets(buffer);
                 if (recur_formula_write(n, buffer) != 0 || recur_formula_flag_set(n, 1) != 0 ||
                     recur_formula_style_write(n, 2, 1) != 0) {
                     (void)err_box(CALC_ERR_MEMORY, 1);
@@ -933,16 +501,17 @@ int recur_list_screen_linear() {
                 }
                 end_edit();
                 recur_table_delete();
-                if (cursor < kFormulas) ++cursor;
+                if (cursor < RECUR_FORMULAS) ++cursor;
                 continue;
             }
             if (key == KEY_CTRL_AC || key == KEY_CTRL_LEFT || key == KEY_CTRL_RIGHT ||
                 key == KEY_CTRL_DEL || key == KEY_CTRL_PASTE || key == KEY_CTRL_CLIP_LEFT ||
                 key == KEY_CTRL_CLIP_RIGHT) {
                 KeyCode next = key;
-                const int r = input_edit_key(buffer, &next, &pos, &scroll, kTextLimit, edit_column,
-                                             TEXT_CELL_HEIGHT * cursor, 0, 21, 2, 1);
-                if (r == INPUT_CHAR_KEY) pos = input_insert_char(pos, buffer, kTextLimit, next);
+                const int r = input_edit_key(buffer, &next, &pos, &scroll, RECUR_TEXT_LIMIT,
+                                             edit_column, TEXT_CELL_HEIGHT * cursor, 0, 21, 2, 1);
+                if (r == INPUT_CHAR_KEY)
+                    pos = input_insert_char(pos, buffer, RECUR_TEXT_LIMIT, next);
                 continue;
             }
             if (key == FMEM_CMD_LIST || key == FMEM_CMD_STORE || key == FMEM_CMD_RECALL) {
@@ -950,7 +519,7 @@ int recur_list_screen_linear() {
                 const int type = key == FMEM_CMD_STORE    ? FMEM_STORE
                                  : key == FMEM_CMD_RECALL ? FMEM_RECALL
                                                           : FMEM_LIST;
-                (void)popup_fmem_guarded(type, buffer, &pos, kTextLimit);
+                (void)popup_fmem_guarded(type, buffer, &pos, RECUR_TEXT_LIMIT);
                 continue;
             }
             if (key == CMD_TYPE) {
@@ -982,7 +551,7 @@ int recur_list_screen_linear() {
                 if (cursor > 1) --cursor;
                 break;
             case KEY_CTRL_DOWN:
-                if (cursor < kFormulas) ++cursor;
+                if (cursor < RECUR_FORMULAS) ++cursor;
                 break;
             case KEY_CTRL_QUIT:
                 cursor = 1;

@@ -22,6 +22,13 @@ void recur_app_entry(int mode, uint16_t sub_index);
 // open brackets closed; a formula without text is left alone.
 void recur_formulas_convert(int natural);
 
+// The menu id of the term menu of the form, which the lists register and the editors show.
+constexpr int32_t RECUR_MENU_EDIT = 6;
+
+// The formula text (a 256-byte buffer) with its open brackets closed; a text without room for
+// them stays as it is.
+void recur_formula_close_brackets(uint8_t* text);
+
 // Where the list of the natural screen stands: the cursor formula (1..3) and the screen row of
 // the top of its row (24..167).
 struct RecurListState {
