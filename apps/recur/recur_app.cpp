@@ -195,7 +195,8 @@ void choose_colour(int n) {
     graph_work_reset();
 }
 
-void deselect_all() {
+// After a change of type no formula is selected; the table goes.
+void recur_formulas_deselect() {
     for (int n = 1; n <= RECUR_FORMULAS; ++n) (void)recur_formula_flag_set(n, 0);
     recur_table_delete();
 }
@@ -323,7 +324,7 @@ bool type_key(bool apply) {
     register_menus();
     if (exit_flag == 0 && form >= 0 && apply) {
         (void)recur_set_type(form + 1);
-        deselect_all();
+        recur_formulas_deselect();
     }
     return system_state.linear_input != mode;
 }
