@@ -121,17 +121,21 @@ enum : int16_t {
     LABEL_PHASE_SUMS_AB = 688,
     LABEL_PHASE_SUMS_BC = 690,
     LABEL_PHASE_SUMS_AC = 691,
-    LABEL_FORMULA = 1311,
-    LABEL_GRAPH_CONNECT = 1314,
-    LABEL_GRAPH_PLOT = 1315,
+    LABEL_FORMULA = 136,
+    LABEL_GRAPH_CONNECT = 138,
+    LABEL_GRAPH_PLOT = 139,
+    // The openers of the connect and plot menus read as the commands do (their own codes
+    // 72 and 73 read "X&Y" and "OnlyX" elsewhere).
+    LABEL_CONNECT_MENU = 1314,
+    LABEL_PLOT_MENU = 1315,
 };
 
 int16_t label_of(int16_t item, int row) {
     switch (item) {
         case OPEN_1:
-            return LABEL_GRAPH_CONNECT;
+            return LABEL_CONNECT_MENU;
         case OPEN_2:
-            return LABEL_GRAPH_PLOT;
+            return LABEL_PLOT_MENU;
         case OPEN_3:
             return LABEL_PHASE_MENU;
         case 348:
