@@ -402,6 +402,17 @@ TEST_F(RecurApp, SecondOrderFibonacci) {
     ASSERT_TRUE(calc->type("EXIT"));
 }
 
+// QUIT on the table goes back to the list with the cursor on the first formula again.
+TEST_F(RecurApp, QuitFromTheTableReturnsToTheFirstFormula) {
+    system_state.table_dual_screen = 1;
+    ASSERT_TRUE(calc->type("F3 F2 F4 F2 + 1 EXE DOWN"));   // the cursor on cn
+    EXPECT_GT(count(0, 96, 383, 119, COLOR_GREEN), 3000);  // its row highlighted
+    ASSERT_TRUE(calc->type("F6 SHIFT EXIT"));
+    png("quit_from_table");
+    EXPECT_GT(count(0, 48, 383, 71, COLOR_BLUE), 3000);  // the first row highlighted
+    EXPECT_LT(count(0, 96, 383, 119, COLOR_GREEN), 1000);
+}
+
 // The list in linear input: the same formula typed on the one-line editor, its table; RIGHT
 // opens the text and EXIT leaves it as it was.
 TEST_F(RecurApp, LinearInputList) {
