@@ -15,13 +15,16 @@
 #include "appmgr/launcher.h"
 #include "appmgr/tests/headless_pixels.h"
 #include "apps/graph/table/recur_graph.h"
+#include "storage/fmem.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_work.h"
 #include "storage/graph/recur_values.h"
 #include "storage/matrix_items.h"
 #include "storage/mcs_items.h"
 #include "sysui/base/display.h"
+#include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
+#include "sysui/fmem_popup.h"
 #include "testsupport/test_output.h"
 #include "testsupport/values.h"
 
@@ -438,6 +441,32 @@ TEST_F(RecurApp, LinearInputList) {
     const std::string before(reinterpret_cast<const char*>(recur_formula_ptr(1)));
     ASSERT_TRUE(calc->type("RIGHT 2 EXIT"));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(recur_formula_ptr(1))), before);
+    system_state.linear_input = 0;
+}
+
+// The function memories in linear input: the edited line stored into memory 1; outside editing
+// the memory list's F3 starts the next formula with the memory's token.
+TEST_F(RecurApp, LinearFunctionMemories) {
+    system_state.linear_input = 1;
+    ASSERT_TRUE(calc->type("SHIFT EXIT F3 F2 F4 F2 + 1"));
+    ASSERT_EQ(key_queue_host_put(KEY_INJECT_CODE, KEY_INJECT_CODE, FMEM_CMD_STORE), 1);
+    ASSERT_TRUE(calc->wait_idle());
+    ASSERT_TRUE(calc->type("1 EXE"));
+    png("linear_fmem_stored");
+    ASSERT_TRUE(calc->type("EXIT EXE"));
+    ASSERT_NE(item_fmem_text(1), nullptr);
+    const std::string formula(reinterpret_cast<const char*>(recur_formula_ptr(1)));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(item_fmem_text(1))), formula);
+    ASSERT_EQ(key_queue_host_put(KEY_INJECT_CODE, KEY_INJECT_CODE, FMEM_CMD_LIST), 1);
+    ASSERT_TRUE(calc->wait_idle());
+    png("linear_fmem_list");
+    ASSERT_TRUE(calc->type("F3"));
+    png("linear_fmem_token");
+    ASSERT_TRUE(calc->type("EXE"));
+    ASSERT_NE(recur_formula_ptr(2), nullptr);
+    const auto* second = recur_formula_ptr(2);
+    EXPECT_EQ(second[0], 0xF9);
+    EXPECT_EQ(second[1], 0x1B);
     system_state.linear_input = 0;
 }
 

@@ -449,6 +449,12 @@ int recur_list_screen_linear() {
         KeyCode key = 0;
         int kind = key_wait(&key);
         const int n = cursor;
+        if (!editing && kind == 0 && key == FMEM_CMD_LIST) {
+            // The function-memory list; the memory's token taken from it starts a line.
+            if (popup_fmem_list(1) != FMEM_LIST_INSERT) continue;
+            key = FMEM_TOKEN;
+            kind = 1;
+        }
         if (!editing && (kind == 1 || key == KEY_CTRL_RIGHT || key == KEY_CTRL_XTT)) {
             if (kind == 1 && (key == 0x0D || key == 0x0E)) continue;
             editing = true;
