@@ -15,6 +15,7 @@
 #include "appmgr/launcher.h"
 #include "appmgr/tests/headless_pixels.h"
 #include "apps/graph/table/recur_graph.h"
+#include "storage/clip.h"
 #include "storage/fmem.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_work.h"
@@ -442,6 +443,29 @@ TEST_F(RecurApp, LinearInputList) {
     ASSERT_TRUE(calc->type("RIGHT 2 EXIT"));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(recur_formula_ptr(1))), before);
     system_state.linear_input = 0;
+}
+
+// CLIP on the list selects the cursor's formula and offers COPY, which puts its text on the
+// clipboard; the CUT command also deletes the formula without asking.
+TEST_F(RecurApp, ClipCopiesAndCutsTheFormula) {
+    ASSERT_TRUE(calc->type("F3 F2 F4 F2 + 1 EXE UP"));
+    const std::string formula(reinterpret_cast<const char*>(recur_formula_ptr(1)));
+    ASSERT_TRUE(calc->type("SHIFT 8"));
+    png("clip_menu");
+    ASSERT_TRUE(calc->type("F1"));  // COPY
+    ASSERT_NE(item_clip_text(), nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(item_clip_text()), item_clip_text_length()),
+              formula);
+    EXPECT_NE(recur_formula_ptr(1), nullptr);
+    ASSERT_TRUE(calc->type("EXIT"));  // the CLIP menu closes
+    ASSERT_EQ(key_queue_host_put(KEY_INJECT_CODE, KEY_INJECT_CODE, 30051), 1);  // CUT
+    ASSERT_TRUE(calc->wait_idle());
+    png("clip_cut");
+    EXPECT_EQ(recur_formula_ptr(1), nullptr);
+    // PASTE on the empty row brings it back as a new formula.
+    ASSERT_TRUE(calc->type("SHIFT 9 EXE"));
+    ASSERT_NE(recur_formula_ptr(1), nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(recur_formula_ptr(1))), formula);
 }
 
 // The function memories in linear input: the edited line stored into memory 1; outside editing

@@ -25,6 +25,7 @@
 #include "sysui/key_wait.h"
 #include "sysui/menu_families.h"
 #include "sysui/setup_screen.h"
+#include "sysui/status_bar.h"
 #include "sysui/style_popup.h"
 #include "sysui/text.h"
 #include "sysui/vwin_screen.h"
@@ -310,6 +311,7 @@ bool settings_key(KeyCode key, int n, bool& leave) {
     }
     if (key == kKeyCopy || key == kKeyCut) {
         copy_formula(n, key == kKeyCut);
+        fkey_back_to_level_root();  // the CLIP menu, when it was open, goes
         return true;
     }
     return false;
@@ -406,8 +408,12 @@ int recur_list_screen_math() {
                 pending = edit(RECUR_TOKEN_MIXED_FRACTION, 1);
                 break;
             case KEY_CTRL_CLIP:
-                // The selection is made in the editor, on the formula's text.
-                if (recur_formula_has_text(n)) pending = edit(key, 0);
+                // The whole formula stands selected: the CLIP state and its menu, whose COPY
+                // and CUT come back here as keys.
+                if (recur_formula_has_text(n)) {
+                    (void)status_set_shift_state(KEY_STATE_CLIP);
+                    if (fkey_family_word(FKEY_FAMILY_CLIP) != 0) fkey_push_menu(FKEY_CLIP_FIRST);
+                }
                 break;
             case KEY_CTRL_QUIT:
                 s = RecurListState{};

@@ -162,8 +162,8 @@ int recur_formula_edit(KeyCode first_key, int is_char, RecurListState& s) {
     KeyCode key = first_key;
     int kind = is_char != 0 ? 1 : 0;
     uint16_t anchor = MATHED_ANCHOR_INACTIVE;
-    // PASTE and CLIP act on the line at once; LEFT and RIGHT only place the cursor.
-    bool have_key = is_char != 0 || first_key == KEY_CTRL_PASTE || first_key == KEY_CTRL_CLIP;
+    // PASTE acts on the line at once; LEFT and RIGHT only place the cursor.
+    bool have_key = is_char != 0 || first_key == KEY_CTRL_PASTE;
     int result = 0;
     for (;;) {
         if (!have_key) {
