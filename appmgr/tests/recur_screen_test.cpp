@@ -417,6 +417,23 @@ TEST_F(RecurApp, QuitFromTheTableReturnsToTheFirstFormula) {
     EXPECT_LT(count(0, 96, 383, 119, COLOR_GREEN), 1000);
 }
 
+// Three tall formulas do not fit the list: the cursor row is kept in sight, the list scrolling
+// under the title; UP goes back to the first formula at the top.
+TEST_F(RecurApp, NaturalListScrollsTallRows) {
+    const char* tall = "FRAC 1 DOWN FRAC 1 DOWN 2 EXE";  // 1 over (1 over 2)
+    ASSERT_TRUE(calc->type(tall));
+    ASSERT_TRUE(calc->type(tall));
+    ASSERT_TRUE(calc->type(tall));
+    png("tall_rows_last");
+    for (int n = 1; n <= 3; ++n) ASSERT_NE(recur_formula_ptr(n), nullptr) << n;
+    // The third formula's row is highlighted in green and stands above the function keys.
+    EXPECT_GT(count(0, 24 + 24, 383, 24 + 167, COLOR_GREEN), 3000);
+    EXPECT_EQ(count(0, 24 + 168, 383, 24 + 168, COLOR_GREEN), 0);
+    ASSERT_TRUE(calc->type("UP UP UP UP UP UP"));
+    png("tall_rows_first");
+    EXPECT_GT(count(0, 24 + 24, 383, 24 + 47, COLOR_BLUE), 2000);  // the first row on top
+}
+
 // The list in linear input: the same formula typed on the one-line editor, its table; RIGHT
 // opens the text and EXIT leaves it as it was.
 TEST_F(RecurApp, LinearInputList) {

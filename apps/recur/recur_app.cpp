@@ -1,5 +1,5 @@
-// The Recursion application's entry, its formula lists in both input modes and the editing of a
-// formula on its row.
+// The Recursion application's entry and its formula lists in both input modes, with the line
+// editing of the linear list (the natural editor is recur_edit.cpp).
 #include "apps/recur/recur_app.h"
 
 #include <cstring>
@@ -37,14 +37,12 @@ enum : int32_t {
     CMD_SELECT = 1,
     CMD_DELETE = 2,
     CMD_TYPE = 3,
-    CMD_TERMS = 4,  // the n.an item of the linear list: the term menu of the form
     CMD_SET = 5,
     CMD_TABLE = 6,
     CMD_STYLE_NORMAL = 7,
     CMD_STYLE_THICK = 8,
     CMD_STYLE_BROKEN = 9,
     CMD_STYLE_DOT = 10,
-    CMD_STYLE_MENU = 11,  // SEL+S of the linear list
     CMD_STYLE_THIN = 12,
 };
 constexpr KeyCode kKeyVwin = 30030;
@@ -101,7 +99,8 @@ enum : int32_t {
     MENU_STYLES = 4,      // SELECT and the line styles
     MENU_TERMS_N0 = 5,    // n
 };
-FkeyMenu g_menus[RECUR_MENU_EDIT + 1];
+constexpr int32_t kMenuCount = RECUR_MENU_EDIT + 1;
+FkeyMenu g_menus[kMenuCount];
 
 using I = FkeyMenuItem;
 constexpr int16_t C = FKEY_KIND_CONTROL;
@@ -139,7 +138,7 @@ void register_menus() {
          I{LABEL_NORMAL + 3, C, CMD_STYLE_DOT}, I{LABEL_NORMAL + 4, C, CMD_STYLE_THIN}}};
     g_menus[MENU_TERMS_N0] = {{I{LABEL_N, T, TOKEN_N}, kBlank, kBlank, kBlank, kBlank, kBlank}};
     g_menus[RECUR_MENU_EDIT] = g_menus[terms_menu(form)];
-    for (int32_t id = 0; id < 7; ++id) fkey_register_menu(id, &g_menus[id]);
+    for (int32_t id = 0; id < kMenuCount; ++id) fkey_register_menu(id, &g_menus[id]);
 }
 
 // The menus, families and key mask of the screen before, put back on every path.
@@ -147,11 +146,11 @@ class SavedMenus {
   public:
     SavedMenus() : mask_(key_mask) {
         fkey_save_family_state(&family_);
-        fkey_save_app_menus(0, 6, saved_);
+        fkey_save_app_menus(0, kMenuCount - 1, saved_);
     }
     ~SavedMenus() {
         fkey_restore_family_state(&family_);
-        fkey_restore_app_menus(0, 6, saved_);
+        fkey_restore_app_menus(0, kMenuCount - 1, saved_);
         key_mask = mask_;
     }
     SavedMenus(const SavedMenus&) = delete;
@@ -160,7 +159,7 @@ class SavedMenus {
   private:
     KeyMask mask_;
     FkeyFamilyState family_{};
-    const FkeyMenu* saved_[7] = {};
+    const FkeyMenu* saved_[kMenuCount] = {};
 };
 
 // The SHIFT family of the list: G<->T is offered once a recursion graph was drawn.
@@ -202,11 +201,14 @@ void recur_formulas_deselect() {
     recur_table_delete();
 }
 
+// COPY and CUT: the formula's text on the clipboard in the form of the input mode (natural 2,
+// linear 1); CUT then deletes the formula without asking.
 void copy_formula(int n, bool cut) {
-    uint8_t text[256] = {};
+    uint8_t text[RECUR_TEXT_LIMIT + 1] = {};
     if (!recur_formula_has_text(n) || recur_formula_copy(n, text) != 0) return;
     const auto length = static_cast<uint32_t>(std::strlen(reinterpret_cast<char*>(text)));
-    if (item_clip_store(text, length, 2) != 0) {
+    const uint8_t form = system_state.linear_input != 0 ? 1 : 2;
+    if (item_clip_store(text, length, form) != 0) {
         (void)err_box(CALC_ERR_MEMORY, 1);
         return;
     }
@@ -440,7 +442,7 @@ int recur_list_screen_linear() {
     recur_table_delete();
     int cursor = 1;
     bool editing = false;
-    uint8_t buffer[256] = {};
+    uint8_t buffer[RECUR_TEXT_LIMIT + 1] = {};
     int32_t pos = 0;
     int32_t scroll = 0;
     for (;;) {
@@ -549,12 +551,6 @@ int recur_list_screen_linear() {
             continue;
         }
         switch (key) {
-            case CMD_STYLE_MENU:
-                fkey_push_menu(MENU_STYLES);
-                break;
-            case CMD_TERMS:
-                fkey_push_menu(terms_menu(recur_current_form()));
-                break;
             case CMD_TABLE:
             case KEY_CTRL_EXE:
                 if (open_table(RECUR_CMD_TABLE) == -1) cursor = 1;  // QUIT there

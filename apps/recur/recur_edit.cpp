@@ -26,7 +26,7 @@ constexpr int32_t kClipFamilyEdit = 1;
 
 // The state of a formula before an edit, put back by EXIT and QUIT.
 struct Remembered {
-    uint8_t text[256];
+    uint8_t text[RECUR_TEXT_LIMIT + 1];
     bool had_text;
     bool selected;
     uint8_t style;

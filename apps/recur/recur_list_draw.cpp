@@ -141,48 +141,49 @@ void recur_list_draw_math(const RecurListState& s, bool highlight) {
 
 // Moves the natural list's cursor by a key.
 void recur_list_cursor_move(RecurListState& s, KeyCode key) {
+    constexpr int32_t kPage = RECUR_LIST_BOTTOM - RECUR_LIST_TOP;
     const int32_t height = recur_row_height(s.formula);
     if (key == KEY_CTRL_UP) {
         if (s.top < RECUR_LIST_TOP) {
+            // A row hidden above comes down by one text row.
             s.top = std::min(s.top + RECUR_ROW_HEIGHT, RECUR_LIST_TOP);
         } else if (s.formula > 1) {
             --s.formula;
             const int32_t h = recur_row_height(s.formula);
-            s.top = h > RECUR_LIST_BOTTOM - RECUR_LIST_TOP ? RECUR_LIST_BOTTOM - h : s.top - h;
-            s.top =
-                std::max(s.top, RECUR_LIST_TOP -
-                                    std::max<int32_t>(h - (RECUR_LIST_BOTTOM - RECUR_LIST_TOP), 0));
-            if (s.top < RECUR_LIST_TOP && h <= RECUR_LIST_BOTTOM - RECUR_LIST_TOP)
-                s.top = RECUR_LIST_TOP;
+            s.top = h > kPage ? RECUR_LIST_BOTTOM - h : s.top - h;
         }
     } else if (key == KEY_CTRL_DOWN || key == RECUR_KEY_NEXT_FORMULA) {
         if (s.top + height > RECUR_LIST_BOTTOM) {
-            const int32_t hidden = s.top + height - RECUR_LIST_BOTTOM;
-            s.top -= std::min(hidden, RECUR_ROW_HEIGHT);
+            // A row hidden below goes up by one text row, or by what is left of it.
+            s.top -= std::min(s.top + height - RECUR_LIST_BOTTOM, RECUR_ROW_HEIGHT);
         } else if (s.formula < RECUR_FORMULAS) {
-            s.top += height;
+            s.top += height;  // the next row starts where this one ends
             ++s.formula;
-            const int32_t h = recur_row_height(s.formula);
-            if (s.top + h > RECUR_LIST_BOTTOM)
-                s.top = std::max(RECUR_LIST_BOTTOM - h, RECUR_LIST_TOP - h + RECUR_ROW_HEIGHT);
-            if (h <= RECUR_LIST_BOTTOM - RECUR_LIST_TOP && s.top + h > RECUR_LIST_BOTTOM)
-                s.top = RECUR_LIST_BOTTOM - h;
         }
     } else if (key == RECUR_KEY_PAGE_UP) {
         // As many formulas up as fit on the page; the new cursor row's bottom at the list end.
-        int32_t room = RECUR_LIST_BOTTOM - RECUR_LIST_TOP;
+        int32_t room = kPage;
         while (s.formula > 1 && recur_row_height(s.formula - 1) <= room) {
             room -= recur_row_height(s.formula - 1);
             --s.formula;
         }
-        s.top = std::max<int32_t>(RECUR_LIST_BOTTOM - recur_row_height(s.formula), RECUR_LIST_TOP);
+        s.top = RECUR_LIST_BOTTOM - recur_row_height(s.formula);
     } else if (key == RECUR_KEY_PAGE_DOWN) {
-        int32_t room = RECUR_LIST_BOTTOM - RECUR_LIST_TOP - height;
+        // As many formulas down as fit on the page; the new cursor row at the list top.
+        int32_t room = kPage - height;
         while (s.formula < RECUR_FORMULAS && recur_row_height(s.formula + 1) <= room) {
             room -= recur_row_height(s.formula + 1);
             ++s.formula;
         }
         s.top = RECUR_LIST_TOP;
+    }
+    // The cursor row stays in sight: its top in the list area, and a row that fits the page
+    // wholly on it.
+    const int32_t h = recur_row_height(s.formula);
+    if (h <= kPage) {
+        s.top = std::clamp(s.top, RECUR_LIST_TOP, RECUR_LIST_BOTTOM - h);
+    } else {
+        s.top = std::clamp(s.top, RECUR_LIST_BOTTOM - h, RECUR_LIST_TOP);
     }
 }
 
