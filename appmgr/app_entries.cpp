@@ -18,6 +18,7 @@
 #include "apps/graph/screen/graph_blink.h"
 #include "apps/pictplot/pictplot_app.h"
 #include "apps/program/app/prog_app.h"
+#include "apps/recur/recur_app.h"
 #include "apps/runmat/calcscreen/runmat_app.h"
 #include "apps/runmat/frcalc/calcapp_app.h"
 #include "apps/runmat/notebook/notebook_app.h"
@@ -87,7 +88,7 @@ constexpr EntryRow kEntries[] = {
     {FOLDER_GRAPH, graph_table_entry},
     {FOLDER_DYNA, dyna_app_entry},
     {FOLDER_TABLE, graph_table_entry},
-    {FOLDER_RECUR, app_entry_placeholder},
+    {FOLDER_RECUR, recur_app_entry},
     {FOLDER_CONICS, conics_entry},
     {FOLDER_EQUA, equa_app_entry},
     {FOLDER_PROG, program_entry},

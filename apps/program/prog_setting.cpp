@@ -18,6 +18,7 @@
 #include "storage/files/picture_file.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_work.h"
+#include "storage/graph/recur_values.h"
 #include "storage/list_attrs.h"
 #include "storage/list_items.h"
 #include "sysui/base/system_state.h"
@@ -292,7 +293,6 @@ int recursion_type(uint16_t code, const uint8_t*& cursor, uint8_t* token, CalcVa
     tok_next(cursor, token);
     if (end_or_syntax(token, value) == 0) return 0;
     uint8_t& type = system_state.recursion_type;
-    const bool from_a1 = type == 2 || type == 4;
     switch (code) {
         case 0xF910:  // Sel a0
             if (type == 4 || type == 2) type = static_cast<uint8_t>(type - 1);
@@ -300,17 +300,16 @@ int recursion_type(uint16_t code, const uint8_t*& cursor, uint8_t* token, CalcVa
         case 0xF911:  // Sel a1
             if (type == 3 || type == 1) type = static_cast<uint8_t>(type + 1);
             return 1;
-        case 0xF790:
-            type = 0;
+        case 0xF790:  // anType
+            (void)recur_set_type(1);
             break;
-        case 0xF791:
-            type = from_a1 ? 2 : 1;
+        case 0xF791:  // an+1Type
+            (void)recur_set_type(2);
             break;
-        default:
-            type = from_a1 ? 4 : 3;
+        default:  // an+2Type
+            (void)recur_set_type(3);
             break;
     }
-    recur_table_delete();
     for (int formula = 1; formula <= 3; ++formula) {
         if (recur_formula_length(formula) != 0 && recur_formula_flag_set_prog(formula, 0) != 0) {
             return prog_set_error(value, CALC_ERR_MEMORY);

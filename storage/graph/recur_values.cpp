@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "storage/app_folders.h"
+#include "storage/graph/graph_funcs.h"
 #include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
 #include "sysui/base/system_state.h"
@@ -115,4 +116,14 @@ int recur_term_value_get(int code, BcdNumber& out) {
     if (code < RECUR_TERM_FIRST) return recur_values_read(code, out) != 0 ? 4 : 0;
     if (!term_ok(code) || !term_accepted(code, system_state.recursion_type)) return 2;
     return recur_work_read(out, code) != 0 ? 4 : 0;
+}
+
+int recur_set_type(int form) {
+    uint8_t& type = system_state.recursion_type;
+    const bool from_a1 = type == 2 || type == 4;
+    if (form == 1) type = 0;
+    if (form == 2) type = from_a1 ? 2 : 1;
+    if (form == 3) type = from_a1 ? 4 : 3;
+    recur_table_delete();
+    return 0;
 }

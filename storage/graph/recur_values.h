@@ -38,3 +38,11 @@ void recur_work_delete();
 // 281..285; types 3 and 4 all but an+2, bn+2, cn+2; type 0 only 281..285. 0 with the value, 2
 // for a term the type does not accept, 4 when an item cannot be read or created.
 int recur_term_value_get(int code, BcdNumber& out);
+
+// The recursion type (SystemState byte 48) of a form: form 1 sets type 0 (an); form 2 type 1
+// (an+1 from a0), or 2 when the type started at a1 (2 or 4); form 3 type 3 (an+2 from a0), or 4
+// when it started at a1; so the choice between a0 and a1 survives a change of form. Then the
+// recursion table and the graph work records are deleted. Answers 0. Called by the Recursion
+// application's type screen and by the programs' type commands (which then clear the formulas'
+// selection).
+int recur_set_type(int form);

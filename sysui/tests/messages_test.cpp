@@ -216,9 +216,9 @@ TEST_F(MessagesTest, UseCountersCountSuccessfulLookupsAndLabelCodesBelowLimits) 
     MessageText out;
     msg_get_text(2, &out);
     msg_get_text(2, &out);
-    msg_get_text(3444, &out);  // no text: not counted
+    msg_get_text(3470, &out);  // no text: not counted
     EXPECT_EQ(msg_use_count(2), 2u);
-    EXPECT_EQ(msg_use_count(3444), 0u);
+    EXPECT_EQ(msg_use_count(3470), 0u);
 
     const uint8_t* picture = nullptr;
     fkey_get_label_bitmap(1499, &picture);

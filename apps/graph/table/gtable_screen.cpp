@@ -29,6 +29,7 @@
 #include "sysui/base/token_text.h"
 #include "sysui/choice_popup.h"
 #include "sysui/error_box.h"
+#include "sysui/evaltool_notes.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/input_line.h"
 #include "sysui/key_wait.h"
@@ -70,10 +71,22 @@ GraphFuncTable g_table;
 FkeyMenu g_menus[2];
 // The table under the graph beside it (graph kind 2) offers only row deletion.
 bool g_rows_only = false;
+// Menus 0..3 of the caller (the recursion table) in place of the table's own.
+const FkeyMenu* const* g_caller_menus = nullptr;
+constexpr int kCallerMenus = 4;
+
+// The recursion table's graph commands 358..368 and the graphs they ask for.
+constexpr int32_t kRecurCommandFirst = 358;
+constexpr int32_t kRecurCommandLast = 368;
+constexpr int kRecurCommandResults[] = {44, 47, 51, 48, 45, 56, 60, 57, 41, 40, 38};
 
 void register_menus() {
     using I = FkeyMenuItem;
     constexpr int16_t C = FKEY_KIND_CONTROL;
+    if (g_caller_menus != nullptr) {
+        for (int id = 0; id < kCallerMenus; ++id) fkey_register_menu(id, g_caller_menus[id]);
+        return;
+    }
     if (g_rows_only) {
         g_menus[0] = {{I{1316, C, CMD_ROW_DELETE}, I{260, C, CMD_DELETE}, I{FKEY_LABEL_END, C, 0}}};
     } else {
@@ -301,6 +314,8 @@ void value_line_draw(GraphContext& ctx, int row, int column) {
     fmt_trim_blanks(text);
     const auto* t = reinterpret_cast<const uint8_t*>(text);
     text_draw_at(381 - text_width_normal(t) + 1, t, COLOR_BLACK, kValueY, 0);
+    // The cursor cell's value is the screen's result for a capture.
+    evaltool_note_done_text(t);
 }
 
 // The value line is drawn in the normal font, which has no glyphs of the natural exponent form:
@@ -480,6 +495,10 @@ int key_loop(GraphContext& ctx, KeyCode first_key) {
                 return GTABLE_QUIT;
             case KEY_CTRL_EXE:
                 if (graph_context_kind(ctx) == GRAPH_KIND_GRAPH_TABLE) break;
+                // The Recursion application's table with its sum columns draws nothing on EXE.
+                if (ctx.table_matrix == RECUR_TABLE_MATRIX_CODE &&
+                    (ctx.mode & GRAPH_MODE_DERIV_COLS) != 0 && graph_app_is(FOLDER_RECUR) != 0)
+                    break;
                 gtable_draw(ctx, 2);
                 return GTABLE_PLOT;
             case KEY_CTRL_AC:
@@ -552,6 +571,10 @@ int key_loop(GraphContext& ctx, KeyCode first_key) {
                 gtable_cursor_move(ctx, key, rows, columns);
                 break;
             default:
+                if (key >= kRecurCommandFirst && key <= kRecurCommandLast) {
+                    gtable_draw(ctx, 2);
+                    return kRecurCommandResults[key - kRecurCommandFirst];
+                }
                 if (key >= 30000 && key < 30200) break;
                 return key;
         }
@@ -561,8 +584,8 @@ int key_loop(GraphContext& ctx, KeyCode first_key) {
 // The table's menus, menu families and key mask around the key loop; all put back after it.
 int run_with_menus(GraphContext& ctx, KeyCode first_key, int32_t optn, int32_t shift,
                    KeyMask mask) {
-    const FkeyMenu* saved[2] = {};
-    fkey_save_app_menus(0, 1, saved);
+    const FkeyMenu* saved[kCallerMenus] = {};
+    fkey_save_app_menus(0, kCallerMenus - 1, saved);
     FkeyFamilyState family{};
     fkey_save_family_state(&family);
     const KeyMask saved_mask = key_mask;
@@ -577,7 +600,7 @@ int run_with_menus(GraphContext& ctx, KeyCode first_key, int32_t optn, int32_t s
     key_mask = saved_mask;
     fkey_close_level();
     fkey_restore_family_state(&family);
-    fkey_restore_app_menus(0, 1, saved);
+    fkey_restore_app_menus(0, kCallerMenus - 1, saved);
     return result;
 }
 
@@ -752,6 +775,20 @@ int gtable_screen(GraphContext& ctx, KeyCode first_key) {
     }
     return run_with_menus(ctx, first_key, beside_graph(ctx) && graph_grpmode_read() != 0 ? 13 : 11,
                           graph_grpmode_read() != 0 ? 6 : 2, 0x44);
+}
+
+int gtable_key_loop_with_menus(GraphContext& ctx, KeyCode first_key,
+                               const FkeyMenu* const (&menus)[4], int32_t optn, int32_t shift,
+                               KeyMask mask) {
+    int rows = 0, columns = 0;
+    gtable_size(ctx, rows, columns);
+    if (gtable_cursor.first_row + gtable_cursor.cursor_row - 1 > rows) {
+        gtable_cursor = GtableCursor{1, 1, 1, 1};
+    }
+    g_caller_menus = menus;
+    const int result = run_with_menus(ctx, first_key, optn, shift, mask);
+    g_caller_menus = nullptr;
+    return result;
 }
 
 int gtable_menu_loop(GraphContext& ctx, KeyCode first_key) {

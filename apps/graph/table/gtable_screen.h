@@ -12,6 +12,7 @@
 #include "apps/graph/engine/graph_context.h"
 #include "number/number_forms.h"
 #include "sysui/base/key_queue.h"
+#include "sysui/fkey_menu.h"
 
 // Results of the key loop beside the key codes it hands back.
 constexpr int GTABLE_EXIT = -2;
@@ -35,6 +36,14 @@ int gtable_functions_load(GraphContext& ctx);
 // The form the graph screen calls for its table modes (31, 36): loads the functions selected
 // for the table into ctx and runs gtable_screen.
 int gtable_screen_entry(GraphContext& ctx, int mode);
+
+// The Table screen's key loop under the caller's menus 0..3 (menu 0 opened first), with the
+// OPTN and SHIFT family words and the key mask given; all put back afterwards. The recursion
+// table's screen: its commands 358..368 answer the graphs 44, 47, 51, 48, 45, 56, 60, 57, 41,
+// 40 and 38; EXE is ignored on a table with sum columns. Answers as gtable_screen.
+int gtable_key_loop_with_menus(GraphContext& ctx, KeyCode first_key,
+                               const FkeyMenu* const (&menus)[4], int32_t optn, int32_t shift,
+                               KeyMask mask);
 
 // The table that trace fills beside the graph (graph kind 2) with only R-DEL and DEL-ALL:
 // 35 at once when the table is empty; DEL-ALL, or R-DEL of the last row, empties it and

@@ -25,6 +25,8 @@ constexpr int RECUR_CMD_TERMS_PLOT = 32;
 constexpr int RECUR_CMD_TERMS_CONNECT = 33;
 constexpr int RECUR_CMD_SUMS_CONNECT = 38;
 constexpr int RECUR_CMD_SUMS_PLOT = 40;
+constexpr int RECUR_CMD_RESUME = 35;  // the graph that GRPMODE names
+constexpr int RECUR_CMD_WEB = 41;
 constexpr int RECUR_CMD_PHASE_FIRST = 44;
 constexpr int RECUR_CMD_PHASE_LAST = 81;
 // PlotPhase codes from here on: 46 + 3 * first sequence + second sequence (0 a, 1 b, 2 c), and
@@ -82,6 +84,32 @@ int recur_graph_key_loop(GraphContext& ctx, int web, int first_key);
 // 1 when the planes hold a recursion graph: always in the Recursion application; in the
 // calculation screen and in programs when the graph mode is 8..10, 13, 14 or 25..62; else 0.
 int recur_graph_mode_active();
+
+// ---- The Recursion application's table and graph screens ----------------------------------
+
+// The table and graph screens of the Recursion application's lists, from command: 31 the table,
+// 32/33 the terms as points or connected, 38/40 the sums connected or as points, 41 the web,
+// 44..81 the phase plots, 35 the graph GRPMODE names again. The screens hand over to one another
+// until one ends. The context: the recursion table with its Σ columns when setup byte 37 is 0,
+// the table alone when setup byte 49 is 1, else beside the graph; no axis labels. Answers 0,
+// -1 QUIT (the list goes back to formula 1), -2 EXIT, -6 nothing to resume, -11 an error was
+// shown, -13 AC, -14 V-Window or SETUP changed.
+int recur_graph_screen(int command);
+// The four screens; each answers a result above, another command to switch to, or a key that
+// the graph named by GRPMODE takes as its first key.
+// The graph that GRPMODE names, drawn before: its entries again and the graph key loop; -6 for a
+// mode that is no recursion graph.
+int recur_graph_resume(GraphContext& ctx, int first_key);
+// Draws the graph of command (32, 33, 38, 40, 44..81) from RECURTBL and runs its key loop; -6
+// without table rows; 35 when GRPMODE already holds this graph.
+int recur_graph_draw_kind(int command, GraphContext& ctx, int first_key);
+// The web graph: the formulas against Y=X. A formula that cannot be drawn so shows "No item is
+// selected" or "Invalid Graph Type" and answers 31 (back to the table); 35 when the web is
+// already drawn.
+int recur_web_prepare(GraphContext& ctx, int first_key);
+// The table screen with the recursion graph menus (the table computed first when it has no
+// rows; its error shown, -11).
+int recur_table_screen(GraphContext& ctx, int first_key);
 
 // The Recursion application's table computation (0 or its error code), installed at start-up.
 void graph_set_recur_table_compute(int (*compute)());

@@ -233,6 +233,23 @@ TEST_F(RecurGraph, PhaseColourFollowsTheFirstAxis) {
 
 // The web entries: each selected formula with its own term read as X, then the line Y=X; the
 // formulas that cannot be read as a function of their own term refuse the web.
+// The Recursion application's graph screens: resuming needs a recursion graph in GRPMODE, and a
+// drawing command needs the table's rows; both answer -6 at once otherwise, drawing nothing.
+TEST_F(RecurGraph, ScreensWithNothingToShowAnswerNothing) {
+    for (const uint8_t mode : {uint8_t{0}, uint8_t{GRPMODE_GRAPH_APP}, uint8_t{GRPMODE_PLAIN}}) {
+        if (mode != 0) {
+            ASSERT_EQ(graph_grpmode_write(mode), 0);
+        }
+        EXPECT_EQ(recur_graph_screen(RECUR_CMD_RESUME), GRAPH_NOTHING) << int(mode);
+        EXPECT_EQ(graph_grpmode_read(), mode);
+    }
+    store_formula(1, AN + text("+1"));
+    for (const int command : {RECUR_CMD_TERMS_PLOT, RECUR_CMD_TERMS_CONNECT, RECUR_CMD_SUMS_CONNECT,
+                              RECUR_CMD_SUMS_PLOT, 44, 81}) {
+        EXPECT_EQ(recur_graph_draw_kind(command, ctx, 0), GRAPH_NOTHING) << command;
+    }
+}
+
 TEST_F(RecurGraph, WebEntriesAndTheirRefusals) {
     struct Case {
         const char* name;
