@@ -1,5 +1,6 @@
 // The Bar chart (see sgraph_bar.h).
 #include "apps/stat/sgraph/sgraph_bar.h"
+#include "apps/stat/sgraph/sgraph_extremes.h"
 
 #include <cstdio>
 #include <cstring>
@@ -243,10 +244,7 @@ int sgraph_bar_chart_extents(BcdNumber& gx1, BcdNumber& gy0, const StatGraphList
         if (list == 0) continue;
         BcdNumber smallest{};
         BcdNumber largest{};
-        if (const int code =
-                sgraph_list_extremes(list, 0, stat_list_size(list), smallest, largest)) {
-            return code;
-        }
+        if (const int code = sgraph_list_max_min(largest, smallest, list)) return code;
         if (!any || gnum_lt(smallest, lo)) lo = smallest;
         if (!any || gnum_gt(largest, hi)) hi = largest;
         any = true;
