@@ -1,5 +1,6 @@
 // FORMAT on the statistical-graph screen (see sgraph_format.h).
 #include "apps/stat/sgraph/sgraph_format.h"
+#include "apps/stat/sgraph/sgraph_sheet.h"
 
 #include "apps/graph/engine/graph_table.h"
 #include "apps/graph/screen/graph_colour_edit.h"
@@ -240,9 +241,7 @@ int32_t sgraph_format_command(StatGraphListExt* ext, GraphContext& ctx,
         return SGRAPH_FORMAT_DONE;
     }
     if (!changed) return SGRAPH_FORMAT_LEFT;
-    if (item_statgraph_cond_write_both(reinterpret_cast<const uint8_t*>(graph),
-                                       reinterpret_cast<const uint8_t*>(ext)) !=
-        ITEM_STAT_COND_OK) {
+    if (sgraph_records_store_both(graph, ext) != 0) {
         err_raise(CALC_ERR_MEMORY);
         return CALC_ERR_MEMORY;
     }

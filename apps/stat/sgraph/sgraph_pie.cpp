@@ -12,6 +12,7 @@
 #include "apps/stat/sgraph/sgraph_link.h"
 #include "apps/stat/sgraph/sgraph_sheet.h"
 #include "eval/format_cells.h"
+#include "eval/sheet/sheet_range_link.h"
 #include "number/number_dispatch.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/list_items.h"
@@ -254,7 +255,7 @@ void sgraph_pie_point_at_angle(int32_t& dy, int32_t radius, int32_t& dx, const B
     dy = rounded(gnum_mul(gnum_int(radius), trig(NUMOP_SIN, turned)));
 }
 
-int sgraph_pie_prepare(const StatGraphListExt& ext, int /*slot*/) {
+int sgraph_pie_prepare(const StatGraphListExt& ext, int slot) {
     const int32_t data = ext.pie_data;
     const int32_t n = stat_list_size(data);
     BcdNumber total{};
@@ -287,6 +288,16 @@ int sgraph_pie_prepare(const StatGraphListExt& ext, int /*slot*/) {
     if (ext.pie_store != 0 &&
         item_list_copy(ITEM_LIST_CODE_STAT, PERCENT_LIST_NUMBER, ext.pie_store, 1) != 0) {
         return CALC_ERR_MEMORY;
+    }
+    if (ext.sheet_marker != 0) {
+        // The sheet's percentages go into its "% Sto Mem" range after the range checks.
+        StatGraphRecord records[SHEET_STAT_GRAPHS] = {};
+        StatGraphExt sheet[SHEET_STAT_GRAPHS] = {};
+        if (slot < 0 || slot >= SHEET_STAT_GRAPHS || sheet_sg_cnd_read(sheet, records) != 0) {
+            return CALC_ERR_MEMORY;
+        }
+        const StatGraphExt& e = sheet[slot];
+        return sheet_range_pair_check(e.pie_percent_range, e.pie_data_range, e.category_range);
     }
     return 0;
 }

@@ -14,9 +14,11 @@
 #include "apps/stat/sgraph/sgraph_records.h"
 #include "number/number_forms.h"
 
-// The percentages of the pie data into STAT10 (and into the "% Sto Mem" list when one is set).
-// 0; 16 for a negative element; 69 when the total is not positive; 30 for data in List 10 (or
-// any list whose name the percentages would take); 4; 1 Break.
+// The percentages of the pie data into STAT10 (and into the "% Sto Mem" list when one is set;
+// for the Spreadsheet's data into the "% Sto Mem" range of the sheet's slot, after the range
+// checks of sheet_range_pair_check, whose code is answered). 0; 16 for a negative element; 69
+// when the total is not positive; 30 for data in List 10 (or any list whose name the
+// percentages would take); 4; 1 Break.
 int sgraph_pie_prepare(const StatGraphListExt& ext, int slot);
 // The pixel offsets of the point at the angle (degrees, 0 upward, clockwise) and the radius.
 void sgraph_pie_point_at_angle(int32_t& dy, int32_t radius, int32_t& dx, const BcdNumber& angle);

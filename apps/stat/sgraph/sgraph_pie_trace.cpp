@@ -1,5 +1,6 @@
 // The Pie chart's trace and legend switch (see sgraph_pie_trace.h).
 #include "apps/stat/sgraph/sgraph_pie_trace.h"
+#include "apps/stat/sgraph/sgraph_sheet.h"
 
 #include "apps/graph/engine/graph_display.h"
 #include "apps/graph/graph_cursor.h"
@@ -59,11 +60,7 @@ int sgraph_pie_display_toggle(StatGraphListRecord* graph, StatGraphListExt* ext)
     const int slot = sgraph_slot_find_type(graph, SGRAPH_PIE);
     if (slot < 0) return 0;
     ext[slot].pie_display = ext[slot].pie_display == 0 ? 1 : 0;
-    return item_statgraph_cond_write_both(reinterpret_cast<const uint8_t*>(graph),
-                                          reinterpret_cast<const uint8_t*>(ext)) ==
-                   ITEM_STAT_COND_OK
-               ? 0
-               : int{CALC_ERR_MEMORY};
+    return sgraph_records_store_both(graph, ext);
 }
 
 int32_t sgraph_trace_pie(const StatGraphListExt* exts, const StatGraphListRecord* graph, int slot,

@@ -9,6 +9,7 @@
 #include "eval/sheet/sheet_range_link.h"
 #include "storage/sheet/sheet_items.h"
 #include "storage/sheet/sheet_store.h"
+#include "storage/stat_conditions.h"
 
 namespace {
 
@@ -105,6 +106,28 @@ int sgraph_sheet_ranges_to_lists(const StatGraphRecord* sheet_graph, StatGraphLi
         if (code != 0) return code;
     }
     return 0;
+}
+
+int sgraph_records_store_both(const StatGraphListRecord* graph, const StatGraphListExt* ext) {
+    if (ext[0].sheet_marker != kFromCells) {
+        return item_statgraph_cond_write_both(reinterpret_cast<const uint8_t*>(graph),
+                                              reinterpret_cast<const uint8_t*>(ext)) ==
+                       ITEM_STAT_COND_OK
+                   ? 0
+                   : int{CALC_ERR_MEMORY};
+    }
+    StatGraphRecord records[SHEET_STAT_GRAPHS] = {};
+    StatGraphExt extensions[SHEET_STAT_GRAPHS] = {};
+    if (sheet_sg_cnd_read(extensions, records) != 0) return CALC_ERR_MEMORY;
+    static_assert(sizeof extensions[0].colours + 1 == SGRAPH_STYLE_BYTES);
+    for (int k = 0; k < SHEET_STAT_GRAPHS; ++k) {
+        std::memcpy(extensions[k].colours, ext[k].style, sizeof extensions[k].colours);
+        extensions[k].hist_border_clear = ext[k].style[SGRAPH_STYLE_BYTES - 1];
+        extensions[k].pie_display = ext[k].pie_display;
+    }
+    records[0].draw = graph[0].draw;
+    records[0].graph_type = graph[0].type;
+    return sheet_sg_cnd_write_all(records, extensions) == 0 ? 0 : int{CALC_ERR_MEMORY};
 }
 
 void sgraph_sheet_graph_lists_delete() {

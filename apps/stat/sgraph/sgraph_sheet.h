@@ -40,6 +40,12 @@ constexpr int32_t sgraph_sheet_list(int n) {
 int sgraph_sheet_ranges_to_lists(const StatGraphRecord* sheet_graph, StatGraphListExt* ext,
                                  StatGraphListRecord* graph, const StatGraphExt* sheet_ext,
                                  int copy);
+// Stores the screen's records and extensions where their graphs come from: for the
+// Spreadsheet's graphs (data source 1 in extension 0) the style bytes and the pie display of
+// each extension go back into "@SG_CDX" (the sheet's cell ranges stay) and the switch and type
+// of slot 0 into "@SG_CND"; otherwise both records go into "G_CND" and "G_CNDEX" of @STAT.
+// 0 or 4.
+int sgraph_records_store_both(const StatGraphListRecord* graph, const StatGraphListExt* ext);
 // Deletes the hidden lists of the graphs (32 to 44) with their companions; never fails. The
 // calculations' copies are deleted by sgraph_stat_temps_delete (stat_temps.h).
 void sgraph_sheet_graph_lists_delete();
