@@ -1,5 +1,6 @@
 // FORMAT on the statistical-graph screen (see sgraph_format.h).
 #include "apps/stat/sgraph/sgraph_format.h"
+#include "apps/stat/sgraph/sgraph_link_backup.h"
 #include "apps/stat/sgraph/sgraph_sheet.h"
 
 #include "apps/graph/engine/graph_table.h"
@@ -206,6 +207,8 @@ int32_t sgraph_format_command(StatGraphListExt* ext, GraphContext& ctx,
     int slot = 0;
     if (const int r = graph_choose(ext, ctx, graph, slot)) return r;
     if (slot == SGRAPH_FUNCTIONS_SLOT) return functions_format(ext, ctx, graph);
+    // The linked colours as they are, so that an unwanted change can be put back.
+    if (sgraph_link_backup(ext, graph) != 0) return SGRAPH_LINK_BACKUP_NO_ROOM;
     const StatGraphListRecord& g = graph[slot];
     uint8_t* style = ext[slot].style;
     const bool linked = sgraph_link_on(ext[slot]);
