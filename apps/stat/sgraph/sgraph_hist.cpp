@@ -6,6 +6,7 @@
 #include "apps/graph/engine/graph_coords.h"
 #include "apps/graph/engine/graph_display.h"
 #include "apps/graph/engine/graph_plane.h"
+#include "apps/stat/sgraph/sgraph_hist_pair.h"
 #include "apps/stat/sgraph/sgraph_link.h"
 #include "apps/stat/sgraph/sgraph_points.h"
 #include "storage/graph/graph_numbers.h"
@@ -163,7 +164,7 @@ int sgraph_hist_draw(GraphContext& ctx, const StatGraphListExt& ext, int slot,
                      const StatGraphListRecord& graph) {
     BcdNumber start{};
     BcdNumber width{};
-    if (item_statgraph_cond_head_read(start, width) != ITEM_STAT_COND_OK) return CALC_ERR_MEMORY;
+    if (sgraph_hist_pair_read(start, width) != 0) return CALC_ERR_MEMORY;
     int32_t n = 0;
     if (const int code = class_count(slot, n)) return code;
     const uint8_t flags = ext.style[STYLE_HIST_FLAGS];
@@ -219,7 +220,7 @@ int sgraph_broken_draw(GraphContext& ctx, int slot, const StatGraphListRecord& g
     if (const int code = class_count(slot, n)) return code;
     BcdNumber start{};
     BcdNumber width{};
-    if (item_statgraph_cond_head_read(start, width) != ITEM_STAT_COND_OK) return CALC_ERR_MEMORY;
+    if (sgraph_hist_pair_read(start, width) != 0) return CALC_ERR_MEMORY;
     const BcdNumber half = gnum_div(width, gnum_int(2));
     const uint32_t area = ctx.screen_flags & 0xFF;
     bool held = false;

@@ -14,6 +14,7 @@
 #include "apps/stat/sgraph/sgraph_curve.h"
 #include "apps/stat/sgraph/sgraph_data.h"
 #include "apps/stat/sgraph/sgraph_draw.h"
+#include "apps/stat/sgraph/sgraph_hist_pair.h"
 #include "apps/stat/sgraph/sgraph_link.h"
 #include "apps/stat/sgraph/sgraph_pie_trace.h"
 #include "apps/stat/sgraph/sgraph_points.h"
@@ -202,8 +203,7 @@ int sgraph_trace_stop_point(const StatGraphListRecord& graph, int slot, int32_t 
         case SGRAPH_BROKEN: {
             BcdNumber start{};
             BcdNumber width{};
-            if (item_statgraph_cond_head_read(start, width) != ITEM_STAT_COND_OK)
-                return CALC_ERR_MEMORY;
+            if (sgraph_hist_pair_read(start, width) != 0) return CALC_ERR_MEMORY;
             BcdNumber low{};
             if (const uint16_t code = stat_list_element_read(index, low, sgraph_slot_list(slot, 0)))
                 return code;
@@ -339,7 +339,7 @@ int class_recolour(const StatGraphListRecord& g, const StatGraphListExt& e, uint
                    uint8_t colour) {
     BcdNumber start{};
     BcdNumber width{};
-    if (item_statgraph_cond_head_read(start, width) != ITEM_STAT_COND_OK) return CALC_ERR_MEMORY;
+    if (sgraph_hist_pair_read(start, width) != 0) return CALC_ERR_MEMORY;
     const BcdNumber low =
         gnum_clean(gnum_add(start, gnum_mul(gnum_int(static_cast<int32_t>(k) - 1), width)));
     const BcdNumber high =
