@@ -844,3 +844,55 @@ TEST_F(StatGraphScreen, PieLegendFollowsTheTraceWithItsSwatches) {
 }
 
 }  // namespace
+
+namespace {
+
+// FORMAT while tracing a histogram without Color Link: the traced class alone takes the chosen
+// area colour, kept in its element of the slot's colour list DCLIST(s+14); the others stay blue.
+TEST_F(StatGraphScreen, FormatInTraceColoursOneClassOfAHistogram) {
+    fill({"5", "1 5", "2 5"});
+    graph(1, SGRAPH_HIST, 1, 0);
+    ASSERT_TRUE(calc->type("F1 F1"));
+    ASSERT_TRUE(calc->type("0 EXE 1 0 EXE EXE"));  // Histogram Setting: start 0, width 10
+    ASSERT_TRUE(calc->type("SHIFT F1 RIGHT"));     // TRACE on the second class
+    ASSERT_TRUE(calc->type("SHIFT 5"));            // FORMAT: the area popup of the class
+    png("hist_trace_format");
+    ASSERT_TRUE(calc->type("1 3 EXIT"));  // Area Color, Red, OK
+    png("hist_trace_format_red");
+    constexpr int kAreaList = 1 + 14;  // DCLIST(s+14) of StatGraph1
+    const uint8_t expected[3] = {COLOR_BLUE, COLOR_RED, COLOR_BLUE};
+    for (uint32_t k = 1; k <= 3; ++k) {
+        uint8_t colour = 0;
+        ASSERT_EQ(item_dclist_attr_get(kAreaList, k, colour), 0) << k;
+        EXPECT_EQ(colour, expected[k - 1]) << k;
+    }
+    // The trace goes on over the graphs drawn again: the middle bar (the class 10..20) is
+    // painted red, the first bar has none.
+    EXPECT_GT(colour_in(125, 90, 185, 160, COLOR_RED), 500);
+    EXPECT_EQ(colour_in(55, 90, 115, 160, COLOR_RED), 0);
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
+// FORMAT while tracing a Pie chart without Color Link: the traced sector alone takes the chosen
+// colour, kept in its element of DCLIST(s+62) (the chart of 1, 1, 2 coloured by the cycle).
+TEST_F(StatGraphScreen, FormatInTraceColoursOneSectorOfAPie) {
+    fill({"1", "1", "2"});
+    pie_of_list1();
+    ASSERT_TRUE(calc->type("F1 F1"));
+    ASSERT_TRUE(calc->type("SHIFT F1 RIGHT"));  // TRACE on the second sector
+    ASSERT_TRUE(calc->type("SHIFT 5"));         // FORMAT: the area-paint popup of the sector
+    png("pie_trace_format");
+    ASSERT_TRUE(calc->type("1 5 EXIT"));  // Area Color, Green, OK
+    png("pie_trace_format_green");
+    constexpr int kSectorList = 1 + 62;  // DCLIST(s+62) of StatGraph1
+    // The sectors' own colours: the cycle blue, red, green but for the formatted one.
+    const uint8_t expected[3] = {COLOR_BLUE, COLOR_GREEN, COLOR_GREEN};
+    for (uint32_t k = 1; k <= 3; ++k) {
+        uint8_t colour = 0;
+        ASSERT_EQ(item_dclist_attr_get(kSectorList, k, colour), 0) << k;
+        EXPECT_EQ(colour, expected[k - 1]) << k;
+    }
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
+
+}  // namespace

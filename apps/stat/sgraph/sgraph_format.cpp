@@ -1,7 +1,5 @@
 // FORMAT on the statistical-graph screen (see sgraph_format.h).
 #include "apps/stat/sgraph/sgraph_format.h"
-#include "apps/stat/sgraph/sgraph_link_backup.h"
-#include "apps/stat/sgraph/sgraph_sheet.h"
 
 #include "apps/graph/engine/graph_table.h"
 #include "apps/graph/screen/graph_colour_edit.h"
@@ -10,7 +8,9 @@
 #include "apps/stat/sgraph/sgraph_draw.h"
 #include "apps/stat/sgraph/sgraph_format_link.h"
 #include "apps/stat/sgraph/sgraph_link.h"
+#include "apps/stat/sgraph/sgraph_link_backup.h"
 #include "apps/stat/sgraph/sgraph_select.h"
+#include "apps/stat/sgraph/sgraph_sheet.h"
 #include "apps/stat/sgraph/sgraph_view_cmds.h"
 #include "apps/stat/sgraph/stat_temps.h"
 #include "storage/graph/graph_funcs.h"
@@ -194,6 +194,17 @@ bool sgraph_area_popup(uint8_t& area, int* paint, uint8_t& border) {
     area = static_cast<uint8_t>(items[0].value);
     if (paint != nullptr) *paint = items[1].value;
     border = static_cast<uint8_t>(items[count - 1].value);
+    return true;
+}
+
+bool sgraph_area_paint_popup(uint8_t& area, int& paint) {
+    StyleItemRecord items[2] = {
+        {MSG_AREA_COLOUR, STYLE_KIND_COLOR_10, area, MASK_AREA},
+        {MSG_PAINT_STYLE, STYLE_KIND_PAINT, static_cast<uint16_t>(paint), 0},
+    };
+    if (popup_style_settings5(items, 2) == 0) return false;
+    area = static_cast<uint8_t>(items[0].value);
+    paint = items[1].value;
     return true;
 }
 

@@ -19,6 +19,9 @@ constexpr int32_t SGRAPH_FORMAT_LEFT = -21;  // the popup was left without a cho
 // paint 0 Normal, 1 Lighter, 2 mixed, border 254 Clear; White never offered, no Clear for areas,
 // no Auto for borders. true with the choices when accepted.
 bool sgraph_area_popup(uint8_t& area, int* paint, uint8_t& border);
+// The area-paint popup of one sector: area 253 Auto, paint 0 Normal, 1 Lighter. true with the
+// choices when accepted.
+bool sgraph_area_paint_popup(uint8_t& area, int& paint);
 // A border choice into its style bytes: Clear sets the low four bits of clear_byte to 1, a colour
 // clears them and goes to the high four bits of flags_byte.
 void sgraph_border_store(uint8_t border, uint8_t& flags_byte, uint8_t& clear_byte);

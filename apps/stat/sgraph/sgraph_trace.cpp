@@ -13,7 +13,10 @@
 #include "apps/graph/screen/graph_trace.h"
 #include "apps/stat/sgraph/sgraph_curve.h"
 #include "apps/stat/sgraph/sgraph_data.h"
+#include "apps/stat/sgraph/sgraph_dclist.h"
 #include "apps/stat/sgraph/sgraph_draw.h"
+#include "apps/stat/sgraph/sgraph_format.h"
+#include "apps/stat/sgraph/sgraph_hist.h"
 #include "apps/stat/sgraph/sgraph_hist_pair.h"
 #include "apps/stat/sgraph/sgraph_link.h"
 #include "apps/stat/sgraph/sgraph_pie_trace.h"
@@ -363,6 +366,50 @@ int class_recolour(const StatGraphListRecord& g, const StatGraphListExt& e, uint
     return 0;
 }
 
+// FORMAT on the traced class of a histogram without Color Link: its area colour, paint and
+// border (or Clear) into the class's elements of the colour lists, then the graphs drawn again.
+int32_t hist_class_format(Trace& t) {
+    const int s = t.slot;
+    const auto k = static_cast<int32_t>(t.stop);
+    const int32_t n = stat_list_size(sgraph_slot_list(s, 0));
+    if (k < 1 || k > n) return 0;
+    if (sgraph_hist_colour_lists_ready(s, t.ext[s], n) != 0) {
+        err_raise(CALC_ERR_MEMORY);
+        return 0;
+    }
+    uint8_t area = COLOR_BLUE;
+    uint8_t paint = 0;
+    uint8_t border = COLOR_BLACK;
+    uint8_t clear = 0;
+    (void)sgraph_dclist_get(s + SGRAPH_DCLIST_HIST_AREA, k, area);
+    (void)sgraph_dclist_get(s + SGRAPH_DCLIST_HIST_PAINT, k, paint);
+    (void)sgraph_dclist_get(s + SGRAPH_DCLIST_HIST_BORDER, k, border);
+    (void)sgraph_dclist_get(s + SGRAPH_DCLIST_HIST_CLEAR, k, clear);
+    int paint_choice = paint & 1;
+    uint8_t border_choice = clear == 1 ? COLOR_CHOICE_CLEAR : border;
+    if (!sgraph_area_popup(area, &paint_choice, border_choice)) return 0;
+    if (area == COLOR_CHOICE_AUTO) area = sgraph_six_colour(k);
+    int code = 0;
+    auto set = [&](int list, uint8_t value) {
+        if (code == 0) code = sgraph_dclist_set(s + list, k, value);
+    };
+    if (area <= COLOR_WHITE) set(SGRAPH_DCLIST_HIST_AREA, area);
+    if (paint_choice == 0 || paint_choice == 1) {
+        set(SGRAPH_DCLIST_HIST_PAINT, static_cast<uint8_t>(paint_choice));
+    }
+    if (border_choice == COLOR_CHOICE_CLEAR) {
+        set(SGRAPH_DCLIST_HIST_CLEAR, 1);
+    } else if (border_choice <= COLOR_WHITE) {
+        set(SGRAPH_DCLIST_HIST_CLEAR, 0);
+        set(SGRAPH_DCLIST_HIST_BORDER, border_choice);
+    }
+    if (code != 0) {
+        err_raise(code);
+        return 0;
+    }
+    return redrawn(t.ctx, t.graph, t.ext);
+}
+
 int32_t format_stop(Trace& t) {
     const StatGraphListRecord& g = t.graph[t.slot];
     if (t.ext == nullptr) return 0;
@@ -397,6 +444,7 @@ int32_t format_stop(Trace& t) {
         }
         return redrawn(t.ctx, t.graph, t.ext);
     }
+    if (g.type == SGRAPH_HIST) return hist_class_format(t);
     if (g.type != SGRAPH_SCATTER && g.type != SGRAPH_XYLINE) return 0;
     const StatGraphListExt& e = t.ext[t.slot];
     const auto k = static_cast<uint32_t>(t.stop);
