@@ -847,6 +847,16 @@ TEST_F(StatGraphScreen, PieLegendFollowsTheTraceWithItsSwatches) {
 
 namespace {
 
+// Elements 1..count of DCLIST(n), -1 for one that cannot be read.
+std::vector<int> dclist_values(int n, uint32_t count) {
+    std::vector<int> out;
+    for (uint32_t k = 1; k <= count; ++k) {
+        uint8_t colour = 0;
+        out.push_back(item_dclist_attr_get(n, k, colour) == 0 ? colour : -1);
+    }
+    return out;
+}
+
 // FORMAT while tracing a histogram without Color Link: the traced class alone takes the chosen
 // area colour, kept in its element of the slot's colour list DCLIST(s+14); the others stay blue.
 TEST_F(StatGraphScreen, FormatInTraceColoursOneClassOfAHistogram) {
@@ -860,12 +870,7 @@ TEST_F(StatGraphScreen, FormatInTraceColoursOneClassOfAHistogram) {
     ASSERT_TRUE(calc->type("1 3 EXIT"));  // Area Color, Red, OK
     png("hist_trace_format_red");
     constexpr int kAreaList = 1 + 14;  // DCLIST(s+14) of StatGraph1
-    const uint8_t expected[3] = {COLOR_BLUE, COLOR_RED, COLOR_BLUE};
-    for (uint32_t k = 1; k <= 3; ++k) {
-        uint8_t colour = 0;
-        ASSERT_EQ(item_dclist_attr_get(kAreaList, k, colour), 0) << k;
-        EXPECT_EQ(colour, expected[k - 1]) << k;
-    }
+    EXPECT_EQ(dclist_values(kAreaList, 3), (std::vector<int>{COLOR_BLUE, COLOR_RED, COLOR_BLUE}));
     // The trace goes on over the graphs drawn again: the middle bar (the class 10..20) is
     // painted red, the first bar has none.
     EXPECT_GT(colour_in(125, 90, 185, 160, COLOR_RED), 500);
@@ -886,12 +891,8 @@ TEST_F(StatGraphScreen, FormatInTraceColoursOneSectorOfAPie) {
     png("pie_trace_format_green");
     constexpr int kSectorList = 1 + 62;  // DCLIST(s+62) of StatGraph1
     // The sectors' own colours: the cycle blue, red, green but for the formatted one.
-    const uint8_t expected[3] = {COLOR_BLUE, COLOR_GREEN, COLOR_GREEN};
-    for (uint32_t k = 1; k <= 3; ++k) {
-        uint8_t colour = 0;
-        ASSERT_EQ(item_dclist_attr_get(kSectorList, k, colour), 0) << k;
-        EXPECT_EQ(colour, expected[k - 1]) << k;
-    }
+    EXPECT_EQ(dclist_values(kSectorList, 3),
+              (std::vector<int>{COLOR_BLUE, COLOR_GREEN, COLOR_GREEN}));
     ASSERT_TRUE(calc->type("EXIT EXIT"));
 }
 
