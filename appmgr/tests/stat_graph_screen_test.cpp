@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "appmgr/app_table.h"
 #include "appmgr/headless_calc.h"
