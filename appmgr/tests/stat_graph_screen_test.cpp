@@ -897,4 +897,37 @@ TEST_F(StatGraphScreen, FormatInTraceColoursOneSectorOfAPie) {
     ASSERT_TRUE(calc->type("EXIT EXIT"));
 }
 
+// FORMAT while tracing a Bar chart without Color Link: the traced bar alone takes the chosen
+// area colour, kept in its element of the data set's colour list DCLIST(12·1 + 15).
+TEST_F(StatGraphScreen, FormatInTraceColoursOneBarOfABarChart) {
+    fill({"3", "5", "2"});
+    StatGraphSet set = records();
+    set.graph[1].draw = 1;
+    set.graph[1].type = SGRAPH_BAR;
+    set.ext[1].bar_data[0] = 1;
+    set.ext[1].bar_data[1] = 0;
+    set.ext[1].bar_data[2] = 0;
+    set.ext[1].style[SGRAPH_STYLE_LINK] = 0x10;  // Color Link Off
+    store(set);
+    ASSERT_TRUE(calc->type("F1 F1"));
+    ASSERT_TRUE(calc->type("SHIFT F1 RIGHT"));  // TRACE on the second bar
+    ASSERT_TRUE(calc->type("SHIFT 5"));         // FORMAT: the bar's area-paint-border popup
+    png("bar_trace_format");
+    ASSERT_TRUE(calc->type("1 3 EXIT"));  // Area Color, Red, OK
+    png("bar_trace_format_red");
+    constexpr int kAreaList = 12 * 1 + 15;
+    EXPECT_EQ(dclist_values(kAreaList, 3), (std::vector<int>{COLOR_BLUE, COLOR_RED, COLOR_BLUE}));
+    // The second bar (1.4 .. 2.1 up to 5) is drawn red, the first (0.4 .. 1.1 up to 3) is not.
+    const double ymin = -0.5 - 5.5 / 3;
+    const double ymax = 5 + 5.5 / 3;
+    const Window w{-0.1, 12.5, ymin, ymax};
+    EXPECT_GT(colour_in(w.column(1.75) - 3, w.row(2.5) - 3, w.column(1.75) + 3, w.row(2.5) + 3,
+                        COLOR_RED),
+              10);
+    EXPECT_EQ(colour_in(w.column(0.75) - 3, w.row(1.5) - 3, w.column(0.75) + 3, w.row(1.5) + 3,
+                        COLOR_RED),
+              0);
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
 }  // namespace

@@ -1,8 +1,8 @@
 // The classes of the histogram graphs (see sgraph_classes.h).
 #include "apps/stat/sgraph/sgraph_classes.h"
-#include "apps/stat/sgraph/sgraph_extremes.h"
 
 #include "apps/stat/sgraph/sgraph_data.h"
+#include "apps/stat/sgraph/sgraph_extremes.h"
 #include "apps/stat/sgraph/stat_temps.h"
 #include "number/number_dispatch.h"
 #include "statlib/list_sort.h"

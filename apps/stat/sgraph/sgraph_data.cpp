@@ -1,7 +1,7 @@
 // The data of the statistical graphs (see sgraph_data.h).
 #include "apps/stat/sgraph/sgraph_data.h"
-#include "apps/stat/sgraph/sgraph_extremes.h"
 
+#include "apps/stat/sgraph/sgraph_extremes.h"
 #include "apps/stat/sgraph/sgraph_link.h"
 #include "apps/stat/sgraph/stat_calc.h"
 #include "apps/stat/sgraph/stat_temps.h"
