@@ -98,6 +98,23 @@ class StatGraphScreen : public ::testing::Test {
         set.graph[slot].mark = 0;  // dots
         store(set);
     }
+    // StatGraph1 a Bar chart of List 1 alone whose bars keep colours of their own.
+    void bar_of_list1_own_colours() {
+        StatGraphSet set = records();
+        set.graph[1].draw = 1;
+        set.graph[1].type = SGRAPH_BAR;
+        set.ext[1].bar_data[0] = 1;
+        set.ext[1].bar_data[1] = 0;
+        set.ext[1].bar_data[2] = 0;
+        set.ext[1].style[SGRAPH_STYLE_LINK] = 0x10;  // Color Link Off
+        store(set);
+    }
+    // Red pixels within 3 of the point (x, y) of the Bar chart of 3, 5, 2 (its automatic window:
+    // x -0.1 .. 12.5, y from -0.5 less a third of 5.5 to 5 and a third more).
+    int red_near_bar(double x, double y) const {
+        const Window w{-0.1, 12.5, -0.5 - 5.5 / 3, 5 + 5.5 / 3};
+        return colour_in(w.column(x) - 3, w.row(y) - 3, w.column(x) + 3, w.row(y) + 3, COLOR_RED);
+    }
     // StatGraph1 a Pie chart of List 1 showing percentages, stored nowhere.
     void pie_of_list1() {
         StatGraphSet set = records();
@@ -661,14 +678,7 @@ TEST_F(StatGraphScreen, FormatRecoloursTheDataOfALinkedHistogram) {
 // stored in the data set's style byte and the bars are drawn red.
 TEST_F(StatGraphScreen, FormatOfABarChartsDataSet) {
     fill({"3", "5", "2"});
-    StatGraphSet set = records();
-    set.graph[1].draw = 1;
-    set.graph[1].type = SGRAPH_BAR;
-    set.ext[1].bar_data[0] = 1;
-    set.ext[1].bar_data[1] = 0;
-    set.ext[1].bar_data[2] = 0;
-    set.ext[1].style[SGRAPH_STYLE_LINK] = 0x10;  // Color Link Off
-    store(set);
+    bar_of_list1_own_colours();
     ASSERT_TRUE(calc->type("F1 F1"));
     ASSERT_TRUE(calc->type("SHIFT 5"));  // FORMAT: the popup at once (one data set)
     png("bar_format");
@@ -679,12 +689,7 @@ TEST_F(StatGraphScreen, FormatOfABarChartsDataSet) {
     ASSERT_TRUE(calc->type("EXIT"));  // OK
     png("bar_format_done");
     EXPECT_EQ(records().ext[1].style[6] >> 4, COLOR_RED);
-    const double ymin = -0.5 - 5.5 / 3;
-    const double ymax = 5 + 5.5 / 3;
-    const Window w{-0.1, 12.5, ymin, ymax};
-    EXPECT_GT(colour_in(w.column(1.75) - 3, w.row(2.5) - 3, w.column(1.75) + 3, w.row(2.5) + 3,
-                        COLOR_RED),
-              10);
+    EXPECT_GT(red_near_bar(1.75, 2.5), 10);
     ASSERT_TRUE(calc->type("EXIT EXIT"));
 }
 
@@ -901,14 +906,7 @@ TEST_F(StatGraphScreen, FormatInTraceColoursOneSectorOfAPie) {
 // area colour, kept in its element of the data set's colour list DCLIST(12·1 + 15).
 TEST_F(StatGraphScreen, FormatInTraceColoursOneBarOfABarChart) {
     fill({"3", "5", "2"});
-    StatGraphSet set = records();
-    set.graph[1].draw = 1;
-    set.graph[1].type = SGRAPH_BAR;
-    set.ext[1].bar_data[0] = 1;
-    set.ext[1].bar_data[1] = 0;
-    set.ext[1].bar_data[2] = 0;
-    set.ext[1].style[SGRAPH_STYLE_LINK] = 0x10;  // Color Link Off
-    store(set);
+    bar_of_list1_own_colours();
     ASSERT_TRUE(calc->type("F1 F1"));
     ASSERT_TRUE(calc->type("SHIFT F1 RIGHT"));  // TRACE on the second bar
     ASSERT_TRUE(calc->type("SHIFT 5"));         // FORMAT: the bar's area-paint-border popup
@@ -918,15 +916,8 @@ TEST_F(StatGraphScreen, FormatInTraceColoursOneBarOfABarChart) {
     constexpr int kAreaList = 12 * 1 + 15;
     EXPECT_EQ(dclist_values(kAreaList, 3), (std::vector<int>{COLOR_BLUE, COLOR_RED, COLOR_BLUE}));
     // The second bar (1.4 .. 2.1 up to 5) is drawn red, the first (0.4 .. 1.1 up to 3) is not.
-    const double ymin = -0.5 - 5.5 / 3;
-    const double ymax = 5 + 5.5 / 3;
-    const Window w{-0.1, 12.5, ymin, ymax};
-    EXPECT_GT(colour_in(w.column(1.75) - 3, w.row(2.5) - 3, w.column(1.75) + 3, w.row(2.5) + 3,
-                        COLOR_RED),
-              10);
-    EXPECT_EQ(colour_in(w.column(0.75) - 3, w.row(1.5) - 3, w.column(0.75) + 3, w.row(1.5) + 3,
-                        COLOR_RED),
-              0);
+    EXPECT_GT(red_near_bar(1.75, 2.5), 10);
+    EXPECT_EQ(red_near_bar(0.75, 1.5), 0);
     ASSERT_TRUE(calc->type("EXIT"));
 }
 

@@ -9,8 +9,6 @@
 #include "apps/stat/sgraph/sgraph_pie.h"
 #include "apps/stat/sgraph/sgraph_sheet.h"
 #include "apps/stat/sgraph/sgraph_trace.h"
-#include "apps/stat/sgraph/sgraph_view_cmds.h"
-#include "apps/stat/sgraph/stat_temps.h"
 #include "statlib/stat_lists.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/stat_conditions.h"
@@ -117,15 +115,9 @@ int32_t sgraph_trace_pie(const StatGraphListExt* exts, const StatGraphListRecord
         }
         if (key == KEY_FORMAT) {
             // The traced sector's own colour and paint; the chart drawn again with them.
-            const int stored = sgraph_pie_sector_format(slot, ext, k);
-            if (stored > 1) err_raise(stored);
-            if (stored == 1) {
-                if (const int code = sgraph_redraw_graphs(ctx, graph, exts)) {
-                    sgraph_temp_clear_all();
-                    err_raise(code);
-                    return SGRAPH_TRACE_REDRAW_FAILED;
-                }
-            }
+            const int32_t r = sgraph_trace_own_format_done(sgraph_pie_sector_format(slot, ext, k),
+                                                           graph, exts, ctx);
+            if (r != 0) return r;
             continue;
         }
         int32_t result = 0;

@@ -617,6 +617,12 @@ int32_t sgraph_trace_recolour(int32_t list, uint32_t element, const StatGraphLis
     return redrawn(ctx, graph, ext);
 }
 
+int32_t sgraph_trace_own_format_done(int stored, const StatGraphListRecord* graph,
+                                     const StatGraphListExt* ext, GraphContext& ctx) {
+    if (stored > 1) err_raise(stored);
+    return stored == 1 ? redrawn(ctx, graph, ext) : 0;
+}
+
 int32_t sgraph_trace_run(const StatGraphListExt* ext, const StatGraphListRecord* graph,
                          GraphContext& ctx) {
     if (const int pie = sgraph_slot_find_type(graph, SGRAPH_PIE); pie >= 0) {

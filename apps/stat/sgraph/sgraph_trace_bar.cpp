@@ -13,8 +13,6 @@
 #include "apps/stat/sgraph/sgraph_link.h"
 #include "apps/stat/sgraph/sgraph_select.h"
 #include "apps/stat/sgraph/sgraph_trace.h"
-#include "apps/stat/sgraph/sgraph_view_cmds.h"
-#include "apps/stat/sgraph/stat_temps.h"
 #include "statlib/stat_lists.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
@@ -126,15 +124,9 @@ int32_t sgraph_trace_bar(const StatGraphListExt* exts, const StatGraphListRecord
         }
         if (key == KEY_FORMAT) {
             // The traced bar's own colours; the chart drawn again with them.
-            const int stored = sgraph_bar_format_one(ext, set, k);
-            if (stored > 1) err_raise(stored);
-            if (stored == 1) {
-                if (const int code = sgraph_redraw_graphs(ctx, graph, exts)) {
-                    sgraph_temp_clear_all();
-                    err_raise(code);
-                    return SGRAPH_TRACE_REDRAW_FAILED;
-                }
-            }
+            const int32_t r =
+                sgraph_trace_own_format_done(sgraph_bar_format_one(ext, set, k), graph, exts, ctx);
+            if (r != 0) return r;
             continue;
         }
         int32_t result = 0;
