@@ -738,6 +738,31 @@ TEST_F(SheetApp, FormatOfASheetGraphIsKeptInTheSheetsSettings) {
 // The Spreadsheet's leave hook: installed while it runs, it deletes the statistical graphs'
 // work lists when another application is chosen (the colour lists too, which the start of the
 // next application does not delete itself).
+// FORMAT of a sheet's linked scatter plot recolours the cells it was drawn from: the text
+// colour of A1:A5 and B1:B5 becomes the colour chosen; the cells outside keep theirs.
+TEST_F(SheetApp, FormatOfALinkedSheetGraphColoursItsCells) {
+    StatGraphRecord graphs[SHEET_STAT_GRAPHS] = {};
+    StatGraphExt extensions[SHEET_STAT_GRAPHS] = {};
+    ASSERT_EQ(sheet_sg_cnd_default(), 0);
+    ASSERT_EQ(sheet_sg_cnd_read(extensions, graphs), 0);
+    extensions[1].colours[0] = 0x11;  // Color Link On, X&Y
+    ASSERT_EQ(sheet_sg_cnd_write_all(graphs, extensions), 0);
+    ASSERT_TRUE(calc->type("1 EXE 2 EXE 3 EXE 4 EXE 5 EXE 6 EXE RIGHT " + repeat("UP", 6) +
+                           "3 EXE 1 EXE 4 EXE 1 EXE 5 EXE"));
+    ASSERT_TRUE(calc->type("F6 F1 F1"));  // GRAPH1: the scatter plot of A1:A5, B1:B5
+    ASSERT_TRUE(calc->type("SHIFT 5"));   // FORMAT: the colour list
+    png("linked_format");
+    ASSERT_TRUE(calc->type("3"));  // Red
+    png("linked_format_red");
+    for (int row = 1; row <= 5; ++row) {
+        EXPECT_EQ(sheet_attr_get(1, row) & SHEET_ATTR_TEXT_MASK, COLOR_RED) << "A" << row;
+        EXPECT_EQ(sheet_attr_get(2, row) & SHEET_ATTR_TEXT_MASK, COLOR_RED) << "B" << row;
+    }
+    EXPECT_EQ(sheet_attr_get(1, 6), SHEET_ATTR_DEFAULT) << "A6 lies outside the graph's range";
+    ASSERT_TRUE(calc->type("EXIT"));
+    png("linked_format_cells");
+}
+
 TEST_F(SheetApp, LeavingTheApplicationDeletesTheGraphsWorkLists) {
     EXPECT_TRUE(launcher_state.main_exit == sheet_app_exit ||
                 launcher_state.child_exit == sheet_app_exit);

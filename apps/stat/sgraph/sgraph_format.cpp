@@ -236,6 +236,13 @@ int32_t sgraph_format_command(StatGraphListExt* ext, GraphContext& ctx,
     bool changed = false;
     if (outcome == 1) {
         changed = true;
+        // The Spreadsheet's linked data: the cells take the colours their copies were given.
+        if (linked && ext[slot].sheet_marker == 1) {
+            if (const int code = sgraph_sheet_cells_recolour(slot, g, ext[slot])) {
+                err_raise(code);
+                return SGRAPH_FORMAT_SHEET_SAVE_FAILED;
+            }
+        }
     } else if (outcome == 0) {
         return SGRAPH_FORMAT_LEFT;
     } else if (outcome > 1) {
