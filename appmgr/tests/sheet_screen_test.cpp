@@ -739,7 +739,8 @@ TEST_F(SheetApp, FormatOfASheetGraphIsKeptInTheSheetsSettings) {
 // work lists when another application is chosen (the colour lists too, which the start of the
 // next application does not delete itself).
 // FORMAT of a sheet's linked scatter plot recolours the cells it was drawn from: the text
-// colour of A1:A5 and B1:B5 becomes the colour chosen; the cells outside keep theirs.
+// colour of A1:A5 and B1:B5 becomes the colour chosen, the cells outside keep theirs; FORMAT
+// while tracing recolours the traced point's cells.
 TEST_F(SheetApp, FormatOfALinkedSheetGraphColoursItsCells) {
     StatGraphRecord graphs[SHEET_STAT_GRAPHS] = {};
     StatGraphExt extensions[SHEET_STAT_GRAPHS] = {};
@@ -761,6 +762,17 @@ TEST_F(SheetApp, FormatOfALinkedSheetGraphColoursItsCells) {
     EXPECT_EQ(sheet_attr_get(1, 6), SHEET_ATTR_DEFAULT) << "A6 lies outside the graph's range";
     ASSERT_TRUE(calc->type("EXIT"));
     png("linked_format_cells");
+    // While tracing, FORMAT colours the traced point's cells alone: the second point's A2, B2.
+    ASSERT_TRUE(calc->type("F1 SHIFT F1 RIGHT SHIFT 5"));  // GRAPH1 again (its menu is open)
+    png("linked_trace_format");
+    ASSERT_TRUE(calc->type("2"));  // Blue
+    png("linked_trace_format_blue");
+    for (int row = 1; row <= 5; ++row) {
+        const int expected = row == 2 ? COLOR_BLUE : COLOR_RED;
+        EXPECT_EQ(sheet_attr_get(1, row) & SHEET_ATTR_TEXT_MASK, expected) << "A" << row;
+        EXPECT_EQ(sheet_attr_get(2, row) & SHEET_ATTR_TEXT_MASK, expected) << "B" << row;
+    }
+    ASSERT_TRUE(calc->type("EXIT"));
 }
 
 TEST_F(SheetApp, LeavingTheApplicationDeletesTheGraphsWorkLists) {

@@ -21,6 +21,7 @@
 #include "apps/stat/sgraph/sgraph_link.h"
 #include "apps/stat/sgraph/sgraph_pie_trace.h"
 #include "apps/stat/sgraph/sgraph_points.h"
+#include "apps/stat/sgraph/sgraph_sheet.h"
 #include "apps/stat/sgraph/sgraph_trace_bar.h"
 #include "apps/stat/sgraph/sgraph_view_cmds.h"
 #include "apps/stat/sgraph/stat_temps.h"
@@ -410,6 +411,20 @@ int32_t hist_class_format(Trace& t) {
     return redrawn(t.ctx, t.graph, t.ext);
 }
 
+// After a linked element was recoloured: the Spreadsheet's cells take the colours given to
+// their copies (nothing for list data), then the graphs are drawn again. 0, or
+// SGRAPH_TRACE_REDRAW_FAILED when the sheet could not be saved or the redraw failed.
+int32_t linked_done(int slot, GraphContext& ctx, const StatGraphListRecord* graph,
+                    const StatGraphListExt* ext) {
+    if (ext[slot].sheet_marker == 1) {
+        if (const int code = sgraph_sheet_cells_recolour(slot, graph[slot], ext[slot])) {
+            err_raise(code);
+            return SGRAPH_TRACE_REDRAW_FAILED;
+        }
+    }
+    return redrawn(ctx, graph, ext);
+}
+
 int32_t format_stop(Trace& t) {
     const StatGraphListRecord& g = t.graph[t.slot];
     if (t.ext == nullptr) return 0;
@@ -421,7 +436,7 @@ int32_t format_stop(Trace& t) {
             err_raise(code);
             return 0;
         }
-        return redrawn(t.ctx, t.graph, t.ext);
+        return linked_done(t.slot, t.ctx, t.graph, t.ext);
     }
     if (g.type == SGRAPH_NPPLOT && sgraph_link_on(t.ext[t.slot])) {
         // The traced point is a value of the sorted data: the X elements of that value.
@@ -442,7 +457,7 @@ int32_t format_stop(Trace& t) {
                 return 0;
             }
         }
-        return redrawn(t.ctx, t.graph, t.ext);
+        return linked_done(t.slot, t.ctx, t.graph, t.ext);
     }
     if (g.type == SGRAPH_HIST) return hist_class_format(t);
     if (g.type != SGRAPH_SCATTER && g.type != SGRAPH_XYLINE) return 0;
@@ -492,7 +507,8 @@ int32_t format_stop(Trace& t) {
         err_raise(code);
         return 0;
     }
-    return redrawn(t.ctx, t.graph, t.ext);
+    return sgraph_link_on(e) ? linked_done(t.slot, t.ctx, t.graph, t.ext)
+                             : redrawn(t.ctx, t.graph, t.ext);
 }
 
 // The keys on one graph until one leaves it: a result of sgraph_trace_run, or TRACE_PREVIOUS /
@@ -603,8 +619,9 @@ bool sgraph_trace_common_key(GraphContext& ctx, int32_t key, int32_t& result) {
     }
 }
 
-int32_t sgraph_trace_recolour(int32_t list, uint32_t element, const StatGraphListRecord* graph,
-                              const StatGraphListExt* ext, GraphContext& ctx) {
+int32_t sgraph_trace_recolour(int32_t list, uint32_t element, int slot,
+                              const StatGraphListRecord* graph, const StatGraphListExt* ext,
+                              GraphContext& ctx) {
     uint8_t colour = COLOR_BLACK;
     (void)sgraph_element_colour(list, element, colour);
     if (!colour_pick(colour)) return 0;
@@ -614,7 +631,7 @@ int32_t sgraph_trace_recolour(int32_t list, uint32_t element, const StatGraphLis
         err_raise(CALC_ERR_MEMORY);
         return 0;
     }
-    return redrawn(ctx, graph, ext);
+    return linked_done(slot, ctx, graph, ext);
 }
 
 int32_t sgraph_trace_own_format_done(int stored, const StatGraphListRecord* graph,

@@ -118,7 +118,7 @@ int32_t sgraph_trace_bar(const StatGraphListExt* exts, const StatGraphListRecord
         }
         if (key == KEY_FORMAT && sgraph_link_on(ext)) {
             const int32_t r = sgraph_trace_recolour(ext.bar_data[set - 1], static_cast<uint32_t>(k),
-                                                    graph, exts, ctx);
+                                                    slot, graph, exts, ctx);
             if (r != 0) return r;
             continue;
         }
