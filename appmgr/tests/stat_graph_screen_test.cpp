@@ -51,6 +51,16 @@ struct Window {
     }
 };
 
+// Elements 1..count of DCLIST(n), -1 for one that cannot be read.
+std::vector<int> dclist_values(int n, uint32_t count) {
+    std::vector<int> out;
+    for (uint32_t k = 1; k <= count; ++k) {
+        uint8_t colour = 0;
+        out.push_back(item_dclist_attr_get(n, k, colour) == 0 ? colour : -1);
+    }
+    return out;
+}
+
 class StatGraphScreen : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -97,6 +107,22 @@ class StatGraphScreen : public ::testing::Test {
         set.graph[slot].frequency_list = 0;
         set.graph[slot].mark = 0;  // dots
         store(set);
+    }
+    // StatGraph1 of the type over 5, 15, 25 (classes from 0 by 10 where it has classes), traced
+    // to its second point and given red by FORMAT: colour list `list` holds it alone.
+    void own_point_trace_format(int type, int list, const std::string& name) {
+        fill({"5", "1 5", "2 5"});
+        graph(1, type, 1, 0);
+        ASSERT_TRUE(calc->type("F1 F1"));
+        if (type == SGRAPH_BROKEN) {
+            ASSERT_TRUE(calc->type("0 EXE 1 0 EXE EXE"));  // Histogram Setting: 0, 10
+        }
+        ASSERT_TRUE(calc->type("SHIFT F1 RIGHT SHIFT 5"));  // TRACE, the second point, FORMAT
+        ASSERT_TRUE(calc->type("3"));                       // Red
+        png(name + "_trace_format_red");
+        EXPECT_EQ(dclist_values(list, 3), (std::vector<int>{COLOR_BLUE, COLOR_RED, COLOR_BLUE}))
+            << name;
+        ASSERT_TRUE(calc->type("EXIT"));
     }
     // StatGraph1 a Bar chart of List 1 alone whose bars keep colours of their own.
     void bar_of_list1_own_colours() {
@@ -853,16 +879,6 @@ TEST_F(StatGraphScreen, PieLegendFollowsTheTraceWithItsSwatches) {
 
 namespace {
 
-// Elements 1..count of DCLIST(n), -1 for one that cannot be read.
-std::vector<int> dclist_values(int n, uint32_t count) {
-    std::vector<int> out;
-    for (uint32_t k = 1; k <= count; ++k) {
-        uint8_t colour = 0;
-        out.push_back(item_dclist_attr_get(n, k, colour) == 0 ? colour : -1);
-    }
-    return out;
-}
-
 // FORMAT while tracing a histogram without Color Link: the traced class alone takes the chosen
 // area colour, kept in its element of the slot's colour list DCLIST(s+14); the others stay blue.
 TEST_F(StatGraphScreen, FormatInTraceColoursOneClassOfAHistogram) {
@@ -919,6 +935,16 @@ TEST_F(StatGraphScreen, FormatInTraceColoursOneBarOfABarChart) {
     EXPECT_GT(red_near_bar(1.75, 2.5), 10);
     EXPECT_EQ(red_near_bar(0.75, 1.5), 0);
     ASSERT_TRUE(calc->type("EXIT"));
+}
+
+// FORMAT while tracing an NPPlot or a Broken graph without Color Link: the traced point alone
+// takes the colour, kept in DCLIST(s+5) or DCLIST(s+8).
+TEST_F(StatGraphScreen, FormatInTraceColoursOnePointOfAnNpplot) {
+    own_point_trace_format(SGRAPH_NPPLOT, 1 + 5, "npplot");
+}
+
+TEST_F(StatGraphScreen, FormatInTraceColoursOnePointOfABrokenGraph) {
+    own_point_trace_format(SGRAPH_BROKEN, 1 + 8, "broken");
 }
 
 }  // namespace

@@ -275,6 +275,15 @@ int sgraph_broken_draw(GraphContext& ctx, int slot, const StatGraphListRecord& g
     bool held = false;
     int32_t held_column = 0;
     int32_t held_row = 0;
+    // Without Color Link each class point keeps its own colour in the slot's colour list.
+    const bool own = !sgraph_link_on(ext);
+    const int own_list = slot + SGRAPH_DCLIST_BROKEN;
+    if (own && n > 0) {
+        if (const int code = sgraph_dclist_ready(
+                own_list, n, [&](int32_t k) { return sgraph_point_colour(ext, k); })) {
+            return code;
+        }
+    }
     (void)busy_arm_break();
     for (int32_t k = 1; k <= n; ++k) {
         if (busy_tick_check_break() != 0) return stopped(CALC_ERR_BREAK);
@@ -290,7 +299,8 @@ int sgraph_broken_draw(GraphContext& ctx, int slot, const StatGraphListRecord& g
         }
         uint8_t colour = sgraph_point_colour(ext, k);
         bool mixed = false;
-        if (sgraph_link_on(ext)) {
+        if (own) (void)sgraph_dclist_get(own_list, k, colour);
+        if (!own) {
             // An empty class takes the colour of the next class that has data.
             int shared = SGRAPH_CLASS_EMPTY;
             for (int32_t j = k; j <= n && shared == SGRAPH_CLASS_EMPTY; ++j) {

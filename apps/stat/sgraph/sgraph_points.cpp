@@ -5,6 +5,7 @@
 #include "apps/graph/engine/graph_display.h"
 #include "apps/graph/engine/graph_plane.h"
 #include "apps/stat/sgraph/sgraph_data.h"
+#include "apps/stat/sgraph/sgraph_dclist.h"
 #include "apps/stat/sgraph/sgraph_link.h"
 #include "storage/list_attrs.h"
 #include "sysui/base/busy.h"
@@ -186,6 +187,15 @@ int sgraph_npplot_draw(GraphContext& ctx, int slot, const StatGraphListRecord& g
     if (m <= 0 || n <= 0) return CALC_ERR_NO_DATA;
     if (n != m) return 0;
     const uint8_t kind = mark_kind(graph);
+    // Without Color Link each point keeps its own colour in the slot's colour list.
+    const bool own = !sgraph_link_on(ext);
+    const int own_list = slot + SGRAPH_DCLIST_NPPLOT;
+    if (own) {
+        if (const int code = sgraph_dclist_ready(
+                own_list, n, [&](int32_t i) { return sgraph_point_colour(ext, i); })) {
+            return code;
+        }
+    }
     (void)busy_arm_break();
     for (int32_t i = 1; i <= n; ++i) {
         if (busy_tick_check_break() != 0) return broken_off(CALC_ERR_BREAK);
@@ -199,8 +209,9 @@ int sgraph_npplot_draw(GraphContext& ctx, int slot, const StatGraphListRecord& g
             continue;
         }
         uint8_t colour = sgraph_point_colour(ext, i);
-        if (sgraph_link_on(ext) &&
-            sgraph_element_colour(graph.x_list, static_cast<uint32_t>(i), colour) != 0) {
+        if (own) {
+            (void)sgraph_dclist_get(own_list, i, colour);
+        } else if (sgraph_element_colour(graph.x_list, static_cast<uint32_t>(i), colour) != 0) {
             colour = COLOR_BLACK;
         }
         graph_plot_mark(kind, ctx.plane, column, row, GRAPH_PIXEL_FIRST, ctx.screen_flags & 0xFF,

@@ -411,6 +411,30 @@ int32_t hist_class_format(Trace& t) {
     return redrawn(t.ctx, t.graph, t.ext);
 }
 
+// FORMAT on the traced point of an NPPlot or Broken graph without Color Link: its colour into
+// the point's element of the slot's colour list, then the graphs drawn again.
+int32_t own_point_format(Trace& t) {
+    const int s = t.slot;
+    const StatGraphListExt& e = t.ext[s];
+    const auto k = static_cast<int32_t>(t.stop);
+    const int32_t n = stat_list_size(sgraph_slot_list(s, 0));
+    if (k < 1 || k > n) return 0;
+    const int number =
+        s + (t.graph[s].type == SGRAPH_NPPLOT ? SGRAPH_DCLIST_NPPLOT : SGRAPH_DCLIST_BROKEN);
+    if (sgraph_dclist_ready(number, n, [&](int32_t i) { return sgraph_point_colour(e, i); }) != 0) {
+        err_raise(CALC_ERR_MEMORY);
+        return 0;
+    }
+    uint8_t colour = sgraph_point_colour(e, k);
+    (void)sgraph_dclist_get(number, k, colour);
+    if (!colour_pick(colour)) return 0;
+    if (const int code = sgraph_dclist_set(number, k, colour)) {
+        err_raise(code);
+        return 0;
+    }
+    return redrawn(t.ctx, t.graph, t.ext);
+}
+
 // After a linked element was recoloured: the Spreadsheet's cells take the colours given to
 // their copies (nothing for list data), then the graphs are drawn again. 0, or
 // SGRAPH_TRACE_REDRAW_FAILED when the sheet could not be saved or the redraw failed.
@@ -460,6 +484,7 @@ int32_t format_stop(Trace& t) {
         return linked_done(t.slot, t.ctx, t.graph, t.ext);
     }
     if (g.type == SGRAPH_HIST) return hist_class_format(t);
+    if (g.type == SGRAPH_NPPLOT || g.type == SGRAPH_BROKEN) return own_point_format(t);
     if (g.type != SGRAPH_SCATTER && g.type != SGRAPH_XYLINE) return 0;
     const StatGraphListExt& e = t.ext[t.slot];
     const auto k = static_cast<uint32_t>(t.stop);
