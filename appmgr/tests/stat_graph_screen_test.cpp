@@ -947,4 +947,20 @@ TEST_F(StatGraphScreen, FormatInTraceColoursOnePointOfABrokenGraph) {
     own_point_trace_format(SGRAPH_BROKEN, 1 + 8, "broken");
 }
 
+// FORMAT while tracing an xyLine graph without Color Link: the traced point's mark
+// (DCLIST(s-1)) and the segment drawn into it (DCLIST(s+2)) take the colour.
+TEST_F(StatGraphScreen, FormatInTraceColoursOnePointAndSegmentOfAnXyLine) {
+    fill({"0", "2", "4", "6"});
+    fill({"0", "1", "2", "3"});
+    graph(1, SGRAPH_XYLINE, 1, 2);
+    ASSERT_TRUE(calc->type("F1 F1"));
+    ASSERT_TRUE(calc->type("SHIFT F1 RIGHT SHIFT 5"));  // TRACE, the second point, FORMAT
+    ASSERT_TRUE(calc->type("3"));                       // Red
+    png("xyline_trace_format_red");
+    const std::vector<int> expected{COLOR_BLUE, COLOR_RED, COLOR_BLUE, COLOR_BLUE};
+    EXPECT_EQ(dclist_values(1 - 1, 4), expected) << "the marks";
+    EXPECT_EQ(dclist_values(1 + 2, 4), expected) << "the segments";
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
 }  // namespace

@@ -1,13 +1,15 @@
 // The colour lists DCLIST(n) of the graphs whose Color Link is off: one 4-bit value per point,
 // class, sector or bar (a colour, a paint style or a Clear flag), made from the graph's style
 // bytes the first time the graph is drawn and changed element by element by FORMAT while
-// tracing. The numbers: NPPlot s+5 and Broken s+8 (point colours), Hist s+14 (area colour), s+17
+// tracing. The numbers: xyLine s+2 (segment colours), NPPlot s+5 and Broken s+8 (point
+// colours), Hist s+14 (area colour), s+17
 // (paint), s+20 (border colour), s+23 (border Clear); Pie s+62 (sector colour), s+65 (paint).
 // Calculator thread only.
 #pragma once
 
 #include <cstdint>
 
+constexpr int SGRAPH_DCLIST_XYLINE = 2;
 constexpr int SGRAPH_DCLIST_NPPLOT = 5;
 constexpr int SGRAPH_DCLIST_BROKEN = 8;
 constexpr int SGRAPH_DCLIST_HIST_AREA = 14;

@@ -149,6 +149,15 @@ int sgraph_xyline_draw(GraphContext& ctx, int slot, const StatGraphListRecord& g
     bool held = false;
     int32_t held_column = 0;
     int32_t held_row = 0;
+    // Without Color Link each segment keeps its own colour in the slot's colour list.
+    const bool own = !sgraph_link_on(ext);
+    const int own_list = slot + SGRAPH_DCLIST_XYLINE;
+    if (own) {
+        if (const int code = sgraph_dclist_ready(
+                own_list, n, [&](int32_t i) { return sgraph_point_colour(ext, i); })) {
+            return code;
+        }
+    }
     (void)busy_arm_break();
     for (int32_t i = 1; i <= n; ++i) {
         if (busy_tick_check_break() != 0) return broken_off(CALC_ERR_BREAK);
@@ -164,8 +173,12 @@ int sgraph_xyline_draw(GraphContext& ctx, int slot, const StatGraphListRecord& g
         }
         if (held) {
             bool mixed = false;
-            const uint8_t colour = sgraph_link_on(ext) ? linked_colour(ext, xs, ys, i, mixed)
-                                                       : sgraph_point_colour(ext, i);
+            uint8_t colour = sgraph_point_colour(ext, i);
+            if (own) {
+                (void)sgraph_dclist_get(own_list, i, colour);
+            } else {
+                colour = linked_colour(ext, xs, ys, i, mixed);
+            }
             graph_line_styled(ctx.plane, area, held_column, held_row, column, row, GRAPH_STYLE_THIN,
                               colour);
         }

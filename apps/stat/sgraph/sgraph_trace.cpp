@@ -496,6 +496,13 @@ int32_t format_stop(Trace& t) {
         (void)item_dclist_attr_get(number, k, colour);
         if (!colour_pick(colour)) return 0;
         if (item_dclist_attr_set(number, k, colour) != 0) code = CALC_ERR_MEMORY;
+        // An xyLine's segment into the point follows it.
+        if (code == 0 && g.type == SGRAPH_XYLINE) {
+            const int segments = t.slot + SGRAPH_DCLIST_XYLINE;
+            code = sgraph_dclist_ready(segments, t.count,
+                                       [&](int32_t i) { return sgraph_point_colour(e, i); });
+            if (code == 0) code = sgraph_dclist_set(segments, static_cast<int32_t>(k), colour);
+        }
     } else {
         const int mode = sgraph_link_mode(e);
         const int32_t xs = sgraph_slot_list(t.slot, 5);
