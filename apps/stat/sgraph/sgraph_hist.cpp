@@ -279,10 +279,7 @@ int sgraph_broken_draw(GraphContext& ctx, int slot, const StatGraphListRecord& g
     const bool own = !sgraph_link_on(ext);
     const int own_list = slot + SGRAPH_DCLIST_BROKEN;
     if (own && n > 0) {
-        if (const int code = sgraph_dclist_ready(
-                own_list, n, [&](int32_t k) { return sgraph_point_colour(ext, k); })) {
-            return code;
-        }
+        if (const int code = sgraph_point_list_ready(own_list, ext, n)) return code;
     }
     (void)busy_arm_break();
     for (int32_t k = 1; k <= n; ++k) {

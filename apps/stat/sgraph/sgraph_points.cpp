@@ -82,6 +82,10 @@ int sgraph_point_colours_ready(int slot, const StatGraphListExt& ext, int32_t n)
     return 0;
 }
 
+int sgraph_point_list_ready(int number, const StatGraphListExt& ext, int32_t n) {
+    return sgraph_dclist_ready(number, n, [&](int32_t i) { return sgraph_point_colour(ext, i); });
+}
+
 int sgraph_point_colour_list(int slot) {
     return slot >= 1 ? slot - 1 : -1;
 }
@@ -153,10 +157,7 @@ int sgraph_xyline_draw(GraphContext& ctx, int slot, const StatGraphListRecord& g
     const bool own = !sgraph_link_on(ext);
     const int own_list = slot + SGRAPH_DCLIST_XYLINE;
     if (own) {
-        if (const int code = sgraph_dclist_ready(
-                own_list, n, [&](int32_t i) { return sgraph_point_colour(ext, i); })) {
-            return code;
-        }
+        if (const int code = sgraph_point_list_ready(own_list, ext, n)) return code;
     }
     (void)busy_arm_break();
     for (int32_t i = 1; i <= n; ++i) {
@@ -204,10 +205,7 @@ int sgraph_npplot_draw(GraphContext& ctx, int slot, const StatGraphListRecord& g
     const bool own = !sgraph_link_on(ext);
     const int own_list = slot + SGRAPH_DCLIST_NPPLOT;
     if (own) {
-        if (const int code = sgraph_dclist_ready(
-                own_list, n, [&](int32_t i) { return sgraph_point_colour(ext, i); })) {
-            return code;
-        }
+        if (const int code = sgraph_point_list_ready(own_list, ext, n)) return code;
     }
     (void)busy_arm_break();
     for (int32_t i = 1; i <= n; ++i) {

@@ -421,7 +421,7 @@ int32_t own_point_format(Trace& t) {
     if (k < 1 || k > n) return 0;
     const int number =
         s + (t.graph[s].type == SGRAPH_NPPLOT ? SGRAPH_DCLIST_NPPLOT : SGRAPH_DCLIST_BROKEN);
-    if (sgraph_dclist_ready(number, n, [&](int32_t i) { return sgraph_point_colour(e, i); }) != 0) {
+    if (sgraph_point_list_ready(number, e, n) != 0) {
         err_raise(CALC_ERR_MEMORY);
         return 0;
     }
@@ -499,8 +499,7 @@ int32_t format_stop(Trace& t) {
         // An xyLine's segment into the point follows it.
         if (code == 0 && g.type == SGRAPH_XYLINE) {
             const int segments = t.slot + SGRAPH_DCLIST_XYLINE;
-            code = sgraph_dclist_ready(segments, t.count,
-                                       [&](int32_t i) { return sgraph_point_colour(e, i); });
+            code = sgraph_point_list_ready(segments, e, t.count);
             if (code == 0) code = sgraph_dclist_set(segments, static_cast<int32_t>(k), colour);
         }
     } else {
