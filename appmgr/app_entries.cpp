@@ -57,6 +57,12 @@ void stat_entry(int mode, uint16_t sub_index) {
     stat_app_entry(mode, sub_index);
 }
 
+// Spreadsheet, the statistical graphs' temporaries and its graph lists deleted when it is left.
+void sheet_entry(int mode, uint16_t sub_index) {
+    app_set_exit_handler(sheet_app_exit);
+    sheet_app_entry(mode, sub_index);
+}
+
 // Graph and Table, the graph selection's blink timer stopped when they are left.
 void graph_table_entry(int mode, uint16_t sub_index) {
     app_set_exit_handler(graph_trace_timer_stop);
@@ -84,7 +90,7 @@ constexpr EntryRow kEntries[] = {
     {FOLDER_SIMCALC, simcalc_entry},
     {FOLDER_STAT, stat_entry},
     {FOLDER_FOLV, notebook_app_entry},
-    {FOLDER_SSHEET, sheet_app_entry},
+    {FOLDER_SSHEET, sheet_entry},
     {FOLDER_GRAPH, graph_table_entry},
     {FOLDER_DYNA, dyna_app_entry},
     {FOLDER_TABLE, graph_table_entry},

@@ -11,6 +11,7 @@
 #include "appmgr/strip_host.h"
 #include "appmgr/sysapps/link/link_app.h"
 #include "apps/dyna/dyna_builtin.h"
+#include "apps/finance/fin_list_editor.h"
 #include "apps/graph/graph_hooks.h"
 #include "apps/graph/list/gfunc_copy_list.h"
 #include "apps/graph/list/gfunc_stat_overlay.h"
@@ -38,6 +39,7 @@
 #include "apps/stat/sgraph/sgraph_screen.h"
 #include "apps/stat/sgraph/sgraph_yeq.h"
 #include "apps/stat/sgraph/stat_temps.h"
+#include "apps/stat/stat_app.h"
 #include "apps/stat/stat_calc_command.h"
 #include "apps/stat/stat_copy_formula.h"
 #include "apps/stat/stat_dist_stores.h"
@@ -216,6 +218,7 @@ void app_install_hooks() {
     sgraph_set_yeq_loop_hook(gfunc_stat_overlay_list);
     graph_builtin_pick_hook = dyna_builtin_pick;
     stat_set_matrix_editor(stat_matrix_editor);
+    fin_set_list_editor(stat_list_editor_hosted);
     stat_set_copy_formula(stat_formula_copy_run);
     static const StatlibAppHooks statlib_app = {stat_dist_store, sgraph_result_temps_delete,
                                                 stat_test_store};
@@ -231,9 +234,9 @@ void app_install_hooks() {
     memfile_set_hooks(&memfile);
     linedoc_install_hooks();
     static const LinedocHostHooks linedoc_host = {
-        notebook_command,        notebook_line_menus,      notebook_save,
-        calcapp_catalog_run,     linedoc_matrix_editor,    linedoc_view_value,
-        runmat_run_history_line, stat_invdist_result_print};
+        notebook_command,        notebook_line_menus,       notebook_save,
+        calcapp_catalog_run,     linedoc_matrix_editor,     linedoc_view_value,
+        runmat_run_history_line, stat_invdist_result_print, stat_list_editor_hosted};
     linedoc_set_host_hooks(&linedoc_host);
     capture_set_picture_browser(filesel_choose_picture);
     exam_set_enter_hook(app_strip_exam_enter);

@@ -76,7 +76,8 @@
 //  - graph_builtin_pick_hook: Graph application <- Vave Durar. BUILT-IN of the Graph list
 //    offers Vave Durar's template functions.
 //  - linedoc_set_host_hooks: line-document engine <- notebook, calculation and STAT
-//    applications. The applications' services a line document calls.
+//    applications. The applications' services a line document calls (the notebook's LIST
+//    opens the STAT list editor as a sub-screen).
 //  - notebook_set_strip_source: line-document engine <- appmgr. The strip kinds and their
 //    hosting.
 //  - prog_set_stat_hooks: program <- STAT application. Result pages and the inverse-search
@@ -89,6 +90,8 @@
 //    commands.
 //  - stat_set_matrix_editor: STAT application <- calculation application. The matrix editor of
 //    the test forms and of the two-way chi-square result screen.
+//  - fin_set_list_editor: Financial application <- STAT application. The Cash Flow screen's LIST
+//    opens the STAT list editor as a sub-screen to edit the cash-flow lists.
 //  - stat_set_copy_formula: STAT application <- Graph application. The graph-function list from
 //    which the LinearReg tTest result screen's COPY picks the function for its line.
 //  - runmat_set_line_runner: calculation application <- program. Another application's

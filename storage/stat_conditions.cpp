@@ -11,6 +11,7 @@
 #include "storage/mcs_area.h"
 #include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
+#include "storage/sheet/sheet_stat_items.h"
 
 namespace {
 
@@ -72,6 +73,35 @@ int fill_defaults(int extended) {
     return rc != 0 ? rc : write_bytes(EXTENDED_ITEM, CLOSING_AT, 4, &CLOSING_VALUE);
 }
 
+// The head pair into the item (see item_statgraph_cond_repair), without the Spreadsheet's copy.
+int store_head(const BcdNumber& first, const BcdNumber& second, int extended) {
+    const BcdNumber limit = number_stored_from_text("1E98");
+    const BcdNumber minus_limit = number_stored_from_text("-1E98");
+    const BcdNumber zero = number_stored_small_int(0);
+    const bool first_ok = number_gt_cb(first, minus_limit) == 1 && number_lt_cb(first, limit) == 1;
+    const bool second_ok = number_ge_cb(second, zero) == 1 && number_lt_cb(second, limit) == 1;
+    const char* item = item_of(extended);
+    if (!exists(item)) {
+        const uint32_t size = extended != 0 ? EXTENDED_ITEM_BYTES : GRAPH_ITEM_BYTES;
+        // A program may set the conditions before the statistics application ever ran.
+        (void)mcs_folder_create(FOLDER_STAT, nullptr);
+        if (mcs_create_in_folder(FOLDER_STAT, item, size, nullptr) != MCS_OK) {
+            return ITEM_STAT_COND_NO_ITEM;
+        }
+        if (fill_defaults(extended) != ITEM_STAT_COND_OK) {
+            (void)mcs_delete_in_folder(FOLDER_STAT, item);
+            return ITEM_STAT_COND_NO_ITEM;
+        }
+    }
+    if (first_ok && write_bytes(item, 0, sizeof first.bytes, first.bytes) != 0) {
+        return ITEM_STAT_COND_NO_ITEM;
+    }
+    if (second_ok && write_bytes(item, 12, sizeof second.bytes, second.bytes) != 0) {
+        return ITEM_STAT_COND_NO_ITEM;
+    }
+    return first_ok && second_ok ? ITEM_STAT_COND_OK : ITEM_STAT_COND_HEAD_RANGE;
+}
+
 // The item exists, or is made with its head and default records.
 int ensure(int extended) {
     if (exists(item_of(extended))) return ITEM_STAT_COND_OK;
@@ -79,7 +109,7 @@ int ensure(int extended) {
     BcdNumber second{};
     const int rc = item_statgraph_vwin_default(first, second);
     if (rc != ITEM_STAT_COND_OK) return rc;
-    const int repaired = item_statgraph_cond_repair(first, second, extended);
+    const int repaired = store_head(first, second, extended);
     return repaired == ITEM_STAT_COND_NO_ITEM ? repaired : ITEM_STAT_COND_OK;
 }
 
@@ -113,31 +143,14 @@ int item_statgraph_vwin_default(BcdNumber& first, BcdNumber& second) {
 }
 
 int item_statgraph_cond_repair(const BcdNumber& first, const BcdNumber& second, int extended) {
-    const BcdNumber limit = number_stored_from_text("1E98");
-    const BcdNumber minus_limit = number_stored_from_text("-1E98");
-    const BcdNumber zero = number_stored_small_int(0);
-    const bool first_ok = number_gt_cb(first, minus_limit) == 1 && number_lt_cb(first, limit) == 1;
-    const bool second_ok = number_ge_cb(second, zero) == 1 && number_lt_cb(second, limit) == 1;
-    const char* item = item_of(extended);
-    if (!exists(item)) {
-        const uint32_t size = extended != 0 ? EXTENDED_ITEM_BYTES : GRAPH_ITEM_BYTES;
-        // A program may set the conditions before the statistics application ever ran.
-        (void)mcs_folder_create(FOLDER_STAT, nullptr);
-        if (mcs_create_in_folder(FOLDER_STAT, item, size, nullptr) != MCS_OK) {
-            return ITEM_STAT_COND_NO_ITEM;
-        }
-        if (fill_defaults(extended) != ITEM_STAT_COND_OK) {
-            (void)mcs_delete_in_folder(FOLDER_STAT, item);
-            return ITEM_STAT_COND_NO_ITEM;
-        }
+    const int code = store_head(first, second, extended);
+    if (extended == 0) {
+        // The histogram pair agrees across the applications: the Spreadsheet's graph items take
+        // it too when they exist (never created here; their own limits check decides).
+        (void)sheet_sg_cnd_fix_limits(first, second, 0, 0);
+        (void)sheet_sg_cnd_fix_limits(first, second, 0, 1);
     }
-    if (first_ok && write_bytes(item, 0, sizeof first.bytes, first.bytes) != 0) {
-        return ITEM_STAT_COND_NO_ITEM;
-    }
-    if (second_ok && write_bytes(item, 12, sizeof second.bytes, second.bytes) != 0) {
-        return ITEM_STAT_COND_NO_ITEM;
-    }
-    return first_ok && second_ok ? ITEM_STAT_COND_OK : ITEM_STAT_COND_HEAD_RANGE;
+    return code;
 }
 
 int item_statgraph_cond_read(uint8_t* destination) {

@@ -53,7 +53,9 @@ int item_statgraph_vwin_default(BcdNumber& first, BcdNumber& second);
 // to below 1e98) and stores those in range into G_CND (extended 0) or G_CNDEX (extended 1),
 // creating the item with its default records when absent. → 0; ITEM_STAT_COND_HEAD_RANGE when
 // one was out of range (the other is stored); ITEM_STAT_COND_NO_ITEM when the item cannot be
-// made.
+// made. For G_CND the pair also goes into the head of the Spreadsheet's "@SG_CND" and "@SG_CDX"
+// when they exist (storage/sheet/sheet_stat_items.h), so that the histogram classes agree
+// across the applications; those items are never created here.
 int item_statgraph_cond_repair(const BcdNumber& first, const BcdNumber& second, int extended);
 
 // C_CND into destination (12 bytes), a calculation kind other than -1, -2, 9 to 21, 25 and 26

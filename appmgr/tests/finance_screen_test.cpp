@@ -9,10 +9,12 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "appmgr/app_table.h"
 #include "appmgr/headless_calc.h"
 #include "appmgr/launcher.h"
+#include "appmgr/tests/headless_pixels.h"
 #include "storage/alpha.h"
 #include "storage/app_folders.h"
 #include "storage/fin_mem.h"
@@ -311,6 +313,33 @@ TEST_F(FinanceApp, CashFlowValuesGraphAndTheListChoice) {
     png("cash_graph");
     ASSERT_TRUE(calc->type("F1 RIGHT RIGHT"));
     png("cash_trace_3");
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
+TEST_F(FinanceApp, CashFlowListKeyEditsTheListsInTheStatisticsEditor) {
+    ASSERT_TRUE(calc->type("F3 0 EXE F6 1 EXE"));  // I% = 0, List 1
+    const std::vector<uint16_t> cash_screen = headless_snapshot(*calc);
+    png("cash_before_list");
+    // LIST (F5): the list editor; the cash flows typed into List 1 from its first row.
+    ASSERT_TRUE(calc->type("F5"));
+    png("cash_list_editor");
+    EXPECT_NE(headless_snapshot(*calc), cash_screen);
+    ASSERT_TRUE(calc->type("NEG 4 EXE 1 EXE 5 EXE"));
+    png("cash_list_typed");
+    ASSERT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 1), 3);
+    // EXIT and QUIT both come back to the Cash Flow screen as it was, its status bar and menu
+    // included.
+    for (const char* leave : {"EXIT", "SHIFT EXIT"}) {
+        ASSERT_TRUE(calc->type(leave));
+        png(std::string("cash_after_") + (leave[0] == 'E' ? "exit" : "quit"));
+        EXPECT_EQ(headless_snapshot(*calc), cash_screen) << leave;
+        if (std::string(leave) == "EXIT") {
+            ASSERT_TRUE(calc->type("F5"));
+        }
+    }
+    // The edited list is the one the calculation reads: NPV at 0 % is -4 + 1 + 5.
+    ASSERT_TRUE(calc->type("F1"));
+    EXPECT_TRUE(near(ans(), "2"));
     ASSERT_TRUE(calc->type("EXIT"));
 }
 

@@ -12,6 +12,7 @@
 #include "appmgr/headless_calc.h"
 #include "appmgr/tests/headless_pixels.h"
 #include "apps/runmat/linedoc/linedoc_item.h"
+#include "storage/list_items.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
 #include "testsupport/test_output.h"
@@ -44,6 +45,9 @@ class Notebook : public ::testing::Test {
         return t != nullptr ? std::string(reinterpret_cast<const char*>(t)) : std::string("<none>");
     }
     static uint8_t type(int32_t n) { return line_type_byte(linedoc_line_type(n)); }
+    void png_named(const std::string& name) {
+        calc->save_png(test_output_path("notebook_" + name + ".png"));
+    }
     std::filesystem::path user;
     std::unique_ptr<HeadlessCalculator> calc;
 };
@@ -94,6 +98,29 @@ TEST_F(Notebook, CalculationLineInsertedAboveAndExecuted) {
     ASSERT_EQ(type(2), LINE_RESULT);
     EXPECT_EQ(value_to_int32(*linedoc_result_value(2)), 3);
     EXPECT_EQ(text(3), "7") << "the text line stays below the calculation";
+}
+
+// LIST of a calculation line's menu opens the statistics list editor over the
+// document; what is typed there stays in the list, and EXIT or QUIT come back to the document.
+TEST_F(Notebook, ListKeyOpensTheStatisticsListEditor) {
+    ASSERT_TRUE(calc->type("F6 F3 F2"));
+    ASSERT_EQ(type(1), LINE_CALC);
+    // EXIT closes the insert menu: the calculation line's menu with LIST on F4.
+    ASSERT_TRUE(calc->type("EXIT"));
+    png_named("calc_line_menu");
+    const int32_t lines = linedoc_state.line_count;
+    for (const char* leave : {"EXIT", "SHIFT EXIT"}) {
+        ASSERT_TRUE(calc->type("F4"));
+        png_named(std::string("list_editor_") + (leave[0] == 'E' ? "exit" : "quit"));
+        ASSERT_TRUE(calc->type(leave[0] == 'E' ? "7 EXE" : "DOWN 8 EXE"));
+        ASSERT_TRUE(calc->type(leave));
+        EXPECT_STREQ(linedoc_state.item, "FOLV1");
+        EXPECT_EQ(linedoc_state.line_count, lines);
+    }
+    // The editor opens on row 1 of List 1 each time: 7 there, then 8 below it.
+    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 1), 2);
+    EXPECT_EQ(linedoc_state.modified, 1);
+    png_named("list_editor_back");
 }
 
 }  // namespace

@@ -17,10 +17,12 @@
 #include "appmgr/headless_calc.h"
 #include "appmgr/launcher.h"
 #include "appmgr/tests/headless_pixels.h"
+#include "apps/sheet/sheet_app.h"
 #include "apps/sheet/sheet_files.h"
 #include "apps/stat/sgraph/sgraph_sheet.h"
 #include "eval/sheet/sheet_condfmt.h"
 #include "storage/graph/graph_numbers.h"
+#include "storage/list_attrs.h"
 #include "storage/list_items.h"
 #include "storage/matrix_items.h"
 #include "storage/mcs_items.h"
@@ -30,6 +32,7 @@
 #include "storage/sheet/sheet_stat_items.h"
 #include "storage/sheet/sheet_store.h"
 #include "storage/stat_conditions.h"
+#include "storage/stat_results.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
 #include "sysui/fkey_menu.h"
@@ -658,6 +661,142 @@ TEST_F(SheetApp, GraphTextKeyKeepsTheGraphBehindTheCells) {
     ASSERT_TRUE(calc->type("MENU LEFT LEFT EXE"));
     EXPECT_NE(app_table_message[launcher_state.current.index], kMsgSpreadsheet);
     EXPECT_EQ(hidden_list_length(35), 0);
+}
+
+// The sheet's graphs are shown on the statistical-graph screen of the applications: its CALC
+// works on the graph's cells, the sheet's calculation settings take the graph's ranges, and the
+// regression drawn into slot 0 is kept in the sheet's own records (the STAT application's stay).
+TEST_F(SheetApp, GraphScreenCalcTakesTheGraphsRanges) {
+    ASSERT_TRUE(calc->type("1 EXE 2 EXE 3 EXE 4 EXE 5 EXE RIGHT " + repeat("UP", 5) +
+                           "3 EXE 1 EXE 4 EXE 1 EXE 5 EXE"));
+    StatCalcCond cond{};
+    ASSERT_EQ(sheet_sc_cnd_default(), 0);
+    ASSERT_EQ(sheet_sc_cnd_read(cond), 0);
+    cond.var2_x = CellRange{4, 1, 4, 3};  // D1:D3, replaced by the graph's ranges
+    ASSERT_EQ(sheet_sc_cnd_write(cond), 0);
+    uint8_t stat_before[STATGRAPH_BYTES] = {};
+    ASSERT_EQ(item_statgraph_cond_read(stat_before), ITEM_STAT_COND_OK);
+    ASSERT_TRUE(calc->type("F6 F1 F1"));
+    png("graph_screen_calc_menu");
+    // CALC, X, ax+b: the result page of LinearReg over A1:A5 and B1:B5.
+    ASSERT_TRUE(calc->type("F1 F2 F1"));
+    png("graph_screen_linreg_page");
+    ASSERT_EQ(sheet_sc_cnd_read(cond), 0);
+    EXPECT_EQ(cond.calc_type, 9);
+    EXPECT_EQ(range_text(cond.var2_x), "1,1:1,5");
+    EXPECT_EQ(range_text(cond.var2_y), "2,1:2,5");
+    EXPECT_TRUE(cell_range_unset(cond.var2_freq));
+    // a = 0.4, b = 1.6 by least squares of (1,3) (2,1) (3,4) (4,1) (5,5).
+    CalcValue a{};
+    CalcValue b{};
+    ASSERT_EQ(item_stat_result_get(17, a), 9);
+    ASSERT_EQ(item_stat_result_get(18, b), 9);
+    EXPECT_TRUE(gnum_eq(value_of(a), gnum_text("0.4")));
+    EXPECT_TRUE(gnum_eq(value_of(b), gnum_text("1.6")));
+    // DRAW: the regression in slot 0 of the sheet's records.
+    ASSERT_TRUE(calc->type("F6"));
+    png("graph_screen_linreg_drawn");
+    StatGraphRecord graphs[SHEET_STAT_GRAPHS] = {};
+    ASSERT_EQ(sheet_sg_cnd_read(nullptr, graphs), 0);
+    EXPECT_EQ(graphs[0].draw, 1);
+    EXPECT_EQ(graphs[0].graph_type, 9);
+    uint8_t stat_after[STATGRAPH_BYTES] = {};
+    ASSERT_EQ(item_statgraph_cond_read(stat_after), ITEM_STAT_COND_OK);
+    EXPECT_EQ(std::memcmp(stat_before, stat_after, sizeof stat_before), 0);
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_GT(headless_count(*calc, 47, 24, 129, 45, kHeader), 1000) << "the cells again";
+}
+
+// FORMAT of a sheet's histogram keeps the new area colour in the sheet's own extension; the
+// STAT application's graph settings stay as they were.
+TEST_F(SheetApp, FormatOfASheetGraphIsKeptInTheSheetsSettings) {
+    StatGraphRecord graphs[SHEET_STAT_GRAPHS] = {};
+    StatGraphExt extensions[SHEET_STAT_GRAPHS] = {};
+    ASSERT_EQ(sheet_sg_cnd_default(), 0);
+    ASSERT_EQ(sheet_sg_cnd_read(extensions, graphs), 0);
+    graphs[1].graph_type = 4;  // Hist of A1:A5
+    ASSERT_EQ(sheet_sg_cnd_write_all(graphs, extensions), 0);
+    uint8_t stat_before[STATGRAPH_EXT_BYTES] = {};
+    uint8_t stat_records[STATGRAPH_BYTES] = {};
+    ASSERT_EQ(item_statgraph_condex_read(stat_records, stat_before), ITEM_STAT_COND_OK);
+    ASSERT_TRUE(calc->type("1 EXE 2 EXE 3 EXE 4 EXE 5 EXE"));
+    // GRAPH1: the Histogram Setting popup first, EXE draws.
+    ASSERT_TRUE(calc->type("F6 F1 F1 EXE"));
+    png("hist_drawn");
+    ASSERT_TRUE(calc->type("SHIFT 5"));  // FORMAT: the area popup of the histogram
+    png("hist_format");
+    ASSERT_TRUE(calc->type("1 3 EXIT"));  // Area Color, Red, OK
+    png("hist_format_red");
+    ASSERT_EQ(sheet_sg_cnd_read(extensions, graphs), 0);
+    EXPECT_EQ(extensions[1].colours[12] >> 4, COLOR_RED) << "the sheet's Hist Area colour";
+    uint8_t stat_after[STATGRAPH_EXT_BYTES] = {};
+    ASSERT_EQ(item_statgraph_condex_read(stat_records, stat_after), ITEM_STAT_COND_OK);
+    EXPECT_EQ(std::memcmp(stat_before, stat_after, sizeof stat_before), 0);
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
+// The Spreadsheet's leave hook: installed while it runs, it deletes the statistical graphs'
+// work lists when another application is chosen (the colour lists too, which the start of the
+// next application does not delete itself).
+// FORMAT of a sheet's linked scatter plot recolours the cells it was drawn from: the text
+// colour of A1:A5 and B1:B5 becomes the colour chosen, the cells outside keep theirs; FORMAT
+// while tracing recolours the traced point's cells.
+TEST_F(SheetApp, FormatOfALinkedSheetGraphColoursItsCells) {
+    StatGraphRecord graphs[SHEET_STAT_GRAPHS] = {};
+    StatGraphExt extensions[SHEET_STAT_GRAPHS] = {};
+    ASSERT_EQ(sheet_sg_cnd_default(), 0);
+    ASSERT_EQ(sheet_sg_cnd_read(extensions, graphs), 0);
+    extensions[1].colours[0] = 0x11;  // Color Link On, X&Y
+    ASSERT_EQ(sheet_sg_cnd_write_all(graphs, extensions), 0);
+    ASSERT_TRUE(calc->type("1 EXE 2 EXE 3 EXE 4 EXE 5 EXE 6 EXE RIGHT " + repeat("UP", 6) +
+                           "3 EXE 1 EXE 4 EXE 1 EXE 5 EXE"));
+    ASSERT_TRUE(calc->type("F6 F1 F1"));  // GRAPH1: the scatter plot of A1:A5, B1:B5
+    ASSERT_TRUE(calc->type("SHIFT 5"));   // FORMAT: the colour list
+    png("linked_format");
+    ASSERT_TRUE(calc->type("3"));  // Red
+    png("linked_format_red");
+    for (int row = 1; row <= 5; ++row) {
+        EXPECT_EQ(sheet_attr_get(1, row) & SHEET_ATTR_TEXT_MASK, COLOR_RED) << "A" << row;
+        EXPECT_EQ(sheet_attr_get(2, row) & SHEET_ATTR_TEXT_MASK, COLOR_RED) << "B" << row;
+    }
+    EXPECT_EQ(sheet_attr_get(1, 6), SHEET_ATTR_DEFAULT) << "A6 lies outside the graph's range";
+    ASSERT_TRUE(calc->type("EXIT"));
+    png("linked_format_cells");
+    // While tracing, FORMAT colours the traced point's cells alone: the second point's A2, B2.
+    ASSERT_TRUE(calc->type("F1 SHIFT F1 RIGHT SHIFT 5"));  // GRAPH1 again (its menu is open)
+    png("linked_trace_format");
+    ASSERT_TRUE(calc->type("2"));  // Blue
+    png("linked_trace_format_blue");
+    for (int row = 1; row <= 5; ++row) {
+        const int expected = row == 2 ? COLOR_BLUE : COLOR_RED;
+        EXPECT_EQ(sheet_attr_get(1, row) & SHEET_ATTR_TEXT_MASK, expected) << "A" << row;
+        EXPECT_EQ(sheet_attr_get(2, row) & SHEET_ATTR_TEXT_MASK, expected) << "B" << row;
+    }
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
+TEST_F(SheetApp, LeavingTheApplicationDeletesTheGraphsWorkLists) {
+    EXPECT_TRUE(launcher_state.main_exit == sheet_app_exit ||
+                launcher_state.child_exit == sheet_app_exit);
+    ASSERT_TRUE(calc->type("1 EXE 2 EXE 3 EXE 4 EXE 5 EXE RIGHT " + repeat("UP", 5) +
+                           "3 EXE 1 EXE 4 EXE 1 EXE 5 EXE"));
+    // The graph kept behind the cells, with its hidden lists; a colour list of the graphs.
+    ASSERT_TRUE(calc->type("F6 F1 F1 SHIFT F6"));
+    ASSERT_EQ(hidden_list_length(35), 5);
+    ASSERT_EQ(item_dclist_attr_create(5, 3), 0);
+    int found = 0;
+    ASSERT_EQ(item_dclist_attr_find(found, 5), 0);
+    ASSERT_NE(found, 0);
+    ASSERT_EQ(item_list_create(ITEM_LIST_CODE_CURRENT_FILE, 1, 2), 0);
+    // MENU and Statistics (two to the left).
+    ASSERT_TRUE(calc->type("MENU LEFT LEFT EXE"));
+    png("left_for_statistics");
+    EXPECT_NE(app_table_message[launcher_state.current.index], kMsgSpreadsheet);
+    for (const int n : {32, 35, 36, 44}) EXPECT_EQ(hidden_list_length(n), 0) << n;
+    found = 0;
+    (void)item_dclist_attr_find(found, 5);
+    EXPECT_EQ(found, 0) << "DCLIST5";
+    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 1), 2) << "the user's list stays";
 }
 
 TEST_F(SheetApp, PieChartPercentagesGoIntoTheThirdColumn) {

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "appmgr/app_table.h"
 #include "appmgr/headless_calc.h"
@@ -49,6 +50,16 @@ struct Window {
         return 24 + 189 - static_cast<int>(std::floor((y - ymin) * 186 / (ymax - ymin) + 0.5));
     }
 };
+
+// Elements 1..count of DCLIST(n), -1 for one that cannot be read.
+std::vector<int> dclist_values(int n, uint32_t count) {
+    std::vector<int> out;
+    for (uint32_t k = 1; k <= count; ++k) {
+        uint8_t colour = 0;
+        out.push_back(item_dclist_attr_get(n, k, colour) == 0 ? colour : -1);
+    }
+    return out;
+}
 
 class StatGraphScreen : public ::testing::Test {
   protected:
@@ -96,6 +107,39 @@ class StatGraphScreen : public ::testing::Test {
         set.graph[slot].frequency_list = 0;
         set.graph[slot].mark = 0;  // dots
         store(set);
+    }
+    // StatGraph1 of the type over 5, 15, 25 (classes from 0 by 10 where it has classes), traced
+    // to its second point and given red by FORMAT: colour list `list` holds it alone.
+    void own_point_trace_format(int type, int list, const std::string& name) {
+        fill({"5", "1 5", "2 5"});
+        graph(1, type, 1, 0);
+        ASSERT_TRUE(calc->type("F1 F1"));
+        if (type == SGRAPH_BROKEN) {
+            ASSERT_TRUE(calc->type("0 EXE 1 0 EXE EXE"));  // Histogram Setting: 0, 10
+        }
+        ASSERT_TRUE(calc->type("SHIFT F1 RIGHT SHIFT 5"));  // TRACE, the second point, FORMAT
+        ASSERT_TRUE(calc->type("3"));                       // Red
+        png(name + "_trace_format_red");
+        EXPECT_EQ(dclist_values(list, 3), (std::vector<int>{COLOR_BLUE, COLOR_RED, COLOR_BLUE}))
+            << name;
+        ASSERT_TRUE(calc->type("EXIT"));
+    }
+    // StatGraph1 a Bar chart of List 1 alone whose bars keep colours of their own.
+    void bar_of_list1_own_colours() {
+        StatGraphSet set = records();
+        set.graph[1].draw = 1;
+        set.graph[1].type = SGRAPH_BAR;
+        set.ext[1].bar_data[0] = 1;
+        set.ext[1].bar_data[1] = 0;
+        set.ext[1].bar_data[2] = 0;
+        set.ext[1].style[SGRAPH_STYLE_LINK] = 0x10;  // Color Link Off
+        store(set);
+    }
+    // Red pixels within 3 of the point (x, y) of the Bar chart of 3, 5, 2 (its automatic window:
+    // x -0.1 .. 12.5, y from -0.5 less a third of 5.5 to 5 and a third more).
+    int red_near_bar(double x, double y) const {
+        const Window w{-0.1, 12.5, -0.5 - 5.5 / 3, 5 + 5.5 / 3};
+        return colour_in(w.column(x) - 3, w.row(y) - 3, w.column(x) + 3, w.row(y) + 3, COLOR_RED);
     }
     // StatGraph1 a Pie chart of List 1 showing percentages, stored nowhere.
     void pie_of_list1() {
@@ -660,14 +704,7 @@ TEST_F(StatGraphScreen, FormatRecoloursTheDataOfALinkedHistogram) {
 // stored in the data set's style byte and the bars are drawn red.
 TEST_F(StatGraphScreen, FormatOfABarChartsDataSet) {
     fill({"3", "5", "2"});
-    StatGraphSet set = records();
-    set.graph[1].draw = 1;
-    set.graph[1].type = SGRAPH_BAR;
-    set.ext[1].bar_data[0] = 1;
-    set.ext[1].bar_data[1] = 0;
-    set.ext[1].bar_data[2] = 0;
-    set.ext[1].style[SGRAPH_STYLE_LINK] = 0x10;  // Color Link Off
-    store(set);
+    bar_of_list1_own_colours();
     ASSERT_TRUE(calc->type("F1 F1"));
     ASSERT_TRUE(calc->type("SHIFT 5"));  // FORMAT: the popup at once (one data set)
     png("bar_format");
@@ -678,12 +715,7 @@ TEST_F(StatGraphScreen, FormatOfABarChartsDataSet) {
     ASSERT_TRUE(calc->type("EXIT"));  // OK
     png("bar_format_done");
     EXPECT_EQ(records().ext[1].style[6] >> 4, COLOR_RED);
-    const double ymin = -0.5 - 5.5 / 3;
-    const double ymax = 5 + 5.5 / 3;
-    const Window w{-0.1, 12.5, ymin, ymax};
-    EXPECT_GT(colour_in(w.column(1.75) - 3, w.row(2.5) - 3, w.column(1.75) + 3, w.row(2.5) + 3,
-                        COLOR_RED),
-              10);
+    EXPECT_GT(red_near_bar(1.75, 2.5), 10);
     ASSERT_TRUE(calc->type("EXIT EXIT"));
 }
 
@@ -840,6 +872,94 @@ TEST_F(StatGraphScreen, PieLegendFollowsTheTraceWithItsSwatches) {
     EXPECT_EQ(colour_in(3, 24 + 5, 13, 24 + 15, COLOR_BLUE), 0);
     // The ninth row, sector 11, is the highlighted one: black behind its texts.
     EXPECT_GT(colour_in(20, 24 + 171, 150, 24 + 186, COLOR_BLACK), 500);
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
+}  // namespace
+
+namespace {
+
+// FORMAT while tracing a histogram without Color Link: the traced class alone takes the chosen
+// area colour, kept in its element of the slot's colour list DCLIST(s+14); the others stay blue.
+TEST_F(StatGraphScreen, FormatInTraceColoursOneClassOfAHistogram) {
+    fill({"5", "1 5", "2 5"});
+    graph(1, SGRAPH_HIST, 1, 0);
+    ASSERT_TRUE(calc->type("F1 F1"));
+    ASSERT_TRUE(calc->type("0 EXE 1 0 EXE EXE"));  // Histogram Setting: start 0, width 10
+    ASSERT_TRUE(calc->type("SHIFT F1 RIGHT"));     // TRACE on the second class
+    ASSERT_TRUE(calc->type("SHIFT 5"));            // FORMAT: the area popup of the class
+    png("hist_trace_format");
+    ASSERT_TRUE(calc->type("1 3 EXIT"));  // Area Color, Red, OK
+    png("hist_trace_format_red");
+    constexpr int kAreaList = 1 + 14;  // DCLIST(s+14) of StatGraph1
+    EXPECT_EQ(dclist_values(kAreaList, 3), (std::vector<int>{COLOR_BLUE, COLOR_RED, COLOR_BLUE}));
+    // The trace goes on over the graphs drawn again: the middle bar (the class 10..20) is
+    // painted red, the first bar has none.
+    EXPECT_GT(colour_in(125, 90, 185, 160, COLOR_RED), 500);
+    EXPECT_EQ(colour_in(55, 90, 115, 160, COLOR_RED), 0);
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
+// FORMAT while tracing a Pie chart without Color Link: the traced sector alone takes the chosen
+// colour, kept in its element of DCLIST(s+62) (the chart of 1, 1, 2 coloured by the cycle).
+TEST_F(StatGraphScreen, FormatInTraceColoursOneSectorOfAPie) {
+    fill({"1", "1", "2"});
+    pie_of_list1();
+    ASSERT_TRUE(calc->type("F1 F1"));
+    ASSERT_TRUE(calc->type("SHIFT F1 RIGHT"));  // TRACE on the second sector
+    ASSERT_TRUE(calc->type("SHIFT 5"));         // FORMAT: the area-paint popup of the sector
+    png("pie_trace_format");
+    ASSERT_TRUE(calc->type("1 5 EXIT"));  // Area Color, Green, OK
+    png("pie_trace_format_green");
+    constexpr int kSectorList = 1 + 62;  // DCLIST(s+62) of StatGraph1
+    // The sectors' own colours: the cycle blue, red, green but for the formatted one.
+    EXPECT_EQ(dclist_values(kSectorList, 3),
+              (std::vector<int>{COLOR_BLUE, COLOR_GREEN, COLOR_GREEN}));
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
+
+// FORMAT while tracing a Bar chart without Color Link: the traced bar alone takes the chosen
+// area colour, kept in its element of the data set's colour list DCLIST(12·1 + 15).
+TEST_F(StatGraphScreen, FormatInTraceColoursOneBarOfABarChart) {
+    fill({"3", "5", "2"});
+    bar_of_list1_own_colours();
+    ASSERT_TRUE(calc->type("F1 F1"));
+    ASSERT_TRUE(calc->type("SHIFT F1 RIGHT"));  // TRACE on the second bar
+    ASSERT_TRUE(calc->type("SHIFT 5"));         // FORMAT: the bar's area-paint-border popup
+    png("bar_trace_format");
+    ASSERT_TRUE(calc->type("1 3 EXIT"));  // Area Color, Red, OK
+    png("bar_trace_format_red");
+    constexpr int kAreaList = 12 * 1 + 15;
+    EXPECT_EQ(dclist_values(kAreaList, 3), (std::vector<int>{COLOR_BLUE, COLOR_RED, COLOR_BLUE}));
+    // The second bar (1.4 .. 2.1 up to 5) is drawn red, the first (0.4 .. 1.1 up to 3) is not.
+    EXPECT_GT(red_near_bar(1.75, 2.5), 10);
+    EXPECT_EQ(red_near_bar(0.75, 1.5), 0);
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
+// FORMAT while tracing an NPPlot or a Broken graph without Color Link: the traced point alone
+// takes the colour, kept in DCLIST(s+5) or DCLIST(s+8).
+TEST_F(StatGraphScreen, FormatInTraceColoursOnePointOfAnNpplot) {
+    own_point_trace_format(SGRAPH_NPPLOT, 1 + 5, "npplot");
+}
+
+TEST_F(StatGraphScreen, FormatInTraceColoursOnePointOfABrokenGraph) {
+    own_point_trace_format(SGRAPH_BROKEN, 1 + 8, "broken");
+}
+
+// FORMAT while tracing an xyLine graph without Color Link: the traced point's mark
+// (DCLIST(s-1)) and the segment drawn into it (DCLIST(s+2)) take the colour.
+TEST_F(StatGraphScreen, FormatInTraceColoursOnePointAndSegmentOfAnXyLine) {
+    fill({"0", "2", "4", "6"});
+    fill({"0", "1", "2", "3"});
+    graph(1, SGRAPH_XYLINE, 1, 2);
+    ASSERT_TRUE(calc->type("F1 F1"));
+    ASSERT_TRUE(calc->type("SHIFT F1 RIGHT SHIFT 5"));  // TRACE, the second point, FORMAT
+    ASSERT_TRUE(calc->type("3"));                       // Red
+    png("xyline_trace_format_red");
+    const std::vector<int> expected{COLOR_BLUE, COLOR_RED, COLOR_BLUE, COLOR_BLUE};
+    EXPECT_EQ(dclist_values(1 - 1, 4), expected) << "the marks";
+    EXPECT_EQ(dclist_values(1 + 2, 4), expected) << "the segments";
     ASSERT_TRUE(calc->type("EXIT"));
 }
 

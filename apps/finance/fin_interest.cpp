@@ -4,6 +4,7 @@
 
 #include "apps/finance/fin_calcs.h"
 #include "apps/finance/fin_graph.h"
+#include "apps/finance/fin_list_editor.h"
 #include "apps/finance/fin_screen.h"
 #include "number/number_forms.h"
 #include "sysui/error_box.h"
@@ -104,13 +105,19 @@ constexpr FinField kCashFields[] = {
     {1176, 0, &FinMem::rate, FIN_FIELD_NUMBER},
     {1177, 0, nullptr, FIN_FIELD_LIST},
 };
+constexpr int32_t kCashListEdit = 5;
 constexpr FkeyMenu kCashMenus[] = {
     {{fin_key(FIN_LABEL_NPV, 1), fin_key(FIN_LABEL_IRR, 2), fin_key(FIN_LABEL_PBP, 3),
-      fin_key(FIN_LABEL_NFV, 4), fin_key(FIN_LABEL_LIST_EDIT, 5),
+      fin_key(FIN_LABEL_NFV, 4), fin_key(FIN_LABEL_LIST_EDIT, kCashListEdit),
       fin_key(FIN_LABEL_LIST_CHOOSE, 6)}},
 };
 
 int cash_compute(int32_t code, FinScreenState& state) {
+    if (code == kCashListEdit) {
+        // The cash flows are edited in the statistics list editor; this screen comes back.
+        (void)fin_list_editor_open();
+        return FIN_FORM_STAY;
+    }
     if (code < 1 || code > 4) return FIN_FORM_STAY;
     fin_calc_start();
     const FinMem record = fin_record();

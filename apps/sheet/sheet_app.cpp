@@ -13,6 +13,8 @@
 #include "apps/sheet/sheet_menus.h"
 #include "apps/sheet/sheet_screen.h"
 #include "apps/sheet/sheet_stat_link.h"
+#include "apps/stat/sgraph/sgraph_sheet.h"
+#include "apps/stat/sgraph/stat_temps.h"
 #include "eval/sheet/sheet_cond_eval.h"
 #include "eval/sheet/sheet_eval.h"
 #include "eval/sheet/sheet_recalc.h"
@@ -528,6 +530,11 @@ void sheet_status_show(int mode, uint32_t indicators, const SheetView& view) {
     if (conditioned) std::strcat(reinterpret_cast<char*>(text), " *");
     status_set_indicators(indicators);
     (void)status_show_text_coloured(text, COLOR_BLACK);
+}
+
+void sheet_app_exit() {
+    sgraph_temp_clear_all();
+    sgraph_sheet_graph_lists_delete();
 }
 
 void sheet_app_entry(int mode, uint16_t option) {

@@ -14,6 +14,9 @@
 
 // The entry as the application table calls it; never returns.
 void sheet_app_entry(int mode, uint16_t option);
+// What the system runs when the Spreadsheet ends (its leave hook): the statistical graphs'
+// temporaries and the sheet's hidden graph lists are deleted.
+void sheet_app_exit();
 
 // Runs while the cursor is on a header strip: 0 when it returned onto a cell, -1 QUIT.
 // graph_shown: in/out flag of a statistical graph on screen; start_failed: in/out code of a

@@ -2,9 +2,10 @@
 #include "apps/sheet/sheet_stat_link.h"
 
 #include "apps/sheet/sheet_menus.h"
+#include "apps/stat/sgraph/sgraph_app_screen.h"
+#include "apps/stat/sgraph/sgraph_calc_graph.h"
 #include "apps/stat/sgraph/sgraph_pages.h"
 #include "apps/stat/sgraph/sgraph_records.h"
-#include "apps/stat/sgraph/sgraph_screen.h"
 #include "apps/stat/sgraph/sgraph_settings.h"
 #include "apps/stat/sgraph/sgraph_sheet.h"
 #include "apps/stat/sgraph/stat_calc.h"
@@ -29,11 +30,6 @@ constexpr int32_t kCalcSettings = 13;
 constexpr int kFirstShownSlot = 1;
 constexpr int kLastShownSlot = 3;
 constexpr int kFunctionsSlot = 4;
-
-// The engine screen's answers (sgraph_screen.h).
-constexpr int32_t kScreenQuit = -1;
-constexpr int32_t kScreenExit = -2;
-constexpr int32_t kScreenGraphText = -11;
 
 // The hidden lists of the graphs and of the calculations.
 void hidden_lists_delete() {
@@ -70,19 +66,13 @@ constexpr int32_t kCalcLast = 25;
 // The calculation kind of each calculation entry 10..25 (13, the settings screen, has none).
 constexpr int16_t kCalcTypes[] = {20, 19, 21, 0, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 25, 26};
 
-// Runs the calculation of the kind over the sheet's ranges and shows its result page: -21
-// back to the cells (also after an error, its box shown), -22 QUIT, -30 after the page.
+// Runs the calculation of the kind over the sheet's ranges (the engine's CALC, which stores the
+// kind into "@SC_CND") and shows its result page: -21 back to the cells (also after an error,
+// its box shown), -22 QUIT.
 int32_t calculate(Settings& s, int16_t kind) {
     s.calc.calc_type = kind;
     if (sheet_sc_cnd_write(s.calc) != 0) {
         (void)err_raise(CALC_ERR_MEMORY);
-        return SHEET_STAT_BACK;
-    }
-    const int code = kind == STAT_CALC_ONE_VARIABLE   ? sgraph_onevar_run_sheet()
-                     : kind == STAT_CALC_TWO_VARIABLE ? sgraph_twovar_run_sheet()
-                                                      : sgraph_regression_run_sheet();
-    if (code != 0) {
-        (void)err_raise(code);
         return SHEET_STAT_BACK;
     }
     // The page under an empty menu of its own, so that EXIT reaches it and the editor's menus
@@ -92,32 +82,15 @@ int32_t calculate(Settings& s, int16_t kind) {
     static const FkeyMenu kEmpty{};
     fkey_register_menu(0, &kEmpty);
     fkey_open_level(0);
-    int32_t key = 0;
-    const int shown = sgraph_prog_calc_show(key);
+    const int32_t r = sgraph_stat_calc_run(kind, 1);
     fkey_close_level();
     fkey_restore_app_menus(0, 0, saved);
-    if (shown != 0) return SHEET_STAT_BACK;
-    return key == STAT_KEY_QUIT ? SHEET_STAT_QUIT : SHEET_STAT_BACK;
+    return r == SGRAPH_PAGE_QUIT ? SHEET_STAT_QUIT : SHEET_STAT_BACK;
 }
 
-// A drawn pie chart's percentages (the engine's result list) into its "% Sto Mem" range, after
-// the range checks; a refusal shows its box.
-void pie_percentages_store(const Settings& s) {
-    for (int k = kFirstShownSlot; k <= kLastShownSlot; ++k) {
-        const StatGraphExt& e = s.extensions[k];
-        if (s.graphs[k].draw != 1 || s.graphs[k].graph_type != SGRAPH_PIE ||
-            cell_range_unset(e.pie_percent_range)) {
-            continue;
-        }
-        const int code =
-            sheet_range_pair_check(e.pie_percent_range, e.pie_data_range, e.category_range);
-        if (code != 0) (void)err_raise(code);
-        return;
-    }
-}
-
-// Draws the graphs of the settings and runs the graph screen: -21 back to the cells, -22 QUIT,
-// -23 the graph kept behind the cells.
+// Draws the graphs of the settings and runs the statistical-graph screen of the applications
+// (its CALC, DefG and graph commands): -21 back to the cells, -22 QUIT, -23 the graph kept
+// behind the cells. A drawn pie chart writes its percentages into its "% Sto Mem" range there.
 int32_t draw_and_show(const Settings& s) {
     StatGraphSet set{};
     const int copied = sgraph_sheet_ranges_to_lists(s.graphs, set.ext, set.graph, s.extensions, 1);
@@ -125,22 +98,18 @@ int32_t draw_and_show(const Settings& s) {
         (void)err_raise(copied);
         return SHEET_STAT_BACK;
     }
-    uint8_t error[2] = {};
-    int32_t result = 0;
-    if (sgraph_screen_records(SGRAPH_SCREEN_DRAW_ASK, set, error, result) == 0) {
-        if (error[1] != 0) (void)err_raise(error[1]);
-        return SHEET_STAT_BACK;
-    }
-    if (result == kScreenQuit) return SHEET_STAT_QUIT;
-    if (result == kScreenExit) return SHEET_STAT_BACK;
-    pie_percentages_store(s);
-    result = 0;
-    if (sgraph_screen_records(SGRAPH_SCREEN_KEYS, set, error, result) == 0) {
-        if (error[1] != 0) (void)err_raise(error[1]);
-        return SHEET_STAT_BACK;
-    }
-    if (result == kScreenQuit) return SHEET_STAT_QUIT;
-    if (result == kScreenGraphText) return SHEET_STAT_GRAPH_KEPT;
+    // The screen under an empty menu level of its own, so that EXIT reaches it and the
+    // editor's menus stay as they were.
+    const FkeyMenu* saved[1] = {};
+    fkey_save_app_menus(0, 0, saved);
+    static const FkeyMenu kEmpty{};
+    fkey_register_menu(0, &kEmpty);
+    fkey_open_level(0);
+    const int32_t result = sgraph_draw_all_checked(1, set.ext, set.graph);
+    fkey_close_level();
+    fkey_restore_app_menus(0, 0, saved);
+    if (result == SGRAPH_APP_QUIT) return SHEET_STAT_QUIT;
+    if (result == SGRAPH_APP_GRAPH_TEXT) return SHEET_STAT_GRAPH_KEPT;
     return SHEET_STAT_BACK;
 }
 

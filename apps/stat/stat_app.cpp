@@ -492,6 +492,10 @@ int run(Editor& ed) {
 
 }  // namespace
 
+int32_t stat_list_editor_hosted() {
+    return stat_list_editor(STAT_MODE_HOSTED);
+}
+
 void stat_app_exit() {
     sgraph_temp_clear_all();
 }
@@ -508,11 +512,21 @@ int stat_list_editor(int32_t mode) {
     status_clear_text(1);
     status_set_indicators(mode == STAT_MODE_HOSTED ? kIndicatorsHosted : kIndicators);
     status_dirty = 1;
-    menus_reset(ed);
+    // Hosted, the editor's menus are a level over the host's, which it finds again on return.
+    const bool hosted = mode == STAT_MODE_HOSTED;
+    if (hosted) {
+        fkey_open_level(ed.base_menu);
+    } else {
+        menus_reset(ed);
+    }
     stat_editor_reset(ed.table);
     const int result = run(ed);
-    fkey_clear_menu_stack();
-    fkey_clear_base_stack();
+    if (hosted) {
+        fkey_close_level();
+    } else {
+        fkey_clear_menu_stack();
+        fkey_clear_base_stack();
+    }
     fkey_restore_app_menus(0, kMenusSaved - 1, saved);
     fkey_restore_family_state(&families);
     return result;

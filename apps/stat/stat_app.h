@@ -20,6 +20,9 @@ constexpr int32_t STAT_MODE_HOSTED = 10;       // another application's sub-scre
 void stat_app_entry(int flag, uint16_t option);
 // The list editor. Mode 10: EXIT answers -2 and QUIT -1; the other modes never return.
 int stat_list_editor(int32_t mode);
+// The editor in mode 10, as the notebook and the Financial application's Cash Flow screen open
+// it (installed for them by the application manager).
+int32_t stat_list_editor_hosted();
 // What the system runs when the STAT application ends: the statistical graphs' temporaries
 // are deleted.
 void stat_app_exit();

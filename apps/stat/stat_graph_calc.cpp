@@ -58,60 +58,11 @@ int32_t draw_and_show(StatGraphSet& set, bool compute = true) {
     return sgraph_draw_all_checked(compute ? 1 : 0, set.ext, set.graph);
 }
 
-bool uses_frequency(int type) {
-    return type != SGRAPH_SIN && type != SGRAPH_LOGISTIC;
-}
-
-// A calculation would write its residuals over one of its own data lists.
-bool residual_list_in_use(const StatCalcRecord& record, int type) {
-    const int residual = system_state.resid_list;
-    if (residual == 0 || !sgraph_is_regression(type)) return false;
-    return record.x2 == residual || record.y2 == residual ||
-           (uses_frequency(type) && record.f2 == residual);
-}
-
 // Runs the calculation of the type on the lists of "C_CND" and shows its result page.
 int32_t calculate(int type) {
-    StatCalcRecord record{};
-    if (sgraph_calc_record_load(record) != 0) {
-        (void)err_raise(CALC_ERR_MEMORY);
-        return STAT_RESULT_BACK;
-    }
-    record.type = static_cast<int16_t>(type);
-    if (item_calc_cond_write(reinterpret_cast<const uint8_t*>(&record)) != ITEM_STAT_COND_OK) {
-        (void)err_raise(CALC_ERR_MEMORY);
-        return STAT_RESULT_BACK;
-    }
-    if (residual_list_in_use(record, type)) {
-        (void)err_raise(CALC_ERR_DATA_IN_USE);
-        return STAT_RESULT_BACK;
-    }
-    sgraph_result_temps_delete();
-    int code = 0;
-    if (type == STAT_CALC_ONE_VARIABLE) {
-        // The modes of STATV1 belong to a one-variable calculation and go with it.
-        item_stat_temp_delete();
-        code = sgraph_onevar_calc(record);
-    } else if (type == STAT_CALC_TWO_VARIABLE) {
-        item_statv0_delete();
-        code = sgraph_twovar_calc(record);
-    } else {
-        // A regression leaves the modes of the last one-variable calculation for Mod(.
-        code = sgraph_calc_run(record);
-    }
-    if (code != 0) {
-        (void)err_raise(code);
-        return STAT_RESULT_BACK;
-    }
-    int32_t key = 0;
     const OwnMenuLevel level;
-    if (sgraph_is_regression(type)) {
-        // The regression page offers COPY of its formula into a graph function.
-        const int32_t r = sgraph_regression_result_screen(0, type);
-        return r == SGRAPH_PAGE_QUIT ? STAT_RESULT_QUIT : STAT_RESULT_BACK;
-    }
-    if (sgraph_prog_calc_show(key) != 0) return STAT_RESULT_BACK;
-    return key == STAT_KEY_QUIT ? STAT_RESULT_QUIT : STAT_RESULT_BACK;
+    const int32_t r = sgraph_stat_calc_run(type, 0);
+    return r == SGRAPH_PAGE_QUIT ? STAT_RESULT_QUIT : STAT_RESULT_BACK;
 }
 
 }  // namespace

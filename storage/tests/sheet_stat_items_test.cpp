@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
 #include "storage/graph/graph_numbers.h"
+#include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
 #include "storage/sheet/sheet_items.h"
 #include "storage/sheet/sheet_stat_items.h"
+#include "storage/stat_conditions.h"
 #include "storage/tests/sheet_test_support.h"
 
 namespace {
@@ -129,6 +132,46 @@ TEST_F(SheetStatItems, HistogramPairLimits) {
         std::memcpy(width.bytes, b.data() + 12, 12);
         EXPECT_TRUE(gnum_eq(start, c.start_written ? gnum_text(c.start) : gnum_int(7))) << c.start;
         EXPECT_TRUE(gnum_eq(width, c.width_written ? gnum_text(c.width) : gnum_int(8))) << c.width;
+    }
+}
+
+// The statistics application's histogram pair reaches the sheet's two graph items when they
+// exist, each half by its own limits; it never creates them.
+TEST_F(SheetStatItems, StatisticsHistogramPairMirroredIntoTheSheetItems) {
+    const auto pair_of = [](const char* item) {
+        const Bytes b = item_bytes(item);
+        BcdNumber pair[2] = {};
+        std::memcpy(pair[0].bytes, b.data(), 12);
+        std::memcpy(pair[1].bytes, b.data() + 12, 12);
+        return std::pair{pair[0], pair[1]};
+    };
+    (void)mcs_folder_create("@STAT", nullptr);
+    ASSERT_EQ(item_statgraph_cond_repair(gnum_int(3), gnum_int(2), 0), 0);
+    uint32_t size = 0;
+    EXPECT_NE(mcs_find_in_folder(FOLDER_SSHEET, SHEET_SG_CND, size), MCS_OK) << "not created";
+    EXPECT_NE(mcs_find_in_folder(FOLDER_SSHEET, SHEET_SG_CDX, size), MCS_OK) << "not created";
+
+    ASSERT_EQ(sheet_sg_cnd_fix_limits(gnum_int(7), gnum_int(8), 1, 0), 0);
+    ASSERT_EQ(sheet_sg_cnd_fix_limits(gnum_int(7), gnum_int(8), 1, 1), 0);
+    struct Case {
+        const char* start;
+        const char* width;
+        int extended;  // the statistics item written: 0 "G_CND" (mirrored), 1 "G_CNDEX" (not)
+        const char* sheet_start;
+        const char* sheet_width;
+    } cases[] = {
+        {"0", "10", 0, "0", "10"},     {"-2.5", "0", 0, "-2.5", "0"},
+        {"1E98", "4", 0, "-2.5", "4"},  // the start out of range: only the width goes
+        {"6", "-1", 0, "6", "4"},       // the width out of range: only the start goes
+        {"9", "9", 1, "6", "4"},        // the extended item's head stays the application's own
+    };
+    for (const Case& c : cases) {
+        (void)item_statgraph_cond_repair(gnum_text(c.start), gnum_text(c.width), c.extended);
+        for (const char* item : {SHEET_SG_CND, SHEET_SG_CDX}) {
+            const auto [start, width] = pair_of(item);
+            EXPECT_TRUE(gnum_eq(start, gnum_text(c.sheet_start))) << item << " " << c.start;
+            EXPECT_TRUE(gnum_eq(width, gnum_text(c.sheet_width))) << item << " " << c.width;
+        }
     }
 }
 

@@ -1,9 +1,12 @@
 // The function list over the statistical graphs (see gfunc_stat_overlay.h).
 #include "apps/graph/list/gfunc_stat_overlay.h"
 
+#include <cstring>
+
 #include "apps/graph/flist/gfunc_edit.h"
 #include "apps/graph/flist/gfunc_list.h"
 #include "apps/graph/flist/gfunc_list_draw.h"
+#include "storage/app_folders.h"
 #include "storage/graph/graph_funcs.h"
 #include "sysui/base/display.h"
 #include "sysui/base/key_queue.h"
@@ -37,6 +40,13 @@ constexpr FkeyMenu kRoot = {{{55, FKEY_KIND_CONTROL, CODE_SELECT},
                              {305, FKEY_KIND_OPEN_MENU, 1},
                              {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0},
                              {19, FKEY_KIND_CONTROL, CODE_DRAW}}};
+// In the data logger's folders the root has no STYLE; F3 gives the character 0x7FF0.
+constexpr FkeyMenu kLoggerRoot = {{{55, FKEY_KIND_CONTROL, CODE_SELECT},
+                                   {56, FKEY_KIND_CONTROL, CODE_DELETE},
+                                   {622, FKEY_KIND_CHAR, 0x7FF0},
+                                   {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0},
+                                   {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0},
+                                   {19, FKEY_KIND_CONTROL, CODE_DRAW}}};
 constexpr FkeyMenu kStyleMenu = {{{977, FKEY_KIND_CONTROL, 30},
                                   {978, FKEY_KIND_CONTROL, 31},
                                   {979, FKEY_KIND_CONTROL, 32},
@@ -80,6 +90,12 @@ struct Overlay {
 
 }  // namespace
 
+const FkeyMenu& gfunc_stat_overlay_root(const char* folder) {
+    const bool logger =
+        std::strcmp(folder, FOLDER_TRAX4) == 0 || std::strcmp(folder, "@T-RAX5") == 0;
+    return logger ? kLoggerRoot : kRoot;
+}
+
 int32_t gfunc_stat_overlay_list(int& changed) {
     changed = 0;
     const KeyMask saved_mask = key_mask;
@@ -88,7 +104,7 @@ int32_t gfunc_stat_overlay_list(int& changed) {
     fkey_save_family_state(&families);
     const FkeyMenu* saved_menus[2] = {};
     fkey_save_app_menus(0, 1, saved_menus);
-    fkey_register_menu(0, &kRoot);
+    fkey_register_menu(0, &gfunc_stat_overlay_root(running_app_folder));
     fkey_register_menu(1, &kStyleMenu);
     (void)fkey_set_optn_menus(16);
     (void)fkey_set_vars_menus(2);

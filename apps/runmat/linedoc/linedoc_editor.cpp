@@ -667,6 +667,9 @@ int32_t linedoc_editor_loop(int32_t first_key) {
             case LINEDOC_CMD_MATRIX:
                 (void)linedoc_open_editor_app(LINEDOC_EDITOR_MATRIX);
                 break;
+            case LINEDOC_CMD_LIST:
+                (void)linedoc_open_editor_app(LINEDOC_EDITOR_LIST);
+                break;
             case kKeySetup: {
                 int changed = 0;
                 (void)setup_app_screen(linedoc_state.folder, &changed);

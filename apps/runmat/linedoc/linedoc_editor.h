@@ -35,6 +35,7 @@ constexpr int32_t LINEDOC_CMD_CONVERT = 6;
 constexpr int32_t LINEDOC_CMD_ALPHA_CASE = 16;
 constexpr int32_t LINEDOC_CMD_CHAR_SELECT = 19;
 constexpr int32_t LINEDOC_CMD_MATRIX = 17;  // the matrix and vector editor
+constexpr int32_t LINEDOC_CMD_LIST = 18;    // the statistics list editor
 
 // The values the line key handling keeps from one edit to the next.
 struct LinedocLineShared {

@@ -9,6 +9,7 @@
 #include "apps/runmat/linedoc/linedoc_textwrap.h"
 #include "apps/runmat/linedoc/linedoc_view.h"
 #include "apps/runmat/linedoc/notebook_strip_menu.h"
+#include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
 #include "sysui/key_wait.h"
@@ -17,6 +18,7 @@
 namespace {
 
 constexpr int32_t kErrOneMemo = 59;
+constexpr int kStatusFlagsRead = 2;  // status_flags_op: answer the word
 constexpr int32_t kMaxJoinedHeight = 360;
 constexpr int32_t kMaxRows = 260;
 
@@ -206,15 +208,24 @@ int linedoc_strip_insert(LineHeader* header, const LinedocStripKind* kind) {
 }
 
 int32_t linedoc_open_editor_app(int32_t kind) {
-    if (kind != LINEDOC_EDITOR_MATRIX) return 0;
+    if (kind != LINEDOC_EDITOR_MATRIX && kind != LINEDOC_EDITOR_LIST) return 0;
     linedoc_state.modified = 1;
     const int32_t shift = system_state.shift_state;
     const uint8_t insert = system_state.insert_mode;
     if (shift != KEY_STATE_NONE) (void)status_set_shift_state(KEY_STATE_NONE);
     system_state.insert_mode = 2;
-    if (std::strcmp(linedoc_state.item, "FOLV1") == 0) notebook_strip_reset();
-    if (const auto editor = linedoc_host_hooks().matrix_editor; editor != nullptr) editor();
+    int32_t answer = KEY_CTRL_EXIT;
+    if (kind == LINEDOC_EDITOR_MATRIX) {
+        if (std::strcmp(linedoc_state.item, "FOLV1") == 0) notebook_strip_reset();
+        if (const auto editor = linedoc_host_hooks().matrix_editor; editor != nullptr) editor();
+    } else {
+        // The list editor shows indicators of its own; the document's come back after it.
+        const uint32_t indicators = status_flags_op(0, nullptr, nullptr, kStatusFlagsRead);
+        const auto editor = linedoc_host_hooks().list_editor;
+        answer = editor != nullptr ? editor() : 0;
+        status_set_indicators(indicators);
+    }
     if (system_state.shift_state != shift) (void)status_set_shift_state(shift);
     system_state.insert_mode = insert;
-    return KEY_CTRL_EXIT;
+    return answer;
 }

@@ -47,10 +47,11 @@ int linedoc_strip_insert(LineHeader* header, const LinedocStripKind* kind);
 int linedoc_matrix_dim_dialog(int32_t* rows, int32_t* columns);
 
 // The editor applications of the menus: kind LINEDOC_EDITOR_MATRIX opens the matrix and vector
-// editor (in a notebook the running strip is reset first). The document counts as modified; the
-// SHIFT/ALPHA state is cleared and insert mode set while the editor runs, both put back
-// afterwards. Answers 30002 (EXIT) after the matrix editor; 0 for the list editor kind, whose
-// statistics application this system does not have.
+// editor (in a notebook the running strip is reset first), kind LINEDOC_EDITOR_LIST the
+// statistics application's list editor as a sub-screen (the status indicators kept). The
+// document counts as modified; the SHIFT/ALPHA state is cleared and insert mode set while the
+// editor runs, both put back afterwards. Answers 30002 (EXIT) after the matrix editor and the
+// list editor's answer (-2 EXIT, -1 QUIT) after it; 0 for another kind.
 constexpr int32_t LINEDOC_EDITOR_MATRIX = 17;
 constexpr int32_t LINEDOC_EDITOR_LIST = 18;
 int32_t linedoc_open_editor_app(int32_t kind);

@@ -1,6 +1,8 @@
 // The statistical-graph screen of the applications (see sgraph_app_screen.h).
 #include "apps/stat/sgraph/sgraph_app_screen.h"
 
+#include <cstring>
+
 #include "apps/graph/engine/graph_display.h"
 #include "apps/graph/engine/graph_scroll.h"
 #include "apps/graph/screen/graph_background.h"
@@ -22,6 +24,7 @@
 #include "apps/stat/sgraph/stat_temps.h"
 #include "storage/graph/graph_vwin.h"
 #include "storage/list_attrs.h"
+#include "storage/sheet/sheet_items.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/display.h"
 #include "sysui/base/key_queue.h"
@@ -281,11 +284,30 @@ bool calculate(Screen& s, int32_t code, int32_t& result) {
     return false;
 }
 
+// Whether the graphs come from the Spreadsheet's cells: the data source of the first of slots
+// 1-3 that is on (slot 4 when none is).
+bool from_sheet(const Screen& s) {
+    int slot = SGRAPH_SLOTS - 1;
+    for (int k = 1; k < SGRAPH_DRAWN_SLOTS; ++k) {
+        if (s.graph[k].draw == 1) {
+            slot = k;
+            break;
+        }
+    }
+    return s.ext[slot].sheet_marker == 1;
+}
+
 // After zoom, trace and the other commands that answer as the trace does.
 Tail common_tail(Screen& s, int32_t r, int32_t& result, int32_t& key) {
     fkey_set_level_menu_bottom(s.base_menu);
-    // The commands' own status texts go; the colour-link indicator comes back on the next pass.
+    // The commands' own status texts go (the sheet's name comes back for the sheet's graphs);
+    // the colour-link indicator comes back on the next pass.
     status_clear_text(1);
+    if (from_sheet(s)) {
+        uint8_t name[sizeof sheet_current.name + 2] = {' '};
+        std::memcpy(name + 1, sheet_current.name, sizeof sheet_current.name);
+        (void)status_show_text_coloured(name, COLOR_BLACK);
+    }
     if (r == SGRAPH_APP_WINDOW_CHANGED || r == SGRAPH_APP_QUIT || r == SGRAPH_APP_BACK) {
         result = r;
         return Tail::End;
@@ -407,6 +429,12 @@ int32_t key_loop(Screen& s, int& error) {
                 if (!s.pie) fkey_set_level_menu_bottom(TRACE_MENU);
                 const int32_t r = sgraph_trace_run(s.ext, s.graph, s.ctx);
                 if (r == SGRAPH_TRACE_REDRAW_FAILED) return r;
+                if (s.ext[0].sheet_marker == 1) {
+                    // Colours changed during the trace belong to the sheet's cells: saved.
+                    int code = sheet_attr_save();
+                    if (code == 0) code = sheet_cond_save();
+                    if (code != 0) err_raise(code);
+                }
                 tail = common_tail(s, r, result, next);
                 tail_used = true;
                 break;

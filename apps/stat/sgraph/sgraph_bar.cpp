@@ -10,7 +10,10 @@
 #include "apps/graph/engine/graph_plane.h"
 #include "apps/graph/screen/graph_texts.h"
 #include "apps/stat/sgraph/sgraph_data.h"
+#include "apps/stat/sgraph/sgraph_dclist.h"
 #include "apps/stat/sgraph/sgraph_draw.h"
+#include "apps/stat/sgraph/sgraph_extremes.h"
+#include "apps/stat/sgraph/sgraph_format.h"
 #include "apps/stat/sgraph/sgraph_hist.h"
 #include "apps/stat/sgraph/sgraph_link.h"
 #include "apps/stat/sgraph/sgraph_sheet.h"
@@ -19,6 +22,7 @@
 #include "sysui/base/busy.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
+#include "sysui/color_popup.h"
 #include "sysui/text.h"
 
 namespace {
@@ -94,6 +98,19 @@ void caption_draw(const StatGraphListExt& ext, int m) {
     graph_display_flush();
 }
 
+// The bar's own colours from element k of the set's colour lists (those that can be read).
+void own_colours(int m, int32_t k, uint8_t& colour, int& paint, uint8_t& border, bool& clear) {
+    uint8_t value = 0;
+    (void)sgraph_dclist_get(sgraph_bar_colour_list(m + 1, SGRAPH_BAR_LIST_AREA), k, colour);
+    if (sgraph_dclist_get(sgraph_bar_colour_list(m + 1, SGRAPH_BAR_LIST_PAINT), k, value)) {
+        paint = value & SET_LIGHTER;
+    }
+    (void)sgraph_dclist_get(sgraph_bar_colour_list(m + 1, SGRAPH_BAR_LIST_BORDER), k, border);
+    if (sgraph_dclist_get(sgraph_bar_colour_list(m + 1, SGRAPH_BAR_LIST_CLEAR), k, value)) {
+        clear = value == 1;
+    }
+}
+
 int draw_set(GraphContext& ctx, const StatGraphListExt& ext, int m, int32_t list,
              const BcdNumber& first, const Geometry& g) {
     const bool horiz = ext.stick_style == STICK_HORIZ;
@@ -103,6 +120,11 @@ int draw_set(GraphContext& ctx, const StatGraphListExt& ext, int m, int32_t list
     const bool clear = (ext.style[STYLE_SET_FIRST + 2 * m + 2] & 0x0F) == 1;
     const int paint = (flags & SET_LIGHTER) != 0 ? 1 : 0;
     const int32_t n = stat_list_size(list);
+    // Without Color Link each bar keeps its own colours in the set's colour lists.
+    const bool own = !sgraph_link_on(ext);
+    if (own && n > 0) {
+        if (const int code = sgraph_bar_colour_lists_ready(ext, m + 1, n)) return code;
+    }
     BcdNumber start = first;
     for (int32_t k = 1; k <= n; ++k) {
         if (busy_tick_check_break() != 0) return CALC_ERR_BREAK;
@@ -119,8 +141,13 @@ int draw_set(GraphContext& ctx, const StatGraphListExt& ext, int m, int32_t list
             sgraph_element_colour(list, static_cast<uint32_t>(k), colour) != 0) {
             colour = area;
         }
+        int bar_paint = paint;
+        uint8_t bar_border = border;
+        bool bar_clear = clear;
+        if (own) own_colours(m, k, colour, bar_paint, bar_border, bar_clear);
         sgraph_fill_bar_columns(ctx, a.column, a.column_clip, a.row, a.row_clip, b.column,
-                                b.column_clip, b.row, b.row_clip, paint, colour, border, clear);
+                                b.column_clip, b.row, b.row_clip, bar_paint, colour, bar_border,
+                                bar_clear);
         graph_display_frame();
         start = gnum_clean(gnum_add(start, g.step));
     }
@@ -225,6 +252,64 @@ void draw_labels(GraphContext& ctx, bool horiz, int32_t n, const Geometry& g, in
 
 }  // namespace
 
+int sgraph_bar_colour_list(int set, int kind) {
+    return 12 * set + kind;
+}
+
+int sgraph_bar_colour_lists_ready(const StatGraphListExt& ext, int set, int32_t n) {
+    const int m = set - 1;
+    const uint8_t area = ext.style[STYLE_SET_FIRST + 2 * m] >> 4;
+    const uint8_t flags = ext.style[STYLE_SET_FIRST + 2 * m + 1] & 0x0F;
+    const uint8_t border = ext.style[STYLE_SET_FIRST + 2 * m + 1] >> 4;
+    const uint8_t clear = (ext.style[STYLE_SET_FIRST + 2 * m + 2] & 0x0F) == 1 ? 1 : 0;
+    const uint8_t paint = flags & SET_LIGHTER;
+    const bool automatic = (flags & SET_AUTO) != 0;
+    int code =
+        sgraph_dclist_ready(sgraph_bar_colour_list(set, SGRAPH_BAR_LIST_AREA), n,
+                            [&](int32_t k) { return automatic ? sgraph_six_colour(k) : area; });
+    if (code == 0) {
+        code = sgraph_dclist_ready(sgraph_bar_colour_list(set, SGRAPH_BAR_LIST_PAINT), n,
+                                   [&](int32_t) { return paint; });
+    }
+    if (code == 0) {
+        code = sgraph_dclist_ready(sgraph_bar_colour_list(set, SGRAPH_BAR_LIST_BORDER), n,
+                                   [&](int32_t) { return border; });
+    }
+    if (code == 0) {
+        code = sgraph_dclist_ready(sgraph_bar_colour_list(set, SGRAPH_BAR_LIST_CLEAR), n,
+                                   [&](int32_t) { return clear; });
+    }
+    return code;
+}
+
+int sgraph_bar_format_one(const StatGraphListExt& ext, int set, int32_t k) {
+    if (set < 1 || set > 3) return 0;
+    const int32_t n = stat_list_size(ext.bar_data[set - 1]);
+    if (k < 1 || k > n) return 0;
+    if (const int code = sgraph_bar_colour_lists_ready(ext, set, n)) return code;
+    uint8_t area = COLOR_BLUE;
+    int paint = 0;
+    uint8_t border = COLOR_BLACK;
+    bool clear = false;
+    own_colours(set - 1, k, area, paint, border, clear);
+    uint8_t border_choice = clear ? COLOR_CHOICE_CLEAR : border;
+    if (!sgraph_area_popup(area, &paint, border_choice)) return 0;
+    if (area == COLOR_CHOICE_AUTO) area = sgraph_six_colour(k);
+    int code = 0;
+    const auto set_value = [&](int kind, uint8_t value) {
+        if (code == 0) code = sgraph_dclist_set(sgraph_bar_colour_list(set, kind), k, value);
+    };
+    if (area <= COLOR_WHITE) set_value(SGRAPH_BAR_LIST_AREA, area);
+    if (paint == 0 || paint == 1) set_value(SGRAPH_BAR_LIST_PAINT, static_cast<uint8_t>(paint));
+    if (border_choice == COLOR_CHOICE_CLEAR) {
+        set_value(SGRAPH_BAR_LIST_CLEAR, 1);
+    } else if (border_choice <= COLOR_WHITE) {
+        set_value(SGRAPH_BAR_LIST_CLEAR, 0);
+        set_value(SGRAPH_BAR_LIST_BORDER, border_choice);
+    }
+    return code != 0 ? code : 1;
+}
+
 int sgraph_bar_sets_count(uint16_t lists[3], const StatGraphListExt& ext) {
     int named = 0;
     for (uint16_t list : ext.bar_data) {
@@ -243,10 +328,7 @@ int sgraph_bar_chart_extents(BcdNumber& gx1, BcdNumber& gy0, const StatGraphList
         if (list == 0) continue;
         BcdNumber smallest{};
         BcdNumber largest{};
-        if (const int code =
-                sgraph_list_extremes(list, 0, stat_list_size(list), smallest, largest)) {
-            return code;
-        }
+        if (const int code = sgraph_list_max_min(largest, smallest, list)) return code;
         if (!any || gnum_lt(smallest, lo)) lo = smallest;
         if (!any || gnum_gt(largest, hi)) hi = largest;
         any = true;

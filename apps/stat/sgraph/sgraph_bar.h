@@ -14,6 +14,20 @@
 #include "apps/stat/sgraph/sgraph_records.h"
 #include "number/number_forms.h"
 
+// The own colour lists of data set 1-3 (without Color Link, one element per bar): DCLIST
+// (12·set + kind), kind 15 area colour, 18 paint, 21 border colour, 24 border Clear.
+constexpr int SGRAPH_BAR_LIST_AREA = 15;
+constexpr int SGRAPH_BAR_LIST_PAINT = 18;
+constexpr int SGRAPH_BAR_LIST_BORDER = 21;
+constexpr int SGRAPH_BAR_LIST_CLEAR = 24;
+int sgraph_bar_colour_list(int set, int kind);
+// Makes the set's four colour lists with n elements from its style bytes when they are missing
+// (area: the six-colour cycle when Auto). 0 or 4.
+int sgraph_bar_colour_lists_ready(const StatGraphListExt& ext, int set, int32_t n);
+// FORMAT of bar k of data set `set` while tracing without Color Link: the area-paint-border
+// popup, the choice stored in the bar's elements of the set's colour lists. 1 when stored, 0
+// when the popup was left (or no such bar), or 4.
+int sgraph_bar_format_one(const StatGraphListExt& ext, int set, int32_t k);
 // The named data lists into lists (in order, 0 after the last); answers how many.
 int sgraph_bar_sets_count(uint16_t lists[3], const StatGraphListExt& ext);
 // The chart's extents for the automatic window: "Length" x 1.475..10.925 and y from the data

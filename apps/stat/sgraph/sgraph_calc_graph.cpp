@@ -9,9 +9,12 @@
 #include "apps/stat/sgraph/sgraph_data.h"
 #include "apps/stat/sgraph/sgraph_draw.h"
 #include "apps/stat/sgraph/sgraph_pages.h"
+#include "apps/stat/sgraph/sgraph_sheet.h"
+#include "apps/stat/sgraph/stat_calc.h"
 #include "apps/stat/sgraph/stat_temps.h"
 #include "eval/stest_commands.h"
 #include "storage/app_folders.h"
+#include "storage/sheet/sheet_stat_items.h"
 #include "storage/stat_conditions.h"
 #include "storage/stat_results.h"
 #include "sysui/base/busy.h"
@@ -89,9 +92,7 @@ int32_t draw_regression(GraphContext& ctx, int slot, int calc_type, StatGraphLis
     const bool logger = in_folder(FOLDER_TRAX4) || in_folder("@T-RAX5");
     style[SGRAPH_STYLE_COLOUR] = static_cast<uint8_t>(
         (style[SGRAPH_STYLE_COLOUR] & 0xF0) | (logger ? uint8_t{COLOR_BLACK} : REGRESSION_COLOUR));
-    if (item_statgraph_cond_write_both(reinterpret_cast<const uint8_t*>(graph),
-                                       reinterpret_cast<const uint8_t*>(ext)) !=
-        ITEM_STAT_COND_OK) {
+    if (sgraph_records_store_both(graph, ext) != 0) {
         sgraph_temp_clear_all();
         err_raise(CALC_ERR_MEMORY);
         return SGRAPH_CALC_FAILED;
@@ -205,16 +206,49 @@ int32_t page_run(int calc_type, const FkeyMenu& page_menu, KeyMask mask, int32_t
 }  // namespace
 
 int sgraph_records_store_app(const StatGraphListRecord* graph) {
+    if (in_folder(FOLDER_SSHEET)) {
+        // The sheet keeps its own records over cell ranges: only slot 0's switch and type
+        // follow the screen's.
+        StatGraphRecord records[SHEET_STAT_GRAPHS] = {};
+        if (sheet_sg_cnd_read(nullptr, records) != 0) return CALC_ERR_MEMORY;
+        records[REGRESSION_SLOT].draw = graph[REGRESSION_SLOT].draw;
+        records[REGRESSION_SLOT].graph_type = graph[REGRESSION_SLOT].type;
+        return sheet_sg_cnd_write(records, nullptr) == 0 ? 0 : int{CALC_ERR_MEMORY};
+    }
     return item_statgraph_cond_write(reinterpret_cast<const uint8_t*>(graph), nullptr) ==
                    ITEM_STAT_COND_OK
                ? 0
                : int{CALC_ERR_MEMORY};
 }
 
-int sgraph_calc_cond_from_graph(const StatCalcRecord& record) {
-    return item_calc_cond_write(reinterpret_cast<const uint8_t*>(&record)) == ITEM_STAT_COND_OK
-               ? 0
-               : int{CALC_ERR_MEMORY};
+int sgraph_calc_cond_from_graph(const StatCalcRecord& record, int slot, int data_set, int kind,
+                                int bar) {
+    if (!in_folder(FOLDER_SSHEET)) {
+        return item_calc_cond_write(reinterpret_cast<const uint8_t*>(&record)) == ITEM_STAT_COND_OK
+                   ? 0
+                   : int{CALC_ERR_MEMORY};
+    }
+    // The sheet's calculation settings take the chosen graph's cell ranges.
+    StatGraphRecord records[SHEET_STAT_GRAPHS] = {};
+    StatGraphExt extensions[SHEET_STAT_GRAPHS] = {};
+    StatCalcCond cond{};
+    if (slot < 0 || slot >= SHEET_STAT_GRAPHS || sheet_sg_cnd_read(extensions, records) != 0 ||
+        sheet_sc_cnd_read(cond) != 0) {
+        return CALC_ERR_MEMORY;
+    }
+    const StatGraphRecord& g = records[slot];
+    const StatGraphExt& e = extensions[slot];
+    if (kind == SGRAPH_CALC_KIND_ONE) {
+        const CellRange* const data[3] = {&e.data1_range, &e.data2_range, &e.data3_range};
+        cond.var1_x = bar != 0 && data_set >= 1 && data_set <= 3 ? *data[data_set - 1] : g.x_range;
+        cond.var1_freq = record.f1 == 0 ? CellRange{} : g.freq_range;
+    } else {
+        cond.var2_x = g.x_range;
+        cond.var2_y = g.y_range;
+        cond.var2_freq = record.f2 == 0 ? CellRange{} : g.freq_range;
+    }
+    cond.calc_type = record.type;
+    return sheet_sc_cnd_write(cond) == 0 ? 0 : int{CALC_ERR_MEMORY};
 }
 
 int sgraph_calc_run_slot0(const StatCalcRecord& record) {
@@ -272,20 +306,22 @@ int32_t sgraph_calc_from_graph(GraphContext& ctx, int slot, int redisplay, int c
             record.x2 = g.x_list;
             record.y2 = g.y_list;
             record.f2 = g.frequency_list;
-            code = sgraph_calc_cond_from_graph(record);
+            code = sgraph_calc_cond_from_graph(record, slot, 0, SGRAPH_CALC_KIND_TWO, 0);
             if (code == 0) {
                 code = calc_type == STAT_CALC_TWO_VARIABLE ? sgraph_twovar_calc(record)
                                                            : sgraph_calc_run_slot0(record);
             }
         } else if (calc_type == STAT_CALC_ONE_VARIABLE) {
-            if (data_set >= 1 && data_set <= 3) {
+            const bool bar = data_set >= 1 && data_set <= 3;
+            if (bar) {
                 record.x1 = ext[slot].bar_data[data_set - 1];
                 record.f1 = 0;
             } else {
                 record.x1 = g.x_list;
                 record.f1 = g.frequency_list;
             }
-            code = sgraph_calc_cond_from_graph(record);
+            code = sgraph_calc_cond_from_graph(record, slot, bar ? data_set : 0,
+                                               SGRAPH_CALC_KIND_ONE, bar ? 1 : 0);
             if (code == 0) code = sgraph_onevar_calc(record);
         } else {
             return SGRAPH_CALC_EXIT;
@@ -309,4 +345,99 @@ int32_t sgraph_calc_from_graph(GraphContext& ctx, int slot, int redisplay, int c
         if (r != SGRAPH_CALC_DRAW) return r;
     }
     return draw_regression(ctx, slot, calc_type, graph, ext);
+}
+
+namespace {
+
+// A calculation would write its residuals over one of its own data lists.
+bool residual_list_in_use(const StatCalcRecord& record) {
+    const int residual = system_state.resid_list;
+    if (residual == 0 || !sgraph_is_regression(record.type)) return false;
+    return record.x2 == residual || record.y2 == residual ||
+           (uses_frequency(record.type) && record.f2 == residual);
+}
+
+// The one- or two-variable page of the kept results: the page's key as a result.
+int32_t statistics_page() {
+    int32_t key = 0;
+    if (sgraph_prog_calc_show(key) != 0) return SGRAPH_PAGE_EXIT;
+    switch (key) {
+        case KEY_CTRL_QUIT:
+            return SGRAPH_PAGE_QUIT;
+        case KEY_CTRL_EXE:
+            return SGRAPH_PAGE_EXE;
+        case KEY_CTRL_AC:
+            return SGRAPH_PAGE_AC;
+        default:
+            return SGRAPH_PAGE_EXIT;
+    }
+}
+
+}  // namespace
+
+int32_t sgraph_calc_run_show(int from_sheet, const StatCalcRecord& record, int& error) {
+    error = 0;
+    const int type = record.type;
+    sgraph_result_temps_delete();
+    if (from_sheet == 0 && residual_list_in_use(record)) {
+        error = CALC_ERR_DATA_IN_USE;
+        return SGRAPH_PAGE_EXIT;
+    }
+    int code = 0;
+    if (type == STAT_CALC_ONE_VARIABLE) {
+        // The modes of STATV1 belong to a one-variable calculation and go with it.
+        item_stat_temp_delete();
+        code = from_sheet != 0 ? sgraph_onevar_run_sheet() : sgraph_onevar_calc(record);
+    } else if (type == STAT_CALC_TWO_VARIABLE) {
+        item_statv0_delete();
+        code = from_sheet != 0 ? sgraph_twovar_run_sheet() : sgraph_twovar_calc(record);
+    } else {
+        // A regression leaves the modes of the last one-variable calculation for Mod(.
+        code = from_sheet != 0 ? sgraph_regression_run_sheet() : sgraph_calc_run(record);
+    }
+    if (code != 0) {
+        error = code;
+        return SGRAPH_PAGE_EXIT;
+    }
+    if (sgraph_is_regression(type)) return sgraph_regression_result_screen(from_sheet, type);
+    return statistics_page();
+}
+
+int32_t sgraph_stat_calc_run(int calc_type, int from_sheet) {
+    busy_show_first_frame();
+    (void)busy_arm_break();
+    StatCalcRecord record{};
+    if (sgraph_calc_record_load(record) != 0) {
+        (void)err_raise(CALC_ERR_MEMORY);
+        return SGRAPH_PAGE_EXIT;
+    }
+    record.type = static_cast<int16_t>(calc_type);
+    if (from_sheet != 0) {
+        // The sheet's own settings take the kind; "C_CND" keeps its own.
+        StatCalcCond cond{};
+        if (sheet_sc_cnd_read(cond) != 0 &&
+            (sheet_sc_cnd_default() != 0 || sheet_sc_cnd_read(cond) != 0)) {
+            item_stat_temp_delete();
+            (void)err_raise(CALC_ERR_MEMORY);
+            return SGRAPH_PAGE_EXIT;
+        }
+        cond.calc_type = static_cast<int16_t>(calc_type);
+        if (sheet_sc_cnd_write(cond) != 0) {
+            item_stat_temp_delete();
+            (void)err_raise(CALC_ERR_MEMORY);
+            return SGRAPH_PAGE_EXIT;
+        }
+    } else if (item_calc_cond_write(reinterpret_cast<const uint8_t*>(&record)) !=
+               ITEM_STAT_COND_OK) {
+        (void)err_raise(CALC_ERR_MEMORY);
+        return SGRAPH_PAGE_EXIT;
+    }
+    int error = 0;
+    const int32_t r = sgraph_calc_run_show(from_sheet, record, error);
+    if (error != 0) {
+        item_stat_temp_delete();
+        (void)err_raise(error);
+        return SGRAPH_PAGE_EXIT;
+    }
+    return r;
 }

@@ -1,8 +1,9 @@
 // Calculations started from the statistical-graph screen: the one- and two-variable statistics
 // and the regressions of a graph on screen, their result page (with DRAW, and COPY for the
 // regressions), and the regression curve that DRAW adds to the screen as graph slot 0 (caption
-// "Regression", blue). The chosen graph's lists are written into the calculation settings
-// "C_CND" first, so that the list editor's CALC finds them afterwards. Calculator thread only.
+// "Regression", blue). The chosen graph's data are written into the running application's
+// calculation settings first ("C_CND", or the Spreadsheet's "@SC_CND" ranges), so that its own
+// CALC finds them afterwards. Calculator thread only.
 #pragma once
 
 #include <cstdint>
@@ -39,15 +40,35 @@ constexpr int32_t SGRAPH_PAGE_EXE = -12;
 constexpr int32_t SGRAPH_PAGE_AC = -13;
 constexpr int32_t SGRAPH_PAGE_QUIT = -1;
 constexpr int32_t SGRAPH_PAGE_CHANGED = -21;  // V-Window or SETUP changed
-// The result page of the kept regression of calc_type for the list editor's CALC, with F6 COPY
-// (the formula into a graph function, sgraph_copy.h); UP and DOWN scroll. Answers the results
-// above (COPY left with QUIT gives SGRAPH_PAGE_QUIT). from_sheet is for the Spreadsheet's CALC,
-// which is not served yet.
+// The result page of the kept regression of calc_type for the list editor's and the
+// Spreadsheet's CALC (from_sheet 1), with F6 COPY (the formula into a graph function,
+// sgraph_copy.h); UP and DOWN scroll. Answers the results above (COPY left with QUIT gives
+// SGRAPH_PAGE_QUIT).
 int32_t sgraph_regression_result_screen(int from_sheet, int calc_type);
-// Writes the graph records as the running application keeps them ("G_CND" of @STAT). 0 or 4.
+// The CALC of the list editor (from_sheet 0: the lists of "C_CND", which takes the type) and of
+// the Spreadsheet (1: the ranges of its "@SC_CND", which takes the type): the calculation and
+// its result page. Answers the page's result above; a failure shows its error box (a missing
+// settings item that cannot be made, " Data is in use" when a regression's residual list is one
+// of its data lists, a calculation error; the kept results then deleted) and answers
+// SGRAPH_PAGE_EXIT.
+int32_t sgraph_stat_calc_run(int calc_type, int from_sheet);
+// Runs the calculation of the record (from_sheet 1: over the Spreadsheet's ranges) and shows
+// its page: the page's result; error receives a failure's code (nothing shown) with
+// SGRAPH_PAGE_EXIT.
+int32_t sgraph_calc_run_show(int from_sheet, const StatCalcRecord& record, int& error);
+// Writes the graph records as the running application keeps them: "G_CND" of @STAT; in the
+// Spreadsheet only the switch and type of slot 0 go into its "@SG_CND" records. 0 or 4.
 int sgraph_records_store_app(const StatGraphListRecord* graph);
-// Writes the calculation record into the running application's calculation settings. 0 or 4.
-int sgraph_calc_cond_from_graph(const StatCalcRecord& record);
+// Kinds of sgraph_calc_cond_from_graph.
+constexpr int SGRAPH_CALC_KIND_ONE = 1;
+constexpr int SGRAPH_CALC_KIND_TWO = 2;
+// Writes the data of the chosen graph (slot; with bar set, the Bar chart's data set 1-3) into
+// the running application's calculation settings: "C_CND" from the record; in the
+// Spreadsheet, "@SC_CND" takes the graph's cell ranges (kind 1: the one-variable x range, or the
+// bar's data range, and the frequency range when the record names a frequency list; kind 2:
+// the two-variable x, y and frequency ranges likewise) and the record's type. 0 or 4.
+int sgraph_calc_cond_from_graph(const StatCalcRecord& record, int slot, int data_set, int kind,
+                                int bar);
 // The regression of the record as sgraph_calc_run, then its coefficients into slot 0's list
 // STAT0 for the curve that DRAW adds. 0 or the error.
 int sgraph_calc_run_slot0(const StatCalcRecord& record);

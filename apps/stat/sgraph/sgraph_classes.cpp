@@ -2,6 +2,7 @@
 #include "apps/stat/sgraph/sgraph_classes.h"
 
 #include "apps/stat/sgraph/sgraph_data.h"
+#include "apps/stat/sgraph/sgraph_extremes.h"
 #include "apps/stat/sgraph/stat_temps.h"
 #include "number/number_dispatch.h"
 #include "statlib/list_sort.h"
@@ -42,8 +43,7 @@ int sgraph_hist_auto_interval(BcdNumber& start, BcdNumber& width,
                               const StatGraphListRecord& graph) {
     BcdNumber smallest{};
     BcdNumber largest{};
-    const int32_t n = stat_list_size(graph.x_list);
-    if (const int code = sgraph_list_extremes(graph.x_list, 0, n, smallest, largest)) return code;
+    if (const int code = sgraph_list_max_min(largest, smallest, graph.x_list)) return code;
     number_unop(start, NUMOP_INTG, smallest);
     const BcdNumber w = gnum_div(gnum_sub(largest, start), gnum_int(INTERVAL_PARTS));
     number_round_digits_stored(w, WIDTH_ROUNDING, width);

@@ -1,6 +1,7 @@
 // The data of the statistical graphs (see sgraph_data.h).
 #include "apps/stat/sgraph/sgraph_data.h"
 
+#include "apps/stat/sgraph/sgraph_extremes.h"
 #include "apps/stat/sgraph/sgraph_link.h"
 #include "apps/stat/sgraph/stat_calc.h"
 #include "apps/stat/sgraph/stat_temps.h"
@@ -293,26 +294,6 @@ int sgraph_npplot_lists_make(const StatGraphListRecord& graph, int slot) {
     return 0;
 }
 
-int sgraph_list_extremes(int32_t list, int32_t frequency, int32_t count, BcdNumber& smallest,
-                         BcdNumber& largest) {
-    bool any = false;
-    for (int32_t i = 1; i <= count; ++i) {
-        BcdNumber f{};
-        if (frequency != 0 && stat_list_element_read(static_cast<uint32_t>(i), f, frequency) == 0 &&
-            gnum_is_zero(f)) {
-            continue;
-        }
-        BcdNumber v{};
-        if (const uint16_t code = stat_list_element_read(static_cast<uint32_t>(i), v, list)) {
-            return code;
-        }
-        if (!any || gnum_lt(v, smallest)) smallest = v;
-        if (!any || gnum_gt(v, largest)) largest = v;
-        any = true;
-    }
-    return any ? 0 : CALC_ERR_NO_DATA;
-}
-
 int sgraph_ndist_params_make(const StatGraphListRecord& graph, BcdNumber& min_x, int slot,
                              BcdNumber& max_x) {
     sgraph_slot_temps_delete(slot);
@@ -320,14 +301,10 @@ int sgraph_ndist_params_make(const StatGraphListRecord& graph, BcdNumber& min_x,
     if (frequency != 0) {
         BcdNumber lowest{};
         BcdNumber highest{};
-        if (const int code =
-                sgraph_list_extremes(frequency, 0, length(frequency), lowest, highest)) {
-            return code;
-        }
+        if (const int code = sgraph_list_max_min(highest, lowest, frequency)) return code;
         if (gnum_is_negative(lowest)) return CALC_ERR_DOMAIN;
     }
-    if (const int code = sgraph_list_extremes(graph.x_list, 0, length(graph.x_list), min_x, max_x))
-        return code;
+    if (const int code = sgraph_list_max_min(max_x, min_x, graph.x_list)) return code;
     BcdNumber sums[6] = {};
     if (const int code = sgraph_onevar_sums(graph.x_list, frequency, sums)) return code;
     const BcdNumber params[2] = {sums[1], sums[4]};  // x̄, σx
@@ -387,13 +364,11 @@ int sgraph_slot_list_extreme(int slot, BcdNumber& out, int selector) {
     const int which = selector / 10;
     const int side = selector % 10;
     if (which > 1 || side > 1 || selector < 0) return CALC_ERR_CONDITION;
-    const int32_t n = stat_list_size(sgraph_slot_list(slot, 0));
-    BcdNumber smallest{};
-    BcdNumber largest{};
-    const int code = sgraph_list_extremes(sgraph_slot_list(slot, which), 0, n, smallest, largest);
-    if (code != 0) return code;
-    out = side == 0 ? smallest : largest;
-    return 0;
+    // Over as many elements as STAT(10s) has.
+    const int32_t list = sgraph_slot_list(slot, which);
+    const int32_t first = sgraph_slot_list(slot, 0);
+    return side == 0 ? sgraph_list_min_paired(list, first, out)
+                     : sgraph_list_max_paired(list, first, out);
 }
 
 int sgraph_modbox_make(const StatGraphListRecord& graph, int slot) {

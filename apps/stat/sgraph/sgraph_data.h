@@ -65,10 +65,6 @@ int sgraph_modbox_has_outliers(int slot, int side);
 // not repeated. 0, the read error of an element, or 4 when a write fails.
 int sgraph_sorted_insert(const BcdNumber& value, int32_t list);
 
-// Smallest and largest element of a list over the elements whose frequency is not zero (all
-// with frequency 0), among the first count. 77 when none is left.
-int sgraph_list_extremes(int32_t list, int32_t frequency, int32_t count, BcdNumber& smallest,
-                         BcdNumber& largest);
 // One extreme of a slot's temporary lists over as many elements as STAT(10s) has: selector 0
 // the smallest and 1 the largest of STAT(10s), 10 and 11 those of STAT(10s+1). 0, the
 // extremes' error, or 30 for another selector.

@@ -8,7 +8,9 @@
 #include "apps/stat/sgraph/sgraph_draw.h"
 #include "apps/stat/sgraph/sgraph_format_link.h"
 #include "apps/stat/sgraph/sgraph_link.h"
+#include "apps/stat/sgraph/sgraph_link_backup.h"
 #include "apps/stat/sgraph/sgraph_select.h"
+#include "apps/stat/sgraph/sgraph_sheet.h"
 #include "apps/stat/sgraph/sgraph_view_cmds.h"
 #include "apps/stat/sgraph/stat_temps.h"
 #include "storage/graph/graph_funcs.h"
@@ -195,6 +197,17 @@ bool sgraph_area_popup(uint8_t& area, int* paint, uint8_t& border) {
     return true;
 }
 
+bool sgraph_area_paint_popup(uint8_t& area, int& paint) {
+    StyleItemRecord items[2] = {
+        {MSG_AREA_COLOUR, STYLE_KIND_COLOR_10, area, MASK_AREA},
+        {MSG_PAINT_STYLE, STYLE_KIND_PAINT, static_cast<uint16_t>(paint), 0},
+    };
+    if (popup_style_settings5(items, 2) == 0) return false;
+    area = static_cast<uint8_t>(items[0].value);
+    paint = items[1].value;
+    return true;
+}
+
 void sgraph_border_store(uint8_t border, uint8_t& flags_byte, uint8_t& clear_byte) {
     clear_byte = with_low(clear_byte, border == COLOR_CHOICE_CLEAR ? 1 : 0);
     if (border <= COLOR_WHITE) flags_byte = with_high(flags_byte, border);
@@ -205,6 +218,8 @@ int32_t sgraph_format_command(StatGraphListExt* ext, GraphContext& ctx,
     int slot = 0;
     if (const int r = graph_choose(ext, ctx, graph, slot)) return r;
     if (slot == SGRAPH_FUNCTIONS_SLOT) return functions_format(ext, ctx, graph);
+    // The linked colours as they are, so that an unwanted change can be put back.
+    if (sgraph_link_backup(ext, graph) != 0) return SGRAPH_LINK_BACKUP_NO_ROOM;
     const StatGraphListRecord& g = graph[slot];
     uint8_t* style = ext[slot].style;
     const bool linked = sgraph_link_on(ext[slot]);
@@ -221,6 +236,13 @@ int32_t sgraph_format_command(StatGraphListExt* ext, GraphContext& ctx,
     bool changed = false;
     if (outcome == 1) {
         changed = true;
+        // The Spreadsheet's linked data: the cells take the colours their copies were given.
+        if (linked && ext[slot].sheet_marker == 1) {
+            if (const int code = sgraph_sheet_cells_recolour(slot, g, ext[slot])) {
+                err_raise(code);
+                return SGRAPH_FORMAT_SHEET_SAVE_FAILED;
+            }
+        }
     } else if (outcome == 0) {
         return SGRAPH_FORMAT_LEFT;
     } else if (outcome > 1) {
@@ -240,9 +262,7 @@ int32_t sgraph_format_command(StatGraphListExt* ext, GraphContext& ctx,
         return SGRAPH_FORMAT_DONE;
     }
     if (!changed) return SGRAPH_FORMAT_LEFT;
-    if (item_statgraph_cond_write_both(reinterpret_cast<const uint8_t*>(graph),
-                                       reinterpret_cast<const uint8_t*>(ext)) !=
-        ITEM_STAT_COND_OK) {
+    if (sgraph_records_store_both(graph, ext) != 0) {
         err_raise(CALC_ERR_MEMORY);
         return CALC_ERR_MEMORY;
     }

@@ -3,7 +3,8 @@
 // of Scatter, xyLine, NPPlot, Broken, N-Dist and the regression curves (or Auto, a colour per
 // point); the area colour, paint style and border of a histogram or a Pie chart; the box,
 // whisker, outlier and inside colours and the paint of a box plot. Graphs whose colours come
-// from their data (Color Link On) and Bar charts are left as they are. Calculator thread only.
+// from their data (Color Link On) and Bar charts go to sgraph_format_link.h; for the
+// Spreadsheet's linked graphs the cells then take the new colours. Calculator thread only.
 #pragma once
 
 #include <cstdint>
@@ -14,11 +15,15 @@
 // Results beside the graph choice's -1 (QUIT) and -2 (EXIT).
 constexpr int32_t SGRAPH_FORMAT_DONE = -30;  // done (the graphs drawn again), or nothing to do
 constexpr int32_t SGRAPH_FORMAT_LEFT = -21;  // the popup was left without a choice
+constexpr int32_t SGRAPH_FORMAT_SHEET_SAVE_FAILED = 102;  // the sheet's cells could not be saved
 
 // The area-paint-border popup (the area-border one with paint null): area 252 mixed or 253 Auto,
 // paint 0 Normal, 1 Lighter, 2 mixed, border 254 Clear; White never offered, no Clear for areas,
 // no Auto for borders. true with the choices when accepted.
 bool sgraph_area_popup(uint8_t& area, int* paint, uint8_t& border);
+// The area-paint popup of one sector: area 253 Auto, paint 0 Normal, 1 Lighter. true with the
+// choices when accepted.
+bool sgraph_area_paint_popup(uint8_t& area, int& paint);
 // A border choice into its style bytes: Clear sets the low four bits of clear_byte to 1, a colour
 // clears them and goes to the high four bits of flags_byte.
 void sgraph_border_store(uint8_t border, uint8_t& flags_byte, uint8_t& clear_byte);

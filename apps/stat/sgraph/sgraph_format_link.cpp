@@ -3,6 +3,7 @@
 
 #include "apps/stat/sgraph/sgraph_bar.h"
 #include "apps/stat/sgraph/sgraph_format.h"
+#include "apps/stat/sgraph/sgraph_hist_pair.h"
 #include "apps/stat/sgraph/sgraph_link.h"
 #include "apps/stat/sgraph/sgraph_select.h"
 #include "statlib/stat_lists.h"
@@ -118,7 +119,7 @@ int class_colour(const StatGraphListRecord& g, int slot, int mode, uint8_t chose
     }
     BcdNumber start{};
     BcdNumber width{};
-    if (item_statgraph_cond_head_read(start, width) != ITEM_STAT_COND_OK) {
+    if (sgraph_hist_pair_read(start, width) != 0) {
         err_raise(CALC_ERR_MEMORY);
         return CALC_ERR_MEMORY;
     }

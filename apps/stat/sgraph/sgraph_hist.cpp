@@ -6,6 +6,8 @@
 #include "apps/graph/engine/graph_coords.h"
 #include "apps/graph/engine/graph_display.h"
 #include "apps/graph/engine/graph_plane.h"
+#include "apps/stat/sgraph/sgraph_dclist.h"
+#include "apps/stat/sgraph/sgraph_hist_pair.h"
 #include "apps/stat/sgraph/sgraph_link.h"
 #include "apps/stat/sgraph/sgraph_points.h"
 #include "storage/graph/graph_numbers.h"
@@ -159,11 +161,46 @@ void sgraph_fill_bar_columns(GraphContext& ctx, int32_t left, uint16_t left_clip
     if (right_clip == GRAPH_RANGE_IN) line(right, row_a, right, row_b);
 }
 
+int sgraph_hist_colour_lists_ready(int slot, const StatGraphListExt& ext, int32_t n) {
+    const uint8_t flags = ext.style[STYLE_HIST_FLAGS];
+    const uint8_t area = ext.style[STYLE_HIST_AREA] >> 4;
+    // Auto: the cycle advances past the classes that hold data, so an empty class takes the
+    // colour of the next one that does.
+    int auto_index = 0;
+    const auto area_of = [&](int32_t k) {
+        if ((flags & HIST_AUTO) == 0) return area;
+        BcdNumber start{};
+        BcdNumber frequency{};
+        const uint8_t colour = sgraph_six_colour(auto_index + 1);
+        if (class_values(slot, k, start, frequency) == 0 && !gnum_is_zero(frequency)) {
+            ++auto_index;
+        }
+        return colour;
+    };
+    const uint8_t paint = flags & HIST_LIGHTER;
+    const uint8_t border = flags >> 4;
+    const uint8_t clear = ext.style[STYLE_HIST_CLEAR] & 0x01;
+    int code = sgraph_dclist_ready(slot + SGRAPH_DCLIST_HIST_AREA, n, area_of);
+    if (code == 0) {
+        code =
+            sgraph_dclist_ready(slot + SGRAPH_DCLIST_HIST_PAINT, n, [&](int32_t) { return paint; });
+    }
+    if (code == 0) {
+        code = sgraph_dclist_ready(slot + SGRAPH_DCLIST_HIST_BORDER, n,
+                                   [&](int32_t) { return border; });
+    }
+    if (code == 0) {
+        code =
+            sgraph_dclist_ready(slot + SGRAPH_DCLIST_HIST_CLEAR, n, [&](int32_t) { return clear; });
+    }
+    return code;
+}
+
 int sgraph_hist_draw(GraphContext& ctx, const StatGraphListExt& ext, int slot,
                      const StatGraphListRecord& graph) {
     BcdNumber start{};
     BcdNumber width{};
-    if (item_statgraph_cond_head_read(start, width) != ITEM_STAT_COND_OK) return CALC_ERR_MEMORY;
+    if (sgraph_hist_pair_read(start, width) != 0) return CALC_ERR_MEMORY;
     int32_t n = 0;
     if (const int code = class_count(slot, n)) return code;
     const uint8_t flags = ext.style[STYLE_HIST_FLAGS];
@@ -174,6 +211,11 @@ int sgraph_hist_draw(GraphContext& ctx, const StatGraphListExt& ext, int slot,
     int32_t baseline = 0;
     const uint16_t baseline_clip = sgraph_y_to_row_clamped(BcdNumber{}, baseline, ctx);
     int auto_index = 0;  // advances past the classes that hold data
+    // Without Color Link each class keeps its own colours in the slot's colour lists.
+    const bool own = !sgraph_link_on(ext);
+    if (own && n > 0) {
+        if (const int code = sgraph_hist_colour_lists_ready(slot, ext, n)) return code;
+    }
     (void)busy_arm_break();
     for (int32_t k = 1; k <= n; ++k) {
         if (busy_tick_check_break() != 0) return stopped(CALC_ERR_BREAK);
@@ -196,9 +238,17 @@ int sgraph_hist_draw(GraphContext& ctx, const StatGraphListExt& ext, int slot,
         uint8_t bar_border = border;
         bool bar_clear = clear;
         int bar_paint = paint;
-        if (sgraph_link_on(ext)) {
+        if (!own) {
             linked_bar(sgraph_class_colour(graph, ext, low, high), colour, bar_paint, bar_border,
                        bar_clear);
+        } else {
+            // An element that cannot be read keeps the graph's own setting.
+            uint8_t value = 0;
+            (void)sgraph_dclist_get(slot + SGRAPH_DCLIST_HIST_AREA, k, colour);
+            if (sgraph_dclist_get(slot + SGRAPH_DCLIST_HIST_PAINT, k, value)) bar_paint = value & 1;
+            (void)sgraph_dclist_get(slot + SGRAPH_DCLIST_HIST_BORDER, k, bar_border);
+            if (sgraph_dclist_get(slot + SGRAPH_DCLIST_HIST_CLEAR, k, value))
+                bar_clear = value == 1;
         }
         int32_t left = 0;
         int32_t right = 0;
@@ -219,12 +269,18 @@ int sgraph_broken_draw(GraphContext& ctx, int slot, const StatGraphListRecord& g
     if (const int code = class_count(slot, n)) return code;
     BcdNumber start{};
     BcdNumber width{};
-    if (item_statgraph_cond_head_read(start, width) != ITEM_STAT_COND_OK) return CALC_ERR_MEMORY;
+    if (sgraph_hist_pair_read(start, width) != 0) return CALC_ERR_MEMORY;
     const BcdNumber half = gnum_div(width, gnum_int(2));
     const uint32_t area = ctx.screen_flags & 0xFF;
     bool held = false;
     int32_t held_column = 0;
     int32_t held_row = 0;
+    // Without Color Link each class point keeps its own colour in the slot's colour list.
+    const bool own = !sgraph_link_on(ext);
+    const int own_list = slot + SGRAPH_DCLIST_BROKEN;
+    if (own && n > 0) {
+        if (const int code = sgraph_point_list_ready(own_list, ext, n)) return code;
+    }
     (void)busy_arm_break();
     for (int32_t k = 1; k <= n; ++k) {
         if (busy_tick_check_break() != 0) return stopped(CALC_ERR_BREAK);
@@ -240,7 +296,8 @@ int sgraph_broken_draw(GraphContext& ctx, int slot, const StatGraphListRecord& g
         }
         uint8_t colour = sgraph_point_colour(ext, k);
         bool mixed = false;
-        if (sgraph_link_on(ext)) {
+        if (own) (void)sgraph_dclist_get(own_list, k, colour);
+        if (!own) {
             // An empty class takes the colour of the next class that has data.
             int shared = SGRAPH_CLASS_EMPTY;
             for (int32_t j = k; j <= n && shared == SGRAPH_CLASS_EMPTY; ++j) {

@@ -1,8 +1,8 @@
 // The histogram graphs: Hist (type 4), a bar for each class from the baseline y = 0 up to its
 // frequency, filled into the second graph plane and outlined in the first; and Broken (type 8),
 // the class frequencies at the class mid-points as 10 × 10 squares joined by thin lines. Both
-// read the classes the preparation left in the slot (sgraph_classes.h) and the interval at the
-// head of "G_CND". Calculator thread only.
+// read the classes the preparation left in the slot (sgraph_classes.h) and the class interval
+// where the running application keeps it (sgraph_hist_pair.h). Calculator thread only.
 #pragma once
 
 #include <cstdint>
@@ -31,7 +31,13 @@ void sgraph_fill_bar_columns(GraphContext& ctx, int32_t left, uint16_t left_clip
                              uint16_t a_clip, int32_t right, uint16_t right_clip, int32_t row_b,
                              uint16_t b_clip, int paint_style, uint8_t area_colour,
                              uint8_t border_colour, bool border_clear);
-// Hist. 0; 4 when "G_CND" cannot be read; 77 when the slot has no classes; 1 Break.
+// The colour lists of a Hist graph without Color Link (sgraph_dclist.h), n classes, made from
+// its style bytes when missing: area colour (Auto: the six-colour cycle, an empty class taking
+// the colour of the next class that holds data), paint, border colour and Clear. 0 or 4.
+int sgraph_hist_colour_lists_ready(int slot, const StatGraphListExt& ext, int32_t n);
+// Hist; without Color Link each bar takes its class's elements of the colour lists. 0; 4 when
+// the class interval cannot be read or a colour list cannot be made; 77 when the slot has no
+// classes; 1 Break.
 int sgraph_hist_draw(GraphContext& ctx, const StatGraphListExt& ext, int slot,
                      const StatGraphListRecord& graph);
 // Broken. The same results; a point outside the area breaks the line.

@@ -1,7 +1,7 @@
 // The element reader of the statistical code: one element of a list named by a name code and a
 // number (item_list_name), as a real number. The result stores, the calculations and the graphs
 // read their lists through it. Not here: the readers by statistics list number
-// (statlib/stat_lists.h) and the extreme searches. Calculator thread only.
+// (statlib/stat_lists.h) and the extreme searches (sgraph_extremes.h). Calculator thread only.
 #pragma once
 
 #include <cstdint>

@@ -9,14 +9,18 @@
 #include "apps/graph/engine/graph_display.h"
 #include "apps/graph/engine/graph_plane.h"
 #include "apps/graph/screen/graph_texts.h"
+#include "apps/stat/sgraph/sgraph_dclist.h"
+#include "apps/stat/sgraph/sgraph_format.h"
 #include "apps/stat/sgraph/sgraph_link.h"
 #include "apps/stat/sgraph/sgraph_sheet.h"
 #include "eval/format_cells.h"
+#include "eval/sheet/sheet_range_link.h"
 #include "number/number_dispatch.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/list_items.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/display.h"
+#include "sysui/color_popup.h"
 #include "sysui/text.h"
 
 namespace {
@@ -208,11 +212,18 @@ void swatch(GraphContext& ctx, int32_t row_index, uint8_t colour, bool lighter) 
 }
 
 // The colour sector i is drawn in: linked, the colour of its datum and always Lighter.
-uint8_t drawn_colour(const StatGraphListExt& ext, const PieStyle& s, int32_t i, bool& lighter) {
+uint8_t drawn_colour(const StatGraphListExt& ext, const PieStyle& s, int slot, int32_t i,
+                     bool& lighter) {
     uint8_t colour = sector_colour(s, i);
     const bool link = sgraph_link_on(ext);
     if (link) (void)sgraph_element_colour(ext.pie_data, static_cast<uint32_t>(i), colour);
     lighter = link || s.lighter;
+    if (!link) {
+        // The sector's own colour and paint; the style's when they cannot be read.
+        (void)sgraph_dclist_get(slot + SGRAPH_DCLIST_PIE_AREA, i, colour);
+        uint8_t paint = 0;
+        if (sgraph_dclist_get(slot + SGRAPH_DCLIST_PIE_PAINT, i, paint)) lighter = (paint & 1) != 0;
+    }
     return colour;
 }
 
@@ -233,13 +244,13 @@ void swatch_outline(GraphContext& ctx, int32_t row_index, uint8_t border) {
 
 }  // namespace
 
-void sgraph_pie_legend_swatches(int first, GraphContext& ctx, int /*slot*/,
+void sgraph_pie_legend_swatches(int first, GraphContext& ctx, int slot,
                                 const StatGraphListExt& ext) {
     const PieStyle s = style_of(ext);
     const int32_t n = stat_list_size(PERCENTAGES);
     for (int k = 0; k < LEGEND_ROWS && first + k <= n; ++k) {
         bool lighter = false;
-        const uint8_t colour = drawn_colour(ext, s, first + k, lighter);
+        const uint8_t colour = drawn_colour(ext, s, slot, first + k, lighter);
         // A Lighter swatch leaves its last column: clear it first.
         swatch(ctx, k, COLOR_WHITE, false);
         swatch(ctx, k, colour, lighter);
@@ -254,7 +265,7 @@ void sgraph_pie_point_at_angle(int32_t& dy, int32_t radius, int32_t& dx, const B
     dy = rounded(gnum_mul(gnum_int(radius), trig(NUMOP_SIN, turned)));
 }
 
-int sgraph_pie_prepare(const StatGraphListExt& ext, int /*slot*/) {
+int sgraph_pie_prepare(const StatGraphListExt& ext, int slot) {
     const int32_t data = ext.pie_data;
     const int32_t n = stat_list_size(data);
     BcdNumber total{};
@@ -288,12 +299,58 @@ int sgraph_pie_prepare(const StatGraphListExt& ext, int /*slot*/) {
         item_list_copy(ITEM_LIST_CODE_STAT, PERCENT_LIST_NUMBER, ext.pie_store, 1) != 0) {
         return CALC_ERR_MEMORY;
     }
+    if (ext.sheet_marker != 0) {
+        // The sheet's percentages go into its "% Sto Mem" range after the range checks.
+        StatGraphRecord records[SHEET_STAT_GRAPHS] = {};
+        StatGraphExt sheet[SHEET_STAT_GRAPHS] = {};
+        if (slot < 0 || slot >= SHEET_STAT_GRAPHS || sheet_sg_cnd_read(sheet, records) != 0) {
+            return CALC_ERR_MEMORY;
+        }
+        const StatGraphExt& e = sheet[slot];
+        return sheet_range_pair_check(e.pie_percent_range, e.pie_data_range, e.category_range);
+    }
     return 0;
+}
+
+int sgraph_pie_colour_lists_ready(int slot, const StatGraphListExt& ext, int32_t n) {
+    const PieStyle s = style_of(ext);
+    const uint8_t paint = s.lighter ? 1 : 0;
+    if (const int code = sgraph_dclist_ready(slot + SGRAPH_DCLIST_PIE_AREA, n,
+                                             [&](int32_t i) { return sector_colour(s, i); })) {
+        return code;
+    }
+    return sgraph_dclist_ready(slot + SGRAPH_DCLIST_PIE_PAINT, n, [&](int32_t) { return paint; });
+}
+
+int sgraph_pie_sector_format(int slot, const StatGraphListExt& ext, int32_t k) {
+    const int32_t n = stat_list_size(PERCENTAGES);
+    if (k < 1 || k > n) return 0;
+    if (const int code = sgraph_pie_colour_lists_ready(slot, ext, n)) return code;
+    const PieStyle s = style_of(ext);
+    bool lighter = false;
+    uint8_t area = drawn_colour(ext, s, slot, k, lighter);
+    int paint = lighter ? 1 : 0;
+    if (!sgraph_area_paint_popup(area, paint)) return 0;
+    if (area == COLOR_CHOICE_AUTO) area = sgraph_six_colour(k);
+    if (area <= COLOR_WHITE) {
+        if (const int code = sgraph_dclist_set(slot + SGRAPH_DCLIST_PIE_AREA, k, area)) return code;
+    }
+    if (paint == 0 || paint == 1) {
+        if (const int code =
+                sgraph_dclist_set(slot + SGRAPH_DCLIST_PIE_PAINT, k, static_cast<uint8_t>(paint))) {
+            return code;
+        }
+    }
+    return 1;
 }
 
 int sgraph_pie_draw(GraphContext& ctx, const StatGraphListExt& ext, int slot) {
     const PieStyle s = style_of(ext);
     const int32_t n = stat_list_size(PERCENTAGES);
+    // Without Color Link each sector keeps its own colour and paint in the slot's colour lists.
+    if (!sgraph_link_on(ext) && n > 0) {
+        if (const int code = sgraph_pie_colour_lists_ready(slot, ext, n)) return code;
+    }
     Point polygon[MAX_POINTS];
     (void)busy_arm_break();
     // Two passes: the sectors with their swatches, then the radii and the letters over them.
@@ -310,7 +367,7 @@ int sgraph_pie_draw(GraphContext& ctx, const StatGraphListExt& ext, int slot) {
             const BcdNumber end = gnum_clean(gnum_mul(gnum_text("3.6"), sum));
             if (pass == 0) {
                 bool lighter = false;
-                const uint8_t colour = drawn_colour(ext, s, i, lighter);
+                const uint8_t colour = drawn_colour(ext, s, slot, i, lighter);
                 const int count = sector_polygon(polygon, start, end);
                 polygon_fill(ctx, polygon, count, colour, lighter);
                 swatch(ctx, i - 1, colour, lighter);

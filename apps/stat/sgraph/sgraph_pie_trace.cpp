@@ -7,6 +7,7 @@
 #include "apps/stat/sgraph/sgraph_draw.h"
 #include "apps/stat/sgraph/sgraph_link.h"
 #include "apps/stat/sgraph/sgraph_pie.h"
+#include "apps/stat/sgraph/sgraph_sheet.h"
 #include "apps/stat/sgraph/sgraph_trace.h"
 #include "statlib/stat_lists.h"
 #include "storage/graph/graph_numbers.h"
@@ -59,11 +60,7 @@ int sgraph_pie_display_toggle(StatGraphListRecord* graph, StatGraphListExt* ext)
     const int slot = sgraph_slot_find_type(graph, SGRAPH_PIE);
     if (slot < 0) return 0;
     ext[slot].pie_display = ext[slot].pie_display == 0 ? 1 : 0;
-    return item_statgraph_cond_write_both(reinterpret_cast<const uint8_t*>(graph),
-                                          reinterpret_cast<const uint8_t*>(ext)) ==
-                   ITEM_STAT_COND_OK
-               ? 0
-               : int{CALC_ERR_MEMORY};
+    return sgraph_records_store_both(graph, ext);
 }
 
 int32_t sgraph_trace_pie(const StatGraphListExt* exts, const StatGraphListRecord* graph, int slot,
@@ -111,8 +108,15 @@ int32_t sgraph_trace_pie(const StatGraphListExt* exts, const StatGraphListRecord
             continue;
         }
         if (key == KEY_FORMAT && sgraph_link_on(ext)) {
-            const int32_t r =
-                sgraph_trace_recolour(ext.pie_data, static_cast<uint32_t>(k), graph, exts, ctx);
+            const int32_t r = sgraph_trace_recolour(ext.pie_data, static_cast<uint32_t>(k), slot,
+                                                    graph, exts, ctx);
+            if (r != 0) return r;
+            continue;
+        }
+        if (key == KEY_FORMAT) {
+            // The traced sector's own colour and paint; the chart drawn again with them.
+            const int32_t r = sgraph_trace_own_format_done(sgraph_pie_sector_format(slot, ext, k),
+                                                           graph, exts, ctx);
             if (r != 0) return r;
             continue;
         }

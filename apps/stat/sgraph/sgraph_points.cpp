@@ -5,6 +5,7 @@
 #include "apps/graph/engine/graph_display.h"
 #include "apps/graph/engine/graph_plane.h"
 #include "apps/stat/sgraph/sgraph_data.h"
+#include "apps/stat/sgraph/sgraph_dclist.h"
 #include "apps/stat/sgraph/sgraph_link.h"
 #include "storage/list_attrs.h"
 #include "sysui/base/busy.h"
@@ -81,6 +82,10 @@ int sgraph_point_colours_ready(int slot, const StatGraphListExt& ext, int32_t n)
     return 0;
 }
 
+int sgraph_point_list_ready(int number, const StatGraphListExt& ext, int32_t n) {
+    return sgraph_dclist_ready(number, n, [&](int32_t i) { return sgraph_point_colour(ext, i); });
+}
+
 int sgraph_point_colour_list(int slot) {
     return slot >= 1 ? slot - 1 : -1;
 }
@@ -148,6 +153,12 @@ int sgraph_xyline_draw(GraphContext& ctx, int slot, const StatGraphListRecord& g
     bool held = false;
     int32_t held_column = 0;
     int32_t held_row = 0;
+    // Without Color Link each segment keeps its own colour in the slot's colour list.
+    const bool own = !sgraph_link_on(ext);
+    const int own_list = slot + SGRAPH_DCLIST_XYLINE;
+    if (own) {
+        if (const int code = sgraph_point_list_ready(own_list, ext, n)) return code;
+    }
     (void)busy_arm_break();
     for (int32_t i = 1; i <= n; ++i) {
         if (busy_tick_check_break() != 0) return broken_off(CALC_ERR_BREAK);
@@ -163,8 +174,12 @@ int sgraph_xyline_draw(GraphContext& ctx, int slot, const StatGraphListRecord& g
         }
         if (held) {
             bool mixed = false;
-            const uint8_t colour = sgraph_link_on(ext) ? linked_colour(ext, xs, ys, i, mixed)
-                                                       : sgraph_point_colour(ext, i);
+            uint8_t colour = sgraph_point_colour(ext, i);
+            if (own) {
+                (void)sgraph_dclist_get(own_list, i, colour);
+            } else {
+                colour = linked_colour(ext, xs, ys, i, mixed);
+            }
             graph_line_styled(ctx.plane, area, held_column, held_row, column, row, GRAPH_STYLE_THIN,
                               colour);
         }
@@ -186,6 +201,12 @@ int sgraph_npplot_draw(GraphContext& ctx, int slot, const StatGraphListRecord& g
     if (m <= 0 || n <= 0) return CALC_ERR_NO_DATA;
     if (n != m) return 0;
     const uint8_t kind = mark_kind(graph);
+    // Without Color Link each point keeps its own colour in the slot's colour list.
+    const bool own = !sgraph_link_on(ext);
+    const int own_list = slot + SGRAPH_DCLIST_NPPLOT;
+    if (own) {
+        if (const int code = sgraph_point_list_ready(own_list, ext, n)) return code;
+    }
     (void)busy_arm_break();
     for (int32_t i = 1; i <= n; ++i) {
         if (busy_tick_check_break() != 0) return broken_off(CALC_ERR_BREAK);
@@ -199,8 +220,9 @@ int sgraph_npplot_draw(GraphContext& ctx, int slot, const StatGraphListRecord& g
             continue;
         }
         uint8_t colour = sgraph_point_colour(ext, i);
-        if (sgraph_link_on(ext) &&
-            sgraph_element_colour(graph.x_list, static_cast<uint32_t>(i), colour) != 0) {
+        if (own) {
+            (void)sgraph_dclist_get(own_list, i, colour);
+        } else if (sgraph_element_colour(graph.x_list, static_cast<uint32_t>(i), colour) != 0) {
             colour = COLOR_BLACK;
         }
         graph_plot_mark(kind, ctx.plane, column, row, GRAPH_PIXEL_FIRST, ctx.screen_flags & 0xFF,

@@ -22,6 +22,9 @@ int sgraph_point_colour_list(int slot);
 // That colour list made with n elements from the graph's colour (or its Auto cycle) when it does
 // not exist yet. 0 or 4.
 int sgraph_point_colours_ready(int slot, const StatGraphListExt& ext, int32_t n);
+// Colour list DCLIST(number) made the same way (sgraph_dclist.h): the xyLine segments', the
+// NPPlot and Broken points'. 0 or 4.
+int sgraph_point_list_ready(int number, const StatGraphListExt& ext, int32_t n);
 
 // The marks of the plotted points STAT(10s+5), STAT(10s+6) that lie inside the view.
 int sgraph_scatter_marks(int slot, const StatGraphListExt& ext, const StatGraphListRecord& graph,

@@ -8,6 +8,7 @@
 #include "apps/stat/sgraph/sgraph_classes.h"
 #include "apps/stat/sgraph/sgraph_curve.h"
 #include "apps/stat/sgraph/sgraph_data.h"
+#include "apps/stat/sgraph/sgraph_extremes.h"
 #include "apps/stat/sgraph/sgraph_hist_pair.h"
 #include "apps/stat/sgraph/sgraph_hist_popup.h"
 #include "apps/stat/sgraph/sgraph_pie.h"
@@ -67,16 +68,18 @@ void merge(const Extents& e, VWindow& w, Accumulated& a) {
 
 // The extremes of x and y over the points the graph shows (nonzero frequencies).
 int point_extents(const StatGraphListRecord& g, Extents& e) {
-    int32_t n = sgraph_pair_length(g.x_list, g.y_list);
-    if (g.frequency_list != 0) {
-        const int32_t f = stat_list_size(g.frequency_list);
-        if (f < n) n = f;
-    }
-    if (const int code = sgraph_list_extremes(g.x_list, g.frequency_list, n, e.x0, e.x1)) {
-        return code;
-    }
-    if (const int code = sgraph_list_extremes(g.y_list, g.frequency_list, n, e.y0, e.y1)) {
-        return code;
+    const int32_t x = g.x_list;
+    const int32_t y = g.y_list;
+    const int32_t f = g.frequency_list;
+    // Over the common length of x and y; with frequencies, of the three lists.
+    const int codes[4] = {
+        f != 0 ? sgraph_list_min_freq3(x, y, f, e.x0) : sgraph_list_min_paired(x, y, e.x0),
+        f != 0 ? sgraph_list_max_freq3(x, y, f, e.x1) : sgraph_list_max_paired(x, y, e.x1),
+        f != 0 ? sgraph_list_min_freq3(y, x, f, e.y0) : sgraph_list_min_paired(y, x, e.y0),
+        f != 0 ? sgraph_list_max_freq3(y, x, f, e.y1) : sgraph_list_max_paired(y, x, e.y1),
+    };
+    for (const int code : codes) {
+        if (code != 0) return code;
     }
     e.set = true;
     return 0;
@@ -255,7 +258,7 @@ int histogram_classes(const Interval& common, const StatGraphListExt* ext,
         }
         e.x0 = common.start;
         e.x1 = gnum_clean(gnum_add(last, common.width));
-        if (const int code = sgraph_list_extremes(counts, 0, n, e.y0, e.y1)) return code;
+        if (const int code = sgraph_list_max_min(e.y1, e.y0, counts)) return code;
         if (gnum_gt(e.y0, BcdNumber{})) e.y0 = BcdNumber{};
         if (gnum_lt(e.y1, BcdNumber{})) e.y1 = BcdNumber{};
         merge(e, vwin, acc);

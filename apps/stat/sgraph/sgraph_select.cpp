@@ -8,6 +8,7 @@
 #include "apps/stat/sgraph/sgraph_bar.h"
 #include "apps/stat/sgraph/sgraph_curve.h"
 #include "apps/stat/sgraph/sgraph_draw.h"
+#include "apps/stat/sgraph/sgraph_hist_pair.h"
 #include "apps/stat/sgraph/sgraph_list_read.h"
 #include "statlib/stat_lists.h"
 #include "storage/graph/graph_numbers.h"
@@ -107,7 +108,7 @@ int sgraph_slot_anchor_point(int32_t& column, int32_t& row, int slot,
         case SGRAPH_BROKEN: {
             BcdNumber start{};
             BcdNumber width{};
-            if (item_statgraph_cond_head_read(start, width) != 0) return CALC_ERR_MEMORY;
+            if (sgraph_hist_pair_read(start, width) != 0) return CALC_ERR_MEMORY;
             const uint32_t k = middle(own);
             if (const int code = read(own, k, x)) return code;
             if (const int code = read(own + 1, k, y)) return code;

@@ -5,10 +5,13 @@
 #include <array>
 #include <cstring>
 
+#include "apps/stat/sgraph/sgraph_link.h"
 #include "eval/format_cells.h"
 #include "eval/sheet/sheet_range_link.h"
+#include "storage/sheet/sheet_attrs.h"
 #include "storage/sheet/sheet_items.h"
 #include "storage/sheet/sheet_store.h"
+#include "storage/stat_conditions.h"
 
 namespace {
 
@@ -105,6 +108,75 @@ int sgraph_sheet_ranges_to_lists(const StatGraphRecord* sheet_graph, StatGraphLi
         if (code != 0) return code;
     }
     return 0;
+}
+
+int sgraph_records_store_both(const StatGraphListRecord* graph, const StatGraphListExt* ext) {
+    if (ext[0].sheet_marker != kFromCells) {
+        return item_statgraph_cond_write_both(reinterpret_cast<const uint8_t*>(graph),
+                                              reinterpret_cast<const uint8_t*>(ext)) ==
+                       ITEM_STAT_COND_OK
+                   ? 0
+                   : int{CALC_ERR_MEMORY};
+    }
+    StatGraphRecord records[SHEET_STAT_GRAPHS] = {};
+    StatGraphExt extensions[SHEET_STAT_GRAPHS] = {};
+    if (sheet_sg_cnd_read(extensions, records) != 0) return CALC_ERR_MEMORY;
+    static_assert(sizeof extensions[0].colours + 1 == SGRAPH_STYLE_BYTES);
+    for (int k = 0; k < SHEET_STAT_GRAPHS; ++k) {
+        std::memcpy(extensions[k].colours, ext[k].style, sizeof extensions[k].colours);
+        extensions[k].hist_border_clear = ext[k].style[SGRAPH_STYLE_BYTES - 1];
+        extensions[k].pie_display = ext[k].pie_display;
+    }
+    records[0].draw = graph[0].draw;
+    records[0].graph_type = graph[0].type;
+    return sheet_sg_cnd_write_all(records, extensions) == 0 ? 0 : int{CALC_ERR_MEMORY};
+}
+
+namespace {
+
+// The colours of the list's elements into the text colours of the range's cells, in order.
+void colours_to_cells(int32_t list, const CellRange& range) {
+    if (list == 0 || cell_range_unset(range)) return;
+    const bool down = range.first_column == range.last_column;
+    const int from = down ? std::min(range.first_row, range.last_row)
+                          : std::min(range.first_column, range.last_column);
+    const int to = down ? std::max(range.first_row, range.last_row)
+                        : std::max(range.first_column, range.last_column);
+    const int32_t n = stat_list_size(list);
+    for (int i = 1; i <= n && from + i - 1 <= to; ++i) {
+        uint8_t colour = 0;
+        if (sgraph_element_colour(list, static_cast<uint32_t>(i), colour) != 0) continue;
+        const int column = down ? range.first_column : from + i - 1;
+        const int row = down ? from + i - 1 : range.first_row;
+        const uint8_t attr = sheet_attr_get(column, row);
+        sheet_attr_set(column, row,
+                       static_cast<uint8_t>((attr & ~SHEET_ATTR_TEXT_MASK) | (colour & 0x0F)));
+    }
+}
+
+}  // namespace
+
+int sgraph_sheet_cells_recolour(int slot, const StatGraphListRecord& graph,
+                                const StatGraphListExt& ext) {
+    StatGraphRecord records[SHEET_STAT_GRAPHS] = {};
+    StatGraphExt extensions[SHEET_STAT_GRAPHS] = {};
+    if (slot < 0 || slot >= SHEET_STAT_GRAPHS || sheet_sg_cnd_read(extensions, records) != 0) {
+        return CALC_ERR_MEMORY;
+    }
+    const StatGraphRecord& r = records[slot];
+    const StatGraphExt& e = extensions[slot];
+    if (graph.type == SGRAPH_PIE) {
+        colours_to_cells(ext.pie_data, e.pie_data_range);
+    } else if (graph.type == SGRAPH_BAR) {
+        const CellRange* data[3] = {&e.data1_range, &e.data2_range, &e.data3_range};
+        for (int m = 0; m < 3; ++m) colours_to_cells(ext.bar_data[m], *data[m]);
+    } else {
+        colours_to_cells(graph.x_list, r.x_range);
+        colours_to_cells(graph.y_list, r.y_range);
+        colours_to_cells(graph.frequency_list, r.freq_range);
+    }
+    sheet_current.attrs_in_use = 1;
+    return sheet_attr_save() == 0 ? 0 : int{CALC_ERR_MEMORY};
 }
 
 void sgraph_sheet_graph_lists_delete() {

@@ -40,6 +40,19 @@ constexpr int32_t sgraph_sheet_list(int n) {
 int sgraph_sheet_ranges_to_lists(const StatGraphRecord* sheet_graph, StatGraphListExt* ext,
                                  StatGraphListRecord* graph, const StatGraphExt* sheet_ext,
                                  int copy);
+// Stores the screen's records and extensions where their graphs come from: for the
+// Spreadsheet's graphs (data source 1 in extension 0) the style bytes and the pie display of
+// each extension go back into "@SG_CDX" (the sheet's cell ranges stay) and the switch and type
+// of slot 0 into "@SG_CND"; otherwise both records go into "G_CND" and "G_CNDEX" of @STAT.
+// 0 or 4.
+int sgraph_records_store_both(const StatGraphListRecord* graph, const StatGraphListExt* ext);
+// After FORMAT recoloured the hidden lists of a linked graph of the Spreadsheet's (slot 0-3),
+// the cells they were copied from take those colours as their text colour (the cells of the x,
+// y and frequency ranges, or of the pie's and the bar chart's category and data ranges, in
+// order), and the sheet's formats are saved. Elements without a colour leave their cell as it
+// is. 0, or 4 when the settings cannot be read or the formats not saved.
+int sgraph_sheet_cells_recolour(int slot, const StatGraphListRecord& graph,
+                                const StatGraphListExt& ext);
 // Deletes the hidden lists of the graphs (32 to 44) with their companions; never fails. The
 // calculations' copies are deleted by sgraph_stat_temps_delete (stat_temps.h).
 void sgraph_sheet_graph_lists_delete();

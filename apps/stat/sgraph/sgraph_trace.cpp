@@ -13,10 +13,15 @@
 #include "apps/graph/screen/graph_trace.h"
 #include "apps/stat/sgraph/sgraph_curve.h"
 #include "apps/stat/sgraph/sgraph_data.h"
+#include "apps/stat/sgraph/sgraph_dclist.h"
 #include "apps/stat/sgraph/sgraph_draw.h"
+#include "apps/stat/sgraph/sgraph_format.h"
+#include "apps/stat/sgraph/sgraph_hist.h"
+#include "apps/stat/sgraph/sgraph_hist_pair.h"
 #include "apps/stat/sgraph/sgraph_link.h"
 #include "apps/stat/sgraph/sgraph_pie_trace.h"
 #include "apps/stat/sgraph/sgraph_points.h"
+#include "apps/stat/sgraph/sgraph_sheet.h"
 #include "apps/stat/sgraph/sgraph_trace_bar.h"
 #include "apps/stat/sgraph/sgraph_view_cmds.h"
 #include "apps/stat/sgraph/stat_temps.h"
@@ -202,8 +207,7 @@ int sgraph_trace_stop_point(const StatGraphListRecord& graph, int slot, int32_t 
         case SGRAPH_BROKEN: {
             BcdNumber start{};
             BcdNumber width{};
-            if (item_statgraph_cond_head_read(start, width) != ITEM_STAT_COND_OK)
-                return CALC_ERR_MEMORY;
+            if (sgraph_hist_pair_read(start, width) != 0) return CALC_ERR_MEMORY;
             BcdNumber low{};
             if (const uint16_t code = stat_list_element_read(index, low, sgraph_slot_list(slot, 0)))
                 return code;
@@ -339,7 +343,7 @@ int class_recolour(const StatGraphListRecord& g, const StatGraphListExt& e, uint
                    uint8_t colour) {
     BcdNumber start{};
     BcdNumber width{};
-    if (item_statgraph_cond_head_read(start, width) != ITEM_STAT_COND_OK) return CALC_ERR_MEMORY;
+    if (sgraph_hist_pair_read(start, width) != 0) return CALC_ERR_MEMORY;
     const BcdNumber low =
         gnum_clean(gnum_add(start, gnum_mul(gnum_int(static_cast<int32_t>(k) - 1), width)));
     const BcdNumber high =
@@ -363,6 +367,88 @@ int class_recolour(const StatGraphListRecord& g, const StatGraphListExt& e, uint
     return 0;
 }
 
+// FORMAT on the traced class of a histogram without Color Link: its area colour, paint and
+// border (or Clear) into the class's elements of the colour lists, then the graphs drawn again.
+int32_t hist_class_format(Trace& t) {
+    const int s = t.slot;
+    const auto k = static_cast<int32_t>(t.stop);
+    const int32_t n = stat_list_size(sgraph_slot_list(s, 0));
+    if (k < 1 || k > n) return 0;
+    if (sgraph_hist_colour_lists_ready(s, t.ext[s], n) != 0) {
+        err_raise(CALC_ERR_MEMORY);
+        return 0;
+    }
+    uint8_t area = COLOR_BLUE;
+    uint8_t paint = 0;
+    uint8_t border = COLOR_BLACK;
+    uint8_t clear = 0;
+    (void)sgraph_dclist_get(s + SGRAPH_DCLIST_HIST_AREA, k, area);
+    (void)sgraph_dclist_get(s + SGRAPH_DCLIST_HIST_PAINT, k, paint);
+    (void)sgraph_dclist_get(s + SGRAPH_DCLIST_HIST_BORDER, k, border);
+    (void)sgraph_dclist_get(s + SGRAPH_DCLIST_HIST_CLEAR, k, clear);
+    int paint_choice = paint & 1;
+    uint8_t border_choice = clear == 1 ? COLOR_CHOICE_CLEAR : border;
+    if (!sgraph_area_popup(area, &paint_choice, border_choice)) return 0;
+    if (area == COLOR_CHOICE_AUTO) area = sgraph_six_colour(k);
+    int code = 0;
+    auto set = [&](int list, uint8_t value) {
+        if (code == 0) code = sgraph_dclist_set(s + list, k, value);
+    };
+    if (area <= COLOR_WHITE) set(SGRAPH_DCLIST_HIST_AREA, area);
+    if (paint_choice == 0 || paint_choice == 1) {
+        set(SGRAPH_DCLIST_HIST_PAINT, static_cast<uint8_t>(paint_choice));
+    }
+    if (border_choice == COLOR_CHOICE_CLEAR) {
+        set(SGRAPH_DCLIST_HIST_CLEAR, 1);
+    } else if (border_choice <= COLOR_WHITE) {
+        set(SGRAPH_DCLIST_HIST_CLEAR, 0);
+        set(SGRAPH_DCLIST_HIST_BORDER, border_choice);
+    }
+    if (code != 0) {
+        err_raise(code);
+        return 0;
+    }
+    return redrawn(t.ctx, t.graph, t.ext);
+}
+
+// FORMAT on the traced point of an NPPlot or Broken graph without Color Link: its colour into
+// the point's element of the slot's colour list, then the graphs drawn again.
+int32_t own_point_format(Trace& t) {
+    const int s = t.slot;
+    const StatGraphListExt& e = t.ext[s];
+    const auto k = static_cast<int32_t>(t.stop);
+    const int32_t n = stat_list_size(sgraph_slot_list(s, 0));
+    if (k < 1 || k > n) return 0;
+    const int number =
+        s + (t.graph[s].type == SGRAPH_NPPLOT ? SGRAPH_DCLIST_NPPLOT : SGRAPH_DCLIST_BROKEN);
+    if (sgraph_point_list_ready(number, e, n) != 0) {
+        err_raise(CALC_ERR_MEMORY);
+        return 0;
+    }
+    uint8_t colour = sgraph_point_colour(e, k);
+    (void)sgraph_dclist_get(number, k, colour);
+    if (!colour_pick(colour)) return 0;
+    if (const int code = sgraph_dclist_set(number, k, colour)) {
+        err_raise(code);
+        return 0;
+    }
+    return redrawn(t.ctx, t.graph, t.ext);
+}
+
+// After a linked element was recoloured: the Spreadsheet's cells take the colours given to
+// their copies (nothing for list data), then the graphs are drawn again. 0, or
+// SGRAPH_TRACE_REDRAW_FAILED when the sheet could not be saved or the redraw failed.
+int32_t linked_done(int slot, GraphContext& ctx, const StatGraphListRecord* graph,
+                    const StatGraphListExt* ext) {
+    if (ext[slot].sheet_marker == 1) {
+        if (const int code = sgraph_sheet_cells_recolour(slot, graph[slot], ext[slot])) {
+            err_raise(code);
+            return SGRAPH_TRACE_REDRAW_FAILED;
+        }
+    }
+    return redrawn(ctx, graph, ext);
+}
+
 int32_t format_stop(Trace& t) {
     const StatGraphListRecord& g = t.graph[t.slot];
     if (t.ext == nullptr) return 0;
@@ -374,7 +460,7 @@ int32_t format_stop(Trace& t) {
             err_raise(code);
             return 0;
         }
-        return redrawn(t.ctx, t.graph, t.ext);
+        return linked_done(t.slot, t.ctx, t.graph, t.ext);
     }
     if (g.type == SGRAPH_NPPLOT && sgraph_link_on(t.ext[t.slot])) {
         // The traced point is a value of the sorted data: the X elements of that value.
@@ -395,8 +481,10 @@ int32_t format_stop(Trace& t) {
                 return 0;
             }
         }
-        return redrawn(t.ctx, t.graph, t.ext);
+        return linked_done(t.slot, t.ctx, t.graph, t.ext);
     }
+    if (g.type == SGRAPH_HIST) return hist_class_format(t);
+    if (g.type == SGRAPH_NPPLOT || g.type == SGRAPH_BROKEN) return own_point_format(t);
     if (g.type != SGRAPH_SCATTER && g.type != SGRAPH_XYLINE) return 0;
     const StatGraphListExt& e = t.ext[t.slot];
     const auto k = static_cast<uint32_t>(t.stop);
@@ -408,6 +496,12 @@ int32_t format_stop(Trace& t) {
         (void)item_dclist_attr_get(number, k, colour);
         if (!colour_pick(colour)) return 0;
         if (item_dclist_attr_set(number, k, colour) != 0) code = CALC_ERR_MEMORY;
+        // An xyLine's segment into the point follows it.
+        if (code == 0 && g.type == SGRAPH_XYLINE) {
+            const int segments = t.slot + SGRAPH_DCLIST_XYLINE;
+            code = sgraph_point_list_ready(segments, e, t.count);
+            if (code == 0) code = sgraph_dclist_set(segments, static_cast<int32_t>(k), colour);
+        }
     } else {
         const int mode = sgraph_link_mode(e);
         const int32_t xs = sgraph_slot_list(t.slot, 5);
@@ -444,7 +538,8 @@ int32_t format_stop(Trace& t) {
         err_raise(code);
         return 0;
     }
-    return redrawn(t.ctx, t.graph, t.ext);
+    return sgraph_link_on(e) ? linked_done(t.slot, t.ctx, t.graph, t.ext)
+                             : redrawn(t.ctx, t.graph, t.ext);
 }
 
 // The keys on one graph until one leaves it: a result of sgraph_trace_run, or TRACE_PREVIOUS /
@@ -555,8 +650,9 @@ bool sgraph_trace_common_key(GraphContext& ctx, int32_t key, int32_t& result) {
     }
 }
 
-int32_t sgraph_trace_recolour(int32_t list, uint32_t element, const StatGraphListRecord* graph,
-                              const StatGraphListExt* ext, GraphContext& ctx) {
+int32_t sgraph_trace_recolour(int32_t list, uint32_t element, int slot,
+                              const StatGraphListRecord* graph, const StatGraphListExt* ext,
+                              GraphContext& ctx) {
     uint8_t colour = COLOR_BLACK;
     (void)sgraph_element_colour(list, element, colour);
     if (!colour_pick(colour)) return 0;
@@ -566,7 +662,13 @@ int32_t sgraph_trace_recolour(int32_t list, uint32_t element, const StatGraphLis
         err_raise(CALC_ERR_MEMORY);
         return 0;
     }
-    return redrawn(ctx, graph, ext);
+    return linked_done(slot, ctx, graph, ext);
+}
+
+int32_t sgraph_trace_own_format_done(int stored, const StatGraphListRecord* graph,
+                                     const StatGraphListExt* ext, GraphContext& ctx) {
+    if (stored > 1) err_raise(stored);
+    return stored == 1 ? redrawn(ctx, graph, ext) : 0;
 }
 
 int32_t sgraph_trace_run(const StatGraphListExt* ext, const StatGraphListRecord* graph,

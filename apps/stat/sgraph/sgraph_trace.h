@@ -40,11 +40,18 @@ int sgraph_trace_nearest_stop(const StatGraphListRecord& graph, const GraphConte
 // result (true); the picture keys and the examination box are served and, like the other control
 // codes, keep the loop going (false).
 bool sgraph_trace_common_key(GraphContext& ctx, int32_t key, int32_t& result);
-// FORMAT on one traced datum of a linked graph: the colour chosen (eight colours) goes to
-// element of list, then every graph is drawn again. 0 to go on (also when the popup was left or
-// the colour could not be stored, its box shown), or SGRAPH_TRACE_REDRAW_FAILED.
-int32_t sgraph_trace_recolour(int32_t list, uint32_t element, const StatGraphListRecord* graph,
-                              const StatGraphListExt* ext, GraphContext& ctx);
+// After FORMAT of one traced element's own colours (stored: 1 stored, 0 the popup left, else an
+// error code, whose box is shown): the graphs drawn again when stored. 0 to go on, or
+// SGRAPH_TRACE_REDRAW_FAILED.
+int32_t sgraph_trace_own_format_done(int stored, const StatGraphListRecord* graph,
+                                     const StatGraphListExt* ext, GraphContext& ctx);
+// FORMAT on one traced datum of the linked graph of slot: the colour chosen (eight colours) goes
+// to element of list (and, for the Spreadsheet's data, to the cells of its graph), then every
+// graph is drawn again. 0 to go on (also when the popup was left or the colour could not be
+// stored, its box shown), or SGRAPH_TRACE_REDRAW_FAILED.
+int32_t sgraph_trace_recolour(int32_t list, uint32_t element, int slot,
+                              const StatGraphListRecord* graph, const StatGraphListExt* ext,
+                              GraphContext& ctx);
 // The trace, started by the TRACE command: EXIT -21, QUIT -22 (also when the first datum cannot
 // be read, after the "No Data" box), EXE -12 in a program, TRACE again -30, V-Window or SETUP
 // changed -27, G<->T -23, AC 31062, or a key outside the control range for the screen. 0 at once

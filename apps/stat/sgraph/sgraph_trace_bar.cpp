@@ -8,6 +8,7 @@
 #include "apps/graph/graph_cursor.h"
 #include "apps/graph/screen/graph_readout.h"
 #include "apps/graph/screen/graph_screen.h"
+#include "apps/stat/sgraph/sgraph_bar.h"
 #include "apps/stat/sgraph/sgraph_draw.h"
 #include "apps/stat/sgraph/sgraph_link.h"
 #include "apps/stat/sgraph/sgraph_select.h"
@@ -117,7 +118,14 @@ int32_t sgraph_trace_bar(const StatGraphListExt* exts, const StatGraphListRecord
         }
         if (key == KEY_FORMAT && sgraph_link_on(ext)) {
             const int32_t r = sgraph_trace_recolour(ext.bar_data[set - 1], static_cast<uint32_t>(k),
-                                                    graph, exts, ctx);
+                                                    slot, graph, exts, ctx);
+            if (r != 0) return r;
+            continue;
+        }
+        if (key == KEY_FORMAT) {
+            // The traced bar's own colours; the chart drawn again with them.
+            const int32_t r =
+                sgraph_trace_own_format_done(sgraph_bar_format_one(ext, set, k), graph, exts, ctx);
             if (r != 0) return r;
             continue;
         }

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "apps/stat/sgraph/sgraph_extremes.h"
 #include "apps/stat/sgraph/sgraph_list_read.h"
 #include "apps/stat/sgraph/stat_temps.h"
 #include "number/number_dispatch.h"
@@ -24,6 +25,7 @@ namespace {
 constexpr int SLOTS = 16;
 constexpr uint16_t MARKER_NO_FIT = CALC_ERR_INVALID_SETTING;  // fit statistics not computable
 constexpr uint16_t MARKER_UNDEFINED = CALC_ERR_DOMAIN;        // too few data, negative frequency
+constexpr uint16_t kVarA = 17;  // the result variable a; b, c, d and e follow it
 
 // A data list loaded into a work block, as a list value over it.
 struct Loaded {
@@ -93,9 +95,7 @@ CalcValue value_of(const BcdNumber& n) {
 }
 
 bool is_final(uint16_t code) {
-    return code == CALC_ERR_BREAK || code == CALC_ERR_MEMORY || code == CALC_ERR_DOMAIN ||
-           code == CALC_ERR_NO_DATA || code == CALC_ERR_ELEMENT_COUNT ||
-           code == CALC_ERR_NOT_ENOUGH_ELEMENTS;
+    return sgraph_error_is_final(code) != 0;
 }
 
 // Writes the slots as the elements of a new STATV0 of the kind; 0 or 4 (STATV0 then deleted).
@@ -125,17 +125,18 @@ uint16_t frequency_total(const Loaded* freq, int32_t count, BcdNumber& total) {
     return 0;
 }
 
-// The largest and smallest element among those of non-zero frequency.
-uint16_t extremes(const Loaded& data, const Loaded* freq, BcdNumber& largest, BcdNumber& smallest) {
-    bool any = false;
-    for (int32_t i = 0; i < data.count; ++i) {
-        if (freq != nullptr && gnum_is_zero(freq->work[i])) continue;
-        const BcdNumber& x = data.work[i];
-        if (!any || gnum_gt(x, largest)) largest = x;
-        if (!any || gnum_lt(x, smallest)) smallest = x;
-        any = true;
+// minX and maxX of the list (over the elements of nonzero frequency when one is named): the
+// codes that end a calculation are answered, the others stay in their slot as error values.
+uint16_t extremes(int32_t list, int32_t frequency, BcdNumber& largest, BcdNumber& smallest) {
+    BcdNumber* const out[2] = {&smallest, &largest};
+    for (int side = 0; side < 2; ++side) {
+        const int code = side == 0 ? sgraph_list_min_checked(frequency, list, *out[side])
+                                   : sgraph_list_max_checked(frequency, list, *out[side]);
+        if (code == 0) continue;
+        if (is_final(static_cast<uint16_t>(code))) return static_cast<uint16_t>(code);
+        *out[side] = gnum_error(static_cast<uint16_t>(code));
     }
-    return any ? 0 : CALC_ERR_NOT_ENOUGH_ELEMENTS;
+    return 0;
 }
 
 // n, mean, Σx, Σx², σx, sx into slots[0..5].
@@ -163,29 +164,40 @@ uint16_t sums(const Loaded& data, const Loaded* freq, BcdNumber* slots) {
 
 // Q1, Med and Q3 into out[0..2]; the codes that end a calculation are answered, the others
 // stay in their slot as error values.
-uint16_t quartiles(const Loaded& x, const Loaded* f, BcdNumber* out) {
-    const SetupOverride exact_off(&SystemState::exact_results, 0);
-    int (*const plain[3])(const CalcValue&, CalcValue&) = {lstat_list_q1, lstat_list_median,
-                                                           lstat_list_q3};
+uint16_t quartiles(int32_t x, int32_t f, BcdNumber* out) {
+    int (*const bridge[3])(int32_t, BcdNumber&, int32_t) = {sgraph_list_q1, sgraph_list_median,
+                                                            sgraph_list_q3};
     for (int i = 0; i < 3; ++i) {
-        CalcValue result{};
-        if (f == nullptr) {
-            (void)plain[i](x.value, result);
-        } else if (i == 0) {
-            (void)lstat_list_q1_freq(f->value, x.value, result);
-        } else if (i == 1) {
-            (void)lstat_list_median_freq(x.value, result, f->value);
-        } else {
-            (void)lstat_list_q3_freq(f->value, x.value, result);
-        }
-        out[i] = first_of(result);
-        const uint16_t code = value_error_code(result);
+        const int code = bridge[i](x, out[i], f);
         if (code == CALC_ERR_BREAK || code == CALC_ERR_MEMORY || code == CALC_ERR_NO_DATA ||
             code == CALC_ERR_ELEMENT_COUNT || code == CALC_ERR_NOT_ENOUGH_ELEMENTS) {
-            return code;
+            return static_cast<uint16_t>(code);
         }
     }
     return 0;
+}
+
+// One quartile of the list through the statistics library (f 0 none) into out: 0, a load's
+// code, or the code of the error marker the library leaves.
+int quartile(int which, int32_t x, BcdNumber& out, int32_t f) {
+    const int32_t numbers[2] = {x, f};
+    Loaded lists[2];
+    if (const uint16_t code = load_all(numbers, lists, 2)) return code;
+    const SetupOverride exact_off(&SystemState::exact_results, 0);
+    int (*const plain[3])(const CalcValue&, CalcValue&) = {lstat_list_q1, lstat_list_median,
+                                                           lstat_list_q3};
+    CalcValue result{};
+    if (f == 0) {
+        (void)plain[which](lists[0].value, result);
+    } else if (which == 0) {
+        (void)lstat_list_q1_freq(lists[1].value, lists[0].value, result);
+    } else if (which == 1) {
+        (void)lstat_list_median_freq(lists[0].value, result, lists[1].value);
+    } else {
+        (void)lstat_list_q3_freq(lists[1].value, lists[0].value, result);
+    }
+    out = first_of(result);
+    return value_error_code(result);
 }
 
 // --- Regression models ------------------------------------------------------------------------
@@ -399,25 +411,28 @@ void fit_statistics(int type, const BcdNumber* k, const Loaded& x, const Loaded&
     }
 }
 
-// y - f(x) into the residual list of the setup, when one is set.
-uint16_t residuals_store(int type, const BcdNumber* k, const Loaded& x, const Loaded& y) {
-    const int32_t list = system_state.resid_list;
-    if (list == 0) return 0;
-    if (x.count == 0) return CALC_ERR_NO_DATA;
-    LstatWork out;
-    if (!out.take(static_cast<size_t>(x.count))) return CALC_ERR_MEMORY;
-    for (int32_t i = 0; i < x.count; ++i) {
-        out[i] = gnum_sub(y.work[i], model_value(type, k, x.work[i]));
-        if (const uint16_t code = gnum_error_code(out[i])) return code;
-    }
-    if (stat_list_create(list, static_cast<uint16_t>(x.count)) != 0) return CALC_ERR_MEMORY;
-    for (int32_t i = 0; i < x.count; ++i) {
-        if (stat_list_element_write(list, static_cast<uint32_t>(i + 1), out[i]) != 0) {
-            stat_list_delete(list);
-            return CALC_ERR_MEMORY;
-        }
-    }
-    return 0;
+// Σxy (Σf·x·y with frequencies) into out: 0 or the code of the error marker it holds.
+int xy_sum(const Loaded& x, const Loaded& y, const Loaded* f, BcdNumber& out) {
+    const SetupOverride exact_off(&SystemState::exact_results, 0);
+    const int ok = f == nullptr ? lstat_sum_xy(y.value, out, x.value)
+                                : lstat_sum_xy_freq(x.value, y.value, out, f->value);
+    return ok == 0 ? gnum_error_code(out) : 0;
+}
+
+// The modes of List x (frequencies f, 0 none): their frequency into slot, the modes into STATV1
+// through the scratch list 0LIST0.
+int onevar_mode_of(int32_t x, int32_t f, BcdNumber& slot) {
+    CalcValue mode_frequency{};
+    if (const uint16_t code = lstat_mode(mode_frequency, x, f)) return code;
+    slot = first_of(mode_frequency);
+    item_statv1_delete();
+    return item_statv1_rebuild() != 0 ? int{CALC_ERR_MEMORY} : 0;
+}
+
+// The scratch list 0LIST0 and its companion gone; the code passed on.
+int scratch_failed(int code) {
+    (void)item_list_delete(ITEM_LIST_CODE_CURRENT_FILE, 0);
+    return code;
 }
 
 int finish_onevar(uint16_t code) {
@@ -446,16 +461,18 @@ int sgraph_onevar_calc(const StatCalcRecord& record) {
     BcdNumber total{};
     if (const uint16_t code = frequency_total(f, x.count, total)) return finish_onevar(code);
     if (gnum_is_zero(total)) return finish_onevar(CALC_ERR_NOT_ENOUGH_ELEMENTS);
-    if (const uint16_t code = quartiles(x, f, slots + 8)) return finish_onevar(code);
-    if (const uint16_t code = extremes(x, f, slots[7], slots[6])) return finish_onevar(code);
-    if (const uint16_t code = sums(x, f, slots)) return finish_onevar(code);
-    CalcValue mode_frequency{};
-    if (const uint16_t code = lstat_mode(mode_frequency, record.x1, record.f1)) {
+    if (const uint16_t code = quartiles(record.x1, record.f1, slots + 8)) {
         return finish_onevar(code);
     }
-    slots[11] = first_of(mode_frequency);
-    item_statv1_delete();
-    if (item_statv1_rebuild() != 0) return finish_onevar(CALC_ERR_MEMORY);
+    if (const uint16_t code = extremes(record.x1, record.f1, slots[7], slots[6])) {
+        return finish_onevar(code);
+    }
+    if (const uint16_t code = sums(x, f, slots)) return finish_onevar(code);
+    // The modes of the record's own lists, which its callers have stored as the settings that
+    // sgraph_onevar_mode reads.
+    if (const int code = onevar_mode_of(record.x1, record.f1, slots[11])) {
+        return finish_onevar(static_cast<uint16_t>(code));
+    }
     return finish_onevar(store_results(STAT_CALC_ONE_VARIABLE, slots, 12));
 }
 
@@ -471,15 +488,12 @@ int sgraph_twovar_calc(const StatCalcRecord& record) {
     if (const uint16_t code = frequency_total(f, x.count, total)) return code;
     if (gnum_is_zero(total)) return CALC_ERR_DOMAIN;
     BcdNumber slots[SLOTS] = {};
-    if (const uint16_t code = extremes(x, f, slots[7], slots[6])) return code;
-    if (const uint16_t code = extremes(y, f, slots[15], slots[14])) return code;
+    if (const uint16_t code = extremes(record.x2, record.f2, slots[7], slots[6])) return code;
+    if (const uint16_t code = extremes(record.y2, record.f2, slots[15], slots[14])) return code;
     if (const uint16_t code = sums(x, f, slots)) return code;
     if (const uint16_t code = sums(y, f, slots + 8)) return code;
-    {
-        const SetupOverride exact_off(&SystemState::exact_results, 0);
-        const int ok = f == nullptr ? lstat_sum_xy(y.value, slots[8], x.value)
-                                    : lstat_sum_xy_freq(x.value, y.value, slots[8], f->value);
-        if (ok == 0 && is_final(gnum_error_code(slots[8]))) return gnum_error_code(slots[8]);
+    if (const int code = xy_sum(x, y, f, slots[8]); is_final(static_cast<uint16_t>(code))) {
+        return static_cast<uint16_t>(code);
     }
     return store_results(STAT_CALC_TWO_VARIABLE, slots, 16);
 }
@@ -517,26 +531,130 @@ int sgraph_calc_run(const StatCalcRecord& record) {
         default:
             break;
     }
-    BcdNumber results[SLOTS] = {};
-    for (int i = 0; i < count; ++i) results[i] = slots[i];
-    if (type != 10) {
-        BcdNumber mse{};
-        BcdNumber r2{};
-        fit_statistics(type, slots, lists[0], lists[1], f, mse, r2);
-        if (extra == 2) {
-            results[count] = r2;
-            results[count + 1] = mse;
-        } else {
-            results[count] = mse;
+    if (item_stat_result_store(0, static_cast<uint8_t>(type), 0, 0,
+                               static_cast<uint16_t>(count + extra)) != 0) {
+        return CALC_ERR_MEMORY;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (item_statv0_write(value_of(slots[i]), static_cast<uint32_t>(i + 1)) != 0) {
+            item_statv0_delete();
+            return CALC_ERR_MEMORY;
         }
     }
-    if (const uint16_t code = store_results(type, results, count + extra)) return code;
     if (type == 10) return 0;
-    if (const uint16_t code = residuals_store(type, slots, lists[0], lists[1])) {
+    BcdNumber mse{};
+    BcdNumber r2{};
+    if (sgraph_regression_fit_stats(mse, type, record.x2, record.y2, numbers[2], r2) != 0) {
+        mse = r2 = marker(MARKER_NO_FIT);
+    }
+    const BcdNumber fit[2] = {r2, mse};
+    for (int i = 0; i < extra; ++i) {
+        const BcdNumber& v = extra == 2 ? fit[i] : mse;
+        if (item_statv0_write(value_of(v), static_cast<uint32_t>(count + 1 + i)) != 0) {
+            item_statv0_delete();
+            return CALC_ERR_MEMORY;
+        }
+    }
+    if (const int code = sgraph_residuals_store(record.x2, record.y2, type, slots)) {
         item_statv0_delete();
         return code;
     }
     return 0;
+}
+
+int sgraph_regression_fit_stats(BcdNumber& mse, int type, int32_t x_list, int32_t y_list,
+                                int32_t frequency_list, BcdNumber& r2) {
+    if (list_size(y_list) <= 0) return CALC_ERR_NO_DATA;
+    // The coefficients as stored: a, b, c, d, e are the result variables 17 .. 21.
+    BcdNumber k[5] = {};
+    const int coefficients = type == 13                 ? 5
+                             : type == 12 || type == 17 ? 4
+                             : type == 11 || type == 18 ? 3
+                                                        : 2;
+    for (int i = 0; i < coefficients; ++i) {
+        CalcValue v{};
+        if (item_stat_result_get(static_cast<uint16_t>(kVarA + i), v) == ITEM_STAT_RESULT_NONE) {
+            return CALC_ERR_MEMORY;
+        }
+        k[i] = first_of(v);
+    }
+    const int32_t frequency = without_frequency(type) ? 0 : frequency_list;
+    const int32_t numbers[3] = {x_list, y_list, frequency};
+    Loaded lists[3];
+    if (const uint16_t code = load_all(numbers, lists, 3)) return code;
+    fit_statistics(type, k, lists[0], lists[1], frequency != 0 ? &lists[2] : nullptr, mse, r2);
+    return 0;
+}
+
+int sgraph_residuals_store(int32_t x_list, int32_t y_list, int type, const BcdNumber slots[8]) {
+    const int32_t list = system_state.resid_list;
+    if (list == 0) return 0;
+    const int32_t n = list_size(x_list);
+    if (n <= 0) return CALC_ERR_NO_DATA;
+    // The residuals gather in the scratch list first; the residual list takes them whole.
+    (void)item_list_delete(ITEM_LIST_CODE_CURRENT_FILE, 0);
+    if (item_list_create(ITEM_LIST_CODE_CURRENT_FILE, 0, static_cast<uint16_t>(n)) != 0) {
+        return scratch_failed(CALC_ERR_MEMORY);
+    }
+    BcdNumber y{};
+    for (int32_t i = 1; i <= n; ++i) {
+        BcdNumber x{};
+        if (const uint16_t code = element_read(static_cast<uint32_t>(i), x, x_list)) {
+            return scratch_failed(code == CALC_ERR_COMPLEX_IN_LIST ? int{code}
+                                                                   : int{CALC_ERR_MEMORY});
+        }
+        // An unreadable or complex y keeps the one before it.
+        BcdNumber next{};
+        if (element_read(static_cast<uint32_t>(i), next, y_list) == 0) y = next;
+        const BcdNumber residual = gnum_sub(y, model_value(type, slots, x));
+        if (const uint16_t code = gnum_error_code(residual)) return scratch_failed(code);
+        if (item_list_write_element(ITEM_LIST_CODE_CURRENT_FILE, 0, static_cast<uint32_t>(i),
+                                    value_of(residual)) != 0) {
+            return scratch_failed(CALC_ERR_MEMORY);
+        }
+    }
+    if (item_list_copy(ITEM_LIST_CODE_CURRENT_FILE, 0, list, 0) != 0) {
+        return scratch_failed(CALC_ERR_MEMORY);
+    }
+    return 0;
+}
+
+int sgraph_onevar_mode(BcdNumber& slot, int from_sheet) {
+    int32_t x = 0;
+    int32_t f = 0;
+    if (from_sheet != 0) {
+        StatCalcCond settings{};
+        if (sheet_sc_cnd_read(settings) != 0) return CALC_ERR_MEMORY;
+        x = STAT_SHEET_ONE_X;
+        f = cell_range_unset(settings.var1_freq) ? 0 : STAT_SHEET_ONE_FREQ;
+    } else {
+        StatCalcRecord record{};
+        if (item_calc_cond_read(reinterpret_cast<uint8_t*>(&record)) != ITEM_STAT_COND_OK) {
+            return CALC_ERR_MEMORY;
+        }
+        x = record.x1;
+        f = record.f1;
+    }
+    return onevar_mode_of(x, f, slot);
+}
+
+int sgraph_list_q1(int32_t data, BcdNumber& out, int32_t frequency) {
+    return quartile(0, data, out, frequency);
+}
+
+int sgraph_list_median(int32_t data, BcdNumber& out, int32_t frequency) {
+    return quartile(1, data, out, frequency);
+}
+
+int sgraph_list_q3(int32_t data, BcdNumber& out, int32_t frequency) {
+    return quartile(2, data, out, frequency);
+}
+
+int sgraph_xy_product_sum(int32_t x_list, BcdNumber& out, int32_t frequency_list, int32_t y_list) {
+    const int32_t numbers[3] = {x_list, y_list, frequency_list};
+    Loaded lists[3];
+    if (const uint16_t code = load_all(numbers, lists, 3)) return code;
+    return xy_sum(lists[0], lists[1], frequency_list != 0 ? &lists[2] : nullptr, out);
 }
 
 int sgraph_onevar_sums(int32_t x_list, int32_t frequency_list, BcdNumber slots[6]) {
@@ -550,9 +668,8 @@ int sgraph_box_summary(int32_t x_list, int32_t frequency_list, BcdNumber out[5])
     const int32_t numbers[2] = {x_list, frequency_list};
     Loaded lists[2];
     if (const uint16_t code = load_all(numbers, lists, 2)) return code;
-    const Loaded* f = frequency_list != 0 ? &lists[1] : nullptr;
-    if (const uint16_t code = quartiles(lists[0], f, out + 1)) return code;
-    return extremes(lists[0], f, out[4], out[0]);
+    if (const uint16_t code = quartiles(x_list, frequency_list, out + 1)) return code;
+    return extremes(x_list, frequency_list, out[4], out[0]);
 }
 
 int sgraph_regression_slot_count(int type) {

@@ -84,3 +84,30 @@ int sgraph_regression_compute(int32_t y_list, BcdNumber slots[8], int type, int3
                               int32_t frequency_list);
 // How many of those slots a graph slot keeps: 8 for 10, 3 for 11 and 18, 5 for 13, else 4.
 int sgraph_regression_slot_count(int type);
+
+// MSe and r² of the regression of the type kept in STATV0 (its coefficients read back as the
+// result variables a .. e) over the lists: the sums of the squared residuals (in the logarithm
+// for ExpReg and PowerReg) over W = Σf. MSe is the error marker F0 10 when W is not above the
+// model's number of parameters or a frequency is negative; r² (QuadReg, CubicReg, QuartReg only)
+// F0 10 when negative, F0 03 for SinReg and LogisticReg, which divide MSe by n − 2 and take no
+// frequencies. 0, 77 an empty y list, 4 no STATV0, or a load's code.
+int sgraph_regression_fit_stats(BcdNumber& mse, int type, int32_t x_list, int32_t y_list,
+                                int32_t frequency_list, BcdNumber& r2);
+// y − f(x) of the model with the coefficients of slots (as sgraph_regression_compute orders
+// them) into the residual list of the setup (nothing when none is set): gathered in the scratch
+// list 0LIST0, which stays afterwards, then copied over the residual list. A y that cannot be
+// read keeps the one before it. 0, 77 an empty x list, 25 a complex x, 4 no memory, or the
+// code of a residual that is an error value; on failure 0LIST0 is deleted.
+int sgraph_residuals_store(int32_t x_list, int32_t y_list, int type, const BcdNumber slots[8]);
+// The modes of the one-variable data of the settings (from_sheet 1: the Spreadsheet's, whose
+// ranges are in lists 27 and 28; 0: "C_CND"): the highest frequency into slot, the modes into
+// STATV1. 0, 4 when the settings cannot be read or STATV1 cannot be made, or the modes' code.
+int sgraph_onevar_mode(BcdNumber& slot, int from_sheet);
+// Q1, the median and Q3 of the list with its frequencies (0 none) through the statistics
+// library: 0, a load's code (77, 9, 25, 4), or the code of the error value left in out.
+int sgraph_list_q1(int32_t data, BcdNumber& out, int32_t frequency);
+int sgraph_list_median(int32_t data, BcdNumber& out, int32_t frequency);
+int sgraph_list_q3(int32_t data, BcdNumber& out, int32_t frequency);
+// Σxy, or Σf·x·y with a frequency list (0 none), into out: 0, a load's code, or the code of the
+// error value left in out.
+int sgraph_xy_product_sum(int32_t x_list, BcdNumber& out, int32_t frequency_list, int32_t y_list);

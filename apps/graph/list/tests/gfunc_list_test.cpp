@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "apps/graph/flist/gfunc_list.h"
+#include "apps/graph/list/gfunc_stat_overlay.h"
 #include "storage/graph/graph_funcs.h"
 #include "testsupport/calc_state.h"
 
@@ -57,6 +58,46 @@ TEST_F(GfuncList, CursorTextTakesThePartOfTheRow) {
         const int has = gfunc_cursor_text(cursor, out);
         EXPECT_EQ(std::string(reinterpret_cast<char*>(out)), c.expected);
         EXPECT_EQ(has, c.expected[0] != 0 ? 1 : 0);
+    }
+}
+
+// The root menu of the list over the statistical graphs by application folder: the data
+// logger's has a character key on F3 and no STYLE.
+TEST_F(GfuncList, StatOverlayRootMenuByFolder) {
+    struct Key {
+        int16_t label;
+        int32_t kind;
+        int32_t value;
+    };
+    const Key plain[6] = {{55, FKEY_KIND_CONTROL, 1},
+                          {56, FKEY_KIND_CONTROL, 2},
+                          {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0},
+                          {305, FKEY_KIND_OPEN_MENU, 1},
+                          {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0},
+                          {19, FKEY_KIND_CONTROL, 4}};
+    const Key logger[6] = {{55, FKEY_KIND_CONTROL, 1},
+                           {56, FKEY_KIND_CONTROL, 2},
+                           {622, FKEY_KIND_CHAR, 0x7FF0},
+                           {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0},
+                           {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0},
+                           {19, FKEY_KIND_CONTROL, 4}};
+    const struct {
+        const char* folder;
+        const Key* keys;
+    } cases[] = {{"@STAT", plain},
+                 {"@SSHEET", plain},
+                 {"@T-RAX4", logger},
+                 {"@T-RAX5", logger},
+                 {"@T-RAX6", plain}};
+    for (const auto& c : cases) {
+        const FkeyMenu& menu = gfunc_stat_overlay_root(c.folder);
+        for (int f = 0; f < 6; ++f) {
+            EXPECT_EQ(menu.items[f].label, c.keys[f].label) << c.folder << " F" << f + 1;
+            EXPECT_EQ(static_cast<int32_t>(menu.items[f].kind), c.keys[f].kind)
+                << c.folder << " F" << f + 1;
+            EXPECT_EQ(static_cast<int32_t>(menu.items[f].value), c.keys[f].value)
+                << c.folder << " F" << f + 1;
+        }
     }
 }
 
