@@ -485,10 +485,7 @@ void optn_menus(int type, const DistAppRecord& r, int selected) {
     const bool editable = slot_editable(type, r, selected);
     status_set_text_style(editable ? kMsgEditView : kMsgView, STATUS_ALIGN_AFTER, 15, 0);
     status_redraw();
-    int k = system_state.background_picture == 0 ? 4 : 2;
-    if (!editable) ++k;
-    if (is_continuous(type)) k += 6;
-    (void)fkey_set_optn_menus(36 + k);
+    (void)fkey_set_optn_menus(distapp_optn_state(type, editable));
 }
 
 // A new tail: the calculation again, the old tail back on an error. True when redrawn.
@@ -629,6 +626,18 @@ int screen(DistGraphRecord& record, int type, DistAppSettings& s) {
 }
 
 }  // namespace
+
+int32_t distapp_optn_state(int type, bool editable) {
+    constexpr int32_t kFirstState = 36;
+    int32_t k = 4;
+    if (system_state.background_picture != 0) {
+        const bool own_window = (graph_background.flags & GRAPH_BG_OWN_VWIN) != 0;
+        k = status_full_colour_mode == 1 && own_window ? 0 : 2;
+    }
+    if (!editable) ++k;
+    if (is_continuous(type)) k += 6;
+    return kFirstState + k;
+}
 
 void distapp_work_reset(DistGraphRecord& record) {
     std::memset(&record, 0, sizeof record);
