@@ -1,5 +1,6 @@
 // The grids of the Simultaneous and Polynomial modes: titles, headers, cells, brackets, the
 // value line, and the small checks and popups both editors use.
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -163,6 +164,24 @@ int equa_delete_coef_confirm() {
     return equa_confirm_popup(lines, 5);
 }
 
+int equa_grid_read(int code, EquaCellCache& cache, int first_row, int first_column, int rows,
+                   int columns) {
+    const bool results = code == ITEM_MATRIX_POLYRSLT || code == ITEM_MATRIX_SIMLRSLT;
+    const int last_row = std::min(rows, first_row + (results ? 5 : 4));
+    const int last_column = std::min(columns, first_column + 4);
+    for (int r = first_row; r < last_row; ++r) {
+        for (int c = first_column; c < last_column; ++c) {
+            CalcValue& cell = cache.cells[static_cast<size_t>(r - first_row)]
+                                         [static_cast<size_t>(c - first_column)];
+            if (item_matrix_read_element(code, cell, static_cast<uint32_t>(r + 1),
+                                         static_cast<uint32_t>(c + 1), ITEM_MATRIX) != 0) {
+                return 0;
+            }
+        }
+    }
+    return 1;
+}
+
 void equa_editor_redraw(EquaGridView& view, int size, int code, int32_t key) {
     disp_fill_content(COLOR_WHITE);
     equa_form_title(size, code);
@@ -179,15 +198,14 @@ void equa_editor_redraw(EquaGridView& view, int size, int code, int32_t key) {
     const bool free_line6 =
         code == ITEM_MATRIX_POLYCOEF || view.rows < 4 || view.last_screen_row == 2;
     equa_value_text_show(text.data(), free_line6);
-    for (int i = 0; i <= view.last_screen_row; ++i) {
+    // Cells that cannot be read stay blank; the frame around them is drawn all the same.
+    EquaCellCache cache{};
+    const bool read = equa_grid_read(code, cache, view.first_row, view.first_column, view.rows,
+                                     view.columns) != 0;
+    for (int i = 0; i <= view.last_screen_row && read; ++i) {
         for (int j = 0; j <= view.last_screen_column; ++j) {
-            CalcValue v{};
-            if (item_matrix_read_element(code, v, static_cast<uint32_t>(view.first_row + i + 1),
-                                         static_cast<uint32_t>(view.first_column + j + 1),
-                                         ITEM_MATRIX) != 0) {
-                continue;
-            }
-            coef_cell_draw(v, i, j, i == view.screen_row && j == view.screen_column);
+            coef_cell_draw(cache.cells[static_cast<size_t>(i)][static_cast<size_t>(j)], i, j,
+                           i == view.screen_row && j == view.screen_column);
         }
     }
     equa_grid_labels(code, view);

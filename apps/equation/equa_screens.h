@@ -87,6 +87,16 @@ int32_t equa_general_screen(int n);
 
 // ---- Grids (equa_grid.cpp) ------------------------------------------------------------------
 
+// The visible cells of a grid: 4 rows of 4 coefficient cells, or 5 rows of one result cell.
+struct EquaCellCache {
+    std::array<std::array<CalcValue, 4>, 5> cells;
+};
+// Reads rows first_row + 1 .. first_row + k (k 4, or 5 for the result matrices 31 and 33) and
+// columns first_column + 1 .. first_column + 4 of the matrix code, as far as they lie within
+// rows x columns, into the cache (cell (i, j) from the window's corner). 1, or 0 when an element
+// cannot be read.
+int equa_grid_read(int code, EquaCellCache& cache, int first_row, int first_column, int rows,
+                   int columns);
 // The equation-form title of the matrix code (30 by degree, 32 by unknowns) on line 1,
 // highlighted; sizes of 7 or more print nothing.
 void equa_form_title(int size, int code);
