@@ -415,6 +415,34 @@ class RecurGraphScreen : public RecurGraph {
             if (host_.wait_idle_after(seen, 10) && host_.scripted_keys_left() == 0) return;
         }
     }
+    // Trace on the phase plot of an against bn in a program's graph screen, over the table of
+    // fill_table(6, 4) (row r: n = 100 + r, then 200 + r, 300 + r ...), waiting for a key.
+    void open_phase_trace() {
+        running_app = "@PROG";
+        set_window("0", "400", "0", "400");
+        store_formula(1, AN + text("+1"));
+        store_formula(2, BN + text("*2"));
+        store_formula(3, CN + text("-1"));
+        fill_table(6, 4);
+        sums_shown(false);
+        ctx = GraphContext{};
+        ctx.plane = graph_planes;
+        ctx.funcs = &table;
+        graph_settings_load(ctx);
+        ctx.mode &= static_cast<uint8_t>(~GRAPH_MODE_KIND_MASK);
+        ctx.table_matrix = RECUR_TABLE_MATRIX_CODE;
+        ASSERT_EQ(graph_view_setup(ctx, 1), 0);
+        ASSERT_EQ(recur_phase_entry_build(47, table), 1);  // an against bn
+        ASSERT_EQ(graph_screen_setup(ctx), 0);
+        ASSERT_EQ(graph_draw_all_funcs(ctx), 0);
+        ASSERT_EQ(graph_grpmode_write(47 - 19), 0);
+        const uint64_t seen = host_.idle_count();
+        screen_ = std::thread([this] {
+            result_ = recur_graph_key_loop(ctx, 0, 30210);
+            done_ = true;
+        });
+        ASSERT_TRUE(host_.wait_idle_after(seen, 30000));
+    }
     static uint8_t at(int x10, int y10) {  // the plane pixel of (x10 / 10, y10 / 10)
         return shown_pixel(139 - y10, 3 + x10);
     }
@@ -485,76 +513,18 @@ bool phase_readout_shown(int row) {
 // terms the plot sets against each other: the display is exactly what the readout drawer makes
 // of n = 101, a = 201 (column 2 of row 1) and b = 301 (column 3).
 TEST_F(RecurGraphScreen, TraceOnAPhasePlotReadsOutNAndTheTwoTerms) {
-    running_app = "@PROG";
-    set_window("0", "400", "0", "400");
-    store_formula(1, AN + text("+1"));
-    store_formula(2, BN + text("*2"));
-    store_formula(3, CN + text("-1"));
-    fill_table(6, 4);
-    sums_shown(false);
-    ctx = GraphContext{};
-    ctx.plane = graph_planes;
-    ctx.funcs = &table;
-    graph_settings_load(ctx);
-    ctx.mode &= static_cast<uint8_t>(~GRAPH_MODE_KIND_MASK);
-    ctx.table_matrix = RECUR_TABLE_MATRIX_CODE;
-    ASSERT_EQ(graph_view_setup(ctx, 1), 0);
-    ASSERT_EQ(recur_phase_entry_build(47, table), 1);  // an against bn
-    ASSERT_EQ(graph_screen_setup(ctx), 0);
-    ASSERT_EQ(graph_draw_all_funcs(ctx), 0);
-    ASSERT_EQ(graph_grpmode_write(47 - 19), 0);
-    const uint64_t seen = host_.idle_count();
-    screen_ = std::thread([this] {
-        result_ = recur_graph_key_loop(ctx, 0, 30210);
-        done_ = true;
-    });
-    ASSERT_TRUE(host_.wait_idle_after(seen, 30000));
+    open_phase_trace();
+    if (HasFatalFailure()) return;
     save_planes_for_review();
-    BcdNumber x = gnum_int(201);
-    BcdNumber y = gnum_int(301);
-    GraphReadout expected{};
-    expected.kind = 14;
-    expected.d1 = gnum_int(101);
-    const int32_t item = 2;
-    std::memcpy(expected.d3.bytes, &item, sizeof item);
-    expected.px = &x;
-    expected.py = &y;
-    expected.command = 30210;
-    const std::vector<uint8_t> shown(Vram, Vram + VRAM_BYTES);
-    graph_coord_readout(1, expected);
-    const std::vector<uint8_t> drawn(Vram, Vram + VRAM_BYTES);
-    std::memcpy(Vram, shown.data(), shown.size());
-    EXPECT_TRUE(shown == drawn);
+    EXPECT_TRUE(phase_readout_shown(1));
 }
 
 // A number typed during trace on a phase plot is the n of the point to go to ("   n:"): the
 // cursor goes to its row. An n the table does not hold, a negative one or one that is not an
 // integer shows its error box and asks again; EXIT then keeps the point.
 TEST_F(RecurGraphScreen, TypedNOnAPhasePlotGoesToItsRow) {
-    running_app = "@PROG";
-    set_window("0", "400", "0", "400");
-    store_formula(1, AN + text("+1"));
-    store_formula(2, BN + text("*2"));
-    store_formula(3, CN + text("-1"));
-    fill_table(6, 4);
-    sums_shown(false);
-    ctx = GraphContext{};
-    ctx.plane = graph_planes;
-    ctx.funcs = &table;
-    graph_settings_load(ctx);
-    ctx.mode &= static_cast<uint8_t>(~GRAPH_MODE_KIND_MASK);
-    ctx.table_matrix = RECUR_TABLE_MATRIX_CODE;
-    ASSERT_EQ(graph_view_setup(ctx, 1), 0);
-    ASSERT_EQ(recur_phase_entry_build(47, table), 1);  // an against bn
-    ASSERT_EQ(graph_screen_setup(ctx), 0);
-    ASSERT_EQ(graph_draw_all_funcs(ctx), 0);
-    ASSERT_EQ(graph_grpmode_write(47 - 19), 0);
-    const uint64_t seen = host_.idle_count();
-    screen_ = std::thread([this] {
-        result_ = recur_graph_key_loop(ctx, 0, 30210);
-        done_ = true;
-    });
-    ASSERT_TRUE(host_.wait_idle_after(seen, 30000));
+    open_phase_trace();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(phase_readout_shown(1));
     const struct {
         std::initializer_list<int32_t> keys;
