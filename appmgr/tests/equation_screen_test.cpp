@@ -725,6 +725,40 @@ TEST(EquationGrid, ReadsTheVisibleWindowIntoTheCache) {
     EXPECT_EQ(equa_grid_read(ITEM_MATRIX_SIMLRSLT, cache, 0, 0, 6, 1), 0);
 }
 
+// The editor's window beside a value line of one or two lines: {rows, first row, screen row,
+// last screen row, two lines} -> {first row, screen row, last screen row}.
+TEST(EquationGrid, WindowMakesRoomForATwoLineValue) {
+    const struct {
+        int rows, first, screen, last;
+        bool two;
+        int first_after, screen_after, last_after;
+    } cases[] = {
+        {3, 0, 2, 2, true, 0, 2, 2},  // three rows: line 6 is free anyway
+        {4, 0, 1, 3, true, 0, 1, 2},  // the cursor stays in the three rows
+        {4, 0, 3, 3, true, 1, 2, 2},  // on the fourth row: one row down first
+        {6, 2, 3, 3, true, 3, 2, 2},  {6, 1, 0, 2, false, 1, 0, 3},  // four rows again
+        {6, 3, 2, 2, false, 2, 3, 3},  // at the matrix's end the window grows upwards
+        {4, 1, 0, 2, false, 0, 1, 3},  // likewise with the cursor above the last row
+        {6, 0, 1, 3, false, 0, 1, 3},  // one line in four rows: nothing moves
+        {6, 3, 1, 2, true, 3, 1, 2},   // two lines in three rows: nothing moves
+    };
+    for (const auto& c : cases) {
+        EquaGridView view{};
+        view.rows = c.rows;
+        view.first_row = c.first;
+        view.screen_row = c.screen;
+        view.row = c.first + c.screen;
+        view.last_screen_row = c.last;
+        equa_grid_fit_value_line(view, c.two);
+        EXPECT_EQ(view.first_row, c.first_after) << c.rows << " " << c.first << " " << c.screen;
+        EXPECT_EQ(view.screen_row, c.screen_after) << c.rows << " " << c.first << " " << c.screen;
+        EXPECT_EQ(view.last_screen_row, c.last_after)
+            << c.rows << " " << c.first << " " << c.screen;
+        EXPECT_EQ(view.first_row + view.screen_row, view.row);  // the cursor's cell stays
+        EXPECT_LE(view.first_row + view.last_screen_row, c.rows - 1);
+    }
+}
+
 TEST(EquationSolverData, VariableListsOfEquations) {
     reset_calculator_state();
     struct Case {

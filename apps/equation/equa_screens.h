@@ -104,6 +104,24 @@ void equa_form_title(int size, int code);
 // code 32, the underlines below the headers.
 void equa_grid_labels(int code, const EquaGridView& view);
 void equa_header_underlines(int columns);
+// The value line of the editor's cursor cell, formatted by the key (F⇔D, SHIFT F⇔D, ►DMS,
+// ENG, ←ENG, or another key for the plain form; conversion keeps the form class): 1 when it
+// took lines 6 and 7, else 0 (line 6 blanked when no grid row lies there).
+int equa_draw_cell_value(int32_t key, const CalcValue& value, int code, int rows,
+                         int last_screen_row, uint8_t& conversion);
+// The window of a grid of 4 or more rows after the value line: a two-line value takes line 6,
+// so four rows become three (scrolling one row down when the cursor is on the fourth); a
+// one-line value gives the fourth row back (scrolling one row up when the window would run
+// past the matrix's last row).
+void equa_grid_fit_value_line(EquaGridView& view, bool two_lines);
+// The editor's value line, the window fitted to it, then the visible cells read into the
+// cache and drawn (the cursor cell reversed).
+void equa_grid_draw(EquaGridView& view, EquaCellCache& cache, int code, int size, int32_t key);
+// The brackets of the coefficient grids: the polynomial's one row of columns coefficients, the
+// simultaneous system's visible rows of size rows and size + 1 columns.
+void equa_poly_brackets(int columns, int first_column);
+void equa_simul_brackets(int size, int last_screen_row, int previous_row, int first_row,
+                         int first_column);
 // The whole editor screen: title, cells, labels, brackets and the value line of the cursor
 // cell (format key: F⇔D, SHIFT F⇔D or another key for the plain form).
 void equa_editor_redraw(EquaGridView& view, int size, int code, int32_t key);
