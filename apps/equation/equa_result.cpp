@@ -73,7 +73,7 @@ class ResultMenu {
 
 using Grid = EquaResultView;
 
-void multiplicity_marks(const Grid& g) {
+void equa_poly_mult_marks(const Grid& g) {
     for (int i = 0; i < g.visible; ++i) {
         CalcValue m{};
         if (item_matrix_read_element(ITEM_MATRIX_POLYMULT, m,
@@ -156,7 +156,7 @@ int equa_result_cursor(ResultDisplayState& line, EquaResultView& g, int32_t key)
     }
     grid_labels(g);
     equa_result_brackets(g.complex, g.rows, visible - 1, g.first_row);
-    if (g.code == ITEM_MATRIX_POLYRSLT) multiplicity_marks(g);
+    if (g.code == ITEM_MATRIX_POLYRSLT) equa_poly_mult_marks(g);
     return 1;
 }
 
