@@ -280,6 +280,23 @@ TEST(DistributionCalculations, ResultsAreStoredAsTheCommandsSets) {
     }
 }
 
+// The hypergeometric parameter test: the sample and the successes within the population.
+TEST(DistributionCalculations, HypergeometricParametersWithinThePopulation) {
+    const struct {
+        const char* n;
+        const char* M;
+        const char* N;
+        int code;
+    } cases[] = {
+        {"5", "10", "20", 0},  {"20", "20", "20", 0}, {"21", "10", "20", 76},
+        {"5", "21", "20", 76}, {"0", "0", "0", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(distapp_hypergeo_check(num(c.n), num(c.M), num(c.N)), c.code)
+            << c.n << " " << c.M << " " << c.N;
+    }
+}
+
 TEST(DistributionCalculations, HelpersOfTheBoundsAndAreas) {
     reset_calculator_state();
     EXPECT_EQ(distapp_bound_class(distapp_bound_high()), 1);
