@@ -30,7 +30,7 @@ uint16_t tidy(CalcValue& v) {
 }
 
 // x² + b x + c; complex is set when the roots are not real.
-uint16_t quadratic(const CalcValue& b, const CalcValue& c, Roots& r, bool& complex) {
+uint16_t equa_poly_quadratic(const CalcValue& b, const CalcValue& c, Roots& r, bool& complex) {
     complex = false;
     if (ea::is_zero(c)) {
         r[0] = ea::num(0);
@@ -65,12 +65,12 @@ uint16_t quadratic(const CalcValue& b, const CalcValue& c, Roots& r, bool& compl
 }
 
 // x³ + a x² + b x + c.
-uint16_t cubic(const CalcValue& a, const CalcValue& b, const CalcValue& c, Roots& r,
-               bool& complex) {
+uint16_t equa_poly_cubic(const CalcValue& a, const CalcValue& b, const CalcValue& c, Roots& r,
+                         bool& complex) {
     complex = false;
     const CalcValue three = ea::num(3);
     if (ea::is_zero(c)) {
-        const uint16_t code = quadratic(a, b, r, complex);
+        const uint16_t code = equa_poly_quadratic(a, b, r, complex);
         r[2] = ea::num(0);
         return code;
     }
@@ -128,12 +128,12 @@ uint16_t cubic(const CalcValue& a, const CalcValue& b, const CalcValue& c, Roots
     return 0;
 }
 
-uint16_t small_degree(int n, const CalcValue* monic, uint8_t complex_mode, CalcValue* roots,
-                      int* multiplicities, int& count) {
+uint16_t equa_poly_small_degree(int n, const CalcValue* monic, uint8_t complex_mode,
+                                CalcValue* roots, int* multiplicities, int& count) {
     Roots r{};
     bool complex = false;
-    const uint16_t code = n == 2 ? quadratic(monic[1], monic[2], r, complex)
-                                 : cubic(monic[1], monic[2], monic[3], r, complex);
+    const uint16_t code = n == 2 ? equa_poly_quadratic(monic[1], monic[2], r, complex)
+                                 : equa_poly_cubic(monic[1], monic[2], monic[3], r, complex);
     if (code != 0) return code;
     if (complex_mode == 0 && complex && n == 2) return CALC_ERR_NO_REAL_ROOTS;
     count = 0;
@@ -209,7 +209,7 @@ uint16_t equa_poly_roots(int n, const CalcValue* monic, uint8_t complex_mode, Ca
                          int* multiplicities, int& count) {
     count = 0;
     if (n >= 4) return equa_poly_roots_iterative(n, multiplicities, monic, roots, count);
-    return small_degree(n, monic, complex_mode, roots, multiplicities, count);
+    return equa_poly_small_degree(n, monic, complex_mode, roots, multiplicities, count);
 }
 
 uint16_t equa_poly_solve(int n) {

@@ -43,15 +43,15 @@ struct Limits {
 };
 
 // Horner's rule: P(x).
-CalcValue eval(const Coefficients& c, int d, const CalcValue& x) {
+CalcValue equa_poly_eval(const Coefficients& c, int d, const CalcValue& x) {
     CalcValue f = c[static_cast<size_t>(d)];
     for (int k = d - 1; k >= 0; --k) f = ea::add(ea::mul(f, x), c[static_cast<size_t>(k)]);
     return f;
 }
 
 // P(x) and P'(x) in one pass.
-void eval_with_slope(const Coefficients& c, int d, const CalcValue& x, CalcValue& f,
-                     CalcValue& slope) {
+void equa_poly_eval_with_slope(const Coefficients& c, int d, const CalcValue& x, CalcValue& f,
+                               CalcValue& slope) {
     f = c[static_cast<size_t>(d)];
     slope = ea::num(0);
     for (int k = d - 1; k >= 0; --k) {
@@ -61,7 +61,7 @@ void eval_with_slope(const Coefficients& c, int d, const CalcValue& x, CalcValue
 }
 
 // The Taylor coefficients P^(i)(x)/i!, i = 0..d, by repeated synthetic division.
-Coefficients taylor(const Coefficients& c, int d, const CalcValue& x) {
+Coefficients equa_poly_taylor(const Coefficients& c, int d, const CalcValue& x) {
     Coefficients t = c;
     for (int i = 0; i <= d; ++i) {
         for (int k = d - 1; k >= i; --k) {
@@ -102,7 +102,7 @@ void trace_iteration(int j, const CalcValue& x, const CalcValue& dx, const CalcV
 }
 
 // One root of the polynomial of degree d from the start x.
-uint16_t laguerre(const Coefficients& c, int d, CalcValue& x, const Limits& lim) {
+uint16_t equa_poly_laguerre(const Coefficients& c, int d, CalcValue& x, const Limits& lim) {
     if (d == 1) {
         x = ea::neg(ea::div(c[0], c[1]));
         return ea::error(x);
@@ -206,7 +206,7 @@ uint16_t laguerre(const Coefficients& c, int d, CalcValue& x, const Limits& lim)
 }
 
 // A part negligible beside the other is set to 0 when the polynomial agrees.
-uint16_t snap_small_part(const Coefficients& p, int n, CalcValue& x, const Limits& lim) {
+uint16_t equa_poly_snap_small_part(const Coefficients& p, int n, CalcValue& x, const Limits& lim) {
     const CalcValue r = ea::abs(ea::re(x));
     const CalcValue i = ea::abs(ea::im(x));
     const bool real_big = !less(r, i);
@@ -215,20 +215,20 @@ uint16_t snap_small_part(const Coefficients& p, int n, CalcValue& x, const Limit
     if (ea::is_zero(big) || less(ea::mul(big, lim.snap_ratio), small)) return 0;
     const CalcValue candidate = real_big ? ea::re(x) : ea::complex(ea::num(0), ea::im(x));
     if (mat_break_requested()) return CALC_ERR_BREAK;
-    const CalcValue now = ea::abs(eval(p, n, x));
+    const CalcValue now = ea::abs(equa_poly_eval(p, n, x));
     if (ea::error(now) != 0) return ea::error(now);
-    const CalcValue then = ea::abs(eval(p, n, candidate));
+    const CalcValue then = ea::abs(equa_poly_eval(p, n, candidate));
     if (ea::error(then) != 0) return 0;
     if (less(then, now) || !less(lim.snap_value, then)) x = candidate;
     return 0;
 }
 
-uint16_t newton_polish(const Coefficients& p, int n, CalcValue& x, const Limits& lim) {
+uint16_t equa_poly_newton_polish(const Coefficients& p, int n, CalcValue& x, const Limits& lim) {
     for (int step = 0; step < kPolishSteps; ++step) {
         if (mat_break_requested()) return CALC_ERR_BREAK;
         CalcValue f{};
         CalcValue slope{};
-        eval_with_slope(p, n, x, f, slope);
+        equa_poly_eval_with_slope(p, n, x, f, slope);
         const CalcValue aslope = ea::abs(slope);
         if (ea::error(aslope) != 0) return CALC_ERR_MATH;
         if (ea::is_zero(aslope)) return 0;
@@ -243,7 +243,7 @@ uint16_t newton_polish(const Coefficients& p, int n, CalcValue& x, const Limits&
 }
 
 // Fujiwara's bound of the roots of t^m − Σ q_i t^i: 2·max (|q_i|)^(1/(m−i)), q_0 halved.
-CalcValue root_bound(const Coefficients& t, int m) {
+CalcValue equa_poly_root_bound(const Coefficients& t, int m) {
     CalcValue bound = ea::num(0);
     const CalcValue cm = ea::abs(t[static_cast<size_t>(m)]);
     for (int i = 0; i < m; ++i) {
@@ -274,7 +274,7 @@ int estimate_multiplicity(const Coefficients& p, int n, const CalcValue* roots, 
         b = ea::add(b, ea::mul(ea::abs(p[static_cast<size_t>(k)]), power));
         power = ea::mul(power, ax);
     }
-    const Coefficients t = taylor(p, n, x);
+    const Coefficients t = equa_poly_taylor(p, n, x);
     int last = 1;
     for (int g = 1; g <= n; ++g) {
         if (mat_break_requested()) {
@@ -313,7 +313,7 @@ CalcValue modulus(const CplxWorkPair& pair) {
 }
 
 // Horner's rule over a rectangle: the enclosure of c(X) for every point of X.
-CplxBox eval_interval(const Coefficients& c, int d, const CplxBox& x) {
+CplxBox equa_poly_eval_interval(const Coefficients& c, int d, const CplxBox& x) {
     CplxBox f = point_box(c[static_cast<size_t>(d)]);
     for (int k = d - 1; k >= 0; --k) {
         (void)cplx_box_mul(f, x);
@@ -322,7 +322,7 @@ CplxBox eval_interval(const Coefficients& c, int d, const CplxBox& x) {
     return f;
 }
 
-Coefficients derivative(const Coefficients& p, int n) {
+Coefficients equa_poly_derivative(const Coefficients& p, int n) {
     Coefficients d{};
     for (int k = 0; k < n; ++k) {
         d[static_cast<size_t>(k)] = ea::mul(ea::num(k + 1), p[static_cast<size_t>(k + 1)]);
@@ -336,16 +336,16 @@ Coefficients derivative(const Coefficients& p, int n) {
 // its half-diagonal where that is larger; when the test fails, x and the estimate stay.
 uint16_t verify_simple(const Coefficients& p, int n, CalcValue& x, CalcValue& estimate,
                        const Limits& lim) {
-    const Coefficients dp = derivative(p, n);
+    const Coefficients dp = equa_poly_derivative(p, n);
     CalcValue f{};
     CalcValue slope{};
-    eval_with_slope(p, n, x, f, slope);
+    equa_poly_eval_with_slope(p, n, x, f, slope);
     const CalcValue inverse = ea::div(ea::num(1), slope);
     if (ea::error(inverse) != 0) return 0;  // no slope to divide by: nothing to verify
     const CplxBox a = point_box(inverse);
     const CplxBox x0 = point_box(x);
     // δ = −P(x)·A
-    CplxBox delta = eval_interval(p, n, x0);
+    CplxBox delta = equa_poly_eval_interval(p, n, x0);
     if (cplx_box_mul(delta, a) != 0 || cplx_box_negate(delta) != 0) return 0;
     CplxWorkPair centre{};
     CplxWorkPair radius{};
@@ -371,7 +371,7 @@ uint16_t verify_simple(const Coefficients& p, int n, CalcValue& x, CalcValue& es
         CplxBox around = x0;
         if (cplx_box_add(m, around) != 0) return 0;
         // N = 1 − P'(X)·A
-        CplxBox nbox = eval_interval(dp, n - 1, around);
+        CplxBox nbox = equa_poly_eval_interval(dp, n - 1, around);
         if (cplx_box_mul(nbox, a) != 0 || cplx_box_negate(nbox) != 0) return 0;
         if (cplx_box_add(point_box(ea::num(1)), nbox) != 0) return 0;
         const CalcValue corner = modulus(nbox.high);
@@ -409,7 +409,7 @@ uint16_t verify_simple(const Coefficients& p, int n, CalcValue& x, CalcValue& es
 // Step 4 for a cluster of m members around mean: the error estimate, or an error code.
 uint16_t cluster_error(const Coefficients& p, int n, const CalcValue& mean, int m,
                        const CalcValue& radius, const Limits& lim, CalcValue& estimate) {
-    const Coefficients t = taylor(p, n, mean);
+    const Coefficients t = equa_poly_taylor(p, n, mean);
     int zeros = 0;
     while (zeros < m && ea::is_zero(t[static_cast<size_t>(zeros)])) ++zeros;
     bool upper_zero = true;
@@ -423,14 +423,14 @@ uint16_t cluster_error(const Coefficients& p, int n, const CalcValue& mean, int 
     } else if (upper_zero) {
         estimate = ea::abs(t[0]);
     } else {
-        estimate = root_bound(t, m);
+        estimate = equa_poly_root_bound(t, m);
         if (less(ea::mul(lim.ten, radius), estimate)) return CALC_ERR_MATH;
     }
     return ea::error(estimate);
 }
 
-uint16_t refine(const Coefficients& p, int n, const CalcValue* roots, Found& out,
-                const Limits& lim) {
+uint16_t equa_poly_refine(const Coefficients& p, int n, const CalcValue* roots, Found& out,
+                          const Limits& lim) {
     std::array<bool, N> used{};
     for (int i = 0; i < n; ++i) {
         if (used[static_cast<size_t>(i)]) continue;
@@ -497,14 +497,15 @@ uint16_t equa_poly_roots_iterative(int n, int* multiplicities, const CalcValue* 
         std::array<CalcValue, N> raw{};
         CalcValue x = ea::num(0);
         for (int d = n; d >= 1; --d) {
-            if (const uint16_t code = laguerre(work, d, x, lim); code != 0) return code;
+            if (const uint16_t code = equa_poly_laguerre(work, d, x, lim); code != 0) return code;
             if (mat_break_requested()) return CALC_ERR_BREAK;
-            if (const uint16_t code = snap_small_part(p, n, x, lim); code != 0) return code;
+            if (const uint16_t code = equa_poly_snap_small_part(p, n, x, lim); code != 0)
+                return code;
             x = ea::clean(x);
             ea::trace("\nx = ");
             ea::trace_complex(x);
             ea::trace("i\n");
-            if (const uint16_t code = newton_polish(p, n, x, lim); code != 0) return code;
+            if (const uint16_t code = equa_poly_newton_polish(p, n, x, lim); code != 0) return code;
             ea::trace("x = ");
             ea::trace_complex(x);
             ea::trace("i\n\n");
@@ -519,7 +520,8 @@ uint16_t equa_poly_roots_iterative(int n, int* multiplicities, const CalcValue* 
             }
             work[static_cast<size_t>(d)] = ea::num(0);
         }
-        if (const uint16_t code = refine(p, n, raw.data(), found, lim); code != 0) return code;
+        if (const uint16_t code = equa_poly_refine(p, n, raw.data(), found, lim); code != 0)
+            return code;
     }
     // The rounding runs with the caller's exact-result flag, so exact forms are recognised.
     for (int i = 0; i < found.count; ++i) {

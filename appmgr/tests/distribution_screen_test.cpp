@@ -22,9 +22,11 @@
 #include "apps/graph/engine/graph_planes.h"
 #include "number/number_utils.h"
 #include "storage/graph/graph_vwin.h"
+#include "storage/graph/graph_work.h"
 #include "storage/list_items.h"
 #include "storage/stat_results.h"
 #include "sysui/base/display.h"
+#include "sysui/base/system_state.h"
 #include "sysui/evaltool_notes.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/status_bar.h"
@@ -278,6 +280,23 @@ TEST(DistributionCalculations, ResultsAreStoredAsTheCommandsSets) {
     }
 }
 
+// The hypergeometric parameter test: the sample and the successes within the population.
+TEST(DistributionCalculations, HypergeometricParametersWithinThePopulation) {
+    const struct {
+        const char* n;
+        const char* M;
+        const char* N;
+        int code;
+    } cases[] = {
+        {"5", "10", "20", 0},  {"20", "20", "20", 0}, {"21", "10", "20", 76},
+        {"5", "21", "20", 76}, {"0", "0", "0", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(distapp_hypergeo_check(num(c.n), num(c.M), num(c.N)), c.code)
+            << c.n << " " << c.M << " " << c.N;
+    }
+}
+
 TEST(DistributionCalculations, HelpersOfTheBoundsAndAreas) {
     reset_calculator_state();
     EXPECT_EQ(distapp_bound_class(distapp_bound_high()), 1);
@@ -311,6 +330,41 @@ TEST(DistributionForm, RowsFollowTheTail) {
 
 // The tail pictures shade the part of the bell curve that their tail names: left of the
 // middle, around it, right of it, or nothing.
+// The graph screen's OPTN state: 36 + k with k 4 without a background picture set up, 0 with a
+// full-colour picture shown that carries its own V-Window, else 2; +1 for a slot that cannot be
+// edited, +6 for the continuous types. The globals are put back afterwards.
+TEST(DistributionGraph, OptnStateFollowsTheBackgroundPicture) {
+    const struct {
+        uint8_t background;
+        uint8_t full_colour;
+        uint32_t flags;
+        int type;
+        bool editable;
+        int32_t state;
+    } cases[] = {
+        {0, 1, GRAPH_BG_PRESENT | GRAPH_BG_OWN_VWIN, DIST_BINOMIAL, true, 40},
+        {0, 0, 0, DIST_NORMAL, false, 47},
+        {1, 1, GRAPH_BG_PRESENT | GRAPH_BG_OWN_VWIN, DIST_BINOMIAL, true, 36},
+        {1, 1, GRAPH_BG_PRESENT | GRAPH_BG_OWN_VWIN, DIST_NORMAL, false, 43},
+        {1, 0, GRAPH_BG_PRESENT | GRAPH_BG_OWN_VWIN, DIST_BINOMIAL, true, 38},
+        {1, 1, GRAPH_BG_PRESENT, DIST_POISSON, false, 39},
+        {2, 0, 0, DIST_NORMAL, true, 44},
+    };
+    const uint8_t background = system_state.background_picture;
+    const uint8_t full_colour = status_full_colour_mode;
+    const uint32_t flags = graph_background.flags;
+    for (const auto& c : cases) {
+        system_state.background_picture = c.background;
+        status_full_colour_mode = c.full_colour;
+        graph_background.flags = c.flags;
+        EXPECT_EQ(distapp_optn_state(c.type, c.editable), c.state)
+            << int{c.background} << " " << int{c.full_colour} << " " << c.flags << " " << c.type;
+    }
+    system_state.background_picture = background;
+    status_full_colour_mode = full_colour;
+    graph_background.flags = flags;
+}
+
 TEST(DistributionPictures, TailPicturesShadeTheirPart) {
     struct Case {
         uint8_t tail;

@@ -16,6 +16,7 @@
 #include "appmgr/launcher.h"
 #include "appmgr/tests/headless_pixels.h"
 #include "apps/equation/equa_app.h"
+#include "apps/equation/equa_screens.h"
 #include "apps/equation/equa_solver.h"
 #include "storage/alpha.h"
 #include "storage/clip.h"
@@ -673,6 +674,91 @@ TEST_F(EquationApp, SolverEquationComesBackWhenMenuLeavesTheEdit) {
 }
 
 // The variable list of the Solver (no screen).
+// The grid window read into the cell cache: four rows of four coefficients from the window's
+// corner, five rows of one result; cells outside the matrix are not read; a missing matrix
+// answers 0.
+TEST(EquationGrid, ReadsTheVisibleWindowIntoTheCache) {
+    reset_calculator_state();
+    const auto value = [](int r, int c) { return valuetest::val(std::to_string(10 * r + c)); };
+    ASSERT_EQ(item_matrix_create(ITEM_MATRIX_SIMLCOEF, 6, 7, ITEM_MATRIX), 0);
+    ASSERT_EQ(item_matrix_create(ITEM_MATRIX_SIMLRSLT, 6, 1, ITEM_MATRIX), 0);
+    for (int r = 1; r <= 6; ++r) {
+        for (int c = 1; c <= 7; ++c) {
+            ASSERT_EQ(
+                item_matrix_write_element(ITEM_MATRIX_SIMLCOEF, r, c, value(r, c), ITEM_MATRIX), 0);
+        }
+        ASSERT_EQ(item_matrix_write_element(ITEM_MATRIX_SIMLRSLT, r, 1, value(r, 0), ITEM_MATRIX),
+                  0);
+    }
+    const struct {
+        int code;
+        int first_row;
+        int first_column;
+        int rows_read;
+        int columns_read;
+    } cases[] = {
+        {ITEM_MATRIX_SIMLCOEF, 0, 0, 4, 4}, {ITEM_MATRIX_SIMLCOEF, 2, 3, 4, 4},
+        {ITEM_MATRIX_SIMLCOEF, 4, 5, 2, 2},  // the matrix ends before the window
+        {ITEM_MATRIX_SIMLRSLT, 0, 0, 5, 1}, {ITEM_MATRIX_SIMLRSLT, 3, 0, 3, 1},
+    };
+    for (const auto& c : cases) {
+        EquaCellCache cache{};
+        for (auto& row : cache.cells) row.fill(valuetest::val("-1"));  // cells not read stay so
+        const int columns = c.code == ITEM_MATRIX_SIMLCOEF ? 7 : 1;
+        ASSERT_EQ(equa_grid_read(c.code, cache, c.first_row, c.first_column, 6, columns), 1);
+        for (int i = 0; i < 5; ++i) {
+            for (int j = 0; j < 4; ++j) {
+                const CalcValue& cell = cache.cells[static_cast<size_t>(i)][static_cast<size_t>(j)];
+                if (i < c.rows_read && j < c.columns_read) {
+                    const int column = c.code == ITEM_MATRIX_SIMLCOEF ? c.first_column + j + 1 : 0;
+                    EXPECT_TRUE(valuetest::same_number(cell, value(c.first_row + i + 1, column)))
+                        << c.code << " " << i << "," << j;
+                } else {
+                    EXPECT_TRUE(valuetest::same_number(cell, valuetest::val("-1")))
+                        << c.code << " not read " << i << "," << j;
+                }
+            }
+        }
+    }
+    ASSERT_EQ(item_matrix_delete(ITEM_MATRIX_SIMLRSLT), 0);
+    EquaCellCache cache{};
+    EXPECT_EQ(equa_grid_read(ITEM_MATRIX_SIMLRSLT, cache, 0, 0, 6, 1), 0);
+}
+
+// The editor's window beside a value line of one or two lines: {rows, first row, screen row,
+// last screen row, two lines} -> {first row, screen row, last screen row}.
+TEST(EquationGrid, WindowMakesRoomForATwoLineValue) {
+    const struct {
+        int rows, first, screen, last;
+        bool two;
+        int first_after, screen_after, last_after;
+    } cases[] = {
+        {3, 0, 2, 2, true, 0, 2, 2},  // three rows: line 6 is free anyway
+        {4, 0, 1, 3, true, 0, 1, 2},  // the cursor stays in the three rows
+        {4, 0, 3, 3, true, 1, 2, 2},  // on the fourth row: one row down first
+        {6, 2, 3, 3, true, 3, 2, 2},  {6, 1, 0, 2, false, 1, 0, 3},  // four rows again
+        {6, 3, 2, 2, false, 2, 3, 3},  // at the matrix's end the window grows upwards
+        {4, 1, 0, 2, false, 0, 1, 3},  // likewise with the cursor above the last row
+        {6, 0, 1, 3, false, 0, 1, 3},  // one line in four rows: nothing moves
+        {6, 3, 1, 2, true, 3, 1, 2},   // two lines in three rows: nothing moves
+    };
+    for (const auto& c : cases) {
+        EquaGridView view{};
+        view.rows = c.rows;
+        view.first_row = c.first;
+        view.screen_row = c.screen;
+        view.row = c.first + c.screen;
+        view.last_screen_row = c.last;
+        equa_grid_fit_value_line(view, c.two);
+        EXPECT_EQ(view.first_row, c.first_after) << c.rows << " " << c.first << " " << c.screen;
+        EXPECT_EQ(view.screen_row, c.screen_after) << c.rows << " " << c.first << " " << c.screen;
+        EXPECT_EQ(view.last_screen_row, c.last_after)
+            << c.rows << " " << c.first << " " << c.screen;
+        EXPECT_EQ(view.first_row + view.screen_row, view.row);  // the cursor's cell stays
+        EXPECT_LE(view.first_row + view.last_screen_row, c.rows - 1);
+    }
+}
+
 TEST(EquationSolverData, VariableListsOfEquations) {
     reset_calculator_state();
     struct Case {

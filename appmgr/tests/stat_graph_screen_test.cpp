@@ -25,6 +25,7 @@
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_vwin.h"
+#include "storage/graph/graph_work.h"
 #include "storage/list_attrs.h"
 #include "storage/stat_conditions.h"
 #include "storage/stat_results.h"
@@ -599,6 +600,37 @@ TEST_F(StatGraphScreen, DefGDrawsASelectedFunctionOverTheGraphs) {
 }  // namespace
 
 namespace {
+
+// FORMAT with two functions drawn over the scatter plot: the choice leaves the plot towards the
+// functions with UP or DOWN, and the functions' choice starts where that key points: UP offers the
+// last function (Y2), DOWN the first (Y1). EXE on the offer recolours only that function.
+TEST_F(StatGraphScreen, FormatEntersTheFunctionsFromTheSideItLeftTheGraphs) {
+    const struct {
+        const char* leave;
+        int recoloured;
+    } cases[] = {{"UP", 2}, {"DOWN", 1}};
+    fill({"0", "1", "2", "3"});
+    fill({"NEG 1", "1", "3", "5"});
+    graph(1, SGRAPH_SCATTER, 1, 2);
+    ASSERT_TRUE(calc->type("F1 F1 F2"));             // GRAPH1, DefG
+    ASSERT_TRUE(calc->type("XTT EXE NEG XTT EXE"));  // Y1 = X, Y2 = -X
+    ASSERT_TRUE(calc->type("F6"));                   // DRAW
+    ASSERT_EQ(records().graph[4].draw, 1);
+    for (const auto& c : cases) {
+        const uint8_t before[3] = {0, graph_func_colour(1), graph_func_colour(2)};
+        ASSERT_TRUE(calc->type("SHIFT 5"));  // FORMAT: the scatter plot offered
+        ASSERT_TRUE(calc->type(c.leave));
+        png(std::string("format_functions_") + c.leave);
+        ASSERT_TRUE(calc->type("EXE 2"));  // the offered function, its Line Color item
+        // A colour neither function has now.
+        ASSERT_TRUE(calc->type(before[c.recoloured] == 5 ? "6" : "5"));
+        ASSERT_TRUE(calc->type("EXIT"));
+        const int other = 3 - c.recoloured;
+        EXPECT_NE(graph_func_colour(c.recoloured), before[c.recoloured]) << c.leave;
+        EXPECT_EQ(graph_func_colour(other), before[other]) << c.leave;
+    }
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
 
 // The graph/text switch before any calculation goes back to the lists; there the switch shows
 // the kept picture of the graphs again, with the screen's keys.

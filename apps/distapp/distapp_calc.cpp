@@ -277,8 +277,9 @@ uint16_t hypergeometric(const DistAppRecord& r, BcdNumber& result) {
         if (gt(upper, n)) upper = n;
         if (lt(upper, zero)) upper = num("-1");
     }
-    // n and M may not exceed the population.
-    if (gt(rec.n, rec.N) || gt(rec.M, rec.N)) return CALC_ERR_WRONG_ARGUMENT_SIZE;
+    if (const int code = distapp_hypergeo_check(rec.n, rec.M, rec.N); code != 0) {
+        return static_cast<uint16_t>(code);
+    }
     if (empty || gt(lower, upper)) {
         result = zero;
         return 0;
@@ -555,4 +556,9 @@ int distapp_point_value(const DistAppSettings& settings, int type, const BcdNumb
     const int code = distapp_calc_dispatch(0, 0, 0, 0, type, copy);
     if (code == 0) out = r->data.result;
     return code;
+}
+
+int distapp_hypergeo_check(const BcdNumber& n, const BcdNumber& M, const BcdNumber& N) {
+    // n and M may not exceed the population.
+    return gt(n, N) || gt(M, N) ? CALC_ERR_WRONG_ARGUMENT_SIZE : 0;
 }

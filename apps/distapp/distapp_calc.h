@@ -38,3 +38,6 @@ int distapp_area_check(const BcdNumber& area);
 void distapp_order_pair(BcdNumber& a, BcdNumber& b);
 // 1 for 9.99E99, -1 for -9.99E99, else 0.
 int distapp_bound_class(const BcdNumber& value);
+// The hypergeometric parameter test of the cumulative probability: 76 when the sample n or the
+// successes M exceed the population N, else 0.
+int distapp_hypergeo_check(const BcdNumber& n, const BcdNumber& M, const BcdNumber& N);

@@ -105,67 +105,101 @@ BcdNumber scale_of_count(const BcdNumber& count) {
     return gnum_le(count, gnum_int(14)) ? gnum_int(1) : int_part(gnum_div(count, gnum_int(8)));
 }
 
-// The X range, its scale and the peak of a discrete type.
+// The X range, its scale, the peak and the highest bar of each discrete type.
+void distapp_window_binomial(const DistAppSettings& s, BcdNumber& xmax, BcdNumber& xscl,
+                             BcdNumber& peak, BcdNumber& bar) {
+    const DistAppRecord& r = s.records[DIST_BINOMIAL - 1];
+    const BcdNumber& count = r.parameters[0];
+    const BcdNumber& p = r.parameters[1];
+    const BcdNumber one = gnum_int(1);
+    xmax = count;
+    xscl = scale_of_count(count);
+    if (gnum_is_zero(p) || gnum_eq(p, one)) {
+        peak = one;
+        bar = gnum_is_zero(p) ? gnum_int(0) : count;
+    } else {
+        peak_of_pair(s, DIST_BINOMIAL, int_part(gnum_mul(count, p)), peak, bar);
+    }
+}
+
+void distapp_window_poisson(const DistAppSettings& s, BcdNumber& xmax, BcdNumber& xscl,
+                            BcdNumber& peak, BcdNumber& bar) {
+    const BcdNumber& lambda = s.records[DIST_POISSON - 1].parameters[0];
+    if (gnum_le(lambda, gnum_int(2))) {
+        xmax = n("11.5");
+        xscl = gnum_int(1);
+    } else {
+        xmax = gnum_add(gnum_mul(n("1.5"), lambda), n("8.5"));
+        xscl = int_part(gnum_div(xmax, gnum_int(8)));
+    }
+    bar = int_part(lambda);
+    peak = point(s, DIST_POISSON, bar);
+}
+
+void distapp_window_geo(const DistAppSettings& s, BcdNumber& xmax, BcdNumber& xscl, BcdNumber& peak,
+                        BcdNumber& bar) {
+    const BcdNumber& p = s.records[DIST_GEOMETRIC - 1].parameters[0];
+    const BcdNumber one = gnum_int(1);
+    bar = one;
+    peak = p;
+    if (gnum_is_zero(p)) {
+        xmax = gnum_int(5);
+        xscl = one;
+        peak = n("0.5");
+        return;
+    }
+    const BcdNumber q = gnum_sub(one, p);
+    BcdNumber root{};
+    number_unop(root, NUMOP_SQRT, gnum_div(q, gnum_mul(p, p)));
+    xmax = gnum_add(gnum_add(gnum_int(5), gnum_div(gnum_mul(gnum_int(4), q), p)), root);
+    const BcdNumber eighth = gnum_div(xmax, gnum_int(8));
+    xscl = gnum_lt(eighth, one) ? first_digit(eighth) : int_part(eighth);
+}
+
+void distapp_window_hypergeo(const DistAppSettings& s, BcdNumber& xmax, BcdNumber& xscl,
+                             BcdNumber& peak, BcdNumber& bar) {
+    const DistAppRecord& r = s.records[DIST_HYPERGEOMETRIC - 1];
+    const BcdNumber& count = r.parameters[0];
+    xmax = count;
+    xscl = scale_of_count(count);
+    const BcdNumber m = int_part(gnum_div(gnum_mul(count, r.parameters[1]), r.parameters[2]));
+    peak_of_pair(s, DIST_HYPERGEOMETRIC, m, peak, bar);
+}
+
 void discrete_range(int type, const DistAppSettings& s, BcdNumber& xmax, BcdNumber& xscl,
                     BcdNumber& peak, BcdNumber& bar) {
-    const DistAppRecord& r = s.records[type - 1];
-    const BcdNumber zero = gnum_int(0);
-    const BcdNumber one = gnum_int(1);
     switch (type) {
-        case DIST_BINOMIAL: {
-            const BcdNumber& count = r.parameters[0];
-            const BcdNumber& p = r.parameters[1];
-            xmax = count;
-            xscl = scale_of_count(count);
-            if (gnum_is_zero(p) || gnum_eq(p, one)) {
-                peak = one;
-                bar = gnum_is_zero(p) ? zero : count;
-            } else {
-                peak_of_pair(s, type, int_part(gnum_mul(count, p)), peak, bar);
-            }
+        case DIST_BINOMIAL:
+            distapp_window_binomial(s, xmax, xscl, peak, bar);
             break;
-        }
-        case DIST_POISSON: {
-            const BcdNumber& lambda = r.parameters[0];
-            if (gnum_le(lambda, gnum_int(2))) {
-                xmax = n("11.5");
-                xscl = one;
-            } else {
-                xmax = gnum_add(gnum_mul(n("1.5"), lambda), n("8.5"));
-                xscl = int_part(gnum_div(xmax, gnum_int(8)));
-            }
-            bar = int_part(lambda);
-            peak = point(s, type, bar);
+        case DIST_POISSON:
+            distapp_window_poisson(s, xmax, xscl, peak, bar);
             break;
-        }
-        case DIST_GEOMETRIC: {
-            const BcdNumber& p = r.parameters[0];
-            bar = one;
-            peak = p;
-            if (gnum_is_zero(p)) {
-                xmax = gnum_int(5);
-                xscl = one;
-                peak = n("0.5");
-            } else {
-                const BcdNumber q = gnum_sub(one, p);
-                BcdNumber root{};
-                number_unop(root, NUMOP_SQRT, gnum_div(q, gnum_mul(p, p)));
-                xmax = gnum_add(gnum_add(gnum_int(5), gnum_div(gnum_mul(gnum_int(4), q), p)), root);
-                const BcdNumber eighth = gnum_div(xmax, gnum_int(8));
-                xscl = gnum_lt(eighth, one) ? first_digit(eighth) : int_part(eighth);
-            }
+        case DIST_GEOMETRIC:
+            distapp_window_geo(s, xmax, xscl, peak, bar);
             break;
-        }
-        default: {  // hypergeometric
-            const BcdNumber& count = r.parameters[0];
-            xmax = count;
-            xscl = scale_of_count(count);
-            const BcdNumber m =
-                int_part(gnum_div(gnum_mul(count, r.parameters[1]), r.parameters[2]));
-            peak_of_pair(s, type, m, peak, bar);
+        default:
+            distapp_window_hypergeo(s, xmax, xscl, peak, bar);
             break;
-        }
     }
+}
+
+// The normal density's window: mu +- 4 sigma widened by a twentieth, Ymax 1.1 times the peak.
+void distapp_window_normal(const DistAppSettings& s, VWindow& w) {
+    const DistAppRecord& r = s.records[DIST_NORMAL - 1];
+    const BcdNumber& sigma = r.parameters[0];
+    const BcdNumber& mu = r.parameters[1];
+    const BcdNumber spread = gnum_mul(gnum_int(4), sigma);
+    const BcdNumber a = gnum_sub(mu, spread);
+    const BcdNumber b = gnum_add(mu, spread);
+    const BcdNumber d = gnum_div(gnum_sub(b, a), gnum_int(20));
+    w.value[VWIN_XMIN] = gnum_clean(gnum_sub(a, d));
+    w.value[VWIN_XMAX] = gnum_clean(gnum_add(b, d));
+    w.value[VWIN_XSCL] =
+        gnum_ge(sigma, gnum_int(1)) ? int_part(sigma) : first_digit(gnum_clean(sigma));
+    const BcdNumber peak = point(s, DIST_NORMAL, mu);
+    w.value[VWIN_YMIN] = gnum_clean(gnum_negate(gnum_div(peak, gnum_int(2))));
+    w.value[VWIN_YMAX] = gnum_clean(gnum_add(peak, gnum_div(peak, gnum_int(10))));
 }
 
 }  // namespace
@@ -210,19 +244,7 @@ int distapp_window_compute(int type, const DistAppSettings& s, VWindow& window,
     BcdNumber& ymax = w.value[VWIN_YMAX];
     w.value[VWIN_YSCL] = n("0.1");
     if (type == DIST_NORMAL) {
-        const BcdNumber& sigma = r.parameters[0];
-        const BcdNumber& mu = r.parameters[1];
-        const BcdNumber spread = gnum_mul(gnum_int(4), sigma);
-        const BcdNumber a = gnum_sub(mu, spread);
-        const BcdNumber b = gnum_add(mu, spread);
-        const BcdNumber d = gnum_div(gnum_sub(b, a), gnum_int(20));
-        xmin = gnum_clean(gnum_sub(a, d));
-        xmax = gnum_clean(gnum_add(b, d));
-        w.value[VWIN_XSCL] =
-            gnum_ge(sigma, gnum_int(1)) ? int_part(sigma) : first_digit(gnum_clean(sigma));
-        const BcdNumber peak = point(s, type, mu);
-        ymin = gnum_clean(gnum_negate(gnum_div(peak, gnum_int(2))));
-        ymax = gnum_clean(gnum_add(peak, gnum_div(peak, gnum_int(10))));
+        distapp_window_normal(s, w);
     } else {
         BcdNumber top{};
         BcdNumber peak{};
@@ -254,7 +276,7 @@ namespace {
 
 // VWIN read (made from the initial preset when missing), the distribution's window computed
 // into it and lowered so that y = 0 lies an eighth of the height above the bottom.
-int window_setup(int type, const DistAppSettings& s, BcdNumber& highest_bar) {
+int distapp_window_setup(int type, const DistAppSettings& s, BcdNumber& highest_bar) {
     VWindow window{};
     if (graph_vwin_read(window) != 0) {
         graph_vwin_preset(window, GRAPH_VWIN_PRESET_INITIAL);
@@ -333,7 +355,7 @@ int bars_draw(GraphContext& ctx, int type, const DistAppSettings& s, bool shade)
 
 // The record's graph drawn afresh: the shading bounds and the shade bits of the entry from the
 // record's tail and result, then the curve or the bars. 0, or DISTAPP_GRAPH_FAILED after the box.
-int graph_draw(DistGraphRecord& record, int type, const DistAppSettings& s) {
+int distapp_graph_draw(DistGraphRecord& record, int type, const DistAppSettings& s) {
     const DistAppRecord& r = s.records[type - 1];
     GraphContext& ctx = record.context;
     distapp_shade_bounds(r, record.bounds);
@@ -485,10 +507,7 @@ void optn_menus(int type, const DistAppRecord& r, int selected) {
     const bool editable = slot_editable(type, r, selected);
     status_set_text_style(editable ? kMsgEditView : kMsgView, STATUS_ALIGN_AFTER, 15, 0);
     status_redraw();
-    int k = system_state.background_picture == 0 ? 4 : 2;
-    if (!editable) ++k;
-    if (is_continuous(type)) k += 6;
-    (void)fkey_set_optn_menus(36 + k);
+    (void)fkey_set_optn_menus(distapp_optn_state(type, editable));
 }
 
 // A new tail: the calculation again, the old tail back on an error. True when redrawn.
@@ -499,7 +518,7 @@ bool tail_change(DistGraphRecord& record, int type, DistAppSettings& s, uint8_t 
     copy.records[type - 1].tail = tail;
     if (distapp_calc_dispatch(1, 1, 1, 0, type, copy) != 0) return false;
     s = copy;
-    (void)graph_draw(record, type, s);
+    (void)distapp_graph_draw(record, type, s);
     return true;
 }
 
@@ -527,7 +546,7 @@ void slot_edit(DistGraphRecord& record, int type, DistAppSettings& s, int select
     if (probability) r.data.area = value;
     if (distapp_calc_dispatch(1, 1, 1, probability ? 1 : 0, type, copy) != 0) return;
     s = copy;
-    (void)graph_draw(record, type, s);
+    (void)distapp_graph_draw(record, type, s);
 }
 
 // The selected slot's value shown until a key is pressed.
@@ -547,7 +566,18 @@ void slot_view(GraphContext& ctx, int type, DistAppSettings& s, int selected) {
     graph_redraw(ctx);
 }
 
-int screen(DistGraphRecord& record, int type, DistAppSettings& s) {
+// The selected slot's popup: the edit popup (first character when given) for a slot that can be
+// edited, else the view popup.
+void distapp_readout_edit(DistGraphRecord& record, int type, DistAppSettings& s, int selected,
+                          KeyCode first) {
+    if (slot_editable(type, s.records[type - 1], selected)) {
+        slot_edit(record, type, s, selected, first);
+    } else {
+        slot_view(record.context, type, s, selected);
+    }
+}
+
+int distapp_graph_screen(DistGraphRecord& record, int type, DistAppSettings& s) {
     GraphContext& ctx = record.context;
     constexpr KeyCode kEditCommand = 100;
     constexpr KeyCode kFirstTail = 101;
@@ -575,11 +605,7 @@ int screen(DistGraphRecord& record, int type, DistAppSettings& s) {
         switch (key) {
             case kEditCommand:
                 fkey_back_to_level_root();
-                if (slot_editable(type, r, selected)) {
-                    slot_edit(record, type, s, selected, 0);
-                } else {
-                    slot_view(ctx, type, s, selected);
-                }
+                distapp_readout_edit(record, type, s, selected, 0);
                 break;
             case KEY_CTRL_XTT:
                 if (slot_editable(type, r, selected)) slot_edit(record, type, s, selected, key);
@@ -615,7 +641,7 @@ int screen(DistGraphRecord& record, int type, DistAppSettings& s) {
                 uint8_t colour = distapp_colour_get(s, type);
                 (void)popup_choose_color(0, &colour, COLOR_LIST_8, 0, 1);
                 if (distapp_colour_set(colour, s, type) != 0) {
-                    if (graph_draw(record, type, s) != 0) return DISTAPP_GRAPH_FAILED;
+                    if (distapp_graph_draw(record, type, s) != 0) return DISTAPP_GRAPH_FAILED;
                 } else {
                     graph_redraw(ctx);
                 }
@@ -629,6 +655,18 @@ int screen(DistGraphRecord& record, int type, DistAppSettings& s) {
 }
 
 }  // namespace
+
+int32_t distapp_optn_state(int type, bool editable) {
+    constexpr int32_t kFirstState = 36;
+    int32_t k = 4;
+    if (system_state.background_picture != 0) {
+        const bool own_window = (graph_background.flags & GRAPH_BG_OWN_VWIN) != 0;
+        k = status_full_colour_mode == 1 && own_window ? 0 : 2;
+    }
+    if (!editable) ++k;
+    if (is_continuous(type)) k += 6;
+    return kFirstState + k;
+}
 
 void distapp_work_reset(DistGraphRecord& record) {
     std::memset(&record, 0, sizeof record);
@@ -649,7 +687,7 @@ int distapp_graph_run(DistGraphRecord& record, int type, DistAppSettings& s, int
     // G↔T shows the planes of the last graph; a record without one draws.
     const bool again = mode == DISTAPP_GRAPH_AGAIN && record.context.funcs != nullptr;
     if (mode == DISTAPP_GRAPH_DRAW) {
-        if (const int code = window_setup(type, s, record.highest_bar)) {
+        if (const int code = distapp_window_setup(type, s, record.highest_bar)) {
             (void)err_raise(code);
             return DISTAPP_GRAPH_FAILED;
         }
@@ -657,10 +695,10 @@ int distapp_graph_run(DistGraphRecord& record, int type, DistAppSettings& s, int
     if (stat_result_graph_context(record.context) != 0) return DISTAPP_GRAPH_FAILED;
     if (again) {
         graph_redraw(record.context);
-    } else if (const int r = graph_draw(record, type, s)) {
+    } else if (const int r = distapp_graph_draw(record, type, s)) {
         return r;
     }
-    const int outcome = screen(record, type, s);
+    const int outcome = distapp_graph_screen(record, type, s);
     // The selection stays on its row when the tail keys added or removed a bound row.
     const uint8_t tail_after = distapp_tail_get(s, type);
     if (sel > 2 && tail_before != tail_after &&

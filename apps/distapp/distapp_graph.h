@@ -77,6 +77,12 @@ int distapp_graph_geometric(DistFormState& form, DistAppSettings& settings, Dist
 int distapp_graph_hypergeo(DistFormState& form, DistAppSettings& settings, DistGraphRecord& record,
                            int mode);
 
+// The OPTN menu state of the graph screen: 36 + k, k 4 without a background picture in the
+// setup; with one, 0 while a full-colour picture shows (the display flag the redraw requests
+// set) and the loaded background carries its own V-Window, else 2; one more for a slot that is
+// not editable, six more for the continuous types.
+int32_t distapp_optn_state(int type, bool editable);
+
 // The two shading bounds of the record's tail: x and x; -9.99E99 and x; Lower and Upper; x and
 // 9.99E99.
 void distapp_shade_bounds(const DistAppRecord& record, BcdNumber out[2]);

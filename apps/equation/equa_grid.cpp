@@ -1,5 +1,6 @@
 // The grids of the Simultaneous and Polynomial modes: titles, headers, cells, brackets, the
 // value line, and the small checks and popups both editors use.
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -163,49 +164,43 @@ int equa_delete_coef_confirm() {
     return equa_confirm_popup(lines, 5);
 }
 
-void equa_editor_redraw(EquaGridView& view, int size, int code, int32_t key) {
-    disp_fill_content(COLOR_WHITE);
-    equa_form_title(size, code);
-    // The value line first: a two-line value shrinks a four-row window to three.
-    CalcValue cell{};
-    if (item_matrix_read_element(code, cell, static_cast<uint32_t>(view.row + 1),
-                                 static_cast<uint32_t>(view.column + 1), ITEM_MATRIX) != 0) {
-        return;
-    }
-    if (view.converted == 0) view.cell = cell;
-    std::array<char, 256> text{};
-    if (view.converted == 0) view.conversion = 0;
-    equa_value_text(view.cell, key, view.conversion, text);
-    const bool free_line6 =
-        code == ITEM_MATRIX_POLYCOEF || view.rows < 4 || view.last_screen_row == 2;
-    equa_value_text_show(text.data(), free_line6);
-    for (int i = 0; i <= view.last_screen_row; ++i) {
-        for (int j = 0; j <= view.last_screen_column; ++j) {
-            CalcValue v{};
-            if (item_matrix_read_element(code, v, static_cast<uint32_t>(view.first_row + i + 1),
-                                         static_cast<uint32_t>(view.first_column + j + 1),
-                                         ITEM_MATRIX) != 0) {
-                continue;
+int equa_grid_read(int code, EquaCellCache& cache, int first_row, int first_column, int rows,
+                   int columns) {
+    const bool results = code == ITEM_MATRIX_POLYRSLT || code == ITEM_MATRIX_SIMLRSLT;
+    const int last_row = std::min(rows, first_row + (results ? 5 : 4));
+    const int last_column = std::min(columns, first_column + 4);
+    for (int r = first_row; r < last_row; ++r) {
+        for (int c = first_column; c < last_column; ++c) {
+            CalcValue& cell = cache.cells[static_cast<size_t>(r - first_row)]
+                                         [static_cast<size_t>(c - first_column)];
+            if (item_matrix_read_element(code, cell, static_cast<uint32_t>(r + 1),
+                                         static_cast<uint32_t>(c + 1), ITEM_MATRIX) != 0) {
+                return 0;
             }
-            coef_cell_draw(v, i, j, i == view.screen_row && j == view.screen_column);
         }
     }
-    equa_grid_labels(code, view);
-    equa_header_underlines(view.columns);
-    // Brackets around the visible block, open toward rows and columns outside the window.
-    const int32_t bottom = kRowPitch * view.last_screen_row + 66;
-    const bool more_above = view.first_row > 0;
-    const bool more_below = view.first_row + view.last_screen_row + 1 < view.rows;
-    const bool more_left = view.first_column > 0;
-    const bool more_right = view.first_column + view.last_screen_column + 1 < view.columns;
+    return 1;
+}
+
+namespace {
+
+// Brackets around the visible block of a coefficient grid, open toward rows and columns outside
+// the window, and the arrows over the columns outside it (from 4 columns on).
+void block_brackets(int rows, int columns, int first_row, int first_column, int last_screen_row) {
+    const int last_screen_column = std::min(columns, 4) - 1;
+    const int32_t bottom = kRowPitch * last_screen_row + 66;
+    const bool more_above = first_row > 0;
+    const bool more_below = first_row + last_screen_row + 1 < rows;
+    const bool more_left = first_column > 0;
+    const bool more_right = first_column + last_screen_column + 1 < columns;
     // The right bracket hugs the last visible cell: x 291-297 for three columns, 375-381 for
     // four.
-    const int32_t right_x = kCellX + kCellPitch * view.last_screen_column + 72 + 3;
+    const int32_t right_x = kCellX + kCellPitch * last_screen_column + 72 + 3;
     const int32_t top = kGridY + (more_above ? -6 : 0);
     bracket(39, more_left ? 39 : 45, top, bottom, more_above, more_below);
     bracket(right_x + 3, more_right ? right_x + 3 : right_x - 3, top, bottom, more_above,
             more_below);
-    if (view.columns >= 4) {
+    if (columns >= 4) {
         const uint8_t left_arrow[3] = {0xE6, 0x90, 0};
         const uint8_t right_arrow[3] = {0xE6, 0x91, 0};
         const uint8_t blank[2] = {' ', 0};
@@ -213,6 +208,89 @@ void equa_editor_redraw(EquaGridView& view, int size, int code, int32_t key) {
                   rgb(COLOR_WHITE), 1);
         text_draw(360, 24, more_right ? right_arrow : blank, 0, -1, rgb(COLOR_MAGENTA),
                   rgb(COLOR_WHITE), 1);
+    }
+}
+
+}  // namespace
+
+void equa_poly_brackets(int columns, int first_column) {
+    block_brackets(1, columns, 0, first_column, 0);
+}
+
+void equa_simul_brackets(int size, int last_screen_row, int previous_row, int first_row,
+                         int first_column) {
+    // The screen is cleared before every redraw, so the bottom serif of a shorter window (the
+    // previous row's line) is gone already.
+    (void)previous_row;
+    block_brackets(size, size + 1, first_row, first_column, last_screen_row);
+}
+
+int equa_draw_cell_value(int32_t key, const CalcValue& value, int code, int rows,
+                         int last_screen_row, uint8_t& conversion) {
+    std::array<char, 256> text{};
+    equa_value_text(value, key, conversion, text);
+    const bool free_line6 = code == ITEM_MATRIX_POLYCOEF || rows < 4 || last_screen_row == 2;
+    return equa_value_text_show(text.data(), free_line6);
+}
+
+void equa_grid_fit_value_line(EquaGridView& view, bool two_lines) {
+    if (view.rows < 4) return;
+    if (two_lines && view.last_screen_row == 3) {
+        // Line 6 goes to the value: three rows, the cursor's row kept in them.
+        if (view.screen_row == 3) {
+            ++view.first_row;
+            --view.screen_row;
+        }
+        view.last_screen_row = 2;
+    } else if (!two_lines && view.last_screen_row == 2) {
+        // Four rows again; a window at the end of the matrix grows upwards.
+        if (view.first_row + 3 > view.rows - 1) {
+            --view.first_row;
+            ++view.screen_row;
+        }
+        view.last_screen_row = 3;
+    }
+}
+
+void equa_grid_draw(EquaGridView& view, EquaCellCache& cache, int code, int size, int32_t key) {
+    (void)size;
+    CalcValue cell{};
+    if (item_matrix_read_element(code, cell, static_cast<uint32_t>(view.row + 1),
+                                 static_cast<uint32_t>(view.column + 1), ITEM_MATRIX) != 0) {
+        return;
+    }
+    if (view.converted == 0) {
+        view.cell = cell;
+        view.conversion = 0;
+    }
+    const int two_lines = equa_draw_cell_value(key, view.cell, code, view.rows,
+                                               view.last_screen_row, view.conversion);
+    equa_grid_fit_value_line(view, two_lines != 0);
+    // Cells that cannot be read stay blank; the frame around them is drawn all the same.
+    if (equa_grid_read(code, cache, view.first_row, view.first_column, view.rows, view.columns) ==
+        0) {
+        return;
+    }
+    for (int i = 0; i <= view.last_screen_row; ++i) {
+        for (int j = 0; j <= view.last_screen_column; ++j) {
+            coef_cell_draw(cache.cells[static_cast<size_t>(i)][static_cast<size_t>(j)], i, j,
+                           i == view.screen_row && j == view.screen_column);
+        }
+    }
+}
+
+void equa_editor_redraw(EquaGridView& view, int size, int code, int32_t key) {
+    disp_fill_content(COLOR_WHITE);
+    equa_form_title(size, code);
+    EquaCellCache cache{};
+    equa_grid_draw(view, cache, code, size, key);
+    equa_grid_labels(code, view);
+    equa_header_underlines(view.columns);
+    if (code == ITEM_MATRIX_SIMLCOEF) {
+        equa_simul_brackets(size, view.last_screen_row, view.previous_row, view.first_row,
+                            view.first_column);
+    } else {
+        equa_poly_brackets(view.columns, view.first_column);
     }
 }
 

@@ -73,7 +73,7 @@ class ResultMenu {
 
 using Grid = EquaResultView;
 
-void multiplicity_marks(const Grid& g) {
+void equa_poly_mult_marks(const Grid& g) {
     for (int i = 0; i < g.visible; ++i) {
         CalcValue m{};
         if (item_matrix_read_element(ITEM_MATRIX_POLYMULT, m,
@@ -148,17 +148,15 @@ int equa_result_cursor(ResultDisplayState& line, EquaResultView& g, int32_t key)
     if (g.row < g.first_row) g.first_row = g.row;
     if (g.row >= g.first_row + visible) g.first_row = g.row - visible + 1;
     if (g.first_row + visible > g.rows) g.first_row = g.rows - visible;
+    EquaCellCache cache{};
+    if (equa_grid_read(g.code, cache, g.first_row, 0, g.rows, 1) == 0) return 1;
     for (int i = 0; i < visible; ++i) {
-        CalcValue v{};
-        if (item_matrix_read_element(g.code, v, static_cast<uint32_t>(g.first_row + i + 1), 1,
-                                     ITEM_MATRIX) != 0) {
-            return 1;
-        }
-        equa_result_cell_draw(v, g.first_row + i == g.row ? 1 : 0, g.complex, i);
+        equa_result_cell_draw(cache.cells[static_cast<size_t>(i)][0],
+                              g.first_row + i == g.row ? 1 : 0, g.complex, i);
     }
     grid_labels(g);
     equa_result_brackets(g.complex, g.rows, visible - 1, g.first_row);
-    if (g.code == ITEM_MATRIX_POLYRSLT) multiplicity_marks(g);
+    if (g.code == ITEM_MATRIX_POLYRSLT) equa_poly_mult_marks(g);
     return 1;
 }
 

@@ -87,6 +87,16 @@ int32_t equa_general_screen(int n);
 
 // ---- Grids (equa_grid.cpp) ------------------------------------------------------------------
 
+// The visible cells of a grid: 4 rows of 4 coefficient cells, or 5 rows of one result cell.
+struct EquaCellCache {
+    std::array<std::array<CalcValue, 4>, 5> cells;
+};
+// Reads rows first_row + 1 .. first_row + k (k 4, or 5 for the result matrices 31 and 33) and
+// columns first_column + 1 .. first_column + 4 of the matrix code, as far as they lie within
+// rows x columns, into the cache (cell (i, j) from the window's corner). 1, or 0 when an element
+// cannot be read.
+int equa_grid_read(int code, EquaCellCache& cache, int first_row, int first_column, int rows,
+                   int columns);
 // The equation-form title of the matrix code (30 by degree, 32 by unknowns) on line 1,
 // highlighted; sizes of 7 or more print nothing.
 void equa_form_title(int size, int code);
@@ -94,6 +104,24 @@ void equa_form_title(int size, int code);
 // code 32, the underlines below the headers.
 void equa_grid_labels(int code, const EquaGridView& view);
 void equa_header_underlines(int columns);
+// The value line of the editor's cursor cell, formatted by the key (F⇔D, SHIFT F⇔D, ►DMS,
+// ENG, ←ENG, or another key for the plain form; conversion keeps the form class): 1 when it
+// took lines 6 and 7, else 0 (line 6 blanked when no grid row lies there).
+int equa_draw_cell_value(int32_t key, const CalcValue& value, int code, int rows,
+                         int last_screen_row, uint8_t& conversion);
+// The window of a grid of 4 or more rows after the value line: a two-line value takes line 6,
+// so four rows become three (scrolling one row down when the cursor is on the fourth); a
+// one-line value gives the fourth row back (scrolling one row up when the window would run
+// past the matrix's last row).
+void equa_grid_fit_value_line(EquaGridView& view, bool two_lines);
+// The editor's value line, the window fitted to it, then the visible cells read into the
+// cache and drawn (the cursor cell reversed).
+void equa_grid_draw(EquaGridView& view, EquaCellCache& cache, int code, int size, int32_t key);
+// The brackets of the coefficient grids: the polynomial's one row of columns coefficients, the
+// simultaneous system's visible rows of size rows and size + 1 columns.
+void equa_poly_brackets(int columns, int first_column);
+void equa_simul_brackets(int size, int last_screen_row, int previous_row, int first_row,
+                         int first_column);
 // The whole editor screen: title, cells, labels, brackets and the value line of the cursor
 // cell (format key: F⇔D, SHIFT F⇔D or another key for the plain form).
 void equa_editor_redraw(EquaGridView& view, int size, int code, int32_t key);

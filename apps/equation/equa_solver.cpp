@@ -252,8 +252,9 @@ void forget_equation(SolverList& s) {
     s = SolverList{};
 }
 
-// Edits the equation row from the first key; EXE stores it and rebuilds the list.
-int32_t edit_equation(SolverList& s, KeyCode key, int first_is_char) {
+// Edits the equation row with the one-line editor (the linear variant) from the first key; EXE
+// stores it and rebuilds the list.
+int32_t edit_equation_line(SolverList& s, KeyCode key, int first_is_char) {
     std::array<uint8_t, 256> buffer = s.equation;
     CalcValue unused{};
     const int32_t y = row_top(s, s.cursor) - s.scroll;
@@ -346,7 +347,7 @@ int32_t equation_edit_scroll(const LayoutBox& box, int32_t cursor_axis, int32_t 
 // RIGHT or PASTE opening the stored text). The item follows every change, so the screen and
 // main memory agree; EXIT and QUIT put the equation back as it was. Answers 30029 for QUIT,
 // else 0.
-int32_t edit_equation_natural(SolverList& s, KeyCode key, int is_char) {
+int32_t equa_solver_edit_equation(SolverList& s, KeyCode key, int is_char) {
     if (is_char != 0 && (key == 13 || key == 14)) return 0;
     const KeyMask saved_mask = key_mask;
     key_mask = kNaturalEditMask;
@@ -531,8 +532,8 @@ void result_draw(const SolverList& s, uint8_t unknown, const CalcValue& lft, con
 }
 
 // Solves for the unknown at the cursor and shows the result until EXIT or REPEAT; 30029 for
-// QUIT.
-int32_t solve_screen(SolverList& s) {
+// QUIT. Both variants run this one screen; the equation row follows the list's form.
+int32_t equa_solver_solve_screen(SolverList& s) {
     BcdNumber lower{};
     BcdNumber upper{};
     if (equa_solver_bounds_read(lower, upper) != 0) {
@@ -663,7 +664,7 @@ void function_row_text(const FunctionRow& row, bool natural, uint8_t* out) {
 // The list of the graph functions that hold a text ("Graph Func"), one row each, two for a
 // parametric one. EXE makes the row's expression the equation; EXIT leaves it as it was.
 // Answers 30029 for QUIT, 30037 when SETUP switched the Input/Output setting, else 0.
-int32_t pick_function(SolverList& s) {
+int32_t equa_solver_pick_function(SolverList& s) {
     std::array<FunctionRow, 2 * GFUNC_COUNT> rows{};
     int count = 0;
     for (int n = 1; n <= GFUNC_COUNT; ++n) {
@@ -733,17 +734,43 @@ int32_t pick_function(SolverList& s) {
     }
 }
 
+// The linear variant's solve and function recall: the same screens over the one-line equation.
+int32_t equa_solver_solve_screen_linear(SolverList& s) {
+    return equa_solver_solve_screen(s);
+}
+int32_t equa_solver_pick_function_linear(SolverList& s) {
+    return equa_solver_pick_function(s);
+}
+
+// COPY (cut false) or CUT of the equation row into the clipboard item; CUT then forgets the
+// equation and its bounds. A clipboard that cannot be written shows the Memory box.
+void equa_solver_copy_clip(SolverList& s, bool cut) {
+    if (s.equation[0] == 0) return;
+    const auto length =
+        static_cast<uint32_t>(std::strlen(reinterpret_cast<const char*>(s.equation.data())));
+    const uint8_t form = s.natural ? CLIP_FORM_NATURAL : CLIP_FORM_LINEAR;
+    if (item_clip_store(s.equation.data(), length, form) != 0) {
+        err_raise(CALC_ERR_MEMORY);
+        return;
+    }
+    if (cut) {
+        const bool natural = s.natural;
+        forget_equation(s);
+        s.natural = natural;
+    }
+}
+
 // The list screen of one variant; answers the key that ended it (30002 EXIT, 30029 QUIT,
 // 30037 after SETUP switched the Input/Output setting).
-int32_t solver_screen(bool natural) {
+int32_t list_screen(bool natural) {
     equation_convert(natural);
     const FkeyMenu menu = list_menu();
     SolverList s;
     s.natural = natural;
     load_equation(s);
     const auto edit_row0 = [&](KeyCode key, int first_is_char) {
-        return s.natural ? edit_equation_natural(s, key, first_is_char)
-                         : edit_equation(s, key, first_is_char);
+        return s.natural ? equa_solver_edit_equation(s, key, first_is_char)
+                         : edit_equation_line(s, key, first_is_char);
     };
     if (const uint16_t code = rebuild(s); code != 0) {
         // An equation the Solver cannot take: shown, and opened for editing at once unless a
@@ -809,26 +836,18 @@ int32_t solver_screen(bool natural) {
             const int step = k == KEY_CTRL_DOWN ? 1 : 7;
             s.cursor = std::min(s.count, s.cursor + step);
         } else if (k == CODE_SOLVE || k == KEY_CTRL_EXE) {
-            if (s.count > 0) back = solve_screen(s);
+            if (s.count > 0) {
+                back = s.natural ? equa_solver_solve_screen(s) : equa_solver_solve_screen_linear(s);
+            }
         } else if (k == CODE_RECALL) {
-            back = pick_function(s);
+            back = s.natural ? equa_solver_pick_function(s) : equa_solver_pick_function_linear(s);
         } else if (k == CODE_DELETE) {
             if (equa_delete_formula_confirm() == 1) forget_equation(s);
             s.natural = natural;
         } else if (k == KEY_CTRL_CLIP) {
             clip = s.cursor == 0 && s.equation[0] != 0;
         } else if (k == KEY_CTRL_COPY || k == KEY_CTRL_CUT) {
-            if (s.equation[0] != 0) {
-                const uint32_t length = static_cast<uint32_t>(
-                    std::strlen(reinterpret_cast<const char*>(s.equation.data())));
-                const uint8_t form = s.natural ? CLIP_FORM_NATURAL : CLIP_FORM_LINEAR;
-                if (item_clip_store(s.equation.data(), length, form) != 0) {
-                    err_raise(CALC_ERR_MEMORY);
-                } else if (k == KEY_CTRL_CUT) {
-                    forget_equation(s);
-                    s.natural = natural;
-                }
-            }
+            equa_solver_copy_clip(s, k == KEY_CTRL_CUT);
         } else if (k == EQUA_KEY_SETUP) {
             int changed = 0;
             (void)setup_app_screen(EQUA_FOLDER, &changed);
@@ -847,13 +866,24 @@ void equa_solver_restore_hook(const uint8_t* backup) {
     if (backup[0] != 0) (void)item_text_replace(EQUA_SOLVER_EQUATION, backup);
 }
 
+int32_t equa_solver_screen() {
+    return list_screen(true);
+}
+
+int32_t equa_solver_screen_linear() {
+    return list_screen(false);
+}
+
 void equa_solver_main() {
     const KeyMask saved_mask = key_mask;
     const FkeyMenu* saved[2] = {};
     fkey_save_app_menus(0, 1, saved);
     // A SETUP change of the Input/Output setting ends the screen; the equation is converted to
     // the other form and the other variant opens.
-    while (solver_screen(system_state.linear_input == 0) == kSetupSwitched) {
+    for (;;) {
+        const int32_t r =
+            system_state.linear_input == 0 ? equa_solver_screen() : equa_solver_screen_linear();
+        if (r != kSetupSwitched) break;
     }
     fkey_restore_app_menus(0, 1, saved);
     key_mask = saved_mask;

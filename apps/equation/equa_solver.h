@@ -28,6 +28,12 @@ constexpr uint8_t EQUA_SOLVER_UPPER = 'u';
 // value to the fraction settings of the moment, and stored back (the X variable token as X), so
 // that the list shows and the search starts from the values as the settings read them.
 void equa_solver_refresh_vars(const uint8_t* list, int count);
+// The list screen of the equation, its variables and the bounds, with the equation in natural
+// display (equa_solver_screen) or as one line of text (equa_solver_screen_linear), and the
+// screens it opens. Answers the key that ended it: 30002 EXIT, 30029 QUIT, or 30037 when SETUP
+// switched the Input/Output setting (the equation is converted on the next entry).
+int32_t equa_solver_screen();
+int32_t equa_solver_screen_linear();
 // Deletes EQU_SOLV and makes it again from the backup text (none when the backup is empty):
 // the equation as it was before an edit that the calculator left in another way (the MENU key
 // taking it to another application, a restart).

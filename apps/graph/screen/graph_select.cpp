@@ -22,10 +22,12 @@
 #include "storage/graph/graph_numbers.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/key_queue.h"
+#include "sysui/base/system_state.h"
 #include "sysui/busy_indicator.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
+#include "sysui/status_bar.h"
 
 namespace {
 
@@ -33,7 +35,6 @@ constexpr int32_t CMD_MODIFY = 30259;
 constexpr int32_t CMD_FORMAT = 30101;
 // The commands that work on two graphs, and the command of the second choice.
 constexpr int32_t CMD_INTSECT = 30244;
-constexpr int32_t CMD_INTEGRAL_INTSECT = 30263;
 constexpr int32_t CMD_INTEGRAL_MIXED = 30264;
 constexpr int32_t CMD_SECOND_GRAPH = 345;
 // Prompt forms of the FORMAT prompt: "Select first graph", "Select second graph".
@@ -184,11 +185,17 @@ KeyCode wait_blinking(GraphContext& ctx, int32_t title, const Labelled& labels) 
     bool highlighted = true;
     show(ctx, highlighted, title, labels);
     for (;;) {
+        // A blink tick is no key press: SHIFT pressed before it stays on, its menu with it.
+        const uint8_t state = system_state.shift_state;
         graph_blink_timer_start();
         KeyCode key = 0;
         const int kind = key_wait(&key);
         graph_trace_timer_stop();
         if (kind == 0 && key == GRAPH_BLINK_KEY) {
+            if (system_state.shift_state != state) {
+                (void)status_set_shift_state(state);
+                if (state == KEY_STATE_SHIFT) fkey_open_shift_menu();
+            }
             highlighted = !highlighted;
             show(ctx, highlighted, title, labels);
             continue;
@@ -274,7 +281,8 @@ int ask(GraphContext& ctx, GraphSelection& result, int32_t command, int32_t titl
     }
 }
 
-int select_loop(GraphContext& ctx, GraphSelection& result, int32_t command, int32_t title) {
+int select_loop(GraphContext& ctx, GraphSelection& result, int32_t command, int32_t title,
+                int32_t start_key) {
     graph_redraw(ctx);
     if (graph_func_table_refresh(*ctx.funcs) != 0) return GRAPH_NOTHING;
     int prepared = 0;
@@ -287,12 +295,18 @@ int select_loop(GraphContext& ctx, GraphSelection& result, int32_t command, int3
     int r = next_accepted(ctx, command, index, element, true, -1, -1);
     if (r < 0) return GRAPH_EXIT;
     if (r > 0) return GRAPH_NOTHING;
+    if (start_key == KEY_CTRL_UP) {
+        // Entered from below the graphs (the statistical graphs' choice left them upwards):
+        // the offer starts one graph up.
+        r = next_accepted(ctx, command, index, element, false, -1, -1);
+        if (r < 0) return GRAPH_EXIT;
+    }
     result.index1 = index;
     result.element1 = element;
     result.index2 = -1;
     result.element2 = 0;
-    const bool pair = command == CMD_INTSECT || command == CMD_INTEGRAL_INTSECT ||
-                      (command == CMD_INTEGRAL_MIXED && n > 1);
+    // The integral between intersections comes as INTSECT (its menu command is the title).
+    const bool pair = command == CMD_INTSECT || (command == CMD_INTEGRAL_MIXED && n > 1);
     if (pair) {
         // The second graph: another one that qualifies; with exactly two the choice is made.
         int second = index;
@@ -411,9 +425,10 @@ int graph_func_on_screen(int32_t& row, int32_t& column, GraphContext& ctx, int i
 }
 
 int graph_select_loop(GraphContext& ctx, GraphSelection& result, int32_t command,
-                      int32_t title_command, int32_t /*start_key*/) {
+                      int32_t title_command, int32_t start_key) {
     const StylesKept kept(*ctx.funcs);
-    const int r = select_loop(ctx, result, command, title_command < 0 ? command : title_command);
+    const int r =
+        select_loop(ctx, result, command, title_command < 0 ? command : title_command, start_key);
     graph_trace_timer_stop();
     graph_status_app_text();
     return r;

@@ -1,6 +1,7 @@
 // Trace: the walks on Y=, X=, parametric and polar graphs.
 #include "apps/graph/screen/graph_trace.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstring>
 
@@ -408,7 +409,23 @@ int move(Trace& t, bool right, int32_t step) {
 
 // A typed value: the cursor goes to it (its column or row kept inside the area).
 bool enter_value(Trace& t, KeyCode first) {
-    if (t.walk == Walk::Points) return false;  // the table's points take no typed value
+    if (t.walk == Walk::Points) {
+        // Only the table of a recorded drawing command with a column selector (the recursion
+        // table's phase plots) takes a typed value: the n of the point to go to.
+        const GraphFuncEntry& e = t.ctx.funcs->entries[t.index];
+        if ((e.flags & GRAPH_F_RECORDED) == 0 || (e.shade_state == 0 && e.domain_state == 0)) {
+            return false;
+        }
+        GraphReadoutBand band{};
+        graph_band_save(band);
+        BcdNumber row = gnum_int(t.point);
+        const int r = gsolve_value_entry(t.ctx, t.index, first, 1, t.command, row);
+        graph_band_restore(band);
+        int32_t k = 0;
+        if (r != 0 || graph_number_to_int(row, k) != 0) return false;
+        t.point = std::clamp<int32_t>(k, 1, static_cast<int32_t>(e.aux));
+        return true;
+    }
     BcdNumber value = t.walk == Walk::Y ? t.x : (t.walk == Walk::X ? t.y : t.t);
     GraphReadoutBand band{};
     graph_band_save(band);

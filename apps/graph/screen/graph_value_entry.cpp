@@ -5,18 +5,24 @@
 
 #include "apps/graph/engine/graph_coords.h"
 #include "apps/graph/engine/graph_eval.h"
+#include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_numbers.h"
+#include "storage/matrix_items.h"
 #include "sysui/error_box.h"
 #include "sysui/input_line.h"
 #include "sysui/key_wait.h"
 #include "sysui/message_screen.h"
 #include "sysui/popup.h"
 #include "sysui/text.h"
+#include "value/value.h"
 
 namespace {
 
 constexpr PopupSize ENTRY_POPUP = 3;
 constexpr int32_t ENTRY_LINE = 5;
+
+// The popup line of the recursion table's entry: "Enter n-Value".
+constexpr int32_t MSG_ENTER_N = 809;
 
 struct EntryTexts {
     const char* prompt;
@@ -32,6 +38,8 @@ EntryTexts texts_of(int32_t purpose, uint32_t type) {
         return (type & GRAPH_F_OF_X) != 0 ? EntryTexts{"   Y:", 450, 451}
                                           : EntryTexts{"   r:", 456, 457};
     }
+    // The recursion table's points take the n of a row.
+    if (type == GFUNC_TYPE_RECURSION) return {"   n:", MSG_ENTER_N, 0};
     if ((type & GRAPH_F_TABLE) != 0) return {nullptr, 0, 0};
     if ((type & GRAPH_F_OF_X) != 0) return {"   X:", 444, 445};
     if ((type & GRAPH_F_OF_Y) != 0) return {"   Y:", 450, 451};
@@ -40,6 +48,29 @@ EntryTexts texts_of(int32_t purpose, uint32_t type) {
                                              : EntryTexts{"   \xE6\x47:", 446, 447};
     }
     return {nullptr, 0, 0};
+}
+
+// A typed n of the recursion table: the row (from 1) of the table matrix whose first column
+// holds it, else 0 with the error code: 16 for a negative n or one the table does not hold, 64
+// for one that is not an integer.
+int32_t recursion_row_of(const GraphContext& ctx, int index, const BcdNumber& n, uint16_t& error) {
+    error = CALC_ERR_DOMAIN;
+    if (number_is_error(n) || gnum_is_negative(n)) return 0;
+    int32_t whole = 0;
+    if (graph_number_to_int(n, whole) == 0 && !gnum_eq(gnum_int(whole), n)) {
+        error = CALC_ERR_NOT_INTEGER;
+        return 0;
+    }
+    const auto rows = static_cast<int32_t>(ctx.funcs->entries[index].aux);
+    for (int32_t row = 1; row <= rows; ++row) {
+        CalcValue cell{};
+        if (item_matrix_read_element(ctx.table_matrix, cell, static_cast<uint32_t>(row), 1, 1) !=
+            ITEM_MATRIX_OK) {
+            break;
+        }
+        if (gnum_eq(value_real_part(cell), n)) return row;
+    }
+    return 0;
 }
 
 // lo <= v <= hi with the two bounds in either order.
@@ -170,7 +201,7 @@ int value_entry(GraphContext& ctx, const int* indices, int count, KeyCode first_
     GraphCursorState cursor{};
     const int opened = popup_open_saving_state(&print, ENTRY_POPUP, &cursor);
     (void)popup_print_msg(texts.first, ENTRY_POPUP, 1, 1);
-    (void)popup_print_msg(texts.second, ENTRY_POPUP, 1, 2);
+    if (texts.second != 0) (void)popup_print_msg(texts.second, ENTRY_POPUP, 1, 2);
     const auto* prompt = reinterpret_cast<const uint8_t*>(texts.prompt);
     BcdNumber number = out;
     KeyCode key = first_key;
@@ -189,6 +220,19 @@ int value_entry(GraphContext& ctx, const int* indices, int count, KeyCode first_
             key = 0;
             is_char = 0;
             continue;
+        }
+        if (ctx.funcs->entries[indices[0]].flags == GFUNC_TYPE_RECURSION) {
+            uint16_t error = 0;
+            const int32_t row = recursion_row_of(ctx, indices[0], number, error);
+            if (row == 0) {
+                err_raise(error);
+                key = KEY_CTRL_RIGHT;
+                is_char = 0;
+                continue;
+            }
+            out = gnum_int(row);
+            result = 0;
+            break;
         }
         bool usable = true;
         for (int i = 0; i < count && usable && purpose != 30246; ++i) {

@@ -18,6 +18,9 @@
 // character when first_is_char), the command it serves. 0 with the value in out; -2 cancelled
 // (EXIT, QUIT, AC on an empty line, or a first key the line refuses); -6 when the graph's kind
 // has no value entry (or purpose 369).
+// The recursion table's graph (type 2308) takes an n ("   n:"): out is the row of the table
+// matrix whose first column holds it (a negative n or one not in the table: error 16; not an
+// integer: 64; the entry is read again).
 // The integral bounds (purposes 380 lower, 381 upper) must also leave the graph defined, with a
 // y that is a number.
 int gsolve_value_entry(GraphContext& ctx, int index, KeyCode first_key, int first_is_char,

@@ -958,7 +958,8 @@ int graph_solve_run(GraphContext& ctx, int32_t command) {
                                                                 : command;
     Solve s{ctx, search};
     s.menu = command;
-    const int chosen = graph_select_loop(ctx, s.sel, command, -1, 0);
+    // The graphs are chosen for the search; the title stays the menu command's.
+    const int chosen = graph_select_loop(ctx, s.sel, search, command, 0);
     if (chosen != 0) return chosen;
     // Mixed bounds on one graph are its roots.
     if (command == GSOLVE_INTEGRAL_MIXED && s.sel.index2 < 0) s.command = GSOLVE_ROOT;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "apps/graph/engine/graph_coords.h"
+#include "apps/graph/screen/graph_blink.h"
 #include "apps/graph/screen/graph_coordval.h"
 #include "apps/graph/screen/graph_cursor_rules.h"
 #include "apps/graph/screen/graph_readout.h"
@@ -29,6 +30,8 @@
 #include "storage/graph/graph_work.h"
 #include "storage/mcs_items.h"
 #include "sysui/base/headless_host.h"
+#include "sysui/base/system_state.h"
+#include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
 #include "sysui/messages.h"
 #include "sysui/status_bar.h"
@@ -1058,6 +1061,31 @@ TEST_F(GraphScreen, FormatAsksForTheGraphWhenSeveralAreDrawn) {
     save("select_formatted");
     EXPECT_EQ(graph_func_colour(1), first);
     EXPECT_NE(graph_func_colour(2), second);
+    EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+}
+
+// SHIFT pressed while the offered graph blinks: the blink ticks are no key presses, so the
+// SHIFT state and its menu stay until the next real key; a second SHIFT takes both away.
+TEST_F(GraphScreen, BlinkTicksKeepTheShiftStateOfTheChoice) {
+    store_selected(1, "x", GFUNC_TYPE_Y);
+    store_selected(2, "-x", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({30101});  // FORMAT: two graphs, the choice asks
+    press({KEY_CTRL_SHIFT});
+    ASSERT_EQ(system_state.shift_state, KEY_STATE_SHIFT);
+    const int32_t menu = fkey_current_menu();
+    EXPECT_GE(menu, FKEY_SHIFT_FIRST);
+    EXPECT_LE(menu, FKEY_SHIFT_LAST);
+    for (int tick = 0; tick < 3; ++tick) {
+        press_code(GRAPH_BLINK_KEY);
+        EXPECT_EQ(system_state.shift_state, KEY_STATE_SHIFT) << tick;
+        EXPECT_EQ(fkey_current_menu(), menu) << tick;
+    }
+    save("select_shift_kept");
+    press({KEY_CTRL_SHIFT});
+    EXPECT_EQ(system_state.shift_state, KEY_STATE_NONE);
+    press_code(GRAPH_BLINK_KEY);
+    EXPECT_EQ(system_state.shift_state, KEY_STATE_NONE);
     EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
 }
 

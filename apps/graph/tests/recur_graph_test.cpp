@@ -432,6 +432,34 @@ class RecurGraphScreen : public RecurGraph {
             if (host_.wait_idle_after(seen, 10) && host_.scripted_keys_left() == 0) return;
         }
     }
+    // Trace on the phase plot of an against bn in a program's graph screen, over the table of
+    // fill_table(6, 4) (row r: n = 100 + r, then 200 + r, 300 + r ...), waiting for a key.
+    void open_phase_trace() {
+        running_app = "@PROG";
+        set_window("0", "400", "0", "400");
+        store_formula(1, AN + text("+1"));
+        store_formula(2, BN + text("*2"));
+        store_formula(3, CN + text("-1"));
+        fill_table(6, 4);
+        sums_shown(false);
+        ctx = GraphContext{};
+        ctx.plane = graph_planes;
+        ctx.funcs = &table;
+        graph_settings_load(ctx);
+        ctx.mode &= static_cast<uint8_t>(~GRAPH_MODE_KIND_MASK);
+        ctx.table_matrix = RECUR_TABLE_MATRIX_CODE;
+        ASSERT_EQ(graph_view_setup(ctx, 1), 0);
+        ASSERT_EQ(recur_phase_entry_build(47, table), 1);  // an against bn
+        ASSERT_EQ(graph_screen_setup(ctx), 0);
+        ASSERT_EQ(graph_draw_all_funcs(ctx), 0);
+        ASSERT_EQ(graph_grpmode_write(47 - 19), 0);
+        const uint64_t seen = host_.idle_count();
+        screen_ = std::thread([this] {
+            result_ = recur_graph_key_loop(ctx, 0, 30210);
+            done_ = true;
+        });
+        ASSERT_TRUE(host_.wait_idle_after(seen, 30000));
+    }
     static uint8_t at(int x10, int y10) {  // the plane pixel of (x10 / 10, y10 / 10)
         return shown_pixel(139 - y10, 3 + x10);
     }
@@ -478,40 +506,14 @@ TEST_F(RecurGraphScreen, AnUndefinedPointEndsTheWalk) {
     EXPECT_EQ(graph_grpmode_read(), 0);  // the work records went
 }
 
-// Trace on a phase plot in a program's graph screen reads out n of the row above and the two
-// terms the plot sets against each other: the display is exactly what the readout drawer makes
-// of n = 101, a = 201 (column 2 of row 1) and b = 301 (column 3).
-TEST_F(RecurGraphScreen, TraceOnAPhasePlotReadsOutNAndTheTwoTerms) {
-    running_app = "@PROG";
-    set_window("0", "400", "0", "400");
-    store_formula(1, AN + text("+1"));
-    store_formula(2, BN + text("*2"));
-    store_formula(3, CN + text("-1"));
-    fill_table(6, 4);
-    sums_shown(false);
-    ctx = GraphContext{};
-    ctx.plane = graph_planes;
-    ctx.funcs = &table;
-    graph_settings_load(ctx);
-    ctx.mode &= static_cast<uint8_t>(~GRAPH_MODE_KIND_MASK);
-    ctx.table_matrix = RECUR_TABLE_MATRIX_CODE;
-    ASSERT_EQ(graph_view_setup(ctx, 1), 0);
-    ASSERT_EQ(recur_phase_entry_build(47, table), 1);  // an against bn
-    ASSERT_EQ(graph_screen_setup(ctx), 0);
-    ASSERT_EQ(graph_draw_all_funcs(ctx), 0);
-    ASSERT_EQ(graph_grpmode_write(47 - 19), 0);
-    const uint64_t seen = host_.idle_count();
-    screen_ = std::thread([this] {
-        result_ = recur_graph_key_loop(ctx, 0, 30210);
-        done_ = true;
-    });
-    ASSERT_TRUE(host_.wait_idle_after(seen, 30000));
-    save_planes_for_review();
-    BcdNumber x = gnum_int(201);
-    BcdNumber y = gnum_int(301);
+// The readout of trace at row `row` of the table fill_table(6, 4) makes (n = 100 + row, the two
+// terms 200 + row and 300 + row) as the readout drawer draws it over what the display shows.
+bool phase_readout_shown(int row) {
+    BcdNumber x = gnum_int(200 + row);
+    BcdNumber y = gnum_int(300 + row);
     GraphReadout expected{};
     expected.kind = 14;
-    expected.d1 = gnum_int(101);
+    expected.d1 = gnum_int(100 + row);
     const int32_t item = 2;
     std::memcpy(expected.d3.bytes, &item, sizeof item);
     expected.px = &x;
@@ -521,7 +523,42 @@ TEST_F(RecurGraphScreen, TraceOnAPhasePlotReadsOutNAndTheTwoTerms) {
     graph_coord_readout(1, expected);
     const std::vector<uint8_t> drawn(Vram, Vram + VRAM_BYTES);
     std::memcpy(Vram, shown.data(), shown.size());
-    EXPECT_TRUE(shown == drawn);
+    return shown == drawn;
+}
+
+// Trace on a phase plot in a program's graph screen reads out n of the row above and the two
+// terms the plot sets against each other: the display is exactly what the readout drawer makes
+// of n = 101, a = 201 (column 2 of row 1) and b = 301 (column 3).
+TEST_F(RecurGraphScreen, TraceOnAPhasePlotReadsOutNAndTheTwoTerms) {
+    open_phase_trace();
+    if (HasFatalFailure()) return;
+    save_planes_for_review();
+    EXPECT_TRUE(phase_readout_shown(1));
+}
+
+// A number typed during trace on a phase plot is the n of the point to go to ("   n:"): the
+// cursor goes to its row. An n the table does not hold, a negative one or one that is not an
+// integer shows its error box and asks again; EXIT then keeps the point.
+TEST_F(RecurGraphScreen, TypedNOnAPhasePlotGoesToItsRow) {
+    open_phase_trace();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(phase_readout_shown(1));
+    const struct {
+        std::initializer_list<int32_t> keys;
+        int row;  // the row the trace stands on afterwards
+    } cases[] = {
+        {{'1', '0', '3', KEY_CTRL_EXE}, 3},
+        {{'1', '0', '6', KEY_CTRL_EXE}, 6},
+        {{'1', '0', '2', KEY_CTRL_EXE}, 2},
+        {{'1', '0', '9', KEY_CTRL_EXE, KEY_CTRL_EXIT, KEY_CTRL_EXIT}, 2},  // not in the table
+        {{'1', '0', '3', '.', '5', KEY_CTRL_EXE, KEY_CTRL_EXIT, KEY_CTRL_EXIT}, 2},  // 64
+    };
+    for (const auto& c : cases) {
+        press(c.keys);
+        EXPECT_TRUE(phase_readout_shown(c.row)) << c.row;
+        EXPECT_FALSE(done_);
+    }
+    save_planes_for_review();
 }
 
 }  // namespace

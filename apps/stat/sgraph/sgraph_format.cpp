@@ -137,11 +137,12 @@ bool box_edit(uint8_t* style) {
 
 // FORMAT on one of the graph functions drawn over the graphs: chosen with the graph engine's
 // selection, its style and colour through the engine's popup, then everything drawn again.
-int32_t functions_format(StatGraphListExt* ext, GraphContext& ctx,
-                         const StatGraphListRecord* graph) {
+// The choice starts on the last function when UP left the statistical graphs (start_key UP).
+int32_t functions_format(StatGraphListExt* ext, GraphContext& ctx, const StatGraphListRecord* graph,
+                         int32_t start_key) {
     (void)graph_func_table_load(ctx, GFUNC_SELECT_STAT);
     GraphSelection chosen{};
-    const int r = graph_select_loop(ctx, chosen, KEY_FORMAT, -1, 0);
+    const int r = graph_select_loop(ctx, chosen, KEY_FORMAT, -1, start_key);
     int edited = GRAPH_FORMAT_UNCHANGED;
     if (r == 0) edited = graph_format_edit(chosen.index1, ctx);
     graph_func_table_clear(*ctx.funcs);
@@ -159,7 +160,7 @@ int32_t functions_format(StatGraphListExt* ext, GraphContext& ctx,
 // The graph FORMAT acts on: with a Pie or Bar chart the first of StatGraph1-3 that is on, else
 // the only graph, else the one the user picks. 0, or the pick's -1 / -2.
 int graph_choose(StatGraphListExt* ext, GraphContext& ctx, const StatGraphListRecord* graph,
-                 int& slot) {
+                 int& slot, int32_t& start_key) {
     if (sgraph_slot_any_pie(graph) || sgraph_slot_any_bar(graph)) {
         slot = 0;
         for (int s = 1; s < SGRAPH_DRAWN_SLOTS && slot == 0; ++s) {
@@ -176,7 +177,7 @@ int graph_choose(StatGraphListExt* ext, GraphContext& ctx, const StatGraphListRe
     }
     if (slot < 0) slot = 0;
     if (on <= 1) return 0;
-    return sgraph_graph_cursor_select(slot, ext, graph, ctx);
+    return sgraph_graph_cursor_select(slot, ext, graph, ctx, &start_key);
 }
 
 }  // namespace
@@ -216,8 +217,9 @@ void sgraph_border_store(uint8_t border, uint8_t& flags_byte, uint8_t& clear_byt
 int32_t sgraph_format_command(StatGraphListExt* ext, GraphContext& ctx,
                               StatGraphListRecord* graph) {
     int slot = 0;
-    if (const int r = graph_choose(ext, ctx, graph, slot)) return r;
-    if (slot == SGRAPH_FUNCTIONS_SLOT) return functions_format(ext, ctx, graph);
+    int32_t start_key = 0;
+    if (const int r = graph_choose(ext, ctx, graph, slot, start_key)) return r;
+    if (slot == SGRAPH_FUNCTIONS_SLOT) return functions_format(ext, ctx, graph, start_key);
     // The linked colours as they are, so that an unwanted change can be put back.
     if (sgraph_link_backup(ext, graph) != 0) return SGRAPH_LINK_BACKUP_NO_ROOM;
     const StatGraphListRecord& g = graph[slot];

@@ -79,7 +79,7 @@ int slot_step(const StatGraphListRecord* graph, int slot, bool forward, int lowe
 
 // The selection loop over slots lowest-3 (graph records given) or the Bar data sets of ext[0].
 int select_loop(const StatGraphListExt* ext, int& slot, const StatGraphListRecord* graph,
-                GraphContext& ctx, int lowest);
+                GraphContext& ctx, int lowest, int32_t* entered_with);
 
 }  // namespace
 
@@ -188,18 +188,20 @@ int sgraph_bar_set_step(int current, bool forward, const StatGraphListExt& ext) 
 
 int sgraph_calc_graph_select(const StatGraphListExt* ext, int& slot,
                              const StatGraphListRecord* graph, GraphContext& ctx) {
-    return select_loop(ext, slot, graph, ctx, 1);
+    return select_loop(ext, slot, graph, ctx, 1, nullptr);
 }
 
 int sgraph_graph_cursor_select(int& slot, const StatGraphListExt* ext,
-                               const StatGraphListRecord* graph, GraphContext& ctx) {
-    return select_loop(ext, slot, graph, ctx, graph != nullptr ? 0 : 1);
+                               const StatGraphListRecord* graph, GraphContext& ctx,
+                               int32_t* entered_with) {
+    return select_loop(ext, slot, graph, ctx, graph != nullptr ? 0 : 1, entered_with);
 }
 
 namespace {
 
 int select_loop(const StatGraphListExt* ext, int& slot, const StatGraphListRecord* graph,
-                GraphContext& ctx, int lowest) {
+                GraphContext& ctx, int lowest, int32_t* entered_with) {
+    if (entered_with != nullptr) *entered_with = 0;
     const KeyMask saved_mask = key_mask;
     key_mask = SELECT_KEY_MASK;
     const FkeyMenu* saved_menu[1] = {};
@@ -263,6 +265,7 @@ int select_loop(const StatGraphListExt* ext, int& slot, const StatGraphListRecor
         const bool passed_end = on ? next <= slot : next >= slot;
         if (lowest == 0 && passed_end && graph[SGRAPH_FUNCTIONS_SLOT].draw == 1) {
             slot = SGRAPH_FUNCTIONS_SLOT;
+            if (entered_with != nullptr) *entered_with = key;
             result = SGRAPH_SELECT_DONE;
             break;
         }

@@ -36,6 +36,8 @@ int sgraph_calc_graph_select(const StatGraphListExt* ext, int& slot,
                              const StatGraphListRecord* graph, GraphContext& ctx);
 // The same over slots 0-3 (the regression graph of slot 0 too), for FORMAT. When the graph
 // functions are drawn over the graphs (slot 4 on), stepping past the last or the first graph
-// ends the choice with slot 4: the caller then chooses among the functions.
+// ends the choice with slot 4: the caller then chooses among the functions, starting with the
+// key that left the graphs (given in entered_with when not null: UP or DOWN; 0 otherwise).
 int sgraph_graph_cursor_select(int& slot, const StatGraphListExt* ext,
-                               const StatGraphListRecord* graph, GraphContext& ctx);
+                               const StatGraphListRecord* graph, GraphContext& ctx,
+                               int32_t* entered_with = nullptr);
