@@ -22,3 +22,7 @@ void pyapp_set_item_list(PyAppItemListFn list);
 // The name screen of a new script in examination mode: up to 5 digits or letters a to z; EXE
 // creates "name.py" (empty) and answers 30004 with it in *name, EXIT and QUIT answer their code.
 int32_t pyapp_new_name_dialog(std::string* name);
+// The name screen of "save as": up to 8 digits or letters (5 digits or letters a to z in
+// examination mode; F5 switches the case outside it); a name that exists is written over only
+// when the overwrite question says yes. KEY_CTRL_EXE with "name.py" in *name, else KEY_CTRL_EXIT.
+int32_t pyapp_save_as_dialog(std::string* name);

@@ -1,0 +1,19 @@
+// The small dialogs of the script editor: the overwrite question, the line-number popup and the
+// search screen. The save question is pyapp_editor.h, the name screens pyapp_app.h.
+//
+// Calculator thread only; each dialog owns the key loop while it shows and puts back the menus,
+// the print state and the SHIFT/ALPHA state it changes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// "[name] Already Exists / Overwrite OK?": KEY_CTRL_EXE (F1), KEY_CTRL_EXIT (F6) or
+// KEY_CTRL_AC (EXIT, QUIT).
+int32_t pyapp_overwrite_question(const std::string& name);
+// "Go To / Line Number:" with up to 5 digits: the number typed, or -1 when left with EXIT or
+// QUIT.
+int32_t pyapp_jump_to_line();
+// "Search For Text": edits *word (at most 255 characters); KEY_CTRL_EXE with the word, or
+// KEY_CTRL_EXIT / KEY_CTRL_QUIT with the word cleared.
+int32_t pyapp_search_dialog(std::string* word);
