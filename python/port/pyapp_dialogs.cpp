@@ -84,8 +84,8 @@ int32_t pyapp_jump_to_line() {
     if (popup_push(27, kTop, 357, kBottom) == 0) return -1;
     popup_frame_draw(27, kTop, 357, kBottom);
     // The popup's lines are the text rows 3 to 5; the number is typed on the third.
-    (void)text_print_msg(3, COLOR_BLACK, 2, MSG_GO_TO);
-    (void)text_print_msg(5, COLOR_BLACK, 2, MSG_LINE_NUMBER);
+    (void)text_draw_msg(-1, MSG_GO_TO, 36, TEXT_CELL_HEIGHT * 2, 0, COLOR_BLACK);
+    (void)text_draw_msg(-1, MSG_LINE_NUMBER, 36, TEXT_CELL_HEIGHT * 4, 0, COLOR_BLACK);
     uint8_t digits[8] = {};
     const int r = input_digits_line(5, digits, 16, 5, 0);
     (void)popup_close();

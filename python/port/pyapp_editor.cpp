@@ -1,6 +1,7 @@
 // The editor screen's drawing, menus and keys.
 #include "python/port/pyapp_editor.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "number/number_forms.h"
@@ -118,6 +119,17 @@ void draw(const std::string& name, const PyEditText& text, const Selection& sel)
             }
         }
     }
+    // The scroll bar: 7 rows visible of the line count.
+    ScrollBarRecord bar{};
+    bar.first = 0;
+    bar.last = std::max(static_cast<int32_t>(text.lines.size()), PYEDIT_VIEW_ROWS) - 1;
+    bar.visible = PYEDIT_VIEW_ROWS;
+    bar.position = text.first_line - 1;
+    bar.x = 378;
+    bar.y = 0;
+    bar.height = TEXT_CELL_HEIGHT * PYEDIT_VIEW_ROWS;
+    bar.width = 6;
+    (void)disp_scrollbar_draw(&bar);
     const std::string status = pyapp_editor_status(name, text);
     (void)status_show_text_coloured(reinterpret_cast<const uint8_t*>(status.c_str()), COLOR_WHITE);
     status_dirty = 1;
@@ -201,7 +213,13 @@ std::string pyapp_editor_status(const std::string& name, const PyEditText& text)
                   static_cast<int>(text.lines.size()));
     std::string label = " " + stem + rest;
     if (label.size() < 14) label.resize(14, ' ');
-    return label + "  " + numbers;
+    // The marks of horizontal scrolling: text to the left of the view, text beyond its right.
+    size_t widest = 0;
+    for (const std::string& l : text.lines) widest = std::max(widest, l.size());
+    std::string marks;
+    if (text.first_column != 1) marks += "\xE6\x9A";
+    if (widest > static_cast<size_t>(text.first_column + 19)) marks += "\xE6\x9B";
+    return label + "  " + numbers + (marks.empty() ? "" : " " + marks);
 }
 
 bool pyapp_save_script(const std::string& name, const PyEditText& text) {
@@ -313,7 +331,9 @@ bool clip_key(EditorSession* e, KeyCode k) {
     } else {
         return false;  // the key leaves the CLIP mode and acts as usual
     }
-    if (system_state.shift_state == KEY_STATE_CLIP) {
+    // Typing goes on in lower case, as on entry.
+    const uint8_t state = system_state.shift_state;
+    if (state == KEY_STATE_CLIP || state == KEY_STATE_NONE) {
         (void)status_set_shift_state(KEY_STATE_ALPHA_LOWER_LOCK);
     }
     fkey_back_to_level_root();
@@ -427,14 +447,14 @@ int32_t pyapp_editor_loop(const std::string& name) {
                 search(&e);
                 break;
             case CMD_TOP:
-                pyedit_go_to_line(&text, 1);
-                break;
             case CMD_BOTTOM:
-                pyedit_go_to_line(&text, static_cast<int32_t>(text.lines.size()));
-                break;
             case CMD_LINE: {
-                const int32_t n = pyapp_jump_to_line();
+                const int32_t n = k == CMD_TOP      ? 1
+                                  : k == CMD_BOTTOM ? static_cast<int32_t>(text.lines.size())
+                                                    : pyapp_jump_to_line();
                 if (n >= 0) pyedit_go_to_line(&text, n);
+                // The jump menu closes, as the file menu does after a save.
+                fkey_reset_level_to_base();
                 break;
             }
             case KEY_CTRL_XTT:

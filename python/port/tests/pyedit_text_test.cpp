@@ -264,3 +264,23 @@ TEST(EditorText, SelectionTextAndItsDeletion) {
 }
 
 }  // namespace
+
+namespace {
+
+// The status line's scroll marks: 0xE6 0x9A with text left of the view, 0xE6 0x9B with text
+// beyond its right edge.
+TEST(EditorText, StatusShowsHorizontalScrollMarks) {
+    PyEditText t = pyedit_empty();
+    ASSERT_TRUE(pyedit_load(std::string(30, 'a') + "\nb", &t));
+    EXPECT_EQ(pyapp_editor_status("a.py", t).substr(16), "001/002 \xE6\x9B");
+    t.column = 31;
+    pyedit_follow(&t);  // the view's first column moves to 11
+    EXPECT_EQ(pyapp_editor_status("a.py", t).substr(16), "001/002 \xE6\x9A");
+    t.column = 22;
+    t.first_column = 2;
+    EXPECT_EQ(pyapp_editor_status("a.py", t).substr(16), "001/002 \xE6\x9A\xE6\x9B");
+    PyEditText narrow = pyedit_empty();
+    EXPECT_EQ(pyapp_editor_status("a.py", narrow).substr(16), "001/001");
+}
+
+}  // namespace
