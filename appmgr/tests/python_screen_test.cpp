@@ -619,3 +619,37 @@ TEST_F(PythonApp, CategoryMenuTurnsPages) {
 }
 
 }  // namespace
+
+namespace {
+
+// A script in a folder of the storage memory runs there and imports its neighbours from there;
+// a new script is made in the folder too.
+TEST_F(PythonApp, ScriptsInAFolderRunAndImportThere) {
+    fs::create_directories(flash / "sub");
+    write_host("sub/q.py", "from zz import v\nprint('in sub', v)\n");
+    write_host("sub/zz.py", "v = 7\n");
+    write_host("zz.py", "v = 1\n");  // the root's module of the same name is not taken
+    open();
+    ASSERT_TRUE(calc->type("DOWN"));  // the list: the folder first, then the root's zz.py
+    png("folder_list");
+    ASSERT_TRUE(calc->type("UP EXE"));  // into the folder; then RUN its first script
+    png("folder_opened");
+    ASSERT_TRUE(calc->type("F1"));
+    png("folder_script_ran");
+    const std::vector<std::string> got = rows();
+    ASSERT_GE(got.size(), 2u);
+    EXPECT_EQ(got[got.size() - 2], ">>>from q import *");
+    EXPECT_EQ(got.back(), "in sub 7");
+    EXPECT_EQ(pyport_folder(), "sub");
+    // Written there as well.
+    EXPECT_EQ(pyport_script_write("n.py", "x"), PYPORT_STORAGE_OK);
+    EXPECT_EQ(read_host("sub/n.py"), "x");
+    pyport_folder_set("\\\\fls0\\");
+    EXPECT_EQ(pyport_folder(), "");
+    for (const char* climbing : {"..", "\\\\fls0\\..\\", "sub\\..\\.."}) {
+        pyport_folder_set(climbing);
+        EXPECT_EQ(pyport_folder(), "") << climbing;
+    }
+}
+
+}  // namespace

@@ -78,12 +78,17 @@ void pyapp_app_entry(int /*mode*/, uint16_t /*sub_index*/) {
         pyport_history_free();
         return;
     }
+    pyport_folder_set("");
     for (;;) {
         FlsChar path[FLS_PATH_BUFFER] = {};
         const int command = filesel_browse_plain(path, FILE_TYPE_PYTHON);
         char narrow[FLS_PATH_BUFFER] = {};
         fls_wstr_to_narrow(FLS_PATH_BUFFER - 1, narrow, path);
         if (command == KEY_CTRL_EXIT || command == KEY_CTRL_QUIT) break;
+        // Scripts are taken in the folder of the chosen path.
+        const std::string chosen(narrow);
+        const size_t cut = chosen.find_last_of('\\');
+        if (cut != std::string::npos) pyport_folder_set(chosen.substr(0, cut + 1));
         if (command == FILESEL_CMD_FOLDER_PATTERN) {
             (void)pyport_run_shell(nullptr);
         } else if (command == CMD_NEW) {

@@ -1,4 +1,4 @@
-// Python scripts in the storage memory: .py files in its root folder read whole and written
+// Python scripts in the storage memory: .py files in its current folder read whole and written
 // whole (a new text goes to a temporary file first and replaces the old one only when it was
 // written completely), and the file access behind import. Names are 8-bit texts such as "a.py".
 // In examination mode the scripts are main-memory items instead (pyport_items.h).
@@ -19,6 +19,12 @@ enum PyPortStorageResult : int32_t {
     PYPORT_STORAGE_TOO_BIG = -3,    // larger than PYPORT_SCRIPT_MAX
     PYPORT_STORAGE_FAILED = -4,     // the storage memory could not read or write it
 };
+
+// The current folder below the storage root in which script names are taken: set from a
+// folder path ("\\fls0\\sub", "sub\\", "" for the root; a path that climbs with ".." gives the
+// root). Import finds modules there too.
+void pyport_folder_set(const std::string& path);
+std::string pyport_folder();
 
 // The whole text of the script.
 [[nodiscard]] int32_t pyport_script_read(const std::string& name, std::string* text);
