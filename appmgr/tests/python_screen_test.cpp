@@ -653,3 +653,24 @@ TEST_F(PythonApp, ScriptsInAFolderRunAndImportThere) {
 }
 
 }  // namespace
+
+namespace {
+
+// Leaving Python for another application with a changed script open: the question comes as
+// Python is left, and F1 saves.
+TEST_F(PythonApp, LeavingThroughTheMainMenuOffersToSave) {
+    write_host("c.py", "x = 1");
+    open();
+    ASSERT_TRUE(calc->type("F2"));
+    chars("2");
+    ASSERT_TRUE(calc->type("MENU UP EXE"));  // another application
+    png("leave_save_question");
+    EXPECT_EQ(read_host("c.py"), "x = 1");
+    ASSERT_TRUE(calc->type("EXIT"));  // no cancel: asked again
+    ASSERT_TRUE(calc->type("F1"));
+    EXPECT_EQ(read_host("c.py"), "2x = 1");
+    EXPECT_NE(app_table_message[launcher_state.current.index], kMsgPython);
+    EXPECT_EQ(pyapp_pending_script(), 0);
+}
+
+}  // namespace

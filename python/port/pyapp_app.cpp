@@ -25,6 +25,7 @@ enum : int32_t {
 };
 
 PyAppItemListFn item_list = nullptr;
+PyAppExitRegistrar exit_registrar = nullptr;
 
 // Free main memory a script item needs before it is made or opened in examination mode.
 constexpr uint32_t kItemRoom = 1200;
@@ -59,6 +60,16 @@ void item_list_loop() {
 
 }  // namespace
 
+void pyapp_set_exit_registrar(PyAppExitRegistrar registrar) {
+    exit_registrar = registrar;
+}
+
+void pyapp_app_exit() {
+    pyapp_editor_close();
+    pyport_history_free();
+    pyport_folder_set("");
+}
+
 void pyapp_set_item_list(PyAppItemListFn list) {
     item_list = list;
 }
@@ -73,6 +84,7 @@ std::string pyapp_name_of_path(const std::string& path, bool add_extension) {
 void pyapp_app_entry(int /*mode*/, uint16_t /*sub_index*/) {
     pyport_shell_reset();
     pyapp_catalog_reset();
+    if (exit_registrar != nullptr) exit_registrar(pyapp_app_exit);
     if (pyport_items_in_use() && item_list != nullptr) {
         item_list_loop();
         pyport_history_free();

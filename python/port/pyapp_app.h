@@ -26,3 +26,12 @@ int32_t pyapp_new_name_dialog(std::string* name);
 // examination mode; F5 switches the case outside it); a name that exists is written over only
 // when the overwrite question says yes. KEY_CTRL_EXE with "name.py" in *name, else KEY_CTRL_EXIT.
 int32_t pyapp_save_as_dialog(std::string* name);
+
+// The exit of the application, which the application manager calls when another application
+// takes over (MENU): a changed script still open in the editor is offered for saving ("Save
+// this file?" without cancel), then the shell's history is freed and the current folder
+// cleared. The manager's registration function is installed at start-up; the entry registers
+// pyapp_app_exit through it.
+void pyapp_app_exit();
+using PyAppExitRegistrar = void (*)(void (*handler)());
+void pyapp_set_exit_registrar(PyAppExitRegistrar registrar);

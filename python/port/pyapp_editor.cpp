@@ -246,6 +246,15 @@ void pyapp_pending_clear() {
     if (open_text != nullptr) open_text->modified = false;
 }
 
+void pyapp_editor_close() {
+    if (open_text != nullptr && !open_name.empty() && open_text->modified &&
+        pyapp_save_question(false) == KEY_CTRL_EXE) {
+        (void)pyapp_save_script(open_name, *open_text);
+    }
+    open_text = nullptr;
+    open_name.clear();
+}
+
 namespace {
 
 // The editor's state between keys.
