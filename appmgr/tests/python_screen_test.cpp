@@ -548,15 +548,19 @@ TEST_F(PythonApp, EditorSaveAsWritesTheNewNameAndKeepsIt) {
 
 namespace {
 
-// Magenta pixels in the text cell at 1-based (column, row) of the drawing area.
-int magenta_in_cell(const HeadlessCalculator& calc, int32_t column, int32_t row) {
+// Pixels of one colour in the text cell at 1-based (column, row) of the drawing area.
+int pixels_in_cell(const HeadlessCalculator& calc, int32_t column, int32_t row, uint16_t colour) {
     int n = 0;
     for (int32_t y = 24 * (row - 1); y < 24 * row; ++y) {
         for (int32_t x = 18 * (column - 1); x < 18 * column; ++x) {
-            n += calc.pixel(x, y + 24) == 0xF81F ? 1 : 0;
+            n += calc.pixel(x, y + 24) == colour ? 1 : 0;
         }
     }
     return n;
+}
+
+int magenta_in_cell(const HeadlessCalculator& calc, int32_t column, int32_t row) {
+    return pixels_in_cell(calc, column, row, 0xF81F);
 }
 
 // A history line wider than the screen scrolls with LEFT and RIGHT, marked in magenta at the
@@ -591,13 +595,7 @@ TEST_F(PythonApp, LongHistoryLinesScrollSideways) {
 namespace {
 
 int dark_in_cell(const HeadlessCalculator& calc, int32_t column, int32_t row) {
-    int n = 0;
-    for (int32_t y = 24 * (row - 1); y < 24 * row; ++y) {
-        for (int32_t x = 18 * (column - 1); x < 18 * column; ++x) {
-            n += calc.pixel(x, y + 24) == 0x0000 ? 1 : 0;
-        }
-    }
-    return n;
+    return pixels_in_cell(calc, column, row, 0x0000);
 }
 
 // The French model's eight categories take two screens: a mark shows the rows below, and the

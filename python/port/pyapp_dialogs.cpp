@@ -58,22 +58,20 @@ int32_t pyapp_overwrite_question(const std::string& name) {
                     reinterpret_cast<const uint8_t*>(field.c_str()), 0, -1, 0x0000, 0xFFFF, 1);
     const int32_t lines[] = {MSG_ALREADY_EXISTS, MSG_OVERWRITE_OK, MSG_YES_F1, MSG_NO_F6};
     for (int32_t i = 0; i < 4; ++i) popup_line(kTop, i + 1, lines[i]);
-    int32_t answer = KEY_CTRL_AC;
+    const int32_t answer = pyapp_yes_no_keys(true, false);
+    (void)popup_close();
+    return answer;
+}
+
+int32_t pyapp_yes_no_keys(bool exit_cancels, bool ac_cancels) {
     for (;;) {
         KeyCode k = 0;
         if (key_wait(&k) != 0) continue;
-        if (k == KEY_CTRL_F1) {
-            answer = KEY_CTRL_EXE;
-            break;
-        }
-        if (k == KEY_CTRL_F6) {
-            answer = KEY_CTRL_EXIT;
-            break;
-        }
-        if (k == KEY_CTRL_EXIT || k == KEY_CTRL_QUIT) break;
+        if (k == KEY_CTRL_F1) return KEY_CTRL_EXE;
+        if (k == KEY_CTRL_F6) return KEY_CTRL_EXIT;
+        if (exit_cancels && (k == KEY_CTRL_EXIT || k == KEY_CTRL_QUIT)) return KEY_CTRL_AC;
+        if (ac_cancels && k == KEY_CTRL_AC) return KEY_CTRL_AC;
     }
-    (void)popup_close();
-    return answer;
 }
 
 int32_t pyapp_jump_to_line() {

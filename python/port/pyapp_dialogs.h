@@ -17,3 +17,6 @@ int32_t pyapp_jump_to_line();
 // "Search For Text": edits *word (at most 255 characters); KEY_CTRL_EXE with the word, or
 // KEY_CTRL_EXIT / KEY_CTRL_QUIT with the word cleared.
 int32_t pyapp_search_dialog(std::string* word);
+// The keys of a yes/no popup: F1 gives KEY_CTRL_EXE, F6 KEY_CTRL_EXIT; EXIT and QUIT (with
+// exit_cancels) and AC (with ac_cancels) give KEY_CTRL_AC; other keys are waited past.
+int32_t pyapp_yes_no_keys(bool exit_cancels, bool ac_cancels);

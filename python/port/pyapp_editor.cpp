@@ -186,20 +186,7 @@ int32_t pyapp_save_question(bool with_cancel) {
         // Inside the frame: 8 pixels below its top, one text row per line.
         (void)text_draw_msg(-1, lines[i], 36, 17 + TEXT_CELL_HEIGHT * i, 0, COLOR_BLACK);
     }
-    int32_t answer = KEY_CTRL_AC;
-    for (;;) {
-        KeyCode k = 0;
-        if (key_wait(&k) != 0) continue;
-        if (k == KEY_CTRL_F1) {
-            answer = KEY_CTRL_EXE;
-            break;
-        }
-        if (k == KEY_CTRL_F6) {
-            answer = KEY_CTRL_EXIT;
-            break;
-        }
-        if (with_cancel && (k == KEY_CTRL_EXIT || k == KEY_CTRL_QUIT || k == KEY_CTRL_AC)) break;
-    }
+    const int32_t answer = pyapp_yes_no_keys(with_cancel, with_cancel);
     (void)popup_close();
     return answer;
 }
