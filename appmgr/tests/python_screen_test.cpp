@@ -672,3 +672,36 @@ TEST_F(PythonApp, LeavingThroughTheMainMenuOffersToSave) {
 }
 
 }  // namespace
+
+namespace {
+
+// Opening a script with less than 64 KiB of the storage memory free asks first; saving then
+// warns. The storage memory is filled from the host side to 65536 and to 61440 free bytes.
+TEST_F(PythonApp, NearlyFullStorageWarnsBeforeOpening) {
+    write_host("a.py", "x = 1");
+    open();
+    const uint32_t free = pyport_file_free_space();
+    ASSERT_GT(free, 0x20000u);
+    write_host("fill.bin", std::string(free - 0x10000, 'f'));
+    ASSERT_EQ(pyport_file_free_space(), 0x10000u);
+    ASSERT_TRUE(calc->type("F2"));  // 65536 free: the editor at once
+    chars("2");
+    ASSERT_TRUE(calc->type("EXIT F1"));
+    EXPECT_EQ(read_host("a.py"), "2x = 1");
+
+    write_host("fill.bin", std::string(free - 0x10000 + 4096, 'f'));
+    ASSERT_EQ(pyport_file_free_space(), 0x10000u - 4096);
+    ASSERT_TRUE(calc->type("F2"));
+    png("space_warning");
+    ASSERT_TRUE(calc->type("F6"));     // no: the list again
+    ASSERT_TRUE(calc->type("F2 F1"));  // yes: the editor
+    chars("3");
+    ASSERT_TRUE(calc->type("F1 F1"));  // save: written, then the warning popup
+    png("space_warning_after_save");
+    EXPECT_EQ(read_host("a.py"), "32x = 1");
+    ASSERT_TRUE(calc->type("EXIT"));  // the popup closes
+    ASSERT_TRUE(calc->type("EXIT"));  // nothing changed since: the editor is left
+    EXPECT_EQ(app_table_message[launcher_state.current.index], kMsgPython);
+}
+
+}  // namespace

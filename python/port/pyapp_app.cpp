@@ -3,6 +3,7 @@
 
 #include "number/number_forms.h"
 #include "python/port/pyapp_catalog.h"
+#include "python/port/pyapp_dialogs.h"
 #include "python/port/pyapp_editor.h"
 #include "python/port/pyport_console.h"
 #include "python/port/pyport_items.h"
@@ -10,7 +11,6 @@
 #include "python/port/pyport_storage.h"
 #include "storage/files/fls_path.h"
 #include "storage/files/fls_types.h"
-#include "storage/mcs_area.h"
 #include "sysui/error_box.h"
 #include "sysui/filesel/filesel.h"
 #include "sysui/key_wait.h"
@@ -27,14 +27,9 @@ enum : int32_t {
 PyAppItemListFn item_list = nullptr;
 PyAppExitRegistrar exit_registrar = nullptr;
 
-// Free main memory a script item needs before it is made or opened in examination mode.
-constexpr uint32_t kItemRoom = 1200;
-
-// Enough main memory for editing a script item; else the "Memory ERROR" box and false.
+// Enough room for editing a script: otherwise the warning (or, for items, "Memory ERROR").
 bool item_room() {
-    if (mcs_free_room() >= kItemRoom) return true;
-    (void)err_raise(CALC_ERR_MEMORY);
-    return false;
+    return pyapp_space_check(PYAPP_SPACE_BEFORE_OPEN) == KEY_CTRL_EXE;
 }
 
 // Examination mode: the scripts are main-memory items, chosen in the item list.
@@ -105,6 +100,7 @@ void pyapp_app_entry(int /*mode*/, uint16_t /*sub_index*/) {
             (void)pyport_run_shell(nullptr);
         } else if (command == CMD_NEW) {
             const std::string name = pyapp_name_of_path(narrow, true);
+            if (!item_room()) continue;
             if (!pyport_script_exists(name) &&
                 pyport_script_write(name, std::string()) != PYPORT_STORAGE_OK) {
                 (void)err_raise(CALC_ERR_STORAGE_FULL);
@@ -112,7 +108,7 @@ void pyapp_app_entry(int /*mode*/, uint16_t /*sub_index*/) {
             }
             (void)pyapp_editor_loop(name);
         } else if (command == FILESEL_CMD_OPEN) {
-            (void)pyapp_editor_loop(pyapp_name_of_path(narrow, false));
+            if (item_room()) (void)pyapp_editor_loop(pyapp_name_of_path(narrow, false));
         } else if (command == FILESEL_CMD_RUN || command == KEY_CTRL_EXE) {
             (void)pyport_run_shell(pyapp_name_of_path(narrow, false).c_str());
         }

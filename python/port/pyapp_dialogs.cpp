@@ -4,12 +4,16 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "number/number_forms.h"
 #include "python/port/pyapp_catalog.h"
+#include "python/port/pyport_items.h"
 #include "python/port/pyport_shell.h"
+#include "python/port/pyport_storage.h"
 #include "storage/clip.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
 #include "sysui/catalog.h"
+#include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/input_line.h"
 #include "sysui/key_wait.h"
@@ -21,6 +25,9 @@
 namespace {
 
 enum : int32_t {
+    MSG_PRESS_EXIT = 2,
+    MSG_SPACE_POPUP_FIRST = 465,
+    MSG_SPACE_SCREEN_FIRST = 537,
     MSG_YES_F1 = 3,
     MSG_NO_F6 = 4,
     MSG_SEARCH_TITLE = 247,
@@ -31,6 +38,8 @@ enum : int32_t {
 };
 
 constexpr size_t kSearchWordMax = 255;
+// The F6 label of the space warning, "No" (the label code 41 reads "MedBox" in this system).
+constexpr int16_t kLabelNo = 23;
 constexpr size_t kSearchColumns = 21;
 
 // One line of a popup whose frame starts at y: 8 pixels below the frame, a text row a line.
@@ -180,5 +189,68 @@ int32_t pyapp_search_dialog(std::string* word) {
     fkey_close_level();
     fkey_restore_app_menus(0, 0, saved);
     disp_fill_content(COLOR_WHITE);
+    return answer;
+}
+
+int32_t pyapp_space_check(int32_t mode) {
+    const bool items = pyport_items_in_use();
+    if (pyport_file_free_space() >= (items ? 1200u : 0x10000u)) return KEY_CTRL_EXE;
+    if (items) {
+        if (mode == PYAPP_SPACE_BEFORE_OPEN) (void)err_raise(CALC_ERR_MEMORY);
+        return KEY_CTRL_EXIT;
+    }
+    TextPrintState print{};
+    text_state_save_full(&print);
+    const uint8_t saved_state = system_state.shift_state;
+    text_cursor_hide();
+    int32_t answer = KEY_CTRL_EXIT;
+    if (mode == PYAPP_SPACE_BEFORE_OPEN) {
+        enum : int32_t { CMD_YES = 1, CMD_NO = 2 };
+        static constexpr FkeyMenu kMenu{{{10, FKEY_KIND_CONTROL, CMD_YES},
+                                         {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0},
+                                         {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0},
+                                         {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0},
+                                         {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0},
+                                         {kLabelNo, FKEY_KIND_CONTROL, CMD_NO}}};
+        const FkeyMenu* saved[1] = {};
+        fkey_save_app_menus(0, 0, saved);
+        fkey_register_menu(0, &kMenu);
+        fkey_open_level(0);
+        (void)status_set_shift_state(KEY_STATE_ALPHA_LOWER_LOCK);
+        disp_fill_content(COLOR_WHITE);
+        for (int32_t row = 1; row <= 7; ++row) {
+            (void)text_print_msg(row, COLOR_BLACK, 1, MSG_SPACE_SCREEN_FIRST + row - 1);
+        }
+        fkey_draw_bar();
+        for (;;) {
+            KeyCode k = 0;
+            if (key_wait(&k) != 0) continue;
+            if (k == CMD_YES) {
+                answer = KEY_CTRL_EXE;
+                break;
+            }
+            if (k == CMD_NO || k == KEY_CTRL_EXIT || k == KEY_CTRL_QUIT) break;
+        }
+        fkey_close_level();
+        fkey_restore_app_menus(0, 0, saved);
+        disp_fill_content(COLOR_WHITE);
+    } else {
+        constexpr int32_t kTop = 9;
+        constexpr int32_t kBottom = kTop + 8 + TEXT_CELL_HEIGHT * 6;
+        if (popup_push(27, kTop, 357, kBottom) != 0) {
+            popup_frame_draw(27, kTop, 357, kBottom);
+            const int32_t lines[] = {MSG_SPACE_POPUP_FIRST,     MSG_SPACE_POPUP_FIRST + 1,
+                                     MSG_SPACE_POPUP_FIRST + 2, MSG_SPACE_POPUP_FIRST + 3,
+                                     MSG_SPACE_POPUP_FIRST + 4, MSG_PRESS_EXIT};
+            for (int32_t i = 0; i < 6; ++i) popup_line(kTop, i, lines[i]);
+            for (;;) {
+                KeyCode k = 0;
+                if (key_wait(&k) == 0 && (k == KEY_CTRL_EXIT || k == KEY_CTRL_QUIT)) break;
+            }
+            (void)popup_close();
+        }
+    }
+    text_state_restore(&print);
+    (void)status_set_shift_state(saved_state);
     return answer;
 }

@@ -20,3 +20,13 @@ int32_t pyapp_search_dialog(std::string* word);
 // The keys of a yes/no popup: F1 gives KEY_CTRL_EXE, F6 KEY_CTRL_EXIT; EXIT and QUIT (with
 // exit_cancels) and AC (with ac_cancels) give KEY_CTRL_AC; other keys are waited past.
 int32_t pyapp_yes_no_keys(bool exit_cancels, bool ac_cancels);
+
+// Results of pyapp_space_check.
+constexpr int32_t PYAPP_SPACE_BEFORE_OPEN = 0;
+constexpr int32_t PYAPP_SPACE_AFTER_SAVE = 1;
+// Enough free room for scripts (64 KiB of the storage memory, 1200 bytes of main memory in
+// examination mode): KEY_CTRL_EXE. Otherwise, before opening, the warning screen "Storage
+// memory is nearly full ... Open this file anyway?" (F1 KEY_CTRL_EXE, F6, EXIT or QUIT
+// KEY_CTRL_EXIT) or, in examination mode, "Memory ERROR" and KEY_CTRL_EXIT; after a save the
+// popup "Storage memory is nearly full" until EXIT, and KEY_CTRL_EXIT.
+int32_t pyapp_space_check(int32_t mode);

@@ -467,6 +467,7 @@ int32_t pyapp_editor_loop(const std::string& name) {
                 break;
             case CMD_SAVE:
                 if (text.modified && pyapp_save_script(e.name, text)) text.modified = false;
+                (void)pyapp_space_check(PYAPP_SPACE_AFTER_SAVE);
                 fkey_reset_level_to_base();
                 break;
             case CMD_SAVE_AS: {
@@ -476,6 +477,7 @@ int32_t pyapp_editor_loop(const std::string& name) {
                     e.name = other;
                     open_name = other;
                     text.modified = false;
+                    (void)pyapp_space_check(PYAPP_SPACE_AFTER_SAVE);
                 }
                 fkey_reset_level_to_base();
                 (void)status_set_shift_state(KEY_STATE_ALPHA_LOWER_LOCK);

@@ -6,10 +6,12 @@
 
 #include "python/port/pyport_items.h"
 #include "python/port/pyport_modsrc.h"
+#include "storage/mcs_area.h"
 
 #include "storage/files/fls_file.h"
 #include "storage/files/fls_folder.h"
 #include "storage/files/fls_path.h"
+#include "storage/files/fls_space.h"
 #include "storage/files/fls_types.h"
 
 namespace {
@@ -126,6 +128,11 @@ bool pyport_script_exists(const std::string& name) {
     if (!root_path(name, path)) return false;
     FlsFileInfo info{};
     return fls_info(path, &info) == FLS_OK;
+}
+
+uint32_t pyport_file_free_space() {
+    if (pyport_items_in_use()) return mcs_free_room();
+    return fls_fls0_free();
 }
 
 uint32_t pyport_import_stat(const char* path) {

@@ -31,6 +31,8 @@ std::string pyport_folder();
 // Writes the whole text; on any failure the old script stays as it was.
 [[nodiscard]] int32_t pyport_script_write(const std::string& name, const std::string& text);
 bool pyport_script_exists(const std::string& name);
+// The free bytes scripts may take: the storage memory's, in examination mode main memory's.
+uint32_t pyport_file_free_space();
 
 // The import hooks of the interpreter core: stat answers 0 nothing, 1 folder, 2 file; read
 // hands over the whole file in a buffer kept until the next read.
