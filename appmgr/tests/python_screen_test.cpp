@@ -705,3 +705,22 @@ TEST_F(PythonApp, NearlyFullStorageWarnsBeforeOpening) {
 }
 
 }  // namespace
+
+namespace {
+
+// A new script whose name is an existing folder: "Data ERROR", and no editor.
+TEST_F(PythonApp, NewScriptNamedLikeAFolderIsRefused) {
+    fs::create_directories(flash / "d.py");
+    open();
+    ASSERT_TRUE(calc->type("F3"));
+    chars("d");
+    ASSERT_TRUE(calc->type("EXE"));
+    png("new_name_is_folder");
+    ASSERT_TRUE(calc->type("EXIT"));  // the box closes: the list, not the editor
+    EXPECT_TRUE(fs::is_directory(flash / "d.py"));
+    chars("x");  // no editor takes it
+    EXPECT_EQ(pyapp_pending_script(), 0);
+    EXPECT_EQ(app_table_message[launcher_state.current.index], kMsgPython);
+}
+
+}  // namespace

@@ -101,6 +101,10 @@ void pyapp_app_entry(int /*mode*/, uint16_t /*sub_index*/) {
         } else if (command == CMD_NEW) {
             const std::string name = pyapp_name_of_path(narrow, true);
             if (!item_room()) continue;
+            if (pyport_file_is_folder(name)) {
+                (void)err_raise(CALC_ERR_DATA);
+                continue;
+            }
             if (!pyport_script_exists(name) &&
                 pyport_script_write(name, std::string()) != PYPORT_STORAGE_OK) {
                 (void)err_raise(CALC_ERR_STORAGE_FULL);

@@ -130,6 +130,14 @@ bool pyport_script_exists(const std::string& name) {
     return fls_info(path, &info) == FLS_OK;
 }
 
+bool pyport_file_is_folder(const std::string& name) {
+    if (pyport_items_in_use()) return false;
+    FlsChar path[FLS_PATH_BUFFER] = {};
+    FlsFileInfo info{};
+    return root_path(name, path) && fls_info(path, &info) == FLS_OK &&
+           (info.type_word & FLS_ATTR_TYPE_MASK) == 0;
+}
+
 uint32_t pyport_file_free_space() {
     if (pyport_items_in_use()) return mcs_free_room();
     return fls_fls0_free();

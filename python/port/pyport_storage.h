@@ -31,6 +31,8 @@ std::string pyport_folder();
 // Writes the whole text; on any failure the old script stays as it was.
 [[nodiscard]] int32_t pyport_script_write(const std::string& name, const std::string& text);
 bool pyport_script_exists(const std::string& name);
+// True when the name is an existing folder of the storage memory (never in examination mode).
+bool pyport_file_is_folder(const std::string& name);
 // The free bytes scripts may take: the storage memory's, in examination mode main memory's.
 uint32_t pyport_file_free_space();
 
