@@ -244,6 +244,7 @@ void app_install_hooks() {
                                                 pyapp_pending_clear};
     app_set_pending_script(&python_script);
     pyapp_set_item_list(python_item_list);
+    pyapp_set_exit_registrar(app_set_exit_handler);
     exam_set_result_popup(link_result_popup);
     static const FileselHooks filesel = {link_transmit_confirm, notebook_file_has_memo,
                                          app_language_set};

@@ -100,6 +100,8 @@
 //    Python editor is saved as examination mode begins.
 //  - pyapp_set_item_list: Python <- program. In examination mode the Python application chooses
 //    its scripts (items of "@PYTHON") in the Program application's list.
+//  - pyapp_set_exit_registrar: Python <- application manager. The Python application registers
+//    its exit callback (a changed script offered for saving) with the manager.
 //
 // [set elsewhere]
 //  - key_queue_set_hooks: set by the running main loop, whose key wait they are.

@@ -430,3 +430,297 @@ TEST_F(PythonApp, ScriptsAreWrittenWholeAndReadBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// The editor's search, search again, go to line, top and bottom: a letter typed at each place
+// the cursor reaches, read back from the saved file.
+TEST_F(PythonApp, EditorSearchAndLineJumpsPlaceTheCursor) {
+    std::string script;
+    for (int i = 1; i <= 20; ++i)
+        script += "l" + std::to_string(i) + (i == 15 ? " key" : "") + "\n";
+    script += "key end";
+    write_host("s.py", script);
+    open();
+    ASSERT_TRUE(calc->type("F2"));     // OPEN
+    ASSERT_TRUE(calc->type("F6 F4"));  // the second page: search
+    chars("key");
+    png("editor_search_dialog");
+    ASSERT_TRUE(calc->type("EXE"));  // found on line 15: the cursor behind it
+    png("editor_search_found");
+    ASSERT_TRUE(calc->type("F1"));  // search again: the next match, line 21
+    ASSERT_TRUE(calc->type("F1"));  // none more: the cursor stays, the word is gone
+    chars("C");
+    ASSERT_TRUE(calc->type("F4"));
+    chars("l15");
+    ASSERT_TRUE(calc->type("EXE"));
+    chars("A");                        // a key other than search again: typed as usual
+    ASSERT_TRUE(calc->type("F3 F3"));  // the jumps: the line-number popup
+    chars("3");
+    png("editor_go_to_line");
+    ASSERT_TRUE(calc->type("EXE"));
+    chars("D");
+    ASSERT_TRUE(calc->type("F6 F3 F1"));  // top
+    chars("E");
+    ASSERT_TRUE(calc->type("F6 F3 F2"));  // bottom
+    chars("F");
+    ASSERT_TRUE(calc->type("F6 F3 F3"));
+    chars("999");  // beyond the last line: the last line
+    ASSERT_TRUE(calc->type("EXE"));
+    chars("G");
+    png("editor_jumps");
+    ASSERT_TRUE(calc->type("EXIT F1"));  // leave, saving
+    std::string expected;
+    for (int i = 1; i <= 20; ++i) {
+        std::string l = "l" + std::to_string(i) + (i == 15 ? "A key" : "");
+        if (i == 1) l = "E" + l;
+        if (i == 3) l = "D" + l;
+        expected += l + "\r\n";
+    }
+    expected += "GFkeyC end";
+    EXPECT_EQ(read_host("s.py"), expected);
+}
+
+TEST_F(PythonApp, EditorSearchForAMissingWordSaysNotFound) {
+    write_host("m.py", "abc");
+    open();
+    ASSERT_TRUE(calc->type("F2 F6 F4"));
+    chars("zz");
+    ASSERT_TRUE(calc->type("EXE"));
+    png("editor_search_not_found");
+    ASSERT_TRUE(calc->type("EXIT"));  // the box, then the dialog again
+    ASSERT_TRUE(calc->type("EXIT"));  // left: the editor, the cursor where it was
+    chars("Q");
+    ASSERT_TRUE(calc->type("F6 EXIT F1"));  // the first page, then leave, saving
+    EXPECT_EQ(read_host("m.py"), "Qabc");
+}
+
+// Overwrite mode (SHIFT DEL), the CLIP selection copied and cut, and PASTE.
+TEST_F(PythonApp, EditorOverwriteClipAndPaste) {
+    write_host("o.py", "abcdef\nxyz");
+    open();
+    ASSERT_TRUE(calc->type("F2"));
+    ASSERT_TRUE(calc->type("SHIFT DEL"));            // overwrite
+    chars("XY");                                     // over "ab"
+    ASSERT_TRUE(calc->type("DEL"));                  // the character under the cursor: "c"
+    ASSERT_TRUE(calc->type("SHIFT DEL"));            // insert again
+    ASSERT_TRUE(calc->type("SHIFT 8 RIGHT RIGHT"));  // select "de"
+    png("editor_clip_selection");
+    ASSERT_TRUE(calc->type("F1"));  // COPY
+    ASSERT_TRUE(calc->type("DOWN"));
+    ASSERT_TRUE(calc->type("SHIFT 9"));  // PASTE
+    png("editor_pasted");
+    ASSERT_TRUE(calc->type("UP LEFT LEFT LEFT LEFT LEFT"));  // column 1 of line 1
+    ASSERT_TRUE(calc->type("SHIFT 8 RIGHT RIGHT F2"));       // CUT "XY"
+    ASSERT_TRUE(calc->type("EXIT F1"));
+    EXPECT_EQ(read_host("o.py"), "def\r\nxyzde");
+}
+
+// Save as: the text under a new name, which the editor then keeps; an existing name asks
+// before it is written over.
+TEST_F(PythonApp, EditorSaveAsWritesTheNewNameAndKeepsIt) {
+    write_host("a.py", "print(1)");
+    write_host("b.py", "old");
+    open();
+    ASSERT_TRUE(calc->type("F2"));  // OPEN a.py, the first
+    chars("#");
+    ASSERT_TRUE(calc->type("F1 F2"));  // the file menu: save as
+    chars("b");
+    png("editor_save_as");
+    ASSERT_TRUE(calc->type("EXE"));
+    png("editor_overwrite_question");
+    ASSERT_TRUE(calc->type("F6"));  // no: nothing written
+    EXPECT_EQ(read_host("b.py"), "old");
+    ASSERT_TRUE(calc->type("F1 F2"));
+    chars("c2");
+    ASSERT_TRUE(calc->type("EXE"));
+    EXPECT_EQ(read_host("c2.py"), "#print(1)");
+    EXPECT_EQ(read_host("a.py"), "print(1)");
+    chars("x");
+    ASSERT_TRUE(calc->type("F1 F1"));  // save: now c2.py
+    png("editor_saved_as");
+    EXPECT_EQ(read_host("c2.py"), "#xprint(1)");
+    EXPECT_EQ(read_host("a.py"), "print(1)");
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
+}  // namespace
+
+namespace {
+
+// Pixels of one colour in the text cell at 1-based (column, row) of the drawing area.
+int pixels_in_cell(const HeadlessCalculator& calc, int32_t column, int32_t row, uint16_t colour) {
+    int n = 0;
+    for (int32_t y = 24 * (row - 1); y < 24 * row; ++y) {
+        for (int32_t x = 18 * (column - 1); x < 18 * column; ++x) {
+            n += calc.pixel(x, y + 24) == colour ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+int magenta_in_cell(const HeadlessCalculator& calc, int32_t column, int32_t row) {
+    return pixels_in_cell(calc, column, row, 0xF81F);
+}
+
+// A history line wider than the screen scrolls with LEFT and RIGHT, marked in magenta at the
+// side where more text is; any other key puts it back.
+TEST_F(PythonApp, LongHistoryLinesScrollSideways) {
+    open();
+    ASSERT_TRUE(calc->type("F4"));
+    line("print('abcdefghijklmnopqrstuvwxyz')");  // 26 characters of output
+    // Rows: the two banner lines, the line typed, its output (row 4), the input row.
+    ASSERT_TRUE(calc->type("UP"));
+    png("shell_long_line");
+    EXPECT_GT(magenta_in_cell(*calc, 21, 4), 0);  // more to the right
+    EXPECT_EQ(magenta_in_cell(*calc, 1, 4), 0);
+    ASSERT_TRUE(calc->type("RIGHT RIGHT RIGHT RIGHT RIGHT RIGHT"));  // 5 is the most
+    png("shell_long_line_scrolled");
+    EXPECT_GT(magenta_in_cell(*calc, 1, 4), 0);   // more to the left
+    EXPECT_EQ(magenta_in_cell(*calc, 21, 4), 0);  // the end shows
+    ASSERT_TRUE(calc->type("LEFT"));
+    EXPECT_GT(magenta_in_cell(*calc, 1, 4), 0);
+    EXPECT_GT(magenta_in_cell(*calc, 21, 4), 0);
+    // Another key puts the offset back: the typed line above (wider than its 18 columns) is
+    // now the cursor row, drawn from its start.
+    ASSERT_TRUE(calc->type("UP"));
+    EXPECT_EQ(magenta_in_cell(*calc, 1, 4), 0);
+    EXPECT_EQ(magenta_in_cell(*calc, 21, 4), 0);
+    EXPECT_EQ(magenta_in_cell(*calc, 4, 3), 0);
+    EXPECT_GT(magenta_in_cell(*calc, 21, 3), 0);
+}
+
+}  // namespace
+
+namespace {
+
+int dark_in_cell(const HeadlessCalculator& calc, int32_t column, int32_t row) {
+    return pixels_in_cell(calc, column, row, 0x0000);
+}
+
+// The French model's eight categories take two screens: a mark shows the rows below, and the
+// page key (SHIFT DOWN) moves the list and the choice by the rows it turns.
+TEST_F(PythonApp, CategoryMenuTurnsPages) {
+    model_region.store(MODEL_FRANCE);
+    open();
+    ASSERT_TRUE(calc->type("F4"));
+    ASSERT_TRUE(calc->type("SHIFT 4 F6"));
+    png("catalogue_categories_fr");
+    EXPECT_GT(dark_in_cell(*calc, 21, 7), 0);  // rows 7 and 8 hidden below
+    ASSERT_TRUE(calc->type("SHIFT DOWN"));     // page down: rows 3 to 8, the third chosen
+    png("catalogue_categories_fr_page");
+    EXPECT_EQ(dark_in_cell(*calc, 21, 7), 0);
+    ASSERT_TRUE(calc->type("EXE"));      // math
+    ASSERT_TRUE(calc->type("EXE EXE"));  // its first entry, run
+    const std::vector<std::string> after = rows();
+    EXPECT_NE(std::find(after.begin(), after.end(), ">>>acos()"), after.end());
+}
+
+}  // namespace
+
+namespace {
+
+// A script in a folder of the storage memory runs there and imports its neighbours from there;
+// a new script is made in the folder too.
+TEST_F(PythonApp, ScriptsInAFolderRunAndImportThere) {
+    fs::create_directories(flash / "sub");
+    write_host("sub/q.py", "from zz import v\nprint('in sub', v)\n");
+    write_host("sub/zz.py", "v = 7\n");
+    write_host("zz.py", "v = 1\n");  // the root's module of the same name is not taken
+    open();
+    ASSERT_TRUE(calc->type("DOWN"));  // the list: the folder first, then the root's zz.py
+    png("folder_list");
+    ASSERT_TRUE(calc->type("UP EXE"));  // into the folder; then RUN its first script
+    png("folder_opened");
+    ASSERT_TRUE(calc->type("F1"));
+    png("folder_script_ran");
+    const std::vector<std::string> got = rows();
+    ASSERT_GE(got.size(), 2u);
+    EXPECT_EQ(got[got.size() - 2], ">>>from q import *");
+    EXPECT_EQ(got.back(), "in sub 7");
+    EXPECT_EQ(pyport_folder(), "sub");
+    // Written there as well.
+    EXPECT_EQ(pyport_script_write("n.py", "x"), PYPORT_STORAGE_OK);
+    EXPECT_EQ(read_host("sub/n.py"), "x");
+    pyport_folder_set("\\\\fls0\\");
+    EXPECT_EQ(pyport_folder(), "");
+    for (const char* climbing : {"..", "\\\\fls0\\..\\", "sub\\..\\.."}) {
+        pyport_folder_set(climbing);
+        EXPECT_EQ(pyport_folder(), "") << climbing;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Leaving Python for another application with a changed script open: the question comes as
+// Python is left, and F1 saves.
+TEST_F(PythonApp, LeavingThroughTheMainMenuOffersToSave) {
+    write_host("c.py", "x = 1");
+    open();
+    ASSERT_TRUE(calc->type("F2"));
+    chars("2");
+    ASSERT_TRUE(calc->type("MENU UP EXE"));  // another application
+    png("leave_save_question");
+    EXPECT_EQ(read_host("c.py"), "x = 1");
+    ASSERT_TRUE(calc->type("EXIT"));  // no cancel: asked again
+    ASSERT_TRUE(calc->type("F1"));
+    EXPECT_EQ(read_host("c.py"), "2x = 1");
+    EXPECT_NE(app_table_message[launcher_state.current.index], kMsgPython);
+    EXPECT_EQ(pyapp_pending_script(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Opening a script with less than 64 KiB of the storage memory free asks first; saving then
+// warns. The storage memory is filled from the host side to 65536 and to 61440 free bytes.
+TEST_F(PythonApp, NearlyFullStorageWarnsBeforeOpening) {
+    write_host("a.py", "x = 1");
+    open();
+    const uint32_t free = pyport_file_free_space();
+    ASSERT_GT(free, 0x20000u);
+    write_host("fill.bin", std::string(free - 0x10000, 'f'));
+    ASSERT_EQ(pyport_file_free_space(), 0x10000u);
+    ASSERT_TRUE(calc->type("F2"));  // 65536 free: the editor at once
+    chars("2");
+    ASSERT_TRUE(calc->type("EXIT F1"));
+    EXPECT_EQ(read_host("a.py"), "2x = 1");
+
+    write_host("fill.bin", std::string(free - 0x10000 + 4096, 'f'));
+    ASSERT_EQ(pyport_file_free_space(), 0x10000u - 4096);
+    ASSERT_TRUE(calc->type("F2"));
+    png("space_warning");
+    ASSERT_TRUE(calc->type("F6"));     // no: the list again
+    ASSERT_TRUE(calc->type("F2 F1"));  // yes: the editor
+    chars("3");
+    ASSERT_TRUE(calc->type("F1 F1"));  // save: written, then the warning popup
+    png("space_warning_after_save");
+    EXPECT_EQ(read_host("a.py"), "32x = 1");
+    ASSERT_TRUE(calc->type("EXIT"));  // the popup closes
+    ASSERT_TRUE(calc->type("EXIT"));  // nothing changed since: the editor is left
+    EXPECT_EQ(app_table_message[launcher_state.current.index], kMsgPython);
+}
+
+}  // namespace
+
+namespace {
+
+// A new script whose name is an existing folder: "Data ERROR", and no editor.
+TEST_F(PythonApp, NewScriptNamedLikeAFolderIsRefused) {
+    fs::create_directories(flash / "d.py");
+    open();
+    ASSERT_TRUE(calc->type("F3"));
+    chars("d");
+    ASSERT_TRUE(calc->type("EXE"));
+    png("new_name_is_folder");
+    ASSERT_TRUE(calc->type("EXIT"));  // the box closes: the list, not the editor
+    EXPECT_TRUE(fs::is_directory(flash / "d.py"));
+    chars("x");  // no editor takes it
+    EXPECT_EQ(pyapp_pending_script(), 0);
+    EXPECT_EQ(app_table_message[launcher_state.current.index], kMsgPython);
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 
 #include "number/number_forms.h"
 #include "python/port/pyapp_catalog.h"
+#include "python/port/pyapp_dialogs.h"
 #include "python/port/pyapp_editor.h"
 #include "python/port/pyport_console.h"
 #include "python/port/pyport_items.h"
@@ -10,7 +11,6 @@
 #include "python/port/pyport_storage.h"
 #include "storage/files/fls_path.h"
 #include "storage/files/fls_types.h"
-#include "storage/mcs_area.h"
 #include "sysui/error_box.h"
 #include "sysui/filesel/filesel.h"
 #include "sysui/key_wait.h"
@@ -25,15 +25,11 @@ enum : int32_t {
 };
 
 PyAppItemListFn item_list = nullptr;
+PyAppExitRegistrar exit_registrar = nullptr;
 
-// Free main memory a script item needs before it is made or opened in examination mode.
-constexpr uint32_t kItemRoom = 1200;
-
-// Enough main memory for editing a script item; else the "Memory ERROR" box and false.
+// Enough room for editing a script: otherwise the warning (or, for items, "Memory ERROR").
 bool item_room() {
-    if (mcs_free_room() >= kItemRoom) return true;
-    (void)err_raise(CALC_ERR_MEMORY);
-    return false;
+    return pyapp_space_check(PYAPP_SPACE_BEFORE_OPEN) == KEY_CTRL_EXE;
 }
 
 // Examination mode: the scripts are main-memory items, chosen in the item list.
@@ -59,6 +55,16 @@ void item_list_loop() {
 
 }  // namespace
 
+void pyapp_set_exit_registrar(PyAppExitRegistrar registrar) {
+    exit_registrar = registrar;
+}
+
+void pyapp_app_exit() {
+    pyapp_editor_close();
+    pyport_history_free();
+    pyport_folder_set("");
+}
+
 void pyapp_set_item_list(PyAppItemListFn list) {
     item_list = list;
 }
@@ -73,21 +79,32 @@ std::string pyapp_name_of_path(const std::string& path, bool add_extension) {
 void pyapp_app_entry(int /*mode*/, uint16_t /*sub_index*/) {
     pyport_shell_reset();
     pyapp_catalog_reset();
+    if (exit_registrar != nullptr) exit_registrar(pyapp_app_exit);
     if (pyport_items_in_use() && item_list != nullptr) {
         item_list_loop();
         pyport_history_free();
         return;
     }
+    pyport_folder_set("");
     for (;;) {
         FlsChar path[FLS_PATH_BUFFER] = {};
         const int command = filesel_browse_plain(path, FILE_TYPE_PYTHON);
         char narrow[FLS_PATH_BUFFER] = {};
         fls_wstr_to_narrow(FLS_PATH_BUFFER - 1, narrow, path);
         if (command == KEY_CTRL_EXIT || command == KEY_CTRL_QUIT) break;
+        // Scripts are taken in the folder of the chosen path.
+        const std::string chosen(narrow);
+        const size_t cut = chosen.find_last_of('\\');
+        if (cut != std::string::npos) pyport_folder_set(chosen.substr(0, cut + 1));
         if (command == FILESEL_CMD_FOLDER_PATTERN) {
             (void)pyport_run_shell(nullptr);
         } else if (command == CMD_NEW) {
             const std::string name = pyapp_name_of_path(narrow, true);
+            if (!item_room()) continue;
+            if (pyport_file_is_folder(name)) {
+                (void)err_raise(CALC_ERR_DATA);
+                continue;
+            }
             if (!pyport_script_exists(name) &&
                 pyport_script_write(name, std::string()) != PYPORT_STORAGE_OK) {
                 (void)err_raise(CALC_ERR_STORAGE_FULL);
@@ -95,7 +112,7 @@ void pyapp_app_entry(int /*mode*/, uint16_t /*sub_index*/) {
             }
             (void)pyapp_editor_loop(name);
         } else if (command == FILESEL_CMD_OPEN) {
-            (void)pyapp_editor_loop(pyapp_name_of_path(narrow, false));
+            if (item_room()) (void)pyapp_editor_loop(pyapp_name_of_path(narrow, false));
         } else if (command == FILESEL_CMD_RUN || command == KEY_CTRL_EXE) {
             (void)pyport_run_shell(pyapp_name_of_path(narrow, false).c_str());
         }

@@ -22,3 +22,16 @@ void pyapp_set_item_list(PyAppItemListFn list);
 // The name screen of a new script in examination mode: up to 5 digits or letters a to z; EXE
 // creates "name.py" (empty) and answers 30004 with it in *name, EXIT and QUIT answer their code.
 int32_t pyapp_new_name_dialog(std::string* name);
+// The name screen of "save as": up to 8 digits or letters (5 digits or letters a to z in
+// examination mode; F5 switches the case outside it); a name that exists is written over only
+// when the overwrite question says yes. KEY_CTRL_EXE with "name.py" in *name, else KEY_CTRL_EXIT.
+int32_t pyapp_save_as_dialog(std::string* name);
+
+// The exit of the application, which the application manager calls when another application
+// takes over (MENU): a changed script still open in the editor is offered for saving ("Save
+// this file?" without cancel), then the shell's history is freed and the current folder
+// cleared. The manager's registration function is installed at start-up; the entry registers
+// pyapp_app_exit through it.
+void pyapp_app_exit();
+using PyAppExitRegistrar = void (*)(void (*handler)());
+void pyapp_set_exit_registrar(PyAppExitRegistrar registrar);

@@ -79,6 +79,16 @@ void print_row(int32_t row, const std::string& text, bool reverse) {
     }
 }
 
+constexpr uint8_t kArrowUp = 0x92;
+constexpr uint8_t kArrowDown = 0x93;
+
+// The arrow 0xE6 0x92 (up) or 0xE6 0x93 (down) at the last column of a row.
+void print_mark(int32_t row, uint8_t arrow) {
+    const uint8_t mark[3] = {0xE6, arrow, 0};
+    text_locate(TEXT_COLUMNS - 1, row - 1);
+    text_print_char(mark, COLOR_BLACK);
+}
+
 // First row and selected row after a key; false for keys that do not move.
 bool move(int32_t count, int32_t key, Remembered& r) {
     if (count <= 0) return false;
@@ -124,15 +134,17 @@ int category_menu(uint32_t current, uint32_t* chosen) {
     for (int32_t i = 0; i < n; ++i) {
         if (table[i].mask == current) selected = i + 1;
     }
-    int32_t first = 1;
+    Remembered rows{current, 1, selected};
     const uint8_t saved_state = system_state.shift_state;
     (void)status_set_shift_state(KEY_STATE_NONE);  // digits choose
     fkey_register_menu(1, &kCategoryMenu);
     fkey_push_base_menu(1);
     int result = 0;
     for (;;) {
-        if (selected < first) first = selected;
-        if (selected >= first + kVisible) first = selected - kVisible + 1;
+        if (rows.selected < rows.first) rows.first = rows.selected;
+        if (rows.selected >= rows.first + kVisible) rows.first = rows.selected - kVisible + 1;
+        selected = rows.selected;
+        const int32_t first = rows.first;
         disp_fill_content(COLOR_WHITE);
         print_row(1, message(MSG_SELECT_CATEGORY), true);
         for (int32_t row = 0; row < kVisible && first + row <= n; ++row) {
@@ -141,6 +153,9 @@ int category_menu(uint32_t current, uint32_t* chosen) {
             std::snprintf(number, sizeof number, "%2d:", i);
             print_row(row + 2, std::string(number) + message(table[i - 1].message), i == selected);
         }
+        // Scroll marks: rows hidden above (end of the first row) or below (the sixth row).
+        if (first > 1) print_mark(2, kArrowUp);
+        if (first + kVisible - 1 < n) print_mark(kVisible + 1, kArrowDown);
         fkey_draw_bar();
         KeyCode k = 0;
         const int kind = key_wait(&k);
@@ -161,8 +176,7 @@ int category_menu(uint32_t current, uint32_t* chosen) {
             result = -1;
             break;
         }
-        if (k == KEY_CTRL_UP) selected = selected == 1 ? n : selected - 1;
-        if (k == KEY_CTRL_DOWN) selected = selected == n ? 1 : selected + 1;
+        (void)move(n, k, rows);  // up, down and the page keys
     }
     (void)status_set_shift_state(saved_state);
     fkey_register_menu(0, &kListMenu);

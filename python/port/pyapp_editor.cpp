@@ -1,12 +1,16 @@
 // The editor screen's drawing, menus and keys.
 #include "python/port/pyapp_editor.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "number/number_forms.h"
+#include "python/port/pyapp_app.h"
 #include "python/port/pyapp_catalog.h"
+#include "python/port/pyapp_dialogs.h"
 #include "python/port/pyport_shell.h"
 #include "python/port/pyport_storage.h"
+#include "storage/clip.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
 #include "sysui/catalog.h"
@@ -24,11 +28,20 @@ enum : int32_t {
     CMD_RUN = 1,
     CMD_CHAR = 2,
     CMD_CASE = 3,
+    CMD_SEARCH = 4,
+    CMD_TOP = 5,
+    CMD_BOTTOM = 6,
+    CMD_LINE = 7,
+    CMD_SEARCH_AGAIN = 8,
     CMD_NOT_EQUAL = 16,
     CMD_PARENTHESES = 17,
     CMD_BRACKETS = 18,
     CMD_SAVE = 20,
+    CMD_SAVE_AS = 21,
 };
+
+// The menu that holds "search again" while a found word is set.
+constexpr int32_t kSearchMenu = 6;
 
 constexpr FkeyMenuItem control(int16_t label, int32_t command) {
     return FkeyMenuItem{label, FKEY_KIND_CONTROL, command};
@@ -65,7 +78,27 @@ constexpr FkeyMenu kMenus[10] = {
       page(8)}},
 };
 
-void draw(const std::string& name, const PyEditText& text) {
+// A selection of the CLIP mode: from the anchor to the cursor.
+struct Selection {
+    bool on;
+    int32_t line;
+    int32_t column;
+};
+
+bool selected(const Selection& sel, const PyEditText& text, int32_t line, int32_t column) {
+    if (!sel.on) return false;
+    auto before = [](int32_t la, int32_t ca, int32_t lb, int32_t cb) {
+        return la < lb || (la == lb && ca < cb);
+    };
+    const bool anchor_first = before(sel.line, sel.column, text.line, text.column);
+    const int32_t la = anchor_first ? sel.line : text.line;
+    const int32_t ca = anchor_first ? sel.column : text.column;
+    const int32_t lb = anchor_first ? text.line : sel.line;
+    const int32_t cb = anchor_first ? text.column : sel.column;
+    return !before(line, column, la, ca) && before(line, column, lb, cb);
+}
+
+void draw(const std::string& name, const PyEditText& text, const Selection& sel) {
     disp_fill_content_clipped(0, 0, DISP_WIDTH - 1, TEXT_CELL_HEIGHT * PYEDIT_VIEW_ROWS - 1,
                               COLOR_WHITE);
     const std::vector<std::vector<uint8_t>> colours = pyedit_colours(text);
@@ -78,10 +111,25 @@ void draw(const std::string& name, const PyEditText& text) {
             if (at >= s.size()) break;
             const uint8_t ch[2] = {static_cast<uint8_t>(s[at]), 0};
             text_locate(col, row);
-            text_print_char_rgb(pyedit_colour_rgb(colours[static_cast<size_t>(line - 1)][at]), ch,
-                                0xFFFF, 0);
+            const uint16_t rgb = pyedit_colour_rgb(colours[static_cast<size_t>(line - 1)][at]);
+            if (selected(sel, text, line, static_cast<int32_t>(at) + 1)) {
+                text_print_char_rgb(0xFFFF, ch, rgb, 0);
+            } else {
+                text_print_char_rgb(rgb, ch, 0xFFFF, 0);
+            }
         }
     }
+    // The scroll bar: 7 rows visible of the line count.
+    ScrollBarRecord bar{};
+    bar.first = 0;
+    bar.last = std::max(static_cast<int32_t>(text.lines.size()), PYEDIT_VIEW_ROWS) - 1;
+    bar.visible = PYEDIT_VIEW_ROWS;
+    bar.position = text.first_line - 1;
+    bar.x = 378;
+    bar.y = 0;
+    bar.height = TEXT_CELL_HEIGHT * PYEDIT_VIEW_ROWS;
+    bar.width = 6;
+    (void)disp_scrollbar_draw(&bar);
     const std::string status = pyapp_editor_status(name, text);
     (void)status_show_text_coloured(reinterpret_cast<const uint8_t*>(status.c_str()), COLOR_WHITE);
     status_dirty = 1;
@@ -138,20 +186,7 @@ int32_t pyapp_save_question(bool with_cancel) {
         // Inside the frame: 8 pixels below its top, one text row per line.
         (void)text_draw_msg(-1, lines[i], 36, 17 + TEXT_CELL_HEIGHT * i, 0, COLOR_BLACK);
     }
-    int32_t answer = KEY_CTRL_AC;
-    for (;;) {
-        KeyCode k = 0;
-        if (key_wait(&k) != 0) continue;
-        if (k == KEY_CTRL_F1) {
-            answer = KEY_CTRL_EXE;
-            break;
-        }
-        if (k == KEY_CTRL_F6) {
-            answer = KEY_CTRL_EXIT;
-            break;
-        }
-        if (with_cancel && (k == KEY_CTRL_EXIT || k == KEY_CTRL_QUIT || k == KEY_CTRL_AC)) break;
-    }
+    const int32_t answer = pyapp_yes_no_keys(with_cancel, with_cancel);
     (void)popup_close();
     return answer;
 }
@@ -165,7 +200,13 @@ std::string pyapp_editor_status(const std::string& name, const PyEditText& text)
                   static_cast<int>(text.lines.size()));
     std::string label = " " + stem + rest;
     if (label.size() < 14) label.resize(14, ' ');
-    return label + "  " + numbers;
+    // The marks of horizontal scrolling: text to the left of the view, text beyond its right.
+    size_t widest = 0;
+    for (const std::string& l : text.lines) widest = std::max(widest, l.size());
+    std::string marks;
+    if (text.first_column != 1) marks += "\xE6\x9A";
+    if (widest > static_cast<size_t>(text.first_column + 19)) marks += "\xE6\x9B";
+    return label + "  " + numbers + (marks.empty() ? "" : " " + marks);
 }
 
 bool pyapp_save_script(const std::string& name, const PyEditText& text) {
@@ -192,10 +233,116 @@ void pyapp_pending_clear() {
     if (open_text != nullptr) open_text->modified = false;
 }
 
+void pyapp_editor_close() {
+    if (open_text != nullptr && !open_name.empty() && open_text->modified &&
+        pyapp_save_question(false) == KEY_CTRL_EXE) {
+        (void)pyapp_save_script(open_name, *open_text);
+    }
+    open_text = nullptr;
+    open_name.clear();
+}
+
+namespace {
+
+// The editor's state between keys.
+struct EditorSession {
+    std::string name;
+    PyEditText* text;
+    std::string search;  // the word found last; empty while none is set
+    Selection sel;
+};
+
+void clear_search(EditorSession* e) {
+    if (e->search.empty()) return;
+    e->search.clear();
+    if (fkey_current_menu() == kSearchMenu) (void)fkey_pop_menu();
+}
+
+bool overwriting() {
+    return system_state.insert_mode == 1;
+}
+
+// Typed text by the insert mode.
+void type_text(PyEditText* text, const std::string& before, const std::string& after) {
+    if (overwriting()) {
+        (void)pyedit_overwrite(text, before, after);
+    } else {
+        (void)pyedit_insert(text, before, after);
+    }
+}
+
+// Search: the dialog until the word is found from the start, or the dialog is left.
+void search(EditorSession* e) {
+    std::string word = e->search;
+    e->search.clear();
+    for (;;) {
+        if (pyapp_search_dialog(&word) != KEY_CTRL_EXE) break;
+        if (pyedit_find(e->text, word, 1, 0)) {
+            e->search = word;
+            fkey_push_menu(kSearchMenu);
+            break;
+        }
+        (void)err_raise(CALC_ERR_NOT_FOUND);
+    }
+    disp_fill_content(COLOR_WHITE);
+}
+
+// The next match behind the cursor; none clears the word.
+void search_again(EditorSession* e) {
+    PyEditText* t = e->text;
+    if (!pyedit_find(t, e->search, t->line, t->column - 1)) clear_search(e);
+}
+
+// The keys of the CLIP mode: arrows move the selection's end, COPY and CUT store it, DEL
+// deletes it. Answers true when the key was one of them.
+bool clip_key(EditorSession* e, KeyCode k) {
+    PyEditText* t = e->text;
+    const bool arrow = k == KEY_CTRL_CLIP_UP || k == KEY_CTRL_CLIP_DOWN ||
+                       k == KEY_CTRL_CLIP_LEFT || k == KEY_CTRL_CLIP_RIGHT;
+    if (arrow) {
+        if (!e->sel.on) e->sel = Selection{true, t->line, t->column};
+        pyedit_move(t,
+                    k == KEY_CTRL_CLIP_UP     ? -1
+                    : k == KEY_CTRL_CLIP_DOWN ? 1
+                                              : 0,
+                    k == KEY_CTRL_CLIP_LEFT    ? -1
+                    : k == KEY_CTRL_CLIP_RIGHT ? 1
+                                               : 0);
+        return true;
+    }
+    if (!e->sel.on) return false;
+    if (k == KEY_CTRL_SELECTING || k == KEY_CTRL_STATE_CHANGE) return true;
+    const Selection sel = e->sel;
+    e->sel.on = false;
+    if (k == KEY_CTRL_COPY || k == KEY_CTRL_CUT) {
+        const std::string copied = pyedit_range_text(*t, sel.line, sel.column, t->line, t->column);
+        if (item_clip_store(reinterpret_cast<const uint8_t*>(copied.c_str()),
+                            static_cast<uint32_t>(copied.size()), CLIP_FORM_LINEAR) != 0) {
+            (void)err_raise(CALC_ERR_MEMORY);
+        } else if (k == KEY_CTRL_CUT) {
+            pyedit_delete_range(t, sel.line, sel.column, t->line, t->column);
+        }
+    } else if (k == KEY_CTRL_DEL) {
+        pyedit_delete_range(t, sel.line, sel.column, t->line, t->column);
+    } else {
+        return false;  // the key leaves the CLIP mode and acts as usual
+    }
+    // Typing goes on in lower case, as on entry.
+    const uint8_t state = system_state.shift_state;
+    if (state == KEY_STATE_CLIP || state == KEY_STATE_NONE) {
+        (void)status_set_shift_state(KEY_STATE_ALPHA_LOWER_LOCK);
+    }
+    fkey_back_to_level_root();
+    return true;
+}
+
+}  // namespace
+
 int32_t pyapp_editor_loop(const std::string& name) {
     open_text = nullptr;
     PyEditText& text = editor_text;
     if (!load(name, &text)) return PYAPP_EDITOR_EXIT;
+    EditorSession e{name, &text, std::string(), Selection{}};
     open_name = name;
     open_text = &text;
     const FkeyMenu* saved[10] = {};
@@ -210,17 +357,25 @@ int32_t pyapp_editor_loop(const std::string& name) {
     disp_fill_content(COLOR_WHITE);
     int32_t result = PYAPP_EDITOR_EXIT;
     for (;;) {
-        draw(name, text);
+        draw(e.name, text, e.sel);
         fkey_draw_bar();
         KeyCode k = 0;
         const int kind = key_wait(&k);
+        if (kind == 0 && clip_key(&e, k)) continue;
+        e.sel.on = false;
+        if (kind == 0 && k == KEY_CTRL_SELECTING) continue;
+        if (kind == 0 && k == CMD_SEARCH_AGAIN && !e.search.empty()) {
+            search_again(&e);
+            continue;
+        }
+        clear_search(&e);
         std::string before;
         std::string after;
         if (kind == 1) {
             if (k == 13) {
                 (void)pyedit_new_line(&text, false);
             } else if (pyapp_key_to_text(k, &before, &after)) {
-                (void)pyedit_insert(&text, before, after);
+                type_text(&text, before, after);
             }
             continue;
         }
@@ -241,11 +396,24 @@ int32_t pyapp_editor_loop(const std::string& name) {
                 pyedit_move(&text, 0, 1);
                 break;
             case KEY_CTRL_DEL:
+                // Overwrite mode deletes the character under the cursor.
+                if (overwriting()) {
+                    const int32_t line = text.line;
+                    const int32_t column = text.column;
+                    pyedit_move(&text, 0, 1);
+                    if (text.line == line && text.column == column) break;
+                }
                 pyedit_delete(&text);
                 break;
+            case KEY_CTRL_PASTE: {
+                const uint8_t* clip = item_clip_text();
+                if (clip != nullptr) {
+                    (void)pyedit_paste(&text, std::string(reinterpret_cast<const char*>(clip),
+                                                          item_clip_text_length()));
+                }
+                break;
+            }
             case KEY_CTRL_CATALOG: {
-                std::string before;
-                std::string after;
                 if (pyapp_catalog(&before, &after, true) == 1) {
                     if (after.find_first_of("\r\b") == std::string::npos) {
                         (void)pyedit_insert(&text, before, after);
@@ -264,48 +432,74 @@ int32_t pyapp_editor_loop(const std::string& name) {
             }
             case CMD_CHAR: {
                 const uint16_t c = catalog_char_select(CATALOG_CHAR_PYTHON);
-                std::string before;
-                std::string after;
-                if (pyapp_key_to_text(c, &before, &after))
-                    (void)pyedit_insert(&text, before, after);
+                if (pyapp_key_to_text(c, &before, &after)) type_text(&text, before, after);
                 disp_fill_content(COLOR_WHITE);
                 break;
             }
             case CMD_CASE:
                 pyapp_toggle_case();
                 break;
-            case KEY_CTRL_XTT:
-                (void)pyedit_insert(&text, "x", "");
+            case CMD_SEARCH:
+                search(&e);
                 break;
-            case CMD_NOT_EQUAL:
-                (void)pyedit_insert(&text, "!=", "");
-                break;
-            case CMD_PARENTHESES:
-                (void)pyedit_insert(&text, "(", ")");
-                break;
-            case CMD_BRACKETS:
-                (void)pyedit_insert(&text, "[", "]");
-                break;
-            case CMD_SAVE:
-                if (text.modified && pyapp_save_script(name, text)) text.modified = false;
+            case CMD_TOP:
+            case CMD_BOTTOM:
+            case CMD_LINE: {
+                const int32_t n = k == CMD_TOP      ? 1
+                                  : k == CMD_BOTTOM ? static_cast<int32_t>(text.lines.size())
+                                                    : pyapp_jump_to_line();
+                if (n >= 0) pyedit_go_to_line(&text, n);
+                // The jump menu closes, as the file menu does after a save.
                 fkey_reset_level_to_base();
                 break;
+            }
+            case KEY_CTRL_XTT:
+                type_text(&text, "x", "");
+                break;
+            case CMD_NOT_EQUAL:
+                type_text(&text, "!=", "");
+                break;
+            case CMD_PARENTHESES:
+                type_text(&text, "(", ")");
+                break;
+            case CMD_BRACKETS:
+                type_text(&text, "[", "]");
+                break;
+            case CMD_SAVE:
+                if (text.modified && pyapp_save_script(e.name, text)) text.modified = false;
+                (void)pyapp_space_check(PYAPP_SPACE_AFTER_SAVE);
+                fkey_reset_level_to_base();
+                break;
+            case CMD_SAVE_AS: {
+                std::string other;
+                if (pyapp_save_as_dialog(&other) == KEY_CTRL_EXE &&
+                    pyapp_save_script(other, text)) {
+                    e.name = other;
+                    open_name = other;
+                    text.modified = false;
+                    (void)pyapp_space_check(PYAPP_SPACE_AFTER_SAVE);
+                }
+                fkey_reset_level_to_base();
+                (void)status_set_shift_state(KEY_STATE_ALPHA_LOWER_LOCK);
+                disp_fill_content(COLOR_WHITE);
+                break;
+            }
             case CMD_RUN: {
-                if (!ask_and_save(name, &text)) break;
+                if (!ask_and_save(e.name, &text)) break;
                 text_cursor_hide();
-                const int shell = pyport_run_shell(name.c_str());
+                const int shell = pyport_run_shell(e.name.c_str());
                 if (shell == -1) {
                     result = PYAPP_EDITOR_QUIT;
                     goto leave;
                 }
-                if (!load(name, &text)) goto leave;
+                if (!load(e.name, &text)) goto leave;
                 (void)status_set_shift_state(KEY_STATE_ALPHA_LOWER_LOCK);
                 disp_fill_content(COLOR_WHITE);
                 break;
             }
             case KEY_CTRL_EXIT:
             case KEY_CTRL_QUIT:
-                if (!ask_and_save(name, &text)) break;
+                if (!ask_and_save(e.name, &text)) break;
                 result = k == KEY_CTRL_QUIT ? PYAPP_EDITOR_QUIT : PYAPP_EDITOR_EXIT;
                 goto leave;
             default:

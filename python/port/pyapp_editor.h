@@ -31,3 +31,6 @@ std::string pyapp_editor_status(const std::string& name, const PyEditText& text)
 int pyapp_pending_script();
 int32_t pyapp_pending_save();
 void pyapp_pending_clear();
+// At the application's exit: a changed script still open is offered for saving ("Save this
+// file?" without cancel; F1 saves, F6 does not), then the editor is closed.
+void pyapp_editor_close();

@@ -374,6 +374,99 @@ bool pyedit_template(PyEditText* text, int32_t command) {
     return true;
 }
 
+bool pyedit_overwrite(PyEditText* text, const std::string& before, const std::string& after) {
+    std::string& line = current(text);
+    const auto at = static_cast<size_t>(text->column - 1);
+    if (at >= static_cast<size_t>(PYEDIT_MAX_COLUMNS)) return false;
+    std::string typed = before + after;
+    typed.resize(std::min(typed.size(), static_cast<size_t>(PYEDIT_MAX_COLUMNS) - at));
+    if (line.size() < at + typed.size()) line.resize(at + typed.size());
+    line.replace(at, typed.size(), typed);
+    text->column += static_cast<int32_t>(std::min(before.size(), typed.size()));
+    text->modified = true;
+    pyedit_follow(text);
+    return true;
+}
+
+bool pyedit_paste(PyEditText* text, const std::string& clip) {
+    for (const char c : clip) {
+        if (c == '\r') {
+            if (!pyedit_new_line(text, false)) return false;
+        } else if (!pyedit_insert(text, std::string(1, c), "")) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool pyedit_find(PyEditText* text, const std::string& word, int32_t line, int32_t index) {
+    if (word.empty()) return false;
+    const auto count = static_cast<int32_t>(text->lines.size());
+    for (int32_t l = std::max(line, 1); l <= count; ++l) {
+        const std::string& s = text->lines[static_cast<size_t>(l - 1)];
+        const size_t from = l == line ? static_cast<size_t>(std::max(index, 0)) : 0;
+        if (from > s.size()) continue;
+        const size_t at = s.find(word, from);
+        if (at == std::string::npos) continue;
+        text->line = l;
+        text->column = static_cast<int32_t>(at + word.size()) + 1;
+        if (text->line < text->first_line || text->line > text->first_line + PYEDIT_VIEW_ROWS - 1) {
+            text->first_line = std::max(1, text->line - (PYEDIT_VIEW_ROWS - 1));
+        }
+        pyedit_follow(text);
+        return true;
+    }
+    return false;
+}
+
+void pyedit_go_to_line(PyEditText* text, int32_t n) {
+    text->line = std::clamp(n, 1, static_cast<int32_t>(text->lines.size()));
+    text->column = 1;
+    text->first_column = 1;
+    pyedit_follow(text);
+}
+
+namespace {
+
+// Orders two cursor positions and clips them to the text.
+void order(const PyEditText& text, int32_t* la, int32_t* ca, int32_t* lb, int32_t* cb) {
+    if (*lb < *la || (*lb == *la && *cb < *ca)) {
+        std::swap(*la, *lb);
+        std::swap(*ca, *cb);
+    }
+    *ca = std::clamp(*ca, 1, length_of(text, *la) + 1);
+    *cb = std::clamp(*cb, 1, length_of(text, *lb) + 1);
+}
+
+}  // namespace
+
+std::string pyedit_range_text(const PyEditText& text, int32_t line_a, int32_t column_a,
+                              int32_t line_b, int32_t column_b) {
+    order(text, &line_a, &column_a, &line_b, &column_b);
+    std::string out;
+    for (int32_t l = line_a; l <= line_b; ++l) {
+        const std::string& s = text.lines[static_cast<size_t>(l - 1)];
+        const auto from = static_cast<size_t>(l == line_a ? column_a - 1 : 0);
+        const size_t to = l == line_b ? static_cast<size_t>(column_b - 1) : s.size();
+        out += s.substr(from, to - from);
+        if (l < line_b) out += '\r';
+    }
+    return out;
+}
+
+void pyedit_delete_range(PyEditText* text, int32_t line_a, int32_t column_a, int32_t line_b,
+                         int32_t column_b) {
+    order(*text, &line_a, &column_a, &line_b, &column_b);
+    // From the range's end backwards, one delete at a time: a join that would pass 255
+    // characters only moves the cursor, as DEL does.
+    text->line = line_b;
+    text->column = column_b;
+    while (text->line > line_a || (text->line == line_a && text->column > column_a)) {
+        pyedit_delete(text);
+    }
+    pyedit_follow(text);
+}
+
 void pyedit_follow(PyEditText* text) {
     if (text->line < text->first_line) text->first_line = text->line;
     if (text->line >= text->first_line + PYEDIT_VIEW_ROWS) {

@@ -66,5 +66,30 @@ bool pyedit_type(PyEditText* text, const std::string& typed);
 // Keeps the cursor inside the 7 x 21 view.
 void pyedit_follow(PyEditText* text);
 
+// Overwrite mode: before and after replace the characters from the cursor on (the line grows
+// when they run past its end, cut at 255 characters); the cursor ends behind before. false,
+// nothing changed, when the cursor stands at column 256.
+bool pyedit_overwrite(PyEditText* text, const std::string& before, const std::string& after);
+// Types clipboard text in insert mode: byte 13 a new line without indentation, every other
+// byte inserted; the first refusal stops it. false when something was refused.
+bool pyedit_paste(PyEditText* text, const std::string& clip);
+
+// Looks for word from line `line`, 0-based index `index` of that line on (an index past the
+// line's end starts at the next line); found: the cursor goes behind the match and the view
+// shows it (at most 6 lines below the view's first line). false, nothing moved, otherwise.
+bool pyedit_find(PyEditText* text, const std::string& word, int32_t line, int32_t index);
+// The cursor to column 1 of line n (clipped to 1..line count) and the view's first column to
+// 1; the view moves as little as shows the line (line 1 at the top, the last line on the bottom
+// row).
+void pyedit_go_to_line(PyEditText* text, int32_t n);
+
+// A range of the text from (line a, column a) to (line b, column b), in either order, 1-based
+// cursor positions: its characters with a line break as byte 13.
+std::string pyedit_range_text(const PyEditText& text, int32_t line_a, int32_t column_a,
+                              int32_t line_b, int32_t column_b);
+// Removes that range; the cursor goes to its start.
+void pyedit_delete_range(PyEditText* text, int32_t line_a, int32_t column_a, int32_t line_b,
+                         int32_t column_b);
+
 // The colour classes of every line (same shape as text.lines).
 std::vector<std::vector<uint8_t>> pyedit_colours(const PyEditText& text);

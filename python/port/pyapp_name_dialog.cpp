@@ -1,8 +1,10 @@
-// The name screen of a new script in examination mode.
+// The name screens: a new script in examination mode, and saving under another name.
 #include <string>
 
 #include "number/number_forms.h"
 #include "python/port/pyapp_app.h"
+#include "python/port/pyapp_dialogs.h"
+#include "python/port/pyport_items.h"
 #include "python/port/pyport_storage.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
@@ -16,20 +18,61 @@
 namespace {
 
 constexpr int32_t MSG_FILE_NAME = 3137;
-// Item names keep within 8 characters with ".py".
+// Item names keep within 8 characters with ".py"; storage-memory names take 8 before it.
 constexpr size_t kNameChars = 5;
+constexpr size_t kStorageNameChars = 8;
+// F5 of the save-as screen: the case of the letters typed.
+constexpr KeyCode CMD_NAME_CASE = 1;
 
-void draw(const std::string& typed) {
+void draw(const std::string& typed, size_t chars) {
     disp_fill_content(COLOR_WHITE);
     (void)text_draw_msg_font(MSG_FILE_NAME, 0, 0, COLOR_BLUE);
     std::string field = "[" + typed;
-    field.resize(kNameChars + 1, ' ');
+    field.resize(chars + 1, ' ');
     field += "]";
     (void)text_locate(0, 1);
     text_print_black(reinterpret_cast<const uint8_t*>(field.c_str()));
     fkey_draw_bar();
     text_cursor_goto(static_cast<int32_t>(typed.size()) + 2, 2);
     key_set_cursor_for_state();
+}
+
+// Keeps the name field's alpha state: lower case, or upper case while the case key chose it.
+void keep_alpha_state(bool upper) {
+    const uint8_t state = system_state.shift_state;
+    const uint8_t lock = upper ? KEY_STATE_ALPHA_LOCK : KEY_STATE_ALPHA_LOWER_LOCK;
+    if (!upper && state == KEY_STATE_ALPHA) (void)status_set_shift_state(KEY_STATE_ALPHA_LOWER);
+    if (upper && state == KEY_STATE_ALPHA_LOWER) (void)status_set_shift_state(KEY_STATE_ALPHA);
+    const uint8_t now = system_state.shift_state;
+    if (now != KEY_STATE_SHIFT && now != KEY_STATE_ALPHA && now != KEY_STATE_ALPHA_LOWER &&
+        now != lock) {
+        (void)status_set_shift_state(lock);
+    }
+}
+
+// The name field: answers KEY_CTRL_EXE with a non-empty name, or EXIT / QUIT. upper_allowed
+// lets A to Z in and F5 switch the case.
+int32_t name_field(std::string* typed, size_t chars, bool upper_allowed) {
+    bool upper = false;
+    for (;;) {
+        keep_alpha_state(upper);
+        draw(*typed, chars);
+        KeyCode key = 0;
+        if (key_wait(&key) == 1) {
+            const bool allowed = (key >= '0' && key <= '9') || (key >= 'a' && key <= 'z') ||
+                                 (upper_allowed && key >= 'A' && key <= 'Z');
+            if (allowed && typed->size() < chars) *typed += static_cast<char>(key);
+            continue;
+        }
+        if (key == KEY_CTRL_AC) {
+            typed->clear();
+            upper = false;
+        }
+        if (key == CMD_NAME_CASE && upper_allowed) upper = !upper;
+        if (key == KEY_CTRL_DEL && !typed->empty()) typed->pop_back();
+        if (key == KEY_CTRL_EXIT || key == KEY_CTRL_QUIT) return key;
+        if (key == KEY_CTRL_EXE && !typed->empty()) return KEY_CTRL_EXE;
+    }
 }
 
 }  // namespace
@@ -42,35 +85,51 @@ int32_t pyapp_new_name_dialog(std::string* name) {
     std::string typed;
     int32_t answer = 0;
     while (answer == 0) {
-        // Names are typed in lower case.
-        const uint8_t state = system_state.shift_state;
-        if (state == KEY_STATE_ALPHA) (void)status_set_shift_state(KEY_STATE_ALPHA_LOWER);
-        if (state != KEY_STATE_SHIFT && state != KEY_STATE_ALPHA &&
-            state != KEY_STATE_ALPHA_LOWER && state != KEY_STATE_ALPHA_LOWER_LOCK) {
-            (void)status_set_shift_state(KEY_STATE_ALPHA_LOWER_LOCK);
-        }
-        draw(typed);
-        KeyCode key = 0;
-        if (key_wait(&key) == 1) {
-            const bool allowed = (key >= '0' && key <= '9') || (key >= 'a' && key <= 'z');
-            if (allowed && typed.size() < kNameChars) typed += static_cast<char>(key);
+        answer = name_field(&typed, kNameChars, false);
+        if (answer != KEY_CTRL_EXE) break;
+        const std::string file = typed + ".py";
+        if (!pyport_script_exists(file) &&
+            pyport_script_write(file, std::string()) != PYPORT_STORAGE_OK) {
+            (void)err_raise(CALC_ERR_MEMORY);
+            answer = 0;
             continue;
         }
-        if (key == KEY_CTRL_AC) typed.clear();
-        if (key == KEY_CTRL_DEL && !typed.empty()) typed.pop_back();
-        if (key == KEY_CTRL_EXIT || key == KEY_CTRL_QUIT) answer = key;
-        if (key == KEY_CTRL_EXE && !typed.empty()) {
-            const std::string file = typed + ".py";
-            if (!pyport_script_exists(file) &&
-                pyport_script_write(file, std::string()) != PYPORT_STORAGE_OK) {
-                (void)err_raise(CALC_ERR_MEMORY);
-                continue;
-            }
-            *name = file;
-            answer = KEY_CTRL_EXE;
-        }
+        *name = file;
     }
     text_cursor_hide();
     fkey_restore_app_menus(0, 0, saved);
+    return answer;
+}
+
+int32_t pyapp_save_as_dialog(std::string* name) {
+    const bool items = pyport_items_in_use();
+    const FkeyMenu* saved[1] = {};
+    fkey_save_app_menus(0, 0, saved);
+    static constexpr FkeyMenu kCaseMenu{{{FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0},
+                                         {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0},
+                                         {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0},
+                                         {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0},
+                                         {775, FKEY_KIND_CONTROL, CMD_NAME_CASE},
+                                         {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0}}};
+    static constexpr FkeyMenu kEmpty{};
+    fkey_register_menu(0, items ? &kEmpty : &kCaseMenu);
+    fkey_open_level(0);
+    const uint8_t saved_state = system_state.shift_state;
+    std::string typed;
+    int32_t answer = KEY_CTRL_EXIT;
+    for (;;) {
+        if (name_field(&typed, items ? kNameChars : kStorageNameChars, !items) != KEY_CTRL_EXE) {
+            break;
+        }
+        const std::string file = typed + ".py";
+        if (pyport_script_exists(file) && pyapp_overwrite_question(file) != KEY_CTRL_EXE) break;
+        *name = file;
+        answer = KEY_CTRL_EXE;
+        break;
+    }
+    text_cursor_hide();
+    fkey_close_level();
+    fkey_restore_app_menus(0, 0, saved);
+    (void)status_set_shift_state(saved_state);
     return answer;
 }

@@ -1,6 +1,7 @@
 // The shell screen: history drawing, the edit line, the key loop and input().
 #include "python/port/pyport_shell.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "python/core/engine/pyvm_runtime.h"
@@ -96,6 +97,22 @@ bool cursor_on_input_row() {
     return h.cursor_row == h.count - h.first + 2;
 }
 
+// The columns the history line on the cursor row is shifted left by (LEFT and RIGHT scroll a
+// line wider than the screen).
+size_t history_offset = 0;
+
+// The text columns of a history line: 21, less the prompt's 3.
+size_t history_room(const ShellHistoryLine& line) {
+    return static_cast<size_t>(kColumns - (line.prompt != 0 ? kPromptColumns : 0));
+}
+
+// A scroll mark in magenta: 0xE6 0x9A (more to the left) or 0xE6 0x9B (more to the right).
+void scroll_mark(int32_t column, int32_t row, uint8_t mark) {
+    const uint8_t ch[3] = {0xE6, mark, 0};
+    text_locate(column - 1, row - 1);
+    text_print_char_rgb(0xF81F, ch, 0xFFFF, 0);
+}
+
 // Draws the history rows; answers how many were drawn.
 int32_t history_draw() {
     const PyPortHistory& h = pyport_history;
@@ -109,10 +126,13 @@ int32_t history_draw() {
             print_at(1, i, ">>>", COLOR_BLACK, false);
             column = 1 + kPromptColumns;
         }
-        const size_t room = static_cast<size_t>(kColumns - column + 1);
-        const std::string shown = line.text.substr(0, room);
+        const size_t room = history_room(line);
         const bool selected = i == h.cursor_row;
+        const size_t offset = selected ? std::min(history_offset, line.text.size()) : 0;
+        const std::string shown = line.text.substr(offset, room);
         print_at(column, i, shown, line.error != 0 ? COLOR_RED : COLOR_BLACK, selected);
+        if (selected && offset > 0) scroll_mark(column, i, 0x9A);
+        if (selected && line.text.size() > offset + room) scroll_mark(kColumns, i, 0x9B);
     }
     return rows;
 }
@@ -291,6 +311,7 @@ int shell_loop(const char* script) {
         pyport_history_append("* SHELL Initialized *", 0, 0);
     }
     std::memset(screen_copy, 0xFF, sizeof screen_copy);
+    history_offset = 0;
     place_view_at_end();
     redraw(edit);
     if (script != nullptr && script[0] != 0) {
@@ -349,7 +370,15 @@ int shell_loop(const char* script) {
             return k == KEY_CTRL_EXIT ? PYPORT_SHELL_EXIT : PYPORT_SHELL_QUIT;
         } else if (on_input) {
             (void)edit_key(edit, k);
+        } else if (k == KEY_CTRL_LEFT || k == KEY_CTRL_RIGHT) {
+            const ShellHistoryLine& line = h.lines[h.first + h.cursor_row - 2];
+            const size_t room = history_room(line);
+            const size_t most = line.text.size() > room ? line.text.size() - room : 0;
+            if (k == KEY_CTRL_RIGHT && history_offset < most) ++history_offset;
+            if (k == KEY_CTRL_LEFT && history_offset > 0) --history_offset;
         }
+        // Any other key puts a scrolled history line back.
+        if (k != KEY_CTRL_LEFT && k != KEY_CTRL_RIGHT) history_offset = 0;
         redraw(edit);
     }
 }

@@ -1,14 +1,17 @@
-// Script files in the root folder of the storage memory.
+// Script files in the current folder of the storage memory.
 #include "python/port/pyport_storage.h"
 
+#include <cctype>
 #include <cstring>
 
 #include "python/port/pyport_items.h"
 #include "python/port/pyport_modsrc.h"
+#include "storage/mcs_area.h"
 
 #include "storage/files/fls_file.h"
 #include "storage/files/fls_folder.h"
 #include "storage/files/fls_path.h"
+#include "storage/files/fls_space.h"
 #include "storage/files/fls_types.h"
 
 namespace {
@@ -17,9 +20,22 @@ constexpr char kRoot[] = "\\\\fls0\\";
 // The temporary file a new text is written to before it replaces the script.
 constexpr char kTemporary[] = "~pyedit.tmp";
 
-// The storage path of a name in the root folder; false for a name that cannot be one.
+// The folder below the root that the script list chose last (empty: the root).
+std::string current_folder;
+
+bool starts_with_root(const std::string& path) {
+    if (path.size() < 7) return false;
+    for (size_t i = 0; i < 7; ++i) {
+        if (std::tolower(static_cast<unsigned char>(path[i])) != kRoot[i]) return false;
+    }
+    return true;
+}
+
+// The storage path of a name in the current folder; false for a name that cannot be one.
 bool root_path(const std::string& name, FlsChar* out) {
-    if (name.empty() || name.size() + sizeof kRoot >= static_cast<size_t>(FLS_PATH_MAX)) {
+    const std::string folder = current_folder.empty() ? "" : current_folder + "\\";
+    if (name.empty() ||
+        folder.size() + name.size() + sizeof kRoot >= static_cast<size_t>(FLS_PATH_MAX)) {
         return false;
     }
     for (const char c : name) {
@@ -27,7 +43,7 @@ bool root_path(const std::string& name, FlsChar* out) {
         if (c == '\\' || c == '/' || static_cast<uint8_t>(c) < 32) return false;
     }
     if (name == "." || name == ".." || name.find("..") != std::string::npos) return false;
-    const std::string full = std::string(kRoot) + name;
+    const std::string full = std::string(kRoot) + folder + name;
     fls_narrow_to_wstr(full.c_str(), out, FLS_PATH_BUFFER);
     return fls_path_is_valid(out) != 0;
 }
@@ -35,6 +51,22 @@ bool root_path(const std::string& name, FlsChar* out) {
 std::string import_buffer;
 
 }  // namespace
+
+void pyport_folder_set(const std::string& path) {
+    std::string folder = starts_with_root(path) ? path.substr(7) : path;
+    if (!folder.empty() && (folder[0] == '\\' || folder[0] == '/')) folder.erase(0, 1);
+    while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
+    // A folder that would climb out of the storage memory is not taken.
+    if (folder == ".." || folder.find("..\\") != std::string::npos ||
+        folder.find("\\..") != std::string::npos || folder.find('/') != std::string::npos) {
+        folder.clear();
+    }
+    current_folder = folder;
+}
+
+std::string pyport_folder() {
+    return current_folder;
+}
 
 int32_t pyport_script_read(const std::string& name, std::string* text) {
     if (pyport_items_in_use()) return pyport_item_read(name, text);
@@ -96,6 +128,19 @@ bool pyport_script_exists(const std::string& name) {
     if (!root_path(name, path)) return false;
     FlsFileInfo info{};
     return fls_info(path, &info) == FLS_OK;
+}
+
+bool pyport_file_is_folder(const std::string& name) {
+    if (pyport_items_in_use()) return false;
+    FlsChar path[FLS_PATH_BUFFER] = {};
+    FlsFileInfo info{};
+    return root_path(name, path) && fls_info(path, &info) == FLS_OK &&
+           (info.type_word & FLS_ATTR_TYPE_MASK) == 0;
+}
+
+uint32_t pyport_file_free_space() {
+    if (pyport_items_in_use()) return mcs_free_room();
+    return fls_fls0_free();
 }
 
 uint32_t pyport_import_stat(const char* path) {

@@ -1,4 +1,4 @@
-// Python scripts in the storage memory: .py files in its root folder read whole and written
+// Python scripts in the storage memory: .py files in its current folder read whole and written
 // whole (a new text goes to a temporary file first and replaces the old one only when it was
 // written completely), and the file access behind import. Names are 8-bit texts such as "a.py".
 // In examination mode the scripts are main-memory items instead (pyport_items.h).
@@ -20,11 +20,21 @@ enum PyPortStorageResult : int32_t {
     PYPORT_STORAGE_FAILED = -4,     // the storage memory could not read or write it
 };
 
+// The current folder below the storage root in which script names are taken: set from a
+// folder path ("\\fls0\\sub", "sub\\", "" for the root; a path that climbs with ".." gives the
+// root). Import finds modules there too.
+void pyport_folder_set(const std::string& path);
+std::string pyport_folder();
+
 // The whole text of the script.
 [[nodiscard]] int32_t pyport_script_read(const std::string& name, std::string* text);
 // Writes the whole text; on any failure the old script stays as it was.
 [[nodiscard]] int32_t pyport_script_write(const std::string& name, const std::string& text);
 bool pyport_script_exists(const std::string& name);
+// True when the name is an existing folder of the storage memory (never in examination mode).
+bool pyport_file_is_folder(const std::string& name);
+// The free bytes scripts may take: the storage memory's, in examination mode main memory's.
+uint32_t pyport_file_free_space();
 
 // The import hooks of the interpreter core: stat answers 0 nothing, 1 folder, 2 file; read
 // hands over the whole file in a buffer kept until the next read.

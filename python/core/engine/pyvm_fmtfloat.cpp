@@ -2,6 +2,7 @@
 #include "python/core/engine/pyvm_fmtfloat.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "python/core/engine/pyvm_runtime.h"
@@ -254,4 +255,18 @@ int pyvm_format_float(char* buf, char format, int prec, double f, char sign) {
         if (s - buf > static_cast<int>(PYVM_FLOAT_BUF) - 1) pyvm_raise_assertion();
         return static_cast<int>(s - buf);
     }
+}
+
+int pyvm_format_float_repr(char* buf, double value) {
+    int n = pyvm_format_float(buf, 'g', 16, value, 0);
+    if (!std::isfinite(value)) return n;
+    char shorter[PYVM_FLOAT_BUF];
+    int m = pyvm_format_float(shorter, 'g', 15, value, 0);
+    // Reading the text back: the same double (sign of zero included) takes the shorter text.
+    double back = std::strtod(shorter, nullptr);
+    if (m < n && std::memcmp(&back, &value, sizeof back) == 0) {
+        std::memcpy(buf, shorter, static_cast<size_t>(m) + 1);
+        return m;
+    }
+    return n;
 }

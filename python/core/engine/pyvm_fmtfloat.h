@@ -13,3 +13,8 @@ constexpr uint32_t PYVM_FLOAT_BUF = 32;
 // 'g', 'E', 'F' or 'G'; a negative precision means 6; sign: 0, '+' or ' ' (written for
 // values that are not negative).
 int pyvm_format_float(char* buf, char format, int precision, double value, char sign);
+
+// The text str() and repr() give a float: the g form with 16 significant digits, or with 15 when
+// those read back as the same double. The 16th digit of a decimal like 8.55 only shows the
+// binary representation's error (8.550000000000001), which a user typing 8.55 never asked for.
+int pyvm_format_float_repr(char* buf, double value);

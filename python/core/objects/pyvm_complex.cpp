@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "python/core/engine/pyvm_args.h"
+#include "python/core/engine/pyvm_fmtfloat.h"
 #include "python/core/engine/pyvm_gc.h"
 #include "python/core/engine/pyvm_istr.h"
 #include "python/core/engine/pyvm_print.h"
@@ -18,19 +19,26 @@ PyVmObj pyvm_type_complex = PYVM_NULL;
 
 namespace {
 
+// One part in the float's own printed form.
+void print_part(const PyVmPrint* print, double v) {
+    char buf[PYVM_FLOAT_BUF];
+    int n = pyvm_format_float_repr(buf, v);
+    print->write(print->data, buf, static_cast<uint32_t>(n));
+}
+
 // A real part of 0 prints "%sj"; otherwise "(%s", "+" unless the imaginary part's sign bit is
-// set (NaN always gets it), "%sj)". Both parts with the 16-digit float form.
+// set (NaN always gets it), "%sj)". Both parts in the float's printed form.
 void complex_print(const PyVmPrint* print, PyVmObj self, uint32_t /*kind*/) {
     const auto* c = pyvm_ptr<const PyVmComplex>(self);
     if (c->real == 0) {
-        pyvm_print_float(print, c->imag, 'g', 0, ' ', 0, 16);
+        print_part(print, c->imag);
         pyvm_print_str(print, "j");
         return;
     }
     pyvm_print_str(print, "(");
-    pyvm_print_float(print, c->real, 'g', 0, ' ', 0, 16);
+    print_part(print, c->real);
     if (!std::signbit(c->imag) || std::isnan(c->imag)) pyvm_print_str(print, "+");
-    pyvm_print_float(print, c->imag, 'g', 0, ' ', 0, 16);
+    print_part(print, c->imag);
     pyvm_print_str(print, "j)");
 }
 

@@ -20,7 +20,7 @@ namespace {
 
 void float_print(const PyVmPrint* print, PyVmObj self, uint32_t /*kind*/) {
     char buf[PYVM_FLOAT_BUF + 2];
-    int n = pyvm_format_float(buf, 'g', 16, pyvm_float_value(self), 0);
+    int n = pyvm_format_float_repr(buf, pyvm_float_value(self));
     if (std::strpbrk(buf, ".en") == nullptr) {
         buf[n++] = '.';
         buf[n++] = '0';

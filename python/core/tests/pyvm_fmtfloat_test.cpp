@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -98,6 +99,37 @@ TEST(FloatFormat, ExactValuesMatchTheCLibrary) {
                 EXPECT_EQ(fmt(f, prec, v), want) << f << " " << prec << " " << v;
             }
         }
+    }
+}
+
+// The printed form of a float: 15 digits when they read back as the same double, else 16. The
+// expected texts are python3's repr of the same values where 16 digits suffice for it; the
+// last rows need 17 digits there and keep the interpreter's 16.
+TEST(FloatFormat, PrintedFormTakesTheShorterTextThatReadsBack) {
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {8.55, "8.55"},
+        {3.1, "3.1"},
+        {2.675, "2.675"},
+        {123.456, "123.456"},
+        {1.0 / 3.0, "0.3333333333333333"},
+        {0.1 + 0.7, "0.7999999999999999"},
+        {1e22, "1e+22"},
+        {1e-7, "1e-07"},
+        {-0.0, "-0"},
+        {100.0, "100"},
+        {std::numeric_limits<double>::infinity(), "inf"},
+        {std::sqrt(2.0), "1.414213562373095"},
+        {1.1 * 3, "3.3"},
+    };
+    for (const Case& c : cases) {
+        char buf[PYVM_FLOAT_BUF];
+        int n = pyvm_format_float_repr(buf, c.value);
+        EXPECT_EQ(std::string(buf), c.text) << c.value;
+        EXPECT_EQ(n, static_cast<int>(std::strlen(c.text)));
     }
 }
 

@@ -63,6 +63,11 @@ TEST_F(RunTest, FloatsRoundingAndTheDepthFirstLookup) {
          "0.0001 1e-05 123456789.0 0.1 -0.0 inf nan\n", 0},
         {"print('%.2f %e %g %G' % (9.9999999, 0.0, 0.9999999999999, float('inf')))\n",
          "10.00 0.000000e+00 1 INF\n", 0},
+        // Decimals print as typed; round keeps to the digits asked for (python3 gives the same).
+        {"print(8.55, round(8.55, 6), round(1.23456, 3), 3.1, [0.1, 1.5], complex(8.55, -0.1))\n",
+         "8.55 8.55 1.235 3.1 [0.1, 1.5] (8.55-0.1j)\n", 0},
+        {"print(str(1 / 3), repr(-2.2), 7.0 / 2, '{}'.format(8.55), 2 ** 0.5)\n",
+         "0.3333333333333333 -2.2 3.5 8.55 1.414213562373095\n", 0},
     };
     check(cases);
 }

@@ -134,3 +134,153 @@ TEST(EditorText, ColourClasses) {
 }
 
 }  // namespace
+
+namespace {
+
+PyEditText loaded(const std::string& bytes) {
+    PyEditText t = pyedit_empty();
+    EXPECT_TRUE(pyedit_load(bytes, &t));
+    return t;
+}
+
+TEST(EditorText, OverwriteReplacesAndGrowsTheLine) {
+    struct Case {
+        std::string line;
+        int32_t column;
+        std::string before;
+        std::string after;
+        std::string result;
+        int32_t cursor;
+    };
+    const Case cases[] = {
+        {"abcdef", 2, "XY", "", "aXYdef", 4},
+        {"abc", 3, "XYZ", "", "abXYZ", 6},     // runs past the end: the line grows
+        {"abc", 4, "(", ")", "abc()", 5},      // at the end: like an insert
+        {"abcdef", 1, "[", "]", "[]cdef", 2},  // the after text overwrites too
+        {std::string(254, 'a'), 254, "XYZ", "", std::string(253, 'a') + "XY", 256},  // cut at 255
+    };
+    for (const Case& c : cases) {
+        PyEditText t = loaded(c.line);
+        t.column = c.column;
+        EXPECT_TRUE(pyedit_overwrite(&t, c.before, c.after)) << c.line;
+        EXPECT_EQ(t.lines[0], c.result) << c.line;
+        EXPECT_EQ(t.column, c.cursor) << c.line;
+        EXPECT_TRUE(t.modified);
+    }
+}
+
+TEST(EditorText, PasteTypesLinesWithoutIndentation) {
+    PyEditText t = loaded("  if x:\r\n  end");
+    t.column = 8;  // behind the colon
+    EXPECT_TRUE(pyedit_paste(&t, "\rab\rc"));
+    EXPECT_EQ(pyedit_bytes(t), "  if x:\r\nab\r\nc\r\n  end");
+    EXPECT_EQ(t.line, 3);
+    EXPECT_EQ(t.column, 2);
+    // A character that does not fit stops the paste: the rest is not typed.
+    PyEditText full = loaded(std::string(254, 'a'));
+    full.column = 255;
+    EXPECT_FALSE(pyedit_paste(&full, "xy\rz"));
+    EXPECT_EQ(full.lines, std::vector<std::string>{std::string(254, 'a') + "x"});
+}
+
+TEST(EditorText, FindMovesBehindTheMatchAndShowsIt) {
+    std::string bytes;
+    for (int i = 1; i <= 20; ++i)
+        bytes += "line" + std::to_string(i) + (i == 15 ? " key" : "") + "\n";
+    bytes += "x = key + key";
+    PyEditText t = loaded(bytes);
+    struct Case {
+        int32_t line;
+        int32_t index;
+        bool found;
+        int32_t at_line;
+        int32_t at_column;
+    };
+    const Case cases[] = {
+        {1, 0, true, 15, 11},   // "line15 key": behind the match
+        {15, 10, true, 21, 8},  // from behind the first match: the next line with one
+        {21, 7, true, 21, 14},  // the second match on the same line
+        {21, 13, false, 0, 0},  // none after it
+        {21, 99, false, 0, 0},  // past the line's end: the next line (there is none)
+    };
+    for (const Case& c : cases) {
+        PyEditText u = t;
+        const bool found = pyedit_find(&u, "key", c.line, c.index);
+        EXPECT_EQ(found, c.found) << c.line << " " << c.index;
+        if (!found) {
+            EXPECT_EQ(u.line, t.line);
+            continue;
+        }
+        EXPECT_EQ(u.line, c.at_line);
+        EXPECT_EQ(u.column, c.at_column);
+        EXPECT_GE(u.line, u.first_line);
+        EXPECT_LE(u.line, u.first_line + 6);
+    }
+    EXPECT_FALSE(pyedit_find(&t, "nothere", 1, 0));
+}
+
+TEST(EditorText, GoToLineKeepsTheLineInView) {
+    std::string bytes;
+    for (int i = 0; i < 29; ++i) bytes += "x\n";
+    PyEditText t = loaded(bytes + "last");  // 30 lines
+    struct Case {
+        int32_t n;
+        int32_t line;
+        int32_t first_line;
+    };
+    const Case cases[] = {{30, 30, 24}, {1, 1, 1}, {999, 30, 24}, {12, 12, 12}, {0, 1, 1}};
+    for (const Case& c : cases) {
+        pyedit_go_to_line(&t, c.n);
+        EXPECT_EQ(t.line, c.line) << c.n;
+        EXPECT_EQ(t.column, 1);
+        EXPECT_EQ(t.first_line, c.first_line) << c.n;
+    }
+}
+
+TEST(EditorText, SelectionTextAndItsDeletion) {
+    const PyEditText t = loaded("abc\r\ndefg\r\nhi");
+    struct Case {
+        int32_t la, ca, lb, cb;
+        std::string text;
+        std::string after;
+    };
+    const Case cases[] = {
+        {1, 2, 1, 4, "bc", "a\r\ndefg\r\nhi"},
+        {2, 3, 1, 2, "bc\rde", "afg\r\nhi"},  // either order
+        {1, 1, 3, 3, "abc\rdefg\rhi", ""},
+        {2, 5, 3, 1, "\r", "abc\r\ndefghi"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(pyedit_range_text(t, c.la, c.ca, c.lb, c.cb), c.text);
+        PyEditText u = t;
+        pyedit_delete_range(&u, c.la, c.ca, c.lb, c.cb);
+        EXPECT_EQ(pyedit_bytes(u), c.after);
+        EXPECT_EQ(u.line, std::min(c.la, c.lb));
+    }
+    // A join that would pass 255 characters is refused, as DEL refuses it.
+    PyEditText wide = loaded(std::string(200, 'a') + "\r\n" + std::string(200, 'b'));
+    pyedit_delete_range(&wide, 1, 201, 2, 1);
+    EXPECT_EQ(wide.lines.size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// The status line's scroll marks: 0xE6 0x9A with text left of the view, 0xE6 0x9B with text
+// beyond its right edge.
+TEST(EditorText, StatusShowsHorizontalScrollMarks) {
+    PyEditText t = pyedit_empty();
+    ASSERT_TRUE(pyedit_load(std::string(30, 'a') + "\nb", &t));
+    EXPECT_EQ(pyapp_editor_status("a.py", t).substr(16), "001/002 \xE6\x9B");
+    t.column = 31;
+    pyedit_follow(&t);  // the view's first column moves to 11
+    EXPECT_EQ(pyapp_editor_status("a.py", t).substr(16), "001/002 \xE6\x9A");
+    t.column = 22;
+    t.first_column = 2;
+    EXPECT_EQ(pyapp_editor_status("a.py", t).substr(16), "001/002 \xE6\x9A\xE6\x9B");
+    PyEditText narrow = pyedit_empty();
+    EXPECT_EQ(pyapp_editor_status("a.py", narrow).substr(16), "001/001");
+}
+
+}  // namespace
