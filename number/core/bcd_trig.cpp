@@ -350,9 +350,160 @@ bool finish_binary(TrigFn fn, const Reduced& r, BcdExtNumber& result) {
     return true;
 }
 
+// --- The reduction on binary integers ---------------------------------------------------------
+
+// A constant factor as a normalised number.
+Normal normal_constant(const BcdExtNumber& c) {
+    const BcdDigits v = bcd_ext_digits(c);
+    return {{static_cast<uint64_t>(bcd_word_pair_to_binary(static_cast<uint64_t>(v >> 64))) &
+                 0xFFFFFFFFULL,
+             bcd_word_pair_to_binary(static_cast<uint64_t>(v)) >> 32,
+             bcd_word_pair_to_binary(static_cast<uint64_t>(v)) & 0xFFFFFFFFULL},
+            bcd_exponent_to_int(c.exp)};
+}
+
+// x * c as bcd_mul forms it, for normalised operands far inside the range.
+Normal times(const Normal& x, const Normal& c) {
+    return carried(bcd_limbs_mul(x.m, c.m), x.e + c.e);
+}
+
+// The factor from the unit to grads and back; false for grads, which needs none.
+bool unit_factors(int unit, Normal& to, Normal& from) {
+    if (unit == ANGLE_DEGREES) {
+        to = normal_constant(DEGREES_TO_GRADS);
+        from = normal_constant(GRADS_TO_DEGREES);
+        return true;
+    }
+    if (unit == ANGLE_RADIANS) {
+        to = normal_constant(RADIANS_TO_GRADS);
+        from = normal_constant(GRADS_TO_RADIANS);
+        return true;
+    }
+    return false;
+}
+
+// A positive integer below 10^11 as a normalised number.
+Normal normal_from_integer(uint64_t v) {
+    int digits = 1;
+    uint64_t scaled = v;
+    while (scaled >= 10) {
+        scaled /= 10;
+        ++digits;
+    }
+    const uint64_t w = v * ten_to(11 - digits);  // v 10^(23 - digits) = w 10^12
+    return {{w / 10000, w % 10000 * 10000, 0}, digits - 1};
+}
+
+// 10^c m, normalising a number with c leading zero digits.
+Normal shifted_up(BcdLimbs m, int e) {
+    while (m.high < TEN_7 / 10) {
+        m = {m.high * 10 + m.middle / TEN_7, m.middle % TEN_7 * 10 + m.low / TEN_7,
+             m.low % TEN_7 * 10};
+        --e;
+    }
+    return {m, e};
+}
+
+// What reduce does, on binary limbs, for normalised arguments of plain digits with exponents
+// far inside the range, whose angle in grads is not tiny; false hands x to reduce.
+bool reduce_binary(int unit, const BcdExtNumber& x, Reduced& r) {
+    if (x.exp == 0 || x.exp == BCD_EXP_NEGATIVE) return false;
+    const BcdDigits digits = bcd_ext_digits(x);
+    if (bcd_digits_nibble(digits, 0) != 0 || bcd_digits_nibble(digits, 1) == 0 ||
+        !bcd_digits_all_decimal(digits)) {
+        return false;
+    }
+    const int e = bcd_exponent_to_int(x.exp);
+    if (e < -900 || e > 12) return false;
+    const uint64_t high = bcd_word_pair_to_binary(static_cast<uint64_t>(digits >> 64));
+    const uint64_t rest = bcd_word_pair_to_binary(static_cast<uint64_t>(digits));
+    const Normal angle{{high & 0xFFFFFFFFULL, rest >> 32, rest & 0xFFFFFFFFULL}, e};
+
+    Normal to;
+    Normal from;
+    const bool convert = unit_factors(unit, to, from);
+    const Normal g = convert ? times(angle, to) : angle;
+    // The sine of a tiny angle, and angles near it, take the stepwise road.
+    if (g.e <= -8) return false;
+    r.negative = bcd_word_is_negative(x.exp);
+
+    // n: g rounded to 12 digits, in right angles, rounded to an integer.
+    BcdLimbs n = g.m;
+    n.middle += 500;
+    n.low = 0;
+    if (n.middle >= TEN_8) {
+        n.middle -= TEN_8;
+        ++n.high;
+    }
+    n.middle -= n.middle % 1000;
+    const Normal rounded = carried(n, g.e);
+    const int n_exponent = rounded.e - 2;
+    uint64_t count = 0;
+    if (n_exponent >= -1) {
+        // 12 digits: the value is d 10^(n_exponent - 11) with d below 10^12.
+        const uint64_t d = rounded.m.high * 100000 + rounded.m.middle / 1000;
+        const int fraction = 11 - n_exponent;  // digits after the point, 1 to 12
+        if (fraction < 1) return false;
+        const uint64_t unit_step = ten_to(fraction);
+        count = (d + unit_step / 2) / unit_step;
+    }
+    r.quadrant = static_cast<unsigned>(count % 4);
+
+    Normal phi = angle;
+    r.below = false;
+    if (count != 0) {
+        if (count >= 100000000ULL) return false;
+        Normal turns = normal_from_integer(count * 100);
+        if (convert) {
+            turns = times(turns, from);
+            // Rounded to 15 digits: 5 added at nibble 16, a carry shifted out, the guard cleared.
+            BcdLimbs t = turns.m;
+            t.low += 5 * TEN_7;
+            if (t.low >= TEN_8) {
+                t.low -= TEN_8;
+                if (++t.middle >= TEN_8) {
+                    t.middle -= TEN_8;
+                    ++t.high;
+                }
+            }
+            turns = carried(t, turns.e);
+            turns.m.low = 0;
+        }
+        // |x| - turns, cancelling to zero when the first thirteen places go.
+        const bool turns_larger =
+            turns.e != angle.e ? turns.e > angle.e : limbs_less(angle.m, turns.m);
+        const Normal& large = turns_larger ? turns : angle;
+        const Normal& small = turns_larger ? angle : turns;
+        const int gap = large.e - small.e;
+        if (gap >= 23) {
+            phi = large;
+        } else {
+            const unsigned __int128 difference =
+                bcd_limbs_value(large.m) - bcd_limbs_value(shift_right(small.m, gap));
+            if (difference < 10000000000ULL) {  // nibbles 0-13 all zero
+                r.phi = BcdExtNumber{};
+                return true;
+            }
+            BcdLimbs m;
+            const unsigned __int128 upper = difference / 100000000ULL;
+            m.low = static_cast<uint64_t>(difference - upper * 100000000ULL);
+            m.middle = static_cast<uint64_t>(upper % 100000000ULL);
+            m.high = static_cast<uint64_t>(upper / 100000000ULL);
+            phi = shifted_up(m, large.e);
+            if (phi.e < -900) return false;
+        }
+        r.below = turns_larger;
+    }
+    if (convert) phi = times(phi, to);
+    phi.e -= 2;
+    bcd_ext_set_digits(r.phi, bcd_digits_from_limbs(phi.m.high, phi.m.middle, phi.m.low));
+    r.phi.exp = bcd_word_from_int(1000 + phi.e);
+    return true;
+}
+
 void trig(TrigFn fn, int unit, BcdExtNumber& x) {
     Reduced r;
-    if (!reduce(fn, unit, x, r)) return;
+    if (!reduce_binary(unit, x, r) && !reduce(fn, unit, x, r)) return;
     BcdExtNumber result;
     if (!finish_binary(fn, r, result)) result = finish_stepwise(fn, r);
     if (result_is_negative(fn, r) && (result.digits[0] & 0xF0) == 0) bcd_negate_exp(result.exp);
