@@ -352,15 +352,23 @@ bool finish_binary(TrigFn fn, const Reduced& r, BcdExtNumber& result) {
 
 // --- The reduction on binary integers ---------------------------------------------------------
 
-// A constant factor as a normalised number.
-Normal normal_constant(const BcdExtNumber& c) {
-    const BcdDigits v = bcd_ext_digits(c);
-    return {{static_cast<uint64_t>(bcd_word_pair_to_binary(static_cast<uint64_t>(v >> 64))) &
-                 0xFFFFFFFFULL,
-             bcd_word_pair_to_binary(static_cast<uint64_t>(v)) >> 32,
-             bcd_word_pair_to_binary(static_cast<uint64_t>(v)) & 0xFFFFFFFFULL},
-            bcd_exponent_to_int(c.exp)};
+// A constant factor as a normalised number, read from its source digits.
+consteval Normal normal_constant(const BcdExtNumber& c) {
+    uint64_t limb[3] = {0, 0, 0};
+    for (int nibble = 0; nibble < 24; ++nibble) {
+        const int byte = c.digits[nibble / 2];
+        const int digit = nibble % 2 != 0 ? byte & 0xF : byte >> 4;
+        limb[nibble / 8] = limb[nibble / 8] * 10 + static_cast<uint64_t>(digit);
+    }
+    const int w = c.exp;
+    const int biased = (w >> 12) * 1000 + (w >> 8 & 0xF) * 100 + (w >> 4 & 0xF) * 10 + (w & 0xF);
+    return {{limb[0], limb[1], limb[2]}, biased - 1000};
 }
+
+constexpr Normal DEGREES_TO_GRADS_N = normal_constant(DEGREES_TO_GRADS);
+constexpr Normal GRADS_TO_DEGREES_N = normal_constant(GRADS_TO_DEGREES);
+constexpr Normal RADIANS_TO_GRADS_N = normal_constant(RADIANS_TO_GRADS);
+constexpr Normal GRADS_TO_RADIANS_N = normal_constant(GRADS_TO_RADIANS);
 
 // x * c as bcd_mul forms it, for normalised operands far inside the range.
 Normal times(const Normal& x, const Normal& c) {
@@ -370,13 +378,13 @@ Normal times(const Normal& x, const Normal& c) {
 // The factor from the unit to grads and back; false for grads, which needs none.
 bool unit_factors(int unit, Normal& to, Normal& from) {
     if (unit == ANGLE_DEGREES) {
-        to = normal_constant(DEGREES_TO_GRADS);
-        from = normal_constant(GRADS_TO_DEGREES);
+        to = DEGREES_TO_GRADS_N;
+        from = GRADS_TO_DEGREES_N;
         return true;
     }
     if (unit == ANGLE_RADIANS) {
-        to = normal_constant(RADIANS_TO_GRADS);
-        from = normal_constant(GRADS_TO_RADIANS);
+        to = RADIANS_TO_GRADS_N;
+        from = GRADS_TO_RADIANS_N;
         return true;
     }
     return false;
@@ -478,17 +486,21 @@ bool reduce_binary(int unit, const BcdExtNumber& x, Reduced& r) {
         if (gap >= 23) {
             phi = large;
         } else {
-            const unsigned __int128 difference =
-                bcd_limbs_value(large.m) - bcd_limbs_value(shift_right(small.m, gap));
-            if (difference < 10000000000ULL) {  // nibbles 0-13 all zero
+            const BcdLimbs s = shift_right(small.m, gap);
+            BcdLimbs m{large.m.high - s.high, large.m.middle - s.middle, large.m.low - s.low};
+            if (large.m.low < s.low) {
+                m.low += TEN_8;
+                --m.middle;
+            }
+            if (large.m.middle < s.middle + (large.m.low < s.low ? 1 : 0)) {
+                m.middle += TEN_8;
+                --m.high;
+            }
+            // Nibbles 0-13 all zero: below 10^10.
+            if (m.high == 0 && m.middle < 100) {
                 r.phi = BcdExtNumber{};
                 return true;
             }
-            BcdLimbs m;
-            const unsigned __int128 upper = difference / 100000000ULL;
-            m.low = static_cast<uint64_t>(difference - upper * 100000000ULL);
-            m.middle = static_cast<uint64_t>(upper % 100000000ULL);
-            m.high = static_cast<uint64_t>(upper / 100000000ULL);
             phi = shifted_up(m, large.e);
             if (phi.e < -900) return false;
         }
