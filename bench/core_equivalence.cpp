@@ -7,7 +7,9 @@
 //   bytes and the returned code; the one-pass square root likewise;
 // - the 24-digit multiplication, division and square root and the rotation of the sine,
 //   cosine and tangent on binary integers against the digit-serial ones: the 24 nibbles (both
-//   coordinates of a rotation).
+//   coordinates of a rotation);
+// - the sine, cosine and tangent kernels against the stepwise ones, on arguments in every angle
+//   unit: the 14 bytes of the extended result (argument, got, want).
 //
 //   core_equivalence [pairs per operation, default 1000000] [seed]
 //
@@ -105,6 +107,27 @@ void check_root_and_rotation(long count, uint64_t seed) {
     std::printf("%-8s %ld angles, %ld on the binary road\n", "rotate", count, turns);
 }
 
+void check_trig(long count, uint64_t seed) {
+    equivalence::TrigSource source(seed);
+    for (equivalence::TrigFn fn : equivalence::kAllTrigFns) {
+        const char* name = equivalence::trig_name(fn);
+        const long compared =
+            equivalence::run_trig(fn, source, count,
+                                  [name](int unit, const BcdExtNumber& x, const BcdExtNumber& got,
+                                         const BcdExtNumber& want) {
+                                      if (++differences > 20) return;
+                                      std::printf("%s: unit %d", name, unit);
+                                      for (const BcdExtNumber* v : {&x, &got, &want}) {
+                                          std::printf(" |");
+                                          for (uint8_t b : v->digits) std::printf(" %02X", b);
+                                          std::printf(" e %04X", v->exp);
+                                      }
+                                      std::printf("\n");
+                                  });
+        std::printf("%-8s %ld arguments\n", name, compared);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -114,6 +137,7 @@ int main(int argc, char** argv) {
     check_digit_routines(pairs, seed + 1);
     check_root_and_rotation(pairs, seed + 2);
     check_short_sqrt(pairs, seed + 3);
+    check_trig(pairs, seed + 4);
     std::printf("%ld differences\n", differences);
     return differences == 0 ? 0 : 1;
 }

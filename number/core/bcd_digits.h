@@ -214,6 +214,26 @@ BcdDigits bcd_digits_div_serial(BcdDigits r, BcdDigits v);
 // v is not normalised (head nibble 0, nibble 1 not 0) or r's head nibble is not 0.
 bool bcd_digits_div_binary(BcdDigits r, BcdDigits v, BcdDigits& quotient);
 
+// --- The 24 nibbles as three binary limbs ------------------------------------------------------
+
+// A 24-nibble integer in base 10^8: high holds nibbles 0-7, middle 8-15, low 16-23.
+struct BcdLimbs {
+    uint64_t high;
+    uint64_t middle;
+    uint64_t low;
+};
+
+inline unsigned __int128 bcd_limbs_value(const BcdLimbs& l) {
+    return (static_cast<unsigned __int128>(l.high) * 100000000ULL + l.middle) * 100000000ULL +
+           l.low;
+}
+
+// floor(x * y / 10^22) for x and y below 10^23, as bcd_digits_mul_binary forms it.
+BcdLimbs bcd_limbs_mul(const BcdLimbs& x, const BcdLimbs& y);
+// floor(r * 10^22 / v) for 10^22 <= v < 10^24 and r < 10 v, as bcd_digits_div_binary forms
+// it: 23 quotient digits, the first seven in high.
+BcdLimbs bcd_limbs_div(unsigned __int128 r, unsigned __int128 v);
+
 // --- Square root and rotation of the 24 nibbles ---------------------------------------------
 
 // The 23 digits of the square root that bcd_sqrt takes, in nibbles 1-23: floor(sqrt(r 10^22))
@@ -225,6 +245,8 @@ BcdDigits bcd_digits_sqrt_serial(BcdDigits digits, bool odd_exponent);
 // The same from a binary estimate corrected on the exact remainder; false (root untouched)
 // when a nibble is no decimal digit or the head nibble is not 0.
 bool bcd_digits_sqrt_binary(BcdDigits digits, bool odd_exponent, BcdDigits& root);
+// floor(sqrt(r 10^22)) for a radicand r below 10^25, the integer both roads find.
+unsigned __int128 bcd_root_scaled(unsigned __int128 r);
 
 // The pair a rotation by the AtanTable steps ends with: x with its units in nibble 0, and
 // y * 10^k0 likewise, y / x the tangent of the angle.
@@ -248,6 +270,14 @@ BcdRotation bcd_rotate_serial(BcdDigits theta, int k0);
 // (rotation untouched) when a nibble of theta is no decimal digit or a value would leave the 24
 // nibbles, where the packed digits wrap and the binary integers would not.
 bool bcd_rotate_binary(BcdDigits theta, int k0, BcdRotation& rotation);
+// The same pair as binary limbs, for callers that go on with binary integers.
+bool bcd_rotate_binary_limbs(BcdDigits theta, int k0, BcdLimbs& x, BcdLimbs& y);
+
+// The sine, cosine and tangent kernels as they were first built, every step a full operation
+// on the extended form: the reference the fused kernels are checked against.
+void bcd_sin_stepwise(int unit, BcdExtNumber& x);
+void bcd_cos_stepwise(int unit, BcdExtNumber& x);
+void bcd_tan_stepwise(int unit, BcdExtNumber& x);
 
 // --- Four-digit BCD exponent words ---------------------------------------------------------
 

@@ -18,12 +18,7 @@ void make_multiples(BcdDigits v, BcdDigits multiples[10]) {
     for (int k = 1; k < 10; ++k) multiples[k] = bcd_digits_add(multiples[k - 1], v);
 }
 
-// The 24 nibbles as three limbs of base 10^8: nibbles 0-7, 8-15 and 16-23.
-struct Limbs {
-    uint64_t high;
-    uint64_t middle;
-    uint64_t low;
-};
+using Limbs = BcdLimbs;
 
 // Two operands' limbs with three conversions of two words each.
 void to_limbs(BcdDigits x, BcdDigits y, Limbs& a, Limbs& b) {
@@ -99,6 +94,12 @@ bool bcd_digits_mul_binary(BcdDigits m, BcdDigits b, BcdDigits& product) {
     Limbs x;
     Limbs y;
     to_limbs(m, b, x, y);
+    const Limbs p = bcd_limbs_mul(x, y);
+    product = bcd_digits_from_limbs(p.high, p.middle, p.low);
+    return true;
+}
+
+BcdLimbs bcd_limbs_mul(const BcdLimbs& x, const BcdLimbs& y) {
     // Columns of the product in base 10^8, lowest first; each below 3 * 10^16.
     const uint64_t c0 = x.low * y.low;
     const uint64_t c1 = x.low * y.middle + x.middle * y.low;
@@ -114,9 +115,7 @@ bool bcd_digits_mul_binary(BcdDigits m, BcdDigits b, BcdDigits& product) {
     const uint64_t d4 = t4 % TEN_8;
     const uint64_t d5 = t4 / TEN_8;  // below 10^6: the product is below 10^46
     // A further 10^6 down: the 24 nibbles of floor(product / 10^22).
-    product = bcd_digits_from_limbs(d5 * 100 + d4 / TEN_6, d4 % TEN_6 * 100 + d3 / TEN_6,
-                                    d3 % TEN_6 * 100 + d2 / TEN_6);
-    return true;
+    return {d5 * 100 + d4 / TEN_6, d4 % TEN_6 * 100 + d3 / TEN_6, d3 % TEN_6 * 100 + d2 / TEN_6};
 }
 
 BcdDigits bcd_digits_div_serial(BcdDigits r, BcdDigits v) {
@@ -144,18 +143,19 @@ bool bcd_digits_div_binary(BcdDigits r, BcdDigits v, BcdDigits& quotient) {
     Limbs x;
     Limbs y;
     to_limbs(r, v, x, y);
-    const auto value = [](const Limbs& l) {
-        return (static_cast<unsigned __int128>(l.high) * TEN_8 + l.middle) * TEN_8 + l.low;
-    };
-    const unsigned __int128 divisor = value(y);
+    const Limbs q = bcd_limbs_div(bcd_limbs_value(x), bcd_limbs_value(y));
+    quotient = bcd_digits_from_limbs(q.high, q.middle, q.low);
+    return true;
+}
+
+BcdLimbs bcd_limbs_div(unsigned __int128 r, unsigned __int128 divisor) {
     const double inverse = 1.0 / approximate(divisor, 14);
     // Long division in base 10^8: the first limb takes 7 digits (nibbles 1-7), the others 8.
     unsigned __int128 rest;
-    const uint64_t q_high = divide_limb(value(x) * TEN_6, divisor, inverse, rest);
+    const uint64_t q_high = divide_limb(r * TEN_6, divisor, inverse, rest);
     const uint64_t q_middle = divide_limb(rest * TEN_8, divisor, inverse, rest);
     const uint64_t q_low = divide_limb(rest * TEN_8, divisor, inverse, rest);
-    quotient = bcd_digits_from_limbs(q_high, q_middle, q_low);
-    return true;
+    return {q_high, q_middle, q_low};
 }
 
 void bcd_mul(BcdExtNumber& dst, BcdExtNumber& multiplier) {

@@ -54,31 +54,6 @@ BcdDigits fixed_to_digits(Fixed f) {
     return BcdDigits(bcd_word15_from_binary(f.h)) << 48 | bcd_word15_from_binary(f.l);
 }
 
-bool less(Fixed a, Fixed b) {
-    return a.h != b.h ? a.h < b.h : a.l < b.l;
-}
-
-// a + b; the high limb reaches 10^12 when the sum leaves the 24 nibbles.
-Fixed add(Fixed a, Fixed b) {
-    Fixed s{a.h + b.h, a.l + b.l};
-    if (s.l >= LIMB) {
-        s.l -= LIMB;
-        ++s.h;
-    }
-    return s;
-}
-
-// a - b for b <= a.
-Fixed sub(Fixed a, Fixed b) {
-    if (a.l < b.l) return {a.h - b.h - 1, a.l + LIMB - b.l};
-    return {a.h - b.h, a.l - b.l};
-}
-
-// floor(a / 10), a shift right by one nibble.
-Fixed tenth(Fixed a) {
-    return {a.h / 10, a.l / 10 + a.h % 10 * (LIMB / 10)};
-}
-
 // floor(a / 10^D), a shift right by D nibbles, D below 24.
 template <int D>
 Fixed shift_right(Fixed a) {
@@ -92,23 +67,78 @@ Fixed shift_right(Fixed a) {
     }
 }
 
-// q turns by atan(10^-K): a += x, x -= floor(a_before / 10^2K). False when a leaves the 24
-// nibbles or x would fall below 0, where the packed digits would wrap.
-template <int K>
-bool turn(unsigned q, Fixed& a, Fixed& x) {
-    for (unsigned i = 0; i < q; ++i) {
-        const Fixed cut = shift_right<2 * K>(a);
-        a = add(a, x);
-        if (a.h >= LIMB || less(x, cut)) return false;
-        x = sub(x, cut);
-    }
-    return true;
+// floor(a / 10), a shift right by one nibble.
+Fixed tenth(Fixed a) {
+    return shift_right<1>(a);
 }
 
-using Turn = bool (*)(unsigned q, Fixed& a, Fixed& x);
+// q turns by atan(10^-K): a += x, x -= floor(a_before / 10^2K). The carries and borrows between
+// the limbs are taken without branches (they go either way at random); failed is set when a
+// leaves the 24 nibbles or x would fall below 0, where the packed digits would wrap, and the
+// values are then of no use.
+template <int K>
+[[gnu::always_inline]] inline void turn(unsigned q, Fixed& a_ref, Fixed& x_ref, bool& failed) {
+    Fixed a = a_ref;
+    Fixed x = x_ref;
+    uint64_t overflow = 0;
+    for (unsigned i = 0; i < q; ++i) {
+        const Fixed cut = shift_right<2 * K>(a);
+        uint64_t l = a.l + x.l;
+        const uint64_t carry = l >= LIMB;
+        l -= LIMB & (0 - carry);
+        a = {a.h + x.h + carry, l};
+        overflow |= a.h >= LIMB;
+        const uint64_t borrow = x.l < cut.l;
+        const uint64_t h = x.h - cut.h - borrow;
+        overflow |= h >> 63;  // below 0: x.h and cut.h are below 2^63
+        x = {h, x.l + (LIMB & (0 - borrow)) - cut.l};
+    }
+    a_ref = a;
+    x_ref = x;
+    failed |= overflow != 0;
+}
 
-constexpr Turn TURNS[SHIFTING_STEPS] = {turn<0>, turn<1>, turn<2>, turn<3>, turn<4>,  turn<5>,
-                                        turn<6>, turn<7>, turn<8>, turn<9>, turn<10>, turn<11>};
+// The turns of position k, below SHIFTING_STEPS, with the shift a constant.
+[[gnu::always_inline]] inline void turns(int k, unsigned q, Fixed& a, Fixed& x, bool& failed) {
+    switch (k) {
+        case 0:
+            turn<0>(q, a, x, failed);
+            break;
+        case 1:
+            turn<1>(q, a, x, failed);
+            break;
+        case 2:
+            turn<2>(q, a, x, failed);
+            break;
+        case 3:
+            turn<3>(q, a, x, failed);
+            break;
+        case 4:
+            turn<4>(q, a, x, failed);
+            break;
+        case 5:
+            turn<5>(q, a, x, failed);
+            break;
+        case 6:
+            turn<6>(q, a, x, failed);
+            break;
+        case 7:
+            turn<7>(q, a, x, failed);
+            break;
+        case 8:
+            turn<8>(q, a, x, failed);
+            break;
+        case 9:
+            turn<9>(q, a, x, failed);
+            break;
+        case 10:
+            turn<10>(q, a, x, failed);
+            break;
+        default:
+            turn<11>(q, a, x, failed);
+            break;
+    }
+}
 
 // The steps as integers, with 2^48 / step for estimating long-division digits from the top
 // bits of a value, and floor(2^107 / step) for the counts of single positions.
@@ -226,7 +256,10 @@ BcdRotation bcd_rotate_serial(BcdDigits theta, int k0) {
     return {xs, a};
 }
 
-bool bcd_rotate_binary(BcdDigits theta, int k0, BcdRotation& rotation) {
+namespace {
+
+// The rotation on the two limbs of base 10^12.
+bool rotate_fixed(BcdDigits theta, int k0, Fixed& x_out, Fixed& a_out) {
     assert(k0 >= 0);
     if (!bcd_digits_all_decimal(theta) || bcd_digits_nibble(theta, 0) != 0) return false;
     BcdDigits counts;
@@ -237,11 +270,40 @@ bool bcd_rotate_binary(BcdDigits theta, int k0, BcdRotation& rotation) {
     const BcdDigits tail = bcd_digits_shl(counts, shifting_below + 1);
     Fixed a = fixed_from_digits(tail);
     Fixed x{LIMB / 10, 0};  // 1 with its units in nibble 0
+    bool failed = false;
     for (int p = shifting_below - 1; p >= 0; --p) {
         a = tenth(a);
         const unsigned q = bcd_digits_nibble(counts, p + 1);
-        if (q != 0 && !TURNS[k0 + p](q, a, x)) return false;
+        if (q != 0) turns(k0 + p, q, a, x, failed);
     }
+    if (failed) return false;
+    x_out = x;
+    a_out = a;
+    return true;
+}
+
+// Base 10^12 to base 10^8.
+BcdLimbs limbs_of(Fixed f) {
+    constexpr uint64_t TEN_4 = 10000;
+    constexpr uint64_t TEN_8 = 100000000;
+    return {f.h / TEN_4, f.h % TEN_4 * TEN_4 + f.l / TEN_8, f.l % TEN_8};
+}
+
+}  // namespace
+
+bool bcd_rotate_binary(BcdDigits theta, int k0, BcdRotation& rotation) {
+    Fixed x;
+    Fixed a;
+    if (!rotate_fixed(theta, k0, x, a)) return false;
     rotation = {fixed_to_digits(x), fixed_to_digits(a)};
+    return true;
+}
+
+bool bcd_rotate_binary_limbs(BcdDigits theta, int k0, BcdLimbs& x, BcdLimbs& y) {
+    Fixed fx;
+    Fixed fa;
+    if (!rotate_fixed(theta, k0, fx, fa)) return false;
+    x = limbs_of(fx);
+    y = limbs_of(fa);
     return true;
 }

@@ -59,11 +59,12 @@ BcdDigits bcd_digits_sqrt_serial(BcdDigits digits, bool odd_exponent) {
 
 bool bcd_digits_sqrt_binary(BcdDigits digits, bool odd_exponent, BcdDigits& root) {
     if (bcd_digits_nibble(digits, 0) != 0 || !bcd_digits_all_decimal(digits)) return false;
-    const Wide r = radicand(digits, odd_exponent);
-    if (r == 0) {
-        root = 0;
-        return true;
-    }
+    root = bcd_digits_from_binary(bcd_root_scaled(radicand(digits, odd_exponent)));
+    return true;
+}
+
+Wide bcd_root_scaled(Wide r) {
+    if (r == 0) return 0;
     // n = r 10^22 < 10^46 does not fit in 128 bits, but n - s^2 does for any s near the root,
     // so both are taken modulo 2^128 and their difference read as a signed number.
     const Wide n = r * POWERS_OF_TEN[22];
@@ -85,8 +86,7 @@ bool bcd_digits_sqrt_binary(BcdDigits digits, bool odd_exponent, BcdDigits& root
         rest -= static_cast<__int128>(2 * s + 1);
         ++s;
     }
-    root = bcd_digits_from_binary(s);
-    return true;
+    return s;
 }
 
 void bcd_sqrt(BcdExtNumber& x) {

@@ -87,12 +87,23 @@ unsigned quadrant_of(const BcdExtNumber& n) {
     return (tens * 10 + units) % 4;
 }
 
-void trig(TrigFn fn, int unit, BcdExtNumber& x) {
+// The argument reduced to a right angle: |x| = n right angles + or - phi (below when minus),
+// phi in quarter turns from 0 to 0.5.
+struct Reduced {
+    BcdExtNumber phi;
+    unsigned quadrant;  // n modulo 4
+    bool below;
+    bool negative;  // x itself
+};
+
+// Reduces x for fn; false when the result is already settled in x (a zero argument, or the
+// sine of a tiny one).
+bool reduce(TrigFn fn, int unit, BcdExtNumber& x, Reduced& r) {
     if (bcd_zero_test_ext(x)) {
         if (fn == TrigFn::Cos) x = ONE;
-        return;
+        return false;
     }
-    const bool negative = bcd_word_is_negative(x.exp);
+    r.negative = bcd_word_is_negative(x.exp);
     BcdExtNumber angle = x;
     angle.exp = bcd_abs_exp(angle.exp);
     BcdExtNumber g = angle;
@@ -104,7 +115,7 @@ void trig(TrigFn fn, int unit, BcdExtNumber& x) {
         } else if (unit != ANGLE_RADIANS) {
             mul_const(x, GRADS_TO_RADIANS);
         }
-        return;
+        return false;
     }
 
     // Nearest multiple n of a right angle, decided on 12 digits of the angle in grads.
@@ -112,7 +123,7 @@ void trig(TrigFn fn, int unit, BcdExtNumber& x) {
     bcd_round_digits(13, n);
     bcd_scale10_ext(-2, n);
     bcd_round_to_int(n);
-    const unsigned quadrant = quadrant_of(n);
+    r.quadrant = quadrant_of(n);
 
     // Reduced angle |x| - n right angles, in the unit of x. The cancelling subtraction makes it
     // exactly zero at a multiple of a right angle.
@@ -121,25 +132,37 @@ void trig(TrigFn fn, int unit, BcdExtNumber& x) {
     from_grads(unit, turns);
     bcd_round(turns);
     bcd_sub_alt(angle, turns);
-    const bool below = bcd_word_is_negative(angle.exp);
+    r.below = bcd_word_is_negative(angle.exp);
     angle.exp = bcd_abs_exp(angle.exp);
     to_grads(unit, angle);
     bcd_scale10_ext(-2, angle);
+    r.phi = angle;
+    return true;
+}
 
+// The sign of the result from the quadrant, the side of the multiple and the argument's sign.
+bool result_is_negative(TrigFn fn, const Reduced& r) {
+    const bool odd = (r.quadrant & 1) != 0;
+    if (fn == TrigFn::Tan) return (r.below != odd) != r.negative;
+    if (fn == TrigFn::Sin) {
+        return (odd ? r.quadrant == 3 : r.below != (r.quadrant == 2)) != r.negative;
+    }
+    return odd ? r.below != (r.quadrant == 1) : r.quadrant == 2;
+}
+
+// The rotation's pair turned into the result with full operations on the extended form.
+BcdExtNumber finish_stepwise(TrigFn fn, const Reduced& r) {
     BcdExtNumber cx;
     BcdExtNumber cy;
-    rotate(angle, cx, cy);
+    rotate(r.phi, cx, cy);
 
     // With phi the reduced angle: sin|x| = +-sin phi or +-cos phi by quadrant, and so on.
-    const bool odd = (quadrant & 1) != 0;
+    const bool odd = (r.quadrant & 1) != 0;
     BcdExtNumber result;
-    bool result_negative;
     if (fn == TrigFn::Tan) {
         result = odd ? cx : cy;
         BcdExtNumber divisor = odd ? cy : cx;
         bcd_div(result, divisor);
-        result_negative = below != odd;
-        if (negative) result_negative = !result_negative;
     } else {
         BcdExtNumber length = cx;
         BcdExtNumber multiplier = cx;
@@ -153,14 +176,357 @@ void trig(TrigFn fn, int unit, BcdExtNumber& x) {
         const bool use_sine = (fn == TrigFn::Sin) != odd;
         result = use_sine ? cy : cx;
         bcd_div(result, length);
-        if (fn == TrigFn::Sin) {
-            result_negative = odd ? quadrant == 3 : below != (quadrant == 2);
-            if (negative) result_negative = !result_negative;
-        } else {
-            result_negative = odd ? below != (quadrant == 1) : quadrant == 2;
-        }
     }
-    if (result_negative && (result.digits[0] & 0xF0) == 0) bcd_negate_exp(result.exp);
+    return result;
+}
+
+// --- The same steps on binary integers --------------------------------------------------------
+//
+// The pair from the rotation stays in binary limbs through the squares, their sum, the root and
+// the quotient, each step truncating exactly where its operation on the extended form does:
+// products and quotients after 23 digits, the smaller addend shifted to the larger's exponent,
+// a carry into the head nibble shifted out. Every value is positive and normalised (nibble 0
+// clear, nibble 1 not), so the zero, sign and range cases of the general operations do not
+// arise; angles whose exponents could reach the range's ends take the stepwise road.
+
+constexpr uint64_t TEN_7 = 10000000ULL;
+constexpr uint64_t TEN_8 = 100000000ULL;
+
+// A positive normalised number: value = m 10^(e - 22), 10^22 <= m < 10^23.
+struct Normal {
+    BcdLimbs m;
+    int e;
+};
+
+constexpr uint64_t ten_to(int n) {
+    uint64_t p = 1;
+    for (int i = 0; i < n; ++i) p *= 10;
+    return p;
+}
+
+// floor(m / 10^D), D from 0 to 7.
+template <int D>
+BcdLimbs shift_limbs(const BcdLimbs& m) {
+    if constexpr (D == 0) {
+        return m;
+    } else {
+        constexpr uint64_t P = ten_to(D);
+        constexpr uint64_t UP = TEN_8 / P;
+        return {m.high / P, m.high % P * UP + m.middle / P, m.middle % P * UP + m.low / P};
+    }
+}
+
+// floor(m / 10^n), n from 0 to 23.
+BcdLimbs shift_right(BcdLimbs m, int n) {
+    if (n >= 16) {
+        m = {0, 0, m.high};
+    } else if (n >= 8) {
+        m = {0, m.high, m.middle};
+    }
+    switch (n % 8) {
+        case 1:
+            return shift_limbs<1>(m);
+        case 2:
+            return shift_limbs<2>(m);
+        case 3:
+            return shift_limbs<3>(m);
+        case 4:
+            return shift_limbs<4>(m);
+        case 5:
+            return shift_limbs<5>(m);
+        case 6:
+            return shift_limbs<6>(m);
+        case 7:
+            return shift_limbs<7>(m);
+        default:
+            return m;
+    }
+}
+
+bool limbs_less(const BcdLimbs& a, const BcdLimbs& b) {
+    if (a.high != b.high) return a.high < b.high;
+    if (a.middle != b.middle) return a.middle < b.middle;
+    return a.low < b.low;
+}
+
+// A carry into the head nibble shifted out, as bcd_normalize does.
+Normal carried(const BcdLimbs& m, int e) {
+    if (m.high >= TEN_7) return {shift_limbs<1>(m), e + 1};
+    return {m, e};
+}
+
+// A fixed-point coordinate of the rotation (units in nibble 0) times 10^-shift, normalised;
+// false for zero.
+bool normal_from_fixed(BcdLimbs m, int shift, Normal& out) {
+    if (m.high == 0 && m.middle == 0 && m.low == 0) return false;
+    int e = -1 - shift;
+    if (m.high >= TEN_7) {
+        out = {shift_limbs<1>(m), e + 1};
+        return true;
+    }
+    while (m.high < TEN_7 / 10) {
+        m = {m.high * 10 + m.middle / TEN_7, m.middle % TEN_7 * 10 + m.low / TEN_7,
+             m.low % TEN_7 * 10};
+        --e;
+    }
+    out = {m, e};
+    return true;
+}
+
+Normal square(const Normal& x) {
+    return carried(bcd_limbs_mul(x.m, x.m), 2 * x.e);
+}
+
+Normal sum(const Normal& p, const Normal& q) {
+    const bool p_larger = p.e != q.e ? p.e > q.e : limbs_less(q.m, p.m);
+    const Normal& large = p_larger ? p : q;
+    const Normal& small = p_larger ? q : p;
+    const int gap = large.e - small.e;
+    if (gap >= 23) return large;
+    const BcdLimbs s = shift_right(small.m, gap);
+    BcdLimbs t{large.m.high + s.high, large.m.middle + s.middle, large.m.low + s.low};
+    if (t.low >= TEN_8) {
+        t.low -= TEN_8;
+        ++t.middle;
+    }
+    if (t.middle >= TEN_8) {
+        t.middle -= TEN_8;
+        ++t.high;
+    }
+    return carried(t, large.e);
+}
+
+// The root as bcd_sqrt takes it: 23 digits of the radicand's root, not normalised further.
+struct Root {
+    unsigned __int128 s;
+    int e;
+};
+
+Root root(const Normal& x) {
+    const int half = x.e >= 0 ? x.e / 2 : -((1 - x.e) / 2);  // floor(e / 2)
+    const unsigned __int128 v = bcd_limbs_value(x.m);
+    const unsigned __int128 r = x.e % 2 != 0 ? v * 10 : v - x.m.low % 10;
+    return {bcd_root_scaled(r), half};
+}
+
+// n / d, the dividend moved one place left when its digits are the smaller.
+Normal quotient(const Normal& n, unsigned __int128 d, int d_exponent) {
+    unsigned __int128 r = bcd_limbs_value(n.m);
+    const bool smaller = r < d;
+    if (smaller) r *= 10;
+    return {bcd_limbs_div(r, d), n.e - d_exponent - (smaller ? 1 : 0)};
+}
+
+// Deepest scale of the reduced angle the binary steps take: the squares' exponents stay far
+// inside the range.
+constexpr int DEEPEST_SCALE = 400;
+
+// The result of finish_stepwise on binary integers; false when the pair leaves the binary
+// road, which finish_stepwise then takes.
+bool finish_binary(TrigFn fn, const Reduced& r, BcdExtNumber& result) {
+    BcdExtNumber phi = r.phi;
+    if (bcd_zero_test_ext(phi)) return false;
+    const int k0 = -1 - bcd_exponent_to_int(phi.exp);
+    if (k0 > DEEPEST_SCALE) return false;
+    BcdLimbs rx;
+    BcdLimbs ry;
+    if (!bcd_rotate_binary_limbs(bcd_ext_digits(phi), k0, rx, ry)) return false;
+    Normal x;
+    Normal y;
+    if (!normal_from_fixed(rx, 0, x) || !normal_from_fixed(ry, k0, y)) return false;
+
+    const bool odd = (r.quadrant & 1) != 0;
+    Normal q;
+    if (fn == TrigFn::Tan) {
+        const Normal& divisor = odd ? y : x;
+        q = quotient(odd ? x : y, bcd_limbs_value(divisor.m), divisor.e);
+    } else {
+        const Root length = root(sum(square(x), square(y)));
+        const bool use_sine = (fn == TrigFn::Sin) != odd;
+        q = quotient(use_sine ? y : x, length.s, length.e);
+    }
+    bcd_ext_set_digits(result, bcd_digits_from_limbs(q.m.high, q.m.middle, q.m.low));
+    result.exp = bcd_word_from_int(1000 + q.e);
+    return true;
+}
+
+// --- The reduction on binary integers ---------------------------------------------------------
+
+// A constant factor as a normalised number, read from its source digits.
+consteval Normal normal_constant(const BcdExtNumber& c) {
+    uint64_t limb[3] = {0, 0, 0};
+    for (int nibble = 0; nibble < 24; ++nibble) {
+        const int byte = c.digits[nibble / 2];
+        const int digit = nibble % 2 != 0 ? byte & 0xF : byte >> 4;
+        limb[nibble / 8] = limb[nibble / 8] * 10 + static_cast<uint64_t>(digit);
+    }
+    const int w = c.exp;
+    const int biased = (w >> 12) * 1000 + (w >> 8 & 0xF) * 100 + (w >> 4 & 0xF) * 10 + (w & 0xF);
+    return {{limb[0], limb[1], limb[2]}, biased - 1000};
+}
+
+constexpr Normal DEGREES_TO_GRADS_N = normal_constant(DEGREES_TO_GRADS);
+constexpr Normal GRADS_TO_DEGREES_N = normal_constant(GRADS_TO_DEGREES);
+constexpr Normal RADIANS_TO_GRADS_N = normal_constant(RADIANS_TO_GRADS);
+constexpr Normal GRADS_TO_RADIANS_N = normal_constant(GRADS_TO_RADIANS);
+
+// x * c as bcd_mul forms it, for normalised operands far inside the range.
+Normal times(const Normal& x, const Normal& c) {
+    return carried(bcd_limbs_mul(x.m, c.m), x.e + c.e);
+}
+
+// The factor from the unit to grads and back; false for grads, which needs none.
+bool unit_factors(int unit, Normal& to, Normal& from) {
+    if (unit == ANGLE_DEGREES) {
+        to = DEGREES_TO_GRADS_N;
+        from = GRADS_TO_DEGREES_N;
+        return true;
+    }
+    if (unit == ANGLE_RADIANS) {
+        to = RADIANS_TO_GRADS_N;
+        from = GRADS_TO_RADIANS_N;
+        return true;
+    }
+    return false;
+}
+
+// A positive integer below 10^11 as a normalised number.
+Normal normal_from_integer(uint64_t v) {
+    int digits = 1;
+    uint64_t scaled = v;
+    while (scaled >= 10) {
+        scaled /= 10;
+        ++digits;
+    }
+    const uint64_t w = v * ten_to(11 - digits);  // v 10^(23 - digits) = w 10^12
+    return {{w / 10000, w % 10000 * 10000, 0}, digits - 1};
+}
+
+// 10^c m, normalising a number with c leading zero digits.
+Normal shifted_up(BcdLimbs m, int e) {
+    while (m.high < TEN_7 / 10) {
+        m = {m.high * 10 + m.middle / TEN_7, m.middle % TEN_7 * 10 + m.low / TEN_7,
+             m.low % TEN_7 * 10};
+        --e;
+    }
+    return {m, e};
+}
+
+// What reduce does, on binary limbs, for normalised arguments of plain digits with exponents
+// far inside the range, whose angle in grads is not tiny; false hands x to reduce.
+bool reduce_binary(int unit, const BcdExtNumber& x, Reduced& r) {
+    if (x.exp == 0 || x.exp == BCD_EXP_NEGATIVE) return false;
+    const BcdDigits digits = bcd_ext_digits(x);
+    if (bcd_digits_nibble(digits, 0) != 0 || bcd_digits_nibble(digits, 1) == 0 ||
+        !bcd_digits_all_decimal(digits)) {
+        return false;
+    }
+    const int e = bcd_exponent_to_int(x.exp);
+    if (e < -900 || e > 12) return false;
+    const uint64_t high = bcd_word_pair_to_binary(static_cast<uint64_t>(digits >> 64));
+    const uint64_t rest = bcd_word_pair_to_binary(static_cast<uint64_t>(digits));
+    const Normal angle{{high & 0xFFFFFFFFULL, rest >> 32, rest & 0xFFFFFFFFULL}, e};
+
+    Normal to;
+    Normal from;
+    const bool convert = unit_factors(unit, to, from);
+    const Normal g = convert ? times(angle, to) : angle;
+    // The sine of a tiny angle, and angles near it, take the stepwise road.
+    if (g.e <= -8) return false;
+    r.negative = bcd_word_is_negative(x.exp);
+
+    // n: g rounded to 12 digits, in right angles, rounded to an integer.
+    BcdLimbs n = g.m;
+    n.middle += 500;
+    n.low = 0;
+    if (n.middle >= TEN_8) {
+        n.middle -= TEN_8;
+        ++n.high;
+    }
+    n.middle -= n.middle % 1000;
+    const Normal rounded = carried(n, g.e);
+    const int n_exponent = rounded.e - 2;
+    uint64_t count = 0;
+    if (n_exponent >= -1) {
+        // 12 digits: the value is d 10^(n_exponent - 11) with d below 10^12.
+        const uint64_t d = rounded.m.high * 100000 + rounded.m.middle / 1000;
+        const int fraction = 11 - n_exponent;  // digits after the point, 1 to 12
+        if (fraction < 1) return false;
+        const uint64_t unit_step = ten_to(fraction);
+        count = (d + unit_step / 2) / unit_step;
+    }
+    r.quadrant = static_cast<unsigned>(count % 4);
+
+    Normal phi = angle;
+    r.below = false;
+    if (count != 0) {
+        if (count >= 100000000ULL) return false;
+        Normal turns = normal_from_integer(count * 100);
+        if (convert) {
+            turns = times(turns, from);
+            // Rounded to 15 digits: 5 added at nibble 16, a carry shifted out, the guard cleared.
+            BcdLimbs t = turns.m;
+            t.low += 5 * TEN_7;
+            if (t.low >= TEN_8) {
+                t.low -= TEN_8;
+                if (++t.middle >= TEN_8) {
+                    t.middle -= TEN_8;
+                    ++t.high;
+                }
+            }
+            turns = carried(t, turns.e);
+            turns.m.low = 0;
+        }
+        // |x| - turns, cancelling to zero when the first thirteen places go.
+        const bool turns_larger =
+            turns.e != angle.e ? turns.e > angle.e : limbs_less(angle.m, turns.m);
+        const Normal& large = turns_larger ? turns : angle;
+        const Normal& small = turns_larger ? angle : turns;
+        const int gap = large.e - small.e;
+        if (gap >= 23) {
+            phi = large;
+        } else {
+            const BcdLimbs s = shift_right(small.m, gap);
+            BcdLimbs m{large.m.high - s.high, large.m.middle - s.middle, large.m.low - s.low};
+            if (large.m.low < s.low) {
+                m.low += TEN_8;
+                --m.middle;
+            }
+            if (large.m.middle < s.middle + (large.m.low < s.low ? 1 : 0)) {
+                m.middle += TEN_8;
+                --m.high;
+            }
+            // Nibbles 0-13 all zero: below 10^10.
+            if (m.high == 0 && m.middle < 100) {
+                r.phi = BcdExtNumber{};
+                return true;
+            }
+            phi = shifted_up(m, large.e);
+            if (phi.e < -900) return false;
+        }
+        r.below = turns_larger;
+    }
+    if (convert) phi = times(phi, to);
+    phi.e -= 2;
+    bcd_ext_set_digits(r.phi, bcd_digits_from_limbs(phi.m.high, phi.m.middle, phi.m.low));
+    r.phi.exp = bcd_word_from_int(1000 + phi.e);
+    return true;
+}
+
+void trig(TrigFn fn, int unit, BcdExtNumber& x) {
+    Reduced r;
+    if (!reduce_binary(unit, x, r) && !reduce(fn, unit, x, r)) return;
+    BcdExtNumber result;
+    if (!finish_binary(fn, r, result)) result = finish_stepwise(fn, r);
+    if (result_is_negative(fn, r) && (result.digits[0] & 0xF0) == 0) bcd_negate_exp(result.exp);
+    x = result;
+}
+
+void trig_stepwise(TrigFn fn, int unit, BcdExtNumber& x) {
+    Reduced r;
+    if (!reduce(fn, unit, x, r)) return;
+    BcdExtNumber result = finish_stepwise(fn, r);
+    if (result_is_negative(fn, r) && (result.digits[0] & 0xF0) == 0) bcd_negate_exp(result.exp);
     x = result;
 }
 
@@ -227,6 +593,18 @@ void bcd_cos(int unit, BcdExtNumber& x) {
 
 void bcd_tan(int unit, BcdExtNumber& x) {
     trig(TrigFn::Tan, unit, x);
+}
+
+void bcd_sin_stepwise(int unit, BcdExtNumber& x) {
+    trig_stepwise(TrigFn::Sin, unit, x);
+}
+
+void bcd_cos_stepwise(int unit, BcdExtNumber& x) {
+    trig_stepwise(TrigFn::Cos, unit, x);
+}
+
+void bcd_tan_stepwise(int unit, BcdExtNumber& x) {
+    trig_stepwise(TrigFn::Tan, unit, x);
 }
 
 void bcd_atan(BcdExtNumber& x) {

@@ -331,4 +331,20 @@ TEST(BcdTrigRotation, BinaryRoadEdges) {
     }
 }
 
+// The sine, cosine and tangent kernels against the stepwise kernels they replaced, on random
+// arguments in every unit (equivalence_support.h): the 14 bytes of every result.
+TEST(BcdTrigKernels, MatchTheStepwiseKernels) {
+    constexpr long kArguments = 20000;
+    equivalence::TrigSource source(0x7A1D);
+    for (equivalence::TrigFn fn : equivalence::kAllTrigFns) {
+        equivalence::run_trig(fn, source, kArguments,
+                              [fn](int unit, const BcdExtNumber& x, const BcdExtNumber& got,
+                                   const BcdExtNumber& want) {
+                                  ADD_FAILURE() << equivalence::trig_name(fn) << " unit " << unit
+                                                << " of " << text(x) << ": " << text(got)
+                                                << ", stepwise " << text(want);
+                              });
+    }
+}
+
 }  // namespace

@@ -539,4 +539,112 @@ long run_short_sqrt(PairSource& source, long count, OnDifference on_difference) 
     return taken;
 }
 
+// Random arguments of the sine, cosine and tangent kernels in an angle unit: extended numbers
+// with 15 digits (what the checked functions unpack) or 23, mostly below 10^4 in magnitude,
+// some tiny, some up to 10^9 (the checked functions refuse larger ones), and many at or beside
+// a multiple of a right angle, where the reduced angle cancels to zero or to few digits.
+class TrigSource {
+  public:
+    explicit TrigSource(uint64_t seed) : rng_(seed) {}
+
+    void next(int& unit, BcdExtNumber& x) {
+        unit = static_cast<int>(below(3));
+        x = BcdExtNumber{};
+        BcdDigits digits = 0;
+        const int significant = below(2) == 0 ? 15 : 23;
+        for (int k = 2; k <= significant; ++k) {
+            digits |= bcd_digits_at(static_cast<unsigned>(below(10)), k);
+        }
+        digits |= bcd_digits_at(1 + static_cast<unsigned>(below(9)), 1);
+        int e;
+        switch (below(8)) {
+            case 0:
+                e = -1 - static_cast<int>(below(998));  // tiny, down to the range's end
+                break;
+            case 1:
+                e = static_cast<int>(below(9));  // large, up to the checked limits' scale
+                break;
+            case 2:
+            case 3:
+                right_angle_multiple(unit, digits, e);
+                break;
+            default:
+                e = static_cast<int>(below(8)) - 3;
+                break;
+        }
+        bcd_ext_set_digits(x, digits);
+        const int m = e + 1000 + (below(2) == 0 ? 5000 : 0);
+        x.exp = static_cast<uint16_t>(((m / 1000) << 12) | ((m / 100 % 10) << 8) |
+                                      ((m / 10 % 10) << 4) | (m % 10));
+    }
+
+  private:
+    uint64_t below(uint64_t n) { return rng_() % n; }
+
+    // n right angles (n up to 10^4) in the unit, rounded to 15 digits as a stored number
+    // holds them, then left alone or moved by a few units in the last digits.
+    void right_angle_multiple(int unit, BcdDigits& digits, int& e) {
+        const uint64_t n = 1 + below(below(2) == 0 ? 8 : 10000);
+        BcdExtNumber v{};
+        BcdWorkNumber w{};
+        bcd_from_int32(static_cast<int32_t>(n), w);
+        bcd_unpack(w, v);
+        static constexpr BcdExtNumber kRightAngle[3] = {
+            bcd_ext_constant("9", 1), bcd_ext_constant("15707963267948966192313", 0),
+            bcd_ext_constant("1", 2)};
+        BcdExtNumber factor = kRightAngle[unit];
+        bcd_mul(v, factor);
+        bcd_round(v);
+        digits = bcd_ext_digits(v);
+        e = bcd_exponent_to_int(v.exp);
+        if (below(2) == 0) {
+            const auto step = static_cast<unsigned>(below(10));
+            const int place = 13 + static_cast<int>(below(11));
+            const BcdDigits moved = below(2) == 0
+                                        ? bcd_digits_add(digits, bcd_digits_at(step, place))
+                                        : bcd_digits_sub(digits, bcd_digits_at(step, place));
+            if (bcd_digits_nibble(moved, 0) == 0 && bcd_digits_nibble(moved, 1) != 0)
+                digits = moved;
+        }
+    }
+
+    std::mt19937_64 rng_;
+};
+
+enum class TrigFn { Sin, Cos, Tan };
+constexpr TrigFn kAllTrigFns[] = {TrigFn::Sin, TrigFn::Cos, TrigFn::Tan};
+
+inline const char* trig_name(TrigFn fn) {
+    return fn == TrigFn::Sin ? "sin" : fn == TrigFn::Cos ? "cos" : "tan";
+}
+
+// Draws arguments and compares the kernel with the stepwise one it must match; on_difference(
+// unit, x, got, want) for each argument where the 14 bytes differ. Answers the count compared.
+template <typename OnDifference>
+long run_trig(TrigFn fn, TrigSource& source, long count, OnDifference on_difference) {
+    for (long i = 0; i < count; ++i) {
+        int unit;
+        BcdExtNumber x;
+        source.next(unit, x);
+        BcdExtNumber got = x;
+        BcdExtNumber want = x;
+        switch (fn) {
+            case TrigFn::Sin:
+                bcd_sin(unit, got);
+                bcd_sin_stepwise(unit, want);
+                break;
+            case TrigFn::Cos:
+                bcd_cos(unit, got);
+                bcd_cos_stepwise(unit, want);
+                break;
+            case TrigFn::Tan:
+                bcd_tan(unit, got);
+                bcd_tan_stepwise(unit, want);
+                break;
+        }
+        if (std::memcmp(&got, &want, sizeof got) != 0) on_difference(unit, x, got, want);
+    }
+    return count;
+}
+
 }  // namespace equivalence
