@@ -69,8 +69,9 @@ void graph_table_entry(int mode, uint16_t sub_index) {
     graph_table_app_entry(mode, sub_index);
 }
 
-// Conics, whose entry answers whether it was left.
+// Conics, whose entry answers whether it was left; its exit puts a centred T range back.
 void conics_entry(int mode, uint16_t sub_index) {
+    app_set_exit_handler(conics_app_exit);
     (void)conics_app_entry(mode, sub_index);
 }
 

@@ -230,12 +230,10 @@ int app_restart_dispatch(int reason) {
     switch (reason) {
         case RESTART_START_APP:
             timer_remove_all();
-            app_run_leave_hook();
             app_restart_start_app();
             break;
         case RESTART_CHILD_START:
             timer_remove_all();
-            app_run_leave_hook();
             app_restart_child_start();
             break;
         case RESTART_MENU_OVER_APP:

@@ -129,8 +129,6 @@
 //    application while its graph screen runs.
 //  - graph_set_conic_modify: MODIFY of a Conics curve steps the form's coefficients; set by the
 //    Conics application while its graph screen runs.
-//  - app_set_leave_hook: sysui/base <- applications. The one-shot hook the launcher runs when it
-//    leaves the running application; set by that application (Conics) while it runs.
 //  - graph_set_conic_check: MODIFY refuses coefficients that make a Conics form undrawable; set
 //    by the Conics application while its graph screen runs.
 #pragma once

@@ -9,6 +9,8 @@
 
 // Launcher entry of "@CONICS"; returns 1 when the application is left.
 int conics_app_entry(int flag, int flag2);
+// What the launcher runs when Conics is left: a T range centred on 0 goes back to the defaults.
+void conics_app_exit();
 // The list of forms ("Select Equation") of the group (1 RECT, 2 POL, 3 PARAM) with `top` on the
 // first visible entry and the cursor on text row *cursor_row (2, 4 or 6): runs until *state
 // becomes non-zero (1 after EXE, with *code the highlighted form; 255 after MENU). F1..F3 switch

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "apps/conics/conics_app.h"
 #include "apps/conics/conics_forms.h"
 #include "apps/conics/conics_numbers.h"
 #include "apps/conics/conics_solve.h"
@@ -19,7 +20,6 @@
 #include "storage/graph/graph_vwin.h"
 #include "storage/graph/graph_work.h"
 #include "storage/graph_items.h"
-#include "sysui/base/running_app.h"
 #include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
@@ -27,6 +27,17 @@
 #include "sysui/menu_families.h"
 #include "value/calc_numbers.h"
 #include "value/value.h"
+
+namespace {
+// Set when a form centred T on 0, so that leaving Conics puts the angle unit's range back.
+bool t_range_changed = false;
+}  // namespace
+
+void conics_app_exit() {
+    if (!t_range_changed) return;
+    t_range_changed = false;
+    graph_vwin_refresh_cb();
+}
 
 namespace {
 
@@ -357,7 +368,7 @@ int conics_app_body(int code, int start_command) {
             error = graph_vwin_write(window);
         }
         // The T range goes back to the angle unit's defaults when Conics is left.
-        app_set_leave_hook(graph_vwin_refresh_cb);
+        t_range_changed = true;
         if (error == 0 && command != kStartResume) error = graph_origvwin_store();
     }
     if (error == 0) error = graph_view_setup(ctx, 1);
