@@ -20,6 +20,7 @@
 #include "apps/graph/screen/graph_trace.h"
 #include "storage/alpha.h"
 #include "storage/graph/graph_work.h"
+#include "sysui/base/calc_string.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
@@ -166,7 +167,7 @@ void draw_slope(const Solve& s) {
     uint8_t label[MSG_TEXT_SIZE] = {};
     if (msg_copy_text(label, kMsgSlope) == nullptr) std::strcpy(reinterpret_cast<char*>(label), "");
     char text[MSG_TEXT_SIZE + 48] = {};
-    std::strncat(text, reinterpret_cast<const char*>(label), MSG_TEXT_SIZE - 1);
+    (void)str_append_n(MSG_TEXT_SIZE - 1, label, reinterpret_cast<uint8_t*>(text));
     graph_readout_short_text(s.value, text + std::strlen(text));
     disp_fill_content_clipped(0, kValueRow, 383, kValueRow + 17, COLOR_WHITE);
     const uint16_t ink = disp_palette_color(COLOR_BLACK);

@@ -9,6 +9,7 @@
 #include "apps/finance/fin_screen.h"
 #include "number/number_forms.h"
 #include "storage/graph/graph_numbers.h"
+#include "sysui/base/calc_string.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
@@ -54,7 +55,7 @@ void memo_line(int32_t line, int32_t label, int colour, const BcdNumber& value) 
     if (number_is_error(value)) {
         MessageText error{};
         msg_get_text(1117, &error);
-        std::strncpy(reinterpret_cast<char*>(text), reinterpret_cast<const char*>(error.text), 20);
+        (void)str_copy_bounded(20, text, error.text);
     } else {
         fin_number_text(gnum_clean(value), text);
     }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "number/number_forms.h"
+#include "sysui/base/calc_string.h"
 #include "sysui/base/display.h"
 #include "sysui/error_box.h"
 #include "sysui/input_line.h"
@@ -51,7 +52,7 @@ int32_t digits_value(const uint8_t* digits) {
 void append_msg(uint8_t* out, int32_t message) {
     MessageText text{};
     msg_get_text(message, &text);
-    std::strncat(reinterpret_cast<char*>(out), reinterpret_cast<const char*>(text.text), 8);
+    (void)str_append_n(8, text.text, out);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "eval/format_cells.h"
 #include "number/number_forms.h"
 #include "storage/graph/graph_numbers.h"
+#include "sysui/base/calc_string.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
@@ -89,8 +90,8 @@ void cell_text(const BcdNumber& number, uint8_t* out, size_t size) {
     if (number_is_error(number)) {
         MessageText error{};
         msg_get_text(1117, &error);
-        std::strncpy(reinterpret_cast<char*>(out), reinterpret_cast<const char*>(error.text),
-                     size - 1);
+        (void)str_copy_bounded(static_cast<int32_t>(size - 1), out, error.text);
+        out[size - 1] = 0;
         return;
     }
     CalcValue value{};

@@ -20,6 +20,7 @@
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_vwin.h"
 #include "sysui/base/busy.h"
+#include "sysui/base/calc_string.h"
 #include "sysui/base/display.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
@@ -135,7 +136,9 @@ void cell(const BcdNumber& number, uint8_t* out, size_t size) {
     char text[32] = {};
     fmt_value_cell6(value, std::span<char>(text));
     fmt_trim_blanks(text);
-    std::strncpy(reinterpret_cast<char*>(out), text, size - 1);
+    (void)str_copy_bounded(static_cast<int32_t>(size - 1), out,
+                           reinterpret_cast<const uint8_t*>(text));
+    out[size - 1] = 0;
 }
 
 // A small text with a white background at content (x, y).

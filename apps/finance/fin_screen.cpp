@@ -13,6 +13,7 @@
 #include "storage/graph/graph_numbers.h"
 #include "storage/mcs_items.h"
 #include "sysui/base/busy.h"
+#include "sysui/base/calc_string.h"
 #include "sysui/base/display.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
@@ -271,7 +272,7 @@ void fin_number_text(const BcdNumber& number, uint8_t* out) {
     char text[64] = {};
     fmt_value_text(value, std::span<char>(text), FMT_OPTION_PLAIN);
     fmt_trim_blanks(text);
-    std::strncpy(reinterpret_cast<char*>(out), text, 24);
+    (void)str_copy_bounded(24, out, reinterpret_cast<const uint8_t*>(text));
     out[24] = 0;
 }
 

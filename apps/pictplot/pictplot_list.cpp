@@ -478,7 +478,7 @@ void pictplot_list_draw(PictPlotState& s, const PictListCursor& c) {
     for (int r = 0; r < PICT_LIST_ROWS; ++r) {
         const int32_t n = c.top + r;
         if (n > shown) break;
-        std::array<char, 8> number{};
+        std::array<char, 12> number{};
         std::snprintf(number.data(), number.size(), "%d", static_cast<int>(n));
         mini(42 - text_width_mini(text(number.data())), kRowY[r] + 4, number.data(),
              disp_palette_color(COLOR_BLACK), disp_palette_color(COLOR_WHITE));

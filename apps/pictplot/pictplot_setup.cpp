@@ -9,6 +9,7 @@
 #include "apps/pictplot/pictplot_items.h"
 #include "apps/pictplot/pictplot_points.h"
 #include "storage/graph/graph_numbers.h"
+#include "sysui/base/calc_string.h"
 #include "sysui/base/display.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
@@ -325,8 +326,8 @@ void describe_display(const PictPlotState& s, PictRowText& l, PictRowText& v) {
     // The digit and the engineering mark ("/E") are a few bytes; the rest is cut.
     char* out = reinterpret_cast<char*>(v.text);
     std::memcpy(out, digits, std::strlen(digits) + 1);
-    std::strncat(out, reinterpret_cast<const char*>(eng.text),
-                 sizeof v.text - 1 - std::strlen(out));
+    (void)str_append_n(static_cast<int32_t>(sizeof v.text - 1 - std::strlen(out)), eng.text,
+                       reinterpret_cast<uint8_t*>(out));
 }
 
 constexpr FkeyMenuItem kNone{FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0};

@@ -96,7 +96,7 @@ int all_names(char (*names)[9], int max) {
         if (mcs_current_name(item) != MCS_OK) break;
         if (item[0] != '@' && n < max) {
             std::memset(names[n], 0, 9);
-            std::strncpy(names[n], item, kNameLength);
+            std::memcpy(names[n], item, strnlen(item, kNameLength));
             ++n;
         }
     } while (mcs_step_current(1) == MCS_OK);

@@ -67,7 +67,7 @@ void invert(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 void head_draw(const StatEditor& e, int32_t list) {
     MessageText text{};
     msg_get_text(list < 10 ? kMsgListShort : kMsgList, &text);
-    char head[MSG_TEXT_SIZE + 4];
+    char head[MSG_TEXT_SIZE + 12];
     std::snprintf(head, sizeof head, "%s%d", reinterpret_cast<const char*>(text.text), list);
     const int32_t left = column_x(e, list);
     const int32_t width = text_width_mini(bytes(head));

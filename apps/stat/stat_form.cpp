@@ -11,6 +11,7 @@
 #include "number/number_dispatch.h"
 #include "storage/app_folders.h"
 #include "storage/graph/graph_numbers.h"
+#include "sysui/base/calc_string.h"
 #include "sysui/base/display.h"
 #include "sysui/color_popup.h"
 #include "sysui/error_box.h"
@@ -335,7 +336,10 @@ void append_msg(char* out, size_t size, int32_t message) {
     MessageText text{};
     msg_get_text(message, &text);
     const size_t used = std::strlen(out);
-    std::snprintf(out + used, size - used, "%s", reinterpret_cast<const char*>(text.text));
+    if (used + 1 < size) {
+        (void)str_append_n(static_cast<int32_t>(size - used - 1), text.text,
+                           reinterpret_cast<uint8_t*>(out));
+    }
 }
 
 void number_text(const BcdNumber& number, char* out, size_t size) {

@@ -26,7 +26,7 @@ bool item_exists(const char* folder, const char* name, uint32_t* size = nullptr)
 int name_item_write(const char* name) {
     SheetNameItem item{};
     item.one[0] = 1;  // u16 1 in host order
-    if (name != nullptr) std::strncpy(item.name, name, sizeof item.name);
+    if (name != nullptr) std::memcpy(item.name, name, strnlen(name, sizeof item.name));
     (void)mcs_delete_in_folder(FOLDER_SSHEET, SHEET_NAME_ITEM);
     return mcs_create_in_folder(FOLDER_SSHEET, SHEET_NAME_ITEM, sizeof item, &item);
 }
@@ -120,7 +120,7 @@ int sheet_current_name_set(const char* name) {
 
 void sheet_current_select(const char* name) {
     std::memset(sheet_current.name, 0, sizeof sheet_current.name);
-    if (name != nullptr) std::strncpy(sheet_current.name, name, 8);
+    if (name != nullptr) std::memcpy(sheet_current.name, name, strnlen(name, 8));
 }
 
 void sheet_delete(const char* name) {

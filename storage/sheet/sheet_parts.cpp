@@ -35,7 +35,7 @@ void swap32_at(uint8_t* p) {
 void current_item_name(char* out) {
     std::memset(out, 0, 9);
     if (sheet_current.name[0] != '\0') {
-        std::strncpy(out, sheet_current.name, 8);
+        std::memcpy(out, sheet_current.name, strnlen(sheet_current.name, 8));
     } else {
         sheet_current_name(out);
     }

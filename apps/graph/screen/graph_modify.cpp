@@ -19,6 +19,7 @@
 #include "storage/app_folders.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_work.h"
+#include "sysui/base/calc_string.h"
 #include "sysui/base/display.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
@@ -298,8 +299,10 @@ int graph_modify_value_input(KeyCode first_key, uint8_t letter, BcdNumber& value
     } else {
         MessageText step{};
         const uint8_t* found = msg_get_text(MSG_STEP_PROMPT, &step);
-        std::strncpy(prompt, found != nullptr ? reinterpret_cast<const char*>(found) : "  Step:",
-                     sizeof prompt - 1);
+        (void)str_copy_bounded(
+            sizeof prompt - 1, reinterpret_cast<uint8_t*>(prompt),
+            found != nullptr ? found : reinterpret_cast<const uint8_t*>("  Step:"));
+        prompt[sizeof prompt - 1] = 0;
     }
     // No first key: an empty line, as after AC.
     KeyCode key = first_key != 0 ? first_key : static_cast<KeyCode>(KEY_CTRL_AC);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "sysui/base/calc_string.h"
 #include "sysui/base/display.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
@@ -31,7 +32,9 @@ const uint8_t* bytes(const char* text) {
 void msg_text(int32_t message, char* out, size_t size) {
     MessageText text{};
     msg_get_text(message, &text);
-    std::snprintf(out, size, "%s", reinterpret_cast<const char*>(text.text));
+    (void)str_copy_bounded(static_cast<int32_t>(size - 1), reinterpret_cast<uint8_t*>(out),
+                           text.text);
+    out[size - 1] = 0;
 }
 
 // What the line accepts: digits, capital letters and the colon; X,θ,T types 'X'.
