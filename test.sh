@@ -13,7 +13,9 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQEL_SANITIZE=ON -DQEL
 cmake --build "$build"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+# The window tests spend most of their time waiting for the simulator's window to answer a
+# click, so ctest runs four more tests than there are cores to keep the cores busy meanwhile.
+ctest --test-dir "$build" --output-on-failure -j "$(($(nproc) + 4))"
 
 # The fuzz targets of the readers of outside bytes, a few seconds each, when clang is there
 # (libFuzzer comes with clang only). Each starts from its checked-in seed corpus (FOLDER/corpus/
@@ -29,20 +31,33 @@ if command -v clang++ >/dev/null 2>&1; then
              storage/fuzz/byte_order storage/fuzz/memfile storage/fuzz/notebook storage/fuzz/sheet
              appmgr/fuzz/program_text appmgr/fuzz/language appmgr/fuzz/preview
              appmgr/fuzz/graph_picture appmgr/fuzz/notebook_picture appmgr/fuzz/mirror
+             appmgr/fuzz/pictplot_file
              shell/fuzz/settings shell/fuzz/command_line shell/fuzz/dropped_picture
              devtools/fuzz/keylog python/core/fuzz/python_source python/core/fuzz/python_bpy)
     targets=()
     for reader in "${readers[@]}"; do targets+=("${reader##*/}_fuzz"); done
     cmake --build "$fuzz" --target "${targets[@]}"
+    # The targets run side by side, one a core; each leaves its exit status beside its log.
     for reader in "${readers[@]}"; do
+        while [ "$(jobs -rp | wc -l)" -ge "$(nproc)" ]; do wait -n || true; done
         name=${reader##*/}
-        log="$fuzz/${name}_fuzz.log"
         corpus="$fuzz/corpus/$name"
         mkdir -p "$corpus"
         seeds=()
         if [ -d "${reader%/*}/corpus/$name" ]; then seeds=("${reader%/*}/corpus/$name"); fi
-        if ! "$fuzz/${reader}_fuzz" -max_total_time=5 -timeout=25 -rss_limit_mb=2048 \
-            -artifact_prefix="$fuzz/${name}-" "$corpus" "${seeds[@]}" >"$log" 2>&1; then
+        (
+            status=0
+            "$fuzz/${reader}_fuzz" -max_total_time=5 -timeout=25 -rss_limit_mb=2048 \
+                -artifact_prefix="$fuzz/${name}-" "$corpus" "${seeds[@]}" >"$fuzz/${name}_fuzz.log" 2>&1 ||
+                status=$?
+            echo "$status" >"$fuzz/${name}_fuzz.status"
+        ) &
+    done
+    wait
+    for reader in "${readers[@]}"; do
+        name=${reader##*/}
+        log="$fuzz/${name}_fuzz.log"
+        if [ "$(cat "$fuzz/${name}_fuzz.status")" != 0 ]; then
             cat "$log"
             exit 1
         fi

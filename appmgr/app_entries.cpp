@@ -15,6 +15,7 @@
 #include "apps/finance/fin_app.h"
 #include "apps/graph/list/graph_table_entry.h"
 #include "apps/graph/screen/graph_blink.h"
+#include "apps/pictplot/pictplot_app.h"
 #include "apps/program/app/prog_app.h"
 #include "apps/recur/recur_app.h"
 #include "apps/runmat/calcscreen/runmat_app.h"
@@ -66,6 +67,12 @@ void conics_entry(int mode, uint16_t sub_index) {
     (void)conics_app_entry(mode, sub_index);
 }
 
+// Zurevoz Azod, whose exit routine puts the setup bytes it changed back.
+void pictplot_entry(int mode, uint16_t sub_index) {
+    app_set_exit_handler(pictplot_app_exit);
+    pictplot_app_entry(mode, sub_index);
+}
+
 struct EntryRow {
     const char* folder_name;
     AppEntryFunction entry;
@@ -92,7 +99,7 @@ constexpr EntryRow kEntries[] = {
     {FOLDER_PYTHON, pyapp_app_entry},
     {FOLDER_DIST, distapp_app_entry},
     {FOLDER_GEOM, app_entry_placeholder},
-    {FOLDER_PICTPLT, app_entry_placeholder},
+    {FOLDER_PICTPLT, pictplot_entry},
     {FOLDER_CONV, app_entry_placeholder},
     {FOLDER_3DGRAPH, app_entry_placeholder},
     {FOLDER_ELEMORA, app_entry_placeholder},

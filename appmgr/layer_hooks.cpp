@@ -15,6 +15,7 @@
 #include "apps/graph/list/gfunc_stat_overlay.h"
 #include "apps/graph/prog/graph_prog.h"
 #include "apps/graph/table/recur_graph.h"
+#include "apps/program/app/prog_app.h"
 #include "apps/program/app/prog_textconv.h"
 #include "apps/program/prog_disp.h"
 #include "apps/program/prog_graph_targets.h"
@@ -43,6 +44,7 @@
 #include "apps/stat/stat_result_vars.h"
 #include "devtools/keylog/key_log.h"
 #include "eval/eval_hooks.h"
+#include "python/port/pyapp_app.h"
 #include "python/port/pyapp_editor.h"
 #include "statlib/statlib_hooks.h"
 #include "storage/csv_item_targets.h"
@@ -73,6 +75,17 @@
 #include "value/value_hooks.h"
 
 namespace {
+
+// The Python application's script list in examination mode: the Program application's list of
+// "@PYTHON"; the chosen item's name goes out and the list's nodes are given back.
+int32_t python_item_list(char* name) {
+    ProgramListWindow window{};
+    const int32_t command = prog_list_loop(PROG_LIST_SCRIPTS, &window);
+    name[0] = 0;
+    if (window.current != nullptr) std::memcpy(name, window.current->name, 9);
+    prog_list_free(&window);
+    return command;
+}
 
 // The lines of the mirror's failure box.
 constexpr int32_t MSG_MIRROR_DATA = 1763;
@@ -224,6 +237,7 @@ void app_install_hooks() {
     static const AppPendingScript python_script{pyapp_pending_script, pyapp_pending_save,
                                                 pyapp_pending_clear};
     app_set_pending_script(&python_script);
+    pyapp_set_item_list(python_item_list);
     exam_set_result_popup(link_result_popup);
     static const FileselHooks filesel = {link_transmit_confirm, notebook_file_has_memo,
                                          app_language_set};

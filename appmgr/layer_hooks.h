@@ -93,6 +93,8 @@
 //    interpreter runs a line of the linear face.
 //  - app_set_pending_script: application manager <- Python. A changed script open in the
 //    Python editor is saved as examination mode begins.
+//  - pyapp_set_item_list: Python <- program. In examination mode the Python application chooses
+//    its scripts (items of "@PYTHON") in the Program application's list.
 //
 // [set elsewhere]
 //  - key_queue_set_hooks: set by the running main loop, whose key wait they are.

@@ -542,7 +542,9 @@ const uint8_t* source(int32_t set, int32_t label) {
     if (i < 0 || i >= kCaptionCapacity || set < 0 || set >= MSG_LABEL_SET_COUNT) return nullptr;
     if (!label_cached[set][i]) {
         const uint8_t* own = msg_label_caption(set, label);
-        if (own) {
+        if (fkey_label_shape(label, label_cache[set][i])) {
+            // A picture in every language.
+        } else if (own) {
             fkey_label_render(reinterpret_cast<const char*>(own), label_cache[set][i],
                               set == 1 ? 936u : 0u);
         } else {
@@ -566,10 +568,9 @@ int32_t fkey_label_room() {
     return kRoom;
 }
 
-void fkey_label_render(const char* caption, uint8_t* out, uint32_t code_page) {
+void fkey_label_frame(uint8_t* out) {
     std::memset(out, 0, FKEY_LABEL_BYTES);
-    if (caption == nullptr || caption[0] == '\0') return;
-    // Frame: top edge with cut corners, both sides down to the bottom row.
+    // Top edge with cut corners, both sides down to the bottom row.
     for (int32_t x = kFrameLeft + 2; x <= kFrameRight - 2; ++x) set_bit(out, x, kFrameTop);
     set_bit(out, kFrameLeft + 1, kFrameTop + 1);
     set_bit(out, kFrameRight - 1, kFrameTop + 1);
@@ -577,6 +578,12 @@ void fkey_label_render(const char* caption, uint8_t* out, uint32_t code_page) {
         set_bit(out, kFrameLeft, y);
         set_bit(out, kFrameRight, y);
     }
+}
+
+void fkey_label_render(const char* caption, uint8_t* out, uint32_t code_page) {
+    std::memset(out, 0, FKEY_LABEL_BYTES);
+    if (caption == nullptr || caption[0] == '\0') return;
+    fkey_label_frame(out);
     // Caption: centred between the sides; one wider than the room is squeezed by dropping
     // columns evenly, so long captions stay whole. A column keeps its pixels by output row.
     constexpr int32_t kMaxColumns = 160;

@@ -223,10 +223,16 @@ int32_t fkey_label_caption_count();
 // byte, or two after a lead byte) in the mini glyphs; 936: GB characters in the 16-row GB set,
 // bytes up to 0x7E in the mini glyphs.
 void fkey_label_render(const char* caption, uint8_t* out, uint32_t code_page = 0);
+// The empty label picture: out (192 bytes) cleared, then the tab frame of every label.
+void fkey_label_frame(uint8_t* out);
 // The width of a caption in pixels as fkey_label_render lays it out, and the room between the
 // frame's sides; a caption wider than the room is squeezed.
 int32_t fkey_label_caption_width(const char* caption, uint32_t code_page = 0);
 int32_t fkey_label_room();
+// The labels that show a shape instead of words (1402..1405: a density curve unshaded, shaded
+// left, in the middle and right, the tail keys of the Distribution screens): draws the picture
+// into out (192 bytes) and answers true; false for any other code (out untouched).
+bool fkey_label_shape(int32_t code, uint8_t* out);
 // Registers the generated pictures as the source of the built-in label sets.
 void fkey_label_pictures_install();
 

@@ -1042,10 +1042,11 @@ constexpr LabelCaption kCaptions[] = {
     {1379, "Reset1"},
     {1380, "SHELL"},
     {1401, "MthMix"},
-    {1402, "CLEAR"},
-    {1403, "CHAR"},
-    {1404, "NUM"},
-    {1405, "SYMB"},
+    // The tail keys show pictures (fkey_label_shape); the captions name the tails.
+    {1402, "(X=)"},
+    {1403, "(X\x10)"},
+    {1404, "(\x10X\x10)"},
+    {1405, "(X\x12)"},
     {1406, "DETAIL"},
 };
 

@@ -52,3 +52,57 @@ FlsWidePath write_test_picture(const std::string& name, uint16_t format, uint16_
     if (ok != nullptr) *ok = good;
     return file;
 }
+
+uint16_t test_series_frame_colour(int32_t n) {
+    // Far apart colours: red rising, blue falling.
+    return static_cast<uint16_t>(((n * 5) & 31) << 11 | ((31 - n * 3) & 31));
+}
+
+FlsWidePath write_test_series(const std::string& name, uint16_t frames, uint16_t width,
+                              uint16_t height, bool* ok) {
+    const size_t size = static_cast<size_t>(width) * height * 2;
+    std::vector<std::vector<uint8_t>> images;
+    for (int32_t n = 1; n <= frames; ++n) {
+        std::vector<uint8_t> image(size);
+        const uint16_t c = test_series_frame_colour(n);
+        for (size_t i = 0; i < size; i += 2) {
+            image[i] = static_cast<uint8_t>(c >> 8);
+            image[i + 1] = static_cast<uint8_t>(c);
+        }
+        images.push_back(std::move(image));
+    }
+    PictureHeader header{};
+    memfile_pict_header_init(&header);
+    header.flags = PICTURE_SECTION_IMAGE | PICTURE_SECTION_LAYERS;
+    header.sizes[0] = 20 + static_cast<uint32_t>(size);
+    header.sizes[1] = 20 + static_cast<uint32_t>(size) * frames;
+    header.total = 152 + header.sizes[0] + header.sizes[1];
+    ContainerHeader container{};
+    memfile_pict_container_header(header.total + 32, container);
+    const FlsWidePath file(std::string("\\\\fls0\\") + name);
+    bool good = fls_create(file.c_str(), nullptr, 1) == FLS_OK;
+    const FlsHandle handle = fls_open(file.c_str(), FLS_OPEN_WRITE);
+    good = good && handle >= 0;
+    if (handle >= 0) {
+        good = good && memfile_container_header_write(handle, &container) == 0;
+        good = good && memfile_pict_header_write(&header, handle) == 0;
+        PictureImageRecord record{};
+        memfile_pict_section_init(&record, 0, PICTURE_FORMAT_RGB565);
+        record.width = width;
+        record.height = height;
+        record.compressed = 0;
+        record.data_size = static_cast<uint32_t>(size);
+        good = good && memfile_pict_image_head_write(&record, handle) == 0;
+        good = good && memfile_pict_image_data_write(&record, handle, images[0].data()) == 0;
+        PictureImageRecord layers = record;
+        layers.count = frames;
+        layers.data_size = static_cast<uint32_t>(size) * frames;
+        good = good && memfile_pict_image_head_write(&layers, handle) == 0;
+        for (const std::vector<uint8_t>& image : images) {
+            good = good && memfile_pict_image_data_write(&layers, handle, image.data()) == 0;
+        }
+        good = fls_close(handle) == FLS_OK && good;
+    }
+    if (ok != nullptr) *ok = good;
+    return file;
+}

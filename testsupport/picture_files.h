@@ -15,3 +15,12 @@ uint16_t test_picture_row_colour(int32_t r);
 // formats. Answers the file's path; false in *ok (when given) when a step failed.
 FlsWidePath write_test_picture(const std::string& name, uint16_t format, uint16_t width,
                                uint16_t height, bool* ok = nullptr);
+
+// The RGB565 colour of frame n (1-based) of the frame series test pictures.
+uint16_t test_series_frame_colour(int32_t n);
+
+// Writes "\\fls0\<name>" as a frame series of `frames` uncompressed width x height RGB565
+// images, frame n filled with test_series_frame_colour(n) (the first frame also as section 0's
+// image). Answers the file's path; false in *ok (when given) when a step failed.
+FlsWidePath write_test_series(const std::string& name, uint16_t frames, uint16_t width,
+                              uint16_t height, bool* ok = nullptr);

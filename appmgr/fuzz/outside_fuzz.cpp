@@ -14,12 +14,16 @@
 #include "appmgr/headless_calc.h"
 #include "apps/graph/screen/graph_background.h"
 #include "apps/graph/screen/graph_pictures.h"
+#include "apps/pictplot/pictplot_items.h"
+#include "apps/pictplot/pictplot_state.h"
 #include "apps/program/items/prog_textfile.h"
 #include "apps/runmat/linedoc/linedoc_item.h"
 #include "apps/runmat/linedoc/notebook_picture.h"
 #include "storage/alpha.h"
 #include "storage/background_link.h"
 #include "storage/block_slots.h"
+#include "storage/files/fls_file.h"
+#include "storage/files/fls_folder.h"
 #include "storage/files/fls_wpath.h"
 #include "storage/fuzz/storage_fuzz.h"
 #include "storage/mcs_area.h"
@@ -197,6 +201,32 @@ void fuzz_graph_picture(const uint8_t* data, size_t size) {
         (void)graph_background_file_load(&kind);
         (void)graph_background_read(GRAPH_BACKGROUND_LINKED);
     }
+    check_memory();
+    clear_root();
+}
+
+void fuzz_pictplot_file(const uint8_t* data, size_t size) {
+    fresh_state();
+    const FlsWidePath path = put("input.jq3", fuzz_picture_input(data, size));
+    PictPlotState& state = pictplot_state_begin();
+    const FlsHandle in = fls_open(path.c_str(), FLS_OPEN_READ);
+    if (in >= 0) {
+        static PictPlotPoint points[PICTPLOT_FILE_POINTS];
+        std::memset(points, 0, sizeof points);
+        (void)pictplot_file_read_data(state, in, points);
+        state.pict_kind = (size & 1) != 0 ? PICT_KIND_SERIES : PICT_KIND_SINGLE;
+        const FlsWidePath saved("\\\\fls0\\saved.jq3");
+        if (fls_create(saved.c_str(), nullptr, 1) == FLS_OK) {
+            const FlsHandle out = fls_open(saved.c_str(), FLS_OPEN_WRITE);
+            if (out >= 0) {
+                VWindow window{};
+                (void)pictplot_file_write_data(window, state, in, out, points);
+                (void)fls_close(out);
+            }
+        }
+        (void)fls_close(in);
+    }
+    pictplot_state_end();
     check_memory();
     clear_root();
 }

@@ -34,6 +34,9 @@ void fuzz_picture_preview(const uint8_t* data, size_t size);
 void fuzz_graph_picture(const uint8_t* data, size_t size);
 // The same picture file as the picture line of a new notebook, drawn.
 void fuzz_notebook_picture(const uint8_t* data, size_t size);
+// The same picture file opened by the point-plotting application: its blocks read (settings,
+// times, points), then the file saved as a copy with the blocks written anew.
+void fuzz_pictplot_file(const uint8_t* data, size_t size);
 // The first byte names a file of the mirror folder "\\fls0\@MainMem" (the setup, a list file,
 // a list, a matrix, a program as memory file and as text, a geometry item, a stray, a language
 // file); the rest is its content. Main memory is restored from the mirror and must pass its

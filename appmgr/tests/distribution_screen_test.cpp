@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,12 +19,14 @@
 #include "apps/distapp/distapp_graph.h"
 #include "apps/distapp/distapp_pictures.h"
 #include "apps/distapp/distapp_settings.h"
+#include "apps/graph/engine/graph_planes.h"
 #include "number/number_utils.h"
 #include "storage/graph/graph_vwin.h"
 #include "storage/list_items.h"
 #include "storage/stat_results.h"
 #include "sysui/base/display.h"
 #include "sysui/evaltool_notes.h"
+#include "sysui/fkey_menu.h"
 #include "sysui/status_bar.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/test_output.h"
@@ -471,6 +474,57 @@ TEST_F(DistributionApp, TailRowShowsItsPicture) {
     EXPECT_GT(count(blue, kPicX + 22, kPicX + 35), 20);
 }
 
+// The tail keys show the tail shapes, not words: F1..F3 on the Tail row of a continuous
+// distribution are the lower, middle and upper pictures, F4 of a discrete one the unshaded one.
+TEST_F(DistributionApp, TailKeysShowTheTailShapes) {
+    // The bar on the display, pixel by pixel, against the label's picture.
+    const auto slot_shows = [this](int slot, int32_t code) {
+        uint8_t picture[FKEY_LABEL_BYTES] = {};
+        if (!fkey_label_shape(code, picture)) return false;
+        for (int y = 0; y < FKEY_LABEL_HEIGHT; ++y) {
+            for (int x = 0; x < FKEY_LABEL_WIDTH; ++x) {
+                const bool ink = (picture[y * 8 + x / 8] & (0x80 >> (x % 8))) != 0;
+                const uint16_t shown = calc->pixel(slot * FKEY_LABEL_WIDTH + x, 192 + y);
+                if (shown != (ink ? 0x0000 : 0xFFFF)) return false;
+            }
+        }
+        return true;
+    };
+    ASSERT_TRUE(calc->type("DOWN EXE"));  // Normal, the Tail row selected
+    png("normal_tail_keys");
+    EXPECT_TRUE(slot_shows(0, 1403));
+    EXPECT_TRUE(slot_shows(1, 1404));
+    EXPECT_TRUE(slot_shows(2, 1405));
+    EXPECT_FALSE(slot_shows(3, 1402)) << "no unshaded key for a continuous distribution";
+    ASSERT_TRUE(calc->type("EXIT UP EXE"));  // Binomial
+    png("binomial_tail_keys");
+    EXPECT_TRUE(slot_shows(0, 1403));
+    EXPECT_TRUE(slot_shows(3, 1402));
+    // The pictures themselves: nothing shaded in the unshaded one, the lower one the mirror of
+    // the upper one, the middle one symmetric, and no shape for other codes.
+    uint8_t p[4][FKEY_LABEL_BYTES] = {};
+    for (int k = 0; k < 4; ++k) ASSERT_TRUE(fkey_label_shape(1402 + k, p[k]));
+    const auto bit = [](const uint8_t* pic, int x, int y) {
+        return (pic[y * 8 + x / 8] & (0x80 >> (x % 8))) != 0;
+    };
+    int ink[4] = {};
+    bool mirrored = true;
+    bool symmetric = true;
+    for (int y = 0; y < FKEY_LABEL_HEIGHT; ++y) {
+        for (int x = 0; x < FKEY_LABEL_WIDTH; ++x) {
+            for (int k = 0; k < 4; ++k) ink[k] += bit(p[k], x, y) ? 1 : 0;
+            if (bit(p[1], x, y) != bit(p[3], 63 - x, y)) mirrored = false;
+            if (bit(p[2], x, y) != bit(p[2], 63 - x, y)) symmetric = false;
+        }
+    }
+    EXPECT_TRUE(mirrored);
+    EXPECT_TRUE(symmetric);
+    for (int k = 1; k < 4; ++k) EXPECT_GT(ink[k], ink[0] + 40) << "shaded tail " << k;
+    uint8_t none[FKEY_LABEL_BYTES] = {};
+    EXPECT_FALSE(fkey_label_shape(1401, none));
+    EXPECT_FALSE(fkey_label_shape(1406, none));
+}
+
 // The Normal form: F2 on the Tail row gives the bounds; typed bounds are kept in DIST1.
 TEST_F(DistributionApp, NormalFormBetweenTwoBounds) {
     ASSERT_TRUE(calc->type("DOWN EXE"));
@@ -573,6 +627,24 @@ TEST_F(DistributionApp, NormalGraphTailsAndEdits) {
     ASSERT_TRUE(calc->type("EXIT EXIT"));
 }
 
+// G↔T shows the graph that Execute drew, as it was drawn: the planes are shown again, not drawn
+// anew.
+TEST_F(DistributionApp, GraphTextShowsTheLastGraphAsItWasDrawn) {
+    const auto graph_area = [this] {
+        std::vector<uint16_t> pixels;
+        for (int y = 48; y < 168; ++y) {
+            for (int x = 0; x < 384; ++x) pixels.push_back(calc->pixel(x, y + 24));
+        }
+        return pixels;
+    };
+    ASSERT_TRUE(calc->type("DOWN EXE UP EXE"));  // Normal, P(X≤0)
+    const std::vector<uint16_t> drawn = graph_area();
+    ASSERT_TRUE(calc->type("EXIT SHIFT F6"));
+    png("normal_graph_shown_again");
+    EXPECT_EQ(graph_area(), drawn);
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
+
 // Bad input in the Binomial form: each shows its error box, and the form keeps its values.
 TEST_F(DistributionApp, BadInputShowsItsErrorAndKeepsTheForm) {
     const auto element = [](int k) {
@@ -654,6 +726,22 @@ TEST_F(DistributionApp, PoissonGraphShadesTheLowerBars) {
 }
 
 }  // namespace
+
+// The reset before each Execute: the record zeroed, the graph planes cleared.
+TEST(DistributionGraph, WorkResetClearsTheRecordAndThePlanes) {
+    reset_calculator_state();
+    DistGraphRecord record{};
+    record.curve = DISTAPP_CURVE_NORMAL;
+    record.entry.flags = DISTAPP_ENTRY_FLAGS;
+    record.highest_bar = num("5");
+    record.context.funcs = reinterpret_cast<GraphFuncTable*>(&record);
+    std::memset(graph_planes, 0x11, sizeof graph_planes);
+    distapp_work_reset(record);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&record);
+    EXPECT_TRUE(std::all_of(bytes, bytes + sizeof record, [](uint8_t b) { return b == 0; }));
+    EXPECT_TRUE(std::all_of(graph_planes, graph_planes + sizeof graph_planes,
+                            [](uint8_t b) { return b == 0xFF; }));
+}
 
 // The windows before they are lowered, against the rules' own arithmetic.
 TEST(DistributionGraph, WindowsOfTheDistributions) {

@@ -5,6 +5,7 @@
 // a PNG.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -24,15 +25,20 @@
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
 #include "storage/text_items.h"
+#include "sysui/base/busy.h"
 #include "sysui/base/display.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
+#include "sysui/busy_indicator.h"
 #include "sysui/evaltool_notes.h"
 #include "sysui/fmem_popup.h"
+#include "sysui/messages.h"
 #include "sysui/status_bar.h"
+#include "sysui/text.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/test_output.h"
 #include "testsupport/values.h"
+#include "value/value_hooks.h"
 
 namespace {
 
@@ -160,6 +166,21 @@ TEST_F(EquationApp, TopMenuAndAThreeByThreeSystem) {
     EXPECT_EQ(columns, 3);
 }
 
+// In a language whose messages use a code page the choice lines are drawn in its glyph set:
+// the prompts "F1:" .. "F3:" end before the mode names, which start at x 54 as in English.
+TEST_F(EquationApp, TopMenuPromptsInACodePageLanguage) {
+    msg_select_language(MSG_LANG_CHINESE);
+    ASSERT_TRUE(calc->type("SHIFT MENU EXIT"));  // SETUP and back: the menu drawn again
+    png("top_menu_chinese");
+    for (int i = 0; i < 3; ++i) {
+        const int y = 96 + 24 * i;
+        EXPECT_GT(ink_in(0, 35, y, y + 23), 10) << "prompt " << i + 1;
+        EXPECT_GT(ink_in(54, 383, y, y + 23), 20) << "name " << i + 1;
+        EXPECT_LE(text_msg_width(3406 + i, 0x100), 54) << "prompt " << i + 1;
+    }
+    msg_select_language(MSG_LANG_ENGLISH);
+}
+
 // The top menu asks the display for its full-colour mode when the application starts; each
 // mode asks for the default one.
 TEST_F(EquationApp, DisplayModeOfTheMenuAndTheModes) {
@@ -229,6 +250,34 @@ TEST_F(EquationApp, GeneralSolutionWithFractions) {
     EXPECT_EQ(clip_text(), x);
     ASSERT_TRUE(calc->type("UP SHIFT 8 F1"));
     EXPECT_EQ(clip_text(), "Z=Z");
+}
+
+// The busy indicator's hook as this test installs it: every poll draws a frame, and once
+// break checking is on, a frame drawn stands for AC/ON pressed during the work.
+std::atomic<bool> ac_during_work{false};
+int press_ac_while_busy(int frame) {
+    busy_state.second_mark = 61;
+    if (ac_during_work.load() && break_check_enabled.load() != 0) break_requested.store(1);
+    return busy_draw_frame(frame);
+}
+
+// AC/ON while a result screen lays its value out: the Break box, then the editor again (the
+// roots themselves were found and stored before).
+TEST_F(EquationApp, BreakDuringAResultStepEndsTheResultScreen) {
+    ASSERT_TRUE(calc->type("F2 F1 1 EXE NEG 3 EXE 2 EXE"));
+    busy_set_draw_hook(press_ac_while_busy);
+    ac_during_work = true;
+    busy_state.second_mark = 61;
+    ASSERT_TRUE(calc->type("F1"));
+    png("poly_result_break");
+    EXPECT_EQ(evaltool_last_result(), evaltool_error_text_of(CALC_ERR_BREAK));
+    EXPECT_TRUE(column_is(ITEM_MATRIX_POLYRSLT, {"2", "1"}));
+    ac_during_work = false;
+    busy_set_draw_hook(busy_draw_frame);
+    // The box closes onto the editor, whose F1 solves and shows the roots.
+    ASSERT_TRUE(calc->type("EXIT F1"));
+    png("poly_result_after_break");
+    EXPECT_EQ(evaltool_last_result(), "2");
 }
 
 TEST_F(EquationApp, PolynomialRootsAndTheirMultiplicity) {
@@ -490,6 +539,71 @@ TEST_F(EquationApp, SolverInNaturalDisplayAndFromAGraphFunction) {
     EXPECT_NE(equation_row(), before);
     ASSERT_TRUE(calc->type("LEFT"));
     EXPECT_EQ(equation_row(), before);
+}
+
+// The list reads its variables as the settings of the moment read them (item_alpha_get with
+// its read adjustment) and stores them back: a test adjustment that reads every variable as 7
+// leaves A holding 7.
+void read_as_seven(CalcValue& value) {
+    value = valuetest::val("7");
+}
+
+TEST_F(EquationApp, SolverListStoresItsVariablesAsTheyAreRead) {
+    ASSERT_EQ(item_alpha_set(valuetest::val("3"), 'A'), 0);
+    item_alpha_set_read_adjust(read_as_seven);
+    ASSERT_TRUE(calc->type("F3 ALPHA XTT XTT - 1 EXE"));  // A X - 1
+    png("solver_refreshed_variables");
+    value_install_hooks();
+    CalcValue raw{};
+    ASSERT_EQ(mcs_alpha_fetch(raw, 'A'), 0);
+    EXPECT_TRUE(valuetest::same_number(raw, valuetest::val("7")));
+}
+
+// CLIP on the equation row selects the equation: COPY puts it in the clipboard as it stands,
+// CUT does the same and deletes it with its bounds.
+TEST_F(EquationApp, ClipOnTheSolverEquationRowCopiesOrCutsTheEquation) {
+    ASSERT_TRUE(calc->type("F3 XTT SQUARE - 4 EXE UP"));
+    const std::vector<uint8_t> equation = solver_equation();
+    ASSERT_FALSE(equation.empty());
+    ASSERT_TRUE(calc->type("SHIFT 8"));
+    png("solver_clip_menu");
+    ASSERT_TRUE(calc->type("F1"));
+    // The clipboard keeps the equation's text in its one-line form: X², −, 4.
+    EXPECT_EQ(clip_text(),
+              "\x90\x8B\x99"
+              "4");
+    EXPECT_EQ(solver_equation(), equation);
+    ASSERT_TRUE(calc->type("SHIFT 8 F2"));
+    png("solver_clip_cut");
+    EXPECT_TRUE(solver_equation().empty());
+    uint32_t size = 0;
+    EXPECT_NE(mcs_find_in_folder(EQUA_FOLDER, EQUA_SOLVER_BOUNDS, size), MCS_OK);
+}
+
+// An equation taller than the list, edited in natural display: the view follows the cursor
+// down (the up-scroll mark shows) and back up to the top (the mark goes).
+TEST_F(EquationApp, SolverEditScrollsATallEquationWithTheCursor) {
+    std::string keys = "F3";
+    for (int i = 0; i < 9; ++i) keys += " FRAC 1 DOWN";
+    ASSERT_TRUE(calc->type(keys + " XTT"));
+    png("solver_tall_equation_bottom");
+    const auto marks = [this] {
+        int n = 0;
+        for (int y = 0; y < 24; ++y) {
+            for (int x = 176; x < 204; ++x) {
+                n += calc->pixel(x, y + 24) == disp_palette_color(COLOR_MAGENTA) ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    EXPECT_GT(marks(), 10) << "the up-scroll mark: part of the equation lies above the area";
+    // The cursor's row is the last of the area: the X (black ink) lies in rows 144 to 167.
+    EXPECT_GT(ink_in(54, 378, 144, 167), 10);
+    std::string up;
+    for (int i = 0; i < 12; ++i) up += " UP";
+    ASSERT_TRUE(calc->type(up.substr(1)));
+    png("solver_tall_equation_top");
+    EXPECT_EQ(marks(), 0) << "back at the top";
 }
 
 // A stored equation the Solver cannot take (two "="): its error box, then the editor of the

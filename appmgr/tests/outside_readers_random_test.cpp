@@ -39,6 +39,9 @@ TEST_F(OutsideReaders, GraphPictures) {
 TEST_F(OutsideReaders, NotebookPictures) {
     run("notebook_picture", fuzz_notebook_picture, 20);
 }
+TEST_F(OutsideReaders, PointPlotFiles) {
+    run("pictplot_file", fuzz_pictplot_file, 20);
+}
 TEST_F(OutsideReaders, MirrorRestore) {
     run("mirror", fuzz_mirror_restore, 20);
 }

@@ -19,6 +19,8 @@
 #include "python/port/pyapp_editor.h"
 #include "python/port/pyport_console.h"
 #include "python/port/pyport_storage.h"
+#include "storage/mcs_area.h"
+#include "storage/mcs_items.h"
 #include "sysui/base/system_state.h"
 #include "testsupport/key_script.h"
 #include "testsupport/test_output.h"
@@ -41,6 +43,7 @@ class PythonApp : public ::testing::Test {
     }
     void TearDown() override {
         calc.reset();
+        exam_state.store(0);
         fs::remove_all(user);
     }
     void open() {
@@ -176,6 +179,179 @@ TEST_F(PythonApp, ADrawingStaysUntilExit) {
     EXPECT_EQ(calc->pixel(100, 50 + 24), 0xFFFF);
     line("print(get_pixel(100, 50))");  // the picture is back while a line runs
     EXPECT_EQ(rows().back(), "(248, 0, 0)");
+}
+
+TEST_F(PythonApp, ATurtleScriptDrawsInTheFrenchModel) {
+    model_region.store(MODEL_FRANCE);
+    write_host("t.py",
+               "from turtle import *\n"
+               "for i in range(4):\n"
+               "  forward(50)\n"
+               "  left(90)\n"
+               "pencolor('red')\n"
+               "circle(30)\n"
+               "print(heading(), distance(0, 0) < 1e-9)\n");
+    open();
+    ASSERT_TRUE(calc->type("F1"));  // RUN: the drawing stays until a key
+    png("turtle_script");
+    // The square's bottom side from the centre of the area, then its right side upwards.
+    for (int32_t x = 200; x <= 241; ++x) EXPECT_EQ(calc->pixel(x, 96 + 24), 0x0000) << x;
+    for (int32_t y = 47; y <= 90; ++y) EXPECT_EQ(calc->pixel(242, y + 24), 0x0000) << y;
+    EXPECT_EQ(calc->pixel(243, 70 + 24), 0xFFFF);
+    // The red circle's top, 60 pixels above the start; the turtle's shape at the start.
+    EXPECT_EQ(calc->pixel(192, 36 + 24), 0xF800);
+    EXPECT_EQ(calc->pixel(183, 91 + 24), 0xF800);
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(rows().back(), "0 True");
+}
+
+TEST_F(PythonApp, APlotIsShownInTheFrenchModel) {
+    model_region.store(MODEL_FRANCE);
+    write_host("p.py",
+               "import matplotlib.pyplot as plt\n"
+               "plt.plot([0, 1, 2, 3], [0, 1, 4, 9], 'r')\n"
+               "plt.scatter([1, 2], [6, 7])\n"
+               "plt.text(0.5, 8, 'y = x*x')\n"
+               "plt.grid()\n"
+               "plt.show()\n"
+               "print(plt.hist([1, 2, 2, 3], 2))\n");
+    open();
+    ASSERT_TRUE(calc->type("F1"));
+    png("pyplot_script");
+    // The axes, and red pixels of the curve in the plot area.
+    EXPECT_EQ(calc->pixel(40, 60 + 24), 0x0000);
+    EXPECT_EQ(calc->pixel(200, 165 + 24), 0x0000);
+    int red = 0;
+    for (int32_t y = 0; y < 165; ++y) {
+        for (int32_t x = 41; x < 384; ++x) red += calc->pixel(x, y + 24) == 0xF800 ? 1 : 0;
+    }
+    EXPECT_GT(red, 150);
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(rows().back(), "([1, 3], [1.0, 2.0, 3.0])");
+
+    // Typed at the prompt, each drawing waits for a key.
+    const std::pair<const char*, const char*> drawings[] = {
+        {"pyplot_bars", "plt.bar([1, 2, 3], [3, 5, 2], 0.5); _ = plt.hist([1, 2, 2, 3, 3, 3], 3)"},
+        {"pyplot_boxes", "plt.boxplot([[1, 2, 3, 4, 5, 9, 30], [2, 3, 3, 4, 8]])"},
+        {"pyplot_arrows",
+         "plt.arrow(0, 0, 1, 1, head_width=0.2); plt.arrow(0, 0, 1.5, 0, fc='r'); "
+         "_ = plt.axis([-1, 2, -1, 2])"},
+    };
+    for (const auto& [picture, line_text] : drawings) {
+        line(std::string(line_text) + "; plt.show()");
+        png(picture);
+        int coloured = 0;
+        for (int32_t y = 0; y < 165; ++y) {
+            for (int32_t x = 41; x < 384; ++x) {
+                const uint16_t p = calc->pixel(x, y + 24);
+                coloured += p != 0xFFFF && p != 0x0000 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(coloured, 20) << picture;
+        ASSERT_TRUE(calc->type("EXIT"));
+        EXPECT_EQ(rows().back().substr(0, 3), ">>>") << picture;  // no error
+    }
+}
+
+TEST_F(PythonApp, ExaminationModeListsTheScriptsOfMainMemory) {
+    model_region.store(MODEL_FRANCE);
+    ASSERT_TRUE(calc->start());
+    // The calculator waits for a key: main memory is ours until the next key.
+    exam_state.store(1);
+    ASSERT_EQ(pyport_script_write("ab.py", "print(6*7)"), PYPORT_STORAGE_OK);
+    ASSERT_EQ(pyport_script_write("cd.py", "x = 1"), PYPORT_STORAGE_OK);
+    EXPECT_TRUE(pyport_script_exists("cd.py"));
+    EXPECT_FALSE(fs::exists(flash / "ab.py"));  // not a file of the storage memory
+    ASSERT_TRUE(calc->type("DOWN DOWN DOWN DOWN EXE"));
+    ASSERT_EQ(app_table_message[launcher_state.current.index], kMsgPython);
+    png("exam_item_list");
+    ASSERT_TRUE(calc->type("F1"));  // RUN the first item
+    png("exam_item_ran");
+    std::vector<std::string> got = rows();
+    ASSERT_GE(got.size(), 2u);
+    EXPECT_EQ(got[got.size() - 2], ">>>from ab import *");
+    EXPECT_EQ(got.back(), "42");
+
+    // SEARCH: the item whose name begins with the text typed (in lower case).
+    ASSERT_TRUE(calc->type("EXIT F6"));
+    chars("cd");
+    png("exam_search");
+    ASSERT_TRUE(calc->type("EXE"));
+    png("exam_searched");
+    ASSERT_TRUE(calc->type("F1"));
+    got = rows();
+    EXPECT_EQ(got.back(), ">>>from cd import *");
+
+    // Back in the list: the second item by its first letter, opened in the editor.
+    ASSERT_TRUE(calc->type("EXIT"));
+    chars("c");
+    png("exam_item_jump");
+    ASSERT_TRUE(calc->type("F2"));
+    png("exam_item_editor");
+    chars("y");
+    ASSERT_TRUE(calc->type("EXIT F1"));  // leave, saving
+    std::string text;
+    EXPECT_EQ(pyport_script_read("cd.py", &text), PYPORT_STORAGE_OK);
+    EXPECT_EQ(text, "yx = 1");
+
+    // NEW: a name of at most five characters, then the editor on the new item.
+    ASSERT_TRUE(calc->type("F3"));
+    chars("abcdefg");
+    png("exam_new_name");
+    ASSERT_TRUE(calc->type("EXE"));
+    EXPECT_TRUE(pyport_script_exists("abcde.py"));
+    chars("z=3");
+    ASSERT_TRUE(calc->type("EXIT F1"));
+    EXPECT_EQ(pyport_script_read("abcde.py", &text), PYPORT_STORAGE_OK);
+    EXPECT_EQ(text, "z=3");
+
+    // DELETE asks first; F6 keeps the item, F1 deletes it.
+    ASSERT_TRUE(calc->type("F5"));  // the list starts again at its first item, ab.py
+    png("exam_delete_question");
+    ASSERT_TRUE(calc->type("F6"));
+    EXPECT_TRUE(pyport_script_exists("ab.py"));
+    ASSERT_TRUE(calc->type("F5 F1"));
+    png("exam_item_deleted");
+    EXPECT_FALSE(pyport_script_exists("ab.py"));
+    EXPECT_TRUE(pyport_script_exists("abcde.py"));
+
+    // With less than 1200 bytes of main memory free, NEW and OPEN stop at "Memory ERROR";
+    // 1200 bytes are enough. (Free room comes in words: 1196 is the most below 1200.)
+    const uint32_t free_room = mcs_free_room();
+    ASSERT_GT(free_room, 1200u + 64u);
+    ASSERT_EQ(mcs_item_write("@APLWORK", "FILLER", 0xD3, free_room - 1200 - 20, nullptr), 0);
+    ASSERT_EQ(mcs_free_room(), 1200u);
+    // A box's frame crosses the screen row 140, which the name screen and the list leave white.
+    const auto framed = [&] {
+        int inked = 0;
+        for (int32_t x = 0; x < 384; ++x) inked += calc->pixel(x, 140) != 0xFFFF ? 1 : 0;
+        return inked > 0;
+    };
+    ASSERT_TRUE(calc->type("F3"));
+    png("exam_room_enough");
+    EXPECT_FALSE(framed());
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_FALSE(framed());
+    ASSERT_EQ(mcs_delete_in_folder("@APLWORK", "FILLER"), 0);
+    ASSERT_EQ(mcs_item_write("@APLWORK", "FILLER", 0xD3, free_room - 1196 - 20, nullptr), 0);
+    ASSERT_EQ(mcs_free_room(), 1196u);
+    ASSERT_TRUE(calc->type("F3"));
+    png("exam_no_room");
+    EXPECT_TRUE(framed());
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_FALSE(framed());
+    ASSERT_TRUE(calc->type("F2"));  // the same box for OPEN
+    EXPECT_TRUE(framed());
+    ASSERT_TRUE(calc->type("EXIT"));
+
+    // Both items deleted: "No Data", and only NEW and SHELL are left on the bar.
+    ASSERT_TRUE(calc->type("F5 F1 F5 F1"));
+    png("exam_no_data");
+    EXPECT_FALSE(pyport_script_exists("abcde.py"));
+    EXPECT_FALSE(pyport_script_exists("cd.py"));
+    ASSERT_TRUE(calc->type("F1 F4"));  // RUN is gone; SHELL opens the shell
+    line("print(1 + 1)");
+    EXPECT_EQ(rows().back(), "2");
 }
 
 TEST_F(PythonApp, AChangedScriptIsSavedAsExaminationModeBegins) {

@@ -56,7 +56,8 @@ constexpr int32_t kKeyVwin = 30030;
 constexpr int32_t kKeyGraphTable = 30039;
 
 // The row lists of the forms (DIST_ROW_DATA stands for the data rows), by type - 1.
-constexpr int kRowLists[DISTAPP_TYPES][6] = {
+constexpr int kRowListLength = 6;
+constexpr int kRowLists[DISTAPP_TYPES][kRowListLength] = {
     {DIST_ROW_TAIL_CONTINUOUS, DIST_ROW_DATA, DIST_ROW_SIGMA, DIST_ROW_MU, DIST_ROW_EXECUTE},
     {DIST_ROW_TAIL_CONTINUOUS, DIST_ROW_DATA, DIST_ROW_DF, DIST_ROW_EXECUTE},
     {DIST_ROW_TAIL_CONTINUOUS, DIST_ROW_DATA, DIST_ROW_DF, DIST_ROW_EXECUTE},
@@ -312,32 +313,28 @@ int detail_lines(int type, uint8_t tail, int32_t* lines) {
     return n;
 }
 
-// A form routine: the form until it ends, Execute computing the result into the record.
-int32_t form_routine(DistAppSettings& settings, int type) {
-    int top = 1;
-    int sel = 1;
+using GraphLauncher = int (*)(DistFormState&, DistAppSettings&, DistGraphRecord&, int);
+
+// A form routine: the form until it ends, Execute computing the result into the record and
+// launching the distribution's graph; G↔T shows the last graph again.
+int32_t form_routine(DistAppSettings& settings, int type, GraphLauncher launcher) {
+    DistFormState form{1, 1};
+    DistGraphRecord record{};
+    distapp_work_reset(record);
     for (;;) {
-        const int result = distapp_form(settings, top, type, sel);
+        const int result = distapp_form(settings, form.top, kRowLists[type - 1], type, form.sel);
         if (result == DISTAPP_FORM_QUIT) return KEY_CTRL_QUIT;
         if (result == DISTAPP_FORM_EXIT) return KEY_CTRL_EXIT;
         int mode = 0;
         if (result == DISTAPP_FORM_EXECUTE) {
+            distapp_work_reset(record);
             // An error shows its box and leaves the user in the form.
             if (distapp_calc_dispatch(1, 1, 1, 0, type, settings) == 0) mode = DISTAPP_GRAPH_DRAW;
         } else if (result == DISTAPP_FORM_GRAPH) {
             mode = DISTAPP_GRAPH_AGAIN;
         }
         if (mode == 0) continue;
-        const uint8_t before = distapp_tail_get(settings, type);
-        if (distapp_graph_run(type, settings, mode) == DISTAPP_GRAPH_QUIT) return KEY_CTRL_QUIT;
-        // The selection stays on its row when the graph's tail keys added or removed a bound row.
-        const uint8_t after = distapp_tail_get(settings, type);
-        if (sel > 2 && before != after &&
-            (before == DIST_TAIL_BETWEEN || after == DIST_TAIL_BETWEEN)) {
-            const int step = after == DIST_TAIL_BETWEEN ? 1 : -1;
-            sel += step;
-            top = std::max(1, top + step);
-        }
+        if (launcher(form, settings, record, mode) == DISTAPP_GRAPH_QUIT) return KEY_CTRL_QUIT;
     }
 }
 
@@ -347,10 +344,13 @@ int32_t distapp_row_label(int code) {
     return row_label(code);
 }
 
-int distapp_form_rows(int type, uint8_t tail, int* rows) {
-    if (type < 1 || type > DISTAPP_TYPES) return 0;
+namespace {
+
+// The rows of a row list for the tail: the data row becomes x, or Lower and Upper.
+int rows_of_list(const int* row_list, uint8_t tail, int* rows) {
     int count = 0;
-    for (const int code : kRowLists[type - 1]) {
+    for (int i = 0; i < kRowListLength; ++i) {
+        const int code = row_list[i];
         if (code == 0) break;
         if (code != DIST_ROW_DATA) {
             rows[count++] = code;
@@ -362,6 +362,13 @@ int distapp_form_rows(int type, uint8_t tail, int* rows) {
         }
     }
     return count;
+}
+
+}  // namespace
+
+int distapp_form_rows(int type, uint8_t tail, int* rows) {
+    if (type < 1 || type > DISTAPP_TYPES) return 0;
+    return rows_of_list(kRowLists[type - 1], tail, rows);
 }
 
 int32_t distapp_detail_screen(int type, DistAppSettings& settings) {
@@ -409,7 +416,7 @@ int32_t distapp_detail_screen(int type, DistAppSettings& settings) {
     return answer;
 }
 
-int distapp_form(DistAppSettings& settings, int& top, int type, int& sel) {
+int distapp_form(DistAppSettings& settings, int& top, const int* row_list, int type, int& sel) {
     const KeyMask saved_mask = key_mask;
     const FkeyMenu* saved[1] = {};
     fkey_save_app_menus(0, 0, saved);
@@ -421,7 +428,7 @@ int distapp_form(DistAppSettings& settings, int& top, int type, int& sel) {
         // Once a graph was left with EXIT or G↔T, the SHIFT graph menus give G↔T back to it.
         key_mask = settings.graph_shown != 0 ? kFormGraphMask : kFormMask;
         int rows[DISTAPP_FORM_ROWS] = {};
-        const int count = distapp_form_rows(type, distapp_tail_get(settings, type), rows);
+        const int count = rows_of_list(row_list, distapp_tail_get(settings, type), rows);
         sel = std::clamp(sel, 1, count);
         top = std::clamp(top, std::max(1, sel - kShown + 1), sel);
         form_draw(settings, type, rows, count, top, sel);
@@ -521,26 +528,26 @@ int distapp_form(DistAppSettings& settings, int& top, int type, int& sel) {
 }
 
 int32_t distapp_form_normal(DistAppSettings& settings) {
-    return form_routine(settings, DIST_NORMAL);
+    return form_routine(settings, DIST_NORMAL, distapp_graph_normal);
 }
 int32_t distapp_form_student_t(DistAppSettings& settings) {
-    return form_routine(settings, DIST_STUDENT_T);
+    return form_routine(settings, DIST_STUDENT_T, distapp_graph_student_t);
 }
 int32_t distapp_form_chi_square(DistAppSettings& settings) {
-    return form_routine(settings, DIST_CHI_SQUARE);
+    return form_routine(settings, DIST_CHI_SQUARE, distapp_graph_chi_square);
 }
 int32_t distapp_form_f(DistAppSettings& settings) {
-    return form_routine(settings, DIST_F);
+    return form_routine(settings, DIST_F, distapp_graph_f);
 }
 int32_t distapp_form_binomial(DistAppSettings& settings) {
-    return form_routine(settings, DIST_BINOMIAL);
+    return form_routine(settings, DIST_BINOMIAL, distapp_graph_binomial);
 }
 int32_t distapp_form_poisson(DistAppSettings& settings) {
-    return form_routine(settings, DIST_POISSON);
+    return form_routine(settings, DIST_POISSON, distapp_graph_poisson);
 }
 int32_t distapp_form_geometric(DistAppSettings& settings) {
-    return form_routine(settings, DIST_GEOMETRIC);
+    return form_routine(settings, DIST_GEOMETRIC, distapp_graph_geometric);
 }
 int32_t distapp_form_hypergeo(DistAppSettings& settings) {
-    return form_routine(settings, DIST_HYPERGEOMETRIC);
+    return form_routine(settings, DIST_HYPERGEOMETRIC, distapp_graph_hypergeo);
 }

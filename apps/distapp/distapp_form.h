@@ -27,8 +27,9 @@ int distapp_form_rows(int type, uint8_t tail, int* rows);
 // The label message of a row code (0 for a row without one).
 int32_t distapp_row_label(int code);
 // The form of type until Execute, EXIT, QUIT or G↔T (the results above); top and sel (1-based)
-// are kept by the caller.
-int distapp_form(DistAppSettings& settings, int& top, int type, int& sel);
+// are kept by the caller. row_list is the form's row list (six codes, 0 ending a shorter one),
+// DIST_ROW_DATA standing for the x row or the two bound rows of the current tail.
+int distapp_form(DistAppSettings& settings, int& top, const int* row_list, int type, int& sel);
 
 // The explanation of the rows of type's form for its tail, seven lines at a time; answers the
 // key that closed it (30002 EXIT, 30004 EXE, 30029 QUIT).

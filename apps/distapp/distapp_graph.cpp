@@ -1,6 +1,7 @@
 // The Distribution application's result graph (see distapp_graph.h).
 #include "apps/distapp/distapp_graph.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -8,6 +9,7 @@
 #include "apps/distapp/distapp_calc.h"
 #include "apps/distapp/distapp_form.h"
 #include "apps/graph/engine/graph_coords.h"
+#include "apps/graph/engine/graph_planes.h"
 #include "apps/graph/engine/graph_view.h"
 #include "apps/graph/screen/graph_readout.h"
 #include "apps/graph/screen/graph_screen.h"
@@ -329,15 +331,22 @@ int bars_draw(GraphContext& ctx, int type, const DistAppSettings& s, bool shade)
     return 0;
 }
 
-int graph_draw(GraphContext& ctx, int type, const DistAppSettings& s) {
+// The record's graph drawn afresh: the shading bounds and the shade bits of the entry from the
+// record's tail and result, then the curve or the bars. 0, or DISTAPP_GRAPH_FAILED after the box.
+int graph_draw(DistGraphRecord& record, int type, const DistAppSettings& s) {
     const DistAppRecord& r = s.records[type - 1];
+    GraphContext& ctx = record.context;
+    distapp_shade_bounds(r, record.bounds);
+    record.entry.colour = r.colour;
     const bool shade =
         !gnum_is_zero(r.data.result) || (is_continuous(type) && r.tail == DIST_TAIL_POINT);
+    record.entry.flags = shade ? record.entry.flags | DISTAPP_ENTRY_SHADE
+                               : record.entry.flags & ~DISTAPP_ENTRY_SHADE;
+    const bool shaded = (record.entry.flags & DISTAPP_ENTRY_SHADE) != 0;
     if (is_continuous(type)) {
-        BcdNumber bounds[2] = {};
-        distapp_shade_bounds(r, bounds);
-        const int code = stat_result_graph_density_draw(
-            ctx, RGRAPH_NORMAL_CD + type - 1, r.parameters, bounds[0], bounds[1], shade, r.colour);
+        const int code =
+            stat_result_graph_density_draw(ctx, RGRAPH_NORMAL_CD + type - 1, record.parameters,
+                                           record.bounds[0], record.bounds[1], shaded, r.colour);
         return code != 0 ? DISTAPP_GRAPH_FAILED : 0;
     }
     if (const int code = graph_screen_setup(ctx)) {
@@ -347,7 +356,7 @@ int graph_draw(GraphContext& ctx, int type, const DistAppSettings& s) {
     graph_redraw(ctx);
     busy_draw_first_frame();
     (void)busy_arm_break();
-    const int code = bars_draw(ctx, type, s, shade);
+    const int code = bars_draw(ctx, type, s, shaded);
     graph_redraw(ctx);
     if (code != 0) {
         (void)err_raise(code);
@@ -386,7 +395,7 @@ BcdNumber* slot_field(DistAppRecord& r, int slot) {
 // The readout band: the probability of the tail with its x or bounds, then the parameters.
 void readout_draw(int type, const DistAppSettings& s, int selected) {
     const DistAppRecord& r = s.records[type - 1];
-    disp_fill_content_clipped(0, 0, DISP_WIDTH - 1, kBandRows - 1, COLOR_WHITE);
+    distapp_readout_clear();
     // Line 1: the texts between the slots in black on white, the selected slot reversed.
     char slots[3][48] = {};
     const int count_slots = slot_count(r);
@@ -483,20 +492,20 @@ void optn_menus(int type, const DistAppRecord& r, int selected) {
 }
 
 // A new tail: the calculation again, the old tail back on an error. True when redrawn.
-bool tail_change(GraphContext& ctx, int type, DistAppSettings& s, uint8_t tail) {
+bool tail_change(DistGraphRecord& record, int type, DistAppSettings& s, uint8_t tail) {
     DistAppRecord& r = s.records[type - 1];
     if (r.tail == tail) return false;
     DistAppSettings copy = s;
     copy.records[type - 1].tail = tail;
     if (distapp_calc_dispatch(1, 1, 1, 0, type, copy) != 0) return false;
     s = copy;
-    (void)graph_draw(ctx, type, s);
+    (void)graph_draw(record, type, s);
     return true;
 }
 
 // "Enter Value" with the first key typed (0: none): the value into the selected slot and the
 // calculation again (the inverse from a probability); the settings are changed only on success.
-void slot_edit(GraphContext& ctx, int type, DistAppSettings& s, int selected, KeyCode first) {
+void slot_edit(DistGraphRecord& record, int type, DistAppSettings& s, int selected, KeyCode first) {
     constexpr PopupSize kSize = 4;
     constexpr int32_t kMsgEnterValue = 901;
     DistAppSettings copy = s;
@@ -511,14 +520,14 @@ void slot_edit(GraphContext& ctx, int type, DistAppSettings& s, int selected, Ke
     const int answer = input_expr_at(&place, kNoPrompt, &value);
     (void)popup_close();
     text_state_restore(&state);
-    graph_redraw(ctx);
+    graph_redraw(record.context);
     if (answer != INPUT_ACCEPTED) return;
     const bool probability = slot_is_probability(r, selected);
     *slot_field(r, selected) = value;
     if (probability) r.data.area = value;
     if (distapp_calc_dispatch(1, 1, 1, probability ? 1 : 0, type, copy) != 0) return;
     s = copy;
-    (void)graph_draw(ctx, type, s);
+    (void)graph_draw(record, type, s);
 }
 
 // The selected slot's value shown until a key is pressed.
@@ -538,7 +547,8 @@ void slot_view(GraphContext& ctx, int type, DistAppSettings& s, int selected) {
     graph_redraw(ctx);
 }
 
-int screen(GraphContext& ctx, int type, DistAppSettings& s) {
+int screen(DistGraphRecord& record, int type, DistAppSettings& s) {
+    GraphContext& ctx = record.context;
     constexpr KeyCode kEditCommand = 100;
     constexpr KeyCode kFirstTail = 101;
     constexpr KeyCode kLastTail = 104;
@@ -554,25 +564,25 @@ int screen(GraphContext& ctx, int type, DistAppSettings& s) {
         const int kind = key_wait_ex(&key, 0, nullptr, 0, 0);
         graph_band_restore(band);
         if (kind != 0) {
-            if (slot_editable(type, r, selected)) slot_edit(ctx, type, s, selected, key);
+            if (slot_editable(type, r, selected)) slot_edit(record, type, s, selected, key);
             continue;
         }
         if (key >= kFirstTail && key <= kLastTail) {
             fkey_back_to_level_root();
-            if (tail_change(ctx, type, s, static_cast<uint8_t>(key - kFirstTail))) selected = 0;
+            if (tail_change(record, type, s, static_cast<uint8_t>(key - kFirstTail))) selected = 0;
             continue;
         }
         switch (key) {
             case kEditCommand:
                 fkey_back_to_level_root();
                 if (slot_editable(type, r, selected)) {
-                    slot_edit(ctx, type, s, selected, 0);
+                    slot_edit(record, type, s, selected, 0);
                 } else {
                     slot_view(ctx, type, s, selected);
                 }
                 break;
             case KEY_CTRL_XTT:
-                if (slot_editable(type, r, selected)) slot_edit(ctx, type, s, selected, key);
+                if (slot_editable(type, r, selected)) slot_edit(record, type, s, selected, key);
                 break;
             case KEY_CTRL_LEFT:
                 selected = selected > 0 ? selected - 1 : slot_count(r) - 1;
@@ -605,7 +615,7 @@ int screen(GraphContext& ctx, int type, DistAppSettings& s) {
                 uint8_t colour = distapp_colour_get(s, type);
                 (void)popup_choose_color(0, &colour, COLOR_LIST_8, 0, 1);
                 if (distapp_colour_set(colour, s, type) != 0) {
-                    if (graph_draw(ctx, type, s) != 0) return DISTAPP_GRAPH_FAILED;
+                    if (graph_draw(record, type, s) != 0) return DISTAPP_GRAPH_FAILED;
                 } else {
                     graph_redraw(ctx);
                 }
@@ -620,18 +630,94 @@ int screen(GraphContext& ctx, int type, DistAppSettings& s) {
 
 }  // namespace
 
-int distapp_graph_run(int type, DistAppSettings& s, int mode) {
+void distapp_work_reset(DistGraphRecord& record) {
+    std::memset(&record, 0, sizeof record);
+    graph_planes_clear();
+    graph_union_layers_clear();
+    graph_style_counter = 0;
+}
+
+void distapp_readout_clear() {
+    disp_fill_content_clipped(0, 0, DISP_WIDTH - 1, kBandRows - 1, COLOR_WHITE);
+}
+
+int distapp_graph_run(DistGraphRecord& record, int type, DistAppSettings& s, int mode, int& top,
+                      int& sel) {
     if (type < DIST_NORMAL || type > DIST_HYPERGEOMETRIC) return DISTAPP_GRAPH_FAILED;
     s.graph_shown = 0;
-    BcdNumber highest_bar{};
+    const uint8_t tail_before = distapp_tail_get(s, type);
+    // G↔T shows the planes of the last graph; a record without one draws.
+    const bool again = mode == DISTAPP_GRAPH_AGAIN && record.context.funcs != nullptr;
     if (mode == DISTAPP_GRAPH_DRAW) {
-        if (const int code = window_setup(type, s, highest_bar)) {
+        if (const int code = window_setup(type, s, record.highest_bar)) {
             (void)err_raise(code);
             return DISTAPP_GRAPH_FAILED;
         }
     }
-    GraphContext ctx{};
-    if (stat_result_graph_context(ctx) != 0) return DISTAPP_GRAPH_FAILED;
-    if (const int r = graph_draw(ctx, type, s)) return r;
-    return screen(ctx, type, s);
+    if (stat_result_graph_context(record.context) != 0) return DISTAPP_GRAPH_FAILED;
+    if (again) {
+        graph_redraw(record.context);
+    } else if (const int r = graph_draw(record, type, s)) {
+        return r;
+    }
+    const int outcome = screen(record, type, s);
+    // The selection stays on its row when the tail keys added or removed a bound row.
+    const uint8_t tail_after = distapp_tail_get(s, type);
+    if (sel > 2 && tail_before != tail_after &&
+        (tail_before == DIST_TAIL_BETWEEN || tail_after == DIST_TAIL_BETWEEN)) {
+        const int step = tail_after == DIST_TAIL_BETWEEN ? 1 : -1;
+        sel += step;
+        top = std::max(1, top + step);
+    }
+    return outcome;
+}
+
+namespace {
+
+// The launcher's part: the entry of the distribution and its parameters into the record.
+int launch(int type, int32_t curve, DistFormState& form, DistAppSettings& s,
+           DistGraphRecord& record, int mode) {
+    const DistAppRecord& r = s.records[type - 1];
+    record.entry = GraphFuncEntry{};
+    record.entry.flags = DISTAPP_ENTRY_FLAGS;
+    record.entry.style = GRAPH_STYLE_NORMAL;
+    record.entry.colour = r.colour;
+    record.curve = curve;
+    for (int k = 0; k < DISTAPP_MAX_PARAMETERS; ++k) record.parameters[k] = r.parameters[k];
+    distapp_shade_bounds(r, record.bounds);
+    return distapp_graph_run(record, type, s, mode, form.top, form.sel);
+}
+
+}  // namespace
+
+int distapp_graph_normal(DistFormState& form, DistAppSettings& s, DistGraphRecord& record,
+                         int mode) {
+    return launch(DIST_NORMAL, DISTAPP_CURVE_NORMAL, form, s, record, mode);
+}
+int distapp_graph_student_t(DistFormState& form, DistAppSettings& s, DistGraphRecord& record,
+                            int mode) {
+    return launch(DIST_STUDENT_T, DISTAPP_CURVE_STUDENT_T, form, s, record, mode);
+}
+int distapp_graph_chi_square(DistFormState& form, DistAppSettings& s, DistGraphRecord& record,
+                             int mode) {
+    return launch(DIST_CHI_SQUARE, DISTAPP_CURVE_CHI_SQUARE, form, s, record, mode);
+}
+int distapp_graph_f(DistFormState& form, DistAppSettings& s, DistGraphRecord& record, int mode) {
+    return launch(DIST_F, DISTAPP_CURVE_F, form, s, record, mode);
+}
+int distapp_graph_binomial(DistFormState& form, DistAppSettings& s, DistGraphRecord& record,
+                           int mode) {
+    return launch(DIST_BINOMIAL, DISTAPP_CURVE_BARS, form, s, record, mode);
+}
+int distapp_graph_poisson(DistFormState& form, DistAppSettings& s, DistGraphRecord& record,
+                          int mode) {
+    return launch(DIST_POISSON, DISTAPP_CURVE_BARS, form, s, record, mode);
+}
+int distapp_graph_geometric(DistFormState& form, DistAppSettings& s, DistGraphRecord& record,
+                            int mode) {
+    return launch(DIST_GEOMETRIC, DISTAPP_CURVE_BARS, form, s, record, mode);
+}
+int distapp_graph_hypergeo(DistFormState& form, DistAppSettings& s, DistGraphRecord& record,
+                           int mode) {
+    return launch(DIST_HYPERGEOMETRIC, DISTAPP_CURVE_BARS, form, s, record, mode);
 }

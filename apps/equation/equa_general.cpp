@@ -13,9 +13,11 @@
 #include "number/number_dispatch.h"
 #include "storage/clip.h"
 #include "storage/matrix_items.h"
+#include "sysui/base/busy.h"
 #include "sysui/base/display.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
+#include "sysui/busy_indicator.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
@@ -301,7 +303,15 @@ int32_t equa_general_screen(int n) {
     int32_t top = first_top;
     uint16_t offset = 0;
     for (;;) {
+        // Laying the lines out again can be slow: the indicator shows, and AC/ON ends the screen
+        // with the Break box.
+        busy_draw_first_frame();
+        (void)busy_arm_break();
         equa_general_draw(lines, selected, n, offset, top);
+        if (busy_tick_check_break() != 0) {
+            err_raise(CALC_ERR_BREAK);
+            return EQUA_NO_RESULT;
+        }
         fkey_draw_bar();
         KeyCode k = 0;
         if (key_wait(&k) != 0) continue;

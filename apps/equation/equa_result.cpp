@@ -12,9 +12,11 @@
 #include "eval/format_number.h"
 #include "eval/format_reformat.h"
 #include "storage/matrix_items.h"
+#include "sysui/base/busy.h"
 #include "sysui/base/display.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
+#include "sysui/busy_indicator.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
@@ -69,16 +71,7 @@ class ResultMenu {
 
 // ---- The root or solution grid -------------------------------------------------------------
 
-struct Grid {
-    int code;  // ITEM_MATRIX_SIMLRSLT or ITEM_MATRIX_POLYRSLT
-    int rows = 0;
-    int complex = 0;
-    int row = 0;        // cursor row
-    int first_row = 0;  // first visible row
-    int visible = 0;
-    uint8_t conversion = 0;     // linear input: the value line's form class between F⇔D presses
-    ResultDisplayState line{};  // natural display: the value line's layout record
-};
+using Grid = EquaResultView;
 
 void multiplicity_marks(const Grid& g) {
     for (int i = 0; i < g.visible; ++i) {
@@ -118,16 +111,34 @@ void grid_labels(const Grid& g) {
     }
 }
 
-// One step: the value line of the cursor row, the window fitted around it, the cells.
-void grid_step(Grid& g, int32_t key) {
+// AC/ON during a step: 1 when it asked for a break. The indicator advances once a second.
+bool broken() {
+    return busy_tick_check_break() != 0;
+}
+
+}  // namespace
+
+int equa_result_cursor(ResultDisplayState& line, EquaResultView& g, int32_t key) {
+    const EquaResultView before = g;
+    const auto stop = [&] {
+        g = before;
+        err_raise(CALC_ERR_BREAK);
+        return 0;
+    };
     disp_fill_content_clipped(0, 24, 383, 168, COLOR_WHITE);
+    const bool form_key = key == FMT_KEY_FRACTION_DECIMAL || key == FMT_KEY_MIXED_IMPROPER;
+    if (form_key && system_state.complex_mode == 2) {
+        busy_draw_first_frame();
+        (void)busy_arm_break();
+    }
+    if (broken()) return stop();
     CalcValue cursor{};
     (void)item_matrix_read_element(g.code, cursor, static_cast<uint32_t>(g.row + 1), 1,
                                    ITEM_MATRIX);
-    const bool form_key = key == FMT_KEY_FRACTION_DECIMAL || key == FMT_KEY_MIXED_IMPROPER;
     if (!form_key) g.conversion = 0;
-    if (form_key && system_state.linear_input == 0) equa_value_form_set(g.line, cursor, key);
-    const int extra = equa_value_line_show(cursor, g.line, key, g.conversion);
+    if (form_key && system_state.linear_input == 0) equa_value_form_set(line, cursor, key);
+    const int extra = equa_value_line_show(cursor, line, key, g.conversion);
+    if (broken()) return stop();
     // Five rows above a one-line value; a value of more lines takes rows from the window, which
     // keeps three at least (four results fit beside a one-line value).
     int visible = g.rows;
@@ -141,30 +152,38 @@ void grid_step(Grid& g, int32_t key) {
         CalcValue v{};
         if (item_matrix_read_element(g.code, v, static_cast<uint32_t>(g.first_row + i + 1), 1,
                                      ITEM_MATRIX) != 0) {
-            return;
+            return 1;
         }
         equa_result_cell_draw(v, g.first_row + i == g.row ? 1 : 0, g.complex, i);
     }
     grid_labels(g);
     equa_result_brackets(g.complex, g.rows, visible - 1, g.first_row);
     if (g.code == ITEM_MATRIX_POLYRSLT) multiplicity_marks(g);
+    return 1;
 }
+
+namespace {
 
 // The key loop of a grid: REPEAT, EXIT, AC and QUIT end it; EXE wrapping to the top gives EXIT.
 int32_t grid_loop(Grid& g) {
     int columns = 0;
     g.complex = equa_matrix_has_complex(g.code, g.rows, columns);
     if (g.complex == 255 || g.rows == 0) return EQUA_NO_RESULT;
-    equa_value_line_init(g.line);
+    ResultDisplayState line{};
+    equa_value_line_init(line);
+    // The screen's work shows the indicator and listens to AC/ON from its start.
+    busy_draw_first_frame();
+    (void)busy_arm_break();
     int32_t key = 0;
     for (;;) {
-        grid_step(g, key);
+        if (equa_result_cursor(line, g, key) == 0) return EQUA_NO_RESULT;
         key = 0;
         fkey_draw_bar();
         KeyCode k = 0;
         if (key_wait(&k) != 0) continue;
         if (k == FMT_KEY_FRACTION_DECIMAL || k == FMT_KEY_MIXED_IMPROPER) {
             key = k;
+            (void)busy_arm_break();
             continue;
         }
         if (k == kCodeRepeat || k == KEY_CTRL_EXIT || k == KEY_CTRL_AC || k == KEY_CTRL_QUIT) {
@@ -182,7 +201,8 @@ int32_t grid_loop(Grid& g) {
             continue;
         }
         // A new value starts in its plain form.
-        equa_value_line_init(g.line);
+        equa_value_line_init(line);
+        (void)busy_arm_break();
     }
 }
 
@@ -213,7 +233,8 @@ int32_t equa_simul_result_screen(int n) {
         err_raise(code);
         return EQUA_NO_RESULT;
     }
-    Grid g{ITEM_MATRIX_SIMLRSLT};
+    Grid g{};
+    g.code = ITEM_MATRIX_SIMLRSLT;
     return grid_loop(g);
 }
 
@@ -224,6 +245,7 @@ int32_t equa_poly_result_screen(int degree) {
         err_raise(code);
         return EQUA_NO_RESULT;
     }
-    Grid g{ITEM_MATRIX_POLYRSLT};
+    Grid g{};
+    g.code = ITEM_MATRIX_POLYRSLT;
     return grid_loop(g);
 }

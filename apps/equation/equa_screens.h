@@ -130,5 +130,21 @@ void equa_value_form_set(ResultDisplayState& record, const CalcValue& value, int
 // the lines it takes beyond one.
 int equa_value_line_show(const CalcValue& value, ResultDisplayState& record, int32_t key,
                          uint8_t& conversion);
+// The view of a result grid (one column of results: SIMLRSLT or POLYRSLT).
+struct EquaResultView {
+    int code;            // ITEM_MATRIX_SIMLRSLT or ITEM_MATRIX_POLYRSLT
+    int rows;            // results
+    int complex;         // 1 when a result is complex
+    int row;             // the cursor's result, from 0
+    int first_row;       // the first result shown
+    int visible;         // results shown
+    uint8_t conversion;  // linear input: the value line's form class between F⇔D presses
+};
+// One step of a result screen after a key: the value line of the cursor's result (the busy
+// indicator started first for F⇔D keys in polar complex mode, since a layout can be slow), the
+// window of rows fitted around it, the cells, labels, brackets and multiplicity marks. The
+// indicator advances while the step works and AC/ON breaks it off: then the view is as it was
+// before the step, the Break box has been shown and 0 is answered; else 1.
+int equa_result_cursor(ResultDisplayState& line, EquaResultView& view, int32_t key);
 // The brackets of a result grid.
 void equa_result_brackets(int complex, int rows, int last_screen_row, int first_row);

@@ -33,6 +33,7 @@
 #include "sysui/mathedit/mathed_keys.h"
 #include "sysui/message_screen.h"
 #include "sysui/setup_screen.h"
+#include "sysui/status_bar.h"
 #include "sysui/text.h"
 #include "value/value_convert.h"
 
@@ -104,13 +105,17 @@ void load_equation(SolverList& s) {
     std::memcpy(s.equation.data(), text, length < 255 ? length : 255);
 }
 
-// The variable list of the stored equation; its error code (shown by the caller) or 0.
+// The variable list of the stored equation, its variables refreshed; its error code (shown by
+// the caller) or 0.
 uint16_t rebuild(SolverList& s) {
     s.count = 0;
     if (s.equation[0] == 0) return 0;
     int count = 0;
     const uint16_t code = equa_solver_var_list(s.vars.data(), count, s.equation.data());
-    if (code == 0) s.count = count;
+    if (code == 0) {
+        s.count = count;
+        equa_solver_refresh_vars(s.vars.data(), count);
+    }
     return code;
 }
 
@@ -322,6 +327,21 @@ class RestoreOnLeave {
     const uint8_t* backup_;
 };
 
+// The vertical scroll of an equation being edited (pixels of it above the list area): none while
+// it fits the list; else the cursor's text row (its axis cursor_axis from the measure, the line's
+// axis at 0) is kept inside the area, a row that would leave it at the bottom coming to rest in
+// the last row (pixel rows 144 to 168).
+int32_t equation_edit_scroll(const LayoutBox& box, int32_t cursor_axis, int32_t scroll) {
+    if (box.height <= kListHeight) return 0;
+    // The line's axis lies that far below its top, as the drawing places it.
+    const int32_t axis = box.height - box.depth - 6;
+    const int32_t row_top = axis + cursor_axis - kRowHeight / 2;
+    const int32_t row_bottom = row_top + kRowHeight;
+    if (row_bottom - scroll > kListHeight) scroll = row_bottom - kListHeight;
+    if (row_top - scroll < 0) scroll = row_top;
+    return std::clamp<int32_t>(scroll, 0, box.height - kListHeight);
+}
+
 // The natural-display edit of the equation row from its first key (a character, or LEFT,
 // RIGHT or PASTE opening the stored text). The item follows every change, so the screen and
 // main memory agree; EXIT and QUIT put the equation back as it was. Answers 30029 for QUIT,
@@ -346,6 +366,7 @@ int32_t edit_equation_natural(SolverList& s, KeyCode key, int is_char) {
     std::memcpy(undo_text, record.text, MATHED_TEXT_BYTES);
     system_state.insert_mode = 2;
     s.scroll = 0;
+    int32_t scroll = 0;  // pixels of an equation taller than the list above the area
     int kind = is_char != 0 ? 1 : 0;
     bool have_key = is_char != 0 || key == KEY_CTRL_PASTE;
     int32_t answer = 0;
@@ -358,12 +379,16 @@ int32_t edit_equation_natural(SolverList& s, KeyCode key, int is_char) {
             mathed_state.undo_colours = undo_colours;
             uint16_t measure = pos;
             (void)mathed_draw_buffer(record, 1, kEquationX, &measure, 0, 1, 0, 1, &box);
-            disp_fill_content_clipped(0, 0, 383, std::max<int32_t>(box.height, kRowHeight) - 1,
-                                      COLOR_WHITE);
-            (void)mathed_draw_buffer(record, 1, kEquationX, &pos, 0, 1, 1, 1, &box);
+            scroll = equation_edit_scroll(box, mathed_state.cursor_y, scroll);
+            disp_fill_content_clipped(
+                0, 0, 383, std::clamp<int32_t>(box.height - scroll, kRowHeight, kListHeight) - 1,
+                COLOR_WHITE);
+            (void)mathed_draw_buffer(record, 1, kEquationX, &pos, -scroll, 1, 1, 1, &box);
             const int32_t label_top =
-                record.text[0] == 0 ? 0 : std::max<int32_t>(0, box.height - box.depth - 15);
-            text_draw(0, label_top, label.text, 0, -1, rgb(COLOR_BLACK), rgb(COLOR_WHITE), 1);
+                record.text[0] == 0 ? 0 : box.height - box.depth - 15 - scroll;
+            if (label_top >= 0) {
+                text_draw(0, label_top, label.text, 0, -1, rgb(COLOR_BLACK), rgb(COLOR_WHITE), 1);
+            }
             fkey_draw_bar();
             kind = key_wait(&key);
         }
@@ -732,14 +757,25 @@ int32_t solver_screen(bool natural) {
         }
     }
     const uint8_t linear = system_state.linear_input;
+    // CLIP on the equation row selects the whole equation: the CLIP menu offers COPY and CUT
+    // until the next key.
+    bool clip = false;
     for (;;) {
         key_mask = kListMask;
         fkey_register_menu(0, &menu);
         fkey_open_level(0);
         list_draw(s);
+        if (clip) {
+            (void)status_set_shift_state(KEY_STATE_CLIP);
+            fkey_open_clip_menu();
+        }
         fkey_draw_bar();
         KeyCode k = 0;
         const int is_char = key_wait(&k);
+        if (clip && system_state.shift_state == KEY_STATE_CLIP) {
+            (void)status_set_shift_state(KEY_STATE_NONE);
+        }
+        clip = false;
         fkey_close_level();
         int32_t back = 0;
         if (is_char != 0 || k == KEY_CTRL_XTT || k == kKeyMixedFraction) {
@@ -779,6 +815,8 @@ int32_t solver_screen(bool natural) {
         } else if (k == CODE_DELETE) {
             if (equa_delete_formula_confirm() == 1) forget_equation(s);
             s.natural = natural;
+        } else if (k == KEY_CTRL_CLIP) {
+            clip = s.cursor == 0 && s.equation[0] != 0;
         } else if (k == KEY_CTRL_COPY || k == KEY_CTRL_CUT) {
             if (s.equation[0] != 0) {
                 const uint32_t length = static_cast<uint32_t>(

@@ -24,6 +24,10 @@ constexpr uint8_t EQUA_SOLVER_UPPER = 'u';
 // the X variable token, r and θ; the letter X and the X token count as one), followed by 'l'
 // and 'u'. 0, 2 for a second "=" or a token the Solver cannot take, 20 for no variable.
 [[nodiscard]] uint16_t equa_solver_var_list(uint8_t* list, int& count, const uint8_t* text);
+// Every variable of the list (not 'l' and 'u') read through item_alpha_get, which fits its
+// value to the fraction settings of the moment, and stored back (the X variable token as X), so
+// that the list shows and the search starts from the values as the settings read them.
+void equa_solver_refresh_vars(const uint8_t* list, int count);
 // Deletes EQU_SOLV and makes it again from the backup text (none when the backup is empty):
 // the equation as it was before an edit that the calculator left in another way (the MENU key
 // taking it to another application, a restart).

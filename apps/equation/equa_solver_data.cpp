@@ -4,6 +4,7 @@
 #include "apps/equation/equa_app.h"
 #include "apps/equation/equa_solver.h"
 #include "number/number_utils.h"
+#include "storage/alpha.h"
 #include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
 
@@ -117,4 +118,14 @@ uint16_t equa_solver_var_list(uint8_t* list, int& count, const uint8_t* text) {
     list[count++] = EQUA_SOLVER_LOWER;
     list[count++] = EQUA_SOLVER_UPPER;
     return 0;
+}
+
+void equa_solver_refresh_vars(const uint8_t* list, int count) {
+    for (int i = 0; i < count; ++i) {
+        const uint8_t v = list[i];
+        if (v == EQUA_SOLVER_LOWER || v == EQUA_SOLVER_UPPER) continue;
+        CalcValue value{};
+        if (item_alpha_get(v, value) != 0) continue;
+        (void)item_alpha_set(value, v == kXToken ? 'X' : v);
+    }
 }

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "apps/graph/prog/graph_prog.h"
 #include "apps/program/prog_args.h"
 #include "apps/program/prog_files.h"
 #include "apps/program/prog_store.h"
@@ -222,10 +223,11 @@ void run_post(PostAction post, uint8_t mode_before) {
     }
 }
 
-// A graph function number 1..20 after the command (its first token in the buffer).
+// A graph function number 1..20 after the command (its first token in the buffer), read by the
+// graph commands' own reader so that Tangent Y1 and G SelOn 1 refuse the same numbers.
 int function_number(int32_t& n, const uint8_t*& cursor, uint8_t* token, CalcValue& value) {
-    if (prog_eval_real_arg(n, cursor, token, value, 20) == 0) return 0;
-    if (n < 1) return prog_set_error(value, CALC_ERR_DOMAIN);
+    const int code = graph_eval_arg_error(token, cursor, n);
+    if (code != 0) return prog_set_error(value, code);
     return 1;
 }
 

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -21,12 +22,23 @@ const char kKeyNames[] =
     "7C\t[Cap.Ans]\n6C\t[Cap.Screen]\n5C\t[Cap.Other]\n11\t[AC]\n32\tEXE\n73\t1\n43\t+\n"
     "ef\t[@RUNMAT]\n";
 
+std::filesystem::path folder_path() {
+    return std::filesystem::temp_directory_path() / ("qel_keylog_fuzz_" + std::to_string(getpid()));
+}
+
+// The fuzzer ends through exit(): the folder of this run goes with it, so that runs leave no
+// folders behind in the temporary directory.
+void remove_folder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_path(), ignored);
+}
+
 std::filesystem::path folder() {
     static const std::filesystem::path made = [] {
-        const std::filesystem::path p = std::filesystem::temp_directory_path() /
-                                        ("qel_keylog_fuzz_" + std::to_string(getpid()));
+        const std::filesystem::path p = folder_path();
         std::filesystem::create_directories(p / "logs");
         std::ofstream(p / "keys.keys", std::ios::binary) << kKeyNames;
+        std::atexit(remove_folder);
         return p;
     }();
     return made;

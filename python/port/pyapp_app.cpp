@@ -5,19 +5,63 @@
 #include "python/port/pyapp_catalog.h"
 #include "python/port/pyapp_editor.h"
 #include "python/port/pyport_console.h"
+#include "python/port/pyport_items.h"
 #include "python/port/pyport_shell.h"
 #include "python/port/pyport_storage.h"
 #include "storage/files/fls_path.h"
 #include "storage/files/fls_types.h"
+#include "storage/mcs_area.h"
 #include "sysui/error_box.h"
 #include "sysui/filesel/filesel.h"
 #include "sysui/key_wait.h"
 
 namespace {
 
-enum : int32_t { CMD_NEW = 390 };
+enum : int32_t {
+    CMD_NEW = 390,
+    CMD_OPEN = 945,
+    CMD_RUN = 947,
+    CMD_SHELL = 948,
+};
+
+PyAppItemListFn item_list = nullptr;
+
+// Free main memory a script item needs before it is made or opened in examination mode.
+constexpr uint32_t kItemRoom = 1200;
+
+// Enough main memory for editing a script item; else the "Memory ERROR" box and false.
+bool item_room() {
+    if (mcs_free_room() >= kItemRoom) return true;
+    (void)err_raise(CALC_ERR_MEMORY);
+    return false;
+}
+
+// Examination mode: the scripts are main-memory items, chosen in the item list.
+void item_list_loop() {
+    for (;;) {
+        char name[9] = {};
+        const int32_t command = item_list(name);
+        if (command == KEY_CTRL_EXIT || command == KEY_CTRL_QUIT) break;
+        if (command == CMD_SHELL) {
+            (void)pyport_run_shell(nullptr);
+        } else if (command == CMD_NEW) {
+            std::string created;
+            if (item_room() && pyapp_new_name_dialog(&created) == KEY_CTRL_EXE) {
+                (void)pyapp_editor_loop(created);
+            }
+        } else if (command == CMD_OPEN && name[0] != 0) {
+            if (item_room()) (void)pyapp_editor_loop(name);
+        } else if ((command == CMD_RUN || command == KEY_CTRL_EXE) && name[0] != 0) {
+            (void)pyport_run_shell(name);
+        }
+    }
+}
 
 }  // namespace
+
+void pyapp_set_item_list(PyAppItemListFn list) {
+    item_list = list;
+}
 
 std::string pyapp_name_of_path(const std::string& path, bool add_extension) {
     const size_t cut = path.find_last_of('\\');
@@ -29,6 +73,11 @@ std::string pyapp_name_of_path(const std::string& path, bool add_extension) {
 void pyapp_app_entry(int /*mode*/, uint16_t /*sub_index*/) {
     pyport_shell_reset();
     pyapp_catalog_reset();
+    if (pyport_items_in_use() && item_list != nullptr) {
+        item_list_loop();
+        pyport_history_free();
+        return;
+    }
     for (;;) {
         FlsChar path[FLS_PATH_BUFFER] = {};
         const int command = filesel_browse_plain(path, FILE_TYPE_PYTHON);

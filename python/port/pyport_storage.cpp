@@ -3,6 +3,9 @@
 
 #include <cstring>
 
+#include "python/port/pyport_items.h"
+#include "python/port/pyport_modsrc.h"
+
 #include "storage/files/fls_file.h"
 #include "storage/files/fls_folder.h"
 #include "storage/files/fls_path.h"
@@ -34,6 +37,7 @@ std::string import_buffer;
 }  // namespace
 
 int32_t pyport_script_read(const std::string& name, std::string* text) {
+    if (pyport_items_in_use()) return pyport_item_read(name, text);
     FlsChar path[FLS_PATH_BUFFER] = {};
     if (!root_path(name, path)) return PYPORT_STORAGE_BAD_NAME;
     const FlsHandle handle = fls_open(path, FLS_OPEN_READ);
@@ -55,6 +59,7 @@ int32_t pyport_script_read(const std::string& name, std::string* text) {
 }
 
 int32_t pyport_script_write(const std::string& name, const std::string& text) {
+    if (pyport_items_in_use()) return pyport_item_write(name, text);
     FlsChar path[FLS_PATH_BUFFER] = {};
     FlsChar temporary[FLS_PATH_BUFFER] = {};
     if (!root_path(name, path) || !root_path(kTemporary, temporary)) {
@@ -86,6 +91,7 @@ int32_t pyport_script_write(const std::string& name, const std::string& text) {
 }
 
 bool pyport_script_exists(const std::string& name) {
+    if (pyport_items_in_use()) return pyport_item_exists(name);
     FlsChar path[FLS_PATH_BUFFER] = {};
     if (!root_path(name, path)) return false;
     FlsFileInfo info{};
@@ -93,6 +99,10 @@ bool pyport_script_exists(const std::string& name) {
 }
 
 uint32_t pyport_import_stat(const char* path) {
+    // The French model's built-in modules come before any file of the same name.
+    const uint32_t builtin = pyport_builtin_source_stat(path);
+    if (builtin != 0) return builtin;
+    if (pyport_items_in_use()) return path != nullptr && pyport_item_exists(path) ? 2 : 0;
     FlsChar full[FLS_PATH_BUFFER] = {};
     if (path == nullptr || !root_path(path, full)) return 0;
     FlsFileInfo info{};
@@ -102,6 +112,7 @@ uint32_t pyport_import_stat(const char* path) {
 
 bool pyport_import_read(const char* path, const char** text, uint32_t* len) {
     if (path == nullptr) return false;
+    if (pyport_builtin_source(path, text, len)) return true;
     if (pyport_script_read(path, &import_buffer) != PYPORT_STORAGE_OK) return false;
     *text = import_buffer.data();
     *len = static_cast<uint32_t>(import_buffer.size());

@@ -1,6 +1,7 @@
 // Python scripts in the storage memory: .py files in its root folder read whole and written
 // whole (a new text goes to a temporary file first and replaces the old one only when it was
 // written completely), and the file access behind import. Names are 8-bit texts such as "a.py".
+// In examination mode the scripts are main-memory items instead (pyport_items.h).
 //
 // Calculator thread only. Does not own the script list screen or the editor.
 #pragma once

@@ -86,6 +86,9 @@ constexpr uint8_t GRAPH_SET_FAST_DYNA = 0x20;   // setup byte 85 is 1
 constexpr uint32_t GRAPH_F_PARAM_T = 0x001;      // the variable is T (else θ)
 constexpr uint32_t GRAPH_F_POLAR = 0x002;        // the value is r
 constexpr uint32_t GRAPH_F_BRACKET_2ND = 0x004;  // second parametric part with an open bracket
+// In the type word of a recorded drawing command (the Graph commands of programs, a pasted
+// graph) the same bit marks the entry's text as the command's, not a graph function's.
+constexpr uint32_t GRAPH_F_RECORDED = GRAPH_F_BRACKET_2ND;
 constexpr uint32_t GRAPH_F_PLAIN = 0x008;
 constexpr uint32_t GRAPH_F_GREATER = 0x010;  // inequality: shade above or right; table data
 constexpr uint32_t GRAPH_F_OR_EQUAL = 0x020;
@@ -230,6 +233,10 @@ struct GraphContext {
     uint32_t screen_flags;  // GRAPH_SCREEN_ bits
     uint32_t screen_state[8];
 };
+
+// The screen_state word that trace sets when it scrolled the view: the graphs' point records
+// then cover what was drawn before, and the graph selection draws the graphs again first.
+constexpr int GRAPH_STATE_VIEW_CHANGED = 7;
 
 // Matrix code of the Graph and Table applications' table ("GRAPHTBL").
 constexpr uint8_t GRAPH_TABLE_MATRIX_CODE = 35;

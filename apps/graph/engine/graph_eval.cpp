@@ -678,6 +678,43 @@ void graph_table_point_read(BcdNumber& y, int n, int row, BcdNumber& x, GraphCon
     store_var(VAR_Y, y);
 }
 
+void graph_table_point_values(int index, GraphContext& ctx, GraphReadout& record, int32_t k) {
+    graph_table_point_read(*record.py, index, k, *record.px, ctx);
+    const uint32_t flags = entry_of(ctx, index).flags;
+    if ((flags & GRAPH_F_GREATER) == 0) return;  // not a graph of the function table
+    const bool derivatives = (ctx.mode & GRAPH_MODE_DERIV_COLS) != 0;
+    const uint32_t i = static_cast<uint32_t>(index);
+    auto cell = [&](uint32_t column) {
+        CalcValue v{};
+        if (item_matrix_read_element(ctx.table_matrix, v, static_cast<uint32_t>(k), column, 1) !=
+            ITEM_MATRIX_OK) {
+            return gnum_error(CALC_ERR_NO_DATA);
+        }
+        return value_real_part(v);
+    };
+    if ((flags & GRAPH_F_OF_X) != 0) {
+        if (derivatives) record.d1 = cell(2 * i + 3);
+        return;
+    }
+    *record.pt = cell(1);
+    if ((flags & GRAPH_F_PARAM_T) != 0) {
+        store_var(VAR_T, *record.pt);
+        if (derivatives) {
+            record.d2 = cell(5 * i + 4);
+            record.d3 = cell(5 * i + 5);
+            record.d1 = cell(5 * i + 6);
+        }
+        return;
+    }
+    store_var(VAR_THETA, *record.pt);
+    *record.pr = cell(derivatives ? 3 * i + 2 : i + 2);
+    store_var(VAR_R, *record.pr);
+    if (derivatives) {
+        record.d2 = cell(3 * i + 3);
+        record.d1 = cell(3 * i + 4);
+    }
+}
+
 void graph_var_store(uint8_t code, const BcdNumber& v) {
     if (number_is_error(v)) return;
     CalcValue value{};

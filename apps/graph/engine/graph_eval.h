@@ -109,6 +109,18 @@ uint16_t graph_t_in_domain(const BcdNumber& t, GraphContext& ctx, int n);
 // The point of row `row` of table-driven entry n from the table matrix; X and Y receive it.
 void graph_table_point_read(BcdNumber& y, int n, int row, BcdNumber& x, GraphContext& ctx);
 
+// The readout record of point k of table-driven entry `index` (the entry's number among the
+// table's graphs is its index): the point from graph_table_point_read into *record.px and
+// *record.py. For a graph of a parametric or polar table the table's variable (column 1) goes to
+// *record.pt and to the variable T or θ (not when it is an error value); a polar table also puts
+// r into *record.pr and the variable r. With the derivative columns of the context's mode the
+// record's derivatives come from them: d1 from column 2i+3 of a Y= table; d2, d1 from columns
+// 3i+3, 3i+4 of a polar one (r in 3i+2); d2, d3, d1 from columns 5i+4..5i+6 of a parametric one.
+// Without them a polar table reads r from column i+2 and a Y= table nothing more. The record's
+// pointers must be set.
+struct GraphReadout;
+void graph_table_point_values(int index, GraphContext& ctx, GraphReadout& record, int32_t k);
+
 // 1 when the token text holds one of the three codes (one byte, or lead << 8 | trail).
 int graph_text_has_token(const uint8_t* text, uint16_t a, uint16_t b, uint16_t c);
 

@@ -146,7 +146,10 @@ int graph_func_table_refresh(GraphFuncTable& table) {
     for (int n = 0; n < GRAPH_TABLE_ENTRIES && table.entries[n].style != GRAPH_STYLE_END; ++n) {
         GraphFuncEntry& e = table.entries[n];
         if ((e.flags & (GRAPH_F_NATIVE | GRAPH_F_TABLE)) != 0) continue;
-        if ((e.form & ~GRAPH_FORM_TEMPORARY) == GRAPH_FORM_COMMAND) {
+        // A recorded drawing command reads its text from the command ring, whatever its form
+        // byte (the replay gives the commands with a graph function's type form 0).
+        if ((e.flags & GRAPH_F_RECORDED) != 0 ||
+            (e.form & ~GRAPH_FORM_TEMPORARY) == GRAPH_FORM_COMMAND) {
             graph_record_text_read(text, e.number);
         } else if ((e.flags & GRAPH_F_PLAIN) != 0) {
             const int code = gfunc_expr_copy(e.number, text);

@@ -42,10 +42,11 @@ constexpr int32_t GRAPH_PROG_KEY_TRACE = 30210;
 int graph_prog_draw_statement(CalcValue& result, const uint8_t*& cursor, uint8_t* token,
                               int32_t& out, int colour);
 
-// The graph function number written after a graph token (the 1 of Y1, the 2 of r2): the buffer
-// holds the graph token, the number 1..20 is evaluated into number and the token after it left in
-// the buffer. 0, or the argument's error code (Out of Domain outside 1..20, Not Integer for a
-// fraction, the code of an argument that evaluated to an error value).
+// A graph function number as a command argument (the 1 of Y1 after the graph token of Tangent,
+// the argument of G SelOn, NormalG or SetG-Color): the buffer holds the argument's first token
+// and the cursor points behind it; the number 1..20 is evaluated into number and the token after
+// it left in the buffer. 0, or the argument's error code (Out of Domain outside 1..20, Not Integer
+// for a fraction, the code of an argument that evaluated to an error value).
 int graph_eval_arg_error(uint8_t* token, const uint8_t*& cursor, int32_t& number);
 // Two arguments x,y into pair: 0, the error code of an argument, or 2 (Syntax ERROR) when the
 // comma is missing. The token buffer holds the token after the second argument.

@@ -19,6 +19,7 @@
 #include "storage/graph/graph_work.h"
 #include "storage/matrix_items.h"
 #include "storage/mcs_items.h"
+#include "sysui/base/busy.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
 #include "sysui/fkey_menu.h"
@@ -92,6 +93,8 @@ int graph_prog_key_loop(GraphContext& ctx, int32_t key) {
         key = graph_prog_result_display(ctx);
     }
     const int r = graph_key_loop(key, ctx);
+    // The program goes on after the screen: its work shows the indicator from the first frame.
+    busy_show_first_frame();
     // A distribution graph is not drawn again from the recorded commands.
     const uint8_t left = graph_grpmode_read();
     if (left >= GRAPH_PROG_MODE_DIST_FIRST && left <= GRAPH_PROG_MODE_DIST_LAST) {
@@ -189,9 +192,10 @@ int graph_comgraph_entries_build(GraphFuncTable& table) {
         if (e.style == GRAPH_STYLE_END) e.style = GRAPH_STYLE_NORMAL;
         e.colour =
             graph_colour_record_read(graph_comgraph_ordinal(k), MCS_KIND_APPL_WORK, "GPROGCMD");
-        // Recorded commands keep the command form, so that a refresh of the table reads their
-        // texts from the command ring and not from the graph function of the same number.
-        e.form = GRAPH_FORM_COMMAND;
+        // Commands with a graph function's type (0x08) and the native curves carry no form, so
+        // no name label; the others (a pasted graph) the command form. The refresh of the table
+        // knows them all by their type's recorded bit.
+        e.form = (type & (GRAPH_F_PLAIN | GRAPH_F_NATIVE)) != 0 ? 0 : GRAPH_FORM_COMMAND;
         e.number = k;
         e.var_kind = (type & (GRAPH_F_OF_X | GRAPH_F_OF_Y)) != 0
                          ? GRAPH_VAR_XY

@@ -439,7 +439,6 @@ int graph_prog_int_arg(const uint8_t*& cursor, uint8_t* token, int32_t bound, in
 }
 
 int graph_eval_arg_error(uint8_t* token, const uint8_t*& cursor, int32_t& number) {
-    tok_next(cursor, token);
     return graph_prog_int_arg(cursor, token, GFUNC_COUNT, number);
 }
 

@@ -62,6 +62,7 @@ int graph_prog_tangent_command(uint16_t command, GraphContext& ctx, const uint8_
         return graph_prog_fail(result, CALC_ERR_INVALID_GRAPH_TYPE);
     }
     int32_t n = 0;
+    tok_next(cursor, token);
     int code = graph_eval_arg_error(token, cursor, n);
     if (code != 0) return graph_prog_fail(result, code);
     BcdNumber x{};  // x of a Y= graph, T or θ of the others

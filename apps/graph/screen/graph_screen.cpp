@@ -376,7 +376,9 @@ int format_command(GraphContext& ctx) {
     if (r != 0) return r;
     const GraphFuncEntry& e = ctx.funcs->entries[chosen.index1];
     // Recorded drawing commands (pasted graphs) keep their style and colour.
-    if (e.form == GRAPH_FORM_COMMAND || e.number < 1 || e.number > GFUNC_COUNT) {
+    const bool recorded = e.form == GRAPH_FORM_COMMAND ||
+                          ((e.flags & GRAPH_F_RECORDED) != 0 && (e.flags & GRAPH_F_TABLE) == 0);
+    if (recorded || e.number < 1 || e.number > GFUNC_COUNT) {
         return GRAPH_NOTHING;
     }
     const uint8_t style = e.style;

@@ -2,6 +2,7 @@
 #include "apps/graph/screen/graph_select.h"
 
 #include <cstring>
+#include <utility>
 
 #include "apps/graph/engine/graph_coords.h"
 #include "apps/graph/engine/graph_display.h"
@@ -17,8 +18,11 @@
 #include "apps/graph/screen/graph_screen.h"
 #include "apps/graph/screen/graph_texts.h"
 #include "apps/graph/screen/graph_trace.h"
+#include "apps/graph/screen/graph_value_entry.h"
 #include "storage/graph/graph_numbers.h"
+#include "sysui/base/busy.h"
 #include "sysui/base/key_queue.h"
+#include "sysui/busy_indicator.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
@@ -35,6 +39,8 @@ constexpr int32_t CMD_SECOND_GRAPH = 345;
 // Prompt forms of the FORMAT prompt: "Select first graph", "Select second graph".
 constexpr int PROMPT_FIRST = 1;
 constexpr int PROMPT_SECOND = 2;
+// A command key the choice lets pass without an answer.
+constexpr KeyCode KEY_CHOOSE_IGNORED = 31063;
 // The most T/θ steps a scan walks (a range of many pitches is cut short, not waited for).
 constexpr int32_t SCAN_T_STEPS = 20000;
 
@@ -77,6 +83,31 @@ uint16_t pixel_of(const GraphContext& ctx, const BcdNumber& x, const BcdNumber& 
                   int32_t& row) {
     return graph_x_to_column(x, ctx.view, column, ctx.screen_flags) |
            graph_y_to_row(ctx.view, row, y);
+}
+
+// The columns (rows for an X= graph) of the scan of an entry with a domain part: from the
+// column of its start to that of its end, a bound outside the view standing for the view's
+// edge, the two exchanged when the end lies before the start. Without a domain part first and
+// last stay as given.
+void domain_span(const GraphContext& ctx, int index, bool columns, int32_t& first, int32_t& last) {
+    BcdNumber start{};
+    BcdNumber end{};
+    if ((ctx.funcs->entries[index].flags & GRAPH_F_DOMAIN) == 0 ||
+        graph_func_domain_bound(index, *ctx.funcs, start, 0) != 0 ||
+        graph_func_domain_bound(index, *ctx.funcs, end, 1) != 0) {
+        return;
+    }
+    const auto place = [&](const BcdNumber& v, int32_t edge) {
+        int32_t at = 0;
+        const uint16_t flags = columns ? graph_x_to_column(v, ctx.view, at, ctx.screen_flags)
+                                       : graph_y_to_row(ctx.view, at, v);
+        return flags == 0 ? at : edge;
+    };
+    int32_t a = place(start, first);
+    int32_t b = place(end, last);
+    if (b < a) std::swap(a, b);
+    first = a;
+    last = b;
 }
 
 // The next graph from (index, element) in the direction that qualifies and has a defined point,
@@ -170,6 +201,15 @@ KeyCode wait_blinking(GraphContext& ctx, int32_t title, const Labelled& labels) 
 // Asks for the graph (pair: the first and then the second of two graphs).
 int ask(GraphContext& ctx, GraphSelection& result, int32_t command, int32_t title, int index,
         int element, bool pair) {
+    // After trace scrolled the view the point records belong to the old one.
+    if (ctx.screen_state[GRAPH_STATE_VIEW_CHANGED] != 0) {
+        ctx.screen_state[GRAPH_STATE_VIEW_CHANGED] = 0;
+        const int code = graph_redraw_funcs_plain(ctx);
+        if (code != 0) {
+            err_raise(code);
+            return GRAPH_NOTHING;
+        }
+    }
     graph_grppnt_load(*ctx.funcs);
     int first_index = -1;
     int first_element = 0;
@@ -223,6 +263,8 @@ int ask(GraphContext& ctx, GraphSelection& result, int32_t command, int32_t titl
                 }
                 break;
             }
+            case KEY_CHOOSE_IGNORED:
+                break;
             default: {
                 const int r = graph_cursor_common_key(ctx, key);
                 if (r != 0) return r;
@@ -280,6 +322,17 @@ int select_loop(GraphContext& ctx, GraphSelection& result, int32_t command, int3
 
 }  // namespace
 
+int graph_redraw_funcs_plain(GraphContext& ctx) {
+    const uint8_t labels = ctx.mode & GRAPH_MODE_LABEL_MASK;
+    const uint32_t no_display = ctx.screen_flags & GRAPH_SCREEN_NO_DISPLAY;
+    ctx.mode = static_cast<uint8_t>(ctx.mode & ~GRAPH_MODE_LABEL_MASK);
+    ctx.screen_flags |= GRAPH_SCREEN_NO_DISPLAY;
+    const int code = graph_draw_all_funcs(ctx);
+    ctx.mode = static_cast<uint8_t>(ctx.mode | labels);
+    ctx.screen_flags = (ctx.screen_flags & ~GRAPH_SCREEN_NO_DISPLAY) | no_display;
+    return code;
+}
+
 uint8_t graph_select_highlight(uint8_t colour) {
     return colour == 0 ? 6 : static_cast<uint8_t>((colour ^ 7) & 7);
 }
@@ -305,6 +358,9 @@ int graph_func_on_screen(int32_t& row, int32_t& column, GraphContext& ctx, int i
         err_raise(code);
         return -1;
     };
+    // The scan evaluates the graph across the view: the indicator shows and AC/ON stops it.
+    busy_draw_first_frame();
+    (void)busy_arm_break();
     if ((e.flags & GRAPH_F_TABLE) != 0) {
         for (int32_t k = 1; k <= static_cast<int32_t>(e.aux); ++k) {
             graph_table_point_read(y, index, k, x, ctx);
@@ -312,27 +368,38 @@ int graph_func_on_screen(int32_t& row, int32_t& column, GraphContext& ctx, int i
         }
     } else if ((e.flags & GRAPH_F_OF_X) != 0) {
         const int32_t last = split(ctx) ? GRAPH_LAST_COLUMN_SPLIT : GRAPH_LAST_COLUMN;
-        for (int32_t c = GRAPH_FIRST_COLUMN; c <= last; ++c) {
+        int32_t from = GRAPH_FIRST_COLUMN;
+        int32_t to = last;
+        domain_span(ctx, index, true, from, to);
+        for (int32_t c = from; c <= to; ++c) {
             graph_column_to_x(x, c, ctx.view, ctx.screen_flags);
             const int code = graph_func_eval_at(x, y, ctx, index, element);
             if (code != 0) return failed(code);
             if (inside(x, y)) return 0;
         }
     } else if ((e.flags & GRAPH_F_OF_Y) != 0) {
-        for (int32_t rw = GRAPH_FIRST_ROW; rw <= GRAPH_LAST_ROW; ++rw) {
+        int32_t from = GRAPH_FIRST_ROW;
+        int32_t to = GRAPH_LAST_ROW;
+        domain_span(ctx, index, false, from, to);
+        for (int32_t rw = from; rw <= to; ++rw) {
             graph_row_to_y(y, rw, ctx.view);
             const int code = graph_func_eval_at(y, x, ctx, index, element);
             if (code != 0) return failed(code);
             if (inside(x, y)) return 0;
         }
     } else if ((e.flags & GRAPH_F_OF_T) != 0) {
-        const BcdNumber& pitch = ctx.view.tpitch;
+        BcdNumber pitch = ctx.view.tpitch;
         if (number_is_error(pitch) || gnum_is_zero(pitch)) return command == CMD_MODIFY ? 0 : 1;
+        // The T range of the view, or the domain part from its start to its end.
+        BcdNumber t{};
+        BcdNumber end{};
+        if (graph_func_domain_range(ctx, nullptr, t, end, index) != 0) {
+            if (gnum_is_negative(pitch) != gnum_gt(t, end)) pitch = gnum_negate(pitch);
+        }
         const bool up = !gnum_is_negative(pitch);
-        BcdNumber t = ctx.view.tmin;
         BcdNumber r{};
         for (int32_t k = 0; k < SCAN_T_STEPS; ++k) {
-            if (up ? gnum_gt(t, ctx.view.tmax) : gnum_lt(t, ctx.view.tmax)) break;
+            if (up ? gnum_gt(t, end) : gnum_lt(t, end)) break;
             const int code = graph_func_eval_t(t, y, ctx, x, r, index, element);
             if (code != 0) return failed(code);
             if (inside(x, y)) return 0;

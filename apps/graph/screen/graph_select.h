@@ -35,5 +35,11 @@ int graph_select_loop(GraphContext& ctx, GraphSelection& result, int32_t command
 int graph_func_on_screen(int32_t& row, int32_t& column, GraphContext& ctx, int index, int element,
                          int32_t command);
 
+// Draws all graphs of the table (graph_draw_all_funcs) with the label bits of the mode cleared
+// and the pixels kept off the display (GRAPH_SCREEN_NO_DISPLAY), then puts both back: the
+// graphs' point records are made anew for the view without showing anything. 0 or the drawing's
+// error code (no box shown).
+[[nodiscard]] int graph_redraw_funcs_plain(GraphContext& ctx);
+
 // The highlight colour of a graph of colour c: c XOR 7, yellow (6) for black (0).
 uint8_t graph_select_highlight(uint8_t colour);

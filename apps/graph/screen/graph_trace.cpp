@@ -1,6 +1,7 @@
 // Trace: the walks on Y=, X=, parametric and polar graphs.
 #include "apps/graph/screen/graph_trace.h"
 
+#include <cassert>
 #include <cstring>
 
 #include "apps/graph/screen/graph_background.h"
@@ -183,6 +184,7 @@ void start_position(Trace& t) {
         case Walk::X:
             t.row = 96;
             graph_row_to_y(t.y, t.row, t.ctx.view);
+            (void)graph_func_clamp_to_domain_x(t.y, t.row, t.ctx, t.index);
             break;
         case Walk::T:
             t_range(t);
@@ -202,6 +204,10 @@ void keep_position(Trace& t) {
         if (t.point > count) t.point = count > 0 ? count : 1;
         return;
     }
+    if (t.walk == Walk::X) {
+        (void)graph_func_clamp_to_domain_x(t.y, t.row, t.ctx, t.index);
+        return;
+    }
     if (t.walk != Walk::T) return;
     t_range(t);
     t_clamp(t);
@@ -217,8 +223,10 @@ void fill_readout(Trace& t) {
     rec.pt = &t.t;
     rec.pr = &t.r;
     rec.command = t.command;
-    // Table points carry no derivatives here.
-    rec.deriv = t.derivatives && t.walk != Walk::Points ? 1 : 0;
+    // Table points read their derivatives from the table's derivative columns; the recursion
+    // tables have none.
+    rec.deriv =
+        t.derivatives && (t.walk != Walk::Points || e.var_kind < READOUT_RECURSION_FIRST) ? 1 : 0;
     if (t.walk == Walk::Points && e.var_kind >= READOUT_RECURSION_FIRST) {
         rec.kind = e.var_kind;  // "n=" and the recursion terms
     } else if (t.walk != Walk::T) {
@@ -252,7 +260,7 @@ int evaluate(Trace& t) {
             t.row_flags = graph_y_to_row(t.ctx.view, t.row, t.y);
             break;
         case Walk::Points:
-            graph_table_point_read(t.y, t.index, t.point, t.x, t.ctx);
+            graph_table_point_values(t.index, t.ctx, t.readout, t.point);
             if (t.readout.kind == READOUT_PHASE) {
                 // A phase plot reads n from its row; its column code names the two terms.
                 t.readout.d1 = gtable_cell(t.ctx, t.point, 1);
@@ -266,7 +274,8 @@ int evaluate(Trace& t) {
     // Tangent and Normal need the slope whether or not the derivatives are read out.
     if (t.readout.deriv == 0 && graph_is_tangent_normal(t.command) == 0) return 0;
     if (t.walk == Walk::Points) {
-        t.readout.d1 = gnum_error(CALC_ERR_MATH);  // no slope between table points
+        // The slope of a point comes from the table, or there is none between table points.
+        if (t.readout.deriv == 0) t.readout.d1 = gnum_error(CALC_ERR_MATH);
         return 0;
     }
     return graph_deriv_readout(t.readout, t.ctx, t.element, t.index);
@@ -314,68 +323,85 @@ int scroll_view(Trace& t, bool right) {
     // Keys typed during a slow redraw would run the cursor on past the new view; quick typing
     // keeps its keys.
     key_queue_drop_typed_during_work();
+    t.ctx.screen_state[GRAPH_STATE_VIEW_CHANGED] = 1;
     return 0;
 }
 
-// LEFT or RIGHT by `step` pixels (a T/θ walk by step / 3 pitches). A typed value between two
-// grid positions first snaps to the grid position ahead of it. A Y= walk that passes the edge
-// of the area scrolls the view where it may and stands 21 pixels inside it. 0, or the result of
-// a failed scroll's drawing.
+// LEFT or RIGHT on a Y= graph by `step` columns. A typed x between two columns first snaps to
+// the column ahead of it. Passing the edge of the area scrolls the view where it may and stands
+// 21 pixels inside it. 0, or the result of a failed scroll's drawing.
+int move_y(Trace& t, bool right, int32_t step) {
+    BcdNumber at{};
+    graph_column_to_x(at, t.column, t.ctx.view, t.ctx.screen_flags);
+    const bool growing = right != x_reversed(t.ctx);
+    const bool ahead = growing ? gnum_gt(at, t.x) : gnum_lt(at, t.x);
+    if (!ahead) {
+        t.column += right ? step : -step;
+        const bool past = t.column < GRAPH_FIRST_COLUMN || t.column > right_edge(t.ctx);
+        if (t.column < GRAPH_FIRST_COLUMN) t.column = GRAPH_FIRST_COLUMN;
+        if (t.column > right_edge(t.ctx)) t.column = right_edge(t.ctx);
+        if (past && may_scroll(t)) {
+            const int r = scroll_view(t, right);
+            if (r == 0) t.column += right ? -21 : 21;
+            if (r != 0 && r != 1) return r;
+        }
+    }
+    graph_column_to_x(t.x, t.column, t.ctx.view, t.ctx.screen_flags);
+    (void)graph_func_clamp_to_domain(t.x, t.column, t.ctx, t.index);
+    return 0;
+}
+
+// LEFT or RIGHT on an X= graph: RIGHT walks up the screen (y grows), LEFT down, by `step` rows,
+// with the same snapping; the walk stops at rows 3 and 189 and the view never scrolls.
+void move_x(Trace& t, bool right, int32_t step) {
+    BcdNumber at{};
+    graph_row_to_y(at, t.row, t.ctx.view);
+    const bool ahead = right ? gnum_gt(at, t.y) : gnum_lt(at, t.y);
+    if (!ahead) {
+        t.row += right ? -step : step;
+        if (t.row < GRAPH_FIRST_ROW) t.row = GRAPH_FIRST_ROW;
+        if (t.row > GRAPH_LAST_ROW) t.row = GRAPH_LAST_ROW;
+    }
+    graph_row_to_y(t.y, t.row, t.ctx.view);
+}
+
+// LEFT or RIGHT on a parametric or polar graph by step / 3 pitches (at least one), RIGHT from
+// the start of the range towards its end. A typed T between two grid values first snaps to the
+// grid value ahead of it; T never leaves the range.
+void move_t(Trace& t, bool right, int32_t step) {
+    const int32_t k = step / 3 > 0 ? step / 3 : 1;
+    const bool raise = right != t.right_lowers;
+    const BcdNumber grid = t_of_step(t, t.n);
+    const bool t_grows = raise != gnum_is_negative(t.pitch);
+    const bool ahead = t_grows ? gnum_gt(grid, t.t) : gnum_lt(grid, t.t);
+    if (!ahead) t.n += raise ? k : -k;
+    t.t = t_of_step(t, t.n);
+    t_clamp(t);
+    t.n = step_of_t(t, t.t);
+}
+
+// LEFT or RIGHT on table points: one point a press, without acceleration, never past the first
+// or last.
+void move_points(Trace& t, bool right) {
+    const int32_t count = static_cast<int32_t>(t.ctx.funcs->entries[t.index].aux);
+    t.point += right ? 1 : -1;
+    if (t.point > count) t.point = count;
+    if (t.point < 1) t.point = 1;
+}
+
 int move(Trace& t, bool right, int32_t step) {
     switch (t.walk) {
-        case Walk::Y: {
-            BcdNumber at{};
-            graph_column_to_x(at, t.column, t.ctx.view, t.ctx.screen_flags);
-            const bool growing = right != x_reversed(t.ctx);
-            const bool ahead = growing ? gnum_gt(at, t.x) : gnum_lt(at, t.x);
-            if (!ahead) {
-                t.column += right ? step : -step;
-                const bool past = t.column < GRAPH_FIRST_COLUMN || t.column > right_edge(t.ctx);
-                if (t.column < GRAPH_FIRST_COLUMN) t.column = GRAPH_FIRST_COLUMN;
-                if (t.column > right_edge(t.ctx)) t.column = right_edge(t.ctx);
-                if (past && may_scroll(t)) {
-                    const int r = scroll_view(t, right);
-                    if (r == 0) t.column += right ? -21 : 21;
-                    if (r != 0 && r != 1) return r;
-                }
-            }
-            graph_column_to_x(t.x, t.column, t.ctx.view, t.ctx.screen_flags);
-            (void)graph_func_clamp_to_domain(t.x, t.column, t.ctx, t.index);
+        case Walk::Y:
+            return move_y(t, right, step);
+        case Walk::X:
+            move_x(t, right, step);
             break;
-        }
-        case Walk::X: {
-            // RIGHT walks up the screen (y grows), LEFT down.
-            BcdNumber at{};
-            graph_row_to_y(at, t.row, t.ctx.view);
-            const bool ahead = right ? gnum_gt(at, t.y) : gnum_lt(at, t.y);
-            if (!ahead) {
-                t.row += right ? -step : step;
-                if (t.row < GRAPH_FIRST_ROW) t.row = GRAPH_FIRST_ROW;
-                if (t.row > GRAPH_LAST_ROW) t.row = GRAPH_LAST_ROW;
-            }
-            graph_row_to_y(t.y, t.row, t.ctx.view);
+        case Walk::T:
+            move_t(t, right, step);
             break;
-        }
-        case Walk::Points: {
-            // One point a press, without acceleration, never past the first or last.
-            const int32_t count = static_cast<int32_t>(t.ctx.funcs->entries[t.index].aux);
-            t.point += right ? 1 : -1;
-            if (t.point > count) t.point = count;
-            if (t.point < 1) t.point = 1;
+        case Walk::Points:
+            move_points(t, right);
             break;
-        }
-        case Walk::T: {
-            const int32_t k = step / 3 > 0 ? step / 3 : 1;
-            const bool raise = right != t.right_lowers;
-            const BcdNumber grid = t_of_step(t, t.n);
-            const bool t_grows = raise != gnum_is_negative(t.pitch);
-            const bool ahead = t_grows ? gnum_gt(grid, t.t) : gnum_lt(grid, t.t);
-            if (!ahead) t.n += raise ? k : -k;
-            t.t = t_of_step(t, t.n);
-            t_clamp(t);
-            t.n = step_of_t(t, t.t);
-            break;
-        }
     }
     return 0;
 }
@@ -535,6 +561,7 @@ int draw_line(Trace& t) {
 }
 
 int trace_loop(GraphContext& ctx, int32_t command, int start_index, int start_element);
+int graph_trace_y(int32_t command, GraphContext& ctx, int& index, int& element);
 
 }  // namespace
 
@@ -683,24 +710,17 @@ int graph_trace_on(GraphContext& ctx, int32_t command, int index, int element) {
 
 namespace {
 
-int trace_loop(GraphContext& ctx, int32_t command, int start_index, int start_element) {
-    fkey_back_to_level_root();
-    if (graph_func_table_refresh(*ctx.funcs) != 0) return GRAPH_NOTHING;
-    int prepared = 0;
-    if (graph_func_table_prepare(ctx, prepared) != 0) return GRAPH_NOTHING;
+// One walk's loop on entry index: the cursor starts by the walk's rule and runs until a key ends
+// the trace; UP or DOWN onto a graph of another walk ends the loop with 0 and the new graph in
+// index and element.
+int walk_loop(Walk walk, GraphContext& ctx, int32_t command, int& index, int& element) {
     Trace t{ctx, command};
-    t.index = count_entries(ctx) - 1;
-    if (t.index < 0) return GRAPH_NOTHING;
-    t.element = graph_element_count(ctx.funcs->entries[t.index]);
-    if (start_index >= 0 && start_index <= t.index) {
-        t.index = start_index;
-        t.element = start_element;
-    } else if (!step_graph(t, true)) {
-        return GRAPH_NOTHING;
-    }
-
+    t.index = index;
+    t.element = element;
     t.derivatives = (ctx.mode & GRAPH_MODE_DERIV_COLS) != 0;
     start_position(t);
+    assert(t.walk == walk);
+    (void)walk;
     int code = evaluate(t);
     if (code != 0) return error_exit(code);
 
@@ -740,13 +760,14 @@ int trace_loop(GraphContext& ctx, int32_t command, int start_index, int start_el
             case KEY_CTRL_DOWN: {
                 if (choosing_bounds(t.command)) break;  // the integral's graph stays
                 if (t.command == CMD_OVERLAY) return key == KEY_CTRL_UP ? OVERLAY_UP : OVERLAY_DOWN;
-                const Walk before = t.walk;
                 if (!step_graph(t, key == KEY_CTRL_DOWN)) break;
-                if (walk_of(ctx.funcs->entries[t.index]) == before) {
-                    keep_position(t);
-                } else {
-                    start_position(t);
+                if (walk_of(ctx.funcs->entries[t.index]) != t.walk) {
+                    // Another walk's loop takes the graph over.
+                    index = t.index;
+                    element = t.element;
+                    return 0;
                 }
+                keep_position(t);
                 code = evaluate(t);
                 if (code != 0) return error_exit(code);
                 break;
@@ -761,6 +782,8 @@ int trace_loop(GraphContext& ctx, int32_t command, int start_index, int start_el
                 if (undo_point(t) != 0) return GRAPH_NOTHING;
                 break;
             case KEY_CTRL_EXE:
+                // Table points of the recursion graphs store nothing.
+                if (t.walk == Walk::Points && graph_app_is(FOLDER_RECUR) != 0) break;
                 if (graph_app_is(FOLDER_PROG) != 0 || graph_app_is(FOLDER_RUNMAT) != 0) {
                     return GRAPH_EXE_RETURN;
                 }
@@ -804,6 +827,63 @@ int trace_loop(GraphContext& ctx, int32_t command, int start_index, int start_el
                 break;
             }
         }
+    }
+}
+
+int graph_trace_y(int32_t command, GraphContext& ctx, int& index, int& element) {
+    return walk_loop(Walk::Y, ctx, command, index, element);
+}
+
+}  // namespace
+
+int graph_trace_polar_param(int32_t command, GraphContext& ctx, int& index, int& element) {
+    return walk_loop(Walk::T, ctx, command, index, element);
+}
+
+int graph_trace_x(int32_t command, GraphContext& ctx, int& index, int& element) {
+    return walk_loop(Walk::X, ctx, command, index, element);
+}
+
+int graph_trace_table_points(int32_t command, GraphContext& ctx, int& index, int& element) {
+    return walk_loop(Walk::Points, ctx, command, index, element);
+}
+
+namespace {
+
+int trace_loop(GraphContext& ctx, int32_t command, int start_index, int start_element) {
+    fkey_back_to_level_root();
+    if (graph_func_table_refresh(*ctx.funcs) != 0) return GRAPH_NOTHING;
+    int prepared = 0;
+    if (graph_func_table_prepare(ctx, prepared) != 0) return GRAPH_NOTHING;
+    int index = count_entries(ctx) - 1;
+    if (index < 0) return GRAPH_NOTHING;
+    int element = graph_element_count(ctx.funcs->entries[index]);
+    if (start_index >= 0 && start_index <= index) {
+        index = start_index;
+        element = start_element;
+    } else if (!graph_trace_next_qualified(command, ctx, index, element, true)) {
+        return GRAPH_NOTHING;
+    }
+    // Each graph kind has its loop; a loop that ends with 0 on a graph of another kind hands
+    // the cursor to that kind's loop.
+    for (;;) {
+        const Walk walk = walk_of(ctx.funcs->entries[index]);
+        int r = 0;
+        switch (walk) {
+            case Walk::Y:
+                r = graph_trace_y(command, ctx, index, element);
+                break;
+            case Walk::X:
+                r = graph_trace_x(command, ctx, index, element);
+                break;
+            case Walk::T:
+                r = graph_trace_polar_param(command, ctx, index, element);
+                break;
+            case Walk::Points:
+                r = graph_trace_table_points(command, ctx, index, element);
+                break;
+        }
+        if (r != 0 || walk_of(ctx.funcs->entries[index]) == walk) return r;
     }
 }
 

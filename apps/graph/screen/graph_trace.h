@@ -24,6 +24,15 @@ int graph_trace(GraphContext& ctx, int32_t command);
 // into ext_xmax, and the answer is 0; TRACE answers 30210; UP and DOWN do nothing.
 int graph_trace_on(GraphContext& ctx, int32_t command, int index, int element);
 
+// The loops of trace by graph kind, each on entry `index` (element from 1), answering as
+// graph_trace: parametric and polar graphs (walked by the T/θ pitch), X= graphs (walked by rows,
+// never scrolling), table points (one point of the table matrix a press). UP or DOWN onto a graph
+// that another loop walks ends the loop with 0 and that graph in index and element; graph_trace
+// then runs that graph's loop.
+int graph_trace_polar_param(int32_t command, GraphContext& ctx, int& index, int& element);
+int graph_trace_x(int32_t command, GraphContext& ctx, int& index, int& element);
+int graph_trace_table_points(int32_t command, GraphContext& ctx, int& index, int& element);
+
 // The masks of a command: an entry qualifies when its type has a bit of `required` and none of
 // `excluded`.
 void graph_command_point_flags(int32_t command, uint32_t& required, uint32_t& excluded);

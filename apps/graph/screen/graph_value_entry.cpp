@@ -123,6 +123,30 @@ int graph_func_clamp_to_domain(BcdNumber& x, int32_t& column, GraphContext& ctx,
     return 0;
 }
 
+int graph_func_clamp_to_domain_x(BcdNumber& y, int32_t& row, GraphContext& ctx, int index) {
+    BcdNumber lo{};
+    BcdNumber hi{};
+    if ((ctx.funcs->entries[index].flags & GRAPH_F_OF_Y) == 0 ||
+        graph_func_domain_bound(index, *ctx.funcs, lo, 0) != 0 ||
+        graph_func_domain_bound(index, *ctx.funcs, hi, 1) != 0) {
+        return -1;
+    }
+    if (gnum_lt(y, lo)) y = lo;
+    if (gnum_gt(y, hi)) y = hi;
+    const uint16_t flags = graph_y_to_row(ctx.view, row, y);
+    if (flags == GRAPH_RANGE_ABOVE) row = GRAPH_FIRST_ROW;
+    if (flags == GRAPH_RANGE_BELOW) row = GRAPH_LAST_ROW;
+    if (row == GRAPH_FIRST_ROW || row == GRAPH_LAST_ROW) {
+        const BcdNumber& low =
+            gnum_lt(ctx.view.ymin, ctx.view.ymax) ? ctx.view.ymin : ctx.view.ymax;
+        const BcdNumber& high =
+            gnum_lt(ctx.view.ymin, ctx.view.ymax) ? ctx.view.ymax : ctx.view.ymin;
+        if (gnum_lt(y, low)) y = low;
+        if (gnum_gt(y, high)) graph_row_to_y(y, row, ctx.view);
+    }
+    return 0;
+}
+
 namespace {
 
 // The integral bounds: inside the range and the graph defined there with a y that converts to a

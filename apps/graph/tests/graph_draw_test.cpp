@@ -3,20 +3,30 @@
 // in the build folder for review.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "apps/graph/engine/graph_coords.h"
 #include "apps/graph/engine/graph_curves.h"
+#include "apps/graph/engine/graph_plane.h"
+#include "apps/graph/engine/graph_planes.h"
 #include "apps/graph/engine/graph_points.h"
 #include "apps/graph/engine/graph_table_prep.h"
 #include "apps/graph/engine/graph_utils.h"
+#include "apps/graph/prog/graph_prog.h"
+#include "apps/graph/screen/graph_screen.h"
+#include "apps/graph/screen/graph_select.h"
 #include "apps/graph/screen/graph_zoom.h"
 #include "apps/graph/tests/graph_test_support.h"
 #include "storage/graph/graph_vwin.h"
 #include "storage/graph/graph_work.h"
 #include "storage/mcs_items.h"
+#include "sysui/base/busy.h"
+#include "sysui/base/display.h"
 #include "sysui/base/tests/display_dump.h"
+#include "sysui/key_wait.h"
 
 namespace {
 
@@ -416,6 +426,103 @@ TEST_F(GraphDraw, TableGraphFromTheTableMatrix) {
     ASSERT_EQ(graph_x_to_column(gnum_int(5), ctx.view, column, 0), 0);
     EXPECT_EQ(shown_pixel(row_of("2"), column), COLOR_BLUE);
     EXPECT_EQ(table.entries[0].run.count, 3u);
+}
+
+}  // namespace
+
+namespace {
+
+// The graphs drawn again for the graph selection after trace moved the view: into the planes
+// and the point records only, the display left as it was, the label band and the screen flags
+// as they were.
+TEST_F(GraphDrawTest, PlainRedrawDrawsThePlanesWithoutTouchingTheDisplay) {
+    store_selected(1, "x", GFUNC_TYPE_Y);
+    ASSERT_EQ(build(), 0);
+    int prepared = 0;
+    ASSERT_EQ(graph_func_table_prepare(ctx, prepared), 0);
+    for (const uint32_t flags : {0u, GRAPH_SCREEN_NO_DISPLAY}) {
+        SCOPED_TRACE(flags);
+        graph_planes_clear();
+        ctx.mode = static_cast<uint8_t>((ctx.mode & ~GRAPH_MODE_LABEL_MASK) |
+                                        (1 << GRAPH_MODE_LABEL_SHIFT));
+        ctx.screen_flags = flags;
+        const std::vector<uint8_t> shown(Vram, Vram + VRAM_BYTES);
+        EXPECT_EQ(graph_redraw_funcs_plain(ctx), 0);
+        EXPECT_TRUE(std::equal(shown.begin(), shown.end(), Vram)) << "the display unchanged";
+        EXPECT_EQ(ctx.mode & GRAPH_MODE_LABEL_MASK, 1 << GRAPH_MODE_LABEL_SHIFT);
+        EXPECT_EQ(ctx.screen_flags, flags);
+        // Y = X through the origin in the middle of the plane, and its points recorded.
+        int32_t column = 0;
+        int32_t row = 0;
+        ASSERT_EQ(graph_x_to_column(gnum_int(1), ctx.view, column, 0), 0);
+        ASSERT_EQ(graph_y_to_row(ctx.view, row, gnum_int(1)), 0);
+        EXPECT_EQ(graph_plane_get_pixel(row, column, ctx.plane), COLOR_BLUE);
+        EXPECT_GT(table.entries[0].run.count, 0u);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+int busy_frames_drawn = 0;
+int count_busy_frame(int /*frame*/) {
+    ++busy_frames_drawn;
+    busy_state.shown_frame = 1;
+    return 0;
+}
+
+// A program goes on working after its graph screen: the busy indicator shows its first frame at
+// once, unless a frame shows already.
+TEST_F(GraphDrawTest, ProgramGraphScreenLeavesTheBusyIndicatorShowing) {
+    ASSERT_EQ(build(), 0);
+    busy_state_reset();
+    busy_set_draw_hook(count_busy_frame);
+    busy_frames_drawn = 0;
+    EXPECT_EQ(graph_prog_key_loop(ctx, KEY_CTRL_EXIT), GRAPH_EXIT);
+    EXPECT_EQ(busy_frames_drawn, 1);
+    EXPECT_NE(busy_state.shown_frame, 0);
+    // Shown already: no second first frame.
+    EXPECT_EQ(graph_prog_key_loop(ctx, KEY_CTRL_EXIT), GRAPH_EXIT);
+    EXPECT_EQ(busy_frames_drawn, 1);
+    busy_set_draw_hook(nullptr);
+    busy_state_reset();
+}
+
+}  // namespace
+
+namespace {
+
+// The scan for a graph's defined point walks only the columns (rows) of its domain part: the
+// first point found is that of the domain's start.
+TEST_F(GraphDrawTest, ScanForADefinedPointStartsAtTheDomain) {
+    struct Case {
+        const char* text;
+        uint16_t type;
+        const char* x;  // the point found
+        const char* y;
+    };
+    const Case cases[] = {
+        {"x,[2,3]", GFUNC_TYPE_Y, "2", "2"},
+        {"Y,[1,2]", GFUNC_TYPE_X, "2", "2"},  // rows from the top: y = 2 first
+        {"x", GFUNC_TYPE_Y, "-3.1", "-3.1"},  // no domain: the first column inside
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        store_selected(1, c.text, c.type);
+        ASSERT_EQ(build(), 0);
+        int prepared = 0;
+        ASSERT_EQ(graph_func_table_prepare(ctx, prepared), 0);
+        int32_t row = 0;
+        int32_t column = 0;
+        EXPECT_EQ(graph_func_on_screen(row, column, ctx, 0, 1, 30101), 0);
+        int32_t want_column = 0;
+        int32_t want_row = 0;
+        (void)graph_x_to_column(gnum_text(c.x), ctx.view, want_column, 0);
+        (void)graph_y_to_row(ctx.view, want_row, gnum_text(c.y));
+        EXPECT_NEAR(column, want_column, 1);
+        EXPECT_NEAR(row, want_row, 1);
+    }
 }
 
 }  // namespace

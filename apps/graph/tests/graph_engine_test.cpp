@@ -11,8 +11,10 @@
 #include "apps/graph/engine/graph_table_prep.h"
 #include "apps/graph/screen/graph_trace.h"
 #include "apps/graph/screen/graph_value_entry.h"
+#include "apps/graph/table/gtable_compute.h"
 #include "apps/graph/tests/graph_test_support.h"
 #include "storage/alpha.h"
+#include "storage/matrix_items.h"
 #include "value/value.h"
 
 namespace {
@@ -443,6 +445,127 @@ TEST_F(GraphPrepare, ParametricDomainNarrowsTheTRange) {
     EXPECT_EQ(graph_t_in_range(ctx, gnum_int(6), 0), GRAPH_T_OUTSIDE);
     EXPECT_EQ(graph_t_in_range(ctx, gnum_int(3), 0), 0);
     EXPECT_EQ(graph_t_in_domain(gnum_text("5.4"), ctx, 0), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// X= graphs keep the trace's y inside their domain part; at the top and bottom rows a y beyond
+// the view keeps to it: the view's lower y bound below, the y of the edge row above.
+TEST_F(GraphEval, XEqualsDomainClampKeepsYInsideTheDomainAndTheView) {
+    ASSERT_EQ(build(), 0);  // y from -10 to 10
+    GraphFuncTable table{};
+    graph_func_table_clear(table);
+    ctx.funcs = &table;
+    const auto entry = [&](uint32_t flags, const char* a, const char* b) {
+        table.entries[0].flags = flags;
+        table.entries[0].bounds = 0;
+        if (a == nullptr) return;
+        table.entries[0].flags |= GRAPH_F_DOMAIN;
+        table.numbers[0] = gnum_text(a);
+        table.numbers[1] = gnum_text(b);
+    };
+    const auto row_of = [&](const char* y) {
+        int32_t row = 0;
+        (void)graph_y_to_row(ctx.view, row, gnum_text(y));
+        return row;
+    };
+    BcdNumber top{};
+    graph_row_to_y(top, GRAPH_FIRST_ROW, ctx.view);
+    const struct {
+        const char* y;
+        const char* lo;
+        const char* hi;
+        const char* y_after;  // null: the y of the top row
+        int32_t row;
+    } cases[] = {
+        {"0", "1", "2", "1", row_of("1")},            // into the domain
+        {"5", "2", "8", "5", row_of("5")},            // inside it already
+        {"20", "0", "30", nullptr, GRAPH_FIRST_ROW},  // above the view: the top row's y
+        {"-20", "-30", "0", "-10", GRAPH_LAST_ROW},   // below it: the view's lower bound
+        {"-4", "-9.99999999999999E+99", "-5", "-5", row_of("-5")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.y) + " in " + c.lo + ".." + c.hi);
+        entry(GRAPH_F_OF_Y, c.lo, c.hi);
+        BcdNumber y = gnum_text(c.y);
+        int32_t row = 0;
+        EXPECT_EQ(graph_func_clamp_to_domain_x(y, row, ctx, 0), 0);
+        EXPECT_TRUE(same(y, c.y_after != nullptr ? gnum_text(c.y_after) : top));
+        EXPECT_EQ(row, c.row);
+    }
+    // A Y= graph and an X= graph without a domain part are left alone.
+    for (const uint32_t flags : {GRAPH_F_OF_X, GRAPH_F_OF_Y}) {
+        entry(flags, flags == GRAPH_F_OF_X ? "1" : nullptr, "2");
+        BcdNumber y = gnum_text("7");
+        int32_t row = 42;
+        EXPECT_EQ(graph_func_clamp_to_domain_x(y, row, ctx, 0), -1);
+        EXPECT_TRUE(same(y, gnum_text("7")));
+        EXPECT_EQ(row, 42);
+    }
+}
+
+// The readout of a point of a table graph from the table's row: for a polar table θ and r go
+// to the variables and the record, and with the derivative columns dr/dθ and dY/dX come from
+// them; a parametric table gives T and its three derivatives; a Y= table its slope.
+TEST_F(GraphEval, TablePointValuesReadTheRowAndItsDerivativeColumns) {
+    ASSERT_EQ(build(), 0);
+    GraphFuncTable funcs{};
+    graph_func_table_clear(funcs);
+    ctx.funcs = &funcs;
+    ctx.table_matrix = GRAPH_TABLE_MATRIX_CODE;
+    ctx.mode |= GRAPH_MODE_DERIV_COLS;
+    // One row: the variable, then the entry's columns (entry 0 starts at column 2).
+    const auto table = [&](std::vector<const char*> row) {
+        ASSERT_EQ(
+            item_matrix_recreate(GRAPH_TABLE_MATRIX_CODE, 1, static_cast<uint16_t>(row.size()), 1),
+            0);
+        for (size_t c = 0; c < row.size(); ++c) {
+            ASSERT_EQ(graph_matrix_element_write(gnum_text(row[c]), GRAPH_TABLE_MATRIX_CODE, 1,
+                                                 static_cast<int>(c) + 1),
+                      0);
+        }
+    };
+    BcdNumber x{}, y{}, t{}, r{};
+    GraphReadout rec{};
+    rec.px = &x;
+    rec.py = &y;
+    rec.pt = &t;
+    rec.pr = &r;
+    // Polar: θ 0.5, r 2, dr/dθ 0, dY/dX -cot 0.5 (the value as the table holds it).
+    funcs.entries[0].flags = GRAPH_F_TABLE | GRAPH_F_GREATER | GRAPH_F_OF_T | GRAPH_F_POLAR;
+    funcs.entries[0].aux = 1;
+    table({"0.5", "2", "0", "-1.83048772171245"});
+    graph_table_point_values(0, ctx, rec, 1);
+    EXPECT_TRUE(same(t, gnum_text("0.5")));
+    EXPECT_TRUE(same(r, gnum_text("2")));
+    EXPECT_TRUE(same(rec.d2, gnum_text("0")));
+    EXPECT_TRUE(same(rec.d1, gnum_text("-1.83048772171245")));
+    CalcValue v{};
+    ASSERT_EQ(mcs_alpha_fetch(v, ALPHA_CODE_THETA), 0);
+    EXPECT_TRUE(same(value_real_part(v), gnum_text("0.5")));
+    ASSERT_EQ(mcs_alpha_fetch(v, ALPHA_CODE_R), 0);
+    EXPECT_TRUE(same(value_real_part(v), gnum_text("2")));
+    // Parametric: T 3, X 1, Y 4, dX/dT 2, dY/dT 6, dY/dX 3.
+    funcs.entries[0].flags = GRAPH_F_TABLE | GRAPH_F_GREATER | GRAPH_F_OF_T | GRAPH_F_PARAM_T;
+    table({"3", "1", "4", "2", "6", "3"});
+    graph_table_point_values(0, ctx, rec, 1);
+    EXPECT_TRUE(same(t, gnum_text("3")));
+    EXPECT_TRUE(same(x, gnum_text("1")));
+    EXPECT_TRUE(same(y, gnum_text("4")));
+    EXPECT_TRUE(same(rec.d2, gnum_text("2")));
+    EXPECT_TRUE(same(rec.d3, gnum_text("6")));
+    EXPECT_TRUE(same(rec.d1, gnum_text("3")));
+    ASSERT_EQ(mcs_alpha_fetch(v, 'T'), 0);
+    EXPECT_TRUE(same(value_real_part(v), gnum_text("3")));
+    // Without the derivative columns a polar table reads r from the column after θ.
+    ctx.mode = static_cast<uint8_t>(ctx.mode & ~GRAPH_MODE_DERIV_COLS);
+    funcs.entries[0].flags = GRAPH_F_TABLE | GRAPH_F_GREATER | GRAPH_F_OF_T | GRAPH_F_POLAR;
+    table({"1", "5"});
+    graph_table_point_values(0, ctx, rec, 1);
+    EXPECT_TRUE(same(r, gnum_text("5")));
+    EXPECT_TRUE(same(t, gnum_text("1")));
 }
 
 }  // namespace

@@ -372,6 +372,73 @@ TEST_F(GraphScreen, TableGraphsPlotThePointsOrJoinThem) {
     EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
 }
 
+// Trace on the points of a table: the slope comes from the table's derivative column (y = x²:
+// 2x), and the points of a polar table put their θ and r into the variables.
+TEST_F(GraphScreen, TablePointsReadTheirSlopeAndVariablesFromTheTable) {
+    system_state.derivative_display = 0;
+    system_state.axes = 1;  // the upper readout line lies over the graph area
+    store_selected(1, "x^2", GFUNC_TYPE_Y, GFUNC_SELECT_TABLE);
+    ASSERT_EQ(gtable_range_write({gnum_text("-2"), gnum_text("2"), gnum_text("1")}), 0);
+    open(GRAPH_APP_TABLE_PLOT);
+    press({30210});
+    save("table_points_slope");
+    EXPECT_TRUE(shows_text(192, 174, "Y=4"));
+    EXPECT_TRUE(shows_text(192, 150,
+                           "dY/dX=\x87"
+                           "4"));
+    press({KEY_CTRL_RIGHT});
+    EXPECT_TRUE(shows_text(192, 174, "Y=1"));
+    EXPECT_TRUE(shows_text(192, 150,
+                           "dY/dX=\x87"
+                           "2"));
+    EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+}
+
+// An X= graph with a domain part: trace starts in the middle row, clamped into the domain.
+TEST_F(GraphScreen, XEqualsTraceStartsInsideItsDomain) {
+    system_state.derivative_display = 1;
+    store_selected(1, "Y,[1,2]", GFUNC_TYPE_X);
+    open(GRAPH_APP_DRAW);
+    press({30210});
+    save("trace_x_equals_domain");
+    EXPECT_TRUE(shows_text(0, 174, "X=1"));
+    EXPECT_TRUE(shows_text(192, 174, "Y=1"));
+    EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+}
+
+// After trace scrolled the view the graph selection offers the graphs of the new view: the
+// offered one blinks in its highlight colour where it runs now.
+TEST_F(GraphScreen, SelectionAfterTheTraceScrolledOffersTheGraphsOfTheNewView) {
+    system_state.derivative_display = 1;
+    store_selected(1, "x/3", GFUNC_TYPE_Y);
+    store_selected(2, "x/3-1", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({30210, '6', KEY_CTRL_EXE});
+    press({KEY_CTRL_RIGHT, KEY_CTRL_RIGHT, KEY_CTRL_RIGHT, KEY_CTRL_RIGHT});  // scrolls
+    VWindow w{};
+    ASSERT_EQ(graph_vwin_read(w), 0);
+    ASSERT_TRUE(gnum_eq(w.value[VWIN_XMAX], gnum_text("7.1")));
+    press({30210});  // trace ends
+    press({30101});  // FORMAT: which graph?
+    save("select_after_scroll");
+    // x = 7 lies only in the new view; Y1 is offered first, in yellow (blue's highlight).
+    int32_t column = 0;
+    int32_t row = 0;
+    GraphContext c{};
+    graph_settings_load(c);
+    ASSERT_EQ(graph_view_setup(c, 1), 0);
+    ASSERT_EQ(graph_x_to_column(gnum_text("7"), c.view, column, 0), 0);
+    ASSERT_EQ(graph_y_to_row(c.view, row, gnum_div(gnum_text("7"), gnum_int(3))), 0);
+    int yellow = 0;
+    for (int32_t r = row - 1; r <= row + 1; ++r) {
+        for (int32_t k = column - 1; k <= column + 1; ++k) {
+            yellow += disp_get_pixel(r, k) == disp_palette_color(COLOR_YELLOW) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(yellow, 0) << "Y1 offered in yellow at x = 7";
+    EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+}
+
 // The column of an x on the left half of a split screen.
 int32_t split_column_of(const char* x) {
     GraphContext c{};

@@ -18,6 +18,7 @@
 #include "sysui/base/system_state.h"
 #include "sysui/base/token_text.h"
 #include "sysui/error_box.h"
+#include "sysui/filesel/memmgr_popups.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
 #include "sysui/message_screen.h"
@@ -31,6 +32,10 @@ namespace {
 constexpr int32_t MSG_PROGRAM_LIST = 241;
 constexpr int32_t MSG_PROGRAM_NAME = 243;
 constexpr int32_t MSG_NO_PROGRAMS = 242;
+constexpr int32_t MSG_PYTHON = 3136;
+constexpr int32_t MSG_NO_DATA = 673;
+constexpr int32_t MSG_DELETE_WORD = 3134;
+constexpr int32_t MSG_PYTHON_FILE = 3135;
 constexpr int32_t MSG_DELETE_PROGRAM = 249;
 constexpr int32_t MSG_DELETE = 251;
 constexpr int32_t MSG_ALL_PROGRAMS = 252;
@@ -64,6 +69,17 @@ constexpr FkeyMenu EMPTY_PAGE_TWO = {{{}, {}, {}, command(951, PROG_CMD_LOAD), {
 constexpr FkeyMenu SYMBOLS_TWO = {{{398, FKEY_KIND_CHAR, 0x27}, {400, FKEY_KIND_CHAR, 0x7E}}};
 constexpr FkeyMenu SYMBOL_OPENER_THREE = {{{}, {}, {}, {}, {}, {397, FKEY_KIND_OPEN_MENU, 3}}};
 
+// The script list's menus (the Python application's list in examination mode).
+constexpr FkeyMenu SCRIPT_BAR = {{command(404, PROG_SCRIPT_RUN), command(945, PROG_SCRIPT_OPEN),
+                                  command(390, PROG_SCRIPT_NEW), command(1380, PROG_SCRIPT_SHELL),
+                                  command(56, PROG_SCRIPT_DELETE),
+                                  command(391, PROG_SCRIPT_SEARCH)}};
+constexpr FkeyMenu SCRIPT_EMPTY_BAR = {
+    {{}, {}, command(390, PROG_SCRIPT_NEW), command(1380, PROG_SCRIPT_SHELL), {}, {}}};
+constexpr FkeyMenu SCRIPT_SYMBOLS = {{{398, FKEY_KIND_CHAR, 0x27}, {400, FKEY_KIND_CHAR, 0x7E}}};
+// Whether the list being drawn shows scripts (their rows have a plain document icon).
+bool drawing_scripts = false;
+
 void register_bar(const ProgramListWindow& window) {
     fkey_register_menu(0, window.current != nullptr ? &FULL_BAR : &EMPTY_BAR);
 }
@@ -77,8 +93,8 @@ void register_menus() {
     fkey_register_menu(6, &SYMBOL_OPENER_THREE);
 }
 
-void load_first(ProgramListWindow* window) {
-    prog_list_fill(nullptr, window, 1, PROG_SOURCE_PROGRAMS);
+void load_first(ProgramListWindow* window, int source = PROG_SOURCE_PROGRAMS) {
+    prog_list_fill(nullptr, window, 1, source);
     window->current = window->top = window->head;
     window->row = 1;
 }
@@ -102,25 +118,34 @@ void draw_icon(int32_t y) {
     }
 }
 
-void move_down(ProgramListWindow* window) {
+// A plain document: the row icon of a script.
+void draw_document_icon(int32_t y) {
+    disp_fill_content_clipped(21, y + 3, 32, y + 20, COLOR_BLUE);
+    disp_fill_content_clipped(23, y + 5, 30, y + 18, COLOR_WHITE);
+    for (int32_t r = 0; r < 4; ++r) {
+        disp_fill_content_clipped(24, y + 7 + 3 * r, 29, y + 7 + 3 * r, COLOR_BLACK);
+    }
+}
+
+void move_down(ProgramListWindow* window, int source = PROG_SOURCE_PROGRAMS) {
     if (window->current == nullptr) return;
     if (window->current->next == nullptr) {
-        load_first(window);
+        load_first(window, source);
         return;
     }
     window->current = window->current->next;
     if (++window->row > LIST_ROWS) {
         window->row = LIST_ROWS;
         window->top = window->top->next;
-        prog_list_scroll(window, PROG_SOURCE_PROGRAMS);
+        prog_list_scroll(window, source);
     }
 }
 
-void move_up(ProgramListWindow* window) {
+void move_up(ProgramListWindow* window, int source = PROG_SOURCE_PROGRAMS) {
     if (window->current == nullptr) return;
     if (window->current->previous == nullptr) {
         // From the first program to the last.
-        prog_list_fill(nullptr, window, -1, PROG_SOURCE_PROGRAMS);
+        prog_list_fill(nullptr, window, -1, source);
         window->extend = 0;
         const int held = count_nodes(*window);
         if (held <= LIST_ROWS) {
@@ -136,12 +161,12 @@ void move_up(ProgramListWindow* window) {
     if (--window->row < 1) {
         window->row = 1;
         window->top = window->top->previous;
-        prog_list_scroll(window, PROG_SOURCE_PROGRAMS);
+        prog_list_scroll(window, source);
         if (window->top->previous == nullptr) {
             const ProgramListNode* keep = window->top;
             char name[9];
             std::memcpy(name, keep->name, sizeof name);
-            prog_list_fill(name, window, 1, PROG_SOURCE_PROGRAMS);
+            prog_list_fill(name, window, 1, source);
             window->current = window->top;
         }
     }
@@ -275,15 +300,22 @@ void prog_list_row_text(const ProgramListNode* node, int line, int selected) {
     } else {
         text_print(row, COLOR_BLACK);
     }
-    draw_icon(24 * line);
+    if (drawing_scripts) {
+        draw_document_icon(24 * line);
+    } else {
+        draw_icon(24 * line);
+    }
 }
 
 void prog_list_draw(ProgramListWindow* window, int32_t* row, int programs) {
+    drawing_scripts = programs == 0;
+    const int source = drawing_scripts ? PROG_SOURCE_SCRIPTS : PROG_SOURCE_PROGRAMS;
     disp_fill_content(COLOR_WHITE);
-    (void)text_draw_msg_font(MSG_PROGRAM_LIST, 0, 0, COLOR_BLUE);
+    (void)text_draw_msg_font(drawing_scripts ? MSG_PYTHON : MSG_PROGRAM_LIST, 0, 0, COLOR_BLUE);
     text_cursor_hide();
     if (window->top == nullptr) {
-        (void)text_draw_msg_font(MSG_NO_PROGRAMS, 0, 72, COLOR_BLACK);
+        (void)text_draw_msg_font(drawing_scripts ? MSG_NO_DATA : MSG_NO_PROGRAMS, 0, 72,
+                                 COLOR_BLACK);
     } else {
         const ProgramListNode* node = window->top;
         for (int line = 1; line <= LIST_ROWS && node != nullptr; ++line, node = node->next) {
@@ -291,19 +323,18 @@ void prog_list_draw(ProgramListWindow* window, int32_t* row, int programs) {
             if (selected && row != nullptr) *row = line;
             prog_list_row_text(node, line, selected ? 1 : 0);
         }
-        const uint32_t count = prog_item_count(PROG_SOURCE_PROGRAMS);
+        const uint32_t count = prog_item_count(source);
         ScrollBarRecord bar{};
         bar.first = 0;
         bar.last = static_cast<int32_t>(count > 0 ? count - 1 : 0);
         bar.visible = LIST_ROWS;
-        bar.position = static_cast<int32_t>(prog_item_index(window->top->name));
+        bar.position = static_cast<int32_t>(prog_entry_index(source, window->top->name));
         bar.x = 378;
         bar.y = 24;
         bar.height = 144;
         bar.width = 6;
         if (count > LIST_ROWS) (void)disp_scrollbar_draw(&bar);
     }
-    (void)programs;
     fkey_draw_bar();
 }
 
@@ -334,10 +365,115 @@ void prog_list_rename(ProgramListWindow* window) {
     (void)prog_name_input(window, nullptr, 1, 1, name, renamed);
 }
 
-int32_t prog_list_loop(int mode, ProgramListWindow* result) {
+namespace {
+
+void register_script_bar(const ProgramListWindow& window) {
+    fkey_register_menu(0, window.current != nullptr ? &SCRIPT_BAR : &SCRIPT_EMPTY_BAR);
+}
+
+// The Python scripts of "@PYTHON": a command ends the list and hands the window over.
+int32_t script_list_loop(ProgramListWindow* result) {
     static ProgramListWindow window;
-    (void)mode;
-    (void)result;
+    const KeyMask saved_mask = key_mask;
+    FkeyFamilyState families{};
+    fkey_save_family_state(&families);
+    const FkeyMenu* saved_menus[3] = {};
+    fkey_save_app_menus(0, 2, saved_menus);
+    status_display_mode = STATUS_DISPLAY_MODE_PENDING | STATUS_DISPLAY_MODE_FULL_COLOUR;
+    fkey_register_menu(2, &SCRIPT_SYMBOLS);
+    key_mask = KEY_MASK_LIST;
+    if (system_state.shift_state != KEY_STATE_ALPHA_LOCK) {
+        (void)status_set_shift_state(KEY_STATE_ALPHA_LOCK);
+    }
+    std::memset(&window, 0, sizeof window);
+    window.row = 1;
+    disp_fill_content(COLOR_WHITE);
+    text_cursor_hide();
+    load_first(&window, PROG_SOURCE_SCRIPTS);
+    register_script_bar(window);
+    fkey_open_level(0);
+    status_set_indicators(STATUS_LEADING_ICON | STATUS_SHIFT_ICON);
+    int32_t ended = 0;
+    while (ended == 0) {
+        status_clear_text(1);
+        prog_list_draw(&window, &window.row, 0);
+        // Names are typed in lower case here.
+        const uint8_t state = system_state.shift_state;
+        if (state != KEY_STATE_SHIFT && state != KEY_STATE_ALPHA_LOCK &&
+            state != KEY_STATE_ALPHA_LOWER_LOCK) {
+            (void)status_set_shift_state(KEY_STATE_ALPHA_LOCK);
+        }
+        if (system_state.shift_state == KEY_STATE_ALPHA) {
+            (void)status_set_shift_state(KEY_STATE_ALPHA_LOWER);
+        } else if (system_state.shift_state == KEY_STATE_ALPHA_LOCK) {
+            (void)status_set_shift_state(KEY_STATE_ALPHA_LOWER_LOCK);
+        }
+        KeyCode key = 0;
+        if (key_wait_ex(&key, 0, nullptr, 0, 0) == 1) {
+            const bool upper = key >= 'A' && key <= 'Z' && exam_state.load() != 1;
+            const bool accepted = (key >= '0' && key <= '9') || (key >= 'a' && key <= 'z') || upper;
+            if (accepted && window.current != nullptr) {
+                const char prefix[2] = {static_cast<char>(key), 0};
+                if (prog_entry_index(PROG_SOURCE_SCRIPTS, prefix) <
+                    prog_item_count(PROG_SOURCE_SCRIPTS)) {
+                    (void)prog_list_find(&window, prefix, PROG_SOURCE_SCRIPTS);
+                    window.row = 1;
+                }
+            }
+            continue;
+        }
+        switch (key) {
+            case KEY_CTRL_EXE:
+            case PROG_SCRIPT_RUN:
+            case PROG_SCRIPT_OPEN:
+                if (window.current != nullptr) ended = key;
+                break;
+            case PROG_SCRIPT_NEW:
+            case PROG_SCRIPT_SHELL:
+                ended = key;
+                break;
+            case PROG_SCRIPT_DELETE:
+            case PROG_CMD_DELETE:
+            case KEY_CTRL_DEL:
+                if (window.current == nullptr) break;
+                if (memmgr_confirm_yes_no(MSG_PYTHON_FILE, MSG_DELETE_WORD) ==
+                    static_cast<unsigned>(MEMMGR_YES)) {
+                    (void)mcs_delete_in_folder(FOLDER_PYTHON, window.current->name);
+                    drop_current(&window);
+                    if (window.current == nullptr) register_script_bar(window);
+                }
+                break;
+            case PROG_SCRIPT_SEARCH:
+                if (window.current == nullptr) break;
+                (void)prog_search(&window, PROG_SOURCE_SCRIPTS);
+                window.row = 1;
+                break;
+            case KEY_CTRL_UP:
+                move_up(&window, PROG_SOURCE_SCRIPTS);
+                break;
+            case KEY_CTRL_DOWN:
+                move_down(&window, PROG_SOURCE_SCRIPTS);
+                break;
+            default:
+                break;
+        }
+    }
+    *result = window;
+    // The nodes now belong to the caller.
+    std::memset(&window, 0, sizeof window);
+    status_display_mode = STATUS_DISPLAY_MODE_PENDING;
+    fkey_close_level();
+    fkey_restore_family_state(&families);
+    fkey_restore_app_menus(0, 2, saved_menus);
+    key_mask = saved_mask;
+    return ended;
+}
+
+}  // namespace
+
+int32_t prog_list_loop(int mode, ProgramListWindow* result) {
+    if (mode == PROG_LIST_SCRIPTS) return script_list_loop(result);
+    static ProgramListWindow window;
     fkey_reset_menus();
     register_menus();
     key_mask = KEY_MASK_LIST;

@@ -28,6 +28,23 @@ enum ProgListCommand : int32_t {
     PROG_CMD_PASSWORD = 10,
 };
 
+// Commands of the script list (the Python application's list of "@PYTHON" in examination
+// mode); each but DELETE and SEARCH ends the list.
+enum ProgScriptCommand : int32_t {
+    PROG_SCRIPT_DELETE = 56,
+    PROG_SCRIPT_NEW = 390,
+    PROG_SCRIPT_SEARCH = 391,
+    PROG_SCRIPT_OPEN = 945,
+    PROG_SCRIPT_RUN = 947,
+    PROG_SCRIPT_SHELL = 948,
+};
+
+// What the list shows.
+enum ProgListMode : int {
+    PROG_LIST_PROGRAMS = 0,
+    PROG_LIST_SCRIPTS = 1,  // the scripts of "@PYTHON"
+};
+
 // Answers of the screens.
 constexpr int32_t PROG_KEY_EXIT = 30002;
 constexpr int32_t PROG_KEY_QUIT = 30029;
@@ -39,9 +56,12 @@ void prog_app_entry(int mode, uint16_t sub_index);
 // The exit routine the application manager registers for the list: leaving the application ends
 // manual simplification.
 void prog_exit();
-// The list screen; mode 0 (programs) never returns.
+// The list screen; mode 0 (programs) never returns. The script list returns the command that
+// ended it (30004 EXE, PROG_SCRIPT_NEW, _OPEN, _RUN or _SHELL) with its window in result, whose
+// nodes the caller frees (prog_list_free); it deletes scripts itself after a question.
 int32_t prog_list_loop(int mode, ProgramListWindow* result);
 // Draws the list (title, rows, the function-key bar); the current node's row into *row.
+// programs: 1 for the programs, 0 for the scripts.
 void prog_list_draw(ProgramListWindow* window, int32_t* row, int programs);
 // One list row (line 1..6) of the node, reversed when selected.
 void prog_list_row_text(const ProgramListNode* node, int line, int selected);

@@ -48,9 +48,14 @@ constexpr FkeyMenu NEW_PROGRAM_BAR = {{{404, FKEY_KIND_CONTROL, NEW_CMD_RUN},
                                        {1235, FKEY_KIND_CONTROL, NEW_CMD_PASSWORD},
                                        {397, FKEY_KIND_OPEN_MENU, 5}}};
 
-enum class Field { NAME, PASSWORD };
+// SCRIPT: the search among Python scripts, whose names are lower case with ".py".
+enum class Field { NAME, PASSWORD, SCRIPT };
 
 bool accepted(Field field, KeyCode c) {
+    if (field == Field::SCRIPT) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+               c == '.';
+    }
     if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z')) return true;
     if (c == '\'' || c == '{' || c == '}' || c == '~') return true;
     if (field == Field::NAME) return false;
@@ -58,8 +63,9 @@ bool accepted(Field field, KeyCode c) {
            c == 0x89 || c == 0x99 || c == 0xA9 || c == 0xB9;
 }
 
-void alpha_lock() {
-    (void)status_set_shift_state(KEY_STATE_ALPHA_LOCK);
+void alpha_lock(Field field = Field::NAME) {
+    (void)status_set_shift_state(field == Field::SCRIPT ? KEY_STATE_ALPHA_LOWER_LOCK
+                                                        : KEY_STATE_ALPHA_LOCK);
     key_set_cursor_for_state();
 }
 
@@ -113,7 +119,7 @@ int32_t field_key(uint8_t* text, int32_t& cursor, Field field, int line) {
         switch (key) {
             case KEY_CTRL_AC:
                 input_cursor_key(key, NAME_LIMIT, text, &cursor, &scroll, 0);
-                alpha_lock();
+                alpha_lock(field);
                 continue;
             case KEY_CTRL_LEFT:
             case KEY_CTRL_RIGHT:
@@ -348,10 +354,11 @@ int32_t prog_search(ProgramListWindow* window, int source) {
     uint8_t text[2 * NAME_LIMIT + 1] = {};
     int32_t cursor = 0;
     int32_t result = 0;
-    alpha_lock();
+    const Field field = source == PROG_SOURCE_SCRIPTS ? Field::SCRIPT : Field::NAME;
+    alpha_lock(field);
     for (;;) {
         title_screen(MSG_SEARCH_PROGRAM);
-        const int32_t key = field_key(text, cursor, Field::NAME, 1);
+        const int32_t key = field_key(text, cursor, field, 1);
         if (key == KEY_CTRL_EXIT) break;
         if (key == KEY_CTRL_QUIT) {
             prog_list_fill(nullptr, window, 1, source);
@@ -365,7 +372,7 @@ int32_t prog_search(ProgramListWindow* window, int source) {
         (void)err_raise(CALC_ERR_NOT_FOUND);
         prog_list_fill(nullptr, window, 1, source);
         window->current = window->top = window->head;
-        alpha_lock();
+        alpha_lock(field);
     }
     window->row = 1;
     fkey_close_level();

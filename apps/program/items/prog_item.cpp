@@ -145,14 +145,18 @@ void prog_item_delete(const char* name) {
 }
 
 uint32_t prog_item_index(const char* name) {
+    return prog_entry_index(PROG_SOURCE_PROGRAMS, name);
+}
+
+uint32_t prog_entry_index(int source, const char* name) {
     if (name == nullptr || name[0] == 0) return 0;
     uint32_t index = 0;
-    if (mcs_find_first_by_kind(MCS_KIND_PROGRAM, nullptr, 1) != MCS_OK) return 0;
+    if (position_entry(source, nullptr, 1) < 0) return 0;
     do {
         char current[9];
         if (current_name(current) && begins_with(current, name)) return index;
         ++index;
-    } while (mcs_step_current(1) == MCS_OK);
+    } while (step_entry(source, 1));
     return index;
 }
 

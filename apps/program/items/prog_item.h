@@ -70,6 +70,8 @@ void prog_item_delete(const char* name);
 // The number of programs that precede the first one whose name begins with name (the total when
 // none does; 0 for an empty name): where the list's scroll bar stands.
 uint32_t prog_item_index(const char* name);
+// The same over the entries of a source.
+uint32_t prog_entry_index(int source, const char* name);
 // The number of entries of the source.
 uint32_t prog_item_count(int source);
 

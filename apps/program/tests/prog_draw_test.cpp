@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "apps/graph/engine/graph_planes.h"
+#include "apps/graph/engine/graph_table.h"
 #include "apps/graph/prog/graph_prog.h"
 #include "apps/graph/table/gtable_compute.h"
 #include "apps/program/tests/prog_test_support.h"
@@ -203,6 +204,51 @@ TEST_F(ProgDraw, GraphCommandsAreRecordedAndDrawn) {
     EXPECT_EQ(graph_comgraph_count(), 0);
 }
 
+// The replay of recorded commands: a Graph command of a graph function's type carries no form
+// (so no name label), a native curve neither, a pasted graph the command form; every one of
+// them reads its text from the command ring, not from the graph function of the same number.
+TEST_F(ProgDraw, ReplayedCommandsKeepTheirOwnTexts) {
+    const std::string y1 = program_tokens("X^2");
+    const auto* y1_text = reinterpret_cast<const uint8_t*>(y1.c_str());
+    ASSERT_EQ(gfunc_expr_write(y1_text, 1), 0);  // Y1 and Y2 differ from the commands
+    ASSERT_EQ(gfunc_expr_write(y1_text, 2), 0);
+    ASSERT_EQ(run_program(with_unit_window("Graph Y=X").c_str()).ok, 1);
+    // A density command as DrawDistNorm records it (type 4356: native, of X, recorded).
+    const std::string density = program_tokens("X");
+    ASSERT_EQ(graph_comgraph_record(reinterpret_cast<const uint8_t*>(density.c_str()), 4356, 2,
+                                    COLOR_BLUE),
+              0);
+    const std::string pasted = program_tokens("2X");
+    ASSERT_EQ(graph_comgraph_record(reinterpret_cast<const uint8_t*>(pasted.c_str()),
+                                    GFUNC_TYPE_PASTED, 2, COLOR_BLUE),
+              0);
+    GraphFuncTable table{};
+    const int count = graph_comgraph_entries_build(table);
+    ASSERT_EQ(count, 3);
+    ASSERT_EQ(graph_func_table_refresh(table), 0);
+    int plain = 0, native = 0, command_form = 0;
+    for (int k = 0; k < count; ++k) {
+        const GraphFuncEntry& e = table.entries[k];
+        const auto* text = reinterpret_cast<const char*>(table.text + e.expr);
+        if ((e.flags & GRAPH_F_NATIVE) != 0) {
+            EXPECT_EQ(e.form, 0);
+            ++native;
+        } else if (e.flags == GFUNC_TYPE_PASTED) {
+            EXPECT_EQ(e.form, GRAPH_FORM_COMMAND);
+            EXPECT_STREQ(text, "2X");
+            ++command_form;
+        } else {
+            EXPECT_EQ(e.flags & 0xFFFF, 268u);
+            EXPECT_EQ(e.form, 0);
+            EXPECT_STREQ(text, "X");
+            ++plain;
+        }
+    }
+    EXPECT_EQ(plain, 1);
+    EXPECT_EQ(native, 1);
+    EXPECT_EQ(command_form, 1);
+}
+
 // The border of a strict inequality is broken unless a style is given; examination kind 3
 // refuses every inequality, other kinds none.
 TEST_F(ProgDraw, InequalityStylesAndExamination) {
@@ -311,6 +357,7 @@ TEST_F(ProgDraw, GraphFunctionNumberArgument) {
         const uint8_t* cursor = reinterpret_cast<const uint8_t*>(text.data());
         uint8_t token[TOKEN_BUFFER_SIZE] = {};
         tok_first(cursor, token);
+        tok_next(cursor, token);  // the number's first token
         int32_t n = 0;
         EXPECT_EQ(graph_eval_arg_error(token, cursor, n), c.code) << c.text;
         if (c.code != 0) continue;

@@ -116,6 +116,32 @@ TEST_F(ProgSettings, SelectionsOfGraphFunctions) {
     EXPECT_EQ(run_program("T SelOn 21").error, CALC_ERR_DOMAIN);
 }
 
+// The function number of the selections, line styles and colours is read as Tangent reads the
+// number after Y: the same errors for the same arguments.
+TEST_F(ProgSettings, FunctionNumbersOfTheSettingsAreReadAsTheGraphCommandsReadThem) {
+    const uint8_t y_text[] = {'X', 0};
+    ASSERT_EQ(gfunc_expr_write(y_text, 20), 0);
+    ASSERT_EQ(gfunc_type_write(20, GFUNC_TYPE_Y), 0);
+    struct Case {
+        const char* text;
+        int error;
+    };
+    const Case cases[] = {
+        {"G SelOn 4*5", 0},
+        {"G SelOn 0", CALC_ERR_DOMAIN},
+        {"G SelOn 1.5", CALC_ERR_NOT_INTEGER},
+        {"T SelOff 21", CALC_ERR_DOMAIN},
+        {"D SelOn 2.5", CALC_ERR_NOT_INTEGER},
+        {"NormalG 0", CALC_ERR_DOMAIN},
+        {"ThickG 20", 0},
+        {"DotG 3/2", CALC_ERR_NOT_INTEGER},
+        {"G SelOn 1/0", CALC_ERR_MATH},
+    };
+    for (const Case& c : cases) EXPECT_EQ(run_program(c.text).error, c.error) << c.text;
+    EXPECT_EQ(gfunc_flag_test(20, GFUNC_SELECT_GRAPH), 1);
+    EXPECT_EQ(gfunc_style_read(20), 3);
+}
+
 TEST_F(ProgSettings, RndRoundsTheAnswerByTheFormat) {
     system_state.display_format = 0x22;  // Fix 2
     const ProgRunResult r = run_program("2/3\nRnd");

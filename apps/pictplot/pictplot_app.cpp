@@ -1,0 +1,475 @@
+// The point-plotting application's entry and picture screen. See pictplot_app.h.
+#include "apps/pictplot/pictplot_app.h"
+
+#include <array>
+#include <cstring>
+
+#include "apps/graph/engine/graph_planes.h"
+#include "apps/graph/engine/graph_view.h"
+#include "apps/pictplot/pictplot_edit.h"
+#include "apps/pictplot/pictplot_file.h"
+#include "apps/pictplot/pictplot_list.h"
+#include "apps/pictplot/pictplot_play.h"
+#include "apps/pictplot/pictplot_plot.h"
+#include "apps/pictplot/pictplot_points.h"
+#include "apps/pictplot/pictplot_screen.h"
+#include "apps/pictplot/pictplot_setup.h"
+#include "apps/pictplot/pictplot_stat.h"
+#include "apps/pictplot/pictplot_state.h"
+#include "apps/pictplot/pictplot_views.h"
+#include "storage/app_folders.h"
+#include "storage/files/fls_folder.h"
+#include "storage/graph/graph_vwin.h"
+#include "storage/mcs_folders.h"
+#include "sysui/base/display.h"
+#include "sysui/base/key_queue.h"
+#include "sysui/base/system_state.h"
+#include "sysui/base/timers.h"
+#include "sysui/color_popup.h"
+#include "sysui/error_box.h"
+#include "sysui/filesel/filesel.h"
+#include "sysui/fkey_menu.h"
+#include "sysui/key_wait.h"
+#include "sysui/status_bar.h"
+
+namespace {
+
+constexpr KeyMask kMask = 0xD7;
+constexpr int32_t MSG_PRESS_OPTN = 1785;
+constexpr int kMenus = 15;
+constexpr int32_t kPlaybackTimer = 5;
+constexpr int32_t kBlinkTimer = 6;
+constexpr int32_t KEY_CTRL_FORMAT = 30101;
+constexpr int32_t KEY_CTRL_SETUP = 30037;
+constexpr int kFirstRegression = 14;
+constexpr int kLastRegression = 25;
+
+enum : int16_t {
+    LABEL_FILE = 947,
+    LABEL_PLOT = 358,
+    LABEL_LIST = 876,
+    LABEL_DEFG = 285,
+    LABEL_MODIFY = 1117,
+    LABEL_PAN = 1118,
+    LABEL_PICTURE = 183,
+    LABEL_PLAY = 1028,
+    LABEL_FADE = 1137,
+    LABEL_AXTRNS = 1165,
+    LABEL_REG = 22,
+    LABEL_EDIT = 42,
+    LABEL_DELETE = 56,
+    LABEL_PICT_MEMORY = 1154,
+    LABEL_SAVE_AS = 946,
+    LABEL_OPEN = 945,
+    LABEL_SAVE = 1168,
+    LABEL_TY = 1160,
+    LABEL_TX = 1180,
+    LABEL_X = 580,
+    LABEL_MED = 32,
+    LABEL_X2 = 33,
+    LABEL_X3 = 34,
+    LABEL_X4 = 35,
+    LABEL_LOG = 36,
+    LABEL_EXP = 1064,
+    LABEL_POWER = 38,
+    LABEL_SIN = 39,
+    LABEL_LOGISTIC = 40,
+    LABEL_AXB = 1072,
+    LABEL_ABX = 1073,
+    LABEL_AEBX = 1074,
+    LABEL_ABPX = 1075,
+    LABEL_AUTO = 53,
+    LABEL_MANUAL = 54,
+};
+
+// Menu numbers of the picture screen.
+enum : int32_t {
+    MENU_NONE = 0,
+    MENU_NO_POINTS = 1,
+    MENU_POINTS = 4,
+};
+
+constexpr FkeyMenuItem kEmpty{FKEY_LABEL_EMPTY, FKEY_KIND_EMPTY_MENU, 0};
+constexpr FkeyMenuItem kBlank{FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0};
+
+constexpr FkeyMenuItem ctl(int16_t label, int32_t value) {
+    return FkeyMenuItem{label, FKEY_KIND_CONTROL, value};
+}
+constexpr FkeyMenuItem open(int16_t label, int32_t menu) {
+    return FkeyMenuItem{label, FKEY_KIND_OPEN_MENU, menu};
+}
+constexpr int16_t LABEL_NEXT = 6;
+constexpr FkeyMenuItem page(int32_t menu) {
+    return FkeyMenuItem{LABEL_NEXT, FKEY_KIND_NEXT_PAGE, menu};
+}
+constexpr FkeyMenu menu(FkeyMenuItem a, FkeyMenuItem b = kBlank, FkeyMenuItem c = kBlank,
+                        FkeyMenuItem d = kBlank, FkeyMenuItem e = kBlank, FkeyMenuItem f = kBlank) {
+    return FkeyMenu{{a, b, c, d, e, f}};
+}
+
+// The menus of the picture screen; 3 and 6 are patched before each pass.
+constexpr std::array<FkeyMenu, kMenus> kMenusStart = {
+    menu(kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty),
+    menu(open(LABEL_FILE, 8), ctl(LABEL_PLOT, PICT_CMD_PLOT), ctl(LABEL_LIST, PICT_CMD_LIST),
+         ctl(LABEL_DEFG, PICT_CMD_DEFG), ctl(LABEL_MODIFY, PICT_CMD_MODIFY), page(2)),
+    menu(ctl(0, 0), kBlank, kBlank, kBlank, ctl(LABEL_PAN, PICT_CMD_PAN), page(3)),
+    menu(open(LABEL_PICTURE, 7), open(LABEL_PLAY, 14), ctl(LABEL_FADE, PICT_CMD_FADE), kBlank,
+         kBlank, page(1)),
+    menu(open(LABEL_FILE, 8), ctl(LABEL_PLOT, PICT_CMD_PLOT), ctl(LABEL_LIST, PICT_CMD_LIST),
+         ctl(LABEL_DEFG, PICT_CMD_DEFG), ctl(LABEL_MODIFY, PICT_CMD_MODIFY), page(5)),
+    menu(open(LABEL_AXTRNS, 9), open(LABEL_REG, 10), ctl(LABEL_EDIT, PICT_CMD_EDIT),
+         ctl(LABEL_DELETE, PICT_CMD_DELETE), ctl(LABEL_PAN, PICT_CMD_PAN), page(6)),
+    menu(open(LABEL_PICTURE, 7), open(LABEL_PLAY, 14), ctl(LABEL_FADE, PICT_CMD_FADE), kBlank,
+         kBlank, page(4)),
+    menu(ctl(LABEL_PICT_MEMORY, PICT_CMD_PICT_MEMORY), ctl(LABEL_SAVE_AS, PICT_CMD_SAVE_PICTURE)),
+    menu(ctl(LABEL_OPEN, PICT_CMD_OPEN_FILE), ctl(LABEL_SAVE, PICT_CMD_SAVE),
+         ctl(LABEL_SAVE_AS, PICT_CMD_SAVE_AS)),
+    menu(ctl(LABEL_TY, PICT_CMD_TY), ctl(LABEL_TX, PICT_CMD_TX)),
+    menu(open(LABEL_X, 12), ctl(LABEL_MED, 15), ctl(LABEL_X2, 16), ctl(LABEL_X3, 17),
+         ctl(LABEL_X4, 18), page(11)),
+    menu(ctl(LABEL_LOG, 19), open(LABEL_EXP, 13), ctl(LABEL_POWER, 21), ctl(LABEL_SIN, 22),
+         ctl(LABEL_LOGISTIC, 23), page(10)),
+    menu(ctl(LABEL_AXB, 14), ctl(LABEL_ABX, 24)),
+    menu(ctl(LABEL_AEBX, 20), ctl(LABEL_ABPX, 25)),
+    menu(ctl(LABEL_AUTO, PICT_CMD_AUTO), ctl(LABEL_MANUAL, PICT_CMD_MANUAL)),
+};
+
+// Everything the application keeps while it runs, outside the entry's frame (the restart jump
+// of MENU skips that frame).
+struct AppBuffers {
+    std::array<FkeyMenu, kMenus> menus;
+    uint8_t pict_buf[PICT_BUF_BYTES];
+    uint8_t plane_copy[PICT_PLANE_BYTES];
+    GraphContext ctx;
+    GraphFuncTable table;
+};
+AppBuffers app;
+
+// PLAY only for a series of more than one frame; Fade I/O only for a full-colour picture.
+void menus_patch(const PictPlotState& s) {
+    for (int m : {3, 6}) {
+        FkeyMenu& menu = app.menus[static_cast<size_t>(m)];
+        menu.items[1] = s.frame_count > 1 ? open(LABEL_PLAY, 14) : kBlank;
+        menu.items[2] =
+            s.pict_blit.pixel_type == BITMAP_RGB565 ? ctl(LABEL_FADE, PICT_CMD_FADE) : kBlank;
+    }
+}
+
+void shift_family_set(const PictPlotState& s) {
+    const bool graph = (s.flags & PICT_FLAG_GRAPH_SEEN) != 0 && s.has_points != 0;
+    fkey_build_family(FKEY_FAMILY_SHIFT, graph ? 23 : 24);
+}
+
+void menus_to_base() {
+    pictplot_menu_base(MENU_NONE);
+}
+
+void points_menu(const PictPlotState& s) {
+    pictplot_menu_base(s.has_points != 0 ? MENU_POINTS : MENU_NO_POINTS);
+}
+
+void redraw_all(PictPlotState& s) {
+    pictplot_points_show(s);
+}
+
+// Back to the picture screen: redrawn, the bar hidden, the status reset.
+void back_to_picture(PictPlotState& s) {
+    menus_to_base();
+    redraw_all(s);
+    pictplot_status_reset();
+}
+
+void setup_bytes_save(PictPlotState& s) {
+    s.saved_setup[0] = system_state.grid;
+    s.saved_setup[1] = system_state.axes;
+    s.saved_setup[2] = system_state.label;
+    s.saved_setup[3] = system_state.sketch_line;
+    s.saved_setup[4] = system_state.sketch_colour;
+    s.saved_setup[5] = system_state.resid_list;
+    system_state.resid_list = 0;
+}
+
+void setup_bytes_restore(const PictPlotState& s) {
+    system_state.grid = s.saved_setup[0];
+    system_state.axes = s.saved_setup[1];
+    system_state.label = s.saved_setup[2];
+    system_state.sketch_line = s.saved_setup[3];
+    system_state.sketch_colour = s.saved_setup[4];
+    system_state.resid_list = s.saved_setup[5];
+}
+
+// The record, its buffers and the views set up; the file of PATH opened when it still loads.
+bool start(PictPlotState& s) {
+    status_display_mode = STATUS_DISPLAY_MODE_PENDING | STATUS_DISPLAY_MODE_FULL_COLOUR;
+    int index = 0;
+    (void)mcs_folder_create(FOLDER_PICTPLT, &index);
+    std::memset(app.pict_buf, 0xFF, sizeof app.pict_buf);
+    std::memset(app.plane_copy, 0xFF, sizeof app.plane_copy);
+    graph_planes_reset();
+    app.ctx = GraphContext{};
+    app.table = GraphFuncTable{};
+    (void)pictplot_state_begin();
+    s.pict_buf = app.pict_buf;
+    s.plane_copy = app.plane_copy;
+    s.gctx = &app.ctx;
+    app.ctx.plane = graph_planes;
+    app.ctx.funcs = &app.table;
+    pictplot_defaults(s);
+    setup_bytes_save(s);
+    graph_settings_load(app.ctx);
+    (void)graph_view_setup(app.ctx, 1);
+    s.pict_view = s.pane_view = s.range_view = app.ctx.view;
+    pictplot_graph_reset(s);
+
+    bool open_now = false;
+    if (pictplot_path_item_read(s.file_path) == 0) {
+        FlsFileInfo info{};
+        if (fls_info(s.file_path, &info) < 0 || pictplot_file_load(s, 0, 0) != 0) {
+            pictplot_path_item_delete();
+            std::fill(std::begin(s.file_path), std::end(s.file_path), FLS_END);
+        } else {
+            open_now = true;
+        }
+    }
+    status_set_text_style(MSG_PRESS_OPTN, STATUS_ALIGN_AFTER, COLOR_WHITE, 0);
+    (void)status_flags_op(STATUS_FLAGS_DEFAULT, nullptr, nullptr, 1);
+    key_mask = kMask;
+    app.menus = kMenusStart;
+    for (int id = 0; id < kMenus; ++id) fkey_register_menu(id, &app.menus[static_cast<size_t>(id)]);
+    fkey_clear_menu_stack();
+    fkey_clear_base_stack();
+    fkey_push_base_menu(MENU_NONE);
+    return open_now;
+}
+
+// After the Plot, Edit or List screen: redrawn with the menu of the points.
+void after_sub_screen(PictPlotState& s) {
+    redraw_all(s);
+    points_menu(s);
+    shift_family_set(s);
+}
+
+void show_frame_of_points(PictPlotState& s) {
+    if (s.pict_kind != PICT_KIND_SERIES) return;
+    (void)pictplot_file_load(s, 1, 0);
+}
+
+// A command of the picture screen. The next command to run instead of waiting for a key, or 0.
+int32_t command(PictPlotState& s, int32_t key, bool& reopen) {
+    switch (key) {
+        case KEY_CTRL_OPTN:
+            points_menu(s);
+            pictplot_status_reset();
+            return 0;
+        case KEY_CTRL_EXIT:
+        case KEY_CTRL_QUIT:
+            back_to_picture(s);
+            return 0;
+        case PICT_CMD_PLOT: {
+            s.mode = PICT_MODE_PLOT;
+            const uint16_t before = s.point_count;
+            const int r = pictplot_plot_mode(s);
+            if (s.point_count != before) pictplot_graph_reset(s);
+            s.mode = PICT_MODE_PICTURE;
+            if (r == CALC_ERR_MEMORY) return 0;
+            show_frame_of_points(s);
+            if (r == PICT_CMD_EDIT) return PICT_CMD_EDIT;
+            if (r == PICT_RESULT_QUIT) {
+                back_to_picture(s);
+                return 0;
+            }
+            after_sub_screen(s);
+            return 0;
+        }
+        case PICT_CMD_EDIT: {
+            if (s.point_count == 0) return 0;
+            s.mode = PICT_MODE_EDIT;
+            const int r = pictplot_edit_mode(s);
+            s.mode = PICT_MODE_PICTURE;
+            if (s.pict_kind == PICT_KIND_SERIES) {
+                s.cur_point = s.point_count;
+                show_frame_of_points(s);
+            }
+            if (r == PICT_CMD_PLOT) return PICT_CMD_PLOT;
+            if (r == PICT_RESULT_QUIT) {
+                back_to_picture(s);
+                return 0;
+            }
+            after_sub_screen(s);
+            return 0;
+        }
+        case PICT_CMD_DELETE: {
+            const int answer = pictplot_delete_all_popup(0);
+            if (answer == 1) {
+                pictplot_points_clear(s);
+                show_frame_of_points(s);
+                pictplot_graph_reset(s);
+                pictplot_menu_base(MENU_NO_POINTS);
+                fkey_build_family(FKEY_FAMILY_SHIFT, 24);
+            }
+            redraw_all(s);
+            return 0;
+        }
+        case PICT_CMD_LIST: {
+            s.mode = PICT_MODE_LIST;
+            const int r = pictplot_list_screen(s);
+            s.mode = PICT_MODE_PICTURE;
+            pictplot_lengths_update(s);
+            if (s.pict_kind == PICT_KIND_SERIES && s.point_count > 1) show_frame_of_points(s);
+            pictplot_graph_reset(s);
+            if (r == PICT_CMD_PLOT) return PICT_CMD_PLOT;
+            if (r == PICT_RESULT_QUIT) {
+                back_to_picture(s);
+                return 0;
+            }
+            after_sub_screen(s);
+            return 0;
+        }
+        case PICT_CMD_OPEN_FILE: {
+            const int r = pictplot_file_open(s, 1);
+            if (r == CALC_ERR_MEMORY) {
+                pictplot_path_item_delete();
+                reopen = true;
+                return 0;
+            }
+            if (r == KEY_CTRL_EXE) {
+                pictplot_status_reset();
+                fkey_build_family(FKEY_FAMILY_SHIFT, 23);
+                menus_to_base();
+                (void)pictplot_vwin_store_picture_view(s);
+                (void)graph_origvwin_store();
+                pictplot_graph_reset(s);
+                menus_patch(s);
+            }
+            redraw_all(s);
+            return 0;
+        }
+        case PICT_CMD_AUTO:
+        case PICT_CMD_MANUAL: {
+            if (s.pict_kind != PICT_KIND_SERIES) return 0;
+            const int32_t r = pictplot_playback(key, s);
+            if (r == KEY_CTRL_QUIT) {
+                back_to_picture(s);
+            } else {
+                redraw_all(s);
+            }
+            return 0;
+        }
+        case PICT_CMD_SAVE:
+            (void)pictplot_file_save(s);
+            (void)pictplot_vwin_store_picture_view(s);
+            (void)graph_origvwin_store();
+            menus_to_base();
+            redraw_all(s);
+            return 0;
+        case PICT_CMD_SAVE_AS:
+            if (pictplot_file_save_as(s) != FILESEL_CMD_SAVE) pictplot_status_reset();
+            menus_to_base();
+            redraw_all(s);
+            return 0;
+        case PICT_CMD_SAVE_PICTURE:
+            pictplot_picture_save_file(s);
+            redraw_all(s);
+            return 0;
+        case PICT_CMD_PICT_MEMORY:
+            pictplot_picture_store_memory(s);
+            fkey_reset_level_to_base();
+            redraw_all(s);
+            return 0;
+        case KEY_CTRL_SETUP: {
+            int changed = 0;
+            const int32_t r = pictplot_setup_screen(s, &changed);
+            if (changed != 0) (void)pictplot_points_recolour(s);
+            if (r == KEY_CTRL_QUIT) {
+                back_to_picture(s);
+                return 0;
+            }
+            if (changed != 0) pictplot_graph_reset(s);
+            redraw_all(s);
+            return 0;
+        }
+        case KEY_CTRL_FORMAT: {
+            if (s.has_points == 0) return 0;
+            uint8_t colour = s.plot_colour;
+            if (popup_choose_color(4, &colour, 0, 1u << COLOR_WHITE, 1) == 0 &&
+                colour != COLOR_NONE) {
+                s.plot_colour = colour;
+                (void)pictplot_points_recolour(s);
+            }
+            redraw_all(s);
+            return 0;
+        }
+        default:
+            break;
+    }
+    if (key >= kFirstRegression && key <= kLastRegression) {
+        if (s.len_t < s.len_x || s.len_t < s.len_y) {
+            (void)err_box(CALC_ERR_DIMENSION, 1);
+        }
+        redraw_all(s);
+    }
+    return 0;
+}
+
+// One pass of the picture screen: the file open, the screen drawn, keys until the file must be
+// chosen again.
+void picture_screen(PictPlotState& s) {
+    pictplot_status_reset();
+    menus_patch(s);
+    shift_family_set(s);
+    if (pictplot_vwin_store_picture_view(s) != 0 || graph_origvwin_store() != 0) {
+        pictplot_path_item_delete();
+        (void)err_raise(CALC_ERR_MEMORY);
+        return;
+    }
+    redraw_all(s);
+    int32_t pending = 0;
+    int32_t previous_menu = 0;
+    for (;;) {
+        int32_t key = pending;
+        pending = 0;
+        if (key == 0) {
+            const int32_t current = fkey_effective_menu();
+            if (current > 0) {
+                fkey_draw_bar();
+            } else if (previous_menu >= FKEY_SHIFT_FIRST && previous_menu <= FKEY_SHIFT_LAST) {
+                redraw_all(s);
+            }
+            previous_menu = current;
+            KeyCode k = 0;
+            const int kind = key_wait(&k);
+            if (kind == 1 && k != '+' && k != '-') continue;
+            key = k;
+        }
+        bool reopen = false;
+        pending = command(s, key, reopen);
+        if (reopen) return;
+    }
+}
+
+}  // namespace
+
+void pictplot_app_exit() {
+    PictPlotState* s = pictplot_state;
+    if (s == nullptr) return;
+    if (s->mode == PICT_MODE_PLAYBACK) (void)timer_stop(kPlaybackTimer);
+    if (s->moving != 0) (void)timer_stop(kBlinkTimer);
+    setup_bytes_restore(*s);
+    (void)pictplot_vwin_store_picture_view(*s);
+    pictplot_temp_lists_delete();
+    key_mask = 0;
+    pictplot_state_end();
+}
+
+void pictplot_app_entry(int, uint16_t) {
+    PictPlotState& s = pictplot_state_storage();
+    bool open_now = start(s);
+    for (;;) {
+        while (!open_now) {
+            const int r = pictplot_file_open(s, 0);
+            open_now = r == KEY_CTRL_EXE;
+        }
+        picture_screen(s);
+        open_now = false;
+    }
+}

@@ -1,0 +1,70 @@
+// What every screen of the point-plotting application shares: the picture with its axes and
+// points composed into the display, the graph state reset, the status bar of the picture screen,
+// the pointer of the Plot and Edit modes with the patch saved under it, clearing and recolouring
+// the points, and the two-answer popups. Content coordinates. Calculator thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "apps/pictplot/pictplot_state.h"
+
+// Pointer limits and its picture.
+constexpr int32_t PICT_POINTER_MIN = 3;
+constexpr int32_t PICT_POINTER_MAX_X = 381;
+constexpr int32_t PICT_POINTER_MAX_Y = 189;
+constexpr int32_t PICT_POINTER_STEP = 3;
+constexpr int32_t PICT_POINTER_HOME_X = 192;
+constexpr int32_t PICT_POINTER_HOME_Y = 96;
+constexpr int32_t PICT_POINTER_W = 13;
+constexpr int32_t PICT_POINTER_H = 24;
+
+// The pointer's position as its drawing takes it.
+struct PictPos {
+    int16_t x;
+    int16_t y;
+};
+
+// The screen pixels under the pointer before it was drawn, with their position.
+struct PictPatch {
+    int16_t x;
+    int16_t y;
+    int16_t valid;
+    uint8_t pixels[PICT_POINTER_W * PICT_POINTER_H * 2];
+};
+
+// Redraws the current screen: on the picture screen the kept picture, the axes layer, the
+// sketch layer and the points composed into the display; then sends it to the host.
+void pictplot_screen_redraw(PictPlotState& state);
+// Points drawn into the plane copy again, then the screen redrawn.
+void pictplot_points_show(PictPlotState& state);
+// Empties the planes, clears reg_drawn, yeq_drawn and the stat-graph draw switches, puts the
+// picture view into the context and draws the axes and grid of the setup into the axes layer;
+// resets the statistics items of the application.
+void pictplot_graph_reset(PictPlotState& state);
+// The status bar of the picture screen: text and icons cleared, "Press [OPTN]" when no menu is
+// open, flag word 0x303.
+void pictplot_status_reset();
+
+// Draws the pointer with its tip at (x, y) when y is at least 3.
+void pictplot_pointer_draw(const PictPos& pos);
+// Saves the pixels under the pointer at pos into patch.
+void pictplot_pointer_save(const PictPos& pos, PictPatch& patch);
+// Puts the saved patch back (cut at the right and bottom edges); nothing when y is below 3.
+void pictplot_pointer_restore(const PictPatch& patch);
+// Width and height of the patch at (x, y).
+int32_t pictplot_patch_width(int32_t x);
+int32_t pictplot_patch_height(int32_t y);
+// The pointer moved by an arrow key or a digit jump (1..9 laid out like the keypad). True when
+// the key was one of those.
+bool pictplot_pointer_key(int32_t key, int32_t& x, int32_t& y, bool digits);
+
+// Deletes each point list with its companion, every count 0.
+void pictplot_points_clear(PictPlotState& state);
+// plot_colour into every element of PGRAPH3: 0 or 4 (Memory ERROR shown).
+int pictplot_points_recolour(PictPlotState& state);
+
+// "Delete All?" with "Yes:[F1]" and "No :[F6]": 1 for F1, 0 for F6 or EXIT, -1 for QUIT.
+int pictplot_delete_all_popup(int32_t line2_message);
+
+// The level's base menu becomes id and every menu opened above it is closed.
+void pictplot_menu_base(int32_t id);

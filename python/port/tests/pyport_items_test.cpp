@@ -1,0 +1,69 @@
+// Scripts as main-memory items in examination mode: whole texts written and read back (longer,
+// shorter, empty), names that cannot be items, a failed write that keeps the old text, and
+// import finding the items.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "python/port/pyport_items.h"
+#include "python/port/pyport_storage.h"
+#include "storage/app_folders.h"
+#include "storage/mcs_area.h"
+#include "storage/mcs_items.h"
+#include "sysui/base/system_state.h"
+
+namespace {
+
+class ScriptItems : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        mcs_reset();
+        exam_state.store(1);
+    }
+    void TearDown() override {
+        exam_state.store(0);
+        mcs_reset();
+    }
+    static std::string read(const std::string& name) {
+        std::string text;
+        EXPECT_EQ(pyport_script_read(name, &text), PYPORT_STORAGE_OK) << name;
+        return text;
+    }
+};
+
+TEST_F(ScriptItems, TextsAreWrittenWholeAndReadBack) {
+    EXPECT_TRUE(pyport_items_in_use());
+    const char* texts[] = {"print(6*7)", "x", "", "a longer text\r\nof two lines", "yz"};
+    for (const char* t : texts) {
+        ASSERT_EQ(pyport_script_write("ab.py", t), PYPORT_STORAGE_OK) << t;
+        EXPECT_EQ(read("ab.py"), t);
+    }
+    EXPECT_TRUE(pyport_script_exists("ab.py"));
+    EXPECT_FALSE(pyport_script_exists("cd.py"));
+    // An item of "@PYTHON", not a file: the import hooks find it there.
+    uint32_t size = 0;
+    EXPECT_EQ(mcs_find_in_folder(FOLDER_PYTHON, "ab.py", size), MCS_OK);
+    EXPECT_EQ(pyport_import_stat("ab.py"), 2u);
+    EXPECT_EQ(pyport_import_stat("cd.py"), 0u);
+    const char* text = nullptr;
+    uint32_t length = 0;
+    ASSERT_TRUE(pyport_import_read("ab.py", &text, &length));
+    EXPECT_EQ(std::string(text, length), "yz");
+}
+
+TEST_F(ScriptItems, RefusalsLeaveTheOldText) {
+    std::string text;
+    EXPECT_EQ(pyport_script_read("none.py", &text), PYPORT_STORAGE_NOT_FOUND);
+    for (const char* bad : {"", "abcdefg.py", "a\\b.py", "a/b.py"}) {
+        EXPECT_EQ(pyport_script_write(bad, "z"), PYPORT_STORAGE_BAD_NAME) << bad;
+    }
+    ASSERT_EQ(pyport_script_write("ab.py", "kept"), PYPORT_STORAGE_OK);
+    // A text larger than main memory holds: refused, the item as it was.
+    const std::string huge(mcs_free_room() + 64, 'x');
+    EXPECT_EQ(pyport_script_write("ab.py", huge), PYPORT_STORAGE_FAILED);
+    EXPECT_EQ(read("ab.py"), "kept");
+    EXPECT_EQ(pyport_script_write("cd.py", huge), PYPORT_STORAGE_FAILED);
+    EXPECT_FALSE(pyport_script_exists("cd.py"));
+}
+
+}  // namespace
