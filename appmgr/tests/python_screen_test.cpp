@@ -724,3 +724,16 @@ TEST_F(PythonApp, NewScriptNamedLikeAFolderIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A run long enough for the collector to scan the machine stack: the application's stack, up to
+// the frame that started the interpreter.
+TEST_F(PythonApp, ACollectionDuringARunKeepsTheLiveObjects) {
+    open();
+    ASSERT_TRUE(calc->type("F4"));
+    line("k = [str(i) for i in range(3000)]; t = [s * 2 for s in k]; print(t[2999], len(t))");
+    EXPECT_EQ(rows().back(), "29992999 3000");
+}
+
+}  // namespace

@@ -89,15 +89,23 @@ __attribute__((no_sanitize_address, noinline)) void scan_machine_stack() {
     }
 }
 
-const uint8_t* thread_stack_end() {
+// The lowest address and the size of the thread's own stack.
+void thread_stack(const uint8_t** low, size_t* size) {
     pthread_attr_t attr;
     void* addr = nullptr;
-    size_t size = 0;
+    *size = 0;
     if (pthread_getattr_np(pthread_self(), &attr) == 0) {
-        pthread_attr_getstack(&attr, &addr, &size);
+        pthread_attr_getstack(&attr, &addr, size);
         pthread_attr_destroy(&attr);
     }
-    return static_cast<const uint8_t*>(addr) + size;
+    *low = static_cast<const uint8_t*>(addr);
+}
+
+const uint8_t* thread_stack_end() {
+    const uint8_t* low = nullptr;
+    size_t size = 0;
+    thread_stack(&low, &size);
+    return low + size;
 }
 
 // Per table byte: whether none of its four blocks is free, and whether all four are.
@@ -182,6 +190,17 @@ void pyvm_gc_init(void* buffer, uint32_t size) {
     s.gc_stack_end = thread_stack_end();
     pyvm_space_base[PYVM_SPACE_HEAP] = start;
     pyvm_space_size[PYVM_SPACE_HEAP] = size;
+}
+
+void pyvm_gc_set_stack_top(const void* top) {
+    const uint8_t* low = nullptr;
+    size_t size = 0;
+    thread_stack(&low, &size);
+    const auto* t = static_cast<const uint8_t*>(top);
+    if (t == nullptr || (t >= low && t < low + size)) return;
+    // Another stack: the thread's bounds say nothing about it, and scanning up to them would
+    // leave this stack's mapping.
+    st().gc_stack_end = t;
 }
 
 void* pyvm_gc_alloc(uint32_t n) {

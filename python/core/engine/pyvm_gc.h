@@ -33,6 +33,10 @@ enum PyVmBlockState : uint8_t {
 // depth 0, automatic collection on, threshold 0xFFFFFFFF, allocated count 0. Also records
 // the end of the calling thread's machine stack for the collector.
 void pyvm_gc_init(void* buffer, uint32_t size);
+// The end of the machine stack the collector scans for roots: the end of the thread's stack,
+// unless top (the interpreter's start frame) lies on another stack, such as an application's
+// own stack that the thread switched to; then scanning stops at top.
+void pyvm_gc_set_stack_top(const void* top);
 
 // A zeroed allocation of ceil(n / 16) blocks (host address of its head block), or null for
 // n = 0, while the heap is locked, or when no run is free even after a collection. Polls the

@@ -265,6 +265,7 @@ bool pyvm_interp_start_sized(const void* stack_top, uint32_t heap_size) {
     interp_heap_generation = heap_generation();
     st().nlr_top = nullptr;
     pyvm_gc_init(heap, heap_size);
+    pyvm_gc_set_stack_top(stack_top);
     pyvm_pystack_init(pystack, PYVM_PYSTACK_SIZE);
     pyvm_stack_init(stack_top, PYVM_STACK_LIMIT);
     PyVmObj raised = pyvm_nlr_run([] { pyvm_init(); });
