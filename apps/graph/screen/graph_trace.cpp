@@ -861,6 +861,17 @@ int graph_trace_x(int32_t command, GraphContext& ctx, int& index, int& element) 
     return walk_loop(Walk::X, ctx, command, index, element);
 }
 
+int graph_trace_prepare(GraphContext& ctx, int32_t command, int& index, int& element) {
+    if (graph_func_table_refresh(*ctx.funcs) != 0) return -1;
+    int prepared = 0;
+    if (graph_func_table_prepare(ctx, prepared) != 0) return -1;
+    index = count_entries(ctx) - 1;
+    if (index < 0) return 1;
+    // From the last entry the next one down is the first of the table.
+    element = graph_element_count(ctx.funcs->entries[index]);
+    return graph_trace_next_qualified(command, ctx, index, element, true) ? 0 : 1;
+}
+
 int graph_trace_table_points(int32_t command, GraphContext& ctx, int& index, int& element) {
     return walk_loop(Walk::Points, ctx, command, index, element);
 }
@@ -869,16 +880,14 @@ namespace {
 
 int trace_loop(GraphContext& ctx, int32_t command, int start_index, int start_element) {
     fkey_back_to_level_root();
-    if (graph_func_table_refresh(*ctx.funcs) != 0) return GRAPH_NOTHING;
-    int prepared = 0;
-    if (graph_func_table_prepare(ctx, prepared) != 0) return GRAPH_NOTHING;
-    int index = count_entries(ctx) - 1;
-    if (index < 0) return GRAPH_NOTHING;
-    int element = graph_element_count(ctx.funcs->entries[index]);
-    if (start_index >= 0 && start_index <= index) {
+    int index = 0;
+    int element = 0;
+    const int prepared = graph_trace_prepare(ctx, command, index, element);
+    if (prepared < 0 || count_entries(ctx) <= 0) return GRAPH_NOTHING;
+    if (start_index >= 0 && start_index < count_entries(ctx)) {
         index = start_index;
         element = start_element;
-    } else if (!graph_trace_next_qualified(command, ctx, index, element, true)) {
+    } else if (prepared != 0) {
         return GRAPH_NOTHING;
     }
     // Each graph kind has its loop; a loop that ends with 0 on a graph of another kind hands
