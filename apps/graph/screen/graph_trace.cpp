@@ -282,13 +282,6 @@ int evaluate(Trace& t) {
     return graph_deriv_readout(t.readout, t.ctx, t.element, t.index);
 }
 
-int error_exit(int code) {
-    graph_cursor_hide();
-    err_raise(code);
-    graph_work_reset();
-    return GRAPH_EXIT;
-}
-
 bool point_inside(const Trace& t) {
     return t.column_flags == 0 && t.row_flags == 0;
 }
@@ -739,12 +732,12 @@ int walk_loop(Walk walk, GraphContext& ctx, int32_t command, int& index, int& el
     assert(t.walk == walk);
     (void)walk;
     int code = evaluate(t);
-    if (code != 0) return error_exit(code);
+    if (code != 0) return graph_error_exit(code);
 
     GraphReadoutBand band{};
     for (;;) {
         const int shown = show(t, band);
-        if (shown != 0) return error_exit(shown);
+        if (shown != 0) return graph_error_exit(shown);
         text_cursor_hide();
         KeyCode key = 0;
         uint8_t repeat = 0;
@@ -755,7 +748,7 @@ int walk_loop(Walk walk, GraphContext& ctx, int32_t command, int& index, int& el
         if (kind == 1) {
             if (!enter_value(t, key)) continue;
             code = evaluate(t);
-            if (code != 0) return error_exit(code);
+            if (code != 0) return graph_error_exit(code);
             // A typed bound is taken at once.
             if (!choosing_bounds(t.command)) continue;
             key = KEY_CTRL_EXE;
@@ -770,7 +763,7 @@ int walk_loop(Walk walk, GraphContext& ctx, int32_t command, int& index, int& el
                     move(t, right, graph_cursor_step(repeat, graph_picture_under_graph ? 1 : 0));
                 if (moved != 0) return moved;
                 code = evaluate(t);
-                if (code != 0) return error_exit(code);
+                if (code != 0) return graph_error_exit(code);
                 break;
             }
             case KEY_CTRL_UP:
@@ -786,7 +779,7 @@ int walk_loop(Walk walk, GraphContext& ctx, int32_t command, int& index, int& el
                 }
                 keep_position(t);
                 code = evaluate(t);
-                if (code != 0) return error_exit(code);
+                if (code != 0) return graph_error_exit(code);
                 break;
             }
             case KEY_SHIFT_UP:
@@ -859,6 +852,13 @@ int graph_trace_polar_param(int32_t command, GraphContext& ctx, int& index, int&
 
 int graph_trace_x(int32_t command, GraphContext& ctx, int& index, int& element) {
     return walk_loop(Walk::X, ctx, command, index, element);
+}
+
+int graph_error_exit(int code) {
+    graph_cursor_hide();
+    err_raise(code);
+    graph_work_reset();
+    return GRAPH_EXIT;
 }
 
 int graph_trace_prepare(GraphContext& ctx, int32_t command, int& index, int& element) {
