@@ -10,6 +10,7 @@
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_work.h"
 #include "sysui/base/display.h"
+#include "sysui/fkey_menu.h"
 
 uint8_t graph_guide_switch = 1;
 
@@ -236,4 +237,12 @@ void graph_planes_shift(uint8_t* planes, int32_t key) {
 void graph_view_centre(GraphContext& ctx) {
     graph_column_to_x(ctx.view.ext_xmin, split(ctx) ? 96 : 192, ctx.view, ctx.screen_flags);
     graph_row_to_y(ctx.view.ext_ymin, 96, ctx.view);
+}
+
+bool graph_menu_id_test() {
+    constexpr int16_t kLabelCls = 635;
+    const int32_t id = fkey_current_menu();
+    if (id < FKEY_SHIFT_FIRST || id > FKEY_SHIFT_LAST) return false;
+    FkeyMenu menu{};
+    return fkey_get_menu_items(id, &menu) != 0 && menu.items[0].label == kLabelCls;
 }

@@ -41,6 +41,9 @@ int graph_coord_store_allowed(int32_t command, const GraphContext& ctx);
 int graph_coord_toggle_allowed(int32_t command, const GraphContext& ctx);
 // 1 for Tangent and Normal (356, 357, 30221, 30222).
 int graph_is_tangent_normal(int32_t command);
+// True while the sketch menu shows: the current function-key menu is one of the SHIFT family's
+// (246..266) and its first item is Cls (label 635).
+bool graph_menu_id_test();
 
 // ---- Cursor helpers -----------------------------------------------------------------------
 

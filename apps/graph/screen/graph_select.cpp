@@ -228,6 +228,8 @@ int ask(GraphContext& ctx, GraphSelection& result, int32_t command, int32_t titl
         const KeyCode key = wait_blinking(ctx, title, Labelled{index, first_index});
         graph_redraw(ctx);
         if (graph_func_table_refresh(*ctx.funcs) != 0) return GRAPH_NOTHING;
+        // SKETCH opened from the choice ends it: the screen's key loop takes the menu.
+        if (graph_menu_id_test()) return GRAPH_NOTHING;
         switch (key) {
             case KEY_CTRL_UP:
             case KEY_CTRL_DOWN: {

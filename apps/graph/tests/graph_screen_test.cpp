@@ -1089,6 +1089,26 @@ TEST_F(GraphScreen, BlinkTicksKeepTheShiftStateOfTheChoice) {
     EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
 }
 
+// SKETCH (SHIFT F4) while FORMAT asks for the graph ends the choice: the sketch menu shows and
+// the screen's own prompt replaces "Select graph"; F1 of the menu is then Cls for the screen.
+TEST_F(GraphScreen, SketchMenuEndsTheChoice) {
+    store_selected(1, "x", GFUNC_TYPE_Y);
+    store_selected(2, "-x", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({30101});
+    uint32_t style[3] = {};
+    uint8_t status[STATUS_TEXT_BYTES] = {};
+    (void)status_get_text(status, style);
+    ASSERT_EQ(style[1], 1912u);
+    press({KEY_CTRL_SHIFT, KEY_CTRL_F1 + 3});
+    save("select_sketch_menu");
+    EXPECT_TRUE(graph_menu_id_test());
+    (void)status_get_text(status, style);
+    EXPECT_NE(style[1], 1912u);
+    EXPECT_FALSE(done_);
+    EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+}
+
 TEST(GraphSelect, TheOfferedGraphBlinksInItsHighlightColour) {
     const struct {
         uint8_t colour;
