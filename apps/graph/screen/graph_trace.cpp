@@ -745,6 +745,8 @@ int walk_loop(Walk walk, GraphContext& ctx, int32_t command, int& index, int& el
         graph_cursor_hide(t.command);
         graph_band_restore(band);
         t.equation = false;
+        // SKETCH opened during the walk ends it: the screen's key loop takes the menu.
+        if (graph_menu_id_test()) return GRAPH_NOTHING;
         if (kind == 1) {
             if (!enter_value(t, key)) continue;
             code = evaluate(t);

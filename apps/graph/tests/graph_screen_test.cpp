@@ -34,6 +34,7 @@
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
 #include "sysui/messages.h"
+#include "sysui/popup.h"
 #include "sysui/status_bar.h"
 #include "sysui/text.h"
 #include "testsupport/key_script.h"
@@ -1105,6 +1106,23 @@ TEST_F(GraphScreen, SketchMenuEndsTheChoice) {
     EXPECT_TRUE(graph_menu_id_test());
     (void)status_get_text(status, style);
     EXPECT_NE(style[1], 1912u);
+    EXPECT_FALSE(done_);
+    EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+}
+
+// SKETCH (SHIFT F4) during trace ends the trace: its cursor goes and the sketch menu stays for
+// the screen's key loop; F1 there is Cls, which takes the menu back to the screen's root.
+TEST_F(GraphScreen, SketchMenuEndsTrace) {
+    store_selected(1, "x", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({30210});  // TRACE
+    ASSERT_EQ(graph_cursor_shown, 1);
+    press({KEY_CTRL_SHIFT, KEY_CTRL_F1 + 3});
+    EXPECT_TRUE(graph_menu_id_test());
+    EXPECT_EQ(graph_cursor_shown, 0);
+    press({KEY_CTRL_F1});
+    save("trace_sketch_cls");
+    EXPECT_FALSE(graph_menu_id_test());
     EXPECT_FALSE(done_);
     EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
 }
