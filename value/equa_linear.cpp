@@ -135,6 +135,15 @@ uint16_t solve_factored(CalcValue& result, int n, const CalcValue& a, const Calc
     return 0;
 }
 
+// The factorisation path of a real and of a complex system: one code over the values of
+// either kind.
+uint16_t equa_solve_lu_real(CalcValue& result, int n, const CalcValue& a, const CalcValue& b) {
+    return solve_factored(result, n, a, b, false);
+}
+uint16_t equa_solve_lu_complex(CalcValue& result, int n, const CalcValue& a, const CalcValue& b) {
+    return solve_factored(result, n, a, b, true);
+}
+
 }  // namespace
 
 uint16_t equa_solve_linear(CalcValue& result, int n, const CalcValue& a, const CalcValue& b) {
@@ -143,8 +152,8 @@ uint16_t equa_solve_linear(CalcValue& result, int n, const CalcValue& a, const C
     if (value_kind(a) != VALUE_KIND_MATRIX || ref.count != ref.columns) return CALC_ERR_DIMENSION;
     const bool complex = (ref.mark & VALUE_MARK_COMPLEX) != 0;
     const int order = ref.count;
-    return order <= 3 ? solve_closed(result, n, a, b, complex)
-                      : solve_factored(result, n, a, b, complex);
+    if (order <= 3) return solve_closed(result, n, a, b, complex);
+    return complex ? equa_solve_lu_complex(result, n, a, b) : equa_solve_lu_real(result, n, a, b);
 }
 
 int equa_solve_linear_checked(CalcValue& result, int n, const CalcValue& a, const CalcValue& b) {

@@ -240,11 +240,9 @@ void graph_view_centre(GraphContext& ctx) {
 }
 
 bool graph_menu_id_test() {
-    constexpr int32_t shift_first = 246;
-    constexpr int32_t shift_last = 266;
-    constexpr int16_t label_cls = 635;
+    constexpr int16_t kLabelCls = 635;
     const int32_t id = fkey_current_menu();
-    if (id < shift_first || id > shift_last) return false;
+    if (id < FKEY_SHIFT_FIRST || id > FKEY_SHIFT_LAST) return false;
     FkeyMenu menu{};
-    return fkey_get_menu_items(id, &menu) != 0 && menu.items[0].label == label_cls;
+    return fkey_get_menu_items(id, &menu) != 0 && menu.items[0].label == kLabelCls;
 }

@@ -228,6 +228,8 @@ int ask(GraphContext& ctx, GraphSelection& result, int32_t command, int32_t titl
         const KeyCode key = wait_blinking(ctx, title, Labelled{index, first_index});
         graph_redraw(ctx);
         if (graph_func_table_refresh(*ctx.funcs) != 0) return GRAPH_NOTHING;
+        // SKETCH opened from the choice ends it: the screen's key loop takes the menu.
+        if (graph_menu_id_test()) return GRAPH_NOTHING;
         switch (key) {
             case KEY_CTRL_UP:
             case KEY_CTRL_DOWN: {
@@ -284,15 +286,17 @@ int ask(GraphContext& ctx, GraphSelection& result, int32_t command, int32_t titl
 int select_loop(GraphContext& ctx, GraphSelection& result, int32_t command, int32_t title,
                 int32_t start_key) {
     graph_redraw(ctx);
-    if (graph_func_table_refresh(*ctx.funcs) != 0) return GRAPH_NOTHING;
-    int prepared = 0;
-    if (graph_func_table_prepare(ctx, prepared) != 0) return GRAPH_NOTHING;
+    int index = 0;
+    int element = 0;
+    if (graph_trace_prepare(ctx, command, index, element) != 0) return GRAPH_NOTHING;
     const int n = graph_func_table_count(*ctx.funcs);
-    if (n <= 0) return GRAPH_NOTHING;
-    // The first graph that qualifies and is defined, from the top of the table.
-    int index = n - 1;
-    int element = graph_element_count(ctx.funcs->entries[index]);
-    int r = next_accepted(ctx, command, index, element, true, -1, -1);
+    // The first graph that qualifies and is defined, from the top of the table: the first that
+    // qualifies, or the next one down that has a defined point.
+    int32_t row = 0;
+    int32_t column = 0;
+    int r = graph_func_on_screen(row, column, ctx, index, element, command);
+    if (r < 0) return GRAPH_EXIT;
+    if (r > 0) r = next_accepted(ctx, command, index, element, true, -1, -1);
     if (r < 0) return GRAPH_EXIT;
     if (r > 0) return GRAPH_NOTHING;
     if (start_key == KEY_CTRL_UP) {

@@ -282,13 +282,6 @@ int evaluate(Trace& t) {
     return graph_deriv_readout(t.readout, t.ctx, t.element, t.index);
 }
 
-int error_exit(int code) {
-    graph_cursor_hide();
-    err_raise(code);
-    graph_work_reset();
-    return GRAPH_EXIT;
-}
-
 bool point_inside(const Trace& t) {
     return t.column_flags == 0 && t.row_flags == 0;
 }
@@ -739,12 +732,12 @@ int walk_loop(Walk walk, GraphContext& ctx, int32_t command, int& index, int& el
     assert(t.walk == walk);
     (void)walk;
     int code = evaluate(t);
-    if (code != 0) return error_exit(code);
+    if (code != 0) return graph_error_exit(code);
 
     GraphReadoutBand band{};
     for (;;) {
         const int shown = show(t, band);
-        if (shown != 0) return error_exit(shown);
+        if (shown != 0) return graph_error_exit(shown);
         text_cursor_hide();
         KeyCode key = 0;
         uint8_t repeat = 0;
@@ -752,10 +745,12 @@ int walk_loop(Walk walk, GraphContext& ctx, int32_t command, int& index, int& el
         graph_cursor_hide(t.command);
         graph_band_restore(band);
         t.equation = false;
+        // SKETCH opened during the walk ends it: the screen's key loop takes the menu.
+        if (graph_menu_id_test()) return GRAPH_NOTHING;
         if (kind == 1) {
             if (!enter_value(t, key)) continue;
             code = evaluate(t);
-            if (code != 0) return error_exit(code);
+            if (code != 0) return graph_error_exit(code);
             // A typed bound is taken at once.
             if (!choosing_bounds(t.command)) continue;
             key = KEY_CTRL_EXE;
@@ -770,7 +765,7 @@ int walk_loop(Walk walk, GraphContext& ctx, int32_t command, int& index, int& el
                     move(t, right, graph_cursor_step(repeat, graph_picture_under_graph ? 1 : 0));
                 if (moved != 0) return moved;
                 code = evaluate(t);
-                if (code != 0) return error_exit(code);
+                if (code != 0) return graph_error_exit(code);
                 break;
             }
             case KEY_CTRL_UP:
@@ -786,7 +781,7 @@ int walk_loop(Walk walk, GraphContext& ctx, int32_t command, int& index, int& el
                 }
                 keep_position(t);
                 code = evaluate(t);
-                if (code != 0) return error_exit(code);
+                if (code != 0) return graph_error_exit(code);
                 break;
             }
             case KEY_SHIFT_UP:
@@ -861,6 +856,24 @@ int graph_trace_x(int32_t command, GraphContext& ctx, int& index, int& element) 
     return walk_loop(Walk::X, ctx, command, index, element);
 }
 
+int graph_error_exit(int code) {
+    graph_cursor_hide();
+    err_raise(code);
+    graph_work_reset();
+    return GRAPH_EXIT;
+}
+
+int graph_trace_prepare(GraphContext& ctx, int32_t command, int& index, int& element) {
+    if (graph_func_table_refresh(*ctx.funcs) != 0) return -1;
+    int prepared = 0;
+    if (graph_func_table_prepare(ctx, prepared) != 0) return -1;
+    index = count_entries(ctx) - 1;
+    if (index < 0) return 1;
+    // From the last entry the next one down is the first of the table.
+    element = graph_element_count(ctx.funcs->entries[index]);
+    return graph_trace_next_qualified(command, ctx, index, element, true) ? 0 : 1;
+}
+
 int graph_trace_table_points(int32_t command, GraphContext& ctx, int& index, int& element) {
     return walk_loop(Walk::Points, ctx, command, index, element);
 }
@@ -869,16 +882,14 @@ namespace {
 
 int trace_loop(GraphContext& ctx, int32_t command, int start_index, int start_element) {
     fkey_back_to_level_root();
-    if (graph_func_table_refresh(*ctx.funcs) != 0) return GRAPH_NOTHING;
-    int prepared = 0;
-    if (graph_func_table_prepare(ctx, prepared) != 0) return GRAPH_NOTHING;
-    int index = count_entries(ctx) - 1;
-    if (index < 0) return GRAPH_NOTHING;
-    int element = graph_element_count(ctx.funcs->entries[index]);
-    if (start_index >= 0 && start_index <= index) {
+    int index = 0;
+    int element = 0;
+    const int prepared = graph_trace_prepare(ctx, command, index, element);
+    if (prepared < 0 || count_entries(ctx) <= 0) return GRAPH_NOTHING;
+    if (start_index >= 0 && start_index < count_entries(ctx)) {
         index = start_index;
         element = start_element;
-    } else if (!graph_trace_next_qualified(command, ctx, index, element, true)) {
+    } else if (prepared != 0) {
         return GRAPH_NOTHING;
     }
     // Each graph kind has its loop; a loop that ends with 0 on a graph of another kind hands

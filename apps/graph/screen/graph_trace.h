@@ -41,6 +41,15 @@ void graph_command_point_flags(int32_t command, uint32_t& required, uint32_t& ex
 // rounded to the nearest integer, start the entry's domain start or Tmin; 0 when it does not fit.
 int32_t graph_trace_step_index(int index, const GraphContext& ctx, const BcdNumber& t);
 
+// The end of a cursor loop after an evaluation error: the cursor hidden, the error's box, the
+// graph work records cleared. Answers -2 (the loop's EXIT).
+int graph_error_exit(int code);
+// The function table made ready for a command that walks the graphs: the expression pointers
+// refreshed, the table prepared, then index and element on the first entry that qualifies for
+// the command (element 1 unless a list graph's). 0; 1 when none qualifies; -1 when the table
+// could not be refreshed or prepared.
+[[nodiscard]] int graph_trace_prepare(GraphContext& ctx, int32_t command, int& index, int& element);
+
 // True when entry `index` is a drawn graph that the command may use (its masks above).
 bool graph_trace_qualifies(const GraphContext& ctx, int index, int32_t command);
 // One step to the next (down) or previous graph that qualifies for the command, element by

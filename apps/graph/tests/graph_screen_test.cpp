@@ -34,6 +34,7 @@
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
 #include "sysui/messages.h"
+#include "sysui/popup.h"
 #include "sysui/status_bar.h"
 #include "sysui/text.h"
 #include "testsupport/key_script.h"
@@ -1089,12 +1090,83 @@ TEST_F(GraphScreen, BlinkTicksKeepTheShiftStateOfTheChoice) {
     EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
 }
 
+// SKETCH (SHIFT F4) while FORMAT asks for the graph ends the choice: the sketch menu shows and
+// the screen's own prompt replaces "Select graph"; F1 of the menu is then Cls for the screen.
+TEST_F(GraphScreen, SketchMenuEndsTheChoice) {
+    store_selected(1, "x", GFUNC_TYPE_Y);
+    store_selected(2, "-x", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({30101});
+    uint32_t style[3] = {};
+    uint8_t status[STATUS_TEXT_BYTES] = {};
+    (void)status_get_text(status, style);
+    ASSERT_EQ(style[1], 1912u);
+    press({KEY_CTRL_SHIFT, KEY_CTRL_F1 + 3});
+    save("select_sketch_menu");
+    EXPECT_TRUE(graph_menu_id_test());
+    (void)status_get_text(status, style);
+    EXPECT_NE(style[1], 1912u);
+    EXPECT_FALSE(done_);
+    EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+}
+
+// SKETCH (SHIFT F4) during trace ends the trace: its cursor goes and the sketch menu stays for
+// the screen's key loop; F1 there is Cls, which takes the menu back to the screen's root.
+TEST_F(GraphScreen, SketchMenuEndsTrace) {
+    store_selected(1, "x", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({30210});  // TRACE
+    ASSERT_EQ(graph_cursor_shown, 1);
+    press({KEY_CTRL_SHIFT, KEY_CTRL_F1 + 3});
+    EXPECT_TRUE(graph_menu_id_test());
+    EXPECT_EQ(graph_cursor_shown, 0);
+    press({KEY_CTRL_F1});
+    save("trace_sketch_cls");
+    EXPECT_FALSE(graph_menu_id_test());
+    EXPECT_FALSE(done_);
+    EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+}
+
 TEST(GraphSelect, TheOfferedGraphBlinksInItsHighlightColour) {
     const struct {
         uint8_t colour;
         uint8_t highlight;
     } cases[] = {{0, 6}, {1, 6}, {4, 3}, {2, 5}, {3, 4}};
     for (const auto& c : cases) EXPECT_EQ(graph_select_highlight(c.colour), c.highlight);
+}
+
+// The preparation of a walk over the graphs: the first entry from the top that qualifies for
+// the command, or 1 when none does. Y1 is an X= graph, Y2 an inequality, Y3 a plain Y= graph.
+TEST_F(GraphDraw, TracePreparationFindsTheFirstGraphTheCommandTakes) {
+    store_selected(1, "y", GFUNC_TYPE_X);
+    store_selected(2, "x", GFUNC_TYPE_Y_GT);
+    store_selected(3, "2x", GFUNC_TYPE_Y);
+    ASSERT_EQ(build(), 0);
+    const struct {
+        int32_t command;
+        int function;  // 0: none qualifies
+    } cases[] = {
+        {30101, 1},  // FORMAT: any graph
+        {30240, 2},  // ROOT: functions of X, inequalities too
+        {30223, 3},  // Inverse: no inequality
+        {30246, 2},  // X-CAL
+    };
+    for (const auto& c : cases) {
+        int index = -1;
+        int element = -1;
+        ASSERT_EQ(graph_trace_prepare(ctx, c.command, index, element), 0) << c.command;
+        EXPECT_EQ(ctx.funcs->entries[index].number, c.function) << c.command;
+        EXPECT_EQ(element, 1) << c.command;
+    }
+    // Only the X= graph left: ROOT finds none.
+    ASSERT_EQ(gfunc_flag_set(2, 0, GFUNC_SELECT_GRAPH), 0);
+    ASSERT_EQ(gfunc_flag_set(3, 0, GFUNC_SELECT_GRAPH), 0);
+    ASSERT_EQ(build(), 0);
+    int index = -1;
+    int element = -1;
+    EXPECT_EQ(graph_trace_prepare(ctx, 30240, index, element), 1);
+    EXPECT_EQ(graph_trace_prepare(ctx, 30101, index, element), 0);
+    EXPECT_EQ(ctx.funcs->entries[index].number, 1);
 }
 
 TEST(GraphTraceMasks, CommandsChooseTheirGraphs) {

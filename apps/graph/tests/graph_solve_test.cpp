@@ -578,6 +578,50 @@ TEST_F(GraphSolveScreen, IntegralWithMixedBoundsVisitsRootsAndIntersections) {
     EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
 }
 
+// ∫dx with INTSECT bounds between Y=X² and Y=X+2 (intersections at -1 and 2): the graphs are
+// chosen as for INTSECT, at once when only those two are drawn, with "Select first graph" and
+// "Select second graph" when a third (Y=X-10, crossing neither) is drawn too. The integral of
+// the difference from -1 to 2 is -9/2 (closed form).
+TEST_F(GraphSolveScreen, IntegralWithIntersectionBoundsChoosesTwoGraphs) {
+    run_in_graph();
+    const struct {
+        bool third;
+        std::initializer_list<int32_t> choice;  // the keys of the choice
+    } cases[] = {
+        {false, {}},
+        {true, {KEY_CTRL_EXE, KEY_CTRL_EXE}},
+    };
+    for (const auto& c : cases) {
+        store_selected(1, "x^2", GFUNC_TYPE_Y);
+        store_selected(2, "x+2", GFUNC_TYPE_Y);
+        if (c.third) store_selected(3, "x-10", GFUNC_TYPE_Y);
+        open(GRAPH_APP_DRAW);
+        press({GSOLVE_INTEGRAL_INTSECT});
+        uint32_t style[3] = {};
+        uint8_t status[STATUS_TEXT_BYTES] = {};
+        if (c.third) {
+            (void)status_get_text(status, style);
+            EXPECT_EQ(style[1], 1928u);  // "Select first graph"
+            press({KEY_CTRL_EXE});
+            (void)status_get_text(status, style);
+            EXPECT_EQ(style[1], 1929u);  // "Select second graph"
+            press({KEY_CTRL_EXE});
+        }
+        EXPECT_TRUE(shows_text(0, 174,
+                               "X=\x87"
+                               "1"))
+            << c.third;
+        press({KEY_CTRL_EXE, KEY_CTRL_RIGHT, KEY_CTRL_EXE});
+        save(c.third ? "gsolve_integral_isect_chosen" : "gsolve_integral_isect");
+        EXPECT_TRUE(shows_text(0, 174,
+                               "\xE6\xBB"
+                               "d\x90=\x87"
+                               "4.5"))
+            << c.third;
+        EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
+    }
+}
+
 // With one graph the mixed bounds are its roots.
 TEST_F(GraphSolveScreen, IntegralWithMixedBoundsOnOneGraphIsRoots) {
     run_in_graph();
