@@ -4,6 +4,7 @@
 #include <gmpxx.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "number/core/bcd_core.h"
@@ -344,6 +345,59 @@ TEST(BcdTrigKernels, MatchTheStepwiseKernels) {
                                                 << " of " << text(x) << ": " << text(got)
                                                 << ", stepwise " << text(want);
                               });
+    }
+}
+
+// Arguments at the edges of the binary reduction and of the steps after the rotation: exact
+// multiples of a right angle and their neighbours, the stored pi and its multiples (whose
+// reduced angle cancels), half a right angle, the tiny angles either side of the stepwise
+// road's threshold and the largest arguments the checked functions take.
+TEST(BcdTrigKernels, EdgesMatchTheStepwiseKernels) {
+    const struct {
+        int unit;
+        const char* x;
+    } cases[] = {
+        {DEG, "90"},
+        {DEG, "180"},
+        {DEG, "-270"},
+        {DEG, "360"},
+        {DEG, "45"},
+        {DEG, "-45"},
+        {DEG, "89.9999999999"},
+        {DEG, "1E-6"},
+        {DEG, "1E-7"},
+        {DEG, "8999999999.99999"},
+        {DEG, "123456.789"},
+        {DEG, "1E-900"},
+        {RAD, "3.1415926535898"},
+        {RAD, "1.5707963267949"},
+        {RAD, "-6.2831853071796"},
+        {RAD, "0.78539816339745"},
+        {RAD, "1570796326.79489"},
+        {RAD, "1E-8"},
+        {RAD, "1E-9"},
+        {RAD, "999.999999999999"},
+        {RAD, "0.1"},
+        {GRAD, "100"},
+        {GRAD, "200"},
+        {GRAD, "50"},
+        {GRAD, "-300"},
+        {GRAD, "9999999999.99999"},
+        {GRAD, "1E-7"},
+        {GRAD, "1E-8"},
+        {GRAD, "0.000001"},
+        {GRAD, "99.9999999999999"},
+    };
+    const Forward fast[] = {bcd_sin, bcd_cos, bcd_tan};
+    const Forward stepwise[] = {bcd_sin_stepwise, bcd_cos_stepwise, bcd_tan_stepwise};
+    for (const auto& c : cases) {
+        for (int f = 0; f < 3; ++f) {
+            const BcdExtNumber got = apply(fast[f], c.unit, c.x);
+            const BcdExtNumber want = apply(stepwise[f], c.unit, c.x);
+            EXPECT_EQ(0, std::memcmp(&got, &want, sizeof got))
+                << "function " << f << " unit " << c.unit << " of " << c.x << ": " << text(got)
+                << ", stepwise " << text(want);
+        }
     }
 }
 
