@@ -86,14 +86,11 @@ Corner corner(const GraphContext& ctx, bool horiz, const BcdNumber& along, const
 }
 
 // The caption "Data" and the set's number while its bars are drawn (not with "Graph Func"
-// "Off"): in the area colour when the border is clear or of that colour, else black.
+// "Off"), in the set's one colour (sgraph_bar_set_colour).
 void caption_draw(const StatGraphListExt& ext, int m) {
     if (system_state.func_label == GRAPH_FUNC_OFF) return;
-    const uint8_t area = ext.style[STYLE_SET_FIRST + 2 * m] >> 4;
-    const uint8_t border = ext.style[STYLE_SET_FIRST + 2 * m + 1] >> 4;
-    const bool clear = (ext.style[STYLE_SET_FIRST + 2 * m + 2] & 0x0F) == 1;
-    const bool automatic = (ext.style[STYLE_SET_FIRST + 2 * m + 1] & SET_AUTO) != 0;
-    const uint8_t colour = !automatic && (clear || area == border) ? area : uint8_t{COLOR_BLACK};
+    uint8_t colour = COLOR_BLACK;
+    (void)sgraph_bar_set_colour(ext.bar_data[m], colour, m, ext);
     sgraph_draw_message_number(MSG_DATA_CAPTION, m + 1, colour);
     graph_display_flush();
 }
@@ -251,6 +248,48 @@ void draw_labels(GraphContext& ctx, bool horiz, int32_t n, const Geometry& g, in
 }
 
 }  // namespace
+
+int sgraph_bar_set_colour(int32_t list, uint8_t& colour, int set_index,
+                          const StatGraphListExt& ext) {
+    const int m = set_index;
+    colour = COLOR_BLACK;
+    const int32_t n = stat_list_size(list);
+    if (sgraph_link_on(ext)) {
+        // The colour every datum shares; black when they differ or have none.
+        for (int32_t k = 1; k <= n; ++k) {
+            uint8_t c = 0;
+            if (sgraph_element_colour(list, static_cast<uint32_t>(k), c) != 0) return 0;
+            if (k > 1 && c != colour) {
+                colour = COLOR_BLACK;
+                return 0;
+            }
+            colour = c;
+        }
+        return 0;
+    }
+    const uint8_t area = ext.style[STYLE_SET_FIRST + 2 * m] >> 4;
+    const uint8_t border = ext.style[STYLE_SET_FIRST + 2 * m + 1] >> 4;
+    const bool clear = (ext.style[STYLE_SET_FIRST + 2 * m + 2] & 0x0F) == 1;
+    const bool automatic = (ext.style[STYLE_SET_FIRST + 2 * m + 1] & SET_AUTO) != 0;
+    if (!sgraph_dclist_exists(sgraph_bar_colour_list(m + 1, SGRAPH_BAR_LIST_AREA))) {
+        colour = !automatic && (clear || area == border) ? area : uint8_t{COLOR_BLACK};
+        return 0;
+    }
+    // The area colour all bars share, a drawn border of each bar of that colour too.
+    for (int32_t k = 1; k <= n; ++k) {
+        uint8_t bar_area = area;
+        int paint = 0;
+        uint8_t bar_border = border;
+        bool bar_clear = clear;
+        own_colours(m, k, bar_area, paint, bar_border, bar_clear);
+        if ((k > 1 && bar_area != colour) || (!bar_clear && bar_border != bar_area)) {
+            colour = COLOR_BLACK;
+            return 0;
+        }
+        colour = bar_area;
+    }
+    return 0;
+}
 
 int sgraph_bar_colour_list(int set, int kind) {
     return 12 * set + kind;

@@ -21,6 +21,12 @@ constexpr int SGRAPH_BAR_LIST_PAINT = 18;
 constexpr int SGRAPH_BAR_LIST_BORDER = 21;
 constexpr int SGRAPH_BAR_LIST_CLEAR = 24;
 int sgraph_bar_colour_list(int set, int kind);
+// The one colour of data set set_index (0-2) over its data list, for its caption: with Color
+// Link, the colour all data share; without, the area colour all bars of its own colour lists
+// share, a bar whose border is drawn having that border colour too (without own lists, the
+// style's area colour when the border is Clear or of that colour); black otherwise. 0.
+int sgraph_bar_set_colour(int32_t list, uint8_t& colour, int set_index,
+                          const StatGraphListExt& ext);
 // Makes the set's four colour lists with n elements from its style bytes when they are missing
 // (area: the six-colour cycle when Auto). 0 or 4.
 int sgraph_bar_colour_lists_ready(const StatGraphListExt& ext, int set, int32_t n);

@@ -1,16 +1,19 @@
 // The backup of linked colours before FORMAT, as a table of graph types and link modes: which
 // backup list takes which data list's colours, and the restore that puts them back and drops
-// the backups.
+// the backups; the one colour of a Bar chart's data set for its caption.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <initializer_list>
 
+#include "apps/stat/sgraph/sgraph_bar.h"
 #include "apps/stat/sgraph/sgraph_link.h"
 #include "apps/stat/sgraph/sgraph_link_backup.h"
 #include "apps/stat/sgraph/sgraph_records.h"
 #include "statlib/stat_lists.h"
 #include "storage/graph/graph_numbers.h"
+#include "storage/list_attrs.h"
+#include "sysui/base/display.h"
 #include "testsupport/calc_state.h"
 
 namespace {
@@ -87,6 +90,47 @@ TEST_F(LinkBackup, BackupsByTypeAndLinkModeAndTheirRestore) {
     set.ext[2].style[SGRAPH_STYLE_LINK] = 0x10;
     ASSERT_EQ(sgraph_link_backup(set.ext, set.graph), 0);
     for (const int slot : {1, 2}) EXPECT_EQ(first_colour(sgraph_slot_list(slot, 7)), -1);
+}
+
+TEST_F(LinkBackup, BarSetColourForItsCaption) {
+    coloured_list(1, {COLOR_RED, COLOR_RED, COLOR_RED});
+    coloured_list(2, {COLOR_RED, COLOR_GREEN, COLOR_RED});
+    StatGraphListExt linked{};
+    linked.style[SGRAPH_STYLE_LINK] = 0x11;
+    StatGraphListExt own{};
+    own.style[6] = COLOR_MAGENTA << 4;  // data set 1: area magenta
+    own.style[7] = COLOR_MAGENTA << 4;  // border magenta
+    StatGraphListExt own_clear = own;
+    own_clear.style[7] = COLOR_BLACK << 4;
+    own_clear.style[8] = 0x01;  // border Clear
+    StatGraphListExt own_border = own;
+    own_border.style[7] = COLOR_BLACK << 4;  // a black border drawn round magenta bars
+    struct Case {
+        const char* what;
+        int32_t list;
+        const StatGraphListExt* ext;
+        uint8_t expected;
+    } cases[] = {
+        {"linked, every datum red", 1, &linked, COLOR_RED},
+        {"linked, one datum green", 2, &linked, COLOR_BLACK},
+        {"own style, border of the area colour", 1, &own, COLOR_MAGENTA},
+        {"own style, border Clear", 1, &own_clear, COLOR_MAGENTA},
+        {"own style, a black border", 1, &own_border, COLOR_BLACK},
+    };
+    for (const Case& c : cases) {
+        uint8_t colour = 99;
+        EXPECT_EQ(sgraph_bar_set_colour(c.list, colour, 0, *c.ext), 0) << c.what;
+        EXPECT_EQ(colour, c.expected) << c.what;
+    }
+    // With the set's own colour lists: one bar given another colour makes the caption black.
+    ASSERT_EQ(sgraph_bar_colour_lists_ready(own, 1, 3), 0);
+    uint8_t colour = 99;
+    (void)sgraph_bar_set_colour(1, colour, 0, own);
+    EXPECT_EQ(colour, COLOR_MAGENTA);
+    ASSERT_EQ(item_dclist_attr_set(sgraph_bar_colour_list(1, SGRAPH_BAR_LIST_AREA), 2, COLOR_CYAN),
+              0);
+    (void)sgraph_bar_set_colour(1, colour, 0, own);
+    EXPECT_EQ(colour, COLOR_BLACK);
 }
 
 }  // namespace
