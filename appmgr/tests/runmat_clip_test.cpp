@@ -11,6 +11,7 @@
 #include <string>
 
 #include "appmgr/headless_calc.h"
+#include "appmgr/tests/runmat_linear_fixture.h"
 #include "apps/runmat/calcscreen/runmat_app.h"
 #include "storage/clip.h"
 #include "storage/fmem.h"
@@ -25,29 +26,14 @@
 
 namespace {
 
-class LinearClip : public ::testing::Test {
+class LinearClip : public LinearFixture {
   protected:
-    void SetUp() override {
-        calc = std::make_unique<HeadlessCalculator>();
-        model_region.store(MODEL_GENERAL);
-        ASSERT_TRUE(calc->start());
-        system_state.linear_input = 1;
-        ASSERT_TRUE(calc->type("EXE"));
-    }
-    void TearDown() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        calc->save_png(test_output_path(std::string("runmat_clip_") + info->name() + ".png"));
-        calc.reset();
-    }
-    static std::string line() {
-        return std::string(reinterpret_cast<const char*>(runmat_screen_state().tokens));
-    }
+    LinearClip() : LinearFixture("runmat_clip_") {}
     // A menu command as the function keys give it.
     bool command(int16_t code) {
         EXPECT_TRUE(host_put_code(code));
         return calc->wait_idle();
     }
-    std::unique_ptr<HeadlessCalculator> calc;
 };
 
 TEST_F(LinearClip, CutTheFirstTwoTokensAndPasteThemBack) {

@@ -3,45 +3,22 @@
 // stands when a line is taken for editing, and what the other keys do while a line is shown.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
-#include "appmgr/headless_calc.h"
-#include "apps/runmat/calcscreen/runmat_app.h"
+#include "appmgr/tests/runmat_linear_fixture.h"
 #include "storage/replay_history.h"
-#include "sysui/base/system_state.h"
-#include "testsupport/test_output.h"
 
 namespace {
 
-class LinearHistory : public ::testing::Test {
+class LinearHistory : public LinearFixture {
   protected:
-    void SetUp() override {
-        calc = std::make_unique<HeadlessCalculator>();
-        model_region.store(MODEL_GENERAL);
-        ASSERT_TRUE(calc->start());
-        system_state.linear_input = 1;
-        ASSERT_TRUE(calc->type("EXE"));
-    }
-    void TearDown() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        calc->save_png(test_output_path(std::string("runmat_history_") + info->name() + ".png"));
-        calc.reset();
-    }
+    LinearHistory() : LinearFixture("runmat_history_") {}
     // The input line's tokens, with the plus token (0x89) shown as '+'.
     static std::string line() {
-        std::string out(reinterpret_cast<const char*>(runmat_screen_state().tokens));
+        std::string out = LinearFixture::line();
         for (char& c : out) {
             if (static_cast<uint8_t>(c) == 0x89) c = '+';
         }
-        return out;
-    }
-    // The text of row r (1..7), one-byte characters only.
-    static std::string row(int r) {
-        const RunMatScreen& s = runmat_screen_state();
-        std::string out;
-        for (int c = 0; c < RUNMAT_COLUMNS; ++c) out += static_cast<char>(s.rows[r - 1][2 * c]);
-        while (!out.empty() && out.back() == ' ') out.pop_back();
         return out;
     }
     // Three stored lines, oldest first: 1+1, 2+2, 3+3; then a fresh, empty line.
@@ -49,7 +26,6 @@ class LinearHistory : public ::testing::Test {
         ASSERT_TRUE(calc->type("1 + 1 EXE 2 + 2 EXE 3 + 3 EXE AC"));
         ASSERT_EQ(item_replay_count(), 3);
     }
-    std::unique_ptr<HeadlessCalculator> calc;
 };
 
 TEST_F(LinearHistory, CursorKeysChooseTheLineAndWhereTheCursorStands) {
