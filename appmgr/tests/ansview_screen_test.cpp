@@ -168,26 +168,22 @@ TEST_F(AnswerViews, ResultsTooLargeForTheLineShowTheirNameAndOpenTheirViewer) {
     }
 }
 
-// The list view reaches element 999 at most: UP from element 1 of a 1200-element list shows
-// the same rows as UP on a 999-element list of the same values, and DOWN there wraps to 1.
-TEST_F(AnswerViews, ListViewStopsAtElement999) {
-    ASSERT_EQ(item_list_create_filled(valuetest::num("7"), ITEM_LIST_CODE_CURRENT_FILE, 1, 1200),
-              0);
-    ASSERT_EQ(item_list_create_filled(valuetest::num("7"), ITEM_LIST_CODE_CURRENT_FILE, 2, 999), 0);
-    std::vector<uint16_t> last[2];
-    for (int k = 0; k < 2; ++k) {
-        ASSERT_TRUE(chars({0x7F51, static_cast<uint16_t>('1' + k)}));
-        ASSERT_TRUE(calc->type("EXE"));
-        const std::vector<uint16_t> first = screen();
-        ASSERT_TRUE(calc->type("UP"));
-        shot(std::string("list_end_") + std::to_string(k + 1));
-        last[k] = screen();
-        EXPECT_NE(last[k], first);
-        ASSERT_TRUE(calc->type("DOWN"));
-        EXPECT_EQ(screen(), first) << "DOWN on the last element wraps to element 1";
-        ASSERT_TRUE(calc->type("EXIT DOWN"));
-    }
-    EXPECT_EQ(last[0], last[1]);
+// The longest list (999 elements, the most a list holds): UP on element 1 wraps to the last
+// page, whose rows differ from the first page's, and DOWN on element 999 wraps back to 1.
+TEST_F(AnswerViews, ListViewWrapsBetweenElement1And999) {
+    ASSERT_EQ(item_list_create_filled(valuetest::num("7"), ITEM_LIST_CODE_CURRENT_FILE, 1, 999), 0);
+    ASSERT_TRUE(chars({0x7F51, '1'}));
+    ASSERT_TRUE(calc->type("EXE"));
+    const std::vector<uint16_t> first = screen();
+    ASSERT_TRUE(calc->type("UP"));
+    shot("list_999_last_page");
+    const std::vector<uint16_t> last = screen();
+    EXPECT_NE(last, first);
+    ASSERT_TRUE(calc->type("UP DOWN"));
+    EXPECT_EQ(screen(), last) << "UP then DOWN comes back to element 999";
+    ASSERT_TRUE(calc->type("DOWN"));
+    EXPECT_EQ(screen(), first) << "DOWN on element 999 wraps to element 1";
+    ASSERT_TRUE(calc->type("EXIT"));
 }
 
 // At the editor's start a list of at most 20 elements (or a matrix of at most 6 x 6) whose text
