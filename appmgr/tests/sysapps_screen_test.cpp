@@ -367,6 +367,39 @@ TEST_F(SystemApps, StorageResetKeepsAddinsLanguageFilesAndTheCheckFolder) {
     ASSERT_TRUE(calc->type("EXIT"));
 }
 
+// The second page of the RESET menu: Language File deletes the language files alone (the
+// check folder's stay); Add-In&Storage asks a further question, and No there keeps everything.
+TEST_F(SystemApps, LanguageFileAndAddinStorageResets) {
+    file("X.JA3");
+    file("LANG.jl3");
+    file("notes.txt");
+    file("_chkFdr/FR.jl3");
+    launch(system_app_entry);
+    ASSERT_TRUE(calc->type("F5 F6"));
+    png("system_reset_page2");
+    ASSERT_TRUE(calc->type("F3 F1"));
+    EXPECT_TRUE(popup_open());
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_FALSE(fs::exists(flash / "LANG.jl3"));
+    EXPECT_TRUE(fs::exists(flash / "_chkFdr" / "FR.jl3"));
+    EXPECT_TRUE(fs::exists(flash / "X.JA3"));
+    EXPECT_TRUE(fs::exists(flash / "notes.txt"));
+    // Back on page 1: Add-In&Storage, yes to the first question, no to the second.
+    ASSERT_TRUE(calc->type("F6 F5 F1"));
+    png("system_reset_addin_question");
+    EXPECT_TRUE(popup_open());
+    ASSERT_TRUE(calc->type("F6"));
+    EXPECT_TRUE(fs::exists(flash / "X.JA3"));
+    EXPECT_TRUE(fs::exists(flash / "notes.txt"));
+    ASSERT_TRUE(calc->type("F5 F1 F1"));
+    EXPECT_TRUE(popup_open());
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_FALSE(fs::exists(flash / "X.JA3"));
+    EXPECT_FALSE(fs::exists(flash / "notes.txt"));
+    EXPECT_TRUE(fs::exists(flash / "_chkFdr" / "FR.jl3"));
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
 TEST_F(SystemApps, MainMemoryResetAsksFirst) {
     launch(system_app_entry);
     ASSERT_EQ(item_alpha_set(num("5"), 'B'), 0);

@@ -80,6 +80,24 @@ void system_match_menu_language(int32_t language);
 
 // Resets.
 void system_app_reset_menu();
+// The two pages of the RESET menu.
+void system_app_reset_menu_draw();
+void system_app_reset_menu_draw2();
+// The commands of the RESET menu, each with its question(s) and its result popup: setup data,
+// main memory, add-ins, storage memory, add-ins with storage memory, main memory with storage
+// memory, Initialize All, language files, Reset1.
+void system_app_reset_setup();
+void system_app_reset_main();
+void system_app_reset_addins();
+void system_app_reset_storage();
+void system_app_reset_addin_storage();
+void system_app_reset_main_storage();
+void system_app_initialize_all();
+void system_app_delete_language_files();
+void system_app_reset1();
+// The further questions of the add-in deletions and of Reset1: 1 yes, 0 no.
+int system_app_confirm_addin_delete();
+int system_app_confirm_reset1();
 int system_app_addin_file(const uint16_t* path);
 int32_t system_app_scan_files(const uint16_t* root, int kind);
 int32_t system_app_delete_files(int kind);
