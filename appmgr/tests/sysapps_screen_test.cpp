@@ -27,6 +27,7 @@
 #include "storage/alpha.h"
 #include "storage/mcs_items.h"
 #include "storage/memfile/memfile_group_list.h"
+#include "sysui/base/heap.h"
 #include "sysui/base/system_state.h"
 #include "sysui/messages.h"
 #include "sysui/popup.h"
@@ -328,6 +329,33 @@ TEST_F(SystemApps, VersionListHas21LinesWithoutOptionalAddins) {
     for (int i = 0; i < 20; ++i) ASSERT_TRUE(calc->type("DOWN"));
     png("system_version_end");
     ASSERT_TRUE(calc->type("EXIT"));
+    app_switches_reset();
+}
+
+// The sections of the version list: the add-ins with their own versions (optional ones only
+// when present), one line per message language and per menu language, all at the OS version.
+TEST_F(SystemApps, VersionSectionsListTheAddinsAndTheLanguages) {
+    app_switch_3dgraph.store(0);
+    app_switch_elemora.store(0);
+    app_switch_probsim.store(0);
+    app_switch_conversion.store(1);
+    launch(system_app_entry);
+    int n = 0;
+    VersionEntry* addins = system_app_addin_versions(&n);
+    ASSERT_NE(addins, nullptr);
+    ASSERT_EQ(n, 3);
+    const char* versions[] = {"01.05", "01.03", "01.02"};
+    for (int i = 0; i < n; ++i) EXPECT_STREQ(addins[i].version, versions[i]) << i;
+    heap_free(addins);
+    VersionEntry* messages = system_app_message_versions(&n);
+    ASSERT_NE(messages, nullptr);
+    EXPECT_EQ(n, MSG_LANGUAGE_COUNT);
+    for (int i = 0; i < n; ++i) EXPECT_STREQ(messages[i].version, "03.80") << i;
+    heap_free(messages);
+    VersionEntry* menus = system_app_menu_versions(&n);
+    ASSERT_NE(menus, nullptr);
+    EXPECT_EQ(n, system_label_set_count());
+    heap_free(menus);
     app_switches_reset();
 }
 

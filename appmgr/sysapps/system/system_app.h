@@ -116,5 +116,19 @@ int system_app_password_check(const UserNameRecord* record, const uint8_t* typed
 
 // Version.
 int system_app_version();
+// One line of a section of the version list: the name (a message text in its code page) and
+// the version "NN.NN".
+struct VersionEntry {
+    uint8_t name[49];
+    char version[6];
+    uint16_t code_page;
+};
+// The three sections of the version list, each an array on the calculator heap (the caller
+// frees it with heap_free) with its length in *count; null and 0 when the heap has no room.
+// Add-ins: the built-in ones, the optional ones only when present; message languages; menu
+// languages (label sets) in the order of the language screen.
+VersionEntry* system_app_addin_versions(int* count);
+VersionEntry* system_app_message_versions(int* count);
+VersionEntry* system_app_menu_versions(int* count);
 // The number of lines of the version list as it stands now.
 int32_t system_app_version_line_count();
