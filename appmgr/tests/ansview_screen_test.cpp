@@ -12,6 +12,8 @@
 #include "appmgr/tests/headless_pixels.h"
 #include "apps/runmat/linedoc/linedoc_calc.h"
 #include "apps/runmat/linedoc/linedoc_item.h"
+#include "apps/runmat/mated/mated_grid.h"
+#include "eval/format_cells.h"
 #include "storage/list_items.h"
 #include "storage/matrix_items.h"
 #include "sysui/base/display.h"
@@ -78,6 +80,45 @@ TEST_F(AnswerViews, ListResultOpensTheListViewAndDownWraps) {
     EXPECT_EQ(linedoc_line_type(linedoc_state.current_line), line_type_word(LINE_RESULT));
 }
 
+// The cells show complex elements by modulus and angle when the complex mode says so; a real
+// element looks the same in every mode.
+TEST_F(AnswerViews, ListCellsFollowTheComplexMode) {
+    system_state.complex_mode = 1;
+    ASSERT_TRUE(calc->type("SHIFT *"));
+    ASSERT_TRUE(chars({0x7F50}));  // i
+    ASSERT_TRUE(calc->type(", 2 SHIFT / EXE"));
+    ASSERT_EQ(linedoc_line_type(1), line_type_word(LINE_RESULT));
+    ASSERT_TRUE(calc->type("UP EXE"));
+    shot("list_complex_abi");
+    const std::vector<uint16_t> rectangular = screen();
+    CalcValue i{};
+    CalcValue two{};
+    ASSERT_EQ(item_list_read_pair(i, ITEM_LIST_CODE_CURRENT_FILE, 0, 1), 0);
+    ASSERT_EQ(item_list_read_pair(two, ITEM_LIST_CODE_CURRENT_FILE, 0, 2), 0);
+    ASSERT_TRUE(calc->type("EXIT"));
+    system_state.complex_mode = 2;
+    ASSERT_TRUE(calc->type("EXE"));
+    shot("list_complex_polar");
+    EXPECT_NE(screen(), rectangular);
+    ASSERT_TRUE(calc->type("EXIT"));
+    char plain[FMT_CELL_SIZE];
+    char polar[FMT_CELL_SIZE];
+    char shown[FMT_CELL_SIZE];
+    (void)fmt_value_cell6(i, plain);
+    (void)fmt_value_cell6_polar(i, polar);
+    ASSERT_STRNE(plain, polar);
+    mated_cell6_text(i, shown);
+    EXPECT_STREQ(shown, polar);
+    mated_cell6_text(two, shown);
+    (void)fmt_value_cell6(two, plain);
+    EXPECT_STREQ(shown, plain);
+    system_state.complex_mode = 1;
+    mated_cell6_text(i, shown);
+    (void)fmt_value_cell6(i, plain);
+    EXPECT_STREQ(shown, plain);
+    system_state.complex_mode = 0;
+}
+
 TEST_F(AnswerViews, MatrixResultOpensTheGrid) {
     ASSERT_TRUE(calc->type("SHIFT + SHIFT + 1 , 2 SHIFT - SHIFT + 3 , 4 SHIFT - SHIFT - EXE"));
     ASSERT_EQ(linedoc_line_type(1), line_type_word(LINE_RESULT));
@@ -125,6 +166,24 @@ TEST_F(AnswerViews, ResultsTooLargeForTheLineShowTheirNameAndOpenTheirViewer) {
         EXPECT_GT(headless_count(*calc, 200, 24 + y, 383, 24 + y + 23, RGB565_BLACK), 40) << c.name;
         ASSERT_TRUE(calc->type("DOWN"));
     }
+}
+
+// The longest list (999 elements, the most a list holds): UP on element 1 wraps to the last
+// page, whose rows differ from the first page's, and DOWN on element 999 wraps back to 1.
+TEST_F(AnswerViews, ListViewWrapsBetweenElement1And999) {
+    ASSERT_EQ(item_list_create_filled(valuetest::num("7"), ITEM_LIST_CODE_CURRENT_FILE, 1, 999), 0);
+    ASSERT_TRUE(chars({0x7F51, '1'}));
+    ASSERT_TRUE(calc->type("EXE"));
+    const std::vector<uint16_t> first = screen();
+    ASSERT_TRUE(calc->type("UP"));
+    shot("list_999_last_page");
+    const std::vector<uint16_t> last = screen();
+    EXPECT_NE(last, first);
+    ASSERT_TRUE(calc->type("UP DOWN"));
+    EXPECT_EQ(screen(), last) << "UP then DOWN comes back to element 999";
+    ASSERT_TRUE(calc->type("DOWN"));
+    EXPECT_EQ(screen(), first) << "DOWN on element 999 wraps to element 1";
+    ASSERT_TRUE(calc->type("EXIT"));
 }
 
 // At the editor's start a list of at most 20 elements (or a matrix of at most 6 x 6) whose text

@@ -4,46 +4,36 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
 #include "appmgr/headless_calc.h"
+#include "appmgr/tests/runmat_linear_fixture.h"
 #include "apps/runmat/calcscreen/runmat_app.h"
 #include "storage/clip.h"
 #include "storage/fmem.h"
+#include "sysui/base/busy.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
+#include "sysui/busy_indicator.h"
+#include "sysui/fmem_popup.h"
 #include "sysui/text.h"
 #include "testsupport/key_script.h"
 #include "testsupport/test_output.h"
 
 namespace {
 
-class LinearClip : public ::testing::Test {
+class LinearClip : public LinearFixture {
   protected:
-    void SetUp() override {
-        calc = std::make_unique<HeadlessCalculator>();
-        model_region.store(MODEL_GENERAL);
-        ASSERT_TRUE(calc->start());
-        system_state.linear_input = 1;
-        ASSERT_TRUE(calc->type("EXE"));
-    }
-    void TearDown() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        calc->save_png(test_output_path(std::string("runmat_clip_") + info->name() + ".png"));
-        calc.reset();
-    }
-    static std::string line() {
-        return std::string(reinterpret_cast<const char*>(runmat_screen_state().tokens));
-    }
+    LinearClip() : LinearFixture("runmat_clip_") {}
     // A menu command as the function keys give it.
     bool command(int16_t code) {
         EXPECT_TRUE(host_put_code(code));
         return calc->wait_idle();
     }
-    std::unique_ptr<HeadlessCalculator> calc;
 };
 
 TEST_F(LinearClip, CutTheFirstTwoTokensAndPasteThemBack) {
@@ -95,6 +85,100 @@ TEST_F(LinearClip, FunctionMemoryStoreAndRecall) {
     // The variable X shows as its own character, not as a token without a text.
     const RunMatScreen& s = runmat_screen_state();
     EXPECT_EQ(s.rows[0][4], 0x90);
+}
+
+TEST_F(LinearClip, FunctionMemoryStoreRules) {
+    // A result on the screen: STORE asks for nothing and stores nothing.
+    ASSERT_TRUE(calc->type("1 2 EXE"));
+    ASSERT_TRUE(command(FMEM_CMD_STORE));
+    ASSERT_TRUE(calc->type("3 EXE"));
+    EXPECT_EQ(item_fmem_text(3), nullptr);
+    // Storing into a number in use replaces its text.
+    ASSERT_TRUE(calc->type("AC 4 5"));
+    ASSERT_TRUE(command(FMEM_CMD_STORE));
+    ASSERT_TRUE(calc->type("3 EXE EXIT AC 6"));
+    ASSERT_TRUE(command(FMEM_CMD_STORE));
+    ASSERT_TRUE(calc->type("3 EXE EXIT"));
+    ASSERT_NE(item_fmem_text(3), nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(item_fmem_text(3))), "6");
+    EXPECT_EQ(item_fmem_length(3), 1U);
+}
+
+TEST_F(LinearClip, ListF3PutsTheReferenceTokenAtTheCursor) {
+    ASSERT_TRUE(calc->type("1 + LEFT"));
+    ASSERT_TRUE(command(FMEM_CMD_LIST));
+    ASSERT_TRUE(calc->type("F3"));
+    EXPECT_EQ(line(), "1\xF9\x1B\x89");
+    EXPECT_EQ(runmat_screen_state().tok_cursor, 4);
+}
+
+TEST_F(LinearClip, TheSelectionIsDrawnMarkedUntilItEnds) {
+    ASSERT_TRUE(calc->type("1 2 3 LEFT SHIFT 8 LEFT LEFT"));
+    const RunMatScreen& s = runmat_screen_state();
+    // Selected from the cursor before the 3 back to the start: the 1 and the 2 are marked.
+    EXPECT_EQ(s.marked[0][0], 1);
+    EXPECT_EQ(s.marked[0][1], 1);
+    EXPECT_EQ(s.marked[0][2], 0) << "the token after the anchor stays outside";
+    calc->save_png(test_output_path("runmat_clip_selection_marked.png"));
+    ASSERT_TRUE(calc->type("F1"));  // COPY ends it
+    EXPECT_EQ(s.select_active, 0);
+    for (int c = 0; c < RUNMAT_COLUMNS; ++c) EXPECT_EQ(s.marked[0][c], 0) << c;
+    ASSERT_NE(item_clip_text(), nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(item_clip_text())), "12");
+    EXPECT_EQ(line(), "123");
+}
+
+TEST_F(LinearClip, PasteTakesAtMost256BytesAndStopsAtAFullLine) {
+    const struct {
+        std::string clip;
+        const char* typed;
+        std::string line;
+    } cases[] = {
+        {std::string(300, '1'), "", std::string(255, '1')},
+        {std::string(300, '1'), "2 +", "2\x89" + std::string(253, '1')},
+        {std::string(1, '\0'), "7", "7"},  // an empty clipboard puts nothing in
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(calc->type("AC"));
+        ASSERT_EQ(item_clip_store(reinterpret_cast<const uint8_t*>(c.clip.data()),
+                                  static_cast<uint32_t>(c.clip.size()), CLIP_FORM_LINEAR),
+                  MCS_OK);
+        if (*c.typed != 0) {
+            ASSERT_TRUE(calc->type(c.typed));
+        }
+        ASSERT_TRUE(calc->type("SHIFT 9"));
+        EXPECT_EQ(line(), c.line) << c.typed;
+    }
+}
+
+// AC during a paste: the paste stops after the token in hand and the Break box shows.
+std::atomic<bool> ac_during_paste{false};
+int press_ac_while_pasting(int frame) {
+    busy_state.second_mark = 61;
+    if (ac_during_paste.load() && break_check_enabled.load() != 0) break_requested.store(1);
+    return busy_draw_frame(frame);
+}
+
+TEST_F(LinearClip, BreakStopsThePaste) {
+    const std::string clip = "123456789";
+    ASSERT_EQ(item_clip_store(reinterpret_cast<const uint8_t*>(clip.data()),
+                              static_cast<uint32_t>(clip.size()) + 1, CLIP_FORM_LINEAR),
+              MCS_OK);
+    busy_set_draw_hook(press_ac_while_pasting);
+    ac_during_paste = true;
+    busy_state.second_mark = 61;
+    ASSERT_TRUE(calc->type("SHIFT 9"));
+    ac_during_paste = false;
+    busy_set_draw_hook(busy_draw_frame);
+    calc->save_png(test_output_path("runmat_clip_paste_break.png"));
+    const std::string part = line();
+    EXPECT_FALSE(part.empty());
+    EXPECT_LT(part.size(), clip.size()) << "the paste stopped part way";
+    EXPECT_EQ(clip.substr(0, part.size()), part);
+    ASSERT_TRUE(calc->type("EXIT"));  // closes the Break box
+    EXPECT_EQ(line(), part);
+    ASSERT_TRUE(calc->type("SHIFT 9"));  // without a break the whole text goes in
+    EXPECT_EQ(line(), part + clip);
 }
 
 // The file-path command: a picture file chosen in the storage memory goes in between quotes.

@@ -8,6 +8,7 @@
 
 #include "appmgr/headless_calc.h"
 #include "appmgr/tests/headless_pixels.h"
+#include "appmgr/tests/runmat_linear_fixture.h"
 #include "apps/graph/engine/graph_planes.h"
 #include "apps/runmat/calcscreen/runmat_app.h"
 #include "apps/runmat/linedoc/linedoc_status.h"
@@ -26,35 +27,15 @@
 
 namespace {
 
-class LinearScreen : public ::testing::Test {
+class LinearScreen : public LinearFixture {
   protected:
-    void SetUp() override {
-        calc = std::make_unique<HeadlessCalculator>();
-        model_region.store(MODEL_GENERAL);
-        ASSERT_TRUE(calc->start());
-        system_state.linear_input = 1;
-        ASSERT_TRUE(calc->type("EXE"));  // the first application of the menu
-    }
-    void TearDown() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        calc->save_png(test_output_path(std::string("runmat_") + info->name() + ".png"));
-        calc.reset();
-    }
-    // The text of row r (1..7) of the screen's cells, one-byte characters only.
-    static std::string row(int r) {
-        const RunMatScreen& s = runmat_screen_state();
-        std::string out;
-        for (int c = 0; c < RUNMAT_COLUMNS; ++c) out += static_cast<char>(s.rows[r - 1][2 * c]);
-        while (!out.empty() && out.back() == ' ') out.pop_back();
-        return out;
-    }
+    LinearScreen() : LinearFixture("runmat_") {}
     static std::string right(const std::string& text) {
         return std::string(RUNMAT_COLUMNS - text.size(), ' ') + text;
     }
     int count(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t colour) const {
         return headless_count(*calc, x1, y1, x2, y2, colour);
     }
-    std::unique_ptr<HeadlessCalculator> calc;
 };
 
 TEST_F(LinearScreen, TheMatrixEditorKeyHasItsCaption) {

@@ -27,6 +27,7 @@
 #include "storage/alpha.h"
 #include "storage/mcs_items.h"
 #include "storage/memfile/memfile_group_list.h"
+#include "sysui/base/heap.h"
 #include "sysui/base/system_state.h"
 #include "sysui/messages.h"
 #include "sysui/popup.h"
@@ -331,6 +332,33 @@ TEST_F(SystemApps, VersionListHas21LinesWithoutOptionalAddins) {
     app_switches_reset();
 }
 
+// The sections of the version list: the add-ins with their own versions (optional ones only
+// when present), one line per message language and per menu language, all at the OS version.
+TEST_F(SystemApps, VersionSectionsListTheAddinsAndTheLanguages) {
+    app_switch_3dgraph.store(0);
+    app_switch_elemora.store(0);
+    app_switch_probsim.store(0);
+    app_switch_conversion.store(1);
+    launch(system_app_entry);
+    int n = 0;
+    VersionEntry* addins = system_app_addin_versions(&n);
+    ASSERT_NE(addins, nullptr);
+    ASSERT_EQ(n, 3);
+    const char* versions[] = {"01.05", "01.03", "01.02"};
+    for (int i = 0; i < n; ++i) EXPECT_STREQ(addins[i].version, versions[i]) << i;
+    heap_free(addins);
+    VersionEntry* messages = system_app_message_versions(&n);
+    ASSERT_NE(messages, nullptr);
+    EXPECT_EQ(n, MSG_LANGUAGE_COUNT);
+    for (int i = 0; i < n; ++i) EXPECT_STREQ(messages[i].version, "03.80") << i;
+    heap_free(messages);
+    VersionEntry* menus = system_app_menu_versions(&n);
+    ASSERT_NE(menus, nullptr);
+    EXPECT_EQ(n, system_label_set_count());
+    heap_free(menus);
+    app_switches_reset();
+}
+
 TEST_F(SystemApps, StorageResetKeepsAddinsLanguageFilesAndTheCheckFolder) {
     file("X.JA3");
     file("LANG.jl3");
@@ -364,6 +392,39 @@ TEST_F(SystemApps, StorageResetKeepsAddinsLanguageFilesAndTheCheckFolder) {
     ASSERT_TRUE(calc->type("F3 F1 EXIT"));
     EXPECT_FALSE(fs::exists(flash / "X.JA3"));
     EXPECT_TRUE(fs::exists(flash / "LANG.jl3"));
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
+// The second page of the RESET menu: Language File deletes the language files alone (the
+// check folder's stay); Add-In&Storage asks a further question, and No there keeps everything.
+TEST_F(SystemApps, LanguageFileAndAddinStorageResets) {
+    file("X.JA3");
+    file("LANG.jl3");
+    file("notes.txt");
+    file("_chkFdr/FR.jl3");
+    launch(system_app_entry);
+    ASSERT_TRUE(calc->type("F5 F6"));
+    png("system_reset_page2");
+    ASSERT_TRUE(calc->type("F3 F1"));
+    EXPECT_TRUE(popup_open());
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_FALSE(fs::exists(flash / "LANG.jl3"));
+    EXPECT_TRUE(fs::exists(flash / "_chkFdr" / "FR.jl3"));
+    EXPECT_TRUE(fs::exists(flash / "X.JA3"));
+    EXPECT_TRUE(fs::exists(flash / "notes.txt"));
+    // Back on page 1: Add-In&Storage, yes to the first question, no to the second.
+    ASSERT_TRUE(calc->type("F6 F5 F1"));
+    png("system_reset_addin_question");
+    EXPECT_TRUE(popup_open());
+    ASSERT_TRUE(calc->type("F6"));
+    EXPECT_TRUE(fs::exists(flash / "X.JA3"));
+    EXPECT_TRUE(fs::exists(flash / "notes.txt"));
+    ASSERT_TRUE(calc->type("F5 F1 F1"));
+    EXPECT_TRUE(popup_open());
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_FALSE(fs::exists(flash / "X.JA3"));
+    EXPECT_FALSE(fs::exists(flash / "notes.txt"));
+    EXPECT_TRUE(fs::exists(flash / "_chkFdr" / "FR.jl3"));
     ASSERT_TRUE(calc->type("EXIT"));
 }
 

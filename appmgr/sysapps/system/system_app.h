@@ -80,6 +80,24 @@ void system_match_menu_language(int32_t language);
 
 // Resets.
 void system_app_reset_menu();
+// The two pages of the RESET menu.
+void system_app_reset_menu_draw();
+void system_app_reset_menu_draw2();
+// The commands of the RESET menu, each with its question(s) and its result popup: setup data,
+// main memory, add-ins, storage memory, add-ins with storage memory, main memory with storage
+// memory, Initialize All, language files, Reset1.
+void system_app_reset_setup();
+void system_app_reset_main();
+void system_app_reset_addins();
+void system_app_reset_storage();
+void system_app_reset_addin_storage();
+void system_app_reset_main_storage();
+void system_app_initialize_all();
+void system_app_delete_language_files();
+void system_app_reset1();
+// The further questions of the add-in deletions and of Reset1: 1 yes, 0 no.
+int system_app_confirm_addin_delete();
+int system_app_confirm_reset1();
 int system_app_addin_file(const uint16_t* path);
 int32_t system_app_scan_files(const uint16_t* root, int kind);
 int32_t system_app_delete_files(int kind);
@@ -98,5 +116,19 @@ int system_app_password_check(const UserNameRecord* record, const uint8_t* typed
 
 // Version.
 int system_app_version();
+// One line of a section of the version list: the name (a message text in its code page) and
+// the version "NN.NN".
+struct VersionEntry {
+    uint8_t name[49];
+    char version[6];
+    uint16_t code_page;
+};
+// The three sections of the version list, each an array on the calculator heap (the caller
+// frees it with heap_free) with its length in *count; null and 0 when the heap has no room.
+// Add-ins: the built-in ones, the optional ones only when present; message languages; menu
+// languages (label sets) in the order of the language screen.
+VersionEntry* system_app_addin_versions(int* count);
+VersionEntry* system_app_message_versions(int* count);
+VersionEntry* system_app_menu_versions(int* count);
 // The number of lines of the version list as it stands now.
 int32_t system_app_version_line_count();

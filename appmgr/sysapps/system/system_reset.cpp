@@ -112,16 +112,6 @@ void result_popup(int32_t line1, int32_t name1, int32_t name2, bool hold_menu) {
     text_state_restore(&state);
 }
 
-bool confirm_addin_delete() {
-    const int32_t lines[6] = {897, 898, 3342, 3343, 3344, 2175};
-    return system_question(6, lines, 6);
-}
-
-bool confirm_reset1() {
-    const int32_t lines[6] = {3120, 3121, 3122, 3123, MEMMGR_MSG_YES_F1, MEMMGR_MSG_NO_F6};
-    return system_question(6, lines, 6);
-}
-
 void clear_status() {
     status_clear_text(1);
 }
@@ -164,107 +154,155 @@ bool language_file_in_use() {
            msg_language_file_choice().name[0] != 0 || msg_label_file_choice().name[0] != 0;
 }
 
+// Add-In (kind 1) and Storage Memory (kind 2): one question, one scan, one result.
+void reset_files(int32_t name, int kind) {
+    const int32_t q[5] = {MSG_RESET_OK, name, 0, MEMMGR_MSG_YES_F1, MEMMGR_MSG_NO_F6};
+    if (!system_question(5, q, 5)) return;
+    if (!scan_reported(system_app_delete_files(kind))) return;
+    result_popup(MSG_RESET_DONE, name, 0, false);
+}
+
 // Runs one command after its question; answers after the result popup.
 void run(int32_t code) {
     switch (code) {
-        case RESET_SETUP: {
-            const int32_t q[5] = {MSG_RESET_OK, MSG_SETUP, 0, MEMMGR_MSG_YES_F1, MEMMGR_MSG_NO_F6};
-            if (!system_question(5, q, 5)) return;
-            memfile_setup_defaults();
-            result_popup(MSG_RESET_DONE, MSG_SETUP, 0, false);
+        case RESET_SETUP:
+            system_app_reset_setup();
             return;
-        }
-        case RESET_MAIN: {
-            const int32_t q[5] = {MSG_RESET_OK, MSG_MAIN, 0, MEMMGR_MSG_YES_F1, MEMMGR_MSG_NO_F6};
-            if (!system_question(5, q, 5)) return;
-            reset_main_memory();
-            result_popup(MSG_RESET_DONE, MSG_MAIN, 0, false);
+        case RESET_MAIN:
+            system_app_reset_main();
             return;
-        }
         case RESET_ADDIN:
-        case RESET_STORAGE: {
-            const int32_t name = code == RESET_ADDIN ? MSG_ADDIN : MSG_STORAGE;
-            const int32_t q[5] = {MSG_RESET_OK, name, 0, MEMMGR_MSG_YES_F1, MEMMGR_MSG_NO_F6};
-            if (!system_question(5, q, 5)) return;
-            if (!scan_reported(system_app_delete_files(code == RESET_ADDIN ? 1 : 2))) return;
-            result_popup(MSG_RESET_DONE, name, 0, false);
+            system_app_reset_addins();
             return;
-        }
-        case RESET_ADDIN_STORAGE: {
-            const int32_t q[5] = {MSG_RESET_OK, MSG_ADDIN, MSG_STORAGE, MEMMGR_MSG_YES_F1,
-                                  MEMMGR_MSG_NO_F6};
-            if (!system_question(5, q, 5) || !confirm_addin_delete()) return;
-            const int32_t language = msg_current_language();
-            app_language_set(0);
-            app_language_set(1);
-            const int32_t r = system_app_delete_files(4);
-            system_language_choose(language);
-            if (!scan_reported(r)) return;
-            result_popup(MSG_RESET_DONE, MSG_ADDIN, MSG_STORAGE, false);
+        case RESET_STORAGE:
+            system_app_reset_storage();
             return;
-        }
-        case RESET_MAIN_STORAGE: {
-            const int32_t q[5] = {MSG_RESET_OK, MSG_MAIN, MSG_STORAGE, MEMMGR_MSG_YES_F1,
-                                  MEMMGR_MSG_NO_F6};
-            if (!system_question(5, q, 5)) return;
-            reset_main_memory();
-            user_name_record = UserNameRecord{};
-            if (!scan_reported(system_app_delete_files(2))) return;
-            clear_status();
-            result_popup(MSG_RESET_DONE, MSG_MAIN, MSG_STORAGE, false);
+        case RESET_ADDIN_STORAGE:
+            system_app_reset_addin_storage();
             return;
-        }
-        case RESET_INITIALIZE_ALL: {
-            const int32_t q[5] = {MSG_RESET_OK, MSG_INITIALIZE, 0, MEMMGR_MSG_YES_F1,
-                                  MEMMGR_MSG_NO_F6};
-            if (!system_question(5, q, 5) || !confirm_addin_delete()) return;
-            app_reset_all();
-            reset_power_and_battery();
-            FlsChar check[FLS_PATH_BUFFER];
-            filesel_wpath_set(check, CHECK_FOLDER);
-            FlsFileInfo info{};
-            const bool check_folder = fls_info(check, &info) == 0 &&
-                                      (info.type_word & FLS_ATTR_TYPE_MASK) == FLS_TYPE_FOLDER;
-            if (check_folder || language_file_in_use()) {
-                if (!scan_reported(system_app_delete_files(4))) return;
-            } else {
-                (void)fls_delete_host_files();
-            }
-            clear_status();
-            result_popup(MSG_RESET_DONE, MSG_INITIALIZE, 0, true);
+        case RESET_MAIN_STORAGE:
+            system_app_reset_main_storage();
             return;
-        }
-        case RESET_LANGUAGE_FILES: {
-            const int32_t q[5] = {MSG_DELETE_OK, MSG_LANGUAGE_FILE, 0, MEMMGR_MSG_YES_F1,
-                                  MEMMGR_MSG_NO_F6};
-            if (!system_question(5, q, 5)) return;
-            const int32_t r = system_app_delete_files(3);
-            if (msg_language_file_choice().name[0] != 0) app_language_set(0);
-            if (msg_label_file_choice().name[0] != 0) app_language_set(1);
-            draw_page(1);
-            fkey_draw_bar();
-            if (!scan_reported(r)) return;
-            result_popup(MSG_DELETE_DONE, MSG_LANGUAGE_FILE_DONE, 0, false);
+        case RESET_INITIALIZE_ALL:
+            system_app_initialize_all();
             return;
-        }
-        case RESET_RESET1: {
-            const int32_t q[6] = {MSG_RESET_OK,    3117, 3118, 3119, MEMMGR_MSG_YES_F1,
-                                  MEMMGR_MSG_NO_F6};
-            if (!system_question(6, q, 6) || !confirm_reset1()) return;
-            app_reset_settings_keep();
-            reset_power_and_battery();
-            const int kind = msg_current_language() > 6 || msg_current_label_set() > 2 ? 6 : 5;
-            (void)scan_reported(system_app_delete_files(kind));
-            clear_status();
-            result_popup(MSG_RESET_DONE, MSG_RESET1, 0, true);
+        case RESET_LANGUAGE_FILES:
+            system_app_delete_language_files();
             return;
-        }
+        case RESET_RESET1:
+            system_app_reset1();
+            return;
         default:
             return;
     }
 }
 
 }  // namespace
+
+void system_app_reset_setup() {
+    const int32_t q[5] = {MSG_RESET_OK, MSG_SETUP, 0, MEMMGR_MSG_YES_F1, MEMMGR_MSG_NO_F6};
+    if (!system_question(5, q, 5)) return;
+    memfile_setup_defaults();
+    result_popup(MSG_RESET_DONE, MSG_SETUP, 0, false);
+}
+
+void system_app_reset_main() {
+    const int32_t q[5] = {MSG_RESET_OK, MSG_MAIN, 0, MEMMGR_MSG_YES_F1, MEMMGR_MSG_NO_F6};
+    if (!system_question(5, q, 5)) return;
+    reset_main_memory();
+    result_popup(MSG_RESET_DONE, MSG_MAIN, 0, false);
+}
+
+void system_app_reset_addin_storage() {
+    const int32_t q[5] = {MSG_RESET_OK, MSG_ADDIN, MSG_STORAGE, MEMMGR_MSG_YES_F1,
+                          MEMMGR_MSG_NO_F6};
+    if (!system_question(5, q, 5) || system_app_confirm_addin_delete() == 0) return;
+    const int32_t language = msg_current_language();
+    app_language_set(0);
+    app_language_set(1);
+    const int32_t r = system_app_delete_files(4);
+    system_language_choose(language);
+    if (!scan_reported(r)) return;
+    result_popup(MSG_RESET_DONE, MSG_ADDIN, MSG_STORAGE, false);
+}
+
+void system_app_reset_main_storage() {
+    const int32_t q[5] = {MSG_RESET_OK, MSG_MAIN, MSG_STORAGE, MEMMGR_MSG_YES_F1, MEMMGR_MSG_NO_F6};
+    if (!system_question(5, q, 5)) return;
+    reset_main_memory();
+    user_name_record = UserNameRecord{};
+    if (!scan_reported(system_app_delete_files(2))) return;
+    clear_status();
+    result_popup(MSG_RESET_DONE, MSG_MAIN, MSG_STORAGE, false);
+}
+
+void system_app_initialize_all() {
+    const int32_t q[5] = {MSG_RESET_OK, MSG_INITIALIZE, 0, MEMMGR_MSG_YES_F1, MEMMGR_MSG_NO_F6};
+    if (!system_question(5, q, 5) || system_app_confirm_addin_delete() == 0) return;
+    app_reset_all();
+    reset_power_and_battery();
+    FlsChar check[FLS_PATH_BUFFER];
+    filesel_wpath_set(check, CHECK_FOLDER);
+    FlsFileInfo info{};
+    const bool check_folder =
+        fls_info(check, &info) == 0 && (info.type_word & FLS_ATTR_TYPE_MASK) == FLS_TYPE_FOLDER;
+    if (check_folder || language_file_in_use()) {
+        if (!scan_reported(system_app_delete_files(4))) return;
+    } else {
+        (void)fls_delete_host_files();
+    }
+    clear_status();
+    result_popup(MSG_RESET_DONE, MSG_INITIALIZE, 0, true);
+}
+
+void system_app_delete_language_files() {
+    const int32_t q[5] = {MSG_DELETE_OK, MSG_LANGUAGE_FILE, 0, MEMMGR_MSG_YES_F1, MEMMGR_MSG_NO_F6};
+    if (!system_question(5, q, 5)) return;
+    const int32_t r = system_app_delete_files(3);
+    if (msg_language_file_choice().name[0] != 0) app_language_set(0);
+    if (msg_label_file_choice().name[0] != 0) app_language_set(1);
+    system_app_reset_menu_draw2();
+    fkey_draw_bar();
+    if (!scan_reported(r)) return;
+    result_popup(MSG_DELETE_DONE, MSG_LANGUAGE_FILE_DONE, 0, false);
+}
+
+void system_app_reset1() {
+    const int32_t q[6] = {MSG_RESET_OK, 3117, 3118, 3119, MEMMGR_MSG_YES_F1, MEMMGR_MSG_NO_F6};
+    if (!system_question(6, q, 6) || system_app_confirm_reset1() == 0) return;
+    app_reset_settings_keep();
+    reset_power_and_battery();
+    const int kind = msg_current_language() > 6 || msg_current_label_set() > 2 ? 6 : 5;
+    (void)scan_reported(system_app_delete_files(kind));
+    clear_status();
+    result_popup(MSG_RESET_DONE, MSG_RESET1, 0, true);
+}
+
+void system_app_reset_addins() {
+    reset_files(MSG_ADDIN, 1);
+}
+
+void system_app_reset_storage() {
+    reset_files(MSG_STORAGE, 2);
+}
+
+int system_app_confirm_addin_delete() {
+    const int32_t lines[6] = {897, 898, 3342, 3343, 3344, 2175};
+    return system_question(6, lines, 6) ? 1 : 0;
+}
+
+int system_app_confirm_reset1() {
+    const int32_t lines[6] = {3120, 3121, 3122, 3123, MEMMGR_MSG_YES_F1, MEMMGR_MSG_NO_F6};
+    return system_question(6, lines, 6) ? 1 : 0;
+}
+
+void system_app_reset_menu_draw() {
+    draw_page(0);
+}
+
+void system_app_reset_menu_draw2() {
+    draw_page(1);
+}
 
 int system_app_addin_file(const uint16_t* path) {
     const int32_t dot = fls_wstr_find_char(path, '.');
@@ -393,7 +431,7 @@ void system_app_reset_menu() {
     SystemScreen screen{};
     system_screen_enter(&screen, SCREEN_MASK, menus, 0, 1);
     int page = 0;
-    draw_page(page);
+    system_app_reset_menu_draw();
     for (;;) {
         fkey_draw_bar();
         KeyCode code = 0;
@@ -401,7 +439,11 @@ void system_app_reset_menu() {
         if (code == KEY_CTRL_EXIT || code == KEY_CTRL_QUIT) break;
         if (code == RESET_PAGE_2 || code == RESET_PAGE_1) {
             page = code == RESET_PAGE_2 ? 1 : 0;
-            draw_page(page);
+            if (page == 0) {
+                system_app_reset_menu_draw();
+            } else {
+                system_app_reset_menu_draw2();
+            }
             system_screen_switch(page);
             continue;
         }

@@ -32,12 +32,6 @@ enum : int32_t {
     MSG_MENUS = 648,
 };
 
-struct VersionEntry {
-    uint8_t name[49];
-    char version[6];
-    uint16_t code_page;
-};
-
 struct Sections {
     VersionEntry* entries[3];
     int counts[3];
@@ -57,7 +51,9 @@ void set_entry(VersionEntry& e, const uint8_t* name, uint16_t code_page) {
     e.code_page = code_page;
 }
 
-VersionEntry* addin_versions(int* count) {
+}  // namespace
+
+VersionEntry* system_app_addin_versions(int* count) {
     struct Row {
         int32_t message;
         const char* version;
@@ -85,7 +81,7 @@ VersionEntry* addin_versions(int* count) {
     return entries;
 }
 
-VersionEntry* message_versions(int* count) {
+VersionEntry* system_app_message_versions(int* count) {
     VersionEntry* entries = allocate(MSG_LANGUAGE_COUNT);
     *count = entries != nullptr ? MSG_LANGUAGE_COUNT : 0;
     for (int32_t language = 0; entries != nullptr && language < MSG_LANGUAGE_COUNT; ++language) {
@@ -97,7 +93,7 @@ VersionEntry* message_versions(int* count) {
     return entries;
 }
 
-VersionEntry* menu_versions(int* count) {
+VersionEntry* system_app_menu_versions(int* count) {
     const int32_t n = system_label_set_count();
     VersionEntry* entries = allocate(n);
     *count = entries != nullptr ? n : 0;
@@ -110,6 +106,8 @@ VersionEntry* menu_versions(int* count) {
     }
     return entries;
 }
+
+namespace {
 
 int32_t line_count(const Sections& s) {
     return 9 + s.counts[0] + s.counts[1] + s.counts[2];
@@ -172,9 +170,9 @@ void page_draw(int32_t first, const Sections& s) {
 
 Sections build() {
     Sections s{};
-    s.entries[0] = addin_versions(&s.counts[0]);
-    s.entries[1] = message_versions(&s.counts[1]);
-    s.entries[2] = menu_versions(&s.counts[2]);
+    s.entries[0] = system_app_addin_versions(&s.counts[0]);
+    s.entries[1] = system_app_message_versions(&s.counts[1]);
+    s.entries[2] = system_app_menu_versions(&s.counts[2]);
     return s;
 }
 

@@ -159,10 +159,7 @@ void list_draw(ListView& v) {
         small_text(kNumberRight - text_width_mini(bytes(number)), y, number, 0);
         char cell[FMT_CELL_SIZE] = " ERROR";
         CalcValue value{};
-        if (read_element(v, element, value)) {
-            (void)fmt_value_cell6(value, cell);
-            if (std::strcmp(cell, "ERROR") == 0) std::strcpy(cell, " ERROR");
-        }
+        if (read_element(v, element, value)) mated_cell6_text(value, cell);
         char padded[FMT_CELL_SIZE];
         (void)fmt_pad_left(cell, 6, padded);
         small_text(kCellX, y, padded, element == selected(v) ? kStyleCursor : kStyleRow);

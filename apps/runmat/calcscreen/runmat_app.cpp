@@ -93,7 +93,7 @@ bool selection_key(int32_t code) {
 void control_key(RunMatScreen* s, int32_t code) {
     if (s->select_active != 0) {
         if (!selection_key(code)) {
-            runmat_select_end(s);
+            runmat_ctx_save_view(s);
             return;
         }
         switch (code) {
@@ -102,13 +102,13 @@ void control_key(RunMatScreen* s, int32_t code) {
                 return;
             case KEY_CTRL_COPY:
                 if (s->basen == 0) (void)runmat_select_copy(s);
-                runmat_select_end(s);
+                runmat_ctx_save_view(s);
                 return;
             case KEY_CTRL_CUT:
                 if (s->basen == 0 && runmat_select_copy(s) == 0) {
                     runmat_select_delete(s);
                 } else {
-                    runmat_select_end(s);
+                    runmat_ctx_save_view(s);
                 }
                 return;
             case KEY_CTRL_CLIP:
@@ -129,7 +129,7 @@ void control_key(RunMatScreen* s, int32_t code) {
             runmat_select_key(s, code);
             break;
         case KEY_CTRL_PASTE:
-            runmat_paste(s);
+            runmat_paste(1, s);
             break;
         case KEY_CTRL_EXE:
             (void)runmat_exec_line(s);
@@ -295,7 +295,7 @@ void runmat_main_loop() {
         if (character == 0 &&
             (code == FMEM_CMD_LIST || code == FMEM_CMD_STORE || code == FMEM_CMD_RECALL)) {
             if (screen.select_active != 0) {
-                runmat_select_end(&screen);
+                runmat_ctx_save_view(&screen);
                 continue;
             }
             next_key = code;

@@ -8,6 +8,7 @@
 #include "storage/clip.h"
 #include "storage/fmem.h"
 #include "storage/mcs_items.h"
+#include "sysui/base/busy.h"
 #include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
 #include "sysui/filesel/filesel.h"
@@ -22,25 +23,42 @@ constexpr int32_t kPasteMax = 256;
 constexpr uint8_t kQuote = 0x22;
 // The list opens on the memory last stored (1 at first).
 int32_t list_first = 1;
+// The text runmat_paste puts in when it is not pasting the clipboard: the quoted path of the
+// file command. Zero-terminated; empty when nothing is prepared.
+uint8_t prepared_text[FLS_PATH_BUFFER + 10] = {};
 
 int32_t token_bytes(const uint8_t* p) {
     return mathed_token_bytes(p);
 }
 
-// Puts the tokens of text (at most max bytes, two-byte tokens whole) at the cursor.
-void insert_tokens(RunMatScreen* screen, const uint8_t* text, int32_t max) {
+// Puts the tokens of text (at most max bytes, two-byte tokens whole) at the cursor; a NUL
+// byte inside the first max bytes goes in as a blank. Stops where the line refuses a token, and
+// after the current token when AC asks for a break (the Break box then). 1 after a break.
+int insert_tokens(RunMatScreen* screen, const uint8_t* text, int32_t length, int32_t max) {
+    (void)busy_arm_break();
     screen->quiet = 1;
-    for (int32_t p = 0; text[p] != 0 && p < max;) {
-        const int32_t n = token_bytes(text + p);
+    int broken = 0;
+    for (int32_t p = 0; p < length && p < max;) {
+        const int32_t n = text[p] == 0 ? 1 : token_bytes(text + p);
         if (p + n > max) break;
-        const uint16_t code = n == 2 ? static_cast<uint16_t>(text[p] << 8 | text[p + 1]) : text[p];
+        uint16_t code = n == 2 ? static_cast<uint16_t>(text[p] << 8 | text[p + 1]) : text[p];
+        if (code == 0) code = ' ';
         const int32_t before = mathed_text_length(screen->tokens);
         (void)runmat_line_input(screen, code);
         if (mathed_text_length(screen->tokens) == before && system_state.insert_mode != 1) break;
         p += n;
+        if (busy_tick_check_break() != 0) {
+            broken = 1;
+            break;
+        }
     }
     screen->quiet = 0;
     runmat_line_layout(screen);
+    if (broken != 0) {
+        (void)err_raise(CALC_ERR_BREAK);
+        runmat_screen_redraw(screen);
+    }
+    return broken;
 }
 
 int32_t selection_start(const RunMatScreen* s) {
@@ -95,8 +113,10 @@ void runmat_fmem_command(int* skip_wait, int32_t* key, RunMatScreen* screen) {
             const uint8_t* stored = item_fmem_text(number);
             if (stored == nullptr) break;
             uint8_t text[RUNMAT_LINE_MAX + 1] = {};
-            std::memcpy(text, stored, std::min<size_t>(RUNMAT_LINE_MAX, item_fmem_length(number)));
-            insert_tokens(screen, text, RUNMAT_LINE_MAX);
+            const auto length =
+                std::min<int32_t>(RUNMAT_LINE_MAX, static_cast<int32_t>(item_fmem_length(number)));
+            std::memcpy(text, stored, static_cast<size_t>(length));
+            (void)insert_tokens(screen, text, length, RUNMAT_LINE_MAX);
             break;
         }
         default:
@@ -116,12 +136,19 @@ void runmat_select_key(RunMatScreen* screen, int32_t key) {
     if (key == KEY_CTRL_CLIP_LEFT) move = KEY_CTRL_LEFT;
     if (key == KEY_CTRL_CLIP_RIGHT) move = KEY_CTRL_RIGHT;
     if (key == KEY_CTRL_CLIP_DOWN) move = KEY_CTRL_DOWN;
+    // Moving the cursor lays the line out again, which draws the marked part.
     runmat_ctx_move(screen, move);
 }
 
-void runmat_select_end(RunMatScreen* screen) {
-    screen->select_active = 0;
+void runmat_select_draw(RunMatScreen* screen) {
     runmat_line_layout(screen);
+}
+
+void runmat_ctx_save_view(RunMatScreen* screen) {
+    screen->select_active = 0;
+    screen->sel_anchor_tok = 0;
+    runmat_line_layout(screen);
+    runmat_cursor_place(screen);
 }
 
 int runmat_select_copy(RunMatScreen* screen) {
@@ -151,17 +178,27 @@ void runmat_select_delete(RunMatScreen* screen) {
     runmat_line_layout(screen);
 }
 
-void runmat_paste(RunMatScreen* screen) {
-    if (screen->basen != 0) return;
-    if (screen->select_active != 0) {
-        runmat_select_end(screen);
-        return;
+void runmat_paste(int from_clip, RunMatScreen* screen) {
+    const uint8_t* source = prepared_text;
+    auto length = static_cast<int32_t>(std::strlen(reinterpret_cast<const char*>(prepared_text)));
+    if (from_clip != 0) {
+        if (screen->basen != 0) return;
+        if (screen->select_active != 0) {
+            runmat_ctx_save_view(screen);
+            return;
+        }
+        source = item_clip_text();
+        length = source == nullptr ? 0 : static_cast<int32_t>(item_clip_text_length());
     }
-    const uint8_t* clip = item_clip_text();
-    if (clip == nullptr || clip[0] == 0) return;
+    if (source == nullptr) return;
+    length = std::min(kPasteMax, length);
+    // The stored length may count the terminator; only a NUL inside the text is put in.
+    while (length > 0 && source[length - 1] == 0) --length;
+    if (length == 0) return;
     uint8_t text[kPasteMax + 1] = {};
-    std::memcpy(text, clip, std::min<size_t>(kPasteMax, item_clip_text_length()));
-    insert_tokens(screen, text, kPasteMax);
+    std::memcpy(text, source, static_cast<size_t>(length));
+    (void)insert_tokens(screen, text, length, kPasteMax);
+    runmat_cursor_place(screen);
 }
 
 int runmat_insert_file_path(RunMatScreen* screen) {
@@ -170,15 +207,15 @@ int runmat_insert_file_path(RunMatScreen* screen) {
     const int key = filesel_browse_plain(path, FILE_TYPE_PICTURE);
     if (key != KEY_CTRL_EXE && key != FILESEL_CMD_OPEN) return 0;
     // The path between two quotes, its characters taken as 8-bit characters.
-    uint8_t text[FLS_PATH_BUFFER] = {};
+    std::memset(prepared_text, 0, sizeof prepared_text);
     int32_t n = 0;
-    text[n++] = kQuote;
-    for (int32_t i = 0;
-         i < FLS_PATH_BUFFER && path[i] != 0 && path[i] != 0xFFFF && n < FLS_PATH_BUFFER - 2; ++i) {
-        text[n++] = static_cast<uint8_t>(path[i]);
+    prepared_text[n++] = kQuote;
+    for (int32_t i = 0; i < FLS_PATH_BUFFER && path[i] != 0 && path[i] != 0xFFFF; ++i) {
+        prepared_text[n++] = static_cast<uint8_t>(path[i]);
     }
-    text[n++] = kQuote;
+    prepared_text[n++] = kQuote;
     runmat_screen_redraw(screen);
-    if (screen->basen == 0) insert_tokens(screen, text, kPasteMax);
+    if (screen->basen == 0) runmat_paste(0, screen);
+    prepared_text[0] = 0;
     return 1;
 }

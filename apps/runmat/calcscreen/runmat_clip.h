@@ -15,15 +15,22 @@ void runmat_fmem_command(int* skip_wait, int32_t* key, RunMatScreen* screen);
 // The CLIP cursor keys (30041-30044), and the plain cursor keys while a selection is active:
 // start the selection at the cursor and move its end.
 void runmat_select_key(RunMatScreen* screen, int32_t key);
-// Ends the selection and redraws the line unmarked.
-void runmat_select_end(RunMatScreen* screen);
+// Ends the selection: the line is redrawn unmarked, the cursor placed at its cell.
+void runmat_ctx_save_view(RunMatScreen* screen);
+// Draws the input line with the selected characters (whole tokens between the anchor and the
+// cursor) inverted.
+void runmat_select_draw(RunMatScreen* screen);
 // Copies the selected tokens to the clipboard (linear form). 0, or -1 after the Memory ERROR
 // box; 0 also without a selection.
 int runmat_select_copy(RunMatScreen* screen);
 // Deletes the selected tokens and ends the selection.
 void runmat_select_delete(RunMatScreen* screen);
-// Puts the clipboard text (at most 256 bytes) at the cursor token by token.
-void runmat_paste(RunMatScreen* screen);
+// Puts a text at the cursor token by token, at most 256 bytes of it: the clipboard's when
+// from_clip is 1 (nothing on a Base-N screen or with an empty clipboard; a running selection
+// is only ended), else the path text prepared by runmat_insert_file_path. AC stops it after
+// the current token with the Break box.
+void runmat_paste(int from_clip, RunMatScreen* screen);
 // Menu command 31083: a file chosen in the storage memory's picture browser; its path goes in
-// at the cursor between two quotes. 1 when a path was put in, 0 when the browser was left.
+// at the cursor between two quotes (through runmat_paste). 1 when a path was put in, 0 when the
+// browser was left.
 int runmat_insert_file_path(RunMatScreen* screen);

@@ -73,16 +73,22 @@ void cell_text(const MatEditState* s, int32_t row, int32_t column, char* out) {
         std::strcpy(out, " ERROR");
         return;
     }
-    char cell[FMT_CELL_SIZE];
-    (void)fmt_value_cell6(v, cell);
-    if (std::strcmp(cell, "ERROR") == 0) {
-        std::strcpy(out, " ERROR");
-        return;
-    }
-    std::strcpy(out, cell);
+    mated_cell6_text(v, out);
 }
 
 }  // namespace
+
+void mated_cell6_text(const CalcValue& value, char* out) {
+    // The complex-mode setting that shows complex values by modulus and angle.
+    constexpr uint8_t kComplexModeAngle = 2;
+    char cell[FMT_CELL_SIZE];
+    if (system_state.complex_mode == kComplexModeAngle) {
+        (void)fmt_value_cell6_polar(value, cell);
+    } else {
+        (void)fmt_value_cell6(value, cell);
+    }
+    std::strcpy(out, std::strcmp(cell, "ERROR") == 0 ? " ERROR" : cell);
+}
 
 bool mated_edit_state_init(MatEditState* s, int32_t code, int32_t mode) {
     *s = MatEditState{};
@@ -248,7 +254,7 @@ int32_t mated_grid_draw(int32_t mode, const char* bottom, MatEditState* s, int i
         std::snprintf(number, sizeof number, "%d", r);
         small_text(kRowNumberRight - small_width(number), y, number, 0);
         for (int32_t c = s->left; c <= last_column; ++c) {
-            char text[16];
+            char text[FMT_CELL_SIZE];
             cell_text(s, r, c, text);
             const bool cursor = r == s->row && c == s->column;
             const uint32_t style = cursor ? kStyleCursor : r == s->top ? kStyleFirstRow : kStyleRow;

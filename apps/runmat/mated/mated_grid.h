@@ -43,6 +43,9 @@ bool mated_bottom_reformat(const MatEditState* state, int32_t key, char* text, u
 // text after a reformatting key.
 void mated_value_text(const CalcValue* value, char* text, uint8_t* form_class);
 bool mated_value_reformat(const CalcValue& value, int32_t key, char* text, uint8_t* form_class);
+// The 6-character cell text of a value (room for FMT_CELL_SIZE bytes): in modulus and angle when
+// the complex mode is r-angle (setting 2), else plain; an error value shows as " ERROR".
+void mated_cell6_text(const CalcValue& value, char* out);
 // Draws a bottom text right-aligned on text row 6, or its two parts on rows 5 and 6.
 void mated_bottom_draw(const char* text);
 // Draws the grid (content area cleared first) and the bottom text; answers the number of rows
