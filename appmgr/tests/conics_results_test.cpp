@@ -23,8 +23,11 @@
 #include "apps/conics/conics_graph.h"
 #include "apps/graph/engine/graph_draw.h"
 #include "apps/graph/engine/graph_planes.h"
+#include "apps/graph/engine/graph_view.h"
 #include "apps/graph/screen/graph_coordval.h"
 #include "apps/graph/screen/graph_cursor_rules.h"
+#include "apps/graph/screen/graph_modify.h"
+#include "apps/graph/screen/graph_readout.h"
 #include "storage/alpha.h"
 #include "storage/graph/graph_vwin.h"
 #include "storage/graph/graph_work.h"
@@ -32,6 +35,7 @@
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
 #include "testsupport/screen.h"
+#include "testsupport/screen_fixture.h"
 #include "testsupport/test_output.h"
 #include "testsupport/values.h"
 #include "value/value.h"
@@ -187,6 +191,70 @@ TEST_F(ConicsResults, QuarterTurnsOfEachUnit) {
     }
 }
 
+// Pixels of display rows 192..215 (the lower readout line and the band under it).
+std::vector<uint16_t> readout_band() {
+    std::vector<uint16_t> band;
+    for (int32_t y = 168; y < 192; ++y) {
+        for (int32_t x = 0; x < 384; ++x) band.push_back(disp_get_pixel(y, x));
+    }
+    return band;
+}
+
+// The readout of a polar point, drawn as "r=" and "θ=" with the given texts.
+std::vector<uint16_t> polar_readout(const char* r_text, const char* theta_text) {
+    BcdNumber r = value_real_part(valuetest::val(r_text));
+    BcdNumber theta = value_real_part(valuetest::val(theta_text));
+    GraphReadout record{};
+    record.kind = 5;
+    record.pr = &r;
+    record.pt = &theta;
+    disp_fill_content(COLOR_WHITE);
+    graph_coord_readout(0, record);
+    return readout_band();
+}
+
+// The point (1, −1) read as r and θ (the readout of the conic 23): θ is −45° taken one full turn
+// further, in each unit; the exact 2π of exact results gives the same decimal.
+TEST_F(ConicsResults, PointReadAsPolarTurnsANegativeAngle) {
+    struct Case {
+        int unit;
+        int exact;
+        const char* theta;
+    };
+    const Case cases[] = {
+        {0, 0, "315"}, {1, 0, "5.497787144"}, {1, 1, "5.497787144"}, {2, 0, "350"}};
+    for (const Case& c : cases) {
+        system_state.angle_unit = static_cast<uint8_t>(c.unit);
+        system_state_byte(98) = static_cast<uint8_t>(c.exact);
+        const std::vector<uint16_t> expected = polar_readout("1.414213562", c.theta);
+        BcdNumber x = value_real_part(valuetest::val("1"));
+        BcdNumber y = value_real_part(valuetest::val("-1"));
+        GraphReadout record{};
+        record.kind = 6;
+        record.px = &x;
+        record.py = &y;
+        disp_fill_content(COLOR_WHITE);
+        graph_coord_readout(0, record);
+        EXPECT_EQ(readout_band(), expected) << "unit " << c.unit << " exact " << c.exact;
+    }
+    system_state_byte(98) = 0;
+}
+
+// A full turn in radians is the exact 2π while exact results are on, else the decimal.
+TEST_F(ConicsResults, FullTurnFollowsExactResults) {
+    system_state.angle_unit = 1;
+    BcdNumber decimal{};
+    system_state_byte(98) = 0;
+    (void)conics_angle_constant(&decimal, 4);
+    BcdNumber exact{};
+    system_state_byte(98) = 1;
+    (void)conics_angle_constant(&exact, 4);
+    system_state_byte(98) = 0;
+    EXPECT_NEAR(valuetest::to_double(decimal), 2 * kPi, 1e-12);
+    EXPECT_NEAR(valuetest::to_double(exact), 2 * kPi, 1e-12);
+    EXPECT_NE(std::memcmp(decimal.bytes, exact.bytes, sizeof decimal.bytes), 0);
+}
+
 // The slope of the asymptotes: B ÷ A and A ÷ B for the rectangular hyperbolas, the asymptote's
 // angle for the polar ones (60° for E = 2 along the X axis, 30° along the Y axis).
 TEST_F(ConicsResults, AsymptoteSlopes) {
@@ -239,15 +307,17 @@ TEST_F(ConicsResults, FunctionTableOfEachForm) {
     struct Case {
         int code;
         int curves;
-        uint32_t kind;  // the flags of the variable and the form
+        uint32_t kind;     // the flags of the variable and the form
+        uint8_t category;  // the class byte: 4 rectangular, 5 polar, 6 form 23, 7 parametric
     };
     constexpr uint32_t x_of_y = 0x1200;
     constexpr uint32_t y_of_x = 0x1100;
     const Case cases[] = {
-        {1, 1, x_of_y},  {2, 1, x_of_y},  {3, 1, y_of_x},  {4, 1, y_of_x},  {5, 1, 0x1401},
-        {6, 1, 0x1401},  {7, 1, 0x1401},  {8, 2, x_of_y},  {9, 2, y_of_x},  {17, 1, 0x1402},
-        {21, 1, 0x1402}, {23, 1, 0x1401}, {24, 1, 0x1402}, {31, 1, 0x1402}, {33, 1, 0x1401},
-        {38, 1, 0x1401}, {12, 0, 0},      {32, 0, 0},
+        {1, 1, x_of_y, 4},  {2, 1, x_of_y, 4},  {3, 1, y_of_x, 4},  {4, 1, y_of_x, 4},
+        {5, 1, 0x1401, 7},  {6, 1, 0x1401, 7},  {7, 1, 0x1401, 7},  {8, 2, x_of_y, 4},
+        {9, 2, y_of_x, 4},  {17, 1, 0x1402, 5}, {21, 1, 0x1402, 5}, {23, 1, 0x1401, 6},
+        {24, 1, 0x1402, 5}, {31, 1, 0x1402, 5}, {33, 1, 0x1401, 7}, {38, 1, 0x1401, 7},
+        {12, 0, 0, 0},      {32, 0, 0, 0},
     };
     static GraphFuncTable table{};
     for (const auto& c : cases) {
@@ -256,6 +326,9 @@ TEST_F(ConicsResults, FunctionTableOfEachForm) {
             EXPECT_EQ(table.entries[n].flags, c.kind) << c.code;
             EXPECT_EQ(table.entries[n].number, c.code);
             EXPECT_EQ(table.entries[n].colour, COLOR_BLUE);
+            EXPECT_EQ(table.entries[n].style, 2) << c.code;
+            EXPECT_EQ(table.entries[n].form, 12) << c.code;  // the draw byte
+            EXPECT_EQ(table.entries[n].var_kind, c.category) << c.code;
         }
         EXPECT_EQ(table.entries[c.curves].style, 0) << c.code;
     }
@@ -454,6 +527,45 @@ TEST_F(ConicsScreens, CurveLabelIsTheFormsEquation) {
     EXPECT_GT(blue, 50);
 }
 
+// TRACE on the shifted circle 23 (here the unit circle about the pole) reads its points as r and
+// θ: at T = 0 the point (1, 0) is shown as r=1, θ=0, as a polar readout draws it; the circle 5
+// through the same point is read as X and Y.
+TEST_F(ConicsScreens, TraceReadsTheShiftedCircleAsPolar) {
+    system_state.angle_unit = 0;
+    ASSERT_TRUE(calc->type("F2 DOWN DOWN DOWN DOWN DOWN DOWN EXE 1 EXE 0 EXE 0 EXE F6 F1"));
+    png("form23_trace");
+    const std::vector<uint16_t> traced = readout_band();
+    EXPECT_EQ(traced, polar_readout("1", "0"));
+}
+
+// Trace on a conic never scrolls the view: the parabola Y = 0.01X² (a graph of X) traced past the
+// right edge of the window keeps the window, where a Y= graph would move it.
+TEST_F(ConicsScreens, TraceOnAConicKeepsTheWindow) {
+    ASSERT_TRUE(calc->type("DOWN DOWN DOWN EXE 0 . 0 1 EXE 0 EXE 0 EXE F6"));
+    VWindow before{};
+    ASSERT_EQ(graph_vwin_read(before), 0);
+    std::string keys = "F1";
+    for (int i = 0; i < 200; ++i) keys += " RIGHT";
+    ASSERT_TRUE(calc->type(keys));
+    png("parabola_traced_to_the_edge");
+    VWindow after{};
+    ASSERT_EQ(graph_vwin_read(after), 0);
+    EXPECT_NEAR(valuetest::to_double(after.value[VWIN_XMIN]),
+                valuetest::to_double(before.value[VWIN_XMIN]), 0);
+    EXPECT_NEAR(valuetest::to_double(after.value[VWIN_XMAX]),
+                valuetest::to_double(before.value[VWIN_XMAX]), 0);
+}
+
+// The Conics graph leaves the status bar to its standard colours: a full-colour mode left on
+// while the graph showed is gone once the coefficient screen waits for a key again.
+TEST_F(ConicsScreens, GraphEndRequestsTheStandardStatusBar) {
+    ASSERT_TRUE(calc->type("DOWN DOWN DOWN DOWN EXE 1 EXE 2 EXE 1 EXE F6"));
+    status_full_colour_mode = 1;
+    ASSERT_TRUE(calc->type("EXIT"));
+    png("coef_after_exit");
+    EXPECT_EQ(status_full_colour_mode, 0);
+}
+
 // MODIFY refuses a radius of 0 for the circle: Invalid Setting, and R keeps its value.
 TEST_F(ConicsScreens, ModifyRefusesAnUndrawableCoefficient) {
     ASSERT_TRUE(calc->type("DOWN DOWN DOWN DOWN EXE 0 EXE 0 EXE 2 EXE F1 DOWN DOWN"));
@@ -504,6 +616,38 @@ TEST(ConicsStart, ForeignGraphModeIsNotResumed) {
     calc.save_png(test_output_path("conics_results_foreign_grpmode.png"));
     EXPECT_GT(count(calc, 0, 24, 383, 191, COLOR_BLUE), 600);
     EXPECT_EQ(graph_grpmode_read(), 7);
+}
+
+// The redraw of MODIFY draws a conic only with coefficients its form accepts: a circle of radius
+// 0 gives the Out of Domain box (which EXIT closes) and -2, and GRPMODE is not set; a radius of 3
+// is drawn and GRPMODE names the circle.
+class ConicsModifyRedraw : public ScreenKeyTest {};
+
+TEST_F(ConicsModifyRedraw, DrawsOnlyAnAcceptedForm) {
+    KeyWaitHooks hooks{};
+    hooks.current_is = [](const char* name) { return std::strcmp(name, "@CONICS") == 0 ? 1 : 0; };
+    key_queue_set_hooks(&hooks);
+    static GraphFuncTable table{};
+    GraphContext ctx{};
+    ctx.plane = graph_planes;
+    ctx.funcs = &table;
+    graph_settings_load(ctx);
+    set('H', "0");
+    set('K', "0");
+    set('R', "2");
+    ASSERT_EQ(conics_func_table_fill(5, table), 1);
+    graph_set_conic_check(conics_check_params);
+    const BcdNumber zero = value_real_part(valuetest::val("0"));
+    const BcdNumber two = value_real_part(valuetest::val("2"));
+    const BcdNumber three = value_real_part(valuetest::val("3"));
+    script({KEY_CTRL_EXIT});
+    EXPECT_EQ(graph_modify_redraw(ctx, 0, 'R', zero, two), -2);
+    EXPECT_NE(graph_grpmode_read(), 5);
+    EXPECT_EQ(graph_modify_redraw(ctx, 0, 'R', three, two), 0);
+    EXPECT_EQ(graph_grpmode_read(), 5);
+    EXPECT_NEAR(stored('R'), 3, 1e-9);
+    graph_set_conic_check(nullptr);
+    key_queue_set_hooks(nullptr);
 }
 
 // The icons: forms 1 and 2 share a picture, every other form has its own, each with its frame;

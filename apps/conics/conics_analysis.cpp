@@ -7,7 +7,6 @@
 
 #include "apps/conics/conics_numbers.h"
 #include "apps/graph/engine/graph_eval.h"
-#include "number/exact/exact_forms.h"
 #include "number/number_dispatch.h"
 #include "sysui/base/system_state.h"
 #include "value/calc_numbers.h"
@@ -255,22 +254,6 @@ BcdNumber conics_hyperbola_c() {
 }
 BcdNumber conics_vertex_shift() {
     return neg(div(sq(coef('B')), mul(num(4), coef('A'))));
-}
-
-BcdNumber* conics_angle_constant(BcdNumber* out, unsigned k) {
-    if (k > 4) return out;
-    const int unit = system_state_byte(19);
-    if (unit == 1) {
-        // k·π ÷ 2, π the exact π while exact results are on.
-        BcdWorkNumber w{};
-        number_b_pi(w);
-        BcdNumber pi{};
-        number_from_work(w, pi);
-        *out = k == 0 ? cn_zero() : div(mul(pi, num(static_cast<int>(k))), num(2));
-        return out;
-    }
-    *out = num(static_cast<int>(k) * (unit == 2 ? 100 : 90));
-    return out;
 }
 
 void conics_polar_ellipse_point(int code, int k, BcdNumber& r, BcdNumber& theta) {

@@ -8,6 +8,7 @@
 // Not here: showing a result or the keys of the analysis (conics_solve.h). Calculator thread only.
 #pragma once
 
+#include "apps/graph/screen/graph_readout.h"
 #include "number/number_forms.h"
 
 // Analysis commands by index (command id − 30248).
@@ -63,9 +64,7 @@ BcdNumber conics_ellipse_c();
 BcdNumber conics_hyperbola_c();
 // −(B² ÷ (4A)).
 BcdNumber conics_vertex_shift();
-// k quarter turns in the current angle unit (0; 90, π/2 or 100; ...; 4 a full turn), π being the
-// exact π while exact results are on; other k leave out unchanged. Answers out.
-BcdNumber* conics_angle_constant(BcdNumber* out, unsigned k);
+// conics_angle_constant, the quarter turns in the angle unit: apps/graph/screen/graph_readout.h.
 
 // ---- Points of the polar forms, as (r, θ) --------------------------------------------------
 

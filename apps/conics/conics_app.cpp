@@ -23,6 +23,7 @@
 #include "sysui/status_bar.h"
 #include "sysui/text.h"
 #include "sysui/vwin_screen.h"
+#include "value/calc_numbers.h"
 #include "value/value.h"
 #include "value/value_functions.h"
 
@@ -185,7 +186,8 @@ CalcValue real_stored_back(char letter, const CalcValue& value) {
 }  // namespace
 
 int conics_coef_input(const char* prompt, CalcValue* value, int* cursor_row, int mode,
-                      const char* letters, KeyCode* key, int* letter_count) {
+                      const char* letters, KeyCode* key, const BcdNumber* zero_imag,
+                      CalcValue* result, int* letter_count) {
     const char letter = letters[*cursor_row - 3];
     const KeyMask saved_mask = key_mask;
     key_mask = 0xFF;
@@ -197,19 +199,21 @@ int conics_coef_input(const char* prompt, CalcValue* value, int* cursor_row, int
     std::array<uint8_t, 256> buffer{};
     const int y = 24 * (*cursor_row - 1);
     disp_fill_content_clipped(0, y, 383, y + 23, COLOR_WHITE);
-    const int result =
+    const int accepted =
         input_value_line(reinterpret_cast<const uint8_t*>(prompt), key, buffer.data(), mode, 1, y,
                          value, 255, INPUT_CLASS_NUMBER, nullptr, 1);
     (void)fkey_pop_menu();
     key_mask = saved_mask;
-    if (result != INPUT_ACCEPTED) return result;
-    if (value_kind(*value) != VALUE_KIND_ERROR) {
-        CalcValue real{};
-        (void)mcs_alpha_store(value_real_part(*value, real), static_cast<uint8_t>(letter));
+    if (accepted != INPUT_ACCEPTED) return accepted;
+    // The value's real part joined with the zero imaginary part: a complex input keeps only
+    // its real part.
+    if (value_kind(*value) != VALUE_KIND_ERROR &&
+        value_join_complex(value_real_part(*value), *zero_imag, *result) == 0) {
+        (void)mcs_alpha_store(*result, static_cast<uint8_t>(letter));
     }
     graph_work_reset();
     if (*cursor_row < *letter_count + 2) ++*cursor_row;
-    return result;
+    return accepted;
 }
 
 namespace {
@@ -223,7 +227,9 @@ void coef_input(int code, int& cursor, char letter, KeyCode key, int mode) {
     if (mode == 0) value = real_stored_back(letter, value);
     const char* letters = conics_form_letters(code);
     int count = static_cast<int>(std::strlen(letters));
-    (void)conics_coef_input(prompt, &value, &cursor, mode, letters, &key, &count);
+    const BcdNumber zero = cn_zero();
+    CalcValue stored{};
+    (void)conics_coef_input(prompt, &value, &cursor, mode, letters, &key, &zero, &stored, &count);
 }
 
 }  // namespace
@@ -406,6 +412,8 @@ void conics_coef_screen_draw(int code, int letter_count, int cursor_row, const c
 int conics_app_entry(int flag, int flag2) {
     // The graph planes are this application's from here on: nothing drawn before counts.
     graph_work_areas_take();
+    // The status bar in its standard colours at the next key wait.
+    status_display_mode = STATUS_DISPLAY_MODE_PENDING;
     int state = STATE_LIST;
     int code = 1;
     const int remembered = flag == 0 && flag2 == 0 ? conicmem_read() : 0;
@@ -419,6 +427,7 @@ int conics_app_entry(int flag, int flag2) {
     }
     for (;;) {
         if (state == STATE_LIST) {
+            cursor = 3;
             conics_form_select_screen(&code, &pos.top, &pos.cursor, &state, &pos.group);
             if (!conicmem_write(code)) {
                 (void)err_box(CALC_ERR_MEMORY, 1);
@@ -433,11 +442,16 @@ int conics_app_entry(int flag, int flag2) {
                 graph_work_reset();
                 (void)err_box(kInvalidSetting, 1);
                 state = STATE_COEF;
-            } else if (conics_app_body(code, command) == -1) {
-                state = STATE_LIST;
-                pos = ListPos{pos.group, 1, 2};
             } else {
-                state = STATE_COEF;
+                const int r = conics_app_body(code, command);
+                status_display_mode = STATUS_DISPLAY_MODE_PENDING;
+                if (r == -1) {
+                    state = STATE_LIST;
+                    pos = ListPos{pos.group, 1, 2};
+                } else {
+                    state = STATE_COEF;
+                    fkey_close_level();
+                }
             }
         } else if (state == STATE_LEAVE) {
             return 1;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "number/calc_value.h"
+#include "number/number_forms.h"
 #include "sysui/base/key_queue.h"
 
 // Launcher entry of "@CONICS"; returns 1 when the application is left.
@@ -21,11 +22,13 @@ void conics_form_select_screen(int* code, int* top, int* cursor_row, int* state,
 // the coefficients are valid; EXIT and QUIT set *state 0, MENU 255. Answers the last key.
 int conics_coef_screen(int* state, int* cursor_row, int code, int* command);
 // One coefficient: the number input on the cursor's line after the prompt (" A="), new from *key
-// (mode 1) or editing *value (mode 0). Accepted, the value's real part goes into the letter's
-// variable (letters[*cursor_row - 3]; an error value is not stored), the graph work records are
-// discarded and the cursor moves down (not below *letter_count + 2). Answers the input's result.
+// (mode 1) or editing *value (mode 0). Accepted, the value's real part joined with *zero_imag
+// (the zero imaginary part) is written to *result and stored into the letter's variable
+// (letters[*cursor_row - 3]; an error value is not stored), the graph work records are discarded
+// and the cursor moves down (not below *letter_count + 2). Answers the input's result.
 int conics_coef_input(const char* prompt, CalcValue* value, int* cursor_row, int mode,
-                      const char* letters, KeyCode* key, int* letter_count);
+                      const char* letters, KeyCode* key, const BcdNumber* zero_imag,
+                      CalcValue* result, int* letter_count);
 // The list of forms of a group with `top` on the first visible entry and the cursor on text
 // row cursor_row (2, 4 or 6).
 void conics_draw_form_list(int entries, int top, int cursor_row, int group);

@@ -15,6 +15,7 @@
 #include "apps/graph/screen/graph_coordval.h"
 #include "apps/graph/screen/graph_modify.h"
 #include "apps/graph/screen/graph_screen.h"
+#include "apps/graph/screen/graph_texts.h"
 #include "number/number_dispatch.h"
 #include "storage/alpha.h"
 #include "storage/graph/graph_vwin.h"
@@ -25,6 +26,7 @@
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
 #include "sysui/menu_families.h"
+#include "sysui/status_bar.h"
 #include "value/calc_numbers.h"
 #include "value/value.h"
 
@@ -182,13 +184,13 @@ void add_entry(GraphFuncTable& table, int index, int code, uint32_t flags, Graph
     e.number = code;
     e.style = GRAPH_STYLE_NORMAL;
     e.colour = static_cast<uint8_t>(conics_form_colour(code));
-    const bool polar_form = (flags & GRAPH_F_POLAR) != 0;
-    const bool param_form = (flags & GRAPH_F_PARAM_T) != 0;
-    e.form = polar_form                    ? GRAPH_FORM_POLAR
-             : param_form                  ? GRAPH_FORM_PARAM
-             : (flags & GRAPH_F_OF_Y) != 0 ? GRAPH_FORM_X
-                                           : GRAPH_FORM_Y;
-    e.var_kind = polar_form ? GRAPH_VAR_THETA : param_form ? GRAPH_VAR_T : GRAPH_VAR_XY;
+    e.form = GRAPH_FORM_CONIC;
+    // The readout: X and Y, r and θ of the polar forms and of the shifted circle 23, X and Y
+    // with T of the other parametric forms.
+    e.var_kind = code == 23                       ? GRAPH_VAR_CONIC_AS_POLAR
+                 : (flags & GRAPH_F_POLAR) != 0   ? GRAPH_VAR_CONIC_POLAR
+                 : (flags & GRAPH_F_PARAM_T) != 0 ? GRAPH_VAR_CONIC_PARAM
+                                                  : GRAPH_VAR_CONIC_XY;
     table.native[index] = curve;
 }
 
@@ -212,7 +214,6 @@ int32_t optn_family() {
 constexpr int kStartModify = 30;
 constexpr int kStartDraw = 34;
 constexpr int kStartResume = 35;
-constexpr KeyMask kGraphMask = 0xC6;
 
 // The letters MODIFY offers for the form, in their order (the polar parabolas only P: their E
 // stays 1); null for a form without.
@@ -265,26 +266,11 @@ int conics_func_table_fill(int code, GraphFuncTable& table) {
 }
 
 int conics_graph_menus_loop(GraphContext& ctx, int code, int first_key) {
-    const FkeyMenu* saved_menus[20] = {};
-    fkey_save_app_menus(0, 19, saved_menus);
-    FkeyFamilyState families{};
-    fkey_save_family_state(&families);
-    const KeyMask saved_mask = key_mask;
-    key_mask = kGraphMask;
-    (void)fkey_set_optn_menus(optn_family());
-    fkey_set_shift_menus(menu_family(code));
     // The same menus as the screen's own from id 0: the bar shows TRACE .. G<->T, and its items
     // open the zoom, sketch and analysis menus of the SHIFT family.
     static FkeyMenu menus[FKEY_SHIFT_MENU_COUNT] = {};
     const int32_t count = fkey_build_shift_menus(menu_family(code), menus);
-    for (int32_t i = 0; i < count; ++i) fkey_register_menu(i, &menus[i]);
-    fkey_open_level(0);
-    const int r = graph_key_loop(first_key, ctx);
-    fkey_close_level();
-    fkey_restore_family_state(&families);
-    fkey_restore_app_menus(0, 19, saved_menus);
-    key_mask = saved_mask;
-    return r;
+    return graph_run_with_menus(ctx, first_key, optn_family(), menu_family(code), menus, count);
 }
 
 int conics_graph_draw_form(int code, GraphContext& ctx, int first_key) {
@@ -324,6 +310,10 @@ int conics_form_prepare(GraphContext& ctx) {
 }
 
 int conics_app_body(int code, int start_command) {
+    if (system_state.graph_dual_screen == 2) {
+        graph_status_app_text();
+        status_redraw();
+    }
     static GraphFuncTable table{};
     GraphContext ctx{};
     graph_func_table_clear(table);

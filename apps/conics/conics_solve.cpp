@@ -16,6 +16,7 @@
 #include "apps/graph/screen/graph_pictures.h"
 #include "apps/graph/screen/graph_readout.h"
 #include "apps/graph/screen/graph_screen.h"
+#include "apps/graph/screen/graph_sketch.h"
 #include "apps/graph/screen/graph_texts.h"
 #include "apps/graph/screen/graph_trace.h"
 #include "storage/alpha.h"
@@ -403,17 +404,8 @@ int conics_draw_asymptotes(GraphContext& ctx) {
         if (graph_func_table_set_text(table, n, u8(texts[n])) != 0) return CALC_ERR_MEMORY;
     }
     table.entries[2].style = GRAPH_STYLE_END;
-    GraphFuncTable* const saved_table = ctx.funcs;
-    const uint8_t saved_mode = ctx.mode;
-    ctx.funcs = &table;
-    ctx.mode = static_cast<uint8_t>(ctx.mode & ~(GRAPH_MODE_PLOT | GRAPH_MODE_LABEL_MASK));
     graph_redraw(ctx);
-    GraphXySaved kept{};
-    graph_xy_save(kept);
-    const int error = graph_draw_all_funcs(ctx);
-    graph_xy_restore(kept);
-    ctx.mode = saved_mode;
-    ctx.funcs = saved_table;
+    const int error = graph_draw_sketch_table(ctx, table);
     graph_redraw(ctx);
     return error;
 }

@@ -112,12 +112,21 @@ constexpr uint8_t GRAPH_FORM_X = 2;
 constexpr uint8_t GRAPH_FORM_PARAM = 3;
 constexpr uint8_t GRAPH_FORM_POLAR = 4;
 constexpr uint8_t GRAPH_FORM_COMMAND = 5;
+// A conic of the Conics application: its own label, and trace never scrolls the view under it.
+constexpr uint8_t GRAPH_FORM_CONIC = 12;
 constexpr uint8_t GRAPH_FORM_TEMPORARY = 0x40;
 
 // Variable kinds (GraphFuncEntry::var_kind).
 constexpr uint8_t GRAPH_VAR_XY = 1;
 constexpr uint8_t GRAPH_VAR_THETA = 2;
 constexpr uint8_t GRAPH_VAR_T = 3;
+// The conics' variable kinds, also their readout kinds: a point with the slope "m=" over it,
+// read as X and Y (4), as r and θ of a polar curve (5), as r and θ of the point of a parametric
+// curve (6), or as X and Y of a parametric curve (7).
+constexpr uint8_t GRAPH_VAR_CONIC_XY = 4;
+constexpr uint8_t GRAPH_VAR_CONIC_POLAR = 5;
+constexpr uint8_t GRAPH_VAR_CONIC_AS_POLAR = 6;
+constexpr uint8_t GRAPH_VAR_CONIC_PARAM = 7;
 
 // Line styles of graph functions and entries, and the patterns of the plane plotter.
 constexpr uint8_t GRAPH_STYLE_END = 0;   // ends the table; as a line style it counts as Normal

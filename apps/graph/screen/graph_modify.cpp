@@ -134,6 +134,12 @@ void draw_screen(Modify& m) {
 int (*conic_check)(int code) = nullptr;
 constexpr int CONIC_INVALID_SETTING = 69;
 
+// A curve of the Conics application while it runs, with its coefficient check installed.
+bool is_conic(const GraphFuncEntry& e) {
+    return conic_check != nullptr && graph_app_is(FOLDER_CONICS) != 0 &&
+           (e.flags & GRAPH_F_NATIVE) != 0;
+}
+
 // A new value for the selected slot (the step, or a coefficient redrawn at once). 0, or the
 // loop's result.
 int take_value(Modify& m, const BcdNumber& value) {
@@ -156,8 +162,7 @@ int take_value(Modify& m, const BcdNumber& value) {
     }
     const BcdNumber old = m.slots[m.selected];
     const GraphFuncEntry& e = m.ctx.funcs->entries[m.index];
-    if (conic_check != nullptr && graph_app_is(FOLDER_CONICS) != 0 &&
-        (e.flags & GRAPH_F_NATIVE) != 0) {
+    if (is_conic(e)) {
         // A Conics curve refuses coefficients that make its form undrawable: Invalid Setting,
         // and the coefficient keeps its value.
         graph_var_store(m.letter_of(m.selected), value);
@@ -169,6 +174,7 @@ int take_value(Modify& m, const BcdNumber& value) {
     }
     m.slots[m.selected] = value;
     const int code = graph_modify_redraw(m.ctx, m.index, m.letter_of(m.selected), value, old);
+    if (code < 0) return code;  // its box shown
     if (code != 0) {
         err_raise(code);
         return GRAPH_ERROR_SHOWN;
@@ -263,13 +269,24 @@ int graph_modify_redraw(GraphContext& ctx, int index, uint8_t letter, const BcdN
     int code = graph_view_setup(ctx, 1);
     if (code == 0) code = graph_screen_setup(ctx);
     if (code != 0) return code;
-    GraphFuncEntry& e = ctx.funcs->entries[index];
-    const uint8_t style = e.style;
-    const uint8_t colour = e.colour;
+    GraphFuncEntry* entries = ctx.funcs->entries;
+    const bool conic = is_conic(entries[index]);
+    // The entries of the graph: a Conics hyperbola is two branches of one form.
+    int last = index;
+    if (conic && entries[index + 1].style != GRAPH_STYLE_END && is_conic(entries[index + 1]) &&
+        entries[index + 1].number == entries[index].number) {
+        last = index + 1;
+    }
+    uint8_t styles[2] = {};
+    uint8_t colours[2] = {};
     const uint8_t mode = ctx.mode;
     // The old shape first, thin and yellow, without labels.
-    e.style = TRACE_STYLE;
-    e.colour = TRACE_COLOUR;
+    for (int i = index; i <= last; ++i) {
+        styles[i - index] = entries[i].style;
+        colours[i - index] = entries[i].colour;
+        entries[i].style = TRACE_STYLE;
+        entries[i].colour = TRACE_COLOUR;
+    }
     ctx.mode = static_cast<uint8_t>(ctx.mode & ~GRAPH_MODE_LABEL_MASK);
     ctx.screen_state[6] = 1;
     code = graph_modify_value_store(ctx, letter, old_value);
@@ -277,11 +294,25 @@ int graph_modify_redraw(GraphContext& ctx, int index, uint8_t letter, const BcdN
         graph_planes_compose(0, ctx.plane);
         code = graph_draw_all_funcs(ctx);
     }
-    e.style = style;
-    e.colour = colour;
+    for (int i = index; i <= last; ++i) {
+        entries[i].style = styles[i - index];
+        entries[i].colour = colours[i - index];
+    }
     ctx.mode = mode;
     ctx.screen_state[6] = 0;
     if (code == 0) code = graph_modify_value_store(ctx, letter, new_value);
+    if (code == 0 && conic) {
+        // The conic is drawn only with coefficients its form accepts (the MODIFY loop has
+        // checked the new value already; a direct caller may not have).
+        if ((conic_check(entries[index].number) & 0xFF) != 0) {
+            graph_work_reset();
+            err_raise(CALC_ERR_DOMAIN);
+            return GRAPH_EXIT;
+        }
+        if (graph_grpmode_write(static_cast<uint8_t>(entries[index].number)) != 0) {
+            code = CALC_ERR_MEMORY;
+        }
+    }
     if (code == 0) code = graph_draw_all_funcs(ctx);
     graph_redraw(ctx);
     return code;

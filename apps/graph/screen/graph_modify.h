@@ -46,8 +46,10 @@ int graph_modify_loop(int count, GraphContext& ctx, int index, const uint8_t* le
 int graph_modify_value_input(KeyCode first_key, uint8_t letter, BcdNumber& value);
 // One coefficient line: the letter, "=" and the value (a 6-character cell) on the row.
 void graph_modify_coef_draw(uint8_t letter, const BcdNumber& value, int32_t row, uint8_t colour);
-// The graph drawn with the old value as a thin yellow trace, then with the new value over it.
-// 0 or the drawing's error.
+// The graph drawn with the old value as a thin yellow trace, then with the new value over it
+// (both branches of a Conics hyperbola). 0 or the drawing's error. A Conics curve whose form
+// refuses the new coefficients is not drawn: the graph work records are discarded, the Out of
+// Domain box shown and -2 answered; else GRPMODE names its form before it is drawn.
 int graph_modify_redraw(GraphContext& ctx, int index, uint8_t letter, const BcdNumber& new_value,
                         const BcdNumber& old_value);
 // The value into the letter's variable (an error value is not stored) after the function table

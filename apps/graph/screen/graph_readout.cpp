@@ -9,6 +9,7 @@
 
 #include "apps/graph/graph_app.h"
 #include "eval/format_cells.h"
+#include "number/exact/exact_forms.h"
 #include "number/number_dispatch.h"
 #include "storage/app_folders.h"
 #include "storage/graph/graph_numbers.h"
@@ -16,6 +17,7 @@
 #include "sysui/base/system_state.h"
 #include "sysui/messages.h"
 #include "sysui/text.h"
+#include "value/calc_numbers.h"
 #include "value/value.h"
 
 namespace {
@@ -240,9 +242,8 @@ struct ReadoutWriter {
         const int32_t unit = system_state.angle_unit;
         number_atan2_stored(y, theta, x, unit);
         if (gnum_is_negative(theta)) {
-            static constexpr const char* FULL_TURN[3] = {"360", "6.28318530717959", "400"};
-            theta = gnum_clean(
-                gnum_add(theta, gnum_text(FULL_TURN[unit >= 0 && unit <= 2 ? unit : 1])));
+            BcdNumber full_turn{};
+            theta = gnum_clean(gnum_add(theta, *conics_angle_constant(&full_turn, 4)));
         }
         number(0, LOWER, "r=", &r);
         number(RIGHT, LOWER, "\xE6\x47=", &theta);
@@ -428,4 +429,22 @@ uint8_t* graph_text_strip_blanks(uint8_t* text) {
     }
     text[at] = 0;
     return text + at;
+}
+
+BcdNumber* conics_angle_constant(BcdNumber* out, unsigned k) {
+    if (k > 4) return out;
+    const int unit = system_state_byte(19);
+    if (unit == 1) {
+        // k·π ÷ 2, π the exact π while exact results are on.
+        BcdWorkNumber w{};
+        number_b_pi(w);
+        BcdNumber pi{};
+        number_from_work(w, pi);
+        *out = k == 0 ? cn_zero()
+                      : cn_clean(cn_div(cn_clean(cn_mul(pi, cn_from_int(static_cast<int>(k)))),
+                                        cn_from_int(2)));
+        return out;
+    }
+    *out = cn_from_int(static_cast<int>(k) * (unit == 2 ? 100 : 90));
+    return out;
 }

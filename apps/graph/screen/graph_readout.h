@@ -81,3 +81,9 @@ void gsolve_integral_error_show(const BcdNumber& a, const BcdNumber& b);
 void graph_pad_text(int width, uint8_t* text);
 // Removes the leading blanks of a text in place; answers the new end (its 0).
 uint8_t* graph_text_strip_blanks(uint8_t* text);
+
+// k quarter turns in the current angle unit (0; 90, π/2 or 100; ...; 4 a full turn), π being the
+// exact π while exact results are on (else 3.1415926535898); other k leave out unchanged.
+// Answers out. The polar readout of a point turns a negative angle by a full turn with it; the
+// Conics analysis takes its angles from it.
+BcdNumber* conics_angle_constant(BcdNumber* out, unsigned k);

@@ -145,25 +145,8 @@ int (*conic_modify)(GraphContext& ctx) = nullptr;
 
 int key_loop(int first_key, GraphContext& ctx);
 
-// The menus of a graph screen around the key loop: the OPTN and SHIFT families of the screen.
 int run_with_menus(GraphContext& ctx, int first_key, int32_t optn, int32_t shift) {
-    const FkeyMenu* saved_menus[20] = {};
-    fkey_save_app_menus(0, 19, saved_menus);
-    FkeyFamilyState families{};
-    fkey_save_family_state(&families);
-    const KeyMask saved_mask = key_mask;
-    key_mask = GRAPH_KEY_MASK;
-    static const FkeyMenu kEmpty{};
-    fkey_register_menu(0, &kEmpty);
-    (void)fkey_set_optn_menus(optn);
-    fkey_set_shift_menus(shift);
-    fkey_open_level(0);
-    const int r = graph_key_loop(first_key, ctx);
-    fkey_close_level();
-    fkey_restore_family_state(&families);
-    fkey_restore_app_menus(0, 19, saved_menus);
-    key_mask = saved_mask;
-    return r;
+    return graph_run_with_menus(ctx, first_key, optn, shift, nullptr, 0);
 }
 
 // The menus of the screen kind: the dual screen's, the graph beside the table's, the table
@@ -864,4 +847,26 @@ int graph_app_main(int mode, int* error) {
         first_key = r;
         mode = GRAPH_APP_RESUME;
     }
+}
+
+int graph_run_with_menus(GraphContext& ctx, int first_key, int32_t optn, int32_t shift,
+                         const FkeyMenu* menus, int32_t count) {
+    const FkeyMenu* saved_menus[20] = {};
+    fkey_save_app_menus(0, 19, saved_menus);
+    FkeyFamilyState families{};
+    fkey_save_family_state(&families);
+    const KeyMask saved_mask = key_mask;
+    key_mask = GRAPH_KEY_MASK;
+    static const FkeyMenu kEmpty{};
+    if (count <= 0) fkey_register_menu(0, &kEmpty);
+    for (int32_t i = 0; i < count && i < 20; ++i) fkey_register_menu(i, &menus[i]);
+    (void)fkey_set_optn_menus(optn);
+    fkey_set_shift_menus(shift);
+    fkey_open_level(0);
+    const int r = graph_key_loop(first_key, ctx);
+    fkey_close_level();
+    fkey_restore_family_state(&families);
+    fkey_restore_app_menus(0, 19, saved_menus);
+    key_mask = saved_mask;
+    return r;
 }

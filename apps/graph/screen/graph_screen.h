@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "apps/graph/engine/graph_context.h"
+#include "sysui/fkey_menu.h"
 
 // Modes of graph_app_main.
 constexpr int GRAPH_APP_MODIFY = 30;      // MODIFY from the list, then as 34
@@ -49,6 +50,12 @@ bool graph_hidden_name_test();
 // The key loop of a drawn screen: first_key 0 waits for a key, another value is handled as if
 // typed. Returns the code that ends the screen.
 int graph_key_loop(int first_key, GraphContext& ctx);
+// graph_key_loop with the menus of a graph screen around it: the application menus 0..19, the
+// function-key families and the key mask are kept and put back; the key mask of the graph
+// screens and the OPTN and SHIFT families are set, menus[0..count-1] registered as menus 0..
+// (none: an empty menu 0), and one menu level is open while the loop runs. The loop's result.
+int graph_run_with_menus(GraphContext& ctx, int first_key, int32_t optn, int32_t shift,
+                         const FkeyMenu* menus, int32_t count);
 // The analysis commands of the conic menus (30248..30258) are run by the Conics application,
 // which lies above the engine: it installs its loop before its graph screen runs (null: none).
 // The loop answers as the other command handlers do.

@@ -56,20 +56,9 @@ LineSlope line_slope(const BcdNumber& slope, int32_t command) {
     return {false, slope};
 }
 
-// Draws the one entry of sketch_table on the context's planes (variables X, Y, r and θ kept, no
-// labels, joined samples). 0 or the drawing's error.
+// Draws the one entry of sketch_table on the context's planes. 0 or the drawing's error.
 int draw_sketch_entry(GraphContext& ctx) {
-    GraphFuncTable* const saved_table = ctx.funcs;
-    const uint8_t saved_mode = ctx.mode;
-    ctx.funcs = &sketch_table;
-    ctx.mode = static_cast<uint8_t>(ctx.mode & ~(GRAPH_MODE_PLOT | GRAPH_MODE_LABEL_MASK));
-    GraphXySaved kept{};
-    graph_xy_save(kept);
-    const int code = graph_draw_all_funcs(ctx);
-    graph_xy_restore(kept);
-    ctx.mode = saved_mode;
-    ctx.funcs = saved_table;
-    return code;
+    return graph_draw_sketch_table(ctx, sketch_table);
 }
 
 GraphFuncEntry& sketch_entry(GraphContext& ctx, uint8_t colour) {
@@ -313,4 +302,18 @@ int graph_circle_draw(GraphContext& ctx, int radius_given, uint8_t style, uint8_
     }
     graph_redraw(ctx);
     return 0;
+}
+
+int graph_draw_sketch_table(GraphContext& ctx, GraphFuncTable& table) {
+    GraphFuncTable* const saved_table = ctx.funcs;
+    const uint8_t saved_mode = ctx.mode;
+    ctx.funcs = &table;
+    ctx.mode = static_cast<uint8_t>(ctx.mode & ~(GRAPH_MODE_PLOT | GRAPH_MODE_LABEL_MASK));
+    GraphXySaved kept{};
+    graph_xy_save(kept);
+    const int code = graph_draw_all_funcs(ctx);
+    graph_xy_restore(kept);
+    ctx.mode = saved_mode;
+    ctx.funcs = saved_table;
+    return code;
 }

@@ -27,6 +27,11 @@ struct GraphSketchLine {
 };
 extern GraphSketchLine graph_sketch_line;
 
+// Draws the entries of a sketch table (lines of the sketch commands, the asymptotes of a conic)
+// on the context's planes in place of its own table: the variables X, Y, r and θ are kept, no
+// labels are drawn and the samples are joined. 0 or the drawing's error.
+int graph_draw_sketch_table(GraphContext& ctx, GraphFuncTable& table);
+
 // The sketch command of the graph screen's key loop (30220..30234). Cls draws the screen again
 // without the stored points; Tangent and Normal run trace with the command; Inverse asks for the
 // graph and draws its inverse. Answers as a key-loop handler: 0 or -6 go on, -1 QUIT, -2 EXIT,

@@ -230,6 +230,8 @@ void fill_readout(Trace& t) {
         t.derivatives && (t.walk != Walk::Points || e.var_kind < READOUT_RECURSION_FIRST) ? 1 : 0;
     if (t.walk == Walk::Points && e.var_kind >= READOUT_RECURSION_FIRST) {
         rec.kind = e.var_kind;  // "n=" and the recursion terms
+    } else if (e.var_kind >= GRAPH_VAR_CONIC_XY && e.var_kind <= GRAPH_VAR_CONIC_PARAM) {
+        rec.kind = e.var_kind;  // a conic: the slope "m=" over its point
     } else if (t.walk != Walk::T) {
         rec.kind = 1;
     } else {
@@ -294,15 +296,16 @@ int32_t display_column(const Trace& t) {
 // ---- Moves --------------------------------------------------------------------------------
 
 // 1 when the view may scroll under the cursor: full screen, trace or a command that may leave
-// the view, and only Y= graphs drawn (no table points).
+// the view, and only Y= graphs drawn (no table points, no conics).
 bool may_scroll(const Trace& t) {
     if (split(t.ctx) || t.command == 346 || t.command == 369 || graph_app_is(FOLDER_PICTPLT) != 0) {
         return false;
     }
     const int n = count_entries(t.ctx);
     for (int i = 0; i < n; ++i) {
-        const uint32_t flags = t.ctx.funcs->entries[i].flags;
-        if ((flags & GRAPH_F_OF_X) == 0 || (flags & GRAPH_F_TABLE) != 0) return false;
+        const GraphFuncEntry& e = t.ctx.funcs->entries[i];
+        if ((e.flags & GRAPH_F_OF_X) == 0 || (e.flags & GRAPH_F_TABLE) != 0) return false;
+        if ((e.form & ~GRAPH_FORM_TEMPORARY) == GRAPH_FORM_CONIC) return false;
     }
     return true;
 }
