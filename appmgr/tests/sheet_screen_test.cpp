@@ -843,6 +843,18 @@ TEST_F(SheetApp, FormatAsksBeforeColouringConditionallyFormattedCells) {
             EXPECT_EQ(colour, COLOR_RED) << "list " << list << " element " << row;
         }
     }
+    // While tracing, the same question for the traced point's cells: No keeps its colours.
+    ASSERT_TRUE(calc->type("SHIFT F1 RIGHT SHIFT 5 2"));  // TRACE, the second point, FORMAT, Blue
+    png("condfmt_trace_question");
+    ASSERT_TRUE(calc->type("F6"));
+    png("condfmt_trace_no");
+    EXPECT_EQ(first_condition(1, 2).format, 0x90 | COLOR_RED);
+    EXPECT_EQ(sheet_attr_get(2, 2) & SHEET_ATTR_TEXT_MASK, COLOR_RED);
+    for (const int list : {35, 36}) {
+        uint8_t colour = 0;
+        ASSERT_EQ(sgraph_element_colour(sgraph_sheet_list(list), 2, colour), 0);
+        EXPECT_EQ(colour, COLOR_RED) << "list " << list;
+    }
     ASSERT_TRUE(calc->type("EXIT"));
 }
 
