@@ -19,6 +19,7 @@
 #include "appmgr/tests/headless_pixels.h"
 #include "apps/sheet/sheet_app.h"
 #include "apps/sheet/sheet_files.h"
+#include "apps/stat/sgraph/sgraph_link.h"
 #include "apps/stat/sgraph/sgraph_sheet.h"
 #include "eval/sheet/sheet_condfmt.h"
 #include "storage/graph/graph_numbers.h"
@@ -663,6 +664,31 @@ TEST_F(SheetApp, GraphTextKeyKeepsTheGraphBehindTheCells) {
     EXPECT_EQ(hidden_list_length(35), 0);
 }
 
+// The graph/text key on the cells shows the graph kept behind them as it was left: a cell
+// changed meanwhile does not redraw it (drawn again, the point of B1 = 9 would move the window).
+TEST_F(SheetApp, GraphTextKeyShowsTheKeptImage) {
+    ASSERT_TRUE(calc->type("1 EXE 2 EXE 3 EXE 4 EXE 5 EXE RIGHT " + repeat("UP", 5) +
+                           "3 EXE 1 EXE 4 EXE 1 EXE 5 EXE"));
+    ASSERT_TRUE(calc->type("F6 F1 F1"));  // GRAPH1
+    png("kept_graph_first");
+    const auto picture = [&] {
+        std::vector<uint16_t> pixels;
+        for (int y = 24; y < 168; ++y) {
+            for (int x = 0; x < 384; ++x) pixels.push_back(calc->pixel(x, y));
+        }
+        return pixels;
+    };
+    const std::vector<uint16_t> first = picture();
+    ASSERT_TRUE(calc->type("SHIFT F6"));  // the cells, the graph kept
+    ASSERT_TRUE(calc->type(repeat("UP", 5) + "9 EXE"));
+    ASSERT_TRUE(value_is(2, 1, 9));
+    ASSERT_TRUE(calc->type("SHIFT F6"));  // the kept graph again
+    png("kept_graph_again");
+    EXPECT_LT(headless_count(*calc, 47, 24, 129, 45, kHeader), 1000) << "the graph screen";
+    EXPECT_TRUE(picture() == first);
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
 // The sheet's graphs are shown on the statistical-graph screen of the applications: its CALC
 // works on the graph's cells, the sheet's calculation settings take the graph's ranges, and the
 // regression drawn into slot 0 is kept in the sheet's own records (the STAT application's stay).
@@ -771,6 +797,103 @@ TEST_F(SheetApp, FormatOfALinkedSheetGraphColoursItsCells) {
         const int expected = row == 2 ? COLOR_BLUE : COLOR_RED;
         EXPECT_EQ(sheet_attr_get(1, row) & SHEET_ATTR_TEXT_MASK, expected) << "A" << row;
         EXPECT_EQ(sheet_attr_get(2, row) & SHEET_ATTR_TEXT_MASK, expected) << "B" << row;
+    }
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
+// Cells with a conditional format keep their colour in the format of their first condition:
+// FORMAT of a linked graph asks before it changes them. Yes colours that format (the cells
+// without conditions take the colour in their own byte); No leaves the cells, and the graph's
+// lists take back the colours they had.
+TEST_F(SheetApp, FormatAsksBeforeColouringConditionallyFormattedCells) {
+    StatGraphRecord graphs[SHEET_STAT_GRAPHS] = {};
+    StatGraphExt extensions[SHEET_STAT_GRAPHS] = {};
+    ASSERT_EQ(sheet_sg_cnd_default(), 0);
+    ASSERT_EQ(sheet_sg_cnd_read(extensions, graphs), 0);
+    extensions[1].colours[0] = 0x11;  // Color Link On, X&Y
+    ASSERT_EQ(sheet_sg_cnd_write_all(graphs, extensions), 0);
+    ASSERT_TRUE(calc->type("1 EXE 2 EXE 3 EXE 4 EXE 5 EXE RIGHT " + repeat("UP", 5) +
+                           "3 EXE 1 EXE 4 EXE 1 EXE 5 EXE"));
+    // A1:A5 get the condition "> 3" with red text on blue (CLIP, CONDIT as in the dialog test).
+    ASSERT_TRUE(calc->type("LEFT " + repeat("UP", 5) + "SHIFT 8 " + repeat("DOWN", 4) + "F6 F5"));
+    ASSERT_TRUE(calc->type("F3 F5 EXIT DOWN DOWN 3 EXE F4 F1 1 3 2 2 EXIT EXIT EXE"));
+    ASSERT_EQ(first_condition(1, 2).format, 0x94);
+    ASSERT_TRUE(calc->type("F1 F1"));      // GRAPH1: the scatter plot of A1:A5, B1:B5
+    ASSERT_TRUE(calc->type("SHIFT 5 3"));  // FORMAT, Red: the question
+    png("condfmt_question");
+    EXPECT_GT(headless_count(*calc, 40, 40, 340, 160, 0xFFFF), 20000) << "the popup is up";
+    ASSERT_TRUE(calc->type("F1"));  // Yes
+    png("condfmt_yes");
+    for (int row = 1; row <= 5; ++row) {
+        EXPECT_EQ(first_condition(1, row).format, 0x90 | COLOR_RED) << "A" << row;
+        EXPECT_EQ(sheet_attr_get(1, row), SHEET_ATTR_DEFAULT) << "A" << row;
+        EXPECT_EQ(sheet_attr_get(2, row) & SHEET_ATTR_TEXT_MASK, COLOR_RED) << "B" << row;
+    }
+    // FORMAT, Blue, No (F6): cells and lists as they were.
+    ASSERT_TRUE(calc->type("SHIFT 5 2 F6"));
+    png("condfmt_no");
+    for (int row = 1; row <= 5; ++row) {
+        EXPECT_EQ(first_condition(1, row).format, 0x90 | COLOR_RED) << "A" << row;
+        EXPECT_EQ(sheet_attr_get(2, row) & SHEET_ATTR_TEXT_MASK, COLOR_RED) << "B" << row;
+        for (const int list : {35, 36}) {
+            uint8_t colour = 0;
+            ASSERT_EQ(
+                sgraph_element_colour(sgraph_sheet_list(list), static_cast<uint32_t>(row), colour),
+                0);
+            EXPECT_EQ(colour, COLOR_RED) << "list " << list << " element " << row;
+        }
+    }
+    // While tracing, the same question for the traced point's cells: No keeps its colours.
+    ASSERT_TRUE(calc->type("SHIFT F1 RIGHT SHIFT 5 2"));  // TRACE, the second point, FORMAT, Blue
+    png("condfmt_trace_question");
+    ASSERT_TRUE(calc->type("F6"));
+    png("condfmt_trace_no");
+    EXPECT_EQ(first_condition(1, 2).format, 0x90 | COLOR_RED);
+    EXPECT_EQ(sheet_attr_get(2, 2) & SHEET_ATTR_TEXT_MASK, COLOR_RED);
+    for (const int list : {35, 36}) {
+        uint8_t colour = 0;
+        ASSERT_EQ(sgraph_element_colour(sgraph_sheet_list(list), 2, colour), 0);
+        EXPECT_EQ(colour, COLOR_RED) << "list " << list;
+    }
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
+// Two linked scatter plots on the same columns: FORMAT of StatGraph1 (A1:A5, B1:B5) gives the
+// rows StatGraph2 (A3:A6, B3:B6) shares with it the new colour in StatGraph2's lists and plotted
+// points too; its own last row keeps its colour.
+TEST_F(SheetApp, FormatBringsOtherLinkedGraphsOnTheSameColumnsInLine) {
+    StatGraphRecord graphs[SHEET_STAT_GRAPHS] = {};
+    StatGraphExt extensions[SHEET_STAT_GRAPHS] = {};
+    ASSERT_EQ(sheet_sg_cnd_default(), 0);
+    ASSERT_EQ(sheet_sg_cnd_read(extensions, graphs), 0);
+    for (const int k : {1, 2}) {
+        extensions[k].colours[0] = 0x11;  // Color Link On, X&Y
+        graphs[k].draw = 1;
+    }
+    graphs[3].draw = 0;
+    graphs[2].x_range = CellRange{1, 3, 1, 6};
+    graphs[2].y_range = CellRange{2, 3, 2, 6};
+    ASSERT_EQ(sheet_sg_cnd_write_all(graphs, extensions), 0);
+    ASSERT_TRUE(calc->type("1 EXE 2 EXE 3 EXE 4 EXE 5 EXE 6 EXE RIGHT " + repeat("UP", 6) +
+                           "3 EXE 1 EXE 4 EXE 1 EXE 5 EXE 2 EXE"));
+    ASSERT_TRUE(calc->type("F6 F1 F4 F6"));  // GRAPH, SELECT, DRAW: both plots
+    png("linked_two_plots");
+    ASSERT_EQ(hidden_list_length(38), 4) << "x of StatGraph2";
+    ASSERT_TRUE(calc->type("SHIFT 5 EXE"));  // FORMAT of StatGraph1: the colour list
+    png("linked_two_plots_format");
+    ASSERT_TRUE(calc->type("3"));  // Red
+    png("linked_two_plots_red");
+    // StatGraph2's x and y lists (38, 39) and its plotted points (STAT25, STAT26): elements 1-3
+    // are rows 3-5.
+    const int32_t lists[] = {sgraph_sheet_list(38), sgraph_sheet_list(39), sgraph_slot_list(2, 5),
+                             sgraph_slot_list(2, 6)};
+    for (const int32_t list : lists) {
+        for (uint32_t element = 1; element <= 4; ++element) {
+            uint8_t colour = 0;
+            ASSERT_EQ(sgraph_element_colour(list, element, colour), 0) << list;
+            EXPECT_EQ(colour == COLOR_RED, element <= 3)
+                << "list " << list << " element " << element;
+        }
     }
     ASSERT_TRUE(calc->type("EXIT"));
 }

@@ -17,6 +17,7 @@
 #include "appmgr/headless_calc.h"
 #include "appmgr/launcher.h"
 #include "appmgr/tests/headless_pixels.h"
+#include "apps/stat/sgraph/sgraph_dclist.h"
 #include "apps/stat/sgraph/sgraph_link.h"
 #include "apps/stat/sgraph/sgraph_records.h"
 #include "apps/stat/sgraph/stat_calc.h"
@@ -967,6 +968,33 @@ TEST_F(StatGraphScreen, FormatInTraceColoursOneBarOfABarChart) {
     EXPECT_GT(red_near_bar(1.75, 2.5), 10);
     EXPECT_EQ(red_near_bar(0.75, 1.5), 0);
     ASSERT_TRUE(calc->type("EXIT"));
+}
+
+// FORMAT of a Bar chart's data set whose bars differ: the area item comes up mixed; leaving it
+// so keeps every bar's own area colour while the border goes to all bars; Auto then gives the
+// bars the six-colour cycle, bar by bar, and marks the set automatic.
+TEST_F(StatGraphScreen, FormatOfADataSetWhoseBarsDiffer) {
+    fill({"3", "5", "2"});
+    bar_of_list1_own_colours();
+    ASSERT_TRUE(calc->type("F1 F1"));
+    constexpr int kAreaList = 12 * 1 + 15;
+    ASSERT_EQ(sgraph_dclist_set(kAreaList, 2, COLOR_RED), 0);  // bar 2 red alone
+    constexpr int kBorderList = 12 * 1 + 21;
+    constexpr int kClearList = 12 * 1 + 24;
+    ASSERT_EQ(dclist_values(kAreaList, 3), (std::vector<int>{COLOR_BLUE, COLOR_RED, COLOR_BLUE}));
+    ASSERT_TRUE(calc->type("SHIFT 5"));  // FORMAT of the data set: the area mixed
+    png("bar_set_format_mixed");
+    ASSERT_TRUE(calc->type("3 3 EXIT"));  // Border Color, Red, OK
+    png("bar_set_format_border");
+    EXPECT_EQ(dclist_values(kAreaList, 3), (std::vector<int>{COLOR_BLUE, COLOR_RED, COLOR_BLUE}));
+    EXPECT_EQ(dclist_values(kBorderList, 3), (std::vector<int>{COLOR_RED, COLOR_RED, COLOR_RED}));
+    EXPECT_EQ(dclist_values(kClearList, 3), (std::vector<int>{0, 0, 0}));
+    EXPECT_GT(red_near_bar(1.75, 2.5), 10) << "the second bar keeps its red area";
+    ASSERT_TRUE(calc->type("SHIFT 5 1 9 EXIT"));  // Area Color, Auto, OK
+    png("bar_set_format_auto");
+    EXPECT_EQ(dclist_values(kAreaList, 3), (std::vector<int>{COLOR_BLUE, COLOR_RED, COLOR_GREEN}));
+    EXPECT_NE(records().ext[1].style[7] & 0x02, 0) << "the set is coloured automatically";
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
 }
 
 // FORMAT while tracing an NPPlot or a Broken graph without Color Link: the traced point alone

@@ -88,10 +88,11 @@ int32_t calculate(Settings& s, int16_t kind) {
     return r == SGRAPH_PAGE_QUIT ? SHEET_STAT_QUIT : SHEET_STAT_BACK;
 }
 
-// Draws the graphs of the settings and runs the statistical-graph screen of the applications
+// Draws the graphs of the settings (compute 0: shows the image kept from the last time again)
+// and runs the statistical-graph screen of the applications
 // (its CALC, DefG and graph commands): -21 back to the cells, -22 QUIT, -23 the graph kept
 // behind the cells. A drawn pie chart writes its percentages into its "% Sto Mem" range there.
-int32_t draw_and_show(const Settings& s) {
+int32_t draw_and_show(const Settings& s, int compute = 1) {
     StatGraphSet set{};
     const int copied = sgraph_sheet_ranges_to_lists(s.graphs, set.ext, set.graph, s.extensions, 1);
     if (copied != 0) {
@@ -105,7 +106,7 @@ int32_t draw_and_show(const Settings& s) {
     static const FkeyMenu kEmpty{};
     fkey_register_menu(0, &kEmpty);
     fkey_open_level(0);
-    const int32_t result = sgraph_draw_all_checked(1, set.ext, set.graph);
+    const int32_t result = sgraph_draw_all_checked(compute, set.ext, set.graph);
     fkey_close_level();
     fkey_restore_app_menus(0, 0, saved);
     if (result == SGRAPH_APP_QUIT) return SHEET_STAT_QUIT;
@@ -225,10 +226,30 @@ int32_t sheet_stat_graph_menu(int32_t command, const CellRange* block) {
     return result;
 }
 
+namespace {
+
+// The graph kept behind the cells shown again as it was left, its lists made once more for
+// the screen's commands.
+int32_t show_kept_graph() {
+    Settings s{};
+    if (!settings_read(s)) {
+        (void)err_raise(CALC_ERR_MEMORY);
+        hidden_lists_delete();
+        return SHEET_STAT_NOT_RUN;
+    }
+    const int32_t result = draw_and_show(s, 0);
+    if (result != SHEET_STAT_GRAPH_KEPT) hidden_lists_delete();
+    return result;
+}
+
+}  // namespace
+
 int32_t sheet_stat_command(int32_t command, const CellRange* block, int* graph_shown, int header) {
     int32_t entry = kDrawPresent;
     if (command != kDrawPresent && sheet_stat_command_code(command, &entry) == 0) return 0;
-    const int32_t result = sheet_stat_graph_menu(entry, block);
+    const int32_t result = command == kDrawPresent && *graph_shown != 0
+                               ? show_kept_graph()
+                               : sheet_stat_graph_menu(entry, block);
     *graph_shown = result == SHEET_STAT_GRAPH_KEPT ? 1 : 0;
     if (result > 0) {
         (void)err_raise(result);

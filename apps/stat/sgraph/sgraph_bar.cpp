@@ -23,6 +23,7 @@
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
 #include "sysui/color_popup.h"
+#include "sysui/style_popup.h"
 #include "sysui/text.h"
 
 namespace {
@@ -347,6 +348,80 @@ int sgraph_bar_format_one(const StatGraphListExt& ext, int set, int32_t k) {
         set_value(SGRAPH_BAR_LIST_BORDER, border_choice);
     }
     return code != 0 ? code : 1;
+}
+
+namespace {
+
+// The value elements 1..n of the colour list share, or the mixed mark when they differ.
+uint8_t shared_value(int number, int32_t n, uint8_t mixed) {
+    uint8_t shared = mixed;
+    for (int32_t k = 1; k <= n; ++k) {
+        uint8_t v = 0;
+        if (!sgraph_dclist_get(number, k, v)) return mixed;
+        if (k > 1 && v != shared) return mixed;
+        shared = v;
+    }
+    return shared;
+}
+
+}  // namespace
+
+int sgraph_bar_format_set(StatGraphListExt& ext, int set) {
+    if (set < 1 || set > 3) return 0;
+    const int m = set - 1;
+    const int32_t n = stat_list_size(ext.bar_data[m]);
+    if (n <= 0) return 0;
+    if (const int code = sgraph_bar_colour_lists_ready(ext, set, n)) return code;
+    uint8_t& area_byte = ext.style[STYLE_SET_FIRST + 2 * m];
+    uint8_t& flags_byte = ext.style[STYLE_SET_FIRST + 2 * m + 1];
+    uint8_t& clear_byte = ext.style[STYLE_SET_FIRST + 2 * m + 2];
+    const auto list = [&](int kind) { return sgraph_bar_colour_list(set, kind); };
+    uint8_t area = (flags_byte & SET_AUTO) != 0
+                       ? uint8_t{COLOR_CHOICE_AUTO}
+                       : shared_value(list(SGRAPH_BAR_LIST_AREA), n, COLOR_CHOICE_MIX);
+    const uint8_t shared_paint =
+        shared_value(list(SGRAPH_BAR_LIST_PAINT), n, static_cast<uint8_t>(PAINT_STYLE_MIX));
+    int paint = shared_paint == PAINT_STYLE_MIX ? PAINT_STYLE_MIX : (shared_paint & SET_LIGHTER);
+    const uint8_t clear = shared_value(list(SGRAPH_BAR_LIST_CLEAR), n, COLOR_CHOICE_MIX);
+    uint8_t border = clear == 1   ? uint8_t{COLOR_CHOICE_CLEAR}
+                     : clear == 0 ? shared_value(list(SGRAPH_BAR_LIST_BORDER), n, COLOR_CHOICE_MIX)
+                                  : uint8_t{COLOR_CHOICE_MIX};
+    if (!sgraph_area_popup(area, &paint, border)) return 0;
+    int code = 0;
+    const auto set_value = [&](int kind, int32_t k, uint8_t value) {
+        if (code == 0) code = sgraph_dclist_set(list(kind), k, value);
+    };
+    for (int32_t k = 1; k <= n && code == 0; ++k) {
+        if (area == COLOR_CHOICE_AUTO) {
+            set_value(SGRAPH_BAR_LIST_AREA, k, sgraph_six_colour(k));
+        } else if (area <= COLOR_WHITE) {
+            set_value(SGRAPH_BAR_LIST_AREA, k, area);
+        }
+        if (paint == PAINT_STYLE_NORMAL || paint == PAINT_STYLE_LIGHTER) {
+            set_value(SGRAPH_BAR_LIST_PAINT, k, static_cast<uint8_t>(paint));
+        }
+        if (border == COLOR_CHOICE_CLEAR) {
+            set_value(SGRAPH_BAR_LIST_CLEAR, k, 1);
+        } else if (border <= COLOR_WHITE) {
+            set_value(SGRAPH_BAR_LIST_CLEAR, k, 0);
+            set_value(SGRAPH_BAR_LIST_BORDER, k, border);
+        }
+    }
+    if (code != 0) return code;
+    // The style bytes: what the bars now share, for the caption and for lists made again.
+    if (area == COLOR_CHOICE_AUTO) {
+        flags_byte = static_cast<uint8_t>(flags_byte | SET_AUTO);
+    } else if (area <= COLOR_WHITE) {
+        flags_byte = static_cast<uint8_t>(flags_byte & ~SET_AUTO);
+        area_byte = static_cast<uint8_t>((area_byte & 0x0F) | (area << 4));
+    }
+    if (paint == PAINT_STYLE_NORMAL || paint == PAINT_STYLE_LIGHTER) {
+        flags_byte = static_cast<uint8_t>((flags_byte & ~SET_LIGHTER) | paint);
+    }
+    if (border == COLOR_CHOICE_CLEAR || border <= COLOR_WHITE) {
+        sgraph_border_store(border, flags_byte, clear_byte);
+    }
+    return 1;
 }
 
 int sgraph_bar_sets_count(uint16_t lists[3], const StatGraphListExt& ext) {

@@ -34,6 +34,13 @@ int sgraph_bar_colour_lists_ready(const StatGraphListExt& ext, int set, int32_t 
 // popup, the choice stored in the bar's elements of the set's colour lists. 1 when stored, 0
 // when the popup was left (or no such bar), or 4.
 int sgraph_bar_format_one(const StatGraphListExt& ext, int set, int32_t k);
+// FORMAT of every bar of data set `set` without Color Link: the popup preselects what the bars
+// share (the area Auto when the set is coloured automatically; a colour, paint or border the
+// bars differ in as mixed), then each bar's elements of the set's colour lists take the choice
+// (Auto: the six-colour cycle); an item left mixed keeps every bar's own value. The set's style
+// bytes take the choice too. 1 when stored, 0 when the popup was left (or the set is empty),
+// or 4.
+int sgraph_bar_format_set(StatGraphListExt& ext, int set);
 // The named data lists into lists (in order, 0 after the last); answers how many.
 int sgraph_bar_sets_count(uint16_t lists[3], const StatGraphListExt& ext);
 // The chart's extents for the automatic window: "Length" x 1.475..10.925 and y from the data

@@ -227,7 +227,9 @@ int32_t sgraph_format_command(StatGraphListExt* ext, GraphContext& ctx,
     const bool linked = sgraph_link_on(ext[slot]);
     // The data's own colours: a Bar chart's data sets and the linked graphs.
     int outcome = -2;
+    bool own_bar_lists = false;  // a Bar chart's own colour lists were written bar by bar
     if (const int bar = sgraph_slot_find_type(graph, SGRAPH_BAR); bar >= 0) {
+        own_bar_lists = !sgraph_link_on(ext[bar]);
         outcome = sgraph_format_bars(ext, bar, ctx);
         if (outcome == -1) return -1;  // QUIT in the choice of the data set
     } else if (linked &&
@@ -240,7 +242,13 @@ int32_t sgraph_format_command(StatGraphListExt* ext, GraphContext& ctx,
         changed = true;
         // The Spreadsheet's linked data: the cells take the colours their copies were given.
         if (linked && ext[slot].sheet_marker == 1) {
-            if (const int code = sgraph_sheet_cells_recolour(slot, g, ext[slot])) {
+            const int code = sgraph_sheet_cells_recolour(slot, graph, ext);
+            if (code == SGRAPH_SHEET_CELLS_KEPT) {
+                // No to the conditional formats: the lists take back the colours they had.
+                sgraph_link_restore_all(graph, ext);
+                return SGRAPH_FORMAT_LEFT;
+            }
+            if (code != 0) {
                 err_raise(code);
                 return SGRAPH_FORMAT_SHEET_SAVE_FAILED;
             }
@@ -269,7 +277,7 @@ int32_t sgraph_format_command(StatGraphListExt* ext, GraphContext& ctx,
         return CALC_ERR_MEMORY;
     }
     // Colour lists made from the old style are made again from the new one.
-    item_dclist_delete_all();
+    if (!own_bar_lists) item_dclist_delete_all();
     if (const int code = sgraph_redraw_graphs(ctx, graph, ext)) {
         sgraph_temp_clear_all();
         err_raise(code);

@@ -17,7 +17,6 @@ namespace {
 constexpr uint16_t MASK_LIST_DATA = 0x4080;  // no White, no Clear
 constexpr int STYLE_PIE_FLAGS = 5;
 constexpr int STYLE_PIE_CLEAR = 6;
-constexpr int STYLE_BAR_FIRST = 4;  // area of data set m at 4 + 2m, flags 5 + 2m, Clear 6 + 2m
 
 // The five-colour cycle of the graphs other than histograms, pies and bars.
 constexpr uint8_t five_colour(int32_t n) {
@@ -233,8 +232,5 @@ int sgraph_format_bars(StatGraphListExt* ext, int slot, GraphContext& ctx) {
         }
         return 1;
     }
-    uint8_t* style = e.style;
-    const int area = STYLE_BAR_FIRST + 2 * set;
-    const bool ok = sgraph_format_area_bytes(style[area], style[area + 1], style[area + 2]);
-    return ok ? 1 : 0;
+    return sgraph_bar_format_set(e, set);
 }

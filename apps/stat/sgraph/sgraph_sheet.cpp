@@ -6,9 +6,12 @@
 #include <cstring>
 
 #include "apps/stat/sgraph/sgraph_link.h"
+#include "apps/stat/sgraph/sgraph_link_sync.h"
+#include "apps/stat/sgraph/sgraph_sheet_confirm.h"
 #include "eval/format_cells.h"
 #include "eval/sheet/sheet_range_link.h"
 #include "storage/sheet/sheet_attrs.h"
+#include "storage/sheet/sheet_cond_record.h"
 #include "storage/sheet/sheet_items.h"
 #include "storage/sheet/sheet_store.h"
 #include "storage/stat_conditions.h"
@@ -134,49 +137,114 @@ int sgraph_records_store_both(const StatGraphListRecord* graph, const StatGraphL
 
 namespace {
 
-// The colours of the list's elements into the text colours of the range's cells, in order.
-void colours_to_cells(int32_t list, const CellRange& range) {
-    if (list == 0 || cell_range_unset(range)) return;
+// A data list of a linked graph and the cells it was copied from.
+struct ListCells {
+    int32_t list;
+    CellRange range;
+};
+
+// The lists of the slot's graph with their ranges, in order: 0..3 of them.
+int list_cells(const StatGraphListRecord& graph, const StatGraphListExt& ext,
+               const StatGraphRecord& r, const StatGraphExt& e, ListCells out[3]) {
+    int n = 0;
+    auto add = [&](int32_t list, const CellRange& range) {
+        if (list != 0 && !cell_range_unset(range)) out[n++] = ListCells{list, range};
+    };
+    if (graph.type == SGRAPH_PIE) {
+        add(ext.pie_data, e.pie_data_range);
+    } else if (graph.type == SGRAPH_BAR) {
+        add(ext.bar_data[0], e.data1_range);
+        add(ext.bar_data[1], e.data2_range);
+        add(ext.bar_data[2], e.data3_range);
+    } else {
+        add(graph.x_list, r.x_range);
+        add(graph.y_list, r.y_range);
+        add(graph.frequency_list, r.freq_range);
+    }
+    return n;
+}
+
+// The colour into the cell: into the format of its first condition that is set (the cell's
+// record written again, the condition part flagged), else into its attribute byte's text
+// colour (the attribute part flagged).
+int cell_colour_set(int column, int row, uint8_t colour, SheetColourChanges& changes) {
+    if (const int k = sheet_cell_first_condition(column, row); k >= 0) {
+        SheetCondSet set{};
+        if (sheet_cond_read(set, sheet_current.name, column, row) == 0) return CALC_ERR_MEMORY;
+        set.format[k][0] = static_cast<uint8_t>((set.format[k][0] & 0xF0) | (colour & 0x0F));
+        if (sheet_cond_record_write(set, column, row) != 0) return CALC_ERR_MEMORY;
+        changes.conditions = 1;
+        return 0;
+    }
+    const uint8_t attr = sheet_attr_get(column, row);
+    sheet_attr_set(column, row,
+                   static_cast<uint8_t>((attr & ~SHEET_ATTR_TEXT_MASK) | (colour & 0x0F)));
+    changes.attributes = 1;
+    return 0;
+}
+
+// The colours of the list's elements into the cells of the range, in order.
+int colours_to_cells(const ListCells& lc, SheetColourChanges& changes) {
+    const CellRange& range = lc.range;
     const bool down = range.first_column == range.last_column;
     const int from = down ? std::min(range.first_row, range.last_row)
                           : std::min(range.first_column, range.last_column);
     const int to = down ? std::max(range.first_row, range.last_row)
                         : std::max(range.first_column, range.last_column);
-    const int32_t n = stat_list_size(list);
+    const int32_t n = stat_list_size(lc.list);
     for (int i = 1; i <= n && from + i - 1 <= to; ++i) {
         uint8_t colour = 0;
-        if (sgraph_element_colour(list, static_cast<uint32_t>(i), colour) != 0) continue;
+        if (sgraph_element_colour(lc.list, static_cast<uint32_t>(i), colour) != 0) continue;
         const int column = down ? range.first_column : from + i - 1;
         const int row = down ? from + i - 1 : range.first_row;
-        const uint8_t attr = sheet_attr_get(column, row);
-        sheet_attr_set(column, row,
-                       static_cast<uint8_t>((attr & ~SHEET_ATTR_TEXT_MASK) | (colour & 0x0F)));
+        if (const int code = cell_colour_set(column, row, colour, changes)) return code;
     }
+    return 0;
 }
 
 }  // namespace
 
-int sgraph_sheet_cells_recolour(int slot, const StatGraphListRecord& graph,
-                                const StatGraphListExt& ext) {
+int sheet_colour_sync(SheetColourChanges& changes) {
+    if (changes.conditions != 0) {
+        changes.conditions = 0;
+        sheet_current.conds_in_use = 1;
+        if (sheet_cond_save() != 0) {
+            changes.attributes = 0;
+            return CALC_ERR_MEMORY;
+        }
+    }
+    if (changes.attributes != 0) {
+        changes.attributes = 0;
+        sheet_current.attrs_in_use = 1;
+        if (sheet_attr_save() != 0) return CALC_ERR_MEMORY;
+    }
+    return 0;
+}
+
+int sgraph_sheet_cells_recolour(int slot, const StatGraphListRecord* graphs,
+                                const StatGraphListExt* exts) {
     StatGraphRecord records[SHEET_STAT_GRAPHS] = {};
     StatGraphExt extensions[SHEET_STAT_GRAPHS] = {};
     if (slot < 0 || slot >= SHEET_STAT_GRAPHS || sheet_sg_cnd_read(extensions, records) != 0) {
         return CALC_ERR_MEMORY;
     }
-    const StatGraphRecord& r = records[slot];
-    const StatGraphExt& e = extensions[slot];
-    if (graph.type == SGRAPH_PIE) {
-        colours_to_cells(ext.pie_data, e.pie_data_range);
-    } else if (graph.type == SGRAPH_BAR) {
-        const CellRange* data[3] = {&e.data1_range, &e.data2_range, &e.data3_range};
-        for (int m = 0; m < 3; ++m) colours_to_cells(ext.bar_data[m], *data[m]);
-    } else {
-        colours_to_cells(graph.x_list, r.x_range);
-        colours_to_cells(graph.y_list, r.y_range);
-        colours_to_cells(graph.frequency_list, r.freq_range);
+    // The other linked graphs on the same columns take the new colours of the rows they share.
+    if (const int code = sgraph_link_sync_sheet(records, slot, graphs, exts)) return code;
+    ListCells lists[3] = {};
+    const int n = list_cells(graphs[slot], exts[slot], records[slot], extensions[slot], lists);
+    // Cells whose colour lives in a conditional format change only when the user agrees.
+    for (int i = 0; i < n; ++i) {
+        const CellRange& r = lists[i].range;
+        const int answer =
+            sheet_range_condformat_confirm(r.first_column, r.last_column, r.first_row, r.last_row);
+        if (answer == SHEET_CONDFMT_NO) return SGRAPH_SHEET_CELLS_KEPT;
+        if (answer == SHEET_CONDFMT_YES) break;
     }
-    sheet_current.attrs_in_use = 1;
-    return sheet_attr_save() == 0 ? 0 : int{CALC_ERR_MEMORY};
+    SheetColourChanges changes{};
+    int code = 0;
+    for (int i = 0; i < n && code == 0; ++i) code = colours_to_cells(lists[i], changes);
+    const int saved = sheet_colour_sync(changes);
+    return code != 0 ? code : saved;
 }
 
 void sgraph_sheet_graph_lists_delete() {

@@ -46,13 +46,29 @@ int sgraph_sheet_ranges_to_lists(const StatGraphRecord* sheet_graph, StatGraphLi
 // of slot 0 into "@SG_CND"; otherwise both records go into "G_CND" and "G_CNDEX" of @STAT.
 // 0 or 4.
 int sgraph_records_store_both(const StatGraphListRecord* graph, const StatGraphListExt* ext);
+// What a recolouring changed in the sheet: cells whose conditional format was written again,
+// attribute bytes changed.
+struct SheetColourChanges {
+    uint8_t conditions;
+    uint8_t attributes;
+};
+// Saves what the changes name into the current sheet (the condition part, then the attribute
+// part) and clears them: 0, or 4 when a part cannot be saved.
+int sheet_colour_sync(SheetColourChanges& changes);
+
+// The answer No to the question about conditionally formatted cells: nothing was changed.
+constexpr int SGRAPH_SHEET_CELLS_KEPT = -1;
 // After FORMAT recoloured the hidden lists of a linked graph of the Spreadsheet's (slot 0-3),
-// the cells they were copied from take those colours as their text colour (the cells of the x,
+// the other linked graphs on the same columns are brought in line (sgraph_link_sync.h) and the
+// cells they were copied from take those colours as their text colour (the cells of the x,
 // y and frequency ranges, or of the pie's and the bar chart's category and data ranges, in
-// order), and the sheet's formats are saved. Elements without a colour leave their cell as it
-// is. 0, or 4 when the settings cannot be read or the formats not saved.
-int sgraph_sheet_cells_recolour(int slot, const StatGraphListRecord& graph,
-                                const StatGraphListExt& ext);
+// order), and the sheet is saved (sheet_colour_sync). A cell with a conditional format takes the
+// colour in the format of its first condition instead; when a range holds such cells the user
+// is asked first, and No leaves every cell as it is (SGRAPH_SHEET_CELLS_KEPT). Elements without a
+// colour leave their cell as it is. 0, SGRAPH_SHEET_CELLS_KEPT, or 4 when the settings cannot be
+// read or the sheet not saved.
+int sgraph_sheet_cells_recolour(int slot, const StatGraphListRecord* graph,
+                                const StatGraphListExt* ext);
 // Deletes the hidden lists of the graphs (32 to 44) with their companions; never fails. The
 // calculations' copies are deleted by sgraph_stat_temps_delete (stat_temps.h).
 void sgraph_sheet_graph_lists_delete();

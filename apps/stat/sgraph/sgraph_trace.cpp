@@ -19,6 +19,7 @@
 #include "apps/stat/sgraph/sgraph_hist.h"
 #include "apps/stat/sgraph/sgraph_hist_pair.h"
 #include "apps/stat/sgraph/sgraph_link.h"
+#include "apps/stat/sgraph/sgraph_link_backup.h"
 #include "apps/stat/sgraph/sgraph_pie_trace.h"
 #include "apps/stat/sgraph/sgraph_points.h"
 #include "apps/stat/sgraph/sgraph_sheet.h"
@@ -441,7 +442,11 @@ int32_t own_point_format(Trace& t) {
 int32_t linked_done(int slot, GraphContext& ctx, const StatGraphListRecord* graph,
                     const StatGraphListExt* ext) {
     if (ext[slot].sheet_marker == 1) {
-        if (const int code = sgraph_sheet_cells_recolour(slot, graph[slot], ext[slot])) {
+        const int code = sgraph_sheet_cells_recolour(slot, graph, ext);
+        if (code == SGRAPH_SHEET_CELLS_KEPT) {
+            // No to the conditional formats: the lists take back the colours they had.
+            sgraph_link_restore_all(graph, ext);
+        } else if (code != 0) {
             err_raise(code);
             return SGRAPH_TRACE_REDRAW_FAILED;
         }
@@ -452,6 +457,8 @@ int32_t linked_done(int slot, GraphContext& ctx, const StatGraphListRecord* grap
 int32_t format_stop(Trace& t) {
     const StatGraphListRecord& g = t.graph[t.slot];
     if (t.ext == nullptr) return 0;
+    // The linked colours as they are, so that the answer No can put them back.
+    if (sgraph_link_backup(t.ext, t.graph) != 0) return 0;
     if ((g.type == SGRAPH_HIST || g.type == SGRAPH_BROKEN) && sgraph_link_on(t.ext[t.slot])) {
         uint8_t colour = COLOR_BLACK;
         if (!colour_pick(colour)) return 0;
@@ -656,6 +663,7 @@ int32_t sgraph_trace_recolour(int32_t list, uint32_t element, int slot,
     uint8_t colour = COLOR_BLACK;
     (void)sgraph_element_colour(list, element, colour);
     if (!colour_pick(colour)) return 0;
+    if (sgraph_link_backup(ext, graph) != 0) return 0;
     const int32_t n = stat_list_size(list);
     if (sgraph_element_colour_set(list, element, colour, static_cast<uint32_t>(n > 0 ? n : 0)) !=
         0) {
