@@ -68,18 +68,10 @@ CalcValue& elementwise(const CalcValue& v, CalcValue& out, uint8_t code, uint32_
     return out;
 }
 
-// A real number in its plain canonical form with no imaginary part: the conversions that only
-// touch exact forms and fractions (to decimal, root and pi forms to decimal, mixed and improper
-// fractions) give it back byte for byte, so they skip the working form.
-bool is_plain_real(const CalcValue& v) {
-    static constexpr uint8_t NO_IMAGINARY_PART[12] = {};
-    return number_is_plain_canonical(value_real_part(v)) &&
-           std::memcmp(v.bytes + 12, NO_IMAGINARY_PART, sizeof NO_IMAGINARY_PART) == 0;
-}
-
-// Copies a plain real number into out; false for anything else.
+// Copies a plain real number into out; false for anything else. The conversions that only
+// touch exact forms and fractions skip the working form for such a number.
 bool copied_as_plain(const CalcValue& v, CalcValue& out) {
-    if (!is_plain_real(v)) return false;
+    if (!value_is_plain_real(v)) return false;
     out = v;
     return true;
 }
@@ -89,6 +81,12 @@ auto unop_b(NumOp op) {
 }
 
 }  // namespace
+
+bool value_is_plain_real(const CalcValue& v) {
+    static constexpr uint8_t NO_IMAGINARY_PART[12] = {};
+    return number_is_plain_canonical(value_real_part(v)) &&
+           std::memcmp(v.bytes + 12, NO_IMAGINARY_PART, sizeof NO_IMAGINARY_PART) == 0;
+}
 
 // --- Element-wise conversions
 // ---------------------------------------------------------------------

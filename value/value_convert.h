@@ -21,6 +21,9 @@ CalcValue& value_clean_tail(const CalcValue& v, CalcValue& out);
 // Every number rounded to n decimal places as the Fix display does (n = 0..10; above: error 16).
 // A complex number whose imaginary part rounds to 0 becomes real.
 CalcValue& value_round_fix(const CalcValue& v, uint32_t n, CalcValue& out);
+// True for a real number in its plain canonical decimal form with no imaginary part: every
+// conversion below that only touches exact forms and fractions gives it back byte for byte.
+bool value_is_plain_real(const CalcValue& v);
 // Op 51: every exact form to plain decimal.
 CalcValue& value_to_decimal(const CalcValue& v, CalcValue& out);
 // Op 69: root and pi forms to plain decimal; fractions are kept.

@@ -12,8 +12,10 @@ ValueStatHooks stat_hooks{};
 ValueEvalHooks eval_hooks{};
 
 // Simplified while simplification is automatic, then improper in Real mode when improper
-// fractions are chosen, else mixed.
+// fractions are chosen, else mixed. A plain real number, what a variable mostly holds, comes
+// through all of these unchanged and skips them.
 void alpha_read_adjust(CalcValue& v) {
+    if (value_is_plain_real(v)) return;
     if (system_state.manual_simplify == 0) {
         value_root_pi_to_decimal(v, v);  // the fraction normalisation, op 69
     }
@@ -28,7 +30,7 @@ void alpha_read_adjust(CalcValue& v) {
 // A list or matrix element as read: simplified with mixed fractions while simplification is
 // automatic, else as stored.
 void element_read_adjust(CalcValue& v) {
-    if (system_state.manual_simplify != 0) return;
+    if (system_state.manual_simplify != 0 || value_is_plain_real(v)) return;
     value_root_pi_to_decimal(v, v);  // the fraction normalisation, op 69
     value_to_mixed(v, v);
 }

@@ -238,6 +238,25 @@ int leave_loop(uint16_t opener, uint16_t closer, const uint8_t*& cursor, uint8_t
     }
 }
 
+// Whether the loop has passed its end: the distance left (end - current) over the step is below
+// zero. When both are plain decimals whose exponents are close enough that the quotient can
+// neither overflow nor fall below the smallest number, that is just whether their signs differ,
+// and the division, the dearest step of a pass, is skipped; any other pair is divided as it
+// stands, so the answer is the same either way.
+RelationResult loop_passed_end(const BcdNumber& remaining, const BcdNumber& step) {
+    if (number_is_plain_canonical(remaining) && number_is_plain_canonical(step)) {
+        const int32_t gap = number_exponent_stored(remaining) - number_exponent_stored(step);
+        if (gap > -90 && gap < 90) {
+            const bool remaining_negative = (remaining.bytes[0] >> 4) >= 5;
+            const bool step_negative = (step.bytes[0] >> 4) >= 5;
+            return remaining_negative != step_negative ? RELATION_TRUE : RELATION_FALSE;
+        }
+    }
+    BcdNumber steps{};
+    number_binop(step, steps, NUMOP_DIV, remaining);
+    return number_compare_op(steps, BcdNumber{}, NUMOP_GT);
+}
+
 // The loop test shared by For and Next: the body runs with the variable at current, or the
 // loop is left when current has passed the end.
 int for_test(const BcdNumber& current, const uint8_t*& cursor, uint8_t* token, CalcValue& value,
@@ -246,10 +265,7 @@ int for_test(const BcdNumber& current, const uint8_t*& cursor, uint8_t* token, C
     if (token[0] == TOK_DISPLAY_STOP) screen.output_kind = OUTPUT_VALUE;
     BcdNumber remaining{};
     number_binop(current, remaining, NUMOP_SUB, frame.block.end);
-    BcdNumber steps{};
-    number_binop(frame.block.step, steps, NUMOP_DIV, remaining);
-    const BcdNumber zero{};
-    const RelationResult over = number_compare_op(steps, zero, NUMOP_GT);
+    const RelationResult over = loop_passed_end(remaining, frame.block.step);
     if (over == RELATION_UNDECIDED) return prog_set_error(value, CALC_ERR_SYNTAX);
     if (over == RELATION_TRUE) return leave_loop(TOKEN_FOR, TOKEN_NEXT, cursor, token, value);
     if (!number_is_error(current)) {

@@ -62,6 +62,26 @@ TEST_F(ProgControl, ForLoops) {
     });
 }
 
+// The loop test asks whether the distance left over the step is above zero. Steps and ends of
+// either sign and far apart in size count as the division says, and where that quotient would
+// overflow or fall below the smallest number the loop does what the division makes of it: an
+// overflow leaves the test without an answer, an underflow reads as zero, so one pass runs.
+TEST_F(ProgControl, ForLoopTestOverStepsAndSizes) {
+    run_cases({
+        {"For 0.1->I To 0.35 Step 0.1\nA+1->A\nNext", 0, {{'A', "3"}, {'I', "0.3"}}},
+        {"For -1->I To -2 Step -0.25\nA+1->A\nNext", 0, {{'A', "5"}, {'I', "-2"}}},
+        {"For 1->I To -1\nA+1->A\nNext", 0, {{'A', "0"}, {'I', "1"}}},
+        {"For -1->I To 1 Step -1\nA+1->A\nNext", 0, {{'A', "0"}, {'I', "-1"}}},
+        {"For 2->I To 2 Step -3\nA+1->A\nNext", 0, {{'A', "1"}, {'I', "2"}}},
+        {"For 1Exp50->I To 3Exp50 Step 1Exp50\nA+1->A\nNext", 0, {{'A', "3"}, {'I', "3E50"}}},
+        {"For 1Exp-40->I To 3Exp-40 Step 1Exp-40\nA+1->A\nNext", 0, {{'A', "3"}, {'I', "3E-40"}}},
+        {"For 1->I To -1Exp80 Step 1Exp-5\nA+1->A\nNext", 0, {{'A', "0"}, {'I', "1"}}},
+        {"For 1Exp-80->I To 0 Step 1Exp5\nA+1->A\nNext", 0, {{'A', "0"}}},
+        {"For 1->I To -1Exp95 Step 1Exp-5\nA+1->A\nNext", CALC_ERR_SYNTAX, {{'A', "0"}}},
+        {"For 1Exp-95->I To 0 Step 1Exp10\nA+1->A\nNext", 0, {{'A', "1"}, {'I', "1E-95"}}},
+    });
+}
+
 // A break is seen at the next poll however seldom the polls read the clock: the tick source,
 // which only the whole polls read, asks for the break once A has reached 100 and notes A; the
 // endless loop stops before it has added more than one to A. Nothing here depends on the
