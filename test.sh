@@ -19,7 +19,8 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cores=$(nproc)
 printf '{"version":{"major":1,"minor":0},"local":[{"cores":[{"id":"0","slots":%d}]}]}\n' \
     "$cores" >"$build/cores.json"
-ctest --test-dir "$build" --output-on-failure -j "$((cores + 4))" --resource-spec-file "$build/cores.json"
+ctest --test-dir "$build" --output-on-failure -j "$((cores + 4))" \
+    --resource-spec-file "$PWD/$build/cores.json"
 
 # The fuzz targets of the readers of outside bytes, a few seconds each, when clang is there
 # (libFuzzer comes with clang only). Each starts from its checked-in seed corpus (FOLDER/corpus/
