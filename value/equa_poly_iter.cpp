@@ -12,6 +12,7 @@
 #include "sysui/base/system_state.h"
 #include "value/equa_poly.h"
 #include "value/equa_poly_arith.h"
+#include "value/equa_poly_steps.h"
 #include "value/matrix/mat_access.h"
 #include "value/value_convert.h"
 #include "value/value_functions.h"
@@ -242,19 +243,6 @@ uint16_t equa_poly_newton_polish(const Coefficients& p, int n, CalcValue& x, con
     return 0;
 }
 
-// Fujiwara's bound of the roots of t^m − Σ q_i t^i: 2·max (|q_i|)^(1/(m−i)), q_0 halved.
-CalcValue equa_poly_root_bound(const Coefficients& t, int m) {
-    CalcValue bound = ea::num(0);
-    const CalcValue cm = ea::abs(t[static_cast<size_t>(m)]);
-    for (int i = 0; i < m; ++i) {
-        CalcValue q = ea::div(ea::abs(t[static_cast<size_t>(i)]), cm);
-        if (i == 0) q = ea::div(q, ea::num(2));
-        const CalcValue r = ea::pow(q, ea::div(ea::num(1), ea::num(m - i)));
-        if (less(bound, r)) bound = r;
-    }
-    return ea::mul(ea::num(2), bound);
-}
-
 struct Found {
     std::array<CalcValue, N> roots{};
     std::array<int, N> mult{};
@@ -423,7 +411,9 @@ uint16_t cluster_error(const Coefficients& p, int n, const CalcValue& mean, int 
     } else if (upper_zero) {
         estimate = ea::abs(t[0]);
     } else {
-        estimate = equa_poly_root_bound(t, m);
+        Coefficients q{};
+        if (equa_poly_cauchy_poly(t.data(), m, q.data()) != 0) return CALC_ERR_MATH;
+        if (equa_poly_root_bound(q.data(), m, estimate) != 0) return CALC_ERR_MATH;
         if (less(ea::mul(lim.ten, radius), estimate)) return CALC_ERR_MATH;
     }
     return ea::error(estimate);
@@ -450,7 +440,7 @@ uint16_t equa_poly_refine(const Coefficients& p, int n, const CalcValue* roots, 
             }
         } else {
             // The m unused roots nearest to x form the cluster (x first: distance 0).
-            CalcValue sum = ea::num(0);
+            std::array<CalcValue, N> members{};
             for (int taken = 0; taken < m; ++taken) {
                 int nearest = -1;
                 CalcValue dist{};
@@ -467,9 +457,10 @@ uint16_t equa_poly_refine(const Coefficients& p, int n, const CalcValue* roots, 
                     break;
                 }
                 used[static_cast<size_t>(nearest)] = true;
-                sum = ea::add(sum, roots[nearest]);
+                members[static_cast<size_t>(taken)] = roots[nearest];
             }
-            root = ea::clean(ea::div(sum, ea::num(m)));
+            code = equa_poly_cluster_mean(members.data(), 0, m, root);
+            if (code != 0) return code;
             code = cluster_error(p, n, root, m, radius, lim, estimate);
             if (code != 0) return code;
         }
@@ -492,7 +483,9 @@ uint16_t equa_poly_roots_iterative(int n, int* multiplicities, const CalcValue* 
         const SetupOverride decimal(&SystemState::exact_results, 0);
         const Limits lim;
         Coefficients p{};
-        for (int k = 0; k <= n; ++k) p[static_cast<size_t>(k)] = ea::to_decimal(monic[n - k]);
+        if (const uint16_t code = equa_poly_reverse(monic, n + 1, p.data()); code != 0) return code;
+        for (int k = 0; k <= n; ++k)
+            p[static_cast<size_t>(k)] = ea::to_decimal(p[static_cast<size_t>(k)]);
         Coefficients work = p;
         std::array<CalcValue, N> raw{};
         CalcValue x = ea::num(0);

@@ -5,6 +5,7 @@
 // a PNG.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "apps/equation/equa_app.h"
 #include "apps/equation/equa_screens.h"
 #include "apps/equation/equa_solver.h"
+#include "eval/format_math.h"
 #include "storage/alpha.h"
 #include "storage/clip.h"
 #include "storage/fmem.h"
@@ -378,6 +380,54 @@ TEST_F(EquationApp, NaturalValueLineTakesRowsFromTheWindow) {
     ASSERT_TRUE(calc->type("F1 DOWN DOWN DOWN"));
     png("linear_value_fraction");
     EXPECT_GT(ink_in(0, 36, 126, 142), 0) << "five rows beside a one-line fraction";
+}
+
+// A complex polynomial root on the value line is laid out over its common denominator:
+// −1/2 + 1/2 i shows as one fraction (−1 + i)/2. The oracle is the drawing itself: a fraction
+// bar that spans the value from its leftmost to its rightmost ink (the parts over their own
+// denominators would show two shorter bars).
+TEST_F(EquationApp, RootValuesShareOneFractionBar) {
+    ASSERT_EQ(system_state.linear_input, 0);
+    struct Case {
+        const char* keys;  // from the top menu, or from the previous case's result screen
+        uint8_t complex_mode;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"F2 F1 2 EXE 2 EXE 1 EXE F1", 1, "complex_root_one_bar"},  // 2x² + 2x + 1, X1
+        {"DOWN", 1, "complex_root_two_one_bar"},                    // X2
+    };
+    for (const Case& c : cases) {
+        system_state.complex_mode = c.complex_mode;
+        ASSERT_TRUE(calc->type(c.keys)) << c.name;
+        png(c.name);
+        // The value line: right of the result column's bracket, below its two rows.
+        const int x0 = 140;
+        const int x1 = 383;
+        const int y0 = 80;
+        const int y1 = 167;
+        const uint16_t black = disp_palette_color(COLOR_BLACK);
+        int left = x1 + 1;
+        int right = x0 - 1;
+        for (int y = y0; y <= y1; ++y) {
+            for (int x = x0; x <= x1; ++x) {
+                if (calc->pixel(x, y + 24) != black) continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+        ASSERT_LT(left, right) << c.name << ": no value drawn";
+        bool spanning = false;
+        for (int y = y0; y <= y1 && !spanning; ++y) {
+            int x = left;
+            while (x <= left + 2 && calc->pixel(x, y + 24) != black) ++x;
+            if (x > left + 2) continue;
+            while (x <= x1 && calc->pixel(x, y + 24) == black) ++x;
+            spanning = x - 1 >= right - 2;
+        }
+        EXPECT_TRUE(spanning) << c.name << ": ink " << left << ".." << right;
+    }
+    EXPECT_EQ(fmt_math_context, 0) << "the layout's context is not left behind";
 }
 
 TEST_F(EquationApp, EmptyEditLineKeepsTheCell) {

@@ -137,7 +137,8 @@ int equa_result_cursor(ResultDisplayState& line, EquaResultView& g, int32_t key)
                                    ITEM_MATRIX);
     if (!form_key) g.conversion = 0;
     if (form_key && system_state.linear_input == 0) equa_value_form_set(line, cursor, key);
-    const int extra = equa_value_line_show(cursor, line, key, g.conversion);
+    const int extra =
+        equa_value_line_show(cursor, line, key, g.conversion, g.code == ITEM_MATRIX_POLYRSLT);
     if (broken()) return stop();
     // Five rows above a one-line value; a value of more lines takes rows from the window, which
     // keeps three at least (four results fit beside a one-line value).

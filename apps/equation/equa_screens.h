@@ -155,9 +155,11 @@ void equa_value_form_set(ResultDisplayState& record, const CalcValue& value, int
 // Natural display: laid out as a result line whose foot is the top of the function-key bar
 // (linear text right-aligned on lines 6 and 7 when it has no layout that fits); linear input:
 // the text of the format key (conversion keeps the form class between F⇔D presses). Answers
-// the lines it takes beyond one.
+// the lines it takes beyond one. roots: the value is a polynomial root; its natural layout then
+// puts a complex value over one common denominator and keeps both minus signs of a root form
+// (the math text's context byte, set for the layout only).
 int equa_value_line_show(const CalcValue& value, ResultDisplayState& record, int32_t key,
-                         uint8_t& conversion);
+                         uint8_t& conversion, bool roots);
 // The view of a result grid (one column of results: SIMLRSLT or POLYRSLT).
 struct EquaResultView {
     int code;            // ITEM_MATRIX_SIMLRSLT or ITEM_MATRIX_POLYRSLT

@@ -119,7 +119,7 @@ void equa_value_form_set(ResultDisplayState& record, const CalcValue& value, int
 }
 
 int equa_value_line_show(const CalcValue& value, ResultDisplayState& record, int32_t key,
-                         uint8_t& conversion) {
+                         uint8_t& conversion, bool roots) {
     // Exact forms for the length of the display, as the Input/Output setting allows.
     const SetupOverride keep_exact(&SystemState::exact_results);
     number_update_exact_flag();
@@ -134,7 +134,11 @@ int equa_value_line_show(const CalcValue& value, ResultDisplayState& record, int
         !(system_state.complex_mode == 2 && record.conversion == FMT_CONVERSION_DECIMAL);
     if (try_layout) {
         std::array<uint8_t, 1025> text{};
-        if (linedoc_draw_math_line(text.data(), &record, value) != 0) {
+        const uint8_t context = fmt_math_context;
+        if (roots) fmt_math_context = 1;
+        const int laid_out = linedoc_draw_math_line(text.data(), &record, value);
+        fmt_math_context = context;
+        if (laid_out != 0) {
             const int32_t height = record.height;
             if (height <= kValueBottom - kFirstRow) {
                 const int32_t top = kValueBottom - height;
