@@ -757,3 +757,51 @@ TEST(DynaBuiltIn, GraphListTakesTheTemplates) {
 }
 
 }  // namespace
+
+// The status bar goes back to its standard colours when the application starts and after each
+// played animation: a full-colour mode left on is gone at the next key wait.
+TEST(DynaStatusBar, StartAndPlayRequestTheStandardStatusBar) {
+    auto calc = std::make_unique<HeadlessCalculator>();
+    model_region.store(MODEL_GENERAL);
+    ASSERT_TRUE(calc->start());
+    system_state.linear_input = 0;
+    ASSERT_TRUE(calc->type("RIGHT RIGHT RIGHT RIGHT RIGHT"));
+    status_full_colour_mode = 1;
+    ASSERT_TRUE(calc->type("EXE"));
+    ASSERT_EQ(app_table_message[launcher_state.current.index], kMsgDyna);
+    EXPECT_EQ(status_full_colour_mode, 0);
+    // Y1 = AX+B, B = 0, Stop&Go: the first frame waits for a key.
+    ASSERT_TRUE(calc->type("F5 EXE"));
+    set('B', "0");
+    ASSERT_TRUE(calc->type("F4 F3 F1 EXE F6"));
+    status_full_colour_mode = 1;
+    ASSERT_TRUE(calc->type("EXIT"));
+    calc->save_png(test_output_path("dyna_status_after_play.png"));
+    EXPECT_EQ(status_full_colour_mode, 0);
+}
+
+// Linear input: TYPE on function 16 or later shows the list's last page (functions 15..20 on
+// the six rows), so that text row 6 holds function 20's label instead of a blank row behind
+// function 20.
+TEST(DynaLinearType, TypeFromFunction16ShowsTheLastPage) {
+    for (const int downs : {15, 17, 19}) {
+        auto calc = std::make_unique<HeadlessCalculator>();
+        model_region.store(MODEL_GENERAL);
+        ASSERT_TRUE(calc->start());
+        system_state.linear_input = 1;
+        ASSERT_TRUE(calc->type("RIGHT RIGHT RIGHT RIGHT RIGHT EXE"));
+        std::string keys;
+        for (int i = 0; i < downs; ++i) keys += "DOWN ";
+        keys += "F3 F1";
+        ASSERT_TRUE(calc->type(keys));
+        calc->save_png(test_output_path("dyna_linear_type_" + std::to_string(downs + 1) + ".png"));
+        // Text row 6: screen rows 24 + 6 x 24 .. + 23, label columns 0..3.
+        int ink = 0;
+        for (int y = 168; y < 192; ++y) {
+            for (int x = 0; x < 72; ++x) {
+                if (calc->pixel(x, y) != disp_palette_color(COLOR_WHITE)) ++ink;
+            }
+        }
+        EXPECT_GT(ink, 0) << "cursor on function " << downs + 1;
+    }
+}

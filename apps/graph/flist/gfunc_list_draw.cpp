@@ -402,6 +402,17 @@ void gfunc_list_draw_linear(const GfuncLinearPage& page, const GfuncListCursor& 
     }
 }
 
+int gfunc_list_bottom_page(GfuncLinearPage& page) {
+    const bool param = gfunc_effective_type(GFUNC_COUNT) == GFUNC_TYPE_PARAM;
+    const RowPos last{GFUNC_COUNT, param ? 0 : 1};
+    RowPos first = last;
+    for (int r = 1; r < kLinearRows; ++r) {
+        if (!prev_row(first)) break;
+    }
+    page = {first.function, first.first_part};
+    return last.first_part;
+}
+
 int gfunc_linear_row_of(const GfuncLinearPage& page, const GfuncListCursor& cursor) {
     RowPos row{page.function, page.first_part};
     for (int r = 1; r <= kLinearRows; ++r) {

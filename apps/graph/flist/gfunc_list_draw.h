@@ -41,6 +41,9 @@ void gfunc_list_scroll_key(GfuncListCursor& cursor, int key, int no_wrap);
 void gfunc_list_draw_linear(const GfuncLinearPage& page, const GfuncListCursor& cursor);
 // Moves the cursor up (30018) or down (30023) and keeps the page in step.
 void gfunc_list_move_cursor(GfuncListCursor& cursor, GfuncLinearPage& page, int key, int no_wrap);
+// The page that ends with the last row of function 20 (six rows when the list has them);
+// answers the part of function 20's last row (0 the Yt row of a parametric function, else 1).
+int gfunc_list_bottom_page(GfuncLinearPage& page);
 // The text row (1..6) of the cursor on the page; 0 when it is not on it.
 int gfunc_linear_row_of(const GfuncLinearPage& page, const GfuncListCursor& cursor);
 
