@@ -805,3 +805,28 @@ TEST(DynaLinearType, TypeFromFunction16ShowsTheLastPage) {
         EXPECT_GT(ink, 0) << "cursor on function " << downs + 1;
     }
 }
+
+// CLIP lays the cursor row out for its selection: a row taller than the list area whose start
+// was scrolled away above is moved back so that its start (and its label) show again.
+TEST_F(DynaApp, ClipBringsTheStartOfATallRowIntoView) {
+    // Nine nested denominators: a row far taller than the list area. Back on it from function
+    // 2, the list shows its lower part, the label and the first fraction bar above the screen.
+    std::string keys;
+    for (int i = 0; i < 9; ++i) keys += "FRAC 1 DOWN ";
+    keys += "1 EXE UP";
+    ASSERT_TRUE(calc->type(keys));
+    png("tall_row");
+    // The label strip of the highlighted row: white only where the label is drawn.
+    const auto label_ink = [this] { return count(*calc, 0, 48, 47, 215 - 24, COLOR_WHITE); };
+    EXPECT_EQ(label_ink(), 0);
+    ASSERT_TRUE(calc->type("SHIFT 8"));
+    png("tall_row_clip");
+    EXPECT_EQ(system_state.shift_state, 2);
+    EXPECT_GT(label_ink(), 0) << "the row's start and label in view";
+    // COPY takes the whole row: all nine fractions.
+    ASSERT_TRUE(calc->type("F1"));
+    const uint8_t* clip = item_clip_text();
+    ASSERT_NE(clip, nullptr);
+    const std::vector<uint8_t> copied = bytes_of(reinterpret_cast<const char*>(clip));
+    EXPECT_EQ(std::count(copied.begin(), copied.end(), uint8_t{0xBB}), 9);
+}

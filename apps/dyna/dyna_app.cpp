@@ -312,6 +312,7 @@ struct DynaList {
                    (!linear && (k == kKeyPageUp || k == kKeyPageDown))) {
             gfunc_list_cursor_key(cursor, page, static_cast<int>(k), linear);
         } else if (!linear && k == KEY_CTRL_CLIP) {
+            gfunc_cursor_edit_layout(cursor);
             (void)status_set_shift_state(KEY_STATE_CLIP);
             fkey_open_clip_menu();
         } else if (!linear && (k == KEY_CTRL_COPY || k == KEY_CTRL_CUT)) {

@@ -33,6 +33,14 @@ void gfunc_list_draw_math(const GfuncListCursor& cursor, int highlight);
 // Moves the cursor row's top so that the row lies in the list area and no empty space shows
 // at the bottom while rows are hidden above.
 void gfunc_list_fit_cursor(GfuncListCursor& cursor);
+// While a line is edited in place: moves the list (list_top, the edited row's top) so that the
+// editor's cursor at cursor_y stays in the list area from area_top down; line_height is the
+// edited row's height. 1 when the list moved.
+int gfunc_scroll_keep_cursor(int32_t area_top, int32_t& list_top, int32_t line_height,
+                             int32_t cursor_y);
+// Lays the cursor row out as the editor does with its cursor at the line's start, and moves
+// the list so that this start is in view (a selection of the row begins there).
+void gfunc_cursor_edit_layout(GfuncListCursor& cursor);
 // Moves the cursor by a key (up, down, 7 top, 8 bottom, 30052/30053 pages, 12297 down without
 // the partial scroll); no_wrap keeps it at the ends.
 void gfunc_list_scroll_key(GfuncListCursor& cursor, int key, int no_wrap);
