@@ -830,3 +830,29 @@ TEST_F(DynaApp, ClipBringsTheStartOfATallRowIntoView) {
     const std::vector<uint8_t> copied = bytes_of(reinterpret_cast<const char*>(clip));
     EXPECT_EQ(std::count(copied.begin(), copied.end(), uint8_t{0xBB}), 9);
 }
+
+// The Stop&Go symbol begins with a pause sign: on the speed screen's F1 line its first cell
+// holds two upright bars (columns with a long vertical run of ink, in two groups apart), which
+// a slanted sign such as an angle bracket never has.
+TEST_F(DynaApp, StopAndGoSymbolBeginsWithAPauseSign) {
+    line_family();
+    ASSERT_TRUE(calc->type("F4 F3"));
+    png("speed_stop_go_symbol");
+    // The symbol stands 8 pixels right of the widest line, " F1:Stop&Go" (eleven cells).
+    const int x0 = 11 * 18 + 8;
+    std::vector<bool> bar;
+    for (int x = x0; x < x0 + 18; ++x) {
+        int run = 0;
+        int longest = 0;
+        for (int y = 72; y < 96; ++y) {
+            run = calc->pixel(x, y) == disp_palette_color(COLOR_BLACK) ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        bar.push_back(longest >= 8);
+    }
+    int groups = 0;
+    for (size_t i = 0; i < bar.size(); ++i) {
+        if (bar[i] && (i == 0 || !bar[i - 1])) ++groups;
+    }
+    EXPECT_EQ(groups, 2);
+}
