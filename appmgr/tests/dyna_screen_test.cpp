@@ -757,3 +757,102 @@ TEST(DynaBuiltIn, GraphListTakesTheTemplates) {
 }
 
 }  // namespace
+
+// The status bar goes back to its standard colours when the application starts and after each
+// played animation: a full-colour mode left on is gone at the next key wait.
+TEST(DynaStatusBar, StartAndPlayRequestTheStandardStatusBar) {
+    auto calc = std::make_unique<HeadlessCalculator>();
+    model_region.store(MODEL_GENERAL);
+    ASSERT_TRUE(calc->start());
+    system_state.linear_input = 0;
+    ASSERT_TRUE(calc->type("RIGHT RIGHT RIGHT RIGHT RIGHT"));
+    status_full_colour_mode = 1;
+    ASSERT_TRUE(calc->type("EXE"));
+    ASSERT_EQ(app_table_message[launcher_state.current.index], kMsgDyna);
+    EXPECT_EQ(status_full_colour_mode, 0);
+    // Y1 = AX+B, B = 0, Stop&Go: the first frame waits for a key.
+    ASSERT_TRUE(calc->type("F5 EXE"));
+    set('B', "0");
+    ASSERT_TRUE(calc->type("F4 F3 F1 EXE F6"));
+    status_full_colour_mode = 1;
+    ASSERT_TRUE(calc->type("EXIT"));
+    calc->save_png(test_output_path("dyna_status_after_play.png"));
+    EXPECT_EQ(status_full_colour_mode, 0);
+}
+
+// Linear input: TYPE on function 16 or later shows the list's last page (functions 15..20 on
+// the six rows), so that text row 6 holds function 20's label instead of a blank row behind
+// function 20.
+TEST(DynaLinearType, TypeFromFunction16ShowsTheLastPage) {
+    for (const int downs : {15, 17, 19}) {
+        auto calc = std::make_unique<HeadlessCalculator>();
+        model_region.store(MODEL_GENERAL);
+        ASSERT_TRUE(calc->start());
+        system_state.linear_input = 1;
+        ASSERT_TRUE(calc->type("RIGHT RIGHT RIGHT RIGHT RIGHT EXE"));
+        std::string keys;
+        for (int i = 0; i < downs; ++i) keys += "DOWN ";
+        keys += "F3 F1";
+        ASSERT_TRUE(calc->type(keys));
+        calc->save_png(test_output_path("dyna_linear_type_" + std::to_string(downs + 1) + ".png"));
+        // Text row 6: screen rows 24 + 6 x 24 .. + 23, label columns 0..3.
+        int ink = 0;
+        for (int y = 168; y < 192; ++y) {
+            for (int x = 0; x < 72; ++x) {
+                if (calc->pixel(x, y) != disp_palette_color(COLOR_WHITE)) ++ink;
+            }
+        }
+        EXPECT_GT(ink, 0) << "cursor on function " << downs + 1;
+    }
+}
+
+// CLIP lays the cursor row out for its selection: a row taller than the list area whose start
+// was scrolled away above is moved back so that its start (and its label) show again.
+TEST_F(DynaApp, ClipBringsTheStartOfATallRowIntoView) {
+    // Nine nested denominators: a row far taller than the list area. Back on it from function
+    // 2, the list shows its lower part, the label and the first fraction bar above the screen.
+    std::string keys;
+    for (int i = 0; i < 9; ++i) keys += "FRAC 1 DOWN ";
+    keys += "1 EXE UP";
+    ASSERT_TRUE(calc->type(keys));
+    png("tall_row");
+    // The label strip of the highlighted row: white only where the label is drawn.
+    const auto label_ink = [this] { return count(*calc, 0, 48, 47, 215 - 24, COLOR_WHITE); };
+    EXPECT_EQ(label_ink(), 0);
+    ASSERT_TRUE(calc->type("SHIFT 8"));
+    png("tall_row_clip");
+    EXPECT_EQ(system_state.shift_state, 2);
+    EXPECT_GT(label_ink(), 0) << "the row's start and label in view";
+    // COPY takes the whole row: all nine fractions.
+    ASSERT_TRUE(calc->type("F1"));
+    const uint8_t* clip = item_clip_text();
+    ASSERT_NE(clip, nullptr);
+    const std::vector<uint8_t> copied = bytes_of(reinterpret_cast<const char*>(clip));
+    EXPECT_EQ(std::count(copied.begin(), copied.end(), uint8_t{0xBB}), 9);
+}
+
+// The Stop&Go symbol begins with a pause sign: on the speed screen's F1 line its first cell
+// holds two upright bars (columns with a long vertical run of ink, in two groups apart), which
+// a slanted sign such as an angle bracket never has.
+TEST_F(DynaApp, StopAndGoSymbolBeginsWithAPauseSign) {
+    line_family();
+    ASSERT_TRUE(calc->type("F4 F3"));
+    png("speed_stop_go_symbol");
+    // The symbol stands 8 pixels right of the widest line, " F1:Stop&Go" (eleven cells).
+    const int x0 = 11 * 18 + 8;
+    std::vector<bool> bar;
+    for (int x = x0; x < x0 + 18; ++x) {
+        int run = 0;
+        int longest = 0;
+        for (int y = 72; y < 96; ++y) {
+            run = calc->pixel(x, y) == disp_palette_color(COLOR_BLACK) ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        bar.push_back(longest >= 8);
+    }
+    int groups = 0;
+    for (size_t i = 0; i < bar.size(); ++i) {
+        if (bar[i] && (i == 0 || !bar[i - 1])) ++groups;
+    }
+    EXPECT_EQ(groups, 2);
+}

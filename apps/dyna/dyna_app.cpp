@@ -101,6 +101,9 @@ void register_menus() {
     for (int id = 0; id < 3; ++id) fkey_register_menu(id, &g_menus[id]);
 }
 
+// From this function on, the TYPE commands show the list's last page.
+constexpr int kBottomPageFrom = 16;
+
 bool input_mode_linear() {
     return system_state.linear_input == 1;
 }
@@ -129,6 +132,19 @@ struct DynaList {
             page = {cursor.function, 1};
             gfunc_list_move_cursor(cursor, page, 0, 1);
         }
+    }
+
+    // After a TYPE command: from function 16 on the page ends with function 20, else it starts
+    // at the cursor.
+    void type_relayout() {
+        if (!linear || cursor.function < kBottomPageFrom) {
+            relayout();
+            return;
+        }
+        gfunc_cursor_from_type(cursor);
+        const int part = gfunc_list_bottom_page(page);
+        if (cursor.function == GFUNC_COUNT && cursor.parametric != 0) cursor.first_part = part;
+        gfunc_list_move_cursor(cursor, page, 0, 1);
     }
 
     void relayout_keep() {
@@ -274,7 +290,7 @@ struct DynaList {
         } else if (k >= CMD_TYPE_Y && k <= CMD_TYPE_PARAM) {
             invalidate();
             gfunc_set_default_type(k - CMD_TYPE_Y);
-            relayout();
+            type_relayout();
             fkey_back_to_level_root();
         } else if (k >= CMD_CONVERT_FIRST && k <= CMD_CONVERT_LAST) {
             convert(k - CMD_CONVERT_FIRST);
@@ -296,6 +312,7 @@ struct DynaList {
                    (!linear && (k == kKeyPageUp || k == kKeyPageDown))) {
             gfunc_list_cursor_key(cursor, page, static_cast<int>(k), linear);
         } else if (!linear && k == KEY_CTRL_CLIP) {
+            gfunc_cursor_edit_layout(cursor);
             (void)status_set_shift_state(KEY_STATE_CLIP);
             fkey_open_clip_menu();
         } else if (!linear && (k == KEY_CTRL_COPY || k == KEY_CTRL_CUT)) {
@@ -378,6 +395,8 @@ int dyna_list_screen_linear() {
 void dyna_app_entry(int /*mode*/, uint16_t /*sub_index*/) {
     graph_work_areas_take();
     disp_fill_content(COLOR_WHITE);
+    // The status bar in its standard colours at the next key wait.
+    status_display_mode = STATUS_DISPLAY_MODE_PENDING;
     dyna_frame_store = nullptr;
     for (;;) {
         if (input_mode_linear()) {

@@ -129,6 +129,8 @@ int dyna_play(int mode, DynaCond& cond, int count, const DynaLetters& letters) {
     uint8_t* const store = dyna_frame_store;
     for (;;) {
         const int drawn = dyna_graph_draw(cond, mode, count, store);
+        // The standard status-bar colours again after the played frames.
+        status_display_mode = STATUS_DISPLAY_MODE_PENDING;
         if (drawn == DYNA_PLAY_QUIT || drawn == DYNA_PLAY_FAILED) return drawn;
         if (drawn != 0 && drawn != DYNA_PLAY_EXIT) continue;
         const int chosen = dyna_speed_menu(letters, cond, store);

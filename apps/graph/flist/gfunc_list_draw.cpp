@@ -25,6 +25,12 @@ constexpr int32_t kStyleXRecur = 306;
 constexpr int32_t kMarkX = 360;
 constexpr int32_t kHighlightRight = 377;
 constexpr int kLinearRows = 6;
+// The editor's cursor is kept above this row, and off the last rows of a row running below the
+// list.
+constexpr int32_t kKeepCursorLowest = 144;
+constexpr int32_t kKeepCursorLowMark = 118;
+constexpr int32_t kKeepCursorMargin = 25;
+constexpr int32_t kKeepCursorOverflow = 27;
 
 int row_colour(int n) {
     const uint8_t c = graph_func_colour(n);
@@ -340,6 +346,37 @@ void gfunc_list_scroll_key(GfuncListCursor& cursor, int key, int no_wrap) {
     gfunc_list_fit_cursor(cursor);
 }
 
+int gfunc_scroll_keep_cursor(int32_t area_top, int32_t& list_top, int32_t line_height,
+                             int32_t cursor_y) {
+    const int32_t before = list_top;
+    if (cursor_y < area_top) {
+        list_top += area_top - cursor_y;
+    } else if (cursor_y > kKeepCursorLowest) {
+        list_top -= cursor_y - kKeepCursorLowest;
+    } else if (cursor_y < area_top + kKeepCursorMargin && list_top < area_top) {
+        list_top =
+            area_top - list_top > kKeepCursorMargin ? list_top + kKeepCursorMargin : area_top;
+    } else if (cursor_y > kKeepCursorLowMark && list_top + line_height > GFUNC_LIST_BOTTOM) {
+        const int32_t overflow = list_top + line_height - GFUNC_LIST_BOTTOM;
+        list_top -= overflow < kKeepCursorOverflow ? overflow : kKeepCursorOverflow - 1;
+    }
+    return list_top != before ? 1 : 0;
+}
+
+void gfunc_cursor_edit_layout(GfuncListCursor& cursor) {
+    const int part = cursor.parametric != 0 ? cursor.first_part : 1;
+    uint8_t label[16] = {};
+    const int columns = gfunc_row_label(cursor.function, part, 1, label, nullptr);
+    const LayoutBox box =
+        layout_row(cursor.function, part, columns * TEXT_CELL_WIDTH, cursor.top, 0);
+    // The editor's cursor at the line's start stands on the main line's cell (where the label
+    // sits), also when that lies above the screen.
+    const int32_t cursor_y = gfunc_has_text(cursor.function) == 0
+                                 ? cursor.top
+                                 : box.height + cursor.top - box.depth - 15;
+    (void)gfunc_scroll_keep_cursor(GFUNC_LIST_TOP, cursor.top, box.height, cursor_y);
+}
+
 void gfunc_list_draw_linear(const GfuncLinearPage& page, const GfuncListCursor& cursor) {
     fill(0, 0, 383, 191, COLOR_WHITE);
     gfunc_list_title_draw();
@@ -400,6 +437,17 @@ void gfunc_list_draw_linear(const GfuncLinearPage& page, const GfuncListCursor& 
         }
         more = next_row(row);
     }
+}
+
+int gfunc_list_bottom_page(GfuncLinearPage& page) {
+    const bool param = gfunc_effective_type(GFUNC_COUNT) == GFUNC_TYPE_PARAM;
+    const RowPos last{GFUNC_COUNT, param ? 0 : 1};
+    RowPos first = last;
+    for (int r = 1; r < kLinearRows; ++r) {
+        if (!prev_row(first)) break;
+    }
+    page = {first.function, first.first_part};
+    return last.first_part;
 }
 
 int gfunc_linear_row_of(const GfuncLinearPage& page, const GfuncListCursor& cursor) {

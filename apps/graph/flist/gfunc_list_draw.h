@@ -33,6 +33,14 @@ void gfunc_list_draw_math(const GfuncListCursor& cursor, int highlight);
 // Moves the cursor row's top so that the row lies in the list area and no empty space shows
 // at the bottom while rows are hidden above.
 void gfunc_list_fit_cursor(GfuncListCursor& cursor);
+// While a line is edited in place: moves the list (list_top, the edited row's top) so that the
+// editor's cursor at cursor_y stays in the list area from area_top down; line_height is the
+// edited row's height. 1 when the list moved.
+int gfunc_scroll_keep_cursor(int32_t area_top, int32_t& list_top, int32_t line_height,
+                             int32_t cursor_y);
+// Lays the cursor row out as the editor does with its cursor at the line's start, and moves
+// the list so that this start is in view (a selection of the row begins there).
+void gfunc_cursor_edit_layout(GfuncListCursor& cursor);
 // Moves the cursor by a key (up, down, 7 top, 8 bottom, 30052/30053 pages, 12297 down without
 // the partial scroll); no_wrap keeps it at the ends.
 void gfunc_list_scroll_key(GfuncListCursor& cursor, int key, int no_wrap);
@@ -41,6 +49,9 @@ void gfunc_list_scroll_key(GfuncListCursor& cursor, int key, int no_wrap);
 void gfunc_list_draw_linear(const GfuncLinearPage& page, const GfuncListCursor& cursor);
 // Moves the cursor up (30018) or down (30023) and keeps the page in step.
 void gfunc_list_move_cursor(GfuncListCursor& cursor, GfuncLinearPage& page, int key, int no_wrap);
+// The page that ends with the last row of function 20 (six rows when the list has them);
+// answers the part of function 20's last row (0 the Yt row of a parametric function, else 1).
+int gfunc_list_bottom_page(GfuncLinearPage& page);
 // The text row (1..6) of the cursor on the page; 0 when it is not on it.
 int gfunc_linear_row_of(const GfuncLinearPage& page, const GfuncListCursor& cursor);
 

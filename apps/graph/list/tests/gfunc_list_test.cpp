@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "apps/graph/flist/gfunc_list.h"
+#include "apps/graph/flist/gfunc_list_draw.h"
 #include "apps/graph/list/gfunc_stat_overlay.h"
 #include "storage/graph/graph_funcs.h"
 #include "testsupport/calc_state.h"
@@ -98,6 +99,56 @@ TEST_F(GfuncList, StatOverlayRootMenuByFolder) {
             EXPECT_EQ(static_cast<int32_t>(menu.items[f].value), c.keys[f].value)
                 << c.folder << " F" << f + 1;
         }
+    }
+}
+
+// Keeping the editing cursor in view, area top 24: each rule with the list top it leaves.
+TEST(GfuncListKeepCursor, MovesTheListByTheRules) {
+    struct Case {
+        int32_t cursor_y, top, height, expected_top;
+    };
+    const Case cases[] = {
+        {10, 0, 50, 14},       // above the area: down by the missing rows
+        {150, 30, 200, 24},    // below row 144: up by the excess
+        {30, -100, 300, -75},  // near the top with much hidden above: down by 25
+        {30, 10, 100, 24},     // near the top with a little hidden: down to the area top
+        {120, 24, 160, 8},     // low, the row 16 rows past the list bottom: up by 16
+        {120, 24, 300, -2},    // low, far past the bottom: up by 26
+        {100, 24, 100, 24},    // in view: no move
+    };
+    for (const Case& c : cases) {
+        int32_t top = c.top;
+        const int moved = gfunc_scroll_keep_cursor(24, top, c.height, c.cursor_y);
+        EXPECT_EQ(top, c.expected_top) << "cursor y " << c.cursor_y << ", top " << c.top;
+        EXPECT_EQ(moved, c.expected_top != c.top ? 1 : 0);
+    }
+}
+
+// The last page of the linear list: six rows ending with function 20, a parametric function
+// taking two rows.
+TEST_F(GfuncList, BottomPageEndsWithFunction20) {
+    struct Case {
+        std::vector<int> parametric;
+        GfuncLinearPage expected;
+        int part;
+    };
+    const std::string both = "T" + std::string(1, static_cast<char>(GFUNC_PARAM_SEPARATOR)) + "T";
+    const Case cases[] = {
+        {{}, {15, 1}, 1},
+        {{20}, {16, 1}, 0},
+        {{19, 20}, {17, 1}, 0},
+        {{17, 18, 19}, {17, 0}, 1},  // the page starts on function 17's Yt row
+    };
+    for (const Case& c : cases) {
+        reset_calculator_state();
+        for (const int n : c.parametric) {
+            ASSERT_EQ(gfunc_expr_write(reinterpret_cast<const uint8_t*>(both.c_str()), n), 0);
+            ASSERT_EQ(gfunc_type_write(n, GFUNC_TYPE_PARAM), 0);
+        }
+        GfuncLinearPage page{1, 1};
+        EXPECT_EQ(gfunc_list_bottom_page(page), c.part);
+        EXPECT_EQ(page.function, c.expected.function);
+        EXPECT_EQ(page.first_part, c.expected.first_part);
     }
 }
 
