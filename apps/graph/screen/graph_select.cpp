@@ -149,8 +149,8 @@ struct Labelled {
     int first;
 };
 
-// Beside the table (graph kinds 2 and 3) a blink tick leaves the title of a trace or sketch
-// command off: the graph half is too narrow to carry it over the blinking graph.
+// Whether a blink tick draws the title again: not for trace and the sketch commands beside the
+// table (graph kinds 2 and 3).
 bool title_on_tick(int32_t title, const GraphContext& ctx) {
     const int kind = graph_context_kind(ctx);
     if (kind != GRAPH_KIND_GRAPH_TABLE && kind != GRAPH_KIND_TABLE_GRAPH) return true;
