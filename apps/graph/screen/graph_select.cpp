@@ -19,6 +19,7 @@
 #include "apps/graph/screen/graph_texts.h"
 #include "apps/graph/screen/graph_trace.h"
 #include "apps/graph/screen/graph_value_entry.h"
+#include "storage/app_folders.h"
 #include "storage/graph/graph_numbers.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/key_queue.h"
@@ -37,6 +38,13 @@ constexpr int32_t CMD_FORMAT = 30101;
 constexpr int32_t CMD_INTSECT = 30244;
 constexpr int32_t CMD_INTEGRAL_MIXED = 30264;
 constexpr int32_t CMD_SECOND_GRAPH = 345;
+// Trace (and trace with the derivative) and the sketch commands, Cls to Plot Change.
+constexpr int32_t CMD_TRACE = 30210;
+constexpr int32_t CMD_TRACE_DERIVATIVE = 30211;
+constexpr int32_t CMD_SKETCH_FIRST = 30220;
+constexpr int32_t CMD_SKETCH_LAST = 30234;
+// The column whose x the choice over the statistical graphs stores.
+constexpr int32_t STAT_MIDDLE_COLUMN = 192;
 // Prompt forms of the FORMAT prompt: "Select first graph", "Select second graph".
 constexpr int PROMPT_FIRST = 1;
 constexpr int PROMPT_SECOND = 2;
@@ -141,13 +149,26 @@ struct Labelled {
     int first;
 };
 
-// The screen with the offered graph in its highlight colour (or without it).
-void show(GraphContext& ctx, bool highlighted, int32_t title, const Labelled& labels) {
+// Whether a blink tick draws the title again: not for trace and the sketch commands beside the
+// table (graph kinds 2 and 3).
+bool title_on_tick(int32_t title, const GraphContext& ctx) {
+    const int kind = graph_context_kind(ctx);
+    if (kind != GRAPH_KIND_GRAPH_TABLE && kind != GRAPH_KIND_TABLE_GRAPH) return true;
+    const bool trace = title == CMD_TRACE || title == CMD_TRACE_DERIVATIVE;
+    const bool sketch = title >= CMD_SKETCH_FIRST && title <= CMD_SKETCH_LAST;
+    return !trace && !sketch;
+}
+
+// The screen with the offered graph in its highlight colour (or without it); tick: the swap of a
+// blink tick.
+void show(GraphContext& ctx, bool highlighted, int32_t title, const Labelled& labels, bool tick) {
     uint8_t* const planes = ctx.plane;
     if (highlighted) ctx.plane = highlight_planes;
     graph_redraw(ctx);
     ctx.plane = planes;
-    if (graph_command_allowed(title, ctx) != 0) (void)graph_command_title_draw(title);
+    if (graph_command_allowed(title, ctx) != 0 && (!tick || title_on_tick(title, ctx))) {
+        (void)graph_command_title_draw(title);
+    }
     if (labels.first >= 0) {
         graph_labels_redraw(ctx, labels.first, labels.offered);
     } else {
@@ -183,7 +204,7 @@ void highlight(GraphContext& ctx, int index, int element, int first_index, int f
 // Waits for a key while the offered graph blinks. Answers the key.
 KeyCode wait_blinking(GraphContext& ctx, int32_t title, const Labelled& labels) {
     bool highlighted = true;
-    show(ctx, highlighted, title, labels);
+    show(ctx, highlighted, title, labels, false);
     for (;;) {
         // A blink tick is no key press: SHIFT pressed before it stays on, its menu with it.
         const uint8_t state = system_state.shift_state;
@@ -197,7 +218,7 @@ KeyCode wait_blinking(GraphContext& ctx, int32_t title, const Labelled& labels) 
                 if (state == KEY_STATE_SHIFT) fkey_open_shift_menu();
             }
             highlighted = !highlighted;
-            show(ctx, highlighted, title, labels);
+            show(ctx, highlighted, title, labels, true);
             continue;
         }
         if (kind == 1) continue;  // characters do nothing here
@@ -289,6 +310,12 @@ int select_loop(GraphContext& ctx, GraphSelection& result, int32_t command, int3
     int index = 0;
     int element = 0;
     if (graph_trace_prepare(ctx, command, index, element) != 0) return GRAPH_NOTHING;
+    // Over the statistical graphs the choice of the functions drawn on them is reached from the
+    // graphs' own choice, which calls it with the start key; the trace of those functions
+    // (command 369) starts from the stored x, the middle column's.
+    if (graph_app_is(FOLDER_STAT) != 0 || graph_app_is(FOLDER_SSHEET) != 0) {
+        graph_column_to_x(ctx.view.ext_xmin, STAT_MIDDLE_COLUMN, ctx.view, ctx.screen_flags);
+    }
     const int n = graph_func_table_count(*ctx.funcs);
     // The first graph that qualifies and is defined, from the top of the table: the first that
     // qualifies, or the next one down that has a defined point.

@@ -25,7 +25,10 @@ struct GraphSelection {
 // -1 QUIT; -2 EXIT or an evaluation error (its box shown); -6 nothing qualifies; -11 G<->T; -14
 // the V-Window or SETUP changed; 377 PASTE (Graph, single graph); 31062 AC; or another key code
 // outside 30000..30199 for the screen's key loop. The entries' line styles are as before on
-// every exit.
+// every exit. In the statistics and spreadsheet screens ext_xmin of the view (the stored x, where
+// the trace of the functions over the statistical graphs starts) becomes the x of column 192.
+// The title is drawn whenever the offered graph blinks, except that of trace and the sketch
+// commands beside the table (graph kinds 2 and 3).
 int graph_select_loop(GraphContext& ctx, GraphSelection& result, int32_t command,
                       int32_t title_command, int32_t start_key);
 

@@ -1186,4 +1186,116 @@ TEST(GraphTraceMasks, CommandsChooseTheirGraphs) {
     }
 }
 
+// The graph choice run on the calculator side over the graphs drawn into the fixture's context,
+// and the trace that follows it there.
+class GraphChoice : public GraphScreen {
+  protected:
+    // The running application as the key wait's hooks report it.
+    static void run_in(const char* app) {
+        graph_screen_running_app = app;
+        KeyWaitHooks hooks{};
+        hooks.current_is = graph_screen_current_is;
+        key_queue_set_hooks(&hooks);
+    }
+    void start_choice(int32_t command, int32_t title) {
+        const uint64_t seen = host_.idle_count();
+        done_ = false;
+        chosen_ = GraphSelection{};
+        screen_ = std::thread([this, command, title] {
+            result_ = graph_select_loop(ctx, chosen_, command, title, 0);
+            done_ = true;
+        });
+        ASSERT_TRUE(host_.wait_idle_after(seen, 30000));
+    }
+    void start_trace(int32_t command, int index, int element) {
+        const uint64_t seen = host_.idle_count();
+        done_ = false;
+        screen_ = std::thread([this, command, index, element] {
+            result_ = graph_trace_on(ctx, command, index, element);
+            done_ = true;
+        });
+        ASSERT_TRUE(host_.wait_idle_after(seen, 30000));
+    }
+    void finish(int32_t key) {
+        press({key});
+        screen_.join();
+    }
+    GraphSelection chosen_{};
+};
+
+// Over the statistical graphs (STAT, the spreadsheet) the choice stores the x of column 192 as
+// the context's stored x, where the trace of the functions drawn over those graphs (command 369)
+// starts; elsewhere the stored x is left alone.
+TEST_F(GraphChoice, OverTheStatisticalGraphsTheMiddleColumnsXIsStored) {
+    system_state.derivative_display = 1;
+    set_window("1", "4.78", "-5", "5");  // Xdot 0.01: column 192 is 1 + 189 x 0.01 = 2.89
+    store_selected(1, "x", GFUNC_TYPE_Y);
+    store_selected(2, "-x", GFUNC_TYPE_Y);
+    struct Case {
+        const char* app;
+        const char* stored;
+    };
+    const Case cases[] = {{"@STAT", "2.89"}, {"@SSHEET", "2.89"}, {"@GRAPH", "2"}};
+    for (const Case& c : cases) {
+        run_in(c.app);
+        ASSERT_EQ(draw(), 0) << c.app;
+        ctx.view.ext_xmin = gnum_text("2");
+        start_choice(30101, -1);  // FORMAT: two graphs, the choice asks
+        EXPECT_TRUE(gnum_eq(ctx.view.ext_xmin, gnum_text(c.stored))) << c.app;
+        finish(KEY_CTRL_EXE);
+        EXPECT_EQ(result_, 0) << c.app;
+        EXPECT_EQ(chosen_.index1, 0) << c.app;
+    }
+    // The reader: the functions' trace over the statistical graphs starts at the stored x.
+    run_in("@STAT");
+    ASSERT_EQ(draw(), 0);
+    ctx.view.ext_xmin = gnum_text("2");
+    start_choice(30101, -1);
+    press({KEY_CTRL_DOWN});
+    ASSERT_FALSE(done_);
+    finish(KEY_CTRL_EXE);
+    ASSERT_EQ(result_, 0);
+    ASSERT_EQ(chosen_.index1, 1);
+    start_trace(369, chosen_.index1, chosen_.element1);
+    save("choice_stat_trace_from_stored_x");
+    EXPECT_TRUE(shows_text(0, 174, "X=2.89"));
+    EXPECT_TRUE(shows_text(192, 174,
+                           "Y=\x87"
+                           "2.89"));
+    finish(KEY_CTRL_EXIT);
+}
+
+// The offered graph blinks with the command's title; beside the table (graph kinds 2 and 3) a
+// blink tick leaves the title of the sketch commands off, while other titles stay.
+TEST_F(GraphChoice, BlinkTicksLeaveTheSketchTitleOffBesideTheTable) {
+    run_in("@GRAPH");
+    store_selected(1, "x", GFUNC_TYPE_Y);
+    store_selected(2, "-x", GFUNC_TYPE_Y);
+    struct Case {
+        int kind;
+        int32_t title;
+        const char* text;
+        bool shown;
+    };
+    const Case cases[] = {
+        {0, 30223, "Inverse", true}, {2, 30223, "Inverse", false}, {3, 30223, "Inverse", false},
+        {2, 30240, "ROOT", true},    {3, 30240, "ROOT", true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(draw(), 0);
+        ctx.mode = static_cast<uint8_t>((ctx.mode & ~GRAPH_MODE_KIND_MASK) |
+                                        (c.kind << GRAPH_MODE_KIND_SHIFT));
+        start_choice(30101, c.title);
+        const int32_t x = 379 - text_width_mini(reinterpret_cast<const uint8_t*>(c.text));
+        for (int tick = 0; tick < 2; ++tick) {
+            press_code(GRAPH_BLINK_KEY);
+            EXPECT_EQ(shows_text(x, 0, c.text), c.shown) << c.kind << " " << c.text << " " << tick;
+        }
+        if (c.kind == 2 && c.title == 30223) save("choice_tick_beside_table");
+        if (c.kind == 0) save("choice_tick_title");
+        finish(KEY_CTRL_EXIT);
+        EXPECT_EQ(result_, GRAPH_EXIT);
+    }
+}
+
 }  // namespace
