@@ -13,6 +13,7 @@
 #include "apps/distapp/distapp_app.h"
 #include "apps/dyna/dyna_app.h"
 #include "apps/equation/equa_app.h"
+#include "apps/equation/equa_solver.h"
 #include "apps/finance/fin_app.h"
 #include "apps/graph/list/graph_table_entry.h"
 #include "apps/graph/screen/graph_blink.h"
@@ -81,6 +82,12 @@ void pictplot_entry(int mode, uint16_t sub_index) {
     pictplot_app_entry(mode, sub_index);
 }
 
+// Equation, whose exit puts the Solver's equation back when MENU leaves it during an edit.
+void equation_entry(int mode, uint16_t sub_index) {
+    app_set_exit_handler(equa_solver_exit);
+    equa_app_entry(mode, sub_index);
+}
+
 struct EntryRow {
     const char* folder_name;
     AppEntryFunction entry;
@@ -97,7 +104,7 @@ constexpr EntryRow kEntries[] = {
     {FOLDER_TABLE, graph_table_entry},
     {FOLDER_RECUR, recur_app_entry},
     {FOLDER_CONICS, conics_entry},
-    {FOLDER_EQUA, equa_app_entry},
+    {FOLDER_EQUA, equation_entry},
     {FOLDER_PROG, program_entry},
     {FOLDER_FINANCE, fin_app_entry},
     {FOLDER_TRAX4, app_entry_placeholder},

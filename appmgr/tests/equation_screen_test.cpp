@@ -135,6 +135,14 @@ class EquationApp : public ::testing::Test {
         }
         return ink;
     }
+    // Every pixel of the content area below the status bar, row after row.
+    std::vector<uint16_t> content_pixels() const {
+        std::vector<uint16_t> pixels;
+        for (int y = 24; y < 216; ++y) {
+            for (int x = 0; x < 384; ++x) pixels.push_back(calc->pixel(x, y));
+        }
+        return pixels;
+    }
     std::unique_ptr<HeadlessCalculator> calc;
 };
 
@@ -721,6 +729,37 @@ TEST_F(EquationApp, SolverEquationComesBackWhenMenuLeavesTheEdit) {
     ASSERT_TRUE(calc->type("LEFT EXE"));
     EXPECT_NE(app_table_message[launcher_state.current.index], kMsgEquation);
     EXPECT_EQ(solver_equation(), stored);
+}
+
+// MENU while the equation is edited. Equation chosen in the main menu goes back into the edit
+// as it was; another application leaves the edit, and Equation opened again from the main menu
+// shows the equation as it was before the edit, in memory and on the Solver's screen.
+TEST_F(EquationApp, SolverEquationComesBackWhenEquationIsOpenedAgainAfterMenu) {
+    ASSERT_TRUE(calc->type("F3 XTT - 4 EXE"));
+    const std::vector<uint8_t> stored = solver_equation();
+    ASSERT_FALSE(stored.empty());
+    ASSERT_TRUE(calc->type("EXIT EXIT F3"));
+    png("solver_before_edit");
+    const std::vector<uint16_t> before = content_pixels();
+    ASSERT_TRUE(calc->type("UP LEFT 5 5 5"));
+    const std::vector<uint8_t> edited = solver_equation();
+    EXPECT_NE(edited, stored);
+    ASSERT_TRUE(calc->type("MENU EXE"));
+    png("solver_edit_resumed");
+    ASSERT_EQ(app_table_message[launcher_state.current.index], kMsgEquation);
+    EXPECT_EQ(solver_equation(), edited);
+    ASSERT_TRUE(calc->type("MENU LEFT EXE"));
+    ASSERT_NE(app_table_message[launcher_state.current.index], kMsgEquation);
+    EXPECT_EQ(solver_equation(), stored);
+    ASSERT_TRUE(calc->type("MENU RIGHT EXE"));
+    ASSERT_EQ(app_table_message[launcher_state.current.index], kMsgEquation);
+    // The entry registered the Solver's exit routine for the next time the application is left.
+    EXPECT_TRUE(launcher_state.main_exit == equa_solver_exit ||
+                launcher_state.child_exit == equa_solver_exit);
+    ASSERT_TRUE(calc->type("F3"));
+    png("solver_after_reopen");
+    EXPECT_EQ(solver_equation(), stored);
+    EXPECT_TRUE(content_pixels() == before) << "the Solver's screen differs";
 }
 
 // The variable list of the Solver (no screen).

@@ -311,21 +311,33 @@ void equation_entered(SolverList& s) {
     }
 }
 
-// While it lives, leaving the edit in another way than its own keys (the MENU key taking the
-// calculator to another application, a restart) unwinds through here and puts the equation
-// back as it was before the edit; the edit's own ends dismiss it.
+// The equation as it was before the edit in progress, kept until the edit ends by its own keys:
+// leaving the edit in another way (the MENU key taking the calculator to another application, a
+// restart) puts it back, through the application's exit handler or the unwinding of the edit,
+// whichever comes first.
+struct PendingRestore {
+    bool active = false;
+    std::array<uint8_t, 256> backup{};
+};
+PendingRestore pending_restore;
+
+void pending_restore_run() {
+    if (!pending_restore.active) return;
+    pending_restore.active = false;
+    equa_solver_restore_hook(pending_restore.backup.data());
+}
+
+// Keeps the backup pending while it lives; the edit's own ends dismiss it.
 class RestoreOnLeave {
   public:
-    explicit RestoreOnLeave(const uint8_t* backup) : backup_(backup) {}
-    ~RestoreOnLeave() {
-        if (backup_ != nullptr) equa_solver_restore_hook(backup_);
+    explicit RestoreOnLeave(const std::array<uint8_t, 256>& backup) {
+        pending_restore.backup = backup;
+        pending_restore.active = true;
     }
-    void dismiss() { backup_ = nullptr; }
+    ~RestoreOnLeave() { pending_restore_run(); }
+    void dismiss() { pending_restore.active = false; }
     RestoreOnLeave(const RestoreOnLeave&) = delete;
     RestoreOnLeave& operator=(const RestoreOnLeave&) = delete;
-
-  private:
-    const uint8_t* backup_;
 };
 
 // The vertical scroll of an equation being edited (pixels of it above the list area): none while
@@ -355,7 +367,7 @@ int32_t equa_solver_edit_equation(SolverList& s, KeyCode key, int is_char) {
     for (auto& item : empty.items) item = {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0};
     const ScreenBar bar(&empty);
     const std::array<uint8_t, 256> backup = s.equation;
-    RestoreOnLeave restore(backup.data());
+    RestoreOnLeave restore(backup);
     MathEditRecord record{};
     uint8_t undo_text[MATHED_TEXT_BYTES] = {};
     uint8_t undo_colours[MATHED_TEXT_BYTES] = {};
@@ -864,6 +876,10 @@ int32_t list_screen(bool natural) {
 void equa_solver_restore_hook(const uint8_t* backup) {
     (void)mcs_delete_by_kind(MCS_KIND_TEXT, EQUA_SOLVER_EQUATION);
     if (backup[0] != 0) (void)item_text_replace(EQUA_SOLVER_EQUATION, backup);
+}
+
+void equa_solver_exit() {
+    pending_restore_run();
 }
 
 int32_t equa_solver_screen() {

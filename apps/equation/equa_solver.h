@@ -38,3 +38,6 @@ int32_t equa_solver_screen_linear();
 // the equation as it was before an edit that the calculator left in another way (the MENU key
 // taking it to another application, a restart).
 void equa_solver_restore_hook(const uint8_t* backup);
+// The application's exit handler: an edit of the equation still in progress when the calculator
+// leaves the application puts the equation back as it was before the edit (restore hook).
+void equa_solver_exit();
