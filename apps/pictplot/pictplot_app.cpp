@@ -13,6 +13,7 @@
 #include "apps/pictplot/pictplot_file.h"
 #include "apps/pictplot/pictplot_graph.h"
 #include "apps/pictplot/pictplot_list.h"
+#include "apps/pictplot/pictplot_menu_items.h"
 #include "apps/pictplot/pictplot_play.h"
 #include "apps/pictplot/pictplot_plot.h"
 #include "apps/pictplot/pictplot_points.h"
@@ -104,45 +105,29 @@ enum : int32_t {
     MENU_POINTS = 4,
 };
 
-constexpr FkeyMenuItem kEmpty{FKEY_LABEL_EMPTY, FKEY_KIND_EMPTY_MENU, 0};
-constexpr FkeyMenuItem kBlank{FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0};
-
-constexpr FkeyMenuItem ctl(int16_t label, int32_t value) {
-    return FkeyMenuItem{label, FKEY_KIND_CONTROL, value};
-}
-constexpr FkeyMenuItem open(int16_t label, int32_t menu) {
-    return FkeyMenuItem{label, FKEY_KIND_OPEN_MENU, menu};
-}
-constexpr int16_t LABEL_NEXT = 6;
-constexpr FkeyMenuItem page(int32_t menu) {
-    return FkeyMenuItem{LABEL_NEXT, FKEY_KIND_NEXT_PAGE, menu};
-}
-constexpr FkeyMenu menu(FkeyMenuItem a, FkeyMenuItem b = kBlank, FkeyMenuItem c = kBlank,
-                        FkeyMenuItem d = kBlank, FkeyMenuItem e = kBlank, FkeyMenuItem f = kBlank) {
-    return FkeyMenu{{a, b, c, d, e, f}};
-}
+using namespace pictplot_menu;
 
 // The menus of the picture screen; 3 and 6 are patched before each pass.
 constexpr std::array<FkeyMenu, kMenus> kMenusStart = {
     menu(kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty),
-    menu(open(LABEL_FILE, 8), ctl(LABEL_PLOT, PICT_CMD_PLOT), ctl(LABEL_LIST, PICT_CMD_LIST),
+    menu(opens(LABEL_FILE, 8), ctl(LABEL_PLOT, PICT_CMD_PLOT), ctl(LABEL_LIST, PICT_CMD_LIST),
          ctl(LABEL_DEFG, PICT_CMD_DEFG), ctl(LABEL_MODIFY, PICT_CMD_MODIFY), page(2)),
     menu(ctl(0, 0), kBlank, kBlank, kBlank, ctl(LABEL_PAN, PICT_CMD_PAN), page(3)),
-    menu(open(LABEL_PICTURE, 7), open(LABEL_PLAY, 14), ctl(LABEL_FADE, PICT_CMD_FADE), kBlank,
+    menu(opens(LABEL_PICTURE, 7), opens(LABEL_PLAY, 14), ctl(LABEL_FADE, PICT_CMD_FADE), kBlank,
          kBlank, page(1)),
-    menu(open(LABEL_FILE, 8), ctl(LABEL_PLOT, PICT_CMD_PLOT), ctl(LABEL_LIST, PICT_CMD_LIST),
+    menu(opens(LABEL_FILE, 8), ctl(LABEL_PLOT, PICT_CMD_PLOT), ctl(LABEL_LIST, PICT_CMD_LIST),
          ctl(LABEL_DEFG, PICT_CMD_DEFG), ctl(LABEL_MODIFY, PICT_CMD_MODIFY), page(5)),
-    menu(open(LABEL_AXTRNS, 9), open(LABEL_REG, 10), ctl(LABEL_EDIT, PICT_CMD_EDIT),
+    menu(opens(LABEL_AXTRNS, 9), opens(LABEL_REG, 10), ctl(LABEL_EDIT, PICT_CMD_EDIT),
          ctl(LABEL_DELETE, PICT_CMD_DELETE), ctl(LABEL_PAN, PICT_CMD_PAN), page(6)),
-    menu(open(LABEL_PICTURE, 7), open(LABEL_PLAY, 14), ctl(LABEL_FADE, PICT_CMD_FADE), kBlank,
+    menu(opens(LABEL_PICTURE, 7), opens(LABEL_PLAY, 14), ctl(LABEL_FADE, PICT_CMD_FADE), kBlank,
          kBlank, page(4)),
     menu(ctl(LABEL_PICT_MEMORY, PICT_CMD_PICT_MEMORY), ctl(LABEL_SAVE_AS, PICT_CMD_SAVE_PICTURE)),
     menu(ctl(LABEL_OPEN, PICT_CMD_OPEN_FILE), ctl(LABEL_SAVE, PICT_CMD_SAVE),
          ctl(LABEL_SAVE_AS, PICT_CMD_SAVE_AS)),
     menu(ctl(LABEL_TY, PICT_CMD_TY), ctl(LABEL_TX, PICT_CMD_TX)),
-    menu(open(LABEL_X, 12), ctl(LABEL_MED, 15), ctl(LABEL_X2, 16), ctl(LABEL_X3, 17),
+    menu(opens(LABEL_X, 12), ctl(LABEL_MED, 15), ctl(LABEL_X2, 16), ctl(LABEL_X3, 17),
          ctl(LABEL_X4, 18), page(11)),
-    menu(ctl(LABEL_LOG, 19), open(LABEL_EXP, 13), ctl(LABEL_POWER, 21), ctl(LABEL_SIN, 22),
+    menu(ctl(LABEL_LOG, 19), opens(LABEL_EXP, 13), ctl(LABEL_POWER, 21), ctl(LABEL_SIN, 22),
          ctl(LABEL_LOGISTIC, 23), page(10)),
     menu(ctl(LABEL_AXB, 14), ctl(LABEL_ABX, 24)),
     menu(ctl(LABEL_AEBX, 20), ctl(LABEL_ABPX, 25)),
@@ -164,7 +149,7 @@ AppBuffers app;
 void menus_patch(const PictPlotState& s) {
     for (int m : {3, 6}) {
         FkeyMenu& menu = app.menus[static_cast<size_t>(m)];
-        menu.items[1] = s.frame_count > 1 ? open(LABEL_PLAY, 14) : kBlank;
+        menu.items[1] = s.frame_count > 1 ? opens(LABEL_PLAY, 14) : kBlank;
         menu.items[2] =
             s.pict_blit.pixel_type == BITMAP_RGB565 ? ctl(LABEL_FADE, PICT_CMD_FADE) : kBlank;
     }

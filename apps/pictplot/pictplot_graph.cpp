@@ -12,6 +12,7 @@
 #include "apps/graph/engine/graph_view.h"
 #include "apps/graph/screen/graph_compose.h"
 #include "apps/pictplot/pictplot_edit.h"
+#include "apps/pictplot/pictplot_menu_items.h"
 #include "apps/pictplot/pictplot_plot.h"
 #include "apps/pictplot/pictplot_points.h"
 #include "apps/pictplot/pictplot_screen.h"
@@ -47,18 +48,14 @@ constexpr int16_t LABEL_PLINK = 1156;
 
 uint8_t half_buffer[PICT_HALF_BYTES];
 
-constexpr FkeyMenuItem kNone{FKEY_LABEL_EMPTY, FKEY_KIND_EMPTY_MENU, 0};
-constexpr FkeyMenuItem kBlank{FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0};
-constexpr FkeyMenuItem ctl(int16_t label, int32_t value) {
-    return FkeyMenuItem{label, FKEY_KIND_CONTROL, value};
-}
+using namespace pictplot_menu;
 
 std::array<FkeyMenu, kMenus> menus_made() {
     std::array<FkeyMenu, kMenus> m{};
     for (FkeyMenu& menu : m) {
         for (FkeyMenuItem& item : menu.items) item = kBlank;
     }
-    m[0].items[0] = kNone;
+    m[0].items[0] = kEmpty;
     m[1].items[0] = ctl(LABEL_SWITCH, PICT_CMD_SWITCH);
     m[1].items[1] = ctl(LABEL_CUTOUT, PICT_CMD_CUTOUT);
     m[1].items[2] = ctl(LABEL_LIST, PICT_CMD_LIST);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "apps/pictplot/pictplot_menu_items.h"
 #include "apps/pictplot/pictplot_plot.h"
 #include "apps/pictplot/pictplot_screen.h"
 #include "apps/pictplot/pictplot_screens.h"
@@ -74,21 +75,7 @@ enum : int16_t {
     LABEL_ABPX = 1075,
 };
 
-constexpr FkeyMenuItem kBlank{FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0};
-constexpr FkeyMenuItem ctl(int16_t label, int32_t value) {
-    return FkeyMenuItem{label, FKEY_KIND_CONTROL, value};
-}
-constexpr FkeyMenuItem opens(int16_t label, int32_t id) {
-    return FkeyMenuItem{label, FKEY_KIND_OPEN_MENU, id};
-}
-constexpr int16_t LABEL_NEXT = 6;
-constexpr FkeyMenuItem page(int32_t id) {
-    return FkeyMenuItem{LABEL_NEXT, FKEY_KIND_NEXT_PAGE, id};
-}
-constexpr FkeyMenu menu(FkeyMenuItem a, FkeyMenuItem b = kBlank, FkeyMenuItem c = kBlank,
-                        FkeyMenuItem d = kBlank, FkeyMenuItem e = kBlank, FkeyMenuItem f = kBlank) {
-    return FkeyMenu{{a, b, c, d, e, f}};
-}
+using namespace pictplot_menu;
 
 constexpr std::array<FkeyMenu, kMenus> kMenusStart = {
     menu(opens(LABEL_AXTRNS, 4), ctl(LABEL_EDIT, PICT_CMD_EDIT),
