@@ -6,12 +6,14 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "appmgr/app_table.h"
 #include "appmgr/headless_calc.h"
@@ -278,8 +280,14 @@ TEST_F(PictPlotApp, FrameSeriesAdvancesWithEachPointAndPlaysThreePasses) {
     EXPECT_EQ(s.mode, PICT_MODE_PLAYBACK);
     std::string shown = std::to_string(s.shown_frame);
     for (int tick = 0; tick < 20 && s.mode == PICT_MODE_PLAYBACK; ++tick) {
+        const int32_t before = s.shown_frame;
         calc->host().advance_clock(1000);
         ASSERT_TRUE(calc->wait_idle());
+        // The timer's step reaches the calculator thread on its own: wait until it has shown.
+        for (int i = 0; i < 2000 && s.mode == PICT_MODE_PLAYBACK && s.shown_frame == before; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ASSERT_TRUE(calc->wait_idle());
+        }
         if (s.mode == PICT_MODE_PLAYBACK) shown += std::to_string(s.shown_frame);
     }
     EXPECT_EQ(shown, "123412341234");
