@@ -9,6 +9,8 @@
 #include "apps/graph/engine/graph_planes.h"
 #include "apps/graph/engine/graph_scroll.h"
 #include "apps/graph/engine/graph_view.h"
+#include "apps/graph/screen/graph_zoom.h"
+#include "apps/pictplot/pictplot_commands.h"
 #include "apps/pictplot/pictplot_edit.h"
 #include "apps/pictplot/pictplot_file.h"
 #include "apps/pictplot/pictplot_graph.h"
@@ -17,6 +19,7 @@
 #include "apps/pictplot/pictplot_play.h"
 #include "apps/pictplot/pictplot_plot.h"
 #include "apps/pictplot/pictplot_points.h"
+#include "apps/pictplot/pictplot_prepare.h"
 #include "apps/pictplot/pictplot_regression.h"
 #include "apps/pictplot/pictplot_screen.h"
 #include "apps/pictplot/pictplot_setup.h"
@@ -214,6 +217,8 @@ bool start(PictPlotState& s) {
     s.gctx = &app.ctx;
     app.ctx.plane = graph_planes;
     app.ctx.funcs = &app.table;
+    // The engine's loops show the picture and its points under the graphs.
+    app.ctx.compose = pictplot_context_compose;
     pictplot_defaults(s);
     setup_bytes_save(s);
     graph_settings_load(app.ctx);
@@ -264,8 +269,13 @@ int pictplot_screen_refresh(GraphContext& ctx, PictPlotState& s, int full) {
         }
         return rc;
     }
-    pictplot_axes_redraw(s);
-    if (s.yeq_drawn != 0 && pictplot_overlay_table(s, ctx) > 0) functions_draw(s);
+    if (s.reg_drawn != 0) {
+        // The regression with its data graph (and the DefG functions) over the picture.
+        if (pictplot_stat_graphs_redraw(s, ctx) != 0) pictplot_graph_reset(s);
+    } else {
+        pictplot_axes_redraw(s);
+        if (s.yeq_drawn != 0 && pictplot_overlay_table(s, ctx) > 0) functions_draw(s);
+    }
     pictplot_points_show(s);
     return rc;
 }
@@ -448,12 +458,6 @@ int32_t command(PictPlotState& s, int32_t key, bool& reopen) {
             redraw_all(s);
             return 0;
         }
-        case PICT_CMD_MODIFY:
-            if (s.yeq_drawn == 0) {
-                (void)err_box(CALC_ERR_NO_ITEM_SELECTED, 1);
-                redraw_all(s);
-            }
-            return 0;
         case PICT_CMD_FADE: {
             if (s.pict_blit.pixel_type != BITMAP_RGB565) return 0;
             redraw_all(s);
@@ -529,6 +533,7 @@ int32_t command(PictPlotState& s, int32_t key, bool& reopen) {
         default:
             break;
     }
+    if (pictplot_picture_command_is(key)) return pictplot_picture_command(s, key);
     if (key >= kFirstRegression && key <= kLastRegression) {
         if (s.len_t < s.len_x || s.len_t < s.len_y) {
             (void)err_box(CALC_ERR_DIMENSION, 1);
@@ -573,6 +578,11 @@ void picture_screen(PictPlotState& s) {
         (void)err_raise(CALC_ERR_MEMORY);
         return;
     }
+    StatGraphSet graphs{};
+    if (pictplot_stat_graphs_prepare(s, graphs) != 0) {
+        pictplot_path_item_delete();
+        return;
+    }
     redraw_all(s);
     int32_t pending = 0;
     int32_t previous_menu = 0;
@@ -589,7 +599,8 @@ void picture_screen(PictPlotState& s) {
             previous_menu = current;
             KeyCode k = 0;
             const int kind = key_wait(&k);
-            if (kind == 1 && k != '+' && k != '-') continue;
+            // Of the character keys only '+' and '-' (the zoom keys) count here.
+            if (kind == 1 && k != GRAPH_ZOOM_KEY_IN && k != GRAPH_ZOOM_KEY_OUT) continue;
             key = k;
         }
         bool reopen = false;

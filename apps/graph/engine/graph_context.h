@@ -241,6 +241,11 @@ struct GraphContext {
     uint8_t table_matrix;   // code of the table matrix item (35 GRAPHTBL)
     uint32_t screen_flags;  // GRAPH_SCREEN_ bits
     uint32_t screen_state[8];
+    // The owner's own composition of the screen under the planes (an application that keeps a
+    // picture and its marks outside the planes), which graph_redraw calls in place of the planes
+    // over white or the setup's background; null for that usual composition. Set by the
+    // application that owns the context, for as long as its screens run.
+    void (*compose)(GraphContext& ctx);
 };
 
 // The screen_state word that trace sets when it scrolled the view: the graphs' point records
