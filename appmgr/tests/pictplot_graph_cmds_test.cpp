@@ -90,7 +90,9 @@ class PictPlotGraphCommands : public ::testing::Test {
         ASSERT_NE(pictplot_state, nullptr);
         std::string keys = "OPTN F2";
         for (char d : digits) keys += std::string(" ") + d + " EXE";
-        ASSERT_TRUE(calc->type(keys + " EXIT EXIT"));
+        if (!digits.empty()) {
+            ASSERT_TRUE(calc->type(keys + " EXIT EXIT"));
+        }
         ASSERT_EQ(pictplot_state->point_count, digits.size());
     }
     // Pixels of the rectangle (content coordinates) that show the picture as it was loaded.
@@ -259,6 +261,25 @@ TEST_F(PictPlotGraphCommands, SketchAndSolveOverThePicture) {
     ASSERT_TRUE(calc->type("EXIT"));
     png("solve_done");
     EXPECT_EQ(pictplot_state->reg_drawn, 1);
+}
+
+// MODIFY of a graph function chosen with DefG: Y1 = AX with A 0 lies on the x axis; RIGHT steps A
+// to 1 and the graph Y = X is drawn over the picture, and stays after EXIT.
+TEST_F(PictPlotGraphCommands, ModifyStepsACoefficientOverThePicture) {
+    open_with_points("");
+    ASSERT_TRUE(calc->type("OPTN F4 ALPHA XTT XTT EXE F6"));
+    ASSERT_EQ(pictplot_state->yeq_drawn, 1);
+    ASSERT_TRUE(calc->type("OPTN F5"));
+    png("modify_screen");
+    EXPECT_GT(picture_pixels(200, 5, 379, 80), 8000);
+    ASSERT_TRUE(calc->type("RIGHT"));
+    png("modify_stepped");
+    ASSERT_TRUE(calc->type("EXIT"));
+    png("modify_done");
+    EXPECT_EQ(pictplot_state->yeq_drawn, 1);
+    // Y = X through (2, 2): column 3 + 8.3 x 30, row 189 - 5.1 x 30, in the function's blue.
+    EXPECT_GT(colour_pixels(0x001F, 250, 34, 254, 38), 0);
+    EXPECT_GT(picture_pixels(20, 5, 170, 80), 10000);
 }
 
 // The busy indicator turns while the frames of a series are played automatically.
