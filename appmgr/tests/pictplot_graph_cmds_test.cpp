@@ -112,6 +112,17 @@ class PictPlotGraphCommands : public ::testing::Test {
         }
         return n;
     }
+    // Element n of the points' colour list as an integer (-1 when it cannot be read).
+    static int colour_code(uint32_t n) {
+        CalcValue v{};
+        if (item_list_read_pair(v, ITEM_LIST_CODE_PGRAPH, 3, n) != 0) return -1;
+        BcdNumber b{};
+        std::memcpy(b.bytes, v.bytes, sizeof b.bytes);
+        for (int c = 0; c < 16; ++c) {
+            if (same(b, num(std::to_string(c).c_str()))) return c;
+        }
+        return -1;
+    }
     // The marker of a point drawn around content pixel (x, y).
     bool marker_at(int x, int y) {
         return colour_pixels(kMagenta, x - 9, y - 9, x + 9, y + 9) > 10;
@@ -209,10 +220,18 @@ TEST_F(PictPlotGraphCommands, TraceStepsThroughThePoints) {
         }
     }
     EXPECT_GT(changed, 4);
+    // FORMAT gives the traced point a colour of its own (the third choice, red) in the points'
+    // colour list.
+    ASSERT_TRUE(calc->type("SHIFT 5 3"));
+    png("trace_format_red");
+    EXPECT_EQ(colour_code(2), COLOR_RED);
+    EXPECT_EQ(colour_code(1), COLOR_MAGENTA);
     ASSERT_TRUE(calc->type("EXIT"));
     png("trace_left");
     EXPECT_TRUE(marker_at(66, 158));
     EXPECT_TRUE(marker_at(318, 34));
+    EXPECT_FALSE(marker_at(192, 96));
+    EXPECT_GT(colour_pixels(disp_palette_color(COLOR_RED), 183, 87, 201, 105), 10);
     EXPECT_EQ(pictplot_state->mode, PICT_MODE_PICTURE);
 }
 
