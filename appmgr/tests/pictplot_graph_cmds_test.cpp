@@ -170,6 +170,22 @@ TEST_F(PictPlotGraphCommands, ZoomKeysChangeTheWindowOverThePicture) {
     }
 }
 
+// Without points the zoom keys work the same; ZOOM's PREVIOUS (SHIFT F2, F6, F5) goes back to
+// the window before the last zoom.
+TEST_F(PictPlotGraphCommands, ZoomWithoutPointsAndBackToThePreviousWindow) {
+    open_with_points("");
+    const PictPlotState& s = *pictplot_state;
+    ASSERT_TRUE(calc->type("+"));
+    EXPECT_TRUE(same(s.pict_view.xmin, num("-3.15"))) << hex(s.pict_view.xmin);
+    ASSERT_TRUE(calc->type("SHIFT F2 F6 F5"));
+    png("zoom_previous");
+    EXPECT_TRUE(same(s.pict_view.xmin, num("-6.3"))) << hex(s.pict_view.xmin);
+    EXPECT_GT(picture_pixels(20, 5, 170, 80), 10000);
+    // TRACE has nothing to trace without points.
+    ASSERT_TRUE(calc->type("SHIFT F1"));
+    EXPECT_EQ(s.mode, PICT_MODE_PICTURE);
+}
+
 // PAN: EXE takes the graph, the arrows drag it, EXE drops it; the window moves against the drag
 // by the dragged dots and the point is drawn where it went, over the same picture.
 TEST_F(PictPlotGraphCommands, PanDragsTheWindowOverThePicture) {
@@ -226,6 +242,10 @@ TEST_F(PictPlotGraphCommands, TraceStepsThroughThePoints) {
     png("trace_format_red");
     EXPECT_EQ(colour_code(2), COLOR_RED);
     EXPECT_EQ(colour_code(1), COLOR_MAGENTA);
+    // V-Window during the trace ends it and opens the picture screen's V-Window screen.
+    ASSERT_TRUE(calc->type("SHIFT F3"));
+    png("trace_vwindow");
+    EXPECT_EQ(picture_pixels(20, 5, 170, 80), 0);
     ASSERT_TRUE(calc->type("EXIT"));
     png("trace_left");
     EXPECT_TRUE(marker_at(66, 158));
