@@ -32,11 +32,6 @@ constexpr int32_t CMD_SKETCH_LAST = 30234;
 // The keys and commands a graph command may pass on for the screen to run next.
 constexpr int32_t kPassedFirst = 30200;
 constexpr int32_t kPassedLast = 30264;
-// Answers of the graph engine's loops (graph_screen.h).
-constexpr int kEngineQuit = -1;
-constexpr int kEngineGraphText = -11;
-constexpr int kEngineAc = -13;
-constexpr int kEngineChanged = -14;
 
 bool zoom(int32_t key) {
     return key == GRAPH_ZOOM_KEY_IN || key == GRAPH_ZOOM_KEY_OUT ||
@@ -85,13 +80,14 @@ void settle() {
     pictplot_status_reset();
 }
 
-// What the answer of an engine loop means for the screen. A changed window or setting empties
-// the drawn graphs; otherwise the screen is drawn afresh from "VWIN" (fresh) or only recomposed,
-// which keeps what was sketched.
+// What the answer of an engine loop (graph_screen.h) means for the screen: QUIT back to the
+// picture screen, G<->T (or an error box) on to the time graph; a changed window or setting
+// empties the drawn graphs; otherwise the screen is drawn afresh from "VWIN" (fresh) or only
+// recomposed, which keeps what was sketched.
 int32_t engine_answer(PictPlotState& s, int r, bool fresh) {
-    if (r == kEngineQuit) return KEY_CTRL_QUIT;
-    if (r == kEngineGraphText) return KEY_CTRL_GT;
-    if (r == kEngineChanged || r == kEngineAc) {
+    if (r == GRAPH_QUIT) return KEY_CTRL_QUIT;
+    if (r == GRAPH_ERROR_SHOWN) return KEY_CTRL_GT;
+    if (r == GRAPH_CHANGED) {
         pictplot_graph_reset(s);
         refresh(s);
         return 0;
@@ -179,7 +175,7 @@ int32_t pan_command(PictPlotState& s) {
     if (graphs_drawn(s)) (void)pictplot_overlay_table(s, ctx);
     const int r = graph_pan_loop(ctx);
     settle();
-    if (r == kEngineAc) {
+    if (r == GRAPH_AC) {
         pictplot_graph_reset(s);
         refresh(s);
         return 0;
