@@ -186,6 +186,25 @@ TEST_F(PictPlotGraphCommands, ZoomWithoutPointsAndBackToThePreviousWindow) {
     EXPECT_EQ(s.mode, PICT_MODE_PICTURE);
 }
 
+// ZOOM BOX: the free cursor over the picture places two corners; the window between them is
+// taken, smaller than the picture's and right of the middle.
+TEST_F(PictPlotGraphCommands, BoxZoomOverThePicture) {
+    open_with_points("5");
+    const PictPlotState& s = *pictplot_state;
+    ASSERT_TRUE(calc->type("SHIFT F2 F1 EXE"));
+    png("box_first_corner");
+    EXPECT_GT(picture_pixels(20, 5, 170, 80), 10000);
+    ASSERT_TRUE(calc->type("RIGHT RIGHT RIGHT RIGHT RIGHT RIGHT UP UP UP UP UP UP"));
+    png("box_second_corner");
+    ASSERT_TRUE(calc->type("EXE"));
+    png("box_zoomed");
+    EXPECT_TRUE(same(s.pict_view.xmin, num("0"))) << hex(s.pict_view.xmin);
+    EXPECT_TRUE(same(s.pict_view.ymin, num("0"))) << hex(s.pict_view.ymin);
+    // The point at the origin now stands at the bottom left corner of the window.
+    EXPECT_TRUE(marker_at(3, 189));
+    EXPECT_GT(picture_pixels(20, 5, 170, 80), 10000);
+}
+
 // PAN: EXE takes the graph, the arrows drag it, EXE drops it; the window moves against the drag
 // by the dragged dots and the point is drawn where it went, over the same picture.
 TEST_F(PictPlotGraphCommands, PanDragsTheWindowOverThePicture) {
