@@ -340,6 +340,21 @@ TEST_F(PictPlotGraphCommands, ModifyStepsACoefficientOverThePicture) {
     EXPECT_GT(picture_pixels(20, 5, 170, 80), 10000);
 }
 
+// DefG after a regression: the function Y1 = X is drawn beside the regression line, which stays.
+TEST_F(PictPlotGraphCommands, DefGKeepsTheRegression) {
+    open_with_points("159");
+    ASSERT_TRUE(calc->type("OPTN F6 F2 F1 F1"));
+    ASSERT_EQ(pictplot_state->reg_drawn, 1);
+    ASSERT_TRUE(calc->type("OPTN F4 XTT EXE F6"));
+    png("defg_with_regression");
+    EXPECT_EQ(pictplot_state->reg_drawn, 1);
+    EXPECT_EQ(pictplot_state->yeq_drawn, 1);
+    // Y = X through (2, 2) in blue; the line of slope 0.492 through (2, 0.98) in black.
+    EXPECT_GT(colour_pixels(0x001F, 250, 34, 254, 38), 0);
+    EXPECT_GT(colour_pixels(0, 249, 63, 255, 70), 0);
+    EXPECT_GT(picture_pixels(20, 5, 170, 60), 7000);
+}
+
 // The busy indicator turns while the frames of a series are played automatically.
 TEST_F(PictPlotGraphCommands, AutoPlaybackTurnsTheBusyIndicator) {
     bool ok = false;

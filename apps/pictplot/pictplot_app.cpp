@@ -8,6 +8,7 @@
 #include "apps/graph/engine/graph_draw.h"
 #include "apps/graph/engine/graph_planes.h"
 #include "apps/graph/engine/graph_scroll.h"
+#include "apps/graph/engine/graph_table.h"
 #include "apps/graph/engine/graph_view.h"
 #include "apps/graph/screen/graph_zoom.h"
 #include "apps/pictplot/pictplot_commands.h"
@@ -29,6 +30,7 @@
 #include "apps/stat/sgraph/sgraph_yeq.h"
 #include "storage/app_folders.h"
 #include "storage/files/fls_folder.h"
+#include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_vwin.h"
 #include "storage/mcs_folders.h"
 #include "sysui/base/display.h"
@@ -248,13 +250,20 @@ bool start(PictPlotState& s) {
     return open_now;
 }
 
+// The 16-bit draw switch of the statistical-graph slot in the kept slot table.
+void draw_switch_set(PictPlotState& s, int slot, uint16_t on) {
+    uint8_t* entry = s.sg_draw + static_cast<size_t>(slot) * sizeof(StatGraphListRecord);
+    entry[0] = static_cast<uint8_t>(on);
+    entry[1] = static_cast<uint8_t>(on >> 8);
+}
+
 // The graph functions chosen with DefG drawn into the sketch layer over the picture.
 void functions_draw(PictPlotState& s) {
     app.ctx.view = s.pict_view;
     app.ctx.screen_flags = 0;
     const int rc = graph_draw_all_funcs(app.ctx);
     if (rc != 0 && rc != 1) (void)err_box(rc, 1);
-    s.sg_draw[4 * 14] = 1;
+    draw_switch_set(s, SGRAPH_FUNCTIONS_SLOT, 1);
 }
 
 }  // namespace
@@ -436,6 +445,15 @@ int32_t command(PictPlotState& s, int32_t key, bool& reopen) {
             }
             return 0;
         case PICT_CMD_DEFG: {
+            // Allowed while graphs are drawn over the points or their statistics can be prepared.
+            StatGraphSet graphs{};
+            if (s.reg_drawn == 0 && s.yeq_drawn == 0 &&
+                pictplot_stat_graphs_prepare(s, graphs) != 0) {
+                return 0;
+            }
+            if (s.has_points == 0) {
+                for (int slot = 0; slot < SGRAPH_DRAWN_SLOTS; ++slot) draw_switch_set(s, slot, 0);
+            }
             int changed = 0;
             status_display_mode = STATUS_DISPLAY_MODE_PENDING;
             const int32_t r = sgraph_yeq_edit(changed, app.ctx);
@@ -444,16 +462,18 @@ int32_t command(PictPlotState& s, int32_t key, bool& reopen) {
                 back_to_picture(s);
                 return 0;
             }
-            if (r == 0 || r == kYeqExit) {
-                const uint8_t kept = s.yeq_drawn;
-                s.yeq_drawn = 1;
+            if (r != 0 && r != kYeqExit) {
                 pictplot_graph_reset(s);
-                s.yeq_drawn = 1;
-                if (pictplot_overlay_table(s, app.ctx) > 0) {
-                    functions_draw(s);
-                } else {
-                    s.yeq_drawn = kept;
-                }
+                redraw_all(s);
+                return 0;
+            }
+            // The functions chosen are drawn over the picture with a drawn regression.
+            const bool selected = graph_func_table_load(app.ctx, GFUNC_SELECT_STAT) > 0;
+            if (selected || s.yeq_drawn != 0) {
+                s.yeq_drawn = selected ? 1 : 0;
+                draw_switch_set(s, SGRAPH_FUNCTIONS_SLOT, s.yeq_drawn);
+                (void)pictplot_screen_refresh(app.ctx, s, 0);
+                return 0;
             }
             redraw_all(s);
             return 0;
