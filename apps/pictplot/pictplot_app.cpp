@@ -569,6 +569,7 @@ int32_t command(PictPlotState& s, int32_t key, bool& reopen) {
         if (r == PICT_REGRESSION_DRAWN) {
             s.reg_drawn = 1;
             menus_to_base();
+            pictplot_status_reset();
             pictplot_draw_background(s);
             pictplot_screen_redraw(s);
         } else if (r == KEY_CTRL_SETUP || r == KEY_CTRL_VWIN) {
