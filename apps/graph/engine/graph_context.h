@@ -241,6 +241,11 @@ struct GraphContext {
     uint8_t table_matrix;   // code of the table matrix item (35 GRAPHTBL)
     uint32_t screen_flags;  // GRAPH_SCREEN_ bits
     uint32_t screen_state[8];
+    // Set for one call by an application that lays a picture of its own under the planes (the
+    // point-plotting graph screen beside its picture pane): graph_redraw then has the display
+    // composed by it instead of putting the planes over white or the background picture. Null
+    // everywhere else.
+    void (*compose)(GraphContext& ctx);
 };
 
 // The screen_state word that trace sets when it scrolled the view: the graphs' point records
