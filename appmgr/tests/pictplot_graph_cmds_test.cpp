@@ -56,29 +56,44 @@ class PictPlotGraphCommands : public PictPlotApp {
     }
 };
 
+// Both time graphs: the points' Y (-2.0666.., 0, 2.0666..) and X (-4.2, 0, 4.2) lie on lines
+// through T 0, 1 and 2, so at T 0.5 (column 195 + (0.5 + 1/3) x 186 / (8/3) = 253) the line
+// stands at Y -1.0333 of -3.1 .. 3.1, or at X -2.1 of -6.3 .. 6.3: row 127 either way.
 TEST_F(PictPlotGraphCommands, RegressionIsDrawnIntoTheRightPane) {
-    points_on_a_line_graph();
-    // Before the regression nothing black lies between the first two points of the right pane.
-    // T 0.5 is column 195 + (0.5 + 1/3) x 186 / (8/3) = 253; its Y -1.0333 is row 127.
-    EXPECT_EQ(count(0x0000, 253, 127, 3), 0);
-    // REG, X, ax+b.
-    ASSERT_TRUE(calc->type("OPTN F4 F1 F1"));
-    png("graph_regression");
-    const PictPlotState& s = *pictplot_state;
-    EXPECT_EQ(s.reg_drawn, 1);
-    EXPECT_EQ(s.axis_mode, PICT_AXIS_TY);
-    EXPECT_GT(count(0x0000, 253, 127, 3), 0) << "the line between the points";
-    // The line stays inside the right pane: nothing new at the same rows of the left pane.
-    EXPECT_EQ(count(0x0000, 61, 127, 3), 0);
-    picture_pane_kept();
-    // The regression over T and Y: a = 2.0666.. (Y per unit of T), b = -2.0666...
-    // Switch redraws the screen in the next layout; the line is drawn again.
-    ASSERT_TRUE(calc->type("OPTN F1"));
-    png("graph_regression_switched");
-    EXPECT_EQ(s.split_mode, 1);
-    EXPECT_GT(count(0x0000, 253, 127, 3), 0);
-    ASSERT_TRUE(calc->type("EXIT"));
-    EXPECT_EQ(s.reg_drawn, 1);
+    struct Case {
+        const char* graph;  // AXTRNS and the graph's key
+        uint16_t axis_mode;
+        const char* name;
+    } cases[] = {{"OPTN F6 F1 F1", PICT_AXIS_TY, "graph_regression_ty"},
+                 {"OPTN F6 F1 F2", PICT_AXIS_TX, "graph_regression_tx"}};
+    open_picture();
+    ASSERT_TRUE(calc->type("OPTN F2 1 EXE 5 EXE 9 EXE EXIT"));
+    for (const Case& c : cases) {
+        ASSERT_TRUE(calc->type(c.graph));
+        const PictPlotState& s = *pictplot_state;
+        ASSERT_EQ(s.axis_mode, c.axis_mode) << c.name;
+        // Before the regression nothing black lies between the first two points.
+        EXPECT_EQ(count(0x0000, 253, 127, 3), 0) << c.name;
+        // REG, X, ax+b.
+        ASSERT_TRUE(calc->type("OPTN F4 F1 F1"));
+        png(c.name);
+        EXPECT_EQ(s.reg_drawn, 1) << c.name;
+        EXPECT_EQ(s.axis_mode, c.axis_mode) << c.name;
+        EXPECT_GT(count(0x0000, 253, 127, 3), 0) << c.name << ": the line between the points";
+        // The line stays inside the right pane: nothing new at the same rows of the left pane.
+        EXPECT_EQ(count(0x0000, 61, 127, 3), 0) << c.name;
+        picture_pane_kept();
+        // Switch redraws the screen in the cutout layout, the line with it. The T-Y graph keeps
+        // its vertical range there; the T-X graph's follows the cutout's X range.
+        ASSERT_TRUE(calc->type("OPTN F1"));
+        EXPECT_EQ(s.split_mode, 1) << c.name;
+        if (c.axis_mode == PICT_AXIS_TY) {
+            EXPECT_GT(count(0x0000, 253, 127, 3), 0) << c.name;
+        }
+        // EXIT twice: the bar hidden, then the List screen; EXIT again: the picture screen.
+        ASSERT_TRUE(calc->type("EXIT EXIT EXIT"));
+        ASSERT_EQ(s.axis_mode, PICT_AXIS_PICTURE) << c.name;
+    }
 }
 
 TEST_F(PictPlotGraphCommands, RegressionNeedsATimeForEveryPoint) {

@@ -83,7 +83,8 @@ void compose(GraphContext&) {
 }
 
 // The right pane for the engines, from construction to destruction: VWIN holds the time graph's
-// axes, the context the time graph's view, the pane bits and the screen's own composition; its
+// axes, the context the time graph's view, the pane bits, the time axis's readout names and the
+// screen's own composition; its
 // function table stays the application's. Afterwards VWIN gets the range view back and the context
 // the picture view.
 class RightPane {
@@ -106,10 +107,12 @@ class RightPane {
         // Graph kind 0: the engines' Dual Graph kind would send zoom to VWINR.
         ctx_.mode = static_cast<uint8_t>(ctx_.mode & ~GRAPH_MODE_KIND_MASK);
         ctx_.compose = compose;
+        ctx_.time_axis = s_.axis_mode == PICT_AXIS_TX ? GRAPH_TIME_AXIS_X : GRAPH_TIME_AXIS_Y;
     }
     void leave() {
         ctx_.screen_flags = 0;
         ctx_.compose = nullptr;
+        ctx_.time_axis = 0;
         ctx_.funcs = funcs_;
         ctx_.view = s_.pict_view;
     }

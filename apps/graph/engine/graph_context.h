@@ -246,7 +246,13 @@ struct GraphContext {
     // composed by it instead of putting the planes over white or the background picture. Null
     // everywhere else.
     void (*compose)(GraphContext& ctx);
+    // Set for one call on a graph of values against time (the point-plotting graph screen's
+    // right pane): GRAPH_TIME_AXIS_Y or _X names the readouts "T=" and "Y=" or "X="; 0 elsewhere.
+    uint8_t time_axis;
 };
+
+constexpr uint8_t GRAPH_TIME_AXIS_Y = 1;
+constexpr uint8_t GRAPH_TIME_AXIS_X = 2;
 
 // The screen_state word that trace sets when it scrolled the view: the graphs' point records
 // then cover what was drawn before, and the graph selection draws the graphs again first.

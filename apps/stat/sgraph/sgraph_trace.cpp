@@ -328,7 +328,7 @@ int show(Trace& t, GraphReadoutBand& band, int32_t& bar_menu) {
         graph_readout_value_text(x, text);
         graph_readout_text_at(0, GRAPH_READOUT_LOWER_ROW, label != nullptr ? label : "X=", text);
     } else {
-        graph_coord_readout_xy(x, y);
+        graph_coord_readout_axes(t.ctx, x, y);
     }
     if (column >= 0 && row >= 0 && row <= LAST_VISIBLE_ROW) {
         graph_cursor_show(column + display_shift(t.ctx), row, 5, CMD_TRACE);
