@@ -13,6 +13,7 @@
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_vwin.h"
 #include "storage/list_items.h"
+#include "sysui/base/key_queue.h"
 #include "testsupport/numbers.h"
 #include "testsupport/picture_files.h"
 
@@ -159,6 +160,33 @@ TEST_F(PictPlotGraphCommands, TraceWalksThePointsAndTheRegression) {
     EXPECT_GT(count(0x0000, 253, 127, 3), 0);
 }
 
+// The graph commands that no menu of the graph screen offers (G-Solve and the sketches come
+// to it from the other screens' menus), put into the key queue as they are.
+void inject(HeadlessCalculator& calc, int16_t command) {
+    ASSERT_EQ(key_queue_host_put(KEY_INJECT_CODE, KEY_INJECT_CODE, command), 1);
+    ASSERT_TRUE(calc.wait_idle());
+}
+
+TEST_F(PictPlotGraphCommands, SolveFindsTheRootOfTheRegression) {
+    points_on_a_line_graph();
+    // G-Solve needs a drawn regression: nothing happens before.
+    inject(*calc, 30240);
+    png("graph_root_without_regression");
+    picture_pane_kept();
+    ASSERT_TRUE(calc->type("OPTN F4 F1 F1"));
+    ASSERT_EQ(pictplot_state->reg_drawn, 1);
+    EXPECT_EQ(count(0x0000, 356, 8, 6), 0);
+    // ROOT: the line crosses Y = 0 at T = 1, column 288 of the right pane, row 96; the title
+    // "ROOT" stands at the top right of the right pane.
+    inject(*calc, 30240);
+    png("graph_root");
+    picture_pane_kept();
+    EXPECT_GT(count(0x0000, 356, 8, 6), 5) << "the title";
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(pictplot_state->reg_drawn, 1);
+    EXPECT_GT(count(0x0000, 253, 127, 3), 0);
+}
+
 // The value line (text line 7 of the content) as pixels.
 std::vector<uint16_t> value_line(const HeadlessCalculator& calc) {
     std::vector<uint16_t> line;
@@ -194,6 +222,22 @@ TEST_F(PictPlotGraphCommands, ListRegressionNeedsATimeForEveryPoint) {
     EXPECT_EQ(pictplot_state->reg_drawn, 0);
     ASSERT_TRUE(calc->type("EXIT"));
     EXPECT_EQ(pictplot_state->mode, PICT_MODE_LIST) << "the table stays after the box";
+}
+
+TEST_F(PictPlotGraphCommands, ListVWindowChangesThePicturesWindow) {
+    open_picture();
+    ASSERT_TRUE(calc->type("OPTN F2 1 EXE EXIT"));
+    ASSERT_TRUE(calc->type("OPTN F3"));
+    // V-Window: Xmin -6.3 becomes -10; the table comes back and the picture takes the window.
+    inject(*calc, 30030);
+    png("list_vwindow");
+    ASSERT_TRUE(calc->type("NEG 1 0 EXE EXIT"));
+    png("list_after_vwindow");
+    const PictPlotState& s = *pictplot_state;
+    EXPECT_EQ(s.mode, PICT_MODE_LIST);
+    EXPECT_TRUE(same(s.pict_view.xmin, testnum::num("-10"))) << hex(s.pict_view.xmin);
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_TRUE(same(pictplot_state->pict_view.xmin, testnum::num("-10")));
 }
 
 TEST_F(PictPlotGraphCommands, ListShowsTheValueInOtherForms) {
