@@ -89,7 +89,8 @@ void compose(GraphContext&) {
 // the picture view.
 class RightPane {
   public:
-    explicit RightPane(PictPlotState& s) : s_(s), ctx_(*s.gctx), funcs_(ctx_.funcs) {
+    explicit RightPane(PictPlotState& s)
+        : s_(s), ctx_(*s.gctx), funcs_(ctx_.funcs), compose_(ctx_.compose) {
         (void)pictplot_vwin_set_graph(s_);
         enter();
     }
@@ -111,7 +112,7 @@ class RightPane {
     }
     void leave() {
         ctx_.screen_flags = 0;
-        ctx_.compose = nullptr;
+        ctx_.compose = compose_;
         ctx_.time_axis = 0;
         ctx_.funcs = funcs_;
         ctx_.view = s_.pict_view;
@@ -122,6 +123,7 @@ class RightPane {
     PictPlotState& s_;
     GraphContext& ctx_;
     GraphFuncTable* funcs_;
+    void (*compose_)(GraphContext&);
 };
 
 // The draw entries the engines get: the regression in the first when one was drawn; the points

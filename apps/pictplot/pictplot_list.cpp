@@ -298,7 +298,10 @@ int32_t list_regression(PictPlotState& s, int32_t command) {
     busy_show_first_frame();
     s.axis_mode = PICT_AXIS_PICTURE;
     int32_t r = 0;
+    // The engine's drawing takes a function table of its own; the application keeps its.
+    GraphFuncTable* const functions = s.gctx != nullptr ? s.gctx->funcs : nullptr;
     if (pictplot_stat_conditions_set(s) == 0) r = pictplot_regression_command(command);
+    if (s.gctx != nullptr) s.gctx->funcs = functions;
     key_mask = saved;
     if (r == PICT_REGRESSION_DRAWN) s.reg_drawn = 1;
     return r;

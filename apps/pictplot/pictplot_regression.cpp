@@ -131,16 +131,12 @@ int32_t pictplot_regression_command(int32_t command) {
     if (state.gctx == nullptr || state.axis_mode != PICT_AXIS_PICTURE) {
         return PICT_REGRESSION_DRAWN;
     }
-    GraphContext& ctx = *state.gctx;
-    GraphFuncTable* const functions = ctx.funcs;
     if (state.yeq_drawn == 0) {
         sgraph_setup_save_restore(graph, 0);
-        (void)sgraph_view_redraw(ctx);
+        (void)sgraph_view_redraw(*state.gctx);
         sgraph_setup_save_restore(graph, 1);
     }
-    const int code = sgraph_redraw_graphs(ctx, graph, gext);
-    // The engine's redraw works with a function table of its own; the application keeps its.
-    ctx.funcs = functions;
+    const int code = sgraph_redraw_graphs(*state.gctx, graph, gext);
     return code == 0 ? PICT_REGRESSION_DRAWN : code;
 }
 

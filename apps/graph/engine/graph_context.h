@@ -239,16 +239,16 @@ struct GraphContext {
     uint8_t sketch_style;
     uint8_t sketch_colour;  // 1..7, 0 the default colour
     uint8_t table_matrix;   // code of the table matrix item (35 GRAPHTBL)
-    uint32_t screen_flags;  // GRAPH_SCREEN_ bits
-    uint32_t screen_state[8];
-    // Set for one call by an application that lays a picture of its own under the planes (the
-    // point-plotting graph screen beside its picture pane): graph_redraw then has the display
-    // composed by it instead of putting the planes over white or the background picture. Null
-    // everywhere else.
-    void (*compose)(GraphContext& ctx);
     // Set for one call on a graph of values against time (the point-plotting graph screen's
     // right pane): GRAPH_TIME_AXIS_Y or _X names the readouts "T=" and "Y=" or "X="; 0 elsewhere.
     uint8_t time_axis;
+    uint32_t screen_flags;  // GRAPH_SCREEN_ bits
+    uint32_t screen_state[8];
+    // The owner's own composition of the screen under the planes (an application that keeps a
+    // picture and its marks outside the planes), which graph_redraw calls in place of the planes
+    // over white or the setup's background; null for that usual composition. Set by the
+    // application that owns the context, for as long as its screens run.
+    void (*compose)(GraphContext& ctx);
 };
 
 constexpr uint8_t GRAPH_TIME_AXIS_Y = 1;

@@ -30,7 +30,7 @@ bool near(const BcdNumber& a, const BcdNumber& b) {
 // Three points on one line: digits 1, 5 and 9 put them at (66, 158), (192, 96) and (318, 34)
 // with T 0, 1 and 2. The T-Y graph then has T -1/3 .. 7/3 across columns 195..381 and the
 // picture's Y range -3.1 .. 3.1 down rows 3..189.
-class PictPlotGraphCommands : public PictPlotApp {
+class PictPlotTimeGraph : public PictPlotApp {
   protected:
     void points_on_a_line_graph() {
         open_picture();
@@ -60,7 +60,7 @@ class PictPlotGraphCommands : public PictPlotApp {
 // Both time graphs: the points' Y (-2.0666.., 0, 2.0666..) and X (-4.2, 0, 4.2) lie on lines
 // through T 0, 1 and 2, so at T 0.5 (column 195 + (0.5 + 1/3) x 186 / (8/3) = 253) the line
 // stands at Y -1.0333 of -3.1 .. 3.1, or at X -2.1 of -6.3 .. 6.3: row 127 either way.
-TEST_F(PictPlotGraphCommands, RegressionIsDrawnIntoTheRightPane) {
+TEST_F(PictPlotTimeGraph, RegressionIsDrawnIntoTheRightPane) {
     struct Case {
         const char* graph;  // AXTRNS and the graph's key
         uint16_t axis_mode;
@@ -97,7 +97,7 @@ TEST_F(PictPlotGraphCommands, RegressionIsDrawnIntoTheRightPane) {
     }
 }
 
-TEST_F(PictPlotGraphCommands, RegressionNeedsATimeForEveryPoint) {
+TEST_F(PictPlotTimeGraph, RegressionNeedsATimeForEveryPoint) {
     points_on_a_line_graph();
     ASSERT_TRUE(calc->type("EXIT EXIT"));  // bar hidden, then on to the List screen
     ASSERT_TRUE(calc->type("EXIT"));
@@ -114,7 +114,7 @@ TEST_F(PictPlotGraphCommands, RegressionNeedsATimeForEveryPoint) {
     EXPECT_EQ(pictplot_state->mode, PICT_MODE_LIST);
 }
 
-TEST_F(PictPlotGraphCommands, ZoomChangesTheTimeAxisOnly) {
+TEST_F(PictPlotTimeGraph, ZoomChangesTheTimeAxisOnly) {
     points_on_a_line_graph();
     const PictPlotState& s = *pictplot_state;
     const BcdNumber tmin = s.t_axis.tmin;
@@ -139,7 +139,7 @@ TEST_F(PictPlotGraphCommands, ZoomChangesTheTimeAxisOnly) {
     EXPECT_TRUE(same(w.value[VWIN_XMIN], pict_xmin)) << hex(w.value[VWIN_XMIN]);
 }
 
-TEST_F(PictPlotGraphCommands, TraceWalksThePointsAndTheRegression) {
+TEST_F(PictPlotTimeGraph, TraceWalksThePointsAndTheRegression) {
     points_on_a_line_graph();
     // TRACE over the points: the cursor starts on the first point, RIGHT goes to the next.
     ASSERT_TRUE(calc->type("SHIFT F1"));
@@ -167,7 +167,7 @@ void inject(HeadlessCalculator& calc, int16_t command) {
     ASSERT_TRUE(calc.wait_idle());
 }
 
-TEST_F(PictPlotGraphCommands, SolveFindsTheRootOfTheRegression) {
+TEST_F(PictPlotTimeGraph, SolveFindsTheRootOfTheRegression) {
     points_on_a_line_graph();
     // G-Solve needs a drawn regression: nothing happens before.
     inject(*calc, 30240);
@@ -196,7 +196,7 @@ std::vector<uint16_t> value_line(const HeadlessCalculator& calc) {
     return line;
 }
 
-TEST_F(PictPlotGraphCommands, RegressionFromTheListIsDrawnOverThePicture) {
+TEST_F(PictPlotTimeGraph, RegressionFromTheListIsDrawnOverThePicture) {
     open_picture();
     ASSERT_TRUE(calc->type("OPTN F2 1 EXE 5 EXE 9 EXE EXIT"));
     ASSERT_TRUE(calc->type("OPTN F3"));
@@ -212,7 +212,7 @@ TEST_F(PictPlotGraphCommands, RegressionFromTheListIsDrawnOverThePicture) {
     EXPECT_NE(test_picture_row_colour(127), 0);
 }
 
-TEST_F(PictPlotGraphCommands, ListRegressionNeedsATimeForEveryPoint) {
+TEST_F(PictPlotTimeGraph, ListRegressionNeedsATimeForEveryPoint) {
     open_picture();
     ASSERT_TRUE(calc->type("OPTN F2 1 EXE 5 EXE EXIT"));
     ASSERT_EQ(item_list_remove_element(ITEM_LIST_CODE_PGRAPH, 2, 2), 0);
@@ -224,7 +224,7 @@ TEST_F(PictPlotGraphCommands, ListRegressionNeedsATimeForEveryPoint) {
     EXPECT_EQ(pictplot_state->mode, PICT_MODE_LIST) << "the table stays after the box";
 }
 
-TEST_F(PictPlotGraphCommands, ListVWindowChangesThePicturesWindow) {
+TEST_F(PictPlotTimeGraph, ListVWindowChangesThePicturesWindow) {
     open_picture();
     ASSERT_TRUE(calc->type("OPTN F2 1 EXE EXIT"));
     ASSERT_TRUE(calc->type("OPTN F3"));
@@ -240,7 +240,7 @@ TEST_F(PictPlotGraphCommands, ListVWindowChangesThePicturesWindow) {
     EXPECT_TRUE(same(pictplot_state->pict_view.xmin, testnum::num("-10")));
 }
 
-TEST_F(PictPlotGraphCommands, ListShowsTheValueInOtherForms) {
+TEST_F(PictPlotTimeGraph, ListShowsTheValueInOtherForms) {
     open_picture();
     ASSERT_TRUE(calc->type("OPTN F2 1 EXE EXIT"));
     ASSERT_TRUE(calc->type("OPTN F3"));
