@@ -187,6 +187,22 @@ TEST_F(PictPlotTimeGraph, SolveFindsTheRootOfTheRegression) {
     EXPECT_GT(count(0x0000, 253, 127, 3), 0);
 }
 
+// Inverse draws the regression with T and Y exchanged in the sketch colour: Y = (T + 2.0666..)
+// / 2.0666.., at T 0.5 Y 1.2419, row 3 + (3.1 - 1.2419) x 186 / 6.2 = 59 (the thick line's
+// pixels reach a few rows below).
+TEST_F(PictPlotTimeGraph, InverseSketchOfTheRegression) {
+    points_on_a_line_graph();
+    ASSERT_TRUE(calc->type("OPTN F4 F1 F1"));
+    ASSERT_EQ(pictplot_state->reg_drawn, 1);
+    EXPECT_EQ(count(0xFFFF, 253, 60, 3), 49) << "white before";
+    inject(*calc, 30223);
+    ASSERT_TRUE(calc->type("EXE"));  // the regression chosen
+    png("graph_inverse");
+    EXPECT_LT(count(0xFFFF, 253, 60, 3), 30) << "the inverse";
+    EXPECT_GT(count(0x0000, 253, 127, 3), 0) << "the regression stays";
+    picture_pane_kept();
+}
+
 // The value line (text line 7 of the content) as pixels.
 std::vector<uint16_t> value_line(const HeadlessCalculator& calc) {
     std::vector<uint16_t> line;

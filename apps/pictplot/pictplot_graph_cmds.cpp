@@ -165,10 +165,17 @@ int32_t run_regression(PictPlotState& s, int32_t command) {
     return PICT_CMD_LIST;
 }
 
-// After an engine's command: the screen drawn again from the record's views, and its answer
-// for the loop.
-int32_t after_engine(PictPlotState& s, int32_t r) {
-    pictplot_graph_screen_draw(s);
+// How the screen is drawn after an engine's command: afresh from the record's views (after a
+// new window, or Cls), or composed again with what the command drew kept (sketches, shading).
+enum class Redraw { Afresh, Kept };
+
+// After an engine's command: the screen drawn again, and the engine's answer for the loop.
+int32_t after_engine(PictPlotState& s, int32_t r, Redraw redraw) {
+    if (redraw == Redraw::Afresh) {
+        pictplot_graph_screen_draw(s);
+    } else {
+        pictplot_graph_compose(s);
+    }
     if (r == ENGINE_QUIT || r == SGRAPH_TRACE_QUIT) return PICT_RESULT_QUIT;
     if (passed_on(r)) return r;
     return PICT_GRAPH_GO_ON;
@@ -186,7 +193,7 @@ int32_t run_zoom(PictPlotState& s, int32_t command) {
         pane.enter();
         (void)pictplot_view_from_vwin(s);
     }
-    return after_engine(s, r);
+    return after_engine(s, r, Redraw::Afresh);
 }
 
 int32_t run_sketch(PictPlotState& s, int32_t command) {
@@ -195,14 +202,17 @@ int32_t run_sketch(PictPlotState& s, int32_t command) {
         RightPane pane(s);
         GraphContext& ctx = pane.ctx();
         if (s.reg_drawn != 0 || s.yeq_drawn != 0) {
-            (void)pictplot_overlay_table(s, ctx);
+            int count = 0;
+            if (pictplot_overlay_table(s, ctx) > 0) (void)graph_func_table_prepare(ctx, count);
         } else {
             graph_func_table_clear(*ctx.funcs);
         }
         r = graph_command_handler(ctx, command);
     }
     graph_coordval_delete();
-    return after_engine(s, r == ENGINE_WINDOW_CHANGED ? PICT_GRAPH_GO_ON : r);
+    const Redraw redraw =
+        command == GRAPH_CMD_CLS || r == ENGINE_WINDOW_CHANGED ? Redraw::Afresh : Redraw::Kept;
+    return after_engine(s, r == ENGINE_WINDOW_CHANGED ? PICT_GRAPH_GO_ON : r, redraw);
 }
 
 int32_t run_solve(PictPlotState& s, int32_t command) {
@@ -219,7 +229,7 @@ int32_t run_solve(PictPlotState& s, int32_t command) {
     }
     graph_coordval_delete();
     if (r == ENGINE_WINDOW_CHANGED) return PICT_CMD_LIST;
-    return after_engine(s, r);
+    return after_engine(s, r, Redraw::Kept);
 }
 
 // The scatter graph of the points against time prepared into the engine's slot 1 for trace:
@@ -260,9 +270,9 @@ int32_t run_trace(PictPlotState& s) {
     }
     if (r == ENGINE_CHANGED) {
         pictplot_pane_view_compute(s);
-        return after_engine(s, PICT_GRAPH_GO_ON);
+        return after_engine(s, PICT_GRAPH_GO_ON, Redraw::Afresh);
     }
-    return after_engine(s, r);
+    return after_engine(s, r, Redraw::Afresh);
 }
 
 }  // namespace
