@@ -27,6 +27,13 @@ bool near(const BcdNumber& a, const BcdNumber& b) {
     return gnum_lt(d, testnum::num("1E-12")) && gnum_gt(d, testnum::num("-1E-12"));
 }
 
+// The graph commands that no menu of the graph screen offers (G-Solve and the sketches come
+// to it from the other screens' menus), put into the key queue as they are.
+void inject(HeadlessCalculator& calc, int16_t command) {
+    ASSERT_EQ(key_queue_host_put(KEY_INJECT_CODE, KEY_INJECT_CODE, command), 1);
+    ASSERT_TRUE(calc.wait_idle());
+}
+
 // Three points on one line: digits 1, 5 and 9 put them at (66, 158), (192, 96) and (318, 34)
 // with T 0, 1 and 2. The T-Y graph then has T -1/3 .. 7/3 across columns 195..381 and the
 // picture's Y range -3.1 .. 3.1 down rows 3..189.
@@ -133,6 +140,11 @@ TEST_F(PictPlotTimeGraph, ZoomChangesTheTimeAxisOnly) {
     png("graph_zoom_out");
     EXPECT_TRUE(near(gnum_sub(s.t_axis.tmax, s.t_axis.tmin), width));
     picture_pane_kept();
+    // ZOOM PREVIOUS (offered by the other screens' menus) goes back to the window before '-'.
+    inject(*calc, 30209);
+    png("graph_zoom_previous");
+    EXPECT_TRUE(near(gnum_mul(gnum_sub(s.t_axis.tmax, s.t_axis.tmin), gnum_int(2)), width));
+    picture_pane_kept();
     // VWIN holds the picture's range again (the picture screen's window survives the visit).
     VWindow w{};
     ASSERT_EQ(graph_vwin_read(w), 0);
@@ -158,13 +170,6 @@ TEST_F(PictPlotTimeGraph, TraceWalksThePointsAndTheRegression) {
     ASSERT_TRUE(calc->type("EXIT"));
     EXPECT_EQ(pictplot_state->reg_drawn, 1);
     EXPECT_GT(count(0x0000, 253, 127, 3), 0);
-}
-
-// The graph commands that no menu of the graph screen offers (G-Solve and the sketches come
-// to it from the other screens' menus), put into the key queue as they are.
-void inject(HeadlessCalculator& calc, int16_t command) {
-    ASSERT_EQ(key_queue_host_put(KEY_INJECT_CODE, KEY_INJECT_CODE, command), 1);
-    ASSERT_TRUE(calc.wait_idle());
 }
 
 TEST_F(PictPlotTimeGraph, SolveFindsTheRootOfTheRegression) {
