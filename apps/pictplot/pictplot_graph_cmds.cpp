@@ -84,9 +84,8 @@ void compose(GraphContext&) {
 
 // The right pane for the engines, from construction to destruction: VWIN holds the time graph's
 // axes, the context the time graph's view, the pane bits, the time axis's readout names and the
-// screen's own composition; its
-// function table stays the application's. Afterwards VWIN gets the range view back and the context
-// the picture view.
+// graph screen's composition; its function table stays the application's. Afterwards VWIN gets
+// the range view back, the context the picture view and the composition it had.
 class RightPane {
   public:
     explicit RightPane(PictPlotState& s)
