@@ -365,6 +365,14 @@ int32_t command(PictPlotState& s, int32_t key, bool& reopen) {
             s.mode = PICT_MODE_PICTURE;
             pictplot_lengths_update(s);
             if (s.pict_kind == PICT_KIND_SERIES && s.point_count > 1) show_frame_of_points(s);
+            if (r == PICT_REGRESSION_DRAWN) {
+                // The regression drawn from the List screen stays over the picture.
+                s.reg_drawn = 1;
+                menus_to_base();
+                shift_family_set(s);
+                redraw_all(s);
+                return 0;
+            }
             pictplot_graph_reset(s);
             if (r == PICT_CMD_PLOT || r == PICT_CMD_TX || r == PICT_CMD_TY) return r;
             if (r == PICT_RESULT_QUIT) {

@@ -64,6 +64,25 @@ constexpr int32_t CURVE_STEP = 3;
 constexpr int32_t CURVE_FIRST_COLUMN = 3;
 constexpr int32_t CURVE_LAST_COLUMN = 381;
 constexpr int32_t LAST_VISIBLE_ROW = 189;
+// On a half-width pane (the split screen of the point-plotting graph screen) the curves' cursor
+// starts on the pane's middle column and stops at its last column.
+constexpr int32_t HALF_START_COLUMN = 96;
+constexpr int32_t HALF_LAST_COLUMN = 189;
+
+bool half_pane(const GraphContext& ctx) {
+    return (ctx.screen_flags & GRAPH_SCREEN_SPLIT) != 0;
+}
+int32_t start_column(const GraphContext& ctx) {
+    return half_pane(ctx) ? HALF_START_COLUMN : CURVE_START_COLUMN;
+}
+int32_t last_column(const GraphContext& ctx) {
+    return half_pane(ctx) ? HALF_LAST_COLUMN : CURVE_LAST_COLUMN;
+}
+// Columns of the right half lie this far right on the display.
+int32_t display_shift(const GraphContext& ctx) {
+    return half_pane(ctx) && (ctx.screen_flags & GRAPH_SCREEN_RIGHT_HALF) != 0 ? GRAPH_SPLIT_SHIFT
+                                                                               : 0;
+}
 constexpr int MAX_COEFFICIENTS = 5;
 
 bool is_curve(int type) {
@@ -313,10 +332,10 @@ int show(Trace& t, GraphReadoutBand& band, int32_t& bar_menu) {
         graph_readout_value_text(x, text);
         graph_readout_text_at(0, GRAPH_READOUT_LOWER_ROW, label != nullptr ? label : "X=", text);
     } else {
-        graph_coord_readout_xy(x, y);
+        graph_coord_readout_axes(t.ctx, x, y);
     }
     if (column >= 0 && row >= 0 && row <= LAST_VISIBLE_ROW) {
-        graph_cursor_show(column, row, 5, CMD_TRACE);
+        graph_cursor_show(column + display_shift(t.ctx), row, 5, CMD_TRACE);
     }
     graph_display_flush();
     return 0;
@@ -615,8 +634,8 @@ int32_t trace_loop(Trace& t) {
                 break;
             case KEY_CTRL_RIGHT:
                 if (is_curve(type)) {
-                    t.column = t.column + CURVE_STEP > CURVE_LAST_COLUMN ? CURVE_LAST_COLUMN
-                                                                         : t.column + CURVE_STEP;
+                    const int32_t last = last_column(t.ctx);
+                    t.column = t.column + CURVE_STEP > last ? last : t.column + CURVE_STEP;
                 } else if (t.stop < t.count) {
                     ++t.stop;
                 }
@@ -739,7 +758,7 @@ int32_t sgraph_trace_run(const StatGraphListExt* ext, const StatGraphListRecord*
     // The starting x: the first datum of the graph, or the middle column of a curve.
     const StatGraphListRecord& g = graph[first];
     if (is_curve(g.type)) {
-        graph_column_to_x(t.x, CURVE_START_COLUMN, ctx.view, ctx.screen_flags);
+        graph_column_to_x(t.x, start_column(ctx), ctx.view, ctx.screen_flags);
     } else {
         const int list = g.type == SGRAPH_SCATTER || g.type == SGRAPH_XYLINE ? 5 : 0;
         if (stat_list_element_read(1, t.x, sgraph_slot_list(first, list)) != 0) {
@@ -753,11 +772,11 @@ int32_t sgraph_trace_run(const StatGraphListExt* ext, const StatGraphListRecord*
             BcdNumber x = t.x;
             if (gnum_lt(x, ctx.view.xmin)) x = ctx.view.xmin;
             if (gnum_gt(x, ctx.view.xmax)) x = ctx.view.xmax;
-            int32_t column = CURVE_START_COLUMN;
+            int32_t column = start_column(ctx);
             if (graph_x_to_column(x, ctx.view, column, ctx.screen_flags) == GRAPH_RANGE_IN) {
-                t.column = column < CURVE_FIRST_COLUMN  ? CURVE_FIRST_COLUMN
-                           : column > CURVE_LAST_COLUMN ? CURVE_LAST_COLUMN
-                                                        : column;
+                t.column = column < CURVE_FIRST_COLUMN ? CURVE_FIRST_COLUMN
+                           : column > last_column(ctx) ? last_column(ctx)
+                                                       : column;
             }
         } else {
             if (sgraph_trace_stop_count(current, t.slot, t.count) != 0 || t.count == 0 ||
