@@ -21,6 +21,7 @@
 #include "python/port/pyport_storage.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
+#include "sysui/base/heap.h"
 #include "sysui/base/system_state.h"
 #include "testsupport/key_script.h"
 #include "testsupport/test_output.h"
@@ -734,6 +735,101 @@ TEST_F(PythonApp, ACollectionDuringARunKeepsTheLiveObjects) {
     ASSERT_TRUE(calc->type("F4"));
     line("k = [str(i) for i in range(3000)]; t = [s * 2 for s in k]; print(t[2999], len(t))");
     EXPECT_EQ(rows().back(), "29992999 3000");
+}
+
+}  // namespace
+
+namespace {
+
+// No room for the interpreter's heap: the box " Fatal ERROR", then the main menu with no way back
+// to the application; choosing Python again starts it afresh.
+TEST_F(PythonApp, NoRoomForTheInterpreterEndsTheApplication) {
+    open();
+    // The calculator waits in the script list: the heap is filled from here meanwhile.
+    std::vector<void*> taken;
+    while (void* block = heap_alloc(0x10000)) taken.push_back(block);
+    ASSERT_FALSE(taken.empty());
+    ASSERT_TRUE(calc->type("F4"));  // SHELL: the interpreter finds no room
+    png("fatal_error");
+    EXPECT_EQ(launcher_state.in_menu, 0);
+    ASSERT_TRUE(calc->type("UP DOWN"));  // other keys leave the box up
+    EXPECT_EQ(launcher_state.in_menu, 0);
+    ASSERT_TRUE(calc->type("EXIT"));
+    png("fatal_error_left");
+    EXPECT_EQ(launcher_state.in_menu, 1);
+    EXPECT_EQ(launcher_state.current.sub_index, APP_NO_RETURN);
+    ASSERT_TRUE(calc->type("MENU"));  // nothing to go back to: the menu stays
+    EXPECT_EQ(launcher_state.in_menu, 1);
+    // The application's start empties the heap: it runs again.
+    ASSERT_TRUE(calc->type("EXE"));
+    EXPECT_EQ(app_table_message[launcher_state.current.index], kMsgPython);
+    EXPECT_EQ(launcher_state.in_menu, 0);
+    ASSERT_TRUE(calc->type("F4"));
+    line("print(6 * 7)");
+    EXPECT_EQ(rows().front(), "Python v1.0");
+    EXPECT_EQ(rows().back(), "42");
+}
+
+}  // namespace
+
+namespace {
+
+// The name screen of a new script in examination mode edits where its cursor stands: characters
+// go in at the cursor, DEL removes the one before it, AC empties the field; five at most.
+TEST_F(PythonApp, ExaminationNameScreenEditsAtTheCursor) {
+    model_region.store(MODEL_FRANCE);
+    ASSERT_TRUE(calc->start());
+    exam_state.store(1);
+    ASSERT_EQ(pyport_script_write("ab.py", "x = 1"), PYPORT_STORAGE_OK);
+    ASSERT_TRUE(calc->type("DOWN DOWN DOWN DOWN EXE"));
+    ASSERT_EQ(app_table_message[launcher_state.current.index], kMsgPython);
+    ASSERT_TRUE(calc->type("F3"));
+    chars("qq");
+    ASSERT_TRUE(calc->type("AC"));  // emptied
+    chars("abd");
+    ASSERT_TRUE(calc->type("LEFT"));
+    chars("c");                            // abcd
+    ASSERT_TRUE(calc->type("RIGHT DEL"));  // abc
+    ASSERT_TRUE(calc->type("LEFT LEFT LEFT LEFT"));
+    chars("x");   // xabc
+    chars("yz");  // xyabc: the z finds no room
+    png("exam_name_edited");
+    ASSERT_TRUE(calc->type("EXE"));
+    EXPECT_TRUE(pyport_script_exists("xyabc.py"));
+    EXPECT_FALSE(pyport_script_exists("xabc.py"));
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
+}  // namespace
+
+namespace {
+
+// Saving needs room for the new text, less what the old script gives back: with the storage
+// memory full a script may keep its size but not grow ("Storage Memory Full", the old script
+// kept).
+TEST_F(PythonApp, SavingRefusesATextTheStorageMemoryCannotHold) {
+    std::vector<std::string> lines(100, "#" + std::string(77, 'c'));
+    const auto joined = [](const std::vector<std::string>& l) {
+        std::string out;
+        for (size_t i = 0; i < l.size(); ++i) out += (i > 0 ? "\r\n" : "") + l[i];
+        return out;
+    };
+    const std::string old_text = joined(lines);
+    write_host("a.py", old_text);
+    open();
+    write_host("fill.bin", std::string(pyport_file_free_space(), 'f'));
+    ASSERT_EQ(pyport_file_free_space(), 0u);
+    ASSERT_TRUE(calc->type("F2 F1"));  // the space warning: open anyway
+    chars("a");                        // one byte more
+    ASSERT_TRUE(calc->type("F1 F1"));  // save
+    png("save_no_room");
+    EXPECT_EQ(read_host("a.py"), old_text);
+    ASSERT_TRUE(calc->type("EXIT EXIT"));  // the box, then the nearly-full popup
+    ASSERT_TRUE(calc->type("RIGHT DEL"));  // the "#" goes: the old size again
+    ASSERT_TRUE(calc->type("F1 F1 EXIT"));
+    lines[0][0] = 'a';
+    EXPECT_EQ(read_host("a.py"), joined(lines));
+    EXPECT_EQ(pyapp_pending_script(), 0);
 }
 
 }  // namespace
