@@ -38,6 +38,13 @@ int32_t pyapp_new_name_dialog(std::string* name);
 // when the overwrite question says yes. KEY_CTRL_EXE with "name.py" in *name, else KEY_CTRL_EXIT.
 int32_t pyapp_save_as_dialog(std::string* name);
 
+// The export of the script items of "@PYTHON" for the desktop's developer menu: each item's
+// name and bytes (length word, text, padding) go to dump, which writes them on the PC (the
+// desktop's main-memory dump). Calculator thread; answers the number of items handed over
+// (0 without the folder).
+using PyAppDumpFn = void (*)(const char* name, const uint8_t* bytes, uint32_t count);
+int32_t pyapp_export_mcs_scripts(PyAppDumpFn dump);
+
 // The exit of the application, which the application manager calls when another application
 // takes over (MENU): a changed script still open in the editor is offered for saving ("Save
 // this file?" without cancel), then the shell's history is freed and the current folder

@@ -97,6 +97,8 @@ int pyport_report_exception(PyVmObj exc) {
         if (pyvm_get_int_maybe(value, &n)) return PYPORT_RUN_EXIT | (n & 0xFF);
         return PYPORT_RUN_EXIT | 1;
     }
+    // A break drops what the interrupted script had printed on its unfinished line.
+    if (pyvm_exception_matches(exc, pyvm_exc.KeyboardInterrupt)) pyport_output_clear();
     const PyVmObj again = pyvm_nlr_run([&] { pyvm_print_exception(&error_print, exc); });
     (void)again;
     // A traceback that could not be finished must not leave half a line for the next output.

@@ -126,6 +126,26 @@ TEST_F(Console, AnExceptionIsRedAndAnOverlongLineIsAMemoryError) {
     EXPECT_EQ(lines().back(), std::string(509, 'c'));
 }
 
+// A break drops the unfinished output line; other exceptions keep it before their report.
+TEST_F(Console, ABreakDropsTheUnfinishedLine) {
+    const struct {
+        std::string line;
+        bool kept;
+    } cases[] = {
+        {"print('abc', end=''); raise KeyboardInterrupt", false},
+        {"print('abc', end=''); raise ValueError", true},
+    };
+    for (const auto& c : cases) {
+        pyport_shell_reset();
+        EXPECT_EQ(pyport_exec_line(c.line), PYPORT_RUN_EXCEPTION) << c.line;
+        bool seen = false;
+        for (const std::string& l : lines()) seen = seen || l.find("abc") != std::string::npos;
+        EXPECT_EQ(seen, c.kept) << c.line;
+        EXPECT_NE(lines().back().find(c.kept ? "ValueError" : "KeyboardInterrupt"),
+                  std::string::npos);
+    }
+}
+
 TEST(ScriptLine, TheModuleNameWithoutItsExtension) {
     EXPECT_EQ(pyport_script_line("a.py"), "from a import *");
     const std::string long_name(260, 'n');
