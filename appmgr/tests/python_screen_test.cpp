@@ -833,3 +833,25 @@ TEST_F(PythonApp, SavingRefusesATextTheStorageMemoryCannotHold) {
 }
 
 }  // namespace
+
+namespace {
+
+// EXIT in the script list ends the application: the main menu, from which Python starts again
+// (with its banner: the history went with the application).
+TEST_F(PythonApp, ExitFromTheListEndsTheApplicationAndItStartsAgain) {
+    open();
+    ASSERT_TRUE(calc->type("F4"));
+    line("print(1)");
+    ASSERT_TRUE(calc->type("EXIT EXIT"));  // the shell, then the list
+    EXPECT_EQ(launcher_state.in_menu, 1);
+    EXPECT_EQ(launcher_state.current.sub_index, APP_NO_RETURN);
+    EXPECT_EQ(pyport_history.count, 0);
+    ASSERT_TRUE(calc->type("EXE"));
+    EXPECT_EQ(app_table_message[launcher_state.current.index], kMsgPython);
+    EXPECT_EQ(launcher_state.in_menu, 0);
+    png("list_again");
+    ASSERT_TRUE(calc->type("F4"));
+    EXPECT_EQ(rows().front(), "Python v1.0");
+}
+
+}  // namespace
