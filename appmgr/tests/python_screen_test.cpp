@@ -855,3 +855,24 @@ TEST_F(PythonApp, ExitFromTheListEndsTheApplicationAndItStartsAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// In the editor a catalogue template goes in whole: the text after the cursor moves to a line
+// below it, and the cursor stays behind the text before it.
+TEST_F(PythonApp, EditorCatalogueTemplateMovesTheRestOfTheLine) {
+    open();
+    ASSERT_TRUE(calc->type("F3"));
+    chars("t");
+    ASSERT_TRUE(calc->type("EXE"));
+    chars("ab");
+    ASSERT_TRUE(calc->type("LEFT SHIFT 4"));
+    chars("for:");
+    ASSERT_TRUE(calc->type("EXE"));
+    png("editor_catalogue_template");
+    chars("x");
+    ASSERT_TRUE(calc->type("EXIT F1"));
+    EXPECT_EQ(read_host("t.py"), "afor i in x:\r\n  \r\nb");
+}
+
+}  // namespace

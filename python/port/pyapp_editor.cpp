@@ -442,14 +442,10 @@ int32_t pyapp_editor_loop(const std::string& name) {
                 if (pyapp_catalog(&before, &after, true) == 1) {
                     if (after.find_first_of("\r\b") == std::string::npos) {
                         (void)pyedit_insert(&text, before, after);
-                    } else if (pyedit_type(&text, before)) {
-                        // A template: the cursor stays behind the text before it.
-                        const int32_t line = text.line;
-                        const int32_t column = text.column;
-                        (void)pyedit_type(&text, after);
-                        text.line = line;
-                        text.column = column;
-                        pyedit_follow(&text);
+                    } else {
+                        // A template: typed as the block templates are.
+                        (void)pyedit_insert_template(&text, before, after,
+                                                     pyapp_catalog_lines(after));
                     }
                 }
                 disp_fill_content(COLOR_WHITE);
