@@ -13,6 +13,7 @@
 #include "python/port/pyport_shell.h"
 #include "python/port/pyport_storage.h"
 #include "storage/clip.h"
+#include "sysui/base/busy.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
 #include "sysui/catalog.h"
@@ -148,6 +149,7 @@ PyEditText* open_text = nullptr;
 std::string open_name;
 
 bool load(const std::string& name, PyEditText* text) {
+    busy_show_first_frame();
     std::string bytes;
     if (pyport_script_read(name, &bytes) != PYPORT_STORAGE_OK) return false;
     if (!pyedit_load(bytes, text)) {
@@ -232,6 +234,7 @@ bool save_with_room(const std::string& name, const PyEditText& text, bool silent
     uint64_t needed = bytes.size();
     if (items) needed = (needed + 27) & ~uint64_t{3};
     const uint64_t available = uint64_t{pyport_file_free_space()} + existing_size(name);
+    if (available >= needed) busy_show_first_frame();
     if (available < needed || pyport_script_write(name, bytes) != PYPORT_STORAGE_OK) {
         if (!silent) (void)err_raise(full);
         return false;

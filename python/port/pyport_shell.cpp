@@ -224,6 +224,10 @@ void run_edit_line(EditLine& edit) {
     pyport_history_append(edit.text, 1, 0);
     break_check_enabled.store(1);
     break_requested.store(0);
+    // The indicator shows from the start of the run; the interpreter's polls turn it.
+    busy_show_first_frame();
+    busy_phase = 0;
+    status_dirty = 1;
     // The picture of earlier lines comes back while the line runs.
     screen_copy_restore();
     pyport_drawn_by_script = false;
