@@ -876,3 +876,20 @@ TEST_F(PythonApp, EditorCatalogueTemplateMovesTheRestOfTheLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// A script that went away after the list was drawn: RUN and OPEN say "Invalid file name or
+// folder name." and stay in the list.
+TEST_F(PythonApp, AScriptThatIsGoneIsNotRunOrOpened) {
+    write_host("a.py", "print(1)");
+    open();
+    fs::remove(flash / "a.py");
+    ASSERT_TRUE(calc->type("F1"));  // RUN
+    png("run_missing_script");
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(pyport_history.count, 0);  // no shell ran
+    EXPECT_EQ(app_table_message[launcher_state.current.index], kMsgPython);
+}
+
+}  // namespace
