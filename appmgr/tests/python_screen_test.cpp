@@ -893,3 +893,22 @@ TEST_F(PythonApp, AScriptThatIsGoneIsNotRunOrOpened) {
 }
 
 }  // namespace
+
+namespace {
+
+// A folder of the storage memory is a package: its modules import by dotted names.
+TEST_F(PythonApp, AFolderIsAPackage) {
+    fs::create_directories(flash / "pkg");
+    write_host("pkg/__init__.py", "");
+    write_host("pkg/m.py", "v = 5\n");
+    open();
+    ASSERT_TRUE(calc->type("F4"));
+    line("from pkg.m import v");
+    line("print(v * 2)");
+    EXPECT_EQ(rows().back(), "10");
+    line("import pkg.none");
+    EXPECT_EQ(pyport_history.lines[pyport_history.count - 1].error, 1);
+    png("package_import");
+}
+
+}  // namespace

@@ -59,12 +59,12 @@ std::string pyport_folder() {
     return current_folder;
 }
 
-int32_t pyport_script_read(const std::string& name, std::string* text) {
+namespace {
+
+// The whole text of a script of the storage memory by its path below the current folder
+// (subfolders included), behind a byte-order mark.
+int32_t read_whole(const std::string& name, std::string* text) {
     text->clear();
-    if (pyport_items_in_use()) return pyport_item_read(name, text);
-    FlsChar path[FLS_PATH_BUFFER] = {};
-    if (!root_path(name, path)) return PYPORT_STORAGE_BAD_NAME;
-    // Opened to read, the script stands behind a byte-order mark.
     const int32_t handle = pyport_file_open(PYPORT_OPEN_READ, name.c_str());
     if (handle < 0) return PYPORT_STORAGE_NOT_FOUND;
     const int32_t size = pyport_file_size(handle);
@@ -87,6 +87,16 @@ int32_t pyport_script_read(const std::string& name, std::string* text) {
     (void)pyport_file_close(handle);
     if (result != PYPORT_STORAGE_OK) text->clear();
     return result;
+}
+
+}  // namespace
+
+int32_t pyport_script_read(const std::string& name, std::string* text) {
+    text->clear();
+    if (pyport_items_in_use()) return pyport_item_read(name, text);
+    FlsChar path[FLS_PATH_BUFFER] = {};
+    if (!root_path(name, path)) return PYPORT_STORAGE_BAD_NAME;
+    return read_whole(name, text);
 }
 
 int32_t pyport_script_write(const std::string& name, const std::string& text) {
@@ -145,7 +155,10 @@ uint32_t pyport_import_stat(const char* path) {
 bool pyport_import_read(const char* path, const char** text, uint32_t* len) {
     if (path == nullptr) return false;
     if (pyport_builtin_source(path, text, len)) return true;
-    if (pyport_script_read(path, &import_buffer) != PYPORT_STORAGE_OK) return false;
+    // Modules of packages are read from subfolders too.
+    const int32_t read = pyport_items_in_use() ? pyport_item_read(path, &import_buffer)
+                                               : read_whole(path, &import_buffer);
+    if (read != PYPORT_STORAGE_OK) return false;
     *text = import_buffer.data();
     *len = static_cast<uint32_t>(import_buffer.size());
     return true;
