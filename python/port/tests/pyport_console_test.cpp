@@ -100,6 +100,7 @@ TEST_F(Console, ShellLinesAndTheirResults) {
         {"raise SystemExit(-1)", 0x1FF, ""},
         {"raise SystemExit('bye')", 0x101, ""},
         {"1/0", PYPORT_RUN_EXCEPTION, "ZeroDivisionError: division by zero"},
+        {"print(open('a.py'), open('b.py', 'w', buffering=0))", PYPORT_RUN_OK, "None None"},
     };
     for (const Case& c : cases) {
         pyport_shell_reset();
