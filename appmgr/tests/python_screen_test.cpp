@@ -21,8 +21,10 @@
 #include "python/port/pyport_storage.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
+#include "sysui/base/busy.h"
 #include "sysui/base/heap.h"
 #include "sysui/base/system_state.h"
+#include "sysui/key_wait.h"
 #include "testsupport/key_script.h"
 #include "testsupport/test_output.h"
 
@@ -909,6 +911,41 @@ TEST_F(PythonApp, AFolderIsAPackage) {
     line("import pkg.none");
     EXPECT_EQ(pyport_history.lines[pyport_history.count - 1].error, 1);
     png("package_import");
+}
+
+}  // namespace
+
+namespace {
+
+// AC/ON breaks a script that never ends: "KeyboardInterrupt" in red, what it had printed on its
+// unfinished line dropped, and the shell takes lines again.
+TEST_F(PythonApp, ACOnBreaksARunningScript) {
+    open();
+    ASSERT_TRUE(calc->type("F4"));
+    chars("print('abc', end=''); exec('while True: pass')");
+    ASSERT_TRUE(queue_control_keys({KEY_CTRL_EXE}));
+    // AC/ON once the line runs (break checking armed and the line in the history).
+    bool running = false;
+    for (int i = 0; i < 30000 && !running; ++i) {
+        running = break_check_enabled.load() == 1 && pyport_history.count > 0 &&
+                  pyport_history.lines[pyport_history.count - 1].prompt == 1;
+        if (!running) ::usleep(1000);
+    }
+    ASSERT_TRUE(running);
+    ASSERT_EQ(key_queue_host_put(1, 1, 0), 1);
+    ASSERT_TRUE(calc->wait_idle());
+    png("break");
+    const std::vector<std::string> got = rows();
+    EXPECT_EQ(got.back().rfind("KeyboardInterrupt", 0), 0u) << got.back();
+    EXPECT_EQ(pyport_history.lines[pyport_history.count - 1].error, 1);
+    for (int32_t i = 0; i < pyport_history.count; ++i) {
+        const ShellHistoryLine& l = pyport_history.lines[i];
+        if (l.prompt == 0) {
+            EXPECT_EQ(l.text.find("abc"), std::string::npos) << l.text;
+        }
+    }
+    line("print(2 + 2)");
+    EXPECT_EQ(rows().back(), "4");
 }
 
 }  // namespace
