@@ -19,6 +19,7 @@
 #include "python/port/pyapp_editor.h"
 #include "python/port/pyport_console.h"
 #include "python/port/pyport_storage.h"
+#include "storage/clip.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
 #include "sysui/base/busy.h"
@@ -946,6 +947,24 @@ TEST_F(PythonApp, ACOnBreaksARunningScript) {
     }
     line("print(2 + 2)");
     EXPECT_EQ(rows().back(), "4");
+}
+
+}  // namespace
+
+namespace {
+
+// The clipboard starts empty in the application, and what was copied in it goes when it ends.
+TEST_F(PythonApp, TheClipboardIsEmptiedAtTheStartAndTheEnd) {
+    ASSERT_TRUE(calc->start());
+    const std::string before = "from elsewhere";
+    ASSERT_EQ(item_clip_store(reinterpret_cast<const uint8_t*>(before.c_str()),
+                              static_cast<uint32_t>(before.size()), CLIP_FORM_LINEAR),
+              0);
+    ASSERT_TRUE(calc->type("DOWN DOWN DOWN DOWN EXE"));
+    EXPECT_EQ(item_clip_text_length(), 0u);
+    ASSERT_TRUE(item_clip_store(reinterpret_cast<const uint8_t*>("x"), 1, CLIP_FORM_LINEAR) == 0);
+    ASSERT_TRUE(calc->type("EXIT"));  // the list is left: the application ends
+    EXPECT_EQ(item_clip_text_length(), 0u);
 }
 
 }  // namespace

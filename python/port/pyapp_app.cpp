@@ -160,7 +160,6 @@ void script_list() {
 
 void pyapp_app_entry(int /*mode*/, uint16_t /*sub_index*/) {
     pyapp_catalog_reset();
-    (void)item_clip_store(nullptr, 0, CLIP_FORM_LINEAR);
     pyport_storage_reset();
     pyport_shell_reset();
     if (exit_registrar != nullptr) exit_registrar(pyapp_app_exit);

@@ -10,6 +10,7 @@
 #include "python/port/pyport_items.h"
 #include "python/port/pyport_storage.h"
 #include "storage/app_folders.h"
+#include "storage/clip.h"
 #include "storage/files/be_bytes.h"
 #include "storage/files/fls_file.h"
 #include "storage/files/fls_folder.h"
@@ -336,6 +337,7 @@ void pyport_item_name_lower(char* out, const char* name) {
 
 void pyport_storage_reset() {
     pyport_file_close_all();
+    (void)item_clip_store(nullptr, 0, CLIP_FORM_LINEAR);
     (void)pyport_handle_table(0, 0);
     pyport_folder_set("");
     if (pyport_items_in_use()) (void)mcs_folder_create(FOLDER_PYTHON, nullptr);  // 66: exists

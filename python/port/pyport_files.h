@@ -86,7 +86,7 @@ int32_t pyport_handle_table(int32_t operation, int32_t handle);
 // name in lower case (A to Z become a to z) into out (16 bytes); empty when longer than 12.
 void pyport_item_name_lower(char* out, const char* name);
 
-// The reset at the application's start and exit: every handle closed, the item slots freed,
-// the handle table emptied, the current folder cleared, and in examination mode the folder
-// "@PYTHON" made (one that exists is no failure).
+// The reset at the application's start and exit: every handle closed, the clipboard emptied,
+// the item slots freed, the handle table emptied, the current folder cleared, and in
+// examination mode the folder "@PYTHON" made (one that exists is no failure).
 void pyport_storage_reset();
