@@ -101,6 +101,7 @@ TEST_F(Console, ShellLinesAndTheirResults) {
         {"raise SystemExit('bye')", 0x101, ""},
         {"1/0", PYPORT_RUN_EXCEPTION, "ZeroDivisionError: division by zero"},
         {"print(open('a.py'), open('b.py', 'w', buffering=0))", PYPORT_RUN_OK, "None None"},
+        {"if 1:", PYPORT_RUN_EXCEPTION, "SyntaxError: invalid syntax"},  // a block alone
     };
     for (const Case& c : cases) {
         pyport_shell_reset();
