@@ -161,8 +161,6 @@ set(QEL_UNITY_BATCHED
     apps/program/tests/prog_setting_test.cpp
     apps/program/tests/prog_textconv_test.cpp
     apps/program/tests/prog_textfile_test.cpp
-    apps/recur/recur_formula.cpp
-    apps/recur/recur_table.cpp
     apps/recur/tests/recur_table_prepare_test.cpp
     apps/recur/tests/recur_table_test.cpp
     apps/runmat/calcscreen/runmat_app.cpp
@@ -210,11 +208,9 @@ set(QEL_UNITY_BATCHED
     apps/stat/sgraph/stat_cell_range.cpp
     apps/stat/sgraph/stat_temps.cpp
     apps/stat/stat_app.cpp
-    apps/stat/stat_calc_command.cpp
     apps/stat/stat_cell_input.cpp
     apps/stat/stat_dist_stores.cpp
     apps/stat/stat_editor.cpp
-    apps/stat/stat_invdist.cpp
     apps/stat/stat_list_colour.cpp
     apps/stat/stat_pages.cpp
     apps/stat/stat_result_vars.cpp
@@ -515,7 +511,6 @@ set(QEL_UNITY_BATCHED
     sysui/filesel/filesel_ops.cpp
     sysui/filesel/filesel_path.cpp
     sysui/filesel/filesel_preview.cpp
-    sysui/filesel/memmgr_popups.cpp
     sysui/filesel/tests/browse_list_test.cpp
     sysui/fmem_popup.cpp
     sysui/glyphs.cpp

@@ -2,10 +2,10 @@
 // a table of the screens' forms, records, results and graphs.
 #include <cstring>
 
+#include "apps/stat/sgraph/stat_invdist.h"
 #include "apps/stat/sgraph/stat_result_graph.h"
 #include "apps/stat/stat_dist_stores.h"
 #include "apps/stat/stat_form.h"
-#include "apps/stat/stat_invdist.h"
 #include "apps/stat/stat_list_viewers.h"
 #include "apps/stat/stat_result_screen.h"
 #include "apps/stat/stat_save.h"

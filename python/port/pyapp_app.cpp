@@ -24,16 +24,13 @@ enum : int32_t {
     CMD_SHELL = 948,
 };
 
-PyAppItemListFn item_list = nullptr;
-PyAppExitRegistrar exit_registrar = nullptr;
-
 // Enough room for editing a script: otherwise the warning (or, for items, "Memory ERROR").
 bool item_room() {
     return pyapp_space_check(PYAPP_SPACE_BEFORE_OPEN) == KEY_CTRL_EXE;
 }
 
 // Examination mode: the scripts are main-memory items, chosen in the item list.
-void item_list_loop() {
+void item_list_loop(PyAppItemListFn item_list) {
     for (;;) {
         char name[9] = {};
         const int32_t command = item_list(name);
@@ -55,18 +52,10 @@ void item_list_loop() {
 
 }  // namespace
 
-void pyapp_set_exit_registrar(PyAppExitRegistrar registrar) {
-    exit_registrar = registrar;
-}
-
 void pyapp_app_exit() {
     pyapp_editor_close();
     pyport_history_free();
     pyport_folder_set("");
-}
-
-void pyapp_set_item_list(PyAppItemListFn list) {
-    item_list = list;
 }
 
 std::string pyapp_name_of_path(const std::string& path, bool add_extension) {
@@ -76,12 +65,11 @@ std::string pyapp_name_of_path(const std::string& path, bool add_extension) {
     return name;
 }
 
-void pyapp_app_entry(int /*mode*/, uint16_t /*sub_index*/) {
+void pyapp_app_entry(int /*mode*/, uint16_t /*sub_index*/, PyAppItemListFn item_list) {
     pyport_shell_reset();
     pyapp_catalog_reset();
-    if (exit_registrar != nullptr) exit_registrar(pyapp_app_exit);
     if (pyport_items_in_use() && item_list != nullptr) {
-        item_list_loop();
+        item_list_loop(item_list);
         pyport_history_free();
         return;
     }

@@ -1,5 +1,5 @@
 // The calculation statement of programs (see stat_calc_command.h).
-#include "apps/stat/stat_calc_command.h"
+#include "apps/stat/sgraph/stat_calc_command.h"
 
 #include "apps/stat/sgraph/sgraph_pages.h"
 #include "apps/stat/sgraph/stat_calc.h"
