@@ -28,14 +28,13 @@
 #include "apps/runmat/notebook/notebook_editor.h"
 #include "apps/runmat/notebook/notebook_files.h"
 #include "apps/stat/sgraph/sgraph_screen.h"
-#include "apps/stat/sgraph/stat_temps.h"
 #include "apps/stat/stat_app.h"
 #include "apps/stat/stat_copy_formula.h"
-#include "apps/stat/stat_dist_stores.h"
 #include "apps/stat/stat_matrix_editor.h"
-#include "apps/stat/stat_result_vars.h"
 #include "devtools/keylog/key_log.h"
 #include "eval/eval_hooks.h"
+#include "eval/stat_dist_stores.h"
+#include "eval/stat_result_vars.h"
 #include "statlib/statlib_hooks.h"
 #include "storage/csv_item_targets.h"
 #include "storage/graph/recur_values.h"
@@ -45,6 +44,7 @@
 #include "storage/memfile/memfile_hooks.h"
 #include "storage/memfile/memfile_read.h"
 #include "storage/notebook/nbpack.h"
+#include "storage/stat_temps.h"
 #include "storage/storage_hooks.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/capture.h"
@@ -189,9 +189,6 @@ void app_install_hooks() {
     stat_set_matrix_editor(stat_matrix_editor);
     fin_set_list_editor(stat_list_editor_hosted);
     stat_set_copy_formula(stat_formula_copy_run);
-    static const StatlibAppHooks statlib_app = {stat_dist_store, sgraph_result_temps_delete,
-                                                stat_test_store};
-    statlib_set_app_hooks(&statlib_app);
     runmat_set_line_runner(runmat_run_line);
     mathed_display_install();
     eval_set_stack_room_hook(app_stack_depth);

@@ -32,9 +32,6 @@
 //    and their derivatives.
 //  - value_set_eval_hooks: value <- eval. The display text of a value and the kept statistics
 //    results.
-//  - statlib_set_app_hooks: statlib <- STAT application. The stores of distribution and test
-//    results into the result variables and the deletion of the graphs' temporary lists, which
-//    the commands of the evaluator and the graph engine's distribution graphs call.
 //  - eval_set_stack_room_hook: eval <- appmgr. The room left on the stack area the layout runs
 //    on.
 //  - eval_set_linedoc_answer_hooks: eval <- line-document engine. Ans, List Ans and Mat Ans of

@@ -199,21 +199,17 @@ set(QEL_UNITY_BATCHED
     apps/stat/sgraph/sgraph_data.cpp
     apps/stat/sgraph/sgraph_hist_popup.cpp
     apps/stat/sgraph/sgraph_link.cpp
-    apps/stat/sgraph/sgraph_list_read.cpp
     apps/stat/sgraph/sgraph_pie.cpp
     apps/stat/sgraph/sgraph_points.cpp
     apps/stat/sgraph/sgraph_prepare.cpp
     apps/stat/sgraph/sgraph_screen.cpp
     apps/stat/sgraph/stat_calc.cpp
     apps/stat/sgraph/stat_cell_range.cpp
-    apps/stat/sgraph/stat_temps.cpp
     apps/stat/stat_app.cpp
     apps/stat/stat_cell_input.cpp
-    apps/stat/stat_dist_stores.cpp
     apps/stat/stat_editor.cpp
     apps/stat/stat_list_colour.cpp
     apps/stat/stat_pages.cpp
-    apps/stat/stat_result_vars.cpp
     apps/stat/tests/stat_cell_range_test.cpp
     apps/stat/tests/stat_dist_vars_test.cpp
     apps/stat/tests/stat_editor_ops_test.cpp
