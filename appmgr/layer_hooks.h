@@ -30,8 +30,8 @@
 //  - nbpack_set_hooks: storage <- line-document engine. The open strip of the notebook.
 //  - value_set_stat_hooks: value <- statlib. The normal-distribution cores behind P(, Q(, R(
 //    and their derivatives.
-//  - value_set_eval_hooks: value <- eval. The display text of a value and the kept statistics
-//    results.
+//  - value_set_eval_hooks: value <- eval. The display text of a value, by the formatter of the
+//    layer above.
 //  - eval_set_stack_room_hook: eval <- appmgr. The room left on the stack area the layout runs
 //    on.
 //  - eval_set_linedoc_answer_hooks: eval <- line-document engine. Ans, List Ans and Mat Ans of
