@@ -11,6 +11,7 @@
 #include "apps/runmat/linedoc/linedoc_view.h"
 #include "apps/runmat/linedoc/notebook_strip_menu.h"
 #include "apps/runmat/notebook/notebook_files.h"
+#include "python/port/pyapp_editor.h"
 #include "storage/app_folders.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_folders.h"
@@ -55,7 +56,6 @@ struct HostState {
 };
 
 HostState host;
-AppPendingScript pending_script{};
 
 void side_save(SideState& side) {
     std::memcpy(side.screen, Vram, VRAM_BYTES);
@@ -368,16 +368,10 @@ int app_strip_menu_return() {
 
 // ---- The examination mode --------------------------------------------------------------------
 
-void app_set_pending_script(const AppPendingScript* script) {
-    pending_script = script != nullptr ? *script : AppPendingScript{};
-}
-
 int app_pending_prompt() {
-    if (pending_script.pending == nullptr || pending_script.pending() == 0) return 1;
-    if (pending_script.save_question == nullptr || pending_script.save_question() != KEY_CTRL_EXE) {
-        return 0;
-    }
-    if (pending_script.clear != nullptr) pending_script.clear();
+    if (pyapp_pending_script() == 0) return 1;
+    if (pyapp_pending_save() != KEY_CTRL_EXE) return 0;
+    pyapp_pending_clear();
     return 1;
 }
 

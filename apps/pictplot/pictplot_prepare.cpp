@@ -7,9 +7,9 @@
 #include "apps/pictplot/pictplot_stat.h"
 #include "apps/stat/sgraph/sgraph_prepare.h"
 #include "apps/stat/sgraph/sgraph_view_cmds.h"
-#include "apps/stat/sgraph/stat_temps.h"
 #include "storage/graph/graph_vwin.h"
 #include "storage/graph/pictplot_items.h"
+#include "storage/stat_temps.h"
 #include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
 

@@ -11,9 +11,9 @@
 #include "apps/stat/sgraph/sgraph_curve.h"
 #include "apps/stat/sgraph/sgraph_draw.h"
 #include "apps/stat/sgraph/sgraph_view_cmds.h"
-#include "apps/stat/sgraph/stat_temps.h"
 #include "storage/graph/graph_vwin.h"
 #include "storage/graph/pictplot_items.h"
+#include "storage/stat_temps.h"
 #include "sysui/error_box.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include "apps/program/prog_stat.h"
 #include "apps/program/prog_store.h"
 #include "apps/program/prog_strings.h"
+#include "apps/stat/sgraph/stat_invdist.h"
 #include "eval/eval_core.h"
 #include "eval/prog_statement_kind.h"
 #include "eval/token_cursor.h"
@@ -617,9 +618,7 @@ int prog_next_statement(const uint8_t*& cursor, uint8_t* token, CalcValue& value
                 // More solutions may exist: the box of the warning the evaluation raised.
                 const uint8_t warning = eval_warning_take();
                 if (warning != 0) (void)err_warning_box_code(warning);
-                if (prog_stat_hooks().invdist_result_print != nullptr) {
-                    (void)prog_stat_hooks().invdist_result_print();
-                }
+                (void)stat_invdist_result_print();
             }
             if (prog_depth() <= 1 && screen.output_kind >= OUTPUT_MATRIX) {
                 if (prog_display_wait_command(value, screen, token) == 0) return 0;

@@ -38,8 +38,6 @@ enum : int32_t {
     MSG_BE_TERMINATED = 3144,
 };
 
-PyAppItemListFn item_list = nullptr;
-PyAppExitRegistrar exit_registrar = nullptr;
 // True while pyapp_app_entry runs: the fatal-error exit unwinds to it.
 bool entry_running = false;
 
@@ -65,7 +63,7 @@ bool readable(const std::string& name) {
 }
 
 // Examination mode: the scripts are main-memory items, chosen in the item list.
-void item_list_loop() {
+void item_list_loop(PyAppItemListFn item_list) {
     for (;;) {
         char name[9] = {};
         const int32_t command = item_list(name);
@@ -87,20 +85,12 @@ void item_list_loop() {
 
 }  // namespace
 
-void pyapp_set_exit_registrar(PyAppExitRegistrar registrar) {
-    exit_registrar = registrar;
-}
-
 void pyapp_app_exit() {
     pyport_file_close_all();
     pyport_history_free();
     pyapp_editor_close();
     pyport_interp_stop();
     pyport_storage_reset();
-}
-
-void pyapp_set_item_list(PyAppItemListFn list) {
-    item_list = list;
 }
 
 std::string pyapp_name_of_path(const std::string& path, bool add_extension) {
@@ -113,9 +103,9 @@ std::string pyapp_name_of_path(const std::string& path, bool add_extension) {
 namespace {
 
 // The script list until it is left with EXIT or QUIT.
-void script_list() {
+void script_list(PyAppItemListFn item_list) {
     if (pyport_items_in_use() && item_list != nullptr) {
-        item_list_loop();
+        item_list_loop(item_list);
         return;
     }
     pyport_folder_set("");
@@ -158,23 +148,22 @@ void script_list() {
 
 }  // namespace
 
-void pyapp_app_entry(int /*mode*/, uint16_t /*sub_index*/) {
+void pyapp_app_entry(int /*mode*/, uint16_t /*sub_index*/, PyAppItemListFn item_list) {
     pyapp_catalog_reset();
     pyport_storage_reset();
     pyport_shell_reset();
-    if (exit_registrar != nullptr) exit_registrar(pyapp_app_exit);
     const KeyMask saved_mask = key_mask;
     entry_running = true;
     try {
-        script_list();
+        script_list(item_list);
     } catch (const FatalExit&) {
         // The screens that were left half-way did not put back what they changed.
         key_mask = saved_mask;
         pyport_set_input_reader(nullptr);
     }
     entry_running = false;
-    // The application ends here: its exit runs now rather than when another one starts.
-    if (exit_registrar != nullptr) exit_registrar(nullptr);
+    // The application ends here: its exit runs now rather than when another one starts (the
+    // application manager takes the exit routine back when the entry returns).
     pyapp_app_exit();
 }
 

@@ -18,8 +18,8 @@
 #include "sysui/filesel/filesel_ops.h"
 #include "sysui/filesel/filesel_path.h"
 #include "sysui/filesel/filesel_session.h"
-#include "sysui/filesel/memmgr_popups.h"
 #include "sysui/key_wait.h"
+#include "sysui/memmgr_popups.h"
 #include "sysui/message_screen.h"
 #include "sysui/messages.h"
 #include "sysui/popup.h"
@@ -28,7 +28,7 @@
 
 namespace {
 
-FileselHooks hooks{};
+FileselMemoCheck memo_check = nullptr;
 
 constexpr KeyMask BROWSER_KEY_MASK = 0xE7;
 constexpr int32_t ROW_TEXT_X = 36;
@@ -191,14 +191,10 @@ void draw_scrollbar(const FileselSession* s) {
 
 }  // namespace
 
-// ---- Hooks -------------------------------------------------------------------------------------
+// ---- Hook --------------------------------------------------------------------------------------
 
-void filesel_set_hooks(const FileselHooks* h) {
-    hooks = h != nullptr ? *h : FileselHooks{};
-}
-
-const FileselHooks& filesel_hooks() {
-    return hooks;
+void filesel_set_memo_check(FileselMemoCheck check) {
+    memo_check = check;
 }
 
 // ---- Types and names ---------------------------------------------------------------------------
@@ -711,14 +707,11 @@ int32_t choose(FileselSession* s, int32_t command) {
         invalid_name_popup();
         return 0;
     }
-    if (command == FILESEL_CMD_MEMO && hooks.notebook_has_memo != nullptr &&
-        hooks.notebook_has_memo(s->out) == 0) {
+    if (command == FILESEL_CMD_MEMO && memo_check != nullptr && memo_check(s->out) == 0) {
         (void)err_box(MEMMGR_ERR_NO_MEMO, 1);
         return 0;
     }
-    if (command == FILESEL_CMD_TRANSMIT && hooks.transmit_confirm != nullptr &&
-        hooks.transmit_confirm() == 0)
-        return 0;
+    if (command == FILESEL_CMD_TRANSMIT && link_transmit_confirm() == 0) return 0;
     return command;
 }
 

@@ -7,6 +7,7 @@
 #include "sysui/base/display.h"
 #include "sysui/glyphs.h"
 #include "sysui/key_wait.h"
+#include "sysui/language_choice.h"
 #include "sysui/message_screen.h"
 #include "sysui/messages.h"
 #include "sysui/popup.h"

@@ -14,11 +14,11 @@
 #include "apps/graph/screen/gsolve_search.h"
 #include "apps/stat/sgraph/sgraph_draw.h"
 #include "apps/stat/sgraph/sgraph_trace.h"
-#include "apps/stat/sgraph/stat_temps.h"
 #include "storage/app_folders.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_work.h"
 #include "storage/list_attrs.h"
+#include "storage/stat_temps.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 
