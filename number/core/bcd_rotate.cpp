@@ -60,8 +60,11 @@ Fixed shift_right(Fixed a) {
     if constexpr (D == 0) {
         return a;
     } else if constexpr (D <= 12) {
+        // (a.h mod P) 10^12 / P, as a.h 10^12 / P - (a.h / P) 10^12 modulo 2^64: the two
+        // products start together instead of the second waiting for the remainder.
         constexpr uint64_t P = power_of_ten(D);
-        return {a.h / P, a.h % P * (LIMB / P) + a.l / P};
+        const uint64_t h = a.h / P;
+        return {h, a.h * (LIMB / P) - h * LIMB + a.l / P};
     } else {
         return {0, a.h / power_of_ten(D - 12)};
     }
@@ -98,44 +101,106 @@ template <int K>
     failed |= overflow != 0;
 }
 
+// From this step on the cuts of one position are small beside 10^2K, and its turns are taken
+// at once when that gives the same values (turns_at_once).
+constexpr int AT_ONCE_FROM = 7;
+
+// q >= 1 turns by atan(10^-K), K from AT_ONCE_FROM on, without one waiting for the last:
+// false, with nothing changed, when they must be taken one by one.
+//
+// With u_i = a_0 + i x_0, turn i cuts c_i = floor((u_i - S_i) / 10^2K), where
+// T_i = c_0 + ... + c_(i-1) is what x has lost and S_i = T_0 + ... + T_(i-1) what a has
+// lost beside u_i. Each candidate floor(u_i / 10^2K) is computed from u_i alone; where every
+// remainder u_i mod 10^2K is at least S_i, the candidates are the cuts (by induction on i: S_i
+// depends on the cuts before i only), and the turns end at x_0 - T_q and u_q - S_q. The cuts
+// are below 10^10 here, so S stays below one limb; a sum that does not is handed back too. As
+// a only grows while x stays positive and x only falls, the range checks of the last turn
+// cover the others.
+template <int K>
+[[gnu::always_inline]] inline bool turns_at_once(unsigned q, Fixed& a_ref, Fixed& x_ref,
+                                                 bool& failed) {
+    static_assert(K >= AT_ONCE_FROM && K < SHIFTING_STEPS);
+    constexpr uint64_t P = power_of_ten(2 * K - 12);  // 10^2K in units of the high limb
+    const Fixed x = x_ref;
+    Fixed u = a_ref;
+    uint64_t lost_x = 0;  // T_i
+    uint64_t lost_a = 0;  // S_i
+    bool agree = true;
+    for (unsigned i = 0; i < q; ++i) {
+        // u_i from a_0 and x_0 directly, so that no u waits for the one before.
+        const uint64_t wide_l = u.l + i * x.l;  // below 10^13
+        const uint64_t carry = wide_l / LIMB;
+        const uint64_t h = u.h + i * x.h + carry;
+        const uint64_t l = wide_l - carry * LIMB;
+        const uint64_t c = h / P;
+        // The remainder is (h - c P) 10^12 + l, and S_i is below 10^12.
+        agree &= h != c * P || l >= lost_a;
+        lost_a += lost_x;
+        lost_x += c;
+    }
+    {
+        const uint64_t wide_l = u.l + q * x.l;
+        const uint64_t carry = wide_l / LIMB;
+        u = {u.h + q * x.h + carry, wide_l - carry * LIMB};
+    }
+    if (!agree || lost_a >= LIMB || lost_x >= LIMB) return false;
+    // a = u - S and x = x_0 - T, both subtrahends below one limb.
+    const uint64_t borrow_a = u.l < lost_a;
+    const Fixed a{u.h - borrow_a, u.l + (LIMB & (0 - borrow_a)) - lost_a};
+    const uint64_t borrow_x = x.l < lost_x;
+    const uint64_t h = x.h - borrow_x;
+    failed |= (a.h >= LIMB) | (h >> 63);
+    a_ref = a;
+    x_ref = {h, x.l + (LIMB & (0 - borrow_x)) - lost_x};
+    return true;
+}
+
+template <int K>
+[[gnu::always_inline]] inline void turns_of(unsigned q, Fixed& a, Fixed& x, bool& failed) {
+    if constexpr (K >= AT_ONCE_FROM) {
+        if (q > 1 && turns_at_once<K>(q, a, x, failed)) return;
+    }
+    turn<K>(q, a, x, failed);
+}
+
 // The turns of position k, below SHIFTING_STEPS, with the shift a constant.
 [[gnu::always_inline]] inline void turns(int k, unsigned q, Fixed& a, Fixed& x, bool& failed) {
     switch (k) {
         case 0:
-            turn<0>(q, a, x, failed);
+            turns_of<0>(q, a, x, failed);
             break;
         case 1:
-            turn<1>(q, a, x, failed);
+            turns_of<1>(q, a, x, failed);
             break;
         case 2:
-            turn<2>(q, a, x, failed);
+            turns_of<2>(q, a, x, failed);
             break;
         case 3:
-            turn<3>(q, a, x, failed);
+            turns_of<3>(q, a, x, failed);
             break;
         case 4:
-            turn<4>(q, a, x, failed);
+            turns_of<4>(q, a, x, failed);
             break;
         case 5:
-            turn<5>(q, a, x, failed);
+            turns_of<5>(q, a, x, failed);
             break;
         case 6:
-            turn<6>(q, a, x, failed);
+            turns_of<6>(q, a, x, failed);
             break;
         case 7:
-            turn<7>(q, a, x, failed);
+            turns_of<7>(q, a, x, failed);
             break;
         case 8:
-            turn<8>(q, a, x, failed);
+            turns_of<8>(q, a, x, failed);
             break;
         case 9:
-            turn<9>(q, a, x, failed);
+            turns_of<9>(q, a, x, failed);
             break;
         case 10:
-            turn<10>(q, a, x, failed);
+            turns_of<10>(q, a, x, failed);
             break;
         default:
-            turn<11>(q, a, x, failed);
+            turns_of<11>(q, a, x, failed);
             break;
     }
 }

@@ -323,7 +323,16 @@ TEST(BcdTrigRotation, BinaryRoadEdges) {
     const struct {
         BcdDigits theta;
         int k0;
-    } cases[] = {{half, 0}, {nines, 1}, {nines, 11}, {nines, 12}, {tiny, 0}, {half, 29}};
+    } cases[] = {{half, 0},
+                 {nines, 1},
+                 {nines, 11},
+                 {nines, 12},
+                 {tiny, 0},
+                 {half, 29},
+                 // A remainder of a step-7 candidate cut below what a has lost: those turns
+                 // are taken one by one.
+                 {(BcdDigits(0x0182041710196379ULL) << 32) | 0x35458320U, 5},
+                 {(BcdDigits(0x0937232745479529ULL) << 32) | 0x46280595U, 1}};
     for (const auto& c : cases) {
         ASSERT_TRUE(bcd_rotate_binary(c.theta, c.k0, r)) << c.k0;
         const BcdRotation want = bcd_rotate_serial(c.theta, c.k0);
