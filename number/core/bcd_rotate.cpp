@@ -246,10 +246,10 @@ uint64_t divide(Wide& v, Wide step, double inverse) {
 // The counts of the pseudo-division as packed digits, count p in nibble p + 1: the positions
 // below the constant step one by one, the others as the digits of one long division. False
 // when a count reaches 10 (a packed digit could not hold it).
-bool pseudo_divide(BcdDigits theta, int k0, BcdDigits& counts) {
+bool pseudo_divide(Wide theta, int k0, BcdDigits& counts) {
     const WideSteps& steps = wide_steps();
     const int constant_from = std::clamp(CONSTANT_STEP - k0, 0, STEPS);
-    Wide rest = bcd_digits_to_binary(theta);
+    Wide rest = theta;
     counts = 0;
     int p = 0;
     for (; p < constant_from && rest != 0; ++p) {
@@ -323,10 +323,10 @@ BcdRotation bcd_rotate_serial(BcdDigits theta, int k0) {
 
 namespace {
 
-// The rotation on the two limbs of base 10^12.
-bool rotate_fixed(BcdDigits theta, int k0, Fixed& x_out, Fixed& a_out) {
+// The rotation on the two limbs of base 10^12, for theta the integer the angle's nibbles read
+// as (below 10^23: nibble 0 clear).
+bool rotate_fixed(Wide theta, int k0, Fixed& x_out, Fixed& a_out) {
     assert(k0 >= 0);
-    if (!bcd_digits_all_decimal(theta) || bcd_digits_nibble(theta, 0) != 0) return false;
     BcdDigits counts;
     if (!pseudo_divide(theta, k0, counts)) return false;
     // The positions from k = 12 on, with x = 1: a = the sum of count p times 10^(23 - p + p12),
@@ -357,14 +357,16 @@ BcdLimbs limbs_of(Fixed f) {
 }  // namespace
 
 bool bcd_rotate_binary(BcdDigits theta, int k0, BcdRotation& rotation) {
+    if (!bcd_digits_all_decimal(theta) || bcd_digits_nibble(theta, 0) != 0) return false;
     Fixed x;
     Fixed a;
-    if (!rotate_fixed(theta, k0, x, a)) return false;
+    if (!rotate_fixed(bcd_digits_to_binary(theta), k0, x, a)) return false;
     rotation = {fixed_to_digits(x), fixed_to_digits(a)};
     return true;
 }
 
-bool bcd_rotate_binary_limbs(BcdDigits theta, int k0, BcdLimbs& x, BcdLimbs& y) {
+bool bcd_rotate_binary_limbs(unsigned __int128 theta, int k0, BcdLimbs& x, BcdLimbs& y) {
+    if (theta >= Wide(LIMB / 10) * LIMB) return false;
     Fixed fx;
     Fixed fa;
     if (!rotate_fixed(theta, k0, fx, fa)) return false;

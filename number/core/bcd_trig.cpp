@@ -87,13 +87,22 @@ unsigned quadrant_of(const BcdExtNumber& n) {
     return (tens * 10 + units) % 4;
 }
 
+// A positive normalised number: value = m 10^(e - 22), 10^22 <= m < 10^23.
+struct Normal {
+    BcdLimbs m;
+    int e;
+};
+
 // The argument reduced to a right angle: |x| = n right angles + or - phi (below when minus),
-// phi in quarter turns from 0 to 0.5.
+// phi in quarter turns from 0 to 0.5. The reduction on binary limbs leaves a phi that is not
+// zero in limbs only (phi_limbs set), for the rotation on binary integers to take as it is.
 struct Reduced {
     BcdExtNumber phi;
     unsigned quadrant;  // n modulo 4
     bool below;
     bool negative;  // x itself
+    bool phi_limbs = false;
+    Normal phi_normal;
 };
 
 // Reduces x for fn; false when the result is already settled in x (a zero argument, or the
@@ -191,12 +200,6 @@ BcdExtNumber finish_stepwise(TrigFn fn, const Reduced& r) {
 
 constexpr uint64_t TEN_7 = 10000000ULL;
 constexpr uint64_t TEN_8 = 100000000ULL;
-
-// A positive normalised number: value = m 10^(e - 22), 10^22 <= m < 10^23.
-struct Normal {
-    BcdLimbs m;
-    int e;
-};
 
 constexpr uint64_t ten_to(int n) {
     uint64_t p = 1;
@@ -324,13 +327,23 @@ constexpr int DEEPEST_SCALE = 400;
 // The result of finish_stepwise on binary integers; false when the pair leaves the binary
 // road, which finish_stepwise then takes.
 bool finish_binary(TrigFn fn, const Reduced& r, BcdExtNumber& result) {
-    BcdExtNumber phi = r.phi;
-    if (bcd_zero_test_ext(phi)) return false;
-    const int k0 = -1 - bcd_exponent_to_int(phi.exp);
-    if (k0 > DEEPEST_SCALE) return false;
+    int k0;
+    unsigned __int128 theta;
+    if (r.phi_limbs) {
+        k0 = -1 - r.phi_normal.e;
+        theta = bcd_limbs_value(r.phi_normal.m);
+    } else {
+        BcdExtNumber phi = r.phi;
+        if (bcd_zero_test_ext(phi)) return false;
+        const BcdDigits digits = bcd_ext_digits(phi);
+        if (!bcd_digits_all_decimal(digits)) return false;
+        k0 = -1 - bcd_exponent_to_int(phi.exp);
+        theta = bcd_digits_to_binary(digits);
+    }
+    if (k0 < 0 || k0 > DEEPEST_SCALE) return false;
     BcdLimbs rx;
     BcdLimbs ry;
-    if (!bcd_rotate_binary_limbs(bcd_ext_digits(phi), k0, rx, ry)) return false;
+    if (!bcd_rotate_binary_limbs(theta, k0, rx, ry)) return false;
     Normal x;
     Normal y;
     if (!normal_from_fixed(rx, 0, x) || !normal_from_fixed(ry, k0, y)) return false;
@@ -508,16 +521,28 @@ bool reduce_binary(int unit, const BcdExtNumber& x, Reduced& r) {
     }
     if (convert) phi = times(phi, to);
     phi.e -= 2;
-    bcd_ext_set_digits(r.phi, bcd_digits_from_limbs(phi.m.high, phi.m.middle, phi.m.low));
-    r.phi.exp = bcd_word_from_int(1000 + phi.e);
+    r.phi_normal = phi;
+    r.phi_limbs = true;
     return true;
+}
+
+// The reduced angle in the extended form, for the steps on it.
+void phi_to_extended(Reduced& r) {
+    if (!r.phi_limbs) return;
+    const BcdLimbs& m = r.phi_normal.m;
+    bcd_ext_set_digits(r.phi, bcd_digits_from_limbs(m.high, m.middle, m.low));
+    r.phi.exp = bcd_word_from_int(1000 + r.phi_normal.e);
+    r.phi_limbs = false;
 }
 
 void trig(TrigFn fn, int unit, BcdExtNumber& x) {
     Reduced r;
     if (!reduce_binary(unit, x, r) && !reduce(fn, unit, x, r)) return;
     BcdExtNumber result;
-    if (!finish_binary(fn, r, result)) result = finish_stepwise(fn, r);
+    if (!finish_binary(fn, r, result)) {
+        phi_to_extended(r);
+        result = finish_stepwise(fn, r);
+    }
     if (result_is_negative(fn, r) && (result.digits[0] & 0xF0) == 0) bcd_negate_exp(result.exp);
     x = result;
 }
