@@ -4,6 +4,8 @@
 // themselves come from rotations by the steps of AtanTable, with shifts and additions only.
 // Range checks, the conversion of inverse results to the angle unit, the final rounding and
 // packing belong to the checked operations.
+#include <array>
+
 #include "number/core/bcd_core.h"
 #include "number/core/bcd_digits.h"
 
@@ -425,6 +427,37 @@ Normal shifted_up(BcdLimbs m, int e) {
     return {m, e};
 }
 
+// round(v / 10^f) for v below 10^12 and f from 1 to 12, halves rounded up, by a multiplication
+// instead of a division: with 2^s <= 10^f < 2^(s + 1) and m = floor(2^(64 + s) / 10^f) + 1,
+// m / 2^(64 + s) exceeds 1 / 10^f by at most 2^-(64 + s), which adds less than 10^-f to the
+// quotient of a numerator below 2^63 and so moves none across an integer.
+struct Reciprocal {
+    uint64_t half;  // 10^f / 2
+    uint64_t multiplier;
+    int shift;
+};
+
+consteval std::array<Reciprocal, 13> decimal_reciprocals() {
+    std::array<Reciprocal, 13> table{};
+    for (int f = 1; f <= 12; ++f) {
+        const uint64_t divisor = ten_to(f);
+        int s = 0;
+        while ((uint64_t{2} << s) <= divisor) ++s;
+        const unsigned __int128 scaled = (static_cast<unsigned __int128>(1) << (64 + s)) / divisor;
+        table[f] = {divisor / 2, static_cast<uint64_t>(scaled) + 1, s};
+    }
+    return table;
+}
+
+constexpr std::array<Reciprocal, 13> DECIMAL_RECIPROCALS = decimal_reciprocals();
+
+uint64_t rounded_quotient(uint64_t v, int f) {
+    const Reciprocal& r = DECIMAL_RECIPROCALS[f];
+    const uint64_t n = v + r.half;
+    return static_cast<uint64_t>((static_cast<unsigned __int128>(n) * r.multiplier) >> 64) >>
+           r.shift;
+}
+
 // What reduce does, on binary limbs, for normalised arguments of plain digits with exponents
 // far inside the range, whose angle in grads is not tiny; false hands x to reduce.
 bool reduce_binary(int unit, const BcdExtNumber& x, Reduced& r) {
@@ -465,8 +498,7 @@ bool reduce_binary(int unit, const BcdExtNumber& x, Reduced& r) {
         const uint64_t d = rounded.m.high * 100000 + rounded.m.middle / 1000;
         const int fraction = 11 - n_exponent;  // digits after the point, 1 to 12
         if (fraction < 1) return false;
-        const uint64_t unit_step = ten_to(fraction);
-        count = (d + unit_step / 2) / unit_step;
+        count = rounded_quotient(d, fraction);
     }
     r.quadrant = static_cast<unsigned>(count % 4);
 
@@ -519,7 +551,8 @@ bool reduce_binary(int unit, const BcdExtNumber& x, Reduced& r) {
         }
         r.below = turns_larger;
     }
-    if (convert) phi = times(phi, to);
+    // Without whole right angles phi is the angle itself, whose product is g.
+    if (convert) phi = count != 0 ? times(phi, to) : g;
     phi.e -= 2;
     r.phi_normal = phi;
     r.phi_limbs = true;
