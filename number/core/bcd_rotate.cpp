@@ -43,6 +43,9 @@ constexpr uint64_t power_of_ten(int n) {
     return p;
 }
 
+constexpr uint64_t SMALL_POWERS[9] = {1,      10,      100,      1000,     10000,
+                                      100000, 1000000, 10000000, 100000000};
+
 constexpr BcdDigits LOW_TWELVE_NIBBLES = (BcdDigits(1) << 48) - 1;
 
 Fixed fixed_from_digits(BcdDigits v) {
@@ -207,10 +210,19 @@ template <int K>
 
 // The steps as integers, with 2^48 / step for estimating long-division digits from the top
 // bits of a value, and floor(2^107 / step) for the counts of single positions.
+//
+// The positions below the constant step divide the angle scaled by 10^(13 - k0) by the steps
+// scaled by 10^(13 - k), which leaves the remainders where the steps times 10^(k - k0) leave
+// them once multiplied by 10 at each position, without the multiplications between one count
+// and the next. A scaled step is near 2^(shift + 27.5): its count comes from the remainder's
+// 32 bits from the shift on and a 32-bit reciprocal.
 struct WideSteps {
     Wide step[CONSTANT_STEP + 1];
     double inverse[CONSTANT_STEP + 1];
-    uint64_t reciprocal[CONSTANT_STEP + 1];
+    Wide scaled[CONSTANT_STEP];
+    int shift[CONSTANT_STEP];
+    uint64_t scaled_reciprocal[CONSTANT_STEP];
+    uint64_t scale[CONSTANT_STEP + 1];  // 10^(13 - k0)
 };
 
 const WideSteps& wide_steps() {
@@ -219,7 +231,16 @@ const WideSteps& wide_steps() {
         for (int k = 0; k <= CONSTANT_STEP; ++k) {
             t.step[k] = bcd_digits_to_binary(bcd_atan_step(k));
             t.inverse[k] = 281474976710656.0 / bcd_wide_to_double(t.step[k]);
-            t.reciprocal[k] = static_cast<uint64_t>((Wide(1) << 107) / t.step[k]);
+            t.scale[k] = power_of_ten(CONSTANT_STEP - k);
+        }
+        for (int k = 0; k < CONSTANT_STEP; ++k) {
+            t.scaled[k] = t.step[k] * power_of_ten(CONSTANT_STEP - k);
+            int bits = 0;
+            while (bits < 128 && (t.scaled[k] >> bits) != 0) ++bits;
+            t.shift[k] = bits - 28;
+            // floor(2^59 / (the step's top 28 bits + 1)): below the step's true reciprocal.
+            t.scaled_reciprocal[k] =
+                (uint64_t{1} << 59) / (static_cast<uint64_t>(t.scaled[k] >> t.shift[k]) + 1);
         }
         return t;
     }();
@@ -249,25 +270,28 @@ uint64_t divide(Wide& v, Wide step, double inverse) {
 bool pseudo_divide(Wide theta, int k0, BcdDigits& counts) {
     const WideSteps& steps = wide_steps();
     const int constant_from = std::clamp(CONSTANT_STEP - k0, 0, STEPS);
-    Wide rest = theta;
-    counts = 0;
+    // theta 10^(13 - k0) stays below 10^36; at position k the remainder is below 10 scaled
+    // steps (each scaled step is below 10 of the next), and at the constant step it is the
+    // remainder of the long division that follows.
+    Wide rest = constant_from > 0 ? theta * steps.scale[k0] : theta;
+    // The counts of these positions gather in one word, a nibble each, the last in the lowest.
+    uint64_t leading = 0;
     int p = 0;
     for (; p < constant_from && rest != 0; ++p) {
         const int k = k0 + p;
-        // rest below 10 steps (below 2^80) and every step at least 2^75 (0.5 10^23): the count
-        // from the top 32 bits of rest and a 32-bit reciprocal, never above the true count and
-        // at most one below it.
-        const Wide step = steps.step[k];
-        uint64_t q = (static_cast<uint64_t>(rest >> 48) * steps.reciprocal[k]) >> 59;
+        // The count from 32 bits of rest, never above the true count and at most one below it.
+        const Wide step = steps.scaled[k];
+        uint64_t q =
+            (static_cast<uint64_t>(rest >> steps.shift[k]) * steps.scaled_reciprocal[k]) >> 59;
         rest -= static_cast<Wide>(q) * step;
         if (rest >= step) {
             rest -= step;
             ++q;
         }
         if (q > 9 || rest >= step) return false;
-        counts |= bcd_digits_at(static_cast<unsigned>(q), p + 1);
-        rest *= 10;  // below 10 steps, and every step is below 1: it stays inside 24 nibbles
+        leading = leading << 4 | q;
     }
+    counts = p == 0 ? 0 : BcdDigits(leading) << (4 * (BCD_NIBBLES - 1 - p));
     if (p < constant_from || rest == 0) return true;
     // Positions p .. 22 divide by one step: their counts are the digits of
     // floor(rest 10^(22 - p) / step), the first on its own, then up to eight at a time.
@@ -278,7 +302,7 @@ bool pseudo_divide(Wide theta, int k0, BcdDigits& counts) {
     counts |= bcd_digits_at(static_cast<unsigned>(first), p + 1);
     for (int next = p + 1; next < STEPS && rest != 0;) {
         const int digits = std::min(8, STEPS - next);
-        rest *= power_of_ten(digits);
+        rest *= SMALL_POWERS[digits];
         const uint64_t group = divide(rest, step, inverse);  // below 10^digits
         const int last = next + digits;                      // its nibble
         counts |= BcdDigits(bcd_word8_from_binary(static_cast<uint32_t>(group)))
@@ -336,9 +360,11 @@ bool rotate_fixed(Wide theta, int k0, Fixed& x_out, Fixed& a_out) {
     Fixed a = fixed_from_digits(tail);
     Fixed x{LIMB / 10, 0};  // 1 with its units in nibble 0
     bool failed = false;
+    // Nibbles 0-15 of the counts, nibble j in bits 60 - 4j: the counts below SHIFTING_STEPS.
+    const auto leading = static_cast<uint64_t>(counts >> 32);
     for (int p = shifting_below - 1; p >= 0; --p) {
         a = tenth(a);
-        const unsigned q = bcd_digits_nibble(counts, p + 1);
+        const auto q = static_cast<unsigned>(leading >> (56 - 4 * p)) & 0xF;
         if (q != 0) turns(k0 + p, q, a, x, failed);
     }
     if (failed) return false;
