@@ -390,30 +390,36 @@ Normal times(const Normal& x, const Normal& c) {
     return carried(bcd_limbs_mul(x.m, c.m), x.e + c.e);
 }
 
-// The factor from the unit to grads and back; false for grads, which needs none.
-bool unit_factors(int unit, Normal& to, Normal& from) {
+// The factor from the unit to grads and back; false for grads, which needs none. factor is the
+// first one in double precision (1 for grads).
+bool unit_factors(int unit, Normal& to, Normal& from, double& factor) {
     if (unit == ANGLE_DEGREES) {
         to = DEGREES_TO_GRADS_N;
         from = GRADS_TO_DEGREES_N;
+        factor = 10.0 / 9.0;
         return true;
     }
     if (unit == ANGLE_RADIANS) {
         to = RADIANS_TO_GRADS_N;
         from = GRADS_TO_RADIANS_N;
+        factor = 200.0 / 3.14159265358979323846;
         return true;
     }
+    factor = 1.0;
     return false;
 }
 
 // A positive integer below 10^11 as a normalised number.
+constexpr std::array<uint64_t, 12> POWERS_OF_TEN = [] {
+    std::array<uint64_t, 12> p{};
+    for (int i = 0; i < 12; ++i) p[i] = ten_to(i);
+    return p;
+}();
+
 Normal normal_from_integer(uint64_t v) {
     int digits = 1;
-    uint64_t scaled = v;
-    while (scaled >= 10) {
-        scaled /= 10;
-        ++digits;
-    }
-    const uint64_t w = v * ten_to(11 - digits);  // v 10^(23 - digits) = w 10^12
+    for (int i = 1; i < 11; ++i) digits += v >= POWERS_OF_TEN[i] ? 1 : 0;
+    const uint64_t w = v * POWERS_OF_TEN[11 - digits];  // v 10^(23 - digits) = w 10^12
     return {{w / 10000, w % 10000 * 10000, 0}, digits - 1};
 }
 
@@ -458,30 +464,9 @@ uint64_t rounded_quotient(uint64_t v, int f) {
            r.shift;
 }
 
-// What reduce does, on binary limbs, for normalised arguments of plain digits with exponents
-// far inside the range, whose angle in grads is not tiny; false hands x to reduce.
-bool reduce_binary(int unit, const BcdExtNumber& x, Reduced& r) {
-    if (x.exp == 0 || x.exp == BCD_EXP_NEGATIVE) return false;
-    const BcdDigits digits = bcd_ext_digits(x);
-    if (bcd_digits_nibble(digits, 0) != 0 || bcd_digits_nibble(digits, 1) == 0 ||
-        !bcd_digits_all_decimal(digits)) {
-        return false;
-    }
-    const int e = bcd_exponent_to_int(x.exp);
-    if (e < -900 || e > 12) return false;
-    const uint64_t high = bcd_word_pair_to_binary(static_cast<uint64_t>(digits >> 64));
-    const uint64_t rest = bcd_word_pair_to_binary(static_cast<uint64_t>(digits));
-    const Normal angle{{high & 0xFFFFFFFFULL, rest >> 32, rest & 0xFFFFFFFFULL}, e};
-
-    Normal to;
-    Normal from;
-    const bool convert = unit_factors(unit, to, from);
-    const Normal g = convert ? times(angle, to) : angle;
-    // The sine of a tiny angle, and angles near it, take the stepwise road.
-    if (g.e <= -8) return false;
-    r.negative = bcd_word_is_negative(x.exp);
-
-    // n: g rounded to 12 digits, in right angles, rounded to an integer.
+// The count of right angles in g, a positive angle in grads: g rounded to 12 digits, in right
+// angles, rounded to an integer. False when g has too few digits after the point for it.
+bool right_angles(const Normal& g, uint64_t& count) {
     BcdLimbs n = g.m;
     n.middle += 500;
     n.low = 0;
@@ -492,7 +477,7 @@ bool reduce_binary(int unit, const BcdExtNumber& x, Reduced& r) {
     n.middle -= n.middle % 1000;
     const Normal rounded = carried(n, g.e);
     const int n_exponent = rounded.e - 2;
-    uint64_t count = 0;
+    count = 0;
     if (n_exponent >= -1) {
         // 12 digits: the value is d 10^(n_exponent - 11) with d below 10^12.
         const uint64_t d = rounded.m.high * 100000 + rounded.m.middle / 1000;
@@ -500,8 +485,28 @@ bool reduce_binary(int unit, const BcdExtNumber& x, Reduced& r) {
         if (fraction < 1) return false;
         count = rounded_quotient(d, fraction);
     }
-    r.quadrant = static_cast<unsigned>(count % 4);
+    return true;
+}
 
+// The count of right_angles from the angle in double precision, before the product g is
+// formed: the same count unless g / 100 lies within a few units of 10^-12 of a half.
+uint64_t guessed_right_angles(const Normal& angle, double factor) {
+    // 10^(e - 24) for e from -1 to 12: the angle's digits m times it are its right angles in
+    // grads.
+    static constexpr double SCALE[] = {1e-25, 1e-24, 1e-23, 1e-22, 1e-21, 1e-20, 1e-19,
+                                       1e-18, 1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12};
+    if (angle.e < -1) return 0;  // below 0.1: below half a right angle in any unit
+    const double m =
+        (static_cast<double>(angle.m.high) * 1e8 + static_cast<double>(angle.m.middle)) * 1e8 +
+        static_cast<double>(angle.m.low);
+    return static_cast<uint64_t>(m * SCALE[angle.e + 1] * factor + 0.5);
+}
+
+// The rest of reduce_binary for a count of right angles; false hands x to reduce.
+bool reduce_by(uint64_t count, const Normal& angle, const Normal& g, bool convert, const Normal& to,
+               const Normal& from, Reduced& r) {
+    r.phi_limbs = false;
+    r.quadrant = static_cast<unsigned>(count % 4);
     Normal phi = angle;
     r.below = false;
     if (count != 0) {
@@ -557,6 +562,43 @@ bool reduce_binary(int unit, const BcdExtNumber& x, Reduced& r) {
     r.phi_normal = phi;
     r.phi_limbs = true;
     return true;
+}
+
+// What reduce does, on binary limbs, for normalised arguments of plain digits with exponents
+// far inside the range, whose angle in grads is not tiny; false hands x to reduce.
+//
+// The count of right angles is guessed from double precision so that the turns taken off the
+// angle need not wait for g; the count from g settles it, and a wrong guess (which takes an
+// angle within about 10^-12 of an odd multiple of half a right angle) is reduced again.
+bool reduce_binary(int unit, const BcdExtNumber& x, Reduced& r) {
+    if (x.exp == 0 || x.exp == BCD_EXP_NEGATIVE) return false;
+    const BcdDigits digits = bcd_ext_digits(x);
+    if (bcd_digits_nibble(digits, 0) != 0 || bcd_digits_nibble(digits, 1) == 0 ||
+        !bcd_digits_all_decimal(digits)) {
+        return false;
+    }
+    const int e = bcd_exponent_to_int(x.exp);
+    if (e < -900 || e > 12) return false;
+    const uint64_t high = bcd_word_pair_to_binary(static_cast<uint64_t>(digits >> 64));
+    const uint64_t rest = bcd_word_pair_to_binary(static_cast<uint64_t>(digits));
+    const Normal angle{{high & 0xFFFFFFFFULL, rest >> 32, rest & 0xFFFFFFFFULL}, e};
+
+    Normal to;
+    Normal from;
+    double factor;
+    const bool convert = unit_factors(unit, to, from, factor);
+    const Normal g = convert ? times(angle, to) : angle;
+    r.negative = bcd_word_is_negative(x.exp);
+    const uint64_t guess = guessed_right_angles(angle, factor);
+    bool reduced = reduce_by(guess, angle, g, convert, to, from, r);
+    uint64_t count;
+    // The sine of a tiny angle, and angles near it, take the stepwise road.
+    if (g.e <= -8 || !right_angles(g, count)) {
+        r.phi_limbs = false;
+        return false;
+    }
+    if (count != guess) reduced = reduce_by(count, angle, g, convert, to, from, r);
+    return reduced;
 }
 
 // The reduced angle in the extended form, for the steps on it.

@@ -396,6 +396,14 @@ TEST(BcdTrigKernels, EdgesMatchTheStepwiseKernels) {
         {GRAD, "1E-8"},
         {GRAD, "0.000001"},
         {GRAD, "99.9999999999999"},
+        // Just below an odd multiple of half a right angle, where the count of right angles
+        // rounds up only after the angle in grads is rounded to 12 digits.
+        {GRAD, "49.9999999999999"},
+        {GRAD, "149.999999999999"},
+        {DEG, "44.9999999999999"},
+        {DEG, "134.999999999999"},
+        {RAD, "0.785398163397447"},
+        {RAD, "2.35619449019234"},
     };
     const Forward fast[] = {bcd_sin, bcd_cos, bcd_tan};
     const Forward stepwise[] = {bcd_sin_stepwise, bcd_cos_stepwise, bcd_tan_stepwise};
