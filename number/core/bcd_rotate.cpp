@@ -166,45 +166,18 @@ template <int K>
     turn<K>(q, a, x, failed);
 }
 
-// The turns of position k, below SHIFTING_STEPS, with the shift a constant.
-[[gnu::always_inline]] inline void turns(int k, unsigned q, Fixed& a, Fixed& x, bool& failed) {
-    switch (k) {
-        case 0:
-            turns_of<0>(q, a, x, failed);
-            break;
-        case 1:
-            turns_of<1>(q, a, x, failed);
-            break;
-        case 2:
-            turns_of<2>(q, a, x, failed);
-            break;
-        case 3:
-            turns_of<3>(q, a, x, failed);
-            break;
-        case 4:
-            turns_of<4>(q, a, x, failed);
-            break;
-        case 5:
-            turns_of<5>(q, a, x, failed);
-            break;
-        case 6:
-            turns_of<6>(q, a, x, failed);
-            break;
-        case 7:
-            turns_of<7>(q, a, x, failed);
-            break;
-        case 8:
-            turns_of<8>(q, a, x, failed);
-            break;
-        case 9:
-            turns_of<9>(q, a, x, failed);
-            break;
-        case 10:
-            turns_of<10>(q, a, x, failed);
-            break;
-        default:
-            turns_of<11>(q, a, x, failed);
-            break;
+// The positions from step K down to step k0, each with its shift a constant: a moves one
+// digit down, then the turns of the position's count. leading holds the counts as
+// rotate_fixed reads them.
+template <int K>
+[[gnu::always_inline]] inline void positions_from(int k0, uint64_t leading, Fixed& a, Fixed& x,
+                                                  bool& failed) {
+    if constexpr (K >= 0) {
+        if (K < k0) return;
+        a = tenth(a);
+        const auto q = static_cast<unsigned>(leading >> (56 - 4 * (K - k0))) & 0xF;
+        if (q != 0) turns_of<K>(q, a, x, failed);
+        positions_from<K - 1>(k0, leading, a, x, failed);
     }
 }
 
@@ -362,11 +335,7 @@ bool rotate_fixed(Wide theta, int k0, Fixed& x_out, Fixed& a_out) {
     bool failed = false;
     // Nibbles 0-15 of the counts, nibble j in bits 60 - 4j: the counts below SHIFTING_STEPS.
     const auto leading = static_cast<uint64_t>(counts >> 32);
-    for (int p = shifting_below - 1; p >= 0; --p) {
-        a = tenth(a);
-        const auto q = static_cast<unsigned>(leading >> (56 - 4 * p)) & 0xF;
-        if (q != 0) turns(k0 + p, q, a, x, failed);
-    }
+    positions_from<SHIFTING_STEPS - 1>(k0, leading, a, x, failed);
     if (failed) return false;
     x_out = x;
     a_out = a;

@@ -613,13 +613,13 @@ void phi_to_extended(Reduced& r) {
 void trig(TrigFn fn, int unit, BcdExtNumber& x) {
     Reduced r;
     if (!reduce_binary(unit, x, r) && !reduce(fn, unit, x, r)) return;
-    BcdExtNumber result;
-    if (!finish_binary(fn, r, result)) {
+    // The argument is not read again: the result goes straight into x, which spares a copy
+    // whose reads would wait for the stores just made.
+    if (!finish_binary(fn, r, x)) {
         phi_to_extended(r);
-        result = finish_stepwise(fn, r);
+        x = finish_stepwise(fn, r);
     }
-    if (result_is_negative(fn, r) && (result.digits[0] & 0xF0) == 0) bcd_negate_exp(result.exp);
-    x = result;
+    if (result_is_negative(fn, r) && (x.digits[0] & 0xF0) == 0) bcd_negate_exp(x.exp);
 }
 
 void trig_stepwise(TrigFn fn, int unit, BcdExtNumber& x) {
