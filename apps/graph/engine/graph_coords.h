@@ -36,6 +36,12 @@ uint16_t graph_y_to_row(const GraphView& view, int32_t& out_row, const BcdNumber
 uint16_t graph_x_to_column_wide(const BcdNumber& x, const GraphView& view, int32_t& out_column,
                                 uint32_t flags);
 uint16_t graph_y_to_row_wide(const GraphView& view, int32_t& out_row, const BcdNumber& y);
+// The wide and the narrow conversion of one value with one division (a sample needs both): the
+// wide flag, out_column or out_row as the wide conversion writes it, the narrow flag in out_narrow.
+uint16_t graph_x_to_column_both(const BcdNumber& x, const GraphView& view, int32_t& out_column,
+                                uint32_t flags, uint16_t& out_narrow);
+uint16_t graph_y_to_row_both(const GraphView& view, int32_t& out_row, const BcdNumber& y,
+                             uint16_t& out_narrow);
 // The nearest integer of a number, halves rounded upward (floor(v + 0.5)), for |v| < 1000:
 // 0 with out_int. 1 (too large and positive, or not a number) or -1 (too large and negative)
 // leave out_int unchanged.

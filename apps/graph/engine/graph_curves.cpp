@@ -118,10 +118,8 @@ int sample_column(GraphContext& ctx, int n, int element, int32_t column, bool fu
                           : graph_func_eval_quick(x, y, ctx, n, element);
     if (code != 0) return code;
     int32_t row = 0;
-    s.wide = graph_y_to_row_wide(ctx.view, row, y);
+    s.wide = graph_y_to_row_both(ctx.view, row, y, s.narrow);
     s.row = static_cast<int16_t>(row);
-    int32_t narrow_row = 0;
-    s.narrow = graph_y_to_row(ctx.view, narrow_row, y);
     return 0;
 }
 
@@ -138,10 +136,8 @@ int sample_row(GraphContext& ctx, int n, int element, int32_t row, bool full, Gr
                           : graph_func_eval_quick(y, x, ctx, n, element);
     if (code != 0) return code;
     int32_t column = 0;
-    s.wide = graph_x_to_column_wide(x, ctx.view, column, ctx.screen_flags);
+    s.wide = graph_x_to_column_both(x, ctx.view, column, ctx.screen_flags, s.narrow);
     s.column = static_cast<int16_t>(column);
-    int32_t narrow_column = 0;
-    s.narrow = graph_x_to_column(x, ctx.view, narrow_column, ctx.screen_flags);
     return 0;
 }
 
