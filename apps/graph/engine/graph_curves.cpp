@@ -268,8 +268,21 @@ void graph_line_hooked(int32_t column1, int32_t column2, int32_t row1, int32_t r
     const bool of_y = (e.flags & GRAPH_F_OF_Y) != 0;
     const bool hooked = has_hooks(e);
     int32_t last_hooked = of_x ? column1 : row1;
+    // Without hooks nothing is drawn between the points, so each point may leave out what the
+    // one before it drew.
+    bool first = true;
+    int32_t previous_column = 0;
+    int32_t previous_row = 0;
     graph_bresenham(column1, row1, column2, row2, [&](int32_t c, int32_t r) {
-        graph_plot_point_styled(c, r, style, area_flags, colour, ctx.plane);
+        if (hooked || first) {
+            graph_plot_point_styled(c, r, style, area_flags, colour, ctx.plane);
+        } else {
+            graph_plot_point_step(c, r, previous_column, previous_row, style, area_flags, colour,
+                                  ctx.plane);
+        }
+        first = false;
+        previous_column = c;
+        previous_row = r;
         if (!hooked) return;
         if (of_x && c != last_hooked) {
             column_hooks(ctx, n, c, r, row_flags(r), colour);

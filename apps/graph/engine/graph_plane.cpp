@@ -218,6 +218,24 @@ uint8_t graph_plane_get_pixel(int32_t row, int32_t column, const uint8_t* plane)
     return in_plane(offset) ? nibble_at(plane, offset, column) : 0xFF;
 }
 
+void graph_plot_point_step(int32_t column, int32_t row, int32_t from_column, int32_t from_row,
+                           uint8_t style, uint32_t area_flags, uint8_t colour, uint8_t* plane) {
+    if (style != GRAPH_STYLE_NORMAL && style != 4) {
+        graph_plot_point_styled(column, row, style, area_flags, colour, plane);
+        return;
+    }
+    ++graph_style_counter;
+    const auto near = [](int32_t a, int32_t b) { return a - b <= 1 && b - a <= 1; };
+    DirtyBox box{};
+    for (int32_t r = row - 1; r <= row + 1; ++r) {
+        for (int32_t c = column - 1; c <= column + 1; ++c) {
+            if (near(r, from_row) && near(c, from_column)) continue;
+            set_pixel(r, c, plane, GRAPH_PIXEL_FIRST, area_flags, colour, box);
+        }
+    }
+    box.report();
+}
+
 void graph_plot_point_styled(int32_t column, int32_t row, uint8_t style, uint32_t area_flags,
                              uint8_t colour, uint8_t* plane) {
     const uint32_t count = graph_style_counter++;

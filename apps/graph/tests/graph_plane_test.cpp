@@ -2,6 +2,7 @@
 // utilities.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "apps/graph/engine/graph_plane.h"
@@ -220,6 +221,66 @@ TEST_F(GraphPlane, ComposedRowsAndPointsReportWhatChanged) {
                             plane);
     EXPECT_EQ(disp_dirty_rect().width, 0);
     EXPECT_EQ(graph_plane_get_pixel(100, 200, plane), COLOR_RED);
+}
+
+// A line whose points leave out what the point before drew gives exactly the planes, display
+// pixels, changed area and style count of the line drawn a whole point at every pixel.
+TEST_F(GraphPlane, LinePointsAfterTheFirstDrawOnlyWhatIsNew) {
+    struct LineCase {
+        int32_t column1, row1, column2, row2;
+        uint8_t style;
+        uint32_t flags;
+    };
+    const LineCase lines[] = {
+        {10, 180, 30, 5, GRAPH_STYLE_NORMAL, 0},    // steep
+        {5, 100, 380, 120, GRAPH_STYLE_NORMAL, 0},  // shallow
+        {50, 50, 90, 90, GRAPH_STYLE_NORMAL, 0},    // diagonal
+        {370, 10, 385, 0, GRAPH_STYLE_NORMAL, 0},   // leaving the area
+        {100, 20, 200, 150, GRAPH_STYLE_THICK, 0},  // another style: whole points
+        {20, 30, 180, 60, GRAPH_STYLE_NORMAL, GRAPH_SCREEN_SPLIT | GRAPH_SCREEN_RIGHT_HALF},
+        {40, 150, 60, 10, GRAPH_STYLE_NORMAL, GRAPH_SCREEN_NO_DISPLAY},
+    };
+    struct Picture {
+        std::vector<uint8_t> planes;
+        std::vector<uint8_t> vram;
+        DispDirtyRect changed;
+        uint32_t count;
+    };
+    const auto draw = [&](const LineCase& l, bool stepwise) {
+        graph_planes_clear();
+        second[40 * GRAPH_PLANE_ROW_BYTES + 30] = 0x3F;  // a second-plane pixel under the lines
+        disp_fill_content(COLOR_YELLOW);
+        disp_dirty_clear();
+        graph_style_counter = 0;
+        bool first = true;
+        int32_t pc = 0;
+        int32_t pr = 0;
+        graph_bresenham(l.column1, l.row1, l.column2, l.row2, [&](int32_t c, int32_t r) {
+            if (stepwise && !first) {
+                graph_plot_point_step(c, r, pc, pr, l.style, l.flags, COLOR_MAGENTA, plane);
+            } else {
+                graph_plot_point_styled(c, r, l.style, l.flags, COLOR_MAGENTA, plane);
+            }
+            first = false;
+            pc = c;
+            pr = r;
+        });
+        return Picture{std::vector<uint8_t>(plane, plane + 2 * GRAPH_PLANE_BYTES),
+                       std::vector<uint8_t>(Vram, Vram + VRAM_BYTES), disp_dirty_rect(),
+                       graph_style_counter};
+    };
+    for (const LineCase& l : lines) {
+        const Picture whole = draw(l, false);
+        const Picture stepwise = draw(l, true);
+        const std::string name = std::to_string(l.column1) + "," + std::to_string(l.row1);
+        EXPECT_TRUE(whole.planes == stepwise.planes) << name;
+        EXPECT_TRUE(whole.vram == stepwise.vram) << name;
+        EXPECT_EQ(whole.changed.x, stepwise.changed.x) << name;
+        EXPECT_EQ(whole.changed.y, stepwise.changed.y) << name;
+        EXPECT_EQ(whole.changed.width, stepwise.changed.width) << name;
+        EXPECT_EQ(whole.changed.height, stepwise.changed.height) << name;
+        EXPECT_EQ(whole.count, stepwise.count) << name;
+    }
 }
 
 TEST_F(GraphPlane, StyledPoints) {
