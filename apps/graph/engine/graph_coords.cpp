@@ -1,6 +1,9 @@
 // Pixel conversions of the graph area.
 #include "apps/graph/engine/graph_coords.h"
 
+#include <array>
+#include <cstring>
+
 #include "number/number_utils.h"
 #include "storage/graph/graph_numbers.h"
 
@@ -75,6 +78,20 @@ ColumnFlags y_to_rows(const GraphView& view, int32_t& out, const BcdNumber& y) {
     return {within(false), within(true)};
 }
 
+// The x of the columns worked out for the view with this Xmin and dot (the last column, Xmax,
+// is not kept: it is read from the view).
+struct ColumnXs {
+    BcdNumber xmin;
+    BcdNumber dot;
+    std::array<uint8_t, GRAPH_PLANE_WIDTH> known;
+    std::array<BcdNumber, GRAPH_PLANE_WIDTH> x;
+};
+ColumnXs column_xs{};
+
+bool same_bytes(const BcdNumber& a, const BcdNumber& b) {
+    return std::memcmp(a.bytes, b.bytes, sizeof a.bytes) == 0;
+}
+
 // Digit k (0..14) of a working number's mantissa.
 int digit(const BcdWorkNumber& w, int k) {
     const int nibble = k + 1;
@@ -86,13 +103,33 @@ int digit(const BcdWorkNumber& w, int k) {
 
 void graph_column_to_x(BcdNumber& out, int32_t pixel, const GraphView& view, uint32_t flags) {
     const int32_t n = pixel - GRAPH_FIRST_COLUMN;
-    const int32_t last = (flags & GRAPH_SCREEN_SPLIT) != 0 ? GRAPH_X_STEPS_SPLIT : GRAPH_X_STEPS;
+    const bool split = (flags & GRAPH_SCREEN_SPLIT) != 0;
+    const int32_t last = split ? GRAPH_X_STEPS_SPLIT : GRAPH_X_STEPS;
     if (n == last) {
         out = view.xmax;
         return;
     }
+    // Every graph of a drawing asks for the same columns: the x of each is kept while the view's
+    // Xmin and dot stay as they were.
+    const bool kept_column = pixel >= 0 && pixel < GRAPH_PLANE_WIDTH;
+    if (kept_column) {
+        if (!same_bytes(column_xs.xmin, view.xmin) ||
+            !same_bytes(column_xs.dot, x_dot(view, flags))) {
+            column_xs.xmin = view.xmin;
+            column_xs.dot = x_dot(view, flags);
+            column_xs.known.fill(0);
+        }
+        if (column_xs.known[static_cast<size_t>(pixel)] != 0) {
+            out = column_xs.x[static_cast<size_t>(pixel)];
+            return;
+        }
+    }
     const BcdNumber offset = gnum_clean(gnum_mul(gnum_int(n), x_dot(view, flags)));
     out = gnum_clean(gnum_add(view.xmin, offset));
+    if (kept_column) {
+        column_xs.x[static_cast<size_t>(pixel)] = out;
+        column_xs.known[static_cast<size_t>(pixel)] = 1;
+    }
 }
 
 void graph_row_to_y(BcdNumber& out, int32_t row, const GraphView& view) {

@@ -6,7 +6,8 @@
 // Narrow conversions use the area's limits; wide ones allow 384 columns (187 in split screen)
 // and 192 rows beyond the edges, so that segments that leave the area keep their slope and are
 // clipped pixel by pixel. Every product and sum is followed by the round-off-tail removal.
-// Stateless. Calculator thread only.
+// The x of a column is kept once worked out (every graph of a drawing asks for the same columns)
+// and worked out again when the view's Xmin or dot changes. Calculator thread only.
 #pragma once
 
 #include <cstdint>
