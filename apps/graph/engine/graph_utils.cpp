@@ -375,19 +375,25 @@ void graph_compose_rows(const uint8_t* plane, int32_t first, int32_t last) {
             }
             continue;
         }
-        // A row of the planes at a time, straight into Vram: this runs for the label band before
-        // every graph's label, thousands of pixels a graph.
+        // A row of the planes at a time, two pixels a byte, straight into Vram: this runs for
+        // the label band before every graph's label, thousands of pixels a graph.
         const int32_t base = row * GRAPH_PLANE_ROW_BYTES;
-        for (int32_t column = 0; column < GRAPH_PLANE_WIDTH; ++column) {
-            const int32_t offset = base + column / 2;
-            const int shift = (column & 1) == 0 ? 4 : 0;
-            uint8_t code = (plane[offset] >> shift) & 0x0F;
-            if (code == GRAPH_TRANSPARENT && background) {
-                code = (graph_background_plane[offset] >> shift) & 0x0F;
+        uint8_t* out = Vram + static_cast<size_t>(row + DISP_STATUS_ROWS) * VRAM_ROW_BYTES;
+        for (int32_t i = 0; i < GRAPH_PLANE_ROW_BYTES; ++i) {
+            const int32_t offset = base + i;
+            const uint8_t front = plane[offset];
+            const uint8_t picture = background ? graph_background_plane[offset] : 0xFF;
+            const uint8_t back = second[offset];
+            for (const int shift : {4, 0}) {
+                uint8_t code = (front >> shift) & 0x0F;
+                if (code == GRAPH_TRANSPARENT) code = (picture >> shift) & 0x0F;
+                if (code == GRAPH_TRANSPARENT) code = (back >> shift) & 0x0F;
+                const uint16_t colour =
+                    code == GRAPH_TRANSPARENT ? RGB565_WHITE : disp_palette[code];
+                out[0] = static_cast<uint8_t>(colour >> 8);
+                out[1] = static_cast<uint8_t>(colour);
+                out += 2;
             }
-            if (code == GRAPH_TRANSPARENT) code = (second[offset] >> shift) & 0x0F;
-            const uint16_t colour = code == GRAPH_TRANSPARENT ? RGB565_WHITE : disp_palette[code];
-            disp_vram_put_raw(column, row + DISP_STATUS_ROWS, colour);
         }
         disp_dirty_add(0, row + DISP_STATUS_ROWS, GRAPH_PLANE_WIDTH, 1);
     }
