@@ -62,10 +62,10 @@ TEST_F(ProgControl, ForLoops) {
     });
 }
 
-// The loop test asks whether the distance left over the step is above zero. Steps and ends of
-// either sign and far apart in size count as the division says, and where that quotient would
-// overflow or fall below the smallest number the loop does what the division makes of it: an
-// overflow leaves the test without an answer, an underflow reads as zero, so one pass runs.
+// The loop test asks whether the distance left and the step point opposite ways. Steps and ends
+// of either sign and far apart in size count by their signs alone: where the distance over the
+// step would overflow or fall below the smallest number, a start past the end still runs no
+// pass, and a start before the end runs its passes.
 TEST_F(ProgControl, ForLoopTestOverStepsAndSizes) {
     run_cases({
         {"For 0.1->I To 0.35 Step 0.1\nA+1->A\nNext", 0, {{'A', "3"}, {'I', "0.3"}}},
@@ -77,8 +77,14 @@ TEST_F(ProgControl, ForLoopTestOverStepsAndSizes) {
         {"For 1Exp-40->I To 3Exp-40 Step 1Exp-40\nA+1->A\nNext", 0, {{'A', "3"}, {'I', "3E-40"}}},
         {"For 1->I To -1Exp80 Step 1Exp-5\nA+1->A\nNext", 0, {{'A', "0"}, {'I', "1"}}},
         {"For 1Exp-80->I To 0 Step 1Exp5\nA+1->A\nNext", 0, {{'A', "0"}}},
-        {"For 1->I To -1Exp95 Step 1Exp-5\nA+1->A\nNext", CALC_ERR_SYNTAX, {{'A', "0"}}},
-        {"For 1Exp-95->I To 0 Step 1Exp10\nA+1->A\nNext", 0, {{'A', "1"}, {'I', "1E-95"}}},
+        {"For 1->I To -1Exp95 Step 1Exp-5\nA+1->A\nNext", 0, {{'A', "0"}, {'I', "1"}}},
+        {"For 1Exp-95->I To 0 Step 1Exp10\nA+1->A\nNext", 0, {{'A', "0"}, {'I', "1E-95"}}},
+        {"For -1Exp-95->I To 0 Step -1Exp10\nA+1->A\nNext", 0, {{'A', "0"}, {'I', "-1E-95"}}},
+        {"For -1->I To 1Exp95 Step -1Exp-5\nA+1->A\nNext", 0, {{'A', "0"}, {'I', "-1"}}},
+        // Far apart in size and not past the end: the passes run as usual.
+        {"For 0->I To 1Exp99 Step 5Exp98\nA+1->A\nNext", 0, {{'A', "3"}, {'I', "1E99"}}},
+        {"For -1Exp-95->I To 1Exp-95 Step 1Exp-95\nA+1->A\nNext", 0, {{'A', "3"}, {'I', "1E-95"}}},
+        {"For 1Exp-99->I To 2Exp-99 Step 1Exp90\nA+1->A\nNext", 0, {{'A', "1"}, {'I', "1E-99"}}},
     });
 }
 
