@@ -2,6 +2,7 @@
 #include "apps/program/prog_control.h"
 
 #include "apps/program/prog_args.h"
+#include "apps/program/prog_prepared.h"
 #include "apps/program/prog_run.h"
 #include "apps/program/prog_strings.h"
 #include "eval/eval_core.h"
@@ -55,7 +56,7 @@ void set_token(uint8_t* token, uint8_t t) {
 int eval_into(CalcValue& value, const uint8_t*& cursor, uint8_t* token) {
     eval_value_release(value);
     value = CalcValue{};
-    return eval_at_cursor(token, value, cursor, 1);
+    return prog_eval_prepared(token, value, cursor);
 }
 
 // A condition: 1 true, 0 false (also a value that cannot be compared), -1 failed (error set).
