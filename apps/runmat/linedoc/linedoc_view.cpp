@@ -17,6 +17,7 @@
 #include "sysui/key_wait.h"
 #include "sysui/mathedit/mathed_draw.h"
 #include "sysui/message_screen.h"
+#include "sysui/status_bar.h"
 #include "sysui/text.h"
 
 namespace {
@@ -78,15 +79,68 @@ void draw_strip(int32_t n, int32_t y, int is_current) {
     if (y + 5 >= 0) (void)text_draw_at(12, title, COLOR_BLACK, y + 5, 0);
 }
 
-void invert_band(int32_t x, int32_t y, int32_t width, int32_t height) {
-    const int32_t top = std::max<int32_t>(y, 0);
-    const int32_t bottom = std::min<int32_t>(y + height - 1, LINEDOC_AREA_HEIGHT - 1);
-    if (bottom < top || width <= 0) return;
-    const DispArea area{x, top, std::min<int32_t>(x + width - 1, LINEDOC_RESULT_RIGHT), bottom};
-    disp_invert_rect(&area);
+// The stop line's picture, row form (two pixels a byte): white with a red bar of six rows whose
+// ends taper by two pixels a row from the middle.
+constexpr int32_t kSeparatorRowBytes = LINEDOC_SEPARATOR_WIDTH / 2;
+uint8_t separator_picture[LINEDOC_SEPARATOR_HEIGHT][kSeparatorRowBytes];
+bool separator_drawn = false;
+
+void separator_build() {
+    for (int32_t r = 0; r < LINEDOC_SEPARATOR_HEIGHT; ++r) {
+        const int32_t from_middle = r < 6 ? 5 - r : r - 6;  // 0 on rows 5 and 6
+        const bool bar = from_middle <= 2;
+        const int32_t inset = 2 + 3 * from_middle;
+        for (int32_t x = 0; x < LINEDOC_SEPARATOR_WIDTH; ++x) {
+            const bool ink = bar && x >= inset && x < LINEDOC_SEPARATOR_WIDTH - inset;
+            const uint8_t code = ink ? COLOR_RED : COLOR_WHITE;
+            uint8_t& byte = separator_picture[r][x / 2];
+            byte = x % 2 == 0 ? static_cast<uint8_t>((byte & 0x0F) | code << 4)
+                              : static_cast<uint8_t>((byte & 0xF0) | code);
+        }
+    }
+    separator_drawn = true;
 }
 
 }  // namespace
+
+void linedoc_clear_band(int32_t y, int32_t x, int32_t height, int32_t width) {
+    const int32_t top = std::max<int32_t>(y, 0);
+    const int32_t bottom = std::min<int32_t>(y + height - 1, LINEDOC_AREA_HEIGHT - 1);
+    if (bottom < top || width <= 0) return;
+    disp_fill_content_clipped(x, top, x + width - 1, bottom, COLOR_WHITE);
+}
+
+void linedoc_invert_band(int32_t y, int32_t x, int32_t height, int32_t width) {
+    const int32_t top = std::max<int32_t>(y, 0);
+    const int32_t bottom = std::min<int32_t>(y + height - 1, LINEDOC_AREA_HEIGHT - 1);
+    if (bottom < top || width <= 0) return;
+    const DispArea area{std::max<int32_t>(x, 0), top,
+                        std::min<int32_t>(x + width - 1, DISP_WIDTH - 1), bottom};
+    disp_invert_rect(&area);
+}
+
+void linedoc_draw_scrollbar_frame() {
+    disp_fill_content_clipped(LINEDOC_SCROLLBAR_X, 0, DISP_WIDTH - 1, LINEDOC_AREA_HEIGHT - 1,
+                              COLOR_WHITE);
+}
+
+void linedoc_draw_separator(int32_t y) {
+    if (!separator_drawn) separator_build();
+    for (int32_t r = 0; r < LINEDOC_SEPARATOR_HEIGHT; ++r) {
+        const int32_t row = y + r;
+        if (row < 0 || row >= LINEDOC_AREA_HEIGHT) continue;
+        for (int32_t x = 0; x < LINEDOC_SEPARATOR_WIDTH; ++x) {
+            const uint8_t byte = separator_picture[r][x / 2];
+            disp_set_pixel(row, x % 2 == 0 ? byte >> 4 : byte & 0x0F, x);
+        }
+    }
+}
+
+int32_t linedoc_text_width_prefix(int32_t n, const uint8_t* text) {
+    int32_t chars = 0;
+    for (int32_t at = 0; at < n && text[at] != 0; at += mathed_token_bytes(text + at)) ++chars;
+    return chars;
+}
 
 void linedoc_draw_strip_box(const uint8_t* record, int32_t y, int is_current) {
     (void)record;  // the strip's kind would pick its application's icon; none is drawn here
@@ -113,10 +167,11 @@ void linedoc_draw_strip_box(const uint8_t* record, int32_t y, int is_current) {
     fill(372, 4, 372, 29, COLOR_BLACK);
 }
 
-void linedoc_draw_line(int32_t n, int32_t y, int is_current) {
+int linedoc_draw_line(int32_t n, int32_t y, int is_current) {
     LineHeader header{};
-    if (linedoc_line_read(1, &header, n) == 0) return;
-    switch (line_type_byte(header.type)) {
+    if (linedoc_line_read(1, &header, n) == 0) return 0;
+    const uint8_t type = line_type_byte(header.type);
+    switch (type) {
         case LINE_CALC:
         case LINE_TEXT_MATH:
             draw_calc(n, y);
@@ -125,9 +180,7 @@ void linedoc_draw_line(int32_t n, int32_t y, int is_current) {
             draw_result(n, y);
             break;
         case LINE_SEPARATOR:
-            disp_fill_content_clipped(0, std::max<int32_t>(y + 5, 0), 377,
-                                      std::clamp<int32_t>(y + 6, 0, LINEDOC_AREA_HEIGHT - 1),
-                                      COLOR_RED);
+            linedoc_draw_separator(y);
             break;
         case LINE_TEXT: {
             MathEditRecord record{};
@@ -139,33 +192,54 @@ void linedoc_draw_line(int32_t n, int32_t y, int is_current) {
             break;
         }
         case LINE_TITLE: {
-            const uint8_t* text = linedoc_line_text(n);
-            if (y >= 0 && y < LINEDOC_AREA_HEIGHT) {
-                const DispArea band{0, y, DISP_WIDTH - 1, y + 23};
-                (void)text_draw_title_banner(&band, y, text);
+            // A banner that has left the area but for its last row is not drawn.
+            if (y >= -22 && y < LINEDOC_AREA_HEIGHT) {
+                const uint8_t* stored = linedoc_line_text(n);
+                uint8_t text[LINEDOC_TITLE_SHOWN_BYTES + 1] = {};
+                if (stored != nullptr) {
+                    const size_t length = std::strlen(reinterpret_cast<const char*>(stored));
+                    const bool long_title =
+                        linedoc_text_width_prefix(static_cast<int32_t>(length), stored) >
+                        LINEDOC_TITLE_SHOWN_BYTES;
+                    std::memcpy(text, stored,
+                                long_title ? LINEDOC_TITLE_SHOWN_BYTES
+                                           : std::min<size_t>(length, LINEDOC_TITLE_SHOWN_BYTES));
+                }
+                const DispArea band{0, std::max<int32_t>(y, 0), DISP_WIDTH - 1, y + 23};
+                (void)text_draw_title_banner(&band, y, stored != nullptr ? text : nullptr);
             }
             break;
         }
         case LINE_STRIP:
             draw_strip(n, y, is_current);
             break;
-        case LINE_PICTURE:
-            (void)linedoc_draw_picture_line(n, y, is_current);
-            return;
+        case LINE_PICTURE: {
+            const int shown = linedoc_draw_picture_line(n, y, is_current);
+            linedoc_draw_scrollbar_frame();
+            return shown != 0 ? 1 : 0;
+        }
         default: {
             const uint8_t* text = linedoc_line_text(n);
             if (text != nullptr && y >= 0) text_draw_at(0, text, COLOR_BLACK, y, 0);
             break;
         }
     }
-    if (is_current == 0) return;
-    const uint8_t type = line_type_byte(header.type);
+    if (is_current == 0) return 0;
     if (type == LINE_RESULT) {
-        invert_band(LINEDOC_RESULT_RIGHT - header.width, y, header.width, header.height);
+        linedoc_invert_band(y, LINEDOC_RESULT_RIGHT - header.width, header.height, header.width);
+    } else if (type == LINE_SEPARATOR) {
+        linedoc_invert_band(y, 0, header.height, header.width);
     } else if (type == LINE_CALC && linedoc_line_text(n) != nullptr &&
                linedoc_line_text(n)[0] != 0) {
-        invert_band(0, y, header.width, header.height);
+        // While a colour is being chosen the line shows its colours uninverted: calculation
+        // lines here are always shown from their start (they keep no scroll state).
+        const bool choosing =
+            linedoc_line_shared().colour_mode == 1 || linedoc_line_shared().colour_mode == 2;
+        if (!choosing) {
+            linedoc_invert_band(y, 0, header.height, header.width);
+        }
     }
+    return 0;
 }
 
 void linedoc_redraw(int draw_current) {
@@ -174,22 +248,37 @@ void linedoc_redraw(int draw_current) {
     if (count <= 0) return;
     const int32_t current = linedoc_state.current_line;
     int32_t y = linedoc_state.current_y;
-    linedoc_draw_line(current, y, draw_current);
+    int shown = linedoc_draw_line(current, y, draw_current);
     for (int32_t n = current + 1; n < count; ++n) {
         y += height_of(n - 1);
         if (y > LINEDOC_AREA_HEIGHT - 1) break;
-        linedoc_draw_line(n, y, 0);
+        shown |= linedoc_draw_line(n, y, 0);
     }
     y = linedoc_state.current_y;
     for (int32_t n = current - 1; n >= 0 && y > 0; --n) {
         y -= height_of(n);
-        linedoc_draw_line(n, y, 0);
+        shown |= linedoc_draw_line(n, y, 0);
     }
     linedoc_draw_scrollbar();
-    // The notebook shows its memo icons itself.
     if (std::strncmp(linedoc_state.item, "FOLV1", sizeof linedoc_state.item) != 0) {
         linedoc_status_update();
+        return;
     }
+    // The notebook: the current line's memo icon, and the full-colour mode while a picture
+    // with its own colours is on the screen.
+    LineHeader header{};
+    LineMemo memo{};
+    memo.colour = LINEDOC_NO_MEMO;
+    if (linedoc_line_read(0, &header, current) != 0 && (header.type & LINE_MEMO_FLAG) != 0) {
+        linedoc_load_memo(current, &memo);
+    }
+    (void)linedoc_status_memo_icon(memo.colour);
+    if (status_flags_op(0, nullptr, nullptr, 2) != LINEDOC_STATUS_WORD_NOTEBOOK) {
+        (void)status_flags_op(LINEDOC_STATUS_WORD_NOTEBOOK, nullptr, nullptr, 3);
+    }
+    status_display_mode = static_cast<uint16_t>(STATUS_DISPLAY_MODE_PENDING |
+                                                (shown != 0 ? STATUS_DISPLAY_MODE_FULL_COLOUR : 0));
+    status_dirty = 1;
 }
 
 void linedoc_draw_scrollbar() {
