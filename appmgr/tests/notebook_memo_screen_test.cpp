@@ -12,8 +12,10 @@
 #include "appmgr/headless_calc.h"
 #include "appmgr/tests/headless_pixels.h"
 #include "apps/runmat/linedoc/linedoc_item.h"
+#include "apps/runmat/linedoc/linedoc_status.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
+#include "sysui/status_bar.h"
 #include "testsupport/test_output.h"
 
 namespace {
@@ -104,6 +106,30 @@ TEST_F(NotebookMemo, SavedDocumentIsWrittenAsJn3AndOpensAgain) {
     EXPECT_FALSE(find_file(user, "NOTES.jn3").empty());
     EXPECT_TRUE(find_file(user, "NOTES.jn2").empty());
     EXPECT_EQ(linedoc_state.path[std::string("\\\\fls0\\NOTES.jn").size()], '3');
+}
+
+TEST_F(NotebookMemo, MemoDetailEditsTheMemoAndTheStatusBarShowsItsIcon) {
+    ASSERT_TRUE(calc->type("7 8"));
+    // INSERT a green memo "123", then DETAIL from the field's menu: the full-screen editor
+    // starts with the cursor at the memo's start.
+    ASSERT_TRUE(calc->type("F6 F6 F3 F1 2 1 2 3 F3"));
+    EXPECT_EQ(status_flags_op(0, nullptr, nullptr, 2), 0x37Bu) << "the editor's status word";
+    ASSERT_TRUE(calc->type("4 5 RIGHT 9"));
+    calc->save_png(test_output_path("notebook_memo_detail.png"));
+    EXPECT_GT(headless_count(*calc, 0, 25, 120, 40, RGB565_BLACK), 20) << "the memo's first row";
+    // EXIT stores the memo and goes back to the card's field; EXIT there leaves the card.
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+    ASSERT_TRUE(has_memo(1));
+    LineMemo memo{};
+    linedoc_load_memo(1, &memo);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(memo.text)), "451923");
+    EXPECT_EQ(memo.colour, 2);
+    EXPECT_EQ(text(1), "78");
+    // The document drawn again with the memo line current: its green memo icon is in the
+    // status bar.
+    calc->save_png(test_output_path("notebook_memo_status_icon.png"));
+    EXPECT_EQ(status_user_icons[0].picture, linedoc_status_memo_picture(2));
+    EXPECT_GT(headless_count(*calc, 0, 0, 383, 21, disp_palette_color(COLOR_GREEN)), 30);
 }
 
 }  // namespace
