@@ -132,4 +132,19 @@ TEST_F(NotebookMemo, MemoDetailEditsTheMemoAndTheStatusBarShowsItsIcon) {
     EXPECT_GT(headless_count(*calc, 0, 0, 383, 21, disp_palette_color(COLOR_GREEN)), 30);
 }
 
+TEST_F(NotebookMemo, UpIntoAWrappedTextLineLandsOnItsLastRow) {
+    // Line 1: 25 digits, wrapped after 21; EXE starts line 2, which gets "5".
+    std::string keys;
+    for (int i = 0; i < 25; ++i) keys += "1 ";
+    ASSERT_TRUE(calc->type(keys + "EXE 5"));
+    ASSERT_EQ(text(1), std::string(25, '1'));
+    ASSERT_EQ(text(2), "5");
+    // UP goes into line 1 at the start of its last row: a digit typed there stands at 21.
+    ASSERT_TRUE(calc->type("UP 9"));
+    calc->save_png(test_output_path("notebook_up_into_wrapped_line.png"));
+    EXPECT_EQ(linedoc_state.current_line, 1);
+    EXPECT_EQ(text(1), std::string(21, '1') + "9" + std::string(4, '1'));
+    EXPECT_EQ(text(2), "5");
+}
+
 }  // namespace

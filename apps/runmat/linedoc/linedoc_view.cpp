@@ -14,6 +14,8 @@
 #include "apps/runmat/linedoc/notebook_picture.h"
 #include "eval/format_number.h"
 #include "sysui/base/display.h"
+#include "sysui/base/system_state.h"
+#include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
 #include "sysui/mathedit/mathed_draw.h"
 #include "sysui/message_screen.h"
@@ -326,21 +328,47 @@ void linedoc_view_fit(int clamp) {
     if (start > 0) y -= start;
 }
 
+namespace {
+
+constexpr int32_t LINEDOC_MAX_TEXT_ROWS = 260;
+
+uint8_t type_at(int32_t n) {
+    return line_type_byte(linedoc_line_type(n));
+}
+
+// The character index of the start of text line n's last row (0 for other lines).
+int32_t last_row_start(int32_t n) {
+    const uint8_t* text = linedoc_line_text(n);
+    if (text == nullptr || type_at(n) != LINE_TEXT) return 0;
+    int32_t starts[LINEDOC_MAX_TEXT_ROWS];
+    const int32_t rows = linedoc_text_row_starts(text, starts, LINEDOC_MAX_TEXT_ROWS);
+    if (rows <= 0) return 0;
+    return linedoc_text_char_index(text, starts[std::min(rows, LINEDOC_MAX_TEXT_ROWS) - 1]);
+}
+
+}  // namespace
+
 void linedoc_cursor_move(int32_t key, int32_t* wanted_column) {
     const int32_t count = linedoc_state.line_count;
     int32_t& current = linedoc_state.current_line;
     int32_t& y = linedoc_state.current_y;
     const int32_t h = height_of(current);
-    if (wanted_column != nullptr) *wanted_column = 0;
+    const int32_t before = current;
+    const uint8_t before_type = count > 0 ? type_at(current) : uint8_t{LINE_NONE};
+    // A wanted column is kept only for moves into text lines.
+    int32_t wanted = wanted_column != nullptr ? *wanted_column : 0;
     switch (key) {
         case LINEDOC_MOVE_TOP:
             current = 0;
             y = 0;
+            wanted = 0;
+            (void)status_set_shift_state(KEY_STATE_NONE);
             break;
         case LINEDOC_MOVE_BOTTOM: {
             current = count - 1;
             const int32_t hb = height_of(current);
             if (hb > LINEDOC_AREA_HEIGHT) y = LINEDOC_AREA_HEIGHT - hb;
+            wanted = last_row_start(current);
             break;
         }
         case KEY_CTRL_UP:
@@ -353,7 +381,11 @@ void linedoc_cursor_move(int32_t key, int32_t* wanted_column) {
                 --current;
                 y -= height_of(current);
                 const int32_t hn = height_of(current);
-                if (hn > LINEDOC_AREA_HEIGHT) y = LINEDOC_AREA_HEIGHT - hn;
+                if (type_at(current) != LINE_TEXT && hn > LINEDOC_AREA_HEIGHT) {
+                    y = LINEDOC_AREA_HEIGHT - hn;
+                }
+                // Up into a text line: the start of its last row.
+                wanted = last_row_start(current);
             }
             break;
         case KEY_CTRL_DOWN:
@@ -365,6 +397,11 @@ void linedoc_cursor_move(int32_t key, int32_t* wanted_column) {
             if (current + 1 < count) {
                 y += h;
                 ++current;
+                // A picture that would end below the area is moved up to end at its bottom.
+                const int32_t hn = height_of(current);
+                if (type_at(current) == LINE_PICTURE && y + hn > LINEDOC_AREA_HEIGHT) {
+                    y = hn > LINEDOC_AREA_HEIGHT ? 0 : LINEDOC_AREA_HEIGHT - hn;
+                }
             }
             break;
         case LINEDOC_PAGE_UP: {
@@ -374,6 +411,8 @@ void linedoc_cursor_move(int32_t key, int32_t* wanted_column) {
                 walked += height_of(current);
             }
             y = 0;
+            wanted = 0;
+            (void)fkey_pop_submenu();
             break;
         }
         case LINEDOC_PAGE_DOWN: {
@@ -383,13 +422,27 @@ void linedoc_cursor_move(int32_t key, int32_t* wanted_column) {
                 ++current;
             }
             y = std::max<int32_t>(0, LINEDOC_AREA_HEIGHT - height_of(current));
+            wanted = 0;
+            (void)fkey_pop_submenu();
             break;
         }
         default:
             break;
     }
-    // The line that now holds the cursor shows from its start.
-    if (ResultDisplayState* d = linedoc_result_display(current); d != nullptr && d->scroll != 0) {
+    const uint8_t after_type = count > 0 ? type_at(current) : uint8_t{LINE_NONE};
+    if (after_type != LINE_TEXT) wanted = 0;
+    if (wanted_column != nullptr) *wanted_column = wanted;
+    // Leaving or entering a line that is not a text line ends a pending SHIFT or ALPHA and puts
+    // the cursor back to insert.
+    if (current != before && (before_type != LINE_TEXT || after_type != LINE_TEXT)) {
+        (void)status_set_shift_state(KEY_STATE_NONE);
+        system_state.insert_mode = 2;
+        key_set_cursor_for_state();
+    }
+    // The line that now holds the cursor (the next one after the title) shows from its start.
+    int32_t shown = current;
+    if (after_type == LINE_TITLE && current + 1 < count) shown = current + 1;
+    if (ResultDisplayState* d = linedoc_result_display(shown); d != nullptr && d->scroll != 0) {
         d->scroll = 1;
     }
 }
