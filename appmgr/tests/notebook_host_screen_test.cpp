@@ -214,6 +214,27 @@ TEST_F(NotebookHost, TypingOnAStripLineEditsItsTitle) {
     EXPECT_EQ(linedoc_state.modified, 1);
 }
 
+// A strip line shows its application's icon right of the line at x 305; the current strip has
+// its blue frame and a cyan checker over its title's place.
+TEST_F(NotebookHost, StripLineShowsItsIconAndTheCurrentOneItsChecker) {
+    ASSERT_TRUE(calc->type("3"));
+    new_notebook_a();
+    ASSERT_TRUE(calc->type("F2 EXE"));
+    const int32_t strip = linedoc_state.current_line;
+    ASSERT_EQ(line_type_byte(linedoc_line_type(strip)), LINE_STRIP);
+    calc->save_png(test_output_path("notebook_host_strip_current.png"));
+    // Screen rows of the strip: the content y of the current line plus the status bar.
+    const int32_t top = linedoc_state.current_y + 24;
+    const uint16_t cyan = 0x07FF;
+    EXPECT_GT(headless_count(*calc, 7, top + 4, 304, top + 27, cyan), 1000) << "the checker";
+    // The icon's 24 x 18 place at x 328, row 8 of the strip holds more than white.
+    const int white = headless_count(*calc, 328, top + 8, 351, top + 25, RGB565_WHITE);
+    EXPECT_LT(white, 24 * 18) << "the icon";
+    EXPECT_GT(headless_count(*calc, 2, top + 0, 375, top + 3, disp_palette_color(COLOR_BLUE)),
+              370 * 4 - 10)
+        << "the blue frame";
+}
+
 TEST_F(NotebookHost, StripApplicationRunsAndSwitchesWithTheDocument) {
     ASSERT_TRUE(calc->type("3"));
     new_notebook_a();

@@ -12,6 +12,7 @@
 #include "apps/runmat/linedoc/linedoc_status.h"
 #include "apps/runmat/linedoc/linedoc_textdraw.h"
 #include "apps/runmat/linedoc/notebook_picture.h"
+#include "apps/runmat/linedoc/notebook_strip_menu.h"
 #include "eval/format_number.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
@@ -25,6 +26,7 @@
 namespace {
 
 constexpr uint8_t kPlaceholder = 0xD8;
+constexpr uint16_t kStripChecker = 0x07FF;  // cyan
 
 int32_t height_of(int32_t n) {
     return linedoc_line_height(n);
@@ -78,7 +80,10 @@ void draw_strip(int32_t n, int32_t y, int is_current) {
     if (record == nullptr) return;
     linedoc_draw_strip_box(record, y, is_current);
     const uint8_t* title = record + 16;
-    if (y + 5 >= 0) (void)text_draw_at(12, title, COLOR_BLACK, y + 5, 0);
+    // Over the current strip's checker the title is drawn without its white background.
+    if (y + 5 >= 0) {
+        (void)text_draw_at(12, title, COLOR_BLACK, y + 5, is_current != 0 ? TEXT_TRANSPARENT : 0);
+    }
 }
 
 // The stop line's picture, row form (two pixels a byte): white with a red bar of six rows whose
@@ -145,7 +150,6 @@ int32_t linedoc_text_width_prefix(int32_t n, const uint8_t* text) {
 }
 
 void linedoc_draw_strip_box(const uint8_t* record, int32_t y, int is_current) {
-    (void)record;  // the strip's kind would pick its application's icon; none is drawn here
     // A rectangle of the strip in rows relative to y, clipped to the content area.
     const auto fill = [y](int32_t x1, int32_t r1, int32_t x2, int32_t r2, int colour) {
         const int32_t top = std::max<int32_t>(y + r1, 0);
@@ -153,12 +157,34 @@ void linedoc_draw_strip_box(const uint8_t* record, int32_t y, int is_current) {
         if (top <= bottom) disp_fill_content_clipped(x1, top, x2, bottom, colour);
     };
     fill(0, 0, LINEDOC_RESULT_RIGHT, 32, COLOR_WHITE);
+    // The strip application's icon, centred in its 64 x 26 place at x 308, row 4.
+    if (const uint8_t* icon = notebook_strip_icon(record); icon != nullptr) {
+        const int32_t left = 308 + (64 - NOTEBOOK_STRIP_ICON_WIDTH) / 2;
+        const int32_t top = 4 + (26 - NOTEBOOK_STRIP_ICON_HEIGHT) / 2;
+        for (int32_t r = 0; r < NOTEBOOK_STRIP_ICON_HEIGHT; ++r) {
+            const int32_t row = y + top + r;
+            if (row < 0 || row >= LINEDOC_AREA_HEIGHT) continue;
+            for (int32_t x = 0; x < NOTEBOOK_STRIP_ICON_WIDTH; ++x) {
+                const uint8_t* p = icon + 2 * (r * NOTEBOOK_STRIP_ICON_WIDTH + x);
+                disp_vram_put(left + x, row + DISP_STATUS_ROWS,
+                              static_cast<uint16_t>(p[0] << 8 | p[1]));
+            }
+        }
+    }
     fill(305, 3, 305, 28, COLOR_BLACK);
     if (is_current != 0) {
         fill(2, 0, 375, 3, COLOR_BLUE);
         fill(2, 28, 375, 31, COLOR_BLUE);
         fill(2, 0, 6, 27, COLOR_BLUE);
         fill(371, 0, 375, 27, COLOR_BLUE);
+        // The title's place overlaid with a cyan checker.
+        for (int32_t r = 4; r <= 27; ++r) {
+            const int32_t row = y + r;
+            if (row < 0 || row >= LINEDOC_AREA_HEIGHT) continue;
+            for (int32_t x = 7 + (row + 7) % 2; x <= 304; x += 2) {
+                disp_vram_put(x, row + DISP_STATUS_ROWS, kStripChecker);
+            }
+        }
         return;
     }
     fill(6, 3, 371, 3, COLOR_BLACK);

@@ -29,9 +29,10 @@ void linedoc_redraw(int draw_current);
 int linedoc_draw_line(int32_t n, int32_t y, int is_current);
 // A title longer than this many characters shows only its first this-many bytes.
 constexpr int32_t LINEDOC_TITLE_SHOWN_BYTES = 8;
-// The box of strip line record with its top at content row y, without its title: white inside
-// and a line before the icon's place at x 305; the current strip has a 4-pixel blue frame, any
-// other a black outline with a one-pixel shadow.
+// The box of strip line record with its top at content row y, without its title: white inside,
+// the strip application's icon in its place at x 308 and a line before it at x 305; the current
+// strip has a 4-pixel blue frame and its title's place overlaid with a cyan checker, any other a
+// black outline with a one-pixel shadow.
 void linedoc_draw_strip_box(const uint8_t* record, int32_t y, int is_current);
 // Puts the current y where the current line is seen and no empty space is left below the
 // document's end or above its start. clamp: a line above the area comes down to row 0.

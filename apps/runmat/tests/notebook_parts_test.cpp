@@ -3,11 +3,13 @@
 // frames, the strip menu over 22 and 26 kinds, the storage-space rule and the memo wrap.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "apps/runmat/linedoc/linedoc_item.h"
+#include "apps/runmat/linedoc/linedoc_view.h"
 #include "apps/runmat/linedoc/notebook_picture.h"
 #include "apps/runmat/linedoc/notebook_strip_menu.h"
 #include "apps/runmat/notebook/memo_detail.h"
@@ -273,7 +275,7 @@ int test_entry(int32_t index, LinedocStripKind* out) {
 }
 
 TEST_F(NotebookParts, StripMenuWrapsAroundItsKinds) {
-    const NotebookStripSource source{test_count, test_entry, nullptr, nullptr};
+    const NotebookStripSource source{test_count, test_entry, nullptr, nullptr, nullptr};
     notebook_set_strip_source(&source);
     struct Case {
         int count;
@@ -298,6 +300,60 @@ TEST_F(NotebookParts, StripMenuWrapsAroundItsKinds) {
         if (c.result == 1) {
             EXPECT_EQ(kind.index, c.chosen);
         }
+    }
+    notebook_set_strip_source(nullptr);
+}
+
+// A strip box with an icon of one colour: the icon centred right of the line at x 305, the
+// current strip framed in blue with a cyan checker, another one outlined in black.
+const uint8_t* red_icon(const LinedocStripKind*) {
+    static uint8_t icon[NOTEBOOK_STRIP_ICON_WIDTH * NOTEBOOK_STRIP_ICON_HEIGHT * 2];
+    for (size_t i = 0; i < sizeof icon; i += 2) {
+        icon[i] = 0xF8;
+        icon[i + 1] = 0x00;
+    }
+    return icon;
+}
+
+TEST_F(NotebookParts, StripBoxShowsItsIconFrameAndChecker) {
+    const NotebookStripSource source{test_count, test_entry, nullptr, nullptr, red_icon};
+    notebook_set_strip_source(&source);
+    uint8_t record[48] = {'@', 'R', 'U', 'N', 'M', 'A', 'T'};
+    const auto count = [](int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t colour) {
+        int n = 0;
+        for (int32_t y = y1; y <= y2; ++y) {
+            for (int32_t x = x1; x <= x2; ++x) n += disp_get_pixel(y, x) == colour ? 1 : 0;
+        }
+        return n;
+    };
+    struct Case {
+        int32_t y;
+        int current;
+    };
+    for (const Case& c : {Case{40, 1}, Case{40, 0}, Case{-10, 1}}) {
+        SCOPED_TRACE(c.y);
+        disp_fill_content(COLOR_WHITE);
+        linedoc_draw_strip_box(record, c.y, c.current);
+        const int32_t first = std::max<int32_t>(c.y + 8, 0);
+        const int32_t icon_rows = c.y + 25 - first + 1;
+        EXPECT_EQ(count(328, first, 351, c.y + 25, 0xF800), 24 * icon_rows) << "the icon";
+        // The line before the icon; the current strip's frame covers its first and last row.
+        const int32_t line_top = std::max<int32_t>(c.y + (c.current != 0 ? 4 : 3), 0);
+        const int32_t line_bottom = c.y + (c.current != 0 ? 27 : 28);
+        EXPECT_EQ(count(305, line_top, 305, line_bottom, RGB565_BLACK), line_bottom - line_top + 1);
+        const int checker = count(7, std::max<int32_t>(c.y + 4, 0), 304, c.y + 27, 0x07FF);
+        const int rows = c.y + 27 - std::max<int32_t>(c.y + 4, 0) + 1;
+        if (c.current != 0) {
+            EXPECT_EQ(checker, 149 * rows) << "every other pixel of x 7-304";
+            EXPECT_EQ(disp_get_pixel(c.y + 29, 100), disp_palette_color(COLOR_BLUE));
+        } else {
+            EXPECT_EQ(checker, 0);
+            EXPECT_EQ(count(6, c.y + 3, 371, c.y + 3, RGB565_BLACK), 366) << "outline";
+            EXPECT_EQ(count(7, c.y + 29, 372, c.y + 29, RGB565_BLACK), 366) << "shadow";
+        }
+        EXPECT_EQ(count(0, 0, 383, std::max<int32_t>(c.y - 1, -1), RGB565_WHITE),
+                  c.y > 0 ? 384 * c.y : 0)
+            << "nothing above the strip";
     }
     notebook_set_strip_source(nullptr);
 }
