@@ -339,10 +339,13 @@ void linedoc_view_fit(int clamp) {
     const int32_t h = height_of(current);
     int32_t& y = linedoc_state.current_y;
     if (h > LINEDOC_AREA_HEIGHT && y + h > LINEDOC_AREA_HEIGHT - 1 && y < 1) return;
-    if (y + h <= LINEDOC_AREA_HEIGHT) {
-        if (y < 0 && clamp != 0) y = 0;
-    } else {
-        y = h <= LINEDOC_AREA_HEIGHT ? LINEDOC_AREA_HEIGHT - h : 0;
+    // A text line keeps its place: it is entered and scrolled by rows.
+    if (line_type_byte(linedoc_line_type(current)) != LINE_TEXT) {
+        if (y + h <= LINEDOC_AREA_HEIGHT) {
+            if (y < 0 && clamp != 0) y = 0;
+        } else {
+            y = h <= LINEDOC_AREA_HEIGHT ? LINEDOC_AREA_HEIGHT - h : 0;
+        }
     }
     // No empty space below the last line.
     int32_t end = y;
@@ -370,6 +373,17 @@ int32_t last_row_start(int32_t n) {
     const int32_t rows = linedoc_text_row_starts(text, starts, LINEDOC_MAX_TEXT_ROWS);
     if (rows <= 0) return 0;
     return linedoc_text_char_index(text, starts[std::min(rows, LINEDOC_MAX_TEXT_ROWS) - 1]);
+}
+
+// The character index of the start of row r of text line n (its last row at most).
+int32_t row_start(int32_t n, int32_t r) {
+    const uint8_t* text = linedoc_line_text(n);
+    if (text == nullptr) return 0;
+    int32_t starts[LINEDOC_MAX_TEXT_ROWS];
+    const int32_t rows = std::min(linedoc_text_row_starts(text, starts, LINEDOC_MAX_TEXT_ROWS),
+                                  LINEDOC_MAX_TEXT_ROWS);
+    if (rows <= 0) return 0;
+    return linedoc_text_char_index(text, starts[std::clamp(r, 0, rows - 1)]);
 }
 
 }  // namespace
@@ -431,24 +445,45 @@ void linedoc_cursor_move(int32_t key, int32_t* wanted_column) {
             }
             break;
         case LINEDOC_PAGE_UP: {
-            int32_t walked = 0;
-            while (current > 0 && walked + height_of(current - 1) <= LINEDOC_AREA_HEIGHT) {
-                --current;
-                walked += height_of(current);
+            // The view moves up by one area height: the line just above the area's top comes
+            // to its bottom and becomes current; a text line is entered at the row shown there.
+            int32_t top = y;
+            int32_t n = current;
+            while (n > 0 && top >= 0) top -= height_of(--n);
+            if (n == current && n > 0) top -= height_of(--n);  // the walk did not move
+            if (n == current) break;
+            if (type_at(n) == LINE_TEXT) {
+                top += LINEDOC_AREA_HEIGHT;
+                top -= ((top % 24) + 24) % 24;
+                y = top;
+                wanted = row_start(n, (144 - top) / 24);
+            } else {
+                y = LINEDOC_AREA_HEIGHT - height_of(n);
+                wanted = 0;
             }
-            y = 0;
-            wanted = 0;
+            current = n;
             (void)fkey_pop_submenu();
             break;
         }
         case LINEDOC_PAGE_DOWN: {
-            int32_t walked = 0;
-            while (current + 1 < count && walked + height_of(current) <= LINEDOC_AREA_HEIGHT) {
-                walked += height_of(current);
-                ++current;
+            // The view moves down by one area height: the line at the area's bottom edge comes
+            // to its top and becomes current; a text line is entered at the row shown there.
+            int32_t top = y;
+            int32_t n = current;
+            while (n + 1 < count && top + height_of(n) <= LINEDOC_AREA_HEIGHT)
+                top += height_of(n++);
+            if (n == current && n + 1 < count) top += height_of(n++);  // the walk did not move
+            if (n == current) break;
+            if (type_at(n) == LINE_TEXT) {
+                top -= LINEDOC_AREA_HEIGHT;
+                top -= ((top % 24) + 24) % 24;
+                y = top;
+                wanted = row_start(n, -top / 24);
+            } else {
+                y = 0;
+                wanted = 0;
             }
-            y = std::max<int32_t>(0, LINEDOC_AREA_HEIGHT - height_of(current));
-            wanted = 0;
+            current = n;
             (void)fkey_pop_submenu();
             break;
         }
