@@ -14,6 +14,7 @@
 #include "apps/runmat/linedoc/notebook_strip_menu.h"
 #include "apps/runmat/notebook/memo_detail.h"
 #include "apps/runmat/notebook/notebook_files.h"
+#include "apps/runmat/notebook/notebook_memo.h"
 #include "storage/files/container_header.h"
 #include "storage/files/picture_file.h"
 #include "storage/files/zip.h"
@@ -356,6 +357,36 @@ TEST_F(NotebookParts, StripBoxShowsItsIconFrameAndChecker) {
             << "nothing above the strip";
     }
     notebook_set_strip_source(nullptr);
+}
+
+// The memo field's keys: the first shown position never stands at the cursor while text is
+// hidden to the left (it steps back by one character, two bytes for a two-byte one), and AC
+// shows the emptied field from its start.
+TEST_F(NotebookParts, MemoFieldKeysKeepTheCursorOffTheLeftEdge) {
+    struct Case {
+        std::string text;
+        int32_t first, cursor;
+        KeyCode key;
+        int32_t new_first, new_cursor;
+    };
+    std::string pairs;
+    for (int i = 0; i < 20; ++i) pairs += "\x7F\x50";
+    const Case cases[] = {
+        {std::string(100, 'A'), 50, 51, KEY_CTRL_LEFT, 49, 50},
+        {std::string(100, 'A'), 50, 60, KEY_CTRL_LEFT, 50, 59},
+        {pairs, 20, 22, KEY_CTRL_LEFT, 18, 20},
+        {std::string(100, 'A'), 50, 60, KEY_CTRL_AC, 0, 0},
+        {std::string(100, 'A'), 0, 0, KEY_CTRL_LEFT, 0, 0},
+    };
+    for (const Case& c : cases) {
+        uint8_t text[257] = {};
+        std::memcpy(text, c.text.data(), c.text.size());
+        int32_t first = c.first;
+        int32_t cursor = c.cursor;
+        memo_field_key(c.key, &first, text, &cursor, 40, 72);
+        EXPECT_EQ(cursor, c.new_cursor) << c.first << " " << c.key;
+        EXPECT_EQ(first, c.new_first) << c.first << " " << c.key;
+    }
 }
 
 TEST(NotebookRules, StorageWarningBelowTheThreshold) {
