@@ -15,6 +15,7 @@
 #include "apps/runmat/linedoc/linedoc_status.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
+#include "sysui/fkey_menu.h"
 #include "sysui/status_bar.h"
 #include "testsupport/test_output.h"
 
@@ -145,6 +146,41 @@ TEST_F(NotebookMemo, UpIntoAWrappedTextLineLandsOnItsLastRow) {
     EXPECT_EQ(linedoc_state.current_line, 1);
     EXPECT_EQ(text(1), std::string(21, '1') + "9" + std::string(4, '1'));
     EXPECT_EQ(text(2), "5");
+}
+
+// Five memos: the catalogue shows four cards, DOWN from the fourth scrolls by one card, and
+// EXE jumps to the selected memo's line; DELETE with Yes removes the memo of the selected card.
+TEST_F(NotebookMemo, CatalogueScrollsJumpsAndDeletes) {
+    for (int i = 1; i <= 5; ++i) {
+        const std::string digit = std::to_string(i);
+        // The line's text, then INSERT a green memo holding the same digit; EXE stores it and
+        // EXIT brings the text line's menus back to their first page.
+        ASSERT_TRUE(calc->type(digit));
+        // The third page of the text line's menus (the pages follow one another with F6).
+        for (int k = 0; k < 3 && fkey_current_menu() != 2; ++k) ASSERT_TRUE(calc->type("F6"));
+        ASSERT_EQ(fkey_current_menu(), 2);
+        // MEMO, INSERT, green, the digit, stored with EXE; EXIT closes the MEMO submenu.
+        ASSERT_TRUE(calc->type("F3 F1 2 " + digit + " EXE EXIT"));
+        ASSERT_TRUE(has_memo(i)) << i;
+        if (i < 5) {
+            ASSERT_TRUE(calc->type("EXE"));
+        }
+    }
+    ASSERT_EQ(linedoc_state.line_count, 6);
+    // Catalog from the MEMO submenu; DOWN four times selects the fifth memo.
+    for (int k = 0; k < 3 && fkey_current_menu() != 2; ++k) ASSERT_TRUE(calc->type("F6"));
+    ASSERT_TRUE(calc->type("F3 F3 DOWN DOWN DOWN DOWN"));
+    calc->save_png(test_output_path("notebook_memo_catalog_scrolled.png"));
+    ASSERT_TRUE(calc->type("EXE"));
+    EXPECT_EQ(linedoc_state.current_line, 5) << "jumped to the fifth memo's line";
+    // Back on the document with the MEMO submenu: Catalog again; DELETE (F4) with Yes removes
+    // the first memo.
+    ASSERT_TRUE(calc->type("F3 F4 F1"));
+    calc->save_png(test_output_path("notebook_memo_catalog_deleted.png"));
+    EXPECT_FALSE(has_memo(1));
+    EXPECT_TRUE(has_memo(2));
+    EXPECT_EQ(linedoc_state.modified, 1);
+    ASSERT_TRUE(calc->type("EXIT"));
 }
 
 }  // namespace
