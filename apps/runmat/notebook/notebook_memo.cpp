@@ -408,9 +408,14 @@ int memo_insert(LineMemo* memo, const uint8_t* text, LineHeader* header) {
     *memo = LineMemo{};
     memo->colour = MEMO_COLOURS[choice - 1];
     memo->changed = 1;
+    // The card and its field are drawn over the document with the print state kept aside.
+    PopupEntry entry{};
+    save_print_and_cursor(&entry);
+    (void)linedoc_line_read(1, header, n);
     memo_card_redraw(MEMO_CARD_SINGLE, memo, 0);
     MathEditRecord work{};
     memo_inline_edit(&work, memo, header, nullptr, n, MEMO_CARD_SINGLE);
+    restore_print_and_cursor(&entry);
     (void)linedoc_line_read(1, header, n);
     linedoc_redraw(0);
     return 0;
@@ -419,10 +424,13 @@ int memo_insert(LineMemo* memo, const uint8_t* text, LineHeader* header) {
 void memo_view(LineMemo* memo, LineHeader* header) {
     const int32_t n = linedoc_state.current_line;
     if (!has_memo(n)) return;
+    PopupEntry entry{};
+    save_print_and_cursor(&entry);
     *memo = memo_of(n);
     memo_card_redraw(MEMO_CARD_SINGLE, memo, 1);
     MathEditRecord work{};
     memo_inline_edit(&work, memo, header, nullptr, n, MEMO_CARD_SINGLE);
+    restore_print_and_cursor(&entry);
     (void)linedoc_line_read(1, header, n);
     linedoc_redraw(0);
 }
