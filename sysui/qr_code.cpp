@@ -1,6 +1,8 @@
-// The help link and its QR screen. The symbol comes from the encoder (qr_encoder.h); this file
-// asks for it and draws its modules.
+// The help link and its QR screen. The symbol comes from libqrencode; this file only asks for
+// it, copies its modules and draws them.
 #include "sysui/qr_code.h"
+
+#include <qrencode.h>
 
 #include <cstdio>
 #include <cstring>
@@ -16,7 +18,6 @@
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
-#include "sysui/qr_encoder.h"
 #include "sysui/status_bar.h"
 #include "sysui/text.h"
 
@@ -124,12 +125,30 @@ int qr_build_help_query(KeyCode* key, const char* app_code, const char* text) {
 }
 
 int32_t qr_encode(const QrEncodeParams* params, uint8_t* rows, const char* text) {
-    if (params->length < 0) return 0;
-    const int32_t length =
-        params->length == 0 ? static_cast<int32_t>(std::strlen(text)) : params->length;
-    return qr_build_matrix(rows, reinterpret_cast<const uint8_t*>(text), length, params->version,
-                           params->level, params->mask, params->sa_index, params->sa_total,
-                           params->sa_parity);
+    static constexpr QRecLevel kLevels[] = {QR_ECLEVEL_L, QR_ECLEVEL_M, QR_ECLEVEL_Q, QR_ECLEVEL_H};
+    if (params->level < 0 || params->level > 3 || params->version < 1 || params->version > 40 ||
+        params->mask != -1 || params->sa_index != 255 || params->length < 0) {
+        return 0;
+    }
+    const size_t length =
+        params->length == 0 ? std::strlen(text) : static_cast<size_t>(params->length);
+    const std::string data(text, length);
+    // The library segments the text into modes itself and grows the version when the text does
+    // not fit; a grown symbol is refused, since the screen's size is fixed.
+    QRcode* code =
+        QRcode_encodeString(data.c_str(), params->version, kLevels[params->level], QR_MODE_8, 1);
+    if (code == nullptr) return 0;
+    int32_t n = 0;
+    if (code->version == params->version && code->width <= QR_MATRIX_ROOM) {
+        n = code->width;
+        for (int32_t y = 0; y < n; ++y) {
+            for (int32_t x = 0; x < n; ++x) {
+                rows[y * QR_MATRIX_ROOM + x] = code->data[y * n + x] & 1;
+            }
+        }
+    }
+    QRcode_free(code);
+    return n;
 }
 
 int qr_draw_matrix(int32_t n, const uint8_t* rows) {

@@ -2,11 +2,10 @@
 // help page and shows it full-screen as a QR code for a phone to scan.
 //
 // Owns the link (prefix, labelled query, check value) and the QR screen with its keys. The
-// symbol itself (segmentation, error correction, masking) is the encoder's work
-// (sysui/qr_encoder.h); the screen asks it for a version-8, level-L symbol. Not here: which
-// command's text is handed over (the catalogue), the backlight level itself
-// (app_settings.backlight_level, sysui/base/app_settings.h, the System application's setting).
-// Calculator thread only.
+// symbol itself (segmentation, error correction, masking) is the QR library's work; this module
+// asks it for a version-8, level-L symbol and refuses anything else. Not here: which command's
+// text is handed over (the catalogue), the backlight level itself (app_settings.backlight_level,
+// sysui/base/app_settings.h, the System application's setting). Calculator thread only.
 #pragma once
 
 #include <cstdint>
@@ -49,9 +48,9 @@ int qr_show_help_code(const char* link, int reserved1, int reserved2, KeyCode* k
 // Any thread. The link of the symbol the QR screen shows now; empty when it shows none.
 std::string qr_current_text();
 
-// What qr_encode is asked for. level 0 L, 1 M, 2 Q, 3 H; version 1..9; mask -1 lets the
-// encoder choose by penalty score, 0..7 forces one; length 0 takes the text up to its zero;
-// sa_index 255 is no structured append, else the append header (index, total, parity) leads.
+// What qr_encode is asked for. level 0 L, 1 M, 2 Q, 3 H; mask -1 lets the encoder choose (the
+// only choice the library offers); length 0 takes the text up to its zero; sa_index 255 is no
+// structured append (the only form offered).
 struct QrEncodeParams {
     int32_t level;
     int32_t version;
@@ -65,7 +64,7 @@ struct QrEncodeParams {
 // Encodes text as a symbol of exactly the requested version into rows (QR_MATRIX_ROOM rows of
 // QR_MATRIX_ROOM bytes; module (x, y) is rows[y * QR_MATRIX_ROOM + x], 1 dark, 0 light).
 // Answers the symbol's size in modules (4 x version + 17), 0 when the text does not fit that
-// version or the parameters ask for what is not offered (qr_build_matrix).
+// version or the parameters ask for what is not offered.
 int32_t qr_encode(const QrEncodeParams* params, uint8_t* rows, const char* text);
 
 // Draws an n x n symbol from rows (as qr_encode fills them) over the whole display, white
