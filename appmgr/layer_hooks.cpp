@@ -11,7 +11,6 @@
 #include "appmgr/strip_host.h"
 #include "apps/dyna/dyna_builtin.h"
 #include "apps/finance/fin_list_editor.h"
-#include "apps/graph/graph_hooks.h"
 #include "apps/graph/list/graph_table_entry.h"
 #include "apps/graph/prog/graph_prog.h"
 #include "apps/program/app/prog_textconv.h"
@@ -181,7 +180,6 @@ void app_install_hooks() {
     sysui_install_hooks();
     fkey_label_pictures_install();
     app_builtin_pictures_install();
-    graph_install_hooks();
     program_install_hooks();
     program_result_screens_install();
     graph_prog_set_stat_screen_hook(sgraph_screen);

@@ -38,7 +38,6 @@
 //    the open document.
 //  - fmt_set_message_lookup: eval <- sysui. The message texts of the formatter.
 //  - mathed_set_canvas: eval <- sysui. The canvas the natural-display layout draws on.
-//  - eval_set_pxltest_hook: eval <- graph engine. PxlTest( reads the graph plane.
 //  - key_queue_set_taken_hook: sysui/base <- key log (devtools). The key log sees every key the
 //    key queue hands out.
 //  - busy_set_draw_hook: sysui/base <- sysui. The busy indicator's pictures.
