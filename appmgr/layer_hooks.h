@@ -62,16 +62,14 @@
 //    offers Vave Durar's template functions.
 //  - linedoc_set_host_hooks: line-document engine <- notebook, calculation and STAT
 //    applications. The applications' services a line document calls: the notebook's commands,
-//    menus and saving, the calculation application's catalogue, matrix editor, answer viewers
-//    and math-history runner, and the STAT list editor that the notebook's LIST opens.
+//    menus and saving, the calculation application's catalogue and math-history runner, and the
+//    STAT list editor that the notebook's LIST opens.
 //  - notebook_set_strip_source: line-document engine <- appmgr. The strip kinds and their
 //    hosting.
 //  - prog_set_result_screen_hook: program <- appmgr. The result screens of lists and matrices;
 //    the calculation screen's line runner switches them off for a run.
 //  - prog_set_statement_hook: program <- program, eval. The statement handlers by kind; tests put
 //    their own.
-//  - stat_set_matrix_editor: STAT application <- calculation application. The matrix editor of
-//    the test forms and of the two-way chi-square result screen.
 //  - fin_set_list_editor: Financial application <- STAT application. The Cash Flow screen's LIST
 //    opens the STAT list editor as a sub-screen to edit the cash-flow lists.
 //  - stat_set_copy_formula: STAT application <- Graph application. The graph-function list from
