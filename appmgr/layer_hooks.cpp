@@ -7,11 +7,8 @@
 #include "appmgr/launcher.h"
 #include "appmgr/program_result_screens.h"
 #include "appmgr/startup.h"
-#include "appmgr/stat_formula_copy.h"
 #include "appmgr/strip_host.h"
-#include "apps/dyna/dyna_builtin.h"
 #include "apps/finance/fin_list_editor.h"
-#include "apps/graph/list/graph_table_entry.h"
 #include "apps/graph/prog/graph_prog.h"
 #include "apps/program/app/prog_textconv.h"
 #include "apps/program/prog_disp.h"
@@ -28,7 +25,6 @@
 #include "apps/runmat/notebook/notebook_files.h"
 #include "apps/stat/sgraph/sgraph_screen.h"
 #include "apps/stat/stat_app.h"
-#include "apps/stat/stat_copy_formula.h"
 #include "apps/stat/stat_matrix_editor.h"
 #include "devtools/keylog/key_log.h"
 #include "eval/eval_hooks.h"
@@ -168,9 +164,7 @@ void app_install_hooks() {
     program_install_hooks();
     program_result_screens_install();
     graph_prog_set_stat_screen_hook(sgraph_screen);
-    graph_builtin_pick_hook = dyna_builtin_pick;
     fin_set_list_editor(stat_list_editor_hosted);
-    stat_set_copy_formula(stat_formula_copy_run);
     runmat_set_line_runner(runmat_run_line);
     mathed_display_install();
     eval_set_stack_room_hook(app_stack_depth);

@@ -58,8 +58,6 @@
 //    and conditions, which the evaluator's cell operands reach.
 //  - graph_prog_set_stat_screen_hook: graph engine <- statistical-graph engine. DrawStat; the
 //    statistical-graph engine is built on the graph engine, so it cannot be called directly.
-//  - graph_builtin_pick_hook: Graph application <- Vave Durar. BUILT-IN of the Graph list
-//    offers Vave Durar's template functions.
 //  - linedoc_set_host_hooks: line-document engine <- notebook, calculation and STAT
 //    applications. The applications' services a line document calls: the notebook's commands,
 //    menus and saving, the calculation application's catalogue and math-history runner, and the
@@ -72,8 +70,6 @@
 //    their own.
 //  - fin_set_list_editor: Financial application <- STAT application. The Cash Flow screen's LIST
 //    opens the STAT list editor as a sub-screen to edit the cash-flow lists.
-//  - stat_set_copy_formula: STAT application <- Graph application. The graph-function list from
-//    which the LinearReg tTest result screen's COPY picks the function for its line.
 //  - runmat_set_line_runner: calculation application <- program. Another application's
 //    interpreter runs a line of the linear face.
 //
