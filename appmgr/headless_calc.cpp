@@ -14,7 +14,7 @@
 #include "appmgr/strip_host.h"
 #include "apps/graph/graph_cursor.h"
 #include "apps/graph/graph_hooks.h"
-#include "apps/runmat/mated/mated.h"
+#include "apps/runmat/linedoc/mated/mated.h"
 #include "devtools/keylog/key_log.h"
 #include "eval/mathed_text.h"
 #include "eval/sheet/sheet_eval.h"

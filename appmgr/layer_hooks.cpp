@@ -7,29 +7,24 @@
 #include "appmgr/launcher.h"
 #include "appmgr/program_result_screens.h"
 #include "appmgr/startup.h"
-#include "appmgr/stat_formula_copy.h"
 #include "appmgr/strip_host.h"
-#include "apps/dyna/dyna_builtin.h"
 #include "apps/finance/fin_list_editor.h"
-#include "apps/graph/graph_hooks.h"
-#include "apps/graph/list/graph_table_entry.h"
 #include "apps/graph/prog/graph_prog.h"
 #include "apps/program/app/prog_textconv.h"
 #include "apps/program/prog_disp.h"
 #include "apps/program/prog_run.h"
 #include "apps/program/program_hooks.h"
-#include "apps/runmat/ansview/ansview.h"
 #include "apps/runmat/calcscreen/runmat_exec.h"
 #include "apps/runmat/frcalc/calcapp_catalog.h"
+#include "apps/runmat/linedoc/ansview/ansview.h"
 #include "apps/runmat/linedoc/linedoc_calc.h"
 #include "apps/runmat/linedoc/linedoc_host.h"
+#include "apps/runmat/linedoc/mated/mated.h"
 #include "apps/runmat/linedoc/notebook_strip_menu.h"
-#include "apps/runmat/mated/mated.h"
 #include "apps/runmat/notebook/notebook_editor.h"
 #include "apps/runmat/notebook/notebook_files.h"
 #include "apps/stat/sgraph/sgraph_screen.h"
 #include "apps/stat/stat_app.h"
-#include "apps/stat/stat_copy_formula.h"
 #include "apps/stat/stat_matrix_editor.h"
 #include "devtools/keylog/key_log.h"
 #include "eval/eval_hooks.h"
@@ -156,21 +151,6 @@ int runmat_run_line(const uint8_t** cursor, CalcValue& value, RunMatScreen& rows
     return ok;
 }
 
-// The matrix editor of the statistics test forms, in matrix mode.
-void stat_matrix_editor() {
-    (void)mated_open(MATED_MODE_MATRIX, 0);
-}
-
-// The line documents' matrix editor and value viewer are the calculation application's.
-void linedoc_matrix_editor() {
-    (void)mated_open(mated_mode, 1);
-}
-
-static_assert(LINEDOC_VIEW_SHOWN == ANSVIEW_SHOWN);
-int linedoc_view_value(int list, int32_t* key) {
-    return list != 0 ? mated_show_list_ans(key) : mated_show_matrix(MATED_MODE_MATRIX, 0, key);
-}
-
 }  // namespace
 
 void app_install_hooks() {
@@ -181,14 +161,10 @@ void app_install_hooks() {
     sysui_install_hooks();
     fkey_label_pictures_install();
     app_builtin_pictures_install();
-    graph_install_hooks();
     program_install_hooks();
     program_result_screens_install();
     graph_prog_set_stat_screen_hook(sgraph_screen);
-    graph_builtin_pick_hook = dyna_builtin_pick;
-    stat_set_matrix_editor(stat_matrix_editor);
     fin_set_list_editor(stat_list_editor_hosted);
-    stat_set_copy_formula(stat_formula_copy_run);
     runmat_set_line_runner(runmat_run_line);
     mathed_display_install();
     eval_set_stack_room_hook(app_stack_depth);
@@ -201,7 +177,6 @@ void app_install_hooks() {
     linedoc_install_hooks();
     static const LinedocHostHooks linedoc_host = {notebook_command,        notebook_line_menus,
                                                   notebook_save,           calcapp_catalog_run,
-                                                  linedoc_matrix_editor,   linedoc_view_value,
                                                   runmat_run_history_line, stat_list_editor_hosted};
     linedoc_set_host_hooks(&linedoc_host);
     capture_set_picture_browser(filesel_choose_picture);

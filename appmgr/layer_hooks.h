@@ -4,24 +4,29 @@
 //
 // A hook stays only where the call truly goes upward: to a user interface above the code that
 // needs it, to an application from an engine or a library below it, or between applications.
-// Data that a lower layer needs lives in that layer instead (the graph records are
-// storage/graph/; the settings record, the running application's folder and the display-mode
-// words are sysui/base/), and so does code that only needs lower layers (the capture file
-// paths are storage/files/capture_path.h). Each hook is listed below with its setter, the
-// layers it joins (lower <- upper) and why it stays. The ctest "hook_list" (tools/hookcheck.cpp)
-// fails when a hook is missing from this list, when a hook listed as installed is not reached
-// from app_install_hooks, or when a listed name is no hook.
+// Data that a lower layer needs lives in that layer instead (the graph records and the graph
+// planes are storage/graph/; the settings record, the running application's folder and the
+// display-mode words are sysui/base/), and so does code that only needs lower layers (the
+// capture file paths are storage/files/capture_path.h, the stores of the statistics results
+// eval/stat_result_vars.h, the recursion table the graph engine's, the matrix editor the
+// line-document engine's). Where the caller knows the service, it passes it with the call
+// instead (the Conics handlers in the graph context, the interpreter's readers with each drawing
+// statement, the Program list with the Python entry). Each hook is listed below with its setter,
+// the layers it joins (lower <- upper) and why it stays. The ctest "hook_list"
+// (tools/hookcheck.cpp) fails when a hook is missing from this list, when a hook listed as
+// installed is not reached from app_install_hooks, or when a listed name is no hook.
 //
 // [installed by app_install_hooks]
-//  - csv_set_target_access: storage <- storage, spreadsheet. The CSV transfer reaches each kind
-//    of target through its owner: lists, matrices and the spreadsheet's sheets.
+//  - csv_set_target_access: storage <- storage. The CSV transfer reaches lists, matrices and the
+//    spreadsheet's cells through the item access of storage/csv_item_targets.cpp; the tests and
+//    the fuzz target put a grid of their own in its place.
 //  - item_alpha_set_read_adjust: storage <- value. Reading an alpha variable applies a value
 //    operation of the layer above.
 //  - item_set_element_read_adjust: storage <- value. The same for list and matrix elements.
 //  - storage_set_ui_hooks: storage <- sysui. The typed items' error box, and the SHIFT menus
 //    built again when the graph work records go.
-//  - storage_set_app_hooks: storage <- appmgr. The room of a hosted strip and the strip host's
-//    screen store.
+//  - storage_set_app_hooks: storage <- appmgr. The room of a hosted strip (the strip host's
+//    screen store, its second slot, is not filled yet).
 //  - storage_set_progress_popup: storage <- sysui. The progress popup of long storage work.
 //  - item_clip_set_converters: storage <- eval. The natural and linear forms of clipboard text.
 //  - csv_set_number_text: storage <- eval. The formatter's number text of CSV exports.
@@ -38,7 +43,6 @@
 //    the open document.
 //  - fmt_set_message_lookup: eval <- sysui. The message texts of the formatter.
 //  - mathed_set_canvas: eval <- sysui. The canvas the natural-display layout draws on.
-//  - eval_set_pxltest_hook: eval <- graph engine. PxlTest( reads the graph plane.
 //  - key_queue_set_taken_hook: sysui/base <- key log (devtools). The key log sees every key the
 //    key queue hands out.
 //  - busy_set_draw_hook: sysui/base <- sysui. The busy indicator's pictures.
@@ -59,24 +63,18 @@
 //    and conditions, which the evaluator's cell operands reach.
 //  - graph_prog_set_stat_screen_hook: graph engine <- statistical-graph engine. DrawStat; the
 //    statistical-graph engine is built on the graph engine, so it cannot be called directly.
-//  - graph_builtin_pick_hook: Graph application <- Vave Durar. BUILT-IN of the Graph list
-//    offers Vave Durar's template functions.
 //  - linedoc_set_host_hooks: line-document engine <- notebook, calculation and STAT
 //    applications. The applications' services a line document calls: the notebook's commands,
-//    menus and saving, the calculation application's catalogue, matrix editor, answer viewers
-//    and math-history runner, and the STAT list editor that the notebook's LIST opens.
+//    menus and saving, the calculation application's catalogue and math-history runner, and the
+//    STAT list editor that the notebook's LIST opens.
 //  - notebook_set_strip_source: line-document engine <- appmgr. The strip kinds and their
 //    hosting.
 //  - prog_set_result_screen_hook: program <- appmgr. The result screens of lists and matrices;
 //    the calculation screen's line runner switches them off for a run.
 //  - prog_set_statement_hook: program <- program, eval. The statement handlers by kind; tests put
 //    their own.
-//  - stat_set_matrix_editor: STAT application <- calculation application. The matrix editor of
-//    the test forms and of the two-way chi-square result screen.
 //  - fin_set_list_editor: Financial application <- STAT application. The Cash Flow screen's LIST
 //    opens the STAT list editor as a sub-screen to edit the cash-flow lists.
-//  - stat_set_copy_formula: STAT application <- Graph application. The graph-function list from
-//    which the LinearReg tTest result screen's COPY picks the function for its line.
 //  - runmat_set_line_runner: calculation application <- program. Another application's
 //    interpreter runs a line of the linear face.
 //

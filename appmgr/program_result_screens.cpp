@@ -4,7 +4,7 @@
 
 #include "apps/graph/prog/graph_prog.h"
 #include "apps/program/prog_disp.h"
-#include "apps/runmat/ansview/ansview.h"
+#include "apps/runmat/linedoc/ansview/ansview.h"
 #include "apps/stat/sgraph/stat_calc_command.h"
 #include "storage/matrix_items.h"
 #include "storage/stat_results.h"

@@ -178,8 +178,6 @@ set(QEL_UNITY_BATCHED
     apps/runmat/linedoc/linedoc_textwrap.cpp
     apps/runmat/linedoc/linedoc_view.cpp
     apps/runmat/linedoc/notebook_picture.cpp
-    apps/runmat/mated/mated_grid.cpp
-    apps/runmat/mated/mated_popup.cpp
     apps/runmat/notebook/notebook_app.cpp
     apps/runmat/notebook/notebook_editor.cpp
     apps/runmat/notebook/notebook_files.cpp

@@ -10,6 +10,7 @@
 #include "eval/token_cursor.h"
 #include "statlib/list_moments.h"
 #include "storage/alpha.h"
+#include "storage/graph/graph_plane_store.h"
 #include "storage/list_items.h"
 #include "storage/stat_results.h"
 #include "sysui/base/calc_string.h"
@@ -40,7 +41,6 @@ constexpr int32_t RNDFIX_DEFAULT = 10;
 constexpr int32_t RNDFIX_MAX = 9;
 constexpr int32_t PXL_ROWS = 187;
 constexpr int32_t PXL_COLUMNS = 379;
-EvalPxlTestHook pxltest_hook = nullptr;
 constexpr int32_t STRSRC_MAX = 9999;
 constexpr int GCD_ARGS_MAX = 5;
 constexpr size_t STRING_BUFFER = 256;
@@ -506,16 +506,10 @@ int eval_op_pxltest(EvalOperand& operand, const uint8_t*& cursor, uint8_t* token
     int32_t r = 0, c = 0;
     if (eval_arg_small_int(r, row, PXL_ROWS) == 0) return fail_value(operand, row);
     if (eval_arg_small_int(c, column, PXL_COLUMNS) == 0) return fail_value(operand, column);
-    // The graph engine keeps the graph screen; without it no screen can have been drawn.
-    if (pxltest_hook == nullptr) return eval_fail(operand, CALC_ERR_NO_DATA);
     CalcValue result{};
-    const BcdNumber number = cn_from_int(pxltest_hook(r, c));
+    const BcdNumber number = cn_from_int(graph_pxltest(r, c));
     std::memcpy(result.bytes, number.bytes, sizeof number.bytes);
     return finish(operand, cursor, token, result);
-}
-
-void eval_set_pxltest_hook(EvalPxlTestHook hook) {
-    pxltest_hook = hook;
 }
 
 int eval_op_ran(EvalOperand& operand, const uint8_t*& cursor, uint8_t* token) {

@@ -37,11 +37,8 @@ int eval_op_vector_pair(EvalOperand& operand, const uint8_t*& cursor, uint8_t* t
                         EvalContext& context);
 int eval_op_pxltest(EvalOperand& operand, const uint8_t*& cursor, uint8_t* token,
                     EvalContext& context);
-// PxlTest( asks the graph engine, which installs this hook at start-up: the colour number of
-// program pixel (row, column), or -1 while no graph screen was drawn. Without a hook PxlTest( is
-// No Data.
-using EvalPxlTestHook = int (*)(int32_t row, int32_t column);
-void eval_set_pxltest_hook(EvalPxlTestHook hook);
+// PxlTest( reads the graph planes (graph_pxltest, storage/graph/graph_plane_store.h): the colour
+// number of program pixel (row, column), or -1 while no graph screen was drawn.
 // Ran#, RanInt#( .. RanList#( and RanSamp#(.
 int eval_op_ran(EvalOperand& operand, const uint8_t*& cursor, uint8_t* token);
 int eval_op_random_cmd(EvalOperand& operand, const uint8_t*& cursor, uint8_t* token,

@@ -12,7 +12,7 @@
 #include "appmgr/tests/headless_pixels.h"
 #include "apps/runmat/linedoc/linedoc_calc.h"
 #include "apps/runmat/linedoc/linedoc_item.h"
-#include "apps/runmat/mated/mated_grid.h"
+#include "apps/runmat/linedoc/mated/mated_grid.h"
 #include "eval/format_cells.h"
 #include "storage/list_items.h"
 #include "storage/matrix_items.h"

@@ -11,7 +11,7 @@
 #include "appmgr/tests/headless_pixels.h"
 #include "apps/runmat/frcalc/calcapp_catalog.h"
 #include "apps/runmat/linedoc/linedoc_item.h"
-#include "apps/runmat/mated/mated.h"
+#include "apps/runmat/linedoc/mated/mated.h"
 #include "storage/matrix_items.h"
 #include "sysui/base/system_state.h"
 #include "testsupport/test_output.h"

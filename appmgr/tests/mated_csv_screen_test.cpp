@@ -13,7 +13,7 @@
 
 #include "appmgr/headless_calc.h"
 #include "appmgr/tests/mated_test_items.h"
-#include "apps/runmat/mated/mated.h"
+#include "apps/runmat/linedoc/mated/mated.h"
 #include "storage/matrix_items.h"
 #include "sysui/base/system_state.h"
 #include "testsupport/test_output.h"

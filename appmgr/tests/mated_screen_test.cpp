@@ -17,7 +17,7 @@
 #include "appmgr/tests/headless_pixels.h"
 #include "appmgr/tests/mated_test_items.h"
 #include "apps/runmat/linedoc/linedoc_item.h"
-#include "apps/runmat/mated/mated.h"
+#include "apps/runmat/linedoc/mated/mated.h"
 #include "storage/files/csv_field.h"
 #include "storage/matrix_items.h"
 #include "sysui/base/display.h"

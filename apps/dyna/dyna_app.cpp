@@ -3,11 +3,11 @@
 
 #include <cstring>
 
-#include "apps/dyna/dyna_builtin.h"
 #include "apps/dyna/dyna_run.h"
 #include "apps/graph/flist/gfunc_edit.h"
 #include "apps/graph/flist/gfunc_list.h"
 #include "apps/graph/flist/gfunc_list_draw.h"
+#include "apps/graph/screen/dyna_builtin.h"
 #include "apps/graph/screen/dyna_frames.h"
 #include "apps/graph/screen/graph_colour_edit.h"
 #include "apps/graph/screen/graph_screen.h"

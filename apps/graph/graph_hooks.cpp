@@ -1,14 +1,9 @@
-// The graph engine's hooks, and the reset of its own state.
+// The reset of the graph engine's own state.
 #include "apps/graph/graph_hooks.h"
 
 #include "apps/graph/engine/graph_planes.h"
 #include "apps/graph/engine/graph_points.h"
 #include "apps/graph/engine/graph_utils.h"
-#include "apps/graph/prog/graph_prog.h"
-
-void graph_install_hooks() {
-    graph_prog_install();
-}
 
 void graph_state_reset() {
     graph_planes_reset();

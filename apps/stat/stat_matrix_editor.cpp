@@ -1,16 +1,8 @@
-// The installed matrix editor (see stat_matrix_editor.h).
+// The matrix editor of the statistics forms (see stat_matrix_editor.h).
 #include "apps/stat/stat_matrix_editor.h"
 
-namespace {
-
-StatMatrixEditor installed = nullptr;
-
-}  // namespace
-
-void stat_set_matrix_editor(StatMatrixEditor editor) {
-    installed = editor;
-}
+#include "apps/runmat/linedoc/mated/mated.h"
 
 void stat_matrix_editor_open() {
-    if (installed != nullptr) installed();
+    (void)mated_open(MATED_MODE_MATRIX, 0);
 }

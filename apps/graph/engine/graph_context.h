@@ -14,14 +14,12 @@
 #include <cstdint>
 
 #include "number/number_forms.h"
+#include "storage/graph/graph_plane_store.h"
 #include "storage/graph/graph_work.h"
 
 // ---- Graph area -------------------------------------------------------------------------------
 
-constexpr int32_t GRAPH_PLANE_WIDTH = 384;
-constexpr int32_t GRAPH_PLANE_HEIGHT = 192;
-constexpr int32_t GRAPH_PLANE_ROW_BYTES = 192;
-constexpr size_t GRAPH_PLANE_BYTES = 36864;
+// The plane format and GRAPH_TRANSPARENT are storage/graph/graph_plane_store.h.
 
 constexpr int32_t GRAPH_FIRST_COLUMN = 3;
 constexpr int32_t GRAPH_LAST_COLUMN = 381;
@@ -37,9 +35,6 @@ constexpr int32_t GRAPH_SPLIT_SHIFT = 192;
 constexpr int32_t GRAPH_X_STEPS = 378;
 constexpr int32_t GRAPH_X_STEPS_SPLIT = 186;
 constexpr int32_t GRAPH_Y_STEPS = 186;
-
-// Colour code of an empty plane pixel.
-constexpr uint8_t GRAPH_TRANSPARENT = 15;
 
 // ---- Screen flags (GraphContext::screen_flags) ------------------------------------------------
 

@@ -212,12 +212,6 @@ uint8_t graph_plane_set_pixel(int32_t row, int32_t column, uint8_t* plane, uint8
     return shown;
 }
 
-uint8_t graph_plane_get_pixel(int32_t row, int32_t column, const uint8_t* plane) {
-    if (column < 0 || column >= GRAPH_PLANE_WIDTH) return 0xFF;
-    const int32_t offset = offset_of(row, column);
-    return in_plane(offset) ? nibble_at(plane, offset, column) : 0xFF;
-}
-
 void graph_plot_point_step(int32_t column, int32_t row, int32_t from_column, int32_t from_row,
                            uint8_t style, uint32_t area_flags, uint8_t colour, uint8_t* plane) {
     if (style != GRAPH_STYLE_NORMAL && style != 4) {

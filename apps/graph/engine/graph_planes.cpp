@@ -3,8 +3,6 @@
 
 #include <cstring>
 
-uint8_t graph_planes[2 * GRAPH_PLANE_BYTES];
-uint8_t graph_background_plane[GRAPH_PLANE_BYTES];
 uint8_t graph_union_layers[GRAPH_UNION_LAYERS * GRAPH_PLANE_BYTES];
 uint32_t graph_style_counter;
 

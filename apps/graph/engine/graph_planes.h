@@ -14,9 +14,8 @@
 #include "apps/graph/engine/graph_context.h"
 #include "storage/graph/graph_work.h"
 
-// The first and the second graph plane, one after the other.
-extern uint8_t graph_planes[2 * GRAPH_PLANE_BYTES];
-extern uint8_t graph_background_plane[GRAPH_PLANE_BYTES];
+// The first and the second graph plane and the background plane (graph_planes,
+// graph_background_plane) are storage/graph/graph_plane_store.h, where the layers below read them.
 // Layer k (0..3) records the colour of the (k+1)-th inequality that covered a pixel.
 constexpr int GRAPH_UNION_LAYERS = 4;
 extern uint8_t graph_union_layers[GRAPH_UNION_LAYERS * GRAPH_PLANE_BYTES];

@@ -5,6 +5,7 @@
 #include "apps/graph/flist/gfunc_list.h"
 #include "apps/graph/flist/gfunc_list_draw.h"
 #include "apps/graph/graph_app.h"
+#include "apps/graph/screen/dyna_builtin.h"
 #include "apps/graph/screen/graph_colour_edit.h"
 #include "apps/graph/screen/graph_screen.h"
 #include "apps/graph/screen/graph_texts.h"
@@ -25,8 +26,6 @@
 #include "sysui/setup_screen.h"
 #include "sysui/text.h"
 #include "sysui/vwin_screen.h"
-
-GraphBuiltinPickFn graph_builtin_pick_hook = nullptr;
 
 int gfunc_builtin_store(const uint8_t* text, int n) {
     int code = gfunc_expr_write(text, n);
@@ -262,8 +261,7 @@ struct ListScreen {
             }
         } else if (k == CMD_BUILT_IN) {
             uint8_t text[GFUNC_TEXT_MAX] = {};
-            if (graph_builtin_pick_hook != nullptr &&
-                graph_builtin_pick_hook(text, static_cast<int>(sizeof text) - 1) == 1) {
+            if (dyna_builtin_pick(text, static_cast<int>(sizeof text) - 1) == 1) {
                 resume = false;
                 (void)gfunc_builtin_store(text, cursor.function);
                 relayout();

@@ -20,12 +20,8 @@ void graph_table_app_entry(int mode, uint16_t sub_index);
 int gfunc_list_screen_math(int mode);
 int gfunc_list_screen_linear(int mode);
 
-// BUILT-IN on the list: the template functions of Vave Durar's built-in list. The hook writes
-// the chosen template's text (tokens, 0-terminated, at most size bytes) into text and answers
-// 1, or 0 when the user cancelled. The application that owns the list installs it; while it is
-// null BUILT-IN does nothing.
-using GraphBuiltinPickFn = int (*)(uint8_t* text, int size);
-extern GraphBuiltinPickFn graph_builtin_pick_hook;
+// BUILT-IN on the list offers the template functions of Vave Durar's built-in list
+// (dyna_builtin_pick, apps/graph/screen/dyna_builtin.h).
 
 // Writes a template text into function n as a Y= function selected for Graph. 0, or 4 after the
 // Memory ERROR box (the function is then left as the store left it).

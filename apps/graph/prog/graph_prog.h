@@ -77,11 +77,6 @@ int graph_eval_xy_args(const uint8_t*& cursor, uint8_t* token, BcdNumber pair[2]
 // error code.
 int graph_prog_pixel_args(const uint8_t*& cursor, uint8_t* token, int32_t out[2]);
 
-// PxlTest( of the evaluator for a program pixel (row 1..187, column 1..379): -1 while no graph
-// screen was drawn (no "GRPMODE" or mode 0), else the program colour number of the pixel (0 for
-// an untouched one). Installed into the evaluator by graph_prog_install.
-int graph_pxltest(int32_t row, int32_t column);
-
 // Shows the graph screen of programs and calculation lines and runs its keys until the user
 // leaves. key: in, 0 (draw what the work records name and wait) or a first key (30039 leaves at
 // once after the screen is set up, 30201 opens the zoom-factor popup, other commands of the
@@ -127,6 +122,3 @@ int32_t graph_prog_result_display(GraphContext& ctx);
 // Installed by the application manager at start-up; without it DrawStat is a System ERROR.
 using GraphProgStatScreenFn = int (*)(int mode, uint8_t* error, int32_t& result);
 void graph_prog_set_stat_screen_hook(GraphProgStatScreenFn hook);
-
-// Installs PxlTest( into the evaluator. Called once at start-up by the application manager.
-void graph_prog_install();

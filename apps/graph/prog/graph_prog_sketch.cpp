@@ -467,22 +467,6 @@ int graph_prog_pixel_args(const uint8_t*& cursor, uint8_t* token, int32_t out[2]
 
 // ---- PxlTest( ---------------------------------------------------------------------------------
 
-int graph_pxltest(int32_t row, int32_t column) {
-    if (graph_grpmode_read() == 0) return -1;
-    const int32_t r = row + PIXEL_OFFSET;
-    const int32_t c = column + PIXEL_OFFSET;
-    uint8_t colour = pixel_of(graph_planes, c, r);
-    if (colour == GRAPH_TRANSPARENT && with_background())
-        colour = pixel_of(graph_background_plane, c, r);
-    if (colour == GRAPH_TRANSPARENT) colour = pixel_of(graph_planes + GRAPH_PLANE_BYTES, c, r);
-    static constexpr int PROGRAM_COLOUR[8] = {1, 2, 5, 6, 3, 4, 7, 0};
-    return PROGRAM_COLOUR[colour & 7];
-}
-
-void graph_prog_install() {
-    eval_set_pxltest_hook(graph_pxltest);
-}
-
 // ---- The dispatcher ---------------------------------------------------------------------------
 
 int graph_prog_draw_statement(CalcValue& result, const uint8_t*& cursor, uint8_t* token,

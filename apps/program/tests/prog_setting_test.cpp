@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "apps/graph/graph_hooks.h"
 #include "apps/program/tests/prog_test_support.h"
 #include "storage/background_link.h"
 #include "storage/files/container_header.h"
@@ -188,7 +187,6 @@ class ProgBackgroundPicture : public FlashFolderTest {
         reset_calculator_state();
         msg_init_default_language();
         FlashFolderTest::SetUp();
-        graph_install_hooks();
     }
     void TearDown() override {
         exam_state.store(0);

@@ -10,7 +10,7 @@
 #include "apps/runmat/calcscreen/runmat_history.h"
 #include "apps/runmat/linedoc/linedoc_editor.h"
 #include "apps/runmat/linedoc/linedoc_status.h"
-#include "apps/runmat/mated/mated.h"
+#include "apps/runmat/linedoc/mated/mated.h"
 #include "eval/format_reformat.h"
 #include "storage/app_folders.h"
 #include "storage/mcs_area.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "apps/runmat/mated/mated.h"
+#include "apps/runmat/linedoc/mated/mated.h"
 #include "eval/eval_hooks.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"

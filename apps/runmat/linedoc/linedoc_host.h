@@ -1,17 +1,15 @@
 // What the applications that show line documents give the line-document engine: the notebook's
 // commands, line menus and saving, the French model's catalogue, the calculation application's
-// matrix editor, answer viewers and math-history runner, and the statistics application's list
-// editor. Those are applications above the engine, so the layer above
-// them all installs the table at start-up (app_install_hooks, appmgr/layer_hooks.h). A missing
-// member takes the quiet road its field names. Calculator thread only.
+// math-history runner, and the statistics application's list editor. (The matrix editor and the
+// answer viewers are the engine's own: mated/, ansview/.) Those are applications above the engine,
+// so the layer above them all installs the table at start-up (app_install_hooks,
+// appmgr/layer_hooks.h). A missing member takes the quiet road its field names. Calculator thread
+// only.
 #pragma once
 
 #include <cstdint>
 
 #include "number/calc_value.h"
-
-// Results of the value viewer.
-constexpr int LINEDOC_VIEW_SHOWN = 0;
 
 struct LinedocHostHooks {
     // A command of the notebook's menus that the editor loop does not handle itself, with the
@@ -27,12 +25,6 @@ struct LinedocHostHooks {
     // OPTN in the French model's calculation application: the catalogue (calcapp_catalog_run),
     // 1 with the chosen key in *key_io. Missing: nothing is chosen.
     int (*catalog_run)(int32_t* key_io);
-    // The matrix and vector editor in its current mode. Missing: nothing opens.
-    void (*matrix_editor)();
-    // Shows the stored list answer (list non-zero) or Mat Ans, with the key that left the view
-    // in *key: LINEDOC_VIEW_SHOWN, or a failure (the caller shows the Memory ERROR box).
-    // Missing: the failure.
-    int (*view_value)(int list, int32_t* key);
     // Runs a line of the math history through the program interpreter
     // (runmat_run_history_line): 1 with the value, 0 with an error value and *cursor where the
     // run stopped. Missing: System ERROR.

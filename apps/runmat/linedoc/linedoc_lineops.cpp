@@ -8,6 +8,7 @@
 #include "apps/runmat/linedoc/linedoc_textdraw.h"
 #include "apps/runmat/linedoc/linedoc_textwrap.h"
 #include "apps/runmat/linedoc/linedoc_view.h"
+#include "apps/runmat/linedoc/mated/mated.h"
 #include "apps/runmat/linedoc/notebook_strip_menu.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
@@ -217,7 +218,7 @@ int32_t linedoc_open_editor_app(int32_t kind) {
     int32_t answer = KEY_CTRL_EXIT;
     if (kind == LINEDOC_EDITOR_MATRIX) {
         if (std::strcmp(linedoc_state.item, "FOLV1") == 0) notebook_strip_reset();
-        if (const auto editor = linedoc_host_hooks().matrix_editor; editor != nullptr) editor();
+        (void)mated_open(mated_mode, 1);
     } else {
         // The list editor shows indicators of its own; the document's come back after it.
         const uint32_t indicators = status_flags_op(0, nullptr, nullptr, kStatusFlagsRead);

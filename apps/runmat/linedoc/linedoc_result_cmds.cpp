@@ -3,10 +3,12 @@
 
 #include <cstring>
 
+#include "apps/runmat/linedoc/ansview/ansview.h"
 #include "apps/runmat/linedoc/linedoc_answer.h"
 #include "apps/runmat/linedoc/linedoc_calc.h"
 #include "apps/runmat/linedoc/linedoc_host.h"
 #include "apps/runmat/linedoc/linedoc_item.h"
+#include "apps/runmat/linedoc/mated/mated.h"
 #include "eval/format_math.h"
 #include "eval/format_number.h"
 #include "eval/format_reformat.h"
@@ -214,10 +216,10 @@ int32_t linedoc_result_view() {
         return 0;
     }
     int32_t key = 0;
-    const auto view = linedoc_host_hooks().view_value;
     if (kind == VALUE_KIND_LIST) disp_fill_content(COLOR_WHITE);
-    const int result = view != nullptr ? view(kind == VALUE_KIND_LIST ? 1 : 0, &key) : -1;
-    if (result != LINEDOC_VIEW_SHOWN) {
+    const int result = kind == VALUE_KIND_LIST ? mated_show_list_ans(&key)
+                                               : mated_show_matrix(MATED_MODE_MATRIX, 0, &key);
+    if (result != ANSVIEW_SHOWN) {
         (void)err_raise(CALC_ERR_MEMORY);
         return 0;
     }

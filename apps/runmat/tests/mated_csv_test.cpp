@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "apps/runmat/ansview/ansview.h"
-#include "apps/runmat/mated/mated_csv_transfer.h"
+#include "apps/runmat/linedoc/ansview/ansview.h"
+#include "apps/runmat/linedoc/mated/mated_csv_transfer.h"
 #include "storage/files/csv_field.h"
 #include "storage/files/fls_path.h"
 #include "storage/mcs_area.h"

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "apps/runmat/mated/mated.h"
-#include "apps/runmat/mated/mated_cell.h"
-#include "apps/runmat/mated/mated_csv_transfer.h"
+#include "apps/runmat/linedoc/mated/mated.h"
+#include "apps/runmat/linedoc/mated/mated_cell.h"
+#include "apps/runmat/linedoc/mated/mated_csv_transfer.h"
 #include "number/number_utils.h"
 #include "storage/app_folders.h"
 #include "storage/matrix_items.h"

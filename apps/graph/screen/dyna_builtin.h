@@ -1,7 +1,7 @@
 // Vave Durar's built-in template functions: seven families of graphs with coefficient letters
 // (a line, parabolas, a cubic and the three trigonometric waves), their texts as the list shows
 // them and as they are stored, and the screen on which the user picks one. The Graph
-// application's list offers the same templates through its BUILT-IN hook.
+// application's list offers the same templates on BUILT-IN (dyna_builtin_pick).
 //
 // Not here: storing the chosen template into a function (the list screens do that). Calculator
 // thread only.

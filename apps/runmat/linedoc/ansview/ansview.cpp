@@ -1,12 +1,12 @@
 // The answer list and matrix viewers (see ansview.h).
-#include "apps/runmat/ansview/ansview.h"
+#include "apps/runmat/linedoc/ansview/ansview.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
-#include "apps/runmat/mated/mated.h"
-#include "apps/runmat/mated/mated_grid.h"
+#include "apps/runmat/linedoc/mated/mated.h"
+#include "apps/runmat/linedoc/mated/mated_grid.h"
 #include "eval/format_cells.h"
 #include "storage/list_items.h"
 #include "storage/matrix_items.h"

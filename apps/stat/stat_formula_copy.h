@@ -1,7 +1,6 @@
-// The COPY of the LinearReg tTest result screen as the application manager installs it for the
-// STAT application (apps/stat/stat_copy_formula.h): the graph-function list of the Graph
-// application, in the page of the input mode, from which the user picks the function that
-// receives b·X + a. Calculator thread only.
+// The COPY of the LinearReg tTest result screen (stat_copy_formula.h): the graph-function list
+// of the graph engine, in the page of the input mode, from which the user picks the function
+// that receives b·X + a. Calculator thread only.
 #pragma once
 
 #include "number/number_forms.h"

@@ -1,10 +1,10 @@
 // The element editor of the matrix and vector editor (see mated_cell.h).
-#include "apps/runmat/mated/mated_cell.h"
+#include "apps/runmat/linedoc/mated/mated_cell.h"
 
 #include <cstring>
 
-#include "apps/runmat/mated/mated.h"
-#include "apps/runmat/mated/mated_rowop.h"
+#include "apps/runmat/linedoc/mated/mated.h"
+#include "apps/runmat/linedoc/mated/mated_rowop.h"
 #include "storage/app_folders.h"
 #include "storage/matrix_items.h"
 #include "sysui/base/busy.h"

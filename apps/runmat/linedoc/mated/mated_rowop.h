@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "apps/runmat/mated/mated_grid.h"
+#include "apps/runmat/linedoc/mated/mated_grid.h"
 #include "number/calc_value.h"
 
 // Results of mated_rowop_dialog beside 0 (done).

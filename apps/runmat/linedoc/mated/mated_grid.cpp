@@ -1,5 +1,5 @@
 // The element grid of the matrix editor and the matrix view (see mated_grid.h).
-#include "apps/runmat/mated/mated_grid.h"
+#include "apps/runmat/linedoc/mated/mated_grid.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "apps/runmat/mated/mated_grid.h"
+#include "apps/runmat/linedoc/mated/mated_grid.h"
 
 // Results of mated_cell_input.
 enum MatedInputResult : int {

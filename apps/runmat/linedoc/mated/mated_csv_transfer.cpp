@@ -1,5 +1,5 @@
 // CSV transfers of the matrix editor (see mated_csv_transfer.h).
-#include "apps/runmat/mated/mated_csv_transfer.h"
+#include "apps/runmat/linedoc/mated/mated_csv_transfer.h"
 
 #include <strings.h>
 #include <algorithm>

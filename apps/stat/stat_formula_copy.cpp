@@ -1,6 +1,6 @@
 // The regression line of the LinearReg tTest copied into a graph function (see
 // stat_formula_copy.h).
-#include "appmgr/stat_formula_copy.h"
+#include "apps/stat/stat_formula_copy.h"
 
 #include <cstring>
 #include <span>

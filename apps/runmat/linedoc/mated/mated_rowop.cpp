@@ -1,9 +1,9 @@
 // Row operations of the matrix editor (see mated_rowop.h).
-#include "apps/runmat/mated/mated_rowop.h"
+#include "apps/runmat/linedoc/mated/mated_rowop.h"
 
 #include <cstring>
 
-#include "apps/runmat/mated/mated.h"
+#include "apps/runmat/linedoc/mated/mated.h"
 #include "eval/format_cells.h"
 #include "storage/matrix_items.h"
 #include "sysui/base/busy.h"

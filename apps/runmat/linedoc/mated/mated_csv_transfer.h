@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "apps/runmat/mated/mated.h"
+#include "apps/runmat/linedoc/mated/mated.h"
 #include "sysui/filesel/mated_csv_files.h"
 
 // LOAD for the selected entry of the list: 0 when loaded (the caller opens the element editor),

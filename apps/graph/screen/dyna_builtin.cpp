@@ -1,5 +1,5 @@
 // Vave Durar's built-in templates and their list (see dyna_builtin.h).
-#include "apps/dyna/dyna_builtin.h"
+#include "apps/graph/screen/dyna_builtin.h"
 
 #include <cstring>
 
