@@ -7,6 +7,7 @@
 #include "apps/graph/engine/graph_table_prep.h"
 #include "apps/graph/screen/graph_coordval.h"
 #include "apps/graph/screen/graph_sketch.h"
+#include "apps/graph/screen/graph_zoom.h"
 #include "apps/graph/screen/gsolve_run.h"
 #include "apps/pictplot/pictplot_graph.h"
 #include "apps/pictplot/pictplot_plot.h"
@@ -31,8 +32,6 @@ namespace {
 
 constexpr int32_t kFirstRegression = 14;
 constexpr int32_t kLastRegression = 25;
-constexpr int32_t KEY_PLUS = 0x89;
-constexpr int32_t KEY_MINUS = 0x99;
 constexpr int32_t CMD_ZOOM_FIRST = 30200;
 constexpr int32_t CMD_ZOOM_LAST = 30209;
 constexpr int32_t CMD_ZOOM_NONE = 30204;  // between the zoom commands, not one of them
@@ -58,7 +57,7 @@ bool regression(int32_t key) {
 }
 
 bool zoom(int32_t key) {
-    return key == KEY_PLUS || key == KEY_MINUS ||
+    return key == GRAPH_ZOOM_KEY_IN || key == GRAPH_ZOOM_KEY_OUT ||
            (key >= CMD_ZOOM_FIRST && key <= CMD_ZOOM_LAST && key != CMD_ZOOM_NONE);
 }
 
