@@ -88,6 +88,26 @@ void equation_entry(int mode, uint16_t sub_index) {
     equa_app_entry(mode, sub_index);
 }
 
+// The Python application's script list in examination mode: the Program application's list of
+// "@PYTHON"; the chosen item's name goes out and the list's nodes are given back.
+int32_t python_item_list(char* name) {
+    ProgramListWindow window{};
+    const int32_t command = prog_list_loop(PROG_LIST_SCRIPTS, &window);
+    name[0] = 0;
+    if (window.current != nullptr) std::memcpy(name, window.current->name, 9);
+    prog_list_free(&window);
+    return command;
+}
+
+// Python, its exit routine (a changed script offered for saving) registered first; its scripts
+// of examination mode are chosen in the Program application's list. An entry that returns has
+// ended the application and run its exit already, so the routine is taken back.
+void python_entry(int mode, uint16_t sub_index) {
+    app_set_exit_handler(pyapp_app_exit);
+    pyapp_app_entry(mode, sub_index, python_item_list);
+    app_set_exit_handler(nullptr);
+}
+
 struct EntryRow {
     const char* folder_name;
     AppEntryFunction entry;
@@ -111,7 +131,7 @@ constexpr EntryRow kEntries[] = {
     {FOLDER_LINK, link_app_entry},
     {FOLDER_MEMORY, memmgr_app_entry},
     {FOLDER_SYSTEM, system_app_entry},
-    {FOLDER_PYTHON, pyapp_app_entry},
+    {FOLDER_PYTHON, python_entry},
     {FOLDER_DIST, distapp_app_entry},
     {FOLDER_GEOM, app_entry_placeholder},
     {FOLDER_PICTPLT, pictplot_entry},

@@ -9,23 +9,15 @@
 #include "appmgr/startup.h"
 #include "appmgr/stat_formula_copy.h"
 #include "appmgr/strip_host.h"
-#include "appmgr/sysapps/link/link_app.h"
 #include "apps/dyna/dyna_builtin.h"
 #include "apps/finance/fin_list_editor.h"
 #include "apps/graph/graph_hooks.h"
-#include "apps/graph/list/gfunc_copy_list.h"
-#include "apps/graph/list/gfunc_stat_overlay.h"
 #include "apps/graph/list/graph_table_entry.h"
 #include "apps/graph/prog/graph_prog.h"
-#include "apps/graph/table/recur_graph.h"
-#include "apps/program/app/prog_app.h"
 #include "apps/program/app/prog_textconv.h"
 #include "apps/program/prog_disp.h"
-#include "apps/program/prog_graph_targets.h"
 #include "apps/program/prog_run.h"
-#include "apps/program/prog_stat.h"
 #include "apps/program/program_hooks.h"
-#include "apps/recur/recur_table.h"
 #include "apps/runmat/ansview/ansview.h"
 #include "apps/runmat/calcscreen/runmat_exec.h"
 #include "apps/runmat/frcalc/calcapp_catalog.h"
@@ -35,21 +27,14 @@
 #include "apps/runmat/mated/mated.h"
 #include "apps/runmat/notebook/notebook_editor.h"
 #include "apps/runmat/notebook/notebook_files.h"
-#include "apps/stat/sgraph/sgraph_copy.h"
 #include "apps/stat/sgraph/sgraph_screen.h"
-#include "apps/stat/sgraph/sgraph_yeq.h"
-#include "apps/stat/sgraph/stat_temps.h"
 #include "apps/stat/stat_app.h"
-#include "apps/stat/stat_calc_command.h"
 #include "apps/stat/stat_copy_formula.h"
-#include "apps/stat/stat_dist_stores.h"
-#include "apps/stat/stat_invdist.h"
 #include "apps/stat/stat_matrix_editor.h"
-#include "apps/stat/stat_result_vars.h"
 #include "devtools/keylog/key_log.h"
 #include "eval/eval_hooks.h"
-#include "python/port/pyapp_app.h"
-#include "python/port/pyapp_editor.h"
+#include "eval/stat_dist_stores.h"
+#include "eval/stat_result_vars.h"
 #include "statlib/statlib_hooks.h"
 #include "storage/csv_item_targets.h"
 #include "storage/graph/recur_values.h"
@@ -59,6 +44,7 @@
 #include "storage/memfile/memfile_hooks.h"
 #include "storage/memfile/memfile_read.h"
 #include "storage/notebook/nbpack.h"
+#include "storage/stat_temps.h"
 #include "storage/storage_hooks.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/capture.h"
@@ -67,10 +53,10 @@
 #include "sysui/exam_menu.h"
 #include "sysui/exam_mode.h"
 #include "sysui/filesel/filesel.h"
-#include "sysui/filesel/memmgr_popups.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
 #include "sysui/mathedit/mathed_draw.h"
+#include "sysui/memmgr_popups.h"
 #include "sysui/message_screen.h"
 #include "sysui/popup.h"
 #include "sysui/qr_code.h"
@@ -79,17 +65,6 @@
 #include "value/value_hooks.h"
 
 namespace {
-
-// The Python application's script list in examination mode: the Program application's list of
-// "@PYTHON"; the chosen item's name goes out and the list's nodes are given back.
-int32_t python_item_list(char* name) {
-    ProgramListWindow window{};
-    const int32_t command = prog_list_loop(PROG_LIST_SCRIPTS, &window);
-    name[0] = 0;
-    if (window.current != nullptr) std::memcpy(name, window.current->name, 9);
-    prog_list_free(&window);
-    return command;
-}
 
 // The lines of the mirror's failure box.
 constexpr int32_t MSG_MIRROR_DATA = 1763;
@@ -207,22 +182,13 @@ void app_install_hooks() {
     fkey_label_pictures_install();
     app_builtin_pictures_install();
     graph_install_hooks();
-    gfunc_copy_list_install();
     program_install_hooks();
     program_result_screens_install();
-    graph_set_recur_table_compute(recur_table_compute);
-    static const ProgStatHooks prog_stat = {stat_invdist_result_print, sgraph_prog_calc_command};
-    prog_set_stat_hooks(&prog_stat);
     graph_prog_set_stat_screen_hook(sgraph_screen);
-    sgraph_set_copy_list_hook(gfunc_copy_regression_list);
-    sgraph_set_yeq_loop_hook(gfunc_stat_overlay_list);
     graph_builtin_pick_hook = dyna_builtin_pick;
     stat_set_matrix_editor(stat_matrix_editor);
     fin_set_list_editor(stat_list_editor_hosted);
     stat_set_copy_formula(stat_formula_copy_run);
-    static const StatlibAppHooks statlib_app = {stat_dist_store, sgraph_result_temps_delete,
-                                                stat_test_store};
-    statlib_set_app_hooks(&statlib_app);
     runmat_set_line_runner(runmat_run_line);
     mathed_display_install();
     eval_set_stack_room_hook(app_stack_depth);
@@ -233,21 +199,13 @@ void app_install_hooks() {
                                          prog_mirror_name_ask};
     memfile_set_hooks(&memfile);
     linedoc_install_hooks();
-    static const LinedocHostHooks linedoc_host = {
-        notebook_command,        notebook_line_menus,       notebook_save,
-        calcapp_catalog_run,     linedoc_matrix_editor,     linedoc_view_value,
-        runmat_run_history_line, stat_invdist_result_print, stat_list_editor_hosted};
+    static const LinedocHostHooks linedoc_host = {notebook_command,        notebook_line_menus,
+                                                  notebook_save,           calcapp_catalog_run,
+                                                  linedoc_matrix_editor,   linedoc_view_value,
+                                                  runmat_run_history_line, stat_list_editor_hosted};
     linedoc_set_host_hooks(&linedoc_host);
     capture_set_picture_browser(filesel_choose_picture);
     exam_set_enter_hook(app_strip_exam_enter);
-    static const AppPendingScript python_script{pyapp_pending_script, pyapp_pending_save,
-                                                pyapp_pending_clear};
-    app_set_pending_script(&python_script);
-    pyapp_set_item_list(python_item_list);
-    pyapp_set_exit_registrar(app_set_exit_handler);
-    exam_set_result_popup(link_result_popup);
-    static const FileselHooks filesel = {link_transmit_confirm, notebook_file_has_memo,
-                                         app_language_set};
-    filesel_set_hooks(&filesel);
+    filesel_set_memo_check(notebook_file_has_memo);
     key_queue_set_taken_hook(keylog_taken_key);
 }

@@ -30,11 +30,8 @@
 //  - nbpack_set_hooks: storage <- line-document engine. The open strip of the notebook.
 //  - value_set_stat_hooks: value <- statlib. The normal-distribution cores behind P(, Q(, R(
 //    and their derivatives.
-//  - value_set_eval_hooks: value <- eval. The display text of a value and the kept statistics
-//    results.
-//  - statlib_set_app_hooks: statlib <- STAT application. The stores of distribution and test
-//    results into the result variables and the deletion of the graphs' temporary lists, which
-//    the commands of the evaluator and the graph engine's distribution graphs call.
+//  - value_set_eval_hooks: value <- eval. The display text of a value, by the formatter of the
+//    layer above.
 //  - eval_set_stack_room_hook: eval <- appmgr. The room left on the stack area the layout runs
 //    on.
 //  - eval_set_linedoc_answer_hooks: eval <- line-document engine. Ans, List Ans and Mat Ans of
@@ -53,41 +50,27 @@
 //  - capture_set_picture_browser: sysui <- file browser. The background link's picture
 //    browser, in a library above sysui.
 //  - exam_set_enter_hook: sysui <- appmgr. The strip host's part of entering the examination.
-//  - exam_set_result_popup: sysui <- Link application. The examination's result popup.
-//  - filesel_set_hooks: file browser <- Link application, line-document engine, appmgr. The
-//    transmit question, the memo check of notebooks and the language reload.
+//  - filesel_set_memo_check: file browser <- line-document engine. Whether a notebook file
+//    holds a memo, which only loading the document tells.
 //  - eval_set_string_hook: eval <- program. The string evaluator behind StrLen(, StrCmp(, StrSrc(
 //    and Exp(: it reads Str n and the string functions, which reach the graph functions' texts.
 //  - input_set_command_runner: sysui <- program. The one-line editor's command runner.
 //  - eval_set_command_runner: eval <- program. The command runner of the spreadsheet's formulas
 //    and conditions, which the evaluator's cell operands reach.
-//  - graph_prog_set_string_hook: graph engine <- program. Strings of the drawing commands.
-//  - graph_prog_set_picture_name_hooks: graph engine <- program. Picture file names of the
-//    drawing commands.
 //  - graph_prog_set_stat_screen_hook: graph engine <- statistical-graph engine. DrawStat; the
 //    statistical-graph engine is built on the graph engine, so it cannot be called directly.
-//  - sgraph_set_copy_list_hook: statistical-graph engine <- Graph application's function list.
-//    COPY of a regression page stores its formula into a function chosen in that list.
-//  - sgraph_set_yeq_loop_hook: statistical-graph engine <- Graph application's function list.
-//    DefG of the statistical-graph screen chooses and edits the functions drawn over the graphs.
-//  - graph_set_recur_table_compute: graph engine <- Recursion application. The recursion table.
-//  - graph_function_list_hook: graph engine <- Graph application. MODIFY's COPY opens the
-//    function list over the graph, which the application's list folder draws.
 //  - graph_builtin_pick_hook: Graph application <- Vave Durar. BUILT-IN of the Graph list
 //    offers Vave Durar's template functions.
 //  - linedoc_set_host_hooks: line-document engine <- notebook, calculation and STAT
-//    applications. The applications' services a line document calls (the notebook's LIST
-//    opens the STAT list editor as a sub-screen).
+//    applications. The applications' services a line document calls: the notebook's commands,
+//    menus and saving, the calculation application's catalogue, matrix editor, answer viewers
+//    and math-history runner, and the STAT list editor that the notebook's LIST opens.
 //  - notebook_set_strip_source: line-document engine <- appmgr. The strip kinds and their
 //    hosting.
-//  - prog_set_stat_hooks: program <- STAT application. Result pages and the inverse-search
-//    warning.
 //  - prog_set_result_screen_hook: program <- appmgr. The result screens of lists and matrices;
 //    the calculation screen's line runner switches them off for a run.
 //  - prog_set_statement_hook: program <- program, eval. The statement handlers by kind; tests put
 //    their own.
-//  - prog_set_setting_extension: program <- program. The graph settings among the setting
-//    commands.
 //  - stat_set_matrix_editor: STAT application <- calculation application. The matrix editor of
 //    the test forms and of the two-way chi-square result screen.
 //  - fin_set_list_editor: Financial application <- STAT application. The Cash Flow screen's LIST
@@ -96,12 +79,6 @@
 //    which the LinearReg tTest result screen's COPY picks the function for its line.
 //  - runmat_set_line_runner: calculation application <- program. Another application's
 //    interpreter runs a line of the linear face.
-//  - app_set_pending_script: application manager <- Python. A changed script open in the
-//    Python editor is saved as examination mode begins.
-//  - pyapp_set_item_list: Python <- program. In examination mode the Python application chooses
-//    its scripts (items of "@PYTHON") in the Program application's list.
-//  - pyapp_set_exit_registrar: Python <- application manager. The Python application registers
-//    its exit callback (a changed script offered for saving) with the manager.
 //
 // [set elsewhere]
 //  - key_queue_set_hooks: set by the running main loop, whose key wait they are.
@@ -114,8 +91,8 @@
 //  - fkey_set_family_builder: a seam for tests; the families' own builders are in place.
 //  - memfile_set_measure_hooks: nothing sets it yet; the natural-display measurement of the
 //    line documents in older memory files will.
-//  - pyvm_nlr_set_fatal: a raise with no open frame; nothing sets it yet, the Python
-//    application will put its fatal-error exit (the default aborts).
+//  - pyvm_nlr_set_fatal: a raise with no open frame; set by the Python application's
+//    interpreter start to its fatal-error exit (the default aborts).
 //  - pyvm_set_import_hooks: the file system behind import (whether a path is a folder or a
 //    file, and a file's text); set by the Python application's interpreter start to the script
 //    storage (without them imports find only the built-in modules).
@@ -123,14 +100,6 @@
 //    while it shows.
 //  - pyvm_set_input_hook: the line reader behind input(); set by the Python shell while it
 //    shows (without it input() answers "").
-//  - graph_set_conic_solve: the conic analysis commands of the graph screen's key loop; set by
-//    the Conics application while its graph screen runs (elsewhere the commands do nothing).
-//  - graph_set_conic_label: the label of a Conics curve, the form's equation; set by the Conics
-//    application while its graph screen runs.
-//  - graph_set_conic_modify: MODIFY of a Conics curve steps the form's coefficients; set by the
-//    Conics application while its graph screen runs.
-//  - graph_set_conic_check: MODIFY refuses coefficients that make a Conics form undrawable; set
-//    by the Conics application while its graph screen runs.
 #pragma once
 
 void app_install_hooks();

@@ -5,7 +5,7 @@
 #include "apps/graph/prog/graph_prog.h"
 #include "apps/program/prog_disp.h"
 #include "apps/runmat/ansview/ansview.h"
-#include "apps/stat/stat_calc_command.h"
+#include "apps/stat/sgraph/stat_calc_command.h"
 #include "storage/matrix_items.h"
 #include "storage/stat_results.h"
 #include "sysui/base/display.h"

@@ -26,6 +26,7 @@
 #include "sysui/filesel/mated_csv.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
+#include "sysui/language_choice.h"
 #include "sysui/message_screen.h"
 #include "sysui/messages.h"
 #include "sysui/popup.h"
@@ -35,8 +36,6 @@
 namespace {
 
 char init_marker[8] = {};
-// The message language index as stored ("Lang"); applied by app_language_set.
-int32_t language_index = 0;
 
 // The main-memory image of this run (empty without a user folder), and whether the one read at
 // start was damaged, for the notice of the next start-up check.
@@ -61,7 +60,7 @@ void power_defaults() {
 void select_model_defaults() {
     msg_init_default_language();
     msg_init_default_label_set();
-    language_index = msg_current_language();
+    app_language_index_store(msg_current_language());
 }
 
 // The language a start begins with: the one the settings file keeps ("Lang"; the host answers
@@ -72,7 +71,7 @@ void select_start_language() {
     select_model_defaults();
     const int32_t stored = host_saved_language();
     if (stored >= 0 && stored < MSG_LANGUAGE_COUNT) {
-        language_index = stored;
+        app_language_index_store(stored);
         msg_select_language(stored);
     }
     system_match_menu_language(msg_current_language());
@@ -288,32 +287,11 @@ void app_init_marker_clear() {
     std::memset(init_marker, 0, sizeof init_marker);
 }
 
-void app_language_set(int flag) {
-    if (flag == 0) {
-        if (language_index >= MSG_LANGUAGE_COUNT) {
-            // The model's default, as the message tables choose it.
-            msg_init_default_language();
-            language_index = msg_current_language();
-        }
-        if (language_index >= 0) msg_select_language(language_index);
-        msg_language_file_choice() = MsgFileChoice{{}, 0, MSG_NO_FILE};
-        return;
-    }
-    int32_t label_set = msg_current_label_set();
-    if (label_set >= MSG_LABEL_SET_COUNT || label_set < 0) label_set = 0;
-    msg_select_label_set(label_set);
-    msg_label_file_choice() = MsgFileChoice{{}, 0, MSG_NO_FILE};
-}
-
-void app_language_index_store(int32_t index) {
-    language_index = index;
-}
-
 void app_startup_reset_for_tests() {
     app_settings = AppSettings{};
     catalog_position_reset();
     image_file.clear();
     image_damaged = false;
     app_init_marker_clear();
-    language_index = 0;
+    app_language_index_store(0);
 }

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+struct LanguageRecord;
+
 #include "sysui/base/app_settings.h"
 
 // AppSettings and app_settings: sysui/base/app_settings.h.
@@ -61,12 +63,8 @@ int app_init_marker_present();
 // Removes the marker (tests, and a damaged system area).
 void app_init_marker_clear();
 
-// Flag 0: selects the message record of the stored language index (7 or more becomes the
-// model's default). Flag 1: selects the label set (out of range: set 0).
-void app_language_set(int flag);
-// Stores the message language index that app_language_set (0) selects (the System
-// application's Language screen after a choice).
-void app_language_index_store(int32_t index);
+// The stored language choice, app_language_set and app_language_index_store, is the system
+// interface's (sysui/language_choice.h).
 
 // Tests: settings, marker and language choice as at start.
 void app_startup_reset_for_tests();

@@ -11,6 +11,7 @@
 #include "apps/runmat/linedoc/linedoc_view.h"
 #include "apps/runmat/linedoc/notebook_strip_menu.h"
 #include "apps/runmat/notebook/notebook_files.h"
+#include "python/port/pyapp_editor.h"
 #include "storage/app_folders.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_folders.h"
@@ -55,7 +56,6 @@ struct HostState {
 };
 
 HostState host;
-AppPendingScript pending_script{};
 
 void side_save(SideState& side) {
     std::memcpy(side.screen, Vram, VRAM_BYTES);
@@ -164,6 +164,17 @@ int strip_kind_start(const LinedocStripKind* kind) {
     entry.sub_index = kind->sub_index;
     if (app_addin_find(&entry) == 0) return APP_ADDIN_NOT_LISTED;
     return app_addin_start(&entry, 1);
+}
+
+// The add-in list's icon of the kind (the default icon for a kind no longer listed).
+const uint8_t* strip_kind_icon(const LinedocStripKind* kind) {
+    static_assert(APP_STRIP_ICON_WIDTH == NOTEBOOK_STRIP_ICON_WIDTH &&
+                  APP_STRIP_ICON_HEIGHT == NOTEBOOK_STRIP_ICON_HEIGHT);
+    AddinEntry entry{};
+    entry.name = kind->folder;
+    entry.sub_index = kind->sub_index;
+    (void)app_addin_find(&entry);
+    return entry.icon;
 }
 
 bool hosting_room(uint32_t& room) {
@@ -368,16 +379,10 @@ int app_strip_menu_return() {
 
 // ---- The examination mode --------------------------------------------------------------------
 
-void app_set_pending_script(const AppPendingScript* script) {
-    pending_script = script != nullptr ? *script : AppPendingScript{};
-}
-
 int app_pending_prompt() {
-    if (pending_script.pending == nullptr || pending_script.pending() == 0) return 1;
-    if (pending_script.save_question == nullptr || pending_script.save_question() != KEY_CTRL_EXE) {
-        return 0;
-    }
-    if (pending_script.clear != nullptr) pending_script.clear();
+    if (pyapp_pending_script() == 0) return 1;
+    if (pyapp_pending_save() != KEY_CTRL_EXE) return 0;
+    pyapp_pending_clear();
     return 1;
 }
 
@@ -408,7 +413,7 @@ void app_strip_reset() {
 
 void app_strip_install_hooks() {
     static const NotebookStripSource source{strip_kind_count, strip_kind_entry, strip_kind_start,
-                                            app_strip_reset};
+                                            app_strip_reset, strip_kind_icon};
     notebook_set_strip_source(&source);
     static const StorageAppHooks storage_hooks = {hosting_room, nullptr};
     storage_set_app_hooks(&storage_hooks);

@@ -56,17 +56,8 @@ int app_strip_menu_return();
 // comes back. 0 success (also without hosting), 1 failure.
 int app_strip_exam_end();
 
-// The unsaved script of the Python editor, which that application installs (none: nothing is
-// ever pending): whether one is pending, its save question (the key that answered it) and the
-// clearing of the pending mark.
-struct AppPendingScript {
-    int (*pending)();
-    int32_t (*save_question)();
-    void (*clear)();
-};
-void app_set_pending_script(const AppPendingScript* script);
-// As the examination mode begins: a pending script's save question; 1 when it was answered with
-// EXE (the mark is cleared) or nothing was pending, else 0.
+// As the examination mode begins: the changed script open in the Python editor is saved without
+// asking; 1 when it was written (the mark is cleared) or nothing was pending, else 0.
 int app_pending_prompt();
 // The examination mode begins (exam_set_enter_hook): hosting ends, a pending script is offered.
 void app_strip_exam_enter();

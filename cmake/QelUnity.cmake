@@ -161,8 +161,6 @@ set(QEL_UNITY_BATCHED
     apps/program/tests/prog_setting_test.cpp
     apps/program/tests/prog_textconv_test.cpp
     apps/program/tests/prog_textfile_test.cpp
-    apps/recur/recur_formula.cpp
-    apps/recur/recur_table.cpp
     apps/recur/tests/recur_table_prepare_test.cpp
     apps/recur/tests/recur_table_test.cpp
     apps/runmat/calcscreen/runmat_app.cpp
@@ -201,23 +199,17 @@ set(QEL_UNITY_BATCHED
     apps/stat/sgraph/sgraph_data.cpp
     apps/stat/sgraph/sgraph_hist_popup.cpp
     apps/stat/sgraph/sgraph_link.cpp
-    apps/stat/sgraph/sgraph_list_read.cpp
     apps/stat/sgraph/sgraph_pie.cpp
     apps/stat/sgraph/sgraph_points.cpp
     apps/stat/sgraph/sgraph_prepare.cpp
     apps/stat/sgraph/sgraph_screen.cpp
     apps/stat/sgraph/stat_calc.cpp
     apps/stat/sgraph/stat_cell_range.cpp
-    apps/stat/sgraph/stat_temps.cpp
     apps/stat/stat_app.cpp
-    apps/stat/stat_calc_command.cpp
     apps/stat/stat_cell_input.cpp
-    apps/stat/stat_dist_stores.cpp
     apps/stat/stat_editor.cpp
-    apps/stat/stat_invdist.cpp
     apps/stat/stat_list_colour.cpp
     apps/stat/stat_pages.cpp
-    apps/stat/stat_result_vars.cpp
     apps/stat/tests/stat_cell_range_test.cpp
     apps/stat/tests/stat_dist_vars_test.cpp
     apps/stat/tests/stat_editor_ops_test.cpp
@@ -515,7 +507,6 @@ set(QEL_UNITY_BATCHED
     sysui/filesel/filesel_ops.cpp
     sysui/filesel/filesel_path.cpp
     sysui/filesel/filesel_preview.cpp
-    sysui/filesel/memmgr_popups.cpp
     sysui/filesel/tests/browse_list_test.cpp
     sysui/fmem_popup.cpp
     sysui/glyphs.cpp

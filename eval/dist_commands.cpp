@@ -6,14 +6,15 @@
 
 #include "eval/eval_core.h"
 #include "eval/eval_literals.h"
+#include "eval/stat_dist_stores.h"
 #include "eval/token_cursor.h"
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
 #include "statlib/dist_entries.h"
 #include "statlib/dist_records.h"
-#include "statlib/statlib_hooks.h"
 #include "storage/list_items.h"
 #include "storage/stat_results.h"
+#include "storage/stat_temps.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/system_state.h"
 #include "value/matrix/mat_access.h"
@@ -236,17 +237,15 @@ uint16_t run_entry(uint8_t b, void* record) {
 
 // The STAT store after a run, unless a graph or a solver evaluates.
 uint16_t store_results(uint8_t b, void* record) {
-    const StatlibAppHooks& app = statlib_app_hooks();
-    if (graph_or_solver_running() || app.dist_store == nullptr) return CALC_OK;
-    return app.dist_store(b - DIST_TOKEN_FIRST, 0, record, 0);
+    if (graph_or_solver_running()) return CALC_OK;
+    return stat_dist_store(b - DIST_TOKEN_FIRST, 0, record, 0);
 }
 
 // The statistics temporaries go before each calculation, unless a graph or a solver evaluates.
 void delete_temporaries() {
     if (graph_or_solver_running()) return;
     item_stat_temp_delete();
-    const StatlibAppHooks& app = statlib_app_hooks();
-    if (app.graph_temps_delete != nullptr) app.graph_temps_delete();
+    sgraph_result_temps_delete();
 }
 
 // The element-wise run behind both applies: first decides; second may be null (unary).

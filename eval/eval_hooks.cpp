@@ -90,7 +90,7 @@ int eval_string_expression(uint8_t* out, const uint8_t*& cursor, uint8_t* token,
 }
 
 void eval_install_hooks() {
-    static const ValueEvalHooks hooks = {format_value, eval_stat_result_value};
+    static const ValueEvalHooks hooks = {format_value};
     value_set_eval_hooks(&hooks);
     item_clip_set_converters(eval_clip_converters());
     csv_set_number_text(csv_number_text);

@@ -1,8 +1,8 @@
 // The evaluator's hooks across the layers. Upward: the room left on the stack area, which the math
 // input editor's layout reads (the application manager installs it); the answers of the open line
-// document. Downward: eval_install_hooks gives the value layer the number formatting and the kept
-// statistics results (value/value_hooks.h), the clipboard readers of storage their text converters
-// (storage/clip.h) and the CSV transfer the number text of its exports (storage/files/csv_field.h).
+// document. Downward: eval_install_hooks gives the value layer the number formatting
+// (value/value_hooks.h), the clipboard readers of storage their text converters (storage/clip.h)
+// and the CSV transfer the number text of its exports (storage/files/csv_field.h).
 // The application manager calls every installer at start-up (appmgr/layer_hooks.h).
 //
 // An operand whose hook is missing answers System ERROR. Calculator thread only.

@@ -14,6 +14,7 @@
 #include "eval/token_cursor.h"
 #include "storage/alpha.h"
 #include "storage/app_folders.h"
+#include "storage/block_slots.h"
 #include "storage/fmem.h"
 #include "storage/graph/dyna_cond.h"
 #include "storage/graph/graph_funcs.h"
@@ -28,6 +29,7 @@
 #include "sysui/base/host.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
+#include "value/matrix/mat_shape.h"
 #include "value/value_apply_binary.h"
 #include "value/value_jet.h"
 
@@ -75,29 +77,6 @@ int alpha_operand(EvalOperand& operand, uint8_t letter) {
 int unavailable(EvalOperand& operand) {
     return eval_fail(operand, EVAL_OPERAND_UNAVAILABLE_ERROR);
 }
-
-// --- Statistics result table ------------------------------------------------------------------
-
-struct StatResultRow {
-    uint16_t token;
-    uint16_t number;
-};
-
-constexpr std::array<StatResultRow, 78> kStatResults = {{
-    {0x8F, 4},    {0x9E, 25},   {0x9F, 3},    {0xAD, 14},   {0xAE, 7},    {0xAF, 1},
-    {0xBD, 15},   {0xBE, 8},    {0xBF, 11},   {0xC2, 2},    {0xC3, 9},    {0xC4, 5},
-    {0xC5, 6},    {0xC6, 12},   {0xC7, 13},   {0xC8, 17},   {0xC9, 18},   {0xCA, 22},
-    {0xCF, 10},   {0xDF, 16},   {0x7F1D, 19}, {0x7F1E, 20}, {0x7F1F, 21}, {0x7F76, 24},
-    {0x7F77, 26}, {0x7F78, 30}, {0x7F79, 31}, {0x7F7A, 32}, {0x7F7B, 33}, {0x7F7C, 34},
-    {0x7F7D, 35}, {0x7F97, 28}, {0x7F98, 29}, {0x7FD6, 23}, {0x7FDD, 36}, {0x7FC0, 37},
-    {0x7FC1, 38}, {0x7FC2, 39}, {0x7FC3, 40}, {0x7FC4, 41}, {0x7FC5, 42}, {0x7FC6, 43},
-    {0x7FD7, 44}, {0x7FDA, 45}, {0x7FDB, 46}, {0x7FD8, 47}, {0x7FDC, 48}, {0x7FE0, 49},
-    {0x7FFB, 50}, {0x7FFD, 51}, {0x7FE1, 52}, {0x7FFC, 53}, {0x7FFE, 54}, {0x7FD2, 55},
-    {0x7FD1, 56}, {0x7FD3, 57}, {0x7FD5, 58}, {0x7FD0, 59}, {0x7FCA, 60}, {0x7FCB, 61},
-    {0x7FC7, 62}, {0x7FC8, 63}, {0x7FC9, 64}, {0x7FD9, 65}, {0x7FD4, 66}, {0x7FBE, 67},
-    {0x7FE2, 68}, {0x7FCE, 69}, {0x7FE3, 70}, {0x7FDE, 71}, {0x7FE4, 72}, {0xF9F0, 73},
-    {0xF9F1, 74}, {0xF9F2, 75}, {0xF9FB, 76}, {0xF9FC, 77}, {0xF9FD, 78}, {0xF9FE, 79},
-}};
 
 // --- Stored-expression calls ------------------------------------------------------------------
 
@@ -350,15 +329,6 @@ int eval_alpha_value(CalcValue& result, uint8_t letter) {
     return result.bytes[0] != 0xF0;
 }
 
-int eval_stat_result_number(uint16_t token) {
-    for (const StatResultRow& row : kStatResults) {
-        if (row.token == token) {
-            return row.number;
-        }
-    }
-    return 0;
-}
-
 // --- Handlers -----------------------------------------------------------------------------------
 
 int eval_op_alpha_var(EvalOperand& operand, const uint8_t*& cursor, uint8_t* token,
@@ -442,12 +412,6 @@ int eval_op_getkey(EvalOperand& operand) {
     return 1;
 }
 
-int eval_stat_result_value(uint16_t token, CalcValue& out) {
-    const int number = eval_stat_result_number(token);
-    return number != 0 &&
-           item_stat_result_get(static_cast<uint16_t>(number), out) != ITEM_STAT_RESULT_NONE;
-}
-
 int eval_op_stat_result(EvalOperand& operand, uint8_t* token) {
     CalcValue v{};
     if (!eval_stat_result_value(tok_code(token), v)) return eval_fail(operand, CALC_ERR_NO_DATA);
@@ -524,15 +488,36 @@ int eval_op_fin_value(EvalOperand& operand, uint8_t* token) {
 }
 
 int eval_op_equation_result(EvalOperand& operand, uint8_t* token) {
-    // Sim Coef, Ply Coef, Sim Result and Ply Result: the Equation application's matrix items,
-    // copied into a new matrix (No Data while absent).
-    static constexpr int kItems[4] = {ITEM_MATRIX_SIMLCOEF, ITEM_MATRIX_POLYCOEF,
-                                      ITEM_MATRIX_SIMLRSLT, ITEM_MATRIX_POLYRSLT};
-    // F Result and R Result are made by the table applications, not built yet.
-    if (token[1] < 0x60 || token[1] > 0x63) return unavailable(operand);
+    // Sim Coef, Ply Coef, Sim Result and Ply Result: the Equation application's matrix items;
+    // F Result and R Result: the tables of the graph functions and of the recursion formulas.
+    // Each is copied into a new matrix (No Data while absent).
+    static constexpr int kEquationItems[4] = {ITEM_MATRIX_SIMLCOEF, ITEM_MATRIX_POLYCOEF,
+                                              ITEM_MATRIX_SIMLRSLT, ITEM_MATRIX_POLYRSLT};
+    constexpr uint8_t kFResult = 0x90;
+    constexpr uint8_t kRResult = 0x94;
+    const bool table = token[1] == kFResult || token[1] == kRResult;
+    int item = 0;
+    if (token[1] == kFResult) {
+        item = ITEM_MATRIX_GRAPHTBL;
+    } else if (token[1] == kRResult) {
+        item = ITEM_MATRIX_RECURTBL;
+    } else if (token[1] >= 0x60 && token[1] <= 0x63) {
+        item = kEquationItems[token[1] - 0x60];
+    } else {
+        return unavailable(operand);
+    }
     CalcValue v{};
-    if (eval_fetch_matrix(kItems[token[1] - 0x60], ITEM_MATRIX, v) == 0) {
+    if (eval_fetch_matrix(item, ITEM_MATRIX, v) == 0) {
         return eval_fail(operand, value_error_code(v));
+    }
+    // A table keeps the points where a function failed as error elements; their rows are left
+    // out, and a table of nothing else has no result.
+    if (table) {
+        CalcValue rows{};
+        const int ok = mat_rows_without_errors(v, rows);
+        mcs_block_free(value_ref(v).handle);
+        if (ok == 0) return eval_fail(operand, value_error_code(rows));
+        v = rows;
     }
     set_value(operand, v);
     return 1;

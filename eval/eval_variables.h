@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "eval/eval_core.h"
+#include "storage/stat_results.h"
 #include "value/eval_operand.h"
 #include "value/value.h"
 
@@ -48,13 +49,8 @@ int eval_op_function_call(EvalOperand& operand, const uint8_t*& cursor, uint8_t*
 // in Base-N mode (a complex value there gives error 67). 1, or 0 with the error in result.
 int eval_alpha_value(CalcValue& result, uint8_t letter);
 
-// The result number of a statistics result token (16-bit code, lead byte high); 0 when the
-// token is none.
-int eval_stat_result_number(uint16_t token);
-// The value of the statistics-result variable of the token from the kept results
-// (item_stat_result_get): 1, or 0 for another token or when there is none. The value layer
-// reads t(, x̂ and ŷ's results through it (ValueEvalHooks::stat_result).
-int eval_stat_result_value(uint16_t token, CalcValue& out);
+// The statistics result tokens' numbers and values (eval_stat_result_number,
+// eval_stat_result_value) are main memory's (storage/stat_results.h).
 
 // Call depth limit of stored-expression calls.
 constexpr uint8_t EVAL_CALL_DEPTH_MAX = 10;

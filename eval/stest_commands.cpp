@@ -5,9 +5,9 @@
 #include <initializer_list>
 
 #include "eval/eval_core.h"
+#include "eval/stat_result_vars.h"
 #include "eval/token_cursor.h"
 #include "statlib/lstat_support.h"
-#include "statlib/statlib_hooks.h"
 #include "statlib/stest_anova.h"
 #include "statlib/stest_chi_f.h"
 #include "statlib/stest_linreg.h"
@@ -16,6 +16,7 @@
 #include "storage/list_items.h"
 #include "storage/matrix_items.h"
 #include "storage/stat_results.h"
+#include "storage/stat_temps.h"
 #include "sysui/base/system_state.h"
 #include "value/value_apply_binary.h"
 
@@ -196,14 +197,12 @@ bool two_lists(Parser& p, const CalcValue& first, SampleOut s1, SampleOut s2, in
 // Before a back end runs: the statistics' work lists and the graphs' result lists go.
 void delete_temporaries() {
     item_stat_temp_delete();
-    if (statlib_app_hooks().graph_temps_delete != nullptr) statlib_app_hooks().graph_temps_delete();
+    sgraph_result_temps_delete();
 }
 
-// The STAT application's store of the named results (nothing without the application).
+// The store of the named results into the statistics result variables.
 uint16_t store_results(StestResultKind kind, const void* record, int32_t list_input) {
-    const StatlibAppHooks& app = statlib_app_hooks();
-    if (app.test_store == nullptr) return CALC_OK;
-    return app.test_store(kind, record, list_input);
+    return stat_test_store(kind, record, list_input);
 }
 
 // The end of every command: the back end's code, the result store, the result list.

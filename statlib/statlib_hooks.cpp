@@ -1,6 +1,5 @@
 // The value layer's statistics hooks (the standard normal density and cumulative probability
-// through the normal record and its cores), the inverse normal through its entry, and the hooks
-// the STAT application installs here.
+// through the normal record and its cores) and the inverse normal through its entry.
 #include "statlib/statlib_hooks.h"
 
 #include "number/number_utils.h"
@@ -10,8 +9,6 @@
 #include "value/value_hooks.h"
 
 namespace {
-
-StatlibAppHooks app_hooks{};
 
 BcdNumber stored_limit(bool negative) {
     BcdWorkNumber w;
@@ -83,12 +80,4 @@ void statlib_install_hooks() {
         normal_density,
     };
     value_set_stat_hooks(&hooks);
-}
-
-void statlib_set_app_hooks(const StatlibAppHooks* hooks) {
-    app_hooks = hooks != nullptr ? *hooks : StatlibAppHooks{};
-}
-
-const StatlibAppHooks& statlib_app_hooks() {
-    return app_hooks;
 }

@@ -1,6 +1,7 @@
 // The statistics result lists and the result lookup table.
 #include "storage/stat_results.h"
 
+#include <array>
 #include <cstring>
 #include <initializer_list>
 
@@ -291,4 +292,43 @@ int item_statv1_rebuild() {
         return ITEM_STAT_RESULT_NO_ITEM;
     }
     return ITEM_STAT_RESULT_OK;
+}
+
+namespace {
+
+// The result numbers of the statistics result tokens.
+struct StatResultRow {
+    uint16_t token;
+    uint16_t number;
+};
+
+constexpr std::array<StatResultRow, 78> kStatResults = {{
+    {0x8F, 4},    {0x9E, 25},   {0x9F, 3},    {0xAD, 14},   {0xAE, 7},    {0xAF, 1},
+    {0xBD, 15},   {0xBE, 8},    {0xBF, 11},   {0xC2, 2},    {0xC3, 9},    {0xC4, 5},
+    {0xC5, 6},    {0xC6, 12},   {0xC7, 13},   {0xC8, 17},   {0xC9, 18},   {0xCA, 22},
+    {0xCF, 10},   {0xDF, 16},   {0x7F1D, 19}, {0x7F1E, 20}, {0x7F1F, 21}, {0x7F76, 24},
+    {0x7F77, 26}, {0x7F78, 30}, {0x7F79, 31}, {0x7F7A, 32}, {0x7F7B, 33}, {0x7F7C, 34},
+    {0x7F7D, 35}, {0x7F97, 28}, {0x7F98, 29}, {0x7FD6, 23}, {0x7FDD, 36}, {0x7FC0, 37},
+    {0x7FC1, 38}, {0x7FC2, 39}, {0x7FC3, 40}, {0x7FC4, 41}, {0x7FC5, 42}, {0x7FC6, 43},
+    {0x7FD7, 44}, {0x7FDA, 45}, {0x7FDB, 46}, {0x7FD8, 47}, {0x7FDC, 48}, {0x7FE0, 49},
+    {0x7FFB, 50}, {0x7FFD, 51}, {0x7FE1, 52}, {0x7FFC, 53}, {0x7FFE, 54}, {0x7FD2, 55},
+    {0x7FD1, 56}, {0x7FD3, 57}, {0x7FD5, 58}, {0x7FD0, 59}, {0x7FCA, 60}, {0x7FCB, 61},
+    {0x7FC7, 62}, {0x7FC8, 63}, {0x7FC9, 64}, {0x7FD9, 65}, {0x7FD4, 66}, {0x7FBE, 67},
+    {0x7FE2, 68}, {0x7FCE, 69}, {0x7FE3, 70}, {0x7FDE, 71}, {0x7FE4, 72}, {0xF9F0, 73},
+    {0xF9F1, 74}, {0xF9F2, 75}, {0xF9FB, 76}, {0xF9FC, 77}, {0xF9FD, 78}, {0xF9FE, 79},
+}};
+
+}  // namespace
+
+int eval_stat_result_number(uint16_t token) {
+    for (const StatResultRow& row : kStatResults) {
+        if (row.token == token) return row.number;
+    }
+    return 0;
+}
+
+int eval_stat_result_value(uint16_t token, CalcValue& out) {
+    const int number = eval_stat_result_number(token);
+    return number != 0 &&
+           item_stat_result_get(static_cast<uint16_t>(number), out) != ITEM_STAT_RESULT_NONE;
 }

@@ -58,3 +58,11 @@ void item_statv1_delete();
 // STATV1 made a copy of the temporary list 0LIST0 with kind 19; ITEM_STAT_RESULT_NO_ITEM on
 // failure (STATV1 is then deleted).
 [[nodiscard]] int item_statv1_rebuild();
+
+// The result number of a statistics result token (16-bit code, lead byte high); 0 when the
+// token is none.
+int eval_stat_result_number(uint16_t token);
+// The value of the statistics-result variable of the token from the kept results
+// (item_stat_result_get): 1, or 0 for another token or when there is none. The evaluator's
+// result variables and the value layer's t(, x̂ and ŷ read them through it.
+int eval_stat_result_value(uint16_t token, CalcValue& out);

@@ -16,6 +16,7 @@
 #include "sysui/fkey_menu.h"
 #include "sysui/glyphs.h"
 #include "sysui/key_wait.h"
+#include "sysui/memmgr_popups.h"
 #include "sysui/message_screen.h"
 #include "sysui/messages.h"
 #include "sysui/popup.h"
@@ -23,8 +24,6 @@
 #include "sysui/text.h"
 
 namespace {
-
-ExamResultPopup result_popup = nullptr;
 
 // ---- Help pages ---------------------------------------------------------------------------------
 
@@ -152,10 +151,6 @@ int32_t exam_help_page(int page, int french, const ExamHelpLine** lines) {
     return static_cast<int32_t>(table.size());
 }
 
-void exam_set_result_popup(ExamResultPopup popup) {
-    result_popup = popup;
-}
-
 void exam_info_pages(int page) {
     const ExamHelpLine* lines = nullptr;
     const int32_t count = exam_help_page(page, model_region.load() == MODEL_FRANCE ? 1 : 0, &lines);
@@ -225,8 +220,8 @@ void exam_menu_screen() {
         if (code == MENU_UNLOCK) {
             if (exam_state.load() == 1) {
                 err_raise(kErrExamMode);
-            } else if (exam_unlock_confirm() == 1 && result_popup != nullptr) {
-                result_popup(kMsgComplete1, kMsgComplete2, kMsgComplete3);
+            } else if (exam_unlock_confirm() == 1) {
+                link_result_popup(kMsgComplete1, kMsgComplete2, kMsgComplete3);
             }
         } else if (code == MENU_ENTER || code == MENU_APPS || code == MENU_EXIT) {
             exam_info_pages(static_cast<int>(code) - 1);

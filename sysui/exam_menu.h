@@ -2,9 +2,9 @@
 // unlock question, F2..F4 the help pages), and the three help pages (entering, the restricted
 // applications, leaving examination mode) in their general and French versions.
 //
-// Not here: the examination state and its boxes (exam_mode.h), the Link application itself, and
-// its result popup, which the application manager installs (exam_set_result_popup). Content
-// coordinates. Calculator thread only.
+// Not here: the examination state and its boxes (exam_mode.h), the Link application itself.
+// The result popup after the unlock is the Link application's (link_result_popup,
+// memmgr_popups.h). Content coordinates. Calculator thread only.
 #pragma once
 
 #include <cstdint>
@@ -30,11 +30,6 @@ constexpr int EXAM_HELP_EXIT = 3;
 // The lines of help page 1..3, general (french 0) or French version; the count, 0 for another
 // page number.
 int32_t exam_help_page(int page, int french, const ExamHelpLine** lines);
-
-// The Link application's popup of three messages and "Press:[EXIT]" that closes on EXIT, AC or
-// QUIT; installed at start-up. Without it the unlock ends without a popup.
-using ExamResultPopup = void (*)(int32_t line1, int32_t line2, int32_t line3);
-void exam_set_result_popup(ExamResultPopup popup);
 
 // The examination menu: "Examination Mode Menu" and the key help lines over the menu's
 // background picture (a 16-bit one switches the display to full colour); F1 in the examination

@@ -1,6 +1,7 @@
 // The value layer's hooks across the layers. Upward: the few services of the statistics
 // library and the evaluator that value operations need (the normal-distribution cores behind
-// P(, Q(, R(; number formatting; the kept statistics results). Those layers install them at
+// P(, Q(, R(; number formatting). The kept statistics results are main memory's
+// (storage/stat_results.h). Those layers install them at
 // start-up; the application manager calls every installer (appmgr/layer_hooks.h), the tests' main
 // does the same. Downward: value_install_hooks gives main memory the value operations it applies
 // when an alpha variable or a list or matrix element is read.
@@ -35,9 +36,6 @@ struct ValueEvalHooks {
     // Formats a real or complex value as display text by the current display settings, with
     // linear exponents, into out (at most 47 bytes and a zero byte).
     void (*format_value)(const CalcValue& value, std::span<char, VALUE_TEXT_SIZE> out);
-    // The value of a statistics-result variable (its token, one byte or two, e.g. 0xC4 for σx)
-    // from the kept results: 1, or 0 when none is kept (No Data).
-    int (*stat_result)(uint16_t token, CalcValue& out);
 };
 
 // Installs the evaluator hooks (copied); null removes them.

@@ -107,9 +107,8 @@ int list_fails(CalcValue& list, uint16_t code) {
 }  // namespace
 
 bool value_kept_result(uint8_t token, BcdNumber& out) {
-    const auto stat_result = value_eval_hooks().stat_result;
     CalcValue value{};
-    if (stat_result == nullptr || stat_result(token, value) == 0) return false;
+    if (eval_stat_result_value(token, value) == 0) return false;
     std::memcpy(out.bytes, value.bytes, sizeof out.bytes);
     return true;
 }

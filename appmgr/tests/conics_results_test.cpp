@@ -514,9 +514,9 @@ TEST_F(ConicsScreens, CurveLabelIsTheFormsEquation) {
     (void)conics_form_text(3, COLOR_BLUE, 0, 0);
     const Screen expected = snapshot();
     disp_fill_content(COLOR_WHITE);
-    graph_set_conic_label(conics_form_text);
+    const GraphConicHandlers handlers = {nullptr, conics_form_text, nullptr, nullptr};
+    ctx.conic = &handlers;
     (void)graph_draw_labels(0, ctx, 1, 0);
-    graph_set_conic_label(nullptr);
     EXPECT_EQ(count_diffs(expected), 0);
     int blue = 0;
     for (int32_t y = 0; y < 24; ++y) {
@@ -636,7 +636,8 @@ TEST_F(ConicsModifyRedraw, DrawsOnlyAnAcceptedForm) {
     set('K', "0");
     set('R', "2");
     ASSERT_EQ(conics_func_table_fill(5, table), 1);
-    graph_set_conic_check(conics_check_params);
+    const GraphConicHandlers handlers = {nullptr, nullptr, nullptr, conics_check_params};
+    ctx.conic = &handlers;
     const BcdNumber zero = value_real_part(valuetest::val("0"));
     const BcdNumber two = value_real_part(valuetest::val("2"));
     const BcdNumber three = value_real_part(valuetest::val("3"));
@@ -646,7 +647,6 @@ TEST_F(ConicsModifyRedraw, DrawsOnlyAnAcceptedForm) {
     EXPECT_EQ(graph_modify_redraw(ctx, 0, 'R', three, two), 0);
     EXPECT_EQ(graph_grpmode_read(), 5);
     EXPECT_NEAR(stored('R'), 3, 1e-9);
-    graph_set_conic_check(nullptr);
     key_queue_set_hooks(nullptr);
 }
 

@@ -366,10 +366,9 @@ int conics_app_body(int code, int start_command) {
         (void)err_raise(error);
         return GRAPH_ERROR_SHOWN;
     }
-    graph_set_conic_solve(conics_trace_solve_loop);
-    graph_set_conic_label(conics_form_text);
-    graph_set_conic_modify(conics_form_prepare);
-    graph_set_conic_check(conics_check_params);
+    static const GraphConicHandlers handlers = {conics_trace_solve_loop, conics_form_text,
+                                                conics_form_prepare, conics_check_params};
+    ctx.conic = &handlers;
     // MODIFY runs as the first key of the freshly drawn graph's key loop.
     int first_key = ctx.screen_state[5] == 1 ? GRAPH_CMD_MODIFY : 0;
     int r = 0;
@@ -388,9 +387,5 @@ int conics_app_body(int code, int start_command) {
         command = kStartResume;
         first_key = r;
     }
-    graph_set_conic_solve(nullptr);
-    graph_set_conic_label(nullptr);
-    graph_set_conic_modify(nullptr);
-    graph_set_conic_check(nullptr);
     return r;
 }

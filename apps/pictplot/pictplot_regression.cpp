@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "apps/pictplot/pictplot_prepare.h"
 #include "apps/pictplot/pictplot_stat.h"
 #include "apps/pictplot/pictplot_state.h"
 #include "apps/stat/sgraph/sgraph_app_screen.h"
@@ -10,9 +11,9 @@
 #include "apps/stat/sgraph/sgraph_curve.h"
 #include "apps/stat/sgraph/sgraph_draw.h"
 #include "apps/stat/sgraph/sgraph_view_cmds.h"
-#include "apps/stat/sgraph/stat_temps.h"
 #include "storage/graph/graph_vwin.h"
 #include "storage/graph/pictplot_items.h"
+#include "storage/stat_temps.h"
 #include "sysui/error_box.h"
 
 namespace {
@@ -136,7 +137,9 @@ int32_t pictplot_regression_command(int32_t command) {
         (void)sgraph_view_redraw(*state.gctx);
         sgraph_setup_save_restore(graph, 1);
     }
-    const int code = sgraph_redraw_graphs(*state.gctx, graph, gext);
+    // The points of the data graph are plotted from copies the engine's preparation makes.
+    int code = pictplot_plot_copies_prepare(graph, gext);
+    if (code == 0) code = sgraph_redraw_graphs(*state.gctx, graph, gext);
     return code == 0 ? PICT_REGRESSION_DRAWN : code;
 }
 

@@ -43,7 +43,9 @@ int prog_exec_draw_cmd(const uint8_t*& cursor, uint8_t* token, CalcValue& value,
     const int colour = take_prefix_colour();
     tok_first(cursor, token);
     int32_t outcome = 0;
-    if (graph_prog_draw_statement(value, cursor, token, outcome, colour) == 0) {
+    static const GraphProgReaders readers = {text_string, prog_picture_file_path,
+                                             prog_make_fls_path};
+    if (graph_prog_draw_statement(value, cursor, token, outcome, colour, readers) == 0) {
         disp_fill_content_clipped(0, 0, DISP_WIDTH - 1, DISP_HEIGHT - 1, COLOR_WHITE);
         return 0;
     }
@@ -77,6 +79,4 @@ int prog_exec_draw_cmd(const uint8_t*& cursor, uint8_t* token, CalcValue& value,
 
 void prog_draw_install() {
     prog_set_statement_hook(3, prog_exec_draw_cmd);
-    graph_prog_set_string_hook(text_string);
-    graph_prog_set_picture_name_hooks(prog_picture_file_path, prog_make_fls_path);
 }

@@ -18,8 +18,8 @@
 int prog_vwin_load(VWindow& out, CalcValue& value);
 // Factor x[,y] (the token after Factor in the buffer). 1, or 0 with the error in value.
 int prog_exec_factor(const uint8_t*& cursor, uint8_t* token, CalcValue& value);
-// The setting statement's extension (prog_set_setting_extension): the command token in the
-// buffer, the cursor behind it. ViewWindow, Factor, StoV-Win, RclV-Win, StoGMEM, RclGMEM; 1
+// The setting statement's commands of the graph window and statistics: the command token in
+// the buffer, the cursor behind it. ViewWindow, Factor, StoV-Win, RclV-Win, StoGMEM, RclGMEM; 1
 // with the statement end in the buffer, or 0 with the error in value. Other commands go to the
 // statistics settings (prog_stat.h).
 int prog_exec_graph_setting(const uint8_t*& cursor, uint8_t* token, CalcValue& value,

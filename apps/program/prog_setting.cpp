@@ -6,6 +6,7 @@
 #include "apps/graph/prog/graph_prog.h"
 #include "apps/program/prog_args.h"
 #include "apps/program/prog_files.h"
+#include "apps/program/prog_graph_window.h"
 #include "apps/program/prog_store.h"
 #include "apps/program/prog_strings.h"
 #include "eval/format_number.h"
@@ -27,8 +28,6 @@
 #include "value/value.h"
 
 namespace {
-
-ProgStatementHook setting_extension = nullptr;
 
 // What a changed setting makes the graph applications forget.
 enum PostAction : uint8_t {
@@ -517,10 +516,6 @@ int background_picture(const uint8_t*& cursor, uint8_t* token, CalcValue& value)
 
 }  // namespace
 
-void prog_set_setting_extension(ProgStatementHook hook) {
-    setting_extension = hook;
-}
-
 void prog_graph_invalidate(int full) {
     if (full == 0) {
         graph_work_reset();
@@ -609,14 +604,9 @@ int prog_exec_setting(const uint8_t*& cursor, uint8_t* token, CalcValue& value,
     }
     // Factor, ViewWindow, the graph memories and the statistics commands.
     const bool one_byte_setting = code <= 0xFF && code != 0xEA && code != 0xEB;
-    if (setting_extension != nullptr && !one_byte_setting) {
-        return setting_extension(cursor, token, value, screen);
-    }
-    if (one_byte_setting) {
-        tok_next(cursor, token);
-        return 1;
-    }
-    return prog_set_error(value, CALC_ERR_SYSTEM);
+    if (!one_byte_setting) return prog_exec_graph_setting(cursor, token, value, screen);
+    tok_next(cursor, token);
+    return 1;
 }
 
 int prog_exec_rnd(const uint8_t*& cursor, CalcValue& value, uint8_t* token) {

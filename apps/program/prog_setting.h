@@ -5,8 +5,8 @@
 // applications forget. A command writes its setting only after its arguments were accepted.
 //
 // The V-Window, zoom-factor and graph-memory commands and the statistics setting commands enter
-// through the same statement kind; they belong to the graph and statistics commands and reach
-// them through prog_set_setting_extension (System ERROR while none is installed).
+// through the same statement kind; they belong to the graph and statistics commands
+// (prog_exec_graph_setting of prog_graph_window.h).
 // Calculator thread only.
 #pragma once
 
@@ -20,10 +20,6 @@ int prog_exec_setting(const uint8_t*& cursor, uint8_t* token, CalcValue& value,
                       ProgTextScreen& screen);
 // The Rnd statement: Ans rounded by the display format (Norm, Fix n, Sci n).
 int prog_exec_rnd(const uint8_t*& cursor, CalcValue& value, uint8_t* token);
-
-// The kind-1 commands of the graph window, graph memories and statistics (called with the
-// command token in token and the cursor behind it).
-void prog_set_setting_extension(ProgStatementHook hook);
 
 // Discards what the graph applications keep for drawn graphs: with full 0 every graph work
 // record; otherwise, when the graph mode is set, graph mode 11 (plain). Then the statistical

@@ -7,6 +7,7 @@
 #include "apps/program/prog_args.h"
 #include "apps/program/prog_run.h"
 #include "apps/program/prog_setting.h"
+#include "apps/stat/sgraph/stat_calc_command.h"
 #include "eval/stest_commands.h"
 #include "eval/token_cursor.h"
 #include "statlib/stat_lists.h"
@@ -15,9 +16,6 @@
 #include "sysui/base/system_state.h"
 
 namespace {
-
-const ProgStatHooks NO_HOOKS{};
-const ProgStatHooks* installed = &NO_HOOKS;
 
 enum : uint16_t {
     TOKEN_D_VAR = 0xF780,
@@ -600,14 +598,6 @@ int sgph_arguments(Sgph& s, uint16_t type, bool& outlier_zero) {
 
 }  // namespace
 
-void prog_set_stat_hooks(const ProgStatHooks* hooks) {
-    installed = hooks != nullptr ? hooks : &NO_HOOKS;
-}
-
-const ProgStatHooks& prog_stat_hooks() {
-    return *installed;
-}
-
 int prog_colour_code(uint16_t token, uint8_t& out, int plain) {
     switch (token) {
         case 0x7F34:
@@ -747,10 +737,8 @@ int prog_exec_stat_calc(uint8_t* token, const uint8_t*& cursor, CalcValue& value
         return prog_set_error(value, STEST_ERR_DATA_IN_USE);
     }
     screen.output_kind = OUTPUT_STAT_RESULT;
-    const auto calc = prog_stat_hooks().calc_command;
-    if (calc == nullptr) return prog_set_error(value, CALC_ERR_SYSTEM);
     int32_t key = 0;
-    const int code = calc(type, x, 0, two_lists ? y : -1, frequency, key);
+    const int code = sgraph_prog_calc_command(type, x, 0, two_lists ? y : -1, frequency, key);
     prog_sync_cursor(cursor);
     if (code != 0) return prog_set_error(value, static_cast<uint16_t>(code));
     return 1;

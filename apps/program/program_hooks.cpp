@@ -4,7 +4,6 @@
 #include "apps/program/prog_comm.h"
 #include "apps/program/prog_command.h"
 #include "apps/program/prog_draw.h"
-#include "apps/program/prog_graph_window.h"
 #include "apps/program/prog_run.h"
 #include "apps/program/prog_setting.h"
 #include "apps/program/prog_strings.h"
@@ -34,7 +33,6 @@ void program_install_hooks() {
     eval_set_command_runner(prog_run_command);
     prog_set_statement_hook(PROG_KIND_STAT_TEST, run_stat_test_command);
     prog_set_statement_hook(PROG_KIND_SETTING, prog_exec_setting);
-    prog_set_setting_extension(prog_exec_graph_setting);
     prog_set_statement_hook(PROG_KIND_RND, run_rnd);
     prog_set_statement_hook(PROG_KIND_SEND, prog_exec_send);
     prog_set_statement_hook(PROG_KIND_RECEIVE, prog_exec_receive);

@@ -6,9 +6,9 @@
 
 #include "apps/graph/screen/graph_screen.h"
 #include "apps/graph/table/recur_graph.h"
+#include "apps/graph/table/recur_table.h"
 #include "apps/recur/recur_list_draw.h"
 #include "apps/recur/recur_settings.h"
-#include "apps/recur/recur_table.h"
 #include "storage/app_folders.h"
 #include "storage/clip.h"
 #include "storage/graph/graph_funcs.h"

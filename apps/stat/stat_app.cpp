@@ -1,7 +1,6 @@
 // The STAT application's entry and the list editor's key loop (see stat_app.h).
 #include "apps/stat/stat_app.h"
 
-#include "apps/stat/sgraph/stat_temps.h"
 #include "apps/stat/stat_csv.h"
 #include "apps/stat/stat_editor.h"
 #include "apps/stat/stat_form.h"
@@ -13,6 +12,7 @@
 #include "number/number_forms.h"
 #include "storage/app_folders.h"
 #include "storage/list_items.h"
+#include "storage/stat_temps.h"
 #include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
 #include "sysui/filesel/mated_csv.h"

@@ -1,6 +1,6 @@
 // The dispatch of the TEST, INTR and DIST menu characters to their screens (see stat_screens.h).
-#include "apps/stat/sgraph/stat_temps.h"
 #include "apps/stat/stat_screens.h"
+#include "storage/stat_temps.h"
 
 namespace {
 

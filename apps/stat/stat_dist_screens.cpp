@@ -2,15 +2,15 @@
 // a table of the screens' forms, records, results and graphs.
 #include <cstring>
 
+#include "apps/stat/sgraph/stat_invdist.h"
 #include "apps/stat/sgraph/stat_result_graph.h"
-#include "apps/stat/stat_dist_stores.h"
 #include "apps/stat/stat_form.h"
-#include "apps/stat/stat_invdist.h"
 #include "apps/stat/stat_list_viewers.h"
 #include "apps/stat/stat_result_screen.h"
 #include "apps/stat/stat_save.h"
 #include "apps/stat/stat_screen_common.h"
 #include "apps/stat/stat_screens.h"
+#include "eval/stat_dist_stores.h"
 #include "statlib/dist_entries.h"
 #include "statlib/stat_lists.h"
 #include "storage/graph/graph_numbers.h"

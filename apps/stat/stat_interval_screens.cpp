@@ -3,10 +3,10 @@
 
 #include "apps/stat/stat_form.h"
 #include "apps/stat/stat_result_screen.h"
-#include "apps/stat/stat_result_vars.h"
 #include "apps/stat/stat_save.h"
 #include "apps/stat/stat_screen_common.h"
 #include "apps/stat/stat_screens.h"
+#include "eval/stat_result_vars.h"
 #include "statlib/stest_intervals.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/stat_results.h"

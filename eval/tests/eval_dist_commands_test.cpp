@@ -11,18 +11,20 @@
 #include <vector>
 
 #include "eval/eval_core.h"
+#include "eval/stat_result_vars.h"
 #include "eval/tests/token_builder.h"
 #include "eval/token_cursor.h"
 #include "number/number_utils.h"
 #include "statlib/dist_discrete_inv.h"
-#include "statlib/statlib_hooks.h"
 #include "storage/block_slots.h"
 #include "storage/list_items.h"
 #include "storage/mcs_items.h"
+#include "storage/stat_results.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/heap.h"
 #include "sysui/base/system_state.h"
 #include "testsupport/calc_state.h"
+#include "testsupport/memory_fill.h"
 #include "value/matrix/mat_access.h"
 #include "value/value.h"
 
@@ -93,10 +95,7 @@ class EvalDistCommands : public ::testing::Test {
         reset_calculator_state();
         system_state.list_file = 1;
     }
-    void TearDown() override {
-        statlib_set_app_hooks(nullptr);
-        reset_calculator_state();
-    }
+    void TearDown() override { reset_calculator_state(); }
 
     CalcValue eval(const std::string& readable) {
         text_ = tokens(readable);
@@ -242,63 +241,56 @@ TEST_F(EvalDistCommands, SecondResultOfTheDiscreteInverse) {
 
 namespace {
 
-// What the STAT application's hooks saw: the slots stored and the graph temporaries deletions.
-struct AppHookLog {
-    std::vector<int> stored_slots;
-    int graph_deletions = 0;
-    uint16_t store_answer = 0;
-};
-AppHookLog app_log;
-
-uint16_t log_store(int slot, int list_mode, void*, int raise) {
-    EXPECT_EQ(list_mode, 0);
-    EXPECT_EQ(raise, 0);
-    app_log.stored_slots.push_back(slot);
-    return app_log.store_answer;
-}
-
-void log_graph_deletion() {
-    ++app_log.graph_deletions;
-}
-
-void store_statv0() {
+// A list of one element 1 (its header kind 0) as list n of the code.
+void store_one_element(int code, int n) {
     std::vector<uint8_t> bytes(16 + 12, 0);
     bytes[8] = 1;  // one element
     const BcdNumber one = stored("1");
     std::memcpy(bytes.data() + 16, one.bytes, 12);
     char name[ITEM_NAME_ROOM] = {};
-    item_list_name(ITEM_LIST_CODE_STATV, 0, name);
+    item_list_name(code, n, name);
     ASSERT_EQ(mcs_create_by_kind(MCS_KIND_LIST, name, bytes.size(), bytes.data()), MCS_OK);
+}
+
+// Old results in STATV0 and a result list of the statistics graphs (APST0).
+void store_old_results() {
+    item_stat_temp_delete();
+    store_one_element(ITEM_LIST_CODE_STATV, 0);
+    store_one_element(ITEM_LIST_CODE_APST, 0);
+}
+
+// The kind of the results kept in the result variables (STATV0's header), -2 for none.
+int32_t kept_kind() {
+    int32_t kind = 0;
+    uint8_t first = 0, second = 0;
+    (void)item_stat_results_kind(kind, first, second);
+    return kind;
 }
 
 }  // namespace
 
-// Outside graphs and solvers a command deletes the statistics temporaries first and stores its
-// results through the STAT application, whose failure becomes the command's error; while a graph
-// evaluates, neither happens.
+// Outside graphs and solvers a command deletes the statistics temporaries and the graphs' result
+// lists first and keeps its results in the result variables, a failed store becoming the
+// command's error; while a graph evaluates, neither happens.
 TEST_F(EvalDistCommands, StatisticsTemporariesAndResultsOutsideGraphsOnly) {
-    app_log = AppHookLog{};
-    const StatlibAppHooks hooks = {log_store, log_graph_deletion, nullptr};
-    statlib_set_app_hooks(&hooks);
-
-    store_statv0();
+    store_old_results();
     EXPECT_TRUE(is_near(eval("NormCD((-)1,1)"), 0.682689492137086));
-    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_STATV, 0), 0);
-    EXPECT_EQ(app_log.stored_slots, std::vector<int>{1});
-    EXPECT_EQ(app_log.graph_deletions, 1);
+    EXPECT_EQ(kept_kind(), STAT_SCREEN_NORMAL_CD);
+    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_STATV, 0), 3) << "p, zLow and zUp";
+    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_APST, 0), 0);
 
-    store_statv0();
+    store_old_results();
     {
         const SetupOverride graphing(&SystemState::graph_eval_mode, 1);
         EXPECT_TRUE(is_exactly(eval("NormPD(0)"), "0.398942280401433"));
     }
-    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_STATV, 0), 1);
-    EXPECT_EQ(app_log.stored_slots, std::vector<int>{1});
-    EXPECT_EQ(app_log.graph_deletions, 1);
+    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_STATV, 0), 1) << "the old results stay";
+    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_APST, 0), 1);
 
-    app_log.store_answer = CALC_ERR_MEMORY;
-    EXPECT_EQ(error_of("InvTCD(0.5,7)"), CALC_ERR_MEMORY);
-    EXPECT_EQ(app_log.stored_slots, (std::vector<int>{1, 5}));
+    item_stat_temp_delete();
+    fill_main_memory();
+    EXPECT_EQ(error_of("NormCD((-)1,1)"), CALC_ERR_MEMORY);
+    EXPECT_EQ(kept_kind(), ITEM_STAT_RESULT_NONE);
 }
 
 // AC/ON during the elements of a list argument: Break, and no list is delivered.

@@ -3,16 +3,17 @@
 // matrix of the analyses of variance.
 #include "eval/stest_commands.h"
 
-#include "statlib/statlib_hooks.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "eval/stat_result_vars.h"
 #include "statlib/tests/statlib_test_support.h"
 #include "storage/list_items.h"
 #include "storage/matrix_items.h"
+#include "storage/stat_results.h"
 #include "sysui/base/system_state.h"
+#include "testsupport/memory_fill.h"
 
 namespace {
 
@@ -79,28 +80,26 @@ constexpr uint8_t Z1 = 0xE0, Z2 = 0xE1, ZP1 = 0xE2, ZP2 = 0xE3, T1 = 0xE8, T2 = 
 
 class StestCommands : public stattest::StatTest {};
 
-// The STAT application's store of the named results: the kinds it was handed, and a failure it
-// can report.
-struct StoreLog {
-    std::vector<int> kinds;
-    uint16_t answer = 0;
-} store_log;
-
-uint16_t log_store(int kind, const void*, int32_t) {
-    store_log.kinds.push_back(kind);
-    return store_log.answer;
+// The kind of the results kept in the statistics result variables (STATV0's header), -2 for
+// none.
+int32_t kept_kind() {
+    int32_t kind = 0;
+    uint8_t first = 0, second = 0;
+    (void)item_stat_results_kind(kind, first, second);
+    return kind;
 }
 
+// Each command keeps its named results as the result variables of its kind; a store that fails
+// (main memory full) fails the command with its code.
 TEST_F(StestCommands, ResultsGoThroughTheStatStore) {
-    const StatlibAppHooks hooks = {nullptr, nullptr, log_store};
-    statlib_set_app_hooks(&hooks);
-    store_log = StoreLog{};
     ASSERT_EQ(run(ZP1, "0, 0.5, 3, 10"), 0);
+    EXPECT_EQ(kept_kind(), STAT_SCREEN_ZP1);
     ASSERT_EQ(run(T2, "0, 1, 1, 10, 2, 1, 10"), 0);
-    EXPECT_EQ(store_log.kinds, (std::vector<int>{STEST_RESULT_ZP1, STEST_RESULT_T2}));
-    store_log.answer = CALC_ERR_MEMORY;
+    EXPECT_EQ(kept_kind(), STAT_SCREEN_T2);
+    item_stat_temp_delete();
+    fill_main_memory();
     EXPECT_EQ(run(ZP1, "0, 0.5, 3, 10"), CALC_ERR_MEMORY);
-    statlib_set_app_hooks(nullptr);
+    EXPECT_EQ(kept_kind(), ITEM_STAT_RESULT_NONE);
 }
 
 TEST_F(StestCommands, ZTestsInBothForms) {

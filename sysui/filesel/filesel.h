@@ -143,16 +143,9 @@ void filesel_path_join(char* out, const FlsChar* path, int32_t size);
 // The last folder name of a path (the text before its last backslash), at most 12 characters.
 void filesel_path_append(char* out, const FlsChar* path);
 
-// ---- Hooks of the layers above ---------------------------------------------------------------
+// ---- Hook of the layers above ------------------------------------------------------------------
 
-struct FileselHooks {
-    // The Link application's "transmit?" question: 1 yes. Missing: yes.
-    int (*transmit_confirm)();
-    // 1 when the notebook file holds a memo. Missing: every file holds one.
-    int (*notebook_has_memo)(const FlsChar* path);
-    // Selects the message language (flag 0) or label set (flag 1) again after its language
-    // file was deleted. Missing: nothing.
-    void (*language_reload)(int flag);
-};
-void filesel_set_hooks(const FileselHooks* hooks);
-const FileselHooks& filesel_hooks();
+// 1 when the notebook file holds a memo, which only the line-document engine can tell (it loads
+// the document). Installed at start-up; missing: every file holds one.
+using FileselMemoCheck = int (*)(const FlsChar* path);
+void filesel_set_memo_check(FileselMemoCheck check);

@@ -21,8 +21,9 @@
 #include "sysui/filesel/filesel.h"
 #include "sysui/filesel/filesel_path.h"
 #include "sysui/filesel/filesel_session.h"
-#include "sysui/filesel/memmgr_popups.h"
 #include "sysui/key_wait.h"
+#include "sysui/language_choice.h"
+#include "sysui/memmgr_popups.h"
 #include "sysui/message_screen.h"
 #include "sysui/messages.h"
 #include "sysui/popup.h"
@@ -468,9 +469,7 @@ void after_delete(const FlsChar* path, const FlsChar* shadow, bool has_shadow) {
         if (choices[flag]->name[0] == 0) continue;
         char expected[32];
         std::snprintf(expected, sizeof expected, "\\\\fls0\\%.9s.jl3", choices[flag]->name);
-        if (strncasecmp(narrow, expected, std::strlen(expected)) == 0 &&
-            filesel_hooks().language_reload != nullptr)
-            filesel_hooks().language_reload(flag);
+        if (strncasecmp(narrow, expected, std::strlen(expected)) == 0) app_language_set(flag);
     }
 }
 

@@ -22,6 +22,7 @@
 #include "sysui/exam_menu.h"
 #include "sysui/exam_screen.h"
 #include "sysui/key_wait.h"
+#include "sysui/memmgr_popups.h"
 #include "sysui/message_screen.h"
 #include "testsupport/screen.h"
 #include "testsupport/screen_fixture.h"
@@ -469,11 +470,8 @@ class ExamMenu : public ExamMode {
         host_.set_key_sink(keeping_sink);
         g_shown.clear();
         g_named.clear();
-        calls.clear();
-        exam_set_result_popup([](int32_t a, int32_t b, int32_t c) { calls.push_back({a, b, c}); });
     }
     void TearDown() override {
-        exam_set_result_popup(nullptr);
         model_region.store(MODEL_GENERAL);
         ExamMode::TearDown();
     }
@@ -483,9 +481,7 @@ class ExamMenu : public ExamMode {
         screen();
         EXPECT_EQ(host_.scripted_keys_left(), 0u);
     }
-    static std::vector<std::vector<int32_t>> calls;
 };
-std::vector<std::vector<int32_t>> ExamMenu::calls;
 
 constexpr KeyCode F(int n) {
     return KEY_CTRL_F1 + n - 1;
@@ -493,20 +489,34 @@ constexpr KeyCode F(int n) {
 
 TEST_F(ExamMenu, KeysOfTheMenu) {
     // F2 opens help page 1 (EXIT back), F4 page 3 (QUIT back), F1 the unlock question: F6 says
-    // no, F1 yes and the result popup follows.
+    // no, F1 yes and the result popup follows (EXIT closes it, EXIT leaves the menu).
     g_named = {{0, "exam_menu"},
                {1, "exam_help_enter"},
                {3, "exam_help_exit"},
-               {5, "exam_unlock_question"}};
-    run({F(2), KEY_CTRL_EXIT, F(4), KEY_CTRL_QUIT, F(1), F(6), F(1), F(1), KEY_CTRL_EXIT},
+               {5, "exam_unlock_question"},
+               {8, "exam_unlock_result"}};
+    run({F(2), KEY_CTRL_EXIT, F(4), KEY_CTRL_QUIT, F(1), F(6), F(1), F(1), KEY_CTRL_EXIT,
+         KEY_CTRL_EXIT},
         exam_menu_screen);
-    EXPECT_EQ(calls, (std::vector<std::vector<int32_t>>{{371, 372, 373}}));
     EXPECT_EQ(key_mask, 0);
-    // In the examination state F1 only shows the "Examination Mode" box (closed by EXIT).
+    ASSERT_EQ(g_shown.size(), 10u);
+    // The result popup is the Link application's with messages 371..373, over the menu that
+    // shows again once it is closed.
+    const Screen popup = g_shown[8];
+    const Screen menu = g_shown[9];
+    EXPECT_NE(popup, menu);
+    std::copy(menu.begin(), menu.end(), Vram);
+    g_named.clear();
+    run({KEY_CTRL_EXIT}, [] { link_result_popup(371, 372, 373); });
+    ASSERT_EQ(g_shown.size(), 1u);
+    EXPECT_EQ(g_shown[0], popup);
+    // In the examination state F1 only shows the "Examination Mode" box (closed by EXIT), and no
+    // result popup.
     exam_state.store(1);
     g_named = {{1, "exam_menu_refused"}};
     run({F(1), KEY_CTRL_EXIT, KEY_CTRL_EXIT}, exam_menu_screen);
-    EXPECT_EQ(calls.size(), 1u);
+    ASSERT_EQ(g_shown.size(), 3u);
+    EXPECT_EQ(g_shown[2], g_shown[0]) << "the box closed over the menu, nothing followed";
 }
 
 TEST_F(ExamMenu, HelpPagesScrollWithinTheirLines) {

@@ -15,9 +15,9 @@
 #include "sysui/exam_menu.h"
 #include "sysui/exam_mode.h"
 #include "sysui/filesel/filesel.h"
-#include "sysui/filesel/memmgr_popups.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
+#include "sysui/memmgr_popups.h"
 #include "sysui/message_screen.h"
 #include "sysui/popup.h"
 #include "sysui/status_bar.h"
@@ -52,8 +52,6 @@ enum : int32_t {
     MSG_TIPS_PROGRAM_WHERE = 2051,
     MSG_CAUTION = 3091,
     MSG_CAUTION_LINE1 = 3092,  // to 3095
-    MSG_TRANSMIT_OK = 363,
-    MSG_TRANSMIT_BLANK = 364,
     MSG_TERMINATED_1 = 374,
     MSG_TERMINATED_2 = 375,
     MSG_TERMINATED_3 = 376,
@@ -241,31 +239,6 @@ void link_caution_draw() {
     for (int i = 0; i < 4; ++i) {
         (void)text_draw_msg(-1, MSG_CAUTION_LINE1 + i, 0, 25 + 24 * i, 0, COLOR_BLACK);
     }
-}
-
-void link_result_popup(int32_t line1, int32_t line2, int32_t line3) {
-    memmgr_message_popup(line1, line2, line3, MEMMGR_MSG_PRESS_EXIT);
-}
-
-int link_transmit_confirm() {
-    TextPrintState state{};
-    (void)popup_open_saving_state(&state, 5, nullptr);
-    const int32_t lines[4] = {MSG_TRANSMIT_OK, MSG_TRANSMIT_BLANK, MEMMGR_MSG_YES_F1,
-                              MEMMGR_MSG_NO_F6};
-    for (int i = 0; i < 4; ++i) (void)popup_print_msg(lines[i], 5, 1, i + 2);
-    int result = 0;
-    for (;;) {
-        KeyCode code = 0;
-        if (key_wait(&code) != 0) continue;
-        if (code == KEY_CTRL_F1) {
-            result = 1;
-            break;
-        }
-        if (code == KEY_CTRL_F6 || code == KEY_CTRL_EXIT || code == KEY_CTRL_QUIT) break;
-    }
-    (void)popup_close();
-    text_state_restore(&state);
-    return result;
 }
 
 void link_app_entry(int mode, uint16_t sub_index) {

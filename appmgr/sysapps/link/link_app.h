@@ -11,10 +11,8 @@ void link_app_entry(int mode, uint16_t sub_index);
 // Draws a screen of seven message lines (0: blank), one a 24-pixel line; highlighted: the first
 // line as a title bar.
 void link_screen_draw(const int32_t* lines, int highlight);
-// Size-4 popup with the three messages and "Press:[EXIT]"; closed by EXIT, AC or QUIT.
-void link_result_popup(int32_t line1, int32_t line2, int32_t line3);
-// "Transmit OK?" with Yes and No: 1 for F1, 0 for F6, EXIT or QUIT.
-int link_transmit_confirm();
+// Its result popup and transmit question are the system interface's (link_result_popup and
+// link_transmit_confirm, sysui/memmgr_popups.h).
 // The two information screens the message viewer of the developers' tools shows in place:
 // "Tips" (where to save files for a main-memory update, an add-in and a text program) and
 // "=== Caution ===". Each fills the content area and draws its lines; nothing waits.

@@ -11,6 +11,7 @@
 #include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
 #include "sysui/key_wait.h"
+#include "sysui/memmgr_popups.h"
 #include "sysui/message_screen.h"
 #include "sysui/popup.h"
 #include "sysui/status_bar.h"

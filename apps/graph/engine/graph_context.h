@@ -228,6 +228,25 @@ struct GraphView {
     BcdNumber ext_xmin, ext_xmax, ext_ymin, ext_ymax;
 };
 
+// What the Conics application does on its own graph screen, which lies above the engine: the
+// Conics application's graph screen puts its handlers into the context it draws with (null
+// everywhere else). Each is used only for a Conics curve (a native entry whose number is its
+// form code) while Conics runs.
+struct GraphConicHandlers {
+    // The analysis commands of the conic menus (30248..30258); answers as the other command
+    // handlers do.
+    int (*solve)(GraphContext& ctx, int32_t command);
+    // The label of a curve, the form's equation (code, colour, 0 and 0 for the graph screen's
+    // layout). Answers 0.
+    int (*label)(int code, int colour, int in_list, int row);
+    // MODIFY (30259) steps the form's coefficients instead of the engine's MODIFY of a graph
+    // function; answers as the key loop's handlers do.
+    int (*modify)(GraphContext& ctx);
+    // The form check of MODIFY's new coefficients: 0 drawable, 1 not (Invalid Setting, and the
+    // coefficient keeps its value).
+    int (*check)(int code);
+};
+
 struct GraphContext {
     uint8_t* plane;  // the first graph plane; the second follows it
     GraphView view;
@@ -249,6 +268,7 @@ struct GraphContext {
     // over white or the setup's background; null for that usual composition. Set by the
     // application that owns the context, for as long as its screens run.
     void (*compose)(GraphContext& ctx);
+    const GraphConicHandlers* conic;  // the Conics application's graph screen; null elsewhere
 };
 
 constexpr uint8_t GRAPH_TIME_AXIS_Y = 1;

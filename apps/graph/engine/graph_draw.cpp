@@ -425,20 +425,11 @@ void graph_grppnt_load(GraphFuncTable& table) {
 
 // ---- Labels -----------------------------------------------------------------------------------
 
-namespace {
-GraphConicLabel conic_label = nullptr;
-}  // namespace
-
-void graph_set_conic_label(GraphConicLabel label) {
-    conic_label = label;
-}
-
 int graph_draw_labels(int n, GraphContext& ctx, int line, int wide) {
     const GraphFuncEntry& e = ctx.funcs->entries[n];
-    // The hook stays set when MENU leaves Conics from its graph screen: only Conics uses it.
-    if (conic_label != nullptr && graph_app_is(FOLDER_CONICS) != 0 &&
+    if (ctx.conic != nullptr && ctx.conic->label != nullptr && graph_app_is(FOLDER_CONICS) != 0 &&
         (e.flags & GRAPH_F_NATIVE) != 0 && (e.form & GRAPH_FORM_TEMPORARY) == 0) {
-        return conic_label(e.number, e.colour, 0, 0);
+        return ctx.conic->label(e.number, e.colour, 0, 0);
     }
     const uint8_t form = e.form & ~GRAPH_FORM_TEMPORARY;
     uint8_t name[16] = {};

@@ -30,11 +30,7 @@
 // cut to 21 columns (32 with wide). Answers 0.
 int graph_draw_labels(int n, GraphContext& ctx, int line, int wide);
 // The label of a Conics curve (a native entry whose number is its form code) is the form's
-// equation, which the Conics application draws (code, colour, 0 and 0 for the graph screen's
-// layout); it lies above the engine and installs its drawer while its graph screen runs (null:
-// none).
-using GraphConicLabel = int (*)(int code, int colour, int in_list, int row);
-void graph_set_conic_label(GraphConicLabel label);
+// equation, which the Conics application draws through the context's conic handlers.
 // Writes the point run of every recorded entry into its work record ("GRPPNT"i+1).
 void graph_point_runs_save(GraphContext& ctx);
 // The other way: entries 0..29, up to the last in use, take their runs from "GRPPNT"1..30

@@ -35,12 +35,33 @@ constexpr int32_t GRAPH_PROG_FIRST_COMMAND = 30200;
 constexpr int32_t GRAPH_PROG_KEY_ZOOM_FACTOR = 30201;
 constexpr int32_t GRAPH_PROG_KEY_TRACE = 30210;
 
+// What the drawing statements read through the interpreter, which owns the string expressions
+// and the program's file names; the interpreter passes them with each statement.
+// Text's string items: string reads the string expression whose first token is in the buffer (a
+// literal, Str n, a string function, joined with '+') into out (256 bytes) and answers 1 with the
+// token after it in the buffer, 0 with the error in value, or -1 when the token begins no string
+// expression (nothing read). Null: a string item is a Syntax ERROR.
+using GraphProgStringFn = int (*)(uint8_t* out, const uint8_t*& cursor, uint8_t* token,
+                                  CalcValue& value);
+// StoPict and RclPict take a quoted file name: picture_name reads the name whose opening quote is
+// in the buffer into path (FLS_PATH_BUFFER characters) and leaves the token after it in the
+// buffer; make_folders makes the folders of a path. Both answer 0 or the error code. Null: a
+// name is a Syntax ERROR.
+using GraphProgPictureNameFn = int (*)(const uint8_t*& cursor, uint8_t* token, FlsChar* path);
+using GraphProgMakeFoldersFn = int (*)(const FlsChar* path);
+struct GraphProgReaders {
+    GraphProgStringFn string;
+    GraphProgPictureNameFn picture_name;
+    GraphProgMakeFoldersFn make_folders;
+};
+
 // The drawing statement at the cursor: token holds its first token (a line-style prefix or the
 // command), the cursor points behind it. colour is a ColorCode from the statement's colour
 // prefix or GRAPH_PROG_NO_COLOUR. out receives the screen result of the commands that show a
-// screen of their own (0 otherwise). On success the token buffer holds the statement end.
+// screen of their own (0 otherwise). readers are the interpreter's readers of strings and file
+// names. On success the token buffer holds the statement end.
 int graph_prog_draw_statement(CalcValue& result, const uint8_t*& cursor, uint8_t* token,
-                              int32_t& out, int colour);
+                              int32_t& out, int colour, const GraphProgReaders& readers);
 
 // A graph function number as a command argument (the 1 of Y1 after the graph token of Tangent,
 // the argument of G SelOn, NormalG or SetG-Color): the buffer holds the argument's first token
@@ -99,26 +120,6 @@ int graph_normal_pdf_point(const BcdNumber& x, BcdNumber& y, GraphContext& ctx, 
 // picture keys, the commands of the menus (from 30200) and the other control keys below 30000; the
 // arrow keys too, except over a distribution graph (modes 19..22).
 int32_t graph_prog_result_display(GraphContext& ctx);
-
-// Text reads its string items through the interpreter, which owns the string expressions: the
-// hook reads the string expression whose first token is in the buffer (a literal, Str n, a
-// string function, joined with '+') into out (256 bytes) and answers 1 with the token after it
-// in the buffer, 0 with the error in value, or -1 when the token begins no string expression
-// (nothing read). Installed by the program application at start-up; without it a string item is
-// a Syntax ERROR.
-using GraphProgStringFn = int (*)(uint8_t* out, const uint8_t*& cursor, uint8_t* token,
-                                  CalcValue& value);
-void graph_prog_set_string_hook(GraphProgStringFn hook);
-
-// StoPict and RclPict take a quoted file name through the interpreter, which owns the program's
-// file names: read_name reads the name whose opening quote is in the buffer into path
-// (FLS_PATH_BUFFER characters) and leaves the token after it in the buffer; make_folders makes
-// the folders of a path. Both answer 0 or the error code. Installed by the program application
-// at start-up; without them a name is a Syntax ERROR.
-using GraphProgPictureNameFn = int (*)(const uint8_t*& cursor, uint8_t* token, FlsChar* path);
-using GraphProgMakeFoldersFn = int (*)(const FlsChar* path);
-void graph_prog_set_picture_name_hooks(GraphProgPictureNameFn read_name,
-                                       GraphProgMakeFoldersFn make_folders);
 
 // DrawStat draws the statistical graphs through the statistics application, which is another
 // application's folder: the hook runs its statistical-graph screen in mode 0 (draw into the

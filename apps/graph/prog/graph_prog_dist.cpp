@@ -4,13 +4,14 @@
 // statistics result variables and in "COMOBCD" (see graph_prog_internal.h).
 #include "apps/graph/prog/graph_prog.h"
 #include "apps/graph/prog/graph_prog_internal.h"
+#include "eval/stat_dist_stores.h"
 #include "eval/token_cursor.h"
 #include "statlib/dist_entries.h"
-#include "statlib/statlib_hooks.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_vwin.h"
 #include "storage/graph/graph_work.h"
 #include "storage/stat_results.h"
+#include "storage/stat_temps.h"
 #include "sysui/base/system_state.h"
 #include "value/value.h"
 
@@ -165,14 +166,11 @@ int probability(int kind, const BcdNumber bounds[2], const BcdNumber extra[2], i
 // every distribution command; then the STAT application stores the record's results.
 void delete_stat_results() {
     item_stat_temp_delete();
-    const StatlibAppHooks& app = statlib_app_hooks();
-    if (app.graph_temps_delete != nullptr) app.graph_temps_delete();
+    sgraph_result_temps_delete();
 }
 
 int store_stat_results(int kind, DistRecords& r) {
-    const StatlibAppHooks& app = statlib_app_hooks();
-    if (app.dist_store == nullptr) return 0;
-    return app.dist_store(CD_SLOT[kind], 0, record_of(kind, r), 0);
+    return stat_dist_store(CD_SLOT[kind], 0, record_of(kind, r), 0);
 }
 
 int set_window_value(int index, const BcdNumber& value) {

@@ -64,17 +64,18 @@ int graph_prog_tangent_command(uint16_t command, GraphContext& ctx, const uint8_
                                uint8_t* token, CalcValue& result, uint8_t style, int colour);
 
 // Text row,column,item on the sketch context in the colour. 1, or 0 with the error in result.
+// String items are read through string (null: none).
 int graph_prog_text_command(GraphContext& ctx, const uint8_t*& cursor, uint8_t* token,
-                            CalcValue& result, uint8_t colour);
+                            CalcValue& result, uint8_t colour, GraphProgStringFn string);
 
 // Circle x,y,r on the sketch context in the colour. 1, or 0 with the error in result.
 int graph_prog_circle_command(GraphContext& ctx, const uint8_t*& cursor, uint8_t* token,
                               CalcValue& result, uint8_t colour);
 
-// StoPict n and RclPict n (picture memories 1..20) on the sketch context. 1, or 0 with the
-// error in result.
+// StoPict n and RclPict n (picture memories 1..20, or a quoted file name read through readers)
+// on the sketch context. 1, or 0 with the error in result.
 int graph_prog_picture_command(uint16_t command, GraphContext& ctx, const uint8_t*& cursor,
-                               uint8_t* token, CalcValue& result);
+                               uint8_t* token, CalcValue& result, const GraphProgReaders& readers);
 
 // The Graph commands (Graph Y=, the inequalities, r=, (X,Y)=(, X=): colour
 // GRAPH_PROG_NO_COLOUR becomes blue, style 0 normal. 1, or 0 with the error in result.
@@ -163,6 +164,8 @@ int graph_prog_stat_screen(int32_t first_key);
 // Inverse, Vertical, Horizontal, Text, Circle, F-Line, PlotOn/Off/Chg, PxlOn/Off/Chg): command
 // is the statement's token, style 0 the setup's sketch style, colour the colour to draw in (the
 // program default when none was given) and prefix the colour prefix as written
-// (GRAPH_PROG_NO_COLOUR: none). 1 when carried out, 0 with the error in result.
+// (GRAPH_PROG_NO_COLOUR: none); readers as for graph_prog_draw_statement. 1 when carried out, 0
+// with the error in result.
 int graph_prog_sketch_command(uint16_t command, CalcValue& result, const uint8_t*& cursor,
-                              uint8_t* token, uint8_t style, uint8_t colour, int prefix);
+                              uint8_t* token, uint8_t style, uint8_t colour, int prefix,
+                              const GraphProgReaders& readers);

@@ -22,9 +22,6 @@ enum : uint16_t {
 // A picture of the whole screen in full colour.
 uint8_t picture_buffer[DISP_WIDTH * DISP_HEIGHT * 2];
 
-GraphProgPictureNameFn read_name_hook = nullptr;
-GraphProgMakeFoldersFn make_folders_hook = nullptr;
-
 // The palette code of a full-colour pixel, or 15 (nothing) for white and colours of no code.
 uint8_t code_of(uint16_t colour) {
     if (colour == 0xFFFF) return GRAPH_TRANSPARENT;
@@ -59,24 +56,24 @@ void draw_picture(const GraphPictureRecord& record, uint8_t* plane) {
 }  // namespace
 
 int graph_prog_picture_command(uint16_t command, GraphContext& ctx, const uint8_t*& cursor,
-                               uint8_t* token, CalcValue& result) {
+                               uint8_t* token, CalcValue& result, const GraphProgReaders& readers) {
     tok_next(cursor, token);
     FlsChar path[FLS_PATH_BUFFER] = {};
     const bool named = token[0] == TOK_QUOTE;
     int32_t n = 0;
     int code = 0;
     if (named) {
-        if (read_name_hook == nullptr || make_folders_hook == nullptr) {
+        if (readers.picture_name == nullptr || readers.make_folders == nullptr) {
             return graph_prog_fail(result, CALC_ERR_SYNTAX);
         }
-        code = read_name_hook(cursor, token, path);
+        code = readers.picture_name(cursor, token, path);
     } else {
         code = graph_prog_int_arg(cursor, token, GRAPH_PICTURE_MEMORIES, n);
     }
     if (code != 0) return graph_prog_fail(result, code);
     if (tok_is_statement_end(token) == 0) return graph_prog_fail(result, CALC_ERR_SYNTAX);
     if (command == TOKEN_STO_PICT && named) {
-        code = make_folders_hook(path);
+        code = readers.make_folders(path);
         if (code != 0) return graph_prog_fail(result, code);
         graph_redraw(ctx);
         int kept = 0;
@@ -108,10 +105,4 @@ int graph_prog_picture_command(uint16_t command, GraphContext& ctx, const uint8_
     graph_redraw(ctx);
     graph_prog_plain_end();
     return 1;
-}
-
-void graph_prog_set_picture_name_hooks(GraphProgPictureNameFn read_name,
-                                       GraphProgMakeFoldersFn make_folders) {
-    read_name_hook = read_name;
-    make_folders_hook = make_folders;
 }

@@ -7,6 +7,7 @@
 #include "apps/graph/prog/graph_prog_internal.h"
 #include "apps/graph/screen/graph_screen.h"
 #include "apps/graph/table/recur_graph.h"
+#include "apps/graph/table/recur_table.h"
 #include "eval/eval_literals.h"
 #include "eval/token_cursor.h"
 #include "storage/graph/graph_funcs.h"
@@ -175,7 +176,7 @@ int draw_web(GraphContext& ctx, int sequence, int steps, CalcValue& result) {
 
 // DispR-Tbl: the table computed now, shown at the next display wait.
 int compute_table(CalcValue& result) {
-    const int code = graph_recur_table_compute();
+    const int code = recur_table_compute();
     if (code != 0) {
         char name[9];
         item_matrix_name(RECUR_TABLE_MATRIX_CODE, name);

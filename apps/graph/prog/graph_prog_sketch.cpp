@@ -339,7 +339,8 @@ int sketch_pixel(uint16_t command, GraphContext& ctx, const uint8_t*& cursor, ui
 }  // namespace
 
 int graph_prog_sketch_command(uint16_t command, CalcValue& result, const uint8_t*& cursor,
-                              uint8_t* token, uint8_t style, uint8_t colour, int prefix) {
+                              uint8_t* token, uint8_t style, uint8_t colour, int prefix,
+                              const GraphProgReaders& readers) {
     if (colour == COLOUR_PROGRAM_DEFAULT) {
         colour = system_state.sketch_colour <= COLOR_WHITE ? system_state.sketch_colour
                                                            : uint8_t{COLOR_BLACK};
@@ -360,14 +361,14 @@ int graph_prog_sketch_command(uint16_t command, CalcValue& result, const uint8_t
             ok = graph_prog_tangent_command(command, ctx, cursor, token, result, style, prefix);
             break;
         case TOKEN_TEXT:
-            ok = graph_prog_text_command(ctx, cursor, token, result, colour);
+            ok = graph_prog_text_command(ctx, cursor, token, result, colour, readers.string);
             break;
         case TOKEN_CIRCLE:
             ok = graph_prog_circle_command(ctx, cursor, token, result, colour);
             break;
         case TOKEN_STO_PICT:
         case TOKEN_RCL_PICT:
-            ok = graph_prog_picture_command(command, ctx, cursor, token, result);
+            ok = graph_prog_picture_command(command, ctx, cursor, token, result, readers);
             break;
         case TOKEN_PLOT:
             ok = sketch_plot(ctx, cursor, token, result, colour);
@@ -485,7 +486,7 @@ void graph_prog_install() {
 // ---- The dispatcher ---------------------------------------------------------------------------
 
 int graph_prog_draw_statement(CalcValue& result, const uint8_t*& cursor, uint8_t* token,
-                              int32_t& out, int colour) {
+                              int32_t& out, int colour, const GraphProgReaders& readers) {
     out = 0;
     uint8_t style = 0;
     for (const StylePrefix& p : STYLE_PREFIXES) {
@@ -523,7 +524,7 @@ int graph_prog_draw_statement(CalcValue& result, const uint8_t*& cursor, uint8_t
         case TOKEN_TEXT:
         case TOKEN_CIRCLE:
             return graph_prog_sketch_command(command, result, cursor, token, style, sketch_colour,
-                                             colour);
+                                             colour, readers);
         case TOKEN_DRAW_STAT:
             if (prefixed) return graph_prog_fail(result, CALC_ERR_SYNTAX);
             return graph_prog_stat_command(cursor, token, result, out);
@@ -533,12 +534,12 @@ int graph_prog_draw_statement(CalcValue& result, const uint8_t*& cursor, uint8_t
             if (exam_state.load() == EXAM_ACTIVE)
                 return graph_prog_fail(result, CALC_ERR_EXAM_MODE);
             return graph_prog_sketch_command(command, result, cursor, token, 0,
-                                             COLOUR_PROGRAM_DEFAULT, colour);
+                                             COLOUR_PROGRAM_DEFAULT, colour, readers);
         case TOKEN_PLOT_OFF:
         case TOKEN_PXL_OFF:
             if (colour != GRAPH_PROG_NO_COLOUR) return graph_prog_fail(result, CALC_ERR_SYNTAX);
             return graph_prog_sketch_command(command, result, cursor, token, style,
-                                             COLOUR_PROGRAM_DEFAULT, colour);
+                                             COLOUR_PROGRAM_DEFAULT, colour, readers);
         case TOKEN_GRAPH_Y_GT:
         case TOKEN_GRAPH_Y_LT:
         case TOKEN_GRAPH_X_GT:

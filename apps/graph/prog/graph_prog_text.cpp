@@ -26,8 +26,6 @@ constexpr uint16_t TOKEN_LIST1 = 0x7F6A;  // List1 to List6: lists 1 to 6 in one
 constexpr uint16_t TOKEN_LIST6 = 0x7F6F;
 constexpr int STRING_NONE = -1;
 
-GraphProgStringFn string_hook = nullptr;
-
 // The display text of a token string: a carriage return or a double quote ends it, and it is cut
 // at TEXT_MAX_CHARACTERS (inside a token whose text does not fit).
 void expand_tokens(const uint8_t* tokens, uint8_t* out) {
@@ -107,7 +105,7 @@ void draw_text(const GraphContext& ctx, const uint8_t* text, int32_t column, int
 }  // namespace
 
 int graph_prog_text_command(GraphContext& ctx, const uint8_t*& cursor, uint8_t* token,
-                            CalcValue& result, uint8_t colour) {
+                            CalcValue& result, uint8_t colour, GraphProgStringFn string_reader) {
     tok_next(cursor, token);
     int32_t at[2] = {};
     int code = graph_prog_pixel_args(cursor, token, at);
@@ -117,9 +115,9 @@ int graph_prog_text_command(GraphContext& ctx, const uint8_t*& cursor, uint8_t* 
     uint8_t text[2 * TEXT_MAX_CHARACTERS + 2] = {};
     int read = list_subname(cursor, token, result, text);
     if (read == 0) return 0;
-    if (read == STRING_NONE && string_hook != nullptr) {
+    if (read == STRING_NONE && string_reader != nullptr) {
         uint8_t string[STRING_MAX] = {};
-        read = string_hook(string, cursor, token, result);
+        read = string_reader(string, cursor, token, result);
         if (read == 0) return 0;
         if (read != STRING_NONE) expand_tokens(string, text);
     }
@@ -140,8 +138,4 @@ int graph_prog_text_command(GraphContext& ctx, const uint8_t*& cursor, uint8_t* 
     if (at[1] <= LAST_TEXT_ROW) draw_text(ctx, text, at[0], at[1], colour);
     graph_prog_plain_end();
     return 1;
-}
-
-void graph_prog_set_string_hook(GraphProgStringFn hook) {
-    string_hook = hook;
 }

@@ -9,6 +9,7 @@
 #include "apps/graph/engine/graph_table.h"
 #include "apps/graph/engine/graph_table_prep.h"
 #include "apps/graph/engine/graph_view.h"
+#include "apps/graph/flist/gfunc_copy_list.h"
 #include "apps/graph/graph_app.h"
 #include "apps/graph/screen/graph_compose.h"
 #include "apps/graph/screen/graph_readout.h"
@@ -31,8 +32,6 @@
 #include "sysui/popup.h"
 #include "sysui/text.h"
 #include "value/value.h"
-
-GraphFunctionListFn graph_function_list_hook = nullptr;
 
 namespace {
 
@@ -131,13 +130,12 @@ void draw_screen(Modify& m) {
     graph_display_flush();
 }
 
-int (*conic_check)(int code) = nullptr;
 constexpr int CONIC_INVALID_SETTING = 69;
 
-// A curve of the Conics application while it runs, with its coefficient check installed.
-bool is_conic(const GraphFuncEntry& e) {
-    return conic_check != nullptr && graph_app_is(FOLDER_CONICS) != 0 &&
-           (e.flags & GRAPH_F_NATIVE) != 0;
+// A curve of the Conics application while it runs, with its coefficient check in the context.
+bool is_conic(const GraphContext& ctx, const GraphFuncEntry& e) {
+    return ctx.conic != nullptr && ctx.conic->check != nullptr &&
+           graph_app_is(FOLDER_CONICS) != 0 && (e.flags & GRAPH_F_NATIVE) != 0;
 }
 
 // A new value for the selected slot (the step, or a coefficient redrawn at once). 0, or the
@@ -162,11 +160,11 @@ int take_value(Modify& m, const BcdNumber& value) {
     }
     const BcdNumber old = m.slots[m.selected];
     const GraphFuncEntry& e = m.ctx.funcs->entries[m.index];
-    if (is_conic(e)) {
+    if (is_conic(m.ctx, e)) {
         // A Conics curve refuses coefficients that make its form undrawable: Invalid Setting,
         // and the coefficient keeps its value.
         graph_var_store(m.letter_of(m.selected), value);
-        if ((conic_check(e.number) & 0xFF) != 0) {
+        if ((m.ctx.conic->check(e.number) & 0xFF) != 0) {
             graph_var_store(m.letter_of(m.selected), old);
             err_raise(CONIC_INVALID_SETTING);
             return 0;
@@ -194,10 +192,9 @@ int ask(Modify& m, KeyCode first) {
 // COPY: the function list over the graph for the graph's text. Left with QUIT, MODIFY goes on;
 // otherwise the screen is drawn again and MODIFY ends with the list's answer.
 int function_list(Modify& m) {
-    if (graph_function_list_hook == nullptr) return 0;
     const GraphFuncEntry& e = m.ctx.funcs->entries[m.index];
     const int source = (e.flags & GRAPH_F_BRACKET_2ND) != 0 ? -e.number : e.number;
-    const int r = graph_function_list_hook(source, e.flags);
+    const int r = gfunc_copy_list(source, e.flags);
     fkey_back_to_level_root();
     m.bar_menu = -100;
     if (r == GRAPH_QUIT) return 0;
@@ -270,10 +267,10 @@ int graph_modify_redraw(GraphContext& ctx, int index, uint8_t letter, const BcdN
     if (code == 0) code = graph_screen_setup(ctx);
     if (code != 0) return code;
     GraphFuncEntry* entries = ctx.funcs->entries;
-    const bool conic = is_conic(entries[index]);
+    const bool conic = is_conic(ctx, entries[index]);
     // The entries of the graph: a Conics hyperbola is two branches of one form.
     int last = index;
-    if (conic && entries[index + 1].style != GRAPH_STYLE_END && is_conic(entries[index + 1]) &&
+    if (conic && entries[index + 1].style != GRAPH_STYLE_END && is_conic(ctx, entries[index + 1]) &&
         entries[index + 1].number == entries[index].number) {
         last = index + 1;
     }
@@ -304,7 +301,7 @@ int graph_modify_redraw(GraphContext& ctx, int index, uint8_t letter, const BcdN
     if (code == 0 && conic) {
         // The conic is drawn only with coefficients its form accepts (the MODIFY loop has
         // checked the new value already; a direct caller may not have).
-        if ((conic_check(entries[index].number) & 0xFF) != 0) {
+        if ((ctx.conic->check(entries[index].number) & 0xFF) != 0) {
             graph_work_reset();
             err_raise(CALC_ERR_DOMAIN);
             return GRAPH_EXIT;
@@ -468,8 +465,4 @@ int graph_modify_command(GraphContext& ctx) {
     }
     ctx.screen_state[5] = 0;
     return r;
-}
-
-void graph_set_conic_check(int (*check)(int code)) {
-    conic_check = check;
 }

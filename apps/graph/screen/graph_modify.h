@@ -18,12 +18,6 @@ constexpr int32_t GRAPH_CMD_MODIFY = 30259;
 // OPTN's COPY while MODIFY runs in the Graph application: the function list over the graph.
 constexpr int32_t GRAPH_CMD_FUNCTION_LIST = 31060;
 
-// The function list over the graph: the user picks the graph function that receives the text of
-// function |source| (negative for the second part of a parametric graph); flags are the graph's
-// entry flags. -1 when left with QUIT, -2 after EXE or EXIT. The Graph application installs it
-// (its function list is above this engine); while it is null the key does nothing.
-using GraphFunctionListFn = int (*)(int source, uint32_t flags);
-extern GraphFunctionListFn graph_function_list_hook;
 constexpr int GRAPH_MODIFY_LETTERS = 5;
 
 // The MODIFY command of the graph key loop: the graph found, its letters collected and the loop
@@ -56,7 +50,5 @@ int graph_modify_redraw(GraphContext& ctx, int index, uint8_t letter, const BcdN
 // is refreshed and prepared. 0 or the preparation's error.
 int graph_modify_value_store(GraphContext& ctx, uint8_t letter, const BcdNumber& value);
 // MODIFY of a Conics curve (a native entry whose number is its form code) checks each new
-// coefficient with the Conics form check (0 drawable, 1 not), which lies above the engine: the
-// Conics application installs it while its graph screen runs (null: no check). A refused value
-// gives the Invalid Setting box and the coefficient keeps its value.
-void graph_set_conic_check(int (*check)(int code));
+// coefficient with the Conics form check of the context's conic handlers (none: no check). A
+// refused value gives the Invalid Setting box and the coefficient keeps its value.

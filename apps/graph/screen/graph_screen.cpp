@@ -140,9 +140,6 @@ int graph_setup_screen() {
 
 namespace {
 
-int (*conic_solve)(GraphContext& ctx, int32_t command) = nullptr;
-int (*conic_modify)(GraphContext& ctx) = nullptr;
-
 int key_loop(int first_key, GraphContext& ctx);
 
 int run_with_menus(GraphContext& ctx, int first_key, int32_t optn, int32_t shift) {
@@ -588,14 +585,6 @@ int graph_draw_start(GraphContext& ctx, int part) {
     return 0;
 }
 
-void graph_set_conic_solve(int (*solve)(GraphContext& ctx, int32_t command)) {
-    conic_solve = solve;
-}
-
-void graph_set_conic_modify(int (*modify)(GraphContext& ctx)) {
-    conic_modify = modify;
-}
-
 int graph_key_loop(int first_key, GraphContext& ctx) {
     // The recursion graphs are drawn without the axis labels, also when the screen draws anew.
     if (recur_graph_mode_active() != 0) ctx.settings &= static_cast<uint8_t>(~GRAPH_SET_LABEL);
@@ -757,14 +746,17 @@ int key_loop(int first_key, GraphContext& ctx) {
                 break;
             case GRAPH_CMD_MODIFY:
                 if (in_program()) break;
-                // The hook stays set when MENU leaves Conics from its graph screen.
-                r = conic_modify != nullptr && graph_app_is(FOLDER_CONICS) != 0
-                        ? conic_modify(ctx)
+                r = ctx.conic != nullptr && ctx.conic->modify != nullptr &&
+                            graph_app_is(FOLDER_CONICS) != 0
+                        ? ctx.conic->modify(ctx)
                         : graph_modify_command(ctx);
                 break;
             default:
                 if (k >= GRAPH_CMD_CLS && k <= CMD_SKETCH_LAST) r = graph_command_handler(ctx, k);
-                if (k >= 30248 && k <= 30258 && conic_solve != nullptr) r = conic_solve(ctx, k);
+                if (k >= 30248 && k <= 30258 && ctx.conic != nullptr &&
+                    ctx.conic->solve != nullptr) {
+                    r = ctx.conic->solve(ctx, k);
+                }
                 break;
         }
         // What the handler's answer means for the screen.

@@ -56,13 +56,9 @@ int graph_key_loop(int first_key, GraphContext& ctx);
 // (none: an empty menu 0), and one menu level is open while the loop runs. The loop's result.
 int graph_run_with_menus(GraphContext& ctx, int first_key, int32_t optn, int32_t shift,
                          const FkeyMenu* menus, int32_t count);
-// The analysis commands of the conic menus (30248..30258) are run by the Conics application,
-// which lies above the engine: it installs its loop before its graph screen runs (null: none).
-// The loop answers as the other command handlers do.
-void graph_set_conic_solve(int (*solve)(GraphContext& ctx, int32_t command));
-// MODIFY (30259) of a Conics graph changes the form's coefficients, which Conics knows: it installs
-// its MODIFY loop the same way (null: the engine's own MODIFY of a graph function).
-void graph_set_conic_modify(int (*modify)(GraphContext& ctx));
+// The analysis commands of the conic menus (30248..30258) and MODIFY (30259) of a Conics graph
+// are run by the context's conic handlers (GraphConicHandlers; without them the commands do
+// nothing and MODIFY is the engine's own MODIFY of a graph function).
 // Draws the screen for the context's graph kind: part 0 both halves, 1 left or whole, 2 right
 // half, 3 compose and draw without view set-up. 0, or -11 after the error box (-13 with the
 // MODIFY flag after a break).

@@ -4,8 +4,8 @@
 // the web graph (each formula as a function of X beside the line Y=X) and the web itself, and
 // the question whether the planes hold a recursion graph.
 //
-// The table itself is computed by the Recursion application, which lies above the graph engine:
-// it installs its computation at start-up (graph_set_recur_table_compute).
+// The table itself is computed by recur_table_compute (recur_table.h), which the Recursion
+// application's screens share.
 //
 // Not here: the Recursion application's own screens. Calculator thread only.
 #pragma once
@@ -110,8 +110,3 @@ int recur_web_prepare(GraphContext& ctx, int first_key);
 // The table screen with the recursion graph menus (the table computed first when it has no
 // rows; its error shown, -11).
 int recur_table_screen(GraphContext& ctx, int first_key);
-
-// The Recursion application's table computation (0 or its error code), installed at start-up.
-void graph_set_recur_table_compute(int (*compute)());
-// Computes "RECURTBL" through the installed computation; System ERROR without one.
-[[nodiscard]] int graph_recur_table_compute();

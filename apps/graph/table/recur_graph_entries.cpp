@@ -25,8 +25,6 @@ constexpr uint8_t VAR_TERM_BASE = 7;
 constexpr uint8_t VAR_SUM_BASE = 10;
 constexpr uint8_t VAR_PHASE = 14;
 
-int (*table_compute_hook)() = nullptr;
-
 int table_columns() {
     uint16_t rows = 0;
     uint16_t columns = 0;
@@ -185,12 +183,4 @@ int recur_graph_mode_active() {
                    (mode >= GRPMODE_PHASE_FIRST && mode <= GRPMODE_PHASE_LAST)
                ? 1
                : 0;
-}
-
-void graph_set_recur_table_compute(int (*compute)()) {
-    table_compute_hook = compute;
-}
-
-int graph_recur_table_compute() {
-    return table_compute_hook != nullptr ? table_compute_hook() : CALC_ERR_SYSTEM;
 }

@@ -12,6 +12,7 @@
 #include "apps/graph/screen/graph_screen.h"
 #include "apps/graph/table/gtable_screen.h"
 #include "apps/graph/table/recur_graph.h"
+#include "apps/graph/table/recur_table.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_vwin.h"
 #include "storage/graph/graph_work.h"
@@ -201,7 +202,7 @@ void menu_rows(int count, bool sums, int rows[4]) {
 int recur_table_screen(GraphContext& ctx, int first_key) {
     if (recur_table_rows() == 0) {
         busy_draw_first_frame();
-        const int code = graph_recur_table_compute();
+        const int code = recur_table_compute();
         if (code != 0) {
             recur_table_delete();
             return shown_error(code);

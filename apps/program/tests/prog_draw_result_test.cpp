@@ -13,9 +13,11 @@
 #include "apps/graph/engine/graph_planes.h"
 #include "apps/graph/prog/graph_prog.h"
 #include "apps/program/tests/prog_test_support.h"
-#include "statlib/statlib_hooks.h"
+#include "eval/stat_result_vars.h"
 #include "storage/graph/graph_vwin.h"
 #include "storage/graph/graph_work.h"
+#include "storage/list_items.h"
+#include "storage/stat_results.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
 #include "testsupport/values.h"
@@ -159,14 +161,18 @@ TEST_F(ProgDrawResult, ProbabilityGraphsShadeTheirSide) {
     EXPECT_EQ(graph_comgraph_type(1), 268);
 }
 
-struct StoreLog {
-    std::vector<int> slots;
-};
-StoreLog store_log;
-
-uint16_t log_store(int slot, int /*list_mode*/, void* /*record*/, int /*raise*/) {
-    store_log.slots.push_back(slot);
-    return 0;
+// The kind of the results kept in the result variables (STATV0's header) and its first element,
+// the probability.
+int32_t kept_kind() {
+    int32_t kind = 0;
+    uint8_t first = 0, second = 0;
+    (void)item_stat_results_kind(kind, first, second);
+    return kind;
+}
+double kept_probability() {
+    CalcValue v{};
+    if (item_list_read_pair(v, ITEM_LIST_CODE_STATV, 0, 1) != 0) return -1;
+    return to_double(value_real_part(v));
 }
 
 // The probabilities against their closed forms and tables; the results stored in the statistics
@@ -175,22 +181,19 @@ TEST_F(ProgDrawResult, DistributionGraphsComputeTheirProbability) {
     struct Case {
         const char* program;
         uint8_t mode;
-        int slot;
+        int32_t kind;  // of the kept results
         double p, low, up;
         double xmin;  // the preset's Xmin
     };
     const Case cases[] = {
-        {"DrawDistNorm -1,1", 19, 1, 0.6826894921, -1, 1, -4.4},
-        {"DrawDistNorm -1,3,2,1", 19, 1, 0.6826894921, -1, 1, -4.4},
-        {"DrawDistT -2,2,5", 20, 4, 0.8980605212, -2, 2, -3.2},
-        {"DrawDistChi 0,3,2", 21, 7, 0.7768698399, 0, 3, -1.5},   // 1 - e^-1.5
-        {"DrawDistF 0,2,2,2", 22, 10, 0.6666666667, 0, 2, -0.5},  // x / (1 + x)
+        {"DrawDistNorm -1,1", 19, STAT_SCREEN_NORMAL_CD, 0.6826894921, -1, 1, -4.4},
+        {"DrawDistNorm -1,3,2,1", 19, STAT_SCREEN_NORMAL_CD, 0.6826894921, -1, 1, -4.4},
+        {"DrawDistT -2,2,5", 20, STAT_SCREEN_T_CD, 0.8980605212, -2, 2, -3.2},
+        {"DrawDistChi 0,3,2", 21, STAT_SCREEN_CHI_CD, 0.7768698399, 0, 3, -1.5},  // 1 - e^-1.5
+        {"DrawDistF 0,2,2,2", 22, STAT_SCREEN_F_CD, 0.6666666667, 0, 2, -0.5},    // x / (1 + x)
     };
-    const StatlibAppHooks hooks = {log_store, nullptr, nullptr};
     for (const Case& c : cases) {
         fresh();
-        statlib_set_app_hooks(&hooks);
-        store_log = StoreLog{};
         const ProgRunResult r = run_program((std::string(WINDOW) + c.program).c_str());
         ASSERT_EQ(r.ok, 1) << c.program << " " << static_cast<int>(r.error);
         EXPECT_EQ(graph_grpmode_read(), c.mode) << c.program;
@@ -198,9 +201,9 @@ TEST_F(ProgDrawResult, DistributionGraphsComputeTheirProbability) {
         EXPECT_NEAR(comobcd(1), c.low, 1e-12) << c.program;
         EXPECT_NEAR(comobcd(2), c.up, 1e-12) << c.program;
         EXPECT_EQ(window(VWIN_XMIN), c.xmin) << c.program;
-        EXPECT_EQ(store_log.slots, std::vector<int>{c.slot}) << c.program;
+        EXPECT_EQ(kept_kind(), c.kind) << c.program;
+        EXPECT_NEAR(kept_probability(), c.p, 1e-10) << c.program;
     }
-    statlib_set_app_hooks(nullptr);
 
     // The standard normal curve with -1..1 shaded.
     fresh();

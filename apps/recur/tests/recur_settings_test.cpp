@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "apps/graph/table/recur_table.h"
 #include "apps/recur/recur_settings.h"
-#include "apps/recur/recur_table.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_work.h"
 #include "storage/graph/recur_values.h"

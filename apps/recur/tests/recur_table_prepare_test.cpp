@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "apps/recur/recur_table.h"
+#include "apps/graph/table/recur_table.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/recur_values.h"
 #include "storage/matrix_items.h"

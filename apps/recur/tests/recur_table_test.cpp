@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "apps/recur/recur_formula.h"
-#include "apps/recur/recur_table.h"
+#include "apps/graph/table/recur_formula.h"
+#include "apps/graph/table/recur_table.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/recur_values.h"
 #include "storage/matrix_items.h"

@@ -10,6 +10,7 @@
 #include "apps/runmat/linedoc/linedoc_host.h"
 #include "apps/runmat/linedoc/linedoc_item.h"
 #include "apps/runmat/linedoc/linedoc_view.h"
+#include "apps/stat/sgraph/stat_invdist.h"
 #include "eval/eval_core.h"
 #include "eval/eval_hooks.h"
 #include "eval/format_math.h"
@@ -273,8 +274,7 @@ int run_store_line(const uint8_t* text, const uint8_t* target, const uint8_t*& c
 void show_pending_notices(bool interpreter_ran) {
     const uint8_t code = eval_warning_take();
     if (code != 0) (void)err_warning_box_code(code);
-    const auto stat_result_popup = linedoc_host_hooks().stat_result_popup;
-    if (!interpreter_ran && stat_result_popup != nullptr) (void)stat_result_popup();
+    if (!interpreter_ran) (void)stat_invdist_result_print();
 }
 
 // The nearest result line above the current line whose value passes the test.

@@ -1,7 +1,7 @@
 // What the applications that show line documents give the line-document engine: the notebook's
 // commands, line menus and saving, the French model's catalogue, the calculation application's
-// matrix editor, answer viewers and math-history runner, and the statistics application's popup
-// of a pending result and list editor. Those are applications above the engine, so the layer above
+// matrix editor, answer viewers and math-history runner, and the statistics application's list
+// editor. Those are applications above the engine, so the layer above
 // them all installs the table at start-up (app_install_hooks, appmgr/layer_hooks.h). A missing
 // member takes the quiet road its field names. Calculator thread only.
 #pragma once
@@ -37,9 +37,6 @@ struct LinedocHostHooks {
     // (runmat_run_history_line): 1 with the value, 0 with an error value and *cursor where the
     // run stopped. Missing: System ERROR.
     int (*run_history_line)(const uint8_t** cursor, CalcValue& value);
-    // The statistics application's popup of a pending statistics result, after a line evaluated
-    // successfully: 1 when shown. Missing: none is shown.
-    int (*stat_result_popup)();
     // The statistics application's list editor as a sub-screen of the document: it runs until
     // EXIT (answer -2) or QUIT (-1). Missing: nothing opens, 0.
     int32_t (*list_editor)();

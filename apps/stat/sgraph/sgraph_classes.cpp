@@ -3,11 +3,11 @@
 
 #include "apps/stat/sgraph/sgraph_data.h"
 #include "apps/stat/sgraph/sgraph_extremes.h"
-#include "apps/stat/sgraph/stat_temps.h"
 #include "number/number_dispatch.h"
 #include "statlib/list_sort.h"
 #include "statlib/lstat_support.h"
 #include "storage/graph/graph_numbers.h"
+#include "storage/stat_temps.h"
 #include "sysui/base/busy.h"
 
 namespace {

@@ -4,9 +4,14 @@
 #include <cstring>
 #include <span>
 
+#include "apps/graph/flist/gfunc_copy_list.h"
+#include "apps/graph/flist/gfunc_list.h"
 #include "apps/stat/sgraph/sgraph_records.h"
+#include "eval/natural_convert.h"
 #include "number/number_forms.h"
 #include "storage/stat_results.h"
+#include "sysui/base/system_state.h"
+#include "sysui/error_box.h"
 #include "value/value_convert.h"
 
 namespace {
@@ -27,7 +32,8 @@ constexpr uint8_t TOK_CLOSE = ')';
 // The result variables of the coefficients a..e.
 constexpr uint16_t VAR_A = 17;
 
-SgraphCopyListFn copy_list_hook = nullptr;
+// Room of a function's text.
+constexpr int TEXT_ROOM = 256;
 
 // A formula written piece by piece into a bounded buffer.
 class Formula {
@@ -129,11 +135,29 @@ int sgraph_regression_formula(int calc_type, uint8_t* out, size_t room) {
     return f.finish();
 }
 
-void sgraph_set_copy_list_hook(SgraphCopyListFn hook) {
-    copy_list_hook = hook;
+namespace {
+
+// The regression formula stored into function n. 0 or the error for the box.
+int store_regression(int calc_type, int n) {
+    uint8_t text[TEXT_ROOM] = {};
+    if (const int code = sgraph_regression_formula(calc_type, text, sizeof text)) return code;
+    if (system_state.linear_input == 0) (void)eval_expr_to_natural(text, 0, 0);
+    return gfunc_store_text(text, n, 0, 0, 0) == 0 ? 0 : int{CALC_ERR_DATA_SIZE};
+}
+
+void copy_regression(int n, int calc_type) {
+    if (const int error = store_regression(calc_type, n)) err_raise(error);
+}
+
+}  // namespace
+
+int32_t gfunc_copy_regression_list(int calc_type) {
+    // The regression is a function of X: the list's default type becomes Y=, and the cursor
+    // starts on the first function of that type.
+    system_state.func_type = 0;
+    return gfunc_pick_function(true, copy_regression, calc_type);
 }
 
 int32_t sgraph_regression_copy(int calc_type) {
-    if (copy_list_hook == nullptr) return -2;
-    return copy_list_hook(calc_type);
+    return gfunc_copy_regression_list(calc_type);
 }

@@ -1,7 +1,6 @@
 // COPY of a regression result page: the kept regression's formula with its coefficients, as
 // calculator tokens, stored into a graph function that the user picks in the function list of
-// the graph applications. The list belongs to the application above this engine, so the page
-// reaches it through a hook that the application manager installs. Calculator thread only.
+// the graph applications (the graph engine's gfunc_pick_function). Calculator thread only.
 #pragma once
 
 #include <cstddef>
@@ -14,10 +13,9 @@
 // coefficient is not kept; 50 when the text does not fit.
 int sgraph_regression_formula(int calc_type, uint8_t* out, size_t room);
 
-// The function list in which COPY stores the formula of calc_type: -2 after storing or EXIT,
-// -1 QUIT.
-using SgraphCopyListFn = int32_t (*)(int calc_type);
-void sgraph_set_copy_list_hook(SgraphCopyListFn hook);
-
-// COPY: the function list of the hook (-2 at once without one). -2 or -1 as the list answers.
+// The function list of the graph applications in which COPY stores the formula of calc_type
+// (the select bit and line style of the running application; the error box of a formula that
+// cannot be stored): -2 after storing or EXIT, -1 QUIT.
+int32_t gfunc_copy_regression_list(int calc_type);
+// COPY: the function list of gfunc_copy_regression_list; -2 or -1 as the list answers.
 int32_t sgraph_regression_copy(int calc_type);

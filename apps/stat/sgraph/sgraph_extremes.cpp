@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
-#include "apps/stat/sgraph/sgraph_list_read.h"
 #include "apps/stat/sgraph/stat_calc.h"
 #include "statlib/stat_lists.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/list_items.h"
+#include "storage/sgraph_list_read.h"
 #include "sysui/base/busy.h"
 
 namespace {

@@ -1,6 +1,7 @@
 // Trace over the statistical graphs (see sgraph_trace.h).
 #include "apps/stat/sgraph/sgraph_trace.h"
 
+#include <cstring>
 #include <memory>
 
 #include "apps/graph/engine/graph_coords.h"
@@ -25,13 +26,16 @@
 #include "apps/stat/sgraph/sgraph_sheet.h"
 #include "apps/stat/sgraph/sgraph_trace_bar.h"
 #include "apps/stat/sgraph/sgraph_view_cmds.h"
-#include "apps/stat/sgraph/stat_temps.h"
+#include "number/calc_value.h"
+#include "number/number_utils.h"
 #include "statlib/stat_lists.h"
 #include "storage/app_folders.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_work.h"
 #include "storage/list_attrs.h"
+#include "storage/list_items.h"
 #include "storage/stat_conditions.h"
+#include "storage/stat_temps.h"
 #include "sysui/color_popup.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
@@ -473,8 +477,39 @@ int32_t linked_done(int slot, GraphContext& ctx, const StatGraphListRecord* grap
     return redrawn(ctx, graph, ext);
 }
 
+// The point-plotting application: its points keep their colours in the list "PGRAPH3".
+constexpr int PLOTTED_COLOUR_LIST = 3;
+constexpr uint8_t PLOTTED_DEFAULT_COLOUR = COLOR_MAGENTA;
+
+bool in_point_plotting() {
+    return graph_app_is(FOLDER_PICTPLT) != 0;
+}
+
+// FORMAT on point k of the point-plotting application's Scatter graph: the point's own colour,
+// which the application's points layer (redrawn with the screen) shows. 0 to go on.
+int32_t plotted_point_format(Trace& t) {
+    const auto k = static_cast<uint32_t>(t.stop);
+    int32_t code = PLOTTED_DEFAULT_COLOUR;
+    CalcValue v{};
+    BcdNumber stored{};
+    if (item_list_read_pair(v, ITEM_LIST_CODE_PGRAPH, PLOTTED_COLOUR_LIST, k) == 0) {
+        std::memcpy(stored.bytes, v.bytes, sizeof stored.bytes);
+        if (graph_number_to_int(stored, code) != 0) code = PLOTTED_DEFAULT_COLOUR;
+    }
+    uint8_t colour = static_cast<uint8_t>(code);
+    if (!colour_pick(colour)) return 0;
+    CalcValue written{};
+    const BcdNumber number = number_stored_small_int(colour);
+    std::memcpy(written.bytes, number.bytes, sizeof number.bytes);
+    if (item_list_write_element(ITEM_LIST_CODE_PGRAPH, PLOTTED_COLOUR_LIST, k, written) != 0) {
+        err_raise(CALC_ERR_MEMORY);
+    }
+    return 0;
+}
+
 int32_t format_stop(Trace& t) {
     const StatGraphListRecord& g = t.graph[t.slot];
+    if (in_point_plotting() && g.type == SGRAPH_SCATTER) return plotted_point_format(t);
     if (t.ext == nullptr) return 0;
     // The linked colours as they are, so that the answer No can put them back.
     if (sgraph_link_backup(t.ext, t.graph) != 0) return 0;
@@ -613,6 +648,11 @@ int32_t trace_loop(Trace& t) {
                 if (const int32_t r = format_stop(t)) return r;
                 break;
             default: {
+                // The point-plotting application runs F1, V-Window, SETUP and G<->T itself.
+                if (in_point_plotting()) {
+                    if (key == KEY_CTRL_F1) return SGRAPH_TRACE_AGAIN;
+                    if (key == KEY_VWINDOW || key == KEY_SETUP || key == KEY_GRAPH_TEXT) return key;
+                }
                 int32_t result = 0;
                 if (sgraph_trace_common_key(t.ctx, key, result)) return result;
                 break;

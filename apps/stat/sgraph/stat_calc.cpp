@@ -4,8 +4,6 @@
 #include <cstring>
 
 #include "apps/stat/sgraph/sgraph_extremes.h"
-#include "apps/stat/sgraph/sgraph_list_read.h"
-#include "apps/stat/sgraph/stat_temps.h"
 #include "number/number_dispatch.h"
 #include "statlib/list_mode.h"
 #include "statlib/list_moments.h"
@@ -15,8 +13,10 @@
 #include "statlib/stat_lists.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/list_items.h"
+#include "storage/sgraph_list_read.h"
 #include "storage/stat_conditions.h"
 #include "storage/stat_results.h"
+#include "storage/stat_temps.h"
 #include "sysui/base/system_state.h"
 #include "value/value.h"
 

@@ -2,7 +2,7 @@
 // statistics and the regressions of the lists a calculation record names, their results stored
 // in the result list STATV0 (the modes in STATV1) and the residuals in the residual list of the
 // setup. The calculation statement of programs, which shows the result pages, is the
-// application's (apps/stat/stat_calc_command.h). The arithmetic (sums, quartiles, modes, the fits)
+// engine's too (stat_calc_command.h). The arithmetic (sums, quartiles, modes, the fits)
 // is the statistics library's. Not here: the list editor, the graph-slot regressions of the
 // statistical graphs. Calculator thread only.
 #pragma once

@@ -12,8 +12,8 @@
 #include <boost/math/distributions/poisson.hpp>
 #include <boost/math/distributions/students_t.hpp>
 
-#include "apps/stat/stat_dist_stores.h"
 #include "apps/stat/tests/stat_vars_test_support.h"
+#include "eval/stat_dist_stores.h"
 #include "statlib/dist_entries.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <chrono>
 #include <future>
 
-#include "apps/stat/stat_dist_stores.h"
-#include "apps/stat/stat_result_vars.h"
 #include "apps/stat/tests/stat_vars_test_support.h"
+#include "eval/stat_dist_stores.h"
+#include "eval/stat_result_vars.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
 #include "sysui/base/display.h"

@@ -8,8 +8,8 @@
 #include <boost/math/distributions/normal.hpp>
 #include <boost/math/distributions/students_t.hpp>
 
-#include "apps/stat/stat_result_vars.h"
 #include "apps/stat/tests/stat_vars_test_support.h"
+#include "eval/stat_result_vars.h"
 #include "statlib/stest_chi_f.h"
 #include "statlib/stest_intervals.h"
 #include "statlib/stest_tests.h"

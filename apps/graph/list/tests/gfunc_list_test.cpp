@@ -7,7 +7,7 @@
 
 #include "apps/graph/flist/gfunc_list.h"
 #include "apps/graph/flist/gfunc_list_draw.h"
-#include "apps/graph/list/gfunc_stat_overlay.h"
+#include "apps/stat/sgraph/gfunc_stat_overlay.h"
 #include "storage/graph/graph_funcs.h"
 #include "testsupport/calc_state.h"
 

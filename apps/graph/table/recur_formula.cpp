@@ -1,5 +1,5 @@
 // The recursion formulas of the table computation (see recur_formula.h).
-#include "apps/recur/recur_formula.h"
+#include "apps/graph/table/recur_formula.h"
 
 #include <cstring>
 

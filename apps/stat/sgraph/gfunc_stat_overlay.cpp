@@ -1,5 +1,5 @@
 // The function list over the statistical graphs (see gfunc_stat_overlay.h).
-#include "apps/graph/list/gfunc_stat_overlay.h"
+#include "apps/stat/sgraph/gfunc_stat_overlay.h"
 
 #include <cstring>
 

@@ -1,10 +1,10 @@
 // The stores of the distribution calculations (see stat_dist_stores.h).
-#include "apps/stat/stat_dist_stores.h"
+#include "eval/stat_dist_stores.h"
 
-#include "apps/stat/sgraph/sgraph_list_read.h"
-#include "apps/stat/stat_result_vars.h"
+#include "eval/stat_result_vars.h"
 #include "storage/list_items.h"
-#include "sysui/error_box.h"
+#include "storage/sgraph_list_read.h"
+#include "storage/storage_hooks.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ uint16_t last_element(const DistListName& list, BcdNumber& out, int show_error) 
     const int code = static_cast<uint8_t>(list.file);
     const uint16_t length = item_list_length(code, list.list);
     const uint16_t status = sgraph_list_element_read(code, list.list, length, out);
-    if (status != CALC_OK && show_error != 0) (void)err_box(status, 1);
+    if (status != CALC_OK && show_error != 0) storage_error_box(status);
     return status;
 }
 

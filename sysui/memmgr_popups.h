@@ -1,7 +1,8 @@
 // The small popups of the Memory Manager and the file screens, which the rest of the calculator
 // side borrows: a message popup, the same with a fifth line, the "1"/"2" choice, the overwrite
 // question for a name, the yes/no confirmation, the mapping of storage errors onto messages and
-// error boxes, and the installer of consecutive function-key menus.
+// error boxes, the installer of consecutive function-key menus, and the Link application's
+// result popup and transmit question.
 //
 // Each opens a popup over the current screen, waits for its keys, closes the popup (the screen
 // beneath comes back) and answers. Not here: the popup frame and save stack (popup.h), the
@@ -20,6 +21,8 @@ enum MemmgrMessage : int32_t {
     MEMMGR_MSG_NOT_FOUND_1 = 133,
     MEMMGR_MSG_NOT_FOUND_2 = 134,
     MEMMGR_MSG_NOT_FOUND_3 = 135,
+    MEMMGR_MSG_TRANSMIT_OK = 363,
+    MEMMGR_MSG_TRANSMIT_BLANK = 364,
     MEMMGR_MSG_COMPLETE_1 = 371,
     MEMMGR_MSG_COMPLETE_2 = 372,
     MEMMGR_MSG_COMPLETE_3 = 373,
@@ -78,3 +81,9 @@ int memmgr_file_error(int32_t code);
 // Copies n consecutive menus into storage (which must outlive their use) and registers copy j
 // as application menu j.
 void memmgr_fkeys_install(FkeyMenu* storage, const FkeyMenu* menus, int n);
+
+// The Link application's popups, which the file browser and the examination menu show too:
+// size 4 with the three messages and "Press:[EXIT]", closed by EXIT, AC or QUIT; and the
+// "transmit?" question with Yes and No: 1 for F1, 0 for F6, EXIT or QUIT.
+void link_result_popup(int32_t line1, int32_t line2, int32_t line3);
+int link_transmit_confirm();

@@ -1,12 +1,12 @@
-// The Recursion application's table: the matrix item "RECURTBL" (matrix code 36) with one row
+// The recursion table: the matrix item "RECURTBL" (matrix code 36) with one row
 // per n from R Start to R End; column 0 holds n, then for each selected formula in the order
 // a, b, c its value column and, with the Σ display on, its sum column right after it. Built
 // from the selected formulas AN, BN, CN (recur_formula.h) with the running terms of RECRW
 // (recur_values.h). Rows and columns are counted from 0 here.
 //
-// Callers: the Recursion screens through recur_table_prepare, the graph engine (through the hook
-// the application manager installs) calling recur_table_compute before it plots. Not here: the
-// screens that show the table. Calculator thread only.
+// Callers: the Recursion application's screens through recur_table_prepare, the recursion graphs
+// of the graph engine calling recur_table_compute before they plot. Not here: the screens that
+// show the table. Calculator thread only.
 #pragma once
 
 #include "number/number_forms.h"

@@ -1,5 +1,5 @@
 // The function lists of the COPY commands (see gfunc_copy_list.h).
-#include "apps/graph/list/gfunc_copy_list.h"
+#include "apps/graph/flist/gfunc_copy_list.h"
 
 #include <cstdlib>
 
@@ -8,8 +8,6 @@
 #include "apps/graph/flist/gfunc_list_draw.h"
 #include "apps/graph/graph_app.h"
 #include "apps/graph/screen/graph_modify.h"
-#include "apps/stat/sgraph/sgraph_copy.h"
-#include "eval/natural_convert.h"
 #include "storage/app_folders.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_work.h"
@@ -30,14 +28,28 @@ constexpr KeyCode KEY_PAGE_DOWN = 30053;
 constexpr KeyCode KEY_STORED_DOWN = 12297;
 constexpr int RESULT_LEFT = -2;
 constexpr int RESULT_QUIT = -1;
-// Room of a function's text.
-constexpr int TEXT_ROOM = 256;
 
-// The list loop shared by both COPY commands: copy(n) runs on EXE for the cursor's function n.
-// With from_type the cursor starts on the first function of the current type and the content
-// area is cleared before each draw; else it starts on function 1 over what the screen shows.
-template <class Copy>
-int pick_function(bool from_type, Copy copy) {
+// The text of the source into function n: refused while n is drawn in the Graph application.
+void copy_into(int n, int source) {
+    if (graph_app_is(FOLDER_GRAPH) != 0 && gfunc_flag_test(n, GFUNC_SELECT_GRAPH) != 0) {
+        err_raise(ERR_EXPRESSION_IN_USE);
+        return;
+    }
+    const int from = std::abs(source);
+    uint8_t text[GFUNC_TEXT_MAX] = {};
+    if (gfunc_expr_copy(from, text) != 0 || text[0] == 0) return;
+    const uint16_t type = gfunc_type_read(from);
+    graph_table_delete();
+    // The target keeps its line style (a new item gets the normal one).
+    int code = gfunc_expr_write(text, n);
+    if (code == 0) code = gfunc_type_write(n, type);
+    if (code != 0) err_raise(CALC_ERR_MEMORY);
+}
+
+}  // namespace
+
+// The list loop of both COPY commands.
+int gfunc_pick_function(bool from_type, void (*copy)(int n, int arg), int arg) {
     const bool linear = system_state.linear_input == 1;
     gfunc_convert_all(linear ? 0 : 1);
     const KeyMask saved_mask = key_mask;
@@ -67,7 +79,7 @@ int pick_function(bool from_type, Copy copy) {
                 gfunc_list_cursor_key(cursor, page, static_cast<int>(key), linear);
                 break;
             case KEY_CTRL_EXE:
-                copy(cursor.function);
+                copy(cursor.function, arg);
                 result = RESULT_LEFT;
                 break;
             case KEY_CTRL_EXIT:
@@ -86,46 +98,6 @@ int pick_function(bool from_type, Copy copy) {
     return result;
 }
 
-// The regression formula stored into function n. 0 or the error for the box.
-int store_regression(int calc_type, int n) {
-    uint8_t text[TEXT_ROOM] = {};
-    if (const int code = sgraph_regression_formula(calc_type, text, sizeof text)) return code;
-    if (system_state.linear_input == 0) (void)eval_expr_to_natural(text, 0, 0);
-    return gfunc_store_text(text, n, 0, 0, 0) == 0 ? 0 : int{CALC_ERR_DATA_SIZE};
-}
-
-// The text of the source into function n: refused while n is drawn in the Graph application.
-void copy_into(int n, int source) {
-    if (graph_app_is(FOLDER_GRAPH) != 0 && gfunc_flag_test(n, GFUNC_SELECT_GRAPH) != 0) {
-        err_raise(ERR_EXPRESSION_IN_USE);
-        return;
-    }
-    const int from = std::abs(source);
-    uint8_t text[GFUNC_TEXT_MAX] = {};
-    if (gfunc_expr_copy(from, text) != 0 || text[0] == 0) return;
-    const uint16_t type = gfunc_type_read(from);
-    graph_table_delete();
-    // The target keeps its line style (a new item gets the normal one).
-    int code = gfunc_expr_write(text, n);
-    if (code == 0) code = gfunc_type_write(n, type);
-    if (code != 0) err_raise(CALC_ERR_MEMORY);
-}
-
-}  // namespace
-
-int32_t gfunc_copy_regression_list(int calc_type) {
-    // The regression is a function of X: the list's default type becomes Y=, and the cursor
-    // starts on the first function of that type.
-    system_state.func_type = 0;
-    return pick_function(true, [calc_type](int n) {
-        if (const int error = store_regression(calc_type, n)) err_raise(error);
-    });
-}
-
 int gfunc_copy_list(int source, uint32_t /*flags*/) {
-    return pick_function(false, [source](int n) { copy_into(n, source); });
-}
-
-void gfunc_copy_list_install() {
-    graph_function_list_hook = gfunc_copy_list;
+    return gfunc_pick_function(false, copy_into, source);
 }

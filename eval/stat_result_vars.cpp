@@ -1,5 +1,5 @@
 // The common result store and the stores of the tests (see stat_result_vars.h).
-#include "apps/stat/stat_result_vars.h"
+#include "eval/stat_result_vars.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -7,7 +7,7 @@
 #include "eval/stest_commands.h"
 #include "number/calc_value.h"
 #include "storage/stat_results.h"
-#include "sysui/error_box.h"
+#include "storage/storage_hooks.h"
 #include "value/calc_numbers.h"
 
 namespace {
@@ -74,7 +74,7 @@ TwoSampleFTestRec command_f2(TwoSampleFTestRec r) {
 uint16_t stat_store_results(uint8_t kind, uint8_t p1, uint8_t p2, int count,
                             const BcdNumber* values, int show_error) {
     const uint16_t code = item_stat_results_write(kind, p1, p2, count, values);
-    if (code != CALC_OK && show_error != 0) (void)err_box(code, 1);
+    if (code != CALC_OK && show_error != 0) storage_error_box(code);
     return code;
 }
 

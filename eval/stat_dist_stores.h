@@ -6,8 +6,9 @@
 // Ans for the calculations with one result, the record's result lists for the normal and
 // Student-t cumulative probabilities and the normal inverse). A result list that cannot be read
 // gives its reader's code (4 missing, 25 complex), shown with show_error, and nothing is
-// stored. The distribution commands of the evaluator and the graph engine's distribution graphs
-// reach the table through StatlibAppHooks::dist_store. Calculator thread only.
+// stored; the error box goes through main memory's box (storage_error_box). The distribution
+// commands of the evaluator, the graph engine's distribution graphs and the statistics
+// application's screens call stat_dist_store. Calculator thread only.
 #pragma once
 
 #include <cstdint>

@@ -1,9 +1,9 @@
 // The recursion table (see recur_table.h): range check, the matrix, the first terms and rows,
 // then one step per n until every row is written.
-#include "apps/recur/recur_table.h"
+#include "apps/graph/table/recur_table.h"
 
 #include "apps/graph/table/gtable_compute.h"
-#include "apps/recur/recur_formula.h"
+#include "apps/graph/table/recur_formula.h"
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
 #include "storage/graph/graph_funcs.h"

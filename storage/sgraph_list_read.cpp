@@ -1,5 +1,5 @@
 // The element reader of the statistical code (see sgraph_list_read.h).
-#include "apps/stat/sgraph/sgraph_list_read.h"
+#include "storage/sgraph_list_read.h"
 
 #include <cstring>
 

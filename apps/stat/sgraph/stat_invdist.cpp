@@ -1,5 +1,5 @@
 // The inverse-search warning (see stat_invdist.h).
-#include "apps/stat/stat_invdist.h"
+#include "apps/stat/sgraph/stat_invdist.h"
 
 #include <cstring>
 #include <span>

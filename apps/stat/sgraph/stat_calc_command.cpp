@@ -1,12 +1,12 @@
 // The calculation statement of programs (see stat_calc_command.h).
-#include "apps/stat/stat_calc_command.h"
+#include "apps/stat/sgraph/stat_calc_command.h"
 
 #include "apps/stat/sgraph/sgraph_pages.h"
 #include "apps/stat/sgraph/stat_calc.h"
-#include "apps/stat/sgraph/stat_temps.h"
 #include "number/number_forms.h"
 #include "storage/stat_conditions.h"
 #include "storage/stat_results.h"
+#include "storage/stat_temps.h"
 
 int sgraph_prog_calc_command(int32_t calc_type, int32_t x_list, int32_t show, int32_t y_list,
                              int32_t frequency_list, int32_t& key) {

@@ -2,8 +2,7 @@
 // twenty graph functions as in the Graph application, where SELECT marks the Y= functions drawn
 // with the statistical graphs (select bit 0x08), DEL deletes one, STYLE sets its line, and the
 // functions are edited in place; DRAW, EXE, or EXIT after a change with one marked, go back to
-// draw them. Installed as the statistical-graph engine's DefG hook
-// (apps/stat/sgraph/sgraph_yeq.h). Calculator thread only.
+// draw them (sgraph_yeq.h). Calculator thread only.
 #pragma once
 
 #include <cstdint>

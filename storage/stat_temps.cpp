@@ -1,5 +1,5 @@
 // The temporary lists of the statistics graphs (see stat_temps.h).
-#include "apps/stat/sgraph/stat_temps.h"
+#include "storage/stat_temps.h"
 
 #include "storage/list_attrs.h"
 #include "storage/list_items.h"

@@ -1,5 +1,5 @@
 // The Memory Manager's popups and the storage-error mapper.
-#include "sysui/filesel/memmgr_popups.h"
+#include "sysui/memmgr_popups.h"
 
 #include <cstring>
 
@@ -176,4 +176,29 @@ void memmgr_fkeys_install(FkeyMenu* storage, const FkeyMenu* menus, int n) {
         storage[j] = menus[j];
         fkey_register_menu(j, &storage[j]);
     }
+}
+
+void link_result_popup(int32_t line1, int32_t line2, int32_t line3) {
+    memmgr_message_popup(line1, line2, line3, MEMMGR_MSG_PRESS_EXIT);
+}
+
+int link_transmit_confirm() {
+    TextPrintState state{};
+    (void)popup_open_saving_state(&state, 5, nullptr);
+    const int32_t lines[4] = {MEMMGR_MSG_TRANSMIT_OK, MEMMGR_MSG_TRANSMIT_BLANK, MEMMGR_MSG_YES_F1,
+                              MEMMGR_MSG_NO_F6};
+    for (int i = 0; i < 4; ++i) (void)popup_print_msg(lines[i], 5, 1, i + 2);
+    int result = 0;
+    for (;;) {
+        KeyCode code = 0;
+        if (key_wait(&code) != 0) continue;
+        if (code == KEY_CTRL_F1) {
+            result = 1;
+            break;
+        }
+        if (code == KEY_CTRL_F6 || code == KEY_CTRL_EXIT || code == KEY_CTRL_QUIT) break;
+    }
+    (void)popup_close();
+    text_state_restore(&state);
+    return result;
 }
