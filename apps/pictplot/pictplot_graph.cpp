@@ -11,6 +11,7 @@
 #include "apps/graph/engine/graph_utils.h"
 #include "apps/graph/engine/graph_view.h"
 #include "apps/graph/screen/graph_compose.h"
+#include "apps/graph/screen/graph_zoom.h"
 #include "apps/pictplot/pictplot_edit.h"
 #include "apps/pictplot/pictplot_graph_cmds.h"
 #include "apps/pictplot/pictplot_menu_items.h"
@@ -37,9 +38,6 @@
 namespace {
 
 constexpr KeyMask kMask = 199;
-// The calculator's '+' and '-' characters, the zoom keys of the time graph.
-constexpr KeyCode KEY_CHAR_PLUS = 0x89;
-constexpr KeyCode KEY_CHAR_MINUS = 0x99;
 constexpr int32_t KEY_CTRL_GT = 30039;
 constexpr int32_t kScrollDots = 36;
 constexpr int32_t KEY_CTRL_VWIN = 30030;
@@ -267,7 +265,10 @@ int pictplot_graph_screen(PictPlotState& s) {
         pending = 0;
         if (key == 0) {
             if (open) fkey_draw_bar();
-            if (key_wait(&key) == 1 && key != KEY_CHAR_PLUS && key != KEY_CHAR_MINUS) continue;
+            // Of the character keys only '+' and '-' (the zoom keys) count here.
+            if (key_wait(&key) == 1 && key != GRAPH_ZOOM_KEY_IN && key != GRAPH_ZOOM_KEY_OUT) {
+                continue;
+            }
         }
         if (pictplot_graph_command_is(key)) {
             const int32_t r = pictplot_graph_command(s, key);

@@ -7,19 +7,19 @@
 #include "apps/graph/engine/graph_table_prep.h"
 #include "apps/graph/screen/graph_coordval.h"
 #include "apps/graph/screen/graph_sketch.h"
+#include "apps/graph/screen/graph_zoom.h"
 #include "apps/graph/screen/gsolve_run.h"
 #include "apps/pictplot/pictplot_graph.h"
 #include "apps/pictplot/pictplot_plot.h"
 #include "apps/pictplot/pictplot_points.h"
+#include "apps/pictplot/pictplot_prepare.h"
 #include "apps/pictplot/pictplot_regression.h"
 #include "apps/pictplot/pictplot_screen.h"
 #include "apps/pictplot/pictplot_setup.h"
 #include "apps/pictplot/pictplot_stat.h"
 #include "apps/pictplot/pictplot_views.h"
-#include "apps/stat/sgraph/sgraph_prepare.h"
 #include "apps/stat/sgraph/sgraph_trace.h"
 #include "apps/stat/sgraph/sgraph_view_cmds.h"
-#include "storage/graph/graph_vwin.h"
 #include "storage/graph/pictplot_items.h"
 #include "storage/stat_temps.h"
 #include "sysui/base/busy.h"
@@ -31,8 +31,6 @@ namespace {
 
 constexpr int32_t kFirstRegression = 14;
 constexpr int32_t kLastRegression = 25;
-constexpr int32_t KEY_PLUS = 0x89;
-constexpr int32_t KEY_MINUS = 0x99;
 constexpr int32_t CMD_ZOOM_FIRST = 30200;
 constexpr int32_t CMD_ZOOM_LAST = 30209;
 constexpr int32_t CMD_ZOOM_NONE = 30204;  // between the zoom commands, not one of them
@@ -58,7 +56,7 @@ bool regression(int32_t key) {
 }
 
 bool zoom(int32_t key) {
-    return key == KEY_PLUS || key == KEY_MINUS ||
+    return key == GRAPH_ZOOM_KEY_IN || key == GRAPH_ZOOM_KEY_OUT ||
            (key >= CMD_ZOOM_FIRST && key <= CMD_ZOOM_LAST && key != CMD_ZOOM_NONE);
 }
 
@@ -231,40 +229,22 @@ int32_t run_solve(PictPlotState& s, int32_t command) {
     return after_engine(s, r, Redraw::Kept);
 }
 
-// The scatter graph of the points against time prepared into the engine's slot 1 for trace:
-// false when the statistics conditions or the data do not allow it.
-bool points_prepared(PictPlotState& s, StatGraphListRecord* graph, StatGraphListExt* ext) {
-    StatGraphRecord records[PICTPLOT_STAT_GRAPHS] = {};
-    PictPlotGraphExt extensions[PICTPLOT_STAT_GRAPHS] = {};
-    if (pictplot_stat_conditions_set(s) != 0 || pictplot_sg_cnd_read(records, extensions) != 0) {
-        return false;
-    }
-    for (int k = 0; k < PICTPLOT_STAT_GRAPHS; ++k) {
-        if (k != PICTPLOT_REGRESSION_SLOT) records[k].draw = 0;
-    }
-    records[PICTPLOT_REGRESSION_SLOT].draw = 1;
-    records[PICTPLOT_REGRESSION_SLOT].graph_type = PICTPLOT_GRAPH_TYPE_DEFAULT;
-    if (pictplot_sg_slots_prepare(graph, ext, records, extensions) != 0) return false;
-    VWindow window{};
-    if (graph_vwin_read(window) != 0) return false;
-    int32_t outcome = 0;
-    return sgraph_prepare_graphs(window, ext, 1, graph, outcome, 1) == 0 && outcome == 0;
-}
-
 int32_t run_trace(PictPlotState& s) {
     if (s.len_t == 0) return PICT_GRAPH_GO_ON;
-    StatGraphListRecord graph[SGRAPH_SLOTS] = {};
-    StatGraphListExt ext[SGRAPH_SLOTS] = {};
+    // The graphs of the points against time (and the regression when one is drawn) with the
+    // plotted copies the trace walks; a failure has shown its box.
     (void)pictplot_vwinr_set_graph(s);
-    if (s.reg_drawn != 0) {
-        curve_entries(s, graph);
-    } else if (!points_prepared(s, graph, ext)) {
-        return PICT_GRAPH_GO_ON;
+    StatGraphSet set{};
+    if (pictplot_stat_graphs_prepare(s, set) != 0) return PICT_GRAPH_GO_ON;
+    if (const int code = pictplot_plot_copies_prepare(set.graph, set.ext)) {
+        sgraph_temp_clear_all();
+        (void)err_box(code, 1);
+        return after_engine(s, PICT_GRAPH_GO_ON, Redraw::Afresh);
     }
     int32_t r = 0;
     {
         RightPane pane(s);
-        r = sgraph_trace_run(ext, graph, pane.ctx());
+        r = sgraph_trace_run(set.ext, set.graph, pane.ctx());
         status_clear_text(1);
     }
     if (r == ENGINE_CHANGED) {
