@@ -1,7 +1,7 @@
 // The application entry and the script list.
 #include "python/port/pyapp_app.h"
 
-#include <cassert>
+#include <cstdio>
 #include <cstdlib>
 
 #include "number/number_forms.h"
@@ -168,9 +168,13 @@ void pyapp_app_entry(int /*mode*/, uint16_t /*sub_index*/, PyAppItemListFn item_
 }
 
 void pyapp_fatal_error() {
+    if (!entry_running) {
+        // The interpreter run without the application (tests, tools): there is no screen to
+        // end, and nothing can carry on.
+        std::fputs("Python fatal error outside the application\n", stderr);
+        std::abort();
+    }
     (void)item_clip_store(nullptr, 0, CLIP_FORM_LINEAR);
     (void)pyapp_message_box(MSG_FATAL_ERROR, MSG_APP_WILL, MSG_BE_TERMINATED, MSG_PRESS_EXIT);
-    assert(entry_running);
-    if (!entry_running) std::abort();
     throw FatalExit{};
 }

@@ -23,8 +23,8 @@ void pyapp_app_entry(int mode, uint16_t sub_index, PyAppItemListFn item_list = n
 // The fatal-error exit: no room for a buffer of the application or for the interpreter's heap,
 // or a Python exception raised with no frame to catch it. Empties the clipboard, shows the box
 // " Fatal ERROR / Python app will / be terminated. / Press:[EXIT]" until EXIT, AC, QUIT, left or
-// right, then ends the application: it unwinds to pyapp_app_entry, which returns. Only called
-// while the entry runs.
+// right, then ends the application: it unwinds to pyapp_app_entry, which returns. Outside the
+// entry (the interpreter run alone) it aborts at once.
 [[noreturn]] void pyapp_fatal_error();
 
 // The script name (the last part of a storage path, ".py" added when add_extension).

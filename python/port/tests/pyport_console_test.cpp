@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "python/core/engine/pyvm_nlr.h"
+#include "python/core/objects/pyvm_types.h"
 #include "python/port/pyport_console.h"
 #include "python/port/pyport_exec.h"
 #include "python/port/pyport_shell.h"
@@ -146,6 +147,13 @@ TEST_F(Console, ABreakDropsTheUnfinishedLine) {
         EXPECT_NE(lines().back().find(c.kept ? "ValueError" : "KeyboardInterrupt"),
                   std::string::npos);
     }
+}
+
+// A raise that no frame catches goes to the fatal-error exit; without the application around
+// it there is nothing to end, and the process stops.
+TEST_F(Console, ARaiseWithNoFrameIsFatal) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(pyvm_nlr_jump(pyvm_none), "Python fatal error outside the application");
 }
 
 TEST(ScriptLine, TheModuleNameWithoutItsExtension) {
