@@ -380,6 +380,9 @@ void linedoc_alpha_case_toggle(int state) {
     if (state == KEY_STATE_ALPHA_LOCK) toggled = KEY_STATE_ALPHA_LOWER_LOCK;
     if (state == KEY_STATE_ALPHA_LOWER_LOCK) toggled = KEY_STATE_ALPHA_LOCK;
     (void)status_set_shift_state(toggled);
+    // The cursor takes the shape of the new case; the editor shows it again where it draws.
+    key_set_cursor_for_state();
+    text_cursor_hide();
 }
 
 LinedocLineShared& linedoc_line_shared() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "apps/runmat/linedoc/colour_undo.h"
+#include "apps/runmat/linedoc/linedoc_editor.h"
 #include "apps/runmat/linedoc/linedoc_item.h"
 #include "apps/runmat/linedoc/linedoc_lineops.h"
 #include "apps/runmat/linedoc/linedoc_textkeys.h"
@@ -17,6 +18,8 @@
 #include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
 #include "storage/storage_hooks.h"
+#include "sysui/base/host.h"
+#include "sysui/base/system_state.h"
 #include "sysui/key_wait.h"
 #include "testsupport/calc_state.h"
 
@@ -394,6 +397,29 @@ TEST_F(TextOps, PageMovesEnterTextLinesByRows) {
         EXPECT_EQ(linedoc_state.current_line, c.new_current) << c.current << " " << c.key;
         EXPECT_EQ(linedoc_state.current_y, c.new_y) << c.current << " " << c.key;
         EXPECT_EQ(wanted, c.wanted) << c.current << " " << c.key;
+    }
+}
+
+// A<>a: upper and lower case swap, with and without the lock; other states stay. The cursor is
+// left hidden for the editor to show in the new shape.
+TEST_F(TextOps, AlphaCaseToggleSwapsTheCases) {
+    struct Case {
+        int state, toggled;
+    };
+    const Case cases[] = {
+        {KEY_STATE_ALPHA, KEY_STATE_ALPHA_LOWER},
+        {KEY_STATE_ALPHA_LOWER, KEY_STATE_ALPHA},
+        {KEY_STATE_ALPHA_LOCK, KEY_STATE_ALPHA_LOWER_LOCK},
+        {KEY_STATE_ALPHA_LOWER_LOCK, KEY_STATE_ALPHA_LOCK},
+        {KEY_STATE_NONE, KEY_STATE_NONE},
+        {KEY_STATE_SHIFT, KEY_STATE_SHIFT},
+    };
+    for (const Case& c : cases) {
+        system_state.shift_state = static_cast<uint8_t>(c.state);
+        lcd_cursor.visible.store(1);
+        linedoc_alpha_case_toggle(c.state);
+        EXPECT_EQ(system_state.shift_state, c.toggled) << c.state;
+        EXPECT_EQ(lcd_cursor.visible.load(), 0) << c.state;
     }
 }
 
