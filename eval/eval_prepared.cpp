@@ -258,3 +258,7 @@ int eval_expr_prepared(CalcExpr& expr, const uint8_t*& cursor, uint8_t* token, C
     std::memcpy(token, program.end_token, sizeof program.end_token);
     return ok;
 }
+
+bool eval_expr_is_prepared(const CalcExpr& expr) {
+    return expr.state == EXPR_PREPARED;
+}

@@ -68,3 +68,6 @@ void eval_rec_break();
 // afterwards.
 int eval_expr_prepared(CalcExpr& expr, const uint8_t*& cursor, uint8_t* token, CalcValue& out,
                        EvalContext* context, uint32_t flags);
+// True when the expression holds its prepared form, so that its next evaluation through
+// eval_expr_prepared replays it rather than reading its text.
+bool eval_expr_is_prepared(const CalcExpr& expr);

@@ -7,6 +7,7 @@
 #include "eval/eval_core.h"
 #include "eval/eval_prepared.h"
 #include "eval/token_cursor.h"
+#include "sysui/base/busy.h"
 #include "sysui/base/system_state.h"
 
 namespace {
@@ -30,6 +31,7 @@ struct Slot {
 
 Slot slots[kSlots];
 int next_taken = 0;
+EvalContext replay_context{};
 
 // The text at where is still the one the slot was made from. Compared byte by byte up to the
 // first difference, so that a shorter text there is read no further than its own end.
@@ -92,8 +94,21 @@ int prog_eval_prepared(uint8_t* token, CalcValue& out, const uint8_t*& cursor) {
         cursor = where + slot->first_length;
         slot->expr.start = cursor;
     }
-    const int ok =
-        eval_expr_prepared(slot->expr, cursor, token, out, nullptr, EVAL_FLAGS_ANY_RESULT);
+    int ok = 0;
+    if (!fresh && eval_expr_is_prepared(slot->expr)) {
+        // A replay on a kept context set up as a fresh evaluation sets up its own, without
+        // clearing the whole record: a replay reads no entry it has not pushed.
+        replay_context.entry_count = 0;
+        replay_context.operators.length = 0;
+        replay_context.operators.capacity = EVAL_OPSTRING_START_CAPACITY;
+        replay_context.call_depth = 0;
+        system_state.expression_flags &= static_cast<uint8_t>(~EVAL_STATE_CALL_ACTIVE);
+        busy_arm_break();
+        ok = eval_expr_prepared(slot->expr, cursor, token, out, &replay_context,
+                                EVAL_FLAGS_ANY_RESULT);
+    } else {
+        ok = eval_expr_prepared(slot->expr, cursor, token, out, nullptr, EVAL_FLAGS_ANY_RESULT);
+    }
     if (ok == 0) {
         // A failure stops the run; the form is not kept.
         slot->where = nullptr;

@@ -525,9 +525,8 @@ int prog_exec_expression(CalcValue& value, const uint8_t*& cursor, uint8_t* toke
         default:
             break;
     }
-    if (!stored && prog_store_ans(value) == 0) return 0;
-    prog_sync_cursor(cursor);
-    return 1;
+    // The statement's caller re-anchors the cursor after the store of Ans (prog_exec_statement).
+    return stored || prog_store_ans(value) != 0 ? 1 : 0;
 }
 
 int prog_exec_statement(CalcValue& value, const uint8_t*& cursor, uint8_t* token,

@@ -132,7 +132,9 @@ int prog_value_nonzero(const CalcValue& value);
 
 // The expression statement (and a list statement that is not a sub-name): evaluates, then acts
 // on the token that ended the expression (store, jump code, display conversions); an unstored
-// value becomes the answer. kind_before: the output kind before the statement.
+// value becomes the answer. kind_before: the output kind before the statement. The store of the
+// answer may move the program: the caller re-anchors the cursor (prog_sync_cursor) before reading
+// on.
 int prog_exec_expression(CalcValue& value, const uint8_t*& cursor, uint8_t* token,
                          ProgTextScreen& screen, int32_t kind_before);
 

@@ -163,6 +163,19 @@ TEST_F(ProgControl, RepeatedStatementsGiveWhatTheirTextGives) {
          0,
          {{'A', "8939"}, {'B', "18939"}}},
     });
+    // A pass that fails stops where the text stops: the same place as the same statement failing
+    // in its first pass (the two programs differ only in the start value).
+    uint32_t stopped_at[2] = {};
+    const char* failing[2] = {"0->A\nFor 3->I To 5\nA+1/(3-I)->A\nNext",
+                              "0->A\nFor 1->I To 5\nA+1/(3-I)->A\nNext"};
+    for (int i = 0; i < 2; ++i) {
+        reset_calculator_state();
+        const ProgRunResult failed = run_program(failing[i]);
+        EXPECT_EQ(failed.error, CALC_ERR_MATH) << failing[i];
+        stopped_at[i] = prog_last_offset();
+    }
+    EXPECT_EQ(stopped_at[0], stopped_at[1]);
+    EXPECT_GT(stopped_at[0], 0u);
     // A Base-N program reads 10 as ten, and as sixteen once &H has set the base.
     reset_calculator_state();
     ASSERT_TRUE(store_program("MAIN", "0->A\nFor 1->I To 2\nA+10->A\n&H\nNext", true));
