@@ -9,8 +9,10 @@
 
 namespace {
 
-// Enough for two shared parts at every column of the widest graph area.
-constexpr uint32_t ENTRIES = 1024;
+// Room for several shared parts at every column of the widest graph area, with few of them
+// taking each other's place.
+constexpr uint32_t ENTRIES = 4096;
+static_assert(EVAL_MEMO_NO_SLOT >= ENTRIES);
 constexpr size_t VALUE_BYTES = 2 * sizeof(BcdNumber);  // a plain operand's CalcValue
 
 struct Entry {
@@ -22,9 +24,19 @@ struct Entry {
     EvalOperand result;
 };
 
+// A look costs about a twentieth of the cheapest kept operation: looking pays while at least one
+// look in twenty finds. Each look that finds nothing counts one, each find takes twenty off; at
+// MISSES_BEFORE_SAMPLING only every SAMPLE_EVERY-th operation looks, and the first of those that
+// finds starts every operation looking again.
+constexpr uint32_t MISSES_PER_FIND = 20;
+constexpr uint32_t MISSES_BEFORE_SAMPLING = 1024;
+constexpr uint32_t SAMPLE_EVERY = 16;
+
 Entry entries[ENTRIES];
 uint32_t generation = 1;
 uint32_t hits = 0;
+uint32_t misses = 0;
+uint32_t sampled = 0;
 SystemState settings_seen{};
 bool settings_valid = false;
 
@@ -47,7 +59,11 @@ uint32_t slot_of(const uint8_t* op, const EvalOperand* left, const EvalOperand& 
     };
     if (left != nullptr) mix(*left);
     mix(right);
-    return static_cast<uint32_t>(h >> 32) % ENTRIES;
+    // Operands that differ only in their last digits land far apart.
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    return static_cast<uint32_t>(h % ENTRIES);
 }
 
 bool same_operand(const uint8_t* kept, const EvalOperand& operand) {
@@ -96,28 +112,40 @@ bool eval_memo_binary_kept(const uint8_t* op) {
 }
 
 bool eval_memo_find(const uint8_t* op, const EvalOperand* left, const EvalOperand& right,
-                    EvalOperand& result) {
+                    EvalOperand& result, uint32_t& slot) {
+    slot = EVAL_MEMO_NO_SLOT;
     if (right.tag != EVAL_TAG_PLAIN || (left != nullptr && left->tag != EVAL_TAG_PLAIN)) {
         return false;
     }
-    const Entry& e = entries[slot_of(op, left, right)];
+    // While looks find too little (every operand new, as along a parametric graph) only every
+    // SAMPLE_EVERY-th operation looks, until finds come often enough again.
+    if (misses >= MISSES_BEFORE_SAMPLING && ++sampled % SAMPLE_EVERY != 0) return false;
+    const uint32_t i = slot_of(op, left, right);
+    const Entry& e = entries[i];
     if (e.generation != generation || std::memcmp(e.op, op, sizeof e.op) != 0 ||
         e.unary != (left == nullptr ? 1 : 0) || !same_operand(e.right, right) ||
         (left != nullptr && !same_operand(e.left, *left))) {
+        if (misses < MISSES_BEFORE_SAMPLING) ++misses;
+        slot = i;
         return false;
     }
     result = e.result;
     ++hits;
+    if (misses >= MISSES_BEFORE_SAMPLING) {
+        misses = MISSES_BEFORE_SAMPLING / 2;  // finds again: every operation looks again
+    } else {
+        misses = misses > MISSES_PER_FIND ? misses - MISSES_PER_FIND : 0;
+    }
     return true;
 }
 
-void eval_memo_keep(const uint8_t* op, const EvalOperand* left, const EvalOperand& right,
-                    const EvalOperand& result) {
-    if ((left != nullptr && !plain_number(*left)) || !plain_number(right) ||
+void eval_memo_keep(uint32_t slot, const uint8_t* op, const EvalOperand* left,
+                    const EvalOperand& right, const EvalOperand& result) {
+    if (slot >= ENTRIES || (left != nullptr && !plain_number(*left)) || !plain_number(right) ||
         !plain_number(result)) {
         return;
     }
-    Entry& e = entries[slot_of(op, left, right)];
+    Entry& e = entries[slot];
     e.generation = generation;
     std::memcpy(e.op, op, sizeof e.op);
     e.unary = left == nullptr ? 1 : 0;
@@ -134,6 +162,8 @@ void eval_memo_clear() {
         generation = 1;
     }
     hits = 0;
+    misses = 0;
+    sampled = 0;
 }
 
 uint32_t eval_memo_hits() {

@@ -71,9 +71,10 @@ bool is_variable_operand(const uint8_t* token) {
 int apply_unary(EvalOperand& operand, const uint8_t* op) {
     if (!eval_memo_unary_kept(op)) return eval_apply_unary(operand, op);
     const EvalOperand in = operand;
-    if (eval_memo_find(op, nullptr, in, operand)) return 1;
+    uint32_t slot = EVAL_MEMO_NO_SLOT;
+    if (eval_memo_find(op, nullptr, in, operand, slot)) return 1;
     const int ok = eval_apply_unary(operand, op);
-    if (ok != 0) eval_memo_keep(op, nullptr, in, operand);
+    if (ok != 0) eval_memo_keep(slot, op, nullptr, in, operand);
     return ok;
 }
 
@@ -94,10 +95,11 @@ int apply_binary(EvalOperand& operand, EvalContext& context, const uint8_t* op, 
         return eval_fail(operand, CALC_ERR_SYNTAX);
     }
     const EvalOperand right = operand;
-    if (eval_memo_find(op, &left, right, operand)) return 1;
+    uint32_t slot = EVAL_MEMO_NO_SLOT;
+    if (eval_memo_find(op, &left, right, operand, slot)) return 1;
     const EvalOperand kept_left = left;
     const int ok = eval_apply_binary_value(op, operand, left);
-    if (ok != 0) eval_memo_keep(op, &kept_left, right, operand);
+    if (ok != 0) eval_memo_keep(slot, op, &kept_left, right, operand);
     return ok;
 }
 
