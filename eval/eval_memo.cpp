@@ -73,11 +73,14 @@ bool same_operand(const uint8_t* kept, const EvalOperand& operand) {
 }  // namespace
 
 void eval_memo_begin() {
-    if (settings_valid && std::memcmp(&settings_seen, &system_state, sizeof system_state) == 0) {
-        return;
-    }
+    // The graph engine's evaluation bits (which variable a graph is in, list elements) change
+    // between the graphs of one drawing; only the evaluator's operand readers look at them, never
+    // the kept operations.
+    SystemState now = system_state;
+    now.graph_eval_mode = 0;
+    if (settings_valid && std::memcmp(&settings_seen, &now, sizeof now) == 0) return;
     eval_memo_clear();
-    settings_seen = system_state;
+    settings_seen = now;
     settings_valid = true;
 }
 

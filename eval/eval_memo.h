@@ -5,8 +5,9 @@
 // share such parts (sin x, x^2) at every column; a replay finds them here.
 //
 // A kept result is exactly what the operation gave for the same operand bytes under the same
-// settings record; the whole record is compared when a replay starts, and every kept result is
-// forgotten when any byte of it differs. Only plain numbers (no list or matrix blocks, no
+// settings record; the whole record (but the graph engine's evaluation bits, which only the
+// operand readers look at) is compared when a replay starts, and every kept result is forgotten
+// when any byte of it differs. Only plain numbers (no list or matrix blocks, no
 // derivative-carrying operands, no errors) are kept. Not here: the evaluation itself. Calculator
 // thread only.
 #pragma once
