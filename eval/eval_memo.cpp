@@ -1,6 +1,7 @@
 // The kept results of the prepared-form replays.
 #include "eval/eval_memo.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "eval/token_cursor.h"
@@ -24,11 +25,12 @@ struct Entry {
     EvalOperand result;
 };
 
-// A look costs about a twentieth of the cheapest kept operation: looking pays while at least one
-// look in twenty finds. Each look that finds nothing counts one, each find takes twenty off; at
-// MISSES_BEFORE_SAMPLING only every SAMPLE_EVERY-th operation looks, and the first of those that
-// finds starts every operation looking again.
-constexpr uint32_t MISSES_PER_FIND = 20;
+// A look (and keeping what it did not find) costs far less than the cheapest kept operation, but
+// misses the cache of the processor; looking pays clearly while at least one look in eight finds.
+// Each look that finds nothing counts one, each find takes eight off; at MISSES_BEFORE_SAMPLING
+// only every SAMPLE_EVERY-th operation looks, and the first of those that finds starts every
+// operation looking again for a while.
+constexpr uint32_t MISSES_PER_FIND = 8;
 constexpr uint32_t MISSES_BEFORE_SAMPLING = 1024;
 constexpr uint32_t SAMPLE_EVERY = 16;
 
@@ -76,11 +78,17 @@ void eval_memo_begin() {
     // The graph engine's evaluation bits (which variable a graph is in, list elements) change
     // between the graphs of one drawing; only the evaluator's operand readers look at them, never
     // the kept operations.
-    SystemState now = system_state;
-    now.graph_eval_mode = 0;
-    if (settings_valid && std::memcmp(&settings_seen, &now, sizeof now) == 0) return;
+    constexpr size_t SKIPPED = offsetof(SystemState, graph_eval_mode);
+    const auto* seen = reinterpret_cast<const uint8_t*>(&settings_seen);
+    const auto* now = reinterpret_cast<const uint8_t*>(&system_state);
+    if (settings_valid && std::memcmp(seen, now, SKIPPED) == 0 &&
+        std::memcmp(seen + SKIPPED + 1, now + SKIPPED + 1, sizeof(SystemState) - SKIPPED - 1) ==
+            0) {
+        return;
+    }
     eval_memo_clear();
-    settings_seen = now;
+    settings_seen = system_state;
+    settings_seen.graph_eval_mode = 0;
     settings_valid = true;
 }
 
@@ -135,7 +143,8 @@ bool eval_memo_find(const uint8_t* op, const EvalOperand* left, const EvalOperan
     result = e.result;
     ++hits;
     if (misses >= MISSES_BEFORE_SAMPLING) {
-        misses = MISSES_BEFORE_SAMPLING / 2;  // finds again: every operation looks again
+        // Finds again: every operation looks again, for a while at least.
+        misses = MISSES_BEFORE_SAMPLING - 64;
     } else {
         misses = misses > MISSES_PER_FIND ? misses - MISSES_PER_FIND : 0;
     }

@@ -81,12 +81,15 @@ int apply_unary(EvalOperand& operand, const uint8_t* op) {
 // eval_apply_binary through the kept results: the left operand popped here as it does, and what
 // is not a binary operator applied as it applies it (the structure codes are not kept).
 int apply_binary(EvalOperand& operand, EvalContext& context, const uint8_t* op, int at_finish) {
+    const bool power = eval_memo_binary_kept(op);
+    const bool function = !power && eval_memo_unary_kept(op);
+    if (!power && !function) return eval_apply_binary(operand, context, op, at_finish);
     if (tok_is_binary_op(op) == 0) {
         // A prefix function reduced by the operator that follows it.
-        if (eval_memo_unary_kept(op)) return apply_unary(operand, op);
+        if (function) return apply_unary(operand, op);
         return eval_apply_binary(operand, context, op, at_finish);
     }
-    if (!eval_memo_binary_kept(op) || context.entry_count == 0) {
+    if (!power || context.entry_count == 0) {
         return eval_apply_binary(operand, context, op, at_finish);
     }
     EvalOperand left{};
