@@ -1,6 +1,7 @@
 // Full draws of the graph engine, as the Graph screen makes them: context set-up, the function
 // table, the planes cleared and every graph drawn (milliseconds per draw). Y = sin X alone, the
-// twenty functions at once (also parsed at every point, as before prepared forms), and a parametric
+// twenty functions at once (also as a first draw, with no results kept from the draw before, and
+// parsed at every point, as before prepared forms), and a parametric
 // graph of 32,766 steps. And the G-SOLVE ROOT search on the drawn Y = sin X, from the left end to
 // its first root (it should take less than one 60 Hz frame).
 #include <benchmark/benchmark.h>
@@ -15,6 +16,7 @@
 #include "apps/graph/engine/graph_table.h"
 #include "apps/graph/engine/graph_view.h"
 #include "apps/graph/screen/gsolve_search.h"
+#include "eval/eval_memo.h"
 #include "eval/tests/token_builder.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_numbers.h"
@@ -76,6 +78,19 @@ void BM_GraphTwentyFunctions(benchmark::State& state) {
     draw_all(state);
 }
 
+// The same with nothing kept from the draw before: the replays find only what the other graphs
+// of the same draw worked out (a redraw of unchanged graphs also finds its own earlier results).
+void BM_GraphTwentyFunctionsFirstDraw(benchmark::State& state) {
+    prepare();
+    store_twenty();
+    GraphFuncTable table{};
+    for (auto _ : state) {
+        eval_memo_clear();
+        benchmark::DoNotOptimize(drawn(table));
+        benchmark::DoNotOptimize(graph_planes[0]);
+    }
+}
+
 // The same twenty functions with every point parsed from its text: the road before prepared forms.
 void BM_GraphTwentyFunctionsParsed(benchmark::State& state) {
     prepare();
@@ -118,6 +133,7 @@ void BM_GsolveRootSinX(benchmark::State& state) {
 
 BENCHMARK(BM_GraphSinX)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GraphTwentyFunctions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GraphTwentyFunctionsFirstDraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GraphTwentyFunctionsParsed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GraphParametric32766Steps)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GsolveRootSinX)->Unit(benchmark::kMillisecond);

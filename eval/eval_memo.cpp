@@ -1,6 +1,7 @@
 // The kept results of the prepared-form replays.
 #include "eval/eval_memo.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "eval/token_cursor.h"
@@ -9,8 +10,10 @@
 
 namespace {
 
-// Enough for two shared parts at every column of the widest graph area.
-constexpr uint32_t ENTRIES = 1024;
+// Room for several shared parts at every column of the widest graph area, with few of them
+// taking each other's place.
+constexpr uint32_t ENTRIES = 4096;
+static_assert(EVAL_MEMO_NO_SLOT >= ENTRIES);
 constexpr size_t VALUE_BYTES = 2 * sizeof(BcdNumber);  // a plain operand's CalcValue
 
 struct Entry {
@@ -22,9 +25,20 @@ struct Entry {
     EvalOperand result;
 };
 
+// A look (and keeping what it did not find) costs far less than the cheapest kept operation, but
+// misses the cache of the processor; looking pays clearly while at least one look in eight finds.
+// Each look that finds nothing counts one, each find takes eight off; at MISSES_BEFORE_SAMPLING
+// only every SAMPLE_EVERY-th operation looks, and the first of those that finds starts every
+// operation looking again for a while.
+constexpr uint32_t MISSES_PER_FIND = 8;
+constexpr uint32_t MISSES_BEFORE_SAMPLING = 1024;
+constexpr uint32_t SAMPLE_EVERY = 16;
+
 Entry entries[ENTRIES];
 uint32_t generation = 1;
 uint32_t hits = 0;
+uint32_t misses = 0;
+uint32_t sampled = 0;
 SystemState settings_seen{};
 bool settings_valid = false;
 
@@ -47,7 +61,11 @@ uint32_t slot_of(const uint8_t* op, const EvalOperand* left, const EvalOperand& 
     };
     if (left != nullptr) mix(*left);
     mix(right);
-    return static_cast<uint32_t>(h >> 32) % ENTRIES;
+    // Operands that differ only in their last digits land far apart.
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    return static_cast<uint32_t>(h % ENTRIES);
 }
 
 bool same_operand(const uint8_t* kept, const EvalOperand& operand) {
@@ -57,11 +75,20 @@ bool same_operand(const uint8_t* kept, const EvalOperand& operand) {
 }  // namespace
 
 void eval_memo_begin() {
-    if (settings_valid && std::memcmp(&settings_seen, &system_state, sizeof system_state) == 0) {
+    // The graph engine's evaluation bits (which variable a graph is in, list elements) change
+    // between the graphs of one drawing; only the evaluator's operand readers look at them, never
+    // the kept operations.
+    constexpr size_t SKIPPED = offsetof(SystemState, graph_eval_mode);
+    const auto* seen = reinterpret_cast<const uint8_t*>(&settings_seen);
+    const auto* now = reinterpret_cast<const uint8_t*>(&system_state);
+    if (settings_valid && std::memcmp(seen, now, SKIPPED) == 0 &&
+        std::memcmp(seen + SKIPPED + 1, now + SKIPPED + 1, sizeof(SystemState) - SKIPPED - 1) ==
+            0) {
         return;
     }
     eval_memo_clear();
     settings_seen = system_state;
+    settings_seen.graph_eval_mode = 0;
     settings_valid = true;
 }
 
@@ -96,28 +123,41 @@ bool eval_memo_binary_kept(const uint8_t* op) {
 }
 
 bool eval_memo_find(const uint8_t* op, const EvalOperand* left, const EvalOperand& right,
-                    EvalOperand& result) {
+                    EvalOperand& result, uint32_t& slot) {
+    slot = EVAL_MEMO_NO_SLOT;
     if (right.tag != EVAL_TAG_PLAIN || (left != nullptr && left->tag != EVAL_TAG_PLAIN)) {
         return false;
     }
-    const Entry& e = entries[slot_of(op, left, right)];
+    // While looks find too little (every operand new, as along a parametric graph) only every
+    // SAMPLE_EVERY-th operation looks, until finds come often enough again.
+    if (misses >= MISSES_BEFORE_SAMPLING && ++sampled % SAMPLE_EVERY != 0) return false;
+    const uint32_t i = slot_of(op, left, right);
+    const Entry& e = entries[i];
     if (e.generation != generation || std::memcmp(e.op, op, sizeof e.op) != 0 ||
         e.unary != (left == nullptr ? 1 : 0) || !same_operand(e.right, right) ||
         (left != nullptr && !same_operand(e.left, *left))) {
+        if (misses < MISSES_BEFORE_SAMPLING) ++misses;
+        slot = i;
         return false;
     }
     result = e.result;
     ++hits;
+    if (misses >= MISSES_BEFORE_SAMPLING) {
+        // Finds again: every operation looks again, for a while at least.
+        misses = MISSES_BEFORE_SAMPLING - 64;
+    } else {
+        misses = misses > MISSES_PER_FIND ? misses - MISSES_PER_FIND : 0;
+    }
     return true;
 }
 
-void eval_memo_keep(const uint8_t* op, const EvalOperand* left, const EvalOperand& right,
-                    const EvalOperand& result) {
-    if ((left != nullptr && !plain_number(*left)) || !plain_number(right) ||
+void eval_memo_keep(uint32_t slot, const uint8_t* op, const EvalOperand* left,
+                    const EvalOperand& right, const EvalOperand& result) {
+    if (slot >= ENTRIES || (left != nullptr && !plain_number(*left)) || !plain_number(right) ||
         !plain_number(result)) {
         return;
     }
-    Entry& e = entries[slot_of(op, left, right)];
+    Entry& e = entries[slot];
     e.generation = generation;
     std::memcpy(e.op, op, sizeof e.op);
     e.unary = left == nullptr ? 1 : 0;
@@ -134,6 +174,8 @@ void eval_memo_clear() {
         generation = 1;
     }
     hits = 0;
+    misses = 0;
+    sampled = 0;
 }
 
 uint32_t eval_memo_hits() {

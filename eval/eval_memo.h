@@ -5,8 +5,9 @@
 // share such parts (sin x, x^2) at every column; a replay finds them here.
 //
 // A kept result is exactly what the operation gave for the same operand bytes under the same
-// settings record; the whole record is compared when a replay starts, and every kept result is
-// forgotten when any byte of it differs. Only plain numbers (no list or matrix blocks, no
+// settings record; the whole record (but the graph engine's evaluation bits, which only the
+// operand readers look at) is compared when a replay starts, and every kept result is forgotten
+// when any byte of it differs. Only plain numbers (no list or matrix blocks, no
 // derivative-carrying operands, no errors) are kept. Not here: the evaluation itself. Calculator
 // thread only.
 #pragma once
@@ -24,12 +25,19 @@ void eval_memo_begin();
 bool eval_memo_unary_kept(const uint8_t* op);
 bool eval_memo_binary_kept(const uint8_t* op);
 
+// No place to keep a result in (eval_memo_find).
+constexpr uint32_t EVAL_MEMO_NO_SLOT = 0xFFFFFFFFu;
+
 // The kept result of op applied to operand (unary: left null) into result: true when found.
+// Otherwise slot receives where eval_memo_keep may keep the result once it is worked out
+// (EVAL_MEMO_NO_SLOT when it should not be kept: operands that are not plain, or a look left out
+// while nothing has been found for long).
 bool eval_memo_find(const uint8_t* op, const EvalOperand* left, const EvalOperand& right,
-                    EvalOperand& result);
-// Keeps result as what op gave for these operands, when all three are plain numbers.
-void eval_memo_keep(const uint8_t* op, const EvalOperand* left, const EvalOperand& right,
-                    const EvalOperand& result);
+                    EvalOperand& result, uint32_t& slot);
+// Keeps result at the slot eval_memo_find gave for these operands, when all three are plain
+// numbers.
+void eval_memo_keep(uint32_t slot, const uint8_t* op, const EvalOperand* left,
+                    const EvalOperand& right, const EvalOperand& result);
 
 // Tests: forgets everything kept, and counts the results found since.
 void eval_memo_clear();

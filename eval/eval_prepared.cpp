@@ -71,21 +71,25 @@ bool is_variable_operand(const uint8_t* token) {
 int apply_unary(EvalOperand& operand, const uint8_t* op) {
     if (!eval_memo_unary_kept(op)) return eval_apply_unary(operand, op);
     const EvalOperand in = operand;
-    if (eval_memo_find(op, nullptr, in, operand)) return 1;
+    uint32_t slot = EVAL_MEMO_NO_SLOT;
+    if (eval_memo_find(op, nullptr, in, operand, slot)) return 1;
     const int ok = eval_apply_unary(operand, op);
-    if (ok != 0) eval_memo_keep(op, nullptr, in, operand);
+    if (ok != 0) eval_memo_keep(slot, op, nullptr, in, operand);
     return ok;
 }
 
 // eval_apply_binary through the kept results: the left operand popped here as it does, and what
 // is not a binary operator applied as it applies it (the structure codes are not kept).
 int apply_binary(EvalOperand& operand, EvalContext& context, const uint8_t* op, int at_finish) {
+    const bool power = eval_memo_binary_kept(op);
+    const bool function = !power && eval_memo_unary_kept(op);
+    if (!power && !function) return eval_apply_binary(operand, context, op, at_finish);
     if (tok_is_binary_op(op) == 0) {
         // A prefix function reduced by the operator that follows it.
-        if (eval_memo_unary_kept(op)) return apply_unary(operand, op);
+        if (function) return apply_unary(operand, op);
         return eval_apply_binary(operand, context, op, at_finish);
     }
-    if (!eval_memo_binary_kept(op) || context.entry_count == 0) {
+    if (!power || context.entry_count == 0) {
         return eval_apply_binary(operand, context, op, at_finish);
     }
     EvalOperand left{};
@@ -94,10 +98,11 @@ int apply_binary(EvalOperand& operand, EvalContext& context, const uint8_t* op, 
         return eval_fail(operand, CALC_ERR_SYNTAX);
     }
     const EvalOperand right = operand;
-    if (eval_memo_find(op, &left, right, operand)) return 1;
+    uint32_t slot = EVAL_MEMO_NO_SLOT;
+    if (eval_memo_find(op, &left, right, operand, slot)) return 1;
     const EvalOperand kept_left = left;
     const int ok = eval_apply_binary_value(op, operand, left);
-    if (ok != 0) eval_memo_keep(op, &kept_left, right, operand);
+    if (ok != 0) eval_memo_keep(slot, op, &kept_left, right, operand);
     return ok;
 }
 

@@ -344,6 +344,16 @@ TEST_F(Calculus, SharedPartsGiveWhatTheTextGivesUnderEverySetting) {
         calc_expr_begin(exprs[k], start, first);
     }
     eval_memo_clear();
+    // First a long run of operands that are all new (as along a parametric graph): the looks
+    // become rare, and come back once they find again.
+    for (int k = 0; k < 3000; ++k) {
+        CalcValue v{};
+        const uint8_t* c = nullptr;
+        uint8_t t[TOKEN_BUFFER_SIZE] = {};
+        (void)calc_expr_eval_at(exprs[0], value_real_part(number_value(std::to_string(k).c_str())),
+                                'X', v, c, t, nullptr, 0x890000);
+    }
+    const uint32_t found_in_run = eval_memo_hits();
     for (const Setting& setting : settings) {
         system_state.angle_unit = setting.angle_unit;
         system_state.complex_mode = setting.complex_mode;
@@ -368,7 +378,8 @@ TEST_F(Calculus, SharedPartsGiveWhatTheTextGivesUnderEverySetting) {
             }
         }
     }
-    EXPECT_GT(eval_memo_hits(), 0u);
+    EXPECT_EQ(found_in_run, 0u);
+    EXPECT_GT(eval_memo_hits(), 20u);
 }
 
 // --- Break ------------------------------------------------------------------------------------

@@ -42,17 +42,22 @@ uint32_t hash_of(const uint8_t* text, size_t length) {
 
 // What besides the text decides how the evaluator reads it: the graph variable and list bits,
 // and Base-N mode (which reads literals differently).
-bool same_key(const Slot& s, uint32_t hash, uint32_t flags, const uint8_t* text, size_t length) {
-    return s.used != 0 && s.hash == hash && s.flags == flags && s.length == length &&
+bool same_text(const Slot& s, uint32_t flags, const uint8_t* text, size_t length) {
+    return s.used != 0 && s.flags == flags && s.length == length &&
            s.eval_mode == system_state.graph_eval_mode && s.base_n == system_state.base_n_mode &&
            std::memcmp(s.text, text, length) == 0;
 }
 
+bool same_key(const Slot& s, uint32_t hash, uint32_t flags, const uint8_t* text, size_t length) {
+    return s.hash == hash && same_text(s, flags, text, length);
+}
+
 // The slot that keeps this text, or a new one for it; null when every candidate is in use.
 Slot* find_or_take(const uint8_t* text, size_t length, uint32_t flags, bool& fresh) {
-    const uint32_t hash = hash_of(text, length);
     fresh = false;
-    if (same_key(slots[last_hit], hash, flags, text, length)) return &slots[last_hit];
+    // A drawing evaluates the same text at point after point: no hash needed for that one.
+    if (same_text(slots[last_hit], flags, text, length)) return &slots[last_hit];
+    const uint32_t hash = hash_of(text, length);
     for (int i = 0; i < SLOTS; ++i) {
         if (same_key(slots[i], hash, flags, text, length)) {
             last_hit = i;

@@ -119,7 +119,8 @@ class GraphPrepared : public GraphDrawTest {
                 put(log, cell.bytes, sizeof cell.bytes);
             }
         }
-        EXPECT_EQ(build(), 0);
+        // Drawn again for the searches (and for the picture of the planes kept for review).
+        EXPECT_EQ(draw(), 0);
     }
 
     // Roots, a maximum and the first two graphs' intersections, from the left end onward.
