@@ -6,7 +6,6 @@
 // other nibbles and as the reference of the equivalence checks, and one on binary integers in
 // two limbs of base 10^12, where a shift right by 2k nibbles is a division by a constant.
 #include <algorithm>
-#include <cassert>
 
 #include "number/core/bcd_core.h"
 #include "number/core/bcd_digits.h"
@@ -288,6 +287,11 @@ bool pseudo_divide(Wide theta, int k0, BcdDigits& counts) {
 }  // namespace
 
 BcdRotation bcd_rotate_serial(BcdDigits theta, int k0) {
+    // An angle of plain digits within its bounds has k0 >= 0 and counts of at most 9 (the
+    // remainder stays below 10 steps). Nibbles that are no digits can break either; the scale
+    // and the counts are then held to those bounds, so that the steps stay inside the table and
+    // every loop ends.
+    k0 = std::max(k0, 0);
     // Pseudo-division: theta as a sum of AtanTable angles. The remainder is kept scaled by
     // 10^k (shifted left a nibble per position) instead of shifting the table.
     uint8_t counts[STEPS] = {};
@@ -295,7 +299,7 @@ BcdRotation bcd_rotate_serial(BcdDigits theta, int k0) {
     for (int p = 0; p < STEPS && rest != 0; ++p) {
         const BcdDigits step = bcd_atan_step(k0 + p);
         uint8_t q = 0;
-        while (rest >= step) {
+        while (q < 9 && rest >= step) {
             rest = bcd_digits_sub(rest, step);
             ++q;
         }
@@ -323,7 +327,7 @@ namespace {
 // The rotation on the two limbs of base 10^12, for theta the integer the angle's nibbles read
 // as (below 10^23: nibble 0 clear).
 bool rotate_fixed(Wide theta, int k0, Fixed& x_out, Fixed& a_out) {
-    assert(k0 >= 0);
+    if (k0 < 0) return false;  // an angle of 1 or more: no digits of the bounds
     BcdDigits counts;
     if (!pseudo_divide(theta, k0, counts)) return false;
     // The positions from k = 12 on, with x = 1: a = the sum of count p times 10^(23 - p + p12),
