@@ -80,27 +80,25 @@ Fixed tenth(Fixed a) {
 // q turns by atan(10^-K): a += x, x -= floor(a_before / 10^2K). The carries and borrows between
 // the limbs are taken without branches (they go either way at random); failed is set when a
 // leaves the 24 nibbles or x would fall below 0, where the packed digits would wrap, and the
-// values are then of no use.
+// values are then of no use. Both are checked after the last turn: while x stays positive a
+// only grows, and x only falls (once below 0 its high limb keeps the sign bit, the cuts being
+// far smaller than 2^63).
 template <int K>
 [[gnu::always_inline]] inline void turn(unsigned q, Fixed& a_ref, Fixed& x_ref, bool& failed) {
     Fixed a = a_ref;
     Fixed x = x_ref;
-    uint64_t overflow = 0;
     for (unsigned i = 0; i < q; ++i) {
         const Fixed cut = shift_right<2 * K>(a);
         uint64_t l = a.l + x.l;
         const uint64_t carry = l >= LIMB;
         l -= LIMB & (0 - carry);
         a = {a.h + x.h + carry, l};
-        overflow |= a.h >= LIMB;
         const uint64_t borrow = x.l < cut.l;
-        const uint64_t h = x.h - cut.h - borrow;
-        overflow |= h >> 63;  // below 0: x.h and cut.h are below 2^63
-        x = {h, x.l + (LIMB & (0 - borrow)) - cut.l};
+        x = {x.h - cut.h - borrow, x.l + (LIMB & (0 - borrow)) - cut.l};
     }
     a_ref = a;
     x_ref = x;
-    failed |= overflow != 0;
+    failed |= (a.h >= LIMB) | (x.h >> 63);
 }
 
 // From this step on the cuts of one position are small beside 10^2K, and its turns are taken
