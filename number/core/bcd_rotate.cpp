@@ -186,13 +186,18 @@ template <int K>
 // them once multiplied by 10 at each position, without the multiplications between one count
 // and the next. A scaled step is near 2^(shift + 27.5): its count comes from the remainder's
 // 32 bits from the shift on and a 32-bit reciprocal.
+//
+// The shifts are constants, the places of the scaled steps' top 28 bits; the table checks them
+// when it is made (shifts_hold), and the binary road declines every angle if one does not.
+constexpr int SCALED_SHIFTS[] = {91, 88, 85, 81, 78, 75, 72, 68, 65, 62, 58, 55, 52};
+
 struct WideSteps {
     Wide step[CONSTANT_STEP + 1];
     double inverse[CONSTANT_STEP + 1];
     Wide scaled[CONSTANT_STEP];
-    int shift[CONSTANT_STEP];
     uint64_t scaled_reciprocal[CONSTANT_STEP];
     uint64_t scale[CONSTANT_STEP + 1];  // 10^(13 - k0)
+    bool shifts_hold;
 };
 
 const WideSteps& wide_steps() {
@@ -203,18 +208,41 @@ const WideSteps& wide_steps() {
             t.inverse[k] = 281474976710656.0 / bcd_wide_to_double(t.step[k]);
             t.scale[k] = power_of_ten(CONSTANT_STEP - k);
         }
+        t.shifts_hold = true;
         for (int k = 0; k < CONSTANT_STEP; ++k) {
             t.scaled[k] = t.step[k] * power_of_ten(CONSTANT_STEP - k);
-            int bits = 0;
-            while (bits < 128 && (t.scaled[k] >> bits) != 0) ++bits;
-            t.shift[k] = bits - 28;
+            const auto top = static_cast<uint64_t>(t.scaled[k] >> SCALED_SHIFTS[k]);
+            t.shifts_hold = t.shifts_hold && top >> 27 == 1;
             // floor(2^59 / (the step's top 28 bits + 1)): below the step's true reciprocal.
-            t.scaled_reciprocal[k] =
-                (uint64_t{1} << 59) / (static_cast<uint64_t>(t.scaled[k] >> t.shift[k]) + 1);
+            t.scaled_reciprocal[k] = (uint64_t{1} << 59) / (top + 1);
         }
         return t;
     }();
     return table;
+}
+
+// The count of the position at step K, below the constant step, from 32 bits of rest: never
+// above the true count and at most one below it, then settled on the exact remainder. A count
+// of 10 or more sets bad. A remainder of 0 gives counts of 0 from there on.
+template <int K>
+[[gnu::always_inline]] inline void count_at(const WideSteps& steps, Wide& rest, uint64_t& leading,
+                                            bool& bad) {
+    constexpr int SHIFT = SCALED_SHIFTS[K];
+    const Wide step = steps.scaled[K];
+    uint64_t top;
+    if constexpr (SHIFT >= 64) {
+        top = static_cast<uint64_t>(rest >> 64) >> (SHIFT - 64);
+    } else {
+        top = static_cast<uint64_t>(rest >> SHIFT);
+    }
+    uint64_t q = (top * steps.scaled_reciprocal[K]) >> 59;
+    rest -= static_cast<Wide>(q) * step;
+    if (rest >= step) {
+        rest -= step;
+        ++q;
+    }
+    bad |= q > 9 || rest >= step;
+    leading = leading << 4 | q;
 }
 
 // floor(v / step) for v below 2^112, with v left as the remainder: estimated from the top bits
@@ -243,26 +271,59 @@ bool pseudo_divide(Wide theta, int k0, BcdDigits& counts) {
     // theta 10^(13 - k0) stays below 10^36; at position k the remainder is below 10 scaled
     // steps (each scaled step is below 10 of the next), and at the constant step it is the
     // remainder of the long division that follows.
+    if (!steps.shifts_hold) return false;
     Wide rest = constant_from > 0 ? theta * steps.scale[k0] : theta;
     // The counts of these positions gather in one word, a nibble each, the last in the lowest.
     uint64_t leading = 0;
-    int p = 0;
-    for (; p < constant_from && rest != 0; ++p) {
-        const int k = k0 + p;
-        // The count from 32 bits of rest, never above the true count and at most one below it.
-        const Wide step = steps.scaled[k];
-        uint64_t q =
-            (static_cast<uint64_t>(rest >> steps.shift[k]) * steps.scaled_reciprocal[k]) >> 59;
-        rest -= static_cast<Wide>(q) * step;
-        if (rest >= step) {
-            rest -= step;
-            ++q;
-        }
-        if (q > 9 || rest >= step) return false;
-        leading = leading << 4 | q;
+    bool bad = false;
+    // From step k0 to step 12, entering the sequence at k0.
+    switch (k0) {
+        case 0:
+            count_at<0>(steps, rest, leading, bad);
+            [[fallthrough]];
+        case 1:
+            count_at<1>(steps, rest, leading, bad);
+            [[fallthrough]];
+        case 2:
+            count_at<2>(steps, rest, leading, bad);
+            [[fallthrough]];
+        case 3:
+            count_at<3>(steps, rest, leading, bad);
+            [[fallthrough]];
+        case 4:
+            count_at<4>(steps, rest, leading, bad);
+            [[fallthrough]];
+        case 5:
+            count_at<5>(steps, rest, leading, bad);
+            [[fallthrough]];
+        case 6:
+            count_at<6>(steps, rest, leading, bad);
+            [[fallthrough]];
+        case 7:
+            count_at<7>(steps, rest, leading, bad);
+            [[fallthrough]];
+        case 8:
+            count_at<8>(steps, rest, leading, bad);
+            [[fallthrough]];
+        case 9:
+            count_at<9>(steps, rest, leading, bad);
+            [[fallthrough]];
+        case 10:
+            count_at<10>(steps, rest, leading, bad);
+            [[fallthrough]];
+        case 11:
+            count_at<11>(steps, rest, leading, bad);
+            [[fallthrough]];
+        case 12:
+            count_at<12>(steps, rest, leading, bad);
+            break;
+        default:
+            break;
     }
+    if (bad) return false;
+    const int p = constant_from;  // the positions counted
     counts = p == 0 ? 0 : BcdDigits(leading) << (4 * (BCD_NIBBLES - 1 - p));
-    if (p < constant_from || rest == 0) return true;
+    if (rest == 0) return true;
     // Positions p .. 22 divide by one step: their counts are the digits of
     // floor(rest 10^(22 - p) / step), the first on its own, then up to eight at a time.
     const Wide step = steps.step[CONSTANT_STEP];
