@@ -179,7 +179,7 @@ template <int K>
 }
 
 // The steps as integers, with 2^48 / step for estimating long-division digits from the top
-// bits of a value, and floor(2^107 / step) for the counts of single positions.
+// bits of a value.
 //
 // The positions below the constant step divide the angle scaled by 10^(13 - k0) by the steps
 // scaled by 10^(13 - k), which leaves the remainders where the steps times 10^(k - k0) leave
