@@ -325,13 +325,21 @@ bool pseudo_divide(Wide theta, int k0, BcdDigits& counts) {
     counts = p == 0 ? 0 : BcdDigits(leading) << (4 * (BCD_NIBBLES - 1 - p));
     if (rest == 0) return true;
     // Positions p .. 22 divide by one step: their counts are the digits of
-    // floor(rest 10^(22 - p) / step), the first on its own, then up to eight at a time.
+    // floor(rest 10^(22 - p) / step), the first with up to eight more, then up to eight at a
+    // time.
     const Wide step = steps.step[CONSTANT_STEP];
     const double inverse = steps.inverse[CONSTANT_STEP];
-    const uint64_t first = divide(rest, step, inverse);
+    const int extra = std::min(8, STEPS - 1 - p);  // the positions taken with the first
+    rest *= SMALL_POWERS[extra];                   // below 10 steps times 10^8: below 2^112
+    const uint64_t lead = divide(rest, step, inverse);
+    const uint64_t first = lead / SMALL_POWERS[extra];
     if (first > 9) return false;
     counts |= bcd_digits_at(static_cast<unsigned>(first), p + 1);
-    for (int next = p + 1; next < STEPS && rest != 0;) {
+    if (extra > 0) {
+        const auto more = static_cast<uint32_t>(lead - first * SMALL_POWERS[extra]);
+        counts |= BcdDigits(bcd_word8_from_binary(more)) << (4 * (BCD_NIBBLES - 2 - p - extra));
+    }
+    for (int next = p + 1 + extra; next < STEPS && rest != 0;) {
         const int digits = std::min(8, STEPS - next);
         rest *= SMALL_POWERS[digits];
         const uint64_t group = divide(rest, step, inverse);  // below 10^digits
