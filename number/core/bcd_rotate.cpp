@@ -42,8 +42,8 @@ constexpr uint64_t power_of_ten(int n) {
     return p;
 }
 
-constexpr uint64_t SMALL_POWERS[9] = {1,      10,      100,      1000,     10000,
-                                      100000, 1000000, 10000000, 100000000};
+constexpr uint64_t SMALL_POWERS[10] = {1,      10,      100,      1000,      10000,
+                                       100000, 1000000, 10000000, 100000000, 1000000000};
 
 constexpr BcdDigits LOW_TWELVE_NIBBLES = (BcdDigits(1) << 48) - 1;
 
@@ -325,19 +325,23 @@ bool pseudo_divide(Wide theta, int k0, BcdDigits& counts) {
     counts = p == 0 ? 0 : BcdDigits(leading) << (4 * (BCD_NIBBLES - 1 - p));
     if (rest == 0) return true;
     // Positions p .. 22 divide by one step: their counts are the digits of
-    // floor(rest 10^(22 - p) / step), the first with up to eight more, then up to eight at a
+    // floor(rest 10^(22 - p) / step), the first with up to nine more, then up to eight at a
     // time.
     const Wide step = steps.step[CONSTANT_STEP];
     const double inverse = steps.inverse[CONSTANT_STEP];
-    const int extra = std::min(8, STEPS - 1 - p);  // the positions taken with the first
-    rest *= SMALL_POWERS[extra];                   // below 10 steps times 10^8: below 2^112
+    const int extra = std::min(9, STEPS - 1 - p);  // the positions taken with the first
+    rest *= SMALL_POWERS[extra];                   // below 10 steps times 10^9: below 2^112
     const uint64_t lead = divide(rest, step, inverse);
     const uint64_t first = lead / SMALL_POWERS[extra];
     if (first > 9) return false;
     counts |= bcd_digits_at(static_cast<unsigned>(first), p + 1);
     if (extra > 0) {
-        const auto more = static_cast<uint32_t>(lead - first * SMALL_POWERS[extra]);
-        counts |= BcdDigits(bcd_word8_from_binary(more)) << (4 * (BCD_NIBBLES - 2 - p - extra));
+        // The last eight of them in one word, a ninth (for nine) on its own.
+        const uint64_t more = lead - first * SMALL_POWERS[extra];
+        const int last = p + 1 + extra;  // the nibble of the lowest
+        counts |= BcdDigits(bcd_word8_from_binary(static_cast<uint32_t>(more % 100000000)))
+                  << (4 * (BCD_NIBBLES - 1 - last));
+        if (extra == 9) counts |= bcd_digits_at(static_cast<unsigned>(more / 100000000), p + 2);
     }
     for (int next = p + 1 + extra; next < STEPS && rest != 0;) {
         const int digits = std::min(8, STEPS - next);
