@@ -228,8 +228,29 @@ inline unsigned __int128 bcd_limbs_value(const BcdLimbs& l) {
            l.low;
 }
 
-// floor(x * y / 10^22) for x and y below 10^23, as bcd_digits_mul_binary forms it.
-BcdLimbs bcd_limbs_mul(const BcdLimbs& x, const BcdLimbs& y);
+// floor(x * y / 10^22) for x and y below 10^23, as bcd_digits_mul_binary forms it. Inline, so
+// that its limbs reach the caller in registers.
+inline BcdLimbs bcd_limbs_mul(const BcdLimbs& x, const BcdLimbs& y) {
+    constexpr uint64_t TEN_6 = 1000000ULL;
+    constexpr uint64_t TEN_8 = 100000000ULL;
+    // Columns of the product in base 10^8, lowest first; each below 3 * 10^16.
+    const uint64_t c0 = x.low * y.low;
+    const uint64_t c1 = x.low * y.middle + x.middle * y.low;
+    const uint64_t c2 = x.low * y.high + x.middle * y.middle + x.high * y.low;
+    const uint64_t c3 = x.middle * y.high + x.high * y.middle;
+    const uint64_t c4 = x.high * y.high;
+    // floor(product / 10^16) in base-10^8 limbs d2..d5: the two lowest columns only carry.
+    const uint64_t t2 = c2 + (c1 + c0 / TEN_8) / TEN_8;
+    const uint64_t t3 = c3 + t2 / TEN_8;
+    const uint64_t t4 = c4 + t3 / TEN_8;
+    const uint64_t d2 = t2 % TEN_8;
+    const uint64_t d3 = t3 % TEN_8;
+    const uint64_t d4 = t4 % TEN_8;
+    const uint64_t d5 = t4 / TEN_8;  // below 10^6: the product is below 10^46
+    // A further 10^6 down: the 24 nibbles of floor(product / 10^22).
+    return {d5 * 100 + d4 / TEN_6, d4 % TEN_6 * 100 + d3 / TEN_6, d3 % TEN_6 * 100 + d2 / TEN_6};
+}
+
 // floor(r * 10^22 / v) for 10^22 <= v < 10^24 and r < 10 v, as bcd_digits_div_binary forms
 // it: 23 quotient digits, the first seven in high.
 BcdLimbs bcd_limbs_div(unsigned __int128 r, unsigned __int128 v);

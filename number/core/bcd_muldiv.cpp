@@ -99,25 +99,6 @@ bool bcd_digits_mul_binary(BcdDigits m, BcdDigits b, BcdDigits& product) {
     return true;
 }
 
-BcdLimbs bcd_limbs_mul(const BcdLimbs& x, const BcdLimbs& y) {
-    // Columns of the product in base 10^8, lowest first; each below 3 * 10^16.
-    const uint64_t c0 = x.low * y.low;
-    const uint64_t c1 = x.low * y.middle + x.middle * y.low;
-    const uint64_t c2 = x.low * y.high + x.middle * y.middle + x.high * y.low;
-    const uint64_t c3 = x.middle * y.high + x.high * y.middle;
-    const uint64_t c4 = x.high * y.high;
-    // floor(product / 10^16) in base-10^8 limbs d2..d5: the two lowest columns only carry.
-    const uint64_t t2 = c2 + (c1 + c0 / TEN_8) / TEN_8;
-    const uint64_t t3 = c3 + t2 / TEN_8;
-    const uint64_t t4 = c4 + t3 / TEN_8;
-    const uint64_t d2 = t2 % TEN_8;
-    const uint64_t d3 = t3 % TEN_8;
-    const uint64_t d4 = t4 % TEN_8;
-    const uint64_t d5 = t4 / TEN_8;  // below 10^6: the product is below 10^46
-    // A further 10^6 down: the 24 nibbles of floor(product / 10^22).
-    return {d5 * 100 + d4 / TEN_6, d4 % TEN_6 * 100 + d3 / TEN_6, d3 % TEN_6 * 100 + d2 / TEN_6};
-}
-
 BcdDigits bcd_digits_div_serial(BcdDigits r, BcdDigits v) {
     BcdDigits multiples[10];
     make_multiples(v, multiples);

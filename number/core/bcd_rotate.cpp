@@ -6,7 +6,6 @@
 // other nibbles and as the reference of the equivalence checks, and one on binary integers in
 // two limbs of base 10^12, where a shift right by 2k nibbles is a division by a constant.
 #include <algorithm>
-#include <cassert>
 
 #include "number/core/bcd_core.h"
 #include "number/core/bcd_digits.h"
@@ -43,8 +42,8 @@ constexpr uint64_t power_of_ten(int n) {
     return p;
 }
 
-constexpr uint64_t SMALL_POWERS[9] = {1,      10,      100,      1000,     10000,
-                                      100000, 1000000, 10000000, 100000000};
+constexpr uint64_t SMALL_POWERS[10] = {1,      10,      100,      1000,      10000,
+                                       100000, 1000000, 10000000, 100000000, 1000000000};
 
 constexpr BcdDigits LOW_TWELVE_NIBBLES = (BcdDigits(1) << 48) - 1;
 
@@ -81,27 +80,25 @@ Fixed tenth(Fixed a) {
 // q turns by atan(10^-K): a += x, x -= floor(a_before / 10^2K). The carries and borrows between
 // the limbs are taken without branches (they go either way at random); failed is set when a
 // leaves the 24 nibbles or x would fall below 0, where the packed digits would wrap, and the
-// values are then of no use.
+// values are then of no use. Both are checked after the last turn: while x stays positive a
+// only grows, and x only falls (once below 0 its high limb keeps the sign bit, the cuts being
+// far smaller than 2^63).
 template <int K>
 [[gnu::always_inline]] inline void turn(unsigned q, Fixed& a_ref, Fixed& x_ref, bool& failed) {
     Fixed a = a_ref;
     Fixed x = x_ref;
-    uint64_t overflow = 0;
     for (unsigned i = 0; i < q; ++i) {
         const Fixed cut = shift_right<2 * K>(a);
         uint64_t l = a.l + x.l;
         const uint64_t carry = l >= LIMB;
         l -= LIMB & (0 - carry);
         a = {a.h + x.h + carry, l};
-        overflow |= a.h >= LIMB;
         const uint64_t borrow = x.l < cut.l;
-        const uint64_t h = x.h - cut.h - borrow;
-        overflow |= h >> 63;  // below 0: x.h and cut.h are below 2^63
-        x = {h, x.l + (LIMB & (0 - borrow)) - cut.l};
+        x = {x.h - cut.h - borrow, x.l + (LIMB & (0 - borrow)) - cut.l};
     }
     a_ref = a;
     x_ref = x;
-    failed |= overflow != 0;
+    failed |= (a.h >= LIMB) | (x.h >> 63);
 }
 
 // From this step on the cuts of one position are small beside 10^2K, and its turns are taken
@@ -182,20 +179,25 @@ template <int K>
 }
 
 // The steps as integers, with 2^48 / step for estimating long-division digits from the top
-// bits of a value, and floor(2^107 / step) for the counts of single positions.
+// bits of a value.
 //
 // The positions below the constant step divide the angle scaled by 10^(13 - k0) by the steps
 // scaled by 10^(13 - k), which leaves the remainders where the steps times 10^(k - k0) leave
 // them once multiplied by 10 at each position, without the multiplications between one count
 // and the next. A scaled step is near 2^(shift + 27.5): its count comes from the remainder's
 // 32 bits from the shift on and a 32-bit reciprocal.
+//
+// The shifts are constants, the places of the scaled steps' top 28 bits; the table checks them
+// when it is made (shifts_hold), and the binary road declines every angle if one does not.
+constexpr int SCALED_SHIFTS[] = {91, 88, 85, 81, 78, 75, 72, 68, 65, 62, 58, 55, 52};
+
 struct WideSteps {
     Wide step[CONSTANT_STEP + 1];
     double inverse[CONSTANT_STEP + 1];
     Wide scaled[CONSTANT_STEP];
-    int shift[CONSTANT_STEP];
     uint64_t scaled_reciprocal[CONSTANT_STEP];
     uint64_t scale[CONSTANT_STEP + 1];  // 10^(13 - k0)
+    bool shifts_hold;
 };
 
 const WideSteps& wide_steps() {
@@ -206,18 +208,41 @@ const WideSteps& wide_steps() {
             t.inverse[k] = 281474976710656.0 / bcd_wide_to_double(t.step[k]);
             t.scale[k] = power_of_ten(CONSTANT_STEP - k);
         }
+        t.shifts_hold = true;
         for (int k = 0; k < CONSTANT_STEP; ++k) {
             t.scaled[k] = t.step[k] * power_of_ten(CONSTANT_STEP - k);
-            int bits = 0;
-            while (bits < 128 && (t.scaled[k] >> bits) != 0) ++bits;
-            t.shift[k] = bits - 28;
+            const auto top = static_cast<uint64_t>(t.scaled[k] >> SCALED_SHIFTS[k]);
+            t.shifts_hold = t.shifts_hold && top >> 27 == 1;
             // floor(2^59 / (the step's top 28 bits + 1)): below the step's true reciprocal.
-            t.scaled_reciprocal[k] =
-                (uint64_t{1} << 59) / (static_cast<uint64_t>(t.scaled[k] >> t.shift[k]) + 1);
+            t.scaled_reciprocal[k] = (uint64_t{1} << 59) / (top + 1);
         }
         return t;
     }();
     return table;
+}
+
+// The count of the position at step K, below the constant step, from 32 bits of rest: never
+// above the true count and at most one below it, then settled on the exact remainder. A count
+// of 10 or more sets bad. A remainder of 0 gives counts of 0 from there on.
+template <int K>
+[[gnu::always_inline]] inline void count_at(const WideSteps& steps, Wide& rest, uint64_t& leading,
+                                            bool& bad) {
+    constexpr int SHIFT = SCALED_SHIFTS[K];
+    const Wide step = steps.scaled[K];
+    uint64_t top;
+    if constexpr (SHIFT >= 64) {
+        top = static_cast<uint64_t>(rest >> 64) >> (SHIFT - 64);
+    } else {
+        top = static_cast<uint64_t>(rest >> SHIFT);
+    }
+    uint64_t q = (top * steps.scaled_reciprocal[K]) >> 59;
+    rest -= static_cast<Wide>(q) * step;
+    if (rest >= step) {
+        rest -= step;
+        ++q;
+    }
+    bad |= q > 9 || rest >= step;
+    leading = leading << 4 | q;
 }
 
 // floor(v / step) for v below 2^112, with v left as the remainder: estimated from the top bits
@@ -246,34 +271,79 @@ bool pseudo_divide(Wide theta, int k0, BcdDigits& counts) {
     // theta 10^(13 - k0) stays below 10^36; at position k the remainder is below 10 scaled
     // steps (each scaled step is below 10 of the next), and at the constant step it is the
     // remainder of the long division that follows.
+    if (!steps.shifts_hold) return false;
     Wide rest = constant_from > 0 ? theta * steps.scale[k0] : theta;
     // The counts of these positions gather in one word, a nibble each, the last in the lowest.
     uint64_t leading = 0;
-    int p = 0;
-    for (; p < constant_from && rest != 0; ++p) {
-        const int k = k0 + p;
-        // The count from 32 bits of rest, never above the true count and at most one below it.
-        const Wide step = steps.scaled[k];
-        uint64_t q =
-            (static_cast<uint64_t>(rest >> steps.shift[k]) * steps.scaled_reciprocal[k]) >> 59;
-        rest -= static_cast<Wide>(q) * step;
-        if (rest >= step) {
-            rest -= step;
-            ++q;
-        }
-        if (q > 9 || rest >= step) return false;
-        leading = leading << 4 | q;
+    bool bad = false;
+    // From step k0 to step 12, entering the sequence at k0.
+    switch (k0) {
+        case 0:
+            count_at<0>(steps, rest, leading, bad);
+            [[fallthrough]];
+        case 1:
+            count_at<1>(steps, rest, leading, bad);
+            [[fallthrough]];
+        case 2:
+            count_at<2>(steps, rest, leading, bad);
+            [[fallthrough]];
+        case 3:
+            count_at<3>(steps, rest, leading, bad);
+            [[fallthrough]];
+        case 4:
+            count_at<4>(steps, rest, leading, bad);
+            [[fallthrough]];
+        case 5:
+            count_at<5>(steps, rest, leading, bad);
+            [[fallthrough]];
+        case 6:
+            count_at<6>(steps, rest, leading, bad);
+            [[fallthrough]];
+        case 7:
+            count_at<7>(steps, rest, leading, bad);
+            [[fallthrough]];
+        case 8:
+            count_at<8>(steps, rest, leading, bad);
+            [[fallthrough]];
+        case 9:
+            count_at<9>(steps, rest, leading, bad);
+            [[fallthrough]];
+        case 10:
+            count_at<10>(steps, rest, leading, bad);
+            [[fallthrough]];
+        case 11:
+            count_at<11>(steps, rest, leading, bad);
+            [[fallthrough]];
+        case 12:
+            count_at<12>(steps, rest, leading, bad);
+            break;
+        default:
+            break;
     }
+    if (bad) return false;
+    const int p = constant_from;  // the positions counted
     counts = p == 0 ? 0 : BcdDigits(leading) << (4 * (BCD_NIBBLES - 1 - p));
-    if (p < constant_from || rest == 0) return true;
+    if (rest == 0) return true;
     // Positions p .. 22 divide by one step: their counts are the digits of
-    // floor(rest 10^(22 - p) / step), the first on its own, then up to eight at a time.
+    // floor(rest 10^(22 - p) / step), the first with up to nine more, then up to eight at a
+    // time.
     const Wide step = steps.step[CONSTANT_STEP];
     const double inverse = steps.inverse[CONSTANT_STEP];
-    const uint64_t first = divide(rest, step, inverse);
+    const int extra = std::min(9, STEPS - 1 - p);  // the positions taken with the first
+    rest *= SMALL_POWERS[extra];                   // below 10 steps times 10^9: below 2^112
+    const uint64_t lead = divide(rest, step, inverse);
+    const uint64_t first = lead / SMALL_POWERS[extra];
     if (first > 9) return false;
     counts |= bcd_digits_at(static_cast<unsigned>(first), p + 1);
-    for (int next = p + 1; next < STEPS && rest != 0;) {
+    if (extra > 0) {
+        // The last eight of them in one word, a ninth (for nine) on its own.
+        const uint64_t more = lead - first * SMALL_POWERS[extra];
+        const int last = p + 1 + extra;  // the nibble of the lowest
+        counts |= BcdDigits(bcd_word8_from_binary(static_cast<uint32_t>(more % 100000000)))
+                  << (4 * (BCD_NIBBLES - 1 - last));
+        if (extra == 9) counts |= bcd_digits_at(static_cast<unsigned>(more / 100000000), p + 2);
+    }
+    for (int next = p + 1 + extra; next < STEPS && rest != 0;) {
         const int digits = std::min(8, STEPS - next);
         rest *= SMALL_POWERS[digits];
         const uint64_t group = divide(rest, step, inverse);  // below 10^digits
@@ -288,6 +358,11 @@ bool pseudo_divide(Wide theta, int k0, BcdDigits& counts) {
 }  // namespace
 
 BcdRotation bcd_rotate_serial(BcdDigits theta, int k0) {
+    // An angle of plain digits within its bounds has k0 >= 0 and counts of at most 9 (the
+    // remainder stays below 10 steps). Nibbles that are no digits can break either; the scale
+    // and the counts are then held to those bounds, so that the steps stay inside the table and
+    // every loop ends.
+    k0 = std::max(k0, 0);
     // Pseudo-division: theta as a sum of AtanTable angles. The remainder is kept scaled by
     // 10^k (shifted left a nibble per position) instead of shifting the table.
     uint8_t counts[STEPS] = {};
@@ -295,7 +370,7 @@ BcdRotation bcd_rotate_serial(BcdDigits theta, int k0) {
     for (int p = 0; p < STEPS && rest != 0; ++p) {
         const BcdDigits step = bcd_atan_step(k0 + p);
         uint8_t q = 0;
-        while (rest >= step) {
+        while (q < 9 && rest >= step) {
             rest = bcd_digits_sub(rest, step);
             ++q;
         }
@@ -323,7 +398,7 @@ namespace {
 // The rotation on the two limbs of base 10^12, for theta the integer the angle's nibbles read
 // as (below 10^23: nibble 0 clear).
 bool rotate_fixed(Wide theta, int k0, Fixed& x_out, Fixed& a_out) {
-    assert(k0 >= 0);
+    if (k0 < 0) return false;  // an angle of 1 or more: no digits of the bounds
     BcdDigits counts;
     if (!pseudo_divide(theta, k0, counts)) return false;
     // The positions from k = 12 on, with x = 1: a = the sum of count p times 10^(23 - p + p12),

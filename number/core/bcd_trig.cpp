@@ -193,6 +193,10 @@ BcdExtNumber finish_stepwise(TrigFn fn, const Reduced& r) {
 
 // --- The same steps on binary integers --------------------------------------------------------
 //
+// The small steps below are inlined where they are used: a number of three limbs handed back
+// through memory is stored a limb at a time and read back in wider pieces, which the processor
+// cannot forward from the stores and has to wait for.
+//
 // The pair from the rotation stays in binary limbs through the squares, their sum, the root and
 // the quotient, each step truncating exactly where its operation on the extended form does:
 // products and quotients after 23 digits, the smaller addend shifted to the larger's exponent,
@@ -222,7 +226,7 @@ BcdLimbs shift_limbs(const BcdLimbs& m) {
 }
 
 // floor(m / 10^n), n from 0 to 23.
-BcdLimbs shift_right(BcdLimbs m, int n) {
+[[gnu::always_inline]] inline BcdLimbs shift_right(BcdLimbs m, int n) {
     if (n >= 16) {
         m = {0, 0, m.high};
     } else if (n >= 8) {
@@ -248,21 +252,21 @@ BcdLimbs shift_right(BcdLimbs m, int n) {
     }
 }
 
-bool limbs_less(const BcdLimbs& a, const BcdLimbs& b) {
+[[gnu::always_inline]] inline bool limbs_less(const BcdLimbs& a, const BcdLimbs& b) {
     if (a.high != b.high) return a.high < b.high;
     if (a.middle != b.middle) return a.middle < b.middle;
     return a.low < b.low;
 }
 
 // A carry into the head nibble shifted out, as bcd_normalize does.
-Normal carried(const BcdLimbs& m, int e) {
+[[gnu::always_inline]] inline Normal carried(const BcdLimbs& m, int e) {
     if (m.high >= TEN_7) return {shift_limbs<1>(m), e + 1};
     return {m, e};
 }
 
 // A fixed-point coordinate of the rotation (units in nibble 0) times 10^-shift, normalised;
 // false for zero.
-bool normal_from_fixed(BcdLimbs m, int shift, Normal& out) {
+[[gnu::always_inline]] inline bool normal_from_fixed(BcdLimbs m, int shift, Normal& out) {
     if (m.high == 0 && m.middle == 0 && m.low == 0) return false;
     int e = -1 - shift;
     if (m.high >= TEN_7) {
@@ -278,11 +282,11 @@ bool normal_from_fixed(BcdLimbs m, int shift, Normal& out) {
     return true;
 }
 
-Normal square(const Normal& x) {
+[[gnu::always_inline]] inline Normal square(const Normal& x) {
     return carried(bcd_limbs_mul(x.m, x.m), 2 * x.e);
 }
 
-Normal sum(const Normal& p, const Normal& q) {
+[[gnu::always_inline]] inline Normal sum(const Normal& p, const Normal& q) {
     const bool p_larger = p.e != q.e ? p.e > q.e : limbs_less(q.m, p.m);
     const Normal& large = p_larger ? p : q;
     const Normal& small = p_larger ? q : p;
@@ -307,7 +311,7 @@ struct Root {
     int e;
 };
 
-Root root(const Normal& x) {
+[[gnu::always_inline]] inline Root root(const Normal& x) {
     const int half = x.e >= 0 ? x.e / 2 : -((1 - x.e) / 2);  // floor(e / 2)
     const unsigned __int128 v = bcd_limbs_value(x.m);
     const unsigned __int128 r = x.e % 2 != 0 ? v * 10 : v - x.m.low % 10;
@@ -315,7 +319,8 @@ Root root(const Normal& x) {
 }
 
 // n / d, the dividend moved one place left when its digits are the smaller.
-Normal quotient(const Normal& n, unsigned __int128 d, int d_exponent) {
+[[gnu::always_inline]] inline Normal quotient(const Normal& n, unsigned __int128 d,
+                                              int d_exponent) {
     unsigned __int128 r = bcd_limbs_value(n.m);
     const bool smaller = r < d;
     if (smaller) r *= 10;
@@ -386,13 +391,14 @@ constexpr Normal RADIANS_TO_GRADS_N = normal_constant(RADIANS_TO_GRADS);
 constexpr Normal GRADS_TO_RADIANS_N = normal_constant(GRADS_TO_RADIANS);
 
 // x * c as bcd_mul forms it, for normalised operands far inside the range.
-Normal times(const Normal& x, const Normal& c) {
+[[gnu::always_inline]] inline Normal times(const Normal& x, const Normal& c) {
     return carried(bcd_limbs_mul(x.m, c.m), x.e + c.e);
 }
 
 // The factor from the unit to grads and back; false for grads, which needs none. factor is the
 // first one in double precision (1 for grads).
-bool unit_factors(int unit, Normal& to, Normal& from, double& factor) {
+[[gnu::always_inline]] inline bool unit_factors(int unit, Normal& to, Normal& from,
+                                                double& factor) {
     if (unit == ANGLE_DEGREES) {
         to = DEGREES_TO_GRADS_N;
         from = GRADS_TO_DEGREES_N;
@@ -416,7 +422,7 @@ constexpr std::array<uint64_t, 12> POWERS_OF_TEN = [] {
     return p;
 }();
 
-Normal normal_from_integer(uint64_t v) {
+[[gnu::always_inline]] inline Normal normal_from_integer(uint64_t v) {
     int digits = 1;
     for (int i = 1; i < 11; ++i) digits += v >= POWERS_OF_TEN[i] ? 1 : 0;
     const uint64_t w = v * POWERS_OF_TEN[11 - digits];  // v 10^(23 - digits) = w 10^12
@@ -424,7 +430,7 @@ Normal normal_from_integer(uint64_t v) {
 }
 
 // 10^c m, normalising a number with c leading zero digits.
-Normal shifted_up(BcdLimbs m, int e) {
+[[gnu::always_inline]] inline Normal shifted_up(BcdLimbs m, int e) {
     while (m.high < TEN_7 / 10) {
         m = {m.high * 10 + m.middle / TEN_7, m.middle % TEN_7 * 10 + m.low / TEN_7,
              m.low % TEN_7 * 10};
@@ -457,7 +463,7 @@ consteval std::array<Reciprocal, 13> decimal_reciprocals() {
 
 constexpr std::array<Reciprocal, 13> DECIMAL_RECIPROCALS = decimal_reciprocals();
 
-uint64_t rounded_quotient(uint64_t v, int f) {
+[[gnu::always_inline]] inline uint64_t rounded_quotient(uint64_t v, int f) {
     const Reciprocal& r = DECIMAL_RECIPROCALS[f];
     const uint64_t n = v + r.half;
     return static_cast<uint64_t>((static_cast<unsigned __int128>(n) * r.multiplier) >> 64) >>
@@ -466,7 +472,7 @@ uint64_t rounded_quotient(uint64_t v, int f) {
 
 // The count of right angles in g, a positive angle in grads: g rounded to 12 digits, in right
 // angles, rounded to an integer. False when g has too few digits after the point for it.
-bool right_angles(const Normal& g, uint64_t& count) {
+[[gnu::always_inline]] inline bool right_angles(const Normal& g, uint64_t& count) {
     BcdLimbs n = g.m;
     n.middle += 500;
     n.low = 0;
@@ -490,7 +496,7 @@ bool right_angles(const Normal& g, uint64_t& count) {
 
 // The count of right_angles from the angle in double precision, before the product g is
 // formed: the same count unless g / 100 lies within a few units of 10^-12 of a half.
-uint64_t guessed_right_angles(const Normal& angle, double factor) {
+[[gnu::always_inline]] inline uint64_t guessed_right_angles(const Normal& angle, double factor) {
     // 10^(e - 24) for e from -1 to 12: the angle's digits m times it are its right angles in
     // grads.
     static constexpr double SCALE[] = {1e-25, 1e-24, 1e-23, 1e-22, 1e-21, 1e-20, 1e-19,

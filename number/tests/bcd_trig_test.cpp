@@ -418,4 +418,36 @@ TEST(BcdTrigKernels, EdgesMatchTheStepwiseKernels) {
     }
 }
 
+// A digit field with a nibble that is no decimal digit cannot come from the checked functions,
+// but the kernels must still end on it: before, such an angle in radians reduced to one of a
+// quarter turn or more and the rotation's count of the first step never stopped. Every unit,
+// the nibble at every place and exponents around 1; both roads must end, and alike (the fast
+// one hands such fields to the stepwise one).
+TEST(BcdTrigKernels, EndOnNibblesThatAreNoDigits) {
+    const Forward fast[] = {bcd_sin, bcd_cos, bcd_tan};
+    const Forward stepwise[] = {bcd_sin_stepwise, bcd_cos_stepwise, bcd_tan_stepwise};
+    const uint16_t exponents[] = {0x0999, 0x1000, 0x1001, 0x1002};  // 10^-1 to 10^2
+    for (int unit : {DEG, RAD, GRAD}) {
+        for (int place = 1; place < BCD_NIBBLES; ++place) {
+            for (unsigned nibble : {0xAu, 0xFu}) {
+                for (uint16_t exponent : exponents) {
+                    BcdExtNumber x = bcd_ext_constant("12345678901234567890123", 0);
+                    x.exp = exponent;
+                    const BcdDigits digits = bcd_ext_digits(x) & ~bcd_digits_at(0xF, place);
+                    bcd_ext_set_digits(x, digits | bcd_digits_at(nibble, place));
+                    for (int f = 0; f < 3; ++f) {
+                        BcdExtNumber got = x;
+                        fast[f](unit, got);
+                        BcdExtNumber want = x;
+                        stepwise[f](unit, want);
+                        EXPECT_EQ(0, std::memcmp(&got, &want, sizeof got))
+                            << "function " << f << " unit " << unit << " nibble " << nibble
+                            << " at " << place << " exponent " << exponent;
+                    }
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
