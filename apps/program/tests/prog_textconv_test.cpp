@@ -115,14 +115,8 @@ namespace {
 
 // The conversions' dialogs and progress popup on the screen: each dialog runs on a calculator
 // thread of its own, its picture is taken while it waits, and the key given answers it.
-class ProgTextconvScreens : public FlashFolderTest {
+class ProgTextconvScreens : public ProgTextImport {
   protected:
-    void SetUp() override {
-        reset_calculator_state();
-        msg_init_default_language();
-        FlashFolderTest::SetUp();
-        host_->set_key_sink(key_queue_host_put);
-    }
     void save_png(const char* name) const {
         std::vector<uint8_t> rgb;
         for (int32_t y = 0; y < DISP_HEIGHT; ++y) {
