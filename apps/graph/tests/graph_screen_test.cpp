@@ -24,6 +24,7 @@
 #include "apps/graph/screen/graph_trace.h"
 #include "apps/graph/screen/graph_value_entry.h"
 #include "apps/graph/table/gtable_compute.h"
+#include "apps/graph/table/gtable_screen.h"
 #include "apps/graph/tests/graph_screen_fixture.h"
 #include "apps/graph/tests/graph_test_support.h"
 #include "storage/clip.h"
@@ -1295,6 +1296,80 @@ TEST_F(GraphChoice, BlinkTicksLeaveTheSketchTitleOffBesideTheTable) {
         if (c.kind == 0) save("choice_tick_title");
         finish(KEY_CTRL_EXIT);
         EXPECT_EQ(result_, GRAPH_EXIT);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The full-screen Table screen: the headers over their rules, the brackets closed at the top
+// with row 1 shown and open at the bottom while rows are hidden, the title line naming the
+// cursor's column: nothing in the X column, the formula in a function column, "dY/dX" over the
+// derivative column.
+TEST_F(GraphScreen, FullScreenTableHeadersFramesAndTitles) {
+    graph_screen_running_app = "@TABLE";
+    KeyWaitHooks hooks{};
+    hooks.current_is = graph_screen_current_is;
+    key_queue_set_hooks(&hooks);
+    system_state.table_dual_screen = 1;  // the table alone
+    system_state.derivative_display = 0;  // derivative columns on
+    store_selected(1, "x^2", GFUNC_TYPE_Y, GFUNC_SELECT_TABLE);
+    ASSERT_EQ(gtable_range_write({gnum_text("-3"), gnum_text("3"), gnum_text("1")}), 0);
+    open(GRAPH_APP_TABLE);
+    save("table_full_screen");
+    EXPECT_TRUE(
+        shows_text(graph_text_center_x(48, 117, reinterpret_cast<const uint8_t*>("X")), 24, "X"));
+    // The left bracket from y 54 to 24 x 4 + 42: its corner at the top (row 1 shown), none at
+    // the bottom (7 rows), and clear of the value line from y 144.
+    EXPECT_EQ(disp_get_pixel(54, 36), RGB565_BLACK);
+    EXPECT_EQ(disp_get_pixel(54, 39), RGB565_BLACK);
+    const int32_t bottom = 24 * 4 + 42;
+    EXPECT_EQ(disp_get_pixel(bottom, 36), RGB565_BLACK);
+    EXPECT_NE(disp_get_pixel(bottom, 39), RGB565_BLACK);
+    const auto title_ink = [] {
+        int ink = 0;
+        for (int32_t y = 0; y < 24; ++y) {
+            for (int32_t x = 0; x < 384; ++x) ink += disp_get_pixel(y, x) != RGB565_WHITE ? 1 : 0;
+        }
+        return ink;
+    };
+    EXPECT_EQ(title_ink(), 0) << "no title over the X column";
+    press({KEY_CTRL_RIGHT});
+    save("table_full_screen_function");
+    const int formula = title_ink();
+    EXPECT_GT(formula, 0) << "Y1= and its formula";
+    press({KEY_CTRL_RIGHT});
+    save("table_full_screen_derivative");
+    const int derivative = title_ink();
+    EXPECT_GT(derivative, 0) << "dY/dX";
+    EXPECT_NE(derivative, formula);
+    for (int i = 0; i < 6; ++i) press({KEY_CTRL_DOWN});
+    save("table_full_screen_last_rows");
+    // The last row shown: the bottom corner closes, the top one opens.
+    EXPECT_EQ(disp_get_pixel(bottom, 39), disp_get_pixel(bottom, 36));
+    EXPECT_NE(disp_get_pixel(54, 39), RGB565_BLACK);
+    EXPECT_EQ(close(KEY_CTRL_QUIT), GTABLE_QUIT);
+}
+
+// The brackets alone, by the rows they enclose: closed ends where the first or last row shows.
+TEST_F(GraphScreen, TableFramesCloseWhereTheTableEnds) {
+    const struct {
+        int first_shown;
+        int last_shown;
+    } cases[] = {{1, 1}, {1, 0}, {0, 1}, {0, 0}};
+    for (const auto& c : cases) {
+        disp_fill_content_clipped(0, 0, 383, 191, COLOR_WHITE);
+        graph_table_frame_draw(3, 2, c.first_shown, c.last_shown, 0);
+        const int32_t top = 54;
+        const int32_t bottom = 24 * 3 + 42;
+        // Left bracket at x 36, opening to the right; right bracket behind column 2 (x 292).
+        EXPECT_EQ(disp_get_pixel(top, 36), RGB565_BLACK);
+        EXPECT_EQ(disp_get_pixel(bottom, 36), RGB565_BLACK);
+        EXPECT_EQ(disp_get_pixel(top, 39) == RGB565_BLACK, c.first_shown != 0);
+        EXPECT_EQ(disp_get_pixel(bottom, 39) == RGB565_BLACK, c.last_shown != 0);
+        EXPECT_EQ(disp_get_pixel(top, 292), RGB565_BLACK);
+        EXPECT_EQ(disp_get_pixel(top, 289) == RGB565_BLACK, c.first_shown != 0);
     }
 }
 
