@@ -2,18 +2,23 @@
 // text, for stored, empty and separator-only texts.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <future>
 #include <string>
 #include <vector>
 
 #include "apps/graph/flist/gfunc_list.h"
 #include "apps/graph/flist/gfunc_list_draw.h"
 #include "apps/graph/list/gfunc_stat_overlay.h"
+#include "apps/graph/list/graph_table_entry.h"
 #include "storage/clip.h"
 #include "storage/graph/graph_funcs.h"
 #include "sysui/base/display.h"
+#include "sysui/base/headless_host.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/base/png_write.h"
+#include "sysui/key_names.h"
 #include "sysui/messages.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/test_output.h"
@@ -309,6 +314,55 @@ TEST_F(GfuncListDrawing, ListPagesInBothFormsWithPictures) {
     gfunc_list_draw_cursor_line(cursor);
     EXPECT_EQ(dark(0, 48, 377, 71), row_before) << "the cursor row alone, as before";
     EXPECT_EQ(gfunc_list_draw_row(5, 1, 150, 0), 24) << "an empty row is 24 high";
+}
+
+}  // namespace
+
+namespace {
+
+// The graph-memory popup with its number typed: the functions go into the memory and come back
+// from it; EXIT leaves without doing anything.
+TEST_F(GfuncListDrawing, GraphMemoryPopupStoresAndRecalls) {
+    HeadlessHost host;
+    host.set_key_sink(key_queue_host_put);
+    host.attach();
+    const auto keys = [](std::initializer_list<const char*> names) {
+        std::vector<ScriptedKey> script;
+        for (const char* name : names) {
+            const auto at = key_position_by_name(name);
+            EXPECT_TRUE(at.has_value()) << name;
+            if (at) script.push_back({at->column, at->row, 0});
+        }
+        return script;
+    };
+    store(1,
+          "X\x89"
+          "1");
+    host.script_keys(keys({"7", "EXE"}));
+    EXPECT_EQ(graph_memory_popup(1), 0);
+    ASSERT_EQ(gfunc_expr_write(reinterpret_cast<const uint8_t*>("X"), 1), 0);
+    host.script_keys(keys({"EXIT"}));
+    EXPECT_EQ(graph_memory_popup(0), -1);
+    uint8_t text[GFUNC_TEXT_MAX] = {};
+    ASSERT_EQ(gfunc_expr_copy(1, text), 0);
+    EXPECT_STREQ(reinterpret_cast<char*>(text), "X") << "EXIT recalls nothing";
+    // The recall on a thread of its own, so that the popup's picture is taken while it waits
+    // with the number typed.
+    host.script_keys(keys({"7"}));
+    const uint64_t seen = host.idle_count();
+    auto recall = std::async(std::launch::async, [] { return graph_memory_popup(0); });
+    ASSERT_TRUE(host.wait_idle_after(seen, 10000));
+    save_png("graph_memory_popup_recall.png");
+    const auto exe = key_position_by_name("EXE");
+    ASSERT_TRUE(exe.has_value());
+    EXPECT_EQ(key_queue_host_put(exe->column, exe->row, 0), 1);
+    ASSERT_EQ(recall.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(recall.get(), 0);
+    ASSERT_EQ(gfunc_expr_copy(1, text), 0);
+    EXPECT_STREQ(reinterpret_cast<char*>(text),
+                 "X\x89"
+                 "1");
+    host.detach();
 }
 
 }  // namespace
