@@ -1312,7 +1312,7 @@ TEST_F(GraphScreen, FullScreenTableHeadersFramesAndTitles) {
     KeyWaitHooks hooks{};
     hooks.current_is = graph_screen_current_is;
     key_queue_set_hooks(&hooks);
-    system_state.table_dual_screen = 1;  // the table alone
+    system_state.table_dual_screen = 1;   // the table alone
     system_state.derivative_display = 0;  // derivative columns on
     store_selected(1, "x^2", GFUNC_TYPE_Y, GFUNC_SELECT_TABLE);
     ASSERT_EQ(gtable_range_write({gnum_text("-3"), gnum_text("3"), gnum_text("1")}), 0);
@@ -1370,6 +1370,36 @@ TEST_F(GraphScreen, TableFramesCloseWhereTheTableEnds) {
         EXPECT_EQ(disp_get_pixel(bottom, 39) == RGB565_BLACK, c.last_shown != 0);
         EXPECT_EQ(disp_get_pixel(top, 292), RGB565_BLACK);
         EXPECT_EQ(disp_get_pixel(top, 289) == RGB565_BLACK, c.first_shown != 0);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// PASTE refuses what it cannot draw: no clipboard, a text that leaves nothing to draw, or one
+// of 256 bytes or more; nothing is recorded then.
+TEST_F(GraphScreen, PasteRefusesEmptyAndOversizedClipboards) {
+    GraphContext ctx{};
+    graph_settings_load(ctx);
+    const std::string long_text(256, 'X');
+    const struct {
+        const char* what;
+        std::string clip;  // empty: no clipboard
+    } cases[] = {
+        {"none", ""},  // first: the test starts without a clipboard
+        {"blanks", "   "},
+        {"Y= alone", "Y="},
+        {"a carriage return", "\x0D"},
+        {"256 bytes", long_text},
+    };
+    for (const auto& c : cases) {
+        if (!c.clip.empty()) {
+            ASSERT_EQ(item_clip_store(reinterpret_cast<const uint8_t*>(c.clip.data()),
+                                      static_cast<uint32_t>(c.clip.size()), CLIP_FORM_LINEAR),
+                      MCS_OK);
+        }
+        EXPECT_EQ(graph_paste_function(ctx), -6) << c.what;
     }
 }
 
