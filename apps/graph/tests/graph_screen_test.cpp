@@ -1404,3 +1404,38 @@ TEST_F(GraphScreen, PasteRefusesEmptyAndOversizedClipboards) {
 }
 
 }  // namespace
+
+namespace {
+
+// One step of trace to the next or previous graph, element by element in a list graph (here
+// the second entry stands for a graph of three list elements), with the wraps answered.
+TEST_F(GraphScreen, TraceStepsOverGraphsAndListElements) {
+    store_selected(1, "x", GFUNC_TYPE_Y);
+    store_selected(2, "2x", GFUNC_TYPE_Y);
+    store_selected(3, "3x", GFUNC_TYPE_Y);
+    ASSERT_EQ(build(), 0);
+    ASSERT_EQ(graph_func_table_count(*ctx.funcs), 3);
+    ctx.funcs->entries[1].flags |= GRAPH_F_LIST;
+    ctx.funcs->entries[1].element_count = 3;
+    struct Step {
+        int32_t key;
+        int index;
+        int element;
+        int answer;
+    };
+    const Step steps[] = {
+        {KEY_CTRL_DOWN, 1, 1, 0}, {KEY_CTRL_DOWN, 1, 2, 0}, {KEY_CTRL_DOWN, 1, 3, 0},
+        {KEY_CTRL_DOWN, 2, 1, 0}, {KEY_CTRL_DOWN, 0, 1, 1}, {KEY_CTRL_UP, 2, 1, -1},
+        {KEY_CTRL_UP, 1, 3, 0},   {KEY_CTRL_UP, 1, 2, 0},   {KEY_CTRL_UP, 1, 1, 0},
+        {KEY_CTRL_UP, 0, 1, 0},
+    };
+    int index = 0;
+    int element = 1;
+    for (const Step& s : steps) {
+        EXPECT_EQ(graph_trace_next_func(ctx, element, index, s.key), s.answer);
+        EXPECT_EQ(index, s.index);
+        EXPECT_EQ(element, s.element);
+    }
+}
+
+}  // namespace
