@@ -548,14 +548,14 @@ int colour_arguments(Sgph& s, uint16_t type) {
     }
 }
 
-// ',' then the colour arguments, then the statement end. For the types with one colour or
-// ColorAuto, whatever follows the colour is reported at the colour (the token after the last ',').
-int comma_and_colours(Sgph& s, uint16_t type) {
+// ',' then the colour arguments of the slot's type, then the statement end. For the types with
+// one colour or ColorAuto, whatever follows the colour is reported at the colour (the token
+// after the last ',').
+int comma_and_colours(Sgph& s) {
     if (s.token[0] != TOK_COMMA) return s.fail();
     const uint8_t* const before_colour = s.cursor;
     s.next();
     if (s.at_end()) return s.fail();
-    (void)type;
     if (prog_sgph_colours(s.cursor, s.token, s.record, s.extended) == 0) return 1;
     const uint16_t stored_type = s.field(TYPE);
     if (stored_type == 1 || stored_type == 2 || stored_type == 3 || stored_type == 8) {
@@ -590,7 +590,7 @@ int sgph_arguments(Sgph& s, uint16_t type, bool& outlier_zero) {
             return s.fail();
         }
         if (s.at_end()) return 1;
-        return comma_and_colours(s, s.field(TYPE));
+        return comma_and_colours(s);
     }
     const bool with_link = type <= 4 || type == 8 || type == 30 || type == 31;
     if (with_link) {
@@ -601,7 +601,7 @@ int sgph_arguments(Sgph& s, uint16_t type, bool& outlier_zero) {
         if (s.at_end()) return 1;
         if (link_on && type != 30) return s.fail();
     }
-    return comma_and_colours(s, type);
+    return comma_and_colours(s);
 }
 
 }  // namespace
