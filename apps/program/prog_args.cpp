@@ -96,6 +96,20 @@ int prog_parse_list_arg(int& number, uint8_t* token, const uint8_t*& cursor, Cal
     return prog_set_error(value, CALC_ERR_NOT_LIST);
 }
 
+int prog_parse_list_number(int& number, uint8_t* token, const uint8_t*& cursor, CalcValue& value) {
+    const uint16_t code = tok_code(token);
+    if (code >= TOKEN_LIST1 && code <= TOKEN_LIST6) {
+        number = code - TOKEN_LIST1 + 1;
+        tok_next(cursor, token);
+        return 1;
+    }
+    // After List the reference follows; a bare reference begins in the buffer.
+    const int n = eval_parse_list_ref(token, cursor, code == TOKEN_LIST ? 1 : 0, nullptr, 1);
+    if (n < 0) return prog_set_error(value, static_cast<uint16_t>(-n));
+    number = n;
+    return 1;
+}
+
 int prog_parse_mat_letter(const uint8_t*& cursor, uint8_t* token, int& letter, CalcValue& value) {
     tok_next(cursor, token);
     if (token[0] == TOKEN_ANS) {

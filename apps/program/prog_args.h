@@ -21,6 +21,10 @@ int prog_expect_close(int mode, const uint8_t*& cursor, uint8_t* token, CalcValu
 // List1..List6. On success the list number is in number and the token after the reference in
 // the buffer. List 0: error 62; '{' or an expression end: error 2; any other operand: error 66.
 int prog_parse_list_arg(int& number, uint8_t* token, const uint8_t*& cursor, CalcValue& value);
+// List1 to List6, List and a reference, or a bare list reference (a number, Ans, a variable, a
+// quoted name) whose first token is in the buffer: 1 with the list number (0 for Ans), or 0 with
+// the reference's error code. The buffer then holds the token after it.
+int prog_parse_list_number(int& number, uint8_t* token, const uint8_t*& cursor, CalcValue& value);
 // The next token as a matrix letter: A-Z, Ans (0) or the X variable (taken as X). Error 65.
 int prog_parse_mat_letter(const uint8_t*& cursor, uint8_t* token, int& letter, CalcValue& value);
 // List n[0] (n a list reference whose index evaluates to 0) followed by a statement end, '->' or

@@ -108,8 +108,8 @@ int read_end(const uint8_t*& cursor, uint8_t* token, CalcValue& value) {
 
 // Scans from the cursor to the IfEnd of the current If (stop_at_else: or its Else). Continues
 // execution behind it.
-int skip_if_part(const uint8_t*& cursor, uint8_t* token, CalcValue& value, bool stop_at_else) {
-    ProgFrame& frame = prog_current_frame();
+int skip_if_part(const uint8_t*& cursor, uint8_t* token, CalcValue& value, bool stop_at_else,
+                 ProgFrame& frame) {
     int level = 0;
     for (;;) {
         const uint16_t code = scan_next(cursor, token);
@@ -130,8 +130,8 @@ int skip_if_part(const uint8_t*& cursor, uint8_t* token, CalcValue& value, bool 
     }
 }
 
-int exec_if(const uint8_t*& cursor, uint8_t* token, CalcValue& value, ProgTextScreen& screen) {
-    ProgFrame& frame = prog_current_frame();
+int exec_if(const uint8_t*& cursor, uint8_t* token, CalcValue& value, ProgTextScreen& screen,
+            ProgFrame& frame) {
     if (prog_block_push(frame, value) == 0) return 0;
     frame.block.kind = BLOCK_IF;
     frame.block.byte = 0;
@@ -148,20 +148,18 @@ int exec_if(const uint8_t*& cursor, uint8_t* token, CalcValue& value, ProgTextSc
         set_token(token, TOK_NEWLINE);
         return 1;
     }
-    return skip_if_part(cursor, token, value, true);
+    return skip_if_part(cursor, token, value, true, frame);
 }
 
-int exec_else(const uint8_t*& cursor, uint8_t* token, CalcValue& value) {
-    ProgFrame& frame = prog_current_frame();
+int exec_else(const uint8_t*& cursor, uint8_t* token, CalcValue& value, ProgFrame& frame) {
     if (frame.block_count == 0 || frame.block.kind != BLOCK_IF || frame.block.byte != 0) {
         return prog_set_error(value, CALC_ERR_SYNTAX);
     }
     frame.block.byte = 1;
-    return skip_if_part(cursor, token, value, false);
+    return skip_if_part(cursor, token, value, false, frame);
 }
 
-int exec_ifend(const uint8_t*& cursor, uint8_t* token, CalcValue& value) {
-    ProgFrame& frame = prog_current_frame();
+int exec_ifend(const uint8_t*& cursor, uint8_t* token, CalcValue& value, ProgFrame& frame) {
     if (frame.block_count == 0 || frame.block.kind != BLOCK_IF) {
         return prog_set_error(value, CALC_ERR_SYNTAX);
     }
@@ -175,8 +173,7 @@ int exec_ifend(const uint8_t*& cursor, uint8_t* token, CalcValue& value) {
 // Reads start '->' variable To end [Step step] and its statement end into the frame's current
 // record; with assign the start value is stored into the variable. start receives it.
 int parse_for(const uint8_t*& cursor, uint8_t* token, CalcValue& value, bool assign,
-              BcdNumber& start) {
-    ProgFrame& frame = prog_current_frame();
+              BcdNumber& start, ProgFrame& frame) {
     CalcValue v{};
     if (eval_at_cursor(token, v, cursor, 1) == 0 || for_number(v, start, false) == 0) {
         value = v;
@@ -221,8 +218,7 @@ int parse_for(const uint8_t*& cursor, uint8_t* token, CalcValue& value, bool ass
 // Scans from the cursor to the end of the current loop (opener and closer of its family counted
 // by level), pops its record and continues behind it. The end of the text is error 2.
 int leave_loop(uint16_t opener, uint16_t closer, const uint8_t*& cursor, uint8_t* token,
-               CalcValue& value) {
-    ProgFrame& frame = prog_current_frame();
+               CalcValue& value, ProgFrame& frame) {
     int level = 0;
     for (;;) {
         const uint16_t code = scan_next(cursor, token);
@@ -262,14 +258,14 @@ RelationResult loop_passed_end(const BcdNumber& remaining, const BcdNumber& step
 // The loop test shared by For and Next: the body runs with the variable at current, or the
 // loop is left when current has passed the end.
 int for_test(const BcdNumber& current, const uint8_t*& cursor, uint8_t* token, CalcValue& value,
-             ProgTextScreen& screen) {
-    ProgFrame& frame = prog_current_frame();
+             ProgTextScreen& screen, ProgFrame& frame) {
     if (token[0] == TOK_DISPLAY_STOP) screen.output_kind = OUTPUT_VALUE;
     BcdNumber remaining{};
     number_binop(current, remaining, NUMOP_SUB, frame.block.end);
     const RelationResult over = loop_passed_end(remaining, frame.block.step);
     if (over == RELATION_UNDECIDED) return prog_set_error(value, CALC_ERR_SYNTAX);
-    if (over == RELATION_TRUE) return leave_loop(TOKEN_FOR, TOKEN_NEXT, cursor, token, value);
+    if (over == RELATION_TRUE)
+        return leave_loop(TOKEN_FOR, TOKEN_NEXT, cursor, token, value, frame);
     if (!number_is_error(current)) {
         CalcValue v{};
         std::memcpy(v.bytes, current.bytes, sizeof current.bytes);
@@ -279,13 +275,13 @@ int for_test(const BcdNumber& current, const uint8_t*& cursor, uint8_t* token, C
     return 1;
 }
 
-int exec_for(const uint8_t*& cursor, uint8_t* token, CalcValue& value, ProgTextScreen& screen) {
+int exec_for(const uint8_t*& cursor, uint8_t* token, CalcValue& value, ProgTextScreen& screen,
+             ProgFrame& frame) {
     const CalcValue saved = value;
-    ProgFrame& frame = prog_current_frame();
     if (prog_block_push(frame, value) == 0) return 0;
     BcdNumber start{};
     CalcValue work{};
-    if (parse_for(cursor, token, work, true, start) == 0) {
+    if (parse_for(cursor, token, work, true, start, frame) == 0) {
         value = work;
         return 0;
     }
@@ -295,11 +291,11 @@ int exec_for(const uint8_t*& cursor, uint8_t* token, CalcValue& value, ProgTextS
         return prog_set_error(value, CALC_ERR_INVALID_SETTING);
     }
     value = saved;
-    return for_test(start, cursor, token, value, screen);
+    return for_test(start, cursor, token, value, screen, frame);
 }
 
-int exec_next(const uint8_t*& cursor, uint8_t* token, CalcValue& value, ProgTextScreen& screen) {
-    ProgFrame& frame = prog_current_frame();
+int exec_next(const uint8_t*& cursor, uint8_t* token, CalcValue& value, ProgTextScreen& screen,
+              ProgFrame& frame) {
     if (frame.block_count == 0 || frame.block.kind != BLOCK_FOR) {
         return prog_set_error(value, CALC_ERR_SYNTAX);
     }
@@ -315,13 +311,12 @@ int exec_next(const uint8_t*& cursor, uint8_t* token, CalcValue& value, ProgText
     }
     BcdNumber next{};
     number_binop(frame.block.step, next, NUMOP_ADD, current);
-    return for_test(next, cursor, token, value, screen);
+    return for_test(next, cursor, token, value, screen, frame);
 }
 
 // --- Do and While --------------------------------------------------------------------------------
 
-int exec_do(const uint8_t*& cursor, uint8_t* token, CalcValue& value) {
-    ProgFrame& frame = prog_current_frame();
+int exec_do(const uint8_t*& cursor, uint8_t* token, CalcValue& value, ProgFrame& frame) {
     if (prog_block_push(frame, value) == 0) return 0;
     frame.block.kind = BLOCK_DO;
     frame.block.position = prog_cursor_offset(cursor);
@@ -329,8 +324,7 @@ int exec_do(const uint8_t*& cursor, uint8_t* token, CalcValue& value) {
     return 1;
 }
 
-int exec_lpwhile(const uint8_t*& cursor, uint8_t* token, CalcValue& value) {
-    ProgFrame& frame = prog_current_frame();
+int exec_lpwhile(const uint8_t*& cursor, uint8_t* token, CalcValue& value, ProgFrame& frame) {
     if (frame.block_count == 0 || frame.block.kind != BLOCK_DO) {
         return prog_set_error(value, CALC_ERR_SYNTAX);
     }
@@ -347,8 +341,7 @@ int exec_lpwhile(const uint8_t*& cursor, uint8_t* token, CalcValue& value) {
 }
 
 // The While test at the remembered condition.
-int while_test(const uint8_t*& cursor, uint8_t* token, CalcValue& value) {
-    ProgFrame& frame = prog_current_frame();
+int while_test(const uint8_t*& cursor, uint8_t* token, CalcValue& value, ProgFrame& frame) {
     cursor = prog_cursor_at(frame.block.position);
     const int truth = condition(value, cursor, token, true);
     if (truth < 0) return 0;
@@ -357,32 +350,30 @@ int while_test(const uint8_t*& cursor, uint8_t* token, CalcValue& value) {
         return 1;
     }
     if (token[0] == TOK_END) return prog_set_error(value, CALC_ERR_SYNTAX);
-    return leave_loop(TOKEN_WHILE, TOKEN_WHILEEND, cursor, token, value);
+    return leave_loop(TOKEN_WHILE, TOKEN_WHILEEND, cursor, token, value, frame);
 }
 
-int exec_while(const uint8_t*& cursor, uint8_t* token, CalcValue& value) {
-    ProgFrame& frame = prog_current_frame();
+int exec_while(const uint8_t*& cursor, uint8_t* token, CalcValue& value, ProgFrame& frame) {
     if (prog_block_push(frame, value) == 0) return 0;
     frame.block.kind = BLOCK_WHILE;
     frame.block.position = prog_cursor_offset(cursor);
-    return while_test(cursor, token, value);
+    return while_test(cursor, token, value, frame);
 }
 
-int exec_whileend(const uint8_t*& cursor, uint8_t* token, CalcValue& value) {
-    ProgFrame& frame = prog_current_frame();
+int exec_whileend(const uint8_t*& cursor, uint8_t* token, CalcValue& value, ProgFrame& frame) {
     if (frame.block_count == 0 || frame.block.kind != BLOCK_WHILE) {
         return prog_set_error(value, CALC_ERR_SYNTAX);
     }
-    return while_test(cursor, token, value);
+    return while_test(cursor, token, value, frame);
 }
 
 // --- Break ---------------------------------------------------------------------------------------
 
-int exec_break(const uint8_t*& cursor, uint8_t* token, CalcValue& value, ProgTextScreen& screen) {
+int exec_break(const uint8_t*& cursor, uint8_t* token, CalcValue& value, ProgTextScreen& screen,
+               ProgFrame& frame) {
     tok_next(cursor, token);
     if (token[0] == TOK_END) return prog_set_error(value, CALC_ERR_SYNTAX);
     if (prog_next_statement(cursor, token, value, screen) == 0) return 0;
-    ProgFrame& frame = prog_current_frame();
     while (frame.block_count > 0 && frame.block.kind == BLOCK_IF) prog_block_pop(frame);
     if (frame.block_count == 0 || token[0] == TOK_END) {
         return prog_set_error(value, CALC_ERR_SYNTAX);
@@ -440,8 +431,8 @@ void skip_statement(const uint8_t*& cursor, uint8_t* token) {
 
 // Searches the current program for Lbl label from its start, rebuilding the block records of
 // the loops around the label, and continues behind it.
-int goto_label(uint8_t label, const uint8_t*& cursor, uint8_t* token, CalcValue& value) {
-    ProgFrame& frame = prog_current_frame();
+int goto_label(uint8_t label, const uint8_t*& cursor, uint8_t* token, CalcValue& value,
+               ProgFrame& frame) {
     // The records of the blocks left behind go first; the search builds those around the label.
     prog_unwind_blocks(frame);
     cursor = prog_cursor_at(0);
@@ -467,7 +458,7 @@ int goto_label(uint8_t label, const uint8_t*& cursor, uint8_t* token, CalcValue&
         } else if (code == TOKEN_FOR) {
             if (prog_block_push(frame, value) == 0) return 0;
             BcdNumber start{};
-            if (parse_for(cursor, token, value, false, start) == 0) return 0;
+            if (parse_for(cursor, token, value, false, start, frame) == 0) return 0;
             ++count;
         } else if (code == TOKEN_IFEND || code == TOKEN_NEXT || code == TOKEN_WHILEEND ||
                    code == TOKEN_LPWHILE) {
@@ -499,16 +490,18 @@ int exec_lbl(const uint8_t*& cursor, uint8_t* token, CalcValue& value) {
     return 1;
 }
 
-int exec_goto(const uint8_t*& cursor, uint8_t* token, CalcValue& value, ProgTextScreen& screen) {
+int exec_goto(const uint8_t*& cursor, uint8_t* token, CalcValue& value, ProgTextScreen& screen,
+              ProgFrame& frame) {
     tok_next(cursor, token);
     if (!is_label(token)) return prog_set_error(value, CALC_ERR_INVALID_TYPE);
     const uint8_t label = token[0];
     tok_next(cursor, token);
     if (token[0] != TOK_END && prog_next_statement(cursor, token, value, screen) == 0) return 0;
-    return goto_label(label, cursor, token, value);
+    return goto_label(label, cursor, token, value, frame);
 }
 
-int exec_menu(const uint8_t*& cursor, uint8_t* token, CalcValue& value, ProgTextScreen& screen) {
+int exec_menu(const uint8_t*& cursor, uint8_t* token, CalcValue& value, ProgTextScreen& screen,
+              ProgFrame& frame) {
     uint8_t texts[MENU_MAX_ITEMS + 1][PROG_STRING_BYTES];
     uint8_t labels[MENU_MAX_ITEMS + 1] = {};
     tok_next(cursor, token);
@@ -532,7 +525,7 @@ int exec_menu(const uint8_t*& cursor, uint8_t* token, CalcValue& value, ProgText
     while (choice < 0) choice = popup_numbered_choice(count + 1, pointers);
     if (choice == 0) return prog_set_error(value, CALC_ERR_BREAK);
     if (token[0] != TOK_END && prog_next_statement(cursor, token, value, screen) == 0) return 0;
-    return goto_label(labels[choice], cursor, token, value);
+    return goto_label(labels[choice], cursor, token, value, frame);
 }
 
 // --- Dsz, Isz and skipping a statement
@@ -597,21 +590,11 @@ int exec_dsz_isz(bool increment, const uint8_t*& cursor, uint8_t* token, CalcVal
     return 1;
 }
 
-}  // namespace
-
-void prog_skip_comment(const uint8_t*& cursor, uint8_t* token) {
-    while (tok_is_statement_end(token) == 0) tok_next(cursor, token);
-    if (token[0] == TOK_DISPLAY_STOP) set_token(token, TOK_COLON);
-}
-
-int prog_exec_jump(CalcValue& value, const uint8_t*& cursor, uint8_t* token,
-                   ProgTextScreen& screen) {
-    (void)screen;
+// The jump code: value is the condition left by the expression before '=>'.
+int exec_jump(CalcValue& value, const uint8_t*& cursor, uint8_t* token) {
     if (value_is_list_or_matrix(value) != 0) return prog_set_error(value, CALC_ERR_INVALID_TYPE);
     if (value_is_complex(value) != 0) return prog_set_error(value, CALC_ERR_NOT_REAL_NUMBER);
-    if (tok_is_statement_end(reinterpret_cast<const uint8_t*>(cursor)) != 0) {
-        return prog_set_error(value, CALC_ERR_SYNTAX);
-    }
+    if (tok_is_statement_end(cursor) != 0) return prog_set_error(value, CALC_ERR_SYNTAX);
     if (prog_value_nonzero(value) != 1) {
         skip_next_statement(cursor, token);
         return 1;
@@ -620,40 +603,132 @@ int prog_exec_jump(CalcValue& value, const uint8_t*& cursor, uint8_t* token,
     return 1;
 }
 
-int prog_exec_control(int kind, const uint8_t*& cursor, uint8_t* token, CalcValue& value,
-                      ProgTextScreen& screen) {
-    (void)kind;
+}  // namespace
+
+void prog_skip_comment(const uint8_t*& cursor, uint8_t* token) {
+    while (tok_is_statement_end(token) == 0) tok_next(cursor, token);
+    if (token[0] == TOK_DISPLAY_STOP) set_token(token, TOK_COLON);
+}
+
+int prog_exec_if(const uint8_t*& cursor, uint8_t* token, CalcValue& value, ProgTextScreen& screen,
+                 ProgFrame& frame) {
     switch (tok_code(token)) {
         case TOKEN_IF:
-            return exec_if(cursor, token, value, screen);
+            return exec_if(cursor, token, value, screen, frame);
         case TOKEN_ELSE:
-            return exec_else(cursor, token, value);
+            return exec_else(cursor, token, value, frame);
         case TOKEN_IFEND:
-            return exec_ifend(cursor, token, value);
+            return exec_ifend(cursor, token, value, frame);
+        default:
+            return prog_set_error(value, CALC_ERR_SYNTAX);
+    }
+}
+
+int prog_exec_for(const uint8_t*& cursor, uint8_t* token, CalcValue& value, ProgTextScreen& screen,
+                  ProgFrame& frame) {
+    switch (tok_code(token)) {
         case TOKEN_FOR:
-            return exec_for(cursor, token, value, screen);
+            return exec_for(cursor, token, value, screen, frame);
         case TOKEN_NEXT:
-            return exec_next(cursor, token, value, screen);
+            return exec_next(cursor, token, value, screen, frame);
+        default:
+            return prog_set_error(value, CALC_ERR_SYNTAX);
+    }
+}
+
+int prog_exec_do(const uint8_t*& cursor, uint8_t* token, CalcValue& value, ProgTextScreen& screen,
+                 ProgFrame& frame) {
+    (void)screen;
+    switch (tok_code(token)) {
         case TOKEN_DO:
-            return exec_do(cursor, token, value);
+            return exec_do(cursor, token, value, frame);
         case TOKEN_LPWHILE:
-            return exec_lpwhile(cursor, token, value);
+            return exec_lpwhile(cursor, token, value, frame);
+        default:
+            return prog_set_error(value, CALC_ERR_SYNTAX);
+    }
+}
+
+int prog_exec_while(const uint8_t*& cursor, uint8_t* token, CalcValue& value,
+                    ProgTextScreen& screen, ProgFrame& frame) {
+    (void)screen;
+    switch (tok_code(token)) {
         case TOKEN_WHILE:
-            return exec_while(cursor, token, value);
+            return exec_while(cursor, token, value, frame);
         case TOKEN_WHILEEND:
-            return exec_whileend(cursor, token, value);
-        case TOKEN_BREAK:
-            return exec_break(cursor, token, value, screen);
+            return exec_whileend(cursor, token, value, frame);
+        default:
+            return prog_set_error(value, CALC_ERR_SYNTAX);
+    }
+}
+
+int prog_exec_break(const uint8_t*& cursor, uint8_t* token, CalcValue& value,
+                    ProgTextScreen& screen, ProgFrame& frame) {
+    if (tok_code(token) != TOKEN_BREAK) return prog_set_error(value, CALC_ERR_SYNTAX);
+    return exec_break(cursor, token, value, screen, frame);
+}
+
+int prog_exec_goto_lbl_menu(const uint8_t*& cursor, uint8_t* token, CalcValue& value,
+                            ProgTextScreen& screen, ProgFrame& frame) {
+    switch (tok_code(token)) {
         case TOKEN_LBL:
             return exec_lbl(cursor, token, value);
         case TOKEN_GOTO:
-            return exec_goto(cursor, token, value, screen);
+            return exec_goto(cursor, token, value, screen, frame);
         case TOKEN_MENU:
-            return exec_menu(cursor, token, value, screen);
+            return exec_menu(cursor, token, value, screen, frame);
+        default:
+            return prog_set_error(value, CALC_ERR_SYNTAX);
+    }
+}
+
+int prog_exec_dsz_isz(const uint8_t*& cursor, uint8_t* token, CalcValue& value,
+                      ProgTextScreen& screen, ProgFrame& frame) {
+    (void)frame;
+    switch (tok_code(token)) {
         case TOKEN_DSZ:
             return exec_dsz_isz(false, cursor, token, value, screen);
         case TOKEN_ISZ:
             return exec_dsz_isz(true, cursor, token, value, screen);
+        case TOKEN_JUMP:
+            return exec_jump(value, cursor, token);
+        default:
+            return prog_set_error(value, CALC_ERR_SYNTAX);
+    }
+}
+
+int prog_exec_jump(CalcValue& value, const uint8_t*& cursor, uint8_t* token,
+                   ProgTextScreen& screen) {
+    return prog_exec_dsz_isz(cursor, token, value, screen, prog_current_frame());
+}
+
+int prog_exec_control(int kind, const uint8_t*& cursor, uint8_t* token, CalcValue& value,
+                      ProgTextScreen& screen) {
+    (void)kind;
+    ProgFrame& frame = prog_current_frame();
+    switch (tok_code(token)) {
+        case TOKEN_IF:
+        case TOKEN_ELSE:
+        case TOKEN_IFEND:
+            return prog_exec_if(cursor, token, value, screen, frame);
+        case TOKEN_FOR:
+        case TOKEN_NEXT:
+            return prog_exec_for(cursor, token, value, screen, frame);
+        case TOKEN_DO:
+        case TOKEN_LPWHILE:
+            return prog_exec_do(cursor, token, value, screen, frame);
+        case TOKEN_WHILE:
+        case TOKEN_WHILEEND:
+            return prog_exec_while(cursor, token, value, screen, frame);
+        case TOKEN_BREAK:
+            return prog_exec_break(cursor, token, value, screen, frame);
+        case TOKEN_LBL:
+        case TOKEN_GOTO:
+        case TOKEN_MENU:
+            return prog_exec_goto_lbl_menu(cursor, token, value, screen, frame);
+        case TOKEN_DSZ:
+        case TOKEN_ISZ:
+            return prog_exec_dsz_isz(cursor, token, value, screen, frame);
         default:
             return prog_set_error(value, CALC_ERR_SYNTAX);
     }

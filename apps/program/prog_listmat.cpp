@@ -5,12 +5,13 @@
 
 #include "apps/program/prog_args.h"
 #include "apps/program/prog_run.h"
+#include "apps/program/prog_store.h"
 #include "eval/eval_core.h"
 #include "eval/eval_lists.h"
 #include "eval/token_cursor.h"
+#include "statlib/stored_list_sort.h"
 #include "storage/list_attrs.h"
 #include "storage/list_items.h"
-#include "statlib/stored_list_sort.h"
 #include "storage/matrix_items.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/system_state.h"
@@ -37,6 +38,7 @@ enum : uint16_t {
     TOKEN_CLR_VCT = 0xF93E,
 };
 constexpr int SORT_MAX_LISTS = 6;
+constexpr int PROG_MATRIX_INDEX_LIMIT = 100;  // item indexes 0..99
 constexpr uint8_t TOKEN_CLOSE_INDEX = 0x5D;
 constexpr uint8_t TOKEN_OPEN_INDEX = 0x5B;
 
@@ -59,6 +61,21 @@ int matrix_argument(const uint8_t*& cursor, uint8_t* token, CalcValue& value, in
     if (tok_code(token) == TOKEN_MAT) tok_next(cursor, token);  // the word Mat is optional
     number = eval_matrix_item_number(token);
     if (number < 0) return prog_set_error(value, CALC_ERR_NOT_MATRIX);
+    // Mat Ans of the open line document: written to the answer matrix first, which the row
+    // operation then works on.
+    if (number == ITEM_MATRIX_ANS &&
+        (system_state.expression_flags & EVAL_STATE_LINEDOC_ANS) != 0) {
+        CalcValue answer{};
+        if (prog_find_mat_for_letter(token, answer) == 0) {
+            return prog_set_error(value, CALC_ERR_NO_DATA);
+        }
+        // A successful store frees the answer's block; a failed one leaves it to us.
+        CalcValue block = answer;
+        if (prog_store_matrix(answer, ITEM_MATRIX_ANS, 1) == 0) {
+            eval_value_release(block);
+            return prog_set_error(value, CALC_ERR_MEMORY);
+        }
+    }
     tok_next(cursor, token);
     return 1;
 }
@@ -228,12 +245,7 @@ int prog_exec_clr(ProgTextScreen& screen, const uint8_t*& cursor, uint8_t* token
             }
         } else {
             int number = 0;
-            if (tok_is_digit(token) != 0) {  // a bare list number
-                number = eval_parse_list_ref(token, cursor, 0, nullptr, 0);
-                if (number < 0) return prog_set_error(value, static_cast<uint16_t>(-number));
-            } else if (prog_parse_list_arg(number, token, cursor, value) == 0) {
-                return 0;
-            }
+            if (prog_parse_list_number(number, token, cursor, value) == 0) return 0;
             // Clearing an absent list is no error.
             (void)item_list_delete(ITEM_LIST_CODE_CURRENT_FILE, number);
         }
@@ -297,9 +309,8 @@ int prog_exec_list_colour(CalcValue& value, uint8_t* token, const uint8_t*& curs
     } else if (length == 0) {
         return prog_set_error(value, CALC_ERR_NO_DATA);
     }
-    int found = 0;
-    item_list_attr_find(found, name);
-    if (found == 0 && item_list_attr_create(name, length) != 0) {
+    uint32_t companion_size = 0;
+    if (prog_list_colour_item_ensure(number, companion_size) != 0) {
         return prog_set_error(value, CALC_ERR_NO_DATA);
     }
     for (uint32_t e = first; e <= last; ++e) {
@@ -309,4 +320,48 @@ int prog_exec_list_colour(CalcValue& value, uint8_t* token, const uint8_t*& curs
     }
     prog_sync_cursor(cursor);
     return 1;
+}
+
+int prog_find_list_or_ans(int number, CalcValue& out) {
+    return eval_fetch_list(number, out);
+}
+
+int prog_find_mat_vct_item(int matrix, int index, CalcValue& out) {
+    if (index < 0 || index >= PROG_MATRIX_INDEX_LIMIT) {
+        out = CalcValue{};
+        prog_set_error(out, CALC_ERR_DOMAIN);
+        return 0;
+    }
+    return eval_fetch_matrix(index, matrix, out);
+}
+
+int prog_find_mat_vct_for_letter(const uint8_t* token, CalcValue& out, int matrix) {
+    return prog_find_mat_vct_item(matrix, eval_matrix_item_number(token), out);
+}
+
+int prog_find_mat_for_letter(const uint8_t* token, CalcValue& out) {
+    return prog_find_mat_vct_for_letter(token, out, 1);
+}
+
+int prog_find_vct_for_letter(const uint8_t* token, CalcValue& out) {
+    return prog_find_mat_vct_for_letter(token, out, 0);
+}
+
+uint8_t prog_list_colour_item_ensure(int number, uint32_t& size) {
+    size = 0;
+    char name[ITEM_NAME_ROOM] = {};
+    item_list_name(ITEM_LIST_CODE_CURRENT_FILE, number, name);
+    char companion[ITEM_NAME_ROOM] = {};
+    const uint8_t named = item_attr_name(companion, name);
+    if (named != 0) return named;
+    int found = 0;
+    const uint8_t looked = item_list_attr_find(found, name);
+    if (looked != 0) return looked;
+    if (found == 0) {
+        const uint8_t created =
+            item_list_attr_create(name, item_list_length(ITEM_LIST_CODE_CURRENT_FILE, number));
+        if (created != 0) return created;
+    }
+    size = item_list_attr_size(number);
+    return 0;
 }

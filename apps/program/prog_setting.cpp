@@ -530,6 +530,10 @@ int prog_gfunc_select(uint8_t bit, int n, int on) {
         const uint16_t type = gfunc_type_read(n);
         if (type != GFUNC_TYPE_Y && type != GFUNC_TYPE_R && type != GFUNC_TYPE_PARAM) return 0;
     }
+    return prog_gfunc_flag_write(n, on, bit);
+}
+
+int prog_gfunc_flag_write(int n, int on, uint8_t bit) {
     if (graph_grpmode_read() != 0) (void)graph_grpmode_write(GRPMODE_PLAIN);
     return gfunc_flag_set_keep(n, on, bit) != 0 ? CALC_ERR_MEMORY : 0;
 }

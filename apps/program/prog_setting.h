@@ -28,3 +28,6 @@ void prog_graph_invalidate(int full);
 // Sets (on) or clears a select bit of graph function n (1..20); the dynamic-graph bit only for
 // functions of the types Y=, r= and parametric. 0, or 4 when the item cannot be written.
 [[nodiscard]] int prog_gfunc_select(uint8_t bit, int n, int on);
+// Sets (on) or clears bit in the flag byte of graph function n, after putting the graph mode
+// back to the plain one when another is recorded; 0, or Memory ERROR's code.
+[[nodiscard]] int prog_gfunc_flag_write(int n, int on, uint8_t bit);

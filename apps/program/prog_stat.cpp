@@ -106,6 +106,7 @@ int class_of_type(uint16_t type) {
 }
 
 // Fields of a 14-byte slot record (16-bit values).
+constexpr int SLOT_RECORD_BYTES = 14;
 enum SlotField { DRAW = 0, TYPE = 1, X_LIST = 2, Y_LIST = 3, FREQUENCY = 4, MARK = 5 };
 // Bytes of an 84-byte extended record.
 constexpr int EXT_BAR_ORIENTATION = 1;
@@ -265,9 +266,13 @@ int class_arguments(Sgph& s, int argument_class, bool& done) {
         int ok = 1;
         switch (a.kind) {
             case Arg::List:
-            case Arg::OptionalList:
-                ok = list_argument(s, v, a.kind == Arg::OptionalList);
+                ok = list_argument(s, v, false);
                 break;
+            case Arg::OptionalList: {
+                const int listed = prog_sgph_list_or_none(s.cursor, s.token, v, s.value);
+                ok = listed == 0 ? 1 : listed == 1 ? 0 : s.fail();
+                break;
+            }
             case Arg::Frequency:
                 if (frequency_argument(s) == 0) return 0;
                 continue;
@@ -541,16 +546,17 @@ int colour_arguments(Sgph& s, uint16_t type) {
     }
 }
 
-// ',' then the colour arguments, then the statement end. For the types with one colour or
-// ColorAuto, whatever follows the colour is reported at the colour (the token after the last ',').
-int comma_and_colours(Sgph& s, uint16_t type) {
+// ',' then the colour arguments of the slot's type, then the statement end. For the types with
+// one colour or ColorAuto, whatever follows the colour is reported at the colour (the token
+// after the last ',').
+int comma_and_colours(Sgph& s) {
     if (s.token[0] != TOK_COMMA) return s.fail();
     const uint8_t* const before_colour = s.cursor;
     s.next();
     if (s.at_end()) return s.fail();
-    if (colour_arguments(s, type) == 0) return 0;
-    if (s.at_end()) return 1;
-    if (type == 1 || type == 2 || type == 3 || type == 8) {
+    if (prog_sgph_colours(s.cursor, s.token, s.record, s.extended) == 0) return 1;
+    const uint16_t stored_type = s.field(TYPE);
+    if (stored_type == 1 || stored_type == 2 || stored_type == 3 || stored_type == 8) {
         s.cursor = before_colour;
         s.next();
     }
@@ -582,7 +588,7 @@ int sgph_arguments(Sgph& s, uint16_t type, bool& outlier_zero) {
             return s.fail();
         }
         if (s.at_end()) return 1;
-        return comma_and_colours(s, s.field(TYPE));
+        return comma_and_colours(s);
     }
     const bool with_link = type <= 4 || type == 8 || type == 30 || type == 31;
     if (with_link) {
@@ -593,10 +599,28 @@ int sgph_arguments(Sgph& s, uint16_t type, bool& outlier_zero) {
         if (s.at_end()) return 1;
         if (link_on && type != 30) return s.fail();
     }
-    return comma_and_colours(s, type);
+    return comma_and_colours(s);
 }
 
 }  // namespace
+
+int prog_sgph_colours(const uint8_t*& cursor, uint8_t* token, uint8_t* slot_record,
+                      uint8_t* extended_record) {
+    CalcValue errors{};
+    Sgph s{cursor, token, errors, slot_record, extended_record};
+    if (colour_arguments(s, s.field(TYPE)) == 0 || !s.at_end()) return PROG_SGPH_SYNTAX;
+    return 0;
+}
+
+int prog_sgph_list_or_none(const uint8_t*& cursor, uint8_t* token, uint16_t& field,
+                           CalcValue& value) {
+    if (token[0] == TOK_COMMA || tok_is_statement_end(token) != 0) return 0;  // left unchanged
+    const uint16_t code = tok_code(token);
+    if (code != TOKEN_NONE && !is_list_token(code)) return PROG_SGPH_SYNTAX;
+    uint8_t unused[SLOT_RECORD_BYTES] = {};
+    Sgph s{cursor, token, value, unused, unused};
+    return list_argument(s, field, true) != 0 ? 0 : 1;
+}
 
 int prog_colour_code(uint16_t token, uint8_t& out, int plain) {
     switch (token) {

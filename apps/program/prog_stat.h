@@ -20,6 +20,20 @@ int prog_exec_stat_setting(const uint8_t*& cursor, uint8_t* token, CalcValue& va
 // S-Gph1/2/3: draw flag, graph type, lists, marks, colour link and colours; both condition items
 // are written only when the whole statement was accepted.
 int prog_exec_sgph(const uint8_t*& cursor, uint8_t* token, CalcValue& value);
+// The failure answer of the two helpers below: a token out of place (error 2 for the caller).
+constexpr int PROG_SGPH_SYNTAX = 2;
+// An optional list argument of S-Gph (the pie percentage list, bar lists 2 and 3), its first
+// token in the buffer: a list reference or list literal stores its number into field, None
+// stores 0. Answers 0 (stored, or an empty argument, ',' or the statement end, left unchanged),
+// 1 when the list failed (its error in value), PROG_SGPH_SYNTAX for any other token.
+int prog_sgph_list_or_none(const uint8_t*& cursor, uint8_t* token, uint16_t& field,
+                           CalcValue& value);
+// The colour arguments of S-Gph for the graph type held in the 14-byte slot record, from the
+// first token after their ',' (in the buffer) to the statement end, which must follow: the
+// colour fields of the 84-byte extended record change. Answers 0, or PROG_SGPH_SYNTAX (the
+// records may then be partly changed; S-Gph stores nothing then).
+int prog_sgph_colours(const uint8_t*& cursor, uint8_t* token, uint8_t* slot_record,
+                      uint8_t* extended_record);
 // 1-Variable, 2-Variable and the regressions: lists checked (77 empty, 9 lengths, 87 the
 // residual list among them), output kind 10, then the calculation.
 int prog_exec_stat_calc(uint8_t* token, const uint8_t*& cursor, CalcValue& value,

@@ -220,7 +220,9 @@ int store_matrix_target(const uint8_t*& cursor, uint8_t* token, CalcValue& value
     if (token[0] != TOKEN_OPEN_INDEX) {
         if (value_kind(value) != VALUE_KIND_MATRIX) return fail(value, CALC_ERR_SYNTAX);
         if (tok_is_statement_end(token) == 0) return fail(value, CALC_ERR_SYNTAX);
-        if (prog_store_matrix(value, letter, is_matrix) == 0) {
+        const int stored =
+            is_matrix != 0 ? prog_store_matrix(value, letter, 1) : prog_store_vector(value, letter);
+        if (stored == 0) {
             return value_error_code(value) == CALC_ERR_MEMORY ? 0 : -1;
         }
         screen.output_kind = is_matrix != 0 ? OUTPUT_MATRIX : OUTPUT_VECTOR;
@@ -336,6 +338,10 @@ int prog_store_matrix(CalcValue& value, int index, int is_matrix) {
     }
     value.bytes[1] = static_cast<uint8_t>(index);  // the item a result screen shows
     return 1;
+}
+
+int prog_store_vector(CalcValue& value, int index) {
+    return prog_store_matrix(value, index, 0);
 }
 
 int prog_store_ans(CalcValue& value) {

@@ -24,6 +24,9 @@ int prog_store_ans(CalcValue& value);
 // with the room checked before the old item goes; the value's second byte then names the item
 // (for the result screen). 1, or 0 with the error in value.
 int prog_store_matrix(CalcValue& value, int index, int is_matrix);
+// Writes the matrix value into vector index as prog_store_matrix does; a value of more than one
+// row and more than one column is error 62.
+int prog_store_vector(CalcValue& value, int index);
 // The >Simp suffix (in the buffer) after value.
 int prog_exec_simp(const uint8_t*& cursor, uint8_t* token, CalcValue& value);
 // The pending simplification factor is cleared before every statement.

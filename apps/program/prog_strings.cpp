@@ -75,21 +75,9 @@ int from_chars(const Chars& in, int first, int n, uint8_t* out) {
 }
 
 int append_string(uint8_t* destination, const uint8_t* source, CalcValue& value) {
-    const size_t a = std::strlen(reinterpret_cast<char*>(destination));
-    const size_t b = std::strlen(reinterpret_cast<const char*>(source));
-    if (a + b >= PROG_STRING_BYTES) return prog_set_error(value, CALC_ERR_MEMORY);
-    std::memcpy(destination + a, source, b + 1);
+    if (prog_str_append(destination, source) == 0) return prog_set_error(value, CALC_ERR_MEMORY);
     return 1;
 }
-
-struct StringEval {
-    int functions;  // string functions open
-    int pending;    // left operands waiting for their join
-    int joined;     // joins made
-};
-
-int expression(uint8_t* out, StringEval& state, const uint8_t*& cursor, uint8_t* token,
-               CalcValue& value);
 
 // After a string function's arguments: its ')' when present; without one the function must be
 // followed by '->' or end its statement.
@@ -124,7 +112,7 @@ int expression_text(uint8_t* out, const uint8_t*& cursor, uint8_t* token, CalcVa
     return 1;
 }
 
-int apply_function(uint16_t function, uint8_t* out, StringEval& state, const uint8_t*& cursor,
+int apply_function(uint16_t function, uint8_t* out, StringStack& state, const uint8_t*& cursor,
                    uint8_t* token, CalcValue& value) {
     if (function == TOKEN_EXP_TO_STR) {
         if (expression_text(out, cursor, token, value) == 0) return 0;
@@ -132,7 +120,7 @@ int apply_function(uint16_t function, uint8_t* out, StringEval& state, const uin
     }
     uint8_t first[PROG_STRING_BYTES] = {};
     tok_next(cursor, token);
-    if (expression(first, state, cursor, token, value) == 0) return 0;
+    if (prog_eval_string_expr(first, state, cursor, token, value) == 0) return 0;
     Chars s;
     to_chars(first, s);
     switch (function) {
@@ -140,7 +128,7 @@ int apply_function(uint16_t function, uint8_t* out, StringEval& state, const uin
             if (token[0] != TOK_COMMA) return prog_set_error(value, CALC_ERR_SYNTAX);
             tok_next(cursor, token);
             uint8_t second[PROG_STRING_BYTES] = {};
-            if (expression(second, state, cursor, token, value) == 0) return 0;
+            if (prog_eval_string_expr(second, state, cursor, token, value) == 0) return 0;
             std::memcpy(out, first, PROG_STRING_BYTES);
             if (append_string(out, second, value) == 0) return 0;
             break;
@@ -203,49 +191,6 @@ int apply_function(uint16_t function, uint8_t* out, StringEval& state, const uin
             return prog_set_error(value, CALC_ERR_SYNTAX);
     }
     return close_function(cursor, token, value);
-}
-
-// One operand: a literal, Str n or a string function.
-int operand(uint8_t* out, StringEval& state, const uint8_t*& cursor, uint8_t* token,
-            CalcValue& value) {
-    out[0] = 0;
-    if (token[0] == TOK_QUOTE) return prog_read_string_literal(token, cursor, value, out, 1);
-    const uint16_t code = tok_code(token);
-    if (code == TOKEN_STR) {
-        tok_next(cursor, token);
-        int n = 0;
-        if (prog_eval_argument(token, cursor, value, n) == 0) return 0;
-        return prog_str_fetch(n, value, out);
-    }
-    if (prog_is_string_token(token) == 0) return prog_set_error(value, CALC_ERR_SYNTAX);
-    if (++state.functions > PROG_STRING_FUNCTION_DEPTH) {
-        return prog_set_error(value, CALC_ERR_STACK);
-    }
-    const int ok = apply_function(code, out, state, cursor, token, value);
-    --state.functions;
-    return ok;
-}
-
-int expression(uint8_t* out, StringEval& state, const uint8_t*& cursor, uint8_t* token,
-               CalcValue& value) {
-    if (operand(out, state, cursor, token, value) == 0) return 0;
-    while (token[0] == TOK_PLUS) {
-        // A full stack is refused rather than joining the wrong operand.
-        if (state.pending == PROG_STRING_STACK_SLOTS) return prog_set_error(value, CALC_ERR_STACK);
-        ++state.pending;
-        tok_next(cursor, token);
-        uint8_t right[PROG_STRING_BYTES] = {};
-        const int ok = operand(right, state, cursor, token, value);
-        --state.pending;
-        ++state.joined;
-        if (ok == 0) return 0;
-        if (append_string(out, right, value) == 0) return 0;
-    }
-    if (token[0] == TOK_COMMA || token[0] == TOK_CLOSE || token[0] == TOK_ASSIGN ||
-        token[0] == TOKEN_INPUT || tok_is_statement_end(token) != 0) {
-        return 1;
-    }
-    return prog_set_error(value, CALC_ERR_SYNTAX);
 }
 
 // The statement end in the buffer is the program's end (new lines skipped) or a Disps.
@@ -331,12 +276,93 @@ int prog_str_fetch(int n, CalcValue& value, uint8_t* out) {
     return 1;
 }
 
+int prog_str_append(uint8_t* end, const uint8_t* buffer) {
+    const size_t a = std::strlen(reinterpret_cast<char*>(end));
+    const size_t b = std::strlen(reinterpret_cast<const char*>(buffer));
+    if (a + b >= PROG_STRING_BYTES) return 0;
+    std::memcpy(end + a, buffer, b + 1);
+    return 1;
+}
+
+int prog_strstack_pop_join(StringStack& stack, uint8_t* buffer) {
+    if (stack.count == 0) return 0;
+    uint8_t* left = stack.slots[stack.count - 1];
+    --stack.count;
+    if (prog_str_append(left, buffer) == 0) return 0;
+    std::memcpy(buffer, left, std::strlen(reinterpret_cast<char*>(left)) + 1);
+    return 1;
+}
+
+int prog_eval_string_operand(uint8_t* out, StringStack& stack, const uint8_t*& cursor,
+                             uint8_t* token, CalcValue& value) {
+    out[0] = 0;
+    if (token[0] == TOK_QUOTE) {
+        return prog_read_string_literal(token, cursor, value, out,
+                                        stack.line_end_closes != 0 ? 1 : 0);
+    }
+    const uint16_t code = tok_code(token);
+    if (code == TOKEN_STR) {
+        tok_next(cursor, token);
+        int n = 0;
+        if (prog_eval_argument(token, cursor, value, n) == 0) return 0;
+        return prog_str_fetch(n, value, out);
+    }
+    if (prog_is_string_token(token) == 0) return prog_set_error(value, CALC_ERR_SYNTAX);
+    if (++stack.functions > PROG_STRING_FUNCTION_DEPTH ||
+        stack.operator_length >= stack.operator_capacity) {
+        return prog_set_error(value, CALC_ERR_STACK);
+    }
+    // The function's arguments are joins of their own: a '(' on the operator string keeps their
+    // '+' from ending at an enclosing join.
+    stack.operators[stack.operator_length++] = TOK_OPEN;
+    const int ok = apply_function(code, out, stack, cursor, token, value);
+    --stack.operator_length;
+    --stack.functions;
+    return ok;
+}
+
+int prog_eval_string_expr(uint8_t* buffer, StringStack& stack, const uint8_t*& cursor,
+                          uint8_t* token, CalcValue& value) {
+    if (prog_eval_string_operand(buffer, stack, cursor, token, value) == 0) return 0;
+    while (token[0] == TOK_PLUS) {
+        // A '+' of the caller's join: this right operand ends here and goes back to it, so that
+        // joins go from left to right.
+        if (stack.operator_length > 0 && stack.operators[stack.operator_length - 1] == TOK_PLUS) {
+            return 1;
+        }
+        // No room for the left operand or the operator: refused rather than joining the wrong
+        // strings.
+        if (stack.count == PROG_STRING_STACK_SLOTS ||
+            stack.operator_length >= stack.operator_capacity) {
+            return prog_set_error(value, CALC_ERR_STACK);
+        }
+        stack.operators[stack.operator_length++] = TOK_PLUS;
+        std::memcpy(stack.slots[stack.count++], buffer,
+                    std::strlen(reinterpret_cast<char*>(buffer)) + 1);
+        tok_next(cursor, token);
+        const int ok = prog_eval_string_expr(buffer, stack, cursor, token, value);
+        --stack.operator_length;
+        ++stack.joins;
+        if (ok == 0) return 0;
+        if (prog_strstack_pop_join(stack, buffer) == 0) {
+            return prog_set_error(value, CALC_ERR_MEMORY);
+        }
+    }
+    if (token[0] == TOK_COMMA || token[0] == TOK_CLOSE || token[0] == TOK_ASSIGN ||
+        token[0] == TOKEN_INPUT || tok_is_statement_end(token) != 0) {
+        return 1;
+    }
+    return prog_set_error(value, CALC_ERR_SYNTAX);
+}
+
 int prog_eval_string(uint8_t* out, const uint8_t*& cursor, uint8_t* token, CalcValue& value) {
-    StringEval state{};
+    StringStack stack{};
+    stack.operator_capacity = PROG_STRING_OPERATORS;
+    stack.line_end_closes = 1;
     const bool literal = token[0] == TOK_QUOTE;
-    if (expression(out, state, cursor, token, value) == 0) return 0;
+    if (prog_eval_string_expr(out, stack, cursor, token, value) == 0) return 0;
     // A lone literal: nothing but the literal before the statement end.
-    return literal && state.joined == 0 && tok_is_statement_end(token) != 0 ? 2 : 1;
+    return literal && stack.joins == 0 && tok_is_statement_end(token) != 0 ? 2 : 1;
 }
 
 int prog_is_formula_target(const uint8_t* token) {

@@ -10,5 +10,7 @@
 using ProgressCallback = void (*)(uint32_t current, uint32_t total);
 
 void storage_set_progress_popup(ProgressCallback popup);
+// The installed popup (null for none), for a caller that puts its own in place for a while.
+ProgressCallback storage_progress_popup_installed();
 // Shows progress through the installed popup (nothing without one).
 void storage_progress_popup(uint32_t current, uint32_t total);

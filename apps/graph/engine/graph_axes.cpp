@@ -188,38 +188,29 @@ void draw_names(Axes& a, const uint8_t* hname, const uint8_t* vname) {
 }
 
 void draw_x_labels(Axes& a, const GraphScaleLabel* list, int32_t text_row) {
-    if (text_row > 178) return;
-    static const uint8_t origin[] = "O";
-    const int32_t wo = width_of(origin, FONT_MINI);
-    const bool avoid_origin = system_state.label == 0 && graph_app_is(FOLDER_RECUR) == 0 &&
-                              a.column_flag != GRAPH_RANGE_LEFT &&
-                              a.column_flag != GRAPH_RANGE_RIGHT;
-    for (int32_t i = 0; list[i].position != 0; ++i) {
-        const int32_t c = list[i].position;
-        const int32_t g = width_of(list[i].text, FONT_MINIMINI) / 2;
-        if (avoid_origin && c + g >= a.C - wo - 2 && a.C >= c - g) continue;
-        if (c - g < a.left_bound() || c + g > a.right_bound()) continue;
-        plane_text(a.plane, c - g, text_row, list[i].text, false);
-    }
+    graph_draw_x_scale_labels(list, text_row, a.plane, a.flags, a.C, a.column_flag);
 }
 
 void draw_y_labels(Axes& a, const GraphScaleLabel* list, int32_t column) {
-    const int32_t w = graph_scale_labels_max_width(list);
-    if (a.left_bound() >= column - w) return;
-    const bool both_in = a.row_flag == 0 && a.column_flag == 0;
-    const bool origin_zone = system_state.label == 0 && graph_app_is(FOLDER_RECUR) == 0 && both_in;
-    for (int32_t i = 0; list[i].position != 0; ++i) {
-        const int32_t h = list[i].position;
-        const int32_t g = width_of(list[i].text, FONT_MINIMINI);
-        if (h < 8 || h > 184 || (h - a.R < 5 && a.R - h < 5)) continue;
-        if (origin_zone) {
-            if (a.R - 1 <= h && h <= a.R + 27) continue;
-            if (column > 380 && !(h + 5 < a.R - 16)) continue;
-        }
-        const int32_t x = column - g;
-        if (a.right && x <= 194) continue;
-        plane_text(a.plane, x, h - 4, list[i].text, false);
-    }
+    graph_draw_y_scale_labels(list, column, a.plane, a.R, a.flags, a.row_flag, a.column_flag);
+}
+
+// The columns a half or the whole screen gives the labels.
+int32_t labels_left(uint32_t flags) {
+    const bool split = (flags & GRAPH_SCREEN_SPLIT) != 0;
+    return split && (flags & GRAPH_SCREEN_RIGHT_HALF) != 0 ? 195 : 3;
+}
+int32_t labels_right(uint32_t flags) {
+    const bool split = (flags & GRAPH_SCREEN_SPLIT) != 0;
+    return split && (flags & GRAPH_SCREEN_RIGHT_HALF) == 0 ? 189 : 381;
+}
+bool right_half(uint32_t flags) {
+    return (flags & GRAPH_SCREEN_SPLIT) != 0 && (flags & GRAPH_SCREEN_RIGHT_HALF) != 0;
+}
+int32_t label_count(const GraphScaleLabel* list) {
+    int32_t n = 0;
+    while (list[n].position != 0) ++n;
+    return n;
 }
 
 }  // namespace
@@ -491,69 +482,123 @@ int graph_draw_axes_grid(GraphContext& ctx, int grid_mode, int axes_mode, uint32
     if (!scale) return 0;
     // Thinning crowded labels: the outermost label on each side of the origin stays.
     const int32_t Cm = a.C - 1;
-    if (x_crowded) {
-        const bool y_in = a.column_flag == 0;
-        keep_two(
-            xs, nx, [&](const GraphScaleLabel& l) { return !y_in || l.position <= a.C; },
-            [&](const GraphScaleLabel& l) {
-                const int32_t g = width_of(l.text, FONT_MINIMINI) / 2;
-                return l.position - g >= a.left_bound() && l.position + g <= a.right_bound() &&
-                       (a.column_flag == GRAPH_RANGE_LEFT || l.position + g < a.C);
-            },
-            [&](const GraphScaleLabel& l) { return !y_in || l.position >= a.C; },
-            [&](const GraphScaleLabel& l) {
-                const int32_t g = width_of(l.text, FONT_MINIMINI) / 2;
-                return l.position - g >= a.left_bound() && l.position + g <= a.right_bound() &&
-                       (a.column_flag == GRAPH_RANGE_RIGHT || l.position - g > a.C);
-            });
-    }
-    if (y_crowded) {
-        const int32_t w = graph_scale_labels_max_width(ys);
-        const int32_t L = a.right ? 195 : 3;
-        if (L < Cm - w) {
-            const bool x_in = a.row_flag == 0;
-            auto ok = [&](const GraphScaleLabel& l) {
-                const int32_t h = l.position;
-                const int32_t g = width_of(l.text, FONT_MINIMINI);
-                if (!(h - 5 > 2 && h + 5 < 190)) return false;
-                if (R >= h - 5 && h + 5 >= R) return false;
-                if (Cm - g > 380 && !(h + 5 < R - 16)) return false;
-                return true;
-            };
-            keep_two(
-                ys, ny, [&](const GraphScaleLabel& l) { return !x_in || l.position <= R; }, ok,
-                [&](const GraphScaleLabel& l) { return !x_in || l.position >= R; },
-                [&](const GraphScaleLabel& l) {
-                    return ok(l) && Cm - width_of(l.text, FONT_MINIMINI) > L;
-                });
-        }
-    }
+    if (x_crowded) graph_x_scale_labels_thin(a.flags, xs, a.C, a.column_flag);
+    if (y_crowded) graph_y_scale_labels_thin(ys, Cm, R, a.flags, a.row_flag);
     // Labels of the y axis that stand among the x numbers push the clashing x numbers out.
-    if (R > 3) {
-        bool clash = false;
-        for (int32_t i = 0; ys[i].position != 0;) {
-            const int32_t h = ys[i].position;
-            if (R + 3 < h && h < R + 18) {
-                const int32_t wy = width_of(ys[i].text, FONT_MINIMINI);
-                for (int32_t j = 0; xs[j].position != 0;) {
-                    const int32_t c = xs[j].position;
-                    const int32_t g = width_of(xs[j].text, FONT_MINIMINI) / 2;
-                    if (c < Cm && c + g > Cm - wy) {
-                        clash = true;
-                        for (int32_t k = j; xs[k].position != 0; ++k) xs[k] = xs[k + 1];
-                    } else {
-                        ++j;
-                    }
-                }
-                if (clash) {
-                    for (int32_t k = i; ys[k].position != 0; ++k) ys[k] = ys[k + 1];
-                    continue;
-                }
-            }
-            ++i;
-        }
-    }
+    if (R > 3) graph_scale_labels_origin_clash(ys, xs, Cm, R + 3, R);
     if (!x_merge && R > 3) draw_x_labels(a, xs, R + 3);
     if (!y_merge && !y_left) draw_y_labels(a, ys, Cm);
     return 0;
+}
+
+void graph_x_scale_labels_thin(uint32_t flags, GraphScaleLabel* xs, int32_t y_axis_column,
+                               uint16_t column_flag) {
+    const int32_t C = y_axis_column;
+    const int32_t left = labels_left(flags);
+    const int32_t right = labels_right(flags);
+    const bool y_in = column_flag == 0;
+    keep_two(
+        xs, label_count(xs), [&](const GraphScaleLabel& l) { return !y_in || l.position <= C; },
+        [&](const GraphScaleLabel& l) {
+            const int32_t g = width_of(l.text, FONT_MINIMINI) / 2;
+            return l.position - g >= left && l.position + g <= right &&
+                   (column_flag == GRAPH_RANGE_LEFT || l.position + g < C);
+        },
+        [&](const GraphScaleLabel& l) { return !y_in || l.position >= C; },
+        [&](const GraphScaleLabel& l) {
+            const int32_t g = width_of(l.text, FONT_MINIMINI) / 2;
+            return l.position - g >= left && l.position + g <= right &&
+                   (column_flag == GRAPH_RANGE_RIGHT || l.position - g > C);
+        });
+}
+
+void graph_y_scale_labels_thin(GraphScaleLabel* ys, int32_t label_column, int32_t x_axis_row,
+                               uint32_t flags, uint16_t row_flag) {
+    const int32_t Cm = label_column;
+    const int32_t R = x_axis_row;
+    const int32_t w = graph_scale_labels_max_width(ys);
+    const int32_t L = right_half(flags) ? 195 : 3;
+    if (L >= Cm - w) return;
+    const bool x_in = row_flag == 0;
+    auto ok = [&](const GraphScaleLabel& l) {
+        const int32_t h = l.position;
+        const int32_t g = width_of(l.text, FONT_MINIMINI);
+        if (!(h - 5 > 2 && h + 5 < 190)) return false;
+        if (R >= h - 5 && h + 5 >= R) return false;
+        if (Cm - g > 380 && !(h + 5 < R - 16)) return false;
+        return true;
+    };
+    keep_two(
+        ys, label_count(ys), [&](const GraphScaleLabel& l) { return !x_in || l.position <= R; }, ok,
+        [&](const GraphScaleLabel& l) { return !x_in || l.position >= R; },
+        [&](const GraphScaleLabel& l) {
+            return ok(l) && Cm - width_of(l.text, FONT_MINIMINI) > L;
+        });
+}
+
+void graph_scale_labels_origin_clash(GraphScaleLabel* ys, GraphScaleLabel* xs, int32_t label_column,
+                                     int32_t x_labels_row, int32_t x_axis_row) {
+    const int32_t Cm = label_column;
+    bool clash = false;
+    for (int32_t i = 0; ys[i].position != 0;) {
+        const int32_t h = ys[i].position;
+        if (x_labels_row < h && h < x_axis_row + 18) {
+            const int32_t wy = width_of(ys[i].text, FONT_MINIMINI);
+            for (int32_t j = 0; xs[j].position != 0;) {
+                const int32_t c = xs[j].position;
+                const int32_t g = width_of(xs[j].text, FONT_MINIMINI) / 2;
+                if (c < Cm && c + g > Cm - wy) {
+                    clash = true;
+                    for (int32_t k = j; xs[k].position != 0; ++k) xs[k] = xs[k + 1];
+                } else {
+                    ++j;
+                }
+            }
+            if (clash) {
+                for (int32_t k = i; ys[k].position != 0; ++k) ys[k] = ys[k + 1];
+                continue;
+            }
+        }
+        ++i;
+    }
+}
+
+void graph_draw_x_scale_labels(const GraphScaleLabel* xs, int32_t text_row, uint8_t* plane,
+                               uint32_t flags, int32_t y_axis_column, uint16_t column_flag) {
+    if (text_row > 178) return;
+    static const uint8_t origin[] = "O";
+    const int32_t wo = width_of(origin, FONT_MINI);
+    const int32_t C = y_axis_column;
+    const bool avoid_origin = system_state.label == 0 && graph_app_is(FOLDER_RECUR) == 0 &&
+                              column_flag != GRAPH_RANGE_LEFT && column_flag != GRAPH_RANGE_RIGHT;
+    for (int32_t i = 0; xs[i].position != 0; ++i) {
+        const int32_t c = xs[i].position;
+        const int32_t g = width_of(xs[i].text, FONT_MINIMINI) / 2;
+        if (avoid_origin && c + g >= C - wo - 2 && C >= c - g) continue;
+        if (c - g < labels_left(flags) || c + g > labels_right(flags)) continue;
+        plane_text(plane, c - g, text_row, xs[i].text, false);
+    }
+}
+
+void graph_draw_y_scale_labels(const GraphScaleLabel* ys, int32_t label_column, uint8_t* plane,
+                               int32_t x_axis_row, uint32_t flags, uint16_t row_flag,
+                               uint16_t column_flag) {
+    const int32_t column = label_column;
+    const int32_t R = x_axis_row;
+    const int32_t w = graph_scale_labels_max_width(ys);
+    if (labels_left(flags) >= column - w) return;
+    const bool both_in = row_flag == 0 && column_flag == 0;
+    const bool origin_zone = system_state.label == 0 && graph_app_is(FOLDER_RECUR) == 0 && both_in;
+    for (int32_t i = 0; ys[i].position != 0; ++i) {
+        const int32_t h = ys[i].position;
+        const int32_t g = width_of(ys[i].text, FONT_MINIMINI);
+        if (h < 8 || h > 184 || (h - R < 5 && R - h < 5)) continue;
+        if (origin_zone) {
+            if (R - 1 <= h && h <= R + 27) continue;
+            if (column > 380 && !(h + 5 < R - 16)) continue;
+        }
+        const int32_t x = column - g;
+        if (right_half(flags) && x <= 194) continue;
+        plane_text(plane, x, h - 4, ys[i].text, false);
+    }
 }

@@ -47,3 +47,27 @@ static_assert(sizeof(GraphScaleLabel) == 16);
 bool graph_label_gap_ok(int32_t column, const uint8_t* text, int32_t previous);
 // The widest text of a list in the mini-mini font (a character of width 0 or less counts 8).
 int32_t graph_scale_labels_max_width(const GraphScaleLabel* list);
+
+// The scale labels' passes, on lists ended by a position of 0. screen flags: the half of a split
+// screen (GRAPH_SCREEN_SPLIT, GRAPH_SCREEN_RIGHT_HALF) bounds the labels. The range flags say
+// where an axis lies outside the view (GRAPH_RANGE_*, 0 inside).
+// Crowded x labels: at most two stay, the outermost fitting one on each side of the y axis.
+void graph_x_scale_labels_thin(uint32_t flags, GraphScaleLabel* xs, int32_t y_axis_column,
+                               uint16_t column_flag);
+// Crowded y labels (drawn right-aligned at label_column): at most two stay, the outermost
+// fitting one on each side of the x axis.
+void graph_y_scale_labels_thin(GraphScaleLabel* ys, int32_t label_column, int32_t x_axis_row,
+                               uint32_t flags, uint16_t row_flag);
+// A y label between the x labels' row and 18 rows under the x axis pushes out the x labels that
+// reach under it, and goes itself.
+void graph_scale_labels_origin_clash(GraphScaleLabel* ys, GraphScaleLabel* xs, int32_t label_column,
+                                     int32_t x_labels_row, int32_t x_axis_row);
+// Draws the x labels centred on their columns at text_row (none below row 178), leaving out
+// those that leave the screen's part and, with the origin mark shown, those over it.
+void graph_draw_x_scale_labels(const GraphScaleLabel* xs, int32_t text_row, uint8_t* plane,
+                               uint32_t flags, int32_t y_axis_column, uint16_t column_flag);
+// Draws the y labels right-aligned at label_column on their rows, leaving out those at the
+// screen's edges, at the x axis and, with the origin mark shown, round the origin.
+void graph_draw_y_scale_labels(const GraphScaleLabel* ys, int32_t label_column, uint8_t* plane,
+                               int32_t x_axis_row, uint32_t flags, uint16_t row_flag,
+                               uint16_t column_flag);

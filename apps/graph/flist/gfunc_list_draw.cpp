@@ -8,14 +8,19 @@
 #include "apps/graph/graph_app.h"
 #include "eval/mathed_text.h"
 #include "storage/app_folders.h"
+#include "storage/clip.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_work.h"
+#include "storage/mcs_items.h"
 #include "sysui/base/display.h"
+#include "sysui/base/system_state.h"
 #include "sysui/base/token_text.h"
+#include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/mathedit/mathed_draw.h"
 #include "sysui/message_screen.h"
 #include "sysui/messages.h"
+#include "sysui/status_bar.h"
 #include "sysui/text.h"
 
 namespace {
@@ -31,35 +36,51 @@ constexpr int32_t kKeepCursorLowest = 144;
 constexpr int32_t kKeepCursorLowMark = 118;
 constexpr int32_t kKeepCursorMargin = 25;
 constexpr int32_t kKeepCursorOverflow = 27;
+constexpr uint8_t kStyleNormal = 2;
+constexpr uint8_t kStyleCodes[] = {2, 3, 5, 8, 18};  // Normal, Thick, Broken, Dot, Thin
+constexpr int32_t kGlyphWidth = 66;
+constexpr int32_t kGlyphHeight = 18;
+constexpr int32_t kGlyphPlacedHeight = 33;  // the highlight of a glyph placed at (x, y)
 
 int row_colour(int n) {
     const uint8_t c = graph_func_colour(n);
     return c <= COLOR_ORANGE ? static_cast<int>(c) : static_cast<int>(COLOR_BLACK);
 }
 
-// Lays the row's text out (draw 0 measures only); the box of the layout, height 24 and width
-// 18 for an empty row.
-LayoutBox layout_row(int n, int first_part, int32_t x, int32_t top, int draw) {
-    GfuncListCursor c{n, gfunc_effective_type(n) == GFUNC_TYPE_PARAM ? 1 : 0, first_part, top};
-    MathEditRecord record{};
+// Lays a text out in natural display at (x, top) in the colour (draw 0 measures only); the
+// box of the layout, height 24 and width 18 for an empty or absent text. keep_undo: the math
+// editor's saved undo text survives the layout.
+LayoutBox layout_text(const uint8_t* text, int colour, int32_t x, int32_t top, int draw,
+                      int keep_undo) {
     LayoutBox box{18, GFUNC_EMPTY_ROW_HEIGHT, 0};
-    if (gfunc_cursor_text(c, record.text) == 0) return box;
-    const int colour = row_colour(n);
+    if (text == nullptr || text[0] == 0) return box;
+    MathEditRecord record{};
+    const size_t n =
+        std::min(std::strlen(reinterpret_cast<const char*>(text)), sizeof record.text - 1);
+    std::memcpy(record.text, text, n);
     const int length = mathed_text_length(record.text);
     for (int i = 0; i < length; ++i) record.colour[i] = static_cast<uint8_t>(0x70 | colour);
     record.colour_on = 1;
     uint16_t cursor = 0;
     uint8_t* const saved_undo = mathed_state.undo_text;
-    mathed_state.undo_text = nullptr;
+    if (keep_undo != 0) mathed_state.undo_text = nullptr;
     mathed_draw_buffer(record, 1, x, &cursor, top, 0, draw, 0, &box);
-    mathed_state.undo_text = saved_undo;
+    if (keep_undo != 0) mathed_state.undo_text = saved_undo;
     if (box.height == 0) box.height = GFUNC_EMPTY_ROW_HEIGHT;
     return box;
 }
 
+// The row's text laid out (draw 0 measures only).
+LayoutBox layout_row(int n, int first_part, int32_t x, int32_t top, int draw) {
+    GfuncListCursor c{n, gfunc_effective_type(n) == GFUNC_TYPE_PARAM ? 1 : 0, first_part, top};
+    uint8_t text[GFUNC_TEXT_MAX] = {};
+    if (gfunc_cursor_text(c, text) == 0) return layout_text(nullptr, 0, x, top, draw, 1);
+    return layout_text(text, row_colour(n), x, top, draw, 1);
+}
+
 int32_t label_top(const LayoutBox& box, int32_t top, bool empty) {
     if (empty) return top;
-    return std::max<int32_t>(0, box.height + top - box.depth - 15 - 0);
+    return std::max<int32_t>(0, box.height + top - box.depth - 15);
 }
 
 void recolour(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int colour) {
@@ -140,8 +161,8 @@ int32_t draw_row_math(int n, int first_part, int32_t top, int highlight) {
         if (top <= bottom) fill(kStyleX, std::max(top, 0), 383, bottom, COLOR_WHITE);
         const bool param = gfunc_effective_type(n) == GFUNC_TYPE_PARAM;
         if (!param || first_part != 0) {
-            const int32_t gx = graph_app_is(FOLDER_RECUR) != 0 ? kStyleXRecur : kStyleX;
-            gfunc_draw_style_glyph_at(gfunc_style_read(n), gx, top + 3, colour);
+            const uint8_t style = gfunc_style_read(n);
+            gfunc_draw_style_glyph_math(style == 0 ? kStyleNormal : style, top, colour);
         }
         if (mark != 0) {
             const uint8_t glyph[3] = {0xE5, static_cast<uint8_t>(mark == 1 ? 0xB5 : 0xB6), 0};
@@ -204,6 +225,104 @@ int32_t gfunc_row_height(int n, int first_part) {
     uint8_t label[16] = {};
     const int columns = gfunc_row_label(n, first_part, 0, label, nullptr);
     return layout_row(n, first_part, columns * TEXT_CELL_WIDTH, 0, 0).height;
+}
+
+int32_t gfunc_row_width(int n, int first_part) {
+    uint8_t label[16] = {};
+    const int columns = gfunc_row_label(n, first_part, 0, label, nullptr);
+    return layout_row(n, first_part, columns * TEXT_CELL_WIDTH, 0, 0).width;
+}
+
+void gfunc_expr_layout_size(int32_t* height, const uint8_t* text, int32_t* width) {
+    const LayoutBox box = layout_text(text, COLOR_BLACK, 0, 0, 0, 1);
+    if (height != nullptr) *height = box.height;
+    if (width != nullptr) *width = box.width;
+}
+
+int32_t gfunc_expr_layout_top(const uint8_t* text, int keep_undo, int32_t top) {
+    if (text == nullptr || text[0] == 0) return top;
+    const LayoutBox box = layout_text(text, COLOR_BLACK, 0, top, 0, keep_undo);
+    return box.height + top - box.depth - 15;
+}
+
+int32_t gfunc_list_draw_row(int n, int first_part, int32_t top, int highlight) {
+    return draw_row_math(n, first_part, top, highlight);
+}
+
+void gfunc_list_layout(const GfuncListCursor& cursor) {
+    gfunc_list_draw_math(cursor, 1);
+}
+
+void gfunc_list_title_redraw() {
+    TextPrintState saved{};
+    text_state_save_full(&saved);
+    (void)gfunc_list_title_draw();
+    text_state_restore(&saved);
+}
+
+void gfunc_list_draw_cursor_line(const GfuncListCursor& cursor) {
+    // The SHIFT/ALPHA state is off while the row is drawn, so that no state cursor shows in it.
+    const uint8_t state = system_state.shift_state;
+    if (state != 0) (void)status_set_shift_state(0);
+    (void)draw_row_math(cursor.function, cursor.parametric != 0 ? cursor.first_part : 1, cursor.top,
+                        1);
+    if (state != 0) (void)status_set_shift_state(state);
+    gfunc_list_title_redraw();
+}
+
+int gfunc_cursor_copy(const GfuncListCursor& cursor) {
+    uint8_t text[GFUNC_TEXT_MAX] = {};
+    (void)gfunc_cursor_text(cursor, text);
+    const auto length = static_cast<uint32_t>(std::strlen(reinterpret_cast<char*>(text)));
+    if (item_clip_store(text, length, CLIP_FORM_NATURAL) != MCS_OK) {
+        (void)err_raise(CALC_ERR_MEMORY);
+        return 0;
+    }
+    return 1;
+}
+
+void gfunc_list_draw(int function, int part, int cursor_function, int cursor_part) {
+    const int first = part == 0 ? 1 : 0;
+    GfuncListCursor cursor{cursor_function, 0, cursor_part == 0 ? 1 : 0, 0};
+    gfunc_cursor_from_type(cursor);
+    if (cursor.parametric != 0) cursor.first_part = cursor_part == 0 ? 1 : 0;
+    gfunc_list_draw_linear({function, first}, cursor);
+}
+
+void gfunc_draw_style_glyph(uint8_t style, int mode, int32_t x, int32_t y, int highlight,
+                            int colour) {
+    int32_t gx = x;
+    int32_t gy = y;
+    if (mode == 0) {
+        // The text line is first padded with blanks three columns past the text cursor.
+        const int32_t from = text_cursor_column();
+        const int32_t to = std::min<int32_t>(from + 3, 21);
+        if (to > from) {
+            const uint8_t blank[] = "";
+            if (highlight != 0) {
+                text_print_padded_reverse(blank, to - from, colour);
+            } else {
+                text_print_padded(blank, to - from, colour);
+            }
+        }
+        gx = x - 18;
+        gy = y + 3;
+    }
+    gfunc_draw_style_glyph_at(style, gx, gy, colour);
+    if (highlight != 0) {
+        recolour(gx, gy, gx + kGlyphWidth - 1,
+                 gy + (mode == 0 ? kGlyphHeight : kGlyphPlacedHeight) - 1, colour);
+    }
+}
+
+void gfunc_draw_style_glyph_math(uint8_t style, int32_t top, int colour) {
+    const int32_t x = graph_app_is(FOLDER_RECUR) != 0 ? kStyleXRecur : kStyleX;
+    const uint8_t shown = style == 0 ? kStyleNormal : style;
+    if (std::find(std::begin(kStyleCodes), std::end(kStyleCodes), shown) == std::end(kStyleCodes)) {
+        fill(x, top + 3, x + kGlyphWidth - 1, top + 3 + kGlyphHeight - 1, COLOR_WHITE);
+        return;
+    }
+    gfunc_draw_style_glyph_at(shown, x, top + 3, colour);
 }
 
 void gfunc_list_draw_math(const GfuncListCursor& cursor, int highlight) {

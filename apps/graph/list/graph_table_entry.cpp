@@ -106,23 +106,22 @@ int input_mode_linear() {
     return system_state.linear_input == 1 ? 1 : 0;
 }
 
-// The graph-memory popup: a number 1..20 asked, then the memory stored or recalled. 0, or -1
-// when nothing was done.
-int memory_popup(int store) {
+}  // namespace
+
+int graph_memory_popup(int store) {
     TextPrintState print{};
     const int opened = popup_open_saving_state(&print, 4, nullptr);
     static const uint8_t kStoreIn[] = "Store In";
     static const uint8_t kRecallFrom[] = "Recall From";
     static const uint8_t kGraphMemory[] = "     Graph Memory";
     static const uint8_t kPrompt[] = " G-Mem[1~20]:";
-    text_locate(1, 1);
-    text_print(store != 0 ? kStoreIn : kRecallFrom, COLOR_BLACK);
-    text_locate(1, 2);
-    text_print(kGraphMemory, COLOR_BLACK);
-    text_locate(1, 4);
-    text_print(kPrompt, COLOR_BLACK);
+    // The lines inside the popup's frame.
+    (void)popup_print_text(4, store != 0 ? kStoreIn : kRecallFrom, 1, 1, 0, COLOR_BLACK,
+                           COLOR_WHITE);
+    (void)popup_print_text(4, kGraphMemory, 1, 2, 0, COLOR_BLACK, COLOR_WHITE);
+    (void)popup_print_text(4, kPrompt, 1, 4, 0, COLOR_BLACK, COLOR_WHITE);
     int32_t value = 0;
-    const int r = input_integer_range(5, 15, 1, &value, 20);
+    const int r = input_integer_range(5, 16, 1, &value, 20);
     if (opened >= 0) popup_close();
     text_state_restore(&print);
     if (r != INPUT_ACCEPTED) return -1;
@@ -133,6 +132,8 @@ int memory_popup(int store) {
     }
     return 0;
 }
+
+namespace {
 
 struct ListScreen {
     GfuncListCursor cursor{};
@@ -272,7 +273,7 @@ struct ListScreen {
                 resume = false;
             }
         } else if (k == CMD_STORE || k == CMD_RECALL) {
-            if (memory_popup(k == CMD_STORE ? 1 : 0) == 0 && k == CMD_RECALL) {
+            if (graph_memory_popup(k == CMD_STORE ? 1 : 0) == 0 && k == CMD_RECALL) {
                 resume = false;
                 gfunc_convert_all(linear ? 0 : 1);
                 relayout();

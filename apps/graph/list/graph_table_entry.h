@@ -23,6 +23,11 @@ int gfunc_list_screen_linear(int mode);
 // BUILT-IN on the list offers the template functions of Vave Durar's built-in list
 // (dyna_builtin_pick, apps/graph/screen/dyna_builtin.h).
 
+// The graph-memory popup ("Store In" for store 1, "Recall From" for 0; "Graph Memory",
+// " G-Mem[1~20]:"): a number 1..20 is asked, then that graph memory is stored or recalled. 0; -1
+// when the popup was left, or after the Memory ERROR box of a failed store or recall.
+int graph_memory_popup(int store);
+
 // Writes a template text into function n as a Y= function selected for Graph. 0, or 4 after the
 // Memory ERROR box (the function is then left as the store left it).
 int gfunc_builtin_store(const uint8_t* text, int n);

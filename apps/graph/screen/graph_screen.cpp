@@ -372,36 +372,6 @@ int format_command(GraphContext& ctx) {
     return graph_draw_start(ctx, graph_context_kind(ctx) == GRAPH_KIND_DUAL ? 0 : 1);
 }
 
-// The clipboard's expression as an extra Y= graph: recorded as a drawing command (so that
-// redraws keep it) and the screen drawn again. "Y=" in front, leading blanks and a final
-// carriage return are left out. -6 when it does not apply (not a single graph screen, no
-// clipboard, a text of 256 bytes or more, no room for the record); -11 after an error box.
-int paste_function(GraphContext& ctx) {
-    if (graph_context_kind(ctx) != GRAPH_KIND_SINGLE) return GRAPH_NOTHING;
-    const uint8_t* clip = item_clip_text();
-    if (clip == nullptr) return GRAPH_NOTHING;
-    const size_t length = std::strlen(reinterpret_cast<const char*>(clip));
-    if (length == 0 || length >= 256) return GRAPH_NOTHING;
-    uint8_t text[256] = {};
-    std::memcpy(text, clip, length);
-    const uint8_t* start = text;
-    while (*start == ' ') ++start;
-    if ((start[0] == 'Y' || start[0] == 'y') && start[1] == '=') start += 2;
-    uint8_t expr[256] = {};
-    std::strcpy(reinterpret_cast<char*>(expr), reinterpret_cast<const char*>(start));
-    const size_t n = std::strlen(reinterpret_cast<const char*>(expr));
-    if (n > 0 && expr[n - 1] == 0x0D) expr[n - 1] = 0;
-    if (expr[0] == 0) return GRAPH_NOTHING;
-    if (graph_func_table_count(*ctx.funcs) >= GRAPH_COMMAND_SLOTS) return GRAPH_DONE;
-    const uint8_t colour =
-        ctx.sketch_colour != 0 ? ctx.sketch_colour : static_cast<uint8_t>(COLOR_BLUE);
-    if (graph_comgraph_record(expr, PASTED_TYPE, GRAPH_STYLE_NORMAL, colour) != 0) {
-        return GRAPH_NOTHING;
-    }
-    (void)graph_func_table_load(ctx, GFUNC_SELECT_GRAPH);
-    return graph_draw_start(ctx, 1);
-}
-
 constexpr int32_t KEY_SHIFT_UP = 30052;
 constexpr int32_t KEY_SHIFT_DOWN = 30053;
 constexpr int32_t KEY_SHIFT_LEFT = 30062;
@@ -504,6 +474,36 @@ int dual_swap(GraphContext& ctx) {
 }
 
 }  // namespace
+
+// The clipboard's expression as an extra Y= graph: recorded as a drawing command (so that
+// redraws keep it) and the screen drawn again. "Y=" in front, leading blanks and a final
+// carriage return are left out. -6 when it does not apply (not a single graph screen, no
+// clipboard, a text of 256 bytes or more, no room for the record); -11 after an error box.
+int graph_paste_function(GraphContext& ctx) {
+    if (graph_context_kind(ctx) != GRAPH_KIND_SINGLE) return GRAPH_NOTHING;
+    const uint8_t* clip = item_clip_text();
+    if (clip == nullptr) return GRAPH_NOTHING;
+    const size_t length = std::strlen(reinterpret_cast<const char*>(clip));
+    if (length == 0 || length >= 256) return GRAPH_NOTHING;
+    uint8_t text[256] = {};
+    std::memcpy(text, clip, length);
+    const uint8_t* start = text;
+    while (*start == ' ') ++start;
+    if ((start[0] == 'Y' || start[0] == 'y') && start[1] == '=') start += 2;
+    uint8_t expr[256] = {};
+    std::strcpy(reinterpret_cast<char*>(expr), reinterpret_cast<const char*>(start));
+    const size_t n = std::strlen(reinterpret_cast<const char*>(expr));
+    if (n > 0 && expr[n - 1] == 0x0D) expr[n - 1] = 0;
+    if (expr[0] == 0) return GRAPH_NOTHING;
+    if (graph_func_table_count(*ctx.funcs) >= GRAPH_COMMAND_SLOTS) return GRAPH_DONE;
+    const uint8_t colour =
+        ctx.sketch_colour != 0 ? ctx.sketch_colour : static_cast<uint8_t>(COLOR_BLUE);
+    if (graph_comgraph_record(expr, PASTED_TYPE, GRAPH_STYLE_NORMAL, colour) != 0) {
+        return GRAPH_NOTHING;
+    }
+    (void)graph_func_table_load(ctx, GFUNC_SELECT_GRAPH);
+    return graph_draw_start(ctx, 1);
+}
 
 bool graph_hidden_name_test() {
     static uint8_t text[GFUNC_TEXT_MAX];
@@ -701,10 +701,10 @@ int key_loop(int first_key, GraphContext& ctx) {
                 r = graph_command_handler(ctx, k);
                 break;
             case KEY_CTRL_PASTE:
-                if (graph_app_is(FOLDER_GRAPH) != 0) r = paste_function(ctx);
+                if (graph_app_is(FOLDER_GRAPH) != 0) r = graph_paste_function(ctx);
                 break;
             case CMD_PASTE_GRAPH:
-                r = paste_function(ctx);
+                r = graph_paste_function(ctx);
                 break;
             case KEY_CTRL_LEFT:
             case KEY_CTRL_RIGHT:

@@ -63,6 +63,12 @@ int graph_run_with_menus(GraphContext& ctx, int first_key, int32_t optn, int32_t
 // half, 3 compose and draw without view set-up. 0, or -11 after the error box (-13 with the
 // MODIFY flag after a break).
 int graph_draw_start(GraphContext& ctx, int part);
+// PASTE: the clipboard's expression drawn as an extra Y= graph and recorded as a drawing
+// command ("Y=" in front, leading blanks and a final carriage return left out). -6 when it does
+// not apply (not a single graph screen, no clipboard, an empty text or one of 256 bytes or more,
+// no room for the record); 0 when 30 graphs are drawn already; -11 after an error box; else what
+// drawing the screen again answers.
+int graph_paste_function(GraphContext& ctx);
 // The V-Window screen for the context's graph kind, and the SETUP screen of the running
 // application: 1 when they changed something (the graph work records are then discarded).
 int graph_vwindow_screen(const GraphContext& ctx);

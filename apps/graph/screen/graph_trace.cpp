@@ -620,25 +620,36 @@ bool graph_trace_next_qualified(int32_t command, const GraphContext& ctx, int& i
     const int n = graph_func_table_count(*ctx.funcs);
     if (n <= 0) return false;
     for (int tries = 0; tries <= n * GRAPH_MAX_GRAPHS; ++tries) {
-        const int elements = graph_element_count(ctx.funcs->entries[index]);
-        if (down) {
-            if (element < elements) {
-                ++element;
-            } else {
-                element = 1;
-                index = index + 1 < n ? index + 1 : 0;
-            }
-        } else {
-            if (element > 1) {
-                --element;
-            } else {
-                index = index > 0 ? index - 1 : n - 1;
-                element = graph_element_count(ctx.funcs->entries[index]);
-            }
-        }
+        (void)graph_trace_next_func(ctx, element, index, down ? KEY_CTRL_DOWN : KEY_CTRL_UP);
         if (graph_trace_qualifies(ctx, index, command)) return true;
     }
     return false;
+}
+
+int graph_trace_next_func(const GraphContext& ctx, int& element, int& index, int32_t key) {
+    const int n = graph_func_table_count(*ctx.funcs);
+    if (n <= 0) return 0;
+    if (key == KEY_CTRL_DOWN) {
+        if (element < graph_element_count(ctx.funcs->entries[index])) {
+            ++element;
+            return 0;
+        }
+        element = 1;
+        if (index + 1 < n) {
+            ++index;
+            return 0;
+        }
+        index = 0;
+        return 1;
+    }
+    if (element > 1) {
+        --element;
+        return 0;
+    }
+    const int wrapped = index > 0 ? 0 : -1;
+    index = index > 0 ? index - 1 : n - 1;
+    element = graph_element_count(ctx.funcs->entries[index]);
+    return wrapped;
 }
 
 int32_t graph_trace_step_index(int index, const GraphContext& ctx, const BcdNumber& t) {

@@ -52,6 +52,11 @@ int graph_error_exit(int code);
 
 // True when entry `index` is a drawn graph that the command may use (its masks above).
 bool graph_trace_qualifies(const GraphContext& ctx, int index, int32_t command);
+// One step to the next graph (key 30023) or the previous one (30018, or any other key), element
+// by element inside list element graphs (up from an entry's first element: the previous
+// entry's last). Answers 0, 1 when it wrapped from the last graph to the first, -1 when it
+// wrapped from the first to the last.
+int graph_trace_next_func(const GraphContext& ctx, int& element, int& index, int32_t key);
 // One step to the next (down) or previous graph that qualifies for the command, element by
 // element inside list graphs, wrapping at the ends. False (index and element moved round) when
 // none qualifies.

@@ -142,8 +142,12 @@ struct TableLayout {
     int32_t header_left(int screen_column) const { return cell_right(screen_column) - 72; }
 };
 
+TableLayout layout_of(bool beside) {
+    return beside ? TableLayout{192, 1, 204} : TableLayout{0, 3, 36};
+}
+
 TableLayout layout_of(const GraphContext& ctx) {
-    return beside_graph(ctx) ? TableLayout{192, 1, 204} : TableLayout{0, 3, 36};
+    return layout_of(beside_graph(ctx));
 }
 
 int entry_count(const GraphContext& ctx) {
@@ -271,9 +275,11 @@ void title_draw(GraphContext& ctx, int column) {
     text_draw_at(x, text, colour, 0, 0);
 }
 
+// A bracket from the first data line down to 24 x lines + 42, clear of the value line below
+// the fourth line.
 void bracket_draw(int32_t x, int lines, bool top_closed, bool bottom_closed, int direction) {
-    const int32_t top = kFirstLineY - 2;
-    const int32_t bottom = kFirstLineY + 24 * lines - 4;
+    const int32_t top = kFirstLineY;
+    const int32_t bottom = 24 * lines + kRuleY;
     disp_fill_content_clipped(x, top, x, bottom, COLOR_BLACK);
     const int32_t tip = x + 3 * direction;
     if (top_closed) {
@@ -596,7 +602,7 @@ int run_with_menus(GraphContext& ctx, KeyCode first_key, int32_t optn, int32_t s
     fkey_set_family_word(FKEY_FAMILY_VARS, 1);
     fkey_set_family_word(FKEY_FAMILY_SHIFT, shift);
     key_mask = mask;
-    const int result = key_loop(ctx, first_key);
+    const int result = gtable_key_loop(ctx, first_key);
     key_mask = saved_mask;
     fkey_close_level();
     fkey_restore_family_state(&family);
@@ -626,15 +632,8 @@ void gtable_draw(GraphContext& ctx, int mode) {
     const int lines = std::min(kLines, rows - c.first_row + 1);
     for (int sc = 0; sc <= shown_columns && columns > 0; ++sc) {
         const int column = sc == 0 ? 1 : c.first_column + sc;
-        uint8_t header[8] = {};
-        header_text(ctx, column, header);
-        const int32_t left = layout.header_left(sc);
+        gtable_headers_draw(ctx, column, sc);
         const int32_t right = layout.cell_right(sc);
-        int32_t x = graph_text_center_x(left, right - 3, header);
-        int32_t y = kHeaderY;
-        const uint16_t fg = disp_palette_color(colour_of(ctx, column));
-        text_draw_mini(&x, &y, header, 0, 384, fg, RGB565_WHITE, 1, nullptr);
-        disp_fill_content_clipped(left, kRuleY, right - 1, kRuleY, colour_of(ctx, column));
         for (int line = 1; line <= lines; ++line) {
             const bool cursor = mode != 2 && line == c.cursor_row && sc + 1 == c.cursor_column;
             cell_draw(ctx, c.first_row + line - 1, column, right, line, cursor);
@@ -642,12 +641,41 @@ void gtable_draw(GraphContext& ctx, int mode) {
     }
     if (lines > 0) {
         const bool last_shown = c.first_row + lines - 1 >= rows;
-        bracket_draw(layout.cell_right(shown_columns) + 4, lines, c.first_row == 1, last_shown, -1);
-        bracket_draw(layout.left_bracket, lines, c.first_row == 1, last_shown, 1);
+        graph_table_frame_draw(lines, shown_columns, c.first_row == 1 ? 1 : 0, last_shown ? 1 : 0,
+                               beside_graph(ctx) ? 1 : 0);
     }
-    title_draw(ctx, cursor_matrix_column());
+    gtable_deriv_titles_draw(ctx, cursor_matrix_column());
     if (mode == 0 && rows > 0) value_line_draw(ctx, cursor_matrix_row(), cursor_matrix_column());
     system_state.complex_mode = complex_mode;
+}
+
+void gtable_headers_draw(GraphContext& ctx, int column, int screen_column) {
+    const TableLayout layout = layout_of(ctx);
+    uint8_t header[8] = {};
+    header_text(ctx, column, header);
+    const int32_t left = layout.header_left(screen_column);
+    const int32_t right = layout.cell_right(screen_column);
+    int32_t x = graph_text_center_x(left, right - 3, header);
+    int32_t y = kHeaderY;
+    const uint16_t fg = disp_palette_color(colour_of(ctx, column));
+    text_draw_mini(&x, &y, header, 0, 384, fg, RGB565_WHITE, 1, nullptr);
+    disp_fill_content_clipped(left, kRuleY, right - 1, kRuleY, colour_of(ctx, column));
+}
+
+void gtable_deriv_titles_draw(GraphContext& ctx, int column) {
+    title_draw(ctx, column);
+}
+
+void graph_table_frame_draw(int lines, int function_columns, int first_row_shown,
+                            int last_row_shown, int beside) {
+    const TableLayout layout = layout_of(beside != 0);
+    bracket_draw(layout.cell_right(function_columns) + 4, lines, first_row_shown != 0,
+                 last_row_shown != 0, -1);
+    bracket_draw(layout.left_bracket, lines, first_row_shown != 0, last_row_shown != 0, 1);
+}
+
+int gtable_key_loop(GraphContext& ctx, KeyCode first_key) {
+    return key_loop(ctx, first_key);
 }
 
 void gtable_cursor_move(GraphContext& ctx, KeyCode key, int rows, int columns) {

@@ -67,6 +67,22 @@ void graph_range_draw_lines(int selected, const BcdNumber values[3]);
 // Draws the table: mode 0 with the cursor cell and the value line, 1 the cursor cell only,
 // 2 neither.
 void gtable_draw(GraphContext& ctx, int mode);
+// One column's header (matrix column: 1 the X column; screen column: 0 the X column, 1..3 the
+// function columns) centred over it in its function's colour, with the rule under it.
+void gtable_headers_draw(GraphContext& ctx, int column, int screen_column);
+// The title line for matrix column: a derivative column's title ("dY/dX" ...), a function
+// column's label and formula, nothing (the line cleared) for the X column. Beside a graph the
+// graph's top stays.
+void gtable_deriv_titles_draw(GraphContext& ctx, int column);
+// The square brackets round lines data lines of the table with function_columns function
+// columns (beside: the table on the right half of the screen): each bracket's top ends in a
+// corner when the first row is shown and open when rows are hidden above; likewise its bottom
+// for the last row.
+void graph_table_frame_draw(int lines, int function_columns, int first_row_shown,
+                            int last_row_shown, int beside);
+// The key loop of the Table screen under the menus its caller set up; first_key 0 waits for a
+// key. Answers as gtable_screen.
+int gtable_key_loop(GraphContext& ctx, KeyCode first_key);
 // Moves the cell cursor by an arrow key over a matrix of rows x columns.
 void gtable_cursor_move(GraphContext& ctx, KeyCode key, int rows, int columns);
 // The x that centres a mini-font text between left and right; -1 for an empty text.

@@ -239,3 +239,76 @@ TEST_F(GraphCompose, PlaneToDisplayKeepsTransparentPixels) {
 }
 
 }  // namespace
+
+namespace {
+
+// A list of scale labels "1" at the positions given, ended by 0.
+std::vector<GraphScaleLabel> labels(std::initializer_list<int32_t> positions) {
+    std::vector<GraphScaleLabel> list;
+    for (const int32_t p : positions) {
+        GraphScaleLabel l{};
+        l.position = p;
+        l.text[0] = '1';
+        list.push_back(l);
+    }
+    list.push_back(GraphScaleLabel{});
+    return list;
+}
+
+std::vector<int32_t> positions(const std::vector<GraphScaleLabel>& list) {
+    std::vector<int32_t> out;
+    for (size_t i = 0; i < list.size() && list[i].position != 0; ++i)
+        out.push_back(list[i].position);
+    return out;
+}
+
+// Crowded labels keep the outermost one on each side of the other axis; with that axis outside
+// the view, the outermost two of the whole list.
+TEST(GraphScaleLabels, ThinningKeepsTheOutermostOnEachSide) {
+    auto xs = labels({20, 60, 100, 150, 240, 280, 320});
+    graph_x_scale_labels_thin(0, xs.data(), 192, 0);
+    EXPECT_EQ(positions(xs), (std::vector<int32_t>{20, 320}));
+    auto half = labels({20, 60, 100, 150, 185});  // a left half ends at column 189
+    graph_x_scale_labels_thin(GRAPH_SCREEN_SPLIT, half.data(), 400, GRAPH_RANGE_RIGHT);
+    EXPECT_EQ(positions(half), (std::vector<int32_t>{20, 185}));
+    auto ys = labels({20, 40, 60, 120, 150, 170});  // the x axis at row 96
+    graph_y_scale_labels_thin(ys.data(), 191, 96, 0, 0);
+    EXPECT_EQ(positions(ys), (std::vector<int32_t>{20, 170}));
+}
+
+// A y label just under the x axis near the origin pushes out the x labels under it, and goes.
+TEST(GraphScaleLabels, OriginClashRemovesBoth) {
+    auto ys = labels({30, 106, 160});
+    auto xs = labels({100, 188, 260});
+    graph_scale_labels_origin_clash(ys.data(), xs.data(), 191, 99, 96);
+    EXPECT_EQ(positions(ys), (std::vector<int32_t>{30, 160}));
+    EXPECT_EQ(positions(xs), (std::vector<int32_t>{100, 260}));
+    auto far = labels({30, 160});
+    auto kept = labels({100, 188});
+    graph_scale_labels_origin_clash(far.data(), kept.data(), 191, 99, 96);
+    EXPECT_EQ(positions(kept), (std::vector<int32_t>{100, 188})) << "no y label in the band";
+}
+
+// Drawn labels: those that leave the screen's part stay out.
+TEST_F(GraphAxes, ScaleLabelsStayInsideTheirPart) {
+    static uint8_t plane[2 * GRAPH_PLANE_BYTES];
+    const auto drawn = [](const std::vector<GraphScaleLabel>& xs, uint32_t flags) {
+        std::memset(plane, 0xFF, sizeof plane);
+        graph_draw_x_scale_labels(xs.data(), 100, plane, flags, 192, GRAPH_RANGE_LEFT);
+        int n = 0;
+        for (const uint8_t b : plane) n += b != 0xFF ? 1 : 0;
+        return n;
+    };
+    const int one = drawn(labels({100}), 0);
+    EXPECT_GT(one, 0);
+    EXPECT_EQ(drawn(labels({100, 188}), 0), 2 * one);
+    EXPECT_EQ(drawn(labels({100, 188}), GRAPH_SCREEN_SPLIT), one) << "188 leaves a left half";
+    std::memset(plane, 0xFF, sizeof plane);
+    graph_draw_y_scale_labels(labels({50, 97, 150}).data(), 191, plane, 96, 0, GRAPH_RANGE_BELOW,
+                              GRAPH_RANGE_LEFT);
+    int n = 0;
+    for (const uint8_t b : plane) n += b != 0xFF ? 1 : 0;
+    EXPECT_EQ(n, 2 * one) << "the label at the x axis stays out";
+}
+
+}  // namespace

@@ -24,6 +24,7 @@
 #include "apps/graph/screen/graph_trace.h"
 #include "apps/graph/screen/graph_value_entry.h"
 #include "apps/graph/table/gtable_compute.h"
+#include "apps/graph/table/gtable_screen.h"
 #include "apps/graph/tests/graph_screen_fixture.h"
 #include "apps/graph/tests/graph_test_support.h"
 #include "storage/clip.h"
@@ -1295,6 +1296,145 @@ TEST_F(GraphChoice, BlinkTicksLeaveTheSketchTitleOffBesideTheTable) {
         if (c.kind == 0) save("choice_tick_title");
         finish(KEY_CTRL_EXIT);
         EXPECT_EQ(result_, GRAPH_EXIT);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The full-screen Table screen: the headers over their rules, the brackets closed at the top
+// with row 1 shown and open at the bottom while rows are hidden, the title line naming the
+// cursor's column: nothing in the X column, the formula in a function column, "dY/dX" over the
+// derivative column.
+TEST_F(GraphScreen, FullScreenTableHeadersFramesAndTitles) {
+    graph_screen_running_app = "@TABLE";
+    KeyWaitHooks hooks{};
+    hooks.current_is = graph_screen_current_is;
+    key_queue_set_hooks(&hooks);
+    system_state.table_dual_screen = 1;   // the table alone
+    system_state.derivative_display = 0;  // derivative columns on
+    store_selected(1, "x^2", GFUNC_TYPE_Y, GFUNC_SELECT_TABLE);
+    ASSERT_EQ(gtable_range_write({gnum_text("-3"), gnum_text("3"), gnum_text("1")}), 0);
+    open(GRAPH_APP_TABLE);
+    save("table_full_screen");
+    EXPECT_TRUE(
+        shows_text(graph_text_center_x(48, 117, reinterpret_cast<const uint8_t*>("X")), 24, "X"));
+    // The left bracket from y 54 to 24 x 4 + 42: its corner at the top (row 1 shown), none at
+    // the bottom (7 rows), and clear of the value line from y 144.
+    EXPECT_EQ(disp_get_pixel(54, 36), RGB565_BLACK);
+    EXPECT_EQ(disp_get_pixel(54, 39), RGB565_BLACK);
+    const int32_t bottom = 24 * 4 + 42;
+    EXPECT_EQ(disp_get_pixel(bottom, 36), RGB565_BLACK);
+    EXPECT_NE(disp_get_pixel(bottom, 39), RGB565_BLACK);
+    const auto title_ink = [] {
+        int ink = 0;
+        for (int32_t y = 0; y < 24; ++y) {
+            for (int32_t x = 0; x < 384; ++x) ink += disp_get_pixel(y, x) != RGB565_WHITE ? 1 : 0;
+        }
+        return ink;
+    };
+    EXPECT_EQ(title_ink(), 0) << "no title over the X column";
+    press({KEY_CTRL_RIGHT});
+    save("table_full_screen_function");
+    const int formula = title_ink();
+    EXPECT_GT(formula, 0) << "Y1= and its formula";
+    press({KEY_CTRL_RIGHT});
+    save("table_full_screen_derivative");
+    const int derivative = title_ink();
+    EXPECT_GT(derivative, 0) << "dY/dX";
+    EXPECT_NE(derivative, formula);
+    for (int i = 0; i < 6; ++i) press({KEY_CTRL_DOWN});
+    save("table_full_screen_last_rows");
+    // The last row shown: the bottom corner closes, the top one opens.
+    EXPECT_EQ(disp_get_pixel(bottom, 39), disp_get_pixel(bottom, 36));
+    EXPECT_NE(disp_get_pixel(54, 39), RGB565_BLACK);
+    EXPECT_EQ(close(KEY_CTRL_QUIT), GTABLE_QUIT);
+}
+
+// The brackets alone, by the rows they enclose: closed ends where the first or last row shows.
+TEST_F(GraphScreen, TableFramesCloseWhereTheTableEnds) {
+    const struct {
+        int first_shown;
+        int last_shown;
+    } cases[] = {{1, 1}, {1, 0}, {0, 1}, {0, 0}};
+    for (const auto& c : cases) {
+        disp_fill_content_clipped(0, 0, 383, 191, COLOR_WHITE);
+        graph_table_frame_draw(3, 2, c.first_shown, c.last_shown, 0);
+        const int32_t top = 54;
+        const int32_t bottom = 24 * 3 + 42;
+        // Left bracket at x 36, opening to the right; right bracket behind column 2 (x 292).
+        EXPECT_EQ(disp_get_pixel(top, 36), RGB565_BLACK);
+        EXPECT_EQ(disp_get_pixel(bottom, 36), RGB565_BLACK);
+        EXPECT_EQ(disp_get_pixel(top, 39) == RGB565_BLACK, c.first_shown != 0);
+        EXPECT_EQ(disp_get_pixel(bottom, 39) == RGB565_BLACK, c.last_shown != 0);
+        EXPECT_EQ(disp_get_pixel(top, 292), RGB565_BLACK);
+        EXPECT_EQ(disp_get_pixel(top, 289) == RGB565_BLACK, c.first_shown != 0);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// PASTE refuses what it cannot draw: no clipboard, a text that leaves nothing to draw, or one
+// of 256 bytes or more; nothing is recorded then.
+TEST_F(GraphScreen, PasteRefusesEmptyAndOversizedClipboards) {
+    GraphContext ctx{};
+    graph_settings_load(ctx);
+    const std::string long_text(256, 'X');
+    const struct {
+        const char* what;
+        std::string clip;  // empty: no clipboard
+    } cases[] = {
+        {"none", ""},  // first: the test starts without a clipboard
+        {"blanks", "   "},
+        {"Y= alone", "Y="},
+        {"a carriage return", "\x0D"},
+        {"256 bytes", long_text},
+    };
+    for (const auto& c : cases) {
+        if (!c.clip.empty()) {
+            ASSERT_EQ(item_clip_store(reinterpret_cast<const uint8_t*>(c.clip.data()),
+                                      static_cast<uint32_t>(c.clip.size()), CLIP_FORM_LINEAR),
+                      MCS_OK);
+        }
+        EXPECT_EQ(graph_paste_function(ctx), -6) << c.what;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// One step of trace to the next or previous graph, element by element in a list graph (here
+// the second entry stands for a graph of three list elements), with the wraps answered.
+TEST_F(GraphScreen, TraceStepsOverGraphsAndListElements) {
+    store_selected(1, "x", GFUNC_TYPE_Y);
+    store_selected(2, "2x", GFUNC_TYPE_Y);
+    store_selected(3, "3x", GFUNC_TYPE_Y);
+    ASSERT_EQ(build(), 0);
+    ASSERT_EQ(graph_func_table_count(*ctx.funcs), 3);
+    ctx.funcs->entries[1].flags |= GRAPH_F_LIST;
+    ctx.funcs->entries[1].element_count = 3;
+    struct Step {
+        int32_t key;
+        int index;
+        int element;
+        int answer;
+    };
+    const Step steps[] = {
+        {KEY_CTRL_DOWN, 1, 1, 0}, {KEY_CTRL_DOWN, 1, 2, 0}, {KEY_CTRL_DOWN, 1, 3, 0},
+        {KEY_CTRL_DOWN, 2, 1, 0}, {KEY_CTRL_DOWN, 0, 1, 1}, {KEY_CTRL_UP, 2, 1, -1},
+        {KEY_CTRL_UP, 1, 3, 0},   {KEY_CTRL_UP, 1, 2, 0},   {KEY_CTRL_UP, 1, 1, 0},
+        {KEY_CTRL_UP, 0, 1, 0},
+    };
+    int index = 0;
+    int element = 1;
+    for (const Step& s : steps) {
+        EXPECT_EQ(graph_trace_next_func(ctx, element, index, s.key), s.answer);
+        EXPECT_EQ(index, s.index);
+        EXPECT_EQ(element, s.element);
     }
 }
 

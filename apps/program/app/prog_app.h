@@ -92,3 +92,9 @@ void prog_run_from_list(ProgramListWindow* window);
 // The display text of an 8-byte item name (each byte's token text, cut to 8 characters) into
 // out (room for 2 * 8 + 1 bytes).
 void prog_name_to_display(const char* name, uint8_t* out);
+// Puts the SHIFT/ALPHA state back after an error box: for ALPHA lock (132) the lock is switched
+// on again and the cursor takes its shape; any other state is left as it is.
+void prog_key_state_set(int state);
+// Waits for the answer of a dialog. mode 1: F1 answers 1; EXIT, F6, AC and QUIT answer 0.
+// mode 0: waits for EXIT, AC, LEFT, RIGHT or QUIT and answers 0. Other keys are ignored.
+int prog_wait_yes_no(int mode);

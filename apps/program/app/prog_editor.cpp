@@ -257,6 +257,8 @@ int32_t basen_code(int32_t code) {
     }
 }
 
+void fill_rows(ProgEditRecord* record, const uint8_t* text, bool cells);
+
 void step_right(ProgEditRecord* record) {
     const uint8_t* text = prog_editor_text(record);
     if (text == nullptr || record->cursor >= record->end) return;
@@ -301,6 +303,48 @@ int prog_editor_open(ProgEditRecord* record, const char* name, int32_t start) {
     return 0;
 }
 
+int prog_editor_init(ProgEditRecord* record, int32_t start, ProgramListWindow* window) {
+    if (window == nullptr || window->current == nullptr) return 1;
+    return prog_editor_open(record, window->current->name, start);
+}
+
+const uint8_t* prog_editor_item_text(const char* name, uint32_t* size) {
+    uint32_t length = 0;
+    const uint8_t* text = prog_item_text(name, length);
+    if (text == nullptr) {
+        (void)err_raise(CALC_ERR_MEMORY);
+        return nullptr;
+    }
+    if (size != nullptr) *size = length + 11;
+    return text;
+}
+
+namespace {
+
+// The cursor's display row counted from the start of the text, and its column, as one number
+// of cells: what a single step passes.
+int32_t cell_position(const ProgEditRecord* record) {
+    return (record->top_row + record->row - 2) * PROG_EDIT_COLUMNS + record->column;
+}
+
+}  // namespace
+
+int32_t prog_editor_right(ProgEditRecord* record) {
+    if (record->cursor >= record->end) return 0;
+    const int32_t before = cell_position(record);
+    step_right(record);
+    prog_editor_layout(record);
+    return cell_position(record) - before;
+}
+
+int32_t prog_editor_left(ProgEditRecord* record) {
+    if (record->cursor <= 1) return 0;
+    const int32_t before = cell_position(record);
+    step_left(record);
+    prog_editor_layout(record);
+    return before - cell_position(record);
+}
+
 void prog_editor_goto(ProgEditRecord* record, int32_t index) {
     const uint8_t* text = prog_editor_text(record);
     if (text == nullptr) return;
@@ -335,10 +379,27 @@ void prog_editor_layout(ProgEditRecord* record) {
         ++record->top_row;
     }
     record->column = cursor.column;
-    // The cells of the six rows, with the brackets coloured by depth from the top line's start.
-    std::memset(record->cells, ' ', sizeof record->cells);
+    fill_rows(record, text, true);
+}
+
+void prog_editor_bracket_colours(ProgEditRecord* record) {
+    const uint8_t* text = prog_editor_text(record);
+    if (text != nullptr) fill_rows(record, text, false);
+}
+
+namespace {
+
+// The six rows from the top place: with cells, their display text and the token of each cell;
+// always the bracket colours. The bracket depth starts at 0 at each logical line's start (a
+// new-line or Disps token resets it), so walking from the top line's start gives the colours
+// that a walk from the start of the text would.
+void fill_rows(ProgEditRecord* record, const uint8_t* text, bool cells) {
+    const int32_t end = record->end;
+    if (cells) {
+        std::memset(record->cells, ' ', sizeof record->cells);
+        std::memset(record->cell_index, 0, sizeof record->cell_index);
+    }
     std::memset(record->colours, 0, sizeof record->colours);
-    std::memset(record->cell_index, 0, sizeof record->cell_index);
     int32_t screen_row = 0;
     ProgEditPlace line = {record->top.line, 0, 1};
     int32_t skip = record->top.row;
@@ -367,10 +428,12 @@ void prog_editor_layout(ProgEditRecord* record) {
                           }
                           const int32_t on_screen = screen_row + r - skip;
                           if (r >= skip && on_screen < PROG_EDIT_ROWS) {
-                              std::memcpy(&record->cells[on_screen][2 * (c - 1)], p, size_t(n));
-                              if (n == 1) record->cells[on_screen][2 * (c - 1) + 1] = ' ';
+                              if (cells) {
+                                  std::memcpy(&record->cells[on_screen][2 * (c - 1)], p, size_t(n));
+                                  if (n == 1) record->cells[on_screen][2 * (c - 1) + 1] = ' ';
+                                  record->cell_index[on_screen][c - 1] = index;
+                              }
                               record->colours[on_screen][c - 1] = colour;
-                              record->cell_index[on_screen][c - 1] = index;
                           }
                           p += n;
                           ++c;
@@ -387,12 +450,29 @@ void prog_editor_layout(ProgEditRecord* record) {
     }
 }
 
+}  // namespace
+
 void prog_editor_draw(ProgEditRecord* record) {
     // Title: the program name in blue on white between the stripes.
     uint8_t title[2 * 8 + 1] = {};
     prog_name_to_display(record->name, title);
     const DispArea band{0, 0, 383, 23};
     (void)text_draw_title_banner(&band, 0, title);
+    prog_editor_draw_rows(record);
+    ScrollBarRecord bar{};
+    bar.first = 0;
+    bar.last = PROG_EDIT_ROWS + prog_editor_extra_rows(record) - 1;
+    bar.visible = PROG_EDIT_ROWS;
+    bar.position = record->top_row - 1;
+    bar.x = 378;
+    bar.y = 24;
+    bar.height = 144;
+    bar.width = 6;
+    (void)disp_scrollbar_draw(&bar);
+    (void)text_locate(record->column - 1, record->row);
+}
+
+void prog_editor_draw_rows(const ProgEditRecord* record) {
     for (int r = 0; r < PROG_EDIT_ROWS; ++r) {
         for (int c = 0; c < PROG_EDIT_COLUMNS; ++c) {
             uint8_t character[3] = {record->cells[r][2 * c], record->cells[r][2 * c + 1], 0};
@@ -410,17 +490,21 @@ void prog_editor_draw(ProgEditRecord* record) {
             }
         }
     }
-    ScrollBarRecord bar{};
-    bar.first = 0;
-    bar.last = std::max(record->total_rows, PROG_EDIT_ROWS) - 1;
-    bar.visible = PROG_EDIT_ROWS;
-    bar.position = record->top_row - 1;
-    bar.x = 378;
-    bar.y = 24;
-    bar.height = 144;
-    bar.width = 6;
-    (void)disp_scrollbar_draw(&bar);
+}
+
+void prog_editor_select_draw(const ProgEditRecord* record) {
+    prog_editor_draw_rows(record);
     (void)text_locate(record->column - 1, record->row);
+}
+
+void prog_editor_restore_screen(ProgEditRecord* record) {
+    prog_editor_layout(record);
+    prog_editor_draw_rows(record);
+    (void)text_locate(record->column - 1, record->row);
+}
+
+int32_t prog_editor_extra_rows(const ProgEditRecord* record) {
+    return std::max(record->total_rows - PROG_EDIT_ROWS, 0);
 }
 
 int prog_editor_insert(int32_t code, ProgEditRecord* record, ProgramListWindow* window) {

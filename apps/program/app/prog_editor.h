@@ -62,10 +62,36 @@ int prog_editor_insert(int32_t code, ProgEditRecord* record, ProgramListWindow* 
 int prog_editor_delete(ProgEditRecord* record, ProgramListWindow* window);
 // The cursor keys 30018 (up), 30020 (left), 30021 (right), 30023 (down).
 void prog_editor_move(int32_t key, ProgEditRecord* record);
+// Opens the window's current program into the record with the cursor at start (as
+// prog_editor_open); 0, or 1 when there is no program.
+int prog_editor_init(ProgEditRecord* record, int32_t start, ProgramListWindow* window);
+// The text of program name (it becomes the current item), with its length + 11 in *size (may be
+// null); null after the Memory ERROR box when the program is missing.
+const uint8_t* prog_editor_item_text(const char* name, uint32_t* size);
+// One step of the cursor over the token at (right) or before (left) it, the view scrolled and
+// laid out as needed; the cells passed (a new-line or Disps token passes the rest of its row
+// too), 0 at the end (right) or at the start (left).
+int32_t prog_editor_right(ProgEditRecord* record);
+int32_t prog_editor_left(ProgEditRecord* record);
 // Makes the screen cells, the colours and the cursor's screen place agree with the text.
 void prog_editor_layout(ProgEditRecord* record);
+// The bracket colours of the six rows: '(' takes the colour of its depth (blue, red, green,
+// magenta, black, then again) and goes one deeper, ')' comes back one and takes that colour,
+// ':' and each new line start again at blue; other cells are 0.
+void prog_editor_bracket_colours(ProgEditRecord* record);
 // Draws the title, the rows, the scroll bar and places the text cursor.
 void prog_editor_draw(ProgEditRecord* record);
+// Draws the six rows, each cell in its colour on white; during a selection the cells of the
+// selected tokens in reverse colours.
+void prog_editor_draw_rows(const ProgEditRecord* record);
+// The rows with the selection shown, and the text cursor placed.
+void prog_editor_select_draw(const ProgEditRecord* record);
+// After a cancelled search or a break: the rows laid out from the text again and drawn, the
+// cursor placed. (The rows are always made from the text, so no saved copy of the screen is
+// kept.)
+void prog_editor_restore_screen(ProgEditRecord* record);
+// The display rows of the text beyond the six shown (the scroll bar's range).
+int32_t prog_editor_extra_rows(const ProgEditRecord* record);
 // The text of the edited program (valid until main memory next changes); null when missing.
 const uint8_t* prog_editor_text(const ProgEditRecord* record);
 // Finds text (length bytes) from the 0-based position from; the index of the match, or 0 when
@@ -84,6 +110,30 @@ int prog_editor_copy_selection(ProgEditRecord* record);
 // DEL on a selection and the second half of CUT: exactly the selected bytes are removed.
 void prog_editor_cut_selection(ProgEditRecord* record, ProgramListWindow* window);
 void prog_editor_end_selection(ProgEditRecord* record);
+// A CLIP cursor key (30041-30044, or the plain cursor key 30018, 30020, 30021, 30023): starts a
+// selection at the cursor when none is active, then moves the cursor as the cursor key does;
+// the selection reaches from its anchor to the cursor. Nothing in a Base-N program.
+void prog_editor_select_move(ProgEditRecord* record, int32_t key);
+// The X,θ,T key: the hexadecimal digit A in a Base-N program, else by the X,θ,T mode θ, T or X.
+void prog_editor_xthetat(ProgEditRecord* record, ProgramListWindow* window);
+// PASTE (from_clipboard 1): the clipboard's text inserted at the cursor token by token; 0
+// pastes nothing. Nothing in a Base-N program.
+void prog_editor_paste(ProgEditRecord* record, ProgramListWindow* window, int from_clipboard);
+
+// The search input (title: its message number, 0 for "Search For Text") and the first search;
+// then search-next until a key leaves it. Answers the key that left (30002 EXIT, 30029 QUIT
+// after the window was reloaded, or the key the editor is to run next, with *kind its key
+// kind: 1 a character).
+int32_t prog_editor_search(ProgramListWindow* window, ProgEditRecord* record, int32_t title,
+                           int* kind);
+// Search-next from the cursor for text (length bytes): F1 or EXE find the next place, A<->a,
+// the colour key and SETUP stay; any other key leaves and is answered (its kind in *kind).
+int32_t prog_editor_search_next(ProgEditRecord* record, const uint8_t* text, int32_t length,
+                                ProgramListWindow* window, int* kind);
+// OPEN: a picture file chosen in the storage memory's browser; with paste its quoted path goes
+// into the program at the cursor. 1 when a file was chosen, 0 otherwise (also in the
+// examination mode, after its box).
+int prog_editor_open_picture(ProgramListWindow* window, ProgEditRecord* record, int paste);
 
 // The colour key's dialog of a RUN program ("Color Command", "Paint Command"): PROG_COLOUR_CHOSEN
 // with the colour code in *value, PROG_COLOUR_PAINT with the paint style, PROG_COLOUR_NOTHING.

@@ -54,6 +54,7 @@ constexpr int32_t KEY_COLOUR = 30101;
 constexpr int32_t CMD_OPEN_PICTURE = 31083;
 constexpr int32_t CMD_EXAM_REFUSED = 31089;
 constexpr int32_t PICTURE_NAME_BUFFER = 268;
+constexpr int32_t MSG_SEARCH_FOR_TEXT = 247;
 constexpr uint8_t TOKEN_NEWLINE = 0x0D;
 constexpr uint8_t TOKEN_X = 0x90;
 constexpr uint8_t TOKEN_THETA = 0xCE;
@@ -97,13 +98,6 @@ const uint8_t* fmem_text(int32_t n) {
 uint8_t picture_name[PICTURE_NAME_BUFFER];
 const uint8_t* picture_name_text(int32_t) {
     return picture_name;
-}
-
-// PASTE: the clipboard's text token by token through the insertion.
-void paste(ProgEditRecord* record, ProgramListWindow* window) {
-    const int32_t length = static_cast<int32_t>(item_clip_text_length());
-    if (item_clip_text() == nullptr || length <= 0) return;
-    prog_editor_insert_text(record, window, clip_text, 0, length);
 }
 
 // The function memory the list opens on next (the one last stored, else the first).
@@ -180,119 +174,8 @@ void search_fmem(int32_t command, uint8_t* input, int32_t* cursor) {
 // SEARCH: the text typed on the search screen, found from the cursor onwards; F1 (or EXE) then
 // finds the next place. Answers the key that ended it (QUIT ends the editor).
 SearchEnd search(ProgEditRecord* record, ProgramListWindow* window) {
-    if (system_state.shift_state != 0) (void)status_set_shift_state(0);
-    fkey_open_level(record->basen != 0 ? MENU_SEARCH_BASEN : MENU_SEARCH_RUN);
-    uint8_t input[257] = {};
-    int32_t cursor = 0;
-    int32_t scroll = 0;
     SearchEnd result{0, 0};
-    auto insert = [&](int32_t code) { cursor = input_insert_char(cursor, input, 255, code); };
-    for (;;) {
-        disp_fill_content(COLOR_WHITE);
-        (void)text_draw_msg_font(247, 0, 0, COLOR_BLACK);
-        static const uint8_t dashes[] = "---------------------";
-        (void)text_locate(0, 2);
-        text_print_black(dashes);
-        (void)text_locate(0, 4);
-        text_print_black(dashes);
-        scroll = input_line_draw(0, input, scroll, cursor, 0, 1, 72, 21, 0, 4, 0);
-        fkey_draw_bar();
-        KeyCode key = 0;
-        if (key_wait_ex(&key, 0, nullptr, 0, 0) == 1) {
-            if (key != TOKEN_NEWLINE && key != 0x0C) insert(key);
-            continue;
-        }
-        if (key == EDIT_CMD_CASE) {
-            toggle_case(system_state.shift_state);
-            continue;
-        }
-        if (key == EDIT_CMD_CHAR) {
-            const uint16_t chosen = catalog_char_select(1);
-            if (chosen != 0) insert(chosen);
-            continue;
-        }
-        if (key == KEY_CTRL_XTT) {
-            insert(record->basen != 0 ? TOKEN_DIGIT_A : key_xthetat_char());
-            continue;
-        }
-        if (key == KEY_SETUP) {
-            open_setup_menus(record);
-            continue;
-        }
-        if (key == KEY_COLOUR) {
-            const int32_t token = prog_editor_colour_token(record->basen);
-            if (token != 0) insert(token);
-            continue;
-        }
-        if (key == FMEM_CMD_LIST || key == FMEM_CMD_STORE) {
-            search_fmem(key, input, &cursor);
-            continue;
-        }
-        if (key == CMD_OPEN_PICTURE || key == CMD_EXAM_REFUSED) {
-            if (key == CMD_EXAM_REFUSED || exam_state.load() == 1) {
-                (void)err_raise(CALC_ERR_EXAM_MODE);
-                continue;
-            }
-            const int32_t n = prog_editor_picture_name(picture_name, PICTURE_NAME_BUFFER);
-            for (int32_t i = 0; i < n; ++i) insert(picture_name[i]);
-            continue;
-        }
-        if (key == KEY_CTRL_EXIT) {
-            result.key = KEY_CTRL_EXIT;
-            break;
-        }
-        if (key == KEY_CTRL_QUIT) {
-            prog_list_fill(nullptr, window, 1, PROG_SOURCE_PROGRAMS);
-            result.key = KEY_CTRL_QUIT;
-            break;
-        }
-        if (key == KEY_CTRL_EXE) {
-            const int32_t length =
-                static_cast<int32_t>(std::strlen(reinterpret_cast<char*>(input)));
-            if (length == 0) continue;
-            const int32_t found = prog_editor_find(record, input, length, record->cursor - 1);
-            if (found == 0) {
-                (void)err_raise(CALC_ERR_NOT_FOUND);
-                continue;
-            }
-            prog_editor_goto(record, found);
-            // Search-next: F1 or EXE find the next place; the colour key and SETUP put their
-            // commands into the program; any other key goes back to the editor.
-            fkey_open_level(MENU_SEARCH_NEXT);
-            for (;;) {
-                disp_fill_content(COLOR_WHITE);
-                redraw(record);
-                KeyCode next = 0;
-                const int kind = key_wait_ex(&next, 0, nullptr, 0, 0);
-                if (kind == 0 && (next == EDIT_CMD_SEARCH_NEXT || next == KEY_CTRL_EXE)) {
-                    const int32_t again = prog_editor_find(record, input, length, record->cursor);
-                    if (again == 0) break;
-                    prog_editor_goto(record, again);
-                    continue;
-                }
-                if (kind == 0 && next == EDIT_CMD_CASE) {
-                    toggle_case(system_state.shift_state);
-                    continue;
-                }
-                if (kind == 0 && next == KEY_COLOUR) {
-                    const int32_t token = prog_editor_colour_token(record->basen);
-                    if (token != 0) (void)prog_editor_insert(token, record, window);
-                    continue;
-                }
-                if (kind == 0 && next == KEY_SETUP) {
-                    open_setup_menus(record);
-                    continue;
-                }
-                result = {next, kind};
-                break;
-            }
-            fkey_close_level();
-            break;
-        }
-        (void)input_edit_key(input, &key, &cursor, &scroll, 255, 1, 72, 0, 21, 4, 0);
-    }
-    fkey_close_level();
-    disp_fill_content(COLOR_WHITE);
+    result.key = prog_editor_search(window, record, 0, &result.kind);
     return result;
 }
 
@@ -381,7 +264,7 @@ void prog_editor_loop(int32_t start, ProgramListWindow* window) {
                     prog_editor_cut_selection(&record, window);
                 }
             } else if (clip_move) {
-                prog_editor_move(clip_base_key(key), &record);
+                prog_editor_select_move(&record, key);
             } else if (key != KEY_CTRL_SELECTING) {
                 prog_editor_end_selection(&record);
             }
@@ -393,20 +276,12 @@ void prog_editor_loop(int32_t start, ProgramListWindow* window) {
             case KEY_CTRL_CLIP_LEFT:
             case KEY_CTRL_CLIP_RIGHT:
             case KEY_CTRL_CLIP_DOWN:
-                if (record.basen != 0) break;
-                prog_editor_select_start(&record);
+                prog_editor_select_move(&record, key);
                 saved_anchor = record.anchor;
-                prog_editor_move(clip_base_key(key), &record);
                 break;
-            case KEY_CTRL_XTT: {
-                const uint8_t type = system_state.func_type;
-                const int32_t code = record.basen != 0 ? TOKEN_DIGIT_A
-                                     : type == 1       ? TOKEN_THETA
-                                     : type == 2       ? TOKEN_T
-                                                       : TOKEN_X;
-                insert_code(code, &record, window);
+            case KEY_CTRL_XTT:
+                prog_editor_xthetat(&record, window);
                 break;
-            }
             case KEY_CTRL_EXIT:
                 window->top = window->current;
                 leave = true;
@@ -433,7 +308,7 @@ void prog_editor_loop(int32_t start, ProgramListWindow* window) {
                 (void)prog_editor_delete(&record, window);
                 break;
             case KEY_CTRL_PASTE:
-                if (record.basen == 0) paste(&record, window);
+                prog_editor_paste(&record, window, 1);
                 break;
             case EDIT_CMD_TOP:
                 prog_editor_goto(&record, 1);
@@ -498,15 +373,7 @@ void prog_editor_loop(int32_t start, ProgramListWindow* window) {
                 break;
             }
             case CMD_OPEN_PICTURE:
-                if (exam_state.load() == 1) {
-                    (void)err_raise(CALC_ERR_EXAM_MODE);
-                    break;
-                }
-                if (prog_editor_picture_name(picture_name, PICTURE_NAME_BUFFER) > 0) {
-                    prog_editor_insert_text(
-                        &record, window, picture_name_text, 0,
-                        static_cast<int32_t>(std::strlen(reinterpret_cast<char*>(picture_name))));
-                }
+                (void)prog_editor_open_picture(window, &record, 1);
                 disp_fill_content(COLOR_WHITE);
                 break;
             case CMD_EXAM_REFUSED:
@@ -525,4 +392,170 @@ void prog_editor_loop(int32_t start, ProgramListWindow* window) {
     fkey_close_level();
     fkey_restore_family_state(families);
     key_mask = saved_mask;
+}
+
+int32_t prog_editor_search(ProgramListWindow* window, ProgEditRecord* record, int32_t title,
+                           int* kind) {
+    *kind = 0;
+    if (system_state.shift_state != 0) (void)status_set_shift_state(0);
+    fkey_open_level(record->basen != 0 ? MENU_SEARCH_BASEN : MENU_SEARCH_RUN);
+    uint8_t input[257] = {};
+    int32_t cursor = 0;
+    int32_t scroll = 0;
+    int32_t result = 0;
+    auto insert = [&](int32_t code) { cursor = input_insert_char(cursor, input, 255, code); };
+    for (;;) {
+        disp_fill_content(COLOR_WHITE);
+        (void)text_draw_msg_font(title != 0 ? title : MSG_SEARCH_FOR_TEXT, 0, 0, COLOR_BLACK);
+        static const uint8_t dashes[] = "---------------------";
+        (void)text_locate(0, 2);
+        text_print_black(dashes);
+        (void)text_locate(0, 4);
+        text_print_black(dashes);
+        scroll = input_line_draw(0, input, scroll, cursor, 0, 1, 72, 21, 0, 4, 0);
+        fkey_draw_bar();
+        KeyCode key = 0;
+        if (key_wait_ex(&key, 0, nullptr, 0, 0) == 1) {
+            if (key != TOKEN_NEWLINE && key != 0x0C) insert(key);
+            continue;
+        }
+        if (key == EDIT_CMD_CASE) {
+            toggle_case(system_state.shift_state);
+            continue;
+        }
+        if (key == EDIT_CMD_CHAR) {
+            const uint16_t chosen = catalog_char_select(1);
+            if (chosen != 0) insert(chosen);
+            continue;
+        }
+        if (key == KEY_CTRL_XTT) {
+            insert(record->basen != 0 ? TOKEN_DIGIT_A : key_xthetat_char());
+            continue;
+        }
+        if (key == KEY_SETUP) {
+            open_setup_menus(record);
+            continue;
+        }
+        if (key == KEY_COLOUR) {
+            const int32_t token = prog_editor_colour_token(record->basen);
+            if (token != 0) insert(token);
+            continue;
+        }
+        if (key == FMEM_CMD_LIST || key == FMEM_CMD_STORE) {
+            search_fmem(key, input, &cursor);
+            continue;
+        }
+        if (key == CMD_OPEN_PICTURE || key == CMD_EXAM_REFUSED) {
+            if (key == CMD_EXAM_REFUSED || exam_state.load() == 1) {
+                (void)err_raise(CALC_ERR_EXAM_MODE);
+                continue;
+            }
+            const int32_t n = prog_editor_picture_name(picture_name, PICTURE_NAME_BUFFER);
+            for (int32_t i = 0; i < n; ++i) insert(picture_name[i]);
+            continue;
+        }
+        if (key == KEY_CTRL_EXIT) {
+            result = KEY_CTRL_EXIT;
+            break;
+        }
+        if (key == KEY_CTRL_QUIT) {
+            prog_list_fill(nullptr, window, 1, PROG_SOURCE_PROGRAMS);
+            result = KEY_CTRL_QUIT;
+            break;
+        }
+        if (key == KEY_CTRL_EXE) {
+            const int32_t length =
+                static_cast<int32_t>(std::strlen(reinterpret_cast<char*>(input)));
+            if (length == 0) continue;
+            const int32_t found = prog_editor_find(record, input, length, record->cursor - 1);
+            if (found == 0) {
+                (void)err_raise(CALC_ERR_NOT_FOUND);
+                continue;
+            }
+            prog_editor_goto(record, found);
+            result = prog_editor_search_next(record, input, length, window, kind);
+            break;
+        }
+        (void)input_edit_key(input, &key, &cursor, &scroll, 255, 1, 72, 0, 21, 4, 0);
+    }
+    fkey_close_level();
+    disp_fill_content(COLOR_WHITE);
+    return result;
+}
+
+int32_t prog_editor_search_next(ProgEditRecord* record, const uint8_t* text, int32_t length,
+                                ProgramListWindow* window, int* kind) {
+    *kind = 0;
+    int32_t result = 0;
+    // F1 or EXE find the next place; the colour key and SETUP put their commands into the
+    // program; any other key goes back to the editor.
+    fkey_open_level(MENU_SEARCH_NEXT);
+    for (;;) {
+        disp_fill_content(COLOR_WHITE);
+        redraw(record);
+        KeyCode next = 0;
+        const int key_kind = key_wait_ex(&next, 0, nullptr, 0, 0);
+        if (key_kind == 0 && (next == EDIT_CMD_SEARCH_NEXT || next == KEY_CTRL_EXE)) {
+            const int32_t again = prog_editor_find(record, text, length, record->cursor);
+            if (again == 0) break;
+            prog_editor_goto(record, again);
+            continue;
+        }
+        if (key_kind == 0 && next == EDIT_CMD_CASE) {
+            toggle_case(system_state.shift_state);
+            continue;
+        }
+        if (key_kind == 0 && next == KEY_COLOUR) {
+            const int32_t token = prog_editor_colour_token(record->basen);
+            if (token != 0) (void)prog_editor_insert(token, record, window);
+            continue;
+        }
+        if (key_kind == 0 && next == KEY_SETUP) {
+            open_setup_menus(record);
+            continue;
+        }
+        result = next;
+        *kind = key_kind;
+        break;
+    }
+    fkey_close_level();
+    return result;
+}
+
+void prog_editor_xthetat(ProgEditRecord* record, ProgramListWindow* window) {
+    const uint8_t type = system_state.func_type;
+    const int32_t code = record->basen != 0 ? TOKEN_DIGIT_A
+                         : type == 1        ? TOKEN_THETA
+                         : type == 2        ? TOKEN_T
+                                            : TOKEN_X;
+    insert_code(code, record, window);
+}
+
+void prog_editor_select_move(ProgEditRecord* record, int32_t key) {
+    if (record->basen != 0) return;
+    const int32_t plain =
+        key >= KEY_CTRL_CLIP_UP && key <= KEY_CTRL_CLIP_DOWN ? clip_base_key(key) : key;
+    prog_editor_select_start(record);
+    prog_editor_move(plain, record);
+}
+
+void prog_editor_paste(ProgEditRecord* record, ProgramListWindow* window, int from_clipboard) {
+    if (record->basen != 0 || from_clipboard == 0) return;
+    const int32_t length = static_cast<int32_t>(item_clip_text_length());
+    if (item_clip_text() == nullptr || length <= 0) return;
+    prog_editor_insert_text(record, window, clip_text, 0, length);
+}
+
+int prog_editor_open_picture(ProgramListWindow* window, ProgEditRecord* record, int paste) {
+    if (exam_state.load() == 1) {
+        (void)err_raise(CALC_ERR_EXAM_MODE);
+        return 0;
+    }
+    if (prog_editor_picture_name(picture_name, PICTURE_NAME_BUFFER) <= 0) return 0;
+    if (paste != 0) {
+        prog_editor_insert_text(
+            record, window, picture_name_text, 0,
+            static_cast<int32_t>(std::strlen(reinterpret_cast<char*>(picture_name))));
+    }
+    return 1;
 }

@@ -64,8 +64,11 @@ bool accepted(Field field, KeyCode c) {
 }
 
 void alpha_lock(Field field = Field::NAME) {
-    (void)status_set_shift_state(field == Field::SCRIPT ? KEY_STATE_ALPHA_LOWER_LOCK
-                                                        : KEY_STATE_ALPHA_LOCK);
+    if (field != Field::SCRIPT) {
+        prog_key_state_set(KEY_STATE_ALPHA_LOCK);
+        return;
+    }
+    (void)status_set_shift_state(KEY_STATE_ALPHA_LOWER_LOCK);
     key_set_cursor_for_state();
 }
 
@@ -401,4 +404,27 @@ int32_t prog_password_edit(ProgramListWindow* window) {
     }
     std::memset(password, 0, sizeof password);
     return 0;
+}
+
+void prog_key_state_set(int state) {
+    if (state != KEY_STATE_ALPHA_LOCK) return;
+    (void)status_set_shift_state(KEY_STATE_ALPHA_LOCK);
+    key_set_cursor_for_state();
+}
+
+int prog_wait_yes_no(int mode) {
+    for (;;) {
+        KeyCode key = 0;
+        if (key_wait(&key) != 0) continue;
+        if (mode == 1) {
+            if (key == KEY_CTRL_F1) return 1;
+            if (key == KEY_CTRL_EXIT || key == KEY_CTRL_F6 || key == KEY_CTRL_AC ||
+                key == KEY_CTRL_QUIT) {
+                return 0;
+            }
+        } else if (key == KEY_CTRL_EXIT || key == KEY_CTRL_AC || key == KEY_CTRL_LEFT ||
+                   key == KEY_CTRL_RIGHT || key == KEY_CTRL_QUIT) {
+            return 0;
+        }
+    }
 }

@@ -1,6 +1,7 @@
 // Program text files to and from the storage memory, with their dialogs (see prog_textconv.h).
 #include "apps/program/app/prog_textconv.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -16,6 +17,7 @@
 #include "storage/files/fls_folder.h"
 #include "storage/files/fls_path.h"
 #include "storage/files/fls_space.h"
+#include "storage/files/progress_popup.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
 #include "sysui/choice_popup.h"
@@ -35,7 +37,9 @@ constexpr uint8_t CREATED_PROGRAM = 2;
 constexpr int32_t MSG_PRESS_EXIT = 2;
 constexpr int32_t MSG_YES = 3;
 constexpr int32_t MSG_NO = 4;
+constexpr int32_t MSG_COMPLETE_ABOVE = 371;
 constexpr int32_t MSG_COMPLETE = 372;
+constexpr int32_t MSG_COMPLETE_BELOW = 373;
 constexpr int32_t MSG_OVERWRITE = 515;
 constexpr int32_t MSG_REMOVE_PASSWORD = 1904;
 constexpr int32_t MSG_PROTECTION = 1905;
@@ -58,18 +62,6 @@ WidePath wide(const char* text) {
     return p;
 }
 
-bool is_exit_key(KeyCode key) {
-    return key == KEY_CTRL_EXIT || key == KEY_CTRL_AC || key == KEY_CTRL_LEFT ||
-           key == KEY_CTRL_RIGHT || key == KEY_CTRL_QUIT;
-}
-
-void wait_exit() {
-    for (;;) {
-        KeyCode key = 0;
-        if (key_wait(&key) == 0 && is_exit_key(key)) return;
-    }
-}
-
 // "Complete!" (with the file's place when text is given), "Remove password protection", or the
 // protected-file box.
 void message_dialog(const int32_t* messages, int count, const uint8_t* second_text = nullptr,
@@ -87,17 +79,19 @@ void message_dialog(const int32_t* messages, int count, const uint8_t* second_te
         }
     }
     (void)popup_print_msg(MSG_PRESS_EXIT, size, 1, size);
-    wait_exit();
+    (void)prog_wait_yes_no(0);
     if (opened != 0) (void)popup_close();
 }
 
-// "[name.txt]" "Overwrite OK?": true for F1.
-bool ask_overwrite(const char* file_name) {
+// "[name.txt]" (or ".csv") "Overwrite OK?": true for F1.
+bool ask_overwrite(const char* file_name, int extension_kind) {
     const int opened = popup_open(4);
     text_cursor_hide();
     char shown[32] = "[";
     number_text_append(std::string_view(file_name, strnlen(file_name, 15)), shown);
-    if (std::strlen(file_name) <= 11) std::strcat(shown, ".txt");
+    if (std::strlen(file_name) <= 11) {
+        std::strcat(shown, extension_kind == PROG_TEXTCONV_EXT_CSV ? ".csv" : ".txt");
+    }
     std::strcat(shown, "]");
     (void)popup_print_text(4, reinterpret_cast<const uint8_t*>(shown), 1, 1, 0, COLOR_BLACK,
                            COLOR_WHITE);
@@ -116,11 +110,6 @@ bool ask_overwrite(const char* file_name) {
     }
     if (opened != 0) (void)popup_close();
     return yes;
-}
-
-void password_dialog() {
-    const int32_t lines[] = {MSG_REMOVE_PASSWORD, MSG_PROTECTION, MSG_TRY_AGAIN, 0};
-    message_dialog(lines, 4);
 }
 
 // Deletes what an export created.
@@ -169,7 +158,10 @@ int prog_textconv_target(WidePath& path, uint8_t& created, const char* file_name
     const FlsHandle handle = fls_open(path.chars, FLS_OPEN_READ);
     if (handle < 0) return 0;
     (void)fls_close(handle);
-    return ask_overwrite(file_name) ? 1 : 2;
+    return prog_textconv_dialog(PROG_TEXTCONV_OVERWRITE, file_name, nullptr,
+                                PROG_TEXTCONV_EXT_TXT) == 1
+               ? 1
+               : 2;
 }
 
 // The program name of a text file's path (the file name without its extension).
@@ -213,7 +205,7 @@ bool ask_change_file_name(const char* old_name, const char* new_file_name) {
                            COLOR_WHITE);
     (void)popup_print_msg(MSG_YES, SIZE, 1, 4);
     (void)popup_print_msg(MSG_NO, SIZE, 1, 5);
-    const bool yes = popup_wait_yes_no() == 1;
+    const bool yes = prog_wait_yes_no(1) == 1;
     if (opened != 0) (void)popup_close();
     return yes;
 }
@@ -226,13 +218,41 @@ int32_t delete_if_present(const FlsChar* path) {
     return fls_delete(path);
 }
 
+// The conversion display text the progress popup shows: the file name with ".txt", 17
+// characters at most.
+constexpr size_t DISPLAY_TEXT_MAX = 17;
+char display_text[DISPLAY_TEXT_MAX + 1] = {};
+bool progress_open = false;
+
+void set_display_text(const char* file_name) {
+    const std::string text = std::string(file_name) + ".txt";
+    const size_t n = std::min(text.size(), DISPLAY_TEXT_MAX);
+    std::memcpy(display_text, text.data(), n);
+    display_text[n] = 0;
+}
+
+// The storage layer's progress popup is ours while an export writes, and back afterwards on
+// every path.
+class ProgressPopupGuard {
+  public:
+    ProgressPopupGuard() : saved_(storage_progress_popup_installed()) {
+        storage_set_progress_popup(prog_textconv_progress);
+    }
+    ~ProgressPopupGuard() { storage_set_progress_popup(saved_); }
+    ProgressPopupGuard(const ProgressPopupGuard&) = delete;
+    ProgressPopupGuard& operator=(const ProgressPopupGuard&) = delete;
+
+  private:
+    ProgressCallback saved_;
+};
+
 }  // namespace
 
 int prog_export_textfile(ProgramListWindow* window) {
     const ProgramListNode* node = window->current;
     if (node == nullptr) return 1;
     if (prog_node_protected(*node)) {
-        password_dialog();
+        (void)prog_textconv_dialog(PROG_TEXTCONV_PROTECTED, nullptr, nullptr, 0);
         return 1;
     }
     char file_name[PROG_FILENAME_MAX + 1] = {};
@@ -269,8 +289,12 @@ int prog_export_textfile(ProgramListWindow* window) {
     }
     // The text may have moved while the folders were made: it is fetched again.
     text = prog_item_text(node->name, length);
-    code = text != nullptr ? prog_textfile_export(text, &file_length, path.chars, length, mode)
-                           : PROG_TEXT_OPEN_FAILED;
+    set_display_text(file_name);
+    {
+        const ProgressPopupGuard popup;
+        code = text != nullptr ? prog_textfile_export(text, &file_length, path.chars, length, mode)
+                               : PROG_TEXT_OPEN_FAILED;
+    }
     if (code != PROG_TEXT_DONE) {
         prog_textconv_cleanup(created);
         prog_textfile_error_box(code);
@@ -278,9 +302,7 @@ int prog_export_textfile(ProgramListWindow* window) {
     }
     char shown[PROG_FILENAME_MAX + 5];
     std::snprintf(shown, sizeof shown, "%s.txt", file_name);
-    const int32_t lines[] = {MSG_COMPLETE, 0, 0, 0};
-    message_dialog(lines, 4, reinterpret_cast<const uint8_t*>("@MainMem\\Program\\"),
-                   reinterpret_cast<const uint8_t*>(shown));
+    (void)prog_textconv_dialog(PROG_TEXTCONV_EXPORTED, shown, nullptr, PROG_TEXTCONV_EXT_TXT);
     return 0;
 }
 
@@ -299,12 +321,15 @@ int prog_textfile_rename(const char* new_name, FlsChar* path, char* old_name) {
         message_dialog(lines, 3);
         return 1;
     }
-    if (!ask_change_file_name(old_name, file_name)) return 1;
+    if (prog_textconv_dialog(PROG_TEXTCONV_CHANGE_NAME, old_name, file_name, 0) != 0) return 1;
     const WidePath target = wide((folder + new_file).c_str());
     const FlsHandle handle = fls_open(target.chars, FLS_OPEN_READ);
     if (handle >= 0) {
         (void)fls_close(handle);
-        if (!ask_overwrite(file_name)) return 2;
+        if (prog_textconv_dialog(PROG_TEXTCONV_OVERWRITE, file_name, nullptr,
+                                 PROG_TEXTCONV_EXT_TXT) != 1) {
+            return 2;
+        }
         if (fls_delete(target.chars) == FLS_ERR_ACCESS) {
             const int32_t lines[] = {0, MSG_DATA_PROTECTED, 0};
             message_dialog(lines, 3);
@@ -341,6 +366,7 @@ int prog_import_textfile_path(ProgramListWindow* window, const FlsChar* chosen) 
     }
     char file_name[PROG_FILENAME_MAX + 1] = {};
     display_name(path, file_name);
+    set_display_text(file_name);
     char name[PROG_FILENAME_MAX + 1] = {};
     if (prog_filename_to_name(file_name, name, 1) != 0) {
         // The user names the program and the file takes the matching name.
@@ -349,6 +375,9 @@ int prog_import_textfile_path(ProgramListWindow* window, const FlsChar* chosen) 
             return PROG_IMPORT_NAME_LEFT;
         }
         std::strcpy(name, typed);
+        char renamed[PROG_FILENAME_MAX + 1] = {};
+        display_name(path, renamed);
+        set_display_text(renamed);
     }
     // A protected program of that name is never replaced by a text file.
     uint32_t old_size = 0;
@@ -359,7 +388,7 @@ int prog_import_textfile_path(ProgramListWindow* window, const FlsChar* chosen) 
         const uint8_t* old_item = mcs_at(old_data);
         for (int i = 0; i < PROG_PASSWORD_BYTES; ++i) {
             if (old_item[i] != 0) {
-                password_dialog();
+                (void)prog_textconv_dialog(PROG_TEXTCONV_PROTECTED, nullptr, nullptr, 0);
                 return 0;
             }
         }
@@ -386,7 +415,7 @@ int prog_import_textfile_path(ProgramListWindow* window, const FlsChar* chosen) 
     } else {
         const int code = prog_textfile_import(path, &imported_mode, &imported,
                                               item.data() + sizeof(ProgramItemHeader), count,
-                                              storage_progress_popup, 1);
+                                              prog_textconv_progress, 1);
         if (code != PROG_TEXT_DONE) {
             prog_textfile_error_box(code);
         } else {
@@ -409,8 +438,7 @@ int prog_import_textfile_path(ProgramListWindow* window, const FlsChar* chosen) 
     prog_list_fill(name, window, 1, PROG_SOURCE_PROGRAMS);
     window->current = window->top;
     window->row = 1;
-    const int32_t lines[] = {0, MSG_COMPLETE, 0};
-    message_dialog(lines, 3);
+    (void)prog_textconv_dialog(PROG_TEXTCONV_IMPORTED, nullptr, nullptr, 0);
     return 1;
 }
 
@@ -454,4 +482,53 @@ int prog_mirror_name_ask(char* name) {
     if (prog_name_input(nullptr, nullptr, 0, 0, nullptr, typed) != 0) return 1;
     std::memcpy(name, typed, sizeof typed);
     return 0;
+}
+
+int prog_textconv_dialog(int code, const char* text, const char* other_text, int extension_kind) {
+    switch (code) {
+        case PROG_TEXTCONV_IMPORTED: {
+            const int32_t lines[] = {MSG_COMPLETE_ABOVE, MSG_COMPLETE, MSG_COMPLETE_BELOW};
+            message_dialog(lines, 3);
+            return 0;
+        }
+        case PROG_TEXTCONV_EXPORTED: {
+            const int32_t lines[] = {MSG_COMPLETE, 0, 0, 0};
+            message_dialog(lines, 4, reinterpret_cast<const uint8_t*>("@MainMem\\Program\\"),
+                           reinterpret_cast<const uint8_t*>(text != nullptr ? text : ""));
+            return 0;
+        }
+        case PROG_TEXTCONV_PROTECTED: {
+            const int32_t lines[] = {MSG_REMOVE_PASSWORD, MSG_PROTECTION, MSG_TRY_AGAIN, 0};
+            message_dialog(lines, 4);
+            return 0;
+        }
+        case PROG_TEXTCONV_CHANGE_NAME:
+            return ask_change_file_name(text != nullptr ? text : "",
+                                        other_text != nullptr ? other_text : "")
+                       ? 0
+                       : 1;
+        default:
+            return ask_overwrite(text != nullptr ? text : "", extension_kind) ? 1 : 0;
+    }
+}
+
+void prog_textconv_progress(uint32_t current, uint32_t total) {
+    if (total == 0) {
+        if (progress_open) (void)popup_close();
+        progress_open = false;
+        return;
+    }
+    const auto* text = reinterpret_cast<const uint8_t*>(display_text);
+    if (!progress_open) {
+        popup_progress(static_cast<int32_t>(total), text, 0, nullptr, 0);
+        progress_open = true;
+    }
+    if (current > 0) {
+        popup_progress(static_cast<int32_t>(total), text, 0, nullptr,
+                       static_cast<int32_t>(current));
+    }
+}
+
+const char* prog_textconv_display_text() {
+    return display_text;
 }

@@ -30,6 +30,30 @@ int prog_import_textfile_path(ProgramListWindow* window, const FlsChar* path);
 // then.
 int prog_textfile_rename(const char* new_name, FlsChar* path, char* old_name);
 
+// The dialogs of the conversions, each closed by itself (EXIT, AC, LEFT, RIGHT or QUIT close
+// the boxes; F1 says yes, EXIT, F6 or QUIT no):
+enum ProgTextconvDialog : int {
+    PROG_TEXTCONV_IMPORTED = 0,     // "Complete!"                                  -> 0
+    PROG_TEXTCONV_EXPORTED = 1,     // "Complete!", "@MainMem\Program\", text      -> 0
+    PROG_TEXTCONV_PROTECTED = 2,    // "Remove password protection and try again." -> 0
+    PROG_TEXTCONV_CHANGE_NAME = 3,  // "Change file name?" text.txt -> other_text.txt?: 0 yes, 1 no
+    PROG_TEXTCONV_OVERWRITE = 4,    // "[text.txt]" "Overwrite OK?"; this for any other code: 1 yes,
+                                    // 0 no
+};
+// Extension kinds of the overwrite question.
+constexpr int PROG_TEXTCONV_EXT_TXT = 0;
+constexpr int PROG_TEXTCONV_EXT_CSV = 1;
+// Shows dialog code with its texts (null for none) and answers as listed above. In the
+// overwrite question a name of at most 11 characters shows the extension, one of 12 to 15 none,
+// a longer one is cut to 15.
+int prog_textconv_dialog(int code, const char* text, const char* other_text, int extension_kind);
+// The progress callback of the conversions: total 0 closes the progress popup; otherwise the
+// first call opens it with the conversion display text (the file name with ".txt", 17
+// characters at most) and every call fills the bar to current of total.
+void prog_textconv_progress(uint32_t current, uint32_t total);
+// The conversion display text of the last export or import.
+const char* prog_textconv_display_text();
+
 // The main-memory mirror's restore (MemfileHooks::program_text_read): the program name of the
 // file's name into name (9 bytes; *name_ok 0 when it is no program name) and the program item
 // the text makes into item, without boxes or progress. → 0; 4 the file cannot be probed; 6

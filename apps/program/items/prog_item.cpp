@@ -33,12 +33,8 @@ bool current_name(char* name) {
 
 // Steps the current entry once in direction; scripts skip what is no script.
 bool step_entry(int source, int direction) {
-    for (;;) {
-        if (mcs_step_current(direction) != MCS_OK) return false;
-        if (source != PROG_SOURCE_SCRIPTS) return true;
-        char name[9];
-        if (current_name(name) && is_script_name(name)) return true;
-    }
+    if (mcs_step_current(direction) != MCS_OK) return false;
+    return source != PROG_SOURCE_SCRIPTS || py_item_next(direction) == 1;
 }
 
 // Makes the entry of exactly that name current; false when there is none.
@@ -158,6 +154,31 @@ uint32_t prog_entry_index(int source, const char* name) {
         ++index;
     } while (step_entry(source, 1));
     return index;
+}
+
+int py_item_next(int step) {
+    for (;;) {
+        char name[9];
+        if (current_name(name) && is_script_name(name)) return 1;
+        if (mcs_step_current(step) != MCS_OK) return 0;
+    }
+}
+
+uint32_t py_item_count(const char* name) {
+    if (position_entry(PROG_SOURCE_SCRIPTS, nullptr, 1) < 0) return 0;
+    uint32_t count = 0;
+    do {
+        ++count;
+        char current[9];
+        if (name != nullptr && current_name(current) && std::strcmp(current, name) == 0) {
+            return count;
+        }
+    } while (step_entry(PROG_SOURCE_SCRIPTS, 1));
+    return name != nullptr ? 0 : count;
+}
+
+int py_item_find(const char* name) {
+    return position_entry(PROG_SOURCE_SCRIPTS, name, 1) >= 0 ? 0 : 1;
 }
 
 uint32_t prog_item_count(int source) {

@@ -78,6 +78,17 @@ uint32_t prog_item_count(int source);
 // Makes the first (direction +1) or last (-1) entry whose name begins with prefix (null: any)
 // current. Answers 0 when the current entry's full name equals prefix, non-zero otherwise.
 int prog_list_position(int source, const char* prefix, int direction);
+
+// ---- Scripts: the items of "@PYTHON" whose names end in ".py" -----------------------------
+// 1 when the current item is a script, after as many moves by step (+1 or -1) as it takes; 0
+// when the folder ends first.
+int py_item_next(int step);
+// The number of scripts (0 when the folder does not exist); with a name, the position of that
+// script among them counted from 1 (0 when there is no such script).
+uint32_t py_item_count(const char* name);
+// 0 when the first script whose name begins with name became the current item; 1 when there is
+// none.
+int py_item_find(const char* name);
 // Steps the current entry by step (-1, 0, +1), then fills a new heap node from it into *entry:
 // 0, or -1 at the end of the source or when the heap refuses.
 int prog_list_read_entry(int source, ProgramListNode** entry, int step);

@@ -20,7 +20,6 @@ constexpr std::string_view HEADER_BASE = "'ProgramMode:BASE";
 constexpr std::string_view LINE_END = "\r\n";
 constexpr uint8_t LEAD_BYTES[TOKEN_NAME_GROUPS] = {0, 0x7F, 0xF7, 0xF9, 0xE5, 0xE6, 0xE7};
 constexpr int NAME_COUNT = TOKEN_NAME_GROUPS * 256;
-constexpr int LOOKAHEAD_MAX = 19;  // the longest twin; the longest header with its line end
 constexpr uint8_t TOKEN_X_VARIABLE = 0x90;
 constexpr uint8_t TOKEN_LETTER_X = 0x58;
 constexpr uint8_t TOKEN_NEWLINE = 0x0D;
@@ -68,53 +67,34 @@ void prog_text_sort_names(NameIndex& index, bool twin) {
     for (int i = 0; i < index.count; ++i) {
         index.longest = std::max<int>(index.longest, std::strlen(name_of(index.entries[i], twin)));
     }
-    std::sort(index.entries.begin(), index.entries.begin() + index.count,
-              [twin](uint16_t a, uint16_t b) {
-                  return std::string_view(name_of(a, twin)) < std::string_view(name_of(b, twin));
-              });
+    std::sort(
+        index.entries.begin(), index.entries.begin() + index.count,
+        [twin](uint16_t a, uint16_t b) { return prog_textname_compare_index(a, b, twin) < 0; });
 }
 
 // The entry whose name is exactly text (an old twin answers its code's entry); -1 for none
 // (empty names never match).
 int find_name(const NameIndex& index, std::string_view text) {
     const auto end = index.entries.begin() + index.count;
-    const auto found = std::lower_bound(
-        index.entries.begin(), end, text,
-        [&index](uint16_t e, std::string_view t) { return name_of(e, index.twin) < t; });
-    if (found == end || name_of(*found, index.twin) != text) return -1;
+    const auto found = std::lower_bound(index.entries.begin(), end, text,
+                                        [&index](uint16_t e, std::string_view t) {
+                                            return prog_textname_compare(t, e, index.twin) > 0;
+                                        });
+    if (found == end || prog_textname_compare(text, *found, index.twin) != 0) return -1;
     return *found & ~OLD_TWIN;
 }
 
-// The reader's look-ahead over the buffered file.
-struct Lookahead {
-    BufferedFile* file;
-    uint8_t bytes[LOOKAHEAD_MAX];
-    int count;
-    bool at_end;
+void consume(ProgTextLookahead& ahead, int n) {
+    std::memmove(ahead.bytes, ahead.bytes + n, static_cast<size_t>(ahead.count - n));
+    ahead.count -= n;
+}
 
-    // Tops the look-ahead up to want bytes; false on a read failure.
-    bool fill(int want) {
-        while (count < want && !at_end) {
-            uint8_t byte = 0;
-            const int got = csv_file_getc(file, &byte);
-            if (got < 0) return false;
-            if (got == 0) {
-                at_end = true;
-                break;
-            }
-            bytes[count++] = byte;
-        }
-        return true;
-    }
-    void consume(int n) {
-        std::memmove(bytes, bytes + n, static_cast<size_t>(count - n));
-        count -= n;
-    }
-    std::string_view view() const { return {reinterpret_cast<const char*>(bytes), size_t(count)}; }
-};
+std::string_view view(const ProgTextLookahead& ahead) {
+    return {reinterpret_cast<const char*>(ahead.bytes), static_cast<size_t>(ahead.count)};
+}
 
 // The length of the line end at position (CR LF, a lone CR or LF), 0 for none.
-int line_end_at(const Lookahead& ahead, int position) {
+int line_end_at(const ProgTextLookahead& ahead, int position) {
     if (position >= ahead.count) return 0;
     if (ahead.bytes[position] == '\r') {
         return position + 1 < ahead.count && ahead.bytes[position + 1] == '\n' ? 2 : 1;
@@ -123,20 +103,20 @@ int line_end_at(const Lookahead& ahead, int position) {
 }
 
 // Recognises the header line; the header and its line end are consumed when they are complete.
-int prog_textfile_read_header(Lookahead& ahead, int* mode) {
-    if (!ahead.fill(LOOKAHEAD_MAX)) return PROG_TEXT_READ_FAILED;
+int prog_textfile_read_header(ProgTextLookahead& ahead, int* mode) {
+    if (prog_text_fill_buffer(ahead, PROG_TEXT_LOOKAHEAD_MAX) != 0) return PROG_TEXT_READ_FAILED;
     if (ahead.count == 0) {
         *mode = PROG_TEXT_MODE_NONE;
         return PROG_TEXT_DONE;
     }
-    const std::string_view text = ahead.view();
+    const std::string_view text = view(ahead);
     for (const auto& [header, header_mode] :
          {std::pair{HEADER_RUN, PROG_TEXT_MODE_RUN}, std::pair{HEADER_BASE, PROG_TEXT_MODE_BASE}}) {
         if (!text.starts_with(header)) continue;
         const int end = line_end_at(ahead, static_cast<int>(header.size()));
         // A header text with no line end behind it is left to the body; the mode stays.
         if (end == 0) return PROG_TEXT_DONE;
-        ahead.consume(static_cast<int>(header.size()) + end);
+        consume(ahead, static_cast<int>(header.size()) + end);
         *mode = header_mode;
         return PROG_TEXT_DONE;
     }
@@ -150,15 +130,15 @@ struct ReadToken {
 };
 
 // The next token of the body by longest name match. Codes 0, 3, 6 (end of text), 8.
-int prog_text_next_token(Lookahead& ahead, const NameIndex& plain, const NameIndex& twin,
+int prog_text_next_token(ProgTextLookahead& ahead, const NameIndex& plain, const NameIndex& twin,
                          int& state, ReadToken& token, int& consumed) {
     const NameIndex& names = state == 0 ? plain : twin;
     token.length = 0;
     consumed = 0;
-    if (!ahead.fill(names.longest)) return PROG_TEXT_READ_FAILED;
+    if (prog_text_fill_buffer(ahead, names.longest) != 0) return PROG_TEXT_READ_FAILED;
     if (ahead.count == 0) return 6;
     if (ahead.bytes[0] == 0) return PROG_TEXT_ZERO_BYTE;
-    const std::string_view text = ahead.view();
+    const std::string_view text = view(ahead);
     for (int length = std::min(ahead.count, names.longest); length >= 1; --length) {
         const int entry = find_name(names, text.substr(0, static_cast<size_t>(length)));
         if (entry < 0) continue;
@@ -174,7 +154,7 @@ int prog_text_next_token(Lookahead& ahead, const NameIndex& plain, const NameInd
             token.bytes[1] = code;
             token.length = 2;
         }
-        ahead.consume(length);
+        consume(ahead, length);
         return PROG_TEXT_DONE;
     }
     // No name: a lone CR or LF is a line end. Any other byte would be lost, and the program
@@ -184,7 +164,7 @@ int prog_text_next_token(Lookahead& ahead, const NameIndex& plain, const NameInd
     token.bytes[0] = TOKEN_NEWLINE;
     token.length = 1;
     state = 0;
-    ahead.consume(1);
+    consume(ahead, 1);
     return PROG_TEXT_DONE;
 }
 
@@ -205,6 +185,31 @@ int flush(BufferedFile* file) {
 }
 
 }  // namespace
+
+int prog_textname_compare(std::string_view text, uint16_t entry, bool twin) {
+    const std::string_view name(name_of(entry, twin));
+    const int c = text.compare(name);
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+int prog_textname_compare_index(uint16_t a, uint16_t b, bool twin) {
+    return prog_textname_compare(name_of(a, twin), b, twin);
+}
+
+int prog_text_fill_buffer(ProgTextLookahead& ahead, int want) {
+    if (want > PROG_TEXT_LOOKAHEAD_MAX) want = PROG_TEXT_LOOKAHEAD_MAX;
+    while (ahead.count < want && !ahead.at_end) {
+        uint8_t byte = 0;
+        const int got = csv_file_getc(ahead.file, &byte);
+        if (got < 0) return PROG_TEXT_READ_FAILED;
+        if (got == 0) {
+            ahead.at_end = true;
+            break;
+        }
+        ahead.bytes[ahead.count++] = byte;
+    }
+    return PROG_TEXT_DONE;
+}
 
 int prog_text_quote_state(int state, uint8_t token) {
     if (token == TOKEN_NEWLINE) return 0;
@@ -246,7 +251,7 @@ int prog_tokens_to_text(BufferedFile* file, uint32_t* length, const uint8_t* tok
 
 int prog_text_to_tokens(BufferedFile* file, uint8_t* buffer, uint32_t capacity, uint32_t* count,
                         int* mode, ProgressCounter* progress, int break_flag) {
-    Lookahead ahead{file, {}, 0, false};
+    ProgTextLookahead ahead{file, {}, 0, false};
     *count = 0;
     const int header = prog_textfile_read_header(ahead, mode);
     if (header != PROG_TEXT_DONE) return header;

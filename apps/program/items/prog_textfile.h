@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "storage/files/fls_types.h"
 #include "storage/files/text_file.h"
@@ -65,6 +66,30 @@ struct ProgTextProbe {
 [[nodiscard]] int prog_textfile_import(const FlsChar* path, int* mode, uint32_t* count,
                                        uint8_t* buffer, uint32_t capacity,
                                        ProgressCallback progress, int break_flag);
+
+// ---- The reader's parts -----------------------------------------------------------------------
+
+// The longest name (the twins); the longest header with its line end fits too.
+constexpr int PROG_TEXT_LOOKAHEAD_MAX = 19;
+
+// The reader's look-ahead over the buffered file.
+struct ProgTextLookahead {
+    BufferedFile* file;
+    uint8_t bytes[PROG_TEXT_LOOKAHEAD_MAX];
+    int count;
+    bool at_end;  // the file has no more bytes
+};
+// Tops the look-ahead up from the file to want bytes (at most PROG_TEXT_LOOKAHEAD_MAX) or the
+// end of the file. Codes 0, 3.
+[[nodiscard]] int prog_text_fill_buffer(ProgTextLookahead& ahead, int want);
+
+// The name indexes hold entries {group << 8 | code} (group 0..6: the one-byte tokens, then the
+// lead bytes 7F, F7, F9, E5, E6, E7), twin choosing the underscore twins' names. Names compare
+// byte by byte as unsigned bytes, a name that is a prefix of another first.
+// Compares text with the name of entry: -1, 0 or 1 as text comes before, equals or after it.
+int prog_textname_compare(std::string_view text, uint16_t entry, bool twin);
+// Orders two entries by their names: -1, 0 or 1.
+int prog_textname_compare_index(uint16_t a, uint16_t b, bool twin);
 
 // Applies the string and comment transitions of the one-byte token to state (0 normal,
 // 1 comment, 2 string) and answers the new state.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "apps/program/tests/prog_test_support.h"
@@ -230,6 +231,98 @@ TEST(ProgEditorMenus, TheTreesHangTogether) {
         }
     }
     fkey_reset_state();
+}
+
+}  // namespace
+
+namespace {
+
+// Single steps answer the cells they pass: a token its width, a new-line token the rest of its
+// row as well, a token that crosses column 21 its width; nothing at either end.
+TEST_F(ProgEditor, SingleStepsAnswerTheCellsPassed) {
+    open(
+        "AB\x0D"
+        "C\x81",
+        1);  // A B new-line C sin
+    const struct {
+        int32_t from;
+        bool right;
+        int32_t passed;
+        int32_t to;
+    } steps[] = {
+        {1, true, 1, 2}, {3, true, 19, 4}, {4, false, 19, 3}, {5, true, 4, 6},
+        {6, true, 0, 6}, {1, false, 0, 1}, {6, false, 4, 5},
+    };
+    for (const auto& s : steps) {
+        prog_editor_goto(&record, s.from);
+        const int32_t passed = s.right ? prog_editor_right(&record) : prog_editor_left(&record);
+        EXPECT_EQ(passed, s.passed) << s.from << (s.right ? " right" : " left");
+        EXPECT_EQ(record.cursor, s.to) << s.from;
+    }
+    open("ABCDEFGHIJKLMNOPQRST\xF7\x0C", 21);  // Return crosses column 21
+    EXPECT_EQ(prog_editor_right(&record), 6);
+    EXPECT_EQ(prog_editor_left(&record), 6);
+}
+
+TEST_F(ProgEditor, XThetaTByModeAndBaseN) {
+    const struct {
+        bool base_n;
+        uint8_t mode;
+        std::string inserted;
+    } cases[] = {
+        {false, 0, "\x90"}, {false, 1, "\xCE"}, {false, 2, "T"},
+        {false, 7, "\x90"}, {true, 1, "\x1A"},
+    };
+    system_state.insert_mode = INSERT;
+    for (const auto& c : cases) {
+        open("", 1, c.base_n);
+        system_state.func_type = c.mode;
+        prog_editor_xthetat(&record, nullptr);
+        EXPECT_EQ(text(), c.inserted) << int(c.mode);
+    }
+    system_state.func_type = 0;
+}
+
+TEST_F(ProgEditor, ClipKeysSelectAndPastePutsTheClipboardIn) {
+    system_state.insert_mode = INSERT;
+    open("ABCD", 2);
+    prog_editor_select_move(&record, 30043);  // CLIP right
+    prog_editor_select_move(&record, 30043);
+    EXPECT_EQ(record.selecting, 1);
+    EXPECT_EQ(record.anchor, 2);
+    EXPECT_EQ(record.cursor, 4);
+    ASSERT_EQ(prog_editor_copy_selection(&record), 0);  // "BC"
+    prog_editor_goto(&record, 5);
+    prog_editor_paste(&record, nullptr, 1);
+    EXPECT_EQ(text(), "ABCDBC");
+    prog_editor_paste(&record, nullptr, 0);  // no other source
+    EXPECT_EQ(text(), "ABCDBC");
+    open("12", 1, true);  // Base-N: no selection and no paste
+    prog_editor_select_move(&record, 30043);
+    EXPECT_EQ(record.selecting, 0);
+    prog_editor_paste(&record, nullptr, 1);
+    EXPECT_EQ(text(), "12");
+}
+
+TEST_F(ProgEditor, BracketColoursRowsAndItemText) {
+    open("((1)):(\x0D(((2)))\x0D\x0D\x0D\x0D\x0D\x0D", 1);
+    const auto laid_out = record.colours[1][2];
+    std::memset(record.colours, 0, sizeof record.colours);
+    prog_editor_bracket_colours(&record);
+    EXPECT_EQ(record.colours[0][0], COLOR_BLUE);
+    EXPECT_EQ(record.colours[0][1], COLOR_RED);
+    EXPECT_EQ(record.colours[0][4], COLOR_BLUE);
+    EXPECT_EQ(record.colours[0][6], COLOR_BLUE);   // after ':'
+    EXPECT_EQ(record.colours[1][2], COLOR_GREEN);  // a new line starts again
+    EXPECT_EQ(record.colours[1][2], laid_out);
+    // Eight display rows: two beyond the six shown.
+    EXPECT_EQ(record.total_rows, 8);
+    EXPECT_EQ(prog_editor_extra_rows(&record), 2);
+    uint32_t size = 0;
+    const uint8_t* t = prog_editor_item_text("P", &size);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(size, uint32_t(text().size()) + 11);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(t), text().size()), text());
 }
 
 }  // namespace

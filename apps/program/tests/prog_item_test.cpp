@@ -127,6 +127,40 @@ TEST_F(ProgItems, ScriptsAreTheNamesEndingInPy) {
     EXPECT_EQ(window_names(w), "A.py C.py");
     EXPECT_EQ(prog_item_count(PROG_SOURCE_SCRIPTS), 2u);
     prog_list_free(&w);
+    const struct {
+        const char* name;
+        uint32_t position;
+    } positions[] = {{nullptr, 2}, {"A.py", 1}, {"C.py", 2}, {"B.txt", 0}, {"D.py", 0}};
+    for (const auto& p : positions) {
+        EXPECT_EQ(py_item_count(p.name), p.position) << (p.name != nullptr ? p.name : "all");
+    }
+    const struct {
+        const char* prefix;
+        int found;
+        const char* current;
+    } finds[] = {{"C", 0, "C.py"}, {"A.p", 0, "A.py"}, {"B", 1, nullptr}, {"Z", 1, nullptr}};
+    for (const auto& f : finds) {
+        EXPECT_EQ(py_item_find(f.prefix), f.found) << f.prefix;
+        if (f.current == nullptr) continue;
+        char name[9] = {};
+        ASSERT_EQ(mcs_current_name(name), MCS_OK);
+        EXPECT_STREQ(name, f.current);
+    }
+    // From B.txt the next script forwards is C.py, backwards A.py.
+    for (const auto& [step, expected] : {std::pair{1, "C.py"}, std::pair{-1, "A.py"}}) {
+        uint32_t size = 0;
+        ASSERT_EQ(mcs_find_in_folder("@PYTHON", "B.txt", size), MCS_OK);
+        EXPECT_EQ(py_item_next(step), 1);
+        char name[9] = {};
+        ASSERT_EQ(mcs_current_name(name), MCS_OK);
+        EXPECT_STREQ(name, expected) << step;
+    }
+}
+
+TEST_F(ProgItems, NoScriptFolderMeansNoScripts) {
+    EXPECT_EQ(py_item_count(nullptr), 0u);
+    EXPECT_EQ(py_item_count("A.py"), 0u);
+    EXPECT_NE(py_item_find("A"), 0);
 }
 
 }  // namespace

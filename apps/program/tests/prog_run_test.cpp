@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "apps/program/prog_control.h"
 #include "apps/program/prog_run.h"
 #include "apps/program/program_hooks.h"
 #include "apps/program/tests/prog_test_support.h"
@@ -397,6 +398,39 @@ TEST_F(ProgTest, StatisticalTestCommandsRunThroughTheirHook) {
     EXPECT_EQ(bad.ok, 0);
     EXPECT_EQ(bad.error, CALC_ERR_SYNTAX);
     EXPECT_FALSE(variable_is('A', "7"));
+}
+
+}  // namespace
+
+namespace {
+
+// Each family's handler takes only its own statements: a first token of another family is a
+// syntax error, and the frame's block records stay as they were.
+TEST_F(ProgControl, FamilyHandlersRefuseOtherStatements) {
+    using Handler = int (*)(const uint8_t*&, uint8_t*, CalcValue&, ProgTextScreen&, ProgFrame&);
+    struct Refusal {
+        const char* name;
+        Handler handler;
+        const char* statement;  // a statement of another family
+    };
+    const Refusal refusals[] = {
+        {"if", prog_exec_if, "Next"},         {"for", prog_exec_for, "IfEnd"},
+        {"do", prog_exec_do, "WhileEnd"},     {"while", prog_exec_while, "LpWhile 1"},
+        {"break", prog_exec_break, "Goto 1"}, {"goto", prog_exec_goto_lbl_menu, "Dsz A"},
+        {"dsz", prog_exec_dsz_isz, "Lbl 1"},
+    };
+    for (const Refusal& r : refusals) {
+        const std::string text = program_tokens(r.statement);
+        const uint8_t* cursor = reinterpret_cast<const uint8_t*>(text.data());
+        uint8_t token[8] = {};
+        tok_first(cursor, token);
+        CalcValue value{};
+        ProgTextScreen screen{};
+        ProgFrame frame{};
+        EXPECT_EQ(r.handler(cursor, token, value, screen, frame), 0) << r.name;
+        EXPECT_EQ(value_error_code(value), CALC_ERR_SYNTAX) << r.name;
+        EXPECT_EQ(frame.block_count, 0) << r.name;
+    }
 }
 
 }  // namespace

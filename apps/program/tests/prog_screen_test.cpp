@@ -316,6 +316,38 @@ TEST_F(ProgScreen, FormatCommandShowsTheValueAgain) {
     EXPECT_NE(screen_row(r.screen, 1), right_aligned("0.5"));
 }
 
+// Menu shows its title and nine items in the numbered choice; a digit picks the item and the
+// run goes on at its label (Go ERROR when the program has none); AC leaves the choice with
+// Break.
+TEST_F(ProgScreen, MenuWithNineItemsJumpsToTheChosenLabel) {
+    const std::string menu =
+        "Menu \"PICK\",\"ONE\",1,\"TWO\",2,\"THREE\",3,\"FOUR\",4,\"FIVE\",5,\"SIX\",6,"
+        "\"SEVEN\",7,\"EIGHT\",8,\"NINE\",9\nLbl 1\n1->A\nLbl 8\nA+8->A\nLbl 9\nA+90->A";
+    {
+        CalculatorThread calc(menu);
+        ASSERT_TRUE(calc.wait_for_key_wait());
+        save_png(calc.host(), "program_menu_nine.png");
+        calc.press("9");
+        ASSERT_TRUE(calc.finished_within(std::chrono::seconds(10)));
+        EXPECT_EQ(calc.result().error, 0);
+        EXPECT_TRUE(variable_is('A', "90"));
+    }
+    struct Pick {
+        std::initializer_list<const char*> keys;
+        const char* a;
+        uint8_t error;
+    };
+    for (const Pick& pick :
+         {Pick{{"8"}, "98", 0}, Pick{{"EXE"}, "99", 0},
+          Pick{{"DOWN", "DOWN", "EXE"}, "0", CALC_ERR_GO}, Pick{{"AC"}, "0", CALC_ERR_BREAK}}) {
+        reset_calculator_state();
+        HeadlessHost host;
+        const ProgRunResult r = run_program_with_keys(menu, keys_named(pick.keys), host);
+        EXPECT_EQ(r.error, pick.error) << *pick.keys.begin();
+        EXPECT_TRUE(variable_is('A', pick.a)) << *pick.keys.begin();
+    }
+}
+
 TEST_F(ProgScreen, InputCommandStoresTheTypedValue) {
     CalculatorThread calc("\"X=\"?->X\nX+1->B");
     ASSERT_TRUE(calc.wait_for_key_wait());

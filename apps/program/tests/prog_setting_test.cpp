@@ -10,6 +10,7 @@
 #include "storage/files/container_header.h"
 #include "storage/files/picture_file.h"
 #include "storage/graph/graph_funcs.h"
+#include "storage/graph/graph_work.h"
 #include "storage/graph_items.h"
 #include "storage/list_items.h"
 #include "storage/mcs_items.h"
@@ -113,6 +114,29 @@ TEST_F(ProgSettings, SelectionsOfGraphFunctions) {
     EXPECT_EQ(run_program("ThickG 1").error, 0);
     EXPECT_EQ(gfunc_style_read(1), 3);
     EXPECT_EQ(run_program("T SelOn 21").error, CALC_ERR_DOMAIN);
+}
+
+// The flag write behind the selections: any bit of any type, the graph mode put back to plain.
+TEST_F(ProgSettings, FlagWriteSetsAnyBitAndPutsTheGraphModeBack) {
+    const uint8_t y_text[] = {'X', 0};
+    ASSERT_EQ(gfunc_expr_write(y_text, 3), 0);
+    ASSERT_EQ(gfunc_type_write(3, 3 * 256 + 2), 0);  // an X= function takes the dynamic bit here
+    ASSERT_EQ(graph_grpmode_write(2), 0);
+    const struct {
+        int on;
+        uint8_t bit;
+        int graph;
+        int dyna;
+    } steps[] = {{1, GFUNC_SELECT_DYNA, 0, 1},
+                 {1, GFUNC_SELECT_GRAPH, 1, 1},
+                 {0, GFUNC_SELECT_DYNA, 1, 0},
+                 {0, GFUNC_SELECT_GRAPH, 0, 0}};
+    for (const auto& s : steps) {
+        EXPECT_EQ(prog_gfunc_flag_write(3, s.on, s.bit), 0);
+        EXPECT_EQ(gfunc_flag_test(3, GFUNC_SELECT_GRAPH), s.graph);
+        EXPECT_EQ(gfunc_flag_test(3, GFUNC_SELECT_DYNA), s.dyna);
+        EXPECT_EQ(graph_grpmode_read(), GRPMODE_PLAIN);
+    }
 }
 
 // The function number of the selections, line styles and colours is read as Tangent reads the

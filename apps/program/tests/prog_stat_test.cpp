@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "apps/program/prog_stat.h"
 #include "apps/program/tests/prog_test_support.h"
+#include "eval/token_cursor.h"
 #include "storage/graph/dyna_cond.h"
 #include "storage/list_items.h"
 #include "storage/stat_conditions.h"
@@ -511,6 +513,88 @@ TEST_F(ProgStat, GraphTextSwitchOnTheResultPage) {
         key_queue_set_hooks(&saved);
         EXPECT_EQ(r.error, 0) << c.app;
         EXPECT_EQ(r.ok, 1) << c.app;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The colour arguments alone, on records of our own: the graph type comes from the slot record,
+// the colours land in the extended record, and anything after them but the statement end is
+// refused.
+TEST(ProgStatColours, ColourArgumentsIntoTheRecords) {
+    struct Byte {
+        int at;
+        uint8_t mask;
+        uint8_t value;
+    };
+    const struct {
+        uint16_t type;
+        uint8_t link;  // byte 16 of the extended record
+        const char* colours;
+        int answer;
+        std::vector<Byte> bytes;
+    } cases[] = {
+        {4,
+         0,
+         "Blue ColorLighter ,ColorClr ",
+         0,
+         {{28, 0xF0, 0x10}, {29, 0x03, 0x01}, {30, 0x0F, 1}}},
+        {4, 0, "Red ColorLighter Blue ", PROG_SGPH_SYNTAX, {}},
+        {31, 0, "Red ColorLighter Blue ", 0, {{22, 0xF0, 0x40}, {23, 0xF1, 0x11}}},
+        {5,
+         0,
+         "Red ,,Blue ,ColorAuto ColorLighter ",
+         0,
+         {{18, 0x0F, 0x04}, {19, 0x0F, 0x01}, {20, 0x03, 0x03}}},
+        {30, 0x11, "Red ", PROG_SGPH_SYNTAX, {}},
+        {30, 0x11, ",Blue ", 0, {{21, 0xF0, 0x10}}},
+        {1, 0, "ColorAuto ", 0, {{17, 0x2F, 0x2D}}},
+        {1, 0, "Red 3", PROG_SGPH_SYNTAX, {}},  // the statement must end after the colour
+        {9, 0, "Magenta ", 0, {{17, 0x0F, 0x05}}},
+        {9, 0, "ColorAuto ", PROG_SGPH_SYNTAX, {}},
+    };
+    for (const auto& c : cases) {
+        uint8_t slot[STATGRAPH_RECORD_BYTES] = {};
+        std::memcpy(slot + 2, &c.type, sizeof c.type);
+        uint8_t extended[STATGRAPH_EXT_RECORD_BYTES] = {};
+        extended[16] = c.link;
+        const std::string text = program_tokens(c.colours);
+        const uint8_t* cursor = reinterpret_cast<const uint8_t*>(text.data());
+        uint8_t token[8] = {};
+        tok_first(cursor, token);
+        EXPECT_EQ(prog_sgph_colours(cursor, token, slot, extended), c.answer) << c.colours;
+        for (const Byte& b : c.bytes) {
+            EXPECT_EQ(extended[b.at] & b.mask, b.value) << c.colours << " byte " << b.at;
+        }
+    }
+}
+
+TEST(ProgStatColours, OptionalListArgument) {
+    const struct {
+        const char* argument;
+        int answer;
+        uint16_t field;  // 77: left as it was
+        uint8_t error;
+    } cases[] = {
+        {"List 3", 0, 3, 0},
+        {"None", 0, 0, 0},
+        {",", 0, 77, 0},
+        {"\n", 0, 77, 0},
+        {"Red ", PROG_SGPH_SYNTAX, 77, 0},
+        {"List 27", 1, 77, CALC_ERR_DOMAIN},
+    };
+    for (const auto& c : cases) {
+        const std::string text = program_tokens(c.argument);
+        const uint8_t* cursor = reinterpret_cast<const uint8_t*>(text.data());
+        uint8_t token[8] = {};
+        tok_first(cursor, token);
+        uint16_t field = 77;
+        CalcValue value{};
+        EXPECT_EQ(prog_sgph_list_or_none(cursor, token, field, value), c.answer) << c.argument;
+        EXPECT_EQ(field, c.field) << c.argument;
+        EXPECT_EQ(value_error_code(value), c.error) << c.argument;
     }
 }
 

@@ -5,11 +5,21 @@
 #include <cstring>
 #include <string>
 
+#include "apps/program/prog_args.h"
 #include "apps/program/prog_command.h"
+#include "apps/program/prog_listmat.h"
+#include "apps/program/prog_run.h"
+#include "apps/program/prog_strings.h"
 #include "apps/program/tests/prog_test_support.h"
+#include "eval/eval_core.h"
+#include "eval/eval_hooks.h"
+#include "eval/eval_lists.h"
+#include "eval/token_cursor.h"
+#include "storage/list_attrs.h"
 #include "storage/list_items.h"
 #include "storage/matrix_items.h"
 #include "storage/strings.h"
+#include "sysui/base/system_state.h"
 
 namespace {
 
@@ -112,6 +122,143 @@ TEST_F(ProgStore, RowOperations) {
     });
 }
 
+// The answer matrix of the open line document stands in for Mat Ans: here the document's
+// answer is matrix B.
+int document_answer_is_b(CalcValue& out) {
+    return eval_fetch_matrix(2, 1, out);
+}
+int document_has_no_answer(CalcValue& out) {
+    out = CalcValue{};
+    prog_set_error(out, CALC_ERR_NO_DATA);
+    return 0;
+}
+
+TEST_F(ProgStore, RowOperationOnTheDocumentsAnswerMatrix) {
+    const EvalLinedocAnswerHooks from_b{nullptr, nullptr, document_answer_is_b};
+    const EvalLinedocAnswerHooks none{nullptr, nullptr, document_has_no_answer};
+    ASSERT_EQ(run_program("[[1,2][3,4]]->Mat B\n[[9]]->Mat Ans").ok, 1);
+    const EvalLinedocAnswerHooks saved = eval_linedoc_answer_hooks();
+    eval_set_linedoc_answer_hooks(&from_b);
+    system_state.expression_flags |= EVAL_STATE_LINEDOC_ANS;
+    const ProgRunResult r = run_program("Swap Mat Ans,1,2");
+    EXPECT_EQ(r.ok, 1) << static_cast<int>(r.error);
+    eval_set_linedoc_answer_hooks(&none);
+    const ProgRunResult missing = run_program("Swap Ans,1,2");
+    system_state.expression_flags &= static_cast<uint8_t>(~EVAL_STATE_LINEDOC_ANS);
+    eval_set_linedoc_answer_hooks(&saved);
+    EXPECT_EQ(missing.error, CALC_ERR_NO_DATA);
+    EXPECT_EQ(element(ITEM_MATRIX_ANS, 1, 1), "3");
+    EXPECT_EQ(element(ITEM_MATRIX_ANS, 1, 2), "4");
+    EXPECT_EQ(element(ITEM_MATRIX_ANS, 2, 1), "1");
+    EXPECT_EQ(element(2, 1, 1), "1");  // the document's own matrix is untouched
+}
+
+// A vector takes a matrix of one row or one column only.
+TEST_F(ProgStore, VectorStoreTakesOneRowOrOneColumn) {
+    expect_errors({
+        {"[[1,2][3,4]]->Vct A", CALC_ERR_INVALID_TYPE},
+        {"[[1,2,3]]->Vct A", 0},
+        {"[[1][2]]->Vct B", 0},
+    });
+}
+
+// The list numbers of the commands that take List1..List6, List and a reference, or a bare
+// reference.
+TEST_F(ProgStore, ListNumbersInTheirForms) {
+    ASSERT_EQ(run_program("{1}->List 7\n5->A").ok, 1);
+    const struct {
+        const char* text;
+        int ok;
+        int number;
+        uint8_t error;
+    } cases[] = {
+        {"List1", 1, 1, 0},
+        {"List6", 1, 6, 0},
+        {"List 12", 1, 12, 0},
+        {"12", 1, 12, 0},
+        {"A", 1, 5, 0},
+        {"List A", 1, 5, 0},
+        {"Ans", 1, 0, 0},
+        {"27", 0, 0, CALC_ERR_DOMAIN},
+        {"\"NONE\"", 0, 0, CALC_ERR_NO_DATA},
+    };
+    for (const auto& c : cases) {
+        const std::string text = program_tokens(c.text);
+        const uint8_t* cursor = reinterpret_cast<const uint8_t*>(text.data());
+        uint8_t token[8] = {};
+        tok_first(cursor, token);
+        int number = -1;
+        CalcValue value{};
+        EXPECT_EQ(prog_parse_list_number(number, token, cursor, value), c.ok) << c.text;
+        if (c.ok != 0) {
+            EXPECT_EQ(number, c.number) << c.text;
+        }
+        EXPECT_EQ(value_error_code(value), c.error) << c.text;
+    }
+    // ClrList takes the same forms.
+    ASSERT_EQ(run_program("{1}->List 5\nClrList A").ok, 1);
+    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 5), 0);
+}
+
+// The program's lookups of lists, matrices and vectors by number, index and letter token.
+TEST_F(ProgStore, ListMatrixAndVectorLookups) {
+    ASSERT_EQ(run_program("{4,5}->List 3\n[[1,2][3,4]]->Mat C\n[[7,8]]->Vct X").ok, 1);
+    const struct {
+        const char* what;
+        int (*find)(CalcValue&);
+        uint8_t error;  // 0: found
+        size_t elements;
+    } cases[] = {
+        {"List 3", [](CalcValue& v) { return prog_find_list_or_ans(3, v); }, 0, 2},
+        {"List 4", [](CalcValue& v) { return prog_find_list_or_ans(4, v); }, CALC_ERR_NO_DATA, 0},
+        {"Mat C", [](CalcValue& v) { return prog_find_mat_vct_item(1, 3, v); }, 0, 4},
+        {"Mat index -1", [](CalcValue& v) { return prog_find_mat_vct_item(1, -1, v); },
+         CALC_ERR_DOMAIN, 0},
+        {"Mat index 100", [](CalcValue& v) { return prog_find_mat_vct_item(1, 100, v); },
+         CALC_ERR_DOMAIN, 0},
+        {"Mat D", [](CalcValue& v) { return prog_find_mat_vct_item(1, 4, v); }, CALC_ERR_NO_DATA,
+         0},
+        {"letter C",
+         [](CalcValue& v) {
+             return prog_find_mat_for_letter(reinterpret_cast<const uint8_t*>("C"), v);
+         },
+         0, 4},
+        {"letter +",
+         [](CalcValue& v) {
+             return prog_find_mat_for_letter(reinterpret_cast<const uint8_t*>("\x89"), v);
+         },
+         CALC_ERR_DOMAIN, 0},
+        {"Vct X letter",
+         [](CalcValue& v) {
+             return prog_find_vct_for_letter(reinterpret_cast<const uint8_t*>("X"), v);
+         },
+         0, 2},
+        {"Vct X variable",
+         [](CalcValue& v) {
+             return prog_find_mat_vct_for_letter(reinterpret_cast<const uint8_t*>("\x90"), v, 0);
+         },
+         0, 2},
+    };
+    for (const auto& c : cases) {
+        CalcValue v{};
+        const int found = c.find(v);
+        EXPECT_EQ(found, c.error == 0 ? 1 : 0) << c.what;
+        if (found == 0) {
+            EXPECT_EQ(value_error_code(v), c.error) << c.what;
+            continue;
+        }
+        EXPECT_EQ(value_element_count(v), c.elements) << c.what;
+        eval_value_release(v);
+    }
+    // The colour companion of a list is made once and covers the list.
+    uint32_t size = 0;
+    EXPECT_EQ(prog_list_colour_item_ensure(3, size), 0);
+    EXPECT_EQ(size, item_attr_bytes(2));
+    EXPECT_EQ(item_list_attr_size(3), item_attr_bytes(2));
+    EXPECT_EQ(prog_list_colour_item_ensure(3, size), 0);
+    EXPECT_EQ(size, item_attr_bytes(2));
+}
+
 TEST_F(ProgStore, FillSortAndClear) {
     ProgRunResult r = run_program(
         "{1,2}->List 1\nFill(5,List 1)\n{3,1,2}->List 2\n"
@@ -147,6 +294,41 @@ TEST_F(ProgStore, FillSortAndClear) {
     });
 }
 
+// The join helpers of the string evaluator: a join that would reach 256 bytes leaves both
+// strings as they were.
+TEST_F(ProgStore, StringJoinHelpers) {
+    const struct {
+        size_t left;
+        size_t right;
+        int joined;
+    } cases[] = {{0, 0, 1}, {3, 4, 1}, {127, 128, 1}, {128, 128, 0}, {255, 0, 1}, {0, 255, 1}};
+    for (const auto& c : cases) {
+        uint8_t end[PROG_STRING_BYTES] = {};
+        uint8_t buffer[PROG_STRING_BYTES] = {};
+        std::memset(end, 'L', c.left);
+        std::memset(buffer, 'R', c.right);
+        EXPECT_EQ(prog_str_append(end, buffer), c.joined) << c.left << "+" << c.right;
+        const std::string expected =
+            std::string(c.left, 'L') + (c.joined != 0 ? std::string(c.right, 'R') : "");
+        EXPECT_EQ(reinterpret_cast<char*>(end), expected);
+
+        StringStack stack{};
+        std::memset(stack.slots[0], 'L', c.left);
+        stack.count = 1;
+        std::memset(buffer, 0, sizeof buffer);
+        std::memset(buffer, 'R', c.right);
+        EXPECT_EQ(prog_strstack_pop_join(stack, buffer), c.joined);
+        EXPECT_EQ(stack.count, 0);
+        EXPECT_EQ(reinterpret_cast<char*>(buffer),
+                  c.joined != 0 ? std::string(c.left, 'L') + std::string(c.right, 'R')
+                                : std::string(c.right, 'R'));
+    }
+    StringStack empty{};
+    uint8_t buffer[PROG_STRING_BYTES] = {'R'};
+    EXPECT_EQ(prog_strstack_pop_join(empty, buffer), 0);
+    EXPECT_EQ(buffer[0], 'R');
+}
+
 TEST_F(ProgStore, StringFunctions) {
     const struct {
         const char* expression;
@@ -172,6 +354,9 @@ TEST_F(ProgStore, StringFunctions) {
         {"\"AB\"+\"CD\"+\"E\"", "ABCDE"},
         {"\"A\\\"B\"", "A\"B"},
         {"StrLeft(StrJoin(\"AB\",\"CD\")+\"E\",3)", "ABC"},
+        // Joins inside a function's arguments stay there, inside an enclosing join.
+        {"\"A\"+StrLeft(\"BC\"+\"D\",3)+\"E\"", "ABCDE"},
+        {"\"A\"+StrJoin(\"B\"+\"C\",\"D\"+\"E\")+\"F\"", "ABCDEF"},
     };
     for (const auto& c : cases) {
         reset_calculator_state();

@@ -4,15 +4,27 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <initializer_list>
 #include <string>
 
+#include "apps/program/app/prog_app.h"
 #include "apps/program/items/prog_filename.h"
 #include "apps/program/tests/prog_test_support.h"
+#include "storage/files/progress_popup.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
 #include "storage/tests/flash_folder_fixture.h"
+#include "sysui/base/display.h"
+#include "sysui/base/host.h"
+#include "sysui/base/png_write.h"
+#include "sysui/base/system_state.h"
+#include "sysui/choice_popup.h"
+#include "sysui/key_wait.h"
+#include "sysui/status_bar.h"
+#include "testsupport/test_output.h"
 
 namespace {
 
@@ -95,6 +107,157 @@ TEST_F(ProgTextImport, RenamingATextFileAsksBeforeReplacingAnother) {
     EXPECT_STREQ(old_name, "AB");
     EXPECT_EQ(get("AB.txt"), "new");
     EXPECT_FALSE(std::filesystem::exists(pc("x_y.txt")));
+}
+
+}  // namespace
+
+namespace {
+
+// The conversions' dialogs and progress popup on the screen: each dialog runs on a calculator
+// thread of its own, its picture is taken while it waits, and the key given answers it.
+class ProgTextconvScreens : public ProgTextImport {
+  protected:
+    void save_png(const char* name) const {
+        std::vector<uint8_t> rgb;
+        for (int32_t y = 0; y < DISP_HEIGHT; ++y) {
+            for (int32_t x = 0; x < DISP_WIDTH; ++x) {
+                const auto p = png_rgb888_of(host_->pixel(x, y));
+                rgb.insert(rgb.end(), p.begin(), p.end());
+            }
+        }
+        EXPECT_TRUE(png_save_rgb(test_output_path(name), rgb.data(), DISP_WIDTH, DISP_HEIGHT));
+    }
+    // Dark pixels in the rectangle [x0, x1) x [y0, y1) of the host's copy.
+    int dark(int x0, int y0, int x1, int y1) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) n += host_->pixel(x, y) != 0xFFFF ? 1 : 0;
+        }
+        return n;
+    }
+};
+
+TEST_F(ProgTextconvScreens, DialogsShowTheirTextsAndAnswerTheirKeys) {
+    const struct {
+        int code;
+        const char* text;
+        const char* other;
+        int extension;
+        const char* key;
+        int result;
+        const char* png;
+    } cases[] = {
+        {PROG_TEXTCONV_IMPORTED, nullptr, nullptr, 0, "EXIT", 0, "textconv_imported.png"},
+        {PROG_TEXTCONV_EXPORTED, "PRIME.txt", nullptr, 0, "AC", 0, "textconv_exported.png"},
+        {PROG_TEXTCONV_PROTECTED, nullptr, nullptr, 0, "RIGHT", 0, "textconv_protected.png"},
+        {PROG_TEXTCONV_CHANGE_NAME, "x_y", "XY", 0, "F1", 0, "textconv_change_name.png"},
+        {PROG_TEXTCONV_CHANGE_NAME, "x_y", "XY", 0, "F6", 1, nullptr},
+        {PROG_TEXTCONV_OVERWRITE, "PRIME", nullptr, PROG_TEXTCONV_EXT_TXT, "F1", 1,
+         "textconv_overwrite_txt.png"},
+        {PROG_TEXTCONV_OVERWRITE, "PRIME", nullptr, PROG_TEXTCONV_EXT_CSV, "EXIT", 0,
+         "textconv_overwrite_csv.png"},
+        {9, "PRIME", nullptr, PROG_TEXTCONV_EXT_TXT, "F6", 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        const uint64_t idle = host_->idle_count();
+        auto shown = std::async(std::launch::async, [&c] {
+            return prog_textconv_dialog(c.code, c.text, c.other, c.extension);
+        });
+        ASSERT_TRUE(host_->wait_idle_after(idle, 10000)) << c.code;
+        // Every dialog is a popup with something written in it.
+        EXPECT_GT(dark(40, 40, 340, 170), 100) << c.code;
+        if (c.png != nullptr) save_png(c.png);
+        const auto position = key_position_by_name(c.key);
+        ASSERT_TRUE(position.has_value());
+        EXPECT_EQ(key_queue_host_put(position->column, position->row, 0), 1);
+        ASSERT_EQ(shown.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+        EXPECT_EQ(shown.get(), c.result) << c.code << " " << c.key;
+    }
+}
+
+// The progress popup fills its bar to current over total and closes at total 0.
+TEST_F(ProgTextconvScreens, ProgressPopupFillsItsBarAndCloses) {
+    lcd_request_full_update();
+    const int blank = dark(0, 0, DISP_WIDTH, DISP_HEIGHT);
+    prog_textconv_progress(0, 200);
+    lcd_request_full_update();
+    constexpr int BAR_Y = POPUP_BAR_Y1 + DISP_STATUS_ROWS;  // the bar's top on the screen
+    const auto left = [this] {
+        return dark(POPUP_BAR_X + 2, BAR_Y + 4, POPUP_BAR_X + 120, BAR_Y + 8);
+    };
+    const auto right = [this] {
+        return dark(POPUP_BAR_X + 140, BAR_Y + 4, POPUP_BAR_X + 240, BAR_Y + 8);
+    };
+    const int left_empty = left();
+    const int right_empty = right();
+    prog_textconv_progress(100, 200);
+    lcd_request_full_update();
+    save_png("textconv_progress_half.png");
+    EXPECT_GT(left(), left_empty) << "the left half of the bar is filled";
+    EXPECT_EQ(right(), right_empty) << "the right half stays empty";
+    prog_textconv_progress(0, 0);
+    lcd_request_full_update();
+    EXPECT_EQ(dark(0, 0, DISP_WIDTH, DISP_HEIGHT), blank) << "closed, the screen is back";
+}
+
+// Export shows the file's name in its progress popup, and hands the storage layer's popup back.
+TEST_F(ProgTextconvScreens, ExportNamesTheFileInTheProgressAndRestoresThePopup) {
+    ASSERT_TRUE(store_program("PRIME", "1+2"));
+    const ProgressCallback before = storage_progress_popup_installed();
+    ProgramListWindow window{};
+    prog_list_fill("PRIME", &window, 1, PROG_SOURCE_PROGRAMS);
+    host_->script_keys(keys_named({"EXIT"}));
+    EXPECT_EQ(prog_export_textfile(&window), 0);
+    prog_list_free(&window);
+    EXPECT_STREQ(prog_textconv_display_text(), "PRIME.txt");
+    EXPECT_EQ(storage_progress_popup_installed(), before);
+    EXPECT_EQ(get("@MainMem/PROGRAM/PRIME.txt"), "'ProgramMode:RUN\r\n1+2");
+}
+
+}  // namespace
+
+namespace {
+
+using ProgDialogKeys = ProgTextconvScreens;
+
+// The answer keys of the dialogs: keys that answer nothing are passed over.
+TEST_F(ProgDialogKeys, WaitYesNoAnswersItsKeysAndPassesOverOthers) {
+    const struct {
+        int mode;
+        std::initializer_list<const char*> keys;
+        int answer;
+    } cases[] = {
+        {1, {"F1"}, 1},         {1, {"F3", "EXE", "F1"}, 1},
+        {1, {"F6"}, 0},         {1, {"AC"}, 0},
+        {1, {"EXIT"}, 0},       {1, {"LEFT", "F1"}, 1},
+        {0, {"F1", "EXIT"}, 0}, {0, {"EXE", "AC"}, 0},
+        {0, {"LEFT"}, 0},       {0, {"F6", "RIGHT"}, 0},
+    };
+    for (const auto& c : cases) {
+        host_->script_keys(keys_named(c.keys));
+        EXPECT_EQ(prog_wait_yes_no(c.mode), c.answer) << c.mode << " " << *c.keys.begin();
+        EXPECT_EQ(host_->scripted_keys_left(), 0u) << "the answering key is the last";
+    }
+}
+
+// After an error box the name inputs put ALPHA lock back; other states are not touched.
+TEST_F(ProgDialogKeys, KeyStateSetRestoresOnlyTheAlphaLock) {
+    const struct {
+        int before;
+        int asked;
+        int after;
+    } cases[] = {
+        {KEY_STATE_NONE, KEY_STATE_ALPHA_LOCK, KEY_STATE_ALPHA_LOCK},
+        {KEY_STATE_NONE, KEY_STATE_NONE, KEY_STATE_NONE},
+        {KEY_STATE_ALPHA_LOWER_LOCK, KEY_STATE_ALPHA_LOWER_LOCK, KEY_STATE_ALPHA_LOWER_LOCK},
+        {KEY_STATE_ALPHA_LOWER_LOCK, KEY_STATE_ALPHA_LOCK, KEY_STATE_ALPHA_LOCK},
+    };
+    for (const auto& c : cases) {
+        (void)status_set_shift_state(c.before);
+        prog_key_state_set(c.asked);
+        EXPECT_EQ(system_state.shift_state, c.after) << c.before << " " << c.asked;
+    }
+    (void)status_set_shift_state(KEY_STATE_NONE);
 }
 
 }  // namespace

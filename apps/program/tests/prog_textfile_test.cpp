@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -318,3 +319,74 @@ TEST_F(ProgTextFiles, ImportIntoAShortBufferAndMissingFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// The reader's name order: byte by byte as unsigned bytes, a prefix before the longer name.
+// Entries are {group << 8 | code}; group 1 is the 7F page, where code 00 is Xmin.
+TEST(ProgTextNames, NamesCompareByteWiseWithPrefixesFirst) {
+    constexpr uint16_t LETTER_A = 0x0041;
+    constexpr uint16_t LETTER_B = 0x0042;
+    constexpr uint16_t LETTER_X = 0x0058;
+    constexpr uint16_t XMIN = 0x0100;
+    const struct {
+        const char* text;
+        uint16_t entry;
+        int order;
+    } texts[] = {
+        {"Xmin", XMIN, 0},   {"X", XMIN, -1},    {"Xz", XMIN, 1},       {"Xmin ", XMIN, 1},
+        {"A", LETTER_A, 0},  {"", LETTER_A, -1}, {"\xB0", LETTER_A, 1},  // unsigned bytes
+        {"@", LETTER_A, -1},
+    };
+    for (const auto& t : texts) {
+        EXPECT_EQ(prog_textname_compare(t.text, t.entry, false), t.order) << t.text;
+    }
+    const struct {
+        uint16_t a;
+        uint16_t b;
+        int order;
+    } pairs[] = {
+        {LETTER_A, LETTER_B, -1}, {LETTER_B, LETTER_A, 1}, {LETTER_X, XMIN, -1},
+        {XMIN, LETTER_X, 1},      {XMIN, XMIN, 0},
+    };
+    for (const auto& p : pairs) {
+        EXPECT_EQ(prog_textname_compare_index(p.a, p.b, false), p.order) << p.a << " " << p.b;
+    }
+    // Inside strings a keyword's twin is its name wrapped in underscores.
+    EXPECT_EQ(prog_textname_compare("_Xmin_", XMIN, true), 0);
+    EXPECT_EQ(prog_textname_compare("Xmin", XMIN, true), -1);  // 'X' before '_'
+}
+
+// The look-ahead tops up to what is asked, never beyond its 19 bytes, and notes the file's end.
+TEST_F(ProgTextFiles, LookAheadFillsToTheAskedLengthOrTheEnd) {
+    put("alphabet.txt", "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    const FlsWidePath p = path("\\\\fls0\\alphabet.txt");
+    const FlsHandle handle = fls_open(p.c_str(), FLS_OPEN_READ);
+    ASSERT_GE(handle, 0);
+    static BufferedFile file;
+    std::memset(&file, 0, sizeof file);
+    csv_file_init(&file, handle, 0);
+    ProgTextLookahead ahead{&file, {}, 0, false};
+    const struct {
+        int want;
+        const char* held;
+        bool at_end;
+    } steps[] = {
+        {5, "ABCDE", false},
+        {3, "ABCDE", false},  // already holds more
+        {40, "ABCDEFGHIJKLMNOPQRS", false},
+    };
+    for (const auto& s : steps) {
+        EXPECT_EQ(prog_text_fill_buffer(ahead, s.want), PROG_TEXT_DONE);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(ahead.bytes), ahead.count), s.held);
+        EXPECT_EQ(ahead.at_end, s.at_end);
+    }
+    ahead.count = 0;  // as if all were consumed: seven letters are left
+    EXPECT_EQ(prog_text_fill_buffer(ahead, PROG_TEXT_LOOKAHEAD_MAX), PROG_TEXT_DONE);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(ahead.bytes), ahead.count), "TUVWXYZ");
+    EXPECT_TRUE(ahead.at_end);
+    (void)csv_file_close(&file);
+}
+
+}  // namespace
+
