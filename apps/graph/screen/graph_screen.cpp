@@ -22,6 +22,7 @@
 #include "apps/graph/screen/graph_modify.h"
 #include "apps/graph/screen/graph_pan.h"
 #include "apps/graph/screen/graph_pictures.h"
+#include "apps/graph/screen/graph_readout.h"
 #include "apps/graph/screen/graph_select.h"
 #include "apps/graph/screen/graph_sketch.h"
 #include "apps/graph/screen/graph_texts.h"
@@ -600,7 +601,7 @@ int key_loop(int first_key, GraphContext& ctx) {
             // A cursor left by the list or an entry line would blink over the graph.
             text_cursor_hide();
             graph_status_app_text();
-            if (fkey_current_menu() != FKEY_STACK_END) fkey_draw_bar();
+            graph_fkey_bar_refresh();
             KeyCode code = 0;
             const int kind = key_wait(&code);
             if (kind == 1) {
