@@ -22,8 +22,10 @@
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_vwin.h"
 #include "storage/graph/graph_work.h"
+#include "sysui/base/busy.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
+#include "sysui/busy_indicator.h"
 #include "value/value.h"
 
 namespace {
@@ -297,6 +299,12 @@ int sketch_plot_dot(uint16_t command, GraphContext& ctx, const uint8_t*& cursor,
             }
         } else {
             graph_plane_plot_dot3(column, row, ctx.plane, ctx.screen_flags, colour);
+            // PlotChg changes the picture under the graphs as well, so that the next PlotChg
+            // finds the dot on either plane.
+            if (command == TOKEN_PLOT_CHG && with_background()) {
+                graph_plane_plot_dot3(column, row, graph_background_plane,
+                                      ctx.screen_flags | GRAPH_SCREEN_NO_DISPLAY, colour);
+            }
         }
     }
     graph_prog_plain_end();
@@ -353,6 +361,8 @@ int graph_prog_sketch_command(uint16_t command, CalcValue& result, const uint8_t
     if (code != 0) return graph_prog_fail(result, code);
     ctx.sketch_colour = colour;
     graph_redraw(ctx);
+    graph_display_flush();
+    if (busy_state.shown_frame == 0) busy_draw_first_frame();
     int ok = 0;
     switch (command) {
         case TOKEN_TANGENT:

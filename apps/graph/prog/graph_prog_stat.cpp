@@ -7,6 +7,7 @@
 #include "eval/token_cursor.h"
 #include "storage/graph/graph_work.h"
 #include "sysui/error_box.h"
+#include "sysui/key_wait.h"
 
 namespace {
 
@@ -27,6 +28,9 @@ int graph_prog_stat_command(const uint8_t*& cursor, uint8_t* token, CalcValue& r
     if (tok_is_statement_end(token) == 0) return graph_prog_fail(result, CALC_ERR_SYNTAX);
     if (stat_screen == nullptr) return graph_prog_fail(result, CALC_ERR_SYSTEM);
     if (graph_grpmode_ensure() != 0) return graph_prog_fail(result, CALC_ERR_MEMORY);
+    // A screen left before (a picture shown, a screen that ended) may have asked for another
+    // display mode: the statistical graphs are drawn in the mode it asked for.
+    key_apply_display_mode_request();
     uint8_t error[2] = {};
     if (stat_screen(STAT_SCREEN_DRAW, error, out) == 0) {
         return graph_prog_fail(result, error[1] != 0 ? error[1] : int{CALC_ERR_SYSTEM});

@@ -1,26 +1,26 @@
 // Text row,column,item of programs: a string expression, the sub-name of a list or a number
-// written into the drawing plane in the mini font (see graph_prog.h).
+// written into the graph planes by the graph screen's text drawer, the one the free cursor's
+// Text uses too (see graph_prog.h).
 #include <array>
 #include <cstring>
 
-#include "apps/graph/engine/graph_plane.h"
+#include "apps/graph/engine/graph_display.h"
 #include "apps/graph/prog/graph_prog.h"
 #include "apps/graph/prog/graph_prog_internal.h"
+#include "apps/graph/screen/graph_texts.h"
 #include "eval/eval_lists.h"
 #include "eval/format_number.h"
 #include "eval/token_cursor.h"
 #include "storage/list_items.h"
 #include "sysui/base/calc_string.h"
 #include "sysui/base/token_text.h"
-#include "sysui/glyphs.h"
 #include "value/value.h"
 
 namespace {
 
 constexpr int32_t TEXT_MAX_CHARACTERS = 32;
-constexpr int32_t LAST_TEXT_ROW = 184;  // plane rows below it leave no room for a line of text
-constexpr int32_t BLANK_WIDTH = 12;
-constexpr size_t STRING_MAX = 256;  // a string expression's value with its terminator
+constexpr uint32_t TEXT_TRANSPARENT = 1;  // style: only the glyphs' own pixels are drawn
+constexpr size_t STRING_MAX = 256;        // a string expression's value with its terminator
 constexpr uint16_t TOKEN_LIST = 0x7F51;
 constexpr uint16_t TOKEN_LIST1 = 0x7F6A;  // List1 to List6: lists 1 to 6 in one token
 constexpr uint16_t TOKEN_LIST6 = 0x7F6F;
@@ -73,35 +73,6 @@ int list_subname(const uint8_t*& cursor, uint8_t* token, CalcValue& result, uint
     return 1;
 }
 
-// The display text in the mini font from plane pixel (column, row) on, each glyph cut at the
-// right edge of the area.
-void draw_text(const GraphContext& ctx, const uint8_t* text, int32_t column, int32_t row,
-               uint8_t colour) {
-    const int32_t right =
-        (ctx.screen_flags & GRAPH_SCREEN_SPLIT) != 0 ? GRAPH_LAST_COLUMN_SPLIT : GRAPH_LAST_COLUMN;
-    for (const uint8_t* p = text; *p != 0;) {
-        uint32_t code = *p++;
-        if (str_is_lead_byte(static_cast<uint8_t>(code)) != 0 && *p != 0) code = code << 8 | *p++;
-        int32_t width = 0;
-        const uint8_t* glyph = font_glyph_mini(code, &width);
-        if (glyph == nullptr) break;
-        if (width <= 0) {
-            column += BLANK_WIDTH;
-            continue;
-        }
-        const int32_t bytes = glyph_row_bytes(width);
-        for (int32_t r = 0; r < GLYPH_MINI_ROWS; ++r) {
-            for (int32_t c = 0; c < width && column + c <= right; ++c) {
-                if ((glyph[r * bytes + c / 8] & (0x80 >> (c % 8))) == 0) continue;
-                (void)graph_plane_set_pixel(row + r, column + c, ctx.plane, GRAPH_PIXEL_FIRST,
-                                            ctx.screen_flags, colour);
-            }
-        }
-        column += width;
-        if (column > right) break;
-    }
-}
-
 }  // namespace
 
 int graph_prog_text_command(GraphContext& ctx, const uint8_t*& cursor, uint8_t* token,
@@ -135,7 +106,11 @@ int graph_prog_text_command(GraphContext& ctx, const uint8_t*& cursor, uint8_t* 
         std::memcpy(text, shown.data(), strnlen(shown.data(), TEXT_MAX_CHARACTERS));
     }
     if (tok_is_statement_end(token) == 0) return graph_prog_fail(result, CALC_ERR_SYNTAX);
-    if (at[1] <= LAST_TEXT_ROW) draw_text(ctx, text, at[0], at[1], colour);
+    // Drawn over what lies below (transparent style); the drawer leaves out a row below 184 and
+    // stops before a character that would pass the right edge of the area.
+    (void)graph_text_draw_wrapped(text, nullptr, at[0], at[1], ctx.plane, ctx.screen_flags, colour,
+                                  TEXT_TRANSPARENT);
+    graph_display_flush();
     graph_prog_plain_end();
     return 1;
 }

@@ -408,7 +408,7 @@ int run(Cursor& c) {
         }
         pen_stroke(c);
         graph_cursor_show(c.h + shift(ctx), c.l, colour_of(c), c.command);
-        if (fkey_current_menu() != FKEY_STACK_END) fkey_draw_bar();
+        graph_fkey_bar_refresh();
         graph_display_flush();
         text_cursor_hide();
         KeyCode key = 0;

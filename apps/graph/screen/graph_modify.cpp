@@ -430,6 +430,14 @@ int graph_modify_loop(int count, GraphContext& ctx, int index, const uint8_t* le
             case KEY_ZOOM_IN:
             case KEY_ZOOM_OUT:
                 if (graph_zoom_command(ctx, key) == 0) {
+                    // In the new window the dual screen's right half shows the left's graphs,
+                    // as after a zoom of the graph screen itself.
+                    if (graph_context_kind(ctx) == GRAPH_KIND_DUAL &&
+                        graph_dual_right_takes_left() != 0) {
+                        result = GRAPH_NOTHING;
+                        err_raise(CALC_ERR_MEMORY);
+                        break;
+                    }
                     const int code = graph_draw_start(ctx, 2);
                     if (code != 0) result = code;
                 }

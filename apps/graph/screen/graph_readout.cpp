@@ -15,6 +15,7 @@
 #include "storage/graph/graph_numbers.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
+#include "sysui/fkey_menu.h"
 #include "sysui/messages.h"
 #include "sysui/text.h"
 #include "value/calc_numbers.h"
@@ -469,4 +470,8 @@ BcdNumber* conics_angle_constant(BcdNumber* out, unsigned k) {
     }
     *out = cn_from_int(static_cast<int>(k) * (unit == 2 ? 100 : 90));
     return out;
+}
+
+void graph_fkey_bar_refresh() {
+    if (fkey_current_menu() != FKEY_STACK_END) fkey_draw_bar();
 }

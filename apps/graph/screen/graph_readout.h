@@ -15,6 +15,10 @@ constexpr int32_t GRAPH_READOUT_LOWER_ROW = 174;
 constexpr int32_t GRAPH_READOUT_UPPER_ROW = 150;
 constexpr int32_t GRAPH_READOUT_RIGHT_X = 192;
 
+// The function-key labels drawn again over the band when a menu is on the stack; with none the
+// band keeps what the readouts wrote there.
+void graph_fkey_bar_refresh();
+
 // The band of the function-key bar (display rows 192..215). Kept packed, two pixels a byte, each
 // reduced to its 3-bit colour (red from bit 15, green from bit 10, blue from bit 4; the first
 // pixel in bits 6..4, the second in bits 2..0) and put back through the palette; kept as plain

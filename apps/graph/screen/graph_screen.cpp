@@ -22,6 +22,7 @@
 #include "apps/graph/screen/graph_modify.h"
 #include "apps/graph/screen/graph_pan.h"
 #include "apps/graph/screen/graph_pictures.h"
+#include "apps/graph/screen/graph_readout.h"
 #include "apps/graph/screen/graph_select.h"
 #include "apps/graph/screen/graph_sketch.h"
 #include "apps/graph/screen/graph_texts.h"
@@ -418,11 +419,8 @@ int dual_copy(GraphContext& ctx) {
 int zoom_command(GraphContext& ctx, int32_t command) {
     const int chosen = graph_zoom_command(ctx, command);
     if (chosen != 0) return chosen;
-    if (graph_context_kind(ctx) == GRAPH_KIND_DUAL) {
-        for (int k = 1; k <= GFUNC_COUNT; ++k) {
-            if (gfunc_flag_set(k, 0, GFUNC_SELECT_RIGHT) != 0) return fail(CALC_ERR_MEMORY);
-        }
-        if (copy_left_selection() != 0) return fail(CALC_ERR_MEMORY);
+    if (graph_context_kind(ctx) == GRAPH_KIND_DUAL && graph_dual_right_takes_left() != 0) {
+        return fail(CALC_ERR_MEMORY);
     }
     if (command == GRAPH_ZOOM_AUTO) ctx.screen_state[4] = 1;
     graph_status_app_text();
@@ -603,7 +601,7 @@ int key_loop(int first_key, GraphContext& ctx) {
             // A cursor left by the list or an entry line would blink over the graph.
             text_cursor_hide();
             graph_status_app_text();
-            if (fkey_current_menu() != FKEY_STACK_END) fkey_draw_bar();
+            graph_fkey_bar_refresh();
             KeyCode code = 0;
             const int kind = key_wait(&code);
             if (kind == 1) {
@@ -863,4 +861,11 @@ int graph_run_with_menus(GraphContext& ctx, int first_key, int32_t optn, int32_t
     fkey_restore_app_menus(0, 19, saved_menus);
     key_mask = saved_mask;
     return r;
+}
+
+int graph_dual_right_takes_left() {
+    for (int k = 1; k <= GFUNC_COUNT; ++k) {
+        if (gfunc_flag_set(k, 0, GFUNC_SELECT_RIGHT) != 0) return CALC_ERR_MEMORY;
+    }
+    return copy_left_selection();
 }

@@ -73,6 +73,10 @@ int graph_paste_function(GraphContext& ctx);
 // application: 1 when they changed something (the graph work records are then discarded).
 int graph_vwindow_screen(const GraphContext& ctx);
 int graph_setup_screen();
+// Dual screen after a new window: the right half's own graphs are dropped and it takes the left
+// half's (their right-hand select bits, the stored points of both halves). 0, or
+// CALC_ERR_MEMORY when a select bit could not be written.
+int graph_dual_right_takes_left();
 // Recomposes the screen for the context's graph kind (through the context's own composition
 // when it has one) with the stored points.
 void graph_redraw(GraphContext& ctx);

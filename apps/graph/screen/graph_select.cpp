@@ -174,7 +174,7 @@ void show(GraphContext& ctx, bool highlighted, int32_t title, const Labelled& la
     } else {
         graph_labels_redraw(ctx, labels.offered, -1);
     }
-    if (fkey_current_menu() != FKEY_STACK_END) fkey_draw_bar();
+    graph_fkey_bar_refresh();
     graph_display_flush();
 }
 

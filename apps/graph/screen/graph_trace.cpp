@@ -310,20 +310,6 @@ bool may_scroll(const Trace& t) {
     return true;
 }
 
-// The window moved by 24 dots in the direction of the move and the screen drawn anew. 0 done;
-// 1 refused (a window out of range: its box shown); another value is the failed drawing's
-// result (its box shown).
-int scroll_view(Trace& t, bool right) {
-    if (graph_scroll_view_24(right ? KEY_CTRL_RIGHT : KEY_CTRL_LEFT) != 0) return 1;
-    const int drawn = graph_draw_start(t.ctx, 1);
-    if (drawn != 0) return drawn;
-    // Keys typed during a slow redraw would run the cursor on past the new view; quick typing
-    // keeps its keys.
-    key_queue_drop_typed_during_work();
-    t.ctx.screen_state[GRAPH_STATE_VIEW_CHANGED] = 1;
-    return 0;
-}
-
 // LEFT or RIGHT on a Y= graph by `step` columns. A typed x between two columns first snaps to
 // the column ahead of it. Passing the edge of the area scrolls the view where it may and stands
 // 21 pixels inside it. 0, or the result of a failed scroll's drawing.
@@ -338,9 +324,9 @@ int move_y(Trace& t, bool right, int32_t step) {
         if (t.column < GRAPH_FIRST_COLUMN) t.column = GRAPH_FIRST_COLUMN;
         if (t.column > right_edge(t.ctx)) t.column = right_edge(t.ctx);
         if (past && may_scroll(t)) {
-            const int r = scroll_view(t, right);
-            if (r == 0) t.column += right ? -21 : 21;
-            if (r != 0 && r != 1) return r;
+            const int r =
+                graph_trace_scroll(t.ctx, t.column, right ? KEY_CTRL_RIGHT : KEY_CTRL_LEFT);
+            if (r != 0) return r;
         }
     }
     graph_column_to_x(t.x, t.column, t.ctx.view, t.ctx.screen_flags);
@@ -930,3 +916,17 @@ int trace_loop(GraphContext& ctx, int32_t command, int start_index, int start_el
 }
 
 }  // namespace
+
+int graph_trace_scroll(GraphContext& ctx, int32_t& column, int32_t key) {
+    // A window out of range is refused with its box there; the view and the column stay.
+    if (graph_scroll_view_24(key) != 0) return 0;
+    column += key == KEY_CTRL_RIGHT ? -21 : 21;
+    // The whole screen is drawn in the new window (planes, axes, grid and graphs).
+    const int drawn = graph_draw_start(ctx, 1);
+    if (drawn != 0) return drawn;
+    // Keys typed during a slow redraw would run the cursor on past the new view; quick typing
+    // keeps its keys.
+    key_queue_drop_typed_during_work();
+    ctx.screen_state[GRAPH_STATE_VIEW_CHANGED] = 1;
+    return 0;
+}

@@ -33,6 +33,13 @@ int graph_trace_polar_param(int32_t command, GraphContext& ctx, int& index, int&
 int graph_trace_x(int32_t command, GraphContext& ctx, int& index, int& element);
 int graph_trace_table_points(int32_t command, GraphContext& ctx, int& index, int& element);
 
+// Trace past the left or right edge of the area: the V-Window moves by 24 dots (RIGHT 30021 to
+// the right, any other key to the left), the column comes 21 pixels back into the area and the
+// screen is drawn anew in the new window, which the view-changed flag of the context then
+// records. 0 when done or when the window was refused (its box shown, nothing moved); another
+// value is the failed drawing's result (-11 after its box).
+int graph_trace_scroll(GraphContext& ctx, int32_t& column, int32_t key);
+
 // The masks of a command: an entry qualifies when its type has a bit of `required` and none of
 // `excluded`.
 void graph_command_point_flags(int32_t command, uint32_t& required, uint32_t& excluded);

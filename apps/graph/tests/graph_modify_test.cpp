@@ -5,7 +5,10 @@
 
 #include "apps/graph/tests/graph_screen_fixture.h"
 #include "storage/alpha.h"
+#include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_work.h"
+#include "sysui/base/calc_string.h"
+#include "sysui/base/system_state.h"
 #include "sysui/fkey_menu.h"
 
 namespace {
@@ -137,6 +140,31 @@ TEST_F(GraphModifyScreen, StepsAndTypedValuesMoveTheGraph) {
     press({KEY_CTRL_EXIT});  // back to the graph screen, drawn with the new values
     EXPECT_FALSE(done_);
     EXPECT_EQ(disp_get_pixel(row_of("1.5"), 207), disp_palette_color(COLOR_BLUE));  // 5(0.5)-1
+    EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
+}
+
+// A zoom key during MODIFY on the dual screen: the new window's right half shows the left
+// half's graphs instead of its own, as after a zoom of the graph screen itself.
+TEST_F(GraphModifyScreen, ZoomOnTheDualScreenGivesTheRightHalfTheLeftGraphs) {
+    system_state.graph_dual_screen = 0;  // Graph+Graph
+    set_variable('A', "2");
+    store_selected(1, "AX", GFUNC_TYPE_Y);
+    store_selected(2, "-x", GFUNC_TYPE_Y, GFUNC_SELECT_RIGHT);
+    const int left_colour = graph_func_colour(1);
+    const int right_colour = graph_func_colour(2);
+    ASSERT_NE(left_colour, right_colour);
+    open(GRAPH_APP_DRAW);
+    press({GRAPH_CMD_MODIFY});
+    constexpr int32_t SPLIT = GRAPH_SPLIT_SHIFT;
+    EXPECT_GT(colour_pixels(right_colour, SPLIT + 3, GRAPH_LAST_COLUMN), 50);
+    press({CALC_PLUS});  // zoom in
+    save("modify_dual_zoomed");
+    EXPECT_NE(gfunc_flag_test(1, GFUNC_SELECT_RIGHT), 0);
+    EXPECT_EQ(gfunc_flag_test(2, GFUNC_SELECT_RIGHT), 0);
+    EXPECT_GT(colour_pixels(left_colour, SPLIT + 3, GRAPH_LAST_COLUMN), 50);
+    EXPECT_EQ(colour_pixels(right_colour, SPLIT + 3, GRAPH_LAST_COLUMN), 0);
+    press({KEY_CTRL_EXIT});
+    EXPECT_FALSE(done_);
     EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
 }
 

@@ -2,7 +2,11 @@
 // the window kept for PREVIOUS, and the refused windows that leave "VWIN" as it was.
 #include "apps/graph/screen/graph_zoom.h"
 
+#include "apps/graph/engine/graph_scroll.h"
+#include "apps/graph/screen/graph_trace.h"
 #include "apps/graph/tests/graph_test_support.h"
+#include "storage/graph/graph_work.h"
+#include "sysui/key_wait.h"
 
 namespace {
 
@@ -219,6 +223,91 @@ TEST_F(GraphZoom, CommandsAboutTheCentreAndBack) {
     expect_window({"-10", "10", "-6.2", "6.2"}, "PREVIOUS after SQUARE");
     // BOX, IN, OUT and INTEGER place their points with the free cursor: they are driven by keys
     // in graph_free_cursor_test.cpp.
+}
+
+// Scrolling moves the window by dots of its own (Xdot across, (Ymax - Ymin) / 186 up and down);
+// a bound that is a number of one decimal but for round-off becomes that number. The window kept
+// for PREVIOUS and the box of BOX zoom go with the old view.
+TEST_F(GraphZoom, ScrollMovesTheWindowByDots) {
+    constexpr int32_t KEY_SHIFT_DOWN = 30053;
+    constexpr int32_t KEY_SHIFT_LEFT = 30062;
+    const struct {
+        const char* what;
+        int32_t dots;
+        int32_t key;
+        Bounds after;
+    } cases[] = {
+        // 36 x 1/30 = 1.2 across, 36 x 6.2 / 186 = 1.2 up and down.
+        {"right", 36, KEY_CTRL_RIGHT, {"-5.1", "7.5", "-3.1", "3.1"}},
+        {"SHIFT left", 36, KEY_SHIFT_LEFT, {"-7.5", "5.1", "-3.1", "3.1"}},
+        {"up", 36, KEY_CTRL_UP, {"-6.3", "6.3", "-1.9", "4.3"}},
+        {"SHIFT down", 36, KEY_SHIFT_DOWN, {"-6.3", "6.3", "-4.3", "1.9"}},
+        {"right by 3", 3, KEY_CTRL_RIGHT, {"-6.2", "6.4", "-3.1", "3.1"}},
+    };
+    const int32_t box[4] = {10, 20, 30, 40};
+    for (const auto& c : cases) {
+        set_window("-6.3", "6.3", "-3.1", "3.1");
+        ASSERT_EQ(graph_prevwin_store(0), 0);
+        ASSERT_EQ(graph_boxzoom_write(box), 0);
+        EXPECT_EQ(graph_scroll_view(c.dots, c.key), 0) << c.what;
+        expect_window(c.after, c.what);
+        VWindow previous{};
+        EXPECT_NE(graph_prevwin_read(previous), 0) << c.what;
+        int32_t kept[4] = {};
+        EXPECT_EQ(graph_boxzoom_read(kept), 4) << c.what;
+    }
+
+    // Trace's scroll at the edge: 24 dots across, the box of BOX zoom kept.
+    set_window("-10", "8.9", "-3.1", "3.1");  // Xdot 0.05
+    ASSERT_EQ(graph_prevwin_store(0), 0);
+    ASSERT_EQ(graph_boxzoom_write(box), 0);
+    EXPECT_EQ(graph_scroll_view_24(KEY_CTRL_RIGHT), 0);
+    expect_window({"-8.8", "10.1", "-3.1", "3.1"}, "24 right");
+    EXPECT_EQ(graph_scroll_view_24(KEY_CTRL_UP), 0);  // any other key: left
+    expect_window({"-10", "8.9", "-3.1", "3.1"}, "24 left");
+    VWindow previous{};
+    EXPECT_NE(graph_prevwin_read(previous), 0);
+    int32_t kept[4] = {};
+    EXPECT_EQ(graph_boxzoom_read(kept), 0);
+}
+
+// Trace past an edge: the window moves 24 dots that way, the trace column comes 21 pixels back
+// into the area and the context records that the view changed.
+TEST_F(GraphZoom, TraceScrollMovesTheWindowAndTheColumn) {
+    set_window("-10", "8.9", "-3.1", "3.1");  // Xdot 0.05
+    ASSERT_EQ(build(), 0);
+    int32_t column = GRAPH_LAST_COLUMN;
+    EXPECT_EQ(graph_trace_scroll(ctx, column, KEY_CTRL_RIGHT), 0);
+    EXPECT_EQ(column, GRAPH_LAST_COLUMN - 21);
+    expect_window({"-8.8", "10.1", "-3.1", "3.1"}, "trace right");
+    EXPECT_EQ(ctx.screen_state[GRAPH_STATE_VIEW_CHANGED], 1);
+    ctx.screen_state[GRAPH_STATE_VIEW_CHANGED] = 0;
+    column = GRAPH_FIRST_COLUMN;
+    EXPECT_EQ(graph_trace_scroll(ctx, column, KEY_CTRL_LEFT), 0);
+    EXPECT_EQ(column, GRAPH_FIRST_COLUMN + 21);
+    expect_window({"-10", "8.9", "-3.1", "3.1"}, "trace left");
+    EXPECT_EQ(ctx.screen_state[GRAPH_STATE_VIEW_CHANGED], 1);
+}
+
+TEST(GraphScrollSnap, RoundOffOfOneDecimalIsRemoved) {
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"7.49999999999999", "7.5"},
+        {"-5.10000000000001", "-5.1"},
+        {"0.0999999999999999", "0.1"},
+        {"1.23456789012345", "1.23456789012345"},  // no one-decimal number nearby
+        {"0.05", "0.05"},                          // two decimals stay
+        {"12", "12"},
+    };
+    for (const auto& c : cases) {
+        BcdNumber a = gnum_text(c.in);
+        BcdNumber b = gnum_text(c.in);
+        graph_scroll_snap(a, b);
+        EXPECT_TRUE(gnum_eq(a, gnum_text(c.out))) << c.in;
+        EXPECT_TRUE(gnum_eq(b, gnum_text(c.out))) << c.in;
+    }
 }
 
 }  // namespace

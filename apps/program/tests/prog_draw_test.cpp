@@ -13,6 +13,7 @@
 #include "apps/graph/engine/graph_planes.h"
 #include "apps/graph/engine/graph_table.h"
 #include "apps/graph/prog/graph_prog.h"
+#include "apps/graph/screen/graph_texts.h"
 #include "apps/graph/table/gtable_compute.h"
 #include "apps/program/tests/prog_test_support.h"
 #include "eval/token_cursor.h"
@@ -443,14 +444,17 @@ TEST_F(ProgDraw, TextWritesIntoTheGraph) {
     fresh();
     const ProgRunResult r =
         run_program(with_unit_window("Text 10,10,\"ABC\"\nText 30,10,1+2\nText 183,10,\"A\"\n"
-                                     "Text 150,370,\"WWWW\"")
+                                     "Text 150,370,\"WWWW\"\nText 100,340,\"WWWW\"")
                         .c_str());
     ASSERT_EQ(r.ok, 1) << static_cast<int>(r.error);
     // Program row 10, column 10 is plane pixel (12, 12): the letters lie right of and below it.
     EXPECT_GT(drawn_in(12, 12, 60, 29), 30);
-    EXPECT_GT(drawn_in(12, 32, 30, 49), 10);     // "3"
-    EXPECT_EQ(drawn_in(3, 185, 40, 189), 0);     // a text below row 182 is not drawn
-    EXPECT_GT(drawn_in(372, 152, 381, 169), 5);  // cut at the right edge of the area
+    EXPECT_GT(drawn_in(12, 32, 30, 49), 10);  // "3"
+    EXPECT_EQ(drawn_in(3, 185, 40, 189), 0);  // a text below row 182 is not drawn
+    // The graph screen's text drawer stops before a character that would pass the right edge
+    // of the area: no W fits in the ten columns from 372, some do from 342.
+    EXPECT_EQ(drawn_in(372, 152, 381, 169), 0);
+    EXPECT_GT(drawn_in(342, 102, 381, 119), 5);
     EXPECT_EQ(graph_grpmode_read(), GRPMODE_PLAIN);
 }
 
@@ -493,6 +497,65 @@ TEST_F(ProgDraw, TextOfStringsAndListNames) {
         {"Text 1,1,\"A\"+1", CALC_ERR_SYNTAX},
         {"Text 1,1,StrLeft(\"A\")", CALC_ERR_SYNTAX},
     });
+}
+
+// Text draws with the graph screen's text drawer, the free cursor's Text drawer: the same
+// pixels as that drawer gives on a blank pair of planes, in the drawing plane and in the plane
+// behind it, so that a recomposition of the screen keeps the text.
+TEST_F(ProgDraw, TextUsesTheGraphScreenTextDrawer) {
+    const ProgRunResult r = run_program(with_unit_window("Red Text 10,10,\"AB=1\""));
+    ASSERT_EQ(r.ok, 1) << static_cast<int>(r.error);
+    static uint8_t blank[2 * GRAPH_PLANE_BYTES];
+    std::fill(std::begin(blank), std::end(blank), uint8_t{0xFF});
+    const uint8_t text[] = "AB=1";
+    const int32_t end = graph_text_draw_wrapped(text, nullptr, 12, 12, blank, 0, COLOR_RED, 1);
+    ASSERT_GT(end, 12 + 4 * 4);
+    int red = 0;
+    for (int plane = 0; plane < 2; ++plane) {
+        const uint8_t* drawn = graph_planes + plane * GRAPH_PLANE_BYTES;
+        const uint8_t* expected = blank + plane * GRAPH_PLANE_BYTES;
+        // Rows 12..29 from column 12 to the drawer's end: away from the axes of the window.
+        for (int32_t row = 12; row < 30; ++row) {
+            for (int32_t column = 12; column < end; ++column) {
+                const size_t at = static_cast<size_t>(row * GRAPH_PLANE_ROW_BYTES + column / 2);
+                const int shift = (column & 1) == 0 ? 4 : 0;
+                const int want = expected[at] >> shift & 0x0F;
+                ASSERT_EQ(drawn[at] >> shift & 0x0F, want)
+                    << "plane " << plane << " row " << row << " column " << column;
+                red += want == COLOR_RED ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(red, 2 * 20);
+}
+
+// PlotChg with a picture in the background plane: a dot found on neither plane is drawn on both;
+// found on either, it is erased from both, so that the next PlotChg draws it again.
+TEST_F(ProgDraw, PlotChgChangesThePictureUnderTheGraphs) {
+    ASSERT_EQ(run_program(with_unit_window("PxlOn 1,1")).ok, 1);
+    std::fill(std::begin(graph_background_plane), std::end(graph_background_plane), uint8_t{0xFF});
+    graph_background.flags |= GRAPH_BG_PRESENT;
+    const auto background = [](int32_t column, int32_t row) {
+        const uint8_t byte = graph_background_plane[row * GRAPH_PLANE_ROW_BYTES + column / 2];
+        return (column & 1) == 0 ? byte >> 4 : byte & 0x0F;
+    };
+    // (10, 10) is plane pixel (202, 86).
+    ASSERT_EQ(run_program("Blue PlotChg 10,10").ok, 1);
+    for (int32_t row = 85; row <= 87; ++row) {
+        for (int32_t column = 201; column <= 203; ++column) {
+            EXPECT_EQ(plane_colour(column, row), COLOR_BLUE) << column << "," << row;
+            EXPECT_EQ(background(column, row), COLOR_BLUE) << column << "," << row;
+        }
+    }
+    ASSERT_EQ(run_program("PlotChg 10,10").ok, 1);
+    EXPECT_EQ(plane_colour(202, 86), GRAPH_TRANSPARENT);
+    EXPECT_EQ(background(202, 86), GRAPH_TRANSPARENT);
+    // A dot of the picture alone counts as drawn: PlotChg erases it from the picture.
+    graph_background_plane[86 * GRAPH_PLANE_ROW_BYTES + 202 / 2] = 0x0F;  // (202, 86) black
+    ASSERT_EQ(run_program("PlotChg 10,10").ok, 1);
+    EXPECT_EQ(background(202, 86), GRAPH_TRANSPARENT);
+    EXPECT_EQ(plane_colour(202, 86), GRAPH_TRANSPARENT);
+    graph_background.flags &= ~GRAPH_BG_PRESENT;
 }
 
 TEST_F(ProgDraw, CircleAboutAPoint) {

@@ -14,6 +14,7 @@
 #include "storage/graph/graph_work.h"
 #include "storage/stat_conditions.h"
 #include "storage/stat_results.h"
+#include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
 
 namespace {
@@ -58,6 +59,32 @@ VWindow window() {
     VWindow w{};
     EXPECT_EQ(graph_vwin_read(w), 0);
     return w;
+}
+
+// A display-mode request left by an earlier screen is carried out before the statistical
+// graphs are drawn: the full-colour flag takes the request's bit and the request is cleared.
+TEST_F(ProgDrawStat, APendingDisplayModeRequestIsCarriedOutFirst) {
+    struct Case {
+        uint16_t request;
+        uint8_t full_colour_before;
+        uint8_t full_colour_after;
+    };
+    for (const Case& c : {
+             Case{STATUS_DISPLAY_MODE_PENDING | STATUS_DISPLAY_MODE_FULL_COLOUR, 0, 1},
+             Case{STATUS_DISPLAY_MODE_PENDING, 1, 0},
+             Case{STATUS_DISPLAY_MODE_FULL_COLOUR, 0, 0},  // not pending: nothing changes
+         }) {
+        status_full_colour_mode = c.full_colour_before;
+        status_display_mode = c.request;
+        const ProgRunResult r = run_program(
+            "{0,2,4,6}->List 1\n{0,1,2,3}->List 2\nS-Gph1 DrawOn,Scatter,List1,List2,1,Dot\n"
+            "DrawStat");
+        ASSERT_EQ(r.error, 0);
+        EXPECT_EQ(status_full_colour_mode, c.full_colour_after) << c.request;
+        EXPECT_EQ(status_display_mode & STATUS_DISPLAY_MODE_PENDING, 0) << c.request;
+    }
+    status_full_colour_mode = 0;
+    status_display_mode = 0;
 }
 
 TEST_F(ProgDrawStat, TheWindowFitsTheDataOfAScatterGraph) {
