@@ -124,7 +124,7 @@ int memory_popup(int store) {
     text_print(kPrompt, COLOR_BLACK);
     int32_t value = 0;
     const int r = input_integer_range(5, 15, 1, &value, 20);
-    if (opened >= 0) popup_close();
+    if (opened != 0) popup_close();
     text_state_restore(&print);
     if (r != INPUT_ACCEPTED) return -1;
     const int status = store != 0 ? graph_gmem_store(value) : graph_gmem_recall(value);
