@@ -37,7 +37,7 @@ namespace {
 // The French model's calculation application, its exit routine registered first.
 void simcalc_entry(int mode, uint16_t sub_index) {
     app_set_exit_handler(calcapp_exit);
-    calcapp_app_entry(mode, sub_index);
+    (void)calcapp_app_entry(mode, sub_index);
 }
 
 // The calculation application, its exit routine registered first.

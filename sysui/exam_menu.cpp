@@ -196,7 +196,7 @@ int exam_unlock_confirm() {
     popup_print_msg(POPUP_MSG_YES_F1, kSize, 1, 5);
     popup_print_msg(POPUP_MSG_NO_F6, kSize, 1, 6);
     const int yes = popup_wait_yes_no();
-    if (opened >= 0) popup_close();
+    if (opened != 0) popup_close();
     text_state_restore(&print);
     return yes;
 }

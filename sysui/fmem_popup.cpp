@@ -56,7 +56,7 @@ int number_popup(int32_t title, uint8_t* number) {
     const int opened = popup_open_saving_state(&print, kNumberPopup, nullptr);
     popup_print_msg(title, kNumberPopup, 1, 1);
     const int r = popup_fmem_number_input(number);
-    if (opened >= 0) popup_close();
+    if (opened != 0) popup_close();
     text_state_restore(&print);
     return r;
 }

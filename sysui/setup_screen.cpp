@@ -764,7 +764,7 @@ int setup_number_input(int32_t title, int32_t line2, int32_t prompt, int32_t low
     text_draw_msg_record(&text, 270 - width, 96);
     int32_t value = 0;
     const int r = input_integer_range(5, 17, low, &value, high);
-    if (opened >= 0) popup_close();
+    if (opened != 0) popup_close();
     text_state_restore(&print);
     if (r == INPUT_ACCEPTED) return value;
     return r == INPUT_QUIT ? -2 : -1;
@@ -780,7 +780,7 @@ int setup_number_input_small(const uint8_t* prompt) {
     (void)popup_print_text(kSize, prompt, 2, 4, 0, COLOR_BLACK, COLOR_WHITE);
     int32_t value = 0;
     const int r = input_integer_range(5, 17, 1, &value, 20);
-    if (opened >= 0) popup_close();
+    if (opened != 0) popup_close();
     text_state_restore(&print);
     if (r == INPUT_ACCEPTED) return value;
     return r == INPUT_QUIT ? -2 : -1;
@@ -803,7 +803,7 @@ int setup_background_info(const FlsChar* path) {
     popup_print_msg(POPUP_MSG_YES_F1, kSize, 1, 5);
     popup_print_msg(POPUP_MSG_NO_F6, kSize, 1, 6);
     const int yes = popup_wait_yes_no();
-    if (opened >= 0) popup_close();
+    if (opened != 0) popup_close();
     text_state_restore(&print);
     if (yes == 0) return -1;
     VWindow record{};

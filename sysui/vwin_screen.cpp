@@ -170,7 +170,7 @@ int memory_number(int32_t title, uint8_t* number) {
     popup_print_msg(kMsgVwinPrompt, kMemoryPopup, 1, 4);
     int32_t value = 0;
     const int r = input_integer_range(5, 17, 1, &value, 6);
-    if (opened >= 0) popup_close();
+    if (opened != 0) popup_close();
     text_state_restore(&print);
     if (r == INPUT_ACCEPTED) *number = static_cast<uint8_t>(value);
     return r;

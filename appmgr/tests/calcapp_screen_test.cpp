@@ -13,7 +13,11 @@
 #include "apps/runmat/linedoc/linedoc_item.h"
 #include "apps/runmat/linedoc/mated/mated.h"
 #include "storage/matrix_items.h"
+#include "storage/mcs_items.h"
+#include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
+#include "sysui/popup.h"
+#include "testsupport/memory_fill.h"
 #include "testsupport/test_output.h"
 
 namespace {
@@ -110,6 +114,28 @@ TEST_F(FrenchCalc, DeleteLineFromTheReducedMenu) {
     ASSERT_EQ(linedoc_state.line_count, 3);
     ASSERT_TRUE(calc->type("F1 F1 F1"));
     EXPECT_EQ(linedoc_state.line_count, 1);
+}
+
+TEST_F(FrenchCalc, NoHistoryAndNoRoomShowsMemoryError) {
+    const auto history_exists = [] {
+        uint32_t size = 0;
+        return mcs_item_find("@RUNMAT", "RUN2D1", &size, nullptr, nullptr, nullptr) == 0;
+    };
+    system_state.linear_input = 1;
+    (void)mcs_delete_in_folder("@RUNMAT", "RUN2D1");
+    ASSERT_FALSE(history_exists());
+    fill_main_memory();
+    ASSERT_TRUE(calc->type("EXE"));
+    shot("no_room_for_history");
+    EXPECT_GE(popup_stack.level, 0) << "the Memory ERROR box stands";
+    EXPECT_EQ(status_flags_op(0, nullptr, nullptr, 2), 0x37Bu) << "the application's indicators";
+    EXPECT_FALSE(history_exists());
+    // The box closes and the application ends; its settings stay forced until its exit routine
+    // runs.
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_LT(popup_stack.level, 0);
+    EXPECT_EQ(system_state.linear_input, 0);
+    EXPECT_FALSE(history_exists());
 }
 
 }  // namespace

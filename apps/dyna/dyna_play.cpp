@@ -67,7 +67,7 @@ void dyna_store_popup(uint8_t* store, const DynaCond& cond) {
     popup_print_msg(kMsgYes, kStorePopup, 1, 4);
     popup_print_msg(kMsgNo, kStorePopup, 1, 5);
     const int yes = popup_wait_yes_no();
-    if (opened >= 0) popup_close();
+    if (opened != 0) popup_close();
     text_state_restore(&print);
     if (yes == 1 && dyna_store(store, cond) != 0) (void)err_raise(CALC_ERR_MEMORY);
 }

@@ -479,7 +479,7 @@ int pictplot_number_popup(int32_t prompt) {
     popup_print_msg(prompt, kSize, 1, 3);
     int32_t value = 0;
     const int r = input_integer_range(5, 16, 0, &value, 9);
-    if (opened >= 0) popup_close();
+    if (opened != 0) popup_close();
     text_state_restore(&print);
     if (r == INPUT_ACCEPTED) return value;
     return r == INPUT_QUIT ? -2 : -1;

@@ -302,7 +302,7 @@ int recur_delete_confirm() {
     popup_print_msg(MSG_YES_F1, 4, 1, 3);
     popup_print_msg(MSG_NO_F6, 4, 1, 4);
     const int yes = popup_wait_yes_no();
-    if (opened >= 0) popup_close();
+    if (opened != 0) popup_close();
     text_state_restore(&print);
     return yes == 1 ? 0 : -2;
 }

@@ -371,7 +371,7 @@ int gfunc_delete_confirm(int n) {
     popup_print_msg(kMsgYes, 4, 1, 3);
     popup_print_msg(kMsgNo, 4, 1, 4);
     const int yes = popup_wait_yes_no();
-    if (opened >= 0) popup_close();
+    if (opened != 0) popup_close();
     text_state_restore(&print);
     if (yes != 1) return -2;
     graph_work_reset();

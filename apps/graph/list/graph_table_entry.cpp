@@ -122,7 +122,7 @@ int graph_memory_popup(int store) {
     (void)popup_print_text(4, kPrompt, 1, 4, 0, COLOR_BLACK, COLOR_WHITE);
     int32_t value = 0;
     const int r = input_integer_range(5, 16, 1, &value, 20);
-    if (opened >= 0) popup_close();
+    if (opened != 0) popup_close();
     text_state_restore(&print);
     if (r != INPUT_ACCEPTED) return -1;
     const int status = store != 0 ? graph_gmem_store(value) : graph_gmem_recall(value);

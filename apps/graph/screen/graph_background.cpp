@@ -241,7 +241,7 @@ int graph_refresh_bg_confirm() {
     (void)popup_print_msg(MSG_YES_F1, CONFIRM_POPUP, 1, 4);
     (void)popup_print_msg(MSG_NO_F6, CONFIRM_POPUP, 1, 5);
     const int yes = popup_wait_yes_no();
-    if (opened >= 0) popup_close();
+    if (opened != 0) popup_close();
     text_state_restore(&print);
     return yes == 1 ? 1 : 0;
 }

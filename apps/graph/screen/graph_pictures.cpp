@@ -328,7 +328,7 @@ int ask_number(int32_t title, int32_t& n) {
     (void)popup_print_msg(MSG_BLANK, PICTURE_POPUP, 1, 3);
     (void)popup_print_msg(MSG_PICT_PROMPT, PICTURE_POPUP, 1, 4);
     const int r = input_integer_range(5, 17, 1, &n, GRAPH_PICTURE_MEMORIES);
-    if (opened >= 0) popup_close();
+    if (opened != 0) popup_close();
     text_state_restore(&print);
     return r;
 }

@@ -743,7 +743,7 @@ int gtable_delete_confirm() {
     popup_print_msg(3, 4, 1, 3);
     popup_print_msg(4, 4, 1, 4);
     const int yes = popup_wait_yes_no();
-    if (opened >= 0) popup_close();
+    if (opened != 0) popup_close();
     text_state_restore(&print);
     return yes == 1 ? 0 : -2;
 }
@@ -757,7 +757,7 @@ int graph_list_memory_popup() {
     popup_print_msg(1115, 4, 1, 4);
     int32_t value = 0;
     const int r = input_integer_range(5, 15, 1, &value, 26);
-    if (opened >= 0) popup_close();
+    if (opened != 0) popup_close();
     text_state_restore(&print);
     return r == INPUT_ACCEPTED ? value : 0;
 }

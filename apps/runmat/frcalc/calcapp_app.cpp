@@ -7,10 +7,12 @@
 #include "storage/app_folders.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
+#include "sysui/base/display.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
+#include "sysui/status_bar.h"
 
 namespace {
 
@@ -26,11 +28,16 @@ struct SavedSettings {
 };
 SavedSettings saved{};
 
+// The status indicators while the Memory ERROR box stands: the application's own set.
+constexpr uint32_t kIndicatorsNoHistory = 0x37B;
+constexpr int kStatusWordSet = 3;  // status_flags_op: the word := value
+
 const FkeyMenu kBaseMenu = {{{56, FKEY_KIND_OPEN_MENU, 1}}};
 
-bool history_exists() {
+// True when the history exists; it is then the current item (folder "@RUNMAT", kind 254).
+bool history_made_current() {
     uint32_t size = 0;
-    return mcs_item_find(FOLDER_RUNMAT, "RUN2D1", &size, nullptr, nullptr, nullptr) == 0;
+    return mcs_find_in_folder(FOLDER_RUNMAT, "RUN2D1", size) == MCS_OK;
 }
 
 }  // namespace
@@ -57,7 +64,7 @@ void calcapp_exit() {
     system_state.manual_simplify = 0;
 }
 
-void calcapp_app_entry(int mode, uint16_t sub_index) {
+int calcapp_app_entry(int mode, uint16_t sub_index) {
     (void)mode;
     (void)sub_index;
     graph_work_areas_take();
@@ -68,11 +75,13 @@ void calcapp_app_entry(int mode, uint16_t sub_index) {
     system_state.base_n_mode = 0;
     system_state.func_type = 0;
     for (;;) {
-        if (history_exists() || mcs_free_room() > CALCAPP_MIN_FREE) {
+        if (history_made_current() || mcs_free_room() > CALCAPP_MIN_FREE) {
             (void)calcapp_editor();
             continue;
         }
+        (void)status_flags_op(kIndicatorsNoHistory, nullptr, nullptr, kStatusWordSet);
+        status_dirty = 1;
         (void)err_raise(CALC_ERR_MEMORY);
-        return;
+        return 0;
     }
 }

@@ -12,8 +12,9 @@ constexpr uint32_t CALCAPP_MIN_FREE = 44;
 // The application's entry from the application table. It saves and forces the four settings
 // (input mode, Base-N mode, the result-display flag, the X,θ,T choice) and runs the editor for
 // as long as the application runs; it returns only after the Memory ERROR box when the history
-// cannot be made. The application manager registers calcapp_exit as its exit routine first.
-void calcapp_app_entry(int mode, uint16_t sub_index);
+// cannot be made, with 0. The application manager registers calcapp_exit as its exit routine
+// first.
+int calcapp_app_entry(int mode, uint16_t sub_index);
 // The exit routine: the four settings put back.
 void calcapp_exit();
 // Runs the line-document editor on "RUN2D1" once with the application's menus. 1.

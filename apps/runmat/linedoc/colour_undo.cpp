@@ -12,6 +12,7 @@
 #include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
 #include "storage/storage_hooks.h"
+#include "sysui/base/busy.h"
 #include "sysui/error_box.h"
 
 namespace {
@@ -137,6 +138,8 @@ void colour_undo_append(const uint8_t* string, int buffer) {
 int colour_undo_capture(int32_t cursor, int buffer, const MathEditRecord* work) {
     LinedocSelRange range{};
     linedoc_selection_range(cursor, &range);
+    // A stretch over several lines may be long work.
+    if (range.first_line != range.last_line) busy_show_first_frame();
     // The colour string: the stretch's colour bytes line by line, 13 between lines, 0xFF, 0.
     std::vector<uint8_t> string;
     for (int32_t n = range.first_line; n <= range.last_line; ++n) {
@@ -181,6 +184,7 @@ int colour_undo_apply(MathEditRecord* work, int32_t cursor, int32_t limit) {
         (void)err_raise(CALC_ERR_MEMORY);
         return 2;
     }
+    busy_show_first_frame();
     // Take the string out: rewriting lines moves main memory.
     std::vector<uint8_t> string(data, data + size);
     const MathEditRecord saved = *work;

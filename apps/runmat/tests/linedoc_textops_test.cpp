@@ -18,6 +18,7 @@
 #include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
 #include "storage/storage_hooks.h"
+#include "sysui/base/busy.h"
 #include "sysui/base/host.h"
 #include "sysui/base/system_state.h"
 #include "sysui/key_wait.h"
@@ -285,6 +286,41 @@ TEST_F(TextOps, CaptureOverThreeLinesSeparatesThemWithReturns) {
     ASSERT_EQ(colour_undo_capture(1, COLOUR_UNDO_BUF2, &work), 0);
     const std::vector<uint8_t> expected = {'p', 13, 'p', 'p', 13, 'p', 0xFF, 0};
     EXPECT_EQ(item_bytes("@APLWORK", "COL_BUF2"), expected);
+}
+
+// Capturing over several lines and laying a buffer back show the busy indicator (unless it is
+// shown already); a capture inside one line does not.
+TEST_F(TextOps, LongColourWorkShowsTheBusyIndicator) {
+    static int drawn = 0;
+    busy_set_draw_hook([](int frame) {
+        ++drawn;
+        busy_state.shown_frame = frame;
+        return 0;
+    });
+    document({"AB", "CD", "EF"});
+    linedoc_state.anchor_line = 0;
+    linedoc_state.anchor_offset = 1;
+    struct Case {
+        int32_t line;
+        int32_t cursor;
+        int draws;
+    };
+    for (const Case c : {Case{0, 2, 0}, Case{2, 1, 1}}) {
+        busy_state.shown_frame = 0;
+        drawn = 0;
+        linedoc_state.current_line = c.line;
+        load(c.line);
+        ASSERT_EQ(colour_undo_capture(c.cursor, COLOUR_UNDO_BUF1, &work), 0);
+        EXPECT_EQ(drawn, c.draws) << "stretch ending on line " << c.line;
+    }
+    busy_state.shown_frame = 0;
+    drawn = 0;
+    EXPECT_EQ(colour_undo_apply(&work, 1, LINEDOC_TEXT_MAX), 0);
+    EXPECT_EQ(drawn, 1);
+    EXPECT_EQ(colour_undo_apply(&work, 1, LINEDOC_TEXT_MAX), 0);
+    EXPECT_EQ(drawn, 1) << "already shown";
+    busy_set_draw_hook(nullptr);
+    busy_state.shown_frame = 0;
 }
 
 TEST_F(TextOps, ColouringIsUndoneAndRedone) {
