@@ -123,3 +123,31 @@ int MessageCheckTable::WriteWorkList(const std::filesystem::path& log,
     *work_list = list;
     return 1;
 }
+
+int shell_message_check_mode(int signed_number) {
+    return signed_number < 0 ? MSGCHECK_MODE_FUNCTION : MSGCHECK_MODE_MESSAGE;
+}
+
+int shell_message_check_number(int signed_number) {
+    return signed_number < 0 ? -signed_number : signed_number;
+}
+
+int shell_message_check_count(int signed_number, const std::filesystem::path& base) {
+    const MessageCheckTable table(shell_message_check_mode(signed_number), base);
+    return table.Count(shell_message_check_number(signed_number));
+}
+
+int shell_message_check_prepare(int signed_number, int occurrence,
+                                const std::filesystem::path& base, MessageCheckPlay* play) {
+    *play = MessageCheckPlay{};
+    const MessageCheckTable table(shell_message_check_mode(signed_number), base);
+    const int number = shell_message_check_number(signed_number);
+    std::string content;
+    if (table.FindEntryFile(number, &play->log, &content,
+                            occurrence < 0 ? -occurrence : occurrence) == 0) {
+        return 0;
+    }
+    if (table.WriteWorkList(play->log, &play->work_list) == 0) return 0;
+    play->key_table = table.key_table;
+    return table.Count(number);
+}

@@ -69,3 +69,27 @@ struct MessageCheckTable {
     // first. 1 with its path in work_list, 0 when it cannot be written.
     int WriteWorkList(const std::filesystem::path& log, std::filesystem::path* work_list) const;
 };
+
+// The signed number the dialog passes: the number in message mode, its negation in
+// function-key-menu mode. The mode and the number it stands for.
+int shell_message_check_mode(int signed_number);
+int shell_message_check_number(int signed_number);
+
+// The count of a check (the dialog's first "Check!"): the table of the mode below base and the
+// entries of the number. 0 means "No Log File" is to be shown.
+int shell_message_check_count(int signed_number, const std::filesystem::path& base);
+
+// What a run plays: "work.lst" and the key table for the internal evaluation tool, and the
+// chosen log (opened for reading when the person asked for it).
+struct MessageCheckPlay {
+    std::filesystem::path work_list;
+    std::filesystem::path key_table;
+    std::filesystem::path log;
+};
+
+// Prepares the run of the occurrence-th log of a number (occurrence negative: the log is not
+// to be opened): finds and reads the entry's file, writes "work.lst". Answers the count of the
+// number's entries with play filled in; 0 when the entry or its file is missing ("No Log File")
+// or when "work.lst" cannot be written (no message then: play.work_list stays empty).
+int shell_message_check_prepare(int signed_number, int occurrence,
+                                const std::filesystem::path& base, MessageCheckPlay* play);

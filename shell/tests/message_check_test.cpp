@@ -131,4 +131,36 @@ TEST_F(MessageCheck, WorkListNamesTheResetLogThenTheChosenOne) {
     EXPECT_EQ(function.WriteWorkList(logs / "first.log", &list), 0);
 }
 
+// The dialog's two steps: counting the entries of a number in its mode, then preparing the run
+// of one occurrence; function-key menus are asked for by the negated number.
+TEST_F(MessageCheck, CountingAndPreparingARun) {
+    const std::filesystem::path menus = base / "CheckLog" / "FunctionCheckLog";
+    write_file(logs / "Table.txt", "Reset\treset.log\n40\ta.log\n40\tb.log\n");
+    write_file(logs / "a.log", "a");
+    write_file(logs / "b.log", "b");
+    write_file(menus / "Table.txt", "40\tmenu.log\n");
+    write_file(menus / "menu.log", "m");
+    EXPECT_EQ(shell_message_check_mode(40), MSGCHECK_MODE_MESSAGE);
+    EXPECT_EQ(shell_message_check_mode(-40), MSGCHECK_MODE_FUNCTION);
+    EXPECT_EQ(shell_message_check_number(-40), 40);
+    EXPECT_EQ(shell_message_check_count(40, base), 2);
+    EXPECT_EQ(shell_message_check_count(-40, base), 1);
+    EXPECT_EQ(shell_message_check_count(41, base), 0);
+
+    MessageCheckPlay play;
+    EXPECT_EQ(shell_message_check_prepare(40, 2, base, &play), 2);
+    EXPECT_EQ(play.log, logs / "b.log");
+    EXPECT_EQ(play.key_table, base / "CheckLog" / "KeyTable.keys");
+    EXPECT_EQ(read_file(play.work_list),
+              (logs / "reset.log").string() + "\n" + (logs / "b.log").string());
+    // A negative occurrence only says the log is not to be opened.
+    EXPECT_EQ(shell_message_check_prepare(40, -1, base, &play), 2);
+    EXPECT_EQ(play.log, logs / "a.log");
+    EXPECT_EQ(shell_message_check_prepare(-40, 1, base, &play), 1);
+    EXPECT_EQ(play.work_list, menus / "work.lst");
+    EXPECT_EQ(read_file(play.work_list), "\n" + (menus / "menu.log").string());
+    EXPECT_EQ(shell_message_check_prepare(40, 3, base, &play), 0);
+    EXPECT_TRUE(play.work_list.empty());
+}
+
 }  // namespace
