@@ -11,6 +11,7 @@
 #include "eval/calculus/solve_n.h"
 #include "eval/eval_literals.h"
 #include "eval/eval_syntax.h"
+#include "eval/eval_variables.h"
 #include "eval/token_cursor.h"
 #include "storage/alpha.h"
 #include "sysui/base/calc_string.h"
@@ -69,11 +70,7 @@ int step_over_expression(const uint8_t*& cursor, uint8_t* token, bool structure,
     tok_next(cursor, token);
     place.expr_cursor = cursor;
     std::memcpy(place.expr_token, token, TOKEN_BUFFER_SIZE);
-    if (structure) {
-        int depth = 0;
-        if (const int e = eval_check_syntax(token, cursor, mode, 0, 0, depth)) return e;
-        return is_token(token, TOK_STRUCT_SEP) ? 0 : CALC_ERR_SYNTAX;
-    }
+    if (structure) return eval_check_template_arg(cursor, token, mode);
     return eval_skip_checked_expr(cursor, token, mode, end_may_close);
 }
 
@@ -412,9 +409,9 @@ SolveNHints scan_hints(const uint8_t* text) {
             financial = true;
         if (token_in(token, 0xF9, 0x8C, 0x97)) discrete = true;
         if (token_in(token, 0xF9, 0x86, 0x97)) h.integer_scan = true;
-        if (token[0] >= 0x81 && token[0] <= 0x83) h.trig = true;
         tok_next(c, token);
     }
+    h.trig = eval_expr_has_trig(text, 0);
     h.tolerance = cn_from_text(financial ? "1E-5" : discrete ? "1E-7" : "1E-10");
     return h;
 }

@@ -49,6 +49,8 @@ constexpr uint32_t LIST_INDEX_FLAGS = 0x810001;     // real scalar as decimal, b
 constexpr uint32_t MATRIX_INDEX_FLAGS = 0x810002;
 
 constexpr int LIST_REF_MAX = 26;
+constexpr size_t LIST_NAME_BYTES = 8;
+constexpr uint16_t TOKEN_STR = 0xF93F;
 constexpr uint8_t RESTRICT_MASK = 0x1F;
 constexpr uint8_t RESTRICT_THETA = 0x04;
 constexpr int EXAM_ACTIVE = 1;
@@ -247,35 +249,35 @@ int matrix_reference(EvalOperand& operand, const uint8_t*& cursor, uint8_t* toke
     return 1;
 }
 
-// A quoted list name into name (at most 8 bytes, a two-byte character never split); the
-// cursor steps past the closing quote.
-void read_list_name(const uint8_t*& cursor, uint8_t* token, uint8_t* name) {
-    std::memset(name, 0, 8);
+// The first 8 bytes of a list name, a two-byte character never split.
+void cut_list_name(const uint8_t* text, uint8_t* name) {
+    std::memset(name, 0, LIST_NAME_BYTES);
     size_t length = 0;
-    tok_next(cursor, token);
-    while (token[0] != TOK_END && token[0] != TOKEN_QUOTE && tok_is_statement_end(token) == 0) {
-        const bool two = str_is_lead_byte(token[0]);
-        const size_t size = two ? 2 : 1;
-        if (length + size <= 8) {
-            name[length] = token[0];
-            if (two) name[length + 1] = token[1];
-            length += size;
-        }
-        tok_next(cursor, token);
+    while (text[length] != 0) {
+        const size_t size = str_is_lead_byte(text[length]) && text[length + 1] != 0 ? 2 : 1;
+        if (length + size > LIST_NAME_BYTES) break;
+        std::memcpy(name + length, text + length, size);
+        length += size;
     }
-    if (token[0] == TOKEN_QUOTE) tok_next(cursor, token);
 }
 
-int list_by_name(const uint8_t*& cursor, uint8_t* token, char* name_out) {
-    uint8_t name[8];
-    read_list_name(cursor, token, name);
+// A list given by name (the string in the buffer): its number, a new one for name_out, or a
+// negative error code.
+int list_by_name(uint8_t* token, const uint8_t*& cursor, char* name_out) {
+    uint8_t text[EVAL_STRING_ARG_BYTES] = {};
+    CalcValue failed{};
+    if (eval_parse_string_arg(token, failed, cursor, text) == 0) {
+        return -static_cast<int>(value_error_code(failed));
+    }
+    uint8_t name[LIST_NAME_BYTES];
+    cut_list_name(text, name);
     const int named = item_list_number_by_subname(name);
     if (named != 0) return named;
     if (name_out == nullptr) return -CALC_ERR_NO_DATA;
     for (int n = 1; n <= LIST_REF_MAX; ++n) {
         if (item_list_length(0, n) == 0) {
-            std::memcpy(name_out, name, 8);
-            name_out[8] = 0;
+            std::memcpy(name_out, name, LIST_NAME_BYTES);
+            name_out[LIST_NAME_BYTES] = 0;
             return n;
         }
     }
@@ -285,6 +287,28 @@ int list_by_name(const uint8_t*& cursor, uint8_t* token, char* name_out) {
 }  // namespace
 
 // --- Supporting operations ---------------------------------------------------------------------
+
+int eval_parse_string_arg(uint8_t* token, CalcValue& result, const uint8_t*& cursor,
+                          uint8_t* buffer) {
+    buffer[0] = 0;
+    if (tok_code(token) == TOKEN_STR) {
+        return eval_string_expression(buffer, cursor, token, result) != 0 ? 1 : 0;
+    }
+    if (token[0] != TOKEN_QUOTE) return mat_fail(result, CALC_ERR_SYNTAX);
+    size_t length = 0;
+    tok_next(cursor, token);
+    while (token[0] != TOK_END && token[0] != TOKEN_QUOTE && tok_is_statement_end(token) == 0) {
+        const size_t size = str_is_lead_byte(token[0]) ? 2 : 1;
+        if (length + size < EVAL_STRING_ARG_BYTES) {
+            std::memcpy(buffer + length, token, size);
+            length += size;
+        }
+        tok_next(cursor, token);
+    }
+    buffer[length] = 0;
+    if (token[0] == TOKEN_QUOTE) tok_next(cursor, token);
+    return 1;
+}
 
 int eval_parse_list_ref(uint8_t* token, const uint8_t*& cursor, int fetch_first, char* name_out,
                         int names_allowed) {
@@ -320,7 +344,9 @@ int eval_parse_list_ref(uint8_t* token, const uint8_t*& cursor, int fetch_first,
         tok_next(cursor, token);
         return n;
     }
-    if (b == TOKEN_QUOTE && names_allowed != 0) return list_by_name(cursor, token, name_out);
+    if ((b == TOKEN_QUOTE || tok_code(token) == TOKEN_STR) && names_allowed != 0) {
+        return list_by_name(token, cursor, name_out);
+    }
     return -CALC_ERR_SYNTAX;
 }
 
@@ -365,6 +391,16 @@ int eval_list_element(int index, CalcValue& result, const CalcValue& list) {
         return 0;
     }
     result = mat_get(b, static_cast<size_t>(index) - 1);
+    return 1;
+}
+
+int eval_matrix_element(int row, int column, CalcValue& result, const CalcValue& matrix) {
+    MatBlock b;
+    if (value_kind(matrix) != VALUE_KIND_MATRIX || !mat_open(matrix, b) || row < 1 ||
+        row > b.rows || column < 1 || column > b.columns) {
+        return 0;
+    }
+    result = mat_get_at(b, static_cast<size_t>(row) - 1, static_cast<size_t>(column) - 1);
     return 1;
 }
 

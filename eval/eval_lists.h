@@ -62,12 +62,23 @@ int eval_op_list_stats(EvalOperand& operand, const uint8_t*& cursor, uint8_t* to
 
 // --- Supporting operations ---------------------------------------------------------------------
 
+// Room of a string argument, its terminating 0 included.
+constexpr size_t EVAL_STRING_ARG_BYTES = 256;
+// A string argument (the token in the buffer is its first) into buffer (EVAL_STRING_ARG_BYTES,
+// zero-terminated): a literal, read up to its closing quote or the statement end and cut to
+// the room; or Str n, read by the program's string evaluator (eval_string_expression). The
+// token after the argument is left in the buffer. 1, or 0 with the error in result: Syntax
+// ERROR for anything else, the evaluator's error for a bad or missing Str n.
+int eval_parse_string_arg(uint8_t* token, CalcValue& result, const uint8_t*& cursor,
+                          uint8_t* buffer);
+
 // The list number behind List (the token at the cursor, or in the buffer when fetch_first is
 // 0): 1..26, 0 for Ans, or a negative error code. Forms: one or two digits; Ans; a variable A-Z,
-// X, r or θ holding an integer 1..26; with names_allowed a quoted name compared with the
-// sub-names of lists 1 to 26. With name_out (9 bytes) a name not found takes the first empty list
-// (Memory ERROR when there is none) and the name is copied to name_out; without it, No Data.
-// Leaves the token after the reference in the buffer.
+// X, r or θ holding an integer 1..26; with names_allowed a name (a literal or Str n, read by
+// eval_parse_string_arg, cut to 8 bytes) compared with the sub-names of lists 1 to 26. With
+// name_out (9 bytes) a name not found takes the first empty list (Memory ERROR when there is none)
+// and the name is copied to name_out; without it, No Data. Leaves the token after the reference in
+// the buffer.
 int eval_parse_list_ref(uint8_t* token, const uint8_t*& cursor, int fetch_first, char* name_out,
                         int names_allowed);
 // One list argument of a list function: List n, List1-List6, a list literal, or (with
@@ -86,6 +97,9 @@ int eval_matrix_item_number(const uint8_t* token);
 // Element index (from 1) of a list value into result (both parts when complex); 0 when out of
 // range.
 int eval_list_element(int index, CalcValue& result, const CalcValue& list);
+// Element (row, column), both from 1, of a matrix value into result (both parts when complex);
+// 0 when the value is no matrix or the place lies outside it.
+int eval_matrix_element(int row, int column, CalcValue& result, const CalcValue& matrix);
 // The largest (or smallest) element of a list value, the first of equal ones; complex storage
 // compares moduli. An error value for no list, an empty one (4) or elements that cannot be
 // compared (3). Max( and Min( of one list, and the spreadsheet's CellMax( and CellMin(.

@@ -216,3 +216,9 @@ int eval_skip_checked_expr(const uint8_t*& cursor, uint8_t* token, int mode, int
     }
     return CALC_ERR_SYNTAX;
 }
+
+int eval_check_template_arg(const uint8_t*& cursor, uint8_t* token, int mode) {
+    int depth = 0;
+    if (const int e = eval_check_syntax(token, cursor, mode, 0, 0, depth)) return e;
+    return one_byte(token, TOK_COMMA) || one_byte(token, TOK_STRUCT_SEP) ? 0 : CALC_ERR_SYNTAX;
+}

@@ -31,3 +31,7 @@ constexpr int SYNTAX_MAX_DEPTH = 26;
 // end_may_close also with ')' or an expression end. 0 or the error code.
 [[nodiscard]] int eval_skip_checked_expr(const uint8_t*& cursor, uint8_t* token, int mode,
                                          int end_may_close);
+// The same for the first slot of a calculus template (the token in the buffer is the slot's
+// first token): the checker in the given mode, then the slot must end with ',' or the
+// template separator 0x1C. 0 or the error code.
+[[nodiscard]] int eval_check_template_arg(const uint8_t*& cursor, uint8_t* token, int mode);

@@ -51,6 +51,10 @@ constexpr uint32_t CALL_TEXT_FLAGS_DERIV = 0x10008;
 // Room for a stored text: 255 bytes, its zero byte and a second zero byte, so that a lead byte
 // just before the end never makes the reader step past the copy.
 constexpr size_t CALL_TEXT_ROOM = GFUNC_TEXT_MAX + 2;
+constexpr uint8_t TOKEN_SIN = 0x81;  // sin, cos and tan follow each other
+constexpr uint8_t TOKEN_TAN = 0x83;
+constexpr uint8_t TOKEN_F1 = 0x14;  // f1..f6 follow each other
+constexpr uint8_t TOKEN_F6 = 0x19;
 
 void set_value(EvalOperand& operand, const CalcValue& v) {
     std::memcpy(operand.slot, v.bytes, sizeof v.bytes);
@@ -557,7 +561,7 @@ int eval_op_function_call(EvalOperand& operand, const uint8_t*& cursor, uint8_t*
     const CallName name = call_name(tok_code(token));
     int n = 0;
     if (name == CallName::Fmem) {
-        n = token[0] - 0x13;  // f1 is 0x14
+        n = token[0] - (TOKEN_F1 - 1);
         tok_next(cursor, token);
     } else if (!read_call_number(operand, cursor, token, n)) {
         return 0;
@@ -627,4 +631,49 @@ int eval_op_function_call(EvalOperand& operand, const uint8_t*& cursor, uint8_t*
     cursor = return_cursor;
     std::memcpy(token, return_token, sizeof return_token);
     return 1;
+}
+
+namespace {
+
+// The search of eval_expr_has_trig; looks counts the stored texts opened so far.
+bool has_trig(const uint8_t* text, int depth, int& looks) {
+    const uint8_t* cursor = text;
+    uint8_t token[TOKEN_BUFFER_SIZE] = {};
+    tok_first(cursor, token);
+    while (tok_is_expr_end(token) == 0) {
+        if (token[0] >= TOKEN_SIN && token[0] <= TOKEN_TAN) return true;
+        const uint16_t code = tok_code(token);
+        const bool fmem = token[0] >= TOKEN_F1 && token[0] <= TOKEN_F6;
+        const bool numbered = (code >= 0x7FF0 && code <= 0x7FF4) || code == 0xF91B;
+        if (!fmem && !numbered) {
+            tok_next(cursor, token);
+            continue;
+        }
+        // A stored text is looked into like the call would evaluate it; a call that could not
+        // run (a bad number, no text) adds nothing, and the search stops at the depth limit.
+        const CallName name = call_name(code);
+        EvalOperand scratch{};
+        int n = 0;
+        if (fmem) {
+            n = token[0] - (TOKEN_F1 - 1);
+            tok_next(cursor, token);
+        } else if (!read_call_number(scratch, cursor, token, n)) {
+            continue;
+        }
+        if (depth + 1 >= EVAL_TRIG_SEARCH_DEPTH || looks >= EVAL_TRIG_SEARCH_TEXTS) continue;
+        ++looks;
+        std::array<uint8_t, CALL_TEXT_ROOM> stored{};
+        if (eval_function_text(scratch, name, n, stored) != 0 &&
+            has_trig(stored.data(), depth + 1, looks)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool eval_expr_has_trig(const uint8_t* text, int depth) {
+    int looks = 0;
+    return has_trig(text, depth, looks);
 }

@@ -52,5 +52,15 @@ int eval_alpha_value(CalcValue& result, uint8_t letter);
 // The statistics result tokens' numbers and values (eval_stat_result_number,
 // eval_stat_result_value) are main memory's (storage/stat_results.h).
 
+// Whether sin, cos or tan occur in the token text up to its first expression end, directly or
+// inside the function memories and graph functions it calls (followed 26 levels deep; a call
+// that could not run adds nothing). depth is the level of text, 0 for the outermost. At most
+// EVAL_TRIG_SEARCH_TEXTS stored texts are opened, so that texts calling several others each
+// cannot make the search run for ever; the answer is then what was found so far. SolveN(
+// passes the answer to its worker as a hint.
+bool eval_expr_has_trig(const uint8_t* text, int depth);
+constexpr int EVAL_TRIG_SEARCH_DEPTH = 26;
+constexpr int EVAL_TRIG_SEARCH_TEXTS = 1000;
+
 // Call depth limit of stored-expression calls.
 constexpr uint8_t EVAL_CALL_DEPTH_MAX = 10;

@@ -285,6 +285,43 @@ TEST_F(Calculus, SyntaxCheckerDepthAndAdmittedFunctions) {
     EXPECT_EQ(check("Max(X,2", SYNTAX_GENERAL), 0);  // left open at the end
 }
 
+// The first slot of a calculus template is checked like the linear form's first argument and
+// must end with the template separator (or ','); the handlers then read the other slots.
+TEST_F(Calculus, TemplateFirstSlotIsCheckedUpToItsSeparator) {
+    struct Case {
+        const char* slot;
+        int mode;
+        int error;
+    };
+    const Case cases[] = {
+        {"X^2\\x1C3", SYNTAX_GENERAL, 0},
+        {"(X+1)(X-1)\\x1C0", SYNTAX_GENERAL, 0},
+        {"X^2\\x1B", SYNTAX_GENERAL, CALC_ERR_SYNTAX},
+        {"X^2", SYNTAX_GENERAL, CALC_ERR_SYNTAX},
+        {"NormPD(X)\\x1C0", SYNTAX_INTEGRAL, 0},
+        {"NormPD(X)\\x1C0", SYNTAX_GENERAL, CALC_ERR_SYNTAX},
+        {"[[X]]\\x1C0", SYNTAX_GENERAL, CALC_ERR_INVALID_TYPE},
+    };
+    for (const Case& c : cases) {
+        text_ = tokens(c.slot);
+        const uint8_t* cursor = text_.data();
+        uint8_t token[TOKEN_BUFFER_SIZE] = {};
+        tok_first(cursor, token);
+        EXPECT_EQ(eval_check_template_arg(cursor, token, c.mode), c.error) << c.slot;
+        if (c.error == 0) {
+            EXPECT_EQ(token[0], TOK_STRUCT_SEP) << c.slot;
+            // The cursor stands behind the separator, the first one of the text.
+            const auto separator = std::find(text_.begin(), text_.end(), TOK_STRUCT_SEP);
+            EXPECT_EQ(cursor, &*separator + 1) << c.slot;
+        }
+    }
+    // The template forms end to end: d/dx(X^2) at 3, and the integral of 2X from 0 to 1.
+    EXPECT_DOUBLE_EQ(real("d/dx(\\x1AX^2\\x1C3\\x1B"), 6.0);
+    expect_close(real("∫(\\x1A2X\\x1C0\\x1C1\\x1B"), 1.0, 1e-12, "template integral");
+    EXPECT_EQ(error("d/dx(\\x1AX^2\\x1C3"), CALC_ERR_SYNTAX);  // no closing code
+    EXPECT_DOUBLE_EQ(x_now(), 7.0);
+}
+
 // --- Prepared forms ---------------------------------------------------------------------------
 
 // Evaluating through the prepared form gives the bytes a parse of the text gives, at every

@@ -9,13 +9,16 @@
 #include <vector>
 
 #include "eval/eval_core.h"
+#include "eval/eval_hooks.h"
 #include "eval/eval_lists.h"
 #include "eval/tests/token_builder.h"
 #include "eval/token_cursor.h"
 #include "number/number_utils.h"
 #include "storage/alpha.h"
 #include "storage/block_slots.h"
+#include "storage/list_items.h"
 #include "storage/mcs_items.h"
+#include "storage/strings.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/heap.h"
 #include "sysui/base/system_state.h"
@@ -419,4 +422,113 @@ TEST_F(EvalLists, ListReferences) {
         tok_first(cursor, token);
         EXPECT_EQ(eval_parse_list_ref(token, cursor, 0, nullptr, 1), c.expected) << c.text;
     }
+}
+
+// --- Element copies ------------------------------------------------------------------------------
+
+// One element of a list or matrix value, counted from 1 in each direction, both parts when the
+// storage is complex; anything outside the value (or the wrong kind of value) answers 0.
+TEST_F(EvalLists, ElementCopiesOfListsAndMatrices) {
+    const CalcValue list = eval("{4,5,6}");
+    const CalcValue matrix = eval("[[1,2,3][4,5,6]]");
+    const CalcValue complex = eval("[[1,2i][3-i,4]]");
+    struct Case {
+        const CalcValue* value;
+        int row, column;       // column 0: a list index
+        const char* expected;  // nullptr: out of range
+    };
+    const Case cases[] = {
+        {&list, 1, 0, "4"},       {&list, 3, 0, "6"},       {&list, 0, 0, nullptr},
+        {&list, 4, 0, nullptr},   {&matrix, 1, 1, "1"},     {&matrix, 1, 3, "3"},
+        {&matrix, 2, 1, "4"},     {&matrix, 2, 3, "6"},     {&matrix, 0, 1, nullptr},
+        {&matrix, 3, 1, nullptr}, {&matrix, 1, 4, nullptr}, {&matrix, 2, 0, nullptr},
+        {&complex, 1, 2, "2i"},   {&complex, 2, 1, "3-i"},  {&complex, 2, 2, "4"},
+        {&list, 1, 1, nullptr},  // a list is no matrix
+    };
+    for (const Case& c : cases) {
+        CalcValue out{};
+        const bool is_list_case = c.value == &list && c.column == 0;
+        const int found = is_list_case ? eval_list_element(c.row, out, *c.value)
+                                       : eval_matrix_element(c.row, c.column, out, *c.value);
+        SCOPED_TRACE(::testing::Message() << c.row << "," << c.column);
+        if (c.expected == nullptr) {
+            EXPECT_EQ(found, 0);
+        } else {
+            ASSERT_EQ(found, 1);
+            EXPECT_TRUE(same(out, value_of(c.expected)));
+        }
+    }
+    CalcValue out{};
+    EXPECT_EQ(eval_list_element(1, out, matrix), 0);  // a matrix is no list
+    mcs_block_free_all();
+}
+
+// --- Lists by name -------------------------------------------------------------------------------
+
+namespace {
+
+// Stands in for the program's string evaluator: Str and one digit, the string variable's text.
+int str_variable_only(uint8_t* out, const uint8_t*& cursor, uint8_t* token, CalcValue& value) {
+    tok_next(cursor, token);
+    const int n = token[0] - '0';
+    uint32_t length = 0;
+    const uint8_t* text = item_str_text(n, length);
+    if (text == nullptr) {
+        value_set_error(value, CALC_ERR_NO_DATA);
+        return 0;
+    }
+    std::memcpy(out, text, length);
+    out[length] = 0;
+    tok_next(cursor, token);
+    return 1;
+}
+
+}  // namespace
+
+// A list may be named by a literal or by a string variable; the name is cut to its 8 bytes and
+// compared with the lists' sub-names. With room for a new name, an unknown one takes the first
+// empty list.
+TEST_F(EvalLists, ListsByNameFromLiteralsAndStringVariables) {
+    store_list(5, {"1"});
+    const uint8_t data[] = "DATA";
+    const uint8_t long_name[] = "LONGNAME";
+    ASSERT_EQ(item_list_subname_set(0, 5, data), 0);
+    ASSERT_EQ(item_list_subname_set(0, 7, long_name), 0);
+    ASSERT_EQ(item_str_write(data, 1), 0);
+    eval_set_string_hook(str_variable_only);
+    struct Case {
+        const char* text;
+        int names_allowed;
+        int expected;
+        uint8_t after;  // the token left in the buffer
+    };
+    const Case cases[] = {
+        {"\"DATA\",", 1, 5, ','},
+        {"\"DATA", 1, 5, 0},  // the closing quote left out at the end
+        {"\"LONGNAMES\")", 1, 7, ')'},
+        {"\"NONE\"", 1, -CALC_ERR_NO_DATA, 0},
+        {"\\xF9\\x3F1)", 1, 5, ')'},  // Str 1
+        {"\\xF9\\x3F2", 1, -CALC_ERR_NO_DATA, 0},
+        {"\"DATA\"", 0, -CALC_ERR_SYNTAX, '"'},
+    };
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> t = tokens(c.text);
+        const uint8_t* cursor = t.data();
+        uint8_t token[TOKEN_BUFFER_SIZE] = {};
+        tok_first(cursor, token);
+        EXPECT_EQ(eval_parse_list_ref(token, cursor, 0, nullptr, c.names_allowed), c.expected)
+            << c.text;
+        if (c.expected > 0) {
+            EXPECT_EQ(token[0], c.after) << c.text;
+        }
+    }
+    // A new name takes the first empty list and comes back cut to 8 bytes.
+    const std::vector<uint8_t> t = tokens("\"FRESHNAME\"");
+    const uint8_t* cursor = t.data();
+    uint8_t token[TOKEN_BUFFER_SIZE] = {};
+    tok_first(cursor, token);
+    char name[9] = {};
+    EXPECT_EQ(eval_parse_list_ref(token, cursor, 0, name, 1), 1);
+    EXPECT_STREQ(name, "FRESHNAM");
+    eval_set_string_hook(nullptr);
 }

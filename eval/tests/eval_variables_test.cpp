@@ -344,4 +344,46 @@ TEST_F(Variables, FunctionMemoryTextIsBoundedByItsItem) {
     EXPECT_EQ(item_fmem_length(21), 0u);
 }
 
+// The trigonometric hint of SolveN( looks through the texts of called function memories and
+// graph functions as well; a call that cannot run and a text that calls itself add nothing.
+TEST_F(Variables, TrigSearchFollowsStoredExpressions) {
+    set_fmem(1, "sin X");
+    set_fmem(2, "f1+1");
+    set_fmem(3, "f3+1");  // calls itself
+    set_fmem(4, "X^2");
+    set_fmem(5, "fn4*2");                        // fn 4 is function memory 4
+    set_graph(1, GFUNC_TYPE_Y, {0x82, 'X', 0});  // cos X
+    set_graph(2, GFUNC_TYPE_Y, {'X', 0x89, '1', 0});
+    const struct {
+        const char* text;
+        bool trig;
+    } cases[] = {
+        {"X^2-2", false},  {"sin X", true},       {"2tan X-1", true},  {"f1", true},
+        {"f2*3", true},    {"f3", false},         {"f4+f5", false},    {"f6", false},
+        {"GraphY1", true}, {"GraphY2(3)", false}, {"GraphY21", false}, {"1+GraphY", false},
+    };
+    for (const auto& c : cases) {
+        const std::vector<uint8_t> text = tokens(c.text);
+        EXPECT_EQ(eval_expr_has_trig(text.data(), 0), c.trig) << c.text;
+    }
+}
+
+// A chain of memories deeper than the search reaches is cut at the limit: f1 calls f2, f2 calls
+// f1; only the level counter ends the search.
+TEST_F(Variables, TrigSearchStopsAtItsDepth) {
+    set_fmem(1, "f2");
+    set_fmem(2, "f1");
+    const std::vector<uint8_t> text = tokens("f1");
+    EXPECT_FALSE(eval_expr_has_trig(text.data(), 0));
+    set_fmem(6, "cos X");
+    const std::vector<uint8_t> deep = tokens("f6");
+    EXPECT_TRUE(eval_expr_has_trig(deep.data(), EVAL_TRIG_SEARCH_DEPTH - 2));
+    EXPECT_FALSE(eval_expr_has_trig(deep.data(), EVAL_TRIG_SEARCH_DEPTH - 1));
+    // Texts that call two others each would need 2^25 looks: the search gives up after a
+    // bounded number of stored texts and answers what it has found by then.
+    set_fmem(3, "f3+f3");
+    const std::vector<uint8_t> wide = tokens("f3");
+    EXPECT_FALSE(eval_expr_has_trig(wide.data(), 0));
+}
+
 }  // namespace

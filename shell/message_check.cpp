@@ -1,0 +1,153 @@
+// The message check's table and play list.
+#include "shell/message_check.h"
+
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace {
+
+// s without the character c at both ends.
+std::string trim(const std::string& s, char c) {
+    const size_t first = s.find_first_not_of(c);
+    if (first == std::string::npos) return {};
+    return s.substr(first, s.find_last_not_of(c) - first + 1);
+}
+
+std::string number_text(int number) {
+    return number == MSGCHECK_RESET_NUMBER ? std::string(MSGCHECK_RESET_TEXT)
+                                           : std::to_string(number);
+}
+
+// A file name that stays inside the log folder.
+bool inside_folder(const std::filesystem::path& name) {
+    if (name.empty() || name.is_absolute() || name.has_root_name()) return false;
+    for (const std::filesystem::path& part : name) {
+        if (part == "..") return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int shell_read_text_file(const std::filesystem::path& path, std::string* text) {
+    text->clear();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return 0;
+    text->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return 1;
+}
+
+MessageCheckTable::MessageCheckTable(int mode, const std::filesystem::path& base)
+    : base_folder(base) {
+    SetFolders(mode);
+    Load();
+}
+
+void MessageCheckTable::SetFolders(int mode) {
+    const std::filesystem::path check = base_folder / MSGCHECK_FOLDER;
+    log_folder = check / (mode == MSGCHECK_MODE_MESSAGE ? MSGCHECK_MESSAGE_FOLDER
+                                                        : MSGCHECK_FUNCTION_FOLDER);
+    key_table = check / MSGCHECK_KEY_TABLE;
+}
+
+void MessageCheckTable::Load() {
+    std::string text;
+    (void)shell_read_text_file(log_folder / MSGCHECK_TABLE_FILE, &text);
+    ParseText(text);
+}
+
+int MessageCheckTable::ParseText(const std::string& text) {
+    numbers.clear();
+    files.clear();
+    size_t start = 0;
+    for (size_t feed = text.find('\n'); feed != std::string::npos; feed = text.find('\n', start)) {
+        ParseLine(text.substr(start, feed - start));
+        start = feed + 1;
+    }
+    if (start < text.size()) ParseLine(text.substr(start));
+    return static_cast<int>(numbers.size());
+}
+
+void MessageCheckTable::ParseLine(const std::string& line) {
+    size_t split = line.find('\t');
+    if (split == std::string::npos) split = line.find(' ');
+    std::string number;
+    std::string file = line;
+    if (split != std::string::npos) {
+        number = trim(trim(line.substr(0, split), ' '), '\t');
+        file = line.substr(split + 1);
+    }
+    for (const char c : {' ', '\t', '\r', '\n'}) file = trim(file, c);
+    numbers.push_back(number);
+    files.push_back(file);
+}
+
+int MessageCheckTable::Count(int number) const {
+    const std::string wanted = number_text(number);
+    int count = 0;
+    for (const std::string& n : numbers) count += n == wanted ? 1 : 0;
+    return count;
+}
+
+int MessageCheckTable::FindEntryFile(int number, std::filesystem::path* path, std::string* content,
+                                     int occurrence) const {
+    const std::string wanted = number_text(number);
+    int seen = 0;
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        if (numbers[i] != wanted || ++seen != occurrence) continue;
+        const std::filesystem::path name(files[i]);
+        if (!inside_folder(name)) return 0;
+        *path = log_folder / name;
+        return shell_read_text_file(*path, content);
+    }
+    return 0;
+}
+
+int MessageCheckTable::WriteWorkList(const std::filesystem::path& log,
+                                     std::filesystem::path* work_list) const {
+    const std::filesystem::path list = log_folder / MSGCHECK_WORK_LIST;
+    std::error_code error;
+    std::filesystem::remove(list, error);
+    std::filesystem::path reset;
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        if (numbers[i] != MSGCHECK_RESET_TEXT) continue;
+        if (inside_folder(files[i])) reset = log_folder / files[i];
+        break;
+    }
+    std::ofstream out(list, std::ios::binary | std::ios::trunc);
+    if (!out) return 0;
+    out << reset.string() << '\n' << log.string();
+    out.close();
+    if (!out) return 0;
+    *work_list = list;
+    return 1;
+}
+
+int shell_message_check_mode(int signed_number) {
+    return signed_number < 0 ? MSGCHECK_MODE_FUNCTION : MSGCHECK_MODE_MESSAGE;
+}
+
+int shell_message_check_number(int signed_number) {
+    return signed_number < 0 ? -signed_number : signed_number;
+}
+
+int shell_message_check_count(int signed_number, const std::filesystem::path& base) {
+    const MessageCheckTable table(shell_message_check_mode(signed_number), base);
+    return table.Count(shell_message_check_number(signed_number));
+}
+
+int shell_message_check_prepare(int signed_number, int occurrence,
+                                const std::filesystem::path& base, MessageCheckPlay* play) {
+    *play = MessageCheckPlay{};
+    const MessageCheckTable table(shell_message_check_mode(signed_number), base);
+    const int number = shell_message_check_number(signed_number);
+    std::string content;
+    if (table.FindEntryFile(number, &play->log, &content,
+                            occurrence < 0 ? -occurrence : occurrence) == 0) {
+        return 0;
+    }
+    if (table.WriteWorkList(play->log, &play->work_list) == 0) return 0;
+    play->key_table = table.key_table;
+    return table.Count(number);
+}
