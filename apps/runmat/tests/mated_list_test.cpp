@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "apps/runmat/mated/mated.h"
+#include "apps/runmat/linedoc/mated/mated.h"
 #include "sysui/base/display.h"
 #include "sysui/base/headless_host.h"
 #include "sysui/base/key_queue.h"
